@@ -1,70 +1,528 @@
-// Placeholder allocator: everything on the C heap until the size-class
-// allocator and the arena are built.
+// The allocator: size classes on 64 KB pages of one reserved region, the C
+// heap behind them, and the per-thread temporary arena.
+//
+// Nothing here has a constructor that must run first: operator new may be
+// called before main and before any static constructor, so every piece of
+// state is constant-initialised and the region is reserved at the first call.
+//
+// Region: ourRegionPageCount pages of 64 KB, reserved without access at the
+// first allocator call and aligned to 64 KB. Pages are committed one at a
+// time from the top of the region downwards and never given back. The page
+// map has one signed byte per page of the region:
+//   0       page not in use
+//   k > 0   size-class page of class k - 1
+//   -1      temporary-arena page (of a live thread, or waiting for the next one)
+//
+// Arena block, laid from the bottom of the thread's arena page upwards:
+//   offset  size  field
+//   0       4     marker 0xFEE1FEE1 (nothing reads it)
+//   4       4     block size, header included (a multiple of 16); 0xFFFFFFFF
+//                 once freed while not on top
+//   8       8     payload address of the block that was on top before this
+//                 one was taken (null for the first)
+//   16      n     payload: the request rounded up to 16, at least 16
 #include "QC_Memory.h"
 
+#include "QC_Debug.h"
+#include "QC_ThreadLocalBlock.h"
 #include "QT_Mutex.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <pthread.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
-void* QC_Malloc(std::size_t aSize)
+namespace
 {
-	void* block = std::malloc(aSize ? aSize : 1);
-	if (!block)
-		QC_OutOfMemory();
-	return block;
-}
+	constexpr std::size_t ourPageSize = 65536;
+	constexpr std::size_t ourRegionPageCount = std::size_t(1) << 20; // 64 GB of address space
+	constexpr s32 ourClassCount = 114;
+	constexpr std::size_t ourLargestClassSize = 4096;
+	constexpr std::size_t ourBlockAlignment = 16;
+	constexpr s8 ourArenaPageMark = -1;
 
-void QC_Free(void* aBlock) { std::free(aBlock); }
+	constexpr u32 ourArenaMarker = 0xFEE1FEE1u;
+	constexpr u32 ourFreedBlockSize = 0xFFFFFFFFu;
+
+	enum Mode : u8
+	{
+		MODE_UNDECIDED = 0,
+		MODE_PAGES = 1,
+		MODE_HEAP = 2,
+	};
+
+	struct QC_ArenaHeader
+	{
+		u32 myMarker;
+		u32 mySize;
+		u8* myPreviousTopBlock;
+	};
+	static_assert(sizeof(QC_ArenaHeader) == 16, "arena header keeps payloads 16-byte aligned");
+
+	// Allocator state, guarded by the allocator lock (the mode is also read
+	// without it once decided).
+	std::atomic<u8> ourMode{MODE_UNDECIDED};
+	u8* ourRegion = nullptr;
+	std::size_t ourUncommittedPageCount = 0; // pages below this index are not committed yet
+	s8 ourPageMap[ourRegionPageCount];
+	void* ourFreeLists[ourClassCount];
+	u8* ourFreeArenaPages = nullptr; // linked through their first word
+	pthread_key_t ourArenaKey;
+	bool ourArenaKeyFlag = false;
+
+	std::atomic<bool> ourTempMemoryFlag{false};
+	std::atomic<QC_OutOfMemoryHandler> ourOutOfMemoryHandler{nullptr};
+
+	bool PrivHeapRequested()
+	{
+#ifdef TVN_C_HEAP
+		return true;
+#else
+		const char* value = std::getenv("TVN_HEAP");
+		return value && std::strcmp(value, "1") == 0;
+#endif
+	}
+
+	// Caller holds the allocator lock.
+	Mode PrivDecideModeLocked()
+	{
+		Mode mode = static_cast<Mode>(ourMode.load(std::memory_order_relaxed));
+		if (mode != MODE_UNDECIDED)
+			return mode;
+		mode = MODE_HEAP;
+		if (!PrivHeapRequested())
+		{
+			void* reserved = mmap(nullptr, ourRegionPageCount * ourPageSize + ourPageSize, PROT_NONE,
+				MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+			if (reserved != MAP_FAILED)
+			{
+				std::uintptr_t base = (reinterpret_cast<std::uintptr_t>(reserved) + ourPageSize - 1) & ~(ourPageSize - 1);
+				ourRegion = reinterpret_cast<u8*>(base);
+				ourUncommittedPageCount = ourRegionPageCount;
+				mode = MODE_PAGES;
+			}
+		}
+		ourMode.store(mode, std::memory_order_release);
+		return mode;
+	}
+
+	Mode PrivMode()
+	{
+		Mode mode = static_cast<Mode>(ourMode.load(std::memory_order_acquire));
+		if (mode == MODE_UNDECIDED)
+		{
+			QT_MutexLock lock(QC_GetAllocatorMutex());
+			mode = PrivDecideModeLocked();
+		}
+		return mode;
+	}
+
+	bool PrivInRegion(const void* aAddress)
+	{
+		std::uintptr_t address = reinterpret_cast<std::uintptr_t>(aAddress);
+		std::uintptr_t base = reinterpret_cast<std::uintptr_t>(ourRegion);
+		return ourRegion && address >= base && address - base < ourRegionPageCount * ourPageSize;
+	}
+
+	std::size_t PrivPageIndex(const void* aAddress)
+	{
+		return (reinterpret_cast<std::uintptr_t>(aAddress) - reinterpret_cast<std::uintptr_t>(ourRegion)) / ourPageSize;
+	}
+
+	// Caller holds the allocator lock. Null when the region is used up or the
+	// system refuses to commit the page.
+	u8* PrivCommitPage(s8 aPageMark)
+	{
+		if (ourUncommittedPageCount == 0)
+			return nullptr;
+		std::size_t index = ourUncommittedPageCount - 1;
+		u8* page = ourRegion + index * ourPageSize;
+		if (mprotect(page, ourPageSize, PROT_READ | PROT_WRITE) != 0)
+			return nullptr;
+		ourUncommittedPageCount = index;
+		ourPageMap[index] = aPageMark;
+		return page;
+	}
+
+	void PrivWriteErrorOutput(const char* aText)
+	{
+		std::size_t length = std::strlen(aText);
+		while (length > 0)
+		{
+			ssize_t written = write(STDERR_FILENO, aText, length);
+			if (written <= 0)
+				return;
+			aText += written;
+			length -= static_cast<std::size_t>(written);
+		}
+	}
+
+	// A block of a temporary arena reached the heap's release: either another
+	// thread released it or it was given to operator delete. Handing it on
+	// would corrupt the heap, so the process stops here.
+	[[noreturn]] void PrivStopOnForeignRelease(const void* aBlock)
+	{
+		QT_MutexUnlockAll release(QC_GetAllocatorMutex());
+		char line[160];
+		std::snprintf(line, sizeof(line),
+			"Block %p of a temporary arena released outside its own thread's arena\n", aBlock);
+		PrivWriteErrorOutput(line);
+		QC_ERROR("Block %p of a temporary arena released outside its own thread's arena", aBlock);
+		std::abort();
+	}
+
+	void* PrivAllocAligned(std::size_t aSize, std::size_t aAlignment)
+	{
+		if (aAlignment <= ourBlockAlignment)
+			return QC_Malloc(aSize);
+		void* block = nullptr;
+		{
+			QT_MutexLock lock(QC_GetAllocatorMutex());
+			if (posix_memalign(&block, aAlignment, aSize ? aSize : 1) != 0 || !block)
+				QC_OutOfMemory();
+		}
+		std::memset(block, 0xCD, aSize);
+		return block;
+	}
+
+	// Runs when a thread that had an arena ends. An empty arena goes back for
+	// the next thread; one still in use is kept out of reach, as blocks in it
+	// may still be referenced.
+	void PrivReleaseArena(void* aPage)
+	{
+		QC_ThreadLocalBlock& threadBlock = QC_GetThreadLocalBlock();
+		u32 inUse = threadBlock.myArena == aPage ? threadBlock.myArenaTopPosition : 0;
+		{
+			QT_MutexLock lock(QC_GetAllocatorMutex());
+			if (inUse == 0)
+			{
+				*reinterpret_cast<u8**>(aPage) = ourFreeArenaPages;
+				ourFreeArenaPages = static_cast<u8*>(aPage);
+			}
+		}
+		if (threadBlock.myArena == aPage)
+		{
+			threadBlock.myArena = nullptr;
+			threadBlock.myArenaTopBlock = nullptr;
+			threadBlock.myArenaTopPosition = 0;
+		}
+		if (inUse != 0)
+			QC_ERROR("A thread ended with %u bytes of its temporary arena in use", inUse);
+	}
+
+	bool PrivAcquireArena(QC_ThreadLocalBlock& aThreadBlock)
+	{
+		QT_MutexLock lock(QC_GetAllocatorMutex());
+		if (PrivDecideModeLocked() != MODE_PAGES)
+			return false;
+		u8* page = ourFreeArenaPages;
+		if (page)
+			ourFreeArenaPages = *reinterpret_cast<u8**>(page);
+		else
+			page = PrivCommitPage(ourArenaPageMark);
+		if (!page)
+			return false;
+		if (!ourArenaKeyFlag)
+			ourArenaKeyFlag = pthread_key_create(&ourArenaKey, PrivReleaseArena) == 0;
+		if (ourArenaKeyFlag)
+			pthread_setspecific(ourArenaKey, page);
+		aThreadBlock.myArena = page;
+		aThreadBlock.myArenaTopBlock = nullptr;
+		aThreadBlock.myArenaTopPosition = 0;
+		return true;
+	}
+
+	QC_ArenaHeader* PrivHeader(u8* aPayload)
+	{
+		return reinterpret_cast<QC_ArenaHeader*>(aPayload - sizeof(QC_ArenaHeader));
+	}
+
+	void PrivArenaRelease(QC_ThreadLocalBlock& aThreadBlock, u8* aPayload)
+	{
+		if (aPayload != aThreadBlock.myArenaTopBlock)
+		{
+			PrivHeader(aPayload)->mySize = ourFreedBlockSize;
+			return;
+		}
+		// The top goes down past every block below that was already freed.
+		u8* block = aPayload;
+		do
+		{
+			block = PrivHeader(block)->myPreviousTopBlock;
+			if (!block)
+			{
+				aThreadBlock.myArenaTopBlock = nullptr;
+				aThreadBlock.myArenaTopPosition = 0;
+				return;
+			}
+		} while (PrivHeader(block)->mySize == ourFreedBlockSize);
+		aThreadBlock.myArenaTopBlock = block;
+		u8* end = reinterpret_cast<u8*>(PrivHeader(block)) + PrivHeader(block)->mySize;
+		aThreadBlock.myArenaTopPosition = static_cast<u32>(end - aThreadBlock.myArena);
+	}
+
+	std::uintptr_t PrivReadStackTop()
+	{
+		pthread_attr_t attributes;
+		if (pthread_getattr_np(pthread_self(), &attributes) != 0)
+			return 0;
+		void* low = nullptr;
+		std::size_t size = 0;
+		int result = pthread_attr_getstack(&attributes, &low, &size);
+		pthread_attr_destroy(&attributes);
+		return result == 0 ? reinterpret_cast<std::uintptr_t>(low) + size : 0;
+	}
+}
 
 s32 QC_GetSizeClass(std::size_t aSize, std::size_t* aRoundedSize)
 {
+	s32 sizeClass;
+	std::size_t rounded;
+	if (aSize <= 4)
+	{
+		sizeClass = 0;
+		rounded = 4;
+	}
+	else if (aSize <= 8)
+	{
+		sizeClass = 1;
+		rounded = 8;
+	}
+	else if (aSize <= 1024)
+	{
+		sizeClass = static_cast<s32>((aSize - 1) / 16 + 2);
+		rounded = (aSize + 15) & ~std::size_t(15);
+	}
+	else if (aSize <= ourLargestClassSize)
+	{
+		sizeClass = static_cast<s32>((aSize - 1025) / 64 + 66);
+		rounded = (aSize + 63) & ~std::size_t(63);
+	}
+	else
+	{
+		sizeClass = -1;
+		rounded = aSize;
+	}
 	if (aRoundedSize)
-		*aRoundedSize = aSize;
-	return -1;
+		*aRoundedSize = rounded;
+	return sizeClass;
+}
+
+void* QC_SmallBlockAlloc(std::size_t aSize)
+{
+	if (PrivDecideModeLocked() == MODE_HEAP || aSize > ourLargestClassSize)
+		return std::malloc(aSize ? aSize : 1);
+	std::size_t size = 0;
+	s32 sizeClass = QC_GetSizeClass(aSize, &size);
+	void* head = ourFreeLists[sizeClass];
+	if (head)
+	{
+		ourFreeLists[sizeClass] = *static_cast<void**>(head);
+		return head;
+	}
+	u8* page = PrivCommitPage(static_cast<s8>(sizeClass + 1));
+	if (!page)
+		return nullptr;
+	// Block 0 is the result; blocks 1 to count - 1 become the free list in
+	// address order. The remainder of the page, if any, stays unused.
+	std::size_t stride = size < ourBlockAlignment ? ourBlockAlignment : size;
+	std::size_t count = ourPageSize / stride;
+	for (std::size_t i = 1; i + 1 < count; ++i)
+		*reinterpret_cast<void**>(page + i * stride) = page + (i + 1) * stride;
+	*reinterpret_cast<void**>(page + (count - 1) * stride) = nullptr;
+	ourFreeLists[sizeClass] = page + stride;
+	return page;
+}
+
+void QC_SmallBlockFree(void* aBlock)
+{
+	if (PrivDecideModeLocked() == MODE_PAGES && PrivInRegion(aBlock))
+	{
+		s8 mark = ourPageMap[PrivPageIndex(aBlock)];
+		if (mark <= 0)
+			PrivStopOnForeignRelease(aBlock);
+		s32 sizeClass = mark - 1;
+		*static_cast<void**>(aBlock) = ourFreeLists[sizeClass];
+		ourFreeLists[sizeClass] = aBlock;
+		return;
+	}
+	std::free(aBlock);
 }
 
 QT_Mutex& QC_GetAllocatorMutex()
 {
-	static QT_Mutex* mutex = new QT_Mutex(0);
-	return *mutex;
+	// Built in static storage: creating it must not allocate, as the first
+	// allocation of the program is what creates it.
+	alignas(QT_Mutex) static unsigned char ourStorage[sizeof(QT_Mutex)];
+	static QT_Mutex* ourMutex = new (ourStorage) QT_Mutex(0);
+	return *ourMutex;
+}
+
+bool QC_IsHeapMode()
+{
+	return PrivMode() == MODE_HEAP;
+}
+
+void QC_SetOutOfMemoryHandler(QC_OutOfMemoryHandler aHandler)
+{
+	ourOutOfMemoryHandler.store(aHandler);
 }
 
 void QC_OutOfMemory()
 {
-	std::fputs("Out of memory\n", stderr);
-	std::abort();
+	if (QC_OutOfMemoryHandler handler = ourOutOfMemoryHandler.load())
+		handler();
+	PrivWriteErrorOutput("There is not enough memory available to run this program. "
+		"Quit one or more programs, and then try again.\n");
+	_exit(EXIT_FAILURE);
 }
 
-void* QC_TempAlloc(std::size_t aSize) { return QC_Malloc(aSize); }
-void QC_TempFree(void* aBlock) { std::free(aBlock); }
-bool QC_IsTempMemory(const void*) { return false; }
-bool QC_IsInTempArena(const void*) { return false; }
-bool QC_IsTempMemoryEnabled() { return false; }
-void QC_EnableTempMemory() {}
-void* QC_AllocateForOwner(const void*, std::size_t aSize) { return QC_Malloc(aSize); }
-void* QC_AllocFor(const void*, std::size_t aSize, const char*, s32) { return QC_Malloc(aSize); }
+void* QC_Malloc(std::size_t aSize)
+{
+	void* block;
+	{
+		QT_MutexLock lock(QC_GetAllocatorMutex());
+		block = QC_SmallBlockAlloc(aSize);
+		if (!block)
+			QC_OutOfMemory();
+	}
+	std::memset(block, 0xCD, aSize);
+	return block;
+}
+
+void QC_Free(void* aBlock)
+{
+	if (!aBlock)
+		return;
+	QT_MutexLock lock(QC_GetAllocatorMutex());
+	QC_SmallBlockFree(aBlock);
+}
+
+void* QC_TempAlloc(std::size_t aSize)
+{
+	if (!ourTempMemoryFlag.load(std::memory_order_relaxed) || aSize > ourPageSize || PrivMode() != MODE_PAGES)
+		return QC_Malloc(aSize);
+	QC_ThreadLocalBlock& threadBlock = QC_GetThreadLocalBlock();
+	if (!threadBlock.myArena && !PrivAcquireArena(threadBlock))
+		return QC_Malloc(aSize);
+	std::size_t payload = ((aSize ? aSize : 1) + 15) & ~std::size_t(15);
+	std::size_t need = sizeof(QC_ArenaHeader) + payload;
+	if (need > ourPageSize - threadBlock.myArenaTopPosition)
+		return QC_Malloc(aSize);
+	QC_ArenaHeader* header = reinterpret_cast<QC_ArenaHeader*>(threadBlock.myArena + threadBlock.myArenaTopPosition);
+	header->myMarker = ourArenaMarker;
+	header->mySize = static_cast<u32>(need);
+	header->myPreviousTopBlock = threadBlock.myArenaTopBlock;
+	u8* block = reinterpret_cast<u8*>(header + 1);
+	threadBlock.myArenaTopBlock = block;
+	threadBlock.myArenaTopPosition += static_cast<u32>(need);
+	return block;
+}
+
+void QC_TempFree(void* aBlock)
+{
+	if (!aBlock)
+		return;
+	QC_ThreadLocalBlock& threadBlock = QC_GetThreadLocalBlock();
+	if (QC_IsInTempArena(aBlock))
+		PrivArenaRelease(threadBlock, static_cast<u8*>(aBlock));
+	else
+		QC_Free(aBlock);
+}
+
+bool QC_IsTempMemory(const void* aAddress)
+{
+	if (!ourTempMemoryFlag.load(std::memory_order_relaxed))
+		return false;
+	QC_ThreadLocalBlock& threadBlock = QC_GetThreadLocalBlock();
+	std::uintptr_t stackPosition = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+	if (!threadBlock.myStackTop)
+		threadBlock.myStackTop = PrivReadStackTop();
+	std::uintptr_t address = reinterpret_cast<std::uintptr_t>(aAddress);
+	if (address && address >= stackPosition && address < threadBlock.myStackTop)
+		return true;
+	return QC_IsInTempArena(aAddress);
+}
+
+bool QC_IsInTempArena(const void* aAddress)
+{
+	const u8* arena = QC_GetThreadLocalBlock().myArena;
+	const u8* address = static_cast<const u8*>(aAddress);
+	return arena && address >= arena && address < arena + ourPageSize;
+}
+
+bool QC_IsTempMemoryEnabled()
+{
+	return ourTempMemoryFlag.load(std::memory_order_relaxed);
+}
+
+void QC_EnableTempMemory()
+{
+	ourTempMemoryFlag.store(true, std::memory_order_relaxed);
+}
+
+void* QC_AllocateForOwner(const void* aOwner, std::size_t aSize)
+{
+	if (QC_IsTempMemory(aOwner))
+		return QC_TempAlloc(aSize);
+	return QC_Malloc(aSize);
+}
+
+void* QC_AllocFor(const void* aOwner, std::size_t aSize, const char*, s32)
+{
+	return QC_AllocateForOwner(aOwner, aSize);
+}
 
 void QC_CopyCString(char** aString, const char* aSource)
 {
-	std::free(*aString);
-	*aString = nullptr;
+	// The copy is made before the old string is freed, so that a string may
+	// be copied onto itself.
+	char* copy = nullptr;
 	if (aSource)
 	{
 		std::size_t length = std::strlen(aSource) + 1;
-		*aString = static_cast<char*>(QC_Malloc(length));
-		std::memcpy(*aString, aSource, length);
+		copy = static_cast<char*>(QC_Malloc(length));
+		std::memcpy(copy, aSource, length);
 	}
+	QC_Free(*aString);
+	*aString = copy;
 }
 
 void QC_DeleteCString(char** aString)
 {
-	std::free(*aString);
+	QC_Free(*aString);
 	*aString = nullptr;
 }
 
-void QC_FreeOwned(void** aBlock) { std::free(*aBlock); }
+void QC_FreeOwned(void** aBlock)
+{
+	QC_Free(*aBlock);
+}
 
-void* QC_SmallBlockPool::Alloc() { return QC_Malloc(64); }
-void QC_SmallBlockPool::Free(void* aBlock) { std::free(aBlock); }
+// The global allocation functions, every form. The nothrow forms never
+// return null either: out of memory ends the process.
+void* operator new(std::size_t aSize) { return QC_Malloc(aSize); }
+void* operator new[](std::size_t aSize) { return QC_Malloc(aSize); }
+void* operator new(std::size_t aSize, const std::nothrow_t&) noexcept { return QC_Malloc(aSize); }
+void* operator new[](std::size_t aSize, const std::nothrow_t&) noexcept { return QC_Malloc(aSize); }
+void* operator new(std::size_t aSize, std::align_val_t aAlignment) { return PrivAllocAligned(aSize, static_cast<std::size_t>(aAlignment)); }
+void* operator new[](std::size_t aSize, std::align_val_t aAlignment) { return PrivAllocAligned(aSize, static_cast<std::size_t>(aAlignment)); }
+void* operator new(std::size_t aSize, std::align_val_t aAlignment, const std::nothrow_t&) noexcept { return PrivAllocAligned(aSize, static_cast<std::size_t>(aAlignment)); }
+void* operator new[](std::size_t aSize, std::align_val_t aAlignment, const std::nothrow_t&) noexcept { return PrivAllocAligned(aSize, static_cast<std::size_t>(aAlignment)); }
+
+void operator delete(void* aBlock) noexcept { QC_Free(aBlock); }
+void operator delete[](void* aBlock) noexcept { QC_Free(aBlock); }
+void operator delete(void* aBlock, const std::nothrow_t&) noexcept { QC_Free(aBlock); }
+void operator delete[](void* aBlock, const std::nothrow_t&) noexcept { QC_Free(aBlock); }
+void operator delete(void* aBlock, std::size_t) noexcept { QC_Free(aBlock); }
+void operator delete[](void* aBlock, std::size_t) noexcept { QC_Free(aBlock); }
+void operator delete(void* aBlock, std::align_val_t) noexcept { QC_Free(aBlock); }
+void operator delete[](void* aBlock, std::align_val_t) noexcept { QC_Free(aBlock); }
+void operator delete(void* aBlock, std::size_t, std::align_val_t) noexcept { QC_Free(aBlock); }
+void operator delete[](void* aBlock, std::size_t, std::align_val_t) noexcept { QC_Free(aBlock); }
+void operator delete(void* aBlock, std::align_val_t, const std::nothrow_t&) noexcept { QC_Free(aBlock); }
+void operator delete[](void* aBlock, std::align_val_t, const std::nothrow_t&) noexcept { QC_Free(aBlock); }
