@@ -22,7 +22,7 @@
 
 class QT_Mutex;
 
-void* QC_Malloc(std::size_t aSize);
+[[nodiscard]] void* QC_Malloc(std::size_t aSize);
 void QC_Free(void* aBlock);
 
 // Class index (-1 above 4096 bytes) and the rounded block size (the request
