@@ -8,6 +8,7 @@
 #include <random>
 #include <set>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -310,7 +311,7 @@ TEST(QC_TempArenaDeathTest, WithTheSwitchOffNothingIsTemporaryMemory)
 			QC_TempFree(temporary);
 			QC_EnableTempMemory();
 			rightFlag = rightFlag && QC_IsTempMemoryEnabled();
-			std::exit(rightFlag ? 0 : 2);
+			_exit(rightFlag ? 0 : 2);
 		},
 		testing::ExitedWithCode(0), "");
 }
