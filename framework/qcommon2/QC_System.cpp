@@ -30,10 +30,9 @@ namespace
 
 const char* QC_GetComputerName()
 {
-	char name[NAME_SIZE + 1] = {};
-	if (gethostname(name, sizeof(name) - 1) != 0)
-		name[0] = 0;
-	std::snprintf(ourComputerName, sizeof(ourComputerName), "%s", name);
+	if (gethostname(ourComputerName, sizeof(ourComputerName) - 1) != 0)
+		ourComputerName[0] = 0;
+	ourComputerName[sizeof(ourComputerName) - 1] = 0;
 	return ourComputerName;
 }
 
@@ -45,12 +44,9 @@ const char* QC_GetUserName()
 	char buffer[4096];
 	if (getpwuid_r(geteuid(), &entry, buffer, sizeof(buffer), &found) == 0 && found && found->pw_name)
 		std::snprintf(ourUserName, sizeof(ourUserName), "%s", found->pw_name);
-	else
-	{
-		char login[NAME_SIZE + 1] = {};
-		if (getlogin_r(login, sizeof(login) - 1) == 0)
-			std::snprintf(ourUserName, sizeof(ourUserName), "%s", login);
-	}
+	else if (getlogin_r(ourUserName, sizeof(ourUserName) - 1) != 0)
+		ourUserName[0] = 0;
+	ourUserName[sizeof(ourUserName) - 1] = 0;
 	return ourUserName;
 }
 

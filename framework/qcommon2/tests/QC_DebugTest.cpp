@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -292,6 +294,45 @@ TEST_F(QC_DebugTest, ARemovedListenersEntryIsReusedAndTheTableRefusesThe33rd)
 	EXPECT_NE(errors[0].find("listener table is full"), std::string::npos) << errors[0];
 	EXPECT_FALSE(QC_Debug::AddDebugListener(nullptr));
 	EXPECT_FALSE(QC_Debug::RemoveDebugListener(nullptr));
+}
+
+TEST_F(QC_DebugTest, ARemovedListenerHearsNothingOnceRemovalReturns)
+{
+	// Counts lines that arrive while it is not registered.
+	class WatchingListener : public QC_DebugListener
+	{
+	public:
+		void DebugMessage(const char*) override
+		{
+			if (myRemovedFlag.load())
+				myLateLines.fetch_add(1);
+		}
+		void Close() override {}
+		void Flush() override {}
+		std::atomic<bool> myRemovedFlag{true};
+		std::atomic<s32> myLateLines{0};
+	};
+
+	Start();
+	WatchingListener watcher;
+	std::atomic<bool> stopFlag{false};
+	std::vector<std::thread> loggers;
+	for (s32 t = 0; t < 4; ++t)
+		loggers.emplace_back([&stopFlag] {
+			while (!stopFlag.load())
+				QC_Debug::Divizizar("busy");
+		});
+	for (s32 round = 0; round < 200; ++round)
+	{
+		watcher.myRemovedFlag.store(false);
+		ASSERT_TRUE(QC_Debug::AddDebugListener(&watcher));
+		QC_Debug::RemoveDebugListener(&watcher);
+		watcher.myRemovedFlag.store(true);
+	}
+	stopFlag.store(true);
+	for (std::thread& logger : loggers)
+		logger.join();
+	EXPECT_EQ(watcher.myLateLines.load(), 0);
 }
 
 TEST_F(QC_DebugTest, ShutdownClosesAndDeletesAListenerInBothTablesOnce)
