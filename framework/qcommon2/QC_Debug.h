@@ -86,7 +86,8 @@ namespace QC_Debug
 
 	// Resets the error context and channels, opens the log file listener when
 	// aDebugLogFileName is neither null nor empty (a file that does not open
-	// gives a silent listener), and reads "debugspam". False only when the
+	// gives a silent listener), and reads "debugspam"; "shhh" is read at the
+	// next error report. Parse the option list first. False only when the
 	// file listener could not be registered.
 	[[nodiscard]] bool Init(const char* aDebugLogFileName);
 	// Closes and deletes the listeners still registered, the load-progress

@@ -174,6 +174,27 @@ TEST_F(QC_CommandLineTest, ArgumentsKeepTheirFirstSwitchAndTheirSpaces)
 	EXPECT_EQ(ListSwitches(), (std::vector<std::string>{"-debug", "-debugspam", "-file=[my save.sav]", "-x", "-5"}));
 }
 
+TEST_F(QC_CommandLineTest, WithoutTextTheProcessArgumentsAreParsed)
+{
+	std::vector<std::string> argv = testing::internal::GetArgvs();
+	argv.push_back("-last");
+	argv.push_back("Two Words");
+	std::vector<const char*> args;
+	for (const std::string& arg : argv)
+		args.push_back(arg.c_str());
+	ASSERT_TRUE(QC_CommandLine::ParseArguments(s32(args.size()), args.data(), nullptr));
+	std::vector<std::string> fromArguments = ListSwitches();
+	QC_CommandLine::Destroy();
+
+	// The process's own arguments lack the extra switch.
+	ASSERT_TRUE(QC_CommandLine::Parse(nullptr));
+	std::vector<std::string> fromProcess = ListSwitches();
+	ASSERT_FALSE(fromArguments.empty());
+	EXPECT_EQ(fromArguments.back(), "-last=[two words]");
+	fromArguments.pop_back();
+	EXPECT_EQ(fromProcess, fromArguments);
+}
+
 TEST_F(QC_CommandLineTest, WithoutArgumentsTheWorkingAndUserFolderFilesAreRead)
 {
 	TestTempFolder work;
