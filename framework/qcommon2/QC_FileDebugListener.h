@@ -1,0 +1,44 @@
+// The debug log file: a listener that writes every line it receives, with the
+// local time in front, to a text file. Layout (every line ends with CR LF):
+//
+//   line                                           content
+//   "# Debugfile <file name>"                      header, line 1
+//   "# Created at localtime <time> (<time> UTC)"   header, line 2; <time> is
+//                                                  "Www Mmm dd hh:mm:ss"
+//   "# Comment: "                                  header, line 3
+//   "[<time>.<mmm>] <text>"                        one per line received:
+//                                                  local time, milliseconds
+//
+// A line feed inside a text becomes CR LF. Each line reaches the file before
+// DebugMessage returns. A file that does not open gives a listener that
+// ignores every call. Any thread may write; Close and deletion happen when no
+// thread writes any more (the logger's shutdown).
+#pragma once
+
+#include "QC_Debug.h"
+
+#include <cstdio>
+
+class QC_FileDebugListener : public QC_DebugListener
+{
+public:
+	// Creates (replaces) the file and writes the header.
+	explicit QC_FileDebugListener(const char* aFileName);
+	~QC_FileDebugListener() override;
+
+	void DebugMessage(const char* aText) override;
+	void Close() override;
+	// Commits the file to the disk.
+	void Flush() override;
+
+	bool IsOpen() const { return myFile != nullptr; }
+
+	// Writes aText and a line end to a text file, every line end as CR LF.
+	static void WriteLine(std::FILE* aFile, const char* aText);
+	// Hands the written data of aFile to the disk (flush and sync).
+	static void Commit(std::FILE* aFile);
+
+private:
+	std::FILE* myFile;
+	bool myFlushEachLineFlag;
+};
