@@ -1,0 +1,45 @@
+// Random numbers from two generators.
+//
+// QC_Random: each thread's own lagged-add generator with rotation, for the
+// game simulation and effects. Its state lives in thread-local storage, so
+// the calls need no lock and only ever touch the calling thread's state. A
+// thread's generator seeds itself from the calendar time (seconds) on its
+// first draw unless Seed came first; threads that first draw within the same
+// second draw the same sequence.
+//
+// QC_Rand15 and the functions beside it: one process-wide linear congruential
+// generator (multiplier 214013, increment 2531011, the C library's classic
+// constants) for quick random floats and directions. Its seed starts at 0, so
+// the sequence is the same in every run unless QC_SeedRand sets it. The seed
+// is atomic: several threads may draw at once, and every call advances it by
+// exactly one step.
+#pragma once
+
+#include "QC_Vector3.h"
+
+class QC_Random
+{
+public:
+	// Fills the calling thread's state from aSeed (0 counts as 0xFFFFFFFF)
+	// and discards the first 9 values.
+	static void Seed(u32 aSeed);
+	// Uniform in [0, 1) with 23 random bits.
+	[[nodiscard]] static float GetFloat();
+	// GetFloat() * 32767 rounded toward zero: 0 to 32766.
+	[[nodiscard]] static s32 GetInt15();
+};
+
+// Sets the process-wide seed (the engine's srand).
+void QC_SeedRand(u32 aSeed);
+// 0 to 32767: bits 16 to 30 of the next seed (the engine's rand).
+[[nodiscard]] s32 QC_Rand15();
+// In [1, 2) with 15 random mantissa bits (those of QC_Rand15).
+[[nodiscard]] float QC_RandFloat12();
+// QC_RandFloat12() - 1: k / 32768 for k in 0 to 32767.
+[[nodiscard]] float QC_RandFloat01();
+// One step: bits 10-14, 5-9 and 0-4 of the 15 random bits give x, y and z,
+// each k / 32 for its 5-bit value k.
+[[nodiscard]] QC_Vector3f QC_RandVector01();
+// One step: each component -1 + k / 16 for its 5-bit value k, then scaled to
+// unit length; (1, 0, 0) when all three are 0. Never the zero vector.
+[[nodiscard]] QC_Vector3f QC_RandUnitVector();
