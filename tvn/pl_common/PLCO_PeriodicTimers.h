@@ -16,8 +16,8 @@
 class PLCO_PeriodicTimers
 {
 public:
-	static const u32 ourNumTimersA = 100;
-	static const u32 ourNumTimersB = 100;
+	static constexpr u32 ourNumTimersA = 100;
+	static constexpr u32 ourNumTimersB = 100;
 
 	struct Timer
 	{
