@@ -1,0 +1,118 @@
+#include "TVNO_PresetTeamInfo.h"
+
+#include "PLCO_IPlayer.h"
+
+#include <utility>
+
+namespace
+{
+	bool locIsSet(s32 aTeam)
+	{
+		return aTeam >= 0;
+	}
+}
+
+TVNO_PresetTeamInfo::TVNO_PresetTeamInfo()
+{
+	Reset();
+}
+
+void TVNO_PresetTeamInfo::Reset()
+{
+	ClearEntries();
+	myFirstTeam = -1;
+	mySecondTeam = -1;
+}
+
+void TVNO_PresetTeamInfo::ClearEntries()
+{
+	for (Entry& entry : myEntries)
+		entry = Entry();
+}
+
+void TVNO_PresetTeamInfo::ClearEntry(u32 anIndex)
+{
+	if (anIndex < ourNumEntries)
+		myEntries[anIndex] = Entry();
+}
+
+s32 TVNO_PresetTeamInfo::GetTeam(u32 anIndex) const
+{
+	return anIndex < ourNumEntries ? myEntries[anIndex].myTeam : -1;
+}
+
+s32 TVNO_PresetTeamInfo::GetTeam(const PLCO_IPlayer& aPlayer) const
+{
+	return GetTeam(aPlayer.GetPlayerIndex());
+}
+
+u32 TVNO_PresetTeamInfo::CountAssigned() const
+{
+	u32 count = 0;
+	for (const Entry& entry : myEntries)
+	{
+		if (locIsSet(entry.myTeam))
+			++count;
+	}
+	return count;
+}
+
+bool TVNO_PresetTeamInfo::HasAssigned() const
+{
+	return CountAssigned() > 0;
+}
+
+void TVNO_PresetTeamInfo::SwapTeams()
+{
+	// Entries without a team stay without one, even when a team id is unset.
+	for (Entry& entry : myEntries)
+	{
+		if (!locIsSet(entry.myTeam))
+			continue;
+		if (entry.myTeam == myFirstTeam)
+			entry.myTeam = mySecondTeam;
+		else if (entry.myTeam == mySecondTeam)
+			entry.myTeam = myFirstTeam;
+	}
+}
+
+// With X and Y the current first and second team ids: when both are set and
+// the new second id is not X, the arguments are exchanged if the new first id
+// is X, or if it is not Y while the new second id is Y. Then every entry on X
+// takes the second argument and every entry on Y the first, and so do the
+// match's team ids.
+void TVNO_PresetTeamInfo::SetTeamIds(s32 aFirstTeam, s32 aSecondTeam)
+{
+	const s32 oldFirst = myFirstTeam;
+	const s32 oldSecond = mySecondTeam;
+	if (locIsSet(oldFirst) && locIsSet(oldSecond) && aSecondTeam != oldFirst)
+	{
+		if (aFirstTeam == oldFirst)
+			std::swap(aFirstTeam, aSecondTeam);
+		else if (aFirstTeam != oldSecond && aSecondTeam == oldSecond)
+			std::swap(aFirstTeam, aSecondTeam);
+	}
+	for (Entry& entry : myEntries)
+	{
+		if (!locIsSet(entry.myTeam))
+			continue;
+		if (entry.myTeam == oldFirst)
+			entry.myTeam = aSecondTeam;
+		else if (entry.myTeam == oldSecond)
+			entry.myTeam = aFirstTeam;
+	}
+	myFirstTeam = aSecondTeam;
+	mySecondTeam = aFirstTeam;
+}
+
+s32 TVNO_PresetTeamInfo::GetTeamForPlayer(u32 aProfileId) const
+{
+	if (aProfileId == 0)
+		return -1;
+	for (const Entry& entry : myEntries)
+	{
+		if (entry.myProfileId == aProfileId)
+			return entry.myTeam;
+	}
+	return -1;
+}
