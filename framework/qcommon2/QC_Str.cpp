@@ -483,7 +483,8 @@ s32 QC_Str<T, 0>::Replace(const T* aSearch, const T* aReplacement)
 	{
 		if (i + searchLength <= length && Matches(from + i, aSearch, searchLength))
 		{
-			std::memcpy(to, aReplacement, replacementLength * sizeof(T));
+			if (replacementLength)
+				std::memcpy(to, aReplacement, replacementLength * sizeof(T));
 			to += replacementLength;
 			i += searchLength;
 		}

@@ -84,6 +84,9 @@ public:
 	// Index of the first aChar at or after aStart (a negative start counts as
 	// 0), or -1.
 	s32 Find(s32 aStart, T aChar) const;
+	// Some callers are written with the arguments the other way round: a
+	// character first does not compile.
+	s32 Find(T aChar, s32 aStart) const = delete;
 	// Index of the last aChar, or -1.
 	s32 ReverseFind(T aChar) const;
 
