@@ -165,7 +165,7 @@ TEST_F(QF_PackedFileTest, SplitTextureUnpacksOnlyThePartsFromTheReadOn)
 	ASSERT_TRUE(file.Read(header, sizeof(header)));
 	EXPECT_EQ(std::string(header, sizeof(header)), expected.substr(0, 128));
 
-	// Part 0 is broken: reading from part 1 on still works.
+	// The first packed part is broken: reading from the second on still works.
 	ASSERT_TRUE(file.Seek(s32(128 + part0), 0));
 	EXPECT_EQ(ReadRest(file, 100), expected.substr(128 + part0));
 	ASSERT_TRUE(file.Seek(128, 0));
