@@ -26,7 +26,6 @@
 #include <type_traits>
 #include <utility>
 
-
 // How a key type is hashed, compared, stored and released.
 template <typename K>
 struct QC_HashMapKey
