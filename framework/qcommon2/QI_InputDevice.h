@@ -83,4 +83,5 @@ protected:
 };
 
 // Copies a terminated wide text into a fixed buffer, cut to aSize - 1.
+// TODO use the engine's wide string copy once it is merged.
 void QI_CopyName(char16_t* aTarget, u32 aSize, const char16_t* aSource);
