@@ -141,14 +141,14 @@ public:
 		QI_InputSourceResult result = PrivScripted(myDevice.myReadResults);
 		if (result != QI_INPUT_OK)
 			return result;
-		if (myDevice.myOverflowFlag)
+		if (myDevice.myEvents.empty())
 		{
+			// An overflow comes after the events that did fit.
+			if (!myDevice.myOverflowFlag)
+				return QI_INPUT_NO_EVENT;
 			myDevice.myOverflowFlag = false;
-			myDevice.myEvents.clear();
 			return QI_INPUT_BUFFER_OVERFLOW;
 		}
-		if (myDevice.myEvents.empty())
-			return QI_INPUT_NO_EVENT;
 		aEventOut = myDevice.myEvents.front();
 		myDevice.myEvents.pop_front();
 		return QI_INPUT_OK;

@@ -286,18 +286,15 @@ TEST_F(QI_InputDInputDeviceTest, AMouseOverflowTakesButtonsFromTheStateAndKeepsT
 	mouse.PushButton(0, true);
 	Update();
 	mouse.PushAxis(0, 40);
-	mouse.myReadResults = {QI_INPUT_OK};
+	mouse.PushButton(2, true);
+	mouse.myOverflowFlag = true;
 	mouse.myMouse.myButtons[0] = 0;
 	mouse.myMouse.myButtons[1] = 0x80;
 	Update();
-	// The fake reports its overflow after the events already read.
-	mouse.myOverflowFlag = true;
-	mouse.PushAxis(0, 40);
-	Update();
-	EXPECT_FALSE(Device(0).IsButtonDown(0));
-	EXPECT_TRUE(Device(0).WasButtonReleased(0));
-	EXPECT_TRUE(Device(0).IsButtonDown(1));
-	EXPECT_FLOAT_EQ(Device(0).GetAxis(0)->myPosition, 0.04f);
+	EXPECT_EQ(FlagsOf(Device(0), 0), (Flags{false, false, true}));
+	EXPECT_EQ(FlagsOf(Device(0), 1), (Flags{true, true, false}));
+	EXPECT_EQ(FlagsOf(Device(0), 2), (Flags{false, false, false}));
+	EXPECT_FLOAT_EQ(Device(0).GetAxis(0)->myDelta, 0.04f);
 }
 
 TEST_F(QI_InputDInputDeviceTest, AJoystickAtRestIsCentredAndItsSticksCarryPositionsWithoutDeltas)
