@@ -1,8 +1,8 @@
 #include "ParseTool.h"
 
+#include "LogCapture.h"
 #include "QF_File.h"
 #include "TestTempFolder.h"
-#include "ZadivLogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -108,7 +108,7 @@ TEST(ParseTool, AMissingFileIsLoggedAndLeavesTheToolClosed)
 {
 	TestTempFolder folder;
 	std::string path = folder.File("missing.zadiv");
-	ZadivLogCapture capture;
+	LogCapture capture;
 	ParseTool tool;
 	EXPECT_FALSE(tool.Open(path.c_str()));
 	EXPECT_EQ(capture.CountEndingWith("ERROR: ParseTool::Open(): Failed to open '" + path + "'"), 1);

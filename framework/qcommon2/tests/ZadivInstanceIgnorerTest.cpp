@@ -1,7 +1,7 @@
 #include "EverythingIgnorer.h"
 #include "ZadivInstanceIgnorer.h"
 
-#include "ZadivLogCapture.h"
+#include "LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -87,7 +87,7 @@ TEST(ZadivInstanceIgnorer, AMemberIsAskedAboutOncePerTypeAndOnlyAYesIsRemembered
 
 TEST(EverythingIgnorer, LogsAnUndeclaredTypeOnceAndSkipsItsLaterInstancesWithoutAsking)
 {
-	ZadivLogCapture capture;
+	LogCapture capture;
 	EverythingIgnorer ignorer;
 	EXPECT_TRUE(ignorer.OkToIgnoreInstance("first", "Tank"));
 	EXPECT_TRUE(ignorer.OkToIgnoreInstance("second", "Tank"));
@@ -98,7 +98,7 @@ TEST(EverythingIgnorer, LogsAnUndeclaredTypeOnceAndSkipsItsLaterInstancesWithout
 
 TEST(EverythingIgnorer, LogsAnUndeclaredMemberOncePerType)
 {
-	ZadivLogCapture capture;
+	LogCapture capture;
 	EverythingIgnorer ignorer;
 	EXPECT_TRUE(ignorer.OkToIgnoreMember("Tank", "tank1", "myArmor"));
 	EXPECT_TRUE(ignorer.OkToIgnoreMember("Tank", "tank2", "myArmor"));

@@ -1,8 +1,8 @@
 #include "ZadivLog.h"
 
+#include "LogCapture.h"
 #include "ParseTool.h"
 #include "TestTempFolder.h"
-#include "ZadivLogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 TEST(ZadivLog, AnErrorIsOneLogLineStartingWithError)
 {
-	ZadivLogCapture capture;
+	LogCapture capture;
 	ASSERT_TRUE(capture.myAddedFlag);
 	ZadivLog::Error("Unknown type '%s'", "Tank");
 	ASSERT_EQ(capture.myLines.size(), 1u);
@@ -29,14 +29,14 @@ TEST(ZadivLog, AnErrorAtATokenizerNamesItsFileAndTheNumberOfTheLineRead)
 		ASSERT_TRUE(tool.ReadLine(line));
 	ASSERT_EQ(line, "five");
 
-	ZadivLogCapture capture;
+	LogCapture capture;
 	ZadivLog::ErrorAt(tool, "Unknown type '%s'", line.GetText());
 	EXPECT_EQ(capture.CountEndingWith("ERROR: (" + path + ", line 4) Unknown type 'five'"), 1);
 }
 
 TEST(ZadivLog, ProgressLinesAppearOnlyWhileZadivLoggingIsOn)
 {
-	ZadivLogCapture capture;
+	LogCapture capture;
 	ASSERT_FALSE(ZadivLog::GetLoggingFlag());
 	ZadivLog::Log("ZadivCompiler::Compile(): Compiling %s", "a.zadiv");
 	EXPECT_TRUE(capture.myLines.empty());
@@ -50,7 +50,7 @@ TEST(ZadivLog, ProgressLinesAppearOnlyWhileZadivLoggingIsOn)
 
 TEST(ZadivLog, AMessageIsCutAt1023Characters)
 {
-	ZadivLogCapture capture;
+	LogCapture capture;
 	std::string longText(3000, 'x');
 	ZadivLog::Error("%s", longText.c_str());
 	ASSERT_EQ(capture.myLines.size(), 1u);

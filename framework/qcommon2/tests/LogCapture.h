@@ -1,5 +1,5 @@
-// Collects the engine log lines written while it lives, for tests of the
-// Zadiv log, the ignorers and the tokenizer.
+// Collects the engine log lines written while it lives, for tests that check
+// what was logged.
 #pragma once
 
 #include "QC_Debug.h"
@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-class ZadivLogCapture : public QC_DebugListener
+class LogCapture : public QC_DebugListener
 {
 public:
-	ZadivLogCapture() { myAddedFlag = QC_Debug::AddDebugListener(this); }
-	~ZadivLogCapture() override
+	LogCapture() { myAddedFlag = QC_Debug::AddDebugListener(this); }
+	~LogCapture() override
 	{
 		if (myAddedFlag)
 			QC_Debug::RemoveDebugListener(this);
