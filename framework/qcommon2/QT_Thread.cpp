@@ -22,6 +22,7 @@ static_assert(sizeof(pthread_t) == sizeof(unsigned long), "pthread_t is kept as 
 namespace
 {
 	const u32 MAX_REGISTERED_THREADS = 256;
+	const u32 RESEND_SUSPEND_TRIES = 1024;
 
 	struct ThreadRegistry
 	{
@@ -112,10 +113,12 @@ void QT_ThreadInternal::OnSuspendSignal(int)
 		sigset_t waitMask;
 		pthread_sigmask(SIG_SETMASK, nullptr, &waitMask);
 		sigdelset(&waitMask, ourResumeSignal);
-		self->myFrozenFlag.store(true, std::memory_order_release);
-		while (self->mySuspendCount.load(std::memory_order_acquire) > 0)
-			sigsuspend(&waitMask);
-		self->myFrozenFlag.store(false, std::memory_order_release);
+		if (self->mySuspendCount.load(std::memory_order_acquire) > 0)
+		{
+			self->myFreezeCount.fetch_add(1, std::memory_order_acq_rel);
+			while (self->mySuspendCount.load(std::memory_order_acquire) > 0)
+				sigsuspend(&waitMask);
+		}
 	}
 	errno = savedErrno;
 }
@@ -209,7 +212,7 @@ QT_Thread::QT_Thread()
 	, myRunningFlag(false)
 	, myThreadId(0)
 	, mySuspendCount(0)
-	, myFrozenFlag(false)
+	, myFreezeCount(0)
 	, myJoinableFlag(false)
 	, myHandle(0)
 	, mySystemName{}
@@ -251,7 +254,6 @@ bool QT_Thread::Start()
 
 	myStopFlag.store(false, std::memory_order_release);
 	mySuspendCount.store(0, std::memory_order_relaxed);
-	myFrozenFlag.store(false, std::memory_order_relaxed);
 	myThreadId.store(0, std::memory_order_relaxed);
 	myRunningFlag.store(true, std::memory_order_release);
 
@@ -304,20 +306,24 @@ void QT_Thread::Suspend()
 	// The handle is written by the thread itself before it can be listed, and
 	// by Start before it returns.
 	pthread_t handle = static_cast<pthread_t>(myHandle.load(std::memory_order_acquire));
-	for (;;)
+	u32 freezeCount = myFreezeCount.load(std::memory_order_acquire);
+	// The signal is sent again now and then until the thread has parked: a
+	// second one is harmless, and some run-time layers (thread checkers) may
+	// hold back or merge a signal that arrives at an awkward moment.
+	for (u32 tries = 0; myFreezeCount.load(std::memory_order_acquire) == freezeCount && IsRunning(); ++tries)
 	{
-		int result = pthread_kill(handle, ourSuspendSignal);
-		if (result == 0)
-			break;
-		if (result != EAGAIN)
+		if (tries % RESEND_SUSPEND_TRIES == 0)
 		{
-			mySuspendCount.fetch_sub(1, std::memory_order_acq_rel);
-			return;
+			int result = pthread_kill(handle, ourSuspendSignal);
+			if (result != 0 && result != EAGAIN)
+			{
+				mySuspendCount.fetch_sub(1, std::memory_order_acq_rel);
+				QC_ERROR("Could not suspend thread %u (%s)", GetThreadId(), std::strerror(result));
+				return;
+			}
 		}
 		sched_yield();
 	}
-	while (!myFrozenFlag.load(std::memory_order_acquire) && IsRunning())
-		sched_yield();
 }
 
 void QT_Thread::Resume()

@@ -77,7 +77,8 @@ private:
 	std::atomic<bool> myRunningFlag;
 	std::atomic<u32> myThreadId;
 	std::atomic<s32> mySuspendCount;
-	std::atomic<bool> myFrozenFlag;
+	// Counts the times the thread parked itself for a suspension.
+	std::atomic<u32> myFreezeCount;
 	// Owner-side: a system thread was created and not yet joined.
 	bool myJoinableFlag;
 	// The system thread (a pthread_t), written by Start and by the thread itself.
