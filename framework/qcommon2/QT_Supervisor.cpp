@@ -66,6 +66,8 @@ struct QT_TaskPort
 	std::size_t myHead = 0;
 	std::size_t myCount = 0;
 	u32 myRunningWorkerCount = 0;
+	// Workers blocked in Wait; a post wakes one only when there is one.
+	u32 myWaitingCount = 0;
 	bool myClosedFlag = false;
 
 	void PushLocked(const TaskPacket& aPacket)
@@ -85,13 +87,16 @@ struct QT_TaskPort
 	// False when the port takes no more tasks (closed, or no worker to run them).
 	bool Post(const TaskPacket& aPacket)
 	{
+		bool wakeFlag;
 		{
 			std::lock_guard<std::mutex> lock(myMutex);
 			if (myClosedFlag || myRunningWorkerCount == 0)
 				return false;
 			PushLocked(aPacket);
+			wakeFlag = myWaitingCount > 0;
 		}
-		myCondition.notify_one();
+		if (wakeFlag)
+			myCondition.notify_one();
 		return true;
 	}
 
@@ -111,7 +116,12 @@ struct QT_TaskPort
 	TaskPacket Wait()
 	{
 		std::unique_lock<std::mutex> lock(myMutex);
-		myCondition.wait(lock, [this] { return myCount > 0; });
+		while (myCount == 0)
+		{
+			++myWaitingCount;
+			myCondition.wait(lock);
+			--myWaitingCount;
+		}
 		TaskPacket packet = myRing[myHead];
 		myHead = (myHead + 1) % myRing.size();
 		--myCount;
