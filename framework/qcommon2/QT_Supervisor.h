@@ -13,7 +13,6 @@
 
 #include "QC_Types.h"
 
-#include <atomic>
 #include <type_traits>
 
 class QT_TaskGroup;

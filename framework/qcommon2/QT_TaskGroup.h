@@ -6,6 +6,8 @@
 
 #include "QT_Supervisor.h"
 
+#include <atomic>
+
 class QT_TaskGroup
 {
 public:

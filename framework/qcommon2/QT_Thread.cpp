@@ -56,13 +56,14 @@ namespace
 		return registry;
 	}
 
-	void BlockSuspendSignals(sigset_t* aOldMask)
+	// aHow: SIG_BLOCK or SIG_UNBLOCK for the calling thread.
+	void ChangeSuspendSignals(int aHow, sigset_t* aOldMask)
 	{
 		sigset_t mask;
 		sigemptyset(&mask);
 		sigaddset(&mask, ourSuspendSignal);
 		sigaddset(&mask, ourResumeSignal);
-		pthread_sigmask(SIG_BLOCK, &mask, aOldMask);
+		pthread_sigmask(aHow, &mask, aOldMask);
 	}
 }
 
@@ -183,17 +184,13 @@ void* QT_ThreadInternal::Entry(void* aThread)
 
 	// Start blocked the suspend signals so that none arrives before the
 	// handler can find this thread.
-	sigset_t mask;
-	sigemptyset(&mask);
-	sigaddset(&mask, ourSuspendSignal);
-	sigaddset(&mask, ourResumeSignal);
-	pthread_sigmask(SIG_UNBLOCK, &mask, nullptr);
+	ChangeSuspendSignals(SIG_UNBLOCK, nullptr);
 
 	Register(thread);
 	thread->Run();
 	Unregister(thread);
 
-	BlockSuspendSignals(nullptr);
+	ChangeSuspendSignals(SIG_BLOCK, nullptr);
 	ourCurrentThread = nullptr;
 	// Last touch of the object: its owner may delete it from here on.
 	thread->myRunningFlag.store(false, std::memory_order_release);
@@ -258,7 +255,7 @@ bool QT_Thread::Start()
 	myRunningFlag.store(true, std::memory_order_release);
 
 	sigset_t oldMask;
-	BlockSuspendSignals(&oldMask);
+	ChangeSuspendSignals(SIG_BLOCK, &oldMask);
 	pthread_t handle;
 	int result = pthread_create(&handle, nullptr, &QT_ThreadInternal::Entry, this);
 	pthread_sigmask(SIG_SETMASK, &oldMask, nullptr);

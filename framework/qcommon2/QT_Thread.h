@@ -9,6 +9,9 @@
 //
 // Start-up calls QT_InitThreads once, before any thread starts, with the
 // switches it read from the command line.
+//
+// Suspension is built on two real-time signals, SIGRTMIN + 3 (park) and
+// SIGRTMIN + 4 (wake); no other code may use them.
 #pragma once
 
 #include "QC_Types.h"
