@@ -12,7 +12,7 @@ JOBS ?= $(shell nproc)
 # the engine calls. Scripts that tests run use Debian's python3 and python3-* only.
 DEB_PACKAGES := cmake ninja-build g++ make ccache pkg-config \
 	googletest libgtest-dev libgmock-dev libbenchmark-dev \
-	zlib1g-dev liblzma-dev \
+	zlib1g-dev liblzma-dev libdw-dev \
 	python3
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
