@@ -9,13 +9,14 @@
 // ask a debuginfod server over the network, which a crash must never do.
 #include "QC_StackWalker.h"
 
+#include "QC_SignalContext.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cxxabi.h>
 #include <elfutils/libdwfl.h>
 #include <sched.h>
-#include <ucontext.h>
 #include <unistd.h>
 #include <unwind.h>
 
@@ -85,17 +86,6 @@ namespace
 	}
 
 	std::atomic<QC_StackWalker*> ourWalker{nullptr};
-
-	u64 PrivInstructionAddress(const ucontext_t* aContext)
-	{
-#if defined(__x86_64__)
-		return u64(aContext->uc_mcontext.gregs[REG_RIP]);
-#elif defined(__aarch64__)
-		return u64(aContext->uc_mcontext.pc);
-#else
-#error "the instruction address of a signal context is not known for this processor"
-#endif
-	}
 }
 
 QC_StackWalker::QC_StackWalker()
@@ -105,7 +95,6 @@ QC_StackWalker::QC_StackWalker()
 	, myOutputSize(0)
 	, myOutputLength(0)
 {
-	myOutputBuffer[0] = 0;
 	if (myDwfl && !PrivReportModules(myDwfl))
 	{
 		dwfl_end(myDwfl);
@@ -149,7 +138,7 @@ __attribute__((noinline)) bool QC_StackWalker::WalkStack(char* aOutput, u32 aOut
 		Collection collection;
 		collection.myCount = 0;
 		_Unwind_Backtrace(PrivCollect, &collection);
-		u64 start = PrivInstructionAddress(aContext);
+		u64 start = QC_GetContextInstruction(aContext);
 		u32 first = 0;
 		while (first < collection.myCount && collection.myFrames[first].myAddress != start)
 			++first;
@@ -187,7 +176,7 @@ void QC_StackWalker::PrivWalk(const ucontext_t* aContext, void* aCallerAddress, 
 	collection.myCount = 0;
 	_Unwind_Backtrace(PrivCollect, &collection);
 
-	u64 start = aContext ? PrivInstructionAddress(aContext) : u64(reinterpret_cast<std::uintptr_t>(aCallerAddress));
+	u64 start = aContext ? QC_GetContextInstruction(aContext) : u64(reinterpret_cast<std::uintptr_t>(aCallerAddress));
 	u32 first = 0;
 	while (first < collection.myCount && collection.myFrames[first].myAddress != start)
 		++first;

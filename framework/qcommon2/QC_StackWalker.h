@@ -51,10 +51,6 @@ public:
 	// was found.
 	bool WalkStack(char* aOutput, u32 aOutputSize, const ucontext_t* aContext);
 
-	// The walker's own output buffer of OUTPUT_SIZE bytes, for callers that
-	// have none (use it only while no other thread walks into it).
-	char* GetOutputBuffer() { return myOutputBuffer; }
-
 protected:
 	// One frame: formats its line and appends it.
 	virtual void FormatFrame(const Frame& aFrame);
@@ -72,7 +68,6 @@ private:
 	char* myOutput;
 	u32 myOutputSize;
 	u32 myOutputLength;
-	char myOutputBuffer[OUTPUT_SIZE];
 };
 
 // Creates the process's walker once and returns it (later calls return the
