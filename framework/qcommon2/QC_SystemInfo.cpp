@@ -249,9 +249,9 @@ const char* QC_GetOSVersionText()
 	utsname names;
 	if (uname(&names) != 0)
 		ourOSText[0] = 0;
-	else
-		std::snprintf(ourOSText, sizeof(ourOSText), "%s %s %s (%s)", names.sysname, names.release, names.machine,
-			names.version);
+	else // each part cut so that the whole fits 255 characters
+		std::snprintf(ourOSText, sizeof(ourOSText), "%.40s %.64s %.20s (%.120s)", names.sysname, names.release,
+			names.machine, names.version);
 	return ourOSText;
 }
 
