@@ -15,6 +15,7 @@ DEB_PACKAGES := cmake ninja-build g++ make ccache pkg-config \
 	googletest libgtest-dev libgmock-dev libbenchmark-dev \
 	zlib1g-dev liblzma-dev \
 	libsdl2-dev \
+	libdw-dev \
 	locales \
 	python3
 
