@@ -1,10 +1,10 @@
 #include "Ice.h"
 
-#include "DataFile.h"
 #include "IceLocDecoder.h"
 #include "QC_Debug.h"
 #include "QC_Hash.h"
 #include "QC_Memory.h"
+#include "QF_File.h"
 #include "QT_Mutex.h"
 
 #include <atomic>
@@ -197,8 +197,8 @@ bool IceLoader::Init()
 	myRoot->myTypeHash = HashOfMagic();
 	myRoot->myNameHash = QC_HashString(myFileName);
 
-	DataFile file;
-	if (!file.Open(myFileName))
+	QF_File file;
+	if (!file.Open(myFileName, QF_File::MODE_READ))
 	{
 		QC_ERROR("Ice::Init(): failed to read file '%s'", myFileName);
 		return false;
@@ -339,11 +339,12 @@ bool IceLoader::PrivMeasure(ByteCursor& aCursor, u32 aDepth, u64& aOffset)
 		QC_ERROR("Ice::Init(): encountered reference with empty string value");
 		return false;
 	}
-	if (!aCursor.Take(length))
+	if (aCursor.GetRemaining() < length)
 	{
 		QC_ERROR("Ice::Init(): unexpected end of file '%s'", myFileName);
 		return false;
 	}
+	(void)aCursor.Take(length);
 	aOffset += u64(length) + 1;
 	return true;
 }

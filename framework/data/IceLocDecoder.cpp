@@ -1,9 +1,9 @@
 #include "IceLocDecoder.h"
 
-#include "DataFile.h"
 #include "QC_Debug.h"
 #include "QC_Memory.h"
 #include "QC_StrConvert.h"
+#include "QF_File.h"
 
 #include <cstdio>
 #include <cstring>
@@ -135,8 +135,8 @@ bool IceLocDecoder::Load(IceLocDecoder& aTable, const char* aIceFileName)
 		*dot = 0;
 	std::strcat(locName, ".loc");
 
-	DataFile file;
-	if (!file.Open(locName))
+	QF_File file;
+	if (!file.Open(locName, QF_File::MODE_READ))
 		return false;
 	const char* content = reinterpret_cast<const char*>(file.GetData());
 	u32 size = file.GetSize();
