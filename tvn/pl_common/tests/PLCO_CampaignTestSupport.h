@@ -12,7 +12,7 @@
 #include <map>
 #include <string>
 
-namespace PLCO_CampaignTest
+namespace PLCO_CampaignData
 {
 	inline std::string FixtureFolder() { return TVN_CAMPAIGN_FIXTURES; }
 

@@ -12,7 +12,7 @@
 
 namespace
 {
-	class PLCO_MissionMetaInfoTest : public PLCO_CampaignTest::Fixture
+	class PLCO_MissionMetaInfoTest : public PLCO_CampaignData::Fixture
 	{
 	};
 
@@ -75,7 +75,7 @@ TEST_F(PLCO_MissionMetaInfoTest, DigestsAndIdentifiersMatchAnIndependentComputat
 	// Digests from Python's hashlib; identifiers from the digest text, or
 	// from the map path when one of the map's files is missing or named
 	// outside the data root.
-	const std::map<std::string, std::string> expected = PLCO_CampaignTest::ExpectedDigests();
+	const std::map<std::string, std::string> expected = PLCO_CampaignData::ExpectedDigests();
 	ASSERT_EQ(expected.size(), 9u);
 	for (const auto& [path, digest] : expected)
 	{

@@ -11,7 +11,7 @@
 
 namespace
 {
-	class PLCO_TeamDefinitionsTest : public PLCO_CampaignTest::Fixture
+	class PLCO_TeamDefinitionsTest : public PLCO_CampaignData::Fixture
 	{
 	};
 

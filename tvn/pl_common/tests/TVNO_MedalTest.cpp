@@ -15,18 +15,18 @@ namespace
 {
 	typedef TVNO_StatsManager::Stats Stats;
 
-	class TVNO_MedalTest : public PLCO_CampaignTest::Fixture
+	class TVNO_MedalTest : public PLCO_CampaignData::Fixture
 	{
 	protected:
 		void SetUp() override
 		{
-			PLCO_CampaignTest::Fixture::SetUp();
+			PLCO_CampaignData::Fixture::SetUp();
 			myStats.reset(new TVNO_StatsManager());
 		}
 		void TearDown() override
 		{
 			myStats.reset();
-			PLCO_CampaignTest::Fixture::TearDown();
+			PLCO_CampaignData::Fixture::TearDown();
 		}
 
 		// Archives a record filled by aFill for the slot (archive order is the
@@ -197,7 +197,7 @@ TEST_F(TVNO_MedalTest, InitFromScriptReadsTheDefinitionAndItsNameHash)
 	EXPECT_TRUE(medal.myScriptOnlyFlag);
 
 	// Members that are missing read as empty and 0.
-	ASSERT_TRUE(medal.InitFromScript(Ice::GetMember(file, "campaignList", Ice::FAIL_LOG)));
+	ASSERT_TRUE(medal.InitFromScript(Ice::GetMember(file, "myCampaigns", Ice::FAIL_LOG)));
 	EXPECT_EQ(medal.myName.GetLength(), 0u);
 	EXPECT_EQ(medal.myRequiredMaxReinforcementLosses, 0);
 }
