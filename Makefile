@@ -11,10 +11,11 @@ JOBS ?= $(shell nproc)
 # Debian packages: build tools, test and benchmark libraries, and the libraries
 # the engine calls. Scripts that tests run use Debian's python3 and python3-* only.
 # locales: the formatting tests compile a German locale with localedef.
+# python3-pil: the image fixtures are written and decoded with Pillow.
 DEB_PACKAGES := cmake ninja-build g++ make ccache pkg-config \
 	googletest libgtest-dev libgmock-dev libbenchmark-dev \
 	zlib1g-dev liblzma-dev \
-	locales python3
+	locales python3 python3-pil
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 

@@ -1,10 +1,17 @@
 #include "QC_ImageFactory.h"
 
+#include "QC_DDSLoader.h"
 #include "QC_Debug.h"
 #include "QC_IImageLoader.h"
 #include "QC_IImageSaver.h"
 #include "QC_Image.h"
 #include "QC_ImageError.h"
+#include "QC_PSDLoader.h"
+#include "QC_R32Loader.h"
+#include "QC_RAWLoader.h"
+#include "QC_RAWSaver.h"
+#include "QC_TGALoader.h"
+#include "QC_TGASaver.h"
 #include "QF_File.h"
 
 #include <cstring>
@@ -260,5 +267,7 @@ const char* QC_ImageFactory::GetErrorText(s32 aCode)
 
 bool QC_ImageFactory::RegisterDefaults()
 {
-	return true;
+	return AddLoader(new QC_TGALoader) && AddLoader(new QC_PSDLoader) && AddLoader(new QC_RAWLoader) &&
+		AddLoader(new QC_R32Loader) && AddLoader(new QC_DDSLoader) && AddSaver(new QC_TGASaver) &&
+		AddSaver(new QC_RAWSaver);
 }

@@ -4,6 +4,8 @@
 #include "QC_IImageSaver.h"
 #include "QC_ImageError.h"
 #include "QC_ImageTestSupport.h"
+#include "QC_TGALoader.h"
+#include "QC_TGASaver.h"
 
 #include <gtest/gtest.h>
 
@@ -132,36 +134,53 @@ TEST(QC_ImageFactoryErrors, EveryCodeHasItsTextAndOthersAreInvalid)
 
 TEST_F(QC_ImageFactoryTest, ExtensionsMatchIgnoringCaseAndOnlyAfterTheLastSeparator)
 {
-	FakeSaver* tga = AddSaver("TGA");
-	FakeSaver* second = AddSaver("TGA");
-	FakeLoader* loader = AddLoader("TGA");
+	FakeSaver* saver = AddSaver("FAK");
+	FakeSaver* second = AddSaver("FAK");
+	FakeLoader* loader = AddLoader("FAK");
 	struct Case
 	{
 		const char* myPath;
 		bool myFoundFlag;
 	};
 	const Case cases[] = {
-		{"a/b.TGA", true},
-		{"a/b.tga", true},
-		{"a\\b.Tga", true},
-		{"a.tga/b", false},
-		{"a.tga\\b", false},
+		{"a/b.FAK", true},
+		{"a/b.fak", true},
+		{"a\\b.Fak", true},
+		{"a.fak/b", false},
+		{"a.fak\\b", false},
 		{"b", false},
-		{"b.tgaa", false},
-		{"b.tg", false},
+		{"b.faka", false},
+		{"b.fa", false},
 		{"b.", false},
 	};
 	for (const Case& c : cases)
 	{
-		EXPECT_EQ(myFactory->FindSaver(c.myPath), c.myFoundFlag ? tga : nullptr) << c.myPath;
+		EXPECT_EQ(myFactory->FindSaver(c.myPath), c.myFoundFlag ? saver : nullptr) << c.myPath;
 		EXPECT_EQ(myFactory->FindLoader(c.myPath), c.myFoundFlag ? loader : nullptr) << c.myPath;
 	}
-	EXPECT_NE(myFactory->FindSaver("x.tga"), second);
+	EXPECT_NE(myFactory->FindSaver("x.fak"), second);
+	for (const char* path : {"shots/a.TGA", "shots/a.tga", "shots/a.Tga"})
+	{
+		EXPECT_NE(dynamic_cast<QC_TGASaver*>(myFactory->FindSaver(path)), nullptr) << path;
+		EXPECT_NE(dynamic_cast<QC_TGALoader*>(myFactory->FindLoader(path)), nullptr) << path;
+	}
+}
+
+TEST_F(QC_ImageFactoryTest, TheBuiltInFormatsAreRegistered)
+{
+	const char* loaded[] = {"a.tga", "a.psd", "a.raw", "a.r32", "a.dds"};
+	for (const char* path : loaded)
+		EXPECT_NE(myFactory->FindLoader(path), nullptr) << path;
+	const char* saved[] = {"a.tga", "a.raw"};
+	for (const char* path : saved)
+		EXPECT_NE(myFactory->FindSaver(path), nullptr) << path;
+	EXPECT_EQ(myFactory->FindSaver("a.bmp"), nullptr);
+	EXPECT_EQ(myFactory->FindSaver("a.psd"), nullptr);
 }
 
 TEST_F(QC_ImageFactoryTest, PathsWithoutALoaderOrSaverFailWithCode7AndTheirLines)
 {
-	AddLoader("TGA");
+	AddLoader("FAK");
 	AddSaver("TGA");
 	QC_ImageLogCapture log;
 	QC_TestImageOwner image(QC_TestImage(24, 1, 1, {0}));
@@ -190,7 +209,7 @@ TEST_F(QC_ImageFactoryTest, PathsWithoutALoaderOrSaverFailWithCode7AndTheirLines
 
 TEST_F(QC_ImageFactoryTest, LoadConvertsAndScalesToTheAskedDepthAndSize)
 {
-	FakeLoader* loader = AddLoader("TGA");
+	FakeLoader* loader = AddLoader("FAK");
 	loader->myImage = QC_Image::Create(24, 1024, 1024);
 	for (s32 i = 0; i < loader->myImage->mySize; i += 3)
 	{
@@ -199,7 +218,7 @@ TEST_F(QC_ImageFactoryTest, LoadConvertsAndScalesToTheAskedDepthAndSize)
 		loader->myImage->myData[i + 1] = u8(pixel / 1024);
 		loader->myImage->myData[i + 2] = 7;
 	}
-	QC_TestImageOwner image(QC_ImageFactory::Load(myFactory, "big.tga", 32, 513, 513, 1, 2, 3, 4));
+	QC_TestImageOwner image(QC_ImageFactory::Load(myFactory, "big.fak", 32, 513, 513, 1, 2, 3, 4));
 	ASSERT_NE(image.get(), nullptr);
 	EXPECT_EQ(loader->myArguments, (std::vector<s32>{32, 513, 513, 1, 2, 3, 4}));
 	EXPECT_EQ(QC_ImageFactory::GetLastError(), QC_IMAGE_OK);
@@ -220,7 +239,7 @@ TEST_F(QC_ImageFactoryTest, LoadConvertsAndScalesToTheAskedDepthAndSize)
 		EXPECT_EQ(QC_TestPixel(image.get(), 0, j)[2], u8(s32(at))) << j;
 
 	// -1 keeps what the file has; one side may be kept while the other changes.
-	QC_TestImageOwner kept(QC_ImageFactory::LoadImage("big.tga", -1, -1, 10));
+	QC_TestImageOwner kept(QC_ImageFactory::LoadImage("big.fak", -1, -1, 10));
 	ASSERT_NE(kept.get(), nullptr);
 	EXPECT_EQ(kept->myBitsPerPixel, 24u);
 	EXPECT_EQ(kept->myWidth, 1024);
@@ -229,25 +248,25 @@ TEST_F(QC_ImageFactoryTest, LoadConvertsAndScalesToTheAskedDepthAndSize)
 
 TEST_F(QC_ImageFactoryTest, LoadFailuresCarryTheLoadersCodeAndConversionFailuresCode4)
 {
-	FakeLoader* loader = AddLoader("TGA");
+	FakeLoader* loader = AddLoader("FAK");
 	loader->myFailure = QC_IMAGE_UNSUPPORTED;
-	EXPECT_EQ(QC_ImageFactory::Load(myFactory, "x.tga", -1, -1, -1), nullptr);
+	EXPECT_EQ(QC_ImageFactory::Load(myFactory, "x.fak", -1, -1, -1), nullptr);
 	EXPECT_EQ(QC_ImageFactory::GetLastError(), QC_IMAGE_UNSUPPORTED);
 
 	loader->myImage = QC_TestImage(24, 2, 2, {1});
 	QC_ImageLogCapture log;
-	EXPECT_EQ(QC_ImageFactory::Load(myFactory, "x.tga", 12, -1, -1), nullptr);
+	EXPECT_EQ(QC_ImageFactory::Load(myFactory, "x.fak", 12, -1, -1), nullptr);
 	EXPECT_EQ(QC_ImageFactory::GetLastError(), QC_IMAGE_OUT_OF_MEMORY);
-	EXPECT_TRUE(log.Contains("Failed to convert image x.tga at load")) << log.All();
-	EXPECT_EQ(QC_ImageFactory::Load(myFactory, "x.tga", -1, 0, -1), nullptr);
+	EXPECT_TRUE(log.Contains("Failed to convert image x.fak at load")) << log.All();
+	EXPECT_EQ(QC_ImageFactory::Load(myFactory, "x.fak", -1, 0, -1), nullptr);
 	EXPECT_EQ(QC_ImageFactory::GetLastError(), QC_IMAGE_OUT_OF_MEMORY);
 }
 
 TEST_F(QC_ImageFactoryTest, SavingAtAnotherDepthSavesAConvertedCopyAndLeavesTheImage)
 {
-	FakeSaver* saver = AddSaver("RAW");
+	FakeSaver* saver = AddSaver("FAK");
 	QC_TestImageOwner image(QC_TestImage(24, 2, 2, {10, 20, 30}));
-	ASSERT_TRUE(QC_ImageFactory::Save(myFactory, "out.raw", image.get(), 32));
+	ASSERT_TRUE(QC_ImageFactory::Save(myFactory, "out.fak", image.get(), 32));
 	EXPECT_EQ(saver->mySavedBits, 32u);
 	EXPECT_NE(saver->mySavedImage, image.get());
 	EXPECT_EQ(saver->myOptions, nullptr);
@@ -256,17 +275,17 @@ TEST_F(QC_ImageFactoryTest, SavingAtAnotherDepthSavesAConvertedCopyAndLeavesTheI
 
 	for (s32 bits : {-1, 24})
 	{
-		ASSERT_TRUE(QC_ImageFactory::Save(myFactory, "out.raw", image.get(), bits));
+		ASSERT_TRUE(QC_ImageFactory::Save(myFactory, "out.fak", image.get(), bits));
 		EXPECT_EQ(saver->mySavedImage, image.get());
 	}
 
 	QC_ImageLogCapture log;
 	saver->myFailure = QC_IMAGE_FILE_NOT_FOUND;
-	EXPECT_FALSE(QC_ImageFactory::Save(myFactory, "out.raw", image.get(), -1));
+	EXPECT_FALSE(QC_ImageFactory::Save(myFactory, "out.fak", image.get(), -1));
 	EXPECT_EQ(QC_ImageFactory::GetLastError(), QC_IMAGE_FILE_NOT_FOUND);
-	EXPECT_TRUE(log.Contains("Failed to save image out.raw. Reason: The image file was not found/could not be created"))
+	EXPECT_TRUE(log.Contains("Failed to save image out.fak. Reason: The image file was not found/could not be created"))
 		<< log.All();
-	EXPECT_FALSE(QC_ImageFactory::Save(myFactory, "out.raw", image.get(), 12));
+	EXPECT_FALSE(QC_ImageFactory::Save(myFactory, "out.fak", image.get(), 12));
 	EXPECT_EQ(QC_ImageFactory::GetLastError(), QC_IMAGE_OUT_OF_MEMORY);
 }
 
@@ -286,24 +305,24 @@ TEST_F(QC_ImageFactoryTest, AFailedRegistrationDeletesEverythingRegistered)
 
 TEST_F(QC_ImageFactoryTest, WithoutAFactoryNothingLoadsAndNoCodeIsRecorded)
 {
-	FakeLoader* loader = AddLoader("TGA");
+	FakeLoader* loader = AddLoader("FAK");
 	loader->myFailure = QC_IMAGE_CORRUPT;
-	EXPECT_EQ(QC_ImageFactory::Load(myFactory, "x.tga", -1, -1, -1), nullptr);
+	EXPECT_EQ(QC_ImageFactory::Load(myFactory, "x.fak", -1, -1, -1), nullptr);
 	ASSERT_EQ(QC_ImageFactory::GetLastError(), QC_IMAGE_CORRUPT);
 	EXPECT_TRUE(QC_ImageFactory::Create());
 	EXPECT_EQ(QC_ImageFactory::GetInstance(), myFactory);
 	QC_ImageFactory::Destroy();
 	EXPECT_EQ(QC_ImageFactory::GetInstance(), nullptr);
 	QC_TestImageOwner image(QC_TestImage(8, 1, 1, {0}));
-	EXPECT_EQ(QC_ImageFactory::LoadImage("x.tga", -1, -1, -1), nullptr);
-	EXPECT_FALSE(QC_ImageFactory::Save(nullptr, "x.tga", image.get(), -1));
+	EXPECT_EQ(QC_ImageFactory::LoadImage("x.fak", -1, -1, -1), nullptr);
+	EXPECT_FALSE(QC_ImageFactory::Save(nullptr, "x.fak", image.get(), -1));
 	EXPECT_EQ(QC_ImageFactory::GetLastError(), QC_IMAGE_CORRUPT);
 }
 
 TEST_F(QC_ImageFactoryTest, EachThreadKeepsItsOwnLastCode)
 {
-	AddLoader("TGA")->myFailure = QC_IMAGE_CORRUPT;
-	EXPECT_EQ(QC_ImageFactory::Load(myFactory, "x.tga", -1, -1, -1), nullptr);
+	AddLoader("FAK")->myFailure = QC_IMAGE_CORRUPT;
+	EXPECT_EQ(QC_ImageFactory::Load(myFactory, "x.fak", -1, -1, -1), nullptr);
 	s32 otherCode = -1;
 	std::thread other([&] {
 		QC_Image* none = QC_ImageFactory::Load(myFactory, "x.bmp", -1, -1, -1);
