@@ -14,7 +14,7 @@ JOBS ?= $(shell nproc)
 # python3-pil: the image fixtures are written and decoded with Pillow.
 DEB_PACKAGES := cmake ninja-build g++ make ccache pkg-config \
 	googletest libgtest-dev libgmock-dev libbenchmark-dev \
-	zlib1g-dev liblzma-dev \
+	zlib1g-dev liblzma-dev libsquish-dev \
 	locales python3 python3-pil
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)

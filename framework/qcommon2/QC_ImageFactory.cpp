@@ -1,6 +1,7 @@
 #include "QC_ImageFactory.h"
 
 #include "QC_DDSLoader.h"
+#include "QC_DDSSaver.h"
 #include "QC_Debug.h"
 #include "QC_IImageLoader.h"
 #include "QC_IImageSaver.h"
@@ -269,5 +270,5 @@ bool QC_ImageFactory::RegisterDefaults()
 {
 	return AddLoader(new QC_TGALoader) && AddLoader(new QC_PSDLoader) && AddLoader(new QC_RAWLoader) &&
 		AddLoader(new QC_R32Loader) && AddLoader(new QC_DDSLoader) && AddSaver(new QC_TGASaver) &&
-		AddSaver(new QC_RAWSaver);
+		AddSaver(new QC_DDSSaver) && AddSaver(new QC_RAWSaver);
 }

@@ -171,7 +171,7 @@ TEST_F(QC_ImageFactoryTest, TheBuiltInFormatsAreRegistered)
 	const char* loaded[] = {"a.tga", "a.psd", "a.raw", "a.r32", "a.dds"};
 	for (const char* path : loaded)
 		EXPECT_NE(myFactory->FindLoader(path), nullptr) << path;
-	const char* saved[] = {"a.tga", "a.raw"};
+	const char* saved[] = {"a.tga", "a.dds", "a.raw"};
 	for (const char* path : saved)
 		EXPECT_NE(myFactory->FindSaver(path), nullptr) << path;
 	EXPECT_EQ(myFactory->FindSaver("a.bmp"), nullptr);

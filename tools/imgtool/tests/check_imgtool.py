@@ -3,8 +3,8 @@
 
     check_imgtool.py IMGTOOL FIXTURE_FOLDER OUTPUT_FOLDER
 
-Every fixture marked "convert" in the manifest is converted to TGA and BMP
-(and to DDS where the engine writes DDS). Pillow must read each output as the
+Every fixture marked "convert" in the manifest is converted to TGA, BMP and
+DDS. Pillow must read each output as the
 pixels the fixture holds (NAME.expect, in the engine's image order): the TGA
 exactly at the image's depth, the BMP as the image converted to 24 bits,
 upright. A DDS file must decode the same in Pillow and in the engine, and a
@@ -77,8 +77,8 @@ class Checker:
     def fail(self, message):
         self.failures.append(message)
 
-    def convert(self, name, target, args):
-        result = run(self.tool, "convert", os.path.join(self.fixtures, name), target, *args)
+    def convert(self, name, target, args, folder=None):
+        result = run(self.tool, "convert", os.path.join(folder or self.fixtures, name), target, *args)
         if result.returncode != 0:
             self.fail("%s -> %s: exit %d: %s" % (name, target, result.returncode, result.stderr.decode()))
             return False
@@ -119,7 +119,53 @@ class Checker:
                     self.fail("%s: BMP of mode %s, size %s" % (name, im.mode, im.size))
                 elif im.tobytes() != to_rgb(expected, bits):
                     self.fail("%s: the BMP reads other pixels" % name)
+        if self.convert(name, base + ".dds", args):
+            self.check_dds(name, base, expected, bits, width, height)
         self.checked += 1
+
+    def check_dds(self, name, base, expected, bits, width, height):
+        with open(base + ".dds", "rb") as f:
+            data = f.read()
+        pixel_flags, fourcc = struct.unpack_from("<I4s", data, 80)
+        if bits == 8:
+            # Uncompressed 8-bit alpha holding the grey values.
+            if pixel_flags != 0x2 or data[128:] != expected:
+                self.fail("%s: the 8-bit DDS holds other values" % name)
+            return
+        if bits == 16:
+            # Uncompressed X1R5G5B5, little-endian words.
+            words = bytearray(expected)
+            words[0::2], words[1::2] = expected[1::2], expected[0::2]
+            if pixel_flags != 0x40 or data[128:] != bytes(words):
+                self.fail("%s: the 16-bit DDS holds other values" % name)
+            return
+        want_fourcc = b"DXT1" if bits == 24 else b"DXT5"
+        if fourcc != want_fourcc:
+            self.fail("%s: DDS of type %r" % (name, fourcc))
+            return
+        # Pillow and the engine must decode the blocks alike (only whole
+        # blocks: the engine leaves partial ones zero).
+        with Image.open(base + ".dds") as im:
+            im.load()
+            pillow = image_order(im.convert("RGBA"))
+        if not self.convert(os.path.basename(base) + ".dds", base + "_dds.tga", [], self.output):
+            return
+        with Image.open(base + "_dds.tga") as im:
+            im.load()
+            engine = image_order(im.convert("RGBA"))
+        whole_width, whole_height = width // 4 * 4, height // 4 * 4
+        for y in range(whole_height):
+            row = slice(y * width * 4, (y * width + whole_width) * 4)
+            if not same_pixels(engine[row], pillow[row], 32, 1):
+                self.fail("%s: Pillow and the engine decode the DDS differently in row %d" % (name, y))
+                break
+        # The compression keeps the picture: a small mean error on the
+        # colours (the fixtures are half noise, which DXT cannot keep).
+        source = to_rgb(expected, bits)
+        decoded = to_rgb(pillow, 32)
+        error = sum(abs(a - b) for a, b in zip(source, decoded)) / max(1, len(source))
+        if error > 40:
+            self.fail("%s: the DDS colours are off by %.1f on average" % (name, error))
 
     def check_errors(self):
         missing = os.path.join(self.output, "missing.tga")
