@@ -109,10 +109,12 @@ public:
 	// The item of aKey (the first added, with duplicates); false when absent.
 	[[nodiscard]] bool Find(const K& aKey, T& anItemOut) const
 	{
-		Node* const* link = PrivFindLink(aKey);
-		if (!*link)
+		if (PrivIsUnordered(aKey))
 			return false;
-		anItemOut = (*link)->myItem;
+		Node* node = *const_cast<QC_KeyTree*>(this)->PrivFindLink(aKey);
+		if (!node)
+			return false;
+		anItemOut = node->myItem;
 		return true;
 	}
 
@@ -120,7 +122,9 @@ public:
 	// its item to aRemovedItemOut when given; false when absent.
 	bool Remove(const K& aKey, T* aRemovedItemOut = nullptr)
 	{
-		Node** link = const_cast<Node**>(PrivFindLink(aKey));
+		if (PrivIsUnordered(aKey))
+			return false;
+		Node** link = PrivFindLink(aKey);
 		Node* node = *link;
 		if (!node)
 			return false;
@@ -185,12 +189,9 @@ private:
 	// The link that holds the first node of aKey, or the null link where the
 	// search ended. Left subtrees hold only smaller keys, so the first equal
 	// node met on the way down is the first of its key in walk order.
-	Node* const* PrivFindLink(const K& aKey) const
+	Node** PrivFindLink(const K& aKey)
 	{
-		static Node* const ourNoNode = nullptr;
-		if (PrivIsUnordered(aKey))
-			return &ourNoNode;
-		Node* const* link = &myRoot;
+		Node** link = &myRoot;
 		while (Node* node = *link)
 		{
 			if (aKey < node->myKey)

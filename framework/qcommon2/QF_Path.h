@@ -1,0 +1,41 @@
+// Path services of the file layer on Linux. Paths accept '\' and '/' and are
+// handed to the system with '/'. A name is found on disk ignoring ASCII case
+// when the exact name does not exist, as names in archives are.
+//
+// Names that come from outside the program (game data, mods, downloads,
+// replays, the network) are joined to their root with JoinConfined, never by
+// hand, so they cannot leave it.
+//
+// All functions write into caller buffers and keep no state; any thread may
+// call them.
+#pragma once
+
+#include "QC_Types.h"
+
+class QF_Path
+{
+public:
+	enum : u32
+	{
+		// Longest path handed to the system, terminator included.
+		MAX_DISK_PATH = 4096,
+	};
+
+	static bool IsSeparator(char aChar) { return aChar == '/' || aChar == '\\'; }
+	static char FoldCase(char aChar) { return aChar >= 'a' && aChar <= 'z' ? char(aChar - 'a' + 'A') : aChar; }
+	// ASCII case-insensitive comparison of aCount bytes (stops at a terminator).
+	static bool EqualNoCase(const char* aFirst, const char* aSecond, u32 aCount);
+
+	// Copies aPath with '/' separators into aOut. When the exact path does not
+	// exist, every component that is missing is matched ignoring case against
+	// the entries of its folder (the smallest name wins among several); a
+	// component found in no case, and all after it, stay as given. False, with
+	// an empty out, only when the path does not fit.
+	[[nodiscard]] static bool Resolve(const char* aPath, char* aOut, u32 aCapacity);
+
+	// aRoot + '/' + aName with '/' separators, for a name that comes from
+	// outside. Refuses, with an error line and an empty out, a null or empty
+	// name, a name that starts with a separator, a name with a ".." component,
+	// and a result that does not fit. An empty root gives the name alone.
+	[[nodiscard]] static bool JoinConfined(const char* aRoot, const char* aName, char* aOut, u32 aCapacity);
+};
