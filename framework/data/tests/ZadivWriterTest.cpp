@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace
 {
 	const char* const TYPES =
@@ -79,19 +81,23 @@ TEST(ZadivWriter, WritesAReferenceWhoseTargetWasDeletedAsNull)
 	EXPECT_NE(text.find("\tmyAt NULL\r\n"), std::string::npos) << text;
 }
 
-TEST(ZadivWriter, LeavesTheOldFileWhenTheFolderCannotBeWritten)
+TEST(ZadivWriter, ReportsAWriteThatCannotReplaceItsTargetAndLeavesNoTemporaryFile)
 {
 	ZadivTestFolder folder;
 	ZadivTestLog log;
-	ZadivTestFolder::Write("types.zadiv", TYPES);
 	ZadivTestFolder::Write("data.zadiv", "NUMBER myCount 12\n");
-	ZadivTestFolder::Write("out/written.zadiv", "old\n");
+	// A folder in the way of the written file: the final rename fails.
+	ZadivTestFolder::Write("out/keep.txt", "old\n");
 	ZadivNameSpace space;
 	ASSERT_TRUE(ZadivCompiler::Compile(space, "data.zadiv", nullptr));
-	std::filesystem::permissions("out", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-	if (ZadivTestFolder::Exists("out/probe") || access("out", W_OK) == 0)
-		GTEST_SKIP() << "running with rights that ignore folder permissions";
-	EXPECT_FALSE(space.Write("out/written.zadiv"));
-	EXPECT_TRUE(log.Has("Failed to open output file 'out/written.zadiv'"));
-	EXPECT_EQ(ZadivTestFolder::Read("out/written.zadiv"), "old\n");
+	EXPECT_FALSE(space.Write("out"));
+	EXPECT_TRUE(log.Has("Failed to write namespace to 'out'")) << log.All();
+	EXPECT_FALSE(space.Write("missing/folder/written.zadiv"));
+	EXPECT_TRUE(log.Has("Failed to open output file 'missing/folder/written.zadiv'")) << log.All();
+	std::vector<std::string> names;
+	for (const auto& entry : std::filesystem::directory_iterator("."))
+		names.push_back(entry.path().filename().string());
+	std::sort(names.begin(), names.end());
+	EXPECT_EQ(names, (std::vector<std::string>{"data.zadiv", "out"}));
+	EXPECT_EQ(ZadivTestFolder::Read("out/keep.txt"), "old\n");
 }
