@@ -2,6 +2,7 @@
 // and a capture of the engine log lines.
 #pragma once
 
+#include "DataTestSupport.h"
 #include "QC_Debug.h"
 #include "ZadivLog.h"
 
@@ -67,47 +68,26 @@ private:
 	std::filesystem::path myOldFolder;
 };
 
-// Collects the engine log lines written while it lives; Zadiv's own progress
-// lines are switched on with it.
-class ZadivTestLog : public QC_DebugListener
+// Collects the engine log lines and errors written while it lives (the
+// logger is started and stopped with it); Zadiv's own progress lines are
+// switched on with it.
+class ZadivTestLog
 {
 public:
 	ZadivTestLog()
 	{
-		myAddedFlag = QC_Debug::AddDebugListener(this);
 		myOldLoggingFlag = ZadivLog::GetLoggingFlag();
 		ZadivLog::SetLoggingFlag(true);
 	}
-	~ZadivTestLog() override
-	{
-		ZadivLog::SetLoggingFlag(myOldLoggingFlag);
-		if (myAddedFlag)
-			QC_Debug::RemoveDebugListener(this);
-	}
+	~ZadivTestLog() { ZadivLog::SetLoggingFlag(myOldLoggingFlag); }
+	ZadivTestLog(const ZadivTestLog&) = delete;
+	ZadivTestLog& operator=(const ZadivTestLog&) = delete;
 
-	void DebugMessage(const char* aText) override { myLines.push_back(aText); }
-	void Close() override {}
-	void Flush() override {}
-
-	int Count(const std::string& aText) const
-	{
-		int count = 0;
-		for (const std::string& line : myLines)
-			count += line.find(aText) != std::string::npos;
-		return count;
-	}
+	int Count(const std::string& aText) const { return myCapture.Count(aText); }
 	bool Has(const std::string& aText) const { return Count(aText) > 0; }
-	std::string All() const
-	{
-		std::string all;
-		for (const std::string& line : myLines)
-			all += line + "\n";
-		return all;
-	}
-
-	std::vector<std::string> myLines;
+	std::string All() const { return myCapture.Joined(); }
 
 private:
-	bool myAddedFlag = false;
+	DataTest::LogCapture myCapture;
 	bool myOldLoggingFlag = false;
 };
