@@ -56,20 +56,34 @@ ZadivType* ZadivNameSpace::FindInstance(const char* aName, bool aLogFlag)
 	QC_Str<char> head = dot ? QC_Str<char>::FromSpan(aName, s32(dot - aName)) : QC_Str<char>(aName);
 
 	ZadivType* instance = nullptr;
-	if (!myInstancesByName.Find(head, instance) || !(head == instance->GetInstanceName()))
-	{
+	if (!myInstancesByName.Find(head, instance))
 		instance = nullptr;
-		for (auto* node = myInstances.GetHead(); node && !instance; node = node->myNext)
-		{
-			if (head == node->myItem->GetInstanceName())
-				instance = node->myItem;
-		}
-	}
 	if (instance && dot)
 		instance = instance->GetMember(dot + 1);
 	if (!instance && aLogFlag)
 		ZadivLog::Error("Failed to find instance for name '%s'", aName);
 	return instance;
+}
+
+void ZadivNameSpace::PrivRenamed(ZadivType* anInstance, const char* anOldName)
+{
+	ZadivType* holder = nullptr;
+	if (myInstancesByName.Find(anOldName, holder) && holder == anInstance)
+	{
+		(void)myInstancesByName.RemoveKey(anOldName);
+		// Another instance of the old name, if any, takes the entry.
+		for (auto* node = myInstances.GetHead(); node; node = node->myNext)
+		{
+			if (node->myItem != anInstance && std::strcmp(node->myItem->GetInstanceName(), anOldName) == 0)
+			{
+				myInstancesByName[anOldName] = node->myItem;
+				break;
+			}
+		}
+	}
+	ZadivType*& entry = myInstancesByName[anInstance->GetInstanceName()];
+	if (!entry)
+		entry = anInstance;
 }
 
 ZadivType* ZadivNameSpace::GetInstanceAtIndex(s32 anIndex)

@@ -59,9 +59,13 @@ public:
 	[[nodiscard]] bool Write(const char* aFileName) const;
 
 private:
+	friend class ZadivType;
+
+	// Keeps the name table right when a top-level instance is renamed.
+	void PrivRenamed(ZadivType* anInstance, const char* anOldName);
+
 	QC_List<ZadivType*> myInstances;
-	// Top-level instances by name, checked on every hit (a renamed instance
-	// is found by walking the list).
+	// Top-level instances by name (the first one of a name).
 	QC_HashMap<const char*, ZadivType*> myInstancesByName;
 	QC_GrowingArray<QC_Str<char>> myIncludedFiles;
 };

@@ -6,6 +6,7 @@
 #include "ZadivClass.h"
 #include "ZadivInstanceIgnorer.h"
 #include "ZadivLog.h"
+#include "ZadivNameSpace.h"
 
 #include <cstdlib>
 
@@ -267,6 +268,18 @@ ZadivType* ZadivType::CloneAs(const char* anInstanceName) const
 	if (clone)
 		clone->SetInstanceName(anInstanceName);
 	return clone;
+}
+
+void ZadivType::SetInstanceName(const char* aName)
+{
+	if (myNameSpace)
+	{
+		QC_Str<char> oldName(myInstanceName);
+		myInstanceName = aName;
+		myNameSpace->PrivRenamed(this, oldName);
+		return;
+	}
+	myInstanceName = aName;
 }
 
 const ZadivType* ZadivType::GetRoot() const

@@ -109,7 +109,8 @@ public:
 	const char* GetTypeName() const { return myTypeName; }
 	const char* GetInstanceName() const { return myInstanceName; }
 	void SetTypeName(const char* aName) { myTypeName = aName; }
-	void SetInstanceName(const char* aName) { myInstanceName = aName; }
+	// A top-level instance also renames its entry in its namespace.
+	void SetInstanceName(const char* aName);
 	ZadivClass* GetParent() const { return myParent; }
 	void SetParent(ZadivClass* aParent) { myParent = aParent; }
 	// The top-level instance this one belongs to (itself without a parent).
