@@ -139,3 +139,25 @@ TEST(ZadivType, ReadsAMissingMemberValueAsAnInvalidDereference)
 	ASSERT_TRUE(size->SetValueInt(-7));
 	EXPECT_EQ(box.GetMemberValueInt("mySize"), -7);
 }
+
+TEST(ZadivType, FindsARenamedTopLevelInstanceByItsNewNameOnly)
+{
+	ZadivTestFolder folder;
+	ZadivTestFolder::Write("data.zadiv", "NUMBER a 1\nNUMBER b 2\n");
+	ZadivNameSpace space;
+	ASSERT_TRUE(ZadivCompiler::Compile(space, "data.zadiv", nullptr));
+	ZadivType* a = space.FindInstance("a", false);
+	a->SetInstanceName("c");
+	EXPECT_EQ(space.FindInstance("a", false), nullptr);
+	EXPECT_EQ(space.FindInstance("c", false), a);
+	ZadivFree* other = new ZadivFree();
+	other->SetTypeName("NUMBER");
+	other->SetInstanceName("a");
+	ASSERT_TRUE(space.AddInstance(other));
+	EXPECT_EQ(space.FindInstance("a", false), other);
+	ZadivFree* twin = new ZadivFree();
+	twin->SetTypeName("NUMBER");
+	twin->SetInstanceName("c");
+	EXPECT_FALSE(space.AddInstance(twin));
+	delete twin;
+}
