@@ -14,7 +14,10 @@ JOBS ?= $(shell nproc)
 DEB_PACKAGES := cmake ninja-build g++ make ccache pkg-config \
 	googletest libgtest-dev libgmock-dev libbenchmark-dev \
 	zlib1g-dev liblzma-dev \
-	locales python3
+	libsdl2-dev \
+	libdw-dev \
+	locales \
+	python3
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 

@@ -168,6 +168,9 @@ namespace
 	};
 }
 
+// Load errors are reported under the name of the load step itself.
+#define ICE_INIT_ERROR(...) ::QC_Debug::InternalPosTracer(::QC_Debug::KIND_ERROR, __FILE__, "Ice::Init", __LINE__)(__VA_ARGS__)
+
 // The two passes and the reference resolution of one load.
 class IceLoader
 {
@@ -191,7 +194,7 @@ bool IceLoader::Init()
 {
 	if (!myFileName || !myFileName[0])
 	{
-		QC_ERROR("Ice::Init(): empty filename");
+		ICE_INIT_ERROR("Ice::Init(): empty filename");
 		return false;
 	}
 	myRoot->myTypeHash = HashOfMagic();
@@ -200,7 +203,7 @@ bool IceLoader::Init()
 	QF_File file;
 	if (!file.Open(myFileName, QF_File::MODE_READ))
 	{
-		QC_ERROR("Ice::Init(): failed to read file '%s'", myFileName);
+		ICE_INIT_ERROR("Ice::Init(): failed to read file '%s'", myFileName);
 		return false;
 	}
 	ByteCursor cursor(file.GetData(), file.GetSize());
@@ -209,7 +212,7 @@ bool IceLoader::Init()
 	u32 topCount = 0;
 	if (!magic || !cursor.ReadU32(locFlag) || !cursor.ReadU32(topCount))
 	{
-		QC_ERROR("Ice::Init(): unexpected end of file '%s'", myFileName);
+		ICE_INIT_ERROR("Ice::Init(): unexpected end of file '%s'", myFileName);
 		return false;
 	}
 	char version[9];
@@ -217,12 +220,12 @@ bool IceLoader::Init()
 	version[8] = 0;
 	if (std::strcmp(version, MAGIC) != 0)
 	{
-		QC_ERROR("Ice::Init(): invalid file version '%s' should have been '%s'", version, MAGIC);
+		ICE_INIT_ERROR("Ice::Init(): invalid file version '%s' should have been '%s'", version, MAGIC);
 		return false;
 	}
 	if (s32(topCount) < 1)
 	{
-		QC_ERROR("Ice::Init(): top level instance had no members");
+		ICE_INIT_ERROR("Ice::Init(): top level instance had no members");
 		return false;
 	}
 	myRoot->myKind = s32(topCount);
@@ -231,7 +234,7 @@ bool IceLoader::Init()
 	u32 firstRecord = cursor.GetPosition();
 	if (u64(topCount) * RECORD_HEAD_SIZE > cursor.GetRemaining())
 	{
-		QC_ERROR("Ice::Init(): unexpected end of file '%s'", myFileName);
+		ICE_INIT_ERROR("Ice::Init(): unexpected end of file '%s'", myFileName);
 		return false;
 	}
 	u64 headerSize = locFlag ? AlignUp(sizeof(IceLocDecoder), alignof(Ice)) : 0;
@@ -265,14 +268,14 @@ bool IceLoader::Init()
 	{
 		if (!PrivResolve(top[i]))
 		{
-			QC_ERROR("Ice::Init(): failed to resolve references for member %d", s32(i));
+			ICE_INIT_ERROR("Ice::Init(): failed to resolve references for member %d", s32(i));
 			return false;
 		}
 	}
 
 	if (locTable && !IceLocDecoder::Load(*locTable, myFileName))
 	{
-		QC_ERROR("Ice::Init(): failed to load localization decoder for '%s'", myFileName);
+		ICE_INIT_ERROR("Ice::Init(): failed to load localization decoder for '%s'", myFileName);
 		return false;
 	}
 	QC_Debug::NoteIceFileOpened(storedName);
@@ -286,7 +289,7 @@ bool IceLoader::PrivMeasure(ByteCursor& aCursor, u32 aDepth, u64& aOffset)
 	u32 kindWord = 0;
 	if (!aCursor.ReadU32(typeHash) || !aCursor.ReadU32(nameHash) || !aCursor.ReadU32(kindWord))
 	{
-		QC_ERROR("Ice::Init(): unexpected end of file '%s'", myFileName);
+		ICE_INIT_ERROR("Ice::Init(): unexpected end of file '%s'", myFileName);
 		return false;
 	}
 	s32 kind = s32(kindWord);
@@ -294,17 +297,17 @@ bool IceLoader::PrivMeasure(ByteCursor& aCursor, u32 aDepth, u64& aOffset)
 	{
 		if (u32(kind) > Ice::MAX_MEMBERS)
 		{
-			QC_ERROR("Ice::Init(): member count %d is above %d", kind, s32(Ice::MAX_MEMBERS));
+			ICE_INIT_ERROR("Ice::Init(): member count %d is above %d", kind, s32(Ice::MAX_MEMBERS));
 			return false;
 		}
 		if (aDepth >= Ice::MAX_DEPTH)
 		{
-			QC_ERROR("Ice::Init(): members nested deeper than %d levels", s32(Ice::MAX_DEPTH));
+			ICE_INIT_ERROR("Ice::Init(): members nested deeper than %d levels", s32(Ice::MAX_DEPTH));
 			return false;
 		}
 		if (u64(kind) * RECORD_HEAD_SIZE > aCursor.GetRemaining())
 		{
-			QC_ERROR("Ice::Init(): unexpected end of file '%s'", myFileName);
+			ICE_INIT_ERROR("Ice::Init(): unexpected end of file '%s'", myFileName);
 			return false;
 		}
 		aOffset = AlignUp(aOffset, alignof(Ice)) + u64(kind) * sizeof(Ice);
@@ -312,7 +315,7 @@ bool IceLoader::PrivMeasure(ByteCursor& aCursor, u32 aDepth, u64& aOffset)
 		{
 			if (!PrivMeasure(aCursor, aDepth + 1, aOffset))
 			{
-				QC_ERROR("Ice::Init(): failed to create member %d", i);
+				ICE_INIT_ERROR("Ice::Init(): failed to create member %d", i);
 				return false;
 			}
 		}
@@ -320,28 +323,28 @@ bool IceLoader::PrivMeasure(ByteCursor& aCursor, u32 aDepth, u64& aOffset)
 	}
 	if (kind != Ice::KIND_VALUE && kind != 0 && kind != Ice::KIND_REFERENCE)
 	{
-		QC_ERROR("Ice::Init(): invalid member kind %d", kind);
+		ICE_INIT_ERROR("Ice::Init(): invalid member kind %d", kind);
 		return false;
 	}
 	u32 length = 0;
 	if (!aCursor.ReadU32(length))
 	{
-		QC_ERROR("Ice::Init(): unexpected end of file '%s'", myFileName);
+		ICE_INIT_ERROR("Ice::Init(): unexpected end of file '%s'", myFileName);
 		return false;
 	}
 	if (length > Ice::MAX_VALUE_LENGTH)
 	{
-		QC_ERROR("Ice::Init(): invalid string length %d >= %d", s32(length), s32(Ice::MAX_VALUE_LENGTH + 1));
+		ICE_INIT_ERROR("Ice::Init(): invalid string length %d >= %d", s32(length), s32(Ice::MAX_VALUE_LENGTH + 1));
 		return false;
 	}
 	if (kind == Ice::KIND_REFERENCE && length == 0)
 	{
-		QC_ERROR("Ice::Init(): encountered reference with empty string value");
+		ICE_INIT_ERROR("Ice::Init(): encountered reference with empty string value");
 		return false;
 	}
 	if (aCursor.GetRemaining() < length)
 	{
-		QC_ERROR("Ice::Init(): unexpected end of file '%s'", myFileName);
+		ICE_INIT_ERROR("Ice::Init(): unexpected end of file '%s'", myFileName);
 		return false;
 	}
 	(void)aCursor.Take(length);
@@ -424,7 +427,7 @@ bool IceLoader::PrivResolve(Ice& aNode)
 		{
 			if (step == &aNode || ++hops > Ice::MAX_DEPTH)
 			{
-				QC_ERROR("Ice::Init(): reference '%s' leads round in a circle", path);
+				ICE_INIT_ERROR("Ice::Init(): reference '%s' leads round in a circle", path);
 				return false;
 			}
 			if (step->myKind != Ice::KIND_REFERENCE)
@@ -549,7 +552,7 @@ const char* Ice::GetFileName(const Ice* aNode)
 void Ice::PrivReportMiss(const Ice* aNode, const char* aName, s32 aFailMode)
 {
 	if (aFailMode != FAIL_SILENT)
-		QC_LOG("Missing in %s: %s", GetFileName(aNode), aName);
+		::QC_Debug::InternalPosTracer(::QC_Debug::KIND_LOG, __FILE__, "Ice::GetMember", __LINE__)("Missing in %s: %s", GetFileName(aNode), aName);
 }
 
 const Ice* Ice::GetMember(const Ice* aNode, const char* aName, s32 aFailMode)

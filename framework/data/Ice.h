@@ -135,12 +135,14 @@ public:
 	// Null removes it. The pointed record must outlive its installation.
 	static void SetConverter(const Converter* aConverter);
 
-	Ice();
 	Ice(const Ice&) = delete;
 	Ice& operator=(const Ice&) = delete;
 
 private:
 	friend class IceLoader;
+
+	// A fresh node: no parent, no table, kind -1 and an empty text.
+	Ice();
 
 	static const Ice* PrivFollow(const Ice* aNode);
 	static const Ice* PrivFindMember(const Ice* aNode, const char* aName, s32 aFailMode);

@@ -1,6 +1,7 @@
 #include "ParseTool.h"
 
 #include "QF_File.h"
+#include "QT_Mutex.h"
 #include "ZadivLog.h"
 
 #include <cstring>
@@ -11,18 +12,34 @@ namespace
 	constexpr u32 LINE_BUFFER_SIZE = 8192;
 
 	// Sets the process-wide comment-URL switch of the file layer while it
-	// lives and puts back the value it found.
+	// lives. Tools reading on several threads share one count, so the switch
+	// stays set until the last of them is done, and then gets back the value
+	// found by the first.
 	class CommentUrlScope
 	{
 	public:
 		CommentUrlScope()
-			: myPreviousFlag(QF_File::ourCommentUrlFlag.exchange(true))
 		{
+			QT_MutexLock lock(PrivLock());
+			if (ourReaderCount++ == 0)
+				ourPreviousFlag = QF_File::ourCommentUrlFlag.exchange(true);
 		}
-		~CommentUrlScope() { QF_File::ourCommentUrlFlag.store(myPreviousFlag); }
+		~CommentUrlScope()
+		{
+			QT_MutexLock lock(PrivLock());
+			if (--ourReaderCount == 0)
+				QF_File::ourCommentUrlFlag.store(ourPreviousFlag);
+		}
 
 	private:
-		bool myPreviousFlag;
+		static QT_Mutex& PrivLock()
+		{
+			static QT_Mutex ourLock;
+			return ourLock;
+		}
+
+		static inline s32 ourReaderCount = 0;
+		static inline bool ourPreviousFlag = false;
 	};
 }
 

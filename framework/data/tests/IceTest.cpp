@@ -479,3 +479,19 @@ TEST_F(IceConversionTest, AFailedForcedConversionGivesNothing)
 	EXPECT_EQ(FakeConversion::ourConverted, "broken.ice");
 	EXPECT_EQ(myLog.Count("unexpected end of file 'broken.ice'"), 1) << "read once, not again after the failed conversion";
 }
+
+TEST(IceDamage, EveryCutOfAGoodFileIsRefused)
+{
+	DataTest::LogCapture log;
+	TestTempFolder temp;
+	DataTest::WorkingFolder folder(temp.Path());
+	std::string whole = TestTempFolder::Read(DataTest::FixtureFolder() + "/sample.ice");
+	ASSERT_GT(whole.size(), 16u);
+	for (std::size_t length = 0; length < whole.size(); ++length)
+	{
+		TestTempFolder::Write("cut.ice", whole.substr(0, length));
+		Ice* root = Ice::Create("cut.ice");
+		EXPECT_EQ(root, nullptr) << length;
+		Ice::Delete(root);
+	}
+}

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <thread>
+#include <vector>
 
 TEST(ParseTool, SplitsALineAtItsFirstSpaceElseItsFirstTab)
 {
@@ -79,6 +82,41 @@ TEST(ParseTool, CountsOnlyTheLinesItReturnsAndKeepsAddresses)
 	EXPECT_FALSE(tool.ReadLine(line));
 	EXPECT_TRUE(line.IsEmpty());
 	EXPECT_EQ(tool.GetLineNumber(), 3);
+	EXPECT_FALSE(QF_File::ourCommentUrlFlag.load());
+}
+
+TEST(ParseTool, ToolsReadingOnSeveralThreadsAllKeepAddresses)
+{
+	TestTempFolder folder;
+	std::string path = folder.File("urls.zadiv");
+	std::string text;
+	for (int i = 0; i < 5000; ++i)
+		text += "TEXT url" + std::to_string(i) + " http://example.org/" + std::to_string(i) + "\r\n";
+	TestTempFolder::Write(path, text);
+	QF_File::ourCommentUrlFlag.store(false);
+
+	std::vector<int> cutLines(4, 0);
+	std::vector<std::thread> readers;
+	for (int t = 0; t < 4; ++t)
+	{
+		readers.emplace_back([&path, &cutLines, t] {
+			ParseTool tool;
+			if (!tool.Open(path.c_str()))
+			{
+				cutLines[t] = -1;
+				return;
+			}
+			QC_Str<char> line;
+			while (tool.ReadLine(line))
+			{
+				if (!std::strstr(line.GetText(), "http://example.org/"))
+					++cutLines[t];
+			}
+		});
+	}
+	for (std::thread& reader : readers)
+		reader.join();
+	EXPECT_EQ(cutLines, std::vector<int>(4, 0));
 	EXPECT_FALSE(QF_File::ourCommentUrlFlag.load());
 }
 
