@@ -16,7 +16,10 @@ JOBS ?= $(shell nproc)
 DEB_PACKAGES := cmake ninja-build g++ make ccache pkg-config \
 	googletest libgtest-dev libgmock-dev libbenchmark-dev \
 	zlib1g-dev liblzma-dev libsquish-dev \
-	locales python3 python3-pil assimp-utils
+	libsdl2-dev \
+	libdw-dev \
+	locales \
+	python3 python3-pil assimp-utils
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
