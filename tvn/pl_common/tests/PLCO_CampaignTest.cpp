@@ -6,12 +6,14 @@
 #include "QC_Hash.h"
 #include "QVH_Tiger.h"
 #include "TVNO_StatsManager.h"
+#include "ZadivToIce.h"
 
 #include <gtest/gtest.h>
 
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -403,4 +405,56 @@ TEST_F(PLCO_CampaignTest, SecondCampaignOnlyMissionsAreThoseTheFirstLacks)
 	PLCO_CampaignList one;
 	ASSERT_TRUE(PLCO_Campaign::LoadList("campaigns_four_medals.ice", one));
 	EXPECT_FALSE(one.IsSecondCampaignOnlyMission("maps/dunes/dunes.ice"));
+}
+
+TEST_F(PLCO_CampaignTest, TheDemoCampaignListCompilesFromItsSourcesAndLoads)
+{
+	// A copy of the demo data, compiled on first load.
+	std::filesystem::copy(std::string(TVN_SOURCE_DIR) + "/data", myFolder.Path() + "/data", std::filesystem::copy_options::recursive);
+	std::filesystem::current_path(myFolder.Path() + "/data");
+	ZadivToIce::Install();
+	const bool loadedFlag = PLCO_Campaign::LoadList("campaigns.ice", myList);
+	ZadivToIce::Uninstall();
+	ASSERT_TRUE(loadedFlag) << AllLines();
+	ASSERT_EQ(myList.myCount, 2u);
+
+	const PLCO_Campaign& coast = *myList.GetCampaign(0);
+	const PLCO_Campaign& inland = *myList.GetCampaign(1);
+	EXPECT_EQ(Wide(coast.GetName()), u"Coastal Watch");
+	EXPECT_EQ(Wide(inland.GetName()), u"Inland Push");
+	ASSERT_EQ(coast.GetItemSet().GetNumItems(), 2);
+	ASSERT_EQ(inland.GetItemSet().GetNumItems(), 2);
+
+	const Item& intro = *coast.GetItemSet().GetItem(0);
+	EXPECT_EQ(intro.myType, PLCO_Campaign::ITEM_CUTSCENE);
+	EXPECT_EQ(Wide(intro.myTitle), u"Fog on the Coast");
+	EXPECT_FALSE(intro.myExcludedFromCinematicsFlag);
+	EXPECT_TRUE(inland.GetItemSet().GetItem(1)->myExcludedFromCinematicsFlag);
+
+	const Item& harbor = *coast.GetItemSet().GetItem(1);
+	EXPECT_EQ(harbor.myType, PLCO_Campaign::ITEM_MISSION);
+	EXPECT_EQ(Wide(harbor.myName), u"Harbor Watch");
+	EXPECT_EQ(Wide(harbor.myTitle), u"Mission 1: Harbor Watch");
+	EXPECT_EQ(harbor.myUSSRSide, 0);
+	EXPECT_EQ(inland.GetItemSet().GetItem(0)->myUSSRSide, 1);
+	ASSERT_EQ(harbor.myMedals.Count(), 2);
+	EXPECT_EQ(harbor.myMedals[0].myId, Id("medalPierHeld"));
+	EXPECT_EQ(harbor.myMedals[0].myRequiredMaxReinforcementLosses, 5);
+	EXPECT_EQ(harbor.myMedals[0].myRequiredMaximumReinforcementsUsed, -1);
+	EXPECT_TRUE(harbor.myMedals[1].myScriptOnlyFlag);
+	EXPECT_EQ(std::u16string(inland.GetItemSet().GetItem(0)->myMedals[0].myName), u"Sharp Eyes");
+
+	// The map's summary: its scripts and path files are not in the demo set,
+	// so the identifier comes from the map's path.
+	ASSERT_EQ(coast.GetItemSet().GetMissionInfos().Count(), 1);
+	const PLCO_MissionMetaInfo& info = *coast.GetItemSet().GetMissionInfos()[0];
+	EXPECT_EQ(&info, inland.GetItemSet().GetMissionInfos()[0]);
+	EXPECT_EQ(info.GetReferenceCount(), 2);
+	std::printf("%-24s digest %-32s id %016" PRIX64 "\n", info.GetMapFile(), info.GetDigest(), info.GetContentId());
+	EXPECT_STREQ(info.GetDigest(), "");
+	EXPECT_EQ(info.GetContentId(), TigerId(info.GetMapFile()));
+	EXPECT_EQ(Wide(info.GetLoadingScreenText()), u"The fog lifts over the harbor.");
+	EXPECT_EQ(info.GetAllowedTeam2(), 3);
+	EXPECT_FLOAT_EQ(info.GetPlayfieldMaxZ(), 300.0f);
+	EXPECT_EQ(info.GetInitialTickets(), 350);
 }
