@@ -36,6 +36,7 @@
 #include "QC_Vector3.h"
 #include "QM_GridFrame.h"
 
+#include <cstddef>
 #include <type_traits>
 
 template <typename T, s32 N>
@@ -57,8 +58,9 @@ public:
 	{
 		if (!myFrame.Init(aMinX, aMinZ, aMaxX, aMaxZ, aCellsPerSide))
 			return false;
-		myCells = new QC_GrowingArray<T>[std::size_t(aCellsPerSide) * std::size_t(aCellsPerSide)];
-		for (s32 i = 0; i < aCellsPerSide * aCellsPerSide; ++i)
+		const std::size_t cellCount = std::size_t(aCellsPerSide) * std::size_t(aCellsPerSide);
+		myCells = new QC_GrowingArray<T>[cellCount];
+		for (std::size_t i = 0; i < cellCount; ++i)
 			(void)myCells[i].Init(5, 2, true);
 		return true;
 	}
@@ -161,8 +163,8 @@ public:
 	}
 
 private:
-	QC_GrowingArray<T>& PrivCell(s32 aRow, s32 aColumn) { return myCells[aRow * myFrame.GetCellsPerSide() + aColumn]; }
-	const QC_GrowingArray<T>& PrivCell(s32 aRow, s32 aColumn) const { return myCells[aRow * myFrame.GetCellsPerSide() + aColumn]; }
+	QC_GrowingArray<T>& PrivCell(s32 aRow, s32 aColumn) { return myCells[std::size_t(aRow) * std::size_t(myFrame.GetCellsPerSide()) + std::size_t(aColumn)]; }
+	const QC_GrowingArray<T>& PrivCell(s32 aRow, s32 aColumn) const { return myCells[std::size_t(aRow) * std::size_t(myFrame.GetCellsPerSide()) + std::size_t(aColumn)]; }
 
 	void PrivAddToCells(T aObject, const QM_GridCellRange& aRange)
 	{

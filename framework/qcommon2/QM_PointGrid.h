@@ -28,6 +28,7 @@
 #include "QM_GridFrame.h"
 
 #include <cmath>
+#include <cstddef>
 #include <type_traits>
 
 template <typename T>
@@ -53,8 +54,9 @@ public:
 		}
 		if (!myFrame.Init(aMinX, aMinZ, aMaxX, aMaxZ, aCellsPerSide))
 			return false;
-		myCells = new QC_GrowingArray<T>[std::size_t(aCellsPerSide) * std::size_t(aCellsPerSide)];
-		for (s32 i = 0; i < aCellsPerSide * aCellsPerSide; ++i)
+		const std::size_t cellCount = std::size_t(aCellsPerSide) * std::size_t(aCellsPerSide);
+		myCells = new QC_GrowingArray<T>[cellCount];
+		for (std::size_t i = 0; i < cellCount; ++i)
 			(void)myCells[i].Init(5, 2, true);
 		return true;
 	}
@@ -66,7 +68,7 @@ public:
 	// Stores the object's cell in it and lists it there.
 	void Add(T aObject)
 	{
-		QM_GridCell cell = PrivCellOf(aObject);
+		const QM_GridCell cell = PrivCellOf(aObject);
 		aObject->GetGridCell() = cell;
 		PrivAddToCell(aObject, cell);
 	}
@@ -116,8 +118,8 @@ public:
 	}
 
 private:
-	QC_GrowingArray<T>& PrivCell(const QM_GridCell& aCell) { return myCells[aCell.myRow * myFrame.GetCellsPerSide() + aCell.myColumn]; }
-	const QC_GrowingArray<T>& PrivCell(s32 aRow, s32 aColumn) const { return myCells[aRow * myFrame.GetCellsPerSide() + aColumn]; }
+	QC_GrowingArray<T>& PrivCell(s32 aRow, s32 aColumn) { return myCells[std::size_t(aRow) * std::size_t(myFrame.GetCellsPerSide()) + std::size_t(aColumn)]; }
+	const QC_GrowingArray<T>& PrivCell(s32 aRow, s32 aColumn) const { return myCells[std::size_t(aRow) * std::size_t(myFrame.GetCellsPerSide()) + std::size_t(aColumn)]; }
 
 	QM_GridCell PrivCellOf(T aObject) const
 	{
@@ -131,7 +133,7 @@ private:
 	void PrivAddToCell(T aObject, const QM_GridCell& aCell)
 	{
 		if (aCell.myRow >= 0)
-			(void)PrivCell(aCell).Add(aObject);
+			(void)PrivCell(aCell.myRow, aCell.myColumn).Add(aObject);
 	}
 
 	void PrivRemoveFromCell(T aObject, const QM_GridCell& aCell)
@@ -145,7 +147,7 @@ private:
 			QC_ERROR("Point grid record (%d, %d) lies outside the grid; nothing removed", aCell.myRow, aCell.myColumn);
 			return;
 		}
-		(void)PrivCell(aCell).RemoveCyclic(aObject);
+		(void)PrivCell(aCell.myRow, aCell.myColumn).RemoveCyclic(aObject);
 	}
 
 	void PrivFind(QC_GrowingArray<T>& aResult, float aRadius, const QC_Vector3f& aCentre, bool aSphereFlag) const
