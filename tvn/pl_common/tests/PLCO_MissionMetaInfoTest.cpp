@@ -181,3 +181,17 @@ TEST_F(PLCO_MissionMetaInfoTest, ThePathKeepsOneSharedCountedObject)
 	EXPECT_EQ(fresh->GetReferenceCount(), 1);
 	PLCO_MissionMetaInfo::Release(fresh);
 }
+
+TEST_F(PLCO_MissionMetaInfoTest, ALongMapPathIsCutToTheDigestBlock)
+{
+	// A map whose files are missing and whose path is longer than the block.
+	const std::string folder = "maps/" + std::string(140, 'x');
+	const std::string path = folder + "/long.ice";
+	std::filesystem::create_directories(myFolder.Path() + "/" + folder);
+	std::filesystem::copy_file("maps/nostats/nostats.ice", myFolder.Path() + "/" + path);
+	std::filesystem::current_path(myFolder.Path());
+	PLCO_MissionMetaInfo info;
+	ASSERT_TRUE(info.Init(path.c_str()));
+	EXPECT_STREQ(info.GetDigest(), "");
+	EXPECT_EQ(info.GetContentId(), ExpectedId(path.substr(0, 127)));
+}
