@@ -56,11 +56,8 @@ bool PLCO_ModList::Populate()
 	myMods.Init(1, 1);
 	myFolderNames.Init(1, 1);
 	TVNO_Mod* base = new TVNO_Mod();
-	if (!myMods.Add(base))
-	{
-		delete base;
+	if (!AddMod(base))
 		return false;
-	}
 	myCurrentMod = base;
 
 	if (const char* userFolder = PLCO_Directory::GetModDirectory())
@@ -104,14 +101,21 @@ void PLCO_ModList::AddModsFromFolder(const char* aModsFolder)
 			QC_LOG("No mod in the folder '%s' of '%s'", name, aModsFolder);
 			continue;
 		}
-		if (!myMods.Add(mod))
-		{
-			delete mod;
-			continue;
-		}
-		myFolderNames.Add(QC_Str<char>(name));
+		if (AddMod(mod))
+			myFolderNames.Add(QC_Str<char>(name));
 	}
 	QF_FileList::Clear(&list);
+}
+
+bool PLCO_ModList::AddMod(TVNO_Mod* aMod)
+{
+	if (!myMods.Add(aMod))
+	{
+		QC_ERROR("PLCO_ModList::AddMod: no room for the mod '%s'", aMod->GetName());
+		delete aMod;
+		return false;
+	}
+	return true;
 }
 
 TVNO_Mod* PLCO_ModList::FindMod(u32 anId) const

@@ -38,6 +38,9 @@ public:
 	[[nodiscard]] bool Populate();
 	// Appends one more mods folder's user mods (as Populate does for each).
 	void AddModsFromFolder(const char* aModsFolder);
+	// Appends a mod that the list then owns; false (the mod deleted) when the
+	// array cannot grow.
+	bool AddMod(TVNO_Mod* aMod);
 
 	// The first mod with that id, or null.
 	TVNO_Mod* FindMod(u32 anId) const;
