@@ -55,6 +55,14 @@ public:
 		return false;
 	}
 
+	std::string Joined() const
+	{
+		std::string all;
+		for (const std::string& line : myLines)
+			all += line + "\n";
+		return all;
+	}
+
 private:
 	class Listener : public QC_DebugListener
 	{
