@@ -2,6 +2,7 @@
 
 #include "Ice.h"
 #include "PLCO_DataDirectory.h"
+#include "ZadivToIce.h"
 
 
 namespace
@@ -93,4 +94,29 @@ TEST_F(PLCO_DataDirectoryTest, AFailedLoadLeavesNoInstanceAndALaterCallTriesAgai
 	EXPECT_EQ(PLCO_DataDirectory::GetInstance(), nullptr);
 	UseCase("good");
 	EXPECT_NE(PLCO_DataDirectory::GetInstance(), nullptr);
+}
+
+TEST_F(PLCO_DataDirectoryTest, TheDemoDataDirectoryCompilesFromItsSourcesAndLoads)
+{
+	// Only the sources: every compiled file is made by the loads below.
+	fs::path data = fs::path(TVN_SOURCE_DIR) / "data";
+	for (const fs::directory_entry& entry : fs::recursive_directory_iterator(data))
+	{
+		if (entry.is_regular_file() && entry.path().extension() == ".zadiv")
+			CopyFile(entry.path().string(), Work() + "/" + fs::relative(entry.path(), data).string());
+	}
+	ZadivToIce::Install();
+	PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
+	ZadivToIce::Uninstall();
+	ASSERT_NE(directory, nullptr);
+
+	EXPECT_STREQ(Ice::GetMemberValue(directory->GetDataRoot(), "myTutorialMap", Ice::FAIL_LOG), "maps\\harbor\\harbor.ice");
+	EXPECT_NE(Ice::GetMember(directory->GetFeedbackData(), "myUnitLost.mySound", Ice::FAIL_LOG), nullptr);
+	EXPECT_NE(Ice::GetMember(directory->GetGenericUnitFeedback(), "mySelected.mySound", Ice::FAIL_LOG), nullptr);
+	EXPECT_EQ(Ice::GetNumMembers(directory->GetSpawnerDefinitions(), true), 2u);
+	EXPECT_EQ(Ice::GetNumMembers(directory->GetTeams(), true), 2u);
+	EXPECT_EQ(Ice::GetNumMembers(directory->GetGlobalScriptEvents(), true), 2u);
+	EXPECT_EQ(Ice::GetMemberValueInt(Ice::FAIL_LOG, "myTickets", directory->GetGameMode("Assault")), 250);
+	EXPECT_EQ(Ice::GetMemberValueInt(Ice::FAIL_LOG, "myTickets", directory->GetGameMode("Domination")), 400);
+	EXPECT_TRUE(fs::exists(Work() + "/playstate/gamemodes.ice"));
 }
