@@ -266,6 +266,12 @@ float TVNO_CollisionObject_Heightfield::SampleHeight(const u16* aGrid, s32 aWidt
 		c.myFraction = fixed & 0x7FFF;
 		return c;
 	};
+	if (!aGrid || aWidth < 1 || aHeight < 1)
+	{
+		if (aNormal)
+			*aNormal = locUp;
+		return 0.0f;
+	}
 	const Coordinate x = split(aX, aWidth);
 	const Coordinate z = split(aZ, aHeight);
 	const size_t row0 = size_t(z.my0) * size_t(aWidth);

@@ -57,6 +57,7 @@ public:
 	// The ground height of a grid at (aX, aZ), interpolated on the cell's
 	// triangle in 17.15 fixed point; outside the grid the border samples
 	// continue flat. With aNormal, also the triangle's upward unit normal.
+	// Without a grid: 0 and (0, 1, 0).
 	[[nodiscard]] static float SampleHeight(const u16* aGrid, s32 aWidth, s32 aHeight, float aX, float aZ, QC_Vector3f* aNormal);
 
 	const TVNO_CollisionHeightPyramid& GetPyramid() const { return myPyramid; }
