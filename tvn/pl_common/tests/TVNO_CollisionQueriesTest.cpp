@@ -251,7 +251,9 @@ TEST_F(TVNO_CollisionQueries, EveryShapeAnswersAsTheReferenceThroughAPlacedInsta
 				EXPECT_EQ(material, c.mySweepMaterial) << what;
 			}
 			else if (!materialFlag)
+			{
 				EXPECT_EQ(material, untouchedMaterial) << what;
+			}
 		}
 	}
 }
