@@ -28,8 +28,9 @@ class TVNO_CollisionObject_Hierarchy : public TVNO_CollisionObject_BB
 {
 public:
 	// Builds the boxes of the elements meant for collision tests from a
-	// physics description ("myRigidBodies", see the source for the members
-	// read). Missing members are logged by the data layer and read as 0 or
+	// physics description: a node holding "myRigidBodies", such as the root
+	// of a loaded physics file (see the source for the members read). The
+	// hierarchy keeps nothing of the description. Missing members are logged by the data layer and read as 0 or
 	// empty; an element of an unknown type is logged and left out. Never
 	// null: a description without usable elements gives a hierarchy without
 	// children.

@@ -30,7 +30,7 @@ namespace
 		PLANE,
 		TERRAIN, // terrain.raw, 513 x 513 samples
 		FLAT,    // 65 x 65 samples, all at height 10
-		HIERARCHY, // "Hierarchy" of collision_hierarchy.ice
+		HIERARCHY, // collision_hierarchy.ice
 	};
 
 	struct ShapeDefinition
@@ -160,7 +160,7 @@ namespace
 			case ShapeKind::HIERARCHY:
 				break;
 			}
-			return TVNO_CollisionObject_Hierarchy::Create(Ice::GetMember(myData, "Hierarchy", Ice::FAIL_LOG));
+			return TVNO_CollisionObject_Hierarchy::Create(myData);
 		}
 
 		DataTest::LogCapture myLog;
