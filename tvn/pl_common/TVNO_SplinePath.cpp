@@ -173,7 +173,7 @@ public:
 			return false;
 		if (!EqualsNoCase(myLine, "{ Envelope"))
 			return PrivFail("no \"{ Envelope\"");
-		u32 count;
+		u32 count = 0;
 		if (!PrivReadKeyCount(count))
 			return false;
 
