@@ -88,18 +88,20 @@ bool IceLocEncoder::Save(const char* aIceFileName) const
 	locName.AppendCount(s32(dot - aIceFileName), aIceFileName);
 	locName += ".loc";
 
-	// The whole file is built first, so nothing is written when a text fails.
-	QC_Str<char> content;
-	content = "\xEF\xBB\xBF";
-	for (QC_ListNode<KeyValue*>* node = myKeyValues.GetHead(); node; node = node->myNext)
+	// The whole file is built in the file's memory buffer first and reaches
+	// the disk only on Close, so nothing is written when a text fails.
+	QF_File file;
+	if (!file.Open(locName.GetText(), QF_File::MODE_WRITE | QF_File::MODE_REPLACE))
+		return false;
+	bool writtenFlag = file.Write("\xEF\xBB\xBF", 3);
+	for (QC_ListNode<KeyValue*>* node = myKeyValues.GetHead(); writtenFlag && node; node = node->myNext)
 	{
 		const KeyValue& record = *node->myItem;
-		content += record.myKey.GetText();
-		content += "\t";
+		writtenFlag = file.Write(record.myKey.GetText(), record.myKey.GetLength()) && file.Write("\t", 1);
 		// A text written empty would make the whole table unreadable.
 		if (record.myValue.IsEmpty())
 		{
-			content += "<empty>\r\n";
+			writtenFlag = writtenFlag && file.Write("<empty>\r\n", 9);
 			continue;
 		}
 
@@ -115,20 +117,17 @@ bool IceLocEncoder::Save(const char* aIceFileName) const
 		if (needed > room)
 		{
 			ReportSaveError("Failed to convert string to utf8!");
+			file.Discard();
 			return false;
 		}
 		QC_Str<char> utf8;
 		QC_WideToUtf8(utf8, wide.GetText());
-		content += utf8.GetText();
-		content += "\r\n";
+		writtenFlag = writtenFlag && file.Write(utf8.GetText(), utf8.GetLength()) && file.Write("\r\n", 2);
 	}
-
-	QF_File file;
-	if (!file.Open(locName.GetText(), QF_File::MODE_WRITE | QF_File::MODE_REPLACE))
-		return false;
-	if (!file.Write(content.GetText(), content.GetLength()))
+	if (!writtenFlag)
 	{
 		QC_ERROR("IceLocEncoder::Save(): failed to write '%s'", locName.GetText());
+		file.Discard();
 		return false;
 	}
 	return file.Close();

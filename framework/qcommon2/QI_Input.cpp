@@ -1,6 +1,7 @@
 #include "QI_Input.h"
 
 #include "QI_InputDevice.h"
+#include "QI_Time.h"
 
 #include <array>
 #include <cstdio>
@@ -83,7 +84,7 @@ void QI_Input::Destroy()
 	input->myDeviceCount = 0;
 	delete input;
 	ourInstance = nullptr;
-	// TODO delete the global frame clock here once the clock is merged.
+	QI_Time::Destroy();
 }
 
 bool QI_Input::AddDevice(QI_InputDevice* aDevice)
@@ -124,7 +125,8 @@ bool QI_Input::SetImeEnabled(bool)
 void QI_Input::Update()
 {
 	myActivityFlag = false;
-	// TODO advance the frame clock here (QI_Time::Update) once the clock is merged.
+	if (QI_Time* clock = QI_Time::GetInstance())
+		clock->Update();
 	for (s32 i = 0; i < myDeviceCount; ++i)
 	{
 		myDevices[i]->Update();

@@ -4,6 +4,8 @@
 #include "QI_IInputSource.h"
 #include "QI_IInputSourceDevice.h"
 #include "QI_InputDInputDevice.h"
+#include "QI_Time.h"
+#include "QC_Random.h"
 
 #include <ctime>
 
@@ -112,10 +114,11 @@ QI_InputDInput::~QI_InputDInput()
 
 bool QI_InputDInput::PrivInitCommon()
 {
-	// TODO create the global frame clock here when there is none, once the
-	// clock is merged.
-	// TODO seed the engine's random generator with it once that is merged.
+	if (!QI_Time::GetInstance() && !QI_Time::Create())
+		return false;
+	// The engine's generator stands in for the C library's rand().
 	myRandomSeed = s32(std::time(nullptr));
+	QC_SeedRand(u32(myRandomSeed));
 	return true;
 }
 

@@ -6,7 +6,6 @@
 #include <string>
 
 // Decodes UTF-8; every malformed or truncated sequence becomes one U+FFFD.
-// TODO use QC_Str conversion
 std::u16string QI_SdlUtf8ToUtf16(const char* aText);
 // The number of UTF-16 units that the first aCodePoints characters of
 // aText take (all of them when it has fewer).
