@@ -9,6 +9,10 @@
 //       one line per node: indentation, name and '=' with the value, or
 //       "(reference) ->" and the target's name; names come from FILE.hash
 //       when it is there, else their hashes are shown
+//   datatool mission FILE.ice
+//       loads the mission and prints its playfield, drop zones, upkeep,
+//       economy, unit types with their order slots, the units each team and
+//       role may buy and the starting units (datatool_mission.cpp)
 //
 // Paths in the data name files relative to the working folder (the data
 // root). Log lines and errors go to the standard error. Exit status: 0 done,
@@ -19,6 +23,8 @@
 #include "QC_Types.h"
 #include "QF_File.h"
 #include "ZadivToIce.h"
+#include "datatool_mission.h"
+#include "datatool_names.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -47,7 +53,8 @@ namespace
 	int Usage()
 	{
 		std::fputs("usage: datatool compile FILE.zadiv\n"
-				   "       datatool dump FILE.ice MEMBER.PATH\n",
+				   "       datatool dump FILE.ice MEMBER.PATH\n"
+				   "       datatool mission FILE.ice\n",
 			stderr);
 		return EXIT_USAGE;
 	}
@@ -58,35 +65,6 @@ namespace
 		return aText.size() > length && aText.compare(aText.size() - length, length, aSuffix) == 0;
 	}
 
-	// Hash to name, from the report beside the compiled file.
-	std::map<u32, std::string> ReadNames(const std::string& anIceName)
-	{
-		std::map<u32, std::string> names;
-		QF_File report;
-		if (!report.Open((anIceName.substr(0, anIceName.size() - 3) + "hash").c_str(), QF_File::MODE_READ))
-			return names;
-		char line[1024];
-		while (report.ReadLineRaw(line, sizeof(line)))
-		{
-			char* end = nullptr;
-			const long hash = std::strtol(line, &end, 10);
-			if (end == line || *end != ' ')
-				break;
-			names.emplace(u32(s32(hash)), std::string(end + 1));
-		}
-		return names;
-	}
-
-	std::string NameOf(const std::map<u32, std::string>& aNames, u32 aHash)
-	{
-		auto found = aNames.find(aHash);
-		if (found != aNames.end())
-			return found->second;
-		char text[16];
-		std::snprintf(text, sizeof(text), "#%08X", aHash);
-		return text;
-	}
-
 	void Dump(const Ice* aNode, const std::map<u32, std::string>& aNames, int aDepth)
 	{
 		const std::string indent(size_t(aDepth) * 2, ' ');
@@ -94,10 +72,10 @@ namespace
 		{
 			// Readers see through references: the target's name is all there is.
 			const u32 target = Ice::GetName(aNode);
-			std::printf("%s(reference) -> %s\n", indent.c_str(), target == QC_HashString("NULL") ? "NULL" : NameOf(aNames, target).c_str());
+			std::printf("%s(reference) -> %s\n", indent.c_str(), target == QC_HashString("NULL") ? "NULL" : DataToolNameOf(aNames, target).c_str());
 			return;
 		}
-		const std::string name = NameOf(aNames, Ice::GetName(aNode));
+		const std::string name = DataToolNameOf(aNames, Ice::GetName(aNode));
 		const u32 count = Ice::GetNumMembers(aNode, false);
 		if (!count)
 		{
@@ -136,7 +114,7 @@ namespace
 			std::fprintf(stderr, "datatool: '%s' did not load\n", anIceName);
 			return EXIT_FAILED;
 		}
-		const std::map<u32, std::string> names = ReadNames(ice);
+		const std::map<u32, std::string> names = DataToolReadNames(ice);
 		int result = EXIT_DONE;
 		if (std::strcmp(aPath, ".") == 0)
 		{
@@ -157,6 +135,36 @@ namespace
 	}
 }
 
+std::map<u32, std::string> DataToolReadNames(const std::string& anIceName)
+{
+	std::map<u32, std::string> names;
+	if (anIceName.size() < 4)
+		return names;
+	QF_File report;
+	if (!report.Open((anIceName.substr(0, anIceName.size() - 3) + "hash").c_str(), QF_File::MODE_READ))
+		return names;
+	char line[1024];
+	while (report.ReadLineRaw(line, sizeof(line)))
+	{
+		char* end = nullptr;
+		const long hash = std::strtol(line, &end, 10);
+		if (end == line || *end != ' ')
+			break;
+		names.emplace(u32(s32(hash)), std::string(end + 1));
+	}
+	return names;
+}
+
+std::string DataToolNameOf(const std::map<u32, std::string>& aNames, u32 aHash)
+{
+	auto found = aNames.find(aHash);
+	if (found != aNames.end())
+		return found->second;
+	char text[16];
+	std::snprintf(text, sizeof(text), "#%08X", aHash);
+	return text;
+}
+
 int main(int anArgumentCount, char** anArguments)
 {
 	if (!QC_Debug::Init(nullptr))
@@ -169,6 +177,8 @@ int main(int anArgumentCount, char** anArguments)
 		result = Compile(anArguments[2]);
 	else if (anArgumentCount == 4 && std::strcmp(anArguments[1], "dump") == 0)
 		result = DumpMember(anArguments[2], anArguments[3]);
+	else if (anArgumentCount == 3 && std::strcmp(anArguments[1], "mission") == 0)
+		result = DataToolPrintMission(anArguments[2]);
 	else
 		Usage();
 	QC_Debug::Shutdown();

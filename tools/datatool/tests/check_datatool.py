@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """Runs datatool on a copy of the demo data: every data file compiles to a
-compiled file that an independent reader (below) walks to its last byte, and
-dump shows the members by name.
+compiled file that an independent reader (below) walks to its last byte,
+dump shows the members by name, and mission prints the demo mission's
+playfield, drop zones, upkeep, unit types, purchasable units and starting
+units.
 
 usage: check_datatool.py DATATOOL DATA_FOLDER
 """
@@ -12,7 +14,38 @@ import subprocess
 import sys
 import tempfile
 
-DATA_FILES = ["directory.zadiv", "unittypes.zadiv", "missions/harbor.zadiv"]
+DATA_FILES = ["directory.zadiv", "unittypes.zadiv", "missions/harbor.zadiv", "maps/harbor/harbor.zadiv",
+              "maps/harbor/agenttypes.zadiv", "maps/harbor/harbor_sp.zadiv", "maps/harbor/harbor_cinematics.zadiv",
+              "maps/harbor/harbor_music.zadiv", "proptypes.zadiv", "maps/soundsdatabase2.zadiv",
+              "startingunits.zadiv", "supportweapons.zadiv"]
+
+# Lines "datatool mission maps/harbor/harbor.ice" must print. Health is the
+# data's times the global multiplier 1.5 (and the single-player modifier 1.2
+# for the USSR team); unit types come in the order of their name hashes.
+MISSION_LINES = [
+    "mission maps/harbor/harbor.ice",
+    "playfield -120 -160 480 300",
+    "playfield cells -40 -53 160 100",
+    "camera -100 -140 460 280",
+    "drop zones team 1: 2",
+    "  20 4 -60",
+    "  40 4 -80",
+    "drop zones team 2: 1",
+    "  400 12 240",
+    "upkeep 20:1 40:0.8 60:0.5",
+    "economy initial ap 1200 1200, max ap 4000 4000, tickets 350, regrowth 3",
+    "unit types 10",
+    "  duneRifles index 6 team 3 kind INFANTRY health 108 cost 140 orders 0 3 8 7 2 19 19 19 19 19 19",
+    "  breakwaterTank index 3 team 1 kind HEAVYARMOR health 900 cost 900 orders 0 3 8 7 2 4 1 19 19 19 19",
+    "  lighthouseBeacon index 5 team 1 kind GROUND health 1500 cost 0 orders 19 19 19 19 19 19 19 19 19 19 19",
+    "buy team US (1) role ROLE_ARMOR: pierRifles 150 REBATE_NORMAL, gullCopter 700 REBATE_NORMAL,"
+    " tideRunner 350 REBATE_NORMAL, breakwaterTank 800 REBATE_NORMAL",
+    "buy team US (1) role ROLE_INFANTRY: pierRifles 120 REBATE_NORMAL, tideRunner 400 REBATE_NORMAL,"
+    " dockEngineers 200 REBATE_NORMAL, breakwaterTank 1200 REBATE_PREMIUM",
+    "buy team USSR (3) role ROLE_SUPPORT: duneRifles 140 REBATE_NORMAL, sandCrawler 450 REBATE_NORMAL",
+    "starting units team US (1): pierRifles pierRifles tideRunner",
+    "starting units team USSR (3): duneRifles sandCrawler",
+]
 
 
 def adler_unreduced(text):
@@ -100,12 +133,21 @@ def main():
             if result.returncode != 0 or result.stdout != expected:
                 failures.append("%s: exit %d, printed %r, expected %r" % (" ".join(args), result.returncode, result.stdout, expected))
 
+        result = run(tool, "mission", "maps/harbor/harbor.ice")
+        printed = result.stdout.splitlines()
+        if result.returncode != 0:
+            failures.append("mission: exit %d: %s" % (result.returncode, result.stderr[-2000:]))
+        for line in MISSION_LINES:
+            if line not in printed:
+                failures.append("mission did not print %r; it printed:\n%s" % (line, result.stdout))
+
         with open("broken.zadiv", "w") as f:
             f.write("NUMBER a 1\nNUMBER a 2\n")
         bad = [
             (("compile", "broken.zadiv"), 1),
             (("dump", "unittypes.ice", "nobody.myHealth"), 1),
             (("dump", "missing.ice", "x"), 1),
+            (("mission", "maps/missing.ice"), 1),
             (("compile",), 2),
             (("compile", "unittypes.txt"), 2),
         ]
@@ -121,7 +163,7 @@ def main():
 
     for failure in failures:
         print("FAILED:", failure)
-    checks = len(DATA_FILES) * 2 + 1 + len(expectations) + len(bad) + 1
+    checks = len(DATA_FILES) * 2 + 1 + len(expectations) + len(MISSION_LINES) + 1 + len(bad) + 1
     print("%d passed, %d failed" % (max(checks - len(failures), 0), len(failures)))
     return 1 if failures else 0
 
