@@ -45,7 +45,7 @@ test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 run: build
-	$(BUILD_DIR)/Pelrane/tvn -headless
+	cd data && $(abspath $(BUILD_DIR))/Pelrane/tvn -keepworkdir
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
