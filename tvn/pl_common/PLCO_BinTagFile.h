@@ -171,7 +171,8 @@ public:
 	bool WriteData(const char* aTag, const void* aData, u32 aLength);
 	// Puts the whole source stream into the destination: a copy when the
 	// destination holds nothing (no root payload, nothing nested), else
-	// nested as the last chunk inside the destination's root.
+	// nested as the last chunk inside the destination's root. False (logged)
+	// when the source's data reaches beyond its pages (a partial load).
 	static bool CopyChunkTo(const PLCO_BinTagFile& aSource, PLCO_BinTagFile& aDestination);
 
 	// Typed reads from the cursor: the first chunk with the tag at or after
@@ -219,7 +220,9 @@ public:
 	bool FindTagTyped(const char* aTag, s8 aType);
 	// Empties aTarget and copies into it the next chunk with the tag and
 	// everything nested in it, then moves this cursor past them. Repeated
-	// calls hand out successive chunks of that name.
+	// calls hand out successive chunks of that name. A found chunk whose
+	// size is below 13 or above its extent, or whose extent reaches past the
+	// data, is refused (false, logged).
 	bool GetChunkForTag(const char* aTag, PLCO_BinTagFile& aTarget);
 
 	u32 GetCursor() const { return myCursor; }
