@@ -441,6 +441,18 @@ TEST_F(PLCO_BinTagFileTest, ALimitedLoadInflatesOnlyTheLeadingPages)
 	EXPECT_EQ(TestTempFolder::Read(path), whole);
 }
 
+TEST_F(PLCO_BinTagFileTest, ALoadCanStartBehindTheCallersOwnBytes)
+{
+	const std::string prefix = "caller's header, 29 bytes ...";
+	ASSERT_EQ(prefix.size(), 29u);
+	std::string path = myFolder.File("behind.bintag");
+	TestTempFolder::Write(path, prefix + TestTempFolder::Read(Fixture("nested.bintag")));
+	PLCO_BinTagFile file(path.c_str());
+	ASSERT_TRUE(file.Load(29)) << AllLines();
+	EXPECT_EQ(file.ReadIntFromStart("DemoFile"), 34);
+	EXPECT_FALSE(file.Load()) << "from the start the version text is not there";
+}
+
 TEST_F(PLCO_BinTagFileTest, SavingNeedsAName)
 {
 	PLCO_BinTagFile file;
