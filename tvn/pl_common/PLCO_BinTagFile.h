@@ -39,8 +39,9 @@
 // with the pages read so far kept, and the walk never reads past the pages
 // that exist.
 //
-// Messages are log lines. Save writes to a temporary name and renames it over
-// the old file, so a failed save keeps the old file. An object belongs to one
+// The walk's and the reads' messages are log lines; a damaged file is also
+// reported as an error line. Save writes to a temporary name and renames it
+// over the old file, so a failed save keeps the old file. An object belongs to one
 // thread at a time; nothing locks.
 #pragma once
 
