@@ -13,10 +13,15 @@ JOBS ?= $(shell nproc)
 # Debian packages: build tools, test and benchmark libraries, and the libraries
 # the engine calls. Scripts that tests run use Debian's python3 and python3-* only.
 # locales: the formatting tests compile a German locale with localedef.
+# python3-pil: the image fixtures are written and decoded with Pillow.
+# assimp-utils: the LightWave object fixtures are checked with assimp.
 DEB_PACKAGES := cmake ninja-build g++ make ccache pkg-config \
 	googletest libgtest-dev libgmock-dev libbenchmark-dev \
-	zlib1g-dev liblzma-dev \
-	locales python3
+	zlib1g-dev liblzma-dev libsquish-dev \
+	libsdl2-dev \
+	libdw-dev \
+	locales \
+	python3 python3-pil assimp-utils
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 

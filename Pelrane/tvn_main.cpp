@@ -1,6 +1,10 @@
 // The program entry. It grows with the project: for now it reports its build
 // and the options it was started with.
 #include "QC_CommandLine.h"
+#include "QC_Crash.h"
+#include "QC_CrashDesktop.h"
+#include "QC_Debug.h"
+#include "QC_Fatal.h"
 
 #include <cstdio>
 
@@ -36,6 +40,14 @@ int main(int aArgCount, char** aArgs)
 		return 1;
 	}
 	PrintOptions();
+	// The crash handler is in place since before main; settle how it ends.
+	if (QC_CommandLine::IsPresent("noboom"))
+	{
+		QC_LOG("Disabling BOOOM box.");
+		QC_SetNoCrashBoxFlag(true);
+	}
+	QC_SetFaultReporterDisabledFlag(false);
+	QC_SetCrashCallback(RestoreDesktopOnCrash_PC);
 	QC_CommandLine::Destroy();
 	return 0;
 }

@@ -8,6 +8,7 @@
 
 #include "QC_CommandLine.h"
 #include "QC_FileDebugListener.h"
+#include "QC_XmlErrorLog.h"
 #include "QT_Mutex.h"
 
 #include <atomic>
@@ -33,6 +34,8 @@ namespace
 	constexpr u32 MEMBER_LINE_SIZE = 2048;
 	// A line of recently read members is sent once it is longer than this.
 	constexpr std::size_t MEMBER_LINE_LIMIT = 120;
+
+	static_assert(QC_XmlErrorLog::MEMBER_COUNT == MEMBER_RING_SIZE, "the XML error log lists the whole member ring");
 
 	const char* const ERROR_START = "***************  ERROR START *************";
 	const char* const ERROR_END = "***************  ERROR END ***************\n";
@@ -440,6 +443,14 @@ void QC_Debug::ReportError(const char* aMessage, const char* aPrefix)
 	}
 	PrivToFramedListeners(memberLine);
 	PrivToFramedListeners(ERROR_END);
+
+	if (QC_XmlErrorLog::IsOpen())
+	{
+		const char* latestFirst[MEMBER_RING_SIZE];
+		for (u32 i = 0; i < MEMBER_RING_SIZE; ++i)
+			latestFirst[i] = ourMembers[(latest + MEMBER_RING_SIZE - i) % MEMBER_RING_SIZE];
+		QC_XmlErrorLog::Report(message, aPrefix, iceLine, fileLine, latestFirst);
+	}
 }
 
 void QC_Debug::Divizizar(const char* aText)

@@ -20,16 +20,11 @@
 #pragma once
 
 #include "QC_Debug.h"
+#include "QC_Hash.h"
 #include "QC_Types.h"
 
 #include <type_traits>
 #include <utility>
-
-namespace QC_HashMapPriv
-{
-	// The slot hash of a key's bytes: 0 for null or a length of 0 or less.
-	u32 HashBytes(const void* aBytes, s32 aLength);
-}
 
 // How a key type is hashed, compared, stored and released.
 template <typename K>
@@ -38,7 +33,7 @@ struct QC_HashMapKey
 	static_assert(std::has_unique_object_representations_v<K>,
 		"keys are hashed over their bytes: use integers, pointers or records without padding");
 
-	static u32 Hash(const K& aKey) { return QC_HashMapPriv::HashBytes(&aKey, s32(sizeof(K))); }
+	static u32 Hash(const K& aKey) { return QC_HashBytes(&aKey, s32(sizeof(K))); }
 	static bool Equal(const K& aStored, const K& aKey) { return aStored == aKey; }
 	static K Store(const K& aKey) { return aKey; }
 	static void Release(K&) {}

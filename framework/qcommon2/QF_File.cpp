@@ -348,6 +348,13 @@ bool QF_File::Close()
 	return PrivClose(true);
 }
 
+void QF_File::Discard()
+{
+	QF_FileLock lock;
+	if (myMode)
+		PrivClose(false);
+}
+
 // Writes back a written file when asked, then frees everything but the size
 // and the name. A failed open is undone without writing anything.
 bool QF_File::PrivClose(bool aWriteBackFlag)

@@ -81,6 +81,9 @@ public:
 	// the file was not open or writing it failed (logged). The size stays
 	// readable after closing.
 	bool Close();
+	// Closes without writing anything back: a written file's disk copy stays
+	// as it was (with MODE_REPLACE, untouched).
+	void Discard();
 
 	// Reads aCount bytes at the position. A read across the end delivers what
 	// is left and succeeds; false for a count of 0, at the end, or on a failed

@@ -67,13 +67,13 @@ void QT_Semaphore::Create()
 	myCount = 0;
 }
 
+// Signal and Set notify while holding the lock: a waiter that wakes and then
+// destroys the object cannot return before the notification has finished.
 void QT_Semaphore::Signal()
 {
-	{
-		std::lock_guard<std::mutex> lock(myMutex);
-		if (myCount < 1)
-			++myCount;
-	}
+	std::lock_guard<std::mutex> lock(myMutex);
+	if (myCount < 1)
+		++myCount;
 	myCondition.notify_one();
 }
 
@@ -97,10 +97,8 @@ void QT_Event::Create()
 
 void QT_Event::Set()
 {
-	{
-		std::lock_guard<std::mutex> lock(myMutex);
-		mySignalledFlag = true;
-	}
+	std::lock_guard<std::mutex> lock(myMutex);
+	mySignalledFlag = true;
 	myCondition.notify_all();
 }
 

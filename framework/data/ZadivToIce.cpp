@@ -1,0 +1,376 @@
+#include "ZadivToIce.h"
+
+#include "EverythingIgnorer.h"
+#include "Ice.h"
+#include "IceLocEncoder.h"
+#include "QC_Debug.h"
+#include "QC_Hash.h"
+#include "QC_StringUtil.h"
+#include "QF_File.h"
+#include "ZadivCompiler.h"
+#include "ZadivHashReport.h"
+#include "ZadivNameSpace.h"
+#include "ZadivOutputFile.h"
+#include "ZadivRef.h"
+#include "ZadivType.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace
+{
+	const char MAGIC[8] = {'i', 'c', 'e', '0', '0', '1', '0', 0};
+
+	// The position of aPart in aName after its first character, or null.
+	const char* PrivFindAfterFirst(const char* aName, const char* aPart)
+	{
+		return aName && aName[0] ? std::strstr(aName + 1, aPart) : nullptr;
+	}
+
+	// aName up to aCut, then anExtension.
+	QC_Str<char> PrivWithExtension(const char* aName, const char* aCut, const char* anExtension)
+	{
+		QC_Str<char> result;
+		result.AppendCount(s32(aCut - aName), aName);
+		result += anExtension;
+		return result;
+	}
+
+	bool PrivWriteU32(QF_File& aFile, u32 aValue)
+	{
+		return QC_FileWriteU32(aFile, &aValue);
+	}
+
+	// The cache folder for compiled data that cannot be written beside its
+	// source; empty without a home.
+	QC_Str<char> PrivCacheRoot()
+	{
+		QC_Str<char> root;
+		const char* cache = std::getenv("XDG_CACHE_HOME");
+		if (cache && cache[0] == '/')
+		{
+			root = cache;
+		}
+		else
+		{
+			const char* home = std::getenv("HOME");
+			if (!home || home[0] != '/')
+				return root;
+			root = home;
+			root += "/.cache";
+		}
+		root += "/Torvane/ice/";
+		return root;
+	}
+
+	bool PrivAssertFileFormat(char* aName, u32 aCapacity)
+	{
+		QC_Str<char> name(aName);
+		if (!ZadivToIce::Priv_AssertFileFormat(name))
+			return false;
+		if (name.GetLength() + 1 > aCapacity)
+		{
+			QC_ERROR("The compiled file name '%s' is too long", name.GetText());
+			return false;
+		}
+		std::memcpy(aName, name.GetText(), name.GetLength() + 1);
+		return true;
+	}
+
+	bool PrivConvertForIce(const char* anIceName)
+	{
+		return ZadivToIce::ConvertZadivToIce(anIceName);
+	}
+
+	const Ice::Converter ourConverter = {&PrivAssertFileFormat, &PrivConvertForIce};
+}
+
+void ZadivToIce::Install()
+{
+	Ice::SetConverter(&ourConverter);
+}
+
+void ZadivToIce::Uninstall()
+{
+	Ice::SetConverter(nullptr);
+}
+
+bool ZadivToIce::PrivCachedName(const char* anIceName, QC_Str<char>& aCachedOut)
+{
+	aCachedOut = PrivCacheRoot();
+	if (aCachedOut.IsEmpty() || !anIceName)
+		return false;
+	if (anIceName[0] == '/')
+	{
+		aCachedOut += "abs";
+		aCachedOut += anIceName;
+	}
+	else
+	{
+		aCachedOut += "rel/";
+		aCachedOut += anIceName;
+	}
+	return true;
+}
+
+QC_Str<char> ZadivToIce::PrivSourceSideName(const char* anIceName)
+{
+	QC_Str<char> root = PrivCacheRoot();
+	const u32 length = root.GetLength();
+	if (root.IsEmpty() || !anIceName || std::strncmp(anIceName, root, length) != 0)
+		return QC_Str<char>(anIceName);
+	const char* rest = anIceName + length;
+	if (std::strncmp(rest, "abs/", 4) == 0)
+		return QC_Str<char>(rest + 3);
+	if (std::strncmp(rest, "rel/", 4) == 0)
+		return QC_Str<char>(rest + 4);
+	return QC_Str<char>(anIceName);
+}
+
+bool ZadivToIce::Priv_AssertFileFormat(QC_Str<char>& aName)
+{
+	QC_Str<char> iceName;
+	QC_Str<char> zadivName;
+	if (const char* ice = PrivFindAfterFirst(aName, ".ice"))
+	{
+		iceName = aName;
+		zadivName = PrivWithExtension(aName, ice, ".zadiv");
+	}
+	else if (const char* zadiv = PrivFindAfterFirst(aName, ".zadiv"))
+	{
+		QC_ERROR("Scripting error: Zadiv file '%s' entered where an .ice file should be!", aName.GetText());
+		zadivName = aName;
+		iceName = PrivWithExtension(aName, zadiv, ".ice");
+	}
+	else
+	{
+		QC_ERROR("When opening ice file: Not a valid .ice filename: '%s'", aName.GetText());
+		return false;
+	}
+
+	const s32 newer = IsFileNewer(zadivName, iceName);
+	if (newer == 1)
+	{
+		aName = iceName;
+		return true;
+	}
+	if (newer < 0)
+		return false;
+	// Converted earlier into the cache, when the data folder was read-only.
+	QC_Str<char> cached;
+	u32 cachedStamp = 0;
+	u32 zadivStamp = 0;
+	if (PrivCachedName(iceName, cached) && QF_File::GetFileInfo(cached, &cachedStamp) && QF_File::GetFileInfo(zadivName, &zadivStamp) && cachedStamp >= zadivStamp)
+	{
+		aName = cached;
+		return true;
+	}
+	QC_Str<char> written;
+	if (!PrivConvert(zadivName, iceName, written))
+	{
+		QC_ERROR("Failed to convert '%s' to '%s'", zadivName.GetText(), iceName.GetText());
+		return false;
+	}
+	QC_LOG("Converted '%s' to '%s'", zadivName.GetText(), written.GetText());
+	aName = written;
+	return true;
+}
+
+bool ZadivToIce::ConvertZadivToIce(const char* anIceName)
+{
+	const char* ice = PrivFindAfterFirst(anIceName, ".ice");
+	if (!ice)
+	{
+		QC_ERROR("You must pass a valid .ice filename (you passed '%s')", anIceName ? anIceName : "");
+		return false;
+	}
+	QC_Str<char> iceName = PrivSourceSideName(anIceName);
+	QC_Str<char> zadivName = PrivWithExtension(iceName, PrivFindAfterFirst(iceName, ".ice"), ".zadiv");
+	QC_Str<char> written;
+	if (!PrivConvert(zadivName, iceName, written))
+	{
+		QC_ERROR("Failed to convert '%s' to '%s'", zadivName.GetText(), iceName.GetText());
+		return false;
+	}
+	QC_LOG("Converted '%s' to '%s'", zadivName.GetText(), written.GetText());
+	return true;
+}
+
+s32 ZadivToIce::IsFileNewer(const char* aZadivName, const char* anIceName)
+{
+	u32 zadivStamp = 0;
+	u32 iceStamp = 0;
+	const bool zadivFlag = QF_File::GetFileInfo(aZadivName, &zadivStamp);
+	const bool iceFlag = QF_File::GetFileInfo(anIceName, &iceStamp);
+	if (zadivFlag && iceFlag)
+	{
+		if (iceStamp >= zadivStamp)
+			return 1;
+		QC_LOG("ZadivToIce::IsFileNewer(): Existing '%s' is newer than existing '%s'", aZadivName, anIceName);
+		return 0;
+	}
+	if (zadivFlag)
+	{
+		QC_ERROR("ZadivToIce::IsFileNewer(): Missing '%s'", anIceName);
+		return 0;
+	}
+	if (iceFlag)
+		return 1;
+	QC_ERROR("ZadivToIce::IsFileNewer(): none of the two files exist ('%s' or '%s')", aZadivName, anIceName);
+	return -1;
+}
+
+bool ZadivToIce::Priv_ConvertZadivToIce(const char* aZadivName, const char* anIceName)
+{
+	QC_Str<char> written;
+	return PrivConvert(aZadivName, anIceName, written);
+}
+
+bool ZadivToIce::PrivConvert(const char* aZadivName, const char* anIceName, QC_Str<char>& aWrittenOut)
+{
+	QC_LOG("ZadivToIce::Priv_ConvertZadivToIce(): compiling '%s'...", aZadivName);
+	ZadivNameSpace nameSpace;
+	EverythingIgnorer ignorer;
+	if (!ZadivCompiler::Compile(nameSpace, aZadivName, &ignorer))
+		return false;
+	return PrivWrite(nameSpace, anIceName, aWrittenOut);
+}
+
+bool ZadivToIce::Priv_ConvertZadivToIce(ZadivNameSpace& aNameSpace, const char* anIceName)
+{
+	QC_Str<char> written;
+	return PrivWrite(aNameSpace, anIceName, written);
+}
+
+bool ZadivToIce::PrivWrite(ZadivNameSpace& aNameSpace, const char* anIceName, QC_Str<char>& aWrittenOut)
+{
+	QC_LOG("ZadivToIce::Priv_ConvertZadivToIce(): converting namespace to '%s'...", anIceName);
+	if (!aNameSpace.GetNumInstances())
+	{
+		QC_ERROR("ZadivToIce::Priv_ConvertZadivToIce(): no instances at root level");
+		return false;
+	}
+	const u32 locFlag = aNameSpace.ContainsLocText() ? 1 : 0;
+
+	ZadivOutputFile ice;
+	QC_Str<char> finalName(anIceName);
+	if (!ice.PrepareTempName(finalName, "ice"))
+	{
+		QC_Str<char> cached;
+		if (!PrivCachedName(anIceName, cached) || !QF_File::CreateFolderOf(cached) || !ice.PrepareTempName(cached, "ice"))
+		{
+			QC_ERROR("ZadivToIce::Priv_ConvertZadivToIce(): failed to open outfile '%s'", anIceName);
+			return false;
+		}
+		QC_LOG("The folder of '%s' cannot be written: writing '%s' instead", anIceName, cached.GetText());
+		finalName = cached;
+	}
+	if (!ice.Open())
+	{
+		QC_ERROR("ZadivToIce::Priv_ConvertZadivToIce(): failed to open outfile '%s'", finalName.GetText());
+		return false;
+	}
+	QF_File& file = ice.GetFile();
+	if (!file.Write(MAGIC, sizeof(MAGIC)) || !PrivWriteU32(file, locFlag) || !PrivWriteU32(file, u32(aNameSpace.GetNumInstances())))
+		return false;
+
+	IceLocEncoder encoder;
+	ZadivHashReport report;
+	for (auto* node = aNameSpace.GetInstances().GetHead(); node; node = node->myNext)
+	{
+		if (!ConvertZadivToIce(file, aNameSpace, encoder, nullptr, node->myItem, report))
+			return false;
+	}
+
+	QC_Str<char> reportName;
+	ZadivOutputFile hash;
+	if (!ZadivHashReport::MakeReportName(finalName, reportName) || !hash.PrepareTempName(reportName, "hash") || !hash.Open()
+		|| !report.Write(hash.GetFile()) || !hash.Close() || !ice.Close())
+		return false;
+
+	ZadivOutputFile loc;
+	if (locFlag)
+	{
+		QC_Str<char> locName;
+		QC_Str<char> tempLocName;
+		const char* dot = std::strrchr(finalName, '.');
+		locName.AppendCount(s32(dot - finalName.GetText()), finalName);
+		locName += ".loc";
+		// The encoder writes its table beside the temporary ".ice" name.
+		if (!loc.PrepareTempName(locName, nullptr) || !encoder.Save(ice.GetTempName()))
+		{
+			QC_ERROR("ZadivToIce::Priv_ConvertZadivToIce(): failed to save .loc file for '%s'...", finalName.GetText());
+			return false;
+		}
+		const char* tempDot = std::strrchr(ice.GetTempName(), '.');
+		tempLocName.AppendCount(s32(tempDot - ice.GetTempName()), ice.GetTempName());
+		tempLocName += ".loc";
+		if (!QF_File::Rename(tempLocName, loc.GetTempName()))
+		{
+			(void)QF_File::Delete(tempLocName);
+			QC_ERROR("ZadivToIce::Priv_ConvertZadivToIce(): failed to save .loc file for '%s'...", finalName.GetText());
+			return false;
+		}
+	}
+	// The ".ice" file goes last: until it is in place the old one stays
+	// older than its source, so an interrupted conversion is made again.
+	if (!hash.Commit() || (locFlag && !loc.Commit()) || !ice.Commit())
+		return false;
+	aWrittenOut = finalName;
+	return true;
+}
+
+bool ZadivToIce::ConvertZadivToIce(QF_File& aFile, ZadivNameSpace& aNameSpace, IceLocEncoder& anEncoder, const char* aPrefix, ZadivType* anInstance, ZadivHashReport& aReport)
+{
+	const u32 typeHash = QC_HashString(anInstance->GetTypeName());
+	const u32 nameHash = QC_HashString(anInstance->GetInstanceName());
+	aReport.Add(typeHash, anInstance->GetTypeName());
+	aReport.Add(nameHash, anInstance->GetInstanceName());
+	if (!PrivWriteU32(aFile, typeHash) || !PrivWriteU32(aFile, nameHash))
+		return false;
+
+	const bool referenceFlag = dynamic_cast<ZadivRef*>(anInstance) != nullptr;
+	const s32 memberCount = anInstance->GetNumMembers();
+	const s32 kind = referenceFlag ? -2 : (memberCount > 0 ? memberCount : -1);
+	if (!PrivWriteU32(aFile, u32(kind)))
+		return false;
+
+	if (kind < 0)
+	{
+		QC_Str<char> value;
+		if (std::strcmp(anInstance->GetTypeName(), "LOCTEXT") == 0)
+			value.Format("%d", anEncoder.AddLocString(aPrefix, anInstance->GetInstanceName(), anInstance->GetValue()));
+		else
+			value = anInstance->GetValue();
+		if (referenceFlag && value.IsEmpty())
+		{
+			QC_LOG("ZadivToIce::ConvertZadivToIce(FILE* aHandle, ZadivNameSpace& aNameSpace, IceLocEncoder& anEncoder, const char* aPrefix, ZadivType* anInstance): encountered reference with empty string value");
+			return false;
+		}
+		if (value == ZadivType::EMPTY_VALUE)
+			value.Clear();
+		const u32 length = value.GetLength();
+		if (length >= MAX_VALUE_LENGTH)
+		{
+			QC_LOG("ZadivToIce::ConvertZadivToIce(FILE* aHandle, ZadivNameSpace& aNameSpace, IceLocEncoder& anEncoder, const char* aPrefix, ZadivType* anInstance): string value exceeds maximum allowed length (%d chars)", s32(MAX_VALUE_LENGTH));
+			return false;
+		}
+		if (std::strcmp(anInstance->GetTypeName(), "FILE") == 0)
+			value.Replace("/", "\\");
+		return PrivWriteU32(aFile, length) && (!length || aFile.Write(value.GetText(), length));
+	}
+
+	QC_Str<char> prefix;
+	if (aPrefix && aPrefix[0])
+	{
+		prefix = aPrefix;
+		prefix += ".";
+	}
+	prefix += anInstance->GetInstanceName();
+	for (auto* node = anInstance->GetMembers().GetHead(); node; node = node->myNext)
+	{
+		if (!ConvertZadivToIce(aFile, aNameSpace, anEncoder, prefix, node->myItem, aReport))
+			return false;
+	}
+	return true;
+}

@@ -1,0 +1,284 @@
+#include "Ice.h"
+#include "QC_Hash.h"
+#include "ZadivTestSupport.h"
+#include "ZadivToIce.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+
+namespace
+{
+	const char* const TYPES =
+		"CLASS Objective\n{\n\tLOCTEXT myTitle\n\tNUMBER myPoints 10\n}\n"
+		"CLASS Mission\n{\n\tObjective myGoal\n\tFILE myMap\n\tTEXT myNote\n\tMission* myNext\n}\n";
+
+	const char* const DATA =
+		"INCLUDE types.zadiv\n"
+		"Mission myBridge\n"
+		"{\n"
+		"\tmyGoal.myTitle \"Hold the [[A]] bridge\"\n"
+		"\tmyMap maps\\bridge\\height.raw\n"
+		"\tmyNext myBridge\n"
+		"}\n"
+		"NUMBER myCount 7\n";
+
+	// Little-endian bytes as the compiled file holds them.
+	struct Bytes
+	{
+		std::string myText;
+
+		Bytes& U32(u32 aValue)
+		{
+			for (int i = 0; i < 4; ++i)
+				myText += char((aValue >> (8 * i)) & 0xFF);
+			return *this;
+		}
+		Bytes& Name(const char* aType, const char* aName, s32 aKind)
+		{
+			return U32(QC_HashString(aType)).U32(QC_HashString(aName)).U32(u32(aKind));
+		}
+		Bytes& Value(const char* aType, const char* aName, const std::string& aValue, s32 aKind = -1)
+		{
+			Name(aType, aName, aKind).U32(u32(aValue.size()));
+			myText += aValue;
+			return *this;
+		}
+	};
+
+	void SetAge(const std::string& aName, int aSecondsAgo)
+	{
+		std::filesystem::last_write_time(aName, std::filesystem::file_time_type::clock::now() - std::chrono::seconds(aSecondsAgo));
+	}
+
+	std::vector<std::string> FolderNames()
+	{
+		std::vector<std::string> names;
+		for (const auto& entry : std::filesystem::directory_iterator("."))
+			names.push_back(entry.path().filename().string());
+		std::sort(names.begin(), names.end());
+		return names;
+	}
+
+	// Installs the conversion for one test.
+	struct InstalledConverter
+	{
+		InstalledConverter() { ZadivToIce::Install(); }
+		~InstalledConverter() { ZadivToIce::Uninstall(); }
+	};
+}
+
+TEST(ZadivToIce, WritesTheCompiledFileTheLocalisationTableAndTheHashReport)
+{
+	ZadivTestFolder folder;
+	ZadivTestLog log;
+	ZadivTestFolder::Write("types.zadiv", TYPES);
+	ZadivTestFolder::Write("mission.zadiv", DATA);
+	ASSERT_TRUE(ZadivToIce::Priv_ConvertZadivToIce("mission.zadiv", "mission.ice")) << log.All();
+
+	Bytes expected;
+	expected.myText = std::string("ice0010", 8);
+	expected.U32(1).U32(2);
+	expected.Name("Mission", "myBridge", 4);
+	expected.Name("Objective", "myGoal", 2);
+	expected.Value("LOCTEXT", "myTitle", "0");
+	expected.Value("NUMBER", "myPoints", "10");
+	expected.Value("FILE", "myMap", "maps\\bridge\\height.raw");
+	expected.Value("TEXT", "myNote", "");
+	expected.Value("Mission*", "myNext", "myBridge", -2);
+	expected.Value("NUMBER", "myCount", "7");
+	EXPECT_EQ(ZadivTestFolder::Read("mission.ice"), expected.myText);
+
+	EXPECT_EQ(ZadivTestFolder::Read("mission.loc"), "\xEF\xBB\xBFmyBridge.myGoal.myTitle\tHold the \xEE\x84\x80 bridge\r\n");
+
+	const std::string report = ZadivTestFolder::Read("mission.hash");
+	char line[64];
+	std::snprintf(line, sizeof(line), "%13d Mission\r\n", s32(QC_HashString("Mission")));
+	EXPECT_EQ(report.rfind(line, 0), 0u) << report;
+	std::snprintf(line, sizeof(line), "%13d myBridge\r\n", s32(QC_HashString("myBridge")));
+	EXPECT_NE(report.find(line), std::string::npos) << report;
+	EXPECT_EQ(report.find(line), report.rfind(line)) << "each pair once";
+	EXPECT_NE(report.find("\r\n\r\n\r\nNo duplicate hash entries.\r\n"), std::string::npos) << report;
+	EXPECT_EQ(FolderNames(), (std::vector<std::string>{"mission.hash", "mission.ice", "mission.loc", "mission.zadiv", "types.zadiv"}));
+}
+
+TEST(ZadivToIce, ListsNamesThatShareAHashInTheReport)
+{
+	ZadivTestFolder folder;
+	ASSERT_EQ(QC_HashString("aca"), QC_HashString("bab"));
+	ZadivTestFolder::Write("data.zadiv", "NUMBER aca 1\nNUMBER bab 2\nTEXT other x\n");
+	ASSERT_TRUE(ZadivToIce::ConvertZadivToIce("data.ice"));
+	const std::string report = ZadivTestFolder::Read("data.hash");
+	char duplicates[128];
+	std::snprintf(duplicates, sizeof(duplicates), "Duplicate Hash Entries:\r\n%13d aca\r\n%13d bab\r\n\r\n2 duplicate hash entries were found!\r\n",
+		s32(QC_HashString("aca")), s32(QC_HashString("bab")));
+	EXPECT_NE(report.find(duplicates), std::string::npos) << report;
+	EXPECT_EQ(ZadivTestFolder::Exists("data.loc"), false);
+	EXPECT_EQ(ZadivTestFolder::Read("data.ice").substr(8, 4), std::string(4, '\0'));
+}
+
+TEST(ZadivToIce, ConvertsANewerSourceWhenTheCompiledFileIsOpened)
+{
+	ZadivTestFolder folder;
+	ZadivTestLog log;
+	InstalledConverter converter;
+	ZadivTestFolder::Write("types.zadiv", TYPES);
+	ZadivTestFolder::Write("mission.zadiv", DATA);
+	Ice* root = Ice::Create("Mission.ice");
+	ASSERT_NE(root, nullptr) << log.All();
+	EXPECT_TRUE(log.Has("Converted 'mission.zadiv' to 'mission.ice'")) << log.All();
+	EXPECT_STREQ(Ice::GetMemberValue(root, "myBridge.myGoal.myPoints", 1), "10");
+	EXPECT_STREQ(Ice::GetMemberValue(root, "myBridge.myMap", 1), "maps\\bridge\\height.raw");
+	EXPECT_STREQ(Ice::GetMemberValue(root, "myBridge.myNote", 1), "");
+	EXPECT_EQ(Ice::GetMemberValueInt(1, "myCount", root), 7);
+	EXPECT_TRUE(Ice::IsReference(Ice::GetMember(root, "myBridge.myNext", 1)));
+	EXPECT_STREQ(Ice::GetMemberValue(root, "myBridge.myNext.myNext.myGoal.myPoints", 1), "10");
+	const char16_t* title = Ice::GetMemberValueLocString(root, "myBridge.myGoal.myTitle", 1);
+	ASSERT_NE(title, nullptr);
+	EXPECT_EQ(std::u16string(title), u"Hold the \uE100 bridge");
+	Ice::Delete(root);
+
+	// Up to date now: no second conversion.
+	SetAge("mission.zadiv", 10);
+	const int converted = log.Count("Converted 'mission.zadiv'");
+	root = Ice::Create("mission.ice");
+	ASSERT_NE(root, nullptr);
+	EXPECT_EQ(log.Count("Converted 'mission.zadiv'"), converted);
+	Ice::Delete(root);
+
+	// A source one second newer than the compiled file is converted again.
+	ZadivTestFolder::Write("mission.zadiv", std::string(DATA) + "NUMBER myExtra 1\n");
+	SetAge("mission.ice", 1);
+	root = Ice::Create("mission.zadiv");
+	ASSERT_NE(root, nullptr) << log.All();
+	EXPECT_TRUE(log.Has("Scripting error: Zadiv file 'mission.zadiv' entered where an .ice file should be!"));
+	EXPECT_TRUE(log.Has("ZadivToIce::IsFileNewer(): Existing 'mission.zadiv' is newer than existing 'mission.ice'")) << log.All();
+	EXPECT_EQ(log.Count("Converted 'mission.zadiv'"), converted + 1);
+	EXPECT_EQ(Ice::GetMemberValueInt(1, "myExtra", root), 1);
+	Ice::Delete(root);
+}
+
+TEST(ZadivToIce, DecidesFromTheTimeStampsWhetherToConvert)
+{
+	struct Case
+	{
+		const char* myName;
+		int myZadivAge; // seconds; -1: no file
+		int myIceAge;
+		s32 myResult;
+		const char* myLine;
+	};
+	const Case cases[] = {
+		{"both, compiled newer", 20, 10, 1, nullptr},
+		{"both, same second", 10, 10, 1, nullptr},
+		{"both, source newer", 10, 20, 0, "ZadivToIce::IsFileNewer(): Existing 'a.zadiv' is newer than existing 'a.ice'"},
+		{"source only", 10, -1, 0, "ZadivToIce::IsFileNewer(): Missing 'a.ice'"},
+		{"compiled only", -1, 10, 1, nullptr},
+		{"neither", -1, -1, -1, "ZadivToIce::IsFileNewer(): none of the two files exist ('a.zadiv' or 'a.ice')"},
+	};
+	for (const Case& c : cases)
+	{
+		ZadivTestFolder folder;
+		ZadivTestLog log;
+		if (c.myZadivAge >= 0)
+		{
+			ZadivTestFolder::Write("a.zadiv", "NUMBER a 1\n");
+			SetAge("a.zadiv", c.myZadivAge);
+		}
+		if (c.myIceAge >= 0)
+		{
+			ZadivTestFolder::Write("a.ice", "x");
+			SetAge("a.ice", c.myIceAge);
+		}
+		EXPECT_EQ(ZadivToIce::IsFileNewer("a.zadiv", "a.ice"), c.myResult) << c.myName;
+		if (c.myLine)
+		{
+			EXPECT_TRUE(log.Has(c.myLine)) << c.myName << "\n" << log.All();
+		}
+	}
+}
+
+TEST(ZadivToIce, RefusesNamesThatAreNeitherCompiledNorSourceFiles)
+{
+	ZadivTestFolder folder;
+	ZadivTestLog log;
+	InstalledConverter converter;
+	EXPECT_EQ(Ice::Create("mission.txt"), nullptr);
+	EXPECT_TRUE(log.Has("When opening ice file: Not a valid .ice filename: 'mission.txt'")) << log.All();
+	EXPECT_EQ(Ice::Create("nothere.ice"), nullptr);
+	EXPECT_TRUE(log.Has("none of the two files exist ('nothere.zadiv' or 'nothere.ice')")) << log.All();
+	EXPECT_FALSE(ZadivToIce::ConvertZadivToIce("mission.zadiv"));
+	EXPECT_TRUE(log.Has("You must pass a valid .ice filename (you passed 'mission.zadiv')")) << log.All();
+}
+
+TEST(ZadivToIce, LeavesUndeclaredTypesOutOfTheCompiledFile)
+{
+	ZadivTestFolder folder;
+	ZadivTestLog log;
+	ZadivTestFolder::Write("data.zadiv", "Plane myPlane\n{\n\tmyWings 2\n}\nNUMBER myCount 3\n");
+	ASSERT_TRUE(ZadivToIce::ConvertZadivToIce("data.ice")) << log.All();
+	EXPECT_TRUE(log.Has("EverythingIgnorer::Sub_OkToIgnoreInstanceOfType(): ignoring all instances of type 'Plane'")) << log.All();
+	Bytes expected;
+	expected.myText = std::string("ice0010", 8);
+	expected.U32(0).U32(1).Value("NUMBER", "myCount", "3");
+	EXPECT_EQ(ZadivTestFolder::Read("data.ice"), expected.myText);
+}
+
+TEST(ZadivToIce, KeepsTheOldFilesWhenAConversionFails)
+{
+	struct Case
+	{
+		const char* myName;
+		const char* mySource;
+		const char* myLine;
+	};
+	const Case cases[] = {
+		{"compile error", "NUMBER a 1\nNUMBER a 2\n", "Instance name 'a' already defined"},
+		{"nothing at the top", "// only a comment\n", "ZadivToIce::Priv_ConvertZadivToIce(): no instances at root level"},
+		{"bad localisation key", "LOCTEXT \xE9t\xE9 \"summer\"\n", "contained invalid characters (> 127 ASCII)"},
+	};
+	for (const Case& c : cases)
+	{
+		ZadivTestFolder folder;
+		ZadivTestLog log;
+		ZadivTestFolder::Write("data.zadiv", c.mySource);
+		ZadivTestFolder::Write("data.ice", "old ice");
+		ZadivTestFolder::Write("data.loc", "old loc");
+		ZadivTestFolder::Write("data.hash", "old hash");
+		EXPECT_FALSE(ZadivToIce::ConvertZadivToIce("data.ice")) << c.myName;
+		EXPECT_TRUE(log.Has(c.myLine)) << c.myName << "\n" << log.All();
+		EXPECT_TRUE(log.Has("Failed to convert 'data.zadiv' to 'data.ice'")) << c.myName;
+		EXPECT_EQ(ZadivTestFolder::Read("data.ice"), "old ice") << c.myName;
+		EXPECT_EQ(ZadivTestFolder::Read("data.loc"), "old loc") << c.myName;
+		EXPECT_EQ(ZadivTestFolder::Read("data.hash"), "old hash") << c.myName;
+		EXPECT_EQ(FolderNames(), (std::vector<std::string>{"data.hash", "data.ice", "data.loc", "data.zadiv"})) << c.myName;
+	}
+}
+
+TEST(ZadivToIce, WritesIntoTheUserCacheWhenTheDataFolderIsReadOnly)
+{
+	ZadivTestFolder folder;
+	ZadivTestLog log;
+	InstalledConverter converter;
+	ZadivTestFolder::Write("data/types.zadiv", TYPES);
+	ZadivTestFolder::Write("data/mission.zadiv", "INCLUDE data/types.zadiv\nNUMBER myCount 7\n");
+	std::filesystem::permissions("data", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+	if (access("data", W_OK) == 0)
+		GTEST_SKIP() << "running with rights that ignore folder permissions";
+	const std::string cache = folder.Path() + "/cache";
+	setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+	Ice* root = Ice::Create("data/mission.ice");
+	ASSERT_NE(root, nullptr) << log.All();
+	EXPECT_EQ(Ice::GetMemberValueInt(1, "myCount", root), 7);
+	Ice::Delete(root);
+	EXPECT_TRUE(ZadivTestFolder::Exists(cache + "/Torvane/ice/rel/data/mission.ice"));
+	EXPECT_FALSE(ZadivTestFolder::Exists("data/mission.ice"));
+	// The cached file serves the next load without another conversion.
+	const int converted = log.Count("Converted ");
+	root = Ice::Create("data/mission.ice");
+	ASSERT_NE(root, nullptr) << log.All();
+	EXPECT_EQ(log.Count("Converted "), converted);
+	Ice::Delete(root);
+	unsetenv("XDG_CACHE_HOME");
+}

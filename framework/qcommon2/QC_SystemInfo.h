@@ -1,0 +1,34 @@
+// Texts that describe the machine for crash reports and the start-up log:
+// memory status, operating system, processor and build switches, and the
+// user's country and language.
+//
+// Returned texts live in per-thread buffers, valid until the next call of the
+// same function on the same thread; they are never null (empty when the
+// system does not tell). Any thread may call. QC_GetMemoryStatusText takes no
+// lock and no heap memory, so a crash handler may call it.
+#pragma once
+
+#include "QC_Types.h"
+
+// "Virtual mem: %d/%d MB, Physical mem: %d/%d MB\n\n": available and total
+// address space of the process, then available and total physical memory.
+// Cut to aLength bytes, terminator included.
+void QC_GetMemoryStatusText(char* aOut, u32 aLength);
+
+// The operating system's name, release and machine, up to 255 characters;
+// built once per thread.
+const char* QC_GetOSVersionText();
+// Another name for QC_GetOSVersionText.
+const char* QC_GetOperatingSystemText();
+
+// The "System Info" and "Build Info" block, up to 4095 characters. Building
+// it stores the processor name.
+const char* QC_GetSystemInfoText();
+// The processor's brand text (its vendor text when it has none), as the last
+// QC_GetSystemInfoText found it; empty before.
+const char* QC_GetProcessorName();
+
+// The user's country and language in English, from the user's locale; up to
+// 63 characters, empty when the locale does not say (the "C" locale).
+const char* QC_GetCountryName();
+const char* QC_GetLanguageName();

@@ -1,0 +1,31 @@
+// The result of a hash: the digest bytes, their count and the algorithm that
+// made them. Plain data; the bytes beyond the length are zero.
+//
+//   offset  size  field
+//   0       64    digest bytes
+//   64      4     number of valid bytes (24 for Tiger)
+//   68      4     algorithm (1 = Tiger)
+#pragma once
+
+#include "QC_Types.h"
+
+#include <cstddef>
+
+struct QVH_CryptoHash
+{
+	u8 myData[64];
+	u32 myLength;
+	u32 myAlgorithm;
+
+	// Digest bytes 4 * aIndex to 4 * aIndex + 3 as a little-endian word
+	// (aIndex below 16); word 0 and 1 are the first 8 bytes.
+	u32 GetWord(u32 aIndex) const
+	{
+		const u8* at = myData + 4 * aIndex;
+		return u32(at[0]) | u32(at[1]) << 8 | u32(at[2]) << 16 | u32(at[3]) << 24;
+	}
+};
+
+static_assert(sizeof(QVH_CryptoHash) == 72 && offsetof(QVH_CryptoHash, myLength) == 64
+		&& offsetof(QVH_CryptoHash, myAlgorithm) == 68,
+	"hash record layout");
