@@ -382,9 +382,10 @@ bool PLCO_BinTagFile::Save()
 	bool writtenFlag = myFile.Write(lengthBytes, sizeof(lengthBytes)) && myFile.Write(ourVersionText, u32(std::strlen(ourVersionText)))
 		&& DataBook::WritePacked(myFile, pages);
 	QC_LOG("save book at(%p), num pages(%d)", static_cast<const void*>(&myBook), myBook.GetPageCount());
-	bool closedFlag = myFile.Close();
 	myCursor = 0;
-	if (!writtenFlag || !closedFlag)
+	if (!writtenFlag)
+		myFile.Discard();
+	if (!writtenFlag || !myFile.Close())
 	{
 		QC_ERROR("PLCO_BinTagFile::Save(): '%s' could not be written", myFileName.GetText());
 		return false;
