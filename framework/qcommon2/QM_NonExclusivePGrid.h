@@ -1,0 +1,247 @@
+// A grid over a rectangle of the ground plane (x, z) for objects with an
+// extent: an object is listed in every cell its bounds overlap, and it keeps
+// the rectangle of those cells in itself so that Move and Remove touch only
+// the cells involved. Beside the cells the grid keeps a list of global
+// objects that every query returns; the owners fill and empty it through the
+// growing array itself (GetGlobalObjects).
+//
+// T is a pointer to a game-object class. The grid calls on it:
+//   const QC_Vector3f* GetPosition()  the position (x, y up, z);
+//   bool IsSimpleObject()             true: the bounds are +- GetRadius()
+//                                     around the position on x and z; false:
+//                                     +- the x and z of GetHalfExtents();
+//   float GetRadius(), QC_Vector3f GetHalfExtents();
+//   bool IsExcludedFromGrid()         the object is being removed: queries
+//                                     skip it;
+//   QM_GridCellRange& GetGridCellRange(s32 aSlot)
+//                                     the object's record for grid slot N;
+//                                     each grid instance an object may be
+//                                     listed in has its own N;
+//   bool IsDisabled()                 read by FindInRadius only.
+//
+// The grid does not own the objects: an object is added once, moved as it
+// moves and removed before it is destroyed. Each cell is a growing array
+// (room 5, grows by 2) whose buffer comes from QC_AllocateForOwner; a cell
+// that cannot grow leaves the object out, silently. Queries append to the
+// caller's array. Not synchronised: the owner's thread only.
+//
+// Bounds that miss the grid list the object nowhere (the empty rectangle
+// (0, 0, -1, -1)). Coordinates that are not finite or lie absurdly far out
+// are refused with an error line and treated the same way; a query with such
+// input finds no cell objects and still returns the global objects.
+#pragma once
+
+#include "QC_Debug.h"
+#include "QC_GrowingArray.h"
+#include "QC_Vector3.h"
+#include "QM_GridFrame.h"
+
+#include <cstddef>
+#include <type_traits>
+
+template <typename T, s32 N>
+class QM_NonExclusivePGrid
+{
+public:
+	static_assert(std::is_pointer_v<T>, "the grid lists pointers to objects");
+	static_assert(N >= 0, "N names the object's cell record of this grid");
+
+	QM_NonExclusivePGrid() { (void)myGlobalObjects.Init(10, 10, true); }
+	~QM_NonExclusivePGrid() { delete[] myCells; }
+	QM_NonExclusivePGrid(const QM_NonExclusivePGrid&) = delete;
+	QM_NonExclusivePGrid& operator=(const QM_NonExclusivePGrid&) = delete;
+
+	// Sets the grid up once over the rectangle with aCellsPerSide cells per
+	// side (48 unless given). False with an error line when the rectangle is
+	// refused (see QM_GridFrame::Init); the grid then lists nothing.
+	[[nodiscard]] bool Init(float aMinX, float aMinZ, float aMaxX, float aMaxZ, s32 aCellsPerSide = 48)
+	{
+		if (!myFrame.Init(aMinX, aMinZ, aMaxX, aMaxZ, aCellsPerSide))
+			return false;
+		const std::size_t cellCount = std::size_t(aCellsPerSide) * std::size_t(aCellsPerSide);
+		myCells = new QC_GrowingArray<T>[cellCount];
+		for (std::size_t i = 0; i < cellCount; ++i)
+			(void)myCells[i].Init(5, 2, true);
+		return true;
+	}
+
+	s32 GetCellsPerSide() const { return myFrame.GetCellsPerSide(); }
+	QC_GrowingArray<T>& GetGlobalObjects() { return myGlobalObjects; }
+	const QC_GrowingArray<T>& GetGlobalObjects() const { return myGlobalObjects; }
+
+	// The cells overlapped by bounds centred at (aCentreX, aCentreZ) with half
+	// sizes (aHalfX, aHalfZ). False when they miss the grid.
+	[[nodiscard]] bool GetCellRange(float aCentreX, float aCentreZ, float aHalfX, float aHalfZ, QM_GridCellRange& aRange) const
+	{
+		return myFrame.GetCellRange(aCentreX, aCentreZ, aHalfX, aHalfZ, aRange);
+	}
+
+	// The cells overlapped by the object's bounds. False when they miss.
+	[[nodiscard]] bool GetCellRangeForObject(T aObject, QM_GridCellRange& aRange) const
+	{
+		const QC_Vector3f& position = *aObject->GetPosition();
+		if (aObject->IsSimpleObject())
+		{
+			const float radius = aObject->GetRadius();
+			return myFrame.GetCellRange(position.x, position.z, radius, radius, aRange);
+		}
+		const QC_Vector3f halfExtents = aObject->GetHalfExtents();
+		return myFrame.GetCellRange(position.x, position.z, halfExtents.x, halfExtents.z, aRange);
+	}
+
+	// Stores the object's cell range in it and lists it in every cell of it,
+	// row by row, column by column.
+	void Add(T aObject)
+	{
+		QM_GridCellRange range;
+		if (!GetCellRangeForObject(aObject, range))
+			range = QM_GridFrame::ourEmptyRange;
+		aObject->GetGridCellRange(N) = range;
+		PrivAddToCells(aObject, range);
+	}
+
+	// Relists the object when its cell range changed; nothing when it did not.
+	void Move(T aObject)
+	{
+		QM_GridCellRange range;
+		if (!GetCellRangeForObject(aObject, range))
+			range = QM_GridFrame::ourEmptyRange;
+		QM_GridCellRange& stored = aObject->GetGridCellRange(N);
+		if (range == stored)
+			return;
+		const QM_GridCellRange old = stored;
+		stored = range;
+		PrivRemoveFromCells(aObject, old);
+		PrivAddToCells(aObject, range);
+	}
+
+	// Takes the object out of every cell of its stored range (the first equal
+	// entry of each cell is replaced by the cell's last entry).
+	void Remove(T aObject) { PrivRemoveFromCells(aObject, aObject->GetGridCellRange(N)); }
+
+	// Appends the objects within aRadius of aCentre, each once (an object the
+	// array already holds is not added again) and boundary included, then
+	// every global object; objects being removed are skipped. FindInSphere
+	// measures in three dimensions, FindInCircle on the ground plane.
+	void FindInSphere(QC_GrowingArray<T>& aResult, const QC_Vector3f& aCentre, float aRadius) const
+	{
+		PrivFind(aResult, aCentre, aRadius, true, [](T aObject) { return aObject->IsExcludedFromGrid(); });
+	}
+	void FindInCircle(QC_GrowingArray<T>& aResult, const QC_Vector3f& aCentre, float aRadius) const
+	{
+		PrivFind(aResult, aCentre, aRadius, false, [](T aObject) { return aObject->IsExcludedFromGrid(); });
+	}
+	// As FindInSphere, except that the objects skipped, in the cells and the
+	// global list alike, are those whose IsDisabled answers true.
+	void FindInRadius(QC_GrowingArray<T>& aResult, const QC_Vector3f& aCentre, float aRadius) const
+	{
+		PrivFind(aResult, aCentre, aRadius, true, [](T aObject) { return aObject->IsDisabled(); });
+	}
+
+	// Appends the objects of the cells crossed by the segment from aStart to
+	// aEnd (QM_GridFrame::WalkCells between the cells of its ends, unclamped),
+	// each once and skipping objects being removed, then every global object
+	// not being removed.
+	void CollectAlongSegment(const QC_Vector3f& aStart, const QC_Vector3f& aEnd, QC_GrowingArray<T>& aResult) const
+	{
+		QM_GridCell from;
+		QM_GridCell to;
+		if (myFrame.GetCell(aStart.x, aStart.z, from) && myFrame.GetCell(aEnd.x, aEnd.z, to))
+		{
+			myFrame.WalkCells(from, to, [&](s32 aRow, s32 aColumn)
+			{
+				const QC_GrowingArray<T>& cell = PrivCell(aRow, aColumn);
+				for (s32 i = 0; i < cell.Count(); ++i)
+				{
+					const T object = cell.GetData()[i];
+					if (!object->IsExcludedFromGrid())
+						(void)aResult.AddUnique(object);
+				}
+			});
+		}
+		PrivAppendGlobals(aResult, [](T aObject) { return aObject->IsExcludedFromGrid(); });
+	}
+
+private:
+	QC_GrowingArray<T>& PrivCell(s32 aRow, s32 aColumn) { return myCells[std::size_t(aRow) * std::size_t(myFrame.GetCellsPerSide()) + std::size_t(aColumn)]; }
+	const QC_GrowingArray<T>& PrivCell(s32 aRow, s32 aColumn) const { return myCells[std::size_t(aRow) * std::size_t(myFrame.GetCellsPerSide()) + std::size_t(aColumn)]; }
+
+	void PrivAddToCells(T aObject, const QM_GridCellRange& aRange)
+	{
+		if (!myCells || QM_GridFrame::IsRangeEmpty(aRange))
+			return;
+		for (s32 row = aRange.myFirstRow; row <= aRange.myLastRow; ++row)
+		{
+			for (s32 column = aRange.myFirstColumn; column <= aRange.myLastColumn; ++column)
+				(void)PrivCell(row, column).Add(aObject);
+		}
+	}
+
+	void PrivRemoveFromCells(T aObject, const QM_GridCellRange& aRange)
+	{
+		if (!myCells || QM_GridFrame::IsRangeEmpty(aRange))
+			return;
+		// The record lives in the object: one that names cells outside this
+		// grid was not written by it, and is not trusted.
+		if (!myFrame.IsRangeInside(aRange))
+		{
+			QC_ERROR("Object grid record (%d, %d)-(%d, %d) lies outside the grid; nothing removed", aRange.myFirstRow,
+				aRange.myFirstColumn, aRange.myLastRow, aRange.myLastColumn);
+			return;
+		}
+		for (s32 row = aRange.myFirstRow; row <= aRange.myLastRow; ++row)
+		{
+			for (s32 column = aRange.myFirstColumn; column <= aRange.myLastColumn; ++column)
+				(void)PrivCell(row, column).RemoveCyclic(aObject);
+		}
+	}
+
+	template <typename Skip>
+	void PrivFind(QC_GrowingArray<T>& aResult, const QC_Vector3f& aCentre, float aRadius, bool aHeightFlag, Skip aSkip) const
+	{
+		QM_GridCellRange range;
+		if (myFrame.GetCellRange(aCentre.x, aCentre.z, aRadius, aRadius, range))
+		{
+			const float radius2 = aRadius * aRadius;
+			for (s32 row = range.myFirstRow; row <= range.myLastRow; ++row)
+			{
+				for (s32 column = range.myFirstColumn; column <= range.myLastColumn; ++column)
+				{
+					const QC_GrowingArray<T>& cell = PrivCell(row, column);
+					for (s32 i = 0; i < cell.Count(); ++i)
+					{
+						const T object = cell.GetData()[i];
+						const QC_Vector3f& position = *object->GetPosition();
+						const float dx = position.x - aCentre.x;
+						const float dz = position.z - aCentre.z;
+						float distance2 = dx * dx + dz * dz;
+						if (aHeightFlag)
+						{
+							const float dy = position.y - aCentre.y;
+							distance2 += dy * dy;
+						}
+						if (radius2 >= distance2 && distance2 >= 0.0f && !aSkip(object))
+							(void)aResult.AddUnique(object);
+					}
+				}
+			}
+		}
+		PrivAppendGlobals(aResult, aSkip);
+	}
+
+	template <typename Skip>
+	void PrivAppendGlobals(QC_GrowingArray<T>& aResult, Skip aSkip) const
+	{
+		for (s32 i = 0; i < myGlobalObjects.Count(); ++i)
+		{
+			const T object = myGlobalObjects.GetData()[i];
+			if (!aSkip(object))
+				(void)aResult.Add(object);
+		}
+	}
+
+	QC_GrowingArray<T> myGlobalObjects;
+	// N x N cells, row-major (rows along x); null until Init succeeds.
+	QC_GrowingArray<T>* myCells = nullptr;
+	QM_GridFrame myFrame;
+};

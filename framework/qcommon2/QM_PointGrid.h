@@ -1,0 +1,210 @@
+// A grid over a rectangle of the ground plane (x, z) for point objects: each
+// object is listed in exactly one cell, the one holding its position with both
+// indices clamped to the grid, and keeps that cell in itself. Beside the
+// cells the grid keeps a list of global objects that every query returns; the
+// owners fill and empty it through the growing array itself
+// (GetGlobalObjects).
+//
+// T is a pointer to a game-object class. The grid calls on it:
+//   const QC_Vector3f* GetPosition()  the position (x, y up, z);
+//   bool IsExcludedFromGrid()         the object is being removed
+//                                     (FindInSphere skips such global objects);
+//   QM_GridCell& GetGridCell()        the object's record of its cell.
+//
+// The grid does not own the objects: an object is added once, moved as it
+// moves and removed before it is destroyed. Each cell is a growing array
+// (room 5, grows by 2) whose buffer comes from QC_AllocateForOwner; a cell
+// that cannot grow leaves the object out, silently. Queries append to the
+// caller's array. Not synchronised: the owner's thread only.
+//
+// Positions that are not finite or lie absurdly far out are refused with an
+// error line: such an object is listed nowhere (its record row is -1), and a
+// query with such a centre or radius returns only the global objects.
+#pragma once
+
+#include "QC_Debug.h"
+#include "QC_GrowingArray.h"
+#include "QC_Vector3.h"
+#include "QM_GridFrame.h"
+
+#include <cmath>
+#include <cstddef>
+#include <type_traits>
+
+template <typename T>
+class QM_PointGrid
+{
+public:
+	static_assert(std::is_pointer_v<T>, "the grid lists pointers to objects");
+
+	QM_PointGrid() { (void)myGlobalObjects.Init(10, 10, true); }
+	~QM_PointGrid() { delete[] myCells; }
+	QM_PointGrid(const QM_PointGrid&) = delete;
+	QM_PointGrid& operator=(const QM_PointGrid&) = delete;
+
+	// Sets the grid up once over the rectangle with 48, 96 or 128 cells per
+	// side. False with an error line for another count or a refused rectangle
+	// (see QM_GridFrame::Init); the grid then lists nothing.
+	[[nodiscard]] bool Init(float aMinX, float aMinZ, float aMaxX, float aMaxZ, s32 aCellsPerSide)
+	{
+		if (aCellsPerSide != 48 && aCellsPerSide != 96 && aCellsPerSide != 128)
+		{
+			QC_ERROR("Point grid with %d cells per side refused: 48, 96 or 128", aCellsPerSide);
+			return false;
+		}
+		if (!myFrame.Init(aMinX, aMinZ, aMaxX, aMaxZ, aCellsPerSide))
+			return false;
+		const std::size_t cellCount = std::size_t(aCellsPerSide) * std::size_t(aCellsPerSide);
+		myCells = new QC_GrowingArray<T>[cellCount];
+		for (std::size_t i = 0; i < cellCount; ++i)
+			(void)myCells[i].Init(5, 2, true);
+		return true;
+	}
+
+	s32 GetCellsPerSide() const { return myFrame.GetCellsPerSide(); }
+	QC_GrowingArray<T>& GetGlobalObjects() { return myGlobalObjects; }
+	const QC_GrowingArray<T>& GetGlobalObjects() const { return myGlobalObjects; }
+
+	// Stores the object's cell in it and lists it there.
+	void Add(T aObject)
+	{
+		const QM_GridCell cell = PrivCellOf(aObject);
+		aObject->GetGridCell() = cell;
+		PrivAddToCell(aObject, cell);
+	}
+
+	// Relists the object when its cell changed; nothing when it did not.
+	void Move(T aObject)
+	{
+		const QM_GridCell cell = PrivCellOf(aObject);
+		QM_GridCell& stored = aObject->GetGridCell();
+		if (cell == stored)
+			return;
+		const QM_GridCell old = stored;
+		stored = cell;
+		PrivRemoveFromCell(aObject, old);
+		PrivAddToCell(aObject, cell);
+	}
+
+	// Takes the object out of its stored cell (the cell's last entry takes its
+	// place) and marks it listed nowhere.
+	void Remove(T aObject)
+	{
+		QM_GridCell& stored = aObject->GetGridCell();
+		PrivRemoveFromCell(aObject, stored);
+		stored = QM_GridFrame::ourNoCell;
+	}
+
+	// Append every global object first, then the cell objects within aRadius
+	// of aCentre (boundary included), each once since an object sits in one
+	// cell. FindInCircle measures on the ground plane and returns every global
+	// object; FindInSphere measures in three dimensions and skips global
+	// objects being removed.
+	void FindInCircle(QC_GrowingArray<T>& aResult, float aRadius, const QC_Vector3f& aCentre) const
+	{
+		for (s32 i = 0; i < myGlobalObjects.Count(); ++i)
+			(void)aResult.Add(myGlobalObjects.GetData()[i]);
+		PrivFind(aResult, aRadius, aCentre, false);
+	}
+	void FindInSphere(QC_GrowingArray<T>& aResult, float aRadius, const QC_Vector3f& aCentre) const
+	{
+		for (s32 i = 0; i < myGlobalObjects.Count(); ++i)
+		{
+			const T object = myGlobalObjects.GetData()[i];
+			if (!object->IsExcludedFromGrid())
+				(void)aResult.Add(object);
+		}
+		PrivFind(aResult, aRadius, aCentre, true);
+	}
+
+private:
+	QC_GrowingArray<T>& PrivCell(s32 aRow, s32 aColumn) { return myCells[std::size_t(aRow) * std::size_t(myFrame.GetCellsPerSide()) + std::size_t(aColumn)]; }
+	const QC_GrowingArray<T>& PrivCell(s32 aRow, s32 aColumn) const { return myCells[std::size_t(aRow) * std::size_t(myFrame.GetCellsPerSide()) + std::size_t(aColumn)]; }
+
+	QM_GridCell PrivCellOf(T aObject) const
+	{
+		const QC_Vector3f& position = *aObject->GetPosition();
+		QM_GridCell cell;
+		if (!myFrame.GetClampedCell(position.x, position.z, cell))
+			return QM_GridFrame::ourNoCell;
+		return cell;
+	}
+
+	void PrivAddToCell(T aObject, const QM_GridCell& aCell)
+	{
+		if (aCell.myRow >= 0)
+			(void)PrivCell(aCell.myRow, aCell.myColumn).Add(aObject);
+	}
+
+	void PrivRemoveFromCell(T aObject, const QM_GridCell& aCell)
+	{
+		if (aCell == QM_GridFrame::ourNoCell || !myCells)
+			return;
+		// The record lives in the object: one that names a cell outside this
+		// grid was not written by it, and is not trusted.
+		if (!myFrame.IsCellInside(aCell.myRow, aCell.myColumn))
+		{
+			QC_ERROR("Point grid record (%d, %d) lies outside the grid; nothing removed", aCell.myRow, aCell.myColumn);
+			return;
+		}
+		(void)PrivCell(aCell.myRow, aCell.myColumn).RemoveCyclic(aObject);
+	}
+
+	void PrivFind(QC_GrowingArray<T>& aResult, float aRadius, const QC_Vector3f& aCentre, bool aSphereFlag) const
+	{
+		if (!myFrame.IsSetUp())
+		{
+			QC_ERROR("Point grid used before it was set up");
+			return;
+		}
+		// The reach in cells; the sphere form takes one more than whole.
+		const float reachX = myFrame.GetReciprocalX() * aRadius;
+		const float reachZ = myFrame.GetReciprocalZ() * aRadius;
+		QM_GridCell centre;
+		s32 rowReach;
+		s32 columnReach;
+		if (!QM_GridFrame::TruncateToIndex(aSphereFlag ? reachX + 1.0f : std::ceil(reachX), rowReach) ||
+			!QM_GridFrame::TruncateToIndex(aSphereFlag ? reachZ + 1.0f : std::ceil(reachZ), columnReach))
+		{
+			QC_ERROR("Point grid query radius %g refused: not finite or too large", aRadius);
+			return;
+		}
+		// The centre's cell is clamped as an object's is, so that objects
+		// clamped into the border cells are found from a centre beyond them.
+		if (!myFrame.GetClampedCell(aCentre.x, aCentre.z, centre))
+			return;
+		const s32 last = myFrame.GetCellsPerSide() - 1;
+		const s32 firstRow = centre.myRow - rowReach < 0 ? 0 : centre.myRow - rowReach;
+		const s32 lastRow = centre.myRow + rowReach > last ? last : centre.myRow + rowReach;
+		const s32 firstColumn = centre.myColumn - columnReach < 0 ? 0 : centre.myColumn - columnReach;
+		const s32 lastColumn = centre.myColumn + columnReach > last ? last : centre.myColumn + columnReach;
+		const float radius2 = aRadius * aRadius;
+		for (s32 row = firstRow; row <= lastRow; ++row)
+		{
+			for (s32 column = firstColumn; column <= lastColumn; ++column)
+			{
+				const QC_GrowingArray<T>& cell = PrivCell(row, column);
+				for (s32 i = 0; i < cell.Count(); ++i)
+				{
+					const T object = cell.GetData()[i];
+					const QC_Vector3f& position = *object->GetPosition();
+					const float dx = position.x - aCentre.x;
+					const float dz = position.z - aCentre.z;
+					float distance2 = dx * dx + dz * dz;
+					if (aSphereFlag)
+					{
+						const float dy = position.y - aCentre.y;
+						distance2 += dy * dy;
+					}
+					if (radius2 >= distance2)
+						(void)aResult.Add(object);
+				}
+			}
+		}
+	}
+
+	QC_GrowingArray<T> myGlobalObjects;
+	// N x N cells, row-major (rows along x); null until Init succeeds.
+	QC_GrowingArray<T>* myCells = nullptr;
+	QM_GridFrame myFrame;
+};
