@@ -8,10 +8,10 @@ TVNO_CollisionInstance::TVNO_CollisionInstance()
 {
 }
 
-TVNO_CollisionInstance::TVNO_CollisionInstance(TVNO_CollisionObject* aObject)
+TVNO_CollisionInstance::TVNO_CollisionInstance(TVNO_CollisionObject* anObject)
 	: myObject(nullptr)
 {
-	PrivHold(aObject);
+	PrivHold(anObject);
 }
 
 TVNO_CollisionInstance::TVNO_CollisionInstance(const TVNO_CollisionInstance& anOther)
@@ -34,14 +34,14 @@ TVNO_CollisionInstance::~TVNO_CollisionInstance()
 	PrivHold(nullptr);
 }
 
-void TVNO_CollisionInstance::PrivHold(TVNO_CollisionObject* aObject)
+void TVNO_CollisionInstance::PrivHold(TVNO_CollisionObject* anObject)
 {
 	// The new reference first, so that a shape reached only through the old
 	// one survives the exchange.
-	if (aObject)
-		aObject->AddReference();
+	if (anObject)
+		anObject->AddReference();
 	TVNO_CollisionObject* previous = myObject;
-	myObject = aObject;
+	myObject = anObject;
 	if (previous)
 		previous->Release();
 }
@@ -55,11 +55,11 @@ void TVNO_CollisionInstance::CopyTransform(const TVNO_CollisionInstance& anOther
 		PrivHold(anOther.myObject);
 }
 
-void TVNO_CollisionInstance::SetObject(TVNO_CollisionObject* aObject)
+void TVNO_CollisionInstance::SetObject(TVNO_CollisionObject* anObject)
 {
-	if (aObject == myObject)
+	if (anObject == myObject)
 		return;
-	PrivHold(aObject);
+	PrivHold(anObject);
 	myRotation.SetIdentity();
 	myInverseRotation.SetIdentity();
 	myPosition.Set(0.0f, 0.0f, 0.0f);

@@ -28,9 +28,9 @@ class TVNO_CollisionInstance
 public:
 	// No shape; identity rotation; position (0, 0, 0).
 	TVNO_CollisionInstance();
-	// Takes a reference on aObject (null: no shape); identity rotation and
+	// Takes a reference on anObject (null: no shape); identity rotation and
 	// position (0, 0, 0), for the caller to set.
-	explicit TVNO_CollisionInstance(TVNO_CollisionObject* aObject);
+	explicit TVNO_CollisionInstance(TVNO_CollisionObject* anObject);
 	// Shares the other's shape (one more reference) and copies its placement.
 	TVNO_CollisionInstance(const TVNO_CollisionInstance& anOther);
 	// As CopyTransform.
@@ -44,7 +44,7 @@ public:
 	// A different shape (or null) replaces the one held and resets the
 	// placement to identity at (0, 0, 0); the same shape again changes
 	// nothing.
-	void SetObject(TVNO_CollisionObject* aObject);
+	void SetObject(TVNO_CollisionObject* anObject);
 	// Sets the rotation (and its transpose); the position stays.
 	void SetTransform(const QC_Matrix33& aRotation);
 
@@ -72,7 +72,7 @@ public:
 	void DebugDraw() const;
 
 private:
-	void PrivHold(TVNO_CollisionObject* aObject);
+	void PrivHold(TVNO_CollisionObject* anObject);
 	// Moves a shape's answer back into the world.
 	void PrivToWorld(QC_Vector3f& aHit, QC_Vector3f& aNormal) const;
 

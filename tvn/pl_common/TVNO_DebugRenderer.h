@@ -24,11 +24,11 @@ public:
 
 	// A circle on the ground around aCentre.
 	virtual void DrawGroundCircle(const QC_Vector3f& aCentre, float aRadius, float aLineWidth, u32 aColour) = 0;
-	// A line of aWidth whose colour runs from aStartColour to aEndColour;
+	// A line of aWidth whose colour runs from aStartColour to anEndColour;
 	// anOnTopFlag draws it over the world.
-	virtual void DrawLine(const QC_Vector3f& aStart, const QC_Vector3f& aEnd, float aWidth, u32 aStartColour, u32 aEndColour, bool anOnTopFlag) = 0;
+	virtual void DrawLine(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, float aWidth, u32 aStartColour, u32 anEndColour, bool anOnTopFlag) = 0;
 	// A line of one colour, not on top.
-	virtual void DrawLine(const QC_Vector3f& aStart, const QC_Vector3f& aEnd, float aWidth, u32 aColour) = 0;
+	virtual void DrawLine(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, float aWidth, u32 aColour) = 0;
 	// Text at a world position (drawn only when the position is on screen).
 	virtual void DrawText(const QC_Vector3f& aPosition, const char* aText) = 0;
 	// A bitmap stretched over a screen rectangle (pixels); the image stays

@@ -9,8 +9,8 @@ class TVNO_NullDebugRenderer : public TVNO_DebugRenderer
 {
 public:
 	void DrawGroundCircle(const QC_Vector3f& aCentre, float aRadius, float aLineWidth, u32 aColour) override;
-	void DrawLine(const QC_Vector3f& aStart, const QC_Vector3f& aEnd, float aWidth, u32 aStartColour, u32 aEndColour, bool anOnTopFlag) override;
-	void DrawLine(const QC_Vector3f& aStart, const QC_Vector3f& aEnd, float aWidth, u32 aColour) override;
+	void DrawLine(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, float aWidth, u32 aStartColour, u32 anEndColour, bool anOnTopFlag) override;
+	void DrawLine(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, float aWidth, u32 aColour) override;
 	void DrawText(const QC_Vector3f& aPosition, const char* aText) override;
 	void DrawScreenBitmap(const QC_Image* aBitmap, float aLeft, float aTop, float aRight, float aBottom) override;
 	void DebugMessage(const char* aText) override;
