@@ -293,3 +293,13 @@ TEST(PLCO_RankBalance, GetSwitchPenaltiesChargesTheSideTheTableNames)
 		EXPECT_EQ(second, c.mySecond) << c.myWhat;
 	}
 }
+
+TEST(PLCO_RankBalance, TheDemoSettingsLoad)
+{
+	PLCO_RankBalance balance;
+	ASSERT_TRUE(balance.LoadRankBalance(TVN_SOURCE_DIR "/data/tvn_rank_balance.ini"));
+	EXPECT_EQ(balance.GetPenaltyStep(), 50);
+	EXPECT_EQ(balance.GetRankValues().Count(), 20);
+	EXPECT_LT(balance.GetMinPenaltyFraction(), balance.GetMaxPenaltyFraction());
+	EXPECT_LT(balance.GetRankDiffMinThreshold(), balance.GetRankDiffMaxThreshold());
+}
