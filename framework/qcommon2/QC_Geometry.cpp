@@ -1,6 +1,5 @@
 #include "QC_Geometry.h"
 
-#include <bit>
 #include <cmath>
 
 namespace
@@ -26,16 +25,6 @@ namespace
 		if (aAngle < 0.0f)
 			return aAngle + QC_2PI;
 		return aAngle;
-	}
-
-	// 1 / sqrt(x) by the bit-level estimate and two Newton-Raphson steps.
-	float ApproximateInverseSqrt(float aValue)
-	{
-		const float half = 0.5f * aValue;
-		float y = std::bit_cast<float>(1597463007u - (std::bit_cast<u32>(aValue) >> 1));
-		y = y * (1.5f - half * y * y);
-		y = y * (1.5f - half * y * y);
-		return y;
 	}
 
 	float& Component(QC_Vector3f& aVector, s32 aAxis) { return aAxis == 0 ? aVector.x : (aAxis == 1 ? aVector.y : aVector.z); }
@@ -340,7 +329,7 @@ void QC_TurnAngleTowardsSmooth(float& aAngle, float aTarget, float aMaxStep)
 void QC_TurnAnglesTowards(QC_Vector3f& aAngles, const QC_Vector3f& aTargets, float aMaxStep)
 {
 	QC_Vector3f share = aTargets - aAngles;
-	share *= ApproximateInverseSqrt(share.Length2());
+	share *= QC_ApproximateInverseSqrt(share.Length2());
 	QC_TurnAngleTowards(aAngles.x, aTargets.x, aMaxStep * std::fabs(share.x));
 	QC_TurnAngleTowards(aAngles.y, aTargets.y, aMaxStep * std::fabs(share.y));
 	QC_TurnAngleTowards(aAngles.z, aTargets.z, aMaxStep * std::fabs(share.z));

@@ -72,3 +72,12 @@ bool QC_IntersectLinePlane(const QC_Vector3f& aDirection, QC_Vector3f& aOutPoint
 	aOutPoint = aPoint - aDirection * t;
 	return true;
 }
+
+float QC_ApproximateInverseSqrt(float aValue)
+{
+	const float half = 0.5f * aValue;
+	float y = std::bit_cast<float>(1597463007u - (std::bit_cast<u32>(aValue) >> 1));
+	y = y * (1.5f - half * y * y);
+	y = y * (1.5f - half * y * y);
+	return y;
+}

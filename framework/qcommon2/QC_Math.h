@@ -23,6 +23,11 @@ constexpr float QC_2PI = 6.28318530717959f;
 inline float QC_Sqrt(float aValue) { return static_cast<float>(std::sqrt(static_cast<double>(aValue))); }
 inline double QC_Sqrt(double aValue) { return std::sqrt(aValue); }
 
+// 1 / sqrt(x) by the bit-level estimate (start value 0x5F3759DF) and two
+// Newton-Raphson steps, for normals and shares that need no exact root.
+// About 5e-6 relative error for normal positive values.
+[[nodiscard]] float QC_ApproximateInverseSqrt(float aValue);
+
 // Arc sine; the caller clamps the argument to [-1, 1].
 inline float QC_ASin(float aValue) { return std::asin(aValue); }
 

@@ -1,0 +1,158 @@
+// The height field's ground sampling, its max-height pyramid and what a
+// changed grid needs. Its segment and sweep answers on real terrain are in
+// TVNO_CollisionQueriesTest.cpp.
+#include "TVNO_CollisionObject_Heightfield.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace
+{
+	const u16 locTen = 10 * 512;
+
+	struct Grid
+	{
+		Grid(s32 aWidth, s32 aHeight, u16 aSample) : myWidth(aWidth), myHeight(aHeight), mySamples(size_t(aWidth) * size_t(aHeight), aSample) {}
+
+		u16& At(s32 anX, s32 aZ) { return mySamples[size_t(aZ) * size_t(myWidth) + size_t(anX)]; }
+		TVNO_CollisionObject_Heightfield* MakeField() const
+		{
+			return new TVNO_CollisionObject_Heightfield(mySamples.data(), myWidth, myHeight, float(myWidth - 1) * 3.0f, float(myHeight - 1) * 3.0f);
+		}
+
+		s32 myWidth;
+		s32 myHeight;
+		std::vector<u16> mySamples;
+	};
+
+	void ExpectNear(const QC_Vector3f& anActual, const QC_Vector3f& anExpected, float aTolerance)
+	{
+		EXPECT_NEAR(anActual.x, anExpected.x, aTolerance);
+		EXPECT_NEAR(anActual.y, anExpected.y, aTolerance);
+		EXPECT_NEAR(anActual.z, anExpected.z, aTolerance);
+	}
+}
+
+TEST(TVNO_CollisionObject_Heightfield, SamplingInterpolatesOnTheCellsTriangleAndContinuesFlatOutside)
+{
+	const float slope = 1.0f / std::sqrt(10.0f); // one unit up per 3 across
+	const struct
+	{
+		u16 mySamples[4]; // h00, h10, h01, h11 of a 2 x 2 grid
+		float myX;
+		float myZ;
+		float myHeight;
+		QC_Vector3f myNormal;
+	} cases[] = {
+		{{locTen, locTen, locTen, locTen}, 1.0f, 2.0f, 10.0f, QC_Vector3f(0.0f, 1.0f, 0.0f)},
+		{{locTen, locTen, locTen, locTen}, -5.0f, 1.0f, 10.0f, QC_Vector3f(0.0f, 1.0f, 0.0f)},
+		{{locTen, locTen, locTen, locTen}, 50.0f, 1.0e9f, 10.0f, QC_Vector3f(0.0f, 1.0f, 0.0f)},
+		// A slope up along x, at the cell's centre: half way, the normal leaning to -x.
+		{{0, 512, 0, 512}, 1.5f, 1.5f, 0.5f, QC_Vector3f(-slope, 3.0f * slope, 0.0f)},
+		// A slope up along z, on the triangle of the corner (x0, z1).
+		{{0, 0, 512, 512}, 1.0f, 2.0f, 2.0f / 3.0f, QC_Vector3f(0.0f, 3.0f * slope, -slope)},
+		// Only the corner (x0, z1) raised: the other triangle stays flat.
+		{{0, 0, 1536, 0}, 2.0f, 1.0f, 0.0f, QC_Vector3f(0.0f, 1.0f, 0.0f)},
+		{{0, 0, 1536, 0}, 1.0f, 2.0f, 1.0f, QC_Vector3f(1.0f, 1.0f, -1.0f) * (1.0f / std::sqrt(3.0f))},
+	};
+	for (const auto& c : cases)
+	{
+		QC_Vector3f normal;
+		const float height = TVNO_CollisionObject_Heightfield::SampleHeight(c.mySamples, 2, 2, c.myX, c.myZ, &normal);
+		EXPECT_NEAR(height, c.myHeight, 1e-4f) << c.myX << ", " << c.myZ;
+		ExpectNear(normal, c.myNormal, 1e-4f);
+	}
+}
+
+TEST(TVNO_CollisionObject_Heightfield, ThePyramidHalvesEvenLevelsDownToSixtyFourCells)
+{
+	const struct
+	{
+		s32 mySamples;
+		std::vector<s32> mySides;
+	} cases[] = {
+		{513, {512, 256, 128, 64}},
+		{257, {256, 128, 64}},
+		{65, {64}},
+		{33, {32}},   // below 64 the base cells are still walked
+		{260, {259}}, // an odd side would leave a row uncovered one level up
+		{2, {1}},
+	};
+	for (const auto& c : cases)
+	{
+		const Grid grid(c.mySamples, c.mySamples, locTen);
+		TVNO_CollisionObject_Heightfield* field = grid.MakeField();
+		const TVNO_CollisionHeightPyramid& pyramid = field->GetPyramid();
+		ASSERT_EQ(pyramid.GetLevelCount(), s32(c.mySides.size())) << c.mySamples;
+		for (s32 level = 0; level < pyramid.GetLevelCount(); ++level)
+		{
+			EXPECT_EQ(pyramid.GetLevel(level).myWidth, c.mySides[level]);
+			EXPECT_EQ(pyramid.GetLevel(level).myHeight, c.mySides[level]);
+			EXPECT_FLOAT_EQ(pyramid.GetLevel(level).myUnitsPerCellX, 3.0f * float((c.mySamples - 1) / c.mySides[level]));
+		}
+		field->AddReference();
+		field->Release();
+	}
+}
+
+TEST(TVNO_CollisionObject_Heightfield, ARaisedSampleIsHitOnlyAfterItsCellsAreRefreshed)
+{
+	Grid grid(513, 513, locTen);
+	TVNO_CollisionObject_Heightfield* field = grid.MakeField();
+	field->AddReference();
+	const QC_Vector3f start(900.0f, 30.0f, 1205.5f);
+	const QC_Vector3f end(1000.0f, 30.0f, 1205.5f);
+	QC_Vector3f hit;
+	QC_Vector3f normal;
+	ASSERT_FALSE(field->IntersectSegment(start, end, hit, normal));
+
+	grid.At(310, 402) = 40 * 512; // a spike at (930, 1206); 30 units high at x = 929 on this line
+	EXPECT_FALSE(field->TestSegment(start, end)) << "the pyramid still holds the old maxima";
+	field->Refresh(310, 402, 310, 402);
+	EXPECT_TRUE(field->IntersectSegment(start, end, hit, normal));
+	ExpectNear(hit, QC_Vector3f(929.0f, 30.0f, 1205.5f), 1e-3f);
+	const TVNO_CollisionHeightPyramid& pyramid = field->GetPyramid();
+	const TVNO_CollisionHeightPyramid::Level& coarsest = pyramid.GetLevel(pyramid.GetLevelCount() - 1);
+	EXPECT_EQ(coarsest.myCells[(402 / 8) * coarsest.myWidth + 310 / 8], 40 * 512);
+
+	grid.At(310, 402) = locTen;
+	field->Refresh(310, 402, 310, 402);
+	EXPECT_FALSE(field->TestSegment(start, end)) << "lowering is refreshed too";
+	EXPECT_EQ(coarsest.myCells[(402 / 8) * coarsest.myWidth + 310 / 8], locTen);
+	field->Release();
+}
+
+TEST(TVNO_CollisionObject_Heightfield, TheSegmentQueryGivesTheDistanceAndRejectsTinySegments)
+{
+	const Grid grid(65, 65, locTen);
+	TVNO_CollisionObject_Heightfield* field = grid.MakeField();
+	field->AddReference();
+	QC_Vector3f hit;
+	float distance = -1.0f;
+	ASSERT_TRUE(field->IntersectSegment(QC_Vector3f(5.0f, 20.0f, 5.0f), QC_Vector3f(5.5f, 0.0f, 5.5f), hit, &distance));
+	ExpectNear(hit, QC_Vector3f(5.25f, 10.0f, 5.25f), 1e-5f);
+	EXPECT_NEAR(distance, std::sqrt(100.125f), 1e-4f);
+
+	hit = QC_Vector3f(1.0f, 2.0f, 3.0f);
+	EXPECT_FALSE(field->IntersectSegment(QC_Vector3f(30.0f, 10.00002f, 40.0f), QC_Vector3f(30.0f, 9.99998f, 40.0f), hit));
+	EXPECT_FALSE(field->IntersectSegment(QC_Vector3f(200.0f, 20.0f, 5.0f), QC_Vector3f(200.0f, 0.0f, 5.0f), hit)) << "beyond the grid";
+	EXPECT_EQ(hit, QC_Vector3f(1.0f, 2.0f, 3.0f));
+	field->Release();
+}
+
+TEST(TVNO_CollisionObject_Heightfield, WithoutAGridTheSweepsStandOnTheGroundPlane)
+{
+	TVNO_CollisionObject_Heightfield* field = new TVNO_CollisionObject_Heightfield(nullptr, 0, 0, 0.0f, 0.0f);
+	field->AddReference();
+	QC_Vector3f hit;
+	QC_Vector3f normal;
+	ASSERT_TRUE(field->IntersectSphereSweep(QC_Vector3f(5.0f, 0.5f, 7.0f), QC_Vector3f(9.0f, 0.5f, 7.0f), 1.0f, hit, normal));
+	EXPECT_EQ(hit, QC_Vector3f(5.0f, 0.0f, 7.0f));
+	EXPECT_EQ(normal, QC_Vector3f(0.0f, 1.0f, 0.0f));
+	EXPECT_TRUE(field->TestSphereSweep(QC_Vector3f(5.0f, -3.0f, 7.0f), QC_Vector3f(9.0f, 0.5f, 7.0f), 0.1f));
+	EXPECT_FALSE(field->TestSphereSweep(QC_Vector3f(5.0f, 10.0f, 7.0f), QC_Vector3f(5.0f, -10.0f, 7.0f), 1.0f));
+	EXPECT_FALSE(field->TestSegment(QC_Vector3f(5.0f, 10.0f, 7.0f), QC_Vector3f(5.0f, -10.0f, 7.0f)));
+	field->Release();
+}
