@@ -1,0 +1,182 @@
+// Helpers of the user-folder, data-directory, mod and content-archive tests:
+// a private temporary folder that HOME and the XDG variables point into, a
+// scoped current folder, file copies, log capture, and cleanup of what these
+// tests leave in the process (mounted archives, the mod list, the data
+// directory).
+#pragma once
+
+#include "PLCO_DataDirectory.h"
+#include "PLCO_Directory.h"
+#include "PLCO_ModList.h"
+#include "QC_Debug.h"
+#include "QF_PackedFile.h"
+#include "TVNO_ContentArchives.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+inline std::string FixturePath(const std::string& aRelative)
+{
+	return std::string(TVN_USER_DATA_FIXTURES) + "/" + aRelative;
+}
+
+// Collects log and error lines while it lives (it runs the logger for that
+// time: Init without a log file, Shutdown at the end).
+class PLCO_LogLines
+{
+public:
+	PLCO_LogLines()
+	{
+		EXPECT_TRUE(QC_Debug::Init(nullptr));
+		Listener* listener = new Listener(&myLines);
+		EXPECT_TRUE(QC_Debug::AddDebugListener(listener));
+		EXPECT_TRUE(QC_Debug::AddErrorListener(listener));
+	}
+	~PLCO_LogLines() { QC_Debug::Shutdown(); }
+
+	bool Contains(const std::string& aText) const
+	{
+		for (const std::string& line : myLines)
+		{
+			if (line.find(aText) != std::string::npos)
+				return true;
+		}
+		return false;
+	}
+
+	std::string Joined() const
+	{
+		std::string all;
+		for (const std::string& line : myLines)
+			all += line + "\n";
+		return all;
+	}
+
+private:
+	class Listener : public QC_DebugListener
+	{
+	public:
+		explicit Listener(std::vector<std::string>* aLines) : myLines(aLines) {}
+		void DebugMessage(const char* aText) override { myLines->push_back(aText); }
+		void Close() override {}
+		void Flush() override {}
+
+	private:
+		std::vector<std::string>* myLines;
+	};
+
+	std::vector<std::string> myLines;
+};
+
+// Sets an environment variable for a scope (null unsets it).
+class PLCO_ScopedVariable
+{
+public:
+	PLCO_ScopedVariable(const char* aName, const char* aValue)
+		: myName(aName)
+	{
+		if (const char* old = std::getenv(aName))
+			myOld = old;
+		Set(aValue);
+	}
+	~PLCO_ScopedVariable()
+	{
+		if (myOld)
+			setenv(myName.c_str(), myOld->c_str(), 1);
+		else
+			unsetenv(myName.c_str());
+	}
+	void Set(const char* aValue)
+	{
+		if (aValue)
+			setenv(myName.c_str(), aValue, 1);
+		else
+			unsetenv(myName.c_str());
+	}
+
+private:
+	std::string myName;
+	std::optional<std::string> myOld;
+};
+
+// A fresh folder with HOME at "<folder>/home", XDG_DATA_DIRS at
+// "<folder>/system" and the other XDG variables that the user folders read
+// unset, and the current folder at "<folder>/work". The
+// product names are the program's. Everything the tests mount or create in
+// the process is undone at the end.
+class PLCO_UserFolderTest : public testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		const char* root = std::getenv("TVN_TEST_TMP");
+		fs::path base = root && root[0] ? root : "/tmp";
+		fs::create_directories(base);
+		std::string pattern = (base / "plcoXXXXXX").string();
+		ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+		myRoot = pattern;
+		fs::create_directories(Home());
+		fs::create_directories(Work());
+		myHome.Set(Home().c_str());
+		myDataDirs.Set(System().c_str());
+		char old[PATH_MAX];
+		ASSERT_NE(getcwd(old, sizeof(old)), nullptr);
+		myOldFolder = old;
+		ASSERT_EQ(chdir(Work().c_str()), 0);
+		PLCO_Directory::SetProductNames();
+	}
+
+	void TearDown() override
+	{
+		PLCO_ModList::Destroy();
+		PLCO_DataDirectory::Destroy();
+		TVNO_ContentArchives::SetMapHashReader(nullptr);
+		QF_PackedFile::Unmount(nullptr);
+		PLCO_Directory::SetProductNames();
+		EXPECT_EQ(chdir(myOldFolder.c_str()), 0);
+		std::error_code ignored;
+		fs::remove_all(myRoot, ignored);
+	}
+
+	std::string Home() const { return myRoot + "/home"; }
+	std::string Work() const { return myRoot + "/work"; }
+	std::string System() const { return myRoot + "/system"; }
+	std::string Documents() const { return Home() + "/Documents"; }
+	std::string UserFolder() const { return Documents() + "/Torvane"; }
+	std::string ModsFolder() const { return Home() + "/.local/share/Torvane/Mods/"; }
+
+	static void WriteFile(const std::string& aPath, const std::string& aText)
+	{
+		fs::create_directories(fs::path(aPath).parent_path());
+		std::ofstream(aPath, std::ios::binary) << aText;
+	}
+	static void CopyFile(const std::string& aFrom, const std::string& aTo)
+	{
+		fs::create_directories(fs::path(aTo).parent_path());
+		fs::copy_file(aFrom, aTo, fs::copy_options::overwrite_existing);
+	}
+	static void CopyFolder(const std::string& aFrom, const std::string& aTo)
+	{
+		fs::create_directories(aTo);
+		fs::copy(aFrom, aTo, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+	}
+
+	std::string myRoot;
+	std::string myOldFolder;
+	PLCO_ScopedVariable myHome{"HOME", nullptr};
+	PLCO_ScopedVariable myDocuments{"XDG_DOCUMENTS_DIR", nullptr};
+	PLCO_ScopedVariable myConfigHome{"XDG_CONFIG_HOME", nullptr};
+	PLCO_ScopedVariable myDataHome{"XDG_DATA_HOME", nullptr};
+	PLCO_ScopedVariable myDataDirs{"XDG_DATA_DIRS", nullptr};
+};
