@@ -23,10 +23,9 @@
 #include <sstream>
 #include <string>
 
-// The default settings file of the tests: the keyboard defaults of a few
-// actions (with a two-key one and one whose name is unknown) and the
-// interface and sound defaults.
-inline const char* DefaultSettingsSource()
+// The types of the default settings file (declared in a file of their own,
+// as data files include them).
+inline const char* DefaultSettingsTypes()
 {
 	return "CLASS KeyboardAction\n"
 		"{\n"
@@ -38,7 +37,15 @@ inline const char* DefaultSettingsSource()
 		"SCRIPTCLASS KeyboardActionList\n"
 		"{\n"
 		"\tKeyboardAction\n"
-		"}\n"
+		"}\n";
+}
+
+// The default settings file of the tests: the keyboard defaults of a few
+// actions (with a two-key one and one whose name is unknown) and the
+// interface and sound defaults.
+inline const char* DefaultSettingsSource()
+{
+	return "INCLUDE default_settings_types.zadiv\n"
 		"KeyboardActionList myKeyboardActions\n"
 		"{\n"
 		"\tKeyboardAction forward\n\t{\n\t\tmyAction \"CONTROL_FORWARD\"\n\t\tmyLocName \"Move forward\"\n\t\tmyKey1 17\n\t}\n"
@@ -137,6 +144,7 @@ protected:
 	// it the default settings file.
 	void LoadDefaultSettings(const char* aSource = DefaultSettingsSource())
 	{
+		WriteFile(Work() + "/default_settings_types.zadiv", DefaultSettingsTypes());
 		WriteFile(Work() + "/default_settings.zadiv", aSource);
 		ZadivToIce::Install();
 		myDefaults = Ice::Create("default_settings.ice");
