@@ -1,7 +1,8 @@
 // datatool mission FILE: loads the mission FILE (a mission ".ice" name below
 // the working folder, the data root) with the data directory "directory.ice",
-// its upkeep levels, the unit-type file and the global unit values the
-// mission names, and the starting units of "startingunits.ice", then prints:
+// its upkeep levels and player roles, the unit-type file and the global unit
+// values the mission names, and the starting units of "startingunits.ice",
+// then prints:
 //
 //   the playfield and camera bounds and the playfield cells,
 //   the starting drop zones of both teams,
@@ -29,6 +30,7 @@
 #include "PLCO_UnitTypeSet.h"
 #include "QC_Hash.h"
 #include "TVNO_GameSetup.h"
+#include "TVNO_RoleManager.h"
 #include "ZadivToIce.h"
 
 #include <cstdio>
@@ -137,6 +139,11 @@ int DataToolPrintMission(const char* aMissionFile)
 		std::fprintf(stderr, "datatool: the data directory 'directory.ice' did not load\n");
 		return 1;
 	}
+	if (!TVNO_RoleManager::Create(directory->GetDataRoot()))
+	{
+		std::fprintf(stderr, "datatool: the player roles did not load\n");
+		return 1;
+	}
 	TVNO_GameSetup settings;
 	PLCO_MissionInfo mission(&settings);
 	const Ice* upkeep = Ice::GetMember(directory->GetDataRoot(), "myUpkeepLevels", Ice::FAIL_LOG);
@@ -193,6 +200,8 @@ int DataToolPrintMission(const char* aMissionFile)
 	PrintStartingUnits(*set, teamIndices, teamNames, names);
 
 	PLCO_UnitTypeSet::Destroy(set);
+	mission.Clear();
+	TVNO_RoleManager::Destroy();
 	PLCO_DataDirectory::Destroy();
 	ZadivToIce::Uninstall();
 	return 0;

@@ -2,12 +2,10 @@
 
 #include "Ice.h"
 #include "PLCO_DataDirectory.h"
-#include "PLCO_IPlayer.h"
-#include "PLCO_TeamDefinitions.h"
 #include "QC_Debug.h"
-#include "QC_Hash.h"
 #include "QF_Path.h"
 #include "TVNO_GameSetup.h"
+#include "TVNO_RoleManager.h"
 
 #include <cmath>
 #include <cstring>
@@ -369,7 +367,7 @@ void PLCO_MissionInfo::PrivWriteOptions(const TVNO_GameSetup* aSettingsSource)
 
 bool PLCO_MissionInfo::PrivInitPlayersAndScripts(const TVNO_GameSetup* aSettingsSource, const char* aMissionFile, const char* aResolvedMissionFile)
 {
-	PrivLoadPlayers(Ice::GetMember(GetSinglePlayerMissionStats(), "myPlayers", Ice::FAIL_LOG), aSettingsSource != nullptr);
+	myPlayers.LoadPlayers(Ice::GetMember(GetSinglePlayerMissionStats(), "myPlayers", Ice::FAIL_LOG), myMapData, aSettingsSource != nullptr);
 	myMissionInstanceData = locNode(myMapData, "myInstanceData");
 	if (!mySinglePlayerInstanceData || !myMissionInstanceData || !myCinematicsInstanceData)
 	{
@@ -382,7 +380,11 @@ bool PLCO_MissionInfo::PrivInitPlayersAndScripts(const TVNO_GameSetup* aSettings
 
 bool PLCO_MissionInfo::PrivFinishInit(bool aResultFlag)
 {
-	PrivAssignDefaultRoles();
+	if (!myPlayers.AssignDefaultRoles(TVNO_RoleManager::GetInstance()))
+	{
+		QC_ERROR("Failed to init player roles");
+		return false;
+	}
 	const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
 	const Ice* root = directory ? directory->GetDataRoot() : nullptr;
 	if (!root)
@@ -394,6 +396,7 @@ bool PLCO_MissionInfo::PrivFinishInit(bool aResultFlag)
 	myFortificationBaseTeamPlayBonus = locFloat(root, "myZoneInfo.myFortificatingBaseTeamPlayBonus");
 	myFortificationPerPlayerTeamPlayBonus = locFloat(root, "myZoneInfo.myFortificatingPerPlayerTeamPlayBonus");
 	myFPMSupportRechargeModifier = locFloat(root, "myFPMSupportRechargeModifier");
+	myRankBalance.LoadRankBalance();
 	return aResultFlag;
 }
 
@@ -755,82 +758,18 @@ f32 PLCO_MissionInfo::PrivMapFloat(const char* aMember, f32 anAbsentValue, f32 a
 	return node ? Ice::GetValueFloat(node) : anAbsentValue;
 }
 
-void PLCO_MissionInfo::PrivLoadPlayers(const Ice* aPlayers, bool aSkipFlag)
+const Ice* PLCO_MissionInfo::PrivDisallowedUnits() const
 {
-	enum : s32
-	{
-		KIND_HUMAN = 0,
-		KIND_AI = 1,
-		KIND_SCRIPT = 2,
-	};
-	myPlayers.myObserver.Set(1, 0, u"", "", KIND_SCRIPT, 0, -1, false);
-	for (PLCO_PlayerInfo& record : myPlayers.myPlayers)
-		record.Set(0, 0, u"", "", KIND_HUMAN, 0, -1, false);
-	if (aSkipFlag)
-		return;
-
-	const u32 count = Ice::GetNumMembers(aPlayers, true);
-	for (u32 i = 0; i < count && i < PLCO_PlayerInfoTable::ourNumPlayers; ++i)
-	{
-		const Ice* entry = Ice::GetMemberAtIndex(aPlayers, i);
-		const char* configFile = locText(entry, "myAIConfigFile");
-		const char* type = locText(entry, "myType");
-		s32 kind = KIND_HUMAN;
-		if (type && std::strcmp(type, "AI") == 0)
-			kind = KIND_AI;
-		else if (type && std::strcmp(type, "SCRIPT") == 0)
-			kind = KIND_SCRIPT;
-
-		// The first player is the single player.
-		const char* firstTeam = i == 0 ? "myMissionStats.myAllowedTeam1SinglePlayer" : "myMissionStats.myAllowedTeam1";
-		const char* secondTeam = i == 0 ? "myMissionStats.myAllowedTeam2SinglePlayer" : "myMissionStats.myAllowedTeam2";
-		const char* side = locText(entry, "myTeam");
-		s32 team = 1;
-		if (side && std::strcmp(side, "TEAM_1") == 0)
-			team = PLCO_GetTeamIndex(locText(myMapData, firstTeam));
-		else if (side && std::strcmp(side, "TEAM_2") == 0)
-			team = PLCO_GetTeamIndex(locText(myMapData, secondTeam));
-
-		u32 role = 0;
-		if (configFile && configFile[0])
-		{
-			IceOwner config(locLoadConfined(configFile));
-			const char* agentType = locText(config, "myTrees.myTree.myChilds.UNITS.myManagedAgentType");
-			role = agentType ? QC_HashString(agentType) : 0;
-		}
-		myPlayers.myPlayers[i].Set(0, team, u"", configFile, kind, role, -1, false);
-	}
+	const Ice* stats = Ice::GetMember(mySinglePlayerFile, "mySinglePlayerData.mySinglePlayerMissionStats", Ice::FAIL_SILENT);
+	return Ice::GetMember(stats, "myDisallowedUnits", Ice::FAIL_SILENT);
 }
 
-void PLCO_MissionInfo::PrivAssignDefaultRoles()
+bool PLCO_MissionInfo::IsUnitAllowed(const PLCO_IPlayer& aLocalPlayer, const PLCO_PlayerInfoTable& aTable, u32 aUnitTypeHash) const
 {
-}
-
-bool PLCO_MissionInfo::IsUnitAllowed(const PLCO_IPlayer* aLocalPlayer, const PLCO_PlayerInfoTable& aTable, u32 aUnitTypeHash) const
-{
-	const PLCO_PlayerInfo* record = aLocalPlayer ? aLocalPlayer->GetPlayerTable().GetPlayer(aLocalPlayer->GetPlayerIndex()) : nullptr;
-	return IsUnitAllowed(record, aTable, aUnitTypeHash);
+	return aTable.IsUnitAllowed(aLocalPlayer, PrivDisallowedUnits(), aUnitTypeHash);
 }
 
 bool PLCO_MissionInfo::IsUnitAllowed(const PLCO_PlayerInfo* aLocalRecord, const PLCO_PlayerInfoTable& aTable, u32 aUnitTypeHash) const
 {
-	if (!aLocalRecord || aTable.GetIndex(aLocalRecord) >= PLCO_PlayerInfoTable::ourNumPlayers)
-		return false;
-	const Ice* stats = Ice::GetMember(mySinglePlayerFile, "mySinglePlayerData.mySinglePlayerMissionStats", Ice::FAIL_SILENT);
-	const Ice* disallowed = Ice::GetMember(stats, "myDisallowedUnits", Ice::FAIL_SILENT);
-	const u32 count = Ice::GetNumMembers(disallowed, true);
-	bool listedFlag = false;
-	for (u32 i = 0; i < count && !listedFlag; ++i)
-	{
-		const char* name = Ice::GetValue(Ice::GetMemberAtIndex(disallowed, i));
-		listedFlag = name && QC_HashString(name) == aUnitTypeHash;
-	}
-	if (!listedFlag)
-		return true;
-	for (u32 unlocked : aLocalRecord->myPlayerList)
-	{
-		if (unlocked == aUnitTypeHash)
-			return true;
-	}
-	return false;
+	return aTable.IsUnitAllowed(aLocalRecord, PrivDisallowedUnits(), aUnitTypeHash);
 }

@@ -5,8 +5,9 @@
 // single-player data, cinematics, music events), the values derived from
 // them (playfield and camera bounds, wind, deployment settings, starting drop
 // zones, upkeep levels, experience multipliers, fortification values) and the
-// mission's player table. Init also writes the mission's economy (action
-// points, tickets, factors) into the play mode's match settings record.
+// mission's player table and its team-balance values. Init also writes the
+// mission's economy (action points, tickets, factors) into the play mode's
+// match settings record.
 //
 // One instance lives in the play mode, which loads it for each mission with
 // Init and publishes it with SetCurrent; the renderer, the world, the AI and
@@ -28,6 +29,7 @@
 
 #include "PLCO_ExperienceLevels.h"
 #include "PLCO_PlayerInfoTable.h"
+#include "PLCO_RankBalance.h"
 #include "QC_GrowingArray.h"
 #include "QC_Str.h"
 #include "QC_Types.h"
@@ -169,12 +171,11 @@ public:
 	// "myFPMSupportRechargeModifier" when the match runs in FPM mode, else 1.0.
 	f32 GetSupportRechargeFactor() const;
 
-	// Whether the local player may use the unit type aUnitTypeHash: false
-	// when its record is not one of aTable's 16; true when the type is not
-	// among the mission's disallowed units (a missing list allows every
-	// type); otherwise true only when the record's player list has unlocked
-	// it. The first form takes the record the player names in its table.
-	bool IsUnitAllowed(const PLCO_IPlayer* aLocalPlayer, const PLCO_PlayerInfoTable& aTable, u32 aUnitTypeHash) const;
+	// Whether the local player (or its record) may use the unit type
+	// aUnitTypeHash: PLCO_PlayerInfoTable::IsUnitAllowed of aTable with the
+	// single-player data's "myDisallowedUnits" (a missing list allows every
+	// type).
+	bool IsUnitAllowed(const PLCO_IPlayer& aLocalPlayer, const PLCO_PlayerInfoTable& aTable, u32 aUnitTypeHash) const;
 	bool IsUnitAllowed(const PLCO_PlayerInfo* aLocalRecord, const PLCO_PlayerInfoTable& aTable, u32 aUnitTypeHash) const;
 
 	// Map data: terrain and ground.
@@ -315,6 +316,11 @@ public:
 	TVNO_GameSetup* GetGameSettings() const { return myGameSettings; }
 	PLCO_PlayerInfoTable& GetPlayerTable() { return myPlayers; }
 	const PLCO_PlayerInfoTable& GetPlayerTable() const { return myPlayers; }
+	// The team-balance settings and rank values; read from
+	// "tvn_rank_balance.ini" at the end of every Init, kept from one mission
+	// to the next when the file cannot be read.
+	PLCO_RankBalance& GetRankBalance() { return myRankBalance; }
+	const PLCO_RankBalance& GetRankBalance() const { return myRankBalance; }
 
 private:
 	struct DropZones
@@ -333,10 +339,8 @@ private:
 	void PrivWriteOptions(const TVNO_GameSetup* aSettingsSource);
 	[[nodiscard]] bool PrivInitPlayersAndScripts(const TVNO_GameSetup* aSettingsSource, const char* aMissionFile, const char* aResolvedMissionFile);
 	[[nodiscard]] bool PrivFinishInit(bool aResultFlag);
-	// The mission's players (16 records and the observer) from "myPlayers";
-	// with aSkipFlag the records are only reset.
-	void PrivLoadPlayers(const Ice* aPlayers, bool aSkipFlag);
-	void PrivAssignDefaultRoles();
+	// "myDisallowedUnits" of the single-player mission statistics, silently.
+	const Ice* PrivDisallowedUnits() const;
 
 	// aName joined to the data folder into the resolution buffer; null for a
 	// null or empty name and for one that is refused.
@@ -398,4 +402,5 @@ private:
 	f32 myFPMSupportRechargeModifier;
 	char myResolvedName[RESOLVED_NAME_CAPACITY];
 	const Ice* myStartingDropZoneNode;
+	PLCO_RankBalance myRankBalance;
 };

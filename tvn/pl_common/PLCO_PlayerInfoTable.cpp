@@ -183,9 +183,14 @@ void PLCO_PlayerInfoTable::RemoveFromPlayerList(const PLCO_IPlayer& aPlayer, u32
 
 bool PLCO_PlayerInfoTable::IsUnitAllowed(const PLCO_IPlayer& aLocalPlayer, const Ice* aDisallowedUnits, u32 aUnitType) const
 {
-	const PLCO_PlayerInfo* record = PrivGetListRecord(aLocalPlayer);
-	if (!record)
+	return IsUnitAllowed(PrivGetListRecord(aLocalPlayer), aDisallowedUnits, aUnitType);
+}
+
+bool PLCO_PlayerInfoTable::IsUnitAllowed(const PLCO_PlayerInfo* aLocalRecord, const Ice* aDisallowedUnits, u32 aUnitType) const
+{
+	if (!aLocalRecord || GetIndex(aLocalRecord) >= ourNumPlayers)
 		return false;
+	const PLCO_PlayerInfo* record = aLocalRecord;
 	bool listedFlag = false;
 	for (u32 i = 0; i < Ice::GetNumMembers(aDisallowedUnits, true) && !listedFlag; ++i)
 	{

@@ -74,6 +74,9 @@ public:
 	// "myDisallowedUnits"; null allows every type); otherwise true exactly
 	// when the record's player list holds the type.
 	bool IsUnitAllowed(const PLCO_IPlayer& aLocalPlayer, const Ice* aDisallowedUnits, u32 aUnitType) const;
+	// The same for the local player's record (null or a record that is not
+	// one of the 16: false), for callers that hold the record.
+	bool IsUnitAllowed(const PLCO_PlayerInfo* aLocalRecord, const Ice* aDisallowedUnits, u32 aUnitType) const;
 
 	PLCO_PlayerInfo myPlayers[ourNumPlayers];
 	PLCO_PlayerInfo myObserver;

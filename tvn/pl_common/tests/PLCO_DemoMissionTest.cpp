@@ -13,6 +13,7 @@
 #include "QC_CommandLine.h"
 #include "QC_Hash.h"
 #include "TVNO_GameSetup.h"
+#include "TVNO_RoleManager.h"
 #include "ZadivToIce.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +44,7 @@ namespace
 
 			const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
 			ASSERT_NE(directory, nullptr) << AllLines();
+			ASSERT_TRUE(TVNO_RoleManager::Create(directory->GetDataRoot())) << AllLines();
 			const Ice* upkeep = Ice::GetMember(directory->GetDataRoot(), "myUpkeepLevels", Ice::FAIL_LOG);
 			ASSERT_TRUE(myMission.Init("maps/harbor/harbor.ice", nullptr, upkeep, "")) << AllLines();
 			myGlobals.reset(PLCO_GlobalUnitValues::Create(myMission.GetAgentTypesFile()));
@@ -54,6 +56,7 @@ namespace
 		{
 			PLCO_UnitTypeSet::Destroy(mySet);
 			myMission.Clear();
+			TVNO_RoleManager::Destroy();
 			PLCO_DataDirectory::Destroy();
 			ZadivToIce::Uninstall();
 			std::error_code ignored;
@@ -113,6 +116,9 @@ TEST_F(PLCO_DemoMissionTest, TheHarborMissionGivesItsPlayfieldDropZonesUpkeepAnd
 	EXPECT_FLOAT_EQ(myMission.GetFPMSupportRechargeModifier(), 0.5f);
 	EXPECT_NE(myMission.FindInstance(PLCO_MissionInfo::INSTANCES_AREA, "pierHead"), nullptr);
 	EXPECT_NE(myMission.FindInstance(PLCO_MissionInfo::INSTANCES_PROP, "lighthouseCamera"), nullptr);
+	// Every player gets the first role; the rank balance comes from its file.
+	EXPECT_EQ(myMission.GetPlayerTable().GetPlayer(2)->myRoleId, QC_HashString("ROLE_ARMOR"));
+	EXPECT_GT(myMission.GetRankBalance().GetRankValues().Count(), 0);
 }
 
 TEST_F(PLCO_DemoMissionTest, EachTeamAndRoleMayBuyItsOwnUnitsAtItsOwnPrices)

@@ -1,6 +1,8 @@
 #include "PLCO_MissionInfo.h"
 
 #include "PLCO_PlayerInfo.h"
+#include "PLCO_RecordingPlayer.h"
+#include "PLCO_TeamPair.h"
 #include "PLCO_UnitDataTestSupport.h"
 #include "QC_Hash.h"
 #include "TVNO_GameSetup.h"
@@ -131,12 +133,14 @@ TEST_F(PLCO_MissionInfoTest, TheMissionsPlayersComeFromTheSinglePlayerData)
 		u32 myRole;
 		const char* myText;
 	};
+	// Records without a role get the first role of the role manager.
+	const u32 defaultRole = QC_HashString("ROLE_A");
 	const Case cases[] = {
-		{0, 0, 2, 0, 0, ""},             // the single player: TEAM_1 of the single-player teams (NATO)
-		{1, 0, 3, 1, 0, ""},             // TEAM_2: USSR
+		{0, 0, 2, 0, defaultRole, ""},   // the single player: TEAM_1 of the single-player teams (NATO)
+		{1, 0, 3, 1, defaultRole, ""},   // TEAM_2: USSR
 		{2, 0, 1, 2, QC_HashString("ROLE_RAIDER"), "ai/raider.ice"}, // TEAM_1 of the multiplayer teams (US)
-		{3, 0, 0, 0, 0, ""},
-		{15, 0, 0, 0, 0, ""},
+		{3, 0, 0, 0, defaultRole, ""},
+		{15, 0, 0, 0, defaultRole, ""},
 		{255, 1, 0, 2, 0, ""},           // the observer
 	};
 	for (const Case& c : cases)
@@ -200,6 +204,13 @@ TEST_F(PLCO_MissionInfoTest, AMissionThatCannotBePlayedFailsWithItsReason)
 		EXPECT_EQ(CountLines(c.myLine), 1) << c.myMission << "\n" << AllLines();
 		EXPECT_STREQ(myMission.GetMissionFileName(), "") << c.myMission;
 	}
+	// Without player roles no mission can be played.
+	TVNO_RoleManager::Destroy();
+	myLines.clear();
+	EXPECT_FALSE(Init("mission_plain.ice"));
+	EXPECT_EQ(CountLines("Failed to init player roles"), 1) << AllLines();
+	ASSERT_TRUE(TVNO_RoleManager::Create(PLCO_DataDirectory::GetInstance()->GetDataRoot()));
+
 	// A failure leaves nothing of an earlier mission.
 	ASSERT_TRUE(Init("mission_plain.ice"));
 	EXPECT_FALSE(Init("absent.ice"));
@@ -343,6 +354,11 @@ TEST_F(PLCO_MissionInfoTest, ADisallowedUnitIsAllowedOnlyToAPlayerWhoUnlockedIt)
 	EXPECT_FALSE(myMission.IsUnitAllowed(table.GetPlayer(0), table, locked));
 	table.GetPlayer(0)->myPlayerList.push_back(locked);
 	EXPECT_TRUE(myMission.IsUnitAllowed(table.GetPlayer(0), table, locked));
+	PLCO_TeamPair teams;
+	PLCO_RecordingPlayer player(table, 0, teams, -1.0f);
+	EXPECT_TRUE(myMission.IsUnitAllowed(player, table, locked));
+	PLCO_RecordingPlayer observer(table, 255, teams, -1.0f);
+	EXPECT_FALSE(myMission.IsUnitAllowed(observer, table, free));
 	// Only the table's sixteen records may buy.
 	EXPECT_FALSE(myMission.IsUnitAllowed(table.GetPlayer(255), table, free));
 	EXPECT_FALSE(myMission.IsUnitAllowed(other.GetPlayer(0), table, free));

@@ -2,14 +2,15 @@
 // and starting unit tests: the persistence fixture's line recorder and
 // temporary folder (unit types are persistent objects), with the working
 // folder set to the fixtures of tools/fixtures/make_unit_data.py, where the
-// data directory "directory.ice" is found; no command line. The data
-// directory is released after each test.
+// data directory "directory.ice" is found, and the player roles it names
+// loaded; no command line. Both are released after each test.
 #pragma once
 
 #include "Ice.h"
 #include "PLCO_DataDirectory.h"
 #include "PLCO_PersistenceTestSupport.h"
 #include "QC_CommandLine.h"
+#include "TVNO_RoleManager.h"
 
 #include <filesystem>
 #include <memory>
@@ -29,9 +30,13 @@ namespace PLCO_UnitData
 			QC_CommandLine::Destroy();
 			myPreviousFolder = std::filesystem::current_path();
 			std::filesystem::current_path(FixtureFolder());
+			const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
+			ASSERT_NE(directory, nullptr) << AllLines();
+			ASSERT_TRUE(TVNO_RoleManager::Create(directory->GetDataRoot())) << AllLines();
 		}
 		void TearDown() override
 		{
+			TVNO_RoleManager::Destroy();
 			PLCO_DataDirectory::Destroy();
 			std::error_code ignored;
 			std::filesystem::current_path(myPreviousFolder, ignored);

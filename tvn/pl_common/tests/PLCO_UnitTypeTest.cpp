@@ -41,6 +41,7 @@ namespace
 			ASSERT_NE(myGlobals, nullptr);
 			myTypes = Ice::GetMember(Load("units.ice"), "UnitTypes", Ice::FAIL_LOG);
 			mySingles = Ice::GetMember(Load("single_units.ice"), "Singles", Ice::FAIL_LOG);
+			myLines.clear();
 		}
 
 		// A type read from a child of "UnitTypes" (or "Singles").
