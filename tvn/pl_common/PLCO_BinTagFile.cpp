@@ -382,9 +382,10 @@ bool PLCO_BinTagFile::Save()
 	bool writtenFlag = myFile.Write(lengthBytes, sizeof(lengthBytes)) && myFile.Write(ourVersionText, u32(std::strlen(ourVersionText)))
 		&& DataBook::WritePacked(myFile, pages);
 	QC_LOG("save book at(%p), num pages(%d)", static_cast<const void*>(&myBook), myBook.GetPageCount());
-	bool closedFlag = myFile.Close();
 	myCursor = 0;
-	if (!writtenFlag || !closedFlag)
+	if (!writtenFlag)
+		myFile.Discard();
+	if (!writtenFlag || !myFile.Close())
 	{
 		QC_ERROR("PLCO_BinTagFile::Save(): '%s' could not be written", myFileName.GetText());
 		return false;
@@ -462,6 +463,11 @@ bool PLCO_BinTagFile::WriteData(const char* aTag, const void* aData, u32 aLength
 bool PLCO_BinTagFile::CopyChunkTo(const PLCO_BinTagFile& aSource, PLCO_BinTagFile& aDestination)
 {
 	u32 sourceEnd = aSource.GetEndOffset();
+	if (sourceEnd > aSource.PrivDataLimit())
+	{
+		QC_LOG("Error! The source's data ends at %u, beyond its pages", sourceEnd);
+		return false;
+	}
 	if (aDestination.PrivIsEmpty())
 		return aDestination.myBook.Copy(aSource.myBook, 0, 0, sourceEnd);
 	u32 destinationEnd = aDestination.GetEndOffset();
@@ -742,8 +748,9 @@ bool PLCO_BinTagFile::GetChunkForTag(const char* aTag, PLCO_BinTagFile& aTarget)
 	}
 	if (!SeekTag(aTag))
 		return false;
+	u32 size = myBook.ReadU32(u64(myCursor) + SIZE_OFFSET);
 	u32 extent = myBook.ReadU32(u64(myCursor) + EXTENT_OFFSET);
-	if (extent < HEADER_SIZE || u64(myCursor) + extent > PrivDataLimit())
+	if (size < HEADER_SIZE || extent < size || u64(myCursor) + extent > PrivDataLimit())
 	{
 		QC_LOG("Error - Damaged chunk at %u: extent %u", myCursor, extent);
 		return false;

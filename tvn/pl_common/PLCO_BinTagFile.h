@@ -39,8 +39,9 @@
 // with the pages read so far kept, and the walk never reads past the pages
 // that exist.
 //
-// Messages are log lines. Save writes to a temporary name and renames it over
-// the old file, so a failed save keeps the old file. An object belongs to one
+// The walk's and the reads' messages are log lines; a damaged file is also
+// reported as an error line. Save writes to a temporary name and renames it
+// over the old file, so a failed save keeps the old file. An object belongs to one
 // thread at a time; nothing locks.
 #pragma once
 
@@ -171,7 +172,8 @@ public:
 	bool WriteData(const char* aTag, const void* aData, u32 aLength);
 	// Puts the whole source stream into the destination: a copy when the
 	// destination holds nothing (no root payload, nothing nested), else
-	// nested as the last chunk inside the destination's root.
+	// nested as the last chunk inside the destination's root. False (logged)
+	// when the source's data reaches beyond its pages (a partial load).
 	static bool CopyChunkTo(const PLCO_BinTagFile& aSource, PLCO_BinTagFile& aDestination);
 
 	// Typed reads from the cursor: the first chunk with the tag at or after
@@ -219,7 +221,9 @@ public:
 	bool FindTagTyped(const char* aTag, s8 aType);
 	// Empties aTarget and copies into it the next chunk with the tag and
 	// everything nested in it, then moves this cursor past them. Repeated
-	// calls hand out successive chunks of that name.
+	// calls hand out successive chunks of that name. A found chunk whose
+	// size is below 13 or above its extent, or whose extent reaches past the
+	// data, is refused (false, logged).
 	bool GetChunkForTag(const char* aTag, PLCO_BinTagFile& aTarget);
 
 	u32 GetCursor() const { return myCursor; }

@@ -406,6 +406,15 @@ TEST_F(PLCO_BinTagFileTest, DamagedChunksStopTheWalkInsteadOfLoopingOrReadingPas
 	EXPECT_FALSE(wide.GetChunkForTag("Group", target));
 	EXPECT_EQ(CountLines("Error - Damaged chunk at 17: extent 1000"), 1) << AllLines();
 	EXPECT_EQ(target.GetEndOffset(), 0u);
+
+	// A chunk whose extent does not even cover its own size.
+	PLCO_BinTagFile poked;
+	ASSERT_TRUE(poked.WriteInt("First", 1));
+	ASSERT_TRUE(poked.WriteInt("Group", 2));
+	const u32 extent = 13;
+	ASSERT_TRUE(poked.GetDataBook().Write(17 + 9, &extent, sizeof(extent)));
+	EXPECT_FALSE(poked.GetChunkForTag("Group", target));
+	EXPECT_EQ(CountLines("Error - Damaged chunk at 17: extent 13"), 1) << AllLines();
 }
 
 TEST_F(PLCO_BinTagFileTest, ALimitedLoadInflatesOnlyTheLeadingPages)
@@ -425,8 +434,23 @@ TEST_F(PLCO_BinTagFileTest, ALimitedLoadInflatesOnlyTheLeadingPages)
 	EXPECT_EQ(file.ReadData("Blob", blob.data(), u32(blob.size())), 16384u - 30u) << "only the loaded bytes are read";
 	EXPECT_FALSE(file.SeekTag("After"));
 
+	PLCO_BinTagFile other;
+	EXPECT_FALSE(PLCO_BinTagFile::CopyChunkTo(file, other)) << "nor copied into another";
+	EXPECT_EQ(other.GetDataBook().GetPageCount(), 1);
 	EXPECT_FALSE(file.Save()) << "a stream whose data lies beyond its pages is not written";
 	EXPECT_EQ(TestTempFolder::Read(path), whole);
+}
+
+TEST_F(PLCO_BinTagFileTest, ALoadCanStartBehindTheCallersOwnBytes)
+{
+	const std::string prefix = "caller's header, 29 bytes ...";
+	ASSERT_EQ(prefix.size(), 29u);
+	std::string path = myFolder.File("behind.bintag");
+	TestTempFolder::Write(path, prefix + TestTempFolder::Read(Fixture("nested.bintag")));
+	PLCO_BinTagFile file(path.c_str());
+	ASSERT_TRUE(file.Load(29)) << AllLines();
+	EXPECT_EQ(file.ReadIntFromStart("DemoFile"), 34);
+	EXPECT_FALSE(file.Load()) << "from the start the version text is not there";
 }
 
 TEST_F(PLCO_BinTagFileTest, SavingNeedsAName)
