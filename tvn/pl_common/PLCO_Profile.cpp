@@ -4,6 +4,7 @@
 #include "QC_CommandLine.h"
 #include "QC_Debug.h"
 #include "QC_StrConvert.h"
+#include "PLCO_SettingsFile.h"
 #include "QF_File.h"
 #include "TVNO_SaveGameManager.h"
 
@@ -24,6 +25,7 @@
 //   myDebugViewFlags            | 57 tokens "1 " / "0 "
 //   myHaveDisplayedVoipWarning  | 0 / 1
 //   myHasDetectedSA             | 0 / 1
+//   KestruneSaveSettings, ...   | the account settings (PLCO_AccountSettings)
 //
 // Reading takes whole lines (a value may hold "//"), trims blanks at both
 // ends, splits at the first space and ignores keys it does not know.
@@ -33,9 +35,9 @@ namespace
 	const char ourFileName[] = "Player Profile.txt";
 	const u8 ourByteOrderMark[3] = { 0xEF, 0xBB, 0xBF };
 
-	bool locWriteText(QF_File& aFile, const char* aText)
+	bool locWriteText(PLCO_SettingsFile& aFile, const char* aText)
 	{
-		return aFile.Write(aText, u32(std::strlen(aText)));
+		return aFile.WriteBytes(aText, u32(std::strlen(aText)));
 	}
 
 	s32 locReadInteger(const char* aText)
@@ -76,7 +78,7 @@ const char* PLCO_Profile::GetProfilePath(QC_Str<char>& aOut)
 	return PLCO_Directory::GetDocumentsFilePath(aOut, ourFileName);
 }
 
-bool PLCO_Profile::WriteTextLine(QF_File& aFile, const char* aKey, const char16_t* aValue)
+bool PLCO_Profile::WriteTextLine(PLCO_SettingsFile& aFile, const char* aKey, const char16_t* aValue)
 {
 	if (!aValue || !aValue[0])
 		return true;
@@ -96,17 +98,19 @@ bool PLCO_Profile::WriteTextLine(QF_File& aFile, const char* aKey, const char16_
 
 bool PLCO_Profile::Save()
 {
+	if (!myGameOptions.Save())
+		QC_LOG("Failed to write graphics options.");
+	if (!myControllerOptions.Save())
+		QC_LOG("Failed to write controller options.");
 	QC_Str<char> path;
 	if (!GetProfilePath(path)[0])
 		return false;
-	if (!QF_File::CreateFolderOf(path))
-		QC_ERROR("could not create the folder of '%s'", path.GetText());
-	QF_File file;
-	if (!file.Open(path, QF_File::MODE_WRITE | QF_File::MODE_REPLACE))
+	PLCO_SettingsFile file;
+	if (!file.OpenForWriting(path))
 		return false;
 
 	const char16_t* currentName = myCurrentCampaign ? myCurrentCampaign->GetName() : myCurrentCampaignName.GetText();
-	bool okFlag = file.Write(ourByteOrderMark, 3)
+	bool okFlag = file.WriteBytes(ourByteOrderMark, 3)
 		&& WriteTextLine(file, "myCurrentCampaignName", currentName)
 		&& WriteTextLine(file, "myLastGameName", myLastGameName)
 		&& WriteTextLine(file, "myCampaignName", myCampaignName)
@@ -122,13 +126,10 @@ bool PLCO_Profile::Save()
 	okFlag = okFlag && locWriteText(file, line);
 	std::snprintf(line, sizeof(line), "myHasDetectedSA %d\r\n", myHasDetectedSAFlag ? 1 : 0);
 	okFlag = okFlag && locWriteText(file, line);
-	if (!okFlag)
-	{
-		file.Discard();
-		QC_ERROR("could not write '%s'", path.GetText());
-		return false;
-	}
-	if (!file.Close())
+	if (okFlag && !myAccountSettings.Write(file))
+		QC_LOG("Failed to write kestrune settings to profile.");
+	// A failed write leaves the old file in place.
+	if (!file.Close() || !okFlag)
 	{
 		QC_ERROR("could not write '%s'", path.GetText());
 		return false;
@@ -138,6 +139,14 @@ bool PLCO_Profile::Save()
 
 bool PLCO_Profile::Load()
 {
+	if (!myGameOptions.Load())
+		QC_LOG("Failed to read graphics options.");
+	if (!myControllerOptions.Load())
+	{
+		QC_LOG("Failed loading controller options");
+		myControllerOptions.ResetToDefaults();
+		myControllerOptions.SetDefaultActionMappings(nullptr, -1, true, true);
+	}
 	if (QC_CommandLine::IsPresent("dev"))
 		myDebugViewFlagsLoadedFlag = false;
 
@@ -237,6 +246,8 @@ void PLCO_Profile::PrivApplyLine(const char* aKey, const char16_t* aValue, const
 		}
 		myDebugViewFlagsLoadedFlag = true;
 	}
+	else
+		myAccountSettings.ReadLine(aValue, aKey);
 }
 
 bool PLCO_Profile::LoadNamed(const char16_t* aPlayerName)
@@ -257,6 +268,7 @@ bool PLCO_Profile::Reset(const char16_t* aDefaultPlayerName, const char16_t* aDe
 	SetPlayerName(aDefaultPlayerName);
 	SetLANPlayerName(aDefaultPlayerName);
 	SetLastGameName(aDefaultGameName);
+	myAccountSettings.Clear();
 	myLastSelectedDifficulty = 1;
 	SetCurrentCampaign(0);
 	return true;

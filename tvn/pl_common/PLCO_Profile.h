@@ -5,7 +5,11 @@
 // UTF-8 with a byte-order mark, one "key value" pair per line (the layout is
 // in PLCO_Profile.cpp).
 //
-// Ownership: the profile owns its campaign list; the save-game manager given
+// The game options and the key bindings are kept in files of their own
+// (PLCO_GameOptions, PLCO_ControllerOptions) that Save and Load write and
+// read with the profile; the account settings are lines of the profile file.
+//
+// Ownership: the profile owns its campaign list and the option objects; the save-game manager given
 // at construction is the caller's and must outlive the profile. Campaign
 // pointers it returns live until the next LoadCampaigns.
 // Threads: main thread only.
@@ -14,12 +18,15 @@
 // case nothing of it was applied.
 #pragma once
 
+#include "PLCO_AccountSettings.h"
 #include "PLCO_Campaign.h"
 #include "PLCO_CampaignList.h"
+#include "PLCO_ControllerOptions.h"
+#include "PLCO_GameOptions.h"
 #include "QC_Str.h"
 #include "QC_Types.h"
 
-class QF_File;
+class PLCO_SettingsFile;
 class TVNO_SaveGameManager;
 
 class PLCO_Profile
@@ -42,7 +49,7 @@ public:
 	bool Reset(const char16_t* aDefaultPlayerName, const char16_t* aDefaultGameName);
 	bool LoadCampaigns(const char* aCampaignListFile);
 	// Writes "key value" CR LF; nothing for an empty value.
-	static bool WriteTextLine(QF_File& aFile, const char* aKey, const char16_t* aValue);
+	static bool WriteTextLine(PLCO_SettingsFile& aFile, const char* aKey, const char16_t* aValue);
 
 	bool SetCurrentCampaign(s32 anIndex);
 	PLCO_Campaign* GetCurrentCampaign() const { return myCurrentCampaign; }
@@ -57,6 +64,9 @@ public:
 	bool GetDebugViewFlagsLoadedFlag() const { return myDebugViewFlagsLoadedFlag; }
 
 	const PLCO_CampaignList& GetCampaigns() const { return myCampaigns; }
+	PLCO_GameOptions& GetGameOptions() { return myGameOptions; }
+	PLCO_ControllerOptions& GetControllerOptions() { return myControllerOptions; }
+	PLCO_AccountSettings& GetAccountSettings() { return myAccountSettings; }
 	const char16_t* GetPlayerName() const { return myPlayerName; }
 	void SetPlayerName(const char16_t* aName) { myPlayerName = aName ? aName : u""; }
 	const char16_t* GetLastGameName() const { return myLastGameName; }
@@ -80,6 +90,9 @@ private:
 	void PrivApplyLine(const char* aKey, const char16_t* aValue, const char* aRawValue);
 
 	PLCO_CampaignList myCampaigns;
+	PLCO_GameOptions myGameOptions;
+	PLCO_ControllerOptions myControllerOptions;
+	PLCO_AccountSettings myAccountSettings;
 	QC_Str<char16_t> myPlayerName;
 	QC_Str<char16_t> myLastGameName;
 	QC_Str<char16_t> myLANPlayerName;

@@ -28,7 +28,8 @@ namespace
 			"myLastSelectedDifficulty 1\r\n"
 			"myDebugViewFlags " + flags + "\r\n"
 			"myHaveDisplayedVoipWarning 0\r\n"
-			"myHasDetectedSA 0\r\n";
+			"myHasDetectedSA 0\r\n"
+			"KestruneSaveSettings 1\r\n";
 	}
 
 	std::u16string Wide(const char16_t* aText) { return aText ? aText : u""; }
@@ -44,6 +45,10 @@ TEST_F(PLCO_ProfileManager_Test, TheFirstStartWritesTheProfileAndTheSecondReadsI
 		EXPECT_EQ(TestTempFolder::Read(UserFile("Player Profile.txt")), DefaultProfileFile());
 		EXPECT_EQ(Wide(manager.GetPlayerName()), u"Commander");
 	}
+	std::string options = TestTempFolder::Read(UserFile("Game Options - Divizizar.txt"));
+	std::string bindings = TestTempFolder::Read(UserFile("Controller Options - Divizizar.txt"));
+	EXPECT_FALSE(options.empty());
+	EXPECT_FALSE(bindings.empty());
 	myLines.clear();
 	{
 		PLCO_ProfileManager manager(&saves, "campaigns.ice", u"Other", u"Other game");
@@ -52,6 +57,8 @@ TEST_F(PLCO_ProfileManager_Test, TheFirstStartWritesTheProfileAndTheSecondReadsI
 		EXPECT_EQ(Wide(manager.GetPlayerName()), u"Commander");
 		EXPECT_EQ(Wide(manager.GetLastGameName()), u"Skirmish");
 		EXPECT_EQ(TestTempFolder::Read(UserFile("Player Profile.txt")), DefaultProfileFile());
+		EXPECT_EQ(TestTempFolder::Read(UserFile("Game Options - Divizizar.txt")), options);
+		EXPECT_EQ(TestTempFolder::Read(UserFile("Controller Options - Divizizar.txt")), bindings);
 	}
 }
 
@@ -84,11 +91,13 @@ TEST_F(PLCO_Profile_Test, NamesInAnyScriptSurviveASaveAndLoad)
 		PLCO_Profile written(nullptr);
 		written.SetPlayerName(name);
 		written.SetLANPlayerName(name);
+		written.GetAccountSettings().SetEmail(u"rook@example.org");
 		ASSERT_TRUE(written.Save());
 		PLCO_Profile read(nullptr);
 		ASSERT_TRUE(read.Load());
 		EXPECT_EQ(Wide(read.GetPlayerName()), Wide(name));
 		EXPECT_EQ(Wide(read.GetLANPlayerName()), Wide(name));
+		EXPECT_EQ(Wide(read.GetAccountSettings().GetEmail()), u"rook@example.org");
 	}
 }
 
