@@ -1,0 +1,212 @@
+// Ground-height objects: height and normal queries and segment hits, on one
+// object and through the map's object grid with 400 objects placed over a
+// 1,536-unit map, as the map asks them.
+#include "QC_Vector3.h"
+#include "TVNO_GetYObject.h"
+#include "TVNO_ObjectGrid.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace
+{
+	const char* const locModels[] = {"deck.lwo", "ramp.lwo", "roof.lwo"};
+	const s32 locObjectCount = 400;
+	const float locMapSide = 1536.0f;
+	const s32 locQueryCount = 4096;
+
+	std::string ModelPath(const char* aName)
+	{
+		return std::string(TVN_GROUND_FIXTURES) + "/" + aName;
+	}
+
+	// The objects, the grid that lists them and a fixed set of query points.
+	class Ground
+	{
+	public:
+		Ground()
+		{
+			(void)myGrid.Init(-1000.0f, -1000.0f, 3000.0f, 3000.0f);
+			std::mt19937 random(1234);
+			std::uniform_real_distribution<float> place(20.0f, locMapSide - 20.0f);
+			std::uniform_real_distribution<float> turn(0.0f, 6.2831853f);
+			for (s32 i = 0; i < locObjectCount; ++i)
+			{
+				const QC_Vector3f position(place(random), 10.0f, place(random));
+				TVNO_GetYObject* object = TVNO_GetYObject::CreateInstanceFromAngles(turn(random), 0.0f, 0.0f, ModelPath(locModels[i % 3]).c_str(), position);
+				if (!object)
+					continue;
+				myGrid.Add(object);
+				myObjects.push_back(object);
+			}
+			// Half of the points near an object, half anywhere.
+			for (s32 i = 0; i < locQueryCount; ++i)
+			{
+				QC_Vector3f point(place(random), 100.0f, place(random));
+				if (i % 2 == 0 && !myObjects.empty())
+				{
+					const QC_Vector3f& at = myObjects[size_t(i) % myObjects.size()]->GetPosition();
+					point.Set(at.x + float(i % 7) - 3.0f, 100.0f, at.z + float(i % 5) - 2.0f);
+				}
+				myPoints.push_back(point);
+			}
+			myFound.Init(16, 16);
+		}
+		~Ground()
+		{
+			for (TVNO_GetYObject* object : myObjects)
+			{
+				myGrid.Remove(object);
+				TVNO_GetYObject::DeleteInstance(object);
+			}
+		}
+
+		// The highest ground object under the point, as the map's height query
+		// looks for it.
+		bool HeightAt(const QC_Vector3f& aPoint, float& aHeight) const
+		{
+			const TVNO_ObjectGrid::ObjectList* cell = myGrid.GetCellObjects(aPoint.x, aPoint.z);
+			bool foundFlag = false;
+			for (s32 i = 0; cell && i < cell->Count(); ++i)
+			{
+				float height;
+				if (cell->GetData()[i]->GetY(aPoint, height) && (!foundFlag || height > aHeight))
+				{
+					aHeight = height;
+					foundFlag = true;
+				}
+			}
+			return foundFlag;
+		}
+
+		// Any ground object hit by a 40-unit segment falling steeply from the point.
+		bool SegmentFrom(const QC_Vector3f& aPoint, QC_Vector3f& aHit)
+		{
+			const QC_Vector3f start(aPoint.x, 30.0f, aPoint.z);
+			const QC_Vector3f end(aPoint.x + 12.0f, -5.0f, aPoint.z + 9.0f);
+			myFound.SetSize(0);
+			myGrid.CollectAlongSegment(start, end, myFound);
+			for (s32 i = 0; i < myFound.Count(); ++i)
+			{
+				if (myFound.GetData()[i]->IntersectSegment(start, end, aHit))
+					return true;
+			}
+			return false;
+		}
+
+		const std::vector<QC_Vector3f>& GetPoints() const { return myPoints; }
+		const TVNO_GetYObject& GetObject(size_t anIndex) const { return *myObjects[anIndex]; }
+
+	private:
+		TVNO_ObjectGrid myGrid;
+		std::vector<TVNO_GetYObject*> myObjects;
+		std::vector<QC_Vector3f> myPoints;
+		TVNO_ObjectGrid::ObjectList myFound;
+	};
+
+	Ground& GetGround()
+	{
+		static Ground ground;
+		return ground;
+	}
+}
+
+static void BM_GroundHeightOnOneObject(benchmark::State& aState)
+{
+	const TVNO_GetYObject& roof = GetGround().GetObject(2);
+	const QC_Vector3f at = roof.GetPosition();
+	s64 hits = 0;
+	s64 queries = 0;
+	for (auto _ : aState)
+	{
+		float height;
+		const QC_Vector3f point(at.x + float(queries % 9) - 4.0f, 100.0f, at.z + float(queries % 5) - 2.0f);
+		hits += roof.GetY(point, height) ? 1 : 0;
+		benchmark::DoNotOptimize(height);
+		++queries;
+	}
+	aState.SetItemsProcessed(queries);
+	aState.counters["hit share"] = queries ? double(hits) / double(queries) : 0.0;
+}
+BENCHMARK(BM_GroundHeightOnOneObject);
+
+static void BM_GroundHeightThroughTheGrid(benchmark::State& aState)
+{
+	Ground& ground = GetGround();
+	const std::vector<QC_Vector3f>& points = ground.GetPoints();
+	s64 hits = 0;
+	s64 queries = 0;
+	for (auto _ : aState)
+	{
+		float height = 0.0f;
+		hits += ground.HeightAt(points[size_t(queries) % points.size()], height) ? 1 : 0;
+		benchmark::DoNotOptimize(height);
+		++queries;
+	}
+	aState.SetItemsProcessed(queries);
+	aState.counters["hit share"] = queries ? double(hits) / double(queries) : 0.0;
+}
+BENCHMARK(BM_GroundHeightThroughTheGrid);
+
+static void BM_GroundHeightAndNormalOnOneObject(benchmark::State& aState)
+{
+	const TVNO_GetYObject& ramp = GetGround().GetObject(1);
+	const QC_Vector3f at = ramp.GetPosition();
+	s64 hits = 0;
+	s64 queries = 0;
+	for (auto _ : aState)
+	{
+		float height;
+		QC_Vector3f normal;
+		const QC_Vector3f point(at.x + float(queries % 11) - 5.0f, 100.0f, at.z + float(queries % 3) - 1.0f);
+		hits += ramp.GetYAndNormal(point, height, normal) ? 1 : 0;
+		benchmark::DoNotOptimize(normal);
+		++queries;
+	}
+	aState.SetItemsProcessed(queries);
+	aState.counters["hit share"] = queries ? double(hits) / double(queries) : 0.0;
+}
+BENCHMARK(BM_GroundHeightAndNormalOnOneObject);
+
+static void BM_GroundSegmentOnOneObject(benchmark::State& aState)
+{
+	const TVNO_GetYObject& roof = GetGround().GetObject(2);
+	const QC_Vector3f at = roof.GetPosition();
+	s64 hits = 0;
+	s64 queries = 0;
+	for (auto _ : aState)
+	{
+		QC_Vector3f hit;
+		const float dx = float(queries % 9) - 4.0f;
+		const QC_Vector3f start(at.x + dx, 40.0f, at.z - 10.0f);
+		const QC_Vector3f end(at.x + dx, 0.0f, at.z + 10.0f);
+		hits += roof.IntersectSegment(start, end, hit) ? 1 : 0;
+		benchmark::DoNotOptimize(hit);
+		++queries;
+	}
+	aState.SetItemsProcessed(queries);
+	aState.counters["hit share"] = queries ? double(hits) / double(queries) : 0.0;
+}
+BENCHMARK(BM_GroundSegmentOnOneObject);
+
+static void BM_GroundSegmentThroughTheGrid(benchmark::State& aState)
+{
+	Ground& ground = GetGround();
+	const std::vector<QC_Vector3f>& points = ground.GetPoints();
+	s64 hits = 0;
+	s64 queries = 0;
+	for (auto _ : aState)
+	{
+		QC_Vector3f hit;
+		hits += ground.SegmentFrom(points[size_t(queries) % points.size()], hit) ? 1 : 0;
+		benchmark::DoNotOptimize(hit);
+		++queries;
+	}
+	aState.SetItemsProcessed(queries);
+	aState.counters["hit share"] = queries ? double(hits) / double(queries) : 0.0;
+}
+BENCHMARK(BM_GroundSegmentThroughTheGrid);
