@@ -3,6 +3,8 @@
 #   make test   build everything and run every test
 #   make run    build and run the main program headless on the demo content
 #   make bench  build and run the benchmarks
+#   make fuzz   build the libFuzzer targets with clang in $(FUZZ_BUILD_DIR) and run
+#               each for FUZZ_SECONDS (not part of CI)
 
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
@@ -23,7 +25,13 @@ DEB_PACKAGES := cmake ninja-build g++ make ccache pkg-config \
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps configure build test run bench clean
+# Only the fuzz target needs clang and its libFuzzer runtime (clang 16: older
+# ones refuse the constrained members of the engine strings).
+FUZZ_PACKAGES := clang-16 libclang-rt-16-dev
+FUZZ_BUILD_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 180
+
+.PHONY: deps configure build test run bench fuzz clean
 
 deps:
 	@missing=""; for p in $(DEB_PACKAGES); do \
@@ -45,10 +53,29 @@ test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 run: build
-	$(BUILD_DIR)/Pelrane/tvn -headless
+	cd data && $(abspath $(BUILD_DIR))/Pelrane/tvn -keepworkdir
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+fuzz: deps
+	@missing=""; for p in $(FUZZ_PACKAGES); do \
+	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing:$$missing"; \
+	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get update -qq && \
+	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $$missing; \
+	fi
+	@[ -f $(FUZZ_BUILD_DIR)/build.ninja ] || cmake -S . -B $(FUZZ_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16 -DTVN_FUZZ=ON
+	cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS) --target fuzzers
+	@for f in $(FUZZ_BUILD_DIR)/fuzz/fuzz_*; do \
+	  name=$$(basename $$f); corpus=$(FUZZ_BUILD_DIR)/corpus/$$name; seeds=$(FUZZ_BUILD_DIR)/fixtures/$${name#fuzz_}; \
+	  mkdir -p $$corpus; [ -d $$seeds ] || seeds=; \
+	  echo "== $$name for $(FUZZ_SECONDS) s"; \
+	  $$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD_DIR)/$$name- $$corpus $$seeds || exit 1; \
+	done
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -88,6 +88,34 @@ u32 QC_Uncompress(const void* aSource, void* aDestination, u32 aSourceSize, u32 
 	return produced;
 }
 
+bool QC_UncompressWhole(const void* aSource, u32 aSourceSize, void* aDestination, u32 aDestinationSize, u32* aProducedSize)
+{
+	if (aProducedSize)
+		*aProducedSize = 0;
+	if (!aSource || !aSourceSize || (!aDestination && aDestinationSize))
+		return false;
+
+	// zlib wants somewhere to write even when nothing is expected.
+	u8 spare = 0;
+	z_stream stream;
+	PrivInitStream(stream);
+	stream.next_in = static_cast<Bytef*>(const_cast<void*>(aSource));
+	stream.avail_in = aSourceSize;
+	stream.next_out = aDestinationSize ? static_cast<Bytef*>(aDestination) : &spare;
+	stream.avail_out = aDestinationSize;
+	if (inflateInit(&stream) != Z_OK)
+		return false;
+	int result = inflate(&stream, Z_FINISH);
+	u32 produced = u32(stream.total_out);
+	bool wholeFlag = stream.avail_in == 0;
+	bool cleanFlag = inflateEnd(&stream) == Z_OK;
+	if (result != Z_STREAM_END || !cleanFlag || !wholeFlag)
+		return false;
+	if (aProducedSize)
+		*aProducedSize = produced;
+	return true;
+}
+
 bool QC_UncompressLzma(const void* aSource, u32 aSourceSize, void* aDestination, u32 aDestinationSize)
 {
 	if (!aSource || !aDestination || aSourceSize < LZMA_PROPERTY_BYTES)
@@ -139,13 +167,13 @@ u32 QC_CompressDestinationSize(u32 aSourceSize)
 	return u32(float(aSourceSize) * 1.05f) + 16;
 }
 
-s32 QC_Compress(u32 aSourceSize, const void* aSource, void* aDestination)
+s32 QC_Compress(u32 aSourceSize, const void* aSource, void* aDestination, s32 aLevel)
 {
-	if (!aSource || !aDestination || aSourceSize > 0x7FFFFFFFu / 2)
+	if (!aSource || !aDestination || aSourceSize > 0x7FFFFFFFu / 2 || aLevel < QC_COMPRESS_DEFAULT_LEVEL || aLevel > 9)
 		return -1;
 	z_stream stream;
 	PrivInitStream(stream);
-	if (deflateInit(&stream, Z_DEFAULT_COMPRESSION) != Z_OK)
+	if (deflateInit(&stream, aLevel) != Z_OK)
 	{
 		QC_ERROR("Could not start zlib compression");
 		return -1;

@@ -16,6 +16,12 @@
 // source size on failure.
 u32 QC_Uncompress(const void* aSource, void* aDestination, u32 aSourceSize, u32 aDestinationSize, u32* aConsumedSize);
 
+// Inflates one zlib stream that must use exactly the aSourceSize bytes given
+// and end within aDestinationSize (which may be 0). True with the bytes
+// produced in *aProducedSize (0 for a valid empty stream); false for a broken
+// stream, one that does not end in the destination, or trailing bytes.
+[[nodiscard]] bool QC_UncompressWhole(const void* aSource, u32 aSourceSize, void* aDestination, u32 aDestinationSize, u32* aProducedSize);
+
 // Other name for QC_Uncompress.
 inline u32 QC_Inflate(const void* aSource, void* aDestination, u32 aSourceSize, u32 aDestinationSize, u32* aConsumedSize)
 {
@@ -31,10 +37,13 @@ inline u32 QC_Inflate(const void* aSource, void* aDestination, u32 aSourceSize, 
 // size times 1.05 (single precision, truncated) plus 16.
 u32 QC_CompressDestinationSize(u32 aSourceSize);
 
+// zlib's own default compression level.
+constexpr s32 QC_COMPRESS_DEFAULT_LEVEL = -1;
+
 // Deflates a whole buffer into a zlib stream in aDestination, which must hold
-// QC_CompressDestinationSize(aSourceSize) bytes. Returns the packed size, or
-// -1 on failure.
-s32 QC_Compress(u32 aSourceSize, const void* aSource, void* aDestination);
+// QC_CompressDestinationSize(aSourceSize) bytes, at aLevel (0 to 9, or the
+// default). Returns the packed size, or -1 on failure.
+s32 QC_Compress(u32 aSourceSize, const void* aSource, void* aDestination, s32 aLevel = QC_COMPRESS_DEFAULT_LEVEL);
 
 // zlib's allocation hooks (zalloc / zfree shape). Every request up to 65536
 // bytes gets a zeroed 65536-byte block; larger requests are refused (null),

@@ -131,3 +131,50 @@ TEST(QC_Compression, ZlibBlocksAreZeroedAndLargerRequestsAreRefused)
 	EXPECT_EQ(QC_ZlibAlloc(nullptr, 65537, 1), nullptr);
 	EXPECT_EQ(QC_ZlibAlloc(nullptr, 0x10000, 0x10000), nullptr);
 }
+
+TEST(QC_Compression, WholeStreamInflationTellsAValidEmptyStreamFromABrokenOne)
+{
+	const std::string plain = std::string(3000, 'k') + Noise(500);
+	std::vector<char> packedBuffer(QC_CompressDestinationSize(u32(plain.size())));
+	s32 packedSize = QC_Compress(u32(plain.size()), plain.data(), packedBuffer.data(), 9);
+	ASSERT_GT(packedSize, 0);
+	const std::string packed(packedBuffer.data(), size_t(packedSize));
+	std::vector<char> emptyBuffer(QC_CompressDestinationSize(0));
+	s32 emptySize = QC_Compress(0, "", emptyBuffer.data(), 9);
+	ASSERT_GT(emptySize, 0);
+	const std::string empty(emptyBuffer.data(), size_t(emptySize));
+	std::string flipped = packed;
+	flipped[flipped.size() / 2] = char(flipped[flipped.size() / 2] ^ 0x55);
+
+	struct Case
+	{
+		const char* myName;
+		std::string mySource;
+		u32 myDestinationSize;
+		bool myResult;
+		u32 myProduced;
+	};
+	const Case cases[] = {
+		{"a whole stream", packed, u32(plain.size()), true, u32(plain.size())},
+		{"an empty stream", empty, 16384, true, 0},
+		{"an empty stream into no room", empty, 0, true, 0},
+		{"a trailing byte", packed + "x", u32(plain.size()), false, 0},
+		{"one byte short", packed.substr(0, packed.size() - 1), u32(plain.size()), false, 0},
+		{"a flipped byte", flipped, u32(plain.size()), false, 0},
+		{"too little room", packed, u32(plain.size() - 1), false, 0},
+		{"not zlib at all", "plain text, not a stream", 100, false, 0},
+	};
+	for (const Case& test : cases)
+	{
+		SCOPED_TRACE(test.myName);
+		std::vector<char> destination(test.myDestinationSize + 1);
+		u32 produced = 12345;
+		EXPECT_EQ(QC_UncompressWhole(test.mySource.data(), u32(test.mySource.size()), destination.data(), test.myDestinationSize, &produced), test.myResult);
+		EXPECT_EQ(produced, test.myProduced);
+		if (test.myResult)
+		{
+			EXPECT_EQ(std::string(destination.data(), produced), plain.substr(0, produced));
+		}
+	}
+	EXPECT_EQ(QC_Compress(10, "0123456789", emptyBuffer.data(), 10), -1);
+}

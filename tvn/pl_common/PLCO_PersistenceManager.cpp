@@ -1,0 +1,447 @@
+#include "PLCO_PersistenceManager.h"
+
+#include "PLCO_PersistenceStream.h"
+#include "PLCO_PersistentBase.h"
+#include "QC_Debug.h"
+#include "QC_GrowingArray.h"
+#include "QF_File.h"
+
+#include <cstring>
+
+namespace
+{
+	constexpr s32 DATABASE_STEP = 32;
+	constexpr u32 LARGEST_ID = 0xFFFFFFFFu;
+
+	bool PrivSameName(const char* aFirst, const char* aSecond)
+	{
+		return aFirst && aSecond && std::strcmp(aFirst, aSecond) == 0;
+	}
+}
+
+struct PLCO_PersistenceManager::Instance
+{
+	Instance() { myDatabases.Init(DATABASE_STEP, DATABASE_STEP); }
+	~Instance() { delete myLoadedDatabases; }
+
+	QC_GrowingArray<Database*> myDatabases;
+	PLCO_PersistenceLoadedDatabases* myLoadedDatabases = nullptr;
+	// Set by an object that could not take its saved state during this load.
+	bool myLoadFailureFlag = false;
+};
+
+PLCO_PersistenceManager::Instance* PLCO_PersistenceManager::ourInstance = nullptr;
+PLCO_PersistenceManager::GameTimeReader PLCO_PersistenceManager::ourGameTimeReader = nullptr;
+
+// ---------------------------------------------------------------------------
+// One type's database
+
+PLCO_PersistenceManager::Database::Database(const char* aTypeName)
+	: myTypeName(aTypeName ? aTypeName : "")
+	, myFirstInstance(nullptr)
+{
+}
+
+PLCO_PersistenceManager::Database::~Database() = default;
+
+bool PLCO_PersistenceManager::Database::Save(PLCO_PersistenceSaveList& aSaveList)
+{
+	PLCO_PersistenceDatabaseWrite* database = CreateDatabaseWrite(aSaveList, myTypeName);
+	if (!database)
+	{
+		QC_ERROR("PLCO_PersistentInstanceManager<%s>::Save(): failed to create database for type", myTypeName);
+		return false;
+	}
+	for (PLCO_PersistentBase* object = myFirstInstance; object; object = object->myNextInstance)
+	{
+		if (!object->SaveMembers(*database))
+		{
+			QC_ERROR("PLCO_PersistentInstanceManager<%s>::Save(): failed to save member", myTypeName);
+			return false;
+		}
+	}
+	return true;
+}
+
+bool PLCO_PersistenceManager::Database::PreSaveValidatePointers()
+{
+	bool validFlag = true;
+	for (PLCO_PersistentBase* object = myFirstInstance; object; object = object->myNextInstance)
+	{
+		if (!object->PreSaveValidatePointers())
+		{
+			QC_ERROR("PLCO_PersistentInstanceManager<%s>::PreSaveValidatePointers(): failed to validate pointers", myTypeName);
+			validFlag = false;
+		}
+	}
+	return validFlag;
+}
+
+bool PLCO_PersistenceManager::Database::PostLoadValidatePointers()
+{
+	bool validFlag = true;
+	for (PLCO_PersistentBase* object = myFirstInstance; object; object = object->myNextInstance)
+	{
+		if (!object->PostLoadValidatePointers())
+		{
+			QC_ERROR("PLCO_PersistentInstanceManager<%s>::PostLoadValidatePointers(): failed to validate pointers", myTypeName);
+			validFlag = false;
+		}
+	}
+	return validFlag;
+}
+
+bool PLCO_PersistenceManager::Database::FindInstance(const PLCO_PersistentBase* anObject, const char*& aTypeName, u32& anId) const
+{
+	for (const PLCO_PersistentBase* object = myFirstInstance; object; object = object->myNextInstance)
+	{
+		if (object == anObject)
+		{
+			aTypeName = myTypeName;
+			anId = object->myInstanceId;
+			return true;
+		}
+	}
+	return false;
+}
+
+void PLCO_PersistenceManager::Database::ResolvePointersTo(PLCO_PersistentBase* anObject, const char* aTypeName, u32 anId)
+{
+	for (PLCO_PersistentBase* object = myFirstInstance; object; object = object->myNextInstance)
+		object->ResolvePointers(anObject, aTypeName, anId);
+}
+
+void PLCO_PersistenceManager::Database::Shutdown()
+{
+	while (myFirstInstance)
+	{
+		PLCO_PersistentBase* first = myFirstInstance;
+		PLCO_PersistentBase* next = first->myNextInstance;
+		delete first;
+		// Every PLCO_Persistent<T> unlinks itself; should a destructor not
+		// have, the loop must still end.
+		if (myFirstInstance == first)
+			myFirstInstance = next;
+	}
+	RemoveDatabase(this);
+}
+
+PLCO_PersistentBase* PLCO_PersistenceManager::Database::FindInstanceById(u32 anId) const
+{
+	for (PLCO_PersistentBase* object = myFirstInstance; object; object = object->myNextInstance)
+	{
+		if (object->myInstanceId == anId)
+			return object;
+	}
+	return nullptr;
+}
+
+u32 PLCO_PersistenceManager::Database::GetNextFreeId() const
+{
+	u32 highest = 0;
+	for (const PLCO_PersistentBase* object = myFirstInstance; object; object = object->myNextInstance)
+		highest = object->myInstanceId > highest ? object->myInstanceId : highest;
+	if (highest < LARGEST_ID)
+		return highest + 1;
+	// Only explicit ids reach the top; take the lowest gap instead of 0.
+	u32 candidate = 1;
+	while (FindInstanceById(candidate))
+		++candidate;
+	return candidate;
+}
+
+void PLCO_PersistenceManager::Database::LinkInstance(PLCO_PersistentBase* anObject)
+{
+	anObject->myNextInstance = nullptr;
+	if (!myFirstInstance)
+	{
+		myFirstInstance = anObject;
+		return;
+	}
+	PLCO_PersistentBase* last = myFirstInstance;
+	while (last->myNextInstance)
+		last = last->myNextInstance;
+	last->myNextInstance = anObject;
+}
+
+void PLCO_PersistenceManager::Database::UnlinkInstance(PLCO_PersistentBase* anObject)
+{
+	if (myFirstInstance == anObject)
+	{
+		myFirstInstance = anObject->myNextInstance;
+		return;
+	}
+	for (PLCO_PersistentBase* object = myFirstInstance; object; object = object->myNextInstance)
+	{
+		if (object->myNextInstance == anObject)
+		{
+			object->myNextInstance = anObject->myNextInstance;
+			return;
+		}
+	}
+}
+
+// ---------------------------------------------------------------------------
+// Registry
+
+void PLCO_PersistenceManager::SetGameTimeReader(GameTimeReader aReader)
+{
+	ourGameTimeReader = aReader;
+}
+
+f32 PLCO_PersistenceManager::GetCurrentTime()
+{
+	return ourGameTimeReader ? ourGameTimeReader() : 0.0f;
+}
+
+void PLCO_PersistenceManager::AddDatabase(Database* aDatabase)
+{
+	if (!aDatabase || IsRegistered(aDatabase))
+		return;
+	if (!ourInstance)
+		ourInstance = new Instance();
+	if (!ourInstance->myDatabases.Add(aDatabase))
+		QC_ERROR("PLCO_PersistenceManager::AddDatabase(): no room for type %s", aDatabase->GetTypeName());
+}
+
+void PLCO_PersistenceManager::RemoveDatabase(Database* aDatabase)
+{
+	if (!ourInstance)
+		return;
+	ourInstance->myDatabases.RemoveInOrder(aDatabase);
+	if (ourInstance->myDatabases.Count() == 0)
+	{
+		delete ourInstance;
+		ourInstance = nullptr;
+	}
+}
+
+bool PLCO_PersistenceManager::IsRegistered(const Database* aDatabase)
+{
+	if (!ourInstance)
+		return false;
+	for (s32 i = 0; i < ourInstance->myDatabases.Count(); ++i)
+	{
+		if (ourInstance->myDatabases[i] == aDatabase)
+			return true;
+	}
+	return false;
+}
+
+void PLCO_PersistenceManager::ShutdownTypes()
+{
+	while (ourInstance && ourInstance->myDatabases.Count() > 0)
+		ourInstance->myDatabases[ourInstance->myDatabases.Count() - 1]->Shutdown();
+}
+
+bool PLCO_PersistenceManager::IsLoading()
+{
+	return ourInstance && ourInstance->myLoadedDatabases;
+}
+
+const PLCO_PersistenceDatabaseRead* PLCO_PersistenceManager::GetDatabaseRead(const char* aTypeName)
+{
+	if (!IsLoading())
+		return nullptr;
+	return FindDatabaseRead(*ourInstance->myLoadedDatabases, aTypeName);
+}
+
+PLCO_PersistentBase* PLCO_PersistenceManager::FindObject(const char* aTypeName, u32 anId)
+{
+	if (!ourInstance || anId == 0 || !aTypeName || !aTypeName[0])
+		return nullptr;
+	for (s32 i = 0; i < ourInstance->myDatabases.Count(); ++i)
+	{
+		Database* database = ourInstance->myDatabases[i];
+		if (!PrivSameName(database->GetTypeName(), aTypeName))
+			continue;
+		if (PLCO_PersistentBase* object = database->FindInstanceById(anId))
+			return object;
+	}
+	return nullptr;
+}
+
+bool PLCO_PersistenceManager::FindObjectForCurrentPointer(const PLCO_PersistentBase* anObject, const char*& aTypeName, u32& anId)
+{
+	for (s32 i = 0; ourInstance && i < ourInstance->myDatabases.Count(); ++i)
+	{
+		if (ourInstance->myDatabases[i]->FindInstance(anObject, aTypeName, anId))
+			return true;
+	}
+	QC_LOG("PLCO_PersistenceManager::FindObjectForCurrentPointer(): failed to find object for current pointer %p", static_cast<const void*>(anObject));
+	return false;
+}
+
+void PLCO_PersistenceManager::OnObjectCreated(const char* aTypeName, PLCO_PersistentBase* anObject, u32 anId)
+{
+	if (!IsLoading())
+		return;
+	for (s32 i = 0; i < ourInstance->myDatabases.Count(); ++i)
+		ourInstance->myDatabases[i]->ResolvePointersTo(anObject, aTypeName, anId);
+}
+
+void PLCO_PersistenceManager::NoteLoadFailure()
+{
+	if (ourInstance)
+		ourInstance->myLoadFailureFlag = true;
+}
+
+// ---------------------------------------------------------------------------
+// Saving and loading
+
+bool PLCO_PersistenceManager::PreSaveValidatePointers()
+{
+	bool validFlag = true;
+	for (s32 i = 0; ourInstance && i < ourInstance->myDatabases.Count(); ++i)
+		validFlag = ourInstance->myDatabases[i]->PreSaveValidatePointers() && validFlag;
+	return validFlag;
+}
+
+bool PLCO_PersistenceManager::PostLoadValidatePointers()
+{
+	bool validFlag = true;
+	for (s32 i = 0; ourInstance && i < ourInstance->myDatabases.Count(); ++i)
+		validFlag = ourInstance->myDatabases[i]->PostLoadValidatePointers() && validFlag;
+	return validFlag;
+}
+
+bool PLCO_PersistenceManager::Save(const char* aSaveGamePath, QF_File& aFile)
+{
+	const char* path = aSaveGamePath ? aSaveGamePath : "";
+	QC_LOG("PLCO_PersistenceManager::Save(): validating pointers...");
+	if (!PreSaveValidatePointers())
+		QC_ERROR("PLCO_PersistenceManager::Save(): failed to validate pointers");
+	QC_LOG("PLCO_PersistenceManager::Save(): pointers validated");
+
+	PLCO_PersistenceSaveList saveList;
+	for (s32 i = 0; ourInstance && i < ourInstance->myDatabases.Count(); ++i)
+	{
+		if (!ourInstance->myDatabases[i]->Save(saveList))
+		{
+			QC_ERROR("PLCO_PersistenceManager::Save(): failed to save database");
+			return false;
+		}
+	}
+	if (!WriteDatabases(saveList, aFile))
+	{
+		QC_ERROR("PLCO_PersistenceManager::Save(): failed to persist to '%s'", path);
+		return false;
+	}
+	QC_LOG("PLCO_PersistenceManager::Save(): successfully persisted to '%s'", path);
+	return true;
+}
+
+bool PLCO_PersistenceManager::StartLoad(const char* aSaveGamePath, QF_File& aFile)
+{
+	const char* path = aSaveGamePath ? aSaveGamePath : "";
+	QC_LOG("PLCO_PersistenceManager::StartLoad(): loading from '%s', current time is %f", path, f64(GetCurrentTime()));
+	if (!ourInstance)
+	{
+		QC_ERROR("PLCO_PersistenceManager::StartLoad(): no persistent type is registered");
+		return false;
+	}
+	if (ourInstance->myLoadedDatabases)
+	{
+		QC_ERROR("PLCO_PersistenceManager::StartLoad(): a load is already running");
+		return false;
+	}
+	ourInstance->myLoadedDatabases = LoadDatabases(aFile);
+	ourInstance->myLoadFailureFlag = false;
+	return ourInstance->myLoadedDatabases != nullptr;
+}
+
+bool PLCO_PersistenceManager::FinishLoad()
+{
+	bool resultFlag = true;
+	if (IsLoading())
+	{
+		delete ourInstance->myLoadedDatabases;
+		ourInstance->myLoadedDatabases = nullptr;
+		QC_LOG("validating pointers...");
+		if (PostLoadValidatePointers())
+			QC_LOG("validated pointers");
+		else
+		{
+			QC_ERROR("failed to validate pointers");
+			resultFlag = false;
+		}
+		if (ourInstance->myLoadFailureFlag)
+		{
+			QC_ERROR("objects failed to take their saved state");
+			ourInstance->myLoadFailureFlag = false;
+			resultFlag = false;
+		}
+	}
+	else
+		QC_LOG("wasn't loading");
+	QC_LOG("finished loading, current time is %f", f64(GetCurrentTime()));
+	return resultFlag;
+}
+
+PLCO_PersistenceDatabaseWrite* PLCO_PersistenceManager::CreateDatabaseWrite(PLCO_PersistenceSaveList& aSaveList, const char* aTypeName)
+{
+	for (s32 i = 0; i < aSaveList.Count(); ++i)
+	{
+		if (PrivSameName(aSaveList[i]->GetTypeName(), aTypeName))
+			return nullptr;
+	}
+	PLCO_PersistenceDatabaseWrite* database = new PLCO_PersistenceDatabaseWrite(aTypeName);
+	if (!aSaveList.Add(database))
+	{
+		delete database;
+		return nullptr;
+	}
+	return database;
+}
+
+bool PLCO_PersistenceManager::WriteDatabases(const PLCO_PersistenceSaveList& aSaveList, QF_File& aFile)
+{
+	u32 count = 0;
+	for (s32 i = 0; i < aSaveList.Count(); ++i)
+		count += aSaveList[i]->HasContent() ? 1 : 0;
+	if (!PLCO_PersistenceStream::WriteU32(aFile, count))
+		return false;
+	for (s32 i = 0; i < aSaveList.Count(); ++i)
+	{
+		if (aSaveList[i]->HasContent() && !aSaveList[i]->Write(aFile))
+			return false;
+	}
+	return true;
+}
+
+PLCO_PersistenceLoadedDatabases* PLCO_PersistenceManager::LoadDatabases(QF_File& aFile)
+{
+	PLCO_PersistenceStreamReader reader(aFile);
+	PLCO_PersistenceLoadedDatabases* databases = new PLCO_PersistenceLoadedDatabases();
+	u32 count = 0;
+	bool readFlag = reader.ReadU32(count);
+	// Every database takes at least 8 bytes, so a damaged count ends at the
+	// first read past the end of the file.
+	for (u32 i = 0; readFlag && i < count; ++i)
+	{
+		PLCO_PersistenceDatabaseRead* database = new PLCO_PersistenceDatabaseRead();
+		readFlag = database->Init(reader);
+		if (!readFlag || !databases->Add(database))
+		{
+			delete database;
+			readFlag = false;
+		}
+	}
+	if (!readFlag)
+	{
+		QC_ERROR("PLCO_PersistenceManager::LoadDatabases(): the stream in '%s' is damaged; nothing is loaded", aFile.GetName());
+		delete databases;
+		return nullptr;
+	}
+	return databases;
+}
+
+const PLCO_PersistenceDatabaseRead* PLCO_PersistenceManager::FindDatabaseRead(const PLCO_PersistenceLoadedDatabases& aDatabases, const char* aTypeName)
+{
+	for (s32 i = 0; i < aDatabases.Count(); ++i)
+	{
+		if (PrivSameName(aDatabases[i]->GetTypeName(), aTypeName))
+			return aDatabases[i];
+	}
+	return nullptr;
+}

@@ -1,0 +1,138 @@
+// PLCO_PersistenceManager: the one registry of persistent types and the
+// driver of saving and loading (static operations over one instance).
+//
+// Each persistent type has one Database (its PLCO_PersistentInstanceManager,
+// PLCO_Persistent.h) holding its type name and its list of live instances.
+// Start-up registers the types explicitly, in the order their databases are
+// to appear in a saved stream, and ShutdownTypes ends them explicitly before
+// the program exits: nothing depends on the order of static initialisers or
+// destructors. The instance exists from the first registered type to the
+// removal of the last one; lookups answer false / null outside that span.
+//
+// Saving: Save checks every pointer, collects every lump and writes the
+// stream in one pass (nothing reaches the file when collecting fails).
+// Loading: StartLoad reads the whole stream into memory; the game then
+// re-creates its objects in the ordinary way, each constructor pulling its
+// own state (PLCO_PersistentBase::LoadMembers); FinishLoad drops the loaded
+// data and checks that every pointer found its target. An object that could
+// not take its saved state (a raw record of another size, a sub-object it
+// could not re-create) makes FinishLoad fail as well.
+//
+// The game clock is read through the reader that start-up installs with
+// SetGameTimeReader (the frame clock's current game time); without one the
+// clock reads 0.
+//
+// One thread: the one that builds, destroys, saves and loads persistent
+// objects. No locks.
+#pragma once
+
+#include "QC_Types.h"
+
+class PLCO_PersistenceDatabaseRead;
+class PLCO_PersistenceDatabaseWrite;
+class PLCO_PersistenceLoadedDatabases;
+class PLCO_PersistenceSaveList;
+class PLCO_PersistentBase;
+class QF_File;
+
+class PLCO_PersistenceManager
+{
+public:
+	// One persistent type: its registered name and its live instances, in
+	// construction order.
+	class Database
+	{
+	public:
+		explicit Database(const char* aTypeName);
+		virtual ~Database();
+		Database(const Database&) = delete;
+		Database& operator=(const Database&) = delete;
+
+		const char* GetTypeName() const { return myTypeName; }
+		PLCO_PersistentBase* GetFirstInstance() const { return myFirstInstance; }
+
+		// Adds a write database for the type to the list and a lump per
+		// instance. False (logged) when the list already has one of that
+		// name or an instance fails to save.
+		[[nodiscard]] bool Save(PLCO_PersistenceSaveList& aSaveList);
+		// Every instance is checked, also after a failure; false (logged)
+		// when any failed.
+		bool PreSaveValidatePointers();
+		bool PostLoadValidatePointers();
+		// True with this type's name and the object's id when the object is
+		// one of this type's live instances.
+		bool FindInstance(const PLCO_PersistentBase* anObject, const char*& aTypeName, u32& anId) const;
+		// Offers the new object to every member of every instance.
+		void ResolvePointersTo(PLCO_PersistentBase* anObject, const char* aTypeName, u32 anId);
+		// Deletes every live instance (each unlinks itself), then removes the
+		// database from the manager.
+		void Shutdown();
+
+		// The instance list, kept by PLCO_Persistent<T>.
+		PLCO_PersistentBase* FindInstanceById(u32 anId) const;
+		// 1 + the highest live id (1 for none); the lowest unused id when the
+		// highest is the largest there is.
+		u32 GetNextFreeId() const;
+		void LinkInstance(PLCO_PersistentBase* anObject);
+		void UnlinkInstance(PLCO_PersistentBase* anObject);
+
+	private:
+		const char* myTypeName;
+		PLCO_PersistentBase* myFirstInstance;
+	};
+
+	typedef f32 (*GameTimeReader)();
+	// Installs the reader of the current game time in seconds; null reads 0.
+	static void SetGameTimeReader(GameTimeReader aReader);
+	static f32 GetCurrentTime();
+
+	// Appends a database (creating the instance); a database already in the
+	// list stays where it is.
+	static void AddDatabase(Database* aDatabase);
+	// Removes it (nothing when absent); the last removal deletes the instance.
+	static void RemoveDatabase(Database* aDatabase);
+	static bool IsRegistered(const Database* aDatabase);
+	// Ends every registered type, the last registered first.
+	static void ShutdownTypes();
+
+	static bool IsLoading();
+	// The loaded database of that exact name; null outside a load.
+	static const PLCO_PersistenceDatabaseRead* GetDatabaseRead(const char* aTypeName);
+	// The live object of that exact type name and id (the first when several
+	// share it); null for id 0 or an empty name.
+	static PLCO_PersistentBase* FindObject(const char* aTypeName, u32 anId);
+	// The type name and id of the live object registered at that address.
+	// False (logged) when there is none; the address is never read.
+	static bool FindObjectForCurrentPointer(const PLCO_PersistentBase* anObject, const char*& aTypeName, u32& anId);
+	// Called by every registration: while loading, the new object is offered
+	// to every pointer member of every live object.
+	static void OnObjectCreated(const char* aTypeName, PLCO_PersistentBase* anObject, u32 anId);
+	// Called by an object that could not take its saved state during a load.
+	static void NoteLoadFailure();
+
+	// aSaveGamePath serves the log lines only. aFile is positioned where the
+	// stream goes; neither call opens, closes or rewinds it.
+	[[nodiscard]] static bool Save(const char* aSaveGamePath, QF_File& aFile);
+	[[nodiscard]] static bool StartLoad(const char* aSaveGamePath, QF_File& aFile);
+	// Ends the load; true when every pointer found its target and every
+	// object took its saved state. Outside a load: true.
+	[[nodiscard]] static bool FinishLoad();
+	static bool PreSaveValidatePointers();
+	static bool PostLoadValidatePointers();
+
+	// The stream (PLCO_PersistenceStream.h).
+	// A new write database appended to the list; null when the list holds
+	// one of that name.
+	static PLCO_PersistenceDatabaseWrite* CreateDatabaseWrite(PLCO_PersistenceSaveList& aSaveList, const char* aTypeName);
+	// Writes only the databases that have a lump with content.
+	[[nodiscard]] static bool WriteDatabases(const PLCO_PersistenceSaveList& aSaveList, QF_File& aFile);
+	// Reads the whole stream; null (logged) on any failure. The caller owns
+	// the result.
+	[[nodiscard]] static PLCO_PersistenceLoadedDatabases* LoadDatabases(QF_File& aFile);
+	static const PLCO_PersistenceDatabaseRead* FindDatabaseRead(const PLCO_PersistenceLoadedDatabases& aDatabases, const char* aTypeName);
+
+private:
+	struct Instance;
+	static Instance* ourInstance;
+	static GameTimeReader ourGameTimeReader;
+};

@@ -1,0 +1,104 @@
+// PLCO_PersistentBase: the base of every object whose state survives a save
+// game. Classes derive from PLCO_Persistent<T> (PLCO_Persistent.h), which
+// gives the object an instance id unique among the live objects of T and
+// links it into T's instance list.
+//
+// The object describes its saved state as named members that point at its
+// own fields: in its constructor, after every field has its default, it
+// registers each field with one Add...Member call (fixed order, names unique
+// within the class), then calls LoadMembers, which does nothing outside a
+// load, so one constructor serves new and loaded objects. Run-time
+// sub-objects are saved through PersistDynamicMembers and re-created in
+// CreateDynamicMember. References to other persistent objects are fields of
+// type PLCO_PersistentBase* (the target's base address) registered with
+// AddPointerMember; they are saved as type name and instance id.
+//
+// The object owns its members. Objects are created, destroyed, saved and
+// loaded on one thread; nothing here locks.
+#pragma once
+
+#include "PLCO_PersistenceManager.h"
+#include "QC_GrowingArray.h"
+#include "QC_Str.h"
+#include "QC_Types.h"
+
+#include <type_traits>
+
+class PLCO_PersistenceDatabaseWrite;
+class PLCO_PersistenceDatabaseWriteLump;
+class PLCO_PersistentDynamicMember;
+class PLCO_PersistentMember;
+
+class PLCO_PersistentBase
+{
+public:
+	virtual ~PLCO_PersistentBase();
+	PLCO_PersistentBase(const PLCO_PersistentBase&) = delete;
+	PLCO_PersistentBase& operator=(const PLCO_PersistentBase&) = delete;
+
+	// The registered name of the object's persistent type.
+	virtual const char* GetTypeName() const = 0;
+	// Adds one dynamic member record per run-time sub-object to the lump
+	// (PLCO_PersistenceDatabaseWriteLump::PersistDynamicMember) and fills it.
+	// False fails the save. The base adds nothing.
+	[[nodiscard]] virtual bool PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump);
+	// Re-creates the sub-object of one record found in the object's lump.
+	// False stops the object's load. The base logs a warning and goes on.
+	[[nodiscard]] virtual bool CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember);
+
+	// Registration of the fields; names and fields belong to the caller, the
+	// field must live as long as the object.
+	void AddTimeMember(const char* aName, f32* aTime);
+	void AddPointerMember(const char* aName, PLCO_PersistentBase** aPointer);
+	void AddLocStringMember(const char* aName, QC_Str<char16_t>* aText);
+	void AddStringMember(const char* aName, QC_Str<char>* aText);
+	// A block of raw bytes; false (logged, nothing added) for a count above
+	// 2^31 - 1. Prefer the typed form below.
+	bool AddMemoryMember(const char* aName, void* anAddress, u32 aByteCount);
+	// A plain fixed-size record (integers, floats, enumerations, fixed arrays
+	// of them): saved as its bytes, refused on load when the stored size
+	// differs. Pointers are never saved as bytes.
+	template <typename R>
+	bool AddMemoryMember(const char* aName, R* aRecord)
+	{
+		static_assert(std::is_trivially_copyable_v<R> && std::is_standard_layout_v<R>, "a raw member is a plain record");
+		static_assert(!std::is_pointer_v<R> && !std::is_member_pointer_v<R>, "pointers are saved as references, not bytes");
+		return AddMemoryMember(aName, static_cast<void*>(aRecord), u32(sizeof(R)));
+	}
+
+	// Takes the object's saved state while a load runs; true outside a load
+	// and when the stream holds nothing for the object. False (logged, and
+	// noted for FinishLoad) when a member or a dynamic member could not be
+	// taken back.
+	bool LoadMembers();
+	// Opens the object's lump in aDatabase, adds its members and its dynamic
+	// members. False (logged) fails the save.
+	[[nodiscard]] bool SaveMembers(PLCO_PersistenceDatabaseWrite& aDatabase);
+	// Every member is checked, also after a failure; false when any failed.
+	bool PreSaveValidatePointers();
+	bool PostLoadValidatePointers();
+	// Offers a new object to every member (while a load runs).
+	void ResolvePointers(PLCO_PersistentBase* anObject, const char* aTypeName, u32 anId);
+
+	u32 GetInstanceId() const { return myInstanceId; }
+	PLCO_PersistentBase* GetNextInstance() const { return myNextInstance; }
+	s32 GetMemberCount() const { return myMembers.Count(); }
+
+protected:
+	PLCO_PersistentBase();
+	// Gives the id (0: the next free one; an id a live object of the type
+	// already holds is refused with an error line and replaced by the next
+	// free one), links the object into the type's list and tells the manager.
+	void PrivRegister(PLCO_PersistenceManager::Database& aDatabase, u32 anId);
+	// Deletes the members and unlinks the object.
+	void PrivUnregister(PLCO_PersistenceManager::Database& aDatabase);
+
+private:
+	friend class PLCO_PersistenceManager::Database;
+
+	void PrivAddMember(PLCO_PersistentMember* aMember);
+
+	QC_GrowingArray<PLCO_PersistentMember*> myMembers;
+	u32 myInstanceId;
+	PLCO_PersistentBase* myNextInstance;
+};

@@ -1,0 +1,207 @@
+#include "PLCO_PersistentDynamicMember.h"
+
+#include "PLCO_PersistenceStream.h"
+#include "QC_StringUtil.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace
+{
+	constexpr s32 LIST_STEP = 4;
+	// "%.9g" of any float, sign, exponent and terminator included.
+	constexpr u32 NUMBER_TEXT_SIZE = 32;
+
+	template <typename E>
+	const E* PrivFindEntry(const QC_GrowingArray<E*>& aList, const char* aName)
+	{
+		if (!aName)
+			return nullptr;
+		for (s32 i = 0; i < aList.Count(); ++i)
+		{
+			if (std::strcmp(aList[i]->myName, aName) == 0)
+				return aList[i];
+		}
+		return nullptr;
+	}
+
+	template <typename E>
+	void PrivAppend(QC_GrowingArray<E*>& aList, E* anEntry)
+	{
+		if (!aList.Add(anEntry))
+			delete anEntry;
+	}
+
+	template <typename N>
+	N PrivParse(const char* aText)
+	{
+		N value{};
+		if (!aText)
+			return N{};
+		const char* end = aText + std::strlen(aText);
+		if (std::from_chars(aText, end, value).ec != std::errc())
+			return N{};
+		return value;
+	}
+}
+
+PLCO_PersistentDynamicMember::PLCO_PersistentDynamicMember(const char* aTypeName, u32 aKey)
+	: myTypeName(aTypeName)
+	, myKey(aKey)
+{
+	myParameters.Init(0, LIST_STEP);
+	myLocStringParameters.Init(0, LIST_STEP);
+	myPointers.Init(0, LIST_STEP);
+}
+
+PLCO_PersistentDynamicMember::~PLCO_PersistentDynamicMember()
+{
+	myParameters.DeleteAll();
+	myLocStringParameters.DeleteAll();
+	myPointers.DeleteAll();
+}
+
+void PLCO_PersistentDynamicMember::AddStringParameter(const char* aName, const char* aText)
+{
+	Parameter* parameter = new Parameter();
+	parameter->myName = aName;
+	parameter->myValue = aText;
+	PrivAppend(myParameters, parameter);
+}
+
+void PLCO_PersistentDynamicMember::AddIntParameter(const char* aName, s32 aValue)
+{
+	char text[NUMBER_TEXT_SIZE];
+	QC_Format(text, sizeof(text), "%d", aValue);
+	AddStringParameter(aName, text);
+}
+
+void PLCO_PersistentDynamicMember::AddUIntParameter(const char* aName, u32 aValue)
+{
+	AddIntParameter(aName, s32(aValue));
+}
+
+void PLCO_PersistentDynamicMember::AddFloatParameter(const char* aName, f32 aValue)
+{
+	char text[NUMBER_TEXT_SIZE];
+	QC_Format(text, sizeof(text), "%.9g", f64(aValue));
+	AddStringParameter(aName, text);
+}
+
+void PLCO_PersistentDynamicMember::AddLocStringParameter(const char* aName, const char16_t* aText)
+{
+	LocStringParameter* parameter = new LocStringParameter();
+	parameter->myName = aName;
+	parameter->myValue = aText;
+	PrivAppend(myLocStringParameters, parameter);
+}
+
+void PLCO_PersistentDynamicMember::AddPointer(const char* aName, const char* aTargetTypeName, u32 aTargetId)
+{
+	Pointer* pointer = new Pointer();
+	pointer->myName = aName;
+	pointer->myTypeName = aTargetTypeName;
+	pointer->myId = aTargetId;
+	PrivAppend(myPointers, pointer);
+}
+
+const char* PLCO_PersistentDynamicMember::GetParameter(const char* aName) const
+{
+	const Parameter* parameter = PrivFindEntry(myParameters, aName);
+	return parameter ? parameter->myValue.GetText() : nullptr;
+}
+
+s32 PLCO_PersistentDynamicMember::GetIntParameter(const char* aName) const
+{
+	return PrivParse<s32>(GetParameter(aName));
+}
+
+f32 PLCO_PersistentDynamicMember::GetFloatParameter(const char* aName) const
+{
+	return PrivParse<f32>(GetParameter(aName));
+}
+
+bool PLCO_PersistentDynamicMember::GetBoolParameter(const char* aName) const
+{
+	return GetIntParameter(aName) != 0;
+}
+
+const char16_t* PLCO_PersistentDynamicMember::GetTextParameter() const
+{
+	const LocStringParameter* parameter = PrivFindEntry(myLocStringParameters, "myText");
+	return parameter ? parameter->myValue.GetText() : nullptr;
+}
+
+const PLCO_PersistentDynamicMember::Pointer* PLCO_PersistentDynamicMember::GetPointer(const char* aName) const
+{
+	return PrivFindEntry(myPointers, aName);
+}
+
+bool PLCO_PersistentDynamicMember::Write(QF_File& aFile) const
+{
+	using namespace PLCO_PersistenceStream;
+	if (!WriteText(aFile, myTypeName) || !WriteU32(aFile, myKey) || !WriteU32(aFile, u32(myParameters.Count())))
+		return false;
+	for (s32 i = 0; i < myParameters.Count(); ++i)
+	{
+		if (!WriteText(aFile, myParameters[i]->myName) || !WriteText(aFile, myParameters[i]->myValue))
+			return false;
+	}
+	if (!WriteU32(aFile, u32(myLocStringParameters.Count())))
+		return false;
+	for (s32 i = 0; i < myLocStringParameters.Count(); ++i)
+	{
+		if (!WriteText(aFile, myLocStringParameters[i]->myName) || !WriteWideText(aFile, myLocStringParameters[i]->myValue))
+			return false;
+	}
+	if (!WriteU32(aFile, u32(myPointers.Count())))
+		return false;
+	for (s32 i = 0; i < myPointers.Count(); ++i)
+	{
+		const Pointer* pointer = myPointers[i];
+		if (!WriteText(aFile, pointer->myName) || !WriteText(aFile, pointer->myTypeName) || !WriteU32(aFile, pointer->myId))
+			return false;
+	}
+	return true;
+}
+
+PLCO_PersistentDynamicMember* PLCO_PersistentDynamicMember::CreateFromStream(PLCO_PersistenceStreamReader& aReader)
+{
+	QC_Str<char> typeName;
+	u32 key = 0;
+	if (!aReader.ReadText(typeName) || !aReader.ReadU32(key))
+		return nullptr;
+	PLCO_PersistentDynamicMember* record = new PLCO_PersistentDynamicMember(typeName, key);
+
+	// Each entry takes at least 8 bytes, so a damaged count ends at the first
+	// read past the end of the file.
+	u32 count = 0;
+	bool readFlag = aReader.ReadU32(count);
+	for (u32 i = 0; readFlag && i < count; ++i)
+	{
+		Parameter* parameter = new Parameter();
+		readFlag = aReader.ReadText(parameter->myName) && aReader.ReadText(parameter->myValue);
+		PrivAppend(record->myParameters, parameter);
+	}
+	readFlag = readFlag && aReader.ReadU32(count);
+	for (u32 i = 0; readFlag && i < count; ++i)
+	{
+		LocStringParameter* parameter = new LocStringParameter();
+		readFlag = aReader.ReadText(parameter->myName) && aReader.ReadWideText(parameter->myValue);
+		PrivAppend(record->myLocStringParameters, parameter);
+	}
+	readFlag = readFlag && aReader.ReadU32(count);
+	for (u32 i = 0; readFlag && i < count; ++i)
+	{
+		Pointer* pointer = new Pointer();
+		pointer->myId = 0;
+		readFlag = aReader.ReadText(pointer->myName) && aReader.ReadText(pointer->myTypeName) && aReader.ReadU32(pointer->myId);
+		PrivAppend(record->myPointers, pointer);
+	}
+	if (!readFlag)
+	{
+		delete record;
+		return nullptr;
+	}
+	return record;
+}

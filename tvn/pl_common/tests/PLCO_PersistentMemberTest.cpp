@@ -1,0 +1,245 @@
+#include "PLCO_Persistent.h"
+#include "PLCO_PersistentDynamicMember.h"
+#include "PLCO_PersistenceTestSupport.h"
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+namespace
+{
+	using PLCO_PersistenceTest::ourClock;
+	using PLCO_PersistenceTest::Text;
+	using PLCO_PersistenceTest::U32;
+
+	std::string F32(f32 aValue)
+	{
+		u32 bits = 0;
+		std::memcpy(&bits, &aValue, sizeof(bits));
+		return U32(bits);
+	}
+
+	class MemberClock : public PLCO_Persistent<MemberClock>
+	{
+	public:
+		static constexpr const char* ourPersistentTypeName = "MemberClock";
+
+		explicit MemberClock(u32 anId = 0)
+			: PLCO_Persistent<MemberClock>(anId)
+		{
+			AddTimeMember("myTime", &myTime);
+			LoadMembers();
+		}
+
+		f32 myTime = 0.0f;
+	};
+
+	class MemberLink : public PLCO_Persistent<MemberLink>
+	{
+	public:
+		static constexpr const char* ourPersistentTypeName = "MemberLink";
+
+		explicit MemberLink(u32 anId = 0, PLCO_PersistentBase* aDefault = nullptr)
+			: PLCO_Persistent<MemberLink>(anId)
+			, myTarget(aDefault)
+		{
+			AddPointerMember("myTarget", &myTarget);
+			LoadMembers();
+		}
+
+		PLCO_PersistentBase* myTarget;
+	};
+
+	// A persistent type without members.
+	class MemberPlain : public PLCO_Persistent<MemberPlain>
+	{
+	public:
+		static constexpr const char* ourPersistentTypeName = "MemberPlain";
+	};
+
+	class MemberBytes : public PLCO_Persistent<MemberBytes>
+	{
+	public:
+		static constexpr const char* ourPersistentTypeName = "MemberBytes";
+
+		explicit MemberBytes(u32 anId = 0)
+			: PLCO_Persistent<MemberBytes>(anId)
+		{
+			AddMemoryMember("myBlock", &myBlock);
+			AddMemoryMember("myCount", &myCount);
+			myLoadedFlag = LoadMembers();
+		}
+
+		struct Block
+		{
+			s32 myValues[3];
+		};
+		static_assert(sizeof(Block) == 12, "saved as its bytes");
+
+		Block myBlock = {{1, 2, 3}};
+		u16 myCount = 5;
+		bool myLoadedFlag = false;
+	};
+
+	class PLCO_PersistentMemberTest : public PLCO_PersistenceTest::Fixture
+	{
+	protected:
+		// The stream of one object of aType, id 1, with the given member records.
+		static std::string OneLump(const char* aType, u32 aMemberCount, const std::string& aRecords)
+		{
+			return U32(1) + Text(aType) + U32(1) + U32(1) + U32(aMemberCount) + aRecords + U32(0);
+		}
+	};
+}
+
+TEST_F(PLCO_PersistentMemberTest, TimesAreSavedRelativeToTheClockAndPastMomentsStayInThePast)
+{
+	struct Case
+	{
+		f32 mySaveClock;
+		f32 myTime;
+		u32 myTag;
+		f32 myStored;
+		f32 myLoadClock;
+		f32 myLoaded;
+	};
+	const Case cases[] = {
+		{100.0f, 125.0f, 4, 25.0f, 7.0f, 32.0f},
+		{100.0f, 100.0f, 4, 0.0f, 7.0f, 7.0f},
+		{100.0f, -1.0f, 4, -1.0f, 7.0f, -1.0f},       // "no time" passes unchanged
+		{100.0f, -1.0f, 4, -1.0f, 900.0f, -1.0f},
+		{100.0f, 40.0f, 5, -60.0f, 500.0f, 440.0f},   // a minute before the save, a minute before the load
+		{100.0f, 0.0f, 5, -100.0f, 300.0f, 200.0f},
+		{100.0f, 40.0f, 5, -60.0f, 7.0f, -53.0f},
+	};
+	for (const Case& test : cases)
+	{
+		SCOPED_TRACE(test.myTime);
+		std::string stream;
+		{
+			MemberClock clock;
+			clock.myTime = test.myTime;
+			ourClock = test.mySaveClock;
+			stream = SaveStream();
+		}
+		EXPECT_EQ(stream, OneLump("MemberClock", 1, U32(test.myTag) + Text("myTime") + F32(test.myStored)));
+		ourClock = test.myLoadClock;
+		ASSERT_TRUE(StartLoadFrom(stream));
+		MemberClock loaded(1);
+		EXPECT_EQ(loaded.myTime, test.myLoaded);
+		EXPECT_TRUE(PLCO_PersistenceManager::FinishLoad());
+	}
+}
+
+TEST_F(PLCO_PersistentMemberTest, ARawRecordOfAnotherSizeIsRefusedAndFailsTheLoad)
+{
+	const std::string records = U32(1) + Text("myBlock") + U32(8) + U32(70) + U32(80)
+		+ U32(1) + Text("myCount") + U32(2) + std::string("\x09\x00", 2);
+	PLCO_PersistentInstanceManager<MemberBytes>::Register();
+	ASSERT_TRUE(StartLoadFrom(OneLump("MemberBytes", 2, records)));
+	{
+		MemberBytes bytes(1);
+		EXPECT_FALSE(bytes.myLoadedFlag);
+		EXPECT_EQ(bytes.myBlock.myValues[0], 1);
+		EXPECT_EQ(bytes.myBlock.myValues[2], 3);
+		EXPECT_EQ(bytes.myCount, 9) << "the other members still load";
+		EXPECT_EQ(CountLines("member myBlock was saved with 8 bytes but holds 12"), 1) << AllLines();
+		EXPECT_FALSE(PLCO_PersistenceManager::FinishLoad());
+		EXPECT_EQ(CountLines("objects failed to take their saved state"), 1) << AllLines();
+	}
+
+	// The next load starts clean.
+	ASSERT_TRUE(StartLoadFrom(OneLump("MemberBytes", 1, U32(1) + Text("myCount") + U32(2) + std::string("\x0b\x00", 2))));
+	MemberBytes again(1);
+	EXPECT_TRUE(again.myLoadedFlag);
+	EXPECT_EQ(again.myCount, 11);
+	EXPECT_TRUE(PLCO_PersistenceManager::FinishLoad());
+}
+
+TEST_F(PLCO_PersistentMemberTest, APointerToADestroyedObjectIsSavedAsNoReference)
+{
+	// The reference held before the target went is not written either: it
+	// came from a load and now names nothing, or something else.
+	PLCO_PersistentInstanceManager<MemberClock>::Register();
+	PLCO_PersistentInstanceManager<MemberLink>::Register();
+	ASSERT_TRUE(StartLoadFrom(OneLump("MemberLink", 1, U32(2) + Text("myTarget") + Text("MemberClock") + U32(3))));
+	auto link = std::make_unique<MemberLink>(1);
+	auto target = std::make_unique<MemberClock>(3);
+	ASSERT_EQ(link->myTarget, static_cast<PLCO_PersistentBase*>(target.get()));
+	ASSERT_TRUE(PLCO_PersistenceManager::FinishLoad());
+
+	target.reset();
+	const std::string stream = SaveStream(true);
+	EXPECT_EQ(stream, OneLump("MemberLink", 1, U32(2) + Text("myTarget") + Text("") + U32(0)));
+	EXPECT_EQ(CountLines("MemberLink(1)::myTarget -> MemberClock(3) INVALID"), 1) << AllLines();
+	EXPECT_EQ(CountLines("MemberLink[1].myTarget had no pointer target."), 1) << AllLines();
+	EXPECT_EQ(CountLines("failed to find object for current pointer"), 1) << AllLines();
+	EXPECT_EQ(CountLines("Save(): failed to validate pointers"), 1) << AllLines();
+}
+
+TEST_F(PLCO_PersistentMemberTest, ANullPointerSavesNoReferenceAndLoadsWithoutTouchingTheField)
+{
+	MemberPlain other;
+	{
+		MemberLink link;
+		EXPECT_EQ(SaveStream(), OneLump("MemberLink", 1, U32(2) + Text("myTarget") + Text("") + U32(0)));
+	}
+	ASSERT_TRUE(StartLoadFrom(OneLump("MemberLink", 1, U32(2) + Text("myTarget") + Text("") + U32(0))));
+	MemberLink loaded(1, &other);
+	EXPECT_EQ(loaded.myTarget, static_cast<PLCO_PersistentBase*>(&other));
+	EXPECT_TRUE(PLCO_PersistenceManager::FinishLoad());
+	EXPECT_EQ(loaded.myTarget, static_cast<PLCO_PersistentBase*>(&other));
+}
+
+TEST_F(PLCO_PersistentMemberTest, APointerWhoseTargetIsNeverRebuiltFailsTheEndOfTheLoad)
+{
+	PLCO_PersistentInstanceManager<MemberLink>::Register();
+	ASSERT_TRUE(StartLoadFrom(OneLump("MemberLink", 1, U32(2) + Text("myTarget") + Text("MemberClock") + U32(4))));
+	MemberLink link(1);
+	MemberClock wrongId(3);
+	EXPECT_EQ(link.myTarget, nullptr);
+	EXPECT_FALSE(PLCO_PersistenceManager::FinishLoad());
+	EXPECT_EQ(CountLines("MemberLink(1)::myTarget -> MemberClock(4) INVALID"), 1) << AllLines();
+	EXPECT_EQ(CountLines("PLCO_PersistentInstanceManager<MemberLink>::PostLoadValidatePointers(): failed to validate pointers"), 1) << AllLines();
+	EXPECT_EQ(link.myTarget, nullptr);
+}
+
+TEST(PLCO_PersistentDynamicMember, NumbersComeBackFromTheirTextExactly)
+{
+	PLCO_PersistentDynamicMember record("Order", 1);
+	const f32 floats[] = {0.1f, -0.0f, 1.0e-38f, 1.4e-45f, 3.4028235e38f, 123456.789f, 1.0f / 3.0f, INFINITY};
+	for (size_t i = 0; i < sizeof(floats) / sizeof(floats[0]); ++i)
+	{
+		std::string name = "f" + std::to_string(i);
+		record.AddFloatParameter(name.c_str(), floats[i]);
+		f32 back = record.GetFloatParameter(name.c_str());
+		EXPECT_EQ(std::memcmp(&back, &floats[i], sizeof(f32)), 0) << floats[i] << " read back as " << back << " from " << record.GetParameter(name.c_str());
+	}
+	record.AddUIntParameter("u", 4294967295u);
+	EXPECT_STREQ(record.GetParameter("u"), "-1");
+	EXPECT_EQ(u32(record.GetIntParameter("u")), 4294967295u);
+	record.AddIntParameter("i", -2147483647 - 1);
+	EXPECT_EQ(record.GetIntParameter("i"), -2147483647 - 1);
+	record.AddIntParameter("b", 2);
+	EXPECT_TRUE(record.GetBoolParameter("b"));
+	record.AddStringParameter("b", "0");
+	EXPECT_TRUE(record.GetBoolParameter("b")) << "the first parameter of a name wins";
+	record.AddStringParameter("word", "ten");
+
+	EXPECT_EQ(record.GetParameter("absent"), nullptr);
+	EXPECT_EQ(record.GetIntParameter("absent"), 0);
+	EXPECT_EQ(record.GetIntParameter("word"), 0);
+	EXPECT_EQ(record.GetFloatParameter("absent"), 0.0f);
+	EXPECT_FALSE(record.GetBoolParameter("absent"));
+}
+
+TEST(PLCO_PersistentDynamicMember, OnlyALocalisedParameterNamedMyTextIsTheText)
+{
+	PLCO_PersistentDynamicMember record("Message", 2);
+	record.AddStringParameter("myText", "narrow");
+	record.AddLocStringParameter("myTitle", u"title");
+	EXPECT_EQ(record.GetTextParameter(), nullptr);
+	record.AddLocStringParameter("myText", u"wide");
+	ASSERT_NE(record.GetTextParameter(), nullptr);
+	EXPECT_TRUE(QC_Str<char16_t>(record.GetTextParameter()) == u"wide");
+}
