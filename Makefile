@@ -15,10 +15,12 @@ JOBS ?= $(shell nproc)
 # locales: the formatting tests compile a German locale with localedef.
 # python3-pil: the image fixtures are written and decoded with Pillow.
 # assimp-utils: the LightWave object fixtures are checked with assimp.
+# libsecret-1-dev: the remembered online password lives in the desktop's secret store.
 DEB_PACKAGES := cmake ninja-build g++ make ccache pkg-config \
 	googletest libgtest-dev libgmock-dev libbenchmark-dev \
 	zlib1g-dev liblzma-dev libsquish-dev \
 	libsdl2-dev \
+	libsecret-1-dev \
 	libdw-dev \
 	locales \
 	python3 python3-pil assimp-utils

@@ -510,10 +510,10 @@ QC_Str<T, 0>& QC_Str<T, 0>::MakeLower() requires std::is_same_v<T, char>
 }
 
 template <typename T>
-QC_Str<T, 0>& QC_Str<T, 0>::Wipe() requires std::is_same_v<T, char>
+QC_Str<T, 0>& QC_Str<T, 0>::Wipe()
 {
 	// Volatile stores: the compiler must not drop a wipe of a dying string.
-	volatile char* text = myText;
+	volatile T* text = myText;
 	u32 length = GetLength();
 	for (u32 i = 0; i < length; ++i)
 		text[i] = 0;

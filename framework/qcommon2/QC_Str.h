@@ -113,8 +113,8 @@ public:
 
 	// Lower-cases ASCII letters in place.
 	QC_Str& MakeLower() requires std::is_same_v<T, char>;
-	// Overwrites the text with zero bytes (for secrets); the block stays.
-	QC_Str& Wipe() requires std::is_same_v<T, char>;
+	// Overwrites the text with zeros (for secrets); the block stays.
+	QC_Str& Wipe();
 	// Narrow from wide: units up to 0xFF keep their value, others become '?'.
 	QC_Str& AssignWide(const char16_t* aText) requires std::is_same_v<T, char>;
 	// Wide from narrow: each byte becomes the unit of the same value.

@@ -1,0 +1,398 @@
+#include "PLCO_AccountSettings.h"
+
+#include "PLCO_SettingsFile.h"
+#include "QC_Debug.h"
+#include "QC_Hash.h"
+#include "QC_ISecretStore.h"
+#include "QC_StrConvert.h"
+#include "QC_StringUtil.h"
+#include "QC_System.h"
+
+#include <cstring>
+
+namespace
+{
+	const char* const DEFAULT_KEY_TEXT = "KestruneLogin";
+	// Start values of the first pass of the key derivation.
+	const u32 KEY_START_LANE_0 = 0x2F6B1D37u;
+	const u32 KEY_START_LANE_1 = 0x71C3A5E9u;
+	const u32 XXTEA_DELTA = 0x9E3779B9u;
+	const u8 BYTE_CIPHER_DELTA = 0x9Eu;
+	// Bytes of the largest block that still decodes: (1024 - 2) / 4 groups.
+	const u32 MAX_BLOCK_SIZE = 3 * ((PLCO_AccountSettings::MAX_ENCODED_LENGTH - 2) / 4);
+
+	QC_ISecretStore* ourSecretStore = nullptr;
+	const char* ourKeyText = DEFAULT_KEY_TEXT;
+
+	// Volatile stores, so the compiler keeps a wipe of a buffer that dies.
+	void WipeBytes(void* aBytes, u32 aCount)
+	{
+		volatile u8* bytes = static_cast<volatile u8*>(aBytes);
+		for (u32 i = 0; i < aCount; ++i)
+			bytes[i] = 0;
+	}
+
+	u32 ReadWord(const u8* aBytes)
+	{
+		return u32(aBytes[0]) | (u32(aBytes[1]) << 8) | (u32(aBytes[2]) << 16) | (u32(aBytes[3]) << 24);
+	}
+
+	void WriteWord(u8* aBytes, u32 aWord)
+	{
+		aBytes[0] = u8(aWord);
+		aBytes[1] = u8(aWord >> 8);
+		aBytes[2] = u8(aWord >> 16);
+		aBytes[3] = u8(aWord >> 24);
+	}
+
+	// XXTEA's mixing function, on words or (all arithmetic modulo 256) on
+	// bytes.
+	u32 MixWords(u32 aZ, u32 aY, u32 aSum, u32 aKeyWord)
+	{
+		return (((aZ >> 5) ^ (aY << 2)) + ((aY >> 3) ^ (aZ << 4))) ^ ((aSum ^ aY) + (aKeyWord ^ aZ));
+	}
+
+	u8 MixBytes(u8 aZ, u8 aY, u8 aSum, u8 aKeyByte)
+	{
+		return u8((((aZ >> 5) ^ (aY << 2)) + ((aY >> 3) ^ (aZ << 4))) ^ ((aSum ^ aY) + (aKeyByte ^ aZ)));
+	}
+
+	// Corrected Block TEA over aCount >= 2 words.
+	void XxteaEncipher(u32* aWords, u32 aCount, const u32 (&aKey)[4])
+	{
+		u32 cycles = 6 + 52 / aCount;
+		u32 sum = 0;
+		u32 z = aWords[aCount - 1];
+		while (cycles-- > 0)
+		{
+			sum += XXTEA_DELTA;
+			u32 e = (sum >> 2) & 3;
+			for (u32 p = 0; p < aCount; ++p)
+			{
+				u32 y = aWords[p + 1 < aCount ? p + 1 : 0];
+				aWords[p] += MixWords(z, y, sum, aKey[(p & 3) ^ e]);
+				z = aWords[p];
+			}
+		}
+	}
+
+	void XxteaDecipher(u32* aWords, u32 aCount, const u32 (&aKey)[4])
+	{
+		u32 cycles = 6 + 52 / aCount;
+		u32 sum = cycles * XXTEA_DELTA;
+		u32 y = aWords[0];
+		while (cycles-- > 0)
+		{
+			u32 e = (sum >> 2) & 3;
+			for (u32 p = aCount; p-- > 0;)
+			{
+				u32 z = aWords[p > 0 ? p - 1 : aCount - 1];
+				aWords[p] -= MixWords(z, y, sum, aKey[(p & 3) ^ e]);
+				y = aWords[p];
+			}
+			sum -= XXTEA_DELTA;
+		}
+	}
+
+	// The same structure over aCount >= 2 bytes, with the key taken as 16
+	// bytes.
+	void ByteEncipher(u8* aBytes, u32 aCount, const u8 (&aKey)[PLCO_AccountSettings::KEY_SIZE])
+	{
+		u32 cycles = 6 + 52 / aCount;
+		u8 sum = 0;
+		u8 z = aBytes[aCount - 1];
+		while (cycles-- > 0)
+		{
+			sum = u8(sum + BYTE_CIPHER_DELTA);
+			u32 e = (sum >> 2) & 3;
+			for (u32 p = 0; p < aCount; ++p)
+			{
+				u8 y = aBytes[p + 1 < aCount ? p + 1 : 0];
+				aBytes[p] = u8(aBytes[p] + MixBytes(z, y, sum, aKey[(p % 16) ^ e]));
+				z = aBytes[p];
+			}
+		}
+	}
+
+	void ByteDecipher(u8* aBytes, u32 aCount, const u8 (&aKey)[PLCO_AccountSettings::KEY_SIZE])
+	{
+		u32 cycles = 6 + 52 / aCount;
+		u8 sum = u8(cycles * BYTE_CIPHER_DELTA);
+		u8 y = aBytes[0];
+		while (cycles-- > 0)
+		{
+			u32 e = (sum >> 2) & 3;
+			for (u32 p = aCount; p-- > 0;)
+			{
+				u8 z = aBytes[p > 0 ? p - 1 : aCount - 1];
+				aBytes[p] = u8(aBytes[p] - MixBytes(z, y, sum, aKey[(p % 16) ^ e]));
+				y = aBytes[p];
+			}
+			sum = u8(sum - BYTE_CIPHER_DELTA);
+		}
+	}
+}
+
+PLCO_AccountSettings::PLCO_AccountSettings()
+	: mySaveSettingsFlag(true)
+{
+}
+
+PLCO_AccountSettings::~PLCO_AccountSettings()
+{
+	myPassword.Wipe();
+}
+
+void PLCO_AccountSettings::Clear()
+{
+	myEmail = u"";
+	SetPassword(u"");
+	mySaveSettingsFlag = true;
+}
+
+void PLCO_AccountSettings::SetPassword(const char16_t* aPassword)
+{
+	if (aPassword == myPassword.GetText())
+		return;
+	myPassword.Wipe();
+	myPassword = aPassword ? aPassword : u"";
+}
+
+bool PLCO_AccountSettings::Write(PLCO_SettingsFile& aFile)
+{
+	aFile.WriteLine("KestruneSaveSettings %d", mySaveSettingsFlag ? 1 : 0);
+	QC_Str<char> email;
+	QC_WideToUtf8(email, myEmail);
+	if (mySaveSettingsFlag && !email.IsEmpty())
+		aFile.WriteLine("myEmail %s", email.GetText());
+	if (ourSecretStore && !email.IsEmpty())
+	{
+		if (mySaveSettingsFlag && !myPassword.IsEmpty())
+		{
+			if (!ourSecretStore->Store(email, myPassword))
+				QC_LOG("The online-account password could not be kept in the desktop's secret store; it is not remembered");
+		}
+		else
+		{
+			ourSecretStore->Remove(email);
+		}
+	}
+	return true;
+}
+
+void PLCO_AccountSettings::ReadLine(const char16_t* aValue, const char* aKey)
+{
+	if (!aKey)
+		return;
+	if (std::strcmp(aKey, "KestruneSaveSettings") == 0)
+	{
+		QC_Str<char> value;
+		QC_WideToUtf8(value, aValue);
+		mySaveSettingsFlag = PLCO_SettingsFile::ParseInt(value) != 0;
+	}
+	else if (std::strcmp(aKey, "myEmail") == 0)
+	{
+		if (!mySaveSettingsFlag)
+			return;
+		SetEmail(aValue);
+		PrivLookUpPassword();
+	}
+	else if (std::strcmp(aKey, "myPassword") == 0)
+	{
+		if (!mySaveSettingsFlag)
+			return;
+		// An older profile's enciphered password. It never replaces a
+		// password the secret store gave with nothing.
+		QC_Str<char16_t> password;
+		DecodePassword(aValue, password);
+		if (!password.IsEmpty() || myPassword.IsEmpty())
+			SetPassword(password);
+		password.Wipe();
+	}
+}
+
+void PLCO_AccountSettings::PrivLookUpPassword()
+{
+	if (!ourSecretStore || myEmail.IsEmpty())
+		return;
+	QC_Str<char> email;
+	QC_WideToUtf8(email, myEmail);
+	QC_Str<char16_t> password;
+	if (ourSecretStore->Lookup(email, password))
+		SetPassword(password);
+	password.Wipe();
+}
+
+void PLCO_AccountSettings::EncodePassword(const char16_t* aPassword, QC_Str<char16_t>& aOut)
+{
+	aOut = u"";
+	u32 characters = QC_WideStrLen(aPassword);
+	if (characters == 0)
+		return;
+	u32 length = 2 * (characters + 1);
+	if (length + 2 > MAX_BLOCK_SIZE)
+	{
+		QC_ERROR("A password of %u characters is too long to remember", characters);
+		return;
+	}
+	u8 block[MAX_BLOCK_SIZE];
+	block[0] = u8(length);
+	block[1] = u8(length >> 8);
+	for (u32 i = 0; i <= characters; ++i)
+	{
+		char16_t unit = i < characters ? aPassword[i] : 0;
+		block[2 + 2 * i] = u8(unit);
+		block[3 + 2 * i] = u8(unit >> 8);
+	}
+	u8 key[KEY_SIZE];
+	MakeKey(key);
+	PrivEncipher(block + 2, length, key);
+	QC_Str<char> text;
+	Encode6Bit(block, length + 2, text);
+	WipeBytes(block, sizeof(block));
+	WipeBytes(key, sizeof(key));
+	aOut = u"\"";
+	QC_Str<char16_t> wide;
+	wide.AssignNarrow(text);
+	aOut += wide;
+	aOut += u"\"";
+}
+
+void PLCO_AccountSettings::DecodePassword(const char16_t* aText, QC_Str<char16_t>& aOut)
+{
+	aOut = u"";
+	u32 length = QC_WideStrLen(aText);
+	if (length < 4 || length > MAX_ENCODED_LENGTH || (length - 2) % 4 != 0)
+		return;
+	u32 groups = (length - 2) / 4;
+	u8 buffer[MAX_ENCODED_LENGTH] = {};
+	Decode6Bit(aText + 1, groups, buffer, sizeof(buffer));
+	u32 blockLength = u32(buffer[0]) | (u32(buffer[1]) << 8);
+	if (blockLength < 1 || blockLength > 3 * groups - 2)
+	{
+		WipeBytes(buffer, sizeof(buffer));
+		return;
+	}
+	u8 key[KEY_SIZE];
+	MakeKey(key);
+	PrivDecipher(buffer + 2, blockLength, key);
+	WipeBytes(key, sizeof(key));
+	u32 units = blockLength / 2;
+	const u8* text = buffer + 2;
+	if (units > 0 && text[2 * (units - 1)] == 0 && text[2 * (units - 1) + 1] == 0)
+	{
+		char16_t password[MAX_ENCODED_LENGTH / 2];
+		for (u32 i = 0; i < units; ++i)
+			password[i] = char16_t(text[2 * i] | (text[2 * i + 1] << 8));
+		aOut = password;
+		WipeBytes(password, sizeof(password));
+	}
+	WipeBytes(buffer, sizeof(buffer));
+}
+
+void PLCO_AccountSettings::Encode6Bit(const u8* aBytes, u32 aCount, QC_Str<char>& aOut)
+{
+	aOut = "";
+	aOut.Reserve((aCount + 2) / 3 * 4);
+	for (u32 start = 0; start < aCount; start += 3)
+	{
+		u8 group[4] = {aBytes[start], 0, 0, 0};
+		if (start + 1 < aCount)
+			group[1] = aBytes[start + 1];
+		if (start + 2 < aCount)
+			group[2] = aBytes[start + 2];
+		EncodeGroup(group);
+		for (u8 character : group)
+			aOut.AppendChar(char(character));
+	}
+}
+
+void PLCO_AccountSettings::Decode6Bit(const char16_t* aText, u32 aGroupCount, u8* aOut, u32 aCapacity)
+{
+	for (u32 group = 0; group < aGroupCount && 3 * group + 3 <= aCapacity; ++group)
+	{
+		u8 values[4];
+		for (u32 i = 0; i < 4; ++i)
+			values[i] = u8(u8(aText[4 * group + i]) - 32);
+		aOut[3 * group] = u8((values[0] << 2) | (values[1] >> 4));
+		aOut[3 * group + 1] = u8((values[1] << 4) | (values[2] >> 2));
+		aOut[3 * group + 2] = u8((values[2] << 6) | values[3]);
+	}
+}
+
+void PLCO_AccountSettings::EncodeGroup(u8 (&aGroup)[4])
+{
+	u8 b0 = aGroup[0];
+	u8 b1 = aGroup[1];
+	u8 b2 = aGroup[2];
+	aGroup[0] = u8((b0 >> 2) + 32);
+	aGroup[1] = u8((((b0 & 3) << 4) | (b1 >> 4)) + 32);
+	aGroup[2] = u8((((b1 & 15) << 2) | (b2 >> 6)) + 32);
+	aGroup[3] = u8((b2 & 63) + 32);
+}
+
+void PLCO_AccountSettings::SetSecretStore(QC_ISecretStore* aStore)
+{
+	ourSecretStore = aStore;
+}
+
+void PLCO_AccountSettings::SetKeyText(const char* aText)
+{
+	ourKeyText = aText ? aText : DEFAULT_KEY_TEXT;
+}
+
+void PLCO_AccountSettings::MakeKey(u8 (&aKey)[KEY_SIZE])
+{
+	QC_Str<char> keyText = QC_GetUserName();
+	keyText += ourKeyText;
+	keyText += QC_GetComputerName();
+	u32 lane0 = KEY_START_LANE_0;
+	u32 lane1 = KEY_START_LANE_1;
+	s32 length = s32(keyText.GetLength());
+	QC_HashBytesLCG2(keyText.GetText(), length, lane0, lane1);
+	WriteWord(aKey, lane0);
+	WriteWord(aKey + 4, lane1);
+	QC_HashBytesLCG2(keyText.GetText(), length, lane0, lane1);
+	WriteWord(aKey + 8, lane0);
+	WriteWord(aKey + 12, lane1);
+}
+
+void PLCO_AccountSettings::PrivEncipher(u8* aBytes, u32 aCount, const u8 (&aKey)[KEY_SIZE])
+{
+	u32 key[4] = {ReadWord(aKey), ReadWord(aKey + 4), ReadWord(aKey + 8), ReadWord(aKey + 12)};
+	u32 wordCount = 2 * (aCount / 8);
+	if (wordCount >= 2)
+	{
+		u32 words[MAX_BLOCK_SIZE / 4];
+		for (u32 i = 0; i < wordCount; ++i)
+			words[i] = ReadWord(aBytes + 4 * i);
+		XxteaEncipher(words, wordCount, key);
+		for (u32 i = 0; i < wordCount; ++i)
+			WriteWord(aBytes + 4 * i, words[i]);
+		WipeBytes(words, sizeof(words));
+	}
+	u32 tail = aCount % 8;
+	if (tail >= 2)
+		ByteEncipher(aBytes + 4 * wordCount, tail, aKey);
+	WipeBytes(key, sizeof(key));
+}
+
+void PLCO_AccountSettings::PrivDecipher(u8* aBytes, u32 aCount, const u8 (&aKey)[KEY_SIZE])
+{
+	u32 key[4] = {ReadWord(aKey), ReadWord(aKey + 4), ReadWord(aKey + 8), ReadWord(aKey + 12)};
+	u32 wordCount = 2 * (aCount / 8);
+	if (wordCount >= 2)
+	{
+		u32 words[MAX_ENCODED_LENGTH / 4];
+		for (u32 i = 0; i < wordCount; ++i)
+			words[i] = ReadWord(aBytes + 4 * i);
+		XxteaDecipher(words, wordCount, key);
+		for (u32 i = 0; i < wordCount; ++i)
+			WriteWord(aBytes + 4 * i, words[i]);
+		WipeBytes(words, sizeof(words));
+	}
+	u32 tail = aCount % 8;
+	if (tail >= 2)
+		ByteDecipher(aBytes + 4 * wordCount, tail, aKey);
+	WipeBytes(key, sizeof(key));
+}
