@@ -174,6 +174,7 @@ public:
 	u8 GetProgressIndex() const { return myProgressIndex; }
 	void SetProgressIndex(u8 anIndex) { myProgressIndex = anIndex; }
 	u8 GetFurthestIndex() const { return myFurthestIndex; }
+	void SetFurthestIndex(u8 anIndex) { myFurthestIndex = anIndex; }
 	// The ids of the medals earned, in the order they were earned.
 	const QC_GrowingArray<s32>& GetEarnedMedalIds() const { return myEarnedMedals; }
 	QC_GrowingArray<s32>& GetEarnedMedalIds() { return myEarnedMedals; }
