@@ -192,27 +192,12 @@ bool PLCO_IPlayer::AddToPlayerList(u32 aValue)
 	return true;
 }
 
-// Each match is replaced by the last entry, which is then looked at in turn,
-// so that no entry equal to aValue is left behind.
 bool PLCO_IPlayer::RemoveFromPlayerList(u32 aValue)
 {
 	PLCO_PlayerInfo* record = GetPlayerInfo();
 	if (!record)
 		return false;
-	std::vector<u32>& list = record->myPlayerList;
-	std::size_t i = 0;
-	while (i < list.size())
-	{
-		if (list[i] == aValue)
-		{
-			list[i] = list.back();
-			list.pop_back();
-		}
-		else
-		{
-			++i;
-		}
-	}
+	record->RemoveFromPlayerList(aValue);
 	return true;
 }
 

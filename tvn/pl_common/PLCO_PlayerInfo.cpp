@@ -78,3 +78,22 @@ void PLCO_PlayerInfo::Release()
 	myOwnContent = ContentEntry();
 	myClanContent = ContentEntry();
 }
+
+// Each match is replaced by the last entry, which is then looked at in turn,
+// so that no entry equal to aValue is left behind.
+void PLCO_PlayerInfo::RemoveFromPlayerList(u32 aValue)
+{
+	std::size_t i = 0;
+	while (i < myPlayerList.size())
+	{
+		if (myPlayerList[i] == aValue)
+		{
+			myPlayerList[i] = myPlayerList.back();
+			myPlayerList.pop_back();
+		}
+		else
+		{
+			++i;
+		}
+	}
+}

@@ -43,6 +43,9 @@ public:
 	void CopyFrom(const PLCO_PlayerInfo& aSource);
 	// Frees the list and both texts and clears the content entries.
 	void Release();
+	// Takes every element equal to aValue out of the player list; each is
+	// replaced by the last element (the order is not kept).
+	void RemoveFromPlayerList(u32 aValue);
 
 	u8 myReadyFlag;                 // the slot is in use
 	u8 myInGameFlag;

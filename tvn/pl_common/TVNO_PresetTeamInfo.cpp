@@ -1,6 +1,8 @@
 #include "TVNO_PresetTeamInfo.h"
 
 #include "PLCO_IPlayer.h"
+#include "PLCO_PlayerInfo.h"
+#include "QC_Debug.h"
 
 #include <utility>
 
@@ -107,12 +109,23 @@ void TVNO_PresetTeamInfo::SetTeamIds(s32 aFirstTeam, s32 aSecondTeam)
 
 s32 TVNO_PresetTeamInfo::GetTeamForPlayer(u32 aProfileId) const
 {
-	if (aProfileId == 0)
-		return -1;
 	for (const Entry& entry : myEntries)
 	{
-		if (entry.myProfileId == aProfileId)
+		if (aProfileId != 0 && entry.myProfileId == aProfileId)
 			return entry.myTeam;
 	}
+	QC_LOG("Could not find vornhold profile %u in my presets.", aProfileId);
 	return -1;
+}
+
+s32 TVNO_PresetTeamInfo::GetTeamForPlayer(const PLCO_IPlayer& aPlayer) const
+{
+	const PLCO_PlayerInfo* record = aPlayer.GetPlayerInfo();
+	return record ? GetTeamForPlayer(u32(record->myProfileId)) : -1;
+}
+
+void TVNO_PresetTeamInfo::ToDebug() const
+{
+	for (u32 i = 0; i < ourNumEntries; ++i)
+		QC_LOG("%d myVornholdProfileId: %u, myTeam: %d", s32(i), myEntries[i].myProfileId, myEntries[i].myTeam);
 }

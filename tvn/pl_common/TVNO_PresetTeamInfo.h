@@ -33,6 +33,7 @@ public:
 	s32 GetTeam(const PLCO_IPlayer& aPlayer) const;
 	// Entries whose team id is not negative.
 	u32 CountAssigned() const;
+	u32 GetNumPresets() const { return CountAssigned(); }
 	bool HasAssigned() const;
 	// Every entry on the first team goes to the second and every entry on the
 	// second to the first; the match's two team ids stay.
@@ -40,9 +41,13 @@ public:
 	// Gives the match new team ids and moves the entries with them so that a
 	// team that keeps its id keeps its players (see the .cpp).
 	void SetTeamIds(s32 aFirstTeam, s32 aSecondTeam);
-	// The team prescribed for the player with that online profile id; -1 when
-	// none (always for profile id 0).
+	// The team of the first entry with that online profile id; -1, logged,
+	// when none (always for profile id 0). The player form takes the profile
+	// id of the player's record (-1 without a record).
 	s32 GetTeamForPlayer(u32 aProfileId) const;
+	s32 GetTeamForPlayer(const PLCO_IPlayer& aPlayer) const;
+	// Logs one line per entry: index, profile id, team.
+	void ToDebug() const;
 
 	Entry myEntries[ourNumEntries];
 	s32 myFirstTeam;

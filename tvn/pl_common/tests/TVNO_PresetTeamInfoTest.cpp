@@ -3,6 +3,7 @@
 #include "PLCO_PlayerInfoTable.h"
 #include "PLCO_RecordingPlayer.h"
 #include "PLCO_TeamPair.h"
+#include "PLCO_UserFolderFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -119,4 +120,26 @@ TEST(TVNO_PresetTeamInfo, NewTeamIdsCarryTheEntriesOfATeamThatKeepsItsId)
 		EXPECT_EQ(teams.GetTeam(1), c.myExpectedEntry1) << label;
 		EXPECT_EQ(teams.GetTeam(2), -1) << label;
 	}
+}
+
+TEST(TVNO_PresetTeamInfo, APlayerIsFoundByTheProfileIdOfItsRecordAndTheFirstEntryCounts)
+{
+	PLCO_LogLines log;
+	TVNO_PresetTeamInfo teams;
+	locFill(teams, 1, 2);
+	teams.myEntries[5] = { 1002, 1 };
+	EXPECT_EQ(teams.GetNumPresets(), 3u);
+
+	auto table = std::make_unique<PLCO_PlayerInfoTable>();
+	PLCO_TeamPair pair;
+	PLCO_RecordingPlayer player(*table, 4, pair, -1.0f);
+	table->myPlayers[4].myProfileId = 1002;
+	EXPECT_EQ(teams.GetTeamForPlayer(player), 2);
+	table->myPlayers[4].myProfileId = 5555;
+	EXPECT_EQ(teams.GetTeamForPlayer(player), -1);
+	EXPECT_TRUE(log.Contains("Could not find vornhold profile 5555 in my presets.")) << log.Joined();
+
+	teams.ToDebug();
+	EXPECT_TRUE(log.Contains("1 myVornholdProfileId: 1002, myTeam: 2")) << log.Joined();
+	EXPECT_TRUE(log.Contains("15 myVornholdProfileId: 0, myTeam: -1")) << log.Joined();
 }
