@@ -1,0 +1,211 @@
+// The ground of the loaded map: the base height grid and its deformable copy
+// (16-bit samples, one every 3 world units, height = sample / 512), the water
+// level and the sun, the ground objects standing on the terrain (listed by
+// area in an object grid), the ground material of every cell with the hit
+// effects and craters explosions make on it, the explosion brushes, and the
+// deformations (craters) applied while a match runs.
+//
+// There is one map at a time: Create makes it from the mission's data (or
+// adds a reference), Release drops one and frees the map at the last; the
+// map is reached through GetInstance (null while none exists).
+//
+// Heights use 17.15 fixed point on the 16-bit samples (see
+// TVNO_CollisionObject_Heightfield::SampleHeight), so server, client and
+// replay compute the same ground. The ground objects' instances are owned by
+// the map and freed with it. No lock of its own: the simulation's thread.
+#pragma once
+
+#include "QC_Types.h"
+#include "QC_Vector3.h"
+#include "TVNO_ObjectGrid.h"
+
+#include <string>
+#include <vector>
+
+class Ice;
+class QC_Image;
+class PLCO_MapOverlay;
+class TVNO_CollisionObject_Heightfield;
+class TVNO_GetYObject;
+
+class PLCO_Map
+{
+public:
+	enum IntersectFlags : u32
+	{
+		INTERSECT_GROUND = 1,
+		INTERSECT_DEFORMED_GROUND = 2,
+		INTERSECT_OBJECTS = 4,
+		INTERSECT_WATER = 8,
+	};
+
+	struct DirectionalLight
+	{
+		QC_Vector3f myDirection;
+		float myRed;
+		float myGreen;
+		float myBlue;
+		float myOverbrightFactor;
+	};
+
+	// What an explosion leaves at a point: the crater brush and its radius.
+	struct HitEffectResult
+	{
+		QC_Vector3f myPosition;
+		s32 myHitEffectIndex;
+		// Index into the map's explosion brushes.
+		s32 myBrushIndex;
+		float myRadius;
+		float myOuterRadius;
+	};
+
+	static constexpr s32 ourMaxMaterials = 255;
+	static constexpr s32 ourDefaultDeformationLimit = 126;
+
+	// Makes the map from the mission's data node and runs Init when no map
+	// exists (false, nothing made, when Init fails), else adds a reference.
+	[[nodiscard]] static bool Create(const Ice* aMissionData);
+	static void Release();
+	static PLCO_Map* GetInstance();
+
+	// The global limit of deformation offsets (126; 12 for some single-player
+	// starts).
+	static void SetDeformationLimit(s32 aLimit);
+	static s32 GetDeformationLimit();
+
+	// Height (and normal) of a grid at world (aX, aZ); border samples continue
+	// flat outside. Without a grid: 0 and (0, 1, 0).
+	[[nodiscard]] static float SampleHeightField(const u16* aGrid, s32 aWidth, s32 aHeight, float aX, float aZ);
+	[[nodiscard]] static float SampleHeightFieldAndNormal(const u16* aGrid, s32 aWidth, s32 aHeight, float aX, float aZ, QC_Vector3f& aNormal);
+
+	// Loads a height grid file ("raw", "r32" or "tga" by extension) into a new
+	// grid (delete[] by the caller); false, logged, with nothing changed.
+	[[nodiscard]] static bool LoadMapData(const char* aFileName, u16*& aGrid, s32& aWidth, s32& aHeight);
+
+	[[nodiscard]] float GetY(const u16* aGrid, float aX, float aZ, bool aClampToWaterFlag, bool anIncludeObjectsFlag) const;
+	[[nodiscard]] float GetGroundY(float aX, float aZ, bool aClampToWaterFlag, bool anIncludeObjectsFlag) const;
+	// aNormal may be null (then it is GetY).
+	[[nodiscard]] float GetYAndNormal(const u16* aGrid, float aX, float aZ, QC_Vector3f* aNormal, bool aClampToWaterFlag, bool anIncludeObjectsFlag) const;
+	[[nodiscard]] float GetYWithWaterDepth(float aX, float aZ, float aDepth) const;
+	// The cell of a position, clamped to the grid; false when the position
+	// lies outside 0 .. largest x or z.
+	bool WorldToCell(const QC_Vector3f& aPosition, s32 aCell[2]) const;
+	// The highest ground object top at (aX, aZ); false when none covers it.
+	[[nodiscard]] bool GetObjectY(float aX, float aZ, float& aHeight, QC_Vector3f* aNormal = nullptr) const;
+	// The hit nearest the start on the surfaces the IntersectFlags choose.
+	[[nodiscard]] bool IntersectSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, u32 aFlags, QC_Vector3f& aHit) const;
+	[[nodiscard]] bool IntersectSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, QC_Vector3f& aHit, bool anIncludeWaterFlag) const;
+
+	// The map takes ownership of an object added (freed with the map unless
+	// removed first); adding twice is ignored.
+	void AddGroundObject(TVNO_GetYObject* anObject);
+	void RemoveGroundObject(TVNO_GetYObject* anObject);
+
+	[[nodiscard]] bool GetHitEffect(s32 aHitEffectIndex, const QC_Vector3f& aPosition, HitEffectResult& aResult) const;
+	s32 GetHitEffectCount() const { return s32(myHitEffects.size()); }
+	s32 GetNukeHitEffect() const { return myNukeHitEffect; }
+	s32 GetNapalmHitEffect() const { return myNapalmHitEffect; }
+	s32 GetMaterialCount() const { return s32(myMaterials.size()); }
+	u32 GetMaterialHash(s32 anIndex) const { return myMaterials[size_t(anIndex)]; }
+	u8 GetCellMaterial(s32 aX, s32 aZ) const { return myMaterialMap[size_t(aX) + size_t(aZ) * size_t(myWidth)]; }
+	s32 GetExplosionBrushCount() const { return s32(myBrushes.size()); }
+	const char* GetExplosionBrushName(s32 anIndex) const { return myBrushes[size_t(anIndex)].myName.c_str(); }
+
+	// Deformations (craters). Each returns one reference to the caller.
+	[[nodiscard]] PLCO_MapOverlay* GetExplosionBrush(s32 aBrushIndex, float aRadius);
+	[[nodiscard]] PLCO_MapOverlay* GetCrater(float aRadius, s32 aBrushIndex, const QC_Vector3f& aPosition, PLCO_MapOverlay* aTemplate);
+	void AddOverlay(PLCO_MapOverlay* anOverlay);
+	// Applies the steps that are due at QI_Time::ourCurrentTime.
+	void UpdateDeformations();
+	// How deep the ground lies below its undeformed height near aPosition
+	// (world units), over the cells within the radius inside the cell
+	// rectangle aRect (first column, first row, last column, last row).
+	[[nodiscard]] float GetDeformationDepth(const QC_Vector3f& aPosition, float aRadius, const s32 aRect[4]) const;
+	s8 GetOffset(s32 aX, s32 aZ) const { return myOffsetMap[size_t(aX) + size_t(aZ) * size_t(myWidth)]; }
+	s32 GetActiveOverlayCount() const { return s32(myActiveOverlays.size()); }
+
+	const DirectionalLight& GetDirectionalLight() const { return myLight; }
+	float GetWaterLevel() const { return myWaterLevel; }
+	const u16* GetHeightMap() const { return myGrid; }
+	const u16* GetDeformedHeightMap() const { return myDeformedGrid; }
+	s32 GetWidth() const { return myWidth; }
+	s32 GetHeight() const { return myHeight; }
+	float GetWorldSizeX() const { return myWorldSizeX; }
+	float GetWorldSizeZ() const { return myWorldSizeZ; }
+	float GetLargestX() const { return myLargestX; }
+	float GetLargestZ() const { return myLargestZ; }
+	const s32* GetPlayableArea() const { return myPlayableArea; }
+
+private:
+	struct Brush
+	{
+		std::string myName;
+		QC_Image* myHeights;
+		QC_Image* myNormals;
+	};
+	struct HitEffectEntry
+	{
+		u32 myMaterial;
+		float myMinRadius;
+		float myMaxRadius;
+		std::vector<s32> myBrushes;
+		bool MakesCraters() const { return !myBrushes.empty() && myMinRadius >= 2.0f; }
+	};
+	struct HitEffect
+	{
+		std::string myName;
+		std::vector<HitEffectEntry> myEntries;
+	};
+
+	PLCO_Map();
+	~PLCO_Map();
+	PLCO_Map(const PLCO_Map&) = delete;
+	PLCO_Map& operator=(const PLCO_Map&) = delete;
+
+	[[nodiscard]] bool PrivInit(const Ice* aMissionData);
+	[[nodiscard]] bool PrivSetEnvironment(const Ice* aMissionData);
+	[[nodiscard]] bool PrivLoadExplosionBrushes(const Ice* aMissionData);
+	[[nodiscard]] bool PrivLoadHitEffects(const Ice* aMissionData);
+	[[nodiscard]] bool PrivLoadRigidGround(const Ice* aMissionData);
+	void PrivApplyStep(PLCO_MapOverlay& anOverlay, u16* aGrid, bool aRecordFlag);
+	s32 PrivRigidity(s32 aX, s32 aZ) const;
+	s32 PrivCoarseRigidity(s32 aX, s32 aZ) const;
+
+	std::vector<TVNO_GetYObject*> myGroundObjects;
+	float myWaterLevel = 0.0f;
+	u16* myGrid = nullptr;
+	u16* myDeformedGrid = nullptr;
+	TVNO_CollisionObject_Heightfield* myField = nullptr;
+	TVNO_CollisionObject_Heightfield* myDeformedField = nullptr;
+	s32 myWidth = 0;
+	s32 myHeight = 0;
+	float myWorldSizeX = 0.0f;
+	float myWorldSizeZ = 0.0f;
+	float myLargestX = 0.0f;
+	float myLargestZ = 0.0f;
+	std::vector<u32> myMaterials;
+	std::vector<u8> myMaterialMap;
+	std::vector<HitEffect> myHitEffects;
+	s32 myNukeHitEffect = -1;
+	s32 myNapalmHitEffect = -1;
+	s32 myAtlasColumns = 0;
+	s32 myAtlasRows = 0;
+	std::vector<Brush> myBrushes;
+	TVNO_ObjectGrid myObjectGrid;
+	s32 myPlayableArea[4] = {};
+	DirectionalLight myLight = {};
+	// Every registered deformation (one reference each) and those still
+	// being applied.
+	std::vector<PLCO_MapOverlay*> myAllOverlays;
+	std::vector<PLCO_MapOverlay*> myActiveOverlays;
+	std::vector<s8> myOffsetMap;
+	// Per-cell rigidity (0 to 127) at its own size, and the coarse 256 x 256.
+	std::vector<u8> myRigidity;
+	s32 myRigidityWidth = 0;
+	s32 myRigidityHeight = 0;
+	std::vector<u8> myCoarseRigidity;
+	float myLastChangeTime = 0.0f;
+	u32 myLastChangeFrame = 0;
+	float myLastStepTime = 0.0f;
+	s32 myReferenceCount = 0;
+};

@@ -1,0 +1,231 @@
+// The map's terrain deformation: explosion brush templates, craters, and
+// their application to both height grids in eight steps.
+#include "PLCO_Map.h"
+
+#include "PLCO_MapOverlay.h"
+#include "QC_Image.h"
+#include "QI_Time.h"
+#include "TVNO_CollisionObject_Heightfield.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace
+{
+	s32 locDeformationLimit = PLCO_Map::ourDefaultDeformationLimit;
+	constexpr float locStepInterval = 0.1f;
+}
+
+void PLCO_Map::SetDeformationLimit(s32 aLimit)
+{
+	locDeformationLimit = std::clamp(aLimit, 0, ourDefaultDeformationLimit);
+}
+
+s32 PLCO_Map::GetDeformationLimit()
+{
+	return locDeformationLimit;
+}
+
+PLCO_MapOverlay* PLCO_Map::GetExplosionBrush(s32 aBrushIndex, float aRadius)
+{
+	if (aBrushIndex < 0 || aBrushIndex >= s32(myBrushes.size()) || !(aRadius > 0.0f) || aRadius > 10000.0f)
+		return nullptr;
+	char name[96];
+	std::snprintf(name, sizeof(name), "expl_rad(%.1f)_brush(%d)", double(aRadius), aBrushIndex);
+	if (PLCO_MapOverlay* cached = PLCO_MapOverlay::FindCached(name))
+		return cached;
+	const s32 size = s32(float(s32(aRadius * 2.0f)) * 0.33333334f);
+	if (size <= 0)
+		return nullptr;
+	QC_Image* scaled = QC_Image::ScaledCopy(myBrushes[size_t(aBrushIndex)].myHeights, size, size);
+	if (!scaled)
+		return nullptr;
+	PLCO_MapOverlay* overlay = PLCO_MapOverlay::CreateCached(name, PLCO_MapOverlay::KIND_BRUSH_TEMPLATE, size, size);
+	s8* changes = overlay->GetOwnChanges();
+	const float strength = std::min(aRadius * 0.033333335f, 1.0f);
+	s32 greatest = -128;
+	s32 smallest = 127;
+	for (s32 k = 0; k < size * size; ++k)
+	{
+		const s32 change = s32(float(s32(scaled->myData[k]) - 128) * strength);
+		changes[k] = s8(change);
+		greatest = std::max(greatest, change);
+		smallest = std::min(smallest, change);
+	}
+	QC_Image::Delete(scaled);
+	overlay->myNegligibleFlag = greatest <= 7 && smallest >= -7;
+	overlay->myLargestChange = std::clamp(std::max(greatest, -smallest), 0, 126);
+	return overlay;
+}
+
+PLCO_MapOverlay* PLCO_Map::GetCrater(float aRadius, s32 aBrushIndex, const QC_Vector3f& aPosition, PLCO_MapOverlay* aTemplate)
+{
+	if (!aTemplate)
+		return nullptr;
+	s32 cell[2];
+	if (!WorldToCell(QC_Vector3f(aPosition.x - aRadius, 0.0f, aPosition.z - aRadius), cell))
+		return nullptr;
+	if (cell[0] + aTemplate->myWidth >= myWidth || cell[1] + aTemplate->myHeight >= myHeight)
+		return nullptr;
+	char name[128];
+	std::snprintf(name, sizeof(name), "expl_rad(%.1f)_brush(%d)_pos(%d,%d)", double(aRadius), aBrushIndex, cell[0], cell[1]);
+	if (PLCO_MapOverlay* cached = PLCO_MapOverlay::FindCached(name))
+		return cached;
+	PLCO_MapOverlay* crater = PLCO_MapOverlay::CreateCached(name, PLCO_MapOverlay::KIND_CRATER, aTemplate->myWidth, aTemplate->myHeight);
+	crater->myFirstColumn = cell[0];
+	crater->myFirstRow = cell[1];
+	crater->myChanges = aTemplate->myChanges;
+	crater->myLargestChange = aTemplate->myLargestChange;
+	crater->myNegligibleFlag = aTemplate->myNegligibleFlag;
+	crater->myTemplate = aTemplate;
+	aTemplate->AddReference();
+	return crater;
+}
+
+void PLCO_Map::AddOverlay(PLCO_MapOverlay* anOverlay)
+{
+	if (!anOverlay || anOverlay->myNegligibleFlag || anOverlay->myApplied
+		|| std::find(myAllOverlays.begin(), myAllOverlays.end(), anOverlay) != myAllOverlays.end())
+		return;
+	anOverlay->AddReference();
+	anOverlay->myApplied = new s8[size_t(anOverlay->myWidth) * size_t(anOverlay->myHeight)]();
+	anOverlay->myLastStepTime = 0.0f;
+	myAllOverlays.push_back(anOverlay);
+	myActiveOverlays.push_back(anOverlay);
+}
+
+s32 PLCO_Map::PrivRigidity(s32 aX, s32 aZ) const
+{
+	const s32 x = std::min(s32(s64(aX) * myRigidityWidth / std::max(myWidth, 1)), myRigidityWidth - 1);
+	const s32 z = std::min(s32(s64(aZ) * myRigidityHeight / std::max(myHeight, 1)), myRigidityHeight - 1);
+	return myRigidity[size_t(x) + size_t(z) * size_t(myRigidityWidth)];
+}
+
+s32 PLCO_Map::PrivCoarseRigidity(s32 aX, s32 aZ) const
+{
+	const s32 x = std::min(s32(s64(aX) * 256 / std::max(myWidth, 1)), 255);
+	const s32 z = std::min(s32(s64(aZ) * 256 / std::max(myHeight, 1)), 255);
+	return myCoarseRigidity[size_t(x) + size_t(z) * 256];
+}
+
+void PLCO_Map::PrivApplyStep(PLCO_MapOverlay& anOverlay, u16* aGrid, bool aRecordFlag)
+{
+	const s32 waterFloor = s32((myWaterLevel + 1.5f) * 512.0f);
+	for (s32 row = 0; row < anOverlay.myHeight; ++row)
+	{
+		const s32 z = anOverlay.myFirstRow + row;
+		if (z < 0 || z >= myHeight)
+			continue;
+		for (s32 column = 0; column < anOverlay.myWidth; ++column)
+		{
+			const s32 x = anOverlay.myFirstColumn + column;
+			if (x < 0 || x >= myWidth)
+				continue;
+			const s32 k = column + row * anOverlay.myWidth;
+			s32 h = PLCO_MapOverlay::StepPart(anOverlay.myChanges[k], anOverlay.myStepCount);
+			if (h == 0)
+				continue;
+			s32 limit = anOverlay.myLargestChange;
+			if (anOverlay.myKind == PLCO_MapOverlay::KIND_CRATER)
+				limit -= PrivRigidity(x, z);
+			limit -= PrivCoarseRigidity(x, z);
+			const s32 m = limit >= 0 ? std::min(limit, locDeformationLimit) : 0;
+			const s32 offset = myOffsetMap[size_t(x) + size_t(z) * size_t(myWidth)];
+			while (h != 0 && (offset + h < -m || offset + h > m))
+				h += h > 0 ? -1 : 1;
+			if (h == 0)
+				continue;
+			u16& sample = aGrid[size_t(x) + size_t(z) * size_t(myWidth)];
+			const s32 moved = s32(sample) + 32 * h;
+			if (moved < waterFloor)
+				continue;
+			sample = u16(std::clamp(moved, 0, 65535));
+			if (aRecordFlag)
+				anOverlay.myApplied[k] = s8(anOverlay.myApplied[k] + h);
+		}
+	}
+}
+
+void PLCO_Map::UpdateDeformations()
+{
+	const float now = QI_Time::ourCurrentTime.load();
+	for (size_t i = 0; i < myActiveOverlays.size();)
+	{
+		PLCO_MapOverlay& overlay = *myActiveOverlays[i];
+		if (overlay.myFinishedFlag || now - overlay.myLastStepTime < locStepInterval)
+		{
+			++i;
+			continue;
+		}
+		const s32 fromX = overlay.myFirstColumn;
+		const s32 fromZ = overlay.myFirstRow;
+		const s32 toX = overlay.myFirstColumn + overlay.myWidth;
+		const s32 toZ = overlay.myFirstRow + overlay.myHeight;
+		PrivApplyStep(overlay, myGrid, false);
+		myField->Refresh(fromX, fromZ, toX, toZ);
+		PrivApplyStep(overlay, myDeformedGrid, true);
+		myDeformedField->Refresh(fromX, fromZ, toX, toZ);
+		const s32 limit = locDeformationLimit;
+		for (s32 row = 0; row < overlay.myHeight; ++row)
+			for (s32 column = 0; column < overlay.myWidth; ++column)
+			{
+				const s32 x = overlay.myFirstColumn + column;
+				const s32 z = overlay.myFirstRow + row;
+				s8& applied = overlay.myApplied[column + row * overlay.myWidth];
+				if (x >= 0 && z >= 0 && x < myWidth && z < myHeight && applied != 0)
+				{
+					s8& offset = myOffsetMap[size_t(x) + size_t(z) * size_t(myWidth)];
+					offset = s8(std::clamp(s32(offset) + s32(applied), -limit, limit));
+				}
+				applied = 0;
+			}
+		myLastStepTime = now;
+		overlay.myLastStepTime = now;
+		if (++overlay.myStepCount < PLCO_MapOverlay::ourStepCount)
+		{
+			++i;
+			continue;
+		}
+		overlay.myFinishedFlag = true;
+		delete[] overlay.myApplied;
+		overlay.myApplied = nullptr;
+		if (overlay.myKind == PLCO_MapOverlay::KIND_CRATER)
+		{
+			s32 deepest = 127;
+			for (s32 row = 0; row < overlay.myHeight; ++row)
+				for (s32 column = 0; column < overlay.myWidth; ++column)
+				{
+					const s32 x = overlay.myFirstColumn + column;
+					const s32 z = overlay.myFirstRow + row;
+					if (x < myWidth && z < myHeight)
+						deepest = std::min(deepest, s32(GetOffset(x, z)));
+				}
+			overlay.myDeepestOffset = s8(deepest);
+		}
+		myLastChangeTime = now;
+		myLastChangeFrame = QI_Time::ourFrameCounter.load();
+		myActiveOverlays.erase(myActiveOverlays.begin() + s64(i));
+	}
+}
+
+float PLCO_Map::GetDeformationDepth(const QC_Vector3f& aPosition, float aRadius, const s32 aRect[4]) const
+{
+	s32 cell[2];
+	WorldToCell(aPosition, cell);
+	const s32 reach = std::max(s32(std::clamp(aRadius / 3.0f, 0.0f, 1000.0f)), 1);
+	const s32 x0 = std::max({cell[0] - reach, aRect[0], 0});
+	const s32 z0 = std::max({cell[1] - reach, aRect[1], 0});
+	const s32 x1 = std::min({cell[0] + reach, aRect[2], myWidth - 1});
+	const s32 z1 = std::min({cell[1] + reach, aRect[3], myHeight - 1});
+	bool anyFlag = false;
+	s32 smallest = 0;
+	for (s32 z = z0; z <= z1; ++z)
+		for (s32 x = x0; x <= x1; ++x)
+		{
+			const s32 offset = GetOffset(x, z);
+			if (!anyFlag || offset < smallest)
+				smallest = offset;
+			anyFlag = true;
+		}
+	return anyFlag ? float(-smallest) / 16.0f : 0.0f;
+}
