@@ -8,6 +8,8 @@
 #include "TVNO_StatsManager.h"
 #include "ZadivToIce.h"
 
+#include "PLCO_DemoSources.h"
+
 #include <gtest/gtest.h>
 
 #include <cinttypes>
@@ -410,7 +412,7 @@ TEST_F(PLCO_CampaignTest, SecondCampaignOnlyMissionsAreThoseTheFirstLacks)
 TEST_F(PLCO_CampaignTest, TheDemoCampaignListCompilesFromItsSourcesAndLoads)
 {
 	// A copy of the demo data, compiled on first load.
-	std::filesystem::copy(std::string(TVN_SOURCE_DIR) + "/data", myFolder.Path() + "/data", std::filesystem::copy_options::recursive);
+	PLCO_CopyDemoSources(myFolder.Path() + "/data");
 	std::filesystem::current_path(myFolder.Path() + "/data");
 	ZadivToIce::Install();
 	const bool loadedFlag = PLCO_Campaign::LoadList("campaigns.ice", myList);

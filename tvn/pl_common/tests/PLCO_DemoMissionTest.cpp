@@ -16,6 +16,8 @@
 #include "TVNO_RoleManager.h"
 #include "ZadivToIce.h"
 
+#include "PLCO_DemoSources.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -38,7 +40,7 @@ namespace
 			PLCO_PersistenceTest::Fixture::SetUp();
 			QC_CommandLine::Destroy();
 			myPreviousFolder = std::filesystem::current_path();
-			std::filesystem::copy(std::string(TVN_SOURCE_DIR) + "/data", myFolder.Path() + "/data", std::filesystem::copy_options::recursive);
+			PLCO_CopyDemoSources(myFolder.Path() + "/data");
 			std::filesystem::current_path(myFolder.Path() + "/data");
 			ZadivToIce::Install();
 
