@@ -56,6 +56,7 @@ test: build
 
 run: build
 	cd data && $(abspath $(BUILD_DIR))/Pelrane/tvn -keepworkdir
+	cd data && $(abspath $(BUILD_DIR))/tools/datatool mission maps/harbor/harbor.ice
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
