@@ -180,17 +180,17 @@ namespace
 	{
 		if (aDirective.myWidth > ourMaxNumberField || aDirective.myPrecision > ourMaxNumberField)
 			return false;
-		char spec[24];
-		BuildNarrowSpec(spec, aDirective, aLength, aConversion);
+		char narrowFormat[24];
+		BuildNarrowSpec(narrowFormat, aDirective, aLength, aConversion);
 		char local[128];
-		s32 length = FormatNarrow(local, sizeof(local), spec, aDirective.myWidth, aDirective.myPrecision, aValue);
+		s32 length = FormatNarrow(local, sizeof(local), narrowFormat, aDirective.myWidth, aDirective.myPrecision, aValue);
 		if (length < 0)
 			return false;
 		char* text = local;
 		if (u32(length) >= sizeof(local))
 		{
 			text = static_cast<char*>(QC_Malloc(u32(length) + 1));
-			FormatNarrow(text, u32(length) + 1, spec, aDirective.myWidth, aDirective.myPrecision, aValue);
+			FormatNarrow(text, u32(length) + 1, narrowFormat, aDirective.myWidth, aDirective.myPrecision, aValue);
 		}
 		for (s32 i = 0; i < length; ++i)
 			aSink.Put(char16_t(u8(text[i])));
@@ -273,17 +273,17 @@ namespace
 		// The narrow %p takes only the '-' flag and a width.
 		if (aDirective.myWidth > ourMaxNumberField)
 			return false;
-		const char* spec = aDirective.myLeftFlag ? "%-*p" : "%*p";
+		const char* narrowFormat = aDirective.myLeftFlag ? "%-*p" : "%*p";
 		void* value = va_arg(aArgs, void*);
 		char local[64];
-		s32 length = FormatNarrow(local, sizeof(local), spec, aDirective.myWidth, value);
+		s32 length = FormatNarrow(local, sizeof(local), narrowFormat, aDirective.myWidth, value);
 		if (length < 0)
 			return false;
 		char* text = local;
 		if (u32(length) >= sizeof(local))
 		{
 			text = static_cast<char*>(QC_Malloc(u32(length) + 1));
-			FormatNarrow(text, u32(length) + 1, spec, aDirective.myWidth, value);
+			FormatNarrow(text, u32(length) + 1, narrowFormat, aDirective.myWidth, value);
 		}
 		for (s32 i = 0; i < length; ++i)
 			aSink.Put(char16_t(u8(text[i])));

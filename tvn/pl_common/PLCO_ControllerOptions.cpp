@@ -97,7 +97,7 @@ namespace
 		aOut[length] = 0;
 	}
 
-	// Copies a token into a name buffer of the Part's size, cut at 127.
+	// Copies a token into a name buffer of 128 characters, cut at 127.
 	void CopyToken(const char* aToken, char (&aOut)[NAME_BUFFER_SIZE])
 	{
 		std::snprintf(aOut, sizeof(aOut), "%s", aToken ? aToken : "");

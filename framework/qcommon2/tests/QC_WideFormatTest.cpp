@@ -125,26 +125,26 @@ TEST(QC_WideFormat, NumbersMatchTheNarrowFormatterForEveryFlag)
 	const char* specs[] = {"%d", "%5d", "%-5d|", "%05d", "%+d", "% d", "%.3d", "%+08.3d", "%x", "%#X", "%#o", "%-#8x|",
 		"%u", "%08u"};
 	const int values[] = {0, 1, -1, 42, -42, 123456, INT_MIN, INT_MAX};
-	for (const char* spec : specs)
+	for (const char* pattern : specs)
 	{
-		std::u16string wideSpec = Widen(spec);
+		std::u16string wideSpec = Widen(pattern);
 		for (int value : values)
 		{
 			char narrow[64];
-			std::snprintf(narrow, sizeof(narrow), spec, value);
-			EXPECT_EQ(Format(wideSpec.c_str(), value), Widen(narrow)) << spec << " of " << value;
+			std::snprintf(narrow, sizeof(narrow), pattern, value);
+			EXPECT_EQ(Format(wideSpec.c_str(), value), Widen(narrow)) << pattern << " of " << value;
 		}
 	}
 	const char* floatSpecs[] = {"%f", "%.0f", "%#.0f", "%10.4e", "%-12g|", "%+g", "%G", "%a", "%012.3f"};
 	const double floats[] = {0.0, -0.0, 1.5, -1234.5678, 1e-7, 6.02e23};
-	for (const char* spec : floatSpecs)
+	for (const char* pattern : floatSpecs)
 	{
-		std::u16string wideSpec = Widen(spec);
+		std::u16string wideSpec = Widen(pattern);
 		for (double value : floats)
 		{
 			char narrow[128];
-			std::snprintf(narrow, sizeof(narrow), spec, value);
-			EXPECT_EQ(Format(wideSpec.c_str(), value), Widen(narrow)) << spec << " of " << value;
+			std::snprintf(narrow, sizeof(narrow), pattern, value);
+			EXPECT_EQ(Format(wideSpec.c_str(), value), Widen(narrow)) << pattern << " of " << value;
 		}
 	}
 }
