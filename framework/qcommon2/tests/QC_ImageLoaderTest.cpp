@@ -32,29 +32,7 @@ namespace
 	// The manifest of tools/fixtures/make_images.py: records of one kind.
 	std::vector<std::vector<std::string>> ImageManifest(const std::string& aKind)
 	{
-		std::vector<std::vector<std::string>> records;
-		std::string text = QF_TestDiskFile(QC_TestImageFixture("manifest.txt"));
-		std::size_t at = 0;
-		while (at < text.size())
-		{
-			std::size_t end = text.find('\n', at);
-			std::string line = text.substr(at, end - at);
-			at = end == std::string::npos ? text.size() : end + 1;
-			std::vector<std::string> fields;
-			std::size_t field = 0;
-			for (;;)
-			{
-				std::size_t tab = line.find('\t', field);
-				fields.push_back(line.substr(field, tab == std::string::npos ? std::string::npos : tab - field));
-				if (tab == std::string::npos)
-					break;
-				field = tab + 1;
-			}
-			if (fields[0] == aKind)
-				records.push_back(fields);
-		}
-		EXPECT_FALSE(records.empty()) << aKind;
-		return records;
+		return QF_TestManifestLines(QC_TestImageFixture("manifest.txt"), aKind);
 	}
 }
 

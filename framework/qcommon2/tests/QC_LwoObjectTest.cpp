@@ -22,29 +22,7 @@ namespace
 
 	std::vector<std::vector<std::string>> LwoManifest(const std::string& aKind)
 	{
-		std::vector<std::vector<std::string>> records;
-		std::string text = QF_TestDiskFile(LwoFixture("manifest.txt"));
-		std::size_t at = 0;
-		while (at < text.size())
-		{
-			std::size_t end = text.find('\n', at);
-			std::string line = text.substr(at, end - at);
-			at = end == std::string::npos ? text.size() : end + 1;
-			std::vector<std::string> fields;
-			std::size_t field = 0;
-			for (;;)
-			{
-				std::size_t tab = line.find('\t', field);
-				fields.push_back(line.substr(field, tab == std::string::npos ? std::string::npos : tab - field));
-				if (tab == std::string::npos)
-					break;
-				field = tab + 1;
-			}
-			if (fields[0] == aKind)
-				records.push_back(fields);
-		}
-		EXPECT_FALSE(records.empty()) << aKind;
-		return records;
+		return QF_TestManifestLines(LwoFixture("manifest.txt"), aKind);
 	}
 
 	struct ObjectDeleter

@@ -112,10 +112,12 @@ struct QF_TestManifestRecord
 	std::vector<std::string> myFields;
 };
 
-inline std::vector<QF_TestManifestRecord> QF_TestManifest(const std::string& aKind)
+// The lines of a fixture manifest whose first tab-separated field is aKind,
+// each split into its fields (the kind included, as field 0).
+inline std::vector<std::vector<std::string>> QF_TestManifestLines(const std::string& aManifestPath, const std::string& aKind)
 {
-	std::vector<QF_TestManifestRecord> records;
-	std::string text = QF_TestDiskFile(QF_TestFixture("manifest.txt"));
+	std::vector<std::vector<std::string>> records;
+	std::string text = QF_TestDiskFile(aManifestPath);
 	size_t at = 0;
 	while (at < text.size())
 	{
@@ -124,23 +126,32 @@ inline std::vector<QF_TestManifestRecord> QF_TestManifest(const std::string& aKi
 			end = text.size();
 		std::string line = text.substr(at, end - at);
 		at = end + 1;
-		QF_TestManifestRecord record;
+		std::vector<std::string> fields;
 		size_t field = 0;
 		for (;;)
 		{
 			size_t tab = line.find('\t', field);
-			std::string part = line.substr(field, tab == std::string::npos ? std::string::npos : tab - field);
-			if (record.myKind.empty())
-				record.myKind = part;
-			else
-				record.myFields.push_back(part);
+			fields.push_back(line.substr(field, tab == std::string::npos ? std::string::npos : tab - field));
 			if (tab == std::string::npos)
 				break;
 			field = tab + 1;
 		}
-		if (record.myKind == aKind)
-			records.push_back(record);
+		if (fields[0] == aKind)
+			records.push_back(fields);
 	}
-	EXPECT_FALSE(records.empty()) << "no '" << aKind << "' records in the manifest";
+	EXPECT_FALSE(records.empty()) << "no '" << aKind << "' records in " << aManifestPath;
+	return records;
+}
+
+inline std::vector<QF_TestManifestRecord> QF_TestManifest(const std::string& aKind)
+{
+	std::vector<QF_TestManifestRecord> records;
+	for (std::vector<std::string>& fields : QF_TestManifestLines(QF_TestFixture("manifest.txt"), aKind))
+	{
+		QF_TestManifestRecord record;
+		record.myKind = fields[0];
+		record.myFields.assign(fields.begin() + 1, fields.end());
+		records.push_back(record);
+	}
 	return records;
 }
