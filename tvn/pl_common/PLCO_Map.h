@@ -114,6 +114,10 @@ public:
 	// Deformations (craters). Each returns one reference to the caller.
 	[[nodiscard]] PLCO_MapOverlay* GetExplosionBrush(s32 aBrushIndex, float aRadius);
 	[[nodiscard]] PLCO_MapOverlay* GetCrater(float aRadius, s32 aBrushIndex, const QC_Vector3f& aPosition, PLCO_MapOverlay* aTemplate);
+	// The ground wreck that anObject (a ground-height object at its place)
+	// leaves at aPosition, named after aModelName and the cell; null when the
+	// object raises no ground there.
+	[[nodiscard]] PLCO_MapOverlay* GetGroundWreck(const QC_Vector3f& aPosition, const TVNO_GetYObject& anObject, const char* aModelName);
 	void AddOverlay(PLCO_MapOverlay* anOverlay);
 	// Applies the steps that are due at QI_Time::ourCurrentTime.
 	void UpdateDeformations();

@@ -566,6 +566,14 @@ const Ice* PLCO_MissionInfo::FindInstance(InstanceKind aKind, const char* aName)
 	return nullptr;
 }
 
+const Ice* PLCO_MissionInfo::GetPropInstances(s32 aLayer) const
+{
+	const Ice* const layers[NUM_PROP_LAYERS] = {mySinglePlayerInstanceData, myMissionInstanceData, myCinematicsInstanceData};
+	if (aLayer < 0 || aLayer >= NUM_PROP_LAYERS)
+		return nullptr;
+	return Ice::GetMember(layers[aLayer], "myPropInstances", Ice::FAIL_SILENT);
+}
+
 const Ice* PLCO_MissionInfo::FindAreaInstance(u32 aNameHash) const
 {
 	for (const Ice* data : {mySinglePlayerInstanceData, myMissionInstanceData, myCinematicsInstanceData})

@@ -158,6 +158,11 @@ public:
 	const Ice* FindInstance(InstanceKind aKind, const char* aName) const;
 	// The first area instance with that name hash, in the same order.
 	const Ice* FindAreaInstance(u32 aNameHash) const;
+	// The "myPropInstances" list of prop layer aLayer: 0 the single-player,
+	// 1 the mission's, 2 the cinematics instance data; null when that layer
+	// has none.
+	enum : s32 { NUM_PROP_LAYERS = 3 };
+	const Ice* GetPropInstances(s32 aLayer) const;
 
 	// The text of any member of the map data; null without map data or
 	// member.
