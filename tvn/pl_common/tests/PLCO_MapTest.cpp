@@ -1,5 +1,7 @@
 #include "PLCO_Map.h"
 
+#include "PLCO_DemoMapFixture.h"
+
 #include "Ice.h"
 #include "PLCO_MapOverlay.h"
 #include "QC_Debug.h"
@@ -29,67 +31,6 @@ namespace
 	// by the generator from the pixels it wrote.
 	const GroundCase locGroundCases[] = {
 #include "ground_map_cases.inc"
-	};
-
-	// Collects every log line (errors as their bare message).
-	class Listener : public QC_DebugListener
-	{
-	public:
-		explicit Listener(std::vector<std::string>* aLines) : myLines(aLines) { mySkipErrorFramingFlag = true; }
-		void DebugMessage(const char* aText) override { myLines->push_back(aText); }
-		void Close() override {}
-		void Flush() override {}
-
-	private:
-		std::vector<std::string>* myLines;
-	};
-
-	class DemoMap : public ::testing::Test
-	{
-	protected:
-		void SetUp() override
-		{
-			ASSERT_TRUE(QC_Debug::Init(nullptr));
-			// The logger owns the listener and deletes it at Shutdown.
-			Listener* listener = new Listener(&myLines);
-			ASSERT_TRUE(QC_Debug::AddDebugListener(listener));
-			ASSERT_TRUE(QC_Debug::AddErrorListener(listener));
-			ASSERT_TRUE(QC_ImageFactory::Create());
-			myMission = Ice::Create(TVN_DEMO_MAP "/demo_mission.ice");
-			ASSERT_NE(myMission, nullptr);
-			ASSERT_TRUE(PLCO_Map::Create(myMission)) << testing::PrintToString(myLines);
-			myMap = PLCO_Map::GetInstance();
-			ASSERT_NE(myMap, nullptr);
-			QI_Time::ourCurrentTime = 0.0f;
-		}
-		void TearDown() override
-		{
-			PLCO_Map::Release();
-			EXPECT_EQ(PLCO_Map::GetInstance(), nullptr);
-			Ice::Delete(myMission);
-			PLCO_Map::SetDeformationLimit(PLCO_Map::ourDefaultDeformationLimit);
-			QC_Debug::Shutdown();
-		}
-
-		int CountContaining(const std::string& aText) const
-		{
-			int count = 0;
-			for (const std::string& line : myLines)
-				count += line.find(aText) != std::string::npos ? 1 : 0;
-			return count;
-		}
-
-		// Steps the game clock by an eighth of a second (exact in floats) and
-		// updates.
-		void Step()
-		{
-			QI_Time::ourCurrentTime = QI_Time::ourCurrentTime.load() + 0.125f;
-			myMap->UpdateDeformations();
-		}
-
-		std::vector<std::string> myLines;
-		Ice* myMission = nullptr;
-		PLCO_Map* myMap = nullptr;
 	};
 }
 
