@@ -229,3 +229,9 @@ float PLCO_Map::GetDeformationDepth(const QC_Vector3f& aPosition, float aRadius,
 		}
 	return anyFlag ? float(-smallest) / 16.0f : 0.0f;
 }
+
+// Ground wrecks are not made yet: no prop leaves one.
+PLCO_MapOverlay* PLCO_Map::GetGroundWreck(const QC_Vector3f&, const TVNO_GetYObject&, const char*)
+{
+	return nullptr;
+}
