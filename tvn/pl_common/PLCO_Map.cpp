@@ -2,6 +2,7 @@
 
 #include "Ice.h"
 #include "PLCO_MapOverlay.h"
+#include "PLCO_MissionInfo.h"
 #include "QC_Debug.h"
 #include "QC_Hash.h"
 #include "QC_Image.h"
@@ -29,11 +30,18 @@ namespace
 	const char* locDefaultNormalsAtlas = "ground/explosionbrushes/explosion_atlas_normals.tga";
 	const char* locDefaultHeightAtlas = "ground/explosionbrushes/explosion_atlas_gety.tga";
 	const char* locDefaultAtlasText = "ground/explosionbrushes/explosion_atlas.txt";
+	const char* locDefaultExplosionTypes = "ground/explosionbrushes/explosion_types.txt";
 
 	const char* locText(const Ice* aNode, const char* aName, const char* aDefault)
 	{
 		const char* text = Ice::GetMemberValue(aNode, aName, Ice::FAIL_SILENT);
 		return (text && text[0]) ? text : aDefault;
+	}
+
+	// A file name of the map data, or aDefault when it names none.
+	const char* locName(const char* aName, const char* aDefault)
+	{
+		return (aName && aName[0]) ? aName : aDefault;
 	}
 
 	float locFloat(const Ice* aNode, const char* aName)
@@ -96,7 +104,7 @@ PLCO_Map::~PLCO_Map()
 	delete[] myDeformedGrid;
 }
 
-bool PLCO_Map::Create(const Ice* aMissionData)
+bool PLCO_Map::Create(const PLCO_MissionInfo& aMission)
 {
 	if (locMap)
 	{
@@ -104,7 +112,7 @@ bool PLCO_Map::Create(const Ice* aMissionData)
 		return true;
 	}
 	PLCO_Map* map = new PLCO_Map();
-	if (!map->PrivInit(aMissionData))
+	if (!map->PrivInit(aMission))
 	{
 		delete map;
 		return false;
@@ -127,17 +135,18 @@ PLCO_Map* PLCO_Map::GetInstance()
 	return locMap;
 }
 
-bool PLCO_Map::PrivInit(const Ice* aMissionData)
+bool PLCO_Map::PrivInit(const PLCO_MissionInfo& aMission)
 {
-	const Ice* area = Ice::GetMember(aMissionData, "myPlayableArea", Ice::FAIL_SILENT);
-	for (u32 i = 0; i < 4; ++i)
-		myPlayableArea[i] = Ice::GetValueInt(Ice::GetMemberAtIndex(area, i));
-	if (!PrivSetEnvironment(aMissionData))
+	myPlayableArea[0] = aMission.GetPlayfieldMinCellX();
+	myPlayableArea[1] = aMission.GetPlayfieldMinCellZ();
+	myPlayableArea[2] = aMission.GetPlayfieldMaxCellX();
+	myPlayableArea[3] = aMission.GetPlayfieldMaxCellZ();
+	if (!PrivSetEnvironment(aMission))
 	{
 		QC_ERROR("PLCO_Map::Init(): failed to set environment data");
 		return false;
 	}
-	const char* heightFile = locText(aMissionData, "myHeightMapFile", nullptr);
+	const char* heightFile = locName(aMission.GetHeightMapFile(), nullptr);
 	if (!heightFile)
 	{
 		QC_ERROR("PLCO_Map::Init(): the mission names no myHeightMapFile");
@@ -153,7 +162,7 @@ bool PLCO_Map::PrivInit(const Ice* aMissionData)
 	if (!myObjectGrid.Init(locObjectGridMin, locObjectGridMin, locObjectGridMax, locObjectGridMax))
 		return false;
 
-	const char* deformedFile = locText(aMissionData, "myInvisibleHeightmapFile", nullptr);
+	const char* deformedFile = locName(aMission.GetInvisibleHeightmapFile(), nullptr);
 	if (deformedFile)
 	{
 		s32 width = 0;
@@ -168,17 +177,107 @@ bool PLCO_Map::PrivInit(const Ice* aMissionData)
 	{
 		myDeformedGrid = new u16[size_t(myWidth) * size_t(myHeight)];
 		std::memcpy(myDeformedGrid, myGrid, size_t(myWidth) * size_t(myHeight) * sizeof(u16));
+		// The props' ground objects are made in the next step, so a map made
+		// afresh has none to apply here yet.
+		PrivApplyGroundObjects();
 	}
 	myDeformedField = new TVNO_CollisionObject_Heightfield(myDeformedGrid, myWidth, myHeight, myLargestX, myLargestZ);
-	if (!PrivLoadExplosionBrushes(aMissionData) || !PrivLoadHitEffects(aMissionData) || !PrivLoadRigidGround(aMissionData))
+	if (!PrivAddHeightOverrides(aMission) || !PrivLoadExplosionBrushes(aMission) || !PrivLoadHitEffects(aMission)
+		|| !PrivLoadRigidGround(aMission))
 		return false;
 	myOffsetMap.assign(size_t(myWidth) * size_t(myHeight), 0);
 	return true;
 }
 
-bool PLCO_Map::PrivSetEnvironment(const Ice* aMissionData)
+void PLCO_Map::PrivApplyGroundObjects()
 {
-	const Ice* environment = Ice::GetMember(aMissionData, "myEnvironment", Ice::FAIL_SILENT);
+	for (TVNO_GetYObject* object : myGroundObjects)
+	{
+		const QC_Vector3f& low = object->GetWorldMin();
+		const QC_Vector3f& high = object->GetWorldMax();
+		const s32 firstColumn = std::max(0, s32(std::floor(low.x / 3.0f)));
+		const s32 firstRow = std::max(0, s32(std::floor(low.z / 3.0f)));
+		const s32 lastColumn = std::min(myWidth - 1, s32(std::ceil(high.x / 3.0f)));
+		const s32 lastRow = std::min(myHeight - 1, s32(std::ceil(high.z / 3.0f)));
+		for (s32 j = firstRow; j <= lastRow; ++j)
+			for (s32 i = firstColumn; i <= lastColumn; ++i)
+			{
+				float top = 0.0f;
+				if (!object->GetY(QC_Vector3f(float(i) * 3.0f, 0.0f, float(j) * 3.0f), top))
+					continue;
+				const float scaled = top * 512.0f;
+				u16& sample = myDeformedGrid[size_t(i) + size_t(j) * size_t(myWidth)];
+				const u16 raised = scaled >= 65535.0f ? u16(65535) : (scaled > 0.0f ? u16(scaled) : u16(0));
+				sample = std::max(sample, raised);
+			}
+	}
+}
+
+// Prop instances (three layers): "myType" names the prop type. A type with
+// "mySlotFile" whose first "myDeathEffects" entry names a "myGetYFile" leaves
+// that ground wreck at the instance's place; otherwise a type with a
+// "myGetYModel" stands on the ground as that model, placed by the instance's
+// "myPosition" and "myHPB" (heading, pitch, bank in degrees).
+bool PLCO_Map::PrivAddHeightOverrides(const PLCO_MissionInfo& aMission)
+{
+	for (s32 layer = 0; layer < PLCO_MissionInfo::NUM_PROP_LAYERS; ++layer)
+	{
+		const Ice* instances = aMission.GetPropInstances(layer);
+		for (u32 k = 0; k < Ice::GetNumMembers(instances, true); ++k)
+			if (!PrivAddHeightOverride(aMission, Ice::GetMemberAtIndex(instances, k)))
+				return false;
+	}
+	return true;
+}
+
+bool PLCO_Map::PrivAddHeightOverride(const PLCO_MissionInfo& aMission, const Ice* anInstance)
+{
+	const char* typeName = locText(anInstance, "myType", "");
+	const Ice* type = aMission.GetPropTypeByHash(QC_HashString(typeName));
+	if (!type)
+	{
+		QC_ERROR("missing type information for %s", typeName);
+		return false;
+	}
+	QC_Vector3f position;
+	QC_Vector3f angles;
+	Ice::GetPositionAndHPB(anInstance, position, angles);
+	angles = angles * locDegrees;
+
+	const char* slotFile = locText(type, "mySlotFile", nullptr);
+	const Ice* deathEffects = Ice::GetMember(type, "myDeathEffects", Ice::FAIL_SILENT);
+	const char* wreckFile = slotFile ? locText(Ice::GetMemberAtIndex(deathEffects, 0), "myGetYFile", nullptr) : nullptr;
+	if (wreckFile)
+	{
+		TVNO_GetYObject* object = TVNO_GetYObject::CreateInstanceFromAngles(angles.x, angles.y, angles.z, wreckFile, position);
+		PLCO_MapOverlay* wreck = object ? GetGroundWreck(position, *object, wreckFile) : nullptr;
+		TVNO_GetYObject::DeleteInstance(object);
+		if (!wreck)
+		{
+			QC_ERROR("Couldn't create ground wreck object from GetYModel. (model: %s)", wreckFile);
+			return false;
+		}
+		AddOverlay(wreck);
+		wreck->Release();
+		return true;
+	}
+	const char* model = locText(type, "myGetYModel", nullptr);
+	if (!model)
+		return true;
+	TVNO_GetYObject* object = TVNO_GetYObject::CreateInstanceFromAngles(angles.x, angles.y, angles.z, model, position);
+	if (!object)
+	{
+		QC_ERROR("error in script for myGetYModel (%s).", model);
+		return false;
+	}
+	AddGroundObject(object);
+	myPropGroundObjects.push_back({object, Ice::GetName(anInstance)});
+	return true;
+}
+
+bool PLCO_Map::PrivSetEnvironment(const PLCO_MissionInfo& aMission)
+{
+	const Ice* environment = aMission.GetEnvironment();
 	myWaterLevel = locFloat(environment, "myWaterLevel");
 	if (!std::isfinite(myWaterLevel))
 		return false;
@@ -275,11 +374,12 @@ bool PLCO_Map::LoadMapData(const char* aFileName, u16*& aGrid, s32& aWidth, s32&
 // Explosion atlas text (lower-cased before parsing):
 //   atlassize: <columns> <rows>
 //   "<name>" <x> <y> <width> <height>      (atlas cells; one line per brush)
-bool PLCO_Map::PrivLoadExplosionBrushes(const Ice* aMissionData)
+bool PLCO_Map::PrivLoadExplosionBrushes(const PLCO_MissionInfo& aMission)
 {
-	const char* normalsFile = locText(aMissionData, "myExplosionBrushNormalAndAlphaLowres", locDefaultNormalsAtlas);
-	const char* heightFile = locText(aMissionData, "myExplosionBrushGetY", locDefaultHeightAtlas);
-	const char* atlasFile = locText(aMissionData, "myExplosionBrushAtlasUVs", locDefaultAtlasText);
+	const char* normalsFile = locName(aMission.GetExplosionBrushNormalAndAlphaLowres(), locDefaultNormalsAtlas);
+	const char* heightFile = locName(aMission.GetExplosionBrushGetY(), locDefaultHeightAtlas);
+	const char* atlasFile = locName(aMission.GetExplosionBrushAtlasUVs(), locDefaultAtlasText);
+	myExplosionTypesFile = locName(aMission.GetExplosionBrushTypes(), locDefaultExplosionTypes);
 	QC_Image* normals = QC_ImageFactory::LoadImage(normalsFile, 32, -1, -1);
 	if (!normals)
 	{
@@ -360,9 +460,9 @@ bool PLCO_Map::PrivLoadExplosionBrushes(const Ice* aMissionData)
 	return okFlag;
 }
 
-bool PLCO_Map::PrivLoadHitEffects(const Ice* aMissionData)
+bool PLCO_Map::PrivLoadHitEffects(const PLCO_MissionInfo& aMission)
 {
-	const char* spawnFile = locText(aMissionData, "myHitEffectsSpawnFile", nullptr);
+	const char* spawnFile = locName(aMission.GetHitEffectsSpawnFile(), nullptr);
 	QC_Image* image = spawnFile ? QC_ImageFactory::LoadImage(spawnFile, 32, -1, -1) : nullptr;
 	if (!image)
 	{
@@ -396,7 +496,7 @@ bool PLCO_Map::PrivLoadHitEffects(const Ice* aMissionData)
 	if (tooManyFlag)
 		QC_ERROR("TOO MANY MATERIALS IN %s", spawnFile);
 
-	const char* effectsFile = locText(aMissionData, "myHitEffectsFile", nullptr);
+	const char* effectsFile = locName(aMission.GetMapText("myHitEffectsFile"), nullptr);
 	Ice* root = effectsFile ? Ice::Create(effectsFile) : nullptr;
 	if (!root)
 	{
@@ -447,13 +547,13 @@ bool PLCO_Map::PrivLoadHitEffects(const Ice* aMissionData)
 // Rigid ground image (half or full grid size): channel R / 2 is the per-cell
 // rigidity at the image's size; channel G, reduced to 256 x 256 by the
 // greatest of each 2 x 2 block when wider than 256, the coarse rigidity.
-bool PLCO_Map::PrivLoadRigidGround(const Ice* aMissionData)
+bool PLCO_Map::PrivLoadRigidGround(const PLCO_MissionInfo& aMission)
 {
 	myCoarseRigidity.assign(256 * 256, 0);
 	myRigidityWidth = 256;
 	myRigidityHeight = 256;
 	myRigidity.assign(256 * 256, 0);
-	const char* file = locText(aMissionData, "myRigidGroundFile", nullptr);
+	const char* file = locName(aMission.GetRigidGroundFile(), nullptr);
 	if (!file)
 		return true;
 	QC_Image* image = QC_ImageFactory::LoadImage(file, 32, -1, -1);
@@ -603,7 +703,9 @@ bool PLCO_Map::IntersectSegment(const QC_Vector3f& aStart, const QC_Vector3f& an
 	}
 	if (aFlags & INTERSECT_OBJECTS)
 	{
+		// A list without a grow step would take no object.
 		TVNO_ObjectGrid::ObjectList objects;
+		(void)objects.Init(16, 16);
 		myObjectGrid.CollectAlongSegment(aStart, anEnd, objects);
 		for (s32 k = 0; k < objects.Count(); ++k)
 			if (objects[k]->IntersectSegment(aStart, anEnd, point))
@@ -637,6 +739,9 @@ void PLCO_Map::RemoveGroundObject(TVNO_GetYObject* anObject)
 		return;
 	myGroundObjects.erase(found);
 	myObjectGrid.Remove(anObject);
+	myPropGroundObjects.erase(std::remove_if(myPropGroundObjects.begin(), myPropGroundObjects.end(),
+								  [anObject](const PropGroundObject& aPair) { return aPair.myObject == anObject; }),
+		myPropGroundObjects.end());
 }
 
 bool PLCO_Map::GetHitEffect(s32 aHitEffectIndex, const QC_Vector3f& aPosition, HitEffectResult& aResult) const

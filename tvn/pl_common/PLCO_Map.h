@@ -5,9 +5,13 @@
 // effects and craters explosions make on it, the explosion brushes, and the
 // deformations (craters) applied while a match runs.
 //
-// There is one map at a time: Create makes it from the mission's data (or
-// adds a reference), Release drops one and frees the map at the last; the
-// map is reached through GetInstance (null while none exists).
+// There is one map at a time: Create makes it from the mission information
+// (or adds a reference), Release drops one and frees the map at the last; the
+// map is reached through GetInstance (null while none exists). Init places
+// the props that have a ground model as ground objects, and makes the ground
+// wrecks of the props whose death leaves one.
+//
+// The map answers the projectile movers' ground queries (PLCO_IMapGround).
 //
 // Heights use 17.15 fixed point on the 16-bit samples (see
 // TVNO_CollisionObject_Heightfield::SampleHeight), so server, client and
@@ -15,6 +19,7 @@
 // the map and freed with it. No lock of its own: the simulation's thread.
 #pragma once
 
+#include "PLCO_IMapGround.h"
 #include "QC_Types.h"
 #include "QC_Vector3.h"
 #include "TVNO_ObjectGrid.h"
@@ -25,20 +30,15 @@
 class Ice;
 class QC_Image;
 class PLCO_MapOverlay;
+class PLCO_MissionInfo;
 class TVNO_CollisionObject_Heightfield;
 class TVNO_GetYObject;
 
-class PLCO_Map
+// The IntersectFlags of PLCO_IMapGround choose the surfaces of
+// IntersectSegment.
+class PLCO_Map : public PLCO_IMapGround
 {
 public:
-	enum IntersectFlags : u32
-	{
-		INTERSECT_GROUND = 1,
-		INTERSECT_DEFORMED_GROUND = 2,
-		INTERSECT_OBJECTS = 4,
-		INTERSECT_WATER = 8,
-	};
-
 	struct DirectionalLight
 	{
 		QC_Vector3f myDirection;
@@ -62,9 +62,18 @@ public:
 	static constexpr s32 ourMaxMaterials = 255;
 	static constexpr s32 ourDefaultDeformationLimit = 126;
 
-	// Makes the map from the mission's data node and runs Init when no map
+	// A prop's ground object and the instance it stands for.
+	struct PropGroundObject
+	{
+		TVNO_GetYObject* myObject;
+		// QC_HashString of the prop instance's name.
+		u32 myInstanceId;
+	};
+
+	// Makes the map from the mission's map data and runs Init when no map
 	// exists (false, nothing made, when Init fails), else adds a reference.
-	[[nodiscard]] static bool Create(const Ice* aMissionData);
+	// The mission information is read only during Init.
+	[[nodiscard]] static bool Create(const PLCO_MissionInfo& aMission);
 	static void Release();
 	static PLCO_Map* GetInstance();
 
@@ -93,13 +102,17 @@ public:
 	// The highest ground object top at (aX, aZ); false when none covers it.
 	[[nodiscard]] bool GetObjectY(float aX, float aZ, float& aHeight, QC_Vector3f* aNormal = nullptr) const;
 	// The hit nearest the start on the surfaces the IntersectFlags choose.
-	[[nodiscard]] bool IntersectSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, u32 aFlags, QC_Vector3f& aHit) const;
+	[[nodiscard]] bool IntersectSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, u32 aFlags, QC_Vector3f& aHit) const override;
 	[[nodiscard]] bool IntersectSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, QC_Vector3f& aHit, bool anIncludeWaterFlag) const;
 
 	// The map takes ownership of an object added (freed with the map unless
-	// removed first); adding twice is ignored.
+	// removed first; removing forgets its prop pair too); adding twice is
+	// ignored.
 	void AddGroundObject(TVNO_GetYObject* anObject);
 	void RemoveGroundObject(TVNO_GetYObject* anObject);
+	s32 GetGroundObjectCount() const { return s32(myGroundObjects.size()); }
+	// The props' ground objects made by Init, with their instance ids.
+	const std::vector<PropGroundObject>& GetPropGroundObjects() const { return myPropGroundObjects; }
 
 	[[nodiscard]] bool GetHitEffect(s32 aHitEffectIndex, const QC_Vector3f& aPosition, HitEffectResult& aResult) const;
 	s32 GetHitEffectCount() const { return s32(myHitEffects.size()); }
@@ -129,7 +142,7 @@ public:
 	s32 GetActiveOverlayCount() const { return s32(myActiveOverlays.size()); }
 
 	const DirectionalLight& GetDirectionalLight() const { return myLight; }
-	float GetWaterLevel() const { return myWaterLevel; }
+	float GetWaterLevel() const override { return myWaterLevel; }
 	const u16* GetHeightMap() const { return myGrid; }
 	const u16* GetDeformedHeightMap() const { return myDeformedGrid; }
 	s32 GetWidth() const { return myWidth; }
@@ -139,6 +152,8 @@ public:
 	float GetLargestX() const { return myLargestX; }
 	float GetLargestZ() const { return myLargestZ; }
 	const s32* GetPlayableArea() const { return myPlayableArea; }
+	// The explosion types file the mission names (or the default name).
+	const char* GetExplosionTypesFile() const { return myExplosionTypesFile.c_str(); }
 
 private:
 	struct Brush
@@ -162,20 +177,25 @@ private:
 	};
 
 	PLCO_Map();
-	~PLCO_Map();
+	~PLCO_Map() override;
 	PLCO_Map(const PLCO_Map&) = delete;
 	PLCO_Map& operator=(const PLCO_Map&) = delete;
 
-	[[nodiscard]] bool PrivInit(const Ice* aMissionData);
-	[[nodiscard]] bool PrivSetEnvironment(const Ice* aMissionData);
-	[[nodiscard]] bool PrivLoadExplosionBrushes(const Ice* aMissionData);
-	[[nodiscard]] bool PrivLoadHitEffects(const Ice* aMissionData);
-	[[nodiscard]] bool PrivLoadRigidGround(const Ice* aMissionData);
+	[[nodiscard]] bool PrivInit(const PLCO_MissionInfo& aMission);
+	[[nodiscard]] bool PrivSetEnvironment(const PLCO_MissionInfo& aMission);
+	// Raises the deformable grid to the tops of the ground objects listed.
+	void PrivApplyGroundObjects();
+	[[nodiscard]] bool PrivAddHeightOverrides(const PLCO_MissionInfo& aMission);
+	[[nodiscard]] bool PrivAddHeightOverride(const PLCO_MissionInfo& aMission, const Ice* anInstance);
+	[[nodiscard]] bool PrivLoadExplosionBrushes(const PLCO_MissionInfo& aMission);
+	[[nodiscard]] bool PrivLoadHitEffects(const PLCO_MissionInfo& aMission);
+	[[nodiscard]] bool PrivLoadRigidGround(const PLCO_MissionInfo& aMission);
 	void PrivApplyStep(PLCO_MapOverlay& anOverlay, u16* aGrid, bool aRecordFlag);
 	s32 PrivRigidity(s32 aX, s32 aZ) const;
 	s32 PrivCoarseRigidity(s32 aX, s32 aZ) const;
 
 	std::vector<TVNO_GetYObject*> myGroundObjects;
+	std::vector<PropGroundObject> myPropGroundObjects;
 	float myWaterLevel = 0.0f;
 	u16* myGrid = nullptr;
 	u16* myDeformedGrid = nullptr;
@@ -195,6 +215,7 @@ private:
 	s32 myAtlasColumns = 0;
 	s32 myAtlasRows = 0;
 	std::vector<Brush> myBrushes;
+	std::string myExplosionTypesFile;
 	TVNO_ObjectGrid myObjectGrid;
 	s32 myPlayableArea[4] = {};
 	DirectionalLight myLight = {};

@@ -1,18 +1,34 @@
-// The demo map loaded as the game loads it, for the map's tests: DemoMap
-// creates the one map in SetUp and releases it in TearDown, collects every
-// log line in myLines, and leaves the game clock at 0 (Step advances it by an
-// eighth of a second and runs the deformation update). Tests in several
-// files share the one fixture class.
+// The demo map loaded as the game loads it, for the map's tests. Once per
+// test suite the demo data of data/ is copied into a temporary folder (the
+// working folder while the suite runs), its Zadiv sources are compiled on
+// load and the harbor mission's information is read (LoadMission; tests
+// read variants of the mission there with ReadMission). Each
+// test then gets its own map: DemoMap creates the one map from the mission in
+// SetUp and releases it in TearDown, collects every log line of the test in
+// myLines, and leaves the game clock at 0 (Step advances it by an eighth of a
+// second and runs the deformation update). Tests in several files share the
+// one fixture class.
 #pragma once
 
 #include "Ice.h"
+#include "PLCO_DataDirectory.h"
 #include "PLCO_Map.h"
+#include "PLCO_MissionInfo.h"
+#include "QC_CommandLine.h"
 #include "QC_Debug.h"
 #include "QC_ImageFactory.h"
 #include "QI_Time.h"
+#include "TVNO_GameSetup.h"
+#include "TVNO_RoleManager.h"
+#include "ZadivToIce.h"
+
+#include "PLCO_DemoSources.h"
+#include "TestTempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,18 +47,72 @@ private:
 
 class DemoMap : public ::testing::Test
 {
+public:
+	// The demo data compiled and the harbor mission read, once per suite.
+	static void SetUpTestSuite()
+	{
+		ourMission = LoadMission(ourLoadLines).release();
+	}
+	static void TearDownTestSuite()
+	{
+		delete ourMission;
+		ourMission = nullptr;
+		ZadivToIce::Uninstall();
+		std::error_code ignored;
+		if (!ourPreviousFolder.empty())
+			std::filesystem::current_path(ourPreviousFolder, ignored);
+		ourFolder.reset();
+	}
+
+	// The harbor mission of a fresh copy of the demo data, read as the play
+	// mode reads it; null, with the log in aLines, when it does not load. The
+	// working folder stays in the copy (the map's files are named relative to
+	// it) and the Zadiv converter stays installed until TearDownTestSuite.
+	static std::unique_ptr<PLCO_MissionInfo> LoadMission(std::vector<std::string>& aLines)
+	{
+		ourFolder = std::make_unique<TestTempFolder>();
+		ourPreviousFolder = std::filesystem::current_path();
+		PLCO_CopyDemoSources(ourFolder->Path() + "/data");
+		std::filesystem::current_path(ourFolder->Path() + "/data");
+		if (!QC_Debug::Init(nullptr))
+			return nullptr;
+		DemoMapLogListener* listener = new DemoMapLogListener(&aLines);
+		(void)QC_Debug::AddDebugListener(listener);
+		(void)QC_Debug::AddErrorListener(listener);
+		QC_CommandLine::Destroy();
+		ZadivToIce::Install();
+		std::unique_ptr<PLCO_MissionInfo> mission = ReadMission("maps/harbor/harbor.ice");
+		QC_Debug::Shutdown();
+		return mission;
+	}
+
+	// A mission file of the working folder, read as the play mode reads it
+	// (data directory and roles made for the read and dropped after); null
+	// when it does not load.
+	static std::unique_ptr<PLCO_MissionInfo> ReadMission(const char* aMissionFile)
+	{
+		std::unique_ptr<PLCO_MissionInfo> mission = std::make_unique<PLCO_MissionInfo>(&ourSettings);
+		const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
+		bool okFlag = directory && TVNO_RoleManager::Create(directory->GetDataRoot());
+		okFlag = okFlag && mission->Init(aMissionFile, nullptr, Ice::GetMember(directory->GetDataRoot(), "myUpkeepLevels", Ice::FAIL_LOG), "");
+		TVNO_RoleManager::Destroy();
+		PLCO_DataDirectory::Destroy();
+		if (!okFlag)
+			mission.reset();
+		return mission;
+	}
+
 protected:
 	void SetUp() override
 	{
+		ASSERT_NE(ourMission, nullptr) << testing::PrintToString(ourLoadLines);
 		ASSERT_TRUE(QC_Debug::Init(nullptr));
 		// The logger owns the listener and deletes it at Shutdown.
 		DemoMapLogListener* listener = new DemoMapLogListener(&myLines);
 		ASSERT_TRUE(QC_Debug::AddDebugListener(listener));
 		ASSERT_TRUE(QC_Debug::AddErrorListener(listener));
 		ASSERT_TRUE(QC_ImageFactory::Create());
-		myMission = Ice::Create(TVN_DEMO_MAP "/demo_mission.ice");
-		ASSERT_NE(myMission, nullptr);
-		ASSERT_TRUE(PLCO_Map::Create(myMission)) << testing::PrintToString(myLines);
+		ASSERT_TRUE(PLCO_Map::Create(*ourMission)) << testing::PrintToString(myLines);
 		myMap = PLCO_Map::GetInstance();
 		ASSERT_NE(myMap, nullptr);
 		QI_Time::ourCurrentTime = 0.0f;
@@ -51,7 +121,6 @@ protected:
 	{
 		PLCO_Map::Release();
 		EXPECT_EQ(PLCO_Map::GetInstance(), nullptr);
-		Ice::Delete(myMission);
 		PLCO_Map::SetDeformationLimit(PLCO_Map::ourDefaultDeformationLimit);
 		QC_Debug::Shutdown();
 	}
@@ -72,7 +141,12 @@ protected:
 		myMap->UpdateDeformations();
 	}
 
+	static inline std::unique_ptr<TestTempFolder> ourFolder;
+	static inline std::filesystem::path ourPreviousFolder;
+	static inline TVNO_GameSetup ourSettings;
+	static inline PLCO_MissionInfo* ourMission = nullptr;
+	static inline std::vector<std::string> ourLoadLines;
+
 	std::vector<std::string> myLines;
-	Ice* myMission = nullptr;
 	PLCO_Map* myMap = nullptr;
 };
