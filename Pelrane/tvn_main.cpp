@@ -1,21 +1,28 @@
 // The program entry. It grows with the project: for now it starts the
 // framework, compiles and loads the game data (converting ".zadiv" sources
-// whose ".ice" is missing or stale) and reports what it loaded, headless.
+// whose ".ice" is missing or stale), loads the demo mission and its map, and
+// reports what it loaded, headless.
 //
 // The data root is the working folder: the program moves to its own folder
 // unless "keepworkdir" is given (`make run` starts it in data/ with it).
 #include "Ice.h"
 #include "PLCO_DataDirectory.h"
 #include "PLCO_Directory.h"
+#include "PLCO_Map.h"
+#include "PLCO_MissionInfo.h"
 #include "QC_CommandLine.h"
 #include "QC_Crash.h"
 #include "QC_CrashDesktop.h"
 #include "QC_Debug.h"
 #include "QC_Fatal.h"
+#include "QC_ImageFactory.h"
 #include "QC_Memory.h"
 #include "QC_Str.h"
 #include "QF_PackedFile.h"
 #include "TVNO_ContentArchives.h"
+#include "TVNO_GameSetup.h"
+#include "TVNO_GetYObject.h"
+#include "TVNO_RoleManager.h"
 #include "ZadivToIce.h"
 
 #include <cstdio>
@@ -24,6 +31,9 @@
 
 namespace
 {
+	// The mission that `make run` shows, relative to the data root.
+	const char* const locDemoMission = "maps/harbor/harbor.ice";
+
 	void PrintOptions()
 	{
 		u32 count = QC_CommandLine::GetSwitchCount();
@@ -79,6 +89,69 @@ namespace
 		PrintMembers("script events", aDirectory.GetGlobalScriptEvents());
 	}
 
+	void PrintMapSummary(const PLCO_Map& aMap)
+	{
+		std::printf("Map of %s:\n", locDemoMission);
+		std::printf("  %-24s %d x %d samples, %.0f x %.0f world units\n", "height grid", aMap.GetWidth(), aMap.GetHeight(),
+			aMap.GetWorldSizeX(), aMap.GetWorldSizeZ());
+		std::printf("  %-24s %.2f\n", "water level", aMap.GetWaterLevel());
+		const PLCO_Map::DirectionalLight& sun = aMap.GetDirectionalLight();
+		std::printf("  %-24s direction (%.3f, %.3f, %.3f), colour (%.2f, %.2f, %.2f), overbright %.2f\n", "sun",
+			sun.myDirection.x, sun.myDirection.y, sun.myDirection.z, sun.myRed, sun.myGreen, sun.myBlue, sun.myOverbrightFactor);
+		const float points[][2] = {{0.0f, 0.0f}, {900.0f, 600.0f}, {360.0f, 1200.0f}, {450.0f, 1200.0f}, {1536.0f, 1536.0f}};
+		for (const auto& point : points)
+			std::printf("  ground at (%6.1f, %6.1f)   %.3f (with objects %.3f, with water %.3f)\n", point[0], point[1],
+				aMap.GetGroundY(point[0], point[1], false, false), aMap.GetGroundY(point[0], point[1], false, true),
+				aMap.GetGroundY(point[0], point[1], true, true));
+		std::printf("  %-24s %d:", "ground materials", aMap.GetMaterialCount());
+		for (s32 i = 0; i < aMap.GetMaterialCount(); ++i)
+			std::printf(" %08x", aMap.GetMaterialHash(i));
+		std::printf("\n  %-24s %d", "hit effects", aMap.GetHitEffectCount());
+		std::printf("\n  %-24s %d:", "explosion brushes", aMap.GetExplosionBrushCount());
+		for (s32 i = 0; i < aMap.GetExplosionBrushCount(); ++i)
+			std::printf(" %s", aMap.GetExplosionBrushName(i));
+		std::printf(" (types in %s)", aMap.GetExplosionTypesFile());
+		std::printf("\n  %-24s %d\n", "ground objects", aMap.GetGroundObjectCount());
+		for (const PLCO_Map::PropGroundObject& prop : aMap.GetPropGroundObjects())
+		{
+			const QC_Vector3f& at = prop.myObject->GetPosition();
+			float top = 0.0f;
+			if (!aMap.GetObjectY(at.x, at.z, top))
+				top = 0.0f;
+			std::printf("    prop %08x at (%.1f, %.1f, %.1f), top %.2f, %d triangles\n", prop.myInstanceId, at.x, at.y, at.z, top,
+				prop.myObject->GetTriangleCount());
+		}
+	}
+
+	// Loads the demo mission as the play mode does, makes its map and shows
+	// it; false (reported) when either fails.
+	bool ShowDemoMap(const PLCO_DataDirectory& aDirectory)
+	{
+		if (!TVNO_RoleManager::Create(aDirectory.GetDataRoot()))
+		{
+			std::fprintf(stderr, "Failed to load the player roles\n");
+			return false;
+		}
+		TVNO_GameSetup settings;
+		PLCO_MissionInfo mission(&settings);
+		bool okFlag = mission.Init(locDemoMission, nullptr, Ice::GetMember(aDirectory.GetDataRoot(), "myUpkeepLevels", Ice::FAIL_LOG), "");
+		if (!okFlag)
+			std::fprintf(stderr, "Failed to load the mission '%s'\n", locDemoMission);
+		else if (!QC_ImageFactory::Create() || !PLCO_Map::Create(mission))
+		{
+			std::fprintf(stderr, "Failed to make the map of '%s'\n", locDemoMission);
+			okFlag = false;
+		}
+		else
+		{
+			PrintMapSummary(*PLCO_Map::GetInstance());
+			PLCO_Map::Release();
+		}
+		mission.Clear();
+		TVNO_RoleManager::Destroy();
+		return okFlag;
+	}
+
 	// The start-up steps that need their own shutdown; false on a failure
 	// that ends the program (already reported).
 	bool Run()
@@ -105,7 +178,7 @@ namespace
 			return false;
 		}
 		PrintDataSummary(*directory);
-		return true;
+		return ShowDemoMap(*directory);
 	}
 }
 
@@ -140,6 +213,7 @@ int main(int aArgCount, char** aArgs)
 	bool runFlag = Run();
 
 	PLCO_DataDirectory::Destroy();
+	QC_ImageFactory::Destroy();
 	ZadivToIce::Uninstall();
 	QF_PackedFile::Unmount(nullptr);
 	QC_Debug::Shutdown();
