@@ -176,10 +176,10 @@ bool PLCO_Map::PrivInit(const PLCO_MissionInfo& aMission)
 	else
 	{
 		myDeformedGrid = new u16[size_t(myWidth) * size_t(myHeight)];
+		// The copy would take the ground objects' heights, but the props'
+		// ground objects are made only in the next step: a new map has none
+		// yet, so the copy is the base grid.
 		std::memcpy(myDeformedGrid, myGrid, size_t(myWidth) * size_t(myHeight) * sizeof(u16));
-		// The props' ground objects are made in the next step, so a map made
-		// afresh has none to apply here yet.
-		PrivApplyGroundObjects();
 	}
 	myDeformedField = new TVNO_CollisionObject_Heightfield(myDeformedGrid, myWidth, myHeight, myLargestX, myLargestZ);
 	if (!PrivAddHeightOverrides(aMission) || !PrivLoadExplosionBrushes(aMission) || !PrivLoadHitEffects(aMission)
@@ -187,30 +187,6 @@ bool PLCO_Map::PrivInit(const PLCO_MissionInfo& aMission)
 		return false;
 	myOffsetMap.assign(size_t(myWidth) * size_t(myHeight), 0);
 	return true;
-}
-
-void PLCO_Map::PrivApplyGroundObjects()
-{
-	for (TVNO_GetYObject* object : myGroundObjects)
-	{
-		const QC_Vector3f& low = object->GetWorldMin();
-		const QC_Vector3f& high = object->GetWorldMax();
-		const s32 firstColumn = std::max(0, s32(std::floor(low.x / 3.0f)));
-		const s32 firstRow = std::max(0, s32(std::floor(low.z / 3.0f)));
-		const s32 lastColumn = std::min(myWidth - 1, s32(std::ceil(high.x / 3.0f)));
-		const s32 lastRow = std::min(myHeight - 1, s32(std::ceil(high.z / 3.0f)));
-		for (s32 j = firstRow; j <= lastRow; ++j)
-			for (s32 i = firstColumn; i <= lastColumn; ++i)
-			{
-				float top = 0.0f;
-				if (!object->GetY(QC_Vector3f(float(i) * 3.0f, 0.0f, float(j) * 3.0f), top))
-					continue;
-				const float scaled = top * 512.0f;
-				u16& sample = myDeformedGrid[size_t(i) + size_t(j) * size_t(myWidth)];
-				const u16 raised = scaled >= 65535.0f ? u16(65535) : (scaled > 0.0f ? u16(scaled) : u16(0));
-				sample = std::max(sample, raised);
-			}
-	}
 }
 
 // Prop instances (three layers): "myType" names the prop type. A type with

@@ -183,8 +183,6 @@ private:
 
 	[[nodiscard]] bool PrivInit(const PLCO_MissionInfo& aMission);
 	[[nodiscard]] bool PrivSetEnvironment(const PLCO_MissionInfo& aMission);
-	// Raises the deformable grid to the tops of the ground objects listed.
-	void PrivApplyGroundObjects();
 	[[nodiscard]] bool PrivAddHeightOverrides(const PLCO_MissionInfo& aMission);
 	[[nodiscard]] bool PrivAddHeightOverride(const PLCO_MissionInfo& aMission, const Ice* anInstance);
 	[[nodiscard]] bool PrivLoadExplosionBrushes(const PLCO_MissionInfo& aMission);
