@@ -69,7 +69,7 @@ namespace
 			QC_ERROR("PLCO_Map::GetGroundWreck: could not write %s", path.c_str());
 	}
 
-	void locMarkBlock(u8 aFlags[64], s32 aX, s32 aZ)
+	void locMarkBlock(u8 (&aFlags)[64], s32 aX, s32 aZ)
 	{
 		const s32 column = std::clamp(aX / locBlockSize, 0, locBlocksPerSide - 1);
 		const s32 row = std::clamp(aZ / locBlockSize, 0, locBlocksPerSide - 1);
@@ -169,22 +169,6 @@ PLCO_MapOverlay* PLCO_Map::GetGroundWreck(const QC_Vector3f& aPosition, const TV
 		return nullptr;
 	}
 
-	// Every block of the grid the wreck may change, with the margin around
-	// each cell; cells of the grid's last row and column belong to the last
-	// block.
-	u8 changedTiles[64] = {};
-	for (s32 z = firstRow; z < firstRow + height; ++z)
-	{
-		for (s32 x = firstColumn; x < firstColumn + width; ++x)
-		{
-			locMarkBlock(changedTiles, x, z);
-			locMarkBlock(changedTiles, std::min(x + margin, myWidth), z);
-			locMarkBlock(changedTiles, std::max(x - margin, 0), z);
-			locMarkBlock(changedTiles, x, std::min(z + margin, myHeight));
-			locMarkBlock(changedTiles, x, std::max(z - margin, 0));
-		}
-	}
-
 	const s32 cropX = std::max(risingLow[0] - margin, 0);
 	const s32 cropZ = std::max(risingLow[1] - margin, 0);
 	const s32 cropWidth = std::min(risingHigh[0] + margin, width - 1) - cropX + 1;
@@ -203,7 +187,6 @@ PLCO_MapOverlay* PLCO_Map::GetGroundWreck(const QC_Vector3f& aPosition, const TV
 		wreck = PLCO_MapOverlay::CreateCached(name.c_str(), PLCO_MapOverlay::KIND_GROUND_WRECK, cropWidth, cropHeight);
 		wreck->myFirstColumn = firstColumn + cropX;
 		wreck->myFirstRow = firstRow + cropZ;
-		std::copy(changedTiles, changedTiles + 64, wreck->myChangedTiles);
 		s8* changes = wreck->GetOwnChanges();
 		wreck->myTextureMask = new u8[size_t(cropWidth) * size_t(cropHeight)];
 		for (s32 i = 0; i < cropHeight; ++i)
@@ -213,6 +196,20 @@ PLCO_MapOverlay* PLCO_Map::GetGroundWreck(const QC_Vector3f& aPosition, const TV
 				const s32 from = (cropX + j) + (cropZ + i) * width;
 				changes[j + i * cropWidth] = s8(s32(values->myData[from]) - 128);
 				wreck->myTextureMask[j + i * cropWidth] = mask->myData[from];
+			}
+		}
+		// Every block of the grid the wreck may change, with the margin around
+		// each cell; cells of the grid's last row and column belong to the last
+		// block.
+		for (s32 z = firstRow; z < firstRow + height; ++z)
+		{
+			for (s32 x = firstColumn; x < firstColumn + width; ++x)
+			{
+				locMarkBlock(wreck->myChangedTiles, x, z);
+				locMarkBlock(wreck->myChangedTiles, std::min(x + margin, myWidth), z);
+				locMarkBlock(wreck->myChangedTiles, std::max(x - margin, 0), z);
+				locMarkBlock(wreck->myChangedTiles, x, std::min(z + margin, myHeight));
+				locMarkBlock(wreck->myChangedTiles, x, std::max(z - margin, 0));
 			}
 		}
 	}
