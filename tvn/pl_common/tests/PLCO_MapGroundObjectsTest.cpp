@@ -1,14 +1,18 @@
 // The props of the demo mission on the map: the piers' ground model stands on
-// the ground where each pier instance puts it, and a prop that cannot be
-// placed fails the map.
+// the ground where each pier instance puts it, a prop whose death leaves a
+// ground wreck raises the ground instead, and a prop that cannot be placed
+// fails the map.
 #include "PLCO_DemoMapFixture.h"
 
 #include "PLCO_IMapGround.h"
+#include "PLCO_MapOverlay.h"
 #include "QC_Hash.h"
+#include "TVNO_GetYObjectShared.h"
 #include "TestTempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 namespace
@@ -21,6 +25,44 @@ namespace
 			return false;
 		aText.replace(at, aOld.size(), aNew);
 		return true;
+	}
+
+	// An edit of the harbor mission's copy: the first aMissionOld of the
+	// mission and the first aTypesOld of the prop types it reads are replaced
+	// (an empty text edits nothing).
+	struct Variant
+	{
+		const char* myMissionOld;
+		const char* myMissionNew;
+		const char* myTypesOld;
+		const char* myTypesNew;
+	};
+
+	// Writes the variant as the mission aName (and its prop types) into the
+	// working folder; false when an edit finds nothing to replace.
+	bool WriteVariant(const std::string& aName, const Variant& aVariant)
+	{
+		std::string mission = TestTempFolder::Read("maps/harbor/harbor.zadiv");
+		std::string types = TestTempFolder::Read("proptypes.zadiv");
+		if (!ReplaceFirst(mission, "myPropTypeDatabase proptypes.ice", "myPropTypeDatabase " + aName + ".ice")
+			|| (aVariant.myMissionOld[0] && !ReplaceFirst(mission, aVariant.myMissionOld, aVariant.myMissionNew))
+			|| (aVariant.myTypesOld[0] && !ReplaceFirst(types, aVariant.myTypesOld, aVariant.myTypesNew)))
+			return false;
+		TestTempFolder::Write("maps/harbor/" + aName + ".zadiv", mission);
+		TestTempFolder::Write(aName + ".zadiv", types);
+		return true;
+	}
+
+	// The pier's type also leaves a ground wreck of its deck when it dies.
+	const char* const locWreckingPier = "myGetYModel maps/harbor/pier_gety.lwo\n\t\tmySlotFile maps/harbor/pier.lws\n"
+										"\t\tmyDeathEffects\n\t\t{\n\t\t\tDeathEffect\n\t\t\t{\n"
+										"\t\t\t\tmyGetYFile %s\n\t\t\t}\n\t\t}";
+
+	std::string WreckingPier(const char* aWreckFile)
+	{
+		char text[512];
+		std::snprintf(text, sizeof(text), locWreckingPier, aWreckFile);
+		return text;
 	}
 }
 
@@ -66,6 +108,7 @@ TEST_F(DemoMap, PiersStandOnTheGroundWhereTheirInstancesPutThem)
 	EXPECT_EQ(props[0].myInstanceId, QC_HashString("pierEast"));
 	EXPECT_EQ(props[1].myInstanceId, QC_HashString("pierSouth"));
 	EXPECT_NE(props[0].myObject, props[1].myObject);
+	EXPECT_TRUE(TVNO_GetYObjectShared::IsCached("maps/harbor/pier_gety.lwo"));
 
 	// A projectile mover sees the deck through the ground interface.
 	const PLCO_IMapGround& ground = *myMap;
@@ -83,39 +126,27 @@ TEST_F(DemoMap, APropThatCannotBePlacedFailsTheMap)
 {
 	// Each case edits a copy of the harbor mission (and of the prop types it
 	// reads); this test makes its own maps. Compiled file names keep the
-	// data's '\' separators.
+	// data's '\\' separators.
+	const std::string gone = WreckingPier("maps/harbor/gone.lwo");
 	struct Case
 	{
-		const char* myMissionOld;
-		const char* myMissionNew;
-		const char* myTypesOld;
-		const char* myTypesNew;
+		Variant myVariant;
 		const char* myMessage;
 	} cases[] = {
-		{"myType pier", "myType raft", "", "", "missing type information for raft"},
-		{"", "", "myGetYModel maps/harbor/pier_gety.lwo", "myGetYModel maps/harbor/nothing.lwo",
+		{{"myType pier", "myType raft", "", ""}, "missing type information for raft"},
+		{{"", "", "myGetYModel maps/harbor/pier_gety.lwo", "myGetYModel maps/harbor/nothing.lwo"},
 			"error in script for myGetYModel (maps\\harbor\\nothing.lwo)."},
-		{"", "", "myGetYModel maps/harbor/pier_gety.lwo",
-			"mySlotFile maps/harbor/pier.lws\n\t\tmyDeathEffects\n\t\t{\n\t\t\tDeathEffect\n\t\t\t{\n"
-			"\t\t\t\tmyGetYFile maps/harbor/gone.lwo\n\t\t\t}\n\t\t}",
+		{{"", "", "myGetYModel maps/harbor/pier_gety.lwo", gone.c_str()},
 			"Couldn't create ground wreck object from GetYModel. (model: maps\\harbor\\gone.lwo)"},
 	};
 	PLCO_Map::Release();
 	myMap = nullptr;
-	const std::string mission = TestTempFolder::Read("maps/harbor/harbor.zadiv");
-	const std::string types = TestTempFolder::Read("proptypes.zadiv");
 	int index = 0;
 	for (const Case& c : cases)
 	{
 		SCOPED_TRACE(c.myMessage);
-		const std::string name = "variant" + std::to_string(index++);
-		std::string missionText = mission;
-		std::string typesText = types;
-		ASSERT_TRUE(ReplaceFirst(missionText, "myPropTypeDatabase proptypes.ice", "myPropTypeDatabase " + name + ".ice"));
-		ASSERT_TRUE(!c.myMissionOld[0] || ReplaceFirst(missionText, c.myMissionOld, c.myMissionNew));
-		ASSERT_TRUE(!c.myTypesOld[0] || ReplaceFirst(typesText, c.myTypesOld, c.myTypesNew));
-		TestTempFolder::Write("maps/harbor/" + name + ".zadiv", missionText);
-		TestTempFolder::Write(name + ".zadiv", typesText);
+		const std::string name = "broken" + std::to_string(index++);
+		ASSERT_TRUE(WriteVariant(name, c.myVariant));
 		myLines.clear();
 		std::unique_ptr<PLCO_MissionInfo> variant = ReadMission(("maps/harbor/" + name + ".ice").c_str());
 		ASSERT_NE(variant, nullptr) << testing::PrintToString(myLines);
@@ -125,4 +156,37 @@ TEST_F(DemoMap, APropThatCannotBePlacedFailsTheMap)
 	}
 	ASSERT_TRUE(PLCO_Map::Create(*ourMission));
 	myMap = PLCO_Map::GetInstance();
+}
+
+TEST_F(DemoMap, APropWhoseDeathLeavesAWreckRaisesTheGroundInsteadOfStandingOnIt)
+{
+	// The piers' type keeps its ground model but also names a slot file and a
+	// death effect with the same model, so each pier leaves a ground wreck.
+	// pierEast moves onto the hill's flank (ground under water never rises),
+	// its deck 8 above the ground there.
+	const std::string wrecking = WreckingPier("maps/harbor/pier_gety.lwo");
+	ASSERT_TRUE(WriteVariant("wrecking", {"myPosition.myX 450.0\n\t\t\t\tmyPosition.myY 6.0\n\t\t\t\tmyPosition.myZ 1200.0",
+											 "myPosition.myX 1081.5\n\t\t\t\tmyPosition.myY 68.0\n\t\t\t\tmyPosition.myZ 601.5",
+											 "myGetYModel maps/harbor/pier_gety.lwo", wrecking.c_str()}));
+	const float before = myMap->GetGroundY(1081.5f, 601.5f, false, false);
+	ASSERT_LT(before, 61.0f);
+	PLCO_Map::Release();
+	myMap = nullptr;
+	std::unique_ptr<PLCO_MissionInfo> variant = ReadMission("maps/harbor/wrecking.ice");
+	ASSERT_NE(variant, nullptr) << testing::PrintToString(myLines);
+	ASSERT_TRUE(PLCO_Map::Create(*variant)) << testing::PrintToString(myLines);
+	myMap = PLCO_Map::GetInstance();
+
+	EXPECT_EQ(myMap->GetGroundObjectCount(), 0);
+	EXPECT_TRUE(myMap->GetPropGroundObjects().empty());
+	// The deck placed to make each wreck is let go again.
+	EXPECT_FALSE(TVNO_GetYObjectShared::IsCached("maps/harbor/pier_gety.lwo"));
+	EXPECT_EQ(myMap->GetActiveOverlayCount(), 2);
+	for (s32 step = 0; step < PLCO_MapOverlay::ourStepCount; ++step)
+		Step();
+	EXPECT_EQ(myMap->GetActiveOverlayCount(), 0);
+	// The flank rose towards the deck, by at most the largest change (6).
+	const float after = myMap->GetGroundY(1081.5f, 601.5f, false, false);
+	EXPECT_GT(after, before + 4.0f);
+	EXPECT_LE(after, before + 6.0f);
 }
