@@ -190,3 +190,21 @@ TEST_F(DemoMap, APropWhoseDeathLeavesAWreckRaisesTheGroundInsteadOfStandingOnIt)
 	EXPECT_GT(after, before + 4.0f);
 	EXPECT_LE(after, before + 6.0f);
 }
+
+TEST_F(DemoMap, TheMissionInformationGivesThePlayableAreaTheSunAndTheExplosionTypes)
+{
+	const s32* area = myMap->GetPlayableArea();
+	EXPECT_EQ(area[0], ourMission->GetPlayfieldMinCellX());
+	EXPECT_EQ(area[1], ourMission->GetPlayfieldMinCellZ());
+	EXPECT_EQ(area[2], ourMission->GetPlayfieldMaxCellX());
+	EXPECT_EQ(area[3], ourMission->GetPlayfieldMaxCellZ());
+	EXPECT_EQ(area[2], 160);
+	// Heading 90, elevation 45: the sun shines down towards +x.
+	const PLCO_Map::DirectionalLight& sun = myMap->GetDirectionalLight();
+	EXPECT_NEAR(sun.myDirection.x, 0.70710678f, 1e-5f);
+	EXPECT_NEAR(sun.myDirection.y, -0.70710678f, 1e-5f);
+	EXPECT_NEAR(sun.myDirection.z, 0.0f, 1e-5f);
+	EXPECT_FLOAT_EQ(sun.myGreen, 0.8f);
+	EXPECT_FLOAT_EQ(sun.myOverbrightFactor, 0.5f);
+	EXPECT_STREQ(myMap->GetExplosionTypesFile(), "maps\\harbor\\explosion_types.txt");
+}
