@@ -1,7 +1,8 @@
-// The props of the demo mission on the map: the piers' ground model stands on
-// the ground where each pier instance puts it, a prop whose death leaves a
-// ground wreck raises the ground instead, and a prop that cannot be placed
-// fails the map.
+// The map made from the demo mission's information: its playable area, sun
+// and explosion types, and its props: the piers' ground model stands on the
+// ground where each pier instance puts it, a prop whose death leaves a ground
+// wreck raises the ground instead, and a prop that cannot be placed fails the
+// map.
 #include "PLCO_DemoMapFixture.h"
 
 #include "PLCO_IMapGround.h"
