@@ -4,38 +4,21 @@
 // folder.
 #pragma once
 
+#include "LogCapture.h"
 #include "PLCO_PersistenceManager.h"
-#include "QC_Debug.h"
 #include "QF_File.h"
 
-#include "../../../framework/qcommon2/tests/TestTempFolder.h"
+#include "TestTempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
-#include <vector>
 
 namespace PLCO_PersistenceTest
 {
 	inline f32 ourClock = 0.0f;
 	inline f32 ReadClock() { return ourClock; }
-
-	// Bare messages of both tables, in order.
-	class LineRecorder : public QC_DebugListener
-	{
-	public:
-		explicit LineRecorder(std::vector<std::string>* aLines)
-			: myLines(aLines)
-		{
-			mySkipErrorFramingFlag = true;
-		}
-		void DebugMessage(const char* aText) override { myLines->push_back(aText); }
-		void Close() override {}
-		void Flush() override {}
-
-	private:
-		std::vector<std::string>* myLines;
-	};
 
 	class Fixture : public ::testing::Test
 	{
@@ -44,10 +27,7 @@ namespace PLCO_PersistenceTest
 		{
 			ourClock = 0.0f;
 			PLCO_PersistenceManager::SetGameTimeReader(&ReadClock);
-			ASSERT_TRUE(QC_Debug::Init(nullptr));
-			LineRecorder* recorder = new LineRecorder(&myLines);
-			ASSERT_TRUE(QC_Debug::AddDebugListener(recorder));
-			ASSERT_TRUE(QC_Debug::AddErrorListener(recorder));
+			myLog.emplace();
 		}
 		void TearDown() override
 		{
@@ -55,24 +35,12 @@ namespace PLCO_PersistenceTest
 				(void)PLCO_PersistenceManager::FinishLoad();
 			PLCO_PersistenceManager::ShutdownTypes();
 			PLCO_PersistenceManager::SetGameTimeReader(nullptr);
-			QC_Debug::Shutdown();
+			myLog.reset();
 		}
 
 		// The number of recorded lines that contain aText.
-		s32 CountLines(const std::string& aText) const
-		{
-			s32 count = 0;
-			for (const std::string& line : myLines)
-				count += line.find(aText) != std::string::npos ? 1 : 0;
-			return count;
-		}
-		std::string AllLines() const
-		{
-			std::string all;
-			for (const std::string& line : myLines)
-				all += line + "\n";
-			return all;
-		}
+		s32 CountLines(const std::string& aText) const { return myLog->CountContaining(aText); }
+		std::string AllLines() const { return myLog->Joined(); }
 
 		// Saves every persistent object into a new file and returns its bytes.
 		std::string SaveStream(bool aExpectedResult = true)
@@ -98,7 +66,7 @@ namespace PLCO_PersistenceTest
 			return startedFlag;
 		}
 
-		std::vector<std::string> myLines;
+		std::optional<LogCapture> myLog;
 		TestTempFolder myFolder;
 	};
 

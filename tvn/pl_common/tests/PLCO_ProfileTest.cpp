@@ -51,7 +51,7 @@ TEST_F(PLCO_ProfileManager_Test, TheFirstStartWritesTheProfileAndTheSecondReadsI
 	std::string bindings = TestTempFolder::Read(UserFile("Controller Options - Divizizar.txt"));
 	EXPECT_FALSE(options.empty());
 	EXPECT_FALSE(bindings.empty());
-	myLines.clear();
+	myLog->Clear();
 	{
 		PLCO_ProfileManager manager(&saves, "campaigns.ice", u"Other", u"Other game");
 		ASSERT_TRUE(manager.Init());
