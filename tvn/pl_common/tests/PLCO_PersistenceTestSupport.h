@@ -1,17 +1,19 @@
 // Shared by the persistence tests: a fixture that records every log and error
 // line, drives the game clock by hand, and ends every persistent type after
-// each test; and helpers that save to and load from a file in a temporary
+// each test (and one that also works in a folder of fixture files); and helpers that save to and load from a file in a temporary
 // folder.
 #pragma once
 
 #include "LogCapture.h"
 #include "PLCO_PersistenceManager.h"
+#include "QC_CommandLine.h"
 #include "QF_File.h"
 
 #include "TestTempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -68,6 +70,35 @@ namespace PLCO_PersistenceTest
 
 		std::optional<LogCapture> myLog;
 		TestTempFolder myFolder;
+	};
+
+	// The fixture with no command line and the working folder at a folder of
+	// fixture files (compiled data names are opened relative to it) for each
+	// test.
+	class FolderFixture : public Fixture
+	{
+	protected:
+		explicit FolderFixture(const std::string& aFixtureFolder)
+			: myFixtureFolder(aFixtureFolder)
+		{
+		}
+		void SetUp() override
+		{
+			Fixture::SetUp();
+			QC_CommandLine::Destroy();
+			myPreviousFolder = std::filesystem::current_path();
+			std::filesystem::current_path(myFixtureFolder);
+		}
+		void TearDown() override
+		{
+			std::error_code ignored;
+			std::filesystem::current_path(myPreviousFolder, ignored);
+			QC_CommandLine::Destroy();
+			Fixture::TearDown();
+		}
+
+		std::string myFixtureFolder;
+		std::filesystem::path myPreviousFolder;
 	};
 
 	// Little-endian pieces of a hand-made stream.
