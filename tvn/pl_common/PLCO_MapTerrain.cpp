@@ -126,13 +126,20 @@ void PLCO_Map::BuildWaterDistance(const u16* aGrid, s32 aWidth, s32 aHeight, flo
 				const size_t at = size_t(a) + size_t(b) * size_t(w);
 				if (!land[at])
 					continue;
-				const bool borderFlag = a == 0 || b == 0 || a == w - 1 || b == h - 1;
-				const s32 reach = borderFlag ? 2 : 1;
 				s32 smallest = locWaterDistanceLimit;
-				for (s32 z = std::max(b - reach, 0); z <= std::min(b + reach, h - 1); ++z)
-					for (s32 x = std::max(a - reach, 0); x <= std::min(a + reach, w - 1); ++x)
-						if (x != a || z != b)
-							smallest = std::min(smallest, s32(aDistances[size_t(x) + size_t(z) * size_t(w)]));
+				if (a > 0 && b > 0 && a < w - 1 && b < h - 1)
+				{
+					const u8* up = &aDistances[at - size_t(w)];
+					const u8* down = &aDistances[at + size_t(w)];
+					smallest = std::min({smallest, s32(up[-1]), s32(up[0]), s32(up[1]), s32(aDistances[at - 1]), s32(aDistances[at + 1]), s32(down[-1]), s32(down[0]), s32(down[1])});
+				}
+				else
+				{
+					for (s32 z = std::max(b - 2, 0); z <= std::min(b + 2, h - 1); ++z)
+						for (s32 x = std::max(a - 2, 0); x <= std::min(a + 2, w - 1); ++x)
+							if (x != a || z != b)
+								smallest = std::min(smallest, s32(aDistances[size_t(x) + size_t(z) * size_t(w)]));
+				}
 				const u8 value = u8(std::min(smallest + 1, locWaterDistanceLimit));
 				changedFlag |= value != aDistances[at];
 				aDistances[at] = value;
