@@ -157,7 +157,7 @@ public:
 	// n x n samples each: widened and smoothed, and the block maxima.
 	const u16* GetCameraMap() const { return myCameraMap.data(); }
 	const u16* GetCameraBlockMap() const { return myCameraBlockMap.data(); }
-	// The builders behind those maps, on any grid (aObjects may be null).
+	// The builders behind those maps, on any grid (anObjects may be null).
 	// The water-distance map is (aWidth / 2) x (aHeight / 2); the shadow
 	// maps are aWidth x aHeight (false without a grid); the camera maps are
 	// n x n with n = aWidth / 2.
