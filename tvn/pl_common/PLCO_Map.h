@@ -128,6 +128,23 @@ public:
 	s8 GetOffset(s32 aX, s32 aZ) const { return myOffsetMap[size_t(aX) + size_t(aZ) * size_t(myWidth)]; }
 	s32 GetActiveOverlayCount() const { return s32(myActiveOverlays.size()); }
 
+	// Diagnostic dump into the user folder (PLCO_Directory), never the
+	// working folder, to compare the ground of a server and a client:
+	// - the high byte of every base-grid sample as an 8-bit image of the
+	//   grid's size (513 x 513 on every map the game ships), pixel (x, z):
+	//   "ds.tga" on the server, "client.tga" on a client, so the client's
+	//   dump leaves the server's "ds.tga" (copied into the client's user
+	//   folder) in place;
+	// - on a client, that image compared with "ds.tga": "diff.tga", 255
+	//   where the two differ and 0 where they agree;
+	// - every registered crater (finished ones too), one line each: "pos
+	//   <first column>, <first row>. size <width>, <height>.
+	//   myMaxNegativeOffsetAfterDeform <deepest offset>. ", into "server.txt"
+	//   or "client.txt".
+	// False, logged, when a file cannot be written or a client finds no
+	// "ds.tga" of its grid's size (the other files are written all the same).
+	bool WriteDiagnostics(bool aClientFlag) const;
+
 	const DirectionalLight& GetDirectionalLight() const { return myLight; }
 	float GetWaterLevel() const { return myWaterLevel; }
 	const u16* GetHeightMap() const { return myGrid; }
