@@ -176,7 +176,8 @@ public:
 	const u16* GetCameraBlockMap() const { return myCameraBlockMap.data(); }
 	// The builders behind those maps, on any grid (anObjects may be null).
 	// The water-distance map is (aWidth / 2) x (aHeight / 2); the shadow
-	// maps are aWidth x aHeight (false without a grid); the camera maps are
+	// maps are aWidth x aHeight from the unit sun direction (false without a
+	// grid or with a direction that is not a number); the camera maps are
 	// n x n with n = aWidth / 2.
 	static void BuildWaterDistance(const u16* aGrid, s32 aWidth, s32 aHeight, float aWaterLevel, std::vector<u8>& aDistances);
 	[[nodiscard]] static bool BuildShadow(const u16* aGrid, s32 aWidth, s32 aHeight, const QC_Vector3f& aSunDirection, std::vector<u8>& aHeights, std::vector<u8>& aSoftness);

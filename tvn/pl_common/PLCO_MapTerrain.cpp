@@ -167,10 +167,10 @@ s32 PLCO_Map::GetWaterDistance(float aX, float aZ) const
 // towards the ground).
 //   1. A sun straight overhead (horizontal length of d below 1e-6) casts no
 //      shadow: both maps are 0.
-//   2. u = the horizontal part of d scaled to length 1, and v = d.y scaled
-//      alike: the fall of the light per unit of horizontal travel. Each
-//      sample carries the light from its neighbours on the sun's side,
-//      rising by 6 x v per sample (v < 0 for a sun above the horizon).
+//   2. u = the horizontal part of d scaled to length 1, and v = d.y, the
+//      vertical part of the unit direction. Each sample carries the light
+//      from its neighbours on the sun's side, rising by 6 x v per sample
+//      (v < 0 for a sun above the horizon).
 //   3. Sweep order from the sun's side: columns ascending when u.x >= 0
 //      (the light travels towards +x), else descending; rows likewise by
 //      u.z. The first column and the first row of the sweep face the sun.
@@ -199,7 +199,7 @@ bool PLCO_Map::BuildShadow(const u16* aGrid, s32 aWidth, s32 aHeight, const QC_V
 		return true;
 	const float ux = std::fabs(aSunDirection.x / horizontal);
 	const float uz = std::fabs(aSunDirection.z / horizontal);
-	const float rise = locShadowStep * (aSunDirection.y / horizontal);
+	const float rise = locShadowStep * aSunDirection.y;
 	const float wx = ux / (ux + uz);
 	const float wz = uz / (ux + uz);
 	const s32 stepX = aSunDirection.x >= 0.0f ? 1 : -1;
