@@ -25,6 +25,7 @@
 class Ice;
 class QC_Image;
 class PLCO_MapOverlay;
+class TVNO_CollisionInstance;
 class TVNO_CollisionObject_Heightfield;
 class TVNO_GetYObject;
 
@@ -115,8 +116,12 @@ public:
 	[[nodiscard]] PLCO_MapOverlay* GetExplosionBrush(s32 aBrushIndex, float aRadius);
 	[[nodiscard]] PLCO_MapOverlay* GetCrater(float aRadius, s32 aBrushIndex, const QC_Vector3f& aPosition, PLCO_MapOverlay* aTemplate);
 	// The ground wreck that anObject (a ground-height object at its place)
-	// leaves at aPosition, named after aModelName and the cell; null when the
-	// object raises no ground there.
+	// leaves at aPosition, cached under aModelName and the cell: the cells
+	// under the object's surface rise towards it, and its texture mask marks
+	// them. Read when made: the "Ground.ObjectWreck..." tuning values of
+	// PLCO_ConsoleDefaults. Null when the object raises no ground there (or
+	// too little: one cell), or, logged, for a missing name or a place that
+	// is not a number.
 	[[nodiscard]] PLCO_MapOverlay* GetGroundWreck(const QC_Vector3f& aPosition, const TVNO_GetYObject& anObject, const char* aModelName);
 	void AddOverlay(PLCO_MapOverlay* anOverlay);
 	// Applies the steps that are due at QI_Time::ourCurrentTime.
@@ -124,7 +129,11 @@ public:
 	// How deep the ground lies below its undeformed height near aPosition
 	// (world units), over the cells within the radius inside the cell
 	// rectangle aRect (first column, first row, last column, last row).
-	[[nodiscard]] float GetDeformationDepth(const QC_Vector3f& aPosition, float aRadius, const s32 aRect[4]) const;
+	// With anObject (a collision shape placed by its instance), a cell counts
+	// only when a sphere of radius 7.5 moved down its vertical, from 300
+	// above the instance's origin to the origin's height, touches the shape.
+	// 0 when no cell counts.
+	[[nodiscard]] float GetDeformationDepth(const QC_Vector3f& aPosition, float aRadius, const s32 aRect[4], const TVNO_CollisionInstance* anObject = nullptr) const;
 	s8 GetOffset(s32 aX, s32 aZ) const { return myOffsetMap[size_t(aX) + size_t(aZ) * size_t(myWidth)]; }
 	s32 GetActiveOverlayCount() const { return s32(myActiveOverlays.size()); }
 
