@@ -1,6 +1,11 @@
 // Ground-height objects: height and normal queries and segment hits, on one
 // object and through the map's object grid with 400 objects placed over a
-// 1,536-unit map, as the map asks them.
+// 1,536-unit map, as the map asks them; and the camera's lowest height over
+// the demo map.
+#include "Ice.h"
+#include "PLCO_Map.h"
+#include "QC_Debug.h"
+#include "QC_ImageFactory.h"
 #include "QC_Vector3.h"
 #include "TVNO_GetYObject.h"
 #include "TVNO_ObjectGrid.h"
@@ -210,3 +215,32 @@ static void BM_GroundSegmentThroughTheGrid(benchmark::State& aState)
 	aState.counters["hit share"] = queries ? double(hits) / double(queries) : 0.0;
 }
 BENCHMARK(BM_GroundSegmentThroughTheGrid);
+
+// The demo map's camera floor at points spread over the map, with camera
+// heights from the ground to high above it (so every blend weight occurs).
+static void BM_GroundCameraMinY(benchmark::State& aState)
+{
+	(void)QC_Debug::Init(nullptr);
+	(void)QC_ImageFactory::Create();
+	Ice* mission = Ice::Create(TVN_DEMO_MAP "/demo_mission.ice");
+	if (!mission || !PLCO_Map::Create(mission))
+	{
+		Ice::Delete(mission);
+		aState.SkipWithError("the demo map did not load");
+		return;
+	}
+	const PLCO_Map* map = PLCO_Map::GetInstance();
+	const std::vector<QC_Vector3f>& points = GetGround().GetPoints();
+	s64 queries = 0;
+	for (auto _ : aState)
+	{
+		const QC_Vector3f& point = points[size_t(queries) % points.size()];
+		const float height = float(queries % 97) * 1.5f;
+		benchmark::DoNotOptimize(map->GetCameraMinY(point.x, point.z, height, 20.0f, 5.0f));
+		++queries;
+	}
+	aState.SetItemsProcessed(queries);
+	PLCO_Map::Release();
+	Ice::Delete(mission);
+}
+BENCHMARK(BM_GroundCameraMinY);

@@ -170,7 +170,10 @@ bool PLCO_Map::PrivInit(const Ice* aMissionData)
 		std::memcpy(myDeformedGrid, myGrid, size_t(myWidth) * size_t(myHeight) * sizeof(u16));
 	}
 	myDeformedField = new TVNO_CollisionObject_Heightfield(myDeformedGrid, myWidth, myHeight, myLargestX, myLargestZ);
-	if (!PrivLoadExplosionBrushes(aMissionData) || !PrivLoadHitEffects(aMissionData) || !PrivLoadRigidGround(aMissionData))
+	if (!PrivLoadExplosionBrushes(aMissionData) || !PrivLoadHitEffects(aMissionData))
+		return false;
+	PrivBuildWaterDistance();
+	if (!PrivLoadRigidGround(aMissionData) || !PrivBuildTerrainMaps())
 		return false;
 	myOffsetMap.assign(size_t(myWidth) * size_t(myHeight), 0);
 	return true;

@@ -25,6 +25,7 @@
 class Ice;
 class QC_Image;
 class PLCO_MapOverlay;
+class TVNO_CollisionInstance;
 class TVNO_CollisionObject_Heightfield;
 class TVNO_GetYObject;
 
@@ -115,8 +116,12 @@ public:
 	[[nodiscard]] PLCO_MapOverlay* GetExplosionBrush(s32 aBrushIndex, float aRadius);
 	[[nodiscard]] PLCO_MapOverlay* GetCrater(float aRadius, s32 aBrushIndex, const QC_Vector3f& aPosition, PLCO_MapOverlay* aTemplate);
 	// The ground wreck that anObject (a ground-height object at its place)
-	// leaves at aPosition, named after aModelName and the cell; null when the
-	// object raises no ground there.
+	// leaves at aPosition, cached under aModelName and the cell: the cells
+	// under the object's surface rise towards it, and its texture mask marks
+	// them. Read when made: the "Ground.ObjectWreck..." tuning values of
+	// PLCO_ConsoleDefaults. Null when the object raises no ground there (or
+	// too little: one cell), or, logged, for a missing name or a place that
+	// is not a number.
 	[[nodiscard]] PLCO_MapOverlay* GetGroundWreck(const QC_Vector3f& aPosition, const TVNO_GetYObject& anObject, const char* aModelName);
 	void AddOverlay(PLCO_MapOverlay* anOverlay);
 	// Applies the steps that are due at QI_Time::ourCurrentTime.
@@ -124,9 +129,30 @@ public:
 	// How deep the ground lies below its undeformed height near aPosition
 	// (world units), over the cells within the radius inside the cell
 	// rectangle aRect (first column, first row, last column, last row).
-	[[nodiscard]] float GetDeformationDepth(const QC_Vector3f& aPosition, float aRadius, const s32 aRect[4]) const;
+	// With anObject (a collision shape placed by its instance), a cell counts
+	// only when a sphere of radius 7.5 moved down its vertical, from 300
+	// above the instance's origin to the origin's height, touches the shape.
+	// 0 when no cell counts.
+	[[nodiscard]] float GetDeformationDepth(const QC_Vector3f& aPosition, float aRadius, const s32 aRect[4], const TVNO_CollisionInstance* anObject = nullptr) const;
 	s8 GetOffset(s32 aX, s32 aZ) const { return myOffsetMap[size_t(aX) + size_t(aZ) * size_t(myWidth)]; }
 	s32 GetActiveOverlayCount() const { return s32(myActiveOverlays.size()); }
+
+	// Diagnostic dump into the user folder (PLCO_Directory), never the
+	// working folder, to compare the ground of a server and a client:
+	// - the high byte of every base-grid sample as an 8-bit image of the
+	//   grid's size (513 x 513 on every map the game ships), pixel (x, z):
+	//   "ds.tga" on the server, "client.tga" on a client, so the client's
+	//   dump leaves the server's "ds.tga" (copied into the client's user
+	//   folder) in place;
+	// - on a client, that image compared with "ds.tga": "diff.tga", 255
+	//   where the two differ and 0 where they agree;
+	// - every registered crater (finished ones too), one line each: "pos
+	//   <first column>, <first row>. size <width>, <height>.
+	//   myMaxNegativeOffsetAfterDeform <deepest offset>. ", into "server.txt"
+	//   or "client.txt".
+	// False, logged, when a file cannot be written or a client finds no
+	// "ds.tga" of its grid's size (the other files are written all the same).
+	bool WriteDiagnostics(bool aClientFlag) const;
 
 	const DirectionalLight& GetDirectionalLight() const { return myLight; }
 	float GetWaterLevel() const { return myWaterLevel; }
@@ -139,6 +165,34 @@ public:
 	float GetLargestX() const { return myLargestX; }
 	float GetLargestZ() const { return myLargestZ; }
 	const s32* GetPlayableArea() const { return myPlayableArea; }
+
+	// Maps derived from the heights of the deformable grid (the base grid
+	// without one) when Init runs; see PLCO_MapTerrain.cpp for the rules.
+	// The distance from (aX, aZ) to the nearest water, in half-resolution
+	// cells (6 world units): 0 on water, at most 100.
+	[[nodiscard]] s32 GetWaterDistance(float aX, float aZ) const;
+	// The terrain shadow on a grid cell (clamped to the grid): 0 lit, 1 in
+	// full shadow, between at the soft edge.
+	[[nodiscard]] float GetShadow(const s32 aCell[2]) const;
+	// The lowest height (world units) a camera at aCameraHeight may take
+	// over (aX, aZ): the detailed ground low down, the smoothed coarse
+	// terrain high up, blended between by the margins.
+	[[nodiscard]] float GetCameraMinY(float aX, float aZ, float aCameraHeight, float anUpperMargin, float aLowerMargin) const;
+	const u8* GetWaterDistanceMap() const { return myWaterDistance.data(); }
+	s32 GetCameraMapSide() const { return myCameraMapSide; }
+	// n x n samples each: widened and smoothed, and the block maxima.
+	const u16* GetCameraMap() const { return myCameraMap.data(); }
+	const u16* GetCameraBlockMap() const { return myCameraBlockMap.data(); }
+	// The builders behind those maps, on any grid (anObjects may be null).
+	// The water-distance map is (aWidth / 2) x (aHeight / 2); the shadow
+	// maps are aWidth x aHeight from the unit sun direction (false without a
+	// grid or with a direction that is not a number); the camera maps are
+	// n x n with n = aWidth / 2.
+	static void BuildWaterDistance(const u16* aGrid, s32 aWidth, s32 aHeight, float aWaterLevel, std::vector<u8>& aDistances);
+	[[nodiscard]] static bool BuildShadow(const u16* aGrid, s32 aWidth, s32 aHeight, const QC_Vector3f& aSunDirection, std::vector<u8>& aHeights, std::vector<u8>& aSoftness);
+	static void BuildCameraMaps(const u16* aGrid, s32 aWidth, s32 aHeight, const TVNO_ObjectGrid* anObjects, std::vector<u16>& aSmoothed, std::vector<u16>& aBlockMaxima);
+	// The shadow of one sample from its ground sample and its two shadow bytes.
+	[[nodiscard]] static float ShadowOf(u16 aGroundSample, u8 aShadowHeight, u8 aSoftness);
 
 private:
 	struct Brush
@@ -212,4 +266,15 @@ private:
 	u32 myLastChangeFrame = 0;
 	float myLastStepTime = 0.0f;
 	s32 myReferenceCount = 0;
+	// Derived from the heights (PLCO_MapTerrain.cpp).
+	void PrivBuildWaterDistance();
+	[[nodiscard]] bool PrivBuildTerrainMaps();
+	std::vector<u8> myWaterDistance;
+	s32 myWaterDistanceWidth = 0;
+	s32 myWaterDistanceHeight = 0;
+	std::vector<u8> myShadowHeights;
+	std::vector<u8> myShadowSoftness;
+	std::vector<u16> myCameraMap;
+	std::vector<u16> myCameraBlockMap;
+	s32 myCameraMapSide = 0;
 };

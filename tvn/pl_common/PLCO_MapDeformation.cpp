@@ -1,19 +1,26 @@
-// The map's terrain deformation: explosion brush templates, craters, and
-// their application to both height grids in eight steps.
+// The map's terrain deformation: explosion brush templates, craters, their
+// application to both height grids in eight steps, and the depth of the
+// deformed ground. Ground wrecks are in PLCO_MapWreck.cpp.
 #include "PLCO_Map.h"
 
 #include "PLCO_MapOverlay.h"
 #include "QC_Image.h"
 #include "QI_Time.h"
+#include "TVNO_CollisionInstance.h"
 #include "TVNO_CollisionObject_Heightfield.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace
 {
 	s32 locDeformationLimit = PLCO_Map::ourDefaultDeformationLimit;
 	constexpr float locStepInterval = 0.1f;
+	// The vertical a cell is tested along against a collision object, and the
+	// radius of the sphere swept down it.
+	constexpr float locObjectTestHeight = 300.0f;
+	constexpr float locObjectTestRadius = 7.5f;
 }
 
 void PLCO_Map::SetDeformationLimit(s32 aLimit)
@@ -208,8 +215,10 @@ void PLCO_Map::UpdateDeformations()
 	}
 }
 
-float PLCO_Map::GetDeformationDepth(const QC_Vector3f& aPosition, float aRadius, const s32 aRect[4]) const
+float PLCO_Map::GetDeformationDepth(const QC_Vector3f& aPosition, float aRadius, const s32 aRect[4], const TVNO_CollisionInstance* anObject) const
 {
+	if (!std::isfinite(aPosition.x) || !std::isfinite(aPosition.z))
+		return 0.0f;
 	s32 cell[2];
 	WorldToCell(aPosition, cell);
 	const s32 reach = std::max(s32(std::clamp(aRadius / 3.0f, 0.0f, 1000.0f)), 1);
@@ -217,21 +226,23 @@ float PLCO_Map::GetDeformationDepth(const QC_Vector3f& aPosition, float aRadius,
 	const s32 z0 = std::max({cell[1] - reach, aRect[1], 0});
 	const s32 x1 = std::min({cell[0] + reach, aRect[2], myWidth - 1});
 	const s32 z1 = std::min({cell[1] + reach, aRect[3], myHeight - 1});
+	const float originY = anObject ? anObject->GetPosition().y : 0.0f;
 	bool anyFlag = false;
 	s32 smallest = 0;
 	for (s32 z = z0; z <= z1; ++z)
 		for (s32 x = x0; x <= x1; ++x)
 		{
+			if (anObject)
+			{
+				const QC_Vector3f top(3.0f * float(x), originY + locObjectTestHeight, 3.0f * float(z));
+				const QC_Vector3f bottom(top.x, originY, top.z);
+				if (!anObject->IntersectSphere(top, bottom, locObjectTestRadius))
+					continue;
+			}
 			const s32 offset = GetOffset(x, z);
 			if (!anyFlag || offset < smallest)
 				smallest = offset;
 			anyFlag = true;
 		}
 	return anyFlag ? float(-smallest) / 16.0f : 0.0f;
-}
-
-// Ground wrecks are not made yet: no prop leaves one.
-PLCO_MapOverlay* PLCO_Map::GetGroundWreck(const QC_Vector3f&, const TVNO_GetYObject&, const char*)
-{
-	return nullptr;
 }

@@ -1,8 +1,8 @@
 // One deformation of the terrain: a small grid of signed height changes over
 // a rectangle of map cells (a crater, the explosion brush template a crater is
 // cut from, or a prop's ground wreck). Deformations are made and shared
-// through a cache keyed by name (see PLCO_Map's GetExplosionBrush and
-// GetCrater), registered with PLCO_Map::AddOverlay and applied by
+// through a cache keyed by name (see PLCO_Map's GetExplosionBrush,
+// GetCrater and GetGroundWreck), registered with PLCO_Map::AddOverlay and applied by
 // PLCO_Map::UpdateDeformations in eight steps.
 //
 // Ownership: reference counted, 1 at creation. Whoever gets one from the map

@@ -27,7 +27,7 @@ TEST(QC_Assert, AssertionsReplaceTheLastRunsCrashLogThenAppendWithTheirTrace)
 	std::regex trace("QC_Assert\\(\\): Error [^\r]*QC_Assert\\.cpp \\([0-9]+\\): QC_Assert\\(char const\\*, int, char const\\*\\)\r\n"
 					 "[^\r]*QC_CrashHelper\\.cpp \\([0-9]+\\): [^\r]*CrashHelperAsserts\\(\\)\r\n");
 	EXPECT_EQ(std::distance(std::sregex_iterator(log.begin(), log.end(), trace), std::sregex_iterator()), 2) << log;
-	std::regex plainTrace("\\] /[^\r]*QC_Assert\\.cpp \\([0-9]+\\): QC_Assert\\(char const\\*, int, char const\\*\\)\r\n"
+	std::regex plainTrace("\\] [^\r:]*QC_Assert\\.cpp \\([0-9]+\\): QC_Assert\\(char const\\*, int, char const\\*\\)\r\n"
 						  "[^\r]*QC_CrashHelper\\.cpp \\([0-9]+\\): [^\r]*CrashHelperAsserts\\(\\)\r\n");
 	EXPECT_EQ(std::distance(std::sregex_iterator(log.begin(), log.end(), plainTrace), std::sregex_iterator()), 2) << log;
 }
