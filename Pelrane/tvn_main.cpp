@@ -98,7 +98,7 @@ namespace
 		const PLCO_Map::DirectionalLight& sun = aMap.GetDirectionalLight();
 		std::printf("  %-24s direction (%.3f, %.3f, %.3f), colour (%.2f, %.2f, %.2f), overbright %.2f\n", "sun",
 			sun.myDirection.x, sun.myDirection.y, sun.myDirection.z, sun.myRed, sun.myGreen, sun.myBlue, sun.myOverbrightFactor);
-		const float points[][2] = {{0.0f, 0.0f}, {900.0f, 600.0f}, {360.0f, 1200.0f}, {450.0f, 1200.0f}, {1536.0f, 1536.0f}};
+		const float points[][2] = {{0.0f, 0.0f}, {900.0f, 600.0f}, {360.0f, 1200.0f}, {415.5f, 1201.5f}, {1536.0f, 1536.0f}};
 		for (const auto& point : points)
 			std::printf("  ground at (%6.1f, %6.1f)   %.3f (with objects %.3f, with water %.3f)\n", point[0], point[1],
 				aMap.GetGroundY(point[0], point[1], false, false), aMap.GetGroundY(point[0], point[1], false, true),

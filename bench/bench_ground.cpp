@@ -1,13 +1,27 @@
 // Ground-height objects: height and normal queries and segment hits, on one
 // object and through the map's object grid with 400 objects placed over a
-// 1,536-unit map, as the map asks them.
+// 1,536-unit map, as the map asks them; and the camera's lowest height over
+// the demo map.
+#include "Ice.h"
+#include "PLCO_DataDirectory.h"
+#include "PLCO_Map.h"
+#include "PLCO_MissionInfo.h"
+#include "QC_Debug.h"
+#include "QC_ImageFactory.h"
 #include "QC_Vector3.h"
+#include "TVNO_GameSetup.h"
 #include "TVNO_GetYObject.h"
 #include "TVNO_ObjectGrid.h"
+#include "TVNO_RoleManager.h"
+#include "ZadivToIce.h"
+
+#include "PLCO_DemoSources.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -23,6 +37,55 @@ namespace
 	{
 		return std::string(TVN_GROUND_FIXTURES) + "/" + aName;
 	}
+
+	// The demo data's harbor mission and its map, loaded as the game loads
+	// them from a copy of the demo sources in a temporary folder (compiled on
+	// load), for as long as the object lives.
+	class DemoMission
+	{
+	public:
+		DemoMission()
+		{
+			namespace fs = std::filesystem;
+			std::error_code error;
+			myPreviousFolder = fs::current_path(error);
+			std::string folder = (fs::temp_directory_path(error) / "tvnbenchXXXXXX").string();
+			if (!mkdtemp(folder.data()))
+				return;
+			myFolder = folder;
+			PLCO_CopyDemoSources(myFolder);
+			fs::current_path(myFolder, error);
+			ZadivToIce::Install();
+			const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
+			myLoadedFlag = directory && TVNO_RoleManager::Create(directory->GetDataRoot())
+				&& myMission.Init("maps/harbor/harbor.ice", nullptr, Ice::GetMember(directory->GetDataRoot(), "myUpkeepLevels", Ice::FAIL_LOG), "")
+				&& PLCO_Map::Create(myMission);
+		}
+		~DemoMission()
+		{
+			if (myLoadedFlag)
+				PLCO_Map::Release();
+			myMission.Clear();
+			TVNO_RoleManager::Destroy();
+			PLCO_DataDirectory::Destroy();
+			ZadivToIce::Uninstall();
+			std::error_code ignored;
+			std::filesystem::current_path(myPreviousFolder, ignored);
+			if (!myFolder.empty())
+				std::filesystem::remove_all(myFolder, ignored);
+		}
+		DemoMission(const DemoMission&) = delete;
+		DemoMission& operator=(const DemoMission&) = delete;
+
+		bool IsLoaded() const { return myLoadedFlag; }
+
+	private:
+		std::filesystem::path myPreviousFolder;
+		std::string myFolder;
+		TVNO_GameSetup mySettings;
+		PLCO_MissionInfo myMission{&mySettings};
+		bool myLoadedFlag = false;
+	};
 
 	// The objects, the grid that lists them and a fixed set of query points.
 	class Ground
@@ -210,3 +273,29 @@ static void BM_GroundSegmentThroughTheGrid(benchmark::State& aState)
 	aState.counters["hit share"] = queries ? double(hits) / double(queries) : 0.0;
 }
 BENCHMARK(BM_GroundSegmentThroughTheGrid);
+
+// The demo map's camera floor at points spread over the map, with camera
+// heights from the ground to high above it (so every blend weight occurs).
+static void BM_GroundCameraMinY(benchmark::State& aState)
+{
+	(void)QC_Debug::Init(nullptr);
+	(void)QC_ImageFactory::Create();
+	DemoMission demo;
+	if (!demo.IsLoaded())
+	{
+		aState.SkipWithError("the demo map did not load");
+		return;
+	}
+	const PLCO_Map* map = PLCO_Map::GetInstance();
+	const std::vector<QC_Vector3f>& points = GetGround().GetPoints();
+	s64 queries = 0;
+	for (auto _ : aState)
+	{
+		const QC_Vector3f& point = points[size_t(queries) % points.size()];
+		const float height = float(queries % 97) * 1.5f;
+		benchmark::DoNotOptimize(map->GetCameraMinY(point.x, point.z, height, 20.0f, 5.0f));
+		++queries;
+	}
+	aState.SetItemsProcessed(queries);
+}
+BENCHMARK(BM_GroundCameraMinY);

@@ -1,5 +1,7 @@
 # One static library per folder of the layout. Sources are the folder's *.cpp
 # files; tests are tests/*.cpp beside them, built into one GoogleTest binary.
+# Every test binary also sees the framework's shared test helpers
+# (framework/qcommon2/tests: LogCapture.h, TestTempFolder.h, ...).
 #
 #   tvn_library(NAME qcommon2 DEPS ... [SYSTEM_DEPS ...] [TEST_DEPS ...]
 #               [TEST_ENV_MODES "label=VAR=value" ...])
@@ -17,7 +19,7 @@ function(tvn_library)
   if(_tests)
     set(_t ${L_NAME}_tests)
     add_executable(${_t} ${_tests})
-    target_include_directories(${_t} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+    target_include_directories(${_t} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/framework/qcommon2/tests)
     target_link_libraries(${_t} PRIVATE ${L_NAME} ${L_TEST_DEPS} GTest::gtest GTest::gtest_main)
     target_compile_definitions(${_t} PRIVATE
       TVN_SOURCE_DIR="${PROJECT_SOURCE_DIR}"

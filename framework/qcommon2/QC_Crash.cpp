@@ -389,21 +389,7 @@ namespace
 	// The text of /proc/self/maps in ourMaps (cut to its size); its length.
 	std::size_t PrivReadMaps()
 	{
-		int file = open("/proc/self/maps", O_RDONLY | O_CLOEXEC);
-		if (file < 0)
-			return 0;
-		std::size_t length = 0;
-		while (length < sizeof(ourMaps))
-		{
-			ssize_t got = read(file, ourMaps + length, sizeof(ourMaps) - length);
-			if (got < 0 && errno == EINTR)
-				continue;
-			if (got <= 0)
-				break;
-			length += std::size_t(got);
-		}
-		close(file);
-		return length;
+		return QC_ReadSmallFile("/proc/self/maps", ourMaps, sizeof(ourMaps));
 	}
 
 	struct MapLine

@@ -8,6 +8,30 @@
 
 namespace
 {
+	// Runs aPasses passes of aPass(from, to) that each read one buffer of
+	// aSize bytes and write the other, starting from aData; the last pass's
+	// output ends in aData. With aSeedFlag the second buffer starts as a copy
+	// of aData, for passes that write only part of it.
+	template <typename Pass>
+	void PrivRunPasses(u8* aData, std::size_t aSize, s32 aPasses, bool aSeedFlag, Pass aPass)
+	{
+		u8* other = static_cast<u8*>(QC_Malloc(aSize));
+		if (aSeedFlag)
+			std::memcpy(other, aData, aSize);
+		u8* from = aData;
+		u8* to = other;
+		for (s32 pass = 0; pass < aPasses; ++pass)
+		{
+			aPass(from, to);
+			u8* keep = from;
+			from = to;
+			to = keep;
+		}
+		if (aPasses % 2)
+			std::memcpy(aData, other, aSize);
+		QC_Free(other);
+	}
+
 	// A float colour value to a byte: truncated, clamped to 0..255 (NaN is 0).
 	u8 PrivToByte(f32 aValue)
 	{
@@ -677,13 +701,8 @@ bool QC_Image::Blur(s32 aRegionWidth, s32 aRegionHeight, s32 aPasses)
 		return true;
 	s32 regionWidth = aRegionWidth < 0 ? 0 : (aRegionWidth > myWidth ? myWidth : aRegionWidth);
 	s32 regionHeight = aRegionHeight < 0 ? 0 : (aRegionHeight > myHeight ? myHeight : aRegionHeight);
-	u8* other = static_cast<u8*>(QC_Malloc(std::size_t(mySize)));
-	if (regionWidth < myWidth || regionHeight < myHeight)
-		std::memcpy(other, myData, std::size_t(mySize));
-	u8* from = myData;
-	u8* to = other;
-	std::size_t stride = std::size_t(myWidth) * std::size_t(myBytesPerPixel);
-	for (s32 pass = 0; pass < aPasses; ++pass)
+	const std::size_t stride = std::size_t(myWidth) * std::size_t(myBytesPerPixel);
+	PrivRunPasses(myData, std::size_t(mySize), aPasses, regionWidth < myWidth || regionHeight < myHeight, [&](const u8* from, u8* to)
 	{
 		for (s32 y = 0; y < regionHeight; ++y)
 		{
@@ -705,13 +724,7 @@ bool QC_Image::Blur(s32 aRegionWidth, s32 aRegionHeight, s32 aPasses)
 				}
 			}
 		}
-		u8* keep = from;
-		from = to;
-		to = keep;
-	}
-	if (aPasses % 2)
-		std::memcpy(myData, other, std::size_t(mySize));
-	QC_Free(other);
+	});
 	return true;
 }
 
@@ -722,13 +735,10 @@ bool QC_Image::FillKeyedPixels(u32 aKeyColour, s32 aPasses)
 	u8 key[4] = {u8(aKeyColour), u8(aKeyColour >> 8), u8(aKeyColour >> 16), u8(aKeyColour >> 24)};
 	for (s32 i = myBytesPerPixel; i < 4; ++i)
 		key[i] = 0;
-	std::size_t pixelBytes = std::size_t(myBytesPerPixel);
-	u8* other = static_cast<u8*>(QC_Malloc(std::size_t(mySize)));
-	u8* from = myData;
-	u8* to = other;
-	std::size_t stride = std::size_t(myWidth) * pixelBytes;
+	const std::size_t pixelBytes = std::size_t(myBytesPerPixel);
+	const std::size_t stride = std::size_t(myWidth) * pixelBytes;
 	static const s32 ourNeighbours[4][2] = {{0, -1}, {-1, 0}, {1, 0}, {0, 1}};
-	for (s32 pass = 0; pass < aPasses; ++pass)
+	PrivRunPasses(myData, std::size_t(mySize), aPasses, false, [&](const u8* from, u8* to)
 	{
 		for (s32 y = 0; y < myHeight; ++y)
 		{
@@ -756,13 +766,7 @@ bool QC_Image::FillKeyedPixels(u32 aKeyColour, s32 aPasses)
 					out[c] = u8(sum[c] / found);
 			}
 		}
-		u8* keep = from;
-		from = to;
-		to = keep;
-	}
-	if (aPasses % 2)
-		std::memcpy(myData, other, std::size_t(mySize));
-	QC_Free(other);
+	});
 	return true;
 }
 

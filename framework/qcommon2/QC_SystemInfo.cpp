@@ -51,21 +51,8 @@ namespace
 	// safe inside a signal handler.
 	bool PrivReadProcKilobytes(const char* aPath, const char* aKey, u64& aValueOut)
 	{
-		int file = open(aPath, O_RDONLY | O_CLOEXEC);
-		if (file < 0)
-			return false;
 		char text[PROC_FILE_SIZE];
-		std::size_t length = 0;
-		while (length < sizeof(text) - 1)
-		{
-			ssize_t got = read(file, text + length, sizeof(text) - 1 - length);
-			if (got < 0 && errno == EINTR)
-				continue;
-			if (got <= 0)
-				break;
-			length += std::size_t(got);
-		}
-		close(file);
+		const u32 length = QC_ReadSmallFile(aPath, text, sizeof(text) - 1);
 		text[length] = 0;
 
 		std::size_t keyLength = std::strlen(aKey);
@@ -216,6 +203,25 @@ namespace
 		freelocale(userLocale);
 		return aOut;
 	}
+}
+
+u32 QC_ReadSmallFile(const char* aPath, char* aBuffer, u32 aSize)
+{
+	int file = open(aPath, O_RDONLY | O_CLOEXEC);
+	if (file < 0)
+		return 0;
+	u32 length = 0;
+	while (length < aSize)
+	{
+		ssize_t got = read(file, aBuffer + length, aSize - length);
+		if (got < 0 && errno == EINTR)
+			continue;
+		if (got <= 0)
+			break;
+		length += u32(got);
+	}
+	close(file);
+	return length;
 }
 
 void QC_GetMemoryStatusText(char* aOut, u32 aLength)

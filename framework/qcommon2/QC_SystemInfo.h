@@ -10,6 +10,11 @@
 
 #include "QC_Types.h"
 
+// Reads the file aPath (a /proc file, say) into aBuffer, up to aSize bytes
+// and without terminator; the number of bytes read, 0 when it does not open.
+// Only open, read and close: safe inside a signal handler.
+u32 QC_ReadSmallFile(const char* aPath, char* aBuffer, u32 aSize);
+
 // "Virtual mem: %d/%d MB, Physical mem: %d/%d MB\n\n": available and total
 // address space of the process, then available and total physical memory.
 // Cut to aLength bytes, terminator included.

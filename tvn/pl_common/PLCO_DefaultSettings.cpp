@@ -1,8 +1,10 @@
 #include "PLCO_DefaultSettings.h"
 
+#include "Ice.h"
+
 namespace
 {
-	const Ice* ourDefaultSettings = nullptr;
+	Ice* ourDefaultSettings = nullptr;
 }
 
 const Ice* PLCO_DefaultSettings::Get()
@@ -10,7 +12,12 @@ const Ice* PLCO_DefaultSettings::Get()
 	return ourDefaultSettings;
 }
 
-void PLCO_DefaultSettings::Set(const Ice* aRoot)
+void PLCO_DefaultSettings::Set(Ice* aRoot)
 {
 	ourDefaultSettings = aRoot;
+}
+
+void PLCO_DefaultSettings::Release()
+{
+	Ice::DeleteOwned(&ourDefaultSettings);
 }

@@ -1,9 +1,9 @@
 // The default settings file: the compiled data file named by the data root's
 // "myDefaultSettingsFile" (default volumes, interface switches, the default
-// key bindings "myKeyboardActions", ...). Start-up loads it and the profile
-// manager owns it; this is the one process-wide pointer through which the
-// options and bindings read it. The pointer is not owned here: the owner
-// clears it (Set(nullptr)) before it deletes the file.
+// key bindings "myKeyboardActions", ...). Start-up loads it and hands it over
+// with Set; this is the one process-wide pointer through which the options
+// and bindings read it. The profile manager owns the file from then on: its
+// destructor calls Release, which clears the pointer and deletes the file.
 //
 // Main thread only.
 #pragma once
@@ -15,5 +15,9 @@ class PLCO_DefaultSettings
 public:
 	// The loaded file's root, or null when none is loaded.
 	static const Ice* Get();
-	static void Set(const Ice* aRoot);
+	// Makes aRoot (null for none) the default settings file. A file set
+	// before is neither deleted nor read any more.
+	static void Set(Ice* aRoot);
+	// Clears the pointer and deletes the file it named (nothing when none).
+	static void Release();
 };

@@ -182,8 +182,10 @@ bool PLCO_Map::PrivInit(const PLCO_MissionInfo& aMission)
 		std::memcpy(myDeformedGrid, myGrid, size_t(myWidth) * size_t(myHeight) * sizeof(u16));
 	}
 	myDeformedField = new TVNO_CollisionObject_Heightfield(myDeformedGrid, myWidth, myHeight, myLargestX, myLargestZ);
-	if (!PrivAddHeightOverrides(aMission) || !PrivLoadExplosionBrushes(aMission) || !PrivLoadHitEffects(aMission)
-		|| !PrivLoadRigidGround(aMission))
+	if (!PrivAddHeightOverrides(aMission) || !PrivLoadExplosionBrushes(aMission) || !PrivLoadHitEffects(aMission))
+		return false;
+	PrivBuildWaterDistance();
+	if (!PrivLoadRigidGround(aMission) || !PrivBuildTerrainMaps())
 		return false;
 	myOffsetMap.assign(size_t(myWidth) * size_t(myHeight), 0);
 	return true;

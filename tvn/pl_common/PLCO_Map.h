@@ -181,6 +181,34 @@ public:
 	// The explosion types file the mission names (or the default name).
 	const char* GetExplosionTypesFile() const { return myExplosionTypesFile.c_str(); }
 
+	// Maps derived from the heights of the deformable grid (the base grid
+	// without one) when Init runs; see PLCO_MapTerrain.cpp for the rules.
+	// The distance from (aX, aZ) to the nearest water, in half-resolution
+	// cells (6 world units): 0 on water, at most 100.
+	[[nodiscard]] s32 GetWaterDistance(float aX, float aZ) const;
+	// The terrain shadow on a grid cell (clamped to the grid): 0 lit, 1 in
+	// full shadow, between at the soft edge.
+	[[nodiscard]] float GetShadow(const s32 aCell[2]) const;
+	// The lowest height (world units) a camera at aCameraHeight may take
+	// over (aX, aZ): the detailed ground low down, the smoothed coarse
+	// terrain high up, blended between by the margins.
+	[[nodiscard]] float GetCameraMinY(float aX, float aZ, float aCameraHeight, float anUpperMargin, float aLowerMargin) const;
+	const u8* GetWaterDistanceMap() const { return myWaterDistance.data(); }
+	s32 GetCameraMapSide() const { return myCameraMapSide; }
+	// n x n samples each: widened and smoothed, and the block maxima.
+	const u16* GetCameraMap() const { return myCameraMap.data(); }
+	const u16* GetCameraBlockMap() const { return myCameraBlockMap.data(); }
+	// The builders behind those maps, on any grid (anObjects may be null).
+	// The water-distance map is (aWidth / 2) x (aHeight / 2); the shadow
+	// maps are aWidth x aHeight from the unit sun direction (false without a
+	// grid or with a direction that is not a number); the camera maps are
+	// n x n with n = aWidth / 2.
+	static void BuildWaterDistance(const u16* aGrid, s32 aWidth, s32 aHeight, float aWaterLevel, std::vector<u8>& aDistances);
+	[[nodiscard]] static bool BuildShadow(const u16* aGrid, s32 aWidth, s32 aHeight, const QC_Vector3f& aSunDirection, std::vector<u8>& aHeights, std::vector<u8>& aSoftness);
+	static void BuildCameraMaps(const u16* aGrid, s32 aWidth, s32 aHeight, const TVNO_ObjectGrid* anObjects, std::vector<u16>& aSmoothed, std::vector<u16>& aBlockMaxima);
+	// The shadow of one sample from its ground sample and its two shadow bytes.
+	[[nodiscard]] static float ShadowOf(u16 aGroundSample, u8 aShadowHeight, u8 aSoftness);
+
 private:
 	struct Brush
 	{
@@ -257,4 +285,15 @@ private:
 	u32 myLastChangeFrame = 0;
 	float myLastStepTime = 0.0f;
 	s32 myReferenceCount = 0;
+	// Derived from the heights (PLCO_MapTerrain.cpp).
+	void PrivBuildWaterDistance();
+	[[nodiscard]] bool PrivBuildTerrainMaps();
+	std::vector<u8> myWaterDistance;
+	s32 myWaterDistanceWidth = 0;
+	s32 myWaterDistanceHeight = 0;
+	std::vector<u8> myShadowHeights;
+	std::vector<u8> myShadowSoftness;
+	std::vector<u16> myCameraMap;
+	std::vector<u16> myCameraBlockMap;
+	s32 myCameraMapSide = 0;
 };

@@ -29,9 +29,13 @@ namespace
 	constexpr s32 locBlockSize = 64;
 	constexpr s32 locBlocksPerSide = 8;
 
+	// The pass counts read are kept within 0 and this, so that the margin
+	// (their sum) stays in range whatever a console sets.
+	constexpr s32 locMostPasses = 255;
+
 	s32 locTuning(const char* aName)
 	{
-		return std::max(PLCO_ConsoleDefaults::GetInt(aName), 0);
+		return std::clamp(PLCO_ConsoleDefaults::GetInt(aName), 0, locMostPasses);
 	}
 
 	bool locFinite(const QC_Vector3f& aPoint)

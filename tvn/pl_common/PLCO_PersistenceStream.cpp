@@ -1,5 +1,6 @@
 #include "PLCO_PersistenceStream.h"
 
+#include "PLCO_FindNamed.h"
 #include "PLCO_PersistentDynamicMember.h"
 #include "PLCO_PersistentMember.h"
 #include "QC_Debug.h"
@@ -26,19 +27,6 @@ namespace
 			return true;
 		delete anItem;
 		return false;
-	}
-
-	template <typename R>
-	const R* PrivFindRecord(const QC_GrowingArray<R*>& aList, const char* aName)
-	{
-		if (!aName)
-			return nullptr;
-		for (s32 i = 0; i < aList.Count(); ++i)
-		{
-			if (std::strcmp(aList[i]->myName, aName) == 0)
-				return aList[i];
-		}
-		return nullptr;
 	}
 }
 
@@ -410,27 +398,27 @@ bool PLCO_PersistenceDatabaseReadLump::PrivReadMember(PLCO_PersistenceStreamRead
 
 const PLCO_PersistenceDatabaseReadLump::MemoryRecord* PLCO_PersistenceDatabaseReadLump::FindMemoryRecord(const char* aName) const
 {
-	return PrivFindRecord(myMemoryRecords, aName);
+	return PLCO_FindNamed(myMemoryRecords, aName);
 }
 
 const PLCO_PersistenceDatabaseReadLump::StringRecord* PLCO_PersistenceDatabaseReadLump::FindStringRecord(const char* aName) const
 {
-	return PrivFindRecord(myStringRecords, aName);
+	return PLCO_FindNamed(myStringRecords, aName);
 }
 
 const PLCO_PersistenceDatabaseReadLump::LocStringRecord* PLCO_PersistenceDatabaseReadLump::FindLocStringRecord(const char* aName) const
 {
-	return PrivFindRecord(myLocStringRecords, aName);
+	return PLCO_FindNamed(myLocStringRecords, aName);
 }
 
 const PLCO_PersistenceDatabaseReadLump::PointerRecord* PLCO_PersistenceDatabaseReadLump::FindPointerRecord(const char* aName) const
 {
-	return PrivFindRecord(myPointerRecords, aName);
+	return PLCO_FindNamed(myPointerRecords, aName);
 }
 
 const PLCO_PersistenceDatabaseReadLump::TimeRecord* PLCO_PersistenceDatabaseReadLump::FindTimeRecord(const char* aName) const
 {
-	return PrivFindRecord(myTimeRecords, aName);
+	return PLCO_FindNamed(myTimeRecords, aName);
 }
 
 const PLCO_PersistentDynamicMember* PLCO_PersistenceDatabaseReadLump::GetDynamicMember(s32 anIndex) const

@@ -1,5 +1,6 @@
 #include "PLCO_PersistentDynamicMember.h"
 
+#include "PLCO_FindNamed.h"
 #include "PLCO_PersistenceStream.h"
 #include "QC_StringUtil.h"
 
@@ -11,19 +12,6 @@ namespace
 	constexpr s32 LIST_STEP = 4;
 	// "%.9g" of any float, sign, exponent and terminator included.
 	constexpr u32 NUMBER_TEXT_SIZE = 32;
-
-	template <typename E>
-	const E* PrivFindEntry(const QC_GrowingArray<E*>& aList, const char* aName)
-	{
-		if (!aName)
-			return nullptr;
-		for (s32 i = 0; i < aList.Count(); ++i)
-		{
-			if (std::strcmp(aList[i]->myName, aName) == 0)
-				return aList[i];
-		}
-		return nullptr;
-	}
 
 	template <typename E>
 	void PrivAppend(QC_GrowingArray<E*>& aList, E* anEntry)
@@ -107,7 +95,7 @@ void PLCO_PersistentDynamicMember::AddPointer(const char* aName, const char* aTa
 
 const char* PLCO_PersistentDynamicMember::GetParameter(const char* aName) const
 {
-	const Parameter* parameter = PrivFindEntry(myParameters, aName);
+	const Parameter* parameter = PLCO_FindNamed(myParameters, aName);
 	return parameter ? parameter->myValue.GetText() : nullptr;
 }
 
@@ -128,13 +116,13 @@ bool PLCO_PersistentDynamicMember::GetBoolParameter(const char* aName) const
 
 const char16_t* PLCO_PersistentDynamicMember::GetTextParameter() const
 {
-	const LocStringParameter* parameter = PrivFindEntry(myLocStringParameters, "myText");
+	const LocStringParameter* parameter = PLCO_FindNamed(myLocStringParameters, "myText");
 	return parameter ? parameter->myValue.GetText() : nullptr;
 }
 
 const PLCO_PersistentDynamicMember::Pointer* PLCO_PersistentDynamicMember::GetPointer(const char* aName) const
 {
-	return PrivFindEntry(myPointers, aName);
+	return PLCO_FindNamed(myPointers, aName);
 }
 
 bool PLCO_PersistentDynamicMember::Write(QF_File& aFile) const

@@ -57,7 +57,8 @@ namespace
 }
 
 PLCO_Profile::PLCO_Profile(TVNO_SaveGameManager* aSaveGameManager)
-	: myLastSelectedDifficulty(1)
+	: myStartingUnits(PLCO_StartingUnitSet::ourFileName)
+	, myLastSelectedDifficulty(1)
 	, myHaveDisplayedVoipWarningFlag(false)
 	, myHasDetectedSAFlag(false)
 	, mySpare(0)

@@ -9,9 +9,14 @@
 // (PLCO_GameOptions, PLCO_ControllerOptions) that Save and Load write and
 // read with the profile; the account settings are lines of the profile file.
 //
-// Ownership: the profile owns its campaign list and the option objects; the save-game manager given
-// at construction is the caller's and must outlive the profile. Campaign
-// pointers it returns live until the next LoadCampaigns.
+// The starting unit lists (PLCO_StartingUnitSet) are read from
+// "startingunits.ice" in the working folder when the profile is constructed;
+// a file that does not load leaves them empty. They are not stored.
+//
+// Ownership: the profile owns its campaign list, the option objects and the
+// starting units; the save-game manager given at construction is the
+// caller's and must outlive the profile. Campaign pointers it returns live
+// until the next LoadCampaigns.
 // Threads: main thread only.
 // Failure: Save is false only when the profile file cannot be written; Load
 // is false when the file is missing or lacks the byte-order mark, in which
@@ -23,6 +28,7 @@
 #include "PLCO_CampaignList.h"
 #include "PLCO_ControllerOptions.h"
 #include "PLCO_GameOptions.h"
+#include "PLCO_StartingUnitSet.h"
 #include "QC_Str.h"
 #include "QC_Types.h"
 
@@ -67,6 +73,7 @@ public:
 	PLCO_GameOptions& GetGameOptions() { return myGameOptions; }
 	PLCO_ControllerOptions& GetControllerOptions() { return myControllerOptions; }
 	PLCO_AccountSettings& GetAccountSettings() { return myAccountSettings; }
+	const PLCO_StartingUnitSet& GetStartingUnits() const { return myStartingUnits; }
 	const char16_t* GetPlayerName() const { return myPlayerName; }
 	void SetPlayerName(const char16_t* aName) { myPlayerName = aName ? aName : u""; }
 	const char16_t* GetLastGameName() const { return myLastGameName; }
@@ -98,6 +105,7 @@ private:
 	QC_Str<char16_t> myLANPlayerName;
 	QC_Str<char16_t> myPlayerLabel;
 	QC_Str<char16_t> myResumeSaveName;
+	PLCO_StartingUnitSet myStartingUnits;
 	s32 myLastSelectedDifficulty;
 	bool myHaveDisplayedVoipWarningFlag;
 	bool myHasDetectedSAFlag;

@@ -1,5 +1,6 @@
 #include "PLCO_ProfileManager.h"
 
+#include "PLCO_DefaultSettings.h"
 #include "QC_Debug.h"
 
 PLCO_ProfileManager::PLCO_ProfileManager(TVNO_SaveGameManager* aSaveGameManager, const char* aCampaignFile, const char16_t* aDefaultProfileName, const char16_t* aDefaultGameName)
@@ -11,7 +12,10 @@ PLCO_ProfileManager::PLCO_ProfileManager(TVNO_SaveGameManager* aSaveGameManager,
 {
 }
 
-PLCO_ProfileManager::~PLCO_ProfileManager() = default;
+PLCO_ProfileManager::~PLCO_ProfileManager()
+{
+	PLCO_DefaultSettings::Release();
+}
 
 bool PLCO_ProfileManager::Init()
 {

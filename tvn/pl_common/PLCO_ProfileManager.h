@@ -4,7 +4,9 @@
 // profile file only means the defaults are kept.
 //
 // Ownership: the application owns the manager; the save-game manager given at
-// construction is the caller's. Threads: main thread only.
+// construction is the caller's. The manager owns the default settings file
+// that start-up handed to PLCO_DefaultSettings: its destructor releases it.
+// Threads: main thread only.
 // Failure: Init is false only when the profile file cannot be written (the
 // application treats that as fatal).
 #pragma once

@@ -294,17 +294,7 @@ bool PLCO_SupportThing::PrivReadRoleLists(const Ice* aNode)
 			return false;
 	}
 
-	const Ice* blackList = locNode(aNode, "myRoleBlackList");
-	if (!blackList)
-		return false;
-	const u32 roleCount = Ice::GetNumMembers(blackList, true);
-	for (u32 i = 0; i < roleCount; ++i)
-	{
-		const char* role = Ice::GetValue(Ice::GetMemberAtIndex(blackList, i));
-		if (!myRoleBlackList.Add(QC_HashString(role ? role : "")))
-			return false;
-	}
-	return true;
+	return PLCO_UnitType::ReadRoleBlackList(aNode, myRoleBlackList);
 }
 
 void PLCO_SupportThing::PrivReadMarker(const Ice* aMarker)

@@ -393,13 +393,18 @@ bool PLCO_UnitType::PrivReadRoleLists(const Ice* aNode)
 			return false;
 	}
 
+	return ReadRoleBlackList(aNode, myRoleBlackList);
+}
+
+bool PLCO_UnitType::ReadRoleBlackList(const Ice* aNode, QC_GrowingArray<u32>& aListOut)
+{
 	const Ice* blackList = locNode(aNode, "myRoleBlackList");
 	if (!blackList)
 		return false;
 	const u32 roleCount = Ice::GetNumMembers(blackList, true);
 	for (u32 i = 0; i < roleCount; ++i)
 	{
-		if (!myRoleBlackList.Add(locHashOf(Ice::GetValue(Ice::GetMemberAtIndex(blackList, i)))))
+		if (!aListOut.Add(locHashOf(Ice::GetValue(Ice::GetMemberAtIndex(blackList, i)))))
 			return false;
 	}
 	return true;

@@ -141,6 +141,9 @@ public:
 	static PLCO_UnitCategory ParseUnitCategory(const char* aText);
 	static PLCO_UnitKind ParseKind(const char* aText);
 	static PLCO_RoleType ParseRoleType(const char* aText);
+	// Appends the hash of each role name of aNode's "myRoleBlackList" to
+	// aListOut; false when the member is missing or the list refuses a hash.
+	static bool ReadRoleBlackList(const Ice* aNode, QC_GrowingArray<u32>& aListOut);
 	// The role hashes of "FPM_ROLE", "SINGLEPLAYER_ROLE" and
 	// "SINGLEPLAYER_ROLE_USSR".
 	static u32 GetFPMRoleHash();

@@ -71,76 +71,66 @@ void TVNO_CollisionInstance::SetTransform(const QC_Matrix33& aRotation)
 	myInverseRotation = aRotation.GetTranspose();
 }
 
-void TVNO_CollisionInstance::PrivToWorld(QC_Vector3f& aHit, QC_Vector3f& aNormal) const
+bool TVNO_CollisionInstance::PrivToLocal(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, QC_Vector3f& aLocalStart, QC_Vector3f& aLocalEnd) const
 {
-	aHit = TVNO_CollisionObject::PointToParent(aHit, myRotation, myPosition);
-	aNormal = TVNO_CollisionObject::DirectionToParent(aNormal, myRotation);
+	if (!myObject)
+		return false;
+	aLocalStart = TVNO_CollisionObject::PointToLocal(aStart, myInverseRotation, myPosition);
+	aLocalEnd = TVNO_CollisionObject::PointToLocal(anEnd, myInverseRotation, myPosition);
+	return true;
+}
+
+bool TVNO_CollisionInstance::PrivHitToWorld(bool aHitFlag, const QC_Vector3f& aHit, const QC_Vector3f& aNormal, QC_Vector3f& aHitOut, QC_Vector3f& aNormalOut) const
+{
+	if (!aHitFlag)
+		return false;
+	aHitOut = TVNO_CollisionObject::PointToParent(aHit, myRotation, myPosition);
+	aNormalOut = TVNO_CollisionObject::DirectionToParent(aNormal, myRotation);
+	return true;
 }
 
 bool TVNO_CollisionInstance::IntersectRay(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, QC_Vector3f& aHit, QC_Vector3f& aNormal, u32& aMaterial) const
 {
-	if (!myObject)
-		return false;
-	const QC_Vector3f start = TVNO_CollisionObject::PointToLocal(aStart, myInverseRotation, myPosition);
-	const QC_Vector3f end = TVNO_CollisionObject::PointToLocal(anEnd, myInverseRotation, myPosition);
+	QC_Vector3f start;
+	QC_Vector3f end;
 	QC_Vector3f hit;
 	QC_Vector3f normal;
-	if (!myObject->IntersectSegmentWithMaterial(start, end, hit, normal, aMaterial))
-		return false;
-	PrivToWorld(hit, normal);
-	aHit = hit;
-	aNormal = normal;
-	return true;
+	return PrivToLocal(aStart, anEnd, start, end)
+		&& PrivHitToWorld(myObject->IntersectSegmentWithMaterial(start, end, hit, normal, aMaterial), hit, normal, aHit, aNormal);
 }
 
 bool TVNO_CollisionInstance::IntersectRayWithLength(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, float aRadius, QC_Vector3f& aHit, QC_Vector3f& aNormal) const
 {
-	if (!myObject)
-		return false;
-	const QC_Vector3f start = TVNO_CollisionObject::PointToLocal(aStart, myInverseRotation, myPosition);
-	const QC_Vector3f end = TVNO_CollisionObject::PointToLocal(anEnd, myInverseRotation, myPosition);
+	QC_Vector3f start;
+	QC_Vector3f end;
 	QC_Vector3f hit;
 	QC_Vector3f normal;
-	if (!myObject->IntersectSphereSweep(start, end, aRadius, hit, normal))
-		return false;
-	PrivToWorld(hit, normal);
-	aHit = hit;
-	aNormal = normal;
-	return true;
+	return PrivToLocal(aStart, anEnd, start, end)
+		&& PrivHitToWorld(myObject->IntersectSphereSweep(start, end, aRadius, hit, normal), hit, normal, aHit, aNormal);
 }
 
 bool TVNO_CollisionInstance::IntersectSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, QC_Vector3f& aHit, QC_Vector3f& aNormal) const
 {
-	if (!myObject)
-		return false;
-	const QC_Vector3f start = TVNO_CollisionObject::PointToLocal(aStart, myInverseRotation, myPosition);
-	const QC_Vector3f end = TVNO_CollisionObject::PointToLocal(anEnd, myInverseRotation, myPosition);
+	QC_Vector3f start;
+	QC_Vector3f end;
 	QC_Vector3f hit;
 	QC_Vector3f normal;
-	if (!myObject->IntersectSegment(start, end, hit, normal))
-		return false;
-	PrivToWorld(hit, normal);
-	aHit = hit;
-	aNormal = normal;
-	return true;
+	return PrivToLocal(aStart, anEnd, start, end)
+		&& PrivHitToWorld(myObject->IntersectSegment(start, end, hit, normal), hit, normal, aHit, aNormal);
 }
 
 bool TVNO_CollisionInstance::IntersectSphere(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, float aRadius) const
 {
-	if (!myObject)
-		return false;
-	const QC_Vector3f start = TVNO_CollisionObject::PointToLocal(aStart, myInverseRotation, myPosition);
-	const QC_Vector3f end = TVNO_CollisionObject::PointToLocal(anEnd, myInverseRotation, myPosition);
-	return myObject->TestSphereSweep(start, end, aRadius);
+	QC_Vector3f start;
+	QC_Vector3f end;
+	return PrivToLocal(aStart, anEnd, start, end) && myObject->TestSphereSweep(start, end, aRadius);
 }
 
 bool TVNO_CollisionInstance::ContainsPoint(const QC_Vector3f& aStart, const QC_Vector3f& anEnd) const
 {
-	if (!myObject)
-		return false;
-	const QC_Vector3f start = TVNO_CollisionObject::PointToLocal(aStart, myInverseRotation, myPosition);
-	const QC_Vector3f end = TVNO_CollisionObject::PointToLocal(anEnd, myInverseRotation, myPosition);
-	return myObject->TestSegment(start, end);
+	QC_Vector3f start;
+	QC_Vector3f end;
+	return PrivToLocal(aStart, anEnd, start, end) && myObject->TestSegment(start, end);
 }
 
 void TVNO_CollisionInstance::DebugDraw() const

@@ -73,8 +73,11 @@ public:
 
 private:
 	void PrivHold(TVNO_CollisionObject* anObject);
-	// Moves a shape's answer back into the world.
-	void PrivToWorld(QC_Vector3f& aHit, QC_Vector3f& aNormal) const;
+	// The segment in the shape's frame; false when there is no shape.
+	bool PrivToLocal(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, QC_Vector3f& aLocalStart, QC_Vector3f& aLocalEnd) const;
+	// A shape's hit moved back into the world; the outputs are written only
+	// when aHitFlag is set. Returns aHitFlag.
+	bool PrivHitToWorld(bool aHitFlag, const QC_Vector3f& aHit, const QC_Vector3f& aNormal, QC_Vector3f& aHitOut, QC_Vector3f& aNormalOut) const;
 
 	TVNO_CollisionObject* myObject;
 	QC_Matrix33 myRotation;

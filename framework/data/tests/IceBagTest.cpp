@@ -18,7 +18,7 @@ namespace
 	protected:
 		IceBagTest() : myFolder(DataTest::FixtureFolder()) {}
 
-		DataTest::LogCapture myLog;
+		LogCapture myLog;
 		DataTest::WorkingFolder myFolder;
 	};
 }
@@ -53,7 +53,7 @@ TEST_F(IceBagTest, ABagWalksTheLoadedTreeByNameHashAndIndex)
 	EXPECT_EQ(nothing.GetNameHash(), QC_HashString("NULL"));
 	EXPECT_EQ(nothing.GetNumMembers(), 0u);
 	EXPECT_EQ(nothing.GetValueFloat(), 0.0f);
-	EXPECT_EQ(myLog.GetLines(), Lines());
+	EXPECT_EQ(myLog.Lines(), Lines());
 }
 
 TEST_F(IceBagTest, AMissingMemberIsReportedByTheDataAndByTheBagUnlessSilent)
@@ -61,21 +61,21 @@ TEST_F(IceBagTest, AMissingMemberIsReportedByTheDataAndByTheBagUnlessSilent)
 	QC_Bag root = IceBag::Load("sample.ice");
 	QC_Bag settings = root.GetMember("Settings", 1);
 	EXPECT_EQ(settings.GetMemberValueFloat("nope", QC_Bag::FAIL_LOG, 1.5f), 1.5f);
-	EXPECT_EQ(myLog.Count("Missing in sample.ice: nope"), 1);
-	EXPECT_EQ(myLog.Count("Failed to find member named 'nope'."), 1);
+	EXPECT_EQ(myLog.CountContaining("Missing in sample.ice: nope"), 1);
+	EXPECT_EQ(myLog.CountContaining("Failed to find member named 'nope'."), 1);
 	myLog.Clear();
 	EXPECT_EQ(settings.GetMemberValueFloat("nope", QC_Bag::FAIL_SILENT, 1.5f), 1.5f);
 	EXPECT_FALSE(settings.GetMember("nope", QC_Bag::FAIL_SILENT).IsValid());
-	EXPECT_EQ(myLog.Count("Missing in sample.ice: nope"), 2) << "the data reports its miss whatever the fail mode";
-	EXPECT_EQ(myLog.Count("Failed to find member"), 0);
+	EXPECT_EQ(myLog.CountContaining("Missing in sample.ice: nope"), 2) << "the data reports its miss whatever the fail mode";
+	EXPECT_EQ(myLog.CountContaining("Failed to find member"), 0);
 }
 
 TEST_F(IceBagTest, AFileThatDoesNotLoadGivesAnInvalidBagAndOneLine)
 {
 	QC_Bag bag = IceBag::Load("not_there.ice");
 	EXPECT_FALSE(bag.IsValid());
-	EXPECT_EQ(myLog.Count("Failed to load ice file 'not_there.ice'"), 1);
-	EXPECT_EQ(myLog.Count("Ice::Init(): failed to read file 'not_there.ice'"), 1);
+	EXPECT_EQ(myLog.CountContaining("Failed to load ice file 'not_there.ice'"), 1);
+	EXPECT_EQ(myLog.CountContaining("Ice::Init(): failed to read file 'not_there.ice'"), 1);
 }
 
 TEST_F(IceBagTest, AMemberBagKeepsTheFileLoadedAfterTheRootBagGoes)

@@ -40,7 +40,7 @@ TEST(IceLocDecoder, ReadsEachLineOrRefusesADamagedTable)
 		{"loc_no_tab.ice", false, {}, "Found line without a tab delimiter in file 'loc_no_tab.loc' in line 1"},
 		{"loc_empty_text.ice", false, {}, "ERROR_INVALID_PARAMETER"},
 	};
-	DataTest::LogCapture log;
+	LogCapture log;
 	DataTest::WorkingFolder folder(DataTest::FixtureFolder());
 	for (const Case& c : cases)
 	{
@@ -50,15 +50,15 @@ TEST(IceLocDecoder, ReadsEachLineOrRefusesADamagedTable)
 		EXPECT_EQ(Texts(table), c.myTexts) << c.myIceName;
 		EXPECT_EQ(table.GetText(table.GetCount()), nullptr) << c.myIceName;
 		if (c.myError)
-			EXPECT_EQ(log.Count(c.myError), 1) << c.myIceName << "\n" << log.Joined();
+			EXPECT_EQ(log.CountContaining(c.myError), 1) << c.myIceName << "\n" << log.Joined();
 		else
-			EXPECT_EQ(log.GetLines(), Lines()) << c.myIceName;
+			EXPECT_EQ(log.Lines(), Lines()) << c.myIceName;
 	}
 }
 
 TEST(IceLocDecoder, AFailedLoadLeavesAnEarlierTableEmpty)
 {
-	DataTest::LogCapture log;
+	LogCapture log;
 	DataTest::WorkingFolder folder(DataTest::FixtureFolder());
 	IceLocDecoder table;
 	ASSERT_TRUE(IceLocDecoder::Load(table, "sample.ice"));

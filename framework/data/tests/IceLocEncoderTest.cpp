@@ -15,7 +15,7 @@ namespace
 	protected:
 		IceLocEncoderTest() : myFolder(myTemp.Path()) {}
 
-		DataTest::LogCapture myLog;
+		LogCapture myLog;
 		TestTempFolder myTemp;
 		DataTest::WorkingFolder myFolder;
 	};
@@ -85,7 +85,7 @@ TEST_F(IceLocEncoderTest, ABadKeyOrATextTooLongForItsBufferFailsAndKeepsTheOldFi
 		encoder.AddLocString(nullptr, "fine", "first");
 		encoder.AddLocString(nullptr, c.myKey.c_str(), c.myValue);
 		EXPECT_FALSE(encoder.Save("keep.ice")) << c.myError;
-		EXPECT_EQ(myLog.Count(c.myError), 1) << myLog.Joined();
+		EXPECT_EQ(myLog.CountContaining(c.myError), 1) << myLog.Joined();
 		EXPECT_EQ(TestTempFolder::Read("keep.loc"), "old");
 	}
 
@@ -101,5 +101,5 @@ TEST_F(IceLocEncoderTest, ANameWithoutExtensionIsRefused)
 	encoder.AddLocString(nullptr, "a", "b");
 	EXPECT_FALSE(encoder.Save("noextension"));
 	EXPECT_FALSE(encoder.Save(".ice"));
-	EXPECT_EQ(myLog.Count("has no file extension"), 2);
+	EXPECT_EQ(myLog.CountContaining("has no file extension"), 2);
 }

@@ -28,7 +28,7 @@ namespace
 			return root;
 		}
 
-		DataTest::LogCapture myLog;
+		LogCapture myLog;
 		DataTest::WorkingFolder myFolder;
 	};
 
@@ -83,7 +83,7 @@ TEST_F(IceTest, ValuesReadBackAsTextNumberAndFlag)
 	EXPECT_TRUE(Ice::GetMemberValueBool(settings, "myFlag"));
 	EXPECT_FALSE(Ice::GetMemberValueBool(settings, "myPosition"));
 	EXPECT_EQ(Ice::GetValue(settings), nullptr) << "a node with members has no value";
-	EXPECT_EQ(myLog.GetLines(), Lines()) << "nothing above is missing";
+	EXPECT_EQ(myLog.Lines(), Lines()) << "nothing above is missing";
 	Ice::Delete(root);
 }
 
@@ -139,7 +139,7 @@ TEST_F(IceTest, EveryAccessorButIsReferenceFollowsAReference)
 		EXPECT_EQ(Ice::GetMemberAtIndex(link, 0), Ice::GetMember(tank, "myArmor", 1)) << path;
 	}
 	EXPECT_FALSE(Ice::IsReference(tank));
-	EXPECT_EQ(myLog.GetLines(), Lines());
+	EXPECT_EQ(myLog.Lines(), Lines());
 	Ice::Delete(root);
 }
 
@@ -166,7 +166,7 @@ TEST_F(IceTest, AReferenceToNullLeadsNowhereInAnyLetterCase)
 	}
 	myLog.Clear();
 	EXPECT_EQ(Ice::GetMember(Ice::GetMember(root, "Links.myNothing", 1), "x", Ice::FAIL_LOG), nullptr);
-	EXPECT_EQ(myLog.Count("Missing in sample.ice: x"), 1) << myLog.Joined();
+	EXPECT_EQ(myLog.CountContaining("Missing in sample.ice: x"), 1) << myLog.Joined();
 	Ice::Delete(root);
 }
 
@@ -194,7 +194,7 @@ TEST_F(IceTest, AMissLogsTheFileAndNameUnlessTheFailModeIsSilent)
 		myLog.Clear();
 		EXPECT_EQ(Ice::GetMember(root, c.myName, c.myFailMode), nullptr) << c.myName;
 		Lines tails;
-		for (const std::string& line : myLog.GetLines())
+		for (const std::string& line : myLog.Lines())
 		{
 			std::size_t at = line.find("Missing in ");
 			tails.push_back(at == std::string::npos ? line : line.substr(at));
@@ -206,9 +206,9 @@ TEST_F(IceTest, AMissLogsTheFileAndNameUnlessTheFailModeIsSilent)
 	EXPECT_EQ(Ice::GetMemberValueInt(2, "Nowhere", root), 0);
 	EXPECT_EQ(Ice::GetMemberValueFloat(2, "Nowhere", root), 0.0f);
 	EXPECT_EQ(Ice::GetMemberValueLocString(root, "Nowhere", 2), nullptr);
-	EXPECT_EQ(myLog.GetLines(), Lines());
+	EXPECT_EQ(myLog.Lines(), Lines());
 	EXPECT_FALSE(Ice::GetMemberValueBool(root, "Nowhere"));
-	EXPECT_EQ(myLog.Count("Missing in sample.ice: Nowhere"), 1) << "the flag reader always logs";
+	EXPECT_EQ(myLog.CountContaining("Missing in sample.ice: Nowhere"), 1) << "the flag reader always logs";
 	Ice::Delete(root);
 }
 
@@ -277,14 +277,14 @@ TEST_F(IceTest, MemberGroupsReadVectorsAnglesAndColours)
 	Ice::GetAmbientTintAndRepBits(Ice::GetMember(root, "Units", 1), tint, bits);
 	EXPECT_EQ(tint, QC_Vector3f());
 	EXPECT_EQ(bits, 0);
-	EXPECT_EQ(myLog.GetLines(), Lines()) << "tint and bits are read silently";
+	EXPECT_EQ(myLog.Lines(), Lines()) << "tint and bits are read silently";
 
 	// A group without its members reads zeros and names each miss, z first.
 	EXPECT_EQ(Ice::GetVector3(Ice::GetMember(root, "Units.jeep", 1)), QC_Vector3f());
-	ASSERT_EQ(myLog.GetLines().size(), 3u) << myLog.Joined();
-	EXPECT_NE(myLog.GetLines()[0].find("Missing in sample.ice: myZ"), std::string::npos);
-	EXPECT_NE(myLog.GetLines()[1].find("Missing in sample.ice: myY"), std::string::npos);
-	EXPECT_NE(myLog.GetLines()[2].find("Missing in sample.ice: myX"), std::string::npos);
+	ASSERT_EQ(myLog.Lines().size(), 3u) << myLog.Joined();
+	EXPECT_NE(myLog.Lines()[0].find("Missing in sample.ice: myZ"), std::string::npos);
+	EXPECT_NE(myLog.Lines()[1].find("Missing in sample.ice: myY"), std::string::npos);
+	EXPECT_NE(myLog.Lines()[2].find("Missing in sample.ice: myX"), std::string::npos);
 	Ice::Delete(root);
 }
 
@@ -328,7 +328,7 @@ TEST_F(IceTest, ADamagedOrHostileFileIsRefusedWithAnErrorLine)
 		Ice* root = Ice::Create(c.myFile);
 		EXPECT_EQ(root, nullptr) << c.myFile;
 		Ice::Delete(root);
-		EXPECT_EQ(myLog.Count(c.myError), 1) << c.myFile << "\n" << myLog.Joined();
+		EXPECT_EQ(myLog.CountContaining(c.myError), 1) << c.myFile << "\n" << myLog.Joined();
 	}
 }
 
@@ -345,19 +345,14 @@ TEST_F(IceTest, AnEmptyNameIsLoggedAndGivesNothing)
 {
 	EXPECT_EQ(Ice::Create(""), nullptr);
 	EXPECT_EQ(Ice::Create(nullptr), nullptr);
-	EXPECT_EQ(myLog.Count("Ice::Create(): empty filename"), 2);
+	EXPECT_EQ(myLog.CountContaining("Ice::Create(): empty filename"), 2);
 }
 
 TEST_F(IceTest, TheErrorReportNamesTheLastFileAndTheCallersMembersNotTheLoaders)
 {
 	Lines framed;
 	// A listener with the full error frame, owned by the logger from here.
-	class FramedListener : public DataTest::RecordingListener
-	{
-	public:
-		explicit FramedListener(Lines* aLines) : RecordingListener(aLines) { mySkipErrorFramingFlag = false; }
-	};
-	ASSERT_TRUE(QC_Debug::AddErrorListener(new FramedListener(&framed)));
+	ASSERT_TRUE(QC_Debug::AddErrorListener(new LogCapture::Listener(&framed, LogCapture::FRAMED_ERRORS)));
 	Ice* root = Load("sample.ice");
 	EXPECT_NE(Ice::GetMember(root, "Later", Ice::FAIL_LOG), nullptr);
 	QC_ERROR("probe");
@@ -432,7 +427,7 @@ namespace
 		~IceConversionTest() override { Ice::SetConverter(nullptr); }
 
 		static inline const Ice::Converter ourConverter = {&FakeConversion::AssertFileFormat, &FakeConversion::Convert};
-		DataTest::LogCapture myLog;
+		LogCapture myLog;
 		TestTempFolder myTemp;
 		DataTest::WorkingFolder myFolder;
 	};
@@ -458,7 +453,7 @@ TEST_F(IceConversionTest, ARefusedCheckEndsTheLoadWithoutReadingOrConverting)
 	EXPECT_EQ(Ice::Create("plain.ice"), nullptr);
 	EXPECT_EQ(FakeConversion::ourChecked, "plain.ice");
 	EXPECT_EQ(FakeConversion::ourConverted, "");
-	EXPECT_EQ(myLog.Count("Ice::Init()"), 0) << myLog.Joined();
+	EXPECT_EQ(myLog.CountContaining("Ice::Init()"), 0) << myLog.Joined();
 }
 
 TEST_F(IceConversionTest, AnUnreadableFileIsConvertedOnceMoreAndThenLoads)
@@ -477,12 +472,12 @@ TEST_F(IceConversionTest, AFailedForcedConversionGivesNothing)
 	TestTempFolder::Write("broken.ice", "ice0010");
 	EXPECT_EQ(Ice::Create("broken.ice"), nullptr);
 	EXPECT_EQ(FakeConversion::ourConverted, "broken.ice");
-	EXPECT_EQ(myLog.Count("unexpected end of file 'broken.ice'"), 1) << "read once, not again after the failed conversion";
+	EXPECT_EQ(myLog.CountContaining("unexpected end of file 'broken.ice'"), 1) << "read once, not again after the failed conversion";
 }
 
 TEST(IceDamage, EveryCutOfAGoodFileIsRefused)
 {
-	DataTest::LogCapture log;
+	LogCapture log;
 	TestTempFolder temp;
 	DataTest::WorkingFolder folder(temp.Path());
 	std::string whole = TestTempFolder::Read(DataTest::FixtureFolder() + "/sample.ice");

@@ -99,14 +99,14 @@ TEST(QC_Bag, AnInvalidBagReadsEmptyAndLogsUnlessSilent)
 		{"GetValue", [](const QC_Bag& b) { EXPECT_STREQ(b.GetValue(), ""); }, FAILED},
 		{"GetValueFloat", [](const QC_Bag& b) { EXPECT_EQ(b.GetValueFloat(), 0.0f); }, FAILED},
 	};
-	DataTest::LogCapture log;
+	LogCapture log;
 	QC_Bag bag;
 	for (const Case& c : cases)
 	{
 		log.Clear();
 		c.myCall(bag);
 		Lines tails;
-		for (const std::string& line : log.GetLines())
+		for (const std::string& line : log.Lines())
 			tails.push_back(line.substr(line.find("): ") + 3));
 		EXPECT_EQ(tails, c.myExpectedLine ? Lines{std::string("HandleFailure(): ") + c.myExpectedLine} : Lines()) << c.myOperation;
 	}
@@ -116,7 +116,7 @@ TEST(QC_Bag, MemberValueReadersReturnTheMembersValueAndReleaseIt)
 {
 	s32 deletions = 0;
 	{
-		DataTest::LogCapture log;
+		LogCapture log;
 		QC_Bag root = CountingBagImpl::MakeRoot(&deletions);
 		EXPECT_TRUE(root.IsValid());
 		EXPECT_EQ(root.GetMemberValueFloat("child", 1, 9.0f), 2.5f);
@@ -126,7 +126,7 @@ TEST(QC_Bag, MemberValueReadersReturnTheMembersValueAndReleaseIt)
 		EXPECT_STREQ(root.GetValue(), "") << "a null text from the implementation reads empty";
 		EXPECT_TRUE(root.GetMemberHashed(2).HasName("child"));
 		EXPECT_STREQ(root.GetMemberAtIndex(0).GetName(), "child");
-		EXPECT_EQ(log.GetLines(), Lines());
+		EXPECT_EQ(log.Lines(), Lines());
 		EXPECT_EQ(deletions, 0);
 	}
 	EXPECT_EQ(deletions, 1) << "the temporary members were released, and the root with them";

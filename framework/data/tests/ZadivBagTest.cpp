@@ -87,11 +87,11 @@ TEST(ZadivBag, GivesAnInvalidBagForAFileThatDoesNotCompile)
 	ZadivTestFolder::Write("data.zadiv", "Plane myPlane 3\n");
 	QC_Bag root = ZadivBag::Load("data.zadiv");
 	EXPECT_FALSE(root.IsValid());
-	EXPECT_TRUE(log.Has("Unknown type 'Plane'")) << log.All();
-	EXPECT_TRUE(log.Has("Failed to load zadiv file 'data.zadiv'")) << log.All();
+	EXPECT_TRUE(log.Contains("Unknown type 'Plane'")) << log.Joined();
+	EXPECT_TRUE(log.Contains("Failed to load zadiv file 'data.zadiv'")) << log.Joined();
 	QC_Bag missing;
 	ZadivBagFactory factory;
 	factory.Load(missing, "nothere.zadiv");
 	EXPECT_FALSE(missing.IsValid());
-	EXPECT_TRUE(log.Has("Failed to load zadiv file 'nothere.zadiv'")) << log.All();
+	EXPECT_TRUE(log.Contains("Failed to load zadiv file 'nothere.zadiv'")) << log.Joined();
 }

@@ -186,8 +186,8 @@ TEST(ZadivCompiler, AcceptsATypeFileThatIncludesItselfAndABlockEndedByTheFile)
 	ZadivTestFolder::Write("self.zadiv", "INCLUDE self.zadiv\nCLASS Box\n{\n\tNUMBER mySize 3\n");
 	ZadivTestFolder::Write("data.zadiv", "INCLUDE SELF.zadiv\nBox myBox\n{\n}\n");
 	ZadivNameSpace space;
-	ASSERT_TRUE(ZadivCompiler::Compile(space, "data.zadiv", nullptr)) << log.All();
-	EXPECT_EQ(log.Count("'self.zadiv' already compiled, skipping..."), 1) << log.All();
+	ASSERT_TRUE(ZadivCompiler::Compile(space, "data.zadiv", nullptr)) << log.Joined();
+	EXPECT_EQ(log.CountContaining("'self.zadiv' already compiled, skipping..."), 1) << log.Joined();
 	EXPECT_EQ(ValueOf(space, "myBox.mySize"), "3");
 }
 
@@ -217,11 +217,11 @@ TEST(ZadivCompiler, SkipsUndeclaredTypesAndMembersWithTheirBlocksWhenAnIgnorerAl
 		"\tmyHealth 7\n"
 		"\tmyCrew 4\n"
 		"}\n",
-		&ignorer)) << log.All();
+		&ignorer)) << log.Joined();
 	EXPECT_EQ(space.GetNumInstances(), 1);
 	EXPECT_EQ(ValueOf(space, "myScout.myHealth"), "7");
-	EXPECT_EQ(log.Count("ignoring all instances of type 'Plane'"), 1) << log.All();
-	EXPECT_EQ(log.Count("ignoring member 'myCrew'"), 1) << log.All();
+	EXPECT_EQ(log.CountContaining("ignoring all instances of type 'Plane'"), 1) << log.Joined();
+	EXPECT_EQ(log.CountContaining("ignoring member 'myCrew'"), 1) << log.Joined();
 }
 
 TEST(ZadivCompiler, ReportsBadSourcesWithTheirErrorTexts)
@@ -261,7 +261,7 @@ TEST(ZadivCompiler, ReportsBadSourcesWithTheirErrorTexts)
 		{
 			if (!error)
 				continue;
-			EXPECT_TRUE(log.Has(error)) << c.myName << "\n" << log.All();
+			EXPECT_TRUE(log.Contains(error)) << c.myName << "\n" << log.Joined();
 		}
 	}
 }
@@ -301,9 +301,9 @@ TEST(ZadivCompiler, ReportsBadTypeFilesWithTheirErrorTexts)
 		{
 			if (!error)
 				continue;
-			EXPECT_TRUE(log.Has(error)) << c.myName << "\n" << log.All();
+			EXPECT_TRUE(log.Contains(error)) << c.myName << "\n" << log.Joined();
 		}
-		EXPECT_TRUE(log.Has("Failed to compile 'types.zadiv'")) << c.myName << "\n" << log.All();
+		EXPECT_TRUE(log.Contains("Failed to compile 'types.zadiv'")) << c.myName << "\n" << log.Joined();
 	}
 }
 
@@ -315,8 +315,8 @@ TEST(ZadivCompiler, RefusesAScriptClassThatAllowsAnUndeclaredType)
 	ZadivTestFolder::Write("data.zadiv", "INCLUDE types.zadiv\nBox myBox\n{\n}\n");
 	ZadivNameSpace space;
 	EXPECT_FALSE(ZadivCompiler::Compile(space, "data.zadiv", nullptr));
-	EXPECT_TRUE(log.Has("Undefined type 'Money' in declaration of scriptclass 'myBox' of type 'Box'")) << log.All();
-	EXPECT_TRUE(log.Has("Failed to resolve references")) << log.All();
+	EXPECT_TRUE(log.Contains("Undefined type 'Money' in declaration of scriptclass 'myBox' of type 'Box'")) << log.Joined();
+	EXPECT_TRUE(log.Contains("Failed to resolve references")) << log.Joined();
 }
 
 TEST(ZadivCompiler, NamesTheFileAndTheZeroBasedLineOfAnError)
@@ -326,7 +326,7 @@ TEST(ZadivCompiler, NamesTheFileAndTheZeroBasedLineOfAnError)
 	ZadivTestFolder::Write("data.zadiv", "// a comment\nNUMBER a 1\n\nNUMBER b 2\nNUMBER c 3\nNUMBER d 4\nPlane myPlane 3\n");
 	ZadivNameSpace space;
 	EXPECT_FALSE(ZadivCompiler::Compile(space, "data.zadiv", nullptr));
-	EXPECT_TRUE(log.Has("ERROR: (data.zadiv, line 4) Unknown type 'Plane'")) << log.All();
+	EXPECT_TRUE(log.Contains("ERROR: (data.zadiv, line 4) Unknown type 'Plane'")) << log.Joined();
 }
 
 TEST(ZadivCompiler, BoundsTheDepthOfIncludes)
@@ -339,5 +339,5 @@ TEST(ZadivCompiler, BoundsTheDepthOfIncludes)
 	ZadivTestFolder::Write("data.zadiv", "INCLUDE t0.zadiv\n");
 	ZadivNameSpace space;
 	EXPECT_FALSE(ZadivCompiler::Compile(space, "data.zadiv", nullptr));
-	EXPECT_TRUE(log.Has("Includes nest deeper than 32")) << log.All();
+	EXPECT_TRUE(log.Contains("Includes nest deeper than 32")) << log.Joined();
 }

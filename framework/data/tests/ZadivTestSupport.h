@@ -68,26 +68,18 @@ private:
 	std::filesystem::path myOldFolder;
 };
 
-// Collects the engine log lines and errors written while it lives (the
-// logger is started and stopped with it); Zadiv's own progress lines are
-// switched on with it.
-class ZadivTestLog
+// A LogCapture of both tables with Zadiv's own progress lines switched on
+// while it lives.
+class ZadivTestLog : public LogCapture
 {
 public:
 	ZadivTestLog()
+		: myOldLoggingFlag(ZadivLog::GetLoggingFlag())
 	{
-		myOldLoggingFlag = ZadivLog::GetLoggingFlag();
 		ZadivLog::SetLoggingFlag(true);
 	}
 	~ZadivTestLog() { ZadivLog::SetLoggingFlag(myOldLoggingFlag); }
-	ZadivTestLog(const ZadivTestLog&) = delete;
-	ZadivTestLog& operator=(const ZadivTestLog&) = delete;
-
-	int Count(const std::string& aText) const { return myCapture.Count(aText); }
-	bool Has(const std::string& aText) const { return Count(aText) > 0; }
-	std::string All() const { return myCapture.Joined(); }
 
 private:
-	DataTest::LogCapture myCapture;
-	bool myOldLoggingFlag = false;
+	bool myOldLoggingFlag;
 };

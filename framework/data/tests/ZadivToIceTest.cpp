@@ -75,7 +75,7 @@ TEST(ZadivToIce, WritesTheCompiledFileTheLocalisationTableAndTheHashReport)
 	ZadivTestLog log;
 	ZadivTestFolder::Write("types.zadiv", TYPES);
 	ZadivTestFolder::Write("mission.zadiv", DATA);
-	ASSERT_TRUE(ZadivToIce::Priv_ConvertZadivToIce("mission.zadiv", "mission.ice")) << log.All();
+	ASSERT_TRUE(ZadivToIce::Priv_ConvertZadivToIce("mission.zadiv", "mission.ice")) << log.Joined();
 
 	Bytes expected;
 	expected.myText = std::string("ice0010", 8);
@@ -126,8 +126,8 @@ TEST(ZadivToIce, ConvertsANewerSourceWhenTheCompiledFileIsOpened)
 	ZadivTestFolder::Write("types.zadiv", TYPES);
 	ZadivTestFolder::Write("mission.zadiv", DATA);
 	Ice* root = Ice::Create("Mission.ice");
-	ASSERT_NE(root, nullptr) << log.All();
-	EXPECT_TRUE(log.Has("Converted 'mission.zadiv' to 'mission.ice'")) << log.All();
+	ASSERT_NE(root, nullptr) << log.Joined();
+	EXPECT_TRUE(log.Contains("Converted 'mission.zadiv' to 'mission.ice'")) << log.Joined();
 	EXPECT_STREQ(Ice::GetMemberValue(root, "myBridge.myGoal.myPoints", 1), "10");
 	EXPECT_STREQ(Ice::GetMemberValue(root, "myBridge.myMap", 1), "maps\\bridge\\height.raw");
 	EXPECT_STREQ(Ice::GetMemberValue(root, "myBridge.myNote", 1), "");
@@ -141,20 +141,20 @@ TEST(ZadivToIce, ConvertsANewerSourceWhenTheCompiledFileIsOpened)
 
 	// Up to date now: no second conversion.
 	SetAge("mission.zadiv", 10);
-	const int converted = log.Count("Converted 'mission.zadiv'");
+	const int converted = log.CountContaining("Converted 'mission.zadiv'");
 	root = Ice::Create("mission.ice");
 	ASSERT_NE(root, nullptr);
-	EXPECT_EQ(log.Count("Converted 'mission.zadiv'"), converted);
+	EXPECT_EQ(log.CountContaining("Converted 'mission.zadiv'"), converted);
 	Ice::Delete(root);
 
 	// A source one second newer than the compiled file is converted again.
 	ZadivTestFolder::Write("mission.zadiv", std::string(DATA) + "NUMBER myExtra 1\n");
 	SetAge("mission.ice", 1);
 	root = Ice::Create("mission.zadiv");
-	ASSERT_NE(root, nullptr) << log.All();
-	EXPECT_TRUE(log.Has("Scripting error: Zadiv file 'mission.zadiv' entered where an .ice file should be!"));
-	EXPECT_TRUE(log.Has("ZadivToIce::IsFileNewer(): Existing 'mission.zadiv' is newer than existing 'mission.ice'")) << log.All();
-	EXPECT_EQ(log.Count("Converted 'mission.zadiv'"), converted + 1);
+	ASSERT_NE(root, nullptr) << log.Joined();
+	EXPECT_TRUE(log.Contains("Scripting error: Zadiv file 'mission.zadiv' entered where an .ice file should be!"));
+	EXPECT_TRUE(log.Contains("ZadivToIce::IsFileNewer(): Existing 'mission.zadiv' is newer than existing 'mission.ice'")) << log.Joined();
+	EXPECT_EQ(log.CountContaining("Converted 'mission.zadiv'"), converted + 1);
 	EXPECT_EQ(Ice::GetMemberValueInt(1, "myExtra", root), 1);
 	Ice::Delete(root);
 }
@@ -194,7 +194,7 @@ TEST(ZadivToIce, DecidesFromTheTimeStampsWhetherToConvert)
 		EXPECT_EQ(ZadivToIce::IsFileNewer("a.zadiv", "a.ice"), c.myResult) << c.myName;
 		if (c.myLine)
 		{
-			EXPECT_TRUE(log.Has(c.myLine)) << c.myName << "\n" << log.All();
+			EXPECT_TRUE(log.Contains(c.myLine)) << c.myName << "\n" << log.Joined();
 		}
 	}
 }
@@ -205,11 +205,11 @@ TEST(ZadivToIce, RefusesNamesThatAreNeitherCompiledNorSourceFiles)
 	ZadivTestLog log;
 	InstalledConverter converter;
 	EXPECT_EQ(Ice::Create("mission.txt"), nullptr);
-	EXPECT_TRUE(log.Has("When opening ice file: Not a valid .ice filename: 'mission.txt'")) << log.All();
+	EXPECT_TRUE(log.Contains("When opening ice file: Not a valid .ice filename: 'mission.txt'")) << log.Joined();
 	EXPECT_EQ(Ice::Create("nothere.ice"), nullptr);
-	EXPECT_TRUE(log.Has("none of the two files exist ('nothere.zadiv' or 'nothere.ice')")) << log.All();
+	EXPECT_TRUE(log.Contains("none of the two files exist ('nothere.zadiv' or 'nothere.ice')")) << log.Joined();
 	EXPECT_FALSE(ZadivToIce::ConvertZadivToIce("mission.zadiv"));
-	EXPECT_TRUE(log.Has("You must pass a valid .ice filename (you passed 'mission.zadiv')")) << log.All();
+	EXPECT_TRUE(log.Contains("You must pass a valid .ice filename (you passed 'mission.zadiv')")) << log.Joined();
 }
 
 TEST(ZadivToIce, LeavesUndeclaredTypesOutOfTheCompiledFile)
@@ -217,8 +217,8 @@ TEST(ZadivToIce, LeavesUndeclaredTypesOutOfTheCompiledFile)
 	ZadivTestFolder folder;
 	ZadivTestLog log;
 	ZadivTestFolder::Write("data.zadiv", "Plane myPlane\n{\n\tmyWings 2\n}\nNUMBER myCount 3\n");
-	ASSERT_TRUE(ZadivToIce::ConvertZadivToIce("data.ice")) << log.All();
-	EXPECT_TRUE(log.Has("EverythingIgnorer::Sub_OkToIgnoreInstanceOfType(): ignoring all instances of type 'Plane'")) << log.All();
+	ASSERT_TRUE(ZadivToIce::ConvertZadivToIce("data.ice")) << log.Joined();
+	EXPECT_TRUE(log.Contains("EverythingIgnorer::Sub_OkToIgnoreInstanceOfType(): ignoring all instances of type 'Plane'")) << log.Joined();
 	Bytes expected;
 	expected.myText = std::string("ice0010", 8);
 	expected.U32(0).U32(1).Value("NUMBER", "myCount", "3");
@@ -247,8 +247,8 @@ TEST(ZadivToIce, KeepsTheOldFilesWhenAConversionFails)
 		ZadivTestFolder::Write("data.loc", "old loc");
 		ZadivTestFolder::Write("data.hash", "old hash");
 		EXPECT_FALSE(ZadivToIce::ConvertZadivToIce("data.ice")) << c.myName;
-		EXPECT_TRUE(log.Has(c.myLine)) << c.myName << "\n" << log.All();
-		EXPECT_TRUE(log.Has("Failed to convert 'data.zadiv' to 'data.ice'")) << c.myName;
+		EXPECT_TRUE(log.Contains(c.myLine)) << c.myName << "\n" << log.Joined();
+		EXPECT_TRUE(log.Contains("Failed to convert 'data.zadiv' to 'data.ice'")) << c.myName;
 		EXPECT_EQ(ZadivTestFolder::Read("data.ice"), "old ice") << c.myName;
 		EXPECT_EQ(ZadivTestFolder::Read("data.loc"), "old loc") << c.myName;
 		EXPECT_EQ(ZadivTestFolder::Read("data.hash"), "old hash") << c.myName;
@@ -269,16 +269,16 @@ TEST(ZadivToIce, WritesIntoTheUserCacheWhenTheDataFolderIsReadOnly)
 	const std::string cache = folder.Path() + "/cache";
 	setenv("XDG_CACHE_HOME", cache.c_str(), 1);
 	Ice* root = Ice::Create("data/mission.ice");
-	ASSERT_NE(root, nullptr) << log.All();
+	ASSERT_NE(root, nullptr) << log.Joined();
 	EXPECT_EQ(Ice::GetMemberValueInt(1, "myCount", root), 7);
 	Ice::Delete(root);
 	EXPECT_TRUE(ZadivTestFolder::Exists(cache + "/Torvane/ice/rel/data/mission.ice"));
 	EXPECT_FALSE(ZadivTestFolder::Exists("data/mission.ice"));
 	// The cached file serves the next load without another conversion.
-	const int converted = log.Count("Converted ");
+	const int converted = log.CountContaining("Converted ");
 	root = Ice::Create("data/mission.ice");
-	ASSERT_NE(root, nullptr) << log.All();
-	EXPECT_EQ(log.Count("Converted "), converted);
+	ASSERT_NE(root, nullptr) << log.Joined();
+	EXPECT_EQ(log.CountContaining("Converted "), converted);
 	Ice::Delete(root);
 	unsetenv("XDG_CACHE_HOME");
 }

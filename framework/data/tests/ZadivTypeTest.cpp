@@ -36,7 +36,7 @@ TEST(ZadivType, StartsAnEnumerationCloneOnTheFirstEnumeratorAndRefusesOthers)
 	EXPECT_STREQ(clone->GetValue(), "A");
 	EXPECT_EQ(clone->GetValueIndex(), 0);
 	EXPECT_FALSE(clone->SetValue("D"));
-	EXPECT_TRUE(log.Has("ZadivEnum::Assign(): Invalid value 'D'"));
+	EXPECT_TRUE(log.Contains("ZadivEnum::Assign(): Invalid value 'D'"));
 	ASSERT_TRUE(clone->SetValue("C"));
 	EXPECT_EQ(clone->GetValueIndex(), 2);
 	delete clone;
@@ -129,7 +129,7 @@ TEST(ZadivType, ReadsAMissingMemberValueAsAnInvalidDereference)
 	ZadivClass box;
 	box.SetTypeName("Box");
 	EXPECT_STREQ(box.GetMemberValue("myNothing"), "<INVALID DEREFERENCE>");
-	EXPECT_TRUE(log.Has("ZadivType::GetMemberValue(): Failed to find member for name 'myNothing'"));
+	EXPECT_TRUE(log.Contains("ZadivType::GetMemberValue(): Failed to find member for name 'myNothing'"));
 	ZadivFree* size = new ZadivFree();
 	size->SetTypeName("DECIMAL");
 	size->SetInstanceName("mySize");

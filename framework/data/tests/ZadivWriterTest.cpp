@@ -50,20 +50,20 @@ TEST(ZadivWriter, WritesANameSpaceThatCompilesBackToTheSameData)
 		"Unit myTank\n{\n\tmySide Red\n\tmyLeader myScout\n}\n"
 		"Orders myOrders\n{\n\tNUMBER myWait 3\n\tTEXT \"go  now\"\n\tUnit* myWho myTank\n\tVec myAt\n\t{\n\t\tmyY 4\n\t}\n}\n");
 	ZadivNameSpace original;
-	ASSERT_TRUE(ZadivCompiler::Compile(original, "data.zadiv", nullptr)) << log.All();
+	ASSERT_TRUE(ZadivCompiler::Compile(original, "data.zadiv", nullptr)) << log.Joined();
 	EXPECT_STREQ(original.FindInstance("myQuotes", true)->GetValue(), "\"edged\"");
 	EXPECT_STREQ(original.FindInstance("myHalf", true)->GetValue(), "say \"hi\"");
 	EXPECT_STREQ(original.FindInstance("myTail", true)->GetValue(), "abc\"");
 
-	ASSERT_TRUE(original.Write("written.zadiv")) << log.All();
+	ASSERT_TRUE(original.Write("written.zadiv")) << log.Joined();
 	const std::string text = ZadivTestFolder::Read("written.zadiv");
 	EXPECT_EQ(text.rfind("INCLUDE types.zadiv\r\n\r\n", 0), 0u) << text;
 	EXPECT_EQ(text.find("\n\n"), std::string::npos) << "every line ends with CR LF";
 
 	ZadivNameSpace again;
-	ASSERT_TRUE(ZadivCompiler::Compile(again, "written.zadiv", nullptr)) << log.All() << text;
+	ASSERT_TRUE(ZadivCompiler::Compile(again, "written.zadiv", nullptr)) << log.Joined() << text;
 	ExpectSameData(original, again);
-	EXPECT_TRUE(log.Has("Successfully wrote namespace to 'written.zadiv'"));
+	EXPECT_TRUE(log.Contains("Successfully wrote namespace to 'written.zadiv'"));
 }
 
 TEST(ZadivWriter, WritesAReferenceWhoseTargetWasDeletedAsNull)
@@ -91,9 +91,9 @@ TEST(ZadivWriter, ReportsAWriteThatCannotReplaceItsTargetAndLeavesNoTemporaryFil
 	ZadivNameSpace space;
 	ASSERT_TRUE(ZadivCompiler::Compile(space, "data.zadiv", nullptr));
 	EXPECT_FALSE(space.Write("out"));
-	EXPECT_TRUE(log.Has("Failed to write namespace to 'out'")) << log.All();
+	EXPECT_TRUE(log.Contains("Failed to write namespace to 'out'")) << log.Joined();
 	EXPECT_FALSE(space.Write("missing/folder/written.zadiv"));
-	EXPECT_TRUE(log.Has("Failed to open output file 'missing/folder/written.zadiv'")) << log.All();
+	EXPECT_TRUE(log.Contains("Failed to open output file 'missing/folder/written.zadiv'")) << log.Joined();
 	std::vector<std::string> names;
 	for (const auto& entry : std::filesystem::directory_iterator("."))
 		names.push_back(entry.path().filename().string());

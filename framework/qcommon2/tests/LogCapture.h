@@ -1,27 +1,86 @@
-// Collects the engine log lines written while it lives, for tests that check
-// what was logged.
+// The one log catcher of the tests: records the lines the logger hands out
+// while it lives, for tests that check what was logged.
+//
+// It runs the logger for its lifetime (Init without a log file, Shutdown at
+// the end), so one capture lives at a time; a test that needs a listener of
+// its own beside it (another framing, say) registers a Listener after the
+// capture is made. Log lines keep their position prefix ("file(line):
+// function(): "); errors come as their bare message unless FRAMED_ERRORS is
+// asked for. Lines are kept in the capture, so they stay readable after the
+// logger has deleted the listener.
 #pragma once
 
 #include "QC_Debug.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
-class LogCapture : public QC_DebugListener
+class LogCapture
 {
 public:
-	LogCapture() { myAddedFlag = QC_Debug::AddDebugListener(this); }
-	~LogCapture() override
+	// The logger's tables the capture listens to.
+	enum Tables
 	{
-		if (myAddedFlag)
-			QC_Debug::RemoveDebugListener(this);
+		LOG_TABLE = 1,
+		ERROR_TABLE = 2,
+		BOTH_TABLES = 3,
+	};
+	enum Framing
+	{
+		BARE_ERRORS,
+		FRAMED_ERRORS,
+	};
+
+	// Appends every line it receives to a list the caller keeps. Register it
+	// made with new: the logger deletes it at shutdown.
+	class Listener : public QC_DebugListener
+	{
+	public:
+		explicit Listener(std::vector<std::string>* aLines, Framing aFraming = BARE_ERRORS)
+			: myLines(aLines)
+		{
+			mySkipErrorFramingFlag = aFraming == BARE_ERRORS;
+		}
+		void DebugMessage(const char* aText) override { myLines->push_back(aText); }
+		void Close() override {}
+		void Flush() override {}
+
+	private:
+		std::vector<std::string>* myLines;
+	};
+
+	explicit LogCapture(Tables aTables = BOTH_TABLES, Framing aFraming = BARE_ERRORS)
+	{
+		EXPECT_TRUE(QC_Debug::Init(nullptr));
+		Listener* listener = new Listener(&myLines, aFraming);
+		if (aTables & LOG_TABLE)
+		{
+			EXPECT_TRUE(QC_Debug::AddDebugListener(listener));
+		}
+		if (aTables & ERROR_TABLE)
+		{
+			EXPECT_TRUE(QC_Debug::AddErrorListener(listener));
+		}
 	}
+	~LogCapture() { QC_Debug::Shutdown(); }
+	LogCapture(const LogCapture&) = delete;
+	LogCapture& operator=(const LogCapture&) = delete;
 
-	void DebugMessage(const char* aText) override { myLines.push_back(aText); }
-	void Close() override {}
-	void Flush() override {}
+	const std::vector<std::string>& Lines() const { return myLines; }
+	void Clear() { myLines.clear(); }
 
-	// Lines that end with aText.
+	// Lines that contain aText.
+	int CountContaining(const std::string& aText) const
+	{
+		int count = 0;
+		for (const std::string& line : myLines)
+			count += line.find(aText) != std::string::npos ? 1 : 0;
+		return count;
+	}
+	bool Contains(const std::string& aText) const { return CountContaining(aText) > 0; }
+	// Lines that end with aText (a log line begins with its position).
 	int CountEndingWith(const std::string& aText) const
 	{
 		int count = 0;
@@ -32,18 +91,15 @@ public:
 		}
 		return count;
 	}
-	// Lines that contain aText.
-	int CountContaining(const std::string& aText) const
+	// Every line, each followed by a line break, for failure messages.
+	std::string Joined() const
 	{
-		int count = 0;
+		std::string all;
 		for (const std::string& line : myLines)
-		{
-			if (line.find(aText) != std::string::npos)
-				++count;
-		}
-		return count;
+			all += line + "\n";
+		return all;
 	}
 
-	bool myAddedFlag = false;
+private:
 	std::vector<std::string> myLines;
 };

@@ -146,7 +146,7 @@ TEST(ParseTool, AMissingFileIsLoggedAndLeavesTheToolClosed)
 {
 	TestTempFolder folder;
 	std::string path = folder.File("missing.zadiv");
-	LogCapture capture;
+	LogCapture capture(LogCapture::LOG_TABLE);
 	ParseTool tool;
 	EXPECT_FALSE(tool.Open(path.c_str()));
 	EXPECT_EQ(capture.CountEndingWith("ERROR: ParseTool::Open(): Failed to open '" + path + "'"), 1);

@@ -130,10 +130,10 @@ TEST_F(QC_DDSSaverTest, OptionsChooseTheFormatAndConvertDefaultsToDxt3)
 	EXPECT_FALSE(QC_DDSSaver::Convert(converted.c_str(), myFolder.Join("none.tga").c_str(), nullptr));
 	EXPECT_EQ(saver.GetLastError(), QC_IMAGE_FILE_NOT_FOUND);
 
-	QC_ImageLogCapture log;
+	LogCapture log;
 	EXPECT_FALSE(saver.Save(path.c_str(), image.get(), "-32 dxt9"));
 	EXPECT_EQ(saver.GetLastError(), QC_IMAGE_UNSUPPORTED);
-	EXPECT_TRUE(log.Contains("Unknown DDS option 'dxt9'")) << log.All();
+	EXPECT_TRUE(log.Contains("Unknown DDS option 'dxt9'")) << log.Joined();
 }
 
 TEST_F(QC_DDSSaverTest, AFolderThatCannotBeMadeFailsWithCode1)
@@ -141,9 +141,9 @@ TEST_F(QC_DDSSaverTest, AFolderThatCannotBeMadeFailsWithCode1)
 	QF_TestWriteDiskFile(myFolder.Join("plain"), "x");
 	QC_TestImageOwner image(Picture(24));
 	std::string path = myFolder.Join("plain/sub/out.dds");
-	QC_ImageLogCapture log;
+	LogCapture log;
 	EXPECT_FALSE(QC_ImageFactory::Save(QC_ImageFactory::GetInstance(), path.c_str(), image.get(), -1));
 	EXPECT_EQ(QC_ImageFactory::GetLastError(), QC_IMAGE_FILE_NOT_FOUND);
-	EXPECT_TRUE(log.Contains("Failed to create directory for file " + path)) << log.All();
-	EXPECT_TRUE(log.Contains("Failed to save image " + path)) << log.All();
+	EXPECT_TRUE(log.Contains("Failed to create directory for file " + path)) << log.Joined();
+	EXPECT_TRUE(log.Contains("Failed to save image " + path)) << log.Joined();
 }

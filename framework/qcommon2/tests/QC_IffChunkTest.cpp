@@ -113,7 +113,7 @@ TEST(QC_IffChunk, RefusesDataThatIsNoFormOrWhoseSizesDoNotFit)
 	for (const Case& c : cases)
 	{
 		SCOPED_TRACE(c.myLogLine);
-		LogCapture capture;
+		LogCapture capture(LogCapture::LOG_TABLE);
 		std::vector<u8> data = Bytes(c.myData);
 		EXPECT_TRUE(OpenIffFromMemory(data.data(), u32(data.size())).IsEmpty());
 		EXPECT_EQ(capture.CountEndingWith(c.myLogLine), 1);

@@ -182,29 +182,29 @@ TEST_F(QC_ImageFactoryTest, PathsWithoutALoaderOrSaverFailWithCode7AndTheirLines
 {
 	AddLoader("FAK");
 	AddSaver("TGA");
-	QC_ImageLogCapture log;
+	LogCapture log;
 	QC_TestImageOwner image(QC_TestImage(24, 1, 1, {0}));
 
 	EXPECT_EQ(QC_ImageFactory::Load(myFactory, "dir.tga/name", -1, -1, -1), nullptr);
 	EXPECT_EQ(QC_ImageFactory::GetLastError(), QC_IMAGE_NO_FILTER);
-	EXPECT_TRUE(log.Contains("Unknown extension: '' in file 'dir.tga/name'")) << log.All();
+	EXPECT_TRUE(log.Contains("Unknown extension: '' in file 'dir.tga/name'")) << log.Joined();
 
 	EXPECT_FALSE(QC_ImageFactory::Save(myFactory, "dir.tga/name", image.get(), -1));
 	EXPECT_EQ(QC_ImageFactory::GetLastError(), QC_IMAGE_NO_FILTER);
-	EXPECT_TRUE(log.Contains("No image saver found for type  in file dir.tga/name")) << log.All();
+	EXPECT_TRUE(log.Contains("No image saver found for type  in file dir.tga/name")) << log.Joined();
 
 	EXPECT_EQ(QC_ImageFactory::Load(myFactory, "x.png", -1, -1, -1), nullptr);
-	EXPECT_TRUE(log.Contains("Unknown extension: 'png' in file 'x.png'")) << log.All();
+	EXPECT_TRUE(log.Contains("Unknown extension: 'png' in file 'x.png'")) << log.Joined();
 
 	for (const char* path : {static_cast<const char*>(nullptr), ""})
 	{
 		EXPECT_EQ(QC_ImageFactory::Load(myFactory, path, -1, -1, -1), nullptr);
 		EXPECT_EQ(QC_ImageFactory::GetLastError(), QC_IMAGE_FILE_NOT_FOUND);
 	}
-	EXPECT_TRUE(log.Contains("NULL or empty string passed as filename to QC_ImageFactory::Load()")) << log.All();
+	EXPECT_TRUE(log.Contains("NULL or empty string passed as filename to QC_ImageFactory::Load()")) << log.Joined();
 	EXPECT_FALSE(QC_ImageFactory::Save(myFactory, nullptr, image.get(), -1));
 	EXPECT_EQ(QC_ImageFactory::GetLastError(), QC_IMAGE_FILE_NOT_FOUND);
-	EXPECT_TRUE(log.Contains("NULL passed as filename to QC_ImageFactory::Save()")) << log.All();
+	EXPECT_TRUE(log.Contains("NULL passed as filename to QC_ImageFactory::Save()")) << log.Joined();
 }
 
 TEST_F(QC_ImageFactoryTest, LoadConvertsAndScalesToTheAskedDepthAndSize)
@@ -254,10 +254,10 @@ TEST_F(QC_ImageFactoryTest, LoadFailuresCarryTheLoadersCodeAndConversionFailures
 	EXPECT_EQ(QC_ImageFactory::GetLastError(), QC_IMAGE_UNSUPPORTED);
 
 	loader->myImage = QC_TestImage(24, 2, 2, {1});
-	QC_ImageLogCapture log;
+	LogCapture log;
 	EXPECT_EQ(QC_ImageFactory::Load(myFactory, "x.fak", 12, -1, -1), nullptr);
 	EXPECT_EQ(QC_ImageFactory::GetLastError(), QC_IMAGE_OUT_OF_MEMORY);
-	EXPECT_TRUE(log.Contains("Failed to convert image x.fak at load")) << log.All();
+	EXPECT_TRUE(log.Contains("Failed to convert image x.fak at load")) << log.Joined();
 	EXPECT_EQ(QC_ImageFactory::Load(myFactory, "x.fak", -1, 0, -1), nullptr);
 	EXPECT_EQ(QC_ImageFactory::GetLastError(), QC_IMAGE_OUT_OF_MEMORY);
 }
@@ -279,12 +279,12 @@ TEST_F(QC_ImageFactoryTest, SavingAtAnotherDepthSavesAConvertedCopyAndLeavesTheI
 		EXPECT_EQ(saver->mySavedImage, image.get());
 	}
 
-	QC_ImageLogCapture log;
+	LogCapture log;
 	saver->myFailure = QC_IMAGE_FILE_NOT_FOUND;
 	EXPECT_FALSE(QC_ImageFactory::Save(myFactory, "out.fak", image.get(), -1));
 	EXPECT_EQ(QC_ImageFactory::GetLastError(), QC_IMAGE_FILE_NOT_FOUND);
 	EXPECT_TRUE(log.Contains("Failed to save image out.fak. Reason: The image file was not found/could not be created"))
-		<< log.All();
+		<< log.Joined();
 	EXPECT_FALSE(QC_ImageFactory::Save(myFactory, "out.fak", image.get(), 12));
 	EXPECT_EQ(QC_ImageFactory::GetLastError(), QC_IMAGE_OUT_OF_MEMORY);
 }

@@ -72,7 +72,7 @@ TEST_F(QC_ImageLoaderTest, BrokenFilesAndMissingArgumentsFailWithTheirCodes)
 	for (const std::vector<std::string>& record : ImageManifest("fail"))
 	{
 		const std::string& name = record[1];
-		QC_ImageLogCapture log;
+		LogCapture log;
 		QC_TestImageOwner image(Load(QC_TestImageFixture(name), Number(record[2]), Number(record[3]), Number(record[4])));
 		EXPECT_EQ(image.get(), nullptr) << name;
 		s32 code = Number(record[5]);
@@ -80,7 +80,7 @@ TEST_F(QC_ImageLoaderTest, BrokenFilesAndMissingArgumentsFailWithTheirCodes)
 		if (name.ends_with(".dds") && code != QC_IMAGE_FILE_NOT_FOUND)
 		{
 			EXPECT_TRUE(log.Contains(code == QC_IMAGE_UNSUPPORTED ? "Unsupported DDS format" : "Bad DDS header"))
-				<< name << "\n" << log.All();
+				<< name << "\n" << log.Joined();
 		}
 	}
 	QC_TestImageOwner none(Load(QC_TestImageFixture("raw_rgb.raw")));

@@ -492,10 +492,10 @@ TEST(QC_Image, CopyToBitmapScalesConvertsAndStoresBlueFirst)
 
 TEST(QC_Image, SetDataWithoutPixelsOnlyWarns)
 {
-	QC_ImageLogCapture log;
+	LogCapture log;
 	QC_TestImageOwner image(QC_TestImage(8, 2, 1, {4}));
 	image->SetData(nullptr);
-	EXPECT_TRUE(log.Contains("Warning: QC_Image::SetData() called with NULL pointer")) << log.All();
+	EXPECT_TRUE(log.Contains("Warning: QC_Image::SetData() called with NULL pointer")) << log.Joined();
 	EXPECT_EQ(image->myData[1], 4);
 	const u8 pixels[2] = {7, 8};
 	QC_TestImageOwner made(QC_Image::CreateFromData(2, 1, 8, pixels));

@@ -1,8 +1,9 @@
-// Helpers of the image tests: log capture, images made from byte lists, and
-// the image fixtures written at build time by tools/fixtures/make_images.py.
+// Helpers of the image tests (log lines are caught with LogCapture): images
+// made from byte lists, and the image fixtures written at build time by
+// tools/fixtures/make_images.py.
 #pragma once
 
-#include "QC_Debug.h"
+#include "LogCapture.h"
 #include "QC_Image.h"
 
 #include <gtest/gtest.h>
@@ -10,78 +11,6 @@
 #include <initializer_list>
 #include <string>
 #include <vector>
-
-// Hands error lines to the capture that is open. The logger has no way to
-// take an error listener back, so one forwarder serves the whole process; it
-// is made again when the logger's shutdown has deleted it.
-class QC_ImageErrorForwarder : public QC_DebugListener
-{
-public:
-	static QC_ImageErrorForwarder*& Instance()
-	{
-		static QC_ImageErrorForwarder* ourInstance = nullptr;
-		return ourInstance;
-	}
-	QC_ImageErrorForwarder() { mySkipErrorFramingFlag = true; }
-	~QC_ImageErrorForwarder() override
-	{
-		if (Instance() == this)
-			Instance() = nullptr;
-	}
-	void DebugMessage(const char* aText) override
-	{
-		if (myTarget)
-			myTarget->push_back(aText);
-	}
-	void Close() override {}
-	void Flush() override {}
-
-	std::vector<std::string>* myTarget = nullptr;
-};
-
-// Collects the log and error lines written while it lives.
-class QC_ImageLogCapture : public QC_DebugListener
-{
-public:
-	QC_ImageLogCapture()
-	{
-		EXPECT_TRUE(QC_Debug::AddDebugListener(this));
-		if (!QC_ImageErrorForwarder::Instance())
-		{
-			QC_ImageErrorForwarder::Instance() = new QC_ImageErrorForwarder;
-			EXPECT_TRUE(QC_Debug::AddErrorListener(QC_ImageErrorForwarder::Instance()));
-		}
-		QC_ImageErrorForwarder::Instance()->myTarget = &myLines;
-	}
-	~QC_ImageLogCapture() override
-	{
-		QC_Debug::RemoveDebugListener(this);
-		if (QC_ImageErrorForwarder::Instance())
-			QC_ImageErrorForwarder::Instance()->myTarget = nullptr;
-	}
-	void DebugMessage(const char* aText) override { myLines.push_back(aText); }
-	void Close() override {}
-	void Flush() override {}
-
-	bool Contains(const std::string& aText) const
-	{
-		for (const std::string& line : myLines)
-		{
-			if (line.find(aText) != std::string::npos)
-				return true;
-		}
-		return false;
-	}
-	std::string All() const
-	{
-		std::string all;
-		for (const std::string& line : myLines)
-			all += line + "\n";
-		return all;
-	}
-
-	std::vector<std::string> myLines;
-};
 
 // An image of the given depth and size holding aBytes (repeated to fill).
 inline QC_Image* QC_TestImage(u32 aBitsPerPixel, s32 aWidth, s32 aHeight, std::initializer_list<u8> aBytes)

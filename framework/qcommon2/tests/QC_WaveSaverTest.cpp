@@ -118,7 +118,7 @@ TEST(QC_WaveSaver, StopsARecordingCleanlyBeforeTheSizeLimit)
 {
 	TestTempFolder folder;
 	std::string path = folder.File("limited.wav");
-	LogCapture capture;
+	LogCapture capture(LogCapture::LOG_TABLE);
 	QC_WaveSaver saver(1000);
 	ASSERT_TRUE(saver.Open(ourStereo16, path.c_str()));
 	std::vector<u8> samples = Samples(1000, 5);
@@ -136,7 +136,7 @@ TEST(QC_WaveSaver, RefusesWritesWithoutAFileAndReportsAPathThatCannotBeCreated)
 	TestTempFolder folder;
 	std::string blocker = folder.File("blocker");
 	TestTempFolder::Write(blocker, "a file where a folder should be");
-	LogCapture capture;
+	LogCapture capture(LogCapture::LOG_TABLE);
 	QC_WaveSaver saver;
 	u8 sample[4] = {};
 	EXPECT_FALSE(saver.Write(sample, 4));

@@ -1,43 +1,22 @@
 #include "InputFixture.h"
 
-#include "QC_Debug.h"
+#include "LogCapture.h"
 
-#include <vector>
+#include <optional>
 
 namespace
 {
-	class LineListener : public QC_DebugListener
-	{
-	public:
-		explicit LineListener(std::vector<std::string>* aLines) : myLines(aLines) {}
-		void DebugMessage(const char* aText) override { myLines->push_back(aText); }
-		void Close() override {}
-		void Flush() override {}
-
-	private:
-		std::vector<std::string>* myLines;
-	};
-
-	bool EndsWith(const std::string& aText, const std::string& aEnd)
-	{
-		return aText.size() >= aEnd.size() && aText.compare(aText.size() - aEnd.size(), aEnd.size(), aEnd) == 0;
-	}
-
 	class QI_InputDInputTest : public InputFixture
 	{
 	protected:
 		void TearDown() override
 		{
 			InputFixture::TearDown();
-			QC_Debug::Shutdown();
+			myLog.reset();
 		}
-		void ListenToLog()
-		{
-			ASSERT_TRUE(QC_Debug::Init(nullptr));
-			ASSERT_TRUE(QC_Debug::AddDebugListener(new LineListener(&myLines)));
-		}
+		void ListenToLog() { myLog.emplace(LogCapture::LOG_TABLE); }
 
-		std::vector<std::string> myLines;
+		std::optional<LogCapture> myLog;
 	};
 }
 
@@ -59,14 +38,14 @@ TEST_F(QI_InputDInputTest, CreationFailuresAreLoggedAndLeaveNoInputBeforeTheObje
 	ListenToLog();
 	for (const Case& c : cases)
 	{
-		myLines.clear();
+		myLog->Clear();
 		FakeInputSource source;
 		source.myOpenFailsFlag = c.myOpenFailsFlag;
 		QI_InputDInput::SetSource(c.mySourceFlag ? &source : nullptr);
 		EXPECT_FALSE(QI_InputDInput::Create(c.myWindowFlag ? FakeWindow() : nullptr)) << c.myWhat;
 		EXPECT_EQ(QI_Input::GetInstance(), nullptr) << c.myWhat;
-		ASSERT_EQ(myLines.size(), 1u) << c.myWhat;
-		EXPECT_TRUE(EndsWith(myLines[0], c.myLine)) << myLines[0];
+		ASSERT_EQ(myLog->Lines().size(), 1u) << c.myWhat;
+		EXPECT_EQ(myLog->CountEndingWith(c.myLine), 1) << myLog->Joined();
 	}
 }
 
@@ -77,8 +56,8 @@ TEST_F(QI_InputDInputTest, ASecondCreationIsRefusedAndKeepsTheFirstInput)
 	ListenToLog();
 	EXPECT_FALSE(QI_InputDInput::Create(FakeWindow()));
 	EXPECT_EQ(QI_Input::GetInstance(), myInput);
-	ASSERT_EQ(myLines.size(), 1u);
-	EXPECT_TRUE(EndsWith(myLines[0], "No instance")) << myLines[0];
+	ASSERT_EQ(myLog->Lines().size(), 1u);
+	EXPECT_EQ(myLog->CountEndingWith("No instance"), 1) << myLog->Joined();
 }
 
 TEST_F(QI_InputDInputTest, AFailedEnumerationKeepsTheObjectButReportsFailure)
@@ -87,8 +66,8 @@ TEST_F(QI_InputDInputTest, AFailedEnumerationKeepsTheObjectButReportsFailure)
 	ListenToLog();
 	EXPECT_FALSE(QI_InputDInput::Create(FakeWindow()));
 	EXPECT_NE(QI_Input::GetInstance(), nullptr);
-	ASSERT_EQ(myLines.size(), 1u);
-	EXPECT_TRUE(EndsWith(myLines[0], "No miidi->Init")) << myLines[0];
+	ASSERT_EQ(myLog->Lines().size(), 1u);
+	EXPECT_EQ(myLog->CountEndingWith("No miidi->Init"), 1) << myLog->Joined();
 }
 
 TEST_F(QI_InputDInputTest, DevicesTakeTheirKindFromTheirTypeOrTheStrategyControllersIds)

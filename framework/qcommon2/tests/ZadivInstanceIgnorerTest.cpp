@@ -87,22 +87,22 @@ TEST(ZadivInstanceIgnorer, AMemberIsAskedAboutOncePerTypeAndOnlyAYesIsRemembered
 
 TEST(EverythingIgnorer, LogsAnUndeclaredTypeOnceAndSkipsItsLaterInstancesWithoutAsking)
 {
-	LogCapture capture;
+	LogCapture capture(LogCapture::LOG_TABLE);
 	EverythingIgnorer ignorer;
 	EXPECT_TRUE(ignorer.OkToIgnoreInstance("first", "Tank"));
 	EXPECT_TRUE(ignorer.OkToIgnoreInstance("second", "Tank"));
 	EXPECT_TRUE(ignorer.OkToIgnoreInstance("third", "Tank"));
 	EXPECT_EQ(capture.CountEndingWith("EverythingIgnorer::Sub_OkToIgnoreInstanceOfType(): ignoring all instances of type 'Tank'"), 1);
-	EXPECT_EQ(capture.myLines.size(), 1u);
+	EXPECT_EQ(capture.Lines().size(), 1u);
 }
 
 TEST(EverythingIgnorer, LogsAnUndeclaredMemberOncePerType)
 {
-	LogCapture capture;
+	LogCapture capture(LogCapture::LOG_TABLE);
 	EverythingIgnorer ignorer;
 	EXPECT_TRUE(ignorer.OkToIgnoreMember("Tank", "tank1", "myArmor"));
 	EXPECT_TRUE(ignorer.OkToIgnoreMember("Tank", "tank2", "myArmor"));
 	EXPECT_EQ(capture.CountEndingWith(
 		"EverythingIgnorer::Sub_OkToIgnoreInstanceOfType(): ignoring member 'myArmor' in instance 'tank1' of type 'Tank'"), 1);
-	EXPECT_EQ(capture.myLines.size(), 1u);
+	EXPECT_EQ(capture.Lines().size(), 1u);
 }

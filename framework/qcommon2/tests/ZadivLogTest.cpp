@@ -10,10 +10,9 @@
 
 TEST(ZadivLog, AnErrorIsOneLogLineStartingWithError)
 {
-	LogCapture capture;
-	ASSERT_TRUE(capture.myAddedFlag);
+	LogCapture capture(LogCapture::LOG_TABLE);
 	ZadivLog::Error("Unknown type '%s'", "Tank");
-	ASSERT_EQ(capture.myLines.size(), 1u);
+	ASSERT_EQ(capture.Lines().size(), 1u);
 	EXPECT_EQ(capture.CountEndingWith("Error(): ERROR: Unknown type 'Tank'"), 1);
 }
 
@@ -29,31 +28,31 @@ TEST(ZadivLog, AnErrorAtATokenizerNamesItsFileAndTheNumberOfTheLineRead)
 		ASSERT_TRUE(tool.ReadLine(line));
 	ASSERT_EQ(line, "five");
 
-	LogCapture capture;
+	LogCapture capture(LogCapture::LOG_TABLE);
 	ZadivLog::ErrorAt(tool, "Unknown type '%s'", line.GetText());
 	EXPECT_EQ(capture.CountEndingWith("ERROR: (" + path + ", line 4) Unknown type 'five'"), 1);
 }
 
 TEST(ZadivLog, ProgressLinesAppearOnlyWhileZadivLoggingIsOn)
 {
-	LogCapture capture;
+	LogCapture capture(LogCapture::LOG_TABLE);
 	ASSERT_FALSE(ZadivLog::GetLoggingFlag());
 	ZadivLog::Log("ZadivCompiler::Compile(): Compiling %s", "a.zadiv");
-	EXPECT_TRUE(capture.myLines.empty());
+	EXPECT_TRUE(capture.Lines().empty());
 
 	ZadivLog::SetLoggingFlag(true);
 	ZadivLog::Log("ZadivCompiler::Compile(): Compiling %s", "a.zadiv");
 	ZadivLog::SetLoggingFlag(false);
 	EXPECT_EQ(capture.CountEndingWith("Log(): LOG: ZadivCompiler::Compile(): Compiling a.zadiv"), 1);
-	EXPECT_EQ(capture.myLines.size(), 1u);
+	EXPECT_EQ(capture.Lines().size(), 1u);
 }
 
 TEST(ZadivLog, AMessageIsCutAt1023Characters)
 {
-	LogCapture capture;
+	LogCapture capture(LogCapture::LOG_TABLE);
 	std::string longText(3000, 'x');
 	ZadivLog::Error("%s", longText.c_str());
-	ASSERT_EQ(capture.myLines.size(), 1u);
+	ASSERT_EQ(capture.Lines().size(), 1u);
 	EXPECT_EQ(capture.CountEndingWith("ERROR: " + std::string(1023, 'x')), 1);
 	EXPECT_EQ(capture.CountContaining(std::string(1024, 'x')), 0);
 }

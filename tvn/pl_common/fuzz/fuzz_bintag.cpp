@@ -4,32 +4,12 @@
 // Built only with -DTVN_FUZZ=ON (make fuzz).
 #include "PLCO_BinTagFile.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include "FuzzFiles.h"
+
 #include <string>
-#include <unistd.h>
 
 namespace
 {
-	const std::string& Folder()
-	{
-		static const std::string ourFolder = [] {
-			char pattern[] = "/tmp/tvnfuzzXXXXXX";
-			const char* made = mkdtemp(pattern);
-			return std::string(made ? made : "/tmp");
-		}();
-		return ourFolder;
-	}
-
-	bool WriteInput(const std::string& aPath, const uint8_t* aData, size_t aSize)
-	{
-		FILE* file = std::fopen(aPath.c_str(), "wb");
-		if (!file)
-			return false;
-		bool writtenFlag = std::fwrite(aData, 1, aSize, file) == aSize;
-		return std::fclose(file) == 0 && writtenFlag;
-	}
-
 	const char* const ourTags[] = {"DemoFile", "DemoHeader", "StreamType", "Event", "TotalTime", "MapFile", "myVersion", "Blob", ""};
 
 	void ReadEverything(PLCO_BinTagFile& aFile)
@@ -60,8 +40,8 @@ namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 {
-	const std::string input = Folder() + "/input.bintag";
-	if (!WriteInput(input, aData, aSize))
+	const std::string input = FuzzFolder() + "/input.bintag";
+	if (!FuzzWriteInput(input, aData, aSize))
 		return 0;
 
 	PLCO_BinTagFile file(input.c_str());
@@ -74,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 	file.SetCursor(0);
 	PLCO_BinTagFile group;
 	PLCO_BinTagFile inner;
-	PLCO_BinTagFile copy((Folder() + "/copy.bintag").c_str());
+	PLCO_BinTagFile copy((FuzzFolder() + "/copy.bintag").c_str());
 	for (int i = 0; i < 64 && file.GetChunkForTag(ourTags[i % 4 + 2], group); ++i)
 	{
 		ReadEverything(group);
@@ -87,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 	// Whatever was cut out of a sound file and saved loads again whole.
 	if (copy.Save() && loadedFlag)
 	{
-		PLCO_BinTagFile again((Folder() + "/copy.bintag").c_str());
+		PLCO_BinTagFile again((FuzzFolder() + "/copy.bintag").c_str());
 		if (!again.Load() || again.GetEndOffset() != copy.GetEndOffset())
 			std::abort();
 	}

@@ -7,32 +7,12 @@
 #include "PLCO_PersistentDynamicMember.h"
 #include "QF_File.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include "FuzzFiles.h"
+
 #include <string>
-#include <unistd.h>
 
 namespace
 {
-	const std::string& Folder()
-	{
-		static const std::string ourFolder = [] {
-			char pattern[] = "/tmp/tvnfuzzXXXXXX";
-			const char* made = mkdtemp(pattern);
-			return std::string(made ? made : "/tmp");
-		}();
-		return ourFolder;
-	}
-
-	bool WriteInput(const std::string& aPath, const uint8_t* aData, size_t aSize)
-	{
-		FILE* file = std::fopen(aPath.c_str(), "wb");
-		if (!file)
-			return false;
-		bool writtenFlag = std::fwrite(aData, 1, aSize, file) == aSize;
-		return std::fclose(file) == 0 && writtenFlag;
-	}
-
 	f32 ourClock = 50.0f;
 	f32 ReadClock() { return ourClock; }
 
@@ -86,8 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 	}();
 	(void)ourReadyFlag;
 
-	const std::string input = Folder() + "/input.bin";
-	if (!WriteInput(input, aData, aSize))
+	const std::string input = FuzzFolder() + "/input.bin";
+	if (!FuzzWriteInput(input, aData, aSize))
 		return 0;
 
 	{
@@ -130,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 	FuzzThing* third = new FuzzThing(3);
 	(void)PLCO_PersistenceManager::FinishLoad();
 
-	const std::string output = Folder() + "/output.bin";
+	const std::string output = FuzzFolder() + "/output.bin";
 	{
 		QF_File file;
 		if (file.Open(output.c_str(), QF_File::MODE_WRITE))

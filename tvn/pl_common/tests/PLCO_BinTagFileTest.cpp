@@ -377,7 +377,7 @@ TEST_F(PLCO_BinTagFileTest, ShortWrongOrDamagedFilesAreRefused)
 	for (const auto& test : cases)
 	{
 		SCOPED_TRACE(test.myFile);
-		myLines.clear();
+		myLog->Clear();
 		PLCO_BinTagFile file(Fixture(test.myFile).c_str());
 		EXPECT_FALSE(file.Load());
 		if (test.myLine)

@@ -183,7 +183,7 @@ TEST_F(PLCO_CampaignTest, AListThatFailsKeepsTheCampaignsLoadedBeforeAndNoMapRef
 	};
 	for (const auto& c : cases)
 	{
-		myLines.clear();
+		myLog->Clear();
 		EXPECT_FALSE(PLCO_Campaign::LoadList(c.myFile, myList)) << c.myFile;
 		EXPECT_EQ(myList.myCount, c.myCount) << c.myFile;
 		if (c.myError)
@@ -214,7 +214,7 @@ TEST_F(PLCO_CampaignTest, MedalsStopAtThreePerMissionAndFiftyPerCampaign)
 	EXPECT_EQ(CountLines("DESIGNTEAM: Too many medals in item #0, max is 3"), 1) << AllLines();
 	EXPECT_EQ(CountLines("Too many medals"), 1);
 
-	myLines.clear();
+	myLog->Clear();
 	ASSERT_TRUE(PLCO_Campaign::LoadList("campaigns_many_medals.ice", myList)) << AllLines();
 	const PLCO_Campaign::ItemSet& many = myList.GetCampaign(0)->GetItemSet();
 	ASSERT_EQ(many.GetNumItems(), 17);

@@ -5,7 +5,6 @@
 #pragma once
 
 #include "PLCO_PersistenceTestSupport.h"
-#include "QC_CommandLine.h"
 
 #include <filesystem>
 #include <fstream>
@@ -29,24 +28,12 @@ namespace PLCO_CampaignData
 		return digests;
 	}
 
-	class Fixture : public PLCO_PersistenceTest::Fixture
+	class Fixture : public PLCO_PersistenceTest::FolderFixture
 	{
 	protected:
-		void SetUp() override
+		Fixture()
+			: FolderFixture(FixtureFolder())
 		{
-			PLCO_PersistenceTest::Fixture::SetUp();
-			QC_CommandLine::Destroy();
-			myPreviousFolder = std::filesystem::current_path();
-			std::filesystem::current_path(FixtureFolder());
 		}
-		void TearDown() override
-		{
-			std::error_code ignored;
-			std::filesystem::current_path(myPreviousFolder, ignored);
-			QC_CommandLine::Destroy();
-			PLCO_PersistenceTest::Fixture::TearDown();
-		}
-
-		std::filesystem::path myPreviousFolder;
 	};
 }

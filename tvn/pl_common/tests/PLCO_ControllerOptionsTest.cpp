@@ -59,7 +59,7 @@ namespace
 
 TEST_F(PLCO_ControllerOptionsTest, ConstructionBindsTheKeyboardAndMouseDefaults)
 {
-	PLCO_LogLines log;
+	LogCapture log;
 	C options;
 	EXPECT_TRUE(options.IsReady());
 	EXPECT_EQ(Binding(options, A::CONTROL_FORWARD), "0:17:2");
@@ -179,7 +179,7 @@ TEST_F(PLCO_ControllerOptionsTest, ConflictsFollowTheCombinationAndStarterKeyRul
 
 TEST_F(PLCO_ControllerOptionsTest, LinesNoDeviceTakesAreLoggedAndWrittenBackUnchanged)
 {
-	PLCO_LogLines log;
+	LogCapture log;
 	C options;
 	ASSERT_TRUE(LoadText(options,
 		"bind attack joy1_button3   // the pad\r\n"

@@ -110,7 +110,7 @@ TEST(PLCO_DamageModel1, ReadsItsSectionWithAnglesInRadiansAndVarianceDicesAtLeas
 TEST(PLCO_DamageModel1, GivesNoModelForAMissingFileOrAFileWithoutTheSection)
 {
 	PLCO_DataFolder folder;
-	PLCO_LogLines log;
+	LogCapture log;
 	TVNO_GameSetup settings;
 	EXPECT_EQ(PLCO_DamageModel1::Create("nothing.ice", settings), nullptr);
 
@@ -125,7 +125,7 @@ TEST(PLCO_DamageModel1, GivesNoModelForAMissingFileOrAFileWithoutTheSection)
 TEST(PLCO_DamageModel1, CalculatesDamageFromPenetrationArmourAndDifficulty)
 {
 	PLCO_DataFolder folder;
-	PLCO_LogLines log;
+	LogCapture log;
 	TVNO_GameSetup settings;
 	std::unique_ptr<PLCO_DamageModel1> model = MakeModel(settings);
 	ASSERT_TRUE(model);

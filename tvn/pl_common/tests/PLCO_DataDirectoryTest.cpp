@@ -30,7 +30,7 @@ namespace
 TEST_F(PLCO_DataDirectoryTest, TheDemoDirectoryLoadsWithItsSideFiles)
 {
 	UseCase("good");
-	PLCO_LogLines log;
+	LogCapture log;
 	PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
 	ASSERT_NE(directory, nullptr) << log.Joined();
 	EXPECT_EQ(PLCO_DataDirectory::GetInstance(), directory);
@@ -76,7 +76,7 @@ TEST_F(PLCO_DataDirectoryTest, OnlyTheGeneralFeedbackFileMayBeMissing)
 		SCOPED_TRACE(test.myCase);
 		UseCase(test.myCase);
 		CopyFile(FixturePath("datadir/spawners.ice"), myRoot + "/spawners.ice");
-		PLCO_LogLines log;
+		LogCapture log;
 		PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
 		EXPECT_EQ(directory != nullptr, test.myLoadsFlag) << log.Joined();
 		if (directory)
@@ -90,7 +90,7 @@ TEST_F(PLCO_DataDirectoryTest, OnlyTheGeneralFeedbackFileMayBeMissing)
 
 TEST_F(PLCO_DataDirectoryTest, AFailedLoadLeavesNoInstanceAndALaterCallTriesAgain)
 {
-	PLCO_LogLines log;
+	LogCapture log;
 	EXPECT_EQ(PLCO_DataDirectory::GetInstance(), nullptr);
 	UseCase("good");
 	EXPECT_NE(PLCO_DataDirectory::GetInstance(), nullptr);

@@ -1,7 +1,7 @@
 // A fresh working folder into which a test writes Zadiv sources and text
 // files, with the conversion from ".zadiv" to ".ice" installed, so
 // Ice::Create("x.ice") compiles "x.zadiv" on the way. Log lines are caught
-// with PLCO_LogLines.
+// with LogCapture.
 #pragma once
 
 #include "PLCO_UserFolderFixture.h"

@@ -151,7 +151,7 @@ TEST_F(PLCO_DirectoryTest, ABaseFolderThatCannotBeMadeFailsEveryUserFolder)
 	myDocuments.Set(impossible.c_str());
 	std::string impossibleData = myRoot + "/plain/share";
 	myDataHome.Set(impossibleData.c_str());
-	PLCO_LogLines log;
+	LogCapture log;
 
 	EXPECT_EQ(PLCO_Directory::GetReplayDirectory(), nullptr);
 	EXPECT_TRUE(log.Contains("PLCO_Directory::GetReplayDirectory: Unable to find/create directory"));

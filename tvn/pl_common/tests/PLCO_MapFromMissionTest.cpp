@@ -69,8 +69,8 @@ namespace
 
 TEST_F(DemoMap, PiersStandOnTheGroundWhereTheirInstancesPutThem)
 {
-	// pierEast: 30 x 6 deck along x at (450, 1200), top 6; pierSouth turned
-	// by a heading of 90 degrees, so along z, at (360, 1290), top 7.
+	// pierEast: 30 x 6 deck along x at (415.5, 1201.5), top 6; pierSouth
+	// turned by a heading of 90 degrees, so along z, at (349.5, 1255.5), top 7.
 	struct Case
 	{
 		float myX;
@@ -78,11 +78,11 @@ TEST_F(DemoMap, PiersStandOnTheGroundWhereTheirInstancesPutThem)
 		bool myOnDeckFlag;
 		float myTop;
 	} cases[] = {
-		{450.0f, 1200.0f, true, 6.0f},
-		{462.0f, 1201.0f, true, 6.0f},
-		{450.0f, 1212.0f, false, 0.0f},
-		{360.0f, 1302.0f, true, 7.0f},
-		{372.0f, 1290.0f, false, 0.0f},
+		{415.5f, 1201.5f, true, 6.0f},
+		{427.5f, 1203.0f, true, 6.0f},
+		{415.5f, 1213.5f, false, 0.0f},
+		{349.5f, 1267.5f, true, 7.0f},
+		{361.5f, 1255.5f, false, 0.0f},
 	};
 	for (const Case& c : cases)
 	{
@@ -115,10 +115,10 @@ TEST_F(DemoMap, PiersStandOnTheGroundWhereTheirInstancesPutThem)
 	const PLCO_IMapGround& ground = *myMap;
 	EXPECT_FLOAT_EQ(ground.GetWaterLevel(), 4.0f);
 	QC_Vector3f hit;
-	ASSERT_TRUE(ground.IntersectSegment(QC_Vector3f(450.0f, 20.0f, 1200.0f), QC_Vector3f(450.0f, -1.0f, 1200.0f),
+	ASSERT_TRUE(ground.IntersectSegment(QC_Vector3f(415.5f, 20.0f, 1201.5f), QC_Vector3f(415.5f, -1.0f, 1201.5f),
 		PLCO_IMapGround::INTERSECT_GROUND | PLCO_IMapGround::INTERSECT_OBJECTS, hit));
 	EXPECT_NEAR(hit.y, 6.0f, 1e-4f);
-	ASSERT_TRUE(ground.IntersectSegment(QC_Vector3f(450.0f, 20.0f, 1200.0f), QC_Vector3f(450.0f, -1.0f, 1200.0f),
+	ASSERT_TRUE(ground.IntersectSegment(QC_Vector3f(415.5f, 20.0f, 1201.5f), QC_Vector3f(415.5f, -1.0f, 1201.5f),
 		PLCO_IMapGround::INTERSECT_WATER, hit));
 	EXPECT_NEAR(hit.y, 4.0f, 1e-4f);
 }
@@ -166,7 +166,7 @@ TEST_F(DemoMap, APropWhoseDeathLeavesAWreckRaisesTheGroundInsteadOfStandingOnIt)
 	// pierEast moves onto the hill's flank (ground under water never rises),
 	// its deck 8 above the ground there.
 	const std::string wrecking = WreckingPier("maps/harbor/pier_gety.lwo");
-	ASSERT_TRUE(WriteVariant("wrecking", {"myPosition.myX 450.0\n\t\t\t\tmyPosition.myY 6.0\n\t\t\t\tmyPosition.myZ 1200.0",
+	ASSERT_TRUE(WriteVariant("wrecking", {"myPosition.myX 415.5\n\t\t\t\tmyPosition.myY 6.0\n\t\t\t\tmyPosition.myZ 1201.5",
 											 "myPosition.myX 1081.5\n\t\t\t\tmyPosition.myY 68.0\n\t\t\t\tmyPosition.myZ 601.5",
 											 "myGetYModel maps/harbor/pier_gety.lwo", wrecking.c_str()}));
 	const float before = myMap->GetGroundY(1081.5f, 601.5f, false, false);

@@ -131,13 +131,15 @@ TEST_F(DemoMap, AGroundObjectRaisesTheCellsUnderItsSurfaceTowardsIt)
 		// Top at 70: rises of 7.5 to 12.5, from column 359 on at full strength.
 		// Margin 1: rows 197 to 202 (block 3 only).
 		{"high deck, no texture filters", 68.0f, 0, 0, {5 + 8 * 3}},
+		{"negative counts read as none", 68.0f, -3, -7, {5 + 8 * 3}},
 	};
 	for (const Case& c : cases)
 	{
 		SCOPED_TRACE(c.myLabel);
 		ASSERT_TRUE(PLCO_ConsoleDefaults::SetInt(locTextureExpands, c.myTextureExpands));
 		ASSERT_TRUE(PLCO_ConsoleDefaults::SetInt(locTextureBlurs, c.myTextureBlurs));
-		const s32 margin = c.myTextureExpands + c.myTextureBlurs + 1;
+		const bool filteredFlag = c.myTextureExpands > 0 || c.myTextureBlurs > 0;
+		const s32 margin = std::max(c.myTextureExpands, 0) + std::max(c.myTextureBlurs, 0) + 1;
 		Deck deck(QC_Vector3f(1081.5f, c.myDeckHeight, 601.5f));
 		ASSERT_NE(deck.myObject, nullptr);
 		PLCO_MapOverlay* wreck = myMap->GetGroundWreck(deck.myPosition, *deck.myObject, "deck.lwo");
@@ -182,7 +184,7 @@ TEST_F(DemoMap, AGroundObjectRaisesTheCellsUnderItsSurfaceTowardsIt)
 				const s32 texel = ExpectedTexel(*myMap, deck.myPosition, x, z);
 				EXPECT_EQ(wreck->myChanges[k], texel - 128);
 				const s32 mask = wreck->myTextureMask[k];
-				if (c.myTextureExpands == 0 && c.myTextureBlurs == 0)
+				if (!filteredFlag)
 				{
 					EXPECT_EQ(mask, texel > 127 ? 255 : 0);
 				}

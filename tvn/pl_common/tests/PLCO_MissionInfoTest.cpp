@@ -199,14 +199,14 @@ TEST_F(PLCO_MissionInfoTest, AMissionThatCannotBePlayedFailsWithItsReason)
 	};
 	for (const Case& c : cases)
 	{
-		myLines.clear();
+		myLog->Clear();
 		EXPECT_FALSE(Init(c.myMission)) << c.myMission;
 		EXPECT_EQ(CountLines(c.myLine), 1) << c.myMission << "\n" << AllLines();
 		EXPECT_STREQ(myMission.GetMissionFileName(), "") << c.myMission;
 	}
 	// Without player roles no mission can be played.
 	TVNO_RoleManager::Destroy();
-	myLines.clear();
+	myLog->Clear();
 	EXPECT_FALSE(Init("mission_plain.ice"));
 	EXPECT_EQ(CountLines("Failed to init player roles"), 1) << AllLines();
 	ASSERT_TRUE(TVNO_RoleManager::Create(PLCO_DataDirectory::GetInstance()->GetDataRoot()));

@@ -79,7 +79,7 @@ TEST_F(PLCO_MissionMetaInfoTest, DigestsAndIdentifiersMatchAnIndependentComputat
 	ASSERT_EQ(expected.size(), 9u);
 	for (const auto& [path, digest] : expected)
 	{
-		myLines.clear();
+		myLog->Clear();
 		PLCO_MissionMetaInfo info;
 		ASSERT_TRUE(info.Init(path.c_str())) << path;
 		EXPECT_EQ(std::string(info.GetDigest()), digest) << path;

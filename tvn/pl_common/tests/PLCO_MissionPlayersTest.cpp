@@ -63,7 +63,7 @@ namespace
 TEST(PLCO_MissionPlayers, LoadPlayersFillsKindTeamTextAndRoleOfEachEntry)
 {
 	PLCO_DataFolder folder;
-	PLCO_LogLines log;
+	LogCapture log;
 	Mission mission;
 	std::string entries = Entry("HUMAN", "TEAM_1") + Entry("AI", "TEAM_2", "bot.ice") + Entry("SCRIPT", "TEAM_1")
 		+ Entry("ai", "team_2") + Entry("AI", "TEAM_3", "../bot.ice") + Entry("AI", "TEAM_2", "missing.ice");
@@ -159,7 +159,7 @@ TEST(PLCO_MissionPlayers, FindByNameIgnoresCaseAndTakesTheFirstRecord)
 
 TEST(PLCO_MissionPlayers, AJoinRecordFillsItsPlayersRecord)
 {
-	PLCO_LogLines log;
+	LogCapture log;
 	auto table = std::make_unique<PLCO_PlayerInfoTable>();
 	table->myPlayers[4].Set(0, 0, u"", "", PLCO_PlayerInfoTable::PLAYER_AI, 9, 5, false);
 	table->myPlayers[4].myPlayerList = {1, 2};
@@ -198,7 +198,7 @@ TEST(PLCO_MissionPlayers, AJoinRecordFillsItsPlayersRecord)
 TEST(PLCO_MissionPlayers, PlayersWithoutARoleGetTheFirstRole)
 {
 	PLCO_DataFolder folder;
-	PLCO_LogLines log;
+	LogCapture log;
 	auto table = std::make_unique<PLCO_PlayerInfoTable>();
 	EXPECT_FALSE(table->AssignDefaultRoles(nullptr));
 	EXPECT_TRUE(log.Contains("No roles to give")) << log.Joined();

@@ -99,7 +99,7 @@ TEST_F(PLCO_ModListTest, AUserModReadsItsDescriptionFromItsFolder)
 TEST_F(PLCO_ModListTest, FoldersThatAreNotModsGiveNoMod)
 {
 	InstallMods("mods", false);
-	PLCO_LogLines log;
+	LogCapture log;
 	const char* const folders[] = {"Broken", "NoInfo", "Missing", "..", "Alpha/../Beta", "", "/Alpha"};
 	for (const char* folder : folders)
 		EXPECT_EQ(TVNO_UserMod::Create(folder), nullptr) << folder;
@@ -198,7 +198,7 @@ TEST_F(PLCO_ModListTest, AModWhoseArchiveIsGoneFailsToActivateButStaysCurrent)
 	PLCO_ModList list;
 	ASSERT_TRUE(list.Populate());
 	fs::remove(ModsFolder() + "Beta/Beta.sdf");
-	PLCO_LogLines log;
+	LogCapture log;
 	EXPECT_FALSE(list.SetCurrentMod(QC_HashString("BetaMod")));
 	EXPECT_STREQ(list.GetCurrentMod()->GetName(), "BetaMod");
 	EXPECT_TRUE(list.SetCurrentMod(0));

@@ -51,7 +51,7 @@ namespace
 TEST_F(PLCO_OptionsFilesTest, AFirstStartWritesBothFilesAndTheNextReadsThemBackUnchanged)
 {
 	{
-		PLCO_LogLines log;
+		LogCapture log;
 		Start first;
 		first.Run();
 		EXPECT_FALSE(first.myOptionsReadFlag);

@@ -173,7 +173,7 @@ TEST_F(PLCO_PersistenceStreamTest, DamagedCountsAndTagsFailTheLoadWithoutHugeAll
 	for (const Case& test : cases)
 	{
 		SCOPED_TRACE(test.myName);
-		myLines.clear();
+		myLog->Clear();
 		EXPECT_FALSE(StartLoadFrom(test.myStream));
 		EXPECT_FALSE(PLCO_PersistenceManager::IsLoading());
 		EXPECT_EQ(CountLines(test.myLine), 1) << AllLines();

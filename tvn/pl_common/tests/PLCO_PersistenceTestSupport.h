@@ -1,41 +1,26 @@
 // Shared by the persistence tests: a fixture that records every log and error
 // line, drives the game clock by hand, and ends every persistent type after
-// each test; and helpers that save to and load from a file in a temporary
+// each test (and one that also works in a folder of fixture files); and helpers that save to and load from a file in a temporary
 // folder.
 #pragma once
 
+#include "LogCapture.h"
 #include "PLCO_PersistenceManager.h"
-#include "QC_Debug.h"
+#include "QC_CommandLine.h"
 #include "QF_File.h"
 
-#include "../../../framework/qcommon2/tests/TestTempFolder.h"
+#include "TestTempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
 #include <string>
-#include <vector>
 
 namespace PLCO_PersistenceTest
 {
 	inline f32 ourClock = 0.0f;
 	inline f32 ReadClock() { return ourClock; }
-
-	// Bare messages of both tables, in order.
-	class LineRecorder : public QC_DebugListener
-	{
-	public:
-		explicit LineRecorder(std::vector<std::string>* aLines)
-			: myLines(aLines)
-		{
-			mySkipErrorFramingFlag = true;
-		}
-		void DebugMessage(const char* aText) override { myLines->push_back(aText); }
-		void Close() override {}
-		void Flush() override {}
-
-	private:
-		std::vector<std::string>* myLines;
-	};
 
 	class Fixture : public ::testing::Test
 	{
@@ -44,10 +29,7 @@ namespace PLCO_PersistenceTest
 		{
 			ourClock = 0.0f;
 			PLCO_PersistenceManager::SetGameTimeReader(&ReadClock);
-			ASSERT_TRUE(QC_Debug::Init(nullptr));
-			LineRecorder* recorder = new LineRecorder(&myLines);
-			ASSERT_TRUE(QC_Debug::AddDebugListener(recorder));
-			ASSERT_TRUE(QC_Debug::AddErrorListener(recorder));
+			myLog.emplace();
 		}
 		void TearDown() override
 		{
@@ -55,24 +37,12 @@ namespace PLCO_PersistenceTest
 				(void)PLCO_PersistenceManager::FinishLoad();
 			PLCO_PersistenceManager::ShutdownTypes();
 			PLCO_PersistenceManager::SetGameTimeReader(nullptr);
-			QC_Debug::Shutdown();
+			myLog.reset();
 		}
 
 		// The number of recorded lines that contain aText.
-		s32 CountLines(const std::string& aText) const
-		{
-			s32 count = 0;
-			for (const std::string& line : myLines)
-				count += line.find(aText) != std::string::npos ? 1 : 0;
-			return count;
-		}
-		std::string AllLines() const
-		{
-			std::string all;
-			for (const std::string& line : myLines)
-				all += line + "\n";
-			return all;
-		}
+		s32 CountLines(const std::string& aText) const { return myLog->CountContaining(aText); }
+		std::string AllLines() const { return myLog->Joined(); }
 
 		// Saves every persistent object into a new file and returns its bytes.
 		std::string SaveStream(bool aExpectedResult = true)
@@ -98,8 +68,37 @@ namespace PLCO_PersistenceTest
 			return startedFlag;
 		}
 
-		std::vector<std::string> myLines;
+		std::optional<LogCapture> myLog;
 		TestTempFolder myFolder;
+	};
+
+	// The fixture with no command line and the working folder at a folder of
+	// fixture files (compiled data names are opened relative to it) for each
+	// test.
+	class FolderFixture : public Fixture
+	{
+	protected:
+		explicit FolderFixture(const std::string& aFixtureFolder)
+			: myFixtureFolder(aFixtureFolder)
+		{
+		}
+		void SetUp() override
+		{
+			Fixture::SetUp();
+			QC_CommandLine::Destroy();
+			myPreviousFolder = std::filesystem::current_path();
+			std::filesystem::current_path(myFixtureFolder);
+		}
+		void TearDown() override
+		{
+			std::error_code ignored;
+			std::filesystem::current_path(myPreviousFolder, ignored);
+			QC_CommandLine::Destroy();
+			Fixture::TearDown();
+		}
+
+		std::string myFixtureFolder;
+		std::filesystem::path myPreviousFolder;
 	};
 
 	// Little-endian pieces of a hand-made stream.

@@ -1,5 +1,7 @@
 #include "PLCO_ProfileTestSupport.h"
 
+#include "Ice.h"
+#include "PLCO_DefaultSettings.h"
 #include "PLCO_Profile.h"
 #include "PLCO_ProfileManager.h"
 
@@ -49,7 +51,7 @@ TEST_F(PLCO_ProfileManager_Test, TheFirstStartWritesTheProfileAndTheSecondReadsI
 	std::string bindings = TestTempFolder::Read(UserFile("Controller Options - Divizizar.txt"));
 	EXPECT_FALSE(options.empty());
 	EXPECT_FALSE(bindings.empty());
-	myLines.clear();
+	myLog->Clear();
 	{
 		PLCO_ProfileManager manager(&saves, "campaigns.ice", u"Other", u"Other game");
 		ASSERT_TRUE(manager.Init());
@@ -81,6 +83,33 @@ TEST_F(PLCO_ProfileManager_Test, SavingBeforeInitWritesNothing)
 	PLCO_ProfileManager manager(&saves, "campaigns.ice", u"Commander", u"Skirmish");
 	EXPECT_TRUE(manager.SaveIfInitialised());
 	EXPECT_FALSE(std::filesystem::exists(UserFile("Player Profile.txt")));
+}
+
+TEST_F(PLCO_ProfileManager_Test, GoingAwayReleasesTheDefaultSettingsFileSoTheNextManagerStartsWithout)
+{
+	TVNO_SaveGameManager saves;
+	{
+		PLCO_ProfileManager manager(&saves, "campaigns.ice", u"Commander", u"Skirmish");
+		Ice* defaults = Ice::Create("teams.ice");
+		ASSERT_NE(defaults, nullptr) << AllLines();
+		PLCO_DefaultSettings::Set(defaults);
+		ASSERT_TRUE(manager.Init());
+		EXPECT_EQ(PLCO_DefaultSettings::Get(), defaults);
+	}
+	EXPECT_EQ(PLCO_DefaultSettings::Get(), nullptr);
+	PLCO_ProfileManager again(&saves, "campaigns.ice", u"Commander", u"Skirmish");
+	ASSERT_TRUE(again.Init());
+	EXPECT_EQ(Wide(again.GetPlayerName()), u"Commander");
+}
+
+TEST_F(PLCO_Profile_Test, WithoutAStartingUnitsFileEveryTeamStartsWithNoUnits)
+{
+	ASSERT_FALSE(std::filesystem::exists("startingunits.ice"));
+	PLCO_Profile profile(nullptr);
+	for (s32 team = 0; team < PLCO_StartingUnitSet::NUM_TEAMS; ++team)
+		EXPECT_EQ(profile.GetStartingUnits().GetNames(team)->Count(), 0) << team;
+	EXPECT_TRUE(profile.Save());
+	EXPECT_TRUE(profile.Load());
 }
 
 TEST_F(PLCO_Profile_Test, NamesInAnyScriptSurviveASaveAndLoad)

@@ -98,7 +98,7 @@ TEST(PLCO_RankBalance, LoadsKeysInAnyCaseAndRanksUpToTheFirstMissingOne)
 TEST(PLCO_RankBalance, AFailedLoadKeepsTheValuesItDidNotReach)
 {
 	PLCO_DataFolder folder;
-	PLCO_LogLines log;
+	LogCapture log;
 	PLCO_DataFolder::Write("tvn_rank_balance.ini", FULL_FILE);
 	PLCO_RankBalance balance;
 	ASSERT_TRUE(balance.LoadRankBalance());
@@ -138,7 +138,7 @@ TEST(PLCO_RankBalance, AFailedLoadKeepsTheValuesItDidNotReach)
 
 TEST(PLCO_RankBalance, SetRankBalanceReplacesTheSettingsButRefusesAStepOf0)
 {
-	PLCO_LogLines log;
+	LogCapture log;
 	PLCO_RankBalance balance;
 	ASSERT_TRUE(balance.SetRankBalance(0.25f, 0.75f, 25, 1.0f, 5.0f));
 	EXPECT_FALSE(balance.SetRankBalance(0.5f, 0.5f, 0, 2.0f, 3.0f));
@@ -231,7 +231,7 @@ TEST(PLCO_RankBalance, ChooseTeamFillsTheSmallerSideThenTheOneWhoseAverageMovesM
 TEST(PLCO_RankBalance, ARankIndexOutsideTheValuesCountsAsZero)
 {
 	PLCO_DataFolder folder;
-	PLCO_LogLines log;
+	LogCapture log;
 	PLCO_RankBalance balance;
 	SetRanks(balance);
 	TVNO_GameSetup settings;

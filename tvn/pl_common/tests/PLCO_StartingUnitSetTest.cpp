@@ -2,6 +2,7 @@
 
 #include "PLCO_GlobalUnitValues.h"
 #include "PLCO_MissionInfo.h"
+#include "PLCO_Profile.h"
 #include "PLCO_UnitDataTestSupport.h"
 #include "PLCO_UnitType.h"
 #include "PLCO_UnitTypeSet.h"
@@ -42,6 +43,16 @@ TEST_F(PLCO_StartingUnitSetTest, EntriesOfOneTeamAccumulateAndUnknownTeamsFileUn
 	const PLCO_StartingUnitSet none("absent.ice");
 	for (s32 team = 0; team < PLCO_StartingUnitSet::NUM_TEAMS; ++team)
 		EXPECT_EQ(none.GetNames(team)->Count(), 0);
+}
+
+TEST_F(PLCO_StartingUnitSetTest, AProfileReadsTheStartingUnitsOfTheWorkingFolderWhenItIsMade)
+{
+	const PLCO_Profile profile(nullptr);
+	const PLCO_StartingUnitSet& starting = profile.GetStartingUnits();
+	typedef std::vector<std::string> Names_;
+	EXPECT_EQ(Names(starting.GetNames(3)), (Names_{"ussrTank", "rifles", "tank"}));
+	EXPECT_EQ(Names(starting.GetNames(1)), (Names_{"tank", "tank", "ghost", "rifles"}));
+	EXPECT_EQ(Names(starting.GetNames(0)), (Names_{"statue", "limitedJeep"}));
 }
 
 TEST_F(PLCO_StartingUnitSetTest, StartingUnitsAreTheSetsTypesInOrderWithUnknownNamesSkipped)

@@ -9,7 +9,6 @@
 #include "Ice.h"
 #include "PLCO_DataDirectory.h"
 #include "PLCO_PersistenceTestSupport.h"
-#include "QC_CommandLine.h"
 #include "TVNO_RoleManager.h"
 
 #include <filesystem>
@@ -21,15 +20,16 @@ namespace PLCO_UnitData
 {
 	inline std::string FixtureFolder() { return TVN_UNIT_FIXTURES; }
 
-	class Fixture : public PLCO_PersistenceTest::Fixture
+	class Fixture : public PLCO_PersistenceTest::FolderFixture
 	{
 	protected:
+		Fixture()
+			: FolderFixture(FixtureFolder())
+		{
+		}
 		void SetUp() override
 		{
-			PLCO_PersistenceTest::Fixture::SetUp();
-			QC_CommandLine::Destroy();
-			myPreviousFolder = std::filesystem::current_path();
-			std::filesystem::current_path(FixtureFolder());
+			FolderFixture::SetUp();
 			const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
 			ASSERT_NE(directory, nullptr) << AllLines();
 			ASSERT_TRUE(TVNO_RoleManager::Create(directory->GetDataRoot())) << AllLines();
@@ -38,10 +38,7 @@ namespace PLCO_UnitData
 		{
 			TVNO_RoleManager::Destroy();
 			PLCO_DataDirectory::Destroy();
-			std::error_code ignored;
-			std::filesystem::current_path(myPreviousFolder, ignored);
-			QC_CommandLine::Destroy();
-			PLCO_PersistenceTest::Fixture::TearDown();
+			FolderFixture::TearDown();
 		}
 
 		// A fixture file, loaded and kept for the test.
@@ -53,7 +50,6 @@ namespace PLCO_UnitData
 			return file;
 		}
 
-		std::filesystem::path myPreviousFolder;
 		std::vector<std::unique_ptr<IceOwner>> myFiles;
 	};
 

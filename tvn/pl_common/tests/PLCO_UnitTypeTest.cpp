@@ -41,7 +41,7 @@ namespace
 			ASSERT_NE(myGlobals, nullptr);
 			myTypes = Ice::GetMember(Load("units.ice"), "UnitTypes", Ice::FAIL_LOG);
 			mySingles = Ice::GetMember(Load("single_units.ice"), "Singles", Ice::FAIL_LOG);
-			myLines.clear();
+			myLog->Clear();
 		}
 
 		// A type read from a child of "UnitTypes" (or "Singles").
@@ -224,7 +224,7 @@ TEST_F(PLCO_UnitTypeTest, MissingRequiredMembersTooManyOrdersAndBadSpawnPathsFai
 	};
 	for (const Case& c : cases)
 	{
-		myLines.clear();
+		myLog->Clear();
 		EXPECT_EQ(Make(c.myName, true), nullptr) << c.myName;
 		EXPECT_GE(CountLines(c.myLine), 1) << c.myName << "\n" << AllLines();
 	}

@@ -1,10 +1,11 @@
 // Helpers of the user-folder, data-directory, mod and content-archive tests:
 // a private temporary folder that HOME and the XDG variables point into, a
-// scoped current folder, file copies, log capture, and cleanup of what these
-// tests leave in the process (mounted archives, the mod list, the data
-// directory).
+// scoped current folder, file copies, and cleanup of what these tests leave
+// in the process (mounted archives, the mod list, the data directory). Log
+// lines are caught with LogCapture.
 #pragma once
 
+#include "LogCapture.h"
 #include "PLCO_DataDirectory.h"
 #include "PLCO_Directory.h"
 #include "PLCO_ModList.h"
@@ -31,52 +32,12 @@ inline std::string FixturePath(const std::string& aRelative)
 	return std::string(TVN_USER_DATA_FIXTURES) + "/" + aRelative;
 }
 
-// Collects log and error lines while it lives (it runs the logger for that
-// time: Init without a log file, Shutdown at the end).
-class PLCO_LogLines
+// A LogCapture of both tables with errors in their full frame, under the
+// name the map tests know it by.
+class PLCO_LogLines : public LogCapture
 {
 public:
-	PLCO_LogLines()
-	{
-		EXPECT_TRUE(QC_Debug::Init(nullptr));
-		Listener* listener = new Listener(&myLines);
-		EXPECT_TRUE(QC_Debug::AddDebugListener(listener));
-		EXPECT_TRUE(QC_Debug::AddErrorListener(listener));
-	}
-	~PLCO_LogLines() { QC_Debug::Shutdown(); }
-
-	bool Contains(const std::string& aText) const
-	{
-		for (const std::string& line : myLines)
-		{
-			if (line.find(aText) != std::string::npos)
-				return true;
-		}
-		return false;
-	}
-
-	std::string Joined() const
-	{
-		std::string all;
-		for (const std::string& line : myLines)
-			all += line + "\n";
-		return all;
-	}
-
-private:
-	class Listener : public QC_DebugListener
-	{
-	public:
-		explicit Listener(std::vector<std::string>* aLines) : myLines(aLines) {}
-		void DebugMessage(const char* aText) override { myLines->push_back(aText); }
-		void Close() override {}
-		void Flush() override {}
-
-	private:
-		std::vector<std::string>* myLines;
-	};
-
-	std::vector<std::string> myLines;
+	PLCO_LogLines() : LogCapture(BOTH_TABLES, FRAMED_ERRORS) {}
 };
 
 // Sets an environment variable for a scope (null unsets it).

@@ -48,7 +48,7 @@ namespace
 			return hierarchy;
 		}
 
-		DataTest::LogCapture myLog;
+		LogCapture myLog;
 		IceOwner myRules;
 		std::vector<TVNO_CollisionObject_Hierarchy*> myBuilt;
 	};
@@ -94,7 +94,7 @@ TEST_F(TVNO_CollisionHierarchy, OnlyAMovingBodyWithCollisionBoxesIsReportedOnceA
 		myLog.Clear();
 		const TVNO_CollisionObject_Hierarchy* hierarchy = Build(c.myName);
 		ASSERT_NE(hierarchy, nullptr);
-		EXPECT_EQ(myLog.Count(locMovingWarning), c.myWarnings) << c.myName << "\n" << myLog.Joined();
+		EXPECT_EQ(myLog.CountContaining(locMovingWarning), c.myWarnings) << c.myName << "\n" << myLog.Joined();
 		EXPECT_EQ(hierarchy->GetChildCount(), c.myBoxes) << c.myName;
 	}
 }
@@ -152,13 +152,13 @@ TEST_F(TVNO_CollisionHierarchy, UnknownElementTypesAndMissingMembersAreLoggedAnd
 {
 	const TVNO_CollisionObject_Hierarchy* odd = Build("Unknown");
 	EXPECT_EQ(odd->GetChildCount(), 0);
-	EXPECT_EQ(myLog.Count("Unknown element type 5, no collision object generated"), 1) << myLog.Joined();
-	EXPECT_EQ(myLog.Count("Unknown element type 1, no collision object generated"), 1) << myLog.Joined();
+	EXPECT_EQ(myLog.CountContaining("Unknown element type 5, no collision object generated"), 1) << myLog.Joined();
+	EXPECT_EQ(myLog.CountContaining("Unknown element type 1, no collision object generated"), 1) << myLog.Joined();
 
 	myLog.Clear();
 	const TVNO_CollisionObject_Hierarchy* empty = Build("Empty");
 	EXPECT_EQ(empty->GetChildCount(), 0);
-	EXPECT_EQ(myLog.Count("myRigidBodies"), 1) << myLog.Joined();
+	EXPECT_EQ(myLog.CountContaining("myRigidBodies"), 1) << myLog.Joined();
 	EXPECT_EQ(empty->GetRadius(), 0.0f);
 	EXPECT_EQ(empty->GetCenterOffset(), QC_Vector3f(0.0f, 0.0f, 0.0f));
 

@@ -163,7 +163,7 @@ namespace
 			return TVNO_CollisionObject_Hierarchy::Create(myData);
 		}
 
-		DataTest::LogCapture myLog;
+		LogCapture myLog;
 		std::vector<u16> myTerrain;
 		std::vector<u16> myFlat;
 		Ice* myData;

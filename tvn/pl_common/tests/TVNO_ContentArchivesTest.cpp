@@ -144,7 +144,7 @@ TEST_F(TVNO_ContentArchivesTest, ADownloadedMapMountsOnlyWhenItIsTheAnnouncedMap
 	std::string sneaky = DownloadedMaps() + "sneaky.sdf";
 	u64 duneHash = HashOfMap(dune2.c_str(), "maps/dune2/dune2.ice");
 	u64 sneakyHash = HashOfMap(sneaky.c_str(), "maps/sneaky/sneaky.ice");
-	PLCO_LogLines log;
+	LogCapture log;
 
 	// Without a hash reader nothing downloaded is trusted.
 	EXPECT_FALSE(TVNO_ContentArchives::MountDownloadedMap(dune2.c_str(), duneHash));
@@ -193,7 +193,7 @@ TEST_F(TVNO_ContentArchivesTest, AtStartUpOnlyDownloadsVerifiedWithTheirHashAreM
 		SCOPED_TRACE(test.myName);
 		QF_PackedFile::Unmount(nullptr);
 		WriteFile(DownloadedMaps() + "maphashes.txt", test.myRecord);
-		PLCO_LogLines log;
+		LogCapture log;
 		TVNO_ContentArchives::MountDownloadedMaps();
 		EXPECT_EQ(QF_File::GetFileInfo("maps/dune2/marker.txt"), test.myMountedFlag);
 		// The copy under another name was never verified.

@@ -124,7 +124,7 @@ TEST(TVNO_PresetTeamInfo, NewTeamIdsCarryTheEntriesOfATeamThatKeepsItsId)
 
 TEST(TVNO_PresetTeamInfo, APlayerIsFoundByTheProfileIdOfItsRecordAndTheFirstEntryCounts)
 {
-	PLCO_LogLines log;
+	LogCapture log;
 	TVNO_PresetTeamInfo teams;
 	locFill(teams, 1, 2);
 	teams.myEntries[5] = { 1002, 1 };

@@ -20,7 +20,7 @@ namespace
 TEST(TVNO_Request, ReadsTheFourFlagsOfEachTypeAndLogsMissingTypes)
 {
 	PLCO_DataFolder folder;
-	PLCO_LogLines log;
+	LogCapture log;
 	PLCO_DataFolder::Write("types.zadiv", TYPES);
 	PLCO_DataFolder::Write("root.zadiv", "INCLUDE types.zadiv\nRequests myRequests\n{\n"
 		"\tREQ_SORRY.myIsPersistingFlag 0\n"

@@ -79,7 +79,7 @@ namespace
 TEST(TVNO_RoleManager, ReadsRolesTheirTextsAndTheirComputerPlayers)
 {
 	PLCO_DataFolder folder;
-	PLCO_LogLines log;
+	LogCapture log;
 	ManagerGuard guard;
 	ASSERT_TRUE(CreateManager(Role("ARMOR", "AIROLE_ARMOR") + Role("SINGLEPLAYER_ROLE", "AIROLE_AIR", 0)
 		+ Role("INFANTRY", "AIROLE_INFANTRY", 3, false) + Role("FPM_ROLE", "AIROLE_SUPPORT", 1)));
@@ -205,7 +205,7 @@ TEST(TVNO_RoleManager, AFailedInitLeavesNoManager)
 	for (const Case& c : cases)
 	{
 		PLCO_DataFolder folder;
-		PLCO_LogLines log;
+		LogCapture log;
 		ManagerGuard guard;
 		ASSERT_TRUE(CreateManager(Role("GOOD", "AIROLE_ARMOR"), DESCRIPTIONS, "", "good"));
 		EXPECT_FALSE(CreateManager(c.myRoles, c.myDescriptions, c.myFileName)) << c.myWhat;

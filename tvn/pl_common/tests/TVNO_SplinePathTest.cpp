@@ -3,7 +3,7 @@
 // evaluation rules, in 32-bit floats, independently of the engine's code.
 #include "TVNO_SplinePath.h"
 
-#include "QC_Debug.h"
+#include "LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -26,45 +26,6 @@ namespace
 		void operator()(TVNO_SplinePath* aPath) const { aPath->Release(); }
 	};
 	typedef std::unique_ptr<TVNO_SplinePath, Releaser> PathHolder;
-
-	// Starts the logger with a listener that collects every line (errors as
-	// their bare message) and stops it when it goes.
-	class LineCapture
-	{
-	public:
-		LineCapture()
-		{
-			EXPECT_TRUE(QC_Debug::Init(nullptr));
-			// The logger owns the listener from here and deletes it at Shutdown.
-			Listener* listener = new Listener(&myLines);
-			EXPECT_TRUE(QC_Debug::AddDebugListener(listener));
-			EXPECT_TRUE(QC_Debug::AddErrorListener(listener));
-		}
-		~LineCapture() { QC_Debug::Shutdown(); }
-
-		int CountContaining(const std::string& aText) const
-		{
-			int count = 0;
-			for (const std::string& line : myLines)
-				count += line.find(aText) != std::string::npos ? 1 : 0;
-			return count;
-		}
-
-	private:
-		class Listener : public QC_DebugListener
-		{
-		public:
-			explicit Listener(std::vector<std::string>* aLines) : myLines(aLines) { mySkipErrorFramingFlag = true; }
-			void DebugMessage(const char* aText) override { myLines->push_back(aText); }
-			void Close() override {}
-			void Flush() override {}
-
-		private:
-			std::vector<std::string>* myLines;
-		};
-
-		std::vector<std::string> myLines;
-	};
 
 	std::string TempFolder()
 	{
@@ -330,7 +291,7 @@ TEST(TVNO_SplinePath, MalformedMotionFilesFailToLoadWithAnErrorLine)
 		text.replace(at, test.mySearch.size(), test.myReplacement);
 		const std::string file = WriteFile("bad.mot", text);
 
-		LineCapture log;
+		LogCapture log;
 		TVNO_SplinePath* path = TVNO_SplinePath::Load(file.c_str());
 		EXPECT_EQ(path, nullptr);
 		if (path)
@@ -390,7 +351,7 @@ TEST(TVNO_SplinePath, AcquireRefusesMissingFilesAndOverlongNamesWithoutCachingTh
 	EXPECT_EQ(TVNO_SplinePath::Acquire(nullptr), nullptr);
 
 	// Cutting a long name to the key's length would let two files share a key.
-	LineCapture log;
+	LogCapture log;
 	const std::string longName = TempFolder() + "/" + std::string(TVNO_SplinePath::MAX_NAME_LENGTH, 'a') + ".mot";
 	EXPECT_EQ(TVNO_SplinePath::Acquire(longName.c_str()), nullptr);
 	EXPECT_EQ(log.CountContaining("longer than 259"), 1);

@@ -60,7 +60,7 @@ TEST_F(TVNO_StatsManagerTest, LevelUpsOutsideTheTableAreRefusedWithTheirErrors)
 	} cases[] = {{200, 0}, {-1, 0}, {0, 5}, {199, 0xFFFFFFFFu}};
 	for (const auto& c : cases)
 	{
-		myLines.clear();
+		myLog->Clear();
 		stats.AddNumLevelUps(c.myUnitType, c.myLevel);
 		stats.RemoveNumLevelUps(c.myUnitType, c.myLevel);
 		EXPECT_EQ(stats.GetNumLevelUps(c.myUnitType, c.myLevel), -1);
@@ -94,7 +94,7 @@ TEST_F(TVNO_StatsManagerTest, ScoresAddUpByCellAndRefuseCellsOutsideTheTable)
 	} cases[] = {{0, 0, 200}, {10, 0, 0}, {-1, 0, 0}, {0, 0, -1}, {0, 6, 0}};
 	for (const auto& c : cases)
 	{
-		myLines.clear();
+		myLog->Clear();
 		stats.AddScore(c.myRole, c.myScoreType, c.myUnitType, 3.25f);
 		EXPECT_FLOAT_EQ(stats.GetScore(c.myRole, c.myScoreType, c.myUnitType), -1.0f);
 		EXPECT_EQ(CountLines("Failed to add score 3.250000 to unit type index " + std::to_string(c.myUnitType) + ", role id "
@@ -168,7 +168,7 @@ TEST_F(TVNO_StatsManagerTest, OnlyConnectedSlotsInRangeHaveRecords)
 
 	myStats->ConnectPlayer(5);
 	EXPECT_NE(myStats->GetStatsForPlayer(5), nullptr);
-	myLines.clear();
+	myLog->Clear();
 	myStats->ConnectPlayer(16);
 	myStats->ArchivePlayerStats(255);
 	EXPECT_EQ(myStats->GetArchivedStats().Count(), 0);

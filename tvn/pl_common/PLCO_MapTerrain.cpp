@@ -1,0 +1,391 @@
+// The maps the map derives from its heights when it is made: the distance to
+// water, the terrain shadow and the two coarse camera terrain maps, with
+// their queries. They are built from the deformable grid (the base grid when
+// there is none) and are not rebuilt while deformations change the ground.
+// Integer arithmetic on the samples wherever the rules allow it, and plain
+// single-precision steps elsewhere, so every peer builds the same maps.
+#include "PLCO_Map.h"
+
+#include "QC_Debug.h"
+#include "TVNO_GetYObject.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+	constexpr s32 locWaterPasses = 100;
+	constexpr s32 locWaterDistanceLimit = 100;
+	constexpr s32 locSmoothingPasses = 6;
+	// The first smoothing passes keep at least the mean of a sample and its
+	// nearest predecessor.
+	constexpr s32 locStrongSmoothingPasses = 2;
+	constexpr float locSampleToWorld = 1.0f / 512.0f;
+	// One horizontal step of the shadow sweep is one sample, 3 world units,
+	// which is 6 in the shadow's half units.
+	constexpr float locShadowStep = 6.0f;
+	constexpr float locShadowPenumbra = 6.0f;
+	// Below this horizontal length the sun stands straight overhead.
+	constexpr float locOverhead = 1e-6f;
+	constexpr float locShadowClearance = 0.1f;
+
+	// Cell and 15-bit fraction of one coarse coordinate; outside the map the
+	// border samples continue flat.
+	struct CoarseCoordinate
+	{
+		s32 my0;
+		s32 my1;
+		s64 myFraction;
+	};
+
+	CoarseCoordinate locSplit(float aValue, s32 aSide)
+	{
+		const float scaled = aValue * 32768.0f;
+		CoarseCoordinate c = {0, 0, 0};
+		if (!(scaled >= 0.0f))
+			return c;
+		if (scaled >= float(aSide - 1) * 32768.0f)
+		{
+			c.my0 = c.my1 = aSide - 1;
+			return c;
+		}
+		const s32 fixed = s32(scaled);
+		c.my0 = fixed >> 15;
+		c.my1 = c.my0 + 1;
+		c.myFraction = fixed & 0x7FFF;
+		return c;
+	}
+
+	// Bilinear height (world units) of an n x n coarse map at coarse (aX, aZ).
+	float locSampleCoarse(const u16* aMap, s32 aSide, float aX, float aZ)
+	{
+		const CoarseCoordinate x = locSplit(aX, aSide);
+		const CoarseCoordinate z = locSplit(aZ, aSide);
+		const size_t row0 = size_t(z.my0) * size_t(aSide);
+		const size_t row1 = size_t(z.my1) * size_t(aSide);
+		const s64 top = s64(aMap[row0 + size_t(x.my0)]) * (32768 - x.myFraction) + s64(aMap[row0 + size_t(x.my1)]) * x.myFraction;
+		const s64 bottom = s64(aMap[row1 + size_t(x.my0)]) * (32768 - x.myFraction) + s64(aMap[row1 + size_t(x.my1)]) * x.myFraction;
+		const s64 value = top * (32768 - z.myFraction) + bottom * z.myFraction;
+		// value / 2^30 (the two fractions) / 512 (sample to world).
+		return float(value) * (1.0f / 549755813888.0f);
+	}
+
+	// One smoothing sweep over a line of the n x n map: aAt(k) is the k-th
+	// sample in the sweep's direction. A sample takes the mean of itself and
+	// its three predecessors (already smoothed) when that is higher.
+	template <typename At>
+	void locSmoothLine(s32 aSide, bool aStrongFlag, At anAt)
+	{
+		for (s32 k = 3; k < aSide; ++k)
+		{
+			u16& s = anAt(k);
+			const s32 p1 = anAt(k - 1);
+			const s32 p2 = anAt(k - 2);
+			const s32 p3 = anAt(k - 3);
+			s32 candidate = (s32(s) + p1 + p2 + p3 + 3) >> 2;
+			if (aStrongFlag)
+				candidate = std::max(candidate, (s32(s) + p1 + 1) >> 1);
+			if (candidate > s32(s))
+				s = u16(candidate);
+		}
+	}
+}
+
+// Water distance, at half resolution (aWidth / 2) x (aHeight / 2):
+//   1. Cell (a, b) is land (1) when the mean of samples (2a .. 2a + 1,
+//      2b .. 2b + 1) in world units lies above the water level, else water
+//      (0).
+//   2. Up to 100 passes in index order, in place: every land cell becomes
+//      1 + the smallest value around it, at most 100; "around" is the 8
+//      neighbours inside the map, and for a cell on the map's border every
+//      other cell of the 5 x 5 window centred on it that lies inside. A pass
+//      that changes nothing ends the passes early: the map is settled.
+//   A land cell so holds its distance to water in cells (100 at most, also
+//   when the map has no water at all).
+void PLCO_Map::BuildWaterDistance(const u16* aGrid, s32 aWidth, s32 aHeight, float aWaterLevel, std::vector<u8>& aDistances)
+{
+	const s32 w = aGrid && aWidth > 0 ? aWidth / 2 : 0;
+	const s32 h = aGrid && aHeight > 0 ? aHeight / 2 : 0;
+	aDistances.assign(size_t(w) * size_t(h), 0);
+	for (s32 b = 0; b < h; ++b)
+		for (s32 a = 0; a < w; ++a)
+		{
+			const size_t top = size_t(2 * b) * size_t(aWidth) + size_t(2 * a);
+			const size_t bottom = top + size_t(aWidth);
+			const s32 sum = s32(aGrid[top]) + aGrid[top + 1] + aGrid[bottom] + aGrid[bottom + 1];
+			// The sum / 4 / 512, exact in a float.
+			aDistances[size_t(a) + size_t(b) * size_t(w)] = float(sum) * (1.0f / 2048.0f) > aWaterLevel ? 1 : 0;
+		}
+	std::vector<u8> land(aDistances.begin(), aDistances.end());
+	for (s32 pass = 0; pass < locWaterPasses; ++pass)
+	{
+		bool changedFlag = false;
+		for (s32 b = 0; b < h; ++b)
+			for (s32 a = 0; a < w; ++a)
+			{
+				const size_t at = size_t(a) + size_t(b) * size_t(w);
+				if (!land[at])
+					continue;
+				s32 smallest = locWaterDistanceLimit;
+				if (a > 0 && b > 0 && a < w - 1 && b < h - 1)
+				{
+					const u8* up = &aDistances[at - size_t(w)];
+					const u8* down = &aDistances[at + size_t(w)];
+					smallest = std::min({smallest, s32(up[-1]), s32(up[0]), s32(up[1]), s32(aDistances[at - 1]), s32(aDistances[at + 1]), s32(down[-1]), s32(down[0]), s32(down[1])});
+				}
+				else
+				{
+					for (s32 z = std::max(b - 2, 0); z <= std::min(b + 2, h - 1); ++z)
+						for (s32 x = std::max(a - 2, 0); x <= std::min(a + 2, w - 1); ++x)
+							if (x != a || z != b)
+								smallest = std::min(smallest, s32(aDistances[size_t(x) + size_t(z) * size_t(w)]));
+				}
+				const u8 value = u8(std::min(smallest + 1, locWaterDistanceLimit));
+				changedFlag |= value != aDistances[at];
+				aDistances[at] = value;
+			}
+		if (!changedFlag)
+			break;
+	}
+}
+
+s32 PLCO_Map::GetWaterDistance(float aX, float aZ) const
+{
+	if (myWaterDistance.empty())
+		return 0;
+	auto cell = [](float aValue, s32 aCount) {
+		const float at = aValue / 6.0f + 0.5f;
+		return at >= float(aCount - 1) ? aCount - 1 : (at > 0.0f ? s32(at) : 0);
+	};
+	const s32 a = cell(aX, myWaterDistanceWidth);
+	const s32 b = cell(aZ, myWaterDistanceHeight);
+	return myWaterDistance[size_t(a) + size_t(b) * size_t(myWaterDistanceWidth)];
+}
+
+// Terrain shadow, two bytes per sample (aWidth x aHeight), heights in half
+// units (a ground sample / 256). d is the sun's direction (from the sun
+// towards the ground).
+//   1. A sun straight overhead (horizontal length of d below 1e-6) casts no
+//      shadow: both maps are 0.
+//   2. u = the horizontal part of d scaled to length 1, and v = d.y, the
+//      vertical part of the unit direction. Each sample carries the light
+//      from its neighbours on the sun's side, rising by 6 x v per sample
+//      (v < 0 for a sun above the horizon).
+//   3. Sweep order from the sun's side: columns ascending when u.x >= 0
+//      (the light travels towards +x), else descending; rows likewise by
+//      u.z. The first column and the first row of the sweep face the sun.
+//   4. T(i, j) is the light's height over sample (i, j); g its ground
+//      (sample / 256). On the sun-facing border the carried height c is 0;
+//      elsewhere, with X the previous sample along the row and Z the
+//      previous one along the column (both on the sun's side):
+//        c = wx x T(X) + wz x T(Z) + 6 x v,
+//        wx = |u.x| / (|u.x| + |u.z|), wz = |u.z| / (|u.x| + |u.z|).
+//   5. c > g: in shadow. T = c; the shadow height byte is max(c - 6, g)
+//      (lowered by at most 6, never below the ground), truncated to 0..255;
+//      the softness byte is 0x80 | trunc(c - stored + 0.5) when that is below
+//      32, else 159.
+//   6. Otherwise lit: T = g, both bytes 0.
+bool PLCO_Map::BuildShadow(const u16* aGrid, s32 aWidth, s32 aHeight, const QC_Vector3f& aSunDirection, std::vector<u8>& aHeights, std::vector<u8>& aSoftness)
+{
+	aHeights.clear();
+	aSoftness.clear();
+	if (!aGrid || aWidth < 1 || aHeight < 1 || !std::isfinite(aSunDirection.x) || !std::isfinite(aSunDirection.y) || !std::isfinite(aSunDirection.z))
+		return false;
+	const size_t count = size_t(aWidth) * size_t(aHeight);
+	aHeights.assign(count, 0);
+	aSoftness.assign(count, 0);
+	const float horizontal = std::sqrt(aSunDirection.x * aSunDirection.x + aSunDirection.z * aSunDirection.z);
+	if (!(horizontal >= locOverhead))
+		return true;
+	const float ux = std::fabs(aSunDirection.x / horizontal);
+	const float uz = std::fabs(aSunDirection.z / horizontal);
+	const float rise = locShadowStep * aSunDirection.y;
+	const float wx = ux / (ux + uz);
+	const float wz = uz / (ux + uz);
+	const s32 stepX = aSunDirection.x >= 0.0f ? 1 : -1;
+	const s32 stepZ = aSunDirection.z >= 0.0f ? 1 : -1;
+	// The light's heights over the previous row and the current one, by column.
+	std::vector<float> previous(size_t(aWidth), 0.0f);
+	std::vector<float> current(size_t(aWidth), 0.0f);
+	for (s32 jj = 0; jj < aHeight; ++jj)
+	{
+		const s32 j = stepZ > 0 ? jj : aHeight - 1 - jj;
+		for (s32 ii = 0; ii < aWidth; ++ii)
+		{
+			const s32 i = stepX > 0 ? ii : aWidth - 1 - ii;
+			const size_t at = size_t(i) + size_t(j) * size_t(aWidth);
+			const float ground = float(aGrid[at]) * (1.0f / 256.0f);
+			const float carried = (ii == 0 || jj == 0) ? 0.0f : wx * current[size_t(i - stepX)] + wz * previous[size_t(i)] + rise;
+			if (!(carried > ground))
+			{
+				current[size_t(i)] = ground;
+				continue;
+			}
+			current[size_t(i)] = carried;
+			const float lowered = std::max(carried - locShadowPenumbra, ground);
+			const s32 stored = lowered >= 255.0f ? 255 : s32(lowered);
+			const float soft = carried - float(stored) + 0.5f;
+			aHeights[at] = u8(stored);
+			aSoftness[at] = soft < 32.0f ? u8(0x80 | s32(soft)) : u8(159);
+		}
+		std::swap(previous, current);
+	}
+	return true;
+}
+
+// Full shadow where the shadow height lies above the ground (by more than
+// 0.1 world units); the soft edge, (softness / 32 + 1) / 9, where the shadow
+// height plus the softness (its low 5 bits, half units) does.
+float PLCO_Map::ShadowOf(u16 aGroundSample, u8 aShadowHeight, u8 aSoftness)
+{
+	const float ground = float(aGroundSample) * locSampleToWorld + locShadowClearance;
+	const float shadow = float(aShadowHeight) * 0.5f;
+	if (shadow > ground)
+		return 1.0f;
+	if (ground < float(aSoftness & 0x1F) * 0.5f + shadow)
+		return float(aSoftness / 32 + 1) / 9.0f;
+	return 0.0f;
+}
+
+float PLCO_Map::GetShadow(const s32 aCell[2]) const
+{
+	const u16* grid = myDeformedGrid ? myDeformedGrid : myGrid;
+	if (!grid || myShadowHeights.empty())
+		return 0.0f;
+	const s32 i = std::clamp(aCell[0], 0, myWidth - 1);
+	const s32 j = std::clamp(aCell[1], 0, myHeight - 1);
+	const size_t at = size_t(i) + size_t(j) * size_t(myWidth);
+	return ShadowOf(grid[at], myShadowHeights[at], myShadowSoftness[at]);
+}
+
+// Coarse camera maps, n x n samples each with n = aWidth / 2:
+//   1. Block maxima: coarse sample (a, b) is the greatest of 0, the grid
+//      samples of columns a W / n .. (a + 1) W / n - 1 and rows b H / n ..
+//      (b + 1) H / n - 1, and the ground objects' tops: every object listed
+//      in the object grid cell holding the block's centre ((x start + x end)
+//      x 1.5, (z start + z end) x 1.5; ends exclusive), asked for its height
+//      under (3i, 1000, 3j) of each sample of the block, x 512, truncated
+//      into 0 .. 65535.
+//   2. The block maxima are kept as the second map.
+//   3. Widening, in place: forward over rows 0 .. n - 2 and columns 0 .. n - 2
+//      (index order), the greatest of a sample and its right, lower and
+//      lower-right neighbours; then backward over rows n - 1 .. 1 and columns
+//      n - 1 .. 1, the greatest of it and its left, upper and upper-left ones.
+//   4. Six smoothing passes of four sweeps: rows left to right (columns 3 to
+//      n - 1), rows right to left (columns n - 4 to 0), columns downwards
+//      (rows 3 to n - 1), columns upwards (rows n - 4 to 0). Candidate
+//      (s + p1 + p2 + p3 + 3) >> 2 from the sample and its three predecessors
+//      in the sweep's direction, in the first two passes at least
+//      (s + p1 + 1) >> 1; a sample takes it only when it is greater.
+void PLCO_Map::BuildCameraMaps(const u16* aGrid, s32 aWidth, s32 aHeight, const TVNO_ObjectGrid* anObjects, std::vector<u16>& aSmoothed, std::vector<u16>& aBlockMaxima)
+{
+	const s32 n = aGrid && aWidth > 0 && aHeight > 0 ? aWidth / 2 : 0;
+	aBlockMaxima.assign(size_t(n) * size_t(n), 0);
+	const u64 width = u64(aWidth > 0 ? aWidth : 0);
+	const u64 height = u64(aHeight > 0 ? aHeight : 0);
+	for (s32 b = 0; b < n; ++b)
+		for (s32 a = 0; a < n; ++a)
+		{
+			const s32 x0 = s32(u64(a) * width / u64(n));
+			const s32 x1 = s32(u64(a + 1) * width / u64(n));
+			const s32 z0 = s32(u64(b) * height / u64(n));
+			const s32 z1 = s32(u64(b + 1) * height / u64(n));
+			const TVNO_ObjectGrid::ObjectList* objects = anObjects ? anObjects->GetCellObjects(float(x0 + x1) * 1.5f, float(z0 + z1) * 1.5f) : nullptr;
+			s32 top = 0;
+			for (s32 j = z0; j < z1; ++j)
+				for (s32 i = x0; i < x1; ++i)
+				{
+					top = std::max(top, s32(aGrid[size_t(i) + size_t(j) * width]));
+					for (s32 k = 0; objects && k < objects->Count(); ++k)
+					{
+						float y = 0.0f;
+						if (!(*objects)[k]->GetY(QC_Vector3f(float(i) * 3.0f, 1000.0f, float(j) * 3.0f), y))
+							continue;
+						const float scaled = y * 512.0f;
+						top = std::max(top, scaled >= 65535.0f ? 65535 : (scaled > 0.0f ? s32(scaled) : 0));
+					}
+				}
+			aBlockMaxima[size_t(a) + size_t(b) * size_t(n)] = u16(top);
+		}
+	aSmoothed = aBlockMaxima;
+	u16* m = aSmoothed.data();
+	auto at = [m, n](s32 aX, s32 aZ) -> u16& { return m[size_t(aX) + size_t(aZ) * size_t(n)]; };
+	for (s32 b = 0; b < n - 1; ++b)
+		for (s32 a = 0; a < n - 1; ++a)
+			at(a, b) = std::max({at(a, b), at(a + 1, b), at(a, b + 1), at(a + 1, b + 1)});
+	for (s32 b = n - 1; b >= 1; --b)
+		for (s32 a = n - 1; a >= 1; --a)
+			at(a, b) = std::max({at(a, b), at(a - 1, b), at(a, b - 1), at(a - 1, b - 1)});
+	for (s32 pass = 0; pass < locSmoothingPasses; ++pass)
+	{
+		const bool strongFlag = pass < locStrongSmoothingPasses;
+		for (s32 b = 0; b < n; ++b)
+			locSmoothLine(n, strongFlag, [&](s32 k) -> u16& { return at(k, b); });
+		for (s32 b = 0; b < n; ++b)
+			locSmoothLine(n, strongFlag, [&](s32 k) -> u16& { return at(n - 1 - k, b); });
+		for (s32 a = 0; a < n; ++a)
+			locSmoothLine(n, strongFlag, [&](s32 k) -> u16& { return at(a, k); });
+		for (s32 a = 0; a < n; ++a)
+			locSmoothLine(n, strongFlag, [&](s32 k) -> u16& { return at(a, n - 1 - k); });
+	}
+}
+
+// With c1 the smoothed map and c2 the block maxima:
+//   1. Coarse coordinates cx = x (1 - 1/n) / c + 0.5 / c (likewise cz), c =
+//      3 x width / n world units per coarse sample.
+//   2. c1, c2: the maps sampled bilinearly there (15-bit fractions), each
+//      raised to the water level.
+//   3. g: the ground with its objects at (x, z), raised to the water level.
+//   4. M: the greatest of g and the ground with objects (0 at least) at
+//      (x -+ 3, z -+ 3).
+//   5. A = max(M, c2); hi = max(A, c1); lo = min(A, c1).
+//   6. t = (H - lo - D) / (hi + U - lo - D) within 0 .. 1 (0 when undefined).
+//   7. (1 - t) A + t c1.
+float PLCO_Map::GetCameraMinY(float aX, float aZ, float aCameraHeight, float anUpperMargin, float aLowerMargin) const
+{
+	float detailed = std::max(GetGroundY(aX, aZ, false, true), myWaterLevel);
+	const float corners[4][2] = {{-3.0f, -3.0f}, {3.0f, -3.0f}, {-3.0f, 3.0f}, {3.0f, 3.0f}};
+	for (const float* corner : corners)
+		detailed = std::max(detailed, std::max(GetGroundY(aX + corner[0], aZ + corner[1], false, true), 0.0f));
+	float coarse = myWaterLevel;
+	float blocks = myWaterLevel;
+	if (myCameraMapSide > 0)
+	{
+		const float n = float(myCameraMapSide);
+		const float c = 3.0f * float(myWidth) / n;
+		const float shrink = 1.0f - 1.0f / n;
+		const float cx = aX * shrink / c + 0.5f / c;
+		const float cz = aZ * shrink / c + 0.5f / c;
+		coarse = std::max(locSampleCoarse(myCameraMap.data(), myCameraMapSide, cx, cz), myWaterLevel);
+		blocks = std::max(locSampleCoarse(myCameraBlockMap.data(), myCameraMapSide, cx, cz), myWaterLevel);
+	}
+	const float a = std::max(detailed, blocks);
+	const float hi = std::max(a, coarse);
+	const float lo = std::min(a, coarse);
+	float t = (aCameraHeight - lo - aLowerMargin) / (hi + anUpperMargin - lo - aLowerMargin);
+	if (!(t >= 0.0f))
+		t = 0.0f;
+	else if (t > 1.0f)
+		t = 1.0f;
+	return (1.0f - t) * a + t * coarse;
+}
+
+bool PLCO_Map::PrivBuildTerrainMaps()
+{
+	const u16* grid = myDeformedGrid ? myDeformedGrid : myGrid;
+	if (!BuildShadow(grid, myWidth, myHeight, myLight.myDirection, myShadowHeights, myShadowSoftness))
+	{
+		QC_ERROR("PLCO_Map::Init(): failed to Load shadow heightmap");
+		return false;
+	}
+	BuildCameraMaps(grid, myWidth, myHeight, &myObjectGrid, myCameraMap, myCameraBlockMap);
+	myCameraMapSide = myCameraMap.empty() ? 0 : myWidth / 2;
+	return true;
+}
+
+void PLCO_Map::PrivBuildWaterDistance()
+{
+	BuildWaterDistance(myDeformedGrid ? myDeformedGrid : myGrid, myWidth, myHeight, myWaterLevel, myWaterDistance);
+	myWaterDistanceWidth = myWaterDistance.empty() ? 0 : myWidth / 2;
+	myWaterDistanceHeight = myWaterDistance.empty() ? 0 : myHeight / 2;
+}
