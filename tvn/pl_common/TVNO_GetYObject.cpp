@@ -232,7 +232,10 @@ bool TVNO_GetYObject::IntersectSegment(const QC_Vector3f& aStart, const QC_Vecto
 	QC_Vector3f touch;
 	if (!QC_SegmentSphereEntry(myBoundsCentre, end, touch, myRadius, start))
 		return false;
-	if (!QC_ClipSegmentToBox(myLocalMax, myLocalMin, touch, start, end))
+	// Any touch of the box will do, a segment that starts on a face and ends
+	// inside included.
+	QC_Vector3f boxNormal;
+	if (!QC_IntersectSegmentBox((myLocalMax - myLocalMin) * 0.5f, (myLocalMax + myLocalMin) * 0.5f, start, end, touch, boxNormal))
 		return false;
 	for (s32 i = 0; i < myTriangleCount; ++i)
 	{

@@ -170,6 +170,19 @@ TEST(TVNO_GetYObject, SegmentHitsAgreeWithTheReference)
 	}
 }
 
+TEST(TVNO_GetYObject, ASegmentFromAFaceOfTheBoundsToInsideThemStillHitsTheSurface)
+{
+	// The ramp's bounds run from x = 0; the segment starts on that face and
+	// ends inside the bounds, crossing the first section (y = 0.3 x) at x = 5.
+	TVNO_GetYObject* ramp = PlaceAtOrigin("ramp.lwo");
+	ASSERT_NE(ramp, nullptr);
+	ASSERT_EQ(ramp->GetLocalMin().x, 0.0f);
+	QC_Vector3f hit;
+	ASSERT_TRUE(ramp->IntersectSegment(QC_Vector3f(0.0f, 2.0f, 0.5f), QC_Vector3f(10.0f, 1.0f, 0.5f), hit));
+	ExpectNear(hit, QC_Vector3f(5.0f, 1.5f, 0.5f), 1e-5f, "the first section");
+	TVNO_GetYObject::DeleteInstance(ramp);
+}
+
 TEST(TVNO_GetYObject, APointOnASideSharedByTwoTrianglesIsAnsweredByTheFirst)
 {
 	// The ramp's first two sections meet at x = 10 with different slopes;
