@@ -117,7 +117,9 @@ s32 PLCO_Map::PrivCoarseRigidity(s32 aX, s32 aZ) const
 
 void PLCO_Map::PrivApplyStep(PLCO_MapOverlay& anOverlay, u16* aGrid, bool aRecordFlag)
 {
-	const s32 waterFloor = s32((myWaterLevel + 1.5f) * 512.0f);
+	// Compared as a float: a water level between two samples keeps the ground
+	// above it, not one sample below.
+	const float waterFloor = (myWaterLevel + 1.5f) * 512.0f;
 	for (s32 row = 0; row < anOverlay.myHeight; ++row)
 	{
 		const s32 z = anOverlay.myFirstRow + row;
@@ -144,7 +146,7 @@ void PLCO_Map::PrivApplyStep(PLCO_MapOverlay& anOverlay, u16* aGrid, bool aRecor
 				continue;
 			u16& sample = aGrid[size_t(x) + size_t(z) * size_t(myWidth)];
 			const s32 moved = s32(sample) + 32 * h;
-			if (moved < waterFloor)
+			if (float(moved) < waterFloor)
 				continue;
 			sample = u16(std::clamp(moved, 0, 65535));
 			if (aRecordFlag)

@@ -2,7 +2,7 @@
 // and explosion types, and its props: the piers' ground model stands on the
 // ground where each pier instance puts it, a prop whose death leaves a ground
 // wreck raises the ground instead, and a prop that cannot be placed fails the
-// map.
+// map; a water level read from the mission bounds how deep craters sink.
 #include "PLCO_DemoMapFixture.h"
 
 #include "PLCO_IMapGround.h"
@@ -208,4 +208,49 @@ TEST_F(DemoMap, TheMissionInformationGivesThePlayableAreaTheSunAndTheExplosionTy
 	EXPECT_FLOAT_EQ(sun.myGreen, 0.8f);
 	EXPECT_FLOAT_EQ(sun.myOverbrightFactor, 0.5f);
 	EXPECT_STREQ(myMap->GetExplosionTypesFile(), "maps\\harbor\\explosion_types.txt");
+}
+
+TEST_F(DemoMap, ACraterNeverSinksACellBelowAWaterFloorThatLiesBetweenTwoSamples)
+{
+	// The crater's deepest cell sinks by 16 units (512 in samples) in its first
+	// step over the harbor's water. With the water raised so that the floor,
+	// (water level + 1.5) x 512, lies half a sample above where that cell
+	// would land, the cell stays where it is.
+	const QC_Vector3f centre(900.0f, 0.0f, 600.0f);
+	PLCO_MapOverlay* brush = myMap->GetExplosionBrush(0, 30.0f);
+	ASSERT_NE(brush, nullptr);
+	PLCO_MapOverlay* crater = myMap->GetCrater(30.0f, 0, centre, brush);
+	ASSERT_NE(crater, nullptr);
+	s32 deepest = 0;
+	for (s32 k = 1; k < crater->myWidth * crater->myHeight; ++k)
+		if (crater->myChanges[k] < crater->myChanges[deepest])
+			deepest = k;
+	const size_t cell = size_t(crater->myFirstColumn + deepest % crater->myWidth) + size_t(crater->myFirstRow + deepest / crater->myWidth) * 513;
+	const s32 sample = myMap->GetHeightMap()[cell];
+	myMap->AddOverlay(crater);
+	Step();
+	ASSERT_EQ(s32(myMap->GetHeightMap()[cell]), sample - 512);
+	crater->Release();
+	brush->Release();
+	PLCO_Map::Release();
+	myMap = nullptr;
+
+	char water[64];
+	std::snprintf(water, sizeof(water), "myWaterLevel %.10f", (double(sample - 512) + 0.5) / 512.0 - 1.5);
+	ASSERT_TRUE(WriteVariant("risen", {"myWaterLevel 4.0", water, "", ""}));
+	std::unique_ptr<PLCO_MissionInfo> variant = ReadMission("maps/harbor/risen.ice");
+	ASSERT_NE(variant, nullptr) << testing::PrintToString(myLines);
+	ASSERT_TRUE(PLCO_Map::Create(*variant)) << testing::PrintToString(myLines);
+	myMap = PLCO_Map::GetInstance();
+	ASSERT_EQ((myMap->GetWaterLevel() + 1.5f) * 512.0f, float(sample - 512) + 0.5f);
+	brush = myMap->GetExplosionBrush(0, 30.0f);
+	ASSERT_NE(brush, nullptr);
+	crater = myMap->GetCrater(30.0f, 0, centre, brush);
+	ASSERT_NE(crater, nullptr);
+	myMap->AddOverlay(crater);
+	Step();
+	EXPECT_EQ(s32(myMap->GetHeightMap()[cell]), sample);
+	EXPECT_EQ(s32(myMap->GetDeformedHeightMap()[cell]), sample);
+	crater->Release();
+	brush->Release();
 }
