@@ -156,6 +156,21 @@ TEST(PLCO_Map, HeightFilesFollowTheirExtension)
 	// The first stored sample is the one at the largest x of row 0.
 	EXPECT_EQ(grid[512], 0x1234);
 	EXPECT_EQ(grid[0], 0);
+	// An "r32" file keeps its rows as stored and truncates value x 65,535.
+	const std::string r32 = folder + "/map_test.r32";
+	std::vector<float> values(513 * 513, 0.0f);
+	values[0] = 0.5f;
+	values[1] = 1.0f;
+	file = std::fopen(r32.c_str(), "wb");
+	ASSERT_NE(file, nullptr);
+	ASSERT_EQ(std::fwrite(values.data(), sizeof(float), values.size(), file), values.size());
+	std::fclose(file);
+	u16* floatGrid = nullptr;
+	ASSERT_TRUE(PLCO_Map::LoadMapData(r32.c_str(), floatGrid, width, height));
+	EXPECT_EQ(floatGrid[0], 32767);
+	EXPECT_EQ(floatGrid[1], 65535);
+	EXPECT_EQ(floatGrid[512], 0);
+	delete[] floatGrid;
 	// Too short a file, an unknown and an upper-case extension are refused
 	// and leave the grid alone.
 	std::FILE* shortFile = std::fopen((folder + "/short.raw").c_str(), "wb");
