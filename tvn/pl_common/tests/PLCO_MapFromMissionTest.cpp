@@ -2,7 +2,8 @@
 // and explosion types, and its props: the piers' ground model stands on the
 // ground where each pier instance puts it, a prop whose death leaves a ground
 // wreck raises the ground instead, and a prop that cannot be placed fails the
-// map; a water level read from the mission bounds how deep craters sink.
+// map, as does a material map of another size than the grid; a water level
+// read from the mission bounds how deep craters sink.
 #include "PLCO_DemoMapFixture.h"
 
 #include "PLCO_IMapGround.h"
@@ -155,6 +156,23 @@ TEST_F(DemoMap, APropThatCannotBePlacedFailsTheMap)
 		EXPECT_EQ(PLCO_Map::GetInstance(), nullptr);
 		EXPECT_EQ(CountContaining(c.myMessage), 1) << testing::PrintToString(myLines);
 	}
+	ASSERT_TRUE(PLCO_Map::Create(*ourMission));
+	myMap = PLCO_Map::GetInstance();
+}
+
+TEST_F(DemoMap, AMaterialMapOfAnotherSizeThanTheGridFailsTheMap)
+{
+	// The normals atlas (64 x 32, 32-bit) named as the material map.
+	ASSERT_TRUE(WriteVariant("smallmaterials", {"myHitEffectsSpawnFile maps/harbor/materials.tga",
+												   "myHitEffectsSpawnFile maps/harbor/explosion_atlas_normals.tga", "", ""}));
+	PLCO_Map::Release();
+	myMap = nullptr;
+	myLines.clear();
+	std::unique_ptr<PLCO_MissionInfo> variant = ReadMission("maps/harbor/smallmaterials.ice");
+	ASSERT_NE(variant, nullptr) << testing::PrintToString(myLines);
+	EXPECT_FALSE(PLCO_Map::Create(*variant));
+	EXPECT_EQ(PLCO_Map::GetInstance(), nullptr);
+	EXPECT_EQ(CountContaining("MAPTEAM: hiteffectspawnmap is not 513x513!"), 1) << testing::PrintToString(myLines);
 	ASSERT_TRUE(PLCO_Map::Create(*ourMission));
 	myMap = PLCO_Map::GetInstance();
 }
