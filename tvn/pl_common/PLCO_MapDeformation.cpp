@@ -101,17 +101,21 @@ void PLCO_Map::AddOverlay(PLCO_MapOverlay* anOverlay)
 	myActiveOverlays.push_back(anOverlay);
 }
 
+// A rigidity map of n texels a side over a grid of W samples: cell x lies
+// in texel x n / (W - 1), so a 513-wide map is read cell for cell and a map
+// of half size (or the coarse 256) takes cells 2t and 2t + 1 from texel t;
+// the grid's last cell reads the last texel.
 s32 PLCO_Map::PrivRigidity(s32 aX, s32 aZ) const
 {
-	const s32 x = std::min(s32(s64(aX) * myRigidityWidth / std::max(myWidth, 1)), myRigidityWidth - 1);
-	const s32 z = std::min(s32(s64(aZ) * myRigidityHeight / std::max(myHeight, 1)), myRigidityHeight - 1);
+	const s32 x = std::min(s32(s64(aX) * myRigidityWidth / std::max(myWidth - 1, 1)), myRigidityWidth - 1);
+	const s32 z = std::min(s32(s64(aZ) * myRigidityHeight / std::max(myHeight - 1, 1)), myRigidityHeight - 1);
 	return myRigidity[size_t(x) + size_t(z) * size_t(myRigidityWidth)];
 }
 
 s32 PLCO_Map::PrivCoarseRigidity(s32 aX, s32 aZ) const
 {
-	const s32 x = std::min(s32(s64(aX) * 256 / std::max(myWidth, 1)), 255);
-	const s32 z = std::min(s32(s64(aZ) * 256 / std::max(myHeight, 1)), 255);
+	const s32 x = std::min(s32(s64(aX) * 256 / std::max(myWidth - 1, 1)), 255);
+	const s32 z = std::min(s32(s64(aZ) * 256 / std::max(myHeight - 1, 1)), 255);
 	return myCoarseRigidity[size_t(x) + size_t(z) * 256];
 }
 

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -269,6 +270,58 @@ TEST_F(DemoMap, ACraterNeverSinksACellBelowAWaterFloorThatLiesBetweenTwoSamples)
 	Step();
 	EXPECT_EQ(s32(myMap->GetHeightMap()[cell]), sample);
 	EXPECT_EQ(s32(myMap->GetDeformedHeightMap()[cell]), sample);
+	crater->Release();
+	brush->Release();
+}
+
+TEST_F(DemoMap, RigidGroundHoldsEveryCellOfItsBlocksAgainstACrater)
+{
+	// A rigid ground of the grid's size (32-bit, top row first) whose second
+	// channel is 255 from texel column 300 on: the coarse blocks of 2 x 2
+	// texels from there allow no change, so a crater across column 300 sinks
+	// only the cells before it.
+	const s32 side = 513;
+	const s32 rigidFrom = 300;
+	std::string tga(18 + size_t(side) * side * 4, '\0');
+	tga[2] = 2;
+	tga[12] = char(side & 0xFF);
+	tga[13] = char(side >> 8);
+	tga[14] = char(side & 0xFF);
+	tga[15] = char(side >> 8);
+	tga[16] = 32;
+	tga[17] = 0x28;
+	for (s32 z = 0; z < side; ++z)
+		for (s32 x = rigidFrom; x < side; ++x)
+			tga[18 + (size_t(x) + size_t(z) * side) * 4 + 1] = char(255); // B, G, R, A
+	TestTempFolder::Write("maps/harbor/rigid.tga", tga);
+	ASSERT_TRUE(WriteVariant("rigid", {"myExplosionBrushTypes maps/harbor/explosion_types.txt",
+										  "myExplosionBrushTypes maps/harbor/explosion_types.txt\n\tmyRigidGroundFile maps/harbor/rigid.tga", "", ""}));
+	PLCO_Map::Release();
+	myMap = nullptr;
+	std::unique_ptr<PLCO_MissionInfo> variant = ReadMission("maps/harbor/rigid.ice");
+	ASSERT_NE(variant, nullptr) << testing::PrintToString(myLines);
+	ASSERT_TRUE(PLCO_Map::Create(*variant)) << testing::PrintToString(myLines);
+	myMap = PLCO_Map::GetInstance();
+
+	PLCO_MapOverlay* brush = myMap->GetExplosionBrush(0, 30.0f);
+	ASSERT_NE(brush, nullptr);
+	PLCO_MapOverlay* crater = myMap->GetCrater(30.0f, 0, QC_Vector3f(900.0f, 0.0f, 600.0f), brush);
+	ASSERT_NE(crater, nullptr);
+	ASSERT_LT(crater->myFirstColumn, rigidFrom);
+	ASSERT_GT(crater->myFirstColumn + crater->myWidth, rigidFrom + 1);
+	myMap->AddOverlay(crater);
+	for (s32 step = 0; step < PLCO_MapOverlay::ourStepCount; ++step)
+		Step();
+	s32 deepestBefore = 0;
+	for (s32 z = crater->myFirstRow; z < crater->myFirstRow + crater->myHeight; ++z)
+		for (s32 x = crater->myFirstColumn; x < crater->myFirstColumn + crater->myWidth; ++x)
+		{
+			if (x < rigidFrom)
+				deepestBefore = std::min(deepestBefore, s32(myMap->GetOffset(x, z)));
+			else
+				EXPECT_EQ(myMap->GetOffset(x, z), 0) << x << ", " << z;
+		}
+	EXPECT_LT(deepestBefore, -16);
 	crater->Release();
 	brush->Release();
 }
