@@ -2,8 +2,10 @@
 // and explosion types, and its props: the piers' ground model stands on the
 // ground where each pier instance puts it, a prop whose death leaves a ground
 // wreck raises the ground instead, and a prop that cannot be placed fails the
-// map, as does a material map of another size than the grid; a water level
-// read from the mission bounds how deep craters sink.
+// map, as does a material map or a deformable grid file of another size than
+// the grid. The deformable grid may come from its own file; a rigid ground
+// holds its cells against craters, and the water level bounds how deep they
+// sink.
 #include "PLCO_DemoMapFixture.h"
 
 #include "PLCO_IMapGround.h"
@@ -174,6 +176,52 @@ TEST_F(DemoMap, AMaterialMapOfAnotherSizeThanTheGridFailsTheMap)
 	EXPECT_FALSE(PLCO_Map::Create(*variant));
 	EXPECT_EQ(PLCO_Map::GetInstance(), nullptr);
 	EXPECT_EQ(CountContaining("MAPTEAM: hiteffectspawnmap is not 513x513!"), 1) << testing::PrintToString(myLines);
+	ASSERT_TRUE(PLCO_Map::Create(*ourMission));
+	myMap = PLCO_Map::GetInstance();
+}
+
+TEST_F(DemoMap, TheDeformableGridComesFromItsOwnFileOfTheGridsSize)
+{
+	// The material map (513 x 513) read as a height file differs from the
+	// harbor's heights; the brush atlas (64 x 32) is of another size.
+	struct Case
+	{
+		const char* myFile;
+		bool myMadeFlag;
+	} cases[] = {
+		{"maps/harbor/materials.tga", true},
+		{"maps/harbor/explosion_atlas_gety.tga", false},
+	};
+	PLCO_Map::Release();
+	myMap = nullptr;
+	int index = 0;
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.myFile);
+		const std::string name = "invisible" + std::to_string(index++);
+		const std::string line = std::string("myHeightMapFile maps/harbor/height.tga\n\tmyInvisibleHeightmapFile ") + c.myFile;
+		ASSERT_TRUE(WriteVariant(name, {"myHeightMapFile maps/harbor/height.tga", line.c_str(), "", ""}));
+		myLines.clear();
+		std::unique_ptr<PLCO_MissionInfo> variant = ReadMission(("maps/harbor/" + name + ".ice").c_str());
+		ASSERT_NE(variant, nullptr) << testing::PrintToString(myLines);
+		ASSERT_EQ(PLCO_Map::Create(*variant), c.myMadeFlag) << testing::PrintToString(myLines);
+		if (!c.myMadeFlag)
+		{
+			EXPECT_EQ(PLCO_Map::GetInstance(), nullptr);
+			EXPECT_EQ(CountContaining("PLCO_Map::Init(): failed to load invisible heightmap"), 1) << testing::PrintToString(myLines);
+			continue;
+		}
+		myMap = PLCO_Map::GetInstance();
+		const u16* base = myMap->GetHeightMap();
+		const u16* deformable = myMap->GetDeformedHeightMap();
+		const size_t count = 513 * 513;
+		EXPECT_FALSE(std::equal(base, base + count, deformable));
+		const float x = 900.0f;
+		const float z = 600.0f;
+		EXPECT_EQ(myMap->GetGroundY(x, z, false, false), PLCO_Map::SampleHeightField(deformable, 513, 513, x, z));
+		PLCO_Map::Release();
+		myMap = nullptr;
+	}
 	ASSERT_TRUE(PLCO_Map::Create(*ourMission));
 	myMap = PLCO_Map::GetInstance();
 }
