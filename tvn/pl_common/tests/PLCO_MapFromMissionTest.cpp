@@ -148,12 +148,12 @@ TEST_F(DemoMap, APropThatCannotBePlacedFailsTheMap)
 		SCOPED_TRACE(c.myMessage);
 		const std::string name = "broken" + std::to_string(index++);
 		ASSERT_TRUE(WriteVariant(name, c.myVariant));
-		myLines.clear();
+		myLog.Clear();
 		std::unique_ptr<PLCO_MissionInfo> variant = ReadMission(("maps/harbor/" + name + ".ice").c_str());
-		ASSERT_NE(variant, nullptr) << testing::PrintToString(myLines);
+		ASSERT_NE(variant, nullptr) << myLog.Joined();
 		EXPECT_FALSE(PLCO_Map::Create(*variant));
 		EXPECT_EQ(PLCO_Map::GetInstance(), nullptr);
-		EXPECT_EQ(CountContaining(c.myMessage), 1) << testing::PrintToString(myLines);
+		EXPECT_EQ(myLog.CountContaining(c.myMessage), 1) << myLog.Joined();
 	}
 	ASSERT_TRUE(PLCO_Map::Create(*ourMission));
 	myMap = PLCO_Map::GetInstance();
@@ -174,8 +174,8 @@ TEST_F(DemoMap, APropWhoseDeathLeavesAWreckRaisesTheGroundInsteadOfStandingOnIt)
 	PLCO_Map::Release();
 	myMap = nullptr;
 	std::unique_ptr<PLCO_MissionInfo> variant = ReadMission("maps/harbor/wrecking.ice");
-	ASSERT_NE(variant, nullptr) << testing::PrintToString(myLines);
-	ASSERT_TRUE(PLCO_Map::Create(*variant)) << testing::PrintToString(myLines);
+	ASSERT_NE(variant, nullptr) << myLog.Joined();
+	ASSERT_TRUE(PLCO_Map::Create(*variant)) << myLog.Joined();
 	myMap = PLCO_Map::GetInstance();
 
 	EXPECT_EQ(myMap->GetGroundObjectCount(), 0);
