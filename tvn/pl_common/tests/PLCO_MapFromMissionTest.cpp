@@ -2,12 +2,14 @@
 // and explosion types, and its props: the piers' ground model stands on the
 // ground where each pier instance puts it, a prop whose death leaves a ground
 // wreck raises the ground instead, and a prop that cannot be placed fails the
-// map.
+// map; its material map must match the height grid and holds at most 255
+// materials.
 #include "PLCO_DemoMapFixture.h"
 
 #include "PLCO_IMapGround.h"
 #include "PLCO_MapOverlay.h"
 #include "QC_Hash.h"
+#include "QC_Image.h"
 #include "TVNO_GetYObjectShared.h"
 #include "TestTempFolder.h"
 
@@ -64,6 +66,32 @@ namespace
 		char text[512];
 		std::snprintf(text, sizeof(text), locWreckingPier, aWreckFile);
 		return text;
+	}
+
+	// Writes an aWidth x aHeight material map into the working folder and
+	// the mission aName that names it. Texel k holds aTexel(k), its bytes A,
+	// R, G, B from high to low, as the demo's map holds a material's name
+	// hash. False when the image is not saved or the mission not edited.
+	template <typename TexelOf>
+	bool WriteMaterialVariant(const std::string& aName, s32 aWidth, s32 aHeight, TexelOf aTexel)
+	{
+		QC_Image* image = QC_Image::Create(32, aWidth, aHeight);
+		if (!image)
+			return false;
+		for (s32 k = 0; k < aWidth * aHeight; ++k)
+		{
+			const u32 texel = aTexel(k);
+			u8* p = image->myData + size_t(k) * 4;
+			p[0] = u8(texel >> 24);
+			p[1] = u8(texel >> 16);
+			p[2] = u8(texel >> 8);
+			p[3] = u8(texel);
+		}
+		const std::string file = "maps/harbor/" + aName + ".tga";
+		const bool savedFlag = QC_ImageFactory::Save(QC_ImageFactory::GetInstance(), file.c_str(), image, 32);
+		QC_Image::Delete(image);
+		const std::string spawn = "myHitEffectsSpawnFile " + file;
+		return savedFlag && WriteVariant(aName, {"myHitEffectsSpawnFile maps/harbor/materials.tga", spawn.c_str(), "", ""});
 	}
 }
 
@@ -208,4 +236,71 @@ TEST_F(DemoMap, TheMissionInformationGivesThePlayableAreaTheSunAndTheExplosionTy
 	EXPECT_FLOAT_EQ(sun.myGreen, 0.8f);
 	EXPECT_FLOAT_EQ(sun.myOverbrightFactor, 0.5f);
 	EXPECT_STREQ(myMap->GetExplosionTypesFile(), "maps\\harbor\\explosion_types.txt");
+}
+
+TEST_F(DemoMap, AMaterialMapOfAnotherSizeThanTheHeightGridFailsTheMap)
+{
+	struct Case
+	{
+		s32 myWidth;
+		s32 myHeight;
+	} cases[] = {{512, 512}, {513, 512}, {512, 513}, {514, 514}};
+	PLCO_Map::Release();
+	myMap = nullptr;
+	const u32 ground = QC_HashString("GROUND_DEFAULT");
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(testing::Message() << c.myWidth << " x " << c.myHeight);
+		const std::string name = "size" + std::to_string(c.myWidth) + "x" + std::to_string(c.myHeight);
+		ASSERT_TRUE(WriteMaterialVariant(name, c.myWidth, c.myHeight, [ground](s32) { return ground; }));
+		myLog.Clear();
+		std::unique_ptr<PLCO_MissionInfo> variant = ReadMission(("maps/harbor/" + name + ".ice").c_str());
+		ASSERT_NE(variant, nullptr) << myLog.Joined();
+		EXPECT_FALSE(PLCO_Map::Create(*variant));
+		EXPECT_EQ(PLCO_Map::GetInstance(), nullptr);
+		EXPECT_EQ(myLog.CountContaining("MAPTEAM: hiteffectspawnmap is not 513x513!"), 1) << myLog.Joined();
+	}
+	ASSERT_TRUE(PLCO_Map::Create(*ourMission));
+	myMap = PLCO_Map::GetInstance();
+}
+
+TEST_F(DemoMap, MaterialsBeyondTheListsRoomFallBackToTheDefaultAndAreReportedOnce)
+{
+	// 300 distinct materials in the first samples, repeated over the rest of
+	// the map. The list starts with the default ground, so the first 254 new
+	// ones find room (indices 1 to 254) and the last 46 do not.
+	const s32 distinct = 300;
+	const s32 fitting = 254;
+	const auto texelOf = [](s32 k) { return 0xA5000000u + u32(k % 300) * 0x10203u; };
+	const u32 ground = QC_HashString("GROUND_DEFAULT");
+	for (s32 k = 0; k < distinct; ++k)
+		ASSERT_NE(texelOf(k), ground) << k;
+	ASSERT_TRUE(WriteMaterialVariant("many", 513, 513, texelOf));
+	PLCO_Map::Release();
+	myMap = nullptr;
+	myLog.Clear();
+	std::unique_ptr<PLCO_MissionInfo> variant = ReadMission("maps/harbor/many.ice");
+	ASSERT_NE(variant, nullptr) << myLog.Joined();
+	ASSERT_TRUE(PLCO_Map::Create(*variant)) << myLog.Joined();
+	myMap = PLCO_Map::GetInstance();
+
+	EXPECT_EQ(myLog.CountContaining("TOO MANY MATERIALS IN"), 1) << myLog.Joined();
+	EXPECT_EQ(myLog.CountEndingWith("TOO MANY MATERIALS IN maps\\harbor\\many.tga"), 1) << myLog.Joined();
+	ASSERT_EQ(myMap->GetMaterialCount(), 255);
+	EXPECT_EQ(myMap->GetMaterialHash(0), ground);
+	for (s32 index = 1; index < 255; ++index)
+		EXPECT_EQ(myMap->GetMaterialHash(index), texelOf(index - 1)) << index;
+	s32 wrongCells = 0;
+	for (s32 k = 0; k < 513 * 513; ++k)
+	{
+		const s32 material = k % distinct;
+		const u8 expected = material < fitting ? u8(material + 1) : 0;
+		if (myMap->GetCellMaterial(k % 513, k / 513) != expected)
+		{
+			if (++wrongCells <= 5)
+				ADD_FAILURE() << "sample " << k << ": material " << s32(myMap->GetCellMaterial(k % 513, k / 513))
+							  << ", expected " << s32(expected);
+		}
+	}
+	EXPECT_EQ(wrongCells, 0);
 }
