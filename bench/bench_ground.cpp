@@ -274,19 +274,27 @@ static void BM_GroundSegmentThroughTheGrid(benchmark::State& aState)
 }
 BENCHMARK(BM_GroundSegmentThroughTheGrid);
 
+// The demo mission and its map, loaded once for the map benchmarks.
+static const PLCO_Map* DemoMap(benchmark::State& aState)
+{
+	(void)QC_Debug::Init(nullptr);
+	(void)QC_ImageFactory::Create();
+	static DemoMission demo;
+	if (!demo.IsLoaded())
+	{
+		aState.SkipWithError("the demo map did not load");
+		return nullptr;
+	}
+	return PLCO_Map::GetInstance();
+}
+
 // The demo map's camera floor at points spread over the map, with camera
 // heights from the ground to high above it (so every blend weight occurs).
 static void BM_GroundCameraMinY(benchmark::State& aState)
 {
-	(void)QC_Debug::Init(nullptr);
-	(void)QC_ImageFactory::Create();
-	DemoMission demo;
-	if (!demo.IsLoaded())
-	{
-		aState.SkipWithError("the demo map did not load");
+	const PLCO_Map* map = DemoMap(aState);
+	if (!map)
 		return;
-	}
-	const PLCO_Map* map = PLCO_Map::GetInstance();
 	const std::vector<QC_Vector3f>& points = GetGround().GetPoints();
 	s64 queries = 0;
 	for (auto _ : aState)
@@ -299,3 +307,48 @@ static void BM_GroundCameraMinY(benchmark::State& aState)
 	aState.SetItemsProcessed(queries);
 }
 BENCHMARK(BM_GroundCameraMinY);
+
+// The ground height of the demo map (deformable grid, ground objects and the
+// water level) at points spread over the map.
+static void BM_MapGroundHeight(benchmark::State& aState)
+{
+	const PLCO_Map* map = DemoMap(aState);
+	if (!map)
+		return;
+	const std::vector<QC_Vector3f>& points = GetGround().GetPoints();
+	s64 queries = 0;
+	for (auto _ : aState)
+	{
+		const QC_Vector3f& point = points[size_t(queries) % points.size()];
+		benchmark::DoNotOptimize(map->GetGroundY(point.x, point.z, true, true));
+		++queries;
+	}
+	aState.SetItemsProcessed(queries);
+}
+BENCHMARK(BM_MapGroundHeight);
+
+// Shots falling steeply onto the demo map from 150 units up, tested against
+// the deformable ground, the ground objects and the water as a projectile
+// tests its flight.
+static void BM_MapSegment(benchmark::State& aState)
+{
+	const PLCO_Map* map = DemoMap(aState);
+	if (!map)
+		return;
+	const std::vector<QC_Vector3f>& points = GetGround().GetPoints();
+	const u32 flags = PLCO_IMapGround::INTERSECT_DEFORMED_GROUND | PLCO_IMapGround::INTERSECT_OBJECTS | PLCO_IMapGround::INTERSECT_WATER;
+	s64 queries = 0;
+	s64 hits = 0;
+	for (auto _ : aState)
+	{
+		const QC_Vector3f& point = points[size_t(queries) % points.size()];
+		const QC_Vector3f start(point.x, 150.0f, point.z);
+		const QC_Vector3f end(point.x + 20.0f, -10.0f, point.z + 10.0f);
+		QC_Vector3f hit;
+		hits += map->IntersectSegment(start, end, flags, hit) ? 1 : 0;
+		++queries;
+	}
+	aState.SetItemsProcessed(queries);
+	aState.counters["hit share"] = queries ? double(hits) / double(queries) : 0.0;
+}
+BENCHMARK(BM_MapSegment);

@@ -1,7 +1,7 @@
 #include "QM_NonExclusivePGrid.h"
 
 #include "GridTestObject.h"
-#include "ErrorCapture.h"
+#include "LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -423,7 +423,7 @@ TEST(QM_NonExclusivePGrid, RefusedCoordinatesAreLoggedAndListOrFindOnlyTheGlobal
 		Grid grid;
 		SetUp48(grid);
 		Object object(c.x, 0, 100, c.radius);
-		ErrorCapture log;
+		LogCapture log(LogCapture::ERROR_TABLE);
 		grid.Add(&object);
 		EXPECT_EQ(object.myCellRanges[1], (QM_GridCellRange{0, 0, -1, -1}));
 		EXPECT_EQ(log.CountContaining("refused"), 1);
@@ -460,13 +460,13 @@ TEST(QM_NonExclusivePGrid, RefusedCoordinatesAreLoggedAndListOrFindOnlyTheGlobal
 		SCOPED_TRACE(c.name);
 		for (Query query : {SPHERE, CIRCLE, RADIUS})
 		{
-			ErrorCapture log;
+			LogCapture log(LogCapture::ERROR_TABLE);
 			Result result = MakeResult();
 			Find(grid, query, result, c.centre, c.radius);
 			EXPECT_EQ(Items(result), std::vector<Object*>{&global});
 			EXPECT_EQ(log.CountContaining("refused"), 1);
 		}
-		ErrorCapture log;
+		LogCapture log(LogCapture::ERROR_TABLE);
 		Result result = MakeResult();
 		grid.CollectAlongSegment(QC_Vector3f(100, 0, 100), c.centre * c.radius, result);
 		EXPECT_EQ(Items(result), std::vector<Object*>{&global});
@@ -494,7 +494,7 @@ TEST(QM_NonExclusivePGrid, UnusableRectanglesAreRefusedAndTheGridListsNothing)
 	{
 		SCOPED_TRACE(c.name);
 		Grid grid;
-		ErrorCapture log;
+		LogCapture log(LogCapture::ERROR_TABLE);
 		EXPECT_FALSE(grid.Init(c.minX, c.minZ, c.maxX, c.maxZ, c.cells));
 		EXPECT_EQ(log.CountContaining("refused"), 1);
 
@@ -512,7 +512,7 @@ TEST(QM_NonExclusivePGrid, UnusableRectanglesAreRefusedAndTheGridListsNothing)
 
 	Grid grid;
 	SetUp48(grid);
-	ErrorCapture log;
+	LogCapture log(LogCapture::ERROR_TABLE);
 	EXPECT_FALSE(grid.Init(0.0f, 0.0f, 100.0f, 100.0f, 8));
 	EXPECT_EQ(grid.GetCellsPerSide(), 48);
 }
@@ -523,7 +523,7 @@ TEST(QM_NonExclusivePGrid, RecordsNamingCellsOutsideTheGridAreNotTrusted)
 	ASSERT_TRUE(grid.Init(0.0f, 0.0f, 70.0f, 70.0f, 8));
 	Object stranger(35, 0, 35);
 	// The constructor's record names cell (10, 10), beyond this 8-cell grid.
-	ErrorCapture log;
+	LogCapture log(LogCapture::ERROR_TABLE);
 	grid.Remove(&stranger);
 	grid.Move(&stranger);
 	EXPECT_EQ(log.CountContaining("outside the grid"), 2);

@@ -1,7 +1,7 @@
 #include "QM_PointGrid.h"
 
 #include "GridTestObject.h"
-#include "ErrorCapture.h"
+#include "LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -211,7 +211,7 @@ TEST(QM_PointGrid, SetUpTakesOnlyItsThreeCellCountsAndUsableRectangles)
 	{
 		SCOPED_TRACE(c.name);
 		Grid grid;
-		ErrorCapture log;
+		LogCapture log(LogCapture::ERROR_TABLE);
 		EXPECT_EQ(grid.Init(c.minX, c.minZ, c.maxX, c.maxZ, c.cells), c.setUpFlag);
 		EXPECT_EQ(log.CountContaining("refused"), c.setUpFlag ? 0 : 1);
 		// A grid that was not set up lists nothing and finds only globals.
@@ -244,7 +244,7 @@ TEST(QM_PointGrid, RefusedCoordinatesAreLoggedAndListOrFindOnlyTheGlobals)
 		grid.GetGlobalObjects().Add(&global);
 
 		Object object(x, 0, 100);
-		ErrorCapture log;
+		LogCapture log(LogCapture::ERROR_TABLE);
 		grid.Add(&object);
 		EXPECT_EQ(object.myCell, (QM_GridCell{-1, -1}));
 		EXPECT_EQ(log.CountContaining("refused"), 1);

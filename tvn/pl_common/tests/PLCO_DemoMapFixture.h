@@ -5,7 +5,7 @@
 // read variants of the mission there with ReadMission). Each
 // test then gets its own map: DemoMap creates the one map from the mission in
 // SetUp and releases it in TearDown, collects every log line of the test in
-// myLines, and leaves the game clock at 0 (Step advances it by an eighth of a
+// myLog, and leaves the game clock at 0 (Step advances it by an eighth of a
 // second and runs the deformation update). Tests in several files share the
 // one fixture class.
 #pragma once
@@ -15,13 +15,13 @@
 #include "PLCO_Map.h"
 #include "PLCO_MissionInfo.h"
 #include "QC_CommandLine.h"
-#include "QC_Debug.h"
 #include "QC_ImageFactory.h"
 #include "QI_Time.h"
 #include "TVNO_GameSetup.h"
 #include "TVNO_RoleManager.h"
 #include "ZadivToIce.h"
 
+#include "LogCapture.h"
 #include "PLCO_DemoSources.h"
 #include "TestTempFolder.h"
 
@@ -31,19 +31,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-// Collects every log line (errors as their bare message).
-class DemoMapLogListener : public QC_DebugListener
-{
-public:
-	explicit DemoMapLogListener(std::vector<std::string>* aLines) : myLines(aLines) { mySkipErrorFramingFlag = true; }
-	void DebugMessage(const char* aText) override { myLines->push_back(aText); }
-	void Close() override {}
-	void Flush() override {}
-
-private:
-	std::vector<std::string>* myLines;
-};
 
 class DemoMap : public ::testing::Test
 {
@@ -74,15 +61,11 @@ public:
 		ourPreviousFolder = std::filesystem::current_path();
 		PLCO_CopyDemoSources(ourFolder->Path() + "/data");
 		std::filesystem::current_path(ourFolder->Path() + "/data");
-		if (!QC_Debug::Init(nullptr))
-			return nullptr;
-		DemoMapLogListener* listener = new DemoMapLogListener(&aLines);
-		(void)QC_Debug::AddDebugListener(listener);
-		(void)QC_Debug::AddErrorListener(listener);
+		const LogCapture log;
 		QC_CommandLine::Destroy();
 		ZadivToIce::Install();
 		std::unique_ptr<PLCO_MissionInfo> mission = ReadMission("maps/harbor/harbor.ice");
-		QC_Debug::Shutdown();
+		aLines = log.Lines();
 		return mission;
 	}
 
@@ -106,13 +89,8 @@ protected:
 	void SetUp() override
 	{
 		ASSERT_NE(ourMission, nullptr) << testing::PrintToString(ourLoadLines);
-		ASSERT_TRUE(QC_Debug::Init(nullptr));
-		// The logger owns the listener and deletes it at Shutdown.
-		DemoMapLogListener* listener = new DemoMapLogListener(&myLines);
-		ASSERT_TRUE(QC_Debug::AddDebugListener(listener));
-		ASSERT_TRUE(QC_Debug::AddErrorListener(listener));
 		ASSERT_TRUE(QC_ImageFactory::Create());
-		ASSERT_TRUE(PLCO_Map::Create(*ourMission)) << testing::PrintToString(myLines);
+		ASSERT_TRUE(PLCO_Map::Create(*ourMission)) << myLog.Joined();
 		myMap = PLCO_Map::GetInstance();
 		ASSERT_NE(myMap, nullptr);
 		QI_Time::ourCurrentTime = 0.0f;
@@ -122,15 +100,6 @@ protected:
 		PLCO_Map::Release();
 		EXPECT_EQ(PLCO_Map::GetInstance(), nullptr);
 		PLCO_Map::SetDeformationLimit(PLCO_Map::ourDefaultDeformationLimit);
-		QC_Debug::Shutdown();
-	}
-
-	int CountContaining(const std::string& aText) const
-	{
-		int count = 0;
-		for (const std::string& line : myLines)
-			count += line.find(aText) != std::string::npos ? 1 : 0;
-		return count;
 	}
 
 	// Steps the game clock by an eighth of a second (exact in floats) and
@@ -147,6 +116,8 @@ protected:
 	static inline PLCO_MissionInfo* ourMission = nullptr;
 	static inline std::vector<std::string> ourLoadLines;
 
-	std::vector<std::string> myLines;
+	// The logger runs while the fixture lives (from before SetUp to after
+	// TearDown) and keeps every line of the test.
+	LogCapture myLog;
 	PLCO_Map* myMap = nullptr;
 };

@@ -104,7 +104,7 @@ TEST_F(DemoMap, AServerDumpWritesTheGridsHighBytesAndItsCratersIntoTheUserFolder
 		Step();
 	ASSERT_TRUE(crater->myFinishedFlag);
 
-	EXPECT_TRUE(myMap->WriteDiagnostics(false)) << testing::PrintToString(myLines);
+	EXPECT_TRUE(myMap->WriteDiagnostics(false)) << myLog.Joined();
 	EXPECT_EQ(ReadGrey(folder.File("ds.tga")), HighBytes(myMap->GetHeightMap()));
 	// The brush template is no registered crater and is not listed.
 	char line[160];
@@ -125,7 +125,7 @@ TEST_F(DemoMap, AClientDumpMarksOnlyThePixelsThatDifferFromTheServersImage)
 	// Without the server's image the client writes its own and its craters
 	// (none) and reports that it could not compare.
 	EXPECT_FALSE(myMap->WriteDiagnostics(true));
-	EXPECT_EQ(CountContaining("PLCO_Map::WriteDiagnostics(): no server image of 513 x 513"), 1);
+	EXPECT_EQ(myLog.CountContaining("PLCO_Map::WriteDiagnostics(): no server image of 513 x 513"), 1);
 	EXPECT_EQ(ReadGrey(folder.File("client.tga")), HighBytes(myMap->GetHeightMap()));
 	EXPECT_EQ(ReadText(folder.File("client.txt")), "");
 	EXPECT_FALSE(fs::exists(folder.File("diff.tga")));
@@ -141,7 +141,7 @@ TEST_F(DemoMap, AClientDumpMarksOnlyThePixelsThatDifferFromTheServersImage)
 	for (s32 step = 0; step < PLCO_MapOverlay::ourStepCount; ++step)
 		Step();
 
-	EXPECT_TRUE(myMap->WriteDiagnostics(true)) << testing::PrintToString(myLines);
+	EXPECT_TRUE(myMap->WriteDiagnostics(true)) << myLog.Joined();
 	const std::vector<u8> client = HighBytes(myMap->GetHeightMap());
 	EXPECT_EQ(ReadGrey(folder.File("client.tga")), client);
 	EXPECT_EQ(ReadGrey(folder.File("ds.tga")), server);

@@ -2,15 +2,16 @@
 // and explosion types, and its props: the piers' ground model stands on the
 // ground where each pier instance puts it, a prop whose death leaves a ground
 // wreck raises the ground instead, and a prop that cannot be placed fails the
-// map, as does a material map or a deformable grid file of another size than
-// the grid. The deformable grid may come from its own file; a rigid ground
-// holds its cells against craters, and the water level bounds how deep they
-// sink.
+// map; its material map, and a deformable grid read from its own file, must
+// match the height grid, and the material map holds at most 255 materials.
+// A rigid ground holds its cells against craters, and the water level
+// bounds how deep they sink.
 #include "PLCO_DemoMapFixture.h"
 
 #include "PLCO_IMapGround.h"
 #include "PLCO_MapOverlay.h"
 #include "QC_Hash.h"
+#include "QC_Image.h"
 #include "TVNO_GetYObjectShared.h"
 #include "TestTempFolder.h"
 
@@ -68,6 +69,32 @@ namespace
 		char text[512];
 		std::snprintf(text, sizeof(text), locWreckingPier, aWreckFile);
 		return text;
+	}
+
+	// Writes an aWidth x aHeight material map into the working folder and
+	// the mission aName that names it. Texel k holds aTexel(k), its bytes A,
+	// R, G, B from high to low, as the demo's map holds a material's name
+	// hash. False when the image is not saved or the mission not edited.
+	template <typename TexelOf>
+	bool WriteMaterialVariant(const std::string& aName, s32 aWidth, s32 aHeight, TexelOf aTexel)
+	{
+		QC_Image* image = QC_Image::Create(32, aWidth, aHeight);
+		if (!image)
+			return false;
+		for (s32 k = 0; k < aWidth * aHeight; ++k)
+		{
+			const u32 texel = aTexel(k);
+			u8* p = image->myData + size_t(k) * 4;
+			p[0] = u8(texel >> 24);
+			p[1] = u8(texel >> 16);
+			p[2] = u8(texel >> 8);
+			p[3] = u8(texel);
+		}
+		const std::string file = "maps/harbor/" + aName + ".tga";
+		const bool savedFlag = QC_ImageFactory::Save(QC_ImageFactory::GetInstance(), file.c_str(), image, 32);
+		QC_Image::Delete(image);
+		const std::string spawn = "myHitEffectsSpawnFile " + file;
+		return savedFlag && WriteVariant(aName, {"myHitEffectsSpawnFile maps/harbor/materials.tga", spawn.c_str(), "", ""});
 	}
 }
 
@@ -152,75 +179,12 @@ TEST_F(DemoMap, APropThatCannotBePlacedFailsTheMap)
 		SCOPED_TRACE(c.myMessage);
 		const std::string name = "broken" + std::to_string(index++);
 		ASSERT_TRUE(WriteVariant(name, c.myVariant));
-		myLines.clear();
+		myLog.Clear();
 		std::unique_ptr<PLCO_MissionInfo> variant = ReadMission(("maps/harbor/" + name + ".ice").c_str());
-		ASSERT_NE(variant, nullptr) << testing::PrintToString(myLines);
+		ASSERT_NE(variant, nullptr) << myLog.Joined();
 		EXPECT_FALSE(PLCO_Map::Create(*variant));
 		EXPECT_EQ(PLCO_Map::GetInstance(), nullptr);
-		EXPECT_EQ(CountContaining(c.myMessage), 1) << testing::PrintToString(myLines);
-	}
-	ASSERT_TRUE(PLCO_Map::Create(*ourMission));
-	myMap = PLCO_Map::GetInstance();
-}
-
-TEST_F(DemoMap, AMaterialMapOfAnotherSizeThanTheGridFailsTheMap)
-{
-	// The normals atlas (64 x 32, 32-bit) named as the material map.
-	ASSERT_TRUE(WriteVariant("smallmaterials", {"myHitEffectsSpawnFile maps/harbor/materials.tga",
-												   "myHitEffectsSpawnFile maps/harbor/explosion_atlas_normals.tga", "", ""}));
-	PLCO_Map::Release();
-	myMap = nullptr;
-	myLines.clear();
-	std::unique_ptr<PLCO_MissionInfo> variant = ReadMission("maps/harbor/smallmaterials.ice");
-	ASSERT_NE(variant, nullptr) << testing::PrintToString(myLines);
-	EXPECT_FALSE(PLCO_Map::Create(*variant));
-	EXPECT_EQ(PLCO_Map::GetInstance(), nullptr);
-	EXPECT_EQ(CountContaining("MAPTEAM: hiteffectspawnmap is not 513x513!"), 1) << testing::PrintToString(myLines);
-	ASSERT_TRUE(PLCO_Map::Create(*ourMission));
-	myMap = PLCO_Map::GetInstance();
-}
-
-TEST_F(DemoMap, TheDeformableGridComesFromItsOwnFileOfTheGridsSize)
-{
-	// The material map (513 x 513) read as a height file differs from the
-	// harbor's heights; the brush atlas (64 x 32) is of another size.
-	struct Case
-	{
-		const char* myFile;
-		bool myMadeFlag;
-	} cases[] = {
-		{"maps/harbor/materials.tga", true},
-		{"maps/harbor/explosion_atlas_gety.tga", false},
-	};
-	PLCO_Map::Release();
-	myMap = nullptr;
-	int index = 0;
-	for (const Case& c : cases)
-	{
-		SCOPED_TRACE(c.myFile);
-		const std::string name = "invisible" + std::to_string(index++);
-		const std::string line = std::string("myHeightMapFile maps/harbor/height.tga\n\tmyInvisibleHeightmapFile ") + c.myFile;
-		ASSERT_TRUE(WriteVariant(name, {"myHeightMapFile maps/harbor/height.tga", line.c_str(), "", ""}));
-		myLines.clear();
-		std::unique_ptr<PLCO_MissionInfo> variant = ReadMission(("maps/harbor/" + name + ".ice").c_str());
-		ASSERT_NE(variant, nullptr) << testing::PrintToString(myLines);
-		ASSERT_EQ(PLCO_Map::Create(*variant), c.myMadeFlag) << testing::PrintToString(myLines);
-		if (!c.myMadeFlag)
-		{
-			EXPECT_EQ(PLCO_Map::GetInstance(), nullptr);
-			EXPECT_EQ(CountContaining("PLCO_Map::Init(): failed to load invisible heightmap"), 1) << testing::PrintToString(myLines);
-			continue;
-		}
-		myMap = PLCO_Map::GetInstance();
-		const u16* base = myMap->GetHeightMap();
-		const u16* deformable = myMap->GetDeformedHeightMap();
-		const size_t count = 513 * 513;
-		EXPECT_FALSE(std::equal(base, base + count, deformable));
-		const float x = 900.0f;
-		const float z = 600.0f;
-		EXPECT_EQ(myMap->GetGroundY(x, z, false, false), PLCO_Map::SampleHeightField(deformable, 513, 513, x, z));
-		PLCO_Map::Release();
-		myMap = nullptr;
+		EXPECT_EQ(myLog.CountContaining(c.myMessage), 1) << myLog.Joined();
 	}
 	ASSERT_TRUE(PLCO_Map::Create(*ourMission));
 	myMap = PLCO_Map::GetInstance();
@@ -241,8 +205,8 @@ TEST_F(DemoMap, APropWhoseDeathLeavesAWreckRaisesTheGroundInsteadOfStandingOnIt)
 	PLCO_Map::Release();
 	myMap = nullptr;
 	std::unique_ptr<PLCO_MissionInfo> variant = ReadMission("maps/harbor/wrecking.ice");
-	ASSERT_NE(variant, nullptr) << testing::PrintToString(myLines);
-	ASSERT_TRUE(PLCO_Map::Create(*variant)) << testing::PrintToString(myLines);
+	ASSERT_NE(variant, nullptr) << myLog.Joined();
+	ASSERT_TRUE(PLCO_Map::Create(*variant)) << myLog.Joined();
 	myMap = PLCO_Map::GetInstance();
 
 	EXPECT_EQ(myMap->GetGroundObjectCount(), 0);
@@ -277,6 +241,119 @@ TEST_F(DemoMap, TheMissionInformationGivesThePlayableAreaTheSunAndTheExplosionTy
 	EXPECT_STREQ(myMap->GetExplosionTypesFile(), "maps\\harbor\\explosion_types.txt");
 }
 
+TEST_F(DemoMap, AMaterialMapOfAnotherSizeThanTheHeightGridFailsTheMap)
+{
+	struct Case
+	{
+		s32 myWidth;
+		s32 myHeight;
+	} cases[] = {{512, 512}, {513, 512}, {512, 513}, {514, 514}};
+	PLCO_Map::Release();
+	myMap = nullptr;
+	const u32 ground = QC_HashString("GROUND_DEFAULT");
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(testing::Message() << c.myWidth << " x " << c.myHeight);
+		const std::string name = "size" + std::to_string(c.myWidth) + "x" + std::to_string(c.myHeight);
+		ASSERT_TRUE(WriteMaterialVariant(name, c.myWidth, c.myHeight, [ground](s32) { return ground; }));
+		myLog.Clear();
+		std::unique_ptr<PLCO_MissionInfo> variant = ReadMission(("maps/harbor/" + name + ".ice").c_str());
+		ASSERT_NE(variant, nullptr) << myLog.Joined();
+		EXPECT_FALSE(PLCO_Map::Create(*variant));
+		EXPECT_EQ(PLCO_Map::GetInstance(), nullptr);
+		EXPECT_EQ(myLog.CountContaining("MAPTEAM: hiteffectspawnmap is not 513x513!"), 1) << myLog.Joined();
+	}
+	ASSERT_TRUE(PLCO_Map::Create(*ourMission));
+	myMap = PLCO_Map::GetInstance();
+}
+
+TEST_F(DemoMap, MaterialsBeyondTheListsRoomFallBackToTheDefaultAndAreReportedOnce)
+{
+	// 300 distinct materials in the first samples, repeated over the rest of
+	// the map. The list starts with the default ground, so the first 254 new
+	// ones find room (indices 1 to 254) and the last 46 do not.
+	const s32 distinct = 300;
+	const s32 fitting = 254;
+	const auto texelOf = [](s32 k) { return 0xA5000000u + u32(k % 300) * 0x10203u; };
+	const u32 ground = QC_HashString("GROUND_DEFAULT");
+	for (s32 k = 0; k < distinct; ++k)
+		ASSERT_NE(texelOf(k), ground) << k;
+	ASSERT_TRUE(WriteMaterialVariant("many", 513, 513, texelOf));
+	PLCO_Map::Release();
+	myMap = nullptr;
+	myLog.Clear();
+	std::unique_ptr<PLCO_MissionInfo> variant = ReadMission("maps/harbor/many.ice");
+	ASSERT_NE(variant, nullptr) << myLog.Joined();
+	ASSERT_TRUE(PLCO_Map::Create(*variant)) << myLog.Joined();
+	myMap = PLCO_Map::GetInstance();
+
+	EXPECT_EQ(myLog.CountContaining("TOO MANY MATERIALS IN"), 1) << myLog.Joined();
+	EXPECT_EQ(myLog.CountEndingWith("TOO MANY MATERIALS IN maps\\harbor\\many.tga"), 1) << myLog.Joined();
+	ASSERT_EQ(myMap->GetMaterialCount(), 255);
+	EXPECT_EQ(myMap->GetMaterialHash(0), ground);
+	for (s32 index = 1; index < 255; ++index)
+		EXPECT_EQ(myMap->GetMaterialHash(index), texelOf(index - 1)) << index;
+	s32 wrongCells = 0;
+	for (s32 k = 0; k < 513 * 513; ++k)
+	{
+		const s32 material = k % distinct;
+		const u8 expected = material < fitting ? u8(material + 1) : 0;
+		if (myMap->GetCellMaterial(k % 513, k / 513) != expected)
+		{
+			if (++wrongCells <= 5)
+				ADD_FAILURE() << "sample " << k << ": material " << s32(myMap->GetCellMaterial(k % 513, k / 513))
+							  << ", expected " << s32(expected);
+		}
+	}
+	EXPECT_EQ(wrongCells, 0);
+}
+
+TEST_F(DemoMap, TheDeformableGridComesFromItsOwnFileOfTheGridsSize)
+{
+	// The material map (513 x 513) read as a height file differs from the
+	// harbor's heights; the brush atlas (64 x 32) is of another size.
+	struct Case
+	{
+		const char* myFile;
+		bool myMadeFlag;
+	} cases[] = {
+		{"maps/harbor/materials.tga", true},
+		{"maps/harbor/explosion_atlas_gety.tga", false},
+	};
+	PLCO_Map::Release();
+	myMap = nullptr;
+	int index = 0;
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.myFile);
+		const std::string name = "invisible" + std::to_string(index++);
+		const std::string line = std::string("myHeightMapFile maps/harbor/height.tga\n\tmyInvisibleHeightmapFile ") + c.myFile;
+		ASSERT_TRUE(WriteVariant(name, {"myHeightMapFile maps/harbor/height.tga", line.c_str(), "", ""}));
+		myLog.Clear();
+		std::unique_ptr<PLCO_MissionInfo> variant = ReadMission(("maps/harbor/" + name + ".ice").c_str());
+		ASSERT_NE(variant, nullptr) << myLog.Joined();
+		ASSERT_EQ(PLCO_Map::Create(*variant), c.myMadeFlag) << myLog.Joined();
+		if (!c.myMadeFlag)
+		{
+			EXPECT_EQ(PLCO_Map::GetInstance(), nullptr);
+			EXPECT_EQ(myLog.CountContaining("PLCO_Map::Init(): failed to load invisible heightmap"), 1) << myLog.Joined();
+			continue;
+		}
+		myMap = PLCO_Map::GetInstance();
+		const u16* base = myMap->GetHeightMap();
+		const u16* deformable = myMap->GetDeformedHeightMap();
+		const size_t count = 513 * 513;
+		EXPECT_FALSE(std::equal(base, base + count, deformable));
+		const float x = 900.0f;
+		const float z = 600.0f;
+		EXPECT_EQ(myMap->GetGroundY(x, z, false, false), PLCO_Map::SampleHeightField(deformable, 513, 513, x, z));
+		PLCO_Map::Release();
+		myMap = nullptr;
+	}
+	ASSERT_TRUE(PLCO_Map::Create(*ourMission));
+	myMap = PLCO_Map::GetInstance();
+}
+
 TEST_F(DemoMap, ACraterNeverSinksACellBelowAWaterFloorThatLiesBetweenTwoSamples)
 {
 	// The crater's deepest cell sinks by 16 units (512 in samples) in its first
@@ -306,8 +383,8 @@ TEST_F(DemoMap, ACraterNeverSinksACellBelowAWaterFloorThatLiesBetweenTwoSamples)
 	std::snprintf(water, sizeof(water), "myWaterLevel %.10f", (double(sample - 512) + 0.5) / 512.0 - 1.5);
 	ASSERT_TRUE(WriteVariant("risen", {"myWaterLevel 4.0", water, "", ""}));
 	std::unique_ptr<PLCO_MissionInfo> variant = ReadMission("maps/harbor/risen.ice");
-	ASSERT_NE(variant, nullptr) << testing::PrintToString(myLines);
-	ASSERT_TRUE(PLCO_Map::Create(*variant)) << testing::PrintToString(myLines);
+	ASSERT_NE(variant, nullptr) << myLog.Joined();
+	ASSERT_TRUE(PLCO_Map::Create(*variant)) << myLog.Joined();
 	myMap = PLCO_Map::GetInstance();
 	ASSERT_EQ((myMap->GetWaterLevel() + 1.5f) * 512.0f, float(sample - 512) + 0.5f);
 	brush = myMap->GetExplosionBrush(0, 30.0f);
@@ -324,31 +401,26 @@ TEST_F(DemoMap, ACraterNeverSinksACellBelowAWaterFloorThatLiesBetweenTwoSamples)
 
 TEST_F(DemoMap, RigidGroundHoldsEveryCellOfItsBlocksAgainstACrater)
 {
-	// A rigid ground of the grid's size (32-bit, top row first) whose second
-	// channel is 255 from texel column 300 on: the coarse blocks of 2 x 2
-	// texels from there allow no change, so a crater across column 300 sinks
-	// only the cells before it.
+	// A rigid ground of the grid's size whose second channel (G) is 255 from
+	// texel column 300 on: the coarse blocks of 2 x 2 texels from there allow
+	// no change, so a crater across column 300 sinks only the cells before it.
 	const s32 side = 513;
 	const s32 rigidFrom = 300;
-	std::string tga(18 + size_t(side) * side * 4, '\0');
-	tga[2] = 2;
-	tga[12] = char(side & 0xFF);
-	tga[13] = char(side >> 8);
-	tga[14] = char(side & 0xFF);
-	tga[15] = char(side >> 8);
-	tga[16] = 32;
-	tga[17] = 0x28;
+	QC_Image* image = QC_Image::Create(32, side, side);
+	ASSERT_NE(image, nullptr);
 	for (s32 z = 0; z < side; ++z)
-		for (s32 x = rigidFrom; x < side; ++x)
-			tga[18 + (size_t(x) + size_t(z) * side) * 4 + 1] = char(255); // B, G, R, A
-	TestTempFolder::Write("maps/harbor/rigid.tga", tga);
+		for (s32 x = 0; x < side; ++x)
+			image->myData[(size_t(x) + size_t(z) * side) * 4 + 2] = x < rigidFrom ? 0 : 255; // A, R, G, B
+	const bool savedFlag = QC_ImageFactory::Save(QC_ImageFactory::GetInstance(), "maps/harbor/rigid.tga", image, 32);
+	QC_Image::Delete(image);
+	ASSERT_TRUE(savedFlag);
 	ASSERT_TRUE(WriteVariant("rigid", {"myExplosionBrushTypes maps/harbor/explosion_types.txt",
 										  "myExplosionBrushTypes maps/harbor/explosion_types.txt\n\tmyRigidGroundFile maps/harbor/rigid.tga", "", ""}));
 	PLCO_Map::Release();
 	myMap = nullptr;
 	std::unique_ptr<PLCO_MissionInfo> variant = ReadMission("maps/harbor/rigid.ice");
-	ASSERT_NE(variant, nullptr) << testing::PrintToString(myLines);
-	ASSERT_TRUE(PLCO_Map::Create(*variant)) << testing::PrintToString(myLines);
+	ASSERT_NE(variant, nullptr) << myLog.Joined();
+	ASSERT_TRUE(PLCO_Map::Create(*variant)) << myLog.Joined();
 	myMap = PLCO_Map::GetInstance();
 
 	PLCO_MapOverlay* brush = myMap->GetExplosionBrush(0, 30.0f);

@@ -123,7 +123,7 @@ TEST_F(DemoMap, HitEffectsPickCratersByMaterialAndCell)
 	EXPECT_EQ(result.myBrushIndex, 1);
 	EXPECT_FLOAT_EQ(result.myRadius, 6.0f + 0.1f * 6.0f);
 	// Sand keeps the brush that exists and drops the missing one.
-	EXPECT_EQ(CountContaining("uses crater brush: crater_missing, which doesn't exist"), 1);
+	EXPECT_EQ(myLog.CountContaining("uses crater brush: crater_missing, which doesn't exist"), 1);
 	ASSERT_TRUE(myMap->GetHitEffect(0, QC_Vector3f(360.0f, 0.0f, 1200.0f), result));
 	EXPECT_EQ(result.myBrushIndex, 1);
 	EXPECT_FLOAT_EQ(result.myRadius, 9.0f);

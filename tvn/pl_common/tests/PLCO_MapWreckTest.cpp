@@ -284,17 +284,17 @@ TEST_F(DemoMap, AnObjectThatRaisesNoCellOrBadInputGivesNoWreck)
 	for (const Case& c : cases)
 	{
 		SCOPED_TRACE(c.myLabel);
-		myLines.clear();
+		myLog.Clear();
 		Deck deck(c.myDeck);
 		ASSERT_NE(deck.myObject, nullptr);
 		EXPECT_EQ(myMap->GetGroundWreck(c.myPlace, *deck.myObject, c.myModel), nullptr);
 		if (c.myError)
 		{
-			EXPECT_EQ(CountContaining(c.myError), 1) << testing::PrintToString(myLines);
+			EXPECT_EQ(myLog.CountContaining(c.myError), 1) << myLog.Joined();
 		}
 		else
 		{
-			EXPECT_TRUE(myLines.empty()) << testing::PrintToString(myLines);
+			EXPECT_TRUE(myLog.Lines().empty()) << myLog.Joined();
 		}
 	}
 	EXPECT_EQ(PLCO_MapOverlay::FindCached(WreckName("deck.lwo", 360, 200).c_str()), nullptr);
@@ -385,7 +385,7 @@ TEST_F(DemoMap, TheDebugImagesOfAWreckStayInTheUserTempFolder)
 
 TEST(PLCO_ConsoleDefaults, KnowsTheWreckTuningAndRefusesOtherNames)
 {
-	PLCO_LogLines log;
+	LogCapture log(LogCapture::BOTH_TABLES, LogCapture::FRAMED_ERRORS);
 	PLCO_ConsoleDefaults::Reset();
 	EXPECT_EQ(PLCO_ConsoleDefaults::GetInt(locModelExpands), 0);
 	EXPECT_EQ(PLCO_ConsoleDefaults::GetInt(locModelBlurs), 0);

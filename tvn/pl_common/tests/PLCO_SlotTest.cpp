@@ -1,7 +1,7 @@
 #include "PLCO_Slot.h"
 #include "PLCO_SlotFile.h"
 
-#include "QC_Debug.h"
+#include "LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -10,48 +10,9 @@
 #include <fstream>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace
 {
-	// Starts the logger with a listener that collects every line and stops it
-	// when it goes.
-	class LineCapture
-	{
-	public:
-		LineCapture()
-		{
-			EXPECT_TRUE(QC_Debug::Init(nullptr));
-			Listener* listener = new Listener(&myLines);
-			EXPECT_TRUE(QC_Debug::AddDebugListener(listener));
-			EXPECT_TRUE(QC_Debug::AddErrorListener(listener));
-		}
-		~LineCapture() { QC_Debug::Shutdown(); }
-
-		bool Contains(const std::string& aText) const
-		{
-			for (const std::string& line : myLines)
-				if (line.find(aText) != std::string::npos)
-					return true;
-			return false;
-		}
-
-	private:
-		class Listener : public QC_DebugListener
-		{
-		public:
-			explicit Listener(std::vector<std::string>* aLines) : myLines(aLines) { mySkipErrorFramingFlag = true; }
-			void DebugMessage(const char* aText) override { myLines->push_back(aText); }
-			void Close() override {}
-			void Flush() override {}
-
-		private:
-			std::vector<std::string>* myLines;
-		};
-
-		std::vector<std::string> myLines;
-	};
-
 	std::string WriteFile(const std::string& aName, const std::string& aText)
 	{
 		const char* root = std::getenv("TVN_TEST_TMP");
@@ -159,12 +120,12 @@ TEST(PLCO_SlotFile, RefusesMissingAndMalformedFiles)
 	};
 	for (const Case& c : cases)
 	{
-		LineCapture capture;
+		LogCapture capture;
 		const std::string path = WriteFile("bad.lws", ourHeader + c.myText);
 		EXPECT_EQ(PLCO_SlotFile::Load(path.c_str()), nullptr) << c.myName;
 		EXPECT_TRUE(capture.Contains("PLCO_SlotFile::Load()")) << c.myName;
 	}
-	LineCapture capture;
+	LogCapture capture;
 	EXPECT_EQ(PLCO_SlotFile::Load("/nonexistent/slot.lws"), nullptr);
 }
 
@@ -236,11 +197,11 @@ TEST(PLCO_Slot, RefusesInconsistentSlotFilesWithTheirMessage)
 	};
 	for (const Case& c : cases)
 	{
-		LineCapture capture;
+		LogCapture capture;
 		const std::string path = WriteFile("badhouse.lws", ourHeader + c.myText);
 		EXPECT_EQ(PLCO_Slot::Create(path.c_str()), nullptr) << c.myName;
 		EXPECT_TRUE(capture.Contains(c.myMessage)) << c.myName;
 	}
-	LineCapture capture;
+	LogCapture capture;
 	EXPECT_EQ(PLCO_Slot::Create("/nonexistent/house.lws"), nullptr);
 }

@@ -32,14 +32,6 @@ inline std::string FixturePath(const std::string& aRelative)
 	return std::string(TVN_USER_DATA_FIXTURES) + "/" + aRelative;
 }
 
-// A LogCapture of both tables with errors in their full frame, under the
-// name the map tests know it by.
-class PLCO_LogLines : public LogCapture
-{
-public:
-	PLCO_LogLines() : LogCapture(BOTH_TABLES, FRAMED_ERRORS) {}
-};
-
 // Sets an environment variable for a scope (null unsets it).
 class PLCO_ScopedVariable
 {

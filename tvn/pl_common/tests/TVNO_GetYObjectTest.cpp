@@ -6,7 +6,7 @@
 #include "QC_Matrix44.h"
 #include "TVNO_GetYObjectShared.h"
 
-#include "../../../framework/qcommon2/tests/ErrorCapture.h"
+#include "LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -316,7 +316,7 @@ TEST(TVNO_GetYObjectShared, ModelsThatGiveNoMeshPlaceNoObject)
 	};
 	for (const auto& c : cases)
 	{
-		const ErrorCapture errors;
+		const LogCapture errors(LogCapture::ERROR_TABLE);
 		EXPECT_EQ(TVNO_GetYObject::CreateInstance(QC_Matrix44(), c.myPath.c_str()), nullptr) << c.myPath;
 		EXPECT_EQ(errors.CountContaining("Failed to load object: " + c.myPath), 1) << c.myPath;
 		if (*c.myReason)
