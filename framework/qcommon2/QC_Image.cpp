@@ -345,8 +345,9 @@ QC_Image* QC_Image::Crop(const QC_Image* anImage, s32 aX, s32 aY, s32 aWidth, s3
 	QC_Image* part = Create(anImage->myBitsPerPixel, width, height);
 	if (!part)
 		return nullptr;
+	// An empty part has no pixel block to copy into.
 	std::size_t rowBytes = std::size_t(width) * std::size_t(anImage->myBytesPerPixel);
-	for (s32 row = 0; row < height; ++row)
+	for (s32 row = 0; rowBytes && row < height; ++row)
 		std::memcpy(part->PrivPixel(0, row), anImage->PrivPixel(aX, aY + row), rowBytes);
 	return part;
 }

@@ -46,11 +46,13 @@ TEST_F(PLCO_SupportThingTest, AThingReadsItsProjectileCostsRolePricesAndOptional
 	EXPECT_TRUE(thing->HasRectangularTargetArea()); // 100 by 100.2
 
 	const PLCO_SoundDescription& firing = thing->GetFiringSound();
-	EXPECT_EQ(firing.myBaseFrequency, 44100);
-	EXPECT_EQ(firing.mySound, QC_HashString("whoosh"));
+	// The description is packed: its fields are read out by value, as a
+	// reference to a field would bind to a misaligned address.
+	EXPECT_EQ(s32(firing.myBaseFrequency), 44100);
+	EXPECT_EQ(u32(firing.mySound), QC_HashString("whoosh"));
 	EXPECT_FALSE(firing.mySpeedShiftFlag);
 	EXPECT_TRUE(firing.myDopplerShiftFlag);
-	EXPECT_EQ(thing->GetAnimationSound().mySound, 0u);
+	EXPECT_EQ(u32(thing->GetAnimationSound().mySound), 0u);
 	EXPECT_EQ(thing->GetMuteSettings().myMutePercent, 40);
 	EXPECT_FLOAT_EQ(thing->GetMuteSettings().myFadeInTime, 1.5f);
 
