@@ -410,10 +410,13 @@ bool PLCO_Map::PrivLoadExplosionBrushes(const PLCO_MissionInfo& aMission)
 					continue;
 				const float cw = float(normals->myWidth) / float(myAtlasColumns);
 				const float ch = float(normals->myHeight) / float(myAtlasRows);
-				const s32 px = s32(float(x) * cw);
-				const s32 py = s32(float(y) * ch);
-				const s32 pw = s32(float(w) * cw);
-				const s32 ph = s32(float(h) * ch);
+				// Pixels far beyond any image are cut before truncation, which
+				// is undefined past the s32 range; the crop cuts them further.
+				auto pixel = [](s32 aCells, float aCellPixels) { return s32(std::min(float(aCells) * aCellPixels, 1.0e9f)); };
+				const s32 px = pixel(x, cw);
+				const s32 py = pixel(y, ch);
+				const s32 pw = pixel(w, cw);
+				const s32 ph = pixel(h, ch);
 				Brush brush;
 				brush.myName = name;
 				brush.myHeights = QC_Image::Crop(heights, px, py, pw, ph);
@@ -628,8 +631,9 @@ bool PLCO_Map::WorldToCell(const QC_Vector3f& aPosition, s32 aCell[2]) const
 	const float fx = aPosition.x * third;
 	const float fz = aPosition.z * third;
 	// Truncation of values beyond s32 is undefined: clamp the floats first.
-	aCell[0] = fx <= 0.0f ? 0 : (fx >= float(myWidth - 1) ? myWidth - 1 : s32(fx));
-	aCell[1] = fz <= 0.0f ? 0 : (fz >= float(myHeight - 1) ? myHeight - 1 : s32(fz));
+	// A coordinate that is not a number takes cell 0.
+	aCell[0] = !(fx > 0.0f) ? 0 : (fx >= float(myWidth - 1) ? myWidth - 1 : s32(fx));
+	aCell[1] = !(fz > 0.0f) ? 0 : (fz >= float(myHeight - 1) ? myHeight - 1 : s32(fz));
 	return aPosition.x >= 0.0f && aPosition.x <= myLargestX && aPosition.z >= 0.0f && aPosition.z <= myLargestZ;
 }
 

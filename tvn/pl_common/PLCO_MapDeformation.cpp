@@ -227,7 +227,8 @@ float PLCO_Map::GetDeformationDepth(const QC_Vector3f& aPosition, float aRadius,
 		return 0.0f;
 	s32 cell[2];
 	WorldToCell(aPosition, cell);
-	const s32 reach = std::max(s32(std::clamp(aRadius / 3.0f, 0.0f, 1000.0f)), 1);
+	// A radius that is not a number reaches one cell, as a small one does.
+	const s32 reach = aRadius / 3.0f > 1.0f ? s32(std::min(aRadius / 3.0f, 1000.0f)) : 1;
 	const s32 x0 = std::max({cell[0] - reach, aRect[0], 0});
 	const s32 z0 = std::max({cell[1] - reach, aRect[1], 0});
 	const s32 x1 = std::min({cell[0] + reach, aRect[2], myWidth - 1});

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -97,6 +98,8 @@ TEST_F(DemoMap, WorldToCellClampsAndReportsOutsidePoints)
 		{{1536.0f, 0.0f, 1536.0f}, 512, 512, true},
 		{{-1.0f, 0.0f, 10.0f}, 0, 3, false},
 		{{1537.0f, 0.0f, 1e30f}, 512, 512, false},
+		{{std::nanf(""), 0.0f, 9.0f}, 0, 3, false},
+		{{9.0f, 0.0f, -std::nanf("")}, 3, 0, false},
 	};
 	for (const Case& c : cases)
 	{
@@ -268,6 +271,8 @@ TEST_F(DemoMap, ACraterSinksBothGridsInEightSteps)
 	EXPECT_FLOAT_EQ(myMap->GetDeformationDepth(centre, 30.0f, everywhere), float(-crater->myDeepestOffset) / 16.0f);
 	const s32 elsewhere[4] = {0, 0, 10, 10};
 	EXPECT_FLOAT_EQ(myMap->GetDeformationDepth(centre, 30.0f, elsewhere), 0.0f);
+	// A radius that is not a number looks at the centre's neighbours only.
+	EXPECT_FLOAT_EQ(myMap->GetDeformationDepth(centre, std::nanf(""), everywhere), myMap->GetDeformationDepth(centre, 1.0f, everywhere));
 	crater->Release();
 	brush->Release();
 }
