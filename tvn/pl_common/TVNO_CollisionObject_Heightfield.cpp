@@ -320,6 +320,11 @@ bool TVNO_CollisionObject_Heightfield::IntersectSegment(const TVNO_CollisionHeig
 {
 	if (aPyramid.GetLevelCount() == 0)
 		return false;
+	// An end that is not a finite point would survive the clipping as one
+	// and walk cells from a truncated NaN.
+	auto finite = [](const QC_Vector3f& aPoint) { return std::isfinite(aPoint.x) && std::isfinite(aPoint.y) && std::isfinite(aPoint.z); };
+	if (!finite(aStart) || !finite(anEnd))
+		return false;
 	QC_Vector3f start = aStart;
 	QC_Vector3f end = anEnd;
 	if (!QC_ClipSegmentToRectXZ(start, end, 0.0f, 0.0f, aPyramid.GetWorldSizeZ() - locEdgeMargin, aPyramid.GetWorldSizeX() - locEdgeMargin))

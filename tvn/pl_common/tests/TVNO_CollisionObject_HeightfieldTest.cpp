@@ -138,6 +138,16 @@ TEST(TVNO_CollisionObject_Heightfield, TheSegmentQueryGivesTheDistanceAndRejects
 	hit = QC_Vector3f(1.0f, 2.0f, 3.0f);
 	EXPECT_FALSE(field->IntersectSegment(QC_Vector3f(30.0f, 10.00002f, 40.0f), QC_Vector3f(30.0f, 9.99998f, 40.0f), hit));
 	EXPECT_FALSE(field->IntersectSegment(QC_Vector3f(200.0f, 20.0f, 5.0f), QC_Vector3f(200.0f, 0.0f, 5.0f), hit)) << "beyond the grid";
+	// Ends that are not finite points hit nothing.
+	const float nan = std::nanf("");
+	const float infinity = INFINITY;
+	const QC_Vector3f above(30.0f, 20.0f, 40.0f);
+	for (const QC_Vector3f& end : {QC_Vector3f(nan, 0.0f, 40.0f), QC_Vector3f(30.0f, 0.0f, nan), QC_Vector3f(30.0f, nan, 40.0f),
+			 QC_Vector3f(infinity, 0.0f, 40.0f), QC_Vector3f(30.0f, -infinity, -infinity)})
+	{
+		EXPECT_FALSE(field->IntersectSegment(above, end, hit)) << end.x << ", " << end.y << ", " << end.z;
+		EXPECT_FALSE(field->IntersectSegment(end, above, hit)) << end.x << ", " << end.y << ", " << end.z;
+	}
 	EXPECT_EQ(hit, QC_Vector3f(1.0f, 2.0f, 3.0f));
 	field->Release();
 }
