@@ -95,10 +95,11 @@ namespace
 		return !aReader.HasFailed() && aReader.myByteCount == anEnd;
 	}
 
-	// Bytes of a record that ends at anEnd not read yet.
+	// Bytes of a record that ends at anEnd not read yet; none once the reader
+	// has failed (its count is then far below any end).
 	u32 PrivLeft(const Reader& aReader, s32 anEnd)
 	{
-		return aReader.myByteCount < anEnd ? u32(anEnd - aReader.myByteCount) : 0;
+		return !aReader.HasFailed() && aReader.myByteCount < anEnd ? u32(anEnd - aReader.myByteCount) : 0;
 	}
 
 	void PrivReadVector(Reader& aReader, f32* aVector)
