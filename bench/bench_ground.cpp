@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace
@@ -288,42 +289,50 @@ static const PLCO_Map* DemoMap(benchmark::State& aState)
 	return PLCO_Map::GetInstance();
 }
 
-// The demo map's camera floor at points spread over the map, with camera
-// heights from the ground to high above it (so every blend weight occurs).
-static void BM_GroundCameraMinY(benchmark::State& aState)
+// Runs aQuery (map, point, query number) on the demo map at the points spread
+// over the map, in turn, for as long as the benchmark runs; counts the
+// queries and, for a query that answers hit or miss, the share of hits.
+template <typename Query>
+static void RunMapQueries(benchmark::State& aState, Query aQuery)
 {
 	const PLCO_Map* map = DemoMap(aState);
 	if (!map)
 		return;
 	const std::vector<QC_Vector3f>& points = GetGround().GetPoints();
 	s64 queries = 0;
+	s64 hits = 0;
+	constexpr bool countHitsFlag = std::is_same_v<std::invoke_result_t<Query, const PLCO_Map&, const QC_Vector3f&, s64>, bool>;
 	for (auto _ : aState)
 	{
 		const QC_Vector3f& point = points[size_t(queries) % points.size()];
-		const float height = float(queries % 97) * 1.5f;
-		benchmark::DoNotOptimize(map->GetCameraMinY(point.x, point.z, height, 20.0f, 5.0f));
+		if constexpr (countHitsFlag)
+			hits += aQuery(*map, point, queries) ? 1 : 0;
+		else
+			aQuery(*map, point, queries);
 		++queries;
 	}
 	aState.SetItemsProcessed(queries);
+	if (countHitsFlag)
+		aState.counters["hit share"] = queries ? double(hits) / double(queries) : 0.0;
+}
+
+// The demo map's camera floor, with camera heights from the ground to high
+// above it (so every blend weight occurs).
+static void BM_GroundCameraMinY(benchmark::State& aState)
+{
+	RunMapQueries(aState, [](const PLCO_Map& aMap, const QC_Vector3f& aPoint, s64 aQuery) {
+		benchmark::DoNotOptimize(aMap.GetCameraMinY(aPoint.x, aPoint.z, float(aQuery % 97) * 1.5f, 20.0f, 5.0f));
+	});
 }
 BENCHMARK(BM_GroundCameraMinY);
 
 // The ground height of the demo map (deformable grid, ground objects and the
-// water level) at points spread over the map.
+// water level).
 static void BM_MapGroundHeight(benchmark::State& aState)
 {
-	const PLCO_Map* map = DemoMap(aState);
-	if (!map)
-		return;
-	const std::vector<QC_Vector3f>& points = GetGround().GetPoints();
-	s64 queries = 0;
-	for (auto _ : aState)
-	{
-		const QC_Vector3f& point = points[size_t(queries) % points.size()];
-		benchmark::DoNotOptimize(map->GetGroundY(point.x, point.z, true, true));
-		++queries;
-	}
-	aState.SetItemsProcessed(queries);
+	RunMapQueries(aState, [](const PLCO_Map& aMap, const QC_Vector3f& aPoint, s64) {
+		benchmark::DoNotOptimize(aMap.GetGroundY(aPoint.x, aPoint.z, true, true));
+	});
 }
 BENCHMARK(BM_MapGroundHeight);
 
@@ -332,23 +341,10 @@ BENCHMARK(BM_MapGroundHeight);
 // tests its flight.
 static void BM_MapSegment(benchmark::State& aState)
 {
-	const PLCO_Map* map = DemoMap(aState);
-	if (!map)
-		return;
-	const std::vector<QC_Vector3f>& points = GetGround().GetPoints();
-	const u32 flags = PLCO_IMapGround::INTERSECT_DEFORMED_GROUND | PLCO_IMapGround::INTERSECT_OBJECTS | PLCO_IMapGround::INTERSECT_WATER;
-	s64 queries = 0;
-	s64 hits = 0;
-	for (auto _ : aState)
-	{
-		const QC_Vector3f& point = points[size_t(queries) % points.size()];
-		const QC_Vector3f start(point.x, 150.0f, point.z);
-		const QC_Vector3f end(point.x + 20.0f, -10.0f, point.z + 10.0f);
+	RunMapQueries(aState, [](const PLCO_Map& aMap, const QC_Vector3f& aPoint, s64) {
+		const u32 flags = PLCO_IMapGround::INTERSECT_DEFORMED_GROUND | PLCO_IMapGround::INTERSECT_OBJECTS | PLCO_IMapGround::INTERSECT_WATER;
 		QC_Vector3f hit;
-		hits += map->IntersectSegment(start, end, flags, hit) ? 1 : 0;
-		++queries;
-	}
-	aState.SetItemsProcessed(queries);
-	aState.counters["hit share"] = queries ? double(hits) / double(queries) : 0.0;
+		return aMap.IntersectSegment(QC_Vector3f(aPoint.x, 150.0f, aPoint.z), QC_Vector3f(aPoint.x + 20.0f, -10.0f, aPoint.z + 10.0f), flags, hit);
+	});
 }
 BENCHMARK(BM_MapSegment);
