@@ -46,17 +46,12 @@ namespace
 		return ourMutex;
 	}
 
-	// The value in kB of the line "<aKey> <digits> kB" of a /proc text file;
-	// false when the file or the line is missing. Only open, read and close:
-	// safe inside a signal handler.
-	bool PrivReadProcKilobytes(const char* aPath, const char* aKey, u64& aValueOut)
+	// The value in kB of the line "<aKey> <digits> kB" of a /proc file's text;
+	// false when the line is missing.
+	bool PrivFindKilobytes(const char* aText, const char* aKey, u64& aValueOut)
 	{
-		char text[PROC_FILE_SIZE];
-		const u32 length = QC_ReadSmallFile(aPath, text, sizeof(text) - 1);
-		text[length] = 0;
-
 		std::size_t keyLength = std::strlen(aKey);
-		for (const char* line = text; *line;)
+		for (const char* line = aText; *line;)
 		{
 			if (std::strncmp(line, aKey, keyLength) == 0)
 			{
@@ -232,16 +227,20 @@ void QC_GetMemoryStatusText(char* aOut, u32 aLength)
 	rlimit limit;
 	if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < totalVirtual)
 		totalVirtual = limit.rlim_cur;
+	char text[PROC_FILE_SIZE];
 	u64 usedVirtualKb = 0;
-	PrivReadProcKilobytes("/proc/self/status", "VmSize:", usedVirtualKb);
+	// Each file is read once (open, read, close: safe in a signal handler).
+	text[QC_ReadSmallFile("/proc/self/status", text, sizeof(text) - 1)] = 0;
+	PrivFindKilobytes(text, "VmSize:", usedVirtualKb);
 	u64 usedVirtual = usedVirtualKb * 1024;
 	u64 availableVirtual = usedVirtual < totalVirtual ? totalVirtual - usedVirtual : 0;
 
 	u64 totalPhysicalKb = 0;
 	u64 availablePhysicalKb = 0;
-	PrivReadProcKilobytes("/proc/meminfo", "MemTotal:", totalPhysicalKb);
-	if (!PrivReadProcKilobytes("/proc/meminfo", "MemAvailable:", availablePhysicalKb))
-		PrivReadProcKilobytes("/proc/meminfo", "MemFree:", availablePhysicalKb);
+	text[QC_ReadSmallFile("/proc/meminfo", text, sizeof(text) - 1)] = 0;
+	PrivFindKilobytes(text, "MemTotal:", totalPhysicalKb);
+	if (!PrivFindKilobytes(text, "MemAvailable:", availablePhysicalKb))
+		PrivFindKilobytes(text, "MemFree:", availablePhysicalKb);
 
 	std::snprintf(aOut, aLength, "Virtual mem: %d/%d MB, Physical mem: %d/%d MB\n\n", PrivMegabytes(availableVirtual),
 		PrivMegabytes(totalVirtual), PrivMegabytes(availablePhysicalKb * 1024), PrivMegabytes(totalPhysicalKb * 1024));
