@@ -3,6 +3,7 @@
 #include "QC_Debug.h"
 #include "QC_Memory.h"
 #include "QF_File.h"
+#include "QF_FullTransfer.h"
 #include "QF_Path.h"
 
 #include <bit>
@@ -18,23 +19,6 @@ namespace
 	constexpr u32 FORMAT_CHUNK_SIZE = 16;
 	constexpr u32 RIFF_SIZE_OFFSET = 4;
 	constexpr u32 DATA_SIZE_OFFSET = 40;
-
-	bool PrivWriteAt(int aHandle, const void* aSource, u32 aCount, u64 anOffset)
-	{
-		const u8* source = static_cast<const u8*>(aSource);
-		while (aCount)
-		{
-			ssize_t put = pwrite(aHandle, source, aCount, off_t(anOffset));
-			if (put < 0 && errno == EINTR)
-				continue;
-			if (put <= 0)
-				return false;
-			source += put;
-			anOffset += u64(put);
-			aCount -= u32(put);
-		}
-		return true;
-	}
 }
 
 QC_WaveSaver::QC_WaveSaver(u32 aMaxDataSize)
@@ -92,7 +76,7 @@ bool QC_WaveSaver::PrivFlush()
 {
 	if (!myBuffered)
 		return true;
-	if (!PrivWriteAt(myHandle, myBuffer, myBuffered, myDiskSize))
+	if (!QF_WriteFullyAt(myHandle, myBuffer, myBuffered, myDiskSize))
 	{
 		QC_ERROR("Writing the wave file %s failed: %s", myPath, std::strerror(errno));
 		// Keep what the disk took before this write; cut what may be torn.
@@ -147,8 +131,8 @@ bool QC_WaveSaver::Close()
 		return false;
 	bool okFlag = PrivFlush();
 	myHeader.myRiffSize = myDataSize + (HEADER_SIZE - 8);
-	okFlag = PrivWriteAt(myHandle, &myHeader.myRiffSize, 4, RIFF_SIZE_OFFSET) && okFlag;
-	okFlag = PrivWriteAt(myHandle, &myDataSize, 4, DATA_SIZE_OFFSET) && okFlag;
+	okFlag = QF_WriteFullyAt(myHandle, &myHeader.myRiffSize, 4, RIFF_SIZE_OFFSET) && okFlag;
+	okFlag = QF_WriteFullyAt(myHandle, &myDataSize, 4, DATA_SIZE_OFFSET) && okFlag;
 	if (close(myHandle) != 0)
 		okFlag = false;
 	myHandle = -1;

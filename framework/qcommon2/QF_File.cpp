@@ -4,6 +4,7 @@
 #include "QC_Memory.h"
 #include "QF_FileList.h"
 #include "QF_FileLock.h"
+#include "QF_FullTransfer.h"
 #include "QF_PackedFile.h"
 #include "QF_Path.h"
 
@@ -27,48 +28,6 @@ namespace
 	{
 		LARGEST_FILE = 0xFFFFFFFFull,
 	};
-
-	bool PrivReadFully(int aHandle, void* aDestination, u64 aCount, u64 aOffset)
-	{
-		u8* destination = static_cast<u8*>(aDestination);
-		while (aCount)
-		{
-			ssize_t got = pread(aHandle, destination, aCount, off_t(aOffset));
-			if (got < 0 && errno == EINTR)
-				continue;
-			if (got <= 0)
-			{
-				if (got == 0)
-					errno = EIO;
-				return false;
-			}
-			destination += got;
-			aOffset += u64(got);
-			aCount -= u64(got);
-		}
-		return true;
-	}
-
-	bool PrivWriteFully(int aHandle, const void* aSource, u64 aCount, u64 aOffset)
-	{
-		const u8* source = static_cast<const u8*>(aSource);
-		while (aCount)
-		{
-			ssize_t put = pwrite(aHandle, source, aCount, off_t(aOffset));
-			if (put < 0 && errno == EINTR)
-				continue;
-			if (put <= 0)
-			{
-				if (put == 0)
-					errno = EIO;
-				return false;
-			}
-			source += put;
-			aOffset += u64(put);
-			aCount -= u64(put);
-		}
-		return true;
-	}
 
 	bool PrivIsBlank(u8 aChar)
 	{
@@ -98,11 +57,6 @@ namespace
 		aOut[aLength] = 0;
 		return true;
 	}
-}
-
-bool QF_File::PrivReadAt(int aHandle, void* aDestination, u64 aCount, u64 aOffset)
-{
-	return PrivReadFully(aHandle, aDestination, aCount, aOffset);
 }
 
 QF_File::QF_File()
@@ -257,7 +211,7 @@ bool QF_File::PrivOpenOnDisk()
 	if (mySize)
 	{
 		myData = static_cast<u8*>(QC_Malloc(mySize));
-		if (!PrivReadFully(handle, myData, mySize, 0))
+		if (!QF_ReadFullyAt(handle, myData, mySize, 0))
 		{
 			QC_ERROR("Could not read '%s': %s", path, std::strerror(errno));
 			close(handle);
@@ -326,7 +280,7 @@ bool QF_File::PrivOpenForWriting()
 	if (mySize)
 	{
 		myData = static_cast<u8*>(QC_Malloc(mySize));
-		if (!PrivReadFully(handle, myData, mySize, 0))
+		if (!QF_ReadFullyAt(handle, myData, mySize, 0))
 		{
 			QC_ERROR("Could not read '%s': %s", path, std::strerror(errno));
 			close(handle);
@@ -397,7 +351,7 @@ bool QF_File::PrivWriteBack()
 {
 	if (myHandle < 0)
 		return false;
-	bool writtenFlag = (!mySize || (myData && PrivWriteFully(myHandle, myData, mySize, 0))) && ftruncate(myHandle, off_t(mySize)) == 0;
+	bool writtenFlag = (!mySize || (myData && QF_WriteFullyAt(myHandle, myData, mySize, 0))) && ftruncate(myHandle, off_t(mySize)) == 0;
 	int error = errno;
 	int closed = close(myHandle);
 	myHandle = -1;
@@ -431,7 +385,7 @@ bool QF_File::PrivReplaceOnDisk()
 	struct stat old;
 	mode_t permissions = stat(myDiskPath, &old) == 0 ? (old.st_mode & 07777) : 0644;
 	bool writtenFlag = fchmod(handle, permissions) == 0
-		&& (!mySize || (myData && PrivWriteFully(handle, myData, mySize, 0)))
+		&& (!mySize || (myData && QF_WriteFullyAt(handle, myData, mySize, 0)))
 		&& fsync(handle) == 0;
 	int error = errno;
 	if (close(handle) != 0 && writtenFlag)
@@ -515,11 +469,11 @@ bool QF_File::PrivReadStreamed(u8* aDestination, u32 aCount)
 	int handle = PrivStreamHandle();
 	bool readFlag;
 	if (rest > STREAM_BUFFER_SIZE)
-		readFlag = PrivReadFully(handle, aDestination + buffered, rest, myStreamBase + at);
+		readFlag = QF_ReadFullyAt(handle, aDestination + buffered, rest, myStreamBase + at);
 	else
 	{
 		u32 fill = mySize - at < STREAM_BUFFER_SIZE ? mySize - at : u32(STREAM_BUFFER_SIZE);
-		readFlag = PrivReadFully(handle, myStreamBuffer, fill, myStreamBase + at);
+		readFlag = QF_ReadFullyAt(handle, myStreamBuffer, fill, myStreamBase + at);
 		if (readFlag)
 		{
 			std::memcpy(aDestination + buffered, myStreamBuffer, rest);

@@ -193,8 +193,6 @@ private:
 	bool PrivReadByte(u8& aByte);
 	void PrivUnreadByte();
 	int PrivStreamHandle() const;
-	// pread until aCount bytes arrived; false on an error or a short file.
-	static bool PrivReadAt(int aHandle, void* aDestination, u64 aCount, u64 aOffset);
 
 	u32 myMode;
 	u8* myData;

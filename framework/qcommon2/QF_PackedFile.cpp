@@ -67,6 +67,7 @@
 #include "QF_File.h"
 #include "QF_FileList.h"
 #include "QF_FileLock.h"
+#include "QF_FullTransfer.h"
 #include "QF_Path.h"
 
 #include <fcntl.h>
@@ -740,7 +741,7 @@ bool QF_PackedFile::PrivOpenEntry(const Entry& aEntry, QF_File& aFile)
 
 bool QF_PackedFile::PrivReadAt(void* aDestination, u32 aCount, u64 aOffset)
 {
-	return QF_File::PrivReadAt(myHandle, aDestination, aCount, aOffset);
+	return QF_ReadFullyAt(myHandle, aDestination, aCount, aOffset);
 }
 
 void QF_PackedFile::PrivMarkUnusable(const char* aWhy)
