@@ -1,10 +1,14 @@
 // A game object as the object grids see it: a position, a circle or box
 // footprint, the removal and disabled answers, and the cell records the grids
-// keep inside it.
+// keep inside it. Also the result array the grid queries fill, and its
+// items as a vector for comparison.
 #pragma once
 
+#include "QC_GrowingArray.h"
 #include "QC_Vector3.h"
 #include "QM_GridFrame.h"
+
+#include <vector>
 
 class GridTestObject
 {
@@ -42,3 +46,18 @@ public:
 	QM_GridCellRange myCellRanges[3] = {{10, 10, 10, 10}, {10, 10, 10, 10}, {10, 10, 10, 10}};
 	QM_GridCell myCell = {10, 10};
 };
+
+// What the grid queries fill.
+typedef QC_GrowingArray<GridTestObject*> GridTestResult;
+
+inline GridTestResult MakeResult()
+{
+	GridTestResult result;
+	result.Init(16, 16);
+	return result;
+}
+
+inline std::vector<GridTestObject*> Items(const GridTestResult& aResult)
+{
+	return std::vector<GridTestObject*>(aResult.GetData(), aResult.GetData() + aResult.Count());
+}

@@ -21,8 +21,8 @@ void PrintTo(const QM_GridCellRange& aRange, std::ostream* aStream)
 namespace
 {
 	typedef GridTestObject Object;
+	typedef GridTestResult Result;
 	typedef QM_NonExclusivePGrid<Object*, 1> Grid;
-	typedef QC_GrowingArray<Object*> Result;
 
 	constexpr float NOT_A_NUMBER = std::numeric_limits<float>::quiet_NaN();
 	constexpr float INFINITE = std::numeric_limits<float>::infinity();
@@ -30,18 +30,6 @@ namespace
 	// 48 cells over x in [0, 470] and z in [0, 940]: cells of 10 along x and
 	// 20 along z, so that a swapped axis shows.
 	void SetUp48(Grid& aGrid) { ASSERT_TRUE(aGrid.Init(0.0f, 0.0f, 470.0f, 940.0f)); }
-
-	Result MakeResult()
-	{
-		Result result;
-		result.Init(16, 16);
-		return result;
-	}
-
-	std::vector<Object*> Items(const Result& aResult)
-	{
-		return std::vector<Object*>(aResult.GetData(), aResult.GetData() + aResult.Count());
-	}
 
 	// What one cell lists: a segment that starts and ends in the cell visits
 	// only that cell, and takes no distance into account.

@@ -19,8 +19,8 @@ void PrintTo(const QM_GridCell& aCell, std::ostream* aStream)
 namespace
 {
 	typedef GridTestObject Object;
+	typedef GridTestResult Result;
 	typedef QM_PointGrid<Object*> Grid;
-	typedef QC_GrowingArray<Object*> Result;
 
 	constexpr float NOT_A_NUMBER = std::numeric_limits<float>::quiet_NaN();
 	constexpr float INFINITE = std::numeric_limits<float>::infinity();
@@ -28,18 +28,6 @@ namespace
 	// 48 cells over x in [0, 470] and z in [0, 940]: cells of 10 along x and
 	// 20 along z, so that a swapped axis shows.
 	void SetUp48(Grid& aGrid) { ASSERT_TRUE(aGrid.Init(0.0f, 0.0f, 470.0f, 940.0f, 48)); }
-
-	Result MakeResult()
-	{
-		Result result;
-		result.Init(16, 16);
-		return result;
-	}
-
-	std::vector<Object*> Items(const Result& aResult)
-	{
-		return std::vector<Object*>(aResult.GetData(), aResult.GetData() + aResult.Count());
-	}
 
 	std::vector<Object*> InCircle(const Grid& aGrid, const QC_Vector3f& aCentre, float aRadius)
 	{
