@@ -34,9 +34,9 @@
 #include "QC_Debug.h"
 #include "QC_GrowingArray.h"
 #include "QC_Vector3.h"
+#include "QM_GridCells.h"
 #include "QM_GridFrame.h"
 
-#include <cstddef>
 #include <type_traits>
 
 template <typename T, s32 N>
@@ -47,7 +47,6 @@ public:
 	static_assert(N >= 0, "N names the object's cell record of this grid");
 
 	QM_NonExclusivePGrid() { (void)myGlobalObjects.Init(10, 10, true); }
-	~QM_NonExclusivePGrid() { delete[] myCells; }
 	QM_NonExclusivePGrid(const QM_NonExclusivePGrid&) = delete;
 	QM_NonExclusivePGrid& operator=(const QM_NonExclusivePGrid&) = delete;
 
@@ -58,10 +57,7 @@ public:
 	{
 		if (!myFrame.Init(aMinX, aMinZ, aMaxX, aMaxZ, aCellsPerSide))
 			return false;
-		const std::size_t cellCount = std::size_t(aCellsPerSide) * std::size_t(aCellsPerSide);
-		myCells = new QC_GrowingArray<T>[cellCount];
-		for (std::size_t i = 0; i < cellCount; ++i)
-			(void)myCells[i].Init(5, 2, true);
+		myCells.Allocate(aCellsPerSide);
 		return true;
 	}
 
@@ -150,7 +146,7 @@ public:
 		{
 			myFrame.WalkCells(from, to, [&](s32 aRow, s32 aColumn)
 			{
-				const QC_GrowingArray<T>& cell = PrivCell(aRow, aColumn);
+				const QC_GrowingArray<T>& cell = myCells.At(aRow, aColumn);
 				for (s32 i = 0; i < cell.Count(); ++i)
 				{
 					const T object = cell.GetData()[i];
@@ -163,23 +159,20 @@ public:
 	}
 
 private:
-	QC_GrowingArray<T>& PrivCell(s32 aRow, s32 aColumn) { return myCells[std::size_t(aRow) * std::size_t(myFrame.GetCellsPerSide()) + std::size_t(aColumn)]; }
-	const QC_GrowingArray<T>& PrivCell(s32 aRow, s32 aColumn) const { return myCells[std::size_t(aRow) * std::size_t(myFrame.GetCellsPerSide()) + std::size_t(aColumn)]; }
-
 	void PrivAddToCells(T aObject, const QM_GridCellRange& aRange)
 	{
-		if (!myCells || QM_GridFrame::IsRangeEmpty(aRange))
+		if (!myCells.IsAllocated() || QM_GridFrame::IsRangeEmpty(aRange))
 			return;
 		for (s32 row = aRange.myFirstRow; row <= aRange.myLastRow; ++row)
 		{
 			for (s32 column = aRange.myFirstColumn; column <= aRange.myLastColumn; ++column)
-				(void)PrivCell(row, column).Add(aObject);
+				(void)myCells.At(row, column).Add(aObject);
 		}
 	}
 
 	void PrivRemoveFromCells(T aObject, const QM_GridCellRange& aRange)
 	{
-		if (!myCells || QM_GridFrame::IsRangeEmpty(aRange))
+		if (!myCells.IsAllocated() || QM_GridFrame::IsRangeEmpty(aRange))
 			return;
 		// The record lives in the object: one that names cells outside this
 		// grid was not written by it, and is not trusted.
@@ -192,7 +185,7 @@ private:
 		for (s32 row = aRange.myFirstRow; row <= aRange.myLastRow; ++row)
 		{
 			for (s32 column = aRange.myFirstColumn; column <= aRange.myLastColumn; ++column)
-				(void)PrivCell(row, column).RemoveCyclic(aObject);
+				(void)myCells.At(row, column).RemoveCyclic(aObject);
 		}
 	}
 
@@ -207,7 +200,7 @@ private:
 			{
 				for (s32 column = range.myFirstColumn; column <= range.myLastColumn; ++column)
 				{
-					const QC_GrowingArray<T>& cell = PrivCell(row, column);
+					const QC_GrowingArray<T>& cell = myCells.At(row, column);
 					for (s32 i = 0; i < cell.Count(); ++i)
 					{
 						const T object = cell.GetData()[i];
@@ -241,7 +234,7 @@ private:
 	}
 
 	QC_GrowingArray<T> myGlobalObjects;
-	// N x N cells, row-major (rows along x); null until Init succeeds.
-	QC_GrowingArray<T>* myCells = nullptr;
+	// Allocated when Init succeeds.
+	QM_GridCells<T> myCells;
 	QM_GridFrame myFrame;
 };

@@ -25,10 +25,10 @@
 #include "QC_Debug.h"
 #include "QC_GrowingArray.h"
 #include "QC_Vector3.h"
+#include "QM_GridCells.h"
 #include "QM_GridFrame.h"
 
 #include <cmath>
-#include <cstddef>
 #include <type_traits>
 
 template <typename T>
@@ -38,7 +38,6 @@ public:
 	static_assert(std::is_pointer_v<T>, "the grid lists pointers to objects");
 
 	QM_PointGrid() { (void)myGlobalObjects.Init(10, 10, true); }
-	~QM_PointGrid() { delete[] myCells; }
 	QM_PointGrid(const QM_PointGrid&) = delete;
 	QM_PointGrid& operator=(const QM_PointGrid&) = delete;
 
@@ -54,10 +53,7 @@ public:
 		}
 		if (!myFrame.Init(aMinX, aMinZ, aMaxX, aMaxZ, aCellsPerSide))
 			return false;
-		const std::size_t cellCount = std::size_t(aCellsPerSide) * std::size_t(aCellsPerSide);
-		myCells = new QC_GrowingArray<T>[cellCount];
-		for (std::size_t i = 0; i < cellCount; ++i)
-			(void)myCells[i].Init(5, 2, true);
+		myCells.Allocate(aCellsPerSide);
 		return true;
 	}
 
@@ -118,9 +114,6 @@ public:
 	}
 
 private:
-	QC_GrowingArray<T>& PrivCell(s32 aRow, s32 aColumn) { return myCells[std::size_t(aRow) * std::size_t(myFrame.GetCellsPerSide()) + std::size_t(aColumn)]; }
-	const QC_GrowingArray<T>& PrivCell(s32 aRow, s32 aColumn) const { return myCells[std::size_t(aRow) * std::size_t(myFrame.GetCellsPerSide()) + std::size_t(aColumn)]; }
-
 	QM_GridCell PrivCellOf(T aObject) const
 	{
 		const QC_Vector3f& position = *aObject->GetPosition();
@@ -133,12 +126,12 @@ private:
 	void PrivAddToCell(T aObject, const QM_GridCell& aCell)
 	{
 		if (aCell.myRow >= 0)
-			(void)PrivCell(aCell.myRow, aCell.myColumn).Add(aObject);
+			(void)myCells.At(aCell.myRow, aCell.myColumn).Add(aObject);
 	}
 
 	void PrivRemoveFromCell(T aObject, const QM_GridCell& aCell)
 	{
-		if (aCell == QM_GridFrame::ourNoCell || !myCells)
+		if (aCell == QM_GridFrame::ourNoCell || !myCells.IsAllocated())
 			return;
 		// The record lives in the object: one that names a cell outside this
 		// grid was not written by it, and is not trusted.
@@ -147,7 +140,7 @@ private:
 			QC_ERROR("Point grid record (%d, %d) lies outside the grid; nothing removed", aCell.myRow, aCell.myColumn);
 			return;
 		}
-		(void)PrivCell(aCell.myRow, aCell.myColumn).RemoveCyclic(aObject);
+		(void)myCells.At(aCell.myRow, aCell.myColumn).RemoveCyclic(aObject);
 	}
 
 	void PrivFind(QC_GrowingArray<T>& aResult, float aRadius, const QC_Vector3f& aCentre, bool aSphereFlag) const
@@ -183,7 +176,7 @@ private:
 		{
 			for (s32 column = firstColumn; column <= lastColumn; ++column)
 			{
-				const QC_GrowingArray<T>& cell = PrivCell(row, column);
+				const QC_GrowingArray<T>& cell = myCells.At(row, column);
 				for (s32 i = 0; i < cell.Count(); ++i)
 				{
 					const T object = cell.GetData()[i];
@@ -204,7 +197,7 @@ private:
 	}
 
 	QC_GrowingArray<T> myGlobalObjects;
-	// N x N cells, row-major (rows along x); null until Init succeeds.
-	QC_GrowingArray<T>* myCells = nullptr;
+	// Allocated when Init succeeds.
+	QM_GridCells<T> myCells;
 	QM_GridFrame myFrame;
 };
