@@ -39,6 +39,7 @@
 #include "QC_StackWalker.h"
 #include "QC_System.h"
 #include "QC_SystemInfo.h"
+#include "QF_FullTransfer.h"
 #include "QT_Mutex.h"
 
 #include <atomic>
@@ -194,22 +195,6 @@ namespace
 		}
 	}
 
-	bool PrivWriteAll(int aFile, const void* aData, std::size_t aSize)
-	{
-		const char* at = static_cast<const char*>(aData);
-		while (aSize > 0)
-		{
-			ssize_t written = write(aFile, at, aSize);
-			if (written < 0 && errno == EINTR)
-				continue;
-			if (written <= 0)
-				return false;
-			at += written;
-			aSize -= std::size_t(written);
-		}
-		return true;
-	}
-
 	// Writes aText with every line feed as CR LF.
 	bool PrivWriteText(int aFile, const char* aText)
 	{
@@ -220,14 +205,14 @@ namespace
 		{
 			if (used + 2 > sizeof(chunk))
 			{
-				okFlag = PrivWriteAll(aFile, chunk, used) && okFlag;
+				okFlag = QF_WriteFully(aFile, chunk, used) && okFlag;
 				used = 0;
 			}
 			if (*at == '\n')
 				chunk[used++] = '\r';
 			chunk[used++] = *at;
 		}
-		return PrivWriteAll(aFile, chunk, used) && okFlag;
+		return QF_WriteFully(aFile, chunk, used) && okFlag;
 	}
 
 	bool PrivAppendCrashLog(const char* aText)
@@ -344,7 +329,7 @@ namespace
 	public:
 		explicit DumpWriter(int aFile) : myFile(aFile) {}
 
-		void Write(const void* aData, std::size_t aSize) { myOkFlag = PrivWriteAll(myFile, aData, aSize) && myOkFlag; }
+		void Write(const void* aData, std::size_t aSize) { myOkFlag = QF_WriteFully(myFile, aData, aSize) && myOkFlag; }
 
 		void Record(u32 aType, const void* aData, u64 aSize)
 		{

@@ -9,6 +9,7 @@
 #include "QC_CommandLine.h"
 #include "QC_FileDebugListener.h"
 #include "QC_XmlErrorLog.h"
+#include "QF_FullTransfer.h"
 #include "QT_Mutex.h"
 
 #include <atomic>
@@ -312,16 +313,11 @@ namespace
 				okFlag = got == 0;
 				break;
 			}
-			for (ssize_t done = 0; okFlag && done < got;)
+			if (!QF_WriteFully(target, buffer, u64(got)))
 			{
-				ssize_t put = write(target, buffer + done, std::size_t(got - done));
-				if (put < 0 && errno == EINTR)
-					continue;
-				okFlag = put > 0;
-				done += put > 0 ? put : 0;
-			}
-			if (!okFlag)
+				okFlag = false;
 				break;
+			}
 		}
 		close(source);
 		if (close(target) != 0)

@@ -44,3 +44,23 @@ bool QF_WriteFullyAt(int aHandle, const void* aSource, u64 aCount, u64 aOffset)
 	}
 	return true;
 }
+
+bool QF_WriteFully(int aHandle, const void* aSource, u64 aCount)
+{
+	const u8* source = static_cast<const u8*>(aSource);
+	while (aCount)
+	{
+		ssize_t put = write(aHandle, source, aCount);
+		if (put < 0 && errno == EINTR)
+			continue;
+		if (put <= 0)
+		{
+			if (put == 0)
+				errno = EIO;
+			return false;
+		}
+		source += put;
+		aCount -= u64(put);
+	}
+	return true;
+}
