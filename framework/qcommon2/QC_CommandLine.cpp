@@ -1,5 +1,6 @@
 #include "QC_CommandLine.h"
 
+#include "QC_StringUtil.h"
 #include "QT_Mutex.h"
 
 #include <climits>
@@ -38,11 +39,6 @@ namespace
 	{
 		static QT_Mutex ourMutex;
 		return ourMutex;
-	}
-
-	char PrivLower(char aChar)
-	{
-		return (aChar >= 'A' && aChar <= 'Z') ? char(aChar - 'A' + 'a') : aChar;
 	}
 
 	// Appends aPart to the option text, cutting silently at its capacity.
@@ -146,7 +142,7 @@ namespace
 		char* text = aList.myText;
 		std::snprintf(text, PARSED_TEXT_SIZE, "%s", aText);
 		for (char* at = text; *at; ++at)
-			*at = PrivLower(*at);
+			*at = QC_LowerAscii(*at);
 
 		const char* space = std::strchr(text, ' ');
 		const char* start = std::strchr(space ? space : text, '-');

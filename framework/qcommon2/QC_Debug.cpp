@@ -8,6 +8,7 @@
 
 #include "QC_CommandLine.h"
 #include "QC_FileDebugListener.h"
+#include "QC_StringUtil.h"
 #include "QC_XmlErrorLog.h"
 #include "QF_FullTransfer.h"
 #include "QT_Mutex.h"
@@ -163,25 +164,6 @@ namespace
 			std::this_thread::sleep_for(std::chrono::milliseconds(1));
 	}
 
-	char PrivLower(char aChar)
-	{
-		return (aChar >= 'A' && aChar <= 'Z') ? char(aChar - 'A' + 'a') : aChar;
-	}
-
-	bool PrivContainsIgnoringCase(const char* aText, const char* aWord)
-	{
-		std::size_t wordLength = std::strlen(aWord);
-		for (const char* at = aText; *at; ++at)
-		{
-			std::size_t i = 0;
-			while (i < wordLength && at[i] && PrivLower(at[i]) == PrivLower(aWord[i]))
-				++i;
-			if (i == wordLength)
-				return true;
-		}
-		return false;
-	}
-
 	// The file name of a source path, lower-cased: the text after the last
 	// '/' or '\', or nothing when that text has no extension.
 	void PrivFilePart(const char* aPath, char (&aPartOut)[FILE_PART_SIZE])
@@ -198,7 +180,7 @@ namespace
 			return;
 		std::snprintf(aPartOut, FILE_PART_SIZE, "%s", name);
 		for (char* at = aPartOut; *at; ++at)
-			*at = PrivLower(*at);
+			*at = QC_LowerAscii(*at);
 	}
 
 	bool PrivIsSilenced()
@@ -394,7 +376,7 @@ void QC_Debug::ReportError(const char* aMessage, const char* aPrefix)
 
 	char message[LOG_BUFFER_SIZE];
 	bool cinematicsFlag = std::strncmp(aMessage, "ARTTEAM", 7) == 0
-		&& (PrivContainsIgnoringCase(aMessage, "cutscenes") || PrivContainsIgnoringCase(aMessage, "cinematics"));
+		&& (QC_StrStrI(aMessage, "cutscenes") || QC_StrStrI(aMessage, "cinematics"));
 	if (cinematicsFlag)
 		std::snprintf(message, sizeof(message), "CINTEAM%s", aMessage + 7);
 	else
@@ -627,7 +609,7 @@ void QC_Debug::NoteFileOpened(const char* aFileName, bool aForWritingFlag, u64 a
 		return;
 	std::string name = aFileName;
 	for (char& c : name)
-		c = c == '\\' ? '/' : PrivLower(c);
+		c = c == '\\' ? '/' : QC_LowerAscii(c);
 	FileOpenRecord& opens = PrivFileOpens();
 	if (opens.myOpenCounts.empty())
 		opens.myOpenCounts.reserve(4711);

@@ -11,6 +11,7 @@
 #include "QC_R32Loader.h"
 #include "QC_RAWLoader.h"
 #include "QC_RAWSaver.h"
+#include "QC_StringUtil.h"
 #include "QC_TGALoader.h"
 #include "QC_TGASaver.h"
 #include "QF_File.h"
@@ -28,16 +29,8 @@ namespace
 		if (length != std::strlen(aSecond))
 			return false;
 		for (std::size_t i = 0; i < length; ++i)
-		{
-			u8 a = u8(aFirst[i]);
-			u8 b = u8(aSecond[i]);
-			if (a >= 'A' && a <= 'Z')
-				a = u8(a + 32);
-			if (b >= 'A' && b <= 'Z')
-				b = u8(b + 32);
-			if (a != b)
+			if (QC_LowerAscii(aFirst[i]) != QC_LowerAscii(aSecond[i]))
 				return false;
-		}
 		return true;
 	}
 }

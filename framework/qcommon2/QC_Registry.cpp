@@ -1,6 +1,7 @@
 #include "QC_Registry.h"
 
 #include "QC_Debug.h"
+#include "QC_StringUtil.h"
 #include "QT_Mutex.h"
 
 #include <cstdio>
@@ -56,11 +57,7 @@ namespace
 			return false;
 		for (std::size_t i = 0; i < length; ++i)
 		{
-			char left = aLeft[i];
-			char right = aRight[i];
-			left = (left >= 'A' && left <= 'Z') ? char(left - 'A' + 'a') : left;
-			right = (right >= 'A' && right <= 'Z') ? char(right - 'A' + 'a') : right;
-			if (left != right)
+			if (QC_LowerAscii(aLeft[i]) != QC_LowerAscii(aRight[i]))
 				return false;
 		}
 		return true;

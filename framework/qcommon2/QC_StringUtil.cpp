@@ -8,11 +8,6 @@
 
 namespace
 {
-	char LowerAscii(char aChar)
-	{
-		return aChar >= 'A' && aChar <= 'Z' ? char(aChar + ('a' - 'A')) : aChar;
-	}
-
 	char UpperAscii(char aChar)
 	{
 		return aChar >= 'a' && aChar <= 'z' ? char(aChar - ('a' - 'A')) : aChar;
@@ -79,7 +74,7 @@ namespace
 			if (!locale)
 			{
 				if (unit < 0x80)
-					aText[i] = char16_t(UpperFlag ? UpperAscii(char(unit)) : LowerAscii(char(unit)));
+					aText[i] = char16_t(UpperFlag ? UpperAscii(char(unit)) : QC_LowerAscii(char(unit)));
 				continue;
 			}
 			wint_t mapped = UpperFlag ? towupper_l(wint_t(unit), locale) : towlower_l(wint_t(unit), locale);
@@ -178,7 +173,7 @@ bool QC_StrEndsWithNoCase(const char* aText, const char* aSuffix)
 	const char* tail = aText + textLength - suffixLength;
 	for (std::size_t i = 0; i < suffixLength; ++i)
 	{
-		if (LowerAscii(tail[i]) != LowerAscii(aSuffix[i]))
+		if (QC_LowerAscii(tail[i]) != QC_LowerAscii(aSuffix[i]))
 			return false;
 	}
 	return true;
@@ -204,7 +199,7 @@ bool QC_WildcardMatch(const char* aText, const char* aPattern)
 			resumePattern = pattern;
 			resumeText = text;
 		}
-		else if (*pattern && (*pattern == '?' || LowerAscii(*pattern) == LowerAscii(*text)))
+		else if (*pattern && (*pattern == '?' || QC_LowerAscii(*pattern) == QC_LowerAscii(*text)))
 		{
 			++pattern;
 			++text;
@@ -246,7 +241,7 @@ const char* QC_StrStrI(const char* aText, const char* aSearch)
 	for (std::size_t at = 0; at + searchLength <= textLength; ++at)
 	{
 		std::size_t i = 0;
-		while (i < searchLength && LowerAscii(aText[at + i]) == LowerAscii(aSearch[i]))
+		while (i < searchLength && QC_LowerAscii(aText[at + i]) == QC_LowerAscii(aSearch[i]))
 			++i;
 		if (i == searchLength)
 			return aText + at;
@@ -257,6 +252,11 @@ const char* QC_StrStrI(const char* aText, const char* aSearch)
 char* QC_StrStrI(char* aText, const char* aSearch)
 {
 	return const_cast<char*>(QC_StrStrI(static_cast<const char*>(aText), aSearch));
+}
+
+char QC_LowerAscii(char aChar)
+{
+	return aChar >= 'A' && aChar <= 'Z' ? char(aChar + ('a' - 'A')) : aChar;
 }
 
 bool QC_IsSpace(s32 aChar)

@@ -48,6 +48,9 @@ bool QC_PathEqualsNoCase(const char* aFirst, const char* aSecond);
 const char* QC_StrStrI(const char* aText, const char* aSearch);
 char* QC_StrStrI(char* aText, const char* aSearch);
 
+// aChar with an ASCII capital lowered; every other byte unchanged.
+char QC_LowerAscii(char aChar);
+
 // True only for the space character (32).
 bool QC_IsSpace(s32 aChar);
 

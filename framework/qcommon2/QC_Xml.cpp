@@ -2,6 +2,7 @@
 
 #include "QC_Debug.h"
 #include "QC_Memory.h"
+#include "QC_StringUtil.h"
 #include "QF_File.h"
 
 #include <climits>
@@ -43,18 +44,8 @@ namespace
 		for (const char* at = aFrom; at + length <= anEnd; ++at)
 		{
 			std::size_t i = 0;
-			while (i < length)
-			{
-				char a = at[i];
-				char b = aSearch[i];
-				if (a >= 'A' && a <= 'Z')
-					a = char(a - 'A' + 'a');
-				if (b >= 'A' && b <= 'Z')
-					b = char(b - 'A' + 'a');
-				if (a != b)
-					break;
+			while (i < length && QC_LowerAscii(at[i]) == QC_LowerAscii(aSearch[i]))
 				++i;
-			}
 			if (i == length)
 				return at;
 		}
