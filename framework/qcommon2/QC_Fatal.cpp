@@ -1,6 +1,7 @@
 #include "QC_Fatal.h"
 
 #include "QC_Memory.h"
+#include "QF_FullTransfer.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -23,14 +24,7 @@ namespace
 
 	void PrivWriteErrorOutput(const char* aText)
 	{
-		for (std::size_t length = std::strlen(aText); length > 0;)
-		{
-			ssize_t written = write(STDERR_FILENO, aText, length);
-			if (written <= 0)
-				return;
-			aText += written;
-			length -= std::size_t(written);
-		}
+		(void)QF_WriteFully(STDERR_FILENO, aText, std::strlen(aText));
 	}
 
 	// Runs under the allocator lock. The box may need memory and fail again:

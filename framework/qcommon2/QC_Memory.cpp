@@ -25,6 +25,7 @@
 
 #include "QC_Debug.h"
 #include "QC_ThreadLocalBlock.h"
+#include "QF_FullTransfer.h"
 #include "QT_Mutex.h"
 
 #include <atomic>
@@ -150,15 +151,7 @@ namespace
 
 	void PrivWriteErrorOutput(const char* aText)
 	{
-		std::size_t length = std::strlen(aText);
-		while (length > 0)
-		{
-			ssize_t written = write(STDERR_FILENO, aText, length);
-			if (written <= 0)
-				return;
-			aText += written;
-			length -= static_cast<std::size_t>(written);
-		}
+		(void)QF_WriteFully(STDERR_FILENO, aText, std::strlen(aText));
 	}
 
 	// A block of a temporary arena reached the heap's release: either another
