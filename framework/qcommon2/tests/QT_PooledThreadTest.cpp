@@ -44,12 +44,21 @@ namespace
 		task->myRuns->myDone.fetch_add(1);
 	}
 
+	// What the held tasks of one test share: the release they wait for and
+	// the counts of those that started and finished.
+	struct Hold
+	{
+		Hold() { myRelease.Create(); }
+
+		QT_Event myRelease;
+		std::atomic<u32> myStarted{0};
+		std::atomic<u32> myFinished{0};
+	};
+
 	// A task that tells who ran it and then waits for the test's release.
 	struct HeldTask
 	{
-		QT_Event* myRelease;
-		std::atomic<u32>* myStarted;
-		std::atomic<u32>* myFinished;
+		Hold* myHold = nullptr;
 		std::string myThreadName;
 		bool myRunTaskDuringShutdownFlag = false;
 		bool myRunTaskResultFlag = true;
@@ -59,11 +68,11 @@ namespace
 	{
 		HeldTask* task = static_cast<HeldTask*>(aArgument);
 		task->myThreadName = aThread->GetName();
-		task->myStarted->fetch_add(1);
-		task->myRelease->WaitInfinite();
+		task->myHold->myStarted.fetch_add(1);
+		task->myHold->myRelease.WaitInfinite();
 		if (task->myRunTaskDuringShutdownFlag)
 			task->myRunTaskResultFlag = QT_PooledThread::RunTask(&RunHeld, task);
-		task->myFinished->fetch_add(1);
+		task->myHold->myFinished.fetch_add(1);
 	}
 }
 
@@ -88,34 +97,28 @@ TEST_F(QT_PooledThreadPool, TenThousandTasksEachRunExactlyOnce)
 
 TEST_F(QT_PooledThreadPool, BusyPoolGrowsWithNumberedThreadsAndThenReusesTheFirstIdleOne)
 {
-	QT_Event release;
-	release.Create();
-	std::atomic<u32> started{0}, finished{0};
+	Hold hold;
 	HeldTask held[3];
 	for (HeldTask& task : held)
 	{
-		task.myRelease = &release;
-		task.myStarted = &started;
-		task.myFinished = &finished;
+		task.myHold = &hold;
 		ASSERT_TRUE(QT_PooledThread::RunTask(&RunHeld, &task));
 	}
-	WaitUntil(started, 3);
+	WaitUntil(hold.myStarted, 3);
 	EXPECT_EQ(held[0].myThreadName, "QT_PooledThread0");
 	EXPECT_EQ(held[1].myThreadName, "QT_PooledThread1");
 	EXPECT_EQ(held[2].myThreadName, "QT_PooledThread2");
 	EXPECT_EQ(QT_PooledThread::CountIdleThreads(), 0u);
 
-	release.Set();
-	WaitUntil(finished, 3);
+	hold.myRelease.Set();
+	WaitUntil(hold.myFinished, 3);
 	while (QT_PooledThread::CountIdleThreads() != 3)
 		QT_Sleep(0);
 
 	HeldTask again;
-	again.myRelease = &release;
-	again.myStarted = &started;
-	again.myFinished = &finished;
+	again.myHold = &hold;
 	ASSERT_TRUE(QT_PooledThread::RunTask(&RunHeld, &again));
-	WaitUntil(finished, 4);
+	WaitUntil(hold.myFinished, 4);
 	EXPECT_EQ(again.myThreadName, "QT_PooledThread0");
 	EXPECT_EQ(QT_PooledThread::GetPoolSize(), 3u);
 }
@@ -123,29 +126,25 @@ TEST_F(QT_PooledThreadPool, BusyPoolGrowsWithNumberedThreadsAndThenReusesTheFirs
 TEST(QT_PooledThread, ShutdownLetsRunningTasksFinishAndRefusesNewOnes)
 {
 	ASSERT_TRUE(QT_PooledThread::CreatePool());
-	QT_Event release;
-	release.Create();
-	std::atomic<u32> started{0}, finished{0};
+	Hold hold;
 	HeldTask held[2];
 	for (HeldTask& task : held)
 	{
-		task.myRelease = &release;
-		task.myStarted = &started;
-		task.myFinished = &finished;
+		task.myHold = &hold;
 		task.myRunTaskDuringShutdownFlag = true;
 		ASSERT_TRUE(QT_PooledThread::RunTask(&RunHeld, &task));
 	}
-	WaitUntil(started, 2);
+	WaitUntil(hold.myStarted, 2);
 
 	std::thread shutdown([] { QT_PooledThread::ShutdownPool(); });
 	// The pool is detached before its threads are stopped; only then may the
 	// held tasks ask for more work, which must be refused, not deadlock.
 	while (QT_PooledThread::GetPoolSize() != 0)
 		QT_Sleep(0);
-	release.Set();
+	hold.myRelease.Set();
 	shutdown.join();
 
-	EXPECT_EQ(finished.load(), 2u);
+	EXPECT_EQ(hold.myFinished.load(), 2u);
 	EXPECT_FALSE(held[0].myRunTaskResultFlag);
 	EXPECT_FALSE(held[1].myRunTaskResultFlag);
 	EXPECT_FALSE(QT_PooledThread::RunTask(&RunHeld, &held[0]));
@@ -160,16 +159,12 @@ TEST(QT_PooledThread, RunTaskWithoutAPoolFails)
 TEST(QT_PooledThread, ShutdownResumesSuspendedThreadsBeforeStoppingThem)
 {
 	ASSERT_TRUE(QT_PooledThread::CreatePool());
-	QT_Event release;
-	release.Create();
-	release.Set();
-	std::atomic<u32> started{0}, finished{0};
+	Hold hold;
+	hold.myRelease.Set();
 	HeldTask task;
-	task.myRelease = &release;
-	task.myStarted = &started;
-	task.myFinished = &finished;
+	task.myHold = &hold;
 	ASSERT_TRUE(QT_PooledThread::RunTask(&RunHeld, &task));
-	WaitUntil(finished, 1);
+	WaitUntil(hold.myFinished, 1);
 
 	QT_SuspendOtherThreads(QT_GetCurrentThreadId());
 	QT_PooledThread::ShutdownPool();
