@@ -650,30 +650,29 @@ bool QF_PackedFile::Lookup(QF_PackedFile* aArchive, u32 aHash, const char* aPath
 	return false;
 }
 
-const char* QF_PackedFile::FindFile(const char* aPath, bool aPriorityFlag, Entry* aEntry)
+QF_PackedFile* QF_PackedFile::PrivSearch(const char* aPath, bool aPriorityFlag, Entry* aEntry, QF_File* aFile)
 {
 	char path[MAX_PATH];
 	u32 hash = HashPath(aPath, path);
 	if (!hash)
 		return nullptr;
-	QF_FileLock lock;
 	for (QF_PackedFile* archive = ourFirstArchive; archive; archive = archive->myNext)
-		if (archive->myPriorityFlag == aPriorityFlag && Lookup(archive, hash, path, aEntry, nullptr))
-			return archive->myFileName;
+		if (archive->myPriorityFlag == aPriorityFlag && Lookup(archive, hash, path, aEntry, aFile))
+			return archive;
 	return nullptr;
+}
+
+const char* QF_PackedFile::FindFile(const char* aPath, bool aPriorityFlag, Entry* aEntry)
+{
+	QF_FileLock lock;
+	QF_PackedFile* archive = PrivSearch(aPath, aPriorityFlag, aEntry, nullptr);
+	return archive ? archive->myFileName : nullptr;
 }
 
 bool QF_PackedFile::OpenEntry(QF_File& aFile, const char* aPath, bool aPriorityFlag)
 {
-	char path[MAX_PATH];
-	u32 hash = HashPath(aPath, path);
-	if (!hash)
-		return false;
 	QF_FileLock lock;
-	for (QF_PackedFile* archive = ourFirstArchive; archive; archive = archive->myNext)
-		if (archive->myPriorityFlag == aPriorityFlag && Lookup(archive, hash, path, nullptr, &aFile))
-			return true;
-	return false;
+	return PrivSearch(aPath, aPriorityFlag, nullptr, &aFile) != nullptr;
 }
 
 bool QF_PackedFile::PrivOpenEntry(const Entry& aEntry, QF_File& aFile)

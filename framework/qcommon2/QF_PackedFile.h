@@ -129,6 +129,10 @@ private:
 	static void PrivRelease(QF_PackedFile* aArchive);
 	static void PrivUnlink(QF_PackedFile* aArchive);
 	static QF_PackedFile* PrivFindMounted(const char* aNormalisedName);
+	// The first usable archive of the class with the path (the entry opened
+	// into aFile when given); null when none has it. The caller holds the
+	// file lock.
+	static QF_PackedFile* PrivSearch(const char* aPath, bool aPriorityFlag, Entry* aEntry, QF_File* aFile);
 
 	u32 myHeaderWord;
 	u32 myDirectoryOffset;
