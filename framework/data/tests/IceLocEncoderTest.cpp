@@ -2,7 +2,7 @@
 
 #include "DataTestSupport.h"
 #include "IceLocDecoder.h"
-#include "../../qcommon2/tests/TestTempFolder.h"
+#include "TestTempFolder.h"
 
 #include <gtest/gtest.h>
 
