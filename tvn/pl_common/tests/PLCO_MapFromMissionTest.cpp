@@ -423,15 +423,10 @@ TEST_F(DemoMap, RigidGroundHoldsEveryCellOfItsBlocksAgainstACrater)
 	ASSERT_TRUE(PLCO_Map::Create(*variant)) << myLog.Joined();
 	myMap = PLCO_Map::GetInstance();
 
-	PLCO_MapOverlay* brush = myMap->GetExplosionBrush(0, 30.0f);
-	ASSERT_NE(brush, nullptr);
-	PLCO_MapOverlay* crater = myMap->GetCrater(30.0f, 0, QC_Vector3f(900.0f, 0.0f, 600.0f), brush);
-	ASSERT_NE(crater, nullptr);
+	ASSERT_NO_FATAL_FAILURE(DigCrater(QC_Vector3f(900.0f, 0.0f, 600.0f)));
+	const PLCO_MapOverlay* crater = myCrater;
 	ASSERT_LT(crater->myFirstColumn, rigidFrom);
 	ASSERT_GT(crater->myFirstColumn + crater->myWidth, rigidFrom + 1);
-	myMap->AddOverlay(crater);
-	for (s32 step = 0; step < PLCO_MapOverlay::ourStepCount; ++step)
-		Step();
 	s32 deepestBefore = 0;
 	for (s32 z = crater->myFirstRow; z < crater->myFirstRow + crater->myHeight; ++z)
 		for (s32 x = crater->myFirstColumn; x < crater->myFirstColumn + crater->myWidth; ++x)
@@ -442,6 +437,4 @@ TEST_F(DemoMap, RigidGroundHoldsEveryCellOfItsBlocksAgainstACrater)
 				EXPECT_EQ(myMap->GetOffset(x, z), 0) << x << ", " << z;
 		}
 	EXPECT_LT(deepestBefore, -16);
-	crater->Release();
-	brush->Release();
 }
