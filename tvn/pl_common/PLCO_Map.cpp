@@ -592,7 +592,7 @@ float PLCO_Map::GetY(const u16* aGrid, float aX, float aZ, bool aClampToWaterFla
 
 float PLCO_Map::GetGroundY(float aX, float aZ, bool aClampToWaterFlag, bool anIncludeObjectsFlag) const
 {
-	return GetY(myDeformedGrid ? myDeformedGrid : myGrid, aX, aZ, aClampToWaterFlag, anIncludeObjectsFlag);
+	return GetY(myDeformedGrid, aX, aZ, aClampToWaterFlag, anIncludeObjectsFlag);
 }
 
 float PLCO_Map::GetYAndNormal(const u16* aGrid, float aX, float aZ, QC_Vector3f* aNormal, bool aClampToWaterFlag, bool anIncludeObjectsFlag) const
@@ -622,7 +622,7 @@ float PLCO_Map::GetYAndNormal(const u16* aGrid, float aX, float aZ, QC_Vector3f*
 
 float PLCO_Map::GetYWithWaterDepth(float aX, float aZ, float aDepth) const
 {
-	return std::max(GetY(myDeformedGrid ? myDeformedGrid : myGrid, aX, aZ, false, true), myWaterLevel - aDepth);
+	return std::max(GetY(myDeformedGrid, aX, aZ, false, true), myWaterLevel - aDepth);
 }
 
 bool PLCO_Map::WorldToCell(const QC_Vector3f& aPosition, s32 aCell[2]) const
@@ -679,8 +679,7 @@ bool PLCO_Map::IntersectSegment(const QC_Vector3f& aStart, const QC_Vector3f& an
 		consider(point);
 	if (aFlags & INTERSECT_DEFORMED_GROUND)
 	{
-		const TVNO_CollisionObject_Heightfield* field = myDeformedField ? myDeformedField : myField;
-		if (field && field->IntersectSegment(aStart, anEnd, point, nullptr))
+		if (myDeformedField->IntersectSegment(aStart, anEnd, point, nullptr))
 			consider(point);
 	}
 	if (aFlags & INTERSECT_OBJECTS)
