@@ -68,12 +68,6 @@ namespace
 		return true;
 	}
 
-	const char* locExtension(const char* aName)
-	{
-		const char* dot = std::strrchr(aName, '.');
-		return dot ? dot + 1 : "";
-	}
-
 	// The texel of a 32-bit image as one value: A, R, G, B from high to low.
 	u32 locTexel(const QC_Image* anImage, s32 anIndex)
 	{
@@ -286,7 +280,7 @@ bool PLCO_Map::PrivSetEnvironment(const PLCO_MissionInfo& aMission)
 //   "tga": an 8-bit grey image of any size, sample = value * 256
 bool PLCO_Map::LoadMapData(const char* aFileName, u16*& aGrid, s32& aWidth, s32& aHeight)
 {
-	const char* extension = locExtension(aFileName);
+	const char* extension = QF_File::GetExtension(aFileName);
 	const size_t rawCount = size_t(locRawSide) * size_t(locRawSide);
 	u16* grid = nullptr;
 	s32 width = locRawSide;
