@@ -525,12 +525,14 @@ bool PLCO_Map::PrivLoadHitEffects(const PLCO_MissionInfo& aMission)
 bool PLCO_Map::PrivLoadRigidGround(const PLCO_MissionInfo& aMission)
 {
 	myCoarseRigidity.assign(256 * 256, 0);
-	myRigidityWidth = 256;
-	myRigidityHeight = 256;
-	myRigidity.assign(256 * 256, 0);
 	const char* file = locName(aMission.GetRigidGroundFile(), nullptr);
 	if (!file)
+	{
+		myRigidityWidth = 256;
+		myRigidityHeight = 256;
+		myRigidity.assign(256 * 256, 0);
 		return true;
+	}
 	QC_Image* image = QC_ImageFactory::LoadImage(file, 32, -1, -1);
 	if (!image || image->myWidth < 1 || image->myHeight < 1)
 	{
