@@ -6,7 +6,8 @@
 // test then gets its own map: DemoMap creates the one map from the mission in
 // SetUp and releases it in TearDown, collects every log line of the test in
 // myLog, and leaves the game clock at 0 (Step advances it by an eighth of a
-// second and runs the deformation update; DigCrater makes a whole crater).
+// second and runs the deformation update; DigCrater makes a whole crater;
+// RemakeMap makes the map again from a variant of the mission).
 // Tests in several files share the one fixture class.
 #pragma once
 
@@ -113,6 +114,19 @@ protected:
 	{
 		QI_Time::ourCurrentTime = QI_Time::ourCurrentTime.load() + 0.125f;
 		myMap->UpdateDeformations();
+	}
+
+	// Drops the test's map and makes the one map from the mission file
+	// aMissionFile of the working folder (a variant a test wrote) instead, as
+	// myMap. Call it in ASSERT_NO_FATAL_FAILURE.
+	void RemakeMap(const char* aMissionFile)
+	{
+		PLCO_Map::Release();
+		myMap = nullptr;
+		std::unique_ptr<PLCO_MissionInfo> mission = ReadMission(aMissionFile);
+		ASSERT_NE(mission, nullptr) << myLog.Joined();
+		ASSERT_TRUE(PLCO_Map::Create(*mission)) << myLog.Joined();
+		myMap = PLCO_Map::GetInstance();
 	}
 
 	// A crater of the first explosion brush at radius 30 around aCentre, added
