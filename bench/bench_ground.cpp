@@ -179,22 +179,38 @@ namespace
 	}
 }
 
+// Runs aQuery (query number) for as long as the benchmark runs; counts the
+// queries and, for a query that answers hit or miss, the share of hits.
+template <typename Query>
+static void RunQueries(benchmark::State& aState, Query aQuery)
+{
+	s64 queries = 0;
+	s64 hits = 0;
+	constexpr bool countHitsFlag = std::is_same_v<std::invoke_result_t<Query, s64>, bool>;
+	for (auto _ : aState)
+	{
+		if constexpr (countHitsFlag)
+			hits += aQuery(queries) ? 1 : 0;
+		else
+			aQuery(queries);
+		++queries;
+	}
+	aState.SetItemsProcessed(queries);
+	if (countHitsFlag)
+		aState.counters["hit share"] = queries ? double(hits) / double(queries) : 0.0;
+}
+
 static void BM_GroundHeightOnOneObject(benchmark::State& aState)
 {
 	const TVNO_GetYObject& roof = GetGround().GetObject(2);
 	const QC_Vector3f at = roof.GetPosition();
-	s64 hits = 0;
-	s64 queries = 0;
-	for (auto _ : aState)
-	{
+	RunQueries(aState, [&](s64 aQuery) {
 		float height;
-		const QC_Vector3f point(at.x + float(queries % 9) - 4.0f, 100.0f, at.z + float(queries % 5) - 2.0f);
-		hits += roof.GetY(point, height) ? 1 : 0;
+		const QC_Vector3f point(at.x + float(aQuery % 9) - 4.0f, 100.0f, at.z + float(aQuery % 5) - 2.0f);
+		const bool hitFlag = roof.GetY(point, height);
 		benchmark::DoNotOptimize(height);
-		++queries;
-	}
-	aState.SetItemsProcessed(queries);
-	aState.counters["hit share"] = queries ? double(hits) / double(queries) : 0.0;
+		return hitFlag;
+	});
 }
 BENCHMARK(BM_GroundHeightOnOneObject);
 
@@ -202,17 +218,12 @@ static void BM_GroundHeightThroughTheGrid(benchmark::State& aState)
 {
 	Ground& ground = GetGround();
 	const std::vector<QC_Vector3f>& points = ground.GetPoints();
-	s64 hits = 0;
-	s64 queries = 0;
-	for (auto _ : aState)
-	{
+	RunQueries(aState, [&](s64 aQuery) {
 		float height = 0.0f;
-		hits += ground.HeightAt(points[size_t(queries) % points.size()], height) ? 1 : 0;
+		const bool hitFlag = ground.HeightAt(points[size_t(aQuery) % points.size()], height);
 		benchmark::DoNotOptimize(height);
-		++queries;
-	}
-	aState.SetItemsProcessed(queries);
-	aState.counters["hit share"] = queries ? double(hits) / double(queries) : 0.0;
+		return hitFlag;
+	});
 }
 BENCHMARK(BM_GroundHeightThroughTheGrid);
 
@@ -220,19 +231,14 @@ static void BM_GroundHeightAndNormalOnOneObject(benchmark::State& aState)
 {
 	const TVNO_GetYObject& ramp = GetGround().GetObject(1);
 	const QC_Vector3f at = ramp.GetPosition();
-	s64 hits = 0;
-	s64 queries = 0;
-	for (auto _ : aState)
-	{
+	RunQueries(aState, [&](s64 aQuery) {
 		float height;
 		QC_Vector3f normal;
-		const QC_Vector3f point(at.x + float(queries % 11) - 5.0f, 100.0f, at.z + float(queries % 3) - 1.0f);
-		hits += ramp.GetYAndNormal(point, height, normal) ? 1 : 0;
+		const QC_Vector3f point(at.x + float(aQuery % 11) - 5.0f, 100.0f, at.z + float(aQuery % 3) - 1.0f);
+		const bool hitFlag = ramp.GetYAndNormal(point, height, normal);
 		benchmark::DoNotOptimize(normal);
-		++queries;
-	}
-	aState.SetItemsProcessed(queries);
-	aState.counters["hit share"] = queries ? double(hits) / double(queries) : 0.0;
+		return hitFlag;
+	});
 }
 BENCHMARK(BM_GroundHeightAndNormalOnOneObject);
 
@@ -240,20 +246,15 @@ static void BM_GroundSegmentOnOneObject(benchmark::State& aState)
 {
 	const TVNO_GetYObject& roof = GetGround().GetObject(2);
 	const QC_Vector3f at = roof.GetPosition();
-	s64 hits = 0;
-	s64 queries = 0;
-	for (auto _ : aState)
-	{
+	RunQueries(aState, [&](s64 aQuery) {
 		QC_Vector3f hit;
-		const float dx = float(queries % 9) - 4.0f;
+		const float dx = float(aQuery % 9) - 4.0f;
 		const QC_Vector3f start(at.x + dx, 40.0f, at.z - 10.0f);
 		const QC_Vector3f end(at.x + dx, 0.0f, at.z + 10.0f);
-		hits += roof.IntersectSegment(start, end, hit) ? 1 : 0;
+		const bool hitFlag = roof.IntersectSegment(start, end, hit);
 		benchmark::DoNotOptimize(hit);
-		++queries;
-	}
-	aState.SetItemsProcessed(queries);
-	aState.counters["hit share"] = queries ? double(hits) / double(queries) : 0.0;
+		return hitFlag;
+	});
 }
 BENCHMARK(BM_GroundSegmentOnOneObject);
 
@@ -261,17 +262,12 @@ static void BM_GroundSegmentThroughTheGrid(benchmark::State& aState)
 {
 	Ground& ground = GetGround();
 	const std::vector<QC_Vector3f>& points = ground.GetPoints();
-	s64 hits = 0;
-	s64 queries = 0;
-	for (auto _ : aState)
-	{
+	RunQueries(aState, [&](s64 aQuery) {
 		QC_Vector3f hit;
-		hits += ground.SegmentFrom(points[size_t(queries) % points.size()], hit) ? 1 : 0;
+		const bool hitFlag = ground.SegmentFrom(points[size_t(aQuery) % points.size()], hit);
 		benchmark::DoNotOptimize(hit);
-		++queries;
-	}
-	aState.SetItemsProcessed(queries);
-	aState.counters["hit share"] = queries ? double(hits) / double(queries) : 0.0;
+		return hitFlag;
+	});
 }
 BENCHMARK(BM_GroundSegmentThroughTheGrid);
 
@@ -290,8 +286,7 @@ static const PLCO_Map* DemoMap(benchmark::State& aState)
 }
 
 // Runs aQuery (map, point, query number) on the demo map at the points spread
-// over the map, in turn, for as long as the benchmark runs; counts the
-// queries and, for a query that answers hit or miss, the share of hits.
+// over the map, in turn, as RunQueries does.
 template <typename Query>
 static void RunMapQueries(benchmark::State& aState, Query aQuery)
 {
@@ -299,21 +294,7 @@ static void RunMapQueries(benchmark::State& aState, Query aQuery)
 	if (!map)
 		return;
 	const std::vector<QC_Vector3f>& points = GetGround().GetPoints();
-	s64 queries = 0;
-	s64 hits = 0;
-	constexpr bool countHitsFlag = std::is_same_v<std::invoke_result_t<Query, const PLCO_Map&, const QC_Vector3f&, s64>, bool>;
-	for (auto _ : aState)
-	{
-		const QC_Vector3f& point = points[size_t(queries) % points.size()];
-		if constexpr (countHitsFlag)
-			hits += aQuery(*map, point, queries) ? 1 : 0;
-		else
-			aQuery(*map, point, queries);
-		++queries;
-	}
-	aState.SetItemsProcessed(queries);
-	if (countHitsFlag)
-		aState.counters["hit share"] = queries ? double(hits) / double(queries) : 0.0;
+	RunQueries(aState, [&](s64 aNumber) { return aQuery(*map, points[size_t(aNumber) % points.size()], aNumber); });
 }
 
 // The demo map's camera floor, with camera heights from the ground to high

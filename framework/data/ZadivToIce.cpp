@@ -291,20 +291,14 @@ bool ZadivToIce::PrivWrite(ZadivNameSpace& aNameSpace, const char* anIceName, QC
 	ZadivOutputFile loc;
 	if (locFlag)
 	{
-		QC_Str<char> locName;
-		QC_Str<char> tempLocName;
-		const char* dot = std::strrchr(finalName, '.');
-		locName.AppendCount(s32(dot - finalName.GetText()), finalName);
-		locName += ".loc";
+		const QC_Str<char> locName = PrivWithExtension(finalName, std::strrchr(finalName, '.'), ".loc");
 		// The encoder writes its table beside the temporary ".ice" name.
 		if (!loc.PrepareTempName(locName, nullptr) || !encoder.Save(ice.GetTempName()))
 		{
 			QC_ERROR("ZadivToIce::Priv_ConvertZadivToIce(): failed to save .loc file for '%s'...", finalName.GetText());
 			return false;
 		}
-		const char* tempDot = std::strrchr(ice.GetTempName(), '.');
-		tempLocName.AppendCount(s32(tempDot - ice.GetTempName()), ice.GetTempName());
-		tempLocName += ".loc";
+		const QC_Str<char> tempLocName = PrivWithExtension(ice.GetTempName(), std::strrchr(ice.GetTempName(), '.'), ".loc");
 		if (!QF_File::Rename(tempLocName, loc.GetTempName()))
 		{
 			(void)QF_File::Delete(tempLocName);

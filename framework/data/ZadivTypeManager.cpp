@@ -12,6 +12,16 @@
 
 namespace
 {
+	void PrivDeleteValues(QC_HashMap<const char*, ZadivType*>& aTable)
+	{
+		for (u32 slot = 0; slot < aTable.GetSize(); ++slot)
+		{
+			if (aTable.IsUsed(slot))
+				delete aTable.GetValue(slot);
+		}
+		aTable.Clear();
+	}
+
 	// The declaration keywords and the prototype each one clones.
 	class PrivKeywordTable
 	{
@@ -25,14 +35,7 @@ namespace
 			myPrototypes["CLASS"] = new ZadivClass();
 			myPrototypes["SCRIPTCLASS"] = new ZadivScriptClass();
 		}
-		~PrivKeywordTable()
-		{
-			for (u32 slot = 0; slot < myPrototypes.GetSize(); ++slot)
-			{
-				if (myPrototypes.IsUsed(slot))
-					delete myPrototypes.GetValue(slot);
-			}
-		}
+		~PrivKeywordTable() { PrivDeleteValues(myPrototypes); }
 
 		const ZadivType* Find(const char* aKeyword) const
 		{
@@ -55,16 +58,6 @@ namespace
 		QC_Str<char> lower(aText);
 		lower.MakeLower();
 		return lower;
-	}
-
-	void PrivDeleteValues(QC_HashMap<const char*, ZadivType*>& aTable)
-	{
-		for (u32 slot = 0; slot < aTable.GetSize(); ++slot)
-		{
-			if (aTable.IsUsed(slot))
-				delete aTable.GetValue(slot);
-		}
-		aTable.Clear();
 	}
 }
 

@@ -20,8 +20,10 @@
 #include "Ice.h"
 #include "QC_Debug.h"
 #include "QC_Hash.h"
+#include "QC_Str.h"
 #include "QC_Types.h"
 #include "QF_File.h"
+#include "ZadivHashReport.h"
 #include "ZadivToIce.h"
 #include "datatool_mission.h"
 #include "datatool_names.h"
@@ -138,10 +140,9 @@ namespace
 std::map<u32, std::string> DataToolReadNames(const std::string& anIceName)
 {
 	std::map<u32, std::string> names;
-	if (anIceName.size() < 4)
-		return names;
+	QC_Str<char> reportName;
 	QF_File report;
-	if (!report.Open((anIceName.substr(0, anIceName.size() - 3) + "hash").c_str(), QF_File::MODE_READ))
+	if (!ZadivHashReport::MakeReportName(anIceName.c_str(), reportName) || !report.Open(reportName, QF_File::MODE_READ))
 		return names;
 	char line[1024];
 	while (report.ReadLineRaw(line, sizeof(line)))

@@ -246,7 +246,7 @@ void PLCO_AccountSettings::EncodePassword(const char16_t* aPassword, QC_Str<char
 	}
 	u8 key[KEY_SIZE];
 	MakeKey(key);
-	PrivEncipher(block + 2, length, key);
+	PrivCipher(block + 2, length, key, false);
 	QC_Str<char> text;
 	Encode6Bit(block, length + 2, text);
 	WipeBytes(block, sizeof(block));
@@ -275,7 +275,7 @@ void PLCO_AccountSettings::DecodePassword(const char16_t* aText, QC_Str<char16_t
 	}
 	u8 key[KEY_SIZE];
 	MakeKey(key);
-	PrivDecipher(buffer + 2, blockLength, key);
+	PrivCipher(buffer + 2, blockLength, key, true);
 	WipeBytes(key, sizeof(key));
 	u32 units = blockLength / 2;
 	const u8* text = buffer + 2;
@@ -357,27 +357,7 @@ void PLCO_AccountSettings::MakeKey(u8 (&aKey)[KEY_SIZE])
 	WriteWord(aKey + 12, lane1);
 }
 
-void PLCO_AccountSettings::PrivEncipher(u8* aBytes, u32 aCount, const u8 (&aKey)[KEY_SIZE])
-{
-	u32 key[4] = {ReadWord(aKey), ReadWord(aKey + 4), ReadWord(aKey + 8), ReadWord(aKey + 12)};
-	u32 wordCount = 2 * (aCount / 8);
-	if (wordCount >= 2)
-	{
-		u32 words[MAX_BLOCK_SIZE / 4];
-		for (u32 i = 0; i < wordCount; ++i)
-			words[i] = ReadWord(aBytes + 4 * i);
-		XxteaEncipher(words, wordCount, key);
-		for (u32 i = 0; i < wordCount; ++i)
-			WriteWord(aBytes + 4 * i, words[i]);
-		WipeBytes(words, sizeof(words));
-	}
-	u32 tail = aCount % 8;
-	if (tail >= 2)
-		ByteEncipher(aBytes + 4 * wordCount, tail, aKey);
-	WipeBytes(key, sizeof(key));
-}
-
-void PLCO_AccountSettings::PrivDecipher(u8* aBytes, u32 aCount, const u8 (&aKey)[KEY_SIZE])
+void PLCO_AccountSettings::PrivCipher(u8* aBytes, u32 aCount, const u8 (&aKey)[KEY_SIZE], bool aDecipherFlag)
 {
 	u32 key[4] = {ReadWord(aKey), ReadWord(aKey + 4), ReadWord(aKey + 8), ReadWord(aKey + 12)};
 	u32 wordCount = 2 * (aCount / 8);
@@ -386,13 +366,21 @@ void PLCO_AccountSettings::PrivDecipher(u8* aBytes, u32 aCount, const u8 (&aKey)
 		u32 words[MAX_ENCODED_LENGTH / 4];
 		for (u32 i = 0; i < wordCount; ++i)
 			words[i] = ReadWord(aBytes + 4 * i);
-		XxteaDecipher(words, wordCount, key);
+		if (aDecipherFlag)
+			XxteaDecipher(words, wordCount, key);
+		else
+			XxteaEncipher(words, wordCount, key);
 		for (u32 i = 0; i < wordCount; ++i)
 			WriteWord(aBytes + 4 * i, words[i]);
 		WipeBytes(words, sizeof(words));
 	}
 	u32 tail = aCount % 8;
 	if (tail >= 2)
-		ByteDecipher(aBytes + 4 * wordCount, tail, aKey);
+	{
+		if (aDecipherFlag)
+			ByteDecipher(aBytes + 4 * wordCount, tail, aKey);
+		else
+			ByteEncipher(aBytes + 4 * wordCount, tail, aKey);
+	}
 	WipeBytes(key, sizeof(key));
 }

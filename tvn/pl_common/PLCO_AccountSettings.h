@@ -95,8 +95,9 @@ public:
 	static void MakeKey(u8 (&aKey)[KEY_SIZE]);
 
 private:
-	static void PrivEncipher(u8* aBytes, u32 aCount, const u8 (&aKey)[KEY_SIZE]);
-	static void PrivDecipher(u8* aBytes, u32 aCount, const u8 (&aKey)[KEY_SIZE]);
+	// Whole 8-byte groups go through the word cipher, a tail of 2..7 bytes
+	// through the byte cipher; a single tail byte stays as it is.
+	static void PrivCipher(u8* aBytes, u32 aCount, const u8 (&aKey)[KEY_SIZE], bool aDecipherFlag);
 	void PrivLookUpPassword();
 
 	QC_Str<char16_t> myEmail;

@@ -422,7 +422,7 @@ void PLCO_ControllerOptions::Update()
 	for (s32 i = 0; i < myForcedActions.Count(); ++i)
 	{
 		s32 id = myForcedActions[i];
-		if (id >= 0 && id < PLCO_GameActions::COUNT)
+		if (PrivIsKnownAction(id))
 		{
 			myPressedFlags[id] = true;
 			myValues[id] = MAX_HOLD_VALUE;
@@ -565,37 +565,37 @@ void PLCO_ControllerOptions::ForceAction(s32 anActionId)
 
 bool PLCO_ControllerOptions::IsPressed(s32 anActionId) const
 {
-	return anActionId >= 0 && anActionId < PLCO_GameActions::COUNT && myPressedFlags[anActionId];
+	return PrivIsKnownAction(anActionId) && myPressedFlags[anActionId];
 }
 
 bool PLCO_ControllerOptions::IsHeld(s32 anActionId) const
 {
-	return anActionId >= 0 && anActionId < PLCO_GameActions::COUNT && myHeldFlags[anActionId];
+	return PrivIsKnownAction(anActionId) && myHeldFlags[anActionId];
 }
 
 bool PLCO_ControllerOptions::WasHeld(s32 anActionId) const
 {
-	return anActionId >= 0 && anActionId < PLCO_GameActions::COUNT && myHeldBeforeFlags[anActionId];
+	return PrivIsKnownAction(anActionId) && myHeldBeforeFlags[anActionId];
 }
 
 bool PLCO_ControllerOptions::IsReleased(s32 anActionId) const
 {
-	return anActionId >= 0 && anActionId < PLCO_GameActions::COUNT && myReleasedFlags[anActionId];
+	return PrivIsKnownAction(anActionId) && myReleasedFlags[anActionId];
 }
 
 bool PLCO_ControllerOptions::IsPressedOrRepeated(s32 anActionId) const
 {
-	return anActionId >= 0 && anActionId < PLCO_GameActions::COUNT && myPressedOrRepeatedFlags[anActionId];
+	return PrivIsKnownAction(anActionId) && myPressedOrRepeatedFlags[anActionId];
 }
 
 bool PLCO_ControllerOptions::IsAxisDriven(s32 anActionId) const
 {
-	return anActionId >= 0 && anActionId < PLCO_GameActions::COUNT && myAxisDrivenFlags[anActionId];
+	return PrivIsKnownAction(anActionId) && myAxisDrivenFlags[anActionId];
 }
 
 f32 PLCO_ControllerOptions::GetValue(s32 anActionId) const
 {
-	return anActionId >= 0 && anActionId < PLCO_GameActions::COUNT ? myValues[anActionId] : 0.0f;
+	return PrivIsKnownAction(anActionId) ? myValues[anActionId] : 0.0f;
 }
 
 bool PLCO_ControllerOptions::IsCursorButtonSwapped() const

@@ -192,6 +192,7 @@ public:
 	static bool IsPairedKeys(s32 aFirst, s32 aSecond);
 
 private:
+	static bool PrivIsKnownAction(s32 anActionId) { return anActionId >= 0 && anActionId < PLCO_GameActions::COUNT; }
 	void PrivBuildActionList();
 	void PrivClearFlags();
 	s32 PrivSetMapping(s32 anActionId, bool aDefaultFlag, const Input* aInputs, u32 aCount);

@@ -68,12 +68,6 @@ namespace
 		return true;
 	}
 
-	const char* locExtension(const char* aName)
-	{
-		const char* dot = std::strrchr(aName, '.');
-		return dot ? dot + 1 : "";
-	}
-
 	// The texel of a 32-bit image as one value: A, R, G, B from high to low.
 	u32 locTexel(const QC_Image* anImage, s32 anIndex)
 	{
@@ -286,7 +280,7 @@ bool PLCO_Map::PrivSetEnvironment(const PLCO_MissionInfo& aMission)
 //   "tga": an 8-bit grey image of any size, sample = value * 256
 bool PLCO_Map::LoadMapData(const char* aFileName, u16*& aGrid, s32& aWidth, s32& aHeight)
 {
-	const char* extension = locExtension(aFileName);
+	const char* extension = QF_File::GetExtension(aFileName);
 	const size_t rawCount = size_t(locRawSide) * size_t(locRawSide);
 	u16* grid = nullptr;
 	s32 width = locRawSide;
@@ -531,12 +525,14 @@ bool PLCO_Map::PrivLoadHitEffects(const PLCO_MissionInfo& aMission)
 bool PLCO_Map::PrivLoadRigidGround(const PLCO_MissionInfo& aMission)
 {
 	myCoarseRigidity.assign(256 * 256, 0);
-	myRigidityWidth = 256;
-	myRigidityHeight = 256;
-	myRigidity.assign(256 * 256, 0);
 	const char* file = locName(aMission.GetRigidGroundFile(), nullptr);
 	if (!file)
+	{
+		myRigidityWidth = 256;
+		myRigidityHeight = 256;
+		myRigidity.assign(256 * 256, 0);
 		return true;
+	}
 	QC_Image* image = QC_ImageFactory::LoadImage(file, 32, -1, -1);
 	if (!image || image->myWidth < 1 || image->myHeight < 1)
 	{
@@ -592,7 +588,7 @@ float PLCO_Map::GetY(const u16* aGrid, float aX, float aZ, bool aClampToWaterFla
 
 float PLCO_Map::GetGroundY(float aX, float aZ, bool aClampToWaterFlag, bool anIncludeObjectsFlag) const
 {
-	return GetY(myDeformedGrid ? myDeformedGrid : myGrid, aX, aZ, aClampToWaterFlag, anIncludeObjectsFlag);
+	return GetY(myDeformedGrid, aX, aZ, aClampToWaterFlag, anIncludeObjectsFlag);
 }
 
 float PLCO_Map::GetYAndNormal(const u16* aGrid, float aX, float aZ, QC_Vector3f* aNormal, bool aClampToWaterFlag, bool anIncludeObjectsFlag) const
@@ -622,7 +618,7 @@ float PLCO_Map::GetYAndNormal(const u16* aGrid, float aX, float aZ, QC_Vector3f*
 
 float PLCO_Map::GetYWithWaterDepth(float aX, float aZ, float aDepth) const
 {
-	return std::max(GetY(myDeformedGrid ? myDeformedGrid : myGrid, aX, aZ, false, true), myWaterLevel - aDepth);
+	return std::max(GetY(myDeformedGrid, aX, aZ, false, true), myWaterLevel - aDepth);
 }
 
 bool PLCO_Map::WorldToCell(const QC_Vector3f& aPosition, s32 aCell[2]) const
@@ -679,8 +675,7 @@ bool PLCO_Map::IntersectSegment(const QC_Vector3f& aStart, const QC_Vector3f& an
 		consider(point);
 	if (aFlags & INTERSECT_DEFORMED_GROUND)
 	{
-		const TVNO_CollisionObject_Heightfield* field = myDeformedField ? myDeformedField : myField;
-		if (field && field->IntersectSegment(aStart, anEnd, point, nullptr))
+		if (myDeformedField->IntersectSegment(aStart, anEnd, point, nullptr))
 			consider(point);
 	}
 	if (aFlags & INTERSECT_OBJECTS)

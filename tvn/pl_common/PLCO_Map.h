@@ -181,8 +181,8 @@ public:
 	// The explosion types file the mission names (or the default name).
 	const char* GetExplosionTypesFile() const { return myExplosionTypesFile.c_str(); }
 
-	// Maps derived from the heights of the deformable grid (the base grid
-	// without one) when Init runs; see PLCO_MapTerrain.cpp for the rules.
+	// Maps derived from the heights of the deformable grid when Init runs;
+	// see PLCO_MapTerrain.cpp for the rules.
 	// The distance from (aX, aZ) to the nearest water, in half-resolution
 	// cells (6 world units): 0 on water, at most 100.
 	[[nodiscard]] s32 GetWaterDistance(float aX, float aZ) const;
@@ -250,6 +250,9 @@ private:
 	std::vector<PropGroundObject> myPropGroundObjects;
 	float myWaterLevel = 0.0f;
 	u16* myGrid = nullptr;
+	// The deformable grid and its field: Init makes them (read from their
+	// own file or copied from the base grid) before anything reads them, so
+	// a map that exists always has them.
 	u16* myDeformedGrid = nullptr;
 	TVNO_CollisionObject_Heightfield* myField = nullptr;
 	TVNO_CollisionObject_Heightfield* myDeformedField = nullptr;

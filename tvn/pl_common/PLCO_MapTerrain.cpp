@@ -1,7 +1,7 @@
 // The maps the map derives from its heights when it is made: the distance to
 // water, the terrain shadow and the two coarse camera terrain maps, with
-// their queries. They are built from the deformable grid (the base grid when
-// there is none) and are not rebuilt while deformations change the ground.
+// their queries. They are built from the deformable grid and are not rebuilt
+// while deformations change the ground.
 // Integer arithmetic on the samples wherever the rules allow it, and plain
 // single-precision steps elsewhere, so every peer builds the same maps.
 #include "PLCO_Map.h"
@@ -249,13 +249,12 @@ float PLCO_Map::ShadowOf(u16 aGroundSample, u8 aShadowHeight, u8 aSoftness)
 
 float PLCO_Map::GetShadow(const s32 aCell[2]) const
 {
-	const u16* grid = myDeformedGrid ? myDeformedGrid : myGrid;
-	if (!grid || myShadowHeights.empty())
+	if (myShadowHeights.empty())
 		return 0.0f;
 	const s32 i = std::clamp(aCell[0], 0, myWidth - 1);
 	const s32 j = std::clamp(aCell[1], 0, myHeight - 1);
 	const size_t at = size_t(i) + size_t(j) * size_t(myWidth);
-	return ShadowOf(grid[at], myShadowHeights[at], myShadowSoftness[at]);
+	return ShadowOf(myDeformedGrid[at], myShadowHeights[at], myShadowSoftness[at]);
 }
 
 // Coarse camera maps, n x n samples each with n = aWidth / 2:
@@ -372,20 +371,19 @@ float PLCO_Map::GetCameraMinY(float aX, float aZ, float aCameraHeight, float anU
 
 bool PLCO_Map::PrivBuildTerrainMaps()
 {
-	const u16* grid = myDeformedGrid ? myDeformedGrid : myGrid;
-	if (!BuildShadow(grid, myWidth, myHeight, myLight.myDirection, myShadowHeights, myShadowSoftness))
+	if (!BuildShadow(myDeformedGrid, myWidth, myHeight, myLight.myDirection, myShadowHeights, myShadowSoftness))
 	{
 		QC_ERROR("PLCO_Map::Init(): failed to Load shadow heightmap");
 		return false;
 	}
-	BuildCameraMaps(grid, myWidth, myHeight, &myObjectGrid, myCameraMap, myCameraBlockMap);
+	BuildCameraMaps(myDeformedGrid, myWidth, myHeight, &myObjectGrid, myCameraMap, myCameraBlockMap);
 	myCameraMapSide = myCameraMap.empty() ? 0 : myWidth / 2;
 	return true;
 }
 
 void PLCO_Map::PrivBuildWaterDistance()
 {
-	BuildWaterDistance(myDeformedGrid ? myDeformedGrid : myGrid, myWidth, myHeight, myWaterLevel, myWaterDistance);
+	BuildWaterDistance(myDeformedGrid, myWidth, myHeight, myWaterLevel, myWaterDistance);
 	myWaterDistanceWidth = myWaterDistance.empty() ? 0 : myWidth / 2;
 	myWaterDistanceHeight = myWaterDistance.empty() ? 0 : myHeight / 2;
 }

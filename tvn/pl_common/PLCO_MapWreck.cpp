@@ -125,7 +125,6 @@ PLCO_MapOverlay* PLCO_Map::GetGroundWreck(const QC_Vector3f& aPosition, const TV
 		return nullptr;
 	}
 	std::fill(values->myData, values->myData + values->mySize, locFlatTexel);
-	const u16* grid = myDeformedGrid ? myDeformedGrid : myGrid;
 	s32 risingLow[2] = {width, height};
 	s32 risingHigh[2] = {-1, -1};
 	for (s32 i = 0; i < height; ++i)
@@ -137,7 +136,7 @@ PLCO_MapOverlay* PLCO_Map::GetGroundWreck(const QC_Vector3f& aPosition, const TV
 			QC_Vector3f hit;
 			if (!anObject.IntersectSegment(QC_Vector3f(x, 0.0f, z), QC_Vector3f(x, locSegmentTop, z), hit))
 				continue;
-			const float ground = std::max(SampleHeightField(grid, myWidth, myHeight, x, z), 0.0f);
+			const float ground = std::max(SampleHeightField(myDeformedGrid, myWidth, myHeight, x, z), 0.0f);
 			const float rise = hit.y - ground;
 			if (!(rise > locLeastRise))
 				continue;

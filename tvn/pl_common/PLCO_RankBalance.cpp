@@ -2,6 +2,7 @@
 
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_TeamPair.h"
+#include "PLCO_TruncateS32.h"
 #include "QC_Debug.h"
 #include "QC_StringUtil.h"
 #include "QF_File.h"
@@ -79,18 +80,6 @@ namespace
 			return false;
 		aValueOut = locParseFloat(value);
 		return true;
-	}
-
-	// Truncation toward zero, kept within the 32-bit range (NaN gives 0).
-	s32 locTruncate(f32 aValue)
-	{
-		if (!(aValue == aValue))
-			return 0;
-		if (aValue >= 2147483647.0f)
-			return 2147483647;
-		if (aValue <= -2147483648.0f)
-			return s32(-2147483647 - 1);
-		return s32(aValue);
 	}
 }
 
@@ -188,7 +177,7 @@ s32 PLCO_RankBalance::GetRankPenalty(f32 aRankDifference, s32 anAmount) const
 		fraction = myMinPenaltyFraction;
 	if (fraction > myMaxPenaltyFraction)
 		fraction = myMaxPenaltyFraction;
-	const s32 penalty = locTruncate(f32(anAmount) * fraction);
+	const s32 penalty = PLCO_TruncateS32(f32(anAmount) * fraction);
 	return (penalty / myPenaltyStep) * myPenaltyStep;
 }
 

@@ -5,6 +5,7 @@
 #include "PLCO_EnumTable.h"
 #include "PLCO_GlobalUnitValues.h"
 #include "PLCO_TeamDefinitions.h"
+#include "PLCO_TruncateS32.h"
 #include "QC_Debug.h"
 #include "QC_Hash.h"
 #include "QF_Path.h"
@@ -209,19 +210,6 @@ namespace
 			locListAttacksGround(Ice::GetMember(aShooter, "mySecondaryShooter", Ice::FAIL_SILENT));
 	}
 
-	// A product in single precision, truncated toward zero and kept within
-	// the 32-bit range.
-	s32 locTruncate(f32 aValue)
-	{
-		if (!(aValue == aValue))
-			return 0;
-		if (aValue >= 2147483647.0f)
-			return std::numeric_limits<s32>::max();
-		if (aValue <= -2147483648.0f)
-			return std::numeric_limits<s32>::min();
-		return s32(aValue);
-	}
-
 	enum : s32
 	{
 		SOUND_LIST_CAPACITY = 4,
@@ -367,11 +355,11 @@ void PLCO_UnitType::PrivReadHealth(const Ice* aNode)
 	{
 		const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
 		const f32 modifier = locFloat(directory ? directory->GetDataRoot() : nullptr, "mySPHealthModifier");
-		myHealth = locTruncate(health * modifier * globalMultiplier);
+		myHealth = PLCO_TruncateS32(health * modifier * globalMultiplier);
 	}
 	else
 	{
-		myHealth = locTruncate(health * globalMultiplier);
+		myHealth = PLCO_TruncateS32(health * globalMultiplier);
 	}
 }
 

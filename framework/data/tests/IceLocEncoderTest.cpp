@@ -2,7 +2,7 @@
 
 #include "DataTestSupport.h"
 #include "IceLocDecoder.h"
-#include "../../qcommon2/tests/TestTempFolder.h"
+#include "TestTempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +13,8 @@ namespace
 	class IceLocEncoderTest : public testing::Test
 	{
 	protected:
-		IceLocEncoderTest() : myFolder(myTemp.Path()) {}
-
 		LogCapture myLog;
-		TestTempFolder myTemp;
-		DataTest::WorkingFolder myFolder;
+		DataTest::TempWorkingFolder myFolder;
 	};
 
 	const char MARK[] = "\xEF\xBB\xBF";

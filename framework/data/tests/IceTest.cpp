@@ -2,7 +2,7 @@
 
 #include "DataTestSupport.h"
 #include "QC_Hash.h"
-#include "../../qcommon2/tests/TestTempFolder.h"
+#include "TestTempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -419,7 +419,7 @@ namespace
 	class IceConversionTest : public testing::Test
 	{
 	protected:
-		IceConversionTest() : myFolder(myTemp.Path())
+		IceConversionTest()
 		{
 			FakeConversion::Reset();
 			Ice::SetConverter(&ourConverter);
@@ -428,8 +428,7 @@ namespace
 
 		static inline const Ice::Converter ourConverter = {&FakeConversion::AssertFileFormat, &FakeConversion::Convert};
 		LogCapture myLog;
-		TestTempFolder myTemp;
-		DataTest::WorkingFolder myFolder;
+		DataTest::TempWorkingFolder myFolder;
 	};
 }
 
@@ -478,8 +477,7 @@ TEST_F(IceConversionTest, AFailedForcedConversionGivesNothing)
 TEST(IceDamage, EveryCutOfAGoodFileIsRefused)
 {
 	LogCapture log;
-	TestTempFolder temp;
-	DataTest::WorkingFolder folder(temp.Path());
+	DataTest::TempWorkingFolder folder;
 	std::string whole = TestTempFolder::Read(DataTest::FixtureFolder() + "/sample.ice");
 	ASSERT_GT(whole.size(), 16u);
 	for (std::size_t length = 0; length < whole.size(); ++length)

@@ -43,6 +43,18 @@ namespace
 		return ZadivCompiler::Compile(aNameSpace, "data.zadiv", anIgnorer);
 	}
 
+	// Checks that each of a case's error texts (null: none) was logged.
+	void ExpectLogged(const LogCapture& aLog, const char* const (&anErrors)[2], const char* aCaseName)
+	{
+		for (const char* error : anErrors)
+		{
+			if (error)
+			{
+				EXPECT_TRUE(aLog.Contains(error)) << aCaseName << "\n" << aLog.Joined();
+			}
+		}
+	}
+
 	std::string ValueOf(ZadivNameSpace& aNameSpace, const char* aPath)
 	{
 		ZadivType* instance = aNameSpace.FindInstance(aPath, false);
@@ -257,12 +269,7 @@ TEST(ZadivCompiler, ReportsBadSourcesWithTheirErrorTexts)
 		ZadivTestLog log;
 		ZadivNameSpace space;
 		EXPECT_FALSE(CompileSource(space, c.mySource)) << c.myName;
-		for (const char* error : c.myErrors)
-		{
-			if (!error)
-				continue;
-			EXPECT_TRUE(log.Contains(error)) << c.myName << "\n" << log.Joined();
-		}
+		ExpectLogged(log, c.myErrors, c.myName);
 	}
 }
 
@@ -297,12 +304,7 @@ TEST(ZadivCompiler, ReportsBadTypeFilesWithTheirErrorTexts)
 		ZadivTestFolder::Write("data.zadiv", "INCLUDE types.zadiv\n");
 		ZadivNameSpace space;
 		EXPECT_FALSE(ZadivCompiler::Compile(space, "data.zadiv", nullptr)) << c.myName;
-		for (const char* error : c.myErrors)
-		{
-			if (!error)
-				continue;
-			EXPECT_TRUE(log.Contains(error)) << c.myName << "\n" << log.Joined();
-		}
+		ExpectLogged(log, c.myErrors, c.myName);
 		EXPECT_TRUE(log.Contains("Failed to compile 'types.zadiv'")) << c.myName << "\n" << log.Joined();
 	}
 }

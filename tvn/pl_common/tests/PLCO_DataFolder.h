@@ -5,38 +5,30 @@
 #pragma once
 
 #include "PLCO_UserFolderFixture.h"
+#include "TestTempFolder.h"
 #include "ZadivToIce.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 class PLCO_DataFolder
 {
 public:
 	PLCO_DataFolder()
 	{
-		const char* root = std::getenv("TVN_TEST_TMP");
-		std::filesystem::path base = root && root[0] ? root : "/tmp";
-		std::filesystem::create_directories(base);
-		std::string pattern = (base / "plcoXXXXXX").string();
-		if (mkdtemp(pattern.data()))
-			myPath = pattern;
 		myOldFolder = std::filesystem::current_path();
-		std::filesystem::current_path(myPath);
+		std::filesystem::current_path(myFolder.Path());
 		ZadivToIce::Install();
 	}
+	// The folder itself goes with myFolder, after the working folder is back.
 	~PLCO_DataFolder()
 	{
 		ZadivToIce::Uninstall();
 		std::error_code ignored;
 		std::filesystem::current_path(myOldFolder, ignored);
-		if (!myPath.empty())
-			std::filesystem::remove_all(myPath, ignored);
 	}
 	PLCO_DataFolder(const PLCO_DataFolder&) = delete;
 	PLCO_DataFolder& operator=(const PLCO_DataFolder&) = delete;
@@ -51,6 +43,6 @@ public:
 	}
 
 private:
-	std::string myPath;
+	TestTempFolder myFolder;
 	std::filesystem::path myOldFolder;
 };

@@ -6,13 +6,15 @@
 // test then gets its own map: DemoMap creates the one map from the mission in
 // SetUp and releases it in TearDown, collects every log line of the test in
 // myLog, and leaves the game clock at 0 (Step advances it by an eighth of a
-// second and runs the deformation update). Tests in several files share the
-// one fixture class.
+// second and runs the deformation update; DigCrater makes a whole crater;
+// RemakeMap makes the map again from a variant of the mission).
+// Tests in several files share the one fixture class.
 #pragma once
 
 #include "Ice.h"
 #include "PLCO_DataDirectory.h"
 #include "PLCO_Map.h"
+#include "PLCO_MapOverlay.h"
 #include "PLCO_MissionInfo.h"
 #include "QC_CommandLine.h"
 #include "QC_ImageFactory.h"
@@ -97,6 +99,10 @@ protected:
 	}
 	void TearDown() override
 	{
+		if (myCrater)
+			myCrater->Release();
+		if (myBrush)
+			myBrush->Release();
 		PLCO_Map::Release();
 		EXPECT_EQ(PLCO_Map::GetInstance(), nullptr);
 		PLCO_Map::SetDeformationLimit(PLCO_Map::ourDefaultDeformationLimit);
@@ -110,6 +116,35 @@ protected:
 		myMap->UpdateDeformations();
 	}
 
+	// Drops the test's map and makes the one map from the mission file
+	// aMissionFile of the working folder (a variant a test wrote) instead, as
+	// myMap. Call it in ASSERT_NO_FATAL_FAILURE.
+	void RemakeMap(const char* aMissionFile)
+	{
+		PLCO_Map::Release();
+		myMap = nullptr;
+		std::unique_ptr<PLCO_MissionInfo> mission = ReadMission(aMissionFile);
+		ASSERT_NE(mission, nullptr) << myLog.Joined();
+		ASSERT_TRUE(PLCO_Map::Create(*mission)) << myLog.Joined();
+		myMap = PLCO_Map::GetInstance();
+	}
+
+	// A crater of the first explosion brush at radius 30 around aCentre, added
+	// to the map and stepped until it is finished: myCrater, made from the
+	// template myBrush (both released in TearDown). Call it once a test, in
+	// ASSERT_NO_FATAL_FAILURE.
+	void DigCrater(const QC_Vector3f& aCentre)
+	{
+		myBrush = myMap->GetExplosionBrush(0, 30.0f);
+		ASSERT_NE(myBrush, nullptr);
+		myCrater = myMap->GetCrater(30.0f, 0, aCentre, myBrush);
+		ASSERT_NE(myCrater, nullptr);
+		myMap->AddOverlay(myCrater);
+		for (s32 step = 0; step < PLCO_MapOverlay::ourStepCount; ++step)
+			Step();
+		ASSERT_TRUE(myCrater->myFinishedFlag);
+	}
+
 	static inline std::unique_ptr<TestTempFolder> ourFolder;
 	static inline std::filesystem::path ourPreviousFolder;
 	static inline TVNO_GameSetup ourSettings;
@@ -120,4 +155,6 @@ protected:
 	// TearDown) and keeps every line of the test.
 	LogCapture myLog;
 	PLCO_Map* myMap = nullptr;
+	PLCO_MapOverlay* myBrush = nullptr;
+	PLCO_MapOverlay* myCrater = nullptr;
 };

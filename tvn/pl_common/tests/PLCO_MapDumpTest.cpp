@@ -95,14 +95,8 @@ namespace
 TEST_F(DemoMap, AServerDumpWritesTheGridsHighBytesAndItsCratersIntoTheUserFolder)
 {
 	ScopedUserFolder folder;
-	PLCO_MapOverlay* brush = myMap->GetExplosionBrush(0, 30.0f);
-	ASSERT_NE(brush, nullptr);
-	PLCO_MapOverlay* crater = myMap->GetCrater(30.0f, 0, QC_Vector3f(900.0f, 0.0f, 600.0f), brush);
-	ASSERT_NE(crater, nullptr);
-	myMap->AddOverlay(crater);
-	for (s32 step = 0; step < PLCO_MapOverlay::ourStepCount; ++step)
-		Step();
-	ASSERT_TRUE(crater->myFinishedFlag);
+	ASSERT_NO_FATAL_FAILURE(DigCrater(QC_Vector3f(900.0f, 0.0f, 600.0f)));
+	const PLCO_MapOverlay* crater = myCrater;
 
 	EXPECT_TRUE(myMap->WriteDiagnostics(false)) << myLog.Joined();
 	EXPECT_EQ(ReadGrey(folder.File("ds.tga")), HighBytes(myMap->GetHeightMap()));
@@ -115,8 +109,6 @@ TEST_F(DemoMap, AServerDumpWritesTheGridsHighBytesAndItsCratersIntoTheUserFolder
 	EXPECT_FALSE(fs::exists(folder.File("client.txt")));
 	EXPECT_FALSE(fs::exists(folder.File("diff.tga")));
 	EXPECT_TRUE(fs::is_empty(folder.Work()));
-	crater->Release();
-	brush->Release();
 }
 
 TEST_F(DemoMap, AClientDumpMarksOnlyThePixelsThatDifferFromTheServersImage)
@@ -133,13 +125,7 @@ TEST_F(DemoMap, AClientDumpMarksOnlyThePixelsThatDifferFromTheServersImage)
 	// The server's image of the untouched ground, then a crater on the client.
 	const std::vector<u8> server = HighBytes(myMap->GetHeightMap());
 	ASSERT_TRUE(myMap->WriteDiagnostics(false));
-	PLCO_MapOverlay* brush = myMap->GetExplosionBrush(0, 30.0f);
-	ASSERT_NE(brush, nullptr);
-	PLCO_MapOverlay* crater = myMap->GetCrater(30.0f, 0, QC_Vector3f(600.0f, 0.0f, 300.0f), brush);
-	ASSERT_NE(crater, nullptr);
-	myMap->AddOverlay(crater);
-	for (s32 step = 0; step < PLCO_MapOverlay::ourStepCount; ++step)
-		Step();
+	ASSERT_NO_FATAL_FAILURE(DigCrater(QC_Vector3f(600.0f, 0.0f, 300.0f)));
 
 	EXPECT_TRUE(myMap->WriteDiagnostics(true)) << myLog.Joined();
 	const std::vector<u8> client = HighBytes(myMap->GetHeightMap());
@@ -156,6 +142,4 @@ TEST_F(DemoMap, AClientDumpMarksOnlyThePixelsThatDifferFromTheServersImage)
 	EXPECT_GT(changed, 0);
 	EXPECT_EQ(ReadText(folder.File("client.txt")).rfind("pos ", 0), 0u);
 	EXPECT_TRUE(fs::is_empty(folder.Work()));
-	crater->Release();
-	brush->Release();
 }

@@ -202,12 +202,7 @@ TEST_F(DemoMap, APropWhoseDeathLeavesAWreckRaisesTheGroundInsteadOfStandingOnIt)
 											 "myGetYModel maps/harbor/pier_gety.lwo", wrecking.c_str()}));
 	const float before = myMap->GetGroundY(1081.5f, 601.5f, false, false);
 	ASSERT_LT(before, 61.0f);
-	PLCO_Map::Release();
-	myMap = nullptr;
-	std::unique_ptr<PLCO_MissionInfo> variant = ReadMission("maps/harbor/wrecking.ice");
-	ASSERT_NE(variant, nullptr) << myLog.Joined();
-	ASSERT_TRUE(PLCO_Map::Create(*variant)) << myLog.Joined();
-	myMap = PLCO_Map::GetInstance();
+	ASSERT_NO_FATAL_FAILURE(RemakeMap("maps/harbor/wrecking.ice"));
 
 	EXPECT_EQ(myMap->GetGroundObjectCount(), 0);
 	EXPECT_TRUE(myMap->GetPropGroundObjects().empty());
@@ -279,13 +274,8 @@ TEST_F(DemoMap, MaterialsBeyondTheListsRoomFallBackToTheDefaultAndAreReportedOnc
 	for (s32 k = 0; k < distinct; ++k)
 		ASSERT_NE(texelOf(k), ground) << k;
 	ASSERT_TRUE(WriteMaterialVariant("many", 513, 513, texelOf));
-	PLCO_Map::Release();
-	myMap = nullptr;
 	myLog.Clear();
-	std::unique_ptr<PLCO_MissionInfo> variant = ReadMission("maps/harbor/many.ice");
-	ASSERT_NE(variant, nullptr) << myLog.Joined();
-	ASSERT_TRUE(PLCO_Map::Create(*variant)) << myLog.Joined();
-	myMap = PLCO_Map::GetInstance();
+	ASSERT_NO_FATAL_FAILURE(RemakeMap("maps/harbor/many.ice"));
 
 	EXPECT_EQ(myLog.CountContaining("TOO MANY MATERIALS IN"), 1) << myLog.Joined();
 	EXPECT_EQ(myLog.CountEndingWith("TOO MANY MATERIALS IN maps\\harbor\\many.tga"), 1) << myLog.Joined();
@@ -376,16 +366,11 @@ TEST_F(DemoMap, ACraterNeverSinksACellBelowAWaterFloorThatLiesBetweenTwoSamples)
 	ASSERT_EQ(s32(myMap->GetHeightMap()[cell]), sample - 512);
 	crater->Release();
 	brush->Release();
-	PLCO_Map::Release();
-	myMap = nullptr;
 
 	char water[64];
 	std::snprintf(water, sizeof(water), "myWaterLevel %.10f", (double(sample - 512) + 0.5) / 512.0 - 1.5);
 	ASSERT_TRUE(WriteVariant("risen", {"myWaterLevel 4.0", water, "", ""}));
-	std::unique_ptr<PLCO_MissionInfo> variant = ReadMission("maps/harbor/risen.ice");
-	ASSERT_NE(variant, nullptr) << myLog.Joined();
-	ASSERT_TRUE(PLCO_Map::Create(*variant)) << myLog.Joined();
-	myMap = PLCO_Map::GetInstance();
+	ASSERT_NO_FATAL_FAILURE(RemakeMap("maps/harbor/risen.ice"));
 	ASSERT_EQ((myMap->GetWaterLevel() + 1.5f) * 512.0f, float(sample - 512) + 0.5f);
 	brush = myMap->GetExplosionBrush(0, 30.0f);
 	ASSERT_NE(brush, nullptr);
@@ -416,22 +401,12 @@ TEST_F(DemoMap, RigidGroundHoldsEveryCellOfItsBlocksAgainstACrater)
 	ASSERT_TRUE(savedFlag);
 	ASSERT_TRUE(WriteVariant("rigid", {"myExplosionBrushTypes maps/harbor/explosion_types.txt",
 										  "myExplosionBrushTypes maps/harbor/explosion_types.txt\n\tmyRigidGroundFile maps/harbor/rigid.tga", "", ""}));
-	PLCO_Map::Release();
-	myMap = nullptr;
-	std::unique_ptr<PLCO_MissionInfo> variant = ReadMission("maps/harbor/rigid.ice");
-	ASSERT_NE(variant, nullptr) << myLog.Joined();
-	ASSERT_TRUE(PLCO_Map::Create(*variant)) << myLog.Joined();
-	myMap = PLCO_Map::GetInstance();
+	ASSERT_NO_FATAL_FAILURE(RemakeMap("maps/harbor/rigid.ice"));
 
-	PLCO_MapOverlay* brush = myMap->GetExplosionBrush(0, 30.0f);
-	ASSERT_NE(brush, nullptr);
-	PLCO_MapOverlay* crater = myMap->GetCrater(30.0f, 0, QC_Vector3f(900.0f, 0.0f, 600.0f), brush);
-	ASSERT_NE(crater, nullptr);
+	ASSERT_NO_FATAL_FAILURE(DigCrater(QC_Vector3f(900.0f, 0.0f, 600.0f)));
+	const PLCO_MapOverlay* crater = myCrater;
 	ASSERT_LT(crater->myFirstColumn, rigidFrom);
 	ASSERT_GT(crater->myFirstColumn + crater->myWidth, rigidFrom + 1);
-	myMap->AddOverlay(crater);
-	for (s32 step = 0; step < PLCO_MapOverlay::ourStepCount; ++step)
-		Step();
 	s32 deepestBefore = 0;
 	for (s32 z = crater->myFirstRow; z < crater->myFirstRow + crater->myHeight; ++z)
 		for (s32 x = crater->myFirstColumn; x < crater->myFirstColumn + crater->myWidth; ++x)
@@ -442,6 +417,4 @@ TEST_F(DemoMap, RigidGroundHoldsEveryCellOfItsBlocksAgainstACrater)
 				EXPECT_EQ(myMap->GetOffset(x, z), 0) << x << ", " << z;
 		}
 	EXPECT_LT(deepestBefore, -16);
-	crater->Release();
-	brush->Release();
 }

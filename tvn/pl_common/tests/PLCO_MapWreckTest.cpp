@@ -408,15 +408,8 @@ TEST(PLCO_ConsoleDefaults, KnowsTheWreckTuningAndRefusesOtherNames)
 
 TEST_F(DemoMap, TheDeformationDepthCountsOnlyCellsTheObjectCovers)
 {
-	PLCO_MapOverlay* brush = myMap->GetExplosionBrush(0, 30.0f);
-	ASSERT_NE(brush, nullptr);
 	const QC_Vector3f centre(900.0f, 0.0f, 600.0f);
-	PLCO_MapOverlay* crater = myMap->GetCrater(30.0f, 0, centre, brush);
-	ASSERT_NE(crater, nullptr);
-	myMap->AddOverlay(crater);
-	for (s32 step = 0; step < 8; ++step)
-		Step();
-	ASSERT_TRUE(crater->myFinishedFlag);
+	ASSERT_NO_FATAL_FAILURE(DigCrater(centre));
 
 	// Radius 30 reaches 10 cells around cell (300, 200).
 	const s32 everywhere[4] = {0, 0, 512, 512};
@@ -477,6 +470,4 @@ TEST_F(DemoMap, TheDeformationDepthCountsOnlyCellsTheObjectCovers)
 			EXPECT_FLOAT_EQ(depth, 0.0f);
 		}
 	}
-	crater->Release();
-	brush->Release();
 }

@@ -12,6 +12,7 @@
 #include "QC_Debug.h"
 #include "QF_PackedFile.h"
 #include "TVNO_ContentArchives.h"
+#include "TestTempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -73,12 +74,9 @@ class PLCO_UserFolderTest : public testing::Test
 protected:
 	void SetUp() override
 	{
-		const char* root = std::getenv("TVN_TEST_TMP");
-		fs::path base = root && root[0] ? root : "/tmp";
-		fs::create_directories(base);
-		std::string pattern = (base / "plcoXXXXXX").string();
-		ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-		myRoot = pattern;
+		myFolder.emplace();
+		ASSERT_FALSE(myFolder->Path().empty());
+		myRoot = myFolder->Path();
 		fs::create_directories(Home());
 		fs::create_directories(Work());
 		myHome.Set(Home().c_str());
@@ -98,8 +96,7 @@ protected:
 		QF_PackedFile::Unmount(nullptr);
 		PLCO_Directory::SetProductNames();
 		EXPECT_EQ(chdir(myOldFolder.c_str()), 0);
-		std::error_code ignored;
-		fs::remove_all(myRoot, ignored);
+		myFolder.reset();
 	}
 
 	std::string Home() const { return myRoot + "/home"; }
@@ -125,6 +122,7 @@ protected:
 		fs::copy(aFrom, aTo, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 	}
 
+	std::optional<TestTempFolder> myFolder;
 	std::string myRoot;
 	std::string myOldFolder;
 	PLCO_ScopedVariable myHome{"HOME", nullptr};

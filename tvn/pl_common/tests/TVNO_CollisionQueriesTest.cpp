@@ -186,53 +186,46 @@ TEST_F(TVNO_CollisionQueries, EveryShapeAnswersAsTheReferenceThroughAPlacedInsta
 		const QC_Vector3f start = Vector(c.myStart);
 		const QC_Vector3f end = Vector(c.myEnd);
 
+		// A query's answer against the reference: the hit and the normal when
+		// both hit, the out-parameters untouched on a miss.
+		auto expectAnswer = [&](const char* aQuery, bool aFlag, bool anExpectedFlag, const QC_Vector3f& aHit, const QC_Vector3f& aNormal,
+								const float(&anExpectedHit)[3], const float(&anExpectedNormal)[3]) {
+			EXPECT_EQ(aFlag, anExpectedFlag) << what << ", " << aQuery;
+			if (aFlag && anExpectedFlag)
+			{
+				ExpectNear(aHit, anExpectedHit, c.myTolerance, what + ", " + aQuery + " hit");
+				ExpectNear(aNormal, anExpectedNormal, c.myTolerance, what + ", " + aQuery + " normal");
+			}
+			else if (!aFlag)
+			{
+				EXPECT_EQ(aHit, untouched) << what << ", " << aQuery;
+				EXPECT_EQ(aNormal, untouched) << what << ", " << aQuery;
+			}
+		};
+
 		QC_Vector3f hit = untouched;
 		QC_Vector3f normal = untouched;
 		u32 material = untouchedMaterial;
 		const bool rayFlag = instance.IntersectRay(start, end, hit, normal, material);
-		EXPECT_EQ(rayFlag, c.mySegmentHitFlag) << what;
+		expectAnswer("ray", rayFlag, c.mySegmentHitFlag, hit, normal, c.mySegmentHit, c.mySegmentNormal);
 		if (rayFlag && c.mySegmentHitFlag)
 		{
-			ExpectNear(hit, c.mySegmentHit, c.myTolerance, what + ", ray hit");
-			ExpectNear(normal, c.mySegmentNormal, c.myTolerance, what + ", ray normal");
 			EXPECT_EQ(material, c.mySegmentMaterial) << what;
 		}
 		else if (!rayFlag)
 		{
-			EXPECT_EQ(hit, untouched) << what;
-			EXPECT_EQ(normal, untouched) << what;
 			EXPECT_EQ(material, untouchedMaterial) << what;
 		}
 
 		hit = untouched;
 		normal = untouched;
 		const bool segmentFlag = instance.IntersectSegment(start, end, hit, normal);
-		EXPECT_EQ(segmentFlag, c.mySegmentHitFlag) << what;
-		if (segmentFlag && c.mySegmentHitFlag)
-		{
-			ExpectNear(hit, c.mySegmentHit, c.myTolerance, what + ", segment hit");
-			ExpectNear(normal, c.mySegmentNormal, c.myTolerance, what + ", segment normal");
-		}
-		else if (!segmentFlag)
-		{
-			EXPECT_EQ(hit, untouched) << what;
-			EXPECT_EQ(normal, untouched) << what;
-		}
+		expectAnswer("segment", segmentFlag, c.mySegmentHitFlag, hit, normal, c.mySegmentHit, c.mySegmentNormal);
 
 		hit = untouched;
 		normal = untouched;
 		const bool sweepFlag = instance.IntersectRayWithLength(start, end, c.myRadius, hit, normal);
-		EXPECT_EQ(sweepFlag, c.mySweepHitFlag) << what;
-		if (sweepFlag && c.mySweepHitFlag)
-		{
-			ExpectNear(hit, c.mySweepHit, c.myTolerance, what + ", sweep hit");
-			ExpectNear(normal, c.mySweepNormal, c.myTolerance, what + ", sweep normal");
-		}
-		else if (!sweepFlag)
-		{
-			EXPECT_EQ(hit, untouched) << what;
-			EXPECT_EQ(normal, untouched) << what;
-		}
+		expectAnswer("sweep", sweepFlag, c.mySweepHitFlag, hit, normal, c.mySweepHit, c.mySweepNormal);
 
 		EXPECT_EQ(instance.IntersectSphere(start, end, c.myRadius), c.myTouchFlag) << what;
 		EXPECT_EQ(instance.ContainsPoint(start, end), c.myContainsFlag) << what;
