@@ -1,6 +1,8 @@
 #include "Ice.h"
 
 #include "IceLocDecoder.h"
+#include "QC_Ascii.h"
+#include "QC_ByteReader.h"
 #include "QC_Debug.h"
 #include "QC_Hash.h"
 #include "QC_Memory.h"
@@ -72,15 +74,10 @@ namespace
 		return (aOffset + aAlignment - 1) & ~(aAlignment - 1);
 	}
 
-	bool IsBlank(char aChar)
-	{
-		return aChar == ' ' || aChar == '\t' || aChar == '\n' || aChar == '\r' || aChar == '\v' || aChar == '\f';
-	}
-
 	s32 ParseInt(const char* aText)
 	{
 		const char* cursor = aText;
-		while (IsBlank(*cursor))
+		while (QC_IsWhiteSpace(*cursor))
 			++cursor;
 		bool negativeFlag = *cursor == '-';
 		if (*cursor == '-' || *cursor == '+')
@@ -103,7 +100,7 @@ namespace
 	f32 ParseFloat(const char* aText)
 	{
 		const char* cursor = aText;
-		while (IsBlank(*cursor))
+		while (QC_IsWhiteSpace(*cursor))
 			++cursor;
 		if (*cursor == '+')
 			++cursor;
@@ -119,53 +116,6 @@ namespace
 		}
 		return result.ec == std::errc() ? value : 0.0f;
 	}
-
-	bool EqualsNoCase(const char* aText, const char* aUpper)
-	{
-		for (; *aText && *aUpper; ++aText, ++aUpper)
-		{
-			char c = *aText;
-			if (c >= 'a' && c <= 'z')
-				c = char(c - 'a' + 'A');
-			if (c != *aUpper)
-				return false;
-		}
-		return !*aText && !*aUpper;
-	}
-
-	// Bounds-checked little-endian reads over a file's content.
-	class ByteCursor
-	{
-	public:
-		ByteCursor(const u8* aData, u32 aSize) : myData(aData), mySize(aSize), myPosition(0) {}
-
-		[[nodiscard]] bool ReadU32(u32& aValue)
-		{
-			if (mySize - myPosition < 4)
-				return false;
-			const u8* p = myData + myPosition;
-			aValue = u32(p[0]) | (u32(p[1]) << 8) | (u32(p[2]) << 16) | (u32(p[3]) << 24);
-			myPosition += 4;
-			return true;
-		}
-		// The next aCount bytes, or null when fewer are left.
-		const u8* Take(u32 aCount)
-		{
-			if (mySize - myPosition < aCount)
-				return nullptr;
-			const u8* p = myData + myPosition;
-			myPosition += aCount;
-			return p;
-		}
-		u32 GetRemaining() const { return mySize - myPosition; }
-		u32 GetPosition() const { return myPosition; }
-		void SetPosition(u32 aPosition) { myPosition = aPosition <= mySize ? aPosition : mySize; }
-
-	private:
-		const u8* myData;
-		u32 mySize;
-		u32 myPosition;
-	};
 }
 
 // Load errors are reported under the name of the load step itself.
@@ -180,8 +130,8 @@ public:
 	bool Init();
 
 private:
-	bool PrivMeasure(ByteCursor& aCursor, u32 aDepth, u64& aOffset);
-	void PrivFill(ByteCursor& aCursor, Ice& aNode, u64& aOffset);
+	bool PrivMeasure(QC_ByteReader& aCursor, u32 aDepth, u64& aOffset);
+	void PrivFill(QC_ByteReader& aCursor, Ice& aNode, u64& aOffset);
 	bool PrivResolve(Ice& aNode);
 	Ice* PrivPlaceNodes(u64& aOffset, u32 aCount, const Ice* aParent, IceLocDecoder* aLocTable);
 
@@ -206,11 +156,11 @@ bool IceLoader::Init()
 		ICE_INIT_ERROR("Ice::Init(): failed to read file '%s'", myFileName);
 		return false;
 	}
-	ByteCursor cursor(file.GetData(), file.GetSize());
+	QC_ByteReader cursor(file.GetData(), file.GetSize());
 	const u8* magic = cursor.Take(8);
-	u32 locFlag = 0;
-	u32 topCount = 0;
-	if (!magic || !cursor.ReadU32(locFlag) || !cursor.ReadU32(topCount))
+	u32 locFlag = cursor.ReadU32LE();
+	u32 topCount = cursor.ReadU32LE();
+	if (!magic || cursor.HasFailed())
 	{
 		ICE_INIT_ERROR("Ice::Init(): unexpected end of file '%s'", myFileName);
 		return false;
@@ -253,7 +203,7 @@ bool IceLoader::Init()
 	myRoot->myLocTable = locTable;
 
 	// Filling pass over the checked records.
-	cursor.SetPosition(firstRecord);
+	(void)cursor.Seek(firstRecord);
 	offset = headerSize;
 	Ice* top = PrivPlaceNodes(offset, topCount, myRoot, locTable);
 	myRoot->myData = top;
@@ -282,12 +232,12 @@ bool IceLoader::Init()
 	return true;
 }
 
-bool IceLoader::PrivMeasure(ByteCursor& aCursor, u32 aDepth, u64& aOffset)
+bool IceLoader::PrivMeasure(QC_ByteReader& aCursor, u32 aDepth, u64& aOffset)
 {
-	u32 typeHash = 0;
-	u32 nameHash = 0;
-	u32 kindWord = 0;
-	if (!aCursor.ReadU32(typeHash) || !aCursor.ReadU32(nameHash) || !aCursor.ReadU32(kindWord))
+	(void)aCursor.ReadU32LE(); // type hash
+	(void)aCursor.ReadU32LE(); // name hash
+	u32 kindWord = aCursor.ReadU32LE();
+	if (aCursor.HasFailed())
 	{
 		ICE_INIT_ERROR("Ice::Init(): unexpected end of file '%s'", myFileName);
 		return false;
@@ -326,8 +276,8 @@ bool IceLoader::PrivMeasure(ByteCursor& aCursor, u32 aDepth, u64& aOffset)
 		ICE_INIT_ERROR("Ice::Init(): invalid member kind %d", kind);
 		return false;
 	}
-	u32 length = 0;
-	if (!aCursor.ReadU32(length))
+	u32 length = aCursor.ReadU32LE();
+	if (aCursor.HasFailed())
 	{
 		ICE_INIT_ERROR("Ice::Init(): unexpected end of file '%s'", myFileName);
 		return false;
@@ -366,17 +316,12 @@ Ice* IceLoader::PrivPlaceNodes(u64& aOffset, u32 aCount, const Ice* aParent, Ice
 	return nodes;
 }
 
-void IceLoader::PrivFill(ByteCursor& aCursor, Ice& aNode, u64& aOffset)
+void IceLoader::PrivFill(QC_ByteReader& aCursor, Ice& aNode, u64& aOffset)
 {
 	// Every read below was checked by the sizing pass.
-	u32 typeHash = 0;
-	u32 nameHash = 0;
-	u32 kindWord = 0;
-	(void)aCursor.ReadU32(typeHash);
-	(void)aCursor.ReadU32(nameHash);
-	(void)aCursor.ReadU32(kindWord);
-	aNode.myTypeHash = typeHash;
-	aNode.myNameHash = nameHash;
+	aNode.myTypeHash = aCursor.ReadU32LE();
+	aNode.myNameHash = aCursor.ReadU32LE();
+	u32 kindWord = aCursor.ReadU32LE();
 	s32 kind = s32(kindWord);
 	if (kind > 0)
 	{
@@ -387,8 +332,7 @@ void IceLoader::PrivFill(ByteCursor& aCursor, Ice& aNode, u64& aOffset)
 			PrivFill(aCursor, members[i], aOffset);
 		return;
 	}
-	u32 length = 0;
-	(void)aCursor.ReadU32(length);
+	u32 length = aCursor.ReadU32LE();
 	char* text = reinterpret_cast<char*>(myBlock + aOffset);
 	if (length)
 		std::memcpy(text, aCursor.Take(length), length);
@@ -415,7 +359,7 @@ bool IceLoader::PrivResolve(Ice& aNode)
 
 	const char* path = static_cast<const char*>(aNode.myData);
 	const Ice* target = nullptr;
-	if (!EqualsNoCase(path, "NULL"))
+	if (!QC_EqualsNoCase(path, "NULL"))
 	{
 		target = Ice::GetMember(myRoot, path, Ice::FAIL_LOG);
 		if (!target)

@@ -1,5 +1,6 @@
 #include "ZadivBag.h"
 
+#include "QC_Ascii.h"
 #include "QC_Bag.h"
 #include "QC_Debug.h"
 #include "QC_Hash.h"
@@ -10,7 +11,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 namespace
 {
@@ -101,7 +101,7 @@ s32 ZadivBag::GetValueInt(const QC_Bag& aBag) const
 
 f32 ZadivBag::GetValueFloat(const QC_Bag& aBag) const
 {
-	return std::strtof(GetValue(aBag), nullptr);
+	return QC_ParseFloat(GetValue(aBag));
 }
 
 bool ZadivBag::GetValueBool(const QC_Bag& aBag) const
@@ -115,7 +115,7 @@ bool ZadivBag::GetValueBool(const QC_Bag& aBag) const
 		return false;
 	for (const char* text : ourFalseTexts)
 	{
-		if (strcasecmp(value, text) == 0)
+		if (QC_EqualsNoCase(value, text))
 			return false;
 	}
 	return true;

@@ -3,6 +3,7 @@
 #include "EverythingIgnorer.h"
 #include "Ice.h"
 #include "IceLocEncoder.h"
+#include "QC_ByteReader.h"
 #include "QC_Debug.h"
 #include "QC_Hash.h"
 #include "QC_StringUtil.h"
@@ -38,7 +39,9 @@ namespace
 
 	bool PrivWriteU32(QF_File& aFile, u32 aValue)
 	{
-		return QC_FileWriteU32(aFile, &aValue);
+		u8 bytes[4];
+		QC_StoreU32LE(bytes, aValue);
+		return aFile.Write(bytes, sizeof(bytes));
 	}
 
 	// The cache folder for compiled data that cannot be written beside its

@@ -1,6 +1,7 @@
 #include "ZadivType.h"
 
 #include "ParseTool.h"
+#include "QC_Ascii.h"
 #include "QF_File.h"
 #include "QC_StringUtil.h"
 #include "ZadivClass.h"
@@ -235,7 +236,7 @@ s32 ZadivType::GetMemberValueInt(const char* aName)
 
 f32 ZadivType::GetMemberValueFloat(const char* aName)
 {
-	return std::strtof(GetMemberValue(aName), nullptr);
+	return QC_ParseFloat(GetMemberValue(aName));
 }
 
 s32 ZadivType::GetValueInt() const
@@ -245,7 +246,7 @@ s32 ZadivType::GetValueInt() const
 
 f32 ZadivType::GetValueFloat() const
 {
-	return std::strtof(GetValue(), nullptr);
+	return QC_ParseFloat(GetValue());
 }
 
 bool ZadivType::SetValueInt(s32 aValue)
@@ -258,7 +259,8 @@ bool ZadivType::SetValueInt(s32 aValue)
 bool ZadivType::SetValueFloat(f32 aValue)
 {
 	char text[80];
-	QC_Format(text, sizeof(text), "%f", double(aValue));
+	// Enough digits that the value reads back as the same float.
+	QC_Format(text, sizeof(text), "%.9g", double(aValue));
 	return SetValue(text);
 }
 
@@ -319,7 +321,7 @@ QC_Str<char> ZadivType::QuoteForWriting(const char* aValue)
 	u32 length = QC_StrLen(aValue);
 	bool blankFlag = false;
 	for (u32 i = 0; i < length && !blankFlag; ++i)
-		blankFlag = aValue[i] == ' ' || aValue[i] == '\t';
+		blankFlag = QC_IsSpaceOrTab(aValue[i]);
 	bool quotedEdgeFlag = length > 0 && (aValue[0] == '"' || aValue[length - 1] == '"');
 	if (!blankFlag && !quotedEdgeFlag)
 		return QC_Str<char>(aValue);

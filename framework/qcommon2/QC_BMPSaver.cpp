@@ -1,5 +1,6 @@
 #include "QC_BMPSaver.h"
 
+#include "QC_ByteReader.h"
 #include "QC_Image.h"
 #include "QC_ImageError.h"
 #include "QC_ImageFile.h"
@@ -8,21 +9,6 @@
 #include <cstring>
 
 thread_local s32 QC_BMPSaver::ourLastError = QC_IMAGE_OK;
-
-namespace
-{
-	void PrivPut16(u8* aAt, u32 aValue)
-	{
-		aAt[0] = u8(aValue);
-		aAt[1] = u8(aValue >> 8);
-	}
-
-	void PrivPut32(u8* aAt, u32 aValue)
-	{
-		PrivPut16(aAt, aValue & 0xFFFF);
-		PrivPut16(aAt + 2, aValue >> 16);
-	}
-}
 
 const char* const* QC_BMPSaver::GetExtensions(s32& aCountOut) const
 {
@@ -53,13 +39,13 @@ bool QC_BMPSaver::BuildFile(const QC_Image* anImage, u8*& aBufferOut, u32& aLeng
 	std::memset(file, 0, std::size_t(length));
 	file[0] = 'B';
 	file[1] = 'M';
-	PrivPut32(file + 2, u32(length));
-	PrivPut32(file + 10, HEADER_SIZE);
-	PrivPut32(file + 14, 40);
-	PrivPut32(file + 18, u32(anImage->myWidth));
-	PrivPut32(file + 22, u32(anImage->myHeight));
-	PrivPut16(file + 26, 1);
-	PrivPut16(file + 28, 24);
+	QC_StoreU32LE(file + 2, u32(length));
+	QC_StoreU32LE(file + 10, HEADER_SIZE);
+	QC_StoreU32LE(file + 14, 40);
+	QC_StoreU32LE(file + 18, u32(anImage->myWidth));
+	QC_StoreU32LE(file + 22, u32(anImage->myHeight));
+	QC_StoreU16LE(file + 26, 1);
+	QC_StoreU16LE(file + 28, 24);
 	for (s32 y = 0; y < anImage->myHeight; ++y)
 	{
 		const u8* from = anImage->myData + std::size_t(y) * std::size_t(anImage->myWidth) * 3;

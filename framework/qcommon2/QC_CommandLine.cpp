@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <locale.h>
 #include <string>
 #include <vector>
 
@@ -296,8 +295,7 @@ bool QC_CommandLine::GetFloatValue(const char* aName, f32& aValueOut)
 	std::string value;
 	if (!PrivCopyValue(aName, value))
 		return false;
-	static locale_t ourCLocale = newlocale(LC_NUMERIC_MASK, "C", locale_t(0));
-	aValueOut = ourCLocale ? f32(strtod_l(value.c_str(), nullptr, ourCLocale)) : f32(std::strtod(value.c_str(), nullptr));
+	aValueOut = f32(QC_ParseDouble(value.c_str()));
 	return true;
 }
 

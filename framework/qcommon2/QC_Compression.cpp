@@ -88,32 +88,45 @@ u32 QC_Uncompress(const void* aSource, void* aDestination, u32 aSourceSize, u32 
 	return produced;
 }
 
+namespace
+{
+	bool PrivUncompressStream(const void* aSource, u32 aSourceSize, void* aDestination, u32 aDestinationSize, u32* aProducedSize, bool aTrailingAllowedFlag)
+	{
+		if (aProducedSize)
+			*aProducedSize = 0;
+		if (!aSource || !aSourceSize || (!aDestination && aDestinationSize))
+			return false;
+
+		// zlib wants somewhere to write even when nothing is expected.
+		u8 spare = 0;
+		z_stream stream;
+		PrivInitStream(stream);
+		stream.next_in = static_cast<Bytef*>(const_cast<void*>(aSource));
+		stream.avail_in = aSourceSize;
+		stream.next_out = aDestinationSize ? static_cast<Bytef*>(aDestination) : &spare;
+		stream.avail_out = aDestinationSize;
+		if (inflateInit(&stream) != Z_OK)
+			return false;
+		int result = inflate(&stream, Z_FINISH);
+		u32 produced = u32(stream.total_out);
+		bool wholeFlag = aTrailingAllowedFlag || stream.avail_in == 0;
+		bool cleanFlag = inflateEnd(&stream) == Z_OK;
+		if (result != Z_STREAM_END || !cleanFlag || !wholeFlag)
+			return false;
+		if (aProducedSize)
+			*aProducedSize = produced;
+		return true;
+	}
+}
+
 bool QC_UncompressWhole(const void* aSource, u32 aSourceSize, void* aDestination, u32 aDestinationSize, u32* aProducedSize)
 {
-	if (aProducedSize)
-		*aProducedSize = 0;
-	if (!aSource || !aSourceSize || (!aDestination && aDestinationSize))
-		return false;
+	return PrivUncompressStream(aSource, aSourceSize, aDestination, aDestinationSize, aProducedSize, false);
+}
 
-	// zlib wants somewhere to write even when nothing is expected.
-	u8 spare = 0;
-	z_stream stream;
-	PrivInitStream(stream);
-	stream.next_in = static_cast<Bytef*>(const_cast<void*>(aSource));
-	stream.avail_in = aSourceSize;
-	stream.next_out = aDestinationSize ? static_cast<Bytef*>(aDestination) : &spare;
-	stream.avail_out = aDestinationSize;
-	if (inflateInit(&stream) != Z_OK)
-		return false;
-	int result = inflate(&stream, Z_FINISH);
-	u32 produced = u32(stream.total_out);
-	bool wholeFlag = stream.avail_in == 0;
-	bool cleanFlag = inflateEnd(&stream) == Z_OK;
-	if (result != Z_STREAM_END || !cleanFlag || !wholeFlag)
-		return false;
-	if (aProducedSize)
-		*aProducedSize = produced;
-	return true;
+bool QC_UncompressLeading(const void* aSource, u32 aSourceSize, void* aDestination, u32 aDestinationSize, u32* aProducedSize)
+{
+	return PrivUncompressStream(aSource, aSourceSize, aDestination, aDestinationSize, aProducedSize, true);
 }
 
 bool QC_UncompressLzma(const void* aSource, u32 aSourceSize, void* aDestination, u32 aDestinationSize)

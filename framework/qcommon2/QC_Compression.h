@@ -21,6 +21,9 @@ u32 QC_Uncompress(const void* aSource, void* aDestination, u32 aSourceSize, u32 
 // produced in *aProducedSize (0 for a valid empty stream); false for a broken
 // stream, one that does not end in the destination, or trailing bytes.
 [[nodiscard]] bool QC_UncompressWhole(const void* aSource, u32 aSourceSize, void* aDestination, u32 aDestinationSize, u32* aProducedSize);
+// As QC_UncompressWhole, but the stream need only end within the aSourceSize
+// bytes: bytes behind its end (a writer's padding) are ignored.
+[[nodiscard]] bool QC_UncompressLeading(const void* aSource, u32 aSourceSize, void* aDestination, u32 aDestinationSize, u32* aProducedSize);
 
 // Other name for QC_Uncompress.
 inline u32 QC_Inflate(const void* aSource, void* aDestination, u32 aSourceSize, u32 aDestinationSize, u32* aConsumedSize)

@@ -1,10 +1,10 @@
 #include "QC_DDSLoader.h"
 
+#include "QC_ByteReader.h"
 #include "QC_DDSFormat.h"
 #include "QC_Debug.h"
 #include "QC_Image.h"
 #include "QC_ImageError.h"
-#include "QC_ImageReader.h"
 #include "QF_File.h"
 
 #include <cstring>
@@ -22,11 +22,6 @@ namespace
 		KIND_DXT5,
 	};
 
-	u32 PrivGetU32(const u8* aBytes)
-	{
-		return u32(aBytes[0]) | (u32(aBytes[1]) << 8) | (u32(aBytes[2]) << 16) | (u32(aBytes[3]) << 24);
-	}
-
 	void PrivExpand565(u32 aColour, s32* aRgb)
 	{
 		s32 r = s32((aColour >> 11) & 31);
@@ -40,8 +35,8 @@ namespace
 	// The 16 texels of a colour block as R, G, B, A.
 	void PrivDecodeColour(const u8* aBlock, bool aDxt1Flag, u8 (*aTexels)[4])
 	{
-		u32 c0 = u32(aBlock[0]) | (u32(aBlock[1]) << 8);
-		u32 c1 = u32(aBlock[2]) | (u32(aBlock[3]) << 8);
+		u32 c0 = QC_LoadU16LE(aBlock);
+		u32 c1 = QC_LoadU16LE(aBlock + 2);
 		s32 colours[4][4];
 		PrivExpand565(c0, colours[0]);
 		PrivExpand565(c1, colours[1]);
@@ -61,7 +56,7 @@ namespace
 		}
 		if (aDxt1Flag && c0 <= c1)
 			colours[3][3] = 0;
-		u32 indices = PrivGetU32(aBlock + 4);
+		u32 indices = QC_LoadU32LE(aBlock + 4);
 		for (s32 k = 0; k < 16; ++k)
 		{
 			const s32* colour = colours[(indices >> (2 * k)) & 3];
@@ -122,7 +117,7 @@ QC_Image* QC_DDSLoader::Load(const char* aPath, s32, s32, s32, s32, s32, s32, s3
 		ourLastError = QC_IMAGE_FILE_NOT_FOUND;
 		return nullptr;
 	}
-	QC_ImageReader reader(file.GetData(), file.GetSize());
+	QC_ByteReader reader(file.GetData(), file.GetSize());
 	u8 header[FILE_HEADER_SIZE];
 	if (!reader.ReadBytes(header, FILE_HEADER_SIZE))
 	{
@@ -131,9 +126,9 @@ QC_Image* QC_DDSLoader::Load(const char* aPath, s32, s32, s32, s32, s32, s32, s3
 		return nullptr;
 	}
 	const u32 requiredFlags = FLAG_CAPS | FLAG_HEIGHT | FLAG_WIDTH | FLAG_PIXEL_FORMAT | FLAG_LINEAR_SIZE;
-	u32 flags = PrivGetU32(header + OFFSET_FLAGS);
-	u32 pixelFlags = PrivGetU32(header + OFFSET_PIXEL_FLAGS);
-	u32 caps = PrivGetU32(header + OFFSET_CAPS);
+	u32 flags = QC_LoadU32LE(header + OFFSET_FLAGS);
+	u32 pixelFlags = QC_LoadU32LE(header + OFFSET_PIXEL_FLAGS);
+	u32 caps = QC_LoadU32LE(header + OFFSET_CAPS);
 	const u8* fourCC = header + OFFSET_FOURCC;
 	Kind kind = KIND_DXT1;
 	bool knownFlag = true;
@@ -155,8 +150,8 @@ QC_Image* QC_DDSLoader::Load(const char* aPath, s32, s32, s32, s32, s32, s32, s3
 
 	// Blocks are stored ceil(width / 4) a row; the whole ones are decoded,
 	// and the data must hold them before the image is sized.
-	u32 height = PrivGetU32(header + OFFSET_HEIGHT);
-	u32 width = PrivGetU32(header + OFFSET_WIDTH);
+	u32 height = QC_LoadU32LE(header + OFFSET_HEIGHT);
+	u32 width = QC_LoadU32LE(header + OFFSET_WIDTH);
 	u64 blocksAcross = width / 4;
 	u64 blocksDown = height / 4;
 	u64 blocksPerRow = (u64(width) + 3) / 4;

@@ -1,5 +1,7 @@
 #include "QC_DDSSaver.h"
 
+#include "QC_Ascii.h"
+#include "QC_ByteReader.h"
 #include "QC_DDSFormat.h"
 #include "QC_Debug.h"
 #include "QC_Image.h"
@@ -31,7 +33,7 @@ namespace
 
 	bool PrivSameWord(const char* aWord, std::size_t aLength, const char* aName)
 	{
-		return std::strlen(aName) == aLength && strncasecmp(aWord, aName, aLength) == 0;
+		return std::strlen(aName) == aLength && QC_CompareNoCaseN(aWord, aName, u32(aLength)) == 0;
 	}
 
 	// The format the options ask for; FORMAT_NONE for an unknown word.
@@ -41,10 +43,10 @@ namespace
 		const char* at = aOptions;
 		while (*at)
 		{
-			while (*at == ' ' || *at == '\t')
+			while (QC_IsSpaceOrTab(*at))
 				++at;
 			const char* word = at;
-			while (*at && *at != ' ' && *at != '\t')
+			while (*at && !QC_IsSpaceOrTab(*at))
 				++at;
 			std::size_t length = std::size_t(at - word);
 			if (!length)
@@ -68,44 +70,38 @@ namespace
 		return format;
 	}
 
-	void PrivPut32(u8* aAt, u32 aValue)
-	{
-		for (s32 i = 0; i < 4; ++i)
-			aAt[i] = u8(aValue >> (8 * i));
-	}
-
 	// The header of one level of aFormat; aDataSize is the level's byte size.
 	void PrivBuildHeader(u8* aHeader, Format aFormat, s32 aWidth, s32 aHeight, u32 aDataSize)
 	{
 		std::memset(aHeader, 0, FILE_HEADER_SIZE);
 		std::memcpy(aHeader, "DDS ", 4);
-		PrivPut32(aHeader + 4, HEADER_SIZE);
+		QC_StoreU32LE(aHeader + 4, HEADER_SIZE);
 		bool compressedFlag = aFormat == FORMAT_DXT1 || aFormat == FORMAT_DXT3 || aFormat == FORMAT_DXT5;
 		u32 flags = FLAG_CAPS | FLAG_HEIGHT | FLAG_WIDTH | FLAG_PIXEL_FORMAT | (compressedFlag ? FLAG_LINEAR_SIZE : FLAG_PITCH);
-		PrivPut32(aHeader + OFFSET_FLAGS, flags);
-		PrivPut32(aHeader + OFFSET_HEIGHT, u32(aHeight));
-		PrivPut32(aHeader + OFFSET_WIDTH, u32(aWidth));
-		PrivPut32(aHeader + OFFSET_PIXEL_FORMAT, PIXEL_FORMAT_SIZE);
-		PrivPut32(aHeader + OFFSET_CAPS, CAPS_TEXTURE);
+		QC_StoreU32LE(aHeader + OFFSET_FLAGS, flags);
+		QC_StoreU32LE(aHeader + OFFSET_HEIGHT, u32(aHeight));
+		QC_StoreU32LE(aHeader + OFFSET_WIDTH, u32(aWidth));
+		QC_StoreU32LE(aHeader + OFFSET_PIXEL_FORMAT, PIXEL_FORMAT_SIZE);
+		QC_StoreU32LE(aHeader + OFFSET_CAPS, CAPS_TEXTURE);
 		switch (aFormat)
 		{
 		case FORMAT_A8:
-			PrivPut32(aHeader + OFFSET_PITCH_OR_SIZE, u32(aWidth));
-			PrivPut32(aHeader + OFFSET_PIXEL_FLAGS, PIXEL_ALPHA);
-			PrivPut32(aHeader + OFFSET_BIT_COUNT, 8);
-			PrivPut32(aHeader + OFFSET_MASKS + 12, 0xFF);
+			QC_StoreU32LE(aHeader + OFFSET_PITCH_OR_SIZE, u32(aWidth));
+			QC_StoreU32LE(aHeader + OFFSET_PIXEL_FLAGS, PIXEL_ALPHA);
+			QC_StoreU32LE(aHeader + OFFSET_BIT_COUNT, 8);
+			QC_StoreU32LE(aHeader + OFFSET_MASKS + 12, 0xFF);
 			break;
 		case FORMAT_X1R5G5B5:
-			PrivPut32(aHeader + OFFSET_PITCH_OR_SIZE, u32(aWidth) * 2);
-			PrivPut32(aHeader + OFFSET_PIXEL_FLAGS, PIXEL_RGB);
-			PrivPut32(aHeader + OFFSET_BIT_COUNT, 16);
-			PrivPut32(aHeader + OFFSET_MASKS, 0x7C00);
-			PrivPut32(aHeader + OFFSET_MASKS + 4, 0x03E0);
-			PrivPut32(aHeader + OFFSET_MASKS + 8, 0x001F);
+			QC_StoreU32LE(aHeader + OFFSET_PITCH_OR_SIZE, u32(aWidth) * 2);
+			QC_StoreU32LE(aHeader + OFFSET_PIXEL_FLAGS, PIXEL_RGB);
+			QC_StoreU32LE(aHeader + OFFSET_BIT_COUNT, 16);
+			QC_StoreU32LE(aHeader + OFFSET_MASKS, 0x7C00);
+			QC_StoreU32LE(aHeader + OFFSET_MASKS + 4, 0x03E0);
+			QC_StoreU32LE(aHeader + OFFSET_MASKS + 8, 0x001F);
 			break;
 		default:
-			PrivPut32(aHeader + OFFSET_PITCH_OR_SIZE, aDataSize);
-			PrivPut32(aHeader + OFFSET_PIXEL_FLAGS, PIXEL_FOURCC);
+			QC_StoreU32LE(aHeader + OFFSET_PITCH_OR_SIZE, aDataSize);
+			QC_StoreU32LE(aHeader + OFFSET_PIXEL_FLAGS, PIXEL_FOURCC);
 			std::memcpy(aHeader + OFFSET_FOURCC, aFormat == FORMAT_DXT1 ? "DXT1" : aFormat == FORMAT_DXT3 ? "DXT3" : "DXT5", 4);
 			break;
 		}

@@ -1,5 +1,7 @@
 #include "QC_Hash.h"
 
+#include "QC_ByteReader.h"
+
 #include <cstring>
 
 namespace
@@ -24,7 +26,6 @@ namespace
 		u32 Result() const { return (a % ourAdlerModulus) | ((b % ourAdlerModulus) << 16); }
 	};
 
-	u32 Read16(const u8* aBytes) { return static_cast<u32>(aBytes[0]) | (static_cast<u32>(aBytes[1]) << 8); }
 	u32 SignExtend(u8 aByte) { return static_cast<u32>(static_cast<s32>(static_cast<s8>(aByte))); }
 }
 
@@ -59,20 +60,20 @@ u32 QC_HashBytes(const void* aBytes, s32 aLength)
 	u32 hash = 0;
 	for (s32 group = aLength >> 2; group > 0; --group, data += 4)
 	{
-		hash += Read16(data);
-		hash ^= (Read16(data + 2) << 11) ^ (hash << 16);
+		hash += QC_LoadU16LE(data);
+		hash ^= (QC_LoadU16LE(data + 2) << 11) ^ (hash << 16);
 		hash += hash >> 11;
 	}
 	switch (aLength & 3)
 	{
 	case 3:
-		hash += Read16(data);
+		hash += QC_LoadU16LE(data);
 		hash ^= hash << 16;
 		hash ^= SignExtend(data[2]) << 18;
 		hash += hash >> 11;
 		break;
 	case 2:
-		hash += Read16(data);
+		hash += QC_LoadU16LE(data);
 		hash ^= hash << 11;
 		hash += hash >> 17;
 		break;

@@ -1,17 +1,10 @@
 #include "QC_IffChunk.h"
 
+#include "QC_ByteReader.h"
 #include "QC_Debug.h"
 #include "QF_File.h"
 
 #include <cstring>
-
-namespace
-{
-	u32 PrivReadBigEndian32(const u8* aBytes)
-	{
-		return (u32(aBytes[0]) << 24) | (u32(aBytes[1]) << 16) | (u32(aBytes[2]) << 8) | u32(aBytes[3]);
-	}
-}
 
 void QC_IffData::AddReference()
 {
@@ -78,8 +71,8 @@ QC_IffChunk QC_IffChunk::NextChunk()
 	if (!myData || GetRemaining() < 8)
 		return QC_IffChunk();
 	const u8* header = myPosition;
-	u32 id = PrivReadBigEndian32(header);
-	u32 size = PrivReadBigEndian32(header + 4);
+	u32 id = QC_LoadU32BE(header);
+	u32 size = QC_LoadU32BE(header + 4);
 	myPosition += 8;
 	const u8* body;
 	if (!PrivTake(size, body))
@@ -106,7 +99,7 @@ u8 QC_IffChunk::ReadU8()
 u32 QC_IffChunk::ReadU32()
 {
 	const u8* at;
-	return PrivTake(4, at) ? PrivReadBigEndian32(at) : 0;
+	return PrivTake(4, at) ? QC_LoadU32BE(at) : 0;
 }
 
 void QC_IffChunk::ReadVector(f32 (&aXyz)[3])
@@ -143,13 +136,15 @@ bool QC_IffChunk::WriteU8(QF_File& aFile, u8 aValue)
 
 bool QC_IffChunk::WriteU16(QF_File& aFile, u16 aValue)
 {
-	u8 bytes[2] = {u8(aValue >> 8), u8(aValue)};
+	u8 bytes[2];
+	QC_StoreU16BE(bytes, aValue);
 	return aFile.Write(bytes, sizeof(bytes));
 }
 
 bool QC_IffChunk::WriteU32(QF_File& aFile, u32 aValue)
 {
-	u8 bytes[4] = {u8(aValue >> 24), u8(aValue >> 16), u8(aValue >> 8), u8(aValue)};
+	u8 bytes[4];
+	QC_StoreU32BE(bytes, aValue);
 	return aFile.Write(bytes, sizeof(bytes));
 }
 
@@ -181,12 +176,12 @@ QC_IffChunk OpenIffCommon(QC_IffData* aData)
 		QC_LOG("Failed to read broken IFF data!");
 		return QC_IffChunk();
 	}
-	if (PrivReadBigEndian32(aData->myData) != QC_IffChunk::ID_FORM)
+	if (QC_LoadU32BE(aData->myData) != QC_IffChunk::ID_FORM)
 	{
 		QC_LOG("First chunk in IFF data not FORM!");
 		return QC_IffChunk();
 	}
-	u32 size = PrivReadBigEndian32(aData->myData + 4);
+	u32 size = QC_LoadU32BE(aData->myData + 4);
 	if (size > aData->mySize - 8)
 	{
 		QC_LOG("Failed to read broken IFF data!");

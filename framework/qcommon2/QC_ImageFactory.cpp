@@ -1,5 +1,6 @@
 #include "QC_ImageFactory.h"
 
+#include "QC_Ascii.h"
 #include "QC_DDSLoader.h"
 #include "QC_DDSSaver.h"
 #include "QC_Debug.h"
@@ -25,13 +26,7 @@ namespace
 
 	bool PrivSameExtension(const char* aFirst, const char* aSecond)
 	{
-		std::size_t length = std::strlen(aFirst);
-		if (length != std::strlen(aSecond))
-			return false;
-		for (std::size_t i = 0; i < length; ++i)
-			if (QC_LowerAscii(aFirst[i]) != QC_LowerAscii(aSecond[i]))
-				return false;
-		return true;
+		return QC_EqualsNoCase(aFirst, aSecond);
 	}
 }
 

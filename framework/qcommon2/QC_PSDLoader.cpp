@@ -1,8 +1,8 @@
 #include "QC_PSDLoader.h"
 
+#include "QC_ByteReader.h"
 #include "QC_Image.h"
 #include "QC_ImageError.h"
-#include "QC_ImageReader.h"
 #include "QC_Memory.h"
 #include "QF_File.h"
 
@@ -21,7 +21,7 @@ namespace
 
 	// Unpacks PackBits data of aPackedBytes bytes into aPlanes. Stops, without
 	// error, at a packet that would pass the end of the planes or the data.
-	void PrivUnpackBits(QC_ImageReader& aReader, u64 aPackedBytes, u8* aPlanes, u64 aPlaneBytes)
+	void PrivUnpackBits(QC_ByteReader& aReader, u64 aPackedBytes, u8* aPlanes, u64 aPlaneBytes)
 	{
 		u64 consumed = 0;
 		u64 filled = 0;
@@ -72,7 +72,7 @@ QC_Image* QC_PSDLoader::Load(const char* aPath, s32, s32, s32, s32, s32, s32, s3
 		ourLastError = QC_IMAGE_FILE_NOT_FOUND;
 		return nullptr;
 	}
-	QC_ImageReader reader(file.GetData(), file.GetSize());
+	QC_ByteReader reader(file.GetData(), file.GetSize());
 	if (reader.GetSize() < MIN_FILE_SIZE)
 	{
 		ourLastError = QC_IMAGE_CORRUPT;

@@ -1,13 +1,14 @@
 #include "QC_Registry.h"
 
+#include "QC_Ascii.h"
 #include "QC_Debug.h"
 #include "QC_StringUtil.h"
+#include "QF_File.h"
 #include "QT_Mutex.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <pwd.h>
 #include <string>
 #include <unistd.h>
@@ -52,15 +53,7 @@ namespace
 
 	bool PrivEqualIgnoringCase(const std::string& aLeft, const char* aRight)
 	{
-		std::size_t length = std::strlen(aRight);
-		if (aLeft.size() != length)
-			return false;
-		for (std::size_t i = 0; i < length; ++i)
-		{
-			if (QC_LowerAscii(aLeft[i]) != QC_LowerAscii(aRight[i]))
-				return false;
-		}
-		return true;
+		return aLeft.size() == std::strlen(aRight) && QC_EqualsNoCase(aLeft.c_str(), aRight);
 	}
 
 	std::string PrivFolder()
@@ -114,41 +107,33 @@ namespace
 
 	bool PrivSave(const Settings& aSettings)
 	{
-		std::string folder = PrivFolder();
-		std::error_code error;
-		std::filesystem::create_directories(folder, error);
-		std::string path = folder + "/" + FILE_NAME;
-		std::string temporary = path + ".XXXXXX";
-		int descriptor = mkstemp(temporary.data());
-		if (descriptor < 0)
-		{
-			QC_ERROR("QC_Registry: cannot write the settings file %s", path.c_str());
-			return false;
-		}
-		std::FILE* file = fdopen(descriptor, "wb");
-		if (!file)
-		{
-			close(descriptor);
-			unlink(temporary.c_str());
-			QC_ERROR("QC_Registry: cannot write the settings file %s", path.c_str());
-			return false;
-		}
+		std::string path = PrivFolder() + "/" + FILE_NAME;
+		std::string text;
 		for (const Key& key : aSettings)
 		{
-			std::fprintf(file, "[%s]\r\n", key.myName.c_str());
+			text += "[" + key.myName + "]\r\n";
 			for (const Value& value : key.myValues)
-				std::fprintf(file, "%s=%s\r\n", value.myName.c_str(), value.myText.c_str());
+				text += value.myName + "=" + value.myText + "\r\n";
 		}
-		bool okFlag = std::fflush(file) == 0 && fsync(fileno(file)) == 0;
-		okFlag = std::fclose(file) == 0 && okFlag;
-		if (okFlag)
-			okFlag = std::rename(temporary.c_str(), path.c_str()) == 0;
-		if (!okFlag)
+		// The file layer writes a temporary file and renames it over the old one.
+		QF_File file;
+		if (!file.Open(path.c_str(), QF_File::MODE_WRITE | QF_File::MODE_REPLACE))
 		{
-			unlink(temporary.c_str());
-			QC_ERROR("QC_Registry: writing the settings file %s failed", path.c_str());
+			QC_ERROR("QC_Registry: cannot write the settings file %s", path.c_str());
+			return false;
 		}
-		return okFlag;
+		if (!text.empty() && !file.Write(text.data(), u32(text.size())))
+		{
+			file.Discard();
+			QC_ERROR("QC_Registry: writing the settings file %s failed", path.c_str());
+			return false;
+		}
+		if (!file.Close())
+		{
+			QC_ERROR("QC_Registry: writing the settings file %s failed", path.c_str());
+			return false;
+		}
+		return true;
 	}
 
 	std::string PrivKeyName(const char* aRootKey, const char* aKeyPath)

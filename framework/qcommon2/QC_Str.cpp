@@ -1,5 +1,6 @@
 #include "QC_Str.h"
 
+#include "QC_Ascii.h"
 #include "QC_Memory.h"
 #include "QC_StringUtil.h"
 #include "QC_WideFormat.h"
@@ -50,12 +51,6 @@ namespace
 		while (aText[length])
 			++length;
 		return length;
-	}
-
-	template <typename T>
-	bool IsBlank(T aChar)
-	{
-		return std::make_unsigned_t<T>(aChar) <= 32;
 	}
 
 	template <typename T>
@@ -420,7 +415,7 @@ QC_Str<T, 0>& QC_Str<T, 0>::TrimLeft()
 	if (!PrivOwnsBlock() || !myText[0])
 		return *this;
 	u32 skipped = 0;
-	while (myText[skipped] && IsBlank(myText[skipped]))
+	while (myText[skipped] && QC_IsBlank(myText[skipped]))
 		++skipped;
 	if (skipped)
 		std::memmove(myText, myText + skipped, (TextLength(myText + skipped) + 1) * sizeof(T));
@@ -431,7 +426,7 @@ template <typename T>
 QC_Str<T, 0>& QC_Str<T, 0>::TrimRight()
 {
 	u32 length = GetLength();
-	while (length > 0 && IsBlank(myText[length - 1]))
+	while (length > 0 && QC_IsBlank(myText[length - 1]))
 		myText[--length] = 0;
 	return *this;
 }

@@ -2,22 +2,13 @@
 
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <cwctype>
 #include <locale.h>
 
 namespace
 {
-	char UpperAscii(char aChar)
-	{
-		return aChar >= 'a' && aChar <= 'z' ? char(aChar - ('a' - 'A')) : aChar;
-	}
-
-	bool IsBlank(char aChar)
-	{
-		return u8(aChar) <= 32;
-	}
-
 	const char* NotNull(const char* aText)
 	{
 		return aText ? aText : "";
@@ -74,7 +65,7 @@ namespace
 			if (!locale)
 			{
 				if (unit < 0x80)
-					aText[i] = char16_t(UpperFlag ? UpperAscii(char(unit)) : QC_LowerAscii(char(unit)));
+					aText[i] = char16_t(UpperFlag ? QC_UpperAscii(char(unit)) : QC_LowerAscii(char(unit)));
 				continue;
 			}
 			wint_t mapped = UpperFlag ? towupper_l(wint_t(unit), locale) : towlower_l(wint_t(unit), locale);
@@ -131,12 +122,38 @@ char* QC_FormatToBuffer(char (&aBuffer)[1024], const char* aFormat, ...)
 	return aBuffer;
 }
 
+f64 QC_ParseDouble(const char* aText, const char** anEnd)
+{
+	if (anEnd)
+		*anEnd = aText;
+	if (!aText)
+		return 0.0;
+	char* end = nullptr;
+	f64 value = GetCLocale() ? strtod_l(aText, &end, GetCLocale()) : std::strtod(aText, &end);
+	if (anEnd)
+		*anEnd = end;
+	return value;
+}
+
+f32 QC_ParseFloat(const char* aText, const char** anEnd)
+{
+	if (anEnd)
+		*anEnd = aText;
+	if (!aText)
+		return 0.0f;
+	char* end = nullptr;
+	f32 value = GetCLocale() ? strtof_l(aText, &end, GetCLocale()) : std::strtof(aText, &end);
+	if (anEnd)
+		*anEnd = end;
+	return value;
+}
+
 char* QC_TrimLeft(char* aText)
 {
 	if (!aText || !aText[0])
 		return aText;
 	std::size_t skipped = 0;
-	while (aText[skipped] && IsBlank(aText[skipped]))
+	while (QC_IsBlank(aText[skipped]))
 		++skipped;
 	if (skipped)
 		std::memmove(aText, aText + skipped, std::strlen(aText + skipped) + 1);
@@ -148,7 +165,7 @@ char16_t* QC_TrimRightW(char16_t* aText)
 	if (!aText)
 		return aText;
 	u32 length = QC_WideStrLen(aText);
-	while (length > 0 && aText[length - 1] <= 32)
+	while (length > 0 && QC_IsBlank(aText[length - 1]))
 		aText[--length] = 0;
 	return aText;
 }
@@ -223,8 +240,8 @@ bool QC_PathEqualsNoCase(const char* aFirst, const char* aSecond)
 	const char* second = NotNull(aSecond);
 	for (;; ++first, ++second)
 	{
-		char a = *first == '\\' ? '/' : UpperAscii(*first);
-		char b = *second == '\\' ? '/' : UpperAscii(*second);
+		char a = *first == '\\' ? '/' : QC_UpperAscii(*first);
+		char b = *second == '\\' ? '/' : QC_UpperAscii(*second);
 		if (a != b)
 			return false;
 		if (!a)
@@ -252,16 +269,6 @@ const char* QC_StrStrI(const char* aText, const char* aSearch)
 char* QC_StrStrI(char* aText, const char* aSearch)
 {
 	return const_cast<char*>(QC_StrStrI(static_cast<const char*>(aText), aSearch));
-}
-
-char QC_LowerAscii(char aChar)
-{
-	return aChar >= 'A' && aChar <= 'Z' ? char(aChar + ('a' - 'A')) : aChar;
-}
-
-bool QC_IsSpace(s32 aChar)
-{
-	return aChar == ' ';
 }
 
 QC_Str<char> QC_NextToken(const char** aCursor)

@@ -9,6 +9,7 @@
 // they keep no state.
 #pragma once
 
+#include "QC_Ascii.h"
 #include "QC_Debug.h"
 #include "QC_Str.h"
 
@@ -24,6 +25,15 @@ s32 QC_VFormat(char* aBuffer, u32 aSize, const char* aFormat, va_list aArgs);
 s32 QC_Format(char* aBuffer, u32 aSize, const char* aFormat, ...) QC_PRINTF_FORMAT(3, 4);
 // Formats into the caller's 1024-byte buffer, cut at 1023 bytes; returns it.
 char* QC_FormatToBuffer(char (&aBuffer)[1024], const char* aFormat, ...) QC_PRINTF_FORMAT(2, 3);
+
+// The number at the start of aText as strtod and strtof read it, always in
+// the C locale (a decimal point, whatever locale start-up set): leading white
+// space, a sign, digits, a point, an exponent. 0 when there is none or aText
+// is null. anEnd (may be null) gets the first character after the number
+// (aText itself when there is none). What QC_Format writes with "%.9g" reads
+// back as the same float.
+f64 QC_ParseDouble(const char* aText, const char** anEnd = nullptr);
+f32 QC_ParseFloat(const char* aText, const char** anEnd = nullptr);
 
 // Removes leading characters of code 32 or below, in place. Returns aText.
 char* QC_TrimLeft(char* aText);
@@ -47,12 +57,6 @@ bool QC_PathEqualsNoCase(const char* aFirst, const char* aSecond);
 // aText itself when either is null or aSearch is empty.
 const char* QC_StrStrI(const char* aText, const char* aSearch);
 char* QC_StrStrI(char* aText, const char* aSearch);
-
-// aChar with an ASCII capital lowered; every other byte unchanged.
-char QC_LowerAscii(char aChar);
-
-// True only for the space character (32).
-bool QC_IsSpace(s32 aChar);
 
 // Skips spaces at *aCursor, returns the following run of non-space characters
 // and leaves *aCursor on the character after it. Empty when no token is left.

@@ -1,5 +1,6 @@
 #include "QC_SystemInfo.h"
 
+#include "QC_Ascii.h"
 #include "QC_Memory.h"
 #include "QT_Mutex.h"
 
@@ -56,7 +57,7 @@ namespace
 			if (std::strncmp(line, aKey, keyLength) == 0)
 			{
 				const char* at = line + keyLength;
-				while (*at == ' ' || *at == '\t')
+				while (QC_IsSpaceOrTab(*at))
 					++at;
 				if (*at < '0' || *at > '9')
 					return false;

@@ -1,8 +1,8 @@
 #include "QC_TGALoader.h"
 
+#include "QC_ByteReader.h"
 #include "QC_Image.h"
 #include "QC_ImageError.h"
-#include "QC_ImageReader.h"
 #include "QF_File.h"
 
 #include <cstring>
@@ -19,7 +19,7 @@ namespace
 
 	// Decodes run-length packets until aImageBytes bytes are filled. Packets
 	// are cut at the end of the image; the data must not end before it.
-	bool PrivDecodeRunLength(QC_ImageReader& aReader, u8* anOut, u64 anImageBytes, u32 aPixelBytes)
+	bool PrivDecodeRunLength(QC_ByteReader& aReader, u8* anOut, u64 anImageBytes, u32 aPixelBytes)
 	{
 		u64 filled = 0;
 		while (filled < anImageBytes)
@@ -71,7 +71,7 @@ QC_Image* QC_TGALoader::Load(const char* aPath, s32, s32, s32, s32, s32, s32, s3
 		ourLastError = QC_IMAGE_FILE_NOT_FOUND;
 		return nullptr;
 	}
-	QC_ImageReader reader(file.GetData(), file.GetSize());
+	QC_ByteReader reader(file.GetData(), file.GetSize());
 	if (reader.GetSize() < HEADER_SIZE)
 	{
 		ourLastError = QC_IMAGE_CORRUPT;

@@ -1,5 +1,6 @@
 #include "QC_TGASaver.h"
 
+#include "QC_ByteReader.h"
 #include "QC_Image.h"
 #include "QC_ImageError.h"
 #include "QC_ImageFile.h"
@@ -31,10 +32,8 @@ bool QC_TGASaver::Save(const char* aPath, QC_Image* anImage, const char*)
 	}
 	u8 header[18] = {};
 	header[2] = bits == 8 ? 3 : 2;
-	header[12] = u8(anImage->myWidth);
-	header[13] = u8(anImage->myWidth >> 8);
-	header[14] = u8(anImage->myHeight);
-	header[15] = u8(anImage->myHeight >> 8);
+	QC_StoreU16LE(header + 12, u32(anImage->myWidth));
+	QC_StoreU16LE(header + 14, u32(anImage->myHeight));
 	header[16] = u8(bits);
 	header[17] = bits == 32 ? 8 : 0;
 

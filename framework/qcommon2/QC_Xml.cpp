@@ -1,5 +1,6 @@
 #include "QC_Xml.h"
 
+#include "QC_Ascii.h"
 #include "QC_Debug.h"
 #include "QC_Memory.h"
 #include "QC_StringUtil.h"
@@ -8,25 +9,19 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <locale.h>
 
 namespace
 {
-	bool PrivIsBlank(char aChar)
-	{
-		return aChar == ' ' || aChar == '\t' || aChar == '\r' || aChar == '\n';
-	}
-
 	// Ends an element name: a blank, '/' or '>'.
 	bool PrivEndsName(char aChar)
 	{
-		return PrivIsBlank(aChar) || aChar == '/' || aChar == '>';
+		return QC_IsWhiteSpace(aChar) || aChar == '/' || aChar == '>';
 	}
 
 	// Ends a bare attribute token.
 	bool PrivEndsToken(char aChar)
 	{
-		return PrivIsBlank(aChar) || aChar == '/' || aChar == '<' || aChar == '>' || aChar == '=';
+		return QC_IsWhiteSpace(aChar) || aChar == '/' || aChar == '<' || aChar == '>' || aChar == '=';
 	}
 
 	const char* PrivFind(const char* aFrom, const char* anEnd, char aChar)
@@ -146,7 +141,7 @@ QC_Xml::Element* QC_Xml::Element::FindChild(const char* aName) const
 
 void QC_Xml::Parser::SkipBlanks()
 {
-	while (myCursor < myEnd && PrivIsBlank(*myCursor))
+	while (myCursor < myEnd && QC_IsWhiteSpace(*myCursor))
 		++myCursor;
 }
 
@@ -339,7 +334,7 @@ bool QC_Xml::Parser::ParseEndTag(const Element* anElement)
 {
 	++myCursor;
 	const char* nameStart = myCursor;
-	while (myCursor < myEnd && !PrivIsBlank(*myCursor) && *myCursor != '>')
+	while (myCursor < myEnd && !QC_IsWhiteSpace(*myCursor) && *myCursor != '>')
 		++myCursor;
 	if (!PrivSpan(nameStart, myCursor).Equals(anElement->myName))
 		return false;
@@ -444,10 +439,10 @@ namespace
 			aToken[0] = 0;
 			if (!myCursor)
 				return false;
-			while (myCursor < myEnd && PrivIsBlank(*myCursor))
+			while (myCursor < myEnd && QC_IsWhiteSpace(*myCursor))
 				++myCursor;
 			u32 length = 0;
-			while (myCursor < myEnd && !PrivIsBlank(*myCursor))
+			while (myCursor < myEnd && !QC_IsWhiteSpace(*myCursor))
 			{
 				if (length < TOKEN_SIZE - 1)
 					aToken[length++] = *myCursor;
@@ -469,8 +464,7 @@ namespace
 
 	f32 PrivToFloat(const char* aToken)
 	{
-		static locale_t ourCLocale = newlocale(LC_NUMERIC_MASK, "C", locale_t(0));
-		return ourCLocale ? f32(strtod_l(aToken, nullptr, ourCLocale)) : f32(std::strtod(aToken, nullptr));
+		return f32(QC_ParseDouble(aToken));
 	}
 
 	s32 PrivToInt(const char* aToken)

@@ -1,5 +1,6 @@
 #include "QF_File.h"
 
+#include "QC_Ascii.h"
 #include "QC_Debug.h"
 #include "QC_Memory.h"
 #include "QF_FileList.h"
@@ -28,11 +29,6 @@ namespace
 	{
 		LARGEST_FILE = 0xFFFFFFFFull,
 	};
-
-	bool PrivIsBlank(u8 aChar)
-	{
-		return aChar == ' ' || aChar == '\t' || aChar == '\r' || aChar == '\n';
-	}
 
 	// Where the last part of a path starts.
 	const char* PrivLastPart(const char* aPath)
@@ -725,14 +721,14 @@ bool QF_File::ReadWord(char* aBuffer)
 	while (stored + 1 < WORD_CAPACITY && PrivReadByte(c))
 	{
 		readFlag = true;
-		if (PrivIsBlank(c))
+		if (QC_IsWhiteSpace(char(c)))
 			break;
 		aBuffer[stored++] = char(c);
 	}
 	aBuffer[stored] = 0;
 	while (PrivReadByte(c))
 	{
-		if (!PrivIsBlank(c))
+		if (!QC_IsWhiteSpace(char(c)))
 		{
 			PrivUnreadByte();
 			break;
@@ -932,7 +928,7 @@ bool QF_File::NamesEqual(const char* aFirst, const char* aSecond)
 {
 	if (!aFirst || !aSecond)
 		return aFirst == aSecond;
-	return QF_Path::EqualNoCase(aFirst, aSecond, ~0u);
+	return QC_EqualsNoCase(aFirst, aSecond);
 }
 
 bool QF_File::MakeTempFileName(char* aOut, u32 aCapacity, const char* aExtension, const char* aFolder)

@@ -61,6 +61,8 @@
 // s1 = (S - 128 - s0) * 0.65f (both truncated), s2 = the rest.
 #include "QF_PackedFile.h"
 
+#include "QC_Ascii.h"
+#include "QC_ByteReader.h"
 #include "QC_Compression.h"
 #include "QC_Debug.h"
 #include "QC_Memory.h"
@@ -103,13 +105,6 @@ namespace
 		LZMA_LARGEST_RATIO = 16384,
 		RATIO_SLACK = 65536,
 	};
-
-	u32 PrivGetU32(const u8* aBytes)
-	{
-		u32 value;
-		std::memcpy(&value, aBytes, 4);
-		return value;
-	}
 
 	// Whether aUnpacked bytes can come out of aPacked bytes of that packing.
 	bool PrivPlausibleSize(u32 aCompression, u64 aPacked, u64 aUnpacked)
@@ -310,8 +305,8 @@ bool QF_PackedFile::Open(const char* aFileName, bool aPriorityFlag)
 		QC_ERROR("The archive '%s' has the unknown version %u", aFileName, u32(header[3]));
 		return false;
 	}
-	myHeaderWord = PrivGetU32(header);
-	myDirectoryOffset = PrivGetU32(header + 4);
+	myHeaderWord = QC_LoadU32LE(header);
+	myDirectoryOffset = QC_LoadU32LE(header + 4);
 
 	u8 block[BLOCK_HEADER_SIZE];
 	if (u64(myDirectoryOffset) + BLOCK_HEADER_SIZE > myFileSize || !PrivReadAt(block, BLOCK_HEADER_SIZE, myDirectoryOffset))
@@ -319,8 +314,8 @@ bool QF_PackedFile::Open(const char* aFileName, bool aPriorityFlag)
 		QC_ERROR("The archive '%s' is damaged: its directory lies outside the file", aFileName);
 		return false;
 	}
-	myDirectorySize = PrivGetU32(block);
-	myDirectoryPackedWord = PrivGetU32(block + 4);
+	myDirectorySize = QC_LoadU32LE(block);
+	myDirectoryPackedWord = QC_LoadU32LE(block + 4);
 	u64 end = 0;
 	if (!PrivReadBlock(u64(myDirectoryOffset) + BLOCK_HEADER_SIZE, myDirectorySize, myDirectoryPackedWord, "directory", myDirectory, end))
 		return false;
@@ -336,11 +331,11 @@ bool QF_PackedFile::Open(const char* aFileName, bool aPriorityFlag)
 			return false;
 		}
 		end += EXTENSION_SIZE;
-		mySplitRecordsSize = PrivGetU32(extension + 8);
-		if (mySplitRecordsSize && !PrivReadBlock(end, mySplitRecordsSize, PrivGetU32(extension + 12), "split records", mySplitRecords, end))
+		mySplitRecordsSize = QC_LoadU32LE(extension + 8);
+		if (mySplitRecordsSize && !PrivReadBlock(end, mySplitRecordsSize, QC_LoadU32LE(extension + 12), "split records", mySplitRecords, end))
 			return false;
-		mySplitTableSize = PrivGetU32(extension + 20);
-		if (mySplitTableSize && !PrivReadBlock(end, mySplitTableSize, PrivGetU32(extension + 24), "split table", mySplitTable, end))
+		mySplitTableSize = QC_LoadU32LE(extension + 20);
+		if (mySplitTableSize && !PrivReadBlock(end, mySplitTableSize, QC_LoadU32LE(extension + 24), "split table", mySplitTable, end))
 			return false;
 	}
 	for (u32 i = 0; i < myEntryCount; ++i)
@@ -399,7 +394,7 @@ bool QF_PackedFile::PrivReadBlock(u64 aOffset, u32 aUnpackedSize, u32 aPackedWor
 
 u32 QF_PackedFile::PrivWord(u32 aOffset) const
 {
-	return PrivGetU32(myDirectory + aOffset);
+	return QC_LoadU32LE(myDirectory + aOffset);
 }
 
 bool QF_PackedFile::PrivString(u32 aOffset, u32 aLongest, const char*& aText) const
@@ -536,13 +531,13 @@ bool QF_PackedFile::PrivSplitRecord(u32 aIndex, u32& aHeaderOffset, u32& aPacked
 	if (!mySplitTable || u64(aIndex) * SPLIT_ELEMENT_SIZE + SPLIT_ELEMENT_SIZE > mySplitTableSize)
 		return false;
 	const u8* element = mySplitTable + u64(aIndex) * SPLIT_ELEMENT_SIZE;
-	u32 kind = u32(element[0]) | (u32(element[1]) << 8);
-	u32 record = PrivGetU32(element + 4);
+	u32 kind = QC_LoadU16LE(element);
+	u32 record = QC_LoadU32LE(element + 4);
 	if (kind != 1 || !mySplitRecords || u64(record) + SPLIT_RECORD_SIZE > mySplitRecordsSize)
 		return false;
-	aHeaderOffset = PrivGetU32(mySplitRecords + record);
-	aPacked0 = PrivGetU32(mySplitRecords + record + 4);
-	aPacked1 = PrivGetU32(mySplitRecords + record + 8);
+	aHeaderOffset = QC_LoadU32LE(mySplitRecords + record);
+	aPacked0 = QC_LoadU32LE(mySplitRecords + record + 4);
+	aPacked1 = QC_LoadU32LE(mySplitRecords + record + 8);
 	return u64(aHeaderOffset) + SPLIT_HEADER_SIZE <= mySplitRecordsSize;
 }
 
@@ -610,7 +605,7 @@ u32 QF_PackedFile::HashPath(const char* aPath, char* aNormalised)
 	{
 		char c = QF_Path::IsSeparator(aPath[i]) ? '/' : aPath[i];
 		aNormalised[i] = c;
-		a = (a + u8(QF_Path::FoldCase(c))) % ADLER_MODULUS;
+		a = (a + u8(QC_UpperAscii(c))) % ADLER_MODULUS;
 		b = (b + a) % ADLER_MODULUS;
 	}
 	aNormalised[length] = 0;
@@ -638,7 +633,7 @@ bool QF_PackedFile::Lookup(QF_PackedFile* aArchive, u32 aHash, const char* aPath
 		aArchive->GetEntry(index, entry);
 		u32 folderLength = u32(std::strlen(entry.myFolderPath));
 		bool matchFlag = folderLength
-			? pathLength > folderLength && QF_Path::EqualNoCase(aPath, entry.myFolderPath, folderLength) && aPath[folderLength] == '/'
+			? pathLength > folderLength && QC_CompareNoCaseN(aPath, entry.myFolderPath, folderLength) == 0 && aPath[folderLength] == '/'
 				&& QF_File::NamesEqual(aPath + folderLength + 1, entry.myName)
 			: QF_File::NamesEqual(aPath, entry.myName);
 		if (!matchFlag)

@@ -1,5 +1,6 @@
 #include "QF_Path.h"
 
+#include "QC_Ascii.h"
 #include "QC_Debug.h"
 
 #include <dirent.h>
@@ -26,7 +27,7 @@ namespace
 		bool foundFlag = false;
 		while (dirent* entry = readdir(folder))
 		{
-			if (std::strlen(entry->d_name) != aNameLength || !QF_Path::EqualNoCase(entry->d_name, aName, aNameLength))
+			if (std::strlen(entry->d_name) != aNameLength || QC_CompareNoCaseN(entry->d_name, aName, aNameLength) != 0)
 				continue;
 			if (!foundFlag || std::strcmp(entry->d_name, best) < 0)
 			{
@@ -40,18 +41,6 @@ namespace
 		std::memcpy(aOut + aLength, best, aNameLength + 1);
 		return true;
 	}
-}
-
-bool QF_Path::EqualNoCase(const char* aFirst, const char* aSecond, u32 aCount)
-{
-	for (u32 i = 0; i < aCount; ++i)
-	{
-		if (FoldCase(aFirst[i]) != FoldCase(aSecond[i]))
-			return false;
-		if (!aFirst[i])
-			return true;
-	}
-	return true;
 }
 
 bool QF_Path::Resolve(const char* aPath, char* aOut, u32 aCapacity)

@@ -22,9 +22,6 @@ public:
 	};
 
 	static bool IsSeparator(char aChar) { return aChar == '/' || aChar == '\\'; }
-	static char FoldCase(char aChar) { return aChar >= 'a' && aChar <= 'z' ? char(aChar - 'a' + 'A') : aChar; }
-	// ASCII case-insensitive comparison of aCount bytes (stops at a terminator).
-	static bool EqualNoCase(const char* aFirst, const char* aSecond, u32 aCount);
 
 	// Copies aPath with '/' separators into aOut. When the exact path does not
 	// exist, every component that is missing is matched ignoring case against

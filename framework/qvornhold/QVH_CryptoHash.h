@@ -7,6 +7,7 @@
 //   68      4     algorithm (1 = Tiger)
 #pragma once
 
+#include "QC_ByteReader.h"
 #include "QC_Types.h"
 
 #include <cstddef>
@@ -21,8 +22,7 @@ struct QVH_CryptoHash
 	// (aIndex below 16); word 0 and 1 are the first 8 bytes.
 	u32 GetWord(u32 aIndex) const
 	{
-		const u8* at = myData + 4 * aIndex;
-		return u32(at[0]) | u32(at[1]) << 8 | u32(at[2]) << 16 | u32(at[3]) << 24;
+		return QC_LoadU32LE(myData + 4 * aIndex);
 	}
 };
 

@@ -11,6 +11,7 @@
 // R32 files need them) and the loaded image is converted and scaled to them;
 // -1 or absence keeps what the file has. Exit status: 0 done, 1 the input
 // could not be read or the output not written, 2 wrong usage.
+#include "QC_Ascii.h"
 #include "QC_BMPSaver.h"
 #include "QC_Image.h"
 #include "QC_ImageFactory.h"
@@ -84,7 +85,7 @@ namespace
 			return EXIT_FAILED;
 		bool savedFlag;
 		const char* extension = QF_File::GetExtension(anOutput);
-		if (!strcasecmp(extension, "bmp"))
+		if (QC_EqualsNoCase(extension, "bmp"))
 		{
 			savedFlag = SaveBmp(anOutput, image);
 		}

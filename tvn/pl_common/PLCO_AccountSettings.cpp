@@ -1,6 +1,7 @@
 #include "PLCO_AccountSettings.h"
 
 #include "PLCO_SettingsFile.h"
+#include "QC_ByteReader.h"
 #include "QC_Debug.h"
 #include "QC_Hash.h"
 #include "QC_ISecretStore.h"
@@ -30,19 +31,6 @@ namespace
 		volatile u8* bytes = static_cast<volatile u8*>(aBytes);
 		for (u32 i = 0; i < aCount; ++i)
 			bytes[i] = 0;
-	}
-
-	u32 ReadWord(const u8* aBytes)
-	{
-		return u32(aBytes[0]) | (u32(aBytes[1]) << 8) | (u32(aBytes[2]) << 16) | (u32(aBytes[3]) << 24);
-	}
-
-	void WriteWord(u8* aBytes, u32 aWord)
-	{
-		aBytes[0] = u8(aWord);
-		aBytes[1] = u8(aWord >> 8);
-		aBytes[2] = u8(aWord >> 16);
-		aBytes[3] = u8(aWord >> 24);
 	}
 
 	// XXTEA's mixing function, on words or (all arithmetic modulo 256) on
@@ -236,14 +224,9 @@ void PLCO_AccountSettings::EncodePassword(const char16_t* aPassword, QC_Str<char
 		return;
 	}
 	u8 block[MAX_BLOCK_SIZE];
-	block[0] = u8(length);
-	block[1] = u8(length >> 8);
+	QC_StoreU16LE(block, length);
 	for (u32 i = 0; i <= characters; ++i)
-	{
-		char16_t unit = i < characters ? aPassword[i] : 0;
-		block[2 + 2 * i] = u8(unit);
-		block[3 + 2 * i] = u8(unit >> 8);
-	}
+		QC_StoreU16LE(block + 2 + 2 * i, i < characters ? aPassword[i] : 0);
 	u8 key[KEY_SIZE];
 	MakeKey(key);
 	PrivCipher(block + 2, length, key, false);
@@ -267,7 +250,7 @@ void PLCO_AccountSettings::DecodePassword(const char16_t* aText, QC_Str<char16_t
 	u32 groups = (length - 2) / 4;
 	u8 buffer[MAX_ENCODED_LENGTH] = {};
 	Decode6Bit(aText + 1, groups, buffer, sizeof(buffer));
-	u32 blockLength = u32(buffer[0]) | (u32(buffer[1]) << 8);
+	u32 blockLength = QC_LoadU16LE(buffer);
 	if (blockLength < 1 || blockLength > 3 * groups - 2)
 	{
 		WipeBytes(buffer, sizeof(buffer));
@@ -283,7 +266,7 @@ void PLCO_AccountSettings::DecodePassword(const char16_t* aText, QC_Str<char16_t
 	{
 		char16_t password[MAX_ENCODED_LENGTH / 2];
 		for (u32 i = 0; i < units; ++i)
-			password[i] = char16_t(text[2 * i] | (text[2 * i + 1] << 8));
+			password[i] = char16_t(QC_LoadU16LE(text + 2 * i));
 		aOut = password;
 		WipeBytes(password, sizeof(password));
 	}
@@ -350,28 +333,28 @@ void PLCO_AccountSettings::MakeKey(u8 (&aKey)[KEY_SIZE])
 	u32 lane1 = KEY_START_LANE_1;
 	s32 length = s32(keyText.GetLength());
 	QC_HashBytesLCG2(keyText.GetText(), length, lane0, lane1);
-	WriteWord(aKey, lane0);
-	WriteWord(aKey + 4, lane1);
+	QC_StoreU32LE(aKey, lane0);
+	QC_StoreU32LE(aKey + 4, lane1);
 	QC_HashBytesLCG2(keyText.GetText(), length, lane0, lane1);
-	WriteWord(aKey + 8, lane0);
-	WriteWord(aKey + 12, lane1);
+	QC_StoreU32LE(aKey + 8, lane0);
+	QC_StoreU32LE(aKey + 12, lane1);
 }
 
 void PLCO_AccountSettings::PrivCipher(u8* aBytes, u32 aCount, const u8 (&aKey)[KEY_SIZE], bool aDecipherFlag)
 {
-	u32 key[4] = {ReadWord(aKey), ReadWord(aKey + 4), ReadWord(aKey + 8), ReadWord(aKey + 12)};
+	u32 key[4] = {QC_LoadU32LE(aKey), QC_LoadU32LE(aKey + 4), QC_LoadU32LE(aKey + 8), QC_LoadU32LE(aKey + 12)};
 	u32 wordCount = 2 * (aCount / 8);
 	if (wordCount >= 2)
 	{
 		u32 words[MAX_ENCODED_LENGTH / 4];
 		for (u32 i = 0; i < wordCount; ++i)
-			words[i] = ReadWord(aBytes + 4 * i);
+			words[i] = QC_LoadU32LE(aBytes + 4 * i);
 		if (aDecipherFlag)
 			XxteaDecipher(words, wordCount, key);
 		else
 			XxteaEncipher(words, wordCount, key);
 		for (u32 i = 0; i < wordCount; ++i)
-			WriteWord(aBytes + 4 * i, words[i]);
+			QC_StoreU32LE(aBytes + 4 * i, words[i]);
 		WipeBytes(words, sizeof(words));
 	}
 	u32 tail = aCount % 8;

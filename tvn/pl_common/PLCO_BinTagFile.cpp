@@ -1,5 +1,6 @@
 #include "PLCO_BinTagFile.h"
 
+#include "QC_ByteReader.h"
 #include "QC_Compression.h"
 #include "QC_Debug.h"
 #include "QC_Hash.h"
@@ -14,17 +15,6 @@ namespace
 	constexpr u32 EXTENT_OFFSET = 9;
 	constexpr s32 ZLIB_LEVEL = 9;
 	constexpr const char* EMPTY_TEXT = "<empty>";
-
-	void PrivPutU32(u8* aBytes, u32 aValue)
-	{
-		for (u32 i = 0; i < 4; ++i)
-			aBytes[i] = u8(aValue >> (8 * i));
-	}
-
-	u32 PrivGetU32(const u8* aBytes)
-	{
-		return u32(aBytes[0]) | (u32(aBytes[1]) << 8) | (u32(aBytes[2]) << 16) | (u32(aBytes[3]) << 24);
-	}
 
 	// Reads exactly aCount bytes when the file has them.
 	bool PrivReadExact(QF_File& aFile, void* aBuffer, u32 aCount)
@@ -143,7 +133,7 @@ u32 PLCO_BinTagFile::DataBook::ReadU32(u64 anOffset) const
 {
 	u8 bytes[4];
 	Read(anOffset, bytes, sizeof(bytes));
-	return PrivGetU32(bytes);
+	return QC_LoadU32LE(bytes);
 }
 
 void PLCO_BinTagFile::DataBook::ResetHeader()
@@ -164,11 +154,9 @@ bool PLCO_BinTagFile::DataBook::Pack(u32 anEndOfData, PackedPages& aPages) const
 	aPages.Init(myPages.Count(), 1);
 	for (s32 i = 0; i < myPages.Count(); ++i)
 	{
-		u64 start = u64(i) * PAGE_SIZE;
-		u64 count = PAGE_SIZE;
-		if (i == myPages.Count() - 1)
-			count = anEndOfData > start ? anEndOfData - start : 0;
-		count = count < PAGE_SIZE ? count : u64(PAGE_SIZE);
+		// The last page of the book holds the end of data within a page, also
+		// when pages of an earlier, longer content lie behind the data.
+		u64 count = i == myPages.Count() - 1 ? anEndOfData % PAGE_SIZE : u64(PAGE_SIZE);
 		PackedPage page = {new u8[QC_CompressDestinationSize(u32(count))], 0};
 		s32 size = QC_Compress(u32(count), myPages[i]->myBytes, page.myBytes, ZLIB_LEVEL);
 		if (size < 0 || !aPages.Add(page))
@@ -188,7 +176,7 @@ bool PLCO_BinTagFile::DataBook::WritePacked(QF_File& aFile, const PackedPages& a
 	for (s32 i = 0; i < aPages.Count(); ++i)
 	{
 		u8 length[4];
-		PrivPutU32(length, aPages[i].mySize);
+		QC_StoreU32LE(length, aPages[i].mySize);
 		if (!aFile.Write(length, sizeof(length)) || !aFile.Write(aPages[i].myBytes, aPages[i].mySize))
 			return false;
 	}
@@ -230,10 +218,10 @@ bool PLCO_BinTagFile::DataBook::Load(QF_File& aFile, s64 aLimit)
 			damage = "a page length is cut short";
 			break;
 		}
-		u32 packedSize = PrivGetU32(lengthBytes);
-		if (packedSize == 0 || packedSize > MAX_PACKED_PAGE_SIZE)
+		u32 packedSize = QC_LoadU32LE(lengthBytes);
+		if (packedSize > MAX_PACKED_PAGE_SIZE)
 		{
-			damage = "a page length outside 1 to 18432 bytes";
+			damage = "a page length above 18432 bytes";
 			break;
 		}
 		if (!PrivReadExact(aFile, packed, packedSize))
@@ -242,21 +230,31 @@ bool PLCO_BinTagFile::DataBook::Load(QF_File& aFile, s64 aLimit)
 			damage = "a page is cut short";
 			break;
 		}
-		if (shortPageFlag)
-		{
-			damage = "a page follows a page that is not whole";
-			break;
-		}
 		if (pageIndex >= myPages.Count() && !PrivAddPage())
 		{
 			damage = "more pages than a 32-bit stream holds";
 			break;
 		}
+		// A page's zlib stream may be followed by padding up to its length. An
+		// empty stream or an empty record ends the pages, as the end of the
+		// file does.
 		u32 produced = 0;
-		if (!QC_UncompressWhole(packed, packedSize, myPages[pageIndex]->myBytes, PAGE_SIZE, &produced))
+		bool inflatedFlag = packedSize > 0 && QC_UncompressLeading(packed, packedSize, myPages[pageIndex]->myBytes, PAGE_SIZE, &produced);
+		if (!inflatedFlag || produced == 0)
 		{
 			QC_LOG("eof (3)");
-			damage = "a page does not inflate";
+			if (packedSize > 0 && !inflatedFlag)
+			{
+				damage = "a page does not inflate";
+				break;
+			}
+			reachedEndFlag = true;
+			++pageIndex;
+			break;
+		}
+		if (shortPageFlag)
+		{
+			damage = "a page follows a page that is not whole";
 			break;
 		}
 		consumed += 4 + s64(packedSize);
@@ -332,7 +330,7 @@ bool PLCO_BinTagFile::PrivLoad(s32 aStartOffset, s32 aByteLimit)
 	u8 lengthBytes[2];
 	if (!PrivReadExact(myFile, lengthBytes, sizeof(lengthBytes)))
 		return false;
-	u32 length = u32(lengthBytes[0]) | (u32(lengthBytes[1]) << 8);
+	u32 length = QC_LoadU16LE(lengthBytes);
 	if (length >= VERSION_CAPACITY)
 	{
 		QC_LOG("Incompatible bintag version! (got a version text of %u bytes expected %s)", length, ourVersionText);
@@ -378,7 +376,8 @@ bool PLCO_BinTagFile::Save()
 		return false;
 	if (!myFile.Open(myFileName, QF_File::MODE_WRITE | QF_File::MODE_REPLACE))
 		return false;
-	u8 lengthBytes[2] = {u8(std::strlen(ourVersionText)), 0};
+	u8 lengthBytes[2];
+	QC_StoreU16LE(lengthBytes, u32(std::strlen(ourVersionText)));
 	bool writtenFlag = myFile.Write(lengthBytes, sizeof(lengthBytes)) && myFile.Write(ourVersionText, u32(std::strlen(ourVersionText)))
 		&& DataBook::WritePacked(myFile, pages);
 	QC_LOG("save book at(%p), num pages(%d)", static_cast<const void*>(&myBook), myBook.GetPageCount());
@@ -408,12 +407,12 @@ bool PLCO_BinTagFile::WriteChunk(const char* aTag, s8 aType, const void* aData, 
 		return false;
 	}
 	u8 header[HEADER_SIZE];
-	PrivPutU32(header, QC_HashString(aTag ? aTag : ""));
-	PrivPutU32(header + SIZE_OFFSET, HEADER_SIZE + aLength);
+	QC_StoreU32LE(header, QC_HashString(aTag ? aTag : ""));
+	QC_StoreU32LE(header + SIZE_OFFSET, HEADER_SIZE + aLength);
 	header[TYPE_OFFSET] = u8(aType);
-	PrivPutU32(header + EXTENT_OFFSET, HEADER_SIZE + aLength);
+	QC_StoreU32LE(header + EXTENT_OFFSET, HEADER_SIZE + aLength);
 	u8 newEndBytes[4];
-	PrivPutU32(newEndBytes, u32(newEnd));
+	QC_StoreU32LE(newEndBytes, u32(newEnd));
 	return myBook.Write(end, header, HEADER_SIZE) && myBook.Write(u64(end) + HEADER_SIZE, aData, aLength)
 		&& myBook.Write(EXTENT_OFFSET, newEndBytes, sizeof(newEndBytes));
 }
@@ -478,7 +477,7 @@ bool PLCO_BinTagFile::CopyChunkTo(const PLCO_BinTagFile& aSource, PLCO_BinTagFil
 		return false;
 	}
 	u8 newEndBytes[4];
-	PrivPutU32(newEndBytes, u32(newEnd));
+	QC_StoreU32LE(newEndBytes, u32(newEnd));
 	return aDestination.myBook.Copy(aSource.myBook, 0, destinationEnd, sourceEnd)
 		&& aDestination.myBook.Write(EXTENT_OFFSET, newEndBytes, sizeof(newEndBytes));
 }

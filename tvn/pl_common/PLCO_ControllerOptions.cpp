@@ -4,6 +4,7 @@
 #include "PLCO_DefaultSettings.h"
 #include "PLCO_Directory.h"
 #include "PLCO_SettingsFile.h"
+#include "QC_Ascii.h"
 #include "QC_CommandLine.h"
 #include "QC_Debug.h"
 #include "QC_Hash.h"
@@ -16,7 +17,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
 
 namespace
 {
@@ -81,10 +81,7 @@ namespace
 	{
 		std::snprintf(aOut, sizeof(aOut), "%s", aText ? aText : "");
 		for (char* at = aOut; *at; ++at)
-		{
-			if (*at >= 'A' && *at <= 'Z')
-				*at = char(*at - 'A' + 'a');
-		}
+			*at = QC_LowerAscii(*at);
 	}
 
 	// A device's display name for a comment line: printable ASCII kept, any
@@ -760,7 +757,7 @@ void PLCO_ControllerOptions::PrivLoadBinding(const char* aLine, const char* anAc
 		{
 			for (s32 axis = 0; axis < mouse->GetAxisCount() && count == 0; ++axis)
 			{
-				if (strcasecmp(aBinding + 1, QI_Input::GetAxisName(axis)) == 0)
+				if (QC_EqualsNoCase(aBinding + 1, QI_Input::GetAxisName(axis)))
 				{
 					device = aMouse;
 					kind = aBinding[0] == '+' ? KIND_AXIS_POSITIVE : KIND_AXIS_NEGATIVE;
@@ -771,7 +768,7 @@ void PLCO_ControllerOptions::PrivLoadBinding(const char* aLine, const char* anAc
 		}
 		for (s32 button = 0; button < mouse->GetButtonCount() && count == 0; ++button)
 		{
-			if (strcasecmp(aBinding, QI_Input::GetMouseButtonName(button)) == 0)
+			if (QC_EqualsNoCase(aBinding, QI_Input::GetMouseButtonName(button)))
 			{
 				device = aMouse;
 				keys[0] = button;
@@ -803,7 +800,7 @@ void PLCO_ControllerOptions::PrivLoadBinding(const char* aLine, const char* anAc
 		{
 			for (s32 key = 0; key < keyboard->GetButtonCount() && count == 0; ++key)
 			{
-				if (strcasecmp(aBinding, QI_Input::GetKeyName(key)) == 0)
+				if (QC_EqualsNoCase(aBinding, QI_Input::GetKeyName(key)))
 				{
 					keys[0] = key;
 					count = 1;
@@ -816,9 +813,9 @@ void PLCO_ControllerOptions::PrivLoadBinding(const char* aLine, const char* anAc
 			for (s32 key = 0; key < keyboard->GetButtonCount() && (found[0] < 0 || found[1] < 0); ++key)
 			{
 				const char* name = QI_Input::GetKeyName(key);
-				if (found[0] < 0 && strcasecmp(names[0], name) == 0)
+				if (found[0] < 0 && QC_EqualsNoCase(names[0], name))
 					found[0] = key;
-				if (found[1] < 0 && strcasecmp(names[1], name) == 0)
+				if (found[1] < 0 && QC_EqualsNoCase(names[1], name))
 					found[1] = key;
 			}
 			if (found[0] >= 0 && found[1] >= 0)

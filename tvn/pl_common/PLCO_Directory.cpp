@@ -1,5 +1,6 @@
 #include "PLCO_Directory.h"
 
+#include "QC_Ascii.h"
 #include "QC_Crash.h"
 #include "QC_Debug.h"
 #include "QC_StaticString.h"
@@ -72,7 +73,7 @@ namespace
 	bool PrivParseUserDirsLine(const char* aLine, const QC_Str<char>& aHome, QC_Str<char>& aOut)
 	{
 		static const char KEY[] = "XDG_DOCUMENTS_DIR=";
-		while (*aLine == ' ' || *aLine == '\t')
+		while (QC_IsSpaceOrTab(*aLine))
 			++aLine;
 		if (std::strncmp(aLine, KEY, sizeof(KEY) - 1) != 0)
 			return false;

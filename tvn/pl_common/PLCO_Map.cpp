@@ -3,6 +3,8 @@
 #include "Ice.h"
 #include "PLCO_MapOverlay.h"
 #include "PLCO_MissionInfo.h"
+#include "QC_Ascii.h"
+#include "QC_ByteReader.h"
 #include "QC_Debug.h"
 #include "QC_Hash.h"
 #include "QC_Image.h"
@@ -12,7 +14,6 @@
 #include "TVNO_GetYObject.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -71,8 +72,7 @@ namespace
 	// The texel of a 32-bit image as one value: A, R, G, B from high to low.
 	u32 locTexel(const QC_Image* anImage, s32 anIndex)
 	{
-		const u8* p = anImage->myData + size_t(anIndex) * 4;
-		return (u32(p[0]) << 24) | (u32(p[1]) << 16) | (u32(p[2]) << 8) | u32(p[3]);
+		return QC_LoadU32BE(anImage->myData + size_t(anIndex) * 4);
 	}
 }
 
@@ -302,15 +302,14 @@ bool PLCO_Map::LoadMapData(const char* aFileName, u16*& aGrid, s32& aWidth, s32&
 				u16 sample;
 				if (floatFlag)
 				{
-					float value;
-					std::memcpy(&value, &bytes[at * 4], 4);
+					const float value = QC_LoadF32LE(&bytes[at * 4]);
 					const float scaled = value * 65535.0f;
 					sample = scaled >= 65535.0f ? 65535 : (scaled > 0.0f ? u16(scaled) : 0);
 					grid[at] = sample;
 				}
 				else
 				{
-					sample = u16(bytes[at * 2] | (bytes[at * 2 + 1] << 8));
+					sample = QC_LoadU16LE(&bytes[at * 2]);
 					grid[size_t(j) * locRawSide + size_t(locRawSide - 1 - i)] = sample;
 				}
 			}
@@ -380,7 +379,7 @@ bool PLCO_Map::PrivLoadExplosionBrushes(const PLCO_MissionInfo& aMission)
 	{
 		std::string all(text.begin(), text.end());
 		for (char& c : all)
-			c = char(std::tolower(static_cast<unsigned char>(c)));
+			c = QC_LowerAscii(c);
 		size_t start = 0;
 		while (start < all.size())
 		{
@@ -504,7 +503,7 @@ bool PLCO_Map::PrivLoadHitEffects(const PLCO_MissionInfo& aMission)
 					continue;
 				s32 found = -1;
 				for (size_t b = 0; b < myBrushes.size() && found < 0; ++b)
-					if (!strcasecmp(myBrushes[b].myName.c_str(), imageName))
+					if (QC_EqualsNoCase(myBrushes[b].myName.c_str(), imageName))
 						found = s32(b);
 				if (found < 0)
 					QC_ERROR("ARTTEAM: Hit effect: %s uses crater brush: %s, which doesn't exist in crater atlas!", effect.myName.c_str(), imageName);

@@ -1,6 +1,7 @@
 #include "PLCO_Profile.h"
 
 #include "PLCO_Directory.h"
+#include "QC_Ascii.h"
 #include "QC_CommandLine.h"
 #include "QC_Debug.h"
 #include "QC_StrConvert.h"
@@ -42,7 +43,7 @@ namespace
 
 	s32 locReadInteger(const char* aText)
 	{
-		while (*aText == ' ' || *aText == '\t')
+		while (QC_IsSpaceOrTab(*aText))
 			++aText;
 		bool negativeFlag = *aText == '-';
 		if (*aText == '-' || *aText == '+')
@@ -237,12 +238,12 @@ void PLCO_Profile::PrivApplyLine(const char* aKey, const char16_t* aValue, const
 		const char* at = aRawValue;
 		while (*at && index < DEBUG_VIEW_FLAG_COUNT)
 		{
-			while (*at == ' ' || *at == '\t' || *at == '\r' || *at == '\n')
+			while (QC_IsWhiteSpace(*at))
 				++at;
 			if (!*at)
 				break;
 			myDebugViewFlags[index++] = *at == '1' ? 1 : 0;
-			while (*at && *at != ' ' && *at != '\t' && *at != '\r' && *at != '\n')
+			while (*at && !QC_IsWhiteSpace(*at))
 				++at;
 		}
 		myDebugViewFlagsLoadedFlag = true;

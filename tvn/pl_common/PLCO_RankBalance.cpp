@@ -3,15 +3,14 @@
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_TeamPair.h"
 #include "PLCO_TruncateS32.h"
+#include "QC_Ascii.h"
 #include "QC_Debug.h"
 #include "QC_StringUtil.h"
 #include "QF_File.h"
-#include "QF_Path.h"
 #include "TVNO_GameSetup.h"
 
 #include <cmath>
 #include <cstdlib>
-#include <locale.h>
 #include <string>
 #include <vector>
 
@@ -45,7 +44,7 @@ namespace
 		{
 			for (std::size_t i = 0; i + 1 < myLines.size(); ++i)
 			{
-				if (QF_Path::EqualNoCase(myLines[i].c_str(), aKey, ~0u))
+				if (QC_EqualsNoCase(myLines[i].c_str(), aKey))
 					return myLines[i + 1].c_str();
 			}
 			return nullptr;
@@ -55,17 +54,10 @@ namespace
 		std::vector<std::string> myLines;
 	};
 
-	locale_t locCLocale()
-	{
-		static locale_t ourCLocale = newlocale(LC_NUMERIC_MASK, "C", locale_t(0));
-		return ourCLocale;
-	}
-
 	// atof and atoi in the C locale.
 	f32 locParseFloat(const char* aText)
 	{
-		locale_t c = locCLocale();
-		return c ? f32(strtod_l(aText, nullptr, c)) : f32(std::strtod(aText, nullptr));
+		return f32(QC_ParseDouble(aText));
 	}
 
 	s32 locParseInt(const char* aText)

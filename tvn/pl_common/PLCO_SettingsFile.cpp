@@ -1,12 +1,12 @@
 #include "PLCO_SettingsFile.h"
 
+#include "QC_Ascii.h"
 #include "QC_StringUtil.h"
 
 #include <cfloat>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
-#include <locale.h>
 
 PLCO_SettingsFile::PLCO_SettingsFile()
 	: myFailedFlag(false)
@@ -116,12 +116,12 @@ bool PLCO_SettingsFile::ReadLine()
 	char* cursor = mySplit;
 	while (*cursor && myTokenCount < MAX_TOKENS)
 	{
-		while (*cursor == ' ' || *cursor == '\t' || *cursor == '\r' || *cursor == '\n')
+		while (QC_IsWhiteSpace(*cursor))
 			++cursor;
 		if (!*cursor)
 			break;
 		myTokens[myTokenCount++] = cursor;
-		while (*cursor && *cursor != ' ' && *cursor != '\t' && *cursor != '\r' && *cursor != '\n')
+		while (*cursor && !QC_IsWhiteSpace(*cursor))
 			++cursor;
 		if (*cursor)
 			*cursor++ = 0;
@@ -143,8 +143,7 @@ f32 PLCO_SettingsFile::ParseFloat(const char* aText)
 {
 	if (!aText)
 		return 0.0f;
-	static locale_t ourCLocale = newlocale(LC_NUMERIC_MASK, "C", locale_t(0));
-	double value = ourCLocale ? strtod_l(aText, nullptr, ourCLocale) : std::strtod(aText, nullptr);
+	f64 value = QC_ParseDouble(aText);
 	// A value beyond the float range is kept at its largest finite value.
 	if (value > FLT_MAX)
 		return FLT_MAX;

@@ -1,6 +1,7 @@
 #include "PLCO_SlotScene.h"
 
 #include "ParseTool.h"
+#include "QC_Ascii.h"
 
 #include <charconv>
 #include <cstring>
@@ -9,7 +10,7 @@ namespace
 {
 	const char* SkipBlanks(const char* aText)
 	{
-		while (*aText == ' ' || *aText == '\t')
+		while (QC_IsSpaceOrTab(*aText))
 			++aText;
 		return aText;
 	}

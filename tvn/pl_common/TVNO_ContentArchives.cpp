@@ -2,6 +2,7 @@
 
 #include "PLCO_Directory.h"
 #include "PLCO_ModList.h"
+#include "QC_Ascii.h"
 #include "QC_Debug.h"
 #include "QC_GrowingArray.h"
 #include "QC_Sort.h"
@@ -84,7 +85,7 @@ namespace
 				path += "/";
 			path += entry.myName;
 			path.Replace("\\", "/");
-			if (path.GetLength() <= prefixLength || !QF_Path::EqualNoCase(path, prefix, prefixLength) ||
+			if (path.GetLength() <= prefixLength || QC_CompareNoCaseN(path, prefix, prefixLength) != 0 ||
 				std::strstr(path.GetText() + prefixLength, "..") || std::strstr(path.GetText() + prefixLength, "//"))
 			{
 				QC_ERROR("The downloaded archive '%s' holds '%s', outside its map folder '%s'", anArchive->GetFileName(), path.GetText(),

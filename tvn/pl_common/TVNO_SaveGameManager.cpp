@@ -5,7 +5,9 @@
 #include "PLCO_Directory.h"
 #include "PLCO_PersistenceManager.h"
 #include "PLCO_Profile.h"
+#include "QC_Ascii.h"
 #include "QC_BMPSaver.h"
+#include "QC_ByteReader.h"
 #include "QC_Debug.h"
 #include "QC_Image.h"
 #include "QC_Memory.h"
@@ -16,7 +18,6 @@
 #include <cstddef>
 #include <cstring>
 #include <ctime>
-#include <strings.h>
 
 // The save-game file (little-endian, never swapped). str16: u16 byte count and
 // the bytes; wstr: u16 count of UTF-16 units and the units; no terminators.
@@ -105,7 +106,8 @@ namespace
 	bool locWrite(QF_File& aFile, const void* aData, u32 aCount) { return aFile.Write(aData, aCount); }
 	bool locWriteU32(QF_File& aFile, u32 aValue)
 	{
-		u8 bytes[4] = { u8(aValue), u8(aValue >> 8), u8(aValue >> 16), u8(aValue >> 24) };
+		u8 bytes[4];
+		QC_StoreU32LE(bytes, aValue);
 		return aFile.Write(bytes, 4);
 	}
 	bool locWriteStr16(QF_File& aFile, const char* aText)
@@ -113,7 +115,8 @@ namespace
 		u32 length = aText ? u32(std::strlen(aText)) : 0;
 		if (length > 0xFFFF)
 			return false;
-		u8 count[2] = { u8(length), u8(length >> 8) };
+		u8 count[2];
+		QC_StoreU16LE(count, length);
 		return aFile.Write(count, 2) && (length == 0 || aFile.Write(aText, length));
 	}
 	bool locWriteWide(QF_File& aFile, const QC_Str<char16_t>& aText)
@@ -121,13 +124,14 @@ namespace
 		u32 length = aText.GetLength();
 		if (length > 0xFFFF)
 			return false;
-		u8 count[2] = { u8(length), u8(length >> 8) };
+		u8 count[2];
+		QC_StoreU16LE(count, length);
 		if (!aFile.Write(count, 2))
 			return false;
 		for (u32 i = 0; i < length; ++i)
 		{
-			u16 unit = u16(aText.GetText()[i]);
-			u8 bytes[2] = { u8(unit), u8(unit >> 8) };
+			u8 bytes[2];
+			QC_StoreU16LE(bytes, aText.GetText()[i]);
 			if (!aFile.Write(bytes, 2))
 				return false;
 		}
@@ -140,7 +144,7 @@ namespace
 		u8 bytes[4];
 		if (!aFile.Read(bytes, 4))
 			return false;
-		aOut = u32(bytes[0]) | (u32(bytes[1]) << 8) | (u32(bytes[2]) << 16) | (u32(bytes[3]) << 24);
+		aOut = QC_LoadU32LE(bytes);
 		return true;
 	}
 	bool locReadCount(QF_File& aFile, u32& aOut)
@@ -148,7 +152,7 @@ namespace
 		u8 bytes[2];
 		if (!aFile.Read(bytes, 2))
 			return false;
-		aOut = u32(bytes[0]) | (u32(bytes[1]) << 8);
+		aOut = QC_LoadU16LE(bytes);
 		return true;
 	}
 	bool locReadStr16(QF_File& aFile, QC_Str<char>& aOut)
@@ -175,7 +179,7 @@ namespace
 			u8 bytes[2];
 			if (!aFile.Read(bytes, 2))
 				return false;
-			char16_t unit = char16_t(bytes[0] | (bytes[1] << 8));
+			char16_t unit = char16_t(QC_LoadU16LE(bytes));
 			if (unit == 0)
 				continue; // a text holds no terminator
 			aOut.AppendChar(unit);
@@ -446,7 +450,7 @@ void TVNO_SaveGameManager::BuildSaveGameList()
 			static const char ending[] = ".tvnsavegame";
 			u32 length = path.GetLength();
 			u32 endingLength = sizeof(ending) - 1;
-			if (length < endingLength || strcasecmp(path.GetText() + length - endingLength, ending) != 0)
+			if (length < endingLength || !QC_EqualsNoCase(path.GetText() + length - endingLength, ending))
 				continue;
 			SaveGame* entry = SaveGame::CreateFromFile(path);
 			if (entry)
@@ -732,7 +736,7 @@ TVNO_SaveGameManager::SaveGame* TVNO_SaveGameManager::FindSaveGameByFileName(con
 	{
 		QC_Str<char> entryPath = myEntries[i]->myFilePath;
 		locNormalisePath(entryPath);
-		if (strcasecmp(entryPath, full) == 0)
+		if (QC_EqualsNoCase(entryPath, full))
 			return myEntries[i];
 	}
 	return nullptr;

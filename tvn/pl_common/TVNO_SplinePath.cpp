@@ -1,10 +1,10 @@
 #include "TVNO_SplinePath.h"
 
+#include "QC_Ascii.h"
 #include "QC_Debug.h"
 #include "QC_HashMap.h"
 #include "QC_Str.h"
 #include "QF_File.h"
-#include "QF_Path.h"
 
 #include <bit>
 #include <charconv>
@@ -70,24 +70,14 @@ namespace
 	// enough to be refused rather than read as two lines.
 	const u32 locLineCapacity = 2 * (TVNO_SplinePath::MAX_LINE_LENGTH + 1);
 
-	bool IsBlank(char aChar)
-	{
-		return aChar == ' ' || aChar == '\t';
-	}
-
 	bool IsDigit(char aChar)
 	{
 		return aChar >= '0' && aChar <= '9';
 	}
 
-	bool EqualsNoCase(const char* aText, const char* aWord)
-	{
-		return QF_Path::EqualNoCase(aText, aWord, u32(std::strlen(aWord)) + 1);
-	}
-
 	bool StartsWithNoCase(const char* aText, const char* aWord)
 	{
-		return QF_Path::EqualNoCase(aText, aWord, u32(std::strlen(aWord)));
+		return QC_CompareNoCaseN(aText, aWord, u32(std::strlen(aWord))) == 0;
 	}
 
 	// Skips blanks, then takes a number in decimal text ("inf", "nan" and hex
@@ -98,7 +88,7 @@ namespace
 	bool ParseNumber(const char*& aCursor, T& aValueOut)
 	{
 		const char* cursor = aCursor;
-		while (IsBlank(*cursor))
+		while (QC_IsSpaceOrTab(*cursor))
 			++cursor;
 		const char* body = (*cursor == '+' || *cursor == '-') ? cursor + 1 : cursor;
 		if (!IsDigit(*body) && !(std::is_floating_point_v<T> && *body == '.'))
@@ -111,7 +101,7 @@ namespace
 			result = std::from_chars(start, end, aValueOut, std::chars_format::general);
 		else
 			result = std::from_chars(start, end, aValueOut);
-		if (result.ec != std::errc() || (*result.ptr && !IsBlank(*result.ptr)))
+		if (result.ec != std::errc() || (*result.ptr && !QC_IsSpaceOrTab(*result.ptr)))
 			return false;
 		aCursor = result.ptr;
 		return true;
@@ -122,7 +112,7 @@ namespace
 	{
 		if (!ParseNumber(aText, aValueOut))
 			return false;
-		while (IsBlank(*aText))
+		while (QC_IsSpaceOrTab(*aText))
 			++aText;
 		return !*aText;
 	}
@@ -140,7 +130,7 @@ public:
 	[[nodiscard]] bool ReadHeader()
 	{
 		char word[QF_File::WORD_CAPACITY];
-		if (!myFile.ReadWord(word) || !EqualsNoCase(word, "LWMO"))
+		if (!myFile.ReadWord(word) || !QC_EqualsNoCase(word, "LWMO"))
 			return PrivFailWith("no \"LWMO\" at the start", word);
 		s32 version = 0;
 		if (!myFile.ReadWord(word) || !ParseWholeInteger(word, version) || version != 3)
@@ -171,7 +161,7 @@ public:
 			return PrivFail("the channel number is missing or out of order");
 		if (!PrivNextLine())
 			return false;
-		if (!EqualsNoCase(myLine, "{ Envelope"))
+		if (!QC_EqualsNoCase(myLine, "{ Envelope"))
 			return PrivFail("no \"{ Envelope\"");
 		u32 count = 0;
 		if (!PrivReadKeyCount(count))
@@ -247,7 +237,7 @@ public:
 			aLoopFlag = true;
 		if (!PrivNextLine())
 			return false;
-		if (!EqualsNoCase(myLine, "}"))
+		if (!QC_EqualsNoCase(myLine, "}"))
 			return PrivFail("the channel block does not end with \"}\"");
 		return true;
 	}

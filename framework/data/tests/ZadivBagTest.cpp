@@ -2,6 +2,7 @@
 #include "QC_Hash.h"
 #include "ZadivBag.h"
 #include "ZadivTestSupport.h"
+#include "GermanLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,21 @@ TEST(ZadivBag, ReadsTheInstancesOfADataFileByNameAndIndex)
 	EXPECT_EQ(std::u16string(scout.GetMember("myLabel", QC_Bag::FAIL_LOG).GetValueLocString()), u"");
 	EXPECT_STREQ(root.GetMemberAtIndex(2).GetName(), "myCount");
 	EXPECT_EQ(root.GetMemberAtIndex(2).GetValueInt(), 7);
+}
+
+TEST(ZadivBag, ReadsDecimalsWithAPointUnderAnyLocale)
+{
+	GermanLocale german;
+	if (!german.IsActive())
+		GTEST_SKIP() << "no German locale could be made";
+	ZadivTestFolder folder;
+	ZadivTestFolder::Write("types.zadiv", TYPES);
+	ZadivTestFolder::Write("data.zadiv", DATA);
+	QC_Bag root = ZadivBag::Load("data.zadiv");
+	ASSERT_TRUE(root.IsValid());
+	QC_Bag speed = root.GetMember("myScout.mySpeed", QC_Bag::FAIL_LOG);
+	ASSERT_TRUE(speed.IsValid());
+	EXPECT_EQ(speed.GetValueFloat(), 12.5f);
 }
 
 TEST(ZadivBag, ReadsEmptyAndSwitchValuesAsFlags)

@@ -6,6 +6,7 @@
 #include "ZadivRef.h"
 #include "ZadivScriptClass.h"
 #include "ZadivTestSupport.h"
+#include "GermanLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -138,6 +139,29 @@ TEST(ZadivType, ReadsAMissingMemberValueAsAnInvalidDereference)
 	EXPECT_FLOAT_EQ(box.GetMemberValueFloat("mySize"), 2.5f);
 	ASSERT_TRUE(size->SetValueInt(-7));
 	EXPECT_EQ(box.GetMemberValueInt("mySize"), -7);
+}
+
+TEST(ZadivType, ReadsDecimalsWithAPointUnderAnyLocaleAndWritesThemToReadBackTheSame)
+{
+	GermanLocale german;
+	if (!german.IsActive())
+		GTEST_SKIP() << "no German locale could be made";
+	ZadivClass box;
+	box.SetTypeName("Box");
+	ZadivFree* size = new ZadivFree();
+	size->SetTypeName("DECIMAL");
+	size->SetInstanceName("mySize");
+	ASSERT_TRUE(box.AddMember(size));
+	ASSERT_TRUE(size->SetValue("12.5"));
+	EXPECT_EQ(size->GetValueFloat(), 12.5f);
+	EXPECT_EQ(box.GetMemberValueFloat("mySize"), 12.5f);
+
+	const f32 values[] = {0.1f, -3.75f, 1.0e-7f, 123456.789f, 3.0e38f};
+	for (f32 value : values)
+	{
+		ASSERT_TRUE(size->SetValueFloat(value));
+		EXPECT_EQ(size->GetValueFloat(), value) << size->GetValue();
+	}
 }
 
 TEST(ZadivType, FindsARenamedTopLevelInstanceByItsNewNameOnly)

@@ -153,16 +153,17 @@ TEST(QC_Compression, WholeStreamInflationTellsAValidEmptyStreamFromABrokenOne)
 		u32 myDestinationSize;
 		bool myResult;
 		u32 myProduced;
+		bool myLeadingResult; // QC_UncompressLeading, which ignores bytes behind the stream
 	};
 	const Case cases[] = {
-		{"a whole stream", packed, u32(plain.size()), true, u32(plain.size())},
-		{"an empty stream", empty, 16384, true, 0},
-		{"an empty stream into no room", empty, 0, true, 0},
-		{"a trailing byte", packed + "x", u32(plain.size()), false, 0},
-		{"one byte short", packed.substr(0, packed.size() - 1), u32(plain.size()), false, 0},
-		{"a flipped byte", flipped, u32(plain.size()), false, 0},
-		{"too little room", packed, u32(plain.size() - 1), false, 0},
-		{"not zlib at all", "plain text, not a stream", 100, false, 0},
+		{"a whole stream", packed, u32(plain.size()), true, u32(plain.size()), true},
+		{"an empty stream", empty, 16384, true, 0, true},
+		{"an empty stream into no room", empty, 0, true, 0, true},
+		{"a trailing byte", packed + "x", u32(plain.size()), false, 0, true},
+		{"one byte short", packed.substr(0, packed.size() - 1), u32(plain.size()), false, 0, false},
+		{"a flipped byte", flipped, u32(plain.size()), false, 0, false},
+		{"too little room", packed, u32(plain.size() - 1), false, 0, false},
+		{"not zlib at all", "plain text, not a stream", 100, false, 0, false},
 	};
 	for (const Case& test : cases)
 	{
@@ -172,6 +173,12 @@ TEST(QC_Compression, WholeStreamInflationTellsAValidEmptyStreamFromABrokenOne)
 		EXPECT_EQ(QC_UncompressWhole(test.mySource.data(), u32(test.mySource.size()), destination.data(), test.myDestinationSize, &produced), test.myResult);
 		EXPECT_EQ(produced, test.myProduced);
 		if (test.myResult)
+		{
+			EXPECT_EQ(std::string(destination.data(), produced), plain.substr(0, produced));
+		}
+		produced = 12345;
+		EXPECT_EQ(QC_UncompressLeading(test.mySource.data(), u32(test.mySource.size()), destination.data(), test.myDestinationSize, &produced), test.myLeadingResult);
+		if (test.myLeadingResult)
 		{
 			EXPECT_EQ(std::string(destination.data(), produced), plain.substr(0, produced));
 		}

@@ -4,17 +4,12 @@
 #include "QC_StringUtil.h"
 #include "QC_WideFormat.h"
 
+#include "GermanLocale.h"
+
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <spawn.h>
-#include <string>
-#include <sys/wait.h>
-
-extern char** environ;
+#include <memory>
 
 namespace
 {
@@ -23,41 +18,14 @@ namespace
 	protected:
 		void SetUp() override
 		{
-			// A folder of this process's own: tests run in parallel processes.
-			const char* root = std::getenv("TVN_TEST_TMP");
-			std::filesystem::path base = root ? root : std::filesystem::temp_directory_path().string();
-			std::filesystem::create_directories(base);
-			std::string pattern = (base / "locales-XXXXXX").string();
-			ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-			myFolder = pattern;
-			std::string folder = myFolder.string();
-			std::string output = folder + "/de_DE.UTF-8";
-			const char* argv[] = {"localedef", "-i", "de_DE", "-f", "UTF-8", output.c_str(), nullptr};
-			pid_t child;
-			int status = -1;
-			if (posix_spawnp(&child, "localedef", nullptr, nullptr, const_cast<char**>(argv), environ) == 0)
-				waitpid(child, &status, 0);
-			setenv("LOCPATH", folder.c_str(), 1);
-			const char* previous = std::setlocale(LC_ALL, nullptr);
-			mySavedLocale = previous ? previous : "C";
-			if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
-				GTEST_SKIP() << "no German locale could be made (localedef status " << status << ")";
-			char check[16];
-			std::snprintf(check, sizeof(check), "%.1f", 0.5);
-			ASSERT_STREQ(check, "0,5") << "the C library follows the German locale";
+			myGerman = std::make_unique<GermanLocale>();
+			if (!myGerman->IsActive())
+				GTEST_SKIP() << "no German locale could be made (localedef status " << myGerman->GetLocaledefStatus() << ")";
 		}
 
-		void TearDown() override
-		{
-			std::setlocale(LC_ALL, mySavedLocale.c_str());
-			unsetenv("LOCPATH");
-			std::error_code ignored;
-			if (!myFolder.empty())
-				std::filesystem::remove_all(myFolder, ignored);
-		}
+		void TearDown() override { myGerman.reset(); }
 
-		std::string mySavedLocale;
-		std::filesystem::path myFolder;
+		std::unique_ptr<GermanLocale> myGerman;
 	};
 }
 
@@ -86,4 +54,25 @@ TEST_F(QC_FormatLocale, TheCallersLocaleIsBackAfterFormatting)
 	QC_Format(buffer, sizeof(buffer), "%.1f", 0.5);
 	std::snprintf(buffer, sizeof(buffer), "%.1f", 0.5);
 	EXPECT_STREQ(buffer, "0,5");
+}
+
+TEST_F(QC_FormatLocale, NumbersAreReadWithAPointAndWhatIsWrittenReadsBackTheSame)
+{
+	const char* end = nullptr;
+	EXPECT_EQ(QC_ParseDouble("12.5 rest", &end), 12.5);
+	EXPECT_STREQ(end, " rest");
+	EXPECT_EQ(QC_ParseFloat("  -0.25e1", &end), -2.5f);
+	EXPECT_STREQ(end, "");
+	EXPECT_EQ(QC_ParseFloat("no number", &end), 0.0f);
+	EXPECT_STREQ(end, "no number");
+	EXPECT_EQ(QC_ParseDouble(nullptr, &end), 0.0);
+
+	const f32 values[] = {0.1f, 12.5f, -1.0e-7f, 3.40282347e38f, 1.17549435e-38f, 16777217.0f, 2.0f / 3.0f};
+	for (f32 value : values)
+	{
+		char text[64];
+		QC_Format(text, sizeof(text), "%.9g", double(value));
+		EXPECT_EQ(QC_ParseFloat(text), value) << text;
+		EXPECT_EQ(f32(QC_ParseDouble(text)), value) << text;
+	}
 }

@@ -354,6 +354,82 @@ TEST_F(PLCO_BinTagFileTest, FilesOfAnIndependentWriterReadBack)
 	EXPECT_EQ(empty.ReadIntFromStart("Stale"), 0);
 }
 
+TEST_F(PLCO_BinTagFileTest, PagesMayCarryBytesBehindTheirZlibStream)
+{
+	PLCO_BinTagFile padded(Fixture("padded.bintag").c_str());
+	ASSERT_TRUE(padded.Load()) << AllLines();
+	EXPECT_EQ(padded.GetDataBook().GetPageCount(), 3);
+	std::string blob(40000, 0);
+	EXPECT_EQ(padded.ReadData("Blob", blob.data(), u32(blob.size())), 40000u);
+	EXPECT_EQ(blob, Pattern(40000, 3));
+	EXPECT_EQ(padded.ReadInt("After"), 5);
+
+	PLCO_BinTagFile trailing(Fixture("trailing.bintag").c_str());
+	ASSERT_TRUE(trailing.Load()) << AllLines();
+	EXPECT_EQ(trailing.ReadIntFromStart("DemoFile"), 34);
+}
+
+TEST_F(PLCO_BinTagFileTest, TheLoadEndsWithTheEofLineOfWhatEndedIt)
+{
+	const struct
+	{
+		const char* myFile;
+		const char* myLine;
+		u32 myEnd;
+	} cases[] = {
+		{"nested.bintag", "eof (1)", 0},
+		{"boundary.bintag", "eof (3)", 16384},
+		{"empty.bintag", "eof (3)", 0},
+		{"zerolength.bintag", "eof (3)", 0},
+	};
+	for (const auto& test : cases)
+	{
+		SCOPED_TRACE(test.myFile);
+		myLog->Clear();
+		PLCO_BinTagFile file(Fixture(test.myFile).c_str());
+		ASSERT_TRUE(file.Load()) << AllLines();
+		EXPECT_EQ(CountLines("eof ("), 1) << AllLines();
+		EXPECT_EQ(CountLines(test.myLine), 1) << AllLines();
+		if (test.myEnd)
+		{
+			EXPECT_EQ(file.GetEndOffset(), test.myEnd);
+		}
+	}
+	PLCO_BinTagFile zero(Fixture("zerolength.bintag").c_str());
+	ASSERT_TRUE(zero.Load());
+	EXPECT_EQ(zero.ReadIntFromStart("DemoFile"), 34) << "the pages before the empty record are kept";
+}
+
+TEST_F(PLCO_BinTagFileTest, StalePagesAreSavedWholeAndTheLastHoldsTheEndOfDataWithinItsPage)
+{
+	std::string path = myFolder.File("stale.bintag");
+	const std::string blob = Pattern(60000, 1);
+	const std::string small = Pattern(20000, 2);
+	{
+		PLCO_BinTagFile file(path.c_str());
+		ASSERT_TRUE(file.WriteInt("First", 1));
+		ASSERT_TRUE(file.WriteData("Blob", blob.data(), u32(blob.size())));
+		ASSERT_EQ(file.GetDataBook().GetPageCount(), 4);
+		file.Clear();
+		ASSERT_TRUE(file.WriteInt("First", 2));
+		ASSERT_TRUE(file.WriteData("Blob", small.data(), u32(small.size())));
+		ASSERT_TRUE(file.Save());
+	}
+	const u32 end = 17 + 13 + 20000;
+	std::string listing = PythonListing(path);
+	char expected[128];
+	std::snprintf(expected, sizeof(expected), "page 0 16384\npage 1 16384\npage 2 16384\npage 3 %u\nend %u\n", end % 16384, end);
+	EXPECT_NE(listing.find(expected), std::string::npos) << listing;
+
+	PLCO_BinTagFile loaded(path.c_str());
+	ASSERT_TRUE(loaded.Load()) << AllLines();
+	EXPECT_EQ(loaded.GetEndOffset(), end);
+	EXPECT_EQ(loaded.ReadIntFromStart("First"), 2);
+	std::string read(small.size(), 0);
+	EXPECT_EQ(loaded.ReadData("Blob", read.data(), u32(read.size())), u32(small.size()));
+	EXPECT_EQ(read, small);
+}
+
 TEST_F(PLCO_BinTagFileTest, ShortWrongOrDamagedFilesAreRefused)
 {
 	const struct
@@ -365,11 +441,10 @@ TEST_F(PLCO_BinTagFileTest, ShortWrongOrDamagedFilesAreRefused)
 		{"missing.bintag", nullptr},
 		{"version.bintag", "Incompatible bintag version! (got BinTagFormat3 expected BinTagFormat2)"},
 		{"longversion.bintag", "Incompatible bintag version! (got a version text of 300 bytes expected BinTagFormat2)"},
-		{"bigpage.bintag", "a page length outside 1 to 18432 bytes"},
+		{"bigpage.bintag", "a page length above 18432 bytes"},
 		{"cutpage.bintag", "a page is cut short"},
 		{"cutlength.bintag", "a page length is cut short"},
 		{"badzlib.bintag", "a page does not inflate"},
-		{"trailing.bintag", "a page does not inflate"},
 		{"shortmiddle.bintag", "a page follows a page that is not whole"},
 		{"missingpage.bintag", "the data ends beyond the pages"},
 		{"rootmismatch.bintag", "the root chunk's size and extent disagree"},

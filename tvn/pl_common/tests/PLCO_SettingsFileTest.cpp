@@ -3,12 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cfloat>
-#include <clocale>
-#include <spawn.h>
-#include <sys/wait.h>
+#include "GermanLocale.h"
 
-extern char** environ;
+#include <cfloat>
 
 namespace
 {
@@ -41,47 +38,13 @@ namespace
 			return lines;
 		}
 	};
-
-	// Switches the process to a German locale compiled for the test (a
-	// decimal comma), and back at the end.
-	class GermanLocale
-	{
-	public:
-		explicit GermanLocale(const std::string& aFolder)
-		{
-			std::string output = aFolder + "/de_DE.UTF-8";
-			const char* argv[] = {"localedef", "-i", "de_DE", "-f", "UTF-8", output.c_str(), nullptr};
-			pid_t child;
-			int status = -1;
-			if (posix_spawnp(&child, "localedef", nullptr, nullptr, const_cast<char**>(argv), environ) == 0)
-				waitpid(child, &status, 0);
-			setenv("LOCPATH", aFolder.c_str(), 1);
-			const char* previous = std::setlocale(LC_ALL, nullptr);
-			mySaved = previous ? previous : "C";
-			myActiveFlag = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
-		}
-		~GermanLocale()
-		{
-			std::setlocale(LC_ALL, mySaved.c_str());
-			unsetenv("LOCPATH");
-		}
-		bool IsActive() const { return myActiveFlag; }
-
-	private:
-		std::string mySaved;
-		bool myActiveFlag = false;
-	};
 }
 
 TEST_F(PLCO_SettingsFileTest, NumbersAreWrittenAndReadWithAPointUnderAnyLocale)
 {
-	GermanLocale german(Work());
+	GermanLocale german;
 	if (!german.IsActive())
 		GTEST_SKIP() << "no German locale could be made";
-	char check[16];
-	std::snprintf(check, sizeof(check), "%.1f", 0.5);
-	ASSERT_STREQ(check, "0,5") << "the C library follows the German locale";
-
 	PLCO_SettingsFile file;
 	ASSERT_TRUE(file.OpenForWriting(Path("numbers.txt").c_str()));
 	EXPECT_TRUE(file.WriteLine("myVoipThreshold %f", 0.076));
