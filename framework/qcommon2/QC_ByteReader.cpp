@@ -38,42 +38,6 @@ const u8* QC_ByteReader::Take(u32 aCount)
 	return at;
 }
 
-u8 QC_ByteReader::ReadU8()
-{
-	const u8* at = Take(1);
-	return at ? at[0] : 0;
-}
-
-u16 QC_ByteReader::ReadU16LE()
-{
-	const u8* at = Take(2);
-	return at ? QC_LoadU16LE(at) : 0;
-}
-
-u32 QC_ByteReader::ReadU32LE()
-{
-	const u8* at = Take(4);
-	return at ? QC_LoadU32LE(at) : 0;
-}
-
-f32 QC_ByteReader::ReadF32LE()
-{
-	const u8* at = Take(4);
-	return at ? QC_LoadF32LE(at) : 0.0f;
-}
-
-u16 QC_ByteReader::ReadU16BE()
-{
-	const u8* at = Take(2);
-	return at ? QC_LoadU16BE(at) : 0;
-}
-
-u32 QC_ByteReader::ReadU32BE()
-{
-	const u8* at = Take(4);
-	return at ? QC_LoadU32BE(at) : 0;
-}
-
 u8* QC_ByteWriter::PrivTake(u32 aCount)
 {
 	if (aCount > myCapacity - myPosition)
@@ -110,37 +74,5 @@ bool QC_ByteWriter::WriteZeros(u32 aCount)
 	u8* at = PrivTake(aCount);
 	if (at && aCount)
 		std::memset(at, 0, aCount);
-	return at != nullptr;
-}
-
-bool QC_ByteWriter::WriteU8(u32 aValue)
-{
-	u8* at = PrivTake(1);
-	if (at)
-		at[0] = u8(aValue);
-	return at != nullptr;
-}
-
-bool QC_ByteWriter::WriteU16LE(u32 aValue)
-{
-	u8* at = PrivTake(2);
-	if (at)
-		QC_StoreU16LE(at, aValue);
-	return at != nullptr;
-}
-
-bool QC_ByteWriter::WriteU32LE(u32 aValue)
-{
-	u8* at = PrivTake(4);
-	if (at)
-		QC_StoreU32LE(at, aValue);
-	return at != nullptr;
-}
-
-bool QC_ByteWriter::WriteF32LE(f32 aValue)
-{
-	u8* at = PrivTake(4);
-	if (at)
-		QC_StoreF32LE(at, aValue);
 	return at != nullptr;
 }

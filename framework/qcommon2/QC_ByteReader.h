@@ -103,17 +103,24 @@ public:
 	// fewer are left.
 	const u8* Take(u32 aCount);
 
-	u8 ReadU8();
-	u16 ReadU16LE();
-	u32 ReadU32LE();
+	u8 ReadU8() { return PrivRead<1>(+[](const u8* aBytes) { return aBytes[0]; }); }
+	u16 ReadU16LE() { return PrivRead<2>(QC_LoadU16LE); }
+	u32 ReadU32LE() { return PrivRead<4>(QC_LoadU32LE); }
 	s32 ReadS32LE() { return s32(ReadU32LE()); }
-	f32 ReadF32LE();
-	u16 ReadU16BE();
-	u32 ReadU32BE();
+	f32 ReadF32LE() { return PrivRead<4>(QC_LoadF32LE); }
+	u16 ReadU16BE() { return PrivRead<2>(QC_LoadU16BE); }
+	u32 ReadU32BE() { return PrivRead<4>(QC_LoadU32BE); }
 
 private:
 	// True when aCount more bytes are there; marks the failure otherwise.
 	bool PrivHave(u32 aCount);
+	// The value of the next Size bytes, or 0 past the end.
+	template <u32 Size, typename T>
+	T PrivRead(T (*aLoad)(const u8*))
+	{
+		const u8* at = Take(Size);
+		return at ? aLoad(at) : T(0);
+	}
 
 	const u8* myData;
 	u32 mySize;
@@ -136,16 +143,24 @@ public:
 	// All aCount bytes or none.
 	bool WriteBytes(const void* aSource, u32 aCount);
 	bool WriteZeros(u32 aCount);
-	bool WriteU8(u32 aValue);
-	bool WriteU16LE(u32 aValue);
-	bool WriteU32LE(u32 aValue);
+	bool WriteU8(u32 aValue) { return PrivWrite<1>(+[](u8* aBytes, u32 aByte) { aBytes[0] = u8(aByte); }, aValue); }
+	bool WriteU16LE(u32 aValue) { return PrivWrite<2>(QC_StoreU16LE, aValue); }
+	bool WriteU32LE(u32 aValue) { return PrivWrite<4>(QC_StoreU32LE, aValue); }
 	bool WriteS32LE(s32 aValue) { return WriteU32LE(u32(aValue)); }
-	bool WriteF32LE(f32 aValue);
+	bool WriteF32LE(f32 aValue) { return PrivWrite<4>(QC_StoreF32LE, aValue); }
 
 private:
 	// A place for aCount more bytes, stepped over; null (and the failure
 	// marked) when they do not fit.
 	u8* PrivTake(u32 aCount);
+	template <u32 Size, typename T>
+	bool PrivWrite(void (*aStore)(u8*, T), T aValue)
+	{
+		u8* at = PrivTake(Size);
+		if (at)
+			aStore(at, aValue);
+		return at != nullptr;
+	}
 
 	u8* myData;
 	u32 myCapacity;

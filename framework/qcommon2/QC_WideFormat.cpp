@@ -160,15 +160,6 @@ namespace
 		*out = 0;
 	}
 
-	s32 FormatNarrow(char* aBuffer, u32 aSize, const char* aSpec, ...)
-	{
-		va_list args;
-		va_start(args, aSpec);
-		s32 length = QC_VFormat(aBuffer, aSize, aSpec, args);
-		va_end(args);
-		return length;
-	}
-
 	// Formats one number through the narrow formatter (C locale) and widens
 	// the bytes. Returns false when the narrow formatter fails.
 	// Numbers are made whole by the narrow formatter before they are copied,
@@ -183,14 +174,14 @@ namespace
 		char narrowFormat[24];
 		BuildNarrowSpec(narrowFormat, aDirective, aLength, aConversion);
 		char local[128];
-		s32 length = FormatNarrow(local, sizeof(local), narrowFormat, aDirective.myWidth, aDirective.myPrecision, aValue);
+		s32 length = QC_Format(local, sizeof(local), narrowFormat, aDirective.myWidth, aDirective.myPrecision, aValue);
 		if (length < 0)
 			return false;
 		char* text = local;
 		if (u32(length) >= sizeof(local))
 		{
 			text = static_cast<char*>(QC_Malloc(u32(length) + 1));
-			FormatNarrow(text, u32(length) + 1, narrowFormat, aDirective.myWidth, aDirective.myPrecision, aValue);
+			QC_Format(text, u32(length) + 1, narrowFormat, aDirective.myWidth, aDirective.myPrecision, aValue);
 		}
 		for (s32 i = 0; i < length; ++i)
 			aSink.Put(char16_t(u8(text[i])));
@@ -276,14 +267,14 @@ namespace
 		const char* narrowFormat = aDirective.myLeftFlag ? "%-*p" : "%*p";
 		void* value = va_arg(aArgs, void*);
 		char local[64];
-		s32 length = FormatNarrow(local, sizeof(local), narrowFormat, aDirective.myWidth, value);
+		s32 length = QC_Format(local, sizeof(local), narrowFormat, aDirective.myWidth, value);
 		if (length < 0)
 			return false;
 		char* text = local;
 		if (u32(length) >= sizeof(local))
 		{
 			text = static_cast<char*>(QC_Malloc(u32(length) + 1));
-			FormatNarrow(text, u32(length) + 1, narrowFormat, aDirective.myWidth, value);
+			QC_Format(text, u32(length) + 1, narrowFormat, aDirective.myWidth, value);
 		}
 		for (s32 i = 0; i < length; ++i)
 			aSink.Put(char16_t(u8(text[i])));

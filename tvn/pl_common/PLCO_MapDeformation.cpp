@@ -5,6 +5,7 @@
 
 #include "PLCO_MapOverlay.h"
 #include "QC_Image.h"
+#include "QC_StringUtil.h"
 #include "QI_Time.h"
 #include "TVNO_CollisionInstance.h"
 #include "TVNO_CollisionObject_Heightfield.h"
@@ -38,7 +39,7 @@ PLCO_MapOverlay* PLCO_Map::GetExplosionBrush(s32 aBrushIndex, float aRadius)
 	if (aBrushIndex < 0 || aBrushIndex >= s32(myBrushes.size()) || !(aRadius > 0.0f) || aRadius > 10000.0f)
 		return nullptr;
 	char name[96];
-	std::snprintf(name, sizeof(name), "expl_rad(%.1f)_brush(%d)", double(aRadius), aBrushIndex);
+	QC_Format(name, sizeof(name), "expl_rad(%.1f)_brush(%d)", double(aRadius), aBrushIndex);
 	if (PLCO_MapOverlay* cached = PLCO_MapOverlay::FindCached(name))
 		return cached;
 	const s32 size = s32(float(s32(aRadius * 2.0f)) * 0.33333334f);
@@ -75,7 +76,7 @@ PLCO_MapOverlay* PLCO_Map::GetCrater(float aRadius, s32 aBrushIndex, const QC_Ve
 	if (cell[0] + aTemplate->myWidth >= myWidth || cell[1] + aTemplate->myHeight >= myHeight)
 		return nullptr;
 	char name[128];
-	std::snprintf(name, sizeof(name), "expl_rad(%.1f)_brush(%d)_pos(%d,%d)", double(aRadius), aBrushIndex, cell[0], cell[1]);
+	QC_Format(name, sizeof(name), "expl_rad(%.1f)_brush(%d)_pos(%d,%d)", double(aRadius), aBrushIndex, cell[0], cell[1]);
 	if (PLCO_MapOverlay* cached = PLCO_MapOverlay::FindCached(name))
 		return cached;
 	PLCO_MapOverlay* crater = PLCO_MapOverlay::CreateCached(name, PLCO_MapOverlay::KIND_CRATER, aTemplate->myWidth, aTemplate->myHeight);

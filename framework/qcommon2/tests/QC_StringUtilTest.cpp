@@ -161,6 +161,42 @@ TEST(QC_StringUtil, PathsCompareIgnoringCaseAndSlashKind)
 		EXPECT_EQ(QC_PathEqualsNoCase(c.myFirst, c.mySecond), c.myEqual) << c.myFirst;
 }
 
+TEST(QC_StringUtil, CaseFoldingAndBlanksAreAsciiOnly)
+{
+	const struct
+	{
+		const char* myFirst;
+		const char* mySecond;
+		s32 mySign;
+	} cases[] = {
+		{"Shift", "sHIFT", 0},
+		{"a", "B", -1},
+		{"[", "a", -1}, // '[' lies between the capitals and the small letters: compared lowered
+		{"\xC4", "\xE4", -1}, // Latin-1 capital and small A umlaut stay apart
+		{"\xE4", "\xE4", 0},
+		{"abc", "ab", 1},
+		{nullptr, "", 0},
+	};
+	for (const auto& test : cases)
+	{
+		SCOPED_TRACE(test.myFirst ? test.myFirst : "(null)");
+		s32 result = QC_CompareNoCase(test.myFirst, test.mySecond);
+		EXPECT_EQ((result > 0) - (result < 0), test.mySign);
+	}
+	EXPECT_EQ(QC_CompareNoCaseN("KeyA", "keyB", 3), 0);
+	for (s32 c = 0x80; c <= 0xFF; ++c)
+	{
+		EXPECT_EQ(QC_LowerAscii(char(c)), char(c));
+		EXPECT_EQ(QC_UpperAscii(char(c)), char(c));
+		EXPECT_FALSE(QC_IsBlank(char(c)));
+		EXPECT_FALSE(QC_IsWhiteSpace(char(c)));
+	}
+	EXPECT_TRUE(QC_IsBlank('\x1F'));
+	EXPECT_FALSE(QC_IsBlank('\0'));
+	EXPECT_FALSE(QC_IsWhiteSpace('\v'));
+	EXPECT_FALSE(QC_IsSpaceOrTab('\r'));
+}
+
 TEST(QC_StringUtil, StrStrIFindsTheFirstMatchIgnoringCase)
 {
 	const char* surface = "rock_NormalMap_01";
