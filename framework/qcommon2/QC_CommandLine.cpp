@@ -1,5 +1,6 @@
 #include "QC_CommandLine.h"
 
+#include "QC_Ascii.h"
 #include "QC_StringUtil.h"
 #include "QT_Mutex.h"
 
@@ -94,10 +95,10 @@ namespace
 			if (char* comment = std::strstr(line, "//"))
 				*comment = 0;
 			char* first = line;
-			while (*first && u8(*first) <= 32)
+			while (QC_IsBlank(*first))
 				++first;
 			std::size_t kept = std::strlen(first);
-			while (kept > 0 && u8(first[kept - 1]) <= 32)
+			while (kept > 0 && QC_IsBlank(first[kept - 1]))
 				--kept;
 			if (kept == 0 || first[0] == ';')
 				continue;

@@ -1,5 +1,6 @@
 #include "QC_StaticString.h"
 
+#include "QC_Ascii.h"
 #include "QC_Memory.h"
 #include "QC_StringUtil.h"
 #include "QC_WideFormat.h"
@@ -114,7 +115,7 @@ namespace
 	void TrimLeftText(T* aBuffer)
 	{
 		u32 skipped = 0;
-		while (aBuffer[skipped] && std::make_unsigned_t<T>(aBuffer[skipped]) <= 32)
+		while (QC_IsBlank(aBuffer[skipped]))
 			++skipped;
 		if (skipped)
 			std::memmove(aBuffer, aBuffer + skipped, (TextLength(aBuffer + skipped) + 1) * sizeof(T));

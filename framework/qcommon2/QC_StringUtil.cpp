@@ -51,6 +51,22 @@ namespace
 		locale_t myOld;
 	};
 
+	// A strtod-like reader run in the C locale (the process's locale when no
+	// C locale object could be made).
+	template <typename T>
+	T ParseNumber(const char* aText, const char** anEnd, T (*aParseInLocale)(const char*, char**, locale_t), T (*aParse)(const char*, char**))
+	{
+		if (anEnd)
+			*anEnd = aText;
+		if (!aText)
+			return T(0);
+		char* end = nullptr;
+		T value = GetCLocale() ? aParseInLocale(aText, &end, GetCLocale()) : aParse(aText, &end);
+		if (anEnd)
+			*anEnd = end;
+		return value;
+	}
+
 	template <bool UpperFlag>
 	void MapWideCase(char16_t* aText, u32 aLength)
 	{
@@ -124,28 +140,12 @@ char* QC_FormatToBuffer(char (&aBuffer)[1024], const char* aFormat, ...)
 
 f64 QC_ParseDouble(const char* aText, const char** anEnd)
 {
-	if (anEnd)
-		*anEnd = aText;
-	if (!aText)
-		return 0.0;
-	char* end = nullptr;
-	f64 value = GetCLocale() ? strtod_l(aText, &end, GetCLocale()) : std::strtod(aText, &end);
-	if (anEnd)
-		*anEnd = end;
-	return value;
+	return ParseNumber<f64>(aText, anEnd, strtod_l, std::strtod);
 }
 
 f32 QC_ParseFloat(const char* aText, const char** anEnd)
 {
-	if (anEnd)
-		*anEnd = aText;
-	if (!aText)
-		return 0.0f;
-	char* end = nullptr;
-	f32 value = GetCLocale() ? strtof_l(aText, &end, GetCLocale()) : std::strtof(aText, &end);
-	if (anEnd)
-		*anEnd = end;
-	return value;
+	return ParseNumber<f32>(aText, anEnd, strtof_l, std::strtof);
 }
 
 char* QC_TrimLeft(char* aText)

@@ -182,10 +182,10 @@ bool PLCO_Profile::Load()
 		if (tooLongFlag)
 			continue;
 		u32 length = u32(std::strlen(line));
-		while (length > 0 && u8(line[length - 1]) <= 32)
+		while (length > 0 && QC_IsBlank(line[length - 1]))
 			line[--length] = 0;
 		char* key = line;
-		while (*key && u8(*key) <= 32)
+		while (QC_IsBlank(*key))
 			++key;
 		char* space = std::strchr(key, ' ');
 		if (!space)
@@ -195,12 +195,12 @@ bool PLCO_Profile::Load()
 		u32 units = QC_Utf8ToWide(wide, LINE_CAPACITY, rawValue);
 		wide[units < LINE_CAPACITY ? units : LINE_CAPACITY] = 0;
 		char16_t* value = wide;
-		while (*value && *value <= 32)
+		while (QC_IsBlank(*value))
 			++value;
 		u32 valueLength = 0;
 		while (value[valueLength])
 			++valueLength;
-		while (valueLength > 0 && value[valueLength - 1] <= 32)
+		while (valueLength > 0 && QC_IsBlank(value[valueLength - 1]))
 			value[--valueLength] = 0;
 		PrivApplyLine(key, value, rawValue);
 	}

@@ -18,7 +18,7 @@ namespace
 	const char* TextEnd(const char* aText)
 	{
 		const char* end = aText + std::strlen(aText);
-		while (end > aText && (end[-1] == ' ' || end[-1] == '\t' || end[-1] == '\r'))
+		while (end > aText && QC_IsWhiteSpace(end[-1]))
 			--end;
 		return end;
 	}
@@ -31,7 +31,7 @@ namespace
 			++start;
 		const char* end = start + std::strlen(start);
 		std::from_chars_result result = std::from_chars(start, end, aValueOut);
-		if (result.ec != std::errc() || (result.ptr != end && *result.ptr != ' ' && *result.ptr != '\t'))
+		if (result.ec != std::errc() || (result.ptr != end && !QC_IsSpaceOrTab(*result.ptr)))
 			return false;
 		return true;
 	}

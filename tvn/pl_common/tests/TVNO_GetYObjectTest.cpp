@@ -3,6 +3,7 @@
 // models), and the sharing, loading and bookkeeping of their meshes.
 #include "TVNO_GetYObject.h"
 
+#include "QC_Ascii.h"
 #include "QC_Matrix44.h"
 #include "TVNO_GetYObjectShared.h"
 
@@ -10,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -244,7 +244,7 @@ TEST(TVNO_GetYObjectShared, PlacementsOfOneFileShareOneMeshUntilTheLastIsDeleted
 	const std::string path = ModelPath("deck.lwo");
 	std::string otherSpelling = path;
 	for (char& character : otherSpelling)
-		character = character == '/' ? '\\' : char(std::toupper(static_cast<unsigned char>(character)));
+		character = character == '/' ? '\\' : QC_UpperAscii(character);
 	ASSERT_FALSE(TVNO_GetYObjectShared::IsCached(path.c_str()));
 
 	TVNO_GetYObject* first = TVNO_GetYObject::CreateInstanceFromAngles(0.0f, 0.0f, 0.0f, path.c_str(), QC_Vector3f(0.0f, 0.0f, 0.0f));
