@@ -1,6 +1,7 @@
 #include "QF_File.h"
 
 #include "QC_Ascii.h"
+#include "QC_ByteReader.h"
 #include "QC_Debug.h"
 #include "QC_Memory.h"
 #include "QF_FileList.h"
@@ -1031,9 +1032,9 @@ bool QC_FileReadU32InPlace(QF_File& aFile, void* aVariable)
 	u32 count = 4;
 	if (!aFile.ReadAvailable(bytes, count) || count != 4)
 		return false;
-	if (aFile.GetMode() & QF_File::MODE_SWAPPED)
-		QC_SwapBytes32(bytes);
-	std::memcpy(aVariable, bytes, 4);
+	// Files are little-endian; a swapped file is big-endian.
+	u32 value = (aFile.GetMode() & QF_File::MODE_SWAPPED) ? QC_LoadU32BE(bytes) : QC_LoadU32LE(bytes);
+	std::memcpy(aVariable, &value, 4);
 	return true;
 }
 
@@ -1044,10 +1045,13 @@ bool QC_FileReadVector3(QF_File& aFile, f32* aXyz)
 
 bool QC_FileWriteU32(QF_File& aFile, const void* aValue)
 {
+	u32 value;
+	std::memcpy(&value, aValue, 4);
 	u8 bytes[4];
-	std::memcpy(bytes, aValue, 4);
 	if (aFile.GetMode() & QF_File::MODE_SWAPPED)
-		QC_SwapBytes32(bytes);
+		QC_StoreU32BE(bytes, value);
+	else
+		QC_StoreU32LE(bytes, value);
 	return aFile.Write(bytes, 4);
 }
 

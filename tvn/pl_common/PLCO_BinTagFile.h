@@ -28,9 +28,15 @@
 //   13 bytes "BinTagFormat2", no terminator
 //   then, to the end of the file, one record per page:
 //     u32    packed length (at most 18432)
-//     bytes  a zlib stream (RFC 1950, deflate level 9) of the page's bytes:
-//            16384 for every page but the last, whose stream holds the rest
-//            up to the end of data (possibly nothing: an empty stream)
+//     bytes  a zlib stream (RFC 1950, deflate level 9) of the page's bytes,
+//            which may end before the packed length (the rest is padding):
+//            16384 for every page but the last, whose stream holds the end
+//            of data mod 16384 bytes (possibly nothing: an empty stream);
+//            pages of an earlier, longer content stay in the book and are
+//            written too, so the last page written may lie behind the data
+// Loading stops at the end of the file ("eof (1)"), at a cut record ("eof
+// (1)", "eof (2)"), or at a page that gives no bytes: an empty stream or a
+// record of length 0 ("eof (3)").
 //
 // Damaged input: a chunk size below 13, an extent reaching past the loaded
 // data, a version text longer than 255 bytes, a page longer than 18432 bytes
@@ -119,8 +125,8 @@ public:
 		};
 
 		// Compresses every page: 16384 bytes of each but the last, which
-		// holds the rest of the data up to anEndOfData (nothing when the data
-		// ends before it). False (logged) when a page fails to compress.
+		// holds anEndOfData mod 16384 bytes. False (logged) when a page fails
+		// to compress.
 		[[nodiscard]] bool Pack(u32 anEndOfData, PackedPages& aPages) const;
 		// Writes the page records; false when the file refuses a write.
 		[[nodiscard]] static bool WritePacked(QF_File& aFile, const PackedPages& aPages);
