@@ -16,11 +16,12 @@ JOBS ?= $(shell nproc)
 # python3-pil: the image fixtures are written and decoded with Pillow.
 # assimp-utils: the LightWave object fixtures are checked with assimp.
 # libsecret-1-dev: the remembered online password lives in the desktop's secret store.
+# gnome-keyring, dbus: the secret store's tests run it against a real service on a private session bus.
 DEB_PACKAGES := cmake ninja-build g++ make ccache pkg-config \
 	googletest libgtest-dev libgmock-dev libbenchmark-dev \
 	zlib1g-dev liblzma-dev libsquish-dev \
 	libsdl2-dev \
-	libsecret-1-dev \
+	libsecret-1-dev gnome-keyring dbus \
 	libdw-dev \
 	locales \
 	python3 python3-pil assimp-utils

@@ -131,7 +131,8 @@ namespace
 		}
 	}
 
-	// Splits the (lower-cased) text into switches. A space or the end of the
+	// Splits the text into switches; names are lower-cased, values keep the
+	// case they were given (they are often paths, and the disk tells case). A space or the end of the
 	// text ends a token, which names a new switch or, when a switch waits for
 	// its value, becomes that value (an empty token too: two spaces give an
 	// empty value). A '-' outside quotes closes a waiting switch without value
@@ -141,8 +142,6 @@ namespace
 	{
 		char* text = aList.myText;
 		std::snprintf(text, PARSED_TEXT_SIZE, "%s", aText);
-		for (char* at = text; *at; ++at)
-			*at = QC_LowerAscii(*at);
 
 		const char* space = std::strchr(text, ' ');
 		const char* start = std::strchr(space ? space : text, '-');
@@ -171,6 +170,8 @@ namespace
 				{
 					current = Switch();
 					current.myName = token;
+					for (char& c : current.myName)
+						c = QC_LowerAscii(c);
 					pendingFlag = true;
 					if (endFlag)
 					{

@@ -6,8 +6,9 @@
 //     s32 width = 1024;
 //     QC_CommandLine::GetIntValue("width", width);   // keeps 1024 when absent
 //
-// The text is lower-cased before parsing, so names (and values) are lower
-// case: ask with lower-case names. Before the list is parsed and after
+// Names are lower-cased while parsing: ask with lower-case names. Values keep
+// the case they were given, so a path reaches the disk as it was typed;
+// compare a text value ignoring case. Before the list is parsed and after
 // Destroy every switch counts as absent.
 //
 // Threads: any thread may query at any time. The list is guarded by a lock,

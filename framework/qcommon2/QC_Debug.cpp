@@ -456,8 +456,15 @@ bool QC_Debug::Init(const char* aDebugLogFileName)
 
 	if (aDebugLogFileName && aDebugLogFileName[0])
 	{
-		std::snprintf(ourLogFileName, sizeof(ourLogFileName), "%s", aDebugLogFileName);
 		QC_FileDebugListener* listener = new QC_FileDebugListener(aDebugLogFileName);
+		if (!listener->IsOpen())
+		{
+			// No listener exists yet that could carry the message.
+			std::fprintf(stderr, "QC_Debug::Init: the debug log '%s' cannot be opened\n", aDebugLogFileName);
+			delete listener;
+			return false;
+		}
+		std::snprintf(ourLogFileName, sizeof(ourLogFileName), "%.*s", int(sizeof(ourLogFileName) - 1), listener->GetFileName());
 		if (!AddDebugListener(listener))
 		{
 			delete listener;

@@ -85,10 +85,11 @@ namespace QC_Debug
 	void Divizizar(const char* aText);
 
 	// Resets the error context and channels, opens the log file listener when
-	// aDebugLogFileName is neither null nor empty (a file that does not open
-	// gives a silent listener), and reads "debugspam"; "shhh" is read at the
-	// next error report. Parse the option list first. False only when the
-	// file listener could not be registered.
+	// aDebugLogFileName is neither null nor empty, and reads "debugspam";
+	// "shhh" is read at the next error report. Parse the option list first.
+	// False, with a message on the standard error stream, when the log file
+	// cannot be opened; false also when the file listener could not be
+	// registered.
 	[[nodiscard]] bool Init(const char* aDebugLogFileName);
 	// Closes and deletes the listeners still registered, the load-progress
 	// listener and the channels, and writes the timing statistics.

@@ -20,12 +20,15 @@ namespace
 QC_FileDebugListener::QC_FileDebugListener(const char* aFileName)
 	: myFile(nullptr)
 	, myFlushEachLineFlag(true)
+	, myFileName()
 {
-	if (!aFileName || !aFileName[0])
+	char path[QF_Path::MAX_DISK_PATH];
+	if (!aFileName || !aFileName[0] || !QF_Path::Resolve(aFileName, path, sizeof(path)))
 		return;
-	myFile = std::fopen(aFileName, "wb");
+	myFile = std::fopen(path, "wb");
 	if (!myFile)
 		return;
+	std::snprintf(myFileName, sizeof(myFileName), "%s", path);
 	std::time_t now = std::time(nullptr);
 	std::tm local = {};
 	std::tm utc = {};
@@ -35,7 +38,7 @@ QC_FileDebugListener::QC_FileDebugListener(const char* aFileName)
 	char utcText[32];
 	PrivTimeText(local, localText);
 	PrivTimeText(utc, utcText);
-	std::fprintf(myFile, "# Debugfile %s\r\n# Created at localtime %s (%s UTC)\r\n# Comment: \r\n", aFileName, localText, utcText);
+	std::fprintf(myFile, "# Debugfile %s\r\n# Created at localtime %s (%s UTC)\r\n# Comment: \r\n", myFileName, localText, utcText);
 	std::fflush(myFile);
 }
 
@@ -69,6 +72,7 @@ void QC_FileDebugListener::Close()
 	if (myFile)
 		std::fclose(myFile);
 	myFile = nullptr;
+	myFileName[0] = 0;
 }
 
 void QC_FileDebugListener::Flush()

@@ -10,12 +10,15 @@
 //                                                  local time, milliseconds
 //
 // A line feed inside a text becomes CR LF. Each line reaches the file before
-// DebugMessage returns. A file that does not open gives a listener that
-// ignores every call. Any thread may write; Close and deletion happen when no
+// DebugMessage returns. The name is resolved by the file layer (a folder or
+// file whose name differs only in case is found, as every other file is). A
+// file that does not open gives a listener that ignores every call (IsOpen
+// tells; the logger's Init refuses such a listener). Any thread may write; Close and deletion happen when no
 // thread writes any more (the logger's shutdown).
 #pragma once
 
 #include "QC_Debug.h"
+#include "QF_Path.h"
 
 #include <cstdio>
 
@@ -32,6 +35,9 @@ public:
 	void Flush() override;
 
 	bool IsOpen() const { return myFile != nullptr; }
+	// The name the file was opened under (after resolution); empty when it
+	// did not open.
+	const char* GetFileName() const { return myFileName; }
 
 	// Writes aText and a line end to a text file, every line end as CR LF.
 	static void WriteLine(std::FILE* aFile, const char* aText);
@@ -41,4 +47,5 @@ public:
 private:
 	std::FILE* myFile;
 	bool myFlushEachLineFlag;
+	char myFileName[QF_Path::MAX_DISK_PATH];
 };

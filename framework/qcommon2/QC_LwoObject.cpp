@@ -1,6 +1,9 @@
+// Geometry of a LightWave object (layers, points, polygons, tags, vertex
+// maps), the chunk loop of the FORM and what is worked out after reading.
+// Surfaces and envelopes are read in QC_LwoSurface.cpp and QC_LwoEnvelope.cpp.
 #include "QC_LwoObject.h"
 
-#include "QC_LwoRead.h"
+#include "QC_LwoParts.h"
 #include "QF_File.h"
 
 #include <atomic>
@@ -8,12 +11,10 @@
 #include <cstdlib>
 #include <cstring>
 
+using namespace QC_LwoParts;
+
 namespace
 {
-	typedef QC_LwoReadContext Reader;
-
-	// No list or array of one object grows past this many entries.
-	constexpr s64 MAX_COUNT = s64(1) << 28;
 	constexpr u32 MAX_CHUNK = 0x7FFFFFF0u;
 
 	std::atomic<QC_LwoObject::LwobReader> ourLwobReader{nullptr};
@@ -28,146 +29,7 @@ namespace
 		ListNode* myPrev;
 	};
 
-	template <typename T>
-	T* PrivNew()
-	{
-		return static_cast<T*>(std::calloc(1, sizeof(T)));
-	}
-
-	// Resizes a C array, zero-filling the new entries. False (array kept)
-	// past MAX_COUNT or without memory.
-	template <typename T>
-	bool PrivResize(T*& anArray, s64 anOldCount, s64 aNewCount)
-	{
-		if (aNewCount < anOldCount || aNewCount > MAX_COUNT)
-			return false;
-		T* grown = static_cast<T*>(std::realloc(static_cast<void*>(anArray), std::size_t(aNewCount ? aNewCount : 1) * sizeof(T)));
-		if (!grown)
-			return false;
-		std::memset(static_cast<void*>(grown + anOldCount), 0, std::size_t(aNewCount - anOldCount) * sizeof(T));
-		anArray = grown;
-		return true;
-	}
-
-	// Inserts aNode before the first node for which aBeforeFlag(node) holds,
-	// or appends it.
-	template <typename T, typename Before>
-	void PrivInsert(T** aList, T* aNode, Before aBeforeFlag)
-	{
-		T* previous = nullptr;
-		T* at = *aList;
-		while (at && !aBeforeFlag(at))
-		{
-			previous = at;
-			at = at->myNext;
-		}
-		aNode->myPrev = previous;
-		aNode->myNext = at;
-		if (previous)
-			previous->myNext = aNode;
-		else
-			*aList = aNode;
-		if (at)
-			at->myPrev = aNode;
-	}
-
-	// Reads sub-chunks (ID4, U2 length padded to even) until the count
-	// reaches anEnd. aHandler(id, length) reads what it knows; the rest of
-	// each sub-chunk is skipped. A handler that reads past its length, or a
-	// sub-chunk that passes anEnd, fails.
-	template <typename Handler>
-	bool PrivReadSubChunks(Reader& aReader, s32 anEnd, Handler aHandler)
-	{
-		while (!aReader.HasFailed() && aReader.myByteCount < anEnd)
-		{
-			u32 id = QC_LwoReadValueID4(aReader);
-			u32 length = QC_LwoReadValueU2(aReader);
-			length += length & 1;
-			if (aReader.HasFailed())
-				return false;
-			s32 start = aReader.myByteCount;
-			if (!aHandler(id, length) || aReader.HasFailed())
-				return false;
-			s32 used = aReader.myByteCount - start;
-			if (used > s32(length) || !QC_LwoSkip(aReader, length - u32(used)))
-				return false;
-		}
-		return !aReader.HasFailed() && aReader.myByteCount == anEnd;
-	}
-
-	// Bytes of a record that ends at anEnd not read yet; none once the reader
-	// has failed (its count is then far below any end).
-	u32 PrivLeft(const Reader& aReader, s32 anEnd)
-	{
-		return !aReader.HasFailed() && aReader.myByteCount < anEnd ? u32(anEnd - aReader.myByteCount) : 0;
-	}
-
-	void PrivReadVector(Reader& aReader, f32* aVector)
-	{
-		for (s32 i = 0; i < 3; ++i)
-			aVector[i] = QC_LwoReadValueF4(aReader);
-	}
-
-	void PrivReadEnveloped(Reader& aReader, QC_LwoEnvelopedValue& aValue)
-	{
-		aValue.myValue = QC_LwoReadValueF4(aReader);
-		aValue.myEnvelope = s32(QC_LwoReadValueVX(aReader));
-	}
-
-	void PrivReadEnvelopedVector(Reader& aReader, QC_LwoEnvelopedVector& aVector)
-	{
-		PrivReadVector(aReader, aVector.myValue);
-		aVector.myEnvelope = s32(QC_LwoReadValueVX(aReader));
-	}
-
-	void PrivReadTextured(Reader& aReader, QC_LwoTextured& aValue)
-	{
-		aValue.myValue = QC_LwoReadValueF4(aReader);
-		aValue.myEnvelope = s32(QC_LwoReadValueVX(aReader));
-	}
-
 	// --- Freeing ---------------------------------------------------------
-
-	void PrivFreeTexture(QC_LwoTexture* aTexture)
-	{
-		std::free(aTexture->myOrdinal);
-		std::free(aTexture->myImageMap.myVMapName);
-		std::free(aTexture->myProcedural.myName);
-		std::free(aTexture->myProcedural.myData);
-		std::free(aTexture->myGradient.myParameterName);
-		std::free(aTexture->myGradient.myItemName);
-		std::free(aTexture->myGradient.myKeys);
-		std::free(aTexture->myGradient.myInterpolations);
-		std::free(aTexture->myMapping.myReferenceObject);
-		std::free(aTexture);
-	}
-
-	template <typename T, typename FreeOne>
-	void PrivFreeList(T* aList, FreeOne aFree)
-	{
-		while (aList)
-		{
-			T* next = aList->myNext;
-			aFree(aList);
-			aList = next;
-		}
-	}
-
-	void PrivFreePlugin(QC_LwoPlugin* aPlugin)
-	{
-		std::free(aPlugin->myOrdinal);
-		std::free(aPlugin->myName);
-		std::free(aPlugin->myData);
-		std::free(aPlugin);
-	}
-
-	void PrivFreeEnvelope(QC_LwoEnvelope* anEnvelope)
-	{
-		PrivFreeList(anEnvelope->myKeys, [](QC_LwoKey* aKey) { std::free(aKey); });
-		PrivFreeList(anEnvelope->myChannels, PrivFreePlugin);
-		std::free(anEnvelope->myName);
-		std::free(anEnvelope);
-	}
 
 	void PrivFreeVMap(QC_LwoVMap* aVMap)
 	{
@@ -190,7 +52,7 @@ namespace
 			std::free(aLayer->myPolygons.myVertices[i].myVMaps);
 		std::free(aLayer->myPolygons.myVertices);
 		std::free(aLayer->myPolygons.myPolygons);
-		PrivFreeList(aLayer->myVMaps, PrivFreeVMap);
+		FreeList(aLayer->myVMaps, PrivFreeVMap);
 		std::free(aLayer->myName);
 		std::free(aLayer);
 	}
@@ -201,10 +63,10 @@ namespace
 	{
 		aLayer->myNumber = QC_LwoReadValueU2(aReader);
 		aLayer->myFlags = QC_LwoReadValueU2(aReader);
-		PrivReadVector(aReader, aLayer->myPivot);
+		ReadVector(aReader, aLayer->myPivot);
 		std::free(aLayer->myName);
 		aLayer->myName = QC_LwoReadValueS0(aReader);
-		aLayer->myParent = PrivLeft(aReader, anEnd) >= 2 ? QC_LwoReadValueU2(aReader) : 0;
+		aLayer->myParent = BytesLeft(aReader, anEnd) >= 2 ? QC_LwoReadValueU2(aReader) : 0;
 		return !aReader.HasFailed();
 	}
 
@@ -212,11 +74,11 @@ namespace
 	{
 		QC_LwoPointList& list = aLayer->myPoints;
 		s64 count = aLength / 12;
-		if (!PrivResize(list.myPoints, list.myCount, list.myCount + count))
+		if (!Resize(list.myPoints, list.myCount, list.myCount + count))
 			return false;
 		list.myOffset = list.myCount;
 		for (s64 i = 0; i < count; ++i)
-			PrivReadVector(aReader, list.myPoints[list.myCount + i].myPosition);
+			ReadVector(aReader, list.myPoints[list.myCount + i].myPosition);
 		list.myCount += s32(count);
 		return !aReader.HasFailed();
 	}
@@ -246,8 +108,8 @@ namespace
 
 		QC_LwoPolygonList& list = aLayer->myPolygons;
 		QC_LwoPolygonVertex* oldVertices = list.myVertices;
-		if (!PrivResize(list.myPolygons, list.myCount, list.myCount + polygons) ||
-			!PrivResize(list.myVertices, list.myVertexCount, list.myVertexCount + vertices))
+		if (!Resize(list.myPolygons, list.myCount, list.myCount + polygons) ||
+			!Resize(list.myVertices, list.myVertexCount, list.myVertexCount + vertices))
 			return false;
 		// The vertex array may have moved: polygons read before point into it.
 		for (s32 i = 0; i < list.myCount && oldVertices != list.myVertices; ++i)
@@ -283,7 +145,7 @@ namespace
 		while (!aReader.HasFailed() && aReader.myByteCount < anEnd)
 		{
 			char* name = QC_LwoReadValueS0(aReader, true);
-			if (aReader.HasFailed() || !PrivResize(aTags.myNames, aTags.myCount, s64(aTags.myCount) + 1))
+			if (aReader.HasFailed() || !Resize(aTags.myNames, aTags.myCount, s64(aTags.myCount) + 1))
 			{
 				std::free(name);
 				return false;
@@ -321,7 +183,7 @@ namespace
 
 	bool PrivReadVMap(Reader& aReader, QC_LwoLayer* aLayer, bool aPerPolygonFlag, s32 anEnd)
 	{
-		QC_LwoVMap* vmap = PrivNew<QC_LwoVMap>();
+		QC_LwoVMap* vmap = New<QC_LwoVMap>();
 		if (!vmap)
 			return false;
 		QC_LwoListAppend(reinterpret_cast<void**>(&aLayer->myVMaps), vmap);
@@ -336,9 +198,9 @@ namespace
 			if (vmap->myCount == capacity)
 			{
 				s64 grown = capacity ? capacity * 2 : 64;
-				if (!PrivResize(vmap->myPointIndices, capacity, grown) ||
-					(aPerPolygonFlag && !PrivResize(vmap->myPolygonIndices, capacity, grown)) ||
-					!PrivResize(vmap->myValues, capacity * vmap->myDimension, grown * vmap->myDimension))
+				if (!Resize(vmap->myPointIndices, capacity, grown) ||
+					(aPerPolygonFlag && !Resize(vmap->myPolygonIndices, capacity, grown)) ||
+					!Resize(vmap->myValues, capacity * vmap->myDimension, grown * vmap->myDimension))
 					return false;
 				capacity = grown;
 			}
@@ -350,511 +212,6 @@ namespace
 			++vmap->myCount;
 		}
 		return !aReader.HasFailed();
-	}
-
-	bool PrivReadMapping(Reader& aReader, QC_LwoTextureMapping& aMapping, s32 anEnd)
-	{
-		return PrivReadSubChunks(aReader, anEnd, [&](u32 anId, u32) {
-			switch (anId)
-			{
-			case QC_LwoID('C', 'N', 'T', 'R'):
-				PrivReadEnvelopedVector(aReader, aMapping.myCentre);
-				break;
-			case QC_LwoID('S', 'I', 'Z', 'E'):
-				PrivReadEnvelopedVector(aReader, aMapping.mySize);
-				break;
-			case QC_LwoID('R', 'O', 'T', 'A'):
-				PrivReadEnvelopedVector(aReader, aMapping.myRotation);
-				break;
-			case QC_LwoID('F', 'A', 'L', 'L'):
-				aMapping.myFalloffType = QC_LwoReadValueU2(aReader);
-				PrivReadEnvelopedVector(aReader, aMapping.myFalloff);
-				break;
-			case QC_LwoID('O', 'R', 'E', 'F'):
-				std::free(aMapping.myReferenceObject);
-				aMapping.myReferenceObject = QC_LwoReadValueS0(aReader);
-				break;
-			case QC_LwoID('C', 'S', 'Y', 'S'):
-				aMapping.myCoordinateSystem = QC_LwoReadValueU2(aReader);
-				break;
-			default:
-				break;
-			}
-			return true;
-		});
-	}
-
-	// The sub-chunks after the block header, by texture type.
-	bool PrivReadTextureBody(Reader& aReader, QC_LwoTexture* aTexture, s32 anEnd)
-	{
-		QC_LwoImageMap& image = aTexture->myImageMap;
-		QC_LwoProcedural& procedural = aTexture->myProcedural;
-		QC_LwoGradient& gradient = aTexture->myGradient;
-		return PrivReadSubChunks(aReader, anEnd, [&](u32 anId, u32 aLength) {
-			s32 end = aReader.myByteCount + s32(aLength);
-			if (anId == QC_LwoID('T', 'M', 'A', 'P'))
-				return PrivReadMapping(aReader, aTexture->myMapping, end);
-			if (aTexture->myType == QC_LwoID('I', 'M', 'A', 'P'))
-			{
-				switch (anId)
-				{
-				case QC_LwoID('P', 'R', 'O', 'J'):
-					image.myProjection = QC_LwoReadValueU2(aReader);
-					break;
-				case QC_LwoID('A', 'X', 'I', 'S'):
-					image.myAxis = QC_LwoReadValueU2(aReader);
-					break;
-				case QC_LwoID('I', 'M', 'A', 'G'):
-					image.myClip = s32(QC_LwoReadValueVX(aReader));
-					break;
-				case QC_LwoID('V', 'M', 'A', 'P'):
-					std::free(image.myVMapName);
-					image.myVMapName = QC_LwoReadValueS0(aReader);
-					break;
-				case QC_LwoID('W', 'R', 'A', 'P'):
-					image.myWrapWidth = QC_LwoReadValueU2(aReader);
-					image.myWrapHeight = QC_LwoReadValueU2(aReader);
-					break;
-				case QC_LwoID('W', 'R', 'P', 'W'):
-					PrivReadEnveloped(aReader, image.myWrapAmountWidth);
-					break;
-				case QC_LwoID('W', 'R', 'P', 'H'):
-					PrivReadEnveloped(aReader, image.myWrapAmountHeight);
-					break;
-				case QC_LwoID('A', 'A', 'S', 'T'):
-					image.myAntialiasingFlags = QC_LwoReadValueU2(aReader);
-					image.myAntialiasingStrength = QC_LwoReadValueF4(aReader);
-					break;
-				case QC_LwoID('P', 'I', 'X', 'B'):
-					image.myPixelBlending = QC_LwoReadValueU2(aReader);
-					break;
-				case QC_LwoID('S', 'T', 'C', 'K'):
-					image.myStickyFlag = QC_LwoReadValueU2(aReader);
-					image.myStickyTime.myValue = QC_LwoReadValueF4(aReader);
-					break;
-				case QC_LwoID('T', 'A', 'M', 'P'):
-					PrivReadEnveloped(aReader, image.myAmplitude);
-					break;
-				default:
-					break;
-				}
-			}
-			else if (aTexture->myType == QC_LwoID('P', 'R', 'O', 'C'))
-			{
-				switch (anId)
-				{
-				case QC_LwoID('A', 'X', 'I', 'S'):
-					procedural.myAxis = QC_LwoReadValueU2(aReader);
-					break;
-				case QC_LwoID('V', 'A', 'L', 'U'):
-					for (u32 i = 0; i < 3 && PrivLeft(aReader, end) >= 4; ++i)
-						procedural.myValue[i] = QC_LwoReadValueF4(aReader);
-					break;
-				case QC_LwoID('F', 'U', 'N', 'C'):
-					std::free(procedural.myName);
-					std::free(procedural.myData);
-					procedural.myName = QC_LwoReadValueS0(aReader);
-					procedural.myDataSize = PrivLeft(aReader, end);
-					procedural.myData = QC_LwoReadValueBytes(aReader, procedural.myDataSize);
-					break;
-				default:
-					break;
-				}
-			}
-			else
-			{
-				switch (anId)
-				{
-				case QC_LwoID('P', 'N', 'A', 'M'):
-					std::free(gradient.myParameterName);
-					gradient.myParameterName = QC_LwoReadValueS0(aReader);
-					break;
-				case QC_LwoID('I', 'N', 'A', 'M'):
-					std::free(gradient.myItemName);
-					gradient.myItemName = QC_LwoReadValueS0(aReader);
-					break;
-				case QC_LwoID('G', 'R', 'S', 'T'):
-					gradient.myStart = QC_LwoReadValueF4(aReader);
-					break;
-				case QC_LwoID('G', 'R', 'E', 'N'):
-					gradient.myEnd = QC_LwoReadValueF4(aReader);
-					break;
-				case QC_LwoID('G', 'R', 'P', 'T'):
-					gradient.myRepeat = QC_LwoReadValueU2(aReader);
-					break;
-				case QC_LwoID('F', 'K', 'E', 'Y'):
-				{
-					s64 count = aLength / 20;
-					std::free(gradient.myKeys);
-					gradient.myKeys = nullptr;
-					gradient.myKeyCount = 0;
-					if (!PrivResize(gradient.myKeys, 0, count))
-						return false;
-					gradient.myKeyCount = s32(count);
-					for (s64 k = 0; k < count; ++k)
-					{
-						gradient.myKeys[k].myValue = QC_LwoReadValueF4(aReader);
-						for (s32 c = 0; c < 4; ++c)
-							gradient.myKeys[k].myRgba[c] = QC_LwoReadValueF4(aReader);
-					}
-					break;
-				}
-				case QC_LwoID('I', 'K', 'E', 'Y'):
-				{
-					s64 count = aLength / 2;
-					std::free(gradient.myInterpolations);
-					gradient.myInterpolations = nullptr;
-					gradient.myInterpolationCount = 0;
-					if (!PrivResize(gradient.myInterpolations, 0, count))
-						return false;
-					gradient.myInterpolationCount = s32(count);
-					for (s64 k = 0; k < count; ++k)
-						gradient.myInterpolations[k] = s16(QC_LwoReadValueU2(aReader));
-					break;
-				}
-				default:
-					break;
-				}
-			}
-			return true;
-		});
-	}
-
-	// The texture list of a channel, or null for a channel without one.
-	QC_LwoTexture** PrivChannelList(QC_LwoSurface* aSurface, u32 aChannel, s32** aCountOut)
-	{
-		struct Channel
-		{
-			u32 myId;
-			QC_LwoTextured QC_LwoSurface::*myValue;
-		};
-		static const Channel ourChannels[] = {
-			{QC_LwoID('L', 'U', 'M', 'I'), &QC_LwoSurface::myLuminosity},
-			{QC_LwoID('D', 'I', 'F', 'F'), &QC_LwoSurface::myDiffuse},
-			{QC_LwoID('S', 'P', 'E', 'C'), &QC_LwoSurface::mySpecular},
-			{QC_LwoID('G', 'L', 'O', 'S'), &QC_LwoSurface::myGlossiness},
-			{QC_LwoID('R', 'E', 'F', 'L'), &QC_LwoSurface::myReflection},
-			{QC_LwoID('T', 'R', 'A', 'N'), &QC_LwoSurface::myTransparency},
-			{QC_LwoID('R', 'I', 'N', 'D'), &QC_LwoSurface::myRefractionIndex},
-			{QC_LwoID('T', 'R', 'N', 'L'), &QC_LwoSurface::myTranslucency},
-			{QC_LwoID('B', 'U', 'M', 'P'), &QC_LwoSurface::myBump},
-		};
-		if (aChannel == QC_LwoID('C', 'O', 'L', 'R'))
-		{
-			*aCountOut = &aSurface->myColourTextureCount;
-			return &aSurface->myColourTextures;
-		}
-		for (const Channel& channel : ourChannels)
-		{
-			if (channel.myId == aChannel)
-			{
-				*aCountOut = &(aSurface->*channel.myValue).myTextureCount;
-				return &(aSurface->*channel.myValue).myTextures;
-			}
-		}
-		return nullptr;
-	}
-
-	bool PrivReadTexture(Reader& aReader, QC_LwoSurface* aSurface, u32 aType, s32 aHeaderEnd, s32 aBlockEnd)
-	{
-		QC_LwoTexture* texture = PrivNew<QC_LwoTexture>();
-		if (!texture)
-			return false;
-		texture->myType = aType;
-		texture->myOpacity.myValue = 1.0f;
-		texture->myEnabled = 1;
-		for (s32 i = 0; i < 3; ++i)
-			texture->myMapping.mySize.myValue[i] = 1.0f;
-		texture->myOrdinal = QC_LwoReadValueS0(aReader);
-		bool readFlag = PrivReadSubChunks(aReader, aHeaderEnd, [&](u32 anId, u32) {
-			switch (anId)
-			{
-			case QC_LwoID('C', 'H', 'A', 'N'):
-				texture->myChannel = QC_LwoReadValueID4(aReader);
-				break;
-			case QC_LwoID('E', 'N', 'A', 'B'):
-				texture->myEnabled = QC_LwoReadValueU2(aReader);
-				break;
-			case QC_LwoID('N', 'E', 'G', 'A'):
-				texture->myNegative = QC_LwoReadValueU2(aReader);
-				break;
-			case QC_LwoID('O', 'P', 'A', 'C'):
-				texture->myOpacityType = QC_LwoReadValueU2(aReader);
-				PrivReadEnveloped(aReader, texture->myOpacity);
-				break;
-			case QC_LwoID('A', 'X', 'I', 'S'):
-				texture->myAxis = QC_LwoReadValueU2(aReader);
-				break;
-			default:
-				break;
-			}
-			return true;
-		}) && PrivReadTextureBody(aReader, texture, aBlockEnd);
-		s32* count = nullptr;
-		QC_LwoTexture** list = readFlag ? PrivChannelList(aSurface, texture->myChannel, &count) : nullptr;
-		if (!list)
-		{
-			PrivFreeTexture(texture);
-			return readFlag;
-		}
-		const char* ordinal = texture->myOrdinal ? texture->myOrdinal : "";
-		PrivInsert(list, texture, [&](QC_LwoTexture* anOther) {
-			return std::strcmp(ordinal, anOther->myOrdinal ? anOther->myOrdinal : "") < 0;
-		});
-		++*count;
-		return true;
-	}
-
-	bool PrivReadShader(Reader& aReader, QC_LwoSurface* aSurface, s32 aHeaderEnd, s32 aBlockEnd)
-	{
-		QC_LwoPlugin* shader = PrivNew<QC_LwoPlugin>();
-		if (!shader)
-			return false;
-		shader->myFlags = 1;
-		shader->myOrdinal = QC_LwoReadValueS0(aReader);
-		bool readFlag = PrivReadSubChunks(aReader, aHeaderEnd, [&](u32 anId, u32) {
-			if (anId == QC_LwoID('E', 'N', 'A', 'B'))
-				shader->myFlags = QC_LwoReadValueU2(aReader);
-			return true;
-		}) && PrivReadSubChunks(aReader, aBlockEnd, [&](u32 anId, u32 aLength) {
-			if (anId == QC_LwoID('F', 'U', 'N', 'C'))
-			{
-				s32 end = aReader.myByteCount + s32(aLength);
-				std::free(shader->myName);
-				std::free(shader->myData);
-				shader->myName = QC_LwoReadValueS0(aReader);
-				shader->myDataSize = PrivLeft(aReader, end);
-				shader->myData = QC_LwoReadValueBytes(aReader, shader->myDataSize);
-			}
-			return true;
-		});
-		if (!readFlag)
-		{
-			PrivFreePlugin(shader);
-			return false;
-		}
-		const char* ordinal = shader->myOrdinal ? shader->myOrdinal : "";
-		PrivInsert(&aSurface->myShaders, shader, [&](QC_LwoPlugin* anOther) {
-			return std::strcmp(ordinal, anOther->myOrdinal ? anOther->myOrdinal : "") < 0;
-		});
-		++aSurface->myShaderCount;
-		return true;
-	}
-
-	bool PrivReadBlock(Reader& aReader, QC_LwoSurface* aSurface, u32 aLength)
-	{
-		s32 blockEnd = aReader.myByteCount + s32(aLength);
-		u32 type = QC_LwoReadValueID4(aReader);
-		u32 headerLength = QC_LwoReadValueU2(aReader);
-		headerLength += headerLength & 1;
-		s32 headerEnd = aReader.myByteCount + s32(headerLength);
-		if (aReader.HasFailed() || headerEnd > blockEnd)
-			return false;
-		if (type == QC_LwoID('I', 'M', 'A', 'P') || type == QC_LwoID('P', 'R', 'O', 'C') || type == QC_LwoID('G', 'R', 'A', 'D'))
-			return PrivReadTexture(aReader, aSurface, type, headerEnd, blockEnd);
-		if (type == QC_LwoID('S', 'H', 'D', 'R'))
-			return PrivReadShader(aReader, aSurface, headerEnd, blockEnd);
-		return true;
-	}
-
-	QC_LwoSurface* PrivDefaultSurface()
-	{
-		QC_LwoSurface* surface = PrivNew<QC_LwoSurface>();
-		if (!surface)
-			return nullptr;
-		for (s32 i = 0; i < 3; ++i)
-			surface->myColour[i] = 0.78431f;
-		surface->myDiffuse.myValue = 1.0f;
-		surface->myGlossiness.myValue = 0.4f;
-		surface->myRefractionIndex.myValue = 1.0f;
-		surface->myBump.myValue = 1.0f;
-		surface->mySidedness = 1;
-		return surface;
-	}
-
-	bool PrivReadSurface(Reader& aReader, QC_LwoObject* anObject, s32 anEnd)
-	{
-		QC_LwoSurface* surface = PrivDefaultSurface();
-		if (!surface)
-			return false;
-		QC_LwoListAppend(reinterpret_cast<void**>(&anObject->mySurfaces), surface);
-		++anObject->mySurfaceCount;
-		surface->myName = QC_LwoReadValueS0(aReader);
-		surface->mySourceName = QC_LwoReadValueS0(aReader);
-		return PrivReadSubChunks(aReader, anEnd, [&](u32 anId, u32 aLength) {
-			s32 end = aReader.myByteCount + s32(aLength);
-			switch (anId)
-			{
-			case QC_LwoID('C', 'O', 'L', 'R'):
-				PrivReadVector(aReader, surface->myColour);
-				surface->myColourEnvelope = s32(QC_LwoReadValueVX(aReader));
-				break;
-			case QC_LwoID('L', 'U', 'M', 'I'):
-				PrivReadTextured(aReader, surface->myLuminosity);
-				break;
-			case QC_LwoID('D', 'I', 'F', 'F'):
-				PrivReadTextured(aReader, surface->myDiffuse);
-				break;
-			case QC_LwoID('S', 'P', 'E', 'C'):
-				PrivReadTextured(aReader, surface->mySpecular);
-				break;
-			case QC_LwoID('G', 'L', 'O', 'S'):
-				PrivReadTextured(aReader, surface->myGlossiness);
-				break;
-			case QC_LwoID('R', 'E', 'F', 'L'):
-				PrivReadTextured(aReader, surface->myReflection);
-				break;
-			case QC_LwoID('T', 'R', 'A', 'N'):
-				PrivReadTextured(aReader, surface->myTransparency);
-				break;
-			case QC_LwoID('T', 'R', 'N', 'L'):
-				PrivReadTextured(aReader, surface->myTranslucency);
-				break;
-			case QC_LwoID('R', 'I', 'N', 'D'):
-				PrivReadTextured(aReader, surface->myRefractionIndex);
-				break;
-			case QC_LwoID('B', 'U', 'M', 'P'):
-				PrivReadTextured(aReader, surface->myBump);
-				break;
-			case QC_LwoID('S', 'M', 'A', 'N'):
-				surface->mySmoothingAngle = QC_LwoReadValueF4(aReader);
-				break;
-			case QC_LwoID('S', 'I', 'D', 'E'):
-				surface->mySidedness = QC_LwoReadValueU2(aReader);
-				break;
-			case QC_LwoID('R', 'F', 'O', 'P'):
-				surface->myReflectionOptions = QC_LwoReadValueU2(aReader);
-				break;
-			case QC_LwoID('T', 'R', 'O', 'P'):
-				surface->myTransparencyOptions = QC_LwoReadValueU2(aReader);
-				break;
-			case QC_LwoID('R', 'I', 'M', 'G'):
-				surface->myReflectionImage = s32(QC_LwoReadValueVX(aReader));
-				break;
-			case QC_LwoID('T', 'I', 'M', 'G'):
-				surface->myTransparencyImage = s32(QC_LwoReadValueVX(aReader));
-				break;
-			case QC_LwoID('R', 'S', 'A', 'N'):
-				surface->myReflectionSeamAngle = QC_LwoReadValueF4(aReader);
-				break;
-			case QC_LwoID('A', 'L', 'P', 'H'):
-				surface->myAlphaMode = QC_LwoReadValueU2(aReader);
-				surface->myAlphaValue = QC_LwoReadValueF4(aReader);
-				break;
-			case QC_LwoID('A', 'V', 'A', 'L'):
-				surface->myAlphaValue = QC_LwoReadValueF4(aReader);
-				break;
-			case QC_LwoID('C', 'L', 'R', 'H'):
-				PrivReadEnveloped(aReader, surface->myColourHighlights);
-				break;
-			case QC_LwoID('C', 'L', 'R', 'F'):
-				PrivReadEnveloped(aReader, surface->myColourFilter);
-				break;
-			case QC_LwoID('A', 'D', 'T', 'R'):
-				PrivReadEnveloped(aReader, surface->myAdditiveTransparency);
-				break;
-			case QC_LwoID('S', 'H', 'R', 'P'):
-				PrivReadEnveloped(aReader, surface->myDiffuseSharpness);
-				break;
-			case QC_LwoID('G', 'V', 'A', 'L'):
-				PrivReadEnveloped(aReader, surface->myGlow);
-				break;
-			case QC_LwoID('L', 'I', 'N', 'E'):
-				surface->myLineEnabled = 1;
-				surface->myLineFlags = QC_LwoReadValueU2(aReader);
-				if (PrivLeft(aReader, end) >= 4)
-					PrivReadEnveloped(aReader, surface->myLineSize);
-				break;
-			case QC_LwoID('B', 'L', 'O', 'K'):
-				return PrivReadBlock(aReader, surface, aLength);
-			default:
-				break;
-			}
-			return true;
-		});
-	}
-
-	bool PrivReadEnvelope(Reader& aReader, QC_LwoObject* anObject, s32 anEnd)
-	{
-		QC_LwoEnvelope* envelope = PrivNew<QC_LwoEnvelope>();
-		if (!envelope)
-			return false;
-		QC_LwoListAppend(reinterpret_cast<void**>(&anObject->myEnvelopes), envelope);
-		++anObject->myEnvelopeCount;
-		envelope->myIndex = s32(QC_LwoReadValueVX(aReader));
-		QC_LwoKey* lastKey = nullptr;
-		return PrivReadSubChunks(aReader, anEnd, [&](u32 anId, u32 aLength) {
-			s32 end = aReader.myByteCount + s32(aLength);
-			switch (anId)
-			{
-			case QC_LwoID('T', 'Y', 'P', 'E'):
-				envelope->myType = QC_LwoReadValueU2(aReader);
-				break;
-			case QC_LwoID('P', 'R', 'E', ' '):
-				envelope->myBehavior[0] = QC_LwoReadValueU2(aReader);
-				break;
-			case QC_LwoID('P', 'O', 'S', 'T'):
-				envelope->myBehavior[1] = QC_LwoReadValueU2(aReader);
-				break;
-			case QC_LwoID('K', 'E', 'Y', ' '):
-			{
-				QC_LwoKey* key = PrivNew<QC_LwoKey>();
-				if (!key)
-					return false;
-				key->myTime = QC_LwoReadValueF4(aReader);
-				key->myValue = QC_LwoReadValueF4(aReader);
-				f32 time = key->myTime;
-				PrivInsert(&envelope->myKeys, key, [&](QC_LwoKey* anOther) { return time < anOther->myTime; });
-				++envelope->myKeyCount;
-				lastKey = key;
-				break;
-			}
-			case QC_LwoID('S', 'P', 'A', 'N'):
-			{
-				u32 shape = QC_LwoReadValueID4(aReader);
-				f32 values[4] = {};
-				s32 count = 0;
-				while (count < 4 && PrivLeft(aReader, end) >= 4)
-					values[count++] = QC_LwoReadValueF4(aReader);
-				if (!lastKey)
-					break;
-				lastKey->myShape = shape;
-				if (shape == QC_LwoID('T', 'C', 'B', ' '))
-				{
-					lastKey->myTension = values[0];
-					lastKey->myContinuity = values[1];
-					lastKey->myBias = values[2];
-				}
-				else if (shape == QC_LwoID('B', 'E', 'Z', 'I') || shape == QC_LwoID('B', 'E', 'Z', '2') ||
-					shape == QC_LwoID('H', 'E', 'R', 'M'))
-				{
-					for (s32 i = 0; i < count; ++i)
-						lastKey->myParameters[i] = values[i];
-				}
-				break;
-			}
-			case QC_LwoID('C', 'H', 'A', 'N'):
-			{
-				QC_LwoPlugin* channel = PrivNew<QC_LwoPlugin>();
-				if (!channel)
-					return false;
-				QC_LwoListAppend(reinterpret_cast<void**>(&envelope->myChannels), channel);
-				++envelope->myChannelCount;
-				channel->myName = QC_LwoReadValueS0(aReader);
-				channel->myFlags = QC_LwoReadValueU2(aReader);
-				channel->myDataSize = PrivLeft(aReader, end);
-				channel->myData = QC_LwoReadValueBytes(aReader, channel->myDataSize);
-				break;
-			}
-			case QC_LwoID('N', 'A', 'M', 'E'):
-				std::free(envelope->myName);
-				envelope->myName = QC_LwoReadValueS0(aReader);
-				break;
-			default:
-				break;
-			}
-			return true;
-		});
 	}
 
 	// --- After reading ---------------------------------------------------
@@ -926,7 +283,7 @@ namespace
 			QC_LwoPoint& point = points.myPoints[p];
 			s32 count = point.myPolygonCount;
 			point.myPolygonCount = 0;
-			if (count && !PrivResize(point.myPolygons, 0, count))
+			if (count && !Resize(point.myPolygons, 0, count))
 				return false;
 		}
 		for (s32 i = 0; i < polygons.myCount; ++i)
@@ -952,7 +309,7 @@ namespace
 				surface = surface->myNext;
 			if (!surface)
 			{
-				surface = PrivDefaultSurface();
+				surface = DefaultSurface();
 				if (!surface)
 					return false;
 				std::size_t length = std::strlen(name);
@@ -1023,7 +380,7 @@ namespace
 
 	bool PrivAddVMapRef(s32& aCount, QC_LwoVMapRef*& aRefs, QC_LwoVMap* aVMap, s32 anIndex)
 	{
-		if (!PrivResize(aRefs, aCount, s64(aCount) + 1))
+		if (!Resize(aRefs, aCount, s64(aCount) + 1))
 			return false;
 		aRefs[aCount].myVMap = aVMap;
 		aRefs[aCount].myIndex = anIndex;
@@ -1069,7 +426,7 @@ namespace
 	bool PrivFinish(QC_LwoObject* anObject)
 	{
 		QC_LwoSurface** tagSurfaces = nullptr;
-		if (!PrivResize(tagSurfaces, 0, anObject->myTags.myCount) || !PrivResolveSurfaces(anObject, tagSurfaces))
+		if (!Resize(tagSurfaces, 0, anObject->myTags.myCount) || !PrivResolveSurfaces(anObject, tagSurfaces))
 		{
 			std::free(tagSurfaces);
 			return false;
@@ -1090,6 +447,16 @@ namespace
 		return doneFlag;
 	}
 
+	// A chunk's length must fit both the rest of its FORM and the rest of the
+	// file before anything is read or sized from it (the pad byte is checked
+	// when the chunk is skipped).
+	bool PrivChunkFits(const QF_File& aFile, u32 aFormSize, u32 aLength)
+	{
+		u64 formUsed = u64(aFile.GetPosition()) - 8;
+		u64 fileLeft = u64(aFile.GetSize()) - aFile.GetPosition();
+		return aLength <= MAX_CHUNK && formUsed <= aFormSize && aLength <= aFormSize - formUsed && aLength <= fileLeft;
+	}
+
 	// Reads the chunks of the FORM; false on any failure.
 	bool PrivReadChunks(Reader& aReader, QC_LwoObject* anObject, u32 aFormSize)
 	{
@@ -1101,7 +468,7 @@ namespace
 			aReader.myByteCount = 0;
 			u32 id = QC_LwoReadValueID4(aReader);
 			u32 length = QC_LwoReadValueU4(aReader);
-			if (aReader.HasFailed() || length > MAX_CHUNK)
+			if (aReader.HasFailed() || !PrivChunkFits(file, aFormSize, length))
 				return false;
 			length += length & 1;
 			aReader.myByteCount = 0;
@@ -1112,7 +479,7 @@ namespace
 			case QC_LwoID('L', 'A', 'Y', 'R'):
 				if (layerChunks++ > 0)
 				{
-					QC_LwoLayer* added = PrivNew<QC_LwoLayer>();
+					QC_LwoLayer* added = New<QC_LwoLayer>();
 					if (!added)
 						return false;
 					QC_LwoListAppend(reinterpret_cast<void**>(&anObject->myLayers), added);
@@ -1139,10 +506,10 @@ namespace
 				readFlag = PrivReadVMap(aReader, layer, true, end);
 				break;
 			case QC_LwoID('S', 'U', 'R', 'F'):
-				readFlag = PrivReadSurface(aReader, anObject, end);
+				readFlag = ReadSurface(aReader, anObject, end);
 				break;
 			case QC_LwoID('E', 'N', 'V', 'L'):
-				readFlag = PrivReadEnvelope(aReader, anObject, end);
+				readFlag = ReadEnvelope(aReader, anObject, end);
 				break;
 			case QC_LwoID('C', 'L', 'I', 'P'):
 				if (QC_LwoClip::HasReader())
@@ -1171,6 +538,39 @@ namespace
 	}
 }
 
+// Bytes of a record that ends at anEnd not read yet; none once the reader
+// has failed (its count is then far below any end).
+u32 QC_LwoParts::BytesLeft(const Reader& aReader, s32 anEnd)
+{
+	return !aReader.HasFailed() && aReader.myByteCount < anEnd ? u32(anEnd - aReader.myByteCount) : 0;
+}
+
+void QC_LwoParts::ReadVector(Reader& aReader, f32* aVector)
+{
+	for (s32 i = 0; i < 3; ++i)
+		aVector[i] = QC_LwoReadValueF4(aReader);
+}
+
+void QC_LwoParts::ReadEnveloped(Reader& aReader, QC_LwoEnvelopedValue& aValue)
+{
+	aValue.myValue = QC_LwoReadValueF4(aReader);
+	aValue.myEnvelope = s32(QC_LwoReadValueVX(aReader));
+}
+
+void QC_LwoParts::ReadEnvelopedVector(Reader& aReader, QC_LwoEnvelopedVector& aVector)
+{
+	ReadVector(aReader, aVector.myValue);
+	aVector.myEnvelope = s32(QC_LwoReadValueVX(aReader));
+}
+
+void QC_LwoParts::FreePlugin(QC_LwoPlugin* aPlugin)
+{
+	std::free(aPlugin->myOrdinal);
+	std::free(aPlugin->myName);
+	std::free(aPlugin->myData);
+	std::free(aPlugin);
+}
+
 void QC_LwoListAppend(void** aList, void* aNode)
 {
 	ListNode* node = static_cast<ListNode*>(aNode);
@@ -1186,22 +586,6 @@ void QC_LwoListAppend(void** aList, void* aNode)
 		last = last->myNext;
 	last->myNext = node;
 	node->myPrev = last;
-}
-
-void QC_LwoFreeSurface(QC_LwoSurface* aSurface)
-{
-	if (!aSurface)
-		return;
-	std::free(aSurface->myName);
-	std::free(aSurface->mySourceName);
-	PrivFreeList(aSurface->myColourTextures, PrivFreeTexture);
-	QC_LwoTextured* lists[] = {&aSurface->myLuminosity, &aSurface->myDiffuse, &aSurface->mySpecular,
-		&aSurface->myGlossiness, &aSurface->myReflection, &aSurface->myTransparency, &aSurface->myTranslucency,
-		&aSurface->myRefractionIndex, &aSurface->myBump};
-	for (QC_LwoTextured* list : lists)
-		PrivFreeList(list->myTextures, PrivFreeTexture);
-	PrivFreeList(aSurface->myShaders, PrivFreePlugin);
-	std::free(aSurface);
 }
 
 QC_LwoObject* QC_LwoObject::Load(const char* aPath)
@@ -1223,10 +607,10 @@ QC_LwoObject* QC_LwoObject::Load(const char* aPath)
 	if (type != ID_LWO2)
 		return nullptr;
 
-	QC_LwoObject* object = PrivNew<QC_LwoObject>();
+	QC_LwoObject* object = New<QC_LwoObject>();
 	if (!object)
 		return nullptr;
-	object->myLayers = PrivNew<QC_LwoLayer>();
+	object->myLayers = New<QC_LwoLayer>();
 	object->myLayerCount = 1;
 	bool loadedFlag = object->myLayers && PrivReadChunks(reader, object, formSize);
 	file.Close();
@@ -1242,10 +626,10 @@ void QC_LwoObject::Free(QC_LwoObject* anObject)
 {
 	if (!anObject)
 		return;
-	PrivFreeList(anObject->myLayers, PrivFreeLayer);
-	PrivFreeList(anObject->myEnvelopes, PrivFreeEnvelope);
-	PrivFreeList(anObject->myClips, [](QC_LwoClip* aClip) { QC_LwoClip::Free(aClip); });
-	PrivFreeList(anObject->mySurfaces, QC_LwoFreeSurface);
+	FreeList(anObject->myLayers, PrivFreeLayer);
+	FreeList(anObject->myEnvelopes, FreeEnvelope);
+	FreeList(anObject->myClips, [](QC_LwoClip* aClip) { QC_LwoClip::Free(aClip); });
+	FreeList(anObject->mySurfaces, QC_LwoFreeSurface);
 	for (s32 i = 0; i < anObject->myTags.myCount; ++i)
 		std::free(anObject->myTags.myNames[i]);
 	std::free(anObject->myTags.myNames);

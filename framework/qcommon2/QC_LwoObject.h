@@ -6,8 +6,9 @@
 // Every record is a plain structure from the C allocator (zero-filled);
 // listed records begin with their next and previous links. Names are C
 // strings owned by their record. Load returns null, logging nothing, for a
-// file that cannot be opened, a wrong header, a short read, a sub-chunk that
-// overruns its record, or an index (point, polygon, tag, vertex map) that
+// file that cannot be opened, a wrong header, a short read, a chunk longer
+// than what is left of its FORM or of the file (checked before anything is
+// sized from the length), a sub-chunk that overruns its record, or an index (point, polygon, tag, vertex map) that
 // points outside what the file holds.
 //
 // File layout read by Load (every chunk: a 4-character id and a U4 length,

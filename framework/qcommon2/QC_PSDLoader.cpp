@@ -109,11 +109,12 @@ QC_Image* QC_PSDLoader::Load(const char* aPath, s32, s32, s32, s32, s32, s32, s3
 	}
 
 	// The data must be there before the image is sized: every plane byte for
-	// raw data; the row counts and one 2-byte packet per 128 bytes of a row
-	// for PackBits.
+	// raw data; for PackBits the row byte counts and the fewest packets that
+	// can fill the planes: one 2-byte run per 128 bytes. Packets may run
+	// across rows and planes, so nothing is asked per row.
 	u64 rows = u64(height) * channels;
 	u64 planeBytes = u64(width) * height * channels;
-	u64 needed = compression == 0 ? planeBytes : rows * 2 + rows * ((u64(width) + MAX_RUN - 1) / MAX_RUN) * 2;
+	u64 needed = compression == 0 ? planeBytes : rows * 2 + (planeBytes + MAX_RUN - 1) / MAX_RUN * 2;
 	if (reader.GetRemaining() < needed)
 	{
 		ourLastError = QC_IMAGE_CORRUPT;

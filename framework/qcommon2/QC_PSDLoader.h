@@ -16,7 +16,9 @@
 //          |      | (colour-mode data, image resources, layers), skipped
 //      .   |  2   | compression: 0 raw, anything else PackBits
 //      .   |  ... | PackBits: channels x height 2-byte row byte counts,
-//          |      | then the packed rows; planes follow each other
+//          |      | then the packed data; planes follow each other. The
+//          |      | data is decoded until the counts' sum is used: packets
+//          |      | may run across rows and planes
 //
 // PackBits header byte n: n >= 0 copies the next n + 1 bytes, -127 <= n < 0
 // repeats the next byte 1 - n times, and -128 is a no-op (the standard

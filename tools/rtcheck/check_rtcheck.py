@@ -6,14 +6,26 @@ import shutil
 import subprocess
 import sys
 
-tool, folder = sys.argv[1], sys.argv[2]
-shutil.rmtree(folder, ignore_errors=True)
+tool, root = sys.argv[1], sys.argv[2]
+shutil.rmtree(root, ignore_errors=True)
+# The log folder has capitals: a path from the command line keeps its case.
+folder = os.path.join(root, "RunLogs")
 os.makedirs(folder)
+problems = []
+
+# A log folder below a plain file cannot hold the log: start-up must fail and
+# say so instead of running without its log.
+blocker = os.path.join(root, "NotAFolder")
+open(blocker, "w").close()
+refused = subprocess.run([tool, "-debug", "-logfolder", blocker], capture_output=True, text=True, timeout=300)
+if refused.returncode == 0 or "debug log could not be started" not in refused.stderr:
+    problems.append("a log that cannot be opened was not reported: exit %d, %r"
+                    % (refused.returncode, refused.stderr))
+
 run = subprocess.run([tool, "-debug", "-debugspam", "-logfolder", folder],
                      capture_output=True, text=True, timeout=300)
 out = run.stdout
 print(out)
-problems = []
 if run.returncode != 0:
     problems.append("exit code %d: %s" % (run.returncode, run.stderr))
 for needed in ["  -debug", "  -debugspam", "Supervisor: 10000 of 10000 tasks ran",

@@ -1,34 +1,28 @@
+// The runtime side of PLCO_ControllerOptions: the action list, the mappings
+// and their defaults, and the per-frame state of every action. The bindings
+// file is read and written in PLCO_ControllerOptionsFile.cpp.
 #include "PLCO_ControllerOptions.h"
 
 #include "Ice.h"
 #include "PLCO_DefaultSettings.h"
-#include "PLCO_Directory.h"
-#include "PLCO_SettingsFile.h"
-#include "QC_Ascii.h"
 #include "QC_CommandLine.h"
 #include "QC_Debug.h"
 #include "QC_Hash.h"
-#include "QC_StrConvert.h"
 #include "QC_StringUtil.h"
 #include "QI_Input.h"
 #include "QI_InputDevice.h"
 #include "QI_Time.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 namespace
 {
-	const char* const BINDINGS_FILE_NAME = "Controller Options - Divizizar.txt";
-	const char* const UNBOUND_KEY_NAME = "key_0";
-
 	const f32 SENSITIVITIES[PLCO_ControllerOptions::SENSITIVITY_COUNT] = {0.8f, 0.9f, 1.0f, 1.2f, 1.5f, 1.8f, 2.1f, 2.4f, 2.8f, 3.2f};
 	const f32 DEFAULT_MOUSELOOK_SENSITIVITY = 10.0f;
 	const f32 FIRST_REPEAT_DELAY = 0.25f;
 	const f32 REPEAT_INTERVAL = 0.1f;
 	const f32 MAX_HOLD_VALUE = 2.0f;
-	const u32 NAME_BUFFER_SIZE = 128;
 
 	// Key codes of the input layer's fixed table.
 	enum : s32
@@ -69,36 +63,12 @@ namespace
 	{
 		return aKey == KEY_LCTRL || aKey == KEY_RCTRL || aKey == KEY_LSHIFT || aKey == KEY_RSHIFT || aKey == KEY_LALT || aKey == KEY_RALT;
 	}
+}
 
-	QI_InputDevice* GetDevice(s32 anIndex)
-	{
-		QI_Input* input = QI_Input::GetInstance();
-		return input ? input->GetDevice(anIndex) : nullptr;
-	}
-
-	// aText in ASCII lower case into aOut (cut to its size).
-	void LowerCase(const char* aText, char (&aOut)[NAME_BUFFER_SIZE])
-	{
-		std::snprintf(aOut, sizeof(aOut), "%s", aText ? aText : "");
-		for (char* at = aOut; *at; ++at)
-			*at = QC_LowerAscii(*at);
-	}
-
-	// A device's display name for a comment line: printable ASCII kept, any
-	// other character a space.
-	void DisplayName(const char16_t* aName, char (&aOut)[NAME_BUFFER_SIZE])
-	{
-		u32 length = 0;
-		for (; aName && aName[length] && length < NAME_BUFFER_SIZE - 1; ++length)
-			aOut[length] = aName[length] >= 32 && aName[length] < 127 ? char(aName[length]) : ' ';
-		aOut[length] = 0;
-	}
-
-	// Copies a token into a name buffer of 128 characters, cut at 127.
-	void CopyToken(const char* aToken, char (&aOut)[NAME_BUFFER_SIZE])
-	{
-		std::snprintf(aOut, sizeof(aOut), "%s", aToken ? aToken : "");
-	}
+QI_InputDevice* PLCO_ControllerOptions::PrivGetDevice(s32 anIndex)
+{
+	QI_Input* input = QI_Input::GetInstance();
+	return input ? input->GetDevice(anIndex) : nullptr;
 }
 
 PLCO_ControllerOptions::PLCO_ControllerOptions()
@@ -374,7 +344,7 @@ void PLCO_ControllerOptions::PrivValidateMappings()
 		for (u32 j = 0; j < mapping.myInputCount && j < MAX_INPUTS; ++j)
 		{
 			const Input& input = mapping.myInputs[j];
-			const QI_InputDevice* device = GetDevice(input.myDevice);
+			const QI_InputDevice* device = PrivGetDevice(input.myDevice);
 			bool axisFlag = input.myKind == KIND_AXIS_NEGATIVE || input.myKind == KIND_AXIS_POSITIVE;
 			s32 limit = !device ? 0 : (axisFlag ? device->GetAxisCount() : device->GetButtonCount());
 			if (input.myInput < 0 || input.myInput >= limit)
@@ -394,6 +364,23 @@ void PLCO_ControllerOptions::ResetToDefaults()
 
 void PLCO_ControllerOptions::Update()
 {
+	PrivStartFrame();
+	if (!myReadyFlag)
+		return;
+
+	f32 now = QI_Time::ourCurrentTime.load(std::memory_order_relaxed);
+	for (s32 i = 0; i < myMappings.Count(); ++i)
+	{
+		Mapping& mapping = myMappings[i];
+		if (mapping.myEnabledFlag && mapping.myInputCount >= 1 && mapping.myInputCount <= MAX_INPUTS)
+			PrivEvaluateMapping(mapping, now);
+	}
+	PrivApplyForcedActions();
+	PrivUpdateRepeats(now);
+}
+
+void PLCO_ControllerOptions::PrivStartFrame()
+{
 	myUsedInputs.SetSize(0);
 	for (s32 id = 0; id < PLCO_GameActions::COUNT; ++id)
 	{
@@ -405,17 +392,10 @@ void PLCO_ControllerOptions::Update()
 		myAxisDrivenFlags[id] = false;
 		myValues[id] = 0.0f;
 	}
-	if (!myReadyFlag)
-		return;
+}
 
-	f32 now = QI_Time::ourCurrentTime.load(std::memory_order_relaxed);
-	for (s32 i = 0; i < myMappings.Count(); ++i)
-	{
-		Mapping& mapping = myMappings[i];
-		if (mapping.myEnabledFlag && mapping.myInputCount >= 1 && mapping.myInputCount <= MAX_INPUTS)
-			PrivEvaluateMapping(mapping, now);
-	}
-
+void PLCO_ControllerOptions::PrivApplyForcedActions()
+{
 	for (s32 i = 0; i < myForcedActions.Count(); ++i)
 	{
 		s32 id = myForcedActions[i];
@@ -426,7 +406,10 @@ void PLCO_ControllerOptions::Update()
 		}
 	}
 	myForcedActions.SetSize(0);
+}
 
+void PLCO_ControllerOptions::PrivUpdateRepeats(f32 aNow)
+{
 	for (s32 i = 0; i < myMappings.Count(); ++i)
 	{
 		Mapping& mapping = myMappings[i];
@@ -435,18 +418,55 @@ void PLCO_ControllerOptions::Update()
 			continue;
 		if (myPressedFlags[id])
 		{
-			mapping.myPressTime = now;
-			mapping.myRepeatTime = now + FIRST_REPEAT_DELAY;
+			mapping.myPressTime = aNow;
+			mapping.myRepeatTime = aNow + FIRST_REPEAT_DELAY;
 			myPressedOrRepeatedFlags[id] = true;
 		}
-		else if (myHeldFlags[id] && now >= mapping.myRepeatTime)
+		else if (myHeldFlags[id] && aNow >= mapping.myRepeatTime)
 		{
-			mapping.myRepeatTime = now + REPEAT_INTERVAL;
+			mapping.myRepeatTime = aNow + REPEAT_INTERVAL;
 			myPressedOrRepeatedFlags[id] = true;
 		}
 		if (myHeldFlags[id])
 			myReleasedFlags[id] = false;
 	}
+}
+
+bool PLCO_ControllerOptions::PrivModifiersHold(const Mapping& aMapping, bool& aModifierPressedFlag)
+{
+	aModifierPressedFlag = false;
+	for (u32 i = 0; i + 1 < aMapping.myInputCount; ++i)
+	{
+		const Input& modifier = aMapping.myInputs[i];
+		const QI_InputDevice* device = PrivGetDevice(modifier.myDevice);
+		if (!device)
+			return false;
+		switch (modifier.myKind)
+		{
+		case KIND_BUTTON_DOWN:
+			if (!device->IsButtonDown(modifier.myInput))
+				return false;
+			if (device->WasButtonPressed(modifier.myInput))
+				aModifierPressedFlag = true;
+			break;
+		case KIND_BUTTON_UP:
+			if (device->IsButtonDown(modifier.myInput))
+				return false;
+			break;
+		case KIND_AXIS_POSITIVE:
+		case KIND_AXIS_NEGATIVE:
+		{
+			const QI_InputAxis* axis = device->GetAxis(modifier.myInput);
+			f32 delta = axis ? axis->myDelta : 0.0f;
+			if (modifier.myKind == KIND_AXIS_POSITIVE ? !(delta > 0.0f) : !(delta < 0.0f))
+				return false;
+			break;
+		}
+		default:
+			return false;
+		}
+	}
+	return true;
 }
 
 void PLCO_ControllerOptions::PrivEvaluateMapping(Mapping& aMapping, f32 aNow)
@@ -455,44 +475,14 @@ void PLCO_ControllerOptions::PrivEvaluateMapping(Mapping& aMapping, f32 aNow)
 	if (id < 0 || id >= PLCO_GameActions::COUNT)
 		return;
 
-	// Every input but the last must hold.
 	bool modifierPressedFlag = false;
-	for (u32 i = 0; i + 1 < aMapping.myInputCount; ++i)
-	{
-		const Input& modifier = aMapping.myInputs[i];
-		const QI_InputDevice* device = GetDevice(modifier.myDevice);
-		if (!device)
-			return;
-		switch (modifier.myKind)
-		{
-		case KIND_BUTTON_DOWN:
-			if (!device->IsButtonDown(modifier.myInput))
-				return;
-			if (device->WasButtonPressed(modifier.myInput))
-				modifierPressedFlag = true;
-			break;
-		case KIND_BUTTON_UP:
-			if (device->IsButtonDown(modifier.myInput))
-				return;
-			break;
-		case KIND_AXIS_POSITIVE:
-		case KIND_AXIS_NEGATIVE:
-		{
-			const QI_InputAxis* axis = device->GetAxis(modifier.myInput);
-			f32 delta = axis ? axis->myDelta : 0.0f;
-			if (modifier.myKind == KIND_AXIS_POSITIVE ? !(delta > 0.0f) : !(delta < 0.0f))
-				return;
-			break;
-		}
-		default:
-			return;
-		}
-	}
+	if (!PrivModifiersHold(aMapping, modifierPressedFlag))
+		return;
 
 	const Input& trigger = aMapping.myInputs[aMapping.myInputCount - 1];
 	if (trigger.myDevice < 0)
 		return;
-	const QI_InputDevice* device = GetDevice(trigger.myDevice);
+	const QI_InputDevice* device = PrivGetDevice(trigger.myDevice);
 	if (!device)
 		return;
 	f32 holdValue = std::min(MAX_HOLD_VALUE, (aNow - aMapping.myPressTime) * 2.0f);
@@ -603,7 +593,7 @@ bool PLCO_ControllerOptions::IsCursorButtonSwapped() const
 	for (u32 i = 0; i < mapping->myInputCount && i < MAX_INPUTS; ++i)
 	{
 		const Input& input = mapping->myInputs[i];
-		const QI_InputDevice* device = GetDevice(input.myDevice);
+		const QI_InputDevice* device = PrivGetDevice(input.myDevice);
 		if (input.myKind == KIND_BUTTON_DOWN && device && device->GetKind() == QI_InputDevice::KIND_MOUSE && input.myInput != MOUSE_BUTTON_LEFT)
 			return true;
 	}
@@ -678,355 +668,4 @@ bool PLCO_ControllerOptions::IsPairedKeys(s32 aFirst, s32 aSecond)
 	if (IsModifierKey(aFirst) && IsModifierKey(aSecond))
 		return true;
 	return IsDigitKey(aFirst) && IsDigitKey(aSecond);
-}
-
-// ---------------------------------------------------------------------------
-// The bindings file
-
-const char* PLCO_ControllerOptions::GetFilePath(QC_Str<char>& aOut)
-{
-	return PLCO_Directory::GetDocumentsFilePath(aOut, BINDINGS_FILE_NAME);
-}
-
-bool PLCO_ControllerOptions::Load()
-{
-	QC_Str<char> path;
-	return Load(GetFilePath(path));
-}
-
-bool PLCO_ControllerOptions::Load(const char* aPath)
-{
-	PLCO_SettingsFile file;
-	if (!file.OpenForReading(aPath))
-		return false;
-	s32 pad = -1;
-	s32 keyboard = -1;
-	s32 mouse = -1;
-	FindDevices(pad, keyboard, mouse);
-	myKeptLines.SetSize(0);
-	while (file.ReadLine())
-	{
-		if (file.GetTokenCount() < 2)
-			continue;
-		const char* first = file.GetToken(0);
-		if (file.GetTokenCount() >= 3 && std::strcmp(first, "bind") == 0)
-		{
-			char actionName[NAME_BUFFER_SIZE];
-			char binding[NAME_BUFFER_SIZE];
-			CopyToken(file.GetToken(1), actionName);
-			CopyToken(file.GetToken(2), binding);
-			if (actionName[0] && binding[0])
-				PrivLoadBinding(file.GetLine(), actionName, binding, keyboard, mouse);
-		}
-		else if (std::strcmp(first, "mouse_sensitivity") == 0)
-			SetMouseSensitivity(PLCO_SettingsFile::ParseInt(file.GetToken(1)));
-		else if (std::strcmp(first, "mouselook_sensitivity") == 0)
-			myMouselookSensitivity = PLCO_SettingsFile::ParseFloat(file.GetToken(1));
-		else if (std::strcmp(first, "invert_mouselook") == 0)
-			myInvertMouselookFlag = PLCO_SettingsFile::ParseInt(file.GetToken(1)) != 0;
-		else if (std::strcmp(first, "invert_mousezoom") == 0)
-			myInvertMouseZoomFlag = PLCO_SettingsFile::ParseInt(file.GetToken(1)) != 0;
-	}
-	return true;
-}
-
-void PLCO_ControllerOptions::PrivLoadBinding(const char* aLine, const char* anActionName, const char* aBinding, s32 aKeyboard, s32 aMouse)
-{
-	char upper[NAME_BUFFER_SIZE];
-	CopyToken(anActionName, upper);
-	for (char* at = upper; *at; ++at)
-	{
-		if (*at >= 'a' && *at <= 'z')
-			*at = char(*at - 'a' + 'A');
-	}
-	const Action* action = FindAction(upper);
-	if (!action)
-	{
-		QC_LOG("Could not find name mapping for action '%s', skipping", anActionName);
-		return;
-	}
-
-	// What the binding names: one input, or a keyboard combination.
-	s32 device = -1;
-	s32 kind = KIND_BUTTON_DOWN;
-	s32 keys[2] = {0, 0};
-	u32 count = 0;
-	if (const QI_InputDevice* mouse = GetDevice(aMouse))
-	{
-		if (aBinding[0] == '+' || aBinding[0] == '-')
-		{
-			for (s32 axis = 0; axis < mouse->GetAxisCount() && count == 0; ++axis)
-			{
-				if (QC_EqualsNoCase(aBinding + 1, QI_Input::GetAxisName(axis)))
-				{
-					device = aMouse;
-					kind = aBinding[0] == '+' ? KIND_AXIS_POSITIVE : KIND_AXIS_NEGATIVE;
-					keys[0] = axis;
-					count = 1;
-				}
-			}
-		}
-		for (s32 button = 0; button < mouse->GetButtonCount() && count == 0; ++button)
-		{
-			if (QC_EqualsNoCase(aBinding, QI_Input::GetMouseButtonName(button)))
-			{
-				device = aMouse;
-				keys[0] = button;
-				count = 1;
-			}
-		}
-	}
-	const QI_InputDevice* keyboard = GetDevice(aKeyboard);
-	if (count == 0 && keyboard)
-	{
-		char parts[NAME_BUFFER_SIZE];
-		CopyToken(aBinding, parts);
-		struct Parts
-		{
-			char* myNames[2] = {nullptr, nullptr};
-			u32 myCount = 0;
-		} split;
-		QC_SplitStringInPlace(parts, "+ \t\r\n", [](void* aContext, char* aPart) -> bool
-		{
-			Parts& found = *static_cast<Parts*>(aContext);
-			if (found.myCount < 2)
-				found.myNames[found.myCount] = aPart;
-			++found.myCount;
-			return true;
-		}, &split);
-		u32 partCount = split.myCount;
-		char** names = split.myNames;
-		if (partCount == 1)
-		{
-			for (s32 key = 0; key < keyboard->GetButtonCount() && count == 0; ++key)
-			{
-				if (QC_EqualsNoCase(aBinding, QI_Input::GetKeyName(key)))
-				{
-					keys[0] = key;
-					count = 1;
-				}
-			}
-		}
-		else if (partCount >= 2)
-		{
-			s32 found[2] = {-1, -1};
-			for (s32 key = 0; key < keyboard->GetButtonCount() && (found[0] < 0 || found[1] < 0); ++key)
-			{
-				const char* name = QI_Input::GetKeyName(key);
-				if (found[0] < 0 && QC_EqualsNoCase(names[0], name))
-					found[0] = key;
-				if (found[1] < 0 && QC_EqualsNoCase(names[1], name))
-					found[1] = key;
-			}
-			if (found[0] >= 0 && found[1] >= 0)
-			{
-				keys[0] = found[0];
-				keys[1] = found[1];
-				count = found[0] == found[1] ? 1 : 2;
-			}
-		}
-		if (count > 0)
-			device = aKeyboard;
-	}
-	if (count == 0)
-	{
-		QC_LOG("unable to find device for '%s'", aLine);
-		myKeptLines.Add(QC_Str<char>(aLine));
-		return;
-	}
-
-	// The inputs go to this action: an equal binding of this action leaves
-	// everything as it is; another action's equal binding is unbound. A
-	// single combination starter key is shared.
-	bool sharedKeyFlag = count == 1 && device == aKeyboard && IsComboStarterKey(keys[0]);
-	for (s32 i = myMappings.Count() - 1; i >= 0 && !sharedKeyFlag; --i)
-	{
-		Mapping& mapping = myMappings[i];
-		if (mapping.myInputCount != count)
-			continue;
-		bool conflictFlag = true;
-		for (u32 j = 0; j < count; ++j)
-		{
-			const Input& input = mapping.myInputs[j];
-			bool keyFlag = input.myInput == keys[0] || (count == 2 && input.myInput == keys[1]);
-			if (input.myDevice != device || input.myKind != kind || !keyFlag)
-				conflictFlag = false;
-		}
-		if (!conflictFlag)
-			continue;
-		if (mapping.myActionId == action->myId)
-			return;
-		mapping.myInputCount = 0;
-		mapping.myInputs[0].myInput = 0;
-	}
-	if (count == 2)
-		SetMapping(action->myId, false, device, keys[0], kind, device, keys[1], kind);
-	else
-		SetMapping(action->myId, false, device, keys[0], kind);
-}
-
-bool PLCO_ControllerOptions::Save()
-{
-	QC_Str<char> path;
-	return Save(GetFilePath(path));
-}
-
-// The bindings file "Controller Options - Divizizar.txt": plain text without
-// a byte-order mark, lines ended by CR LF, in this order:
-//
-//   bind <action> <input>      one per mapping whose action exists, in mapping
-//                              order; the action's name in lower case; the
-//                              input: "key_0" for an unbound mapping; a key
-//                              name ("w") or two joined by '+' ("lctrl+p"); a
-//                              mouse button name ("lbutton"); '-' or '+' and a
-//                              mouse axis name ("-x", "+wheel"). Inputs of
-//                              other devices and button-up kinds get no line.
-//   <kept lines>               bind lines read before that no device took,
-//                              as they were
-//   (empty line)
-//   mouse_sensitivity <0-9>
-//   mouselook_sensitivity <%.1f>
-//   invert_mouselook <0|1>
-//   invert_mousezoom <0|1>
-//   (two empty lines)
-//   "//" comment lines: every mapping's action and localised name, then the
-//   keyboard's key names and the mouse's axis and button names with their
-//   display names, for a person editing the file; then an empty line.
-//
-// Reading takes "bind" lines of three or more tokens and the four settings
-// by their first token; every other line (the comments among them, whose
-// first token is "//") is ignored.
-bool PLCO_ControllerOptions::Save(const char* aPath)
-{
-	PLCO_SettingsFile file;
-	if (!file.OpenForWriting(aPath))
-		return false;
-	s32 pad = -1;
-	s32 keyboard = -1;
-	s32 mouse = -1;
-	FindDevices(pad, keyboard, mouse);
-
-	for (s32 i = 0; i < myMappings.Count(); ++i)
-		PrivWriteBindLine(file, myMappings[i], keyboard, mouse);
-	for (s32 i = 0; i < myKeptLines.Count(); ++i)
-		file.WriteLine("%s", myKeptLines[i].GetText());
-	file.WriteLine("%s", "");
-	file.WriteLine("mouse_sensitivity %d", myMouseSensitivityIndex);
-	file.WriteLine("mouselook_sensitivity %.1f", double(myMouselookSensitivity));
-	file.WriteLine("invert_mouselook %d", myInvertMouselookFlag ? 1 : 0);
-	file.WriteLine("invert_mousezoom %d", myInvertMouseZoomFlag ? 1 : 0);
-	file.WriteLine("%s", "");
-	file.WriteLine("%s", "");
-	file.WriteLine("%s", "// --------- Available Actions ----------");
-
-	for (s32 i = 0; i < myMappings.Count(); ++i)
-	{
-		const Mapping& mapping = myMappings[i];
-		const Action* action = FindActionById(mapping.myActionId);
-		if (!action)
-			continue;
-		if (action->myLocName.IsEmpty() && mapping.myInputCount == 1 && mapping.myEnabledFlag && mapping.myInputs[0].myKind == KIND_BUTTON_DOWN)
-		{
-			const Input& input = mapping.myInputs[0];
-			bool keyFlag = input.myDevice == keyboard && keyboard >= 0 && !IsComboStarterKey(input.myInput);
-			bool buttonFlag = input.myDevice == mouse && mouse >= 0 && action->myId != PLCO_GameActions::CURSOR_BUTTON_0 && action->myId != PLCO_GameActions::CURSOR_BUTTON_1;
-			if (keyFlag || buttonFlag)
-			{
-				QC_ERROR("DESIGNTEAM: Missing default key mapping in ui/default_settings.zadiv: %u. (Give the action a myLocName in myKeyboardActions.)", u32(action->myId));
-				continue;
-			}
-		}
-		char name[NAME_BUFFER_SIZE];
-		LowerCase(action->myName, name);
-		QC_Str<char> locName;
-		QC_WideToUtf8(locName, action->myLocName);
-		file.WriteLine("// %s - %s", name, locName.GetText());
-	}
-	file.WriteLine("%s", "");
-	file.WriteLine("%s", "// available bindings");
-	PrivWriteAvailableBindings(file, keyboard, mouse);
-	file.WriteLine("%s", "");
-	return file.Close();
-}
-
-void PLCO_ControllerOptions::PrivWriteBindLine(PLCO_SettingsFile& aFile, const Mapping& aMapping, s32 aKeyboard, s32 aMouse) const
-{
-	const Action* action = FindActionById(aMapping.myActionId);
-	if (!action)
-		return;
-	char name[NAME_BUFFER_SIZE];
-	LowerCase(action->myName, name);
-	if (aMapping.myInputCount == 0)
-	{
-		aFile.WriteLine("bind %s %s", name, UNBOUND_KEY_NAME);
-		return;
-	}
-	const Input& first = aMapping.myInputs[0];
-	char input[NAME_BUFFER_SIZE];
-	if (first.myDevice == aKeyboard && aKeyboard >= 0 && first.myKind == KIND_BUTTON_DOWN)
-	{
-		LowerCase(QI_Input::GetKeyName(first.myInput), input);
-		if (aMapping.myInputCount == 1)
-		{
-			aFile.WriteLine("bind %s %s", name, input);
-			return;
-		}
-		char second[NAME_BUFFER_SIZE];
-		LowerCase(QI_Input::GetKeyName(aMapping.myInputs[1].myInput), second);
-		aFile.WriteLine("bind %s %s+%s", name, input, second);
-	}
-	else if (first.myDevice == aMouse && aMouse >= 0)
-	{
-		if (first.myKind == KIND_BUTTON_DOWN)
-		{
-			LowerCase(QI_Input::GetMouseButtonName(first.myInput), input);
-			aFile.WriteLine("bind %s %s", name, input);
-		}
-		else if (first.myKind == KIND_AXIS_NEGATIVE || first.myKind == KIND_AXIS_POSITIVE)
-		{
-			LowerCase(QI_Input::GetAxisName(first.myInput), input);
-			aFile.WriteLine("bind %s %c%s", name, first.myKind == KIND_AXIS_NEGATIVE ? '-' : '+', input);
-		}
-	}
-}
-
-void PLCO_ControllerOptions::PrivWriteAvailableBindings(PLCO_SettingsFile& aFile, s32 aKeyboard, s32 aMouse) const
-{
-	char name[NAME_BUFFER_SIZE];
-	char display[NAME_BUFFER_SIZE];
-	const QI_InputDevice* keyboard = GetDevice(aKeyboard);
-	if (keyboard && keyboard->GetButtonCount() > 0)
-	{
-		aFile.WriteLine("%s", "// keyboard (use <key>+<key> for binding combo keys):");
-		for (s32 key = 0; key < keyboard->GetButtonCount(); ++key)
-		{
-			LowerCase(QI_Input::GetKeyName(key), name);
-			DisplayName(keyboard->GetButton(key)->myName, display);
-			aFile.WriteLine("// %s - %s", name, display);
-		}
-	}
-	const QI_InputDevice* mouse = GetDevice(aMouse);
-	if (!mouse)
-		return;
-	aFile.WriteLine("%s", "// mouse:");
-	if (mouse->GetAxisCount() > 0)
-	{
-		aFile.WriteLine("%s", "// --- axis ---");
-		for (s32 axis = 0; axis < mouse->GetAxisCount(); ++axis)
-		{
-			LowerCase(QI_Input::GetAxisName(axis), name);
-			DisplayName(mouse->GetAxis(axis)->myName, display);
-			aFile.WriteLine("// %s - %s", name, display);
-		}
-	}
-	if (mouse->GetButtonCount() > 0)
-	{
-		aFile.WriteLine("%s", "// --- buttons ---");
-		for (s32 button = 0; button < mouse->GetButtonCount(); ++button)
-		{
-			LowerCase(QI_Input::GetMouseButtonName(button), name);
-			DisplayName(mouse->GetButton(button)->myName, display);
-			aFile.WriteLine("// %s - %s", name, display);
-		}
-	}
 }

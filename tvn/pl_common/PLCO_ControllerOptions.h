@@ -16,7 +16,8 @@
 // Times are the frame clock's game seconds (QI_Time::ourCurrentTime).
 //
 // The bindings are stored in "Controller Options - Divizizar.txt" in the user
-// folder (the layout is written out beside Save in the source). The mouse
+// folder (the layout is written out beside Save in
+// PLCO_ControllerOptionsFile.cpp, which reads and writes it). The mouse
 // sensitivity scales the program's own cursor; the desktop's pointer speed is
 // never read or changed.
 //
@@ -30,6 +31,7 @@
 #include "PLCO_GameActions.h"
 
 class PLCO_SettingsFile;
+class QI_InputDevice;
 
 class PLCO_ControllerOptions
 {
@@ -193,6 +195,8 @@ public:
 
 private:
 	static bool PrivIsKnownAction(s32 anActionId) { return anActionId >= 0 && anActionId < PLCO_GameActions::COUNT; }
+	// The input manager's device at anIndex; null without one.
+	static QI_InputDevice* PrivGetDevice(s32 anIndex);
 	void PrivBuildActionList();
 	void PrivClearFlags();
 	s32 PrivSetMapping(s32 anActionId, bool aDefaultFlag, const Input* aInputs, u32 aCount);
@@ -200,6 +204,15 @@ private:
 	void PrivSetWheelDefaults(s32 aMouse);
 	void PrivValidateMappings();
 	void PrivLoadBinding(const char* aLine, const char* anActionName, const char* aBinding, s32 aKeyboard, s32 aMouse);
+	// The steps of Update: clear this frame's flags (keeping what held
+	// before), evaluate the mappings, apply forced actions, then the press
+	// times and auto-repeats.
+	void PrivStartFrame();
+	void PrivApplyForcedActions();
+	void PrivUpdateRepeats(f32 aNow);
+	// Every input of aMapping but the last holds; aModifierPressedFlag tells
+	// whether one of them went down this frame.
+	static bool PrivModifiersHold(const Mapping& aMapping, bool& aModifierPressedFlag);
 	void PrivEvaluateMapping(Mapping& aMapping, f32 aNow);
 	bool PrivIsUsed(const Input& anInput) const;
 	void PrivWriteBindLine(PLCO_SettingsFile& aFile, const Mapping& aMapping, s32 aKeyboard, s32 aMouse) const;

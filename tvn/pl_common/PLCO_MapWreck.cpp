@@ -79,6 +79,129 @@ namespace
 		const s32 row = std::clamp(aZ / locBlockSize, 0, locBlocksPerSide - 1);
 		aFlags[column + locBlocksPerSide * row] = 1;
 	}
+
+	// The console's pass counts of the two filters of each image, and the
+	// margin of cells they may spread a wreck by.
+	struct WreckPasses
+	{
+		s32 myModelExpands = locTuning("Ground.ObjectWreckGetYModelExpands");
+		s32 myModelBlurs = locTuning("Ground.ObjectWreckGetYModelBlurs");
+		s32 myTextureExpands = locTuning("Ground.ObjectWreckTextureExpands");
+		s32 myTextureBlurs = locTuning("Ground.ObjectWreckTextureBlurs");
+
+		s32 GetMargin() const { return myModelExpands + myModelBlurs + myTextureExpands + myTextureBlurs + 1; }
+	};
+
+	// A rectangle of cells: first column and row, and its size.
+	struct CellBox
+	{
+		s32 myX;
+		s32 myZ;
+		s32 myWidth;
+		s32 myHeight;
+	};
+
+	// The heights grid the model stands on.
+	struct HeightGrid
+	{
+		const u16* myCells;
+		s32 myWidth;
+		s32 myHeight;
+	};
+
+	// Raises the texel of every cell of anArea (the image's size) that the
+	// model stands above the ground by more than the least rise. aRisingOut
+	// gets the bounding box of the raised cells in image coordinates; false
+	// when no cell rises.
+	bool locRaiseCells(QC_Image& aValues, const CellBox& anArea, const TVNO_GetYObject& anObject, const HeightGrid& aGround,
+		CellBox& aRisingOut)
+	{
+		s32 low[2] = {anArea.myWidth, anArea.myHeight};
+		s32 high[2] = {-1, -1};
+		for (s32 i = 0; i < anArea.myHeight; ++i)
+		{
+			for (s32 j = 0; j < anArea.myWidth; ++j)
+			{
+				const float x = 3.0f * float(anArea.myX + j);
+				const float z = 3.0f * float(anArea.myZ + i);
+				QC_Vector3f hit;
+				if (!anObject.IntersectSegment(QC_Vector3f(x, 0.0f, z), QC_Vector3f(x, locSegmentTop, z), hit))
+					continue;
+				const float ground = std::max(PLCO_Map::SampleHeightField(aGround.myCells, aGround.myWidth, aGround.myHeight, x, z), 0.0f);
+				const float rise = hit.y - ground;
+				if (!(rise > locLeastRise))
+					continue;
+				aValues.myData[j + i * anArea.myWidth] = u8(locFlatTexel + s32(127.0f * std::min(rise / locFullRise, 1.0f)));
+				low[0] = std::min(low[0], j);
+				low[1] = std::min(low[1], i);
+				high[0] = std::max(high[0], j);
+				high[1] = std::max(high[1], i);
+			}
+		}
+		aRisingOut = {low[0], low[1], high[0] - low[0] + 1, high[1] - low[1] + 1};
+		return high[0] >= 0;
+	}
+
+	// Spreads and softens the raised cells, then makes the texture mask (255
+	// where a cell rose after spreading) and spreads and softens it. False
+	// when a filter fails.
+	bool locFilterImages(QC_Image& aValues, QC_Image& aMask, const WreckPasses& aPasses)
+	{
+		const s32 width = aValues.myWidth;
+		const s32 height = aValues.myHeight;
+		bool filteredFlag = (aPasses.myModelExpands == 0 || aValues.FillKeyedPixels(locFlatTexel, aPasses.myModelExpands))
+			&& (aPasses.myModelBlurs == 0 || aValues.Blur(width, height, aPasses.myModelBlurs));
+		for (s32 k = 0; k < aMask.mySize; ++k)
+			aMask.myData[k] = aValues.myData[k] > locFlatTexel ? 255 : 0;
+		return filteredFlag && (aPasses.myTextureExpands == 0 || aMask.FillKeyedPixels(0, aPasses.myTextureExpands))
+			&& (aPasses.myTextureBlurs == 0 || aMask.Blur(width, height, aPasses.myTextureBlurs));
+	}
+
+	// The raised cells and the margin around them, within the image.
+	CellBox locCropBox(const CellBox& aRising, s32 aMargin, s32 aWidth, s32 aHeight)
+	{
+		CellBox crop;
+		crop.myX = std::max(aRising.myX - aMargin, 0);
+		crop.myZ = std::max(aRising.myZ - aMargin, 0);
+		crop.myWidth = std::min(aRising.myX + aRising.myWidth - 1 + aMargin, aWidth - 1) - crop.myX + 1;
+		crop.myHeight = std::min(aRising.myZ + aRising.myHeight - 1 + aMargin, aHeight - 1) - crop.myZ + 1;
+		return crop;
+	}
+
+	// Copies the cropped values (as signed changes around the flat texel) and
+	// mask into the wreck.
+	void locFillWreck(PLCO_MapOverlay& aWreck, const QC_Image& aValues, const QC_Image& aMask, const CellBox& aCrop)
+	{
+		s8* changes = aWreck.GetOwnChanges();
+		aWreck.myTextureMask = new u8[size_t(aCrop.myWidth) * size_t(aCrop.myHeight)];
+		for (s32 i = 0; i < aCrop.myHeight; ++i)
+		{
+			for (s32 j = 0; j < aCrop.myWidth; ++j)
+			{
+				const s32 from = (aCrop.myX + j) + (aCrop.myZ + i) * aValues.myWidth;
+				changes[j + i * aCrop.myWidth] = s8(s32(aValues.myData[from]) - 128);
+				aWreck.myTextureMask[j + i * aCrop.myWidth] = aMask.myData[from];
+			}
+		}
+	}
+
+	// Every block of the grid the wreck may change, with the margin around
+	// each cell of anArea; cells of the grid's last row and column belong to
+	// the last block.
+	void locMarkChangedBlocks(PLCO_MapOverlay& aWreck, const CellBox& anArea, s32 aMargin, s32 aGridWidth, s32 aGridHeight)
+	{
+		for (s32 z = anArea.myZ; z < anArea.myZ + anArea.myHeight; ++z)
+		{
+			for (s32 x = anArea.myX; x < anArea.myX + anArea.myWidth; ++x)
+			{
+				locMarkBlock(aWreck.myChangedTiles, x, z);
+				locMarkBlock(aWreck.myChangedTiles, std::min(x + aMargin, aGridWidth), z);
+				locMarkBlock(aWreck.myChangedTiles, std::max(x - aMargin, 0), z);
+				locMarkBlock(aWreck.myChangedTiles, x, std::min(z + aMargin, aGridHeight));
+				locMarkBlock(aWreck.myChangedTiles, x, std::max(z - aMargin, 0));
+			}
+		}
+	}
 }
 
 PLCO_MapOverlay* PLCO_Map::GetGroundWreck(const QC_Vector3f& aPosition, const TVNO_GetYObject& anObject, const char* aModelName)
@@ -101,81 +224,44 @@ PLCO_MapOverlay* PLCO_Map::GetGroundWreck(const QC_Vector3f& aPosition, const TV
 	if (PLCO_MapOverlay* cached = PLCO_MapOverlay::FindCached(name.c_str()))
 		return cached;
 
-	const s32 modelExpands = locTuning("Ground.ObjectWreckGetYModelExpands");
-	const s32 modelBlurs = locTuning("Ground.ObjectWreckGetYModelBlurs");
-	const s32 textureExpands = locTuning("Ground.ObjectWreckTextureExpands");
-	const s32 textureBlurs = locTuning("Ground.ObjectWreckTextureBlurs");
-	const s32 margin = modelExpands + modelBlurs + textureExpands + textureBlurs + 1;
-
+	// The cells under the model's box and the margin the filters may spread.
+	const WreckPasses passes;
+	const s32 margin = passes.GetMargin();
 	s32 lowCell[2];
 	s32 highCell[2];
 	WorldToCell(anObject.GetWorldMin(), lowCell);
 	WorldToCell(anObject.GetWorldMax(), highCell);
-	const s32 firstColumn = std::max(lowCell[0] - margin, 0);
-	const s32 firstRow = std::max(lowCell[1] - margin, 0);
-	const s32 width = std::min(highCell[0] + margin, myWidth) - firstColumn;
-	const s32 height = std::min(highCell[1] + margin, myHeight) - firstRow;
-	if (width <= 0 || height <= 0)
+	CellBox area;
+	area.myX = std::max(lowCell[0] - margin, 0);
+	area.myZ = std::max(lowCell[1] - margin, 0);
+	area.myWidth = std::min(highCell[0] + margin, myWidth) - area.myX;
+	area.myHeight = std::min(highCell[1] + margin, myHeight) - area.myZ;
+	if (area.myWidth <= 0 || area.myHeight <= 0)
 		return nullptr;
 
-	QC_Image* values = QC_Image::Create(8, width, height);
+	QC_Image* values = QC_Image::Create(8, area.myWidth, area.myHeight);
 	if (!values)
 	{
-		QC_ERROR("PLCO_Map::GetGroundWreck: no image of %d x %d cells for %s", width, height, aModelName);
+		QC_ERROR("PLCO_Map::GetGroundWreck: no image of %d x %d cells for %s", area.myWidth, area.myHeight, aModelName);
 		return nullptr;
 	}
 	std::fill(values->myData, values->myData + values->mySize, locFlatTexel);
-	s32 risingLow[2] = {width, height};
-	s32 risingHigh[2] = {-1, -1};
-	for (s32 i = 0; i < height; ++i)
-	{
-		for (s32 j = 0; j < width; ++j)
-		{
-			const float x = 3.0f * float(firstColumn + j);
-			const float z = 3.0f * float(firstRow + i);
-			QC_Vector3f hit;
-			if (!anObject.IntersectSegment(QC_Vector3f(x, 0.0f, z), QC_Vector3f(x, locSegmentTop, z), hit))
-				continue;
-			const float ground = std::max(SampleHeightField(myDeformedGrid, myWidth, myHeight, x, z), 0.0f);
-			const float rise = hit.y - ground;
-			if (!(rise > locLeastRise))
-				continue;
-			values->myData[j + i * width] = u8(locFlatTexel + s32(127.0f * std::min(rise / locFullRise, 1.0f)));
-			risingLow[0] = std::min(risingLow[0], j);
-			risingLow[1] = std::min(risingLow[1], i);
-			risingHigh[0] = std::max(risingHigh[0], j);
-			risingHigh[1] = std::max(risingHigh[1], i);
-		}
-	}
-	if (risingHigh[0] < 0)
+	CellBox rising;
+	if (!locRaiseCells(*values, area, anObject, HeightGrid{myDeformedGrid, myWidth, myHeight}, rising))
 	{
 		QC_Image::Delete(values);
 		return nullptr;
 	}
 
 	QC_Image* mask = QC_Image::Clone(values);
-	bool filteredFlag = mask != nullptr;
-	if (filteredFlag)
-	{
-		filteredFlag = (modelExpands == 0 || values->FillKeyedPixels(locFlatTexel, modelExpands))
-			&& (modelBlurs == 0 || values->Blur(width, height, modelBlurs));
-		for (s32 k = 0; k < mask->mySize; ++k)
-			mask->myData[k] = values->myData[k] > locFlatTexel ? 255 : 0;
-		filteredFlag = filteredFlag && (textureExpands == 0 || mask->FillKeyedPixels(0, textureExpands))
-			&& (textureBlurs == 0 || mask->Blur(width, height, textureBlurs));
-	}
-	if (!filteredFlag)
+	if (!mask || !locFilterImages(*values, *mask, passes))
 	{
 		QC_ERROR("PLCO_Map::GetGroundWreck: could not filter the images of %s", aModelName);
 		QC_Image::Delete(values);
 		QC_Image::Delete(mask);
 		return nullptr;
 	}
-
-	const s32 cropX = std::max(risingLow[0] - margin, 0);
-	const s32 cropZ = std::max(risingLow[1] - margin, 0);
-	const s32 cropWidth = std::min(risingHigh[0] + margin, width - 1) - cropX + 1;
-	const s32 cropHeight = std::min(risingHigh[1] + margin, height - 1) - cropZ + 1;
+	const CellBox crop = locCropBox(rising, margin, area.myWidth, area.myHeight);
 
 	if (PLCO_ConsoleDefaults::GetFlag("Ground.ObjectWreckDebugWriteMapsToDisk"))
 	{
@@ -185,36 +271,13 @@ PLCO_MapOverlay* PLCO_Map::GetGroundWreck(const QC_Vector3f& aPosition, const TV
 	}
 
 	PLCO_MapOverlay* wreck = nullptr;
-	if (cropWidth > 1 || cropHeight > 1)
+	if (crop.myWidth > 1 || crop.myHeight > 1)
 	{
-		wreck = PLCO_MapOverlay::CreateCached(name.c_str(), PLCO_MapOverlay::KIND_GROUND_WRECK, cropWidth, cropHeight);
-		wreck->myFirstColumn = firstColumn + cropX;
-		wreck->myFirstRow = firstRow + cropZ;
-		s8* changes = wreck->GetOwnChanges();
-		wreck->myTextureMask = new u8[size_t(cropWidth) * size_t(cropHeight)];
-		for (s32 i = 0; i < cropHeight; ++i)
-		{
-			for (s32 j = 0; j < cropWidth; ++j)
-			{
-				const s32 from = (cropX + j) + (cropZ + i) * width;
-				changes[j + i * cropWidth] = s8(s32(values->myData[from]) - 128);
-				wreck->myTextureMask[j + i * cropWidth] = mask->myData[from];
-			}
-		}
-		// Every block of the grid the wreck may change, with the margin around
-		// each cell; cells of the grid's last row and column belong to the last
-		// block.
-		for (s32 z = firstRow; z < firstRow + height; ++z)
-		{
-			for (s32 x = firstColumn; x < firstColumn + width; ++x)
-			{
-				locMarkBlock(wreck->myChangedTiles, x, z);
-				locMarkBlock(wreck->myChangedTiles, std::min(x + margin, myWidth), z);
-				locMarkBlock(wreck->myChangedTiles, std::max(x - margin, 0), z);
-				locMarkBlock(wreck->myChangedTiles, x, std::min(z + margin, myHeight));
-				locMarkBlock(wreck->myChangedTiles, x, std::max(z - margin, 0));
-			}
-		}
+		wreck = PLCO_MapOverlay::CreateCached(name.c_str(), PLCO_MapOverlay::KIND_GROUND_WRECK, crop.myWidth, crop.myHeight);
+		wreck->myFirstColumn = area.myX + crop.myX;
+		wreck->myFirstRow = area.myZ + crop.myZ;
+		locFillWreck(*wreck, *values, *mask, crop);
+		locMarkChangedBlocks(*wreck, area, margin, myWidth, myHeight);
 	}
 	QC_Image::Delete(values);
 	QC_Image::Delete(mask);

@@ -57,7 +57,10 @@ TEST_F(QC_CommandLineTest, ParsesTheTextIntoSwitchesInOrder)
 		{"C:\\Games\\tvn.exe -Windowed -Res 800", {"-windowed", "-res=[800]"}},
 		{"tvn -x -5", {"-x", "-5"}},
 		{"tvn -x \"-5\"", {"-x=[-5]"}},
-		{"tvn -file \"My Save.sav\"", {"-file=[my save.sav]"}},
+		{"tvn -file \"My Save.sav\"", {"-file=[My Save.sav]"}},
+		{"tvn -LogFolder /tmp/MyLogs -X", {"-logfolder=[/tmp/MyLogs]", "-x"}},
+		{"tvn -LogFolder \"/tmp/My-Logs/Run1\" -X", {"-logfolder=[/tmp/My-Logs/Run1]", "-x"}},
+		{"tvn -a 1 B", {"-a=[1]", "-b"}},
 		{"tvn -file \"a b\" -x", {"-file=[a b]", "-x"}},
 		{"tvn -a  -b", {"-a=[]", "-b"}},
 		{"tvn -a -b 3", {"-a", "-b=[3]"}},
@@ -171,7 +174,7 @@ TEST_F(QC_CommandLineTest, ArgumentsKeepTheirFirstSwitchAndTheirSpaces)
 {
 	const char* args[] = {"/usr/games/tvn", "-Debug", "-debugspam", "-file", "My Save.sav", "-x", "-5"};
 	ASSERT_TRUE(QC_CommandLine::ParseArguments(7, args, nullptr));
-	EXPECT_EQ(ListSwitches(), (std::vector<std::string>{"-debug", "-debugspam", "-file=[my save.sav]", "-x", "-5"}));
+	EXPECT_EQ(ListSwitches(), (std::vector<std::string>{"-debug", "-debugspam", "-file=[My Save.sav]", "-x", "-5"}));
 }
 
 TEST_F(QC_CommandLineTest, WithoutTextTheProcessArgumentsAreParsed)
@@ -190,7 +193,7 @@ TEST_F(QC_CommandLineTest, WithoutTextTheProcessArgumentsAreParsed)
 	ASSERT_TRUE(QC_CommandLine::Parse(nullptr));
 	std::vector<std::string> fromProcess = ListSwitches();
 	ASSERT_FALSE(fromArguments.empty());
-	EXPECT_EQ(fromArguments.back(), "-last=[two words]");
+	EXPECT_EQ(fromArguments.back(), "-last=[Two Words]");
 	fromArguments.pop_back();
 	EXPECT_EQ(fromProcess, fromArguments);
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
@@ -68,11 +69,35 @@ TEST(QC_FileDebugListener, AFileThatDoesNotOpenIgnoresEveryCall)
 	listener.Flush();
 	listener.Close();
 
-	ASSERT_TRUE(QC_Debug::Init(path.c_str()));
+	// The logger refuses to start on a log it cannot write.
+	EXPECT_FALSE(QC_Debug::Init(path.c_str()));
 	QC_LOG("lost too");
 	QC_ERROR("lost as well");
 	EXPECT_FALSE(QC_Debug::CopyLogAsCrashLog());
 	QC_Debug::Shutdown();
+}
+
+TEST(QC_FileDebugListener, ALogPathIsFoundIgnoringCaseAsEveryFileIs)
+{
+	// The folder on disk has capitals; the name given has not (as a folder
+	// name written in another case would reach the logger).
+	TestTempFolder folder;
+	ASSERT_FALSE(folder.Path().empty());
+	ASSERT_TRUE(std::filesystem::create_directories(folder.File("MyLogs/Debug")));
+	std::string given = folder.File("mylogs/debug/tvn_box_debug.txt");
+	std::string onDisk = folder.File("MyLogs/Debug/tvn_box_debug.txt");
+
+	ASSERT_TRUE(QC_Debug::Init(given.c_str()));
+	QC_LOG("reached the disk");
+	EXPECT_TRUE(QC_Debug::CopyLogAsCrashLog());
+	QC_Debug::Shutdown();
+
+	std::vector<std::string> lines = ReadLines(onDisk);
+	ASSERT_EQ(lines.size(), 4u);
+	EXPECT_EQ(lines[0], "# Debugfile " + onDisk);
+	EXPECT_NE(lines[3].find("reached the disk"), std::string::npos) << lines[3];
+	EXPECT_EQ(TestTempFolder::Read(folder.File("MyLogs/Debug/CRASHLOG_tvn_box_debug.txt")), TestTempFolder::Read(onDisk));
+	EXPECT_FALSE(std::filesystem::exists(folder.File("mylogs")));
 }
 
 TEST(QC_FileDebugListener, TheLoggersFileGetsLinesAndErrorsAndACrashCopy)

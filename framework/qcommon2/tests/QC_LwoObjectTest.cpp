@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+
 namespace
 {
 	std::string LwoFixture(const std::string& aName)
@@ -95,6 +97,21 @@ TEST(QC_LwoObject, BrokenObjectsAndOutOfRangeIndicesGiveNull)
 	EXPECT_EQ(QC_LwoObject::Load(LwoFixture("missing.lwo").c_str()), nullptr);
 	EXPECT_EQ(QC_LwoObject::Load(nullptr), nullptr);
 	QC_LwoObject::Free(nullptr);
+}
+
+TEST(QC_LwoObject, AChunkLongerThanTheFileIsRefusedBeforeMemoryIsSizedFromIt)
+{
+	// huge_pnts.lwo is 32 bytes; its PNTS chunk claims 256 MB, room for 22
+	// million points. The reader must refuse it from the length alone: the
+	// peak resident memory of the process may not grow by the hundreds of
+	// megabytes that zero-filled point records of that count would take.
+	rusage before = {};
+	ASSERT_EQ(getrusage(RUSAGE_SELF, &before), 0);
+	EXPECT_EQ(LoadFixture("huge_pnts.lwo").get(), nullptr);
+	rusage after = {};
+	ASSERT_EQ(getrusage(RUSAGE_SELF, &after), 0);
+	const long allowedKilobytes = 64 * 1024;
+	EXPECT_LT(after.ru_maxrss - before.ru_maxrss, allowedKilobytes);
 }
 
 TEST(QC_LwoObject, TagsBecomeSurfacesAndAMissingSurfaceIsDefaultGrey)

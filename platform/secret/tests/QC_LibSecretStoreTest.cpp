@@ -4,12 +4,11 @@
 // with a keyring is not needed to hold these.)
 #include "QC_LibSecretStore.h"
 #include "QC_Str.h"
+#include "SavedEnvironment.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <optional>
-#include <string>
 
 namespace
 {
@@ -20,33 +19,12 @@ namespace
 	public:
 		NoSessionBus()
 		{
-			Save("DBUS_SESSION_BUS_ADDRESS", myBus);
-			Save("DISPLAY", myDisplay);
 			setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/torvane-test-bus", 1);
 			unsetenv("DISPLAY");
 		}
-		~NoSessionBus()
-		{
-			Restore("DBUS_SESSION_BUS_ADDRESS", myBus);
-			Restore("DISPLAY", myDisplay);
-		}
 
 	private:
-		static void Save(const char* aName, std::optional<std::string>& aOut)
-		{
-			if (const char* value = std::getenv(aName))
-				aOut = value;
-		}
-		static void Restore(const char* aName, const std::optional<std::string>& aValue)
-		{
-			if (aValue)
-				setenv(aName, aValue->c_str(), 1);
-			else
-				unsetenv(aName);
-		}
-
-		std::optional<std::string> myBus;
-		std::optional<std::string> myDisplay;
+		SavedEnvironment mySaved{"DBUS_SESSION_BUS_ADDRESS", "DISPLAY"};
 	};
 }
 

@@ -31,37 +31,45 @@ TEST(PLCO_IGame, OrdersReachTheImplementationAndItsRefusal)
 		(std::vector<std::string>{ "AttackUnits", "UseSpecialAbility", "UseSpecialAbility", "ExitGame" }));
 }
 
-TEST(PLCO_IGame, OrdersWithADefaultAnswerItWithoutTheImplementation)
+// What a caller relies on when it sends an order that a kind of game does
+// not handle: the game's state stays as it was and the implementation hears
+// nothing of it.
+TEST(PLCO_IGame, AnOrderTheGameDoesNotHandleChangesNothing)
 {
-	PLCO_RecordingGame game(false);
-	PLCO_IGame& commands = game;
-	const struct
+	for (bool serverFlag : { false, true })
 	{
-		const char* myName;
-		std::function<bool()> myCall;
-		bool myExpected;
-	} cases[] = {
-		{ "IsNetworkClient", [&] { return commands.IsNetworkClient(); }, false },
-		{ "Reserved13", [&] { return commands.Reserved13(1); }, true },
-		{ "Reserved14", [&] { return commands.Reserved14(1); }, true },
-		{ "Reserved16", [&] { return commands.Reserved16(1); }, true },
-		{ "Reserved17", [&] { return commands.Reserved17(1); }, true },
-		{ "LosTestForAI", [&] { return commands.LosTestForAI(0, 0, 0, 1, 1, 1, -1, -1); }, false },
-		{ "CallScriptedEvent with argument", [&] { return commands.CallScriptedEvent("OnStart", 3); }, true },
-		{ "CallScriptedEvent", [&] { return commands.CallScriptedEvent("OnStart"); }, true },
-		{ "CreateGameMode", [&] { return commands.CreateGameMode(); }, true },
-		{ "GetStatsManager is none", [&] { return commands.GetStatsManager() == nullptr; }, true },
-		{ "GetServerOptions is none", [&] { return commands.GetServerOptions() == nullptr; }, true },
-	};
-	game.myResult = false;
-	for (const auto& c : cases)
-		EXPECT_EQ(c.myCall(), c.myExpected) << c.myName;
-	commands.ForceGameOver();
-	commands.ReportMatchEnd();
-	commands.SetMatchEndFlag();
-	commands.ReportToStatsTracking();
-	commands.Reserved114(1);
-	EXPECT_TRUE(game.myCalls.empty());
+		PLCO_RecordingGame game(serverFlag);
+		PLCO_IGame& commands = game;
+		const struct
+		{
+			const char* myName;
+			std::function<void()> myCall;
+		} orders[] = {
+			{ "IsNetworkClient", [&] { (void)commands.IsNetworkClient(); } },
+			{ "Reserved13", [&] { (void)commands.Reserved13(1); } },
+			{ "Reserved14", [&] { (void)commands.Reserved14(1); } },
+			{ "Reserved16", [&] { (void)commands.Reserved16(1); } },
+			{ "Reserved17", [&] { (void)commands.Reserved17(1); } },
+			{ "LosTestForAI", [&] { (void)commands.LosTestForAI(0, 0, 0, 1, 1, 1, -1, -1); } },
+			{ "CallScriptedEvent with argument", [&] { (void)commands.CallScriptedEvent("OnStart", 3); } },
+			{ "CallScriptedEvent", [&] { (void)commands.CallScriptedEvent("OnStart"); } },
+			{ "CreateGameMode", [&] { (void)commands.CreateGameMode(); } },
+			{ "GetStatsManager", [&] { (void)commands.GetStatsManager(); } },
+			{ "GetServerOptions", [&] { (void)commands.GetServerOptions(); } },
+			{ "ForceGameOver", [&] { commands.ForceGameOver(); } },
+			{ "ReportMatchEnd", [&] { commands.ReportMatchEnd(); } },
+			{ "SetMatchEndFlag", [&] { commands.SetMatchEndFlag(); } },
+			{ "ReportToStatsTracking", [&] { commands.ReportToStatsTracking(); } },
+			{ "Reserved114", [&] { commands.Reserved114(1); } },
+		};
+		for (const auto& order : orders)
+		{
+			order.myCall();
+			EXPECT_EQ(commands.IsServer(), serverFlag) << order.myName;
+			EXPECT_FALSE(commands.GetExitFlag()) << order.myName;
+			EXPECT_TRUE(game.myCalls.empty()) << order.myName;
+		}
+	}
 }
 
 TEST(PLCO_IGame, TheAdministratorPasswordMustMatchExactly)

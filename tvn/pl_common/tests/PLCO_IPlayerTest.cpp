@@ -11,6 +11,8 @@
 
 #include <functional>
 #include <memory>
+#include <sstream>
+#include <string>
 
 namespace
 {
@@ -247,41 +249,72 @@ TEST_F(PLCO_IPlayerMatch, EventsReachTheImplementationAndItsRefusal)
 		(std::vector<std::string>{ "UpdateLOS", "PlayerEntersGame", "UnitHealth", "TeamRelay08" }));
 }
 
-TEST_F(PLCO_IPlayerMatch, EventsWithADefaultAnswerItWithoutTheImplementation)
+// What a caller relies on when it sends an event that a kind of player does
+// not handle: the player, its record and the rest of the table stay as they
+// were, and the implementation hears nothing of it.
+TEST_F(PLCO_IPlayerMatch, AnEventThePlayerDoesNotHandleChangesNothing)
 {
+	myTable->myPlayers[1].myTeam = locSecondTeam;
 	auto recording = MakePlayer();
 	PLCO_IPlayer& player = *recording;
+	ASSERT_TRUE(player.SetAP(30, 10, 7.5f));
+	ASSERT_TRUE(player.SetAPPenalty(4, false));
+	ASSERT_TRUE(player.SetSpectator(false));
+	ASSERT_TRUE(player.SetSpectatorMode(1));
+	ASSERT_TRUE(player.AddToPlayerList(5));
+	myTable->myPlayers[0].myRoleId = 77;
+	myTable->myPlayers[0].myTeamChangesLeft = 2;
+
+	// Everything of the match a player event could touch, as one text.
+	auto snapshot = [&] {
+		std::ostringstream text;
+		text << player.GetAP() << ' ' << player.GetRegrowthAP() << ' ' << player.GetCurrentAP() << ' ' << player.GetAPPenalty()
+			 << ' ' << player.GetHonors() << ' ' << player.IsSpectator() << ' ' << player.GetSpectatorMode();
+		for (const PLCO_PlayerInfo* record : { &myTable->myPlayers[0], &myTable->myPlayers[1], &myTable->myObserver })
+		{
+			text << " |" << s32(record->myReadyFlag) << s32(record->myInGameFlag) << ' ' << record->myTeam << ' '
+				 << s32(record->mySpectatorFlag) << ' ' << record->mySpectatorMode << ' ' << record->myRoleId << ' '
+				 << record->myVoiceKey << ' ' << record->myTeamChangesLeft << ' ' << s32(record->myAdminFlag) << ' '
+				 << record->myStateValue << ':';
+			for (u32 value : record->myPlayerList)
+				text << ' ' << value;
+		}
+		return text.str();
+	};
+	const std::string before = snapshot();
+
 	TVNO_PresetTeamInfo presetTeams;
 	const struct
 	{
 		const char* myName;
-		std::function<bool()> myCall;
-		bool myExpected;
-	} cases[] = {
-		{ "DisableSpecialAbilities", [&] { return player.DisableSpecialAbilities(1, true); }, true },
-		{ "PlayerSetESLFreeRole", [&] { return player.PlayerSetESLFreeRole(1, true); }, true },
-		{ "OnInitialPhaseEnd", [&] { return player.OnInitialPhaseEnd(1); }, true },
-		{ "DeleteSupportMarkerByName", [&] { return player.DeleteSupportMarkerByName(1); }, true },
-		{ "SupportThingReadyTime", [&] { return player.SupportThingReadyTime(1, 2.0f); }, true },
-		{ "PlayerFlashWidget", [&] { return player.PlayerFlashWidget("w", 1.0f, 0); }, true },
-		{ "PlayerSetWidgetStatus", [&] { return player.PlayerSetWidgetStatus("w", 1); }, true },
-		{ "StatsReported", [&] { return player.StatsReported(); }, true },
-		{ "Reserved197", [&] { return player.Reserved197(); }, true },
-		{ "Reserved235", [&] { return player.Reserved235(); }, false },
-		{ "AddScriptEvent", [&] { return player.AddScriptEvent(1, 2); }, true },
-		{ "SetShooterNumRounds", [&] { return player.SetShooterNumRounds(1, 0, 4); }, true },
-		{ "SetShooterAmmoType", [&] { return player.SetShooterAmmoType(1, 0, 4); }, true },
-		{ "SaveClientStateForUnit", [&] { return player.SaveClientStateForUnit(1); }, true },
-		{ "RestoreClientStateForUnit", [&] { return player.RestoreClientStateForUnit(1, 2); }, true },
-		{ "BotModeChanged", [&] { return player.BotModeChanged(1); }, true },
-		{ "SetServerAdmin", [&] { return player.SetServerAdmin(1, true); }, true },
-		{ "Reserved262", [&] { return player.Reserved262(1, 2, 3); }, true },
+		std::function<void()> myCall;
+	} events[] = {
+		{ "DisableSpecialAbilities", [&] { (void)player.DisableSpecialAbilities(1, true); } },
+		{ "PlayerSetESLFreeRole", [&] { (void)player.PlayerSetESLFreeRole(0, true); } },
+		{ "OnInitialPhaseEnd", [&] { (void)player.OnInitialPhaseEnd(1); } },
+		{ "DeleteSupportMarkerByName", [&] { (void)player.DeleteSupportMarkerByName(1); } },
+		{ "SupportThingReadyTime", [&] { (void)player.SupportThingReadyTime(1, 2.0f); } },
+		{ "PlayerFlashWidget", [&] { (void)player.PlayerFlashWidget("w", 1.0f, 0); } },
+		{ "PlayerSetWidgetStatus", [&] { (void)player.PlayerSetWidgetStatus("w", 1); } },
+		{ "StatsReported", [&] { (void)player.StatsReported(); } },
+		{ "Reserved197", [&] { (void)player.Reserved197(); } },
+		{ "Reserved235", [&] { (void)player.Reserved235(); } },
+		{ "AddScriptEvent", [&] { (void)player.AddScriptEvent(1, 2); } },
+		{ "SetShooterNumRounds", [&] { (void)player.SetShooterNumRounds(1, 0, 4); } },
+		{ "SetShooterAmmoType", [&] { (void)player.SetShooterAmmoType(1, 0, 4); } },
+		{ "SaveClientStateForUnit", [&] { (void)player.SaveClientStateForUnit(1); } },
+		{ "RestoreClientStateForUnit", [&] { (void)player.RestoreClientStateForUnit(1, 2); } },
+		{ "BotModeChanged", [&] { (void)player.BotModeChanged(1); } },
+		{ "SetServerAdmin", [&] { (void)player.SetServerAdmin(0, true); } },
+		{ "Reserved262", [&] { (void)player.Reserved262(1, 2, 3); } },
+		{ "ShutdownImminentWarning", [&] { player.ShutdownImminentWarning(10); } },
+		{ "SetPresetTeams", [&] { player.SetPresetTeams(presetTeams); } },
+		{ "OwnRoleChanged", [&] { player.OwnRoleChanged(); } },
 	};
-	recording->myResult = false;
-	for (const auto& c : cases)
-		EXPECT_EQ(c.myCall(), c.myExpected) << c.myName;
-	player.ShutdownImminentWarning(10);
-	player.SetPresetTeams(presetTeams);
-	player.OwnRoleChanged();
-	EXPECT_TRUE(recording->myCalls.empty());
+	for (const auto& e : events)
+	{
+		e.myCall();
+		EXPECT_EQ(snapshot(), before) << e.myName;
+		EXPECT_TRUE(recording->myCalls.empty()) << e.myName;
+	}
 }
