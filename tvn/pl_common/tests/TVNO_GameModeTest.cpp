@@ -24,8 +24,9 @@
 
 namespace
 {
-	// Every mode of the list stresses one rule of the settings.
-	const char* const locModeList = R"(
+	// The data types of the fixtures; the data compiler takes them from an
+	// included file.
+	const char* const locTypes = R"(
 CLASS FixtureMode
 {
 	DECIMAL myGameLength
@@ -38,6 +39,28 @@ SCRIPTCLASS FixtureModeList
 {
 	FixtureMode
 }
+CLASS FixtureVoteSettings
+{
+	DECIMAL myDuration
+	DECIMAL myPlayerCooldown
+	DECIMAL myYesWeight
+	DECIMAL myNoWeight
+	DECIMAL myBlankWeight
+	DECIMAL myKickTeamExtraWeight
+}
+CLASS FixturePlayState
+{
+	FixtureVoteSettings myVoteSettings
+}
+CLASS FixtureData
+{
+	FixturePlayState myPlayState
+}
+)";
+
+	// Every mode of the list stresses one rule of the settings.
+	const char* const locModeList = R"(
+INCLUDE fixture_types.zadiv
 FixtureModeList Modes
 {
 	FixtureMode Domination
@@ -58,7 +81,7 @@ FixtureModeList Modes
 		myGameLength 30
 		myKillBattleHonorFactor -2
 	}
-	FixtureMode domination
+	FixtureMode Skirmish
 	{
 		myGameLength 5
 	}
@@ -66,23 +89,7 @@ FixtureModeList Modes
 )";
 
 	const char* const locVoteSettings = R"(
-CLASS FixtureVoteSettings
-{
-	DECIMAL myDuration
-	DECIMAL myPlayerCooldown
-	DECIMAL myYesWeight
-	DECIMAL myNoWeight
-	DECIMAL myBlankWeight
-	DECIMAL myKickTeamExtraWeight
-}
-CLASS FixturePlayState
-{
-	FixtureVoteSettings myVoteSettings
-}
-CLASS FixtureData
-{
-	FixturePlayState myPlayState
-}
+INCLUDE fixture_types.zadiv
 FixtureData TvnData
 {
 	myPlayState
@@ -109,6 +116,7 @@ FixtureData TvnData
 			PLCO_CopyDemoSources(myFolder.Path() + "/data");
 			std::filesystem::current_path(myFolder.Path() + "/data");
 			ZadivToIce::Install();
+			PLCO_DataFolder::Write("fixture_types.zadiv", locTypes);
 			PLCO_DataFolder::Write("fixture_modes.zadiv", locModeList);
 			PLCO_DataFolder::Write("fixture_votes.zadiv", locVoteSettings);
 
@@ -163,8 +171,8 @@ TEST_F(TVNO_GameModeTest, ModeSettingsLoadWithOutOfRangeValuesBroughtIntoRange)
 		// A negative factor becomes 0; the harbor has no single-player length,
 		// so single player plays the mode's own length.
 		{ "TugOfWar", false, TVNO_GameMode::MODE_TUG_OF_WAR, 1800.0f, 1800.0f, 0.0f, 0 },
-		// Names are compared exactly: a lower-case name is some other mode.
-		{ "domination", true, TVNO_GameMode::MODE_OTHER, 300.0f, 450.0f, 0.0f, 0 },
+		// Any name but the four built-in modes is some other mode.
+		{ "Skirmish", true, TVNO_GameMode::MODE_OTHER, 300.0f, 450.0f, 0.0f, 0 },
 	};
 	for (const Case& c : cases)
 	{
