@@ -1,0 +1,322 @@
+// The game's creation and teardown, its step and match flow, its command
+// table and its information answers, on the demo harbor mission.
+#include "PLG_GameTestSupport.h"
+
+#include "PLG_PendingSupportReports.h"
+#include "TVNG_GameObjectTable.h"
+#include "TVNG_NavMeshManager.h"
+#include "TVNG_Python.h"
+#include "TVNG_Root.h"
+#include "TVNG_TimedGroundEffectList.h"
+
+#include <algorithm>
+
+namespace
+{
+	s32 CountCalls(const PLCO_RecordingPlayer& aPlayer, const std::string& aName)
+	{
+		return static_cast<s32>(std::count(aPlayer.myCalls.begin(), aPlayer.myCalls.end(), aName));
+	}
+
+	// A server script host whose calls are recorded and answered with a
+	// chosen status.
+	class RecordingScriptHost : public TVNG_Python
+	{
+	public:
+		s32 CallScriptedEvent(const char* anEventName) override
+		{
+			myEvents.push_back(anEventName);
+			return myStatus;
+		}
+		s32 CallScriptedEvent(const char* anEventName, s32 /*anArgument*/) override { return CallScriptedEvent(anEventName); }
+		bool IsLoadedFromSave() const override { return false; }
+		void AutogenGameStarted() override { myEvents.push_back("GameStarted"); }
+
+		std::vector<std::string> myEvents;
+		s32 myStatus = CALL_RAN;
+	};
+}
+
+TEST_F(PLG_GameTest, TenGamesBuiltAndTornDownLeaveNoProcessWidePointerSet)
+{
+	for (s32 i = 0; i < 10; ++i)
+	{
+		SCOPED_TRACE(i);
+		ASSERT_NE(MakeGame(i % 2 == 0), nullptr) << myLog.Joined();
+		EXPECT_EQ(TVNG_Root::ourGame, myGame.get());
+		EXPECT_EQ(PLG_Game::GetCurrent(), myGame.get());
+		EXPECT_NE(TVNG_NavMeshManager::ourInstance, nullptr);
+		EXPECT_NE(TVNG_GameObjectTable::ourInstance, nullptr);
+		EXPECT_NE(TVNG_TimedGroundEffectList::ourInstance, nullptr);
+		EXPECT_NE(PLG_PendingSupportReports::ourInstance, nullptr);
+		Join(0);
+		EXPECT_TRUE(myGame->SetPauseState(myPlayers.back().get(), true));
+		myGame.reset();
+		myPlayers.clear();
+		EXPECT_EQ(TVNG_Root::ourGame, nullptr);
+		EXPECT_EQ(TVNG_NavMeshManager::ourInstance, nullptr);
+		EXPECT_EQ(TVNG_GameObjectTable::ourInstance, nullptr);
+		EXPECT_EQ(TVNG_TimedGroundEffectList::ourInstance, nullptr);
+		EXPECT_EQ(PLG_PendingSupportReports::ourInstance, nullptr);
+		EXPECT_EQ(myMission.GetPlayerTable().myPlayers[0].myReadyFlag, 1); // the table is the play mode's
+		myMission.GetPlayerTable().myPlayers[0].myReadyFlag = 0;
+	}
+}
+
+TEST_F(PLG_GameTest, CreateWithoutAMissionGivesNoGameAndPublishesNothing)
+{
+	PLG_Game::Setup setup;
+	EXPECT_EQ(PLG_Game::Create(setup), nullptr);
+	EXPECT_EQ(TVNG_Root::ourGame, nullptr);
+	EXPECT_EQ(TVNG_NavMeshManager::ourInstance, nullptr);
+}
+
+TEST_F(PLG_GameTest, AGameTakesItsSettingsFromTheMatchAndTheGlobalData)
+{
+	ASSERT_NE(MakeGame(false), nullptr) << myLog.Joined();
+	// The match settings give no count per role, so the global data's does.
+	EXPECT_EQ(myGame->GetNumAllowedPlayersPerRole(), 4);
+	EXPECT_TRUE(myGame->IsServer());
+	EXPECT_FALSE(myGame->IsSinglePlayer());
+	EXPECT_FALSE(mySettings.myMatchReadyToStartFlag);
+	EXPECT_EQ(myGame->GetGameMode()->myModeType, TVNO_GameMode::MODE_DOMINATION);
+	EXPECT_FLOAT_EQ(myGame->GetGameMode()->myMaxGameLength, 120.0f);
+
+	mySettings.myRoleSelectionValue = 2;
+	ASSERT_NE(MakeGame(false), nullptr);
+	EXPECT_EQ(myGame->GetNumAllowedPlayersPerRole(), 2);
+}
+
+TEST_F(PLG_GameTest, AHostedMatchWaitsForBothSidesThenRunsTheStartDelayRunsAndEnds)
+{
+	mySettings.myMinPlayersPerTeam = 1;
+	ASSERT_NE(MakeGame(false), nullptr) << myLog.Joined();
+	PLCO_RecordingPlayer& first = Join(0);
+	PLCO_RecordingPlayer& second = Join(1);
+
+	// The first step only clears the first-update flag.
+	EXPECT_EQ(Step(), PLG_Game::GAME_RUNNING);
+	EXPECT_FLOAT_EQ(myGame->GetElapsedTime(), 0.0f);
+	EXPECT_EQ(CountCalls(first, "StartGameLogic"), 0);
+
+	// The game logic starts while the match waits for its players.
+	EXPECT_EQ(Step(), PLG_Game::GAME_RUNNING);
+	EXPECT_EQ(CountCalls(first, "StartGameLogic"), 1);
+	EXPECT_TRUE(myGame->IsWaitingForMatchStart());
+	EXPECT_EQ(myGame->GetMatchStartTime(), 0.0f);
+
+	// One side alone does not start it; two sides start the delay (10 s).
+	EXPECT_TRUE(myGame->PlayerJoinTeam(&first, 1, false, false));
+	EXPECT_EQ(Step(), PLG_Game::GAME_RUNNING);
+	EXPECT_EQ(myGame->GetMatchStartTime(), 0.0f);
+	EXPECT_TRUE(myGame->PlayerJoinTeam(&second, 2, false, false));
+	EXPECT_EQ(Step(), PLG_Game::GAME_RUNNING);
+	EXPECT_FLOAT_EQ(myGame->GetMatchStartTime(), QI_Time::ourCurrentTime + 10.0f);
+	EXPECT_EQ(CountCalls(second, "MatchStarting"), 1);
+
+	// The delay runs out, the match is ready, and starts on the next step.
+	while (!mySettings.myMatchReadyToStartFlag)
+		ASSERT_EQ(Step(), PLG_Game::GAME_RUNNING);
+	EXPECT_TRUE(myGame->IsWaitingForMatchStart());
+	EXPECT_EQ(Step(), PLG_Game::GAME_RUNNING);
+	EXPECT_FALSE(myGame->IsWaitingForMatchStart());
+	EXPECT_TRUE(myGame->HasMatchModeStarted());
+	EXPECT_EQ(CountCalls(first, "StartGameTime"), 1);
+	EXPECT_EQ(CountCalls(second, "RequestStartingUnits"), 1);
+
+	// Two minutes of play end the match; the result stays GAME_OVER.
+	s32 result = PLG_Game::GAME_RUNNING;
+	for (s32 i = 0; i < 2000 && result == PLG_Game::GAME_RUNNING; ++i)
+		result = Step();
+	EXPECT_EQ(result, PLG_Game::GAME_OVER);
+	EXPECT_TRUE(myGame->IsEnded());
+	EXPECT_EQ(Step(), PLG_Game::GAME_OVER);
+	EXPECT_EQ(CountCalls(first, "StartGameTime"), 1);
+}
+
+TEST_F(PLG_GameTest, SinglePlayerStartsAtOnceAndARestartRequestGivesRestartCodes)
+{
+	struct Case
+	{
+		const char* myName;
+		void (PLG_Game::*myRequest)();
+		s32 myResult;
+	};
+	const Case cases[] = {
+		{ "restart", &PLG_Game::ReportMatchEnd, PLG_Game::GAME_RESTART },
+		{ "restart and load", &PLG_Game::SetMatchEndFlag, PLG_Game::GAME_RESTART_AND_LOAD },
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.myName);
+		ASSERT_NE(MakeGame(true), nullptr) << myLog.Joined();
+		myPlayers.clear();
+		Join(0);
+		EXPECT_EQ(Step(), PLG_Game::GAME_RUNNING);
+		EXPECT_EQ(Step(), PLG_Game::GAME_RUNNING);
+		EXPECT_TRUE(mySettings.myMatchReadyToStartFlag);
+		EXPECT_EQ(Step(), PLG_Game::GAME_RUNNING);
+		EXPECT_FALSE(myGame->IsWaitingForMatchStart());
+
+		(myGame.get()->*c.myRequest)();
+		EXPECT_EQ(Step(), c.myResult);
+		EXPECT_TRUE(myGame->IsEnded());
+		myGame.reset();
+		myMission.GetPlayerTable().myPlayers[0].myReadyFlag = 0;
+	}
+}
+
+TEST_F(PLG_GameTest, WhileTheLocalPlayerLoadsOrTheGameIsPausedNothingMoves)
+{
+	ASSERT_NE(MakeGame(true), nullptr) << myLog.Joined();
+	myPlayers.push_back(std::make_unique<PLCO_RecordingPlayer>(myMission.GetPlayerTable(), 0, myTeams, -1.0f));
+	PLCO_RecordingPlayer& local = *myPlayers.back();
+	ASSERT_TRUE(myGame->AddPlayer(&local));
+	Step();
+	myGame->ReportMatchEnd();
+	// Still loading: the restart request waits and time does not run.
+	EXPECT_EQ(Step(), PLG_Game::GAME_RUNNING);
+	EXPECT_FLOAT_EQ(myGame->GetElapsedTime(), 0.0f);
+	EXPECT_EQ(CountCalls(local, "StartGameLogic"), 0);
+	EXPECT_TRUE(myGame->PlayerHaveFinishedLoading(&local));
+	EXPECT_EQ(Step(), PLG_Game::GAME_RESTART);
+
+	ASSERT_NE(MakeGame(true), nullptr);
+	ASSERT_TRUE(myGame->AddPlayer(&local));
+	EXPECT_TRUE(myGame->PlayerHaveFinishedLoading(&local));
+	Step();
+	EXPECT_TRUE(myGame->SetPauseState(&local, true));
+	EXPECT_EQ(Step(), PLG_Game::GAME_RUNNING);
+	EXPECT_FLOAT_EQ(myGame->GetElapsedTime(), 0.0f);
+	EXPECT_TRUE(myGame->SetPauseState(&local, false));
+	EXPECT_EQ(Step(0.5f), PLG_Game::GAME_RUNNING);
+	EXPECT_FLOAT_EQ(myGame->GetElapsedTime(), 0.5f);
+}
+
+TEST_F(PLG_GameTest, AFailingScriptUpdateShutsTheGameDown)
+{
+	RecordingScriptHost script;
+	TVNG_Python::ourInstance = &script;
+	ASSERT_NE(MakeGame(false), nullptr) << myLog.Joined();
+	Join(0);
+	EXPECT_EQ(Step(), PLG_Game::GAME_RUNNING);
+	EXPECT_EQ(Step(), PLG_Game::GAME_RUNNING);
+	EXPECT_EQ(script.myEvents, (std::vector<std::string>{ "OnUpdate", "OnGameStarted", "GameStarted" }));
+	script.myStatus = TVNG_Python::CALL_FAILED;
+	EXPECT_EQ(Step(), PLG_Game::GAME_SHUTDOWN);
+	EXPECT_EQ(myLog.CountContaining("Python main update failed."), 1);
+	TVNG_Python::ourInstance = nullptr;
+}
+
+TEST_F(PLG_GameTest, AnFPMMatchWhoseSecondSideLeavesBeforeTheStartGoesToTheFirst)
+{
+	mySettings.myFPMModeFlag = true;
+	mySettings.myMatchModeFlag = true;
+	ASSERT_NE(MakeGame(false), nullptr) << myLog.Joined();
+	PLCO_RecordingPlayer& first = Join(0);
+	PLCO_RecordingPlayer& second = Join(1);
+	EXPECT_TRUE(myGame->PlayerJoinTeam(&first, 1, false, false));
+	EXPECT_TRUE(myGame->PlayerJoinTeam(&second, 2, false, false));
+	EXPECT_EQ(Step(), PLG_Game::GAME_RUNNING);
+	EXPECT_EQ(Step(), PLG_Game::GAME_RUNNING);
+	EXPECT_TRUE(myGame->ExitGame(&second));
+	EXPECT_EQ(Step(), PLG_Game::GAME_OVER);
+	EXPECT_EQ(myGame->GetGameMode()->GetWinner(), 1);
+	EXPECT_EQ(myGame->GetGameMode()->GetGameOverReason(), TVNG_GameMode::REASON_WALK_OVER);
+}
+
+TEST_F(PLG_GameTest, CommandTableSlotsWithoutTheirOwnCommandAnswerAsTheTableSays)
+{
+	ASSERT_NE(MakeGame(true), nullptr) << myLog.Joined();
+	PLCO_RecordingPlayer& player = Join(0);
+	PLCO_IGame& commands = *myGame;
+	struct Case
+	{
+		const char* mySlot;
+		bool myResult;
+		bool (*myCall)(PLCO_IGame&, PLCO_IPlayer&);
+	};
+	const Case cases[] = {
+		{ "2", false, [](PLCO_IGame& aGame, PLCO_IPlayer&) { return aGame.IsNetworkClient(); } },
+		{ "13", true, [](PLCO_IGame& aGame, PLCO_IPlayer&) { return aGame.Reserved13(7); } },
+		{ "14", true, [](PLCO_IGame& aGame, PLCO_IPlayer&) { return aGame.Reserved14(7); } },
+		{ "16", true, [](PLCO_IGame& aGame, PLCO_IPlayer&) { return aGame.Reserved16(7); } },
+		{ "17", true, [](PLCO_IGame& aGame, PLCO_IPlayer&) { return aGame.Reserved17(7); } },
+		{ "26", true, [](PLCO_IGame& aGame, PLCO_IPlayer& aPlayer) { return aGame.MoveSquadToPosition(&aPlayer, 1, 0, 0, 0, 0, 0, 0); } },
+		{ "36", true, [](PLCO_IGame& aGame, PLCO_IPlayer& aPlayer) { return aGame.AttackUnitWithSquad(&aPlayer, 1, 2); } },
+		{ "95", true, [](PLCO_IGame& aGame, PLCO_IPlayer&) { return aGame.IsServer(); } },
+	};
+	for (const Case& c : cases)
+		EXPECT_EQ(c.myCall(commands, player), c.myResult) << "slot " << c.mySlot;
+	EXPECT_TRUE(commands.IsSinglePlayer());
+	EXPECT_EQ(commands.GetStatsManager(), myGame->GetStatsManager());
+	EXPECT_TRUE(player.myCalls.size() == 1u) << testing::PrintToString(player.myCalls); // PlayerEntersGame only
+
+	// Slot 1 ends a single-player match with team 1 as the winner (a
+	// walk-over); in a hosted match it does nothing.
+	commands.ForceGameOver();
+	EXPECT_EQ(myGame->GetGameMode()->GetWinner(), 1);
+	EXPECT_EQ(myGame->GetGameMode()->GetGameOverReason(), TVNG_GameMode::REASON_WALK_OVER);
+	ASSERT_NE(MakeGame(false), nullptr);
+	myGame->ForceGameOver();
+	EXPECT_FALSE(myGame->GetGameMode()->IsGameOver());
+}
+
+TEST_F(PLG_GameTest, GameInformationAnswersFromTheMatchSettingsAndPlayers)
+{
+	mySettings.myIsClanMatchFlag = true;
+	mySettings.myMatchModeFlag = false;
+	mySettings.myFPMModeFlag = true;
+	mySettings.myMaxPlayers = 8;
+	mySettings.myGameName[0] = u'H';
+	ASSERT_NE(MakeGame(false), nullptr) << myLog.Joined();
+	PLCO_RecordingPlayer& first = Join(0);
+	Join(3);
+	myMission.GetPlayerTable().myPlayers[0].myParticipantId = 77;
+	myMission.GetPlayerTable().myPlayers[3].myParticipantId = 88;
+	EXPECT_TRUE(myGame->PlayerJoinTeam(&first, 1, false, false));
+
+	TVNO_IGameInfo& info = *myGame;
+	EXPECT_TRUE(info.IsClanMatch());
+	EXPECT_FALSE(info.IsMatchMode());
+	EXPECT_TRUE(info.IsFPMMode());
+	EXPECT_FALSE(info.HasFixedParticipants());
+	TVNO_IGameInfo::GameInfo record;
+	EXPECT_TRUE(info.GetGameInfo(record));
+	EXPECT_EQ(record.myNumPlayers, 2);
+	EXPECT_EQ(record.myMaxPlayers, 8);
+	EXPECT_EQ(record.myServerName[0], u'H');
+	EXPECT_EQ(record.myMapId.myLow, 0u);
+
+	struct Case
+	{
+		s32 myFirst;
+		s32 mySecond;
+		s32 myWinner;
+		s32 myResult;
+	};
+	// No team leads, so a loaded player of the second participant is never
+	// on the winning team unless the mode names one.
+	const Case cases[] = {
+		{ 0, 77, 0, 0 },
+		{ 88, 0, 0, 0 },
+		{ 88, 77, 0, 88 },
+		{ 88, 12345, 0, 88 },
+	};
+	for (const Case& c : cases)
+		EXPECT_EQ(info.PickWinner(c.myFirst, c.mySecond), c.myResult) << c.myFirst << " " << c.mySecond;
+}
+
+TEST_F(PLG_GameTest, AJoinToATeamThatIsNotPlayingRemovesTheSender)
+{
+	ASSERT_NE(MakeGame(false), nullptr) << myLog.Joined();
+	PLCO_RecordingPlayer& hostile = Join(2);
+	EXPECT_EQ(Step(), PLG_Game::GAME_RUNNING);
+	EXPECT_FALSE(myGame->PlayerJoinTeam(&hostile, 7, false, false));
+	EXPECT_EQ(Step(), PLG_Game::GAME_RUNNING);
+	EXPECT_FALSE(myGame->GetPlayers().IsPresent(2));
+	// A sender that is not in the match changes nothing.
+	PLCO_RecordingPlayer stranger(myMission.GetPlayerTable(), 5, myTeams, -1.0f);
+	EXPECT_TRUE(myGame->PlayerJoinTeam(&stranger, 1, false, false));
+	EXPECT_EQ(myMission.GetPlayerTable().myPlayers[5].myTeam, 0);
+}
