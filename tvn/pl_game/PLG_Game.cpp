@@ -409,8 +409,51 @@ void PLG_Game::PrivCheckStartConditions()
 
 void PLG_Game::PrivEnforcePresetTeams()
 {
-	// The preset teams of a hosted match are placed by the joining commands;
-	// the enforcement joins them with those commands.
+	// An empty table places nobody.
+	if (!myPresetTeams || myPresetTeams->GetNumPresets() == 0)
+		return;
+	for (u32 i = 0; i < PLG_PlayerContainer::NUM_SLOTS; ++i)
+	{
+		PLG_PlayerContainer::Slot* slot = myPlayers.GetSlot(i);
+		const PLCO_PlayerInfo* record = myPlayers.GetRecord(i);
+		if (!PrivIsActiveSlot(i) || !slot->myLoadedFlag || !record || !record->mySpectatorFlag || record->myTeam != 0)
+			continue;
+		PLCO_IPlayer* player = slot->myPlayer;
+		const s32 team = myPresetTeams->GetTeam(i);
+		if (team == -1)
+		{
+			if (!slot->myRecord.myForcedFlag)
+				(void)player->OnInitialPhaseEnd(1);
+		}
+		else if (!ValidatePresetTeam(*player, team))
+		{
+			myPlayers.RemovePlayer(i, "Illegal preset team.", true);
+		}
+		else if (!slot->myRecord.myForcedFlag)
+		{
+			QC_LOG("Stay on team forcing player to join team (%d)", team);
+			(void)PlayerJoinTeam(player, team, true, false);
+			(void)player->OnInitialPhaseEnd(0);
+		}
+		slot->myRecord.myForcedFlag = true;
+	}
+}
+
+bool PLG_Game::ValidatePresetTeam(const PLCO_IPlayer& aPlayer, s32 aTeam) const
+{
+	const PLCO_PlayerInfo* record = aPlayer.GetPlayerInfo();
+	const s32 profileId = record ? record->myProfileId : 0;
+	if (aTeam < 0)
+	{
+		QC_LOG("CODETEAM: ValidatePresetTeam failed. Retrieved team: %i, vornhold id: %i, player id: %i", aTeam, profileId,
+			static_cast<s32>(aPlayer.GetPlayerIndex()));
+		return false;
+	}
+	if (aTeam == 1 || aTeam == 2)
+		return true;
+	QC_LOG("CODETEAM: ValidatePresetTeam failed. TeamNone. Retrieved team: %i, vornhold id: %i, player id: %i", aTeam,
+		profileId, static_cast<s32>(aPlayer.GetPlayerIndex()));
+	return false;
 }
 
 void PLG_Game::PrivWalkOver()

@@ -217,6 +217,8 @@ public:
 	// removed that the host shuts down: from slot 0 when hosted, else from 1.
 	void ShutdownGame();
 	void SetPlayerPenalties(const s32* somePenalties) { myPlayerPenalties = somePenalties; }
+	// True for team 1 or team 2; any other team is logged and refused.
+	bool ValidatePresetTeam(const PLCO_IPlayer& aPlayer, s32 aTeam) const;
 
 	PLG_PlayerContainer& GetPlayers() { return myPlayers; }
 	TVNG_GameMode* GetGameMode() const { return myGameMode; }

@@ -320,3 +320,49 @@ TEST_F(PLG_GameTest, AJoinToATeamThatIsNotPlayingRemovesTheSender)
 	EXPECT_TRUE(myGame->PlayerJoinTeam(&stranger, 1, false, false));
 	EXPECT_EQ(myMission.GetPlayerTable().myPlayers[5].myTeam, 0);
 }
+
+TEST_F(PLG_GameTest, PresetTeamsPlaceWaitingSpectatorsAndRemoveThoseWithAnIllegalTeam)
+{
+	TVNO_PresetTeamInfo presets;
+	presets.myEntries[0].myTeam = 2;
+	presets.myEntries[1].myTeam = 7;
+	presets.myEntries[3].myTeam = 1;
+	ASSERT_NE(MakeGame(false, &presets), nullptr) << myLog.Joined();
+	// Joining players wait as spectators without a team.
+	PLCO_PlayerInfoTable& table = myMission.GetPlayerTable();
+	for (u32 i = 0; i < 4; ++i)
+	{
+		table.myPlayers[i].myTeam = 0;
+		table.myPlayers[i].mySpectatorFlag = 1;
+	}
+	Join(0);
+	Join(1);
+	Join(2);
+	PLCO_RecordingPlayer& placed = Join(3);
+	// A player who already chose a team keeps it.
+	EXPECT_TRUE(myGame->PlayerJoinTeam(&placed, 2, false, false));
+	EXPECT_EQ(Step(), PLG_Game::GAME_RUNNING);
+	EXPECT_EQ(Step(), PLG_Game::GAME_RUNNING);
+	EXPECT_EQ(Step(), PLG_Game::GAME_RUNNING);
+
+	struct Case
+	{
+		u32 mySlot;
+		bool myPresentFlag;
+		s32 myTeam;
+	};
+	const Case cases[] = {
+		{ 0, true, 2 },
+		{ 1, false, 0 },
+		{ 2, true, 0 },
+		{ 3, true, 2 },
+	};
+	for (const Case& c : cases)
+	{
+		EXPECT_EQ(myGame->GetPlayers().IsPresent(c.mySlot), c.myPresentFlag) << c.mySlot;
+		EXPECT_EQ(table.myPlayers[c.mySlot].myTeam, c.myTeam) << c.mySlot;
+	}
+	EXPECT_EQ(myLog.CountContaining("Stay on team forcing player to join team (2)"), 1);
+	EXPECT_EQ(myLog.CountContaining("CODETEAM: ValidatePresetTeam failed. TeamNone. Retrieved team: 7"), 1);
+	EXPECT_EQ(myLog.CountContaining("Illegal preset team."), 1);
+}

@@ -16,6 +16,7 @@
 #include "QI_Time.h"
 #include "TVNG_GameMode.h"
 #include "TVNO_GameSetup.h"
+#include "TVNO_PresetTeamInfo.h"
 #include "TVNO_RoleManager.h"
 #include "ZadivToIce.h"
 
@@ -67,11 +68,12 @@ protected:
 	}
 
 	// A game of the harbor mission with its game mode; null on failure.
-	PLG_Game* MakeGame(bool aSinglePlayerFlag)
+	PLG_Game* MakeGame(bool aSinglePlayerFlag, TVNO_PresetTeamInfo* aPresetTeams = nullptr)
 	{
 		PLG_Game::Setup setup;
 		setup.myMission = &myMission;
 		setup.mySinglePlayerFlag = aSinglePlayerFlag;
+		setup.myPresetTeams = aPresetTeams;
 		myGame.reset(PLG_Game::Create(setup));
 		if (myGame && !myGame->CreateGameMode())
 			myGame.reset();
