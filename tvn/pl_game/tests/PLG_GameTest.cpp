@@ -9,6 +9,8 @@
 #include "TVNG_Root.h"
 #include "TVNG_TimedGroundEffectList.h"
 
+#include "QF_File.h"
+
 #include <algorithm>
 
 namespace
@@ -365,4 +367,74 @@ TEST_F(PLG_GameTest, PresetTeamsPlaceWaitingSpectatorsAndRemoveThoseWithAnIllega
 	EXPECT_EQ(myLog.CountContaining("Stay on team forcing player to join team (2)"), 1);
 	EXPECT_EQ(myLog.CountContaining("CODETEAM: ValidatePresetTeam failed. TeamNone. Retrieved team: 7"), 1);
 	EXPECT_EQ(myLog.CountContaining("Illegal preset team."), 1);
+}
+
+TEST_F(PLG_GameTest, AGameBuiltWhileASaveLoadsTakesItsElapsedTimeAndMaximumActionPoints)
+{
+	ASSERT_NE(MakeGame(false), nullptr) << myLog.Joined();
+	mySettings.myMaxAp[0] = 2500;
+	mySettings.myMaxAp[1] = 3500;
+	Step();
+	Step(0.5f);
+	Step(0.25f);
+	ASSERT_FLOAT_EQ(myGame->GetElapsedTime(), 0.75f);
+	const std::string path = myFolder.File("save.bin");
+	{
+		QF_File file;
+		ASSERT_TRUE(file.Open(path.c_str(), QF_File::MODE_WRITE));
+		ASSERT_TRUE(PLCO_PersistenceManager::Save(path.c_str(), file)) << myLog.Joined();
+		ASSERT_TRUE(file.Close());
+	}
+	myGame.reset();
+	mySettings.myMaxAp[0] = 0;
+	mySettings.myMaxAp[1] = 0;
+
+	{
+		QF_File file;
+		ASSERT_TRUE(file.Open(path.c_str(), QF_File::MODE_READ));
+		ASSERT_TRUE(PLCO_PersistenceManager::StartLoad(path.c_str(), file)) << myLog.Joined();
+		file.Close();
+	}
+	ASSERT_NE(MakeGame(false), nullptr) << myLog.Joined();
+	EXPECT_TRUE(PLCO_PersistenceManager::FinishLoad()) << myLog.Joined();
+	EXPECT_TRUE(myGame->IsLoadedFromSave());
+	EXPECT_FLOAT_EQ(myGame->GetElapsedTime(), 0.75f);
+	EXPECT_EQ(mySettings.myMaxAp[0], 2500);
+	EXPECT_EQ(mySettings.myMaxAp[1], 3500);
+}
+
+TEST_F(PLG_GameTest, TheSameScriptedMatchRunTwiceGivesTheSameEvents)
+{
+	mySettings.myMinPlayersPerTeam = 1;
+	std::vector<std::string> streams[2];
+	for (std::vector<std::string>& stream : streams)
+	{
+		QI_Time::ourCurrentTime = 0.0f;
+		for (u32 i = 0; i < 2; ++i)
+		{
+			myMission.GetPlayerTable().myPlayers[i].myTeam = 0;
+			myMission.GetPlayerTable().myPlayers[i].mySpectatorFlag = 1;
+		}
+		ASSERT_NE(MakeGame(false), nullptr) << myLog.Joined();
+		myPlayers.clear();
+		PLCO_RecordingPlayer& first = Join(0);
+		PLCO_RecordingPlayer& second = Join(1);
+		for (s32 step = 1; step <= 600; ++step)
+		{
+			if (step == 3)
+			{
+				EXPECT_TRUE(myGame->PlayerJoinTeam(&first, 1, false, false));
+			}
+			if (step == 7)
+			{
+				EXPECT_TRUE(myGame->PlayerJoinTeam(&second, 2, false, false));
+			}
+			stream.push_back(std::to_string(Step()));
+		}
+		stream.insert(stream.end(), first.myCalls.begin(), first.myCalls.end());
+		stream.insert(stream.end(), second.myCalls.begin(), second.myCalls.end());
+		myGame.reset();
+	}
+	EXPECT_EQ(streams[0], streams[1]);
+	EXPECT_NE(std::find(streams[0].begin(), streams[0].end(), "1"), streams[0].end());
 }
