@@ -13,7 +13,7 @@
 
 #include "LogCapture.h"
 #include "PLCO_DataFolder.h"
-#include "PLCO_DemoSources.h"
+#include "PLCO_DemoHarborMission.h"
 #include "TestTempFolder.h"
 
 #include <gtest/gtest.h>
@@ -111,41 +111,21 @@ FixtureData TvnData
 	protected:
 		void SetUp() override
 		{
-			QC_CommandLine::Destroy();
-			myPreviousFolder = std::filesystem::current_path();
-			PLCO_CopyDemoSources(myFolder.Path() + "/data");
-			std::filesystem::current_path(myFolder.Path() + "/data");
-			ZadivToIce::Install();
 			PLCO_DataFolder::Write("fixture_types.zadiv", locTypes);
 			PLCO_DataFolder::Write("fixture_modes.zadiv", locModeList);
 			PLCO_DataFolder::Write("fixture_votes.zadiv", locVoteSettings);
-
-			const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
-			ASSERT_NE(directory, nullptr) << myLog.Joined();
-			ASSERT_TRUE(TVNO_RoleManager::Create(directory->GetDataRoot())) << myLog.Joined();
-			const Ice* upkeep = Ice::GetMember(directory->GetDataRoot(), "myUpkeepLevels", Ice::FAIL_LOG);
-			ASSERT_TRUE(myMission.Init("maps/harbor/harbor.ice", nullptr, upkeep, "")) << myLog.Joined();
+			ASSERT_TRUE(myHarbor.Load()) << myLog.Joined();
 			myModeFile = Ice::Create("fixture_modes.ice");
 			ASSERT_NE(myModeFile, nullptr) << myLog.Joined();
 			myModes = Ice::GetMember(myModeFile, "Modes", Ice::FAIL_LOG);
 			ASSERT_NE(myModes, nullptr);
 		}
-		void TearDown() override
-		{
-			Ice::DeleteOwned(&myModeFile);
-			myMission.Clear();
-			TVNO_RoleManager::Destroy();
-			PLCO_DataDirectory::Destroy();
-			ZadivToIce::Uninstall();
-			std::error_code ignored;
-			std::filesystem::current_path(myPreviousFolder, ignored);
-		}
+		void TearDown() override { Ice::DeleteOwned(&myModeFile); }
 
 		LogCapture myLog;
-		TestTempFolder myFolder;
-		std::filesystem::path myPreviousFolder;
-		TVNO_GameSetup mySettings;
-		PLCO_MissionInfo myMission{ &mySettings };
+		PLCO_DemoHarborMission myHarbor;
+		TVNO_GameSetup& mySettings = myHarbor.mySettings;
+		PLCO_MissionInfo& myMission = myHarbor.myMission;
 		Ice* myModeFile = nullptr;
 		const Ice* myModes = nullptr;
 	};
