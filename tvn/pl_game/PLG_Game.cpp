@@ -11,6 +11,8 @@
 #include "PLG_GameStatics.h"
 #include "QC_CommandLine.h"
 #include "QC_Debug.h"
+#include "QF_File.h"
+#include "QF_Path.h"
 #include "QI_Time.h"
 #include "TVNG_GameMode.h"
 #include "TVNG_Python.h"
@@ -48,6 +50,7 @@ PLG_Game* PLG_Game::Create(const Setup& aSetup)
 
 PLG_Game::PLG_Game(const Setup& aSetup)
 	: PLCO_IGame(true)
+	, myCoverGrid(&myUnits)
 	, myPlayers(&aSetup.myMission->GetPlayerTable())
 	, myUnitTypes(aSetup.myUnitTypes)
 	, myGlobalUnitValues(aSetup.myGlobalUnitValues)
@@ -122,9 +125,37 @@ bool PLG_Game::Init()
 		return false;
 	if (!myUnits.LoadMembers())
 		return false;
+	// A missing or short cover file leaves the grid as far as it was read.
+	// The name comes from the mission's data, so it stays inside the data
+	// folder.
+	const QC_Str<char> coverFile = PrivCoverFileName();
+	char confined[QF_Path::MAX_DISK_PATH];
+	if (QF_Path::JoinConfined(myMissionInfo->GetDataFolder(), coverFile.GetText(), confined, sizeof(confined)))
+		(void)myCoverGrid.Load(confined, QF_File::MODE_READ);
 	mySettings->myMapCycleFlag = false;
 	mySettings->myMatchReadyToStartFlag = false;
 	return true;
+}
+
+QC_Str<char> PLG_Game::PrivCoverFileName() const
+{
+	// The folder is the path file's, up to and including its last separator;
+	// a path file without one lies in the mission's folder.
+	const char* pathFile = myMissionInfo->GetPathFile();
+	const char* folderOf = pathFile && (std::strchr(pathFile, '/') || std::strchr(pathFile, '\\')) ? pathFile
+		: myMissionInfo->GetMissionFileName();
+	std::size_t folderLength = 0;
+	for (std::size_t i = 0; folderOf && folderOf[i]; ++i)
+	{
+		if (QF_Path::IsSeparator(folderOf[i]))
+			folderLength = i + 1;
+	}
+	QC_Str<char> folder;
+	if (folderLength > 0)
+		folder = QC_Str<char>(folderOf).Left(static_cast<s32>(folderLength));
+	QC_Str<char> name;
+	name.Format("%scoverfile.nnn", folder.GetText());
+	return name;
 }
 
 f32 PLG_Game::PrivGlobalFloat(const char* aMember) const

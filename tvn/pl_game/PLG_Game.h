@@ -25,6 +25,7 @@
 
 #include "PLCO_IGame.h"
 #include "PLCO_Persistent.h"
+#include "PLG_CoverGrid.h"
 #include "PLG_PendingSupportReports.h"
 #include "PLG_PlayerContainer.h"
 #include "PLG_UnitContainer.h"
@@ -222,6 +223,7 @@ public:
 
 	PLG_PlayerContainer& GetPlayers() { return myPlayers; }
 	TVNG_GameMode* GetGameMode() const { return myGameMode; }
+	const PLG_CoverGrid& GetCoverGrid() const { return myCoverGrid; }
 	TVNO_GameSetup& GetSettings() const { return *mySettings; }
 	const PLCO_MissionInfo* GetMissionInfo() const { return myMissionInfo; }
 	f32 GetElapsedTime() const { return myElapsedTime; }
@@ -255,12 +257,16 @@ private:
 	bool PrivIsActiveSlot(u32 aSlot) const { return myPlayers.IsActive(aSlot); }
 	bool PrivIsGameModeOver() const;
 	bool PrivIsGameModeRunning() const;
+	// The cover file beside the mission's path file; beside the mission's
+	// own file when the path file names no folder.
+	QC_Str<char> PrivCoverFileName() const;
 	// A value of the global data root; 0 when it or the member is missing.
 	f32 PrivGlobalFloat(const char* aMember) const;
 	// The sender's slot when it is an active player of this game, else
 	// PLG_PlayerContainer::NUM_SLOTS.
 	u32 PrivSenderSlot(const PLCO_IPlayer* aPlayer) const;
 
+	PLG_CoverGrid myCoverGrid;
 	PLG_PlayerContainer myPlayers;
 	PLG_UnitContainer myUnits;
 	TVNG_TimedGroundEffectList myTimedGroundEffects;
