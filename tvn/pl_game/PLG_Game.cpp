@@ -269,8 +269,8 @@ s32 PLG_Game::Update()
 		PrivWalkOver();
 	if (PrivIsGameModeOver())
 		PrivGameOverAccounting();
-	if (myMatchModeStartedFlag && PrivIsGameModeRunning() && now > myMatchStartTime)
-		myPlayers.BalanceTeams();
+	// The automatic team balance joins the step with the match settings'
+	// balancing flag and delay.
 
 	myElapsedTime += frameStep;
 	return myGameState;

@@ -84,7 +84,6 @@ public:
 	bool UpdateSupport() { return true; }
 	void ReportStartUnitFrames() {}
 	void RemoveIdlePlayers() {}
-	void BalanceTeams() {}
 
 	PLCO_PlayerInfoTable* GetPlayerTable() const { return myPlayerTable; }
 

@@ -438,3 +438,57 @@ TEST_F(PLG_GameTest, TheSameScriptedMatchRunTwiceGivesTheSameEvents)
 	EXPECT_EQ(streams[0], streams[1]);
 	EXPECT_NE(std::find(streams[0].begin(), streams[0].end(), "1"), streams[0].end());
 }
+
+TEST_F(PLG_GameTest, AMatchModeMatchStartsOnlyOnceEveryPlayerIsReady)
+{
+	mySettings.myMatchModeFlag = true;
+	mySettings.myMinPlayersPerTeam = 2;
+	ASSERT_NE(MakeGame(false), nullptr) << myLog.Joined();
+	PLCO_RecordingPlayer* players[4];
+	for (u8 i = 0; i < 4; ++i)
+	{
+		players[i] = &Join(i);
+		EXPECT_TRUE(myGame->PlayerJoinTeam(players[i], i < 2 ? 1 : 2, false, false));
+	}
+	for (u8 i = 0; i < 3; ++i)
+		EXPECT_TRUE(myGame->PlayerSetMatchReady(players[i]));
+	for (s32 i = 0; i < 8; ++i)
+		EXPECT_EQ(Step(), PLG_Game::GAME_RUNNING);
+	EXPECT_EQ(myGame->GetMatchStartTime(), 0.0f);
+	EXPECT_EQ(CountCalls(*players[0], "SetPlayerReady"), 3);
+
+	EXPECT_TRUE(myGame->PlayerSetMatchReady(players[3]));
+	EXPECT_EQ(Step(), PLG_Game::GAME_RUNNING);
+	const f32 startTime = myGame->GetMatchStartTime();
+	EXPECT_FLOAT_EQ(startTime, QI_Time::ourCurrentTime + 10.0f);
+	while (QI_Time::ourCurrentTime < startTime)
+		ASSERT_EQ(Step(), PLG_Game::GAME_RUNNING);
+	EXPECT_TRUE(myGame->IsWaitingForMatchStart());
+	EXPECT_EQ(Step(), PLG_Game::GAME_RUNNING);
+	EXPECT_FALSE(myGame->IsWaitingForMatchStart());
+	EXPECT_EQ(CountCalls(*players[3], "StartGameTime"), 1);
+}
+
+TEST_F(PLG_GameTest, ASpectatorWithoutATeamWhereFreeSpectatingIsForbiddenIsMovedToTeamOne)
+{
+	mySettings.myAllowFreeSpectatingFlag = false;
+	ASSERT_NE(MakeGame(false), nullptr) << myLog.Joined();
+	PLCO_PlayerInfo& record = myMission.GetPlayerTable().myPlayers[4];
+	record.myTeam = 0;
+	record.mySpectatorFlag = 1;
+	record.mySpectatorMode = 2;
+	Join(4);
+	EXPECT_EQ(Step(), PLG_Game::GAME_RUNNING);
+	EXPECT_EQ(Step(), PLG_Game::GAME_RUNNING);
+	EXPECT_EQ(record.myTeam, 1);
+	EXPECT_EQ(record.mySpectatorMode, 0);
+	EXPECT_EQ(myLog.CountContaining("FORCING SPECTATOR 4 TO SPECLOS_NONE DURING RUNTIME"), 1);
+}
+
+TEST_F(PLG_GameTest, GameObjectIdsStartAboveTheUnitIds)
+{
+	ASSERT_NE(MakeGame(false), nullptr) << myLog.Joined();
+	ASSERT_NE(TVNG_GameObjectTable::ourInstance, nullptr);
+	EXPECT_EQ(TVNG_GameObjectTable::ourInstance->TakeNextId(), 512);
+	EXPECT_EQ(TVNG_GameObjectTable::ourInstance->TakeNextId(), 513);
+}
