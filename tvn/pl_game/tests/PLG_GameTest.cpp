@@ -492,3 +492,83 @@ TEST_F(PLG_GameTest, GameObjectIdsStartAboveTheUnitIds)
 	EXPECT_EQ(TVNG_GameObjectTable::ourInstance->TakeNextId(), 512);
 	EXPECT_EQ(TVNG_GameObjectTable::ourInstance->TakeNextId(), 513);
 }
+
+TEST_F(PLG_GameTest, TheGameModeComesFromTheMissionInAHostedGameAndFromTheSinglePlayerDataInSinglePlayer)
+{
+	// A variant of the harbor whose hosted mode is Assault.
+	std::string text = TestTempFolder::Read("maps/harbor/harbor.zadiv");
+	const std::string stats = "myMissionStats\n\t{\n";
+	const std::size_t at = text.find(stats);
+	ASSERT_NE(at, std::string::npos);
+	text.insert(at + stats.size(), "\t\tmyGameMode Assault\n");
+	TestTempFolder::Write("maps/harbor/harbor_assault.zadiv", text);
+	myMission.Clear();
+	const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
+	ASSERT_TRUE(myMission.Init("maps/harbor/harbor_assault.ice", nullptr,
+		Ice::GetMember(directory->GetDataRoot(), "myUpkeepLevels", Ice::FAIL_LOG), "")) << myLog.Joined();
+
+	struct Case
+	{
+		bool mySinglePlayerFlag;
+		s32 myModeType;
+		f32 myMaxGameLength;
+	};
+	const Case cases[] = {
+		{ false, TVNO_GameMode::MODE_ASSAULT, 1200.0f },
+		// The single-player data names no mode of its own: Domination.
+		{ true, TVNO_GameMode::MODE_DOMINATION, 120.0f },
+	};
+	for (const Case& c : cases)
+	{
+		ASSERT_NE(MakeGame(c.mySinglePlayerFlag), nullptr) << myLog.Joined();
+		EXPECT_EQ(myGame->GetGameMode()->myModeType, c.myModeType) << c.mySinglePlayerFlag;
+		EXPECT_FLOAT_EQ(myGame->GetGameMode()->myMaxGameLength, c.myMaxGameLength) << c.mySinglePlayerFlag;
+	}
+}
+
+TEST_F(PLG_GameTest, CommandsFromASenderOutsideTheMatchChangeNothing)
+{
+	ASSERT_NE(MakeGame(false), nullptr) << myLog.Joined();
+	PLCO_RecordingPlayer& member = Join(0);
+	PLCO_RecordingPlayer stranger(myMission.GetPlayerTable(), 6, myTeams, -1.0f);
+	struct Case
+	{
+		const char* myCommand;
+		bool (*myCall)(PLG_Game&, PLCO_IPlayer*);
+	};
+	const Case cases[] = {
+		{ "PlayerJoinTeam", [](PLG_Game& aGame, PLCO_IPlayer* aSender) { return aGame.PlayerJoinTeam(aSender, 2, false, false); } },
+		{ "PlayerSetMatchReady", [](PLG_Game& aGame, PLCO_IPlayer* aSender) { return aGame.PlayerSetMatchReady(aSender); } },
+		{ "PlayerHaveFinishedLoading", [](PLG_Game& aGame, PLCO_IPlayer* aSender) { return aGame.PlayerHaveFinishedLoading(aSender); } },
+		{ "SetPauseState", [](PLG_Game& aGame, PLCO_IPlayer* aSender) { return aGame.SetPauseState(aSender, true); } },
+		{ "ExitGame", [](PLG_Game& aGame, PLCO_IPlayer* aSender) { return aGame.ExitGame(aSender); } },
+	};
+	for (const Case& c : cases)
+	{
+		for (PLCO_IPlayer* sender : { static_cast<PLCO_IPlayer*>(&stranger), static_cast<PLCO_IPlayer*>(nullptr) })
+			EXPECT_TRUE(c.myCall(*myGame, sender)) << c.myCommand;
+	}
+	EXPECT_FALSE(myGame->IsPaused());
+	EXPECT_TRUE(myGame->GetPlayers().IsActive(0));
+	EXPECT_FALSE(myGame->GetPlayers().IsPresent(6));
+	EXPECT_FALSE(myGame->GetPlayers().GetSlot(0)->myMatchReadyFlag);
+	EXPECT_EQ(myMission.GetPlayerTable().myPlayers[6].myTeam, 0);
+	EXPECT_EQ(member.myCalls, (std::vector<std::string>{ "PlayerEntersGame" }));
+}
+
+TEST_F(PLG_GameTest, ShuttingDownTellsThePlayersFromSlotZeroOnlyWhenHosted)
+{
+	for (bool hostedFlag : { false, true })
+	{
+		ASSERT_NE(MakeGame(false), nullptr) << myLog.Joined();
+		myPlayers.clear();
+		myGame->myHostedFlag = hostedFlag;
+		PLCO_RecordingPlayer& host = Join(0);
+		PLCO_RecordingPlayer& guest = Join(1);
+		myGame->ShutdownGame();
+		EXPECT_TRUE(myGame->IsEnded());
+		EXPECT_EQ(CountCalls(host, "Error"), hostedFlag ? 1 : 0) << hostedFlag;
+		EXPECT_EQ(CountCalls(guest, "Error"), 1) << hostedFlag;
+		myGame.reset();
+	}
+}
