@@ -42,6 +42,7 @@ class PLCO_CloudType;
 class PLCO_DamageModel;
 class PLCO_GlobalUnitValues;
 class PLCO_MissionInfo;
+class PLCO_UnitType;
 class PLCO_UnitTypeSet;
 class TVNG_GameMode;
 class TVNO_BuildingTypeSet;
@@ -221,6 +222,25 @@ public:
 	// True for team 1 or team 2; any other team is logged and refused.
 	bool ValidatePresetTeam(const PLCO_IPlayer& aPlayer, s32 aTeam) const;
 
+	// Services of the server script module (PLG_GameServices.cpp). Unit type
+	// changes are told to the local player (slot 0) when present.
+	void ShowMinimapIcon(const char* anIconName, f32 aX, f32 aY, f32 aZ, f32 aValue0, f32 aValue1, f32 aValue2);
+	void SetMRBState(const char* aModelName, const char* aStateName);
+	bool OverrideHealthForUnitType(const char* aTypeName, s32 aHealth);
+	// False when aNewName names a type already or aSourceName none.
+	bool CloneUnitType(const char* aSourceName, const char* aNewName);
+	// Single player only; the type's rebate for the local player's role must
+	// be limited.
+	bool AddUnitNumLimitedPurchasable(const char* aTypeName, s32 aDelta);
+	bool SetUnitNumLimitedPurchasable(const char* aTypeName, s32 aCount);
+	// Multiplayer only / single player only; the type must have a cost for
+	// the role already.
+	bool SetUnitCostForFPMRole(const char* aTypeName, s32 aCost);
+	bool SetUnitCostForSPRole(const char* aTypeName, s32 aCost);
+	// Single player only.
+	void DisableAllUnits(bool anOnFlag);
+	bool AreAllUnitsDisabled() const { return myDisableAllUnitsFlag; }
+
 	PLG_PlayerContainer& GetPlayers() { return myPlayers; }
 	TVNG_GameMode* GetGameMode() const { return myGameMode; }
 	const PLG_CoverGrid& GetCoverGrid() const { return myCoverGrid; }
@@ -257,6 +277,11 @@ private:
 	bool PrivIsActiveSlot(u32 aSlot) const { return myPlayers.IsActive(aSlot); }
 	bool PrivIsGameModeOver() const;
 	bool PrivIsGameModeRunning() const;
+	PLCO_IPlayer* PrivLocalPlayer() const;
+	void PrivTellUnitTypesChanged() const;
+	PLCO_UnitType* PrivFindUnitType(const char* aTypeName) const;
+	bool PrivChangeLimitedPurchases(const char* aTypeName, s32 aValue, bool anAddFlag);
+	bool PrivSetRoleCost(const char* aTypeName, s32 aCost, bool aSinglePlayerRoleFlag);
 	// The cover file beside the mission's path file; beside the mission's
 	// own file when the path file names no folder.
 	QC_Str<char> PrivCoverFileName() const;
