@@ -1,8 +1,8 @@
 // matchsim: the match harness. Builds a game from a compiled mission and
 // match settings, joins players, feeds the commands of a small text script,
 // steps the game at a fixed step for a given simulated time and prints what
-// the players receive, the match's transitions, the step codes and the
-// winner.
+// the players receive (the recording player's lines), the match's
+// transitions, the step codes and the winner.
 //
 //   matchsim [options] <data folder> <mission file> <script file>
 //     --seconds S    simulated time to run (default 300)
@@ -23,7 +23,7 @@
 // Exit status: 0 when the run completed, 1 for bad arguments or a script
 // error (with the line), 2 when the game could not be built.
 #include "Ice.h"
-#include "MatchSimPlayer.h"
+#include "PLG_RecordingPlayer.h"
 #include "PLCO_DataDirectory.h"
 #include "PLCO_MissionInfo.h"
 #include "PLCO_PersistenceManager.h"
@@ -190,7 +190,7 @@ namespace
 		~MatchSim()
 		{
 			myGame.reset();
-			for (std::unique_ptr<MatchSimPlayer>& player : myPlayers)
+			for (std::unique_ptr<PLG_RecordingPlayer>& player : myPlayers)
 				player.reset();
 			myMission.Clear();
 			PLG_GameStatics::Shutdown();
@@ -267,7 +267,7 @@ namespace
 	private:
 		PLCO_IPlayer* FindPlayer(u32 aSlot)
 		{
-			for (std::unique_ptr<MatchSimPlayer>& player : myPlayers)
+			for (std::unique_ptr<PLG_RecordingPlayer>& player : myPlayers)
 			{
 				if (player && player->GetPlayerIndex() == aSlot)
 					return player.get();
@@ -284,7 +284,8 @@ namespace
 			{
 				if (!player)
 				{
-					myPlayers.push_back(std::make_unique<MatchSimPlayer>(myMission.GetPlayerTable(), static_cast<u8>(aCommand.mySlot), myTeams, -1.0f));
+					myPlayers.push_back(std::make_unique<PLG_RecordingPlayer>(myMission.GetPlayerTable(), static_cast<u8>(aCommand.mySlot), myTeams, -1.0f));
+					myPlayers.back()->myEchoFlag = true;
 					player = myPlayers.back().get();
 				}
 				if (!myGame->AddPlayer(player))
@@ -323,7 +324,7 @@ namespace
 		TVNO_GameSetup mySettings;
 		PLCO_MissionInfo myMission;
 		PLCO_TeamPair myTeams;
-		std::vector<std::unique_ptr<MatchSimPlayer>> myPlayers;
+		std::vector<std::unique_ptr<PLG_RecordingPlayer>> myPlayers;
 		std::unique_ptr<PLG_Game> myGame;
 	};
 }

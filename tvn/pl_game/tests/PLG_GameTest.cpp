@@ -416,9 +416,9 @@ TEST_F(PLG_GameTest, TheSameScriptedMatchRunTwiceGivesTheSameEvents)
 			myMission.GetPlayerTable().myPlayers[i].mySpectatorFlag = 1;
 		}
 		ASSERT_NE(MakeGame(false), nullptr) << myLog.Joined();
-		myPlayers.clear();
-		PLCO_RecordingPlayer& first = Join(0);
-		PLCO_RecordingPlayer& second = Join(1);
+		myLinePlayers.clear();
+		PLG_RecordingPlayer& first = JoinWithLines(0);
+		PLG_RecordingPlayer& second = JoinWithLines(1);
 		for (s32 step = 1; step <= 600; ++step)
 		{
 			if (step == 3)
@@ -431,12 +431,51 @@ TEST_F(PLG_GameTest, TheSameScriptedMatchRunTwiceGivesTheSameEvents)
 			}
 			stream.push_back(std::to_string(Step()));
 		}
-		stream.insert(stream.end(), first.myCalls.begin(), first.myCalls.end());
-		stream.insert(stream.end(), second.myCalls.begin(), second.myCalls.end());
+		stream.insert(stream.end(), first.myLines.begin(), first.myLines.end());
+		stream.insert(stream.end(), second.myLines.begin(), second.myLines.end());
 		myGame.reset();
 	}
 	EXPECT_EQ(streams[0], streams[1]);
 	EXPECT_NE(std::find(streams[0].begin(), streams[0].end(), "1"), streams[0].end());
+}
+
+TEST_F(PLG_GameTest, ThePlayersLearnTheMatchFlowInOrder)
+{
+	mySettings.myMinPlayersPerTeam = 1;
+	for (u32 i = 0; i < 2; ++i)
+	{
+		myMission.GetPlayerTable().myPlayers[i].myTeam = 0;
+		myMission.GetPlayerTable().myPlayers[i].mySpectatorFlag = 1;
+	}
+	ASSERT_NE(MakeGame(false), nullptr) << myLog.Joined();
+	PLG_RecordingPlayer& first = JoinWithLines(0);
+	PLG_RecordingPlayer& second = JoinWithLines(1);
+	EXPECT_TRUE(myGame->PlayerJoinTeam(&first, 1, false, false));
+	EXPECT_TRUE(myGame->PlayerJoinTeam(&second, 2, false, false));
+	// First step, game logic and start delay, then the ten seconds of delay.
+	for (s32 step = 0; step < 44; ++step)
+		ASSERT_EQ(Step(), PLG_Game::GAME_RUNNING);
+	std::vector<std::string> lines;
+	for (const std::string& line : second.myLines)
+	{
+		if (line.find("SetGameModeData_Float") == std::string::npos)
+			lines.push_back(line);
+	}
+	const std::vector<std::string> expected = {
+		"[slot 1] PlayerEntersGame(1, <record>)",
+		"[slot 1] PlayerJoinedTeam(0, 1, -1)",
+		"[slot 1] PlayerJoinedTeam(1, 2, -1)",
+		"[slot 1] StartGameLogic()",
+		"[slot 1] SetGameModeData_Int(2, 1)",
+		"[slot 1] MatchStarting(10)",
+		"[slot 1] StartGameTime()",
+		"[slot 1] SpawnerAvailable(true)",
+		"[slot 1] RequestStartingUnits()",
+	};
+	EXPECT_EQ(lines, expected);
+	// The time left follows the game logic's start.
+	ASSERT_GT(second.myLines.size(), 4u);
+	EXPECT_EQ(second.myLines[4], "[slot 1] SetGameModeData_Float(1, 0)");
 }
 
 TEST_F(PLG_GameTest, AMatchModeMatchStartsOnlyOnceEveryPlayerIsReady)

@@ -17,6 +17,7 @@
 #include "LogCapture.h"
 #include "PLCO_DemoHarborMission.h"
 #include "PLCO_RecordingPlayer.h"
+#include "PLG_RecordingPlayer.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,7 @@ protected:
 	{
 		myGame.reset();
 		myPlayers.clear();
+		myLinePlayers.clear();
 		PLG_GameStatics::Shutdown();
 		PLCO_PersistenceManager::ShutdownTypes();
 		QI_Time::ourCurrentTime = 0.0f;
@@ -67,6 +69,17 @@ protected:
 		return player;
 	}
 
+	// A recording player that writes each event with its arguments, in slot
+	// aSlot, added to the game and loaded.
+	PLG_RecordingPlayer& JoinWithLines(u8 aSlot)
+	{
+		myLinePlayers.push_back(std::make_unique<PLG_RecordingPlayer>(myMission.GetPlayerTable(), aSlot, myTeams, -1.0f));
+		PLG_RecordingPlayer& player = *myLinePlayers.back();
+		EXPECT_TRUE(myGame->AddPlayer(&player));
+		EXPECT_TRUE(myGame->PlayerHaveFinishedLoading(&player));
+		return player;
+	}
+
 	// Advances the frame clock by aStep seconds and runs one game step.
 	s32 Step(f32 aStep = 0.25f)
 	{
@@ -83,4 +96,5 @@ protected:
 	PLCO_TeamPair myTeams;
 	std::unique_ptr<PLG_Game> myGame;
 	std::vector<std::unique_ptr<PLCO_RecordingPlayer>> myPlayers;
+	std::vector<std::unique_ptr<PLG_RecordingPlayer>> myLinePlayers;
 };

@@ -1,8 +1,11 @@
-// The printing player of the match harness: a game-event receiver that
-// writes every event it must implement as one line, "[slot N] Name(args)",
-// to standard output and takes it. Lists and records are printed by kind,
-// never by address, so two runs print the same lines. Generated from the
-// event interface's declarations; regenerate it when they change.
+// The recording player of the simulation's tests and of the match harness
+// (tools/matchsim): a game-event receiver that writes every event it must
+// implement, with its arguments, as one line "[slot N] Name(args)" into
+// myLines (and to standard output when myEchoFlag is set) and answers
+// myResult. Lists and records are written by kind, never by address, so two
+// runs give the same lines. The base's own operations and defaults run
+// unchanged and are not recorded. Generated from the event interface's
+// declarations; regenerate it when they change.
 #pragma once
 
 #include "PLCO_IPlayer.h"
@@ -11,11 +14,16 @@
 #include <cstdio>
 #include <string>
 #include <type_traits>
+#include <vector>
 
-class MatchSimPlayer : public PLCO_IPlayer
+class PLG_RecordingPlayer : public PLCO_IPlayer
 {
 public:
 	using PLCO_IPlayer::PLCO_IPlayer;
+
+	std::vector<std::string> myLines;
+	bool myEchoFlag = false;
+	bool myResult = true;
 
 	bool PlayerJoinedTeam(u8 aSlot, s32 aTeam, s32 aNumRemainingChanges) override { return Print("PlayerJoinedTeam", aSlot, aTeam, aNumRemainingChanges); }
 	bool SpectatorJoinedTeam(u8 aSlot, s32 aTeam, u8 aSpectatorLos) override { return Print("SpectatorJoinedTeam", aSlot, aTeam, aSpectatorLos); }
@@ -287,7 +295,9 @@ private:
 		bool firstFlag = true;
 		((line += firstFlag ? "" : ", ", firstFlag = false, Append(line, someArgs)), ...);
 		line += ")";
-		std::printf("%s\n", line.c_str());
-		return true;
+		if (myEchoFlag)
+			std::printf("%s\n", line.c_str());
+		myLines.push_back(line);
+		return myResult;
 	}
 };
