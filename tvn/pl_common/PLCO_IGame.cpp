@@ -3,6 +3,7 @@
 PLCO_IGame::PLCO_IGame(bool aServerFlag)
 	: myServerFlag(aServerFlag)
 	, myExitFlag(false)
+	, mySinglePlayerFlag(false)
 {
 }
 

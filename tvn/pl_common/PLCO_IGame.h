@@ -183,8 +183,12 @@ public:
 	/* 113 */ virtual bool AdminPassword(PLCO_IPlayer* aPlayer, const char16_t* aPassword) = 0;
 	/* 114 */ virtual void Reserved114(u32 /*aValue*/) {}
 
-	// True once the host has left and the server is shutting down.
+	// True once the host has left and the server is shutting down; the
+	// authoritative game also sets it when its step reports an end state.
 	bool GetExitFlag() const { return myExitFlag; }
+	// True in a single-player game; the authoritative game sets it at
+	// construction, every other implementation answers false.
+	bool IsSinglePlayer() const { return mySinglePlayerFlag; }
 
 	// True when aGiven equals aConfigured exactly. An empty or missing
 	// configured password matches nothing. The time taken depends on the
@@ -194,4 +198,5 @@ public:
 protected:
 	bool myServerFlag;
 	bool myExitFlag; // set by the authoritative game when the host leaves
+	bool mySinglePlayerFlag;
 };

@@ -16,7 +16,7 @@
 #include "TVNO_RoleManager.h"
 #include "ZadivToIce.h"
 
-#include "PLCO_DemoSources.h"
+#include "PLCO_DemoHarborMission.h"
 
 #include <gtest/gtest.h>
 
@@ -38,17 +38,7 @@ namespace
 		void SetUp() override
 		{
 			PLCO_PersistenceTest::Fixture::SetUp();
-			QC_CommandLine::Destroy();
-			myPreviousFolder = std::filesystem::current_path();
-			PLCO_CopyDemoSources(myFolder.Path() + "/data");
-			std::filesystem::current_path(myFolder.Path() + "/data");
-			ZadivToIce::Install();
-
-			const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
-			ASSERT_NE(directory, nullptr) << AllLines();
-			ASSERT_TRUE(TVNO_RoleManager::Create(directory->GetDataRoot())) << AllLines();
-			const Ice* upkeep = Ice::GetMember(directory->GetDataRoot(), "myUpkeepLevels", Ice::FAIL_LOG);
-			ASSERT_TRUE(myMission.Init("maps/harbor/harbor.ice", nullptr, upkeep, "")) << AllLines();
+			ASSERT_TRUE(myHarbor.Load()) << AllLines();
 			myGlobals.reset(PLCO_GlobalUnitValues::Create(myMission.GetAgentTypesFile()));
 			ASSERT_NE(myGlobals, nullptr) << AllLines();
 			mySet = PLCO_UnitTypeSet::Create(&myMission, nullptr, myGlobals.get(), true);
@@ -58,11 +48,6 @@ namespace
 		{
 			PLCO_UnitTypeSet::Destroy(mySet);
 			myMission.Clear();
-			TVNO_RoleManager::Destroy();
-			PLCO_DataDirectory::Destroy();
-			ZadivToIce::Uninstall();
-			std::error_code ignored;
-			std::filesystem::current_path(myPreviousFolder, ignored);
 			PLCO_PersistenceTest::Fixture::TearDown();
 		}
 
@@ -80,9 +65,9 @@ namespace
 			return names;
 		}
 
-		std::filesystem::path myPreviousFolder;
-		TVNO_GameSetup mySettings;
-		PLCO_MissionInfo myMission{&mySettings};
+		PLCO_DemoHarborMission myHarbor;
+		TVNO_GameSetup& mySettings = myHarbor.mySettings;
+		PLCO_MissionInfo& myMission = myHarbor.myMission;
 		std::unique_ptr<PLCO_GlobalUnitValues> myGlobals;
 		PLCO_UnitTypeSet* mySet = nullptr;
 	};

@@ -1,0 +1,357 @@
+// matchsim: the match harness. Builds a game from a compiled mission and
+// match settings, joins players, feeds the commands of a small text script,
+// steps the game at a fixed step for a given simulated time and prints what
+// the players receive (the recording player's lines), the match's
+// transitions, the step codes and the winner.
+//
+//   matchsim [options] <data folder> <mission file> <script file>
+//     --seconds S    simulated time to run (default 300)
+//     --step S       fixed frame step in seconds (default 0.25)
+//     --single       a single-player game (default: a hosted one)
+//     --match-mode   the match settings' match mode
+//     --fpm          the match settings' FPM mode
+//     --min-players N  minimum number of players per team
+//
+// Script: one command a line, "<step> <slot> <command> [argument]"; blank
+// lines and lines starting with '#' are skipped. The command is given just
+// before the step numbered <step> (the first step is 1) by the player of
+// <slot>. Commands: join, loaded, team <id>, ready, exit, pause <0|1>,
+// restart, restartload, wingame. "join" adds the slot's player to the match
+// (and, with the argument "loaded", marks it loaded at once).
+//
+// The run ends when the game returns a code other than 0 or the time is up.
+// Exit status: 0 when the run completed, 1 for bad arguments or a script
+// error (with the line), 2 when the game could not be built.
+#include "Ice.h"
+#include "PLG_RecordingPlayer.h"
+#include "PLCO_DataDirectory.h"
+#include "PLCO_MissionInfo.h"
+#include "PLCO_PersistenceManager.h"
+#include "PLCO_TeamPair.h"
+#include "PLG_Game.h"
+#include "PLG_GameStatics.h"
+#include "QI_Time.h"
+#include "TVNG_GameMode.h"
+#include "TVNO_GameSetup.h"
+#include "TVNO_RoleManager.h"
+#include "ZadivToIce.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+	struct Command
+	{
+		s64 myStep = 0;
+		u32 mySlot = 0;
+		std::string myName;
+		std::string myArgument;
+		s32 myLine = 0;
+	};
+
+	struct Options
+	{
+		f64 mySeconds = 300.0;
+		f32 myStep = 0.25f;
+		bool mySinglePlayerFlag = false;
+		bool myMatchModeFlag = false;
+		bool myFPMModeFlag = false;
+		s32 myMinPlayers = 0;
+		std::string myDataFolder;
+		std::string myMission;
+		std::string myScript;
+	};
+
+	const char* const locCommandNames[] = { "join", "loaded", "team", "ready", "exit", "pause", "restart", "restartload", "wingame" };
+
+	bool IsKnownCommand(const std::string& aName)
+	{
+		for (const char* name : locCommandNames)
+		{
+			if (aName == name)
+				return true;
+		}
+		return false;
+	}
+
+	// Reads the script; false, with the line printed, at the first bad line.
+	bool ReadScript(const std::string& aFile, std::vector<Command>& someCommands)
+	{
+		std::ifstream file(aFile);
+		if (!file)
+		{
+			std::fprintf(stderr, "matchsim: cannot read the script '%s'\n", aFile.c_str());
+			return false;
+		}
+		std::string text;
+		s32 lineNumber = 0;
+		while (std::getline(file, text))
+		{
+			++lineNumber;
+			if (!text.empty() && text.back() == '\r')
+				text.pop_back();
+			std::istringstream line(text);
+			Command command;
+			command.myLine = lineNumber;
+			std::string first;
+			if (!(line >> first) || first[0] == '#')
+				continue;
+			char* end = nullptr;
+			command.myStep = std::strtoll(first.c_str(), &end, 10);
+			long long slot = -1;
+			const bool stepFlag = end && *end == 0 && command.myStep >= 1;
+			if (!stepFlag || !(line >> slot) || slot < 0 || slot > 15 || !(line >> command.myName) || !IsKnownCommand(command.myName))
+			{
+				std::fprintf(stderr, "matchsim: %s(%d): expected '<step> <slot 0..15> <command> [argument]': %s\n", aFile.c_str(), lineNumber, text.c_str());
+				return false;
+			}
+			command.mySlot = static_cast<u32>(slot);
+			line >> command.myArgument;
+			someCommands.push_back(command);
+		}
+		return true;
+	}
+
+	bool ReadOptions(int anArgumentCount, char** someArguments, Options& anOptions)
+	{
+		std::vector<std::string> positional;
+		for (int i = 1; i < anArgumentCount; ++i)
+		{
+			const std::string argument = someArguments[i];
+			const bool valueFlag = i + 1 < anArgumentCount;
+			if (argument == "--seconds" && valueFlag)
+				anOptions.mySeconds = std::atof(someArguments[++i]);
+			else if (argument == "--step" && valueFlag)
+				anOptions.myStep = static_cast<f32>(std::atof(someArguments[++i]));
+			else if (argument == "--min-players" && valueFlag)
+				anOptions.myMinPlayers = std::atoi(someArguments[++i]);
+			else if (argument == "--single")
+				anOptions.mySinglePlayerFlag = true;
+			else if (argument == "--match-mode")
+				anOptions.myMatchModeFlag = true;
+			else if (argument == "--fpm")
+				anOptions.myFPMModeFlag = true;
+			else if (argument.rfind("--", 0) == 0)
+				return false;
+			else
+				positional.push_back(argument);
+		}
+		if (positional.size() != 3 || !(anOptions.myStep > 0.0f) || !(anOptions.mySeconds > 0.0))
+			return false;
+		anOptions.myDataFolder = positional[0];
+		anOptions.myMission = positional[1];
+		anOptions.myScript = positional[2];
+		return true;
+	}
+
+	// The match state as the flags and the game mode tell it.
+	const char* MatchState(const PLG_Game& aGame)
+	{
+		const TVNG_GameMode* mode = aGame.GetGameMode();
+		if (mode && const_cast<TVNG_GameMode*>(mode)->IsGameOver())
+			return "over";
+		if (!aGame.IsWaitingForMatchStart())
+			return "running";
+		if (aGame.GetSettings().myMatchReadyToStartFlag)
+			return "ready";
+		return aGame.GetMatchStartTime() > 0.0f ? "start delay" : "waiting";
+	}
+
+	const char* StepCodeName(s32 aCode)
+	{
+		switch (aCode)
+		{
+		case PLG_Game::GAME_RUNNING: return "running";
+		case PLG_Game::GAME_OVER: return "GAME_OVER";
+		case PLG_Game::GAME_SHUTDOWN: return "GAME_SHUTDOWN";
+		case PLG_Game::GAME_RESTART: return "GAME_RESTART";
+		default: return "restart and load";
+		}
+	}
+
+	class MatchSim
+	{
+	public:
+		explicit MatchSim(const Options& anOptions)
+			: myOptions(anOptions)
+			, myMission(&mySettings)
+		{
+		}
+
+		~MatchSim()
+		{
+			myGame.reset();
+			for (std::unique_ptr<PLG_RecordingPlayer>& player : myPlayers)
+				player.reset();
+			myMission.Clear();
+			PLG_GameStatics::Shutdown();
+			TVNO_RoleManager::Destroy();
+			PLCO_DataDirectory::Destroy();
+			PLCO_PersistenceManager::ShutdownTypes();
+		}
+
+		bool Build()
+		{
+			ZadivToIce::Install();
+			const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
+			if (!directory || !TVNO_RoleManager::Create(directory->GetDataRoot()) || !PLG_GameStatics::GetInstance())
+			{
+				std::fprintf(stderr, "matchsim: the data directory or the player roles did not load\n");
+				return false;
+			}
+			const Ice* upkeep = Ice::GetMember(directory->GetDataRoot(), "myUpkeepLevels", Ice::FAIL_LOG);
+			if (!myMission.Init(myOptions.myMission.c_str(), nullptr, upkeep, ""))
+			{
+				std::fprintf(stderr, "matchsim: the mission '%s' did not load\n", myOptions.myMission.c_str());
+				return false;
+			}
+			mySettings.myMatchModeFlag = myOptions.myMatchModeFlag;
+			mySettings.myFPMModeFlag = myOptions.myFPMModeFlag;
+			mySettings.myMinPlayersPerTeam = myOptions.myMinPlayers;
+			PLG_Game::Setup setup;
+			setup.myMission = &myMission;
+			setup.mySinglePlayerFlag = myOptions.mySinglePlayerFlag;
+			myGame.reset(PLG_Game::Create(setup));
+			if (!myGame || !myGame->CreateGameMode())
+			{
+				std::fprintf(stderr, "matchsim: the game could not be built\n");
+				return false;
+			}
+			myGame->myHostedFlag = !myOptions.mySinglePlayerFlag;
+			std::printf("match: %s, %s\n", myOptions.mySinglePlayerFlag ? "single player" : "hosted",
+				myOptions.myMatchModeFlag ? (myOptions.myFPMModeFlag ? "match mode, FPM" : "match mode") : "open");
+			return true;
+		}
+
+		void Run(const std::vector<Command>& someCommands)
+		{
+			const s64 lastStep = static_cast<s64>(myOptions.mySeconds / myOptions.myStep);
+			std::size_t next = 0;
+			s32 lastCode = -1;
+			std::string lastState;
+			QI_Time::ourCurrentTime = 0.0f;
+			for (s64 step = 1; step <= lastStep; ++step)
+			{
+				for (; next < someCommands.size() && someCommands[next].myStep <= step; ++next)
+					Give(someCommands[next], step);
+				QI_Time::ourElapsedTime = myOptions.myStep;
+				QI_Time::ourCurrentTime = static_cast<f32>(static_cast<f64>(step) * myOptions.myStep);
+				const s32 code = myGame->Update();
+				const std::string state = MatchState(*myGame);
+				if (state != lastState)
+					std::printf("step %lld (%.2f s): match %s\n", static_cast<long long>(step), static_cast<double>(QI_Time::ourCurrentTime.load()), state.c_str());
+				if (code != lastCode)
+					std::printf("step %lld (%.2f s): step code %d (%s)\n", static_cast<long long>(step), static_cast<double>(QI_Time::ourCurrentTime.load()), code, StepCodeName(code));
+				lastState = state;
+				lastCode = code;
+				if (code != PLG_Game::GAME_RUNNING)
+					break;
+			}
+			const TVNG_GameMode* mode = myGame->GetGameMode();
+			const s32 winner = mode ? mode->GetWinner() : 0;
+			if (winner > 0)
+				std::printf("winner: team %d\n", winner);
+			else
+				std::printf("winner: none\n");
+		}
+
+	private:
+		PLCO_IPlayer* FindPlayer(u32 aSlot)
+		{
+			for (std::unique_ptr<PLG_RecordingPlayer>& player : myPlayers)
+			{
+				if (player && player->GetPlayerIndex() == aSlot)
+					return player.get();
+			}
+			return nullptr;
+		}
+
+		void Give(const Command& aCommand, s64 aStep)
+		{
+			std::printf("step %lld: slot %u gives %s%s%s\n", static_cast<long long>(aStep), aCommand.mySlot, aCommand.myName.c_str(),
+				aCommand.myArgument.empty() ? "" : " ", aCommand.myArgument.c_str());
+			PLCO_IPlayer* player = FindPlayer(aCommand.mySlot);
+			if (aCommand.myName == "join")
+			{
+				if (!player)
+				{
+					myPlayers.push_back(std::make_unique<PLG_RecordingPlayer>(myMission.GetPlayerTable(), static_cast<u8>(aCommand.mySlot), myTeams, -1.0f));
+					myPlayers.back()->myEchoFlag = true;
+					player = myPlayers.back().get();
+				}
+				if (!myGame->AddPlayer(player))
+					std::printf("  refused\n");
+				else if (aCommand.myArgument == "loaded")
+					(void)myGame->PlayerHaveFinishedLoading(player);
+				return;
+			}
+			if (!player)
+			{
+				std::printf("  no player in slot %u\n", aCommand.mySlot);
+				return;
+			}
+			bool resultFlag = true;
+			if (aCommand.myName == "loaded")
+				resultFlag = myGame->PlayerHaveFinishedLoading(player);
+			else if (aCommand.myName == "team")
+				resultFlag = myGame->PlayerJoinTeam(player, std::atoi(aCommand.myArgument.c_str()), false, false);
+			else if (aCommand.myName == "ready")
+				resultFlag = myGame->PlayerSetMatchReady(player);
+			else if (aCommand.myName == "exit")
+				resultFlag = myGame->ExitGame(player);
+			else if (aCommand.myName == "pause")
+				resultFlag = myGame->SetPauseState(player, aCommand.myArgument == "1");
+			else if (aCommand.myName == "restart")
+				myGame->ReportMatchEnd();
+			else if (aCommand.myName == "restartload")
+				myGame->SetMatchEndFlag();
+			else if (aCommand.myName == "wingame")
+				myGame->ForceGameOver();
+			if (!resultFlag)
+				std::printf("  refused: the sender is marked for removal\n");
+		}
+
+		Options myOptions;
+		TVNO_GameSetup mySettings;
+		PLCO_MissionInfo myMission;
+		PLCO_TeamPair myTeams;
+		std::vector<std::unique_ptr<PLG_RecordingPlayer>> myPlayers;
+		std::unique_ptr<PLG_Game> myGame;
+	};
+}
+
+int main(int anArgumentCount, char** someArguments)
+{
+	Options options;
+	if (!ReadOptions(anArgumentCount, someArguments, options))
+	{
+		std::fprintf(stderr, "usage: matchsim [--seconds S] [--step S] [--single] [--match-mode] [--fpm] [--min-players N] <data folder> <mission file> <script file>\n");
+		return 1;
+	}
+	std::vector<Command> commands;
+	const std::string script = std::filesystem::absolute(options.myScript).string();
+	if (!ReadScript(script, commands))
+		return 1;
+	std::stable_sort(commands.begin(), commands.end(), [](const Command& aFirst, const Command& aSecond) { return aFirst.myStep < aSecond.myStep; });
+	std::error_code error;
+	std::filesystem::current_path(options.myDataFolder, error);
+	if (error)
+	{
+		std::fprintf(stderr, "matchsim: cannot enter the data folder '%s'\n", options.myDataFolder.c_str());
+		return 1;
+	}
+	MatchSim sim(options);
+	if (!sim.Build())
+		return 2;
+	sim.Run(commands);
+	return 0;
+}

@@ -1,0 +1,699 @@
+#include "PLG_Game.h"
+
+#include "Ice.h"
+#include "PLCO_DataDirectory.h"
+#include "PLCO_IPlayer.h"
+#include "PLCO_MissionInfo.h"
+#include "PLCO_PersistenceManager.h"
+#include "PLCO_PlayerInfo.h"
+#include "PLCO_PlayerInfoTable.h"
+#include "PLCO_TeamDefinitions.h"
+#include "PLG_GameStatics.h"
+#include "QC_CommandLine.h"
+#include "QC_Debug.h"
+#include "QF_File.h"
+#include "QF_Path.h"
+#include "QI_Time.h"
+#include "TVNG_GameMode.h"
+#include "TVNG_Python.h"
+#include "TVNG_Root.h"
+#include "TVNO_GameSetup.h"
+#include "TVNO_PresetTeamInfo.h"
+#include "TVNO_Request.h"
+
+#include <cstring>
+
+namespace
+{
+	// The game's own copy of the two maximum action points, saved as one
+	// raw member.
+	static_assert(sizeof(TVNO_GameSetup::myMaxAp) == 8, "myMaxAPs is saved as 8 bytes");
+
+	const f32 locLiveUnitListInterval = 1.0f;
+}
+
+PLG_Game* PLG_Game::Create(const Setup& aSetup)
+{
+	if (!aSetup.myMission || !aSetup.myMission->GetGameSettings())
+	{
+		QC_ERROR("PLG_Game::Create(): no mission or no match settings");
+		return nullptr;
+	}
+	PLG_Game* game = new PLG_Game(aSetup);
+	if (!game->Init())
+	{
+		delete game;
+		return nullptr;
+	}
+	return game;
+}
+
+PLG_Game::PLG_Game(const Setup& aSetup)
+	: PLCO_IGame(true)
+	, myCoverGrid(&myUnits)
+	, myPlayers(&aSetup.myMission->GetPlayerTable())
+	, myUnitTypes(aSetup.myUnitTypes)
+	, myGlobalUnitValues(aSetup.myGlobalUnitValues)
+	, myBuildingTypes(aSetup.myBuildingTypes)
+	, myPropTypes(aSetup.myPropTypes)
+	, myDamageModel(aSetup.myDamageModel)
+	, myGameMode(nullptr)
+	, myNextLiveUnitListTime(QI_Time::ourCurrentTime + 10.0f)
+	, myElapsedTime(0.0f)
+	, myGameState(GAME_RUNNING)
+	, myWaitingForMatchStartFlag(true)
+	, myPausedFlag(false)
+	, myFirstUpdateFlag(true)
+	, myMissionInfo(aSetup.myMission)
+	, mySettings(aSetup.myMission->GetGameSettings())
+	, myDisableAllUnitsFlag(false)
+	, myRestartRequestedFlag(false)
+	, myRestartAndLoadRequestedFlag(false)
+	, myLoadedFromSaveFlag(false)
+	, myPresetTeams(aSetup.myPresetTeams)
+	, myPlayerPenalties(nullptr)
+	, myMatchStartTime(0.0f)
+	, myMatchModeStartedFlag(false)
+	, mySpawnersDisabledFlag(false)
+	, myNumAllowedPlayersPerRole(-1)
+	, myDevFlag(false)
+{
+	mySinglePlayerFlag = aSetup.mySinglePlayerFlag;
+	myRequests.Init(8, 8);
+	aSetup.myMission->GetPlayerTable().myGameSetup = mySettings;
+
+	TVNG_Root::ourGame = this;
+	TVNG_NavMeshManager::ourInstance = &myNavMeshManager;
+
+	AddMemoryMember("myElapsedTime", &myElapsedTime);
+	AddMemoryMember("myMaxAPs", &mySettings->myMaxAp);
+	(void)LoadMembers();
+
+	myLoadedFromSaveFlag = PLCO_PersistenceManager::IsLoading();
+	myDevFlag = QC_CommandLine::IsPresent("dev");
+	if (mySettings->myRoleSelectionValue >= 1)
+		myNumAllowedPlayersPerRole = mySettings->myRoleSelectionValue;
+	else
+		myNumAllowedPlayersPerRole = static_cast<s32>(PrivGlobalFloat("myNumAllowedPlayersPerRole"));
+}
+
+PLG_Game::~PLG_Game()
+{
+	myExitFlag = true;
+	delete myGameMode;
+	myGameMode = nullptr;
+	if (TVNG_Root::ourGame == this)
+		TVNG_Root::ourGame = nullptr;
+	if (QI_Time* clock = QI_Time::GetInstance())
+		clock->myPausedFlag = false;
+	if (TVNG_NavMeshManager::ourInstance == &myNavMeshManager)
+		TVNG_NavMeshManager::ourInstance = nullptr;
+	myRequests.DeleteAll();
+	myPresetTeams = nullptr;
+	// The members go in the reverse order of their construction; the
+	// published lists and tables clear their own pointers.
+}
+
+PLG_Game* PLG_Game::GetCurrent()
+{
+	return TVNG_Root::ourGame;
+}
+
+bool PLG_Game::Init()
+{
+	if (!myPlayers.CreateScriptPlayerRecord())
+		return false;
+	if (!myUnits.LoadMembers())
+		return false;
+	// A missing or short cover file leaves the grid as far as it was read.
+	// The name comes from the mission's data, so it stays inside the data
+	// folder.
+	const QC_Str<char> coverFile = PrivCoverFileName();
+	char confined[QF_Path::MAX_DISK_PATH];
+	if (QF_Path::JoinConfined(myMissionInfo->GetDataFolder(), coverFile.GetText(), confined, sizeof(confined)))
+		(void)myCoverGrid.Load(confined, QF_File::MODE_READ);
+	mySettings->myMapCycleFlag = false;
+	mySettings->myMatchReadyToStartFlag = false;
+	return true;
+}
+
+QC_Str<char> PLG_Game::PrivCoverFileName() const
+{
+	// The folder is the path file's, up to and including its last separator;
+	// a path file without one lies in the mission's folder.
+	const char* pathFile = myMissionInfo->GetPathFile();
+	const char* folderOf = pathFile && (std::strchr(pathFile, '/') || std::strchr(pathFile, '\\')) ? pathFile
+		: myMissionInfo->GetMissionFileName();
+	std::size_t folderLength = 0;
+	for (std::size_t i = 0; folderOf && folderOf[i]; ++i)
+	{
+		if (QF_Path::IsSeparator(folderOf[i]))
+			folderLength = i + 1;
+	}
+	QC_Str<char> folder;
+	if (folderLength > 0)
+		folder = QC_Str<char>(folderOf).Left(static_cast<s32>(folderLength));
+	QC_Str<char> name;
+	name.Format("%scoverfile.nnn", folder.GetText());
+	return name;
+}
+
+f32 PLG_Game::PrivGlobalFloat(const char* aMember) const
+{
+	// The data directory is loaded by start-up; without it the values are 0.
+	const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
+	const Ice* root = directory ? directory->GetDataRoot() : nullptr;
+	return Ice::GetMemberValueFloat(Ice::FAIL_SILENT, aMember, root);
+}
+
+s32 PLG_Game::PrivSideOfTeam(s32 aTeam) const
+{
+	if (const PLCO_TeamDefinitions* teams = PLG_GameStatics::ourTeamDefinitions)
+		return teams->GetSide(aTeam);
+	return aTeam == 1 ? 0 : (aTeam == 2 ? 1 : 2);
+}
+
+bool PLG_Game::PrivIsGameModeOver() const
+{
+	return myGameMode && myGameMode->IsGameOver();
+}
+
+bool PLG_Game::PrivIsGameModeRunning() const
+{
+	return myGameMode && myGameMode->IsGameRunning();
+}
+
+u32 PLG_Game::PrivSenderSlot(const PLCO_IPlayer* aPlayer) const
+{
+	const u32 slot = myPlayers.FindSlot(aPlayer);
+	return slot < PLG_PlayerContainer::NUM_SLOTS && myPlayers.IsActive(slot) ? slot : PLG_PlayerContainer::NUM_SLOTS;
+}
+
+// ---------------------------------------------------------------------------
+// The step
+
+s32 PLG_Game::Update()
+{
+	if (myFirstUpdateFlag)
+		return PrivFirstUpdate();
+
+	TVNG_Python* script = TVNG_Python::ourInstance;
+	if (script && script->CallScriptedEvent("OnUpdate") == TVNG_Python::CALL_FAILED)
+	{
+		QC_ERROR("Python main update failed.");
+		return GAME_SHUTDOWN;
+	}
+	if (!myPlayers.CheckPlayerStatus())
+	{
+		myExitFlag = true;
+		return GAME_SHUTDOWN;
+	}
+	if (mySinglePlayerFlag)
+	{
+		const PLG_PlayerContainer::Slot* local = myPlayers.GetSlot(0);
+		if (local->myPlayer && !local->myLoadedFlag)
+			return myGameState;
+		if (myRestartRequestedFlag)
+		{
+			myExitFlag = true;
+			return GAME_RESTART;
+		}
+		if (myRestartAndLoadRequestedFlag)
+		{
+			myExitFlag = true;
+			return GAME_RESTART_AND_LOAD;
+		}
+	}
+	if (myPausedFlag)
+		return myGameState;
+
+	const f32 now = QI_Time::ourCurrentTime;
+	const f32 frameStep = QI_Time::ourElapsedTime;
+	PrivRemoveExpiredRequests();
+	if (myHostedFlag && mySettings->myIdleKickTime != 0.0f)
+		myPlayers.RemoveIdlePlayers();
+	if (!PrivIsGameModeOver() && !mySinglePlayerFlag)
+		PrivEnforceSpectatorLOS();
+	myPendingSupportReports.Update(now);
+
+	if (!myUnits.Update())
+	{
+		QC_ERROR("myUnits.Update() failed");
+		myExitFlag = true;
+		return GAME_SHUTDOWN;
+	}
+	if (now >= myNextLiveUnitListTime)
+		myNextLiveUnitListTime = now + locLiveUnitListInterval;
+	myTimedGroundEffects.Update(frameStep);
+	if (!myPlayers.UpdateSupport())
+	{
+		QC_ERROR("myPlayers.UpdateSupport() failed");
+		myExitFlag = true;
+		return GAME_SHUTDOWN;
+	}
+	myPlayers.ReportStartUnitFrames();
+	if (!myPlayers.CheckPlayerStatus())
+	{
+		QC_ERROR("Check player status.");
+		myExitFlag = true;
+		return GAME_SHUTDOWN;
+	}
+
+	if (myGameMode && !myGameMode->IsGameRunning() && !myMatchModeStartedFlag && !myGameMode->IsGameOver())
+		PrivStartGameLogic();
+	if (!PrivIsGameModeOver())
+		PrivMatchFlow();
+	if (!myWaitingForMatchStartFlag && myGameMode && !myGameMode->IsGameOver())
+		myGameMode->Update();
+	if (!PrivIsGameModeOver() && mySettings->myFPMModeFlag && myWaitingForMatchStartFlag)
+		PrivWalkOver();
+	if (PrivIsGameModeOver())
+		PrivGameOverAccounting();
+	// The automatic team balance joins the step with the match settings'
+	// balancing flag and delay.
+
+	myElapsedTime += frameStep;
+	return myGameState;
+}
+
+s32 PLG_Game::PrivFirstUpdate()
+{
+	myFirstUpdateFlag = false;
+	TVNG_Python* script = TVNG_Python::ourInstance;
+	if (!script)
+		return myGameState;
+	if (!mySinglePlayerFlag && mySettings->myFPMModeFlag)
+		(void)script->CallScriptedEvent("OnFPMModeStarted");
+	// The starting data of computer players reaches them with the joining
+	// commands; a game loaded from a save asks for it here.
+	return myGameState;
+}
+
+void PLG_Game::PrivRemoveExpiredRequests()
+{
+	const f32 now = QI_Time::ourCurrentTime;
+	for (s32 i = myRequests.Count() - 1; i >= 0; --i)
+	{
+		if (myRequests[i]->myExpiryTime > now)
+			continue;
+		delete myRequests[i];
+		myRequests.RemoveAtIndex(i);
+	}
+}
+
+void PLG_Game::PrivEnforceSpectatorLOS()
+{
+	for (u32 i = 0; i < PLG_PlayerContainer::NUM_SLOTS; ++i)
+	{
+		const PLG_PlayerContainer::Slot* slot = myPlayers.GetSlot(i);
+		PLCO_PlayerInfo* record = myPlayers.GetRecord(i);
+		if (!PrivIsActiveSlot(i) || !slot->myLoadedFlag || !record || !record->mySpectatorFlag)
+			continue;
+		if (slot->myPlayer->GetSpectatorMode() == 0)
+			continue;
+		const s32 side = PrivSideOfTeam(record->myTeam);
+		bool forceFlag = false;
+		if (!mySettings->myAllowSpectatingFlag)
+			forceFlag = true;
+		else if (!mySettings->myAllowFreeSpectatingFlag && record->myTeam == 0)
+			forceFlag = true;
+		else if (side < 2 && mySettings->myLockedSpectatorTeams[side])
+			forceFlag = true;
+		if (!forceFlag)
+			continue;
+		QC_LOG("FORCING SPECTATOR %u TO SPECLOS_NONE DURING RUNTIME", i);
+		record->myTeam = 1;
+		slot->myPlayer->SetSpectatorMode(0);
+	}
+}
+
+void PLG_Game::PrivStartGameLogic()
+{
+	myGameMode->StartGameLogic();
+	myPlayers.StartGameLogic();
+	myPlayers.SetGameModeData(TVNO_GameMode::DATA_TIME_LEFT, myGameMode->myTimeLeft);
+	myPlayers.SetGameModeData(TVNO_GameMode::DATA_GAME_STATE, myGameMode->GetGameState());
+	if (TVNG_Python* script = TVNG_Python::ourInstance)
+	{
+		(void)script->CallScriptedEvent("OnGameStarted");
+		script->AutogenGameStarted();
+		if (!mySinglePlayerFlag && mySettings->myFPMModeFlag)
+			(void)script->CallScriptedEvent("OnFPMModeStarted");
+	}
+	myGameMode->InitDeploymentZones();
+	myGameMode->OnGameLogicStarted();
+}
+
+void PLG_Game::PrivMatchFlow()
+{
+	if (myWaitingForMatchStartFlag && mySettings->myMatchReadyToStartFlag)
+	{
+		PrivStartMatch();
+		return;
+	}
+	PrivEnforcePresetTeams();
+	if (myWaitingForMatchStartFlag)
+		PrivCheckStartConditions();
+	else if (myMatchModeStartedFlag && PrivIsGameModeRunning())
+		myPlayers.SetGameModeData(TVNO_GameMode::DATA_TIME_LEFT, myGameMode->myTimeLeft);
+}
+
+void PLG_Game::PrivStartMatch()
+{
+	myWaitingForMatchStartFlag = false;
+	myMatchModeStartedFlag = true;
+	if (myGameMode)
+		myGameMode->StartGameTime();
+	myPlayers.StartGameTime();
+	for (u32 i = 0; i < PLG_PlayerContainer::NUM_SLOTS; ++i)
+	{
+		PLG_PlayerContainer::Slot* slot = myPlayers.GetSlot(i);
+		if (!PrivIsActiveSlot(i) || slot->myPlayer->IsSpectator() || !slot->myRecord.myRoleChosenFlag)
+			continue;
+		slot->myRecord.mySpawnerEnabledFlag = true;
+		slot->myPlayer->EnableSpawner(true);
+		// A player that cannot take the start leaves the match at the next
+		// status check.
+		if (!slot->myPlayer->SpawnerAvailable(true))
+			myPlayers.RemovePlayer(i, "PLG_PlayerContainer::SpawnerAvailable() failed", false);
+		else if (!slot->myPlayer->RequestStartingUnits())
+			myPlayers.RemovePlayer(i, "PLG_PlayerContainer::RequestStartingUnits() failed", false);
+		slot->myRecord.myStartedFlag = true;
+	}
+}
+
+void PLG_Game::PrivCheckStartConditions()
+{
+	const f32 now = QI_Time::ourCurrentTime;
+	if (myMatchStartTime != 0.0f)
+	{
+		if (now >= myMatchStartTime)
+		{
+			mySettings->myMatchReadyToStartFlag = true;
+			QC_LOG("setting match mode ready to start");
+		}
+		return;
+	}
+
+	s32 teamPlayers[2] = { 0, 0 };
+	s32 readyPlayers[2] = { 0, 0 };
+	s32 nonSpectators = 0;
+	bool humanFlag = false;
+	for (u32 i = 0; i < PLG_PlayerContainer::NUM_SLOTS; ++i)
+	{
+		const PLCO_PlayerInfo* record = myPlayers.GetRecord(i);
+		if (!myPlayers.IsPresent(i) || !record || record->mySpectatorFlag)
+			continue;
+		++nonSpectators;
+		humanFlag = humanFlag || record->myPlayerType != PLCO_PlayerInfoTable::PLAYER_AI;
+		const s32 side = PrivSideOfTeam(record->myTeam);
+		if (side > 1)
+			continue;
+		++teamPlayers[side];
+		if (myPlayers.GetSlot(i)->myMatchReadyFlag || record->myPlayerType == PLCO_PlayerInfoTable::PLAYER_AI)
+			++readyPlayers[side];
+	}
+	const s32 minimum = mySettings->myMinPlayersPerTeam;
+	const bool bothSidesFlag = teamPlayers[0] >= minimum && teamPlayers[1] >= minimum;
+	const f32 startDelay = PrivGlobalFloat("myMatchStartDelayTime");
+
+	if (mySettings->myMatchModeFlag)
+	{
+		const s32 ready = readyPlayers[0] + readyPlayers[1];
+		const bool allReadyFlag = mySettings->myFPMModeFlag ? ready == mySettings->myMaxPlayers : ready == nonSpectators;
+		if (teamPlayers[0] + teamPlayers[1] > 0 && bothSidesFlag && allReadyFlag)
+		{
+			myMatchStartTime = now + startDelay;
+			myPlayers.MatchStarting(startDelay);
+		}
+	}
+	else if (mySinglePlayerFlag || QC_CommandLine::IsPresent("noinitialdelay"))
+	{
+		mySettings->myMatchReadyToStartFlag = true;
+	}
+	else if (humanFlag && bothSidesFlag)
+	{
+		myMatchStartTime = now + startDelay;
+		myPlayers.MatchStarting(startDelay);
+	}
+}
+
+void PLG_Game::PrivEnforcePresetTeams()
+{
+	// An empty table places nobody.
+	if (!myPresetTeams || myPresetTeams->GetNumPresets() == 0)
+		return;
+	for (u32 i = 0; i < PLG_PlayerContainer::NUM_SLOTS; ++i)
+	{
+		PLG_PlayerContainer::Slot* slot = myPlayers.GetSlot(i);
+		const PLCO_PlayerInfo* record = myPlayers.GetRecord(i);
+		if (!PrivIsActiveSlot(i) || !slot->myLoadedFlag || !record || !record->mySpectatorFlag || record->myTeam != 0)
+			continue;
+		PLCO_IPlayer* player = slot->myPlayer;
+		const s32 team = myPresetTeams->GetTeam(i);
+		if (team == -1)
+		{
+			if (!slot->myRecord.myForcedFlag)
+				(void)player->OnInitialPhaseEnd(1);
+		}
+		else if (!ValidatePresetTeam(*player, team))
+		{
+			myPlayers.RemovePlayer(i, "Illegal preset team.", true);
+		}
+		else if (!slot->myRecord.myForcedFlag)
+		{
+			QC_LOG("Stay on team forcing player to join team (%d)", team);
+			(void)PlayerJoinTeam(player, team, true, false);
+			(void)player->OnInitialPhaseEnd(0);
+		}
+		slot->myRecord.myForcedFlag = true;
+	}
+}
+
+bool PLG_Game::ValidatePresetTeam(const PLCO_IPlayer& aPlayer, s32 aTeam) const
+{
+	const PLCO_PlayerInfo* record = aPlayer.GetPlayerInfo();
+	const s32 profileId = record ? record->myProfileId : 0;
+	if (aTeam < 0)
+	{
+		QC_LOG("CODETEAM: ValidatePresetTeam failed. Retrieved team: %i, vornhold id: %i, player id: %i", aTeam, profileId,
+			static_cast<s32>(aPlayer.GetPlayerIndex()));
+		return false;
+	}
+	if (aTeam == 1 || aTeam == 2)
+		return true;
+	QC_LOG("CODETEAM: ValidatePresetTeam failed. TeamNone. Retrieved team: %i, vornhold id: %i, player id: %i", aTeam,
+		profileId, static_cast<s32>(aPlayer.GetPlayerIndex()));
+	return false;
+}
+
+void PLG_Game::PrivWalkOver()
+{
+	s32 players[2] = { 0, 0 };
+	for (u32 i = 0; i < PLG_PlayerContainer::NUM_SLOTS; ++i)
+	{
+		const PLCO_PlayerInfo* record = myPlayers.GetRecord(i);
+		if (!myPlayers.IsPresent(i) || !record)
+			continue;
+		const bool countedFlag = (!record->mySpectatorFlag && record->myTeam != 0) ||
+			record->myPlayerType == PLCO_PlayerInfoTable::PLAYER_AI;
+		const s32 side = PrivSideOfTeam(record->myTeam);
+		if (countedFlag && side < 2)
+			++players[side];
+	}
+	if (players[0] == 0)
+		myGameMode->GameOver(2, TVNG_GameMode::REASON_WALK_OVER);
+	else if (players[1] == 0)
+		myGameMode->GameOver(1, TVNG_GameMode::REASON_WALK_OVER);
+}
+
+void PLG_Game::PrivGameOverAccounting()
+{
+	if (myGameState != GAME_OVER)
+	{
+		for (s32 i = 0; i < static_cast<s32>(PLG_PlayerContainer::NUM_SLOTS); ++i)
+		{
+			const TVNO_StatsManager::Stats* stats = myStats.GetStatsForPlayer(i);
+			if (stats && stats->IsConnected())
+				myStats.ArchivePlayerStats(i);
+		}
+		// The end-of-match reports go to the online server tracker, which
+		// a match without one does not send.
+	}
+	myGameState = GAME_OVER;
+	myExitFlag = true;
+}
+
+// ---------------------------------------------------------------------------
+// Information
+
+bool PLG_Game::GetGameInfo(GameInfo& anInfo)
+{
+	anInfo.myPlayerTable = myPlayers.GetPlayerTable();
+	std::memcpy(anInfo.myServerName, mySettings->myGameName, sizeof(anInfo.myServerName));
+	anInfo.myServerName[sizeof(anInfo.myServerName) / sizeof(anInfo.myServerName[0]) - 1] = 0;
+	// The map list gives the map's id; without one both words stay 0.
+	anInfo.myMapId = MapId();
+	anInfo.myGameModeValue = myGameMode ? myGameMode->myTimeLeft : 0.0f;
+	anInfo.myNumPlayers = static_cast<u8>(myPlayers.CountPresent());
+	anInfo.myMaxPlayers = static_cast<u8>(mySettings->myMaxPlayers);
+	anInfo.myMapCycle.clear();
+	return true;
+}
+
+bool PLG_Game::IsClanMatch()
+{
+	return mySettings->myIsClanMatchFlag;
+}
+
+bool PLG_Game::IsMatchMode()
+{
+	return mySettings->myMatchModeFlag;
+}
+
+bool PLG_Game::IsFPMMode()
+{
+	return mySettings->myFPMModeFlag;
+}
+
+s32 PLG_Game::PickWinner(s32 aFirstParticipant, s32 aSecondParticipant)
+{
+	if (aFirstParticipant == 0 || aSecondParticipant == 0)
+		return 0;
+	const s32 winner = myGameMode ? myGameMode->GetCurrentWinner() : 0;
+	for (u32 i = 0; i < PLG_PlayerContainer::NUM_SLOTS; ++i)
+	{
+		const PLCO_PlayerInfo* record = myPlayers.GetRecord(i);
+		if (!myPlayers.IsPresent(i) || !myPlayers.GetSlot(i)->myLoadedFlag || !record ||
+			record->myParticipantId != aSecondParticipant)
+			continue;
+		return record->myTeam == winner ? aSecondParticipant : aFirstParticipant;
+	}
+	return aFirstParticipant;
+}
+
+// ---------------------------------------------------------------------------
+// Commands
+
+bool PLG_Game::AddPlayer(PLCO_IPlayer* aPlayer)
+{
+	if (!myPlayers.AddPlayer(aPlayer))
+		return false;
+	myPlayers.PlayerEntersGame(aPlayer->GetPlayerIndex());
+	return true;
+}
+
+void PLG_Game::ForceGameOver()
+{
+	if (mySinglePlayerFlag && myGameMode)
+		myGameMode->GameOver(1, TVNG_GameMode::REASON_WALK_OVER);
+}
+
+bool PLG_Game::PlayerJoinTeam(PLCO_IPlayer* aPlayer, s32 aTeam, bool /*aForcedFlag*/, bool /*aRebalanceFlag*/)
+{
+	const u32 slot = PrivSenderSlot(aPlayer);
+	PLCO_PlayerInfo* record = myPlayers.GetRecord(slot);
+	if (!record)
+		return true;
+	if (PrivSideOfTeam(aTeam) > 1)
+	{
+		QC_LOG("PLG_Game::PlayerJoinTeam(): illegal client request (team %d)", aTeam);
+		myPlayers.RemovePlayer(slot, "PLG_Game::PlayerJoinTeam(): illegal client request (PlayerJoinTeam)", false);
+		return false;
+	}
+	record->myTeam = aTeam;
+	record->mySpectatorFlag = 0;
+	myPlayers.GetSlot(slot)->myRecord.myRoleChosenFlag = true;
+	myPlayers.PlayerJoinedTeam(slot, aTeam, record->myTeamChangesLeft);
+	return true;
+}
+
+bool PLG_Game::PlayerSetMatchReady(PLCO_IPlayer* aPlayer)
+{
+	const u32 slot = PrivSenderSlot(aPlayer);
+	PLG_PlayerContainer::Slot* entry = myPlayers.GetSlot(slot);
+	if (!entry || entry->myMatchReadyFlag)
+		return true;
+	entry->myMatchReadyFlag = true;
+	myPlayers.SetPlayerReady(slot);
+	return true;
+}
+
+bool PLG_Game::ExitGame(PLCO_IPlayer* aPlayer)
+{
+	const u32 slot = PrivSenderSlot(aPlayer);
+	if (slot < PLG_PlayerContainer::NUM_SLOTS)
+		myPlayers.RemovePlayer(slot, "Requested Exit", false);
+	return true;
+}
+
+bool PLG_Game::PlayerHaveFinishedLoading(PLCO_IPlayer* aPlayer)
+{
+	if (PLG_PlayerContainer::Slot* entry = myPlayers.GetSlot(PrivSenderSlot(aPlayer)))
+		entry->myLoadedFlag = true;
+	return true;
+}
+
+bool PLG_Game::SetPauseState(PLCO_IPlayer* aPlayer, bool aPauseFlag)
+{
+	if (PrivSenderSlot(aPlayer) >= PLG_PlayerContainer::NUM_SLOTS)
+		return true;
+	myPausedFlag = aPauseFlag;
+	if (QI_Time* clock = QI_Time::GetInstance())
+		clock->myPausedFlag = aPauseFlag;
+	return true;
+}
+
+void PLG_Game::ReportMatchEnd()
+{
+	// The restart request; a single-player game also reports the end of the
+	// mission to the statistics service, which this match does not reach yet.
+	myRestartRequestedFlag = true;
+}
+
+void PLG_Game::SetMatchEndFlag()
+{
+	myRestartAndLoadRequestedFlag = true;
+}
+
+bool PLG_Game::CreateGameMode()
+{
+	const char* name = nullptr;
+	if (mySinglePlayerFlag)
+	{
+		name = Ice::GetMemberValue(myMissionInfo->GetSinglePlayerMissionStats(), "myGameModeSinglePlayer", Ice::FAIL_SILENT);
+		if (!name || !name[0])
+			name = "Domination";
+	}
+	else
+	{
+		name = myMissionInfo->GetGameMode();
+	}
+	const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
+	const Ice* modeList = directory ? directory->GetGameModes() : nullptr;
+	const Ice* settings = name ? Ice::GetMember(modeList, name, Ice::FAIL_SILENT) : nullptr;
+	delete myGameMode;
+	// Every mode name makes the base rules until the modes' own rules arrive.
+	myGameMode = new TVNG_GameMode(TVNO_GameMode::GetModeTypeForName(name ? name : "Domination"), settings);
+	return myGameMode->Init(*myMissionInfo, modeList, name ? name : "Domination", !mySinglePlayerFlag);
+}
+
+void PLG_Game::ShutdownGame()
+{
+	myExitFlag = true;
+	for (u32 i = myHostedFlag ? 0 : 1; i < PLG_PlayerContainer::NUM_SLOTS; ++i)
+	{
+		if (PrivIsActiveSlot(i))
+			(void)myPlayers.GetSlot(i)->myPlayer->Error(); // the host-shutdown event, slot 198
+	}
+}
+
+bool PLG_Game::MoveSquadToPosition(PLCO_IPlayer* /*aPlayer*/, u32 /*aSquadId*/, f32 /*aX*/, f32 /*aY*/, f32 /*aZ*/, f32 /*aHeading*/, f32 /*aSpeed*/, u16 /*someFlags*/)
+{
+	return true;
+}
+
+bool PLG_Game::AttackUnitWithSquad(PLCO_IPlayer* /*aPlayer*/, u16 /*aUnitId*/, u16 /*aTargetUnitId*/)
+{
+	return true;
+}

@@ -1,0 +1,329 @@
+// PLG_Game: the authoritative simulation of one match. It owns the match's
+// containers, runs them once per frame (Update), accepts every command of
+// players, bots and scripts through its PLCO_IGame base and answers match
+// information through its TVNO_IGameInfo base. Every change that players
+// must learn leaves through the player container.
+//
+// Only one game exists at a time: the constructor publishes it as the
+// process-wide current game (TVNG_Root::ourGame) and its navigation-mesh
+// manager as the process-wide one; the game-object table, the timed ground
+// effects and the pending support reports publish themselves. The destructor
+// clears every one of them, so one process can build many games one after
+// the other.
+//
+// Time: the step reads the frame clock's game time and frame step
+// (QI_Time::ourCurrentTime, QI_Time::ourElapsedTime), which the caller
+// advances; it never reads the wall clock.
+//
+// Step results: 0 running, 1 GAME_OVER, 2 GAME_SHUTDOWN, 3 GAME_RESTART and
+// 4 restart-and-load (single player only).
+//
+// Ownership: the mission information, the type data and the preset team
+// table are borrowed and must outlive the game; the player objects added to
+// it belong to the play mode. Main thread only.
+#pragma once
+
+#include "PLCO_IGame.h"
+#include "PLCO_Persistent.h"
+#include "PLG_CoverGrid.h"
+#include "PLG_PendingSupportReports.h"
+#include "PLG_PlayerContainer.h"
+#include "PLG_UnitContainer.h"
+#include "QC_GrowingArray.h"
+#include "QC_Str.h"
+#include "TVNG_GameObjectTable.h"
+#include "TVNG_NavMeshManager.h"
+#include "TVNG_TimedGroundEffectList.h"
+#include "TVNO_IGameInfo.h"
+#include "TVNO_StatsManager.h"
+
+class Ice;
+class PLCO_CloudType;
+class PLCO_DamageModel;
+class PLCO_GlobalUnitValues;
+class PLCO_MissionInfo;
+class PLCO_UnitType;
+class PLCO_UnitTypeSet;
+class TVNG_GameMode;
+class TVNO_BuildingTypeSet;
+class TVNO_DeployableType;
+class TVNO_GameSetup;
+class TVNO_PresetTeamInfo;
+class TVNO_PropTypeSet;
+class TVNO_Request;
+
+class PLG_Game : public TVNO_IGameInfo, public PLCO_IGame, public PLCO_Persistent<PLG_Game>
+{
+public:
+	static constexpr const char* ourPersistentTypeName = "PLG_Game";
+
+	enum StepResult : s32
+	{
+		GAME_RUNNING = 0,
+		GAME_OVER = 1,
+		GAME_SHUTDOWN = 2,
+		GAME_RESTART = 3,
+		GAME_RESTART_AND_LOAD = 4,
+	};
+
+	// What the game is built from; everything is borrowed. The mission and
+	// its match settings are required; the type data may be null while the
+	// Parts that read it are not built.
+	struct Setup
+	{
+		PLCO_MissionInfo* myMission = nullptr;
+		PLCO_DamageModel* myDamageModel = nullptr;
+		PLCO_UnitTypeSet* myUnitTypes = nullptr;
+		const TVNO_BuildingTypeSet* myBuildingTypes = nullptr;
+		const TVNO_PropTypeSet* myPropTypes = nullptr;
+		const QC_GrowingArray<PLCO_CloudType*>* myCloudTypes = nullptr;
+		const QC_GrowingArray<TVNO_DeployableType*>* myDeployableTypes = nullptr;
+		bool mySinglePlayerFlag = false;
+		PLCO_GlobalUnitValues* myGlobalUnitValues = nullptr;
+		TVNO_PresetTeamInfo* myPresetTeams = nullptr;
+	};
+
+	// Builds and initialises a game; null (logged) when the mission or its
+	// settings are missing or Init fails, with nothing left published.
+	[[nodiscard]] static PLG_Game* Create(const Setup& aSetup);
+
+	explicit PLG_Game(const Setup& aSetup);
+	~PLG_Game() override;
+
+	// Sets up what the map needs; false (logged) at the first failure.
+	[[nodiscard]] bool Init();
+	// One simulation step; the result is a StepResult.
+	s32 Update();
+
+	// TVNO_IGameInfo.
+	bool GetGameInfo(GameInfo& anInfo) override;
+	bool IsClanMatch() override;
+	bool IsMatchMode() override;
+	bool IsFPMMode() override;
+	bool HasFixedParticipants() override { return false; }
+	s32 PickWinner(s32 aFirstParticipant, s32 aSecondParticipant) override;
+	// Puts a player object into its slot and announces it; false when the
+	// slot cannot take it.
+	virtual bool AddPlayer(PLCO_IPlayer* aPlayer);
+
+	// PLCO_IGame: the operations this game carries out itself (the others
+	// are in PLG_GameCommands.cpp).
+	void ForceGameOver() override;
+	bool PlayerJoinTeam(PLCO_IPlayer* aPlayer, s32 aTeam, bool aForcedFlag, bool aRebalanceFlag) override;
+	bool PlayerSetMatchReady(PLCO_IPlayer* aPlayer) override;
+	bool ExitGame(PLCO_IPlayer* aPlayer) override;
+	bool PlayerHaveFinishedLoading(PLCO_IPlayer* aPlayer) override;
+	bool SetPauseState(PLCO_IPlayer* aPlayer, bool aPauseFlag) override;
+	void Reserved94() override {}
+	void ReportMatchEnd() override;
+	void SetMatchEndFlag() override;
+	TVNO_StatsManager* GetStatsManager() override { return &myStats; }
+	bool CreateGameMode() override;
+
+	// The remaining PLCO_IGame operations: accepted and not carried out yet
+	// (PLG_GameCommands.cpp).
+	/*   4 */ bool SpectatorJoinTeam(PLCO_IPlayer* aPlayer, s32 aTeam) override;
+	/*   5 */ bool UseSpecialAbility(PLCO_IPlayer* aPlayer, u16 anAbilityIndex, u32 aTargetId) override;
+	/*   6 */ bool UseSpecialAbility(PLCO_IPlayer* aPlayer, u16 anAbilityIndex, u32 aValue, f32 aX, f32 aY, f32 aZ, f32 anOption0, f32 anOption1, u32 anOptionFlags) override;
+	/*   7 */ bool UseSpecialAbilityOnUnit(PLCO_IPlayer* aPlayer, u16 anAbilityIndex, u32 aValue, u16 aUnitId) override;
+	/*   8 */ bool UseSpecialAbilityOnBuilding(PLCO_IPlayer* aPlayer, u16 anAbilityIndex, u32 aValue, u32 aBuildingId) override;
+	/*   9 */ bool UseSpecialAbilityOnProp(PLCO_IPlayer* aPlayer, u16 anAbilityIndex, u32 aValue, u32 aPropId) override;
+	/*  10 */ bool EndProcessingSpecialAbility(PLCO_IPlayer* aPlayer, u16 anAbilityIndex, u32 aValue) override;
+	/*  11 */ bool MakeVote(PLCO_IPlayer* aPlayer, s32 aVoteType, u32 aValueUInt, s32 aValueInt, f32 aValueFloat, const char* aText) override;
+	/*  12 */ bool Vote(PLCO_IPlayer* aPlayer, bool aYesFlag) override;
+	/*  15 */ bool MovePlayerToTeam(u8 aPlayerIndex, s32 aTeam) override;
+	/*  18 */ bool GiveAllyTA(PLCO_IPlayer* aPlayer, u8 aReceiverIndex, u8 anAmount) override;
+	/*  20 */ bool DeployStartingUnits(PLCO_IPlayer* aPlayer, u32 aCount, const u32* someUnitTypeIds) override;
+	/*  21 */ bool SendChat(PLCO_IPlayer* aPlayer, const char16_t* aText, bool aTeamOnlyFlag) override;
+	/*  22 */ bool SendChatPrivate(PLCO_IPlayer* aPlayer, const char16_t* aText, u8 aReceiverIndex) override;
+	/*  23 */ bool Stop(PLCO_IPlayer* aPlayer, u16 aUnitId) override;
+	/*  24 */ bool StopSquad(PLCO_IPlayer* aPlayer, u16 aUnitId) override;
+	/*  25 */ bool MoveFormationToPosition(PLCO_IPlayer* aPlayer, u32 aCount, const u16* someUnitIds, const f32* someHeadings, const f32* someTargets, f32 aSpeed, u32 someFlags) override;
+	/*  26 */ bool MoveSquadToPosition(PLCO_IPlayer* aPlayer, u32 aSquadId, f32 aX, f32 aY, f32 aZ, f32 aHeading, f32 aSpeed, u16 someFlags) override;
+	/*  27 */ bool MoveToPosition(PLCO_IPlayer* aPlayer, u16 aUnitId, f32 aX, f32 aY, f32 aZ, f32 aHeading, f32 aSpeed, bool aQueuedFlag, u32 someFlags) override;
+	/*  28 */ bool MoverFollow(PLCO_IPlayer* aPlayer, u16 aUnitId, u16 aFollowedUnitId, f32 aDistance) override;
+	/*  29 */ bool SetPatrolRoute(PLCO_IPlayer* aPlayer, u16 aUnitId, u32 aCount, const f32* somePoints, f32 aValue, f32 aSpeed, u32 someFlags) override;
+	/*  30 */ bool DivizizarLongMove(PLCO_IPlayer* aPlayer, u16 aUnitId, f32 aTargetX, f32 aTargetZ) override;
+	/*  31 */ bool DirectAttackShoot(PLCO_IPlayer* aPlayer, u16 aUnitId, bool aFiringFlag) override;
+	/*  32 */ bool DirectAttackAim(PLCO_IPlayer* aPlayer, u16 aUnitId, f32 aX, f32 aY, f32 aZ) override;
+	/*  33 */ bool DirectAttackAimUnit(PLCO_IPlayer* aPlayer, u16 aUnitId, u16 aTargetUnitId) override;
+	/*  34 */ bool AttackPosition(PLCO_IPlayer* aPlayer, u16 aUnitId, bool aQueuedFlag, f32 aX, f32 aY, f32 aZ) override;
+	/*  35 */ bool AttackUnit(PLCO_IPlayer* aPlayer, u16 aUnitId, bool aQueuedFlag, u16 aTargetUnitId) override;
+	/*  36 */ bool AttackUnitWithSquad(PLCO_IPlayer* aPlayer, u16 aUnitId, u16 aTargetUnitId) override;
+	/*  37 */ bool AttackUnits(PLCO_IPlayer* aPlayer, u16 aUnitId, u32 aCount, const u16* someTargetUnitIds, bool aQueuedFlag, bool aFromListFlag) override;
+	/*  38 */ bool AttackUnitsAsSubGroup(PLCO_IPlayer* aPlayer, u32 aCount, const u16* someUnitIds, u32 aTargetCount, const u16* someTargetUnitIds) override;
+	/*  39 */ bool AttackBuildings(PLCO_IPlayer* aPlayer, u16 aUnitId, u32 aCount, const u32* someBuildingIds, bool aQueuedFlag, bool aFromListFlag) override;
+	/*  40 */ bool AttackBuildingAsSubGroup(PLCO_IPlayer* aPlayer, u32 aCount, const u16* someUnitIds, u32 aBuildingId, bool aQueuedFlag) override;
+	/*  41 */ bool StopAttacking(PLCO_IPlayer* aPlayer, u16 aUnitId) override;
+	/*  42 */ bool SetDirectFireMode(PLCO_IPlayer* aPlayer, u16 aUnitId, u8 aMode) override;
+	/*  43 */ bool SwitchDirectFireUnit(PLCO_IPlayer* aPlayer, u16 aUnitId) override;
+	/*  44 */ bool UnitClearOrderQueue(PLCO_IPlayer* aPlayer, u16 aUnitId) override;
+	/*  45 */ bool ResupplySquad(PLCO_IPlayer* aPlayer, u16 aUnitId) override;
+	/*  46 */ bool CancelResupplySquad(PLCO_IPlayer* aPlayer, u16 aUnitId) override;
+	/*  47 */ bool BuildingAttackUnits(PLCO_IPlayer* aPlayer, u32 aBuildingId, u32 aCount, const u16* someTargetUnitIds) override;
+	/*  48 */ bool BuildingAttackBuilding(PLCO_IPlayer* aPlayer, u32 aBuildingId, u32 aTargetBuildingId) override;
+	/*  49 */ bool SquadLoadContainer(PLCO_IPlayer* aPlayer, u16 aUnitId, u16 aContainerUnitId, bool aQueuedFlag) override;
+	/*  50 */ bool ContainerLoad(PLCO_IPlayer* aPlayer, u16 aContainerUnitId, u16 aUnitId, bool aQueuedFlag) override;
+	/*  51 */ bool ContainerUnload(PLCO_IPlayer* aPlayer, u16 aContainerUnitId, u16 aUnitId, bool aQueuedFlag) override;
+	/*  52 */ bool ContainerUnloadAll(PLCO_IPlayer* aPlayer, u16 aContainerUnitId, bool aQueuedFlag) override;
+	/*  53 */ bool ResidentEnterBuilding(PLCO_IPlayer* aPlayer, u16 aUnitId, u32 aBuildingId, bool aQueuedFlag, bool aFlag) override;
+	/*  54 */ bool EnterDirectControlModeForUnit(PLCO_IPlayer* aPlayer, u16 aUnitId) override;
+	/*  55 */ bool SpawnerSetPayload(PLCO_IPlayer* aPlayer, u8 aCount, const u32* someUnitTypeIds) override;
+	/*  56 */ bool SpawnerSetSpawnPosition(PLCO_IPlayer* aPlayer, f32 aX, f32 aY, f32 aZ) override;
+	/*  57 */ bool SpawnerSetRallyPoint(PLCO_IPlayer* aPlayer, f32 aX, f32 aY, f32 aZ) override;
+	/*  58 */ bool SpawnerStartSpawn(PLCO_IPlayer* aPlayer, bool aFlag) override;
+	/*  59 */ bool BlowerBlow(PLCO_IPlayer* aPlayer, u16 aUnitId) override;
+	/*  60 */ bool RepairerRepair(PLCO_IPlayer* aPlayer, u16 aUnitId, u16 aTargetUnitId, bool aQueuedFlag) override;
+	/*  61 */ bool LayBridge(PLCO_IPlayer* aPlayer, u16 aUnitId, f32 aX, f32 aY, f32 aZ, f32 aHeading, bool aQueuedFlag) override;
+	/*  62 */ bool SetUnitFireBehaviour(PLCO_IPlayer* aPlayer, u16 aUnitId, u8 aBehaviour) override;
+	/*  63 */ bool SetUnitOwner(PLCO_IPlayer* aPlayer, u16 aUnitId, u8 aNewOwnerIndex) override;
+	/*  64 */ bool UseSupportThing(PLCO_IPlayer* aPlayer, u32 aSupportThingId, f32 aX, f32 aY, f32 aZ, f32 aDirectionX, f32 aDirectionY, f32 aDirectionZ) override;
+	/*  65 */ bool StartSupportThingCooldown(PLCO_IPlayer* aPlayer, u32 aSupportThingId) override;
+	/*  66 */ bool MapSignal(PLCO_IPlayer* aPlayer, f32 aX, f32 aY, f32 aZ) override;
+	/*  68 */ bool MessageBoxClosed(PLCO_IPlayer* aPlayer, u32 aMessageBoxId) override;
+	/*  69 */ bool EventStringDone(PLCO_IPlayer* aPlayer, u32 anEventStringId) override;
+	/*  71 */ bool PlayerAction(PLCO_IPlayer* aPlayer, u32 anActionIndex) override;
+	/*  72 */ bool PlayerEvent(PLCO_IPlayer* aPlayer, const char* anEventName, const char* anArgument) override;
+	/*  74 */ bool PlayerSetRole(PLCO_IPlayer* aPlayer, u32 aRoleId, s32 aValue) override;
+	/*  75 */ bool PlayerSetESLFreeRole(PLCO_IPlayer* aPlayer, bool aFreeRoleFlag) override;
+	/*  77 */ bool TeamRelay00(PLCO_IPlayer* aPlayer, u32 aValue) override;
+	/*  78 */ bool TeamRelay01(PLCO_IPlayer* aPlayer, u32 aValue) override;
+	/*  79 */ bool TeamRelay02(PLCO_IPlayer* aPlayer, u32 aValue) override;
+	/*  80 */ bool TeamRelay03(PLCO_IPlayer* aPlayer, u32 aValue) override;
+	/*  81 */ bool TeamRelay04(PLCO_IPlayer* aPlayer, u32 aValue) override;
+	/*  82 */ bool TeamRelay05(PLCO_IPlayer* aPlayer, u32 aValue) override;
+	/*  83 */ bool TeamRelay06(PLCO_IPlayer* aPlayer, u32 aValue) override;
+	/*  84 */ bool TeamRelay07(PLCO_IPlayer* aPlayer, u32 aValue) override;
+	/*  85 */ bool TeamRelay08(PLCO_IPlayer* aPlayer, u32 aValue0, u32 aValue1, u32 aValue2) override;
+	/*  86 */ bool TeamRelay09(PLCO_IPlayer* aPlayer, u32 aValue0, u32 aValue1, u32 aValue2) override;
+	/*  87 */ bool TeamRelay10(PLCO_IPlayer* aPlayer, u32 aValue0, u32 aValue1, u32 aValue2) override;
+	/*  88 */ bool TeamRelay11(PLCO_IPlayer* aPlayer, u32 aValue) override;
+	/*  89 */ bool TeamRelay12(PLCO_IPlayer* aPlayer, u32 aValue) override;
+	/*  90 */ bool TeamRelay13(PLCO_IPlayer* aPlayer, u32 aValue) override;
+	/*  91 */ bool TeamRelay14(PLCO_IPlayer* aPlayer, u32 aValue) override;
+	/*  92 */ bool TeamRelay15(PLCO_IPlayer* aPlayer, u32 aValue) override;
+	/*  93 */ bool TeamRelay16(PLCO_IPlayer* aPlayer, u32 aValue) override;
+	/*  96 */ bool RemoveAllWarfilters() override;
+	/*  99 */ bool SendRequest(PLCO_IPlayer* aPlayer, s32 aRequestType, s32 aTargetUnitId, f32 aX, f32 aZ, u32 aSupportThingId, const char16_t* aText) override;
+	/* 100 */ bool AcceptRequest(PLCO_IPlayer* aPlayer, u32 aRequestId) override;
+	/* 103 */ bool SetPlayerLANName(PLCO_IPlayer* aPlayer, const char16_t* aName) override;
+	/* 104 */ bool SetPlayerEntryValues(PLCO_IPlayer* aPlayer, s32 aValue0, s32 aValue1, s32 aValue2) override;
+	/* 105 */ bool SetPlayerEntryFloat(PLCO_IPlayer* aPlayer, f32 aFloat, s32 aValue) override;
+	/* 106 */ bool SetPlayerEntryInt(PLCO_IPlayer* aPlayer, s32 aValue) override;
+	/* 107 */ bool SendCameraStatistics(PLCO_IPlayer* aPlayer, f32 aValue0, f32 aValue1, f32 aValue2, s32 aCount3, f32 aValue4, f32 aValue5, f32 aValue6, s32 aCount7, f32 aValue8, s32 aCount9, f32 aValue10, s32 aCount11, f32 aValue12, s32 aCount13) override;
+	/* 109 */ bool DisbandUnit(PLCO_IPlayer* aPlayer, u16 aUnitId) override;
+	/* 113 */ bool AdminPassword(PLCO_IPlayer* aPlayer, const char16_t* aPassword) override;
+
+	// Services called directly by the host.
+	// Sets the ended flag and tells every present player that is not being
+	// removed that the host shuts down: from slot 0 when hosted, else from 1.
+	void ShutdownGame();
+	void SetPlayerPenalties(const s32* somePenalties) { myPlayerPenalties = somePenalties; }
+	// True for team 1 or team 2; any other team is logged and refused.
+	bool ValidatePresetTeam(const PLCO_IPlayer& aPlayer, s32 aTeam) const;
+
+	// Services of the server script module (PLG_GameServices.cpp). Unit type
+	// changes are told to the local player (slot 0) when present.
+	void ShowMinimapIcon(const char* anIconName, f32 aX, f32 aY, f32 aZ, f32 aValue0, f32 aValue1, f32 aValue2);
+	void SetMRBState(const char* aModelName, const char* aStateName);
+	bool OverrideHealthForUnitType(const char* aTypeName, s32 aHealth);
+	// False when aNewName names a type already or aSourceName none.
+	bool CloneUnitType(const char* aSourceName, const char* aNewName);
+	// Single player only; the type's rebate for the local player's role must
+	// be limited.
+	bool AddUnitNumLimitedPurchasable(const char* aTypeName, s32 aDelta);
+	bool SetUnitNumLimitedPurchasable(const char* aTypeName, s32 aCount);
+	// Multiplayer only / single player only; the type must have a cost for
+	// the role already.
+	bool SetUnitCostForFPMRole(const char* aTypeName, s32 aCost);
+	bool SetUnitCostForSPRole(const char* aTypeName, s32 aCost);
+	// Single player only.
+	void DisableAllUnits(bool anOnFlag);
+	bool AreAllUnitsDisabled() const { return myDisableAllUnitsFlag; }
+
+	PLG_PlayerContainer& GetPlayers() { return myPlayers; }
+	TVNG_GameMode* GetGameMode() const { return myGameMode; }
+	const PLG_CoverGrid& GetCoverGrid() const { return myCoverGrid; }
+	TVNO_GameSetup& GetSettings() const { return *mySettings; }
+	const PLCO_MissionInfo* GetMissionInfo() const { return myMissionInfo; }
+	f32 GetElapsedTime() const { return myElapsedTime; }
+	f32 GetMatchStartTime() const { return myMatchStartTime; }
+	bool IsWaitingForMatchStart() const { return myWaitingForMatchStartFlag; }
+	bool HasMatchModeStarted() const { return myMatchModeStartedFlag; }
+	bool IsLoadedFromSave() const { return myLoadedFromSaveFlag; }
+	s32 GetNumAllowedPlayersPerRole() const { return myNumAllowedPlayersPerRole; }
+	bool IsPaused() const { return myPausedFlag; }
+	bool IsEnded() const { return myExitFlag; }
+
+	// The process-wide current game, null when none exists.
+	static PLG_Game* GetCurrent();
+
+private:
+	// The steps of Update.
+	s32 PrivFirstUpdate();
+	void PrivEnforceSpectatorLOS();
+	void PrivStartGameLogic();
+	void PrivMatchFlow();
+	void PrivStartMatch();
+	void PrivCheckStartConditions();
+	void PrivEnforcePresetTeams();
+	void PrivWalkOver();
+	void PrivGameOverAccounting();
+	void PrivRemoveExpiredRequests();
+
+	// 0 for the first playing team, 1 for the second, 2 for any other.
+	s32 PrivSideOfTeam(s32 aTeam) const;
+	// Whether slot aSlot holds a present player not being removed.
+	bool PrivIsActiveSlot(u32 aSlot) const { return myPlayers.IsActive(aSlot); }
+	bool PrivIsGameModeOver() const;
+	bool PrivIsGameModeRunning() const;
+	PLCO_IPlayer* PrivLocalPlayer() const;
+	void PrivTellUnitTypesChanged() const;
+	PLCO_UnitType* PrivFindUnitType(const char* aTypeName) const;
+	bool PrivChangeLimitedPurchases(const char* aTypeName, s32 aValue, bool anAddFlag);
+	bool PrivSetRoleCost(const char* aTypeName, s32 aCost, bool aSinglePlayerRoleFlag);
+	// The cover file beside the mission's path file; beside the mission's
+	// own file when the path file names no folder.
+	QC_Str<char> PrivCoverFileName() const;
+	// A value of the global data root; 0 when it or the member is missing.
+	f32 PrivGlobalFloat(const char* aMember) const;
+	// The sender's slot when it is an active player of this game, else
+	// PLG_PlayerContainer::NUM_SLOTS.
+	u32 PrivSenderSlot(const PLCO_IPlayer* aPlayer) const;
+
+	PLG_CoverGrid myCoverGrid;
+	PLG_PlayerContainer myPlayers;
+	PLG_UnitContainer myUnits;
+	TVNG_TimedGroundEffectList myTimedGroundEffects;
+	TVNG_GameObjectTable myGameObjects;
+	PLCO_UnitTypeSet* myUnitTypes;
+	PLCO_GlobalUnitValues* myGlobalUnitValues;
+	const TVNO_BuildingTypeSet* myBuildingTypes;
+	const TVNO_PropTypeSet* myPropTypes;
+	PLCO_DamageModel* myDamageModel;
+	PLG_PendingSupportReports myPendingSupportReports;
+	TVNG_GameMode* myGameMode;
+	TVNO_StatsManager myStats;
+	f32 myNextLiveUnitListTime;
+	QC_GrowingArray<TVNO_Request*> myRequests;
+	f32 myElapsedTime;
+	TVNG_NavMeshManager myNavMeshManager;
+	s32 myGameState;
+	bool myWaitingForMatchStartFlag;
+	bool myPausedFlag;
+	bool myFirstUpdateFlag;
+	PLCO_MissionInfo* myMissionInfo;
+	TVNO_GameSetup* mySettings;
+	QC_Str<char16_t> myPlayerLANNames;
+	bool myDisableAllUnitsFlag;
+	bool myRestartRequestedFlag;
+	bool myRestartAndLoadRequestedFlag;
+	bool myLoadedFromSaveFlag;
+	TVNO_PresetTeamInfo* myPresetTeams;
+	const s32* myPlayerPenalties;
+	f32 myMatchStartTime;
+	bool myMatchModeStartedFlag;
+	bool mySpawnersDisabledFlag;
+	s32 myNumAllowedPlayersPerRole;
+	bool myDevFlag;
+};

@@ -1,0 +1,176 @@
+// The services that the server script module calls on the game directly
+// (not through the command interface). Refusals are the mission's faults:
+// they log a "MAPTEAM:" line and answer false, which the script binding turns
+// into its own error.
+#include "PLG_Game.h"
+
+#include "PLCO_IPlayer.h"
+#include "PLCO_PlayerInfo.h"
+#include "PLCO_UnitType.h"
+#include "PLCO_UnitTypeSet.h"
+#include "QC_Debug.h"
+
+namespace
+{
+	// The role-cost entry of aType for aRoleHash, or null.
+	const PLCO_UnitType::RoleCost* FindRoleCost(const PLCO_UnitType& aType, u32 aRoleHash)
+	{
+		const QC_GrowingArray<PLCO_UnitType::RoleCost>& costs = aType.GetRoleCosts();
+		for (s32 i = 0; i < costs.Count(); ++i)
+		{
+			if (costs[i].myRoleHash == aRoleHash)
+				return &costs[i];
+		}
+		return nullptr;
+	}
+}
+
+PLCO_IPlayer* PLG_Game::PrivLocalPlayer() const
+{
+	const PLG_PlayerContainer::Slot* slot = const_cast<PLG_PlayerContainer&>(myPlayers).GetSlot(0);
+	return slot ? slot->myPlayer : nullptr;
+}
+
+void PLG_Game::PrivTellUnitTypesChanged() const
+{
+	if (PLCO_IPlayer* local = PrivLocalPlayer())
+		local->OwnRoleChanged();
+}
+
+PLCO_UnitType* PLG_Game::PrivFindUnitType(const char* aTypeName) const
+{
+	return myUnitTypes && aTypeName ? myUnitTypes->GetUnitTypeByName(aTypeName) : nullptr;
+}
+
+void PLG_Game::ShowMinimapIcon(const char* anIconName, f32 aX, f32 aY, f32 aZ, f32 aValue0, f32 aValue1, f32 aValue2)
+{
+	for (u32 i = 0; i < PLG_PlayerContainer::NUM_SLOTS; ++i)
+	{
+		if (myPlayers.IsPresent(i))
+			(void)myPlayers.GetSlot(i)->myPlayer->ShowMinimapIcon(anIconName, aX, aY, aZ, aValue0, aValue1, aValue2);
+	}
+}
+
+void PLG_Game::SetMRBState(const char* aModelName, const char* aStateName)
+{
+	for (u32 i = 0; i < PLG_PlayerContainer::NUM_SLOTS; ++i)
+	{
+		if (myPlayers.IsPresent(i))
+			(void)myPlayers.GetSlot(i)->myPlayer->SetQrbState(aModelName, aStateName);
+	}
+}
+
+bool PLG_Game::OverrideHealthForUnitType(const char* aTypeName, s32 aHealth)
+{
+	PLCO_UnitType* type = PrivFindUnitType(aTypeName);
+	if (!type || !type->SetHealth(aHealth))
+		return false;
+	PrivTellUnitTypesChanged();
+	return true;
+}
+
+bool PLG_Game::CloneUnitType(const char* aSourceName, const char* aNewName)
+{
+	if (!myUnitTypes || !aNewName || PrivFindUnitType(aNewName) || !PrivFindUnitType(aSourceName))
+		return false;
+	if (!myUnitTypes->CreateCopy(aNewName, aSourceName))
+		return false;
+	PrivTellUnitTypesChanged();
+	return true;
+}
+
+bool PLG_Game::PrivChangeLimitedPurchases(const char* aTypeName, s32 aValue, bool anAddFlag)
+{
+	if (!mySinglePlayerFlag)
+	{
+		QC_LOG("MAPTEAM: Not in single player mode");
+		return false;
+	}
+	PLCO_UnitType* type = PrivFindUnitType(aTypeName);
+	if (!type)
+	{
+		QC_LOG("MAPTEAM: No such unit type ('%s').", aTypeName ? aTypeName : "");
+		return false;
+	}
+	PLCO_IPlayer* local = PrivLocalPlayer();
+	if (!local)
+	{
+		QC_LOG("MAPTEAM: Local player is already deleted");
+		return false;
+	}
+	const PLCO_PlayerInfo* record = local->GetPlayerInfo();
+	if (!record || !type->IsLimitedForRole(record->myRoleId))
+	{
+		QC_LOG("MAPTEAM: Unit type %s's rebate must be of type REBATE_LIMITED", aTypeName);
+		return false;
+	}
+	if (anAddFlag)
+		type->AddLimitedPurchases(aValue);
+	else
+		type->SetLimitedPurchasesLeft(aValue);
+	local->OwnRoleChanged();
+	return true;
+}
+
+bool PLG_Game::AddUnitNumLimitedPurchasable(const char* aTypeName, s32 aDelta)
+{
+	return PrivChangeLimitedPurchases(aTypeName, aDelta, true);
+}
+
+bool PLG_Game::SetUnitNumLimitedPurchasable(const char* aTypeName, s32 aCount)
+{
+	return PrivChangeLimitedPurchases(aTypeName, aCount, false);
+}
+
+bool PLG_Game::PrivSetRoleCost(const char* aTypeName, s32 aCost, bool aSinglePlayerRoleFlag)
+{
+	if (mySinglePlayerFlag != aSinglePlayerRoleFlag)
+	{
+		QC_LOG(aSinglePlayerRoleFlag ? "MAPTEAM: Not in single player mode" : "MAPTEAM: Not in multi player mode");
+		return false;
+	}
+	PLCO_UnitType* type = PrivFindUnitType(aTypeName);
+	if (!type)
+	{
+		QC_LOG("MAPTEAM: No such unit type ('%s').", aTypeName ? aTypeName : "");
+		return false;
+	}
+	const u32 role = aSinglePlayerRoleFlag ? PLCO_UnitType::GetSPRoleHash() : PLCO_UnitType::GetFPMRoleHash();
+	const PLCO_UnitType::RoleCost* cost = FindRoleCost(*type, role);
+	if (!cost)
+	{
+		if (aSinglePlayerRoleFlag)
+			QC_LOG("MAPTEAM: Trying to set SP cost for unit type %s that lacks cost definition for SP role!", aTypeName);
+		else
+			QC_LOG("MAPTEAM: Trying to set FPM cost for unit type %s that lacks cost definition for FPM role!", aTypeName);
+		return false;
+	}
+	const PLCO_PriceType priceType = cost->myPriceType;
+	if (aSinglePlayerRoleFlag)
+		type->SetCostForSPRole(aCost, priceType);
+	else
+		type->SetCostForFPMRole(aCost, priceType);
+	PrivTellUnitTypesChanged();
+	return true;
+}
+
+bool PLG_Game::SetUnitCostForFPMRole(const char* aTypeName, s32 aCost)
+{
+	return PrivSetRoleCost(aTypeName, aCost, false);
+}
+
+bool PLG_Game::SetUnitCostForSPRole(const char* aTypeName, s32 aCost)
+{
+	return PrivSetRoleCost(aTypeName, aCost, true);
+}
+
+void PLG_Game::DisableAllUnits(bool anOnFlag)
+{
+	if (!mySinglePlayerFlag)
+		return;
+	// The units, their projectiles, clouds and barrages freeze with the
+	// flag once the match has them.
+	myDisableAllUnitsFlag = anOnFlag;
+	if (PLCO_IPlayer* local = PrivLocalPlayer())
+		local->FreezePresentation(anOnFlag);
+}

@@ -1,0 +1,34 @@
+#include "PLG_GameStatics.h"
+
+#include "PLCO_DataDirectory.h"
+#include "PLCO_TeamDefinitions.h"
+#include "TVNG_Python.h"
+
+PLCO_TeamDefinitions* PLG_GameStatics::ourTeamDefinitions = nullptr;
+PLG_GameStatics* PLG_GameStatics::ourInstance = nullptr;
+
+PLG_GameStatics::PLG_GameStatics()
+{
+	const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
+	ourTeamDefinitions = PLCO_TeamDefinitions::Create(directory ? directory->GetTeams() : nullptr);
+}
+
+PLG_GameStatics::~PLG_GameStatics()
+{
+	delete ourTeamDefinitions;
+	ourTeamDefinitions = nullptr;
+}
+
+PLG_GameStatics* PLG_GameStatics::GetInstance()
+{
+	if (!ourInstance)
+		ourInstance = new PLG_GameStatics();
+	return ourInstance;
+}
+
+void PLG_GameStatics::Shutdown()
+{
+	TVNG_Python::ourInstance = nullptr;
+	delete ourInstance;
+	ourInstance = nullptr;
+}

@@ -1,0 +1,29 @@
+// The game statics: a process-wide object that the application creates once
+// and that holds what every match reads: the team definitions of the two
+// playing teams (ourTeamDefinitions). GetInstance creates it on first use;
+// Shutdown, at process teardown, clears the server script host pointer and
+// destroys the statics. Main thread only.
+#pragma once
+
+class PLCO_TeamDefinitions;
+
+class PLG_GameStatics
+{
+public:
+	// The statics, created with the team definitions of the data directory's
+	// team list on the first call.
+	static PLG_GameStatics* GetInstance();
+	// Process teardown: clears the script host pointer and destroys the
+	// statics when they exist.
+	static void Shutdown();
+
+	static PLCO_TeamDefinitions* ourTeamDefinitions;
+
+private:
+	PLG_GameStatics();
+	~PLG_GameStatics();
+	PLG_GameStatics(const PLG_GameStatics&) = delete;
+	PLG_GameStatics& operator=(const PLG_GameStatics&) = delete;
+
+	static PLG_GameStatics* ourInstance;
+};

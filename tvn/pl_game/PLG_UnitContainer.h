@@ -1,0 +1,17 @@
+// The match's units, stepped once per frame in id order. The smallest form
+// the game step needs: it holds no units yet; units, their ids and their
+// per-frame update join it with the Parts that own them. Main thread only.
+#pragma once
+
+class PLG_UnitContainer
+{
+public:
+	PLG_UnitContainer() = default;
+	PLG_UnitContainer(const PLG_UnitContainer&) = delete;
+	PLG_UnitContainer& operator=(const PLG_UnitContainer&) = delete;
+
+	// One step of every unit; false when a unit's update failed.
+	[[nodiscard]] bool Update() { return true; }
+	// Loads the container's members while a save is being loaded; true.
+	bool LoadMembers() { return true; }
+};

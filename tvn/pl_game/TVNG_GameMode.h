@@ -1,0 +1,56 @@
+// The server-side rules of the match's game mode, on the settings base
+// TVNO_GameMode. This is the smallest form the game step needs: it reads its
+// settings from the mission, runs the match clock once the game time has
+// started (myTimeLeft counts down from the maximum game length unless the
+// hold flag is set) and ends the match with GameOver when the time has run
+// out. Scores, tickets and the modes' own winning rules replace this form
+// with the rules themselves; until then no side leads, so a match that runs
+// out of time has no winner.
+//
+// Teams are team ids: 1 and 2 the playing teams, 0 none. Main thread only.
+#pragma once
+
+#include "TVNO_GameMode.h"
+
+class Ice;
+class PLCO_MissionInfo;
+
+class TVNG_GameMode : public TVNO_GameMode
+{
+public:
+	enum : s32
+	{
+		NO_WINNER = 0,
+		// Game states above 1: the match is over.
+		STATE_OVER = 2,
+		// GameOver reasons.
+		REASON_TIME_OUT = 0,
+		REASON_WALK_OVER = 2,
+	};
+
+	// aSettings: the mode's entry in the game data's mode list (may be null).
+	TVNG_GameMode(s32 aModeType, const Ice* aSettings);
+
+	// Reads the mode's settings for aMission under aModeName from aModeList;
+	// false when the list has no entry for it.
+	[[nodiscard]] virtual bool Init(const PLCO_MissionInfo& aMission, const Ice* aModeList, const char* aModeName,
+		bool aMultiplayerFlag);
+	// Once per step while the match runs.
+	virtual void Update();
+	// The leading team (team id 1 or 2), or NO_WINNER.
+	virtual s32 GetCurrentWinner() { return NO_WINNER; }
+	virtual void InitDeploymentZones() {}
+	// Ends the match: the winning team id (NO_WINNER for none) and the
+	// reason are kept; a match that is already over stays as it ended.
+	virtual void GameOver(s32 aWinner, s32 aReason);
+
+	bool StartGameTime() override;
+
+	s32 GetWinner() const { return myWinner; }
+	s32 GetGameOverReason() const { return myGameOverReason; }
+
+protected:
+	const Ice* mySettings;
+	s32 myWinner;
+	s32 myGameOverReason;
+};

@@ -1,0 +1,22 @@
+#include "TVNG_GameObjectTable.h"
+
+TVNG_GameObjectTable* TVNG_GameObjectTable::ourInstance = nullptr;
+
+TVNG_GameObjectTable::TVNG_GameObjectTable()
+	: myNextId(FIRST_OBJECT_ID)
+{
+	ourInstance = this;
+}
+
+TVNG_GameObjectTable::~TVNG_GameObjectTable()
+{
+	if (ourInstance == this)
+		ourInstance = nullptr;
+}
+
+u16 TVNG_GameObjectTable::TakeNextId()
+{
+	if (myNextId >= NO_OBJECT)
+		return static_cast<u16>(NO_OBJECT);
+	return static_cast<u16>(myNextId++);
+}

@@ -1,0 +1,3 @@
+#include "TVNG_NavMeshManager.h"
+
+TVNG_NavMeshManager* TVNG_NavMeshManager::ourInstance = nullptr;

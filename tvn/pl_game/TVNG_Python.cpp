@@ -1,0 +1,3 @@
+#include "TVNG_Python.h"
+
+TVNG_Python* TVNG_Python::ourInstance = nullptr;

@@ -1,0 +1,3 @@
+#include "TVNG_Root.h"
+
+PLG_Game* TVNG_Root::ourGame = nullptr;

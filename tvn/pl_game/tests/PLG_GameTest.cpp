@@ -1,0 +1,613 @@
+// The game's creation and teardown, its step and match flow, its command
+// table and its information answers, on the demo harbor mission.
+#include "PLG_GameTestSupport.h"
+
+#include "PLG_PendingSupportReports.h"
+#include "TVNG_GameObjectTable.h"
+#include "TVNG_NavMeshManager.h"
+#include "TVNG_Python.h"
+#include "TVNG_Root.h"
+#include "TVNG_TimedGroundEffectList.h"
+
+#include "QF_File.h"
+
+#include <algorithm>
+
+namespace
+{
+	s32 CountCalls(const PLCO_RecordingPlayer& aPlayer, const std::string& aName)
+	{
+		return static_cast<s32>(std::count(aPlayer.myCalls.begin(), aPlayer.myCalls.end(), aName));
+	}
+
+	// A server script host whose calls are recorded and answered with a
+	// chosen status.
+	class RecordingScriptHost : public TVNG_Python
+	{
+	public:
+		s32 CallScriptedEvent(const char* anEventName) override
+		{
+			myEvents.push_back(anEventName);
+			return myStatus;
+		}
+		s32 CallScriptedEvent(const char* anEventName, s32 /*anArgument*/) override { return CallScriptedEvent(anEventName); }
+		bool IsLoadedFromSave() const override { return false; }
+		void AutogenGameStarted() override { myEvents.push_back("GameStarted"); }
+
+		std::vector<std::string> myEvents;
+		s32 myStatus = CALL_RAN;
+	};
+}
+
+TEST_F(PLG_GameTest, TenGamesBuiltAndTornDownLeaveNoProcessWidePointerSet)
+{
+	for (s32 i = 0; i < 10; ++i)
+	{
+		SCOPED_TRACE(i);
+		ASSERT_NE(MakeGame(i % 2 == 0), nullptr) << myLog.Joined();
+		EXPECT_EQ(TVNG_Root::ourGame, myGame.get());
+		EXPECT_EQ(PLG_Game::GetCurrent(), myGame.get());
+		EXPECT_NE(TVNG_NavMeshManager::ourInstance, nullptr);
+		EXPECT_NE(TVNG_GameObjectTable::ourInstance, nullptr);
+		EXPECT_NE(TVNG_TimedGroundEffectList::ourInstance, nullptr);
+		EXPECT_NE(PLG_PendingSupportReports::ourInstance, nullptr);
+		Join(0);
+		EXPECT_TRUE(myGame->SetPauseState(myPlayers.back().get(), true));
+		myGame.reset();
+		myPlayers.clear();
+		EXPECT_EQ(TVNG_Root::ourGame, nullptr);
+		EXPECT_EQ(TVNG_NavMeshManager::ourInstance, nullptr);
+		EXPECT_EQ(TVNG_GameObjectTable::ourInstance, nullptr);
+		EXPECT_EQ(TVNG_TimedGroundEffectList::ourInstance, nullptr);
+		EXPECT_EQ(PLG_PendingSupportReports::ourInstance, nullptr);
+		EXPECT_EQ(myMission.GetPlayerTable().myPlayers[0].myReadyFlag, 1); // the table is the play mode's
+		myMission.GetPlayerTable().myPlayers[0].myReadyFlag = 0;
+	}
+}
+
+TEST_F(PLG_GameTest, CreateWithoutAMissionGivesNoGameAndPublishesNothing)
+{
+	PLG_Game::Setup setup;
+	EXPECT_EQ(PLG_Game::Create(setup), nullptr);
+	EXPECT_EQ(TVNG_Root::ourGame, nullptr);
+	EXPECT_EQ(TVNG_NavMeshManager::ourInstance, nullptr);
+}
+
+TEST_F(PLG_GameTest, AGameTakesItsSettingsFromTheMatchAndTheGlobalData)
+{
+	ASSERT_NE(MakeGame(false), nullptr) << myLog.Joined();
+	// The match settings give no count per role, so the global data's does.
+	EXPECT_EQ(myGame->GetNumAllowedPlayersPerRole(), 4);
+	EXPECT_TRUE(myGame->IsServer());
+	EXPECT_FALSE(myGame->IsSinglePlayer());
+	EXPECT_FALSE(mySettings.myMatchReadyToStartFlag);
+	EXPECT_EQ(myGame->GetGameMode()->myModeType, TVNO_GameMode::MODE_DOMINATION);
+	EXPECT_FLOAT_EQ(myGame->GetGameMode()->myMaxGameLength, 120.0f);
+
+	mySettings.myRoleSelectionValue = 2;
+	ASSERT_NE(MakeGame(false), nullptr);
+	EXPECT_EQ(myGame->GetNumAllowedPlayersPerRole(), 2);
+}
+
+TEST_F(PLG_GameTest, AHostedMatchWaitsForBothSidesThenRunsTheStartDelayRunsAndEnds)
+{
+	mySettings.myMinPlayersPerTeam = 1;
+	ASSERT_NE(MakeGame(false), nullptr) << myLog.Joined();
+	PLCO_RecordingPlayer& first = Join(0);
+	PLCO_RecordingPlayer& second = Join(1);
+
+	// The first step only clears the first-update flag.
+	EXPECT_EQ(Step(), PLG_Game::GAME_RUNNING);
+	EXPECT_FLOAT_EQ(myGame->GetElapsedTime(), 0.0f);
+	EXPECT_EQ(CountCalls(first, "StartGameLogic"), 0);
+
+	// The game logic starts while the match waits for its players.
+	EXPECT_EQ(Step(), PLG_Game::GAME_RUNNING);
+	EXPECT_EQ(CountCalls(first, "StartGameLogic"), 1);
+	EXPECT_TRUE(myGame->IsWaitingForMatchStart());
+	EXPECT_EQ(myGame->GetMatchStartTime(), 0.0f);
+
+	// One side alone does not start it; two sides start the delay (10 s).
+	EXPECT_TRUE(myGame->PlayerJoinTeam(&first, 1, false, false));
+	EXPECT_EQ(Step(), PLG_Game::GAME_RUNNING);
+	EXPECT_EQ(myGame->GetMatchStartTime(), 0.0f);
+	EXPECT_TRUE(myGame->PlayerJoinTeam(&second, 2, false, false));
+	EXPECT_EQ(Step(), PLG_Game::GAME_RUNNING);
+	EXPECT_FLOAT_EQ(myGame->GetMatchStartTime(), QI_Time::ourCurrentTime + 10.0f);
+	EXPECT_EQ(CountCalls(second, "MatchStarting"), 1);
+
+	// The delay runs out, the match is ready, and starts on the next step.
+	while (!mySettings.myMatchReadyToStartFlag)
+		ASSERT_EQ(Step(), PLG_Game::GAME_RUNNING);
+	EXPECT_TRUE(myGame->IsWaitingForMatchStart());
+	EXPECT_EQ(Step(), PLG_Game::GAME_RUNNING);
+	EXPECT_FALSE(myGame->IsWaitingForMatchStart());
+	EXPECT_TRUE(myGame->HasMatchModeStarted());
+	EXPECT_EQ(CountCalls(first, "StartGameTime"), 1);
+	EXPECT_EQ(CountCalls(second, "RequestStartingUnits"), 1);
+
+	// Two minutes of play end the match; the result stays GAME_OVER.
+	s32 result = PLG_Game::GAME_RUNNING;
+	for (s32 i = 0; i < 2000 && result == PLG_Game::GAME_RUNNING; ++i)
+		result = Step();
+	EXPECT_EQ(result, PLG_Game::GAME_OVER);
+	EXPECT_TRUE(myGame->IsEnded());
+	EXPECT_EQ(Step(), PLG_Game::GAME_OVER);
+	EXPECT_EQ(CountCalls(first, "StartGameTime"), 1);
+}
+
+TEST_F(PLG_GameTest, SinglePlayerStartsAtOnceAndARestartRequestGivesRestartCodes)
+{
+	struct Case
+	{
+		const char* myName;
+		void (PLG_Game::*myRequest)();
+		s32 myResult;
+	};
+	const Case cases[] = {
+		{ "restart", &PLG_Game::ReportMatchEnd, PLG_Game::GAME_RESTART },
+		{ "restart and load", &PLG_Game::SetMatchEndFlag, PLG_Game::GAME_RESTART_AND_LOAD },
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.myName);
+		ASSERT_NE(MakeGame(true), nullptr) << myLog.Joined();
+		myPlayers.clear();
+		Join(0);
+		EXPECT_EQ(Step(), PLG_Game::GAME_RUNNING);
+		EXPECT_EQ(Step(), PLG_Game::GAME_RUNNING);
+		EXPECT_TRUE(mySettings.myMatchReadyToStartFlag);
+		EXPECT_EQ(Step(), PLG_Game::GAME_RUNNING);
+		EXPECT_FALSE(myGame->IsWaitingForMatchStart());
+
+		(myGame.get()->*c.myRequest)();
+		EXPECT_EQ(Step(), c.myResult);
+		EXPECT_TRUE(myGame->IsEnded());
+		myGame.reset();
+		myMission.GetPlayerTable().myPlayers[0].myReadyFlag = 0;
+	}
+}
+
+TEST_F(PLG_GameTest, WhileTheLocalPlayerLoadsOrTheGameIsPausedNothingMoves)
+{
+	ASSERT_NE(MakeGame(true), nullptr) << myLog.Joined();
+	myPlayers.push_back(std::make_unique<PLCO_RecordingPlayer>(myMission.GetPlayerTable(), 0, myTeams, -1.0f));
+	PLCO_RecordingPlayer& local = *myPlayers.back();
+	ASSERT_TRUE(myGame->AddPlayer(&local));
+	Step();
+	myGame->ReportMatchEnd();
+	// Still loading: the restart request waits and time does not run.
+	EXPECT_EQ(Step(), PLG_Game::GAME_RUNNING);
+	EXPECT_FLOAT_EQ(myGame->GetElapsedTime(), 0.0f);
+	EXPECT_EQ(CountCalls(local, "StartGameLogic"), 0);
+	EXPECT_TRUE(myGame->PlayerHaveFinishedLoading(&local));
+	EXPECT_EQ(Step(), PLG_Game::GAME_RESTART);
+
+	ASSERT_NE(MakeGame(true), nullptr);
+	ASSERT_TRUE(myGame->AddPlayer(&local));
+	EXPECT_TRUE(myGame->PlayerHaveFinishedLoading(&local));
+	Step();
+	EXPECT_TRUE(myGame->SetPauseState(&local, true));
+	EXPECT_EQ(Step(), PLG_Game::GAME_RUNNING);
+	EXPECT_FLOAT_EQ(myGame->GetElapsedTime(), 0.0f);
+	EXPECT_TRUE(myGame->SetPauseState(&local, false));
+	EXPECT_EQ(Step(0.5f), PLG_Game::GAME_RUNNING);
+	EXPECT_FLOAT_EQ(myGame->GetElapsedTime(), 0.5f);
+}
+
+TEST_F(PLG_GameTest, AFailingScriptUpdateShutsTheGameDown)
+{
+	RecordingScriptHost script;
+	TVNG_Python::ourInstance = &script;
+	ASSERT_NE(MakeGame(false), nullptr) << myLog.Joined();
+	Join(0);
+	EXPECT_EQ(Step(), PLG_Game::GAME_RUNNING);
+	EXPECT_EQ(Step(), PLG_Game::GAME_RUNNING);
+	EXPECT_EQ(script.myEvents, (std::vector<std::string>{ "OnUpdate", "OnGameStarted", "GameStarted" }));
+	script.myStatus = TVNG_Python::CALL_FAILED;
+	EXPECT_EQ(Step(), PLG_Game::GAME_SHUTDOWN);
+	EXPECT_EQ(myLog.CountContaining("Python main update failed."), 1);
+	TVNG_Python::ourInstance = nullptr;
+}
+
+TEST_F(PLG_GameTest, AnFPMMatchWhoseSecondSideLeavesBeforeTheStartGoesToTheFirst)
+{
+	mySettings.myFPMModeFlag = true;
+	mySettings.myMatchModeFlag = true;
+	ASSERT_NE(MakeGame(false), nullptr) << myLog.Joined();
+	PLCO_RecordingPlayer& first = Join(0);
+	PLCO_RecordingPlayer& second = Join(1);
+	EXPECT_TRUE(myGame->PlayerJoinTeam(&first, 1, false, false));
+	EXPECT_TRUE(myGame->PlayerJoinTeam(&second, 2, false, false));
+	EXPECT_EQ(Step(), PLG_Game::GAME_RUNNING);
+	EXPECT_EQ(Step(), PLG_Game::GAME_RUNNING);
+	EXPECT_TRUE(myGame->ExitGame(&second));
+	EXPECT_EQ(Step(), PLG_Game::GAME_OVER);
+	EXPECT_EQ(myGame->GetGameMode()->GetWinner(), 1);
+	EXPECT_EQ(myGame->GetGameMode()->GetGameOverReason(), TVNG_GameMode::REASON_WALK_OVER);
+}
+
+TEST_F(PLG_GameTest, CommandTableSlotsWithoutTheirOwnCommandAnswerAsTheTableSays)
+{
+	ASSERT_NE(MakeGame(true), nullptr) << myLog.Joined();
+	PLCO_RecordingPlayer& player = Join(0);
+	PLCO_IGame& commands = *myGame;
+	struct Case
+	{
+		const char* mySlot;
+		bool myResult;
+		bool (*myCall)(PLCO_IGame&, PLCO_IPlayer&);
+	};
+	const Case cases[] = {
+		{ "2", false, [](PLCO_IGame& aGame, PLCO_IPlayer&) { return aGame.IsNetworkClient(); } },
+		{ "13", true, [](PLCO_IGame& aGame, PLCO_IPlayer&) { return aGame.Reserved13(7); } },
+		{ "14", true, [](PLCO_IGame& aGame, PLCO_IPlayer&) { return aGame.Reserved14(7); } },
+		{ "16", true, [](PLCO_IGame& aGame, PLCO_IPlayer&) { return aGame.Reserved16(7); } },
+		{ "17", true, [](PLCO_IGame& aGame, PLCO_IPlayer&) { return aGame.Reserved17(7); } },
+		{ "26", true, [](PLCO_IGame& aGame, PLCO_IPlayer& aPlayer) { return aGame.MoveSquadToPosition(&aPlayer, 1, 0, 0, 0, 0, 0, 0); } },
+		{ "36", true, [](PLCO_IGame& aGame, PLCO_IPlayer& aPlayer) { return aGame.AttackUnitWithSquad(&aPlayer, 1, 2); } },
+		{ "95", true, [](PLCO_IGame& aGame, PLCO_IPlayer&) { return aGame.IsServer(); } },
+	};
+	for (const Case& c : cases)
+		EXPECT_EQ(c.myCall(commands, player), c.myResult) << "slot " << c.mySlot;
+	EXPECT_TRUE(commands.IsSinglePlayer());
+	EXPECT_EQ(commands.GetStatsManager(), myGame->GetStatsManager());
+	EXPECT_TRUE(player.myCalls.size() == 1u) << testing::PrintToString(player.myCalls); // PlayerEntersGame only
+
+	// Slot 1 ends a single-player match with team 1 as the winner (a
+	// walk-over); in a hosted match it does nothing.
+	commands.ForceGameOver();
+	EXPECT_EQ(myGame->GetGameMode()->GetWinner(), 1);
+	EXPECT_EQ(myGame->GetGameMode()->GetGameOverReason(), TVNG_GameMode::REASON_WALK_OVER);
+	ASSERT_NE(MakeGame(false), nullptr);
+	myGame->ForceGameOver();
+	EXPECT_FALSE(myGame->GetGameMode()->IsGameOver());
+}
+
+TEST_F(PLG_GameTest, GameInformationAnswersFromTheMatchSettingsAndPlayers)
+{
+	mySettings.myIsClanMatchFlag = true;
+	mySettings.myMatchModeFlag = false;
+	mySettings.myFPMModeFlag = true;
+	mySettings.myMaxPlayers = 8;
+	mySettings.myGameName[0] = u'H';
+	ASSERT_NE(MakeGame(false), nullptr) << myLog.Joined();
+	PLCO_RecordingPlayer& first = Join(0);
+	Join(3);
+	myMission.GetPlayerTable().myPlayers[0].myParticipantId = 77;
+	myMission.GetPlayerTable().myPlayers[3].myParticipantId = 88;
+	EXPECT_TRUE(myGame->PlayerJoinTeam(&first, 1, false, false));
+
+	TVNO_IGameInfo& info = *myGame;
+	EXPECT_TRUE(info.IsClanMatch());
+	EXPECT_FALSE(info.IsMatchMode());
+	EXPECT_TRUE(info.IsFPMMode());
+	EXPECT_FALSE(info.HasFixedParticipants());
+	TVNO_IGameInfo::GameInfo record;
+	EXPECT_TRUE(info.GetGameInfo(record));
+	EXPECT_EQ(record.myNumPlayers, 2);
+	EXPECT_EQ(record.myMaxPlayers, 8);
+	EXPECT_EQ(record.myServerName[0], u'H');
+	EXPECT_EQ(record.myMapId.myLow, 0u);
+
+	struct Case
+	{
+		s32 myFirst;
+		s32 mySecond;
+		s32 myWinner;
+		s32 myResult;
+	};
+	// No team leads, so a loaded player of the second participant is never
+	// on the winning team unless the mode names one.
+	const Case cases[] = {
+		{ 0, 77, 0, 0 },
+		{ 88, 0, 0, 0 },
+		{ 88, 77, 0, 88 },
+		{ 88, 12345, 0, 88 },
+	};
+	for (const Case& c : cases)
+		EXPECT_EQ(info.PickWinner(c.myFirst, c.mySecond), c.myResult) << c.myFirst << " " << c.mySecond;
+}
+
+TEST_F(PLG_GameTest, AJoinToATeamThatIsNotPlayingRemovesTheSender)
+{
+	ASSERT_NE(MakeGame(false), nullptr) << myLog.Joined();
+	PLCO_RecordingPlayer& hostile = Join(2);
+	EXPECT_EQ(Step(), PLG_Game::GAME_RUNNING);
+	EXPECT_FALSE(myGame->PlayerJoinTeam(&hostile, 7, false, false));
+	EXPECT_EQ(Step(), PLG_Game::GAME_RUNNING);
+	EXPECT_FALSE(myGame->GetPlayers().IsPresent(2));
+	// A sender that is not in the match changes nothing.
+	PLCO_RecordingPlayer stranger(myMission.GetPlayerTable(), 5, myTeams, -1.0f);
+	EXPECT_TRUE(myGame->PlayerJoinTeam(&stranger, 1, false, false));
+	EXPECT_EQ(myMission.GetPlayerTable().myPlayers[5].myTeam, 0);
+}
+
+TEST_F(PLG_GameTest, PresetTeamsPlaceWaitingSpectatorsAndRemoveThoseWithAnIllegalTeam)
+{
+	TVNO_PresetTeamInfo presets;
+	presets.myEntries[0].myTeam = 2;
+	presets.myEntries[1].myTeam = 7;
+	presets.myEntries[3].myTeam = 1;
+	ASSERT_NE(MakeGame(false, &presets), nullptr) << myLog.Joined();
+	// Joining players wait as spectators without a team.
+	PLCO_PlayerInfoTable& table = myMission.GetPlayerTable();
+	for (u32 i = 0; i < 4; ++i)
+	{
+		table.myPlayers[i].myTeam = 0;
+		table.myPlayers[i].mySpectatorFlag = 1;
+	}
+	Join(0);
+	Join(1);
+	Join(2);
+	PLCO_RecordingPlayer& placed = Join(3);
+	// A player who already chose a team keeps it.
+	EXPECT_TRUE(myGame->PlayerJoinTeam(&placed, 2, false, false));
+	EXPECT_EQ(Step(), PLG_Game::GAME_RUNNING);
+	EXPECT_EQ(Step(), PLG_Game::GAME_RUNNING);
+	EXPECT_EQ(Step(), PLG_Game::GAME_RUNNING);
+
+	struct Case
+	{
+		u32 mySlot;
+		bool myPresentFlag;
+		s32 myTeam;
+	};
+	const Case cases[] = {
+		{ 0, true, 2 },
+		{ 1, false, 0 },
+		{ 2, true, 0 },
+		{ 3, true, 2 },
+	};
+	for (const Case& c : cases)
+	{
+		EXPECT_EQ(myGame->GetPlayers().IsPresent(c.mySlot), c.myPresentFlag) << c.mySlot;
+		EXPECT_EQ(table.myPlayers[c.mySlot].myTeam, c.myTeam) << c.mySlot;
+	}
+	EXPECT_EQ(myLog.CountContaining("Stay on team forcing player to join team (2)"), 1);
+	EXPECT_EQ(myLog.CountContaining("CODETEAM: ValidatePresetTeam failed. TeamNone. Retrieved team: 7"), 1);
+	EXPECT_EQ(myLog.CountContaining("Illegal preset team."), 1);
+}
+
+TEST_F(PLG_GameTest, AGameBuiltWhileASaveLoadsTakesItsElapsedTimeAndMaximumActionPoints)
+{
+	ASSERT_NE(MakeGame(false), nullptr) << myLog.Joined();
+	mySettings.myMaxAp[0] = 2500;
+	mySettings.myMaxAp[1] = 3500;
+	Step();
+	Step(0.5f);
+	Step(0.25f);
+	ASSERT_FLOAT_EQ(myGame->GetElapsedTime(), 0.75f);
+	const std::string path = myFolder.File("save.bin");
+	{
+		QF_File file;
+		ASSERT_TRUE(file.Open(path.c_str(), QF_File::MODE_WRITE));
+		ASSERT_TRUE(PLCO_PersistenceManager::Save(path.c_str(), file)) << myLog.Joined();
+		ASSERT_TRUE(file.Close());
+	}
+	myGame.reset();
+	mySettings.myMaxAp[0] = 0;
+	mySettings.myMaxAp[1] = 0;
+
+	{
+		QF_File file;
+		ASSERT_TRUE(file.Open(path.c_str(), QF_File::MODE_READ));
+		ASSERT_TRUE(PLCO_PersistenceManager::StartLoad(path.c_str(), file)) << myLog.Joined();
+		file.Close();
+	}
+	ASSERT_NE(MakeGame(false), nullptr) << myLog.Joined();
+	EXPECT_TRUE(PLCO_PersistenceManager::FinishLoad()) << myLog.Joined();
+	EXPECT_TRUE(myGame->IsLoadedFromSave());
+	EXPECT_FLOAT_EQ(myGame->GetElapsedTime(), 0.75f);
+	EXPECT_EQ(mySettings.myMaxAp[0], 2500);
+	EXPECT_EQ(mySettings.myMaxAp[1], 3500);
+}
+
+TEST_F(PLG_GameTest, TheSameScriptedMatchRunTwiceGivesTheSameEvents)
+{
+	mySettings.myMinPlayersPerTeam = 1;
+	std::vector<std::string> streams[2];
+	for (std::vector<std::string>& stream : streams)
+	{
+		QI_Time::ourCurrentTime = 0.0f;
+		for (u32 i = 0; i < 2; ++i)
+		{
+			myMission.GetPlayerTable().myPlayers[i].myTeam = 0;
+			myMission.GetPlayerTable().myPlayers[i].mySpectatorFlag = 1;
+		}
+		ASSERT_NE(MakeGame(false), nullptr) << myLog.Joined();
+		myLinePlayers.clear();
+		PLG_RecordingPlayer& first = JoinWithLines(0);
+		PLG_RecordingPlayer& second = JoinWithLines(1);
+		for (s32 step = 1; step <= 600; ++step)
+		{
+			if (step == 3)
+			{
+				EXPECT_TRUE(myGame->PlayerJoinTeam(&first, 1, false, false));
+			}
+			if (step == 7)
+			{
+				EXPECT_TRUE(myGame->PlayerJoinTeam(&second, 2, false, false));
+			}
+			stream.push_back(std::to_string(Step()));
+		}
+		stream.insert(stream.end(), first.myLines.begin(), first.myLines.end());
+		stream.insert(stream.end(), second.myLines.begin(), second.myLines.end());
+		myGame.reset();
+	}
+	EXPECT_EQ(streams[0], streams[1]);
+	EXPECT_NE(std::find(streams[0].begin(), streams[0].end(), "1"), streams[0].end());
+}
+
+TEST_F(PLG_GameTest, ThePlayersLearnTheMatchFlowInOrder)
+{
+	mySettings.myMinPlayersPerTeam = 1;
+	for (u32 i = 0; i < 2; ++i)
+	{
+		myMission.GetPlayerTable().myPlayers[i].myTeam = 0;
+		myMission.GetPlayerTable().myPlayers[i].mySpectatorFlag = 1;
+	}
+	ASSERT_NE(MakeGame(false), nullptr) << myLog.Joined();
+	PLG_RecordingPlayer& first = JoinWithLines(0);
+	PLG_RecordingPlayer& second = JoinWithLines(1);
+	EXPECT_TRUE(myGame->PlayerJoinTeam(&first, 1, false, false));
+	EXPECT_TRUE(myGame->PlayerJoinTeam(&second, 2, false, false));
+	// First step, game logic and start delay, then the ten seconds of delay.
+	for (s32 step = 0; step < 44; ++step)
+		ASSERT_EQ(Step(), PLG_Game::GAME_RUNNING);
+	std::vector<std::string> lines;
+	for (const std::string& line : second.myLines)
+	{
+		if (line.find("SetGameModeData_Float") == std::string::npos)
+			lines.push_back(line);
+	}
+	const std::vector<std::string> expected = {
+		"[slot 1] PlayerEntersGame(1, <record>)",
+		"[slot 1] PlayerJoinedTeam(0, 1, -1)",
+		"[slot 1] PlayerJoinedTeam(1, 2, -1)",
+		"[slot 1] StartGameLogic()",
+		"[slot 1] SetGameModeData_Int(2, 1)",
+		"[slot 1] MatchStarting(10)",
+		"[slot 1] StartGameTime()",
+		"[slot 1] SpawnerAvailable(true)",
+		"[slot 1] RequestStartingUnits()",
+	};
+	EXPECT_EQ(lines, expected);
+	// The time left follows the game logic's start.
+	ASSERT_GT(second.myLines.size(), 4u);
+	EXPECT_EQ(second.myLines[4], "[slot 1] SetGameModeData_Float(1, 0)");
+}
+
+TEST_F(PLG_GameTest, AMatchModeMatchStartsOnlyOnceEveryPlayerIsReady)
+{
+	mySettings.myMatchModeFlag = true;
+	mySettings.myMinPlayersPerTeam = 2;
+	ASSERT_NE(MakeGame(false), nullptr) << myLog.Joined();
+	PLCO_RecordingPlayer* players[4];
+	for (u8 i = 0; i < 4; ++i)
+	{
+		players[i] = &Join(i);
+		EXPECT_TRUE(myGame->PlayerJoinTeam(players[i], i < 2 ? 1 : 2, false, false));
+	}
+	for (u8 i = 0; i < 3; ++i)
+		EXPECT_TRUE(myGame->PlayerSetMatchReady(players[i]));
+	for (s32 i = 0; i < 8; ++i)
+		EXPECT_EQ(Step(), PLG_Game::GAME_RUNNING);
+	EXPECT_EQ(myGame->GetMatchStartTime(), 0.0f);
+	EXPECT_EQ(CountCalls(*players[0], "SetPlayerReady"), 3);
+
+	EXPECT_TRUE(myGame->PlayerSetMatchReady(players[3]));
+	EXPECT_EQ(Step(), PLG_Game::GAME_RUNNING);
+	const f32 startTime = myGame->GetMatchStartTime();
+	EXPECT_FLOAT_EQ(startTime, QI_Time::ourCurrentTime + 10.0f);
+	while (QI_Time::ourCurrentTime < startTime)
+		ASSERT_EQ(Step(), PLG_Game::GAME_RUNNING);
+	EXPECT_TRUE(myGame->IsWaitingForMatchStart());
+	EXPECT_EQ(Step(), PLG_Game::GAME_RUNNING);
+	EXPECT_FALSE(myGame->IsWaitingForMatchStart());
+	EXPECT_EQ(CountCalls(*players[3], "StartGameTime"), 1);
+}
+
+TEST_F(PLG_GameTest, ASpectatorWithoutATeamWhereFreeSpectatingIsForbiddenIsMovedToTeamOne)
+{
+	mySettings.myAllowFreeSpectatingFlag = false;
+	ASSERT_NE(MakeGame(false), nullptr) << myLog.Joined();
+	PLCO_PlayerInfo& record = myMission.GetPlayerTable().myPlayers[4];
+	record.myTeam = 0;
+	record.mySpectatorFlag = 1;
+	record.mySpectatorMode = 2;
+	Join(4);
+	EXPECT_EQ(Step(), PLG_Game::GAME_RUNNING);
+	EXPECT_EQ(Step(), PLG_Game::GAME_RUNNING);
+	EXPECT_EQ(record.myTeam, 1);
+	EXPECT_EQ(record.mySpectatorMode, 0);
+	EXPECT_EQ(myLog.CountContaining("FORCING SPECTATOR 4 TO SPECLOS_NONE DURING RUNTIME"), 1);
+}
+
+TEST_F(PLG_GameTest, GameObjectIdsStartAboveTheUnitIds)
+{
+	ASSERT_NE(MakeGame(false), nullptr) << myLog.Joined();
+	ASSERT_NE(TVNG_GameObjectTable::ourInstance, nullptr);
+	EXPECT_EQ(TVNG_GameObjectTable::ourInstance->TakeNextId(), 512);
+	EXPECT_EQ(TVNG_GameObjectTable::ourInstance->TakeNextId(), 513);
+}
+
+TEST_F(PLG_GameTest, TheGameModeComesFromTheMissionInAHostedGameAndFromTheSinglePlayerDataInSinglePlayer)
+{
+	// A variant of the harbor whose hosted mode is Assault.
+	std::string text = TestTempFolder::Read("maps/harbor/harbor.zadiv");
+	const std::string stats = "myMissionStats\n\t{\n";
+	const std::size_t at = text.find(stats);
+	ASSERT_NE(at, std::string::npos);
+	text.insert(at + stats.size(), "\t\tmyGameMode Assault\n");
+	TestTempFolder::Write("maps/harbor/harbor_assault.zadiv", text);
+	myMission.Clear();
+	const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
+	ASSERT_TRUE(myMission.Init("maps/harbor/harbor_assault.ice", nullptr,
+		Ice::GetMember(directory->GetDataRoot(), "myUpkeepLevels", Ice::FAIL_LOG), "")) << myLog.Joined();
+
+	struct Case
+	{
+		bool mySinglePlayerFlag;
+		s32 myModeType;
+		f32 myMaxGameLength;
+	};
+	const Case cases[] = {
+		{ false, TVNO_GameMode::MODE_ASSAULT, 1200.0f },
+		// The single-player data names no mode of its own: Domination.
+		{ true, TVNO_GameMode::MODE_DOMINATION, 120.0f },
+	};
+	for (const Case& c : cases)
+	{
+		ASSERT_NE(MakeGame(c.mySinglePlayerFlag), nullptr) << myLog.Joined();
+		EXPECT_EQ(myGame->GetGameMode()->myModeType, c.myModeType) << c.mySinglePlayerFlag;
+		EXPECT_FLOAT_EQ(myGame->GetGameMode()->myMaxGameLength, c.myMaxGameLength) << c.mySinglePlayerFlag;
+	}
+}
+
+TEST_F(PLG_GameTest, CommandsFromASenderOutsideTheMatchChangeNothing)
+{
+	ASSERT_NE(MakeGame(false), nullptr) << myLog.Joined();
+	PLCO_RecordingPlayer& member = Join(0);
+	PLCO_RecordingPlayer stranger(myMission.GetPlayerTable(), 6, myTeams, -1.0f);
+	struct Case
+	{
+		const char* myCommand;
+		bool (*myCall)(PLG_Game&, PLCO_IPlayer*);
+	};
+	const Case cases[] = {
+		{ "PlayerJoinTeam", [](PLG_Game& aGame, PLCO_IPlayer* aSender) { return aGame.PlayerJoinTeam(aSender, 2, false, false); } },
+		{ "PlayerSetMatchReady", [](PLG_Game& aGame, PLCO_IPlayer* aSender) { return aGame.PlayerSetMatchReady(aSender); } },
+		{ "PlayerHaveFinishedLoading", [](PLG_Game& aGame, PLCO_IPlayer* aSender) { return aGame.PlayerHaveFinishedLoading(aSender); } },
+		{ "SetPauseState", [](PLG_Game& aGame, PLCO_IPlayer* aSender) { return aGame.SetPauseState(aSender, true); } },
+		{ "ExitGame", [](PLG_Game& aGame, PLCO_IPlayer* aSender) { return aGame.ExitGame(aSender); } },
+	};
+	for (const Case& c : cases)
+	{
+		for (PLCO_IPlayer* sender : { static_cast<PLCO_IPlayer*>(&stranger), static_cast<PLCO_IPlayer*>(nullptr) })
+			EXPECT_TRUE(c.myCall(*myGame, sender)) << c.myCommand;
+	}
+	EXPECT_FALSE(myGame->IsPaused());
+	EXPECT_TRUE(myGame->GetPlayers().IsActive(0));
+	EXPECT_FALSE(myGame->GetPlayers().IsPresent(6));
+	EXPECT_FALSE(myGame->GetPlayers().GetSlot(0)->myMatchReadyFlag);
+	EXPECT_EQ(myMission.GetPlayerTable().myPlayers[6].myTeam, 0);
+	EXPECT_EQ(member.myCalls, (std::vector<std::string>{ "PlayerEntersGame" }));
+}
+
+TEST_F(PLG_GameTest, ShuttingDownTellsThePlayersFromSlotZeroOnlyWhenHosted)
+{
+	for (bool hostedFlag : { false, true })
+	{
+		ASSERT_NE(MakeGame(false), nullptr) << myLog.Joined();
+		myPlayers.clear();
+		myGame->myHostedFlag = hostedFlag;
+		PLCO_RecordingPlayer& host = Join(0);
+		PLCO_RecordingPlayer& guest = Join(1);
+		myGame->ShutdownGame();
+		EXPECT_TRUE(myGame->IsEnded());
+		EXPECT_EQ(CountCalls(host, "Error"), hostedFlag ? 1 : 0) << hostedFlag;
+		EXPECT_EQ(CountCalls(guest, "Error"), 1) << hostedFlag;
+		myGame.reset();
+	}
+}

@@ -1,0 +1,100 @@
+// A game made from the demo harbor mission with recording players, for the
+// game's tests. Step advances the frame clock by a fixed step and runs the
+// game's step.
+#pragma once
+
+#include "Ice.h"
+#include "PLCO_MissionInfo.h"
+#include "PLCO_PersistenceManager.h"
+#include "PLCO_TeamPair.h"
+#include "PLG_Game.h"
+#include "PLG_GameStatics.h"
+#include "QI_Time.h"
+#include "TVNG_GameMode.h"
+#include "TVNO_GameSetup.h"
+#include "TVNO_PresetTeamInfo.h"
+
+#include "LogCapture.h"
+#include "PLCO_DemoHarborMission.h"
+#include "PLCO_RecordingPlayer.h"
+#include "PLG_RecordingPlayer.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class PLG_GameTest : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		QI_Time::ourCurrentTime = 0.0f;
+		QI_Time::ourElapsedTime = 0.0f;
+		ASSERT_TRUE(myHarbor.Load()) << myLog.Joined();
+		ASSERT_NE(PLG_GameStatics::GetInstance(), nullptr);
+	}
+	void TearDown() override
+	{
+		myGame.reset();
+		myPlayers.clear();
+		myLinePlayers.clear();
+		PLG_GameStatics::Shutdown();
+		PLCO_PersistenceManager::ShutdownTypes();
+		QI_Time::ourCurrentTime = 0.0f;
+		QI_Time::ourElapsedTime = 0.0f;
+	}
+
+	// A game of the harbor mission with its game mode; null on failure.
+	PLG_Game* MakeGame(bool aSinglePlayerFlag, TVNO_PresetTeamInfo* aPresetTeams = nullptr)
+	{
+		PLG_Game::Setup setup;
+		setup.myMission = &myMission;
+		setup.mySinglePlayerFlag = aSinglePlayerFlag;
+		setup.myPresetTeams = aPresetTeams;
+		myGame.reset(PLG_Game::Create(setup));
+		if (myGame && !myGame->CreateGameMode())
+			myGame.reset();
+		return myGame.get();
+	}
+
+	// A recording player in slot aSlot, added to the game and loaded.
+	PLCO_RecordingPlayer& Join(u8 aSlot)
+	{
+		myPlayers.push_back(std::make_unique<PLCO_RecordingPlayer>(myMission.GetPlayerTable(), aSlot, myTeams, -1.0f));
+		PLCO_RecordingPlayer& player = *myPlayers.back();
+		EXPECT_TRUE(myGame->AddPlayer(&player));
+		EXPECT_TRUE(myGame->PlayerHaveFinishedLoading(&player));
+		return player;
+	}
+
+	// A recording player that writes each event with its arguments, in slot
+	// aSlot, added to the game and loaded.
+	PLG_RecordingPlayer& JoinWithLines(u8 aSlot)
+	{
+		myLinePlayers.push_back(std::make_unique<PLG_RecordingPlayer>(myMission.GetPlayerTable(), aSlot, myTeams, -1.0f));
+		PLG_RecordingPlayer& player = *myLinePlayers.back();
+		EXPECT_TRUE(myGame->AddPlayer(&player));
+		EXPECT_TRUE(myGame->PlayerHaveFinishedLoading(&player));
+		return player;
+	}
+
+	// Advances the frame clock by aStep seconds and runs one game step.
+	s32 Step(f32 aStep = 0.25f)
+	{
+		QI_Time::ourElapsedTime = aStep;
+		QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + aStep;
+		return myGame->Update();
+	}
+
+	LogCapture myLog;
+	PLCO_DemoHarborMission myHarbor;
+	TestTempFolder& myFolder = myHarbor.myFolder;
+	TVNO_GameSetup& mySettings = myHarbor.mySettings;
+	PLCO_MissionInfo& myMission = myHarbor.myMission;
+	PLCO_TeamPair myTeams;
+	std::unique_ptr<PLG_Game> myGame;
+	std::vector<std::unique_ptr<PLCO_RecordingPlayer>> myPlayers;
+	std::vector<std::unique_ptr<PLG_RecordingPlayer>> myLinePlayers;
+};
