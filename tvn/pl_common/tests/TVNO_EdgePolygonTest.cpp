@@ -116,6 +116,37 @@ TEST(TVNO_EdgePolygon, AnExitLeavingAZeroAreaSideAbandonsTheSplitAndReleasesTheC
 	EXPECT_TRUE(cell->Validate());
 }
 
+TEST(TVNO_EdgePolygon, ARemovedSpikeAtTheEntryPointTakesTheRecordedEntryWithIt)
+{
+	Mesh mesh;
+	// Five sides and a spike out of the corner (100, 100) and back.
+	TVNO_Edge* out = MakeEdge(mesh.myEdges, 100, 100, 60, 60);
+	TVNO_Edge* back = MakeEdge(mesh.myEdges, 60, 60, 100, 100);
+	TVNO_Edge* const edges[7] = {MakeEdge(mesh.myEdges, 100, 200, 100, 100), out, back, MakeEdge(mesh.myEdges, 100, 100, 200, 100),
+		MakeEdge(mesh.myEdges, 200, 100, 250, 150), MakeEdge(mesh.myEdges, 250, 150, 200, 200), MakeEdge(mesh.myEdges, 200, 200, 100, 200)};
+	TVNO_EdgePolygon* cell = new TVNO_EdgePolygon(edges, 7, &mesh.myCells);
+	cell->myCutEntered = 1;
+	cell->myCutEntryPoint = V(60, 60);
+	cell->RemoveDuplicateEdges();
+	EXPECT_EQ(cell->GetEdgeCount(), 5);
+	EXPECT_FALSE(cell->myCutEntered);
+
+	// A spike elsewhere leaves the entry alone.
+	TVNO_Edge* out2 = MakeEdge(mesh.myEdges, 250, 150, 300, 150);
+	TVNO_Edge* back2 = MakeEdge(mesh.myEdges, 300, 150, 250, 150);
+	cell->InsertEdgeBeside(cell->FindEdge(V(200, 100), V(250, 150)), out2);
+	cell->InsertEdgeBeside(out2, back2);
+	out2->Link(cell);
+	back2->Link(cell);
+	cell->ChainEdges();
+	cell->myCutEntered = 1;
+	cell->myCutEntryPoint = V(100, 100);
+	cell->RemoveDuplicateEdges();
+	EXPECT_EQ(cell->GetEdgeCount(), 5);
+	EXPECT_TRUE(cell->myCutEntered);
+	EXPECT_TRUE(cell->Validate());
+}
+
 TEST(TVNO_EdgePolygon, TriangulateMakesAFanThatKeepsTheEdgesAndSharesItsDiagonals)
 {
 	Mesh mesh;
