@@ -292,7 +292,7 @@ public:
 	}
 	// Makes the count aCount: new elements are value-initialised, elements past
 	// aCount are destroyed. The capacity grows to exactly aCount when smaller.
-	[[nodiscard]] bool SetSize(s32 aCount)
+	bool SetSize(s32 aCount)
 	{
 		if (aCount < 0)
 		{

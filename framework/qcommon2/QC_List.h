@@ -61,27 +61,27 @@ public:
 	// Forward walk for range loops; only the node under the iterator may be
 	// changed while it walks.
 	template <typename Item, typename ListNode>
-	class PrivRange
+	class RangeIterator
 	{
 	public:
-		explicit PrivRange(ListNode* aNode)
+		explicit RangeIterator(ListNode* aNode)
 			: myNode(aNode)
 		{
 		}
 		Item& operator*() const { return myNode->myItem; }
 		Item* operator->() const { return &myNode->myItem; }
-		PrivRange& operator++()
+		RangeIterator& operator++()
 		{
 			myNode = myNode->myNext;
 			return *this;
 		}
-		bool operator==(const PrivRange& aOther) const { return myNode == aOther.myNode; }
+		bool operator==(const RangeIterator& aOther) const { return myNode == aOther.myNode; }
 
 	private:
 		ListNode* myNode;
 	};
-	typedef PrivRange<T, Node> Iterator;
-	typedef PrivRange<const T, const Node> ConstIterator;
+	typedef RangeIterator<T, Node> Iterator;
+	typedef RangeIterator<const T, const Node> ConstIterator;
 
 	QC_List() = default;
 	QC_List(const QC_List&) = delete;
