@@ -45,37 +45,37 @@ namespace
 		}
 		field->Release();
 	}
-}
 
-static void BM_TerrainSegmentOverOpenGround(benchmark::State& aState)
-{
-	RunTerrainSegment(aState, QC_Vector3f(10.0f, 60.0f, 10.0f), QC_Vector3f(1500.0f, 55.0f, 1400.0f), false);
-}
-BENCHMARK(BM_TerrainSegmentOverOpenGround);
-
-static void BM_TerrainSegmentLandingAcrossTheMap(benchmark::State& aState)
-{
-	RunTerrainSegment(aState, QC_Vector3f(1500.0f, 50.0f, 1500.0f), QC_Vector3f(30.0f, 0.0f, 40.0f), true);
-}
-BENCHMARK(BM_TerrainSegmentLandingAcrossTheMap);
-
-static void BM_HierarchySegmentThroughSixteenBoxes(benchmark::State& aState)
-{
-	QC_GrowingArray<TVNO_CollisionObject*> boxes;
-	boxes.Init(16, 4);
-	for (s32 i = 0; i < 16; ++i)
-		boxes.Add(new TVNO_CollisionObject_BB(QC_Vector3f(float(i % 4) * 3.0f, float(i / 4), 0.0f), QC_Matrix33::YRotation(0.1f * float(i)), 1.0f, 0.5f, 1.0f, u32(i)));
-	TVNO_CollisionInstance instance(new TVNO_CollisionObject_Hierarchy(QC_Vector3f(), QC_Matrix33(), boxes, QC_Vector3f(), false));
-	instance.SetTransform(QC_Matrix33::YRotation(0.7f));
-	instance.SetPosition(QC_Vector3f(100.0f, 0.0f, 50.0f));
-	QC_Vector3f hit;
-	QC_Vector3f normal;
-	u32 material = 0;
-	for (auto _ : aState)
+	void BM_TerrainSegmentOverOpenGround(benchmark::State& aState)
 	{
-		if (!instance.IntersectRay(QC_Vector3f(80.0f, 1.5f, 50.0f), QC_Vector3f(120.0f, 1.5f, 52.0f), hit, normal, material))
-			aState.SkipWithError("unexpected miss");
-		benchmark::DoNotOptimize(hit);
+		RunTerrainSegment(aState, QC_Vector3f(10.0f, 60.0f, 10.0f), QC_Vector3f(1500.0f, 55.0f, 1400.0f), false);
 	}
+	BENCHMARK(BM_TerrainSegmentOverOpenGround);
+
+	void BM_TerrainSegmentLandingAcrossTheMap(benchmark::State& aState)
+	{
+		RunTerrainSegment(aState, QC_Vector3f(1500.0f, 50.0f, 1500.0f), QC_Vector3f(30.0f, 0.0f, 40.0f), true);
+	}
+	BENCHMARK(BM_TerrainSegmentLandingAcrossTheMap);
+
+	void BM_HierarchySegmentThroughSixteenBoxes(benchmark::State& aState)
+	{
+		QC_GrowingArray<TVNO_CollisionObject*> boxes;
+		boxes.Init(16, 4);
+		for (s32 i = 0; i < 16; ++i)
+			boxes.Add(new TVNO_CollisionObject_BB(QC_Vector3f(float(i % 4) * 3.0f, float(i / 4), 0.0f), QC_Matrix33::YRotation(0.1f * float(i)), 1.0f, 0.5f, 1.0f, u32(i)));
+		TVNO_CollisionInstance instance(new TVNO_CollisionObject_Hierarchy(QC_Vector3f(), QC_Matrix33(), boxes, QC_Vector3f(), false));
+		instance.SetTransform(QC_Matrix33::YRotation(0.7f));
+		instance.SetPosition(QC_Vector3f(100.0f, 0.0f, 50.0f));
+		QC_Vector3f hit;
+		QC_Vector3f normal;
+		u32 material = 0;
+		for (auto _ : aState)
+		{
+			if (!instance.IntersectRay(QC_Vector3f(80.0f, 1.5f, 50.0f), QC_Vector3f(120.0f, 1.5f, 52.0f), hit, normal, material))
+				aState.SkipWithError("unexpected miss");
+			benchmark::DoNotOptimize(hit);
+		}
+	}
+	BENCHMARK(BM_HierarchySegmentThroughSixteenBoxes);
 }
-BENCHMARK(BM_HierarchySegmentThroughSixteenBoxes);

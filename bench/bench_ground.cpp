@@ -177,155 +177,155 @@ namespace
 		static Ground ground;
 		return ground;
 	}
-}
 
-// Runs aQuery (query number) for as long as the benchmark runs; counts the
-// queries and, for a query that answers hit or miss, the share of hits.
-template <typename Query>
-static void RunQueries(benchmark::State& aState, Query aQuery)
-{
-	s64 queries = 0;
-	s64 hits = 0;
-	constexpr bool countHitsFlag = std::is_same_v<std::invoke_result_t<Query, s64>, bool>;
-	for (auto _ : aState)
+	// Runs aQuery (query number) for as long as the benchmark runs; counts the
+	// queries and, for a query that answers hit or miss, the share of hits.
+	template <typename Query>
+	void RunQueries(benchmark::State& aState, Query aQuery)
 	{
-		if constexpr (countHitsFlag)
-			hits += aQuery(queries) ? 1 : 0;
-		else
-			aQuery(queries);
-		++queries;
+		s64 queries = 0;
+		s64 hits = 0;
+		constexpr bool countHitsFlag = std::is_same_v<std::invoke_result_t<Query, s64>, bool>;
+		for (auto _ : aState)
+		{
+			if constexpr (countHitsFlag)
+				hits += aQuery(queries) ? 1 : 0;
+			else
+				aQuery(queries);
+			++queries;
+		}
+		aState.SetItemsProcessed(queries);
+		if (countHitsFlag)
+			aState.counters["hit share"] = queries ? double(hits) / double(queries) : 0.0;
 	}
-	aState.SetItemsProcessed(queries);
-	if (countHitsFlag)
-		aState.counters["hit share"] = queries ? double(hits) / double(queries) : 0.0;
-}
 
-static void BM_GroundHeightOnOneObject(benchmark::State& aState)
-{
-	const TVNO_GetYObject& roof = GetGround().GetObject(2);
-	const QC_Vector3f at = roof.GetPosition();
-	RunQueries(aState, [&](s64 aQuery) {
-		float height;
-		const QC_Vector3f point(at.x + float(aQuery % 9) - 4.0f, 100.0f, at.z + float(aQuery % 5) - 2.0f);
-		const bool hitFlag = roof.GetY(point, height);
-		benchmark::DoNotOptimize(height);
-		return hitFlag;
-	});
-}
-BENCHMARK(BM_GroundHeightOnOneObject);
-
-static void BM_GroundHeightThroughTheGrid(benchmark::State& aState)
-{
-	Ground& ground = GetGround();
-	const std::vector<QC_Vector3f>& points = ground.GetPoints();
-	RunQueries(aState, [&](s64 aQuery) {
-		float height = 0.0f;
-		const bool hitFlag = ground.HeightAt(points[size_t(aQuery) % points.size()], height);
-		benchmark::DoNotOptimize(height);
-		return hitFlag;
-	});
-}
-BENCHMARK(BM_GroundHeightThroughTheGrid);
-
-static void BM_GroundHeightAndNormalOnOneObject(benchmark::State& aState)
-{
-	const TVNO_GetYObject& ramp = GetGround().GetObject(1);
-	const QC_Vector3f at = ramp.GetPosition();
-	RunQueries(aState, [&](s64 aQuery) {
-		float height;
-		QC_Vector3f normal;
-		const QC_Vector3f point(at.x + float(aQuery % 11) - 5.0f, 100.0f, at.z + float(aQuery % 3) - 1.0f);
-		const bool hitFlag = ramp.GetYAndNormal(point, height, normal);
-		benchmark::DoNotOptimize(normal);
-		return hitFlag;
-	});
-}
-BENCHMARK(BM_GroundHeightAndNormalOnOneObject);
-
-static void BM_GroundSegmentOnOneObject(benchmark::State& aState)
-{
-	const TVNO_GetYObject& roof = GetGround().GetObject(2);
-	const QC_Vector3f at = roof.GetPosition();
-	RunQueries(aState, [&](s64 aQuery) {
-		QC_Vector3f hit;
-		const float dx = float(aQuery % 9) - 4.0f;
-		const QC_Vector3f start(at.x + dx, 40.0f, at.z - 10.0f);
-		const QC_Vector3f end(at.x + dx, 0.0f, at.z + 10.0f);
-		const bool hitFlag = roof.IntersectSegment(start, end, hit);
-		benchmark::DoNotOptimize(hit);
-		return hitFlag;
-	});
-}
-BENCHMARK(BM_GroundSegmentOnOneObject);
-
-static void BM_GroundSegmentThroughTheGrid(benchmark::State& aState)
-{
-	Ground& ground = GetGround();
-	const std::vector<QC_Vector3f>& points = ground.GetPoints();
-	RunQueries(aState, [&](s64 aQuery) {
-		QC_Vector3f hit;
-		const bool hitFlag = ground.SegmentFrom(points[size_t(aQuery) % points.size()], hit);
-		benchmark::DoNotOptimize(hit);
-		return hitFlag;
-	});
-}
-BENCHMARK(BM_GroundSegmentThroughTheGrid);
-
-// The demo mission and its map, loaded once for the map benchmarks.
-static const PLCO_Map* DemoMap(benchmark::State& aState)
-{
-	(void)QC_Debug::Init(nullptr);
-	(void)QC_ImageFactory::Create();
-	static DemoMission demo;
-	if (!demo.IsLoaded())
+	void BM_GroundHeightOnOneObject(benchmark::State& aState)
 	{
-		aState.SkipWithError("the demo map did not load");
-		return nullptr;
+		const TVNO_GetYObject& roof = GetGround().GetObject(2);
+		const QC_Vector3f at = roof.GetPosition();
+		RunQueries(aState, [&](s64 aQuery) {
+			float height;
+			const QC_Vector3f point(at.x + float(aQuery % 9) - 4.0f, 100.0f, at.z + float(aQuery % 5) - 2.0f);
+			const bool hitFlag = roof.GetY(point, height);
+			benchmark::DoNotOptimize(height);
+			return hitFlag;
+		});
 	}
-	return PLCO_Map::GetInstance();
-}
+	BENCHMARK(BM_GroundHeightOnOneObject);
 
-// Runs aQuery (map, point, query number) on the demo map at the points spread
-// over the map, in turn, as RunQueries does.
-template <typename Query>
-static void RunMapQueries(benchmark::State& aState, Query aQuery)
-{
-	const PLCO_Map* map = DemoMap(aState);
-	if (!map)
-		return;
-	const std::vector<QC_Vector3f>& points = GetGround().GetPoints();
-	RunQueries(aState, [&](s64 aNumber) { return aQuery(*map, points[size_t(aNumber) % points.size()], aNumber); });
-}
+	void BM_GroundHeightThroughTheGrid(benchmark::State& aState)
+	{
+		Ground& ground = GetGround();
+		const std::vector<QC_Vector3f>& points = ground.GetPoints();
+		RunQueries(aState, [&](s64 aQuery) {
+			float height = 0.0f;
+			const bool hitFlag = ground.HeightAt(points[size_t(aQuery) % points.size()], height);
+			benchmark::DoNotOptimize(height);
+			return hitFlag;
+		});
+	}
+	BENCHMARK(BM_GroundHeightThroughTheGrid);
 
-// The demo map's camera floor, with camera heights from the ground to high
-// above it (so every blend weight occurs).
-static void BM_GroundCameraMinY(benchmark::State& aState)
-{
-	RunMapQueries(aState, [](const PLCO_Map& aMap, const QC_Vector3f& aPoint, s64 aQuery) {
-		benchmark::DoNotOptimize(aMap.GetCameraMinY(aPoint.x, aPoint.z, float(aQuery % 97) * 1.5f, 20.0f, 5.0f));
-	});
-}
-BENCHMARK(BM_GroundCameraMinY);
+	void BM_GroundHeightAndNormalOnOneObject(benchmark::State& aState)
+	{
+		const TVNO_GetYObject& ramp = GetGround().GetObject(1);
+		const QC_Vector3f at = ramp.GetPosition();
+		RunQueries(aState, [&](s64 aQuery) {
+			float height;
+			QC_Vector3f normal;
+			const QC_Vector3f point(at.x + float(aQuery % 11) - 5.0f, 100.0f, at.z + float(aQuery % 3) - 1.0f);
+			const bool hitFlag = ramp.GetYAndNormal(point, height, normal);
+			benchmark::DoNotOptimize(normal);
+			return hitFlag;
+		});
+	}
+	BENCHMARK(BM_GroundHeightAndNormalOnOneObject);
 
-// The ground height of the demo map (deformable grid, ground objects and the
-// water level).
-static void BM_MapGroundHeight(benchmark::State& aState)
-{
-	RunMapQueries(aState, [](const PLCO_Map& aMap, const QC_Vector3f& aPoint, s64) {
-		benchmark::DoNotOptimize(aMap.GetGroundY(aPoint.x, aPoint.z, true, true));
-	});
-}
-BENCHMARK(BM_MapGroundHeight);
+	void BM_GroundSegmentOnOneObject(benchmark::State& aState)
+	{
+		const TVNO_GetYObject& roof = GetGround().GetObject(2);
+		const QC_Vector3f at = roof.GetPosition();
+		RunQueries(aState, [&](s64 aQuery) {
+			QC_Vector3f hit;
+			const float dx = float(aQuery % 9) - 4.0f;
+			const QC_Vector3f start(at.x + dx, 40.0f, at.z - 10.0f);
+			const QC_Vector3f end(at.x + dx, 0.0f, at.z + 10.0f);
+			const bool hitFlag = roof.IntersectSegment(start, end, hit);
+			benchmark::DoNotOptimize(hit);
+			return hitFlag;
+		});
+	}
+	BENCHMARK(BM_GroundSegmentOnOneObject);
 
-// Shots falling steeply onto the demo map from 150 units up, tested against
-// the deformable ground, the ground objects and the water as a projectile
-// tests its flight.
-static void BM_MapSegment(benchmark::State& aState)
-{
-	RunMapQueries(aState, [](const PLCO_Map& aMap, const QC_Vector3f& aPoint, s64) {
-		const u32 flags = PLCO_IMapGround::INTERSECT_DEFORMED_GROUND | PLCO_IMapGround::INTERSECT_OBJECTS | PLCO_IMapGround::INTERSECT_WATER;
-		QC_Vector3f hit;
-		return aMap.IntersectSegment(QC_Vector3f(aPoint.x, 150.0f, aPoint.z), QC_Vector3f(aPoint.x + 20.0f, -10.0f, aPoint.z + 10.0f), flags, hit);
-	});
+	void BM_GroundSegmentThroughTheGrid(benchmark::State& aState)
+	{
+		Ground& ground = GetGround();
+		const std::vector<QC_Vector3f>& points = ground.GetPoints();
+		RunQueries(aState, [&](s64 aQuery) {
+			QC_Vector3f hit;
+			const bool hitFlag = ground.SegmentFrom(points[size_t(aQuery) % points.size()], hit);
+			benchmark::DoNotOptimize(hit);
+			return hitFlag;
+		});
+	}
+	BENCHMARK(BM_GroundSegmentThroughTheGrid);
+
+	// The demo mission and its map, loaded once for the map benchmarks.
+	const PLCO_Map* DemoMap(benchmark::State& aState)
+	{
+		(void)QC_Debug::Init(nullptr);
+		(void)QC_ImageFactory::Create();
+		static DemoMission demo;
+		if (!demo.IsLoaded())
+		{
+			aState.SkipWithError("the demo map did not load");
+			return nullptr;
+		}
+		return PLCO_Map::GetInstance();
+	}
+
+	// Runs aQuery (map, point, query number) on the demo map at the points spread
+	// over the map, in turn, as RunQueries does.
+	template <typename Query>
+	void RunMapQueries(benchmark::State& aState, Query aQuery)
+	{
+		const PLCO_Map* map = DemoMap(aState);
+		if (!map)
+			return;
+		const std::vector<QC_Vector3f>& points = GetGround().GetPoints();
+		RunQueries(aState, [&](s64 aNumber) { return aQuery(*map, points[size_t(aNumber) % points.size()], aNumber); });
+	}
+
+	// The demo map's camera floor, with camera heights from the ground to high
+	// above it (so every blend weight occurs).
+	void BM_GroundCameraMinY(benchmark::State& aState)
+	{
+		RunMapQueries(aState, [](const PLCO_Map& aMap, const QC_Vector3f& aPoint, s64 aQuery) {
+			benchmark::DoNotOptimize(aMap.GetCameraMinY(aPoint.x, aPoint.z, float(aQuery % 97) * 1.5f, 20.0f, 5.0f));
+		});
+	}
+	BENCHMARK(BM_GroundCameraMinY);
+
+	// The ground height of the demo map (deformable grid, ground objects and the
+	// water level).
+	void BM_MapGroundHeight(benchmark::State& aState)
+	{
+		RunMapQueries(aState, [](const PLCO_Map& aMap, const QC_Vector3f& aPoint, s64) {
+			benchmark::DoNotOptimize(aMap.GetGroundY(aPoint.x, aPoint.z, true, true));
+		});
+	}
+	BENCHMARK(BM_MapGroundHeight);
+
+	// Shots falling steeply onto the demo map from 150 units up, tested against
+	// the deformable ground, the ground objects and the water as a projectile
+	// tests its flight.
+	void BM_MapSegment(benchmark::State& aState)
+	{
+		RunMapQueries(aState, [](const PLCO_Map& aMap, const QC_Vector3f& aPoint, s64) {
+			const u32 flags = PLCO_IMapGround::INTERSECT_DEFORMED_GROUND | PLCO_IMapGround::INTERSECT_OBJECTS | PLCO_IMapGround::INTERSECT_WATER;
+			QC_Vector3f hit;
+			return aMap.IntersectSegment(QC_Vector3f(aPoint.x, 150.0f, aPoint.z), QC_Vector3f(aPoint.x + 20.0f, -10.0f, aPoint.z + 10.0f), flags, hit);
+		});
+	}
+	BENCHMARK(BM_MapSegment);
 }
-BENCHMARK(BM_MapSegment);

@@ -7,34 +7,37 @@
 
 #include <string>
 
-static void BM_HashStringShortName(benchmark::State& aState)
+namespace
 {
-	const char* name = "PLG_Support::myDataArray01";
-	for (auto _ : aState)
-		benchmark::DoNotOptimize(QC_HashString(name));
-}
-BENCHMARK(BM_HashStringShortName);
+	void BM_HashStringShortName(benchmark::State& aState)
+	{
+		const char* name = "PLG_Support::myDataArray01";
+		for (auto _ : aState)
+			benchmark::DoNotOptimize(QC_HashString(name));
+	}
+	BENCHMARK(BM_HashStringShortName);
 
-static void BM_HashBytes(benchmark::State& aState)
-{
-	const std::string bytes(static_cast<std::size_t>(aState.range(0)), 'k');
-	for (auto _ : aState)
-		benchmark::DoNotOptimize(QC_HashBytes(bytes.data(), static_cast<s32>(bytes.size())));
-	aState.SetBytesProcessed(aState.iterations() * aState.range(0));
-}
-BENCHMARK(BM_HashBytes)->Arg(16)->Arg(4096);
+	void BM_HashBytes(benchmark::State& aState)
+	{
+		const std::string bytes(static_cast<std::size_t>(aState.range(0)), 'k');
+		for (auto _ : aState)
+			benchmark::DoNotOptimize(QC_HashBytes(bytes.data(), static_cast<s32>(bytes.size())));
+		aState.SetBytesProcessed(aState.iterations() * aState.range(0));
+	}
+	BENCHMARK(BM_HashBytes)->Arg(16)->Arg(4096);
 
-static void BM_RandomGetFloat(benchmark::State& aState)
-{
-	QC_Random::Seed(1);
-	for (auto _ : aState)
-		benchmark::DoNotOptimize(QC_Random::GetFloat());
-}
-BENCHMARK(BM_RandomGetFloat);
+	void BM_RandomGetFloat(benchmark::State& aState)
+	{
+		QC_Random::Seed(1);
+		for (auto _ : aState)
+			benchmark::DoNotOptimize(QC_Random::GetFloat());
+	}
+	BENCHMARK(BM_RandomGetFloat);
 
-static void BM_RandFloat01(benchmark::State& aState)
-{
-	for (auto _ : aState)
-		benchmark::DoNotOptimize(QC_RandFloat01());
+	void BM_RandFloat01(benchmark::State& aState)
+	{
+		for (auto _ : aState)
+			benchmark::DoNotOptimize(QC_RandFloat01());
+	}
+	BENCHMARK(BM_RandFloat01);
 }
-BENCHMARK(BM_RandFloat01);

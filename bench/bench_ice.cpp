@@ -18,39 +18,39 @@ namespace
 	{
 		std::filesystem::current_path(TVN_DATA_FIXTURES);
 	}
-}
 
-static void BM_IceCreateWorld(benchmark::State& aState)
-{
-	EnterDataFolder();
-	const u64 bytes = std::filesystem::file_size("bench_world.ice") + std::filesystem::file_size("bench_world.loc");
-	for (auto _ : aState)
+	void BM_IceCreateWorld(benchmark::State& aState)
 	{
+		EnterDataFolder();
+		const u64 bytes = std::filesystem::file_size("bench_world.ice") + std::filesystem::file_size("bench_world.loc");
+		for (auto _ : aState)
+		{
+			Ice* root = Ice::Create("bench_world.ice");
+			if (!root)
+			{
+				aState.SkipWithError("bench_world.ice did not load");
+				break;
+			}
+			benchmark::DoNotOptimize(root);
+			Ice::Delete(root);
+		}
+		aState.SetBytesProcessed(s64(aState.iterations() * bytes));
+		aState.counters["instances"] = benchmark::Counter(f64(aState.iterations()) * INSTANCES, benchmark::Counter::kIsRate);
+	}
+	BENCHMARK(BM_IceCreateWorld)->Unit(benchmark::kMillisecond);
+
+	void BM_IceGetMemberLastUnitPath(benchmark::State& aState)
+	{
+		EnterDataFolder();
 		Ice* root = Ice::Create("bench_world.ice");
 		if (!root)
 		{
 			aState.SkipWithError("bench_world.ice did not load");
-			break;
+			return;
 		}
-		benchmark::DoNotOptimize(root);
+		for (auto _ : aState)
+			benchmark::DoNotOptimize(Ice::GetMemberValueFloat(Ice::FAIL_LOG, "unit01999.myTarget.myPosition.myZ", root));
 		Ice::Delete(root);
 	}
-	aState.SetBytesProcessed(s64(aState.iterations() * bytes));
-	aState.counters["instances"] = benchmark::Counter(f64(aState.iterations()) * INSTANCES, benchmark::Counter::kIsRate);
+	BENCHMARK(BM_IceGetMemberLastUnitPath);
 }
-BENCHMARK(BM_IceCreateWorld)->Unit(benchmark::kMillisecond);
-
-static void BM_IceGetMemberLastUnitPath(benchmark::State& aState)
-{
-	EnterDataFolder();
-	Ice* root = Ice::Create("bench_world.ice");
-	if (!root)
-	{
-		aState.SkipWithError("bench_world.ice did not load");
-		return;
-	}
-	for (auto _ : aState)
-		benchmark::DoNotOptimize(Ice::GetMemberValueFloat(Ice::FAIL_LOG, "unit01999.myTarget.myPosition.myZ", root));
-	Ice::Delete(root);
-}
-BENCHMARK(BM_IceGetMemberLastUnitPath);

@@ -61,75 +61,75 @@ namespace
 	}
 
 	typedef QC_GrowingArray<BenchObject*> Result;
-}
 
-// Runs aFind (result, centre, radius) at the scene's centres in turn, with
-// the radius the benchmark's argument, for as long as the benchmark runs.
-template <typename Find>
-static void RunCircleQueries(benchmark::State& aState, Find aFind)
-{
-	Scene& scene = GetScene();
-	const float radius = float(aState.range(0));
-	Result result;
-	result.Init(256, 256);
-	s32 index = 0;
-	for (auto _ : aState)
+	// Runs aFind (result, centre, radius) at the scene's centres in turn, with
+	// the radius the benchmark's argument, for as long as the benchmark runs.
+	template <typename Find>
+	void RunCircleQueries(benchmark::State& aState, Find aFind)
 	{
-		result.SetSize(0);
-		aFind(result, scene.myCentres[index], radius);
-		benchmark::DoNotOptimize(result.GetData());
-		index = (index + 1) % CENTRE_COUNT;
-	}
-	aState.SetItemsProcessed(aState.iterations());
-}
-
-// RunCircleQueries on a grid of the map square holding every object of the
-// scene while it runs; aFind (grid, result, centre, radius) asks the grid.
-template <typename Grid, typename Find>
-static void RunGridQueries(benchmark::State& aState, Find aFind)
-{
-	Scene& scene = GetScene();
-	Grid grid;
-	if (!grid.Init(MAP_MIN, MAP_MIN, MAP_MAX, MAP_MAX, 128))
-		aState.SkipWithError("grid set-up refused");
-	for (BenchObject& object : scene.myObjects)
-		grid.Add(&object);
-	RunCircleQueries(aState, [&](Result& aResult, const QC_Vector3f& aCentre, float aRadius) { aFind(grid, aResult, aCentre, aRadius); });
-	for (BenchObject& object : scene.myObjects)
-		grid.Remove(&object);
-}
-
-static void BM_ObjectGridFindInCircle(benchmark::State& aState)
-{
-	typedef QM_NonExclusivePGrid<BenchObject*, 0> Grid;
-	RunGridQueries<Grid>(aState, [](Grid& aGrid, Result& aResult, const QC_Vector3f& aCentre, float aRadius) {
-		aGrid.FindInCircle(aResult, aCentre, aRadius);
-	});
-}
-BENCHMARK(BM_ObjectGridFindInCircle)->Arg(25)->Arg(50)->Arg(100);
-
-static void BM_PointGridFindInCircle(benchmark::State& aState)
-{
-	typedef QM_PointGrid<BenchObject*> Grid;
-	RunGridQueries<Grid>(aState, [](Grid& aGrid, Result& aResult, const QC_Vector3f& aCentre, float aRadius) {
-		aGrid.FindInCircle(aResult, aRadius, aCentre);
-	});
-}
-BENCHMARK(BM_PointGridFindInCircle)->Arg(25)->Arg(50)->Arg(100);
-
-// The same answer as the object grid's FindInCircle, by testing every object.
-static void BM_BruteForceFindInCircle(benchmark::State& aState)
-{
-	Scene& scene = GetScene();
-	RunCircleQueries(aState, [&](Result& aResult, const QC_Vector3f& aCentre, float aRadius) {
-		const float radius2 = aRadius * aRadius;
-		for (BenchObject& object : scene.myObjects)
+		Scene& scene = GetScene();
+		const float radius = float(aState.range(0));
+		Result result;
+		result.Init(256, 256);
+		s32 index = 0;
+		for (auto _ : aState)
 		{
-			const float dx = object.myPosition.x - aCentre.x;
-			const float dz = object.myPosition.z - aCentre.z;
-			if (dx * dx + dz * dz <= radius2)
-				aResult.Add(&object);
+			result.SetSize(0);
+			aFind(result, scene.myCentres[index], radius);
+			benchmark::DoNotOptimize(result.GetData());
+			index = (index + 1) % CENTRE_COUNT;
 		}
-	});
+		aState.SetItemsProcessed(aState.iterations());
+	}
+
+	// RunCircleQueries on a grid of the map square holding every object of the
+	// scene while it runs; aFind (grid, result, centre, radius) asks the grid.
+	template <typename Grid, typename Find>
+	void RunGridQueries(benchmark::State& aState, Find aFind)
+	{
+		Scene& scene = GetScene();
+		Grid grid;
+		if (!grid.Init(MAP_MIN, MAP_MIN, MAP_MAX, MAP_MAX, 128))
+			aState.SkipWithError("grid set-up refused");
+		for (BenchObject& object : scene.myObjects)
+			grid.Add(&object);
+		RunCircleQueries(aState, [&](Result& aResult, const QC_Vector3f& aCentre, float aRadius) { aFind(grid, aResult, aCentre, aRadius); });
+		for (BenchObject& object : scene.myObjects)
+			grid.Remove(&object);
+	}
+
+	void BM_ObjectGridFindInCircle(benchmark::State& aState)
+	{
+		typedef QM_NonExclusivePGrid<BenchObject*, 0> Grid;
+		RunGridQueries<Grid>(aState, [](Grid& aGrid, Result& aResult, const QC_Vector3f& aCentre, float aRadius) {
+			aGrid.FindInCircle(aResult, aCentre, aRadius);
+		});
+	}
+	BENCHMARK(BM_ObjectGridFindInCircle)->Arg(25)->Arg(50)->Arg(100);
+
+	void BM_PointGridFindInCircle(benchmark::State& aState)
+	{
+		typedef QM_PointGrid<BenchObject*> Grid;
+		RunGridQueries<Grid>(aState, [](Grid& aGrid, Result& aResult, const QC_Vector3f& aCentre, float aRadius) {
+			aGrid.FindInCircle(aResult, aRadius, aCentre);
+		});
+	}
+	BENCHMARK(BM_PointGridFindInCircle)->Arg(25)->Arg(50)->Arg(100);
+
+	// The same answer as the object grid's FindInCircle, by testing every object.
+	void BM_BruteForceFindInCircle(benchmark::State& aState)
+	{
+		Scene& scene = GetScene();
+		RunCircleQueries(aState, [&](Result& aResult, const QC_Vector3f& aCentre, float aRadius) {
+			const float radius2 = aRadius * aRadius;
+			for (BenchObject& object : scene.myObjects)
+			{
+				const float dx = object.myPosition.x - aCentre.x;
+				const float dz = object.myPosition.z - aCentre.z;
+				if (dx * dx + dz * dz <= radius2)
+					aResult.Add(&object);
+			}
+		});
+	}
+	BENCHMARK(BM_BruteForceFindInCircle)->Arg(25)->Arg(50)->Arg(100);
 }
-BENCHMARK(BM_BruteForceFindInCircle)->Arg(25)->Arg(50)->Arg(100);

@@ -5,44 +5,47 @@
 
 #include <benchmark/benchmark.h>
 
-static void BM_SplinePathEvaluateNineChannels(benchmark::State& aState)
+namespace
 {
-	TVNO_SplinePath* path = TVNO_SplinePath::Load(TVN_MOTION_FIXTURES "/full.mot");
-	if (!path)
+	void BM_SplinePathEvaluateNineChannels(benchmark::State& aState)
 	{
-		aState.SkipWithError("the motion fixture does not load");
-		return;
+		TVNO_SplinePath* path = TVNO_SplinePath::Load(TVN_MOTION_FIXTURES "/full.mot");
+		if (!path)
+		{
+			aState.SkipWithError("the motion fixture does not load");
+			return;
+		}
+		f32 values[TVNO_SplinePath::MAX_CHANNELS];
+		f32 time = 0.0f;
+		for (auto _ : aState)
+		{
+			path->Evaluate(time, values);
+			benchmark::DoNotOptimize(values);
+			time += 0.0137f;
+			if (time > 6.0f)
+				time = 0.0f;
+		}
+		path->Release();
 	}
-	f32 values[TVNO_SplinePath::MAX_CHANNELS];
-	f32 time = 0.0f;
-	for (auto _ : aState)
-	{
-		path->Evaluate(time, values);
-		benchmark::DoNotOptimize(values);
-		time += 0.0137f;
-		if (time > 6.0f)
-			time = 0.0f;
-	}
-	path->Release();
-}
-BENCHMARK(BM_SplinePathEvaluateNineChannels);
+	BENCHMARK(BM_SplinePathEvaluateNineChannels);
 
-static void BM_SplinePathGetPosition(benchmark::State& aState)
-{
-	TVNO_SplinePath* path = TVNO_SplinePath::Load(TVN_MOTION_FIXTURES "/hermite.mot");
-	if (!path)
+	void BM_SplinePathGetPosition(benchmark::State& aState)
 	{
-		aState.SkipWithError("the motion fixture does not load");
-		return;
+		TVNO_SplinePath* path = TVNO_SplinePath::Load(TVN_MOTION_FIXTURES "/hermite.mot");
+		if (!path)
+		{
+			aState.SkipWithError("the motion fixture does not load");
+			return;
+		}
+		f32 time = 0.0f;
+		for (auto _ : aState)
+		{
+			benchmark::DoNotOptimize(path->GetPosition(time));
+			time += 0.0137f;
+			if (time > 2.0f)
+				time = 0.0f;
+		}
+		path->Release();
 	}
-	f32 time = 0.0f;
-	for (auto _ : aState)
-	{
-		benchmark::DoNotOptimize(path->GetPosition(time));
-		time += 0.0137f;
-		if (time > 2.0f)
-			time = 0.0f;
-	}
-	path->Release();
+	BENCHMARK(BM_SplinePathGetPosition);
 }
-BENCHMARK(BM_SplinePathGetPosition);

@@ -1,4 +1,5 @@
-# One static library per folder of the layout. Sources are the folder's *.cpp
+# One static library per folder of the layout, added after the libraries it
+# links (DEPS). Sources are the folder's *.cpp
 # files; tests are tests/*.cpp beside them, built into one GoogleTest binary.
 # Every test binary also sees the framework's shared test helpers
 # (framework/qcommon2/tests: LogCapture.h, TestTempFolder.h, ...).
@@ -10,6 +11,13 @@
 # set, so a library can be checked under several run-time switches.
 function(tvn_library)
   cmake_parse_arguments(L "" "NAME" "DEPS;SYSTEM_DEPS;TEST_DEPS;TEST_ENV_MODES" ${ARGN})
+  # Libraries are added bottom-up: a library that links one added later
+  # breaks the order the top-level file keeps.
+  foreach(_dep ${L_DEPS})
+    if(NOT TARGET ${_dep})
+      message(FATAL_ERROR "${L_NAME} links ${_dep}, which is not added yet: add ${_dep} first")
+    endif()
+  endforeach()
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
   add_library(${L_NAME} STATIC ${_src})
   target_include_directories(${L_NAME} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})

@@ -35,7 +35,7 @@ namespace
 bool ZadivCompiler::Compile(ZadivNameSpace& aNameSpace, const char* aFileName, ZadivInstanceIgnorer* anIgnorer)
 {
 	ZadivTypeManager manager;
-	ParseTool tool;
+	ParseTool tool(&ZadivLog::GetParseErrorSink());
 	if (!tool.Open(aFileName))
 		return false;
 	ZadivLog::Log("--------------------------------------");

@@ -17,7 +17,7 @@ public:
 
 	// A new member of an allowed type, added to this instance; null for a
 	// type that is not allowed or not declared.
-	ZadivType* CreateMember(ZadivTypeManager& aManager, const char* aTypeName) override;
+	[[nodiscard]] ZadivType* CreateMember(ZadivTypeManager& aManager, const char* aTypeName) override;
 	bool AllowsType(const char* aTypeName) const override;
 	// Reads "{", one allowed type name per line, "}" (or the end of the file).
 	[[nodiscard]] bool Construct(ZadivTypeManager& aManager, ParseTool& aTool) override;

@@ -46,7 +46,7 @@ public:
 	virtual ZadivType* GetMemberAtIndex(s32 anIndex);
 	// The member a data line names: a declared member (dotted names reach
 	// into nested members), or a new member of an allowed type.
-	virtual ZadivType* CreateMember(ZadivTypeManager& aManager, const char* aName);
+	[[nodiscard]] virtual ZadivType* CreateMember(ZadivTypeManager& aManager, const char* aName);
 	// The member of that dotted name, or null.
 	virtual ZadivType* GetMember(const char* aName);
 	// The members in order (a shared empty list for types without members;

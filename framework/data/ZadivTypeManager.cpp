@@ -75,7 +75,7 @@ ZadivTypeManager::ZadivTypeManager()
 		{"FILE", ZadivType::EMPTY_VALUE},
 		{"LOCTEXT", ZadivType::EMPTY_VALUE},
 	};
-	ParseTool noFile;
+	ParseTool noFile(&ZadivLog::GetParseErrorSink());
 	for (const Builtin& builtin : ourBuiltins)
 		(void)AddType(noFile, builtin.myName, builtin.myName, builtin.myDefault);
 }
@@ -134,7 +134,7 @@ bool ZadivTypeManager::PrivCompile(const char* aFileName, s32 aDepth)
 	}
 	myCompiledFiles[lowerName] = true;
 
-	ParseTool tool;
+	ParseTool tool(&ZadivLog::GetParseErrorSink());
 	if (!tool.Open(aFileName))
 		return false;
 	ZadivLog::Log("ZadivTypeManager::Compile(): Compiling %s", aFileName);

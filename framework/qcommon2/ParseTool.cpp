@@ -1,8 +1,9 @@
 #include "ParseTool.h"
 
+#include "QC_Debug.h"
+#include "QC_StringUtil.h"
 #include "QF_File.h"
 #include "QT_Mutex.h"
-#include "ZadivLog.h"
 
 #include <cstring>
 
@@ -43,8 +44,9 @@ namespace
 	};
 }
 
-ParseTool::ParseTool()
+ParseTool::ParseTool(QC_IParseErrorSink* anErrorSink)
 	: myFile(new QF_File())
+	, myErrorSink(anErrorSink)
 	, myLineNumber(-1)
 {
 }
@@ -61,7 +63,12 @@ bool ParseTool::Open(const char* aFileName)
 		Close();
 	if (!myFile->Open(aFileName, QF_File::MODE_READ))
 	{
-		ZadivLog::Error("ParseTool::Open(): Failed to open '%s'", aFileName ? aFileName : "");
+		char message[1024];
+		QC_Format(message, sizeof(message), "ParseTool::Open(): Failed to open '%s'", aFileName ? aFileName : "");
+		if (myErrorSink)
+			myErrorSink->OnParseError(message);
+		else
+			QC_ERROR("%s", message);
 		return false;
 	}
 	myFileName = aFileName;

@@ -1,7 +1,7 @@
-// ParseTool: reads a text data file line by line for the Zadiv compiler and
+// ParseTool: reads a text data file line by line for the data compiler and
 // the other line-based readers, keeping the file name and the number of the
-// last line read for error messages (ZadivLog::ErrorAt), and splits a line
-// into its first word and the rest.
+// last line read for the readers' error messages, and splits a line into its
+// first word and the rest.
 //
 // Lines come from QF_File::ReadLine: leading and trailing blanks, "//"
 // comments, empty lines and comment-only lines are dropped; while ParseTool
@@ -9,24 +9,37 @@
 // number is -1 after opening and counts the lines returned, so the first
 // line read is line 0.
 //
-// The tool owns its file and name. One thread at a time. Open reports a
-// missing file through ZadivLog::Error and returns false; reads return false
-// when the file is not open or at its end.
+// The tool owns its file and name; the error sink it is given must outlive
+// it. One thread at a time. Open reports a missing file to the sink and
+// returns false; reads return false when the file is not open or at its end.
 #pragma once
 
 #include "QC_Str.h"
 
 class QF_File;
 
+// Where a tokenizer reports its errors, one message (without a trailing line
+// break) per call. The reader that owns the language decides how they are
+// logged.
+class QC_IParseErrorSink
+{
+public:
+	virtual void OnParseError(const char* aMessage) = 0;
+
+protected:
+	~QC_IParseErrorSink() = default;
+};
+
 class ParseTool
 {
 public:
-	ParseTool();
+	// Without a sink, errors go to the engine log as error lines.
+	explicit ParseTool(QC_IParseErrorSink* anErrorSink = nullptr);
 	~ParseTool();
 	ParseTool(const ParseTool&) = delete;
 	ParseTool& operator=(const ParseTool&) = delete;
 
-	// Closes an open file first. Logs "ParseTool::Open(): Failed to open
+	// Closes an open file first. Reports "ParseTool::Open(): Failed to open
 	// '%s'" and returns false when the file cannot be opened for reading.
 	[[nodiscard]] bool Open(const char* aFileName);
 	void Close();
@@ -59,6 +72,7 @@ private:
 	bool PrivReadLine(QC_Str<char>& aLine);
 
 	QF_File* myFile;
+	QC_IParseErrorSink* myErrorSink;
 	QC_Str<char> myFileName;
 	s32 myLineNumber;
 };

@@ -84,12 +84,19 @@ QC_Vector2f QC_AABBHull2f::Box::GetCorner(s32 aIndex) const
 	}
 }
 
-QC_AABBHull2f::QC_AABBHull2f() = default;
+QC_AABBHull2f::QC_AABBHull2f()
+{
+	// Room grows by these steps; a hull of a few dozen boxes needs no more.
+	myPendingBoxes.Init(0, 16);
+	myMergedBoxes.Init(0, 16);
+	myOutline.Init(0, 32);
+	myScratchOutline.Init(0, 32);
+}
 QC_AABBHull2f::~QC_AABBHull2f() = default;
 
 void QC_AABBHull2f::AddBox(const Box& aBox)
 {
-	for (std::size_t i = myPendingBoxes.size(); i-- > 0;)
+	for (s32 i = myPendingBoxes.Count(); i-- > 0;)
 	{
 		Box& pending = myPendingBoxes[i];
 		if (IsWithin(aBox, pending, ourAddTolerance))
@@ -109,67 +116,72 @@ void QC_AABBHull2f::AddBox(const Box& aBox)
 			return;
 		}
 	}
-	for (std::size_t i = 0; i < myPendingBoxes.size();)
+	for (s32 i = 0; i < myPendingBoxes.Count();)
 	{
 		if (IsWithin(myPendingBoxes[i], aBox, 0.0f))
 		{
-			myPendingBoxes[i] = myPendingBoxes.back();
-			myPendingBoxes.pop_back();
+			PrivRemoveCyclic(myPendingBoxes, i);
 		}
 		else
 			++i;
 	}
-	myPendingBoxes.push_back(aBox);
+	myPendingBoxes.Add(aBox);
 }
 
 bool QC_AABBHull2f::Build()
 {
-	if (myPendingBoxes.empty())
+	if (myPendingBoxes.Count() == 0)
 		return false;
 	for (;;)
 	{
 		bool mergedAnyFlag = false;
-		for (std::size_t i = 0; i < myPendingBoxes.size();)
+		for (s32 i = 0; i < myPendingBoxes.Count();)
 		{
 			if (MergeBox(myPendingBoxes[i]))
 			{
 				// The last box takes this place and is offered next.
-				myPendingBoxes[i] = myPendingBoxes.back();
-				myPendingBoxes.pop_back();
+				PrivRemoveCyclic(myPendingBoxes, i);
 				mergedAnyFlag = true;
 			}
 			else
 				++i;
 		}
-		if (myPendingBoxes.empty())
+		if (myPendingBoxes.Count() == 0)
 			return true;
 		if (!mergedAnyFlag)
 		{
-			myPendingBoxes.clear();
+			myPendingBoxes.SetSize(0);
 			return false;
 		}
 	}
 }
 
+void QC_AABBHull2f::PrivRemoveCyclic(QC_GrowingArray<Box>& aBoxes, s32 anIndex)
+{
+	const s32 last = aBoxes.Count() - 1;
+	aBoxes[anIndex] = aBoxes[last];
+	aBoxes.SetSize(last);
+}
+
 bool QC_AABBHull2f::MergeBox(const Box& aBox)
 {
-	if (myOutline.empty())
+	if (myOutline.Count() == 0)
 	{
-		myMergedBoxes.push_back(aBox);
+		myMergedBoxes.Add(aBox);
 		for (s32 corner = 0; corner < 4; ++corner)
-			myOutline.push_back(aBox.GetCorner(corner));
+			myOutline.Add(aBox.GetCorner(corner));
 		return true;
 	}
 	bool overlapFlag = false;
-	for (std::size_t i = myMergedBoxes.size(); i-- > 0 && !overlapFlag;)
+	for (s32 i = myMergedBoxes.Count(); i-- > 0 && !overlapFlag;)
 		overlapFlag = HasPositiveOverlap(aBox, myMergedBoxes[i]);
 	if (!overlapFlag)
 		return false;
-	myMergedBoxes.push_back(aBox);
+	myMergedBoxes.Add(aBox);
 	if (MergeBoxWithHullInternal(aBox))
 	{
-		std::swap(myOutline, myScratchOutline);
-		myScratchOutline.clear();
+		myOutline.Swap(myScratchOutline);
+		myScratchOutline.SetSize(0);
 	}
 	return true;
 }
@@ -181,7 +193,7 @@ s32 QC_AABBHull2f::PrivFindStart(const Box& aBox) const
 	s32 extremes[4] = {0, 0, 0, 0};
 	for (s32 i = 1; i < GetOutlinePointCount(); ++i)
 	{
-		const QC_Vector2f& point = myOutline[static_cast<std::size_t>(i)];
+		const QC_Vector2f& point = myOutline[i];
 		if (point.x < GetOutlinePoint(extremes[0]).x)
 			extremes[0] = i;
 		if (point.x > GetOutlinePoint(extremes[1]).x)
@@ -199,13 +211,13 @@ s32 QC_AABBHull2f::PrivFindStart(const Box& aBox) const
 
 bool QC_AABBHull2f::MergeBoxWithHullInternal(const Box& aBox)
 {
-	myScratchOutline.clear();
+	myScratchOutline.SetSize(0);
 	const s32 start = PrivFindStart(aBox);
 	if (start < 0)
 	{
 		// The box covers the whole outline.
 		for (s32 corner = 0; corner < 4; ++corner)
-			myScratchOutline.push_back(aBox.GetCorner(corner));
+			myScratchOutline.Add(aBox.GetCorner(corner));
 		return true;
 	}
 
@@ -303,7 +315,7 @@ bool QC_AABBHull2f::MergeBoxWithHullInternal(const Box& aBox)
 
 void QC_AABBHull2f::AppendPoint(const QC_Vector2f& aPoint)
 {
-	const std::size_t size = myScratchOutline.size();
+	const s32 size = myScratchOutline.Count();
 	if (size > 0 && myScratchOutline[size - 1] == aPoint)
 		return;
 	if (size >= 2)
@@ -321,7 +333,7 @@ void QC_AABBHull2f::AppendPoint(const QC_Vector2f& aPoint)
 			return;
 		}
 	}
-	myScratchOutline.push_back(aPoint);
+	myScratchOutline.Add(aPoint);
 }
 
 bool QC_AABBHull2f::IntersectAxisSegments(const QC_Vector2f& aA, const QC_Vector2f& aB, const QC_Vector2f& aC, const QC_Vector2f& aD, QC_Vector2f& aOutPoint)
@@ -475,7 +487,7 @@ bool QC_AABBHull2f::ClosestPoint(const QC_Vector2f& aPoint, QC_Vector2f& aOutPoi
 
 bool QC_AABBHull2f::IsInsideOpen(const QC_Vector2f& aPoint) const
 {
-	for (std::size_t i = myMergedBoxes.size(); i-- > 0;)
+	for (s32 i = myMergedBoxes.Count(); i-- > 0;)
 		if (IsInOpenBox(myMergedBoxes[i], aPoint))
 			return true;
 	return false;
@@ -483,7 +495,7 @@ bool QC_AABBHull2f::IsInsideOpen(const QC_Vector2f& aPoint) const
 
 bool QC_AABBHull2f::IsInsideClosed(const QC_Vector2f& aPoint) const
 {
-	for (std::size_t i = myMergedBoxes.size(); i-- > 0;)
+	for (s32 i = myMergedBoxes.Count(); i-- > 0;)
 		if (IsInClosedBox(myMergedBoxes[i], aPoint))
 			return true;
 	return false;
@@ -504,6 +516,5 @@ bool QC_AABBHull2f::InsertPoint(const QC_Vector2f& aPoint, s32 aEdge)
 		return false;
 	if (GetOutlinePoint(aEdge) == aPoint || GetOutlinePoint((aEdge + 1) % count) == aPoint)
 		return false;
-	myOutline.insert(myOutline.begin() + aEdge, aPoint);
-	return true;
+	return myOutline.InsertAt(aEdge, aPoint);
 }

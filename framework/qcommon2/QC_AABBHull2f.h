@@ -9,9 +9,8 @@
 // are (x, y) floats. One thread at a time per object; it owns its arrays.
 #pragma once
 
+#include "QC_GrowingArray.h"
 #include "QC_Vector2f.h"
-
-#include <vector>
 
 class QC_AABBHull2f
 {
@@ -80,20 +79,21 @@ public:
 	// edge's ends are included.
 	[[nodiscard]] static bool IntersectSegmentEdge(const QC_Vector2f& aP, const QC_Vector2f& aQ, const QC_Vector2f& aA, const QC_Vector2f& aB, QC_Vector2f& aOutPoint);
 
-	s32 GetOutlinePointCount() const { return static_cast<s32>(myOutline.size()); }
-	const QC_Vector2f& GetOutlinePoint(s32 aIndex) const { return myOutline[static_cast<std::size_t>(aIndex)]; }
-	s32 GetPendingBoxCount() const { return static_cast<s32>(myPendingBoxes.size()); }
-	const Box& GetPendingBox(s32 aIndex) const { return myPendingBoxes[static_cast<std::size_t>(aIndex)]; }
-	s32 GetMergedBoxCount() const { return static_cast<s32>(myMergedBoxes.size()); }
+	s32 GetOutlinePointCount() const { return myOutline.Count(); }
+	const QC_Vector2f& GetOutlinePoint(s32 aIndex) const { return myOutline[aIndex]; }
+	s32 GetPendingBoxCount() const { return myPendingBoxes.Count(); }
+	const Box& GetPendingBox(s32 aIndex) const { return myPendingBoxes[aIndex]; }
+	s32 GetMergedBoxCount() const { return myMergedBoxes.Count(); }
 
 private:
 	bool MergeBox(const Box& aBox);
 	bool MergeBoxWithHullInternal(const Box& aBox);
 	void AppendPoint(const QC_Vector2f& aPoint);
 	s32 PrivFindStart(const Box& aBox) const;
+	static void PrivRemoveCyclic(QC_GrowingArray<Box>& aBoxes, s32 anIndex);
 
-	std::vector<Box> myPendingBoxes;
-	std::vector<Box> myMergedBoxes;
-	std::vector<QC_Vector2f> myOutline;
-	std::vector<QC_Vector2f> myScratchOutline;
+	QC_GrowingArray<Box> myPendingBoxes;
+	QC_GrowingArray<Box> myMergedBoxes;
+	QC_GrowingArray<QC_Vector2f> myOutline;
+	QC_GrowingArray<QC_Vector2f> myScratchOutline;
 };

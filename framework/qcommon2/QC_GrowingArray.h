@@ -16,7 +16,15 @@
 //
 // The element-wise flag (bit 31 of the step word) asks that elements move one
 // by one rather than as bytes. Elements are real objects here: types that are
-// not trivially copyable always move one by one, whatever the flag says.
+// not trivially copyable always move one by one, whatever the flag says, and
+// growth moves them (an array of arrays hands its inner buffers over instead
+// of copying them).
+//
+// A move hands the buffer over when the destination may own it: a heap buffer
+// always, an arena buffer only to an array that itself lives in temporary
+// memory. Otherwise the destination takes a buffer of its own and the elements
+// are moved into it. The source is left empty, with its step and flag, ready
+// to grow again. Swap exchanges the contents the same way.
 #pragma once
 
 #include "QC_Debug.h"
@@ -51,7 +59,34 @@ public:
 		}
 		return *this;
 	}
+	QC_GrowingArray(QC_GrowingArray&& aOther) noexcept { PrivTakeFrom(aOther); }
+	QC_GrowingArray& operator=(QC_GrowingArray&& aOther) noexcept
+	{
+		if (this != &aOther)
+		{
+			PrivFree();
+			PrivTakeFrom(aOther);
+		}
+		return *this;
+	}
 	~QC_GrowingArray() { PrivFree(); }
+
+	void Swap(QC_GrowingArray& aOther) noexcept
+	{
+		if (this == &aOther)
+			return;
+		if (PrivMayOwn(aOther.myData) && aOther.PrivMayOwn(myData))
+		{
+			std::swap(myCount, aOther.myCount);
+			std::swap(myCapacity, aOther.myCapacity);
+			std::swap(myStepWord, aOther.myStepWord);
+			std::swap(myData, aOther.myData);
+			return;
+		}
+		QC_GrowingArray held(std::move(aOther));
+		aOther = std::move(*this);
+		*this = std::move(held);
+	}
 
 	// Sets the grow step and flag and makes room for aCapacity elements (never
 	// fewer than the count: elements already held are kept). True when the room
@@ -78,6 +113,12 @@ public:
 	// The elements, for reading and sorting in place; null without a buffer.
 	T* GetData() { return myData; }
 	const T* GetData() const { return myData; }
+
+	// For range loops; the pointers are good until the array next changes size.
+	T* begin() { return myData; }
+	T* end() { return myData + myCount; }
+	const T* begin() const { return myData; }
+	const T* end() const { return myData + myCount; }
 
 	T& operator[](s32 anIndex)
 	{
@@ -110,8 +151,20 @@ public:
 		return true;
 	}
 
+	// Appends by moving aElement in (an inner array hands its buffer over).
+	bool Add(T&& aElement)
+	{
+		// aElement may live in the buffer that is about to move.
+		T moved(std::move(aElement));
+		if (myCount == myCapacity && !PrivGrow())
+			return false;
+		::new (static_cast<void*>(myData + myCount)) T(std::move(moved));
+		++myCount;
+		return true;
+	}
+
 	// Appends only when there is room; never grows.
-	bool AddIfRoom(const T& aElement)
+	[[nodiscard]] bool AddIfRoom(const T& aElement)
 	{
 		if (myCount >= myCapacity)
 			return false;
@@ -123,7 +176,7 @@ public:
 	// The index of an element equal to aElement (operator ==), appending it
 	// first when none is there. -1 when it was absent and the array could not
 	// grow.
-	s32 AddUnique(const T& aElement)
+	[[nodiscard]] s32 AddUnique(const T& aElement)
 	{
 		s32 index = PrivFind(aElement);
 		if (index >= 0)
@@ -132,7 +185,7 @@ public:
 	}
 
 	// Stores aElement at anIndex (0 to Count()), moving the later elements up.
-	bool InsertAt(s32 anIndex, const T& aElement)
+	[[nodiscard]] bool InsertAt(s32 anIndex, const T& aElement)
 	{
 		if (anIndex < 0 || anIndex > myCount)
 		{
@@ -156,7 +209,7 @@ public:
 		++myCount;
 		return true;
 	}
-	bool InsertFirst(const T& aElement) { return InsertAt(0, aElement); }
+	[[nodiscard]] bool InsertFirst(const T& aElement) { return InsertAt(0, aElement); }
 
 	// Removes one element, moving the later ones down (order kept).
 	bool RemoveAtIndex(s32 anIndex)
@@ -271,7 +324,7 @@ public:
 	// For arrays kept sorted by a key: aKeyOf(element) gives the key, compared
 	// with <. InsertSorted puts the element after those of an equal key.
 	template <typename KeyOf>
-	bool InsertSorted(const T& aElement, KeyOf aKeyOf)
+	[[nodiscard]] bool InsertSorted(const T& aElement, KeyOf aKeyOf)
 	{
 		const auto key = aKeyOf(aElement);
 		s32 low = 0;
@@ -409,6 +462,39 @@ private:
 		myCapacity = aOther.myCapacity;
 		for (; myCount < aOther.myCount; ++myCount)
 			::new (static_cast<void*>(myData + myCount)) T(aOther.myData[myCount]);
+	}
+
+	// True when this array may free aBuffer: a heap block, or an arena block
+	// of this thread while this array lives in temporary memory.
+	bool PrivMayOwn(const T* aBuffer) const
+	{
+		return !aBuffer || !QC_IsInTempArena(aBuffer) || QC_IsTempMemory(this);
+	}
+
+	// Takes aOther's elements and step word; aOther is left empty with its step.
+	void PrivTakeFrom(QC_GrowingArray& aOther)
+	{
+		myStepWord = aOther.myStepWord;
+		if (!aOther.myData)
+			return;
+		if (PrivMayOwn(aOther.myData))
+		{
+			myData = aOther.myData;
+			myCount = aOther.myCount;
+			myCapacity = aOther.myCapacity;
+			aOther.myData = nullptr;
+			aOther.myCount = 0;
+			aOther.myCapacity = 0;
+			return;
+		}
+		// Without room of its own the destination stays empty and the source
+		// keeps its elements, so that nothing is lost.
+		if (!PrivReallocate(aOther.myCapacity))
+			return;
+		PrivRelocate(myData, aOther.myData, aOther.myCount);
+		myCount = aOther.myCount;
+		aOther.myCount = 0;
+		aOther.PrivFree();
 	}
 
 	T& PrivRefusedIndex(s32 anIndex) const

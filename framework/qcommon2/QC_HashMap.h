@@ -70,10 +70,33 @@ public:
 	}
 	QC_HashMap(const QC_HashMap&) = delete;
 	QC_HashMap& operator=(const QC_HashMap&) = delete;
+	// A move hands the table and key copies over; the source is left empty
+	// with a table of 3 slots.
+	QC_HashMap(QC_HashMap&& aOther) noexcept
+		: QC_HashMap(MIN_SIZE)
+	{
+		Swap(aOther);
+	}
+	QC_HashMap& operator=(QC_HashMap&& aOther) noexcept
+	{
+		if (this != &aOther)
+		{
+			Clear();
+			Swap(aOther);
+		}
+		return *this;
+	}
 	~QC_HashMap()
 	{
 		PrivReleaseKeys();
 		delete[] myTable;
+	}
+
+	void Swap(QC_HashMap& aOther) noexcept
+	{
+		std::swap(myTable, aOther.myTable);
+		std::swap(mySize, aOther.mySize);
+		std::swap(myCount, aOther.myCount);
 	}
 
 	// Used slots.
@@ -120,7 +143,7 @@ public:
 			return myTable[slot].myValue;
 		if (myCount > mySize / 2)
 		{
-			Rehash(2 * mySize + 1);
+			PrivRehash(2 * mySize + 1);
 			(void)FindSlot(aKey, slot);
 		}
 		Slot& entry = myTable[slot];
@@ -145,7 +168,7 @@ public:
 		if (myCount < mySize / 5)
 		{
 			u32 size = (mySize + 1) / 2 - 1;
-			Rehash(size > MIN_SIZE ? size : MIN_SIZE);
+			PrivRehash(size > MIN_SIZE ? size : MIN_SIZE);
 			return;
 		}
 		PrivRepairChain(aSlot);
@@ -201,27 +224,14 @@ public:
 
 	// Moves every entry into a new table of aSlotCount slots. Refused (false)
 	// below 3 slots or without room for every entry and a free slot.
-	bool Rehash(u32 aSlotCount)
+	[[nodiscard]] bool Rehash(u32 aSlotCount)
 	{
 		if (aSlotCount < MIN_SIZE || aSlotCount <= myCount)
 		{
 			QC_ERROR("Hash map of %u entries cannot take %u slots", myCount, aSlotCount);
 			return false;
 		}
-		Slot* table = new Slot[aSlotCount];
-		for (u32 i = 0; i < mySize; ++i)
-		{
-			Slot& from = myTable[i];
-			if (!from.myUsedFlag)
-				continue;
-			u32 index = Traits::Hash(from.myKey) % aSlotCount;
-			while (table[index].myUsedFlag)
-				index = (index + 1) % aSlotCount;
-			PrivMoveSlot(table[index], from);
-		}
-		delete[] myTable;
-		myTable = table;
-		mySize = aSlotCount;
+		PrivRehash(aSlotCount);
 		return true;
 	}
 
@@ -265,6 +275,25 @@ private:
 		aSlot.myKey = K{};
 		aSlot.myValue = V{};
 		aSlot.myUsedFlag = false;
+	}
+
+	// Growth and shrinking always leave room for every entry and a free slot.
+	void PrivRehash(u32 aSlotCount)
+	{
+		Slot* table = new Slot[aSlotCount];
+		for (u32 i = 0; i < mySize; ++i)
+		{
+			Slot& from = myTable[i];
+			if (!from.myUsedFlag)
+				continue;
+			u32 index = Traits::Hash(from.myKey) % aSlotCount;
+			while (table[index].myUsedFlag)
+				index = (index + 1) % aSlotCount;
+			PrivMoveSlot(table[index], from);
+		}
+		delete[] myTable;
+		myTable = table;
+		mySize = aSlotCount;
 	}
 
 	// Takes over aFrom's key (and the copy it owns) and value; aFrom is left

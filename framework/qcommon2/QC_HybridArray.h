@@ -3,7 +3,9 @@
 // arena) that doubles each time it fills; the inline room then stays idle
 // until the array is destroyed.
 //
-// The array owns its elements. Not synchronised: one thread at a time, or
+// The array owns its elements. A move hands a heap buffer over and moves
+// inline elements one by one; the source is left empty with its inline room.
+// Growth moves the elements, never copies them. Not synchronised: one thread at a time, or
 // under the owner's lock. An index outside [0, Count()) is refused with an
 // error line and operator[] hands back a scratch element instead of touching
 // the storage.
@@ -41,16 +43,42 @@ public:
 			::new (static_cast<void*>(myData + myCount)) T(aOther.myData[myCount]);
 		return *this;
 	}
+	QC_HybridArray(QC_HybridArray&& aOther) noexcept { PrivTakeFrom(aOther); }
+	QC_HybridArray& operator=(QC_HybridArray&& aOther) noexcept
+	{
+		if (this != &aOther)
+		{
+			PrivDestroyAll();
+			PrivFreeHeap();
+			PrivTakeFrom(aOther);
+		}
+		return *this;
+	}
 	~QC_HybridArray()
 	{
 		PrivDestroyAll();
 		PrivFreeHeap();
 	}
 
+	void Swap(QC_HybridArray& aOther) noexcept
+	{
+		if (this == &aOther)
+			return;
+		QC_HybridArray held(std::move(aOther));
+		aOther = std::move(*this);
+		*this = std::move(held);
+	}
+
 	s32 Count() const { return myCount; }
 	s32 Capacity() const { return myCapacity; }
 	T* GetData() { return myData; }
 	const T* GetData() const { return myData; }
+
+	// For range loops; the pointers are good until the array next changes size.
+	T* begin() { return myData; }
+	T* end() { return myData + myCount; }
+	const T* begin() const { return myData; }
+	const T* end() const { return myData + myCount; }
 
 	T& operator[](s32 anIndex)
 	{
@@ -84,11 +112,7 @@ public:
 		T copy(aElement);
 		s32 capacity = myCapacity > 0 ? myCapacity * 2 : 2;
 		T* buffer = PrivAllocate(capacity);
-		for (s32 i = 0; i < myCount; ++i)
-		{
-			::new (static_cast<void*>(buffer + i)) T(std::move(myData[i]));
-			myData[i].~T();
-		}
+		PrivRelocate(buffer, myData, myCount);
 		PrivFreeHeap();
 		myData = buffer;
 		myCapacity = capacity;
@@ -116,6 +140,35 @@ private:
 	static T* PrivAllocate(s32 aCapacity)
 	{
 		return static_cast<T*>(::operator new(std::size_t(aCapacity) * sizeof(T)));
+	}
+
+	// Moves aCount elements into raw storage, ending the sources' lives.
+	static void PrivRelocate(T* aTo, T* aFrom, s32 aCount)
+	{
+		for (s32 i = 0; i < aCount; ++i)
+		{
+			::new (static_cast<void*>(aTo + i)) T(std::move(aFrom[i]));
+			aFrom[i].~T();
+		}
+	}
+
+	// Into an empty array with its inline room: a heap buffer is handed over,
+	// inline elements are moved; aOther is left empty with its inline room.
+	void PrivTakeFrom(QC_HybridArray& aOther)
+	{
+		if (aOther.myData != aOther.PrivInline())
+		{
+			myData = aOther.myData;
+			myCapacity = aOther.myCapacity;
+			aOther.myData = aOther.PrivInline();
+			aOther.myCapacity = N;
+		}
+		else
+		{
+			PrivRelocate(myData, aOther.myData, aOther.myCount);
+		}
+		myCount = aOther.myCount;
+		aOther.myCount = 0;
 	}
 
 	void PrivFreeHeap()

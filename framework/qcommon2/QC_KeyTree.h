@@ -77,14 +77,38 @@ public:
 	}
 	QC_KeyTree(const QC_KeyTree&) = delete;
 	QC_KeyTree& operator=(const QC_KeyTree&) = delete;
+	// A move hands the nodes and the duplicates rule over; the source is left
+	// empty, keeping its rule.
+	QC_KeyTree(QC_KeyTree&& aOther) noexcept
+		: myDuplicatesFlag(aOther.myDuplicatesFlag)
+	{
+		Swap(aOther);
+	}
+	QC_KeyTree& operator=(QC_KeyTree&& aOther) noexcept
+	{
+		if (this != &aOther)
+		{
+			RemoveAll();
+			myDuplicatesFlag = aOther.myDuplicatesFlag;
+			Swap(aOther);
+		}
+		return *this;
+	}
 	~QC_KeyTree() { RemoveAll(); }
+
+	void Swap(QC_KeyTree& aOther) noexcept
+	{
+		std::swap(myRoot, aOther.myRoot);
+		std::swap(myCount, aOther.myCount);
+		std::swap(myDuplicatesFlag, aOther.myDuplicatesFlag);
+	}
 
 	s32 Count() const { return myCount; }
 	Node* GetRoot() const { return myRoot; }
 
 	// False (nothing added) for a key already present in a tree without
 	// duplicates, and for a NaN key.
-	bool Add(const T& anItem, const K& aKey)
+	[[nodiscard]] bool Add(const T& anItem, const K& aKey)
 	{
 		if (PrivIsUnordered(aKey))
 		{

@@ -6,8 +6,11 @@
 // that use DeleteAll. Nodes come from QC_AllocateForOwner with the list object
 // as owner and go back through QC_TempFree, so a list living on a thread's
 // stack takes them from that thread's temporary arena and must be filled,
-// emptied and destroyed by that thread. Not synchronised: one thread at a
-// time, or under the owner's lock.
+// emptied and destroyed by that thread. A move hands the nodes over; a node
+// from the arena that the destination may not free (it does not live in
+// temporary memory) is replaced by a heap node holding the moved item. The
+// source is left empty and usable. Not synchronised: one thread at a time, or
+// under the owner's lock.
 #pragma once
 
 #include "QC_Debug.h"
@@ -55,10 +58,59 @@ class QC_List
 public:
 	typedef QC_ListNode<T> Node;
 
+	// Forward walk for range loops; only the node under the iterator may be
+	// changed while it walks.
+	template <typename Item, typename ListNode>
+	class RangeIterator
+	{
+	public:
+		explicit RangeIterator(ListNode* aNode)
+			: myNode(aNode)
+		{
+		}
+		Item& operator*() const { return myNode->myItem; }
+		Item* operator->() const { return &myNode->myItem; }
+		RangeIterator& operator++()
+		{
+			myNode = myNode->myNext;
+			return *this;
+		}
+		bool operator==(const RangeIterator& aOther) const { return myNode == aOther.myNode; }
+
+	private:
+		ListNode* myNode;
+	};
+	typedef RangeIterator<T, Node> Iterator;
+	typedef RangeIterator<const T, const Node> ConstIterator;
+
 	QC_List() = default;
 	QC_List(const QC_List&) = delete;
 	QC_List& operator=(const QC_List&) = delete;
+	QC_List(QC_List&& aOther) noexcept { PrivTakeFrom(aOther); }
+	QC_List& operator=(QC_List&& aOther) noexcept
+	{
+		if (this != &aOther)
+		{
+			RemoveAll();
+			PrivTakeFrom(aOther);
+		}
+		return *this;
+	}
 	virtual ~QC_List() { RemoveAll(); }
+
+	void Swap(QC_List& aOther) noexcept
+	{
+		if (this == &aOther)
+			return;
+		QC_List held(std::move(aOther));
+		aOther = std::move(*this);
+		*this = std::move(held);
+	}
+
+	Iterator begin() { return Iterator(myHead); }
+	Iterator end() { return Iterator(nullptr); }
+	ConstIterator begin() const { return ConstIterator(myHead); }
+	ConstIterator end() const { return ConstIterator(nullptr); }
 
 	s32 Count() const { return myCount; }
 	bool IsEmpty() const { return myCount == 0; }
@@ -137,6 +189,31 @@ private:
 	{
 		void* block = QC_AllocateForOwner(this, sizeof(Node));
 		return ::new (block) Node{anItem, nullptr, nullptr};
+	}
+
+	// Into an empty list: takes aOther's nodes, replacing those this list may
+	// not free; aOther is left empty.
+	void PrivTakeFrom(QC_List& aOther)
+	{
+		myHead = aOther.myHead;
+		myTail = aOther.myTail;
+		myCount = aOther.myCount;
+		aOther.myHead = nullptr;
+		aOther.myTail = nullptr;
+		aOther.myCount = 0;
+		if (QC_IsTempMemory(this))
+			return;
+		for (Node* node = myHead; node; node = node->myNext)
+		{
+			if (!QC_IsInTempArena(node))
+				continue;
+			void* block = QC_AllocateForOwner(this, sizeof(Node));
+			Node* moved = ::new (block) Node{std::move(node->myItem), node->myNext, node->myPrevious};
+			(moved->myPrevious ? moved->myPrevious->myNext : myHead) = moved;
+			(moved->myNext ? moved->myNext->myPrevious : myTail) = moved;
+			PrivFreeNode(node);
+			node = moved;
+		}
 	}
 
 	static void PrivFreeNode(Node* aNode)

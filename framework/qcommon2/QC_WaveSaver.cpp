@@ -39,16 +39,18 @@ QC_WaveSaver::QC_WaveSaver(u32 aMaxDataSize)
 
 QC_WaveSaver::~QC_WaveSaver()
 {
+	// A failed close is logged where it fails; nobody is left to tell here.
 	if (IsOpen())
-		Close();
+		(void)Close();
 	QC_Free(myBuffer);
 	QC_DeleteCString(&myPath);
 }
 
 bool QC_WaveSaver::Open(const QC_WaveFormat& aFormat, const char* aPath)
 {
+	// The recording that was open ends here; its failure is logged by Close.
 	if (IsOpen())
-		Close();
+		(void)Close();
 	char path[QF_Path::MAX_DISK_PATH];
 	if (!aPath || !aPath[0] || !QF_Path::Resolve(aPath, path, sizeof(path)) || !QF_File::CreatePath(path)
 		|| (myHandle = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)) < 0)
@@ -94,7 +96,7 @@ bool QC_WaveSaver::PrivFlush()
 bool QC_WaveSaver::PrivStop(const char* aReason)
 {
 	QC_LOG("Recording stopped, %s: %s", aReason, myPath);
-	Close();
+	(void)Close(); // the recording fails either way
 	return false;
 }
 

@@ -76,7 +76,7 @@ public:
 	[[nodiscard]] bool Write(const void* aBytes, u32 aCount);
 	// Writes the buffered samples and the sizes and closes the file. False
 	// without an open file or when the disk refused a write.
-	bool Close();
+	[[nodiscard]] bool Close();
 	// Other name for Close.
 	bool Finish() { return Close(); }
 

@@ -58,7 +58,7 @@ public:
 	[[nodiscard]] virtual bool GetDeviceInfo(s32 aIndex, QI_InputSourceDeviceInfo& aInfoOut) = 0;
 	// A new device object for the attached device aIndex, owned by the
 	// caller; null when it cannot be opened.
-	virtual QI_IInputSourceDevice* CreateDevice(s32 aIndex) = 0;
+	[[nodiscard]] virtual QI_IInputSourceDevice* CreateDevice(s32 aIndex) = 0;
 
 	// True when the pause key was pressed since the last call.
 	virtual bool ReadPauseKeyPressed() = 0;

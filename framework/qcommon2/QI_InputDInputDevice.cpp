@@ -132,7 +132,7 @@ bool QI_InputDInputDevice::PrivSetProperties(s32 aStickAxisCount)
 		s32 maximum = 0;
 		if (!mySourceDevice->GetAxisRange(i, minimum, maximum))
 			return false;
-		QI_InputAxis& axis = myAxes[std::size_t(i)];
+		QI_InputAxis& axis = myAxes[i];
 		axis.myScale = JOYSTICK_AXIS_SCALE;
 		// The rest position is the middle of the range, whatever its ends
 		// (0 for a range symmetric but for its one extra negative value).
@@ -150,14 +150,14 @@ void QI_InputDInputDevice::PrivSetNames()
 	{
 		// The two hat axes both carry the first hat's name.
 		bool hatFlag = stickFlag && i >= JOYSTICK_STICK_AXIS_COUNT;
-		char16_t* name = myAxes[std::size_t(i)].myName;
+		char16_t* name = myAxes[i].myName;
 		if (!mySourceDevice->GetObjectName(hatFlag ? QI_INPUT_OBJECT_HAT : QI_INPUT_OBJECT_AXIS, hatFlag ? 0 : i, name, QI_InputAxis::NAME_SIZE))
 			QI_CopyName(name, QI_InputAxis::NAME_SIZE, UNKNOWN_NAME);
 	}
 	s32 namedButtons = myKind == KIND_KEYBOARD ? s32(KEYBOARD_KEY_COUNT) : GetButtonCount();
 	for (s32 i = 0; i < namedButtons; ++i)
 	{
-		char16_t* name = myButtons[std::size_t(i)].myName;
+		char16_t* name = myButtons[i].myName;
 		if (!mySourceDevice->GetObjectName(QI_INPUT_OBJECT_BUTTON, i, name, QI_InputButton::NAME_SIZE))
 			QI_CopyName(name, QI_InputButton::NAME_SIZE, UNKNOWN_NAME);
 	}
@@ -174,7 +174,7 @@ void QI_InputDInputDevice::PrivSetKeyboardNames()
 			continue;
 		char16_t name[QI_InputButton::NAME_SIZE];
 		if (mySourceDevice->GetKeyDisplayName(key, name, QI_InputButton::NAME_SIZE))
-			QI_CopyName(myButtons[std::size_t(key)].myName, QI_InputButton::NAME_SIZE, name);
+			QI_CopyName(myButtons[key].myName, QI_InputButton::NAME_SIZE, name);
 	}
 	QI_CopyName(myButtons[QI_Input::KEY_SHIFT].myName, QI_InputButton::NAME_SIZE, myButtons[KEY_LSHIFT].myName);
 	QI_CopyName(myButtons[QI_Input::KEY_ALT].myName, QI_InputButton::NAME_SIZE, myButtons[KEY_LALT].myName);
@@ -312,7 +312,7 @@ bool QI_InputDInputDevice::PrivUpdateJoystick()
 	// cleared for them, so their deltas stay 0.
 	for (s32 i = 0; i < JOYSTICK_STICK_AXIS_COUNT; ++i)
 	{
-		QI_InputAxis& axis = myAxes[std::size_t(i)];
+		QI_InputAxis& axis = myAxes[i];
 		f32 position = PrivStickPosition(state.myAxes[i], axis.myCentre, axis.myScale);
 		if (axis.myFirstReadFlag)
 		{
@@ -376,8 +376,8 @@ void QI_InputDInputDevice::PrivUpdateCombinedKeys()
 	};
 	for (const Pair& pair : pairs)
 	{
-		QI_InputButton& combined = myButtons[std::size_t(pair.myCombined)];
-		combined.myDownFlag = myButtons[std::size_t(pair.myLeft)].myDownFlag || myButtons[std::size_t(pair.myRight)].myDownFlag;
+		QI_InputButton& combined = myButtons[pair.myCombined];
+		combined.myDownFlag = myButtons[pair.myLeft].myDownFlag || myButtons[pair.myRight].myDownFlag;
 		combined.myTapPressedFlag = false;
 		combined.myTapReleasedFlag = false;
 	}

@@ -39,7 +39,7 @@ public:
 	// which it takes over (and deletes, also on failure). aSource answers the
 	// pause key and must outlive the device. Null when the source device
 	// refuses a step of the set-up.
-	static QI_InputDInputDevice* Create(QI_IInputSource& aSource, QI_IInputSourceDevice* aSourceDevice, s32 aKind, const char16_t* aName);
+	[[nodiscard]] static QI_InputDInputDevice* Create(QI_IInputSource& aSource, QI_IInputSourceDevice* aSourceDevice, s32 aKind, const char16_t* aName);
 	~QI_InputDInputDevice() override;
 
 	bool Acquire() override;

@@ -12,10 +12,11 @@ void QI_CopyName(char16_t* aTarget, u32 aSize, const char16_t* aSource)
 
 QI_InputDevice::QI_InputDevice(s32 aKind, const char16_t* aName, s32 aAxisCount, s32 aButtonCount, s32 aReportedButtonCount)
 	: myKind(aKind)
-	, myAxes(std::size_t(aAxisCount > 0 ? aAxisCount : 0))
-	, myButtons(std::size_t(aButtonCount > 0 ? aButtonCount : 0))
 	, myReportedButtonCount(aReportedButtonCount)
 {
+	// The counts are fixed for the device's life.
+	myAxes.SetSize(aAxisCount > 0 ? aAxisCount : 0);
+	myButtons.SetSize(aButtonCount > 0 ? aButtonCount : 0);
 	QI_CopyName(myName, NAME_SIZE, aName);
 }
 
@@ -47,22 +48,22 @@ bool QI_InputDevice::Update()
 
 QI_InputButton* QI_InputDevice::GetButton(s32 aIndex)
 {
-	return aIndex >= 0 && aIndex < GetButtonCount() ? &myButtons[std::size_t(aIndex)] : nullptr;
+	return aIndex >= 0 && aIndex < GetButtonCount() ? &myButtons[aIndex] : nullptr;
 }
 
 const QI_InputButton* QI_InputDevice::GetButton(s32 aIndex) const
 {
-	return aIndex >= 0 && aIndex < GetButtonCount() ? &myButtons[std::size_t(aIndex)] : nullptr;
+	return aIndex >= 0 && aIndex < GetButtonCount() ? &myButtons[aIndex] : nullptr;
 }
 
 QI_InputAxis* QI_InputDevice::GetAxis(s32 aIndex)
 {
-	return aIndex >= 0 && aIndex < GetAxisCount() ? &myAxes[std::size_t(aIndex)] : nullptr;
+	return aIndex >= 0 && aIndex < GetAxisCount() ? &myAxes[aIndex] : nullptr;
 }
 
 const QI_InputAxis* QI_InputDevice::GetAxis(s32 aIndex) const
 {
-	return aIndex >= 0 && aIndex < GetAxisCount() ? &myAxes[std::size_t(aIndex)] : nullptr;
+	return aIndex >= 0 && aIndex < GetAxisCount() ? &myAxes[aIndex] : nullptr;
 }
 
 bool QI_InputDevice::IsButtonDown(s32 aIndex) const

@@ -7,11 +7,11 @@
 // arguments out of range read as a button that is up and not pressed.
 #pragma once
 
+#include "QC_GrowingArray.h"
 #include "QC_Types.h"
 #include "QI_InputAxis.h"
 #include "QI_InputButton.h"
 
-#include <vector>
 
 class QI_InputDevice
 {
@@ -50,9 +50,9 @@ public:
 
 	s32 GetKind() const { return myKind; }
 	const char16_t* GetName() const { return myName; }
-	s32 GetButtonCount() const { return s32(myButtons.size()); }
+	s32 GetButtonCount() const { return myButtons.Count(); }
 	s32 GetReportedButtonCount() const { return myReportedButtonCount; }
-	s32 GetAxisCount() const { return s32(myAxes.size()); }
+	s32 GetAxisCount() const { return myAxes.Count(); }
 	// Null when out of range.
 	QI_InputButton* GetButton(s32 aIndex);
 	const QI_InputButton* GetButton(s32 aIndex) const;
@@ -76,8 +76,8 @@ protected:
 
 	s32 myKind;
 	char16_t myName[NAME_SIZE];
-	std::vector<QI_InputAxis> myAxes;
-	std::vector<QI_InputButton> myButtons;
+	QC_GrowingArray<QI_InputAxis> myAxes;
+	QC_GrowingArray<QI_InputButton> myButtons;
 	s32 myReportedButtonCount;
 	bool myActivityFlag = false;
 };

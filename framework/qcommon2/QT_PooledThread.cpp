@@ -1,13 +1,13 @@
 #include "QT_PooledThread.h"
 
 #include "QC_Debug.h"
+#include "QC_GrowingArray.h"
 
 #include <cstdio>
-#include <vector>
 
 struct QT_ThreadPool
 {
-	std::vector<QT_PooledThread*> myThreads;
+	QC_GrowingArray<QT_PooledThread*> myThreads;
 };
 
 namespace
@@ -84,7 +84,7 @@ bool QT_PoolInternal::StartNewThread(QT_ThreadPool& aPool, QT_PooledThread::Task
 	thread->myPool = &aPool;
 	thread->myTaskArgument = aArgument;
 	thread->myTaskFunction.store(aFunction, std::memory_order_release);
-	std::snprintf(thread->myName, sizeof(thread->myName), "QT_PooledThread%d", static_cast<s32>(aPool.myThreads.size()));
+	std::snprintf(thread->myName, sizeof(thread->myName), "QT_PooledThread%d", aPool.myThreads.Count());
 	thread->SetSystemThreadName(thread->myName);
 	if (!thread->Start())
 	{
@@ -92,9 +92,8 @@ bool QT_PoolInternal::StartNewThread(QT_ThreadPool& aPool, QT_PooledThread::Task
 		delete thread;
 		return false;
 	}
-	if (aPool.myThreads.size() == aPool.myThreads.capacity())
-		aPool.myThreads.reserve(aPool.myThreads.size() + POOL_CAPACITY_STEP);
-	aPool.myThreads.push_back(thread);
+	// The pool's array grows by its step of 16, so the thread always finds room.
+	aPool.myThreads.Add(thread);
 	return true;
 }
 
@@ -125,7 +124,7 @@ bool QT_PooledThread::CreatePool()
 		return false;
 	}
 	ourPool = new QT_ThreadPool();
-	ourPool->myThreads.reserve(POOL_CAPACITY_STEP);
+	ourPool->myThreads.Init(s32(POOL_CAPACITY_STEP));
 	return true;
 }
 
@@ -142,7 +141,7 @@ void QT_PoolInternal::StopThreads(QT_ThreadPool& aPool)
 		thread->mySemaphore.Signal();
 	for (QT_PooledThread* thread : aPool.myThreads)
 		thread->StopAndDelete();
-	aPool.myThreads.clear();
+	aPool.myThreads.SetSize(0);
 }
 
 void QT_PooledThread::ShutdownPool()
@@ -165,7 +164,7 @@ void QT_PooledThread::ShutdownPool()
 u32 QT_PooledThread::GetPoolSize()
 {
 	QT_MutexLock lock(GetPoolMutex());
-	return ourPool ? static_cast<u32>(ourPool->myThreads.size()) : 0;
+	return ourPool ? static_cast<u32>(ourPool->myThreads.Count()) : 0;
 }
 
 u32 QT_PooledThread::CountIdleThreads()

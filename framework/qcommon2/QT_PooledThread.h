@@ -23,7 +23,7 @@ public:
 
 	// Creates the process-wide pool (room for 16 threads, growing by 16).
 	// False when a pool exists already.
-	static bool CreatePool();
+	[[nodiscard]] static bool CreatePool();
 	// Resumes suspended pooled threads, lets each finish the task it was
 	// handed, stops and deletes them and frees the pool. Tasks handed out
 	// before the call run to their end; RunTask fails from here on.

@@ -1,6 +1,7 @@
 #include "QT_Supervisor.h"
 
 #include "QC_Debug.h"
+#include "QC_GrowingArray.h"
 #include "QC_Memory.h"
 #include "QT_Mutex.h"
 #include "QT_TaskGroup.h"
@@ -11,7 +12,6 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
-#include <vector>
 
 namespace
 {
@@ -62,25 +62,28 @@ struct QT_TaskPort
 	std::mutex myMutex;
 	std::condition_variable myCondition;
 	// Ring of packets, grown (doubled) when full.
-	std::vector<TaskPacket> myRing = std::vector<TaskPacket>(64);
-	std::size_t myHead = 0;
-	std::size_t myCount = 0;
+	QC_GrowingArray<TaskPacket> myRing;
+	s32 myHead = 0;
+	s32 myCount = 0;
 	u32 myRunningWorkerCount = 0;
 	// Workers blocked in Wait; a post wakes one only when there is one.
 	u32 myWaitingCount = 0;
 	bool myClosedFlag = false;
 
+	QT_TaskPort() { myRing.SetSize(64); }
+
 	void PushLocked(const TaskPacket& aPacket)
 	{
-		if (myCount == myRing.size())
+		const s32 size = myRing.Count();
+		if (myCount == size)
 		{
-			std::vector<TaskPacket> grown(myRing.size() * 2);
-			for (std::size_t i = 0; i < myCount; ++i)
-				grown[i] = myRing[(myHead + i) % myRing.size()];
-			myRing.swap(grown);
-			myHead = 0;
+			// The packets before the head move to the new upper half, so that
+			// the ring runs on from the head without a wrap.
+			myRing.SetSize(size * 2);
+			for (s32 i = 0; i < myHead; ++i)
+				myRing[size + i] = myRing[i];
 		}
-		myRing[(myHead + myCount) % myRing.size()] = aPacket;
+		myRing[(myHead + myCount) % myRing.Count()] = aPacket;
 		++myCount;
 	}
 
@@ -123,7 +126,7 @@ struct QT_TaskPort
 			--myWaitingCount;
 		}
 		TaskPacket packet = myRing[myHead];
-		myHead = (myHead + 1) % myRing.size();
+		myHead = (myHead + 1) % myRing.Count();
 		--myCount;
 		return packet;
 	}

@@ -72,7 +72,7 @@ public:
 	static u32 ComputeWorkerCount(u32 aProcessorCount);
 
 	// The process-wide supervisor: no name, automatic count, value -1.
-	static bool CreateProcessSupervisor();
+	[[nodiscard]] static bool CreateProcessSupervisor();
 	static void DestroyProcessSupervisor();
 	// Null before creation and after destruction.
 	static QT_Supervisor* GetProcessSupervisor();

@@ -44,7 +44,7 @@ public:
 	// The keyboard, the mouse, then the joysticks attached when counted.
 	s32 GetDeviceCount() override;
 	bool GetDeviceInfo(s32 aIndex, QI_InputSourceDeviceInfo& aInfoOut) override;
-	QI_IInputSourceDevice* CreateDevice(s32 aIndex) override;
+	[[nodiscard]] QI_IInputSourceDevice* CreateDevice(s32 aIndex) override;
 	bool ReadPauseKeyPressed() override;
 	// SDL reports any input method through its text-editing events, so one
 	// is always there; it can only be ignored, not closed, so switching it

@@ -186,8 +186,12 @@ int main(int aArgCount, char** aArgs)
 	QC_VERBOSE("verbose lines are on");
 	ReportSampleDataError();
 
-	QT_Supervisor::CreateProcessSupervisor();
-	QT_PooledThread::CreatePool();
+	if (!QT_Supervisor::CreateProcessSupervisor() || !QT_PooledThread::CreatePool())
+	{
+		std::fprintf(stderr, "rtcheck: the task workers could not be started\n");
+		QT_Supervisor::DestroyProcessSupervisor();
+		return 1;
+	}
 	bool tasksFlag = RunTasks();
 	QT_Supervisor::DestroyProcessSupervisor();
 	QT_PooledThread::ShutdownPool();

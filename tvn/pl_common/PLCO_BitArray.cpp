@@ -1,27 +1,33 @@
 #include "PLCO_BitArray.h"
 
 PLCO_BitArray::PLCO_BitArray()
-	: myBytes(ourInitialBits / 8, 0)
 {
+	// At most 8,192 bytes (16-bit bit numbers); the array grows by the initial
+	// size, and new bytes are clear.
+	myBytes.Init(s32(ourInitialBits / 8));
+	myBytes.SetSize(s32(ourInitialBits / 8));
 }
 
 void PLCO_BitArray::SetBit(u16 aBit)
 {
-	const std::size_t byteIndex = aBit / 8u;
-	if (byteIndex >= myBytes.size())
-		myBytes.resize(byteIndex + 1, 0);
+	const s32 byteIndex = aBit / 8;
+	if (byteIndex >= myBytes.Count())
+	{
+		myBytes.Reserve(byteIndex + s32(ourInitialBits / 8));
+		myBytes.SetSize(byteIndex + 1);
+	}
 	myBytes[byteIndex] = static_cast<u8>(myBytes[byteIndex] | (1u << (aBit % 8u)));
 }
 
 void PLCO_BitArray::ClearBit(u16 aBit)
 {
-	const std::size_t byteIndex = aBit / 8u;
-	if (byteIndex < myBytes.size())
+	const s32 byteIndex = aBit / 8;
+	if (byteIndex < myBytes.Count())
 		myBytes[byteIndex] = static_cast<u8>(myBytes[byteIndex] & ~(1u << (aBit % 8u)));
 }
 
 bool PLCO_BitArray::IsBitSet(u16 aBit) const
 {
-	const std::size_t byteIndex = aBit / 8u;
-	return byteIndex < myBytes.size() && (myBytes[byteIndex] >> (aBit % 8u)) & 1u;
+	const s32 byteIndex = aBit / 8;
+	return byteIndex < myBytes.Count() && (myBytes[byteIndex] >> (aBit % 8u)) & 1u;
 }

@@ -4,9 +4,8 @@
 // The bytes are what a line-of-sight set carries on the wire and in replays.
 #pragma once
 
+#include "QC_GrowingArray.h"
 #include "QC_Types.h"
-
-#include <vector>
 
 class PLCO_BitArray
 {
@@ -20,10 +19,10 @@ public:
 	// False for a bit beyond the length.
 	bool IsBitSet(u16 aBit) const;
 
-	const u8* GetData() const { return myBytes.data(); }
+	const u8* GetData() const { return myBytes.GetData(); }
 	// Length in bytes.
-	u32 GetLength() const { return static_cast<u32>(myBytes.size()); }
+	u32 GetLength() const { return static_cast<u32>(myBytes.Count()); }
 
 private:
-	std::vector<u8> myBytes;
+	QC_GrowingArray<u8> myBytes;
 };

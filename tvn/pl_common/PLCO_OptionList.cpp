@@ -4,13 +4,13 @@ PLCO_OptionList* PLCO_OptionList::ourInstance = nullptr;
 
 namespace
 {
-	const std::size_t locInitialCapacity = 4;
+	const s32 locInitialCapacity = 4;
 }
 
 PLCO_OptionList::PLCO_OptionList()
 	: myCurrent(-1)
 {
-	myItems.reserve(locInitialCapacity);
+	myItems.Init(locInitialCapacity);
 }
 
 PLCO_OptionList::~PLCO_OptionList()
@@ -20,11 +20,7 @@ PLCO_OptionList::~PLCO_OptionList()
 
 void PLCO_OptionList::PrivDeleteItems()
 {
-	while (!myItems.empty())
-	{
-		delete myItems.back();
-		myItems.pop_back();
-	}
+	myItems.DeleteAll();
 }
 
 PLCO_OptionList* PLCO_OptionList::CreateInstance()
@@ -46,8 +42,8 @@ void PLCO_OptionList::Reset()
 		return;
 	// The items are owned: emptying the list deletes them.
 	ourInstance->PrivDeleteItems();
-	std::vector<Item*>().swap(ourInstance->myItems);
-	ourInstance->myItems.reserve(locInitialCapacity);
+	ourInstance->myItems.Clear();
+	ourInstance->myItems.Reserve(locInitialCapacity);
 	ourInstance->myCurrent = -1;
 	ourInstance->myTitle.clear();
 }
@@ -60,15 +56,19 @@ bool PLCO_OptionList::AddItem(const char16_t* aText, PLCO_OptionList* aList, s32
 	item->myCode = aCode;
 	if (aText)
 		item->myText = aText;
-	aList->myItems.push_back(item);
+	if (!aList->myItems.Add(item))
+	{
+		delete item;
+		return false;
+	}
 	if (aList->myCurrent < 0)
-		aList->myCurrent = static_cast<s32>(aList->myItems.size()) - 1;
+		aList->myCurrent = aList->myItems.Count() - 1;
 	return true;
 }
 
 PLCO_OptionList::Item* PLCO_OptionList::GetCurrent(PLCO_OptionList* aList)
 {
-	if (!aList || aList->myCurrent < 0 || aList->myCurrent >= static_cast<s32>(aList->myItems.size()))
+	if (!aList || aList->myCurrent < 0 || aList->myCurrent >= aList->myItems.Count())
 		return nullptr;
 	return aList->myItems[aList->myCurrent];
 }
@@ -78,7 +78,7 @@ PLCO_OptionList::Item* PLCO_OptionList::Next(PLCO_OptionList* aList)
 	if (!aList || aList->myCurrent < 0)
 		return nullptr;
 	++aList->myCurrent;
-	if (aList->myCurrent >= static_cast<s32>(aList->myItems.size()))
+	if (aList->myCurrent >= aList->myItems.Count())
 	{
 		aList->myCurrent = -1;
 		return nullptr;
@@ -100,7 +100,7 @@ void PLCO_OptionList::Clear(PLCO_OptionList* aList)
 	if (!aList)
 		return;
 	aList->PrivDeleteItems();
-	std::vector<Item*>().swap(aList->myItems);
+	aList->myItems.Clear();
 	aList->myCurrent = -1;
 	aList->myTitle.clear();
 }

@@ -11,10 +11,10 @@
 // list is reset, cleared or destroyed. Main thread only.
 #pragma once
 
+#include "QC_GrowingArray.h"
 #include "QC_Types.h"
 
 #include <string>
-#include <vector>
 
 class PLCO_OptionList
 {
@@ -53,7 +53,7 @@ public:
 	PLCO_OptionList(const PLCO_OptionList&) = delete;
 	PLCO_OptionList& operator=(const PLCO_OptionList&) = delete;
 
-	u32 GetCount() const { return static_cast<u32>(myItems.size()); }
+	u32 GetCount() const { return static_cast<u32>(myItems.Count()); }
 	// Index of the current item, -1 when none.
 	s32 GetCurrentIndex() const { return myCurrent; }
 	const char* GetTitle() const { return myTitle.c_str(); }
@@ -62,7 +62,7 @@ public:
 private:
 	void PrivDeleteItems();
 
-	std::vector<Item*> myItems; // owned, in the order of appending
+	QC_GrowingArray<Item*> myItems; // owned, in the order of appending
 	s32 myCurrent;
 	std::string myTitle;
 

@@ -7,9 +7,8 @@
 // implemented. Main thread only.
 #pragma once
 
+#include "QC_GrowingArray.h"
 #include "QC_Types.h"
-
-#include <vector>
 
 class PLCO_PlayerInfoTable;
 
@@ -27,6 +26,8 @@ public:
 	// through its settings reference, the game settings.
 	struct GameInfo
 	{
+		GameInfo() { myMapCycle.Init(0, 8); }
+
 		const PLCO_PlayerInfoTable* myPlayerTable = nullptr; // not owned
 		char16_t myServerName[128] = {};
 		MapId myMapId;                // zero when the map is not in the map list
@@ -35,7 +36,7 @@ public:
 		u8 myNumPlayers = 0;
 		u8 myMaxPlayers = 0;
 		s32 mySettingsValues[2] = { 0, 0 }; // the local game fills only the second
-		std::vector<MapId> myMapCycle;      // every map of the map cycle
+		QC_GrowingArray<MapId> myMapCycle;  // every map of the map cycle
 	};
 
 	TVNO_IGameInfo();

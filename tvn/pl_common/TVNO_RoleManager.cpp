@@ -163,7 +163,6 @@ bool TVNO_RoleManager::PrivReadRole(const Ice* anEntry, s32 anId, const char* aF
 		QC_ERROR("DESIGNTEAM: Set myMarkerModelFile for role '%s' in '%s'", roleName ? roleName : "", aFileName);
 		markerModel = "";
 	}
-	myMarkerModels.Add(QC_Str<char>(markerModel), role->myKey);
 
 	if (!myRoles.Add(role, role->myKey))
 	{
@@ -171,6 +170,9 @@ bool TVNO_RoleManager::PrivReadRole(const Ice* anEntry, s32 anId, const char* aF
 		delete role;
 		return false;
 	}
+	// The role's key is new, so its marker model is too.
+	if (!myMarkerModels.Add(QC_Str<char>(markerModel), role->myKey))
+		QC_ERROR("Marker model of role '%s' (#%d) in '%s' could not be recorded", roleName ? roleName : "", anId, aFileName);
 	if (!role->mySinglePlayerFlag && !role->myFPMFlag && mySelectableRoles.Count() < ourMaxSelectableRoles)
 		mySelectableRoles.Add(role);
 	return true;

@@ -142,20 +142,42 @@ TEST(ParseTool, APeekedLineIsTheLineTheNextReadReturns)
 	EXPECT_FALSE(tool.PeekLine(peeked));
 }
 
-TEST(ParseTool, AMissingFileIsLoggedAndLeavesTheToolClosed)
+namespace
+{
+	class RecordingSink : public QC_IParseErrorSink
+	{
+	public:
+		void OnParseError(const char* aMessage) override { myMessages.push_back(aMessage); }
+		std::vector<std::string> myMessages;
+	};
+}
+
+TEST(ParseTool, AMissingFileIsReportedToTheGivenSinkAndLeavesTheToolClosed)
 {
 	TestTempFolder folder;
 	std::string path = folder.File("missing.zadiv");
-	LogCapture capture(LogCapture::LOG_TABLE);
-	ParseTool tool;
+	RecordingSink sink;
+	LogCapture capture;
+	ParseTool tool(&sink);
 	EXPECT_FALSE(tool.Open(path.c_str()));
-	EXPECT_EQ(capture.CountEndingWith("ERROR: ParseTool::Open(): Failed to open '" + path + "'"), 1);
+	EXPECT_EQ(sink.myMessages, (std::vector<std::string>{"ParseTool::Open(): Failed to open '" + path + "'"}));
+	EXPECT_EQ(capture.CountEndingWith("Failed to open '" + path + "'"), 0) << "the sink decides how errors are logged";
 	EXPECT_FALSE(tool.IsOpen());
 	EXPECT_TRUE(QC_FileAtEnd(tool));
 	QC_Str<char> line("old");
 	EXPECT_FALSE(tool.ReadLine(line));
 	EXPECT_FALSE(tool.PeekLine(line));
 	EXPECT_EQ(tool.GetLineNumber(), -1);
+}
+
+TEST(ParseTool, WithoutASinkAMissingFileIsAnEngineErrorLine)
+{
+	TestTempFolder folder;
+	std::string path = folder.File("missing.zadiv");
+	LogCapture capture(LogCapture::ERROR_TABLE);
+	ParseTool tool;
+	EXPECT_FALSE(tool.Open(path.c_str()));
+	EXPECT_EQ(capture.CountEndingWith("ParseTool::Open(): Failed to open '" + path + "'"), 1) << capture.Joined();
 }
 
 TEST(ParseTool, OpeningAnotherFileStartsItsCountAgainAndCloseForgetsTheName)

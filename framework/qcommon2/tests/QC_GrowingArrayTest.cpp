@@ -439,3 +439,137 @@ TEST(QC_GrowingArray, DeleteAllDeletesFromTheLastAndKeepsTheBuffer)
 	EXPECT_EQ(array.Capacity(), 4);
 	EXPECT_NE(array.GetData(), nullptr);
 }
+
+TEST(QC_GrowingArray, GrowingAnArrayOfArraysMovesTheInnerArraysWithoutCopyingElements)
+{
+	typedef QC_GrowingArray<QC_TrackedElement> Inner;
+	QC_GrowingArray<Inner> outer;
+	ASSERT_TRUE(outer.Init(1, 1));
+	std::vector<const QC_TrackedElement*> innerBuffers;
+	const s32 copiesBefore = QC_TrackedElement::ourCopyCount;
+	for (s32 i = 0; i < 6; ++i)
+	{
+		Inner inner;
+		ASSERT_TRUE(inner.Init(3, 3));
+		for (s32 value = 0; value < 3; ++value)
+			ASSERT_TRUE(inner.Add(QC_TrackedElement(10 * i + value)));
+		innerBuffers.push_back(inner.GetData());
+		ASSERT_TRUE(outer.Add(std::move(inner)));
+		EXPECT_EQ(inner.Count(), 0);
+	}
+	outer.Reserve(50);
+	EXPECT_EQ(QC_TrackedElement::ourCopyCount, copiesBefore) << "inner elements were copied";
+	for (s32 i = 0; i < outer.Count(); ++i)
+	{
+		EXPECT_EQ(outer[i].GetData(), innerBuffers[i]) << "inner array " << i << " got a new buffer";
+		ASSERT_EQ(outer[i].Count(), 3);
+		EXPECT_EQ(outer[i][2].myValue, 10 * i + 2);
+		EXPECT_TRUE(outer[i][2].IsIntact());
+	}
+}
+
+TEST(QC_GrowingArray, MoveHandsTheBufferOverAndLeavesAnEmptyArrayThatStillGrows)
+{
+	QC_GrowingArray<std::string> source;
+	ASSERT_TRUE(source.Init(2, 5, true));
+	ASSERT_TRUE(source.Add("one"));
+	ASSERT_TRUE(source.Add("two"));
+	const std::string* buffer = source.GetData();
+
+	QC_GrowingArray<std::string> constructed(std::move(source));
+	EXPECT_EQ(constructed.GetData(), buffer);
+	EXPECT_EQ(Contents(constructed), (std::vector<std::string>{"one", "two"}));
+	EXPECT_EQ(constructed.GetGrowStep(), 5);
+
+	EXPECT_EQ(source.Count(), 0);
+	EXPECT_EQ(source.Capacity(), 0);
+	EXPECT_EQ(source.GetGrowStep(), 5);
+	ASSERT_TRUE(source.Add("again"));
+	EXPECT_EQ(Contents(source), (std::vector<std::string>{"again"}));
+
+	QC_GrowingArray<std::string> assigned;
+	ASSERT_TRUE(assigned.Init(4, 1));
+	ASSERT_TRUE(assigned.Add("old"));
+	assigned = std::move(constructed);
+	EXPECT_EQ(assigned.GetData(), buffer);
+	EXPECT_EQ(Contents(assigned), (std::vector<std::string>{"one", "two"}));
+	EXPECT_EQ(constructed.Count(), 0);
+	ASSERT_TRUE(constructed.Add("three"));
+	EXPECT_EQ(constructed.Count(), 1);
+}
+
+TEST(QC_GrowingArray, SwapExchangesContentsAndSteps)
+{
+	QC_GrowingArray<s32> first = MakeArray({1, 2, 3}, 2);
+	QC_GrowingArray<s32> second = MakeArray({9}, 7);
+	first.Swap(second);
+	EXPECT_EQ(Contents(first), (std::vector<s32>{9}));
+	EXPECT_EQ(first.GetGrowStep(), 7);
+	EXPECT_EQ(Contents(second), (std::vector<s32>{1, 2, 3}));
+	EXPECT_EQ(second.GetGrowStep(), 2);
+
+	QC_GrowingArray<s32> empty;
+	first.Swap(empty);
+	EXPECT_EQ(first.Count(), 0);
+	EXPECT_EQ(Contents(empty), (std::vector<s32>{9}));
+}
+
+TEST(QC_GrowingArray, MovingOrSwappingAnArrayWithItselfKeepsItsContents)
+{
+	QC_GrowingArray<std::string> array;
+	ASSERT_TRUE(array.Init(2, 2));
+	ASSERT_TRUE(array.Add("kept"));
+	QC_GrowingArray<std::string>& alias = array;
+	array = std::move(alias);
+	EXPECT_EQ(Contents(array), (std::vector<std::string>{"kept"}));
+	array.Swap(alias);
+	EXPECT_EQ(Contents(array), (std::vector<std::string>{"kept"}));
+}
+
+TEST(QC_GrowingArray, RangeLoopsVisitEveryElementInOrder)
+{
+	QC_GrowingArray<s32> array = MakeArray({1, 2, 3});
+	for (s32& value : array)
+		value *= 10;
+	const QC_GrowingArray<s32>& constArray = array;
+	std::vector<s32> seen;
+	for (s32 value : constArray)
+		seen.push_back(value);
+	EXPECT_EQ(seen, (std::vector<s32>{10, 20, 30}));
+
+	QC_GrowingArray<s32> empty;
+	for (s32 value : empty)
+		ADD_FAILURE() << "an empty array visited " << value;
+}
+
+// With temporary memory on, an array on the stack takes its buffer from the
+// thread's arena; an array that outlives the frame must never end up holding
+// that buffer.
+TEST(QC_GrowingArray, AnArenaBufferIsNeverHandedToAnArrayOutsideTemporaryMemory)
+{
+	QC_EnableTempMemory();
+	if (QC_IsHeapMode())
+		GTEST_SKIP() << "no arena in heap mode";
+	QC_GrowingArray<QC_TrackedElement> local;
+	ASSERT_TRUE(local.Init(4, 4));
+	for (s32 i = 0; i < 3; ++i)
+		ASSERT_TRUE(local.Add(QC_TrackedElement(i)));
+	ASSERT_TRUE(QC_IsInTempArena(local.GetData()));
+
+	auto* kept = new QC_GrowingArray<QC_TrackedElement>(std::move(local));
+	EXPECT_FALSE(QC_IsInTempArena(kept->GetData()));
+	ASSERT_EQ(kept->Count(), 3);
+	EXPECT_EQ((*kept)[2].myValue, 2);
+	EXPECT_TRUE((*kept)[2].IsIntact());
+	EXPECT_EQ(local.Count(), 0);
+
+	ASSERT_TRUE(local.Add(QC_TrackedElement(7)));
+	ASSERT_TRUE(QC_IsInTempArena(local.GetData()));
+	kept->Swap(local);
+	EXPECT_FALSE(QC_IsInTempArena(kept->GetData()));
+	ASSERT_EQ(kept->Count(), 1);
+	EXPECT_EQ((*kept)[0].myValue, 7);
+	ASSERT_EQ(local.Count(), 3);
+	EXPECT_EQ(local[0].myValue, 0);
+	delete kept;
+}

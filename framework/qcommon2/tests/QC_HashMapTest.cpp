@@ -366,3 +366,33 @@ TEST(QC_HashMap, RehashKeepsEveryEntryAndRefusesTooFewSlots)
 		}
 	}
 }
+
+TEST(QC_HashMap, MoveAndSwapHandTheEntriesOverAndLeaveAUsableMap)
+{
+	QC_HashMap<const char*, s32> source;
+	source.GetOrAdd("alpha") = 1;
+	source.GetOrAdd("beta") = 2;
+	QC_HashMap<const char*, s32> taken(std::move(source));
+	u32 slot = 0;
+	ASSERT_TRUE(taken.FindSlot("beta", slot));
+	EXPECT_EQ(taken.GetValue(slot), 2);
+	EXPECT_EQ(source.Count(), 0u);
+	EXPECT_FALSE(source.FindSlot("alpha", slot));
+	source.GetOrAdd("gamma") = 3;
+
+	QC_HashMap<const char*, s32> assigned;
+	assigned.GetOrAdd("old") = 9;
+	assigned = std::move(taken);
+	EXPECT_EQ(assigned.Count(), 2u);
+	EXPECT_FALSE(assigned.FindSlot("old", slot));
+
+	assigned.Swap(source);
+	ASSERT_TRUE(assigned.FindSlot("gamma", slot));
+	EXPECT_EQ(assigned.GetValue(slot), 3);
+	ASSERT_TRUE(source.FindSlot("alpha", slot));
+	EXPECT_EQ(source.GetValue(slot), 1);
+
+	QC_HashMap<const char*, s32>& alias = source;
+	source = std::move(alias);
+	EXPECT_EQ(source.Count(), 2u);
+}

@@ -130,3 +130,55 @@ TEST(QC_HybridArray, CopiesOwnTheirElements)
 	}
 	EXPECT_EQ(QC_TrackedElement::ourLiveCount, liveBefore);
 }
+
+TEST(QC_HybridArray, MoveHandsAHeapBufferOverAndMovesInlineElements)
+{
+	const s32 liveBefore = QC_TrackedElement::ourLiveCount;
+	const s32 copiesBefore = QC_TrackedElement::ourCopyCount;
+	{
+		QC_HybridArray<QC_TrackedElement, 2> spilled;
+		for (s32 i = 0; i < 5; ++i)
+			ASSERT_TRUE(spilled.Add(QC_TrackedElement(i)));
+		const QC_TrackedElement* buffer = spilled.GetData();
+		QC_HybridArray<QC_TrackedElement, 2> taken(std::move(spilled));
+		EXPECT_EQ(taken.GetData(), buffer);
+		EXPECT_EQ(taken.Count(), 5);
+		EXPECT_EQ(spilled.Count(), 0);
+		EXPECT_EQ(spilled.Capacity(), 2);
+
+		QC_HybridArray<QC_TrackedElement, 2> small;
+		ASSERT_TRUE(small.Add(QC_TrackedElement(40)));
+		taken = std::move(small);
+		ASSERT_EQ(taken.Count(), 1);
+		EXPECT_EQ(taken[0].myValue, 40);
+		EXPECT_TRUE(taken[0].IsIntact());
+		EXPECT_EQ(taken.Capacity(), 2);
+
+		for (s32 i = 0; i < 3; ++i)
+			ASSERT_TRUE(spilled.Add(QC_TrackedElement(i)));
+		EXPECT_EQ(spilled.Count(), 3);
+		EXPECT_EQ(QC_TrackedElement::ourLiveCount - liveBefore, 4);
+	}
+	EXPECT_EQ(QC_TrackedElement::ourLiveCount, liveBefore);
+	EXPECT_EQ(QC_TrackedElement::ourCopyCount - copiesBefore, 9) << "only the Add calls copy";
+}
+
+TEST(QC_HybridArray, SwapAndRangeLoopsWorkAcrossInlineAndHeapStorage)
+{
+	QC_HybridArray<s32, 2> inlineArray;
+	ASSERT_TRUE(inlineArray.Add(1));
+	QC_HybridArray<s32, 2> heapArray;
+	for (s32 i = 10; i < 14; ++i)
+		ASSERT_TRUE(heapArray.Add(i));
+	inlineArray.Swap(heapArray);
+	std::vector<s32> seen;
+	for (s32 value : inlineArray)
+		seen.push_back(value);
+	EXPECT_EQ(seen, (std::vector<s32>{10, 11, 12, 13}));
+	EXPECT_EQ(Contents(heapArray), (std::vector<s32>{1}));
+
+	QC_HybridArray<s32, 2>& alias = heapArray;
+	heapArray.Swap(alias);
+	heapArray = std::move(alias);
+	EXPECT_EQ(Contents(heapArray), (std::vector<s32>{1}));
+}

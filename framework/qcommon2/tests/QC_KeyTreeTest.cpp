@@ -282,3 +282,28 @@ TEST(QC_KeyTreeInorderIterator, FirstStartsTheWalkAgain)
 	EXPECT_FALSE(it.Next());
 	EXPECT_TRUE(it.IsDone());
 }
+
+TEST(QC_KeyTree, MoveAndSwapHandTheNodesAndTheDuplicatesRuleOver)
+{
+	QC_KeyTree<s32, s32> duplicates(true);
+	ASSERT_TRUE(duplicates.Add(1, 5));
+	ASSERT_TRUE(duplicates.Add(2, 5));
+	QC_KeyTree<s32, s32> taken(std::move(duplicates));
+	EXPECT_EQ(Walk(taken), (std::vector<s32>{1, 2}));
+	EXPECT_TRUE(taken.Add(3, 5)) << "the duplicates rule moved with the nodes";
+	EXPECT_EQ(duplicates.Count(), 0);
+	EXPECT_EQ(duplicates.GetRoot(), nullptr);
+	EXPECT_TRUE(duplicates.Add(7, 1));
+
+	QC_KeyTree<s32, s32> unique;
+	ASSERT_TRUE(unique.Add(40, 4));
+	unique.Swap(taken);
+	EXPECT_EQ(Walk(unique), (std::vector<s32>{1, 2, 3}));
+	EXPECT_EQ(Walk(taken), (std::vector<s32>{40}));
+	EXPECT_FALSE(taken.Add(41, 4));
+
+	QC_KeyTree<s32, s32>& alias = unique;
+	unique = std::move(alias);
+	unique.Swap(alias);
+	EXPECT_EQ(Walk(unique), (std::vector<s32>{1, 2, 3}));
+}

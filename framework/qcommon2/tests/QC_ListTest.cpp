@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -227,4 +228,70 @@ TEST(QC_StackList, PopsInReverseOrderOfPushes)
 	stack.Push("e");
 	stack.Clear();
 	EXPECT_TRUE(stack.IsEmpty());
+}
+
+TEST(QC_List, MoveAndSwapHandTheNodesOverAndLeaveAUsableList)
+{
+	QC_List<s32> source;
+	Fill(source, {1, 2, 3});
+	const QC_ListNode<s32>* head = source.GetHead();
+	QC_List<s32> taken(std::move(source));
+	EXPECT_EQ(taken.GetHead(), head);
+	EXPECT_EQ(Contents(taken), (std::vector<s32>{1, 2, 3}));
+	EXPECT_EQ(Contents(source), (std::vector<s32>{}));
+	Fill(source, {4});
+
+	QC_List<s32> assigned;
+	Fill(assigned, {9, 9});
+	assigned = std::move(taken);
+	EXPECT_EQ(Contents(assigned), (std::vector<s32>{1, 2, 3}));
+
+	assigned.Swap(source);
+	EXPECT_EQ(Contents(assigned), (std::vector<s32>{4}));
+	EXPECT_EQ(Contents(source), (std::vector<s32>{1, 2, 3}));
+
+	QC_List<s32>& alias = source;
+	source.Swap(alias);
+	source = std::move(alias);
+	EXPECT_EQ(Contents(source), (std::vector<s32>{1, 2, 3}));
+}
+
+TEST(QC_List, RangeLoopsWalkFromHeadToTail)
+{
+	QC_List<s32> list;
+	Fill(list, {1, 2, 3});
+	for (s32& item : list)
+		item += 1;
+	const QC_List<s32>& constList = list;
+	std::vector<s32> seen;
+	for (s32 item : constList)
+		seen.push_back(item);
+	EXPECT_EQ(seen, (std::vector<s32>{2, 3, 4}));
+}
+
+TEST(QC_List, ArenaNodesAreReplacedWhenMovedToAListOutsideTemporaryMemory)
+{
+	QC_EnableTempMemory();
+	if (QC_IsHeapMode())
+		GTEST_SKIP() << "no arena in heap mode";
+	const s32 liveBefore = QC_TrackedElement::ourLiveCount;
+	{
+		QC_List<QC_TrackedElement> local;
+		for (s32 i = 0; i < 3; ++i)
+			local.AddLast(QC_TrackedElement(i));
+		ASSERT_TRUE(QC_IsInTempArena(local.GetHead()));
+		auto kept = std::make_unique<QC_List<QC_TrackedElement>>(std::move(local));
+		std::vector<s32> values;
+		for (const QC_ListNode<QC_TrackedElement>* node = kept->GetHead(); node; node = node->myNext)
+		{
+			EXPECT_FALSE(QC_IsInTempArena(node));
+			EXPECT_TRUE(node->myItem.IsIntact());
+			EXPECT_EQ(node->myNext ? node->myNext->myPrevious : kept->GetTail(), node);
+			values.push_back(node->myItem.myValue);
+		}
+		EXPECT_EQ(values, (std::vector<s32>{0, 1, 2}));
+		EXPECT_EQ(local.Count(), 0);
+		EXPECT_EQ(QC_TrackedElement::ourLiveCount - liveBefore, 3);
+	}
+	EXPECT_EQ(QC_TrackedElement::ourLiveCount, liveBefore);
 }

@@ -10,6 +10,8 @@
 struct QC_TrackedElement
 {
 	static inline s32 ourLiveCount = 0;
+	// Copies made by construction or assignment; moves are not counted.
+	static inline s32 ourCopyCount = 0;
 
 	QC_TrackedElement(s32 aValue = 0)
 		: myValue(aValue)
@@ -22,8 +24,21 @@ struct QC_TrackedElement
 		, mySelf(this)
 	{
 		++ourLiveCount;
+		++ourCopyCount;
+	}
+	QC_TrackedElement(QC_TrackedElement&& aOther) noexcept
+		: myValue(aOther.myValue)
+		, mySelf(this)
+	{
+		++ourLiveCount;
 	}
 	QC_TrackedElement& operator=(const QC_TrackedElement& aOther)
+	{
+		myValue = aOther.myValue;
+		++ourCopyCount;
+		return *this;
+	}
+	QC_TrackedElement& operator=(QC_TrackedElement&& aOther) noexcept
 	{
 		myValue = aOther.myValue;
 		return *this;

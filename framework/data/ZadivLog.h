@@ -7,11 +7,15 @@
 // off unless SetLoggingFlag turns it on). Messages are cut at 1023
 // characters. Any thread may call these: each formats into a buffer on the
 // caller's stack.
+//
+// GetParseErrorSink is the sink that the Zadiv readers give their line
+// tokenizers: it writes each error of the tokenizer as Error does.
 #pragma once
 
 #include "QC_Debug.h"
 
 class ParseTool;
+class QC_IParseErrorSink;
 
 class ZadivLog
 {
@@ -24,6 +28,8 @@ public:
 	static void Error(const char* aFormat, ...) QC_PRINTF_FORMAT(1, 2);
 	static void ErrorAt(const ParseTool& aTool, const char* aFormat, ...) QC_PRINTF_FORMAT(2, 3);
 	static void Log(const char* aFormat, ...) QC_PRINTF_FORMAT(1, 2);
+
+	static QC_IParseErrorSink& GetParseErrorSink();
 
 	static void SetLoggingFlag(bool aLoggingFlag);
 	static bool GetLoggingFlag();

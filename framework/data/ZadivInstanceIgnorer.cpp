@@ -1,5 +1,7 @@
 #include "ZadivInstanceIgnorer.h"
 
+#include "QC_Debug.h"
+
 #include <cstring>
 
 namespace
@@ -39,7 +41,12 @@ ZadivInstanceIgnorer::NameList* ZadivInstanceIgnorer::PrivMembersOf(const char* 
 	if (myIgnoredMembers.Find(key, members))
 		return members;
 	members = new NameList();
-	myIgnoredMembers.Add(members, key);
+	if (!myIgnoredMembers.Add(members, key))
+	{
+		QC_ERROR("Ignored members of type '%s' could not be recorded", key.myName.GetText());
+		delete members;
+		return nullptr;
+	}
 	return members;
 }
 
@@ -62,6 +69,8 @@ bool ZadivInstanceIgnorer::OkToIgnoreMember(const char* aTypeName, const char* a
 	aTypeName = PrivText(aTypeName);
 	aMemberName = PrivText(aMemberName);
 	NameList* members = PrivMembersOf(aTypeName);
+	if (!members)
+		return false;
 	if (PrivContains(*members, aMemberName))
 		return true;
 	if (!Sub_OkToIgnoreMember(aTypeName, PrivText(anInstanceName), aMemberName))

@@ -14,6 +14,18 @@ namespace
 		if (QC_VFormat(aMessage, sizeof(aMessage), aFormat, aArgs) < 0)
 			aMessage[0] = 0;
 	}
+
+	class ZadivParseErrorSink : public QC_IParseErrorSink
+	{
+	public:
+		void OnParseError(const char* aMessage) override { ZadivLog::Error("%s", aMessage); }
+	};
+}
+
+QC_IParseErrorSink& ZadivLog::GetParseErrorSink()
+{
+	static ZadivParseErrorSink ourSink;
+	return ourSink;
 }
 
 void ZadivLog::Error(const char* aFormat, ...)
