@@ -537,7 +537,7 @@ bool PLG_Game::GetGameInfo(GameInfo& anInfo)
 	anInfo.myGameModeValue = myGameMode ? myGameMode->myTimeLeft : 0.0f;
 	anInfo.myNumPlayers = static_cast<u8>(myPlayers.CountPresent());
 	anInfo.myMaxPlayers = static_cast<u8>(mySettings->myMaxPlayers);
-	anInfo.myMapCycle.clear();
+	anInfo.myMapCycle.Clear();
 	return true;
 }
 
