@@ -28,3 +28,30 @@ inline bool FuzzWriteInput(const std::string& aPath, const uint8_t* aData, size_
 	bool writtenFlag = std::fwrite(aData, 1, aSize, file) == aSize;
 	return std::fclose(file) == 0 && writtenFlag;
 }
+
+// The fuzz folder as the working folder while the object lives, for code that
+// opens names relative to it. The old one comes back after each input, so
+// that libFuzzer's own relative paths (corpus, artifacts) stay right.
+class FuzzWorkingFolder
+{
+public:
+	FuzzWorkingFolder()
+		: myOldFolder(getcwd(nullptr, 0))
+	{
+		myChangedFlag = myOldFolder && chdir(FuzzFolder().c_str()) == 0;
+	}
+	~FuzzWorkingFolder()
+	{
+		if (myChangedFlag && chdir(myOldFolder) != 0)
+			std::abort();
+		std::free(myOldFolder);
+	}
+	FuzzWorkingFolder(const FuzzWorkingFolder&) = delete;
+	FuzzWorkingFolder& operator=(const FuzzWorkingFolder&) = delete;
+
+	bool IsChanged() const { return myChangedFlag; }
+
+private:
+	char* myOldFolder;
+	bool myChangedFlag;
+};
