@@ -1,20 +1,35 @@
-// Files of the libFuzzer targets: one private folder per run, and the
-// fuzzer's bytes written out as a file that the code under test opens.
+// Helpers shared by the libFuzzer targets: one private folder per run, the
+// fuzzer's bytes written out as a file that the code under test opens, and a
+// load-save-load round of a settings file.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 
-// A folder made once per process under /tmp ("/tmp" itself when none can be made).
+// A folder made once per process in memory (/dev/shm: the file layer's
+// syncs cost nothing there), else under /tmp ("/tmp" itself when none can be
+// made); a folder made goes again when the process exits normally.
 inline const std::string& FuzzFolder()
 {
+	// The name stays in a plain array, which outlives the string for the
+	// removal at exit.
+	static char ourMade[32] = "/dev/shm/tvnfuzzXXXXXX";
 	static const std::string ourFolder = [] {
-		char pattern[] = "/tmp/tvnfuzzXXXXXX";
-		const char* made = mkdtemp(pattern);
-		return std::string(made ? made : "/tmp");
+		if (!mkdtemp(ourMade))
+		{
+			std::snprintf(ourMade, sizeof(ourMade), "/tmp/tvnfuzzXXXXXX");
+			if (!mkdtemp(ourMade))
+				return std::string("/tmp");
+		}
+		std::atexit([] {
+			std::error_code error;
+			std::filesystem::remove_all(ourMade, error);
+		});
+		return std::string(ourMade);
 	}();
 	return ourFolder;
 }
@@ -55,3 +70,26 @@ private:
 	char* myOldFolder;
 	bool myChangedFlag;
 };
+
+// The bytes as the file aName of a settings object T (Load(path), Save(path)):
+// loads them over T's defaults, saves the result beside them and loads that
+// again, which must work. Returns the object that loaded the input (null when
+// it did not load) for further questions; the caller deletes it.
+template <class T>
+T* FuzzLoadSaveLoad(const uint8_t* aData, size_t aSize, const char* aName)
+{
+	const std::string input = FuzzFolder() + "/" + aName;
+	if (!FuzzWriteInput(input, aData, aSize))
+		return nullptr;
+	T* loaded = new T;
+	if (!loaded->Load(input.c_str()))
+	{
+		delete loaded;
+		return nullptr;
+	}
+	const std::string copy = input + ".saved";
+	T again;
+	if (loaded->Save(copy.c_str()) && !again.Load(copy.c_str()))
+		std::abort();
+	return loaded;
+}

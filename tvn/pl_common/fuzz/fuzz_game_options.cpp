@@ -5,22 +5,14 @@
 
 #include "FuzzFiles.h"
 
-#include <string>
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 {
-	const std::string input = FuzzFolder() + "/options.txt";
-	if (!FuzzWriteInput(input, aData, aSize))
-		return 0;
-
-	PLCO_GameOptions options;
-	if (!options.Load(input.c_str()))
-		return 0;
-	(void)options.GetQualityLevel();
-	(void)options.GetScoreGrade();
-	const std::string copy = FuzzFolder() + "/options_copy.txt";
-	PLCO_GameOptions again;
-	if (options.Save(copy.c_str()) && !again.Load(copy.c_str()))
-		std::abort();
+	PLCO_GameOptions* options = FuzzLoadSaveLoad<PLCO_GameOptions>(aData, aSize, "options.txt");
+	if (options)
+	{
+		(void)options->GetQualityLevel();
+		(void)options->GetScoreGrade();
+	}
+	delete options;
 	return 0;
 }

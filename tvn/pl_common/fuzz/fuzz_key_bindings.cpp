@@ -7,8 +7,6 @@
 
 #include "FuzzFiles.h"
 
-#include <string>
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 {
 	static FakeInputSource ourSource;
@@ -22,17 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 	if (!ourReadyFlag)
 		return 0;
 
-	const std::string input = FuzzFolder() + "/bindings.txt";
-	if (!FuzzWriteInput(input, aData, aSize))
-		return 0;
-
-	PLCO_ControllerOptions options;
-	if (!options.Load(input.c_str()))
-		return 0;
-	(void)options.GetConsoleToggleKey();
-	const std::string copy = FuzzFolder() + "/bindings_copy.txt";
-	PLCO_ControllerOptions again;
-	if (options.Save(copy.c_str()) && !again.Load(copy.c_str()))
-		std::abort();
+	PLCO_ControllerOptions* options = FuzzLoadSaveLoad<PLCO_ControllerOptions>(aData, aSize, "bindings.txt");
+	if (options)
+		(void)options->GetConsoleToggleKey();
+	delete options;
 	return 0;
 }
