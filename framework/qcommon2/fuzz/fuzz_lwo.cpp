@@ -35,8 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 				}
 			}
 		}
+		// An empty tag name may be kept as null.
 		for (s32 i = 0; i < object->myTags.myCount; ++i)
-			sum = sum + f32(object->myTags.myNames[i][0]);
+			sum = sum + f32(object->myTags.myNames[i] ? object->myTags.myNames[i][0] : 0);
 	}
 	QC_LwoObject::Free(object);
 	return 0;
