@@ -133,13 +133,18 @@ namespace
 			QC_ERROR("QC_Registry: cannot write the settings file %s", path.c_str());
 			return false;
 		}
+		// Names and texts are written whole, NUL bytes included: a line read
+		// from the file goes back unchanged, so a key cut short at a NUL
+		// cannot turn into a second copy of another key.
+		std::string text;
 		for (const Key& key : aSettings)
 		{
-			std::fprintf(file, "[%s]\r\n", key.myName.c_str());
+			((text += '[') += key.myName) += "]\r\n";
 			for (const Value& value : key.myValues)
-				std::fprintf(file, "%s=%s\r\n", value.myName.c_str(), value.myText.c_str());
+				(((text += value.myName) += '=') += value.myText) += "\r\n";
 		}
-		bool okFlag = std::fflush(file) == 0 && fsync(fileno(file)) == 0;
+		bool okFlag = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+		okFlag = std::fflush(file) == 0 && fsync(fileno(file)) == 0 && okFlag;
 		okFlag = std::fclose(file) == 0 && okFlag;
 		if (okFlag)
 			okFlag = std::rename(temporary.c_str(), path.c_str()) == 0;
