@@ -4,7 +4,8 @@
 #   make run    build and run the main program headless on the demo content
 #   make bench  build and run the benchmarks
 #   make fuzz   build the libFuzzer targets with clang in $(FUZZ_BUILD_DIR) and run
-#               each for FUZZ_SECONDS (not part of CI)
+#               each for FUZZ_SECONDS, FUZZ_JOBS of them at once, seeded from
+#               $(FUZZ_BUILD_DIR)/fuzz-seeds/<target> (not part of CI)
 
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
@@ -33,6 +34,10 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 FUZZ_PACKAGES := clang-16 libclang-rt-16-dev
 FUZZ_BUILD_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 180
+# Fuzz targets run at once (each on one core), and the seconds one input may
+# take before it counts as a hang.
+FUZZ_JOBS ?= 1
+FUZZ_TIMEOUT ?= 25
 
 # Installs those of the Debian packages $(1) that are not installed yet.
 define install_missing
@@ -72,12 +77,14 @@ fuzz: deps
 	@[ -f $(FUZZ_BUILD_DIR)/build.ninja ] || cmake -S . -B $(FUZZ_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16 -DTVN_FUZZ=ON
 	cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS) --target fuzzers
-	@for f in $(FUZZ_BUILD_DIR)/fuzz/fuzz_*; do \
-	  name=$$(basename $$f); corpus=$(FUZZ_BUILD_DIR)/corpus/$$name; seeds=$(FUZZ_BUILD_DIR)/fixtures/$${name#fuzz_}; \
-	  mkdir -p $$corpus; [ -d $$seeds ] || seeds=; \
-	  echo "== $$name for $(FUZZ_SECONDS) s"; \
-	  $$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD_DIR)/$$name- $$corpus $$seeds || exit 1; \
-	done
+	@ls $(FUZZ_BUILD_DIR)/fuzz/fuzz_* | xargs -P $(FUZZ_JOBS) -n 1 sh -c '\
+	  name=$$(basename $$0); log=$(FUZZ_BUILD_DIR)/$$name.log; corpus=$(FUZZ_BUILD_DIR)/corpus/$$name; \
+	  seeds=$(FUZZ_BUILD_DIR)/fuzz-seeds/$$name; mkdir -p $$corpus; [ -d $$seeds ] || seeds=; \
+	  echo "== $$name for $(FUZZ_SECONDS) s (log: $$log)"; \
+	  $$0 -max_total_time=$(FUZZ_SECONDS) -timeout=$(FUZZ_TIMEOUT) -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD_DIR)/$$name- \
+	    $$corpus $$seeds >$$log 2>&1; status=$$?; \
+	  echo "== $$name: $$(grep -E "DONE|stat::(number_of_executed_units|average_exec_per_sec)" $$log | tr -s " \n" " ")"; \
+	  [ $$status = 0 ] || { echo "== $$name FOUND A FAULT: see $$log"; exit 1; }'
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -108,6 +108,9 @@ namespace
 	bool PrivSave(const Settings& aSettings)
 	{
 		std::string path = PrivFolder() + "/" + FILE_NAME;
+		// Names and texts are written whole, NUL bytes included: a line read
+		// from the file goes back unchanged, so a key cut short at a NUL
+		// cannot turn into a second copy of another key.
 		std::string text;
 		for (const Key& key : aSettings)
 		{

@@ -107,6 +107,27 @@ TEST_F(QC_RegistryTest, AnOverlongValueInTheFileReadsAsTheDefault)
 	EXPECT_STREQ(registry.GetString("Long", "none"), "none");
 }
 
+// Found by fuzzing: a key line holding a NUL byte was written back cut at the
+// NUL, as a second copy of the key before it, which then hid the value stored.
+TEST_F(QC_RegistryTest, AKeyLineWithANulByteKeepsItsBytesAndHidesNoValue)
+{
+	std::filesystem::create_directories(myFolder.Path() + "/Torvane");
+	using namespace std::string_literals;
+	const std::string other = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Quarrow\\Torvane\0x]\r\nA=1\r\n"s;
+	const std::string key = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Quarrow\\Torvane]\r\n";
+	TestTempFolder::Write(SettingsFile(), other + key);
+	{
+		QC_Registry registry;
+		ASSERT_TRUE(registry.SetKey(KEY, false));
+		ASSERT_TRUE(registry.SetString("Version", "1.0"));
+	}
+	QC_Registry registry;
+	ASSERT_TRUE(registry.SetKey(KEY, false));
+	EXPECT_STREQ(registry.GetString("Version", "none"), "1.0");
+	EXPECT_STREQ(registry.GetString("A", "none"), "none");
+	EXPECT_EQ(TestTempFolder::Read(SettingsFile()), other + key + "Version=1.0\r\n");
+}
+
 TEST_F(QC_RegistryTest, WithoutXdgConfigHomeTheFileLiesUnderHome)
 {
 	unsetenv("XDG_CONFIG_HOME");

@@ -4,7 +4,7 @@
 #include "PLG_CoverGrid.h"
 #include "QF_File.h"
 
-#include "../../pl_common/fuzz/FuzzFiles.h"
+#include "FuzzFiles.h"
 
 #include <memory>
 

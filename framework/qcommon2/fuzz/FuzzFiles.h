@@ -1,0 +1,95 @@
+// Helpers shared by the libFuzzer targets: one private folder per run, the
+// fuzzer's bytes written out as a file that the code under test opens, and a
+// load-save-load round of a settings file.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+// A folder made once per process in memory (/dev/shm: the file layer's
+// syncs cost nothing there), else under /tmp ("/tmp" itself when none can be
+// made); a folder made goes again when the process exits normally.
+inline const std::string& FuzzFolder()
+{
+	// The name stays in a plain array, which outlives the string for the
+	// removal at exit.
+	static char ourMade[32] = "/dev/shm/tvnfuzzXXXXXX";
+	static const std::string ourFolder = [] {
+		if (!mkdtemp(ourMade))
+		{
+			std::snprintf(ourMade, sizeof(ourMade), "/tmp/tvnfuzzXXXXXX");
+			if (!mkdtemp(ourMade))
+				return std::string("/tmp");
+		}
+		std::atexit([] {
+			std::error_code error;
+			std::filesystem::remove_all(ourMade, error);
+		});
+		return std::string(ourMade);
+	}();
+	return ourFolder;
+}
+
+// Writes the bytes as the whole of aPath; false when the file cannot be written.
+inline bool FuzzWriteInput(const std::string& aPath, const uint8_t* aData, size_t aSize)
+{
+	FILE* file = std::fopen(aPath.c_str(), "wb");
+	if (!file)
+		return false;
+	bool writtenFlag = std::fwrite(aData, 1, aSize, file) == aSize;
+	return std::fclose(file) == 0 && writtenFlag;
+}
+
+// The fuzz folder as the working folder while the object lives, for code that
+// opens names relative to it. The old one comes back after each input, so
+// that libFuzzer's own relative paths (corpus, artifacts) stay right.
+class FuzzWorkingFolder
+{
+public:
+	FuzzWorkingFolder()
+		: myOldFolder(getcwd(nullptr, 0))
+	{
+		myChangedFlag = myOldFolder && chdir(FuzzFolder().c_str()) == 0;
+	}
+	~FuzzWorkingFolder()
+	{
+		if (myChangedFlag && chdir(myOldFolder) != 0)
+			std::abort();
+		std::free(myOldFolder);
+	}
+	FuzzWorkingFolder(const FuzzWorkingFolder&) = delete;
+	FuzzWorkingFolder& operator=(const FuzzWorkingFolder&) = delete;
+
+	bool IsChanged() const { return myChangedFlag; }
+
+private:
+	char* myOldFolder;
+	bool myChangedFlag;
+};
+
+// The bytes as the file aName of a settings object T (Load(path), Save(path)):
+// loads them over T's defaults, saves the result beside them and loads that
+// again, which must work. Returns the object that loaded the input (null when
+// it did not load) for further questions; the caller deletes it.
+template <class T>
+T* FuzzLoadSaveLoad(const uint8_t* aData, size_t aSize, const char* aName)
+{
+	const std::string input = FuzzFolder() + "/" + aName;
+	if (!FuzzWriteInput(input, aData, aSize))
+		return nullptr;
+	T* loaded = new T;
+	if (!loaded->Load(input.c_str()))
+	{
+		delete loaded;
+		return nullptr;
+	}
+	const std::string copy = input + ".saved";
+	T again;
+	if (loaded->Save(copy.c_str()) && !again.Load(copy.c_str()))
+		std::abort();
+	return loaded;
+}
