@@ -68,6 +68,10 @@ test: build
 run: build
 	cd data && $(abspath $(BUILD_DIR))/Pelrane/tvn -keepworkdir
 	cd data && $(abspath $(BUILD_DIR))/tools/datatool mission maps/harbor/harbor.ice
+	@echo "== A scripted two-player match on the harbor (every event in $(BUILD_DIR)/harbor_match.txt)"
+	cd data && $(abspath $(BUILD_DIR))/tools/matchsim . maps/harbor/harbor.ice ../tools/matchsim/scripts/harbor_two_players.txt \
+	  > $(abspath $(BUILD_DIR))/harbor_match.txt
+	@grep -v '^\[slot' $(BUILD_DIR)/harbor_match.txt
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
