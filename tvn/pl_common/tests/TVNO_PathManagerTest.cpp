@@ -58,6 +58,16 @@ namespace
 	};
 
 	QC_Vector2f Visible(float aZ) { return QC_Vector2f(25, aZ); }
+
+	// A stored path, the point a follow operation answers, and how many of
+	// the path's first way points are left afterwards.
+	struct FollowCase
+	{
+		const char* myName;
+		std::vector<QC_Vector2f> myPoints;
+		QC_Vector2f myExpected;
+		size_t myLeft;
+	};
 	QC_Vector2f Hidden(float aZ) { return QC_Vector2f(-5, aZ); }
 }
 
@@ -88,13 +98,7 @@ TEST_F(TVNO_PathManagerTest, ACopyRunsFromTheFirstPointThroughTheStoredOnesToThe
 
 TEST_F(TVNO_PathManagerTest, SkippingAndPeekingTakeTheFirstVisibleOfTheLastSixWayPoints)
 {
-	const struct
-	{
-		const char* myName;
-		std::vector<QC_Vector2f> myPoints;
-		QC_Vector2f myExpected;
-		size_t myLeft;
-	} cases[] = {
+	const FollowCase cases[] = {
 		{"index 1 hidden, index 2 visible", {Hidden(1), Hidden(2), Visible(3), Visible(4), Visible(5), Visible(6), Visible(7)}, Visible(3), 3},
 		{"index 1 visible of seven", {Hidden(1), Visible(2), Visible(3), Visible(4), Visible(5), Visible(6), Visible(7)}, Visible(2), 2},
 		{"a short path whose destination is visible", {Visible(1), Hidden(2), Hidden(3)}, Visible(1), 0},
@@ -116,13 +120,7 @@ TEST_F(TVNO_PathManagerTest, SkippingAndPeekingTakeTheFirstVisibleOfTheLastSixWa
 
 TEST_F(TVNO_PathManagerTest, PoppingConsumesTheReachableRunAtTheEnd)
 {
-	const struct
-	{
-		const char* myName;
-		std::vector<QC_Vector2f> myPoints;
-		QC_Vector2f myExpected;
-		size_t myLeft;
-	} cases[] = {
+	const FollowCase cases[] = {
 		{"all visible", {Visible(1), Visible(2), Visible(3)}, Visible(1), 0},
 		{"hidden in the middle", {Visible(1), Hidden(2), Visible(3), Visible(4)}, Visible(3), 2},
 		{"the last one hidden is still taken", {Visible(1), Hidden(2)}, Visible(1), 0},
