@@ -13,37 +13,30 @@ namespace
 	typedef TVNO_EdgeTriangle::EdgeList EdgeList;
 
 	// Scratch lists shared by all cells (one thread builds and cuts the mesh;
-	// none of the operations using them calls another that does).
-	EdgeList& ChainScratch()
+	// none of the operations using them calls another that does), one for
+	// each use: created on first use and never destroyed.
+	enum ScratchUse
 	{
-		static EdgeList* ourList = new EdgeList();
+		SCRATCH_CHAIN,
+		SCRATCH_MERGE_OUTLINE,
+		SCRATCH_MERGE_REMOVED,
+		SCRATCH_OUTLINE,
+		SCRATCH_OUTLINE_POINTS,
+		SCRATCH_MARKS,
+		SCRATCH_RECORDS,
+	};
+	template <typename T, ScratchUse Use>
+	QC_GrowingArray<T>& Scratch()
+	{
+		static QC_GrowingArray<T>* ourList = new QC_GrowingArray<T>();
 		return *ourList;
 	}
-	EdgeList& MergeOutline()
-	{
-		static EdgeList* ourList = new EdgeList();
-		return *ourList;
-	}
-	EdgeList& MergeRemoved()
-	{
-		static EdgeList* ourList = new EdgeList();
-		return *ourList;
-	}
-	EdgeList& OutlineScratch()
-	{
-		static EdgeList* ourList = new EdgeList();
-		return *ourList;
-	}
-	QC_GrowingArray<QC_Vector2f>& OutlinePoints()
-	{
-		static QC_GrowingArray<QC_Vector2f>* ourList = new QC_GrowingArray<QC_Vector2f>();
-		return *ourList;
-	}
-	QC_GrowingArray<u8>& MarkScratch()
-	{
-		static QC_GrowingArray<u8>* ourList = new QC_GrowingArray<u8>();
-		return *ourList;
-	}
+	EdgeList& ChainScratch() { return Scratch<TVNO_Edge*, SCRATCH_CHAIN>(); }
+	EdgeList& MergeOutline() { return Scratch<TVNO_Edge*, SCRATCH_MERGE_OUTLINE>(); }
+	EdgeList& MergeRemoved() { return Scratch<TVNO_Edge*, SCRATCH_MERGE_REMOVED>(); }
+	EdgeList& OutlineScratch() { return Scratch<TVNO_Edge*, SCRATCH_OUTLINE>(); }
+	QC_GrowingArray<QC_Vector2f>& OutlinePoints() { return Scratch<QC_Vector2f, SCRATCH_OUTLINE_POINTS>(); }
+	QC_GrowingArray<u8>& MarkScratch() { return Scratch<u8, SCRATCH_MARKS>(); }
 
 	// One piece of a merge outline for the convexity test.
 	struct OutlineRecord
@@ -52,11 +45,7 @@ namespace
 		QC_Vector2f myPoint0;
 		QC_Vector2f myPoint1;
 	};
-	QC_GrowingArray<OutlineRecord>& OutlineRecords()
-	{
-		static QC_GrowingArray<OutlineRecord>* ourList = new QC_GrowingArray<OutlineRecord>();
-		return *ourList;
-	}
+	QC_GrowingArray<OutlineRecord>& OutlineRecords() { return Scratch<OutlineRecord, SCRATCH_RECORDS>(); }
 
 	// Makes an empty scratch list with at least the room and grow step given.
 	template <typename T>

@@ -54,6 +54,21 @@ TVNO_GeometryPool::TVNO_GeometryPool(const char* aName, std::size_t anItemSize, 
 	, myItemsPerChunk(anItemsPerChunk > 0 ? anItemsPerChunk : 1)
 {
 	(void)myChunks.Init(16, 16);
+	(void)myBlocks.Init(16, 16);
+}
+
+TVNO_GeometryPool::~TVNO_GeometryPool()
+{
+	if (myInUseCount != 0)
+	{
+		QC_ERROR("The %s pool is destroyed with %d items in use; its chunks are kept", myName, myInUseCount);
+		return;
+	}
+	for (s32 i = 0; i < myBlocks.Count(); ++i)
+	{
+		UnpoisonItem(myBlocks.GetData()[i], myItemSize * std::size_t(myItemsPerChunk) + locChunkAlignment - 1);
+		::operator delete(myBlocks.GetData()[i]);
+	}
 }
 
 TVNO_GeometryPool& TVNO_GeometryPool::GetEdgePool()
@@ -143,6 +158,7 @@ bool TVNO_GeometryPool::PrivAddChunk()
 		QC_ERROR("No memory for a chunk of %d %s items", myItemsPerChunk, myName);
 		return false;
 	}
+	(void)myBlocks.Add(block);
 	u8* chunk = reinterpret_cast<u8*>((reinterpret_cast<std::uintptr_t>(block) + locChunkAlignment - 1) & ~std::uintptr_t(locChunkAlignment - 1));
 	// Items from the second on make the free list, in address order; the
 	// first is handed out by the caller.

@@ -32,6 +32,9 @@ public:
 	// Items of at least anItemSize bytes (rounded up to 16), anItemsPerChunk to
 	// a chunk.
 	TVNO_GeometryPool(const char* aName, std::size_t anItemSize, s32 anItemsPerChunk);
+	// Frees the chunks (the process-wide pools are never destroyed). A pool
+	// destroyed with items in use keeps its chunks and logs an error.
+	~TVNO_GeometryPool();
 	TVNO_GeometryPool(const TVNO_GeometryPool&) = delete;
 	TVNO_GeometryPool& operator=(const TVNO_GeometryPool&) = delete;
 
@@ -70,6 +73,8 @@ private:
 	s32 myInUseCount = 0;
 	// Aligned chunk starts, ascending.
 	QC_GrowingArray<u8*> myChunks;
+	// The heap blocks behind the chunks, in allocation order.
+	QC_GrowingArray<void*> myBlocks;
 	// Thread that owns the pool while items are in use (0: none); checked only
 	// without NDEBUG.
 	u32 myOwnerThread = 0;

@@ -94,6 +94,26 @@ void TVNO_QuadTreeNode<Node, Item>::PrivMakeChildren()
 	myIsLeaf = 0;
 }
 
+template <typename Node, typename Item>
+void TVNO_QuadTreeNode<Node, Item>::PrivSplitAndReinsert()
+{
+	PrivMakeChildren();
+	ItemList items;
+	(void)items.Init(myItems.Count(), locItemStep);
+	for (s32 i = 0; i < myItems.Count(); ++i)
+		(void)items.Add(myItems.GetData()[i]);
+	(void)myItems.SetSize(0);
+	for (s32 i = 0; i < items.Count(); ++i)
+	{
+		Item* item = items.GetData()[i];
+		// It fitted this node before the split, so it fits now; an item whose
+		// extent changed without a re-insertion is kept out of the tree rather
+		// than left naming this node.
+		if (!static_cast<Node*>(this)->Insert(item))
+			item->myQuadTreeNode = nullptr;
+	}
+}
+
 template class TVNO_QuadTreeNode<TVNO_EdgeQuadTree, TVNO_Edge>;
 template class TVNO_QuadTreeNode<TVNO_PolygonQuadTree, TVNO_EdgeTriangle>;
 
@@ -132,19 +152,6 @@ bool TVNO_EdgeQuadTree::Insert(TVNO_Edge* anEdge)
 			PrivSplitAndReinsert();
 	}
 	return true;
-}
-
-void TVNO_EdgeQuadTree::PrivSplitAndReinsert()
-{
-	PrivMakeChildren();
-	ItemList items;
-	(void)items.Init(myItems.Count(), locItemStep);
-	for (s32 i = 0; i < myItems.Count(); ++i)
-		(void)items.Add(myItems.GetData()[i]);
-	myItems.Clear();
-	(void)myItems.Init(0, locItemStep);
-	for (s32 i = 0; i < items.Count(); ++i)
-		(void)Insert(items.GetData()[i]);
 }
 
 bool TVNO_EdgeQuadTree::IntersectsSegment(const QC_Vector2f& aP, const QC_Vector2f& aQ) const
@@ -237,26 +244,6 @@ bool TVNO_PolygonQuadTree::Insert(TVNO_EdgeTriangle* aCell)
 	if (IsLeaf() && myItems.Count() > mySplitThreshold)
 		PrivSplitAndReinsert();
 	return true;
-}
-
-void TVNO_PolygonQuadTree::PrivSplitAndReinsert()
-{
-	PrivMakeChildren();
-	ItemList items;
-	(void)items.Init(myItems.Count(), locItemStep);
-	for (s32 i = 0; i < myItems.Count(); ++i)
-		(void)items.Add(myItems.GetData()[i]);
-	myItems.Clear();
-	(void)myItems.Init(0, locItemStep);
-	for (s32 i = 0; i < items.Count(); ++i)
-	{
-		TVNO_EdgeTriangle* cell = items.GetData()[i];
-		// It fitted this node before the split, so it fits now; a cell whose
-		// extent changed without a re-insertion is kept out of the tree
-		// rather than left naming this node.
-		if (!Insert(cell))
-			cell->myQuadTreeNode = nullptr;
-	}
 }
 
 TVNO_EdgeTriangle* TVNO_PolygonQuadTree::FindPolygonAt(const QC_Vector2f& aPoint) const

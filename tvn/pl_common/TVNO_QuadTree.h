@@ -55,6 +55,9 @@ protected:
 	TVNO_QuadTreeNode(const QC_Vector2f& aLow, const QC_Vector2f& aHigh, s32 aSplitThreshold);
 	// Makes the four children and clears the leaf flag; the items stay here.
 	void PrivMakeChildren();
+	// Splits a leaf and inserts its items again at this node, so that those
+	// that fit a child move down.
+	void PrivSplitAndReinsert();
 
 	Node* myChildren[4] = {nullptr, nullptr, nullptr, nullptr};
 	u8 myIsLeaf = 1;
@@ -83,7 +86,6 @@ public:
 private:
 	friend class TVNO_QuadTreeNode<TVNO_EdgeQuadTree, TVNO_Edge>;
 	TVNO_EdgeQuadTree(const QC_Vector2f& aLow, const QC_Vector2f& aHigh, s32 aSplitThreshold);
-	void PrivSplitAndReinsert();
 };
 
 class TVNO_PolygonQuadTree : public TVNO_QuadTreeNode<TVNO_PolygonQuadTree, TVNO_EdgeTriangle>
@@ -112,7 +114,6 @@ public:
 private:
 	friend class TVNO_QuadTreeNode<TVNO_PolygonQuadTree, TVNO_EdgeTriangle>;
 	TVNO_PolygonQuadTree(const QC_Vector2f& aLow, const QC_Vector2f& aHigh, s32 aSplitThreshold);
-	void PrivSplitAndReinsert();
 	// The child test of RemoveCovered and CollectTouching.
 	bool PrivMayHoldTouching(TVNO_EdgeTriangle* aCell, const QC_Vector2f& aCellCenter) const;
 };

@@ -39,9 +39,11 @@ TEST(TVNO_GeometryPool, ItemsAreReusedAndCountedAndChunksAreAlignedAndSorted)
 	EXPECT_EQ(pool.GetInUseCount(), 0);
 	EXPECT_EQ(pool.GetChunkCount(), 3);
 	// Chunks stay: taking again allocates none.
-	for (s32 i = 0; i < 9; ++i)
-		items[0] = pool.Take(40);
+	for (s32 i = 0; i < 7; ++i)
+		items[size_t(i)] = pool.Take(40);
 	EXPECT_EQ(pool.GetChunkCount(), 3);
+	for (void* item : items)
+		pool.Give(item);
 }
 
 TEST(TVNO_GeometryPool, ForeignAddressesAndOversizedRequestsAreRefused)

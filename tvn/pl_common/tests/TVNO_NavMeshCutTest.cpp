@@ -171,3 +171,33 @@ TEST(TVNO_NavMeshCut, RandomLinesCutASquareIntoConvexCellsThatTileIt)
 	const PythonResult check = RunPythonReference("navmesh_reference.py", paths);
 	EXPECT_EQ(check.myExitCode, 0) << check.myOutput;
 }
+
+TEST(TVNO_NavMeshCut, LinesThroughCornersAndEarlierCrossingsCutExactlyThere)
+{
+	// Diagonals and midlines meet in the centre; the diamond runs through the
+	// midlines' ends on the border; the last lines pass through crossings of
+	// the earlier ones.
+	const float cuts[][4] = {{100, 100, 1100, 1100}, {100, 1100, 1100, 100}, {600, 0, 600, 10}, {0, 600, 10, 600}, {100, 600, 600, 100}, {600, 100, 1100, 600},
+		{1100, 600, 600, 1100}, {600, 1100, 100, 600}, {350, 0, 350, 10}, {850, 0, 850, 10}, {0, 350, 10, 350}, {0, 850, 10, 850}, {100, 350, 1100, 850}};
+	const s32 edgesBefore = EdgesInUse();
+	TestTempFolder folder;
+	const std::string path = folder.File("corners.txt");
+	{
+		Mesh mesh;
+		mesh.AddSquare(locLow, locHigh);
+		std::vector<std::pair<QC_Vector2f, QC_Vector2f>> lines;
+		for (const auto& cut : cuts)
+		{
+			lines.emplace_back(QC_Vector2f(cut[0], cut[1]), QC_Vector2f(cut[2], cut[3]));
+			mesh.CutByLine(lines.back().first, lines.back().second);
+		}
+		EXPECT_EQ(MeshFaults(mesh), "");
+		QC_Random::Seed(11);
+		std::ostringstream text;
+		WriteCase(text, mesh, lines, 100);
+		TestTempFolder::Write(path, text.str());
+	}
+	EXPECT_EQ(EdgesInUse(), edgesBefore);
+	const PythonResult check = RunPythonReference("navmesh_reference.py", {path});
+	EXPECT_EQ(check.myExitCode, 0) << check.myOutput;
+}

@@ -64,12 +64,11 @@ namespace TVNO_NavMeshTest
 			const QC_Vector2f direction = aLine1 - aLine0;
 			TVNO_EdgeTriangle::EdgeList edges;
 			(void)edges.Init(myEdges.myAllEdges.Count() + 16, 500);
+			// Every live edge is a side of some cell.
+			for (s32 i = 0; i < myEdges.myAllEdges.Count(); ++i)
+				(void)edges.Add(myEdges.myAllEdges.GetData()[i]);
 			for (s32 i = 0; i < myCells.myPolygons.Count(); ++i)
-			{
-				TVNO_EdgeTriangle* cell = myCells.myPolygons.GetData()[i];
-				cell->CollectEdges(edges);
-				cell->myIsBeingCut = 1;
-			}
+				myCells.myPolygons.GetData()[i]->myIsBeingCut = 1;
 			for (s32 i = 0; i < edges.Count(); ++i)
 			{
 				edges.GetData()[i]->myIsBeingCut = 1;

@@ -111,6 +111,15 @@ TEST(TVNO_PolygonQuadTree, DeactivatedCellsAreNotFoundUntilReactivated)
 	mesh.myCells.ReactivateAll();
 	EXPECT_EQ(mesh.myCells.FindPolygonAt(near), cells[2]);
 	EXPECT_EQ(mesh.myCells.myDeactivatedPolygons.Count(), 0);
+
+	// A deactivated cell that is deleted leaves the list: reactivating later
+	// touches only live cells.
+	cells[5]->Deactivate();
+	cells[5]->Deactivate();
+	cells[5]->DetachEdges();
+	delete cells[5];
+	EXPECT_EQ(mesh.myCells.myDeactivatedPolygons.Count(), 0);
+	mesh.myCells.ReactivateAll();
 }
 
 TEST(TVNO_PolygonQuadTree, CollectTouchingAndRemoveCoveredFindCellsByOverlap)
