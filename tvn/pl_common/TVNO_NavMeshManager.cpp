@@ -638,6 +638,13 @@ bool TVNO_NavMeshManager::AddHull(const TVNO_Hull& aHull, s32 aLayer)
 		return false;
 	if (aHull.GetPointCount() < 3)
 		return true;
+	// Every corner starts an outline edge: refuse what cannot fit before the meshes change.
+	if (aHull.GetPointCount() > ourMaxOutlineEdges || aHull.GetPointCount() > TVNO_EdgeTriangle::ourMaxEdges)
+	{
+		QC_ERROR("TVNO_NavMeshManager::AddHull(): a hull of %d corners collects more edges than one cell holds (%d); nothing added",
+			aHull.GetPointCount(), TVNO_EdgeTriangle::ourMaxEdges);
+		return false;
+	}
 	TVNO_Triangle_Container* freeMesh = myFreeMeshes[aLayer];
 	TVNO_Triangle_Container* blockingMesh = myBlockingMeshes[aLayer];
 	TVNO_Edge_Container* freeEdges = myFreeEdges[aLayer];

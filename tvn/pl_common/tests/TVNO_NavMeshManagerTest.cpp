@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -326,4 +327,28 @@ TEST_F(TVNO_NavMeshManagerTest, ACutHullBlocksItsAreaAndAnAddedOneOpensItAgain)
 	EXPECT_TRUE(manager->IsPositionFree(inside, layer));
 	for (s32 i = 0; i < added->myEdges.Count(); ++i)
 		EXPECT_TRUE(added->myEdges[i]->IsConsistent());
+}
+
+TEST_F(TVNO_NavMeshManagerTest, AHullWithMoreOutlineEdgesThanACellHoldsIsRefusedBeforeTheMeshesChange)
+{
+	TVNO_NavMeshManager* manager = Load(MapFolder("xyz"));
+	ASSERT_NE(manager, nullptr);
+	const s32 free = manager->GetFreeMesh(0)->myPolygons.Count();
+	const s32 blocking = manager->GetBlockingMesh(0)->myPolygons.Count();
+	const s32 edges = TVNO_GeometryPool::GetEdgePool().GetInUseCount();
+	for (s32 corners : {501, 1100})
+	{
+		TVNO_Hull circle;
+		for (s32 i = 0; i < corners; ++i)
+		{
+			const float angle = 6.2831853f * float(i) / float(corners);
+			circle.AddPoint(QC_Vector2f(20.0f + 8.0f * std::cos(angle), 25.0f + 8.0f * std::sin(angle)));
+		}
+		LogCapture log;
+		EXPECT_FALSE(manager->AddHull(circle, 0)) << corners;
+		EXPECT_EQ(log.CountContaining("more edges than one cell holds"), 1) << log.Joined();
+		EXPECT_EQ(manager->GetFreeMesh(0)->myPolygons.Count(), free);
+		EXPECT_EQ(manager->GetBlockingMesh(0)->myPolygons.Count(), blocking);
+		EXPECT_EQ(TVNO_GeometryPool::GetEdgePool().GetInUseCount(), edges);
+	}
 }
