@@ -48,21 +48,6 @@ namespace
 		return QC_Vector3f(x, y, z);
 	}
 
-	// Heading h, pitch p and bank b in radians, rows as row vectors.
-	QC_Matrix33 RotationFromHeadingPitchBank(float aHeading, float aPitch, float aBank)
-	{
-		const float ch = std::cos(aHeading);
-		const float sh = std::sin(aHeading);
-		const float cp = std::cos(aPitch);
-		const float sp = std::sin(aPitch);
-		const float cb = std::cos(aBank);
-		const float sb = std::sin(aBank);
-		return QC_Matrix33(
-			ch * cb + sh * sp * sb, cp * sb, -sh * cb + ch * sp * sb,
-			-ch * sb + sh * sp * cb, cp * cb, sh * sb + ch * sp * cb,
-			sh * cp, -sp, ch * cp);
-	}
-
 	// The element's myUseForCollisions, when present.
 	bool FindUseForCollisions(const Ice* anElement, s32& aValue)
 	{
@@ -147,7 +132,7 @@ void TVNO_CollisionObject_Hierarchy::PrivAddBodyBoxes(const Ice* aBody, QC_Growi
 			continue;
 		}
 		const QC_Vector3f angles = ReadVector(element, "myRotHPB.myX", "myRotHPB.myY", "myRotHPB.myZ");
-		const QC_Matrix33 rotation = RotationFromHeadingPitchBank(angles.x, angles.y, angles.z);
+		const QC_Matrix33 rotation = TVNO_CollisionObject_Hierarchy::RotationFromHeadingPitchBank(angles.x, angles.y, angles.z);
 		const QC_Vector3f position = ReadVector(element, "myPos.myX", "myPos.myY", "myPos.myZ") + rootOffset;
 		QC_Vector3f halfSizes;
 		if (type == locTypeBox)
@@ -172,6 +157,20 @@ void TVNO_CollisionObject_Hierarchy::PrivAddBodyBoxes(const Ice* aBody, QC_Growi
 			anAimFlag = true;
 		}
 	}
+}
+
+QC_Matrix33 TVNO_CollisionObject_Hierarchy::RotationFromHeadingPitchBank(float aHeading, float aPitch, float aBank)
+{
+	const float ch = std::cos(aHeading);
+	const float sh = std::sin(aHeading);
+	const float cp = std::cos(aPitch);
+	const float sp = std::sin(aPitch);
+	const float cb = std::cos(aBank);
+	const float sb = std::sin(aBank);
+	return QC_Matrix33(
+		ch * cb + sh * sp * sb, cp * sb, -sh * cb + ch * sp * sb,
+		-ch * sb + sh * sp * cb, cp * cb, sh * sb + ch * sp * cb,
+		sh * cp, -sp, ch * cp);
 }
 
 TVNO_CollisionObject_Hierarchy::Bounds TVNO_CollisionObject_Hierarchy::PrivComputeBounds(const QC_GrowingArray<TVNO_CollisionObject*>& aChildren)

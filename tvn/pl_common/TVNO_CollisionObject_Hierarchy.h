@@ -35,6 +35,9 @@ public:
 	// null: a description without usable elements gives a hierarchy without
 	// children.
 	[[nodiscard]] static TVNO_CollisionObject_Hierarchy* Create(const Ice* aDescription);
+	// The rotation of a description's heading, pitch and bank (radians), rows
+	// as row vectors: the frame of a box of the description.
+	static QC_Matrix33 RotationFromHeadingPitchBank(float aHeading, float aPitch, float aBank);
 
 	// Takes over the child pointers of aChildren (the list itself stays the
 	// caller's). The centre offset is anAimCentre with anAimFlag, else the

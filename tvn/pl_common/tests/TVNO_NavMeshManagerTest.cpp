@@ -1,0 +1,354 @@
+#include "LogCapture.h"
+#include "QC_ImageFactory.h"
+#include "TVNAI_Path.h"
+#include "TVNO_Edge.h"
+#include "TVNO_EdgeTriangle.h"
+#include "TVNO_Edge_Container.h"
+#include "TVNO_GeometryPool.h"
+#include "TVNO_Hull.h"
+#include "TVNO_NavMeshManager.h"
+#include "TVNO_PolygonSearch.h"
+#include "TVNO_Triangle_Container.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace
+{
+	std::string MapFolder(const char* aName) { return std::string(TVN_NAV_FIXTURES) + "/maps/" + aName + "/"; }
+	std::string HarborFolder() { return std::string(TVN_SOURCE_DIR) + "/data/maps/harbor/"; }
+
+	// World position of the centre of ground cell (i, j).
+	QC_Vector3f CellCentre(s32 anI, s32 aJ, float aY = 0.0f) { return QC_Vector3f(anI * 3.0f + 1.5f, aY, aJ * 3.0f + 1.5f); }
+
+	TVNO_Hull Rectangle(float aX0, float aZ0, float aX1, float aZ1)
+	{
+		TVNO_Hull hull;
+		hull.AddPoint(QC_Vector2f(aX0, aZ0));
+		hull.AddPoint(QC_Vector2f(aX1, aZ0));
+		hull.AddPoint(QC_Vector2f(aX1, aZ1));
+		hull.AddPoint(QC_Vector2f(aX0, aZ1));
+		return hull;
+	}
+
+	QC_Vector2f CentreOf(TVNO_EdgeTriangle* aCell)
+	{
+		QC_Vector2f centre;
+		aCell->GetCenter(centre);
+		return centre;
+	}
+
+	class TVNO_NavMeshManagerTest : public ::testing::Test
+	{
+	protected:
+		void SetUp() override
+		{
+			ASSERT_TRUE(QC_ImageFactory::Create());
+			ASSERT_NE(TVNO_PolygonSearch::Create(), nullptr);
+		}
+		void TearDown() override
+		{
+			TVNO_NavMeshManager::Destroy();
+			if (TVNO_PolygonSearch* search = TVNO_PolygonSearch::GetInstance())
+				search->Release();
+			QC_ImageFactory::Destroy();
+		}
+
+		TVNO_NavMeshManager* Load(const std::string& aFolder)
+		{
+			TVNO_NavMeshManager* manager = TVNO_NavMeshManager::Create(aFolder.c_str());
+			EXPECT_NE(manager, nullptr) << aFolder;
+			return manager;
+		}
+	};
+}
+
+TEST_F(TVNO_NavMeshManagerTest, LevelsRunWhileFreeMeshesExistAndAMissingBlockingMeshIsEmpty)
+{
+	TVNO_NavMeshManager* manager = Load(MapFolder("xyz"));
+	ASSERT_NE(manager, nullptr);
+	EXPECT_EQ(TVNO_NavMeshManager::GetInstance(), manager);
+	ASSERT_EQ(manager->GetLayerCount(), 2);
+	EXPECT_EQ(manager->GetFreeMesh(0)->myPolygons.Count(), 16);
+	EXPECT_EQ(manager->GetBlockingMesh(0)->myPolygons.Count(), 2);
+	EXPECT_EQ(manager->GetFreeMesh(1)->myPolygons.Count(), 2);
+	EXPECT_EQ(manager->GetBlockingMesh(1)->myPolygons.Count(), 0);
+	EXPECT_EQ(manager->GetBlockingEdges(1)->myAllEdges.Count(), 0);
+}
+
+TEST_F(TVNO_NavMeshManagerTest, TheMapNameIsTheFolderNameWhateverThePathBeforeIt)
+{
+	// An absolute folder, a relative one and one with a doubled separator.
+	for (const std::string& folder : {MapFolder("xyz"), std::string(TVN_NAV_FIXTURES) + "/maps/./xyz//"})
+	{
+		TVNO_NavMeshManager* manager = Load(folder);
+		ASSERT_NE(manager, nullptr);
+		EXPECT_EQ(manager->GetLayerCount(), 2) << folder;
+	}
+}
+
+TEST_F(TVNO_NavMeshManagerTest, OperationsOnAMissingLayerLogAndAnswerNothingThere)
+{
+	TVNO_NavMeshManager* manager = Load(MapFolder("xyz"));
+	ASSERT_NE(manager, nullptr);
+	LogCapture log;
+	const QC_Vector3f a(5, 0, 5), b(35, 0, 35);
+	for (s32 layer : {-1, 2, 99})
+	{
+		EXPECT_EQ(manager->FindPath(a, b, layer), nullptr);
+		EXPECT_TRUE(manager->IsPositionFree(a, layer));
+		EXPECT_FALSE(manager->CrossesBlockingEdge(a, b, layer));
+		EXPECT_FALSE(manager->Cut(Rectangle(1, 1, 4, 4), layer));
+		EXPECT_FALSE(manager->AddHull(Rectangle(1, 1, 4, 4), layer));
+		manager->DeactivatePolygonsInRadius(layer, 10.0f, a);
+	}
+	EXPECT_EQ(log.CountContaining("does not exist (the map has 2)"), 18) << log.Joined();
+}
+
+TEST_F(TVNO_NavMeshManagerTest, ADamagedPathFileFailsTheLoadAndLeavesNoManager)
+{
+	LogCapture log;
+	// Made on the spot from a damaged fixture: a map folder whose level 1 is refused.
+	std::string folder = std::string(TVN_BINARY_DIR) + "/testtmp/navdamaged/maps/bad/";
+	std::error_code ignored;
+	std::filesystem::create_directories(folder, ignored);
+	std::filesystem::copy_file(std::string(TVN_NAV_FIXTURES) + "/index_equal_to_edge_count.p3f", folder + "bad_path1.p3f",
+		std::filesystem::copy_options::overwrite_existing, ignored);
+	EXPECT_EQ(TVNO_NavMeshManager::Create(folder.c_str()), nullptr);
+	EXPECT_EQ(TVNO_NavMeshManager::GetInstance(), nullptr);
+	EXPECT_EQ(log.CountContaining("an index must be below 7"), 1) << log.Joined();
+	EXPECT_EQ(log.CountContaining("bad_path1.p3f refused"), 1) << log.Joined();
+}
+
+TEST_F(TVNO_NavMeshManagerTest, AForestImageOfAnotherSizeOrFormatGivesTheEmptyGrid)
+{
+	const struct
+	{
+		const char* myMap;
+		bool myForestFlag;
+		s32 myErrors;
+	} cases[] = {{"strip", true, 0}, {"small", false, 1}, {"rgb", false, 1}, {"xyz", false, 0}};
+	for (const auto& c : cases)
+	{
+		LogCapture log;
+		TVNO_NavMeshManager* manager = Load(MapFolder(c.myMap));
+		ASSERT_NE(manager, nullptr);
+		EXPECT_EQ(manager->IsForest(CellCentre(105, 10)), c.myForestFlag) << c.myMap;
+		EXPECT_EQ(log.CountContaining("it must be 512 x 512 at 1"), c.myErrors) << c.myMap << ": " << log.Joined();
+	}
+}
+
+TEST_F(TVNO_NavMeshManagerTest, GroundCellsOfRowAndColumnZeroReadAsZeroButIsForestReadsThem)
+{
+	TVNO_NavMeshManager* manager = Load(MapFolder("strip"));
+	ASSERT_NE(manager, nullptr);
+	EXPECT_EQ(manager->GetGroundCell(105, 0), 0);
+	EXPECT_EQ(manager->GetGroundCell(105, 1), 200);
+	EXPECT_EQ(manager->GetGroundCell(512, 5), 0);
+	EXPECT_TRUE(manager->IsForest(CellCentre(105, 0)));
+	EXPECT_FALSE(manager->IsForest(QC_Vector3f(-1000, 0, 10)));
+}
+
+TEST_F(TVNO_NavMeshManagerTest, ForestDistanceLooksOnlyAtDiagonalOffsets)
+{
+	TVNO_NavMeshManager* manager = Load(MapFolder("strip"));
+	ASSERT_NE(manager, nullptr);
+	const struct
+	{
+		s32 myI, myJ;
+		s32 myDistance;
+	} cases[] = {
+		{105, 20, 0},       // in the strip
+		{98, 20, 3},        // two columns beside it: offset (2, 1)
+		{96, 20, 3},        // four columns away: offset (4, 1), 3 * min(4, 1)
+		{50, 50, INT_MAX},  // the single tree straight beside in the same row is not examined
+		{51, 51, 3},        // diagonal to that tree
+		{-5, 20, 0},        // outside the grid
+	};
+	for (const auto& c : cases)
+		EXPECT_EQ(manager->GetForestDistance(CellCentre(c.myI, c.myJ)), c.myDistance) << c.myI << ", " << c.myJ;
+}
+
+TEST_F(TVNO_NavMeshManagerTest, ASightLineBelowTheTreeTopsIsBlockedOnlyWhenItComesOutOfTheForest)
+{
+	TVNO_NavMeshManager* manager = Load(MapFolder("strip"));
+	ASSERT_NE(manager, nullptr);
+	manager->SetTreeLOSHeight(20.0f);
+	const struct
+	{
+		QC_Vector3f myFrom, myTo;
+		bool myClearFlag;
+	} cases[] = {
+		{CellCentre(90, 200, 5), CellCentre(120, 200, 5), false},   // through the strip, low
+		{CellCentre(90, 200, 5), CellCentre(105, 210, 5), true},    // ending inside the strip
+		{CellCentre(90, 200, 50), CellCentre(120, 200, 50), true},  // high above the trees
+		{CellCentre(120, 230, 5), CellCentre(90, 200, 5), false},   // the other way, diagonally
+		{CellCentre(10, 10, 5), CellCentre(60, 40, 5), true},       // open ground only
+	};
+	for (const auto& c : cases)
+		EXPECT_EQ(manager->IsLineOfSightClear(c.myFrom, c.myTo), c.myClearFlag) << c.myFrom.x << " -> " << c.myTo.x;
+}
+
+TEST_F(TVNO_NavMeshManagerTest, ClearGroundQuadSetsTheCellsOfBothTrianglesAndNothingBeyondTheirRows)
+{
+	TVNO_NavMeshManager* manager = Load(MapFolder("strip"));
+	ASSERT_NE(manager, nullptr);
+	manager->ClearGroundQuad(CellCentre(100, 300), CellCentre(104, 300), CellCentre(104, 303), CellCentre(100, 303));
+	// The rows are filled between the triangles' sides as they step row by
+	// row: the first two rows are whole, the corners are in, and nothing
+	// outside the quad's rows or more than one column beside it changes.
+	for (s32 i = 100; i <= 104; ++i)
+	{
+		EXPECT_EQ(manager->GetGroundCell(i, 300), 126) << i;
+		EXPECT_EQ(manager->GetGroundCell(i, 301), 126) << i;
+	}
+	EXPECT_EQ(manager->GetGroundCell(100, 303), 126);
+	EXPECT_EQ(manager->GetGroundCell(104, 303), 126);
+	for (s32 j = 297; j <= 306; ++j)
+		for (s32 i = 95; i <= 112; ++i)
+		{
+			if (j >= 300 && j <= 303 && i >= 99 && i <= 105)
+				continue;
+			EXPECT_EQ(manager->GetGroundCell(i, j), i >= 100 && i <= 109 ? 200 : 0) << i << ", " << j;
+		}
+	// Corners outside the grid are cut off, not written.
+	manager->ClearGroundQuad(QC_Vector3f(-30, 0, -30), QC_Vector3f(20, 0, -30), QC_Vector3f(20, 0, 20), QC_Vector3f(-30, 0, 20));
+	EXPECT_EQ(manager->GetGroundGrid()[0], 126);
+}
+
+TEST_F(TVNO_NavMeshManagerTest, BurningOpensAPatchOfThreeByThreeAndOnlyMarksSmallerOnes)
+{
+	TVNO_NavMeshManager* manager = Load(MapFolder("burn"));
+	ASSERT_NE(manager, nullptr);
+	ASSERT_EQ(manager->GetLayerCount(), 3);
+	const struct
+	{
+		s32 myI0, myJ0, myI1, myJ1;
+		u8 myValue;
+		bool myOpenedFlag;
+	} cases[] = {
+		{100, 100, 102, 102, 126, true},
+		{200, 200, 201, 201, 127, false},
+		{300, 300, 304, 300, 127, false},
+	};
+	for (const auto& c : cases)
+	{
+		QC_Vector3f centre((c.myI0 + c.myI1 + 1) * 1.5f, 0, (c.myJ0 + c.myJ1 + 1) * 1.5f);
+		manager->BurnArea(centre, 8.0f);
+		for (s32 j = c.myJ0; j <= c.myJ1; ++j)
+			for (s32 i = c.myI0; i <= c.myI1; ++i)
+				EXPECT_EQ(manager->GetGroundCell(i, j), c.myValue) << i << ", " << j;
+		EXPECT_EQ(manager->GetGroundCell(c.myI0 - 1, c.myJ0), 0);
+		const QC_Vector2f point(centre.x, centre.z);
+		for (s32 layer = 0; layer < 3; ++layer)
+		{
+			TVNO_EdgeTriangle* cell = manager->GetFreeMesh(layer)->FindPolygonAt(point);
+			ASSERT_NE(cell, nullptr) << layer;
+			// A cell of its own for the opened patch on layers 1 and 2; the mesh's
+			// 48-unit square elsewhere.
+			bool ownCellFlag = c.myOpenedFlag && layer > 0;
+			EXPECT_EQ(cell->myRadius < 10.0f, ownCellFlag) << "layer " << layer << " at " << point.x;
+			if (ownCellFlag)
+			{
+				EXPECT_FLOAT_EQ(CentreOf(cell).x, point.x);
+				EXPECT_FLOAT_EQ(CentreOf(cell).y, point.y);
+			}
+		}
+	}
+}
+
+TEST_F(TVNO_NavMeshManagerTest, HarborPathsGoAroundTheWaterInClearStepsAndStraightWhenNothingIsInTheWay)
+{
+	TVNO_NavMeshManager* manager = Load(HarborFolder());
+	ASSERT_NE(manager, nullptr);
+	ASSERT_EQ(manager->GetLayerCount(), 5);
+	const QC_Vector3f west(150, 0, 1200), east(600, 0, 1200);
+	EXPECT_FALSE(manager->IsPositionFree(QC_Vector3f(360, 0, 1200), 0)) << "the lake";
+	EXPECT_TRUE(manager->IsPositionFree(QC_Vector3f(360, 0, 1200), 2)) << "amphibious";
+	EXPECT_FALSE(manager->IsPositionFree(QC_Vector3f(415.5f, 0, 1201.5f), 2)) << "the pier";
+
+	std::unique_ptr<TVNAI_Path> around(manager->FindPath(west, east, 0));
+	ASSERT_NE(around, nullptr);
+	ASSERT_GT(around->GetWaypointCount(), 2);
+	EXPECT_EQ(around->GetWaypoint(0), QC_Vector2f(west.x, west.z));
+	for (s32 i = 0; i + 1 < around->GetWaypointCount(); ++i)
+	{
+		const QC_Vector2f& a = around->GetWaypoint(i);
+		const QC_Vector2f& b = around->GetWaypoint(i + 1);
+		EXPECT_TRUE(manager->IsSegmentClear(QC_Vector3f(a.x, 0, a.y), QC_Vector3f(b.x, 0, b.y), 0)) << "step " << i;
+	}
+	const QC_Vector2f& last = around->GetWaypoint(around->GetWaypointCount() - 1);
+	EXPECT_LT((last - QC_Vector2f(east.x, east.z)).Length(), 12.0f) << "ends at the centre of the goal's cell";
+
+	std::unique_ptr<TVNAI_Path> straight(manager->FindPath(QC_Vector3f(100, 0, 100), QC_Vector3f(500, 0, 130), 0));
+	ASSERT_NE(straight, nullptr);
+	EXPECT_EQ(straight->GetWaypointCount(), 2);
+
+	manager->SetPlayableCells(0, 0, 100, 100);
+	EXPECT_EQ(manager->FindPath(west, east, 0), nullptr) << "start outside the playable rectangle";
+}
+
+TEST_F(TVNO_NavMeshManagerTest, ACutHullBlocksItsAreaAndAnAddedOneOpensItAgain)
+{
+	TVNO_NavMeshManager* manager = Load(HarborFolder());
+	ASSERT_NE(manager, nullptr);
+	const s32 layer = 1;
+	TVNO_Triangle_Container* free = manager->GetFreeMesh(layer);
+	// A building across several grid squares, its corners off the grid lines.
+	TVNO_Hull hull = Rectangle(205, 305, 250, 331);
+	// Off the grid's lines: a cell's crossing count is fooled by a vertex
+	// straight above the point.
+	const QC_Vector3f inside(222, 0, 318), south(222, 0, 280), north(222, 0, 360);
+	ASSERT_TRUE(manager->IsPositionFree(inside, layer));
+	ASSERT_TRUE(manager->IsSegmentClear(south, north, layer));
+	const s32 edgesBefore = TVNO_GeometryPool::GetEdgePool().GetInUseCount();
+
+	ASSERT_TRUE(manager->Cut(hull, layer));
+	EXPECT_FALSE(manager->IsPositionFree(inside, layer));
+	EXPECT_FALSE(manager->IsSegmentClear(south, north, layer));
+	EXPECT_EQ(free->FindPolygonAt(QC_Vector2f(inside.x, inside.z)), nullptr);
+	for (s32 i = 0; i < free->myPolygons.Count(); ++i)
+		EXPECT_FALSE(hull.ContainsPointRobust(CentreOf(free->myPolygons[i]))) << "free cell " << i;
+	std::unique_ptr<TVNAI_Path> around(manager->FindPath(south, north, layer));
+	ASSERT_NE(around, nullptr);
+	EXPECT_GT(around->GetWaypointCount(), 2);
+	for (s32 i = 0; i < around->GetWaypointCount(); ++i)
+		EXPECT_FALSE(hull.ContainsPointRobust(around->GetWaypoint(i))) << "way point " << i;
+	EXPECT_GT(TVNO_GeometryPool::GetEdgePool().GetInUseCount(), edgesBefore);
+
+	ASSERT_TRUE(manager->AddHull(hull, layer));
+	TVNO_EdgeTriangle* added = free->FindPolygonAt(QC_Vector2f(inside.x, inside.z));
+	ASSERT_NE(added, nullptr);
+	EXPECT_TRUE(manager->IsPositionFree(inside, layer));
+	for (s32 i = 0; i < added->myEdges.Count(); ++i)
+		EXPECT_TRUE(added->myEdges[i]->IsConsistent());
+}
+
+TEST_F(TVNO_NavMeshManagerTest, AHullWithMoreOutlineEdgesThanACellHoldsIsRefusedBeforeTheMeshesChange)
+{
+	TVNO_NavMeshManager* manager = Load(MapFolder("xyz"));
+	ASSERT_NE(manager, nullptr);
+	const s32 free = manager->GetFreeMesh(0)->myPolygons.Count();
+	const s32 blocking = manager->GetBlockingMesh(0)->myPolygons.Count();
+	const s32 edges = TVNO_GeometryPool::GetEdgePool().GetInUseCount();
+	for (s32 corners : {501, 1100})
+	{
+		TVNO_Hull circle;
+		for (s32 i = 0; i < corners; ++i)
+		{
+			const float angle = 6.2831853f * float(i) / float(corners);
+			circle.AddPoint(QC_Vector2f(20.0f + 8.0f * std::cos(angle), 25.0f + 8.0f * std::sin(angle)));
+		}
+		LogCapture log;
+		EXPECT_FALSE(manager->AddHull(circle, 0)) << corners;
+		EXPECT_EQ(log.CountContaining("more edges than one cell holds"), 1) << log.Joined();
+		EXPECT_EQ(manager->GetFreeMesh(0)->myPolygons.Count(), free);
+		EXPECT_EQ(manager->GetBlockingMesh(0)->myPolygons.Count(), blocking);
+		EXPECT_EQ(TVNO_GeometryPool::GetEdgePool().GetInUseCount(), edges);
+	}
+}
