@@ -321,7 +321,11 @@ bool TVNO_EdgeTriangle::ContainsPoint(const QC_Vector2f& aPoint)
 	}
 	// Crossings of the ray from the point towards +z. A vertical edge is
 	// recorded by a marker; one that follows another hit is the same
-	// crossing and does not count again.
+	// crossing and does not count again. A sloped edge covers its x range
+	// without its upper end, so a ray through a vertex where two sloped edges
+	// meet counts one crossing there, not two (with both ends counted, a
+	// point straight below a corner, or on a right-hand vertical side, read
+	// as outside).
 	const QC_Vector2f marker(-1.0f, -1.0f);
 	s32 crossings = 0;
 	bool previousHitFlag = false;
@@ -340,7 +344,7 @@ bool TVNO_EdgeTriangle::ContainsPoint(const QC_Vector2f& aPoint)
 				recorded = marker;
 			}
 		}
-		else if (aPoint.x >= MinOfTwo(p0.x, p1.x) && aPoint.x <= MaxOfTwo(p0.x, p1.x))
+		else if (aPoint.x >= MinOfTwo(p0.x, p1.x) && aPoint.x < MaxOfTwo(p0.x, p1.x))
 		{
 			const float z = p0.y + (p1.y - p0.y) * ((aPoint.x - p0.x) / (p1.x - p0.x));
 			if (!(aPoint.y > z))

@@ -152,7 +152,7 @@ void TVNO_TriangleMesh::CutPolygon(TVNO_Triangle_Container& aContainer, TVNO_Edg
 	{
 		TVNO_EdgeTriangle* cell = aContainer.myChangedPolygons[i];
 		for (s32 k = 0; k < cell->myEdges.Count(); ++k)
-			cutEdges.AddUnique(cell->myEdges[k]);
+			(void)cutEdges.AddUnique(cell->myEdges[k]);
 		cell->myIsBeingCut = 1;
 	}
 	aContainer.myChangedPolygons.SetSize(0);
@@ -170,7 +170,7 @@ void TVNO_TriangleMesh::CutPolygon(TVNO_Triangle_Container& aContainer, TVNO_Edg
 	QC_GrowingArray<TVNO_Edge*> orphans;
 	orphans.Init(edges.myOrphanEdges.Count(), 64);
 	for (s32 i = edges.myOrphanEdges.Count() - 1; i >= 0; --i)
-		orphans.AddUnique(edges.myOrphanEdges[i]);
+		(void)orphans.AddUnique(edges.myOrphanEdges[i]);
 	for (s32 i = 0; i < orphans.Count(); ++i)
 		if (orphans[i]->LinkCount() == 0)
 			TVNO_Edge::ReleaseToPool(orphans[i]);
@@ -261,8 +261,8 @@ namespace
 			TVNO_AddHull& loop = aLoops[loops++];
 			TVNO_Edge* start = pool[0];
 			pool.RemoveAtIndex(0);
-			loop.myPoints.AddUnique(start->myPoint0);
-			loop.myPoints.AddUnique(start->myPoint1);
+			(void)loop.myPoints.AddUnique(start->myPoint0);
+			(void)loop.myPoints.AddUnique(start->myPoint1);
 			loop.mySegments.Add(start);
 			for (s32 side = 0; side < 2; ++side)
 			{
@@ -274,8 +274,8 @@ namespace
 						if (pool[j]->Touches(current) && !(side == 0 && current == start && pool[j]->HasEnd(start->myPoint0)))
 						{
 							current = pool[j];
-							loop.myPoints.AddUnique(current->myPoint0);
-							loop.myPoints.AddUnique(current->myPoint1);
+							(void)loop.myPoints.AddUnique(current->myPoint0);
+							(void)loop.myPoints.AddUnique(current->myPoint1);
 							loop.mySegments.Add(current);
 							pool.RemoveCyclic(current);
 							chainedFlag = true;
@@ -475,7 +475,7 @@ void TVNO_TriangleMesh::Add(TVNO_Triangle_Container& aContainer, QC_GrowingArray
 		found.Init(16, 16);
 		aContainer.CollectTouching(cell, found);
 		for (s32 k = 0; k < found.Count(); ++k)
-			touching.AddUnique(found[k]);
+			(void)touching.AddUnique(found[k]);
 		bool insideFlag = false;
 		for (s32 k = 0; k < touching.Count() && !insideFlag; ++k)
 			insideFlag = touching[k]->ContainsPolygon(cell);

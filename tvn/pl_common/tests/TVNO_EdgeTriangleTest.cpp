@@ -61,10 +61,12 @@ TEST(TVNO_EdgeTriangle, EdgesGivenInAnyOrderAreChainedAndTheCentreIsTheMeanCorne
 	(void)far->Unlink(cell);
 }
 
-TEST(TVNO_EdgeTriangle, ContainsPointCountsVerticalEdgesOnceAfterAHit)
+TEST(TVNO_EdgeTriangle, ContainsPointCountsEachCrossingOfTheRayOnce)
 {
 	Mesh mesh;
 	TVNO_EdgePolygon* square = mesh.AddSquare(100, 110); // bottom, right, top, left
+	// A house shape: its roof's two sloped sides meet straight above x = 305.
+	TVNO_EdgePolygon* house = mesh.AddPolygon({V(300, 300), V(310, 300), V(310, 310), V(305, 315), V(300, 310)});
 	TVNO_EdgeTriangle* triangle = MakeTriangle(mesh, MakeEdge(mesh.myEdges, 200, 200, 210, 200), MakeEdge(mesh.myEdges, 210, 200, 200, 210),
 		MakeEdge(mesh.myEdges, 200, 210, 200, 200));
 	const struct
@@ -77,7 +79,10 @@ TEST(TVNO_EdgeTriangle, ContainsPointCountsVerticalEdgesOnceAfterAHit)
 		{"inside the square", square, V(103, 104), true},
 		{"outside the square", square, V(111, 104), false},
 		{"on the left side, whose edge follows the hit top", square, V(100, 105), true},
-		{"on the right side, whose edge follows the missed bottom", square, V(110, 105), false},
+		{"on the right side, whose edge follows the missed bottom", square, V(110, 105), true},
+		{"straight below the roof's ridge", house, V(305, 304), true},
+		{"straight below a roof corner", house, V(310, 304), true},
+		{"beside the house, level with its ridge", house, V(312, 315), false},
 		{"on the triangle's slanted side", triangle, V(205, 205), true},
 		{"on a triangle corner", triangle, V(210, 200), true},
 		{"far from the triangle", triangle, V(230, 230), false},
