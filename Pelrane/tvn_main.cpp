@@ -134,7 +134,7 @@ namespace
 		}
 		TVNO_GameSetup settings;
 		PLCO_MissionInfo mission(&settings);
-		bool okFlag = mission.Init(locDemoMission, nullptr, Ice::GetMember(aDirectory.GetDataRoot(), "myUpkeepLevels", Ice::FAIL_LOG), "");
+		bool okFlag = mission.InitFromData(locDemoMission);
 		if (!okFlag)
 			std::fprintf(stderr, "Failed to load the mission '%s'\n", locDemoMission);
 		else if (!QC_ImageFactory::Create() || !PLCO_Map::Create(mission))

@@ -59,7 +59,7 @@ namespace
 			ZadivToIce::Install();
 			const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
 			myLoadedFlag = directory && TVNO_RoleManager::Create(directory->GetDataRoot())
-				&& myMission.Init("maps/harbor/harbor.ice", nullptr, Ice::GetMember(directory->GetDataRoot(), "myUpkeepLevels", Ice::FAIL_LOG), "")
+				&& myMission.InitFromData("maps/harbor/harbor.ice")
 				&& PLCO_Map::Create(myMission);
 		}
 		~DemoMission()

@@ -146,8 +146,7 @@ int DataToolPrintMission(const char* aMissionFile)
 	}
 	TVNO_GameSetup settings;
 	PLCO_MissionInfo mission(&settings);
-	const Ice* upkeep = Ice::GetMember(directory->GetDataRoot(), "myUpkeepLevels", Ice::FAIL_LOG);
-	if (!mission.Init(aMissionFile, nullptr, upkeep, ""))
+	if (!mission.InitFromData(aMissionFile))
 	{
 		std::fprintf(stderr, "datatool: the mission '%s' did not load\n", aMissionFile);
 		return 1;

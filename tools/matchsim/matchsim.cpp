@@ -208,8 +208,7 @@ namespace
 				std::fprintf(stderr, "matchsim: the data directory or the player roles did not load\n");
 				return false;
 			}
-			const Ice* upkeep = Ice::GetMember(directory->GetDataRoot(), "myUpkeepLevels", Ice::FAIL_LOG);
-			if (!myMission.Init(myOptions.myMission.c_str(), nullptr, upkeep, ""))
+			if (!myMission.InitFromData(myOptions.myMission.c_str()))
 			{
 				std::fprintf(stderr, "matchsim: the mission '%s' did not load\n", myOptions.myMission.c_str());
 				return false;

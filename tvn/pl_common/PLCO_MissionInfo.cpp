@@ -183,6 +183,13 @@ Ice* PLCO_MissionInfo::PrivLoadNamedFile(const char* aMember) const
 	return locLoadConfined(locText(myMapData, aMember));
 }
 
+bool PLCO_MissionInfo::InitFromData(const char* aMissionFile, const TVNO_GameSetup* aSettingsSource, const char* aDataFolder)
+{
+	const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
+	const Ice* upkeep = Ice::GetMember(directory ? directory->GetDataRoot() : nullptr, "myUpkeepLevels", Ice::FAIL_LOG);
+	return Init(aMissionFile, aSettingsSource, upkeep, aDataFolder);
+}
+
 bool PLCO_MissionInfo::Init(const char* aMissionFile, const TVNO_GameSetup* aSettingsSource, const Ice* anUpkeepNode, const char* aDataFolder)
 {
 	Clear();

@@ -105,6 +105,9 @@ public:
 	// the mission's own players; anUpkeepNode: the data root's upkeep levels,
 	// or null. False, logged, when the mission cannot be played.
 	[[nodiscard]] bool Init(const char* aMissionFile, const TVNO_GameSetup* aSettingsSource, const Ice* anUpkeepNode, const char* aDataFolder);
+	// Init with the upkeep levels of the loaded data directory (none when no
+	// data directory is loaded), as a play mode starts a mission.
+	[[nodiscard]] bool InitFromData(const char* aMissionFile, const TVNO_GameSetup* aSettingsSource = nullptr, const char* aDataFolder = "");
 	// Forgets the mission: every file is released and every list emptied.
 	void Clear();
 	// (Re)loads the single-player and cinematics data files and the music

@@ -47,8 +47,7 @@ public:
 		const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
 		if (!directory || !TVNO_RoleManager::Create(directory->GetDataRoot()))
 			return false;
-		const Ice* upkeep = Ice::GetMember(directory->GetDataRoot(), "myUpkeepLevels", Ice::FAIL_LOG);
-		return myMission.Init("maps/harbor/harbor.ice", nullptr, upkeep, "");
+		return myMission.InitFromData("maps/harbor/harbor.ice");
 	}
 
 	TestTempFolder myFolder;

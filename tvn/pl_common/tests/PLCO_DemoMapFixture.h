@@ -79,7 +79,7 @@ public:
 		std::unique_ptr<PLCO_MissionInfo> mission = std::make_unique<PLCO_MissionInfo>(&ourSettings);
 		const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
 		bool okFlag = directory && TVNO_RoleManager::Create(directory->GetDataRoot());
-		okFlag = okFlag && mission->Init(aMissionFile, nullptr, Ice::GetMember(directory->GetDataRoot(), "myUpkeepLevels", Ice::FAIL_LOG), "");
+		okFlag = okFlag && mission->InitFromData(aMissionFile);
 		TVNO_RoleManager::Destroy();
 		PLCO_DataDirectory::Destroy();
 		if (!okFlag)

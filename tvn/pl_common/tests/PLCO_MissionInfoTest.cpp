@@ -22,10 +22,8 @@ namespace
 	protected:
 		bool Init(const char* aMission, const TVNO_GameSetup* aSource = nullptr, const char* aFolder = "")
 		{
-			const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
-			EXPECT_NE(directory, nullptr) << AllLines();
-			const Ice* upkeep = Ice::GetMember(directory ? directory->GetDataRoot() : nullptr, "myUpkeepLevels", Ice::FAIL_LOG);
-			return myMission.Init(aMission, aSource, upkeep, aFolder);
+			EXPECT_NE(PLCO_DataDirectory::GetInstance(), nullptr) << AllLines();
+			return myMission.InitFromData(aMission, aSource, aFolder);
 		}
 
 		TVNO_GameSetup mySettings;

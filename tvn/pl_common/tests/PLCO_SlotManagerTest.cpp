@@ -17,9 +17,7 @@ namespace
 	protected:
 		bool InitMission(const char* aMission)
 		{
-			const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
-			const Ice* upkeep = Ice::GetMember(directory ? directory->GetDataRoot() : nullptr, "myUpkeepLevels", Ice::FAIL_LOG);
-			return myMission.Init(aMission, nullptr, upkeep, "");
+			return myMission.InitFromData(aMission);
 		}
 
 		TVNO_GameSetup mySettings;

@@ -542,9 +542,7 @@ TEST_F(PLG_GameTest, TheGameModeComesFromTheMissionInAHostedGameAndFromTheSingle
 	text.insert(at + stats.size(), "\t\tmyGameMode Assault\n");
 	TestTempFolder::Write("maps/harbor/harbor_assault.zadiv", text);
 	myMission.Clear();
-	const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
-	ASSERT_TRUE(myMission.Init("maps/harbor/harbor_assault.ice", nullptr,
-		Ice::GetMember(directory->GetDataRoot(), "myUpkeepLevels", Ice::FAIL_LOG), "")) << myLog.Joined();
+	ASSERT_TRUE(myMission.InitFromData("maps/harbor/harbor_assault.ice")) << myLog.Joined();
 
 	struct Case
 	{
