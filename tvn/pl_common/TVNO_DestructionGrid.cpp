@@ -13,6 +13,7 @@ TVNO_DestructionGrid::TVNO_DestructionGrid(f32 aMinX, f32 aMinZ, f32 aMaxX, f32 
 		cell.myMaximum = myMaxCellDestruction;
 		cell.myObservers.Init(5, 2);
 	}
+	myPlacements.Init(16, 16);
 }
 
 bool TVNO_DestructionGrid::GetCell(f32 aX, f32 aZ, s32& aColumn, s32& aRow) const

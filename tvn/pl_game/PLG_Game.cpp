@@ -183,6 +183,23 @@ bool PLG_Game::PrivIsGameModeRunning() const
 	return myGameMode && myGameMode->IsGameRunning();
 }
 
+void PLG_Game::PrivFillMatchView()
+{
+	PLG_PlayerContainer::MatchView& match = myPlayers.myMatch;
+	match.myHostedFlag = myHostedFlag;
+	match.mySinglePlayerFlag = mySinglePlayerFlag;
+	match.myGameModeRunningFlag = PrivIsGameModeRunning();
+	match.myGameModeOverFlag = PrivIsGameModeOver();
+	match.myGameEndedFlag = myExitFlag;
+	match.myMatchStartedFlag = myMatchModeStartedFlag;
+	match.myMatchStartTime = myMatchStartTime;
+	match.myElapsedTime = myElapsedTime;
+	match.myNow = QI_Time::ourCurrentTime;
+	match.myIdleKickTime = mySettings->myIdleKickTime;
+	// The unit container holds no units yet, so nobody owns one.
+	match.myUnitOwnerSlots = 0;
+}
+
 u32 PLG_Game::PrivSenderSlot(const PLCO_IPlayer* aPlayer) const
 {
 	const u32 slot = myPlayers.FindSlot(aPlayer);
@@ -203,6 +220,7 @@ s32 PLG_Game::Update()
 		QC_ERROR("Python main update failed.");
 		return GAME_SHUTDOWN;
 	}
+	PrivFillMatchView();
 	if (!myPlayers.CheckPlayerStatus())
 	{
 		myExitFlag = true;
@@ -251,6 +269,8 @@ s32 PLG_Game::Update()
 		myExitFlag = true;
 		return GAME_SHUTDOWN;
 	}
+	if (PrivIsGameModeRunning())
+		myPlayers.UpdateTimePlayed(frameStep);
 	myPlayers.ReportStartUnitFrames();
 	if (!myPlayers.CheckPlayerStatus())
 	{
@@ -577,6 +597,7 @@ s32 PLG_Game::PickWinner(s32 aFirstParticipant, s32 aSecondParticipant)
 
 bool PLG_Game::AddPlayer(PLCO_IPlayer* aPlayer)
 {
+	myPlayers.myMatch.myNow = QI_Time::ourCurrentTime;
 	return myPlayers.AddPlayer(aPlayer) != nullptr;
 }
 
@@ -620,7 +641,7 @@ bool PLG_Game::ExitGame(PLCO_IPlayer* aPlayer)
 {
 	const u32 slot = PrivSenderSlot(aPlayer);
 	if (slot < PLG_PlayerContainer::NUM_SLOTS)
-		myPlayers.RemovePlayer(slot, "Requested Exit", false);
+		myPlayers.RemovePlayer(slot, "Requested Exit", true);
 	return true;
 }
 
