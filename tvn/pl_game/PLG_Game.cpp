@@ -271,6 +271,15 @@ s32 PLG_Game::Update()
 	}
 	if (PrivIsGameModeRunning())
 		myPlayers.UpdateTimePlayed(frameStep);
+	if (myMatchModeStartedFlag && !mySpawnersDisabledFlag)
+	{
+		if (mySettings->myAPRegrowthRate <= 0)
+		{
+			QC_ERROR("MISSION STATS ERROR: AP Regrowth rate is ZERO!!!");
+			mySettings->myAPRegrowthRate = 1;
+		}
+		myPlayers.RegrowAP(static_cast<u32>(mySettings->myAPRegrowthRate), frameStep);
+	}
 	myPlayers.ReportStartUnitFrames();
 	if (!myPlayers.CheckPlayerStatus())
 	{

@@ -674,6 +674,18 @@ void PLG_PlayerContainer::SendDestructionGrid(PLCO_IPlayer* aPlayer)
 		(void)aPlayer->SetDestructionCell(i, myDestructionGrid.GetCellDestruction(i));
 }
 
+void PLG_PlayerContainer::RegrowAP(u32 aRate, f32 aFrameTime)
+{
+	for (u32 i = 0; i < NUM_SLOTS; ++i)
+	{
+		if (!IsActive(i))
+			continue;
+		const s32 team = PrivTeamOf(i);
+		const bool playingFlag = team == myPlayingTeams.myFirstTeam || team == myPlayingTeams.mySecondTeam;
+		mySlots[i]->UpdateAPRegrowth(aRate, aFrameTime, playingFlag ? mySlots[i]->myPlayer->GetTeamMaxAP() : -1);
+	}
+}
+
 void PLG_PlayerContainer::UpdateTimePlayed(f32 aFrameTime)
 {
 	for (u32 i = 0; i < NUM_SLOTS; ++i)

@@ -202,6 +202,9 @@ public:
 	// ------------------------------------------------------------------
 
 	bool UpdateSupport() { return true; }
+	// Grows the AP of every active player at aRate regrowth points a second,
+	// each limited to its team's maximum AP (0 for a player of neither team).
+	void RegrowAP(u32 aRate, f32 aFrameTime);
 	// Adds aFrameTime to the time played of the active non-spectators.
 	void UpdateTimePlayed(f32 aFrameTime);
 
