@@ -2,7 +2,10 @@
 
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_PlayerInfoTable.h"
+#include "QC_ByteReader.h"
 #include "QC_Debug.h"
+
+#include <cstring>
 
 namespace
 {
@@ -664,6 +667,44 @@ void PLG_PlayerContainer::SetSpawnPosition(u32 aSlot, f32 aX, f32 aY, f32 aZ)
 	PrivFanOut("PLG_PlayerContainer::SetSpawnPosition() failed",
 		[this, team](u32 anOther) { return IsActive(anOther) && PrivTeamOf(anOther) == team; },
 		[slot, aX, aY, aZ](PLCO_IPlayer& aPlayer) { return aPlayer.SpawnerSetPosition(aX, aY, aZ, slot); });
+}
+
+void PLG_PlayerContainer::OnPCCAnswer(const u8* someBytes, u32 aSize)
+{
+	if (!someBytes)
+		return;
+	if (aSize % PCC_ITEM_SIZE != 0)
+		QC_ERROR("PLG_PlayerContainer::OnPCCAnswer(): %u trailing bytes dropped", aSize % PCC_ITEM_SIZE);
+	QC_ByteReader reader(someBytes, aSize - aSize % PCC_ITEM_SIZE);
+	while (reader.GetRemaining() >= PCC_ITEM_SIZE)
+	{
+		const u32 owner = reader.ReadU32LE();
+		const u32 sequence = reader.ReadU32LE();
+		const u8 type = reader.ReadU8();
+		const u32 textSize = PCC_ITEM_SIZE - 9;
+		const char* text = reinterpret_cast<const char*>(reader.Take(textSize));
+		// The location ends at its first zero, and within the item at most.
+		const std::string location(text, strnlen(text, textSize));
+		PLCO_PlayerInfo* info = nullptr;
+		for (u32 i = 0; i < NUM_SLOTS && !info; ++i)
+		{
+			PLCO_PlayerInfo* candidate = GetRecord(i);
+			// Clan content belongs to nobody while the records carry no clan id.
+			if (IsActive(i) && candidate && type == 0 && static_cast<u32>(candidate->myProfileId) == owner)
+				info = candidate;
+		}
+		if (!info)
+			continue;
+		info->myOwnContent.myId = owner;
+		info->myOwnContent.mySequence = sequence;
+		info->myOwnContent.myType = type;
+		info->myOwnContent.myLocation = location;
+		const char* forwarded = info->myOwnContent.myLocation.c_str();
+		PrivFanOutAll("PropagatePCC() failed", [owner, sequence, type, forwarded](PLCO_IPlayer& aPlayer) {
+			(void)aPlayer.PropagatePCC(owner, sequence, type, forwarded);
+			return true;
+		});
+	}
 }
 
 void PLG_PlayerContainer::SendDestructionGrid(PLCO_IPlayer* aPlayer)

@@ -46,6 +46,7 @@ public:
 		// The two playing teams.
 		TEAM_1 = 1,
 		TEAM_2 = 2,
+		PCC_ITEM_SIZE = 268,
 	};
 
 	// What the container reads of the match; the game fills it before it
@@ -195,6 +196,14 @@ public:
 	void PlayerReceiveChat(PLCO_IPlayer* aSender, const char16_t* aText, bool aTeamOnlyFlag);
 	// Active players on aSlot's player's team; nobody for a spectator.
 	void SetSpawnPosition(u32 aSlot, f32 aX, f32 aY, f32 aZ);
+	// An answer of the player-created-content service: items of
+	// PCC_ITEM_SIZE bytes (owner id and sequence number, 32-bit little-endian,
+	// a type byte, 0 player or 1 clan, and the content's location text, cut
+	// at its first zero or at the item's end). Each item is stored in the
+	// first active player's record it belongs to and forwarded to every
+	// active player; an item that belongs to nobody, and a trailing partial
+	// item, are dropped.
+	void OnPCCAnswer(const u8* someBytes, u32 aSize);
 	// Every cell of the destruction grid to one player.
 	void SendDestructionGrid(PLCO_IPlayer* aPlayer);
 

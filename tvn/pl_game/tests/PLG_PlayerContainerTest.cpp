@@ -362,3 +362,33 @@ TEST_F(PLG_PlayerContainerTest, SlotsRefuseBadIndexesAndTheScriptPlayerHasItsOwn
 	c.TeamWins(1, 0);
 	EXPECT_EQ(Receivers("TeamWins("), Slots({ 0, 1, 2, 3 }));
 }
+
+TEST_F(PLG_PlayerContainerTest, ContentItemsReachTheirOwnerAndEveryoneWithTheLocationCutWithinTheItem)
+{
+	Build(locFullMatch, 16);
+	myTable.myPlayers[3].myProfileId = 0x1234;
+	myTable.myPlayers[15].myProfileId = 0x5555; // still loading: not a match
+	std::vector<u8> bytes;
+	auto item = [&bytes](u32 anOwner, u32 aSequence, u8 aType, const std::string& aLocation) {
+		const size_t start = bytes.size();
+		bytes.resize(start + PLG_PlayerContainer::PCC_ITEM_SIZE, 0);
+		for (u32 i = 0; i < 4; ++i)
+		{
+			bytes[start + i] = u8(anOwner >> (8 * i));
+			bytes[start + 4 + i] = u8(aSequence >> (8 * i));
+		}
+		bytes[start + 8] = aType;
+		std::copy(aLocation.begin(), aLocation.end(), bytes.begin() + std::ptrdiff_t(start + 9));
+	};
+	item(0x5555, 1, 0, "loading");
+	item(0x1234, 2, 1, "clan");
+	item(0x1234, 3, 0, std::string(PLG_PlayerContainer::PCC_ITEM_SIZE - 9, 'x'));
+	bytes.push_back(7); // a partial item
+	myContainer->OnPCCAnswer(bytes.data(), u32(bytes.size()));
+	EXPECT_EQ(myTable.myPlayers[3].myOwnContent.mySequence, 3u);
+	EXPECT_EQ(myTable.myPlayers[3].myOwnContent.myLocation, std::string(259, 'x'));
+	EXPECT_TRUE(myTable.myPlayers[15].myOwnContent.myLocation.empty());
+	EXPECT_EQ(Receivers("PropagatePCC(4660, 3, 0, \"xxx"), locActive);
+	EXPECT_EQ(Receivers("PropagatePCC("), locActive);
+	EXPECT_EQ(CountLines(*myPlayers[0], "PropagatePCC("), 1u);
+}
