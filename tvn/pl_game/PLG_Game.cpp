@@ -85,6 +85,7 @@ PLG_Game::PLG_Game(const Setup& aSetup)
 	TVNG_Root::ourGame = this;
 	TVNG_NavMeshManager::ourInstance = &myNavMeshManager;
 
+	myPlayers.myStats = &myStats;
 	AddMemoryMember("myElapsedTime", &myElapsedTime);
 	AddMemoryMember("myMaxAPs", &mySettings->myMaxAp);
 	(void)LoadMembers();

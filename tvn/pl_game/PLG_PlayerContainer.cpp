@@ -4,6 +4,7 @@
 #include "PLCO_PlayerInfoTable.h"
 #include "QC_ByteReader.h"
 #include "QC_Debug.h"
+#include "TVNO_StatsManager.h"
 
 #include <cstring>
 
@@ -127,6 +128,8 @@ void PLG_PlayerContainer::RemovePlayer(PLCO_IPlayer* aPlayer, bool aKickFlag, co
 		(void)aPlayer->PlayerError(reason);
 	if (PLCO_PlayerInfo* info = GetRecord(slot))
 		info->myReadyFlag = 0;
+	if (myStats && myStats->GetStatsForPlayer(static_cast<s32>(slot)))
+		myStats->ArchivePlayerStats(static_cast<s32>(slot));
 	mySlots[slot]->myLeavePending = 1;
 	mySlots[slot]->myLeaveTime = myMatch.myElapsedTime;
 }

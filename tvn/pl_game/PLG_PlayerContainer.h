@@ -35,6 +35,7 @@
 
 class PLCO_PlayerInfo;
 class PLCO_PlayerInfoTable;
+class TVNO_StatsManager;
 
 class PLG_PlayerContainer
 {
@@ -81,6 +82,9 @@ public:
 	PLG_PlayerContainer& operator=(const PLG_PlayerContainer&) = delete;
 
 	MatchView myMatch;
+	// The match's statistics (not owned); a leaving player's record is
+	// archived there. Null: no statistics are kept.
+	TVNO_StatsManager* myStats = nullptr;
 	// Set when reinforcement drops are announced to every player.
 	bool myShowAllDropshipsFlag = false;
 

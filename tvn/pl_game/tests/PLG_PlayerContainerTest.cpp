@@ -6,6 +6,7 @@
 #include "PLCO_TeamPair.h"
 #include "PLG_PlayerContainer.h"
 #include "PLG_RecordingPlayer.h"
+#include "TVNO_StatsManager.h"
 
 #include <gtest/gtest.h>
 
@@ -189,6 +190,9 @@ TEST_F(PLG_PlayerContainerTest, AFailingPlayerIsToldEachFailureAndLeavesOnceAtTh
 {
 	Build(locFullMatch, 16);
 	PLG_PlayerContainer& c = *myContainer;
+	TVNO_StatsManager stats;
+	stats.ConnectPlayer(4);
+	c.myStats = &stats;
 	myPlayers[4]->myResult = false;
 	c.TeamWins(1, 0);
 	c.UnitHealth(3, 10, 0);
@@ -201,6 +205,9 @@ TEST_F(PLG_PlayerContainerTest, AFailingPlayerIsToldEachFailureAndLeavesOnceAtTh
 	EXPECT_EQ(CountLines(*myPlayers[4], "PlayerError("), 2u);
 	EXPECT_TRUE(c.IsActive(4));
 	EXPECT_TRUE(c.IsLeavePending(4));
+	// Its statistics are archived once.
+	EXPECT_EQ(stats.GetStatsForPlayer(4), nullptr);
+	EXPECT_EQ(stats.GetArchivedStats().Count(), 1);
 
 	myPlayers[4]->myResult = true;
 	ClearLines();
