@@ -499,6 +499,171 @@ void PLG_PlayerContainer::TeamWins(s32 aTeam, u8 aType)
 	PrivFanOutAll("TeamWins() failed", [aTeam, aType](PLCO_IPlayer& aPlayer) { return aPlayer.TeamWins(aTeam, aType); });
 }
 
+void PLG_PlayerContainer::UnitSetTeam(u16 aUnit, s32 aTeam)
+{
+	PrivFanOutAll("UnitSetTeam() failed", [aUnit, aTeam](PLCO_IPlayer& aPlayer) { return aPlayer.UnitSetTeam(aUnit, aTeam); });
+}
+
+void PLG_PlayerContainer::UnitSetMaxSpeedModifier(u16 aUnit, f32 aModifier)
+{
+	PrivFanOutAll("UnitSetMaxSpeedModifier() failed", [aUnit, aModifier](PLCO_IPlayer& aPlayer) { return aPlayer.UnitSetMaxSpeedModifier(aUnit, aModifier); });
+}
+
+void PLG_PlayerContainer::UnitSetFireBehaviour(u16 aUnit, s32 aBehaviour)
+{
+	PrivFanOutAll("UnitSetFireBehaviour() failed", [aUnit, aBehaviour](PLCO_IPlayer& aPlayer) { return aPlayer.UnitSetFireBehaviour(aUnit, aBehaviour); });
+}
+
+void PLG_PlayerContainer::UnitStopped(u16 aUnit)
+{
+	PrivFanOutAll("UnitStopped() failed", [aUnit](PLCO_IPlayer& aPlayer) { return aPlayer.UnitStopped(aUnit); });
+}
+
+void PLG_PlayerContainer::MoverHalted(u16 aMover)
+{
+	PrivFanOutAll("MoverHalted() failed", [aMover](PLCO_IPlayer& aPlayer) { return aPlayer.MoverHalted(aMover); });
+}
+
+void PLG_PlayerContainer::SwitchShooter(u16 aUnit, u8 aShooter)
+{
+	PrivFanOutAll("SwitchShooter() failed", [aUnit, aShooter](PLCO_IPlayer& aPlayer) { return aPlayer.SwitchShooter(aUnit, aShooter); });
+}
+
+void PLG_PlayerContainer::SetState_Unit(u16 aUnit, s32 aState, f32 aTransitionTime)
+{
+	PrivFanOutAll("SetState_Unit() failed", [aUnit, aState, aTransitionTime](PLCO_IPlayer& aPlayer) { return aPlayer.SetState_Unit(aUnit, aState, aTransitionTime); });
+}
+
+void PLG_PlayerContainer::AntiProjectile(u32 aProjectile)
+{
+	PrivFanOutAll("AntiProjectile() failed", [aProjectile](PLCO_IPlayer& aPlayer) { return aPlayer.AntiProjectile(aProjectile); });
+}
+
+void PLG_PlayerContainer::SetCommandPointCapturable(s32 aName, bool aCapturableFlag)
+{
+	PrivFanOutAll("PLG_PlayerContainer::SetCommandPointCapturable failed", [aName, aCapturableFlag](PLCO_IPlayer& aPlayer) { return aPlayer.SetCommandPointCapturable(aName, aCapturableFlag); });
+}
+
+void PLG_PlayerContainer::SetCommandPointOwner(s32 aName, s32 aTeam)
+{
+	PrivFanOutAll("PLG_PlayerContainer::SetCommandPointOwner failed", [aName, aTeam](PLCO_IPlayer& aPlayer) { return aPlayer.SetCommandPointOwner(aName, aTeam); });
+}
+
+void PLG_PlayerContainer::SetPerimeterPointOwner(s32 aName, s32 aTeam)
+{
+	PrivFanOutAll("PLG_PlayerContainer::SetPerimeterPointOwner failed", [aName, aTeam](PLCO_IPlayer& aPlayer) { return aPlayer.SetPerimeterPointOwner(aName, aTeam); });
+}
+
+void PLG_PlayerContainer::SetCommandPointActive(s32 aName, bool anActiveFlag)
+{
+	PrivFanOutAll("PLG_PlayerContainer::SetCommandPointActive failed", [aName, anActiveFlag](PLCO_IPlayer& aPlayer) { return aPlayer.SetCommandPointActive(aName, anActiveFlag); });
+}
+
+void PLG_PlayerContainer::StartCNMH_Timer(s32 aZone, s32 aDrop)
+{
+	PrivFanOutAll("PLG_PlayerContainer::StartCNMH_Timer failed", [aZone, aDrop](PLCO_IPlayer& aPlayer) { return aPlayer.StartCNMH_Timer(aZone, aDrop); });
+}
+
+void PLG_PlayerContainer::StartCNMH_Arrival(s32 aZone, s32 aDrop)
+{
+	PrivFanOutAll("PLG_PlayerContainer::StartCNMH_Arrival failed", [aZone, aDrop](PLCO_IPlayer& aPlayer) { return aPlayer.StartCNMH_Arrival(aZone, aDrop); });
+}
+
+void PLG_PlayerContainer::StartCNMH_Delivery(s32 aZone, s32 aDrop)
+{
+	PrivFanOutAll("PLG_PlayerContainer::StartCNMH_Delivery failed", [aZone, aDrop](PLCO_IPlayer& aPlayer) { return aPlayer.StartCNMH_Delivery(aZone, aDrop); });
+}
+
+void PLG_PlayerContainer::AbortCNMH(s32 aZone, s32 aDrop)
+{
+	PrivFanOutAll("PLG_PlayerContainer::AbortCNMH failed", [aZone, aDrop](PLCO_IPlayer& aPlayer) { return aPlayer.AbortCNMH(aZone, aDrop); });
+}
+
+void PLG_PlayerContainer::CreateUnitRelation(u8 aType, u16 aFirstUnit, u16 aSecondUnit)
+{
+	PrivFanOutAll("CreateUnitRelation() failed", [aType, aFirstUnit, aSecondUnit](PLCO_IPlayer& aPlayer) { return aPlayer.CreateUnitRelation(aType, aFirstUnit, aSecondUnit); });
+}
+
+void PLG_PlayerContainer::DestroyUnitRelations_Unit(u16 aUnit)
+{
+	PrivFanOutAll("DestroyUnitRelations() failed", [aUnit](PLCO_IPlayer& aPlayer) { return aPlayer.DestroyUnitRelations_Unit(aUnit); });
+}
+
+void PLG_PlayerContainer::DestroyUnitRelations(u8 aType, u16 aFirstUnit, u16 aSecondUnit)
+{
+	PrivFanOutAll("DestroyUnitRelations() failed", [aType, aFirstUnit, aSecondUnit](PLCO_IPlayer& aPlayer) { return aPlayer.DestroyUnitRelations(aType, aFirstUnit, aSecondUnit); });
+}
+
+void PLG_PlayerContainer::DestroyBuildingRelations_Unit(u16 aUnit)
+{
+	PrivFanOutAll("DestroyBuildingRelations() failed", [aUnit](PLCO_IPlayer& aPlayer) { return aPlayer.DestroyBuildingRelations_Unit(aUnit); });
+}
+
+void PLG_PlayerContainer::SetServerAdmin(u8 aSlot, bool anAdminFlag)
+{
+	PrivFanOutAll("SetServerAdmin() failed", [aSlot, anAdminFlag](PLCO_IPlayer& aPlayer) { return aPlayer.SetServerAdmin(aSlot, anAdminFlag); });
+}
+
+void PLG_PlayerContainer::BotModeChanged(u32 aMode)
+{
+	PrivFanOutAll("BotModeChanged() failed", [aMode](PLCO_IPlayer& aPlayer) { return aPlayer.BotModeChanged(aMode); });
+}
+
+void PLG_PlayerContainer::SetDirectControlMode(u8 aSlot, u16 aUnit, bool anOnFlag)
+{
+	PrivFanOutAll("SetDirectControlMode() failed", [aSlot, aUnit, anOnFlag](PLCO_IPlayer& aPlayer) { return aPlayer.SetDirectControlMode(aSlot, aUnit, anOnFlag); });
+}
+
+void PLG_PlayerContainer::SendTATaunt(u8 aFrom, u8 aTaunted, u32 aTAId, u32 anUpgradeLevel)
+{
+	PrivFanOutAll("SendTATaunt() failed", [aFrom, aTaunted, aTAId, anUpgradeLevel](PLCO_IPlayer& aPlayer) { return aPlayer.SendTATaunt(aFrom, aTaunted, aTAId, anUpgradeLevel); });
+}
+
+void PLG_PlayerContainer::SetWeatherType(const char* aWeatherType)
+{
+	PrivFanOutAll("SetWeatherType() failed", [aWeatherType](PLCO_IPlayer& aPlayer) { return aPlayer.SetWeatherEffect(aWeatherType); });
+}
+
+void PLG_PlayerContainer::AddDeploymentZone(const char* aZone)
+{
+	PrivFanOutAll("AddDeploymentZone() failed", [aZone](PLCO_IPlayer& aPlayer) {
+		if (aPlayer.AddDeployementZone(aZone))
+			return true;
+		QC_ERROR("AddDeploymentZone() failed");
+		return false;
+	});
+}
+
+void PLG_PlayerContainer::RemoveDeploymentZone(const char* aZone)
+{
+	PrivFanOutAll("RemoveDeploymentZone() failed", [aZone](PLCO_IPlayer& aPlayer) {
+		if (aPlayer.RemoveDeployementZone(aZone))
+			return true;
+		QC_ERROR("RemoveDeploymentZone() failed");
+		return false;
+	});
+}
+
+void PLG_PlayerContainer::AddDeploymentZoneToTeam(const char* aZone, s32 aTeam)
+{
+	PrivFanOutAll("AddDeploymentZoneToTeam() failed", [aZone, aTeam](PLCO_IPlayer& aPlayer) {
+		if (aPlayer.AddDeployementZoneToTeam(aZone, aTeam))
+			return true;
+		QC_ERROR("AddDeploymentZoneToTeam() failed");
+		return false;
+	});
+}
+
+void PLG_PlayerContainer::RemoveDeploymentZoneFromTeam(const char* aZone, s32 aTeam)
+{
+	PrivFanOutAll("RemoveDeploymentZoneFromTeam() failed", [aZone, aTeam](PLCO_IPlayer& aPlayer) {
+		if (aPlayer.RemoveDeploymentZoneFromTeam(aZone, aTeam))
+			return true;
+		QC_ERROR("RemoveDeploymentZoneFromTeam() failed");
+		return false;
+	});
+}
+
 void PLG_PlayerContainer::UnitHealth(u16 aUnit, s32 aHealth, u8 aDirection)
 {
 	PrivFanOutAll("UnitHealth() failed",
@@ -535,6 +700,17 @@ void PLG_PlayerContainer::SpawnExplosion(f32 aX, f32 aY, f32 aZ, f32 aRadius, f3
 	myDestructionGrid.AddDestruction(aX, aZ, aForestDestroyRadius);
 }
 
+s32 PLG_PlayerContainer::PrivBalanceSide(u32 aSlot) const
+{
+	const s32 team = PrivTeamOf(aSlot);
+	if (team == myPlayingTeams.myFirstTeam)
+		return 0;
+	if (team == myPlayingTeams.mySecondTeam || (team == 0 && PrivIsSpectator(aSlot)))
+		return 1;
+	QC_ERROR("Invalid team");
+	return -1;
+}
+
 void PLG_PlayerContainer::UpdateBalance(f32 aTeam1Value, f32 aTeam2Value, s32 aTick)
 {
 	const f32 total = aTeam1Value + aTeam2Value;
@@ -542,19 +718,48 @@ void PLG_PlayerContainer::UpdateBalance(f32 aTeam1Value, f32 aTeam2Value, s32 aT
 		return;
 	for (u32 i = 0; i < NUM_SLOTS; ++i)
 	{
-		if (!IsActive(i))
+		const s32 side = IsActive(i) ? PrivBalanceSide(i) : -1;
+		if (side < 0)
 			continue;
-		const s32 team = PrivTeamOf(i);
-		const bool second = team == myPlayingTeams.mySecondTeam || (team == 0 && PrivIsSpectator(i));
-		if (team != myPlayingTeams.myFirstTeam && !second)
-		{
-			QC_ERROR("Invalid team");
-			continue;
-		}
 		PLCO_IPlayer* player = mySlots[i]->myPlayer;
-		(void)player->UpdateBalanceFactor((second ? aTeam2Value : aTeam1Value) / total);
-		(void)player->UpdateTickSpeed(second ? -aTick : aTick);
+		(void)player->UpdateBalanceFactor((side ? aTeam2Value : aTeam1Value) / total);
+		(void)player->UpdateTickSpeed(side ? -aTick : aTick);
 	}
+}
+
+void PLG_PlayerContainer::UpdateTick(s32 aTeam1Value, s32 aTeam2Value)
+{
+	if (!myMatch.myMatchStartedFlag)
+		return;
+	for (u32 i = 0; i < NUM_SLOTS; ++i)
+	{
+		const s32 side = IsActive(i) ? PrivBalanceSide(i) : -1;
+		if (side >= 0)
+			(void)mySlots[i]->myPlayer->UpdateTickSpeed(side ? aTeam2Value : aTeam1Value);
+	}
+}
+
+void PLG_PlayerContainer::UpdateDominationBalance(f32 aTeam1Value, f32 aTeam2Value)
+{
+	for (u32 i = 0; i < NUM_SLOTS; ++i)
+	{
+		const s32 side = IsActive(i) ? PrivBalanceSide(i) : -1;
+		if (side >= 0)
+			(void)mySlots[i]->myPlayer->UpdateBalanceFactor(side ? aTeam2Value : aTeam1Value);
+	}
+}
+
+void PLG_PlayerContainer::SpectatorJoinedTeam(u32 aSlot, s32 aTeam)
+{
+	const PLCO_PlayerInfo* info = GetRecord(aSlot);
+	if (!info)
+		return;
+	const u8 slot = static_cast<u8>(aSlot);
+	const u8 mode = static_cast<u8>(info->mySpectatorMode);
+	PrivFanOutAll("SpectatorJoinedTeam() failed", [slot, aTeam, mode](PLCO_IPlayer& aPlayer) {
+		(void)aPlayer.SpectatorJoinedTeam(slot, aTeam, mode);
+		return true;
+	});
 }
 
 void PLG_PlayerContainer::ResetAP(const s32 someInitialAP[2], const s32 someMaxAP[2])

@@ -161,6 +161,42 @@ public:
 	void PlayerJoinedTeam(u32 aSlot, s32 aTeam);
 	void SetPlayerReady(u32 aSlot);
 	void TeamWins(s32 aTeam, u8 aType);
+	void UnitSetTeam(u16 aUnit, s32 aTeam);
+	void UnitSetMaxSpeedModifier(u16 aUnit, f32 aModifier);
+	void UnitSetFireBehaviour(u16 aUnit, s32 aBehaviour);
+	void UnitStopped(u16 aUnit);
+	void MoverHalted(u16 aMover);
+	void SwitchShooter(u16 aUnit, u8 aShooter);
+	void SetState_Unit(u16 aUnit, s32 aState, f32 aTransitionTime);
+	void AntiProjectile(u32 aProjectile);
+	void SetCommandPointCapturable(s32 aName, bool aCapturableFlag);
+	void SetCommandPointOwner(s32 aName, s32 aTeam);
+	void SetPerimeterPointOwner(s32 aName, s32 aTeam);
+	void SetCommandPointActive(s32 aName, bool anActiveFlag);
+	void StartCNMH_Timer(s32 aZone, s32 aDrop);
+	void StartCNMH_Arrival(s32 aZone, s32 aDrop);
+	void StartCNMH_Delivery(s32 aZone, s32 aDrop);
+	void AbortCNMH(s32 aZone, s32 aDrop);
+	void CreateUnitRelation(u8 aType, u16 aFirstUnit, u16 aSecondUnit);
+	void DestroyUnitRelations_Unit(u16 aUnit);
+	void DestroyUnitRelations(u8 aType, u16 aFirstUnit, u16 aSecondUnit);
+	void DestroyBuildingRelations_Unit(u16 aUnit);
+	void SetServerAdmin(u8 aSlot, bool anAdminFlag);
+	void BotModeChanged(u32 aMode);
+	void SetDirectControlMode(u8 aSlot, u16 aUnit, bool anOnFlag);
+	void SendTATaunt(u8 aFrom, u8 aTaunted, u32 aTAId, u32 anUpgradeLevel);
+	void SetWeatherType(const char* aWeatherType);
+	void AddDeploymentZone(const char* aZone);
+	void RemoveDeploymentZone(const char* aZone);
+	void AddDeploymentZoneToTeam(const char* aZone, s32 aTeam);
+	void RemoveDeploymentZoneFromTeam(const char* aZone, s32 aTeam);
+	// UpdateTickSpeed with each player's team's value (team 2's for a
+	// teamless spectator); only once the match has started.
+	void UpdateTick(s32 aTeam1Value, s32 aTeam2Value);
+	// UpdateBalanceFactor with each player's team's value.
+	void UpdateDominationBalance(f32 aTeam1Value, f32 aTeam2Value);
+	// The joiner's slot, team and line-of-sight mode to every active player.
+	void SpectatorJoinedTeam(u32 aSlot, s32 aTeam);
 	void UnitHealth(u16 aUnit, s32 aHealth, u8 aDirection);
 	void UnitRemove(u16 aUnit, bool aReplacedFlag);
 	void ShowSystemMessage(const char16_t* aText);
@@ -235,6 +271,9 @@ private:
 	// Team id of aSlot's player; 0 when it has no record.
 	s32 PrivTeamOf(u32 aSlot) const;
 	bool PrivIsSpectator(u32 aSlot) const;
+	// 0 for the first playing team, 1 for the second or a teamless
+	// spectator; -1 (logged "Invalid team") for anyone else.
+	s32 PrivBalanceSide(u32 aSlot) const;
 	bool PrivIsHuman(u32 aSlot) const;
 	bool PrivHasLeft(const PLCO_PlayerInfo& aRecord) const;
 	// Empties a slot marked for removal; false when that failed.

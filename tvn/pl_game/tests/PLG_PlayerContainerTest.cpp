@@ -137,6 +137,10 @@ TEST_F(PLG_PlayerContainerTest, EachFamilyOfEventsReachesItsRecipients)
 		// every active player
 		{ "all", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.TeamWins(1, 0); }, "TeamWins(", locActive },
 		{ "all, chat", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer** aP) { aC.PlayerReceiveChat(aP[7], u"hi", false); }, "PlayerReceiveChat(", locActive },
+		{ "all, zones", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.AddDeploymentZone("north"); }, "AddDeployementZone(\"north\")", locActive },
+		{ "all, command points", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.SetCommandPointOwner(5, 2); }, "SetCommandPointOwner(5, 2)", locActive },
+		{ "ticks wait for the match start", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.UpdateTick(1, 2); }, "UpdateTickSpeed(", 0 },
+		{ "ticks by team", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.myMatch.myMatchStartedFlag = true; aC.UpdateTick(1, 2); }, "UpdateTickSpeed(2)", static_cast<u16>(locTeam2 | Slots({ 12, 13 })) },
 		{ "connected, loading ones too", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.SetPauseState(true); }, "SetPauseState(", 0xffff },
 		// a team
 		{ "sender's team", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer** aP) { aC.MapSignal(aP[1], 1, 2, 3); }, "MapSignal(1,", locTeam1 },
