@@ -197,6 +197,9 @@ void PLG_Game::PrivFillMatchView()
 	match.myElapsedTime = myElapsedTime;
 	match.myNow = QI_Time::ourCurrentTime;
 	match.myIdleKickTime = mySettings->myIdleKickTime;
+	match.myChatFloodWindow = mySettings->myChatFloodWindow;
+	match.myChatFloodMaxLines = mySettings->myChatFloodMaxLines;
+	match.myChatFloodMuteTime = mySettings->myChatFloodMuteTime;
 	// The unit container holds no units yet, so nobody owns one.
 	match.myUnitOwnerSlots = 0;
 }

@@ -64,6 +64,12 @@ public:
 		f32 myElapsedTime = 0.0f;
 		f32 myNow = 0.0f;
 		f32 myIdleKickTime = 0.0f;
+		// Chat flood control on a host: lines counted within the window
+		// (seconds), the most lines allowed (below 0: no control) and the
+		// mute time (seconds).
+		s32 myChatFloodWindow = 0;
+		s32 myChatFloodMaxLines = -1;
+		s32 myChatFloodMuteTime = 0;
 		// Bit n set: the player of slot n owns a unit.
 		u16 myUnitOwnerSlots = 0;
 	};
@@ -232,7 +238,9 @@ public:
 	// Active players on the giver's team; nothing for an amount of 0 or when
 	// a record is not active.
 	void ShowPlayerGiveTANotification(u32 aGiverSlot, u32 aReceiverSlot, u16 anAmount);
-	// Every active player, or the active players on the sender's team.
+	// Every active player, or the active players on the sender's team. On a
+	// host a muted sender's line, or a line past the flood limit (which mutes
+	// the sender), reaches nobody.
 	void PlayerReceiveChat(PLCO_IPlayer* aSender, const char16_t* aText, bool aTeamOnlyFlag);
 	// Active players on aSlot's player's team; nobody for a spectator.
 	void SetSpawnPosition(u32 aSlot, f32 aX, f32 aY, f32 aZ);

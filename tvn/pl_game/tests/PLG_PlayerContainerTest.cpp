@@ -403,3 +403,42 @@ TEST_F(PLG_PlayerContainerTest, ContentItemsReachTheirOwnerAndEveryoneWithTheLoc
 	EXPECT_EQ(Receivers("PropagatePCC("), locActive);
 	EXPECT_EQ(CountLines(*myPlayers[0], "PropagatePCC("), 1u);
 }
+
+TEST_F(PLG_PlayerContainerTest, ChatFloodControlMutesAndUnmutesTheSenderOnAHost)
+{
+	struct Line
+	{
+		f32 myTime;
+		bool myDeliveredFlag;
+		bool myMutedNowFlag;
+	};
+	struct Case
+	{
+		const char* myName;
+		s32 myWindow;
+		s32 myMaxLines;
+		std::vector<Line> myLines;
+	};
+	const Case cases[] = {
+		{ "a limit of 3", 10, 3, { { 1, true, false }, { 2, true, false }, { 3, true, false }, { 4, false, true }, { 5, false, false }, { 35, true, false } } },
+		{ "a limit of 0", 10, 0, { { 1, false, true }, { 2, false, false }, { 32, false, true } } },
+		{ "a window of 0", 0, 1, { { 1, true, false }, { 1, true, false }, { 1, true, false } } },
+		{ "no limit", 10, -1, { { 1, true, false }, { 1, true, false }, { 1, true, false } } },
+	};
+	for (const Case& c : cases)
+	{
+		Build(locFullMatch, 4);
+		myContainer->myMatch.myHostedFlag = true;
+		myContainer->myMatch.myChatFloodWindow = c.myWindow;
+		myContainer->myMatch.myChatFloodMaxLines = c.myMaxLines;
+		myContainer->myMatch.myChatFloodMuteTime = 30;
+		for (const Line& line : c.myLines)
+		{
+			ClearLines();
+			myContainer->myMatch.myNow = line.myTime;
+			myContainer->PlayerReceiveChat(myPlayers[1].get(), u"hi", false);
+			EXPECT_EQ(Receivers("PlayerReceiveChat("), line.myDeliveredFlag ? Slots({ 0, 1, 2, 3 }) : 0) << c.myName << " at " << line.myTime;
+			EXPECT_EQ(Receivers("ShowSystemMessage(25, 30, false"), line.myMutedNowFlag ? Slots({ 1 }) : 0) << c.myName << " at " << line.myTime;
+		}
+	}
+}
