@@ -626,42 +626,22 @@ void PLG_PlayerContainer::SetWeatherType(const char* aWeatherType)
 
 void PLG_PlayerContainer::AddDeploymentZone(const char* aZone)
 {
-	PrivFanOutAll("AddDeploymentZone() failed", [aZone](PLCO_IPlayer& aPlayer) {
-		if (aPlayer.AddDeployementZone(aZone))
-			return true;
-		QC_ERROR("AddDeploymentZone() failed");
-		return false;
-	});
+	PrivFanOutAllLogged("AddDeploymentZone() failed", [aZone](PLCO_IPlayer& aPlayer) { return aPlayer.AddDeployementZone(aZone); });
 }
 
 void PLG_PlayerContainer::RemoveDeploymentZone(const char* aZone)
 {
-	PrivFanOutAll("RemoveDeploymentZone() failed", [aZone](PLCO_IPlayer& aPlayer) {
-		if (aPlayer.RemoveDeployementZone(aZone))
-			return true;
-		QC_ERROR("RemoveDeploymentZone() failed");
-		return false;
-	});
+	PrivFanOutAllLogged("RemoveDeploymentZone() failed", [aZone](PLCO_IPlayer& aPlayer) { return aPlayer.RemoveDeployementZone(aZone); });
 }
 
 void PLG_PlayerContainer::AddDeploymentZoneToTeam(const char* aZone, s32 aTeam)
 {
-	PrivFanOutAll("AddDeploymentZoneToTeam() failed", [aZone, aTeam](PLCO_IPlayer& aPlayer) {
-		if (aPlayer.AddDeployementZoneToTeam(aZone, aTeam))
-			return true;
-		QC_ERROR("AddDeploymentZoneToTeam() failed");
-		return false;
-	});
+	PrivFanOutAllLogged("AddDeploymentZoneToTeam() failed", [aZone, aTeam](PLCO_IPlayer& aPlayer) { return aPlayer.AddDeployementZoneToTeam(aZone, aTeam); });
 }
 
 void PLG_PlayerContainer::RemoveDeploymentZoneFromTeam(const char* aZone, s32 aTeam)
 {
-	PrivFanOutAll("RemoveDeploymentZoneFromTeam() failed", [aZone, aTeam](PLCO_IPlayer& aPlayer) {
-		if (aPlayer.RemoveDeploymentZoneFromTeam(aZone, aTeam))
-			return true;
-		QC_ERROR("RemoveDeploymentZoneFromTeam() failed");
-		return false;
-	});
+	PrivFanOutAllLogged("RemoveDeploymentZoneFromTeam() failed", [aZone, aTeam](PLCO_IPlayer& aPlayer) { return aPlayer.RemoveDeploymentZoneFromTeam(aZone, aTeam); });
 }
 
 void PLG_PlayerContainer::UnitHealth(u16 aUnit, s32 aHealth, u8 aDirection)

@@ -25,6 +25,7 @@
 #include "PLCO_TeamPair.h"
 #include "PLG_Player.h"
 #include "PLG_ScriptPlayer.h"
+#include "QC_Debug.h"
 #include "QC_Types.h"
 #include "TVNO_DestructionGrid.h"
 
@@ -275,6 +276,17 @@ private:
 	void PrivFanOutAll(const char* aReason, Call aCall)
 	{
 		PrivFanOut(aReason, [this](u32 aSlot) { return IsActive(aSlot); }, aCall);
+	}
+	// The same, and a failure is also logged as an error with the reason.
+	template <typename Call>
+	void PrivFanOutAllLogged(const char* aReason, Call aCall)
+	{
+		PrivFanOutAll(aReason, [aReason, &aCall](PLCO_IPlayer& aPlayer) {
+			if (aCall(aPlayer))
+				return true;
+			QC_ERROR("%s", aReason);
+			return false;
+		});
 	}
 	// Team id of aSlot's player; 0 when it has no record.
 	s32 PrivTeamOf(u32 aSlot) const;
