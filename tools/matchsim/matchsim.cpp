@@ -11,6 +11,7 @@
 //     --match-mode   the match settings' match mode
 //     --fpm          the match settings' FPM mode
 //     --min-players N  minimum number of players per team
+//     --idle-kick S  kick players idle for S seconds (hosted games; 0 = off)
 //
 // Script: one command a line, "<step> <slot> <command> [argument]"; blank
 // lines and lines starting with '#' are skipped. The command is given just
@@ -66,6 +67,7 @@ namespace
 		bool myMatchModeFlag = false;
 		bool myFPMModeFlag = false;
 		s32 myMinPlayers = 0;
+		f32 myIdleKickTime = 0.0f;
 		std::string myDataFolder;
 		std::string myMission;
 		std::string myScript;
@@ -134,6 +136,8 @@ namespace
 				anOptions.myStep = static_cast<f32>(std::atof(someArguments[++i]));
 			else if (argument == "--min-players" && valueFlag)
 				anOptions.myMinPlayers = std::atoi(someArguments[++i]);
+			else if (argument == "--idle-kick" && valueFlag)
+				anOptions.myIdleKickTime = static_cast<f32>(std::atof(someArguments[++i]));
 			else if (argument == "--single")
 				anOptions.mySinglePlayerFlag = true;
 			else if (argument == "--match-mode")
@@ -216,6 +220,7 @@ namespace
 			mySettings.myMatchModeFlag = myOptions.myMatchModeFlag;
 			mySettings.myFPMModeFlag = myOptions.myFPMModeFlag;
 			mySettings.myMinPlayersPerTeam = myOptions.myMinPlayers;
+			mySettings.myIdleKickTime = myOptions.myIdleKickTime;
 			PLG_Game::Setup setup;
 			setup.myMission = &myMission;
 			setup.mySinglePlayerFlag = myOptions.mySinglePlayerFlag;
@@ -285,6 +290,8 @@ namespace
 				{
 					myPlayers.push_back(std::make_unique<PLG_RecordingPlayer>(myMission.GetPlayerTable(), static_cast<u8>(aCommand.mySlot), myTeams, -1.0f));
 					myPlayers.back()->myEchoFlag = true;
+					// The unit frames open every step; the match has no units to show.
+					myPlayers.back()->myEchoSkip = "StartUnitFrames";
 					player = myPlayers.back().get();
 				}
 				if (!myGame->AddPlayer(player))

@@ -51,7 +51,7 @@ PLG_Game* PLG_Game::Create(const Setup& aSetup)
 PLG_Game::PLG_Game(const Setup& aSetup)
 	: PLCO_IGame(true)
 	, myCoverGrid(&myUnits)
-	, myPlayers(&aSetup.myMission->GetPlayerTable())
+	, myPlayers(aSetup.myMission->GetPlayerTable())
 	, myUnitTypes(aSetup.myUnitTypes)
 	, myGlobalUnitValues(aSetup.myGlobalUnitValues)
 	, myBuildingTypes(aSetup.myBuildingTypes)
@@ -85,6 +85,7 @@ PLG_Game::PLG_Game(const Setup& aSetup)
 	TVNG_Root::ourGame = this;
 	TVNG_NavMeshManager::ourInstance = &myNavMeshManager;
 
+	myPlayers.myStats = &myStats;
 	AddMemoryMember("myElapsedTime", &myElapsedTime);
 	AddMemoryMember("myMaxAPs", &mySettings->myMaxAp);
 	(void)LoadMembers();
@@ -183,6 +184,26 @@ bool PLG_Game::PrivIsGameModeRunning() const
 	return myGameMode && myGameMode->IsGameRunning();
 }
 
+void PLG_Game::PrivFillMatchView()
+{
+	PLG_PlayerContainer::MatchView& match = myPlayers.myMatch;
+	match.myHostedFlag = myHostedFlag;
+	match.mySinglePlayerFlag = mySinglePlayerFlag;
+	match.myGameModeRunningFlag = PrivIsGameModeRunning();
+	match.myGameModeOverFlag = PrivIsGameModeOver();
+	match.myGameEndedFlag = myExitFlag;
+	match.myMatchStartedFlag = myMatchModeStartedFlag;
+	match.myMatchStartTime = myMatchStartTime;
+	match.myElapsedTime = myElapsedTime;
+	match.myNow = QI_Time::ourCurrentTime;
+	match.myIdleKickTime = mySettings->myIdleKickTime;
+	match.myChatFloodWindow = mySettings->myChatFloodWindow;
+	match.myChatFloodMaxLines = mySettings->myChatFloodMaxLines;
+	match.myChatFloodMuteTime = mySettings->myChatFloodMuteTime;
+	// The unit container holds no units yet, so nobody owns one.
+	match.myUnitOwnerSlots = 0;
+}
+
 u32 PLG_Game::PrivSenderSlot(const PLCO_IPlayer* aPlayer) const
 {
 	const u32 slot = myPlayers.FindSlot(aPlayer);
@@ -203,6 +224,7 @@ s32 PLG_Game::Update()
 		QC_ERROR("Python main update failed.");
 		return GAME_SHUTDOWN;
 	}
+	PrivFillMatchView();
 	if (!myPlayers.CheckPlayerStatus())
 	{
 		myExitFlag = true;
@@ -210,8 +232,8 @@ s32 PLG_Game::Update()
 	}
 	if (mySinglePlayerFlag)
 	{
-		const PLG_PlayerContainer::Slot* local = myPlayers.GetSlot(0);
-		if (local->myPlayer && !local->myLoadedFlag)
+		const PLG_Player* local = myPlayers.GetSlot(0);
+		if (local && !local->myActiveFlag)
 			return myGameState;
 		if (myRestartRequestedFlag)
 		{
@@ -250,6 +272,17 @@ s32 PLG_Game::Update()
 		QC_ERROR("myPlayers.UpdateSupport() failed");
 		myExitFlag = true;
 		return GAME_SHUTDOWN;
+	}
+	if (PrivIsGameModeRunning())
+		myPlayers.UpdateTimePlayed(frameStep);
+	if (myMatchModeStartedFlag && !mySpawnersDisabledFlag)
+	{
+		if (mySettings->myAPRegrowthRate <= 0)
+		{
+			QC_ERROR("MISSION STATS ERROR: AP Regrowth rate is ZERO!!!");
+			mySettings->myAPRegrowthRate = 1;
+		}
+		myPlayers.RegrowAP(static_cast<u32>(mySettings->myAPRegrowthRate), frameStep);
 	}
 	myPlayers.ReportStartUnitFrames();
 	if (!myPlayers.CheckPlayerStatus())
@@ -305,9 +338,9 @@ void PLG_Game::PrivEnforceSpectatorLOS()
 {
 	for (u32 i = 0; i < PLG_PlayerContainer::NUM_SLOTS; ++i)
 	{
-		const PLG_PlayerContainer::Slot* slot = myPlayers.GetSlot(i);
+		const PLG_Player* slot = myPlayers.GetSlot(i);
 		PLCO_PlayerInfo* record = myPlayers.GetRecord(i);
-		if (!PrivIsActiveSlot(i) || !slot->myLoadedFlag || !record || !record->mySpectatorFlag)
+		if (!PrivIsActiveSlot(i) || !slot->myActiveFlag || !record || !record->mySpectatorFlag)
 			continue;
 		if (slot->myPlayer->GetSpectatorMode() == 0)
 			continue;
@@ -367,10 +400,10 @@ void PLG_Game::PrivStartMatch()
 	myPlayers.StartGameTime();
 	for (u32 i = 0; i < PLG_PlayerContainer::NUM_SLOTS; ++i)
 	{
-		PLG_PlayerContainer::Slot* slot = myPlayers.GetSlot(i);
-		if (!PrivIsActiveSlot(i) || slot->myPlayer->IsSpectator() || !slot->myRecord.myRoleChosenFlag)
+		PLG_Player* slot = myPlayers.GetSlot(i);
+		if (!PrivIsActiveSlot(i) || slot->myPlayer->IsSpectator() || !slot->myRoleChosenFlag)
 			continue;
-		slot->myRecord.mySpawnerEnabledFlag = true;
+		slot->mySpawnerEnabledFlag = true;
 		slot->myPlayer->EnableSpawner(true);
 		// A player that cannot take the start leaves the match at the next
 		// status check.
@@ -378,7 +411,7 @@ void PLG_Game::PrivStartMatch()
 			myPlayers.RemovePlayer(i, "PLG_PlayerContainer::SpawnerAvailable() failed", false);
 		else if (!slot->myPlayer->RequestStartingUnits())
 			myPlayers.RemovePlayer(i, "PLG_PlayerContainer::RequestStartingUnits() failed", false);
-		slot->myRecord.myStartedFlag = true;
+		slot->myStartedFlag = true;
 	}
 }
 
@@ -445,28 +478,28 @@ void PLG_Game::PrivEnforcePresetTeams()
 		return;
 	for (u32 i = 0; i < PLG_PlayerContainer::NUM_SLOTS; ++i)
 	{
-		PLG_PlayerContainer::Slot* slot = myPlayers.GetSlot(i);
+		PLG_Player* slot = myPlayers.GetSlot(i);
 		const PLCO_PlayerInfo* record = myPlayers.GetRecord(i);
-		if (!PrivIsActiveSlot(i) || !slot->myLoadedFlag || !record || !record->mySpectatorFlag || record->myTeam != 0)
+		if (!PrivIsActiveSlot(i) || !slot->myActiveFlag || !record || !record->mySpectatorFlag || record->myTeam != 0)
 			continue;
 		PLCO_IPlayer* player = slot->myPlayer;
 		const s32 team = myPresetTeams->GetTeam(i);
 		if (team == -1)
 		{
-			if (!slot->myRecord.myForcedFlag)
+			if (!slot->myForcedFlag)
 				(void)player->OnInitialPhaseEnd(1);
 		}
 		else if (!ValidatePresetTeam(*player, team))
 		{
 			myPlayers.RemovePlayer(i, "Illegal preset team.", true);
 		}
-		else if (!slot->myRecord.myForcedFlag)
+		else if (!slot->myForcedFlag)
 		{
 			QC_LOG("Stay on team forcing player to join team (%d)", team);
 			(void)PlayerJoinTeam(player, team, true, false);
 			(void)player->OnInitialPhaseEnd(0);
 		}
-		slot->myRecord.myForcedFlag = true;
+		slot->myForcedFlag = true;
 	}
 }
 
@@ -564,7 +597,7 @@ s32 PLG_Game::PickWinner(s32 aFirstParticipant, s32 aSecondParticipant)
 	for (u32 i = 0; i < PLG_PlayerContainer::NUM_SLOTS; ++i)
 	{
 		const PLCO_PlayerInfo* record = myPlayers.GetRecord(i);
-		if (!myPlayers.IsPresent(i) || !myPlayers.GetSlot(i)->myLoadedFlag || !record ||
+		if (!myPlayers.IsPresent(i) || !myPlayers.GetSlot(i)->myActiveFlag || !record ||
 			record->myParticipantId != aSecondParticipant)
 			continue;
 		return record->myTeam == winner ? aSecondParticipant : aFirstParticipant;
@@ -577,10 +610,8 @@ s32 PLG_Game::PickWinner(s32 aFirstParticipant, s32 aSecondParticipant)
 
 bool PLG_Game::AddPlayer(PLCO_IPlayer* aPlayer)
 {
-	if (!myPlayers.AddPlayer(aPlayer))
-		return false;
-	myPlayers.PlayerEntersGame(aPlayer->GetPlayerIndex());
-	return true;
+	myPlayers.myMatch.myNow = QI_Time::ourCurrentTime;
+	return myPlayers.AddPlayer(aPlayer) != nullptr;
 }
 
 void PLG_Game::ForceGameOver()
@@ -603,15 +634,15 @@ bool PLG_Game::PlayerJoinTeam(PLCO_IPlayer* aPlayer, s32 aTeam, bool /*aForcedFl
 	}
 	record->myTeam = aTeam;
 	record->mySpectatorFlag = 0;
-	myPlayers.GetSlot(slot)->myRecord.myRoleChosenFlag = true;
-	myPlayers.PlayerJoinedTeam(slot, aTeam, record->myTeamChangesLeft);
+	myPlayers.GetSlot(slot)->myRoleChosenFlag = true;
+	myPlayers.PlayerJoinedTeam(slot, aTeam);
 	return true;
 }
 
 bool PLG_Game::PlayerSetMatchReady(PLCO_IPlayer* aPlayer)
 {
 	const u32 slot = PrivSenderSlot(aPlayer);
-	PLG_PlayerContainer::Slot* entry = myPlayers.GetSlot(slot);
+	PLG_Player* entry = myPlayers.GetSlot(slot);
 	if (!entry || entry->myMatchReadyFlag)
 		return true;
 	entry->myMatchReadyFlag = true;
@@ -623,14 +654,16 @@ bool PLG_Game::ExitGame(PLCO_IPlayer* aPlayer)
 {
 	const u32 slot = PrivSenderSlot(aPlayer);
 	if (slot < PLG_PlayerContainer::NUM_SLOTS)
-		myPlayers.RemovePlayer(slot, "Requested Exit", false);
+		myPlayers.RemovePlayer(slot, "Requested Exit", true);
 	return true;
 }
 
 bool PLG_Game::PlayerHaveFinishedLoading(PLCO_IPlayer* aPlayer)
 {
-	if (PLG_PlayerContainer::Slot* entry = myPlayers.GetSlot(PrivSenderSlot(aPlayer)))
-		entry->myLoadedFlag = true;
+	// A human becomes active, and receives events, once it has loaded.
+	const u32 slot = myPlayers.FindSlot(aPlayer);
+	if (myPlayers.IsConnected(slot))
+		myPlayers.GetSlot(slot)->myActiveFlag = true;
 	return true;
 }
 

@@ -276,6 +276,8 @@ private:
 	// Whether slot aSlot holds a present player not being removed.
 	bool PrivIsActiveSlot(u32 aSlot) const { return myPlayers.IsActive(aSlot); }
 	bool PrivIsGameModeOver() const;
+	// Tells the player container what it reads of the match this step.
+	void PrivFillMatchView();
 	bool PrivIsGameModeRunning() const;
 	PLCO_IPlayer* PrivLocalPlayer() const;
 	void PrivTellUnitTypesChanged() const;

@@ -27,7 +27,7 @@ namespace
 
 PLCO_IPlayer* PLG_Game::PrivLocalPlayer() const
 {
-	const PLG_PlayerContainer::Slot* slot = const_cast<PLG_PlayerContainer&>(myPlayers).GetSlot(0);
+	const PLG_Player* slot = myPlayers.GetSlot(0);
 	return slot ? slot->myPlayer : nullptr;
 }
 

@@ -1,17 +1,92 @@
-// The simulation's record of one player in a slot: what the match flow reads
-// and sets about the player (role chosen, started, placed on its preset team,
-// spawner switched on). The smallest form the game step needs; the player's
-// spawner, support and action points join it with the Parts that own them.
-// Owned by the player container. Main thread only.
+// The simulation's record of one player of a match: the player's event
+// interface, its command counters, the flags that steer the event fan-out
+// (active, disconnected, match start sent, leave pending), its scores, its
+// flood-control and idle timers and the flags of the match flow. The player
+// interface keeps the AP and honors values; the record drives them.
+//
+// Owned by the player container: one per occupied slot and one for the
+// script player. The support weapons and the spawners are not part of this
+// record yet; the game keeps the spawner's switched-on flag here meanwhile.
+// Main thread only.
 #pragma once
 
+#include "QC_GrowingArray.h"
 #include "QC_Types.h"
+
+class PLCO_IPlayer;
 
 class PLG_Player
 {
 public:
+	enum : u32
+	{
+		NUM_COMMAND_KINDS = 32,
+		TIMES_CAPACITY = 10,
+	};
+
+	// aValue: the difficulty value (0 to 3); aNow: the creation time, which
+	// is the first last-activity time.
+	PLG_Player(PLCO_IPlayer* aPlayer, s32 aValue, f32 aNow);
+	PLG_Player(const PLG_Player&) = delete;
+	PLG_Player& operator=(const PLG_Player&) = delete;
+
+	// Recomputes the total score from the categories and the friendly-fire
+	// penalty (truncated).
+	void RecomputeTotalScore();
+	// Number of chat lines (requests) within the last aWindow seconds,
+	// counting this one at aNow; 0, and nothing kept, for a window of 0 or
+	// less.
+	u32 CountChat(f32 aWindow, f32 aNow) { return PrivCountTimes(myChatTimes, aWindow, aNow); }
+	u32 CountRequest(f32 aWindow, f32 aNow) { return PrivCountTimes(myRequestTimes, aWindow, aNow); }
+	// The kill and death streaks.
+	void UnitKilled();
+	void UnitLost();
+	// Grows the player's AP by the whole seconds in the remainder plus
+	// aFrameTime at aRate regrowth points a second (a rate of 0 is taken as
+	// 1), limited to the player's current maximum and to aTeamMaxAP; a player
+	// of neither team (aTeamMaxAP below 0) ends with 0.
+	void UpdateAPRegrowth(u32 aRate, f32 aFrameTime, s32 aTeamMaxAP);
+
+	PLCO_IPlayer* myPlayer;
+	s32 myValue;
+	u32 myCommandCounts[NUM_COMMAND_KINDS] = {};
+	bool myActiveFlag = false;
 	bool myRoleChosenFlag = false;
+	bool myDisconnectedFlag = false;
+	bool myMatchStartSentFlag = false;
+	bool myJoinedTeamFlag = false;
+	u32 myKills = 0;
+	s32 myTotalScore = 0;
+	f32 myFriendlyFirePenalty = 0.0f;
+	f32 myCapturingScore = 0.0f;
+	f32 myUnusedScore = 0.0f;
+	f32 myRepairScore = 0.0f;
+	f32 myBridgeLayingScore = 0.0f;
+	f32 myUnitDamageScore = 0.0f;
+	f32 myTransportationScore = 0.0f;
+	f32 myFortificationScore = 0.0f;
+	u32 myLeavePending = 0;
+	f32 myLeaveTime = 0.0f;
+	f32 myAPRegrowthRemainder = 0.0f;
+	QC_GrowingArray<f32> myChatTimes;
+	QC_GrowingArray<f32> myRequestTimes;
 	bool myStartedFlag = false;
+	bool myMatchReadyFlag = false;
+	bool myMatchReadyPermittedFlag = false;
 	bool myForcedFlag = false;
+	f32 myLastActivityTime;
+	bool myChatMutedFlag = false;
+	f32 myChatMutedUntil = 0.0f;
+	bool myRequestMutedFlag = false;
+	f32 myRequestMutedUntil = 0.0f;
+	u32 myKillStreak = 0;
+	u32 myDeathStreak = 0;
+	bool myRankBalanceFlag = false;
+	f32 myTimePlayed = 0.0f;
+	// Set when the player's spawner is switched on (kept here until the
+	// spawner joins the record).
 	bool mySpawnerEnabledFlag = false;
+
+private:
+	static u32 PrivCountTimes(QC_GrowingArray<f32>& someTimes, f32 aWindow, f32 aNow);
 };

@@ -1,80 +1,344 @@
 #include "PLG_PlayerContainer.h"
 
-#include "PLCO_IPlayer.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_PlayerInfoTable.h"
+#include "QC_ByteReader.h"
 #include "QC_Debug.h"
+#include "TVNO_StatsManager.h"
 
-#include <string>
+#include <cstring>
 
-PLG_PlayerContainer::PLG_PlayerContainer(PLCO_PlayerInfoTable* aPlayerTable)
-	: myPlayerTable(aPlayerTable)
+namespace
+{
+	// The square of the match's destruction grid.
+	constexpr f32 locDestructionGridMin = -270.0f;
+	constexpr f32 locDestructionGridMax = 1806.0f;
+}
+
+PLG_PlayerContainer::PLG_PlayerContainer(PLCO_PlayerInfoTable& aPlayerTable)
+	: myPlayerTable(&aPlayerTable)
+	, myDestructionGrid(locDestructionGridMin, locDestructionGridMin, locDestructionGridMax, locDestructionGridMax)
+	, myScriptPlayer(aPlayerTable, myPlayingTeams)
 {
 }
 
-template <typename Call>
-void PLG_PlayerContainer::PrivFanOut(const char* anOperation, Call aCall)
+PLG_PlayerContainer::~PLG_PlayerContainer()
+{
+	for (PLG_Player*& record : mySlots)
+	{
+		delete record;
+		record = nullptr;
+	}
+}
+
+template <typename Select, typename Call>
+void PLG_PlayerContainer::PrivFanOut(const char* aReason, Select aSelect, Call aCall)
 {
 	for (u32 i = 0; i < NUM_SLOTS; ++i)
 	{
-		if (!IsActive(i) || aCall(*mySlots[i].myPlayer))
+		if (!aSelect(i))
 			continue;
-		const std::string reason = std::string("PLG_PlayerContainer::") + anOperation + "() failed";
-		RemovePlayer(i, reason.c_str(), false);
+		PLCO_IPlayer* player = mySlots[i]->myPlayer;
+		if (!aCall(*player))
+			RemovePlayer(player, false, aReason);
 	}
 }
 
-bool PLG_PlayerContainer::AddPlayer(PLCO_IPlayer* aPlayer)
+// ---------------------------------------------------------------------------
+// Slots
+
+bool PLG_PlayerContainer::CreateScriptPlayerRecord()
 {
-	const u32 slot = aPlayer ? u32(aPlayer->GetPlayerIndex()) : u32(NUM_SLOTS);
-	if (slot >= NUM_SLOTS || mySlots[slot].myPlayer)
+	if (!myScriptPlayerRecord)
+		AddPlayer(&myScriptPlayer, 1);
+	return myScriptPlayerRecord != nullptr;
+}
+
+PLG_Player* PLG_PlayerContainer::AddPlayer(PLCO_IPlayer* aPlayer, s32 aValue)
+{
+	if (!aPlayer)
+		return nullptr;
+	const u32 slot = aPlayer->GetPlayerIndex();
+	if (slot == SCRIPT_SLOT)
 	{
-		QC_ERROR("PLG_PlayerContainer::AddPlayer(): slot %u is not free", slot);
-		return false;
+		myScriptPlayerRecord = std::make_unique<PLG_Player>(aPlayer, aValue, myMatch.myNow);
+		myScriptPlayerRecord->myActiveFlag = true;
+		return myScriptPlayerRecord.get();
 	}
-	mySlots[slot] = Slot();
-	mySlots[slot].myPlayer = aPlayer;
-	if (PLCO_PlayerInfo* record = GetRecord(slot))
-		record->myReadyFlag = 1;
-	return true;
+	if (slot >= NUM_SLOTS)
+	{
+		QC_ERROR("PLG_PlayerContainer::AddPlayer(): invalid player slot %d", slot);
+		return nullptr;
+	}
+	if (mySlots[slot])
+	{
+		QC_ERROR("PLG_PlayerContainer::AddPlayer(): slot %d already occupied", slot);
+		return nullptr;
+	}
+	PLG_Player* record = new PLG_Player(aPlayer, aValue, myMatch.myNow);
+	mySlots[slot] = record;
+	if (PLCO_PlayerInfo* info = GetRecord(slot))
+		info->myReadyFlag = 1;
+	PlayerEntersGame(slot);
+	// The map cycle: the match keeps no map list of its own yet, so the new
+	// player learns an empty one.
+	if (!aPlayer->ClearMapCycle())
+		RemovePlayer(aPlayer, false, "ClearMapCycle() failed");
+	if (const PLCO_PlayerInfo* info = GetRecord(slot); info && info->myPlayerType == PLCO_PlayerInfoTable::PLAYER_AI)
+		record->myActiveFlag = true;
+	return record;
 }
 
 void PLG_PlayerContainer::RemovePlayer(u32 aSlot, const char* aReason, bool aKickFlag)
 {
-	if (!IsPresent(aSlot) || mySlots[aSlot].myRemoveFlag)
+	if (IsPresent(aSlot))
+		RemovePlayer(mySlots[aSlot]->myPlayer, aKickFlag, aReason);
+}
+
+void PLG_PlayerContainer::RemovePlayer(PLCO_IPlayer* aPlayer, bool aKickFlag, const char* aReason)
+{
+	const char* reason = aReason ? aReason : "";
+	QC_LOG("PLG_PlayerContainer::RemovePlayer(): called with reason '%s'", reason);
+	if (!aPlayer)
 		return;
-	mySlots[aSlot].myRemoveFlag = true;
-	mySlots[aSlot].myKickFlag = aKickFlag;
-	mySlots[aSlot].myRemoveReason = aReason ? aReason : "";
+	const u32 playerSlot = aPlayer->GetPlayerIndex();
+	if (!aKickFlag && myMatch.mySinglePlayerFlag && !mySinglePlayerShutdownFlag && !(playerSlot == 0 && !myMatch.myHostedFlag))
+	{
+		const PLCO_PlayerInfo* info = aPlayer->GetPlayerInfo();
+		if (aPlayer == &myScriptPlayer)
+		{
+			QC_ERROR("Script player disconnected in SP mode (script logic error?) - Shutting down!!!");
+			mySinglePlayerShutdownFlag = true;
+		}
+		else if (playerSlot != 0 && info && info->myPlayerType == PLCO_PlayerInfoTable::PLAYER_AI)
+		{
+			QC_ERROR("AI player %u disconnected in SP mode (script logic error?) - Shutting down!!!", playerSlot);
+			mySinglePlayerShutdownFlag = true;
+		}
+	}
+	if (const PLCO_PlayerInfo* info = aPlayer->GetPlayerInfo(); info && !PrivHasLeft(*info))
+		myLeftPlayers.push_back(LeftPlayer{ info->myProfileId, std::u16string(info->myName), info->myTeam });
+
+	u32 slot = NUM_SLOTS;
+	for (u32 i = 0; i < NUM_SLOTS && slot == NUM_SLOTS; ++i)
+		slot = IsConnected(i) && mySlots[i]->myPlayer == aPlayer ? i : slot;
+	if (slot == NUM_SLOTS)
+		return;
+	if (!aKickFlag)
+		(void)aPlayer->PlayerError(reason);
+	if (PLCO_PlayerInfo* info = GetRecord(slot))
+		info->myReadyFlag = 0;
+	if (myStats && myStats->GetStatsForPlayer(static_cast<s32>(slot)))
+		myStats->ArchivePlayerStats(static_cast<s32>(slot));
+	mySlots[slot]->myLeavePending = 1;
+	mySlots[slot]->myLeaveTime = myMatch.myElapsedTime;
+}
+
+bool PLG_PlayerContainer::PrivHasLeft(const PLCO_PlayerInfo& aRecord) const
+{
+	for (const LeftPlayer& left : myLeftPlayers)
+	{
+		if (left.myTeam != aRecord.myTeam)
+			continue;
+		if (aRecord.myProfileId != 0 ? left.myProfileId == aRecord.myProfileId : left.myName == aRecord.myName)
+			return true;
+	}
+	return false;
 }
 
 bool PLG_PlayerContainer::CheckPlayerStatus()
 {
 	for (u32 i = 0; i < NUM_SLOTS; ++i)
 	{
-		if (!IsPresent(i) || !mySlots[i].myRemoveFlag)
+		if (!IsConnected(i) || !mySlots[i]->myLeavePending)
 			continue;
-		QC_LOG("PLG_PlayerContainer::CheckPlayerStatus(): player %u removed (%s)", i, mySlots[i].myRemoveReason.c_str());
-		if (PLCO_PlayerInfo* record = GetRecord(i))
-			record->myReadyFlag = 0;
-		mySlots[i] = Slot();
+		QC_LOG("PLG_PlayerContainer::CheckPlayerStatus() - Removing player: %d", i);
+		if (!PrivRemoveSlot(i))
+			return false;
 	}
+	return !mySinglePlayerShutdownFlag;
+}
+
+bool PLG_PlayerContainer::PrivRemoveSlot(u32 aSlot)
+{
+	// The player's units, projectiles and clouds go with it once the unit,
+	// projectile and cloud containers hold any.
+	PLG_Player* leaving = mySlots[aSlot];
+	const u8 slot = static_cast<u8>(aSlot);
+	const f32 leaveTime = leaving->myLeaveTime;
+	PrivFanOut("PlayerLeavesGame() failed", [this](u32 aSlot) { return IsConnected(aSlot); },
+		[slot, leaveTime](PLCO_IPlayer& aPlayer) { return aPlayer.PlayerLeavesGame(slot, leaveTime); });
+	const s32 team = PrivTeamOf(aSlot);
+	delete leaving;
+	mySlots[aSlot] = nullptr;
+	bool teamLeft = false;
+	for (u32 i = 0; i < NUM_SLOTS; ++i)
+		teamLeft = teamLeft || (IsConnected(i) && PrivTeamOf(i) == team);
+	if (!teamLeft && (team == s32(TEAM_1) || team == s32(TEAM_2)))
+		myTeamWords[team - 1] = 0;
+	QC_LOG("PLG_PlayerContainer::RemovePlayer(): removed player %d", aSlot);
 	return true;
+}
+
+void PLG_PlayerContainer::RemoveIdlePlayers()
+{
+	const MatchView& match = myMatch;
+	if (!match.myGameModeRunningFlag || match.myGameModeOverFlag || !match.myMatchStartedFlag ||
+		!(match.myMatchStartTime + 1.0f < match.myNow))
+		return;
+	for (u32 i = 0; i < NUM_SLOTS; ++i)
+	{
+		if (!IsActive(i) || !PrivIsHuman(i) || PrivIsSpectator(i))
+			continue;
+		if (!(mySlots[i]->myLastActivityTime + match.myIdleKickTime < match.myNow) || (match.myUnitOwnerSlots & (1u << i)))
+			continue;
+		PLCO_IPlayer* player = mySlots[i]->myPlayer;
+		(void)player->ShowSystemMessage(20, 0, true, nullptr);
+		RemovePlayer(player, false, "PLG_PlayerContainer::RemoveIdlePlayers() kicked player");
+	}
+}
+
+void PLG_PlayerContainer::BalanceTeams(const std::function<void(PLCO_IPlayer&, s32)>& aMove)
+{
+	const f32 now = myMatch.myNow;
+	if (now < myBalanceDeadline && !myBalanceCountdownFlag)
+		return;
+	if (!myBalanceCountdownFlag && now >= myBalanceDeadline)
+		myBalanceDeadline = now + 10.0f;
+	u32 team1 = 0;
+	u32 others = 0;
+	PrivCountTeams(team1, others);
+	const u32 difference = team1 > others ? team1 - others : others - team1;
+	if (difference <= 2)
+	{
+		myBalanceCountdownFlag = false;
+		return;
+	}
+	if (myBalanceDeadline > now)
+	{
+		const s32 seconds = static_cast<s32>(myBalanceDeadline - now);
+		if (!myBalanceCountdownFlag)
+			myBalanceLastSeconds = seconds;
+		else if (seconds < myBalanceLastSeconds)
+		{
+			myBalanceLastSeconds = seconds;
+			if (seconds > 0)
+			{
+				PrivFanOutAll("ShowSystemMessage() Failed",
+					[seconds](PLCO_IPlayer& aPlayer) { return aPlayer.ShowSystemMessage(27, seconds, false, nullptr); });
+			}
+		}
+		myBalanceCountdownFlag = true;
+		return;
+	}
+	const s32 larger = team1 > others ? s32(TEAM_1) : s32(TEAM_2);
+	myBalanceCountdownFlag = false;
+	myBalanceDeadline = now + 5.0f;
+	const u32 slot = PrivPickBalanceMove(larger);
+	if (slot >= NUM_SLOTS)
+		return;
+	aMove(*mySlots[slot]->myPlayer, larger == s32(TEAM_1) ? s32(TEAM_2) : s32(TEAM_1));
+	const s32 moved = static_cast<s32>(slot);
+	PrivFanOutAll("ShowSystemMessage() Failed",
+		[moved](PLCO_IPlayer& aPlayer) { return aPlayer.ShowSystemMessage(28, moved, false, nullptr); });
+}
+
+void PLG_PlayerContainer::PrivCountTeams(u32& aTeam1Count, u32& anOtherCount) const
+{
+	aTeam1Count = 0;
+	anOtherCount = 0;
+	for (u32 i = 0; i < NUM_SLOTS; ++i)
+	{
+		if (!IsActive(i) || PrivIsSpectator(i) || !PrivIsHuman(i))
+			continue;
+		(PrivTeamOf(i) == myPlayingTeams.myFirstTeam ? aTeam1Count : anOtherCount) += 1;
+	}
+}
+
+u32 PLG_PlayerContainer::PrivPickBalanceMove(s32 aTeam) const
+{
+	u32 best = NUM_SLOTS;
+	for (u32 i = 0; i < NUM_SLOTS; ++i)
+	{
+		const PLCO_PlayerInfo* info = GetRecord(i);
+		if (!IsActive(i) || PrivIsSpectator(i) || !PrivIsHuman(i) || !info || info->myRoleId == 0)
+			continue;
+		const bool onTeam = aTeam == myPlayingTeams.myFirstTeam ? PrivTeamOf(i) == aTeam : PrivTeamOf(i) != myPlayingTeams.myFirstTeam;
+		if (onTeam && (best == NUM_SLOTS || mySlots[i]->myTotalScore < mySlots[best]->myTotalScore))
+			best = i;
+	}
+	return best;
+}
+
+void PLG_PlayerContainer::KickByVote(PLCO_IPlayer* aPlayer)
+{
+	if (!aPlayer)
+		return;
+	(void)aPlayer->ShowSystemMessage(22, 0, true, nullptr);
+	RemovePlayer(aPlayer, true, "Kicked by vote");
+}
+
+void PLG_PlayerContainer::CheckMatchReady(PLG_Player& aRecord)
+{
+	if (aRecord.myMatchReadyPermittedFlag)
+		aRecord.myMatchReadyFlag = true;
+	else
+		RemovePlayer(aRecord.myPlayer, false, "CLIENT KICKED DUE TO CHEATING (SetMatchReady)");
+}
+
+// ---------------------------------------------------------------------------
+// Queries
+
+PLG_Player* PLG_PlayerContainer::FindPlayer(const PLCO_IPlayer* aPlayer) const
+{
+	if (!aPlayer)
+		return nullptr;
+	if (aPlayer == &myScriptPlayer)
+		return myScriptPlayerRecord.get();
+	for (PLG_Player* record : mySlots)
+	{
+		if (record && record->myPlayer == aPlayer)
+			return record;
+	}
+	return nullptr;
 }
 
 u32 PLG_PlayerContainer::FindSlot(const PLCO_IPlayer* aPlayer) const
 {
 	for (u32 i = 0; i < NUM_SLOTS; ++i)
 	{
-		if (aPlayer && mySlots[i].myPlayer == aPlayer)
+		if (aPlayer && mySlots[i] && mySlots[i]->myPlayer == aPlayer)
 			return i;
 	}
 	return NUM_SLOTS;
 }
 
+PLG_Player* PLG_PlayerContainer::GetPlayerRecord(u32 aSlot) const
+{
+	return aSlot == SCRIPT_SLOT ? myScriptPlayerRecord.get() : GetSlot(aSlot);
+}
+
 PLCO_PlayerInfo* PLG_PlayerContainer::GetRecord(u32 aSlot) const
 {
 	return myPlayerTable && aSlot < NUM_SLOTS ? myPlayerTable->GetPlayer(aSlot) : nullptr;
+}
+
+s32 PLG_PlayerContainer::PrivTeamOf(u32 aSlot) const
+{
+	const PLCO_PlayerInfo* info = GetRecord(aSlot);
+	return info ? info->myTeam : 0;
+}
+
+bool PLG_PlayerContainer::PrivIsSpectator(u32 aSlot) const
+{
+	const PLCO_PlayerInfo* info = GetRecord(aSlot);
+	return info && info->mySpectatorFlag;
+}
+
+bool PLG_PlayerContainer::PrivIsHuman(u32 aSlot) const
+{
+	const PLCO_PlayerInfo* info = GetRecord(aSlot);
+	return info && info->myPlayerType == PLCO_PlayerInfoTable::PLAYER_HUMAN;
 }
 
 u32 PLG_PlayerContainer::CountPresent() const
@@ -85,29 +349,110 @@ u32 PLG_PlayerContainer::CountPresent() const
 	return count;
 }
 
+u8 PLG_PlayerContainer::CountConnectedPlayers() const
+{
+	u8 count = 0;
+	for (u32 i = 0; i < NUM_SLOTS; ++i)
+		count += IsConnected(i) ? 1 : 0;
+	return count;
+}
+
+u32 PLG_PlayerContainer::CountSpectators() const
+{
+	u32 count = 0;
+	for (u32 i = 0; i < NUM_SLOTS; ++i)
+		count += IsConnected(i) && PrivIsSpectator(i) ? 1 : 0;
+	return count;
+}
+
+u32 PLG_PlayerContainer::CountHumans() const
+{
+	u32 count = 0;
+	for (u32 i = 0; i < NUM_SLOTS; ++i)
+		count += IsConnected(i) && PrivIsHuman(i) ? 1 : 0;
+	return count;
+}
+
+bool PLG_PlayerContainer::HasActiveHuman() const
+{
+	for (u32 i = 0; i < NUM_SLOTS; ++i)
+	{
+		if (IsActive(i) && PrivIsHuman(i))
+			return true;
+	}
+	return false;
+}
+
+void PLG_PlayerContainer::CountCommand(const PLCO_IPlayer* aPlayer, u32 aKind)
+{
+	for (u32 i = 0; i < NUM_SLOTS; ++i)
+	{
+		if (IsConnected(i) && mySlots[i]->myPlayer == aPlayer && aKind < PLG_Player::NUM_COMMAND_KINDS)
+		{
+			++mySlots[i]->myCommandCounts[aKind];
+			return;
+		}
+	}
+}
+
+// ---------------------------------------------------------------------------
+// Fan-outs to every active player
+
 void PLG_PlayerContainer::StartGameLogic()
 {
-	PrivFanOut("StartGameLogic", [](PLCO_IPlayer& aPlayer) { return aPlayer.StartGameLogic(); });
+	PrivFanOutAll("StartGameLogic() failed", [](PLCO_IPlayer& aPlayer) {
+		if (aPlayer.StartGameLogic())
+			return true;
+		QC_ERROR("failed call StartGame().");
+		return false;
+	});
 }
 
 void PLG_PlayerContainer::StartGameTime()
 {
-	PrivFanOut("StartGameTime", [](PLCO_IPlayer& aPlayer) { return aPlayer.StartGameTime(); });
+	for (u32 i = 0; i < NUM_SLOTS; ++i)
+	{
+		if (!IsActive(i))
+			continue;
+		mySlots[i]->myLastActivityTime = myMatch.myNow;
+		if (mySlots[i]->myPlayer->StartGameTime())
+			continue;
+		QC_ERROR("failed call StartGameTime().");
+		RemovePlayer(mySlots[i]->myPlayer, false, "StartGameTime() failed");
+	}
 }
 
 void PLG_PlayerContainer::MatchStarting(f32 aSecondsToStart)
 {
-	PrivFanOut("MatchStarting", [aSecondsToStart](PLCO_IPlayer& aPlayer) { return aPlayer.MatchStarting(aSecondsToStart); });
+	for (u32 i = 0; i < NUM_SLOTS; ++i)
+	{
+		if (!IsActive(i) || mySlots[i]->myMatchStartSentFlag)
+			continue;
+		if (mySlots[i]->myPlayer->MatchStarting(aSecondsToStart))
+			mySlots[i]->myMatchStartSentFlag = true;
+		else
+			RemovePlayer(mySlots[i]->myPlayer, false, "MatchStarting() failed");
+	}
 }
 
 void PLG_PlayerContainer::SetGameModeData(u8 anItem, s32 aValue)
 {
-	PrivFanOut("SetGameModeData_Int", [anItem, aValue](PLCO_IPlayer& aPlayer) { return aPlayer.SetGameModeData_Int(anItem, aValue); });
+	PrivFanOutAll("SetGameModeData() failed", [anItem, aValue](PLCO_IPlayer& aPlayer) {
+		if (aPlayer.SetGameModeData_Int(anItem, aValue))
+			return true;
+		QC_ERROR("failed to set game mode data %d (%d)", anItem, aValue);
+		return false;
+	});
 }
 
 void PLG_PlayerContainer::SetGameModeData(u8 anItem, f32 aValue)
 {
-	PrivFanOut("SetGameModeData_Float", [anItem, aValue](PLCO_IPlayer& aPlayer) { return aPlayer.SetGameModeData_Float(anItem, aValue); });
+	PrivFanOutAll("SetGameModeData() failed", [anItem, aValue](PLCO_IPlayer& aPlayer) {
+		if (aPlayer.SetGameModeData_Float(anItem, aValue))
+			return true;
+		QC_ERROR("failed to set game mode data %d (%0.2f)", anItem, static_cast<double>(aValue));
+		return false;
+	});
 }
 
 void PLG_PlayerContainer::PlayerEntersGame(u32 aSlot)
@@ -116,17 +461,483 @@ void PLG_PlayerContainer::PlayerEntersGame(u32 aSlot)
 	if (!record)
 		return;
 	const u8 slot = static_cast<u8>(aSlot);
-	PrivFanOut("PlayerEntersGame", [slot, record](PLCO_IPlayer& aPlayer) { return aPlayer.PlayerEntersGame(slot, *record); });
+	PrivFanOut("PlayerEntersGame() failed", [this, aSlot](u32 anOther) { return anOther != aSlot && IsActive(anOther); },
+		[slot, record](PLCO_IPlayer& aPlayer) { return aPlayer.PlayerEntersGame(slot, *record); });
 }
 
-void PLG_PlayerContainer::PlayerJoinedTeam(u32 aSlot, s32 aTeam, s32 aChangesLeft)
+void PLG_PlayerContainer::PlayerJoinedTeam(u32 aSlot, s32 aTeam)
 {
+	if (!IsPresent(aSlot))
+		return;
 	const u8 slot = static_cast<u8>(aSlot);
-	PrivFanOut("PlayerJoinedTeam", [slot, aTeam, aChangesLeft](PLCO_IPlayer& aPlayer) { return aPlayer.PlayerJoinedTeam(slot, aTeam, aChangesLeft); });
+	for (u32 i = 0; i < NUM_SLOTS; ++i)
+	{
+		if (!IsActive(i))
+			continue;
+		const PLCO_PlayerInfo* receiver = GetRecord(i);
+		(void)mySlots[i]->myPlayer->PlayerJoinedTeam(slot, aTeam, receiver ? receiver->myTeamChangesLeft : -1);
+	}
+	PLCO_IPlayer* joiner = mySlots[aSlot]->myPlayer;
+	for (u32 i = 0; i < NUM_SLOTS; ++i)
+	{
+		const PLCO_PlayerInfo* mate = GetRecord(i);
+		if (i == aSlot || !IsActive(i) || !mate || mate->myTeam != aTeam || !mySlots[i]->myRoleChosenFlag || mate->myRoleId == 0)
+			continue;
+		if (!joiner->PlayerSetRole(static_cast<u8>(i), static_cast<s32>(mate->myRoleId)))
+			RemovePlayer(joiner, false, "SetRole() failed");
+	}
 }
 
 void PLG_PlayerContainer::SetPlayerReady(u32 aSlot)
 {
 	const u8 slot = static_cast<u8>(aSlot);
-	PrivFanOut("SetPlayerReady", [slot](PLCO_IPlayer& aPlayer) { return aPlayer.SetPlayerReady(slot); });
+	PrivFanOutAll("SetPlayerReady() failed", [slot](PLCO_IPlayer& aPlayer) { return aPlayer.SetPlayerReady(slot); });
+}
+
+void PLG_PlayerContainer::TeamWins(s32 aTeam, u8 aType)
+{
+	PrivFanOutAll("TeamWins() failed", [aTeam, aType](PLCO_IPlayer& aPlayer) { return aPlayer.TeamWins(aTeam, aType); });
+}
+
+void PLG_PlayerContainer::UnitSetTeam(u16 aUnit, s32 aTeam)
+{
+	PrivFanOutAll("UnitSetTeam() failed", [aUnit, aTeam](PLCO_IPlayer& aPlayer) { return aPlayer.UnitSetTeam(aUnit, aTeam); });
+}
+
+void PLG_PlayerContainer::UnitSetMaxSpeedModifier(u16 aUnit, f32 aModifier)
+{
+	PrivFanOutAll("UnitSetMaxSpeedModifier() failed", [aUnit, aModifier](PLCO_IPlayer& aPlayer) { return aPlayer.UnitSetMaxSpeedModifier(aUnit, aModifier); });
+}
+
+void PLG_PlayerContainer::UnitSetFireBehaviour(u16 aUnit, s32 aBehaviour)
+{
+	PrivFanOutAll("UnitSetFireBehaviour() failed", [aUnit, aBehaviour](PLCO_IPlayer& aPlayer) { return aPlayer.UnitSetFireBehaviour(aUnit, aBehaviour); });
+}
+
+void PLG_PlayerContainer::UnitStopped(u16 aUnit)
+{
+	PrivFanOutAll("UnitStopped() failed", [aUnit](PLCO_IPlayer& aPlayer) { return aPlayer.UnitStopped(aUnit); });
+}
+
+void PLG_PlayerContainer::MoverHalted(u16 aMover)
+{
+	PrivFanOutAll("MoverHalted() failed", [aMover](PLCO_IPlayer& aPlayer) { return aPlayer.MoverHalted(aMover); });
+}
+
+void PLG_PlayerContainer::SwitchShooter(u16 aUnit, u8 aShooter)
+{
+	PrivFanOutAll("SwitchShooter() failed", [aUnit, aShooter](PLCO_IPlayer& aPlayer) { return aPlayer.SwitchShooter(aUnit, aShooter); });
+}
+
+void PLG_PlayerContainer::SetState_Unit(u16 aUnit, s32 aState, f32 aTransitionTime)
+{
+	PrivFanOutAll("SetState_Unit() failed", [aUnit, aState, aTransitionTime](PLCO_IPlayer& aPlayer) { return aPlayer.SetState_Unit(aUnit, aState, aTransitionTime); });
+}
+
+void PLG_PlayerContainer::AntiProjectile(u32 aProjectile)
+{
+	PrivFanOutAll("AntiProjectile() failed", [aProjectile](PLCO_IPlayer& aPlayer) { return aPlayer.AntiProjectile(aProjectile); });
+}
+
+void PLG_PlayerContainer::SetCommandPointCapturable(s32 aName, bool aCapturableFlag)
+{
+	PrivFanOutAll("PLG_PlayerContainer::SetCommandPointCapturable failed", [aName, aCapturableFlag](PLCO_IPlayer& aPlayer) { return aPlayer.SetCommandPointCapturable(aName, aCapturableFlag); });
+}
+
+void PLG_PlayerContainer::SetCommandPointOwner(s32 aName, s32 aTeam)
+{
+	PrivFanOutAll("PLG_PlayerContainer::SetCommandPointOwner failed", [aName, aTeam](PLCO_IPlayer& aPlayer) { return aPlayer.SetCommandPointOwner(aName, aTeam); });
+}
+
+void PLG_PlayerContainer::SetPerimeterPointOwner(s32 aName, s32 aTeam)
+{
+	PrivFanOutAll("PLG_PlayerContainer::SetPerimeterPointOwner failed", [aName, aTeam](PLCO_IPlayer& aPlayer) { return aPlayer.SetPerimeterPointOwner(aName, aTeam); });
+}
+
+void PLG_PlayerContainer::SetCommandPointActive(s32 aName, bool anActiveFlag)
+{
+	PrivFanOutAll("PLG_PlayerContainer::SetCommandPointActive failed", [aName, anActiveFlag](PLCO_IPlayer& aPlayer) { return aPlayer.SetCommandPointActive(aName, anActiveFlag); });
+}
+
+void PLG_PlayerContainer::StartCNMH_Timer(s32 aZone, s32 aDrop)
+{
+	PrivFanOutAll("PLG_PlayerContainer::StartCNMH_Timer failed", [aZone, aDrop](PLCO_IPlayer& aPlayer) { return aPlayer.StartCNMH_Timer(aZone, aDrop); });
+}
+
+void PLG_PlayerContainer::StartCNMH_Arrival(s32 aZone, s32 aDrop)
+{
+	PrivFanOutAll("PLG_PlayerContainer::StartCNMH_Arrival failed", [aZone, aDrop](PLCO_IPlayer& aPlayer) { return aPlayer.StartCNMH_Arrival(aZone, aDrop); });
+}
+
+void PLG_PlayerContainer::StartCNMH_Delivery(s32 aZone, s32 aDrop)
+{
+	PrivFanOutAll("PLG_PlayerContainer::StartCNMH_Delivery failed", [aZone, aDrop](PLCO_IPlayer& aPlayer) { return aPlayer.StartCNMH_Delivery(aZone, aDrop); });
+}
+
+void PLG_PlayerContainer::AbortCNMH(s32 aZone, s32 aDrop)
+{
+	PrivFanOutAll("PLG_PlayerContainer::AbortCNMH failed", [aZone, aDrop](PLCO_IPlayer& aPlayer) { return aPlayer.AbortCNMH(aZone, aDrop); });
+}
+
+void PLG_PlayerContainer::CreateUnitRelation(u8 aType, u16 aFirstUnit, u16 aSecondUnit)
+{
+	PrivFanOutAll("CreateUnitRelation() failed", [aType, aFirstUnit, aSecondUnit](PLCO_IPlayer& aPlayer) { return aPlayer.CreateUnitRelation(aType, aFirstUnit, aSecondUnit); });
+}
+
+void PLG_PlayerContainer::DestroyUnitRelations_Unit(u16 aUnit)
+{
+	PrivFanOutAll("DestroyUnitRelations() failed", [aUnit](PLCO_IPlayer& aPlayer) { return aPlayer.DestroyUnitRelations_Unit(aUnit); });
+}
+
+void PLG_PlayerContainer::DestroyUnitRelations(u8 aType, u16 aFirstUnit, u16 aSecondUnit)
+{
+	PrivFanOutAll("DestroyUnitRelations() failed", [aType, aFirstUnit, aSecondUnit](PLCO_IPlayer& aPlayer) { return aPlayer.DestroyUnitRelations(aType, aFirstUnit, aSecondUnit); });
+}
+
+void PLG_PlayerContainer::DestroyBuildingRelations_Unit(u16 aUnit)
+{
+	PrivFanOutAll("DestroyBuildingRelations() failed", [aUnit](PLCO_IPlayer& aPlayer) { return aPlayer.DestroyBuildingRelations_Unit(aUnit); });
+}
+
+void PLG_PlayerContainer::SetServerAdmin(u8 aSlot, bool anAdminFlag)
+{
+	PrivFanOutAll("SetServerAdmin() failed", [aSlot, anAdminFlag](PLCO_IPlayer& aPlayer) { return aPlayer.SetServerAdmin(aSlot, anAdminFlag); });
+}
+
+void PLG_PlayerContainer::BotModeChanged(u32 aMode)
+{
+	PrivFanOutAll("BotModeChanged() failed", [aMode](PLCO_IPlayer& aPlayer) { return aPlayer.BotModeChanged(aMode); });
+}
+
+void PLG_PlayerContainer::SetDirectControlMode(u8 aSlot, u16 aUnit, bool anOnFlag)
+{
+	PrivFanOutAll("SetDirectControlMode() failed", [aSlot, aUnit, anOnFlag](PLCO_IPlayer& aPlayer) { return aPlayer.SetDirectControlMode(aSlot, aUnit, anOnFlag); });
+}
+
+void PLG_PlayerContainer::SendTATaunt(u8 aFrom, u8 aTaunted, u32 aTAId, u32 anUpgradeLevel)
+{
+	PrivFanOutAll("SendTATaunt() failed", [aFrom, aTaunted, aTAId, anUpgradeLevel](PLCO_IPlayer& aPlayer) { return aPlayer.SendTATaunt(aFrom, aTaunted, aTAId, anUpgradeLevel); });
+}
+
+void PLG_PlayerContainer::SetWeatherType(const char* aWeatherType)
+{
+	PrivFanOutAll("SetWeatherType() failed", [aWeatherType](PLCO_IPlayer& aPlayer) { return aPlayer.SetWeatherEffect(aWeatherType); });
+}
+
+void PLG_PlayerContainer::AddDeploymentZone(const char* aZone)
+{
+	PrivFanOutAllLogged("AddDeploymentZone() failed", [aZone](PLCO_IPlayer& aPlayer) { return aPlayer.AddDeployementZone(aZone); });
+}
+
+void PLG_PlayerContainer::RemoveDeploymentZone(const char* aZone)
+{
+	PrivFanOutAllLogged("RemoveDeploymentZone() failed", [aZone](PLCO_IPlayer& aPlayer) { return aPlayer.RemoveDeployementZone(aZone); });
+}
+
+void PLG_PlayerContainer::AddDeploymentZoneToTeam(const char* aZone, s32 aTeam)
+{
+	PrivFanOutAllLogged("AddDeploymentZoneToTeam() failed", [aZone, aTeam](PLCO_IPlayer& aPlayer) { return aPlayer.AddDeployementZoneToTeam(aZone, aTeam); });
+}
+
+void PLG_PlayerContainer::RemoveDeploymentZoneFromTeam(const char* aZone, s32 aTeam)
+{
+	PrivFanOutAllLogged("RemoveDeploymentZoneFromTeam() failed", [aZone, aTeam](PLCO_IPlayer& aPlayer) { return aPlayer.RemoveDeploymentZoneFromTeam(aZone, aTeam); });
+}
+
+void PLG_PlayerContainer::UnitHealth(u16 aUnit, s32 aHealth, u8 aDirection)
+{
+	PrivFanOutAll("UnitHealth() failed",
+		[aUnit, aHealth, aDirection](PLCO_IPlayer& aPlayer) { return aPlayer.UnitHealth(aUnit, aHealth, aDirection); });
+}
+
+void PLG_PlayerContainer::UnitRemove(u16 aUnit, bool aReplacedFlag)
+{
+	PrivFanOutAll("UnitRemove() failed", [aUnit, aReplacedFlag](PLCO_IPlayer& aPlayer) { return aPlayer.UnitRemove(aUnit, aReplacedFlag); });
+}
+
+void PLG_PlayerContainer::ShowSystemMessage(const char16_t* aText)
+{
+	PrivFanOutAll("ShowSystemMessage() Failed", [aText](PLCO_IPlayer& aPlayer) { return aPlayer.ShowSystemMessage(0, 0, false, aText); });
+}
+
+void PLG_PlayerContainer::NotifyRankedChange(bool aRankedFlag)
+{
+	const u8 code = aRankedFlag ? 29 : 30;
+	PrivFanOutAll("NotifyRankedChange() Failed", [code](PLCO_IPlayer& aPlayer) { return aPlayer.ShowSystemMessage(code, 0, false, nullptr); });
+}
+
+void PLG_PlayerContainer::ReportStartUnitFrames()
+{
+	PrivFanOutAll("ReportStartUnitFrames() failed", [](PLCO_IPlayer& aPlayer) { return aPlayer.StartUnitFrames(); });
+}
+
+void PLG_PlayerContainer::SpawnExplosion(f32 aX, f32 aY, f32 aZ, f32 aRadius, f32 aStrength, f32 aForce, f32 aForestDestroyRadius)
+{
+	PrivFanOutAll("SpawnExplosion() failed", [=](PLCO_IPlayer& aPlayer) {
+		(void)aPlayer.SpawnExplosion(aX, aY, aZ, aRadius, aStrength, aForce, aForestDestroyRadius);
+		return true;
+	});
+	myDestructionGrid.AddDestruction(aX, aZ, aForestDestroyRadius);
+}
+
+s32 PLG_PlayerContainer::PrivBalanceSide(u32 aSlot) const
+{
+	const s32 team = PrivTeamOf(aSlot);
+	if (team == myPlayingTeams.myFirstTeam)
+		return 0;
+	if (team == myPlayingTeams.mySecondTeam || (team == 0 && PrivIsSpectator(aSlot)))
+		return 1;
+	QC_ERROR("Invalid team");
+	return -1;
+}
+
+void PLG_PlayerContainer::UpdateBalance(f32 aTeam1Value, f32 aTeam2Value, s32 aTick)
+{
+	const f32 total = aTeam1Value + aTeam2Value;
+	if (total == 0.0f)
+		return;
+	for (u32 i = 0; i < NUM_SLOTS; ++i)
+	{
+		const s32 side = IsActive(i) ? PrivBalanceSide(i) : -1;
+		if (side < 0)
+			continue;
+		PLCO_IPlayer* player = mySlots[i]->myPlayer;
+		(void)player->UpdateBalanceFactor((side ? aTeam2Value : aTeam1Value) / total);
+		(void)player->UpdateTickSpeed(side ? -aTick : aTick);
+	}
+}
+
+void PLG_PlayerContainer::UpdateTick(s32 aTeam1Value, s32 aTeam2Value)
+{
+	if (!myMatch.myMatchStartedFlag)
+		return;
+	for (u32 i = 0; i < NUM_SLOTS; ++i)
+	{
+		const s32 side = IsActive(i) ? PrivBalanceSide(i) : -1;
+		if (side >= 0)
+			(void)mySlots[i]->myPlayer->UpdateTickSpeed(side ? aTeam2Value : aTeam1Value);
+	}
+}
+
+void PLG_PlayerContainer::UpdateDominationBalance(f32 aTeam1Value, f32 aTeam2Value)
+{
+	for (u32 i = 0; i < NUM_SLOTS; ++i)
+	{
+		const s32 side = IsActive(i) ? PrivBalanceSide(i) : -1;
+		if (side >= 0)
+			(void)mySlots[i]->myPlayer->UpdateBalanceFactor(side ? aTeam2Value : aTeam1Value);
+	}
+}
+
+void PLG_PlayerContainer::SpectatorJoinedTeam(u32 aSlot, s32 aTeam)
+{
+	const PLCO_PlayerInfo* info = GetRecord(aSlot);
+	if (!info)
+		return;
+	const u8 slot = static_cast<u8>(aSlot);
+	const u8 mode = static_cast<u8>(info->mySpectatorMode);
+	PrivFanOutAll("SpectatorJoinedTeam() failed", [slot, aTeam, mode](PLCO_IPlayer& aPlayer) {
+		(void)aPlayer.SpectatorJoinedTeam(slot, aTeam, mode);
+		return true;
+	});
+}
+
+void PLG_PlayerContainer::ResetAP(const s32 someInitialAP[2], const s32 someMaxAP[2])
+{
+	for (u32 i = 0; i < NUM_SLOTS; ++i)
+	{
+		if (!IsActive(i))
+			continue;
+		const s32 team = PrivTeamOf(i);
+		const s32 side = team == myPlayingTeams.myFirstTeam ? 0 : (team == myPlayingTeams.mySecondTeam ? 1 : -1);
+		if (side < 0)
+			(void)mySlots[i]->myPlayer->SetAP(0, 0, 0.0f);
+		else
+			(void)mySlots[i]->myPlayer->SetAP(someInitialAP[side], someMaxAP[side] - someInitialAP[side], 0.0f);
+	}
+}
+
+// ---------------------------------------------------------------------------
+// Fan-outs with their own recipients
+
+void PLG_PlayerContainer::SetPauseState(bool aPausedFlag)
+{
+	PrivFanOut("SetPauseState() failed", [this](u32 aSlot) { return IsConnected(aSlot); },
+		[aPausedFlag](PLCO_IPlayer& aPlayer) { return aPlayer.SetPauseState(aPausedFlag); });
+}
+
+void PLG_PlayerContainer::AddAdditionalUnitType(PLCO_IPlayer* aPlayer, u32 aValue)
+{
+	PrivFanOut("AddAdditionalUnitType() failed",
+		[this, aPlayer](u32 aSlot) { return IsConnected(aSlot) && mySlots[aSlot]->myPlayer == aPlayer; },
+		[aValue](PLCO_IPlayer& aReceiver) { return aReceiver.AddToPlayerList(aValue); });
+}
+
+void PLG_PlayerContainer::ResupplyFinished(u32 aSlot, u16 aSquad)
+{
+	PrivFanOut("ResupplyFinished() failed", [this, aSlot](u32 anOther) { return anOther == aSlot && IsActive(anOther); },
+		[aSquad](PLCO_IPlayer& aPlayer) { return aPlayer.ResupplyFinished(aSquad); });
+}
+
+void PLG_PlayerContainer::ResupplyCanceled(s32 aTeam, u8 aPlayer, u16 aSquad)
+{
+	PrivFanOut("ResupplyCanceled() failed", [this, aTeam](u32 aSlot) { return IsActive(aSlot) && PrivTeamOf(aSlot) == aTeam; },
+		[aPlayer, aSquad](PLCO_IPlayer& aReceiver) { return aReceiver.ResupplyCanceled(aPlayer, aSquad); });
+}
+
+void PLG_PlayerContainer::MapSignal(PLCO_IPlayer* aSender, f32 aX, f32 aY, f32 aZ)
+{
+	const u32 sender = FindSlot(aSender);
+	if (sender >= NUM_SLOTS)
+		return;
+	const s32 team = PrivTeamOf(sender);
+	const u8 slot = static_cast<u8>(sender);
+	PrivFanOut("MapSignal() failed", [this, team](u32 aSlot) { return IsActive(aSlot) && PrivTeamOf(aSlot) == team; },
+		[slot, aX, aY, aZ](PLCO_IPlayer& aPlayer) { return aPlayer.MapSignal(slot, aX, aY, aZ); });
+}
+
+void PLG_PlayerContainer::SetDropImminent(s32 aTeam, u8 aSlot, f32 aX, f32 aY, f32 aZ, f32 aDirectionX, f32 aDirectionY,
+	f32 aDirectionZ, u32 aPayloadCount, const u32* somePayloadTypes, f32 aTimeToDeployment)
+{
+	PrivFanOut("SetDropImminent() failed",
+		[this, aTeam](u32 aSlot) {
+			const PLCO_PlayerInfo* info = GetRecord(aSlot);
+			return IsActive(aSlot) && (myShowAllDropshipsFlag || PrivTeamOf(aSlot) == aTeam ||
+				(info && info->mySpectatorFlag && info->mySpectatorMode == 2));
+		},
+		[=](PLCO_IPlayer& aPlayer) {
+			return aPlayer.SpawnerDeployed(aSlot, aTeam, aX, aY, aZ, aDirectionX, aDirectionY, aDirectionZ, aPayloadCount,
+				somePayloadTypes, aTimeToDeployment, 0);
+		});
+}
+
+void PLG_PlayerContainer::SupportThingFeedback(u32 aSlot, u32 anId, s32 aTeam)
+{
+	PrivFanOut("SupportThingFeedback() failed", [this, aSlot](u32 anOther) { return anOther != aSlot && IsActive(anOther); },
+		[anId, aTeam](PLCO_IPlayer& aPlayer) {
+			(void)aPlayer.SupportThingFeedback(anId, aTeam);
+			return true;
+		});
+}
+
+void PLG_PlayerContainer::ShowPlayerGiveTANotification(u32 aGiverSlot, u32 aReceiverSlot, u16 anAmount)
+{
+	if (anAmount == 0 || !IsActive(aGiverSlot) || !IsActive(aReceiverSlot))
+		return;
+	const s32 team = PrivTeamOf(aGiverSlot);
+	const u8 giver = static_cast<u8>(aGiverSlot);
+	const u8 receiver = static_cast<u8>(aReceiverSlot);
+	PrivFanOut("ShowPlayerGiveTANotification() failed", [this, team](u32 aSlot) { return IsActive(aSlot) && PrivTeamOf(aSlot) == team; },
+		[giver, receiver, anAmount](PLCO_IPlayer& aPlayer) {
+			(void)aPlayer.ShowPlayerGiveTANotification(giver, receiver, anAmount);
+			return true;
+		});
+}
+
+void PLG_PlayerContainer::PlayerReceiveChat(PLCO_IPlayer* aSender, const char16_t* aText, bool aTeamOnlyFlag)
+{
+	const u32 sender = FindSlot(aSender);
+	if (sender >= NUM_SLOTS)
+		return;
+	if (myMatch.myHostedFlag)
+	{
+		PLG_Player& record = *mySlots[sender];
+		const f32 now = myMatch.myNow;
+		if (record.myChatMutedFlag && now > record.myChatMutedUntil)
+			record.myChatMutedFlag = false;
+		if (record.myChatMutedFlag)
+			return;
+		if (myMatch.myChatFloodMaxLines >= 0 &&
+			s64(record.CountChat(f32(myMatch.myChatFloodWindow), now)) > s64(myMatch.myChatFloodMaxLines))
+		{
+			record.myChatMutedFlag = true;
+			record.myChatMutedUntil = now + f32(myMatch.myChatFloodMuteTime);
+			record.myChatTimes.RemoveFirst(record.myChatTimes.Count());
+			(void)aSender->ShowSystemMessage(25, myMatch.myChatFloodMuteTime, false, nullptr);
+			return;
+		}
+	}
+	const s32 team = PrivTeamOf(sender);
+	const PLCO_PlayerInfo* info = GetRecord(sender);
+	PrivFanOut("PlayerReceiveChat() failed",
+		[this, team, aTeamOnlyFlag](u32 aSlot) { return IsActive(aSlot) && (!aTeamOnlyFlag || PrivTeamOf(aSlot) == team); },
+		[info, aText, aTeamOnlyFlag](PLCO_IPlayer& aPlayer) { return aPlayer.PlayerReceiveChat(info, aText, aTeamOnlyFlag); });
+}
+
+void PLG_PlayerContainer::SetSpawnPosition(u32 aSlot, f32 aX, f32 aY, f32 aZ)
+{
+	if (!IsPresent(aSlot) || PrivIsSpectator(aSlot))
+		return;
+	const s32 team = PrivTeamOf(aSlot);
+	const u8 slot = static_cast<u8>(aSlot);
+	PrivFanOut("PLG_PlayerContainer::SetSpawnPosition() failed",
+		[this, team](u32 anOther) { return IsActive(anOther) && PrivTeamOf(anOther) == team; },
+		[slot, aX, aY, aZ](PLCO_IPlayer& aPlayer) { return aPlayer.SpawnerSetPosition(aX, aY, aZ, slot); });
+}
+
+void PLG_PlayerContainer::OnPCCAnswer(const u8* someBytes, u32 aSize)
+{
+	if (!someBytes)
+		return;
+	if (aSize % PCC_ITEM_SIZE != 0)
+		QC_ERROR("PLG_PlayerContainer::OnPCCAnswer(): %u trailing bytes dropped", aSize % PCC_ITEM_SIZE);
+	QC_ByteReader reader(someBytes, aSize - aSize % PCC_ITEM_SIZE);
+	while (reader.GetRemaining() >= PCC_ITEM_SIZE)
+	{
+		const u32 owner = reader.ReadU32LE();
+		const u32 sequence = reader.ReadU32LE();
+		const u8 type = reader.ReadU8();
+		const u32 textSize = PCC_ITEM_SIZE - 9;
+		const char* text = reinterpret_cast<const char*>(reader.Take(textSize));
+		// The location ends at its first zero, and within the item at most.
+		const std::string location(text, strnlen(text, textSize));
+		PLCO_PlayerInfo* info = nullptr;
+		for (u32 i = 0; i < NUM_SLOTS && !info; ++i)
+		{
+			PLCO_PlayerInfo* candidate = GetRecord(i);
+			// Clan content belongs to nobody while the records carry no clan id.
+			if (IsActive(i) && candidate && type == 0 && static_cast<u32>(candidate->myProfileId) == owner)
+				info = candidate;
+		}
+		if (!info)
+			continue;
+		info->myOwnContent.myId = owner;
+		info->myOwnContent.mySequence = sequence;
+		info->myOwnContent.myType = type;
+		info->myOwnContent.myLocation = location;
+		const char* forwarded = info->myOwnContent.myLocation.c_str();
+		PrivFanOutAll("PropagatePCC() failed", [owner, sequence, type, forwarded](PLCO_IPlayer& aPlayer) {
+			(void)aPlayer.PropagatePCC(owner, sequence, type, forwarded);
+			return true;
+		});
+	}
+}
+
+void PLG_PlayerContainer::SendDestructionGrid(PLCO_IPlayer* aPlayer)
+{
+	if (!aPlayer)
+		return;
+	for (s32 i = 0; i < TVNO_DestructionGrid::NUM_CELLS; ++i)
+		(void)aPlayer->SetDestructionCell(i, myDestructionGrid.GetCellDestruction(i));
+}
+
+void PLG_PlayerContainer::RegrowAP(u32 aRate, f32 aFrameTime)
+{
+	for (u32 i = 0; i < NUM_SLOTS; ++i)
+	{
+		if (!IsActive(i))
+			continue;
+		const s32 team = PrivTeamOf(i);
+		const bool playingFlag = team == myPlayingTeams.myFirstTeam || team == myPlayingTeams.mySecondTeam;
+		mySlots[i]->UpdateAPRegrowth(aRate, aFrameTime, playingFlag ? mySlots[i]->myPlayer->GetTeamMaxAP() : -1);
+	}
+}
+
+void PLG_PlayerContainer::UpdateTimePlayed(f32 aFrameTime)
+{
+	for (u32 i = 0; i < NUM_SLOTS; ++i)
+	{
+		if (IsActive(i) && !PrivIsSpectator(i))
+			mySlots[i]->myTimePlayed += aFrameTime;
+	}
 }

@@ -1,30 +1,42 @@
-// The match's player slots and the fan-out of game events to the players.
+// The match's player slots and the single road by which game events leave
+// the simulation.
 //
-// A slot (0 to 15) is present when it holds a player object, and active when
-// present and not marked for removal. A fan-out calls one PLCO_IPlayer
-// operation on every active player in slot order; a player whose call fails
-// is marked for removal with a reason that names the operation. Any code may
-// ask for a removal at any time (RemovePlayer, which only marks the slot);
-// CheckPlayerStatus, run by the game step, empties the marked slots. Code
-// that walks the slots may therefore always call the players it finds.
+// Sixteen slots (0 to 15), each holding an owned PLG_Player record that
+// points to the player's event interface, and apart from them the script
+// player (slot 255). A slot is present when it holds a record, connected when
+// the record is not disconnected, and active when connected and its active
+// flag is set (bots at once, humans once they have finished loading).
 //
-// This is the smallest form the game step and the match flow need: the slots,
-// the fan-outs of the match flow and the per-slot readiness and loading
-// flags. The rest of the container's operations join it with the player
-// Parts that own them.
+// A fan-out calls one PLCO_IPlayer operation on every player it selects, in
+// slot order; a player whose call fails is marked for removal with a reason
+// naming the operation, receives PlayerError with it, and keeps receiving
+// events until the next CheckPlayerStatus empties its slot. Removal is
+// therefore two-phase: RemovePlayer only marks, CheckPlayerStatus removes, so
+// code that walks the slots may always call the players it finds.
 //
-// The player objects are not owned (the play mode owns them); the records
-// are. The player table is the play mode's. Main thread only.
+// The game tells the container what it needs of the match each step
+// (MatchView). The player objects are not owned; the records are. The bot
+// container and the statistics service are not part of this program yet: a
+// leaving player's slot is not offered to a bot and no statistics are
+// archived. Main thread only.
 #pragma once
 
+#include "PLCO_IPlayer.h"
+#include "PLCO_TeamPair.h"
 #include "PLG_Player.h"
+#include "PLG_ScriptPlayer.h"
+#include "QC_Debug.h"
 #include "QC_Types.h"
+#include "TVNO_DestructionGrid.h"
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
-class PLCO_IPlayer;
 class PLCO_PlayerInfo;
 class PLCO_PlayerInfoTable;
+class TVNO_StatsManager;
 
 class PLG_PlayerContainer
 {
@@ -32,67 +44,274 @@ public:
 	enum : u32
 	{
 		NUM_SLOTS = 16,
+		SCRIPT_SLOT = 255,
+		// The two playing teams.
+		TEAM_1 = 1,
+		TEAM_2 = 2,
+		PCC_ITEM_SIZE = 268,
 	};
 
-	struct Slot
+	// What the container reads of the match; the game fills it before it
+	// runs the container's checks.
+	struct MatchView
 	{
-		PLCO_IPlayer* myPlayer = nullptr;
-		PLG_Player myRecord;
-		bool myRemoveFlag = false;
-		bool myKickFlag = false;
-		bool myLoadedFlag = false;
-		bool myMatchReadyFlag = false;
-		std::string myRemoveReason;
+		bool myHostedFlag = false;
+		bool mySinglePlayerFlag = false;
+		bool myGameModeRunningFlag = false;
+		bool myGameModeOverFlag = false;
+		bool myGameEndedFlag = false;
+		bool myMatchStartedFlag = false;
+		f32 myMatchStartTime = 0.0f;
+		f32 myElapsedTime = 0.0f;
+		f32 myNow = 0.0f;
+		f32 myIdleKickTime = 0.0f;
+		// Chat flood control on a host: lines counted within the window
+		// (seconds), the most lines allowed (below 0: no control) and the
+		// mute time (seconds).
+		s32 myChatFloodWindow = 0;
+		s32 myChatFloodMaxLines = -1;
+		s32 myChatFloodMuteTime = 0;
+		// Bit n set: the player of slot n owns a unit.
+		u16 myUnitOwnerSlots = 0;
 	};
 
-	explicit PLG_PlayerContainer(PLCO_PlayerInfoTable* aPlayerTable);
+	// A player who left the match.
+	struct LeftPlayer
+	{
+		s32 myProfileId = 0;
+		std::u16string myName;
+		s32 myTeam = 0;
+	};
+
+	explicit PLG_PlayerContainer(PLCO_PlayerInfoTable& aPlayerTable);
+	~PLG_PlayerContainer();
 	PLG_PlayerContainer(const PLG_PlayerContainer&) = delete;
 	PLG_PlayerContainer& operator=(const PLG_PlayerContainer&) = delete;
 
-	// The script player's record; true.
-	bool CreateScriptPlayerRecord() { return true; }
+	MatchView myMatch;
+	// The match's statistics (not owned); a leaving player's record is
+	// archived there. Null: no statistics are kept.
+	TVNO_StatsManager* myStats = nullptr;
+	// Set when reinforcement drops are announced to every player.
+	bool myShowAllDropshipsFlag = false;
 
-	// Puts aPlayer into the slot of its index and marks its table record in
-	// use. False (logged, nothing changed) for an index outside 0..15 or a
-	// slot that is taken.
-	[[nodiscard]] bool AddPlayer(PLCO_IPlayer* aPlayer);
-	// Marks the slot for removal with aReason (the first reason is kept).
+	// Slots
+	// ------------------------------------------------------------------
+
+	// Creates the script player's record (value 1, active); true when it
+	// exists afterwards.
+	bool CreateScriptPlayerRecord();
+	// Puts a new record for aPlayer into its slot (255: the script player's
+	// record). Every other active player receives PlayerEntersGame, the new
+	// player ClearMapCycle; a bot is active at once. Null (logged) for a slot
+	// above 15 or an occupied slot.
+	PLG_Player* AddPlayer(PLCO_IPlayer* aPlayer, s32 aValue = 0);
+	// Marks aPlayer for removal with aReason; see the class comment. A kick
+	// (aKickFlag) is an orderly exit and sends no PlayerError.
+	void RemovePlayer(PLCO_IPlayer* aPlayer, bool aKickFlag, const char* aReason);
+	// The same for the player of a present slot.
 	void RemovePlayer(u32 aSlot, const char* aReason, bool aKickFlag);
-	// Empties every slot marked for removal; false when the match cannot go
-	// on without it (never, so far).
+	// Empties every connected slot marked for removal; false when a removal
+	// failed or the single-player game must shut down.
 	[[nodiscard]] bool CheckPlayerStatus();
+	// Kicks the humans who have been idle longer than the idle limit.
+	void RemoveIdlePlayers();
+	// The automatic team balancing: a countdown of 10 s announced each whole
+	// second, then the lowest-scoring eligible human of the larger team is
+	// moved (aMove) and the next check waits 5 s.
+	// aMove moves a player to a team with the game's team-join and role
+	// commands.
+	void BalanceTeams(const std::function<void(PLCO_IPlayer&, s32)>& aMove);
+	void KickByVote(PLCO_IPlayer* aPlayer);
+	// Sets the match-ready flag when permitted; removes the player otherwise.
+	void CheckMatchReady(PLG_Player& aRecord);
 
-	// Slot of aPlayer, or NUM_SLOTS when it holds none.
+	// Queries
+	// ------------------------------------------------------------------
+
+	PLG_Player* FindPlayer(const PLCO_IPlayer* aPlayer) const;
+	// Slot of aPlayer among the present slots, or NUM_SLOTS when it holds none.
 	u32 FindSlot(const PLCO_IPlayer* aPlayer) const;
-	Slot* GetSlot(u32 aSlot) { return aSlot < NUM_SLOTS ? &mySlots[aSlot] : nullptr; }
-	bool IsPresent(u32 aSlot) const { return aSlot < NUM_SLOTS && mySlots[aSlot].myPlayer; }
-	bool IsActive(u32 aSlot) const { return IsPresent(aSlot) && !mySlots[aSlot].myRemoveFlag; }
+	// 255 gives the script player's record, 0 to 15 a slot's; else null.
+	PLG_Player* GetPlayerRecord(u32 aSlot) const;
+	PLG_Player* GetSlot(u32 aSlot) const { return aSlot < NUM_SLOTS ? mySlots[aSlot] : nullptr; }
+	PLCO_IPlayer* GetConnectedPlayer(u32 aSlot) const { return IsConnected(aSlot) ? mySlots[aSlot]->myPlayer : nullptr; }
+	bool IsPresent(u32 aSlot) const { return aSlot < NUM_SLOTS && mySlots[aSlot]; }
+	bool IsConnected(u32 aSlot) const { return IsPresent(aSlot) && !mySlots[aSlot]->myDisconnectedFlag; }
+	bool IsActive(u32 aSlot) const { return IsConnected(aSlot) && mySlots[aSlot]->myActiveFlag; }
+	bool IsLeavePending(u32 aSlot) const { return IsPresent(aSlot) && mySlots[aSlot]->myLeavePending; }
 	// The table record of a slot, null for an index outside the table.
 	PLCO_PlayerInfo* GetRecord(u32 aSlot) const;
 	u32 CountPresent() const;
+	u8 CountConnectedPlayers() const;
+	u32 CountSpectators() const;
+	u32 CountHumans() const;
+	bool HasActiveHuman() const;
+	void CountCommand(const PLCO_IPlayer* aPlayer, u32 aKind);
+	const std::vector<LeftPlayer>& GetLeftPlayers() const { return myLeftPlayers; }
+	bool IsSinglePlayerShutdown() const { return mySinglePlayerShutdownFlag; }
+	bool IsBalanceCountdownRunning() const { return myBalanceCountdownFlag; }
+	PLG_ScriptPlayer& GetScriptPlayer() { return myScriptPlayer; }
+	TVNO_DestructionGrid& GetDestructionGrid() { return myDestructionGrid; }
+	PLCO_PlayerInfoTable* GetPlayerTable() const { return myPlayerTable; }
 
-	// Fan-outs of the match flow.
+	// Fan-outs to every active player
+	// ------------------------------------------------------------------
+
 	void StartGameLogic();
 	void StartGameTime();
+	// Each active player is told once.
 	void MatchStarting(f32 aSecondsToStart);
 	void SetGameModeData(u8 anItem, s32 aValue);
 	void SetGameModeData(u8 anItem, f32 aValue);
 	void PlayerEntersGame(u32 aSlot);
-	void PlayerJoinedTeam(u32 aSlot, s32 aTeam, s32 aChangesLeft);
+	void PlayerJoinedTeam(u32 aSlot, s32 aTeam);
 	void SetPlayerReady(u32 aSlot);
-	// Per-step services: true.
-	bool UpdateSupport() { return true; }
-	void ReportStartUnitFrames() {}
-	void RemoveIdlePlayers() {}
+	void TeamWins(s32 aTeam, u8 aType);
+	void UnitSetTeam(u16 aUnit, s32 aTeam);
+	void UnitSetMaxSpeedModifier(u16 aUnit, f32 aModifier);
+	void UnitSetFireBehaviour(u16 aUnit, s32 aBehaviour);
+	void UnitStopped(u16 aUnit);
+	void MoverHalted(u16 aMover);
+	void SwitchShooter(u16 aUnit, u8 aShooter);
+	void SetState_Unit(u16 aUnit, s32 aState, f32 aTransitionTime);
+	void AntiProjectile(u32 aProjectile);
+	void SetCommandPointCapturable(s32 aName, bool aCapturableFlag);
+	void SetCommandPointOwner(s32 aName, s32 aTeam);
+	void SetPerimeterPointOwner(s32 aName, s32 aTeam);
+	void SetCommandPointActive(s32 aName, bool anActiveFlag);
+	void StartCNMH_Timer(s32 aZone, s32 aDrop);
+	void StartCNMH_Arrival(s32 aZone, s32 aDrop);
+	void StartCNMH_Delivery(s32 aZone, s32 aDrop);
+	void AbortCNMH(s32 aZone, s32 aDrop);
+	void CreateUnitRelation(u8 aType, u16 aFirstUnit, u16 aSecondUnit);
+	void DestroyUnitRelations_Unit(u16 aUnit);
+	void DestroyUnitRelations(u8 aType, u16 aFirstUnit, u16 aSecondUnit);
+	void DestroyBuildingRelations_Unit(u16 aUnit);
+	void SetServerAdmin(u8 aSlot, bool anAdminFlag);
+	void BotModeChanged(u32 aMode);
+	void SetDirectControlMode(u8 aSlot, u16 aUnit, bool anOnFlag);
+	void SendTATaunt(u8 aFrom, u8 aTaunted, u32 aTAId, u32 anUpgradeLevel);
+	void SetWeatherType(const char* aWeatherType);
+	void AddDeploymentZone(const char* aZone);
+	void RemoveDeploymentZone(const char* aZone);
+	void AddDeploymentZoneToTeam(const char* aZone, s32 aTeam);
+	void RemoveDeploymentZoneFromTeam(const char* aZone, s32 aTeam);
+	// UpdateTickSpeed with each player's team's value (team 2's for a
+	// teamless spectator); only once the match has started.
+	void UpdateTick(s32 aTeam1Value, s32 aTeam2Value);
+	// UpdateBalanceFactor with each player's team's value.
+	void UpdateDominationBalance(f32 aTeam1Value, f32 aTeam2Value);
+	// The joiner's slot, team and line-of-sight mode to every active player.
+	void SpectatorJoinedTeam(u32 aSlot, s32 aTeam);
+	void UnitHealth(u16 aUnit, s32 aHealth, u8 aDirection);
+	void UnitRemove(u16 aUnit, bool aReplacedFlag);
+	void ShowSystemMessage(const char16_t* aText);
+	void NotifyRankedChange(bool aRankedFlag);
+	void ReportStartUnitFrames();
+	void SpawnExplosion(f32 aX, f32 aY, f32 aZ, f32 aRadius, f32 aStrength, f32 aForce, f32 aForestDestroyRadius);
+	// UpdateBalanceFactor with each player's team's share of the sum and
+	// UpdateTickSpeed (aTick for team 1, -aTick for team 2); nothing when the
+	// sum is 0.
+	void UpdateBalance(f32 aTeam1Value, f32 aTeam2Value, s32 aTick);
+	// SetAP with each team's initial AP and room to its maximum.
+	void ResetAP(const s32 someInitialAP[2], const s32 someMaxAP[2]);
 
-	PLCO_PlayerInfoTable* GetPlayerTable() const { return myPlayerTable; }
+	// Fan-outs with their own recipients
+	// ------------------------------------------------------------------
+
+	// Connected players, active or not.
+	void SetPauseState(bool aPausedFlag);
+	// The one connected slot of aPlayer.
+	void AddAdditionalUnitType(PLCO_IPlayer* aPlayer, u32 aValue);
+	// The active player of aSlot.
+	void ResupplyFinished(u32 aSlot, u16 aSquad);
+	// Active players of aTeam.
+	void ResupplyCanceled(s32 aTeam, u8 aPlayer, u16 aSquad);
+	// Active players on the sender's team.
+	void MapSignal(PLCO_IPlayer* aSender, f32 aX, f32 aY, f32 aZ);
+	// Active players of aTeam, every active player when the show-all flag
+	// is set, and spectators who see everything.
+	void SetDropImminent(s32 aTeam, u8 aSlot, f32 aX, f32 aY, f32 aZ, f32 aDirectionX, f32 aDirectionY, f32 aDirectionZ,
+		u32 aPayloadCount, const u32* somePayloadTypes, f32 aTimeToDeployment);
+	// Active players except aSlot.
+	void SupportThingFeedback(u32 aSlot, u32 anId, s32 aTeam);
+	// Active players on the giver's team; nothing for an amount of 0 or when
+	// a record is not active.
+	void ShowPlayerGiveTANotification(u32 aGiverSlot, u32 aReceiverSlot, u16 anAmount);
+	// Every active player, or the active players on the sender's team. On a
+	// host a muted sender's line, or a line past the flood limit (which mutes
+	// the sender), reaches nobody.
+	void PlayerReceiveChat(PLCO_IPlayer* aSender, const char16_t* aText, bool aTeamOnlyFlag);
+	// Active players on aSlot's player's team; nobody for a spectator.
+	void SetSpawnPosition(u32 aSlot, f32 aX, f32 aY, f32 aZ);
+	// An answer of the player-created-content service: items of
+	// PCC_ITEM_SIZE bytes (owner id and sequence number, 32-bit little-endian,
+	// a type byte, 0 player or 1 clan, and the content's location text, cut
+	// at its first zero or at the item's end). Each item is stored in the
+	// first active player's record it belongs to and forwarded to every
+	// active player; an item that belongs to nobody, and a trailing partial
+	// item, are dropped.
+	void OnPCCAnswer(const u8* someBytes, u32 aSize);
+	// Every cell of the destruction grid to one player.
+	void SendDestructionGrid(PLCO_IPlayer* aPlayer);
+
+	// Per-step services
+	// ------------------------------------------------------------------
+
+	bool UpdateSupport() { return true; }
+	// Grows the AP of every active player at aRate regrowth points a second,
+	// each limited to its team's maximum AP (0 for a player of neither team).
+	void RegrowAP(u32 aRate, f32 aFrameTime);
+	// Adds aFrameTime to the time played of the active non-spectators.
+	void UpdateTimePlayed(f32 aFrameTime);
 
 private:
-	// Calls aCall on every active player in slot order; a false result marks
-	// that player for removal with "PLG_PlayerContainer::<anOperation>() failed".
+	// Calls aCall on every slot for which aSelect answers true; a false
+	// result removes that player with aReason.
+	template <typename Select, typename Call>
+	void PrivFanOut(const char* aReason, Select aSelect, Call aCall);
+	// Calls aCall on every active player.
 	template <typename Call>
-	void PrivFanOut(const char* anOperation, Call aCall);
+	void PrivFanOutAll(const char* aReason, Call aCall)
+	{
+		PrivFanOut(aReason, [this](u32 aSlot) { return IsActive(aSlot); }, aCall);
+	}
+	// The same, and a failure is also logged as an error with the reason.
+	template <typename Call>
+	void PrivFanOutAllLogged(const char* aReason, Call aCall)
+	{
+		PrivFanOutAll(aReason, [aReason, &aCall](PLCO_IPlayer& aPlayer) {
+			if (aCall(aPlayer))
+				return true;
+			QC_ERROR("%s", aReason);
+			return false;
+		});
+	}
+	// Team id of aSlot's player; 0 when it has no record.
+	s32 PrivTeamOf(u32 aSlot) const;
+	bool PrivIsSpectator(u32 aSlot) const;
+	// 0 for the first playing team, 1 for the second or a teamless
+	// spectator; -1 (logged "Invalid team") for anyone else.
+	s32 PrivBalanceSide(u32 aSlot) const;
+	bool PrivIsHuman(u32 aSlot) const;
+	bool PrivHasLeft(const PLCO_PlayerInfo& aRecord) const;
+	// Empties a slot marked for removal; false when that failed.
+	bool PrivRemoveSlot(u32 aSlot);
+	// Slot of the lowest-scoring eligible human of aTeam, NUM_SLOTS when none.
+	u32 PrivPickBalanceMove(s32 aTeam) const;
+	void PrivCountTeams(u32& aTeam1Count, u32& anOtherCount) const;
 
 	PLCO_PlayerInfoTable* myPlayerTable;
-	Slot mySlots[NUM_SLOTS];
+	PLCO_TeamPair myPlayingTeams;
+	std::vector<LeftPlayer> myLeftPlayers;
+	PLG_Player* mySlots[NUM_SLOTS] = {};
+	s32 myTeamWords[2] = {};
+	TVNO_DestructionGrid myDestructionGrid;
+	std::unique_ptr<PLG_Player> myScriptPlayerRecord;
+	PLG_ScriptPlayer myScriptPlayer;
+	bool myBalanceCountdownFlag = false;
+	f32 myBalanceDeadline = 0.0f;
+	s32 myBalanceLastSeconds = 0;
+	bool mySinglePlayerShutdownFlag = false;
 };

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -264,4 +266,31 @@ TEST_F(TVNO_StatsManagerTest, ASaveGameKeepsTheRecordsAndMedalFlagsButNotTheArch
 	EXPECT_EQ(myStats->GetStatsForPlayer(1), nullptr);
 	EXPECT_EQ(myStats->GetArchivedStats().Count(), 0);
 	EXPECT_EQ(myStats->GetNumPendingUnitTypes(), 0);
+}
+
+TEST_F(TVNO_StatsManagerTest, EveryRecordRoundTripsByteForByteThroughASaveGame)
+{
+	std::vector<Stats> saved(TVNO_StatsManager::NUM_PLAYERS);
+	for (s32 slot = 0; slot < s32(TVNO_StatsManager::NUM_PLAYERS); ++slot)
+	{
+		Stats& stats = Connected(slot);
+		stats.AddScore(slot % 10, u32(slot) % 6, 199 - slot, 0.5f + f32(slot));
+		stats.AddNumLevelUps(slot, 1 + slot % 3);
+		stats.AddTeamHistory(f32(slot), 1 + slot % 2);
+		stats.AddUnitsLost();
+	}
+	for (s32 slot = 0; slot < s32(TVNO_StatsManager::NUM_PLAYERS); ++slot)
+		std::memcpy(static_cast<void*>(&saved[slot]), myStats->GetStatsForPlayer(slot), sizeof(Stats));
+	const std::string stream = SaveStream();
+	myStats.reset();
+
+	ASSERT_TRUE(StartLoadFrom(stream)) << AllLines();
+	myStats.reset(new TVNO_StatsManager());
+	EXPECT_TRUE(PLCO_PersistenceManager::FinishLoad()) << AllLines();
+	for (s32 slot = 0; slot < s32(TVNO_StatsManager::NUM_PLAYERS); ++slot)
+	{
+		const Stats* loaded = myStats->GetStatsForPlayer(slot);
+		ASSERT_NE(loaded, nullptr) << slot;
+		EXPECT_EQ(std::memcmp(loaded, &saved[slot], sizeof(Stats)), 0) << slot;
+	}
 }

@@ -252,7 +252,7 @@ TEST_F(PLG_GameTest, CommandTableSlotsWithoutTheirOwnCommandAnswerAsTheTableSays
 		EXPECT_EQ(c.myCall(commands, player), c.myResult) << "slot " << c.mySlot;
 	EXPECT_TRUE(commands.IsSinglePlayer());
 	EXPECT_EQ(commands.GetStatsManager(), myGame->GetStatsManager());
-	EXPECT_TRUE(player.myCalls.size() == 1u) << testing::PrintToString(player.myCalls); // PlayerEntersGame only
+	EXPECT_TRUE(player.myCalls.size() == 1u) << testing::PrintToString(player.myCalls); // ClearMapCycle only
 
 	// Slot 1 ends a single-player match with team 1 as the winner (a
 	// walk-over); in a hosted match it does nothing.
@@ -455,14 +455,19 @@ TEST_F(PLG_GameTest, ThePlayersLearnTheMatchFlowInOrder)
 	// First step, game logic and start delay, then the ten seconds of delay.
 	for (s32 step = 0; step < 44; ++step)
 		ASSERT_EQ(Step(), PLG_Game::GAME_RUNNING);
+	// The unit frames open every step; the flow is read without them.
+	std::vector<std::string> flow;
 	std::vector<std::string> lines;
 	for (const std::string& line : second.myLines)
 	{
+		if (line.find("StartUnitFrames") != std::string::npos)
+			continue;
+		flow.push_back(line);
 		if (line.find("SetGameModeData_Float") == std::string::npos)
 			lines.push_back(line);
 	}
 	const std::vector<std::string> expected = {
-		"[slot 1] PlayerEntersGame(1, <record>)",
+		"[slot 1] ClearMapCycle()",
 		"[slot 1] PlayerJoinedTeam(0, 1, -1)",
 		"[slot 1] PlayerJoinedTeam(1, 2, -1)",
 		"[slot 1] StartGameLogic()",
@@ -474,8 +479,8 @@ TEST_F(PLG_GameTest, ThePlayersLearnTheMatchFlowInOrder)
 	};
 	EXPECT_EQ(lines, expected);
 	// The time left follows the game logic's start.
-	ASSERT_GT(second.myLines.size(), 4u);
-	EXPECT_EQ(second.myLines[4], "[slot 1] SetGameModeData_Float(1, 0)");
+	ASSERT_GT(flow.size(), 4u);
+	EXPECT_EQ(flow[4], "[slot 1] SetGameModeData_Float(1, 0)");
 }
 
 TEST_F(PLG_GameTest, AMatchModeMatchStartsOnlyOnceEveryPlayerIsReady)
@@ -590,7 +595,7 @@ TEST_F(PLG_GameTest, CommandsFromASenderOutsideTheMatchChangeNothing)
 	EXPECT_FALSE(myGame->GetPlayers().IsPresent(6));
 	EXPECT_FALSE(myGame->GetPlayers().GetSlot(0)->myMatchReadyFlag);
 	EXPECT_EQ(myMission.GetPlayerTable().myPlayers[6].myTeam, 0);
-	EXPECT_EQ(member.myCalls, (std::vector<std::string>{ "PlayerEntersGame" }));
+	EXPECT_EQ(member.myCalls, (std::vector<std::string>{ "ClearMapCycle" }));
 }
 
 TEST_F(PLG_GameTest, ShuttingDownTellsThePlayersFromSlotZeroOnlyWhenHosted)

@@ -23,6 +23,8 @@ public:
 
 	std::vector<std::string> myLines;
 	bool myEchoFlag = false;
+	// An event that is recorded but not echoed.
+	std::string myEchoSkip;
 	bool myResult = true;
 
 	bool PlayerJoinedTeam(u8 aSlot, s32 aTeam, s32 aNumRemainingChanges) override { return Print("PlayerJoinedTeam", aSlot, aTeam, aNumRemainingChanges); }
@@ -295,7 +297,7 @@ private:
 		bool firstFlag = true;
 		((line += firstFlag ? "" : ", ", firstFlag = false, Append(line, someArgs)), ...);
 		line += ")";
-		if (myEchoFlag)
+		if (myEchoFlag && myEchoSkip != aName)
 			std::printf("%s\n", line.c_str());
 		myLines.push_back(line);
 		return myResult;

@@ -1,0 +1,69 @@
+#include "PLG_Player.h"
+
+#include "PLCO_IPlayer.h"
+#include "QC_Debug.h"
+
+#include <cmath>
+
+PLG_Player::PLG_Player(PLCO_IPlayer* aPlayer, s32 aValue, f32 aNow)
+	: myPlayer(aPlayer)
+	, myValue(aValue)
+	, myLastActivityTime(aNow)
+{
+	myChatTimes.Init(TIMES_CAPACITY);
+	myRequestTimes.Init(TIMES_CAPACITY);
+}
+
+void PLG_Player::RecomputeTotalScore()
+{
+	myTotalScore = static_cast<s32>(myCapturingScore + myRepairScore + myBridgeLayingScore + myUnitDamageScore +
+		myTransportationScore + myFortificationScore - myFriendlyFirePenalty);
+}
+
+u32 PLG_Player::PrivCountTimes(QC_GrowingArray<f32>& someTimes, f32 aWindow, f32 aNow)
+{
+	if (aWindow <= 0.0f)
+		return 0;
+	while (someTimes.Count() > 0 && aNow > someTimes[0] + aWindow)
+		someTimes.RemoveFirstInOrder();
+	someTimes.Add(aNow);
+	return static_cast<u32>(someTimes.Count());
+}
+
+void PLG_Player::UnitKilled()
+{
+	++myKillStreak;
+	myDeathStreak = 0;
+}
+
+void PLG_Player::UnitLost()
+{
+	++myDeathStreak;
+	myKillStreak = 0;
+}
+
+void PLG_Player::UpdateAPRegrowth(u32 aRate, f32 aFrameTime, s32 aTeamMaxAP)
+{
+	if (!myPlayer)
+		return;
+	const u32 rate = aRate ? aRate : 1u;
+	const s32 regrowth = myPlayer->GetRegrowthAP();
+	const s32 ceiling = regrowth > 0 ? static_cast<s32>((static_cast<u32>(regrowth) + rate - 1) / rate) : 0;
+	const s32 perSecond = regrowth <= ceiling ? regrowth : ceiling;
+	myAPRegrowthRemainder += aFrameTime;
+	const f32 seconds = std::floor(myAPRegrowthRemainder);
+	myAPRegrowthRemainder -= seconds;
+	const s32 gain = perSecond * static_cast<s32>(seconds);
+	if (gain < 1)
+		return;
+	// The limits compare signed values: a negative maximum must not pass as a
+	// huge one.
+	const s32 oldAP = myPlayer->GetAP();
+	s32 newAP = oldAP + gain;
+	if (newAP > myPlayer->GetCurrentAP())
+		newAP = myPlayer->GetCurrentAP();
+	newAP = aTeamMaxAP < 0 ? 0 : (newAP > aTeamMaxAP ? aTeamMaxAP : newAP);
+	const s32 delta = newAP - oldAP;
+	myPlayer->ChangeRegrowth(-delta);
+	myPlayer->ChangeAP(delta);
+}

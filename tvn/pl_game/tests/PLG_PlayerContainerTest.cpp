@@ -1,0 +1,444 @@
+// The player container: whom each family of events reaches, how a failing
+// player is marked and removed, the idle kick and the team balancing.
+
+#include "PLCO_PlayerInfo.h"
+#include "PLCO_PlayerInfoTable.h"
+#include "PLCO_TeamPair.h"
+#include "PLG_PlayerContainer.h"
+#include "PLG_RecordingPlayer.h"
+#include "TVNO_StatsManager.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+	// What one slot holds in a fixture.
+	struct SlotSetup
+	{
+		s32 myTeam;
+		s32 myPlayerType;
+		bool mySpectatorFlag;
+		s32 mySpectatorMode;
+		bool myLoadedFlag;
+	};
+
+	constexpr s32 HUMAN = PLCO_PlayerInfoTable::PLAYER_HUMAN;
+	constexpr s32 BOT = PLCO_PlayerInfoTable::PLAYER_AI;
+
+	// Sixteen players: 0-5 team 1, 6-11 team 2, 12 a spectator who sees
+	// everything, 13 a spectator who sees nothing, 14 a bot of team 1, 15 a
+	// human of team 2 still loading.
+	const SlotSetup locFullMatch[16] = {
+		{ 1, HUMAN, false, 0, true }, { 1, HUMAN, false, 0, true }, { 1, HUMAN, false, 0, true },
+		{ 1, HUMAN, false, 0, true }, { 1, HUMAN, false, 0, true }, { 1, HUMAN, false, 0, true },
+		{ 2, HUMAN, false, 0, true }, { 2, HUMAN, false, 0, true }, { 2, HUMAN, false, 0, true },
+		{ 2, HUMAN, false, 0, true }, { 2, HUMAN, false, 0, true }, { 2, HUMAN, false, 0, true },
+		{ 0, HUMAN, true, 2, true }, { 0, HUMAN, true, 0, true }, { 1, BOT, false, 0, false },
+		{ 2, HUMAN, false, 0, false },
+	};
+
+	u16 Slots(std::initializer_list<u32> someSlots)
+	{
+		u16 mask = 0;
+		for (u32 slot : someSlots)
+			mask = static_cast<u16>(mask | (1u << slot));
+		return mask;
+	}
+
+	const u16 locTeam1 = Slots({ 0, 1, 2, 3, 4, 5, 14 });
+	const u16 locTeam2 = Slots({ 6, 7, 8, 9, 10, 11 });
+	const u16 locActive = 0x7fff;
+
+	bool HasLine(const PLG_RecordingPlayer& aPlayer, const std::string& aPrefix)
+	{
+		for (const std::string& line : aPlayer.myLines)
+		{
+			if (line.find(aPrefix) != std::string::npos)
+				return true;
+		}
+		return false;
+	}
+
+	u32 CountLines(const PLG_RecordingPlayer& aPlayer, const std::string& aPrefix)
+	{
+		u32 count = 0;
+		for (const std::string& line : aPlayer.myLines)
+			count += line.find(aPrefix) != std::string::npos ? 1 : 0;
+		return count;
+	}
+}
+
+class PLG_PlayerContainerTest : public testing::Test
+{
+protected:
+	void Build(const SlotSetup* someSlots, u32 aCount)
+	{
+		myContainer = std::make_unique<PLG_PlayerContainer>(myTable);
+		for (u32 i = 0; i < aCount; ++i)
+		{
+			PLCO_PlayerInfo& info = myTable.myPlayers[i];
+			info.myTeam = someSlots[i].myTeam;
+			info.myPlayerType = someSlots[i].myPlayerType;
+			info.mySpectatorFlag = someSlots[i].mySpectatorFlag ? 1 : 0;
+			info.mySpectatorMode = someSlots[i].mySpectatorMode;
+			info.myRoleId = 7;
+			myPlayers[i] = std::make_unique<PLG_RecordingPlayer>(myTable, static_cast<u8>(i), myTeams, -1.0f);
+			ASSERT_NE(myContainer->AddPlayer(myPlayers[i].get()), nullptr);
+			if (someSlots[i].myLoadedFlag)
+				myContainer->GetSlot(i)->myActiveFlag = true;
+		}
+		ClearLines();
+	}
+
+	void ClearLines()
+	{
+		for (auto& player : myPlayers)
+		{
+			if (player)
+				player->myLines.clear();
+		}
+	}
+
+	// Slots whose player has a line containing aPrefix.
+	u16 Receivers(const std::string& aPrefix) const
+	{
+		u16 mask = 0;
+		for (u32 i = 0; i < 16; ++i)
+		{
+			if (myPlayers[i] && HasLine(*myPlayers[i], aPrefix))
+				mask = static_cast<u16>(mask | (1u << i));
+		}
+		return mask;
+	}
+
+	PLCO_PlayerInfoTable myTable;
+	PLCO_TeamPair myTeams;
+	std::unique_ptr<PLG_RecordingPlayer> myPlayers[16];
+	std::unique_ptr<PLG_PlayerContainer> myContainer;
+};
+
+TEST_F(PLG_PlayerContainerTest, EachFamilyOfEventsReachesItsRecipients)
+{
+	Build(locFullMatch, 16);
+	PLG_PlayerContainer& c = *myContainer;
+	struct Case
+	{
+		const char* myName;
+		std::function<void(PLG_PlayerContainer&, PLG_RecordingPlayer**)> myCall;
+		const char* myEvent;
+		u16 myReceivers;
+	};
+	const Case cases[] = {
+		// every active player
+		{ "all", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.TeamWins(1, 0); }, "TeamWins(", locActive },
+		{ "all, chat", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer** aP) { aC.PlayerReceiveChat(aP[7], u"hi", false); }, "PlayerReceiveChat(", locActive },
+		{ "all, zones", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.AddDeploymentZone("north"); }, "AddDeployementZone(\"north\")", locActive },
+		{ "all, command points", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.SetCommandPointOwner(5, 2); }, "SetCommandPointOwner(5, 2)", locActive },
+		{ "ticks wait for the match start", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.UpdateTick(1, 2); }, "UpdateTickSpeed(", 0 },
+		{ "ticks by team", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.myMatch.myMatchStartedFlag = true; aC.UpdateTick(1, 2); }, "UpdateTickSpeed(2)", static_cast<u16>(locTeam2 | Slots({ 12, 13 })) },
+		{ "connected, loading ones too", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.SetPauseState(true); }, "SetPauseState(", 0xffff },
+		// a team
+		{ "sender's team", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer** aP) { aC.MapSignal(aP[1], 1, 2, 3); }, "MapSignal(1,", locTeam1 },
+		{ "given team", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.ResupplyCanceled(2, 7, 9); }, "ResupplyCanceled(", locTeam2 },
+		{ "team chat", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer** aP) { aC.PlayerReceiveChat(aP[7], u"hi", true); }, "PlayerReceiveChat(", locTeam2 },
+		{ "spawn position", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.SetSpawnPosition(7, 1, 2, 3); }, "SpawnerSetPosition(", locTeam2 },
+		{ "spawn position of a spectator", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.SetSpawnPosition(12, 1, 2, 3); }, "SpawnerSetPosition(", 0 },
+		{ "TA gift", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.ShowPlayerGiveTANotification(2, 3, 5); }, "ShowPlayerGiveTANotification(", locTeam1 },
+		{ "TA gift of nothing", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.ShowPlayerGiveTANotification(2, 3, 0); }, "ShowPlayerGiveTANotification(", 0 },
+		{ "TA gift to a loading player", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.ShowPlayerGiveTANotification(6, 15, 5); }, "ShowPlayerGiveTANotification(", 0 },
+		// spectators who see everything
+		{ "drop with spectators", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.SetDropImminent(1, 0, 0, 0, 0, 0, 0, 1, 0, nullptr, 5); }, "SpawnerDeployed(", static_cast<u16>(locTeam1 | Slots({ 12 })) },
+		{ "drop shown to all", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.myShowAllDropshipsFlag = true; aC.SetDropImminent(1, 0, 0, 0, 0, 0, 0, 1, 0, nullptr, 5); aC.myShowAllDropshipsFlag = false; }, "SpawnerDeployed(", locActive },
+		// one slot
+		{ "slot", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.ResupplyFinished(3, 9); }, "ResupplyFinished(", Slots({ 3 }) },
+		{ "slot still loading", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.ResupplyFinished(15, 9); }, "ResupplyFinished(", 0 },
+		{ "all but a slot", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.SupportThingFeedback(3, 1, 1); }, "SupportThingFeedback(", static_cast<u16>(locActive & ~Slots({ 3 })) },
+		{ "entering player is not told of itself", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.PlayerEntersGame(4); }, "PlayerEntersGame(4,", static_cast<u16>(locActive & ~Slots({ 4 })) },
+	};
+	PLG_RecordingPlayer* players[16];
+	for (u32 i = 0; i < 16; ++i)
+		players[i] = myPlayers[i].get();
+	for (const Case& aCase : cases)
+	{
+		ClearLines();
+		aCase.myCall(c, players);
+		EXPECT_EQ(Receivers(aCase.myEvent), aCase.myReceivers) << aCase.myName;
+		EXPECT_EQ(Receivers("PlayerError("), 0) << aCase.myName;
+	}
+
+	// The owner: the additional unit types reach the one player's list, a
+	// loading player's too.
+	ClearLines();
+	c.AddAdditionalUnitType(players[15], 42);
+	for (u32 i = 0; i < 16; ++i)
+		EXPECT_EQ(myTable.myPlayers[i].myPlayerList.size(), i == 15 ? 1u : 0u) << "slot " << i;
+
+	// The match start reaches each active player once, a late one later.
+	ClearLines();
+	c.MatchStarting(0.0f);
+	c.MatchStarting(0.0f);
+	for (u32 i = 0; i < 16; ++i)
+		EXPECT_EQ(CountLines(*players[i], "MatchStarting("), i < 15 ? 1u : 0u) << "slot " << i;
+	c.GetSlot(15)->myActiveFlag = true;
+	c.MatchStarting(0.0f);
+	EXPECT_EQ(Receivers("MatchStarting("), 0xffff);
+	EXPECT_EQ(CountLines(*players[15], "MatchStarting("), 1u);
+}
+
+TEST_F(PLG_PlayerContainerTest, AFailingPlayerIsToldEachFailureAndLeavesOnceAtTheNextStatusCheck)
+{
+	Build(locFullMatch, 16);
+	PLG_PlayerContainer& c = *myContainer;
+	TVNO_StatsManager stats;
+	stats.ConnectPlayer(4);
+	c.myStats = &stats;
+	myPlayers[4]->myResult = false;
+	c.TeamWins(1, 0);
+	c.UnitHealth(3, 10, 0);
+	// Still active: it received both events and the rest of each loop went on.
+	EXPECT_EQ(Receivers("TeamWins("), locActive);
+	EXPECT_EQ(Receivers("UnitHealth("), locActive);
+	EXPECT_EQ(Receivers("PlayerError("), Slots({ 4 }));
+	EXPECT_TRUE(HasLine(*myPlayers[4], "PlayerError(\"TeamWins() failed\")"));
+	EXPECT_TRUE(HasLine(*myPlayers[4], "PlayerError(\"UnitHealth() failed\")"));
+	EXPECT_EQ(CountLines(*myPlayers[4], "PlayerError("), 2u);
+	EXPECT_TRUE(c.IsActive(4));
+	EXPECT_TRUE(c.IsLeavePending(4));
+	// Its statistics are archived once.
+	EXPECT_EQ(stats.GetStatsForPlayer(4), nullptr);
+	EXPECT_EQ(stats.GetArchivedStats().Count(), 1);
+
+	myPlayers[4]->myResult = true;
+	ClearLines();
+	EXPECT_TRUE(c.CheckPlayerStatus());
+	EXPECT_FALSE(c.IsPresent(4));
+	// Every connected player learns of it, the loading one and the leaving
+	// one too.
+	EXPECT_EQ(Receivers("PlayerLeavesGame(4,"), 0xffff);
+	EXPECT_EQ(c.GetLeftPlayers().size(), 1u);
+	ClearLines();
+	EXPECT_TRUE(c.CheckPlayerStatus());
+	EXPECT_EQ(Receivers("PlayerLeavesGame("), 0);
+	c.TeamWins(2, 0);
+	EXPECT_EQ(Receivers("TeamWins("), static_cast<u16>(locActive & ~Slots({ 4 })));
+	EXPECT_EQ(c.GetLeftPlayers().size(), 1u);
+}
+
+TEST_F(PLG_PlayerContainerTest, OnlyIdleHumansWithoutUnitsAreKickedAfterTheIdleLimit)
+{
+	Build(locFullMatch, 16);
+	PLG_PlayerContainer& c = *myContainer;
+	c.myMatch.myHostedFlag = true;
+	c.myMatch.myGameModeRunningFlag = true;
+	c.myMatch.myMatchStartedFlag = true;
+	c.myMatch.myMatchStartTime = 0.0f;
+	c.myMatch.myIdleKickTime = 60.0f;
+	c.myMatch.myUnitOwnerSlots = Slots({ 1 });
+	c.GetSlot(14)->myActiveFlag = true;
+	c.GetSlot(2)->myLastActivityTime = 30.0f;
+	const u16 idleAt60 = Slots({ 0, 3, 4, 5, 6, 7, 8, 9, 10, 11 });
+	struct Step
+	{
+		f32 myNow;
+		u16 myKicked;
+	};
+	const Step steps[] = {
+		{ 60.0f, 0 },            // exactly at the limit: not yet
+		{ 60.5f, idleAt60 },     // past it: every idle human without units
+		{ 90.5f, Slots({ 2 }) }, // the later activity counts from its own time
+		{ 500.0f, 0 },           // owners, bots, spectators and loading players stay
+	};
+	for (const Step& step : steps)
+	{
+		ClearLines();
+		c.myMatch.myNow = step.myNow;
+		c.RemoveIdlePlayers();
+		EXPECT_EQ(Receivers("ShowSystemMessage(20, 0, true"), step.myKicked) << step.myNow;
+		EXPECT_EQ(Receivers("PlayerError(\"PLG_PlayerContainer::RemoveIdlePlayers() kicked player\")"), step.myKicked) << step.myNow;
+		EXPECT_TRUE(c.CheckPlayerStatus());
+	}
+	EXPECT_EQ(c.CountPresent(), 5u);
+
+	// Nobody is kicked before the match has run a second.
+	const PLG_PlayerContainer::MatchView match = c.myMatch;
+	Build(locFullMatch, 16);
+	myContainer->myMatch = match;
+	myContainer->myMatch.myMatchStartTime = 499.5f;
+	myContainer->RemoveIdlePlayers();
+	EXPECT_EQ(Receivers("ShowSystemMessage(20"), 0);
+}
+
+TEST_F(PLG_PlayerContainerTest, TheBalanceCountdownAnnouncesEachWholeSecondThenMovesTheLowestScorer)
+{
+	// Three humans of team 1 against six of team 2.
+	const SlotSetup slots[9] = {
+		{ 1, HUMAN, false, 0, true }, { 1, HUMAN, false, 0, true }, { 1, HUMAN, false, 0, true },
+		{ 2, HUMAN, false, 0, true }, { 2, HUMAN, false, 0, true }, { 2, HUMAN, false, 0, true },
+		{ 2, HUMAN, false, 0, true }, { 2, HUMAN, false, 0, true }, { 2, HUMAN, false, 0, true },
+	};
+	Build(slots, 9);
+	PLG_PlayerContainer& c = *myContainer;
+	for (u32 i = 3; i < 9; ++i)
+		c.GetSlot(i)->myTotalScore = i == 5 ? 10 : 20 + s32(i);
+	struct Move
+	{
+		f32 myTime;
+		u32 mySlot;
+		s32 myTeam;
+	};
+	std::vector<Move> moves;
+	const f32 start = 100.0f;
+	for (s32 step = 0; step <= 4 * 26; ++step)
+	{
+		c.myMatch.myNow = start + 0.25f * f32(step);
+		// The move is asked for but refused, so the teams stay uneven.
+		c.BalanceTeams([&](PLCO_IPlayer& aPlayer, s32 aTeam) { moves.push_back({ c.myMatch.myNow, aPlayer.GetPlayerIndex(), aTeam }); });
+	}
+	std::vector<std::string> announced;
+	for (const std::string& line : myPlayers[0]->myLines)
+	{
+		if (line.find("ShowSystemMessage(27, ") != std::string::npos)
+			announced.push_back(line.substr(line.find('(') + 5, 1));
+	}
+	// Two countdowns, each from 9 to 1, never 0.
+	const std::vector<std::string> once = { "9", "8", "7", "6", "5", "4", "3", "2", "1" };
+	std::vector<std::string> twice = once;
+	twice.insert(twice.end(), once.begin(), once.end());
+	EXPECT_EQ(announced, twice);
+	// The first move after 10 s; the next check waits 5 s, then counts down 10.
+	ASSERT_EQ(moves.size(), 2u);
+	EXPECT_FLOAT_EQ(moves[0].myTime, start + 10.0f);
+	EXPECT_FLOAT_EQ(moves[1].myTime, start + 25.0f);
+	EXPECT_EQ(moves[0].mySlot, 5u);
+	EXPECT_EQ(moves[0].myTeam, 1);
+	EXPECT_EQ(CountLines(*myPlayers[8], "ShowSystemMessage(28, 5,"), 2u);
+
+	// Three against five never starts a countdown.
+	const SlotSetup even[8] = {
+		{ 1, HUMAN, false, 0, true }, { 1, HUMAN, false, 0, true }, { 1, HUMAN, false, 0, true },
+		{ 2, HUMAN, false, 0, true }, { 2, HUMAN, false, 0, true }, { 2, HUMAN, false, 0, true },
+		{ 2, HUMAN, false, 0, true }, { 2, HUMAN, false, 0, true },
+	};
+	for (auto& player : myPlayers)
+		player.reset();
+	Build(even, 8);
+	moves.clear();
+	for (s32 step = 0; step <= 4 * 30; ++step)
+	{
+		myContainer->myMatch.myNow = start + 0.25f * f32(step);
+		myContainer->BalanceTeams([&](PLCO_IPlayer&, s32) { moves.push_back({}); });
+		EXPECT_FALSE(myContainer->IsBalanceCountdownRunning());
+	}
+	EXPECT_TRUE(moves.empty());
+	EXPECT_EQ(Receivers("ShowSystemMessage(27"), 0);
+}
+
+TEST_F(PLG_PlayerContainerTest, UpdateBalanceSharesTheTeamsTotalAndDoesNothingForATotalOfZero)
+{
+	Build(locFullMatch, 16);
+	PLG_PlayerContainer& c = *myContainer;
+	c.UpdateBalance(0.0f, 0.0f, 3);
+	EXPECT_EQ(Receivers("UpdateBalanceFactor("), 0);
+	c.UpdateBalance(1.0f, 3.0f, 3);
+	EXPECT_TRUE(HasLine(*myPlayers[0], "UpdateBalanceFactor(0.25)"));
+	EXPECT_TRUE(HasLine(*myPlayers[0], "UpdateTickSpeed(3)"));
+	EXPECT_TRUE(HasLine(*myPlayers[7], "UpdateBalanceFactor(0.75)"));
+	EXPECT_TRUE(HasLine(*myPlayers[7], "UpdateTickSpeed(-3)"));
+	// A teamless spectator takes the second team's pair.
+	EXPECT_TRUE(HasLine(*myPlayers[12], "UpdateBalanceFactor(0.75)"));
+}
+
+TEST_F(PLG_PlayerContainerTest, SlotsRefuseBadIndexesAndTheScriptPlayerHasItsOwnRecord)
+{
+	Build(locFullMatch, 4);
+	PLG_PlayerContainer& c = *myContainer;
+	PLG_RecordingPlayer outside(myTable, 16, myTeams, -1.0f);
+	EXPECT_EQ(c.AddPlayer(&outside), nullptr);
+	PLG_RecordingPlayer second(myTable, 2, myTeams, -1.0f);
+	PLG_Player* occupant = c.GetSlot(2);
+	EXPECT_EQ(c.AddPlayer(&second), nullptr);
+	EXPECT_EQ(c.GetSlot(2), occupant);
+	EXPECT_EQ(c.GetPlayerRecord(255), nullptr);
+	EXPECT_TRUE(c.CreateScriptPlayerRecord());
+	ASSERT_NE(c.GetPlayerRecord(255), nullptr);
+	EXPECT_TRUE(c.GetPlayerRecord(255)->myActiveFlag);
+	EXPECT_EQ(c.FindPlayer(&c.GetScriptPlayer()), c.GetPlayerRecord(255));
+	EXPECT_EQ(c.GetPlayerRecord(16), nullptr);
+	// The script player is never part of a fan-out.
+	c.TeamWins(1, 0);
+	EXPECT_EQ(Receivers("TeamWins("), Slots({ 0, 1, 2, 3 }));
+}
+
+TEST_F(PLG_PlayerContainerTest, ContentItemsReachTheirOwnerAndEveryoneWithTheLocationCutWithinTheItem)
+{
+	Build(locFullMatch, 16);
+	myTable.myPlayers[3].myProfileId = 0x1234;
+	myTable.myPlayers[15].myProfileId = 0x5555; // still loading: not a match
+	std::vector<u8> bytes;
+	auto item = [&bytes](u32 anOwner, u32 aSequence, u8 aType, const std::string& aLocation) {
+		const size_t start = bytes.size();
+		bytes.resize(start + PLG_PlayerContainer::PCC_ITEM_SIZE, 0);
+		for (u32 i = 0; i < 4; ++i)
+		{
+			bytes[start + i] = u8(anOwner >> (8 * i));
+			bytes[start + 4 + i] = u8(aSequence >> (8 * i));
+		}
+		bytes[start + 8] = aType;
+		std::copy(aLocation.begin(), aLocation.end(), bytes.begin() + std::ptrdiff_t(start + 9));
+	};
+	item(0x5555, 1, 0, "loading");
+	item(0x1234, 2, 1, "clan");
+	item(0x1234, 3, 0, std::string(PLG_PlayerContainer::PCC_ITEM_SIZE - 9, 'x'));
+	bytes.push_back(7); // a partial item
+	myContainer->OnPCCAnswer(bytes.data(), u32(bytes.size()));
+	EXPECT_EQ(myTable.myPlayers[3].myOwnContent.mySequence, 3u);
+	EXPECT_EQ(myTable.myPlayers[3].myOwnContent.myLocation, std::string(259, 'x'));
+	EXPECT_TRUE(myTable.myPlayers[15].myOwnContent.myLocation.empty());
+	EXPECT_EQ(Receivers("PropagatePCC(4660, 3, 0, \"xxx"), locActive);
+	EXPECT_EQ(Receivers("PropagatePCC("), locActive);
+	EXPECT_EQ(CountLines(*myPlayers[0], "PropagatePCC("), 1u);
+}
+
+TEST_F(PLG_PlayerContainerTest, ChatFloodControlMutesAndUnmutesTheSenderOnAHost)
+{
+	struct Line
+	{
+		f32 myTime;
+		bool myDeliveredFlag;
+		bool myMutedNowFlag;
+	};
+	struct Case
+	{
+		const char* myName;
+		s32 myWindow;
+		s32 myMaxLines;
+		std::vector<Line> myLines;
+	};
+	const Case cases[] = {
+		{ "a limit of 3", 10, 3, { { 1, true, false }, { 2, true, false }, { 3, true, false }, { 4, false, true }, { 5, false, false }, { 35, true, false } } },
+		{ "a limit of 0", 10, 0, { { 1, false, true }, { 2, false, false }, { 32, false, true } } },
+		{ "a window of 0", 0, 1, { { 1, true, false }, { 1, true, false }, { 1, true, false } } },
+		{ "no limit", 10, -1, { { 1, true, false }, { 1, true, false }, { 1, true, false } } },
+	};
+	for (const Case& c : cases)
+	{
+		Build(locFullMatch, 4);
+		myContainer->myMatch.myHostedFlag = true;
+		myContainer->myMatch.myChatFloodWindow = c.myWindow;
+		myContainer->myMatch.myChatFloodMaxLines = c.myMaxLines;
+		myContainer->myMatch.myChatFloodMuteTime = 30;
+		for (const Line& line : c.myLines)
+		{
+			ClearLines();
+			myContainer->myMatch.myNow = line.myTime;
+			myContainer->PlayerReceiveChat(myPlayers[1].get(), u"hi", false);
+			EXPECT_EQ(Receivers("PlayerReceiveChat("), line.myDeliveredFlag ? Slots({ 0, 1, 2, 3 }) : 0) << c.myName << " at " << line.myTime;
+			EXPECT_EQ(Receivers("ShowSystemMessage(25, 30, false"), line.myMutedNowFlag ? Slots({ 1 }) : 0) << c.myName << " at " << line.myTime;
+		}
+	}
+}

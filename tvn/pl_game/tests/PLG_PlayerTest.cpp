@@ -1,0 +1,79 @@
+// The player record: AP regrowth within the limits, chat counting, the total
+// score.
+
+#include "PLCO_PlayerInfo.h"
+#include "PLCO_PlayerInfoTable.h"
+#include "PLCO_TeamPair.h"
+#include "PLG_Player.h"
+#include "PLG_RecordingPlayer.h"
+#include "TVNO_GameSetup.h"
+
+#include <gtest/gtest.h>
+
+TEST(PLG_Player, APGrowsByWholeSecondsWithinTheCurrentAndTeamMaximum)
+{
+	struct Case
+	{
+		const char* myName;
+		s32 myPool;
+		s32 myRegrowth;
+		u32 myRate;
+		s32 myTeamMax;
+		f32 myFrames[3];
+		s32 myAPAfter[3];
+	};
+	const Case cases[] = {
+		{ "10 at rate 4 grows 3, then by what is left", 0, 10, 4, 100, { 1.0f, 1.0f, 1.0f }, { 3, 5, 7 } },
+		{ "2 at rate 4 grows 1 a second", 0, 2, 4, 100, { 1.0f, 1.0f, 1.0f }, { 1, 2, 2 } },
+		{ "nothing to grow", 5, 0, 4, 100, { 1.0f, 1.0f, 1.0f }, { 5, 5, 5 } },
+		{ "0.4 s frames grow on the third", 0, 10, 4, 100, { 0.4f, 0.4f, 0.4f }, { 0, 0, 3 } },
+		{ "the team's maximum holds", 0, 10, 1, 4, { 1.0f, 1.0f, 5.0f }, { 4, 4, 4 } },
+		{ "a negative team maximum is no room", 3, 10, 1, -5, { 1.0f, 1.0f, 1.0f }, { 0, 0, 0 } },
+		{ "a rate of 0 is taken as 1", 0, 3, 0, 100, { 1.0f, 1.0f, 1.0f }, { 3, 3, 3 } },
+	};
+	for (const Case& c : cases)
+	{
+		PLCO_PlayerInfoTable table;
+		TVNO_GameSetup setup;
+		setup.myMaxAp[0] = 100;
+		setup.myMaxAp[1] = 100;
+		table.myGameSetup = &setup;
+		table.GetPlayer(0)->myTeam = 1;
+		PLCO_TeamPair teams;
+		PLG_RecordingPlayer player(table, 0, teams, -1.0f);
+		ASSERT_TRUE(player.SetAP(c.myPool, c.myRegrowth, 0.0f));
+		PLG_Player record(&player, 0, 0.0f);
+		for (u32 i = 0; i < 3; ++i)
+		{
+			record.UpdateAPRegrowth(c.myRate, c.myFrames[i], c.myTeamMax);
+			EXPECT_EQ(player.GetAP(), c.myAPAfter[i]) << c.myName << ", step " << i;
+		}
+	}
+}
+
+TEST(PLG_Player, ChatLinesAreCountedWithinTheirWindow)
+{
+	PLG_Player record(nullptr, 0, 0.0f);
+	EXPECT_EQ(record.CountChat(0.0f, 1.0f), 0u);
+	EXPECT_EQ(record.CountChat(-1.0f, 1.0f), 0u);
+	EXPECT_EQ(record.myChatTimes.Count(), 0);
+	EXPECT_EQ(record.CountChat(5.0f, 1.0f), 1u);
+	EXPECT_EQ(record.CountChat(5.0f, 2.0f), 2u);
+	EXPECT_EQ(record.CountChat(5.0f, 6.0f), 3u);   // 1.0 + 5 is not before 6.0
+	EXPECT_EQ(record.CountChat(5.0f, 6.5f), 3u);   // the line at 1.0 has gone
+	EXPECT_EQ(record.CountChat(5.0f, 100.0f), 1u);
+}
+
+TEST(PLG_Player, TheTotalScoreIsTheTruncatedSumLessThePenalty)
+{
+	PLG_Player record(nullptr, 0, 0.0f);
+	record.myCapturingScore = 10.5f;
+	record.myRepairScore = 2.25f;
+	record.myFortificationScore = 1.0f;
+	record.myFriendlyFirePenalty = 4.0f;
+	record.RecomputeTotalScore();
+	EXPECT_EQ(record.myTotalScore, 9);
+	record.myFriendlyFirePenalty = 20.0f;
+	record.RecomputeTotalScore();
+	EXPECT_EQ(record.myTotalScore, -6);
+}
