@@ -55,10 +55,14 @@ namespace
 	// One argument of the process: a space, then the argument. An argument
 	// that holds a space had its quotes removed by the shell; they are put
 	// back so that it stays one token.
+	// An argument is one token already: one holding a space, or a '-' after
+	// its first character (a path such as "/home/a-b/logs"), is quoted so
+	// that the text splits back into the same token. One that starts with
+	// '-' stays a switch.
 	void PrivAppendArgument(char* aText, const char* aArgument)
 	{
 		PrivAppend(aText, " ", 1);
-		bool quoteFlag = std::strchr(aArgument, ' ') != nullptr;
+		bool quoteFlag = std::strchr(aArgument, ' ') != nullptr || (aArgument[0] && aArgument[0] != '-' && std::strchr(aArgument + 1, '-'));
 		if (quoteFlag)
 			PrivAppend(aText, "\"", 1);
 		PrivAppend(aText, aArgument, std::strlen(aArgument));

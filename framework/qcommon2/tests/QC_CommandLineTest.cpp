@@ -170,11 +170,11 @@ TEST_F(QC_CommandLineTest, QuickRechargeIsAddedOnceWithAnEmptyValue)
 	EXPECT_EQ(ListSwitches(), (std::vector<std::string>{"-debug", "-quickrecharge=[]"}));
 }
 
-TEST_F(QC_CommandLineTest, ArgumentsKeepTheirFirstSwitchAndTheirSpaces)
+TEST_F(QC_CommandLineTest, ArgumentsKeepTheirSpacesAndTheDashesInsideThem)
 {
-	const char* args[] = {"/usr/games/tvn", "-Debug", "-debugspam", "-file", "My Save.sav", "-x", "-5"};
-	ASSERT_TRUE(QC_CommandLine::ParseArguments(7, args, nullptr));
-	EXPECT_EQ(ListSwitches(), (std::vector<std::string>{"-debug", "-debugspam", "-file=[My Save.sav]", "-x", "-5"}));
+	const char* args[] = {"/usr/games/tvn", "-Debug", "-debugspam", "-file", "My Save.sav", "-logfolder", "/work/ci-run/Logs", "-x", "-5"};
+	ASSERT_TRUE(QC_CommandLine::ParseArguments(9, args, nullptr));
+	EXPECT_EQ(ListSwitches(), (std::vector<std::string>{"-debug", "-debugspam", "-file=[My Save.sav]", "-logfolder=[/work/ci-run/Logs]", "-x", "-5"}));
 }
 
 TEST_F(QC_CommandLineTest, WithoutTextTheProcessArgumentsAreParsed)
