@@ -5,8 +5,11 @@
 #include "QC_ByteReader.h"
 #include "QC_Debug.h"
 #include "TVNO_StatsManager.h"
+#include "TVNO_Vote.h"
 
+#include <cmath>
 #include <cstring>
+#include <string>
 
 namespace
 {
@@ -755,6 +758,220 @@ void PLG_PlayerContainer::ResetAP(const s32 someInitialAP[2], const s32 someMaxA
 		else
 			(void)mySlots[i]->myPlayer->SetAP(someInitialAP[side], someMaxAP[side] - someInitialAP[side], 0.0f);
 	}
+}
+
+void PLG_PlayerContainer::ReportCreation(u32 aPersistenceKey, u8 aPlayer, s32 aTeam, u16 aUnit, s32 aType, f32 aX, f32 aY,
+	f32 aZ, f32 aHeading, s32 aHealth, s32 aFireBehaviour, f32 anExperience, u8 aNumShooters, s32 aSquadId,
+	s32 aFortificationId, u8 aDirectFirePlayerSlot, bool aReplacementFlag, s32 aSpawnSource)
+{
+	PrivFanOutAll("ReportCreation() failed", [=](PLCO_IPlayer& aReceiver) {
+		return aReceiver.UnitCreate(aPersistenceKey, aPlayer, aTeam, aUnit, aType, aX, aY, aZ, aHeading, aHealth,
+			aFireBehaviour, anExperience, aNumShooters, aSquadId, aFortificationId, aDirectFirePlayerSlot, aReplacementFlag,
+			aSpawnSource);
+	});
+}
+
+void PLG_PlayerContainer::ReportFrame(u16 aUnit, f32 aX, f32 aY, f32 aZ, u8 aPackedHeading, u8 aPackedSpeed, u8 aStateFlags,
+	u16 aTargetUnit)
+{
+	PrivFanOutAll("ReportFrame() failed", [=](PLCO_IPlayer& aPlayer) {
+		return aPlayer.UnitFrame(aUnit, aX, aY, aZ, aPackedHeading, aPackedSpeed, aStateFlags, aTargetUnit);
+	});
+}
+
+void PLG_PlayerContainer::UnitDestroy(u16 aUnit, u16 aKiller, u32 aKillerExperience, f32 aHitDirectionX, f32 aHitDirectionY,
+	f32 aHitDirectionZ, f32 anExplosionForce, u32 aLastAttacker, s32 aUnitTeam)
+{
+	if (!myMatch.myGameModeOverFlag && aUnitTeam != 0 && IsPresent(aLastAttacker) && PrivTeamOf(aLastAttacker) != aUnitTeam)
+		AddKill(mySlots[aLastAttacker]->myPlayer);
+	PrivFanOutAll("UnitDestroy() failed", [=](PLCO_IPlayer& aPlayer) {
+		return aPlayer.UnitDestroy(aUnit, aKiller, aKillerExperience, aHitDirectionX, aHitDirectionY, aHitDirectionZ,
+			anExplosionForce);
+	});
+}
+
+void PLG_PlayerContainer::UnitSetOwner(u16 aUnit, u8 aPlayer)
+{
+	PrivFanOutAll("UnitSetOwner() failed", [aUnit, aPlayer](PLCO_IPlayer& aReceiver) { return aReceiver.UnitSetOwner(aUnit, aPlayer); });
+}
+
+void PLG_PlayerContainer::ProjectileStraightCreate(u32 anId, f32 aX, f32 aY, f32 aZ, f32 aVectorX, f32 aVectorY, f32 aVectorZ,
+	u16 aShooter, u16 aUnit)
+{
+	PrivFanOutAll("ProjectileStraightCreate() failed", [=](PLCO_IPlayer& aPlayer) {
+		return aPlayer.ProjectileStraightCreate(anId, aX, aY, aZ, aVectorX, aVectorY, aVectorZ, aShooter, aUnit);
+	});
+}
+
+void PLG_PlayerContainer::ProjectileBallisticCreate(u32 anId, f32 aX, f32 aY, f32 aZ, f32 aVectorX, f32 aVectorY, f32 aVectorZ,
+	u16 aShooter, u16 aUnit)
+{
+	PrivFanOutAll("ProjectileBallisticCreate() failed", [=](PLCO_IPlayer& aPlayer) {
+		return aPlayer.ProjectileBallisticCreate(anId, aX, aY, aZ, aVectorX, aVectorY, aVectorZ, aShooter, aUnit);
+	});
+}
+
+void PLG_PlayerContainer::ProjectileHomingUnitCreate(u32 anId, f32 aX, f32 aY, f32 aZ, f32 aVectorX, f32 aVectorY,
+	f32 aVectorZ, u16 aShooter, f32 aTrackFactor, u16 aTarget, u16 aUnit)
+{
+	PrivFanOutAll("ProjectileHomingCreate() failed", [=](PLCO_IPlayer& aPlayer) {
+		return aPlayer.ProjectileHomingUnitCreate(anId, aX, aY, aZ, aVectorX, aVectorY, aVectorZ, aShooter, aTrackFactor,
+			aTarget, aUnit);
+	});
+}
+
+void PLG_PlayerContainer::ProjectileHomingTargetCreate(u32 anId, f32 aX, f32 aY, f32 aZ, f32 aVectorX, f32 aVectorY,
+	f32 aVectorZ, u16 aShooter, f32 aTrackFactor, f32 aTargetX, f32 aTargetY, f32 aTargetZ, u16 aUnit)
+{
+	PrivFanOutAll("ProjectileHomingCreate() failed", [=](PLCO_IPlayer& aPlayer) {
+		return aPlayer.ProjectileHomingTargetCreate(anId, aX, aY, aZ, aVectorX, aVectorY, aVectorZ, aShooter, aTrackFactor,
+			aTargetX, aTargetY, aTargetZ, aUnit);
+	});
+}
+
+void PLG_PlayerContainer::ProjectileStraightSupportCreate(u32 anId, s32 aSupportThing, f32 aX, f32 aY, f32 aZ, f32 aVectorX,
+	f32 aVectorY, f32 aVectorZ, u32 anUpgradeLevel)
+{
+	PrivFanOutAll("ProjectileStraightSupportCreate() failed", [=](PLCO_IPlayer& aPlayer) {
+		return aPlayer.ProjectileStraightSupportCreate(anId, aSupportThing, aX, aY, aZ, aVectorX, aVectorY, aVectorZ,
+			anUpgradeLevel);
+	});
+}
+
+void PLG_PlayerContainer::ProjectileBallisticSupportCreate(u32 anId, s32 aSupportThing, f32 aX, f32 aY, f32 aZ, f32 aVectorX,
+	f32 aVectorY, f32 aVectorZ, u32 anUpgradeLevel)
+{
+	PrivFanOutAll("ProjectileBallisticSupportCreate() failed", [=](PLCO_IPlayer& aPlayer) {
+		return aPlayer.ProjectileBallisticSupportCreate(anId, aSupportThing, aX, aY, aZ, aVectorX, aVectorY, aVectorZ,
+			anUpgradeLevel);
+	});
+}
+
+void PLG_PlayerContainer::ProjectileHomingSupportCreate_Unit(u32 anId, s32 aSupportThing, f32 aX, f32 aY, f32 aZ,
+	f32 aVectorX, f32 aVectorY, f32 aVectorZ, f32 aTrackFactor, u16 aUnit, u32 anUpgradeLevel)
+{
+	PrivFanOutAll("ProjectileBallisticSupportCreate() failed", [=](PLCO_IPlayer& aPlayer) {
+		return aPlayer.ProjectileHomingSupportCreate_Unit(anId, aSupportThing, aX, aY, aZ, aVectorX, aVectorY, aVectorZ,
+			aTrackFactor, aUnit, anUpgradeLevel);
+	});
+}
+
+void PLG_PlayerContainer::DestroyAllProjectiles()
+{
+	PrivFanOutAllIgnoring([](PLCO_IPlayer& aPlayer) { return aPlayer.DestroyAllProjectiles(); });
+}
+
+void PLG_PlayerContainer::CreateCloud(u32 aType, f32 aX, f32 aY, f32 aZ, f32 aHeading, f32 aTimeToLive, s32 aTeam)
+{
+	PrivFanOutAll("CreateCloud() failed",
+		[=](PLCO_IPlayer& aPlayer) { return aPlayer.CreateCloud(aType, aX, aY, aZ, aHeading, aTimeToLive, aTeam); });
+}
+
+void PLG_PlayerContainer::CancelAllSpawners()
+{
+	PrivFanOutAll("PLG_PlayerContainer::CancelAllSpawners() failed", [](PLCO_IPlayer& aPlayer) { return aPlayer.RemoveAllSpawners(); });
+}
+
+bool PLG_PlayerContainer::FlushAllSpawners()
+{
+	if (!IsPresent(0))
+		return false;
+	PrivFanOut("PLG_PlayerContainer::FlushAllSpawners() failed", [this](u32 aSlot) { return aSlot == 0 && IsConnected(aSlot); },
+		[](PLCO_IPlayer& aPlayer) { return aPlayer.RemoveAllSpawners(); });
+	return true;
+}
+
+void PLG_PlayerContainer::ResetSpawnerAvailability()
+{
+	PrivFanOutAllIgnoring([](PLCO_IPlayer& aPlayer) { return aPlayer.SpawnerAvailable(true); });
+}
+
+void PLG_PlayerContainer::BlinkUnit(u16 aUnit)
+{
+	PrivFanOutAllIgnoring([aUnit](PLCO_IPlayer& aPlayer) { return aPlayer.BlinkUnit(aUnit, true, 6.0f, 0.5f); });
+}
+
+void PLG_PlayerContainer::CreateGenericModelFromScript(const char* aModelFile, f32 aX, f32 aY, f32 aZ, f32 aTimeToLive,
+	f32 aDirectionX, f32 aDirectionY, f32 aDirectionZ)
+{
+	const s32 id = myNextGenericModelId;
+	PrivFanOutAllIgnoring([=](PLCO_IPlayer& aPlayer) {
+		return aPlayer.CreateGenericModelFromScript(aModelFile, aX, aY, aZ, aTimeToLive, aDirectionX, aDirectionY,
+			aDirectionZ, "", "", id);
+	});
+	(void)NextGenericModelId();
+}
+
+// ---------------------------------------------------------------------------
+// Votes and scores
+
+void PLG_PlayerContainer::MakeVote(TVNO_Vote& aVote, const PLCO_IPlayer* aVoter)
+{
+	const u32 voterSlot = FindSlot(aVoter);
+	const u8 voter = voterSlot < NUM_SLOTS ? static_cast<u8>(voterSlot) : static_cast<u8>(SCRIPT_SLOT);
+	const TVNO_VoteParams& params = aVote.myParams;
+	const f32 wholeFloat = std::isfinite(params.myValueFloat) ? std::trunc(params.myValueFloat) : 0.0f;
+	const std::string text = params.myText;
+	PrivFanOut(
+		"", [this, &aVote](u32 aSlot) { return IsActive(aSlot) && aVote.CanVote(static_cast<s32>(aSlot)); },
+		[&](PLCO_IPlayer& aPlayer) {
+			(void)aPlayer.MakeVote(voter, aVote.myVoteType, params.myValueUInt, params.myValueInt, wholeFloat, text.c_str());
+			return true;
+		});
+}
+
+void PLG_PlayerContainer::VoteEnded(s32 aVote, u32 aValueUInt, s32 aValueInt, f32 aValueFloat, const char* aValueString,
+	bool aResultFlag)
+{
+	const std::string text = aValueString ? aValueString : "";
+	PrivFanOutAllIgnoring([&](PLCO_IPlayer& aPlayer) {
+		const std::string copy = text;
+		return aPlayer.VoteEnded(aVote, aValueUInt, aValueInt, aValueFloat, copy.c_str(), aResultFlag);
+	});
+}
+
+void PLG_PlayerContainer::Vote(const PLCO_IPlayer* aPlayer, bool aVoteYesFlag)
+{
+	const u32 slot = FindSlot(aPlayer);
+	if (slot >= NUM_SLOTS)
+		return;
+	const u8 voter = static_cast<u8>(slot);
+	PrivFanOutAllIgnoring([voter, aVoteYesFlag](PLCO_IPlayer& aReceiver) { return aReceiver.Vote(voter, aVoteYesFlag); });
+}
+
+void PLG_PlayerContainer::DivizizarScores()
+{
+	if (!(myMatch.myNow > myNextScoreTime))
+		return;
+	for (u32 i = 0; i < NUM_SLOTS; ++i)
+	{
+		if (!IsActive(i))
+			continue;
+		const u8 slot = static_cast<u8>(i);
+		const s32 score = mySlots[i]->myTotalScore;
+		PrivFanOutAllIgnoring([slot, score](PLCO_IPlayer& aPlayer) { return aPlayer.SetScore(slot, score); });
+	}
+	myNextScoreTime = myMatch.myNow + 0.25f;
+}
+
+void PLG_PlayerContainer::AddKill(const PLCO_IPlayer* aPlayer)
+{
+	if (myMatch.myGameModeOverFlag)
+		return;
+	if (!aPlayer)
+	{
+		QC_ERROR("PLG_PlayerContainer::AddKill() - called with bogus player");
+		return;
+	}
+	if (!aPlayer->GetPlayerInfo())
+	{
+		QC_ERROR("PLG_PlayerContainer::AddKill() - No player or possibly team");
+		return;
+	}
+	if (aPlayer == &myScriptPlayer)
+		return;
+	if (PLG_Player* record = FindPlayer(aPlayer))
+		++record->myKills;
 }
 
 // ---------------------------------------------------------------------------

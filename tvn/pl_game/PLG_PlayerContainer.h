@@ -37,6 +37,7 @@
 class PLCO_PlayerInfo;
 class PLCO_PlayerInfoTable;
 class TVNO_StatsManager;
+class TVNO_Vote;
 
 class PLG_PlayerContainer
 {
@@ -216,6 +217,72 @@ public:
 	void UpdateBalance(f32 aTeam1Value, f32 aTeam2Value, s32 aTick);
 	// SetAP with each team's initial AP and room to its maximum.
 	void ResetAP(const s32 someInitialAP[2], const s32 someMaxAP[2]);
+	// A unit describes itself (UnitCreate) and sends its frame data.
+	void ReportCreation(u32 aPersistenceKey, u8 aPlayer, s32 aTeam, u16 aUnit, s32 aType, f32 aX, f32 aY, f32 aZ,
+		f32 aHeading, s32 aHealth, s32 aFireBehaviour, f32 anExperience, u8 aNumShooters, s32 aSquadId,
+		s32 aFortificationId, u8 aDirectFirePlayerSlot, bool aReplacementFlag, s32 aSpawnSource);
+	void ReportFrame(u16 aUnit, f32 aX, f32 aY, f32 aZ, u8 aPackedHeading, u8 aPackedSpeed, u8 aStateFlags, u16 aTargetUnit);
+	// The kill is booked first: a unit of a team (not 0) whose last attacker
+	// (aLastAttacker, NUM_SLOTS or above for none) is of another team gives
+	// that attacker a kill; nothing is booked once the game mode is over.
+	void UnitDestroy(u16 aUnit, u16 aKiller, u32 aKillerExperience, f32 aHitDirectionX, f32 aHitDirectionY,
+		f32 aHitDirectionZ, f32 anExplosionForce, u32 aLastAttacker, s32 aUnitTeam);
+	void UnitSetOwner(u16 aUnit, u8 aPlayer);
+	void ProjectileStraightCreate(u32 anId, f32 aX, f32 aY, f32 aZ, f32 aVectorX, f32 aVectorY, f32 aVectorZ, u16 aShooter, u16 aUnit);
+	void ProjectileBallisticCreate(u32 anId, f32 aX, f32 aY, f32 aZ, f32 aVectorX, f32 aVectorY, f32 aVectorZ, u16 aShooter, u16 aUnit);
+	void ProjectileHomingUnitCreate(u32 anId, f32 aX, f32 aY, f32 aZ, f32 aVectorX, f32 aVectorY, f32 aVectorZ, u16 aShooter,
+		f32 aTrackFactor, u16 aTarget, u16 aUnit);
+	void ProjectileHomingTargetCreate(u32 anId, f32 aX, f32 aY, f32 aZ, f32 aVectorX, f32 aVectorY, f32 aVectorZ, u16 aShooter,
+		f32 aTrackFactor, f32 aTargetX, f32 aTargetY, f32 aTargetZ, u16 aUnit);
+	void ProjectileStraightSupportCreate(u32 anId, s32 aSupportThing, f32 aX, f32 aY, f32 aZ, f32 aVectorX, f32 aVectorY,
+		f32 aVectorZ, u32 anUpgradeLevel);
+	void ProjectileBallisticSupportCreate(u32 anId, s32 aSupportThing, f32 aX, f32 aY, f32 aZ, f32 aVectorX, f32 aVectorY,
+		f32 aVectorZ, u32 anUpgradeLevel);
+	void ProjectileHomingSupportCreate_Unit(u32 anId, s32 aSupportThing, f32 aX, f32 aY, f32 aZ, f32 aVectorX, f32 aVectorY,
+		f32 aVectorZ, f32 aTrackFactor, u16 aUnit, u32 anUpgradeLevel);
+	// Results ignored.
+	void DestroyAllProjectiles();
+	// aTimeToLive: what is left of the cloud's life.
+	void CreateCloud(u32 aType, f32 aX, f32 aY, f32 aZ, f32 aHeading, f32 aTimeToLive, s32 aTeam);
+	// RemoveAllSpawners to every active player.
+	void CancelAllSpawners();
+	// RemoveAllSpawners to the player of slot 0 only; false when slot 0 is
+	// empty.
+	bool FlushAllSpawners();
+	// SpawnerAvailable(true) to every active player; results ignored.
+	void ResetSpawnerAvailability();
+	// Blink on, 6 s long, every 0.5 s; results ignored.
+	void BlinkUnit(u16 aUnit);
+	// Two empty texts and the next generic-model id are appended; the id is
+	// used up once for all players. Results ignored.
+	void CreateGenericModelFromScript(const char* aModelFile, f32 aX, f32 aY, f32 aZ, f32 aTimeToLive, f32 aDirectionX,
+		f32 aDirectionY, f32 aDirectionZ);
+	// Returns the next generic-model id and counts it as used.
+	s32 NextGenericModelId() { return myNextGenericModelId++; }
+
+	// Votes (results ignored)
+	// ------------------------------------------------------------------
+
+	// The players whom aVote concerns (those who may vote in it) learn of a
+	// vote started by aVoter; null or an unknown voter is the server (255).
+	// The vote's float travels as its whole part.
+	void MakeVote(TVNO_Vote& aVote, const PLCO_IPlayer* aVoter);
+	void MakeServerVote(TVNO_Vote& aVote) { MakeVote(aVote, nullptr); }
+	void VoteEnded(s32 aVote, u32 aValueUInt, s32 aValueInt, f32 aValueFloat, const char* aValueString, bool aResultFlag);
+	// aPlayer's ballot, with its slot; nothing for a player without a slot.
+	void Vote(const PLCO_IPlayer* aPlayer, bool aVoteYesFlag);
+
+	// Scores (results ignored)
+	// ------------------------------------------------------------------
+
+	// Once the current time is past the next broadcast: every active slot's
+	// SetScore(slot, total score) to every active player, and the next
+	// broadcast a quarter second later.
+	void DivizizarScores();
+	// Counts a kill for aPlayer's record (not the script player's); nothing
+	// once the game mode is over, an error for a null player or one without a
+	// table record.
+	void AddKill(const PLCO_IPlayer* aPlayer);
 
 	// Fan-outs with their own recipients
 	// ------------------------------------------------------------------
@@ -288,6 +355,17 @@ private:
 			return false;
 		});
 	}
+	// Calls aCall on every active player; the results are not looked at.
+	template <typename Call>
+	void PrivFanOutAllIgnoring(Call aCall)
+	{
+		PrivFanOut(
+			"", [this](u32 aSlot) { return IsActive(aSlot); },
+			[&aCall](PLCO_IPlayer& aPlayer) {
+				(void)aCall(aPlayer);
+				return true;
+			});
+	}
 	// Team id of aSlot's player; 0 when it has no record.
 	s32 PrivTeamOf(u32 aSlot) const;
 	bool PrivIsSpectator(u32 aSlot) const;
@@ -314,4 +392,6 @@ private:
 	f32 myBalanceDeadline = 0.0f;
 	s32 myBalanceLastSeconds = 0;
 	bool mySinglePlayerShutdownFlag = false;
+	f32 myNextScoreTime = 0.0f;
+	s32 myNextGenericModelId = 0;
 };

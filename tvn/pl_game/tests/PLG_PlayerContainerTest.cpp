@@ -7,6 +7,7 @@
 #include "PLG_PlayerContainer.h"
 #include "PLG_RecordingPlayer.h"
 #include "TVNO_StatsManager.h"
+#include "TVNO_Vote.h"
 
 #include <gtest/gtest.h>
 
@@ -142,6 +143,23 @@ TEST_F(PLG_PlayerContainerTest, EachFamilyOfEventsReachesItsRecipients)
 		{ "ticks wait for the match start", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.UpdateTick(1, 2); }, "UpdateTickSpeed(", 0 },
 		{ "ticks by team", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.myMatch.myMatchStartedFlag = true; aC.UpdateTick(1, 2); }, "UpdateTickSpeed(2)", static_cast<u16>(locTeam2 | Slots({ 12, 13 })) },
 		{ "connected, loading ones too", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.SetPauseState(true); }, "SetPauseState(", 0xffff },
+		{ "unit creation", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.ReportCreation(1, 2, 1, 9, 4, 0, 0, 0, 0, 100, 0, 0, 1, 3, -1, 255, false, 0); }, "UnitCreate(1, 2, 1, 9,", locActive },
+		{ "unit frame", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.ReportFrame(9, 1, 2, 3, 4, 5, 6, 7); }, "UnitFrame(9, 1, 2, 3, 4, 5, 6, 7)", locActive },
+		{ "unit destroyed", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.UnitDestroy(9, 8, 3, 0, 1, 0, 2, 16, 1); }, "UnitDestroy(9, 8, 3,", locActive },
+		{ "unit owner", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.UnitSetOwner(9, 3); }, "UnitSetOwner(9, 3)", locActive },
+		{ "projectile", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.ProjectileHomingTargetCreate(5, 0, 0, 0, 1, 0, 0, 9, 0.5f, 7, 8, 9, 10); }, "ProjectileHomingTargetCreate(5,", locActive },
+		{ "support projectile", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.ProjectileHomingSupportCreate_Unit(5, 2, 0, 0, 0, 1, 0, 0, 0.5f, 9, 3); }, "ProjectileHomingSupportCreate_Unit(5, 2,", locActive },
+		{ "all projectiles cleared", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.DestroyAllProjectiles(); }, "DestroyAllProjectiles(", locActive },
+		{ "cloud", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.CreateCloud(3, 1, 2, 3, 0, 12.5f, 2); }, "CreateCloud(3, 1, 2, 3, 0, 12.5, 2)", locActive },
+		{ "spawners cancelled", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.CancelAllSpawners(); }, "RemoveAllSpawners(", locActive },
+		{ "spawners flushed", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { EXPECT_TRUE(aC.FlushAllSpawners()); }, "RemoveAllSpawners(", Slots({ 0 }) },
+		{ "spawner availability", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.ResetSpawnerAvailability(); }, "SpawnerAvailable(true)", locActive },
+		{ "blink", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.BlinkUnit(9); }, "BlinkUnit(9, true, 6, 0.5)", locActive },
+		{ "generic model", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.CreateGenericModelFromScript("tank.qrb", 1, 2, 3, 4, 0, 0, 1); }, "CreateGenericModelFromScript(\"tank.qrb\", 1, 2, 3, 4, 0, 0, 1, \"\", \"\", 0)", locActive },
+		{ "ballot", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer** aP) { aC.Vote(aP[3], true); }, "Vote(3, true)", locActive },
+		{ "ballot of a stranger", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.Vote(nullptr, true); }, "Vote(", 0 },
+		{ "vote ended", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.VoteEnded(14, 1, 2, 3, "map", true); }, "VoteEnded(14, 1, 2, 3, \"map\", true)", locActive },
+		{ "scores", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.myMatch.myNow = 100; aC.DivizizarScores(); }, "SetScore(14, 0)", locActive },
 		// a team
 		{ "sender's team", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer** aP) { aC.MapSignal(aP[1], 1, 2, 3); }, "MapSignal(1,", locTeam1 },
 		{ "given team", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.ResupplyCanceled(2, 7, 9); }, "ResupplyCanceled(", locTeam2 },
@@ -227,6 +245,117 @@ TEST_F(PLG_PlayerContainerTest, AFailingPlayerIsToldEachFailureAndLeavesOnceAtTh
 	c.TeamWins(2, 0);
 	EXPECT_EQ(Receivers("TeamWins("), static_cast<u16>(locActive & ~Slots({ 4 })));
 	EXPECT_EQ(c.GetLeftPlayers().size(), 1u);
+}
+
+TEST_F(PLG_PlayerContainerTest, ADestroyedUnitCountsAKillOnlyForAnAttackerOfAnotherTeam)
+{
+	Build(locFullMatch, 16);
+	struct Case
+	{
+		const char* myName;
+		u32 myAttacker;
+		s32 myUnitTeam;
+		bool myGameOverFlag;
+		u32 myKills;
+	};
+	const Case cases[] = {
+		{ "enemy attacker", 3, 2, false, 1 },
+		{ "team-mate attacker", 3, 1, false, 0 },
+		{ "teamless unit", 3, 0, false, 0 },
+		{ "no attacker", PLG_PlayerContainer::NUM_SLOTS, 2, false, 0 },
+		{ "attacker index out of range", 300, 2, false, 0 },
+		{ "game mode over", 3, 2, true, 0 },
+	};
+	for (const Case& aCase : cases)
+	{
+		PLG_PlayerContainer& c = *myContainer;
+		for (u32 i = 0; i < 16; ++i)
+			c.GetSlot(i)->myKills = 0;
+		c.myMatch.myGameModeOverFlag = aCase.myGameOverFlag;
+		ClearLines();
+		c.UnitDestroy(9, 8, 0, 0, 0, 0, 0, aCase.myAttacker, aCase.myUnitTeam);
+		u32 kills = 0;
+		for (u32 i = 0; i < 16; ++i)
+			kills += c.GetSlot(i)->myKills;
+		EXPECT_EQ(kills, aCase.myKills) << aCase.myName;
+		if (aCase.myKills)
+			EXPECT_EQ(c.GetSlot(aCase.myAttacker)->myKills, aCase.myKills) << aCase.myName;
+		EXPECT_EQ(Receivers("UnitDestroy(9,"), locActive) << aCase.myName;
+	}
+	// The script player and unknown players score no kill.
+	myContainer->myMatch.myGameModeOverFlag = false;
+	ASSERT_TRUE(myContainer->CreateScriptPlayerRecord());
+	myContainer->AddKill(&myContainer->GetScriptPlayer());
+	myContainer->AddKill(nullptr);
+	EXPECT_EQ(myContainer->GetPlayerRecord(PLG_PlayerContainer::SCRIPT_SLOT)->myKills, 0u);
+}
+
+namespace
+{
+	// A vote in which only the players of team 2 (slots 6 to 11) may vote.
+	class TeamTwoVote : public TVNO_Vote
+	{
+	public:
+		explicit TeamTwoVote(const TVNO_VoteParams& aParams)
+			: TVNO_Vote(aParams, 14, 7, 0.0f, nullptr)
+		{
+		}
+		bool CanVote(s32 aPlayerSlot) override { return aPlayerSlot >= 6 && aPlayerSlot <= 11; }
+	};
+}
+
+TEST_F(PLG_PlayerContainerTest, VotesScoresAndOtherIgnoredResultsNeverRemoveAPlayer)
+{
+	Build(locFullMatch, 16);
+	PLG_PlayerContainer& c = *myContainer;
+	TVNO_VoteParams params;
+	params.myValueUInt = 1;
+	params.myValueInt = -2;
+	params.myValueFloat = 3.75f;
+	params.myText = "dunes";
+	TeamTwoVote vote(params);
+	// Only the concerned players hear of the vote; the float travels as its
+	// whole part and an unknown starter is the server.
+	c.MakeVote(vote, myPlayers[7].get());
+	EXPECT_EQ(Receivers("MakeVote(7, 14, 1, -2, 3, \"dunes\")"), locTeam2);
+	ClearLines();
+	c.MakeServerVote(vote);
+	EXPECT_EQ(Receivers("MakeVote(255, 14,"), locTeam2);
+
+	// A failing player is not removed by the events whose results are not
+	// looked at.
+	myPlayers[6]->myResult = false;
+	ClearLines();
+	c.MakeVote(vote, nullptr);
+	c.VoteEnded(14, 1, 2, 3, "dunes", false);
+	c.Vote(myPlayers[7].get(), false);
+	c.BlinkUnit(3);
+	c.DestroyAllProjectiles();
+	c.ResetSpawnerAvailability();
+	c.CreateGenericModelFromScript("a.qrb", 0, 0, 0, 1, 0, 0, 1);
+	c.myMatch.myNow = 1.0f;
+	c.DivizizarScores();
+	EXPECT_EQ(Receivers("PlayerError("), 0);
+	EXPECT_FALSE(c.IsLeavePending(6));
+	// A fan-out that looks at the results still marks it.
+	c.ProjectileStraightCreate(1, 0, 0, 0, 1, 0, 0, 3, 4);
+	EXPECT_EQ(Receivers("PlayerError(\"ProjectileStraightCreate() failed\")"), Slots({ 6 }));
+	myPlayers[6]->myResult = true;
+
+	// Scores go out at most every quarter second; each generic model has
+	// its own id.
+	c.GetSlot(2)->myTotalScore = 40;
+	ClearLines();
+	c.myMatch.myNow = 1.2f;
+	c.DivizizarScores();
+	EXPECT_EQ(Receivers("SetScore("), 0);
+	c.myMatch.myNow = 1.3f;
+	c.DivizizarScores();
+	EXPECT_EQ(Receivers("SetScore(2, 40)"), locActive);
+	EXPECT_EQ(CountLines(*myPlayers[0], "SetScore("), 15u);
+	c.CreateGenericModelFromScript("b.qrb", 0, 0, 0, 1, 0, 0, 1);
+	EXPECT_EQ(Receivers("\"\", \"\", 1)"), locActive);
+	EXPECT_EQ(c.NextGenericModelId(), 2);
 }
 
 TEST_F(PLG_PlayerContainerTest, OnlyIdleHumansWithoutUnitsAreKickedAfterTheIdleLimit)
