@@ -4,6 +4,8 @@
 #include "PLCO_PlayerInfoTable.h"
 #include "QC_ByteReader.h"
 #include "QC_Debug.h"
+#include "QC_StrConvert.h"
+#include "TVNO_RoleManager.h"
 #include "TVNO_StatsManager.h"
 #include "TVNO_Vote.h"
 
@@ -279,6 +281,17 @@ void PLG_PlayerContainer::KickByVote(PLCO_IPlayer* aPlayer)
 		return;
 	(void)aPlayer->ShowSystemMessage(22, 0, true, nullptr);
 	RemovePlayer(aPlayer, true, "Kicked by vote");
+}
+
+void PLG_PlayerContainer::KickBanByVote(PLCO_IPlayer* aPlayer, s32 aMinutes, const char* aReason)
+{
+	if (!aPlayer)
+		return;
+	const char* reason = aReason ? aReason : "";
+	QC_Str<char16_t> text;
+	QC_Utf8ToWide(text, reason);
+	(void)aPlayer->ShowSystemMessage(23, aMinutes, true, text);
+	RemovePlayer(aPlayer, true, reason);
 }
 
 void PLG_PlayerContainer::CheckMatchReady(PLG_Player& aRecord)
@@ -904,6 +917,162 @@ void PLG_PlayerContainer::CreateGenericModelFromScript(const char* aModelFile, f
 
 // ---------------------------------------------------------------------------
 // Votes and scores
+
+PLG_Player* PLG_PlayerContainer::PrivScoreRecord(const char* aName, const PLCO_IPlayer* aPlayer, bool aBogusIsErrorFlag)
+{
+	if (myMatch.myGameModeOverFlag)
+		return nullptr;
+	if (!aPlayer)
+	{
+		if (aBogusIsErrorFlag)
+			QC_ERROR("PLG_PlayerContainer::%s() - called with bogus player", aName);
+		return nullptr;
+	}
+	if (!aPlayer->GetPlayerInfo())
+	{
+		QC_ERROR("PLG_PlayerContainer::%s() - No player or possibly team", aName);
+		return nullptr;
+	}
+	if (aPlayer == &myScriptPlayer)
+		return nullptr;
+	return FindPlayer(aPlayer);
+}
+
+TVNO_StatsManager::Stats* PLG_PlayerContainer::PrivStatsOf(const PLG_Player& aRecord) const
+{
+	if (!myStats || !aRecord.myPlayer)
+		return nullptr;
+	return myStats->GetStatsForPlayer(aRecord.myPlayer->GetPlayerIndex());
+}
+
+s32 PLG_PlayerContainer::PrivRoleIndex(const PLG_Player& aRecord) const
+{
+	const TVNO_RoleManager* roles = TVNO_RoleManager::GetInstance();
+	const PLCO_PlayerInfo* info = aRecord.myPlayer ? aRecord.myPlayer->GetPlayerInfo() : nullptr;
+	return roles && info ? roles->GetRoleForPlayer(info->myRoleId) : -1;
+}
+
+bool PLG_PlayerContainer::ChangeHonors(PLG_Player& aRecord, f32 anAmount)
+{
+	PLCO_IPlayer* player = aRecord.myPlayer;
+	if (!player)
+		return false;
+	TVNO_StatsManager::Stats* stats = PrivStatsOf(aRecord);
+	if (anAmount > 0.0f && stats && player != &myScriptPlayer && !myMatch.myGameModeOverFlag)
+	{
+		f32 booked = anAmount;
+		if (player->GetMaxHonors() >= 0.0f && player->GetHonors() + booked > player->GetMaxHonors())
+			booked = player->GetMaxHonors() > player->GetHonors() ? player->GetMaxHonors() - player->GetHonors() : 0.0f;
+		stats->AddTAPointsEarned(booked);
+	}
+	return player->ChangeHonors(anAmount);
+}
+
+void PLG_PlayerContainer::PrivAddUnitScore(PLG_Player& aRecord, f32& aCategory, f32 anAmount, f32 aFactor, u32 aScoreType,
+	s32 aUnitTypeIndex)
+{
+	aCategory += anAmount;
+	aRecord.RecomputeTotalScore();
+	(void)ChangeHonors(aRecord, anAmount * aFactor);
+	if (TVNO_StatsManager::Stats* stats = PrivStatsOf(aRecord); stats && aUnitTypeIndex >= 0)
+		stats->AddScore(PrivRoleIndex(aRecord), aScoreType, aUnitTypeIndex, anAmount);
+}
+
+void PLG_PlayerContainer::PrivAddSharedScore(PLG_Player& aRecord, f32& aCategory, f32 anAmount, f32 aFactor, u32 aScoreType,
+	const ScoredUnit* someUnits, u32 aCount)
+{
+	PrivAddUnitScore(aRecord, aCategory, anAmount, aFactor, aScoreType, NO_UNIT);
+	TVNO_StatsManager::Stats* stats = PrivStatsOf(aRecord);
+	if (!stats || !someUnits)
+		return;
+	const u32 slot = aRecord.myPlayer->GetPlayerIndex();
+	u32 owned = 0;
+	for (u32 i = 0; i < aCount; ++i)
+		owned += someUnits[i].myOwnerSlot == slot ? 1 : 0;
+	if (owned == 0)
+		return;
+	const f32 share = anAmount / static_cast<f32>(owned);
+	const s32 role = PrivRoleIndex(aRecord);
+	for (u32 i = 0; i < aCount; ++i)
+	{
+		if (someUnits[i].myOwnerSlot == slot)
+			stats->AddScore(role, aScoreType, someUnits[i].myTypeIndex, share);
+	}
+}
+
+void PLG_PlayerContainer::AddDamageScore(PLCO_IPlayer* aPlayer, f32 anAmount, s32 aSupportIndex, s32 aUnitTypeIndex, f32 aFactor)
+{
+	PLG_Player* record = PrivScoreRecord("AddDamageScore", aPlayer, true);
+	if (!record || aPlayer->IsSpectator())
+		return;
+	record->myUnitDamageScore += anAmount;
+	record->RecomputeTotalScore();
+	if (aSupportIndex < 0)
+		(void)ChangeHonors(*record, anAmount * aFactor);
+	TVNO_StatsManager::Stats* stats = PrivStatsOf(*record);
+	if (!stats)
+		return;
+	const s32 role = PrivRoleIndex(*record);
+	if (aSupportIndex >= 0)
+	{
+		stats->AddTAScore(anAmount);
+		stats->AddScore(role, 0, SUPPORT_UNIT_TYPE, anAmount);
+	}
+	else if (aUnitTypeIndex != UNSCORED_UNIT)
+		stats->AddScore(role, 0, aUnitTypeIndex == NO_UNIT ? SUPPORT_UNIT_TYPE : aUnitTypeIndex, anAmount);
+}
+
+void PLG_PlayerContainer::AddHealingScore(PLCO_IPlayer* aPlayer, f32 anAmount, s32 aUnitTypeIndex, f32 aFactor)
+{
+	if (PLG_Player* record = PrivScoreRecord("AddHealingScore", aPlayer, false))
+		PrivAddUnitScore(*record, record->myRepairScore, anAmount, aFactor, 1, aUnitTypeIndex);
+}
+
+void PLG_PlayerContainer::AddTransportationScore(PLCO_IPlayer* aPlayer, f32 anAmount, s32 aUnitTypeIndex, f32 aFactor)
+{
+	if (PLG_Player* record = PrivScoreRecord("AddTransportationScore", aPlayer, true))
+		PrivAddUnitScore(*record, record->myTransportationScore, anAmount, aFactor, 2, aUnitTypeIndex);
+}
+
+void PLG_PlayerContainer::AddBridgeLayingScore(PLCO_IPlayer* aPlayer, f32 anAmount, s32 aUnitTypeIndex, f32 aFactor)
+{
+	if (PLG_Player* record = PrivScoreRecord("AddBridgeLayingScore", aPlayer, true))
+		PrivAddUnitScore(*record, record->myBridgeLayingScore, anAmount, aFactor, 3, aUnitTypeIndex);
+}
+
+void PLG_PlayerContainer::AddFortificationScore(PLCO_IPlayer* aPlayer, f32 anAmount, f32 aFactor, const ScoredUnit* someUnits, u32 aCount)
+{
+	if (PLG_Player* record = PrivScoreRecord("AddFortificationScore", aPlayer, true))
+		PrivAddSharedScore(*record, record->myFortificationScore, anAmount, aFactor, 4, someUnits, aCount);
+}
+
+void PLG_PlayerContainer::AddZoneScore(PLCO_IPlayer* aPlayer, f32 anAmount, f32 aFactor, const ScoredUnit* someUnits, u32 aCount)
+{
+	if (PLG_Player* record = PrivScoreRecord("AddZoneScore", aPlayer, true))
+		PrivAddSharedScore(*record, record->myCapturingScore, anAmount, aFactor, 5, someUnits, aCount);
+}
+
+void PLG_PlayerContainer::AddFriendlyFireScore(PLCO_IPlayer* aPlayer, f32 anAmount, s32 aSupportIndex)
+{
+	PLG_Player* record = PrivScoreRecord("AddFriendlyFireScore", aPlayer, true);
+	if (!record)
+		return;
+	if (aSupportIndex < 0)
+	{
+		record->myFriendlyFirePenalty += anAmount;
+		record->RecomputeTotalScore();
+		if (TVNO_StatsManager::Stats* stats = PrivStatsOf(*record))
+			stats->AddScore(PrivRoleIndex(*record), 0, SUPPORT_UNIT_TYPE, -anAmount);
+	}
+	const u32 slot = FindSlot(aPlayer);
+	if (myMatch.myHostedFlag && myMatch.myFriendlyFireKickScore >= 0 &&
+		record->myFriendlyFirePenalty > static_cast<f32>(myMatch.myFriendlyFireKickScore) && !record->myLeavePending &&
+		slot < NUM_SLOTS && PrivIsHuman(slot))
+	{
+		(void)aPlayer->ShowSystemMessage(21, 0, true, nullptr);
+		RemovePlayer(aPlayer, true, "PLG_PlayerContainer::AddFriendlyFireScore() kicked player");
+	}
+}
 
 void PLG_PlayerContainer::MakeVote(TVNO_Vote& aVote, const PLCO_IPlayer* aVoter)
 {

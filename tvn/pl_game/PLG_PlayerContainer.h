@@ -28,6 +28,7 @@
 #include "QC_Debug.h"
 #include "QC_Types.h"
 #include "TVNO_DestructionGrid.h"
+#include "TVNO_StatsManager.h"
 
 #include <functional>
 #include <memory>
@@ -36,7 +37,6 @@
 
 class PLCO_PlayerInfo;
 class PLCO_PlayerInfoTable;
-class TVNO_StatsManager;
 class TVNO_Vote;
 
 class PLG_PlayerContainer
@@ -74,6 +74,9 @@ public:
 		s32 myChatFloodMuteTime = 0;
 		// Bit n set: the player of slot n owns a unit.
 		u16 myUnitOwnerSlots = 0;
+		// On a host a human whose friendly-fire penalty exceeds this is
+		// kicked; below 0: never.
+		s32 myFriendlyFireKickScore = -1;
 	};
 
 	// A player who left the match.
@@ -124,6 +127,9 @@ public:
 	// commands.
 	void BalanceTeams(const std::function<void(PLCO_IPlayer&, s32)>& aMove);
 	void KickByVote(PLCO_IPlayer* aPlayer);
+	// The player is told the ban time and aReason and leaves (a kick). The
+	// ban itself belongs to the host's client connections.
+	void KickBanByVote(PLCO_IPlayer* aPlayer, s32 aMinutes, const char* aReason);
 	// Sets the match-ready flag when permitted; removes the player otherwise.
 	void CheckMatchReady(PLG_Player& aRecord);
 
@@ -260,6 +266,51 @@ public:
 	// Returns the next generic-model id and counts it as used.
 	s32 NextGenericModelId() { return myNextGenericModelId++; }
 
+	// Scores
+	// ------------------------------------------------------------------
+
+	enum : s32
+	{
+		// Unit type index arguments of the score adders: the score was not
+		// made by a unit, or by a unit that scores nothing.
+		NO_UNIT = -1,
+		UNSCORED_UNIT = -2,
+		// The statistics' unit type index of scores no unit made.
+		SUPPORT_UNIT_TYPE = 199,
+	};
+	// A unit of a list that shares a score.
+	struct ScoredUnit
+	{
+		u32 myOwnerSlot;
+		s32 myTypeIndex;
+	};
+
+	// Changes the honors of aRecord's player by anAmount; a gain is also
+	// booked as tactical-aid points earned, no more than the room left below
+	// the maximum honors (when that is 0 or more), except for the script
+	// player or once the game mode is over. The player's own answer.
+	bool ChangeHonors(PLG_Player& aRecord, f32 anAmount);
+	// The score adders: nothing once the game mode is over or for the script
+	// player; an error for a null player (silently ignored by
+	// AddHealingScore) or one without a table record. Each adds anAmount to
+	// its category of the player's record, gives anAmount x aFactor honors
+	// and books the statistics under the player's role.
+	// Damage: a spectator scores nothing; a support weapon's damage
+	// (aSupportIndex 0 or more) gives no honors and counts as tactical-aid
+	// score.
+	void AddDamageScore(PLCO_IPlayer* aPlayer, f32 anAmount, s32 aSupportIndex, s32 aUnitTypeIndex, f32 aFactor);
+	void AddHealingScore(PLCO_IPlayer* aPlayer, f32 anAmount, s32 aUnitTypeIndex, f32 aFactor);
+	void AddTransportationScore(PLCO_IPlayer* aPlayer, f32 anAmount, s32 aUnitTypeIndex, f32 aFactor);
+	void AddBridgeLayingScore(PLCO_IPlayer* aPlayer, f32 anAmount, s32 aUnitTypeIndex, f32 aFactor);
+	// Fortification and capturing: the statistics share anAmount equally
+	// among the listed units the player owns.
+	void AddFortificationScore(PLCO_IPlayer* aPlayer, f32 anAmount, f32 aFactor, const ScoredUnit* someUnits, u32 aCount);
+	void AddZoneScore(PLCO_IPlayer* aPlayer, f32 anAmount, f32 aFactor, const ScoredUnit* someUnits, u32 aCount);
+	// A unit's damage to its own side (aSupportIndex below 0) raises the
+	// friendly-fire penalty; on a host a human past the kick score is told
+	// and kicked.
+	void AddFriendlyFireScore(PLCO_IPlayer* aPlayer, f32 anAmount, s32 aSupportIndex);
+
 	// Votes (results ignored)
 	// ------------------------------------------------------------------
 
@@ -366,6 +417,19 @@ private:
 				return true;
 			});
 	}
+	// The record a score adder named aName changes, after its checks; null
+	// when nothing is to be scored.
+	PLG_Player* PrivScoreRecord(const char* aName, const PLCO_IPlayer* aPlayer, bool aBogusIsErrorFlag);
+	// The statistics of aRecord's slot; null when none are kept.
+	TVNO_StatsManager::Stats* PrivStatsOf(const PLG_Player& aRecord) const;
+	// The role index under which aRecord's player scores; -1 when unknown.
+	s32 PrivRoleIndex(const PLG_Player& aRecord) const;
+	// Books anAmount for one category: the record's score, the honors and,
+	// for a unit, the statistics' score type.
+	void PrivAddUnitScore(PLG_Player& aRecord, f32& aCategory, f32 anAmount, f32 aFactor, u32 aScoreType, s32 aUnitTypeIndex);
+	// The same for a score shared among the owned units of a list.
+	void PrivAddSharedScore(PLG_Player& aRecord, f32& aCategory, f32 anAmount, f32 aFactor, u32 aScoreType,
+		const ScoredUnit* someUnits, u32 aCount);
 	// Team id of aSlot's player; 0 when it has no record.
 	s32 PrivTeamOf(u32 aSlot) const;
 	bool PrivIsSpectator(u32 aSlot) const;

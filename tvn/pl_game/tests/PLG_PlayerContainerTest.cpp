@@ -571,3 +571,136 @@ TEST_F(PLG_PlayerContainerTest, ChatFloodControlMutesAndUnmutesTheSenderOnAHost)
 		}
 	}
 }
+
+TEST_F(PLG_PlayerContainerTest, ScoreAddersBookTheirCategoryTheHonorsAndTheTotal)
+{
+	using C = PLG_PlayerContainer;
+	const C::ScoredUnit units[5] = { { 3, 1 }, { 4, 2 }, { 3, 3 }, { 9, 4 }, { 3, 5 } };
+	struct Case
+	{
+		const char* myName;
+		std::function<void(C&, PLG_RecordingPlayer**)> myCall;
+		f32 PLG_Player::*myCategory;
+		f32 myCategoryValue;
+		s32 myTotal;
+		f32 myHonors;
+		f32 myTAScore;
+	};
+	const Case cases[] = {
+		{ "damage by a unit", [](C& aC, PLG_RecordingPlayer** aP) { aC.AddDamageScore(aP[3], 10, -1, C::NO_UNIT, 0.5f); }, &PLG_Player::myUnitDamageScore, 10, 10, 5, 0 },
+		{ "damage by a support weapon", [](C& aC, PLG_RecordingPlayer** aP) { aC.AddDamageScore(aP[3], 10, 0, C::NO_UNIT, 0.5f); }, &PLG_Player::myUnitDamageScore, 10, 10, 0, 10 },
+		{ "damage by a spectator", [](C& aC, PLG_RecordingPlayer** aP) { aC.AddDamageScore(aP[3], 10, -1, C::NO_UNIT, 0.5f); aC.AddDamageScore(aP[12], 10, -1, C::NO_UNIT, 0.5f); }, &PLG_Player::myUnitDamageScore, 10, 10, 5, 0 },
+		{ "healing", [](C& aC, PLG_RecordingPlayer** aP) { aC.AddHealingScore(aP[3], 4, 7, 0.5f); }, &PLG_Player::myRepairScore, 4, 4, 2, 0 },
+		{ "transportation", [](C& aC, PLG_RecordingPlayer** aP) { aC.AddTransportationScore(aP[3], 6, 7, 1); }, &PLG_Player::myTransportationScore, 6, 6, 6, 0 },
+		{ "bridge laying", [](C& aC, PLG_RecordingPlayer** aP) { aC.AddBridgeLayingScore(aP[3], 2.5f, 7, 2); }, &PLG_Player::myBridgeLayingScore, 2.5f, 2, 5, 0 },
+		{ "fortification", [&units](C& aC, PLG_RecordingPlayer** aP) { aC.AddFortificationScore(aP[3], 9, 1, units, 5); }, &PLG_Player::myFortificationScore, 9, 9, 9, 0 },
+		{ "zone", [&units](C& aC, PLG_RecordingPlayer** aP) { aC.AddZoneScore(aP[3], 3, 1, units, 5); }, &PLG_Player::myCapturingScore, 3, 3, 3, 0 },
+		{ "friendly fire by a unit", [](C& aC, PLG_RecordingPlayer** aP) { aC.AddZoneScore(aP[3], 3, 0, nullptr, 0); aC.AddFriendlyFireScore(aP[3], 7.5f, -1); }, &PLG_Player::myFriendlyFirePenalty, 7.5f, -4, 0, 0 },
+		{ "friendly fire by a support weapon", [](C& aC, PLG_RecordingPlayer** aP) { aC.AddFriendlyFireScore(aP[3], 7.5f, 0); }, &PLG_Player::myFriendlyFirePenalty, 0, 0, 0, 0 },
+		{ "game mode over", [](C& aC, PLG_RecordingPlayer** aP) { aC.myMatch.myGameModeOverFlag = true; aC.AddHealingScore(aP[3], 4, 7, 1); aC.AddFriendlyFireScore(aP[3], 4, -1); }, &PLG_Player::myRepairScore, 0, 0, 0, 0 },
+		{ "no player", [](C& aC, PLG_RecordingPlayer**) { aC.AddHealingScore(nullptr, 4, 7, 1); aC.AddDamageScore(nullptr, 4, -1, 7, 1); }, &PLG_Player::myRepairScore, 0, 0, 0, 0 },
+	};
+	for (const Case& aCase : cases)
+	{
+		Build(locFullMatch, 16);
+		TVNO_StatsManager stats;
+		stats.ConnectPlayer(3);
+		myContainer->myStats = &stats;
+		PLG_RecordingPlayer* players[16];
+		for (u32 i = 0; i < 16; ++i)
+			players[i] = myPlayers[i].get();
+		aCase.myCall(*myContainer, players);
+		const PLG_Player& record = *myContainer->GetSlot(3);
+		EXPECT_FLOAT_EQ(record.*aCase.myCategory, aCase.myCategoryValue) << aCase.myName;
+		EXPECT_EQ(record.myTotalScore, aCase.myTotal) << aCase.myName;
+		EXPECT_FLOAT_EQ(myPlayers[3]->GetHonors(), aCase.myHonors) << aCase.myName;
+		EXPECT_FLOAT_EQ(stats.GetStatsForPlayer(3)->GetTAScore(), aCase.myTAScore) << aCase.myName;
+		EXPECT_FLOAT_EQ(stats.GetStatsForPlayer(3)->GetTAPointsEarned(), aCase.myHonors) << aCase.myName;
+		EXPECT_EQ(myContainer->GetSlot(12)->myTotalScore, 0) << aCase.myName;
+	}
+
+	// The script player scores nothing.
+	Build(locFullMatch, 16);
+	ASSERT_TRUE(myContainer->CreateScriptPlayerRecord());
+	myContainer->AddHealingScore(&myContainer->GetScriptPlayer(), 4, 7, 1);
+	EXPECT_FLOAT_EQ(myContainer->GetPlayerRecord(PLG_PlayerContainer::SCRIPT_SLOT)->myRepairScore, 0.0f);
+}
+
+TEST_F(PLG_PlayerContainerTest, HonorsGainedAreBookedOnlyUpToTheMaximum)
+{
+	struct Case
+	{
+		const char* myName;
+		f32 myMaxHonors;
+		f32 myAmount;
+		bool myGameOverFlag;
+		f32 myBooked;
+		f32 myHonors;
+	};
+	const Case cases[] = {
+		{ "room for part of it", 10, 5, false, 2, 10 },
+		{ "no room left", 8, 5, false, 0, 8 },
+		{ "no maximum", -1, 5, false, 5, 13 },
+		{ "a loss", 10, -3, false, 0, 5 },
+		{ "game mode over", 10, 1, true, 0, 9 },
+	};
+	for (const Case& aCase : cases)
+	{
+		PLG_PlayerContainer container(myTable);
+		container.myMatch.myGameModeOverFlag = aCase.myGameOverFlag;
+		TVNO_StatsManager stats;
+		stats.ConnectPlayer(0);
+		container.myStats = &stats;
+		myTable.myPlayers[0].myTeam = 1;
+		PLG_RecordingPlayer player(myTable, 0, myTeams, aCase.myMaxHonors);
+		(void)player.SetAP(0, 0, 8.0f);
+		PLG_Player* record = container.AddPlayer(&player);
+		ASSERT_NE(record, nullptr);
+		EXPECT_TRUE(container.ChangeHonors(*record, aCase.myAmount)) << aCase.myName;
+		EXPECT_FLOAT_EQ(stats.GetStatsForPlayer(0)->GetTAPointsEarned(), aCase.myBooked) << aCase.myName;
+		EXPECT_FLOAT_EQ(player.GetHonors(), aCase.myHonors) << aCase.myName;
+	}
+}
+
+TEST_F(PLG_PlayerContainerTest, FriendlyFireAndBanVotesKickThePlayerWithTheirMessage)
+{
+	struct Case
+	{
+		const char* myName;
+		bool myHostedFlag;
+		s32 myKickScore;
+		u32 mySlot;
+		std::function<void(PLG_PlayerContainer&, PLCO_IPlayer*)> myCall;
+		const char* myMessage;
+	};
+	const auto friendlyFire = [](PLG_PlayerContainer& aC, PLCO_IPlayer* aP) {
+		aC.AddFriendlyFireScore(aP, 8, -1);
+		aC.AddFriendlyFireScore(aP, 5, -1);
+		aC.AddFriendlyFireScore(aP, 5, -1);
+	};
+	const Case cases[] = {
+		{ "past the kick score", true, 10, 3, friendlyFire, "ShowSystemMessage(21, 0, true" },
+		{ "at the kick score", true, 18, 3, friendlyFire, nullptr },
+		{ "no kick score", true, -1, 3, friendlyFire, nullptr },
+		{ "not a host", false, 10, 3, friendlyFire, nullptr },
+		{ "a bot", true, 10, 14, friendlyFire, nullptr },
+		{ "support weapons", true, 0, 3, [](PLG_PlayerContainer& aC, PLCO_IPlayer* aP) { aC.AddFriendlyFireScore(aP, 8, 2); }, nullptr },
+		{ "ban vote", false, -1, 3, [](PLG_PlayerContainer& aC, PLCO_IPlayer* aP) { aC.KickBanByVote(aP, 30, "camping"); }, "ShowSystemMessage(23, 30, true, \"camping\")" },
+	};
+	for (const Case& aCase : cases)
+	{
+		Build(locFullMatch, 16);
+		PLG_PlayerContainer& c = *myContainer;
+		c.GetSlot(14)->myActiveFlag = true;
+		c.myMatch.myHostedFlag = aCase.myHostedFlag;
+		c.myMatch.myFriendlyFireKickScore = aCase.myKickScore;
+		aCase.myCall(c, myPlayers[aCase.mySlot].get());
+		const u16 kicked = aCase.myMessage ? static_cast<u16>(1u << aCase.mySlot) : 0;
+		EXPECT_EQ(Receivers("ShowSystemMessage("), kicked) << aCase.myName;
+		if (aCase.myMessage)
+			EXPECT_EQ(CountLines(*myPlayers[aCase.mySlot], aCase.myMessage), 1u) << aCase.myName;
+		EXPECT_EQ(c.IsLeavePending(aCase.mySlot), aCase.myMessage != nullptr) << aCase.myName;
+		// A kick is an orderly exit.
+		EXPECT_EQ(Receivers("PlayerError("), 0) << aCase.myName;
+	}
+}
