@@ -1123,6 +1123,81 @@ void PLG_PlayerContainer::DivizizarScores()
 	myNextScoreTime = myMatch.myNow + 0.25f;
 }
 
+namespace
+{
+	// The sum of a role's statistics cells, each rounded down; 0 without
+	// statistics or for a role the statistics do not keep.
+	f32 locRoleScore(const TVNO_StatsManager::Stats* someStats, s32 aRole)
+	{
+		using Stats = TVNO_StatsManager::Stats;
+		if (!someStats || aRole < 0 || aRole >= static_cast<s32>(Stats::NUM_ROLES))
+			return 0.0f;
+		f32 sum = 0.0f;
+		for (s32 unitType = 0; unitType < static_cast<s32>(Stats::NUM_UNIT_TYPES); ++unitType)
+		{
+			for (u32 scoreType = 0; scoreType < Stats::NUM_SCORE_TYPES; ++scoreType)
+				sum += std::floor(someStats->GetScore(aRole, scoreType, unitType));
+		}
+		return sum;
+	}
+
+	// The last role with the single-player or FPM flag; -1 when none.
+	s32 locFlaggedRole()
+	{
+		const TVNO_RoleManager* roles = TVNO_RoleManager::GetInstance();
+		s32 flagged = -1;
+		for (s32 id = 0; roles && id < roles->GetNumRoles(); ++id)
+		{
+			const TVNO_RoleManager::PlayerRole* role = roles->GetRoleById(id);
+			if (role && (role->mySinglePlayerFlag || role->myFPMFlag))
+				flagged = id;
+		}
+		return flagged;
+	}
+
+	// A score as the unsigned whole number the event carries; 0 for a
+	// negative one.
+	u32 locWholeScore(f32 aScore)
+	{
+		return aScore > 0.0f ? static_cast<u32>(aScore) : 0u;
+	}
+}
+
+void PLG_PlayerContainer::ReportPlayerStats(s32 aSlot)
+{
+	const s32 flaggedRole = locFlaggedRole();
+	for (u32 i = 0; i < NUM_SLOTS; ++i)
+	{
+		if (!IsConnected(i))
+			continue;
+		const PLG_Player& record = *mySlots[i];
+		const TVNO_StatsManager::Stats* stats = PrivStatsOf(record);
+		const PLCO_PlayerInfo* info = GetRecord(i);
+		const s32 role = info ? static_cast<s32>(info->myRoleId) : 0;
+		u32 roleScores[4] = {};
+		f32 total = locRoleScore(stats, flaggedRole);
+		for (s32 r = 0; r < 4; ++r)
+		{
+			const f32 score = locRoleScore(stats, r);
+			roleScores[r] = locWholeScore(score);
+			total += score;
+		}
+		const f32 taScore = stats ? stats->GetTAScore() : 0.0f;
+		const u8 slot = static_cast<u8>(i);
+		const s32 totalScore = static_cast<s32>(total);
+		PrivFanOut(
+			"", [this, aSlot](u32 anOther) { return IsActive(anOther) && (aSlot < 0 || anOther == static_cast<u32>(aSlot)); },
+			[&](PLCO_IPlayer& aPlayer) {
+				(void)aPlayer.SetScoreAtGameEnd(slot, role, totalScore, locWholeScore(record.myCapturingScore),
+					locWholeScore(record.myFortificationScore), locWholeScore(record.myTransportationScore),
+					locWholeScore(record.myRepairScore), locWholeScore(record.myBridgeLayingScore),
+					locWholeScore(record.myUnitDamageScore - taScore), locWholeScore(taScore), roleScores[0], roleScores[1],
+					roleScores[2], roleScores[3]);
+				return true;
+			});
+	}
+}
+
 void PLG_PlayerContainer::AddKill(const PLCO_IPlayer* aPlayer)
 {
 	if (myMatch.myGameModeOverFlag)

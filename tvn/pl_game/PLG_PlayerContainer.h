@@ -330,6 +330,12 @@ public:
 	// SetScore(slot, total score) to every active player, and the next
 	// broadcast a quarter second later.
 	void DivizizarScores();
+	// The end-of-match scores: one SetScoreAtGameEnd per connected slot, to
+	// every active player (aSlot -1) or to aSlot's active player. A role's
+	// score sums each of its statistics cells rounded down; the total is the
+	// four first roles' scores plus that of the last role with the
+	// single-player or FPM flag. A slot without statistics reports 0 for them.
+	void ReportPlayerStats(s32 aSlot);
 	// Counts a kill for aPlayer's record (not the script player's); nothing
 	// once the game mode is over, an error for a null player or one without a
 	// table record.

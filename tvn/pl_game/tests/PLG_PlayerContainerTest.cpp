@@ -704,3 +704,38 @@ TEST_F(PLG_PlayerContainerTest, FriendlyFireAndBanVotesKickThePlayerWithTheirMes
 		EXPECT_EQ(Receivers("PlayerError("), 0) << aCase.myName;
 	}
 }
+
+TEST_F(PLG_PlayerContainerTest, EndOfMatchScoresSumEachRolesCellsRoundedDown)
+{
+	Build(locFullMatch, 16);
+	PLG_PlayerContainer& c = *myContainer;
+	TVNO_StatsManager stats;
+	stats.ConnectPlayer(3);
+	c.myStats = &stats;
+	TVNO_StatsManager::Stats& s3 = *stats.GetStatsForPlayer(3);
+	s3.AddScore(0, 0, 0, 2.7f);
+	s3.AddScore(0, 1, 5, 1.6f);
+	s3.AddScore(2, 5, 199, 4.9f);
+	s3.AddScore(3, 0, 7, -1.5f);
+	s3.AddTAScore(4.0f);
+	PLG_Player& record = *c.GetSlot(3);
+	record.myUnitDamageScore = 10.5f;
+	record.myCapturingScore = 2.5f;
+	record.myRepairScore = 1.0f;
+
+	// Role 0: 2 + 1; role 2: 4; role 3: -2 (reported as 0, but counted in the
+	// total); total 5. Unit damage less the tactical-aid score.
+	c.ReportPlayerStats(-1);
+	EXPECT_EQ(Receivers("SetScoreAtGameEnd(3, 7, 5, 2, 0, 0, 1, 0, 6, 4, 3, 0, 4, 0)"), locActive);
+	// A slot without statistics reports its record's categories only.
+	EXPECT_EQ(Receivers("SetScoreAtGameEnd(4, 7, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)"), locActive);
+	// One line per connected slot, the loading one's too.
+	EXPECT_EQ(CountLines(*myPlayers[0], "SetScoreAtGameEnd("), 16u);
+
+	ClearLines();
+	c.ReportPlayerStats(5);
+	EXPECT_EQ(Receivers("SetScoreAtGameEnd("), Slots({ 5 }));
+	ClearLines();
+	c.ReportPlayerStats(15);
+	EXPECT_EQ(Receivers("SetScoreAtGameEnd("), 0);
+}
