@@ -915,6 +915,114 @@ void PLG_PlayerContainer::CreateGenericModelFromScript(const char* aModelFile, f
 	(void)NextGenericModelId();
 }
 
+void PLG_PlayerContainer::AddCommandPoint(s32 aName, const char* aDefinition, f32 aX, f32 aY, f32 aZ, s32 aTeam, bool aCapturableFlag)
+{
+	PrivFanOutAll("PLG_PlayerContainer::AddCommandPoint failed",
+		[=](PLCO_IPlayer& aPlayer) { return aPlayer.AddCommandPoint(aName, aDefinition, aX, aY, aZ, aTeam, aCapturableFlag); });
+}
+
+void PLG_PlayerContainer::AddPerimeterPoint(s32 aName, s32 aParent, f32 aX, f32 aY, f32 aZ, f32 aRadius, s32 aTeam)
+{
+	PrivFanOutAll("PLG_PlayerContainer::AddPerimeterPoint failed",
+		[=](PLCO_IPlayer& aPlayer) { return aPlayer.AddPerimeterPoint(aName, aParent, aX, aY, aZ, aRadius, aTeam); });
+}
+
+void PLG_PlayerContainer::AddCNMH_Zone(s32 aCommandPointName, s32 aZoneId, s32 aLevel)
+{
+	PrivFanOutAll("PLG_PlayerContainer::AddCNMH_Zone failed",
+		[=](PLCO_IPlayer& aPlayer) { return aPlayer.AddCNMH_Zone(aCommandPointName, aZoneId, aLevel); });
+}
+
+void PLG_PlayerContainer::OffensiveFortificationSetOwner(s32 aZone, u8 anOwnerSlot)
+{
+	PrivFanOutAll("PLG_PlayerContainer::OffensiveFortificationSetOwner failed",
+		[=](PLCO_IPlayer& aPlayer) { return aPlayer.OffensiveFortificationSetOwner(aZone, anOwnerSlot); });
+}
+
+void PLG_PlayerContainer::SetShooterAmmoType(u16 aUnit, u16 aShooter, u32 anAmmoName)
+{
+	PrivFanOutAll("SetShooterAmmoType() failed",
+		[=](PLCO_IPlayer& aPlayer) { return aPlayer.SetShooterAmmoType(aUnit, aShooter, anAmmoName); });
+}
+
+void PLG_PlayerContainer::CreateBuildingRelation(u8 aType, u16 aUnit, s32 aBuilding)
+{
+	PrivFanOutAll("CreateBuildingRelation() failed",
+		[=](PLCO_IPlayer& aPlayer) { return aPlayer.CreateBuildingRelation(aType, aUnit, aBuilding); });
+}
+
+void PLG_PlayerContainer::DestroyBuildingRelations(u8 aType, u16 aUnit, s32 aBuilding)
+{
+	PrivFanOutAll("DestroyBuildingRelations() failed",
+		[=](PLCO_IPlayer& aPlayer) { return aPlayer.DestroyBuildingRelations(aType, aUnit, aBuilding); });
+}
+
+void PLG_PlayerContainer::SwitchedDirectControlUnit(u8 aSlot, u16 aUnit)
+{
+	PrivFanOutAll("SwitchedDirectControlUnit() failed", [=](PLCO_IPlayer& aPlayer) { return aPlayer.DirectControlSwitched(aSlot, aUnit); });
+}
+
+void PLG_PlayerContainer::RepairablePropDamaged(s32 aName, s32 aState, s32 aHealth, s32 aFaction, bool aDeathEffectFlag)
+{
+	PrivFanOutAllIgnoring(
+		[=](PLCO_IPlayer& aPlayer) { return aPlayer.RepairablePropDamaged(aName, aState, aHealth, aFaction, aDeathEffectFlag); });
+}
+
+void PLG_PlayerContainer::PropDamaged(s32 aName, s32 aState, bool aDeathEffectFlag)
+{
+	PrivFanOutAllIgnoring([=](PLCO_IPlayer& aPlayer) { return aPlayer.PropDamaged(aName, aState, aDeathEffectFlag); });
+}
+
+void PLG_PlayerContainer::BuildingDamaged(s32 aName, s32 aHealth, s32 aState, bool aFlag)
+{
+	PrivFanOutAllIgnoring([=](PLCO_IPlayer& aPlayer) { return aPlayer.BuildingDamaged(aName, aHealth, aState, aFlag); });
+}
+
+void PLG_PlayerContainer::BuildingSetSlotState(s32 aBuilding, s32 aSlot, bool anOccupyFlag, u16 aUnit)
+{
+	PrivFanOutAllIgnoring([=](PLCO_IPlayer& aPlayer) { return aPlayer.BuildingSetSlotState(aBuilding, aSlot, anOccupyFlag, aUnit); });
+}
+
+void PLG_PlayerContainer::SetRoundInfo(u32 aRound1Count, const f32* someRound1Times, u32 aRound2Count, const f32* someRound2Times)
+{
+	PrivFanOutAllIgnoring([=](PLCO_IPlayer& aPlayer) {
+		return aPlayer.SetRoundInfo(aRound1Count, someRound1Times, aRound2Count, someRound2Times);
+	});
+}
+
+void PLG_PlayerContainer::AddScriptEvent(s32 anEvent, s32 anInstance)
+{
+	PrivFanOutAllIgnoring([=](PLCO_IPlayer& aPlayer) { return aPlayer.AddScriptEvent(anEvent, anInstance); });
+}
+
+void PLG_PlayerContainer::SetCoreSystemState(u8 aSystem, s32 aState)
+{
+	PrivFanOutAllIgnoring([=](PLCO_IPlayer& aPlayer) {
+		aPlayer.SetCoreSystemState(aSystem, aState);
+		return true;
+	});
+}
+
+void PLG_PlayerContainer::RemoveAllWarfilters()
+{
+	PrivFanOutAllIgnoring([](PLCO_IPlayer& aPlayer) { return aPlayer.RemoveAllWarfilters(); });
+}
+
+void PLG_PlayerContainer::BridgeLayerWillLayBridge(u16 aUnit, f32 aHeading, f32 aX, f32 aY, f32 aZ)
+{
+	PrivFanOutAllIgnoring([=](PLCO_IPlayer& aPlayer) { return aPlayer.BridgeLayerWillLayBridge(aUnit, aHeading, aX, aY, aZ); });
+}
+
+void PLG_PlayerContainer::BridgeLayerWillRemoveBridge(u16 aUnit)
+{
+	PrivFanOutAllIgnoring([aUnit](PLCO_IPlayer& aPlayer) { return aPlayer.BridgeLayerWillRemoveBridge(aUnit); });
+}
+
+void PLG_PlayerContainer::SetExperienceLevel(u16 aUnit, u8 aLevel)
+{
+	PrivFanOutAllIgnoring([aUnit, aLevel](PLCO_IPlayer& aPlayer) { return aPlayer.SetExperienceLevel(aUnit, aLevel); });
+}
+
 // ---------------------------------------------------------------------------
 // Votes and scores
 

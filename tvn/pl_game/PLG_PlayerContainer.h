@@ -263,6 +263,28 @@ public:
 	// used up once for all players. Results ignored.
 	void CreateGenericModelFromScript(const char* aModelFile, f32 aX, f32 aY, f32 aZ, f32 aTimeToLive, f32 aDirectionX,
 		f32 aDirectionY, f32 aDirectionZ);
+	void AddCommandPoint(s32 aName, const char* aDefinition, f32 aX, f32 aY, f32 aZ, s32 aTeam, bool aCapturableFlag);
+	void AddPerimeterPoint(s32 aName, s32 aParent, f32 aX, f32 aY, f32 aZ, f32 aRadius, s32 aTeam);
+	void AddCNMH_Zone(s32 aCommandPointName, s32 aZoneId, s32 aLevel);
+	void OffensiveFortificationSetOwner(s32 aZone, u8 anOwnerSlot);
+	void SetShooterAmmoType(u16 aUnit, u16 aShooter, u32 anAmmoName);
+	void CreateBuildingRelation(u8 aType, u16 aUnit, s32 aBuilding);
+	// aUnit 512: no unit; aBuilding 0: no building.
+	void DestroyBuildingRelations(u8 aType, u16 aUnit, s32 aBuilding);
+	// DirectControlSwitched.
+	void SwitchedDirectControlUnit(u8 aSlot, u16 aUnit);
+	// Notices whose results are ignored.
+	void RepairablePropDamaged(s32 aName, s32 aState, s32 aHealth, s32 aFaction, bool aDeathEffectFlag);
+	void PropDamaged(s32 aName, s32 aState, bool aDeathEffectFlag);
+	void BuildingDamaged(s32 aName, s32 aHealth, s32 aState, bool aFlag);
+	void BuildingSetSlotState(s32 aBuilding, s32 aSlot, bool anOccupyFlag, u16 aUnit);
+	void SetRoundInfo(u32 aRound1Count, const f32* someRound1Times, u32 aRound2Count, const f32* someRound2Times);
+	void AddScriptEvent(s32 anEvent, s32 anInstance);
+	void SetCoreSystemState(u8 aSystem, s32 aState);
+	void RemoveAllWarfilters();
+	void BridgeLayerWillLayBridge(u16 aUnit, f32 aHeading, f32 aX, f32 aY, f32 aZ);
+	void BridgeLayerWillRemoveBridge(u16 aUnit);
+	void SetExperienceLevel(u16 aUnit, u8 aLevel);
 	// Returns the next generic-model id and counts it as used.
 	s32 NextGenericModelId() { return myNextGenericModelId++; }
 

@@ -160,6 +160,13 @@ TEST_F(PLG_PlayerContainerTest, EachFamilyOfEventsReachesItsRecipients)
 		{ "ballot of a stranger", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.Vote(nullptr, true); }, "Vote(", 0 },
 		{ "vote ended", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.VoteEnded(14, 1, 2, 3, "map", true); }, "VoteEnded(14, 1, 2, 3, \"map\", true)", locActive },
 		{ "scores", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.myMatch.myNow = 100; aC.DivizizarScores(); }, "SetScore(14, 0)", locActive },
+		{ "command point added", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.AddCommandPoint(5, "cp", 1, 2, 3, 1, true); }, "AddCommandPoint(5, \"cp\", 1, 2, 3, 1, true)", locActive },
+		{ "fortification owner", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.OffensiveFortificationSetOwner(2, 6); }, "OffensiveFortificationSetOwner(2, 6)", locActive },
+		{ "building relation", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.DestroyBuildingRelations(1, 512, 0); }, "DestroyBuildingRelations(1, 512, 0)", locActive },
+		{ "direct control switched", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.SwitchedDirectControlUnit(4, 9); }, "DirectControlSwitched(4, 9)", locActive },
+		{ "prop damaged", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.RepairablePropDamaged(3, 2, 50, 1, false); }, "RepairablePropDamaged(3, 2, 50, 1, false)", locActive },
+		{ "bridge laid", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.BridgeLayerWillLayBridge(9, 1, 2, 3, 4); }, "BridgeLayerWillLayBridge(9, 1, 2, 3, 4)", locActive },
+		{ "experience", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.SetExperienceLevel(9, 3); }, "SetExperienceLevel(9, 3)", locActive },
 		// a team
 		{ "sender's team", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer** aP) { aC.MapSignal(aP[1], 1, 2, 3); }, "MapSignal(1,", locTeam1 },
 		{ "given team", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.ResupplyCanceled(2, 7, 9); }, "ResupplyCanceled(", locTeam2 },
@@ -333,6 +340,15 @@ TEST_F(PLG_PlayerContainerTest, VotesScoresAndOtherIgnoredResultsNeverRemoveAPla
 	c.DestroyAllProjectiles();
 	c.ResetSpawnerAvailability();
 	c.CreateGenericModelFromScript("a.qrb", 0, 0, 0, 1, 0, 0, 1);
+	c.RepairablePropDamaged(3, 2, 50, 1, false);
+	c.PropDamaged(3, 2, false);
+	c.BuildingDamaged(3, 20, 1, false);
+	c.BuildingSetSlotState(3, 1, true, 9);
+	c.SetRoundInfo(0, nullptr, 0, nullptr);
+	c.RemoveAllWarfilters();
+	c.BridgeLayerWillLayBridge(9, 0, 1, 2, 3);
+	c.BridgeLayerWillRemoveBridge(9);
+	c.SetExperienceLevel(9, 2);
 	c.myMatch.myNow = 1.0f;
 	c.DivizizarScores();
 	EXPECT_EQ(Receivers("PlayerError("), 0);
