@@ -1348,6 +1348,70 @@ void PLG_PlayerContainer::ResupplyFinished(u32 aSlot, u16 aSquad)
 		[aSquad](PLCO_IPlayer& aPlayer) { return aPlayer.ResupplyFinished(aSquad); });
 }
 
+void PLG_PlayerContainer::RemoveAdditionalUnitType(PLCO_IPlayer* aPlayer, u32 aValue)
+{
+	PrivFanOut("RemoveAdditionalUnitType() failed",
+		[this, aPlayer](u32 aSlot) { return IsConnected(aSlot) && mySlots[aSlot]->myPlayer == aPlayer; },
+		[aValue](PLCO_IPlayer& aReceiver) { return aReceiver.RemoveFromPlayerList(aValue); });
+}
+
+void PLG_PlayerContainer::ResupplyReady(u32 aSlot, u16 aSquad)
+{
+	PrivFanOut("ResupplyReady() failed", [this, aSlot](u32 anOther) { return anOther == aSlot && IsActive(anOther); },
+		[aSquad](PLCO_IPlayer& aPlayer) { return aPlayer.ResupplyReady(aSquad); });
+}
+
+void PLG_PlayerContainer::SupportThingMarker(u32 aSlot, u32 anEventId, u32 anId, f32 aX, f32 aY, f32 aZ, u32 anUpgradeLevel,
+	s32 aTeam, f32 aDirectionX, f32 aDirectionY, f32 aDirectionZ, f32 aTime)
+{
+	PrivFanOut("", [this, aSlot](u32 anOther) { return anOther == aSlot && IsActive(anOther); },
+		[=](PLCO_IPlayer& aPlayer) {
+			(void)aPlayer.SupportThingMarker(anEventId, anId, aX, aY, aZ, anUpgradeLevel, aTeam, aDirectionX, aDirectionY,
+				aDirectionZ, aTime);
+			return true;
+		});
+}
+
+void PLG_PlayerContainer::ResupplyBegin(s32 aTeam, u8 aPlayer, u16 aSquad, f32 aX, f32 aY, f32 aZ)
+{
+	PrivFanOut("ResupplyBegin() failed", [this, aTeam](u32 aSlot) { return IsActive(aSlot) && PrivTeamOf(aSlot) == aTeam; },
+		[=](PLCO_IPlayer& aReceiver) { return aReceiver.ResupplyBegin(aPlayer, aSquad, aX, aY, aZ); });
+}
+
+void PLG_PlayerContainer::SetObjective(s32 aTeam, u32 anObjective, f32 aX, f32 aY, f32 aZ, s32 aState, s32 aType)
+{
+	PrivFanOut("", [this, aTeam](u32 aSlot) { return IsActive(aSlot) && PrivTeamOf(aSlot) == aTeam; },
+		[=](PLCO_IPlayer& aPlayer) {
+			(void)aPlayer.SetObjective(anObjective, 0, false, -1, aX, aY, aZ, aState, aType);
+			return true;
+		});
+}
+
+void PLG_PlayerContainer::PlayerSetESLFreeRole(PLCO_IPlayer* aSender, bool aFreeRoleFlag)
+{
+	const u32 sender = FindSlot(aSender);
+	if (sender >= NUM_SLOTS)
+		return;
+	const s32 team = PrivTeamOf(sender);
+	const u8 slot = static_cast<u8>(sender);
+	PrivFanOut("PlayerSetESLFreeRole() failed", [this, team](u32 aSlot) { return IsActive(aSlot) && PrivTeamOf(aSlot) == team; },
+		[slot, aFreeRoleFlag](PLCO_IPlayer& aPlayer) { return aPlayer.PlayerSetESLFreeRole(slot, aFreeRoleFlag); });
+}
+
+void PLG_PlayerContainer::MoverIsMoving(u32 anOwnerSlot, u16 aMover, f32 aX, f32 aY, f32 aZ, f32 aHeading, bool anAdvanceQueueFlag)
+{
+	for (u32 i = 0; i < NUM_SLOTS; ++i)
+	{
+		if (!IsActive(i))
+			continue;
+		const bool ownerFlag = i == anOwnerSlot;
+		PLCO_IPlayer* player = mySlots[i]->myPlayer;
+		if (!player->MoverIsMoving(aMover, ownerFlag ? aX : 0.0f, ownerFlag ? aY : 0.0f, ownerFlag ? aZ : 0.0f, aHeading,
+				anAdvanceQueueFlag))
+			RemovePlayer(player, false, "MoverIsMoving() failed");
+	}
+}
+
 void PLG_PlayerContainer::ResupplyCanceled(s32 aTeam, u8 aPlayer, u16 aSquad)
 {
 	PrivFanOut("ResupplyCanceled() failed", [this, aTeam](u32 aSlot) { return IsActive(aSlot) && PrivTeamOf(aSlot) == aTeam; },

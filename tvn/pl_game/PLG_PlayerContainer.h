@@ -370,8 +370,23 @@ public:
 	void SetPauseState(bool aPausedFlag);
 	// The one connected slot of aPlayer.
 	void AddAdditionalUnitType(PLCO_IPlayer* aPlayer, u32 aValue);
+	void RemoveAdditionalUnitType(PLCO_IPlayer* aPlayer, u32 aValue);
 	// The active player of aSlot.
 	void ResupplyFinished(u32 aSlot, u16 aSquad);
+	void ResupplyReady(u32 aSlot, u16 aSquad);
+	// Results ignored.
+	void SupportThingMarker(u32 aSlot, u32 anEventId, u32 anId, f32 aX, f32 aY, f32 aZ, u32 anUpgradeLevel, s32 aTeam,
+		f32 aDirectionX, f32 aDirectionY, f32 aDirectionZ, f32 aTime);
+	// Active players of aTeam; the squad's position.
+	void ResupplyBegin(s32 aTeam, u8 aPlayer, u16 aSquad, f32 aX, f32 aY, f32 aZ);
+	// Active players of aTeam, with a total count of 0, a position and
+	// visualisation unit -1; results ignored.
+	void SetObjective(s32 aTeam, u32 anObjective, f32 aX, f32 aY, f32 aZ, s32 aState, s32 aType);
+	// Active players on the sender's team, with the sender's slot.
+	void PlayerSetESLFreeRole(PLCO_IPlayer* aSender, bool aFreeRoleFlag);
+	// Every active player; only the owner of the mover (slot anOwnerSlot) is
+	// given the destination, the others (0, 0, 0).
+	void MoverIsMoving(u32 anOwnerSlot, u16 aMover, f32 aX, f32 aY, f32 aZ, f32 aHeading, bool anAdvanceQueueFlag);
 	// Active players of aTeam.
 	void ResupplyCanceled(s32 aTeam, u8 aPlayer, u16 aSquad);
 	// Active players on the sender's team.

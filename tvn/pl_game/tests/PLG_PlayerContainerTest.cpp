@@ -176,11 +176,17 @@ TEST_F(PLG_PlayerContainerTest, EachFamilyOfEventsReachesItsRecipients)
 		{ "TA gift", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.ShowPlayerGiveTANotification(2, 3, 5); }, "ShowPlayerGiveTANotification(", locTeam1 },
 		{ "TA gift of nothing", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.ShowPlayerGiveTANotification(2, 3, 0); }, "ShowPlayerGiveTANotification(", 0 },
 		{ "TA gift to a loading player", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.ShowPlayerGiveTANotification(6, 15, 5); }, "ShowPlayerGiveTANotification(", 0 },
+		{ "resupply begins", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.ResupplyBegin(1, 2, 9, 1, 2, 3); }, "ResupplyBegin(2, 9, 1, 2, 3)", locTeam1 },
+		{ "objective", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.SetObjective(2, 77, 1, 2, 3, 1, 0); }, "SetObjective(77, 0, false, -1, 1, 2, 3, 1, 0)", locTeam2 },
+		{ "mover's owner sees the destination", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.MoverIsMoving(4, 9, 1, 2, 3, 0.5f, true); }, "MoverIsMoving(9, 1, 2, 3, 0.5, true)", Slots({ 4 }) },
+		{ "others see the mover only", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.MoverIsMoving(4, 9, 1, 2, 3, 0.5f, true); }, "MoverIsMoving(9, 0, 0, 0, 0.5, true)", static_cast<u16>(locActive & ~Slots({ 4 })) },
 		// spectators who see everything
 		{ "drop with spectators", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.SetDropImminent(1, 0, 0, 0, 0, 0, 0, 1, 0, nullptr, 5); }, "SpawnerDeployed(", static_cast<u16>(locTeam1 | Slots({ 12 })) },
 		{ "drop shown to all", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.myShowAllDropshipsFlag = true; aC.SetDropImminent(1, 0, 0, 0, 0, 0, 0, 1, 0, nullptr, 5); aC.myShowAllDropshipsFlag = false; }, "SpawnerDeployed(", locActive },
 		// one slot
 		{ "slot", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.ResupplyFinished(3, 9); }, "ResupplyFinished(", Slots({ 3 }) },
+		{ "resupply ready", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.ResupplyReady(6, 9); }, "ResupplyReady(9)", Slots({ 6 }) },
+		{ "support marker", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.SupportThingMarker(6, 1, 2, 0, 0, 0, 1, 2, 0, 0, 1, 5); }, "SupportThingMarker(1, 2,", Slots({ 6 }) },
 		{ "slot still loading", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.ResupplyFinished(15, 9); }, "ResupplyFinished(", 0 },
 		{ "all but a slot", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.SupportThingFeedback(3, 1, 1); }, "SupportThingFeedback(", static_cast<u16>(locActive & ~Slots({ 3 })) },
 		{ "entering player is not told of itself", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.PlayerEntersGame(4); }, "PlayerEntersGame(4,", static_cast<u16>(locActive & ~Slots({ 4 })) },
@@ -202,6 +208,10 @@ TEST_F(PLG_PlayerContainerTest, EachFamilyOfEventsReachesItsRecipients)
 	c.AddAdditionalUnitType(players[15], 42);
 	for (u32 i = 0; i < 16; ++i)
 		EXPECT_EQ(myTable.myPlayers[i].myPlayerList.size(), i == 15 ? 1u : 0u) << "slot " << i;
+	c.AddAdditionalUnitType(players[15], 43);
+	c.RemoveAdditionalUnitType(players[15], 42);
+	ASSERT_EQ(myTable.myPlayers[15].myPlayerList.size(), 1u);
+	EXPECT_EQ(myTable.myPlayers[15].myPlayerList[0], 43u);
 
 	// The match start reaches each active player once, a late one later.
 	ClearLines();
