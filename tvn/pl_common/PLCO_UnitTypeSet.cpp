@@ -7,6 +7,7 @@
 #include "PLCO_UnitType.h"
 #include "QC_Debug.h"
 #include "QC_Hash.h"
+#include "TVNO_StatsManager.h"
 
 PLCO_UnitTypeSet::PLCO_UnitTypeSet(PLCO_MissionInfo* aMission, PLCO_DamageModel1* aDamageModel, const PLCO_GlobalUnitValues* aGlobalValues)
 	: myMission(aMission)
@@ -60,6 +61,11 @@ bool PLCO_UnitTypeSet::Load(bool aMultiplayerFlag)
 	if (!types)
 		return false;
 	const u32 count = Ice::GetNumMembers(types, true);
+	// The statistics keep scores by unit type index below their last index,
+	// which collects the scores no unit made.
+	if (count > TVNO_StatsManager::Stats::NUM_UNIT_TYPES - 1)
+		QC_ERROR("%s holds %u unit types; the statistics keep scores for the first %u only", fileName, count,
+			TVNO_StatsManager::Stats::NUM_UNIT_TYPES - 1);
 	for (u32 i = 0; i < count; ++i)
 	{
 		if (!AddFromData(Ice::GetMemberAtIndex(types, i), s32(i)))

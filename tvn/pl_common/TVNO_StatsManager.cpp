@@ -19,6 +19,22 @@ namespace
 		return locIsUnitType(aUnitTypeIndex) && u32(aRoleId) < TVNO_StatsManager::Stats::NUM_ROLES
 			&& aScoreType < TVNO_StatsManager::Stats::NUM_SCORE_TYPES;
 	}
+
+	// True for a support-thing index the tables hold; false, with an error
+	// naming anAction, for any other.
+	bool locIsSupportThing(u32 aSupportThingIndex, const char* anAction)
+	{
+		if (aSupportThingIndex < TVNO_StatsManager::Stats::NUM_SUPPORT_THINGS)
+			return true;
+		QC_ERROR("Failed to %s support thing %u", anAction, aSupportThingIndex);
+		return false;
+	}
+
+	bool locIsTAUseCell(u32 aCostLevel, u32 aSupportThingIndex)
+	{
+		return aCostLevel >= 1 && aCostLevel <= TVNO_StatsManager::Stats::NUM_COST_LEVELS
+			&& aSupportThingIndex < TVNO_StatsManager::Stats::NUM_SUPPORT_THINGS;
+	}
 }
 
 s32 TVNO_StatsManager::Stats::GetNumLevelUps(s32 aUnitTypeIndex, u32 aLevel) const
@@ -78,14 +94,46 @@ void TVNO_StatsManager::Stats::AddScore(s32 aRoleId, u32 aScoreType, s32 aUnitTy
 
 void TVNO_StatsManager::Stats::AddTAUse(u32 aCostLevel, u32 aSupportThingIndex, f32 aCost)
 {
+	if (!locIsTAUseCell(aCostLevel, aSupportThingIndex))
+	{
+		QC_ERROR("Failed to add a use of support thing %u at cost level %u", aSupportThingIndex, aCostLevel);
+		return;
+	}
 	++myTAUses[aCostLevel - 1][aSupportThingIndex];
 	myTAPointsSpent += aCost;
 }
 
+s32 TVNO_StatsManager::Stats::GetTAUses(u32 aCostLevel, u32 aSupportThingIndex) const
+{
+	if (!locIsTAUseCell(aCostLevel, aSupportThingIndex))
+	{
+		QC_ERROR("Failed to get the uses of support thing %u at cost level %u", aSupportThingIndex, aCostLevel);
+		return -1;
+	}
+	return myTAUses[aCostLevel - 1][aSupportThingIndex];
+}
+
+void TVNO_StatsManager::Stats::AddTACrit(u32 aSupportThingIndex)
+{
+	if (!locIsSupportThing(aSupportThingIndex, "add a critical hit of"))
+		return;
+	++myTACrits[aSupportThingIndex];
+}
+
+s32 TVNO_StatsManager::Stats::GetTACrits(u32 aSupportThingIndex) const
+{
+	return locIsSupportThing(aSupportThingIndex, "get the critical hits of") ? myTACrits[aSupportThingIndex] : -1;
+}
+
 void TVNO_StatsManager::Stats::RaiseBestTACrit(u32 aSupportThingIndex, f32 aDamage)
 {
-	if (aDamage > myBestTACrit[aSupportThingIndex])
+	if (locIsSupportThing(aSupportThingIndex, "raise the best critical hit of") && aDamage > myBestTACrit[aSupportThingIndex])
 		myBestTACrit[aSupportThingIndex] = aDamage;
+}
+
+f32 TVNO_StatsManager::Stats::GetBestTACrit(u32 aSupportThingIndex) const
+{
+	return locIsSupportThing(aSupportThingIndex, "get the best critical hit of") ? myBestTACrit[aSupportThingIndex] : -1.0f;
 }
 
 void TVNO_StatsManager::Stats::AddTeamHistory(f32 aTime, s32 aTeam)

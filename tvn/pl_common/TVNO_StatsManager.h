@@ -72,13 +72,14 @@ public:
 
 		// A support-weapon use: one more use at the cost level (1..3) and
 		// support-thing index (0..229), its cost added to the points spent.
-		// The callers keep both in range.
+		// Outside the tables adders change nothing and getters give -1, both
+		// with an error.
 		void AddTAUse(u32 aCostLevel, u32 aSupportThingIndex, f32 aCost);
-		s32 GetTAUses(u32 aCostLevel, u32 aSupportThingIndex) const { return myTAUses[aCostLevel - 1][aSupportThingIndex]; }
-		void AddTACrit(u32 aSupportThingIndex) { ++myTACrits[aSupportThingIndex]; }
-		s32 GetTACrits(u32 aSupportThingIndex) const { return myTACrits[aSupportThingIndex]; }
+		s32 GetTAUses(u32 aCostLevel, u32 aSupportThingIndex) const;
+		void AddTACrit(u32 aSupportThingIndex);
+		s32 GetTACrits(u32 aSupportThingIndex) const;
 		void RaiseBestTACrit(u32 aSupportThingIndex, f32 aDamage);
-		f32 GetBestTACrit(u32 aSupportThingIndex) const { return myBestTACrit[aSupportThingIndex]; }
+		f32 GetBestTACrit(u32 aSupportThingIndex) const;
 
 		// Histories keep their first 32 entries; later ones are dropped.
 		void AddTeamHistory(f32 aTime, s32 aTeam);

@@ -4,9 +4,14 @@
 #include "PLCO_PlayerInfoTable.h"
 #include "QC_ByteReader.h"
 #include "QC_Debug.h"
+#include "QC_StrConvert.h"
+#include "TVNO_RoleManager.h"
 #include "TVNO_StatsManager.h"
+#include "TVNO_Vote.h"
 
+#include <cmath>
 #include <cstring>
+#include <string>
 
 namespace
 {
@@ -276,6 +281,17 @@ void PLG_PlayerContainer::KickByVote(PLCO_IPlayer* aPlayer)
 		return;
 	(void)aPlayer->ShowSystemMessage(22, 0, true, nullptr);
 	RemovePlayer(aPlayer, true, "Kicked by vote");
+}
+
+void PLG_PlayerContainer::KickBanByVote(PLCO_IPlayer* aPlayer, s32 aMinutes, const char* aReason)
+{
+	if (!aPlayer)
+		return;
+	const char* reason = aReason ? aReason : "";
+	QC_Str<char16_t> text;
+	QC_Utf8ToWide(text, reason);
+	(void)aPlayer->ShowSystemMessage(23, aMinutes, true, text);
+	RemovePlayer(aPlayer, true, reason);
 }
 
 void PLG_PlayerContainer::CheckMatchReady(PLG_Player& aRecord)
@@ -757,6 +773,559 @@ void PLG_PlayerContainer::ResetAP(const s32 someInitialAP[2], const s32 someMaxA
 	}
 }
 
+void PLG_PlayerContainer::ReportCreation(u32 aPersistenceKey, u8 aPlayer, s32 aTeam, u16 aUnit, s32 aType, f32 aX, f32 aY,
+	f32 aZ, f32 aHeading, s32 aHealth, s32 aFireBehaviour, f32 anExperience, u8 aNumShooters, s32 aSquadId,
+	s32 aFortificationId, u8 aDirectFirePlayerSlot, bool aReplacementFlag, s32 aSpawnSource)
+{
+	PrivFanOutAll("ReportCreation() failed", [=](PLCO_IPlayer& aReceiver) {
+		return aReceiver.UnitCreate(aPersistenceKey, aPlayer, aTeam, aUnit, aType, aX, aY, aZ, aHeading, aHealth,
+			aFireBehaviour, anExperience, aNumShooters, aSquadId, aFortificationId, aDirectFirePlayerSlot, aReplacementFlag,
+			aSpawnSource);
+	});
+}
+
+void PLG_PlayerContainer::ReportFrame(u16 aUnit, f32 aX, f32 aY, f32 aZ, u8 aPackedHeading, u8 aPackedSpeed, u8 aStateFlags,
+	u16 aTargetUnit)
+{
+	PrivFanOutAll("ReportFrame() failed", [=](PLCO_IPlayer& aPlayer) {
+		return aPlayer.UnitFrame(aUnit, aX, aY, aZ, aPackedHeading, aPackedSpeed, aStateFlags, aTargetUnit);
+	});
+}
+
+void PLG_PlayerContainer::UnitDestroy(u16 aUnit, u16 aKiller, u32 aKillerExperience, f32 aHitDirectionX, f32 aHitDirectionY,
+	f32 aHitDirectionZ, f32 anExplosionForce, u32 aLastAttacker, s32 aUnitTeam)
+{
+	if (!myMatch.myGameModeOverFlag && aUnitTeam != 0 && IsPresent(aLastAttacker) && PrivTeamOf(aLastAttacker) != aUnitTeam)
+		AddKill(mySlots[aLastAttacker]->myPlayer);
+	PrivFanOutAll("UnitDestroy() failed", [=](PLCO_IPlayer& aPlayer) {
+		return aPlayer.UnitDestroy(aUnit, aKiller, aKillerExperience, aHitDirectionX, aHitDirectionY, aHitDirectionZ,
+			anExplosionForce);
+	});
+}
+
+void PLG_PlayerContainer::UnitSetOwner(u16 aUnit, u8 aPlayer)
+{
+	PrivFanOutAll("UnitSetOwner() failed", [aUnit, aPlayer](PLCO_IPlayer& aReceiver) { return aReceiver.UnitSetOwner(aUnit, aPlayer); });
+}
+
+void PLG_PlayerContainer::ProjectileStraightCreate(u32 anId, f32 aX, f32 aY, f32 aZ, f32 aVectorX, f32 aVectorY, f32 aVectorZ,
+	u16 aShooter, u16 aUnit)
+{
+	PrivFanOutAll("ProjectileStraightCreate() failed", [=](PLCO_IPlayer& aPlayer) {
+		return aPlayer.ProjectileStraightCreate(anId, aX, aY, aZ, aVectorX, aVectorY, aVectorZ, aShooter, aUnit);
+	});
+}
+
+void PLG_PlayerContainer::ProjectileBallisticCreate(u32 anId, f32 aX, f32 aY, f32 aZ, f32 aVectorX, f32 aVectorY, f32 aVectorZ,
+	u16 aShooter, u16 aUnit)
+{
+	PrivFanOutAll("ProjectileBallisticCreate() failed", [=](PLCO_IPlayer& aPlayer) {
+		return aPlayer.ProjectileBallisticCreate(anId, aX, aY, aZ, aVectorX, aVectorY, aVectorZ, aShooter, aUnit);
+	});
+}
+
+void PLG_PlayerContainer::ProjectileHomingUnitCreate(u32 anId, f32 aX, f32 aY, f32 aZ, f32 aVectorX, f32 aVectorY,
+	f32 aVectorZ, u16 aShooter, f32 aTrackFactor, u16 aTarget, u16 aUnit)
+{
+	PrivFanOutAll("ProjectileHomingCreate() failed", [=](PLCO_IPlayer& aPlayer) {
+		return aPlayer.ProjectileHomingUnitCreate(anId, aX, aY, aZ, aVectorX, aVectorY, aVectorZ, aShooter, aTrackFactor,
+			aTarget, aUnit);
+	});
+}
+
+void PLG_PlayerContainer::ProjectileHomingTargetCreate(u32 anId, f32 aX, f32 aY, f32 aZ, f32 aVectorX, f32 aVectorY,
+	f32 aVectorZ, u16 aShooter, f32 aTrackFactor, f32 aTargetX, f32 aTargetY, f32 aTargetZ, u16 aUnit)
+{
+	PrivFanOutAll("ProjectileHomingCreate() failed", [=](PLCO_IPlayer& aPlayer) {
+		return aPlayer.ProjectileHomingTargetCreate(anId, aX, aY, aZ, aVectorX, aVectorY, aVectorZ, aShooter, aTrackFactor,
+			aTargetX, aTargetY, aTargetZ, aUnit);
+	});
+}
+
+void PLG_PlayerContainer::ProjectileStraightSupportCreate(u32 anId, s32 aSupportThing, f32 aX, f32 aY, f32 aZ, f32 aVectorX,
+	f32 aVectorY, f32 aVectorZ, u32 anUpgradeLevel)
+{
+	PrivFanOutAll("ProjectileStraightSupportCreate() failed", [=](PLCO_IPlayer& aPlayer) {
+		return aPlayer.ProjectileStraightSupportCreate(anId, aSupportThing, aX, aY, aZ, aVectorX, aVectorY, aVectorZ,
+			anUpgradeLevel);
+	});
+}
+
+void PLG_PlayerContainer::ProjectileBallisticSupportCreate(u32 anId, s32 aSupportThing, f32 aX, f32 aY, f32 aZ, f32 aVectorX,
+	f32 aVectorY, f32 aVectorZ, u32 anUpgradeLevel)
+{
+	PrivFanOutAll("ProjectileBallisticSupportCreate() failed", [=](PLCO_IPlayer& aPlayer) {
+		return aPlayer.ProjectileBallisticSupportCreate(anId, aSupportThing, aX, aY, aZ, aVectorX, aVectorY, aVectorZ,
+			anUpgradeLevel);
+	});
+}
+
+void PLG_PlayerContainer::ProjectileHomingSupportCreate_Unit(u32 anId, s32 aSupportThing, f32 aX, f32 aY, f32 aZ,
+	f32 aVectorX, f32 aVectorY, f32 aVectorZ, f32 aTrackFactor, u16 aUnit, u32 anUpgradeLevel)
+{
+	PrivFanOutAll("ProjectileBallisticSupportCreate() failed", [=](PLCO_IPlayer& aPlayer) {
+		return aPlayer.ProjectileHomingSupportCreate_Unit(anId, aSupportThing, aX, aY, aZ, aVectorX, aVectorY, aVectorZ,
+			aTrackFactor, aUnit, anUpgradeLevel);
+	});
+}
+
+void PLG_PlayerContainer::DestroyAllProjectiles()
+{
+	PrivFanOutAllIgnoring([](PLCO_IPlayer& aPlayer) { return aPlayer.DestroyAllProjectiles(); });
+}
+
+void PLG_PlayerContainer::CreateCloud(u32 aType, f32 aX, f32 aY, f32 aZ, f32 aHeading, f32 aTimeToLive, s32 aTeam)
+{
+	PrivFanOutAll("CreateCloud() failed",
+		[=](PLCO_IPlayer& aPlayer) { return aPlayer.CreateCloud(aType, aX, aY, aZ, aHeading, aTimeToLive, aTeam); });
+}
+
+void PLG_PlayerContainer::CancelAllSpawners()
+{
+	PrivFanOutAll("PLG_PlayerContainer::CancelAllSpawners() failed", [](PLCO_IPlayer& aPlayer) { return aPlayer.RemoveAllSpawners(); });
+}
+
+bool PLG_PlayerContainer::FlushAllSpawners()
+{
+	if (!IsPresent(0))
+		return false;
+	PrivFanOut("PLG_PlayerContainer::FlushAllSpawners() failed", [this](u32 aSlot) { return aSlot == 0 && IsConnected(aSlot); },
+		[](PLCO_IPlayer& aPlayer) { return aPlayer.RemoveAllSpawners(); });
+	return true;
+}
+
+void PLG_PlayerContainer::ResetSpawnerAvailability()
+{
+	PrivFanOutAllIgnoring([](PLCO_IPlayer& aPlayer) { return aPlayer.SpawnerAvailable(true); });
+}
+
+void PLG_PlayerContainer::BlinkUnit(u16 aUnit)
+{
+	PrivFanOutAllIgnoring([aUnit](PLCO_IPlayer& aPlayer) { return aPlayer.BlinkUnit(aUnit, true, 6.0f, 0.5f); });
+}
+
+void PLG_PlayerContainer::CreateGenericModelFromScript(const char* aModelFile, f32 aX, f32 aY, f32 aZ, f32 aTimeToLive,
+	f32 aDirectionX, f32 aDirectionY, f32 aDirectionZ)
+{
+	const s32 id = myNextGenericModelId;
+	PrivFanOutAllIgnoring([=](PLCO_IPlayer& aPlayer) {
+		return aPlayer.CreateGenericModelFromScript(aModelFile, aX, aY, aZ, aTimeToLive, aDirectionX, aDirectionY,
+			aDirectionZ, "", "", id);
+	});
+	(void)NextGenericModelId();
+}
+
+void PLG_PlayerContainer::AddCommandPoint(s32 aName, const char* aDefinition, f32 aX, f32 aY, f32 aZ, s32 aTeam, bool aCapturableFlag)
+{
+	PrivFanOutAll("PLG_PlayerContainer::AddCommandPoint failed",
+		[=](PLCO_IPlayer& aPlayer) { return aPlayer.AddCommandPoint(aName, aDefinition, aX, aY, aZ, aTeam, aCapturableFlag); });
+}
+
+void PLG_PlayerContainer::AddPerimeterPoint(s32 aName, s32 aParent, f32 aX, f32 aY, f32 aZ, f32 aRadius, s32 aTeam)
+{
+	PrivFanOutAll("PLG_PlayerContainer::AddPerimeterPoint failed",
+		[=](PLCO_IPlayer& aPlayer) { return aPlayer.AddPerimeterPoint(aName, aParent, aX, aY, aZ, aRadius, aTeam); });
+}
+
+void PLG_PlayerContainer::AddCNMH_Zone(s32 aCommandPointName, s32 aZoneId, s32 aLevel)
+{
+	PrivFanOutAll("PLG_PlayerContainer::AddCNMH_Zone failed",
+		[=](PLCO_IPlayer& aPlayer) { return aPlayer.AddCNMH_Zone(aCommandPointName, aZoneId, aLevel); });
+}
+
+void PLG_PlayerContainer::OffensiveFortificationSetOwner(s32 aZone, u8 anOwnerSlot)
+{
+	PrivFanOutAll("PLG_PlayerContainer::OffensiveFortificationSetOwner failed",
+		[=](PLCO_IPlayer& aPlayer) { return aPlayer.OffensiveFortificationSetOwner(aZone, anOwnerSlot); });
+}
+
+void PLG_PlayerContainer::SetShooterAmmoType(u16 aUnit, u16 aShooter, u32 anAmmoName)
+{
+	PrivFanOutAll("SetShooterAmmoType() failed",
+		[=](PLCO_IPlayer& aPlayer) { return aPlayer.SetShooterAmmoType(aUnit, aShooter, anAmmoName); });
+}
+
+void PLG_PlayerContainer::CreateBuildingRelation(u8 aType, u16 aUnit, s32 aBuilding)
+{
+	PrivFanOutAll("CreateBuildingRelation() failed",
+		[=](PLCO_IPlayer& aPlayer) { return aPlayer.CreateBuildingRelation(aType, aUnit, aBuilding); });
+}
+
+void PLG_PlayerContainer::DestroyBuildingRelations(u8 aType, u16 aUnit, s32 aBuilding)
+{
+	PrivFanOutAll("DestroyBuildingRelations() failed",
+		[=](PLCO_IPlayer& aPlayer) { return aPlayer.DestroyBuildingRelations(aType, aUnit, aBuilding); });
+}
+
+void PLG_PlayerContainer::SwitchedDirectControlUnit(u8 aSlot, u16 aUnit)
+{
+	PrivFanOutAll("SwitchedDirectControlUnit() failed", [=](PLCO_IPlayer& aPlayer) { return aPlayer.DirectControlSwitched(aSlot, aUnit); });
+}
+
+void PLG_PlayerContainer::RepairablePropDamaged(s32 aName, s32 aState, s32 aHealth, s32 aFaction, bool aDeathEffectFlag)
+{
+	PrivFanOutAllIgnoring(
+		[=](PLCO_IPlayer& aPlayer) { return aPlayer.RepairablePropDamaged(aName, aState, aHealth, aFaction, aDeathEffectFlag); });
+}
+
+void PLG_PlayerContainer::PropDamaged(s32 aName, s32 aState, bool aDeathEffectFlag)
+{
+	PrivFanOutAllIgnoring([=](PLCO_IPlayer& aPlayer) { return aPlayer.PropDamaged(aName, aState, aDeathEffectFlag); });
+}
+
+void PLG_PlayerContainer::BuildingDamaged(s32 aName, s32 aHealth, s32 aState, bool aFlag)
+{
+	PrivFanOutAllIgnoring([=](PLCO_IPlayer& aPlayer) { return aPlayer.BuildingDamaged(aName, aHealth, aState, aFlag); });
+}
+
+void PLG_PlayerContainer::BuildingSetSlotState(s32 aBuilding, s32 aSlot, bool anOccupyFlag, u16 aUnit)
+{
+	PrivFanOutAllIgnoring([=](PLCO_IPlayer& aPlayer) { return aPlayer.BuildingSetSlotState(aBuilding, aSlot, anOccupyFlag, aUnit); });
+}
+
+void PLG_PlayerContainer::SetRoundInfo(u32 aRound1Count, const f32* someRound1Times, u32 aRound2Count, const f32* someRound2Times)
+{
+	PrivFanOutAllIgnoring([=](PLCO_IPlayer& aPlayer) {
+		return aPlayer.SetRoundInfo(aRound1Count, someRound1Times, aRound2Count, someRound2Times);
+	});
+}
+
+void PLG_PlayerContainer::AddScriptEvent(s32 anEvent, s32 anInstance)
+{
+	PrivFanOutAllIgnoring([=](PLCO_IPlayer& aPlayer) { return aPlayer.AddScriptEvent(anEvent, anInstance); });
+}
+
+void PLG_PlayerContainer::SetCoreSystemState(u8 aSystem, s32 aState)
+{
+	PrivFanOutAllIgnoring([=](PLCO_IPlayer& aPlayer) {
+		aPlayer.SetCoreSystemState(aSystem, aState);
+		return true;
+	});
+}
+
+void PLG_PlayerContainer::RemoveAllWarfilters()
+{
+	PrivFanOutAllIgnoring([](PLCO_IPlayer& aPlayer) { return aPlayer.RemoveAllWarfilters(); });
+}
+
+void PLG_PlayerContainer::BridgeLayerWillLayBridge(u16 aUnit, f32 aHeading, f32 aX, f32 aY, f32 aZ)
+{
+	PrivFanOutAllIgnoring([=](PLCO_IPlayer& aPlayer) { return aPlayer.BridgeLayerWillLayBridge(aUnit, aHeading, aX, aY, aZ); });
+}
+
+void PLG_PlayerContainer::BridgeLayerWillRemoveBridge(u16 aUnit)
+{
+	PrivFanOutAllIgnoring([aUnit](PLCO_IPlayer& aPlayer) { return aPlayer.BridgeLayerWillRemoveBridge(aUnit); });
+}
+
+void PLG_PlayerContainer::SetExperienceLevel(u16 aUnit, u8 aLevel)
+{
+	PrivFanOutAllIgnoring([aUnit, aLevel](PLCO_IPlayer& aPlayer) { return aPlayer.SetExperienceLevel(aUnit, aLevel); });
+}
+
+// ---------------------------------------------------------------------------
+// Votes and scores
+
+PLG_Player* PLG_PlayerContainer::PrivScoreRecord(const char* aName, const PLCO_IPlayer* aPlayer, bool aBogusIsErrorFlag)
+{
+	if (myMatch.myGameModeOverFlag)
+		return nullptr;
+	if (!aPlayer)
+	{
+		if (aBogusIsErrorFlag)
+			QC_ERROR("PLG_PlayerContainer::%s() - called with bogus player", aName);
+		return nullptr;
+	}
+	if (!aPlayer->GetPlayerInfo())
+	{
+		QC_ERROR("PLG_PlayerContainer::%s() - No player or possibly team", aName);
+		return nullptr;
+	}
+	if (aPlayer == &myScriptPlayer)
+		return nullptr;
+	return FindPlayer(aPlayer);
+}
+
+TVNO_StatsManager::Stats* PLG_PlayerContainer::PrivStatsOf(const PLG_Player& aRecord) const
+{
+	if (!myStats || !aRecord.myPlayer)
+		return nullptr;
+	return myStats->GetStatsForPlayer(aRecord.myPlayer->GetPlayerIndex());
+}
+
+s32 PLG_PlayerContainer::PrivRoleIndex(const PLG_Player& aRecord) const
+{
+	const TVNO_RoleManager* roles = TVNO_RoleManager::GetInstance();
+	const PLCO_PlayerInfo* info = aRecord.myPlayer ? aRecord.myPlayer->GetPlayerInfo() : nullptr;
+	return roles && info ? roles->GetRoleForPlayer(info->myRoleId) : -1;
+}
+
+bool PLG_PlayerContainer::ChangeHonors(PLG_Player& aRecord, f32 anAmount)
+{
+	PLCO_IPlayer* player = aRecord.myPlayer;
+	if (!player)
+		return false;
+	TVNO_StatsManager::Stats* stats = PrivStatsOf(aRecord);
+	if (anAmount > 0.0f && stats && player != &myScriptPlayer && !myMatch.myGameModeOverFlag)
+	{
+		f32 booked = anAmount;
+		if (player->GetMaxHonors() >= 0.0f && player->GetHonors() + booked > player->GetMaxHonors())
+			booked = player->GetMaxHonors() > player->GetHonors() ? player->GetMaxHonors() - player->GetHonors() : 0.0f;
+		stats->AddTAPointsEarned(booked);
+	}
+	return player->ChangeHonors(anAmount);
+}
+
+void PLG_PlayerContainer::PrivAddUnitScore(PLG_Player& aRecord, f32& aCategory, f32 anAmount, f32 aFactor, u32 aScoreType,
+	s32 aUnitTypeIndex)
+{
+	aCategory += anAmount;
+	aRecord.RecomputeTotalScore();
+	(void)ChangeHonors(aRecord, anAmount * aFactor);
+	if (TVNO_StatsManager::Stats* stats = PrivStatsOf(aRecord); stats && aUnitTypeIndex >= 0)
+		stats->AddScore(PrivRoleIndex(aRecord), aScoreType, aUnitTypeIndex, anAmount);
+}
+
+void PLG_PlayerContainer::PrivAddSharedScore(PLG_Player& aRecord, f32& aCategory, f32 anAmount, f32 aFactor, u32 aScoreType,
+	const ScoredUnit* someUnits, u32 aCount)
+{
+	PrivAddUnitScore(aRecord, aCategory, anAmount, aFactor, aScoreType, NO_UNIT);
+	TVNO_StatsManager::Stats* stats = PrivStatsOf(aRecord);
+	if (!stats || !someUnits)
+		return;
+	const u32 slot = aRecord.myPlayer->GetPlayerIndex();
+	u32 owned = 0;
+	for (u32 i = 0; i < aCount; ++i)
+		owned += someUnits[i].myOwnerSlot == slot ? 1 : 0;
+	if (owned == 0)
+		return;
+	const f32 share = anAmount / static_cast<f32>(owned);
+	const s32 role = PrivRoleIndex(aRecord);
+	for (u32 i = 0; i < aCount; ++i)
+	{
+		if (someUnits[i].myOwnerSlot == slot)
+			stats->AddScore(role, aScoreType, someUnits[i].myTypeIndex, share);
+	}
+}
+
+void PLG_PlayerContainer::AddDamageScore(PLCO_IPlayer* aPlayer, f32 anAmount, s32 aSupportIndex, s32 aUnitTypeIndex, f32 aFactor)
+{
+	PLG_Player* record = PrivScoreRecord("AddDamageScore", aPlayer, true);
+	if (!record || aPlayer->IsSpectator())
+		return;
+	record->myUnitDamageScore += anAmount;
+	record->RecomputeTotalScore();
+	if (aSupportIndex < 0)
+		(void)ChangeHonors(*record, anAmount * aFactor);
+	TVNO_StatsManager::Stats* stats = PrivStatsOf(*record);
+	if (!stats)
+		return;
+	const s32 role = PrivRoleIndex(*record);
+	if (aSupportIndex >= 0)
+	{
+		stats->AddTAScore(anAmount);
+		stats->AddScore(role, 0, SUPPORT_UNIT_TYPE, anAmount);
+	}
+	else if (aUnitTypeIndex != UNSCORED_UNIT)
+		stats->AddScore(role, 0, aUnitTypeIndex == NO_UNIT ? SUPPORT_UNIT_TYPE : aUnitTypeIndex, anAmount);
+}
+
+void PLG_PlayerContainer::AddHealingScore(PLCO_IPlayer* aPlayer, f32 anAmount, s32 aUnitTypeIndex, f32 aFactor)
+{
+	if (PLG_Player* record = PrivScoreRecord("AddHealingScore", aPlayer, false))
+		PrivAddUnitScore(*record, record->myRepairScore, anAmount, aFactor, 1, aUnitTypeIndex);
+}
+
+void PLG_PlayerContainer::AddTransportationScore(PLCO_IPlayer* aPlayer, f32 anAmount, s32 aUnitTypeIndex, f32 aFactor)
+{
+	if (PLG_Player* record = PrivScoreRecord("AddTransportationScore", aPlayer, true))
+		PrivAddUnitScore(*record, record->myTransportationScore, anAmount, aFactor, 2, aUnitTypeIndex);
+}
+
+void PLG_PlayerContainer::AddBridgeLayingScore(PLCO_IPlayer* aPlayer, f32 anAmount, s32 aUnitTypeIndex, f32 aFactor)
+{
+	if (PLG_Player* record = PrivScoreRecord("AddBridgeLayingScore", aPlayer, true))
+		PrivAddUnitScore(*record, record->myBridgeLayingScore, anAmount, aFactor, 3, aUnitTypeIndex);
+}
+
+void PLG_PlayerContainer::AddFortificationScore(PLCO_IPlayer* aPlayer, f32 anAmount, f32 aFactor, const ScoredUnit* someUnits, u32 aCount)
+{
+	if (PLG_Player* record = PrivScoreRecord("AddFortificationScore", aPlayer, true))
+		PrivAddSharedScore(*record, record->myFortificationScore, anAmount, aFactor, 4, someUnits, aCount);
+}
+
+void PLG_PlayerContainer::AddZoneScore(PLCO_IPlayer* aPlayer, f32 anAmount, f32 aFactor, const ScoredUnit* someUnits, u32 aCount)
+{
+	if (PLG_Player* record = PrivScoreRecord("AddZoneScore", aPlayer, true))
+		PrivAddSharedScore(*record, record->myCapturingScore, anAmount, aFactor, 5, someUnits, aCount);
+}
+
+void PLG_PlayerContainer::AddFriendlyFireScore(PLCO_IPlayer* aPlayer, f32 anAmount, s32 aSupportIndex)
+{
+	PLG_Player* record = PrivScoreRecord("AddFriendlyFireScore", aPlayer, true);
+	if (!record)
+		return;
+	if (aSupportIndex < 0)
+	{
+		record->myFriendlyFirePenalty += anAmount;
+		record->RecomputeTotalScore();
+		if (TVNO_StatsManager::Stats* stats = PrivStatsOf(*record))
+			stats->AddScore(PrivRoleIndex(*record), 0, SUPPORT_UNIT_TYPE, -anAmount);
+	}
+	const u32 slot = FindSlot(aPlayer);
+	if (myMatch.myHostedFlag && myMatch.myFriendlyFireKickScore >= 0 &&
+		record->myFriendlyFirePenalty > static_cast<f32>(myMatch.myFriendlyFireKickScore) && !record->myLeavePending &&
+		slot < NUM_SLOTS && PrivIsHuman(slot))
+	{
+		(void)aPlayer->ShowSystemMessage(21, 0, true, nullptr);
+		RemovePlayer(aPlayer, true, "PLG_PlayerContainer::AddFriendlyFireScore() kicked player");
+	}
+}
+
+void PLG_PlayerContainer::MakeVote(TVNO_Vote& aVote, const PLCO_IPlayer* aVoter)
+{
+	const u32 voterSlot = FindSlot(aVoter);
+	const u8 voter = voterSlot < NUM_SLOTS ? static_cast<u8>(voterSlot) : static_cast<u8>(SCRIPT_SLOT);
+	const TVNO_VoteParams& params = aVote.myParams;
+	const f32 wholeFloat = std::isfinite(params.myValueFloat) ? std::trunc(params.myValueFloat) : 0.0f;
+	const std::string text = params.myText;
+	PrivFanOut(
+		"", [this, &aVote](u32 aSlot) { return IsActive(aSlot) && aVote.CanVote(static_cast<s32>(aSlot)); },
+		[&](PLCO_IPlayer& aPlayer) {
+			(void)aPlayer.MakeVote(voter, aVote.myVoteType, params.myValueUInt, params.myValueInt, wholeFloat, text.c_str());
+			return true;
+		});
+}
+
+void PLG_PlayerContainer::VoteEnded(s32 aVote, u32 aValueUInt, s32 aValueInt, f32 aValueFloat, const char* aValueString,
+	bool aResultFlag)
+{
+	const std::string text = aValueString ? aValueString : "";
+	PrivFanOutAllIgnoring([&](PLCO_IPlayer& aPlayer) {
+		const std::string copy = text;
+		return aPlayer.VoteEnded(aVote, aValueUInt, aValueInt, aValueFloat, copy.c_str(), aResultFlag);
+	});
+}
+
+void PLG_PlayerContainer::Vote(const PLCO_IPlayer* aPlayer, bool aVoteYesFlag)
+{
+	const u32 slot = FindSlot(aPlayer);
+	if (slot >= NUM_SLOTS)
+		return;
+	const u8 voter = static_cast<u8>(slot);
+	PrivFanOutAllIgnoring([voter, aVoteYesFlag](PLCO_IPlayer& aReceiver) { return aReceiver.Vote(voter, aVoteYesFlag); });
+}
+
+void PLG_PlayerContainer::DivizizarScores()
+{
+	if (!(myMatch.myNow > myNextScoreTime))
+		return;
+	for (u32 i = 0; i < NUM_SLOTS; ++i)
+	{
+		if (!IsActive(i))
+			continue;
+		const u8 slot = static_cast<u8>(i);
+		const s32 score = mySlots[i]->myTotalScore;
+		PrivFanOutAllIgnoring([slot, score](PLCO_IPlayer& aPlayer) { return aPlayer.SetScore(slot, score); });
+	}
+	myNextScoreTime = myMatch.myNow + 0.25f;
+}
+
+namespace
+{
+	// The sum of a role's statistics cells, each rounded down; 0 without
+	// statistics or for a role the statistics do not keep.
+	f32 locRoleScore(const TVNO_StatsManager::Stats* someStats, s32 aRole)
+	{
+		using Stats = TVNO_StatsManager::Stats;
+		if (!someStats || aRole < 0 || aRole >= static_cast<s32>(Stats::NUM_ROLES))
+			return 0.0f;
+		f32 sum = 0.0f;
+		for (s32 unitType = 0; unitType < static_cast<s32>(Stats::NUM_UNIT_TYPES); ++unitType)
+		{
+			for (u32 scoreType = 0; scoreType < Stats::NUM_SCORE_TYPES; ++scoreType)
+				sum += std::floor(someStats->GetScore(aRole, scoreType, unitType));
+		}
+		return sum;
+	}
+
+	// The last role with the single-player or FPM flag; -1 when none.
+	s32 locFlaggedRole()
+	{
+		const TVNO_RoleManager* roles = TVNO_RoleManager::GetInstance();
+		s32 flagged = -1;
+		for (s32 id = 0; roles && id < roles->GetNumRoles(); ++id)
+		{
+			const TVNO_RoleManager::PlayerRole* role = roles->GetRoleById(id);
+			if (role && (role->mySinglePlayerFlag || role->myFPMFlag))
+				flagged = id;
+		}
+		return flagged;
+	}
+
+	// A score as the unsigned whole number the event carries; 0 for a
+	// negative one.
+	u32 locWholeScore(f32 aScore)
+	{
+		return aScore > 0.0f ? static_cast<u32>(aScore) : 0u;
+	}
+}
+
+void PLG_PlayerContainer::ReportPlayerStats(s32 aSlot)
+{
+	const s32 flaggedRole = locFlaggedRole();
+	for (u32 i = 0; i < NUM_SLOTS; ++i)
+	{
+		if (!IsConnected(i))
+			continue;
+		const PLG_Player& record = *mySlots[i];
+		const TVNO_StatsManager::Stats* stats = PrivStatsOf(record);
+		const PLCO_PlayerInfo* info = GetRecord(i);
+		const s32 role = info ? static_cast<s32>(info->myRoleId) : 0;
+		u32 roleScores[4] = {};
+		f32 total = locRoleScore(stats, flaggedRole);
+		for (s32 r = 0; r < 4; ++r)
+		{
+			const f32 score = locRoleScore(stats, r);
+			roleScores[r] = locWholeScore(score);
+			total += score;
+		}
+		const f32 taScore = stats ? stats->GetTAScore() : 0.0f;
+		const u8 slot = static_cast<u8>(i);
+		const s32 totalScore = static_cast<s32>(total);
+		PrivFanOut(
+			"", [this, aSlot](u32 anOther) { return IsActive(anOther) && (aSlot < 0 || anOther == static_cast<u32>(aSlot)); },
+			[&](PLCO_IPlayer& aPlayer) {
+				(void)aPlayer.SetScoreAtGameEnd(slot, role, totalScore, locWholeScore(record.myCapturingScore),
+					locWholeScore(record.myFortificationScore), locWholeScore(record.myTransportationScore),
+					locWholeScore(record.myRepairScore), locWholeScore(record.myBridgeLayingScore),
+					locWholeScore(record.myUnitDamageScore - taScore), locWholeScore(taScore), roleScores[0], roleScores[1],
+					roleScores[2], roleScores[3]);
+				return true;
+			});
+	}
+}
+
+void PLG_PlayerContainer::AddKill(const PLCO_IPlayer* aPlayer)
+{
+	if (myMatch.myGameModeOverFlag)
+		return;
+	if (!aPlayer)
+	{
+		QC_ERROR("PLG_PlayerContainer::AddKill() - called with bogus player");
+		return;
+	}
+	if (!aPlayer->GetPlayerInfo())
+	{
+		QC_ERROR("PLG_PlayerContainer::AddKill() - No player or possibly team");
+		return;
+	}
+	if (aPlayer == &myScriptPlayer)
+		return;
+	if (PLG_Player* record = FindPlayer(aPlayer))
+		++record->myKills;
+}
+
 // ---------------------------------------------------------------------------
 // Fan-outs with their own recipients
 
@@ -777,6 +1346,70 @@ void PLG_PlayerContainer::ResupplyFinished(u32 aSlot, u16 aSquad)
 {
 	PrivFanOut("ResupplyFinished() failed", [this, aSlot](u32 anOther) { return anOther == aSlot && IsActive(anOther); },
 		[aSquad](PLCO_IPlayer& aPlayer) { return aPlayer.ResupplyFinished(aSquad); });
+}
+
+void PLG_PlayerContainer::RemoveAdditionalUnitType(PLCO_IPlayer* aPlayer, u32 aValue)
+{
+	PrivFanOut("RemoveAdditionalUnitType() failed",
+		[this, aPlayer](u32 aSlot) { return IsConnected(aSlot) && mySlots[aSlot]->myPlayer == aPlayer; },
+		[aValue](PLCO_IPlayer& aReceiver) { return aReceiver.RemoveFromPlayerList(aValue); });
+}
+
+void PLG_PlayerContainer::ResupplyReady(u32 aSlot, u16 aSquad)
+{
+	PrivFanOut("ResupplyReady() failed", [this, aSlot](u32 anOther) { return anOther == aSlot && IsActive(anOther); },
+		[aSquad](PLCO_IPlayer& aPlayer) { return aPlayer.ResupplyReady(aSquad); });
+}
+
+void PLG_PlayerContainer::SupportThingMarker(u32 aSlot, u32 anEventId, u32 anId, f32 aX, f32 aY, f32 aZ, u32 anUpgradeLevel,
+	s32 aTeam, f32 aDirectionX, f32 aDirectionY, f32 aDirectionZ, f32 aTime)
+{
+	PrivFanOut("", [this, aSlot](u32 anOther) { return anOther == aSlot && IsActive(anOther); },
+		[=](PLCO_IPlayer& aPlayer) {
+			(void)aPlayer.SupportThingMarker(anEventId, anId, aX, aY, aZ, anUpgradeLevel, aTeam, aDirectionX, aDirectionY,
+				aDirectionZ, aTime);
+			return true;
+		});
+}
+
+void PLG_PlayerContainer::ResupplyBegin(s32 aTeam, u8 aPlayer, u16 aSquad, f32 aX, f32 aY, f32 aZ)
+{
+	PrivFanOut("ResupplyBegin() failed", [this, aTeam](u32 aSlot) { return IsActive(aSlot) && PrivTeamOf(aSlot) == aTeam; },
+		[=](PLCO_IPlayer& aReceiver) { return aReceiver.ResupplyBegin(aPlayer, aSquad, aX, aY, aZ); });
+}
+
+void PLG_PlayerContainer::SetObjective(s32 aTeam, u32 anObjective, f32 aX, f32 aY, f32 aZ, s32 aState, s32 aType)
+{
+	PrivFanOut("", [this, aTeam](u32 aSlot) { return IsActive(aSlot) && PrivTeamOf(aSlot) == aTeam; },
+		[=](PLCO_IPlayer& aPlayer) {
+			(void)aPlayer.SetObjective(anObjective, 0, false, -1, aX, aY, aZ, aState, aType);
+			return true;
+		});
+}
+
+void PLG_PlayerContainer::PlayerSetESLFreeRole(PLCO_IPlayer* aSender, bool aFreeRoleFlag)
+{
+	const u32 sender = FindSlot(aSender);
+	if (sender >= NUM_SLOTS)
+		return;
+	const s32 team = PrivTeamOf(sender);
+	const u8 slot = static_cast<u8>(sender);
+	PrivFanOut("PlayerSetESLFreeRole() failed", [this, team](u32 aSlot) { return IsActive(aSlot) && PrivTeamOf(aSlot) == team; },
+		[slot, aFreeRoleFlag](PLCO_IPlayer& aPlayer) { return aPlayer.PlayerSetESLFreeRole(slot, aFreeRoleFlag); });
+}
+
+void PLG_PlayerContainer::MoverIsMoving(u32 anOwnerSlot, u16 aMover, f32 aX, f32 aY, f32 aZ, f32 aHeading, bool anAdvanceQueueFlag)
+{
+	for (u32 i = 0; i < NUM_SLOTS; ++i)
+	{
+		if (!IsActive(i))
+			continue;
+		const bool ownerFlag = i == anOwnerSlot;
+		PLCO_IPlayer* player = mySlots[i]->myPlayer;
+		if (!player->MoverIsMoving(aMover, ownerFlag ? aX : 0.0f, ownerFlag ? aY : 0.0f, ownerFlag ? aZ : 0.0f, aHeading,
+				anAdvanceQueueFlag))
+			RemovePlayer(player, false, "MoverIsMoving() failed");
+	}
 }
 
 void PLG_PlayerContainer::ResupplyCanceled(s32 aTeam, u8 aPlayer, u16 aSquad)

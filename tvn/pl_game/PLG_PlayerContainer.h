@@ -28,6 +28,7 @@
 #include "QC_Debug.h"
 #include "QC_Types.h"
 #include "TVNO_DestructionGrid.h"
+#include "TVNO_StatsManager.h"
 
 #include <functional>
 #include <memory>
@@ -36,7 +37,7 @@
 
 class PLCO_PlayerInfo;
 class PLCO_PlayerInfoTable;
-class TVNO_StatsManager;
+class TVNO_Vote;
 
 class PLG_PlayerContainer
 {
@@ -73,6 +74,9 @@ public:
 		s32 myChatFloodMuteTime = 0;
 		// Bit n set: the player of slot n owns a unit.
 		u16 myUnitOwnerSlots = 0;
+		// On a host a human whose friendly-fire penalty exceeds this is
+		// kicked; below 0: never.
+		s32 myFriendlyFireKickScore = -1;
 	};
 
 	// A player who left the match.
@@ -123,6 +127,9 @@ public:
 	// commands.
 	void BalanceTeams(const std::function<void(PLCO_IPlayer&, s32)>& aMove);
 	void KickByVote(PLCO_IPlayer* aPlayer);
+	// The player is told the ban time and aReason and leaves (a kick). The
+	// ban itself belongs to the host's client connections.
+	void KickBanByVote(PLCO_IPlayer* aPlayer, s32 aMinutes, const char* aReason);
 	// Sets the match-ready flag when permitted; removes the player otherwise.
 	void CheckMatchReady(PLG_Player& aRecord);
 
@@ -216,6 +223,145 @@ public:
 	void UpdateBalance(f32 aTeam1Value, f32 aTeam2Value, s32 aTick);
 	// SetAP with each team's initial AP and room to its maximum.
 	void ResetAP(const s32 someInitialAP[2], const s32 someMaxAP[2]);
+	// A unit describes itself (UnitCreate) and sends its frame data.
+	void ReportCreation(u32 aPersistenceKey, u8 aPlayer, s32 aTeam, u16 aUnit, s32 aType, f32 aX, f32 aY, f32 aZ,
+		f32 aHeading, s32 aHealth, s32 aFireBehaviour, f32 anExperience, u8 aNumShooters, s32 aSquadId,
+		s32 aFortificationId, u8 aDirectFirePlayerSlot, bool aReplacementFlag, s32 aSpawnSource);
+	void ReportFrame(u16 aUnit, f32 aX, f32 aY, f32 aZ, u8 aPackedHeading, u8 aPackedSpeed, u8 aStateFlags, u16 aTargetUnit);
+	// The kill is booked first: a unit of a team (not 0) whose last attacker
+	// (aLastAttacker, NUM_SLOTS or above for none) is of another team gives
+	// that attacker a kill; nothing is booked once the game mode is over.
+	void UnitDestroy(u16 aUnit, u16 aKiller, u32 aKillerExperience, f32 aHitDirectionX, f32 aHitDirectionY,
+		f32 aHitDirectionZ, f32 anExplosionForce, u32 aLastAttacker, s32 aUnitTeam);
+	void UnitSetOwner(u16 aUnit, u8 aPlayer);
+	void ProjectileStraightCreate(u32 anId, f32 aX, f32 aY, f32 aZ, f32 aVectorX, f32 aVectorY, f32 aVectorZ, u16 aShooter, u16 aUnit);
+	void ProjectileBallisticCreate(u32 anId, f32 aX, f32 aY, f32 aZ, f32 aVectorX, f32 aVectorY, f32 aVectorZ, u16 aShooter, u16 aUnit);
+	void ProjectileHomingUnitCreate(u32 anId, f32 aX, f32 aY, f32 aZ, f32 aVectorX, f32 aVectorY, f32 aVectorZ, u16 aShooter,
+		f32 aTrackFactor, u16 aTarget, u16 aUnit);
+	void ProjectileHomingTargetCreate(u32 anId, f32 aX, f32 aY, f32 aZ, f32 aVectorX, f32 aVectorY, f32 aVectorZ, u16 aShooter,
+		f32 aTrackFactor, f32 aTargetX, f32 aTargetY, f32 aTargetZ, u16 aUnit);
+	void ProjectileStraightSupportCreate(u32 anId, s32 aSupportThing, f32 aX, f32 aY, f32 aZ, f32 aVectorX, f32 aVectorY,
+		f32 aVectorZ, u32 anUpgradeLevel);
+	void ProjectileBallisticSupportCreate(u32 anId, s32 aSupportThing, f32 aX, f32 aY, f32 aZ, f32 aVectorX, f32 aVectorY,
+		f32 aVectorZ, u32 anUpgradeLevel);
+	void ProjectileHomingSupportCreate_Unit(u32 anId, s32 aSupportThing, f32 aX, f32 aY, f32 aZ, f32 aVectorX, f32 aVectorY,
+		f32 aVectorZ, f32 aTrackFactor, u16 aUnit, u32 anUpgradeLevel);
+	// Results ignored.
+	void DestroyAllProjectiles();
+	// aTimeToLive: what is left of the cloud's life.
+	void CreateCloud(u32 aType, f32 aX, f32 aY, f32 aZ, f32 aHeading, f32 aTimeToLive, s32 aTeam);
+	// RemoveAllSpawners to every active player.
+	void CancelAllSpawners();
+	// RemoveAllSpawners to the player of slot 0 only; false when slot 0 is
+	// empty.
+	bool FlushAllSpawners();
+	// SpawnerAvailable(true) to every active player; results ignored.
+	void ResetSpawnerAvailability();
+	// Blink on, 6 s long, every 0.5 s; results ignored.
+	void BlinkUnit(u16 aUnit);
+	// Two empty texts and the next generic-model id are appended; the id is
+	// used up once for all players. Results ignored.
+	void CreateGenericModelFromScript(const char* aModelFile, f32 aX, f32 aY, f32 aZ, f32 aTimeToLive, f32 aDirectionX,
+		f32 aDirectionY, f32 aDirectionZ);
+	void AddCommandPoint(s32 aName, const char* aDefinition, f32 aX, f32 aY, f32 aZ, s32 aTeam, bool aCapturableFlag);
+	void AddPerimeterPoint(s32 aName, s32 aParent, f32 aX, f32 aY, f32 aZ, f32 aRadius, s32 aTeam);
+	void AddCNMH_Zone(s32 aCommandPointName, s32 aZoneId, s32 aLevel);
+	void OffensiveFortificationSetOwner(s32 aZone, u8 anOwnerSlot);
+	void SetShooterAmmoType(u16 aUnit, u16 aShooter, u32 anAmmoName);
+	void CreateBuildingRelation(u8 aType, u16 aUnit, s32 aBuilding);
+	// aUnit 512: no unit; aBuilding 0: no building.
+	void DestroyBuildingRelations(u8 aType, u16 aUnit, s32 aBuilding);
+	// DirectControlSwitched.
+	void SwitchedDirectControlUnit(u8 aSlot, u16 aUnit);
+	// Notices whose results are ignored.
+	void RepairablePropDamaged(s32 aName, s32 aState, s32 aHealth, s32 aFaction, bool aDeathEffectFlag);
+	void PropDamaged(s32 aName, s32 aState, bool aDeathEffectFlag);
+	void BuildingDamaged(s32 aName, s32 aHealth, s32 aState, bool aFlag);
+	void BuildingSetSlotState(s32 aBuilding, s32 aSlot, bool anOccupyFlag, u16 aUnit);
+	void SetRoundInfo(u32 aRound1Count, const f32* someRound1Times, u32 aRound2Count, const f32* someRound2Times);
+	void AddScriptEvent(s32 anEvent, s32 anInstance);
+	void SetCoreSystemState(u8 aSystem, s32 aState);
+	void RemoveAllWarfilters();
+	void BridgeLayerWillLayBridge(u16 aUnit, f32 aHeading, f32 aX, f32 aY, f32 aZ);
+	void BridgeLayerWillRemoveBridge(u16 aUnit);
+	void SetExperienceLevel(u16 aUnit, u8 aLevel);
+	// Returns the next generic-model id and counts it as used.
+	s32 NextGenericModelId() { return myNextGenericModelId++; }
+
+	// Scores
+	// ------------------------------------------------------------------
+
+	enum : s32
+	{
+		// Unit type index arguments of the score adders: the score was not
+		// made by a unit, or by a unit that scores nothing.
+		NO_UNIT = -1,
+		UNSCORED_UNIT = -2,
+		// The statistics' unit type index of scores no unit made.
+		SUPPORT_UNIT_TYPE = 199,
+	};
+	// A unit of a list that shares a score.
+	struct ScoredUnit
+	{
+		u32 myOwnerSlot;
+		s32 myTypeIndex;
+	};
+
+	// Changes the honors of aRecord's player by anAmount; a gain is also
+	// booked as tactical-aid points earned, no more than the room left below
+	// the maximum honors (when that is 0 or more), except for the script
+	// player or once the game mode is over. The player's own answer.
+	bool ChangeHonors(PLG_Player& aRecord, f32 anAmount);
+	// The score adders: nothing once the game mode is over or for the script
+	// player; an error for a null player (silently ignored by
+	// AddHealingScore) or one without a table record. Each adds anAmount to
+	// its category of the player's record, gives anAmount x aFactor honors
+	// and books the statistics under the player's role.
+	// Damage: a spectator scores nothing; a support weapon's damage
+	// (aSupportIndex 0 or more) gives no honors and counts as tactical-aid
+	// score.
+	void AddDamageScore(PLCO_IPlayer* aPlayer, f32 anAmount, s32 aSupportIndex, s32 aUnitTypeIndex, f32 aFactor);
+	void AddHealingScore(PLCO_IPlayer* aPlayer, f32 anAmount, s32 aUnitTypeIndex, f32 aFactor);
+	void AddTransportationScore(PLCO_IPlayer* aPlayer, f32 anAmount, s32 aUnitTypeIndex, f32 aFactor);
+	void AddBridgeLayingScore(PLCO_IPlayer* aPlayer, f32 anAmount, s32 aUnitTypeIndex, f32 aFactor);
+	// Fortification and capturing: the statistics share anAmount equally
+	// among the listed units the player owns.
+	void AddFortificationScore(PLCO_IPlayer* aPlayer, f32 anAmount, f32 aFactor, const ScoredUnit* someUnits, u32 aCount);
+	void AddZoneScore(PLCO_IPlayer* aPlayer, f32 anAmount, f32 aFactor, const ScoredUnit* someUnits, u32 aCount);
+	// A unit's damage to its own side (aSupportIndex below 0) raises the
+	// friendly-fire penalty; on a host a human past the kick score is told
+	// and kicked.
+	void AddFriendlyFireScore(PLCO_IPlayer* aPlayer, f32 anAmount, s32 aSupportIndex);
+
+	// Votes (results ignored)
+	// ------------------------------------------------------------------
+
+	// The players whom aVote concerns (those who may vote in it) learn of a
+	// vote started by aVoter; null or an unknown voter is the server (255).
+	// The vote's float travels as its whole part.
+	void MakeVote(TVNO_Vote& aVote, const PLCO_IPlayer* aVoter);
+	void MakeServerVote(TVNO_Vote& aVote) { MakeVote(aVote, nullptr); }
+	void VoteEnded(s32 aVote, u32 aValueUInt, s32 aValueInt, f32 aValueFloat, const char* aValueString, bool aResultFlag);
+	// aPlayer's ballot, with its slot; nothing for a player without a slot.
+	void Vote(const PLCO_IPlayer* aPlayer, bool aVoteYesFlag);
+
+	// Scores (results ignored)
+	// ------------------------------------------------------------------
+
+	// Once the current time is past the next broadcast: every active slot's
+	// SetScore(slot, total score) to every active player, and the next
+	// broadcast a quarter second later.
+	void DivizizarScores();
+	// The end-of-match scores: one SetScoreAtGameEnd per connected slot, to
+	// every active player (aSlot -1) or to aSlot's active player. A role's
+	// score sums each of its statistics cells rounded down; the total is the
+	// four first roles' scores plus that of the last role with the
+	// single-player or FPM flag. A slot without statistics reports 0 for them.
+	void ReportPlayerStats(s32 aSlot);
+	// Counts a kill for aPlayer's record (not the script player's); nothing
+	// once the game mode is over, an error for a null player or one without a
+	// table record.
+	void AddKill(const PLCO_IPlayer* aPlayer);
 
 	// Fan-outs with their own recipients
 	// ------------------------------------------------------------------
@@ -224,8 +370,23 @@ public:
 	void SetPauseState(bool aPausedFlag);
 	// The one connected slot of aPlayer.
 	void AddAdditionalUnitType(PLCO_IPlayer* aPlayer, u32 aValue);
+	void RemoveAdditionalUnitType(PLCO_IPlayer* aPlayer, u32 aValue);
 	// The active player of aSlot.
 	void ResupplyFinished(u32 aSlot, u16 aSquad);
+	void ResupplyReady(u32 aSlot, u16 aSquad);
+	// Results ignored.
+	void SupportThingMarker(u32 aSlot, u32 anEventId, u32 anId, f32 aX, f32 aY, f32 aZ, u32 anUpgradeLevel, s32 aTeam,
+		f32 aDirectionX, f32 aDirectionY, f32 aDirectionZ, f32 aTime);
+	// Active players of aTeam; the squad's position.
+	void ResupplyBegin(s32 aTeam, u8 aPlayer, u16 aSquad, f32 aX, f32 aY, f32 aZ);
+	// Active players of aTeam, with a total count of 0, a position and
+	// visualisation unit -1; results ignored.
+	void SetObjective(s32 aTeam, u32 anObjective, f32 aX, f32 aY, f32 aZ, s32 aState, s32 aType);
+	// Active players on the sender's team, with the sender's slot.
+	void PlayerSetESLFreeRole(PLCO_IPlayer* aSender, bool aFreeRoleFlag);
+	// Every active player; only the owner of the mover (slot anOwnerSlot) is
+	// given the destination, the others (0, 0, 0).
+	void MoverIsMoving(u32 anOwnerSlot, u16 aMover, f32 aX, f32 aY, f32 aZ, f32 aHeading, bool anAdvanceQueueFlag);
 	// Active players of aTeam.
 	void ResupplyCanceled(s32 aTeam, u8 aPlayer, u16 aSquad);
 	// Active players on the sender's team.
@@ -288,6 +449,30 @@ private:
 			return false;
 		});
 	}
+	// Calls aCall on every active player; the results are not looked at.
+	template <typename Call>
+	void PrivFanOutAllIgnoring(Call aCall)
+	{
+		PrivFanOut(
+			"", [this](u32 aSlot) { return IsActive(aSlot); },
+			[&aCall](PLCO_IPlayer& aPlayer) {
+				(void)aCall(aPlayer);
+				return true;
+			});
+	}
+	// The record a score adder named aName changes, after its checks; null
+	// when nothing is to be scored.
+	PLG_Player* PrivScoreRecord(const char* aName, const PLCO_IPlayer* aPlayer, bool aBogusIsErrorFlag);
+	// The statistics of aRecord's slot; null when none are kept.
+	TVNO_StatsManager::Stats* PrivStatsOf(const PLG_Player& aRecord) const;
+	// The role index under which aRecord's player scores; -1 when unknown.
+	s32 PrivRoleIndex(const PLG_Player& aRecord) const;
+	// Books anAmount for one category: the record's score, the honors and,
+	// for a unit, the statistics' score type.
+	void PrivAddUnitScore(PLG_Player& aRecord, f32& aCategory, f32 anAmount, f32 aFactor, u32 aScoreType, s32 aUnitTypeIndex);
+	// The same for a score shared among the owned units of a list.
+	void PrivAddSharedScore(PLG_Player& aRecord, f32& aCategory, f32 anAmount, f32 aFactor, u32 aScoreType,
+		const ScoredUnit* someUnits, u32 aCount);
 	// Team id of aSlot's player; 0 when it has no record.
 	s32 PrivTeamOf(u32 aSlot) const;
 	bool PrivIsSpectator(u32 aSlot) const;
@@ -314,4 +499,6 @@ private:
 	f32 myBalanceDeadline = 0.0f;
 	s32 myBalanceLastSeconds = 0;
 	bool mySinglePlayerShutdownFlag = false;
+	f32 myNextScoreTime = 0.0f;
+	s32 myNextGenericModelId = 0;
 };

@@ -107,6 +107,35 @@ TEST_F(TVNO_StatsManagerTest, ScoresAddUpByCellAndRefuseCellsOutsideTheTable)
 	EXPECT_FLOAT_EQ(stats.GetScore(0, 0, 0), 7.0f);
 }
 
+TEST_F(TVNO_StatsManagerTest, SupportWeaponCountsOutsideTheTablesAreRefusedWithTheirErrors)
+{
+	Stats& stats = Connected(3);
+	const struct
+	{
+		u32 myCostLevel;
+		u32 mySupportThing;
+		bool myThingInRangeFlag;
+	} cases[] = {{0, 0, true}, {4, 0, true}, {1, 230, false}, {3, 0xFFFFFFFFu, false}};
+	for (const auto& c : cases)
+	{
+		myLog->Clear();
+		stats.AddTAUse(c.myCostLevel, c.mySupportThing, 10.0f);
+		EXPECT_EQ(stats.GetTAUses(c.myCostLevel, c.mySupportThing), -1);
+		EXPECT_EQ(CountLines("Failed to add a use of support thing " + std::to_string(c.mySupportThing)), 1) << AllLines();
+		if (c.myThingInRangeFlag)
+			continue;
+		stats.AddTACrit(c.mySupportThing);
+		stats.RaiseBestTACrit(c.mySupportThing, 50.0f);
+		EXPECT_EQ(stats.GetTACrits(c.mySupportThing), -1);
+		EXPECT_FLOAT_EQ(stats.GetBestTACrit(c.mySupportThing), -1.0f);
+		EXPECT_EQ(CountLines("Failed to add a critical hit of support thing " + std::to_string(c.mySupportThing)), 1) << AllLines();
+	}
+	// Nothing was spent and nothing else was touched.
+	EXPECT_FLOAT_EQ(stats.GetTAPointsSpent(), 0.0f);
+	EXPECT_EQ(stats.GetTAUses(1, 229), 0);
+	EXPECT_EQ(stats.GetTACrits(229), 0);
+}
+
 TEST_F(TVNO_StatsManagerTest, HistoriesKeepTheirFirst32Entries)
 {
 	Stats& stats = Connected(0);

@@ -7,6 +7,7 @@
 #include "PLG_PlayerContainer.h"
 #include "PLG_RecordingPlayer.h"
 #include "TVNO_StatsManager.h"
+#include "TVNO_Vote.h"
 
 #include <gtest/gtest.h>
 
@@ -142,6 +143,30 @@ TEST_F(PLG_PlayerContainerTest, EachFamilyOfEventsReachesItsRecipients)
 		{ "ticks wait for the match start", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.UpdateTick(1, 2); }, "UpdateTickSpeed(", 0 },
 		{ "ticks by team", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.myMatch.myMatchStartedFlag = true; aC.UpdateTick(1, 2); }, "UpdateTickSpeed(2)", static_cast<u16>(locTeam2 | Slots({ 12, 13 })) },
 		{ "connected, loading ones too", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.SetPauseState(true); }, "SetPauseState(", 0xffff },
+		{ "unit creation", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.ReportCreation(1, 2, 1, 9, 4, 0, 0, 0, 0, 100, 0, 0, 1, 3, -1, 255, false, 0); }, "UnitCreate(1, 2, 1, 9,", locActive },
+		{ "unit frame", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.ReportFrame(9, 1, 2, 3, 4, 5, 6, 7); }, "UnitFrame(9, 1, 2, 3, 4, 5, 6, 7)", locActive },
+		{ "unit destroyed", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.UnitDestroy(9, 8, 3, 0, 1, 0, 2, 16, 1); }, "UnitDestroy(9, 8, 3,", locActive },
+		{ "unit owner", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.UnitSetOwner(9, 3); }, "UnitSetOwner(9, 3)", locActive },
+		{ "projectile", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.ProjectileHomingTargetCreate(5, 0, 0, 0, 1, 0, 0, 9, 0.5f, 7, 8, 9, 10); }, "ProjectileHomingTargetCreate(5,", locActive },
+		{ "support projectile", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.ProjectileHomingSupportCreate_Unit(5, 2, 0, 0, 0, 1, 0, 0, 0.5f, 9, 3); }, "ProjectileHomingSupportCreate_Unit(5, 2,", locActive },
+		{ "all projectiles cleared", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.DestroyAllProjectiles(); }, "DestroyAllProjectiles(", locActive },
+		{ "cloud", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.CreateCloud(3, 1, 2, 3, 0, 12.5f, 2); }, "CreateCloud(3, 1, 2, 3, 0, 12.5, 2)", locActive },
+		{ "spawners cancelled", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.CancelAllSpawners(); }, "RemoveAllSpawners(", locActive },
+		{ "spawners flushed", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { EXPECT_TRUE(aC.FlushAllSpawners()); }, "RemoveAllSpawners(", Slots({ 0 }) },
+		{ "spawner availability", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.ResetSpawnerAvailability(); }, "SpawnerAvailable(true)", locActive },
+		{ "blink", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.BlinkUnit(9); }, "BlinkUnit(9, true, 6, 0.5)", locActive },
+		{ "generic model", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.CreateGenericModelFromScript("tank.qrb", 1, 2, 3, 4, 0, 0, 1); }, "CreateGenericModelFromScript(\"tank.qrb\", 1, 2, 3, 4, 0, 0, 1, \"\", \"\", 0)", locActive },
+		{ "ballot", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer** aP) { aC.Vote(aP[3], true); }, "Vote(3, true)", locActive },
+		{ "ballot of a stranger", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.Vote(nullptr, true); }, "Vote(", 0 },
+		{ "vote ended", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.VoteEnded(14, 1, 2, 3, "map", true); }, "VoteEnded(14, 1, 2, 3, \"map\", true)", locActive },
+		{ "scores", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.myMatch.myNow = 100; aC.DivizizarScores(); }, "SetScore(14, 0)", locActive },
+		{ "command point added", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.AddCommandPoint(5, "cp", 1, 2, 3, 1, true); }, "AddCommandPoint(5, \"cp\", 1, 2, 3, 1, true)", locActive },
+		{ "fortification owner", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.OffensiveFortificationSetOwner(2, 6); }, "OffensiveFortificationSetOwner(2, 6)", locActive },
+		{ "building relation", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.DestroyBuildingRelations(1, 512, 0); }, "DestroyBuildingRelations(1, 512, 0)", locActive },
+		{ "direct control switched", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.SwitchedDirectControlUnit(4, 9); }, "DirectControlSwitched(4, 9)", locActive },
+		{ "prop damaged", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.RepairablePropDamaged(3, 2, 50, 1, false); }, "RepairablePropDamaged(3, 2, 50, 1, false)", locActive },
+		{ "bridge laid", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.BridgeLayerWillLayBridge(9, 1, 2, 3, 4); }, "BridgeLayerWillLayBridge(9, 1, 2, 3, 4)", locActive },
+		{ "experience", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.SetExperienceLevel(9, 3); }, "SetExperienceLevel(9, 3)", locActive },
 		// a team
 		{ "sender's team", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer** aP) { aC.MapSignal(aP[1], 1, 2, 3); }, "MapSignal(1,", locTeam1 },
 		{ "given team", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.ResupplyCanceled(2, 7, 9); }, "ResupplyCanceled(", locTeam2 },
@@ -151,11 +176,17 @@ TEST_F(PLG_PlayerContainerTest, EachFamilyOfEventsReachesItsRecipients)
 		{ "TA gift", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.ShowPlayerGiveTANotification(2, 3, 5); }, "ShowPlayerGiveTANotification(", locTeam1 },
 		{ "TA gift of nothing", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.ShowPlayerGiveTANotification(2, 3, 0); }, "ShowPlayerGiveTANotification(", 0 },
 		{ "TA gift to a loading player", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.ShowPlayerGiveTANotification(6, 15, 5); }, "ShowPlayerGiveTANotification(", 0 },
+		{ "resupply begins", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.ResupplyBegin(1, 2, 9, 1, 2, 3); }, "ResupplyBegin(2, 9, 1, 2, 3)", locTeam1 },
+		{ "objective", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.SetObjective(2, 77, 1, 2, 3, 1, 0); }, "SetObjective(77, 0, false, -1, 1, 2, 3, 1, 0)", locTeam2 },
+		{ "mover's owner sees the destination", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.MoverIsMoving(4, 9, 1, 2, 3, 0.5f, true); }, "MoverIsMoving(9, 1, 2, 3, 0.5, true)", Slots({ 4 }) },
+		{ "others see the mover only", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.MoverIsMoving(4, 9, 1, 2, 3, 0.5f, true); }, "MoverIsMoving(9, 0, 0, 0, 0.5, true)", static_cast<u16>(locActive & ~Slots({ 4 })) },
 		// spectators who see everything
 		{ "drop with spectators", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.SetDropImminent(1, 0, 0, 0, 0, 0, 0, 1, 0, nullptr, 5); }, "SpawnerDeployed(", static_cast<u16>(locTeam1 | Slots({ 12 })) },
 		{ "drop shown to all", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.myShowAllDropshipsFlag = true; aC.SetDropImminent(1, 0, 0, 0, 0, 0, 0, 1, 0, nullptr, 5); aC.myShowAllDropshipsFlag = false; }, "SpawnerDeployed(", locActive },
 		// one slot
 		{ "slot", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.ResupplyFinished(3, 9); }, "ResupplyFinished(", Slots({ 3 }) },
+		{ "resupply ready", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.ResupplyReady(6, 9); }, "ResupplyReady(9)", Slots({ 6 }) },
+		{ "support marker", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.SupportThingMarker(6, 1, 2, 0, 0, 0, 1, 2, 0, 0, 1, 5); }, "SupportThingMarker(1, 2,", Slots({ 6 }) },
 		{ "slot still loading", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.ResupplyFinished(15, 9); }, "ResupplyFinished(", 0 },
 		{ "all but a slot", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.SupportThingFeedback(3, 1, 1); }, "SupportThingFeedback(", static_cast<u16>(locActive & ~Slots({ 3 })) },
 		{ "entering player is not told of itself", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.PlayerEntersGame(4); }, "PlayerEntersGame(4,", static_cast<u16>(locActive & ~Slots({ 4 })) },
@@ -177,6 +208,10 @@ TEST_F(PLG_PlayerContainerTest, EachFamilyOfEventsReachesItsRecipients)
 	c.AddAdditionalUnitType(players[15], 42);
 	for (u32 i = 0; i < 16; ++i)
 		EXPECT_EQ(myTable.myPlayers[i].myPlayerList.size(), i == 15 ? 1u : 0u) << "slot " << i;
+	c.AddAdditionalUnitType(players[15], 43);
+	c.RemoveAdditionalUnitType(players[15], 42);
+	ASSERT_EQ(myTable.myPlayers[15].myPlayerList.size(), 1u);
+	EXPECT_EQ(myTable.myPlayers[15].myPlayerList[0], 43u);
 
 	// The match start reaches each active player once, a late one later.
 	ClearLines();
@@ -227,6 +262,126 @@ TEST_F(PLG_PlayerContainerTest, AFailingPlayerIsToldEachFailureAndLeavesOnceAtTh
 	c.TeamWins(2, 0);
 	EXPECT_EQ(Receivers("TeamWins("), static_cast<u16>(locActive & ~Slots({ 4 })));
 	EXPECT_EQ(c.GetLeftPlayers().size(), 1u);
+}
+
+TEST_F(PLG_PlayerContainerTest, ADestroyedUnitCountsAKillOnlyForAnAttackerOfAnotherTeam)
+{
+	Build(locFullMatch, 16);
+	struct Case
+	{
+		const char* myName;
+		u32 myAttacker;
+		s32 myUnitTeam;
+		bool myGameOverFlag;
+		u32 myKills;
+	};
+	const Case cases[] = {
+		{ "enemy attacker", 3, 2, false, 1 },
+		{ "team-mate attacker", 3, 1, false, 0 },
+		{ "teamless unit", 3, 0, false, 0 },
+		{ "no attacker", PLG_PlayerContainer::NUM_SLOTS, 2, false, 0 },
+		{ "attacker index out of range", 300, 2, false, 0 },
+		{ "game mode over", 3, 2, true, 0 },
+	};
+	for (const Case& aCase : cases)
+	{
+		PLG_PlayerContainer& c = *myContainer;
+		for (u32 i = 0; i < 16; ++i)
+			c.GetSlot(i)->myKills = 0;
+		c.myMatch.myGameModeOverFlag = aCase.myGameOverFlag;
+		ClearLines();
+		c.UnitDestroy(9, 8, 0, 0, 0, 0, 0, aCase.myAttacker, aCase.myUnitTeam);
+		u32 kills = 0;
+		for (u32 i = 0; i < 16; ++i)
+			kills += c.GetSlot(i)->myKills;
+		EXPECT_EQ(kills, aCase.myKills) << aCase.myName;
+		if (aCase.myKills)
+			EXPECT_EQ(c.GetSlot(aCase.myAttacker)->myKills, aCase.myKills) << aCase.myName;
+		EXPECT_EQ(Receivers("UnitDestroy(9,"), locActive) << aCase.myName;
+	}
+	// The script player and unknown players score no kill.
+	myContainer->myMatch.myGameModeOverFlag = false;
+	ASSERT_TRUE(myContainer->CreateScriptPlayerRecord());
+	myContainer->AddKill(&myContainer->GetScriptPlayer());
+	myContainer->AddKill(nullptr);
+	EXPECT_EQ(myContainer->GetPlayerRecord(PLG_PlayerContainer::SCRIPT_SLOT)->myKills, 0u);
+}
+
+namespace
+{
+	// A vote in which only the players of team 2 (slots 6 to 11) may vote.
+	class TeamTwoVote : public TVNO_Vote
+	{
+	public:
+		explicit TeamTwoVote(const TVNO_VoteParams& aParams)
+			: TVNO_Vote(aParams, 14, 7, 0.0f, nullptr)
+		{
+		}
+		bool CanVote(s32 aPlayerSlot) override { return aPlayerSlot >= 6 && aPlayerSlot <= 11; }
+	};
+}
+
+TEST_F(PLG_PlayerContainerTest, VotesScoresAndOtherIgnoredResultsNeverRemoveAPlayer)
+{
+	Build(locFullMatch, 16);
+	PLG_PlayerContainer& c = *myContainer;
+	TVNO_VoteParams params;
+	params.myValueUInt = 1;
+	params.myValueInt = -2;
+	params.myValueFloat = 3.75f;
+	params.myText = "dunes";
+	TeamTwoVote vote(params);
+	// Only the concerned players hear of the vote; the float travels as its
+	// whole part and an unknown starter is the server.
+	c.MakeVote(vote, myPlayers[7].get());
+	EXPECT_EQ(Receivers("MakeVote(7, 14, 1, -2, 3, \"dunes\")"), locTeam2);
+	ClearLines();
+	c.MakeServerVote(vote);
+	EXPECT_EQ(Receivers("MakeVote(255, 14,"), locTeam2);
+
+	// A failing player is not removed by the events whose results are not
+	// looked at.
+	myPlayers[6]->myResult = false;
+	ClearLines();
+	c.MakeVote(vote, nullptr);
+	c.VoteEnded(14, 1, 2, 3, "dunes", false);
+	c.Vote(myPlayers[7].get(), false);
+	c.BlinkUnit(3);
+	c.DestroyAllProjectiles();
+	c.ResetSpawnerAvailability();
+	c.CreateGenericModelFromScript("a.qrb", 0, 0, 0, 1, 0, 0, 1);
+	c.RepairablePropDamaged(3, 2, 50, 1, false);
+	c.PropDamaged(3, 2, false);
+	c.BuildingDamaged(3, 20, 1, false);
+	c.BuildingSetSlotState(3, 1, true, 9);
+	c.SetRoundInfo(0, nullptr, 0, nullptr);
+	c.RemoveAllWarfilters();
+	c.BridgeLayerWillLayBridge(9, 0, 1, 2, 3);
+	c.BridgeLayerWillRemoveBridge(9);
+	c.SetExperienceLevel(9, 2);
+	c.myMatch.myNow = 1.0f;
+	c.DivizizarScores();
+	EXPECT_EQ(Receivers("PlayerError("), 0);
+	EXPECT_FALSE(c.IsLeavePending(6));
+	// A fan-out that looks at the results still marks it.
+	c.ProjectileStraightCreate(1, 0, 0, 0, 1, 0, 0, 3, 4);
+	EXPECT_EQ(Receivers("PlayerError(\"ProjectileStraightCreate() failed\")"), Slots({ 6 }));
+	myPlayers[6]->myResult = true;
+
+	// Scores go out at most every quarter second; each generic model has
+	// its own id.
+	c.GetSlot(2)->myTotalScore = 40;
+	ClearLines();
+	c.myMatch.myNow = 1.2f;
+	c.DivizizarScores();
+	EXPECT_EQ(Receivers("SetScore("), 0);
+	c.myMatch.myNow = 1.3f;
+	c.DivizizarScores();
+	EXPECT_EQ(Receivers("SetScore(2, 40)"), locActive);
+	EXPECT_EQ(CountLines(*myPlayers[0], "SetScore("), 15u);
+	c.CreateGenericModelFromScript("b.qrb", 0, 0, 0, 1, 0, 0, 1);
+	EXPECT_EQ(Receivers("\"\", \"\", 1)"), locActive);
+	EXPECT_EQ(c.NextGenericModelId(), 2);
 }
 
 TEST_F(PLG_PlayerContainerTest, OnlyIdleHumansWithoutUnitsAreKickedAfterTheIdleLimit)
@@ -441,4 +596,172 @@ TEST_F(PLG_PlayerContainerTest, ChatFloodControlMutesAndUnmutesTheSenderOnAHost)
 			EXPECT_EQ(Receivers("ShowSystemMessage(25, 30, false"), line.myMutedNowFlag ? Slots({ 1 }) : 0) << c.myName << " at " << line.myTime;
 		}
 	}
+}
+
+TEST_F(PLG_PlayerContainerTest, ScoreAddersBookTheirCategoryTheHonorsAndTheTotal)
+{
+	using C = PLG_PlayerContainer;
+	const C::ScoredUnit units[5] = { { 3, 1 }, { 4, 2 }, { 3, 3 }, { 9, 4 }, { 3, 5 } };
+	struct Case
+	{
+		const char* myName;
+		std::function<void(C&, PLG_RecordingPlayer**)> myCall;
+		f32 PLG_Player::*myCategory;
+		f32 myCategoryValue;
+		s32 myTotal;
+		f32 myHonors;
+		f32 myTAScore;
+	};
+	const Case cases[] = {
+		{ "damage by a unit", [](C& aC, PLG_RecordingPlayer** aP) { aC.AddDamageScore(aP[3], 10, -1, C::NO_UNIT, 0.5f); }, &PLG_Player::myUnitDamageScore, 10, 10, 5, 0 },
+		{ "damage by a support weapon", [](C& aC, PLG_RecordingPlayer** aP) { aC.AddDamageScore(aP[3], 10, 0, C::NO_UNIT, 0.5f); }, &PLG_Player::myUnitDamageScore, 10, 10, 0, 10 },
+		{ "damage by a spectator", [](C& aC, PLG_RecordingPlayer** aP) { aC.AddDamageScore(aP[3], 10, -1, C::NO_UNIT, 0.5f); aC.AddDamageScore(aP[12], 10, -1, C::NO_UNIT, 0.5f); }, &PLG_Player::myUnitDamageScore, 10, 10, 5, 0 },
+		{ "healing", [](C& aC, PLG_RecordingPlayer** aP) { aC.AddHealingScore(aP[3], 4, 7, 0.5f); }, &PLG_Player::myRepairScore, 4, 4, 2, 0 },
+		{ "transportation", [](C& aC, PLG_RecordingPlayer** aP) { aC.AddTransportationScore(aP[3], 6, 7, 1); }, &PLG_Player::myTransportationScore, 6, 6, 6, 0 },
+		{ "bridge laying", [](C& aC, PLG_RecordingPlayer** aP) { aC.AddBridgeLayingScore(aP[3], 2.5f, 7, 2); }, &PLG_Player::myBridgeLayingScore, 2.5f, 2, 5, 0 },
+		{ "fortification", [&units](C& aC, PLG_RecordingPlayer** aP) { aC.AddFortificationScore(aP[3], 9, 1, units, 5); }, &PLG_Player::myFortificationScore, 9, 9, 9, 0 },
+		{ "zone", [&units](C& aC, PLG_RecordingPlayer** aP) { aC.AddZoneScore(aP[3], 3, 1, units, 5); }, &PLG_Player::myCapturingScore, 3, 3, 3, 0 },
+		{ "friendly fire by a unit", [](C& aC, PLG_RecordingPlayer** aP) { aC.AddZoneScore(aP[3], 3, 0, nullptr, 0); aC.AddFriendlyFireScore(aP[3], 7.5f, -1); }, &PLG_Player::myFriendlyFirePenalty, 7.5f, -4, 0, 0 },
+		{ "friendly fire by a support weapon", [](C& aC, PLG_RecordingPlayer** aP) { aC.AddFriendlyFireScore(aP[3], 7.5f, 0); }, &PLG_Player::myFriendlyFirePenalty, 0, 0, 0, 0 },
+		{ "game mode over", [](C& aC, PLG_RecordingPlayer** aP) { aC.myMatch.myGameModeOverFlag = true; aC.AddHealingScore(aP[3], 4, 7, 1); aC.AddFriendlyFireScore(aP[3], 4, -1); }, &PLG_Player::myRepairScore, 0, 0, 0, 0 },
+		{ "no player", [](C& aC, PLG_RecordingPlayer**) { aC.AddHealingScore(nullptr, 4, 7, 1); aC.AddDamageScore(nullptr, 4, -1, 7, 1); }, &PLG_Player::myRepairScore, 0, 0, 0, 0 },
+	};
+	for (const Case& aCase : cases)
+	{
+		Build(locFullMatch, 16);
+		TVNO_StatsManager stats;
+		stats.ConnectPlayer(3);
+		myContainer->myStats = &stats;
+		PLG_RecordingPlayer* players[16];
+		for (u32 i = 0; i < 16; ++i)
+			players[i] = myPlayers[i].get();
+		aCase.myCall(*myContainer, players);
+		const PLG_Player& record = *myContainer->GetSlot(3);
+		EXPECT_FLOAT_EQ(record.*aCase.myCategory, aCase.myCategoryValue) << aCase.myName;
+		EXPECT_EQ(record.myTotalScore, aCase.myTotal) << aCase.myName;
+		EXPECT_FLOAT_EQ(myPlayers[3]->GetHonors(), aCase.myHonors) << aCase.myName;
+		EXPECT_FLOAT_EQ(stats.GetStatsForPlayer(3)->GetTAScore(), aCase.myTAScore) << aCase.myName;
+		EXPECT_FLOAT_EQ(stats.GetStatsForPlayer(3)->GetTAPointsEarned(), aCase.myHonors) << aCase.myName;
+		EXPECT_EQ(myContainer->GetSlot(12)->myTotalScore, 0) << aCase.myName;
+	}
+
+	// The script player scores nothing.
+	Build(locFullMatch, 16);
+	ASSERT_TRUE(myContainer->CreateScriptPlayerRecord());
+	myContainer->AddHealingScore(&myContainer->GetScriptPlayer(), 4, 7, 1);
+	EXPECT_FLOAT_EQ(myContainer->GetPlayerRecord(PLG_PlayerContainer::SCRIPT_SLOT)->myRepairScore, 0.0f);
+}
+
+TEST_F(PLG_PlayerContainerTest, HonorsGainedAreBookedOnlyUpToTheMaximum)
+{
+	struct Case
+	{
+		const char* myName;
+		f32 myMaxHonors;
+		f32 myAmount;
+		bool myGameOverFlag;
+		f32 myBooked;
+		f32 myHonors;
+	};
+	const Case cases[] = {
+		{ "room for part of it", 10, 5, false, 2, 10 },
+		{ "no room left", 8, 5, false, 0, 8 },
+		{ "no maximum", -1, 5, false, 5, 13 },
+		{ "a loss", 10, -3, false, 0, 5 },
+		{ "game mode over", 10, 1, true, 0, 9 },
+	};
+	for (const Case& aCase : cases)
+	{
+		PLG_PlayerContainer container(myTable);
+		container.myMatch.myGameModeOverFlag = aCase.myGameOverFlag;
+		TVNO_StatsManager stats;
+		stats.ConnectPlayer(0);
+		container.myStats = &stats;
+		myTable.myPlayers[0].myTeam = 1;
+		PLG_RecordingPlayer player(myTable, 0, myTeams, aCase.myMaxHonors);
+		(void)player.SetAP(0, 0, 8.0f);
+		PLG_Player* record = container.AddPlayer(&player);
+		ASSERT_NE(record, nullptr);
+		EXPECT_TRUE(container.ChangeHonors(*record, aCase.myAmount)) << aCase.myName;
+		EXPECT_FLOAT_EQ(stats.GetStatsForPlayer(0)->GetTAPointsEarned(), aCase.myBooked) << aCase.myName;
+		EXPECT_FLOAT_EQ(player.GetHonors(), aCase.myHonors) << aCase.myName;
+	}
+}
+
+TEST_F(PLG_PlayerContainerTest, FriendlyFireAndBanVotesKickThePlayerWithTheirMessage)
+{
+	struct Case
+	{
+		const char* myName;
+		bool myHostedFlag;
+		s32 myKickScore;
+		u32 mySlot;
+		std::function<void(PLG_PlayerContainer&, PLCO_IPlayer*)> myCall;
+		const char* myMessage;
+	};
+	const auto friendlyFire = [](PLG_PlayerContainer& aC, PLCO_IPlayer* aP) {
+		aC.AddFriendlyFireScore(aP, 8, -1);
+		aC.AddFriendlyFireScore(aP, 5, -1);
+		aC.AddFriendlyFireScore(aP, 5, -1);
+	};
+	const Case cases[] = {
+		{ "past the kick score", true, 10, 3, friendlyFire, "ShowSystemMessage(21, 0, true" },
+		{ "at the kick score", true, 18, 3, friendlyFire, nullptr },
+		{ "no kick score", true, -1, 3, friendlyFire, nullptr },
+		{ "not a host", false, 10, 3, friendlyFire, nullptr },
+		{ "a bot", true, 10, 14, friendlyFire, nullptr },
+		{ "support weapons", true, 0, 3, [](PLG_PlayerContainer& aC, PLCO_IPlayer* aP) { aC.AddFriendlyFireScore(aP, 8, 2); }, nullptr },
+		{ "ban vote", false, -1, 3, [](PLG_PlayerContainer& aC, PLCO_IPlayer* aP) { aC.KickBanByVote(aP, 30, "camping"); }, "ShowSystemMessage(23, 30, true, \"camping\")" },
+	};
+	for (const Case& aCase : cases)
+	{
+		Build(locFullMatch, 16);
+		PLG_PlayerContainer& c = *myContainer;
+		c.GetSlot(14)->myActiveFlag = true;
+		c.myMatch.myHostedFlag = aCase.myHostedFlag;
+		c.myMatch.myFriendlyFireKickScore = aCase.myKickScore;
+		aCase.myCall(c, myPlayers[aCase.mySlot].get());
+		const u16 kicked = aCase.myMessage ? static_cast<u16>(1u << aCase.mySlot) : 0;
+		EXPECT_EQ(Receivers("ShowSystemMessage("), kicked) << aCase.myName;
+		if (aCase.myMessage)
+			EXPECT_EQ(CountLines(*myPlayers[aCase.mySlot], aCase.myMessage), 1u) << aCase.myName;
+		EXPECT_EQ(c.IsLeavePending(aCase.mySlot), aCase.myMessage != nullptr) << aCase.myName;
+		// A kick is an orderly exit.
+		EXPECT_EQ(Receivers("PlayerError("), 0) << aCase.myName;
+	}
+}
+
+TEST_F(PLG_PlayerContainerTest, EndOfMatchScoresSumEachRolesCellsRoundedDown)
+{
+	Build(locFullMatch, 16);
+	PLG_PlayerContainer& c = *myContainer;
+	TVNO_StatsManager stats;
+	stats.ConnectPlayer(3);
+	c.myStats = &stats;
+	TVNO_StatsManager::Stats& s3 = *stats.GetStatsForPlayer(3);
+	s3.AddScore(0, 0, 0, 2.7f);
+	s3.AddScore(0, 1, 5, 1.6f);
+	s3.AddScore(2, 5, 199, 4.9f);
+	s3.AddScore(3, 0, 7, -1.5f);
+	s3.AddTAScore(4.0f);
+	PLG_Player& record = *c.GetSlot(3);
+	record.myUnitDamageScore = 10.5f;
+	record.myCapturingScore = 2.5f;
+	record.myRepairScore = 1.0f;
+
+	// Role 0: 2 + 1; role 2: 4; role 3: -2 (reported as 0, but counted in the
+	// total); total 5. Unit damage less the tactical-aid score.
+	c.ReportPlayerStats(-1);
+	EXPECT_EQ(Receivers("SetScoreAtGameEnd(3, 7, 5, 2, 0, 0, 1, 0, 6, 4, 3, 0, 4, 0)"), locActive);
+	// A slot without statistics reports its record's categories only.
+	EXPECT_EQ(Receivers("SetScoreAtGameEnd(4, 7, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)"), locActive);
+	// One line per connected slot, the loading one's too.
+	EXPECT_EQ(CountLines(*myPlayers[0], "SetScoreAtGameEnd("), 16u);
+
+	ClearLines();
+	c.ReportPlayerStats(5);
+	EXPECT_EQ(Receivers("SetScoreAtGameEnd("), Slots({ 5 }));
+	ClearLines();
+	c.ReportPlayerStats(15);
+	EXPECT_EQ(Receivers("SetScoreAtGameEnd("), 0);
 }
