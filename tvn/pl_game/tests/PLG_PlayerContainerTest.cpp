@@ -296,7 +296,9 @@ TEST_F(PLG_PlayerContainerTest, ADestroyedUnitCountsAKillOnlyForAnAttackerOfAnot
 			kills += c.GetSlot(i)->myKills;
 		EXPECT_EQ(kills, aCase.myKills) << aCase.myName;
 		if (aCase.myKills)
+		{
 			EXPECT_EQ(c.GetSlot(aCase.myAttacker)->myKills, aCase.myKills) << aCase.myName;
+		}
 		EXPECT_EQ(Receivers("UnitDestroy(9,"), locActive) << aCase.myName;
 	}
 	// The script player and unknown players score no kill.
@@ -724,7 +726,9 @@ TEST_F(PLG_PlayerContainerTest, FriendlyFireAndBanVotesKickThePlayerWithTheirMes
 		const u16 kicked = aCase.myMessage ? static_cast<u16>(1u << aCase.mySlot) : 0;
 		EXPECT_EQ(Receivers("ShowSystemMessage("), kicked) << aCase.myName;
 		if (aCase.myMessage)
+		{
 			EXPECT_EQ(CountLines(*myPlayers[aCase.mySlot], aCase.myMessage), 1u) << aCase.myName;
+		}
 		EXPECT_EQ(c.IsLeavePending(aCase.mySlot), aCase.myMessage != nullptr) << aCase.myName;
 		// A kick is an orderly exit.
 		EXPECT_EQ(Receivers("PlayerError("), 0) << aCase.myName;
