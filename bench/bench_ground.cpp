@@ -2,26 +2,20 @@
 // object and through the map's object grid with 400 objects placed over a
 // 1,536-unit map, as the map asks them; and the camera's lowest height over
 // the demo map.
-#include "Ice.h"
-#include "PLCO_DataDirectory.h"
 #include "PLCO_Map.h"
 #include "PLCO_MissionInfo.h"
 #include "QC_Debug.h"
 #include "QC_ImageFactory.h"
 #include "QC_Vector3.h"
-#include "TVNO_GameSetup.h"
 #include "TVNO_GetYObject.h"
 #include "TVNO_ObjectGrid.h"
-#include "TVNO_RoleManager.h"
-#include "ZadivToIce.h"
 
-#include "PLCO_DemoSources.h"
+#include "PLCO_DemoHarborMission.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <random>
 #include <string>
 #include <type_traits>
@@ -39,41 +33,17 @@ namespace
 		return std::string(TVN_GROUND_FIXTURES) + "/" + aName;
 	}
 
-	// The demo data's harbor mission and its map, loaded as the game loads
-	// them from a copy of the demo sources in a temporary folder (compiled on
-	// load), for as long as the object lives.
+	// The demo data's harbor mission (loaded as the tests load it, from a copy
+	// of the demo sources compiled on load) and its map, for as long as the
+	// object lives.
 	class DemoMission
 	{
 	public:
-		DemoMission()
-		{
-			namespace fs = std::filesystem;
-			std::error_code error;
-			myPreviousFolder = fs::current_path(error);
-			std::string folder = (fs::temp_directory_path(error) / "tvnbenchXXXXXX").string();
-			if (!mkdtemp(folder.data()))
-				return;
-			myFolder = folder;
-			PLCO_CopyDemoSources(myFolder);
-			fs::current_path(myFolder, error);
-			ZadivToIce::Install();
-			const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
-			myLoadedFlag = directory && TVNO_RoleManager::Create(directory->GetDataRoot())
-				&& myMission.InitFromData("maps/harbor/harbor.ice")
-				&& PLCO_Map::Create(myMission);
-		}
+		DemoMission() { myLoadedFlag = myHarbor.Load() && PLCO_Map::Create(myHarbor.myMission); }
 		~DemoMission()
 		{
 			if (myLoadedFlag)
 				PLCO_Map::Release();
-			myMission.Clear();
-			TVNO_RoleManager::Destroy();
-			PLCO_DataDirectory::Destroy();
-			ZadivToIce::Uninstall();
-			std::error_code ignored;
-			std::filesystem::current_path(myPreviousFolder, ignored);
-			if (!myFolder.empty())
-				std::filesystem::remove_all(myFolder, ignored);
 		}
 		DemoMission(const DemoMission&) = delete;
 		DemoMission& operator=(const DemoMission&) = delete;
@@ -81,10 +51,7 @@ namespace
 		bool IsLoaded() const { return myLoadedFlag; }
 
 	private:
-		std::filesystem::path myPreviousFolder;
-		std::string myFolder;
-		TVNO_GameSetup mySettings;
-		PLCO_MissionInfo myMission{&mySettings};
+		PLCO_DemoHarborMission myHarbor;
 		bool myLoadedFlag = false;
 	};
 
