@@ -1,5 +1,6 @@
 #include "PLCO_IPlayer.h"
 
+#include "PLCO_PersistentBase.h"
 #include "PLCO_PlayerInfoTable.h"
 #include "PLCO_TeamPair.h"
 #include "QC_Debug.h"
@@ -128,6 +129,15 @@ bool PLCO_IPlayer::ChangeHonors(f32 aDelta)
 		myHonors = 0.0f;
 	}
 	return true;
+}
+
+void PLCO_IPlayer::AddPersistentMembers(PLCO_PersistentBase& anOwner)
+{
+	anOwner.AddMemoryMember("myPlayer.myAP", &myAPPool);
+	anOwner.AddMemoryMember("myPlayer.myRegrowthAP", &myRegrowthAP);
+	anOwner.AddMemoryMember("myPlayer.myCurrentMaxAP", &myCurrentAP);
+	anOwner.AddMemoryMember("myPlayer.myHonors", &myHonors);
+	anOwner.AddMemoryMember("myPlayer.myMaxHonors", &myMaxHonors);
 }
 
 bool PLCO_IPlayer::ChangeRegrowth(s32 anAmount)

@@ -27,6 +27,7 @@
 #include "QC_Types.h"
 
 class PLCO_BitArray;
+class PLCO_PersistentBase;
 class PLCO_PlayerInfo;
 class PLCO_PlayerInfoTable;
 class TVNO_PresetTeamInfo;
@@ -330,6 +331,10 @@ public:
 	/* 265 */ virtual void SetUIHandlerOption(bool /*aFlag*/) {}
 	/* 266 */ virtual void ResetUIHandlerOption() {}
 
+	// Registers the AP and honors values (pool, regrowth, current maximum,
+	// honors, maximum honors) as members of anOwner, the simulation's record
+	// of this player, which saves and loads them with itself.
+	void AddPersistentMembers(PLCO_PersistentBase& anOwner);
 	// This player's record in the shared table (the observer record for 255);
 	// null for an index that names no record.
 	PLCO_PlayerInfo* GetPlayerInfo() const;

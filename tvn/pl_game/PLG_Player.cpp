@@ -1,17 +1,32 @@
 #include "PLG_Player.h"
 
 #include "PLCO_IPlayer.h"
+#include "PLG_PlayerContainer.h"
 #include "QC_Debug.h"
 
 #include <cmath>
 
 PLG_Player::PLG_Player(PLCO_IPlayer* aPlayer, s32 aValue, f32 aNow)
-	: myPlayer(aPlayer)
+	: PLCO_Persistent<PLG_Player>(PrivPersistentId(aPlayer))
+	, myPlayer(aPlayer)
 	, myValue(aValue)
 	, myLastActivityTime(aNow)
 {
 	myChatTimes.Init(TIMES_CAPACITY);
 	myRequestTimes.Init(TIMES_CAPACITY);
+	if (myPlayer)
+		myPlayer->AddPersistentMembers(*this);
+	LoadMembers();
+}
+
+PLG_Player::~PLG_Player() = default;
+
+u32 PLG_Player::PrivPersistentId(const PLCO_IPlayer* aPlayer)
+{
+	if (!aPlayer)
+		return 0;
+	const u32 slot = aPlayer->GetPlayerIndex();
+	return slot == PLG_PlayerContainer::SCRIPT_SLOT ? 1u : slot + 2u;
 }
 
 void PLG_Player::RecomputeTotalScore()

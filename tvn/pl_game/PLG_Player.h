@@ -7,17 +7,23 @@
 // Owned by the player container: one per occupied slot and one for the
 // script player. The support weapons and the spawners are not part of this
 // record yet; the game keeps the spawner's switched-on flag here meanwhile.
+// A save game keeps the player's AP and honors values with the record, whose
+// instance id is the slot + 2 (1 for the script player) so that a loaded
+// match finds each player's values again.
 // Main thread only.
 #pragma once
 
+#include "PLCO_Persistent.h"
 #include "QC_GrowingArray.h"
 #include "QC_Types.h"
 
 class PLCO_IPlayer;
 
-class PLG_Player
+class PLG_Player : public PLCO_Persistent<PLG_Player>
 {
 public:
+	static constexpr const char* ourPersistentTypeName = "PLG_Player";
+
 	enum : u32
 	{
 		NUM_COMMAND_KINDS = 32,
@@ -29,6 +35,7 @@ public:
 	PLG_Player(PLCO_IPlayer* aPlayer, s32 aValue, f32 aNow);
 	PLG_Player(const PLG_Player&) = delete;
 	PLG_Player& operator=(const PLG_Player&) = delete;
+	~PLG_Player() override;
 
 	// Recomputes the total score from the categories and the friendly-fire
 	// penalty (truncated).
@@ -88,5 +95,6 @@ public:
 	bool mySpawnerEnabledFlag = false;
 
 private:
+	static u32 PrivPersistentId(const PLCO_IPlayer* aPlayer);
 	static u32 PrivCountTimes(QC_GrowingArray<f32>& someTimes, f32 aWindow, f32 aNow);
 };

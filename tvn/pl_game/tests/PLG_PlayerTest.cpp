@@ -1,14 +1,18 @@
 // The player record: AP regrowth within the limits, chat counting, the total
-// score.
+// score, the AP and honors values a save game keeps.
 
+#include "PLCO_PersistenceTestSupport.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_PlayerInfoTable.h"
 #include "PLCO_TeamPair.h"
 #include "PLG_Player.h"
+#include "PLG_PlayerContainer.h"
 #include "PLG_RecordingPlayer.h"
 #include "TVNO_GameSetup.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 TEST(PLG_Player, APGrowsByWholeSecondsWithinTheCurrentAndTeamMaximum)
 {
@@ -76,4 +80,86 @@ TEST(PLG_Player, TheTotalScoreIsTheTruncatedSumLessThePenalty)
 	record.myFriendlyFirePenalty = 20.0f;
 	record.RecomputeTotalScore();
 	EXPECT_EQ(record.myTotalScore, -6);
+}
+
+namespace
+{
+	// A match of a few players (and the script player) whose container can be
+	// built again, as a loaded match builds it.
+	class PLG_PlayerSaveTest : public PLCO_PersistenceTest::Fixture
+	{
+	protected:
+		static constexpr u8 locSlots[] = { 0, 3, 7, PLG_PlayerContainer::SCRIPT_SLOT };
+		static constexpr u32 NUM_PLAYERS = sizeof(locSlots);
+
+		void TearDown() override
+		{
+			myContainer.reset();
+			for (auto& player : myPlayers)
+				player.reset();
+			PLCO_PersistenceTest::Fixture::TearDown();
+		}
+
+		// A fresh container with fresh players; aMaxHonors for each.
+		void BuildMatch(f32 aMaxHonors)
+		{
+			myContainer.reset();
+			for (auto& player : myPlayers)
+				player.reset();
+			myContainer = std::make_unique<PLG_PlayerContainer>(myTable);
+			for (u32 i = 0; i < NUM_PLAYERS; ++i)
+			{
+				if (locSlots[i] != PLG_PlayerContainer::SCRIPT_SLOT)
+					myTable.myPlayers[locSlots[i]].myTeam = 1 + i % 2;
+				myPlayers[i] = std::make_unique<PLG_RecordingPlayer>(myTable, locSlots[i], myTeams, aMaxHonors);
+				ASSERT_NE(myContainer->AddPlayer(myPlayers[i].get()), nullptr) << i;
+			}
+		}
+
+		PLCO_PlayerInfoTable myTable;
+		PLCO_TeamPair myTeams;
+		std::unique_ptr<PLG_RecordingPlayer> myPlayers[NUM_PLAYERS];
+		std::unique_ptr<PLG_PlayerContainer> myContainer;
+	};
+}
+
+TEST_F(PLG_PlayerSaveTest, EachPlayersAPAndHonorsComeBackToItsSlotFromASaveGame)
+{
+	struct Values
+	{
+		s32 myAP;
+		s32 myRegrowthAP;
+		s32 myCurrentMaxAP;
+		f32 myHonors;
+		f32 myMaxHonors;
+	};
+	BuildMatch(50.0f);
+	Values saved[NUM_PLAYERS];
+	for (u32 i = 0; i < NUM_PLAYERS; ++i)
+	{
+		PLG_RecordingPlayer& player = *myPlayers[i];
+		const s32 n = static_cast<s32>(i);
+		ASSERT_TRUE(player.SetMaxAP(40 + 10 * n));
+		ASSERT_TRUE(player.SetCurrentAP(5 + n));
+		ASSERT_TRUE(player.ChangeRegrowth(-(2 + n)));
+		ASSERT_TRUE(player.ChangeHonors(3.5f + f32(n)));
+		saved[i] = { player.GetAP(), player.GetRegrowthAP(), player.GetCurrentAP(), player.GetHonors(), player.GetMaxHonors() };
+		// Every slot differs, so a value that lands in another slot shows.
+		for (u32 j = 0; j < i; ++j)
+			ASSERT_NE(saved[i].myAP, saved[j].myAP);
+	}
+	const std::string stream = SaveStream();
+
+	ASSERT_TRUE(StartLoadFrom(stream)) << AllLines();
+	BuildMatch(-1.0f);
+	EXPECT_TRUE(PLCO_PersistenceManager::FinishLoad()) << AllLines();
+	for (u32 i = 0; i < NUM_PLAYERS; ++i)
+	{
+		const PLG_RecordingPlayer& player = *myPlayers[i];
+		EXPECT_EQ(player.GetAP(), saved[i].myAP) << i;
+		EXPECT_EQ(player.GetRegrowthAP(), saved[i].myRegrowthAP) << i;
+		EXPECT_EQ(player.GetCurrentAP(), saved[i].myCurrentMaxAP) << i;
+		EXPECT_FLOAT_EQ(player.GetHonors(), saved[i].myHonors) << i;
+		EXPECT_FLOAT_EQ(player.GetMaxHonors(), saved[i].myMaxHonors) << i;
+	}
 }
