@@ -1,5 +1,6 @@
 #include "TVNO_MeshFile.h"
 
+#include "QC_ByteReader.h"
 #include "QC_Debug.h"
 #include "QF_File.h"
 
@@ -8,29 +9,20 @@
 
 namespace
 {
+	// The engine's byte reader in the file's byte order: the machine's own
+	// (little-endian) or, swapped, big-endian.
 	class locCursor
 	{
 	public:
 		locCursor(const u8* aData, u32 aSize, bool aSwapFlag)
-			: myData(aData)
-			, mySize(aSize)
+			: myReader(aData, aSize)
 			, mySwapFlag(aSwapFlag)
 		{
 		}
 
-		u64 Remaining() const { return mySize - myAt; }
-		u32 At() const { return myAt; }
+		u64 Remaining() const { return myReader.GetRemaining(); }
 
-		// The caller has checked that the bytes are there.
-		u32 U32()
-		{
-			u32 value;
-			std::memcpy(&value, myData + myAt, 4);
-			myAt += 4;
-			if (mySwapFlag)
-				QC_SwapBytes32(&value);
-			return value;
-		}
+		u32 U32() { return mySwapFlag ? myReader.ReadU32BE() : myReader.ReadU32LE(); }
 		s32 S32() { return s32(U32()); }
 		f32 F32()
 		{
@@ -39,20 +31,10 @@ namespace
 			std::memcpy(&value, &bits, 4);
 			return value;
 		}
-		s16 S16()
-		{
-			u16 value;
-			std::memcpy(&value, myData + myAt, 2);
-			myAt += 2;
-			if (mySwapFlag)
-				QC_SwapBytes16(&value);
-			return s16(value);
-		}
+		s16 S16() { return s16(mySwapFlag ? myReader.ReadU16BE() : myReader.ReadU16LE()); }
 
 	private:
-		const u8* myData;
-		u32 mySize;
-		u32 myAt = 0;
+		QC_ByteReader myReader;
 		bool mySwapFlag;
 	};
 
