@@ -31,6 +31,7 @@
 #include "PLCO_TeamPair.h"
 #include "PLG_Game.h"
 #include "PLG_GameStatics.h"
+#include "QC_StringUtil.h"
 #include "QI_Time.h"
 #include "TVNG_GameMode.h"
 #include "TVNO_GameSetup.h"
@@ -123,6 +124,21 @@ namespace
 		return true;
 	}
 
+	// A whole option value as a number (C locale); false when it is not one.
+	template <typename T>
+	bool ReadNumber(const char* aText, T& aOut)
+	{
+		const char* end = nullptr;
+		const f64 value = QC_ParseDouble(aText, &end);
+		if (!end || end == aText || *end != 0 || !(value >= -1e9 && value <= 1e9))
+		{
+			std::fprintf(stderr, "matchsim: '%s' is not a number from -1e9 to 1e9\n", aText);
+			return false;
+		}
+		aOut = static_cast<T>(value);
+		return true;
+	}
+
 	bool ReadOptions(int anArgumentCount, char** someArguments, Options& anOptions)
 	{
 		std::vector<std::string> positional;
@@ -131,13 +147,25 @@ namespace
 			const std::string argument = someArguments[i];
 			const bool valueFlag = i + 1 < anArgumentCount;
 			if (argument == "--seconds" && valueFlag)
-				anOptions.mySeconds = std::atof(someArguments[++i]);
+			{
+				if (!ReadNumber(someArguments[++i], anOptions.mySeconds))
+					return false;
+			}
 			else if (argument == "--step" && valueFlag)
-				anOptions.myStep = static_cast<f32>(std::atof(someArguments[++i]));
+			{
+				if (!ReadNumber(someArguments[++i], anOptions.myStep))
+					return false;
+			}
 			else if (argument == "--min-players" && valueFlag)
-				anOptions.myMinPlayers = std::atoi(someArguments[++i]);
+			{
+				if (!ReadNumber(someArguments[++i], anOptions.myMinPlayers))
+					return false;
+			}
 			else if (argument == "--idle-kick" && valueFlag)
-				anOptions.myIdleKickTime = static_cast<f32>(std::atof(someArguments[++i]));
+			{
+				if (!ReadNumber(someArguments[++i], anOptions.myIdleKickTime))
+					return false;
+			}
 			else if (argument == "--single")
 				anOptions.mySinglePlayerFlag = true;
 			else if (argument == "--match-mode")

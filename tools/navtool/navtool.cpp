@@ -20,6 +20,7 @@
 // when the files are refused or a command fails, 2 for a usage error.
 #include "QC_Debug.h"
 #include "QC_ImageFactory.h"
+#include "QC_StringUtil.h"
 #include "TVNAI_Path.h"
 #include "TVNO_EdgeTriangle.h"
 #include "TVNO_Hull.h"
@@ -58,8 +59,8 @@ namespace
 		bool Number(float& aOut)
 		{
 			const char* text = Word();
-			char* end = nullptr;
-			aOut = text ? std::strtof(text, &end) : 0.0f;
+			const char* end = nullptr;
+			aOut = text ? QC_ParseFloat(text, &end) : 0.0f;
 			return text && end && *end == 0 && end != text;
 		}
 		bool Integer(s32& aOut)
