@@ -68,7 +68,7 @@ public:
 
 	// What the game is built from; everything is borrowed. The mission and
 	// its match settings are required; the type data may be null while the
-	// Parts that read it are not built.
+	// code that reads it is not built.
 	struct Setup
 	{
 		PLCO_MissionInfo* myMission = nullptr;

@@ -1,6 +1,6 @@
 // The match's units, stepped once per frame in id order. The smallest form
 // the game step needs: it holds no units yet; units, their ids and their
-// per-frame update join it with the Parts that own them. Main thread only.
+// per-frame update join it as those are built. Main thread only.
 #pragma once
 
 class PLG_UnitContainer
