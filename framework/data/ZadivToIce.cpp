@@ -8,6 +8,7 @@
 #include "QC_Hash.h"
 #include "QC_StringUtil.h"
 #include "QF_File.h"
+#include "QF_UserFolders.h"
 #include "ZadivCompiler.h"
 #include "ZadivHashReport.h"
 #include "ZadivNameSpace.h"
@@ -49,19 +50,8 @@ namespace
 	QC_Str<char> PrivCacheRoot()
 	{
 		QC_Str<char> root;
-		const char* cache = std::getenv("XDG_CACHE_HOME");
-		if (cache && cache[0] == '/')
-		{
-			root = cache;
-		}
-		else
-		{
-			const char* home = std::getenv("HOME");
-			if (!home || home[0] != '/')
-				return root;
-			root = home;
-			root += "/.cache";
-		}
+		if (!QF_UserFolders::GetBase("XDG_CACHE_HOME", "/.cache", root))
+			return QC_Str<char>();
 		root += "/Torvane/ice/";
 		return root;
 	}

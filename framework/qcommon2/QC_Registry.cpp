@@ -4,14 +4,13 @@
 #include "QC_Debug.h"
 #include "QC_StringUtil.h"
 #include "QF_File.h"
+#include "QF_UserFolders.h"
 #include "QT_Mutex.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <pwd.h>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 // The settings file, text with CR LF line ends (a bare LF is accepted):
@@ -56,22 +55,14 @@ namespace
 		return aLeft.size() == std::strlen(aRight) && QC_EqualsNoCase(aLeft.c_str(), aRight);
 	}
 
+	// Without a home folder the settings file is looked for under the root
+	// folder, where it is normally absent and cannot be written.
 	std::string PrivFolder()
 	{
-		const char* config = std::getenv("XDG_CONFIG_HOME");
-		if (config && config[0] == '/')
-			return std::string(config) + "/Torvane";
-		const char* home = std::getenv("HOME");
-		std::string homeFolder = home && home[0] ? home : "";
-		if (homeFolder.empty())
-		{
-			passwd entry;
-			passwd* found = nullptr;
-			char buffer[4096];
-			if (getpwuid_r(geteuid(), &entry, buffer, sizeof(buffer), &found) == 0 && found && found->pw_dir)
-				homeFolder = found->pw_dir;
-		}
-		return homeFolder + "/.config/Torvane";
+		QC_Str<char> config;
+		if (!QF_UserFolders::GetBase("XDG_CONFIG_HOME", "/.config", config))
+			return "/.config/Torvane";
+		return std::string(config.GetText()) + "/Torvane";
 	}
 
 	// A missing file reads as no keys.

@@ -8,9 +8,7 @@
 #include "QC_System.h"
 #include "QF_File.h"
 #include "QF_Path.h"
-
-#include <pwd.h>
-#include <unistd.h>
+#include "QF_UserFolders.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -39,31 +37,6 @@ namespace
 		if (!PrivEndsWithSeparator(aOut))
 			aOut += "/";
 		aOut += aPart;
-	}
-
-	// An absolute path from the environment, or null.
-	const char* PrivAbsoluteVariable(const char* aName)
-	{
-		const char* value = std::getenv(aName);
-		return value && value[0] == '/' ? value : nullptr;
-	}
-
-	bool PrivGetHomeFolder(QC_Str<char>& aOut)
-	{
-		if (const char* home = PrivAbsoluteVariable("HOME"))
-		{
-			aOut = home;
-			return true;
-		}
-		passwd entry;
-		passwd* found = nullptr;
-		char buffer[4096];
-		if (getpwuid_r(geteuid(), &entry, buffer, sizeof(buffer), &found) == 0 && found && found->pw_dir && found->pw_dir[0] == '/')
-		{
-			aOut = found->pw_dir;
-			return true;
-		}
-		return false;
 	}
 
 	// The value of one line XDG_DOCUMENTS_DIR="..." of user-dirs.dirs: the text
@@ -109,7 +82,7 @@ namespace
 	bool PrivReadUserDirsFile(const QC_Str<char>& aHome, QC_Str<char>& aOut)
 	{
 		QC_Str<char> fileName;
-		if (const char* config = PrivAbsoluteVariable("XDG_CONFIG_HOME"))
+		if (const char* config = QF_UserFolders::GetAbsoluteVariable("XDG_CONFIG_HOME"))
 			fileName = config;
 		else
 			(fileName = aHome.GetText()) += "/.config";
@@ -305,8 +278,8 @@ bool PLCO_Directory::SetUpDiagnosticsFolder(QC_Str<char>& aDebugLogName)
 bool PLCO_Directory::PrivGetDocumentsFolder(QC_Str<char>& aOut)
 {
 	QC_Str<char> home;
-	bool homeFlag = PrivGetHomeFolder(home);
-	if (const char* documents = PrivAbsoluteVariable("XDG_DOCUMENTS_DIR"))
+	bool homeFlag = QF_UserFolders::GetHome(home);
+	if (const char* documents = QF_UserFolders::GetAbsoluteVariable("XDG_DOCUMENTS_DIR"))
 		aOut = documents;
 	else if (!homeFlag)
 		return false;
@@ -317,14 +290,8 @@ bool PLCO_Directory::PrivGetDocumentsFolder(QC_Str<char>& aOut)
 
 bool PLCO_Directory::PrivGetSharedDataFolder(QC_Str<char>& aOut)
 {
-	if (const char* data = PrivAbsoluteVariable("XDG_DATA_HOME"))
-		aOut = data;
-	else
-	{
-		if (!PrivGetHomeFolder(aOut))
-			return false;
-		aOut += "/.local/share";
-	}
+	if (!QF_UserFolders::GetBase("XDG_DATA_HOME", "/.local/share", aOut))
+		return false;
 	return PrivEnsureFolder(aOut);
 }
 
