@@ -16,7 +16,6 @@
 #include "ZadivRef.h"
 #include "ZadivType.h"
 
-#include <cstdlib>
 #include <cstring>
 
 namespace

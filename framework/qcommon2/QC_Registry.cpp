@@ -8,7 +8,6 @@
 #include "QT_Mutex.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
