@@ -34,24 +34,6 @@ namespace
 	// The mission that `make run` shows, relative to the data root.
 	const char* const locDemoMission = "maps/harbor/harbor.ice";
 
-	void PrintOptions()
-	{
-		u32 count = QC_CommandLine::GetSwitchCount();
-		std::printf("Options (%u):\n", count);
-		for (u32 i = 0; i < count; ++i)
-		{
-			char name[256];
-			char value[256];
-			bool hasValueFlag = false;
-			if (!QC_CommandLine::GetSwitch(i, name, sizeof(name), value, sizeof(value), hasValueFlag))
-				continue;
-			if (hasValueFlag)
-				std::printf("  -%s \"%s\"\n", name, value);
-			else
-				std::printf("  -%s\n", name);
-		}
-	}
-
 	// Moves to the program's own folder, where its data lies.
 	bool ChangeToProgramFolder(const char* aProgramPath)
 	{
@@ -196,7 +178,7 @@ int main(int aArgCount, char** aArgs)
 		std::fprintf(stderr, "The options could not be read\n");
 		return -1;
 	}
-	PrintOptions();
+	QC_CommandLine::PrintSwitches();
 	// The crash handler is in place since before main; settle how it ends.
 	if (QC_CommandLine::IsPresent("noboom"))
 	{

@@ -350,3 +350,21 @@ bool QC_CommandLine::GetSwitch(u32 aIndex, char* aNameOut, u32 aNameSize, char* 
 	aHasValueFlag = entry.myHasValueFlag;
 	return true;
 }
+
+void QC_CommandLine::PrintSwitches()
+{
+	u32 count = GetSwitchCount();
+	std::printf("Options (%u):\n", count);
+	for (u32 i = 0; i < count; ++i)
+	{
+		char name[256];
+		char value[256];
+		bool hasValueFlag = false;
+		if (!GetSwitch(i, name, sizeof(name), value, sizeof(value), hasValueFlag))
+			continue;
+		if (hasValueFlag)
+			std::printf("  -%s \"%s\"\n", name, value);
+		else
+			std::printf("  -%s\n", name);
+	}
+}

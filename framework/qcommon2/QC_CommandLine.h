@@ -59,4 +59,7 @@ public:
 	// aIndex is out of range.
 	static u32 GetSwitchCount();
 	static bool GetSwitch(u32 aIndex, char* aNameOut, u32 aNameSize, char* aValueOut, u32 aValueSize, bool& aHasValueFlag);
+	// Prints "Options (n):" and one line per switch ("  -name" or
+	// "  -name \"value\"") to standard output.
+	static void PrintSwitches();
 };

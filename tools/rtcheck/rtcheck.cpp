@@ -29,24 +29,6 @@ namespace
 	std::atomic<s32> ourSupervisorRuns(0);
 	std::atomic<s32> ourPooledRuns(0);
 
-	void PrintOptions()
-	{
-		u32 count = QC_CommandLine::GetSwitchCount();
-		std::printf("Options (%u):\n", count);
-		for (u32 i = 0; i < count; ++i)
-		{
-			char name[256];
-			char value[256];
-			bool hasValueFlag = false;
-			if (!QC_CommandLine::GetSwitch(i, name, sizeof(name), value, sizeof(value), hasValueFlag))
-				continue;
-			if (hasValueFlag)
-				std::printf("  -%s \"%s\"\n", name, value);
-			else
-				std::printf("  -%s\n", name);
-		}
-	}
-
 	bool StartLog(const char* aFolder, char* aLogName, u32 aLogNameSize)
 	{
 		if (!QC_CommandLine::IsPresent("debug"))
@@ -170,7 +152,7 @@ int main(int aArgCount, char** aArgs)
 		std::fprintf(stderr, "rtcheck: the options could not be read\n");
 		return 1;
 	}
-	PrintOptions();
+	QC_CommandLine::PrintSwitches();
 
 	char folder[4096] = ".";
 	QC_CommandLine::GetStringValue("logfolder", folder, sizeof(folder));
