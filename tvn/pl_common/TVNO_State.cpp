@@ -10,12 +10,13 @@
 // The "State" instance of the states file (names compared by hash):
 //
 //   member                     kind      read as
-//   myName                     text      name hash; required
+//   myName                     text      name hash; required, not empty
 //   myModifiers                members   each by its type, below; optional
 //   myTransitions              members   each {myInput text (input name),
 //                                        myTargetState text (state name),
 //                                        myTransitionTime float, 0 missing};
-//                                        myInput and myTargetState required
+//                                        myInput and myTargetState required,
+//                                        not empty
 //   myDuration                 float     seconds, 0 missing (no time-out)
 //   myReturnTransitionTime     float     seconds, 0 missing
 //   myIsBlockingStateFlag, myStopUnitFlag, myDropTargetFlag
@@ -163,8 +164,11 @@ s32 TVNO_State::GetInputIndex(const char* aName)
 bool TVNO_State::Init(const Ice* anInstance)
 {
 	const char* name = Ice::GetMemberValue(anInstance, "myName", Ice::FAIL_LOG);
-	if (!name)
+	if (!name || !name[0])
+	{
+		QC_ERROR("TVNO_State::Init(): a state has no name");
 		return false;
+	}
 	myName = QC_HashString(name);
 
 	const Ice* modifiers = Ice::GetMember(anInstance, "myModifiers", Ice::FAIL_SILENT);
@@ -275,8 +279,11 @@ bool TVNO_State::PrivReadTransitions(const Ice* anInstance)
 		const Ice* entry = Ice::GetMemberAtIndex(transitions, i);
 		const char* input = Ice::GetMemberValue(entry, "myInput", Ice::FAIL_LOG);
 		const char* target = Ice::GetMemberValue(entry, "myTargetState", Ice::FAIL_LOG);
-		if (!input || !target)
+		if (!input || !input[0] || !target || !target[0])
+		{
+			QC_ERROR("TVNO_State::Init(): transition %u of a state lacks its input or target state", i);
 			return false;
+		}
 		Transition* transition = new Transition{ GetInputIndex(input), QC_HashString(target), locFloat(entry, "myTransitionTime") };
 		if (!myTransitions.Add(transition))
 		{
