@@ -296,7 +296,7 @@ TEST_F(TVNO_StateManagerTest, AFileThatCannotBeUsedLeavesNoManager)
 	};
 	const Case cases[] = {
 		{ "no file", nullptr, "missing.ice", "Could not read state file missing.ice" },
-		{ "another type", nullptr, TVN_STATES_FIXTURES "/states_other_type.ice", "Invalid state type in instance number 1 in tvn_states.zadiv" },
+		{ "another type", nullptr, TVN_UNIT_FIXTURES "/states_other_type.ice", "Invalid state type in instance number 1 in tvn_states.zadiv" },
 		{ "a state without a name", "INCLUDE types/states.zadiv\nState a\n{\n}\n", "", "Failed to create state for state instance number 0 in tvn_states.zadiv" },
 		{ "a transition without a target", "INCLUDE types/states.zadiv\nState a\n{\n\tmyName A\n\tmyTransitions\n\t{\n\t\tStateTransition\n\t\t{\n\t\t\tmyInput ENEMY_NEAR\n\t\t}\n\t}\n}\n", "", "Failed to create state for state instance number 0 in tvn_states.zadiv" },
 	};
