@@ -2,31 +2,12 @@
 // manager from it as a mission set-up does, then feeds every input to an
 // object in each state read and runs the timers and one proximity pass.
 // Built only with -DTVN_FUZZ=ON (make fuzz).
-#include "QC_Matrix33.h"
-#include "TVNO_GameObject.h"
 #include "TVNO_StateManager.h"
 
 #include "FuzzFiles.h"
+#include "TVNO_TestGameObject.h"
 
 #include <string>
-
-namespace
-{
-	class FuzzObject : public TVNO_GameObject
-	{
-	public:
-		s32 GetObjectType() const override { return 0; }
-		f32 GetRadius() const override { return 1.0f; }
-		const QC_Vector3f* GetPosition() const override { return &myPosition; }
-		void SetPosition(const QC_Vector3f& aPosition) override { myPosition = aPosition; }
-		bool IsSimpleObject() const override { return true; }
-		QC_Vector3f GetHalfExtents() const override { return QC_Vector3f(0.0f, 0.0f, 0.0f); }
-		const QC_Matrix33* GetOrientation() const override { return &myOrientation; }
-
-		QC_Vector3f myPosition{ 12.0f, 0.0f, 12.0f };
-		QC_Matrix33 myOrientation;
-	};
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 {
@@ -35,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 		return 0;
 	TVNO_StateManager* manager = TVNO_StateManager::GetInstance();
 	{
-		FuzzObject object;
+		TVNO_TestGameObject object(1, QC_Vector3f(12.0f, 0.0f, 12.0f));
 		for (TVNO_State* state : manager->GetStates())
 		{
 			for (s32 input = 0; input <= STATE_INPUT_UNKNOWN; ++input)
