@@ -1,10 +1,14 @@
 #include "PLG_PlayerContainer.h"
 
 #include "PLCO_PlayerInfo.h"
+#include "PLCO_MissionMetaInfo.h"
 #include "PLCO_PlayerInfoTable.h"
 #include "QC_ByteReader.h"
 #include "QC_Debug.h"
 #include "QC_StrConvert.h"
+#include "TVNG_Python.h"
+#include "TVNO_MapList.h"
+#include "TVNR_ClientFactory.h"
 #include "TVNO_RoleManager.h"
 #include "TVNO_StatsManager.h"
 #include "TVNO_Vote.h"
@@ -85,13 +89,22 @@ PLG_Player* PLG_PlayerContainer::AddPlayer(PLCO_IPlayer* aPlayer, s32 aValue)
 	if (PLCO_PlayerInfo* info = GetRecord(slot))
 		info->myReadyFlag = 1;
 	PlayerEntersGame(slot);
-	// The map cycle: the match keeps no map list of its own yet, so the new
-	// player learns an empty one.
-	if (!aPlayer->ClearMapCycle())
-		RemovePlayer(aPlayer, false, "ClearMapCycle() failed");
+	PrivSendMapCycle(*aPlayer);
 	if (const PLCO_PlayerInfo* info = GetRecord(slot); info && info->myPlayerType == PLCO_PlayerInfoTable::PLAYER_AI)
 		record->myActiveFlag = true;
 	return record;
+}
+
+void PLG_PlayerContainer::PrivSendMapCycle(PLCO_IPlayer& aPlayer)
+{
+	if (!aPlayer.ClearMapCycle())
+		RemovePlayer(&aPlayer, false, "ClearMapCycle() failed");
+	for (s32 i = 0; myMapList && i < myMapList->Count(); ++i)
+	{
+		const u64 hash = myMapList->GetMap(i)->GetContentId();
+		if (!aPlayer.AddToMapCycle(static_cast<u32>(hash), static_cast<u32>(hash >> 32)))
+			RemovePlayer(&aPlayer, false, "AddToMapCycle() failed");
+	}
 }
 
 void PLG_PlayerContainer::RemovePlayer(u32 aSlot, const char* aReason, bool aKickFlag)
@@ -107,7 +120,13 @@ void PLG_PlayerContainer::RemovePlayer(PLCO_IPlayer* aPlayer, bool aKickFlag, co
 	if (!aPlayer)
 		return;
 	const u32 playerSlot = aPlayer->GetPlayerIndex();
-	if (!aKickFlag && myMatch.mySinglePlayerFlag && !mySinglePlayerShutdownFlag && !(playerSlot == 0 && !myMatch.myHostedFlag))
+	if (playerSlot == 0 && !myMatch.myHostedFlag)
+	{
+		myMatch.myGameEndedFlag = true;
+		if (myEndGame)
+			myEndGame();
+	}
+	else if (!aKickFlag && myMatch.mySinglePlayerFlag && !mySinglePlayerShutdownFlag)
 	{
 		const PLCO_PlayerInfo* info = aPlayer->GetPlayerInfo();
 		if (aPlayer == &myScriptPlayer)
@@ -174,6 +193,8 @@ bool PLG_PlayerContainer::PrivRemoveSlot(u32 aSlot)
 	PrivFanOut("PlayerLeavesGame() failed", [this](u32 aSlot) { return IsConnected(aSlot); },
 		[slot, leaveTime](PLCO_IPlayer& aPlayer) { return aPlayer.PlayerLeavesGame(slot, leaveTime); });
 	const s32 team = PrivTeamOf(aSlot);
+	if (TVNG_Python* script = TVNG_Python::ourInstance; script && !leaving->myDisconnectedFlag)
+		(void)script->CallScriptedEventArgs("OnPlayerLeave", "ii", static_cast<s32>(aSlot), team);
 	delete leaving;
 	mySlots[aSlot] = nullptr;
 	bool teamLeft = false;
@@ -290,6 +311,10 @@ void PLG_PlayerContainer::KickBanByVote(PLCO_IPlayer* aPlayer, s32 aMinutes, con
 	const char* reason = aReason ? aReason : "";
 	QC_Str<char16_t> text;
 	QC_Utf8ToWide(text, reason);
+	TVNR_ClientFactory* clients = TVNR_ClientFactory::ourInstance;
+	const PLCO_PlayerInfo* info = aPlayer->GetPlayerInfo();
+	if (aMinutes != 0 && myMatch.myHostedFlag && clients)
+		clients->BanPlayer(aMinutes, aPlayer->GetPlayerIndex(), info ? info->myName : u"", reason);
 	(void)aPlayer->ShowSystemMessage(23, aMinutes, true, text);
 	RemovePlayer(aPlayer, true, reason);
 }

@@ -37,6 +37,7 @@
 
 class PLCO_PlayerInfo;
 class PLCO_PlayerInfoTable;
+class TVNO_MapList;
 class TVNO_Vote;
 
 class PLG_PlayerContainer
@@ -50,6 +51,7 @@ public:
 		TEAM_1 = 1,
 		TEAM_2 = 2,
 		PCC_ITEM_SIZE = 268,
+		NUM_TEAM_RELAYS = 17,
 	};
 
 	// What the container reads of the match; the game fills it before it
@@ -98,6 +100,13 @@ public:
 	TVNO_StatsManager* myStats = nullptr;
 	// Set when reinforcement drops are announced to every player.
 	bool myShowAllDropshipsFlag = false;
+	// The match's map list (not owned): a new player learns it as the map
+	// cycle. Null: an empty cycle.
+	const TVNO_MapList* myMapList = nullptr;
+	// Ends the game; called when the player of slot 0 of a game that is not
+	// a network host leaves (the local player of a single-player game or a
+	// replay).
+	std::function<void()> myEndGame;
 
 	// Slots
 	// ------------------------------------------------------------------
@@ -107,7 +116,8 @@ public:
 	bool CreateScriptPlayerRecord();
 	// Puts a new record for aPlayer into its slot (255: the script player's
 	// record). Every other active player receives PlayerEntersGame, the new
-	// player ClearMapCycle; a bot is active at once. Null (logged) for a slot
+	// player ClearMapCycle and one AddToMapCycle per map of the map list; a
+	// bot is active at once. Null (logged) for a slot
 	// above 15 or an occupied slot.
 	PLG_Player* AddPlayer(PLCO_IPlayer* aPlayer, s32 aValue = 0);
 	// Marks aPlayer for removal with aReason; see the class comment. A kick
@@ -127,8 +137,9 @@ public:
 	// commands.
 	void BalanceTeams(const std::function<void(PLCO_IPlayer&, s32)>& aMove);
 	void KickByVote(PLCO_IPlayer* aPlayer);
-	// The player is told the ban time and aReason and leaves (a kick). The
-	// ban itself belongs to the host's client connections.
+	// The player is told the ban time and aReason and leaves (a kick); on a
+	// network host a ban of some minutes also bans the player's address
+	// through the host's client connections.
 	void KickBanByVote(PLCO_IPlayer* aPlayer, s32 aMinutes, const char* aReason);
 	// Sets the match-ready flag when permitted; removes the player otherwise.
 	void CheckMatchReady(PLG_Player& aRecord);
@@ -363,6 +374,32 @@ public:
 	// table record.
 	void AddKill(const PLCO_IPlayer* aPlayer);
 
+	// Teams (PLG_PlayerContainerTeams.cpp)
+	// ------------------------------------------------------------------
+
+	// A team and the value it wins with.
+	struct TeamValue
+	{
+		s32 myTeam;
+		s32 myValue;
+	};
+
+	// The slot index under which aPlayer is told to others: its slot, 255
+	// for the script player, NUM_SLOTS when it holds no slot.
+	u8 SlotIndexOf(const PLCO_IPlayer& aPlayer) const;
+	// PlayerSetRole(aPlayer's slot index, aRole) to the active players on
+	// aPlayer's team.
+	void SetRole(PLCO_IPlayer* aPlayer, s32 aRole);
+	// Team relay aRelay (0 to 16) of aSender's values to the active players
+	// on its team; most relays skip the sender. Relays 8 to 10 carry three
+	// values, the others the first. Nothing for a sender without a slot or
+	// a relay out of range.
+	void TeamRelay(PLCO_IPlayer* aSender, u32 aRelay, const u32 someValues[3]);
+	// The team the game modes name the winner at time-out: of the two
+	// playing teams that have an active player, the first with the larger
+	// per-team word; team 0 with value 0 when neither has one.
+	TeamValue GetBestTeam() const;
+
 	// Fan-outs with their own recipients
 	// ------------------------------------------------------------------
 
@@ -481,6 +518,8 @@ private:
 	s32 PrivBalanceSide(u32 aSlot) const;
 	bool PrivIsHuman(u32 aSlot) const;
 	bool PrivHasLeft(const PLCO_PlayerInfo& aRecord) const;
+	// ClearMapCycle, then the map list's maps, to aPlayer.
+	void PrivSendMapCycle(PLCO_IPlayer& aPlayer);
 	// Empties a slot marked for removal; false when that failed.
 	bool PrivRemoveSlot(u32 aSlot);
 	// Slot of the lowest-scoring eligible human of aTeam, NUM_SLOTS when none.

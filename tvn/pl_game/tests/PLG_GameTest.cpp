@@ -12,6 +12,7 @@
 #include "QF_File.h"
 
 #include <algorithm>
+#include <cstdarg>
 
 namespace
 {
@@ -31,6 +32,18 @@ namespace
 			return myStatus;
 		}
 		s32 CallScriptedEvent(const char* anEventName, s32 /*anArgument*/) override { return CallScriptedEvent(anEventName); }
+		// Integer arguments are written after the name: "OnPlayerLeave 3 1".
+		s32 CallScriptedEventArgs(const char* anEventName, const char* aFormat, ...) override
+		{
+			std::string line = anEventName;
+			va_list arguments;
+			va_start(arguments, aFormat);
+			for (const char* f = aFormat; f && *f; ++f)
+				line += " " + std::to_string(*f == 'i' ? va_arg(arguments, s32) : 0);
+			va_end(arguments);
+			myEvents.push_back(line);
+			return myStatus;
+		}
 		bool IsLoadedFromSave() const override { return false; }
 		void AutogenGameStarted() override { myEvents.push_back("GameStarted"); }
 
