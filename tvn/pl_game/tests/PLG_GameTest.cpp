@@ -3,6 +3,7 @@
 #include "PLG_GameTestSupport.h"
 
 #include "PLG_PendingSupportReports.h"
+#include "PLG_RecordingStatsTracking.h"
 #include "TVNG_GameObjectTable.h"
 #include "TVNG_NavMeshManager.h"
 #include "TVNG_Python.h"
@@ -220,6 +221,27 @@ TEST_F(PLG_GameTest, AFailingScriptUpdateShutsTheGameDown)
 	script.myStatus = TVNG_Python::CALL_FAILED;
 	EXPECT_EQ(Step(), PLG_Game::GAME_SHUTDOWN);
 	EXPECT_EQ(myLog.CountContaining("Python main update failed."), 1);
+	TVNG_Python::ourInstance = nullptr;
+}
+
+TEST_F(PLG_GameTest, AConnectedPlayerLeavingRaisesOnPlayerLeaveWithItsSlotAndTeam)
+{
+	RecordingScriptHost script;
+	TVNG_Python::ourInstance = &script;
+	ASSERT_NE(MakeGame(false), nullptr) << myLog.Joined();
+	Join(0);
+	PLCO_RecordingPlayer& leaver = Join(3);
+	PLCO_RecordingPlayer& dropped = Join(4);
+	EXPECT_TRUE(myGame->PlayerJoinTeam(&leaver, 2, false, false));
+	// A player whose connection is gone leaves no script event.
+	myGame->GetPlayers().GetSlot(4)->myDisconnectedFlag = true;
+	EXPECT_TRUE(myGame->ExitGame(&leaver));
+	myGame->GetPlayers().RemovePlayer(&dropped, false, "gone");
+	Step();
+	EXPECT_EQ(std::count(script.myEvents.begin(), script.myEvents.end(), "OnPlayerLeave 3 2"), 1);
+	EXPECT_EQ(std::count_if(script.myEvents.begin(), script.myEvents.end(),
+				  [](const std::string& anEvent) { return anEvent.rfind("OnPlayerLeave", 0) == 0; }),
+		1);
 	TVNG_Python::ourInstance = nullptr;
 }
 
@@ -597,7 +619,11 @@ TEST_F(PLG_GameTest, CommandsFromASenderOutsideTheMatchChangeNothing)
 		{ "PlayerHaveFinishedLoading", [](PLG_Game& aGame, PLCO_IPlayer* aSender) { return aGame.PlayerHaveFinishedLoading(aSender); } },
 		{ "SetPauseState", [](PLG_Game& aGame, PLCO_IPlayer* aSender) { return aGame.SetPauseState(aSender, true); } },
 		{ "ExitGame", [](PLG_Game& aGame, PLCO_IPlayer* aSender) { return aGame.ExitGame(aSender); } },
+		{ "TeamRelay01", [](PLG_Game& aGame, PLCO_IPlayer* aSender) { return aGame.TeamRelay01(aSender, 4); } },
+		{ "TeamRelay09", [](PLG_Game& aGame, PLCO_IPlayer* aSender) { return aGame.TeamRelay09(aSender, 4, 5, 6); } },
+		{ "SendCameraStatistics", [](PLG_Game& aGame, PLCO_IPlayer* aSender) { return aGame.SendCameraStatistics(aSender, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14); } },
 	};
+	PLG_RecordingStatsTracking tracking;
 	for (const Case& c : cases)
 	{
 		for (PLCO_IPlayer* sender : { static_cast<PLCO_IPlayer*>(&stranger), static_cast<PLCO_IPlayer*>(nullptr) })
@@ -609,6 +635,7 @@ TEST_F(PLG_GameTest, CommandsFromASenderOutsideTheMatchChangeNothing)
 	EXPECT_FALSE(myGame->GetPlayers().GetSlot(0)->myMatchReadyFlag);
 	EXPECT_EQ(myMission.GetPlayerTable().myPlayers[6].myTeam, 0);
 	EXPECT_EQ(member.myCalls, (std::vector<std::string>{ "ClearMapCycle" }));
+	EXPECT_TRUE(tracking.myEvents.empty());
 }
 
 TEST_F(PLG_GameTest, ShuttingDownTellsThePlayersFromSlotZeroOnlyWhenHosted)

@@ -46,13 +46,15 @@ protected:
 		QI_Time::ourElapsedTime = 0.0f;
 	}
 
-	// A game of the harbor mission with its game mode; null on failure.
-	PLG_Game* MakeGame(bool aSinglePlayerFlag, TVNO_PresetTeamInfo* aPresetTeams = nullptr)
+	// A game of the harbor mission with its game mode and the map list
+	// aMapList (borrowed); null on failure.
+	PLG_Game* MakeGame(bool aSinglePlayerFlag, TVNO_PresetTeamInfo* aPresetTeams = nullptr, TVNO_MapList* aMapList = nullptr)
 	{
 		PLG_Game::Setup setup;
 		setup.myMission = &myMission;
 		setup.mySinglePlayerFlag = aSinglePlayerFlag;
 		setup.myPresetTeams = aPresetTeams;
+		setup.myMapList = aMapList;
 		myGame.reset(PLG_Game::Create(setup));
 		if (myGame && !myGame->CreateGameMode())
 			myGame.reset();

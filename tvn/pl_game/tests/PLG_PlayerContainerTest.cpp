@@ -8,9 +8,11 @@
 #include "PLG_RecordingPlayer.h"
 #include "TVNO_StatsManager.h"
 #include "TVNO_Vote.h"
+#include "TVNR_ClientFactory.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -768,4 +770,170 @@ TEST_F(PLG_PlayerContainerTest, EndOfMatchScoresSumEachRolesCellsRoundedDown)
 	ClearLines();
 	c.ReportPlayerStats(15);
 	EXPECT_EQ(Receivers("SetScoreAtGameEnd("), 0);
+}
+
+TEST_F(PLG_PlayerContainerTest, TeamRelaysReachTheSendersTeamAndMostSkipTheSender)
+{
+	Build(locFullMatch, 16);
+	PLG_PlayerContainer& c = *myContainer;
+	// The relays that come back to their sender, and those with a position.
+	const u32 toSender = (1u << 1) | (1u << 4) | (1u << 6) | (1u << 7) | (1u << 10) | (1u << 13) | (1u << 16);
+	const u32 values[3] = { 5, 6, 7 };
+	for (u32 relay = 0; relay < PLG_PlayerContainer::NUM_TEAM_RELAYS; ++relay)
+	{
+		ClearLines();
+		c.TeamRelay(myPlayers[2].get(), relay, values);
+		char name[32];
+		std::snprintf(name, sizeof(name), "TeamRelay%02u(", relay);
+		const bool senderFlag = (toSender >> relay) & 1u;
+		EXPECT_EQ(Receivers(name), senderFlag ? locTeam1 : static_cast<u16>(locTeam1 & ~Slots({ 2 }))) << relay;
+		const std::string arguments = relay >= 8 && relay <= 10 ? "(5, 6, 7)" : "(5)";
+		EXPECT_TRUE(HasLine(*myPlayers[0], std::string(name).substr(0, 11) + arguments)) << relay;
+	}
+
+	// A sender of the other team reaches its own team; one without a slot
+	// and a relay out of range reach nobody.
+	ClearLines();
+	c.TeamRelay(myPlayers[7].get(), 1, values);
+	EXPECT_EQ(Receivers("TeamRelay01("), locTeam2);
+	ClearLines();
+	PLG_RecordingPlayer stranger(myTable, 3, myTeams, -1.0f);
+	c.TeamRelay(&stranger, 1, values);
+	c.TeamRelay(myPlayers[2].get(), PLG_PlayerContainer::NUM_TEAM_RELAYS, values);
+	c.TeamRelay(nullptr, 1, values);
+	EXPECT_EQ(Receivers("TeamRelay"), 0);
+}
+
+TEST_F(PLG_PlayerContainerTest, ARoleReachesThePlayersTeamWithItsSlotIndex)
+{
+	Build(locFullMatch, 16);
+	PLG_PlayerContainer& c = *myContainer;
+	ASSERT_TRUE(c.CreateScriptPlayerRecord());
+	struct Case
+	{
+		const char* myName;
+		PLCO_IPlayer* myPlayer;
+		const char* myLine;
+		u16 myReceivers;
+	};
+	myTable.GetPlayer(PLG_PlayerContainer::SCRIPT_SLOT)->myTeam = 2;
+	// A player object of slot 3's record that the container does not hold.
+	PLG_RecordingPlayer stranger(myTable, 3, myTeams, -1.0f);
+	const Case cases[] = {
+		{ "a slot", myPlayers[4].get(), "PlayerSetRole(4, 3)", locTeam1 },
+		{ "the script player", &c.GetScriptPlayer(), "PlayerSetRole(255, 3)", locTeam2 },
+		{ "no slot", &stranger, "PlayerSetRole(16, 3)", locTeam1 },
+	};
+	for (const Case& aCase : cases)
+	{
+		ClearLines();
+		c.SetRole(aCase.myPlayer, 3);
+		EXPECT_EQ(Receivers(aCase.myLine), aCase.myReceivers) << aCase.myName;
+	}
+
+	// A teammate that fails the event is marked for removal.
+	ClearLines();
+	myPlayers[1]->myResult = false;
+	c.SetRole(myPlayers[4].get(), 3);
+	EXPECT_TRUE(HasLine(*myPlayers[1], "PlayerError(\"SetRole() failed\")"));
+	EXPECT_TRUE(c.IsLeavePending(1));
+}
+
+TEST_F(PLG_PlayerContainerTest, TheBestTeamIsThePlayingTeamWithActivePlayers)
+{
+	struct Case
+	{
+		const char* myName;
+		u16 myActive;
+		s32 myTeam;
+	};
+	const Case cases[] = {
+		{ "both teams", locActive, 1 },
+		{ "only the second team", static_cast<u16>(locActive & ~locTeam1), 2 },
+		{ "nobody of either team", Slots({ 12, 13 }), 0 },
+	};
+	for (const Case& aCase : cases)
+	{
+		Build(locFullMatch, 16);
+		for (u32 i = 0; i < 16; ++i)
+			myContainer->GetSlot(i)->myActiveFlag = (aCase.myActive >> i) & 1u;
+		const PLG_PlayerContainer::TeamValue best = myContainer->GetBestTeam();
+		EXPECT_EQ(best.myTeam, aCase.myTeam) << aCase.myName;
+		EXPECT_EQ(best.myValue, 0) << aCase.myName;
+	}
+}
+
+namespace
+{
+	// The host's client connections, recording each ban.
+	class RecordingClientFactory : public TVNR_ClientFactory
+	{
+	public:
+		RecordingClientFactory() { ourInstance = this; }
+		~RecordingClientFactory() override { ourInstance = nullptr; }
+		void BanPlayer(s32 aMinutes, u32 aSlot, const char16_t* aName, const char* aReason) override
+		{
+			myBans.push_back(std::to_string(aMinutes) + " " + std::to_string(aSlot) + " " +
+				std::string(aName, aName + std::char_traits<char16_t>::length(aName)) + " " + aReason);
+		}
+		std::vector<std::string> myBans;
+	};
+}
+
+TEST_F(PLG_PlayerContainerTest, ABanVoteOnAHostBansTheAddressForSomeMinutes)
+{
+	struct Case
+	{
+		const char* myName;
+		bool myHostedFlag;
+		s32 myMinutes;
+		bool myBanFlag;
+	};
+	const Case cases[] = {
+		{ "host, 30 minutes", true, 30, true },
+		{ "host, no minutes", true, 0, false },
+		{ "not a host", false, 30, false },
+	};
+	for (const Case& aCase : cases)
+	{
+		RecordingClientFactory clients;
+		Build(locFullMatch, 16);
+		const char16_t name[] = u"Vex";
+		std::copy(name, name + 4, myTable.myPlayers[3].myName);
+		myContainer->myMatch.myHostedFlag = aCase.myHostedFlag;
+		myContainer->KickBanByVote(myPlayers[3].get(), aCase.myMinutes, "camping");
+		EXPECT_EQ(clients.myBans, aCase.myBanFlag ? std::vector<std::string>{ std::to_string(aCase.myMinutes) + " 3 Vex camping" } : std::vector<std::string>{}) << aCase.myName;
+		EXPECT_TRUE(myContainer->IsLeavePending(3)) << aCase.myName;
+	}
+	// Without the host's connections the player is still kicked.
+	Build(locFullMatch, 16);
+	myContainer->myMatch.myHostedFlag = true;
+	myContainer->KickBanByVote(myPlayers[3].get(), 30, "camping");
+	EXPECT_TRUE(myContainer->IsLeavePending(3));
+}
+
+TEST_F(PLG_PlayerContainerTest, TheLocalPlayerOfAGameThatIsNotHostedEndsItByLeaving)
+{
+	struct Case
+	{
+		const char* myName;
+		bool myHostedFlag;
+		u32 mySlot;
+		bool myEndFlag;
+	};
+	const Case cases[] = {
+		{ "slot 0, not hosted", false, 0, true },
+		{ "slot 0, hosted", true, 0, false },
+		{ "slot 3, not hosted", false, 3, false },
+	};
+	for (const Case& aCase : cases)
+	{
+		Build(locFullMatch, 16);
+		u32 ends = 0;
+		myContainer->myEndGame = [&ends] { ++ends; };
+		myContainer->myMatch.myHostedFlag = aCase.myHostedFlag;
+		myContainer->RemovePlayer(myPlayers[aCase.mySlot].get(), true, "Requested Exit");
+		EXPECT_EQ(ends, aCase.myEndFlag ? 1u : 0u) << aCase.myName;
+		EXPECT_EQ(myContainer->myMatch.myGameEndedFlag, aCase.myEndFlag) << aCase.myName;
+	}
 }
