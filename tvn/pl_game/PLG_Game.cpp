@@ -88,6 +88,7 @@ PLG_Game::PLG_Game(const Setup& aSetup)
 
 	myPlayers.myStats = &myStats;
 	myPlayers.myMapList = myMapList;
+	myPlayers.myUnitTypes = myUnitTypes;
 	myPlayers.myEndGame = [this] { myExitFlag = true; };
 	AddMemoryMember("myElapsedTime", &myElapsedTime);
 	AddMemoryMember("myMaxAPs", &mySettings->myMaxAp);
@@ -270,6 +271,11 @@ s32 PLG_Game::Update()
 	if (now >= myNextLiveUnitListTime)
 		myNextLiveUnitListTime = now + locLiveUnitListInterval;
 	myTimedGroundEffects.Update(frameStep);
+	if (PrivIsGameModeRunning())
+	{
+		myPlayers.UpdateSpawners(true);
+		(void)myPlayers.UpdateSpawnerQueues();
+	}
 	if (!myPlayers.UpdateSupport())
 	{
 		QC_ERROR("myPlayers.UpdateSupport() failed");
@@ -410,7 +416,7 @@ void PLG_Game::PrivStartMatch()
 		slot->myPlayer->EnableSpawner(true);
 		// A player that cannot take the start leaves the match at the next
 		// status check.
-		if (!slot->myPlayer->SpawnerAvailable(true))
+		if (!slot->myPlayer->SpawnerAvailable(slot->GetSpawner().IsAvailable()))
 			myPlayers.RemovePlayer(i, "PLG_PlayerContainer::SpawnerAvailable() failed", false);
 		else if (!slot->myPlayer->RequestStartingUnits())
 			myPlayers.RemovePlayer(i, "PLG_PlayerContainer::RequestStartingUnits() failed", false);
@@ -641,6 +647,7 @@ bool PLG_Game::PlayerJoinTeam(PLCO_IPlayer* aPlayer, s32 aTeam, bool /*aForcedFl
 	}
 	record->myTeam = aTeam;
 	record->mySpectatorFlag = 0;
+	myPlayers.GetSlot(slot)->SetTeam(aTeam);
 	myPlayers.GetSlot(slot)->myRoleChosenFlag = true;
 	myPlayers.PlayerJoinedTeam(slot, aTeam);
 	return true;

@@ -70,7 +70,7 @@ PLG_Player* PLG_PlayerContainer::AddPlayer(PLCO_IPlayer* aPlayer, s32 aValue)
 	const u32 slot = aPlayer->GetPlayerIndex();
 	if (slot == SCRIPT_SLOT)
 	{
-		myScriptPlayerRecord = std::make_unique<PLG_Player>(aPlayer, aValue, myMatch.myNow);
+		myScriptPlayerRecord = std::make_unique<PLG_Player>(aPlayer, aValue, myMatch.myNow, myUnitTypes);
 		myScriptPlayerRecord->myActiveFlag = true;
 		return myScriptPlayerRecord.get();
 	}
@@ -84,7 +84,7 @@ PLG_Player* PLG_PlayerContainer::AddPlayer(PLCO_IPlayer* aPlayer, s32 aValue)
 		QC_ERROR("PLG_PlayerContainer::AddPlayer(): slot %d already occupied", slot);
 		return nullptr;
 	}
-	PLG_Player* record = new PLG_Player(aPlayer, aValue, myMatch.myNow);
+	PLG_Player* record = new PLG_Player(aPlayer, aValue, myMatch.myNow, myUnitTypes);
 	mySlots[slot] = record;
 	if (PLCO_PlayerInfo* info = GetRecord(slot))
 		info->myReadyFlag = 1;
@@ -907,6 +907,7 @@ void PLG_PlayerContainer::CreateCloud(u32 aType, f32 aX, f32 aY, f32 aZ, f32 aHe
 
 void PLG_PlayerContainer::CancelAllSpawners()
 {
+	PrivCancelSpawners();
 	PrivFanOutAll("PLG_PlayerContainer::CancelAllSpawners() failed", [](PLCO_IPlayer& aPlayer) { return aPlayer.RemoveAllSpawners(); });
 }
 
@@ -914,6 +915,8 @@ bool PLG_PlayerContainer::FlushAllSpawners()
 {
 	if (!IsPresent(0))
 		return false;
+	if (IsActive(0))
+		mySlots[0]->FlushSpawners();
 	PrivFanOut("PLG_PlayerContainer::FlushAllSpawners() failed", [this](u32 aSlot) { return aSlot == 0 && IsConnected(aSlot); },
 		[](PLCO_IPlayer& aPlayer) { return aPlayer.RemoveAllSpawners(); });
 	return true;
@@ -921,6 +924,7 @@ bool PLG_PlayerContainer::FlushAllSpawners()
 
 void PLG_PlayerContainer::ResetSpawnerAvailability()
 {
+	PrivResetSpawners();
 	PrivFanOutAllIgnoring([](PLCO_IPlayer& aPlayer) { return aPlayer.SpawnerAvailable(true); });
 }
 

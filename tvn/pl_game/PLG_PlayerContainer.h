@@ -37,6 +37,7 @@
 
 class PLCO_PlayerInfo;
 class PLCO_PlayerInfoTable;
+class PLCO_UnitTypeSet;
 class TVNO_MapList;
 class TVNO_Vote;
 
@@ -103,6 +104,9 @@ public:
 	// The match's map list (not owned): a new player learns it as the map
 	// cycle. Null: an empty cycle.
 	const TVNO_MapList* myMapList = nullptr;
+	// The match's unit types (not owned): the spawners' saved payloads name
+	// them.
+	const PLCO_UnitTypeSet* myUnitTypes = nullptr;
 	// Ends the game; called when the player of slot 0 of a game that is not
 	// a network host leaves (the local player of a single-player game or a
 	// replay).
@@ -261,12 +265,15 @@ public:
 	void DestroyAllProjectiles();
 	// aTimeToLive: what is left of the cloud's life.
 	void CreateCloud(u32 aType, f32 aX, f32 aY, f32 aZ, f32 aHeading, f32 aTimeToLive, s32 aTeam);
-	// RemoveAllSpawners to every active player.
+	// Cancels the pending drops of every active record and of the script
+	// player's, then RemoveAllSpawners to every active player.
 	void CancelAllSpawners();
+	// Slot 0's pending drops deploy at once (when active), then
 	// RemoveAllSpawners to the player of slot 0 only; false when slot 0 is
 	// empty.
 	bool FlushAllSpawners();
-	// SpawnerAvailable(true) to every active player; results ignored.
+	// Resets every active record's own spawner, then SpawnerAvailable(true)
+	// to every active player; results ignored.
 	void ResetSpawnerAvailability();
 	// Blink on, 6 s long, every 0.5 s; results ignored.
 	void BlinkUnit(u16 aUnit);
@@ -457,6 +464,19 @@ public:
 	// Per-step services
 	// ------------------------------------------------------------------
 
+	// Spawners (PLG_PlayerContainerSpawners.cpp). While the match runs
+	// (aRunningFlag, the game mode's state 1) and the game is not paused:
+	// once a second every active non-spectator learns whether its next drop
+	// is available, and every step an active record's own drop whose time
+	// has passed deploys.
+	void UpdateSpawners(bool aRunningFlag);
+	// The script spawners of every active record, then of the script
+	// player's record when active; true.
+	bool UpdateSpawnerQueues();
+	// The pending drops of the active players on aPlayer's team (aPlayer's
+	// included), told to aPlayer.
+	void ReportSpawners(PLCO_IPlayer* aPlayer);
+
 	bool UpdateSupport() { return true; }
 	// Grows the AP of every active player at aRate regrowth points a second,
 	// each limited to its team's maximum AP (0 for a player of neither team).
@@ -518,6 +538,9 @@ private:
 	s32 PrivBalanceSide(u32 aSlot) const;
 	bool PrivIsHuman(u32 aSlot) const;
 	bool PrivHasLeft(const PLCO_PlayerInfo& aRecord) const;
+	// The spawner steps of CancelAllSpawners and ResetSpawnerAvailability.
+	void PrivCancelSpawners();
+	void PrivResetSpawners();
 	// ClearMapCycle, then the map list's maps, to aPlayer.
 	void PrivSendMapCycle(PLCO_IPlayer& aPlayer);
 	// Empties a slot marked for removal; false when that failed.
@@ -539,5 +562,6 @@ private:
 	s32 myBalanceLastSeconds = 0;
 	bool mySinglePlayerShutdownFlag = false;
 	f32 myNextScoreTime = 0.0f;
+	f32 myNextSpawnerReportTime = 1.0f;
 	s32 myNextGenericModelId = 0;
 };

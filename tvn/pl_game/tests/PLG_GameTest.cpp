@@ -508,6 +508,16 @@ TEST_F(PLG_GameTest, ThePlayersLearnTheMatchFlowInOrder)
 		"[slot 1] StartGameLogic()",
 		"[slot 1] SetGameModeData_Int(2, 1)",
 		"[slot 1] MatchStarting(10)",
+		// Once the game logic runs, each player learns every second whether
+		// its next drop is available.
+		"[slot 1] SpawnerAvailable(true)",
+		"[slot 1] SpawnerAvailable(true)",
+		"[slot 1] SpawnerAvailable(true)",
+		"[slot 1] SpawnerAvailable(true)",
+		"[slot 1] SpawnerAvailable(true)",
+		"[slot 1] SpawnerAvailable(true)",
+		"[slot 1] SpawnerAvailable(true)",
+		"[slot 1] SpawnerAvailable(true)",
 		"[slot 1] StartGameTime()",
 		"[slot 1] SpawnerAvailable(true)",
 		"[slot 1] RequestStartingUnits()",
