@@ -6,6 +6,7 @@
 #include "PLCO_TeamPair.h"
 #include "PLG_PlayerContainer.h"
 #include "PLG_RecordingPlayer.h"
+#include "QI_Time.h"
 #include "TVNO_StatsManager.h"
 #include "TVNO_Vote.h"
 #include "TVNR_ClientFactory.h"
@@ -936,4 +937,44 @@ TEST_F(PLG_PlayerContainerTest, TheLocalPlayerOfAGameThatIsNotHostedEndsItByLeav
 		EXPECT_EQ(ends, aCase.myEndFlag ? 1u : 0u) << aCase.myName;
 		EXPECT_EQ(myContainer->myMatch.myGameEndedFlag, aCase.myEndFlag) << aCase.myName;
 	}
+}
+
+TEST_F(PLG_PlayerContainerTest, ThePlayersLearnOnceASecondWhetherTheirNextDropIsAvailable)
+{
+	Build(locFullMatch, 16);
+	PLG_PlayerContainer& c = *myContainer;
+	const u16 nonSpectators = static_cast<u16>(locActive & ~Slots({ 12, 13 }));
+	struct Step
+	{
+		f32 myNow;
+		bool myRunningFlag;
+		u16 myReceivers;
+	};
+	// The first report comes once the current time passes 1 s.
+	const Step steps[] = {
+		{ 0.5f, true, 0 }, { 1.5f, true, nonSpectators }, { 2.0f, true, 0 }, { 2.6f, false, 0 }, { 2.7f, true, nonSpectators },
+	};
+	for (const Step& step : steps)
+	{
+		ClearLines();
+		c.myMatch.myNow = step.myNow;
+		c.UpdateSpawners(step.myRunningFlag);
+		EXPECT_EQ(Receivers("SpawnerAvailable("), step.myReceivers) << step.myNow;
+	}
+}
+
+TEST_F(PLG_PlayerContainerTest, APlayerLearnsThePendingDropsOfItsOwnTeam)
+{
+	Build(locFullMatch, 16);
+	PLG_PlayerContainer& c = *myContainer;
+	for (u32 slot : { 1u, 7u })
+	{
+		PLG_Spawner& spawner = c.GetSlot(slot)->GetSpawner();
+		spawner.myIsSpawningFlag = 1;
+		spawner.mySpawnTime = QI_Time::ourCurrentTime + 5.0f;
+	}
+	c.ReportSpawners(myPlayers[4].get());
+	EXPECT_EQ(CountLines(*myPlayers[4], "SpawnerDeployed("), 1u);
+	EXPECT_TRUE(HasLine(*myPlayers[4], "SpawnerDeployed(1, "));
+	EXPECT_EQ(Receivers("SpawnerDeployed("), Slots({ 4 }));
 }

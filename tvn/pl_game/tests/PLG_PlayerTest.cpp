@@ -163,3 +163,32 @@ TEST_F(PLG_PlayerSaveTest, EachPlayersAPAndHonorsComeBackToItsSlotFromASaveGame)
 		EXPECT_FLOAT_EQ(player.GetMaxHonors(), saved[i].myMaxHonors) << i;
 	}
 }
+
+TEST_F(PLG_PlayerSaveTest, AScriptSpawnerComesBackWithItsKeyAndItsPendingDrop)
+{
+	BuildMatch(-1.0f);
+	PLG_Player& record = *myContainer->GetSlot(3);
+	PLG_Spawner* pending = record.AddSpawner(7, false);
+	PLG_Spawner* idle = record.AddSpawner(8, true);
+	ASSERT_TRUE(pending && idle);
+	pending->myIsSpawningFlag = 1;
+	pending->mySpawnTime = 12.5f;
+	const u32 pendingId = pending->GetInstanceId();
+	const std::string stream = SaveStream();
+
+	ASSERT_TRUE(StartLoadFrom(stream)) << AllLines();
+	BuildMatch(-1.0f);
+	EXPECT_TRUE(PLCO_PersistenceManager::FinishLoad()) << AllLines();
+	const QC_GrowingArray<PLG_Spawner*>& spawners = myContainer->GetSlot(3)->GetScriptSpawners();
+	ASSERT_EQ(spawners.Count(), 2);
+	EXPECT_EQ(spawners[0]->GetInstanceId(), pendingId);
+	EXPECT_EQ(spawners[0]->GetPythonKey(), 7);
+	EXPECT_FALSE(spawners[0]->SpawnsInvulnerableUnits());
+	EXPECT_TRUE(spawners[0]->IsCostDisabled());
+	EXPECT_TRUE(spawners[0]->IsSpawning());
+	EXPECT_FLOAT_EQ(spawners[0]->mySpawnTime, 12.5f);
+	EXPECT_EQ(spawners[1]->GetPythonKey(), 8);
+	EXPECT_TRUE(spawners[1]->SpawnsInvulnerableUnits());
+	EXPECT_FALSE(spawners[1]->IsSpawning());
+	EXPECT_EQ(myContainer->GetSlot(0)->GetScriptSpawners().Count(), 0);
+}
