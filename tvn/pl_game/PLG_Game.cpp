@@ -276,7 +276,7 @@ s32 PLG_Game::Update()
 		myPlayers.UpdateSpawners(true);
 		(void)myPlayers.UpdateSpawnerQueues();
 	}
-	if (!myPlayers.UpdateSupport())
+	if (!myPlayers.UpdateSupport(mySettings->myMatchReadyToStartFlag))
 	{
 		QC_ERROR("myPlayers.UpdateSupport() failed");
 		myExitFlag = true;
@@ -407,6 +407,11 @@ void PLG_Game::PrivStartMatch()
 	if (myGameMode)
 		myGameMode->StartGameTime();
 	myPlayers.StartGameTime();
+	for (u32 i = 0; i < PLG_PlayerContainer::NUM_SLOTS; ++i)
+	{
+		if (PrivIsActiveSlot(i) && !myPlayers.IsLeavePending(i))
+			(void)myPlayers.GetSlot(i)->GetSupport().StartAllCooldowns();
+	}
 	for (u32 i = 0; i < PLG_PlayerContainer::NUM_SLOTS; ++i)
 	{
 		PLG_Player* slot = myPlayers.GetSlot(i);
@@ -648,6 +653,7 @@ bool PLG_Game::PlayerJoinTeam(PLCO_IPlayer* aPlayer, s32 aTeam, bool /*aForcedFl
 	record->myTeam = aTeam;
 	record->mySpectatorFlag = 0;
 	myPlayers.GetSlot(slot)->SetTeam(aTeam);
+	myPlayers.GetSlot(slot)->GetSupport().RebuildForTeam(0.0f);
 	myPlayers.GetSlot(slot)->myRoleChosenFlag = true;
 	myPlayers.PlayerJoinedTeam(slot, aTeam);
 	return true;

@@ -275,11 +275,6 @@ bool PLG_Game::UseSupportThing(PLCO_IPlayer* /*aPlayer*/, u32 /*aSupportThingId*
 	return true;
 }
 
-bool PLG_Game::StartSupportThingCooldown(PLCO_IPlayer* /*aPlayer*/, u32 /*aSupportThingId*/)
-{
-	return true;
-}
-
 bool PLG_Game::MapSignal(PLCO_IPlayer* /*aPlayer*/, f32 /*aX*/, f32 /*aY*/, f32 /*aZ*/)
 {
 	return true;

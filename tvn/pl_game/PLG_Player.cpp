@@ -14,6 +14,7 @@
 PLG_Player::PLG_Player(PLCO_IPlayer* aPlayer, s32 aValue, f32 aNow, const PLCO_UnitTypeSet* aUnitTypes)
 	: PLCO_Persistent<PLG_Player>(PrivPersistentId(aPlayer))
 	, myPlayer(aPlayer)
+	, mySupport(PrivPersistentId(aPlayer), this)
 	, myValue(aValue)
 	, myDefaultSpawner(PrivPersistentId(aPlayer), this, aUnitTypes, false, -1, true, false)
 	, myLastActivityTime(aNow)

@@ -5,9 +5,9 @@
 // interface keeps the AP and honors values; the record drives them.
 //
 // Owned by the player container: one per occupied slot and one for the
-// script player. The record holds the player's own spawner and the one-shot
-// spawners scripts give it; the support weapons are not part of it yet. The
-// game keeps the spawner's switched-on flag here meanwhile.
+// script player. The record holds the player's support weapons, its own
+// spawner and the one-shot spawners scripts give it. The game keeps the
+// spawner's switched-on flag here meanwhile.
 // A save game keeps the player's AP and honors values with the record, whose
 // instance id is the slot + 2 (1 for the script player) so that a loaded
 // match finds each player's values again.
@@ -16,6 +16,7 @@
 
 #include "PLCO_Persistent.h"
 #include "PLG_Spawner.h"
+#include "PLG_Support.h"
 #include "QC_GrowingArray.h"
 #include "QC_Types.h"
 
@@ -61,6 +62,11 @@ public:
 	// of neither team (aTeamMaxAP below 0) ends with 0.
 	void UpdateAPRegrowth(u32 aRate, f32 aFrameTime, s32 aTeamMaxAP);
 
+	// The support weapons' cooldowns (PLG_Support).
+	[[nodiscard]] bool StartCooldown(u32 anId) { return mySupport.StartCooldown(anId); }
+	[[nodiscard]] bool SetCooldownFinished(u32 anId) { return mySupport.SetCooldownFinished(anId); }
+	PLG_Support& GetSupport() { return mySupport; }
+
 	// Spawners
 	// A one-shot spawner of a script: free units, the script's key and
 	// invulnerable choice; null when it cannot be made.
@@ -84,6 +90,7 @@ public:
 	[[nodiscard]] bool CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember) override;
 
 	PLCO_IPlayer* myPlayer;
+	PLG_Support mySupport;
 	s32 myValue;
 	u32 myCommandCounts[NUM_COMMAND_KINDS] = {};
 	bool myActiveFlag = false;

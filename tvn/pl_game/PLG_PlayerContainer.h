@@ -477,7 +477,10 @@ public:
 	// included), told to aPlayer.
 	void ReportSpawners(PLCO_IPlayer* aPlayer);
 
-	bool UpdateSupport() { return true; }
+	// The support weapons' ready events of every active record, then of the
+	// script player's record when connected, once the match may start
+	// (aMatchReadyFlag); false when a slot's record failed.
+	bool UpdateSupport(bool aMatchReadyFlag);
 	// Grows the AP of every active player at aRate regrowth points a second,
 	// each limited to its team's maximum AP (0 for a player of neither team).
 	void RegrowAP(u32 aRate, f32 aFrameTime);

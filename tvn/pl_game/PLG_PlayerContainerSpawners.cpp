@@ -1,6 +1,7 @@
-// The player container's spawner services: the per-step drops and
-// availability reports, the script spawners' queues, cancelling, resetting
-// and the reports of pending drops to a player.
+// The player container's spawner and support services: the per-step drops
+// and availability reports, the script spawners' queues, cancelling,
+// resetting, the reports of pending drops to a player, and the support
+// weapons' ready events.
 #include "PLCO_PlayerInfo.h"
 #include "PLG_PlayerContainer.h"
 
@@ -66,4 +67,16 @@ void PLG_PlayerContainer::PrivResetSpawners()
 		if (IsActive(i))
 			mySlots[i]->GetSpawner().Reset();
 	}
+}
+
+bool PLG_PlayerContainer::UpdateSupport(bool aMatchReadyFlag)
+{
+	for (u32 i = 0; i < NUM_SLOTS; ++i)
+	{
+		if (IsActive(i) && !mySlots[i]->GetSupport().Update(aMatchReadyFlag))
+			return false;
+	}
+	if (myScriptPlayerRecord && !myScriptPlayerRecord->myDisconnectedFlag)
+		(void)myScriptPlayerRecord->GetSupport().Update(aMatchReadyFlag);
+	return true;
 }
