@@ -48,6 +48,7 @@ PLG_Support::PLG_Support(u32 anId, PLG_Player* anOwner)
 	myDataArray.Init(10, 5);
 	myOldDataArray.Init(10, 5);
 	myRechargingSupport.Init(10, 5);
+	(void)LoadMembers();
 }
 
 PLG_Support::~PLG_Support()
