@@ -3,7 +3,6 @@
 // their ids never take a player's own.
 #include "PLG_GameTestSupport.h"
 
-#include "PLCO_GlobalUnitValues.h"
 #include "PLCO_UnitType.h"
 #include "PLCO_UnitTypeSet.h"
 #include "PLG_Spawner.h"
@@ -18,25 +17,10 @@ namespace
 		void SetUp() override
 		{
 			PLG_GameTest::SetUp();
-			myGlobals.reset(PLCO_GlobalUnitValues::Create(myMission.GetAgentTypesFile()));
-			ASSERT_NE(myGlobals, nullptr) << myLog.Joined();
-			myTypes = PLCO_UnitTypeSet::Create(&myMission, nullptr, myGlobals.get(), true);
-			ASSERT_NE(myTypes, nullptr) << myLog.Joined();
+			LoadUnitTypes();
 			myRifles = myTypes->GetUnitTypeByName("pierRifles");
 			ASSERT_NE(myRifles, nullptr);
-			PLG_Game::Setup setup;
-			setup.myMission = &myMission;
-			setup.mySinglePlayerFlag = true;
-			setup.myUnitTypes = myTypes;
-			myGame.reset(PLG_Game::Create(setup));
-			ASSERT_NE(myGame, nullptr) << myLog.Joined();
-			ASSERT_TRUE(myGame->CreateGameMode());
-		}
-		void TearDown() override
-		{
-			myGame.reset();
-			PLCO_UnitTypeSet::Destroy(myTypes);
-			PLG_GameTest::TearDown();
+			ASSERT_NE(MakeGame(true), nullptr) << myLog.Joined();
 		}
 
 		u32 Count(const PLG_RecordingPlayer& aPlayer, const std::string& aLine) const
@@ -44,8 +28,6 @@ namespace
 			return static_cast<u32>(std::count(aPlayer.myLines.begin(), aPlayer.myLines.end(), aLine));
 		}
 
-		std::unique_ptr<PLCO_GlobalUnitValues> myGlobals;
-		PLCO_UnitTypeSet* myTypes = nullptr;
 		PLCO_UnitType* myRifles = nullptr;
 	};
 }
