@@ -5,6 +5,7 @@
 #include "PLCO_PlayerInfoTable.h"
 #include "QC_ByteReader.h"
 #include "QC_Debug.h"
+#include "PL_AIPlayerContainer.h"
 #include "QC_StrConvert.h"
 #include "TVNG_Python.h"
 #include "TVNO_MapList.h"
@@ -148,6 +149,9 @@ void PLG_PlayerContainer::RemovePlayer(PLCO_IPlayer* aPlayer, bool aKickFlag, co
 		slot = IsConnected(i) && mySlots[i]->myPlayer == aPlayer ? i : slot;
 	if (slot == NUM_SLOTS)
 		return;
+	PL_AIPlayerContainer* bots = PL_AIPlayerContainer::ourInstance;
+	if (bots && !myMatch.myGameModeOverFlag && !myMatch.myGameEndedFlag)
+		bots->SlotVacating(slot);
 	if (!aKickFlag)
 		(void)aPlayer->PlayerError(reason);
 	if (PLCO_PlayerInfo* info = GetRecord(slot))
@@ -195,14 +199,21 @@ bool PLG_PlayerContainer::PrivRemoveSlot(u32 aSlot)
 	const s32 team = PrivTeamOf(aSlot);
 	if (TVNG_Python* script = TVNG_Python::ourInstance; script && !leaving->myDisconnectedFlag)
 		(void)script->CallScriptedEventArgs("OnPlayerLeave", "ii", static_cast<s32>(aSlot), team);
+	const PLCO_PlayerInfo* info = GetRecord(aSlot);
+	const s32 leavingType = info ? info->myPlayerType : PLCO_PlayerInfoTable::PLAYER_HUMAN;
 	delete leaving;
 	mySlots[aSlot] = nullptr;
+	PL_AIPlayerContainer* bots = PL_AIPlayerContainer::ourInstance;
+	if (bots)
+		bots->SlotFreed(aSlot);
 	bool teamLeft = false;
 	for (u32 i = 0; i < NUM_SLOTS; ++i)
 		teamLeft = teamLeft || (IsConnected(i) && PrivTeamOf(i) == team);
 	if (!teamLeft && (team == s32(TEAM_1) || team == s32(TEAM_2)))
 		myTeamWords[team - 1] = 0;
 	QC_LOG("PLG_PlayerContainer::RemovePlayer(): removed player %d", aSlot);
+	if (bots && !myMatch.myGameModeOverFlag && !myMatch.myGameEndedFlag)
+		bots->ConnectBotIfApplicable(aSlot, leavingType);
 	return true;
 }
 
@@ -694,6 +705,8 @@ void PLG_PlayerContainer::UnitHealth(u16 aUnit, s32 aHealth, u8 aDirection)
 void PLG_PlayerContainer::UnitRemove(u16 aUnit, bool aReplacedFlag)
 {
 	PrivFanOutAll("UnitRemove() failed", [aUnit, aReplacedFlag](PLCO_IPlayer& aPlayer) { return aPlayer.UnitRemove(aUnit, aReplacedFlag); });
+	if (PL_AIPlayerContainer* bots = PL_AIPlayerContainer::ourInstance)
+		bots->UnitGone(aUnit);
 }
 
 void PLG_PlayerContainer::ShowSystemMessage(const char16_t* aText)
@@ -826,6 +839,8 @@ void PLG_PlayerContainer::UnitDestroy(u16 aUnit, u16 aKiller, u32 aKillerExperie
 		return aPlayer.UnitDestroy(aUnit, aKiller, aKillerExperience, aHitDirectionX, aHitDirectionY, aHitDirectionZ,
 			anExplosionForce);
 	});
+	if (PL_AIPlayerContainer* bots = PL_AIPlayerContainer::ourInstance)
+		bots->UnitGone(aUnit);
 }
 
 void PLG_PlayerContainer::UnitSetOwner(u16 aUnit, u8 aPlayer)

@@ -16,9 +16,9 @@
 //
 // The game tells the container what it needs of the match each step
 // (MatchView). The player objects are not owned; the records are. The bot
-// container and the statistics service are not part of this program yet: a
-// leaving player's slot is not offered to a bot and no statistics are
-// archived. Main thread only.
+// container (PL_AIPlayerContainer::ourInstance, null without computer
+// players) is told of slots being vacated and freed and of units gone, and
+// may put a bot into a freed slot. Main thread only.
 #pragma once
 
 #include "PLCO_IPlayer.h"

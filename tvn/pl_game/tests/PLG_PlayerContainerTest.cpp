@@ -6,6 +6,7 @@
 #include "PLCO_TeamPair.h"
 #include "PLG_PlayerContainer.h"
 #include "PLG_RecordingPlayer.h"
+#include "PL_AIPlayerContainer.h"
 #include "QI_Time.h"
 #include "TVNO_StatsManager.h"
 #include "TVNO_Vote.h"
@@ -977,4 +978,43 @@ TEST_F(PLG_PlayerContainerTest, APlayerLearnsThePendingDropsOfItsOwnTeam)
 	EXPECT_EQ(CountLines(*myPlayers[4], "SpawnerDeployed("), 1u);
 	EXPECT_TRUE(HasLine(*myPlayers[4], "SpawnerDeployed(1, "));
 	EXPECT_EQ(Receivers("SpawnerDeployed("), Slots({ 4 }));
+}
+
+namespace
+{
+	// The bot container, recording what it is told.
+	class RecordingBotContainer : public PL_AIPlayerContainer
+	{
+	public:
+		RecordingBotContainer() { ourInstance = this; }
+		~RecordingBotContainer() override { ourInstance = nullptr; }
+		void SlotVacating(u32 aSlot) override { myCalls.push_back("vacating " + std::to_string(aSlot)); }
+		void SlotFreed(u32 aSlot) override { myCalls.push_back("freed " + std::to_string(aSlot)); }
+		void UnitGone(u16 aUnit) override { myCalls.push_back("unit " + std::to_string(aUnit)); }
+		void ConnectBotIfApplicable(u32 aSlot, s32 aType) override
+		{
+			myCalls.push_back("connect " + std::to_string(aSlot) + " " + std::to_string(aType));
+		}
+		std::vector<std::string> myCalls;
+	};
+}
+
+TEST_F(PLG_PlayerContainerTest, TheBotContainerLearnsOfLeavingPlayersAndGoneUnits)
+{
+	for (bool overFlag : { false, true })
+	{
+		RecordingBotContainer bots;
+		Build(locFullMatch, 16);
+		PLG_PlayerContainer& c = *myContainer;
+		c.myMatch.myGameModeOverFlag = overFlag;
+		c.RemovePlayer(myPlayers[14].get(), false, "gone");
+		ASSERT_TRUE(c.CheckPlayerStatus());
+		c.UnitDestroy(40, 512, 0, 0, 0, 0, 0, PLG_PlayerContainer::NUM_SLOTS, 0);
+		c.UnitRemove(41, false);
+		// Only a running match offers the freed slot to a bot.
+		const std::vector<std::string> expected = overFlag
+			? std::vector<std::string>{ "freed 14", "unit 40", "unit 41" }
+			: std::vector<std::string>{ "vacating 14", "freed 14", "connect 14 " + std::to_string(BOT), "unit 40", "unit 41" };
+		EXPECT_EQ(bots.myCalls, expected) << overFlag;
+	}
 }
