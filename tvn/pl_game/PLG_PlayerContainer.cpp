@@ -712,6 +712,8 @@ void PLG_PlayerContainer::UnitRemove(u16 aUnit, bool aReplacedFlag)
 void PLG_PlayerContainer::ShowSystemMessage(const char16_t* aText)
 {
 	PrivFanOutAll("ShowSystemMessage() Failed", [aText](PLCO_IPlayer& aPlayer) { return aPlayer.ShowSystemMessage(0, 0, false, aText); });
+	if (TVNR_ClientFactory* clients = TVNR_ClientFactory::ourInstance; clients && myMatch.myHostedFlag)
+		clients->SendToRemoteAdmins(SCRIPT_SLOT, aText);
 }
 
 void PLG_PlayerContainer::NotifyRankedChange(bool aRankedFlag)
@@ -1539,6 +1541,8 @@ void PLG_PlayerContainer::PlayerReceiveChat(PLCO_IPlayer* aSender, const char16_
 	PrivFanOut("PlayerReceiveChat() failed",
 		[this, team, aTeamOnlyFlag](u32 aSlot) { return IsActive(aSlot) && (!aTeamOnlyFlag || PrivTeamOf(aSlot) == team); },
 		[info, aText, aTeamOnlyFlag](PLCO_IPlayer& aPlayer) { return aPlayer.PlayerReceiveChat(info, aText, aTeamOnlyFlag); });
+	if (TVNR_ClientFactory* clients = TVNR_ClientFactory::ourInstance; clients && myMatch.myHostedFlag)
+		clients->SendToRemoteAdmins(sender, aText);
 }
 
 void PLG_PlayerContainer::SetSpawnPosition(u32 aSlot, f32 aX, f32 aY, f32 aZ)

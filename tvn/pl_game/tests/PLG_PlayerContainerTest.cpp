@@ -878,7 +878,12 @@ namespace
 			myBans.push_back(std::to_string(aMinutes) + " " + std::to_string(aSlot) + " " +
 				std::string(aName, aName + std::char_traits<char16_t>::length(aName)) + " " + aReason);
 		}
+		void SendToRemoteAdmins(u32 aSlot, const char16_t* aText) override
+		{
+			myAdminLines.push_back(std::to_string(aSlot) + " " + std::string(aText, aText + std::char_traits<char16_t>::length(aText)));
+		}
 		std::vector<std::string> myBans;
+		std::vector<std::string> myAdminLines;
 	};
 }
 
@@ -1016,5 +1021,20 @@ TEST_F(PLG_PlayerContainerTest, TheBotContainerLearnsOfLeavingPlayersAndGoneUnit
 			? std::vector<std::string>{ "freed 14", "unit 40", "unit 41" }
 			: std::vector<std::string>{ "vacating 14", "freed 14", "connect 14 " + std::to_string(BOT), "unit 40", "unit 41" };
 		EXPECT_EQ(bots.myCalls, expected) << overFlag;
+	}
+}
+
+TEST_F(PLG_PlayerContainerTest, OnAHostChatAndServerMessagesReachTheRemoteAdministrators)
+{
+	for (bool hostedFlag : { false, true })
+	{
+		RecordingClientFactory clients;
+		Build(locFullMatch, 16);
+		PLG_PlayerContainer& c = *myContainer;
+		c.myMatch.myHostedFlag = hostedFlag;
+		c.PlayerReceiveChat(myPlayers[6].get(), u"gg", true);
+		c.ShowSystemMessage(u"restart soon");
+		const std::vector<std::string> expected = hostedFlag ? std::vector<std::string>{ "6 gg", "255 restart soon" } : std::vector<std::string>{};
+		EXPECT_EQ(clients.myAdminLines, expected) << hostedFlag;
 	}
 }
