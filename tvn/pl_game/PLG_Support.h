@@ -70,8 +70,8 @@ public:
 
 private:
 	static Entry* PrivFind(const QC_GrowingArray<Entry*>& someEntries, u32 anId);
-	// The recharge time of a cooldown of aRechargeTime seconds starting at
-	// aStart: scaled in an FPM match, one second with "quickrecharge".
+	// What recharge times are multiplied by: the global FPM recharge
+	// modifier in an FPM match, else 1.
 	f32 PrivCooldownFactor() const;
 	void PrivAddRecharging(Entry* anEntry);
 	void PrivRebuild(f32 aTimeOffset, bool aRoleFlag);
