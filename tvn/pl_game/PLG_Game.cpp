@@ -57,6 +57,7 @@ PLG_Game::PLG_Game(const Setup& aSetup)
 	, myBuildingTypes(aSetup.myBuildingTypes)
 	, myPropTypes(aSetup.myPropTypes)
 	, myDamageModel(aSetup.myDamageModel)
+	, myMapList(aSetup.myMapList)
 	, myGameMode(nullptr)
 	, myNextLiveUnitListTime(QI_Time::ourCurrentTime + 10.0f)
 	, myElapsedTime(0.0f)
@@ -86,6 +87,9 @@ PLG_Game::PLG_Game(const Setup& aSetup)
 	TVNG_NavMeshManager::ourInstance = &myNavMeshManager;
 
 	myPlayers.myStats = &myStats;
+	myPlayers.myMapList = myMapList;
+	myPlayers.myUnitTypes = myUnitTypes;
+	myPlayers.myEndGame = [this] { myExitFlag = true; };
 	AddMemoryMember("myElapsedTime", &myElapsedTime);
 	AddMemoryMember("myMaxAPs", &mySettings->myMaxAp);
 	(void)LoadMembers();
@@ -267,7 +271,12 @@ s32 PLG_Game::Update()
 	if (now >= myNextLiveUnitListTime)
 		myNextLiveUnitListTime = now + locLiveUnitListInterval;
 	myTimedGroundEffects.Update(frameStep);
-	if (!myPlayers.UpdateSupport())
+	if (PrivIsGameModeRunning())
+	{
+		myPlayers.UpdateSpawners(true);
+		(void)myPlayers.UpdateSpawnerQueues();
+	}
+	if (!myPlayers.UpdateSupport(mySettings->myMatchReadyToStartFlag))
 	{
 		QC_ERROR("myPlayers.UpdateSupport() failed");
 		myExitFlag = true;
@@ -400,6 +409,11 @@ void PLG_Game::PrivStartMatch()
 	myPlayers.StartGameTime();
 	for (u32 i = 0; i < PLG_PlayerContainer::NUM_SLOTS; ++i)
 	{
+		if (PrivIsActiveSlot(i) && !myPlayers.IsLeavePending(i))
+			(void)myPlayers.GetSlot(i)->GetSupport().StartAllCooldowns();
+	}
+	for (u32 i = 0; i < PLG_PlayerContainer::NUM_SLOTS; ++i)
+	{
 		PLG_Player* slot = myPlayers.GetSlot(i);
 		if (!PrivIsActiveSlot(i) || slot->myPlayer->IsSpectator() || !slot->myRoleChosenFlag)
 			continue;
@@ -407,7 +421,7 @@ void PLG_Game::PrivStartMatch()
 		slot->myPlayer->EnableSpawner(true);
 		// A player that cannot take the start leaves the match at the next
 		// status check.
-		if (!slot->myPlayer->SpawnerAvailable(true))
+		if (!slot->myPlayer->SpawnerAvailable(slot->GetSpawner().IsAvailable()))
 			myPlayers.RemovePlayer(i, "PLG_PlayerContainer::SpawnerAvailable() failed", false);
 		else if (!slot->myPlayer->RequestStartingUnits())
 			myPlayers.RemovePlayer(i, "PLG_PlayerContainer::RequestStartingUnits() failed", false);
@@ -544,6 +558,7 @@ void PLG_Game::PrivGameOverAccounting()
 {
 	if (myGameState != GAME_OVER)
 	{
+		PrivReportMatchResult();
 		for (s32 i = 0; i < static_cast<s32>(PLG_PlayerContainer::NUM_SLOTS); ++i)
 		{
 			const TVNO_StatsManager::Stats* stats = myStats.GetStatsForPlayer(i);
@@ -610,8 +625,11 @@ s32 PLG_Game::PickWinner(s32 aFirstParticipant, s32 aSecondParticipant)
 
 bool PLG_Game::AddPlayer(PLCO_IPlayer* aPlayer)
 {
-	myPlayers.myMatch.myNow = QI_Time::ourCurrentTime;
-	return myPlayers.AddPlayer(aPlayer) != nullptr;
+	PrivFillMatchView();
+	if (!myPlayers.AddPlayer(aPlayer))
+		return false;
+	PrivReportPlayerAdded(aPlayer->GetPlayerIndex());
+	return true;
 }
 
 void PLG_Game::ForceGameOver()
@@ -634,6 +652,8 @@ bool PLG_Game::PlayerJoinTeam(PLCO_IPlayer* aPlayer, s32 aTeam, bool /*aForcedFl
 	}
 	record->myTeam = aTeam;
 	record->mySpectatorFlag = 0;
+	myPlayers.GetSlot(slot)->SetTeam(aTeam);
+	myPlayers.GetSlot(slot)->GetSupport().RebuildForTeam(0.0f);
 	myPlayers.GetSlot(slot)->myRoleChosenFlag = true;
 	myPlayers.PlayerJoinedTeam(slot, aTeam);
 	return true;
@@ -652,10 +672,32 @@ bool PLG_Game::PlayerSetMatchReady(PLCO_IPlayer* aPlayer)
 
 bool PLG_Game::ExitGame(PLCO_IPlayer* aPlayer)
 {
-	const u32 slot = PrivSenderSlot(aPlayer);
-	if (slot < PLG_PlayerContainer::NUM_SLOTS)
+	const u32 slot = myPlayers.FindSlot(aPlayer);
+	if (!myPlayers.IsConnected(slot))
+	{
+		QC_LOG("PLG_Game::ExitGame(): a player not in the match asked to leave");
+		return true;
+	}
+	myPlayers.CountCommand(aPlayer, 31);
+	PrivFillMatchView();
+	if (myHostedFlag || slot != 0)
+	{
 		myPlayers.RemovePlayer(slot, "Requested Exit", true);
-	return true;
+		return myPlayers.CheckPlayerStatus();
+	}
+	// The local player of a game that is not hosted ends the game for all.
+	myExitFlag = true;
+	for (u32 i = 0; i < PLG_PlayerContainer::NUM_SLOTS; ++i)
+	{
+		if (!myPlayers.IsPresent(i) || myPlayers.IsLeavePending(i))
+			continue;
+		if (i != 0)
+			(void)myPlayers.GetSlot(i)->myPlayer->ShowSystemMessage(24, 0, true, nullptr);
+		myPlayers.RemovePlayer(i, "Server shutdown", true);
+	}
+	if (mySinglePlayerFlag)
+		PLG_StatisticsReporter::ReportMissionEnd();
+	return myPlayers.CheckPlayerStatus();
 }
 
 bool PLG_Game::PlayerHaveFinishedLoading(PLCO_IPlayer* aPlayer)
@@ -674,14 +716,24 @@ bool PLG_Game::SetPauseState(PLCO_IPlayer* aPlayer, bool aPauseFlag)
 	myPausedFlag = aPauseFlag;
 	if (QI_Time* clock = QI_Time::GetInstance())
 		clock->myPausedFlag = aPauseFlag;
+	if (mySinglePlayerFlag && myPlayers.FindSlot(aPlayer) == 0)
+		PLG_StatisticsReporter::ReportPause(aPauseFlag);
 	return true;
 }
 
 void PLG_Game::ReportMatchEnd()
 {
 	// The restart request; a single-player game also reports the end of the
-	// mission to the statistics service, which this match does not reach yet.
+	// mission to the statistics service.
 	myRestartRequestedFlag = true;
+	if (mySinglePlayerFlag)
+		PLG_StatisticsReporter::ReportMissionEnd();
+}
+
+void PLG_Game::ReportToStatsTracking()
+{
+	if (mySinglePlayerFlag)
+		PLG_StatisticsReporter::ReportMissionEnd();
 }
 
 void PLG_Game::SetMatchEndFlag()

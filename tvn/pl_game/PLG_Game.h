@@ -28,6 +28,7 @@
 #include "PLG_CoverGrid.h"
 #include "PLG_PendingSupportReports.h"
 #include "PLG_PlayerContainer.h"
+#include "PLG_StatisticsReporter.h"
 #include "PLG_UnitContainer.h"
 #include "QC_GrowingArray.h"
 #include "QC_Str.h"
@@ -48,6 +49,7 @@ class TVNG_GameMode;
 class TVNO_BuildingTypeSet;
 class TVNO_DeployableType;
 class TVNO_GameSetup;
+class TVNO_MapList;
 class TVNO_PresetTeamInfo;
 class TVNO_PropTypeSet;
 class TVNO_Request;
@@ -81,6 +83,9 @@ public:
 		bool mySinglePlayerFlag = false;
 		PLCO_GlobalUnitValues* myGlobalUnitValues = nullptr;
 		TVNO_PresetTeamInfo* myPresetTeams = nullptr;
+		// The maps of the server's map cycle; also gives the key of the
+		// statistics events. Null: no map is listed.
+		TVNO_MapList* myMapList = nullptr;
 	};
 
 	// Builds and initialises a game; null (logged) when the mission or its
@@ -116,6 +121,8 @@ public:
 	bool SetPauseState(PLCO_IPlayer* aPlayer, bool aPauseFlag) override;
 	void Reserved94() override {}
 	void ReportMatchEnd() override;
+	// The end of a single-player mission, to the statistics service.
+	void ReportToStatsTracking() override;
 	void SetMatchEndFlag() override;
 	TVNO_StatsManager* GetStatsManager() override { return &myStats; }
 	bool CreateGameMode() override;
@@ -239,6 +246,15 @@ public:
 	bool SetUnitCostForSPRole(const char* aTypeName, s32 aCost);
 	// Single player only.
 	void DisableAllUnits(bool anOnFlag);
+
+	// Statistics of the script's objectives (PLG_GameStatistics.cpp): in a
+	// single-player game, for player number 1, an objective of kind
+	// "primary" or "secondary" set to "new" starts, set to "completed",
+	// "canceled", "failed" or "removed" ends; aNewName (null: none) renames
+	// a running objective.
+	void ReportObjectiveState(s32 aPlayerNumber, const char* aName, const char* aKind, const char* aState);
+	void ReportObjectiveRenamed(s32 aPlayerNumber, const char* anOldName, const char* aNewName);
+	const PLG_StatisticsReporter& GetStatisticsReporter() const { return myStatisticsReporter; }
 	bool AreAllUnitsDisabled() const { return myDisableAllUnitsFlag; }
 
 	PLG_PlayerContainer& GetPlayers() { return myPlayers; }
@@ -292,6 +308,14 @@ private:
 	// The sender's slot when it is an active player of this game, else
 	// PLG_PlayerContainer::NUM_SLOTS.
 	u32 PrivSenderSlot(const PLCO_IPlayer* aPlayer) const;
+	// The statistics key of the current map: true with the hash of its
+	// map list name when the map list holds the map.
+	bool PrivMapKey(s32& aKey) const;
+	// The statistics events of a single-player match's start and result.
+	void PrivReportPlayerAdded(u32 aSlot);
+	void PrivReportMatchResult();
+	// Relay aRelay of an active sender to its team (PLG_GameTeamRelays.cpp).
+	bool PrivTeamRelay(PLCO_IPlayer* aPlayer, u32 aRelay, u32 aValue0, u32 aValue1, u32 aValue2);
 
 	PLG_CoverGrid myCoverGrid;
 	PLG_PlayerContainer myPlayers;
@@ -304,6 +328,8 @@ private:
 	const TVNO_PropTypeSet* myPropTypes;
 	PLCO_DamageModel* myDamageModel;
 	PLG_PendingSupportReports myPendingSupportReports;
+	PLG_StatisticsReporter myStatisticsReporter;
+	TVNO_MapList* myMapList;
 	TVNG_GameMode* myGameMode;
 	TVNO_StatsManager myStats;
 	f32 myNextLiveUnitListTime;

@@ -275,11 +275,6 @@ bool PLG_Game::UseSupportThing(PLCO_IPlayer* /*aPlayer*/, u32 /*aSupportThingId*
 	return true;
 }
 
-bool PLG_Game::StartSupportThingCooldown(PLCO_IPlayer* /*aPlayer*/, u32 /*aSupportThingId*/)
-{
-	return true;
-}
-
 bool PLG_Game::MapSignal(PLCO_IPlayer* /*aPlayer*/, f32 /*aX*/, f32 /*aY*/, f32 /*aZ*/)
 {
 	return true;
@@ -315,91 +310,6 @@ bool PLG_Game::PlayerSetESLFreeRole(PLCO_IPlayer* /*aPlayer*/, bool /*aFreeRoleF
 	return true;
 }
 
-bool PLG_Game::TeamRelay00(PLCO_IPlayer* /*aPlayer*/, u32 /*aValue*/)
-{
-	return true;
-}
-
-bool PLG_Game::TeamRelay01(PLCO_IPlayer* /*aPlayer*/, u32 /*aValue*/)
-{
-	return true;
-}
-
-bool PLG_Game::TeamRelay02(PLCO_IPlayer* /*aPlayer*/, u32 /*aValue*/)
-{
-	return true;
-}
-
-bool PLG_Game::TeamRelay03(PLCO_IPlayer* /*aPlayer*/, u32 /*aValue*/)
-{
-	return true;
-}
-
-bool PLG_Game::TeamRelay04(PLCO_IPlayer* /*aPlayer*/, u32 /*aValue*/)
-{
-	return true;
-}
-
-bool PLG_Game::TeamRelay05(PLCO_IPlayer* /*aPlayer*/, u32 /*aValue*/)
-{
-	return true;
-}
-
-bool PLG_Game::TeamRelay06(PLCO_IPlayer* /*aPlayer*/, u32 /*aValue*/)
-{
-	return true;
-}
-
-bool PLG_Game::TeamRelay07(PLCO_IPlayer* /*aPlayer*/, u32 /*aValue*/)
-{
-	return true;
-}
-
-bool PLG_Game::TeamRelay08(PLCO_IPlayer* /*aPlayer*/, u32 /*aValue0*/, u32 /*aValue1*/, u32 /*aValue2*/)
-{
-	return true;
-}
-
-bool PLG_Game::TeamRelay09(PLCO_IPlayer* /*aPlayer*/, u32 /*aValue0*/, u32 /*aValue1*/, u32 /*aValue2*/)
-{
-	return true;
-}
-
-bool PLG_Game::TeamRelay10(PLCO_IPlayer* /*aPlayer*/, u32 /*aValue0*/, u32 /*aValue1*/, u32 /*aValue2*/)
-{
-	return true;
-}
-
-bool PLG_Game::TeamRelay11(PLCO_IPlayer* /*aPlayer*/, u32 /*aValue*/)
-{
-	return true;
-}
-
-bool PLG_Game::TeamRelay12(PLCO_IPlayer* /*aPlayer*/, u32 /*aValue*/)
-{
-	return true;
-}
-
-bool PLG_Game::TeamRelay13(PLCO_IPlayer* /*aPlayer*/, u32 /*aValue*/)
-{
-	return true;
-}
-
-bool PLG_Game::TeamRelay14(PLCO_IPlayer* /*aPlayer*/, u32 /*aValue*/)
-{
-	return true;
-}
-
-bool PLG_Game::TeamRelay15(PLCO_IPlayer* /*aPlayer*/, u32 /*aValue*/)
-{
-	return true;
-}
-
-bool PLG_Game::TeamRelay16(PLCO_IPlayer* /*aPlayer*/, u32 /*aValue*/)
-{
-	return true;
-}
-
 bool PLG_Game::RemoveAllWarfilters()
 {
 	return true;
@@ -431,11 +341,6 @@ bool PLG_Game::SetPlayerEntryFloat(PLCO_IPlayer* /*aPlayer*/, f32 /*aFloat*/, s3
 }
 
 bool PLG_Game::SetPlayerEntryInt(PLCO_IPlayer* /*aPlayer*/, s32 /*aValue*/)
-{
-	return true;
-}
-
-bool PLG_Game::SendCameraStatistics(PLCO_IPlayer* /*aPlayer*/, f32 /*aValue0*/, f32 /*aValue1*/, f32 /*aValue2*/, s32 /*aCount3*/, f32 /*aValue4*/, f32 /*aValue5*/, f32 /*aValue6*/, s32 /*aCount7*/, f32 /*aValue8*/, s32 /*aCount9*/, f32 /*aValue10*/, s32 /*aCount11*/, f32 /*aValue12*/, s32 /*aCount13*/)
 {
 	return true;
 }

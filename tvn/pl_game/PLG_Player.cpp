@@ -1,17 +1,27 @@
 #include "PLG_Player.h"
 
 #include "PLCO_IPlayer.h"
+#include "PLCO_PersistenceStream.h"
+#include "PLCO_PersistentDynamicMember.h"
 #include "PLG_PlayerContainer.h"
+#include "PLCO_PlayerInfo.h"
 #include "QC_Debug.h"
+#include "QI_Time.h"
 
 #include <cmath>
+#include <cstring>
 
-PLG_Player::PLG_Player(PLCO_IPlayer* aPlayer, s32 aValue, f32 aNow)
+PLG_Player::PLG_Player(PLCO_IPlayer* aPlayer, s32 aValue, f32 aNow, const PLCO_UnitTypeSet* aUnitTypes)
 	: PLCO_Persistent<PLG_Player>(PrivPersistentId(aPlayer))
 	, myPlayer(aPlayer)
+	, mySupport(PrivPersistentId(aPlayer), this)
 	, myValue(aValue)
+	, myDefaultSpawner(PrivPersistentId(aPlayer), this, aUnitTypes, false, -1, true, false)
 	, myLastActivityTime(aNow)
+	, myUnitTypes(aUnitTypes)
 {
+	mySpawners.Init(4, 4);
+	myDefaultSpawner.Init();
 	myChatTimes.Init(TIMES_CAPACITY);
 	myRequestTimes.Init(TIMES_CAPACITY);
 	if (myPlayer)
@@ -19,7 +29,10 @@ PLG_Player::PLG_Player(PLCO_IPlayer* aPlayer, s32 aValue, f32 aNow)
 	LoadMembers();
 }
 
-PLG_Player::~PLG_Player() = default;
+PLG_Player::~PLG_Player()
+{
+	mySpawners.DeleteAll();
+}
 
 u32 PLG_Player::PrivPersistentId(const PLCO_IPlayer* aPlayer)
 {
@@ -81,4 +94,103 @@ void PLG_Player::UpdateAPRegrowth(u32 aRate, f32 aFrameTime, s32 aTeamMaxAP)
 	const s32 delta = newAP - oldAP;
 	myPlayer->ChangeRegrowth(-delta);
 	myPlayer->ChangeAP(delta);
+}
+
+// ---------------------------------------------------------------------------
+// Spawners
+
+u32 PLG_Player::PrivFreeSpawnerId()
+{
+	const PLCO_PersistenceManager::Database& spawners = PLCO_PersistentInstanceManager<PLG_Spawner>::GetInstance();
+	u32 id = FIRST_SCRIPT_SPAWNER_ID;
+	while (spawners.FindInstanceById(id))
+		++id;
+	return id;
+}
+
+PLG_Spawner* PLG_Player::AddSpawner(s32 aScriptKey, bool anInvulnerableFlag)
+{
+	PLG_Spawner* spawner = new PLG_Spawner(PrivFreeSpawnerId(), this, myUnitTypes, true, aScriptKey, anInvulnerableFlag, true);
+	spawner->Reset();
+	spawner->SetTeam(myPlayer && myPlayer->GetPlayerInfo() ? myPlayer->GetPlayerInfo()->myTeam : 0);
+	mySpawners.Add(spawner);
+	return spawner;
+}
+
+void PLG_Player::FlushSpawners()
+{
+	for (s32 i = mySpawners.Count() - 1; i >= 0; --i)
+	{
+		if (mySpawners[i]->IsSpawning())
+			(void)mySpawners[i]->SpawnNow();
+	}
+	if (myDefaultSpawner.IsSpawning())
+		(void)myDefaultSpawner.SpawnNow();
+}
+
+bool PLG_Player::UpdateSpawnerQueue()
+{
+	const f32 now = QI_Time::ourCurrentTime;
+	for (s32 i = mySpawners.Count() - 1; i >= 0; --i)
+	{
+		PLG_Spawner* spawner = mySpawners[i];
+		if (spawner->IsSpawning())
+		{
+			if (spawner->mySpawnTime > 0.0f && spawner->mySpawnTime < now)
+			{
+				spawner->mySpawnTime = -1.0f;
+				(void)spawner->Spawn();
+			}
+			continue;
+		}
+		// A spawner that has delivered its drop is done.
+		spawner->Reset();
+		delete spawner;
+		mySpawners[i] = mySpawners[mySpawners.Count() - 1];
+		mySpawners.RemoveAtIndex(mySpawners.Count() - 1);
+	}
+	return true;
+}
+
+void PLG_Player::CancelSpawners()
+{
+	for (s32 i = mySpawners.Count() - 1; i >= 0; --i)
+		mySpawners[i]->Cancel();
+	myDefaultSpawner.Cancel();
+}
+
+void PLG_Player::SetTeam(s32 aTeam)
+{
+	myDefaultSpawner.SetTeam(aTeam);
+	for (s32 i = 0; i < mySpawners.Count(); ++i)
+		mySpawners[i]->SetTeam(aTeam);
+}
+
+bool PLG_Player::PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump)
+{
+	for (s32 i = 0; i < mySpawners.Count(); ++i)
+	{
+		const PLG_Spawner& spawner = *mySpawners[i];
+		PLCO_PersistentDynamicMember* member = aLump.PersistDynamicMember(PLG_Spawner::ourPersistentTypeName, spawner.GetInstanceId());
+		if (!member)
+			return false;
+		member->AddIntParameter("disableCost", spawner.IsCostDisabled() ? 1 : 0);
+		member->AddIntParameter("spawnsInvulnerableUnits", spawner.SpawnsInvulnerableUnits() ? 1 : 0);
+		member->AddIntParameter("pythonKey", spawner.GetPythonKey());
+	}
+	return true;
+}
+
+bool PLG_Player::CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember)
+{
+	if (std::strcmp(aMember.GetTypeName(), PLG_Spawner::ourPersistentTypeName) != 0)
+		return false;
+	// The spawner's own members load over these values as it is made, so a
+	// pending drop survives; it is reset only when no load runs.
+	PLG_Spawner* spawner = new PLG_Spawner(aMember.GetKey(), this, myUnitTypes, aMember.GetIntParameter("disableCost") != 0,
+		aMember.GetIntParameter("pythonKey"), aMember.GetIntParameter("spawnsInvulnerableUnits") != 0, true);
+	if (!PLCO_PersistenceManager::IsLoading())
+		spawner->Reset();
+	mySpawners.Add(spawner);
+	return true;
 }

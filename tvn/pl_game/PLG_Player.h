@@ -5,8 +5,9 @@
 // interface keeps the AP and honors values; the record drives them.
 //
 // Owned by the player container: one per occupied slot and one for the
-// script player. The support weapons and the spawners are not part of this
-// record yet; the game keeps the spawner's switched-on flag here meanwhile.
+// script player. The record holds the player's support weapons, its own
+// spawner and the one-shot spawners scripts give it. The game keeps the
+// spawner's switched-on flag here meanwhile.
 // A save game keeps the player's AP and honors values with the record, whose
 // instance id is the slot + 2 (1 for the script player) so that a loaded
 // match finds each player's values again.
@@ -14,10 +15,13 @@
 #pragma once
 
 #include "PLCO_Persistent.h"
+#include "PLG_Spawner.h"
+#include "PLG_Support.h"
 #include "QC_GrowingArray.h"
 #include "QC_Types.h"
 
 class PLCO_IPlayer;
+class PLCO_UnitTypeSet;
 
 class PLG_Player : public PLCO_Persistent<PLG_Player>
 {
@@ -28,11 +32,15 @@ public:
 	{
 		NUM_COMMAND_KINDS = 32,
 		TIMES_CAPACITY = 10,
+		// Script spawners take persistent ids from here up, above the ids
+		// of the players' own spawners (slot + 2, 1 for the script player).
+		FIRST_SCRIPT_SPAWNER_ID = 18,
 	};
 
 	// aValue: the difficulty value (0 to 3); aNow: the creation time, which
-	// is the first last-activity time.
-	PLG_Player(PLCO_IPlayer* aPlayer, s32 aValue, f32 aNow);
+	// is the first last-activity time. aUnitTypes (borrowed) resolves the
+	// spawners' saved payloads.
+	PLG_Player(PLCO_IPlayer* aPlayer, s32 aValue, f32 aNow, const PLCO_UnitTypeSet* aUnitTypes = nullptr);
 	PLG_Player(const PLG_Player&) = delete;
 	PLG_Player& operator=(const PLG_Player&) = delete;
 	~PLG_Player() override;
@@ -54,7 +62,35 @@ public:
 	// of neither team (aTeamMaxAP below 0) ends with 0.
 	void UpdateAPRegrowth(u32 aRate, f32 aFrameTime, s32 aTeamMaxAP);
 
+	// The support weapons' cooldowns (PLG_Support).
+	[[nodiscard]] bool StartCooldown(u32 anId) { return mySupport.StartCooldown(anId); }
+	[[nodiscard]] bool SetCooldownFinished(u32 anId) { return mySupport.SetCooldownFinished(anId); }
+	PLG_Support& GetSupport() { return mySupport; }
+
+	// Spawners
+	// A one-shot spawner of a script: free units, the script's key and
+	// invulnerable choice; null when it cannot be made.
+	PLG_Spawner* AddSpawner(s32 aScriptKey, bool anInvulnerableFlag);
+	// Every pending drop, the script spawners' last first, deploys at once.
+	void FlushSpawners();
+	// Deploys the script spawners' drops whose time has passed and deletes
+	// the spawners that have delivered theirs; always true.
+	bool UpdateSpawnerQueue();
+	// Cancels every pending drop, the script spawners' last first; their
+	// costs go back to the player.
+	void CancelSpawners();
+	void SetTeam(s32 aTeam);
+	PLG_Spawner& GetSpawner() { return myDefaultSpawner; }
+	const QC_GrowingArray<PLG_Spawner*>& GetScriptSpawners() const { return mySpawners; }
+
+	// The script spawners as dynamic members "PLG_Spawner" (the spawner's
+	// id, "disableCost", "spawnsInvulnerableUnits", "pythonKey"); each is
+	// made again from them on load.
+	[[nodiscard]] bool PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump) override;
+	[[nodiscard]] bool CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember) override;
+
 	PLCO_IPlayer* myPlayer;
+	PLG_Support mySupport;
 	s32 myValue;
 	u32 myCommandCounts[NUM_COMMAND_KINDS] = {};
 	bool myActiveFlag = false;
@@ -75,6 +111,8 @@ public:
 	u32 myLeavePending = 0;
 	f32 myLeaveTime = 0.0f;
 	f32 myAPRegrowthRemainder = 0.0f;
+	PLG_Spawner myDefaultSpawner;
+	QC_GrowingArray<PLG_Spawner*> mySpawners;
 	QC_GrowingArray<f32> myChatTimes;
 	QC_GrowingArray<f32> myRequestTimes;
 	bool myStartedFlag = false;
@@ -96,5 +134,9 @@ public:
 
 private:
 	static u32 PrivPersistentId(const PLCO_IPlayer* aPlayer);
+	// The lowest free id of a script spawner.
+	static u32 PrivFreeSpawnerId();
+
+	const PLCO_UnitTypeSet* myUnitTypes;
 	static u32 PrivCountTimes(QC_GrowingArray<f32>& someTimes, f32 aWindow, f32 aNow);
 };

@@ -1,10 +1,15 @@
 #include "PLG_PlayerContainer.h"
 
 #include "PLCO_PlayerInfo.h"
+#include "PLCO_MissionMetaInfo.h"
 #include "PLCO_PlayerInfoTable.h"
 #include "QC_ByteReader.h"
 #include "QC_Debug.h"
+#include "PL_AIPlayerContainer.h"
 #include "QC_StrConvert.h"
+#include "TVNG_Python.h"
+#include "TVNO_MapList.h"
+#include "TVNR_ClientFactory.h"
 #include "TVNO_RoleManager.h"
 #include "TVNO_StatsManager.h"
 #include "TVNO_Vote.h"
@@ -66,7 +71,7 @@ PLG_Player* PLG_PlayerContainer::AddPlayer(PLCO_IPlayer* aPlayer, s32 aValue)
 	const u32 slot = aPlayer->GetPlayerIndex();
 	if (slot == SCRIPT_SLOT)
 	{
-		myScriptPlayerRecord = std::make_unique<PLG_Player>(aPlayer, aValue, myMatch.myNow);
+		myScriptPlayerRecord = std::make_unique<PLG_Player>(aPlayer, aValue, myMatch.myNow, myUnitTypes);
 		myScriptPlayerRecord->myActiveFlag = true;
 		return myScriptPlayerRecord.get();
 	}
@@ -80,18 +85,27 @@ PLG_Player* PLG_PlayerContainer::AddPlayer(PLCO_IPlayer* aPlayer, s32 aValue)
 		QC_ERROR("PLG_PlayerContainer::AddPlayer(): slot %d already occupied", slot);
 		return nullptr;
 	}
-	PLG_Player* record = new PLG_Player(aPlayer, aValue, myMatch.myNow);
+	PLG_Player* record = new PLG_Player(aPlayer, aValue, myMatch.myNow, myUnitTypes);
 	mySlots[slot] = record;
 	if (PLCO_PlayerInfo* info = GetRecord(slot))
 		info->myReadyFlag = 1;
 	PlayerEntersGame(slot);
-	// The map cycle: the match keeps no map list of its own yet, so the new
-	// player learns an empty one.
-	if (!aPlayer->ClearMapCycle())
-		RemovePlayer(aPlayer, false, "ClearMapCycle() failed");
+	PrivSendMapCycle(*aPlayer);
 	if (const PLCO_PlayerInfo* info = GetRecord(slot); info && info->myPlayerType == PLCO_PlayerInfoTable::PLAYER_AI)
 		record->myActiveFlag = true;
 	return record;
+}
+
+void PLG_PlayerContainer::PrivSendMapCycle(PLCO_IPlayer& aPlayer)
+{
+	if (!aPlayer.ClearMapCycle())
+		RemovePlayer(&aPlayer, false, "ClearMapCycle() failed");
+	for (s32 i = 0; myMapList && i < myMapList->Count(); ++i)
+	{
+		const u64 hash = myMapList->GetMap(i)->GetContentId();
+		if (!aPlayer.AddToMapCycle(static_cast<u32>(hash), static_cast<u32>(hash >> 32)))
+			RemovePlayer(&aPlayer, false, "AddToMapCycle() failed");
+	}
 }
 
 void PLG_PlayerContainer::RemovePlayer(u32 aSlot, const char* aReason, bool aKickFlag)
@@ -107,7 +121,13 @@ void PLG_PlayerContainer::RemovePlayer(PLCO_IPlayer* aPlayer, bool aKickFlag, co
 	if (!aPlayer)
 		return;
 	const u32 playerSlot = aPlayer->GetPlayerIndex();
-	if (!aKickFlag && myMatch.mySinglePlayerFlag && !mySinglePlayerShutdownFlag && !(playerSlot == 0 && !myMatch.myHostedFlag))
+	if (playerSlot == 0 && !myMatch.myHostedFlag)
+	{
+		myMatch.myGameEndedFlag = true;
+		if (myEndGame)
+			myEndGame();
+	}
+	else if (!aKickFlag && myMatch.mySinglePlayerFlag && !mySinglePlayerShutdownFlag)
 	{
 		const PLCO_PlayerInfo* info = aPlayer->GetPlayerInfo();
 		if (aPlayer == &myScriptPlayer)
@@ -129,6 +149,9 @@ void PLG_PlayerContainer::RemovePlayer(PLCO_IPlayer* aPlayer, bool aKickFlag, co
 		slot = IsConnected(i) && mySlots[i]->myPlayer == aPlayer ? i : slot;
 	if (slot == NUM_SLOTS)
 		return;
+	PL_AIPlayerContainer* bots = PL_AIPlayerContainer::ourInstance;
+	if (bots && !myMatch.myGameModeOverFlag && !myMatch.myGameEndedFlag)
+		bots->SlotVacating(slot);
 	if (!aKickFlag)
 		(void)aPlayer->PlayerError(reason);
 	if (PLCO_PlayerInfo* info = GetRecord(slot))
@@ -174,14 +197,23 @@ bool PLG_PlayerContainer::PrivRemoveSlot(u32 aSlot)
 	PrivFanOut("PlayerLeavesGame() failed", [this](u32 aSlot) { return IsConnected(aSlot); },
 		[slot, leaveTime](PLCO_IPlayer& aPlayer) { return aPlayer.PlayerLeavesGame(slot, leaveTime); });
 	const s32 team = PrivTeamOf(aSlot);
+	if (TVNG_Python* script = TVNG_Python::ourInstance; script && !leaving->myDisconnectedFlag)
+		(void)script->CallScriptedEventArgs("OnPlayerLeave", "ii", static_cast<s32>(aSlot), team);
+	const PLCO_PlayerInfo* info = GetRecord(aSlot);
+	const s32 leavingType = info ? info->myPlayerType : PLCO_PlayerInfoTable::PLAYER_HUMAN;
 	delete leaving;
 	mySlots[aSlot] = nullptr;
+	PL_AIPlayerContainer* bots = PL_AIPlayerContainer::ourInstance;
+	if (bots)
+		bots->SlotFreed(aSlot);
 	bool teamLeft = false;
 	for (u32 i = 0; i < NUM_SLOTS; ++i)
 		teamLeft = teamLeft || (IsConnected(i) && PrivTeamOf(i) == team);
 	if (!teamLeft && (team == s32(TEAM_1) || team == s32(TEAM_2)))
 		myTeamWords[team - 1] = 0;
 	QC_LOG("PLG_PlayerContainer::RemovePlayer(): removed player %d", aSlot);
+	if (bots && !myMatch.myGameModeOverFlag && !myMatch.myGameEndedFlag)
+		bots->ConnectBotIfApplicable(aSlot, leavingType);
 	return true;
 }
 
@@ -290,6 +322,10 @@ void PLG_PlayerContainer::KickBanByVote(PLCO_IPlayer* aPlayer, s32 aMinutes, con
 	const char* reason = aReason ? aReason : "";
 	QC_Str<char16_t> text;
 	QC_Utf8ToWide(text, reason);
+	TVNR_ClientFactory* clients = TVNR_ClientFactory::ourInstance;
+	const PLCO_PlayerInfo* info = aPlayer->GetPlayerInfo();
+	if (aMinutes != 0 && myMatch.myHostedFlag && clients)
+		clients->BanPlayer(aMinutes, aPlayer->GetPlayerIndex(), info ? info->myName : u"", reason);
 	(void)aPlayer->ShowSystemMessage(23, aMinutes, true, text);
 	RemovePlayer(aPlayer, true, reason);
 }
@@ -669,11 +705,15 @@ void PLG_PlayerContainer::UnitHealth(u16 aUnit, s32 aHealth, u8 aDirection)
 void PLG_PlayerContainer::UnitRemove(u16 aUnit, bool aReplacedFlag)
 {
 	PrivFanOutAll("UnitRemove() failed", [aUnit, aReplacedFlag](PLCO_IPlayer& aPlayer) { return aPlayer.UnitRemove(aUnit, aReplacedFlag); });
+	if (PL_AIPlayerContainer* bots = PL_AIPlayerContainer::ourInstance)
+		bots->UnitGone(aUnit);
 }
 
 void PLG_PlayerContainer::ShowSystemMessage(const char16_t* aText)
 {
 	PrivFanOutAll("ShowSystemMessage() Failed", [aText](PLCO_IPlayer& aPlayer) { return aPlayer.ShowSystemMessage(0, 0, false, aText); });
+	if (TVNR_ClientFactory* clients = TVNR_ClientFactory::ourInstance; clients && myMatch.myHostedFlag)
+		clients->SendToRemoteAdmins(SCRIPT_SLOT, aText);
 }
 
 void PLG_PlayerContainer::NotifyRankedChange(bool aRankedFlag)
@@ -801,6 +841,8 @@ void PLG_PlayerContainer::UnitDestroy(u16 aUnit, u16 aKiller, u32 aKillerExperie
 		return aPlayer.UnitDestroy(aUnit, aKiller, aKillerExperience, aHitDirectionX, aHitDirectionY, aHitDirectionZ,
 			anExplosionForce);
 	});
+	if (PL_AIPlayerContainer* bots = PL_AIPlayerContainer::ourInstance)
+		bots->UnitGone(aUnit);
 }
 
 void PLG_PlayerContainer::UnitSetOwner(u16 aUnit, u8 aPlayer)
@@ -882,6 +924,7 @@ void PLG_PlayerContainer::CreateCloud(u32 aType, f32 aX, f32 aY, f32 aZ, f32 aHe
 
 void PLG_PlayerContainer::CancelAllSpawners()
 {
+	PrivCancelSpawners();
 	PrivFanOutAll("PLG_PlayerContainer::CancelAllSpawners() failed", [](PLCO_IPlayer& aPlayer) { return aPlayer.RemoveAllSpawners(); });
 }
 
@@ -889,6 +932,8 @@ bool PLG_PlayerContainer::FlushAllSpawners()
 {
 	if (!IsPresent(0))
 		return false;
+	if (IsActive(0))
+		mySlots[0]->FlushSpawners();
 	PrivFanOut("PLG_PlayerContainer::FlushAllSpawners() failed", [this](u32 aSlot) { return aSlot == 0 && IsConnected(aSlot); },
 		[](PLCO_IPlayer& aPlayer) { return aPlayer.RemoveAllSpawners(); });
 	return true;
@@ -896,6 +941,7 @@ bool PLG_PlayerContainer::FlushAllSpawners()
 
 void PLG_PlayerContainer::ResetSpawnerAvailability()
 {
+	PrivResetSpawners();
 	PrivFanOutAllIgnoring([](PLCO_IPlayer& aPlayer) { return aPlayer.SpawnerAvailable(true); });
 }
 
@@ -1495,6 +1541,8 @@ void PLG_PlayerContainer::PlayerReceiveChat(PLCO_IPlayer* aSender, const char16_
 	PrivFanOut("PlayerReceiveChat() failed",
 		[this, team, aTeamOnlyFlag](u32 aSlot) { return IsActive(aSlot) && (!aTeamOnlyFlag || PrivTeamOf(aSlot) == team); },
 		[info, aText, aTeamOnlyFlag](PLCO_IPlayer& aPlayer) { return aPlayer.PlayerReceiveChat(info, aText, aTeamOnlyFlag); });
+	if (TVNR_ClientFactory* clients = TVNR_ClientFactory::ourInstance; clients && myMatch.myHostedFlag)
+		clients->SendToRemoteAdmins(sender, aText);
 }
 
 void PLG_PlayerContainer::SetSpawnPosition(u32 aSlot, f32 aX, f32 aY, f32 aZ)

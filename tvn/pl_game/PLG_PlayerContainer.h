@@ -16,9 +16,9 @@
 //
 // The game tells the container what it needs of the match each step
 // (MatchView). The player objects are not owned; the records are. The bot
-// container and the statistics service are not part of this program yet: a
-// leaving player's slot is not offered to a bot and no statistics are
-// archived. Main thread only.
+// container (PL_AIPlayerContainer::ourInstance, null without computer
+// players) is told of slots being vacated and freed and of units gone, and
+// may put a bot into a freed slot. Main thread only.
 #pragma once
 
 #include "PLCO_IPlayer.h"
@@ -37,6 +37,8 @@
 
 class PLCO_PlayerInfo;
 class PLCO_PlayerInfoTable;
+class PLCO_UnitTypeSet;
+class TVNO_MapList;
 class TVNO_Vote;
 
 class PLG_PlayerContainer
@@ -50,6 +52,7 @@ public:
 		TEAM_1 = 1,
 		TEAM_2 = 2,
 		PCC_ITEM_SIZE = 268,
+		NUM_TEAM_RELAYS = 17,
 	};
 
 	// What the container reads of the match; the game fills it before it
@@ -98,6 +101,16 @@ public:
 	TVNO_StatsManager* myStats = nullptr;
 	// Set when reinforcement drops are announced to every player.
 	bool myShowAllDropshipsFlag = false;
+	// The match's map list (not owned): a new player learns it as the map
+	// cycle. Null: an empty cycle.
+	const TVNO_MapList* myMapList = nullptr;
+	// The match's unit types (not owned): the spawners' saved payloads name
+	// them.
+	const PLCO_UnitTypeSet* myUnitTypes = nullptr;
+	// Ends the game; called when the player of slot 0 of a game that is not
+	// a network host leaves (the local player of a single-player game or a
+	// replay).
+	std::function<void()> myEndGame;
 
 	// Slots
 	// ------------------------------------------------------------------
@@ -107,7 +120,8 @@ public:
 	bool CreateScriptPlayerRecord();
 	// Puts a new record for aPlayer into its slot (255: the script player's
 	// record). Every other active player receives PlayerEntersGame, the new
-	// player ClearMapCycle; a bot is active at once. Null (logged) for a slot
+	// player ClearMapCycle and one AddToMapCycle per map of the map list; a
+	// bot is active at once. Null (logged) for a slot
 	// above 15 or an occupied slot.
 	PLG_Player* AddPlayer(PLCO_IPlayer* aPlayer, s32 aValue = 0);
 	// Marks aPlayer for removal with aReason; see the class comment. A kick
@@ -127,8 +141,9 @@ public:
 	// commands.
 	void BalanceTeams(const std::function<void(PLCO_IPlayer&, s32)>& aMove);
 	void KickByVote(PLCO_IPlayer* aPlayer);
-	// The player is told the ban time and aReason and leaves (a kick). The
-	// ban itself belongs to the host's client connections.
+	// The player is told the ban time and aReason and leaves (a kick); on a
+	// network host a ban of some minutes also bans the player's address
+	// through the host's client connections.
 	void KickBanByVote(PLCO_IPlayer* aPlayer, s32 aMinutes, const char* aReason);
 	// Sets the match-ready flag when permitted; removes the player otherwise.
 	void CheckMatchReady(PLG_Player& aRecord);
@@ -250,12 +265,15 @@ public:
 	void DestroyAllProjectiles();
 	// aTimeToLive: what is left of the cloud's life.
 	void CreateCloud(u32 aType, f32 aX, f32 aY, f32 aZ, f32 aHeading, f32 aTimeToLive, s32 aTeam);
-	// RemoveAllSpawners to every active player.
+	// Cancels the pending drops of every active record and of the script
+	// player's, then RemoveAllSpawners to every active player.
 	void CancelAllSpawners();
+	// Slot 0's pending drops deploy at once (when active), then
 	// RemoveAllSpawners to the player of slot 0 only; false when slot 0 is
 	// empty.
 	bool FlushAllSpawners();
-	// SpawnerAvailable(true) to every active player; results ignored.
+	// Resets every active record's own spawner, then SpawnerAvailable(true)
+	// to every active player; results ignored.
 	void ResetSpawnerAvailability();
 	// Blink on, 6 s long, every 0.5 s; results ignored.
 	void BlinkUnit(u16 aUnit);
@@ -363,6 +381,32 @@ public:
 	// table record.
 	void AddKill(const PLCO_IPlayer* aPlayer);
 
+	// Teams (PLG_PlayerContainerTeams.cpp)
+	// ------------------------------------------------------------------
+
+	// A team and the value it wins with.
+	struct TeamValue
+	{
+		s32 myTeam;
+		s32 myValue;
+	};
+
+	// The slot index under which aPlayer is told to others: its slot, 255
+	// for the script player, NUM_SLOTS when it holds no slot.
+	u8 SlotIndexOf(const PLCO_IPlayer& aPlayer) const;
+	// PlayerSetRole(aPlayer's slot index, aRole) to the active players on
+	// aPlayer's team.
+	void SetRole(PLCO_IPlayer* aPlayer, s32 aRole);
+	// Team relay aRelay (0 to 16) of aSender's values to the active players
+	// on its team; most relays skip the sender. Relays 8 to 10 carry three
+	// values, the others the first. Nothing for a sender without a slot or
+	// a relay out of range.
+	void TeamRelay(PLCO_IPlayer* aSender, u32 aRelay, const u32 someValues[3]);
+	// The team the game modes name the winner at time-out: of the two
+	// playing teams that have an active player, the first with the larger
+	// per-team word; team 0 with value 0 when neither has one.
+	TeamValue GetBestTeam() const;
+
 	// Fan-outs with their own recipients
 	// ------------------------------------------------------------------
 
@@ -420,7 +464,23 @@ public:
 	// Per-step services
 	// ------------------------------------------------------------------
 
-	bool UpdateSupport() { return true; }
+	// Spawners (PLG_PlayerContainerSpawners.cpp). While the match runs
+	// (aRunningFlag, the game mode's state 1) and the game is not paused:
+	// once a second every active non-spectator learns whether its next drop
+	// is available, and every step an active record's own drop whose time
+	// has passed deploys.
+	void UpdateSpawners(bool aRunningFlag);
+	// The script spawners of every active record, then of the script
+	// player's record when active; true.
+	bool UpdateSpawnerQueues();
+	// The pending drops of the active players on aPlayer's team (aPlayer's
+	// included), told to aPlayer.
+	void ReportSpawners(PLCO_IPlayer* aPlayer);
+
+	// The support weapons' ready events of every active record, then of the
+	// script player's record when connected, once the match may start
+	// (aMatchReadyFlag); false when a slot's record failed.
+	bool UpdateSupport(bool aMatchReadyFlag);
 	// Grows the AP of every active player at aRate regrowth points a second,
 	// each limited to its team's maximum AP (0 for a player of neither team).
 	void RegrowAP(u32 aRate, f32 aFrameTime);
@@ -481,6 +541,11 @@ private:
 	s32 PrivBalanceSide(u32 aSlot) const;
 	bool PrivIsHuman(u32 aSlot) const;
 	bool PrivHasLeft(const PLCO_PlayerInfo& aRecord) const;
+	// The spawner steps of CancelAllSpawners and ResetSpawnerAvailability.
+	void PrivCancelSpawners();
+	void PrivResetSpawners();
+	// ClearMapCycle, then the map list's maps, to aPlayer.
+	void PrivSendMapCycle(PLCO_IPlayer& aPlayer);
 	// Empties a slot marked for removal; false when that failed.
 	bool PrivRemoveSlot(u32 aSlot);
 	// Slot of the lowest-scoring eligible human of aTeam, NUM_SLOTS when none.
@@ -500,5 +565,6 @@ private:
 	s32 myBalanceLastSeconds = 0;
 	bool mySinglePlayerShutdownFlag = false;
 	f32 myNextScoreTime = 0.0f;
+	f32 myNextSpawnerReportTime = 1.0f;
 	s32 myNextGenericModelId = 0;
 };

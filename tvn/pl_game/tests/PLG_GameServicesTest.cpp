@@ -15,16 +15,7 @@ namespace
 		void SetUp() override
 		{
 			PLG_GameTest::SetUp();
-			myGlobals.reset(PLCO_GlobalUnitValues::Create(myMission.GetAgentTypesFile()));
-			ASSERT_NE(myGlobals, nullptr) << myLog.Joined();
-			myTypes = PLCO_UnitTypeSet::Create(&myMission, nullptr, myGlobals.get(), true);
-			ASSERT_NE(myTypes, nullptr) << myLog.Joined();
-		}
-		void TearDown() override
-		{
-			myGame.reset();
-			PLCO_UnitTypeSet::Destroy(myTypes);
-			PLG_GameTest::TearDown();
+			LoadUnitTypes();
 		}
 
 		PLG_Game* MakeGameWithTypes(bool aSinglePlayerFlag)
@@ -36,9 +27,6 @@ namespace
 			myGame.reset(PLG_Game::Create(setup));
 			return myGame.get();
 		}
-
-		std::unique_ptr<PLCO_GlobalUnitValues> myGlobals;
-		PLCO_UnitTypeSet* myTypes = nullptr;
 	};
 }
 

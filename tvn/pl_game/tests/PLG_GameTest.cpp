@@ -3,6 +3,7 @@
 #include "PLG_GameTestSupport.h"
 
 #include "PLG_PendingSupportReports.h"
+#include "PLG_RecordingStatsTracking.h"
 #include "TVNG_GameObjectTable.h"
 #include "TVNG_NavMeshManager.h"
 #include "TVNG_Python.h"
@@ -12,6 +13,7 @@
 #include "QF_File.h"
 
 #include <algorithm>
+#include <cstdarg>
 
 namespace
 {
@@ -31,6 +33,18 @@ namespace
 			return myStatus;
 		}
 		s32 CallScriptedEvent(const char* anEventName, s32 /*anArgument*/) override { return CallScriptedEvent(anEventName); }
+		// Integer arguments are written after the name: "OnPlayerLeave 3 1".
+		s32 CallScriptedEventArgs(const char* anEventName, const char* aFormat, ...) override
+		{
+			std::string line = anEventName;
+			va_list arguments;
+			va_start(arguments, aFormat);
+			for (const char* f = aFormat; f && *f; ++f)
+				line += " " + std::to_string(*f == 'i' ? va_arg(arguments, s32) : 0);
+			va_end(arguments);
+			myEvents.push_back(line);
+			return myStatus;
+		}
 		bool IsLoadedFromSave() const override { return false; }
 		void AutogenGameStarted() override { myEvents.push_back("GameStarted"); }
 
@@ -207,6 +221,27 @@ TEST_F(PLG_GameTest, AFailingScriptUpdateShutsTheGameDown)
 	script.myStatus = TVNG_Python::CALL_FAILED;
 	EXPECT_EQ(Step(), PLG_Game::GAME_SHUTDOWN);
 	EXPECT_EQ(myLog.CountContaining("Python main update failed."), 1);
+	TVNG_Python::ourInstance = nullptr;
+}
+
+TEST_F(PLG_GameTest, AConnectedPlayerLeavingRaisesOnPlayerLeaveWithItsSlotAndTeam)
+{
+	RecordingScriptHost script;
+	TVNG_Python::ourInstance = &script;
+	ASSERT_NE(MakeGame(false), nullptr) << myLog.Joined();
+	Join(0);
+	PLCO_RecordingPlayer& leaver = Join(3);
+	PLCO_RecordingPlayer& dropped = Join(4);
+	EXPECT_TRUE(myGame->PlayerJoinTeam(&leaver, 2, false, false));
+	// A player whose connection is gone leaves no script event.
+	myGame->GetPlayers().GetSlot(4)->myDisconnectedFlag = true;
+	EXPECT_TRUE(myGame->ExitGame(&leaver));
+	myGame->GetPlayers().RemovePlayer(&dropped, false, "gone");
+	Step();
+	EXPECT_EQ(std::count(script.myEvents.begin(), script.myEvents.end(), "OnPlayerLeave 3 2"), 1);
+	EXPECT_EQ(std::count_if(script.myEvents.begin(), script.myEvents.end(),
+				  [](const std::string& anEvent) { return anEvent.rfind("OnPlayerLeave", 0) == 0; }),
+		1);
 	TVNG_Python::ourInstance = nullptr;
 }
 
@@ -473,6 +508,16 @@ TEST_F(PLG_GameTest, ThePlayersLearnTheMatchFlowInOrder)
 		"[slot 1] StartGameLogic()",
 		"[slot 1] SetGameModeData_Int(2, 1)",
 		"[slot 1] MatchStarting(10)",
+		// Once the game logic runs, each player learns every second whether
+		// its next drop is available.
+		"[slot 1] SpawnerAvailable(true)",
+		"[slot 1] SpawnerAvailable(true)",
+		"[slot 1] SpawnerAvailable(true)",
+		"[slot 1] SpawnerAvailable(true)",
+		"[slot 1] SpawnerAvailable(true)",
+		"[slot 1] SpawnerAvailable(true)",
+		"[slot 1] SpawnerAvailable(true)",
+		"[slot 1] SpawnerAvailable(true)",
 		"[slot 1] StartGameTime()",
 		"[slot 1] SpawnerAvailable(true)",
 		"[slot 1] RequestStartingUnits()",
@@ -584,7 +629,11 @@ TEST_F(PLG_GameTest, CommandsFromASenderOutsideTheMatchChangeNothing)
 		{ "PlayerHaveFinishedLoading", [](PLG_Game& aGame, PLCO_IPlayer* aSender) { return aGame.PlayerHaveFinishedLoading(aSender); } },
 		{ "SetPauseState", [](PLG_Game& aGame, PLCO_IPlayer* aSender) { return aGame.SetPauseState(aSender, true); } },
 		{ "ExitGame", [](PLG_Game& aGame, PLCO_IPlayer* aSender) { return aGame.ExitGame(aSender); } },
+		{ "TeamRelay01", [](PLG_Game& aGame, PLCO_IPlayer* aSender) { return aGame.TeamRelay01(aSender, 4); } },
+		{ "TeamRelay09", [](PLG_Game& aGame, PLCO_IPlayer* aSender) { return aGame.TeamRelay09(aSender, 4, 5, 6); } },
+		{ "SendCameraStatistics", [](PLG_Game& aGame, PLCO_IPlayer* aSender) { return aGame.SendCameraStatistics(aSender, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14); } },
 	};
+	PLG_RecordingStatsTracking tracking;
 	for (const Case& c : cases)
 	{
 		for (PLCO_IPlayer* sender : { static_cast<PLCO_IPlayer*>(&stranger), static_cast<PLCO_IPlayer*>(nullptr) })
@@ -596,6 +645,7 @@ TEST_F(PLG_GameTest, CommandsFromASenderOutsideTheMatchChangeNothing)
 	EXPECT_FALSE(myGame->GetPlayers().GetSlot(0)->myMatchReadyFlag);
 	EXPECT_EQ(myMission.GetPlayerTable().myPlayers[6].myTeam, 0);
 	EXPECT_EQ(member.myCalls, (std::vector<std::string>{ "ClearMapCycle" }));
+	EXPECT_TRUE(tracking.myEvents.empty());
 }
 
 TEST_F(PLG_GameTest, ShuttingDownTellsThePlayersFromSlotZeroOnlyWhenHosted)

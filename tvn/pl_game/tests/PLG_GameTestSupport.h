@@ -4,9 +4,11 @@
 #pragma once
 
 #include "Ice.h"
+#include "PLCO_GlobalUnitValues.h"
 #include "PLCO_MissionInfo.h"
 #include "PLCO_PersistenceManager.h"
 #include "PLCO_TeamPair.h"
+#include "PLCO_UnitTypeSet.h"
 #include "PLG_Game.h"
 #include "PLG_GameStatics.h"
 #include "QI_Time.h"
@@ -38,6 +40,9 @@ protected:
 	void TearDown() override
 	{
 		myGame.reset();
+		PLCO_UnitTypeSet::Destroy(myTypes);
+		myTypes = nullptr;
+		myGlobals.reset();
 		myPlayers.clear();
 		myLinePlayers.clear();
 		PLG_GameStatics::Shutdown();
@@ -46,17 +51,30 @@ protected:
 		QI_Time::ourElapsedTime = 0.0f;
 	}
 
-	// A game of the harbor mission with its game mode; null on failure.
-	PLG_Game* MakeGame(bool aSinglePlayerFlag, TVNO_PresetTeamInfo* aPresetTeams = nullptr)
+	// A game of the harbor mission with its game mode, the map list
+	// aMapList (borrowed) and the unit types when loaded; null on failure.
+	PLG_Game* MakeGame(bool aSinglePlayerFlag, TVNO_PresetTeamInfo* aPresetTeams = nullptr, TVNO_MapList* aMapList = nullptr)
 	{
 		PLG_Game::Setup setup;
 		setup.myMission = &myMission;
 		setup.mySinglePlayerFlag = aSinglePlayerFlag;
 		setup.myPresetTeams = aPresetTeams;
+		setup.myMapList = aMapList;
+		setup.myUnitTypes = myTypes;
 		myGame.reset(PLG_Game::Create(setup));
 		if (myGame && !myGame->CreateGameMode())
 			myGame.reset();
 		return myGame.get();
+	}
+
+	// Loads the harbor mission's unit types (with the global unit values
+	// they read); the games made afterwards use them. Kept until TearDown.
+	void LoadUnitTypes()
+	{
+		myGlobals.reset(PLCO_GlobalUnitValues::Create(myMission.GetAgentTypesFile()));
+		ASSERT_NE(myGlobals, nullptr) << myLog.Joined();
+		myTypes = PLCO_UnitTypeSet::Create(&myMission, nullptr, myGlobals.get(), true);
+		ASSERT_NE(myTypes, nullptr) << myLog.Joined();
 	}
 
 	// A recording player in slot aSlot, added to the game and loaded.
@@ -94,6 +112,8 @@ protected:
 	TVNO_GameSetup& mySettings = myHarbor.mySettings;
 	PLCO_MissionInfo& myMission = myHarbor.myMission;
 	PLCO_TeamPair myTeams;
+	std::unique_ptr<PLCO_GlobalUnitValues> myGlobals;
+	PLCO_UnitTypeSet* myTypes = nullptr;
 	std::unique_ptr<PLG_Game> myGame;
 	std::vector<std::unique_ptr<PLCO_RecordingPlayer>> myPlayers;
 	std::vector<std::unique_ptr<PLG_RecordingPlayer>> myLinePlayers;

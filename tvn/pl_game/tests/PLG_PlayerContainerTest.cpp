@@ -6,11 +6,15 @@
 #include "PLCO_TeamPair.h"
 #include "PLG_PlayerContainer.h"
 #include "PLG_RecordingPlayer.h"
+#include "PL_AIPlayerContainer.h"
+#include "QI_Time.h"
 #include "TVNO_StatsManager.h"
 #include "TVNO_Vote.h"
+#include "TVNR_ClientFactory.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -768,4 +772,269 @@ TEST_F(PLG_PlayerContainerTest, EndOfMatchScoresSumEachRolesCellsRoundedDown)
 	ClearLines();
 	c.ReportPlayerStats(15);
 	EXPECT_EQ(Receivers("SetScoreAtGameEnd("), 0);
+}
+
+TEST_F(PLG_PlayerContainerTest, TeamRelaysReachTheSendersTeamAndMostSkipTheSender)
+{
+	Build(locFullMatch, 16);
+	PLG_PlayerContainer& c = *myContainer;
+	// The relays that come back to their sender, and those with a position.
+	const u32 toSender = (1u << 1) | (1u << 4) | (1u << 6) | (1u << 7) | (1u << 10) | (1u << 13) | (1u << 16);
+	const u32 values[3] = { 5, 6, 7 };
+	for (u32 relay = 0; relay < PLG_PlayerContainer::NUM_TEAM_RELAYS; ++relay)
+	{
+		ClearLines();
+		c.TeamRelay(myPlayers[2].get(), relay, values);
+		char name[32];
+		std::snprintf(name, sizeof(name), "TeamRelay%02u(", relay);
+		const bool senderFlag = (toSender >> relay) & 1u;
+		EXPECT_EQ(Receivers(name), senderFlag ? locTeam1 : static_cast<u16>(locTeam1 & ~Slots({ 2 }))) << relay;
+		const std::string arguments = relay >= 8 && relay <= 10 ? "(5, 6, 7)" : "(5)";
+		EXPECT_TRUE(HasLine(*myPlayers[0], std::string(name).substr(0, 11) + arguments)) << relay;
+	}
+
+	// A sender of the other team reaches its own team; one without a slot
+	// and a relay out of range reach nobody.
+	ClearLines();
+	c.TeamRelay(myPlayers[7].get(), 1, values);
+	EXPECT_EQ(Receivers("TeamRelay01("), locTeam2);
+	ClearLines();
+	PLG_RecordingPlayer stranger(myTable, 3, myTeams, -1.0f);
+	c.TeamRelay(&stranger, 1, values);
+	c.TeamRelay(myPlayers[2].get(), PLG_PlayerContainer::NUM_TEAM_RELAYS, values);
+	c.TeamRelay(nullptr, 1, values);
+	EXPECT_EQ(Receivers("TeamRelay"), 0);
+}
+
+TEST_F(PLG_PlayerContainerTest, ARoleReachesThePlayersTeamWithItsSlotIndex)
+{
+	Build(locFullMatch, 16);
+	PLG_PlayerContainer& c = *myContainer;
+	ASSERT_TRUE(c.CreateScriptPlayerRecord());
+	struct Case
+	{
+		const char* myName;
+		PLCO_IPlayer* myPlayer;
+		const char* myLine;
+		u16 myReceivers;
+	};
+	myTable.GetPlayer(PLG_PlayerContainer::SCRIPT_SLOT)->myTeam = 2;
+	// A player object of slot 3's record that the container does not hold.
+	PLG_RecordingPlayer stranger(myTable, 3, myTeams, -1.0f);
+	const Case cases[] = {
+		{ "a slot", myPlayers[4].get(), "PlayerSetRole(4, 3)", locTeam1 },
+		{ "the script player", &c.GetScriptPlayer(), "PlayerSetRole(255, 3)", locTeam2 },
+		{ "no slot", &stranger, "PlayerSetRole(16, 3)", locTeam1 },
+	};
+	for (const Case& aCase : cases)
+	{
+		ClearLines();
+		c.SetRole(aCase.myPlayer, 3);
+		EXPECT_EQ(Receivers(aCase.myLine), aCase.myReceivers) << aCase.myName;
+	}
+
+	// A teammate that fails the event is marked for removal.
+	ClearLines();
+	myPlayers[1]->myResult = false;
+	c.SetRole(myPlayers[4].get(), 3);
+	EXPECT_TRUE(HasLine(*myPlayers[1], "PlayerError(\"SetRole() failed\")"));
+	EXPECT_TRUE(c.IsLeavePending(1));
+}
+
+TEST_F(PLG_PlayerContainerTest, TheBestTeamIsThePlayingTeamWithActivePlayers)
+{
+	struct Case
+	{
+		const char* myName;
+		u16 myActive;
+		s32 myTeam;
+	};
+	const Case cases[] = {
+		{ "both teams", locActive, 1 },
+		{ "only the second team", static_cast<u16>(locActive & ~locTeam1), 2 },
+		{ "nobody of either team", Slots({ 12, 13 }), 0 },
+	};
+	for (const Case& aCase : cases)
+	{
+		Build(locFullMatch, 16);
+		for (u32 i = 0; i < 16; ++i)
+			myContainer->GetSlot(i)->myActiveFlag = (aCase.myActive >> i) & 1u;
+		const PLG_PlayerContainer::TeamValue best = myContainer->GetBestTeam();
+		EXPECT_EQ(best.myTeam, aCase.myTeam) << aCase.myName;
+		EXPECT_EQ(best.myValue, 0) << aCase.myName;
+	}
+}
+
+namespace
+{
+	// The host's client connections, recording each ban.
+	class RecordingClientFactory : public TVNR_ClientFactory
+	{
+	public:
+		RecordingClientFactory() { ourInstance = this; }
+		~RecordingClientFactory() override { ourInstance = nullptr; }
+		void BanPlayer(s32 aMinutes, u32 aSlot, const char16_t* aName, const char* aReason) override
+		{
+			myBans.push_back(std::to_string(aMinutes) + " " + std::to_string(aSlot) + " " +
+				std::string(aName, aName + std::char_traits<char16_t>::length(aName)) + " " + aReason);
+		}
+		void SendToRemoteAdmins(u32 aSlot, const char16_t* aText) override
+		{
+			myAdminLines.push_back(std::to_string(aSlot) + " " + std::string(aText, aText + std::char_traits<char16_t>::length(aText)));
+		}
+		std::vector<std::string> myBans;
+		std::vector<std::string> myAdminLines;
+	};
+}
+
+TEST_F(PLG_PlayerContainerTest, ABanVoteOnAHostBansTheAddressForSomeMinutes)
+{
+	struct Case
+	{
+		const char* myName;
+		bool myHostedFlag;
+		s32 myMinutes;
+		bool myBanFlag;
+	};
+	const Case cases[] = {
+		{ "host, 30 minutes", true, 30, true },
+		{ "host, no minutes", true, 0, false },
+		{ "not a host", false, 30, false },
+	};
+	for (const Case& aCase : cases)
+	{
+		RecordingClientFactory clients;
+		Build(locFullMatch, 16);
+		const char16_t name[] = u"Vex";
+		std::copy(name, name + 4, myTable.myPlayers[3].myName);
+		myContainer->myMatch.myHostedFlag = aCase.myHostedFlag;
+		myContainer->KickBanByVote(myPlayers[3].get(), aCase.myMinutes, "camping");
+		EXPECT_EQ(clients.myBans, aCase.myBanFlag ? std::vector<std::string>{ std::to_string(aCase.myMinutes) + " 3 Vex camping" } : std::vector<std::string>{}) << aCase.myName;
+		EXPECT_TRUE(myContainer->IsLeavePending(3)) << aCase.myName;
+	}
+	// Without the host's connections the player is still kicked.
+	Build(locFullMatch, 16);
+	myContainer->myMatch.myHostedFlag = true;
+	myContainer->KickBanByVote(myPlayers[3].get(), 30, "camping");
+	EXPECT_TRUE(myContainer->IsLeavePending(3));
+}
+
+TEST_F(PLG_PlayerContainerTest, TheLocalPlayerOfAGameThatIsNotHostedEndsItByLeaving)
+{
+	struct Case
+	{
+		const char* myName;
+		bool myHostedFlag;
+		u32 mySlot;
+		bool myEndFlag;
+	};
+	const Case cases[] = {
+		{ "slot 0, not hosted", false, 0, true },
+		{ "slot 0, hosted", true, 0, false },
+		{ "slot 3, not hosted", false, 3, false },
+	};
+	for (const Case& aCase : cases)
+	{
+		Build(locFullMatch, 16);
+		u32 ends = 0;
+		myContainer->myEndGame = [&ends] { ++ends; };
+		myContainer->myMatch.myHostedFlag = aCase.myHostedFlag;
+		myContainer->RemovePlayer(myPlayers[aCase.mySlot].get(), true, "Requested Exit");
+		EXPECT_EQ(ends, aCase.myEndFlag ? 1u : 0u) << aCase.myName;
+		EXPECT_EQ(myContainer->myMatch.myGameEndedFlag, aCase.myEndFlag) << aCase.myName;
+	}
+}
+
+TEST_F(PLG_PlayerContainerTest, ThePlayersLearnOnceASecondWhetherTheirNextDropIsAvailable)
+{
+	Build(locFullMatch, 16);
+	PLG_PlayerContainer& c = *myContainer;
+	const u16 nonSpectators = static_cast<u16>(locActive & ~Slots({ 12, 13 }));
+	struct Step
+	{
+		f32 myNow;
+		bool myRunningFlag;
+		u16 myReceivers;
+	};
+	// The first report comes once the current time passes 1 s.
+	const Step steps[] = {
+		{ 0.5f, true, 0 }, { 1.5f, true, nonSpectators }, { 2.0f, true, 0 }, { 2.6f, false, 0 }, { 2.7f, true, nonSpectators },
+	};
+	for (const Step& step : steps)
+	{
+		ClearLines();
+		c.myMatch.myNow = step.myNow;
+		c.UpdateSpawners(step.myRunningFlag);
+		EXPECT_EQ(Receivers("SpawnerAvailable("), step.myReceivers) << step.myNow;
+	}
+}
+
+TEST_F(PLG_PlayerContainerTest, APlayerLearnsThePendingDropsOfItsOwnTeam)
+{
+	Build(locFullMatch, 16);
+	PLG_PlayerContainer& c = *myContainer;
+	for (u32 slot : { 1u, 7u })
+	{
+		PLG_Spawner& spawner = c.GetSlot(slot)->GetSpawner();
+		spawner.myIsSpawningFlag = 1;
+		spawner.mySpawnTime = QI_Time::ourCurrentTime + 5.0f;
+	}
+	c.ReportSpawners(myPlayers[4].get());
+	EXPECT_EQ(CountLines(*myPlayers[4], "SpawnerDeployed("), 1u);
+	EXPECT_TRUE(HasLine(*myPlayers[4], "SpawnerDeployed(1, "));
+	EXPECT_EQ(Receivers("SpawnerDeployed("), Slots({ 4 }));
+}
+
+namespace
+{
+	// The bot container, recording what it is told.
+	class RecordingBotContainer : public PL_AIPlayerContainer
+	{
+	public:
+		RecordingBotContainer() { ourInstance = this; }
+		~RecordingBotContainer() override { ourInstance = nullptr; }
+		void SlotVacating(u32 aSlot) override { myCalls.push_back("vacating " + std::to_string(aSlot)); }
+		void SlotFreed(u32 aSlot) override { myCalls.push_back("freed " + std::to_string(aSlot)); }
+		void UnitGone(u16 aUnit) override { myCalls.push_back("unit " + std::to_string(aUnit)); }
+		void ConnectBotIfApplicable(u32 aSlot, s32 aType) override
+		{
+			myCalls.push_back("connect " + std::to_string(aSlot) + " " + std::to_string(aType));
+		}
+		std::vector<std::string> myCalls;
+	};
+}
+
+TEST_F(PLG_PlayerContainerTest, TheBotContainerLearnsOfLeavingPlayersAndGoneUnits)
+{
+	for (bool overFlag : { false, true })
+	{
+		RecordingBotContainer bots;
+		Build(locFullMatch, 16);
+		PLG_PlayerContainer& c = *myContainer;
+		c.myMatch.myGameModeOverFlag = overFlag;
+		c.RemovePlayer(myPlayers[14].get(), false, "gone");
+		ASSERT_TRUE(c.CheckPlayerStatus());
+		c.UnitDestroy(40, 512, 0, 0, 0, 0, 0, PLG_PlayerContainer::NUM_SLOTS, 0);
+		c.UnitRemove(41, false);
+		// Only a running match offers the freed slot to a bot.
+		const std::vector<std::string> expected = overFlag
+			? std::vector<std::string>{ "freed 14", "unit 40", "unit 41" }
+			: std::vector<std::string>{ "vacating 14", "freed 14", "connect 14 " + std::to_string(BOT), "unit 40", "unit 41" };
+		EXPECT_EQ(bots.myCalls, expected) << overFlag;
+	}
+}
+
+TEST_F(PLG_PlayerContainerTest, OnAHostChatAndServerMessagesReachTheRemoteAdministrators)
+{
+	for (bool hostedFlag : { false, true })
+	{
+		RecordingClientFactory clients;
+		Build(locFullMatch, 16);
+		PLG_PlayerContainer& c = *myContainer;
+		c.myMatch.myHostedFlag = hostedFlag;
+		c.PlayerReceiveChat(myPlayers[6].get(), u"gg", true);
+		c.ShowSystemMessage(u"restart soon");
+		const std::vector<std::string> expected = hostedFlag ? std::vector<std::string>{ "6 gg", "255 restart soon" } : std::vector<std::string>{};
+		EXPECT_EQ(clients.myAdminLines, expected) << hostedFlag;
+	}
 }

@@ -2,6 +2,7 @@
 // score, the AP and honors values a save game keeps.
 
 #include "PLCO_PersistenceTestSupport.h"
+#include "PLCO_PersistentDynamicMember.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_PlayerInfoTable.h"
 #include "PLCO_TeamPair.h"
@@ -162,4 +163,86 @@ TEST_F(PLG_PlayerSaveTest, EachPlayersAPAndHonorsComeBackToItsSlotFromASaveGame)
 		EXPECT_FLOAT_EQ(player.GetHonors(), saved[i].myHonors) << i;
 		EXPECT_FLOAT_EQ(player.GetMaxHonors(), saved[i].myMaxHonors) << i;
 	}
+}
+
+TEST_F(PLG_PlayerSaveTest, AScriptSpawnerComesBackWithItsKeyAndItsPendingDrop)
+{
+	BuildMatch(-1.0f);
+	PLG_Player& record = *myContainer->GetSlot(3);
+	PLG_Spawner* pending = record.AddSpawner(7, false);
+	PLG_Spawner* idle = record.AddSpawner(8, true);
+	ASSERT_TRUE(pending && idle);
+	pending->myIsSpawningFlag = 1;
+	pending->mySpawnTime = 12.5f;
+	const u32 pendingId = pending->GetInstanceId();
+	const std::string stream = SaveStream();
+
+	ASSERT_TRUE(StartLoadFrom(stream)) << AllLines();
+	BuildMatch(-1.0f);
+	EXPECT_TRUE(PLCO_PersistenceManager::FinishLoad()) << AllLines();
+	const QC_GrowingArray<PLG_Spawner*>& spawners = myContainer->GetSlot(3)->GetScriptSpawners();
+	ASSERT_EQ(spawners.Count(), 2);
+	EXPECT_EQ(spawners[0]->GetInstanceId(), pendingId);
+	EXPECT_EQ(spawners[0]->GetPythonKey(), 7);
+	EXPECT_FALSE(spawners[0]->SpawnsInvulnerableUnits());
+	EXPECT_TRUE(spawners[0]->IsCostDisabled());
+	EXPECT_TRUE(spawners[0]->IsSpawning());
+	EXPECT_FLOAT_EQ(spawners[0]->mySpawnTime, 12.5f);
+	EXPECT_EQ(spawners[1]->GetPythonKey(), 8);
+	EXPECT_TRUE(spawners[1]->SpawnsInvulnerableUnits());
+	EXPECT_FALSE(spawners[1]->IsSpawning());
+	EXPECT_EQ(myContainer->GetSlot(0)->GetScriptSpawners().Count(), 0);
+}
+
+TEST_F(PLG_PlayerSaveTest, SupportWeaponEntriesAndTheirDueReadyEventsComeBackFromASave)
+{
+	BuildMatch(-1.0f);
+	PLG_Support& support = myContainer->GetSlot(3)->GetSupport();
+	struct Saved
+	{
+		const char* myArray;
+		u32 myName;
+		s32 myCount;
+		f32 myRechargeIn;
+		s32 mySentReady;
+	};
+	const Saved saved[] = {
+		{ "PLG_Support::myDataArray03", 11, 2, 30.0f, 0 },
+		{ "PLG_Support::myDataArray03", 12, 0, -5.0f, 1 },
+		{ "PLG_Support::myOldDataArray03", 13, 1, 7.5f, 0 },
+		{ "PLG_Support::myRechargingSupport03", 11, 2, 30.0f, 0 },
+	};
+	u32 key = 1;
+	for (const Saved& entry : saved)
+	{
+		PLCO_PersistentDynamicMember member(entry.myArray, key++);
+		member.AddIntParameter("myName", static_cast<s32>(entry.myName));
+		member.AddIntParameter("myPlacementCount", entry.myCount);
+		member.AddFloatParameter("myRechargedTime", entry.myRechargeIn);
+		member.AddIntParameter("mySentReady", entry.mySentReady);
+		ASSERT_TRUE(support.CreateDynamicMember(member)) << entry.myName;
+	}
+	// Another slot's arrays are not this record's.
+	PLCO_PersistentDynamicMember other("PLG_Support::myDataArray04", 9);
+	EXPECT_FALSE(support.CreateDynamicMember(other));
+	const std::string stream = SaveStream();
+
+	ASSERT_TRUE(StartLoadFrom(stream)) << AllLines();
+	BuildMatch(-1.0f);
+	EXPECT_TRUE(PLCO_PersistenceManager::FinishLoad()) << AllLines();
+	const PLG_Support& loaded = myContainer->GetSlot(3)->GetSupport();
+	ASSERT_EQ(loaded.GetEntries().Count(), 2);
+	const PLG_Support::Entry* first = loaded.FindEntry(11);
+	ASSERT_NE(first, nullptr);
+	EXPECT_EQ(first->myPlacementCount, 2);
+	EXPECT_FLOAT_EQ(first->myRechargedTime, 30.0f);
+	EXPECT_FALSE(first->mySentReady);
+	ASSERT_NE(loaded.FindEntry(12), nullptr);
+	EXPECT_TRUE(loaded.FindEntry(12)->mySentReady);
+	ASSERT_NE(loaded.FindOldEntry(13), nullptr);
+	EXPECT_FLOAT_EQ(loaded.FindOldEntry(13)->myRechargedTime, 7.5f);
+	// The due ready event belongs to the usage entry itself.
+	ASSERT_EQ(loaded.GetRecharging().Count(), 1);
+	EXPECT_EQ(loaded.GetRecharging()[0], first);
+	EXPECT_EQ(myContainer->GetSlot(0)->GetSupport().GetEntries().Count(), 0);
 }

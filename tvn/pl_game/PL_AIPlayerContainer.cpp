@@ -1,0 +1,3 @@
+#include "PL_AIPlayerContainer.h"
+
+PL_AIPlayerContainer* PL_AIPlayerContainer::ourInstance = nullptr;

@@ -1,0 +1,3 @@
+#include "TVNR_ClientFactory.h"
+
+TVNR_ClientFactory* TVNR_ClientFactory::ourInstance = nullptr;
