@@ -1,5 +1,6 @@
 #include "PLG_Unit.h"
 
+#include "PLCO_Map.h"
 #include "PLCO_PersistenceManager.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_PlayerInfoTable.h"
@@ -10,6 +11,7 @@
 #include "PLG_PlayerContainer.h"
 #include "PLG_UnitContainer.h"
 #include "QC_Hash.h"
+#include "QC_ImageFactory.h"
 #include "QF_File.h"
 #include "QI_Time.h"
 #include "TVNO_State.h"
@@ -651,4 +653,54 @@ State Medic
 	}
 	// Entered at 100.0: ticks at 102.0 and 104.0, five points each.
 	EXPECT_EQ(healths, (std::vector<s32>{10, 10, 10, 15, 15, 15, 15, 20, 20}));
+}
+
+TEST_F(PLG_UnitTest, AVehicleLeansWithTheGroundAndStaysUprightInDeepWater)
+{
+	ASSERT_TRUE(QC_ImageFactory::Create());
+	ASSERT_TRUE(PLCO_Map::Create(myHarbor.myMission)) << myLog.Joined();
+	const PLCO_Map& map = *PLCO_Map::GetInstance();
+	myServices.myMap = &map;
+	// A sloped spot on land and a spot in deep water, found on the map.
+	QC_Vector3f slope(-1.0f, 0.0f, 0.0f), deep(-1.0f, 0.0f, 0.0f);
+	QC_Vector3f slopeNormal;
+	for (f32 z = 10.0f; z < map.GetHeight() * 3.0f - 10.0f; z += 7.0f)
+	{
+		for (f32 x = 10.0f; x < map.GetWidth() * 3.0f - 10.0f; x += 7.0f)
+		{
+			QC_Vector3f normal;
+			const f32 ground = map.GetYAndNormal(map.GetHeightMap(), x, z, &normal, false, true);
+			if (map.GetWaterLevel() - 1.9f > ground && deep.x < 0.0f && normal.y < 0.999f)
+				deep = QC_Vector3f(x, ground, z);
+			if (map.GetWaterLevel() < ground && slope.x < 0.0f && normal.y < 0.95f)
+			{
+				slope = QC_Vector3f(x, ground, z);
+				slopeNormal = normal;
+			}
+		}
+	}
+	ASSERT_GE(slope.x, 0.0f) << "no slope on the demo map";
+	ASSERT_GE(deep.x, 0.0f) << "no sloped sea floor on the demo map";
+
+	PLG_Unit& tank = Make(Args("breakwaterTank"));
+	tank.SetPositionAndAngles(slope, 0.7f, 0.0f, 0.0f, 0.0f);
+	const QC_Matrix33& rows = *tank.GetOrientation();
+	const QC_Vector3f right = rows.GetRow(0), up = rows.GetRow(1), forward = rows.GetRow(2);
+	EXPECT_NEAR(up.x, slopeNormal.x, 1e-6f);
+	EXPECT_NEAR(up.y, slopeNormal.y, 1e-6f);
+	EXPECT_NEAR(up.z, slopeNormal.z, 1e-6f);
+	EXPECT_NEAR(right.Length(), 1.0f, 1e-5f);
+	EXPECT_NEAR(forward.Length(), 1.0f, 1e-5f);
+	EXPECT_NEAR(right.Dot(up), 0.0f, 1e-5f);
+	EXPECT_NEAR(forward.Dot(up), 0.0f, 1e-5f);
+	EXPECT_NEAR(forward.Dot(right), 0.0f, 1e-5f);
+	// The body faces its heading: the axle is square to it.
+	const QC_Vector3f heading(std::sin(0.7f), 0.0f, std::cos(0.7f));
+	EXPECT_NEAR(right.Dot(heading), 0.0f, 1e-5f);
+	EXPECT_GT(forward.Dot(heading), 0.0f);
+
+	tank.SetPosition(deep);
+	EXPECT_EQ(tank.GetOrientation()->GetRow(1), QC_Vector3f(0.0f, 1.0f, 0.0f));
+	myUnit.reset();
+	PLCO_Map::Release();
 }
