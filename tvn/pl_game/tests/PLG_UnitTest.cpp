@@ -12,13 +12,12 @@
 #include "PLG_UnitContainer.h"
 #include "QC_Hash.h"
 #include "QC_ImageFactory.h"
-#include "QF_File.h"
 #include "QI_Time.h"
 #include "TVNO_State.h"
 #include "TVNO_StateManager.h"
 
-#include "LogCapture.h"
 #include "PLCO_DemoHarborMission.h"
+#include "PLCO_PersistenceTestSupport.h"
 #include "PLG_RecordingPlayer.h"
 #include "TestTempFolder.h"
 
@@ -36,17 +35,19 @@ namespace
 {
 	f32 locReadClock() { return QI_Time::ourCurrentTime; }
 
-	class PLG_UnitTest : public ::testing::Test
+	class PLG_UnitTest : public PLCO_PersistenceTest::Fixture
 	{
 	protected:
 		void SetUp() override
 		{
+			Fixture::SetUp();
 			QI_Time::ourCurrentTime = 100.0f;
 			QI_Time::ourElapsedTime = 0.0f;
+			// Saved times follow the frame clock.
 			PLCO_PersistenceManager::SetGameTimeReader(&locReadClock);
-			ASSERT_TRUE(myHarbor.Load()) << myLog.Joined();
+			ASSERT_TRUE(myHarbor.Load()) << AllLines();
 			myTypes = PLCO_UnitTypeSet::Create(&myHarbor.myMission, nullptr, nullptr, true);
-			ASSERT_NE(myTypes, nullptr) << myLog.Joined();
+			ASSERT_NE(myTypes, nullptr) << AllLines();
 			PLCO_PlayerInfo* record = myHarbor.myMission.GetPlayerTable().GetPlayer(0);
 			ASSERT_NE(record, nullptr);
 			record->myTeam = 1;
@@ -60,11 +61,8 @@ namespace
 		{
 			myUnit.reset();
 			myOwner.reset();
-			if (PLCO_PersistenceManager::IsLoading())
-				(void)PLCO_PersistenceManager::FinishLoad();
 			PLCO_UnitTypeSet::Destroy(myTypes);
-			PLCO_PersistenceManager::ShutdownTypes();
-			PLCO_PersistenceManager::SetGameTimeReader(nullptr);
+			Fixture::TearDown();
 			QI_Time::ourCurrentTime = 0.0f;
 			QI_Time::ourElapsedTime = 0.0f;
 		}
@@ -84,33 +82,11 @@ namespace
 		PLG_Unit& Make(const PLG_Unit::CreateArgs& anArgs)
 		{
 			myUnit.reset(PLG_Unit::Create(0, myServices, anArgs));
-			EXPECT_NE(myUnit, nullptr) << myLog.Joined();
+			EXPECT_NE(myUnit, nullptr) << AllLines();
 			return *myUnit;
 		}
 
-		std::string Save()
-		{
-			const std::string path = myFolder.File("unit.sav");
-			QF_File file;
-			EXPECT_TRUE(file.Open(path.c_str(), QF_File::MODE_WRITE));
-			EXPECT_TRUE(PLCO_PersistenceManager::Save(path.c_str(), file)) << myLog.Joined();
-			EXPECT_TRUE(file.Close());
-			return TestTempFolder::Read(path);
-		}
-
-		void StartLoad(const std::string& aBytes)
-		{
-			const std::string path = myFolder.File("unit.load");
-			TestTempFolder::Write(path, aBytes);
-			QF_File file;
-			ASSERT_TRUE(file.Open(path.c_str(), QF_File::MODE_READ));
-			ASSERT_TRUE(PLCO_PersistenceManager::StartLoad(path.c_str(), file)) << myLog.Joined();
-			file.Close();
-		}
-
-		LogCapture myLog;
 		PLCO_DemoHarborMission myHarbor;
-		TestTempFolder myFolder;
 		PLCO_TeamPair myTeams;
 		PLCO_UnitTypeSet* myTypes = nullptr;
 		std::unique_ptr<PLG_RecordingPlayer> myPlayer;
@@ -249,21 +225,21 @@ TEST_F(PLG_UnitTest, ASavedAndLoadedUnitHasIdenticalMembersAndQueuedOrders)
 	const std::vector<std::string> orders = QueuedOrders(unit);
 	const u32 ownerId = myOwner->GetInstanceId();
 
-	const std::string stream = Save();
+	const std::string stream = SaveStream();
 	myUnit.reset();
 	myOwner.reset();
 	// The load runs 20 s later: the time member moves with the clock, the
 	// hovering-down times are absolute.
 	QI_Time::ourCurrentTime = 120.0f;
-	StartLoad(stream);
+	ASSERT_TRUE(StartLoadFrom(stream)) << AllLines();
 	myOwner = std::make_unique<PLG_Player>(myPlayer.get(), 0, 0.0f);
 	ASSERT_EQ(myOwner->GetInstanceId(), ownerId);
 	PLG_Unit::CreateArgs loaded = Args("breakwaterTank", false);
 	loaded.mySquadId = 5;
 	loaded.myInvulnerableFlag = true;
 	myUnit.reset(PLG_Unit::Create(instanceId, myServices, loaded));
-	ASSERT_NE(myUnit, nullptr) << myLog.Joined();
-	ASSERT_TRUE(PLCO_PersistenceManager::FinishLoad()) << myLog.Joined();
+	ASSERT_NE(myUnit, nullptr) << AllLines();
+	ASSERT_TRUE(PLCO_PersistenceManager::FinishLoad()) << AllLines();
 
 	std::vector<std::string> expected = members;
 	expected.back() = "myRoleChangeBasedDeathTime " + std::to_string(130.0f);
@@ -278,7 +254,7 @@ TEST_F(PLG_UnitTest, ASavedAndLoadedUnitHasIdenticalMembersAndQueuedOrders)
 TEST_F(PLG_UnitTest, TheSaveHoldsTheMembersInTheFormatsOrderWithTheBlankOfTheTargetAcquireStack)
 {
 	Make(Args("pierRifles"));
-	const std::string stream = Save();
+	const std::string stream = SaveStream();
 	const char* const names[] = {"myPurchaseCost", "myGameOwner", "myPosition", "myBodyHeading", "myLookHeading",
 		"myLookPitch", "myHealth", "myState", "myEnabledFlag", "myFireBehaviour", "myExperience", "myTeam",
 		"myExcludedFlag", "myExcludeStack", "myLosDisabledFlag", "myLosDisabledStack", "mySquadId",
@@ -360,8 +336,8 @@ TEST_F(PLG_UnitTest, ConstructionReadsTheTypeOwnerAndArguments)
 TEST_F(PLG_UnitTest, AUnitWithoutSquadTakesTheNextSquadIdAndSkipsThePartsNotBuiltWithALogLine)
 {
 	EXPECT_EQ(Make(Args("pierRifles")).mySquadId, 1);
-	EXPECT_EQ(myLog.CountContaining("PLG_Unit::Infest(): unit 7: no InfantryMover part in this build, entry skipped"), 1) << myLog.Joined();
-	EXPECT_EQ(myLog.CountContaining("no Seer part in this build"), 1);
+	EXPECT_EQ(CountLines("PLG_Unit::Infest(): unit 7: no InfantryMover part in this build, entry skipped"), 1) << AllLines();
+	EXPECT_EQ(CountLines("no Seer part in this build"), 1);
 	PLG_Unit::CreateArgs inSquad = Args("pierRifles");
 	inSquad.mySquadId = 12;
 	EXPECT_EQ(Make(inSquad).mySquadId, 12);
@@ -537,7 +513,7 @@ protected:
 			path = "test_states.zadiv";
 			TestTempFolder::Write(path, "INCLUDE types/states.zadiv\n" + aSource);
 		}
-		ASSERT_TRUE(TVNO_StateManager::Create(path.c_str())) << myLog.Joined();
+		ASSERT_TRUE(TVNO_StateManager::Create(path.c_str())) << AllLines();
 		TVNO_StateManager::GetInstance()->SetTeamIds(1, 2);
 	}
 
@@ -548,7 +524,7 @@ protected:
 		args.myUnitId = 8;
 		args.myPosition = aPosition;
 		myEnemy.reset(PLG_Unit::Create(0, myServices, args));
-		EXPECT_NE(myEnemy, nullptr) << myLog.Joined();
+		EXPECT_NE(myEnemy, nullptr) << AllLines();
 		return *myEnemy;
 	}
 
@@ -658,7 +634,7 @@ State Medic
 TEST_F(PLG_UnitTest, AVehicleLeansWithTheGroundAndStaysUprightInDeepWater)
 {
 	ASSERT_TRUE(QC_ImageFactory::Create());
-	ASSERT_TRUE(PLCO_Map::Create(myHarbor.myMission)) << myLog.Joined();
+	ASSERT_TRUE(PLCO_Map::Create(myHarbor.myMission)) << AllLines();
 	const PLCO_Map& map = *PLCO_Map::GetInstance();
 	myServices.myMap = &map;
 	// A sloped spot on land and a spot in deep water, found on the map.
