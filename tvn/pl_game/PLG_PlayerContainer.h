@@ -18,10 +18,21 @@
 // (MatchView). The player objects are not owned; the records are. The bot
 // container and the statistics service are not part of this program yet: a
 // leaving player's slot is not offered to a bot and no statistics are
-// archived. Main thread only.
+// archived.
+//
+// The container is persistent (one per match, id 1). A save keeps its own
+// counters and timers, one "PLG_PlayerSlot" record per occupied slot (the
+// slot's PLG_Player record and the match's values of the slot's player-table
+// entry: in use, in game, team, spectator flag and mode, role, team changes
+// left, administrator) and one "PLG_LeftPlayer" record per player who left.
+// A container built while a save loads takes them back; the play mode then
+// adds its player objects again (GetSlotsToRestore), and each one added to a
+// saved slot gets its saved record back without any event.
+// Main thread only.
 #pragma once
 
 #include "PLCO_IPlayer.h"
+#include "PLCO_Persistent.h"
 #include "PLCO_TeamPair.h"
 #include "PLG_Player.h"
 #include "PLG_ScriptPlayer.h"
@@ -39,9 +50,11 @@ class PLCO_PlayerInfo;
 class PLCO_PlayerInfoTable;
 class TVNO_Vote;
 
-class PLG_PlayerContainer
+class PLG_PlayerContainer : public PLCO_Persistent<PLG_PlayerContainer>
 {
 public:
+	static constexpr const char* ourPersistentTypeName = "PLG_PlayerContainer";
+
 	enum : u32
 	{
 		NUM_SLOTS = 16,
@@ -88,7 +101,7 @@ public:
 	};
 
 	explicit PLG_PlayerContainer(PLCO_PlayerInfoTable& aPlayerTable);
-	~PLG_PlayerContainer();
+	~PLG_PlayerContainer() override;
 	PLG_PlayerContainer(const PLG_PlayerContainer&) = delete;
 	PLG_PlayerContainer& operator=(const PLG_PlayerContainer&) = delete;
 
@@ -101,6 +114,13 @@ public:
 
 	// Slots
 	// ------------------------------------------------------------------
+
+	// Persistence: the slot and left-player records described above.
+	[[nodiscard]] bool PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump) override;
+	[[nodiscard]] bool CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember) override;
+	// Bit n set: the loaded save held a player in slot n that has not been
+	// added again yet.
+	u16 GetSlotsToRestore() const { return mySlotsToRestore; }
 
 	// Creates the script player's record (value 1, active); true when it
 	// exists afterwards.
@@ -501,4 +521,5 @@ private:
 	bool mySinglePlayerShutdownFlag = false;
 	f32 myNextScoreTime = 0.0f;
 	s32 myNextGenericModelId = 0;
+	u16 mySlotsToRestore = 0;
 };

@@ -9,6 +9,7 @@
 #include "TVNG_Root.h"
 #include "TVNG_TimedGroundEffectList.h"
 
+#include "PLCO_PersistentStateDump.h"
 #include "QF_File.h"
 
 #include <algorithm>
@@ -437,6 +438,93 @@ TEST_F(PLG_GameTest, TheSameScriptedMatchRunTwiceGivesTheSameEvents)
 	}
 	EXPECT_EQ(streams[0], streams[1]);
 	EXPECT_NE(std::find(streams[0].begin(), streams[0].end(), "1"), streams[0].end());
+}
+
+TEST_F(PLG_GameTest, AMatchSavedAtAnyPointOfItsFlowGoesOnAfterALoadAsTheRunThatNeverStopped)
+{
+	PLCO_PersistenceManager::SetGameTimeReader([]() -> f32 { return QI_Time::ourCurrentTime; });
+	mySettings.myMinPlayersPerTeam = 1;
+	const s32 lastStep = 600;
+	// Waiting, start delay, ready and running (the match ends at step 527).
+	const s32 saveSteps[] = { 1, 5, 20, 47, 48, 200 };
+	// The step codes, then each player's lines.
+	auto play = [&](s32 aSaveStep, std::vector<std::string>& aStream) {
+		std::vector<std::string> playerLines[2];
+		QI_Time::ourCurrentTime = 0.0f;
+		for (u32 i = 0; i < 2; ++i)
+		{
+			myMission.GetPlayerTable().myPlayers[i].myTeam = 0;
+			myMission.GetPlayerTable().myPlayers[i].mySpectatorFlag = 1;
+		}
+		ASSERT_NE(MakeGame(false), nullptr) << myLog.Joined();
+		myLinePlayers.clear();
+		JoinWithLines(0);
+		JoinWithLines(1);
+		for (s32 step = 1; step <= lastStep; ++step)
+		{
+			if (step == 3)
+				EXPECT_TRUE(myGame->PlayerJoinTeam(myLinePlayers[0].get(), 1, false, false));
+			if (step == 7)
+				EXPECT_TRUE(myGame->PlayerJoinTeam(myLinePlayers[1].get(), 2, false, false));
+			aStream.push_back("step " + std::to_string(step) + ": " + std::to_string(Step()));
+			if (step != aSaveStep)
+				continue;
+			const std::vector<std::string> saved = PLCO_PersistentStateDump::Lines();
+			const std::string path = myFolder.File("match.save");
+			{
+				QF_File file;
+				ASSERT_TRUE(file.Open(path.c_str(), QF_File::MODE_WRITE));
+				ASSERT_TRUE(PLCO_PersistenceManager::Save(path.c_str(), file)) << myLog.Joined();
+				ASSERT_TRUE(file.Close());
+			}
+			// Everything of the match goes: the game, the players and what
+			// the play mode's table and settings learnt.
+			myGame.reset();
+			for (u32 i = 0; i < 2; ++i)
+				playerLines[i] = myLinePlayers[i]->myLines;
+			myLinePlayers.clear();
+			for (u32 i = 0; i < 2; ++i)
+			{
+				myMission.GetPlayerTable().myPlayers[i].myTeam = 0;
+				myMission.GetPlayerTable().myPlayers[i].mySpectatorFlag = 1;
+				myMission.GetPlayerTable().myPlayers[i].myReadyFlag = 0;
+			}
+			mySettings.myMatchReadyToStartFlag = false;
+			{
+				QF_File file;
+				ASSERT_TRUE(file.Open(path.c_str(), QF_File::MODE_READ));
+				ASSERT_TRUE(PLCO_PersistenceManager::StartLoad(path.c_str(), file)) << myLog.Joined();
+				file.Close();
+			}
+			ASSERT_NE(MakeGame(false), nullptr) << myLog.Joined();
+			EXPECT_EQ(myGame->GetPlayers().GetSlotsToRestore(), 0x3);
+			for (u8 slot = 0; slot < 2; ++slot)
+			{
+				myLinePlayers.push_back(std::make_unique<PLG_RecordingPlayer>(myMission.GetPlayerTable(), slot, myTeams, -1.0f));
+				EXPECT_TRUE(myGame->AddPlayer(myLinePlayers.back().get()));
+			}
+			ASSERT_TRUE(PLCO_PersistenceManager::FinishLoad()) << myLog.Joined();
+			const std::vector<std::string> loaded = PLCO_PersistentStateDump::Lines();
+			EXPECT_EQ(PLCO_PersistentStateDump::Compare(saved, loaded), std::vector<std::string>()) << "saved at step " << step;
+			EXPECT_EQ(PLCO_PersistentStateDump::Hash(saved), PLCO_PersistentStateDump::Hash(loaded));
+		}
+		for (u32 i = 0; i < 2; ++i)
+		{
+			aStream.insert(aStream.end(), playerLines[i].begin(), playerLines[i].end());
+			aStream.insert(aStream.end(), myLinePlayers[i]->myLines.begin(), myLinePlayers[i]->myLines.end());
+		}
+		myGame.reset();
+	};
+	std::vector<std::string> unbroken;
+	play(-1, unbroken);
+	ASSERT_NE(std::find_if(unbroken.begin(), unbroken.end(), [](const std::string& aLine) { return aLine.ends_with(": 1"); }), unbroken.end());
+	for (s32 saveStep : saveSteps)
+	{
+		std::vector<std::string> resumed;
+		play(saveStep, resumed);
+		EXPECT_EQ(resumed, unbroken) << "saved at step " << saveStep;
+	}
+	PLCO_PersistenceManager::SetGameTimeReader(nullptr);
 }
 
 TEST_F(PLG_GameTest, ThePlayersLearnTheMatchFlowInOrder)
