@@ -403,6 +403,8 @@ namespace
 				}
 			}
 			myMatch.reset();
+			// The loaded match runs on the frame clock of the save.
+			QI_Time::ourCurrentTime = static_cast<f32>(static_cast<f64>(aStep) * myOptions.myStep);
 			{
 				QF_File file;
 				const bool startedFlag = file.Open(myOptions.mySaveFile.c_str(), QF_File::MODE_READ) &&
