@@ -12,6 +12,18 @@
 //     --fpm          the match settings' FPM mode
 //     --min-players N  minimum number of players per team
 //     --idle-kick S  kick players idle for S seconds (hosted games; 0 = off)
+//     --save-at N    after step N, save the match, tear it down, load the
+//                    save into a new game and go on with it; the state
+//                    loaded must equal the state saved (a difference is
+//                    printed and ends the run with status 3)
+//     --save-every N the same after every N-th step
+//     --save-file F  where the saves go (default: a file in the system's
+//                    temporary folder)
+//     --runs N       play the whole match N times in this process, each
+//                    time from a new start (default 1)
+//
+// The output of a run with --save-at or --save-every is the output of the
+// run without them: the saves and the loads report on standard error only.
 //
 // Script: one command a line, "<step> <slot> <command> [argument]"; blank
 // lines and lines starting with '#' are skipped. The command is given just
@@ -22,16 +34,19 @@
 //
 // The run ends when the game returns a code other than 0 or the time is up.
 // Exit status: 0 when the run completed, 1 for bad arguments or a script
-// error (with the line), 2 when the game could not be built.
+// error (with the line), 2 when the game could not be built, 3 when the
+// save or the load failed or the loaded state differs from the saved one.
 #include "Ice.h"
 #include "PLG_RecordingPlayer.h"
 #include "PLCO_DataDirectory.h"
 #include "PLCO_MissionInfo.h"
 #include "PLCO_PersistenceManager.h"
+#include "PLCO_PersistentStateDump.h"
 #include "PLCO_TeamPair.h"
 #include "PLG_Game.h"
 #include "PLG_GameStatics.h"
 #include "QC_StringUtil.h"
+#include "QF_File.h"
 #include "QI_Time.h"
 #include "TVNG_GameMode.h"
 #include "TVNO_GameSetup.h"
@@ -48,6 +63,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace
 {
@@ -69,6 +86,10 @@ namespace
 		bool myFPMModeFlag = false;
 		s32 myMinPlayers = 0;
 		f32 myIdleKickTime = 0.0f;
+		s64 mySaveAtStep = 0;
+		s64 mySaveEvery = 0;
+		s32 myRuns = 1;
+		std::string mySaveFile;
 		std::string myDataFolder;
 		std::string myMission;
 		std::string myScript;
@@ -166,6 +187,23 @@ namespace
 				if (!ReadNumber(someArguments[++i], anOptions.myIdleKickTime))
 					return false;
 			}
+			else if (argument == "--save-at" && valueFlag)
+			{
+				if (!ReadNumber(someArguments[++i], anOptions.mySaveAtStep) || anOptions.mySaveAtStep < 1)
+					return false;
+			}
+			else if (argument == "--save-every" && valueFlag)
+			{
+				if (!ReadNumber(someArguments[++i], anOptions.mySaveEvery) || anOptions.mySaveEvery < 1)
+					return false;
+			}
+			else if (argument == "--runs" && valueFlag)
+			{
+				if (!ReadNumber(someArguments[++i], anOptions.myRuns) || anOptions.myRuns < 1)
+					return false;
+			}
+			else if (argument == "--save-file" && valueFlag)
+				anOptions.mySaveFile = someArguments[++i];
 			else if (argument == "--single")
 				anOptions.mySinglePlayerFlag = true;
 			else if (argument == "--match-mode")
@@ -182,6 +220,10 @@ namespace
 		anOptions.myDataFolder = positional[0];
 		anOptions.myMission = positional[1];
 		anOptions.myScript = positional[2];
+		if (anOptions.mySaveFile.empty())
+			anOptions.mySaveFile = (std::filesystem::temp_directory_path() / ("matchsim-" + std::to_string(getpid()) + ".save")).string();
+		else
+			anOptions.mySaveFile = std::filesystem::absolute(anOptions.mySaveFile).string();
 		return true;
 	}
 
@@ -210,61 +252,67 @@ namespace
 		}
 	}
 
+	f32 ReadFrameClock() { return QI_Time::ourCurrentTime; }
+
+	// One match: its settings, mission, players and game. A load builds a
+	// new one from the same data.
+	struct Match
+	{
+		Match()
+			: myMission(&mySettings)
+		{
+		}
+		~Match()
+		{
+			myGame.reset();
+			myPlayers.clear();
+			myMission.Clear();
+		}
+
+		TVNO_GameSetup mySettings;
+		PLCO_MissionInfo myMission;
+		PLCO_TeamPair myTeams;
+		std::vector<std::unique_ptr<PLG_RecordingPlayer>> myPlayers;
+		std::unique_ptr<PLG_Game> myGame;
+	};
+
 	class MatchSim
 	{
 	public:
 		explicit MatchSim(const Options& anOptions)
 			: myOptions(anOptions)
-			, myMission(&mySettings)
 		{
 		}
 
 		~MatchSim()
 		{
-			myGame.reset();
-			for (std::unique_ptr<PLG_RecordingPlayer>& player : myPlayers)
-				player.reset();
-			myMission.Clear();
+			myMatch.reset();
 			PLG_GameStatics::Shutdown();
 			TVNO_RoleManager::Destroy();
 			PLCO_DataDirectory::Destroy();
 			PLCO_PersistenceManager::ShutdownTypes();
+			PLCO_PersistenceManager::SetGameTimeReader(nullptr);
 		}
 
 		bool Build()
 		{
 			ZadivToIce::Install();
+			PLCO_PersistenceManager::SetGameTimeReader(&ReadFrameClock);
 			const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
 			if (!directory || !TVNO_RoleManager::Create(directory->GetDataRoot()) || !PLG_GameStatics::GetInstance())
 			{
 				std::fprintf(stderr, "matchsim: the data directory or the player roles did not load\n");
 				return false;
 			}
-			if (!myMission.InitFromData(myOptions.myMission.c_str()))
-			{
-				std::fprintf(stderr, "matchsim: the mission '%s' did not load\n", myOptions.myMission.c_str());
+			if (!PrivBuildMatch())
 				return false;
-			}
-			mySettings.myMatchModeFlag = myOptions.myMatchModeFlag;
-			mySettings.myFPMModeFlag = myOptions.myFPMModeFlag;
-			mySettings.myMinPlayersPerTeam = myOptions.myMinPlayers;
-			mySettings.myIdleKickTime = myOptions.myIdleKickTime;
-			PLG_Game::Setup setup;
-			setup.myMission = &myMission;
-			setup.mySinglePlayerFlag = myOptions.mySinglePlayerFlag;
-			myGame.reset(PLG_Game::Create(setup));
-			if (!myGame || !myGame->CreateGameMode())
-			{
-				std::fprintf(stderr, "matchsim: the game could not be built\n");
-				return false;
-			}
-			myGame->myHostedFlag = !myOptions.mySinglePlayerFlag;
 			std::printf("match: %s, %s\n", myOptions.mySinglePlayerFlag ? "single player" : "hosted",
 				myOptions.myMatchModeFlag ? (myOptions.myFPMModeFlag ? "match mode, FPM" : "match mode") : "open");
 			return true;
 		}
 
-		void Run(const std::vector<Command>& someCommands)
+		// False when a save or load failed or the loaded state differs.
+		bool Run(const std::vector<Command>& someCommands)
 		{
 			const s64 lastStep = static_cast<s64>(myOptions.mySeconds / myOptions.myStep);
 			std::size_t next = 0;
@@ -277,8 +325,8 @@ namespace
 					Give(someCommands[next], step);
 				QI_Time::ourElapsedTime = myOptions.myStep;
 				QI_Time::ourCurrentTime = static_cast<f32>(static_cast<f64>(step) * myOptions.myStep);
-				const s32 code = myGame->Update();
-				const std::string state = MatchState(*myGame);
+				const s32 code = myMatch->myGame->Update();
+				const std::string state = MatchState(*myMatch->myGame);
 				if (state != lastState)
 					std::printf("step %lld (%.2f s): match %s\n", static_cast<long long>(step), static_cast<double>(QI_Time::ourCurrentTime.load()), state.c_str());
 				if (code != lastCode)
@@ -287,19 +335,117 @@ namespace
 				lastCode = code;
 				if (code != PLG_Game::GAME_RUNNING)
 					break;
+				const bool saveFlag = step == myOptions.mySaveAtStep || (myOptions.mySaveEvery > 0 && step % myOptions.mySaveEvery == 0);
+				if (saveFlag && !PrivSaveAndLoad(step))
+					return false;
 			}
-			const TVNG_GameMode* mode = myGame->GetGameMode();
+			const TVNG_GameMode* mode = myMatch->myGame->GetGameMode();
 			const s32 winner = mode ? mode->GetWinner() : 0;
 			if (winner > 0)
 				std::printf("winner: team %d\n", winner);
 			else
 				std::printf("winner: none\n");
+			return true;
 		}
 
 	private:
+		// A new match from the data and the options; while a load runs, the
+		// game takes its state from the save.
+		bool PrivBuildMatch()
+		{
+			myMatch = std::make_unique<Match>();
+			if (!myMatch->myMission.InitFromData(myOptions.myMission.c_str()))
+			{
+				std::fprintf(stderr, "matchsim: the mission '%s' did not load\n", myOptions.myMission.c_str());
+				return false;
+			}
+			TVNO_GameSetup& settings = myMatch->mySettings;
+			settings.myMatchModeFlag = myOptions.myMatchModeFlag;
+			settings.myFPMModeFlag = myOptions.myFPMModeFlag;
+			settings.myMinPlayersPerTeam = myOptions.myMinPlayers;
+			settings.myIdleKickTime = myOptions.myIdleKickTime;
+			PLG_Game::Setup setup;
+			setup.myMission = &myMatch->myMission;
+			setup.mySinglePlayerFlag = myOptions.mySinglePlayerFlag;
+			myMatch->myGame.reset(PLG_Game::Create(setup));
+			if (!myMatch->myGame || !myMatch->myGame->CreateGameMode())
+			{
+				std::fprintf(stderr, "matchsim: the game could not be built\n");
+				return false;
+			}
+			myMatch->myGame->myHostedFlag = !myOptions.mySinglePlayerFlag;
+			return true;
+		}
+
+		PLG_RecordingPlayer& PrivMakePlayer(u32 aSlot)
+		{
+			myMatch->myPlayers.push_back(std::make_unique<PLG_RecordingPlayer>(myMatch->myMission.GetPlayerTable(), static_cast<u8>(aSlot), myMatch->myTeams, -1.0f));
+			PLG_RecordingPlayer& player = *myMatch->myPlayers.back();
+			player.myEchoFlag = true;
+			// The unit frames open every step; the match has no units to show.
+			player.myEchoSkip = "StartUnitFrames";
+			return player;
+		}
+
+		// Saves the match, tears it down, loads the save into a new match
+		// with new players in the saved slots and checks that the loaded
+		// state is the saved one.
+		bool PrivSaveAndLoad(s64 aStep)
+		{
+			const std::vector<std::string> saved = PLCO_PersistentStateDump::Lines();
+			{
+				QF_File file;
+				if (!file.Open(myOptions.mySaveFile.c_str(), QF_File::MODE_WRITE) ||
+					!PLCO_PersistenceManager::Save(myOptions.mySaveFile.c_str(), file) || !file.Close())
+				{
+					std::fprintf(stderr, "matchsim: step %lld: the match could not be saved to '%s'\n", static_cast<long long>(aStep), myOptions.mySaveFile.c_str());
+					return false;
+				}
+			}
+			myMatch.reset();
+			// The loaded match runs on the frame clock of the save.
+			QI_Time::ourCurrentTime = static_cast<f32>(static_cast<f64>(aStep) * myOptions.myStep);
+			{
+				QF_File file;
+				const bool startedFlag = file.Open(myOptions.mySaveFile.c_str(), QF_File::MODE_READ) &&
+					PLCO_PersistenceManager::StartLoad(myOptions.mySaveFile.c_str(), file);
+				file.Close();
+				std::error_code ignored;
+				std::filesystem::remove(myOptions.mySaveFile, ignored);
+				if (!startedFlag)
+				{
+					std::fprintf(stderr, "matchsim: step %lld: the save could not be read\n", static_cast<long long>(aStep));
+					return false;
+				}
+			}
+			bool builtFlag = PrivBuildMatch();
+			if (builtFlag)
+			{
+				PLG_PlayerContainer& players = myMatch->myGame->GetPlayers();
+				const u16 slots = players.GetSlotsToRestore();
+				for (u32 slot = 0; slot < PLG_PlayerContainer::NUM_SLOTS; ++slot)
+				{
+					if ((slots & (1u << slot)) && !myMatch->myGame->AddPlayer(&PrivMakePlayer(slot)))
+						builtFlag = false;
+				}
+			}
+			if (!PLCO_PersistenceManager::FinishLoad() || !builtFlag)
+			{
+				std::fprintf(stderr, "matchsim: step %lld: the save could not be loaded into a new game\n", static_cast<long long>(aStep));
+				return false;
+			}
+			const std::vector<std::string> loaded = PLCO_PersistentStateDump::Lines();
+			const std::vector<std::string> differences = PLCO_PersistentStateDump::Compare(saved, loaded);
+			std::fprintf(stderr, "matchsim: step %lld: saved (state hash %08x, %zu values) and loaded into a new game (state hash %08x)\n",
+				static_cast<long long>(aStep), PLCO_PersistentStateDump::Hash(saved), saved.size(), PLCO_PersistentStateDump::Hash(loaded));
+			for (const std::string& difference : differences)
+				std::fprintf(stderr, "matchsim: saved / loaded differ: %s\n", difference.c_str());
+			return differences.empty();
+		}
+
 		PLCO_IPlayer* FindPlayer(u32 aSlot)
 		{
-			for (std::unique_ptr<PLG_RecordingPlayer>& player : myPlayers)
+			for (std::unique_ptr<PLG_RecordingPlayer>& player : myMatch->myPlayers)
 			{
 				if (player && player->GetPlayerIndex() == aSlot)
 					return player.get();
@@ -311,21 +457,16 @@ namespace
 		{
 			std::printf("step %lld: slot %u gives %s%s%s\n", static_cast<long long>(aStep), aCommand.mySlot, aCommand.myName.c_str(),
 				aCommand.myArgument.empty() ? "" : " ", aCommand.myArgument.c_str());
+			PLG_Game& game = *myMatch->myGame;
 			PLCO_IPlayer* player = FindPlayer(aCommand.mySlot);
 			if (aCommand.myName == "join")
 			{
 				if (!player)
-				{
-					myPlayers.push_back(std::make_unique<PLG_RecordingPlayer>(myMission.GetPlayerTable(), static_cast<u8>(aCommand.mySlot), myTeams, -1.0f));
-					myPlayers.back()->myEchoFlag = true;
-					// The unit frames open every step; the match has no units to show.
-					myPlayers.back()->myEchoSkip = "StartUnitFrames";
-					player = myPlayers.back().get();
-				}
-				if (!myGame->AddPlayer(player))
+					player = &PrivMakePlayer(aCommand.mySlot);
+				if (!game.AddPlayer(player))
 					std::printf("  refused\n");
 				else if (aCommand.myArgument == "loaded")
-					(void)myGame->PlayerHaveFinishedLoading(player);
+					(void)game.PlayerHaveFinishedLoading(player);
 				return;
 			}
 			if (!player)
@@ -335,31 +476,27 @@ namespace
 			}
 			bool resultFlag = true;
 			if (aCommand.myName == "loaded")
-				resultFlag = myGame->PlayerHaveFinishedLoading(player);
+				resultFlag = game.PlayerHaveFinishedLoading(player);
 			else if (aCommand.myName == "team")
-				resultFlag = myGame->PlayerJoinTeam(player, std::atoi(aCommand.myArgument.c_str()), false, false);
+				resultFlag = game.PlayerJoinTeam(player, std::atoi(aCommand.myArgument.c_str()), false, false);
 			else if (aCommand.myName == "ready")
-				resultFlag = myGame->PlayerSetMatchReady(player);
+				resultFlag = game.PlayerSetMatchReady(player);
 			else if (aCommand.myName == "exit")
-				resultFlag = myGame->ExitGame(player);
+				resultFlag = game.ExitGame(player);
 			else if (aCommand.myName == "pause")
-				resultFlag = myGame->SetPauseState(player, aCommand.myArgument == "1");
+				resultFlag = game.SetPauseState(player, aCommand.myArgument == "1");
 			else if (aCommand.myName == "restart")
-				myGame->ReportMatchEnd();
+				game.ReportMatchEnd();
 			else if (aCommand.myName == "restartload")
-				myGame->SetMatchEndFlag();
+				game.SetMatchEndFlag();
 			else if (aCommand.myName == "wingame")
-				myGame->ForceGameOver();
+				game.ForceGameOver();
 			if (!resultFlag)
 				std::printf("  refused: the sender is marked for removal\n");
 		}
 
 		Options myOptions;
-		TVNO_GameSetup mySettings;
-		PLCO_MissionInfo myMission;
-		PLCO_TeamPair myTeams;
-		std::vector<std::unique_ptr<PLG_RecordingPlayer>> myPlayers;
-		std::unique_ptr<PLG_Game> myGame;
+		std::unique_ptr<Match> myMatch;
 	};
 }
 
@@ -368,7 +505,7 @@ int main(int anArgumentCount, char** someArguments)
 	Options options;
 	if (!ReadOptions(anArgumentCount, someArguments, options))
 	{
-		std::fprintf(stderr, "usage: matchsim [--seconds S] [--step S] [--single] [--match-mode] [--fpm] [--min-players N] [--idle-kick S] <data folder> <mission file> <script file>\n");
+		std::fprintf(stderr, "usage: matchsim [--seconds S] [--step S] [--single] [--match-mode] [--fpm] [--min-players N] [--idle-kick S] [--save-at N] [--save-every N] [--save-file F] [--runs N] <data folder> <mission file> <script file>\n");
 		return 1;
 	}
 	std::vector<Command> commands;
@@ -383,9 +520,13 @@ int main(int anArgumentCount, char** someArguments)
 		std::fprintf(stderr, "matchsim: cannot enter the data folder '%s'\n", options.myDataFolder.c_str());
 		return 1;
 	}
-	MatchSim sim(options);
-	if (!sim.Build())
-		return 2;
-	sim.Run(commands);
+	for (s32 run = 0; run < options.myRuns; ++run)
+	{
+		MatchSim sim(options);
+		if (!sim.Build())
+			return 2;
+		if (!sim.Run(commands))
+			return 3;
+	}
 	return 0;
 }

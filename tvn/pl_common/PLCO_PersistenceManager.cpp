@@ -228,6 +228,16 @@ bool PLCO_PersistenceManager::IsRegistered(const Database* aDatabase)
 	return false;
 }
 
+s32 PLCO_PersistenceManager::GetDatabaseCount()
+{
+	return ourInstance ? ourInstance->myDatabases.Count() : 0;
+}
+
+PLCO_PersistenceManager::Database* PLCO_PersistenceManager::GetDatabase(s32 anIndex)
+{
+	return anIndex >= 0 && anIndex < GetDatabaseCount() ? ourInstance->myDatabases[anIndex] : nullptr;
+}
+
 void PLCO_PersistenceManager::ShutdownTypes()
 {
 	while (ourInstance && ourInstance->myDatabases.Count() > 0)

@@ -92,6 +92,10 @@ public:
 	// Removes it (nothing when absent); the last removal deletes the instance.
 	static void RemoveDatabase(Database* aDatabase);
 	static bool IsRegistered(const Database* aDatabase);
+	// The registered types in registration order (the order of a saved
+	// stream); null for an index out of range.
+	static s32 GetDatabaseCount();
+	static Database* GetDatabase(s32 anIndex);
 	// Ends every registered type, the last registered first.
 	static void ShutdownTypes();
 

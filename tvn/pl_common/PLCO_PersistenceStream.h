@@ -109,6 +109,8 @@ public:
 	bool HasContent() const { return myMembers.Count() > 0 || myDynamicMembers.Count() > 0; }
 	s32 GetMemberCount() const { return myMembers.Count(); }
 	s32 GetDynamicMemberCount() const { return myDynamicMembers.Count(); }
+	// The records in the order they were added (index below the count).
+	const PLCO_PersistentDynamicMember& GetDynamicMember(s32 anIndex) const { return *myDynamicMembers[anIndex]; }
 
 	[[nodiscard]] bool Write(QF_File& aFile) const;
 

@@ -83,6 +83,11 @@ public:
 	u32 GetInstanceId() const { return myInstanceId; }
 	PLCO_PersistentBase* GetNextInstance() const { return myNextInstance; }
 	s32 GetMemberCount() const { return myMembers.Count(); }
+	// The members in registration order; null for an index out of range.
+	const PLCO_PersistentMember* GetMember(s32 anIndex) const
+	{
+		return anIndex >= 0 && anIndex < myMembers.Count() ? myMembers[anIndex] : nullptr;
+	}
 
 protected:
 	PLCO_PersistentBase();

@@ -76,6 +76,10 @@ public:
 	s32 GetParameterCount() const { return myParameters.Count(); }
 	s32 GetLocStringParameterCount() const { return myLocStringParameters.Count(); }
 	s32 GetPointerCount() const { return myPointers.Count(); }
+	// The entries in the order they were added (index below the count).
+	const Parameter& GetParameterAt(s32 anIndex) const { return *myParameters[anIndex]; }
+	const LocStringParameter& GetLocStringParameterAt(s32 anIndex) const { return *myLocStringParameters[anIndex]; }
+	const Pointer& GetPointerAt(s32 anIndex) const { return *myPointers[anIndex]; }
 
 	// Writes the record; false when the file refuses the bytes or a wide text
 	// is too long to store (logged).

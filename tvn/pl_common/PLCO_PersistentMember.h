@@ -60,6 +60,8 @@ public:
 	virtual void ResolvePointer(PLCO_PersistentBase* anObject, const char* aTypeName, u32 anId);
 
 	const char* GetName() const { return myName; }
+	// The owner's field the member stands for.
+	const void* GetAddress() const { return myAddress; }
 
 protected:
 	bool PrivWriteTagAndName(QF_File& aFile, u32 aTag) const;

@@ -92,9 +92,32 @@ PLG_Game::PLG_Game(const Setup& aSetup)
 	myPlayers.myEndGame = [this] { myExitFlag = true; };
 	AddMemoryMember("myElapsedTime", &myElapsedTime);
 	AddMemoryMember("myMaxAPs", &mySettings->myMaxAp);
+	// The match flow, so that a match saved at any step goes on from there
+	// after a load. The start time is a moment of the frame clock, 0 while
+	// no start delay runs, and is kept as it is: a loaded match runs on the
+	// frame clock of the save.
+	AddMemoryMember("myGameState", &myGameState);
+	AddMemoryMember("myWaitingForMatchStartFlag", &myWaitingForMatchStartFlag);
+	AddMemoryMember("myPausedFlag", &myPausedFlag);
+	AddMemoryMember("myFirstUpdateFlag", &myFirstUpdateFlag);
+	AddMemoryMember("myMatchStartTime", &myMatchStartTime);
+	AddMemoryMember("myMatchModeStartedFlag", &myMatchModeStartedFlag);
+	AddMemoryMember("myRestartRequestedFlag", &myRestartRequestedFlag);
+	AddMemoryMember("myRestartAndLoadRequestedFlag", &myRestartAndLoadRequestedFlag);
+	AddMemoryMember("mySpawnersDisabledFlag", &mySpawnersDisabledFlag);
+	AddMemoryMember("myDisableAllUnitsFlag", &myDisableAllUnitsFlag);
+	AddMemoryMember("myExitFlag", &myExitFlag);
+	AddTimeMember("myNextLiveUnitListTime", &myNextLiveUnitListTime);
+	AddMemoryMember("myMatchReadyToStartFlag", &mySettings->myMatchReadyToStartFlag);
 	(void)LoadMembers();
 
 	myLoadedFromSaveFlag = PLCO_PersistenceManager::IsLoading();
+	// A match saved while paused is loaded paused: the frame clock stands.
+	if (myLoadedFromSaveFlag && myPausedFlag)
+	{
+		if (QI_Time* clock = QI_Time::GetInstance())
+			clock->myPausedFlag = true;
+	}
 	myDevFlag = QC_CommandLine::IsPresent("dev");
 	if (mySettings->myRoleSelectionValue >= 1)
 		myNumAllowedPlayersPerRole = mySettings->myRoleSelectionValue;
@@ -138,7 +161,9 @@ bool PLG_Game::Init()
 	if (QF_Path::JoinConfined(myMissionInfo->GetDataFolder(), coverFile.GetText(), confined, sizeof(confined)))
 		(void)myCoverGrid.Load(confined, QF_File::MODE_READ);
 	mySettings->myMapCycleFlag = false;
-	mySettings->myMatchReadyToStartFlag = false;
+	// A loaded match keeps the ready flag of its save.
+	if (!myLoadedFromSaveFlag)
+		mySettings->myMatchReadyToStartFlag = false;
 	return true;
 }
 
@@ -625,10 +650,15 @@ s32 PLG_Game::PickWinner(s32 aFirstParticipant, s32 aSecondParticipant)
 
 bool PLG_Game::AddPlayer(PLCO_IPlayer* aPlayer)
 {
-	PrivFillMatchView();
+	// A player added back while a save loads finds the saved match and tells
+	// nobody.
+	const bool loadingFlag = PLCO_PersistenceManager::IsLoading();
+	if (!loadingFlag)
+		PrivFillMatchView();
 	if (!myPlayers.AddPlayer(aPlayer))
 		return false;
-	PrivReportPlayerAdded(aPlayer->GetPlayerIndex());
+	if (!loadingFlag)
+		PrivReportPlayerAdded(aPlayer->GetPlayerIndex());
 	return true;
 }
 

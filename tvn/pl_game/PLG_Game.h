@@ -18,6 +18,12 @@
 // Step results: 0 running, 1 GAME_OVER, 2 GAME_SHUTDOWN, 3 GAME_RESTART and
 // 4 restart-and-load (single player only).
 //
+// Save games: the game keeps its elapsed time, the maximum AP and its match
+// flow (the flags, the game state, the start time and the settings' ready
+// flag), so that a game built while a save loads goes on from the saved
+// step; its game mode, player container and player records keep their own
+// state. A loaded match runs on the frame clock of the save.
+//
 // Ownership: the mission information, the type data and the preset team
 // table are borrowed and must outlive the game; the player objects added to
 // it belong to the play mode. Main thread only.

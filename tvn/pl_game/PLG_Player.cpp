@@ -26,7 +26,46 @@ PLG_Player::PLG_Player(PLCO_IPlayer* aPlayer, s32 aValue, f32 aNow, const PLCO_U
 	myRequestTimes.Init(TIMES_CAPACITY);
 	if (myPlayer)
 		myPlayer->AddPersistentMembers(*this);
+	PrivAddMatchMembers();
 	LoadMembers();
+}
+
+void PLG_Player::PrivAddMatchMembers()
+{
+	AddMemoryMember("myCommandCounts", &myCommandCounts);
+	AddMemoryMember("myActiveFlag", &myActiveFlag);
+	AddMemoryMember("myRoleChosenFlag", &myRoleChosenFlag);
+	AddMemoryMember("myDisconnectedFlag", &myDisconnectedFlag);
+	AddMemoryMember("myMatchStartSentFlag", &myMatchStartSentFlag);
+	AddMemoryMember("myJoinedTeamFlag", &myJoinedTeamFlag);
+	AddMemoryMember("myKills", &myKills);
+	AddMemoryMember("myTotalScore", &myTotalScore);
+	AddMemoryMember("myFriendlyFirePenalty", &myFriendlyFirePenalty);
+	AddMemoryMember("myCapturingScore", &myCapturingScore);
+	AddMemoryMember("myUnusedScore", &myUnusedScore);
+	AddMemoryMember("myRepairScore", &myRepairScore);
+	AddMemoryMember("myBridgeLayingScore", &myBridgeLayingScore);
+	AddMemoryMember("myUnitDamageScore", &myUnitDamageScore);
+	AddMemoryMember("myTransportationScore", &myTransportationScore);
+	AddMemoryMember("myFortificationScore", &myFortificationScore);
+	AddMemoryMember("myLeavePending", &myLeavePending);
+	// Seconds of the match (elapsed time), not a moment of the frame clock.
+	AddMemoryMember("myLeaveTime", &myLeaveTime);
+	AddMemoryMember("myAPRegrowthRemainder", &myAPRegrowthRemainder);
+	AddMemoryMember("myStartedFlag", &myStartedFlag);
+	AddMemoryMember("myMatchReadyFlag", &myMatchReadyFlag);
+	AddMemoryMember("myMatchReadyPermittedFlag", &myMatchReadyPermittedFlag);
+	AddMemoryMember("myForcedFlag", &myForcedFlag);
+	AddTimeMember("myLastActivityTime", &myLastActivityTime);
+	AddMemoryMember("myChatMutedFlag", &myChatMutedFlag);
+	AddTimeMember("myChatMutedUntil", &myChatMutedUntil);
+	AddMemoryMember("myRequestMutedFlag", &myRequestMutedFlag);
+	AddTimeMember("myRequestMutedUntil", &myRequestMutedUntil);
+	AddMemoryMember("myKillStreak", &myKillStreak);
+	AddMemoryMember("myDeathStreak", &myDeathStreak);
+	AddMemoryMember("myRankBalanceFlag", &myRankBalanceFlag);
+	AddMemoryMember("myTimePlayed", &myTimePlayed);
+	AddMemoryMember("mySpawnerEnabledFlag", &mySpawnerEnabledFlag);
 }
 
 PLG_Player::~PLG_Player()

@@ -10,7 +10,10 @@
 // spawner's switched-on flag here meanwhile.
 // A save game keeps the player's AP and honors values with the record, whose
 // instance id is the slot + 2 (1 for the script player) so that a loaded
-// match finds each player's values again.
+// match finds each player's values again, and after them the record's own
+// flags, counters, scores and timers, so that the loaded match goes on as
+// the saved one would have (the chat and request times of the flood
+// control are not kept: their windows start afresh).
 // Main thread only.
 #pragma once
 
@@ -133,6 +136,7 @@ public:
 	bool mySpawnerEnabledFlag = false;
 
 private:
+	void PrivAddMatchMembers();
 	static u32 PrivPersistentId(const PLCO_IPlayer* aPlayer);
 	// The lowest free id of a script spawner.
 	static u32 PrivFreeSpawnerId();

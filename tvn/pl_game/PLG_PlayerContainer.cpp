@@ -1,5 +1,7 @@
 #include "PLG_PlayerContainer.h"
 
+#include "PLCO_PersistenceStream.h"
+#include "PLCO_PersistentDynamicMember.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_MissionMetaInfo.h"
 #include "PLCO_PlayerInfoTable.h"
@@ -26,10 +28,38 @@ namespace
 }
 
 PLG_PlayerContainer::PLG_PlayerContainer(PLCO_PlayerInfoTable& aPlayerTable)
-	: myPlayerTable(&aPlayerTable)
+	: PLCO_Persistent<PLG_PlayerContainer>(1)
+	, myPlayerTable(&aPlayerTable)
 	, myDestructionGrid(locDestructionGridMin, locDestructionGridMin, locDestructionGridMax, locDestructionGridMax)
 	, myScriptPlayer(aPlayerTable, myPlayingTeams)
 {
+	AddMemoryMember("myTeamWords", &myTeamWords);
+	AddMemoryMember("myBalanceCountdownFlag", &myBalanceCountdownFlag);
+	AddTimeMember("myBalanceDeadline", &myBalanceDeadline);
+	AddMemoryMember("myBalanceLastSeconds", &myBalanceLastSeconds);
+	AddMemoryMember("mySinglePlayerShutdownFlag", &mySinglePlayerShutdownFlag);
+	AddTimeMember("myNextScoreTime", &myNextScoreTime);
+	AddTimeMember("myNextSpawnerReportTime", &myNextSpawnerReportTime);
+	AddMemoryMember("myNextGenericModelId", &myNextGenericModelId);
+	AddMemoryMember("myShowAllDropshipsFlag", &myShowAllDropshipsFlag);
+	// The match as the game last told it: the commands given before the
+	// first step after a load read it as the saved match did.
+	AddMemoryMember("myMatch.myHostedFlag", &myMatch.myHostedFlag);
+	AddMemoryMember("myMatch.mySinglePlayerFlag", &myMatch.mySinglePlayerFlag);
+	AddMemoryMember("myMatch.myGameModeRunningFlag", &myMatch.myGameModeRunningFlag);
+	AddMemoryMember("myMatch.myGameModeOverFlag", &myMatch.myGameModeOverFlag);
+	AddMemoryMember("myMatch.myGameEndedFlag", &myMatch.myGameEndedFlag);
+	AddMemoryMember("myMatch.myMatchStartedFlag", &myMatch.myMatchStartedFlag);
+	AddMemoryMember("myMatch.myMatchStartTime", &myMatch.myMatchStartTime);
+	AddMemoryMember("myMatch.myElapsedTime", &myMatch.myElapsedTime);
+	AddMemoryMember("myMatch.myNow", &myMatch.myNow);
+	AddMemoryMember("myMatch.myIdleKickTime", &myMatch.myIdleKickTime);
+	AddMemoryMember("myMatch.myChatFloodWindow", &myMatch.myChatFloodWindow);
+	AddMemoryMember("myMatch.myChatFloodMaxLines", &myMatch.myChatFloodMaxLines);
+	AddMemoryMember("myMatch.myChatFloodMuteTime", &myMatch.myChatFloodMuteTime);
+	AddMemoryMember("myMatch.myUnitOwnerSlots", &myMatch.myUnitOwnerSlots);
+	AddMemoryMember("myMatch.myFriendlyFireKickScore", &myMatch.myFriendlyFireKickScore);
+	(void)LoadMembers();
 }
 
 PLG_PlayerContainer::~PLG_PlayerContainer()
@@ -52,6 +82,90 @@ void PLG_PlayerContainer::PrivFanOut(const char* aReason, Select aSelect, Call a
 		if (!aCall(*player))
 			RemovePlayer(player, false, aReason);
 	}
+}
+
+// ---------------------------------------------------------------------------
+// Persistence
+
+namespace
+{
+	const char* const locSlotRecordType = "PLG_PlayerSlot";
+	const char* const locLeftPlayerType = "PLG_LeftPlayer";
+
+	// The values of a slot's player-table entry that the match changes, in
+	// the order they are saved.
+	struct SavedEntryValue
+	{
+		const char* myName;
+		s32 (*myGet)(const PLCO_PlayerInfo& aRecord);
+		void (*mySet)(PLCO_PlayerInfo& aRecord, s32 aValue);
+	};
+	const SavedEntryValue locSavedEntryValues[] = {
+		{ "myReadyFlag", [](const PLCO_PlayerInfo& r) { return s32(r.myReadyFlag); }, [](PLCO_PlayerInfo& r, s32 v) { r.myReadyFlag = u8(v != 0); } },
+		{ "myInGameFlag", [](const PLCO_PlayerInfo& r) { return s32(r.myInGameFlag); }, [](PLCO_PlayerInfo& r, s32 v) { r.myInGameFlag = u8(v != 0); } },
+		{ "myTeam", [](const PLCO_PlayerInfo& r) { return r.myTeam; }, [](PLCO_PlayerInfo& r, s32 v) { r.myTeam = v; } },
+		{ "mySpectatorFlag", [](const PLCO_PlayerInfo& r) { return s32(r.mySpectatorFlag); }, [](PLCO_PlayerInfo& r, s32 v) { r.mySpectatorFlag = u8(v != 0); } },
+		{ "mySpectatorMode", [](const PLCO_PlayerInfo& r) { return r.mySpectatorMode; }, [](PLCO_PlayerInfo& r, s32 v) { r.mySpectatorMode = v; } },
+		{ "myRoleId", [](const PLCO_PlayerInfo& r) { return s32(r.myRoleId); }, [](PLCO_PlayerInfo& r, s32 v) { r.myRoleId = u32(v); } },
+		{ "myTeamChangesLeft", [](const PLCO_PlayerInfo& r) { return r.myTeamChangesLeft; }, [](PLCO_PlayerInfo& r, s32 v) { r.myTeamChangesLeft = v; } },
+		{ "myAdminFlag", [](const PLCO_PlayerInfo& r) { return s32(r.myAdminFlag); }, [](PLCO_PlayerInfo& r, s32 v) { r.myAdminFlag = u8(v != 0); } },
+	};
+}
+
+bool PLG_PlayerContainer::PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump)
+{
+	for (u32 i = 0; i < NUM_SLOTS; ++i)
+	{
+		if (!mySlots[i])
+			continue;
+		PLCO_PersistentDynamicMember* saved = aLump.PersistDynamicMember(locSlotRecordType, i);
+		if (!saved)
+			return false;
+		saved->AddPointer("myRecord", PLG_Player::ourPersistentTypeName, mySlots[i]->GetInstanceId());
+		if (const PLCO_PlayerInfo* entry = GetRecord(i))
+		{
+			for (const SavedEntryValue& value : locSavedEntryValues)
+				saved->AddIntParameter(value.myName, value.myGet(*entry));
+		}
+	}
+	for (std::size_t i = 0; i < myLeftPlayers.size(); ++i)
+	{
+		PLCO_PersistentDynamicMember* saved = aLump.PersistDynamicMember(locLeftPlayerType, static_cast<u32>(i));
+		if (!saved)
+			return false;
+		saved->AddIntParameter("myProfileId", myLeftPlayers[i].myProfileId);
+		saved->AddIntParameter("myTeam", myLeftPlayers[i].myTeam);
+		saved->AddLocStringParameter("myText", myLeftPlayers[i].myName.c_str());
+	}
+	return true;
+}
+
+bool PLG_PlayerContainer::CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember)
+{
+	const char* type = aMember.GetTypeName();
+	if (std::strcmp(type, locLeftPlayerType) == 0)
+	{
+		const char16_t* name = aMember.GetTextParameter();
+		myLeftPlayers.push_back(
+			LeftPlayer{ aMember.GetIntParameter("myProfileId"), std::u16string(name ? name : u""), aMember.GetIntParameter("myTeam") });
+		return true;
+	}
+	if (std::strcmp(type, locSlotRecordType) != 0 || aMember.GetKey() >= NUM_SLOTS)
+	{
+		QC_ERROR("PLG_PlayerContainer::CreateDynamicMember(): unknown record %s(%u)", type, aMember.GetKey());
+		return false;
+	}
+	const u32 slot = aMember.GetKey();
+	mySlotsToRestore = static_cast<u16>(mySlotsToRestore | (1u << slot));
+	if (PLCO_PlayerInfo* entry = GetRecord(slot))
+	{
+		for (const SavedEntryValue& value : locSavedEntryValues)
+		{
+			if (aMember.GetParameter(value.myName))
+				value.mySet(*entry, aMember.GetIntParameter(value.myName));
+		}
+	}
+	return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -87,6 +201,13 @@ PLG_Player* PLG_PlayerContainer::AddPlayer(PLCO_IPlayer* aPlayer, s32 aValue)
 	}
 	PLG_Player* record = new PLG_Player(aPlayer, aValue, myMatch.myNow, myUnitTypes);
 	mySlots[slot] = record;
+	// A player added back into its slot of a loaded save takes its saved
+	// record; the others already know it.
+	if (PLCO_PersistenceManager::IsLoading() && (mySlotsToRestore & (1u << slot)))
+	{
+		mySlotsToRestore = static_cast<u16>(mySlotsToRestore & ~(1u << slot));
+		return record;
+	}
 	if (PLCO_PlayerInfo* info = GetRecord(slot))
 		info->myReadyFlag = 1;
 	PlayerEntersGame(slot);

@@ -18,10 +18,21 @@
 // (MatchView). The player objects are not owned; the records are. The bot
 // container (PL_AIPlayerContainer::ourInstance, null without computer
 // players) is told of slots being vacated and freed and of units gone, and
-// may put a bot into a freed slot. Main thread only.
+// may put a bot into a freed slot.
+//
+// The container is persistent (one per match, id 1). A save keeps its own
+// counters and timers, one "PLG_PlayerSlot" record per occupied slot (the
+// slot's PLG_Player record and the match's values of the slot's player-table
+// entry: in use, in game, team, spectator flag and mode, role, team changes
+// left, administrator) and one "PLG_LeftPlayer" record per player who left.
+// A container built while a save loads takes them back; the play mode then
+// adds its player objects again (GetSlotsToRestore), and each one added to a
+// saved slot gets its saved record back without any event.
+// Main thread only.
 #pragma once
 
 #include "PLCO_IPlayer.h"
+#include "PLCO_Persistent.h"
 #include "PLCO_TeamPair.h"
 #include "PLG_Player.h"
 #include "PLG_ScriptPlayer.h"
@@ -41,9 +52,11 @@ class PLCO_UnitTypeSet;
 class TVNO_MapList;
 class TVNO_Vote;
 
-class PLG_PlayerContainer
+class PLG_PlayerContainer : public PLCO_Persistent<PLG_PlayerContainer>
 {
 public:
+	static constexpr const char* ourPersistentTypeName = "PLG_PlayerContainer";
+
 	enum : u32
 	{
 		NUM_SLOTS = 16,
@@ -91,7 +104,7 @@ public:
 	};
 
 	explicit PLG_PlayerContainer(PLCO_PlayerInfoTable& aPlayerTable);
-	~PLG_PlayerContainer();
+	~PLG_PlayerContainer() override;
 	PLG_PlayerContainer(const PLG_PlayerContainer&) = delete;
 	PLG_PlayerContainer& operator=(const PLG_PlayerContainer&) = delete;
 
@@ -114,6 +127,13 @@ public:
 
 	// Slots
 	// ------------------------------------------------------------------
+
+	// Persistence: the slot and left-player records described above.
+	[[nodiscard]] bool PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump) override;
+	[[nodiscard]] bool CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember) override;
+	// Bit n set: the loaded save held a player in slot n that has not been
+	// added again yet.
+	u16 GetSlotsToRestore() const { return mySlotsToRestore; }
 
 	// Creates the script player's record (value 1, active); true when it
 	// exists afterwards.
@@ -567,4 +587,5 @@ private:
 	f32 myNextScoreTime = 0.0f;
 	f32 myNextSpawnerReportTime = 1.0f;
 	s32 myNextGenericModelId = 0;
+	u16 mySlotsToRestore = 0;
 };

@@ -4,16 +4,28 @@
 
 TVNG_GameMode::TVNG_GameMode(s32 aModeType, const Ice* aSettings)
 	: TVNO_GameMode(aModeType)
+	, PLCO_Persistent<TVNG_GameMode>(1)
 	, mySettings(aSettings)
 	, myWinner(NO_WINNER)
 	, myGameOverReason(-1)
 {
+	AddMemoryMember("myGameState", &myGameState);
+	AddMemoryMember("myTimeLeft", &myTimeLeft);
+	AddMemoryMember("myHoldFlag", &myHoldFlag);
+	AddMemoryMember("myGameTimeStartedFlag", &myGameTimeStartedFlag);
+	AddTimeMember("myGameTimeStart", &myGameTimeStart);
+	AddMemoryMember("myGameLength", &myGameLength);
+	AddMemoryMember("myWinner", &myWinner);
+	AddMemoryMember("myGameOverReason", &myGameOverReason);
 }
 
 bool TVNG_GameMode::Init(const PLCO_MissionInfo& aMission, const Ice* aModeList, const char* aModeName,
 	bool aMultiplayerFlag)
 {
-	return LoadFromMission(aMission, aModeList, aModeName, aMultiplayerFlag);
+	const bool loadedFlag = LoadFromMission(aMission, aModeList, aModeName, aMultiplayerFlag);
+	// The saved state goes over what the settings start with.
+	(void)LoadMembers();
+	return loadedFlag;
 }
 
 bool TVNG_GameMode::StartGameTime()

@@ -7,17 +7,24 @@
 // with the rules themselves; until then no side leads, so a match that runs
 // out of time has no winner.
 //
+// The mode's state (game state, time left, the game clock's start, winner
+// and reason) is persistent, one object per match (id 1): a mode made while a
+// save game loads takes it back at the end of Init, after its settings.
+//
 // Teams are team ids: 1 and 2 the playing teams, 0 none. Main thread only.
 #pragma once
 
+#include "PLCO_Persistent.h"
 #include "TVNO_GameMode.h"
 
 class Ice;
 class PLCO_MissionInfo;
 
-class TVNG_GameMode : public TVNO_GameMode
+class TVNG_GameMode : public TVNO_GameMode, public PLCO_Persistent<TVNG_GameMode>
 {
 public:
+	static constexpr const char* ourPersistentTypeName = "TVNG_GameMode";
+
 	enum : s32
 	{
 		NO_WINNER = 0,

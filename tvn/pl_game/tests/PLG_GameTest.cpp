@@ -10,7 +10,7 @@
 #include "TVNG_Root.h"
 #include "TVNG_TimedGroundEffectList.h"
 
-#include "QF_File.h"
+#include "PLCO_PersistentStateDump.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -413,23 +413,13 @@ TEST_F(PLG_GameTest, AGameBuiltWhileASaveLoadsTakesItsElapsedTimeAndMaximumActio
 	Step(0.5f);
 	Step(0.25f);
 	ASSERT_FLOAT_EQ(myGame->GetElapsedTime(), 0.75f);
-	const std::string path = myFolder.File("save.bin");
-	{
-		QF_File file;
-		ASSERT_TRUE(file.Open(path.c_str(), QF_File::MODE_WRITE));
-		ASSERT_TRUE(PLCO_PersistenceManager::Save(path.c_str(), file)) << myLog.Joined();
-		ASSERT_TRUE(file.Close());
-	}
+	const std::string path = SaveToFile();
+	ASSERT_FALSE(path.empty()) << myLog.Joined();
 	myGame.reset();
 	mySettings.myMaxAp[0] = 0;
 	mySettings.myMaxAp[1] = 0;
 
-	{
-		QF_File file;
-		ASSERT_TRUE(file.Open(path.c_str(), QF_File::MODE_READ));
-		ASSERT_TRUE(PLCO_PersistenceManager::StartLoad(path.c_str(), file)) << myLog.Joined();
-		file.Close();
-	}
+	ASSERT_TRUE(StartLoadFromFile(path)) << myLog.Joined();
 	ASSERT_NE(MakeGame(false), nullptr) << myLog.Joined();
 	EXPECT_TRUE(PLCO_PersistenceManager::FinishLoad()) << myLog.Joined();
 	EXPECT_TRUE(myGame->IsLoadedFromSave());
@@ -438,40 +428,84 @@ TEST_F(PLG_GameTest, AGameBuiltWhileASaveLoadsTakesItsElapsedTimeAndMaximumActio
 	EXPECT_EQ(mySettings.myMaxAp[1], 3500);
 }
 
-TEST_F(PLG_GameTest, TheSameScriptedMatchRunTwiceGivesTheSameEvents)
+TEST_F(PLG_GameTest, TheSameMatchGivesTheSameEventsAgainAndAfterASaveAndLoadAtAnyPointOfItsFlow)
 {
+	PLCO_PersistenceManager::SetGameTimeReader([]() -> f32 { return QI_Time::ourCurrentTime; });
 	mySettings.myMinPlayersPerTeam = 1;
-	std::vector<std::string> streams[2];
-	for (std::vector<std::string>& stream : streams)
-	{
-		QI_Time::ourCurrentTime = 0.0f;
+	const s32 lastStep = 600;
+	// Waiting, start delay (from step 7), ready (47), running (from 48).
+	const s32 saveSteps[] = { 1, 5, 20, 47, 48, 200 };
+	// What the play mode's table learnt of the players goes with the match.
+	auto clearTable = [&]() {
 		for (u32 i = 0; i < 2; ++i)
 		{
 			myMission.GetPlayerTable().myPlayers[i].myTeam = 0;
 			myMission.GetPlayerTable().myPlayers[i].mySpectatorFlag = 1;
+			myMission.GetPlayerTable().myPlayers[i].myReadyFlag = 0;
 		}
+	};
+	// The step codes, then each player's lines.
+	auto play = [&](s32 aSaveStep, std::vector<std::string>& aStream) {
+		std::vector<std::string> playerLines[2];
+		QI_Time::ourCurrentTime = 0.0f;
+		clearTable();
 		ASSERT_NE(MakeGame(false), nullptr) << myLog.Joined();
 		myLinePlayers.clear();
-		PLG_RecordingPlayer& first = JoinWithLines(0);
-		PLG_RecordingPlayer& second = JoinWithLines(1);
-		for (s32 step = 1; step <= 600; ++step)
+		JoinWithLines(0);
+		JoinWithLines(1);
+		for (s32 step = 1; step <= lastStep; ++step)
 		{
 			if (step == 3)
-			{
-				EXPECT_TRUE(myGame->PlayerJoinTeam(&first, 1, false, false));
-			}
+				EXPECT_TRUE(myGame->PlayerJoinTeam(myLinePlayers[0].get(), 1, false, false));
 			if (step == 7)
+				EXPECT_TRUE(myGame->PlayerJoinTeam(myLinePlayers[1].get(), 2, false, false));
+			aStream.push_back("step " + std::to_string(step) + ": " + std::to_string(Step()));
+			if (step != aSaveStep)
+				continue;
+			const std::vector<std::string> saved = PLCO_PersistentStateDump::Lines();
+			const std::string path = SaveToFile();
+			ASSERT_FALSE(path.empty()) << myLog.Joined();
+			// Everything of the match goes: the game, the players and what
+			// the play mode's table and settings learnt.
+			myGame.reset();
+			for (u32 i = 0; i < 2; ++i)
+				playerLines[i] = myLinePlayers[i]->myLines;
+			myLinePlayers.clear();
+			clearTable();
+			mySettings.myMatchReadyToStartFlag = false;
+			ASSERT_TRUE(StartLoadFromFile(path)) << myLog.Joined();
+			ASSERT_NE(MakeGame(false), nullptr) << myLog.Joined();
+			EXPECT_EQ(myGame->GetPlayers().GetSlotsToRestore(), 0x3);
+			for (u8 slot = 0; slot < 2; ++slot)
 			{
-				EXPECT_TRUE(myGame->PlayerJoinTeam(&second, 2, false, false));
+				myLinePlayers.push_back(std::make_unique<PLG_RecordingPlayer>(myMission.GetPlayerTable(), slot, myTeams, -1.0f));
+				EXPECT_TRUE(myGame->AddPlayer(myLinePlayers.back().get()));
 			}
-			stream.push_back(std::to_string(Step()));
+			ASSERT_TRUE(PLCO_PersistenceManager::FinishLoad()) << myLog.Joined();
+			const std::vector<std::string> loaded = PLCO_PersistentStateDump::Lines();
+			EXPECT_EQ(PLCO_PersistentStateDump::Compare(saved, loaded), std::vector<std::string>()) << "saved at step " << step;
+			EXPECT_EQ(PLCO_PersistentStateDump::Hash(saved), PLCO_PersistentStateDump::Hash(loaded));
 		}
-		stream.insert(stream.end(), first.myLines.begin(), first.myLines.end());
-		stream.insert(stream.end(), second.myLines.begin(), second.myLines.end());
+		for (u32 i = 0; i < 2; ++i)
+		{
+			aStream.insert(aStream.end(), playerLines[i].begin(), playerLines[i].end());
+			aStream.insert(aStream.end(), myLinePlayers[i]->myLines.begin(), myLinePlayers[i]->myLines.end());
+		}
 		myGame.reset();
+	};
+	std::vector<std::string> unbroken;
+	play(-1, unbroken);
+	ASSERT_NE(std::find_if(unbroken.begin(), unbroken.end(), [](const std::string& aLine) { return aLine.ends_with(": 1"); }), unbroken.end());
+	std::vector<std::string> again;
+	play(-1, again);
+	EXPECT_EQ(again, unbroken);
+	for (s32 saveStep : saveSteps)
+	{
+		std::vector<std::string> resumed;
+		play(saveStep, resumed);
+		EXPECT_EQ(resumed, unbroken) << "saved at step " << saveStep;
 	}
-	EXPECT_EQ(streams[0], streams[1]);
-	EXPECT_NE(std::find(streams[0].begin(), streams[0].end(), "1"), streams[0].end());
+	PLCO_PersistenceManager::SetGameTimeReader(nullptr);
 }
 
 TEST_F(PLG_GameTest, ThePlayersLearnTheMatchFlowInOrder)

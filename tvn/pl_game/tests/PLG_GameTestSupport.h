@@ -11,6 +11,7 @@
 #include "PLCO_UnitTypeSet.h"
 #include "PLG_Game.h"
 #include "PLG_GameStatics.h"
+#include "QF_File.h"
 #include "QI_Time.h"
 #include "TVNG_GameMode.h"
 #include "TVNO_GameSetup.h"
@@ -96,6 +97,24 @@ protected:
 		EXPECT_TRUE(myGame->AddPlayer(&player));
 		EXPECT_TRUE(myGame->PlayerHaveFinishedLoading(&player));
 		return player;
+	}
+
+	// Saves every persistent object into a file of the test's folder and
+	// returns its path; empty on failure.
+	std::string SaveToFile()
+	{
+		const std::string path = myFolder.File("match.save");
+		QF_File file;
+		const bool savedFlag = file.Open(path.c_str(), QF_File::MODE_WRITE) && PLCO_PersistenceManager::Save(path.c_str(), file);
+		return file.Close() && savedFlag ? path : std::string();
+	}
+	// Starts loading the save at aPath; end it with FinishLoad.
+	bool StartLoadFromFile(const std::string& aPath)
+	{
+		QF_File file;
+		const bool startedFlag = file.Open(aPath.c_str(), QF_File::MODE_READ) && PLCO_PersistenceManager::StartLoad(aPath.c_str(), file);
+		file.Close();
+		return startedFlag;
 	}
 
 	// Advances the frame clock by aStep seconds and runs one game step.

@@ -1,0 +1,68 @@
+#!/usr/bin/python3
+# Checks that a matchsim scenario is one function of its input:
+# - two processes print the same lines, and so do two runs in one process;
+# - saved after any step, torn down and loaded into a new game, the match
+#   prints from there on the lines of the run that never stopped, and the
+#   state loaded equals the state saved (matchsim itself compares them and
+#   names what differs; it then exits with status 3).
+# Run: check_save_load.py MATCHSIM WORK_FOLDER -- <matchsim arguments>
+import os
+import subprocess
+import sys
+
+MATCHSIM, WORK = sys.argv[1:3]
+if sys.argv[3] != '--':
+    sys.exit('usage: check_save_load.py MATCHSIM WORK_FOLDER -- <matchsim arguments>')
+ARGUMENTS = sys.argv[4:]
+failures = []
+
+
+def run(*options):
+    save_file = os.path.join(WORK, 'match-%d.save' % os.getpid())
+    command = [MATCHSIM, '--save-file', save_file] + list(options) + ARGUMENTS
+    result = subprocess.run(command, capture_output=True, text=True)
+    if result.returncode != 0:
+        failures.append('%s: exit %d\n%s' % (' '.join(options) or 'plain run', result.returncode, result.stderr))
+    return result
+
+
+def first_difference(expected, actual):
+    expected_lines = expected.splitlines()
+    actual_lines = actual.splitlines()
+    for number, (first, second) in enumerate(zip(expected_lines, actual_lines), 1):
+        if first != second:
+            return 'line %d: expected %r, got %r' % (number, first, second)
+    return 'expected %d lines, got %d' % (len(expected_lines), len(actual_lines))
+
+
+def same(label, expected, actual):
+    if expected != actual:
+        failures.append('%s: %s' % (label, first_difference(expected, actual)))
+
+
+os.makedirs(WORK, exist_ok=True)
+plain = run().stdout
+if 'step code' not in plain:
+    failures.append('the plain run printed no step code:\n' + plain)
+same('a second process', plain, run().stdout)
+
+twice = run('--runs', '2').stdout
+header = plain.splitlines()[0] + '\n'
+runs = [header + part for part in twice.split(header) if part]
+if len(runs) != 2:
+    failures.append('--runs 2 printed %d runs' % len(runs))
+else:
+    same('the second run in one process', plain, runs[1])
+
+# Saved and loaded after every step, and after a few single steps.
+saved_every_step = run('--save-every', '1')
+same('saved and loaded after every step', plain, saved_every_step.stdout)
+if 'loaded into a new game' not in saved_every_step.stderr:
+    failures.append('--save-every 1 reported no load:\n' + saved_every_step.stderr)
+for step in ('1', '2', '7', '40'):
+    same('saved and loaded after step ' + step, plain, run('--save-at', step).stdout)
+
+if failures:
+    print('\n'.join(failures))
+    sys.exit(1)
+print('the scenario plays the same in two processes, twice in one process and after a save and load at any step')

@@ -1,0 +1,132 @@
+#include "PLCO_PersistenceStream.h"
+#include "PLCO_Persistent.h"
+#include "PLCO_PersistentDynamicMember.h"
+#include "PLCO_PersistenceTestSupport.h"
+#include "PLCO_PersistentStateDump.h"
+
+#include <memory>
+
+// The state dump: every kind of member and a dynamic member written as one
+// line each, equal again after a save and load, and a changed value named by
+// type, id and member.
+namespace
+{
+	using PLCO_PersistenceTest::ourClock;
+
+	class DumpedCrate : public PLCO_Persistent<DumpedCrate>
+	{
+	public:
+		static constexpr const char* ourPersistentTypeName = "DumpedCrate";
+
+		explicit DumpedCrate(u32 anId)
+			: PLCO_Persistent<DumpedCrate>(anId)
+		{
+			AddMemoryMember("myCount", &myCount);
+			AddTimeMember("myOpenTime", &myOpenTime);
+			AddPointerMember("myOther", &myOther);
+			AddStringMember("myLabel", &myLabel);
+			AddLocStringMember("myTitle", &myTitle);
+			LoadMembers();
+		}
+
+		bool PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump) override
+		{
+			if (myItemCount == 0)
+				return true;
+			PLCO_PersistentDynamicMember* item = aLump.PersistDynamicMember("DumpedItem", 7);
+			item->AddIntParameter("myWeight", myItemCount);
+			item->AddLocStringParameter("myText", u"caf\u00e9");
+			item->AddPointer("myOwner", "DumpedCrate", GetInstanceId());
+			return true;
+		}
+		bool CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember) override
+		{
+			myItemCount = aMember.GetIntParameter("myWeight");
+			return true;
+		}
+
+		u16 myCount = 0;
+		f32 myOpenTime = -1.0f;
+		PLCO_PersistentBase* myOther = nullptr;
+		QC_Str<char> myLabel;
+		QC_Str<char16_t> myTitle;
+		s32 myItemCount = 0;
+	};
+
+	class PLCO_PersistentStateDumpTest : public PLCO_PersistenceTest::Fixture
+	{
+	protected:
+		void MakeCrates()
+		{
+			myFirst = std::make_unique<DumpedCrate>(3);
+			mySecond = std::make_unique<DumpedCrate>(1);
+		}
+		void FillCrates()
+		{
+			myFirst->myCount = 0x0102;
+			myFirst->myOpenTime = 12.5f;
+			myFirst->myOther = mySecond.get();
+			myFirst->myLabel = "a \"red\" crate";
+			myFirst->myTitle = u"Kiste";
+			myFirst->myItemCount = 40;
+		}
+
+		std::unique_ptr<DumpedCrate> myFirst;
+		std::unique_ptr<DumpedCrate> mySecond;
+	};
+}
+
+TEST_F(PLCO_PersistentStateDumpTest, WritesEveryMemberOfEveryObjectByTypeAndId)
+{
+	ourClock = 10.0f;
+	MakeCrates();
+	FillCrates();
+	const std::vector<std::string> expected = {
+		"DumpedCrate 1 myCount = bytes 0000",
+		"DumpedCrate 1 myOpenTime = time -1",
+		"DumpedCrate 1 myOther = ref none",
+		"DumpedCrate 1 myLabel = text \"\"",
+		"DumpedCrate 1 myTitle = loctext \"\"",
+		"DumpedCrate 3 myCount = bytes 0201",
+		"DumpedCrate 3 myOpenTime = time 12.5",
+		"DumpedCrate 3 myOther = ref DumpedCrate:1",
+		"DumpedCrate 3 myLabel = text \"a \\\"red\\\" crate\"",
+		"DumpedCrate 3 myTitle = loctext \"Kiste\"",
+		"DumpedCrate 3 DumpedItem#7.myWeight = value \"40\"",
+		"DumpedCrate 3 DumpedItem#7.myText = loctext \"caf\\u00E9\"",
+		"DumpedCrate 3 DumpedItem#7.myOwner = ref DumpedCrate:3",
+	};
+	EXPECT_EQ(PLCO_PersistentStateDump::Lines(), expected);
+}
+
+TEST_F(PLCO_PersistentStateDumpTest, ALoadedStateDumpsAsSavedAndAChangedValueIsNamed)
+{
+	ourClock = 10.0f;
+	MakeCrates();
+	FillCrates();
+	const std::vector<std::string> saved = PLCO_PersistentStateDump::Lines();
+	const std::string stream = SaveStream();
+	myFirst.reset();
+	mySecond.reset();
+
+	ASSERT_TRUE(StartLoadFrom(stream)) << AllLines();
+	// Built in the other order: the dump sorts objects by id.
+	mySecond = std::make_unique<DumpedCrate>(1);
+	myFirst = std::make_unique<DumpedCrate>(3);
+	ASSERT_TRUE(PLCO_PersistenceManager::FinishLoad()) << AllLines();
+	const std::vector<std::string> loaded = PLCO_PersistentStateDump::Lines();
+	EXPECT_TRUE(PLCO_PersistentStateDump::Compare(saved, loaded).empty());
+	EXPECT_EQ(PLCO_PersistentStateDump::Hash(saved), PLCO_PersistentStateDump::Hash(loaded));
+
+	myFirst->myOpenTime = 13.0f;
+	myFirst->myItemCount = 0;
+	const std::vector<std::string> changed = PLCO_PersistentStateDump::Lines();
+	const std::vector<std::string> expected = {
+		"DumpedCrate 3 DumpedItem#7.myOwner: ref DumpedCrate:3 / absent",
+		"DumpedCrate 3 DumpedItem#7.myText: loctext \"caf\\u00E9\" / absent",
+		"DumpedCrate 3 DumpedItem#7.myWeight: value \"40\" / absent",
+		"DumpedCrate 3 myOpenTime: time 12.5 / time 13",
+	};
+	EXPECT_EQ(PLCO_PersistentStateDump::Compare(saved, changed), expected);
+	EXPECT_NE(PLCO_PersistentStateDump::Hash(saved), PLCO_PersistentStateDump::Hash(changed));
+}
