@@ -3,8 +3,9 @@
 // script bindings; until then ourInstance stays null and every caller checks
 // it.
 //
-// CallScriptedEvent answers 0 when the script has no handler, 1 when the
-// script call failed and 2 when it ran. Main thread only.
+// CallScriptedEvent and CallScriptedEventArgs answer 0 when the script has
+// no handler, 1 when the script call failed and 2 when it ran. Main thread
+// only.
 #pragma once
 
 #include "QC_Types.h"
@@ -22,6 +23,9 @@ public:
 	virtual ~TVNG_Python() = default;
 	virtual s32 CallScriptedEvent(const char* anEventName) = 0;
 	virtual s32 CallScriptedEvent(const char* anEventName, s32 anArgument) = 0;
+	// The event with the arguments that follow, read by aFormat one letter
+	// each ("i": an s32).
+	virtual s32 CallScriptedEventArgs(const char* anEventName, const char* aFormat, ...) = 0;
 	// True when the host started while a save game was being loaded.
 	virtual bool IsLoadedFromSave() const = 0;
 	// The generated script's game-start hook.

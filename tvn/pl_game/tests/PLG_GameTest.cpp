@@ -31,6 +31,7 @@ namespace
 			return myStatus;
 		}
 		s32 CallScriptedEvent(const char* anEventName, s32 /*anArgument*/) override { return CallScriptedEvent(anEventName); }
+		s32 CallScriptedEventArgs(const char* anEventName, const char* /*aFormat*/, ...) override { return CallScriptedEvent(anEventName); }
 		bool IsLoadedFromSave() const override { return false; }
 		void AutogenGameStarted() override { myEvents.push_back("GameStarted"); }
 
