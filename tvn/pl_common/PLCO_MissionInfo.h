@@ -207,6 +207,10 @@ public:
 	const char* GetAgentTypesFile() { return PrivResolve(PrivMapText("myAgentTypesFile")); }
 	const char* GetAgentTypesSinglePlayerFile() { return PrivResolve(PrivMapText("myAgentTypesSinglePlayerFile")); }
 	const char* GetAgentSoundsFile() const { return PrivMapText("myAgentSoundsFile"); }
+	// The object states file, resolved against the data folder like the
+	// unit-type files; null when the mission names none or a name that leaves
+	// the data folder.
+	const char* GetUnitStatesFile() { return PrivResolve(PrivMapText("myUnitStatesFile")); }
 	// Scripts, resolved against the data folder.
 	const char* GetPythonServerScript() { return PrivResolve(PrivMapText("myPythonServerScript")); }
 	const char* GetPythonClientScript() { return PrivResolve(PrivMapText("myPythonClientScript")); }

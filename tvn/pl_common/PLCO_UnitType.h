@@ -156,6 +156,9 @@ public:
 	s32 GetWeight() const { return myWeight; }
 	const QC_GrowingArray<u32>& GetSounds() const { return mySounds; }
 	const TVNO_CollisionInstance& GetCollision() const { return myCollision; }
+	// A shape for a type that has none (the unit factory's sphere); the type
+	// takes its own reference.
+	void SetCollisionObject(TVNO_CollisionObject* anObject) { myCollision.SetObject(anObject); }
 	s32 GetTeam() const { return myTeam; }
 	u32 GetMaterial() const { return myMaterial; }
 	f32 GetRadius() const { return myRadius; }

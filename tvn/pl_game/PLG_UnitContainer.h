@@ -3,6 +3,8 @@
 // per-frame update join it as those are built. Main thread only.
 #pragma once
 
+#include "PLG_Unit.h"
+
 class PLG_UnitContainer
 {
 public:
@@ -14,4 +16,11 @@ public:
 	[[nodiscard]] bool Update() { return true; }
 	// Loads the container's members while a save is being loaded; true.
 	bool LoadMembers() { return true; }
+	// A new unit with a free id; null (no units are held yet).
+	PLG_Unit* CreateUnit(const PLG_Unit::CreateArgs& /*anArgs*/) { return nullptr; }
+	// Gives aUnit the next squad id.
+	void MoveUnitToNewSquad(PLG_Unit* aUnit) { aUnit->SetSquadId(myNextSquadId++); }
+
+private:
+	s32 myNextSquadId = 1;
 };

@@ -1,0 +1,526 @@
+#include "PLG_Unit.h"
+
+#include "Ice.h"
+#include "PLCO_IPlayer.h"
+#include "PLCO_PersistenceManager.h"
+#include "PLCO_PersistenceStream.h"
+#include "PLCO_PersistentDynamicMember.h"
+#include "PLCO_PlayerInfo.h"
+#include "PLCO_UnitType.h"
+#include "PLCO_UnitTypeSet.h"
+#include "PLG_Player.h"
+#include "PLG_UnitContainer.h"
+#include "PLG_UnitParasite.h"
+#include "QC_Debug.h"
+#include "QC_Hash.h"
+#include "QI_Time.h"
+#include "TVNO_CollisionObject_Sphere.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace
+{
+	// What an entry of a type's part list does to the unit.
+	enum EntryKind : s32
+	{
+		ENTRY_PART, // makes a part (skipped while its class does not exist)
+		ENTRY_SQUAD,
+		ENTRY_CONTAINABLE,
+		ENTRY_CPC_CONTAINABLE,
+		ENTRY_ZONE_CAPTURER,
+		ENTRY_ARMOR,
+	};
+
+	struct EntryName
+	{
+		const char* myName;
+		EntryKind myKind;
+	};
+
+	// The entries the unit reads; any other entry serves other readers.
+	const EntryName locEntries[] = {
+		{"Squad", ENTRY_SQUAD},
+		{"AmphibiousTankMover", ENTRY_PART},
+		{"TankMover", ENTRY_PART},
+		{"InfantryMover", ENTRY_PART},
+		{"PythonMover", ENTRY_PART},
+		{"SupportMoverAir", ENTRY_PART},
+		{"VehicleMover", ENTRY_PART},
+		{"SteeringMover", ENTRY_PART},
+		{"CopterMover", ENTRY_PART},
+		{"MultipleShooter", ENTRY_PART},
+		{"NonShooter", ENTRY_PART},
+		{"Container", ENTRY_PART},
+		{"Containable", ENTRY_CONTAINABLE},
+		{"CPC_Containable", ENTRY_CPC_CONTAINABLE},
+		{"Seer", ENTRY_PART},
+		{"Stealth", ENTRY_PART},
+		{"BridgeLayer", ENTRY_PART},
+		{"ZoneCapturer", ENTRY_ZONE_CAPTURER},
+		{"Regenerator", ENTRY_PART},
+		{"Blower", ENTRY_PART},
+		{"BlowerTrigger", ENTRY_PART},
+		{"Repairer", ENTRY_PART},
+		{"Resident", ENTRY_PART},
+		{"Armor", ENTRY_ARMOR},
+		{"Death", ENTRY_PART},
+		{"SelfDestruct", ENTRY_PART},
+		{"Landable", ENTRY_PART},
+		{"ControlPointContainer", ENTRY_PART},
+		{"DirectFireMode_Parasite", ENTRY_PART},
+		{"SpecialAbility", ENTRY_PART},
+	};
+	constexpr s32 locNumEntries = s32(sizeof(locEntries) / sizeof(locEntries[0]));
+
+	// The entry names' hashes, made once.
+	struct EntryHashes
+	{
+		u32 myHashes[locNumEntries];
+		EntryHashes()
+		{
+			for (s32 i = 0; i < locNumEntries; ++i)
+				myHashes[i] = QC_HashString(locEntries[i].myName);
+		}
+	};
+
+	const EntryName* locFindEntry(u32 aTypeHash)
+	{
+		static const EntryHashes ourHashes;
+		for (s32 i = 0; i < locNumEntries; ++i)
+		{
+			if (ourHashes.myHashes[i] == aTypeHash)
+				return &locEntries[i];
+		}
+		return nullptr;
+	}
+
+	f32 locFloat(const Ice* aNode, const char* aName) { return Ice::GetMemberValueFloat(Ice::FAIL_SILENT, aName, aNode); }
+	s32 locInt(const Ice* aNode, const char* aName) { return Ice::GetMemberValueInt(Ice::FAIL_SILENT, aName, aNode); }
+
+	// The name hashes of the texts of a list member (missing: none).
+	void locReadNameList(const Ice* aNode, const char* aName, QC_GrowingArray<u32>& aHashesOut)
+	{
+		const Ice* list = Ice::GetMember(aNode, aName, Ice::FAIL_SILENT);
+		const u32 count = Ice::GetNumMembers(list, true);
+		for (u32 i = 0; i < count; ++i)
+		{
+			const char* name = Ice::GetValue(Ice::GetMemberAtIndex(list, i));
+			aHashesOut.Add(QC_HashString(name ? name : ""));
+		}
+	}
+}
+
+PLG_Unit::QueuedOrder::QueuedOrder(u32 anId, s32 aKind)
+	: PLCO_Persistent<QueuedOrder>(anId)
+	, myType(aKind)
+	, myPosition(0.0f, 0.0f, 0.0f)
+	, myHeading(0.0f)
+	, mySpeed(0.0f)
+	, myMoveBackwardsFlag(false)
+	, myPathTypeOverride(0)
+	, myBuilding(nullptr)
+	, myUnit(0)
+	, myWaypoint(0)
+	, myFormationKeeper(0)
+{
+	for (u16& target : myTargetList)
+		target = NO_UNIT;
+	AddMemoryMember("myPosition", &myPosition);
+	AddMemoryMember("mySpeed", &mySpeed);
+	AddMemoryMember("myHeading", &myHeading);
+	AddMemoryMember("myMoveBackwardsFlag", &myMoveBackwardsFlag);
+	AddMemoryMember("myPathTypeOverride", &myPathTypeOverride);
+	AddMemoryMember("myTargetList", &myTargetList);
+	AddPointerMember("myBuilding", &myBuilding);
+	AddMemoryMember("myUnit", &myUnit);
+	AddMemoryMember("myWaypoint", &myWaypoint);
+	AddMemoryMember("myFormationKeeper", &myFormationKeeper);
+	LoadMembers();
+}
+
+PLG_Unit* PLG_Unit::Create(u32 anInstanceId, const Services& aServices, const CreateArgs& anArgs)
+{
+	if (!anArgs.myType)
+	{
+		QC_ERROR("PLG_Unit::Create(): no unit type");
+		return nullptr;
+	}
+	PLCO_UnitType& type = *anArgs.myType;
+	if (!type.GetCollision().GetObject())
+	{
+		// The type keeps the sphere: the collision instance holds the only
+		// reference once the local one is given up.
+		TVNO_CollisionObject* sphere = new TVNO_CollisionObject_Sphere(QC_Vector3f(0.0f, 0.0f, 0.0f), type.GetRadius(), type.GetMaterial());
+		sphere->AddReference();
+		type.SetCollisionObject(sphere);
+		sphere->Release();
+	}
+	PLG_Unit* unit = new PLG_Unit(anInstanceId, aServices, anArgs);
+	if (!unit->Init())
+	{
+		delete unit;
+		return nullptr;
+	}
+	return unit;
+}
+
+PLG_Unit::PLG_Unit(u32 anInstanceId, const Services& aServices, const CreateArgs& anArgs)
+	: PLCO_Persistent<PLG_Unit>(anInstanceId)
+	, myUnitId(anArgs.myUnitId)
+	, myNameValue(anArgs.myNameValue)
+	, myGameOwner(anArgs.myOwner)
+	, myOwnerInterface(anArgs.myOwner ? anArgs.myOwner->myPlayer : nullptr)
+	, myHealth(anArgs.myType->GetHealth())
+	, myLosDisabledFlag(false)
+	, myLosDisabledStack(0)
+	, myDecayingValue(0.0f)
+	, myPythonTrackingFlags(0)
+	, myAgentPosition(anArgs.myPosition)
+	, myPlacedCollision(anArgs.myType->GetCollision().GetObject())
+	, myServices(aServices)
+	, myPreferredCPC_SlotType(0)
+	, mySquadId(anArgs.mySquadId)
+	, myScriptKey(anArgs.myScriptKey)
+	, myWillGiveInstantReimburse(false)
+	, myAuxVector(0.0f, 0.0f, 0.0f)
+	, myOrderGroup(nullptr)
+	, myArmor{}
+	, myMover(nullptr)
+	, myShooter(nullptr)
+	, myBlower(nullptr)
+	, myStealth(nullptr)
+	, myBridgeLayer(nullptr)
+	, myResident(nullptr)
+	, myPointCapturerFlag(false)
+	, myContainableType(0)
+	, myCPC_ContainableType(0)
+	, mySeer(nullptr)
+	, myContainer(nullptr)
+	, myRepairer(nullptr)
+	, myDirectFireMode(false)
+	, myDcMovement(0)
+	, myDcTurning(0)
+	, myType(anArgs.myType)
+	, myPosition(anArgs.myPosition)
+	, myBodyHeading(anArgs.myHeading)
+	, myLookHeading(anArgs.myHeading)
+	, myLookPitch(0.0f)
+	, myRoll(0.0f)
+	, myLifeState(ALIVE)
+	, myKillerId(NO_UNIT)
+	, myDeathDirection(0.0f, 0.0f, 0.0f)
+	, myRemovedFlag(false)
+	, myDeathImpact(0.0f)
+	, myKillerPlayer(nullptr)
+	, myEnabledFlag(true)
+	, myFireBehaviour(0)
+	, myExperience(0.0f)
+	, myExperienceLevel(0)
+	, mySpawnSource(anArgs.mySpawnSource)
+	, mySpeedModifier(1.0f)
+	, myFireRateModifier(1.0f)
+	, myMaxRangeModifier(1.0f)
+	, myMinRangeModifier(1.0f)
+	, myViewRangeModifier(1.0f)
+	, myDamageModifier(1.0f)
+	, myArmorModifier(1.0f)
+	, myLastPosition(anArgs.myPosition)
+	, myTargetAqcuireDisabledFlag(false)
+	, myTargetAqcuireDisabledStack(0)
+	, mySeerFactorCopy(0.0f)
+	, myShooterFactorCopy(0.0f)
+	, mySeerFactorFrozenFlag(false)
+	, myShooterFactorFrozenFlag(false)
+	, myIsPrisonerFlag(false)
+	, myCreditValue(0)
+	, myFriendlyFireDamage(0)
+	, myLastLandingMoveTime(0.0)
+	, myLoadPosition(anArgs.myPosition)
+	, myIsFortificationUnitFlag(false)
+	, myHoveringDownSplineEndTime(0.0f)
+	, myHoveringDownSplineStartTime(0.0f)
+	, myHoveringDownSplineStartPos(0.0f, 0.0f, 0.0f)
+	, myPlacementMode(anArgs.myPlacementMode)
+	, myCreationByte(anArgs.myCreationByte)
+	, myIsDyingBecauseOfRoleChange(false)
+	, myRoleChangeBasedDeathTime(0.0f)
+	, myPurchaseCost(0)
+	, myInvulnerableTimer(anArgs.myInvulnerableFlag ? 6.0f : 0.0f)
+	, myInvulnerableFlag(anArgs.myInvulnerableFlag)
+	, myShieldTimer(anArgs.myShieldFlag ? 3.0f : 0.0f)
+	, myShieldFlag(anArgs.myShieldFlag)
+	, myBackReference(nullptr)
+	, myDisabledSince(-1.0f)
+	, myAnimationState(0)
+	, myNextStateHealthTime(0.0f)
+	, myStopFlag(false)
+	, myIsReplacementUnitFlag(anArgs.myReplacementFlag)
+	, mySquadDefinitionKey(anArgs.mySquadDefinitionKey)
+{
+	myCreditValue = PrivPriceForOwner();
+	myPurchaseCost = PrivPriceForOwner();
+	if (myType->GetUnitCategory() == CATEGORY_NONTARGETABLE)
+	{
+		++myLosDisabledStack;
+		myLosDisabledFlag = myLosDisabledStack > 0;
+	}
+	if (anArgs.myCreditValue >= 0)
+		myCreditValue = anArgs.myCreditValue;
+	const PLCO_PlayerInfo* entry = myOwnerInterface ? myOwnerInterface->GetPlayerInfo() : nullptr;
+	myTeam = entry ? entry->myTeam : 0;
+
+	myParasites.Init(1, 5);
+	myOrderQueue.Init(10, 5);
+	myDelayedDamage.Init(5, 5);
+	mySpecialists.Init(1, 2);
+
+	PrivRegisterMembers();
+	LoadMembers();
+
+	ResetModifiers();
+	UpdateTransform(0.0f);
+}
+
+void PLG_Unit::PrivRegisterMembers()
+{
+	// The order is the save format's member order.
+	AddMemoryMember("myPurchaseCost", &myPurchaseCost);
+	AddPointerMember("myGameOwner", &myGameOwner);
+	AddMemoryMember("myPosition", &myPosition);
+	AddMemoryMember("myBodyHeading", &myBodyHeading);
+	AddMemoryMember("myLookHeading", &myLookHeading);
+	AddMemoryMember("myLookPitch", &myLookPitch);
+	AddMemoryMember("myHealth", &myHealth);
+	AddMemoryMember("myState", &myLifeState);
+	AddMemoryMember("myEnabledFlag", &myEnabledFlag);
+	AddMemoryMember("myFireBehaviour", &myFireBehaviour);
+	AddMemoryMember("myExperience", &myExperience);
+	AddMemoryMember("myTeam", &myTeam);
+	AddMemoryMember("myExcludedFlag", &myIgnoreLineTestsFlag);
+	AddMemoryMember("myExcludeStack", &myIgnoreLineTestsCount);
+	AddMemoryMember("myLosDisabledFlag", &myLosDisabledFlag);
+	AddMemoryMember("myLosDisabledStack", &myLosDisabledStack);
+	AddMemoryMember("mySquadId", &mySquadId);
+	AddMemoryMember("myTargetAqcuireDisabledStack ", &myTargetAqcuireDisabledStack);
+	AddMemoryMember("myTargetAqcuireDisabledFlag", &myTargetAqcuireDisabledFlag);
+	AddMemoryMember("myIsPrisonerFlag", &myIsPrisonerFlag);
+	AddMemoryMember("myIsReplacementUnitFlag", &myIsReplacementUnitFlag);
+	AddMemoryMember("myPointCapturerFlag", &myPointCapturerFlag);
+	AddMemoryMember("myContainableType", &myContainableType);
+	AddMemoryMember("myCPC_ContainableType", &myCPC_ContainableType);
+	AddMemoryMember("myDirectFireMode", &myDirectFireMode);
+	AddMemoryMember("myDcMovement", &myDcMovement);
+	AddMemoryMember("myDcTurning", &myDcTurning);
+	AddMemoryMember("mySpawnSource", &mySpawnSource);
+	AddMemoryMember("myCreditValue", &myCreditValue);
+	AddMemoryMember("myLoadPosition", &myLoadPosition);
+	AddMemoryMember("myIsFortificationUnitFlag", &myIsFortificationUnitFlag);
+	// The two hovering-down times are saved as absolute game times.
+	AddMemoryMember("myHoveringDownSplineEndTime", &myHoveringDownSplineEndTime);
+	AddMemoryMember("myHoveringDownSplineStartTime", &myHoveringDownSplineStartTime);
+	AddMemoryMember("myHoveringDownSplineStartPos", &myHoveringDownSplineStartPos);
+	AddMemoryMember("myInvulnerableFlag", &myInvulnerableFlag);
+	AddMemoryMember("myInvulnerableTimer", &myInvulnerableTimer);
+	AddMemoryMember("mySquadDefinitionKey", &mySquadDefinitionKey);
+	AddMemoryMember("myPythonTrackingFlags", &myPythonTrackingFlags);
+	AddMemoryMember("myIsDyingBecauseOfRoleChange", &myIsDyingBecauseOfRoleChange);
+	AddMemoryMember("myWillGiveInstantReimburse", &myWillGiveInstantReimburse);
+	AddTimeMember("myRoleChangeBasedDeathTime", &myRoleChangeBasedDeathTime);
+}
+
+s32 PLG_Unit::PrivPriceForOwner() const
+{
+	const PLCO_PlayerInfo* entry = myOwnerInterface ? myOwnerInterface->GetPlayerInfo() : nullptr;
+	if (!myGameOwner)
+		return 0;
+	// The last role-cost entry of the owner's role sets the price; the
+	// type's cost without one.
+	return entry ? myType->GetCostForRole(entry->myRoleId) : myType->GetCost();
+}
+
+PLG_Unit::~PLG_Unit()
+{
+	LeaveOrderGroup();
+	for (s32 i = myParasites.Count() - 1; i >= 0; --i)
+		delete myParasites[i];
+	for (s32 i = myOrderQueue.Count() - 1; i >= 0; --i)
+		delete myOrderQueue[i];
+	myPatrolRoute.Clear();
+	if (myBackReference)
+		*myBackReference = nullptr;
+	myDelayedDamage.Clear();
+	myOrderQueue.Clear();
+	myParasites.Clear();
+	mySpecialists.Clear();
+}
+
+bool PLG_Unit::Init()
+{
+	if (!Infest(myType->GetParasites(), GetInstanceId()))
+	{
+		QC_ERROR("PLG_Unit::Init(): failed to infest unit %d of type %d", s32(myUnitId), s32(myType->GetNameHash()));
+		return false;
+	}
+	if (mySquadId == 0 && myServices.myUnitContainer)
+		myServices.myUnitContainer->MoveUnitToNewSquad(this);
+	for (PLG_UnitParasite* part : myParasites)
+		part->Activate(true);
+	// The starting experience of the owner's difficulty joins with the
+	// difficulty modifiers.
+	return true;
+}
+
+bool PLG_Unit::Infest(const Ice* aParasites, u32 /*anInstanceId*/)
+{
+	for (u32 i = 0; i < Ice::GetNumMembers(aParasites, true); ++i)
+	{
+		const Ice* entry = Ice::GetMemberAtIndex(aParasites, i);
+		if (!PrivInfestEntry(entry, Ice::GetType(entry)))
+			return false;
+	}
+	return true;
+}
+
+bool PLG_Unit::PrivInfestEntry(const Ice* anEntry, u32 aType)
+{
+	const EntryName* known = locFindEntry(aType);
+	if (!known)
+		return true;
+	switch (known->myKind)
+	{
+	case ENTRY_SQUAD:
+		if (!PLCO_PersistenceManager::IsLoading() && !CreateSquad(anEntry))
+		{
+			QC_ERROR("PLG_Unit::Infest(): failed to create infantry squad");
+			return false;
+		}
+		return true;
+	case ENTRY_CONTAINABLE:
+		myContainableType = locInt(anEntry, "myContainableType") + 1;
+		return true;
+	case ENTRY_CPC_CONTAINABLE:
+	{
+		myCPC_ContainableType = locInt(anEntry, "myCPC_ContainableType") + 1;
+		const char* slotType = Ice::GetMemberValue(anEntry, "myPrefferedCPC_SlotType", Ice::FAIL_SILENT);
+		myPreferredCPC_SlotType = QC_HashString(slotType ? slotType : "");
+		return true;
+	}
+	case ENTRY_ZONE_CAPTURER:
+		myPointCapturerFlag = true;
+		return true;
+	case ENTRY_ARMOR:
+		ReadArmor(anEntry);
+		return true;
+	case ENTRY_PART:
+		// The part classes join with the unit behaviour; until then the unit
+		// is built without them.
+		QC_LOG("PLG_Unit::Infest(): unit %d: no %s part in this build, entry skipped", s32(myUnitId), known->myName);
+		return true;
+	}
+	return true;
+}
+
+bool PLG_Unit::CreateSquad(const Ice* aSquadEntry)
+{
+	if (myIsReplacementUnitFlag)
+		return true;
+	QC_GrowingArray<u32> members;
+	members.Init(6, 6);
+	locReadNameList(aSquadEntry, "mySquadMembers", members);
+	const s32 share = myCreditValue / (members.Count() + 1);
+	s32 remaining = myCreditValue;
+	locReadNameList(aSquadEntry, "mySpecialists", mySpecialists);
+	mySquadDefinitionKey = myType->GetIndex();
+	if (myServices.myUnitContainer)
+		myServices.myUnitContainer->MoveUnitToNewSquad(this);
+	for (s32 i = 0; i < members.Count(); ++i)
+	{
+		PLCO_UnitType* memberType = myServices.myUnitTypes ? myServices.myUnitTypes->GetUnitTypeById(members[i]) : nullptr;
+		if (!memberType)
+			continue;
+		CreateArgs args;
+		args.myOwner = GetGameOwner();
+		args.myType = memberType;
+		args.myPosition = myPosition;
+		args.mySpawnSource = mySpawnSource;
+		args.mySquadId = mySquadId;
+		args.mySquadDefinitionKey = mySquadDefinitionKey;
+		args.myCreditValue = share;
+		args.myInvulnerableFlag = myInvulnerableFlag;
+		args.myShieldFlag = myShieldFlag;
+		PLG_Unit* member = myServices.myUnitContainer ? myServices.myUnitContainer->CreateUnit(args) : nullptr;
+		if (!member)
+		{
+			QC_ERROR("PLG_Unit::CreateSquad: failed to spawn squad member %d", i);
+			continue;
+		}
+		if (i == 0)
+			SetPosition(member->myPosition);
+		remaining -= share;
+		member->mySpecialists = mySpecialists;
+	}
+	// The squad definitions and the game's list of spawned member types join
+	// with the squad definition manager.
+	myCreditValue = remaining;
+	return true;
+}
+
+void PLG_Unit::ReadArmor(const Ice* anArmorEntry)
+{
+	myArmor[0] = locFloat(anArmorEntry, "myFrontArmor");
+	myArmor[1] = locFloat(anArmorEntry, "mySideArmor");
+	myArmor[2] = locFloat(anArmorEntry, "mySideArmor");
+	myArmor[3] = locFloat(anArmorEntry, "myBackArmor");
+	myArmor[4] = locFloat(anArmorEntry, "myTopBottomArmor");
+	myArmor[5] = locFloat(anArmorEntry, "myTopBottomArmor");
+}
+
+bool PLG_Unit::PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump)
+{
+	for (QueuedOrder* order : myOrderQueue)
+	{
+		PLCO_PersistentDynamicMember* member = aLump.PersistDynamicMember(QueuedOrder::ourPersistentTypeName, order->GetInstanceId());
+		if (!member)
+			return false;
+		member->AddIntParameter("type", order->myType);
+	}
+	return true;
+}
+
+bool PLG_Unit::CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember)
+{
+	if (std::strcmp(aMember.GetTypeName(), QueuedOrder::ourPersistentTypeName) != 0)
+		return false;
+	const char* kind = aMember.GetParameter("type");
+	QueuedOrder* order = new QueuedOrder(aMember.GetKey(), kind ? s32(std::strtol(kind, nullptr, 10)) : 0);
+	return myOrderQueue.Add(order);
+}
+
+PLG_Player* PLG_Unit::GetGameOwner() const
+{
+	// The owner reference is only ever a player record.
+	return static_cast<PLG_Player*>(myGameOwner);
+}
+
+f32 PLG_Unit::GetRadius() const
+{
+	return myType->GetRadius();
+}
+
+QC_Vector3f PLG_Unit::GetHalfExtents() const
+{
+	const TVNO_CollisionObject* object = myPlacedCollision.GetObject();
+	return object ? object->GetHalfExtents() : QC_Vector3f(0.0f, 0.0f, 0.0f);
+}
+
+void PLG_Unit::LeaveOrderGroup()
+{
+	if (!myOrderGroup)
+		return;
+	myOrderGroup->RemoveInOrder(myUnitId);
+	if (myOrderGroup->Count() == 0)
+		delete myOrderGroup;
+	myOrderGroup = nullptr;
+}

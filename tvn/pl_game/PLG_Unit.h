@@ -1,0 +1,424 @@
+// One unit of the authoritative match: a tank, a helicopter, a squad of
+// infantry. The unit holds its identity (unit id 0..511, type, owner, team,
+// squad), health, position and angles, experience, its counted switches and
+// flags, its order queue and patrol route; what makes it act are its parts,
+// made from the "myParasites" entries of its type when it is initialised,
+// kept in data order in myParasites, stepped by Update and deleted with it.
+// Parts whose classes do not exist in this build are skipped by Infest with
+// a log line; the entries that only set values (Containable,
+// CPC_Containable, ZoneCapturer, Armor) and Squad are always read.
+//
+// Ownership: the unit container creates (Create), steps (Update) and deletes
+// units. The unit owns its parts, queued orders and delayed damage; the
+// services (player container, damage model, map, unit types, container) are
+// borrowed from the container, which borrows them from the game. The owner's
+// player record and its event interface are not owned.
+//
+// Persistence: the persistent type "PLG_Unit". The members below are
+// registered in the save format's order (the constructor lists them); the
+// owner record is saved as a reference (type and instance id), never as an
+// address; each queued order is a dynamic member "PLG_Unit::QueuedOrder".
+// While a saved match loads, the constructor takes the saved values and the
+// creation-time bookkeeping (squad, starting experience) is skipped.
+//
+// Angles are radians, positions world units (y up), times game seconds of
+// QI_Time::ourCurrentTime. Main thread only.
+#pragma once
+
+#include "PLCO_Persistent.h"
+#include "QC_GrowingArray.h"
+#include "QC_List.h"
+#include "QC_Matrix33.h"
+#include "QC_Types.h"
+#include "QC_Vector3.h"
+#include "TVNO_CollisionInstance.h"
+#include "TVNO_GameObject.h"
+#include "TVNO_State.h"
+
+class Ice;
+class PLCO_DamageModel;
+class PLCO_IPlayer;
+class PLCO_Map;
+class PLCO_UnitType;
+class PLCO_UnitTypeSet;
+class PLG_Player;
+class PLG_PlayerContainer;
+class PLG_UnitContainer;
+class PLG_UnitParasite;
+
+class PLG_Unit : public TVNO_GameObject, public PLCO_Persistent<PLG_Unit>
+{
+public:
+	static constexpr const char* ourPersistentTypeName = "PLG_Unit";
+
+	enum : s32
+	{
+		OBJECT_TYPE = 3,
+		// Life states; an update that fails returns UPDATE_FAILED, never stored.
+		ALIVE = 0,
+		DISABLED = 1,
+		DEAD = 2,
+		LEAVING = 3,
+		UPDATE_FAILED = 4,
+		NUM_ARMOR_SIDES = 6,
+		// Animation state of a unit state that leaves the unit's unchanged.
+		ANIMATION_UNCHANGED = 3,
+	};
+	enum : u16
+	{
+		NO_UNIT = 512,
+	};
+	enum : u32
+	{
+		// Segment test flags.
+		SEGMENT_SKIP_UNITS = 1,
+		SEGMENT_SKIP_WITH_AGENT = 2,
+		SEGMENT_SKIP_FRIENDS_AND_HIDDEN = 4,
+	};
+
+	// The match's services, borrowed from the unit container (null where the
+	// match has none; every use checks).
+	struct Services
+	{
+		PLG_PlayerContainer* myPlayerContainer = nullptr;
+		PLCO_DamageModel* myDamageModel = nullptr;
+		PLG_UnitContainer* myUnitContainer = nullptr;
+		const PLCO_UnitTypeSet* myUnitTypes = nullptr;
+		const PLCO_Map* myMap = nullptr;
+	};
+
+	// What a unit is created with. The defaults mean "none".
+	struct CreateArgs
+	{
+		PLG_Player* myOwner = nullptr;
+		u16 myUnitId = NO_UNIT;
+		// The agent's name value, handed back with the unit's save record.
+		s32 myNameValue = 0;
+		PLCO_UnitType* myType = nullptr;
+		QC_Vector3f myPosition{0.0f, 0.0f, 0.0f};
+		f32 myHeading = 0.0f;
+		// 0: the unit gets a new squad in Init.
+		s32 mySquadId = 0;
+		// 0 bought, 1 projectile death effect, 2 drop without zone,
+		// 3 fortification point, 4 script.
+		s32 mySpawnSource = 0;
+		// -1: the container searched a free spot; else a fortification key.
+		s32 myPlacementMode = -1;
+		u8 myCreationByte = 255;
+		bool myReplacementFlag = false;
+		s32 mySquadDefinitionKey = -1;
+		// Below 0: the price the owner's role pays for the type.
+		s32 myCreditValue = -1;
+		s32 myScriptKey = -1;
+		bool myInvulnerableFlag = false;
+		bool myShieldFlag = false;
+	};
+
+	// One entry of the order queue (its orders are the unit's order
+	// operations). Persistent type "PLG_Unit::QueuedOrder"; its kind travels
+	// as the "type" attribute of the unit's dynamic member.
+	class QueuedOrder : public PLCO_Persistent<QueuedOrder>
+	{
+	public:
+		static constexpr const char* ourPersistentTypeName = "PLG_Unit::QueuedOrder";
+		enum : s32
+		{
+			NUM_TARGETS = 8,
+		};
+
+		// anId 0 takes a new instance id.
+		QueuedOrder(u32 anId, s32 aKind);
+
+		s32 myType;
+		QC_Vector3f myPosition;
+		f32 myHeading;
+		f32 mySpeed;
+		bool myMoveBackwardsFlag;
+		u16 myPathTypeOverride;
+		u16 myTargetList[NUM_TARGETS];
+		PLCO_PersistentBase* myBuilding;
+		s32 myUnit;
+		s32 myWaypoint;
+		s32 myFormationKeeper;
+	};
+
+	// A hit that lands later; copied by value.
+	struct DelayedDamage
+	{
+		u32 myAmount;
+		f32 myImpact;
+		u16 myAttackerId;
+		QC_Vector3f myDirection;
+		// Armour side index (0 front .. 5 bottom).
+		s32 mySide;
+		u8 myAttackerSlot;
+		s32 mySupportIndex;
+		f32 myDueTime;
+	};
+
+	struct PatrollingWayPoint
+	{
+		QC_Vector3f myPosition;
+		f32 myHeading;
+		f32 mySpeed;
+		bool myMoveBackwardsFlag;
+	};
+
+	// Makes the type's collision sphere when the type has no collision yet
+	// (the type keeps it), builds the unit and runs Init. Null, nothing left
+	// allocated, when the unit cannot be made or Init fails. anInstanceId 0
+	// takes a new persistent id. The caller (the unit container) owns it.
+	[[nodiscard]] static PLG_Unit* Create(u32 anInstanceId, const Services& aServices, const CreateArgs& anArgs);
+
+	PLG_Unit(u32 anInstanceId, const Services& aServices, const CreateArgs& anArgs);
+	~PLG_Unit() override;
+	PLG_Unit(const PLG_Unit&) = delete;
+	PLG_Unit& operator=(const PLG_Unit&) = delete;
+
+	// Makes the parts and, outside a load, the squad; false (logged) when an
+	// entry of the type's data cannot be built.
+	[[nodiscard]] bool Init();
+	// Reads the type's part list: see the source for the entries it knows.
+	// False at the first failing entry (logged); parts made so far stay.
+	[[nodiscard]] bool Infest(const Ice* aParasites, u32 anInstanceId);
+	// Spawns the squad members of aSquadEntry through the unit container and
+	// shares the credit value among them. Never fails: a member that cannot
+	// be made is logged and skipped.
+	bool CreateSquad(const Ice* aSquadEntry);
+	// The six armour values of an "Armor" entry; missing values read 0.
+	void ReadArmor(const Ice* anArmorEntry);
+
+	// Persistence.
+	[[nodiscard]] bool PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump) override;
+	[[nodiscard]] bool CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember) override;
+
+	// Game object.
+	s32 GetObjectType() const override { return OBJECT_TYPE; }
+	void SetState(TVNO_State* aState, f32 aTransitionTime) override;
+	f32 GetRadius() const override;
+	const QC_Vector3f* GetPosition() const override { return &myPosition; }
+	// Stores the position, places the collision and tells the mover.
+	void SetPosition(const QC_Vector3f& aPosition) override;
+	bool IsSimpleObject() const override { return true; }
+	QC_Vector3f GetHalfExtents() const override;
+	const QC_Matrix33* GetOrientation() const override { return &myOrientation; }
+
+	// The per-frame step: parts, orders, timers, the state's periodic health.
+	// Returns the life state (ALIVE..LEAVING) or UPDATE_FAILED.
+	[[nodiscard]] s32 Update();
+	// Frozen units keep every member; their parts shift their times by the
+	// frozen span when they are unfrozen.
+	void Freeze();
+	void Unfreeze();
+	bool IsDisabled() const { return myDisabledSince >= 0.0f; }
+	// Once per frame with the game step's next-run time: ends timed states
+	// and, once a second, runs the proximity pass over the alive units of
+	// someUnits (aCount slots in id order; empty slots are null).
+	static void RefreshStates(f32* aNextRunTime, PLG_Unit* const* someUnits, s32 aCount);
+
+	// Placement. Angles are brought into [0, 2 pi) by one step of 2 pi.
+	void SetBodyHeading(f32 aHeading);
+	void SetPositionAndAngles(const QC_Vector3f& aPosition, f32 aBodyHeading, f32 aLookHeading, f32 aLookPitch, f32 aRoll);
+	// Orientation from the heading (plus anExtraAngle, radians) and, for all
+	// but infantry, the ground normal (upright in deep water); then places
+	// the agent's collision at the position.
+	void UpdateTransform(f32 anExtraAngle);
+	// Starts a rope descent by anOffset; only a containable unit descends.
+	void StartHoveringDown(const QC_Vector3f& anOffset, f32 aDuration, bool aSplineFlag);
+
+	// State machine (states and inputs of TVNO_StateManager).
+	bool SetStateByName(u32 aNameHash);
+	bool SetDefaultState();
+	bool DoStateInput(s32 anInput);
+	const TVNO_State::Transition* FindStateTransition(s32 anInput) const;
+
+	// Derived values; 0 where the part is missing.
+	f32 GetMaxSpeed() const;
+	f32 GetMoverSpeed() const;
+	f32 GetViewRange() const;
+	f32 GetDamageModifier() const { return myDamageModifier; }
+	f32 GetSeerFactor() const;
+	f32 GetShooterFactor() const;
+	// Each multiplies its modifier by aFactor; the speed tells every player.
+	void MultiplySpeedModifier(f32 aFactor);
+	void MultiplyFireRateModifier(f32 aFactor) { myFireRateModifier *= aFactor; }
+	void MultiplyMaxRangeModifier(f32 aFactor) { myMaxRangeModifier *= aFactor; }
+	void MultiplyMinRangeModifier(f32 aFactor) { myMinRangeModifier *= aFactor; }
+	void MultiplyViewRangeModifier(f32 aFactor) { myViewRangeModifier *= aFactor; }
+	void MultiplyDamageModifier(f32 aFactor) { myDamageModifier *= aFactor; }
+	void MultiplyArmorModifier(f32 aFactor) { myArmorModifier *= aFactor; }
+	void ResetModifiers();
+	void FreezeSeerFactor(bool aFlag);
+	void FreezeShooterFactor(bool aFlag);
+	void PushTargetAcquireDisabled(bool aFlag);
+
+	// Queries.
+	bool IsAlive() const { return myEnabledFlag && myLifeState == ALIVE; }
+	bool IsBelowMaxHealth() const;
+	// Adds anAmount to the health, kept within 0 and the type's maximum
+	// (the attacker's player, unit and support index are the health rules').
+	void ChangeHealth(s32 anAmount, PLCO_IPlayer* aPlayer, u16 aUnit, s32 aSupportIndex);
+	bool IsSpecialist() const;
+	bool IsOwnedBy(const PLCO_IPlayer* aPlayer) const { return myOwnerInterface && myOwnerInterface == aPlayer; }
+	bool IsTargetable() const { return true; }
+	bool IsHiddenByPart() const { return false; }
+	// Without a mover (or a movement) the unit is at its target: 0 and true.
+	f32 GetDistanceSquaredToMoveTarget() const { return 0.0f; }
+	bool IsNearMoveTarget() const { return true; }
+	QueuedOrder* GetFirstQueuedOrder() const { return myOrderQueue.Count() ? myOrderQueue[0] : nullptr; }
+	// Segment tests filtered by aFlags (SEGMENT_...) and the testing unit
+	// (may be null); the placed collision decides the rest.
+	bool IntersectSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, QC_Vector3f& aHit, QC_Vector3f& aNormal,
+		u32 aFlags, const PLG_Unit* aTester) const;
+	bool TestSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, u32 aFlags, const PLG_Unit* aTester) const;
+	// The counted line-test switch (the base's SetIgnoreLineTests).
+	void SetIgnoreLineTestsWithBuilding(bool anIgnoreFlag) { SetIgnoreLineTests(anIgnoreFlag); }
+	// Team tests on team ids: friendly when either is 0 or they are equal.
+	static bool IsFriendlyTeam(s32 aTeam, s32 anOtherTeam) { return aTeam == 0 || anOtherTeam == 0 || aTeam == anOtherTeam; }
+
+	// After a load: takes the owner record's interface when it is missing.
+	void RestoreOwnerInterface();
+	// Describes the unit to aPlayer (a player who joins); false when it fails.
+	bool SendUnitCreate(PLCO_IPlayer* aPlayer) const;
+	// Tells every player that the unit switched to shooter anIndex.
+	void SwitchShooter(u8 anIndex);
+	// Removes the unit from its order group (deleting an emptied group).
+	void LeaveOrderGroup();
+
+	// Identity and owner.
+	u16 GetUnitId() const { return myUnitId; }
+	s32 GetNameValue() const { return myNameValue; }
+	PLCO_UnitType* GetType() const { return myType; }
+	PLG_Player* GetGameOwner() const;
+	PLCO_IPlayer* GetOwnerInterface() const { return myOwnerInterface; }
+	s32 GetLifeState() const { return myLifeState; }
+	s32 GetHealth() const { return myHealth; }
+	f32 GetBodyHeading() const { return myBodyHeading; }
+	s32 GetSquadId() const { return mySquadId; }
+	void SetSquadId(s32 aSquadId) { mySquadId = aSquadId; }
+	const QC_Vector3f& GetAgentPosition() const { return myAgentPosition; }
+	const TVNO_CollisionInstance& GetPlacedCollision() const { return myPlacedCollision; }
+	const QC_GrowingArray<PLG_UnitParasite*>& GetParasites() const { return myParasites; }
+	const QC_GrowingArray<QueuedOrder*>& GetOrderQueue() const { return myOrderQueue; }
+	// Appends an order (the queue owns it).
+	bool AddQueuedOrder(QueuedOrder* anOrder) { return myOrderQueue.Add(anOrder); }
+
+	// Agent members (the agent's name value, unit id, owner, health,
+	// line-of-sight switch, script tracking flags, placed collision) live in
+	// the unit itself.
+	u16 myUnitId;
+	s32 myNameValue;
+	PLCO_PersistentBase* myGameOwner;
+	PLCO_IPlayer* myOwnerInterface;
+	s32 myHealth;
+	bool myLosDisabledFlag;
+	s32 myLosDisabledStack;
+	f32 myDecayingValue;
+	u32 myPythonTrackingFlags;
+	QC_Vector3f myAgentPosition;
+	QC_Matrix33 myOrientation;
+	TVNO_CollisionInstance myPlacedCollision;
+
+	// Own members, in the order of the unit's data model.
+	Services myServices;
+	u32 myPreferredCPC_SlotType;
+	s32 mySquadId;
+	QC_GrowingArray<u32> mySpecialists;
+	s32 myScriptKey;
+	bool myWillGiveInstantReimburse;
+	QC_Vector3f myAuxVector;
+	QC_GrowingArray<u16>* myOrderGroup;
+	f32 myArmor[NUM_ARMOR_SIDES];
+	PLG_UnitParasite* myMover;
+	PLG_UnitParasite* myShooter;
+	PLG_UnitParasite* myBlower;
+	PLG_UnitParasite* myStealth;
+	PLG_UnitParasite* myBridgeLayer;
+	PLG_UnitParasite* myResident;
+	bool myPointCapturerFlag;
+	s32 myContainableType;
+	s32 myCPC_ContainableType;
+	PLG_UnitParasite* mySeer;
+	PLG_UnitParasite* myContainer;
+	PLG_UnitParasite* myRepairer;
+	bool myDirectFireMode;
+	s32 myDcMovement;
+	s32 myDcTurning;
+	QC_GrowingArray<PLG_UnitParasite*> myParasites;
+	QC_Matrix33 myAuxMatrix;
+	PLCO_UnitType* myType;
+	QC_Vector3f myPosition;
+	f32 myBodyHeading;
+	f32 myLookHeading;
+	f32 myLookPitch;
+	f32 myRoll;
+	// The life state (saved as "myState"; the base's myState is the unit
+	// state of the state machine).
+	s32 myLifeState;
+	u16 myKillerId;
+	QC_Vector3f myDeathDirection;
+	bool myRemovedFlag;
+	f32 myDeathImpact;
+	PLCO_IPlayer* myKillerPlayer;
+	bool myEnabledFlag;
+	s32 myFireBehaviour;
+	QC_GrowingArray<QueuedOrder*> myOrderQueue;
+	f32 myExperience;
+	s32 myExperienceLevel;
+	s32 mySpawnSource;
+	f32 mySpeedModifier;
+	f32 myFireRateModifier;
+	f32 myMaxRangeModifier;
+	f32 myMinRangeModifier;
+	f32 myViewRangeModifier;
+	f32 myDamageModifier;
+	f32 myArmorModifier;
+	QC_Vector3f myLastPosition;
+	bool myTargetAqcuireDisabledFlag;
+	s32 myTargetAqcuireDisabledStack;
+	f32 mySeerFactorCopy;
+	f32 myShooterFactorCopy;
+	bool mySeerFactorFrozenFlag;
+	bool myShooterFactorFrozenFlag;
+	bool myIsPrisonerFlag;
+	s32 myCreditValue;
+	s32 myFriendlyFireDamage;
+	f64 myLastLandingMoveTime;
+	QC_Vector3f myLoadPosition;
+	QC_StackList<PatrollingWayPoint> myPatrolRoute;
+	bool myIsFortificationUnitFlag;
+	f32 myHoveringDownSplineEndTime;
+	f32 myHoveringDownSplineStartTime;
+	QC_Vector3f myHoveringDownSplineStartPos;
+	QC_GrowingArray<DelayedDamage> myDelayedDamage;
+	s32 myPlacementMode;
+	u8 myCreationByte;
+	bool myIsDyingBecauseOfRoleChange;
+	f32 myRoleChangeBasedDeathTime;
+	s32 myPurchaseCost;
+	f32 myInvulnerableTimer;
+	bool myInvulnerableFlag;
+	f32 myShieldTimer;
+	bool myShieldFlag;
+	// An object that points back to this unit; the destructor clears it.
+	PLG_Unit** myBackReference;
+	f32 myDisabledSince;
+	s32 myAnimationState;
+	// The game time from which the unit state's next periodic health change
+	// is counted (its last tick, or the last update without one).
+	f32 myNextStateHealthTime;
+	bool myStopFlag;
+	bool myIsReplacementUnitFlag;
+	s32 mySquadDefinitionKey;
+
+private:
+	void PrivRegisterMembers();
+	s32 PrivPriceForOwner() const;
+	bool PrivInfestEntry(const Ice* anEntry, u32 aType);
+	bool PrivUpdateParts();
+	void PrivUpdateTimers(f32 aStep);
+	// The unit state's periodic health change, when it is due.
+	void PrivUpdateStateHealth(f32 aNow);
+	f32 PrivGroundHeight(f32 aX, f32 aZ) const;
+	bool PrivSegmentFiltered(u32 aFlags, const PLG_Unit* aTester) const;
+};

@@ -1,0 +1,411 @@
+// The unit's per-frame step, its placement in the world, its unit state and
+// the values derived from its modifiers.
+#include "PLG_Unit.h"
+
+#include "PLCO_IPlayer.h"
+#include "PLCO_Map.h"
+#include "PLCO_UnitType.h"
+#include "PLG_Player.h"
+#include "PLG_PlayerContainer.h"
+#include "PLG_UnitParasite.h"
+#include "QC_Debug.h"
+#include "QC_Hash.h"
+#include "QC_Math.h"
+#include "QI_Time.h"
+#include "TVNO_State.h"
+#include "TVNO_StateManager.h"
+
+#include <cmath>
+
+namespace
+{
+	constexpr f32 locTwoPi = 6.2831855f;
+
+	// One step of 2 pi towards [0, 2 pi).
+	f32 locWrapAngle(f32 anAngle)
+	{
+		if (anAngle >= locTwoPi)
+			return anAngle - locTwoPi;
+		if (anAngle < 0.0f)
+			return anAngle + locTwoPi;
+		return anAngle;
+	}
+
+	// Normalised, or unchanged when of zero length.
+	QC_Vector3f locNormalised(const QC_Vector3f& aVector)
+	{
+		const f32 length = aVector.Length();
+		if (length == 0.0f)
+			return aVector;
+		return QC_Vector3f(aVector.x / length, aVector.y / length, aVector.z / length);
+	}
+}
+
+s32 PLG_Unit::Update()
+{
+	myDamagedFlag = false;
+	if (IsDisabled())
+		return myLifeState;
+	if (!PrivUpdateParts())
+		return UPDATE_FAILED;
+	// The order queue, the rope descent's steps and the delayed damage join
+	// with the unit's orders, relations and health handling.
+	const f32 now = QI_Time::ourCurrentTime;
+	if (myIsDyingBecauseOfRoleChange && now > myRoleChangeBasedDeathTime && myLifeState != DEAD)
+		myLifeState = LEAVING;
+	PrivUpdateTimers(QI_Time::ourElapsedTime);
+	PrivUpdateStateHealth(now);
+	return myLifeState;
+}
+
+bool PLG_Unit::PrivUpdateParts()
+{
+	// A part that kills or disables the unit stops the parts after it.
+	for (s32 i = 0; i < myParasites.Count(); ++i)
+	{
+		if (IsAlive() && !myParasites[i]->Update())
+			return false;
+	}
+	return true;
+}
+
+void PLG_Unit::PrivUpdateTimers(f32 aStep)
+{
+	if (myInvulnerableTimer > 0.0f)
+	{
+		myInvulnerableTimer -= aStep;
+		if (myInvulnerableTimer < 0.0f)
+		{
+			myInvulnerableTimer = 0.0f;
+			myInvulnerableFlag = false;
+		}
+	}
+	if (myShieldTimer > 0.0f)
+	{
+		myShieldTimer -= aStep;
+		if (myShieldTimer < 0.0f)
+		{
+			myShieldTimer = 0.0f;
+			myShieldFlag = false;
+		}
+	}
+	if (myDecayingValue > 0.0f)
+	{
+		myDecayingValue -= 0.1f * aStep;
+		if (myDecayingValue < 0.0f)
+			myDecayingValue = 0.0f;
+	}
+}
+
+void PLG_Unit::PrivUpdateStateHealth(f32 aNow)
+{
+	if (!myState || myState->GetHealingRate() <= 0.0f)
+	{
+		myNextStateHealthTime = aNow;
+		return;
+	}
+	if (aNow < myNextStateHealthTime + myState->GetHealingRate())
+		return;
+	ChangeHealth(s32(myState->GetHealAmountPerTick()), nullptr, NO_UNIT, -1);
+	// The next tick comes one rate after this one (the time of the last tick
+	// is kept, so the rate is not counted twice).
+	myNextStateHealthTime = aNow;
+}
+
+void PLG_Unit::ChangeHealth(s32 anAmount, PLCO_IPlayer* /*aPlayer*/, u16 /*aUnit*/, s32 /*aSupportIndex*/)
+{
+	const s32 maxHealth = myType->GetHealth();
+	const s64 health = s64(myHealth) + anAmount;
+	myHealth = health < 0 ? 0 : (health > maxHealth ? maxHealth : s32(health));
+}
+
+void PLG_Unit::Freeze()
+{
+	myDisabledSince = QI_Time::ourCurrentTime;
+}
+
+void PLG_Unit::Unfreeze()
+{
+	const f32 frozen = QI_Time::ourCurrentTime - myDisabledSince;
+	for (PLG_UnitParasite* part : myParasites)
+		part->ShiftTimes(frozen);
+	myDisabledSince = -1.0f;
+}
+
+void PLG_Unit::RefreshStates(f32* aNextRunTime, PLG_Unit* const* someUnits, s32 aCount)
+{
+	TVNO_StateManager* manager = TVNO_StateManager::GetInstance();
+	if (!manager || !aNextRunTime)
+		return;
+	manager->GetWorkList().SetSize(0);
+	manager->UpdateStateTimers();
+	const f32 now = QI_Time::ourCurrentTime;
+	if (now < *aNextRunTime)
+		return;
+	*aNextRunTime = now + 1.0f;
+	for (s32 i = 0; i < aCount; ++i)
+	{
+		if (someUnits[i] && someUnits[i]->myLifeState == ALIVE)
+			manager->GetWorkList().Add(someUnits[i]);
+	}
+	manager->UpdateProximity();
+}
+
+void PLG_Unit::SetPosition(const QC_Vector3f& aPosition)
+{
+	myPosition = aPosition;
+	UpdateTransform(0.0f);
+	// The mover learns the position once movers exist.
+}
+
+void PLG_Unit::SetBodyHeading(f32 aHeading)
+{
+	myBodyHeading = locWrapAngle(aHeading);
+	UpdateTransform(0.0f);
+}
+
+void PLG_Unit::SetPositionAndAngles(const QC_Vector3f& aPosition, f32 aBodyHeading, f32 aLookHeading, f32 aLookPitch, f32 aRoll)
+{
+	myPosition = aPosition;
+	myBodyHeading = locWrapAngle(aBodyHeading);
+	myLookHeading = locWrapAngle(aLookHeading);
+	myLookPitch = locWrapAngle(aLookPitch);
+	myRoll = locWrapAngle(aRoll);
+	UpdateTransform(0.0f);
+}
+
+void PLG_Unit::UpdateTransform(f32 anExtraAngle)
+{
+	const f32 heading = myBodyHeading + anExtraAngle;
+	const f32 s = std::sin(heading);
+	const f32 c = std::cos(heading);
+	const QC_Vector3f direction(s, 0.0f, c);
+	if (myType->GetUnitCategory() == CATEGORY_INFANTRY || !myServices.myMap)
+	{
+		myOrientation.SetRow(0, QC_Vector3f(c, 0.0f, -s));
+		myOrientation.SetRow(1, QC_Vector3f(0.0f, 1.0f, 0.0f));
+		myOrientation.SetRow(2, direction);
+	}
+	else
+	{
+		const PLCO_Map& map = *myServices.myMap;
+		const u16* grid = map.GetDeformedHeightMap() ? map.GetDeformedHeightMap() : map.GetHeightMap();
+		QC_Vector3f normal(0.0f, 1.0f, 0.0f);
+		const f32 ground = map.GetYAndNormal(grid, myPosition.x, myPosition.z, &normal, false, true);
+		// Units in deep water stay upright.
+		const QC_Vector3f up = map.GetWaterLevel() - 1.9f > ground ? QC_Vector3f(0.0f, 1.0f, 0.0f) : normal;
+		const QC_Vector3f right = locNormalised(up.Cross(direction));
+		const QC_Vector3f forward = locNormalised(right.Cross(up));
+		myOrientation.SetRow(0, right);
+		myOrientation.SetRow(1, up);
+		myOrientation.SetRow(2, forward);
+	}
+	myAgentPosition = myPosition;
+	myPlacedCollision.SetTransform(myOrientation);
+	myPlacedCollision.SetPosition(myPosition);
+}
+
+void PLG_Unit::StartHoveringDown(const QC_Vector3f& anOffset, f32 aDuration, bool aSplineFlag)
+{
+	if (myContainableType <= 0)
+		return;
+	if (aSplineFlag)
+	{
+		myHoveringDownSplineEndTime = QI_Time::ourCurrentTime + aDuration;
+		myHoveringDownSplineStartTime = QI_Time::ourCurrentTime;
+	}
+	myHoveringDownSplineStartPos = anOffset;
+	SetPosition(QC_Vector3f(myPosition.x + anOffset.x, myPosition.y + anOffset.y, myPosition.z + anOffset.z));
+}
+
+void PLG_Unit::SetState(TVNO_State* aState, f32 aTransitionTime)
+{
+	if (aState == myState)
+		return;
+	TVNO_GameObject::SetState(aState, aTransitionTime);
+	if (aState->GetAnimationState() != ANIMATION_UNCHANGED)
+		myAnimationState = aState->GetAnimationState();
+	if (aState->GetHasCollisionFlag())
+	{
+		myPlacedCollision.SetObject(aState->GetCollision().GetObject());
+		myAgentPosition = myPosition;
+	}
+	if (aState->GetHasAmmoTypeFlag())
+	{
+		// Ammunition is chosen on the shooters, which join with the unit
+		// behaviour: until then no shooter has the name.
+		QC_ERROR("DESIGNTEAM: Invalid shooter name %s scripted for ammo changing state", aState->GetShooterName().GetText());
+	}
+	UpdateTransform(0.0f);
+	// Stopping and dropping targets act on the order queue and the shooters.
+}
+
+bool PLG_Unit::SetStateByName(u32 aNameHash)
+{
+	TVNO_StateManager* manager = TVNO_StateManager::GetInstance();
+	TVNO_State* state = manager ? manager->FindState(aNameHash) : nullptr;
+	if (!state)
+		return false;
+	if (state != myState)
+	{
+		SetState(state, 0.0f);
+		if (myServices.myPlayerContainer)
+			myServices.myPlayerContainer->SetState_Unit(myUnitId, s32(aNameHash), 0.0f);
+	}
+	return true;
+}
+
+bool PLG_Unit::SetDefaultState()
+{
+	const char* name = myType->GetDefaultState();
+	return SetStateByName(QC_HashString(name ? name : ""));
+}
+
+bool PLG_Unit::DoStateInput(s32 anInput)
+{
+	TVNO_StateManager* manager = TVNO_StateManager::GetInstance();
+	const TVNO_State::Transition* transition = manager ? manager->DoInput(this, anInput) : nullptr;
+	if (!transition)
+		return false;
+	if (myServices.myPlayerContainer)
+		myServices.myPlayerContainer->SetState_Unit(myUnitId, s32(transition->myTargetState), transition->myTransitionTime);
+	return true;
+}
+
+const TVNO_State::Transition* PLG_Unit::FindStateTransition(s32 anInput) const
+{
+	return myState ? myState->FindTransition(anInput) : nullptr;
+}
+
+f32 PLG_Unit::GetMaxSpeed() const
+{
+	// The mover's base speed joins with the movers; no mover moves at 0.
+	return 0.0f;
+}
+
+f32 PLG_Unit::GetMoverSpeed() const
+{
+	return 0.0f;
+}
+
+f32 PLG_Unit::GetViewRange() const
+{
+	// The seer's base range joins with the seer; no seer sees 0.
+	return 0.0f;
+}
+
+f32 PLG_Unit::GetSeerFactor() const
+{
+	return mySeerFactorCopy;
+}
+
+f32 PLG_Unit::GetShooterFactor() const
+{
+	return myShooterFactorCopy;
+}
+
+void PLG_Unit::MultiplySpeedModifier(f32 aFactor)
+{
+	mySpeedModifier *= aFactor;
+	if (myServices.myPlayerContainer)
+		myServices.myPlayerContainer->UnitSetMaxSpeedModifier(myUnitId, aFactor);
+}
+
+void PLG_Unit::ResetModifiers()
+{
+	mySpeedModifier = 1.0f;
+	myFireRateModifier = 1.0f;
+	myMaxRangeModifier = 1.0f;
+	myMinRangeModifier = 1.0f;
+	myViewRangeModifier = 1.0f;
+	myDamageModifier = 1.0f;
+	myArmorModifier = 1.0f;
+}
+
+void PLG_Unit::FreezeSeerFactor(bool aFlag)
+{
+	mySeerFactorFrozenFlag = aFlag;
+	mySeerFactorCopy = GetSeerFactor();
+}
+
+void PLG_Unit::FreezeShooterFactor(bool aFlag)
+{
+	myShooterFactorFrozenFlag = aFlag;
+	// Without a current shooter there is no factor to copy.
+	myShooterFactorCopy = 1.0f;
+}
+
+void PLG_Unit::PushTargetAcquireDisabled(bool aFlag)
+{
+	myTargetAqcuireDisabledStack += aFlag ? 1 : -1;
+	myTargetAqcuireDisabledFlag = myTargetAqcuireDisabledStack > 0;
+}
+
+bool PLG_Unit::IsBelowMaxHealth() const
+{
+	return myHealth < myType->GetHealth();
+}
+
+bool PLG_Unit::IsSpecialist() const
+{
+	const u32 key = myType->GetNameHash();
+	for (u32 specialist : mySpecialists)
+	{
+		if (specialist == key)
+			return true;
+	}
+	return false;
+}
+
+bool PLG_Unit::PrivSegmentFiltered(u32 aFlags, const PLG_Unit* aTester) const
+{
+	if (aTester == this || myIgnoreLineTestsFlag)
+		return true;
+	if ((aFlags & (SEGMENT_SKIP_WITH_AGENT | SEGMENT_SKIP_FRIENDS_AND_HIDDEN)) && aTester && IsFriendlyTeam(myTeam, aTester->GetTeam()))
+		return true;
+	if ((aFlags & SEGMENT_SKIP_WITH_AGENT) && aTester)
+		return true;
+	if (aFlags & SEGMENT_SKIP_UNITS)
+		return true;
+	return (aFlags & SEGMENT_SKIP_FRIENDS_AND_HIDDEN) && myLosDisabledFlag;
+}
+
+bool PLG_Unit::IntersectSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, QC_Vector3f& aHit, QC_Vector3f& aNormal,
+	u32 aFlags, const PLG_Unit* aTester) const
+{
+	if (PrivSegmentFiltered(aFlags, aTester))
+		return false;
+	return myPlacedCollision.IntersectSegment(aStart, anEnd, aHit, aNormal);
+}
+
+bool PLG_Unit::TestSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, u32 aFlags, const PLG_Unit* aTester) const
+{
+	if (PrivSegmentFiltered(aFlags, aTester))
+		return false;
+	return myPlacedCollision.ContainsPoint(aStart, anEnd);
+}
+
+void PLG_Unit::RestoreOwnerInterface()
+{
+	if (myGameOwner && !myOwnerInterface)
+		myOwnerInterface = GetGameOwner()->myPlayer;
+}
+
+bool PLG_Unit::SendUnitCreate(PLCO_IPlayer* aPlayer) const
+{
+	const u8 ownerSlot = myOwnerInterface ? myOwnerInterface->GetPlayerIndex() : u8(255);
+	const bool flag = !(myInvulnerableFlag && !myIsReplacementUnitFlag);
+	if (!aPlayer->UnitCreate(GetInstanceId(), ownerSlot, myTeam, myUnitId, myType->GetIndex(), myPosition.x, myPosition.y,
+			myPosition.z, myBodyHeading, myHealth, myFireBehaviour, myExperience, 0, mySquadId, myPlacementMode,
+			myCreationByte, flag, mySpawnSource))
+		return false;
+	if (myIsDyingBecauseOfRoleChange)
+		aPlayer->ResumeDispand(myUnitId);
+	return true;
+}
+
+void PLG_Unit::SwitchShooter(u8 anIndex)
+{
+	if (myServices.myPlayerContainer)
+		myServices.myPlayerContainer->SwitchShooter(myUnitId, anIndex);
+}
