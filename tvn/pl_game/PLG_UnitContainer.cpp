@@ -413,21 +413,12 @@ void PLG_UnitContainer::PrivFind(const QC_Vector3f& aCentre, f32 aRadius, bool a
 		(void)myQueryResult.Add(myGridResult.GetData()[i]->myUnit);
 }
 
-const QC_GrowingArray<PLG_Unit*>& PLG_UnitContainer::GetUnitsInSphere(const QC_Vector3f& aCentre, f32 aRadius)
+const QC_GrowingArray<PLG_Unit*>& PLG_UnitContainer::PrivFindUnlessPaused(const QC_Vector3f& aCentre, f32 aRadius, bool aSphereFlag)
 {
 	if (PrivIsPaused())
 		(void)myQueryResult.SetSize(0);
 	else
-		PrivFind(aCentre, aRadius, true);
-	return myQueryResult;
-}
-
-const QC_GrowingArray<PLG_Unit*>& PLG_UnitContainer::GetUnitsInRadius(const QC_Vector3f& aCentre, f32 aRadius)
-{
-	if (PrivIsPaused())
-		(void)myQueryResult.SetSize(0);
-	else
-		PrivFind(aCentre, aRadius, false);
+		PrivFind(aCentre, aRadius, aSphereFlag);
 	return myQueryResult;
 }
 

@@ -40,9 +40,7 @@ class PLCO_IPlayer;
 class PLCO_Map;
 class PLCO_UnitType;
 class PLCO_UnitTypeSet;
-class PLG_Player;
 class PLG_PlayerContainer;
-class PLG_Unit;
 
 class PLG_UnitContainer : public PLCO_Persistent<PLG_UnitContainer>
 {
@@ -147,8 +145,8 @@ public:
 	// included: the units whose position lies within aRadius of aCentre in
 	// three dimensions, or on the ground plane. Nothing while the game is
 	// paused.
-	const QC_GrowingArray<PLG_Unit*>& GetUnitsInSphere(const QC_Vector3f& aCentre, f32 aRadius);
-	const QC_GrowingArray<PLG_Unit*>& GetUnitsInRadius(const QC_Vector3f& aCentre, f32 aRadius);
+	const QC_GrowingArray<PLG_Unit*>& GetUnitsInSphere(const QC_Vector3f& aCentre, f32 aRadius) { return PrivFindUnlessPaused(aCentre, aRadius, true); }
+	const QC_GrowingArray<PLG_Unit*>& GetUnitsInRadius(const QC_Vector3f& aCentre, f32 aRadius) { return PrivFindUnlessPaused(aCentre, aRadius, false); }
 	const QC_GrowingArray<PLG_Unit*>& GetQueryResult() const { return myQueryResult; }
 	// Whether every mover entry of the type's part list finds its navigation
 	// layer free at the position (TankMover, WalkerMover and VehicleMover
@@ -184,6 +182,7 @@ private:
 	PLCO_Map* PrivMap() const;
 	// The queries without the pause check.
 	void PrivFind(const QC_Vector3f& aCentre, f32 aRadius, bool aSphereFlag);
+	const QC_GrowingArray<PLG_Unit*>& PrivFindUnlessPaused(const QC_Vector3f& aCentre, f32 aRadius, bool aSphereFlag);
 	bool PrivIsPaused() const;
 	void PrivReportCreation(const PLG_Unit& aUnit) const;
 	void PrivReportDestroy(const PLG_Unit& aUnit) const;
