@@ -4,6 +4,7 @@
 
 #include "PLCO_GlobalUnitValues.h"
 #include "PLCO_PersistenceManager.h"
+#include "PLCO_PersistentDynamicMember.h"
 #include "PLCO_UnitType.h"
 #include "PLCO_UnitTypeSet.h"
 #include "PLG_Unit.h"
@@ -422,4 +423,33 @@ TEST_F(PLG_UnitContainerTest, MoversAreKeptOffTheBlockedAreasOfTheirNavigationLa
 
 	TVNO_NavMeshManager::Destroy();
 	QC_ImageFactory::Destroy();
+}
+
+TEST_F(PLG_UnitContainerTest, ASavedUnitRecordWithAnUnknownKindIdOrTypeIsRefused)
+{
+	ASSERT_NE(Create("pierRifles", 300.0f, 300.0f), nullptr);
+	const struct
+	{
+		const char* name;
+		const char* memberType;
+		s32 id;
+		s32 type;
+	} cases[] = {
+		{"another member type", "PLG_Building", 5, 0},
+		{"id 512", "PLG_Unit", 512, 0},
+		{"negative id", "PLG_Unit", -1, 0},
+		{"an id already in use", "PLG_Unit", 0, 0},
+		{"an unknown type index", "PLG_Unit", 5, 5000},
+		{"a negative type index", "PLG_Unit", 5, -1},
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		PLCO_PersistentDynamicMember member(c.memberType, 900);
+		member.AddIntParameter("id", c.id);
+		member.AddIntParameter("type", c.type);
+		member.AddIntParameter("name", 3);
+		EXPECT_FALSE(myUnits->CreateDynamicMember(member));
+		EXPECT_EQ(myUnits->GetNumUnits(), 1);
+	}
 }
