@@ -18,14 +18,6 @@ namespace
 		return aDifference;
 	}
 
-	float WrapAngle(float aAngle)
-	{
-		if (aAngle >= QC_2PI)
-			return aAngle - QC_2PI;
-		if (aAngle < 0.0f)
-			return aAngle + QC_2PI;
-		return aAngle;
-	}
 
 	float& Component(QC_Vector3f& aVector, s32 aAxis) { return aAxis == 0 ? aVector.x : (aAxis == 1 ? aVector.y : aVector.z); }
 	float Component(const QC_Vector3f& aVector, s32 aAxis) { return aAxis == 0 ? aVector.x : (aAxis == 1 ? aVector.y : aVector.z); }
@@ -279,6 +271,15 @@ float QC_AngleDifference(float aP, float aQ)
 	return std::fabs(d);
 }
 
+float QC_WrapAngleOnce(float anAngle)
+{
+	if (anAngle >= QC_2PI)
+		return anAngle - QC_2PI;
+	if (anAngle < 0.0f)
+		return anAngle + QC_2PI;
+	return anAngle;
+}
+
 float QC_TurnAngleTowardsByDifference(float& aAngle, float aDifference, float aMaxStep)
 {
 	const float d = WrapDifference(aDifference);
@@ -290,7 +291,7 @@ float QC_TurnAngleTowardsByDifference(float& aAngle, float aDifference, float aM
 		else
 			step = d < 0.0f ? -aMaxStep : aMaxStep;
 	}
-	aAngle = WrapAngle(aAngle + step);
+	aAngle = QC_WrapAngleOnce(aAngle + step);
 	return step;
 }
 
@@ -323,7 +324,7 @@ void QC_TurnAngleTowardsSmooth(float& aAngle, float aTarget, float aMaxStep)
 	}
 	else
 		step = aMaxStep > -d ? d / 2.0f : -aMaxStep;
-	aAngle = WrapAngle(aAngle + step);
+	aAngle = QC_WrapAngleOnce(aAngle + step);
 }
 
 void QC_TurnAnglesTowards(QC_Vector3f& aAngles, const QC_Vector3f& aTargets, float aMaxStep)

@@ -64,6 +64,10 @@
 // |p - q| after wrapping the difference into [-pi, pi).
 [[nodiscard]] float QC_AngleDifference(float aP, float aQ);
 
+// One step of 2 pi towards [0, 2 pi): an angle of 2 pi or more loses 2 pi, a
+// negative one gains 2 pi (once; angles further out stay out).
+[[nodiscard]] float QC_WrapAngleOnce(float anAngle);
+
 // Turns aAngle towards aTarget along the shorter way by at most aMaxStep, then
 // wraps it into [0, 2 pi). Returns the step applied (its sign gives the
 // direction; 0 when the angle was on the target).

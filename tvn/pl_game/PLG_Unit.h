@@ -220,8 +220,8 @@ public:
 	void SetBodyHeading(f32 aHeading);
 	void SetPositionAndAngles(const QC_Vector3f& aPosition, f32 aBodyHeading, f32 aLookHeading, f32 aLookPitch, f32 aRoll);
 	// Orientation from the heading (plus anExtraAngle, radians) and, for all
-	// but infantry, the ground normal (upright in deep water); then places
-	// the agent's collision at the position.
+	// but infantry, the ground normal (upright in deep water and without a
+	// map); then places the agent's collision at the position.
 	void UpdateTransform(f32 anExtraAngle);
 	// Starts a rope descent by anOffset; only a containable unit descends.
 	void StartHoveringDown(const QC_Vector3f& anOffset, f32 aDuration, bool aSplineFlag);

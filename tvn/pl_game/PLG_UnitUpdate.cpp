@@ -9,8 +9,8 @@
 #include "PLG_PlayerContainer.h"
 #include "PLG_UnitParasite.h"
 #include "QC_Debug.h"
+#include "QC_Geometry.h"
 #include "QC_Hash.h"
-#include "QC_Math.h"
 #include "QI_Time.h"
 #include "TVNO_State.h"
 #include "TVNO_StateManager.h"
@@ -19,25 +19,10 @@
 
 namespace
 {
-	constexpr f32 locTwoPi = 6.2831855f;
-
-	// One step of 2 pi towards [0, 2 pi).
-	f32 locWrapAngle(f32 anAngle)
-	{
-		if (anAngle >= locTwoPi)
-			return anAngle - locTwoPi;
-		if (anAngle < 0.0f)
-			return anAngle + locTwoPi;
-		return anAngle;
-	}
-
 	// Normalised, or unchanged when of zero length.
 	QC_Vector3f locNormalised(const QC_Vector3f& aVector)
 	{
-		const f32 length = aVector.Length();
-		if (length == 0.0f)
-			return aVector;
-		return QC_Vector3f(aVector.x / length, aVector.y / length, aVector.z / length);
+		return aVector.Length2() > 0.0f ? aVector.GetNormalized() : aVector;
 	}
 }
 
@@ -160,17 +145,17 @@ void PLG_Unit::SetPosition(const QC_Vector3f& aPosition)
 
 void PLG_Unit::SetBodyHeading(f32 aHeading)
 {
-	myBodyHeading = locWrapAngle(aHeading);
+	myBodyHeading = QC_WrapAngleOnce(aHeading);
 	UpdateTransform(0.0f);
 }
 
 void PLG_Unit::SetPositionAndAngles(const QC_Vector3f& aPosition, f32 aBodyHeading, f32 aLookHeading, f32 aLookPitch, f32 aRoll)
 {
 	myPosition = aPosition;
-	myBodyHeading = locWrapAngle(aBodyHeading);
-	myLookHeading = locWrapAngle(aLookHeading);
-	myLookPitch = locWrapAngle(aLookPitch);
-	myRoll = locWrapAngle(aRoll);
+	myBodyHeading = QC_WrapAngleOnce(aBodyHeading);
+	myLookHeading = QC_WrapAngleOnce(aLookHeading);
+	myLookPitch = QC_WrapAngleOnce(aLookPitch);
+	myRoll = QC_WrapAngleOnce(aRoll);
 	UpdateTransform(0.0f);
 }
 

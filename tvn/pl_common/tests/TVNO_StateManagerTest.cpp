@@ -269,6 +269,28 @@ TEST_F(TVNO_StateManagerTest, StatesReadTheirModifiersTransitionsAndTimes)
 	EXPECT_EQ(manager->FindState(QC_HashString("Nowhere")), nullptr);
 }
 
+TEST_F(TVNO_StateManagerTest, AStatesFileOfAnIndependentWriterReads)
+{
+	ASSERT_NE(CreateManagerFromFile(TVN_UNIT_FIXTURES "/states_usable.ice"), nullptr) << myLog.Joined();
+	ASSERT_EQ(TVNO_StateManager::GetInstance()->GetStates().Count(), 3);
+	const TVNO_State* calm = State("Calm");
+	ASSERT_NE(calm, nullptr);
+	ASSERT_EQ(calm->GetTransitions().Count(), 3);
+	EXPECT_EQ(calm->GetTransitions()[0]->myInput, STATE_INPUT_ENEMY_NEAR);
+	EXPECT_FLOAT_EQ(calm->GetTransitions()[0]->myTransitionTime, 0.5f);
+	EXPECT_EQ(calm->GetTransitions()[2]->myInput, STATE_INPUT_UNKNOWN);
+	const TVNO_State* alert = State("Alert");
+	ASSERT_NE(alert, nullptr);
+	EXPECT_EQ(alert->GetAnimationState(), STATE_ANIMATION_CROUCH);
+	EXPECT_FLOAT_EQ(alert->GetMovementSpeedMultiplier(), 0.5f);
+	EXPECT_TRUE(alert->GetCanTargetAirFlag());
+	EXPECT_FALSE(alert->GetCanTargetGroundFlag());
+	const TVNO_State* pinned = State("Pinned");
+	ASSERT_NE(pinned, nullptr);
+	EXPECT_FLOAT_EQ(pinned->GetDuration(), 5.0f);
+	EXPECT_TRUE(pinned->GetStopUnitFlag());
+}
+
 TEST_F(TVNO_StateManagerTest, BucketsListTheStatesThatReactToEachInput)
 {
 	ASSERT_NE(CreateManager(), nullptr) << myLog.Joined();
@@ -296,7 +318,7 @@ TEST_F(TVNO_StateManagerTest, AFileThatCannotBeUsedLeavesNoManager)
 	};
 	const Case cases[] = {
 		{ "no file", nullptr, "missing.ice", "Could not read state file missing.ice" },
-		{ "another type", nullptr, TVN_STATES_FIXTURES "/states_other_type.ice", "Invalid state type in instance number 1 in tvn_states.zadiv" },
+		{ "another type", nullptr, TVN_UNIT_FIXTURES "/states_other_type.ice", "Invalid state type in instance number 1 in tvn_states.zadiv" },
 		{ "a state without a name", "INCLUDE types/states.zadiv\nState a\n{\n}\n", "", "Failed to create state for state instance number 0 in tvn_states.zadiv" },
 		{ "a transition without a target", "INCLUDE types/states.zadiv\nState a\n{\n\tmyName A\n\tmyTransitions\n\t{\n\t\tStateTransition\n\t\t{\n\t\t\tmyInput ENEMY_NEAR\n\t\t}\n\t}\n}\n", "", "Failed to create state for state instance number 0 in tvn_states.zadiv" },
 	};

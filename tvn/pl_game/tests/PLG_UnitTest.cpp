@@ -1,5 +1,6 @@
 #include "PLG_Unit.h"
 
+#include "PLCO_Map.h"
 #include "PLCO_PersistenceManager.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_PlayerInfoTable.h"
@@ -10,13 +11,13 @@
 #include "PLG_PlayerContainer.h"
 #include "PLG_UnitContainer.h"
 #include "QC_Hash.h"
-#include "QF_File.h"
+#include "QC_ImageFactory.h"
 #include "QI_Time.h"
 #include "TVNO_State.h"
 #include "TVNO_StateManager.h"
 
-#include "LogCapture.h"
 #include "PLCO_DemoHarborMission.h"
+#include "PLCO_PersistenceTestSupport.h"
 #include "PLG_RecordingPlayer.h"
 #include "TestTempFolder.h"
 
@@ -34,17 +35,19 @@ namespace
 {
 	f32 locReadClock() { return QI_Time::ourCurrentTime; }
 
-	class PLG_UnitTest : public ::testing::Test
+	class PLG_UnitTest : public PLCO_PersistenceTest::Fixture
 	{
 	protected:
 		void SetUp() override
 		{
+			Fixture::SetUp();
 			QI_Time::ourCurrentTime = 100.0f;
 			QI_Time::ourElapsedTime = 0.0f;
+			// Saved times follow the frame clock.
 			PLCO_PersistenceManager::SetGameTimeReader(&locReadClock);
-			ASSERT_TRUE(myHarbor.Load()) << myLog.Joined();
+			ASSERT_TRUE(myHarbor.Load()) << AllLines();
 			myTypes = PLCO_UnitTypeSet::Create(&myHarbor.myMission, nullptr, nullptr, true);
-			ASSERT_NE(myTypes, nullptr) << myLog.Joined();
+			ASSERT_NE(myTypes, nullptr) << AllLines();
 			PLCO_PlayerInfo* record = myHarbor.myMission.GetPlayerTable().GetPlayer(0);
 			ASSERT_NE(record, nullptr);
 			record->myTeam = 1;
@@ -61,11 +64,8 @@ namespace
 			// The container is persistent: it goes before its type ends.
 			myContainer.reset();
 			myOwner.reset();
-			if (PLCO_PersistenceManager::IsLoading())
-				(void)PLCO_PersistenceManager::FinishLoad();
 			PLCO_UnitTypeSet::Destroy(myTypes);
-			PLCO_PersistenceManager::ShutdownTypes();
-			PLCO_PersistenceManager::SetGameTimeReader(nullptr);
+			Fixture::TearDown();
 			QI_Time::ourCurrentTime = 0.0f;
 			QI_Time::ourElapsedTime = 0.0f;
 		}
@@ -85,33 +85,11 @@ namespace
 		PLG_Unit& Make(const PLG_Unit::CreateArgs& anArgs)
 		{
 			myUnit.reset(PLG_Unit::Create(0, myServices, anArgs));
-			EXPECT_NE(myUnit, nullptr) << myLog.Joined();
+			EXPECT_NE(myUnit, nullptr) << AllLines();
 			return *myUnit;
 		}
 
-		std::string Save()
-		{
-			const std::string path = myFolder.File("unit.sav");
-			QF_File file;
-			EXPECT_TRUE(file.Open(path.c_str(), QF_File::MODE_WRITE));
-			EXPECT_TRUE(PLCO_PersistenceManager::Save(path.c_str(), file)) << myLog.Joined();
-			EXPECT_TRUE(file.Close());
-			return TestTempFolder::Read(path);
-		}
-
-		void StartLoad(const std::string& aBytes)
-		{
-			const std::string path = myFolder.File("unit.load");
-			TestTempFolder::Write(path, aBytes);
-			QF_File file;
-			ASSERT_TRUE(file.Open(path.c_str(), QF_File::MODE_READ));
-			ASSERT_TRUE(PLCO_PersistenceManager::StartLoad(path.c_str(), file)) << myLog.Joined();
-			file.Close();
-		}
-
-		LogCapture myLog;
 		PLCO_DemoHarborMission myHarbor;
-		TestTempFolder myFolder;
 		PLCO_TeamPair myTeams;
 		PLCO_UnitTypeSet* myTypes = nullptr;
 		std::unique_ptr<PLG_RecordingPlayer> myPlayer;
@@ -250,21 +228,21 @@ TEST_F(PLG_UnitTest, ASavedAndLoadedUnitHasIdenticalMembersAndQueuedOrders)
 	const std::vector<std::string> orders = QueuedOrders(unit);
 	const u32 ownerId = myOwner->GetInstanceId();
 
-	const std::string stream = Save();
+	const std::string stream = SaveStream();
 	myUnit.reset();
 	myOwner.reset();
 	// The load runs 20 s later: the time member moves with the clock, the
 	// hovering-down times are absolute.
 	QI_Time::ourCurrentTime = 120.0f;
-	StartLoad(stream);
+	ASSERT_TRUE(StartLoadFrom(stream)) << AllLines();
 	myOwner = std::make_unique<PLG_Player>(myPlayer.get(), 0, 0.0f);
 	ASSERT_EQ(myOwner->GetInstanceId(), ownerId);
 	PLG_Unit::CreateArgs loaded = Args("breakwaterTank", false);
 	loaded.mySquadId = 5;
 	loaded.myInvulnerableFlag = true;
 	myUnit.reset(PLG_Unit::Create(instanceId, myServices, loaded));
-	ASSERT_NE(myUnit, nullptr) << myLog.Joined();
-	ASSERT_TRUE(PLCO_PersistenceManager::FinishLoad()) << myLog.Joined();
+	ASSERT_NE(myUnit, nullptr) << AllLines();
+	ASSERT_TRUE(PLCO_PersistenceManager::FinishLoad()) << AllLines();
 
 	std::vector<std::string> expected = members;
 	expected.back() = "myRoleChangeBasedDeathTime " + std::to_string(130.0f);
@@ -279,7 +257,7 @@ TEST_F(PLG_UnitTest, ASavedAndLoadedUnitHasIdenticalMembersAndQueuedOrders)
 TEST_F(PLG_UnitTest, TheSaveHoldsTheMembersInTheFormatsOrderWithTheBlankOfTheTargetAcquireStack)
 {
 	Make(Args("pierRifles"));
-	const std::string stream = Save();
+	const std::string stream = SaveStream();
 	const char* const names[] = {"myPurchaseCost", "myGameOwner", "myPosition", "myBodyHeading", "myLookHeading",
 		"myLookPitch", "myHealth", "myState", "myEnabledFlag", "myFireBehaviour", "myExperience", "myTeam",
 		"myExcludedFlag", "myExcludeStack", "myLosDisabledFlag", "myLosDisabledStack", "mySquadId",
@@ -361,8 +339,8 @@ TEST_F(PLG_UnitTest, ConstructionReadsTheTypeOwnerAndArguments)
 TEST_F(PLG_UnitTest, AUnitWithoutSquadTakesTheNextSquadIdAndSkipsThePartsNotBuiltWithALogLine)
 {
 	EXPECT_EQ(Make(Args("pierRifles")).mySquadId, 1);
-	EXPECT_EQ(myLog.CountContaining("PLG_Unit::Infest(): unit 7: no InfantryMover part in this build, entry skipped"), 1) << myLog.Joined();
-	EXPECT_EQ(myLog.CountContaining("no Seer part in this build"), 1);
+	EXPECT_EQ(CountLines("PLG_Unit::Infest(): unit 7: no InfantryMover part in this build, entry skipped"), 1) << AllLines();
+	EXPECT_EQ(CountLines("no Seer part in this build"), 1);
 	PLG_Unit::CreateArgs inSquad = Args("pierRifles");
 	inSquad.mySquadId = 12;
 	EXPECT_EQ(Make(inSquad).mySquadId, 12);
@@ -538,7 +516,7 @@ protected:
 			path = "test_states.zadiv";
 			TestTempFolder::Write(path, "INCLUDE types/states.zadiv\n" + aSource);
 		}
-		ASSERT_TRUE(TVNO_StateManager::Create(path.c_str())) << myLog.Joined();
+		ASSERT_TRUE(TVNO_StateManager::Create(path.c_str())) << AllLines();
 		TVNO_StateManager::GetInstance()->SetTeamIds(1, 2);
 	}
 
@@ -549,7 +527,7 @@ protected:
 		args.myUnitId = 8;
 		args.myPosition = aPosition;
 		myEnemy.reset(PLG_Unit::Create(0, myServices, args));
-		EXPECT_NE(myEnemy, nullptr) << myLog.Joined();
+		EXPECT_NE(myEnemy, nullptr) << AllLines();
 		return *myEnemy;
 	}
 
@@ -654,4 +632,54 @@ State Medic
 	}
 	// Entered at 100.0: ticks at 102.0 and 104.0, five points each.
 	EXPECT_EQ(healths, (std::vector<s32>{10, 10, 10, 15, 15, 15, 15, 20, 20}));
+}
+
+TEST_F(PLG_UnitTest, AVehicleLeansWithTheGroundAndStaysUprightInDeepWater)
+{
+	ASSERT_TRUE(QC_ImageFactory::Create());
+	ASSERT_TRUE(PLCO_Map::Create(myHarbor.myMission)) << AllLines();
+	const PLCO_Map& map = *PLCO_Map::GetInstance();
+	myServices.myMap = &map;
+	// A sloped spot on land and a spot in deep water, found on the map.
+	QC_Vector3f slope(-1.0f, 0.0f, 0.0f), deep(-1.0f, 0.0f, 0.0f);
+	QC_Vector3f slopeNormal;
+	for (f32 z = 10.0f; z < map.GetHeight() * 3.0f - 10.0f; z += 7.0f)
+	{
+		for (f32 x = 10.0f; x < map.GetWidth() * 3.0f - 10.0f; x += 7.0f)
+		{
+			QC_Vector3f normal;
+			const f32 ground = map.GetYAndNormal(map.GetHeightMap(), x, z, &normal, false, true);
+			if (map.GetWaterLevel() - 1.9f > ground && deep.x < 0.0f && normal.y < 0.999f)
+				deep = QC_Vector3f(x, ground, z);
+			if (map.GetWaterLevel() < ground && slope.x < 0.0f && normal.y < 0.95f)
+			{
+				slope = QC_Vector3f(x, ground, z);
+				slopeNormal = normal;
+			}
+		}
+	}
+	ASSERT_GE(slope.x, 0.0f) << "no slope on the demo map";
+	ASSERT_GE(deep.x, 0.0f) << "no sloped sea floor on the demo map";
+
+	PLG_Unit& tank = Make(Args("breakwaterTank"));
+	tank.SetPositionAndAngles(slope, 0.7f, 0.0f, 0.0f, 0.0f);
+	const QC_Matrix33& rows = *tank.GetOrientation();
+	const QC_Vector3f right = rows.GetRow(0), up = rows.GetRow(1), forward = rows.GetRow(2);
+	EXPECT_NEAR(up.x, slopeNormal.x, 1e-6f);
+	EXPECT_NEAR(up.y, slopeNormal.y, 1e-6f);
+	EXPECT_NEAR(up.z, slopeNormal.z, 1e-6f);
+	EXPECT_NEAR(right.Length(), 1.0f, 1e-5f);
+	EXPECT_NEAR(forward.Length(), 1.0f, 1e-5f);
+	EXPECT_NEAR(right.Dot(up), 0.0f, 1e-5f);
+	EXPECT_NEAR(forward.Dot(up), 0.0f, 1e-5f);
+	EXPECT_NEAR(forward.Dot(right), 0.0f, 1e-5f);
+	// The body faces its heading: the axle is square to it.
+	const QC_Vector3f heading(std::sin(0.7f), 0.0f, std::cos(0.7f));
+	EXPECT_NEAR(right.Dot(heading), 0.0f, 1e-5f);
+	EXPECT_GT(forward.Dot(heading), 0.0f);
+
+	tank.SetPosition(deep);
+	EXPECT_EQ(tank.GetOrientation()->GetRow(1), QC_Vector3f(0.0f, 1.0f, 0.0f));
+	myUnit.reset();
+	PLCO_Map::Release();
 }
