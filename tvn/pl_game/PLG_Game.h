@@ -264,6 +264,7 @@ public:
 	bool AreAllUnitsDisabled() const { return myDisableAllUnitsFlag; }
 
 	PLG_PlayerContainer& GetPlayers() { return myPlayers; }
+	PLG_UnitContainer& GetUnits() { return myUnits; }
 	TVNG_GameMode* GetGameMode() const { return myGameMode; }
 	const PLG_CoverGrid& GetCoverGrid() const { return myCoverGrid; }
 	TVNO_GameSetup& GetSettings() const { return *mySettings; }

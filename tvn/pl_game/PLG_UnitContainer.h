@@ -1,26 +1,204 @@
-// The match's units, stepped once per frame in id order. The smallest form
-// the game step needs: it holds no units yet; units, their ids and their
-// per-frame update join it as those are built. Main thread only.
+// PLG_UnitContainer: owns every unit (PLG_Unit) of a match and is the only
+// place where units are made and destroyed. It hands out the unit ids 0 to
+// 511 (PLG_UnitIds: in rotation, blocked 1 second after they are taken and
+// 6 seconds after a removal), places a new unit on free ground, runs every
+// unit once per simulation frame in id order, removes dead units and units
+// that leave through a role change, and answers the area queries of the
+// simulation through its unit grid.
+//
+// The game embeds one container and the container publishes itself as the
+// process-wide one (ourInstance) while it lives; code that has only a unit
+// id reaches units through it.
+//
+// The unit grid is a point grid (QM_PointGrid) of 96 x 96 cells over world
+// x and z from -270 to 1806; the container keeps each unit's cell beside the
+// unit's slot. Query results live in one shared buffer (GetQueryResult),
+// valid until the next query; each query empties it first.
+//
+// Persistence: the persistent type "PLG_UnitContainer" saves one dynamic
+// member of type "PLG_Unit" per unit, keyed by the unit's persistent
+// instance id, with the integer parameters "id" (unit id), "type" (the unit
+// type's index) and "name" (the unit's name value). Loading re-creates each
+// unit, whose own members then replace the construction values.
+//
+// Ownership: the units are the container's and are deleted through their
+// virtual destructor; every service pointer is borrowed from the game.
+// Simulation thread only; nothing is locked.
 #pragma once
 
+#include "PLCO_Persistent.h"
 #include "PLG_Unit.h"
+#include "PLG_UnitIds.h"
+#include "QC_GrowingArray.h"
+#include "QC_List.h"
+#include "QC_Types.h"
+#include "QC_Vector3.h"
+#include "QM_PointGrid.h"
 
-class PLG_UnitContainer
+class PLCO_DamageModel;
+class PLCO_IPlayer;
+class PLCO_Map;
+class PLCO_UnitType;
+class PLCO_UnitTypeSet;
+class PLG_PlayerContainer;
+
+class PLG_UnitContainer : public PLCO_Persistent<PLG_UnitContainer>
 {
 public:
-	PLG_UnitContainer() = default;
+	static constexpr const char* ourPersistentTypeName = "PLG_UnitContainer";
+
+	enum : u16
+	{
+		MAX_UNITS = PLG_UnitIds::NUM_IDS,
+		NO_UNIT = PLG_UnitIds::NO_UNIT,
+	};
+	enum : s32
+	{
+		UNIT_GRID_CELLS = 96,
+		// Placement mode of a unit whose spot is searched; any other mode
+		// places the unit where it was asked for.
+		SEARCH_PLACEMENT = -1,
+		// Spawn source of a unit made by a script: it never starts frozen.
+		SPAWN_SOURCE_SCRIPT = 4,
+	};
+	static constexpr f32 ourGridMin = -270.0f;
+	static constexpr f32 ourGridMax = 1806.0f;
+
+	// What the container hands to its units and reads itself; borrowed.
+	// The player container is required. Without unit types no saved unit
+	// can be re-created; without a map (PLCO_Map::GetInstance() is asked
+	// when null) placement neither keeps units inside the playable area nor
+	// sets them on the ground.
+	struct Services
+	{
+		PLCO_DamageModel* myDamageModel = nullptr;
+		PLG_PlayerContainer* myPlayers = nullptr;
+		PLCO_UnitTypeSet* myUnitTypes = nullptr;
+		PLCO_Map* myMap = nullptr;
+	};
+
+	// Walks the occupied slots in increasing id order, skipping the ids whose
+	// bit is set in the exclusion set (bit id % 8 of byte id / 8), if any.
+	class Iterator : public QC_Iterator<PLG_Unit*>
+	{
+	public:
+		// Over the process-wide container; the set is borrowed (null: none).
+		explicit Iterator(const u8* anExclusionSet = nullptr);
+
+		bool First() override;
+		bool IsDone() const override;
+		// The unit at the current id; null once the walk is done.
+		PLG_Unit* Get() const override;
+		bool Next() override;
+
+	private:
+		bool PrivIsAdmitted(u16 anId) const;
+		bool PrivSeek(u16 aFrom);
+
+		PLG_UnitContainer* myContainer;
+		const u8* myExclusionSet;
+		u16 myCurrentId;
+		u16 myPassedCount;
+	};
+
+	// Without services: no events leave and no saved unit can be re-created.
+	PLG_UnitContainer();
+	explicit PLG_UnitContainer(const Services& aServices);
+	// Deletes every unit without any event and clears ourInstance.
+	~PLG_UnitContainer() override;
 	PLG_UnitContainer(const PLG_UnitContainer&) = delete;
 	PLG_UnitContainer& operator=(const PLG_UnitContainer&) = delete;
 
-	// One step of every unit; false when a unit's update failed.
-	[[nodiscard]] bool Update() { return true; }
-	// Loads the container's members while a save is being loaded; true.
-	bool LoadMembers() { return true; }
-	// A new unit with a free id; null (no units are held yet).
-	PLG_Unit* CreateUnit(const PLG_Unit::CreateArgs& /*anArgs*/) { return nullptr; }
-	// Gives aUnit the next squad id.
-	void MoveUnitToNewSquad(PLG_Unit* aUnit) { aUnit->SetSquadId(myNextSquadId++); }
+	// PLCO_PersistentBase.
+	[[nodiscard]] bool PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump) override;
+	[[nodiscard]] bool CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember) override;
+
+	// Makes a unit under a free id (anArgs' unit id is not read), placed at
+	// or around the position asked for (see the placement search in the
+	// source), announced to every player and listed in the unit grid. Null
+	// when no id is free, the unit cannot be built or its type's default
+	// state is unknown (logged; the unit is then removed again, its players
+	// told, and its id blocked as after any removal).
+	PLG_Unit* CreateUnit(const PLG_Unit::CreateArgs& anArgs);
+	// Whether at least 10 ids are free now.
+	bool HasFreeUnitIds() const;
+	// Removes the unit: out of the grid, players told (UnitDestroy when
+	// aDestroyedFlag, else UnitRemove), deleted, its id blocked for 6
+	// seconds. False, nothing changed, for an id of 512 or more or an empty
+	// slot.
+	bool RemoveUnit(u16 aUnitId, bool aDestroyedFlag);
+	// Removes every unit as not destroyed, in id order.
+	void RemoveAllUnits();
+	// One frame of every unit not frozen, in id order; removes the units
+	// that died or leave. False (logged) at once when a unit's update fails.
+	[[nodiscard]] bool Update();
+
+	// The unit, or null for an id of 512 or more or a free slot.
+	PLG_Unit* GetUnit(u16 aUnitId) const { return aUnitId < MAX_UNITS ? myUnitSlots[aUnitId] : nullptr; }
+	u16 GetNumUnits() const { return myNumUnits; }
+	// Number of units whose owner is the player, and the sum of their types'
+	// maintenance.
+	s32 CountUnitsOfPlayer(const PLCO_IPlayer* aPlayer) const;
+	s32 GetMaintenanceOfPlayer(const PLCO_IPlayer* aPlayer) const;
+
+	// Area queries into the shared result (GetQueryResult), boundary
+	// included: the units whose position lies within aRadius of aCentre in
+	// three dimensions, or on the ground plane. Nothing while the game is
+	// paused.
+	const QC_GrowingArray<PLG_Unit*>& GetUnitsInSphere(const QC_Vector3f& aCentre, f32 aRadius) { return PrivFindUnlessPaused(aCentre, aRadius, true); }
+	const QC_GrowingArray<PLG_Unit*>& GetUnitsInRadius(const QC_Vector3f& aCentre, f32 aRadius) { return PrivFindUnlessPaused(aCentre, aRadius, false); }
+	const QC_GrowingArray<PLG_Unit*>& GetQueryResult() const { return myQueryResult; }
+	// Whether every mover entry of the type's part list finds its navigation
+	// layer free at the position (TankMover, WalkerMover and VehicleMover
+	// need LAND_PATH, HoverMover LAND_WATER_PATH, InfantryMover
+	// LAND_WOOD_PATH, a PythonMover the layer its "myPathType" names). True
+	// for a type without movers, and while no navigation mesh is loaded.
+	static bool CanPlaceUnitTypeAt(const PLCO_UnitType& aType, const QC_Vector3f& aPosition);
+
+	// Gives the unit the next squad id (the first is 1).
+	void MoveUnitToNewSquad(PLG_Unit* aUnit);
+
+	static PLG_UnitContainer* ourInstance;
 
 private:
+	// A unit as the unit grid sees it: its position and the cell the grid
+	// keeps for it.
+	struct GridEntry
+	{
+		const QC_Vector3f* GetPosition() const { return myPosition; }
+		bool IsExcludedFromGrid() const { return false; }
+		QM_GridCell& GetGridCell() { return myCell; }
+
+		PLG_Unit* myUnit = nullptr;
+		const QC_Vector3f* myPosition = nullptr;
+		QM_GridCell myCell = QM_GridFrame::ourNoCell;
+	};
+
+	// Builds the unit of anArgs under aUnitId (anArgs' id is not read).
+	PLG_Unit* Priv_CreateUnit(u16 aUnitId, u32 aPersistentId, const PLG_Unit::CreateArgs& anArgs);
+	// The placement search: the base point, then rings around it.
+	QC_Vector3f PrivFindPlacement(const PLG_Unit& aUnit, const QC_Vector3f& aRequested, const PLG_Unit::CreateArgs& anArgs);
+	bool PrivIsPlaceFree(const PLG_Unit& aUnit, const QC_Vector3f& aCandidate);
+	PLCO_Map* PrivMap() const;
+	// The queries without the pause check.
+	void PrivFind(const QC_Vector3f& aCentre, f32 aRadius, bool aSphereFlag);
+	const QC_GrowingArray<PLG_Unit*>& PrivFindUnlessPaused(const QC_Vector3f& aCentre, f32 aRadius, bool aSphereFlag);
+	bool PrivIsPaused() const;
+	void PrivReportCreation(const PLG_Unit& aUnit) const;
+	void PrivReportDestroy(const PLG_Unit& aUnit) const;
+	// Pays a leaving unit's credit back to its owner (see Update).
+	void PrivReimburseLeaving(const PLG_Unit& aUnit);
+
+	PLCO_DamageModel* myDamageModel;
+	QC_GrowingArray<PLG_Unit*> myQueryResult;
+	PLG_PlayerContainer* myPlayers;
+	PLG_Unit* myUnitSlots[MAX_UNITS] = {};
+	PLG_UnitIds myIds;
+	u16 myNumUnits = 0;
+	PLCO_Map* myMap;
+	PLCO_UnitTypeSet* myUnitTypes;
+	QM_PointGrid<GridEntry*> myUnitGrid;
+	GridEntry myGridEntries[MAX_UNITS];
+	QC_GrowingArray<GridEntry*> myGridResult;
 	s32 myNextSquadId = 1;
 };

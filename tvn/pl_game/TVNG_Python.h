@@ -3,8 +3,9 @@
 // script bindings; until then ourInstance stays null and every caller checks
 // it.
 //
-// CallScriptedEvent answers 0 when the script has no handler, 1 when the
-// script call failed and 2 when it ran. Main thread only.
+// CallScriptedEvent and CallScriptedEventArgs answer 0 when the script has
+// no handler, 1 when the script call failed and 2 when it ran. Main thread
+// only.
 #pragma once
 
 #include "QC_Types.h"

@@ -54,12 +54,15 @@ namespace
 			record->myRoleId = QC_HashString("ROLE_INFANTRY");
 			myPlayer = std::make_unique<PLG_RecordingPlayer>(myHarbor.myMission.GetPlayerTable(), 0, myTeams, -1.0f);
 			myOwner = std::make_unique<PLG_Player>(myPlayer.get(), 0, 0.0f);
-			myServices.myUnitContainer = &myContainer;
+			myContainer = std::make_unique<PLG_UnitContainer>();
+			myServices.myUnitContainer = myContainer.get();
 			myServices.myUnitTypes = myTypes;
 		}
 		void TearDown() override
 		{
 			myUnit.reset();
+			// The container is persistent: it goes before its type ends.
+			myContainer.reset();
 			myOwner.reset();
 			PLCO_UnitTypeSet::Destroy(myTypes);
 			Fixture::TearDown();
@@ -91,7 +94,7 @@ namespace
 		PLCO_UnitTypeSet* myTypes = nullptr;
 		std::unique_ptr<PLG_RecordingPlayer> myPlayer;
 		std::unique_ptr<PLG_Player> myOwner;
-		PLG_UnitContainer myContainer;
+		std::unique_ptr<PLG_UnitContainer> myContainer;
 		PLG_Unit::Services myServices;
 		std::unique_ptr<PLG_Unit> myUnit;
 	};

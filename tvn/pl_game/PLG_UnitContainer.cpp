@@ -1,0 +1,531 @@
+#include "PLG_UnitContainer.h"
+
+#include "Ice.h"
+
+#include "PLCO_IPlayer.h"
+#include "PLCO_Map.h"
+#include "PLCO_MissionInfo.h"
+#include "PLCO_PersistenceManager.h"
+#include "PLCO_PersistenceStream.h"
+#include "PLCO_PersistentDynamicMember.h"
+#include "PLCO_UnitType.h"
+#include "PLCO_UnitTypeSet.h"
+#include "PLG_Game.h"
+#include "PLG_PlacementRings.h"
+#include "PLG_Player.h"
+#include "PLG_PlayerContainer.h"
+#include "PLG_Unit.h"
+#include "QC_Debug.h"
+#include "QC_Hash.h"
+#include "QI_Time.h"
+#include "TVNG_Python.h"
+#include "TVNO_NavMeshManager.h"
+#include "TVNO_StateManager.h"
+
+#include <cstring>
+
+PLG_UnitContainer* PLG_UnitContainer::ourInstance = nullptr;
+
+namespace
+{
+	const char* const locUnitMemberType = "PLG_Unit";
+
+	// Life states a unit's update answers.
+	enum : s32
+	{
+		LIFE_DEAD = 2,
+		LIFE_LEAVING = 3,
+		LIFE_FAILED = 4,
+	};
+
+	// Saved units are re-created with these values before their own saved
+	// members replace them.
+	const s32 locLoadedSquadId = 5;
+	// Cell size of the map's playable area in world units.
+	const f32 locMapCellSize = 3.0f;
+	// New units stand this far apart at least, beyond both radii.
+	const f32 locPlacementMargin = 1.0f;
+	const f32 locPlacementHeightLift = 0.01f;
+
+	// Navigation layers.
+	enum : s32
+	{
+		LAYER_NONE = -1,
+		LAYER_WOOD = 0,
+		LAYER_LAND = 1,
+		LAYER_WATER = 2,
+	};
+
+	// The layer a unit of the path type walks on.
+	s32 locLayerOfPathType(s32 aPathType)
+	{
+		switch (aPathType)
+		{
+		case PATH_INFANTRY: return LAYER_WOOD;
+		case PATH_VEHICLES: return LAYER_LAND;
+		case PATH_AMPHIBIANS: return LAYER_WATER;
+		default: return LAYER_NONE;
+		}
+	}
+
+	// The layer a mover entry of a type's part list needs.
+	s32 locLayerOfMoverEntry(const Ice* anEntry)
+	{
+		struct MoverLayer
+		{
+			u32 myTypeHash;
+			s32 myLayer;
+		};
+		static const MoverLayer ourMovers[] = {
+			{QC_HashString("TankMover"), LAYER_LAND},
+			{QC_HashString("WalkerMover"), LAYER_LAND},
+			{QC_HashString("VehicleMover"), LAYER_LAND},
+			{QC_HashString("HoverMover"), LAYER_WATER},
+			{QC_HashString("InfantryMover"), LAYER_WOOD},
+		};
+		static const u32 ourPythonMover = QC_HashString("PythonMover");
+		const u32 type = Ice::GetType(anEntry);
+		for (const MoverLayer& mover : ourMovers)
+		{
+			if (mover.myTypeHash == type)
+				return mover.myLayer;
+		}
+		if (type != ourPythonMover)
+			return LAYER_NONE;
+		const char* pathType = Ice::GetMemberValue(anEntry, "myPathType", Ice::FAIL_SILENT);
+		if (!pathType)
+			return LAYER_NONE;
+		if (std::strcmp(pathType, "LAND_PATH") == 0)
+			return LAYER_LAND;
+		if (std::strcmp(pathType, "LAND_WOOD_PATH") == 0)
+			return LAYER_WOOD;
+		if (std::strcmp(pathType, "LAND_WATER_PATH") == 0)
+			return LAYER_WATER;
+		return LAYER_NONE;
+	}
+
+	bool locIsLayerFree(s32 aLayer, const QC_Vector3f& aPosition)
+	{
+		const TVNO_NavMeshManager* navigation = TVNO_NavMeshManager::GetInstance();
+		if (aLayer == LAYER_NONE || !navigation || aLayer >= navigation->GetLayerCount())
+			return true;
+		return navigation->IsPositionFree(aPosition, aLayer);
+	}
+}
+
+PLG_UnitContainer::PLG_UnitContainer()
+	: PLG_UnitContainer(Services())
+{
+}
+
+PLG_UnitContainer::PLG_UnitContainer(const Services& aServices)
+	: myDamageModel(aServices.myDamageModel)
+	, myPlayers(aServices.myPlayers)
+	, myMap(aServices.myMap)
+	, myUnitTypes(aServices.myUnitTypes)
+{
+	myQueryResult.Init(80, 80);
+	myGridResult.Init(80, 80);
+	(void)myUnitGrid.Init(ourGridMin, ourGridMin, ourGridMax, ourGridMax, UNIT_GRID_CELLS);
+	ourInstance = this;
+}
+
+PLG_UnitContainer::~PLG_UnitContainer()
+{
+	for (PLG_Unit*& unit : myUnitSlots)
+	{
+		delete unit;
+		unit = nullptr;
+	}
+	if (ourInstance == this)
+		ourInstance = nullptr;
+}
+
+bool PLG_UnitContainer::HasFreeUnitIds() const
+{
+	return myIds.HasFreeIds(myUnitSlots);
+}
+
+PLG_Unit* PLG_UnitContainer::CreateUnit(const PLG_Unit::CreateArgs& anArgs)
+{
+	u16 id = NO_UNIT;
+	if (!myIds.TakeFreeId(myUnitSlots, myNumUnits, id))
+		return nullptr;
+	return Priv_CreateUnit(id, 0, anArgs);
+}
+
+PLG_Unit* PLG_UnitContainer::Priv_CreateUnit(u16 aUnitId, u32 aPersistentId, const PLG_Unit::CreateArgs& anArgs)
+{
+	if (aUnitId >= MAX_UNITS || myUnitSlots[aUnitId] || !anArgs.myType)
+		return nullptr;
+	PLG_Unit::Services services;
+	services.myPlayerContainer = myPlayers;
+	services.myDamageModel = myDamageModel;
+	services.myUnitContainer = this;
+	services.myUnitTypes = myUnitTypes;
+	services.myMap = PrivMap();
+	PLG_Unit::CreateArgs args = anArgs;
+	args.myUnitId = aUnitId;
+	args.myPosition.y += locPlacementHeightLift;
+	PLG_Unit* unit = PLG_Unit::Create(aPersistentId, services, args);
+	if (!unit)
+		return nullptr;
+	myUnitSlots[aUnitId] = unit;
+
+	// A loading unit takes its saved position with its members.
+	if (!PLCO_PersistenceManager::IsLoading())
+		unit->SetPosition(PrivFindPlacement(*unit, args.myPosition, args));
+
+	++myNumUnits;
+	PrivReportCreation(*unit);
+	GridEntry& entry = myGridEntries[aUnitId];
+	entry.myUnit = unit;
+	entry.myPosition = unit->GetPosition();
+	myUnitGrid.Add(&entry);
+
+	// A unit without its default state cannot run: it leaves again at once
+	// (its players are told), so that no half-made unit stays counted or
+	// listed.
+	const char* stateName = args.myType->GetDefaultState();
+	const TVNO_StateManager* states = TVNO_StateManager::GetInstance();
+	TVNO_State* state = states ? states->FindState(QC_HashString(stateName ? stateName : "")) : nullptr;
+	if (!state)
+	{
+		QC_ERROR("DESIGNTEAM: Invalid default state %s scripted in tvn_states.zadiv", stateName ? stateName : "");
+		(void)RemoveUnit(aUnitId, false);
+		return nullptr;
+	}
+	unit->SetState(state, 0.0f);
+	if (TVNG_Python* script = TVNG_Python::ourInstance)
+		(void)script->CallScriptedEventArgs("OnUnitCreated", "iii", s32(aUnitId), unit->GetSquadId(), args.myScriptKey);
+	if (PrivIsPaused() && args.mySpawnSource != SPAWN_SOURCE_SCRIPT)
+		unit->myDisabledSince = QI_Time::ourCurrentTime;
+	return unit;
+}
+
+void PLG_UnitContainer::MoveUnitToNewSquad(PLG_Unit* aUnit)
+{
+	if (aUnit)
+		aUnit->SetSquadId(myNextSquadId++);
+}
+
+void PLG_UnitContainer::PrivReportCreation(const PLG_Unit& aUnit) const
+{
+	if (!myPlayers)
+		return;
+	const PLCO_IPlayer* owner = aUnit.GetOwnerInterface();
+	const QC_Vector3f& position = *aUnit.GetPosition();
+	const bool flag = !(aUnit.myInvulnerableFlag && !aUnit.myIsReplacementUnitFlag);
+	myPlayers->ReportCreation(aUnit.GetInstanceId(), owner ? owner->GetPlayerIndex() : u8(255), aUnit.GetTeam(), aUnit.GetUnitId(),
+		aUnit.GetType()->GetIndex(), position.x, position.y, position.z, aUnit.GetBodyHeading(), aUnit.GetHealth(),
+		aUnit.myFireBehaviour, aUnit.myExperience, 0, aUnit.GetSquadId(), aUnit.myPlacementMode, aUnit.myCreationByte, flag,
+		aUnit.mySpawnSource);
+}
+
+void PLG_UnitContainer::PrivReportDestroy(const PLG_Unit& aUnit) const
+{
+	if (!myPlayers)
+		return;
+	const PLG_Unit* killer = GetUnit(aUnit.myKillerId);
+	const u32 killerExperience = killer && killer->myExperience > 0.0f ? u32(killer->myExperience) : 0u;
+	const u32 lastAttacker = aUnit.myKillerPlayer ? aUnit.myKillerPlayer->GetPlayerIndex() : u32(PLG_PlayerContainer::NUM_SLOTS);
+	myPlayers->UnitDestroy(aUnit.GetUnitId(), aUnit.myKillerId, killerExperience, aUnit.myDeathDirection.x, aUnit.myDeathDirection.y,
+		aUnit.myDeathDirection.z, aUnit.myDeathImpact, lastAttacker, aUnit.GetTeam());
+}
+
+PLCO_Map* PLG_UnitContainer::PrivMap() const
+{
+	return myMap ? myMap : PLCO_Map::GetInstance();
+}
+
+QC_Vector3f PLG_UnitContainer::PrivFindPlacement(const PLG_Unit& aUnit, const QC_Vector3f& aRequested, const PLG_Unit::CreateArgs& anArgs)
+{
+	// The deployment zones and the nearest walkable point of a request that
+	// lies in a blocked area join the search with the deployment-zone
+	// manager and the navigation mesh's polygon search.
+	QC_Vector3f found(aRequested.x, 0.0f, aRequested.z);
+	if (anArgs.myPlacementMode == SEARCH_PLACEMENT)
+	{
+		const f32 step = anArgs.mySquadDefinitionKey != -1 ? PLG_PlacementRings::ourSquadRingStep : PLG_PlacementRings::ourRingStep;
+		found = PLG_SearchPlacementRings(aRequested, step, [&](const QC_Vector3f& aCandidate) { return PrivIsPlaceFree(aUnit, aCandidate); });
+	}
+	if (const PLCO_Map* map = PrivMap())
+		found.y = map->GetGroundY(found.x, found.z, false, true);
+	return found;
+}
+
+bool PLG_UnitContainer::PrivIsPlaceFree(const PLG_Unit& aUnit, const QC_Vector3f& aCandidate)
+{
+	if (const PLCO_Map* map = PrivMap())
+	{
+		const s32* area = map->GetPlayableArea();
+		if (aCandidate.x < f32(area[0]) * locMapCellSize || aCandidate.z < f32(area[1]) * locMapCellSize ||
+			aCandidate.x > f32(area[2]) * locMapCellSize || aCandidate.z > f32(area[3]) * locMapCellSize)
+			return false;
+	}
+	// Other units keep the new one at a distance; this test ignores the
+	// game's pause.
+	PrivFind(aCandidate, 2.0f * (aUnit.GetRadius() + locPlacementMargin), false);
+	for (s32 i = 0; i < myQueryResult.Count(); ++i)
+	{
+		if (myQueryResult.GetData()[i] != &aUnit)
+			return false;
+	}
+	return locIsLayerFree(locLayerOfPathType(aUnit.GetType()->GetPathType()), aCandidate);
+}
+
+bool PLG_UnitContainer::RemoveUnit(u16 aUnitId, bool aDestroyedFlag)
+{
+	if (aUnitId >= MAX_UNITS || !myUnitSlots[aUnitId])
+		return false;
+	PLG_Unit* unit = myUnitSlots[aUnitId];
+	GridEntry& entry = myGridEntries[aUnitId];
+	myUnitGrid.Remove(&entry);
+	entry = GridEntry();
+
+	if (TVNG_Python* script = TVNG_Python::ourInstance)
+	{
+		const s32 killer = GetUnit(unit->myKillerId) ? s32(unit->myKillerId) : -1;
+		(void)script->CallScriptedEventArgs("OnUnitDestroyed", "ii", s32(aUnitId), killer);
+	}
+	if (aDestroyedFlag)
+		PrivReportDestroy(*unit);
+	else if (myPlayers)
+		myPlayers->UnitRemove(aUnitId, unit->myRemovedFlag);
+
+	delete unit;
+	myUnitSlots[aUnitId] = nullptr;
+	myIds.BlockRemovedId(aUnitId);
+	--myNumUnits;
+	return true;
+}
+
+void PLG_UnitContainer::RemoveAllUnits()
+{
+	for (u16 id = 0; id < MAX_UNITS; ++id)
+	{
+		if (myUnitSlots[id])
+			(void)RemoveUnit(id, false);
+	}
+}
+
+bool PLG_UnitContainer::Update()
+{
+	for (u16 id = 0; id < MAX_UNITS; ++id)
+	{
+		PLG_Unit* unit = myUnitSlots[id];
+		if (!unit || unit->IsDisabled())
+			continue;
+		const PLG_Player* owner = unit->GetGameOwner();
+		if (owner && owner->myLeavePending)
+			continue;
+		const QC_Vector3f previous = *unit->GetPosition();
+		const s32 lifeState = unit->Update();
+		if (lifeState == LIFE_DEAD)
+		{
+			(void)RemoveUnit(id, true);
+		}
+		else if (lifeState == LIFE_LEAVING)
+		{
+			PrivReimburseLeaving(*unit);
+			(void)RemoveUnit(id, false);
+		}
+		else if (lifeState == LIFE_FAILED)
+		{
+			QC_ERROR("PLG_UnitContainer::Update(): error updating unit %d", s32(id));
+			return false;
+		}
+		unit = myUnitSlots[id];
+		if (unit && !unit->IsDisabled())
+		{
+			myUnitGrid.Move(&myGridEntries[id]);
+			unit->myLastPosition = previous;
+		}
+	}
+	return true;
+}
+
+void PLG_UnitContainer::PrivReimburseLeaving(const PLG_Unit& aUnit)
+{
+	// Bought units (spawn sources 0, 2 and 4) give their credit back.
+	const s32 source = aUnit.mySpawnSource;
+	if (source != 0 && source != 2 && source != 4)
+		return;
+	PLCO_IPlayer* owner = aUnit.GetOwnerInterface();
+	if (!owner)
+		return;
+	if (aUnit.myWillGiveInstantReimburse)
+	{
+		s32 amount = aUnit.myCreditValue;
+		if (amount > 0)
+		{
+			// The maintenance still counts the leaving unit.
+			const PLG_Game* game = PLG_Game::GetCurrent();
+			const PLCO_MissionInfo* mission = game ? game->GetMissionInfo() : nullptr;
+			const f32 factor = mission ? mission->GetUpkeepFactor(GetMaintenanceOfPlayer(owner)) : 1.0f;
+			amount = s32(f32(amount) * factor);
+		}
+		(void)owner->ChangeAP(amount);
+	}
+	else if (!aUnit.GetType()->IsDisabledWhenKilled())
+	{
+		(void)owner->AddApRegrowth(aUnit.myCreditValue);
+	}
+}
+
+s32 PLG_UnitContainer::CountUnitsOfPlayer(const PLCO_IPlayer* aPlayer) const
+{
+	s32 count = 0;
+	for (const PLG_Unit* unit : myUnitSlots)
+	{
+		if (unit && aPlayer && unit->GetOwnerInterface() == aPlayer)
+			++count;
+	}
+	return count;
+}
+
+s32 PLG_UnitContainer::GetMaintenanceOfPlayer(const PLCO_IPlayer* aPlayer) const
+{
+	s32 maintenance = 0;
+	for (const PLG_Unit* unit : myUnitSlots)
+	{
+		if (unit && aPlayer && unit->GetOwnerInterface() == aPlayer)
+			maintenance += unit->GetType()->GetMaintenance();
+	}
+	return maintenance;
+}
+
+bool PLG_UnitContainer::PrivIsPaused() const
+{
+	const PLG_Game* game = PLG_Game::GetCurrent();
+	return game && game->IsPaused();
+}
+
+void PLG_UnitContainer::PrivFind(const QC_Vector3f& aCentre, f32 aRadius, bool aSphereFlag)
+{
+	(void)myQueryResult.SetSize(0);
+	(void)myGridResult.SetSize(0);
+	if (aSphereFlag)
+		myUnitGrid.FindInSphere(myGridResult, aRadius, aCentre);
+	else
+		myUnitGrid.FindInCircle(myGridResult, aRadius, aCentre);
+	for (s32 i = 0; i < myGridResult.Count(); ++i)
+		(void)myQueryResult.Add(myGridResult.GetData()[i]->myUnit);
+}
+
+const QC_GrowingArray<PLG_Unit*>& PLG_UnitContainer::PrivFindUnlessPaused(const QC_Vector3f& aCentre, f32 aRadius, bool aSphereFlag)
+{
+	if (PrivIsPaused())
+		(void)myQueryResult.SetSize(0);
+	else
+		PrivFind(aCentre, aRadius, aSphereFlag);
+	return myQueryResult;
+}
+
+bool PLG_UnitContainer::CanPlaceUnitTypeAt(const PLCO_UnitType& aType, const QC_Vector3f& aPosition)
+{
+	const Ice* parasites = aType.GetParasites();
+	const u32 count = Ice::GetNumMembers(parasites, true);
+	for (u32 i = 0; i < count; ++i)
+	{
+		if (!locIsLayerFree(locLayerOfMoverEntry(Ice::GetMemberAtIndex(parasites, i)), aPosition))
+			return false;
+	}
+	return true;
+}
+
+bool PLG_UnitContainer::PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump)
+{
+	for (u16 id = 0; id < MAX_UNITS; ++id)
+	{
+		const PLG_Unit* unit = myUnitSlots[id];
+		if (!unit)
+			continue;
+		PLCO_PersistentDynamicMember* member = aLump.PersistDynamicMember(locUnitMemberType, unit->GetInstanceId());
+		if (!member)
+			return false;
+		member->AddIntParameter("id", s32(id));
+		member->AddIntParameter("type", unit->GetType()->GetIndex());
+		member->AddIntParameter("name", unit->GetNameValue());
+	}
+	return true;
+}
+
+bool PLG_UnitContainer::CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember)
+{
+	if (std::strcmp(aMember.GetTypeName(), locUnitMemberType) != 0)
+	{
+		QC_ERROR("PLG_UnitContainer::CreateDynamicMember(): unknown member type %s", aMember.GetTypeName());
+		return false;
+	}
+	const s32 id = aMember.GetIntParameter("id");
+	const s32 typeIndex = aMember.GetIntParameter("type");
+	PLCO_UnitType* type = myUnitTypes ? myUnitTypes->GetUnitTypeByIndex(typeIndex) : nullptr;
+	if (id < 0 || id >= MAX_UNITS || !type)
+	{
+		QC_ERROR("PLG_UnitContainer::CreateDynamicMember(): unit id %d or type %d refused", id, typeIndex);
+		return false;
+	}
+	PLG_Unit::CreateArgs args;
+	args.myType = type;
+	args.myNameValue = aMember.GetIntParameter("name");
+	args.mySquadId = locLoadedSquadId;
+	args.myInvulnerableFlag = true;
+	return Priv_CreateUnit(u16(id), aMember.GetKey(), args) != nullptr;
+}
+
+PLG_UnitContainer::Iterator::Iterator(const u8* anExclusionSet)
+	: myContainer(PLG_UnitContainer::ourInstance)
+	, myExclusionSet(anExclusionSet)
+	, myCurrentId(0)
+	, myPassedCount(0)
+{
+}
+
+bool PLG_UnitContainer::Iterator::PrivIsAdmitted(u16 anId) const
+{
+	if (!myContainer || !myContainer->myUnitSlots[anId])
+		return false;
+	return !myExclusionSet || !(myExclusionSet[anId / 8] & (1u << (anId % 8)));
+}
+
+bool PLG_UnitContainer::Iterator::PrivSeek(u16 aFrom)
+{
+	for (u16 id = aFrom; id < MAX_UNITS; ++id)
+	{
+		if (PrivIsAdmitted(id))
+		{
+			myCurrentId = id;
+			return true;
+		}
+	}
+	myCurrentId = MAX_UNITS;
+	return false;
+}
+
+bool PLG_UnitContainer::Iterator::First()
+{
+	myPassedCount = 0;
+	if (!PrivSeek(0))
+		myPassedCount = myContainer ? myContainer->myNumUnits : 0;
+	return true;
+}
+
+bool PLG_UnitContainer::Iterator::IsDone() const
+{
+	return !myContainer || myPassedCount >= myContainer->myNumUnits;
+}
+
+PLG_Unit* PLG_UnitContainer::Iterator::Get() const
+{
+	return myContainer && myCurrentId < MAX_UNITS ? myContainer->myUnitSlots[myCurrentId] : nullptr;
+}
+
+bool PLG_UnitContainer::Iterator::Next()
+{
+	if (myCurrentId < MAX_UNITS && PrivSeek(u16(myCurrentId + 1)))
+		++myPassedCount;
+	else
+		myPassedCount = myContainer ? myContainer->myNumUnits : 0;
+	return true;
+}

@@ -1,0 +1,455 @@
+// The unit container on the demo harbor mission: ids, placement, removal,
+// the per-frame update and the area queries over the unit grid.
+#include "PLG_UnitContainer.h"
+
+#include "PLCO_GlobalUnitValues.h"
+#include "PLCO_PersistenceManager.h"
+#include "PLCO_PersistentDynamicMember.h"
+#include "PLCO_UnitType.h"
+#include "PLCO_UnitTypeSet.h"
+#include "PLG_Unit.h"
+#include "QC_ImageFactory.h"
+#include "QF_File.h"
+#include "TVNO_NavMeshManager.h"
+#include "TVNO_StateManager.h"
+
+#include "PLG_GameTestSupport.h"
+#include "TestTempFolder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace
+{
+	f32 locReadClock() { return QI_Time::ourCurrentTime; }
+
+	f32 PlaneDistance(const QC_Vector3f& aA, const QC_Vector3f& aB)
+	{
+		return std::sqrt((aA.x - aB.x) * (aA.x - aB.x) + (aA.z - aB.z) * (aA.z - aB.z));
+	}
+
+	class PLG_UnitContainerTest : public PLG_GameTest
+	{
+	protected:
+		void SetUp() override
+		{
+			PLG_GameTest::SetUp();
+			QI_Time::ourCurrentTime = 100.0f;
+			myGlobals.reset(PLCO_GlobalUnitValues::Create(myMission.GetAgentTypesFile()));
+			ASSERT_NE(myGlobals, nullptr) << myLog.Joined();
+			myTypes = PLCO_UnitTypeSet::Create(&myMission, nullptr, myGlobals.get(), true);
+			ASSERT_NE(myTypes, nullptr) << myLog.Joined();
+			ASSERT_TRUE(TVNO_StateManager::Create(myMission.GetUnitStatesFile())) << myLog.Joined();
+			PLCO_PersistenceManager::SetGameTimeReader(&locReadClock);
+			ASSERT_TRUE(MakeGameWithTypes());
+			myLines = &JoinWithLines(1);
+		}
+		void TearDown() override
+		{
+			myGame.reset();
+			TVNO_NavMeshManager::Destroy();
+			if (PLCO_PersistenceManager::IsLoading())
+				(void)PLCO_PersistenceManager::FinishLoad();
+			PLCO_PersistenceManager::SetGameTimeReader(nullptr);
+			TVNO_StateManager::Destroy();
+			PLCO_UnitTypeSet::Destroy(myTypes);
+			myGlobals.reset();
+			PLG_GameTest::TearDown();
+		}
+
+		// A game of the harbor mission that knows the unit types, so that
+		// saved units can be re-created.
+		bool MakeGameWithTypes()
+		{
+			PLG_Game::Setup setup;
+			setup.myMission = &myMission;
+			setup.myUnitTypes = myTypes;
+			myGame.reset(PLG_Game::Create(setup));
+			EXPECT_NE(myGame, nullptr) << myLog.Joined();
+			myUnits = myGame ? &myGame->GetUnits() : nullptr;
+			return myGame && myGame->CreateGameMode();
+		}
+
+		PLCO_UnitType* Type(const char* aName) const
+		{
+			PLCO_UnitType* type = myTypes->GetUnitTypeByName(aName);
+			EXPECT_NE(type, nullptr) << aName;
+			return type;
+		}
+		PLG_Unit::CreateArgs Args(const char* aTypeName, f32 aX, f32 aZ, s32 aPlacementMode = PLG_UnitContainer::SEARCH_PLACEMENT)
+		{
+			PLG_Unit::CreateArgs args;
+			args.myType = Type(aTypeName);
+			args.myPosition.Set(aX, 0.0f, aZ);
+			args.myPlacementMode = aPlacementMode;
+			return args;
+		}
+		PLG_Unit* Create(const char* aTypeName, f32 aX, f32 aZ, s32 aPlacementMode = PLG_UnitContainer::SEARCH_PLACEMENT)
+		{
+			return myUnits->CreateUnit(Args(aTypeName, aX, aZ, aPlacementMode));
+		}
+		std::vector<std::string> LinesStartingWith(const char* aPrefix) const
+		{
+			std::vector<std::string> lines;
+			for (const std::string& line : myLines->myLines)
+			{
+				if (line.find(aPrefix) != std::string::npos)
+					lines.push_back(line);
+			}
+			return lines;
+		}
+
+		std::unique_ptr<PLCO_GlobalUnitValues> myGlobals;
+		PLCO_UnitTypeSet* myTypes = nullptr;
+		PLG_UnitContainer* myUnits = nullptr;
+		PLG_RecordingPlayer* myLines = nullptr;
+	};
+}
+
+TEST_F(PLG_UnitContainerTest, UnitsTakeIdsInRotationAndARemovedIdWaitsSixSeconds)
+{
+	for (u16 expected = 0; expected < 3; ++expected)
+	{
+		PLG_Unit* unit = Create("pierRifles", 300.0f + 30.0f * expected, 300.0f);
+		ASSERT_NE(unit, nullptr) << myLog.Joined();
+		EXPECT_EQ(unit->GetUnitId(), expected);
+		EXPECT_EQ(myUnits->GetUnit(expected), unit);
+	}
+	EXPECT_EQ(myUnits->GetNumUnits(), 3);
+	EXPECT_EQ(LinesStartingWith("UnitCreate").size(), 3u);
+
+	ASSERT_TRUE(myUnits->RemoveUnit(1, false));
+	EXPECT_FALSE(myUnits->RemoveUnit(1, false));
+	EXPECT_FALSE(myUnits->RemoveUnit(512, false));
+	EXPECT_EQ(myUnits->GetUnit(1), nullptr);
+	EXPECT_EQ(myUnits->GetNumUnits(), 2);
+	EXPECT_EQ(LinesStartingWith("UnitRemove").size(), 1u);
+
+	// The next unit takes id 3, not the freed 1.
+	PLG_Unit* next = Create("pierRifles", 400.0f, 400.0f);
+	ASSERT_NE(next, nullptr);
+	EXPECT_EQ(next->GetUnitId(), 3);
+}
+
+TEST_F(PLG_UnitContainerTest, ASearchedPlaceKeepsAwayFromOtherUnitsOnTheRingsAroundTheRequest)
+{
+	// A crawler (radius 3.5) keeps 9 units away from others: the first free
+	// ring of 10 is the nearest, of the rings of 4 the one of 12.
+	const QC_Vector3f request(600.0f, 0.0f, 600.0f);
+	PLG_Unit* first = Create("sandCrawler", request.x, request.z);
+	ASSERT_NE(first, nullptr) << myLog.Joined();
+	EXPECT_EQ(PlaneDistance(*first->GetPosition(), request), 0.0f);
+
+	const struct
+	{
+		const char* name;
+		s32 squadDefinitionKey;
+		s32 placementMode;
+		f32 ringDistance;
+	} cases[] = {
+		{"ten-unit rings", -1, PLG_UnitContainer::SEARCH_PLACEMENT, 10.0f},
+		{"four-unit rings of a squad definition", 3, PLG_UnitContainer::SEARCH_PLACEMENT, 12.0f},
+		{"a placement mode places at the request", -1, 7, 0.0f},
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		PLG_Unit::CreateArgs args = Args("sandCrawler", request.x, request.z, c.placementMode);
+		args.mySquadDefinitionKey = c.squadDefinitionKey;
+		PLG_Unit* unit = myUnits->CreateUnit(args);
+		ASSERT_NE(unit, nullptr) << myLog.Joined();
+		EXPECT_NEAR(PlaneDistance(*unit->GetPosition(), request), c.ringDistance, 1e-3f);
+		EXPECT_EQ(PlaneDistance(*first->GetPosition(), request), 0.0f);
+		ASSERT_TRUE(myUnits->RemoveUnit(unit->GetUnitId(), false));
+	}
+}
+
+TEST_F(PLG_UnitContainerTest, AMissingDefaultStateLeavesNoUnitCountedOrListed)
+{
+	TVNO_StateManager::Destroy();
+	myLog.Clear();
+	EXPECT_EQ(Create("pierRifles", 300.0f, 300.0f), nullptr);
+	EXPECT_EQ(myLog.CountContaining("DESIGNTEAM: Invalid default state"), 1) << myLog.Joined();
+	EXPECT_EQ(myUnits->GetNumUnits(), 0);
+	EXPECT_EQ(myUnits->GetUnit(0), nullptr);
+	EXPECT_EQ(myUnits->GetUnitsInRadius(QC_Vector3f(300.0f, 0.0f, 300.0f), 50.0f).Count(), 0);
+	// The players that heard of the unit hear that it went.
+	EXPECT_EQ(LinesStartingWith("UnitCreate").size(), 1u);
+	EXPECT_EQ(LinesStartingWith("UnitRemove").size(), 1u);
+	PLG_UnitContainer::Iterator units;
+	EXPECT_TRUE(units.First());
+	EXPECT_TRUE(units.IsDone());
+}
+
+TEST_F(PLG_UnitContainerTest, AreaQueriesAgreeWithABruteForceSearchOverRandomUnits)
+{
+	std::mt19937 generator(20261213u);
+	auto coordinate = [&] { return std::uniform_real_distribution<f32>(-320.0f, 1850.0f)(generator); };
+	const char* const types[] = {"pierRifles", "breakwaterTank", "gullCopter", "duneRifles"};
+	for (s32 i = 0; i < 400; ++i)
+	{
+		// A placement mode keeps each unit where it was asked for.
+		PLG_Unit* unit = Create(types[i % 4], coordinate(), coordinate(), 7);
+		ASSERT_NE(unit, nullptr) << myLog.Joined();
+		QC_Vector3f position = *unit->GetPosition();
+		position.y = std::uniform_real_distribution<f32>(-20.0f, 20.0f)(generator);
+		unit->SetPosition(position);
+	}
+	for (s32 i = 0; i < 100; ++i)
+		(void)myUnits->RemoveUnit(u16(std::uniform_int_distribution<s32>(0, 399)(generator)), false);
+	// Units that move are found at their new place once the frame has run.
+	for (u16 id = 0; id < PLG_UnitContainer::MAX_UNITS; id += 3)
+	{
+		if (PLG_Unit* unit = myUnits->GetUnit(id))
+			unit->SetPosition(QC_Vector3f(coordinate(), 0.0f, coordinate()));
+	}
+	ASSERT_TRUE(myUnits->Update()) << myLog.Joined();
+
+	for (s32 query = 0; query < 300; ++query)
+	{
+		const QC_Vector3f centre(coordinate(), std::uniform_real_distribution<f32>(-20.0f, 20.0f)(generator), coordinate());
+		const f32 radius = query == 0 ? 0.0f : std::uniform_real_distribution<f32>(0.0f, 150.0f)(generator);
+		for (bool sphereFlag : {false, true})
+		{
+			std::vector<PLG_Unit*> expected;
+			for (u16 id = 0; id < PLG_UnitContainer::MAX_UNITS; ++id)
+			{
+				PLG_Unit* unit = myUnits->GetUnit(id);
+				if (!unit)
+					continue;
+				const QC_Vector3f offset = *unit->GetPosition() - centre;
+				const f32 distance2 = offset.x * offset.x + offset.z * offset.z + (sphereFlag ? offset.y * offset.y : 0.0f);
+				if (distance2 <= radius * radius)
+					expected.push_back(unit);
+			}
+			const QC_GrowingArray<PLG_Unit*>& result =
+				sphereFlag ? myUnits->GetUnitsInSphere(centre, radius) : myUnits->GetUnitsInRadius(centre, radius);
+			std::vector<PLG_Unit*> found(result.GetData(), result.GetData() + result.Count());
+			std::sort(found.begin(), found.end());
+			std::sort(expected.begin(), expected.end());
+			ASSERT_EQ(found, expected) << (sphereFlag ? "sphere" : "circle") << " at (" << centre.x << ", " << centre.z << ") radius " << radius;
+		}
+	}
+
+	// While the game is paused the queries answer nothing.
+	ASSERT_TRUE(myGame->SetPauseState(myLines, true));
+	EXPECT_EQ(myUnits->GetUnitsInRadius(QC_Vector3f(700.0f, 0.0f, 700.0f), 5000.0f).Count(), 0);
+	EXPECT_EQ(myUnits->GetUnitsInSphere(QC_Vector3f(700.0f, 0.0f, 700.0f), 5000.0f).Count(), 0);
+}
+
+TEST_F(PLG_UnitContainerTest, ASavedMatchGetsEveryUnitBackUnderItsIdWithItsType)
+{
+	struct Saved
+	{
+		u16 myId;
+		s32 myTypeIndex;
+		QC_Vector3f myPosition;
+		u32 myInstanceId;
+	};
+	std::vector<Saved> saved;
+	for (const char* type : {"pierRifles", "breakwaterTank", "gullCopter"})
+		ASSERT_NE(Create(type, 500.0f, 700.0f), nullptr) << myLog.Joined();
+	ASSERT_TRUE(myUnits->RemoveUnit(1, false));
+	for (u16 id : {u16(0), u16(2)})
+	{
+		const PLG_Unit* unit = myUnits->GetUnit(id);
+		saved.push_back({id, unit->GetType()->GetIndex(), *unit->GetPosition(), unit->GetInstanceId()});
+	}
+
+	TestTempFolder folder;
+	const std::string path = folder.File("match.sav");
+	{
+		QF_File file;
+		ASSERT_TRUE(file.Open(path.c_str(), QF_File::MODE_WRITE));
+		ASSERT_TRUE(PLCO_PersistenceManager::Save(path.c_str(), file)) << myLog.Joined();
+		ASSERT_TRUE(file.Close());
+	}
+	myGame.reset();
+	EXPECT_EQ(PLG_UnitContainer::ourInstance, nullptr);
+
+	{
+		QF_File file;
+		ASSERT_TRUE(file.Open(path.c_str(), QF_File::MODE_READ));
+		ASSERT_TRUE(PLCO_PersistenceManager::StartLoad(path.c_str(), file)) << myLog.Joined();
+		file.Close();
+	}
+	ASSERT_TRUE(MakeGameWithTypes());
+	ASSERT_TRUE(PLCO_PersistenceManager::FinishLoad()) << myLog.Joined();
+
+	EXPECT_EQ(myUnits->GetNumUnits(), 2);
+	EXPECT_EQ(myUnits->GetUnit(1), nullptr);
+	for (const Saved& unit : saved)
+	{
+		SCOPED_TRACE(unit.myId);
+		const PLG_Unit* loaded = myUnits->GetUnit(unit.myId);
+		ASSERT_NE(loaded, nullptr);
+		EXPECT_EQ(loaded->GetUnitId(), unit.myId);
+		EXPECT_EQ(loaded->GetType()->GetIndex(), unit.myTypeIndex);
+		EXPECT_EQ(*loaded->GetPosition(), unit.myPosition);
+		EXPECT_EQ(loaded->GetInstanceId(), unit.myInstanceId);
+		// Listed in the grid at its saved place.
+		const QC_GrowingArray<PLG_Unit*>& found = myUnits->GetUnitsInRadius(unit.myPosition, 0.0f);
+		EXPECT_EQ(std::count(found.GetData(), found.GetData() + found.Count(), loaded), 1);
+	}
+}
+
+TEST_F(PLG_UnitContainerTest, TheIteratorWalksTheUnitsInIdOrderAndSkipsExcludedIds)
+{
+	PLG_UnitContainer::Iterator empty;
+	EXPECT_TRUE(empty.First());
+	EXPECT_TRUE(empty.IsDone());
+	EXPECT_EQ(empty.Get(), nullptr);
+
+	for (s32 i = 0; i < 12; ++i)
+		ASSERT_NE(Create("pierRifles", 300.0f, 300.0f + 20.0f * f32(i)), nullptr);
+	ASSERT_TRUE(myUnits->RemoveUnit(4, false));
+
+	const struct
+	{
+		const char* name;
+		std::vector<u16> excluded;
+		std::vector<u16> expected;
+	} cases[] = {
+		{"no exclusions", {}, {0, 1, 2, 3, 5, 6, 7, 8, 9, 10, 11}},
+		{"some excluded", {0, 8, 11}, {1, 2, 3, 5, 6, 7, 9, 10}},
+		{"all excluded", {0, 1, 2, 3, 5, 6, 7, 8, 9, 10, 11}, {}},
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		u8 excluded[PLG_UnitContainer::MAX_UNITS / 8] = {};
+		for (u16 id : c.excluded)
+			excluded[id / 8] |= u8(1u << (id % 8));
+		PLG_UnitContainer::Iterator units(excluded);
+		std::vector<u16> walked;
+		for (units.First(); !units.IsDone(); units.Next())
+			walked.push_back(units.Get()->GetUnitId());
+		EXPECT_EQ(walked, c.expected);
+	}
+}
+
+TEST_F(PLG_UnitContainerTest, TheFrameRemovesDeadAndLeavingUnitsAndPaysBackBoughtOnes)
+{
+	PLG_Player* owner = myGame->GetPlayers().GetSlot(1);
+	ASSERT_NE(owner, nullptr);
+	const struct
+	{
+		const char* name;
+		s32 lifeState;
+		bool instantFlag;
+		s32 spawnSource;
+		const char* event;
+		s32 apGained;
+		s32 regrowthGained;
+	} cases[] = {
+		{"a dead unit is destroyed", PLG_Unit::DEAD, false, 0, "UnitDestroy", 0, 0},
+		{"a bought unit leaving at once pays its credit", PLG_Unit::LEAVING, true, 0, "UnitRemove", 100, 0},
+		{"a scripted unit leaving at once pays its credit", PLG_Unit::LEAVING, true, 4, "UnitRemove", 100, 0},
+		{"a unit from a death effect pays nothing", PLG_Unit::LEAVING, true, 1, "UnitRemove", 0, 0},
+		{"a bought unit leaving later gives regrowth", PLG_Unit::LEAVING, false, 2, "UnitRemove", 0, 100},
+		{"a unit of a fortification gives nothing", PLG_Unit::LEAVING, false, 3, "UnitRemove", 0, 0},
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		PLG_Unit::CreateArgs args = Args("pierRifles", 800.0f, 800.0f);
+		args.myOwner = owner;
+		args.mySpawnSource = c.spawnSource;
+		args.myCreditValue = 100;
+		PLG_Unit* unit = myUnits->CreateUnit(args);
+		ASSERT_NE(unit, nullptr) << myLog.Joined();
+		ASSERT_EQ(unit->GetOwnerInterface(), myLines);
+		const u16 id = unit->GetUnitId();
+		unit->myLifeState = c.lifeState;
+		unit->myWillGiveInstantReimburse = c.instantFlag;
+		// The upkeep still counts the leaving unit.
+		const f32 factor = myMission.GetUpkeepFactor(myUnits->GetMaintenanceOfPlayer(myLines));
+		const s32 ap = myLines->GetAP();
+		const s32 regrowth = myLines->GetRegrowthAP();
+		myLines->myLines.clear();
+
+		ASSERT_TRUE(myUnits->Update()) << myLog.Joined();
+		EXPECT_EQ(myUnits->GetUnit(id), nullptr);
+		EXPECT_EQ(myUnits->GetNumUnits(), 0);
+		EXPECT_EQ(LinesStartingWith(c.event).size(), 1u);
+		EXPECT_EQ(myLines->GetAP() - ap, s32(f32(c.apGained) * factor));
+		EXPECT_EQ(myLines->GetRegrowthAP() - regrowth, c.regrowthGained);
+	}
+}
+
+TEST_F(PLG_UnitContainerTest, MoversAreKeptOffTheBlockedAreasOfTheirNavigationLayer)
+{
+	ASSERT_TRUE(QC_ImageFactory::Create());
+	const std::string harbor = std::string(TVN_SOURCE_DIR) + "/data/maps/harbor/";
+	const TVNO_NavMeshManager* navigation = TVNO_NavMeshManager::Create(harbor.c_str());
+	ASSERT_NE(navigation, nullptr) << myLog.Joined();
+	const s32 landLayer = 1;
+
+	// A point that vehicles cannot stand on, and one they can.
+	QC_Vector3f blocked(-1.0f, 0.0f, -1.0f);
+	QC_Vector3f free(-1.0f, 0.0f, -1.0f);
+	for (f32 x = 60.0f; x < 1500.0f; x += 24.0f)
+	{
+		for (f32 z = 60.0f; z < 1500.0f; z += 24.0f)
+		{
+			const QC_Vector3f point(x, 0.0f, z);
+			QC_Vector3f& slot = navigation->IsPositionFree(point, landLayer) ? free : blocked;
+			if (slot.x < 0.0f)
+				slot = point;
+		}
+	}
+	ASSERT_GE(blocked.x, 0.0f);
+	ASSERT_GE(free.x, 0.0f);
+
+	// The tank's TankMover needs the land layer; the beacon has no mover and
+	// the copter's mover needs no layer.
+	EXPECT_FALSE(PLG_UnitContainer::CanPlaceUnitTypeAt(*Type("breakwaterTank"), blocked));
+	EXPECT_TRUE(PLG_UnitContainer::CanPlaceUnitTypeAt(*Type("breakwaterTank"), free));
+	EXPECT_TRUE(PLG_UnitContainer::CanPlaceUnitTypeAt(*Type("lighthouseBeacon"), blocked));
+	EXPECT_TRUE(PLG_UnitContainer::CanPlaceUnitTypeAt(*Type("gullCopter"), blocked));
+
+	// Asked for the blocked point, the tank stands on the first free ring
+	// point; with a placement mode it stands where it was asked to.
+	PLG_Unit* searched = Create("breakwaterTank", blocked.x, blocked.z);
+	ASSERT_NE(searched, nullptr) << myLog.Joined();
+	EXPECT_GT(PlaneDistance(*searched->GetPosition(), blocked), 0.0f);
+	EXPECT_TRUE(navigation->IsPositionFree(*searched->GetPosition(), landLayer));
+	PLG_Unit* placed = Create("breakwaterTank", blocked.x, blocked.z, 7);
+	ASSERT_NE(placed, nullptr);
+	EXPECT_EQ(PlaneDistance(*placed->GetPosition(), blocked), 0.0f);
+
+	TVNO_NavMeshManager::Destroy();
+	QC_ImageFactory::Destroy();
+}
+
+TEST_F(PLG_UnitContainerTest, ASavedUnitRecordWithAnUnknownKindIdOrTypeIsRefused)
+{
+	ASSERT_NE(Create("pierRifles", 300.0f, 300.0f), nullptr);
+	const struct
+	{
+		const char* name;
+		const char* memberType;
+		s32 id;
+		s32 type;
+	} cases[] = {
+		{"another member type", "PLG_Building", 5, 0},
+		{"id 512", "PLG_Unit", 512, 0},
+		{"negative id", "PLG_Unit", -1, 0},
+		{"an id already in use", "PLG_Unit", 0, 0},
+		{"an unknown type index", "PLG_Unit", 5, 5000},
+		{"a negative type index", "PLG_Unit", 5, -1},
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		PLCO_PersistentDynamicMember member(c.memberType, 900);
+		member.AddIntParameter("id", c.id);
+		member.AddIntParameter("type", c.type);
+		member.AddIntParameter("name", 3);
+		EXPECT_FALSE(myUnits->CreateDynamicMember(member));
+		EXPECT_EQ(myUnits->GetNumUnits(), 1);
+	}
+}
