@@ -4,6 +4,7 @@
 #pragma once
 
 class Ice;
+class IceOwner;
 
 // The loaded file of aName (relative to the data root), owned by the caller;
 // null for a null or empty name, a refused name or a file that does not load
@@ -11,3 +12,7 @@ class Ice;
 [[nodiscard]] Ice* PLCO_LoadDataFile(const char* aName);
 // The file named by the member aMember of aNode; a missing member is logged.
 [[nodiscard]] Ice* PLCO_LoadNamedDataFile(const Ice* aNode, const char* aMember);
+// The member aList of the file named by the member aMember of aNode; the
+// file is loaded into aFileOut, which the caller keeps while it reads the
+// list. Null (logged) when the file does not load or lacks the list.
+const Ice* PLCO_LoadNamedDataList(const Ice* aNode, const char* aMember, const char* aList, IceOwner& aFileOut);

@@ -44,13 +44,8 @@ namespace
 
 bool TVNO_FortificationTypes::Init(const Ice* aDataRoot)
 {
-	IceOwner file(PLCO_LoadNamedDataFile(aDataRoot, "myDefensiveFortificationTypeFile"));
-	if (!file.Get())
-	{
-		QC_ERROR("Failed to load the defensive fortification type file");
-		return false;
-	}
-	const Ice* list = Ice::GetMember(file, "myDefensiveFortificationTypeList", Ice::FAIL_LOG);
+	IceOwner file;
+	const Ice* list = PLCO_LoadNamedDataList(aDataRoot, "myDefensiveFortificationTypeFile", "myDefensiveFortificationTypeList", file);
 	if (!list)
 		return false;
 	const u32 count = Ice::GetNumMembers(list, true);

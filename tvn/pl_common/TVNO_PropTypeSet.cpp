@@ -30,10 +30,18 @@ namespace
 		return text ? text : "";
 	}
 
-	// Calls aVisit (instance, type text, type data) for every prop instance
-	// of the mission, in order, until it answers false.
+	enum SetKind
+	{
+		PROP_SET,
+		BUILDING_SET,
+	};
+
+	// Calls aVisit (type text, type data) for every prop instance of the
+	// mission, in order, until it answers false. An instance whose type data
+	// is missing or has no "myTemplate" is logged and ends the walk with
+	// false.
 	template <typename Visit>
-	bool locForEachInstance(const PLCO_MissionInfo& aMission, Visit aVisit)
+	bool locForEachInstance(const PLCO_MissionInfo& aMission, SetKind aKind, Visit aVisit)
 	{
 		const Ice* nodes[3];
 		locInstanceData(aMission, nodes);
@@ -43,9 +51,25 @@ namespace
 			const u32 count = Ice::GetNumMembers(instances, true);
 			for (u32 i = 0; i < count; ++i)
 			{
-				const Ice* instance = Ice::GetMemberAtIndex(instances, i);
-				const char* typeText = locTypeText(instance);
-				if (!aVisit(typeText, aMission.GetPropTypeByHash(QC_HashString(typeText))))
+				const char* typeText = locTypeText(Ice::GetMemberAtIndex(instances, i));
+				const Ice* typeData = aMission.GetPropTypeByHash(QC_HashString(typeText));
+				if (!typeData)
+				{
+					if (aKind == PROP_SET)
+						QC_ERROR("TVNO_PropTypeSet::Init(): failed to find prop type data '%s'", typeText);
+					else
+						QC_ERROR("Failed to find building type data '%s'", typeText);
+					return false;
+				}
+				if (!locHasTemplate(typeData))
+				{
+					if (aKind == PROP_SET)
+						QC_ERROR("Prop lacked template '%s'", typeText);
+					else
+						QC_ERROR("Building lacked template '%s'", typeText);
+					return false;
+				}
+				if (!aVisit(typeText, typeData))
 					return false;
 			}
 		}
@@ -81,13 +105,8 @@ void TVNO_PropTypeTree::CollectTypes(QC_GrowingArray<TVNO_PropType*>& aTypesOut)
 
 bool TVNO_PropTypeTree::PrivReadTemplates(const Ice* aDataRoot)
 {
-	IceOwner file(PLCO_LoadNamedDataFile(aDataRoot, "myBuildingTemplateFile"));
-	if (!file.Get())
-	{
-		QC_ERROR("Failed to load the building template file");
-		return false;
-	}
-	const Ice* list = Ice::GetMember(file, "myBuildingTemplates", Ice::FAIL_LOG);
+	IceOwner file;
+	const Ice* list = PLCO_LoadNamedDataList(aDataRoot, "myBuildingTemplateFile", "myBuildingTemplates", file);
 	if (!list)
 		return false;
 	const u32 count = Ice::GetNumMembers(list, true);
@@ -137,17 +156,7 @@ bool TVNO_PropTypeSet::Init(const Ice* aDataRoot)
 {
 	if (!PrivReadTemplates(aDataRoot))
 		return false;
-	return locForEachInstance(*myMission, [this](const char* aTypeText, const Ice* aTypeData) {
-		if (!aTypeData)
-		{
-			QC_ERROR("TVNO_PropTypeSet::Init(): failed to find prop type data '%s'", aTypeText);
-			return false;
-		}
-		if (!locHasTemplate(aTypeData))
-		{
-			QC_ERROR("Prop lacked template '%s'", aTypeText);
-			return false;
-		}
+	return locForEachInstance(*myMission, PROP_SET, [this](const char*, const Ice* aTypeData) {
 		const char* slotFile = Ice::GetMemberValue(aTypeData, "mySlotFile", Ice::FAIL_SILENT);
 		if ((slotFile && slotFile[0]) || FindType(Ice::GetName(aTypeData)))
 			return true;
@@ -202,17 +211,7 @@ bool TVNO_BuildingTypeSet::Init(const Ice* aDataRoot)
 {
 	if (!PrivReadTemplates(aDataRoot))
 		return false;
-	return locForEachInstance(*myMission, [this](const char* aTypeText, const Ice* aTypeData) {
-		if (!aTypeData)
-		{
-			QC_ERROR("Failed to find building type data '%s'", aTypeText);
-			return false;
-		}
-		if (!locHasTemplate(aTypeData))
-		{
-			QC_ERROR("Building lacked template '%s'", aTypeText);
-			return false;
-		}
+	return locForEachInstance(*myMission, BUILDING_SET, [this](const char* aTypeText, const Ice* aTypeData) {
 		const Ice* slotFile = Ice::GetMember(aTypeData, "mySlotFile", Ice::FAIL_SILENT);
 		if (!slotFile)
 		{

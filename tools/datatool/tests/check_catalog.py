@@ -12,6 +12,8 @@ import subprocess
 import sys
 import tempfile
 
+from check_datatool import adler_unreduced
+
 MISSION = "maps/harbor/harbor.ice"
 
 LINES = [
@@ -37,15 +39,6 @@ LINES = [
     "deployable types 2",
     "maps 2",
 ]
-
-
-def adler_unreduced(text):
-    """The engine's name hash: Adler-32 sums kept unreduced, reduced at the end."""
-    a, b = 1, 0
-    for byte in text.encode("latin-1"):
-        a = (a + byte) & 0xFFFFFFFF
-        b = (b + a) & 0xFFFFFFFF
-    return ((b % 65521) << 16) | (a % 65521)
 
 
 def signed(value):

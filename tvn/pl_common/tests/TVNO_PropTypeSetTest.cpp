@@ -211,5 +211,5 @@ TEST(TVNO_PropTypeSetTest, AMissingTemplateFileFailsBothSets)
 	const Ice* root = PLCO_DataDirectory::GetInstance()->GetDataRoot();
 	EXPECT_EQ(TVNO_PropTypeSet::Create(&harbor.myMission, root), nullptr);
 	EXPECT_EQ(TVNO_BuildingTypeSet::Create(&harbor.myMission, root), nullptr);
-	EXPECT_EQ(log.CountContaining("Failed to load the building template file"), 2);
+	EXPECT_EQ(log.CountContaining("Failed to load the file named by 'myBuildingTemplateFile'"), 2);
 }
