@@ -143,15 +143,6 @@ bool TVNO_PropTypeTree::PrivInsert(TVNO_PropType* aType)
 	return false;
 }
 
-TVNO_PropTypeSet* TVNO_PropTypeSet::Create(const PLCO_MissionInfo* aMission, const Ice* aDataRoot)
-{
-	TVNO_PropTypeSet* set = new TVNO_PropTypeSet(aMission);
-	if (set->Init(aDataRoot))
-		return set;
-	delete set;
-	return nullptr;
-}
-
 bool TVNO_PropTypeSet::Init(const Ice* aDataRoot)
 {
 	if (!PrivReadTemplates(aDataRoot))
@@ -196,15 +187,6 @@ TVNO_PropType* TVNO_PropTypeSet::AddType(const Ice* aTypeData, const TVNO_Buildi
 		PrivInsert(PrivCreate(repairData, repairTemplate));
 	}
 	return PrivInsert(type) ? type : nullptr;
-}
-
-TVNO_BuildingTypeSet* TVNO_BuildingTypeSet::Create(const PLCO_MissionInfo* aMission, const Ice* aDataRoot)
-{
-	TVNO_BuildingTypeSet* set = new TVNO_BuildingTypeSet(aMission);
-	if (set->Init(aDataRoot))
-		return set;
-	delete set;
-	return nullptr;
 }
 
 bool TVNO_BuildingTypeSet::Init(const Ice* aDataRoot)

@@ -39,6 +39,17 @@ public:
 protected:
 	explicit TVNO_PropTypeTree(const PLCO_MissionInfo* aMission);
 
+	// A set of type T filled by its Init, or null (deleted again).
+	template <typename T>
+	static T* PrivCreateSet(const PLCO_MissionInfo* aMission, const Ice* aDataRoot)
+	{
+		T* set = new T(aMission);
+		if (set->Init(aDataRoot))
+			return set;
+		delete set;
+		return nullptr;
+	}
+
 	// Reads the template list; false (logged) when the file does not load or
 	// lacks "myBuildingTemplates".
 	[[nodiscard]] bool PrivReadTemplates(const Ice* aDataRoot);
@@ -56,7 +67,10 @@ class TVNO_PropTypeSet : public TVNO_PropTypeTree
 {
 public:
 	// A set filled by Init, or null (nothing left allocated) when it fails.
-	[[nodiscard]] static TVNO_PropTypeSet* Create(const PLCO_MissionInfo* aMission, const Ice* aDataRoot);
+	[[nodiscard]] static TVNO_PropTypeSet* Create(const PLCO_MissionInfo* aMission, const Ice* aDataRoot)
+	{
+		return PrivCreateSet<TVNO_PropTypeSet>(aMission, aDataRoot);
+	}
 	static void Delete(TVNO_PropTypeSet* aSet) { delete aSet; }
 
 	// False (logged) when the templates cannot be read, an instance's type
@@ -68,6 +82,7 @@ public:
 	TVNO_PropType* AddType(const Ice* aTypeData, const TVNO_BuildingTemplate* aTemplate);
 
 private:
+	friend class TVNO_PropTypeTree;
 	explicit TVNO_PropTypeSet(const PLCO_MissionInfo* aMission)
 		: TVNO_PropTypeTree(aMission)
 	{
@@ -79,7 +94,10 @@ private:
 class TVNO_BuildingTypeSet : public TVNO_PropTypeTree
 {
 public:
-	[[nodiscard]] static TVNO_BuildingTypeSet* Create(const PLCO_MissionInfo* aMission, const Ice* aDataRoot);
+	[[nodiscard]] static TVNO_BuildingTypeSet* Create(const PLCO_MissionInfo* aMission, const Ice* aDataRoot)
+	{
+		return PrivCreateSet<TVNO_BuildingTypeSet>(aMission, aDataRoot);
+	}
 	static void Delete(TVNO_BuildingTypeSet* aSet) { delete aSet; }
 
 	// As the prop set's; a type whose slot file does not load is logged and
@@ -89,6 +107,7 @@ public:
 	TVNO_BuildingType* FindBuildingType(u32 aName) const { return static_cast<TVNO_BuildingType*>(FindType(aName)); }
 
 private:
+	friend class TVNO_PropTypeTree;
 	explicit TVNO_BuildingTypeSet(const PLCO_MissionInfo* aMission)
 		: TVNO_PropTypeTree(aMission)
 	{
