@@ -53,7 +53,4 @@ PLCO_CloudType::PLCO_CloudType(unsigned int anId, const Ice* aDefinition)
 {
 }
 
-PLCO_CloudType::~PLCO_CloudType()
-{
-	myModelFile.Clear();
-}
+PLCO_CloudType::~PLCO_CloudType() = default;

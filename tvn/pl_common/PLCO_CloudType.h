@@ -3,7 +3,7 @@
 // support weapons or the unit types (see TVNO_TypeLists.h). Its key is its
 // id, the position in the cloud type list, which host and clients agree on.
 //
-// Every member comes from the definition's member of the same name; a
+// Every value comes from the definition's member of the same name; a
 // missing one reads 0 or false, flags are true for an integer value other
 // than 0. The record borrows the definition node and owns its model text.
 // Built once per mission on the main thread; read-only afterwards.
@@ -24,43 +24,44 @@ public:
 	PLCO_CloudType(const PLCO_CloudType&) = delete;
 	PLCO_CloudType& operator=(const PLCO_CloudType&) = delete;
 
-	const Ice* myData;
-	f32 myTimeToLive;
-	bool myBlockLOSFlag;
-	bool myBlockRadarFlag;
-	s32 myHealthChange;
-	f32 myHealthChangeInterval;
-	s32 myEnergyChange;
-	f32 myEnergyChangeInterval;
-	f32 myDamageMultiplier;
-	f32 myAttackDamageMultiplier;
-	f32 myArmorMultiplier;
-	f32 myMaxSpeedMultiplier;
-	f32 myViewRangeMultiplier;
-	f32 myWeaponMaxRangeMultiplier;
-	f32 myWeaponMinRangeMultiplier;
-	f32 myFireRateMultiplier;
-	bool myAffectEnemyFlag;
-	bool myAffectFriendlyFlag;
-	f32 myRadius;
-	QC_Str<char> myModelFile;
-	bool myAffectsInfantryFlag;
-	bool myAffectsVehicleFlag;
-	bool myAffectsTanksFlag;
-	bool myAffectsCoptersFlag;
-	bool myAffectsMiscFlag;
-	bool myAffectsBuildingsFlag;
-	f32 myAirDamageTakenMultiplier;
-	f32 myGroundDamageTakenMultiplier;
-	f32 myInfantryDamageTakenMultiplier;
-	f32 myHeavyArmorDamageTakenMultiplier;
-	f32 myBuildingDamageTakenMultiplier;
-	bool myIgnoreBuildingDamageReductionFlag;
-	s32 myCloudID;
-	bool myDestroyProjectiles;
-	f32 myDestroyProjectilesChangeTimeInterval;
-	f32 myDestroyProjectilesCheckRange;
-	f32 myDestroyProjectilesProbability;
-	f32 myInitialLogicDelay;
-	bool myIgnoreForestDamageReductionFlag;
+	// The record's values, fixed at construction.
+	const Ice* const myData;
+	const f32 myTimeToLive;
+	const bool myBlockLOSFlag;
+	const bool myBlockRadarFlag;
+	const s32 myHealthChange;
+	const f32 myHealthChangeInterval;
+	const s32 myEnergyChange;
+	const f32 myEnergyChangeInterval;
+	const f32 myDamageMultiplier;
+	const f32 myAttackDamageMultiplier;
+	const f32 myArmorMultiplier;
+	const f32 myMaxSpeedMultiplier;
+	const f32 myViewRangeMultiplier;
+	const f32 myWeaponMaxRangeMultiplier;
+	const f32 myWeaponMinRangeMultiplier;
+	const f32 myFireRateMultiplier;
+	const bool myAffectEnemyFlag;
+	const bool myAffectFriendlyFlag;
+	const f32 myRadius;
+	const QC_Str<char> myModelFile;
+	const bool myAffectsInfantryFlag;
+	const bool myAffectsVehicleFlag;
+	const bool myAffectsTanksFlag;
+	const bool myAffectsCoptersFlag;
+	const bool myAffectsMiscFlag;
+	const bool myAffectsBuildingsFlag;
+	const f32 myAirDamageTakenMultiplier;
+	const f32 myGroundDamageTakenMultiplier;
+	const f32 myInfantryDamageTakenMultiplier;
+	const f32 myHeavyArmorDamageTakenMultiplier;
+	const f32 myBuildingDamageTakenMultiplier;
+	const bool myIgnoreBuildingDamageReductionFlag;
+	const s32 myCloudID;
+	const bool myDestroyProjectiles;
+	const f32 myDestroyProjectilesChangeTimeInterval;
+	const f32 myDestroyProjectilesCheckRange;
+	const f32 myDestroyProjectilesProbability;
+	const f32 myInitialLogicDelay;
+	const bool myIgnoreForestDamageReductionFlag;
 };

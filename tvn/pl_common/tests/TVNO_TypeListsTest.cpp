@@ -3,6 +3,7 @@
 #include "Ice.h"
 #include "LogCapture.h"
 #include "PLCO_CloudType.h"
+#include "PLCO_DataFolder.h"
 #include "PLCO_DemoHarborMission.h"
 #include "PLCO_GlobalUnitValues.h"
 #include "PLCO_UnitTypeSet.h"
@@ -124,4 +125,26 @@ TEST_F(TVNO_TypeListsTest, DeployablesComeFromTheSupportAbilitiesInKeyOrder)
 		EXPECT_EQ(TVNO_FindDeployableTypeByData(myDeployables, type.GetData()), &type);
 	}
 	EXPECT_EQ(TVNO_FindDeployableTypeByData(myDeployables, nullptr), nullptr);
+}
+
+TEST(TVNO_TypeListsWalkTest, AShooterThatRefersBackToItselfEndsTheWalkWithAnError)
+{
+	LogCapture log;
+	PLCO_DataFolder folder;
+	PLCO_DataFolder::Write("loop.zadiv",
+		"SCRIPTCLASS LoopSlot\n{\n\tMultipleShooter*\n}\n"
+		"CLASS MultipleShooter\n{\n\tLoopSlot myPrimaryShooter\n\tLoopSlot mySecondaryShooter\n}\n"
+		"SCRIPTCLASS LoopParts\n{\n\tMultipleShooter\n}\n");
+	PLCO_DataFolder::Write("parts.zadiv",
+		"INCLUDE loop.zadiv\nLoopParts parts\n{\n\tMultipleShooter shooter\n\t{\n"
+		"\t\tmyPrimaryShooter\n\t\t{\n\t\t\tMultipleShooter* parts.shooter\n\t\t}\n"
+		"\t\tmySecondaryShooter\n\t\t{\n\t\t\tMultipleShooter* parts.shooter\n\t\t}\n\t}\n}\n");
+	IceOwner file(Ice::Create("parts.ice"));
+	ASSERT_NE(file.Get(), nullptr) << testing::PrintToString(log.Lines());
+	QC_GrowingArray<PLCO_CloudType*> clouds;
+	clouds.Init(TVNO_TYPE_LIST_CAPACITY, TVNO_TYPE_LIST_CAPACITY);
+	EXPECT_FALSE(TVNO_CollectClouds(clouds, Ice::GetMember(file, "parts", Ice::FAIL_LOG)));
+	EXPECT_TRUE(log.Contains("Multiple shooters nest deeper than 16 levels")) << testing::PrintToString(log.Lines());
+	EXPECT_EQ(clouds.Count(), 0);
+	TVNO_DeleteTypeList(clouds);
 }
