@@ -23,6 +23,7 @@
 
 #include "Ice.h"
 #include "PLCO_CloudType.h"
+#include "PLCO_DataFile.h"
 #include "PLCO_DataDirectory.h"
 #include "PLCO_MissionMetaInfo.h"
 #include "PLCO_SlotFile.h"
@@ -102,8 +103,8 @@ namespace
 
 	void PrintPropTypes(const DataToolLoadedMission& aLoaded, const Names& someNames, const Ice* aDataRoot)
 	{
-		IceOwner templates(Ice::Create(Ice::GetMemberValue(aDataRoot, "myBuildingTemplateFile", Ice::FAIL_LOG)));
-		const Ice* list = Ice::GetMember(templates, "myBuildingTemplates", Ice::FAIL_LOG);
+		IceOwner templates;
+		const Ice* list = PLCO_LoadNamedDataList(aDataRoot, "myBuildingTemplateFile", "myBuildingTemplates", templates);
 		std::printf("building templates %u\n", Ice::GetNumMembers(list, true));
 		for (u32 i = 0; i < Ice::GetNumMembers(list, true); ++i)
 		{
@@ -199,8 +200,8 @@ namespace
 	{
 		std::printf("fortification types %d (slots %d)\n", aTypes.GetCount(), aTypes.GetNumSlots());
 		// The names in data order, with one more that is not there.
-		IceOwner file(Ice::Create(Ice::GetMemberValue(aDataRoot, "myDefensiveFortificationTypeFile", Ice::FAIL_LOG)));
-		const Ice* list = Ice::GetMember(file, "myDefensiveFortificationTypeList", Ice::FAIL_LOG);
+		IceOwner file;
+		const Ice* list = PLCO_LoadNamedDataList(aDataRoot, "myDefensiveFortificationTypeFile", "myDefensiveFortificationTypeList", file);
 		const u32 count = Ice::GetNumMembers(list, true);
 		for (u32 i = 0; i <= count; ++i)
 		{
@@ -305,9 +306,9 @@ int DataToolPrintCatalog(const char* aMissionFile)
 		return 1;
 	}
 	Names names = ReadAllNames(loaded);
-	IceOwner roles(Ice::Create(Ice::GetMemberValue(dataRoot, "myPlayerRolesDefinitionFile", Ice::FAIL_LOG)));
+	IceOwner roles(PLCO_LoadNamedDataFile(dataRoot, "myPlayerRolesDefinitionFile"));
 	AddValueNames(Ice::GetMember(roles, "Roles", Ice::FAIL_LOG), "myRole", names);
-	IceOwner propTypes(Ice::Create(Ice::GetMemberValue(loaded.myMission.GetMapData(), "myPropTypeDatabase", Ice::FAIL_LOG)));
+	IceOwner propTypes(PLCO_LoadNamedDataFile(loaded.myMission.GetMapData(), "myPropTypeDatabase"));
 	AddValueNames(Ice::GetMember(propTypes, "myPropTypes", Ice::FAIL_LOG), "myMaterial", names);
 	const TVNO_SupportManager& manager = *TVNO_SupportManager::GetInstance();
 
