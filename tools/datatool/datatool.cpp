@@ -13,6 +13,11 @@
 //       loads the mission and prints its playfield, drop zones, upkeep,
 //       economy, unit types with their order slots, the units each team and
 //       role may buy and the starting units (datatool_mission.cpp)
+//   datatool catalog FILE.ice
+//       loads the mission and prints the catalogues a match builds: prop and
+//       building types, support weapons per team and role, fortification
+//       types, cloud and deployable ids and the map list
+//       (datatool_catalog.cpp)
 //
 // Paths in the data name files relative to the working folder (the data
 // root). Log lines and errors go to the standard error. Exit status: 0 done,
@@ -25,6 +30,7 @@
 #include "QF_File.h"
 #include "ZadivHashReport.h"
 #include "ZadivToIce.h"
+#include "datatool_catalog.h"
 #include "datatool_mission.h"
 #include "datatool_names.h"
 
@@ -56,7 +62,8 @@ namespace
 	{
 		std::fputs("usage: datatool compile FILE.zadiv\n"
 				   "       datatool dump FILE.ice MEMBER.PATH\n"
-				   "       datatool mission FILE.ice\n",
+				   "       datatool mission FILE.ice\n"
+				   "       datatool catalog FILE.ice\n",
 			stderr);
 		return EXIT_USAGE;
 	}
@@ -180,6 +187,8 @@ int main(int anArgumentCount, char** anArguments)
 		result = DumpMember(anArguments[2], anArguments[3]);
 	else if (anArgumentCount == 3 && std::strcmp(anArguments[1], "mission") == 0)
 		result = DataToolPrintMission(anArguments[2]);
+	else if (anArgumentCount == 3 && std::strcmp(anArguments[1], "catalog") == 0)
+		result = DataToolPrintCatalog(anArguments[2]);
 	else
 		Usage();
 	QC_Debug::Shutdown();

@@ -130,41 +130,67 @@ namespace
 	}
 }
 
-int DataToolPrintMission(const char* aMissionFile)
+DataToolLoadedMission::DataToolLoadedMission()
+	: myMission(&mySettings)
+{
+}
+
+DataToolLoadedMission::~DataToolLoadedMission()
+{
+	PLCO_UnitTypeSet::Destroy(myUnitTypes);
+	myUnitTypes = nullptr;
+	myGlobals.reset();
+	myMission.Clear();
+	TVNO_RoleManager::Destroy();
+	PLCO_DataDirectory::Destroy();
+	ZadivToIce::Uninstall();
+}
+
+bool DataToolLoadedMission::Load(const char* aMissionFile)
 {
 	ZadivToIce::Install();
-	const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
-	if (!directory)
+	myDirectory = PLCO_DataDirectory::GetInstance();
+	if (!myDirectory)
 	{
 		std::fprintf(stderr, "datatool: the data directory 'directory.ice' did not load\n");
-		return 1;
+		return false;
 	}
-	if (!TVNO_RoleManager::Create(directory->GetDataRoot()))
+	if (!TVNO_RoleManager::Create(myDirectory->GetDataRoot()))
 	{
 		std::fprintf(stderr, "datatool: the player roles did not load\n");
-		return 1;
+		return false;
 	}
-	TVNO_GameSetup settings;
-	PLCO_MissionInfo mission(&settings);
-	if (!mission.InitFromData(aMissionFile))
+	if (!myMission.InitFromData(aMissionFile))
 	{
 		std::fprintf(stderr, "datatool: the mission '%s' did not load\n", aMissionFile);
-		return 1;
+		return false;
 	}
-	const std::string unitTypeFile = mission.GetAgentTypesFile() ? mission.GetAgentTypesFile() : "";
-	std::unique_ptr<PLCO_GlobalUnitValues> globals(PLCO_GlobalUnitValues::Create(unitTypeFile.c_str()));
-	if (!globals)
+	myUnitTypeFile = myMission.GetAgentTypesFile() ? myMission.GetAgentTypesFile() : "";
+	myGlobals.reset(PLCO_GlobalUnitValues::Create(myUnitTypeFile.c_str()));
+	if (!myGlobals)
 	{
 		std::fprintf(stderr, "datatool: failed to create global unit values\n");
-		return 1;
+		return false;
 	}
-	PLCO_UnitTypeSet* set = PLCO_UnitTypeSet::Create(&mission, nullptr, globals.get(), true);
-	if (!set)
+	myUnitTypes = PLCO_UnitTypeSet::Create(&myMission, nullptr, myGlobals.get(), true);
+	if (!myUnitTypes)
 	{
 		std::fprintf(stderr, "datatool: failed to create unit type database\n");
-		return 1;
+		return false;
 	}
-	const std::map<u32, std::string> names = DataToolReadNames(unitTypeFile);
+	myUnitTypeNames = DataToolReadNames(myUnitTypeFile);
+	return true;
+}
+
+int DataToolPrintMission(const char* aMissionFile)
+{
+	DataToolLoadedMission loaded;
+	if (!loaded.Load(aMissionFile))
+		return 1;
+	PLCO_MissionInfo& mission = loaded.myMission;
+	TVNO_GameSetup& settings = loaded.mySettings;
+	PLCO_UnitTypeSet* set = loaded.myUnitTypes;
+	const std::map<u32, std::string>& names = loaded.myUnitTypeNames;
 
 	std::printf("mission %s\n", mission.GetMissionFileName());
 	PrintBounds("playfield", mission.GetPlayfieldBounds());
@@ -197,11 +223,5 @@ int DataToolPrintMission(const char* aMissionFile)
 		name = name ? name : "?";
 	PrintPurchasable(mission, *set, teamIndices, teamNames, names);
 	PrintStartingUnits(*set, teamIndices, teamNames, names);
-
-	PLCO_UnitTypeSet::Destroy(set);
-	mission.Clear();
-	TVNO_RoleManager::Destroy();
-	PLCO_DataDirectory::Destroy();
-	ZadivToIce::Uninstall();
 	return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "Ice.h"
 #include "PLCO_DataDirectory.h"
+#include "PLCO_DataFile.h"
 #include "QC_Debug.h"
 #include "QF_Path.h"
 #include "TVNO_GameSetup.h"
@@ -18,17 +19,6 @@ namespace
 	const char* locText(const Ice* aNode, const char* aName) { return Ice::GetMemberValue(aNode, aName, Ice::FAIL_LOG); }
 	s32 locInt(const Ice* aNode, const char* aName) { return Ice::GetMemberValueInt(Ice::FAIL_LOG, aName, aNode); }
 	f32 locFloat(const Ice* aNode, const char* aName) { return Ice::GetMemberValueFloat(Ice::FAIL_LOG, aName, aNode); }
-
-	// A name from data confined to the data root; null when it is refused.
-	Ice* locLoadConfined(const char* aName)
-	{
-		if (!aName || !aName[0])
-			return nullptr;
-		char path[QF_Path::MAX_DISK_PATH];
-		if (!QF_Path::JoinConfined("", aName, path, sizeof(path)))
-			return nullptr;
-		return Ice::Create(path);
-	}
 
 	const char* const locInstanceLists[] = {
 		"myAreaInstances", "myPropInstances", "myAgentInstances", "myMiscInstances", "mySpeedTreeInstances",
@@ -180,7 +170,7 @@ const char* PLCO_MissionInfo::PrivResolve(const char* aName)
 
 Ice* PLCO_MissionInfo::PrivLoadNamedFile(const char* aMember) const
 {
-	return locLoadConfined(locText(myMapData, aMember));
+	return PLCO_LoadDataFile(locText(myMapData, aMember));
 }
 
 bool PLCO_MissionInfo::InitFromData(const char* aMissionFile, const TVNO_GameSetup* aSettingsSource, const char* aDataFolder)
@@ -250,7 +240,7 @@ void PLCO_MissionInfo::PrivLoadSideFiles()
 		myPhysFxGroups = locNode(myNodeWreckFile, "myPhysFxGroups");
 	const char* addOnProps = locText(myMapData, "myAddOnPropsFile");
 	if (addOnProps && addOnProps[0])
-		myAddOnPropsFile = locLoadConfined(addOnProps);
+		myAddOnPropsFile = PLCO_LoadDataFile(addOnProps);
 	mySlotRepFile = PrivLoadNamedFile("mySlotRepFile");
 	myScriptModelFile = PrivLoadNamedFile("myScriptModelFile");
 }
@@ -423,7 +413,7 @@ bool PLCO_MissionInfo::ReloadSinglePlayerAndCinematics()
 	mySinglePlayerInstanceData = locNode(mySinglePlayerFile, "mySinglePlayerData.mySinglePlayerInstanceData");
 
 	const char* cinematicsName = locText(myMapData, "myCinematicsDataFile");
-	Ice* cinematicsFile = locLoadConfined(cinematicsName);
+	Ice* cinematicsFile = PLCO_LoadDataFile(cinematicsName);
 	if (!Ice::GetMember(cinematicsFile, "myCinematicsData", Ice::FAIL_LOG))
 	{
 		QC_ERROR("MAPTEAM: Failed to load/invalid cinematics data file '%s'", cinematicsName && cinematicsName[0] ? cinematicsName : "<null>");
@@ -442,7 +432,7 @@ bool PLCO_MissionInfo::ReloadSinglePlayerAndCinematics()
 	}
 	else
 	{
-		musicEvents = locLoadConfined(musicName);
+		musicEvents = PLCO_LoadDataFile(musicName);
 		if (!Ice::GetMember(musicEvents, "myMusicEventList", Ice::FAIL_LOG))
 		{
 			QC_ERROR("SOUNDTEAM: Failed to load/invalid single-player music events file '%s'", musicName);

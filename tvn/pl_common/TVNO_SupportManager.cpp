@@ -1,22 +1,36 @@
 #include "TVNO_SupportManager.h"
 
+#include "Ice.h"
+#include "PLCO_DataFile.h"
 #include "PLCO_SupportThing.h"
 #include "QC_Debug.h"
-#include "QF_Path.h"
+#include "TVNO_StatsManager.h"
 
 TVNO_SupportManager* TVNO_SupportManager::ourInstance = nullptr;
 
-bool TVNO_SupportManager::Create(const Ice* aGameData)
+TVNO_SupportManager::TVNO_SupportManager()
+	: myDatabaseFile(nullptr)
+	, myDatabase(nullptr)
+{
+	mySupportThings.Init(INITIAL_CAPACITY, GROW_STEP);
+}
+
+TVNO_SupportManager::~TVNO_SupportManager()
+{
+	mySupportThings.DeleteAll();
+	Ice::DeleteOwned(&myDatabaseFile);
+	myDatabase = nullptr;
+	mySupportThings.Clear();
+}
+
+bool TVNO_SupportManager::Create(const Ice* aDataRoot)
 {
 	Destroy();
-	TVNO_SupportManager* manager = new TVNO_SupportManager();
-	if (!manager->PrivInit(aGameData))
-	{
-		delete manager;
-		return false;
-	}
-	ourInstance = manager;
-	return true;
+	ourInstance = new TVNO_SupportManager();
+	if (ourInstance->Init(aDataRoot))
+		return true;
+	Destroy();
+	return false;
 }
 
 void TVNO_SupportManager::Destroy()
@@ -25,55 +39,55 @@ void TVNO_SupportManager::Destroy()
 	ourInstance = nullptr;
 }
 
-TVNO_SupportManager::TVNO_SupportManager()
+bool TVNO_SupportManager::Init(const Ice* aDataRoot)
 {
-	mySupportThings.Init(30, 10);
-}
-
-TVNO_SupportManager::~TVNO_SupportManager()
-{
-	for (s32 i = mySupportThings.Count() - 1; i >= 0; --i)
-		delete mySupportThings[i];
-}
-
-bool TVNO_SupportManager::PrivInit(const Ice* aGameData)
-{
-	// The file name comes from the game data, so it stays inside the data
-	// folder.
-	const char* fileName = Ice::GetMemberValue(aGameData, "mySupportWeaponDatabase", Ice::FAIL_LOG);
-	char path[QF_Path::MAX_DISK_PATH];
-	if (!fileName || !QF_Path::JoinConfined("", fileName, path, sizeof(path)))
+	myDatabaseFile = PLCO_LoadNamedDataFile(aDataRoot, "mySupportWeaponDatabase");
+	if (!myDatabaseFile)
+	{
+		QC_ERROR("TVNO_SupportManager::Init(): failed to load the support weapon database");
 		return false;
-	myDatabaseFile.Reset(Ice::Create(path));
+	}
 	myDatabase = Ice::GetMember(myDatabaseFile, "SupportWeaponDatabase", Ice::FAIL_LOG);
 	if (!myDatabase)
-		return false;
-	const Ice* category = nullptr;
-	for (u32 c = 0; (category = Ice::GetMemberAtIndex(myDatabase, c)) != nullptr; ++c)
 	{
-		const Ice* entry = nullptr;
-		for (u32 e = 0; (entry = Ice::GetMemberAtIndex(category, e)) != nullptr; ++e)
+		Ice::DeleteOwned(&myDatabaseFile);
+		return false;
+	}
+	const u32 numCategories = Ice::GetNumMembers(myDatabase, true);
+	for (u32 category = 0; category < numCategories; ++category)
+	{
+		const Ice* entries = Ice::GetMemberAtIndex(myDatabase, category);
+		const u32 numEntries = Ice::GetNumMembers(entries, true);
+		for (u32 entry = 0; entry < numEntries; ++entry)
 		{
-			PLCO_SupportThing* thing = PLCO_SupportThing::Create(entry);
-			if (!thing)
+			if (mySupportThings.Count() >= MAX_THINGS)
 			{
+				QC_ERROR("TVNO_SupportManager::Init(): the database holds more than %d support things", s32(MAX_THINGS));
+				return false;
+			}
+			PLCO_SupportThing* thing = PLCO_SupportThing::Create(Ice::GetMemberAtIndex(entries, entry));
+			if (!thing || !mySupportThings.Add(thing))
+			{
+				delete thing;
 				QC_ERROR("TVNO_SupportManager::Init(): failed to create support thing");
 				return false;
 			}
-			mySupportThings.Add(thing);
 		}
 	}
+	if (mySupportThings.Count() > s32(TVNO_StatsManager::Stats::NUM_SUPPORT_THINGS))
+		QC_ERROR("TVNO_SupportManager::Init(): %d support things, the statistics count only the first %d", mySupportThings.Count(),
+			s32(TVNO_StatsManager::Stats::NUM_SUPPORT_THINGS));
 	return true;
 }
 
-PLCO_SupportThing* TVNO_SupportManager::GetSupportWeaponForIndex(s32 anIndex) const
+PLCO_SupportThing* TVNO_SupportManager::GetSupportWeaponForIndex(u32 anIndex) const
 {
-	if (static_cast<u32>(anIndex) >= static_cast<u32>(mySupportThings.Count()))
+	if (anIndex >= u32(mySupportThings.Count()))
 	{
-		QC_ERROR("TVNO_SupportManager::GetSupportThingForId(): invalid support thing index '%d'", anIndex);
+		QC_ERROR("TVNO_SupportManager::GetSupportThingForId(): invalid support thing index '%d'", s32(anIndex));
 		return nullptr;
 	}
-	return mySupportThings[anIndex];
+	return mySupportThings[s32(anIndex)];
 }
 
 s32 TVNO_SupportManager::IndexOfSupportThing(const PLCO_SupportThing* aThing) const
@@ -88,10 +102,24 @@ s32 TVNO_SupportManager::IndexOfSupportThing(const PLCO_SupportThing* aThing) co
 
 PLCO_SupportThing* TVNO_SupportManager::FindSupportThingById(u32 anId) const
 {
-	for (s32 i = 0; i < mySupportThings.Count(); ++i)
+	for (PLCO_SupportThing* thing : mySupportThings)
 	{
-		if (mySupportThings[i]->GetNameHash() == anId)
-			return mySupportThings[i];
+		if (thing->GetNameHash() == anId)
+			return thing;
+	}
+	return nullptr;
+}
+
+PLCO_SupportThing* TVNO_SupportManager::GetSupportThingForTeam(s32 aTeam, s32 aNumber) const
+{
+	s32 seen = 0;
+	for (PLCO_SupportThing* thing : mySupportThings)
+	{
+		if (thing->GetTeam() != aTeam)
+			continue;
+		if (seen == aNumber)
+			return thing;
+		++seen;
 	}
 	return nullptr;
 }

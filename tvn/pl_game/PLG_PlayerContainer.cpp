@@ -221,7 +221,7 @@ void PLG_PlayerContainer::PrivSendMapCycle(PLCO_IPlayer& aPlayer)
 {
 	if (!aPlayer.ClearMapCycle())
 		RemovePlayer(&aPlayer, false, "ClearMapCycle() failed");
-	for (s32 i = 0; myMapList && i < myMapList->Count(); ++i)
+	for (s32 i = 0; myMapList && i < myMapList->GetCount(); ++i)
 	{
 		const u64 hash = myMapList->GetMap(i)->GetContentId();
 		if (!aPlayer.AddToMapCycle(static_cast<u32>(hash), static_cast<u32>(hash >> 32)))

@@ -1,0 +1,121 @@
+#!/usr/bin/python3
+"""Runs "datatool catalog" twice on a copy of the demo data (the first run
+compiles the sources, the second reads the compiled files) and checks that
+both print the same, that the lists come in key order and that the lines
+below are there.
+
+usage: check_catalog.py DATATOOL DATA_FOLDER
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+from check_datatool import adler_unreduced
+
+MISSION = "maps/harbor/harbor.ice"
+
+LINES = [
+    "building templates 5",
+    "prop types 4",
+    "building types 1",
+    "    slot file props\\warehouse.lws slots 2 doors 1 squads 2",
+    "support things 4",
+    "  0 harborBarrage team 1 category 1 cost 400 700 1000 recharge 90",
+    "  2 duneGas team 3 category 2 cost 300 500 700 recharge 75",
+    "support things team US (1): harborBarrage harborSmoke",
+    "support things team USSR (3): duneGas duneRocketRun",
+    "  role ROLE_SUPPORT (id 2): harborBarrage 300/550/800, harborSmoke 150/250/350, duneGas 300/500/700,"
+    " duneRocketRun 500/800/1100",
+    "  role ROLE_AIR (id 3): harborBarrage refused, harborSmoke 150/250/350, duneGas refused, duneRocketRun 500/800/1100",
+    "fortification types 3 (slots 7)",
+    "  beaconTower: level 3 delays 6 2.5 score 40 team 1 lighthouseBeacon dropper - - 0 0 timer - - 0 0",
+    "  noSuchFortification: not found",
+    "cloud types 7",
+    "  0 smokeShell ttl 30 radius 18 health 0 every 0 los 1 radar 0 speed 0 model clouds/smoke.lwo",
+    "  1 gasCloud ttl 15 radius 12 health -8 every 2 los 0 radar 0 speed 0 model clouds/gas.lwo",
+    "  2 gasResidue ttl 40 radius 16 health 0 every 0 los 0 radar 0 speed 0.8 model -",
+    "deployable types 2",
+    "maps 2",
+]
+
+
+def signed(value):
+    return value - (1 << 32) if value & 0x80000000 else value
+
+
+def section(lines, title):
+    """The indented lines after the line that starts with title."""
+    for i, line in enumerate(lines):
+        if line.startswith(title):
+            out = []
+            for item in lines[i + 1:]:
+                if not item.startswith("  "):
+                    break
+                if not item.startswith("    "):
+                    out.append(item)
+            return out
+    return []
+
+
+def main():
+    tool, source = sys.argv[1], sys.argv[2]
+    base = os.environ.get("TVN_TEST_TMP") or tempfile.gettempdir()
+    os.makedirs(base, exist_ok=True)
+    work = tempfile.mkdtemp(dir=base)
+    failures = []
+    try:
+        data = os.path.join(work, "data")
+        shutil.copytree(source, data, ignore=shutil.ignore_patterns("*.ice", "*.loc", "*.hash"))
+        os.chdir(data)
+        runs = [subprocess.run([tool, "catalog", MISSION], capture_output=True, text=True) for _ in range(2)]
+        for number, run in enumerate(runs, 1):
+            if run.returncode != 0:
+                failures.append("run %d: exit %d: %s" % (number, run.returncode, run.stderr[-2000:]))
+        if runs[0].stdout != runs[1].stdout:
+            failures.append("the two runs differ:\n%s\n---\n%s" % (runs[0].stdout, runs[1].stdout))
+        printed = runs[0].stdout.splitlines()
+        for line in LINES:
+            if line not in printed:
+                failures.append("catalog did not print %r" % line)
+
+        # Prop types by their name hash, unsigned; unit-derived ids follow
+        # the unit types' keys, signed.
+        props = [line.split()[0] for line in section(printed, "prop types")]
+        if props != sorted(props, key=adler_unreduced):
+            failures.append("prop types out of key order: %s" % props)
+        clouds = section(printed, "cloud types")
+        ids = [int(line.split()[0]) for line in clouds]
+        if ids != list(range(len(ids))):
+            failures.append("cloud ids not contiguous from 0: %s" % ids)
+        owners = {"myDeathCloud": "sandCrawler", "burningOil": "breakwaterTank", "clouds/smoke.lwo": "dockEngineers",
+                  "clouds/fog.lwo": "lighthouseBeacon"}
+        unit_clouds = clouds[3:]
+        carriers = []
+        for line in unit_clouds:
+            words = line.split()
+            carriers.append(owners.get(words[1]) or owners.get(words[-1]))
+        if carriers != sorted(carriers, key=lambda name: signed(adler_unreduced(name))):
+            failures.append("unit clouds out of the unit types' key order: %s" % carriers)
+        deployables = [line.split()[-1] for line in section(printed, "deployable types")]
+        expected = [model for _, model in sorted([("sandCrawler", "deployables/decoy.lwo"), ("dockEngineers", "deployables/mine.lwo")],
+                                                  key=lambda pair: signed(adler_unreduced(pair[0])))]
+        if deployables != expected:
+            failures.append("deployables %s, expected %s" % (deployables, expected))
+
+        bad = subprocess.run([tool, "catalog", "maps/missing.ice"], capture_output=True, text=True)
+        if bad.returncode != 1:
+            failures.append("catalog of a missing mission: exit %d, expected 1" % bad.returncode)
+    finally:
+        os.chdir("/")
+        shutil.rmtree(work, ignore_errors=True)
+
+    for failure in failures:
+        print("FAILED:", failure)
+    print("%d failed" % len(failures))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
