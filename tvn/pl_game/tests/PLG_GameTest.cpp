@@ -456,9 +456,13 @@ TEST_F(PLG_GameTest, TheSameMatchGivesTheSameEventsAgainAndAfterASaveAndLoadAtAn
 		for (s32 step = 1; step <= lastStep; ++step)
 		{
 			if (step == 3)
+			{
 				EXPECT_TRUE(myGame->PlayerJoinTeam(myLinePlayers[0].get(), 1, false, false));
+			}
 			if (step == 7)
+			{
 				EXPECT_TRUE(myGame->PlayerJoinTeam(myLinePlayers[1].get(), 2, false, false));
+			}
 			aStream.push_back("step " + std::to_string(step) + ": " + std::to_string(Step()));
 			if (step != aSaveStep)
 				continue;
