@@ -25,7 +25,8 @@ DEB_PACKAGES := cmake ninja-build g++ make ccache pkg-config \
 	libsecret-1-dev gnome-keyring dbus \
 	libdw-dev \
 	locales \
-	python3 python3-pil python3-shapely python3-numpy assimp-utils
+	python3 python3-pil python3-shapely python3-numpy assimp-utils \
+	libpython3-dev
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 

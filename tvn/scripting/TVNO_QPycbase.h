@@ -1,0 +1,69 @@
+// The common script module: the function table that the interpreter's start-up
+// enters into both `base` and `tvn.common`, the math module `tvn.common.math`,
+// and the three number types that every binding hands to scripts: `Vector3`
+// (QC_Vector3f), `Vector2` (QC_Vector2f) and `Matrix33` (QC_Matrix33).
+//
+// Main thread only, with the interpreter running (the caller holds the
+// interpreter lock). Script-facing failures are interpreter exceptions; a
+// C++ caller gets false or null with the exception pending, to be reported
+// through the glue's error report.
+//
+// Types: MakeTypesReady creates the three types once per interpreter; later
+// calls reuse them. They are released when the interpreter shuts down (an
+// exit callback registered with the interpreter), so a new interpreter after
+// a reset gets new types. Results of the New* constructors are new
+// references owned by the caller.
+#pragma once
+
+#include "QC_Types.h"
+#include "QC_Vector2f.h"
+#include "QC_Vector3.h"
+
+class QC_Matrix33;
+struct PyMethodDef;
+typedef struct _object PyObject;
+typedef struct _typeobject PyTypeObject;
+
+class TVNO_QPycbase
+{
+public:
+	// The function table of `base` and `tvn.common` (write and flush make
+	// the module usable as sys.stdout and sys.stderr), ended by an empty
+	// entry. Static storage.
+	static PyMethodDef* GetCommonMethods();
+	// Enters the common functions into aModule again (a module that already
+	// holds them gets them replaced). False with the exception pending.
+	[[nodiscard]] static bool AddCommonFunctions(PyObject* aModule);
+
+	// The documentation of `tvn.common.math` and its function table.
+	static const char* GetMathDocumentation();
+	static PyMethodDef* GetMathMethods();
+	// Enters the math functions, the constants X_AXIS, Y_AXIS, Z_AXIS and PI,
+	// and the types that are ready into aMathModule (the types only after
+	// MakeTypesReady). False with the exception pending.
+	[[nodiscard]] static bool FillMathModule(PyObject* aMathModule);
+
+	// Makes Vector2, Vector3 and Matrix33 ready, in that order. False when one
+	// could not be made (the exception pending); the others stay usable.
+	[[nodiscard]] static bool MakeTypesReady();
+	// The types, or null before MakeTypesReady and after shutdown. Borrowed.
+	static PyTypeObject* GetVector3Type();
+	static PyTypeObject* GetVector2Type();
+	static PyTypeObject* GetMatrix33Type();
+
+	// The shared constructors: a new object of the base type holding its own
+	// copy of the values; null with the exception pending when the type is
+	// not ready or memory ran out.
+	static PyObject* NewVector3(const QC_Vector3f& aValue);
+	static PyObject* NewVector2(const QC_Vector2f& aValue);
+	static PyObject* NewMatrix33(const QC_Matrix33& aValue);
+
+	// True when aObject is a Vector3 (or of a type derived from it); its
+	// components go to aValueOut. False otherwise, without an exception.
+	static bool IsVector3(PyObject* aObject);
+	static bool GetVector3(PyObject* aObject, QC_Vector3f& aValueOut);
+	static bool IsVector2(PyObject* aObject);
+	static bool GetVector2(PyObject* aObject, QC_Vector2f& aValueOut);
+	static bool IsMatrix33(PyObject* aObject);
+	static bool GetMatrix33(PyObject* aObject, QC_Matrix33& aValueOut);
+};
