@@ -155,3 +155,17 @@ TEST_F(NumberTypes, SharedConstructorsHandOwnCopiesToScripts)
 	Py_DECREF(flat);
 	Py_DECREF(matrix);
 }
+
+TEST_F(NumberTypes, AnInterpreterResetDropsTheTypesAndTheNextInterpreterMakesItsOwn)
+{
+	ASSERT_EQ(Run("kept = Vector3(1, 2, 3)\nrow = Matrix33()[1]"), "");
+	Py_CLEAR(myNamespace);
+	ASSERT_EQ(Py_FinalizeEx(), 0);
+	EXPECT_EQ(TVNO_QPycbase::GetVector3Type(), nullptr);
+	EXPECT_EQ(TVNO_QPycbase::GetVector2Type(), nullptr);
+	EXPECT_EQ(TVNO_QPycbase::GetMatrix33Type(), nullptr);
+
+	ScriptTest::Start();
+	myNamespace = ScriptTest::NewNamespace();
+	EXPECT_EQ(Text("Vector3(1, 2, 3) * GetRotationMatrix(Z_AXIS, 0.0)"), "( 1.0000, 2.0000, 3.0000 )");
+}
