@@ -9,6 +9,8 @@
 #include "QC_Matrix33.h"
 #include "QC_Random.h"
 #include "QI_Time.h"
+#include "TVNO_PythonC.h"
+#include "qrw_file.h"
 
 #include <cmath>
 #include <cstdarg>
@@ -67,18 +69,12 @@ namespace
 		return PyLong_FromLong(1);
 	}
 
-	// A position argument: a Vector3 (or derived).
-	int locPosition(PyObject* aObject, void* aPositionOut)
-	{
-		return TVNO_QPycbase::GetVector3(aObject, *static_cast<QC_Vector3f*>(aPositionOut)) ? 1 : 0;
-	}
-
 	// 0 when `to` lies in +z of `from`, pi / 2 in +x; 0 for equal positions.
 	PyObject* locGetHeadingXZ(PyObject*, PyObject* anArgs)
 	{
 		QC_Vector3f from;
 		QC_Vector3f to;
-		if (!PyArg_ParseTuple(anArgs, "O&O&", locPosition, &from, locPosition, &to))
+		if (!PyArg_ParseTuple(anArgs, "O&O&", TVNO_PythonC::PyPosition2QC_Vector3f, &from.x, TVNO_PythonC::PyPosition2QC_Vector3f, &to.x))
 		{
 			PyErr_Clear();
 			QC_LOG("Python error: base.GetHeadingXZ() called with erroneous arguments.");
@@ -100,11 +96,7 @@ namespace
 	{
 		const char* text;
 		if (PyArg_ParseTuple(anArgs, "s:py_write", &text))
-		{
-			QC_LOG("Python stderr: //////////////////////////////");
-			QC_LOG("Python stderr: %s", text);
-			QC_LOG("Python stderr: //////////////////////////////");
-		}
+			qrw_logscripttext(text);
 		else
 			PyErr_Clear();
 		return PyLong_FromLong(1);
@@ -350,6 +342,37 @@ namespace
 		}
 		return true;
 	}
+
+	// Entered again on every start-up call: the constants and the types that
+	// are ready (made ready here first).
+	int locExecMath(PyObject* aMathModule)
+	{
+		bool okFlag = TVNO_QPycbase::MakeTypesReady();
+		okFlag = okFlag && PyModule_AddIntConstant(aMathModule, "X_AXIS", 0) == 0 && PyModule_AddIntConstant(aMathModule, "Y_AXIS", 1) == 0 &&
+			PyModule_AddIntConstant(aMathModule, "Z_AXIS", 2) == 0;
+		// Single-precision pi, widened.
+		PyObject* pi = okFlag ? PyFloat_FromDouble(static_cast<double>(QC_PI)) : nullptr;
+		okFlag = pi && PyModule_AddObject(aMathModule, "PI", pi) == 0;
+		if (!okFlag)
+			Py_XDECREF(pi);
+		okFlag = okFlag && locAddType(aMathModule, "Vector2", ourVector2Type) && locAddType(aMathModule, "Vector3", ourVector3Type) &&
+			locAddType(aMathModule, "Matrix33", ourMatrix33Type);
+		return okFlag ? 0 : -1;
+	}
+
+	PyModuleDef_Slot ourMathSlots[] = {
+		{Py_mod_exec, reinterpret_cast<void*>(locExecMath)},
+		{0, nullptr},
+	};
+
+	const char locCommonDocumentation[] = "Module with methods common to both the game and the server side of the game.";
+
+	PyModuleDef ourBaseModule = {
+		PyModuleDef_HEAD_INIT, "base", locCommonDocumentation, 0, ourCommonMethods, nullptr, nullptr, nullptr, nullptr};
+	PyModuleDef ourCommonModule = {
+		PyModuleDef_HEAD_INIT, "tvn.common", locCommonDocumentation, 0, ourCommonMethods, nullptr, nullptr, nullptr, nullptr};
+	PyModuleDef ourMathModule = {
+		PyModuleDef_HEAD_INIT, "tvn.common.math", locMathDocumentation, 0, ourMathMethods, ourMathSlots, nullptr, nullptr, nullptr};
 }
 
 bool TVNO_QPycbaseObjects::ReadNumbers(PyObject* aSequence, float* aValuesOut, Py_ssize_t aCount)
@@ -384,42 +407,10 @@ PyObject* TVNO_QPycbaseObjects::FormatText(const char* aFormat, ...)
 	return PyUnicode_FromString(text);
 }
 
-PyMethodDef* TVNO_QPycbase::GetCommonMethods()
+bool TVNO_QPycbase::RegisterModules()
 {
-	return ourCommonMethods;
-}
-
-bool TVNO_QPycbase::AddCommonFunctions(PyObject* aModule)
-{
-	return PyModule_AddFunctions(aModule, ourCommonMethods) == 0;
-}
-
-const char* TVNO_QPycbase::GetMathDocumentation()
-{
-	return locMathDocumentation;
-}
-
-PyMethodDef* TVNO_QPycbase::GetMathMethods()
-{
-	return ourMathMethods;
-}
-
-bool TVNO_QPycbase::FillMathModule(PyObject* aMathModule)
-{
-	if (PyModule_SetDocString(aMathModule, locMathDocumentation) < 0 || PyModule_AddFunctions(aMathModule, ourMathMethods) < 0)
-		return false;
-	if (PyModule_AddIntConstant(aMathModule, "X_AXIS", 0) < 0 || PyModule_AddIntConstant(aMathModule, "Y_AXIS", 1) < 0 ||
-		PyModule_AddIntConstant(aMathModule, "Z_AXIS", 2) < 0)
-		return false;
-	// Single-precision pi, widened.
-	PyObject* pi = PyFloat_FromDouble(static_cast<double>(QC_PI));
-	if (!pi || PyModule_AddObject(aMathModule, "PI", pi) < 0)
-	{
-		Py_XDECREF(pi);
-		return false;
-	}
-	return locAddType(aMathModule, "Vector2", ourVector2Type) && locAddType(aMathModule, "Vector3", ourVector3Type) &&
-		locAddType(aMathModule, "Matrix33", ourMatrix33Type);
+	return TVNO_PythonC::RegisterModule(&ourBaseModule) && TVNO_PythonC::RegisterModule(&ourCommonModule) &&
+		TVNO_PythonC::RegisterModule(&ourMathModule);
 }
 
 bool TVNO_QPycbase::MakeTypesReady()

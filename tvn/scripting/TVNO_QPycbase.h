@@ -20,28 +20,19 @@
 #include "QC_Vector3.h"
 
 class QC_Matrix33;
-struct PyMethodDef;
 typedef struct _object PyObject;
 typedef struct _typeobject PyTypeObject;
 
 class TVNO_QPycbase
 {
 public:
-	// The function table of `base` and `tvn.common` (write and flush make
-	// the module usable as sys.stdout and sys.stderr), ended by an empty
-	// entry. Static storage.
-	static PyMethodDef* GetCommonMethods();
-	// Enters the common functions into aModule again (a module that already
-	// holds them gets them replaced). False with the exception pending.
-	[[nodiscard]] static bool AddCommonFunctions(PyObject* aModule);
-
-	// The documentation of `tvn.common.math` and its function table.
-	static const char* GetMathDocumentation();
-	static PyMethodDef* GetMathMethods();
-	// Enters the math functions, the constants X_AXIS, Y_AXIS, Z_AXIS and PI,
-	// and the types that are ready into aMathModule (the types only after
-	// MakeTypesReady). False with the exception pending.
-	[[nodiscard]] static bool FillMathModule(PyObject* aMathModule);
+	// Registers the modules `base` and `tvn.common` (the common functions;
+	// write and flush make `tvn.common` the interpreter's console) and
+	// `tvn.common.math` (functions, constants and the types) with the
+	// interpreter's start-up (TVNO_PythonC::RegisterModule). Call before
+	// TVNO_PythonC::InitInterpreter; calling again changes nothing. False
+	// when a registration was refused (logged).
+	[[nodiscard]] static bool RegisterModules();
 
 	// Makes Vector2, Vector3 and Matrix33 ready, in that order. False when one
 	// could not be made (the exception pending); the others stay usable.

@@ -1,11 +1,12 @@
-// The interpreter of the script bindings' tests: started once per test process
-// with the common modules, and helpers that run script text in a namespace
-// that sees tvn.common and tvn.common.math.
+// The interpreter of the common modules' tests: started for each test with the
+// common modules, and helpers that run script text in a namespace that sees
+// tvn.common and tvn.common.math.
 #pragma once
 
 #define PY_SSIZE_T_CLEAN
 #include <Python.h>
 
+#include "TVNO_PythonC.h"
 #include "TVNO_QPycbase.h"
 
 #include <gtest/gtest.h>
@@ -14,37 +15,12 @@
 
 namespace ScriptTest
 {
-	// The module of aName in sys.modules, made empty when missing, and set as
-	// attribute aChild of aParent when a parent is given. Borrowed.
-	inline PyObject* locModule(const char* aName, PyObject* aParent, const char* aChild)
-	{
-		PyObject* module = PyImport_AddModule(aName);
-		if (module && aParent)
-			PyObject_SetAttrString(aParent, aChild, module);
-		return module;
-	}
-
-	// Starts the interpreter (once) and enters the common modules and types.
+	// Starts the interpreter through the engine's start-up with the common
+	// modules registered.
 	inline void Start()
 	{
-		if (!Py_IsInitialized())
-		{
-			PyConfig config;
-			PyConfig_InitIsolatedConfig(&config);
-			config.write_bytecode = 0;
-			const PyStatus status = Py_InitializeFromConfig(&config);
-			PyConfig_Clear(&config);
-			ASSERT_FALSE(PyStatus_Exception(status));
-		}
-		PyObject* base = locModule("base", nullptr, nullptr);
-		PyObject* tvn = locModule("tvn", nullptr, nullptr);
-		PyObject* common = locModule("tvn.common", tvn, "common");
-		PyObject* math = locModule("tvn.common.math", common, "math");
-		ASSERT_TRUE(base && tvn && common && math);
-		ASSERT_TRUE(TVNO_QPycbase::AddCommonFunctions(base));
-		ASSERT_TRUE(TVNO_QPycbase::AddCommonFunctions(common));
-		ASSERT_TRUE(TVNO_QPycbase::MakeTypesReady());
-		ASSERT_TRUE(TVNO_QPycbase::FillMathModule(math));
+		ASSERT_TRUE(TVNO_QPycbase::RegisterModules());
+		ASSERT_TRUE(TVNO_PythonC::InitInterpreter(nullptr, nullptr, "python/"));
 	}
 
 	// A fresh namespace with every name of tvn.common.math and tvn.common.
@@ -103,7 +79,7 @@ namespace ScriptTest
 		return out;
 	}
 
-	// A fixture with the interpreter started and a fresh namespace per test.
+	// A fixture with the interpreter started, and shut down, for each test.
 	class Fixture : public ::testing::Test
 	{
 	protected:
@@ -112,7 +88,11 @@ namespace ScriptTest
 			Start();
 			myNamespace = NewNamespace();
 		}
-		void TearDown() override { Py_XDECREF(myNamespace); }
+		void TearDown() override
+		{
+			Py_CLEAR(myNamespace);
+			TVNO_PythonC::Shutdown();
+		}
 
 		std::string Run(const std::string& aCode) { return ScriptTest::Run(myNamespace, aCode); }
 		std::string Text(const std::string& anExpression) { return ScriptTest::Text(myNamespace, anExpression); }

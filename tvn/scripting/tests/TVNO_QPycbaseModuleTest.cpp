@@ -39,8 +39,10 @@ TEST_F(CommonModule, FunctionsGiveTheDocumentedResults)
 		{"StartProfiling('x'), StopProfiling()", "(True, True)"},
 		{"StringToInt('a'), StringToInt('a') == StringToInt('a')", "(6422626, True)"},
 		{"base.StringToInt('EVENT_OK') == StringToInt('EVENT_OK')", "True"},
+		{"tvn.common.math.Vector3 is Vector3, tvn.common.math.PI is PI", "(True, True)"},
+		{"base.__doc__ == tvn.common.__doc__", "True"},
 	};
-	ASSERT_EQ(Run("import base"), "");
+	ASSERT_EQ(Run("import base, tvn.common.math"), "");
 	for (const TextCase& c : cases)
 	{
 		SCOPED_TRACE(c.myExpression);
@@ -67,7 +69,8 @@ TEST_F(CommonModule, MathFunctionsRefuseWhatTheyCannotUse)
 TEST_F(CommonModule, PrintedTextReachesTheLogFramedBySeparators)
 {
 	LogCapture log;
-	ASSERT_EQ(Run("import sys, tvn.common\nsys.stdout = tvn.common\nprint('hi')\nsys.stdout.flush()\nsys.stdout = sys.__stdout__"), "");
+	ASSERT_EQ(Run("import sys, tvn.common\nprint('hi')\nsys.stdout.flush()\nconsole = sys.stdout is tvn.common and sys.stderr is tvn.common"), "");
+	EXPECT_EQ(Text("console"), "True");
 	const std::string separator = "Python stderr: //////////////////////////////";
 	ASSERT_EQ(log.Lines().size(), 6u) << log.Joined();
 	EXPECT_EQ(log.CountEndingWith(separator), 4);

@@ -5,6 +5,7 @@
 #include "ScriptTestInterpreter.h"
 
 #include "QC_Matrix33.h"
+#include "qrw_file.h"
 
 namespace
 {
@@ -156,16 +157,29 @@ TEST_F(NumberTypes, SharedConstructorsHandOwnCopiesToScripts)
 	Py_DECREF(matrix);
 }
 
-TEST_F(NumberTypes, AnInterpreterResetDropsTheTypesAndTheNextInterpreterMakesItsOwn)
+TEST(NumberTypesReset, EachInterpreterHasItsOwnTypesAndAResetLeavesNothingBehind)
 {
-	ASSERT_EQ(Run("kept = Vector3(1, 2, 3)\nrow = Matrix33()[1]"), "");
-	Py_CLEAR(myNamespace);
-	ASSERT_EQ(Py_FinalizeEx(), 0);
-	EXPECT_EQ(TVNO_QPycbase::GetVector3Type(), nullptr);
-	EXPECT_EQ(TVNO_QPycbase::GetVector2Type(), nullptr);
-	EXPECT_EQ(TVNO_QPycbase::GetMatrix33Type(), nullptr);
-
-	ScriptTest::Start();
-	myNamespace = ScriptTest::NewNamespace();
-	EXPECT_EQ(Text("Vector3(1, 2, 3) * GetRotationMatrix(Z_AXIS, 0.0)"), "( 1.0000, 2.0000, 3.0000 )");
+	const qrw_totals start = qrw_gettotals();
+	for (int cycle = 0; cycle < 2; ++cycle)
+	{
+		SCOPED_TRACE(cycle);
+		ScriptTest::Start();
+		PyObject* globals = ScriptTest::NewNamespace();
+		EXPECT_EQ(ScriptTest::Run(globals,
+					  "class Place(Vector3):\n"
+					  "    pass\n"
+					  "kept = [Vector3(1, 2, 3), Vector2(), Place(), Matrix33()[1], Matrix33(), Vector3() * Matrix33()]\n"),
+			"");
+		// A second start-up call keeps the running interpreter's types.
+		ScriptTest::Start();
+		EXPECT_EQ(ScriptTest::Text(globals, "isinstance(kept[2], __import__('tvn.common.math').common.math.Vector3)"), "True");
+		Py_DECREF(globals);
+		TVNO_PythonC::Shutdown();
+		EXPECT_EQ(TVNO_QPycbase::GetVector3Type(), nullptr);
+		EXPECT_EQ(TVNO_QPycbase::GetVector2Type(), nullptr);
+		EXPECT_EQ(TVNO_QPycbase::GetMatrix33Type(), nullptr);
+		const qrw_totals after = qrw_gettotals();
+		EXPECT_EQ(after.myBytes, start.myBytes);
+		EXPECT_EQ(after.myBlocks, start.myBlocks);
+	}
 }
