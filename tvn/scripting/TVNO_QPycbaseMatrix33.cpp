@@ -4,6 +4,7 @@
 #include "QC_Matrix33.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -136,6 +137,16 @@ namespace
 		Py_DECREF(type);
 	}
 
+	// Truncated towards zero; a value outside the int range (infinities and
+	// NaN included) gives the most negative int, as the processor's own
+	// conversion does.
+	int locTruncate(float aValue)
+	{
+		if (!(aValue >= -2147483648.0f && aValue < 2147483648.0f))
+			return INT_MIN;
+		return static_cast<int>(aValue);
+	}
+
 	// Each element e as "i.f": i its integer part, f the first two decimals
 	// truncated and printed without a leading zero (1.0625 shows as 1.6).
 	PyObject* locText(PyObject* aSelf)
@@ -145,8 +156,8 @@ namespace
 		for (s32 i = 0; i < 9; ++i)
 		{
 			const float integer = data[i] - std::fmod(data[i], 1.0f);
-			parts[i * 2] = static_cast<int>(integer);
-			parts[i * 2 + 1] = static_cast<int>((data[i] - integer) * 100.0f);
+			parts[i * 2] = locTruncate(integer);
+			parts[i * 2 + 1] = locTruncate((data[i] - integer) * 100.0f);
 		}
 		return FormatText("( ( %i.%i, %i.%i, %i.%i ), ( %i.%i, %i.%i, %i.%i ), ( %i.%i, %i.%i, %i.%i ) )",
 			parts[0], parts[1], parts[2], parts[3], parts[4], parts[5], parts[6], parts[7], parts[8],
