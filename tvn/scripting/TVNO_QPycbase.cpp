@@ -397,6 +397,24 @@ bool TVNO_QPycbaseObjects::ReadNumbers(PyObject* aSequence, float* aValuesOut, P
 	return true;
 }
 
+PyObject* TVNO_QPycbaseObjects::Allocate(PyTypeObject* aType, const char* aName)
+{
+	if (!aType)
+	{
+		PyErr_Format(PyExc_SystemError, "The %s type is not ready", aName);
+		return nullptr;
+	}
+	return aType->tp_alloc(aType, 0);
+}
+
+void TVNO_QPycbaseObjects::Deallocate(PyObject* aSelf)
+{
+	// The type of a heap type's object is released with the object.
+	PyTypeObject* type = Py_TYPE(aSelf);
+	type->tp_free(aSelf);
+	Py_DECREF(type);
+}
+
 PyObject* TVNO_QPycbaseObjects::FormatText(const char* aFormat, ...)
 {
 	char text[512];

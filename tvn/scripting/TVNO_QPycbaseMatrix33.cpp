@@ -29,18 +29,6 @@ namespace
 
 	PyObject* locNew(const QC_Matrix33& aValue) { return TVNO_QPycbase::NewMatrix33(aValue); }
 
-	PyObject* locReturnSelf(PyObject* aSelf)
-	{
-		Py_INCREF(aSelf);
-		return aSelf;
-	}
-
-	PyObject* locTypeError(const char* aMessage)
-	{
-		PyErr_SetString(PyExc_TypeError, aMessage);
-		return nullptr;
-	}
-
 	QC_Matrix33 locZero() { return QC_Matrix33(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f); }
 
 	QC_Matrix33 locScaled(const QC_Matrix33& aMatrix, float aScale)
@@ -97,8 +85,6 @@ namespace
 
 	// --- Creation and destruction ---------------------------------------------
 
-	PyObject* locAllocate(PyTypeObject* aType, PyObject*, PyObject*) { return aType->tp_alloc(aType, 0); }
-
 	// (), (Matrix33), (row0, row1, row2) as Vector3s, or nine numbers row by
 	// row; no arguments give the zero matrix.
 	int locInit(PyObject* aSelf, PyObject* anArgs, PyObject* aKeywords)
@@ -128,13 +114,6 @@ namespace
 		}
 		locSet(aSelf, value);
 		return 0;
-	}
-
-	void locDealloc(PyObject* aSelf)
-	{
-		PyTypeObject* type = Py_TYPE(aSelf);
-		type->tp_free(aSelf);
-		Py_DECREF(type);
 	}
 
 	// Truncated towards zero; a value outside the int range (infinities and
@@ -172,7 +151,7 @@ namespace
 		int row;
 		int column;
 		if (aKeywords && PyDict_GET_SIZE(aKeywords) != 0)
-			return locTypeError("A Matrix33 is called with the row and the column only");
+			return RaiseTypeError("A Matrix33 is called with the row and the column only");
 		if (!PyArg_ParseTuple(anArgs, "ii", &row, &column))
 			return nullptr;
 		if (!locCheckIndex(row) || !locCheckIndex(column))
@@ -233,7 +212,7 @@ namespace
 		if (!PyArg_ParseTuple(anArgs, "O", &argument))
 			return nullptr;
 		if (!TVNO_QPycbase::GetVector3(argument, scale))
-			return locTypeError("Matrix33::Scale() only works with a Vector3");
+			return RaiseTypeError("Matrix33::Scale() only works with a Vector3");
 		const QC_Matrix33 matrix = locGet(aSelf);
 		QC_Matrix33 result;
 		result.SetRow(0, matrix.GetRow(0) * scale.x);
@@ -250,7 +229,7 @@ namespace
 		if (!PyArg_ParseTuple(anArgs, "O", &argument))
 			return nullptr;
 		if (!TVNO_QPycbase::GetVector3(argument, vector))
-			return locTypeError("Matrix33::InverseRotate() only works with a Vector3");
+			return RaiseTypeError("Matrix33::InverseRotate() only works with a Vector3");
 		const QC_Matrix33 matrix = locGet(aSelf);
 		return TVNO_QPycbase::NewVector3(QC_Vector3f(matrix.GetRow(0).Dot(vector), matrix.GetRow(1).Dot(vector), matrix.GetRow(2).Dot(vector)));
 	}
@@ -282,9 +261,9 @@ namespace
 		QC_Vector3f direction;
 		QC_Vector3f up(0.0f, 1.0f, 0.0f);
 		if (!TVNO_QPycbase::GetVector3(directionObject, direction))
-			return locTypeError("Matrix33::MakeLookAt() first argument needs to be a Vector3");
+			return RaiseTypeError("Matrix33::MakeLookAt() first argument needs to be a Vector3");
 		if (upObject && !TVNO_QPycbase::GetVector3(upObject, up))
-			return locTypeError("Matrix33::MakeLookAt() second argument needs to be a Vector3");
+			return RaiseTypeError("Matrix33::MakeLookAt() second argument needs to be a Vector3");
 		QC_Matrix33 matrix;
 		matrix.SetRow(0, up.Cross(direction));
 		matrix.SetRow(1, direction.Cross(matrix.GetRow(0)));
@@ -305,7 +284,7 @@ namespace
 		QC_Vector3f y;
 		QC_Vector3f other;
 		if (!TVNO_QPycbase::GetVector3(yObject, y) || !TVNO_QPycbase::GetVector3(otherObject, other))
-			return locTypeError("Matrix33::MakeYAligned() arguments need to be Vector3s");
+			return RaiseTypeError("Matrix33::MakeYAligned() arguments need to be Vector3s");
 		QC_Matrix33 matrix;
 		matrix.SetRow(0, y.Cross(other));
 		matrix.SetRow(1, y);
@@ -374,9 +353,9 @@ namespace
 	PyObject* locAddOperator(PyObject* aLeft, PyObject* aRight)
 	{
 		if (!TVNO_QPycbase::IsMatrix33(aLeft))
-			return locTypeError("Matrix33 + first argument must be a Matrix33");
+			return RaiseTypeError("Matrix33 + first argument must be a Matrix33");
 		if (!TVNO_QPycbase::IsMatrix33(aRight))
-			return locTypeError("Matrix33 + second argument must be a Matrix33");
+			return RaiseTypeError("Matrix33 + second argument must be a Matrix33");
 		return locNew(locSum(locGet(aLeft), locGet(aRight)));
 	}
 
@@ -396,39 +375,39 @@ namespace
 	PyObject* locMultiplyOperator(PyObject* aLeft, PyObject* aRight)
 	{
 		if (!TVNO_QPycbase::IsMatrix33(aLeft))
-			return locTypeError("Matrix33 * first argument must be a Matrix33");
+			return RaiseTypeError("Matrix33 * first argument must be a Matrix33");
 		QC_Matrix33 result;
 		if (!locMultiply(aLeft, aRight, result))
-			return locTypeError("Matrix33 * second argument must be a Matrix33 or a scalar( float )");
+			return RaiseTypeError("Matrix33 * second argument must be a Matrix33 or a scalar( float )");
 		return locNew(result);
 	}
 
 	PyObject* locInPlaceAddOperator(PyObject* aLeft, PyObject* aRight)
 	{
 		if (!TVNO_QPycbase::IsMatrix33(aLeft))
-			return locTypeError("Matrix33 += first argument must be a Matrix33");
+			return RaiseTypeError("Matrix33 += first argument must be a Matrix33");
 		if (!TVNO_QPycbase::IsMatrix33(aRight))
-			return locTypeError("Matrix33 += second argument must be a Matrix33");
+			return RaiseTypeError("Matrix33 += second argument must be a Matrix33");
 		locSet(aLeft, locSum(locGet(aLeft), locGet(aRight)));
-		return locReturnSelf(aLeft);
+		return ReturnSelf(aLeft);
 	}
 
 	PyObject* locInPlaceMultiplyOperator(PyObject* aLeft, PyObject* aRight)
 	{
 		if (!TVNO_QPycbase::IsMatrix33(aLeft))
-			return locTypeError("Matrix33 *= first argument must be a Matrix33");
+			return RaiseTypeError("Matrix33 *= first argument must be a Matrix33");
 		QC_Matrix33 result;
 		if (!locMultiply(aLeft, aRight, result))
-			return locTypeError("Matrix33 *= second argument must be a Matrix33 or a scalar( float )");
+			return RaiseTypeError("Matrix33 *= second argument must be a Matrix33 or a scalar( float )");
 		locSet(aLeft, result);
-		return locReturnSelf(aLeft);
+		return ReturnSelf(aLeft);
 	}
 
 	PyType_Slot locSlots[] = {
 		{Py_tp_doc, const_cast<char*>("A wrapper for QC_Matrix33")},
-		{Py_tp_new, reinterpret_cast<void*>(locAllocate)},
+		{Py_tp_new, reinterpret_cast<void*>(PyType_GenericNew)},
 		{Py_tp_init, reinterpret_cast<void*>(locInit)},
-		{Py_tp_dealloc, reinterpret_cast<void*>(locDealloc)},
+		{Py_tp_dealloc, reinterpret_cast<void*>(Deallocate)},
 		{Py_tp_repr, reinterpret_cast<void*>(locText)},
 		{Py_tp_str, reinterpret_cast<void*>(locText)},
 		{Py_tp_call, reinterpret_cast<void*>(locCall)},
@@ -459,13 +438,7 @@ PyTypeObject* TVNO_QPycbaseObjects::CreateMatrix33Type()
 
 PyObject* TVNO_QPycbase::NewMatrix33(const QC_Matrix33& aValue)
 {
-	PyTypeObject* type = GetMatrix33Type();
-	if (!type)
-	{
-		PyErr_SetString(PyExc_SystemError, "The Matrix33 type is not ready");
-		return nullptr;
-	}
-	PyObject* matrix = locAllocate(type, nullptr, nullptr);
+	PyObject* matrix = Allocate(GetMatrix33Type(), "Matrix33");
 	if (matrix)
 		locSet(matrix, aValue);
 	return matrix;
@@ -473,8 +446,7 @@ PyObject* TVNO_QPycbase::NewMatrix33(const QC_Matrix33& aValue)
 
 bool TVNO_QPycbase::IsMatrix33(PyObject* aObject)
 {
-	PyTypeObject* type = GetMatrix33Type();
-	return type && PyObject_TypeCheck(aObject, type);
+	return IsOfType(aObject, GetMatrix33Type());
 }
 
 bool TVNO_QPycbase::GetMatrix33(PyObject* aObject, QC_Matrix33& aValueOut)

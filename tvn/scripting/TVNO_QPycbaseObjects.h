@@ -50,6 +50,25 @@ namespace TVNO_QPycbaseObjects
 	PyTypeObject* CreateVector2Type();
 	PyTypeObject* CreateMatrix33Type();
 
+	// A new, zeroed object of aType; null with a SystemError naming aName when
+	// the type is not ready.
+	PyObject* Allocate(PyTypeObject* aType, const char* aName);
+	// tp_dealloc of the types whose objects hold no references.
+	void Deallocate(PyObject* aSelf);
+	inline bool IsOfType(PyObject* aObject, PyTypeObject* aType) { return aType && PyObject_TypeCheck(aObject, aType); }
+
+	// Results of the methods and operators.
+	inline PyObject* ReturnSelf(PyObject* aSelf)
+	{
+		Py_INCREF(aSelf);
+		return aSelf;
+	}
+	inline PyObject* RaiseTypeError(const char* aMessage)
+	{
+		PyErr_SetString(PyExc_TypeError, aMessage);
+		return nullptr;
+	}
+
 	// A Vector3 that refers to row aRow of aMatrix and keeps it alive.
 	PyObject* NewRowView(PyObject* aMatrix, s32 aRow);
 

@@ -24,23 +24,9 @@ namespace
 
 	PyObject* locNew(const QC_Vector2f& aValue) { return TVNO_QPycbase::NewVector2(aValue); }
 
-	PyObject* locReturnSelf(PyObject* aSelf)
-	{
-		Py_INCREF(aSelf);
-		return aSelf;
-	}
-
-	PyObject* locTypeError(const char* aMessage)
-	{
-		PyErr_SetString(PyExc_TypeError, aMessage);
-		return nullptr;
-	}
-
 	float locFloat(PyObject* aFloat) { return static_cast<float>(PyFloat_AS_DOUBLE(aFloat)); }
 
 	// --- Creation and destruction ---------------------------------------------
-
-	PyObject* locAllocate(PyTypeObject* aType, PyObject*, PyObject*) { return aType->tp_alloc(aType, 0); }
 
 	// (), (Vector2), ((x, y)) or (x, y); no arguments give the zero vector.
 	int locInit(PyObject* aSelf, PyObject* anArgs, PyObject* aKeywords)
@@ -65,13 +51,6 @@ namespace
 		}
 		locSet(aSelf, value);
 		return 0;
-	}
-
-	void locDealloc(PyObject* aSelf)
-	{
-		PyTypeObject* type = Py_TYPE(aSelf);
-		type->tp_free(aSelf);
-		Py_DECREF(type);
 	}
 
 	PyObject* locText(PyObject* aSelf)
@@ -130,14 +109,14 @@ namespace
 			return nullptr;
 		const QC_Vector2f value = locGet(aSelf);
 		locSet(aSelf, value * (factor / value.Length()));
-		return locReturnSelf(aSelf);
+		return ReturnSelf(aSelf);
 	}
 
 	PyObject* locNormalizeMethod(PyObject* aSelf, PyObject*)
 	{
 		QC_Vector2f value = locGet(aSelf);
 		locSet(aSelf, value.Normalize());
-		return locReturnSelf(aSelf);
+		return ReturnSelf(aSelf);
 	}
 
 	// Refuses what is not a Vector2 with a type error naming what it is.
@@ -172,25 +151,30 @@ namespace
 		const float cosine = std::cos(angle);
 		const float sine = std::sin(angle);
 		locSet(aSelf, QC_Vector2f(value.x * cosine + value.y * sine, value.y * cosine - value.x * sine));
-		return locReturnSelf(aSelf);
+		return ReturnSelf(aSelf);
+	}
+
+	// LeftOf (o.y * x > y * o.x) and, with the operands of the test swapped,
+	// RightOf.
+	PyObject* locSideOf(PyObject* aSelf, PyObject* anArgs, const char* aMessage, bool aLeftFlag)
+	{
+		QC_Vector2f other;
+		if (!locParseOther(anArgs, aMessage, other))
+			return nullptr;
+		const QC_Vector2f value = locGet(aSelf);
+		const float left = other.y * value.x;
+		const float right = value.y * other.x;
+		return PyBool_FromLong(aLeftFlag ? left > right : right > left);
 	}
 
 	PyObject* locLeftOfMethod(PyObject* aSelf, PyObject* anArgs)
 	{
-		QC_Vector2f other;
-		if (!locParseOther(anArgs, "LeftOf camparision can only be made with another Vector2. Not a %.512s", other))
-			return nullptr;
-		const QC_Vector2f value = locGet(aSelf);
-		return PyBool_FromLong(other.y * value.x > value.y * other.x);
+		return locSideOf(aSelf, anArgs, "LeftOf camparision can only be made with another Vector2. Not a %.512s", true);
 	}
 
 	PyObject* locRightOfMethod(PyObject* aSelf, PyObject* anArgs)
 	{
-		QC_Vector2f other;
-		if (!locParseOther(anArgs, "RightOf camparision can only be made with another Vector2. Not a %.512s", other))
-			return nullptr;
-		const QC_Vector2f value = locGet(aSelf);
-		return PyBool_FromLong(value.y * other.x > other.y * value.x);
+		return locSideOf(aSelf, anArgs, "RightOf camparision can only be made with another Vector2. Not a %.512s", false);
 	}
 
 	PyMethodDef locMethods[] = {
@@ -212,14 +196,14 @@ namespace
 	PyObject* locAddOperator(PyObject* aLeft, PyObject* aRight)
 	{
 		if (!TVNO_QPycbase::IsVector2(aLeft) || !TVNO_QPycbase::IsVector2(aRight))
-			return locTypeError("Only a Vector2 can be added to a Vector2!");
+			return RaiseTypeError("Only a Vector2 can be added to a Vector2!");
 		return locNew(locGet(aLeft) + locGet(aRight));
 	}
 
 	PyObject* locSubtractOperator(PyObject* aLeft, PyObject* aRight)
 	{
 		if (!TVNO_QPycbase::IsVector2(aLeft) || !TVNO_QPycbase::IsVector2(aRight))
-			return locTypeError("Only a Vector2 can be subtracted from a Vector2!");
+			return RaiseTypeError("Only a Vector2 can be subtracted from a Vector2!");
 		return locNew(locGet(aLeft) - locGet(aRight));
 	}
 
@@ -236,7 +220,7 @@ namespace
 			if (IsFloat(aRight))
 				return locNew(left * locFloat(aRight));
 		}
-		return locTypeError("You can only multiply a Vector2 with another Vector2 or a scalar!");
+		return RaiseTypeError("You can only multiply a Vector2 with another Vector2 or a scalar!");
 	}
 
 	// A Vector2 divides component by component; a float as the engine's
@@ -254,13 +238,13 @@ namespace
 			if (IsFloat(aRight))
 				return locNew(left * (1.0f / locFloat(aRight)));
 		}
-		return locTypeError("You can only divide a Vector2 with another Vector2 or a scalar!");
+		return RaiseTypeError("You can only divide a Vector2 with another Vector2 or a scalar!");
 	}
 
 	PyObject* locNegativeOperator(PyObject* aSelf)
 	{
 		if (!TVNO_QPycbase::IsVector2(aSelf))
-			return locTypeError("Function can only take a Vector2 object as argument!");
+			return RaiseTypeError("Function can only take a Vector2 object as argument!");
 		QC_Vector2f value = locGet(aSelf);
 		return locNew(value.Negate());
 	}
@@ -268,17 +252,17 @@ namespace
 	PyObject* locInPlaceAddOperator(PyObject* aLeft, PyObject* aRight)
 	{
 		if (!TVNO_QPycbase::IsVector2(aLeft) || !TVNO_QPycbase::IsVector2(aRight))
-			return locTypeError("Only a Vector2 can be added to a Vector2!");
+			return RaiseTypeError("Only a Vector2 can be added to a Vector2!");
 		locSet(aLeft, locGet(aLeft) + locGet(aRight));
-		return locReturnSelf(aLeft);
+		return ReturnSelf(aLeft);
 	}
 
 	PyObject* locInPlaceSubtractOperator(PyObject* aLeft, PyObject* aRight)
 	{
 		if (!TVNO_QPycbase::IsVector2(aLeft) || !TVNO_QPycbase::IsVector2(aRight))
-			return locTypeError("Only a Vector2 can be subtracted from a Vector2!");
+			return RaiseTypeError("Only a Vector2 can be subtracted from a Vector2!");
 		locSet(aLeft, locGet(aLeft) - locGet(aRight));
-		return locReturnSelf(aLeft);
+		return ReturnSelf(aLeft);
 	}
 
 	const char locInPlaceScalarError[] = "Function can only take a Vector2 object as first argument and float as second argument!";
@@ -286,26 +270,26 @@ namespace
 	PyObject* locInPlaceMultiplyOperator(PyObject* aLeft, PyObject* aRight)
 	{
 		if (!TVNO_QPycbase::IsVector2(aLeft) || !IsFloat(aRight))
-			return locTypeError(locInPlaceScalarError);
+			return RaiseTypeError(locInPlaceScalarError);
 		locSet(aLeft, locGet(aLeft) * locFloat(aRight));
-		return locReturnSelf(aLeft);
+		return ReturnSelf(aLeft);
 	}
 
 	PyObject* locInPlaceDivideOperator(PyObject* aLeft, PyObject* aRight)
 	{
 		if (!TVNO_QPycbase::IsVector2(aLeft) || !IsFloat(aRight))
-			return locTypeError(locInPlaceScalarError);
+			return RaiseTypeError(locInPlaceScalarError);
 		const QC_Vector2f left = locGet(aLeft);
 		const float divisor = locFloat(aRight);
 		locSet(aLeft, QC_Vector2f(left.x / divisor, left.y / divisor));
-		return locReturnSelf(aLeft);
+		return ReturnSelf(aLeft);
 	}
 
 	PyType_Slot locSlots[] = {
 		{Py_tp_doc, const_cast<char*>("A wrapper for QC_Vector2f")},
-		{Py_tp_new, reinterpret_cast<void*>(locAllocate)},
+		{Py_tp_new, reinterpret_cast<void*>(PyType_GenericNew)},
 		{Py_tp_init, reinterpret_cast<void*>(locInit)},
-		{Py_tp_dealloc, reinterpret_cast<void*>(locDealloc)},
+		{Py_tp_dealloc, reinterpret_cast<void*>(Deallocate)},
 		{Py_tp_repr, reinterpret_cast<void*>(locText)},
 		{Py_tp_str, reinterpret_cast<void*>(locText)},
 		{Py_tp_methods, locMethods},
@@ -338,13 +322,7 @@ PyTypeObject* TVNO_QPycbaseObjects::CreateVector2Type()
 
 PyObject* TVNO_QPycbase::NewVector2(const QC_Vector2f& aValue)
 {
-	PyTypeObject* type = GetVector2Type();
-	if (!type)
-	{
-		PyErr_SetString(PyExc_SystemError, "The Vector2 type is not ready");
-		return nullptr;
-	}
-	PyObject* vector = locAllocate(type, nullptr, nullptr);
+	PyObject* vector = Allocate(GetVector2Type(), "Vector2");
 	if (vector)
 		locSet(vector, aValue);
 	return vector;
@@ -352,8 +330,7 @@ PyObject* TVNO_QPycbase::NewVector2(const QC_Vector2f& aValue)
 
 bool TVNO_QPycbase::IsVector2(PyObject* aObject)
 {
-	PyTypeObject* type = GetVector2Type();
-	return type && PyObject_TypeCheck(aObject, type);
+	return IsOfType(aObject, GetVector2Type());
 }
 
 bool TVNO_QPycbase::GetVector2(PyObject* aObject, QC_Vector2f& aValueOut)

@@ -26,30 +26,17 @@ namespace
 
 	PyObject* locNew(const QC_Vector3f& aValue) { return TVNO_QPycbase::NewVector3(aValue); }
 
-	PyObject* locReturnSelf(PyObject* aSelf)
-	{
-		Py_INCREF(aSelf);
-		return aSelf;
-	}
-
-	PyObject* locTypeError(const char* aMessage)
-	{
-		PyErr_SetString(PyExc_TypeError, aMessage);
-		return nullptr;
-	}
-
 	// --- Creation and destruction ---------------------------------------------
 
-	PyObject* locAllocate(PyTypeObject* aType, PyObject*, PyObject*)
+	// A vector owning its (zeroed) storage.
+	PyObject* locOwning(PyObject* anObject)
 	{
-		TVNO_PyVector3* self = reinterpret_cast<TVNO_PyVector3*>(aType->tp_alloc(aType, 0));
-		if (!self)
-			return nullptr;
-		self->myData = self->myStorage;
-		self->myOwner = nullptr;
-		self->myViewFlag = false;
-		return reinterpret_cast<PyObject*>(self);
+		if (anObject)
+			locCast(anObject)->myData = locCast(anObject)->myStorage;
+		return anObject;
 	}
+
+	PyObject* locAllocate(PyTypeObject* aType, PyObject*, PyObject*) { return locOwning(aType->tp_alloc(aType, 0)); }
 
 	// (), (Vector3), ((x, y, z)) or (x, y, z); no arguments give the zero vector.
 	int locInit(PyObject* aSelf, PyObject* anArgs, PyObject* aKeywords)
@@ -80,10 +67,8 @@ namespace
 
 	void locDealloc(PyObject* aSelf)
 	{
-		PyTypeObject* type = Py_TYPE(aSelf);
 		Py_CLEAR(locCast(aSelf)->myOwner);
-		type->tp_free(aSelf);
-		Py_DECREF(type);
+		Deallocate(aSelf);
 	}
 
 	PyObject* locText(PyObject* aSelf)
@@ -181,7 +166,7 @@ namespace
 			return nullptr;
 		const QC_Vector3f value = locGet(aSelf);
 		locSet(aSelf, value * (factor / value.Length()));
-		return locReturnSelf(aSelf);
+		return ReturnSelf(aSelf);
 	}
 
 	QC_Vector3f locDivided(const QC_Vector3f& aValue, float aDivisor)
@@ -196,7 +181,7 @@ namespace
 		const float length = value.Length();
 		if (length > 0.0f)
 			locSet(aSelf, locDivided(value, length));
-		return locReturnSelf(aSelf);
+		return ReturnSelf(aSelf);
 	}
 
 	// Times the estimated inverse length; a zero vector gives non-finite values.
@@ -204,7 +189,7 @@ namespace
 	{
 		const QC_Vector3f value = locGet(aSelf);
 		locSet(aSelf, value * QC_ApproximateInverseSqrt(value.Length2()));
-		return locReturnSelf(aSelf);
+		return ReturnSelf(aSelf);
 	}
 
 	PyObject* locGetNormalizedMethod(PyObject* aSelf, PyObject*)
@@ -288,14 +273,14 @@ namespace
 	{
 		QC_Vector3f result;
 		if (!TVNO_QPycbase::IsVector3(aLeft) || !locAdd(locGet(aLeft), aRight, result))
-			return locTypeError("You can only add a Vector3 or a Vector2 to a Vector3");
+			return RaiseTypeError("You can only add a Vector3 or a Vector2 to a Vector3");
 		return locNew(result);
 	}
 
 	PyObject* locSubtractOperator(PyObject* aLeft, PyObject* aRight)
 	{
 		if (!TVNO_QPycbase::IsVector3(aLeft) || !TVNO_QPycbase::IsVector3(aRight))
-			return locTypeError("You can only subtract a Vector3 from a Vector3");
+			return RaiseTypeError("You can only subtract a Vector3 from a Vector3");
 		return locNew(locGet(aLeft) - locGet(aRight));
 	}
 
@@ -309,7 +294,7 @@ namespace
 			if (TVNO_QPycbase::GetMatrix33(aRight, matrix))
 				return locNew(locGet(aLeft) * matrix);
 		}
-		return locTypeError("You can only multiply a Vector3 with a scalar( float ) or a Matrix33.");
+		return RaiseTypeError("You can only multiply a Vector3 with a scalar( float ) or a Matrix33.");
 	}
 
 	// Times the inverse of the divisor, as the engine's vectors divide.
@@ -321,50 +306,50 @@ namespace
 	PyObject* locDivideOperator(PyObject* aLeft, PyObject* aRight)
 	{
 		if (!TVNO_QPycbase::IsVector3(aLeft) || !IsFloat(aRight))
-			return locTypeError("You can only divide a Vector3 with a scalar( float ).");
+			return RaiseTypeError("You can only divide a Vector3 with a scalar( float ).");
 		return locNew(locDividedByScalar(aLeft, aRight));
 	}
 
 	PyObject* locNegativeOperator(PyObject* aSelf)
 	{
 		if (!TVNO_QPycbase::IsVector3(aSelf))
-			return locTypeError("Function can only take a Vector3 object as argument!");
+			return RaiseTypeError("Function can only take a Vector3 object as argument!");
 		return locNew(-locGet(aSelf));
 	}
 
 	PyObject* locInPlaceAddOperator(PyObject* aLeft, PyObject* aRight)
 	{
 		if (!TVNO_QPycbase::IsVector3(aLeft))
-			return locTypeError("Vector3 += first argument must be a Vector3");
+			return RaiseTypeError("Vector3 += first argument must be a Vector3");
 		QC_Vector3f result;
 		if (!locAdd(locGet(aLeft), aRight, result))
-			return locTypeError("Vector3 += second argument must be a Vector2 or a Vector3");
+			return RaiseTypeError("Vector3 += second argument must be a Vector2 or a Vector3");
 		locSet(aLeft, result);
-		return locReturnSelf(aLeft);
+		return ReturnSelf(aLeft);
 	}
 
 	PyObject* locInPlaceSubtractOperator(PyObject* aLeft, PyObject* aRight)
 	{
 		if (!TVNO_QPycbase::IsVector3(aLeft) || !TVNO_QPycbase::IsVector3(aRight))
-			return locTypeError("You can only subtract a Vector3 from a Vector3");
+			return RaiseTypeError("You can only subtract a Vector3 from a Vector3");
 		locSet(aLeft, locGet(aLeft) - locGet(aRight));
-		return locReturnSelf(aLeft);
+		return ReturnSelf(aLeft);
 	}
 
 	PyObject* locInPlaceMultiplyOperator(PyObject* aLeft, PyObject* aRight)
 	{
 		if (!TVNO_QPycbase::IsVector3(aLeft) || !IsFloat(aRight))
-			return locTypeError("A Vector3 can only be multiplied by a scalar( float ).");
+			return RaiseTypeError("A Vector3 can only be multiplied by a scalar( float ).");
 		locSet(aLeft, locGet(aLeft) * static_cast<float>(PyFloat_AS_DOUBLE(aRight)));
-		return locReturnSelf(aLeft);
+		return ReturnSelf(aLeft);
 	}
 
 	PyObject* locInPlaceDivideOperator(PyObject* aLeft, PyObject* aRight)
 	{
 		if (!TVNO_QPycbase::IsVector3(aLeft) || !IsFloat(aRight))
-			return locTypeError("A Vector3 can only be divided by a scalar( float ).");
+			return RaiseTypeError("A Vector3 can only be divided by a scalar( float ).");
 		locSet(aLeft, locDividedByScalar(aLeft, aRight));
-		return locReturnSelf(aLeft);
+		return ReturnSelf(aLeft);
 	}
 
 	PyType_Slot locSlots[] = {
@@ -407,13 +392,7 @@ PyTypeObject* TVNO_QPycbaseObjects::CreateVector3Type()
 
 PyObject* TVNO_QPycbaseObjects::NewRowView(PyObject* aMatrix, s32 aRow)
 {
-	PyTypeObject* type = TVNO_QPycbase::GetVector3Type();
-	if (!type)
-	{
-		PyErr_SetString(PyExc_SystemError, "The Vector3 type is not ready");
-		return nullptr;
-	}
-	PyObject* view = locAllocate(type, nullptr, nullptr);
+	PyObject* view = Allocate(TVNO_QPycbase::GetVector3Type(), "Vector3");
 	if (!view)
 		return nullptr;
 	TVNO_PyVector3* self = locCast(view);
@@ -426,13 +405,7 @@ PyObject* TVNO_QPycbaseObjects::NewRowView(PyObject* aMatrix, s32 aRow)
 
 PyObject* TVNO_QPycbase::NewVector3(const QC_Vector3f& aValue)
 {
-	PyTypeObject* type = GetVector3Type();
-	if (!type)
-	{
-		PyErr_SetString(PyExc_SystemError, "The Vector3 type is not ready");
-		return nullptr;
-	}
-	PyObject* vector = locAllocate(type, nullptr, nullptr);
+	PyObject* vector = locOwning(Allocate(GetVector3Type(), "Vector3"));
 	if (vector)
 		locSet(vector, aValue);
 	return vector;
@@ -440,8 +413,7 @@ PyObject* TVNO_QPycbase::NewVector3(const QC_Vector3f& aValue)
 
 bool TVNO_QPycbase::IsVector3(PyObject* aObject)
 {
-	PyTypeObject* type = GetVector3Type();
-	return type && PyObject_TypeCheck(aObject, type);
+	return IsOfType(aObject, GetVector3Type());
 }
 
 bool TVNO_QPycbase::GetVector3(PyObject* aObject, QC_Vector3f& aValueOut)
