@@ -164,9 +164,19 @@ bool TVNO_PythonC::PrivStart()
 {
 	qrw_installallocator();
 
-	PyConfig config;
 	// Isolated: no environment variables, no user site, no current folder in
-	// the module path; the engine keeps its own signal handlers and stdio.
+	// the module path; the engine keeps its own locale, signal handlers and
+	// stdio. Text is UTF-8 whatever the locale, file names included.
+	PyPreConfig preconfig;
+	PyPreConfig_InitIsolatedConfig(&preconfig);
+	preconfig.utf8_mode = 1;
+	PyStatus status = Py_PreInitialize(&preconfig);
+	if (PyStatus_Exception(status))
+	{
+		QC_ERROR("The script interpreter did not start: %s", status.err_msg ? status.err_msg : "unknown reason");
+		return false;
+	}
+	PyConfig config;
 	PyConfig_InitIsolatedConfig(&config);
 	config.optimization_level = QC_CommandLine::IsPresent("pythondebug") ? 0 : 1;
 	config.write_bytecode = 0;
@@ -175,7 +185,7 @@ bool TVNO_PythonC::PrivStart()
 	config.configure_c_stdio = 0;
 	config.parse_argv = 0;
 	config.pathconfig_warnings = 0;
-	PyStatus status = Py_InitializeFromConfig(&config);
+	status = Py_InitializeFromConfig(&config);
 	PyConfig_Clear(&config);
 	if (PyStatus_Exception(status))
 	{

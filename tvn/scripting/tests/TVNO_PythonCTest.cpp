@@ -157,6 +157,16 @@ TEST_F(TVNO_PythonCTest, PrintGoesToTheLogFramedBySeparatorLines)
 	EXPECT_TRUE(myLog.Lines()[4].ends_with("Python stderr: \n"));
 }
 
+TEST_F(TVNO_PythonCTest, TextIsUtf8WhateverTheLocale)
+{
+	ASSERT_TRUE(Start());
+	ASSERT_TRUE(Run("import sys\n"
+					"encoding = sys.getfilesystemencoding()\n"
+					"print('Gr\\u00fc\\u00dfe')\n"));
+	EXPECT_EQ(Global("encoding"), "utf-8");
+	EXPECT_EQ(myLog.CountEndingWith("Python stderr: Gr\xc3\xbc\xc3\x9f" "e"), 1) << myLog.Joined();
+}
+
 TEST_F(TVNO_PythonCTest, AValueErrorIsReportedWithItsTypeMessageAndTwoLineTraceback)
 {
 	ASSERT_TRUE(Start());
