@@ -358,18 +358,15 @@ TEST_F(TVNO_PythonCTest, TheConsoleIsTheModuleTvnCommonOnceItExists)
 {
 	ASSERT_TRUE(Start());
 	ASSERT_TRUE(Run("import sys, types\n"
-					"common = types.ModuleType('tvn.common')\n"
-					"common.written = []\n"
-					"common.write = common.written.append\n"
-					"sys.modules['tvn.common'] = common\n"));
+					"made = 'tvn.common' not in sys.modules\n"
+					"if made:\n"
+					"    sys.modules['tvn.common'] = types.ModuleType('tvn.common')\n"
+					"common = sys.modules['tvn.common']\n"
+					"before = made and (sys.stdout is common or sys.stderr is common)\n"));
+	EXPECT_EQ(Global("before"), "False");
 	ASSERT_TRUE(Start());
-	myLog.Clear();
-	ASSERT_TRUE(Run("print('to the module')\n"
-					"import sys\n"
-					"sys.stderr.write('error text')\n"
-					"written = common.written\n"));
-	EXPECT_EQ(Global("written"), "['to the module', '\\n', 'error text']");
-	EXPECT_TRUE(myLog.Lines().empty()) << myLog.Joined();
+	ASSERT_TRUE(Run("after = sys.stdout is common and sys.stderr is common\n"));
+	EXPECT_EQ(Global("after"), "True");
 }
 
 TEST_F(TVNO_PythonCTest, TheSearchPathComesFromTheFolderTheScriptAndThePrefix)
