@@ -28,8 +28,18 @@ namespace
 		return ourRegistered;
 	}
 
+	int EnterTrunk(PyObject* aModule)
+	{
+		return PyModule_AddIntConstant(aModule, "MAX_UNITS", TVNO_PythonC::MAX_UNITS);
+	}
+
+	PyModuleDef_Slot ourTrunkSlots[] = {
+		{Py_mod_exec, reinterpret_cast<void*>(EnterTrunk)},
+		{0, nullptr},
+	};
+
 	PyModuleDef ourTrunkModule = {
-		PyModuleDef_HEAD_INIT, "tvn", "The trunk of the Tvn data tree.", 0, nullptr, nullptr, nullptr, nullptr, nullptr};
+		PyModuleDef_HEAD_INIT, "tvn", "The trunk of the Tvn data tree.", 0, nullptr, ourTrunkSlots, nullptr, nullptr, nullptr};
 
 	// The text form of an exception part, or aFallback when it has none.
 	void DescribeObject(PyObject* anObject, const char* aFallback, char (&aText)[TVNO_PythonC::EXCEPTION_TEXT_SIZE])
@@ -131,8 +141,7 @@ bool TVNO_PythonC::InitInterpreter(const char* aFolderPath, const char* aPrefix,
 
 	if (!IsInitialized() && !PrivStart())
 		return false;
-	if (!PrivEnterModules())
-		CheckPyError();
+	PrivEnterModules();
 	PrivPointConsole();
 	return true;
 }
@@ -155,9 +164,19 @@ bool TVNO_PythonC::PrivStart()
 {
 	qrw_installallocator();
 
-	PyConfig config;
 	// Isolated: no environment variables, no user site, no current folder in
-	// the module path; the engine keeps its own signal handlers and stdio.
+	// the module path; the engine keeps its own locale, signal handlers and
+	// stdio. Text is UTF-8 whatever the locale, file names included.
+	PyPreConfig preconfig;
+	PyPreConfig_InitIsolatedConfig(&preconfig);
+	preconfig.utf8_mode = 1;
+	PyStatus status = Py_PreInitialize(&preconfig);
+	if (PyStatus_Exception(status))
+	{
+		QC_ERROR("The script interpreter did not start: %s", status.err_msg ? status.err_msg : "unknown reason");
+		return false;
+	}
+	PyConfig config;
 	PyConfig_InitIsolatedConfig(&config);
 	config.optimization_level = QC_CommandLine::IsPresent("pythondebug") ? 0 : 1;
 	config.write_bytecode = 0;
@@ -166,7 +185,7 @@ bool TVNO_PythonC::PrivStart()
 	config.configure_c_stdio = 0;
 	config.parse_argv = 0;
 	config.pathconfig_warnings = 0;
-	PyStatus status = Py_InitializeFromConfig(&config);
+	status = Py_InitializeFromConfig(&config);
 	PyConfig_Clear(&config);
 	if (PyStatus_Exception(status))
 	{
@@ -183,18 +202,16 @@ bool TVNO_PythonC::PrivStart()
 	return true;
 }
 
-bool TVNO_PythonC::PrivEnterModules()
+void TVNO_PythonC::PrivEnterModules()
 {
-	bool okFlag = PrivEnterModule(&ourTrunkModule);
-	if (okFlag)
-	{
-		PyObject* trunk = PrivGetModule("tvn");
-		okFlag = trunk && PyModule_AddIntConstant(trunk, "MAX_UNITS", MAX_UNITS) == 0;
-		Py_XDECREF(trunk);
-	}
+	// A module that fails is reported and the others are still entered.
+	if (!PrivEnterModule(&ourTrunkModule))
+		CheckPyError();
 	for (PyModuleDef* definition : Registered())
-		okFlag = okFlag && PrivEnterModule(definition);
-	return okFlag;
+	{
+		if (!PrivEnterModule(definition))
+			CheckPyError();
+	}
 }
 
 bool TVNO_PythonC::PrivEnterModule(PyModuleDef* aDefinition)

@@ -99,7 +99,7 @@ public:
 
 private:
 	static bool PrivStart();
-	static bool PrivEnterModules();
+	static void PrivEnterModules();
 	static bool PrivEnterModule(PyModuleDef* aDefinition);
 	static PyObject* PrivGetModule(const char* aDottedName);
 	static void PrivPointConsole();

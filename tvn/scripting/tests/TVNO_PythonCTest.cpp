@@ -157,6 +157,16 @@ TEST_F(TVNO_PythonCTest, PrintGoesToTheLogFramedBySeparatorLines)
 	EXPECT_TRUE(myLog.Lines()[4].ends_with("Python stderr: \n"));
 }
 
+TEST_F(TVNO_PythonCTest, TextIsUtf8WhateverTheLocale)
+{
+	ASSERT_TRUE(Start());
+	ASSERT_TRUE(Run("import sys\n"
+					"encoding = sys.getfilesystemencoding()\n"
+					"print('Gr\\u00fc\\u00dfe')\n"));
+	EXPECT_EQ(Global("encoding"), "utf-8");
+	EXPECT_EQ(myLog.CountEndingWith("Python stderr: Gr\xc3\xbc\xc3\x9f" "e"), 1) << myLog.Joined();
+}
+
 TEST_F(TVNO_PythonCTest, AValueErrorIsReportedWithItsTypeMessageAndTwoLineTraceback)
 {
 	ASSERT_TRUE(Start());
@@ -196,6 +206,28 @@ TEST_F(TVNO_PythonCTest, ALongTracebackKeepsItsOutermostCalls)
 		traceback += "\n" + lines[i];
 	EXPECT_EQ(traceback.size(), size_t(TVNO_PythonC::TRACEBACK_TEXT_SIZE - 1));
 	EXPECT_EQ(lines[5], "      packed/deep.py    4: down()");
+}
+
+TEST_F(TVNO_PythonCTest, WithDevTheReportAlsoShowsInTheSeriousErrorBox)
+{
+	static std::string ourShown;
+	ourShown.clear();
+	QC_Debug::SetSeriousErrorBoxHook([](void*, const char*, const char* aText) { ourShown = aText; });
+	ASSERT_TRUE(QC_CommandLine::Parse("tvn -dev"));
+	ASSERT_TRUE(Start());
+	EXPECT_FALSE(Run("raise KeyError('shown')\n"));
+	QC_Debug::SetSeriousErrorBoxHook(nullptr);
+	EXPECT_NE(ourShown.find("\tException message:\t'shown'"), std::string::npos) << ourShown;
+	EXPECT_EQ(myLog.CountContaining("Exception message:\t'shown'"), 2) << myLog.Joined();
+}
+
+TEST_F(TVNO_PythonCTest, ShutdownReportsAPendingError)
+{
+	ASSERT_TRUE(Start());
+	PyErr_SetString(PyExc_RuntimeError, "left behind");
+	TVNO_PythonC::Shutdown();
+	EXPECT_FALSE(TVNO_PythonC::IsInitialized());
+	EXPECT_EQ(myLog.CountContaining("Exception message:\tleft behind"), 1) << myLog.Joined();
 }
 
 TEST_F(TVNO_PythonCTest, NoPendingErrorLogsNothing)
@@ -320,6 +352,44 @@ TEST_F(TVNO_PythonCTest, RegisteredModulesJoinTheTreeAndAreEnteredAgainOnEverySt
 	ASSERT_TRUE(Run("same = deep is __import__('sys').modules['tvn.test.deep']\nexecuted = deep.EXECUTED\n"));
 	EXPECT_EQ(Global("same"), "True");
 	EXPECT_EQ(Global("executed"), "2");
+}
+
+TEST_F(TVNO_PythonCTest, TheConsoleIsTheModuleTvnCommonOnceItExists)
+{
+	ASSERT_TRUE(Start());
+	ASSERT_TRUE(Run("import sys, types\n"
+					"made = 'tvn.common' not in sys.modules\n"
+					"if made:\n"
+					"    sys.modules['tvn.common'] = types.ModuleType('tvn.common')\n"
+					"common = sys.modules['tvn.common']\n"
+					"before = made and (sys.stdout is common or sys.stderr is common)\n"));
+	EXPECT_EQ(Global("before"), "False");
+	ASSERT_TRUE(Start());
+	ASSERT_TRUE(Run("after = sys.stdout is common and sys.stderr is common\n"));
+	EXPECT_EQ(Global("after"), "True");
+}
+
+TEST_F(TVNO_PythonCTest, TheSearchPathComesFromTheFolderTheScriptAndThePrefix)
+{
+	struct Case
+	{
+		const char* myFolderPath;
+		const char* myPrefix;
+		const char* myScriptPath;
+		const char* mySearchPath;
+	};
+	const Case cases[] = {
+		{nullptr, "data/", "Scripts/Server/game.py", "data/python;./python;scripts/server"},
+		{nullptr, nullptr, "Scripts\\Server\\game.py", "./python;scripts\\server"},
+		{nullptr, "", "game.py", "./python;"},
+		{"Game/Bin/tvn", nullptr, "Scripts/game.py", "./python;game/bin;scripts"},
+		{"tvn", "data/", "Scripts/game.py", "data/python;./python;tvn;scripts"},
+	};
+	for (const Case& c : cases)
+	{
+		ASSERT_TRUE(TVNO_PythonC::InitInterpreter(c.myFolderPath, c.myPrefix, c.myScriptPath));
+		EXPECT_STREQ(qrw_getsearchpath(), c.mySearchPath) << c.myScriptPath;
+	}
 }
 
 TEST_F(TVNO_PythonCTest, AssertionsRunOnlyWithPythonDebug)
