@@ -16,6 +16,7 @@ JOBS ?= $(shell nproc)
 # locales: the formatting tests compile a German locale with localedef.
 # python3-pil: the image fixtures are written and decoded with Pillow.
 # assimp-utils: the LightWave object fixtures are checked with assimp.
+# libpython3-dev: the embedded script interpreter (CPython 3).
 # libsecret-1-dev: the remembered online password lives in the desktop's secret store.
 # gnome-keyring, dbus: the secret store's tests run it against a real service on a private session bus.
 DEB_PACKAGES := cmake ninja-build g++ make ccache pkg-config \
@@ -24,6 +25,7 @@ DEB_PACKAGES := cmake ninja-build g++ make ccache pkg-config \
 	libsdl2-dev \
 	libsecret-1-dev gnome-keyring dbus \
 	libdw-dev \
+	libpython3-dev \
 	locales \
 	python3 python3-pil python3-shapely python3-numpy assimp-utils
 

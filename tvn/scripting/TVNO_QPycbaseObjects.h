@@ -1,0 +1,77 @@
+// The object layouts of the number types and the helpers their sources share.
+// Internal to the script bindings' common module; other bindings use
+// TVNO_QPycbase.h.
+#pragma once
+
+#define PY_SSIZE_T_CLEAN
+#include <Python.h>
+
+#include "TVNO_QPycbase.h"
+
+// A Vector3 owns its three floats (myStorage), or, as a row view of a
+// Matrix33, refers to the row's floats inside that matrix and holds a
+// reference to it so that the floats outlive the view.
+struct TVNO_PyVector3
+{
+	PyObject_HEAD
+	float* myData;
+	PyObject* myOwner;
+	bool myViewFlag;
+	float myStorage[3];
+};
+
+struct TVNO_PyVector2
+{
+	PyObject_HEAD
+	float myData[2];
+};
+
+// Element (r, c) is myData[r * 3 + c].
+struct TVNO_PyMatrix33
+{
+	PyObject_HEAD
+	float myData[9];
+};
+
+namespace TVNO_QPycbaseObjects
+{
+	// The float operand of the operators: the interpreter's float type or a
+	// type derived from it (integers are refused).
+	inline bool IsFloat(PyObject* aObject) { return PyFloat_Check(aObject); }
+
+	// Reads aCount numbers (anything the interpreter converts to a float)
+	// from a sequence of exactly that length. False, with no exception left
+	// pending, otherwise.
+	bool ReadNumbers(PyObject* aSequence, float* aValuesOut, Py_ssize_t aCount);
+
+	// Type creation of each source file, called by MakeTypesReady; null with
+	// the exception pending on failure.
+	PyTypeObject* CreateVector3Type();
+	PyTypeObject* CreateVector2Type();
+	PyTypeObject* CreateMatrix33Type();
+
+	// A new, zeroed object of aType; null with a SystemError naming aName when
+	// the type is not ready.
+	PyObject* Allocate(PyTypeObject* aType, const char* aName);
+	// tp_dealloc of the types whose objects hold no references.
+	void Deallocate(PyObject* aSelf);
+	inline bool IsOfType(PyObject* aObject, PyTypeObject* aType) { return aType && PyObject_TypeCheck(aObject, aType); }
+
+	// Results of the methods and operators.
+	inline PyObject* ReturnSelf(PyObject* aSelf)
+	{
+		Py_INCREF(aSelf);
+		return aSelf;
+	}
+	inline PyObject* RaiseTypeError(const char* aMessage)
+	{
+		PyErr_SetString(PyExc_TypeError, aMessage);
+		return nullptr;
+	}
+
+	// A Vector3 that refers to row aRow of aMatrix and keeps it alive.
+	PyObject* NewRowView(PyObject* aMatrix, s32 aRow);
+
+	// snprintf into a new text object.
+	PyObject* FormatText(const char* aFormat, ...) __attribute__((format(printf, 1, 2)));
+}

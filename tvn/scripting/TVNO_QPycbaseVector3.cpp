@@ -1,0 +1,425 @@
+// The script type Vector3: three floats, owned or a row view of a Matrix33.
+#include "TVNO_QPycbaseObjects.h"
+
+#include "QC_Math.h"
+#include "QC_Matrix33.h"
+
+using namespace TVNO_QPycbaseObjects;
+
+namespace
+{
+	TVNO_PyVector3* locCast(PyObject* aObject) { return reinterpret_cast<TVNO_PyVector3*>(aObject); }
+
+	QC_Vector3f locGet(PyObject* aObject)
+	{
+		const float* data = locCast(aObject)->myData;
+		return QC_Vector3f(data[0], data[1], data[2]);
+	}
+
+	void locSet(PyObject* aObject, const QC_Vector3f& aValue)
+	{
+		float* data = locCast(aObject)->myData;
+		data[0] = aValue.x;
+		data[1] = aValue.y;
+		data[2] = aValue.z;
+	}
+
+	PyObject* locNew(const QC_Vector3f& aValue) { return TVNO_QPycbase::NewVector3(aValue); }
+
+	// --- Creation and destruction ---------------------------------------------
+
+	// A vector owning its (zeroed) storage.
+	PyObject* locOwning(PyObject* anObject)
+	{
+		if (anObject)
+			locCast(anObject)->myData = locCast(anObject)->myStorage;
+		return anObject;
+	}
+
+	PyObject* locAllocate(PyTypeObject* aType, PyObject*, PyObject*) { return locOwning(aType->tp_alloc(aType, 0)); }
+
+	// (), (Vector3), ((x, y, z)) or (x, y, z); no arguments give the zero vector.
+	int locInit(PyObject* aSelf, PyObject* anArgs, PyObject* aKeywords)
+	{
+		QC_Vector3f value;
+		bool goodFlag = !aKeywords || PyDict_GET_SIZE(aKeywords) == 0;
+		const Py_ssize_t count = PyTuple_GET_SIZE(anArgs);
+		if (goodFlag && count == 1)
+		{
+			PyObject* argument = PyTuple_GET_ITEM(anArgs, 0);
+			if (TVNO_QPycbase::IsVector3(argument))
+				value = locGet(argument);
+			else
+				goodFlag = PyTuple_Check(argument) && ReadNumbers(argument, &value.x, 3);
+		}
+		else if (goodFlag && count == 3)
+			goodFlag = ReadNumbers(anArgs, &value.x, 3);
+		else if (count != 0)
+			goodFlag = false;
+		if (!goodFlag)
+		{
+			PyErr_SetString(PyExc_Exception, "Bad argument type(s) when creating a Vector3");
+			return -1;
+		}
+		locSet(aSelf, value);
+		return 0;
+	}
+
+	void locDealloc(PyObject* aSelf)
+	{
+		Py_CLEAR(locCast(aSelf)->myOwner);
+		Deallocate(aSelf);
+	}
+
+	PyObject* locText(PyObject* aSelf)
+	{
+		const float* data = locCast(aSelf)->myData;
+		return FormatText("( %2.4f, %2.4f, %2.4f )", data[0], data[1], data[2]);
+	}
+
+	// --- Sequence -------------------------------------------------------------
+
+	Py_ssize_t locLength(PyObject*) { return 3; }
+
+	PyObject* locItem(PyObject* aSelf, Py_ssize_t anIndex)
+	{
+		if (anIndex < 0 || anIndex > 2)
+		{
+			PyErr_SetString(PyExc_IndexError, "There is only 3 items in a Vector3");
+			return nullptr;
+		}
+		return PyFloat_FromDouble(locCast(aSelf)->myData[anIndex]);
+	}
+
+	int locSetItem(PyObject* aSelf, Py_ssize_t anIndex, PyObject* aValue)
+	{
+		if (anIndex < 0 || anIndex > 2)
+		{
+			PyErr_SetString(PyExc_IndexError, "There is only 3 items in a Vector3");
+			return -1;
+		}
+		if (!aValue)
+		{
+			PyErr_SetString(PyExc_TypeError, "Vector3 items cannot be deleted!");
+			return -1;
+		}
+		if (!IsFloat(aValue))
+		{
+			PyErr_SetString(PyExc_TypeError, "Vector3 items can only be set to float values!");
+			return -1;
+		}
+		locCast(aSelf)->myData[anIndex] = static_cast<float>(PyFloat_AS_DOUBLE(aValue));
+		return 0;
+	}
+
+	// --- Attributes -----------------------------------------------------------
+
+	PyObject* locGetElement(PyObject* aSelf, void* anIndex)
+	{
+		return PyFloat_FromDouble(locCast(aSelf)->myData[reinterpret_cast<intptr_t>(anIndex)]);
+	}
+
+	int locSetElement(PyObject* aSelf, PyObject* aValue, void* anIndex)
+	{
+		if (!aValue)
+		{
+			PyErr_SetString(PyExc_TypeError, "Vector3 elements cannot be deleted!");
+			return -1;
+		}
+		const double value = PyFloat_AsDouble(aValue);
+		if (value == -1.0 && PyErr_Occurred())
+			return -1;
+		locCast(aSelf)->myData[reinterpret_cast<intptr_t>(anIndex)] = static_cast<float>(value);
+		return 0;
+	}
+
+	PyGetSetDef locGetSet[] = {
+		{"X", locGetElement, locSetElement, "X element of the vector", reinterpret_cast<void*>(0)},
+		{"Y", locGetElement, locSetElement, "Y element of the vector", reinterpret_cast<void*>(1)},
+		{"Z", locGetElement, locSetElement, "Z element of the vector", reinterpret_cast<void*>(2)},
+		{nullptr, nullptr, nullptr, nullptr, nullptr},
+	};
+
+	// --- Methods --------------------------------------------------------------
+
+	PyObject* locSetMethod(PyObject* aSelf, PyObject* anArgs)
+	{
+		QC_Vector3f value;
+		if (!PyArg_ParseTuple(anArgs, "fff", &value.x, &value.y, &value.z))
+			return nullptr;
+		locSet(aSelf, value);
+		Py_RETURN_TRUE;
+	}
+
+	PyObject* locLengthMethod(PyObject* aSelf, PyObject*) { return PyFloat_FromDouble(locGet(aSelf).Length()); }
+	PyObject* locLength2Method(PyObject* aSelf, PyObject*) { return PyFloat_FromDouble(locGet(aSelf).Length2()); }
+
+	float locLength2D2(const QC_Vector3f& aValue) { return aValue.x * aValue.x + aValue.z * aValue.z; }
+	PyObject* locLength2DMethod(PyObject* aSelf, PyObject*) { return PyFloat_FromDouble(QC_Sqrt(locLength2D2(locGet(aSelf)))); }
+	PyObject* locLength2D2Method(PyObject* aSelf, PyObject*) { return PyFloat_FromDouble(locLength2D2(locGet(aSelf))); }
+
+	// The length becomes the factor (a zero vector gives non-finite values).
+	PyObject* locScaleMethod(PyObject* aSelf, PyObject* anArgs)
+	{
+		float factor;
+		if (!PyArg_ParseTuple(anArgs, "f", &factor))
+			return nullptr;
+		const QC_Vector3f value = locGet(aSelf);
+		locSet(aSelf, value * (factor / value.Length()));
+		return ReturnSelf(aSelf);
+	}
+
+	QC_Vector3f locDivided(const QC_Vector3f& aValue, float aDivisor)
+	{
+		return QC_Vector3f(aValue.x / aDivisor, aValue.y / aDivisor, aValue.z / aDivisor);
+	}
+
+	// Divides by the length when it is above 0; a zero vector stays as it is.
+	PyObject* locNormalizeMethod(PyObject* aSelf, PyObject*)
+	{
+		const QC_Vector3f value = locGet(aSelf);
+		const float length = value.Length();
+		if (length > 0.0f)
+			locSet(aSelf, locDivided(value, length));
+		return ReturnSelf(aSelf);
+	}
+
+	// Times the estimated inverse length; a zero vector gives non-finite values.
+	PyObject* locNormalizeFastMethod(PyObject* aSelf, PyObject*)
+	{
+		const QC_Vector3f value = locGet(aSelf);
+		locSet(aSelf, value * QC_ApproximateInverseSqrt(value.Length2()));
+		return ReturnSelf(aSelf);
+	}
+
+	PyObject* locGetNormalizedMethod(PyObject* aSelf, PyObject*)
+	{
+		const QC_Vector3f value = locGet(aSelf);
+		return locNew(locDivided(value, value.Length()));
+	}
+
+	PyObject* locGetNormalizedSafeMethod(PyObject* aSelf, PyObject*)
+	{
+		const QC_Vector3f value = locGet(aSelf);
+		const float length = value.Length();
+		return locNew(length > 0.0f ? locDivided(value, length) : value);
+	}
+
+	bool locParseOther(PyObject* anArgs, QC_Vector3f& anOtherOut)
+	{
+		PyObject* other;
+		if (!PyArg_ParseTuple(anArgs, "O", &other))
+			return false;
+		if (!TVNO_QPycbase::GetVector3(other, anOtherOut))
+		{
+			PyErr_Format(PyExc_TypeError, "The supplied argument wasn't a Vector3 but a %.512s.", Py_TYPE(other)->tp_name);
+			return false;
+		}
+		return true;
+	}
+
+	PyObject* locCrossMethod(PyObject* aSelf, PyObject* anArgs)
+	{
+		QC_Vector3f other;
+		if (!locParseOther(anArgs, other))
+			return nullptr;
+		return locNew(locGet(aSelf).Cross(other));
+	}
+
+	PyObject* locDotMethod(PyObject* aSelf, PyObject* anArgs)
+	{
+		QC_Vector3f other;
+		if (!locParseOther(anArgs, other))
+			return nullptr;
+		return PyFloat_FromDouble(locGet(aSelf).Dot(other));
+	}
+
+	PyMethodDef locMethods[] = {
+		{"Set", locSetMethod, METH_VARARGS, "Sets all elements of the vector."},
+		{"Length", locLengthMethod, METH_NOARGS, "Calculates the length of the vector."},
+		{"Length2", locLength2Method, METH_NOARGS, "Calculates the square length of the vector."},
+		{"Length2D", locLength2DMethod, METH_NOARGS, "Calculates the length of the vector in the XZ plane."},
+		{"Length2D2", locLength2D2Method, METH_NOARGS, "Calculates the square length of the vector in the XZ plane"},
+		{"Scale", locScaleMethod, METH_VARARGS, "Scales the vector by a given factor."},
+		{"Normalize", locNormalizeMethod, METH_NOARGS, "Normalizes the vector."},
+		{"NormalizeSafe", locNormalizeMethod, METH_NOARGS, "Safe normalization of the vector."},
+		{"NormalizeFast", locNormalizeFastMethod, METH_NOARGS, "Fast normalization of the vector."},
+		{"NormalizeFastSafe", locNormalizeFastMethod, METH_NOARGS, "Safe and fast normalization of the vector."},
+		{"GetNormalized", locGetNormalizedMethod, METH_NOARGS, "Returns a normalized copy of the vector."},
+		{"GetNormalizedSafe", locGetNormalizedSafeMethod, METH_NOARGS, "Returns a safely normalized copy of the vector."},
+		{"Cross", locCrossMethod, METH_VARARGS, "Calculates the cross product of the vector an another vector."},
+		{"Dot", locDotMethod, METH_VARARGS, "Calculates the dot product of the vector an another vector."},
+		{nullptr, nullptr, 0, nullptr},
+	};
+
+	// --- Operators: the vector is the left operand ----------------------------
+
+	// Adds a Vector3, or a Vector2 on the ground plane (its second component
+	// to z). False when aRight is neither.
+	bool locAdd(const QC_Vector3f& aLeft, PyObject* aRight, QC_Vector3f& aResultOut)
+	{
+		QC_Vector3f right3;
+		QC_Vector2f right2;
+		if (TVNO_QPycbase::GetVector3(aRight, right3))
+			aResultOut = aLeft + right3;
+		else if (TVNO_QPycbase::GetVector2(aRight, right2))
+			aResultOut = QC_Vector3f(aLeft.x + right2.x, aLeft.y, aLeft.z + right2.y);
+		else
+			return false;
+		return true;
+	}
+
+	PyObject* locAddOperator(PyObject* aLeft, PyObject* aRight)
+	{
+		QC_Vector3f result;
+		if (!TVNO_QPycbase::IsVector3(aLeft) || !locAdd(locGet(aLeft), aRight, result))
+			return RaiseTypeError("You can only add a Vector3 or a Vector2 to a Vector3");
+		return locNew(result);
+	}
+
+	PyObject* locSubtractOperator(PyObject* aLeft, PyObject* aRight)
+	{
+		if (!TVNO_QPycbase::IsVector3(aLeft) || !TVNO_QPycbase::IsVector3(aRight))
+			return RaiseTypeError("You can only subtract a Vector3 from a Vector3");
+		return locNew(locGet(aLeft) - locGet(aRight));
+	}
+
+	PyObject* locMultiplyOperator(PyObject* aLeft, PyObject* aRight)
+	{
+		QC_Matrix33 matrix;
+		if (TVNO_QPycbase::IsVector3(aLeft))
+		{
+			if (IsFloat(aRight))
+				return locNew(locGet(aLeft) * static_cast<float>(PyFloat_AS_DOUBLE(aRight)));
+			if (TVNO_QPycbase::GetMatrix33(aRight, matrix))
+				return locNew(locGet(aLeft) * matrix);
+		}
+		return RaiseTypeError("You can only multiply a Vector3 with a scalar( float ) or a Matrix33.");
+	}
+
+	// Times the inverse of the divisor, as the engine's vectors divide.
+	QC_Vector3f locDividedByScalar(PyObject* aLeft, PyObject* aRight)
+	{
+		return locGet(aLeft) * (1.0f / static_cast<float>(PyFloat_AS_DOUBLE(aRight)));
+	}
+
+	PyObject* locDivideOperator(PyObject* aLeft, PyObject* aRight)
+	{
+		if (!TVNO_QPycbase::IsVector3(aLeft) || !IsFloat(aRight))
+			return RaiseTypeError("You can only divide a Vector3 with a scalar( float ).");
+		return locNew(locDividedByScalar(aLeft, aRight));
+	}
+
+	PyObject* locNegativeOperator(PyObject* aSelf)
+	{
+		if (!TVNO_QPycbase::IsVector3(aSelf))
+			return RaiseTypeError("Function can only take a Vector3 object as argument!");
+		return locNew(-locGet(aSelf));
+	}
+
+	PyObject* locInPlaceAddOperator(PyObject* aLeft, PyObject* aRight)
+	{
+		if (!TVNO_QPycbase::IsVector3(aLeft))
+			return RaiseTypeError("Vector3 += first argument must be a Vector3");
+		QC_Vector3f result;
+		if (!locAdd(locGet(aLeft), aRight, result))
+			return RaiseTypeError("Vector3 += second argument must be a Vector2 or a Vector3");
+		locSet(aLeft, result);
+		return ReturnSelf(aLeft);
+	}
+
+	PyObject* locInPlaceSubtractOperator(PyObject* aLeft, PyObject* aRight)
+	{
+		if (!TVNO_QPycbase::IsVector3(aLeft) || !TVNO_QPycbase::IsVector3(aRight))
+			return RaiseTypeError("You can only subtract a Vector3 from a Vector3");
+		locSet(aLeft, locGet(aLeft) - locGet(aRight));
+		return ReturnSelf(aLeft);
+	}
+
+	PyObject* locInPlaceMultiplyOperator(PyObject* aLeft, PyObject* aRight)
+	{
+		if (!TVNO_QPycbase::IsVector3(aLeft) || !IsFloat(aRight))
+			return RaiseTypeError("A Vector3 can only be multiplied by a scalar( float ).");
+		locSet(aLeft, locGet(aLeft) * static_cast<float>(PyFloat_AS_DOUBLE(aRight)));
+		return ReturnSelf(aLeft);
+	}
+
+	PyObject* locInPlaceDivideOperator(PyObject* aLeft, PyObject* aRight)
+	{
+		if (!TVNO_QPycbase::IsVector3(aLeft) || !IsFloat(aRight))
+			return RaiseTypeError("A Vector3 can only be divided by a scalar( float ).");
+		locSet(aLeft, locDividedByScalar(aLeft, aRight));
+		return ReturnSelf(aLeft);
+	}
+
+	PyType_Slot locSlots[] = {
+		{Py_tp_doc, const_cast<char*>("A wrapper for QC_Vector3f")},
+		{Py_tp_new, reinterpret_cast<void*>(locAllocate)},
+		{Py_tp_init, reinterpret_cast<void*>(locInit)},
+		{Py_tp_dealloc, reinterpret_cast<void*>(locDealloc)},
+		{Py_tp_repr, reinterpret_cast<void*>(locText)},
+		{Py_tp_str, reinterpret_cast<void*>(locText)},
+		{Py_tp_methods, locMethods},
+		{Py_tp_getset, locGetSet},
+		{Py_sq_length, reinterpret_cast<void*>(locLength)},
+		{Py_sq_item, reinterpret_cast<void*>(locItem)},
+		{Py_sq_ass_item, reinterpret_cast<void*>(locSetItem)},
+		{Py_nb_add, reinterpret_cast<void*>(locAddOperator)},
+		{Py_nb_subtract, reinterpret_cast<void*>(locSubtractOperator)},
+		{Py_nb_multiply, reinterpret_cast<void*>(locMultiplyOperator)},
+		{Py_nb_true_divide, reinterpret_cast<void*>(locDivideOperator)},
+		{Py_nb_negative, reinterpret_cast<void*>(locNegativeOperator)},
+		{Py_nb_inplace_add, reinterpret_cast<void*>(locInPlaceAddOperator)},
+		{Py_nb_inplace_subtract, reinterpret_cast<void*>(locInPlaceSubtractOperator)},
+		{Py_nb_inplace_multiply, reinterpret_cast<void*>(locInPlaceMultiplyOperator)},
+		{Py_nb_inplace_true_divide, reinterpret_cast<void*>(locInPlaceDivideOperator)},
+		{0, nullptr},
+	};
+
+	PyType_Spec locSpec = {
+		"tvn.common.math.Vector3",
+		sizeof(TVNO_PyVector3),
+		0,
+		Py_TPFLAGS_DEFAULT | Py_TPFLAGS_BASETYPE,
+		locSlots,
+	};
+}
+
+PyTypeObject* TVNO_QPycbaseObjects::CreateVector3Type()
+{
+	return reinterpret_cast<PyTypeObject*>(PyType_FromSpec(&locSpec));
+}
+
+PyObject* TVNO_QPycbaseObjects::NewRowView(PyObject* aMatrix, s32 aRow)
+{
+	PyObject* view = Allocate(TVNO_QPycbase::GetVector3Type(), "Vector3");
+	if (!view)
+		return nullptr;
+	TVNO_PyVector3* self = locCast(view);
+	Py_INCREF(aMatrix);
+	self->myOwner = aMatrix;
+	self->myViewFlag = true;
+	self->myData = reinterpret_cast<TVNO_PyMatrix33*>(aMatrix)->myData + aRow * 3;
+	return view;
+}
+
+PyObject* TVNO_QPycbase::NewVector3(const QC_Vector3f& aValue)
+{
+	PyObject* vector = locOwning(Allocate(GetVector3Type(), "Vector3"));
+	if (vector)
+		locSet(vector, aValue);
+	return vector;
+}
+
+bool TVNO_QPycbase::IsVector3(PyObject* aObject)
+{
+	return IsOfType(aObject, GetVector3Type());
+}
+
+bool TVNO_QPycbase::GetVector3(PyObject* aObject, QC_Vector3f& aValueOut)
+{
+	if (!IsVector3(aObject))
+		return false;
+	aValueOut = locGet(aObject);
+	return true;
+}
