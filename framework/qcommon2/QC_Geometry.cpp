@@ -263,11 +263,6 @@ float QC_DistancePointLine(const QC_Vector3f& aPoint, const QC_Vector3f& aDirect
 	return QC_Sqrt(distance2);
 }
 
-float QC_WrapAngle(float aAngle)
-{
-	return WrapAngle(aAngle);
-}
-
 float QC_AngleDifference(float aP, float aQ)
 {
 	float d = aP - aQ;

@@ -61,9 +61,6 @@
 
 // --- Angles -----------------------------------------------------------------
 
-// The angle wrapped into [0, 2 pi) by one step (see above).
-[[nodiscard]] float QC_WrapAngle(float aAngle);
-
 // |p - q| after wrapping the difference into [-pi, pi).
 [[nodiscard]] float QC_AngleDifference(float aP, float aQ);
 

@@ -3,6 +3,8 @@
 
 #include "TVNO_PythonC.h"
 
+#include "TVNO_QPycbase.h"
+
 #include "qrw_file.h"
 
 #include "QC_CommandLine.h"
@@ -139,6 +141,10 @@ bool TVNO_PythonC::InitInterpreter(const char* aFolderPath, const char* aPrefix,
 	}
 	qrw_setsearchpath(source, aPrefix);
 
+	// The common modules (base, tvn.common, tvn.common.math) are part of
+	// every interpreter the game starts.
+	if (!TVNO_QPycbase::RegisterModules())
+		return false;
 	if (!IsInitialized() && !PrivStart())
 		return false;
 	PrivEnterModules();

@@ -171,7 +171,7 @@ namespace
 		float angle;
 		if (!PyArg_ParseTuple(anArgs, "f", &angle))
 			return nullptr;
-		return locFloat(QC_WrapAngle(angle));
+		return locFloat(QC_WrapAngleOnce(angle));
 	}
 
 	// Moves the position object itself and returns it.
