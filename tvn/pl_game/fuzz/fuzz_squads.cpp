@@ -2,6 +2,7 @@
 // the squad container's counter. Loads them, saves what was loaded and loads
 // that again. Built only with -DTVN_FUZZ=ON (make fuzz).
 #include "PLCO_PersistenceManager.h"
+#include "PLCO_PersistenceStream.h"
 #include "QF_File.h"
 #include "TVNG_SquadContainer.h"
 #include "TVNG_SquadDefinition.h"
