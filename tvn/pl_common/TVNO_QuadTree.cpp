@@ -56,6 +56,24 @@ namespace
 	}
 }
 
+bool TVNO_CircleInsideRectangle(const QC_Vector2f& aCentre, float aRadius, const QC_Vector2f& aMin, const QC_Vector2f& aMax)
+{
+	if (!(aCentre.x >= aMin.x && aCentre.x <= aMax.x && aCentre.y >= aMin.y && aCentre.y <= aMax.y))
+		return false;
+	const float radius2 = aRadius * aRadius;
+	if (radius2 > (aCentre - aMin).Length2() || radius2 > (aCentre - aMax).Length2())
+		return false;
+	QC_Vector2f starts[4];
+	QC_Vector2f ends[4];
+	GetSides(aMin, aMax, starts, ends);
+	for (s32 side = 0; side < 4; ++side)
+	{
+		if (CircleBlockedBySide(aCentre, radius2, starts[side], ends[side] - starts[side]))
+			return false;
+	}
+	return true;
+}
+
 // --- Shared node ---------------------------------------------------------------
 
 template <typename Node, typename Item>
@@ -218,19 +236,8 @@ bool TVNO_PolygonQuadTree::Insert(TVNO_EdgeTriangle* aCell)
 {
 	QC_Vector2f center;
 	aCell->GetCenter(center);
-	if (!ContainsPoint(center))
+	if (!TVNO_CircleInsideRectangle(center, aCell->myRadius, myMin, myMax))
 		return false;
-	const float radius2 = aCell->myRadius * aCell->myRadius;
-	if (radius2 > (center - myMin).Length2() || radius2 > (center - myMax).Length2())
-		return false;
-	QC_Vector2f starts[4];
-	QC_Vector2f ends[4];
-	GetSides(myMin, myMax, starts, ends);
-	for (s32 side = 0; side < 4; ++side)
-	{
-		if (CircleBlockedBySide(center, radius2, starts[side], ends[side] - starts[side]))
-			return false;
-	}
 	if (!IsLeaf())
 	{
 		for (TVNO_PolygonQuadTree* child : myChildren)

@@ -21,6 +21,12 @@
 class TVNO_Edge;
 class TVNO_EdgeTriangle;
 
+// The circle (aCentre, aRadius) lies wholly inside the rectangle aMin to
+// aMax: its centre is inside (bounds included), no corner lies inside or on
+// the circle and no side meets it. An empty side never holds a circle. Shared
+// by every tree that files items by their bounding circles.
+bool TVNO_CircleInsideRectangle(const QC_Vector2f& aCentre, float aRadius, const QC_Vector2f& aMin, const QC_Vector2f& aMax);
+
 // The node shared by both trees: Node is the tree class itself (children are
 // Nodes), Item the indexed class.
 template <typename Node, typename Item>

@@ -1,0 +1,61 @@
+#include "TVNG_DifficultyModifiers.h"
+
+#include "Ice.h"
+#include "QC_Debug.h"
+
+#include <new>
+
+namespace
+{
+	const s32 locBotKind = 1;
+}
+
+TVNG_DifficultyModifiers* TVNG_DifficultyModifiers::Create(s32 aMultiplayerFlag, const Ice* aModifiers)
+{
+	TVNG_DifficultyModifiers* table = new (std::nothrow) TVNG_DifficultyModifiers();
+	if (!table)
+	{
+		QC_ERROR("TVNG_DifficultyModifiers::Create(): out of memory");
+		return nullptr;
+	}
+	table->myMultiplayerFlag = aMultiplayerFlag != 0 ? 1 : 0;
+	for (Entry& entry : table->myEntries)
+		entry = Entry{1.0f, 0.0f, 1.0f, 1.0f};
+	if (aModifiers)
+	{
+		table->PrivReadBotArray(aModifiers, "myMultiPlayerBotTAGainRate", &Entry::myTAGainRate);
+		table->PrivReadBotArray(aModifiers, "myMultiPlayerBotAPGainRate", &Entry::myAPGainRate);
+		table->PrivReadBotArray(aModifiers, "myMultiPlayerBotXPGainRate", &Entry::myXPGainRate);
+		table->PrivReadBotArray(aModifiers, "myMultiPlayerBotXPStartValue", &Entry::myXPStartValue);
+	}
+	return table;
+}
+
+void TVNG_DifficultyModifiers::PrivReadBotArray(const Ice* aModifiers, const char* aName, f32 Entry::*aField)
+{
+	const Ice* array = Ice::GetMember(aModifiers, aName, Ice::FAIL_SILENT);
+	if (!array)
+		return;
+	const u32 count = Ice::GetNumMembers(array, true);
+	for (u32 level = 0; level < count && level < u32(NUM_LEVELS); ++level)
+	{
+		const Ice* element = Ice::GetMemberAtIndex(array, level);
+		myEntries[NUM_KINDS * NUM_LEVELS + locBotKind * NUM_LEVELS + s32(level)].*aField = Ice::GetValueFloat(element);
+	}
+}
+
+const TVNG_DifficultyModifiers::Entry& TVNG_DifficultyModifiers::PrivEntry(s32 aKind, s32 aLevel) const
+{
+	static const Entry ourNeutral = {1.0f, 0.0f, 1.0f, 1.0f};
+	if (aKind < 0 || aKind >= NUM_KINDS || aLevel < 0 || aLevel >= NUM_LEVELS)
+	{
+		QC_ERROR("TVNG_DifficultyModifiers: no entry for player kind %d at difficulty %d", aKind, aLevel);
+		return ourNeutral;
+	}
+	return myEntries[myMultiplayerFlag * NUM_KINDS * NUM_LEVELS + aKind * NUM_LEVELS + aLevel];
+}
+
+f32 TVNG_DifficultyModifiers::GetTAGainRate(s32 aKind, s32 aLevel) const { return PrivEntry(aKind, aLevel).myTAGainRate; }
+f32 TVNG_DifficultyModifiers::GetXPStartValue(s32 aKind, s32 aLevel) const { return PrivEntry(aKind, aLevel).myXPStartValue; }
+f32 TVNG_DifficultyModifiers::GetXPGainRate(s32 aKind, s32 aLevel) const { return PrivEntry(aKind, aLevel).myXPGainRate; }
+f32 TVNG_DifficultyModifiers::GetAPGainRate(s32 aKind, s32 aLevel) const { return PrivEntry(aKind, aLevel).myAPGainRate; }

@@ -1,0 +1,63 @@
+// TVNG_DifficultyModifiers: four multipliers per kind of player and
+// difficulty that the game applies to a player's income and its units'
+// experience: the tactical-aid gain rate, the experience start value, the
+// experience gain rate and the action-point gain rate.
+//
+// 24 entries: entry = multiplayer flag x 12 + player kind x 4 + difficulty,
+// kind 0 to 2 being the player's type in the match's player table (human,
+// computer, script) and difficulty 0 to 3 the value its player record was
+// given. Every entry is neutral (rates 1.0, start value 0.0) except the
+// computer players' entries of a multiplayer match, which come from the
+// bot arrays of the "DifficultyModifiers" data node.
+//
+// The game makes the table while it sets up the match and owns it until the
+// match ends. Main thread only; read-only once made.
+#pragma once
+
+#include "QC_Types.h"
+
+class Ice;
+
+class TVNG_DifficultyModifiers
+{
+public:
+	enum : s32
+	{
+		NUM_KINDS = 3,
+		NUM_LEVELS = 4,
+		NUM_ENTRIES = 2 * NUM_KINDS * NUM_LEVELS,
+	};
+
+	// The table of a match (aMultiplayerFlag 1) or of single player (0),
+	// filled from aModifiers, the "DifficultyModifiers" node of the mission's
+	// agent types data (may be null: every entry stays neutral). Each of the
+	// four bot arrays is read up to its fourth element. Null only when memory
+	// runs out. The caller deletes the table.
+	[[nodiscard]] static TVNG_DifficultyModifiers* Create(s32 aMultiplayerFlag, const Ice* aModifiers);
+
+	// The lookups of one player: aKind its type in the player table, aLevel
+	// its difficulty value. A kind or level out of range is logged and
+	// answers the neutral value.
+	f32 GetTAGainRate(s32 aKind, s32 aLevel) const;
+	f32 GetXPStartValue(s32 aKind, s32 aLevel) const;
+	f32 GetXPGainRate(s32 aKind, s32 aLevel) const;
+	f32 GetAPGainRate(s32 aKind, s32 aLevel) const;
+
+private:
+	struct Entry
+	{
+		f32 myTAGainRate;
+		f32 myXPStartValue;
+		f32 myXPGainRate;
+		f32 myAPGainRate;
+	};
+
+	TVNG_DifficultyModifiers() = default;
+	const Entry& PrivEntry(s32 aKind, s32 aLevel) const;
+	// Reads up to NUM_LEVELS elements of the array aName into the field of
+	// the multiplayer computer players' entries.
+	void PrivReadBotArray(const Ice* aModifiers, const char* aName, f32 Entry::*aField);
+
+	Entry myEntries[NUM_ENTRIES];
+	s32 myMultiplayerFlag = 0;
+};
