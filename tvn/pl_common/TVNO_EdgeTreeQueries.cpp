@@ -84,7 +84,8 @@ bool TVNO_EdgeTreeQueries::Snap(const TVNO_EdgeQuadTree& aNode, const QC_Vector2
 
 void TVNO_EdgeTreeQueries::AddUniquePoint(QC_GrowingArray<QC_Vector2f>& aPoints, const QC_Vector2f& aPoint)
 {
-	aPoints.AddUnique(aPoint);
+	// An array that cannot grow logs it; the point is then left out.
+	(void)aPoints.AddUnique(aPoint);
 }
 
 void TVNO_EdgeTreeQueries::SortPointsAlong(QC_GrowingArray<QC_Vector2f>& aPoints, const QC_Vector2f& aStart, const QC_Vector2f& aDirection)

@@ -1,5 +1,7 @@
 #include "TVNO_PathManager.h"
 
+#include "QC_Debug.h"
+
 #include "TVNAI_Path.h"
 #include "TVNO_NavMeshManager.h"
 
@@ -10,8 +12,14 @@ TVNO_PathManager::~TVNO_PathManager()
 
 s32 TVNO_PathManager::PrivStore(TVNAI_Path* aPath)
 {
+	// A path the store cannot take is released and answered as no path.
 	s32 id = myNextId++;
-	myPaths.Add(aPath, id);
+	if (!myPaths.Add(aPath, id))
+	{
+		QC_ERROR("TVNO_PathManager: path %d cannot be stored", id);
+		delete aPath;
+		return -1;
+	}
 	return id;
 }
 

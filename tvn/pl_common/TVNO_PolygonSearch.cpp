@@ -110,7 +110,8 @@ void TVNO_PolygonSearch::PrivInsertOpen(const OpenEntry& anEntry)
 		else
 			low = middle + 1;
 	}
-	myOpenList.InsertAt(low, anEntry);
+	// An open list that cannot grow logs it; the entry is then not searched.
+	(void)myOpenList.InsertAt(low, anEntry);
 }
 
 void TVNO_PolygonSearch::PrivRelax(TVNAI_AStarSearchDef& aDefinition, const OpenEntry& aFrom, TVNO_EdgeTriangle* aNeighbour)

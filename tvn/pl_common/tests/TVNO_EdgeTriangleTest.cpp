@@ -245,7 +245,9 @@ TEST(TVNO_EdgeTriangle, CollapseIfDegenerateDeletesOnlyZeroAreaCells)
 	EXPECT_EQ(mesh.myCells.myPolygons.Count(), 2);
 	EXPECT_TRUE(outer->Validate());
 	if (sharedIsPreviousFlag)
+	{
 		EXPECT_TRUE(next->IsLinkedTo(outer));
+	}
 }
 
 TEST(TVNO_EdgeTriangle, InsertEdgeOfNothingChangesNothing)
