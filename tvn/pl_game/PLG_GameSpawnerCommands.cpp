@@ -16,20 +16,22 @@ namespace
 {
 	// Command kinds counted per slot.
 	constexpr u32 locPayloadCommandKind = 20;
-	constexpr u32 locLongMoveCommandKind = 30;
+	constexpr s32 locLongMoveCommandKind = 30;
 	constexpr s32 locPlayerTypeComputer = 1;
-	// PrivSpawnerSender's answer for a spectator it removed.
+	// PrivCommandSender's answer for a spectator it removed.
 	constexpr u32 locRefusedSpectator = PLG_PlayerContainer::NUM_SLOTS + 1;
 }
 
-u32 PLG_Game::PrivSpawnerSender(PLCO_IPlayer* aPlayer, const char* aSpectatorText)
+u32 PLG_Game::PrivCommandSender(PLCO_IPlayer* aPlayer, s32 aKind, const char* aSpectatorText)
 {
 	const u32 slot = PrivSenderSlot(aPlayer);
 	if (slot >= PLG_PlayerContainer::NUM_SLOTS)
 	{
-		QC_LOG("PLG_Game: a spawner command from a player not in the match ignored");
+		QC_LOG("PLG_Game: a command from a player not in the match ignored");
 		return PLG_PlayerContainer::NUM_SLOTS;
 	}
+	if (aKind >= 0)
+		myPlayers.CountCommand(aPlayer, static_cast<u32>(aKind));
 	if (aPlayer->IsSpectator())
 	{
 		QC_ERROR("%s", aSpectatorText);
@@ -41,7 +43,7 @@ u32 PLG_Game::PrivSpawnerSender(PLCO_IPlayer* aPlayer, const char* aSpectatorTex
 
 bool PLG_Game::SpawnerSetPayload(PLCO_IPlayer* aPlayer, u8 aCount, const u32* someUnitTypeIds)
 {
-	const u32 slot = PrivSpawnerSender(aPlayer, "ERROR! - recieved command from spectator. Removing Player");
+	const u32 slot = PrivCommandSender(aPlayer, -1, "ERROR! - recieved command from spectator. Removing Player");
 	if (slot >= PLG_PlayerContainer::NUM_SLOTS)
 		return true;
 	myPlayers.CountCommand(aPlayer, locPayloadCommandKind);
@@ -62,7 +64,7 @@ bool PLG_Game::SpawnerSetPayload(PLCO_IPlayer* aPlayer, u8 aCount, const u32* so
 
 bool PLG_Game::SpawnerSetSpawnPosition(PLCO_IPlayer* aPlayer, f32 aX, f32 aY, f32 aZ)
 {
-	const u32 slot = PrivSpawnerSender(aPlayer, "ERROR! - recieved command from spectator. Removing Player");
+	const u32 slot = PrivCommandSender(aPlayer, -1, "ERROR! - recieved command from spectator. Removing Player");
 	if (slot >= PLG_PlayerContainer::NUM_SLOTS)
 		return slot == locRefusedSpectator;
 	PLG_Spawner& spawner = myPlayers.GetSlot(slot)->GetSpawner();
@@ -81,7 +83,7 @@ bool PLG_Game::SpawnerSetSpawnPosition(PLCO_IPlayer* aPlayer, f32 aX, f32 aY, f3
 
 bool PLG_Game::SpawnerSetRallyPoint(PLCO_IPlayer* aPlayer, f32 aX, f32 /*aY*/, f32 aZ)
 {
-	const u32 slot = PrivSpawnerSender(aPlayer, "ERROR! - received command from spectator. Removing Player");
+	const u32 slot = PrivCommandSender(aPlayer, -1, "ERROR! - received command from spectator. Removing Player");
 	if (slot >= PLG_PlayerContainer::NUM_SLOTS)
 		return slot == locRefusedSpectator;
 	myPlayers.GetSlot(slot)->GetSpawner().SetRallyPoint(aX, aZ);
@@ -90,7 +92,7 @@ bool PLG_Game::SpawnerSetRallyPoint(PLCO_IPlayer* aPlayer, f32 aX, f32 /*aY*/, f
 
 bool PLG_Game::SpawnerStartSpawn(PLCO_IPlayer* aPlayer, bool /*aFlag*/)
 {
-	const u32 slot = PrivSpawnerSender(aPlayer, "ERROR! - recieved command from spectator. Removing Player");
+	const u32 slot = PrivCommandSender(aPlayer, -1, "ERROR! - recieved command from spectator. Removing Player");
 	if (slot >= PLG_PlayerContainer::NUM_SLOTS)
 		return slot == locRefusedSpectator;
 	const PLCO_PlayerInfo* info = aPlayer->GetPlayerInfo();
@@ -124,21 +126,9 @@ void PLG_Game::PrivReportSpawnedTypes(const QC_GrowingArray<const PLCO_UnitType*
 
 bool PLG_Game::DivizizarLongMove(PLCO_IPlayer* aPlayer, u16 aUnitId, f32 aTargetX, f32 aTargetZ)
 {
-	const u32 slot = PrivSenderSlot(aPlayer);
-	if (slot >= PLG_PlayerContainer::NUM_SLOTS)
-	{
-		QC_LOG("PLG_Game::DivizizarLongMove(): a player not in the match ignored");
-		return true;
-	}
-	myPlayers.CountCommand(aPlayer, locLongMoveCommandKind);
-	if (aPlayer->IsSpectator())
-	{
-		QC_ERROR("ERROR! - recieved command from spectator. Removing Player");
-		myPlayers.RemovePlayer(slot, "sending commands to game while spectating", true);
-		return true;
-	}
+	const u32 slot = PrivCommandSender(aPlayer, locLongMoveCommandKind, "ERROR! - recieved command from spectator. Removing Player");
 	const PLG_Unit* unit = myUnits.GetUnit(aUnitId);
-	if (!unit)
+	if (slot >= PLG_PlayerContainer::NUM_SLOTS || !unit)
 		return true;
 	if (!unit->IsOwnedBy(aPlayer))
 	{
