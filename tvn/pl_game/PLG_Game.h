@@ -315,6 +315,14 @@ private:
 	// The sender's slot when it is an active player of this game, else
 	// PLG_PlayerContainer::NUM_SLOTS.
 	u32 PrivSenderSlot(const PLCO_IPlayer* aPlayer) const;
+	// A command's sender (PLG_GameSpawnerCommands.cpp): its slot, the
+	// command counted as aKind (below 0: not counted); NUM_SLOTS when it is
+	// not in the match, NUM_SLOTS + 1 for a spectator (logged with
+	// aSpectatorText and kicked).
+	u32 PrivCommandSender(PLCO_IPlayer* aPlayer, s32 aKind, const char* aSpectatorText);
+	// Each unit type of a drop with its number of entries, to the
+	// statistics tracker.
+	void PrivReportSpawnedTypes(const QC_GrowingArray<const PLCO_UnitType*>& somePayload);
 	// The statistics key of the current map: true with the hash of its
 	// map list name when the map list holds the map.
 	bool PrivMapKey(s32& aKey) const;

@@ -105,11 +105,6 @@ bool PLG_Game::SetPatrolRoute(PLCO_IPlayer* /*aPlayer*/, u16 /*aUnitId*/, u32 /*
 	return true;
 }
 
-bool PLG_Game::DivizizarLongMove(PLCO_IPlayer* /*aPlayer*/, u16 /*aUnitId*/, f32 /*aTargetX*/, f32 /*aTargetZ*/)
-{
-	return true;
-}
-
 bool PLG_Game::DirectAttackShoot(PLCO_IPlayer* /*aPlayer*/, u16 /*aUnitId*/, bool /*aFiringFlag*/)
 {
 	return true;
@@ -221,26 +216,6 @@ bool PLG_Game::ResidentEnterBuilding(PLCO_IPlayer* /*aPlayer*/, u16 /*aUnitId*/,
 }
 
 bool PLG_Game::EnterDirectControlModeForUnit(PLCO_IPlayer* /*aPlayer*/, u16 /*aUnitId*/)
-{
-	return true;
-}
-
-bool PLG_Game::SpawnerSetPayload(PLCO_IPlayer* /*aPlayer*/, u8 /*aCount*/, const u32* /*someUnitTypeIds*/)
-{
-	return true;
-}
-
-bool PLG_Game::SpawnerSetSpawnPosition(PLCO_IPlayer* /*aPlayer*/, f32 /*aX*/, f32 /*aY*/, f32 /*aZ*/)
-{
-	return true;
-}
-
-bool PLG_Game::SpawnerSetRallyPoint(PLCO_IPlayer* /*aPlayer*/, f32 /*aX*/, f32 /*aY*/, f32 /*aZ*/)
-{
-	return true;
-}
-
-bool PLG_Game::SpawnerStartSpawn(PLCO_IPlayer* /*aPlayer*/, bool /*aFlag*/)
 {
 	return true;
 }

@@ -1579,6 +1579,15 @@ void PLG_PlayerContainer::MoverIsMoving(u32 anOwnerSlot, u16 aMover, f32 aX, f32
 	}
 }
 
+void PLG_PlayerContainer::DivizizarLongMove(const PLCO_IPlayer* aSender, u16 aUnit, s32 aUnitTeam, f32 aX, f32 aZ)
+{
+	const u32 sender = FindSlot(aSender);
+	const bool teamFlag = aUnit < MAX_UNIT_IDS;
+	PrivFanOut("DivizizarLongMove() failed",
+		[this, sender, teamFlag, aUnitTeam](u32 aSlot) { return IsActive(aSlot) && (aSlot == sender || (teamFlag && PrivTeamOf(aSlot) == aUnitTeam)); },
+		[aUnit, aX, aZ](PLCO_IPlayer& aReceiver) { return aReceiver.DivizizarLongMove(aUnit, aX, aZ); });
+}
+
 void PLG_PlayerContainer::ResupplyCanceled(s32 aTeam, u8 aPlayer, u16 aSquad)
 {
 	PrivFanOut("ResupplyCanceled() failed", [this, aTeam](u32 aSlot) { return IsActive(aSlot) && PrivTeamOf(aSlot) == aTeam; },

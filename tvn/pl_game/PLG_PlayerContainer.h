@@ -66,6 +66,8 @@ public:
 		TEAM_2 = 2,
 		PCC_ITEM_SIZE = 268,
 		NUM_TEAM_RELAYS = 17,
+		// Unit ids below this name units.
+		MAX_UNIT_IDS = 512,
 	};
 
 	// What the container reads of the match; the game fills it before it
@@ -448,6 +450,9 @@ public:
 	void SetObjective(s32 aTeam, u32 anObjective, f32 aX, f32 aY, f32 aZ, s32 aState, s32 aType);
 	// Active players on the sender's team, with the sender's slot.
 	void PlayerSetESLFreeRole(PLCO_IPlayer* aSender, bool aFreeRoleFlag);
+	// The sender and the active players of aUnitTeam (the unit's team; a
+	// unit id of 512 or more has none), with the unit's ground target.
+	void DivizizarLongMove(const PLCO_IPlayer* aSender, u16 aUnit, s32 aUnitTeam, f32 aX, f32 aZ);
 	// Every active player; only the owner of the mover (slot anOwnerSlot) is
 	// given the destination, the others (0, 0, 0).
 	void MoverIsMoving(u32 anOwnerSlot, u16 aMover, f32 aX, f32 aY, f32 aZ, f32 aHeading, bool anAdvanceQueueFlag);

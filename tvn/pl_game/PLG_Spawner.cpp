@@ -8,8 +8,17 @@
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_UnitType.h"
 #include "PLCO_UnitTypeSet.h"
+#include "PLCO_Map.h"
+#include "PLCO_TeamDefinitions.h"
 #include "PLG_Game.h"
+#include "PLG_GameStatics.h"
 #include "PLG_Player.h"
+#include "PLG_PlayerContainer.h"
+#include "PLG_Unit.h"
+#include "PLG_UnitContainer.h"
+#include "PLCO_UnitTypeEnums.h"
+#include "QC_Random.h"
+#include "TVNO_StatsManager.h"
 #include "QC_Debug.h"
 #include "QI_Time.h"
 #include "TVNG_Python.h"
@@ -25,6 +34,33 @@ namespace
 	const f32 locScriptSpawnPosition[3] = { 750.0f, 20.0f, 750.0f };
 	// The action a finished drop reports for its owner.
 	constexpr u32 locUnitsDeployedAction = 5;
+	// Drops land in rows of 5 places, 3 units apart, centred on the drop
+	// point.
+	constexpr s32 locPatternColumns = 5;
+	constexpr f32 locPatternCentre = 2.5f;
+	constexpr f32 locPatternSpacing = 3.0f;
+	// A drop's attempts: the spread grows by 2 from 1 and stops below 101,
+	// so one drop tries no more than 50 times in all.
+	constexpr s32 locSpreadLimit = 101;
+	// Deep-water units start their search this far out to sea.
+	constexpr f32 locDeepWaterMiddleZ = 750.0f;
+	constexpr f32 locDeepWaterShift = 1000.0f;
+	// A rally point nearer than 2 units to the drop point gives no move.
+	constexpr f32 locMinRallySquared = 4.0f;
+
+	// 0 for the first playing team's side, 1 for the second's, 2 else.
+	s32 locSideOfTeam(s32 aTeam)
+	{
+		if (const PLCO_TeamDefinitions* teams = PLG_GameStatics::ourTeamDefinitions)
+			return teams->GetSide(aTeam);
+		return aTeam == 1 ? 0 : (aTeam == 2 ? 1 : 2);
+	}
+
+	TVNO_StatsManager* locStatistics()
+	{
+		PLG_Game* game = PLG_Game::GetCurrent();
+		return game ? game->GetPlayers().myStats : nullptr;
+	}
 
 	f32 locDropshipValue(const char* aMember)
 	{
@@ -95,12 +131,111 @@ void PLG_Spawner::Reset()
 	myPayload.SetSize(0);
 }
 
-void PLG_Spawner::SetSpawnPosition(f32 aX, f32 aY, f32 aZ)
+bool PLG_Spawner::SetSpawnPosition(f32 aX, f32 aY, f32 aZ, bool aCheckFlag)
 {
 	mySpawnPosition[0] = aX;
 	mySpawnPosition[1] = aY;
 	mySpawnPosition[2] = aZ;
 	myRallyPointDiff[0] = myRallyPointDiff[1] = myRallyPointDiff[2] = 0.0f;
+	return aCheckFlag ? IsSpawnPositionValid() : true;
+}
+
+bool PLG_Spawner::IsSpawnPositionValid() const
+{
+	// The deployment zones are not part of this build: no position lies in
+	// one, and the game keeps the position it was given.
+	return false;
+}
+
+void PLG_Spawner::SetRallyPoint(f32 aX, f32 aZ)
+{
+	myRallyPointDiff[0] = aX - mySpawnPosition[0];
+	myRallyPointDiff[1] = 0.0f;
+	myRallyPointDiff[2] = aZ - mySpawnPosition[2];
+}
+
+bool PLG_Spawner::SetPayload(const PLCO_UnitType* const* someTypes, u32 aCount)
+{
+	if (myIsSpawningFlag)
+		return false;
+	s32 cost = 0;
+	for (u32 i = 0; i < aCount; ++i)
+		cost += PrivCostOf(*someTypes[i]);
+	PLG_Game* game = PLG_Game::GetCurrent();
+	if (!(game && game->GetPlayers().myMatch.mySinglePlayerFlag) && !PrivIsPayloadAllowed(someTypes, aCount))
+		return false;
+	PLCO_IPlayer* owner = PrivOwnerPlayer();
+	if (aCount == 0)
+		QC_LOG("Requested Payload was empty");
+	else if (myCostDisabledFlag || (owner && owner->GetAP() >= cost))
+	{
+		myPayload.SetSize(0);
+		for (u32 i = 0; i < aCount; ++i)
+			myPayload.Add(someTypes[i]);
+		myLastCost = 0;
+		if (!myCostDisabledFlag)
+		{
+			(void)owner->ChangeAP(-cost);
+			myLastCost = cost;
+		}
+		return true;
+	}
+	if (owner)
+		(void)owner->SpawnerCantSetPayload(0);
+	QC_LOG("Failed to set %d units, cost %d AP", s32(aCount), cost);
+	return false;
+}
+
+bool PLG_Spawner::PrivIsPayloadAllowed(const PLCO_UnitType* const* someTypes, u32 aCount) const
+{
+	const PLCO_IPlayer* owner = PrivOwnerPlayer();
+	const PLCO_PlayerInfo* info = owner ? owner->GetPlayerInfo() : nullptr;
+	const u32 role = info ? info->myRoleId : 0;
+	const s32 ownSide = locSideOfTeam(info ? info->myTeam : 0);
+	for (u32 i = 0; i < aCount; ++i)
+	{
+		const PLCO_UnitType& type = *someTypes[i];
+		const QC_GrowingArray<u32>& blackList = type.GetRoleBlackList();
+		for (s32 j = 0; j < blackList.Count(); ++j)
+		{
+			if (blackList[j] == role)
+			{
+				QC_LOG("Unit not allowed for current Player Role");
+				return false;
+			}
+		}
+		if (type.GetPriceTypeForRole(role) == REBATE_LIMITED)
+		{
+			QC_LOG("Unit not allowed for current Player Role (was LIMITED, not valid in multiplayer matches!)");
+			return false;
+		}
+		if (locSideOfTeam(type.GetTeam()) != ownSide)
+		{
+			QC_LOG("Unit not allowed for current Player Team (unit was from the other team, not allowed in multiplayer matches!)");
+			return false;
+		}
+	}
+	return true;
+}
+
+bool PLG_Spawner::StartSpawn()
+{
+	const f32 now = QI_Time::ourCurrentTime;
+	if (myNextSpawnAvailableTime > now || !myIsEnabledFlag)
+		return false;
+	myNextSpawnAvailableTime = now + myDelayBeforeSpawn + myDelayAfterSpawn;
+	mySpawnTime = now + myDelayBeforeSpawn;
+	myIsSpawningFlag = 1;
+	PLG_Game* game = PLG_Game::GetCurrent();
+	if (!game)
+		return true;
+	f32 direction[3];
+	GetSpawnDirection(direction);
+	u32 types[MAX_REPORTED_TYPES];
+	const u32 count = PrivPayloadIndices(types);
+	game->GetPlayers().SetDropImminent(myTeam, PrivOwnerSlot(), mySpawnPosition[0], mySpawnPosition[1], mySpawnPosition[2],
+		direction[0], direction[1], direction[2], count, types, myDelayBeforeSpawn);
+	return true;
 }
 
 bool PLG_Spawner::IsAvailable() const
@@ -133,21 +268,112 @@ bool PLG_Spawner::Spawn()
 	PLCO_IPlayer* owner = PrivOwnerPlayer();
 	if (owner && myPayload.Count() > 0)
 		(void)owner->SpawnerSpawning();
-	// The unit container has no free unit ids yet, so no creation is tried:
-	// every entry fails and its cost goes back to the owner.
+	TVNO_StatsManager* stats = locStatistics();
+	if (stats)
+		stats->ClearPendingUnitTypes();
+	// A drop whose deployment zone was lost lands without the zone test;
+	// that mark comes with the deployment zones.
+	const s32 source = mySpawnSource;
+	QC_GrowingArray<u16> delivered;
+	delivered.Init(15, 15);
+	s32 tries = 0;
 	while (myPayload.Count() > 0)
 	{
-		const PLCO_UnitType* type = myPayload[0];
-		QC_ERROR("PLG_Spawner::Spawn(): failed to spawn unit of type %d", type ? type->GetIndex() : -1);
-		if (owner && type)
-			(void)owner->AddApRegrowth(PrivCostOf(*type));
+		const s32 index = myPayload[0] ? myPayload[0]->GetIndex() : -1;
+		PLCO_UnitType* type = myUnitTypes ? myUnitTypes->GetUnitTypeByIndex(index) : nullptr;
+		QC_Vector3f next = GetDropPoint(myPayload.Count());
+		PLG_Unit* unit = type ? PrivCreateUnit(*type, source, tries, next) : nullptr;
+		if (!unit)
+		{
+			QC_ERROR("PLG_Spawner::Spawn(): failed to spawn unit of type %d", index);
+			if (owner && myPayload[0])
+				(void)owner->AddApRegrowth(PrivCostOf(*myPayload[0]));
+		}
 		myPayload[0] = myPayload[myPayload.Count() - 1];
 		myPayload.RemoveAtIndex(myPayload.Count() - 1);
+		if (!unit)
+			continue;
+		PrivDeliver(*unit, next);
+		delivered.Add(unit->GetUnitId());
+		if (stats)
+			stats->ClearPendingUnitTypes();
 	}
+	if (owner && delivered.Count() > 0)
+		(void)owner->SpawnerSpawningDone(static_cast<u32>(delivered.Count()), delivered.GetData());
 	if (PLG_Game* game = PLG_Game::GetCurrent(); game && owner)
 		(void)game->PlayerAction(owner, locUnitsDeployedAction);
 	myIsSpawningFlag = 0;
 	return true;
+}
+
+PLG_Unit* PLG_Spawner::PrivCreateUnit(PLCO_UnitType& aType, s32 aSpawnSource, s32& aTries, QC_Vector3f& aNext)
+{
+	PLG_UnitContainer* units = PLG_UnitContainer::ourInstance;
+	if (!units || !units->HasFreeUnitIds())
+		return nullptr;
+	const QC_Vector3f base = aNext;
+	QC_Vector3f candidate = base;
+	PLG_Unit* unit = nullptr;
+	for (s32 spread = 2 * aTries + 1; spread < locSpreadLimit && !unit; spread += 2, ++aTries)
+	{
+		const f32 heading = GetDropHeading();
+		if (aType.GetUnitCategory() == CATEGORY_DEEP_WATER)
+			candidate.z += candidate.z > locDeepWaterMiddleZ ? locDeepWaterShift : -locDeepWaterShift;
+		PLG_Unit::CreateArgs args;
+		args.myOwner = myOwner;
+		args.myNameValue = -1;
+		args.myType = &aType;
+		args.myPosition = candidate;
+		args.myHeading = heading;
+		args.mySpawnSource = aSpawnSource;
+		args.myPlacementMode = PLG_UnitContainer::SEARCH_PLACEMENT;
+		args.mySquadDefinitionKey = 0;
+		args.myScriptKey = myPythonKey;
+		args.myInvulnerableFlag = mySpawnsInvulnerableFlag;
+		unit = units->CreateUnit(args);
+		const f32 r1 = QC_Random::GetFloat();
+		const f32 r2 = QC_Random::GetFloat();
+		const f32 tries = static_cast<f32>(aTries);
+		candidate.Set(base.x + static_cast<f32>(spread) * r2 - tries, base.y, base.z + static_cast<f32>(spread) * r1 - tries);
+	}
+	aNext = candidate;
+	return unit;
+}
+
+void PLG_Spawner::PrivDeliver(PLG_Unit& aUnit, const QC_Vector3f& aNext)
+{
+	PLG_Game* game = PLG_Game::GetCurrent();
+	PLG_PlayerContainer* players = game ? &game->GetPlayers() : nullptr;
+	aUnit.SetTeam(myTeam);
+	if (players)
+		players->UnitSetTeam(aUnit.GetUnitId(), myTeam);
+	const PLCO_UnitType& type = *aUnit.GetType();
+	const bool deepWaterFlag = type.GetUnitCategory() == CATEGORY_DEEP_WATER;
+	const f32 rallySquared = myRallyPointDiff[0] * myRallyPointDiff[0] + myRallyPointDiff[1] * myRallyPointDiff[1]
+		+ myRallyPointDiff[2] * myRallyPointDiff[2];
+	if (type.GetHealth() == 0)
+	{
+		// Killing a unit joins with unit damage; until then it stays.
+		QC_LOG("PLG_Spawner::Spawn(): unit %d of a type without health is not killed in this build", s32(aUnit.GetUnitId()));
+	}
+	else if (rallySquared > locMinRallySquared && !deepWaterFlag)
+	{
+		// Move orders join with the unit movers; until then the unit waits
+		// where it landed.
+		QC_LOG("PLG_Spawner::Spawn(): unit %d stays at its drop point (%.1f, %.1f): no move orders in this build",
+			s32(aUnit.GetUnitId()), static_cast<double>(aNext.x + myRallyPointDiff[0]), static_cast<double>(aNext.z + myRallyPointDiff[2]));
+	}
+	const PLCO_IPlayer* owner = PrivOwnerPlayer();
+	if (!owner || owner->GetPlayerIndex() == PLG_PlayerContainer::SCRIPT_SLOT || aUnit.myIsFortificationUnitFlag)
+		return;
+	TVNO_StatsManager* stats = locStatistics();
+	TVNO_StatsManager::Stats* record = stats ? stats->GetStatsForPlayer(owner->GetPlayerIndex()) : nullptr;
+	if (!record)
+		return;
+	record->AddReinforcementPointsSpent(PrivCostOf(type));
+	record->AddNumLevelUps(type.GetIndex(), 0);
+	for (s32 i = 0; i < stats->GetNumPendingUnitTypes(); ++i)
+		record->AddNumLevelUps(stats->GetPendingUnitType(i), 0);
 }
 
 void PLG_Spawner::Cancel()
@@ -168,10 +394,8 @@ bool PLG_Spawner::ReportToPlayer(PLCO_IPlayer& aPlayer) const
 		return true;
 	f32 direction[3];
 	GetSpawnDirection(direction);
-	u32 types[15];
-	const u32 count = static_cast<u32>(myPayload.Count() < 15 ? myPayload.Count() : 15);
-	for (u32 i = 0; i < count; ++i)
-		types[i] = myPayload[static_cast<s32>(i)] ? static_cast<u32>(myPayload[static_cast<s32>(i)]->GetIndex()) : 0u;
+	u32 types[MAX_REPORTED_TYPES];
+	const u32 count = PrivPayloadIndices(types);
 	(void)aPlayer.SpawnerDeployed(PrivOwnerSlot(), myTeam, mySpawnPosition[0], mySpawnPosition[1], mySpawnPosition[2],
 		direction[0], direction[1], direction[2], count, types, mySpawnTime - now, 0);
 	return true;
@@ -191,6 +415,38 @@ void PLG_Spawner::GetSpawnDirection(f32 aDirection[3]) const
 	aDirection[0] = length > 0.0f ? x / length : 0.0f;
 	aDirection[1] = 0.0f;
 	aDirection[2] = length > 0.0f ? z / length : 0.0f;
+}
+
+f32 PLG_Spawner::GetDropHeading() const
+{
+	// The first active command point of an Assault or TugOfWar match is the
+	// target once the command points are part of the match; until then it
+	// is the map middle.
+	return std::atan2(locMiddle - mySpawnPosition[0], locMiddle - mySpawnPosition[2]);
+}
+
+QC_Vector3f PLG_Spawner::GetDropPoint(s32 aRemaining) const
+{
+	const f32 x = mySpawnPosition[0] + (static_cast<f32>(aRemaining % locPatternColumns) - locPatternCentre) * locPatternSpacing;
+	const f32 z = mySpawnPosition[2] + (static_cast<f32>(aRemaining / locPatternColumns) - locPatternCentre) * locPatternSpacing;
+	const PLCO_Map* map = PLCO_Map::GetInstance();
+	return QC_Vector3f(x, map ? map->GetGroundY(x, z, true, true) : 0.0f, z);
+}
+
+s32 PLG_Spawner::GetPayloadCost() const
+{
+	s32 cost = 0;
+	for (s32 i = 0; i < myPayload.Count(); ++i)
+		cost += PrivCostOf(*myPayload[i]);
+	return cost;
+}
+
+u32 PLG_Spawner::PrivPayloadIndices(u32 someIndices[MAX_REPORTED_TYPES]) const
+{
+	const u32 count = static_cast<u32>(myPayload.Count() < s32(MAX_REPORTED_TYPES) ? myPayload.Count() : s32(MAX_REPORTED_TYPES));
+	for (u32 i = 0; i < count; ++i)
+		someIndices[i] = static_cast<u32>(myPayload[static_cast<s32>(i)]->GetIndex());
+	return count;
 }
 
 s32 PLG_Spawner::PrivCostOf(const PLCO_UnitType& aType) const

@@ -3,12 +3,14 @@
 // record embeds one (the player's own drop, persistent id of the record);
 // scripts give a player further one-shot spawners that deliver free units.
 //
-// This form keeps the drop's state, its timers, its persistence, the
-// cancelling and the reports to players. The units themselves are created
-// by the unit container, which has no free unit ids yet: until it has, every
-// payload entry of a drop fails as a drop with no free ids does (logged, its
-// cost given back to the owner's regrowth AP). Choosing the payload and
-// starting a drop come with the game's spawner commands.
+// The game's spawner commands fill the payload (paying its cost at once),
+// set the drop and rally points and start the drop; the player container
+// runs the pending drops each step. A drop creates its units through the
+// unit container around the drop point, in a 5 x 5 pattern with 3 units
+// between places, hands them to the spawner's team and books them in the
+// owner's statistics; an entry that cannot be made (no free ids, no free
+// spot within the drop's 50 attempts) is logged and its cost goes back to
+// the owner's regrowth AP.
 //
 // Times are game seconds of the frame clock (QI_Time::ourCurrentTime). The
 // unit type set and the owner record are borrowed. Main thread only.
@@ -17,11 +19,13 @@
 #include "PLCO_Persistent.h"
 #include "QC_GrowingArray.h"
 #include "QC_Types.h"
+#include "QC_Vector3.h"
 
 class PLCO_IPlayer;
 class PLCO_UnitType;
 class PLCO_UnitTypeSet;
 class PLG_Player;
+class PLG_Unit;
 
 class PLG_Spawner : public PLCO_Persistent<PLG_Spawner>
 {
@@ -33,6 +37,11 @@ public:
 		// Spawn sources of the units a spawner delivers.
 		SOURCE_PLAYER = 0,
 		SOURCE_SCRIPT = 4,
+	};
+	enum : u32
+	{
+		// Reports of a drop name its first 15 payload entries.
+		MAX_REPORTED_TYPES = 15,
 	};
 
 	// anId 0: the next free id. A script's spawner (aScriptFlag) gives its
@@ -50,7 +59,24 @@ public:
 	// No drop pending, the payload emptied, the next drop available now.
 	void Reset();
 	void SetTeam(s32 aTeam) { myTeam = aTeam; }
-	void SetSpawnPosition(f32 aX, f32 aY, f32 aZ);
+	// The drop point; the rally point falls back onto it. With aCheckFlag
+	// the result is IsSpawnPositionValid, else true.
+	bool SetSpawnPosition(f32 aX, f32 aY, f32 aZ, bool aCheckFlag = false);
+	// Whether the drop point lies in a deployment zone of the spawner's
+	// side; false while the match has no deployment zones.
+	bool IsSpawnPositionValid() const;
+	// The rally point, kept relative to the drop point on the ground plane.
+	void SetRallyPoint(f32 aX, f32 aZ);
+	// Takes someTypes (aCount entries, none null) as the payload and pays
+	// their cost for the owner's role. False, nothing changed, while a drop
+	// is pending, for an empty list, a type the owner's role or team may
+	// not have in a multiplayer match (logged), or too little AP (logged;
+	// the owner hears SpawnerCantSetPayload).
+	bool SetPayload(const PLCO_UnitType* const* someTypes, u32 aCount);
+	// Starts the drop: due after the pre-drop delay, every player of the
+	// spawner's team told. False, nothing changed, while the next drop is
+	// not yet available or the spawner is disabled.
+	bool StartSpawn();
 	// True when no drop is pending, the next drop's time has come and the
 	// spawner is enabled.
 	bool IsAvailable() const;
@@ -69,11 +95,22 @@ public:
 	// The direction the drop comes from: the set one, else the unit vector
 	// towards the map middle (768, 0, 768), zero at the middle itself.
 	void GetSpawnDirection(f32 aDirection[3]) const;
+	// The heading (radians) dropped units face: towards the map middle.
+	f32 GetDropHeading() const;
+	// Where the entry that leaves aRemaining entries in the payload lands
+	// (the pattern around the drop point) on the ground, the ground objects
+	// or the water, whichever is highest.
+	QC_Vector3f GetDropPoint(s32 aRemaining) const;
+	// The payload's cost for the owner's role.
+	s32 GetPayloadCost() const;
 
 	bool IsSpawning() const { return myIsSpawningFlag != 0; }
 	bool IsCostDisabled() const { return myCostDisabledFlag != 0; }
 	bool SpawnsInvulnerableUnits() const { return mySpawnsInvulnerableFlag; }
 	s32 GetPythonKey() const { return myPythonKey; }
+	s32 GetTeam() const { return myTeam; }
+	const f32* GetSpawnPosition() const { return mySpawnPosition; }
+	const f32* GetRallyPointDiff() const { return myRallyPointDiff; }
 	f32 GetSpawnTime() const { return mySpawnTime; }
 	const QC_GrowingArray<const PLCO_UnitType*>& GetPayload() const { return myPayload; }
 
@@ -94,6 +131,17 @@ public:
 
 private:
 	void PrivReadDelays();
+	// The checks of a payload in a multiplayer match; false (logged) at the
+	// first type the owner may not have.
+	bool PrivIsPayloadAllowed(const PLCO_UnitType* const* someTypes, u32 aCount) const;
+	// One payload entry's unit: up to the drop's remaining attempts (aTries
+	// counts them over the whole drop); null when none was made. aNext is
+	// the candidate after the last attempt.
+	// The payload's first 15 type indices; returns their count.
+	u32 PrivPayloadIndices(u32 someIndices[MAX_REPORTED_TYPES]) const;
+	PLG_Unit* PrivCreateUnit(PLCO_UnitType& aType, s32 aSpawnSource, s32& aTries, QC_Vector3f& aNext);
+	// What a made unit gets: the team, the rally move, the statistics.
+	void PrivDeliver(PLG_Unit& aUnit, const QC_Vector3f& aNext);
 	// The payload entry's cost for the owner's role.
 	s32 PrivCostOf(const PLCO_UnitType& aType) const;
 	PLCO_IPlayer* PrivOwnerPlayer() const;

@@ -9,6 +9,7 @@
 #include "PLCO_UnitType.h"
 #include "PLCO_UnitTypeSet.h"
 #include "PLG_Player.h"
+#include "PLG_PlayerContainer.h"
 #include "PLG_UnitContainer.h"
 #include "PLG_UnitParasite.h"
 #include "QC_Debug.h"
@@ -460,9 +461,11 @@ bool PLG_Unit::CreateSquad(const Ice* aSquadEntry)
 			SetPosition(member->myPosition);
 		remaining -= share;
 		member->mySpecialists = mySpecialists;
+		// A drop books a level-up for every member it brought.
+		if (TVNO_StatsManager* stats = myServices.myPlayerContainer ? myServices.myPlayerContainer->myStats : nullptr)
+			stats->AddPendingUnitType(memberType->GetIndex());
 	}
-	// The squad definitions and the game's list of spawned member types join
-	// with the squad definition manager.
+	// The squad definitions join with the squad definition manager.
 	myCreditValue = remaining;
 	return true;
 }

@@ -296,6 +296,8 @@ public:
 	f32 GetBodyHeading() const { return myBodyHeading; }
 	s32 GetSquadId() const { return mySquadId; }
 	void SetSquadId(s32 aSquadId) { mySquadId = aSquadId; }
+	// The caller tells the players (PLG_PlayerContainer::UnitSetTeam).
+	void SetTeam(s32 aTeam) { myTeam = aTeam; }
 	const QC_Vector3f& GetAgentPosition() const { return myAgentPosition; }
 	const TVNO_CollisionInstance& GetPlacedCollision() const { return myPlacedCollision; }
 	const QC_GrowingArray<PLG_UnitParasite*>& GetParasites() const { return myParasites; }

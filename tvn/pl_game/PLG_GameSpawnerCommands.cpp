@@ -1,0 +1,140 @@
+// The spawner commands (payload, drop point, rally point, starting a drop)
+// and the long move of a unit. Every sender is checked first: it holds a
+// slot of the match, is no spectator, and names only unit types and units
+// that exist and that it may order; a refused command changes nothing.
+#include "PLCO_IPlayer.h"
+#include "PLCO_PlayerInfo.h"
+#include "PLCO_UnitType.h"
+#include "PLCO_UnitTypeSet.h"
+#include "PLG_Game.h"
+#include "PLG_Spawner.h"
+#include "PLG_StatisticsReporter.h"
+#include "PLG_Unit.h"
+#include "QC_Debug.h"
+
+namespace
+{
+	// Command kinds counted per slot.
+	constexpr u32 locPayloadCommandKind = 20;
+	constexpr s32 locLongMoveCommandKind = 30;
+	constexpr s32 locPlayerTypeComputer = 1;
+	// PrivCommandSender's answer for a spectator it removed.
+	constexpr u32 locRefusedSpectator = PLG_PlayerContainer::NUM_SLOTS + 1;
+}
+
+u32 PLG_Game::PrivCommandSender(PLCO_IPlayer* aPlayer, s32 aKind, const char* aSpectatorText)
+{
+	const u32 slot = PrivSenderSlot(aPlayer);
+	if (slot >= PLG_PlayerContainer::NUM_SLOTS)
+	{
+		QC_LOG("PLG_Game: a command from a player not in the match ignored");
+		return PLG_PlayerContainer::NUM_SLOTS;
+	}
+	if (aKind >= 0)
+		myPlayers.CountCommand(aPlayer, static_cast<u32>(aKind));
+	if (aPlayer->IsSpectator())
+	{
+		QC_ERROR("%s", aSpectatorText);
+		myPlayers.RemovePlayer(slot, "sending commands to game while spectating", true);
+		return locRefusedSpectator;
+	}
+	return slot;
+}
+
+bool PLG_Game::SpawnerSetPayload(PLCO_IPlayer* aPlayer, u8 aCount, const u32* someUnitTypeIds)
+{
+	const u32 slot = PrivCommandSender(aPlayer, -1, "ERROR! - recieved command from spectator. Removing Player");
+	if (slot >= PLG_PlayerContainer::NUM_SLOTS)
+		return true;
+	myPlayers.CountCommand(aPlayer, locPayloadCommandKind);
+	const PLCO_UnitType* types[255];
+	for (u32 i = 0; i < aCount; ++i)
+	{
+		types[i] = myPlayers.myUnitTypes && someUnitTypeIds ? myPlayers.myUnitTypes->GetUnitTypeById(someUnitTypeIds[i]) : nullptr;
+		if (!types[i])
+		{
+			QC_LOG("PLG_Game::SpawnerSetPayload(): illegal client request");
+			return true;
+		}
+	}
+	if (!myPlayers.GetSlot(slot)->GetSpawner().SetPayload(types, aCount))
+		QC_LOG("PLG_Game::SpawnerSetPayload(): illegal client request");
+	return true;
+}
+
+bool PLG_Game::SpawnerSetSpawnPosition(PLCO_IPlayer* aPlayer, f32 aX, f32 aY, f32 aZ)
+{
+	const u32 slot = PrivCommandSender(aPlayer, -1, "ERROR! - recieved command from spectator. Removing Player");
+	if (slot >= PLG_PlayerContainer::NUM_SLOTS)
+		return slot == locRefusedSpectator;
+	PLG_Spawner& spawner = myPlayers.GetSlot(slot)->GetSpawner();
+	const f32* position = spawner.GetSpawnPosition();
+	if (position[0] == aX && position[1] == aY && position[2] == aZ)
+		return true;
+	if (!spawner.SetSpawnPosition(aX, aY, aZ, true))
+	{
+		const PLCO_PlayerInfo* info = aPlayer->GetPlayerInfo();
+		QC_ERROR("ERROR - invalid spawn position. Player id: %u, is AI player: %s", slot,
+			info && info->myPlayerType == locPlayerTypeComputer ? "yes" : "no");
+	}
+	myPlayers.SetSpawnPosition(slot, aX, aY, aZ);
+	return true;
+}
+
+bool PLG_Game::SpawnerSetRallyPoint(PLCO_IPlayer* aPlayer, f32 aX, f32 /*aY*/, f32 aZ)
+{
+	const u32 slot = PrivCommandSender(aPlayer, -1, "ERROR! - received command from spectator. Removing Player");
+	if (slot >= PLG_PlayerContainer::NUM_SLOTS)
+		return slot == locRefusedSpectator;
+	myPlayers.GetSlot(slot)->GetSpawner().SetRallyPoint(aX, aZ);
+	return true;
+}
+
+bool PLG_Game::SpawnerStartSpawn(PLCO_IPlayer* aPlayer, bool /*aFlag*/)
+{
+	const u32 slot = PrivCommandSender(aPlayer, -1, "ERROR! - recieved command from spectator. Removing Player");
+	if (slot >= PLG_PlayerContainer::NUM_SLOTS)
+		return slot == locRefusedSpectator;
+	const PLCO_PlayerInfo* info = aPlayer->GetPlayerInfo();
+	if (!info || info->myRoleId == 0)
+		return PlayerJoinTeam(aPlayer, info ? info->myTeam : 0, false, false);
+	PLG_Spawner& spawner = myPlayers.GetSlot(slot)->GetSpawner();
+	const QC_GrowingArray<const PLCO_UnitType*>& payload = spawner.GetPayload();
+	if (payload.Count() == 0)
+		return true;
+	if (mySinglePlayerFlag && slot == 0)
+		PrivReportSpawnedTypes(payload);
+	return spawner.StartSpawn();
+}
+
+void PLG_Game::PrivReportSpawnedTypes(const QC_GrowingArray<const PLCO_UnitType*>& somePayload)
+{
+	// Each type once, with the number of its entries, in payload order.
+	for (s32 i = 0; i < somePayload.Count(); ++i)
+	{
+		bool seenFlag = false;
+		for (s32 j = 0; j < i && !seenFlag; ++j)
+			seenFlag = somePayload[j] == somePayload[i];
+		if (seenFlag)
+			continue;
+		s32 count = 0;
+		for (s32 j = i; j < somePayload.Count(); ++j)
+			count += somePayload[j] == somePayload[i] ? 1 : 0;
+		PLG_StatisticsReporter::ReportSpawn(static_cast<s32>(somePayload[i]->GetNameHash()), count);
+	}
+}
+
+bool PLG_Game::DivizizarLongMove(PLCO_IPlayer* aPlayer, u16 aUnitId, f32 aTargetX, f32 aTargetZ)
+{
+	const u32 slot = PrivCommandSender(aPlayer, locLongMoveCommandKind, "ERROR! - recieved command from spectator. Removing Player");
+	const PLG_Unit* unit = myUnits.GetUnit(aUnitId);
+	if (slot >= PLG_PlayerContainer::NUM_SLOTS || !unit)
+		return true;
+	if (!unit->IsOwnedBy(aPlayer))
+	{
+		myPlayers.RemovePlayer(slot, "PLG_Game::DivizizarLongMove(): Not units owner", false);
+		return false;
+	}
+	myPlayers.DivizizarLongMove(aPlayer, aUnitId, unit->GetTeam(), aTargetX, aTargetZ);
+	return true;
+}
