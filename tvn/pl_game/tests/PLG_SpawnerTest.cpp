@@ -249,9 +249,11 @@ TEST_F(PLG_SpawnerDropTest, APayloadIsPaidAtOnceAndRefusedWhenTheRoleTeamOrActio
 		EXPECT_EQ(spawner.GetPayload().Count(), entry.myAcceptedFlag ? s32(types.size()) : 0);
 		EXPECT_EQ(spawner.myLastCost, entry.myAcceptedFlag ? entry.myAP - entry.myAPAfter : 0);
 		if (entry.myLog)
+		{
 			EXPECT_EQ(myLog.CountContaining(entry.myLog), 1) << myLog.Joined();
+		}
 		// Only a payload that could not be paid (or was empty) is answered.
-		const bool unpaidFlag = !entry.myAcceptedFlag && (std::string(entry.myLog).starts_with("Failed") || entry.myTypes.empty());
+		const bool unpaidFlag = !entry.myAcceptedFlag && (std::string(entry.myLog ? entry.myLog : "").starts_with("Failed") || entry.myTypes.empty());
 		EXPECT_EQ(Lines(player, "SpawnerCantSetPayload").size(), unpaidFlag ? 1u : 0u);
 	}
 }
