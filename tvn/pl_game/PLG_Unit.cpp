@@ -23,10 +23,10 @@
 
 namespace
 {
-	// What an entry of a type's part list does to the unit.
+	// The entries of a type's part list that set values of the unit; every
+	// other entry goes to the part registry.
 	enum EntryKind : s32
 	{
-		ENTRY_PART, // makes a part (skipped while its class does not exist)
 		ENTRY_SQUAD,
 		ENTRY_CONTAINABLE,
 		ENTRY_CPC_CONTAINABLE,
@@ -40,38 +40,12 @@ namespace
 		EntryKind myKind;
 	};
 
-	// The entries the unit reads; any other entry serves other readers.
 	const EntryName locEntries[] = {
 		{"Squad", ENTRY_SQUAD},
-		{"AmphibiousTankMover", ENTRY_PART},
-		{"TankMover", ENTRY_PART},
-		{"InfantryMover", ENTRY_PART},
-		{"PythonMover", ENTRY_PART},
-		{"SupportMoverAir", ENTRY_PART},
-		{"VehicleMover", ENTRY_PART},
-		{"SteeringMover", ENTRY_PART},
-		{"CopterMover", ENTRY_PART},
-		{"MultipleShooter", ENTRY_PART},
-		{"NonShooter", ENTRY_PART},
-		{"Container", ENTRY_PART},
 		{"Containable", ENTRY_CONTAINABLE},
 		{"CPC_Containable", ENTRY_CPC_CONTAINABLE},
-		{"Seer", ENTRY_PART},
-		{"Stealth", ENTRY_PART},
-		{"BridgeLayer", ENTRY_PART},
 		{"ZoneCapturer", ENTRY_ZONE_CAPTURER},
-		{"Regenerator", ENTRY_PART},
-		{"Blower", ENTRY_PART},
-		{"BlowerTrigger", ENTRY_PART},
-		{"Repairer", ENTRY_PART},
-		{"Resident", ENTRY_PART},
 		{"Armor", ENTRY_ARMOR},
-		{"Death", ENTRY_PART},
-		{"SelfDestruct", ENTRY_PART},
-		{"Landable", ENTRY_PART},
-		{"ControlPointContainer", ENTRY_PART},
-		{"DirectFireMode_Parasite", ENTRY_PART},
-		{"SpecialAbility", ENTRY_PART},
 	};
 	constexpr s32 locNumEntries = s32(sizeof(locEntries) / sizeof(locEntries[0]));
 
@@ -367,28 +341,28 @@ bool PLG_Unit::Init()
 	if (mySquadId == 0 && myServices.myUnitContainer)
 		myServices.myUnitContainer->MoveUnitToNewSquad(this);
 	for (PLG_UnitParasite* part : myParasites)
-		part->Activate(true);
+		part->OnUnitInit(true);
 	// The starting experience of the owner's difficulty joins with the
 	// difficulty modifiers.
 	return true;
 }
 
-bool PLG_Unit::Infest(const Ice* aParasites, u32 /*anInstanceId*/)
+bool PLG_Unit::Infest(const Ice* aParasites, u32 anInstanceId)
 {
 	for (u32 i = 0; i < Ice::GetNumMembers(aParasites, true); ++i)
 	{
 		const Ice* entry = Ice::GetMemberAtIndex(aParasites, i);
-		if (!PrivInfestEntry(entry, Ice::GetType(entry)))
+		if (!PrivInfestEntry(entry, Ice::GetType(entry), anInstanceId))
 			return false;
 	}
 	return true;
 }
 
-bool PLG_Unit::PrivInfestEntry(const Ice* anEntry, u32 aType)
+bool PLG_Unit::PrivInfestEntry(const Ice* anEntry, u32 aType, u32 anInstanceId)
 {
 	const EntryName* known = locFindEntry(aType);
 	if (!known)
-		return true;
+		return PrivInfestPart(anEntry, aType, anInstanceId);
 	switch (known->myKind)
 	{
 	case ENTRY_SQUAD:
@@ -413,11 +387,6 @@ bool PLG_Unit::PrivInfestEntry(const Ice* anEntry, u32 aType)
 		return true;
 	case ENTRY_ARMOR:
 		ReadArmor(anEntry);
-		return true;
-	case ENTRY_PART:
-		// The part classes join with the unit behaviour; until then the unit
-		// is built without them.
-		QC_LOG("PLG_Unit::Infest(): unit %d: no %s part in this build, entry skipped", s32(myUnitId), known->myName);
 		return true;
 	}
 	return true;

@@ -4,9 +4,10 @@
 // flags, its order queue and patrol route; what makes it act are its parts,
 // made from the "myParasites" entries of its type when it is initialised,
 // kept in data order in myParasites, stepped by Update and deleted with it.
-// Parts whose classes do not exist in this build are skipped by Infest with
-// a log line; the entries that only set values (Containable,
-// CPC_Containable, ZoneCapturer, Armor) and Squad are always read.
+// Infest makes the parts through PLG_UnitParasiteRegistry; a block that
+// makes no part, or whose class is not registered, is skipped with a log
+// line. The entries that only set values (Containable, CPC_Containable,
+// ZoneCapturer, Armor) and Squad are read by the unit itself.
 //
 // Ownership: the unit container creates (Create), steps (Update) and deletes
 // units. The unit owns its parts, queued orders and delayed damage; the
@@ -178,8 +179,11 @@ public:
 	// Makes the parts and, outside a load, the squad; false (logged) when an
 	// entry of the type's data cannot be built.
 	[[nodiscard]] bool Init();
-	// Reads the type's part list: see the source for the entries it knows.
-	// False at the first failing entry (logged); parts made so far stay.
+	// Reads the type's part list in order: the unit's own entries, then the
+	// parts of the registry, each appended to myParasites and kept in its
+	// direct pointer (a second weapon set is skipped). anInstanceId goes to
+	// every part made. False at the first failing entry (logged); parts made
+	// so far stay (the destructor deletes them).
 	[[nodiscard]] bool Infest(const Ice* aParasites, u32 anInstanceId);
 	// Spawns the squad members of aSquadEntry through the unit container and
 	// shares the credit value among them. Never fails: a member that cannot
@@ -209,7 +213,15 @@ public:
 	// Frozen units keep every member; their parts shift their times by the
 	// frozen span when they are unfrozen.
 	void Freeze();
+	// Only a frozen unit: each part gets ShiftTimes(frozen span).
 	void Unfreeze();
+	// The unit was destroyed: its life state becomes DISABLED (types that
+	// stay as disabled units) or DEAD, then every part gets OnUnitKilled.
+	// Nothing for a unit that is destroyed already.
+	void EnterKilledState();
+	// Healing brought the unit to full health: it is ALIVE again, whatever
+	// it was, and every part gets OnUnitRestored.
+	void EnterRestoredState();
 	bool IsDisabled() const { return myDisabledSince >= 0.0f; }
 	// Once per frame with the game step's next-run time: ends timed states
 	// and, once a second, runs the proximity pass over the alive units of
@@ -343,6 +355,8 @@ public:
 	PLG_UnitParasite* mySeer;
 	PLG_UnitParasite* myContainer;
 	PLG_UnitParasite* myRepairer;
+	PLG_UnitParasite* myDirectFireModeParasite = nullptr;
+	PLG_UnitParasite* mySpecialAbility = nullptr;
 	bool myDirectFireMode;
 	s32 myDcMovement;
 	s32 myDcTurning;
@@ -416,7 +430,10 @@ public:
 private:
 	void PrivRegisterMembers();
 	s32 PrivPriceForOwner() const;
-	bool PrivInfestEntry(const Ice* anEntry, u32 aType);
+	bool PrivInfestEntry(const Ice* anEntry, u32 aType, u32 anInstanceId);
+	// An entry that is not the unit's own: made through the registry.
+	bool PrivInfestPart(const Ice* anEntry, u32 aType, u32 anInstanceId);
+	PLG_UnitParasite** PrivPartSlot(s32 aSlot);
 	bool PrivUpdateParts();
 	void PrivUpdateTimers(f32 aStep);
 	// The unit state's periodic health change, when it is due.

@@ -1,10 +1,32 @@
-// The base of every part of a unit (mover, shooters, seer, container, ...):
-// the unit creates its parts from its type's data, steps them once per frame
-// in data order and deletes them with itself. This is the interface the unit
-// drives; the parts themselves join with the unit behaviour.
+// The base of every part of a unit (mover, weapon set, seer, container,
+// death, ...): the unit makes its parts from the "myParasites" entries of its
+// type (through PLG_UnitParasiteRegistry), keeps them in data order and
+// drives all of them through the operations below. Every operation has a
+// harmless default, so a part overrides only what it reacts to.
 //
-// Ownership: the unit owns its parts; a part only borrows its unit.
-// Main thread only.
+// When the unit calls what, always over its parts in list order:
+// - OnUnitInit(true): once, right after the unit has made all its parts;
+// - Update: once per simulation step while the unit is enabled, alive and
+//   not disabled, tested again before each part (a part that kills or
+//   disables its unit keeps the parts behind it from running that step);
+//   false is an error of the whole step;
+// - OnUnitKilled: once, right after the unit's life state left "alive"
+//   because it was destroyed;
+// - OnUnitRestored: each time healing brings the unit to full health (the
+//   unit has just set itself alive);
+// - ShiftTimes(aDelta): when a disabled unit is enabled again; aDelta is the
+//   game time in seconds it was disabled, to be added to every game time the
+//   part keeps so that its timers stand still meanwhile;
+// - DebugDraw: from the debug drawing of units, after the unit's own shapes;
+// - the destructor: when the unit is deleted, last part first.
+// The unit never calls Reload or SpareHook. Reload is for parts that read
+// their own block of the type's data again (false: a block is missing or a
+// member invalid; the values read so far stay).
+//
+// Ownership: the unit owns its parts; a part only borrows its unit, which
+// outlives it. A part reaches another part of its unit only through the
+// unit's direct pointers or its list, and a part of another unit only by
+// that unit's id. Main thread only; nothing here takes a lock.
 #pragma once
 
 #include "QC_Types.h"
@@ -22,18 +44,17 @@ public:
 	PLG_UnitParasite(const PLG_UnitParasite&) = delete;
 	PLG_UnitParasite& operator=(const PLG_UnitParasite&) = delete;
 
-	// The unit was killed / is alive again.
-	virtual void OnUnitDied() {}
+	virtual void SpareHook(u32 /*aValue*/) {}
+	virtual void DebugDraw() {}
+	virtual void OnUnitKilled() {}
 	virtual void OnUnitRestored() {}
-	// Called with true once the unit has all its parts (only movers react).
-	virtual void Activate(bool /*anActiveFlag*/) {}
-	// Moves every stored game time forward by aSeconds after a freeze.
-	virtual void ShiftTimes(f32 /*aSeconds*/) {}
-	// One simulation step; false is a failure that fails the unit's update.
-	[[nodiscard]] virtual bool Update() = 0;
+	virtual void OnUnitInit(bool /*anInitFlag*/) {}
+	[[nodiscard]] virtual bool Reload() { return true; }
+	virtual void ShiftTimes(f32 /*aDelta*/) {}
+	[[nodiscard]] virtual bool Update() { return true; }
 
 	PLG_Unit* GetUnit() const { return myUnit; }
 
 protected:
-	PLG_Unit* myUnit;
+	PLG_Unit* const myUnit;
 };

@@ -111,6 +111,8 @@ void PLG_Unit::Freeze()
 
 void PLG_Unit::Unfreeze()
 {
+	if (!IsDisabled())
+		return;
 	const f32 frozen = QI_Time::ourCurrentTime - myDisabledSince;
 	for (PLG_UnitParasite* part : myParasites)
 		part->ShiftTimes(frozen);

@@ -32,7 +32,7 @@ LINES = [
     "fortification types 3 (slots 7)",
     "  beaconTower: level 3 delays 6 2.5 score 40 team 1 lighthouseBeacon dropper - - 0 0 timer - - 0 0",
     "  noSuchFortification: not found",
-    "cloud types 7",
+    "cloud types 8",
     "  0 smokeShell ttl 30 radius 18 health 0 every 0 los 1 radar 0 speed 0 model clouds/smoke.lwo",
     "  1 gasCloud ttl 15 radius 12 health -8 every 2 los 0 radar 0 speed 0 model clouds/gas.lwo",
     "  2 gasResidue ttl 40 radius 16 health 0 every 0 los 0 radar 0 speed 0.8 model -",
@@ -89,13 +89,14 @@ def main():
         ids = [int(line.split()[0]) for line in clouds]
         if ids != list(range(len(ids))):
             failures.append("cloud ids not contiguous from 0: %s" % ids)
-        owners = {"myDeathCloud": "sandCrawler", "burningOil": "breakwaterTank", "clouds/smoke.lwo": "dockEngineers",
-                  "clouds/fog.lwo": "lighthouseBeacon"}
+        owners = {"clouds/wreck_smoke.lwo": "sandCrawler", "clouds/fire.lwo": "breakwaterTank",
+                  "clouds/smoke.lwo": "dockEngineers", "clouds/fog.lwo": "lighthouseBeacon",
+                  "clouds/rotor_dust.lwo": "kiteCopter"}
         unit_clouds = clouds[3:]
         carriers = []
         for line in unit_clouds:
             words = line.split()
-            carriers.append(owners.get(words[1]) or owners.get(words[-1]))
+            carriers.append(owners.get(words[-1]))
         if carriers != sorted(carriers, key=lambda name: signed(adler_unreduced(name))):
             failures.append("unit clouds out of the unit types' key order: %s" % carriers)
         deployables = [line.split()[-1] for line in section(printed, "deployable types")]

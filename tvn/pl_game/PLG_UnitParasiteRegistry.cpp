@@ -1,0 +1,74 @@
+#include "PLG_UnitParasiteRegistry.h"
+
+#include "QC_Debug.h"
+#include "QC_Hash.h"
+
+namespace
+{
+	typedef PLG_UnitParasiteRegistry R;
+
+	// The blocks that make parts, with their slots and failure names.
+	R::Entry locEntries[] = {
+		{"AmphibiousTankMover", R::SLOT_MOVER, "TankMover", false, nullptr, 0},
+		{"TankMover", R::SLOT_MOVER, "TankMover", false, nullptr, 0},
+		{"InfantryMover", R::SLOT_MOVER, "InfantryMover", false, nullptr, 0},
+		{"PythonMover", R::SLOT_MOVER, "PythonMover", false, nullptr, 0},
+		// No unit mover exists for it.
+		{"SupportMoverAir", R::SLOT_MOVER, "CopterMover", true, nullptr, 0},
+		{"VehicleMover", R::SLOT_MOVER, "VehicleMover", false, nullptr, 0},
+		{"SteeringMover", R::SLOT_MOVER, "SteeringMover", false, nullptr, 0},
+		{"CopterMover", R::SLOT_MOVER, "CopterMover", false, nullptr, 0},
+		{"MultipleShooter", R::SLOT_MULTIPLE_SHOOTER, "MultipleShooter", false, nullptr, 0},
+		{"NonShooter", R::SLOT_NONE, "NonShooter", false, nullptr, 0},
+		{"Container", R::SLOT_CONTAINER, "Container", false, nullptr, 0},
+		{"Seer", R::SLOT_SEER, "Seer", false, nullptr, 0},
+		{"Stealth", R::SLOT_STEALTH, "Stealth", false, nullptr, 0},
+		{"BridgeLayer", R::SLOT_BRIDGE_LAYER, "Bridge layer", false, nullptr, 0},
+		{"Regenerator", R::SLOT_NONE, "Regenerator", false, nullptr, 0},
+		{"Blower", R::SLOT_BLOWER, "Blower", false, nullptr, 0},
+		{"BlowerTrigger", R::SLOT_NONE, "BlowerTrigger", false, nullptr, 0},
+		{"Repairer", R::SLOT_REPAIRER, "Repairer", false, nullptr, 0},
+		{"Resident", R::SLOT_RESIDENT, "Resident", false, nullptr, 0},
+		{"Death", R::SLOT_NONE, "DEATH", false, nullptr, 0},
+		{"SelfDestruct", R::SLOT_NONE, "SELFDESTRUCT", false, nullptr, 0},
+		{"Landable", R::SLOT_NONE, "LANDABLE", false, nullptr, 0},
+		{"ControlPointContainer", R::SLOT_CONTAINER, "ControlPointContainer", false, nullptr, 0},
+		{"DirectFireMode_Parasite", R::SLOT_DIRECT_FIRE_MODE, "TVNG_DirectFireMode_Parasite", false, nullptr, 0},
+		{"SpecialAbility", R::SLOT_SPECIAL_ABILITY, "TVNG_SpecialAbility", false, nullptr, 0},
+	};
+
+	R::Entry* locFind(u32 aNameHash)
+	{
+		// The name hashes are made on first use.
+		static const bool ourHashedFlag = []
+		{
+			for (R::Entry& entry : locEntries)
+				entry.myNameHash = QC_HashString(entry.myName);
+			return true;
+		}();
+		(void)ourHashedFlag;
+		for (R::Entry& entry : locEntries)
+		{
+			if (entry.myNameHash == aNameHash)
+				return &entry;
+		}
+		return nullptr;
+	}
+}
+
+const PLG_UnitParasiteRegistry::Entry* PLG_UnitParasiteRegistry::Find(u32 aBlockNameHash)
+{
+	return locFind(aBlockNameHash);
+}
+
+bool PLG_UnitParasiteRegistry::Register(const char* aBlockName, Factory aFactory)
+{
+	Entry* entry = locFind(QC_HashString(aBlockName ? aBlockName : ""));
+	if (!entry || entry->myRefusedFlag)
+	{
+		QC_ERROR("PLG_UnitParasiteRegistry::Register(): %s makes no unit part", aBlockName ? aBlockName : "");
+		return false;
+	}
+	entry->myFactory = aFactory;
+	return true;
+}
