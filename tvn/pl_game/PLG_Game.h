@@ -101,7 +101,10 @@ public:
 	explicit PLG_Game(const Setup& aSetup);
 	~PLG_Game() override;
 
-	// Sets up what the map needs; false (logged) at the first failure.
+	// Sets up what the map needs, first the unit states of the mission's
+	// states file (TVNO_StateManager, with the two playing teams), which the
+	// game destroys again after its units; false (logged) at the first
+	// failure, also when a state manager exists already.
 	[[nodiscard]] bool Init();
 	// One simulation step; the result is a StepResult.
 	s32 Update();
@@ -282,6 +285,17 @@ public:
 	static PLG_Game* GetCurrent();
 
 private:
+	// Destroys the unit states at the game's teardown, when the game made
+	// them: declared before every member, it goes after the units.
+	struct StateManagerOwner
+	{
+		StateManagerOwner() = default;
+		StateManagerOwner(const StateManagerOwner&) = delete;
+		StateManagerOwner& operator=(const StateManagerOwner&) = delete;
+		~StateManagerOwner();
+		bool myOwnedFlag = false;
+	};
+
 	// The steps of Update.
 	s32 PrivFirstUpdate();
 	void PrivEnforceSpectatorLOS();
@@ -324,6 +338,7 @@ private:
 	// Relay aRelay of an active sender to its team (PLG_GameTeamRelays.cpp).
 	bool PrivTeamRelay(PLCO_IPlayer* aPlayer, u32 aRelay, u32 aValue0, u32 aValue1, u32 aValue2);
 
+	StateManagerOwner myStateManager;
 	PLG_CoverGrid myCoverGrid;
 	PLG_PlayerContainer myPlayers;
 	PLG_UnitContainer myUnits;

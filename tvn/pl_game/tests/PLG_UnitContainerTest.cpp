@@ -42,7 +42,6 @@ namespace
 			ASSERT_NE(myGlobals, nullptr) << myLog.Joined();
 			myTypes = PLCO_UnitTypeSet::Create(&myMission, nullptr, myGlobals.get(), true);
 			ASSERT_NE(myTypes, nullptr) << myLog.Joined();
-			ASSERT_TRUE(TVNO_StateManager::Create(myMission.GetUnitStatesFile())) << myLog.Joined();
 			PLCO_PersistenceManager::SetGameTimeReader(&locReadClock);
 			ASSERT_TRUE(MakeGameWithTypes());
 			myLines = &JoinWithLines(1);
@@ -54,7 +53,6 @@ namespace
 			if (PLCO_PersistenceManager::IsLoading())
 				(void)PLCO_PersistenceManager::FinishLoad();
 			PLCO_PersistenceManager::SetGameTimeReader(nullptr);
-			TVNO_StateManager::Destroy();
 			PLCO_UnitTypeSet::Destroy(myTypes);
 			myGlobals.reset();
 			PLG_GameTest::TearDown();
@@ -67,6 +65,8 @@ namespace
 			PLG_Game::Setup setup;
 			setup.myMission = &myMission;
 			setup.myUnitTypes = myTypes;
+			// One game at a time: the old one goes, with its unit states, first.
+			myGame.reset();
 			myGame.reset(PLG_Game::Create(setup));
 			EXPECT_NE(myGame, nullptr) << myLog.Joined();
 			myUnits = myGame ? &myGame->GetUnits() : nullptr;
