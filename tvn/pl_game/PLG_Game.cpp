@@ -29,7 +29,6 @@ namespace
 	// The game's own copy of the two maximum action points, saved as one
 	// raw member.
 	static_assert(sizeof(TVNO_GameSetup::myMaxAp) == 8, "myMaxAPs is saved as 8 bytes");
-
 }
 
 PLG_Game* PLG_Game::Create(const Setup& aSetup)

@@ -7,9 +7,10 @@
 // Only one game exists at a time: the constructor publishes it as the
 // process-wide current game (TVNG_Root::ourGame) and its navigation-mesh
 // manager as the process-wide one; the game-object table, the timed ground
-// effects and the pending support reports publish themselves. The destructor
-// clears every one of them, so one process can build many games one after
-// the other.
+// effects and the pending support reports publish themselves. The unit
+// states of the mission (TVNO_StateManager) are made by Init and destroyed
+// after the units. The destructor clears every one of them, so one process
+// can build many games one after the other, each once the last is gone.
 //
 // Time: the step reads the frame clock's game time and frame step
 // (QI_Time::ourCurrentTime, QI_Time::ourElapsedTime), which the caller
