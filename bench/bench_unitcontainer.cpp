@@ -9,7 +9,6 @@
 #include "PLG_Unit.h"
 #include "PLG_UnitContainer.h"
 #include "QI_Time.h"
-#include "TVNO_StateManager.h"
 
 #include "PLCO_DemoHarborMission.h"
 
@@ -39,7 +38,8 @@ namespace
 				return;
 			myGlobals.reset(PLCO_GlobalUnitValues::Create(myHarbor.myMission.GetAgentTypesFile()));
 			myTypes = myGlobals ? PLCO_UnitTypeSet::Create(&myHarbor.myMission, nullptr, myGlobals.get(), true) : nullptr;
-			if (!myTypes || !TVNO_StateManager::Create(myHarbor.myMission.GetUnitStatesFile()))
+			// The game makes the unit states of the mission.
+			if (!myTypes)
 				return;
 			PLG_Game::Setup setup;
 			setup.myMission = &myHarbor.myMission;
@@ -66,7 +66,6 @@ namespace
 		~Match()
 		{
 			myGame.reset();
-			TVNO_StateManager::Destroy();
 			PLCO_UnitTypeSet::Destroy(myTypes);
 		}
 		Match(const Match&) = delete;

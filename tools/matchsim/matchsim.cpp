@@ -2,7 +2,7 @@
 // match settings, joins players, feeds the commands of a small text script,
 // steps the game at a fixed step for a given simulated time and prints what
 // the players receive (the recording player's lines), the match's
-// transitions, the step codes and the winner.
+// transitions, the units' changes of state, the step codes and the winner.
 //
 //   matchsim [options] <data folder> <mission file> <script file>
 //     --seconds S    simulated time to run (default 300)
@@ -29,8 +29,16 @@
 // lines and lines starting with '#' are skipped. The command is given just
 // before the step numbered <step> (the first step is 1) by the player of
 // <slot>. Commands: join, loaded, team <id>, ready, exit, pause <0|1>,
-// restart, restartload, wingame. "join" adds the slot's player to the match
-// (and, with the argument "loaded", marks it loaded at once).
+// restart, restartload, wingame, spawn <unit type> <x> <z>. "join" adds the
+// slot's player to the match (and, with the argument "loaded", marks it
+// loaded at once). "spawn" makes a unit of the mission's unit type for the
+// slot's player, as a script would, at or around x, z (the unit container's
+// placement); a slot without a player in the match makes none.
+//
+// After every step a unit whose unit state changed prints
+// "step N (T s): unit U state S" with the state's name hash (S in hex), and
+// "(enemy near)" when the last proximity pass found an enemy near it; a
+// removed unit prints "unit U gone".
 //
 // The run ends when the game returns a code other than 0 or the time is up.
 // Exit status: 0 when the run completed, 1 for bad arguments or a script
@@ -39,10 +47,12 @@
 #include "Ice.h"
 #include "PLG_RecordingPlayer.h"
 #include "PLCO_DataDirectory.h"
+#include "PLCO_GlobalUnitValues.h"
 #include "PLCO_MissionInfo.h"
 #include "PLCO_PersistenceManager.h"
 #include "PLCO_PersistentStateDump.h"
 #include "PLCO_TeamPair.h"
+#include "PLCO_UnitTypeSet.h"
 #include "PLG_Game.h"
 #include "PLG_GameStatics.h"
 #include "QC_StringUtil.h"
@@ -51,6 +61,7 @@
 #include "TVNG_GameMode.h"
 #include "TVNO_GameSetup.h"
 #include "TVNO_RoleManager.h"
+#include "TVNO_State.h"
 #include "ZadivToIce.h"
 
 #include <algorithm>
@@ -95,7 +106,7 @@ namespace
 		std::string myScript;
 	};
 
-	const char* const locCommandNames[] = { "join", "loaded", "team", "ready", "exit", "pause", "restart", "restartload", "wingame" };
+	const char* const locCommandNames[] = { "join", "loaded", "team", "ready", "exit", "pause", "restart", "restartload", "wingame", "spawn" };
 
 	bool IsKnownCommand(const std::string& aName)
 	{
@@ -139,7 +150,10 @@ namespace
 				return false;
 			}
 			command.mySlot = static_cast<u32>(slot);
-			line >> command.myArgument;
+			// The rest of the line, its words one blank apart.
+			std::string word;
+			while (line >> word)
+				command.myArgument += (command.myArgument.empty() ? "" : " ") + word;
 			someCommands.push_back(command);
 		}
 		return true;
@@ -266,11 +280,15 @@ namespace
 		{
 			myGame.reset();
 			myPlayers.clear();
+			PLCO_UnitTypeSet::Destroy(myUnitTypes);
+			myGlobals.reset();
 			myMission.Clear();
 		}
 
 		TVNO_GameSetup mySettings;
 		PLCO_MissionInfo myMission;
+		std::unique_ptr<PLCO_GlobalUnitValues> myGlobals;
+		PLCO_UnitTypeSet* myUnitTypes = nullptr;
 		PLCO_TeamPair myTeams;
 		std::vector<std::unique_ptr<PLG_RecordingPlayer>> myPlayers;
 		std::unique_ptr<PLG_Game> myGame;
@@ -298,6 +316,10 @@ namespace
 		{
 			ZadivToIce::Install();
 			PLCO_PersistenceManager::SetGameTimeReader(&ReadFrameClock);
+			// Every run builds its match at game time 0, so that what the
+			// game schedules from its construction on is the same each run.
+			QI_Time::ourCurrentTime = 0.0f;
+			QI_Time::ourElapsedTime = 0.0f;
 			const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
 			if (!directory || !TVNO_RoleManager::Create(directory->GetDataRoot()) || !PLG_GameStatics::GetInstance())
 			{
@@ -331,6 +353,7 @@ namespace
 					std::printf("step %lld (%.2f s): match %s\n", static_cast<long long>(step), static_cast<double>(QI_Time::ourCurrentTime.load()), state.c_str());
 				if (code != lastCode)
 					std::printf("step %lld (%.2f s): step code %d (%s)\n", static_cast<long long>(step), static_cast<double>(QI_Time::ourCurrentTime.load()), code, StepCodeName(code));
+				PrivPrintUnitStates(step);
 				lastState = state;
 				lastCode = code;
 				if (code != PLG_Game::GAME_RUNNING)
@@ -359,6 +382,13 @@ namespace
 				std::fprintf(stderr, "matchsim: the mission '%s' did not load\n", myOptions.myMission.c_str());
 				return false;
 			}
+			myMatch->myGlobals.reset(PLCO_GlobalUnitValues::Create(myMatch->myMission.GetAgentTypesFile()));
+			myMatch->myUnitTypes = myMatch->myGlobals ? PLCO_UnitTypeSet::Create(&myMatch->myMission, nullptr, myMatch->myGlobals.get(), !myOptions.mySinglePlayerFlag) : nullptr;
+			if (!myMatch->myUnitTypes)
+			{
+				std::fprintf(stderr, "matchsim: the unit types of the mission '%s' did not load\n", myOptions.myMission.c_str());
+				return false;
+			}
 			TVNO_GameSetup& settings = myMatch->mySettings;
 			settings.myMatchModeFlag = myOptions.myMatchModeFlag;
 			settings.myFPMModeFlag = myOptions.myFPMModeFlag;
@@ -366,6 +396,8 @@ namespace
 			settings.myIdleKickTime = myOptions.myIdleKickTime;
 			PLG_Game::Setup setup;
 			setup.myMission = &myMatch->myMission;
+			setup.myUnitTypes = myMatch->myUnitTypes;
+			setup.myGlobalUnitValues = myMatch->myGlobals.get();
 			setup.mySinglePlayerFlag = myOptions.mySinglePlayerFlag;
 			myMatch->myGame.reset(PLG_Game::Create(setup));
 			if (!myMatch->myGame || !myMatch->myGame->CreateGameMode())
@@ -382,7 +414,7 @@ namespace
 			myMatch->myPlayers.push_back(std::make_unique<PLG_RecordingPlayer>(myMatch->myMission.GetPlayerTable(), static_cast<u8>(aSlot), myMatch->myTeams, -1.0f));
 			PLG_RecordingPlayer& player = *myMatch->myPlayers.back();
 			player.myEchoFlag = true;
-			// The unit frames open every step; the match has no units to show.
+			// The unit frames open every step, also when no unit moved.
 			player.myEchoSkip = "StartUnitFrames";
 			return player;
 		}
@@ -443,6 +475,49 @@ namespace
 			return differences.empty();
 		}
 
+		// The units' changes of unit state since the last step.
+		void PrivPrintUnitStates(s64 aStep)
+		{
+			const f64 now = static_cast<f64>(QI_Time::ourCurrentTime.load());
+			PLG_Unit* const (&units)[PLG_UnitContainer::MAX_UNITS] = myMatch->myGame->GetUnits().GetUnitSlots();
+			for (u32 id = 0; id < PLG_UnitContainer::MAX_UNITS; ++id)
+			{
+				// States are told by name: a load makes them anew.
+				const TVNO_State* state = units[id] ? units[id]->GetState() : nullptr;
+				const UnitView view{state ? state->GetName() : 0u, units[id] && units[id]->GetEnemyNearFlag(), units[id] != nullptr};
+				UnitView& seen = myUnitViews[id];
+				if (view.myStateName == seen.myStateName && view.myEnemyNearFlag == seen.myEnemyNearFlag && view.myPresentFlag == seen.myPresentFlag)
+					continue;
+				if (!view.myPresentFlag)
+					std::printf("step %lld (%.2f s): unit %u gone\n", static_cast<long long>(aStep), now, id);
+				else
+					std::printf("step %lld (%.2f s): unit %u state %08x%s\n", static_cast<long long>(aStep), now, id,
+						view.myStateName, view.myEnemyNearFlag ? " (enemy near)" : "");
+				seen = view;
+			}
+		}
+
+		// Makes a unit of the slot's player: "<unit type> <x> <z>".
+		void PrivSpawn(const Command& aCommand)
+		{
+			std::istringstream words(aCommand.myArgument);
+			std::string typeName;
+			f32 x = 0.0f;
+			f32 z = 0.0f;
+			PLG_Unit::CreateArgs args;
+			args.myType = (words >> typeName >> x >> z) ? myMatch->myUnitTypes->GetUnitTypeByName(typeName.c_str()) : nullptr;
+			args.myOwner = myMatch->myGame->GetPlayers().GetSlot(aCommand.mySlot);
+			if (!args.myType || !args.myOwner)
+			{
+				std::printf("  refused: expected '<unit type of the mission> <x> <z>' for a player in the match\n");
+				return;
+			}
+			args.myPosition.Set(x, 0.0f, z);
+			args.mySpawnSource = PLG_UnitContainer::SPAWN_SOURCE_SCRIPT;
+			if (!myMatch->myGame->GetUnits().CreateUnit(args))
+				std::printf("  refused: no unit was made\n");
+		}
+
 		PLCO_IPlayer* FindPlayer(u32 aSlot)
 		{
 			for (std::unique_ptr<PLG_RecordingPlayer>& player : myMatch->myPlayers)
@@ -491,12 +566,23 @@ namespace
 				game.SetMatchEndFlag();
 			else if (aCommand.myName == "wingame")
 				game.ForceGameOver();
+			else if (aCommand.myName == "spawn")
+				PrivSpawn(aCommand);
 			if (!resultFlag)
 				std::printf("  refused: the sender is marked for removal\n");
 		}
 
+		// What the last step showed of a unit id.
+		struct UnitView
+		{
+			u32 myStateName = 0;
+			bool myEnemyNearFlag = false;
+			bool myPresentFlag = false;
+		};
+
 		Options myOptions;
 		std::unique_ptr<Match> myMatch;
+		UnitView myUnitViews[PLG_UnitContainer::MAX_UNITS];
 	};
 }
 

@@ -1,7 +1,10 @@
 #include "TVNO_GameObject.h"
 
+#include "PLCO_PersistentDynamicMember.h"
+#include "QC_Debug.h"
 #include "QI_Time.h"
 #include "TVNO_State.h"
+#include "TVNO_StateManager.h"
 
 namespace
 {
@@ -46,6 +49,48 @@ void TVNO_GameObject::SetState(TVNO_State* aState, f32 aTransitionTime)
 	myStateEndTime = aState->GetDuration() + now;
 	for (s32 i = 0; i < myStateChangeListeners.Count(); ++i)
 		myStateChangeListeners[i]->OnStateChanged(this, myState, aTransitionTime);
+}
+
+void TVNO_GameObject::WriteStateRecord(PLCO_PersistentDynamicMember& aRecord) const
+{
+	if (myState)
+		aRecord.AddUIntParameter("state", myState->GetName());
+	if (myPreviousState)
+		aRecord.AddUIntParameter("previousState", myPreviousState->GetName());
+	aRecord.AddFloatParameter("transitionEnd", myTransitionEndTime);
+	aRecord.AddFloatParameter("stateEnd", myStateEndTime);
+	aRecord.AddIntParameter("enemyNear", myEnemyNearFlag ? 1 : 0);
+	aRecord.AddIntParameter("damaged", myDamagedFlag ? 1 : 0);
+}
+
+bool TVNO_GameObject::ReadStateRecord(const PLCO_PersistentDynamicMember& aRecord)
+{
+	const TVNO_StateManager* manager = TVNO_StateManager::GetInstance();
+	TVNO_State* found[2] = { nullptr, nullptr };
+	const char* const names[2] = { "state", "previousState" };
+	for (s32 i = 0; i < 2; ++i)
+	{
+		if (!aRecord.GetParameter(names[i]))
+			continue;
+		const u32 name = u32(aRecord.GetIntParameter(names[i]));
+		found[i] = manager ? manager->FindState(name) : nullptr;
+		if (!found[i])
+		{
+			QC_ERROR("TVNO_GameObject::ReadStateRecord(): the saved state %u is unknown", name);
+			return false;
+		}
+	}
+	if (myState)
+		myState->GetObjects().RemoveInOrder(this);
+	if (found[0] && found[0]->GetObjects().AddUnique(this) < 0)
+		QC_ERROR("TVNO_GameObject::ReadStateRecord(): no room to list the object in its state");
+	myState = found[0];
+	myPreviousState = found[1];
+	myTransitionEndTime = aRecord.GetFloatParameter("transitionEnd");
+	myStateEndTime = aRecord.GetFloatParameter("stateEnd");
+	myEnemyNearFlag = aRecord.GetBoolParameter("enemyNear");
+	myDamagedFlag = aRecord.GetBoolParameter("damaged");
+	return true;
 }
 
 void TVNO_GameObject::RestorePreviousState(f32 aTransitionTime)

@@ -8,7 +8,9 @@
 //
 // Times are game seconds of QI_Time::ourCurrentTime. The base holds no
 // geometry and is not persistent by itself; derived classes that are saved
-// register their own members.
+// register their own members and keep the timed state and the two flags in
+// a dynamic member record (WriteStateRecord, ReadStateRecord), since states
+// are saved by name.
 //
 // Ownership: the states belong to the state manager (TVNO_StateManager) and
 // outlive every object of the match; the listeners belong to their callers,
@@ -22,6 +24,7 @@
 #include "QC_Types.h"
 #include "QC_Vector3.h"
 
+class PLCO_PersistentDynamicMember;
 class QC_Matrix33;
 class TVNO_CollisionInstance;
 class TVNO_State;
@@ -78,6 +81,16 @@ public:
 	// Calls come in pairs (true before work that must not hit the object,
 	// false after); the object is ignored while more trues than falses came.
 	virtual void SetIgnoreLineTests(bool anIgnoreFlag);
+
+	// The timed state and the two flags as parameters of a saved record:
+	// "state" and "previousState" (name hashes; left out without a state),
+	// "transitionEnd" and "stateEnd" (game times), "enemyNear" and "damaged".
+	void WriteStateRecord(PLCO_PersistentDynamicMember& aRecord) const;
+	// Takes them back from such a record with the states of the state
+	// manager, the object listed in its state as after SetState (the
+	// listeners are not told). False (logged), nothing changed, when the
+	// record names a state the manager does not have.
+	bool ReadStateRecord(const PLCO_PersistentDynamicMember& aRecord);
 
 	// Appends aListener (a listener added twice is told twice).
 	void AddStateChangeListener(StateChangeListener* aListener);

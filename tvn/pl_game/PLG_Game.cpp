@@ -20,6 +20,7 @@
 #include "TVNO_GameSetup.h"
 #include "TVNO_PresetTeamInfo.h"
 #include "TVNO_Request.h"
+#include "TVNO_StateManager.h"
 
 #include <cstring>
 
@@ -28,8 +29,6 @@ namespace
 	// The game's own copy of the two maximum action points, saved as one
 	// raw member.
 	static_assert(sizeof(TVNO_GameSetup::myMaxAp) == 8, "myMaxAPs is saved as 8 bytes");
-
-	const f32 locLiveUnitListInterval = 1.0f;
 }
 
 PLG_Game* PLG_Game::Create(const Setup& aSetup)
@@ -148,8 +147,24 @@ PLG_Game* PLG_Game::GetCurrent()
 	return TVNG_Root::ourGame;
 }
 
+PLG_Game::StateManagerOwner::~StateManagerOwner()
+{
+	if (myOwnedFlag)
+		TVNO_StateManager::Destroy();
+}
+
 bool PLG_Game::Init()
 {
+	// The units take their states from the mission's states file; a match
+	// without it cannot run.
+	if (!TVNO_StateManager::Create(myMissionInfo->GetUnitStatesFile()))
+	{
+		QC_ERROR("PLG_Game::Init(): the unit states could not be made");
+		return false;
+	}
+	myStateManager.myOwnedFlag = true;
+	const PLCO_TeamDefinitions* teams = PLG_GameStatics::ourTeamDefinitions;
+	TVNO_StateManager::GetInstance()->SetTeamIds(teams ? teams->GetTeam1Id() : 1, teams ? teams->GetTeam2Id() : 2);
 	if (!myPlayers.CreateScriptPlayerRecord())
 		return false;
 	if (!myUnits.LoadMembers())
@@ -230,8 +245,14 @@ void PLG_Game::PrivFillMatchView()
 	match.myChatFloodWindow = mySettings->myChatFloodWindow;
 	match.myChatFloodMaxLines = mySettings->myChatFloodMaxLines;
 	match.myChatFloodMuteTime = mySettings->myChatFloodMuteTime;
-	// The unit container holds no units yet, so nobody owns one.
 	match.myUnitOwnerSlots = 0;
+	for (const PLG_Unit* unit : myUnits.GetUnitSlots())
+	{
+		const PLCO_IPlayer* owner = unit ? unit->GetOwnerInterface() : nullptr;
+		const u32 slot = owner ? u32(owner->GetPlayerIndex()) : u32(PLG_PlayerContainer::NUM_SLOTS);
+		if (slot < PLG_PlayerContainer::NUM_SLOTS)
+			match.myUnitOwnerSlots = static_cast<u16>(match.myUnitOwnerSlots | (1u << slot));
+	}
 }
 
 u32 PLG_Game::PrivSenderSlot(const PLCO_IPlayer* aPlayer) const
@@ -294,8 +315,9 @@ s32 PLG_Game::Update()
 		myExitFlag = true;
 		return GAME_SHUTDOWN;
 	}
-	if (now >= myNextLiveUnitListTime)
-		myNextLiveUnitListTime = now + locLiveUnitListInterval;
+	// The live units' list: the unit states' timers every step, their
+	// proximity pass once a second.
+	PLG_Unit::RefreshStates(&myNextLiveUnitListTime, myUnits.GetUnitSlots(), PLG_UnitContainer::MAX_UNITS);
 	myTimedGroundEffects.Update(frameStep);
 	if (PrivIsGameModeRunning())
 	{

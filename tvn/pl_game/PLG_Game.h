@@ -7,9 +7,10 @@
 // Only one game exists at a time: the constructor publishes it as the
 // process-wide current game (TVNG_Root::ourGame) and its navigation-mesh
 // manager as the process-wide one; the game-object table, the timed ground
-// effects and the pending support reports publish themselves. The destructor
-// clears every one of them, so one process can build many games one after
-// the other.
+// effects and the pending support reports publish themselves. The unit
+// states of the mission (TVNO_StateManager) are made by Init and destroyed
+// after the units. The destructor clears every one of them, so one process
+// can build many games one after the other, each once the last is gone.
 //
 // Time: the step reads the frame clock's game time and frame step
 // (QI_Time::ourCurrentTime, QI_Time::ourElapsedTime), which the caller
@@ -101,7 +102,10 @@ public:
 	explicit PLG_Game(const Setup& aSetup);
 	~PLG_Game() override;
 
-	// Sets up what the map needs; false (logged) at the first failure.
+	// Sets up what the map needs, first the unit states of the mission's
+	// states file (TVNO_StateManager, with the two playing teams), which the
+	// game destroys again after its units; false (logged) at the first
+	// failure, also when a state manager exists already.
 	[[nodiscard]] bool Init();
 	// One simulation step; the result is a StepResult.
 	s32 Update();
@@ -282,6 +286,17 @@ public:
 	static PLG_Game* GetCurrent();
 
 private:
+	// Destroys the unit states at the game's teardown, when the game made
+	// them: declared before every member, it goes after the units.
+	struct StateManagerOwner
+	{
+		StateManagerOwner() = default;
+		StateManagerOwner(const StateManagerOwner&) = delete;
+		StateManagerOwner& operator=(const StateManagerOwner&) = delete;
+		~StateManagerOwner();
+		bool myOwnedFlag = false;
+	};
+
 	// The steps of Update.
 	s32 PrivFirstUpdate();
 	void PrivEnforceSpectatorLOS();
@@ -332,6 +347,7 @@ private:
 	// Relay aRelay of an active sender to its team (PLG_GameTeamRelays.cpp).
 	bool PrivTeamRelay(PLCO_IPlayer* aPlayer, u32 aRelay, u32 aValue0, u32 aValue1, u32 aValue2);
 
+	StateManagerOwner myStateManager;
 	PLG_CoverGrid myCoverGrid;
 	PLG_PlayerContainer myPlayers;
 	PLG_UnitContainer myUnits;

@@ -5,6 +5,7 @@
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_MissionMetaInfo.h"
 #include "PLCO_PlayerInfoTable.h"
+#include "PLG_Unit.h"
 #include "QC_ByteReader.h"
 #include "QC_Debug.h"
 #include "PL_AIPlayerContainer.h"
@@ -934,15 +935,9 @@ void PLG_PlayerContainer::ResetAP(const s32 someInitialAP[2], const s32 someMaxA
 	}
 }
 
-void PLG_PlayerContainer::ReportCreation(u32 aPersistenceKey, u8 aPlayer, s32 aTeam, u16 aUnit, s32 aType, f32 aX, f32 aY,
-	f32 aZ, f32 aHeading, s32 aHealth, s32 aFireBehaviour, f32 anExperience, u8 aNumShooters, s32 aSquadId,
-	s32 aFortificationId, u8 aDirectFirePlayerSlot, bool aReplacementFlag, s32 aSpawnSource)
+void PLG_PlayerContainer::ReportCreation(const PLG_Unit& aUnit)
 {
-	PrivFanOutAll("ReportCreation() failed", [=](PLCO_IPlayer& aReceiver) {
-		return aReceiver.UnitCreate(aPersistenceKey, aPlayer, aTeam, aUnit, aType, aX, aY, aZ, aHeading, aHealth,
-			aFireBehaviour, anExperience, aNumShooters, aSquadId, aFortificationId, aDirectFirePlayerSlot, aReplacementFlag,
-			aSpawnSource);
-	});
+	PrivFanOutAll("ReportCreation() failed", [&aUnit](PLCO_IPlayer& aReceiver) { return aUnit.SendUnitCreate(&aReceiver); });
 }
 
 void PLG_PlayerContainer::ReportFrame(u16 aUnit, f32 aX, f32 aY, f32 aZ, u8 aPackedHeading, u8 aPackedSpeed, u8 aStateFlags,

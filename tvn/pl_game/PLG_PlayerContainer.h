@@ -49,6 +49,7 @@
 class PLCO_PlayerInfo;
 class PLCO_PlayerInfoTable;
 class PLCO_UnitTypeSet;
+class PLG_Unit;
 class TVNO_MapList;
 class TVNO_Vote;
 
@@ -261,9 +262,8 @@ public:
 	// SetAP with each team's initial AP and room to its maximum.
 	void ResetAP(const s32 someInitialAP[2], const s32 someMaxAP[2]);
 	// A unit describes itself (UnitCreate) and sends its frame data.
-	void ReportCreation(u32 aPersistenceKey, u8 aPlayer, s32 aTeam, u16 aUnit, s32 aType, f32 aX, f32 aY, f32 aZ,
-		f32 aHeading, s32 aHealth, s32 aFireBehaviour, f32 anExperience, u8 aNumShooters, s32 aSquadId,
-		s32 aFortificationId, u8 aDirectFirePlayerSlot, bool aReplacementFlag, s32 aSpawnSource);
+	// The unit describes itself to every player (PLG_Unit::SendUnitCreate).
+	void ReportCreation(const PLG_Unit& aUnit);
 	void ReportFrame(u16 aUnit, f32 aX, f32 aY, f32 aZ, u8 aPackedHeading, u8 aPackedSpeed, u8 aStateFlags, u16 aTargetUnit);
 	// The kill is booked first: a unit of a team (not 0) whose last attacker
 	// (aLastAttacker, NUM_SLOTS or above for none) is of another team gives

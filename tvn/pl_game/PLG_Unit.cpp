@@ -449,8 +449,21 @@ void PLG_Unit::ReadArmor(const Ice* anArmorEntry)
 	myArmor[5] = locFloat(anArmorEntry, "myTopBottomArmor");
 }
 
+namespace
+{
+	// The unit's state record: its unit state by name, with the values that
+	// entering the state set.
+	const char* const locStateRecordType = "PLG_Unit::State";
+}
+
 bool PLG_Unit::PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump)
 {
+	PLCO_PersistentDynamicMember* state = aLump.PersistDynamicMember(locStateRecordType, GetInstanceId());
+	if (!state)
+		return false;
+	WriteStateRecord(*state);
+	state->AddIntParameter("animation", myAnimationState);
+	state->AddFloatParameter("nextHealthTime", myNextStateHealthTime);
 	for (QueuedOrder* order : myOrderQueue)
 	{
 		PLCO_PersistentDynamicMember* member = aLump.PersistDynamicMember(QueuedOrder::ourPersistentTypeName, order->GetInstanceId());
@@ -463,6 +476,14 @@ bool PLG_Unit::PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump)
 
 bool PLG_Unit::CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember)
 {
+	if (std::strcmp(aMember.GetTypeName(), locStateRecordType) == 0)
+	{
+		if (!ReadStateRecord(aMember))
+			return false;
+		myAnimationState = aMember.GetIntParameter("animation");
+		myNextStateHealthTime = aMember.GetFloatParameter("nextHealthTime");
+		return true;
+	}
 	if (std::strcmp(aMember.GetTypeName(), QueuedOrder::ourPersistentTypeName) != 0)
 		return false;
 	const char* kind = aMember.GetParameter("type");

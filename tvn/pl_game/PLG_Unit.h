@@ -18,7 +18,9 @@
 // Persistence: the persistent type "PLG_Unit". The members below are
 // registered in the save format's order (the constructor lists them); the
 // owner record is saved as a reference (type and instance id), never as an
-// address; each queued order is a dynamic member "PLG_Unit::QueuedOrder".
+// address; each queued order is a dynamic member "PLG_Unit::QueuedOrder",
+// and the unit state (by name, with its times, flags, the animation state
+// and the periodic health time) one "PLG_Unit::State".
 // While a saved match loads, the constructor takes the saved values and the
 // creation-time bookkeeping (squad, starting experience) is skipped.
 //

@@ -127,6 +127,9 @@ PLG_UnitContainer::PLG_UnitContainer(const Services& aServices)
 	myQueryResult.Init(80, 80);
 	myGridResult.Init(80, 80);
 	(void)myUnitGrid.Init(ourGridMin, ourGridMin, ourGridMax, ourGridMax, UNIT_GRID_CELLS);
+	// The squad ids and the unit ids go on after a load as they would have.
+	(void)AddMemoryMember("ourNextSquadId", &myNextSquadId);
+	myIds.RegisterMembers(*this);
 	ourInstance = this;
 }
 
@@ -177,7 +180,8 @@ PLG_Unit* PLG_UnitContainer::Priv_CreateUnit(u16 aUnitId, u32 aPersistentId, con
 		unit->SetPosition(PrivFindPlacement(*unit, args.myPosition, args));
 
 	++myNumUnits;
-	PrivReportCreation(*unit);
+	if (myPlayers)
+		myPlayers->ReportCreation(*unit);
 	GridEntry& entry = myGridEntries[aUnitId];
 	entry.myUnit = unit;
 	entry.myPosition = unit->GetPosition();
@@ -195,7 +199,9 @@ PLG_Unit* PLG_UnitContainer::Priv_CreateUnit(u16 aUnitId, u32 aPersistentId, con
 		(void)RemoveUnit(aUnitId, false);
 		return nullptr;
 	}
-	unit->SetState(state, 0.0f);
+	// A loaded unit has its saved state already.
+	if (!unit->GetState())
+		unit->SetState(state, 0.0f);
 	if (TVNG_Python* script = TVNG_Python::ourInstance)
 		(void)script->CallScriptedEventArgs("OnUnitCreated", "iii", s32(aUnitId), unit->GetSquadId(), args.myScriptKey);
 	if (PrivIsPaused() && args.mySpawnSource != SPAWN_SOURCE_SCRIPT)
@@ -207,19 +213,6 @@ void PLG_UnitContainer::MoveUnitToNewSquad(PLG_Unit* aUnit)
 {
 	if (aUnit)
 		aUnit->SetSquadId(myNextSquadId++);
-}
-
-void PLG_UnitContainer::PrivReportCreation(const PLG_Unit& aUnit) const
-{
-	if (!myPlayers)
-		return;
-	const PLCO_IPlayer* owner = aUnit.GetOwnerInterface();
-	const QC_Vector3f& position = *aUnit.GetPosition();
-	const bool flag = !(aUnit.myInvulnerableFlag && !aUnit.myIsReplacementUnitFlag);
-	myPlayers->ReportCreation(aUnit.GetInstanceId(), owner ? owner->GetPlayerIndex() : u8(255), aUnit.GetTeam(), aUnit.GetUnitId(),
-		aUnit.GetType()->GetIndex(), position.x, position.y, position.z, aUnit.GetBodyHeading(), aUnit.GetHealth(),
-		aUnit.myFireBehaviour, aUnit.myExperience, 0, aUnit.GetSquadId(), aUnit.myPlacementMode, aUnit.myCreationByte, flag,
-		aUnit.mySpawnSource);
 }
 
 void PLG_UnitContainer::PrivReportDestroy(const PLG_Unit& aUnit) const

@@ -15,7 +15,9 @@
 // unit's slot. Query results live in one shared buffer (GetQueryResult),
 // valid until the next query; each query empties it first.
 //
-// Persistence: the persistent type "PLG_UnitContainer" saves one dynamic
+// Persistence: the persistent type "PLG_UnitContainer" saves the next squad
+// id ("ourNextSquadId"), the unit ids' cursor and reuse times (PLG_UnitIds)
+// and one dynamic
 // member of type "PLG_Unit" per unit, keyed by the unit's persistent
 // instance id, with the integer parameters "id" (unit id), "type" (the unit
 // type's index) and "name" (the unit's name value). Loading re-creates each
@@ -136,6 +138,8 @@ public:
 	// The unit, or null for an id of 512 or more or a free slot.
 	PLG_Unit* GetUnit(u16 aUnitId) const { return aUnitId < MAX_UNITS ? myUnitSlots[aUnitId] : nullptr; }
 	u16 GetNumUnits() const { return myNumUnits; }
+	// The slots by unit id; null marks a free id.
+	PLG_Unit* const (&GetUnitSlots() const)[MAX_UNITS] { return myUnitSlots; }
 	// Number of units whose owner is the player, and the sum of their types'
 	// maintenance.
 	s32 CountUnitsOfPlayer(const PLCO_IPlayer* aPlayer) const;
@@ -184,7 +188,6 @@ private:
 	void PrivFind(const QC_Vector3f& aCentre, f32 aRadius, bool aSphereFlag);
 	const QC_GrowingArray<PLG_Unit*>& PrivFindUnlessPaused(const QC_Vector3f& aCentre, f32 aRadius, bool aSphereFlag);
 	bool PrivIsPaused() const;
-	void PrivReportCreation(const PLG_Unit& aUnit) const;
 	void PrivReportDestroy(const PLG_Unit& aUnit) const;
 	// Pays a leaving unit's credit back to its owner (see Update).
 	void PrivReimburseLeaving(const PLG_Unit& aUnit);

@@ -1,5 +1,6 @@
 #include "PLG_UnitIds.h"
 
+#include "PLCO_PersistentBase.h"
 #include "QI_Time.h"
 
 namespace
@@ -54,4 +55,10 @@ void PLG_UnitIds::BlockRemovedId(u16 anId)
 {
 	if (anId < NUM_IDS)
 		myIdReuseTimes[anId] = QI_Time::ourCurrentTime + ourRemovedBlockSeconds;
+}
+
+void PLG_UnitIds::RegisterMembers(PLCO_PersistentBase& anOwner)
+{
+	(void)anOwner.AddMemoryMember("myNextIdCursor", &myNextIdCursor);
+	(void)anOwner.AddMemoryMember("myIdReuseTimes", &myIdReuseTimes);
 }

@@ -6,12 +6,15 @@
 //
 // The unit container owns one and passes its slot table to every search; an
 // id is free when its slot is empty and the current game time
-// (QI_Time::ourCurrentTime) is strictly past its reuse time. Nothing here is
-// saved: after a load every empty slot's id is free. Main thread only.
+// (QI_Time::ourCurrentTime) is strictly past its reuse time. The owner
+// saves the cursor and the reuse times (RegisterMembers), as moments of the
+// frame clock: a loaded match runs on the frame clock of the save, and its
+// ids go out as they would have. Main thread only.
 #pragma once
 
 #include "QC_Types.h"
 
+class PLCO_PersistentBase;
 class PLG_Unit;
 
 class PLG_UnitIds
@@ -42,6 +45,10 @@ public:
 	bool HasFreeIds(Slots& aSlots) const;
 	// Blocks the id of a removed unit for 6 seconds from now.
 	void BlockRemovedId(u16 anId);
+
+	// Registers the cursor ("myNextIdCursor") and the reuse times
+	// ("myIdReuseTimes") as members of anOwner.
+	void RegisterMembers(PLCO_PersistentBase& anOwner);
 
 	u16 GetCursor() const { return myNextIdCursor; }
 	f32 GetReuseTime(u16 anId) const { return myIdReuseTimes[anId]; }

@@ -24,6 +24,8 @@ namespace
 			setup.myMission = &myMission;
 			setup.mySinglePlayerFlag = aSinglePlayerFlag;
 			setup.myUnitTypes = myTypes;
+			// One game at a time: the old one goes, with its unit states, first.
+			myGame.reset();
 			myGame.reset(PLG_Game::Create(setup));
 			return myGame.get();
 		}

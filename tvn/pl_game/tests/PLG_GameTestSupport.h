@@ -62,6 +62,8 @@ protected:
 		setup.myPresetTeams = aPresetTeams;
 		setup.myMapList = aMapList;
 		setup.myUnitTypes = myTypes;
+		// One game at a time: the old one goes, with its unit states, first.
+		myGame.reset();
 		myGame.reset(PLG_Game::Create(setup));
 		if (myGame && !myGame->CreateGameMode())
 			myGame.reset();

@@ -147,7 +147,6 @@ TEST_F(PLG_PlayerContainerTest, EachFamilyOfEventsReachesItsRecipients)
 		{ "ticks wait for the match start", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.UpdateTick(1, 2); }, "UpdateTickSpeed(", 0 },
 		{ "ticks by team", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.myMatch.myMatchStartedFlag = true; aC.UpdateTick(1, 2); }, "UpdateTickSpeed(2)", static_cast<u16>(locTeam2 | Slots({ 12, 13 })) },
 		{ "connected, loading ones too", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.SetPauseState(true); }, "SetPauseState(", 0xffff },
-		{ "unit creation", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.ReportCreation(1, 2, 1, 9, 4, 0, 0, 0, 0, 100, 0, 0, 1, 3, -1, 255, false, 0); }, "UnitCreate(1, 2, 1, 9,", locActive },
 		{ "unit frame", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.ReportFrame(9, 1, 2, 3, 4, 5, 6, 7); }, "UnitFrame(9, 1, 2, 3, 4, 5, 6, 7)", locActive },
 		{ "unit destroyed", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.UnitDestroy(9, 8, 3, 0, 1, 0, 2, 16, 1); }, "UnitDestroy(9, 8, 3,", locActive },
 		{ "unit owner", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.UnitSetOwner(9, 3); }, "UnitSetOwner(9, 3)", locActive },

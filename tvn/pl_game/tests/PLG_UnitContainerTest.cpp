@@ -8,6 +8,7 @@
 #include "PLCO_UnitType.h"
 #include "PLCO_UnitTypeSet.h"
 #include "PLG_Unit.h"
+#include "QC_Hash.h"
 #include "QC_ImageFactory.h"
 #include "QF_File.h"
 #include "TVNO_NavMeshManager.h"
@@ -42,7 +43,6 @@ namespace
 			ASSERT_NE(myGlobals, nullptr) << myLog.Joined();
 			myTypes = PLCO_UnitTypeSet::Create(&myMission, nullptr, myGlobals.get(), true);
 			ASSERT_NE(myTypes, nullptr) << myLog.Joined();
-			ASSERT_TRUE(TVNO_StateManager::Create(myMission.GetUnitStatesFile())) << myLog.Joined();
 			PLCO_PersistenceManager::SetGameTimeReader(&locReadClock);
 			ASSERT_TRUE(MakeGameWithTypes());
 			myLines = &JoinWithLines(1);
@@ -54,7 +54,6 @@ namespace
 			if (PLCO_PersistenceManager::IsLoading())
 				(void)PLCO_PersistenceManager::FinishLoad();
 			PLCO_PersistenceManager::SetGameTimeReader(nullptr);
-			TVNO_StateManager::Destroy();
 			PLCO_UnitTypeSet::Destroy(myTypes);
 			myGlobals.reset();
 			PLG_GameTest::TearDown();
@@ -67,6 +66,8 @@ namespace
 			PLG_Game::Setup setup;
 			setup.myMission = &myMission;
 			setup.myUnitTypes = myTypes;
+			// One game at a time: the old one goes, with its unit states, first.
+			myGame.reset();
 			myGame.reset(PLG_Game::Create(setup));
 			EXPECT_NE(myGame, nullptr) << myLog.Joined();
 			myUnits = myGame ? &myGame->GetUnits() : nullptr;
@@ -452,4 +453,46 @@ TEST_F(PLG_UnitContainerTest, ASavedUnitRecordWithAnUnknownKindIdOrTypeIsRefused
 		EXPECT_FALSE(myUnits->CreateDynamicMember(member));
 		EXPECT_EQ(myUnits->GetNumUnits(), 1);
 	}
+}
+
+TEST_F(PLG_UnitContainerTest, AUnitTakesItsSavedUnitStateBackByNameAndRefusesAnUnknownState)
+{
+	PLG_Unit* saved = Create("pierRifles", 300.0f, 300.0f);
+	PLG_Unit* loaded = Create("pierRifles", 400.0f, 400.0f);
+	ASSERT_NE(saved, nullptr) << myLog.Joined();
+	ASSERT_NE(loaded, nullptr) << myLog.Joined();
+	TVNO_StateManager* states = TVNO_StateManager::GetInstance();
+	ASSERT_NE(states, nullptr);
+	TVNO_State* normal = states->FindState(QC_HashString("InfantryNormal"));
+	TVNO_State* alert = states->FindState(QC_HashString("InfantryAlert"));
+	ASSERT_NE(normal, nullptr);
+	ASSERT_NE(alert, nullptr);
+
+	// On alert since a moment, still in its transition, an enemy near.
+	saved->SetState(alert, 0.5f);
+	saved->SetEnemyNearFlag(true);
+	PLCO_PersistentDynamicMember record("PLG_Unit::State", 1);
+	saved->WriteStateRecord(record);
+	record.AddIntParameter("animation", 1);
+	record.AddFloatParameter("nextHealthTime", 99.75f);
+	ASSERT_TRUE(loaded->CreateDynamicMember(record));
+	EXPECT_EQ(loaded->GetState(), alert);
+	EXPECT_EQ(loaded->GetPreviousState(), normal);
+	EXPECT_EQ(loaded->GetTransitionEndTime(), saved->GetTransitionEndTime());
+	EXPECT_EQ(loaded->GetStateEndTime(), saved->GetStateEndTime());
+	EXPECT_TRUE(loaded->IsInTransition());
+	EXPECT_TRUE(loaded->GetEnemyNearFlag());
+	EXPECT_EQ(loaded->myAnimationState, 1);
+	EXPECT_EQ(loaded->myNextStateHealthTime, 99.75f);
+	// Listed once, in its new state only, as after SetState.
+	EXPECT_EQ(std::count(alert->GetObjects().begin(), alert->GetObjects().end(), loaded), 1);
+	EXPECT_EQ(std::count(normal->GetObjects().begin(), normal->GetObjects().end(), loaded), 0);
+
+	myLog.Clear();
+	PLCO_PersistentDynamicMember unknown("PLG_Unit::State", 2);
+	unknown.AddUIntParameter("state", QC_HashString("NoSuchState"));
+	EXPECT_FALSE(loaded->CreateDynamicMember(unknown));
+	EXPECT_EQ(myLog.CountContaining("the saved state"), 1) << myLog.Joined();
+	EXPECT_EQ(loaded->GetState(), alert);
+	EXPECT_EQ(loaded->GetPreviousState(), normal);
 }
