@@ -12,7 +12,6 @@
 #include "PLG_UnitContainer.h"
 #include "QC_Hash.h"
 #include "QC_Random.h"
-#include "TVNO_StateManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,7 +40,7 @@ namespace
 	};
 }
 
-TEST_F(PLG_SpawnerTest, ADueDropDeploysOnceAndGivesBackTheCostOfUnitsItCannotMake)
+TEST_F(PLG_SpawnerTest, ADueDropDeploysOnceAndMakesItsUnits)
 {
 	PLG_RecordingPlayer& player = JoinWithLines(0);
 	ASSERT_TRUE(myGame->PlayerJoinTeam(&player, 1, false, false));
@@ -62,9 +61,8 @@ TEST_F(PLG_SpawnerTest, ADueDropDeploysOnceAndGivesBackTheCostOfUnitsItCannotMak
 	Step();
 	Step();
 	EXPECT_EQ(Count(player, "[slot 0] SpawnerSpawning()"), 1u);
-	EXPECT_EQ(Count(player, "[slot 0] SpawnerSpawningDone(0, <list>)"), 0u);
-	EXPECT_EQ(myLog.CountContaining("PLG_Spawner::Spawn(): failed to spawn unit of type"), 2);
-	EXPECT_EQ(player.GetRegrowthAP(), regrowth + 2 * myRifles->GetCostForRole(0));
+	EXPECT_EQ(myLog.CountContaining("PLG_Spawner::Spawn(): failed to spawn unit of type"), 0) << myLog.Joined();
+	EXPECT_EQ(player.GetRegrowthAP(), regrowth);
 	EXPECT_FALSE(spawner.IsSpawning());
 	EXPECT_EQ(spawner.myPayload.Count(), 0);
 	EXPECT_FLOAT_EQ(spawner.mySpawnTime, -1.0f);
@@ -103,7 +101,7 @@ TEST_F(PLG_SpawnerTest, AScriptSpawnerDeliversItsDropOnceAndIsThenDeleted)
 	EXPECT_EQ(record.GetScriptSpawners().Count(), 1);
 	QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + 2.0f;
 	EXPECT_TRUE(record.UpdateSpawnerQueue());
-	EXPECT_EQ(myLog.CountContaining("PLG_Spawner::Spawn(): failed to spawn unit of type"), 1);
+	EXPECT_EQ(myLog.CountContaining("PLG_Spawner::Spawn(): failed to spawn unit of type"), 0) << myLog.Joined();
 	ASSERT_EQ(record.GetScriptSpawners().Count(), 1);
 	EXPECT_FALSE(record.GetScriptSpawners()[0]->IsSpawning());
 	EXPECT_TRUE(record.UpdateSpawnerQueue());
@@ -131,8 +129,9 @@ namespace
 {
 	f32 locReadClock() { return QI_Time::ourCurrentTime; }
 
-	// Drops that make units: the harbor mission's unit types and unit
-	// states, so that the unit container can build what a drop brings.
+	// Drops that make units: the harbor mission's unit types (the game makes
+	// the mission's unit states), so that the unit container can build what a
+	// drop brings.
 	class PLG_SpawnerDropTest : public PLG_GameTest
 	{
 	protected:
@@ -140,7 +139,6 @@ namespace
 		{
 			PLG_GameTest::SetUp();
 			LoadUnitTypes();
-			ASSERT_TRUE(TVNO_StateManager::Create(myMission.GetUnitStatesFile())) << myLog.Joined();
 			PLCO_PersistenceManager::SetGameTimeReader(&locReadClock);
 		}
 		void TearDown() override
@@ -149,7 +147,6 @@ namespace
 			if (PLCO_PersistenceManager::IsLoading())
 				(void)PLCO_PersistenceManager::FinishLoad();
 			PLCO_PersistenceManager::SetGameTimeReader(nullptr);
-			TVNO_StateManager::Destroy();
 			PLG_GameTest::TearDown();
 		}
 
