@@ -45,6 +45,7 @@ class PLG_Player;
 class PLG_PlayerContainer;
 class PLG_UnitContainer;
 class PLG_UnitParasite;
+class TVNG_GameMode;
 
 class PLG_Unit : public TVNO_GameObject, public PLCO_Persistent<PLG_Unit>
 {
@@ -292,6 +293,10 @@ public:
 	// the replacement cannot be made (the member is gone all the same).
 	bool PromoteSpecialistReplacement();
 	bool IsInvulnerable() const { return myInvulnerableFlag; }
+	// The current game's game mode (null without one), and whether it
+	// reports the match over (false without one).
+	static TVNG_GameMode* GetMatchGameMode();
+	static bool IsMatchOver();
 
 	// Ownership, fire behaviour and experience (PLG_UnitOwnership.cpp).
 	// Null hands the unit to the script player with team 0.

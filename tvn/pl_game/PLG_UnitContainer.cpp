@@ -18,7 +18,6 @@
 #include "QC_Debug.h"
 #include "QC_Hash.h"
 #include "QI_Time.h"
-#include "TVNG_GameMode.h"
 #include "TVNG_Python.h"
 #include "TVNO_NavMeshManager.h"
 #include "TVNO_StateManager.h"
@@ -309,9 +308,7 @@ void PLG_UnitContainer::PrivRemoveDeadUnit(u16 aUnitId)
 	PLG_Unit* unit = PrivDetachUnit(aUnitId, true);
 	if (!unit)
 		return;
-	const PLG_Game* game = PLG_Game::GetCurrent();
-	TVNG_GameMode* mode = game ? game->GetGameMode() : nullptr;
-	if (!mode || !mode->IsGameOver())
+	if (!PLG_Unit::IsMatchOver())
 		(void)unit->PromoteSpecialistReplacement();
 	delete unit;
 }

@@ -27,18 +27,6 @@ namespace
 	// Unit type index that collects the scores no unit made.
 	const s32 locNoUnitTypeIndex = 199;
 
-	TVNG_GameMode* locGameMode()
-	{
-		PLG_Game* game = PLG_Game::GetCurrent();
-		return game ? game->GetGameMode() : nullptr;
-	}
-
-	bool locIsGameOver()
-	{
-		TVNG_GameMode* mode = locGameMode();
-		return mode && mode->IsGameOver();
-	}
-
 	bool locIsSinglePlayer()
 	{
 		const PLG_Game* game = PLG_Game::GetCurrent();
@@ -64,6 +52,18 @@ namespace
 	{
 		return aUnit ? aUnit->GetType()->GetIndex() : locNoUnitTypeIndex;
 	}
+}
+
+TVNG_GameMode* PLG_Unit::GetMatchGameMode()
+{
+	PLG_Game* game = PLG_Game::GetCurrent();
+	return game ? game->GetGameMode() : nullptr;
+}
+
+bool PLG_Unit::IsMatchOver()
+{
+	TVNG_GameMode* mode = GetMatchGameMode();
+	return mode && mode->IsGameOver();
 }
 
 const QC_Vector3f& PLG_RandomHorizontalDirection()
@@ -223,7 +223,7 @@ void PLG_Unit::Kill(u16 aKillerId, const QC_Vector3f& aDirection, PLCO_IPlayer* 
 {
 	PLG_PlayerContainer* players = myServices.myPlayerContainer;
 	PLG_UnitContainer* units = myServices.myUnitContainer;
-	const bool overFlag = locIsGameOver();
+	const bool overFlag = IsMatchOver();
 	if (myHealth > 0 && !overFlag && aPlayer && players)
 	{
 		const f32 score = PrivDamageScore(u32(myHealth));
@@ -264,7 +264,7 @@ void PLG_Unit::Kill(u16 aKillerId, const QC_Vector3f& aDirection, PLCO_IPlayer* 
 	const s32 source = mySpawnSource;
 	if (!myType->IsDisabledWhenKilled() && myOwnerInterface && (source == 0 || source == 2 || source == 4))
 		(void)myOwnerInterface->AddApRegrowth(myCreditValue);
-	if (TVNG_GameMode* mode = locGameMode())
+	if (TVNG_GameMode* mode = GetMatchGameMode())
 		mode->OnUnitKilled(myUnitId, aKillerId, aPlayer ? s32(aPlayer->GetPlayerIndex()) : -1);
 }
 

@@ -6,7 +6,6 @@
 #include "PLCO_PersistenceManager.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_UnitType.h"
-#include "PLG_Game.h"
 #include "PLG_Player.h"
 #include "PLG_PlayerContainer.h"
 #include "TVNG_GameMode.h"
@@ -16,25 +15,13 @@ namespace
 {
 	const u8 locScriptSlot = 255;
 
-	TVNG_GameMode* locGameMode()
-	{
-		PLG_Game* game = PLG_Game::GetCurrent();
-		return game ? game->GetGameMode() : nullptr;
-	}
-
-	bool locIsGameOver()
-	{
-		TVNG_GameMode* mode = locGameMode();
-		return mode && mode->IsGameOver();
-	}
-
 	// The statistics record of the player's slot when level-ups count for a
 	// unit of that player: the match runs, the player is in a slot and the
 	// unit is no fortification. Null otherwise, or when there is none.
 	TVNO_StatsManager::Stats* locLevelUpStats(const PLG_Unit& aUnit, const PLCO_IPlayer* aPlayer)
 	{
 		PLG_PlayerContainer* players = aUnit.myServices.myPlayerContainer;
-		if (!aPlayer || aPlayer->GetPlayerIndex() == locScriptSlot || aUnit.myIsFortificationUnitFlag || locIsGameOver() ||
+		if (!aPlayer || aPlayer->GetPlayerIndex() == locScriptSlot || aUnit.myIsFortificationUnitFlag || PLG_Unit::IsMatchOver() ||
 			!players || !players->myStats)
 			return nullptr;
 		return players->myStats->GetStatsForPlayer(aPlayer->GetPlayerIndex());
@@ -166,6 +153,6 @@ bool PLG_Unit::SetFireBehaviour(s32 aBehaviour)
 
 bool PLG_Unit::IsPrisoner() const
 {
-	TVNG_GameMode* mode = locGameMode();
+	TVNG_GameMode* mode = GetMatchGameMode();
 	return mode && mode->HasPrisoners() && myIsPrisonerFlag;
 }
