@@ -317,12 +317,10 @@ void PLG_Unit::Heal(s32 anAmount)
 	const s32 maxHealth = myType->GetHealth();
 	if (myHealth >= maxHealth)
 		return;
-	myHealth += anAmount;
+	const s64 health = s64(myHealth) + anAmount;
+	myHealth = health < maxHealth ? s32(health) : maxHealth;
 	if (myHealth >= maxHealth)
-	{
-		myHealth = maxHealth;
 		Restore();
-	}
 	if (myServices.myPlayerContainer)
 		myServices.myPlayerContainer->UnitHealth(myUnitId, myHealth, 0);
 }
