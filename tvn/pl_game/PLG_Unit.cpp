@@ -256,6 +256,9 @@ PLG_Unit::PLG_Unit(u32 anInstanceId, const Services& aServices, const CreateArgs
 
 	ResetModifiers();
 	UpdateTransform(0.0f);
+	// A loaded unit's level follows from its loaded experience.
+	if (PLCO_PersistenceManager::IsLoading())
+		SetExperience(myExperience, true);
 }
 
 void PLG_Unit::PrivRegisterMembers()

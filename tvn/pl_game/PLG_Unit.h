@@ -48,6 +48,7 @@ class PLG_Player;
 class PLG_PlayerContainer;
 class PLG_UnitContainer;
 class PLG_UnitParasite;
+class TVNG_GameMode;
 
 class PLG_Unit : public TVNO_GameObject, public PLCO_Persistent<PLG_Unit>
 {
@@ -269,9 +270,59 @@ public:
 	// Queries.
 	bool IsAlive() const { return myEnabledFlag && myLifeState == ALIVE; }
 	bool IsBelowMaxHealth() const;
-	// Adds anAmount to the health, kept within 0 and the type's maximum
-	// (the attacker's player, unit and support index are the health rules').
-	void ChangeHealth(s32 anAmount, PLCO_IPlayer* aPlayer, u16 aUnit, s32 aSupportIndex);
+
+	// Health, damage and death (PLG_UnitHealth.cpp). Every change of health
+	// is told to all players; scores go to the attacking or healing player.
+	// A hit from a projectile, explosion or blast. The ignored values keep
+	// the producers' call shape. False when the hit is refused (the unit is
+	// out of sight or inside a building): nothing is recorded. A delay of 0
+	// lands the damage at once, any other queues it (AddDelayedDamage).
+	bool OnHit(u16 anAttackerId, s32 anIgnored0, PLCO_IPlayer* aPlayer, u32 aDamage, f32 anImpact, f32 aPenetration,
+		s32 aSide, const QC_Vector3f& aDirection, s32 anExtraValue, s32 anIgnored1, s32 aSupportIndex, bool aNoForestFlag,
+		f32 aDelay, s32 anIgnored2);
+	// Takes up to anAmount of health (none while invulnerable or immune),
+	// scores it for aPlayer and kills the unit at 0.
+	void TakeDamage(u32 anAmount, f32 anImpact, u16 anAttackerId, const QC_Vector3f& aDirection, s32 aSide,
+		PLCO_IPlayer* aPlayer, s32 aSupportIndex);
+	// Queues a hit due aDelay seconds from now.
+	void AddDelayedDamage(PLCO_IPlayer* aPlayer, const QC_Vector3f& aDirection, f32 anImpact, u32 anAmount, u16 anAttackerId,
+		s32 aSide, s32 aSupportIndex, f32 aDelay);
+	// Damage without a producer: front side, a random horizontal direction.
+	void DamageUnit(u32 anAmount, s32 aSupportIndex, const PLG_Unit* anAttacker, PLCO_IPlayer* aPlayer);
+	void Kill(u16 aKillerId, const QC_Vector3f& aDirection, PLCO_IPlayer* aPlayer);
+	void KillUnattributed();
+	// Negative: damage (none to an immune type); positive: healing, scored
+	// for aPlayer beyond the friendly-fire damage still unhealed.
+	void ChangeHealth(s32 anAmount, PLCO_IPlayer* aPlayer, const PLG_Unit* aUnit, s32 aSupportIndex);
+	// Up to the type's maximum; reaching it restores the unit. Nothing, and
+	// no event, at full health.
+	void Heal(s32 anAmount);
+	void Restore();
+	void EnterDeathState();
+	// Run by the unit container once a dead unit (this one) has left the
+	// match, before it is deleted, unless the match is over: when the unit is
+	// a specialist, the first living non-specialist infantry member of its
+	// squad is replaced by a unit of this unit's type that takes over the
+	// member's place, health, team, fire behaviour and experience. False when
+	// the replacement cannot be made (the member is gone all the same).
+	bool PromoteSpecialistReplacement();
+	bool IsInvulnerable() const { return myInvulnerableFlag; }
+	// The current game's game mode (null without one), and whether it
+	// reports the match over (false without one).
+	static TVNG_GameMode* GetMatchGameMode();
+	static bool IsMatchOver();
+
+	// Ownership, fire behaviour and experience (PLG_UnitOwnership.cpp).
+	// Null hands the unit to the script player with team 0.
+	void SetOwner(PLG_Player* aNewOwner);
+	bool SetFireBehaviour(s32 aBehaviour);
+	bool IsPrisoner() const;
+	// Experience only grows, unless aForceFlag is given; the level follows
+	// the type's experience limits.
+	void SetExperience(f32 anExperience, bool aForceFlag);
+	void SetExperienceLevel(u32 aLevel);
+	void AddExperience(f32 anAmount);
+	s32 GetExperienceLevel() const { return myExperienceLevel; }
 	bool IsSpecialist() const;
 	bool IsOwnedBy(const PLCO_IPlayer* aPlayer) const { return myOwnerInterface && myOwnerInterface == aPlayer; }
 	bool IsTargetable() const { return true; }
@@ -430,6 +481,17 @@ public:
 	s32 mySquadDefinitionKey;
 
 private:
+	// The level of an experience by the type's limits; aFallbackFlag is set
+	// when no limit lies above it.
+	s32 PrivLevelOfExperience(f32 anExperience, bool& aFallbackFlag) const;
+	// Recomputes the level and tells of a change (see the source).
+	void PrivUpdateExperienceLevel();
+	// Scores a damage of aHealth points for aPlayer (friendly or not).
+	void PrivScoreDamage(f32 aScore, PLCO_IPlayer* aPlayer, s32 aSupportIndex, u16 anAttackerId, bool aKillFlag);
+	f32 PrivDamageScore(u32 aHealth) const;
+	void PrivRaiseUnderAttack(const PLG_Unit* anAttacker) const;
+	// Takes the queued hits that are due, the last queued first.
+	void PrivTakeDueDamage();
 	void PrivRegisterMembers();
 	s32 PrivPriceForOwner() const;
 	bool PrivInfestEntry(const Ice* anEntry, u32 aType, u32 anInstanceId);
@@ -443,3 +505,8 @@ private:
 	f32 PrivGroundHeight(f32 aX, f32 aZ) const;
 	bool PrivSegmentFiltered(u32 aFlags, const PLG_Unit* aTester) const;
 };
+
+// A random direction on the ground plane of length 1 (0, 0, 0 when both
+// draws give the centre), from the engine's 15-bit generator. The vector is
+// shared and overwritten by the next call.
+const QC_Vector3f& PLG_RandomHorizontalDirection();

@@ -215,6 +215,28 @@ void PLG_UnitContainer::MoveUnitToNewSquad(PLG_Unit* aUnit)
 		aUnit->SetSquadId(myNextSquadId++);
 }
 
+s32 PLG_UnitContainer::GetSquadSize(s32 aSquadId) const
+{
+	s32 count = 0;
+	for (const PLG_Unit* unit : myUnitSlots)
+	{
+		if (unit && unit->GetSquadId() == aSquadId)
+			++count;
+	}
+	return count;
+}
+
+s32 PLG_UnitContainer::GetUnitsInSquad(QC_GrowingArray<PLG_Unit*>& aResult, s32 aSquadId) const
+{
+	(void)aResult.SetSize(0);
+	for (PLG_Unit* unit : myUnitSlots)
+	{
+		if (unit && unit->GetSquadId() == aSquadId)
+			(void)aResult.Add(unit);
+	}
+	return aResult.Count();
+}
+
 void PLG_UnitContainer::PrivReportDestroy(const PLG_Unit& aUnit) const
 {
 	if (!myPlayers)
@@ -269,8 +291,25 @@ bool PLG_UnitContainer::PrivIsPlaceFree(const PLG_Unit& aUnit, const QC_Vector3f
 
 bool PLG_UnitContainer::RemoveUnit(u16 aUnitId, bool aDestroyedFlag)
 {
+	PLG_Unit* unit = PrivDetachUnit(aUnitId, aDestroyedFlag);
+	delete unit;
+	return unit != nullptr;
+}
+
+void PLG_UnitContainer::PrivRemoveDeadUnit(u16 aUnitId)
+{
+	PLG_Unit* unit = PrivDetachUnit(aUnitId, true);
+	if (!unit)
+		return;
+	if (!PLG_Unit::IsMatchOver())
+		(void)unit->PromoteSpecialistReplacement();
+	delete unit;
+}
+
+PLG_Unit* PLG_UnitContainer::PrivDetachUnit(u16 aUnitId, bool aDestroyedFlag)
+{
 	if (aUnitId >= MAX_UNITS || !myUnitSlots[aUnitId])
-		return false;
+		return nullptr;
 	PLG_Unit* unit = myUnitSlots[aUnitId];
 	GridEntry& entry = myGridEntries[aUnitId];
 	myUnitGrid.Remove(&entry);
@@ -286,11 +325,10 @@ bool PLG_UnitContainer::RemoveUnit(u16 aUnitId, bool aDestroyedFlag)
 	else if (myPlayers)
 		myPlayers->UnitRemove(aUnitId, unit->myRemovedFlag);
 
-	delete unit;
 	myUnitSlots[aUnitId] = nullptr;
 	myIds.BlockRemovedId(aUnitId);
 	--myNumUnits;
-	return true;
+	return unit;
 }
 
 void PLG_UnitContainer::RemoveAllUnits()
@@ -316,7 +354,7 @@ bool PLG_UnitContainer::Update()
 		const s32 lifeState = unit->Update();
 		if (lifeState == LIFE_DEAD)
 		{
-			(void)RemoveUnit(id, true);
+			PrivRemoveDeadUnit(id);
 		}
 		else if (lifeState == LIFE_LEAVING)
 		{

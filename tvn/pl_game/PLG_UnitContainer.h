@@ -161,6 +161,10 @@ public:
 
 	// Gives the unit the next squad id (the first is 1).
 	void MoveUnitToNewSquad(PLG_Unit* aUnit);
+	// The units of a squad, in id order: the count, and the units appended
+	// to aResult after it is emptied.
+	s32 GetSquadSize(s32 aSquadId) const;
+	s32 GetUnitsInSquad(QC_GrowingArray<PLG_Unit*>& aResult, s32 aSquadId) const;
 
 	static PLG_UnitContainer* ourInstance;
 
@@ -189,6 +193,12 @@ private:
 	const QC_GrowingArray<PLG_Unit*>& PrivFindUnlessPaused(const QC_Vector3f& aCentre, f32 aRadius, bool aSphereFlag);
 	bool PrivIsPaused() const;
 	void PrivReportDestroy(const PLG_Unit& aUnit) const;
+	// Takes the unit out of the match as RemoveUnit does and hands it to the
+	// caller, who deletes it.
+	PLG_Unit* PrivDetachUnit(u16 aUnitId, bool aDestroyedFlag);
+	// A dead unit leaves; a dead specialist is then replaced by a member of
+	// its squad (unless the match is over), before it is deleted.
+	void PrivRemoveDeadUnit(u16 aUnitId);
 	// Pays a leaving unit's credit back to its owner (see Update).
 	void PrivReimburseLeaving(const PLG_Unit& aUnit);
 

@@ -33,8 +33,9 @@ s32 PLG_Unit::Update()
 		return myLifeState;
 	if (!PrivUpdateParts())
 		return UPDATE_FAILED;
-	// The order queue, the rope descent's steps and the delayed damage join
-	// with the unit's orders, relations and health handling.
+	// The order queue and the rope descent's steps join with the unit's
+	// orders and relations.
+	PrivTakeDueDamage();
 	const f32 now = QI_Time::ourCurrentTime;
 	if (myIsDyingBecauseOfRoleChange && now > myRoleChangeBasedDeathTime && myLifeState != DEAD)
 		myLifeState = LEAVING;
@@ -91,17 +92,10 @@ void PLG_Unit::PrivUpdateStateHealth(f32 aNow)
 	}
 	if (aNow < myNextStateHealthTime + myState->GetHealingRate())
 		return;
-	ChangeHealth(s32(myState->GetHealAmountPerTick()), nullptr, NO_UNIT, -1);
+	ChangeHealth(s32(myState->GetHealAmountPerTick()), nullptr, nullptr, -1);
 	// The next tick comes one rate after this one (the time of the last tick
 	// is kept, so the rate is not counted twice).
 	myNextStateHealthTime = aNow;
-}
-
-void PLG_Unit::ChangeHealth(s32 anAmount, PLCO_IPlayer* /*aPlayer*/, u16 /*aUnit*/, s32 /*aSupportIndex*/)
-{
-	const s32 maxHealth = myType->GetHealth();
-	const s64 health = s64(myHealth) + anAmount;
-	myHealth = health < 0 ? 0 : (health > maxHealth ? maxHealth : s32(health));
 }
 
 void PLG_Unit::Freeze()

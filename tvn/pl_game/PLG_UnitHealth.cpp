@@ -1,0 +1,415 @@
+// The unit's health: hits, damage and its scores, healing, death and the
+// promotion of a squad member when a specialist dies.
+#include "PLG_Unit.h"
+
+#include "PLCO_DamageModel.h"
+#include "PLCO_GlobalUnitValues.h"
+#include "PLCO_IPlayer.h"
+#include "PLCO_PlayerInfo.h"
+#include "PLCO_UnitType.h"
+#include "PLG_Game.h"
+#include "PLG_Player.h"
+#include "PLG_PlayerContainer.h"
+#include "PLG_StatisticsReporter.h"
+#include "PLG_UnitContainer.h"
+#include "PLG_UnitParasite.h"
+#include "QC_Random.h"
+#include "QI_Time.h"
+#include "TVNG_GameMode.h"
+#include "TVNG_Python.h"
+#include "TVNO_StateManager.h"
+#include "TVNO_StatsManager.h"
+
+namespace
+{
+	// Slot given for "no player" in saved attacker slots and score calls.
+	const u8 locNoSlot = 255;
+	// Unit type index that collects the scores no unit made.
+	const s32 locNoUnitTypeIndex = 199;
+
+	bool locIsSinglePlayer()
+	{
+		const PLG_Game* game = PLG_Game::GetCurrent();
+		return game && game->IsSinglePlayer();
+	}
+
+	// Whether the player's table record exists and is a human's.
+	bool locIsHuman(const PLCO_IPlayer* aPlayer)
+	{
+		const PLCO_PlayerInfo* info = aPlayer ? aPlayer->GetPlayerInfo() : nullptr;
+		return info && info->myPlayerType == 0;
+	}
+
+	// Global values of the type's mission; zero without them.
+	const PLCO_GlobalUnitValues& locGlobals(const PLCO_UnitType& aType)
+	{
+		static const PLCO_GlobalUnitValues ourNone;
+		const PLCO_GlobalUnitValues* values = aType.GetGlobalValues();
+		return values ? *values : ourNone;
+	}
+
+	s32 locTypeIndexOf(const PLG_Unit* aUnit)
+	{
+		return aUnit ? aUnit->GetType()->GetIndex() : locNoUnitTypeIndex;
+	}
+}
+
+TVNG_GameMode* PLG_Unit::GetMatchGameMode()
+{
+	PLG_Game* game = PLG_Game::GetCurrent();
+	return game ? game->GetGameMode() : nullptr;
+}
+
+bool PLG_Unit::IsMatchOver()
+{
+	TVNG_GameMode* mode = GetMatchGameMode();
+	return mode && mode->IsGameOver();
+}
+
+const QC_Vector3f& PLG_RandomHorizontalDirection()
+{
+	static QC_Vector3f ourDirection(0.0f, 0.0f, 0.0f);
+	const s32 first = QC_Rand15();
+	const s32 second = QC_Rand15();
+	ourDirection.Set(f32(first % 100 - 50), 0.0f, f32(second % 100 - 50));
+	if (ourDirection.Length2() > 0.0f)
+		ourDirection = ourDirection.GetNormalized();
+	return ourDirection;
+}
+
+bool PLG_Unit::OnHit(u16 anAttackerId, s32 /*anIgnored0*/, PLCO_IPlayer* aPlayer, u32 aDamage, f32 anImpact,
+	f32 aPenetration, s32 aSide, const QC_Vector3f& aDirection, s32 anExtraValue, s32 /*anIgnored1*/, s32 aSupportIndex,
+	bool /*aNoForestFlag*/, f32 aDelay, s32 /*anIgnored2*/)
+{
+	PLG_UnitContainer* units = myServices.myUnitContainer;
+	const PLG_Unit* attacker = units && anAttackerId < NO_UNIT ? units->GetUnit(anAttackerId) : nullptr;
+	// The resident part's building test joins with the resident part.
+	if (myLosDisabledFlag)
+		return false;
+	// An attacking player without a record among the slots (the script
+	// player) hits with the value of no player.
+	s32 difficulty = 1;
+	if (aPlayer && myServices.myPlayerContainer)
+	{
+		if (const PLG_Player* record = myServices.myPlayerContainer->FindPlayer(aPlayer))
+			difficulty = record->myValue;
+	}
+	const s32 side = aSide >= 0 && aSide < NUM_ARMOR_SIDES ? aSide : 0;
+	u32 damage = aDamage;
+	if (PLCO_DamageModel* model = myServices.myDamageModel)
+	{
+		s32 armor[NUM_ARMOR_SIDES];
+		for (s32 i = 0; i < NUM_ARMOR_SIDES; ++i)
+			armor[i] = myType->GetArmorValue(PLCO_UnitType::ArmorSide(i));
+		damage = model->CalculateDamage(aDamage, aPenetration, myPosition, anExtraValue, armor, side, locIsSinglePlayer(),
+			locIsHuman(myOwnerInterface), attacker && locIsHuman(attacker->myOwnerInterface), difficulty);
+	}
+	if (damage > 0)
+	{
+		// The forest factor joins with the unit's forest test.
+		if (aDelay == 0.0f)
+			TakeDamage(damage, anImpact, anAttackerId, aDirection, side, aPlayer, aSupportIndex);
+		else
+			AddDelayedDamage(aPlayer, aDirection, anImpact, damage, anAttackerId, side, aSupportIndex, aDelay);
+		if (attacker && !IsFriendlyTeam(attacker->myTeam, myTeam))
+			PrivRaiseUnderAttack(attacker);
+	}
+	// The idle infantry around a hit infantry unit going prone joins with
+	// the unit container's idle-infantry query.
+	return true;
+}
+
+void PLG_Unit::PrivRaiseUnderAttack(const PLG_Unit* anAttacker) const
+{
+	TVNG_Python* script = TVNG_Python::ourInstance;
+	if (script && (myPythonTrackingFlags & 1u))
+		(void)script->CallScriptedEventArgs("OnUnitUnderAttack", "ii", s32(myUnitId), s32(anAttacker->myUnitId));
+}
+
+void PLG_Unit::AddDelayedDamage(PLCO_IPlayer* aPlayer, const QC_Vector3f& aDirection, f32 anImpact, u32 anAmount,
+	u16 anAttackerId, s32 aSide, s32 aSupportIndex, f32 aDelay)
+{
+	DelayedDamage entry;
+	entry.myAmount = anAmount;
+	entry.myImpact = anImpact;
+	entry.myAttackerId = anAttackerId;
+	entry.myDirection = aDirection;
+	entry.mySide = aSide;
+	entry.myAttackerSlot = aPlayer ? aPlayer->GetPlayerIndex() : locNoSlot;
+	entry.mySupportIndex = aSupportIndex;
+	entry.myDueTime = QI_Time::ourCurrentTime + aDelay;
+	(void)myDelayedDamage.Add(entry);
+}
+
+void PLG_Unit::PrivTakeDueDamage()
+{
+	const f32 now = QI_Time::ourCurrentTime;
+	for (s32 i = myDelayedDamage.Count() - 1; i >= 0; --i)
+	{
+		const DelayedDamage entry = myDelayedDamage[i];
+		if (!(entry.myDueTime < now))
+			continue;
+		// Only a player still in the match is credited.
+		PLCO_IPlayer* player = nullptr;
+		if (myServices.myPlayerContainer && entry.myAttackerSlot < PLG_PlayerContainer::NUM_SLOTS &&
+			!myServices.myPlayerContainer->IsLeavePending(entry.myAttackerSlot))
+			player = myServices.myPlayerContainer->GetConnectedPlayer(entry.myAttackerSlot);
+		TakeDamage(entry.myAmount, entry.myImpact, entry.myAttackerId, entry.myDirection, entry.mySide, player, entry.mySupportIndex);
+		myDelayedDamage[i] = myDelayedDamage[myDelayedDamage.Count() - 1];
+		(void)myDelayedDamage.SetSize(myDelayedDamage.Count() - 1);
+	}
+}
+
+f32 PLG_Unit::PrivDamageScore(u32 aHealth) const
+{
+	const s32 maxHealth = myType->GetHealth();
+	if (maxHealth == 0)
+		return 0.0f;
+	return f32(aHealth) / f32(maxHealth) * f32(u32(myType->GetScore())) * locGlobals(*myType).myScoreMultiplier;
+}
+
+void PLG_Unit::TakeDamage(u32 anAmount, f32 anImpact, u16 anAttackerId, const QC_Vector3f& aDirection, s32 aSide,
+	PLCO_IPlayer* aPlayer, s32 aSupportIndex)
+{
+	if (myInvulnerableTimer > 0.0f || myInvulnerableFlag || myType->IsImmuneToDamage() || anAmount == 0)
+		return;
+	const u32 health = myHealth > 0 ? u32(myHealth) : 0u;
+	const u32 taken = anAmount < health ? anAmount : health;
+	myHealth -= s32(taken);
+	PLG_PlayerContainer* players = myServices.myPlayerContainer;
+	PLG_UnitContainer* units = myServices.myUnitContainer;
+	const PLG_Unit* attacker = units && anAttackerId < NO_UNIT ? units->GetUnit(anAttackerId) : nullptr;
+	if (myLifeState != DEAD)
+	{
+		if (aPlayer && players)
+		{
+			const f32 score = PrivDamageScore(taken);
+			if (aPlayer->IsTeam(myTeam))
+			{
+				// The support reports' friendly-damage feedback joins with
+				// the support weapons.
+				myFriendlyFireDamage += s32(taken);
+				players->AddFriendlyFireScore(aPlayer, score, aSupportIndex);
+			}
+			else
+			{
+				players->AddDamageScore(aPlayer, score, aSupportIndex, locTypeIndexOf(attacker),
+					locGlobals(*myType).myScoreToBattleHonorMultiplier);
+			}
+		}
+		if (myHealth <= 0)
+		{
+			myDeathImpact = anImpact;
+			Kill(anAttackerId, aDirection, aPlayer);
+			if (locIsSinglePlayer() && myOwnerInterface && myOwnerInterface->GetPlayerIndex() == 0)
+				PLG_StatisticsReporter::ReportUnitLost(myType->GetIndex(), aSupportIndex);
+		}
+		if (players)
+			players->UnitHealth(myUnitId, myHealth, u8(aSide));
+		myDamagedFlag = true;
+		// The carried-and-garrisoned exception joins with the relations.
+		(void)DoStateInput(STATE_INPUT_SELF_UNDER_FIRE);
+	}
+	// The damage script events pass script objects of the units, which join
+	// with the script bindings' unit objects.
+}
+
+void PLG_Unit::DamageUnit(u32 anAmount, s32 aSupportIndex, const PLG_Unit* anAttacker, PLCO_IPlayer* aPlayer)
+{
+	TakeDamage(anAmount, 0.0f, anAttacker ? anAttacker->myUnitId : u16(NO_UNIT), PLG_RandomHorizontalDirection(), 0, aPlayer, aSupportIndex);
+}
+
+void PLG_Unit::Kill(u16 aKillerId, const QC_Vector3f& aDirection, PLCO_IPlayer* aPlayer)
+{
+	PLG_PlayerContainer* players = myServices.myPlayerContainer;
+	PLG_UnitContainer* units = myServices.myUnitContainer;
+	const bool overFlag = IsMatchOver();
+	if (myHealth > 0 && !overFlag && aPlayer && players)
+	{
+		const f32 score = PrivDamageScore(u32(myHealth));
+		const s32 supportFlag = aKillerId < NO_UNIT ? -1 : 0;
+		if (aPlayer->IsTeam(myTeam))
+		{
+			myFriendlyFireDamage += s32(score);
+			players->AddFriendlyFireScore(aPlayer, score, supportFlag);
+		}
+		else
+		{
+			const PLG_Unit* killer = units && aKillerId < NO_UNIT ? units->GetUnit(aKillerId) : nullptr;
+			players->AddDamageScore(aPlayer, score, supportFlag, locTypeIndexOf(killer), locGlobals(*myType).myScoreToBattleHonorMultiplier);
+		}
+	}
+	// Kills and losses count once per squad: for its last unit.
+	if (aPlayer && players && !overFlag && (units ? units->GetSquadSize(mySquadId) : 1) <= 1)
+	{
+		if (PLG_Player* owner = myOwnerInterface ? players->FindPlayer(myOwnerInterface) : nullptr)
+			owner->UnitLost();
+		if (!aPlayer->IsTeam(myTeam))
+		{
+			if (PLG_Player* killer = players->FindPlayer(aPlayer))
+				killer->UnitKilled();
+			TVNO_StatsManager::Stats* stats = myIsFortificationUnitFlag && players->myStats
+				? players->myStats->GetStatsForPlayer(aPlayer->GetPlayerIndex())
+				: nullptr;
+			if (stats)
+				stats->AddFortificationsDestroyed();
+		}
+	}
+	myLifeState = DEAD;
+	myHealth = 0;
+	myKillerId = aKillerId;
+	myDeathDirection = aDirection;
+	myKillerPlayer = aPlayer;
+	EnterDeathState();
+	const s32 source = mySpawnSource;
+	if (!myType->IsDisabledWhenKilled() && myOwnerInterface && (source == 0 || source == 2 || source == 4))
+		(void)myOwnerInterface->AddApRegrowth(myCreditValue);
+	if (TVNG_GameMode* mode = GetMatchGameMode())
+		mode->OnUnitKilled(myUnitId, aKillerId, aPlayer ? s32(aPlayer->GetPlayerIndex()) : -1);
+}
+
+void PLG_Unit::KillUnattributed()
+{
+	Kill(NO_UNIT, PLG_RandomHorizontalDirection(), nullptr);
+}
+
+void PLG_Unit::EnterDeathState()
+{
+	myLifeState = myType->IsDisabledWhenKilled() ? DISABLED : DEAD;
+	for (PLG_UnitParasite* part : myParasites)
+		part->OnUnitDied();
+}
+
+void PLG_Unit::ChangeHealth(s32 anAmount, PLCO_IPlayer* aPlayer, const PLG_Unit* aUnit, s32 aSupportIndex)
+{
+	if (anAmount < 0)
+	{
+		if (!myType->IsImmuneToDamage())
+			DamageUnit(u32(-s64(anAmount)), aSupportIndex, aUnit, aPlayer);
+		return;
+	}
+	if (anAmount == 0)
+		return;
+	// Healing first pays off the damage the unit's own side did.
+	s32 scored = anAmount;
+	if (myFriendlyFireDamage > 0)
+	{
+		myFriendlyFireDamage -= anAmount;
+		scored = myFriendlyFireDamage >= 0 ? 0 : -myFriendlyFireDamage;
+	}
+	if (scored > 0)
+	{
+		const s32 maxHealth = myType->GetHealth();
+		const s32 missing = maxHealth - myHealth;
+		scored = scored < missing ? scored : missing;
+		const PLCO_GlobalUnitValues& globals = locGlobals(*myType);
+		f32 value = maxHealth != 0 ? f32(scored) / f32(maxHealth) * f32(u32(myType->GetScore())) * globals.myHealingScoreMultiplier : 0.0f;
+		if (aPlayer && aPlayer == myOwnerInterface)
+			value *= myRepairer ? globals.myRepairRepairerMultiplier : globals.myRepairOwnStandardUnitMultiplier;
+		if (myServices.myPlayerContainer)
+			myServices.myPlayerContainer->AddHealingScore(aPlayer, value, locTypeIndexOf(aUnit), globals.myScoreToBattleHonorMultiplier);
+	}
+	Heal(anAmount);
+}
+
+void PLG_Unit::Heal(s32 anAmount)
+{
+	const s32 maxHealth = myType->GetHealth();
+	if (myHealth >= maxHealth)
+		return;
+	const s64 health = s64(myHealth) + anAmount;
+	myHealth = health < maxHealth ? s32(health) : maxHealth;
+	if (myHealth >= maxHealth)
+		Restore();
+	if (myServices.myPlayerContainer)
+		myServices.myPlayerContainer->UnitHealth(myUnitId, myHealth, 0);
+}
+
+void PLG_Unit::Restore()
+{
+	myLifeState = ALIVE;
+	for (PLG_UnitParasite* part : myParasites)
+		part->OnUnitRestored();
+	(void)DoStateInput(STATE_INPUT_FULL_HEALTH);
+}
+
+bool PLG_Unit::PromoteSpecialistReplacement()
+{
+	PLG_UnitContainer* units = myServices.myUnitContainer;
+	if (!IsSpecialist() || !units)
+		return true;
+	QC_GrowingArray<PLG_Unit*> squad;
+	squad.Init(6, 6);
+	units->GetUnitsInSquad(squad, mySquadId);
+	PLG_Unit* member = nullptr;
+	for (PLG_Unit* candidate : squad)
+	{
+		if (candidate != this && candidate->myHealth > 0 && candidate->myType->GetKind() == KIND_INFANTRY && !candidate->IsSpecialist())
+		{
+			member = candidate;
+			break;
+		}
+	}
+	if (!member)
+		return true;
+	// What the replacement takes over from the member. The member's move,
+	// carrier and building, and this unit's special abilities join with
+	// those parts.
+	const s32 health = member->myHealth;
+	const QC_Vector3f position = member->myPosition;
+	const f32 heading = member->myBodyHeading;
+	const s32 credit = member->myCreditValue;
+	const s32 team = member->myTeam;
+	const u32 stateName = member->myState ? member->myState->GetName() : 0;
+	const s32 fireBehaviour = member->myFireBehaviour;
+	const f32 experience = member->myExperience;
+	for (const DelayedDamage& entry : member->myDelayedDamage)
+		(void)myDelayedDamage.Add(entry);
+
+	member->myRemovedFlag = true;
+	(void)units->RemoveUnit(member->myUnitId, false);
+
+	CreateArgs args;
+	args.myOwner = GetGameOwner();
+	args.myType = myType;
+	args.myPosition = position;
+	args.myHeading = heading;
+	args.myNameValue = -1;
+	args.mySquadId = mySquadId;
+	args.mySpawnSource = 2;
+	args.myReplacementFlag = true;
+	args.mySquadDefinitionKey = mySquadDefinitionKey;
+	args.myCreditValue = myCreditValue;
+	args.myInvulnerableFlag = true;
+	PLG_Unit* replacement = units->CreateUnit(args);
+	if (!replacement)
+	{
+		QC_ERROR("PLG_Unit::PromoteSpecialistReplacement(): no replacement for unit %d", s32(myUnitId));
+		return false;
+	}
+	replacement->myTeam = team;
+	if (myServices.myPlayerContainer)
+		myServices.myPlayerContainer->UnitSetTeam(replacement->myUnitId, team);
+	replacement->myHealth = health;
+	replacement->myCreditValue = credit;
+	(void)replacement->SetFireBehaviour(fireBehaviour);
+	replacement->mySpecialists = mySpecialists;
+	replacement->myInvulnerableTimer = 0.0f;
+	replacement->myInvulnerableFlag = false;
+	if (replacement->myExperience < experience)
+		replacement->SetExperience(experience, false);
+	for (const DelayedDamage& entry : myDelayedDamage)
+		(void)replacement->myDelayedDamage.Add(entry);
+	if (stateName != 0)
+	{
+		const TVNO_StateManager* states = TVNO_StateManager::GetInstance();
+		TVNO_State* state = states ? states->FindState(stateName) : nullptr;
+		if (state && state != replacement->myState)
+		{
+			replacement->SetState(state, 0.0f);
+			if (myServices.myPlayerContainer)
+				myServices.myPlayerContainer->SetState_Unit(replacement->myUnitId, s32(stateName), 0.0f);
+		}
+	}
+	return true;
+}

@@ -1,0 +1,158 @@
+// The unit's owner, fire behaviour, prisoner flag and experience with its
+// levels.
+#include "PLG_Unit.h"
+
+#include "PLCO_IPlayer.h"
+#include "PLCO_PersistenceManager.h"
+#include "PLCO_PlayerInfo.h"
+#include "PLCO_UnitType.h"
+#include "PLG_Player.h"
+#include "PLG_PlayerContainer.h"
+#include "TVNG_GameMode.h"
+#include "TVNO_StatsManager.h"
+
+namespace
+{
+	const u8 locScriptSlot = 255;
+
+	// The statistics record of the player's slot when level-ups count for a
+	// unit of that player: the match runs, the player is in a slot and the
+	// unit is no fortification. Null otherwise, or when there is none.
+	TVNO_StatsManager::Stats* locLevelUpStats(const PLG_Unit& aUnit, const PLCO_IPlayer* aPlayer)
+	{
+		PLG_PlayerContainer* players = aUnit.myServices.myPlayerContainer;
+		if (!aPlayer || aPlayer->GetPlayerIndex() == locScriptSlot || aUnit.myIsFortificationUnitFlag || PLG_Unit::IsMatchOver() ||
+			!players || !players->myStats)
+			return nullptr;
+		return players->myStats->GetStatsForPlayer(aPlayer->GetPlayerIndex());
+	}
+}
+
+s32 PLG_Unit::PrivLevelOfExperience(f32 anExperience, bool& aFallbackFlag) const
+{
+	const s32 count = s32(myType->GetExperienceLevelCount());
+	aFallbackFlag = false;
+	for (s32 level = 0; level < count; ++level)
+	{
+		if (f32(u32(myType->GetExperienceLimit(level))) > anExperience)
+			return level;
+	}
+	aFallbackFlag = true;
+	return count > 0 ? count - 1 : 0;
+}
+
+void PLG_Unit::PrivUpdateExperienceLevel()
+{
+	const s32 old = myExperienceLevel;
+	bool fallbackFlag = false;
+	myExperienceLevel = PrivLevelOfExperience(myExperience, fallbackFlag);
+	if (myExperienceLevel == old || PLCO_PersistenceManager::IsLoading())
+		return;
+	if (TVNO_StatsManager::Stats* stats = locLevelUpStats(*this, myOwnerInterface))
+		stats->AddNumLevelUps(myType->GetIndex(), u32(myExperienceLevel));
+	if (myServices.myPlayerContainer)
+		myServices.myPlayerContainer->SetExperienceLevel(myUnitId, u8(myExperienceLevel));
+	// A fallback level raises "OnUnitChangedExperienceLevel" with the unit's
+	// script object, which joins with the script bindings' unit objects.
+	(void)fallbackFlag;
+}
+
+void PLG_Unit::SetExperience(f32 anExperience, bool aForceFlag)
+{
+	if (myExperience >= anExperience && !aForceFlag)
+		return;
+	myExperience = anExperience;
+	PrivUpdateExperienceLevel();
+}
+
+void PLG_Unit::AddExperience(f32 anAmount)
+{
+	// The gain rate of the owner's difficulty joins with the difficulty
+	// modifiers; until then a gain counts in full.
+	const f32 experience = myExperience + anAmount;
+	if (!(experience > myExperience))
+		return;
+	myExperience = experience;
+	PrivUpdateExperienceLevel();
+}
+
+void PLG_Unit::SetExperienceLevel(u32 aLevel)
+{
+	const u32 count = myType->GetExperienceLevelCount();
+	if (aLevel == u32(myExperienceLevel) || count == 0)
+		return;
+	const u32 level = aLevel > count ? count : aLevel;
+	if (level == 0)
+	{
+		if (myExperience < 0.0f)
+		{
+			myExperience = 0.0f;
+			PrivUpdateExperienceLevel();
+		}
+		return;
+	}
+	// Levels are never lowered.
+	const f32 limit = f32(u32(myType->GetExperienceLimit(s32(level) - 1)));
+	if (myExperience >= limit)
+		return;
+	myExperience = limit;
+	PrivUpdateExperienceLevel();
+}
+
+void PLG_Unit::SetOwner(PLG_Player* aNewOwner)
+{
+	const bool changedFlag = !(aNewOwner && aNewOwner->myPlayer == myOwnerInterface);
+	if (changedFlag)
+	{
+		if (TVNO_StatsManager::Stats* stats = locLevelUpStats(*this, myOwnerInterface))
+			stats->RemoveNumLevelUps(myType->GetIndex(), u32(myExperienceLevel));
+	}
+	PLG_PlayerContainer* players = myServices.myPlayerContainer;
+	if (aNewOwner)
+	{
+		myGameOwner = aNewOwner;
+		myOwnerInterface = aNewOwner->myPlayer;
+		const PLCO_PlayerInfo* info = myOwnerInterface ? myOwnerInterface->GetPlayerInfo() : nullptr;
+		myTeam = info ? info->myTeam : 0;
+		// The special abilities tell the new owner their states once the
+		// ability part joins.
+	}
+	else
+	{
+		PLG_Player* script = players ? players->GetPlayerRecord(locScriptSlot) : nullptr;
+		myGameOwner = script;
+		myOwnerInterface = script ? script->myPlayer : nullptr;
+		myTeam = 0;
+	}
+	if (players)
+		players->UnitSetOwner(myUnitId, myOwnerInterface ? myOwnerInterface->GetPlayerIndex() : locScriptSlot);
+	if (changedFlag)
+	{
+		if (TVNO_StatsManager::Stats* stats = locLevelUpStats(*this, myOwnerInterface))
+		{
+			if (myExperienceLevel > 0)
+				stats->AddNumLevelUps(myType->GetIndex(), 0);
+			stats->AddNumLevelUps(myType->GetIndex(), u32(myExperienceLevel));
+		}
+	}
+	// The computer players drop the move orders they keep for the unit once
+	// their container keeps any.
+}
+
+bool PLG_Unit::SetFireBehaviour(s32 aBehaviour)
+{
+	if (myIsDyingBecauseOfRoleChange)
+		return true;
+	// The shooters' targets are cleared and the passengers follow once the
+	// shooter and container parts join.
+	myFireBehaviour = aBehaviour;
+	if (myServices.myPlayerContainer)
+		myServices.myPlayerContainer->UnitSetFireBehaviour(myUnitId, aBehaviour);
+	return true;
+}
+
+bool PLG_Unit::IsPrisoner() const
+{
+	TVNG_GameMode* mode = GetMatchGameMode();
+	return mode && mode->HasPrisoners() && myIsPrisonerFlag;
+}

@@ -1,0 +1,557 @@
+// A unit's hits, damage, healing, death and the promotion of a squad mate
+// when a specialist dies; its owner, fire behaviour and experience levels.
+// Units of the demo harbor's types in a game of the harbor mission, owned by
+// recording players: slot 1 on team 1, slot 2 on team 2.
+#include "PLG_Unit.h"
+
+#include "PLCO_PersistenceManager.h"
+#include "PLCO_PlayerInfo.h"
+#include "PLCO_UnitType.h"
+#include "PLG_Player.h"
+#include "PLG_PlayerContainer.h"
+#include "PLG_UnitContainer.h"
+#include "QC_Hash.h"
+#include "TVNO_StateManager.h"
+#include "TVNO_StatsManager.h"
+
+#include "PLG_GameTestSupport.h"
+
+#include <string>
+#include <vector>
+
+namespace
+{
+	f32 locReadClock() { return QI_Time::ourCurrentTime; }
+
+	class PLG_UnitHealthTest : public PLG_GameTest
+	{
+	protected:
+		void SetUp() override
+		{
+			PLG_GameTest::SetUp();
+			LoadUnitTypes();
+			ASSERT_TRUE(TVNO_StateManager::Create(myMission.GetUnitStatesFile())) << myLog.Joined();
+			PLCO_PersistenceManager::SetGameTimeReader(&locReadClock);
+			ASSERT_NE(MakeGame(false), nullptr) << myLog.Joined();
+			myFriend = &JoinWithLines(1);
+			myEnemy = &JoinWithLines(2);
+			ASSERT_TRUE(myGame->PlayerJoinTeam(myFriend, 1, false, false));
+			ASSERT_TRUE(myGame->PlayerJoinTeam(myEnemy, 2, false, false));
+			// The statistics records of the two slots (no join connects them
+			// yet).
+			myGame->GetStatsManager()->ConnectPlayer(1);
+			myGame->GetStatsManager()->ConnectPlayer(2);
+			QI_Time::ourCurrentTime = 100.0f;
+			myUnits = &myGame->GetUnits();
+		}
+		void TearDown() override
+		{
+			myGame.reset();
+			if (PLCO_PersistenceManager::IsLoading())
+				(void)PLCO_PersistenceManager::FinishLoad();
+			PLCO_PersistenceManager::SetGameTimeReader(nullptr);
+			TVNO_StateManager::Destroy();
+			PLG_GameTest::TearDown();
+		}
+
+		PLG_Player& Record(u32 aSlot) { return *myGame->GetPlayers().GetSlot(aSlot); }
+		TVNO_StatsManager::Stats& Stats(u32 aSlot) { return *myGame->GetStatsManager()->GetStatsForPlayer(s32(aSlot)); }
+
+		PLG_Unit::CreateArgs Args(const char* aTypeName, u32 aSlot = 1)
+		{
+			PLG_Unit::CreateArgs args;
+			args.myOwner = &Record(aSlot);
+			args.myType = myTypes->GetUnitTypeByName(aTypeName);
+			EXPECT_NE(args.myType, nullptr) << aTypeName;
+			args.myPosition.Set(aSlot == 1 ? 600.0f : 700.0f, 0.0f, 600.0f);
+			return args;
+		}
+		PLG_Unit& Make(const char* aTypeName, u32 aSlot = 1)
+		{
+			PLG_Unit* unit = myUnits->CreateUnit(Args(aTypeName, aSlot));
+			EXPECT_NE(unit, nullptr) << myLog.Joined();
+			return *unit;
+		}
+		// The events of the friendly player's stream that start with aName,
+		// cleared afterwards.
+		std::vector<std::string> Events(const char* aName)
+		{
+			std::vector<std::string> lines;
+			for (const std::string& line : myFriend->myLines)
+			{
+				if (line.find(std::string("] ") + aName + "(") != std::string::npos)
+					lines.push_back(line);
+			}
+			return lines;
+		}
+		void ClearEvents()
+		{
+			myFriend->myLines.clear();
+			myEnemy->myLines.clear();
+		}
+		// The damage score of anAmount health points of aUnit's type.
+		f32 DamageScore(const PLG_Unit& aUnit, s32 anAmount) const
+		{
+			const PLCO_UnitType& type = *aUnit.GetType();
+			return f32(anAmount) / f32(type.GetHealth()) * f32(type.GetScore()) * myGlobals->myScoreMultiplier;
+		}
+
+		PLG_RecordingPlayer* myFriend = nullptr;
+		PLG_RecordingPlayer* myEnemy = nullptr;
+		PLG_UnitContainer* myUnits = nullptr;
+		const QC_Vector3f myDirection{0.0f, 0.0f, 1.0f};
+	};
+}
+
+TEST_F(PLG_UnitHealthTest, AHitTakesAtMostTheHealthLeftScoresItAndKillsWithTheHitsImpact)
+{
+	PLG_Unit& engineers = Make("dockEngineers");
+	ASSERT_GT(engineers.GetType()->GetScore(), 0);
+	engineers.myHealth = 30;
+	const u16 id = engineers.GetUnitId();
+	const f32 before = Record(2).myUnitDamageScore;
+	ClearEvents();
+
+	engineers.TakeDamage(50, 7.5f, PLG_Unit::NO_UNIT, myDirection, 3, myEnemy, -1);
+
+	EXPECT_EQ(engineers.myHealth, 0);
+	EXPECT_EQ(engineers.GetLifeState(), PLG_Unit::DEAD);
+	EXPECT_EQ(engineers.myDeathImpact, 7.5f);
+	EXPECT_EQ(engineers.myKillerPlayer, myEnemy);
+	EXPECT_EQ(engineers.myDeathDirection, myDirection);
+	EXPECT_NEAR(Record(2).myUnitDamageScore - before, DamageScore(engineers, 30), 1e-4f);
+	EXPECT_EQ(Events("UnitHealth"), std::vector<std::string>{"[slot 1] UnitHealth(" + std::to_string(id) + ", 0, 3)"});
+	EXPECT_EQ(engineers.myFriendlyFireDamage, 0);
+
+	// The container removes it as destroyed in its next frame.
+	ASSERT_TRUE(myUnits->Update()) << myLog.Joined();
+	EXPECT_EQ(myUnits->GetUnit(id), nullptr);
+	EXPECT_EQ(Events("UnitDestroy").size(), 1u);
+}
+
+TEST_F(PLG_UnitHealthTest, DamageIsRefusedByInvulnerableAndImmuneUnitsAndFriendlyDamageIsKeptApart)
+{
+	struct Case
+	{
+		const char* myName;
+		const char* myType;
+		bool myInvulnerableFlag;
+		f32 myInvulnerableTimer;
+		bool myFriendlyFlag;
+		s32 myTaken;
+		s32 myFriendlyFireDamage;
+	};
+	const Case cases[] = {
+		{"an enemy's hit", "dockEngineers", false, 0.0f, false, 20, 0},
+		{"a team mate's hit", "dockEngineers", false, 0.0f, true, 20, 20},
+		{"an invulnerable unit", "dockEngineers", true, 0.0f, false, 0, 0},
+		{"a unit in its invulnerable time", "dockEngineers", false, 2.0f, false, 0, 0},
+		{"an immune type", "lighthouseBeacon", false, 0.0f, false, 0, 0},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.myName);
+		PLG_Unit& unit = Make(c.myType);
+		unit.myInvulnerableFlag = c.myInvulnerableFlag;
+		unit.myInvulnerableTimer = c.myInvulnerableTimer;
+		const s32 health = unit.myHealth;
+		const f32 penalty = Record(1).myFriendlyFirePenalty;
+		ClearEvents();
+		unit.TakeDamage(20, 0.0f, PLG_Unit::NO_UNIT, myDirection, 0, c.myFriendlyFlag ? myFriend : myEnemy, -1);
+		EXPECT_EQ(health - unit.myHealth, c.myTaken);
+		EXPECT_EQ(unit.myFriendlyFireDamage, c.myFriendlyFireDamage);
+		EXPECT_EQ(Events("UnitHealth").size(), c.myTaken > 0 ? 1u : 0u);
+		EXPECT_EQ(Record(1).myFriendlyFirePenalty > penalty, c.myFriendlyFireDamage > 0);
+		ASSERT_TRUE(myUnits->RemoveUnit(unit.GetUnitId(), false));
+	}
+}
+
+TEST_F(PLG_UnitHealthTest, AHitLandsAtOnceOrWhenItsDelayHasPassed)
+{
+	PLG_Unit& rifles = Make("pierRifles");
+	PLG_Unit& attacker = Make("duneRifles", 2);
+	const s32 health = rifles.myHealth;
+
+	ASSERT_TRUE(rifles.OnHit(attacker.GetUnitId(), 0, myEnemy, 10, 1.0f, 100.0f, 0, myDirection, 0, 0, -1, false, 0.0f, 0));
+	EXPECT_EQ(rifles.myHealth, health - 10);
+
+	ASSERT_TRUE(rifles.OnHit(attacker.GetUnitId(), 0, myEnemy, 10, 1.0f, 100.0f, 0, myDirection, 0, 0, -1, false, 2.0f, 0));
+	EXPECT_EQ(rifles.myHealth, health - 10);
+	ASSERT_EQ(rifles.myDelayedDamage.Count(), 1);
+	EXPECT_EQ(rifles.myDelayedDamage[0].myDueTime, 102.0f);
+	EXPECT_EQ(rifles.myDelayedDamage[0].myAttackerSlot, 2);
+	EXPECT_EQ(rifles.myDelayedDamage[0].myAttackerId, attacker.GetUnitId());
+
+	QI_Time::ourCurrentTime = 102.0f;
+	EXPECT_EQ(rifles.Update(), PLG_Unit::ALIVE);
+	EXPECT_EQ(rifles.myHealth, health - 10) << "due, not yet past";
+	QI_Time::ourCurrentTime = 102.25f;
+	EXPECT_EQ(rifles.Update(), PLG_Unit::ALIVE);
+	EXPECT_EQ(rifles.myHealth, health - 20);
+	EXPECT_EQ(rifles.myDelayedDamage.Count(), 0);
+}
+
+TEST_F(PLG_UnitHealthTest, AHitIsRefusedOutOfSightAndTakenWithoutOwnerOrAttackerRecords)
+{
+	PLG_Unit& rifles = Make("pierRifles");
+	const s32 health = rifles.myHealth;
+	rifles.myLosDisabledFlag = true;
+	ClearEvents();
+	EXPECT_FALSE(rifles.OnHit(PLG_Unit::NO_UNIT, 0, myEnemy, 10, 1.0f, 100.0f, 0, myDirection, 0, 0, -1, false, 0.0f, 0));
+	EXPECT_EQ(rifles.myHealth, health);
+	EXPECT_TRUE(myFriend->myLines.empty());
+	rifles.myLosDisabledFlag = false;
+
+	// The script player has no slot record; an unowned unit has no owner
+	// record; an attacker id may name an empty slot.
+	PLG_Unit::CreateArgs args = Args("pierRifles");
+	args.myOwner = nullptr;
+	PLG_Unit* unowned = myUnits->CreateUnit(args);
+	ASSERT_NE(unowned, nullptr);
+	PLCO_IPlayer* script = &myGame->GetPlayers().GetScriptPlayer();
+	EXPECT_TRUE(unowned->OnHit(400, 0, script, 10, 1.0f, 100.0f, 0, myDirection, 0, 0, -1, false, 0.0f, 0));
+	EXPECT_TRUE(rifles.OnHit(400, 0, script, 10, 1.0f, 100.0f, 9, myDirection, 0, 0, -1, false, 0.0f, 0));
+	EXPECT_LT(unowned->myHealth, health);
+	EXPECT_LT(rifles.myHealth, health);
+}
+
+TEST_F(PLG_UnitHealthTest, KillsAndLossesCountForTheLastUnitOfASquadAndBoughtUnitsGiveTheirCreditBack)
+{
+	struct Case
+	{
+		const char* myName;
+		s32 mySquadSize;
+		bool myEnemyKillerFlag;
+		bool myPlayerFlag;
+		bool myFortificationFlag;
+		s32 mySpawnSource;
+		u32 myLost;
+		u32 myKilled;
+		s32 myFortificationsDestroyed;
+		s32 myRegrowth;
+	};
+	const Case cases[] = {
+		{"last of its squad, by an enemy", 1, true, true, false, 0, 1, 1, 0, 100},
+		{"one of two of its squad", 2, true, true, false, 0, 0, 0, 0, 100},
+		{"without a killing player", 1, true, false, false, 2, 0, 0, 0, 100},
+		{"by a team mate", 1, false, true, false, 4, 1, 0, 0, 100},
+		{"a fortification unit", 1, true, true, true, 3, 1, 1, 1, 0},
+		{"from a death effect", 1, true, true, false, 1, 1, 1, 0, 0},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.myName);
+		PLG_Unit::CreateArgs args = Args("pierRifles");
+		args.mySpawnSource = c.mySpawnSource;
+		args.myCreditValue = 100;
+		PLG_Unit* unit = myUnits->CreateUnit(args);
+		ASSERT_NE(unit, nullptr);
+		unit->myIsFortificationUnitFlag = c.myFortificationFlag;
+		PLG_Unit* mate = c.mySquadSize > 1 ? &Make("pierRifles") : nullptr;
+		if (mate)
+			mate->SetSquadId(unit->GetSquadId());
+		Record(1).myDeathStreak = 0;
+		Record(2).myKillStreak = 0;
+		Record(1).myKillStreak = 0;
+		const s32 destroyed = Stats(2).GetFortificationsDestroyed();
+		const s32 regrowth = myFriend->GetRegrowthAP();
+
+		PLCO_IPlayer* killer = c.myPlayerFlag ? (c.myEnemyKillerFlag ? myEnemy : myFriend) : nullptr;
+		unit->Kill(PLG_Unit::NO_UNIT, myDirection, killer);
+
+		EXPECT_EQ(unit->GetLifeState(), PLG_Unit::DEAD);
+		EXPECT_EQ(Record(1).myDeathStreak, c.myLost);
+		EXPECT_EQ(Record(2).myKillStreak + Record(1).myKillStreak, c.myKilled);
+		EXPECT_EQ(Stats(2).GetFortificationsDestroyed() - destroyed, c.myFortificationsDestroyed);
+		EXPECT_EQ(myFriend->GetRegrowthAP() - regrowth, c.myRegrowth);
+		ASSERT_TRUE(myUnits->RemoveUnit(unit->GetUnitId(), true));
+		if (mate)
+			ASSERT_TRUE(myUnits->RemoveUnit(mate->GetUnitId(), false));
+	}
+}
+
+TEST_F(PLG_UnitHealthTest, HealingPaysOffFriendlyDamageBeforeItScoresAndStopsAtTheMaximum)
+{
+	struct Case
+	{
+		const char* myName;
+		s32 myFriendlyFireDamage;
+		s32 myMissing;
+		s32 myAmount;
+		bool myOwnRepairFlag;
+		s32 myScored;
+		s32 myFriendlyFireAfter;
+	};
+	const Case cases[] = {
+		{"all of it pays off friendly damage", 20, 40, 15, false, 0, 5},
+		{"the rest is scored", 20, 40, 25, false, 5, -5},
+		{"never more than the health missing", 20, 3, 25, false, 3, -5},
+		{"no friendly damage", 0, 40, 10, false, 10, 0},
+		{"the owner repairs its own unit", 0, 40, 10, true, 10, 0},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.myName);
+		PLG_Unit& unit = Make("dockEngineers");
+		const s32 maximum = unit.GetType()->GetHealth();
+		unit.myHealth = maximum - c.myMissing;
+		unit.myFriendlyFireDamage = c.myFriendlyFireDamage;
+		PLCO_IPlayer* healer = c.myOwnRepairFlag ? myFriend : myEnemy;
+		PLG_Player& record = Record(c.myOwnRepairFlag ? 1 : 2);
+		const f32 before = record.myRepairScore;
+		ClearEvents();
+
+		unit.ChangeHealth(c.myAmount, healer, nullptr, -1);
+
+		f32 expected = f32(c.myScored) / f32(maximum) * f32(unit.GetType()->GetScore()) * myGlobals->myHealingScoreMultiplier;
+		if (c.myOwnRepairFlag)
+			expected *= myGlobals->myRepairOwnStandardUnitMultiplier;
+		EXPECT_NEAR(record.myRepairScore - before, expected, 1e-4f);
+		EXPECT_EQ(unit.myFriendlyFireDamage, c.myFriendlyFireAfter);
+		EXPECT_EQ(unit.myHealth, std::min(maximum, maximum - c.myMissing + c.myAmount));
+		EXPECT_EQ(Events("UnitHealth").size(), 1u);
+		ASSERT_TRUE(myUnits->RemoveUnit(unit.GetUnitId(), false));
+	}
+}
+
+TEST_F(PLG_UnitHealthTest, ADisabledUnitHealedToFullIsAliveAgainAndFullHealthSendsNothing)
+{
+	PLG_Unit& unit = Make("pierRifles");
+	const s32 maximum = unit.GetType()->GetHealth();
+	unit.Kill(PLG_Unit::NO_UNIT, myDirection, nullptr);
+	unit.myLifeState = PLG_Unit::DISABLED;
+	unit.ChangeHealth(maximum - 1, nullptr, nullptr, -1);
+	EXPECT_EQ(unit.GetLifeState(), PLG_Unit::DISABLED);
+	unit.ChangeHealth(5, nullptr, nullptr, -1);
+	EXPECT_EQ(unit.GetLifeState(), PLG_Unit::ALIVE);
+	EXPECT_EQ(unit.myHealth, maximum);
+	ClearEvents();
+	unit.ChangeHealth(5, nullptr, nullptr, -1);
+	EXPECT_TRUE(Events("UnitHealth").empty());
+	// A negative change is damage.
+	unit.ChangeHealth(-7, myEnemy, nullptr, -1);
+	EXPECT_EQ(unit.myHealth, maximum - 7);
+}
+
+TEST_F(PLG_UnitHealthTest, ADeadSpecialistIsReplacedByItsFirstLivingInfantryMateAfterItsUpdate)
+{
+	const u32 specialistType = QC_HashString("dockEngineers");
+	PLG_Unit& specialist = Make("dockEngineers");
+	PLG_Unit& tank = Make("breakwaterTank");
+	PLG_Unit& dying = Make("pierRifles");
+	PLG_Unit& member = Make("pierRifles");
+	for (PLG_Unit* unit : {&specialist, &tank, &dying, &member})
+	{
+		unit->SetSquadId(specialist.GetSquadId());
+		unit->mySpecialists.Add(specialistType);
+	}
+	dying.myHealth = 0;
+	member.myHealth = 33;
+	member.myExperience = 120.0f;
+	member.myFireBehaviour = 2;
+	member.myDelayedDamage.Add(PLG_Unit::DelayedDamage{5, 0.0f, PLG_Unit::NO_UNIT, myDirection, 0, 2, -1, 150.0f});
+	const QC_Vector3f place = *member.GetPosition();
+	const u16 specialistId = specialist.GetUnitId();
+	const u16 memberId = member.GetUnitId();
+	specialist.Kill(PLG_Unit::NO_UNIT, myDirection, myEnemy);
+	ClearEvents();
+
+	ASSERT_TRUE(myUnits->Update()) << myLog.Joined();
+
+	EXPECT_EQ(myUnits->GetUnit(specialistId), nullptr);
+	EXPECT_EQ(myUnits->GetUnit(memberId), nullptr);
+	QC_GrowingArray<PLG_Unit*> squad;
+	squad.Init(6, 6);
+	ASSERT_EQ(myUnits->GetUnitsInSquad(squad, specialist.GetSquadId()), 3);
+	PLG_Unit* replacement = nullptr;
+	for (PLG_Unit* unit : squad)
+	{
+		if (unit->GetType()->GetNameHash() == specialistType)
+			replacement = unit;
+	}
+	ASSERT_NE(replacement, nullptr);
+	EXPECT_TRUE(replacement->myIsReplacementUnitFlag);
+	EXPECT_EQ(replacement->myHealth, 33);
+	EXPECT_EQ(replacement->GetTeam(), 1);
+	EXPECT_EQ(replacement->myFireBehaviour, 2);
+	EXPECT_EQ(replacement->myExperience, 120.0f);
+	EXPECT_FALSE(replacement->myInvulnerableFlag);
+	EXPECT_EQ(replacement->myDelayedDamage.Count(), 1);
+	EXPECT_TRUE(replacement->IsSpecialist());
+	EXPECT_LT((*replacement->GetPosition() - place).Length(), 20.0f);
+
+	// The specialist leaves destroyed, then the member is removed as
+	// replaced and the replacement arrives.
+	std::vector<std::string> order;
+	for (const std::string& line : myFriend->myLines)
+	{
+		const size_t start = line.find("] ") + 2;
+		order.push_back(line.substr(start, line.find('(') - start));
+	}
+	const std::vector<std::string> expected = {"UnitDestroy", "UnitRemove", "UnitCreate"};
+	ASSERT_GE(order.size(), 3u);
+	EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + 3), expected);
+	EXPECT_EQ(Events("UnitRemove"), std::vector<std::string>{"[slot 1] UnitRemove(" + std::to_string(memberId) + ", true)"});
+}
+
+TEST_F(PLG_UnitHealthTest, ADeadSpecialistWithoutALivingInfantryMateOrAfterTheMatchLeavesNothing)
+{
+	for (bool overFlag : {false, true})
+	{
+		SCOPED_TRACE(overFlag ? "match over" : "no mate");
+		PLG_Unit& specialist = Make("dockEngineers");
+		PLG_Unit& mate = Make(overFlag ? "pierRifles" : "breakwaterTank");
+		mate.SetSquadId(specialist.GetSquadId());
+		specialist.mySpecialists.Add(QC_HashString("dockEngineers"));
+		const u16 mateId = mate.GetUnitId();
+		const s32 squadId = specialist.GetSquadId();
+		if (overFlag)
+			myGame->GetGameMode()->GameOver(TVNG_GameMode::NO_WINNER, TVNG_GameMode::REASON_TIME_OUT);
+		specialist.KillUnattributed();
+		ASSERT_TRUE(myUnits->Update()) << myLog.Joined();
+		EXPECT_EQ(myUnits->GetSquadSize(squadId), 1);
+		EXPECT_NE(myUnits->GetUnit(mateId), nullptr);
+		ASSERT_TRUE(myUnits->RemoveUnit(mateId, false));
+	}
+}
+
+TEST_F(PLG_UnitHealthTest, TheLevelIsTheFirstWhoseLimitLiesAboveTheExperienceAndChangesAreTold)
+{
+	// pierRifles: limits 100 and 250.
+	struct Step
+	{
+		f32 myExperience;
+		s32 myLevel;
+		bool myToldFlag;
+	};
+	const Step steps[] = {{50.0f, 0, false}, {100.0f, 1, true}, {249.0f, 1, false}, {250.0f, 1, false}, {400.0f, 1, false}};
+	PLG_Unit& unit = Make("pierRifles");
+	const s32 typeIndex = unit.GetType()->GetIndex();
+	const s32 levelUps = Stats(1).GetNumLevelUps(typeIndex, 1);
+	for (const Step& step : steps)
+	{
+		SCOPED_TRACE(step.myExperience);
+		ClearEvents();
+		unit.SetExperience(step.myExperience, false);
+		EXPECT_EQ(unit.GetExperienceLevel(), step.myLevel);
+		EXPECT_EQ(Events("SetExperienceLevel").size(), step.myToldFlag ? 1u : 0u);
+	}
+	EXPECT_EQ(Stats(1).GetNumLevelUps(typeIndex, 1) - levelUps, 1);
+
+	// Experience only grows, unless forced.
+	unit.SetExperience(10.0f, false);
+	EXPECT_EQ(unit.myExperience, 400.0f);
+	unit.AddExperience(-5.0f);
+	EXPECT_EQ(unit.myExperience, 400.0f);
+	unit.SetExperience(10.0f, true);
+	EXPECT_EQ(unit.GetExperienceLevel(), 0);
+	unit.AddExperience(95.0f);
+	EXPECT_EQ(unit.myExperience, 105.0f);
+	EXPECT_EQ(unit.GetExperienceLevel(), 1);
+}
+
+TEST_F(PLG_UnitHealthTest, SettingALevelRaisesTheExperienceToItsLimitAndNeverLowersIt)
+{
+	struct Case
+	{
+		const char* myName;
+		f32 myExperience;
+		u32 myLevel;
+		f32 myExperienceAfter;
+		s32 myLevelAfter;
+	};
+	const Case cases[] = {
+		{"level 1 from nothing", 0.0f, 1, 100.0f, 1},
+		{"a level above the count takes the last limit", 0.0f, 9, 250.0f, 1},
+		{"a lower level changes nothing", 260.0f, 0, 260.0f, 1},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.myName);
+		PLG_Unit& unit = Make("pierRifles");
+		unit.SetExperience(c.myExperience, true);
+		unit.SetExperienceLevel(c.myLevel);
+		EXPECT_EQ(unit.myExperience, c.myExperienceAfter);
+		EXPECT_EQ(unit.GetExperienceLevel(), c.myLevelAfter);
+		ASSERT_TRUE(myUnits->RemoveUnit(unit.GetUnitId(), false));
+	}
+	// A type without levels keeps its experience.
+	PLG_Unit& tank = Make("breakwaterTank");
+	tank.SetExperienceLevel(2);
+	EXPECT_EQ(tank.myExperience, 0.0f);
+}
+
+TEST_F(PLG_UnitHealthTest, ANewOwnerTakesTheUnitWithItsTeamAndItsLevelUpStatistics)
+{
+	PLG_Unit& unit = Make("pierRifles");
+	unit.SetExperience(120.0f, false);
+	const u16 id = unit.GetUnitId();
+	const s32 typeIndex = unit.GetType()->GetIndex();
+	const s32 friendLevel1 = Stats(1).GetNumLevelUps(typeIndex, 1);
+	const s32 enemyLevel0 = Stats(2).GetNumLevelUps(typeIndex, 0);
+	const s32 enemyLevel1 = Stats(2).GetNumLevelUps(typeIndex, 1);
+	ClearEvents();
+
+	unit.SetOwner(&Record(2));
+	EXPECT_EQ(unit.GetOwnerInterface(), myEnemy);
+	EXPECT_EQ(unit.GetGameOwner(), &Record(2));
+	EXPECT_EQ(unit.GetTeam(), 2);
+	EXPECT_EQ(Events("UnitSetOwner"), std::vector<std::string>{"[slot 1] UnitSetOwner(" + std::to_string(id) + ", 2)"});
+	EXPECT_EQ(Stats(1).GetNumLevelUps(typeIndex, 1), friendLevel1 - 1);
+	EXPECT_EQ(Stats(2).GetNumLevelUps(typeIndex, 0), enemyLevel0 + 1);
+	EXPECT_EQ(Stats(2).GetNumLevelUps(typeIndex, 1), enemyLevel1 + 1);
+
+	// The same owner again: told, nothing counted.
+	ClearEvents();
+	unit.SetOwner(&Record(2));
+	EXPECT_EQ(Events("UnitSetOwner").size(), 1u);
+	EXPECT_EQ(Stats(2).GetNumLevelUps(typeIndex, 1), enemyLevel1 + 1);
+
+	// No owner: the script player's, team 0.
+	ClearEvents();
+	unit.SetOwner(nullptr);
+	EXPECT_EQ(unit.GetOwnerInterface(), &myGame->GetPlayers().GetScriptPlayer());
+	EXPECT_EQ(unit.GetTeam(), 0);
+	EXPECT_EQ(Events("UnitSetOwner"), std::vector<std::string>{"[slot 1] UnitSetOwner(" + std::to_string(id) + ", 255)"});
+	EXPECT_EQ(Stats(2).GetNumLevelUps(typeIndex, 1), enemyLevel1);
+}
+
+TEST_F(PLG_UnitHealthTest, FireBehaviourIsToldAndIgnoredByAUnitLeavingThroughARoleChange)
+{
+	PLG_Unit& unit = Make("pierRifles");
+	ClearEvents();
+	EXPECT_TRUE(unit.SetFireBehaviour(2));
+	EXPECT_EQ(unit.myFireBehaviour, 2);
+	EXPECT_EQ(Events("UnitSetFireBehaviour"), std::vector<std::string>{"[slot 1] UnitSetFireBehaviour(" + std::to_string(unit.GetUnitId()) + ", 2)"});
+	unit.myIsDyingBecauseOfRoleChange = true;
+	ClearEvents();
+	EXPECT_TRUE(unit.SetFireBehaviour(1));
+	EXPECT_EQ(unit.myFireBehaviour, 2);
+	EXPECT_TRUE(Events("UnitSetFireBehaviour").empty());
+	// No game mode has prisoners.
+	unit.myIsPrisonerFlag = true;
+	EXPECT_FALSE(unit.IsPrisoner());
+}
+
+TEST_F(PLG_UnitHealthTest, ALoadedUnitTakesItsLevelFromItsSavedExperience)
+{
+	// Unowned: the players' records come back only when they join again.
+	PLG_Unit::CreateArgs args = Args("pierRifles");
+	args.myOwner = nullptr;
+	PLG_Unit* unit = myUnits->CreateUnit(args);
+	ASSERT_NE(unit, nullptr);
+	unit->SetExperience(260.0f, false);
+	const u16 id = unit->GetUnitId();
+	const std::string path = SaveToFile();
+	ASSERT_FALSE(path.empty()) << myLog.Joined();
+	myGame.reset();
+	myLinePlayers.clear();
+
+	ASSERT_TRUE(StartLoadFromFile(path)) << myLog.Joined();
+	ASSERT_NE(MakeGame(false), nullptr) << myLog.Joined();
+	ASSERT_TRUE(PLCO_PersistenceManager::FinishLoad()) << myLog.Joined();
+	const PLG_Unit* loaded = myGame->GetUnits().GetUnit(id);
+	ASSERT_NE(loaded, nullptr);
+	EXPECT_EQ(loaded->myExperience, 260.0f);
+	EXPECT_EQ(loaded->GetExperienceLevel(), 1);
+}
