@@ -298,7 +298,6 @@ public:
 	// no event, at full health.
 	void Heal(s32 anAmount);
 	void Restore();
-	void EnterDeathState();
 	// Run by the unit container once a dead unit (this one) has left the
 	// match, before it is deleted, unless the match is over: when the unit is
 	// a specialist, the first living non-specialist infantry member of its

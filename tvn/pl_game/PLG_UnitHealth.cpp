@@ -255,12 +255,12 @@ void PLG_Unit::Kill(u16 aKillerId, const QC_Vector3f& aDirection, PLCO_IPlayer* 
 				stats->AddFortificationsDestroyed();
 		}
 	}
-	myLifeState = DEAD;
 	myHealth = 0;
 	myKillerId = aKillerId;
 	myDeathDirection = aDirection;
 	myKillerPlayer = aPlayer;
-	EnterDeathState();
+	// Disabled or dead by the type; the parts hear of it once.
+	EnterKilledState();
 	const s32 source = mySpawnSource;
 	if (!myType->IsDisabledWhenKilled() && myOwnerInterface && (source == 0 || source == 2 || source == 4))
 		(void)myOwnerInterface->AddApRegrowth(myCreditValue);
@@ -271,13 +271,6 @@ void PLG_Unit::Kill(u16 aKillerId, const QC_Vector3f& aDirection, PLCO_IPlayer* 
 void PLG_Unit::KillUnattributed()
 {
 	Kill(NO_UNIT, PLG_RandomHorizontalDirection(), nullptr);
-}
-
-void PLG_Unit::EnterDeathState()
-{
-	myLifeState = myType->IsDisabledWhenKilled() ? DISABLED : DEAD;
-	for (PLG_UnitParasite* part : myParasites)
-		part->OnUnitDied();
 }
 
 void PLG_Unit::ChangeHealth(s32 anAmount, PLCO_IPlayer* aPlayer, const PLG_Unit* aUnit, s32 aSupportIndex)
@@ -327,9 +320,7 @@ void PLG_Unit::Heal(s32 anAmount)
 
 void PLG_Unit::Restore()
 {
-	myLifeState = ALIVE;
-	for (PLG_UnitParasite* part : myParasites)
-		part->OnUnitRestored();
+	EnterRestoredState();
 	(void)DoStateInput(STATE_INPUT_FULL_HEALTH);
 }
 

@@ -11,7 +11,6 @@
 #include "PLG_PlayerContainer.h"
 #include "PLG_UnitContainer.h"
 #include "QC_Hash.h"
-#include "TVNO_StateManager.h"
 #include "TVNO_StatsManager.h"
 
 #include "PLG_GameTestSupport.h"
@@ -30,7 +29,6 @@ namespace
 		{
 			PLG_GameTest::SetUp();
 			LoadUnitTypes();
-			ASSERT_TRUE(TVNO_StateManager::Create(myMission.GetUnitStatesFile())) << myLog.Joined();
 			PLCO_PersistenceManager::SetGameTimeReader(&locReadClock);
 			ASSERT_NE(MakeGame(false), nullptr) << myLog.Joined();
 			myFriend = &JoinWithLines(1);
@@ -50,7 +48,6 @@ namespace
 			if (PLCO_PersistenceManager::IsLoading())
 				(void)PLCO_PersistenceManager::FinishLoad();
 			PLCO_PersistenceManager::SetGameTimeReader(nullptr);
-			TVNO_StateManager::Destroy();
 			PLG_GameTest::TearDown();
 		}
 
@@ -266,7 +263,9 @@ TEST_F(PLG_UnitHealthTest, KillsAndLossesCountForTheLastUnitOfASquadAndBoughtUni
 		EXPECT_EQ(myFriend->GetRegrowthAP() - regrowth, c.myRegrowth);
 		ASSERT_TRUE(myUnits->RemoveUnit(unit->GetUnitId(), true));
 		if (mate)
+		{
 			ASSERT_TRUE(myUnits->RemoveUnit(mate->GetUnitId(), false));
+		}
 	}
 }
 
