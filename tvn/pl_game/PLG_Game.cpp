@@ -705,6 +705,8 @@ bool PLG_Game::PlayerJoinTeam(PLCO_IPlayer* aPlayer, s32 aTeam, bool /*aForcedFl
 	}
 	record->myTeam = aTeam;
 	record->mySpectatorFlag = 0;
+	// The slot's statistics record is in use from the team join on.
+	myStats.ConnectPlayer(s32(slot));
 	myPlayers.GetSlot(slot)->SetTeam(aTeam);
 	myPlayers.GetSlot(slot)->GetSupport().RebuildForTeam(0.0f);
 	myPlayers.GetSlot(slot)->myRoleChosenFlag = true;

@@ -103,6 +103,15 @@ TEST_F(PLG_GameTest, AGameTakesItsSettingsFromTheMatchAndTheGlobalData)
 	EXPECT_EQ(myGame->GetNumAllowedPlayersPerRole(), 2);
 }
 
+TEST_F(PLG_GameTest, JoiningATeamPutsTheSlotsStatisticsRecordInUse)
+{
+	ASSERT_NE(MakeGame(false), nullptr) << myLog.Joined();
+	PLCO_RecordingPlayer& player = Join(3);
+	EXPECT_EQ(myGame->GetStatsManager()->GetStatsForPlayer(3), nullptr);
+	ASSERT_TRUE(myGame->PlayerJoinTeam(&player, 2, false, false));
+	EXPECT_NE(myGame->GetStatsManager()->GetStatsForPlayer(3), nullptr);
+}
+
 TEST_F(PLG_GameTest, AHostedMatchWaitsForBothSidesThenRunsTheStartDelayRunsAndEnds)
 {
 	mySettings.myMinPlayersPerTeam = 1;
