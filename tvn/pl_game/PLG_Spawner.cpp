@@ -353,8 +353,8 @@ void PLG_Spawner::PrivDeliver(PLG_Unit& aUnit, const QC_Vector3f& aNext)
 		+ myRallyPointDiff[2] * myRallyPointDiff[2];
 	if (type.GetHealth() == 0)
 	{
-		// Killing a unit joins with unit damage; until then it stays.
-		QC_LOG("PLG_Spawner::Spawn(): unit %d of a type without health is not killed in this build", s32(aUnit.GetUnitId()));
+		// A type without health is killed at once, by nobody.
+		aUnit.KillUnattributed();
 	}
 	else if (rallySquared > locMinRallySquared && !deepWaterFlag)
 	{

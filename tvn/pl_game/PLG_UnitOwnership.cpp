@@ -8,6 +8,7 @@
 #include "PLCO_UnitType.h"
 #include "PLG_Player.h"
 #include "PLG_PlayerContainer.h"
+#include "PL_AIPlayerContainer.h"
 #include "TVNG_GameMode.h"
 #include "TVNO_StatsManager.h"
 
@@ -135,8 +136,8 @@ void PLG_Unit::SetOwner(PLG_Player* aNewOwner)
 			stats->AddNumLevelUps(myType->GetIndex(), u32(myExperienceLevel));
 		}
 	}
-	// The computer players drop the move orders they keep for the unit once
-	// their container keeps any.
+	if (PL_AIPlayerContainer* bots = PL_AIPlayerContainer::ourInstance)
+		bots->UnitChangedOwner(myUnitId);
 }
 
 bool PLG_Unit::SetFireBehaviour(s32 aBehaviour)

@@ -16,6 +16,8 @@ public:
 	virtual void SlotFreed(u32 aSlot) = 0;
 	// A unit was destroyed or removed.
 	virtual void UnitGone(u16 aUnit) = 0;
+	// A unit changed owner: any move order kept for it is dropped.
+	virtual void UnitChangedOwner(u16 aUnit) = 0;
 	// May put a bot into the freed aSlot to balance the teams; aPlayerType is
 	// the leaving player's type.
 	virtual void ConnectBotIfApplicable(u32 aSlot, s32 aPlayerType) = 0;

@@ -5,6 +5,7 @@
 #include "PLCO_PlayerInfoTable.h"
 #include "PLCO_TeamPair.h"
 #include "PLG_PlayerContainer.h"
+#include "PLG_RecordingBotContainer.h"
 #include "PLG_RecordingPlayer.h"
 #include "PL_AIPlayerContainer.h"
 #include "QI_Time.h"
@@ -982,25 +983,6 @@ TEST_F(PLG_PlayerContainerTest, APlayerLearnsThePendingDropsOfItsOwnTeam)
 	EXPECT_EQ(CountLines(*myPlayers[4], "SpawnerDeployed("), 1u);
 	EXPECT_TRUE(HasLine(*myPlayers[4], "SpawnerDeployed(1, "));
 	EXPECT_EQ(Receivers("SpawnerDeployed("), Slots({ 4 }));
-}
-
-namespace
-{
-	// The bot container, recording what it is told.
-	class RecordingBotContainer : public PL_AIPlayerContainer
-	{
-	public:
-		RecordingBotContainer() { ourInstance = this; }
-		~RecordingBotContainer() override { ourInstance = nullptr; }
-		void SlotVacating(u32 aSlot) override { myCalls.push_back("vacating " + std::to_string(aSlot)); }
-		void SlotFreed(u32 aSlot) override { myCalls.push_back("freed " + std::to_string(aSlot)); }
-		void UnitGone(u16 aUnit) override { myCalls.push_back("unit " + std::to_string(aUnit)); }
-		void ConnectBotIfApplicable(u32 aSlot, s32 aType) override
-		{
-			myCalls.push_back("connect " + std::to_string(aSlot) + " " + std::to_string(aType));
-		}
-		std::vector<std::string> myCalls;
-	};
 }
 
 TEST_F(PLG_PlayerContainerTest, TheBotContainerLearnsOfLeavingPlayersAndGoneUnits)

@@ -9,6 +9,7 @@
 #include "PLCO_UnitType.h"
 #include "PLG_Player.h"
 #include "PLG_PlayerContainer.h"
+#include "PLG_RecordingBotContainer.h"
 #include "PLG_UnitContainer.h"
 #include "QC_Hash.h"
 #include "TVNO_StatsManager.h"
@@ -490,8 +491,10 @@ TEST_F(PLG_UnitHealthTest, ANewOwnerTakesTheUnitWithItsTeamAndItsLevelUpStatisti
 	const s32 enemyLevel0 = Stats(2).GetNumLevelUps(typeIndex, 0);
 	const s32 enemyLevel1 = Stats(2).GetNumLevelUps(typeIndex, 1);
 	ClearEvents();
+	RecordingBotContainer bots;
 
 	unit.SetOwner(&Record(2));
+	EXPECT_EQ(bots.myCalls, std::vector<std::string>{"owner " + std::to_string(id)});
 	EXPECT_EQ(unit.GetOwnerInterface(), myEnemy);
 	EXPECT_EQ(unit.GetGameOwner(), &Record(2));
 	EXPECT_EQ(unit.GetTeam(), 2);
