@@ -368,15 +368,14 @@ PyObject* TVNO_PythonC::QC_Vector3f2PyPosition(f32 anX, f32 aY, f32 aZ)
 int TVNO_PythonC::PyPosition2QC_Vector3f(PyObject* anObject, void* aXyz)
 {
 	f32* xyz = static_cast<f32*>(aXyz);
-	PyObject* math = PyDict_GetItemString(PyImport_GetModuleDict(), "tvn.common.math");
-	PyObject* vectorType = math ? PyObject_GetAttrString(math, "Vector3") : nullptr;
-	if (!vectorType)
-		PyErr_Clear();
-	bool vectorFlag = vectorType && PyType_Check(vectorType) &&
-		PyObject_TypeCheck(anObject, reinterpret_cast<PyTypeObject*>(vectorType));
-	Py_XDECREF(vectorType);
-	if (vectorFlag)
-		return ReadFloat(anObject, "X", xyz[0]) && ReadFloat(anObject, "Y", xyz[1]) && ReadFloat(anObject, "Z", xyz[2]);
+	QC_Vector3f vector;
+	if (TVNO_QPycbase::GetVector3(anObject, vector))
+	{
+		xyz[0] = vector.x;
+		xyz[1] = vector.y;
+		xyz[2] = vector.z;
+		return 1;
+	}
 
 	PyObject* positionClass = PositionClass();
 	if (!positionClass)
