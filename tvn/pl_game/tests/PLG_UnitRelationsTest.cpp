@@ -55,14 +55,6 @@ namespace
 				ASSERT_NE(myGame->GetUnits().CreateUnit(args), nullptr) << myLog.Joined();
 			}
 		}
-		void TearDown() override
-		{
-			myGame.reset();
-			if (PLCO_PersistenceManager::IsLoading())
-				(void)PLCO_PersistenceManager::FinishLoad();
-			PLCO_PersistenceManager::SetGameTimeReader(nullptr);
-			PLG_GameTest::TearDown();
-		}
 
 		PLG_Unit* Unit(u32 anId) const { return anId == locNone ? nullptr : myGame->GetUnits().GetUnit(u16(anId)); }
 		PLG_UnitRelation& Units() { return myGame->GetUnitRelations(); }
