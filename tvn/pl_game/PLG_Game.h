@@ -37,6 +37,7 @@
 #include "PLG_PlayerContainer.h"
 #include "PLG_StatisticsReporter.h"
 #include "PLG_UnitContainer.h"
+#include "PLG_UnitRelations.h"
 #include "QC_GrowingArray.h"
 #include "QC_Str.h"
 #include "TVNG_GameObjectTable.h"
@@ -269,6 +270,8 @@ public:
 
 	PLG_PlayerContainer& GetPlayers() { return myPlayers; }
 	PLG_UnitContainer& GetUnits() { return myUnits; }
+	PLG_UnitRelation& GetUnitRelations() { return myUnitRelations; }
+	PLG_BuildingRelation& GetBuildingRelations() { return myBuildingRelations; }
 	TVNG_GameMode* GetGameMode() const { return myGameMode; }
 	const PLG_CoverGrid& GetCoverGrid() const { return myCoverGrid; }
 	TVNO_GameSetup& GetSettings() const { return *mySettings; }
@@ -350,6 +353,9 @@ private:
 	StateManagerOwner myStateManager;
 	PLG_CoverGrid myCoverGrid;
 	PLG_PlayerContainer myPlayers;
+	// Built before and deleted after the units, whose removal reads them.
+	PLG_UnitRelation myUnitRelations;
+	PLG_BuildingRelation myBuildingRelations;
 	PLG_UnitContainer myUnits;
 	TVNG_TimedGroundEffectList myTimedGroundEffects;
 	TVNG_GameObjectTable myGameObjects;

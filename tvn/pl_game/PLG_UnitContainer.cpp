@@ -15,6 +15,7 @@
 #include "PLG_Player.h"
 #include "PLG_PlayerContainer.h"
 #include "PLG_Unit.h"
+#include "PLG_UnitRelations.h"
 #include "QC_Debug.h"
 #include "QC_Hash.h"
 #include "QI_Time.h"
@@ -123,6 +124,8 @@ PLG_UnitContainer::PLG_UnitContainer(const Services& aServices)
 	, myPlayers(aServices.myPlayers)
 	, myMap(aServices.myMap)
 	, myUnitTypes(aServices.myUnitTypes)
+	, myUnitRelations(aServices.myUnitRelations)
+	, myBuildingRelations(aServices.myBuildingRelations)
 {
 	myQueryResult.Init(80, 80);
 	myGridResult.Init(80, 80);
@@ -320,6 +323,10 @@ PLG_Unit* PLG_UnitContainer::PrivDetachUnit(u16 aUnitId, bool aDestroyedFlag)
 		const s32 killer = GetUnit(unit->myKillerId) ? s32(unit->myKillerId) : -1;
 		(void)script->CallScriptedEventArgs("OnUnitDestroyed", "ii", s32(aUnitId), killer);
 	}
+	if (myUnitRelations)
+		(void)myUnitRelations->RemoveAllRelationsOfUnit(aUnitId);
+	if (myBuildingRelations)
+		(void)myBuildingRelations->RemoveAllRelationsOfUnit(aUnitId);
 	if (aDestroyedFlag)
 		PrivReportDestroy(*unit);
 	else if (myPlayers)

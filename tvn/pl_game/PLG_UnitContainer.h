@@ -42,7 +42,9 @@ class PLCO_IPlayer;
 class PLCO_Map;
 class PLCO_UnitType;
 class PLCO_UnitTypeSet;
+class PLG_BuildingRelation;
 class PLG_PlayerContainer;
+class PLG_UnitRelation;
 
 class PLG_UnitContainer : public PLCO_Persistent<PLG_UnitContainer>
 {
@@ -77,6 +79,9 @@ public:
 		PLG_PlayerContainer* myPlayers = nullptr;
 		PLCO_UnitTypeSet* myUnitTypes = nullptr;
 		PLCO_Map* myMap = nullptr;
+		// Relations a removed unit takes part in are deleted (null: none).
+		PLG_UnitRelation* myUnitRelations = nullptr;
+		PLG_BuildingRelation* myBuildingRelations = nullptr;
 	};
 
 	// Walks the occupied slots in increasing id order, skipping the ids whose
@@ -210,6 +215,8 @@ private:
 	u16 myNumUnits = 0;
 	PLCO_Map* myMap;
 	PLCO_UnitTypeSet* myUnitTypes;
+	PLG_UnitRelation* myUnitRelations;
+	PLG_BuildingRelation* myBuildingRelations;
 	QM_PointGrid<GridEntry*> myUnitGrid;
 	GridEntry myGridEntries[MAX_UNITS];
 	QC_GrowingArray<GridEntry*> myGridResult;

@@ -8,6 +8,7 @@
 #include "QF_File.h"
 
 #include "FuzzFiles.h"
+#include "FuzzPersistence.h"
 
 #include <string>
 
@@ -110,26 +111,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 	FuzzThing* third = new FuzzThing(3);
 	(void)PLCO_PersistenceManager::FinishLoad();
 
-	const std::string output = FuzzFolder() + "/output.bin";
-	{
-		QF_File file;
-		if (file.Open(output.c_str(), QF_File::MODE_WRITE))
-		{
-			(void)PLCO_PersistenceManager::Save(output.c_str(), file);
-			file.Close();
-		}
-	}
+	const std::string saved = FuzzSave();
 	delete first;
 	delete second;
 	delete third;
-
-	// What was saved loads again.
-	QF_File file;
-	if (!file.Open(output.c_str(), QF_File::MODE_READ))
-		std::abort();
-	PLCO_PersistenceLoadedDatabases* databases = PLCO_PersistenceManager::LoadDatabases(file);
-	if (!databases)
-		std::abort();
-	delete databases;
+	FuzzCheckSaveLoads(saved);
 	return 0;
 }

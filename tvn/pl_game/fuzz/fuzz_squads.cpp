@@ -1,14 +1,11 @@
 // libFuzzer target: any bytes as a saved match holding squad definitions and
 // the squad container's counter. Loads them, saves what was loaded and loads
 // that again. Built only with -DTVN_FUZZ=ON (make fuzz).
-#include "PLCO_PersistenceManager.h"
-#include "PLCO_PersistenceStream.h"
-#include "QF_File.h"
 #include "TVNG_SquadContainer.h"
 #include "TVNG_SquadDefinition.h"
 #include "TVNG_SquadDefinitionManager.h"
 
-#include "FuzzFiles.h"
+#include "FuzzPersistence.h"
 
 #include <cstdlib>
 #include <string>
@@ -30,18 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 	}();
 	(void)ourReadyFlag;
 
-	const std::string input = FuzzFolder() + "/input.bin";
-	if (!FuzzWriteInput(input, aData, aSize))
+	if (!FuzzStartLoad(aData, aSize))
 		return 0;
-	{
-		QF_File file;
-		if (!file.Open(input.c_str(), QF_File::MODE_READ))
-			return 0;
-		const bool startedFlag = PLCO_PersistenceManager::StartLoad(input.c_str(), file);
-		file.Close();
-		if (!startedFlag)
-			return 0;
-	}
 	TVNG_SquadDefinitionManager* definitions = new TVNG_SquadDefinitionManager();
 	TVNG_SquadContainer* squads = new TVNG_SquadContainer();
 	(void)PLCO_PersistenceManager::FinishLoad();
@@ -53,25 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 	}
 	(void)squads->TakeNextSquadId();
 
-	const std::string output = FuzzFolder() + "/output.bin";
-	{
-		QF_File file;
-		if (file.Open(output.c_str(), QF_File::MODE_WRITE))
-		{
-			(void)PLCO_PersistenceManager::Save(output.c_str(), file);
-			file.Close();
-		}
-	}
+	const std::string saved = FuzzSave();
 	delete squads;
 	delete definitions;
-
-	// What was saved loads again.
-	QF_File file;
-	if (!file.Open(output.c_str(), QF_File::MODE_READ))
-		std::abort();
-	PLCO_PersistenceLoadedDatabases* databases = PLCO_PersistenceManager::LoadDatabases(file);
-	if (!databases)
-		std::abort();
-	delete databases;
+	FuzzCheckSaveLoads(saved);
 	return 0;
 }

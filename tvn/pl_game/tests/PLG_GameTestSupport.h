@@ -41,6 +41,11 @@ protected:
 	void TearDown() override
 	{
 		myGame.reset();
+		// A load a test left open ends, and the clock a test gave the
+		// persistence layer goes.
+		if (PLCO_PersistenceManager::IsLoading())
+			(void)PLCO_PersistenceManager::FinishLoad();
+		PLCO_PersistenceManager::SetGameTimeReader(nullptr);
 		PLCO_UnitTypeSet::Destroy(myTypes);
 		myTypes = nullptr;
 		myGlobals.reset();
