@@ -383,6 +383,7 @@ TEST_F(PLG_UnitHealthTest, ADeadSpecialistIsReplacedByItsFirstLivingInfantryMate
 	const QC_Vector3f place = *member.GetPosition();
 	const u16 specialistId = specialist.GetUnitId();
 	const u16 memberId = member.GetUnitId();
+	const s32 squadId = specialist.GetSquadId();
 	specialist.Kill(PLG_Unit::NO_UNIT, myDirection, myEnemy);
 	ClearEvents();
 
@@ -392,7 +393,7 @@ TEST_F(PLG_UnitHealthTest, ADeadSpecialistIsReplacedByItsFirstLivingInfantryMate
 	EXPECT_EQ(myUnits->GetUnit(memberId), nullptr);
 	QC_GrowingArray<PLG_Unit*> squad;
 	squad.Init(6, 6);
-	ASSERT_EQ(myUnits->GetUnitsInSquad(squad, specialist.GetSquadId()), 3);
+	ASSERT_EQ(myUnits->GetUnitsInSquad(squad, squadId), 3);
 	PLG_Unit* replacement = nullptr;
 	for (PLG_Unit* unit : squad)
 	{
