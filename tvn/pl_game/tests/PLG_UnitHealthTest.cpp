@@ -194,6 +194,28 @@ TEST_F(PLG_UnitHealthTest, ADamageScoreIsExperienceForEveryUnitOfTheAttackersSqu
 	}
 }
 
+TEST_F(PLG_UnitHealthTest, AZoneScoreIsSharedAsExperienceAmongTheSquadsOfThePlayersListedUnits)
+{
+	PLG_Unit& first = Make("duneRifles", 2);
+	PLG_Unit& firstMate = Make("duneRifles", 2);
+	PLG_Unit& second = Make("duneRifles", 2);
+	PLG_Unit& foreign = Make("pierRifles", 1);
+	myUnits->MoveUnitToNewSquad(nullptr)->SetUnitSquad(&firstMate, first.GetSquadId());
+	const PLG_Unit* listed[] = {&first, &second, &foreign};
+	PLG_PlayerContainer::ScoredUnit scored[3] = {};
+	for (u32 i = 0; i < 3; ++i)
+		scored[i] = {listed[i]->GetOwnerInterface()->GetPlayerIndex(), listed[i]->GetType()->GetIndex(), listed[i]->GetSquadId()};
+	const f32 before[4] = {first.myExperience, firstMate.myExperience, second.myExperience, foreign.myExperience};
+
+	myGame->GetPlayers().AddZoneScore(myEnemy, 10.0f, 1.0f, scored, 3);
+
+	// Two of the listed units are the player's: 5 each, for their squads.
+	EXPECT_NEAR(first.myExperience - before[0], 5.0f, 1e-4f);
+	EXPECT_NEAR(firstMate.myExperience - before[1], 5.0f, 1e-4f);
+	EXPECT_NEAR(second.myExperience - before[2], 5.0f, 1e-4f);
+	EXPECT_EQ(foreign.myExperience, before[3]);
+}
+
 TEST_F(PLG_UnitHealthTest, AHitLandsAtOnceOrWhenItsDelayHasPassed)
 {
 	PLG_Unit& rifles = Make("pierRifles");
