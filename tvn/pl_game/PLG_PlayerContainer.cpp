@@ -6,6 +6,7 @@
 #include "PLCO_MissionMetaInfo.h"
 #include "PLCO_PlayerInfoTable.h"
 #include "PLG_Unit.h"
+#include "PLG_UnitContainer.h"
 #include "QC_ByteReader.h"
 #include "QC_Debug.h"
 #include "PL_AIPlayerContainer.h"
@@ -26,6 +27,15 @@ namespace
 	// The square of the match's destruction grid.
 	constexpr f32 locDestructionGridMin = -270.0f;
 	constexpr f32 locDestructionGridMax = 1806.0f;
+
+	// A score's amount is also experience for the units of the squad that
+	// made it.
+	void locGiveSquadExperience(s32 aSquadId, f32 anAmount)
+	{
+		PLG_UnitContainer* units = PLG_UnitContainer::ourInstance;
+		if (units && aSquadId != PLG_PlayerContainer::NO_SQUAD)
+			units->AddExperienceToSquad(aSquadId, anAmount);
+	}
 }
 
 PLG_PlayerContainer::PLG_PlayerContainer(PLCO_PlayerInfoTable& aPlayerTable)
@@ -1239,8 +1249,9 @@ bool PLG_PlayerContainer::ChangeHonors(PLG_Player& aRecord, f32 anAmount)
 }
 
 void PLG_PlayerContainer::PrivAddUnitScore(PLG_Player& aRecord, f32& aCategory, f32 anAmount, f32 aFactor, u32 aScoreType,
-	s32 aUnitTypeIndex)
+	s32 aUnitTypeIndex, s32 aSquadId)
 {
+	locGiveSquadExperience(aSquadId, anAmount);
 	aCategory += anAmount;
 	aRecord.RecomputeTotalScore();
 	(void)ChangeHonors(aRecord, anAmount * aFactor);
@@ -1251,9 +1262,8 @@ void PLG_PlayerContainer::PrivAddUnitScore(PLG_Player& aRecord, f32& aCategory, 
 void PLG_PlayerContainer::PrivAddSharedScore(PLG_Player& aRecord, f32& aCategory, f32 anAmount, f32 aFactor, u32 aScoreType,
 	const ScoredUnit* someUnits, u32 aCount)
 {
-	PrivAddUnitScore(aRecord, aCategory, anAmount, aFactor, aScoreType, NO_UNIT);
-	TVNO_StatsManager::Stats* stats = PrivStatsOf(aRecord);
-	if (!stats || !someUnits)
+	PrivAddUnitScore(aRecord, aCategory, anAmount, aFactor, aScoreType, NO_UNIT, NO_SQUAD);
+	if (!someUnits)
 		return;
 	const u32 slot = aRecord.myPlayer->GetPlayerIndex();
 	u32 owned = 0;
@@ -1262,19 +1272,24 @@ void PLG_PlayerContainer::PrivAddSharedScore(PLG_Player& aRecord, f32& aCategory
 	if (owned == 0)
 		return;
 	const f32 share = anAmount / static_cast<f32>(owned);
-	const s32 role = PrivRoleIndex(aRecord);
+	TVNO_StatsManager::Stats* stats = PrivStatsOf(aRecord);
+	const s32 role = stats ? PrivRoleIndex(aRecord) : -1;
 	for (u32 i = 0; i < aCount; ++i)
 	{
-		if (someUnits[i].myOwnerSlot == slot)
+		if (someUnits[i].myOwnerSlot != slot)
+			continue;
+		locGiveSquadExperience(someUnits[i].mySquadId, share);
+		if (stats)
 			stats->AddScore(role, aScoreType, someUnits[i].myTypeIndex, share);
 	}
 }
 
-void PLG_PlayerContainer::AddDamageScore(PLCO_IPlayer* aPlayer, f32 anAmount, s32 aSupportIndex, s32 aUnitTypeIndex, f32 aFactor)
+void PLG_PlayerContainer::AddDamageScore(PLCO_IPlayer* aPlayer, f32 anAmount, s32 aSupportIndex, s32 aUnitTypeIndex, s32 aSquadId, f32 aFactor)
 {
 	PLG_Player* record = PrivScoreRecord("AddDamageScore", aPlayer, true);
 	if (!record || aPlayer->IsSpectator())
 		return;
+	locGiveSquadExperience(aSquadId, anAmount);
 	record->myUnitDamageScore += anAmount;
 	record->RecomputeTotalScore();
 	if (aSupportIndex < 0)
@@ -1292,22 +1307,22 @@ void PLG_PlayerContainer::AddDamageScore(PLCO_IPlayer* aPlayer, f32 anAmount, s3
 		stats->AddScore(role, 0, aUnitTypeIndex == NO_UNIT ? SUPPORT_UNIT_TYPE : aUnitTypeIndex, anAmount);
 }
 
-void PLG_PlayerContainer::AddHealingScore(PLCO_IPlayer* aPlayer, f32 anAmount, s32 aUnitTypeIndex, f32 aFactor)
+void PLG_PlayerContainer::AddHealingScore(PLCO_IPlayer* aPlayer, f32 anAmount, s32 aUnitTypeIndex, s32 aSquadId, f32 aFactor)
 {
 	if (PLG_Player* record = PrivScoreRecord("AddHealingScore", aPlayer, false))
-		PrivAddUnitScore(*record, record->myRepairScore, anAmount, aFactor, 1, aUnitTypeIndex);
+		PrivAddUnitScore(*record, record->myRepairScore, anAmount, aFactor, 1, aUnitTypeIndex, aSquadId);
 }
 
-void PLG_PlayerContainer::AddTransportationScore(PLCO_IPlayer* aPlayer, f32 anAmount, s32 aUnitTypeIndex, f32 aFactor)
+void PLG_PlayerContainer::AddTransportationScore(PLCO_IPlayer* aPlayer, f32 anAmount, s32 aUnitTypeIndex, s32 aSquadId, f32 aFactor)
 {
 	if (PLG_Player* record = PrivScoreRecord("AddTransportationScore", aPlayer, true))
-		PrivAddUnitScore(*record, record->myTransportationScore, anAmount, aFactor, 2, aUnitTypeIndex);
+		PrivAddUnitScore(*record, record->myTransportationScore, anAmount, aFactor, 2, aUnitTypeIndex, aSquadId);
 }
 
-void PLG_PlayerContainer::AddBridgeLayingScore(PLCO_IPlayer* aPlayer, f32 anAmount, s32 aUnitTypeIndex, f32 aFactor)
+void PLG_PlayerContainer::AddBridgeLayingScore(PLCO_IPlayer* aPlayer, f32 anAmount, s32 aUnitTypeIndex, s32 aSquadId, f32 aFactor)
 {
 	if (PLG_Player* record = PrivScoreRecord("AddBridgeLayingScore", aPlayer, true))
-		PrivAddUnitScore(*record, record->myBridgeLayingScore, anAmount, aFactor, 3, aUnitTypeIndex);
+		PrivAddUnitScore(*record, record->myBridgeLayingScore, anAmount, aFactor, 3, aUnitTypeIndex, aSquadId);
 }
 
 void PLG_PlayerContainer::AddFortificationScore(PLCO_IPlayer* aPlayer, f32 anAmount, f32 aFactor, const ScoredUnit* someUnits, u32 aCount)

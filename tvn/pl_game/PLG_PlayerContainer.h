@@ -339,12 +339,16 @@ public:
 		UNSCORED_UNIT = -2,
 		// The statistics' unit type index of scores no unit made.
 		SUPPORT_UNIT_TYPE = 199,
+		// Squad id argument of the score adders: no unit's squad gains
+		// experience.
+		NO_SQUAD = 0,
 	};
 	// A unit of a list that shares a score.
 	struct ScoredUnit
 	{
 		u32 myOwnerSlot;
 		s32 myTypeIndex;
+		s32 mySquadId;
 	};
 
 	// Changes the honors of aRecord's player by anAmount; a gain is also
@@ -356,16 +360,19 @@ public:
 	// player; an error for a null player (silently ignored by
 	// AddHealingScore) or one without a table record. Each adds anAmount to
 	// its category of the player's record, gives anAmount x aFactor honors
-	// and books the statistics under the player's role.
+	// and books the statistics under the player's role. The amount is also
+	// given as experience to every unit of aSquadId, the acting unit's squad
+	// (NO_SQUAD: none).
 	// Damage: a spectator scores nothing; a support weapon's damage
 	// (aSupportIndex 0 or more) gives no honors and counts as tactical-aid
 	// score.
-	void AddDamageScore(PLCO_IPlayer* aPlayer, f32 anAmount, s32 aSupportIndex, s32 aUnitTypeIndex, f32 aFactor);
-	void AddHealingScore(PLCO_IPlayer* aPlayer, f32 anAmount, s32 aUnitTypeIndex, f32 aFactor);
-	void AddTransportationScore(PLCO_IPlayer* aPlayer, f32 anAmount, s32 aUnitTypeIndex, f32 aFactor);
-	void AddBridgeLayingScore(PLCO_IPlayer* aPlayer, f32 anAmount, s32 aUnitTypeIndex, f32 aFactor);
+	void AddDamageScore(PLCO_IPlayer* aPlayer, f32 anAmount, s32 aSupportIndex, s32 aUnitTypeIndex, s32 aSquadId, f32 aFactor);
+	void AddHealingScore(PLCO_IPlayer* aPlayer, f32 anAmount, s32 aUnitTypeIndex, s32 aSquadId, f32 aFactor);
+	void AddTransportationScore(PLCO_IPlayer* aPlayer, f32 anAmount, s32 aUnitTypeIndex, s32 aSquadId, f32 aFactor);
+	void AddBridgeLayingScore(PLCO_IPlayer* aPlayer, f32 anAmount, s32 aUnitTypeIndex, s32 aSquadId, f32 aFactor);
 	// Fortification and capturing: the statistics share anAmount equally
-	// among the listed units the player owns.
+	// among the listed units the player owns, and each such unit's squad
+	// gains that unit's share as experience.
 	void AddFortificationScore(PLCO_IPlayer* aPlayer, f32 anAmount, f32 aFactor, const ScoredUnit* someUnits, u32 aCount);
 	void AddZoneScore(PLCO_IPlayer* aPlayer, f32 anAmount, f32 aFactor, const ScoredUnit* someUnits, u32 aCount);
 	// A unit's damage to its own side (aSupportIndex below 0) raises the
@@ -554,7 +561,7 @@ private:
 	s32 PrivRoleIndex(const PLG_Player& aRecord) const;
 	// Books anAmount for one category: the record's score, the honors and,
 	// for a unit, the statistics' score type.
-	void PrivAddUnitScore(PLG_Player& aRecord, f32& aCategory, f32 anAmount, f32 aFactor, u32 aScoreType, s32 aUnitTypeIndex);
+	void PrivAddUnitScore(PLG_Player& aRecord, f32& aCategory, f32 anAmount, f32 aFactor, u32 aScoreType, s32 aUnitTypeIndex, s32 aSquadId);
 	// The same for a score shared among the owned units of a list.
 	void PrivAddSharedScore(PLG_Player& aRecord, f32& aCategory, f32 anAmount, f32 aFactor, u32 aScoreType,
 		const ScoredUnit* someUnits, u32 aCount);

@@ -34,6 +34,7 @@
 #include "QC_Matrix33.h"
 #include "QC_Types.h"
 #include "QC_Vector3.h"
+#include "TVNG_ISquadMember.h"
 #include "TVNO_CollisionInstance.h"
 #include "TVNO_GameObject.h"
 #include "TVNO_State.h"
@@ -50,7 +51,7 @@ class PLG_UnitContainer;
 class PLG_UnitParasite;
 class TVNG_GameMode;
 
-class PLG_Unit : public TVNO_GameObject, public PLCO_Persistent<PLG_Unit>
+class PLG_Unit : public TVNO_GameObject, public PLCO_Persistent<PLG_Unit>, public TVNG_ISquadMember
 {
 public:
 	static constexpr const char* ourPersistentTypeName = "PLG_Unit";
@@ -358,8 +359,10 @@ public:
 	s32 GetLifeState() const { return myLifeState; }
 	s32 GetHealth() const { return myHealth; }
 	f32 GetBodyHeading() const { return myBodyHeading; }
-	s32 GetSquadId() const { return mySquadId; }
-	void SetSquadId(s32 aSquadId) { mySquadId = aSquadId; }
+	// TVNG_ISquadMember. Setting the id alone leaves the container's squad
+	// index as it is: squad changes go through the container.
+	s32 GetSquadId() const override { return mySquadId; }
+	void SetSquadId(s32 aSquadId) override { mySquadId = aSquadId; }
 	// The caller tells the players (PLG_PlayerContainer::UnitSetTeam).
 	void SetTeam(s32 aTeam) { myTeam = aTeam; }
 	const QC_Vector3f& GetAgentPosition() const { return myAgentPosition; }

@@ -130,8 +130,9 @@ PLG_UnitContainer::PLG_UnitContainer(const Services& aServices)
 	myQueryResult.Init(80, 80);
 	myGridResult.Init(80, 80);
 	(void)myUnitGrid.Init(ourGridMin, ourGridMin, ourGridMax, ourGridMax, UNIT_GRID_CELLS);
-	// The squad ids and the unit ids go on after a load as they would have.
-	(void)AddMemoryMember("ourNextSquadId", &myNextSquadId);
+	mySquadMembers.Init(6, 6);
+	// The unit ids go on after a load as they would have (the squad ids with
+	// the squad index).
 	myIds.RegisterMembers(*this);
 	ourInstance = this;
 }
@@ -177,6 +178,8 @@ PLG_Unit* PLG_UnitContainer::Priv_CreateUnit(u16 aUnitId, u32 aPersistentId, con
 	if (!unit)
 		return nullptr;
 	myUnitSlots[aUnitId] = unit;
+	// A loaded unit has its saved squad id by now.
+	mySquadIndex.SetUnitSquad(unit, unit->GetSquadId());
 
 	// A loading unit takes its saved position with its members.
 	if (!PLCO_PersistenceManager::IsLoading())
@@ -212,32 +215,34 @@ PLG_Unit* PLG_UnitContainer::Priv_CreateUnit(u16 aUnitId, u32 aPersistentId, con
 	return unit;
 }
 
-void PLG_UnitContainer::MoveUnitToNewSquad(PLG_Unit* aUnit)
+TVNG_SquadContainer* PLG_UnitContainer::MoveUnitToNewSquad(PLG_Unit* aUnit)
 {
-	if (aUnit)
-		aUnit->SetSquadId(myNextSquadId++);
-}
-
-s32 PLG_UnitContainer::GetSquadSize(s32 aSquadId) const
-{
-	s32 count = 0;
-	for (const PLG_Unit* unit : myUnitSlots)
-	{
-		if (unit && unit->GetSquadId() == aSquadId)
-			++count;
-	}
-	return count;
+	if (!aUnit)
+		return &mySquadIndex;
+	// A unit that has no slot yet may still fail to be made: it is entered
+	// only with its slot, so the index never keeps a unit that is gone.
+	if (GetUnit(aUnit->GetUnitId()) == aUnit)
+		mySquadIndex.AssignNewSquad(aUnit);
+	else
+		aUnit->SetSquadId(mySquadIndex.TakeNextSquadId());
+	return &mySquadIndex;
 }
 
 s32 PLG_UnitContainer::GetUnitsInSquad(QC_GrowingArray<PLG_Unit*>& aResult, s32 aSquadId) const
 {
 	(void)aResult.SetSize(0);
-	for (PLG_Unit* unit : myUnitSlots)
-	{
-		if (unit && unit->GetSquadId() == aSquadId)
-			(void)aResult.Add(unit);
-	}
+	(void)mySquadIndex.GetUnitsInSquad(mySquadMembers, aSquadId);
+	// Only this container's units are entered in the index.
+	for (TVNG_ISquadMember* member : mySquadMembers)
+		(void)aResult.Add(static_cast<PLG_Unit*>(member));
 	return aResult.Count();
+}
+
+void PLG_UnitContainer::AddExperienceToSquad(s32 aSquadId, f32 anAmount)
+{
+	(void)mySquadIndex.GetUnitsInSquad(mySquadMembers, aSquadId);
+	for (TVNG_ISquadMember* member : mySquadMembers)
+		static_cast<PLG_Unit*>(member)->AddExperience(anAmount);
 }
 
 void PLG_UnitContainer::PrivReportDestroy(const PLG_Unit& aUnit) const
@@ -317,6 +322,7 @@ PLG_Unit* PLG_UnitContainer::PrivDetachUnit(u16 aUnitId, bool aDestroyedFlag)
 	GridEntry& entry = myGridEntries[aUnitId];
 	myUnitGrid.Remove(&entry);
 	entry = GridEntry();
+	mySquadIndex.RemoveFromSquad(unit);
 
 	if (TVNG_Python* script = TVNG_Python::ourInstance)
 	{

@@ -15,10 +15,12 @@
 // unit's slot. Query results live in one shared buffer (GetQueryResult),
 // valid until the next query; each query empties it first.
 //
-// Persistence: the persistent type "PLG_UnitContainer" saves the next squad
-// id ("ourNextSquadId"), the unit ids' cursor and reuse times (PLG_UnitIds)
-// and one dynamic
-// member of type "PLG_Unit" per unit, keyed by the unit's persistent
+// Squads: the embedded squad index (mySquadIndex) lists the units of each
+// squad in the order they joined; a unit is entered with its squad id when
+// it is made or loaded and taken out when it is removed.
+//
+// Persistence: the persistent type "PLG_UnitContainer" saves the unit ids'
+// cursor and reuse times (PLG_UnitIds) and one dynamic member of type "PLG_Unit" per unit, keyed by the unit's persistent
 // instance id, with the integer parameters "id" (unit id), "type" (the unit
 // type's index) and "name" (the unit's name value). Loading re-creates each
 // unit, whose own members then replace the construction values.
@@ -36,6 +38,7 @@
 #include "QC_Types.h"
 #include "QC_Vector3.h"
 #include "QM_PointGrid.h"
+#include "TVNG_SquadContainer.h"
 
 class PLCO_DamageModel;
 class PLCO_IPlayer;
@@ -164,12 +167,18 @@ public:
 	// for a type without movers, and while no navigation mesh is loaded.
 	static bool CanPlaceUnitTypeAt(const PLCO_UnitType& aType, const QC_Vector3f& aPosition);
 
-	// Gives the unit the next squad id (the first is 1).
-	void MoveUnitToNewSquad(PLG_Unit* aUnit);
-	// The units of a squad, in id order: the count, and the units appended
-	// to aResult after it is emptied.
-	s32 GetSquadSize(s32 aSquadId) const;
+	// Gives the unit the next squad id (the first is 1; the counter is the
+	// squad index's saved "ourNextSquadId") and moves it to that squad's
+	// list; a unit still being made only takes the id and joins the list
+	// when it gets its slot. Without a unit: the squad index itself.
+	TVNG_SquadContainer* MoveUnitToNewSquad(PLG_Unit* aUnit);
+	// The units of a squad, in the order they joined: the count, and the
+	// units appended to aResult after it is emptied. A squad id never seen
+	// finds nothing and is not entered.
+	s32 GetSquadSize(s32 aSquadId) const { return mySquadIndex.GetSquadSize(aSquadId); }
 	s32 GetUnitsInSquad(QC_GrowingArray<PLG_Unit*>& aResult, s32 aSquadId) const;
+	// Gives anAmount of experience to every unit of the squad.
+	void AddExperienceToSquad(s32 aSquadId, f32 anAmount);
 
 	static PLG_UnitContainer* ourInstance;
 
@@ -220,5 +229,7 @@ private:
 	QM_PointGrid<GridEntry*> myUnitGrid;
 	GridEntry myGridEntries[MAX_UNITS];
 	QC_GrowingArray<GridEntry*> myGridResult;
-	s32 myNextSquadId = 1;
+	TVNG_SquadContainer mySquadIndex;
+	// The result buffer of the squad-wide operations.
+	mutable TVNG_SquadContainer::UnitList mySquadMembers;
 };

@@ -52,6 +52,11 @@ namespace
 	{
 		return aUnit ? aUnit->GetType()->GetIndex() : locNoUnitTypeIndex;
 	}
+
+	s32 locSquadOf(const PLG_Unit* aUnit)
+	{
+		return aUnit ? aUnit->GetSquadId() : s32(PLG_PlayerContainer::NO_SQUAD);
+	}
 }
 
 TVNG_GameMode* PLG_Unit::GetMatchGameMode()
@@ -193,7 +198,7 @@ void PLG_Unit::TakeDamage(u32 anAmount, f32 anImpact, u16 anAttackerId, const QC
 			}
 			else
 			{
-				players->AddDamageScore(aPlayer, score, aSupportIndex, locTypeIndexOf(attacker),
+				players->AddDamageScore(aPlayer, score, aSupportIndex, locTypeIndexOf(attacker), locSquadOf(attacker),
 					locGlobals(*myType).myScoreToBattleHonorMultiplier);
 			}
 		}
@@ -236,7 +241,7 @@ void PLG_Unit::Kill(u16 aKillerId, const QC_Vector3f& aDirection, PLCO_IPlayer* 
 		else
 		{
 			const PLG_Unit* killer = units && aKillerId < NO_UNIT ? units->GetUnit(aKillerId) : nullptr;
-			players->AddDamageScore(aPlayer, score, supportFlag, locTypeIndexOf(killer), locGlobals(*myType).myScoreToBattleHonorMultiplier);
+			players->AddDamageScore(aPlayer, score, supportFlag, locTypeIndexOf(killer), locSquadOf(killer), locGlobals(*myType).myScoreToBattleHonorMultiplier);
 		}
 	}
 	// Kills and losses count once per squad: for its last unit.
@@ -300,7 +305,7 @@ void PLG_Unit::ChangeHealth(s32 anAmount, PLCO_IPlayer* aPlayer, const PLG_Unit*
 		if (aPlayer && aPlayer == myOwnerInterface)
 			value *= myRepairer ? globals.myRepairRepairerMultiplier : globals.myRepairOwnStandardUnitMultiplier;
 		if (myServices.myPlayerContainer)
-			myServices.myPlayerContainer->AddHealingScore(aPlayer, value, locTypeIndexOf(aUnit), globals.myScoreToBattleHonorMultiplier);
+			myServices.myPlayerContainer->AddHealingScore(aPlayer, value, locTypeIndexOf(aUnit), locSquadOf(aUnit), globals.myScoreToBattleHonorMultiplier);
 	}
 	Heal(anAmount);
 }

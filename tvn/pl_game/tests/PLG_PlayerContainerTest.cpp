@@ -607,7 +607,7 @@ TEST_F(PLG_PlayerContainerTest, ChatFloodControlMutesAndUnmutesTheSenderOnAHost)
 TEST_F(PLG_PlayerContainerTest, ScoreAddersBookTheirCategoryTheHonorsAndTheTotal)
 {
 	using C = PLG_PlayerContainer;
-	const C::ScoredUnit units[5] = { { 3, 1 }, { 4, 2 }, { 3, 3 }, { 9, 4 }, { 3, 5 } };
+	const C::ScoredUnit units[5] = { { 3, 1, C::NO_SQUAD }, { 4, 2, C::NO_SQUAD }, { 3, 3, C::NO_SQUAD }, { 9, 4, C::NO_SQUAD }, { 3, 5, C::NO_SQUAD } };
 	struct Case
 	{
 		const char* myName;
@@ -619,18 +619,18 @@ TEST_F(PLG_PlayerContainerTest, ScoreAddersBookTheirCategoryTheHonorsAndTheTotal
 		f32 myTAScore;
 	};
 	const Case cases[] = {
-		{ "damage by a unit", [](C& aC, PLG_RecordingPlayer** aP) { aC.AddDamageScore(aP[3], 10, -1, C::NO_UNIT, 0.5f); }, &PLG_Player::myUnitDamageScore, 10, 10, 5, 0 },
-		{ "damage by a support weapon", [](C& aC, PLG_RecordingPlayer** aP) { aC.AddDamageScore(aP[3], 10, 0, C::NO_UNIT, 0.5f); }, &PLG_Player::myUnitDamageScore, 10, 10, 0, 10 },
-		{ "damage by a spectator", [](C& aC, PLG_RecordingPlayer** aP) { aC.AddDamageScore(aP[3], 10, -1, C::NO_UNIT, 0.5f); aC.AddDamageScore(aP[12], 10, -1, C::NO_UNIT, 0.5f); }, &PLG_Player::myUnitDamageScore, 10, 10, 5, 0 },
-		{ "healing", [](C& aC, PLG_RecordingPlayer** aP) { aC.AddHealingScore(aP[3], 4, 7, 0.5f); }, &PLG_Player::myRepairScore, 4, 4, 2, 0 },
-		{ "transportation", [](C& aC, PLG_RecordingPlayer** aP) { aC.AddTransportationScore(aP[3], 6, 7, 1); }, &PLG_Player::myTransportationScore, 6, 6, 6, 0 },
-		{ "bridge laying", [](C& aC, PLG_RecordingPlayer** aP) { aC.AddBridgeLayingScore(aP[3], 2.5f, 7, 2); }, &PLG_Player::myBridgeLayingScore, 2.5f, 2, 5, 0 },
+		{ "damage by a unit", [](C& aC, PLG_RecordingPlayer** aP) { aC.AddDamageScore(aP[3], 10, -1, C::NO_UNIT, C::NO_SQUAD, 0.5f); }, &PLG_Player::myUnitDamageScore, 10, 10, 5, 0 },
+		{ "damage by a support weapon", [](C& aC, PLG_RecordingPlayer** aP) { aC.AddDamageScore(aP[3], 10, 0, C::NO_UNIT, C::NO_SQUAD, 0.5f); }, &PLG_Player::myUnitDamageScore, 10, 10, 0, 10 },
+		{ "damage by a spectator", [](C& aC, PLG_RecordingPlayer** aP) { aC.AddDamageScore(aP[3], 10, -1, C::NO_UNIT, C::NO_SQUAD, 0.5f); aC.AddDamageScore(aP[12], 10, -1, C::NO_UNIT, C::NO_SQUAD, 0.5f); }, &PLG_Player::myUnitDamageScore, 10, 10, 5, 0 },
+		{ "healing", [](C& aC, PLG_RecordingPlayer** aP) { aC.AddHealingScore(aP[3], 4, 7, C::NO_SQUAD, 0.5f); }, &PLG_Player::myRepairScore, 4, 4, 2, 0 },
+		{ "transportation", [](C& aC, PLG_RecordingPlayer** aP) { aC.AddTransportationScore(aP[3], 6, 7, C::NO_SQUAD, 1); }, &PLG_Player::myTransportationScore, 6, 6, 6, 0 },
+		{ "bridge laying", [](C& aC, PLG_RecordingPlayer** aP) { aC.AddBridgeLayingScore(aP[3], 2.5f, 7, C::NO_SQUAD, 2); }, &PLG_Player::myBridgeLayingScore, 2.5f, 2, 5, 0 },
 		{ "fortification", [&units](C& aC, PLG_RecordingPlayer** aP) { aC.AddFortificationScore(aP[3], 9, 1, units, 5); }, &PLG_Player::myFortificationScore, 9, 9, 9, 0 },
 		{ "zone", [&units](C& aC, PLG_RecordingPlayer** aP) { aC.AddZoneScore(aP[3], 3, 1, units, 5); }, &PLG_Player::myCapturingScore, 3, 3, 3, 0 },
 		{ "friendly fire by a unit", [](C& aC, PLG_RecordingPlayer** aP) { aC.AddZoneScore(aP[3], 3, 0, nullptr, 0); aC.AddFriendlyFireScore(aP[3], 7.5f, -1); }, &PLG_Player::myFriendlyFirePenalty, 7.5f, -4, 0, 0 },
 		{ "friendly fire by a support weapon", [](C& aC, PLG_RecordingPlayer** aP) { aC.AddFriendlyFireScore(aP[3], 7.5f, 0); }, &PLG_Player::myFriendlyFirePenalty, 0, 0, 0, 0 },
-		{ "game mode over", [](C& aC, PLG_RecordingPlayer** aP) { aC.myMatch.myGameModeOverFlag = true; aC.AddHealingScore(aP[3], 4, 7, 1); aC.AddFriendlyFireScore(aP[3], 4, -1); }, &PLG_Player::myRepairScore, 0, 0, 0, 0 },
-		{ "no player", [](C& aC, PLG_RecordingPlayer**) { aC.AddHealingScore(nullptr, 4, 7, 1); aC.AddDamageScore(nullptr, 4, -1, 7, 1); }, &PLG_Player::myRepairScore, 0, 0, 0, 0 },
+		{ "game mode over", [](C& aC, PLG_RecordingPlayer** aP) { aC.myMatch.myGameModeOverFlag = true; aC.AddHealingScore(aP[3], 4, 7, C::NO_SQUAD, 1); aC.AddFriendlyFireScore(aP[3], 4, -1); }, &PLG_Player::myRepairScore, 0, 0, 0, 0 },
+		{ "no player", [](C& aC, PLG_RecordingPlayer**) { aC.AddHealingScore(nullptr, 4, 7, C::NO_SQUAD, 1); aC.AddDamageScore(nullptr, 4, -1, 7, C::NO_SQUAD, 1); }, &PLG_Player::myRepairScore, 0, 0, 0, 0 },
 	};
 	for (const Case& aCase : cases)
 	{
@@ -654,7 +654,7 @@ TEST_F(PLG_PlayerContainerTest, ScoreAddersBookTheirCategoryTheHonorsAndTheTotal
 	// The script player scores nothing.
 	Build(locFullMatch, 16);
 	ASSERT_TRUE(myContainer->CreateScriptPlayerRecord());
-	myContainer->AddHealingScore(&myContainer->GetScriptPlayer(), 4, 7, 1);
+	myContainer->AddHealingScore(&myContainer->GetScriptPlayer(), 4, 7, C::NO_SQUAD, 1);
 	EXPECT_FLOAT_EQ(myContainer->GetPlayerRecord(PLG_PlayerContainer::SCRIPT_SLOT)->myRepairScore, 0.0f);
 }
 

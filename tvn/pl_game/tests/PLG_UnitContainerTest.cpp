@@ -92,6 +92,39 @@ namespace
 		{
 			return myUnits->CreateUnit(Args(aTypeName, aX, aZ, aPlacementMode));
 		}
+		// The ids of the squad's units as the container lists them.
+		std::vector<u16> SquadIds(s32 aSquadId) const
+		{
+			QC_GrowingArray<PLG_Unit*> squad;
+			squad.Init(6, 6);
+			std::vector<u16> ids;
+			EXPECT_EQ(myUnits->GetUnitsInSquad(squad, aSquadId), myUnits->GetSquadSize(aSquadId));
+			for (const PLG_Unit* unit : squad)
+				ids.push_back(unit->GetUnitId());
+			return ids;
+		}
+		// Saves the match, ends it and loads it into a new game.
+		void SaveAndLoad()
+		{
+			TestTempFolder folder;
+			const std::string path = folder.File("match.sav");
+			{
+				QF_File file;
+				ASSERT_TRUE(file.Open(path.c_str(), QF_File::MODE_WRITE));
+				ASSERT_TRUE(PLCO_PersistenceManager::Save(path.c_str(), file)) << myLog.Joined();
+				ASSERT_TRUE(file.Close());
+			}
+			myGame.reset();
+			EXPECT_EQ(PLG_UnitContainer::ourInstance, nullptr);
+			{
+				QF_File file;
+				ASSERT_TRUE(file.Open(path.c_str(), QF_File::MODE_READ));
+				ASSERT_TRUE(PLCO_PersistenceManager::StartLoad(path.c_str(), file)) << myLog.Joined();
+				file.Close();
+			}
+			ASSERT_TRUE(MakeGameWithTypes());
+			ASSERT_TRUE(PLCO_PersistenceManager::FinishLoad()) << myLog.Joined();
+		}
 		std::vector<std::string> LinesStartingWith(const char* aPrefix) const
 		{
 			std::vector<std::string> lines;
@@ -260,25 +293,13 @@ TEST_F(PLG_UnitContainerTest, ASavedMatchGetsEveryUnitBackUnderItsIdWithItsType)
 		saved.push_back({id, unit->GetType()->GetIndex(), *unit->GetPosition(), unit->GetInstanceId()});
 	}
 
-	TestTempFolder folder;
-	const std::string path = folder.File("match.sav");
-	{
-		QF_File file;
-		ASSERT_TRUE(file.Open(path.c_str(), QF_File::MODE_WRITE));
-		ASSERT_TRUE(PLCO_PersistenceManager::Save(path.c_str(), file)) << myLog.Joined();
-		ASSERT_TRUE(file.Close());
-	}
-	myGame.reset();
-	EXPECT_EQ(PLG_UnitContainer::ourInstance, nullptr);
+	// Unit 2 joins first, then unit 0.
+	TVNG_SquadContainer* squads = myUnits->MoveUnitToNewSquad(myUnits->GetUnit(2));
+	const s32 squadId = myUnits->GetUnit(2)->GetSquadId();
+	squads->SetUnitSquad(myUnits->GetUnit(0), squadId);
+	const s32 nextSquadId = squads->GetNextSquadId();
 
-	{
-		QF_File file;
-		ASSERT_TRUE(file.Open(path.c_str(), QF_File::MODE_READ));
-		ASSERT_TRUE(PLCO_PersistenceManager::StartLoad(path.c_str(), file)) << myLog.Joined();
-		file.Close();
-	}
-	ASSERT_TRUE(MakeGameWithTypes());
-	ASSERT_TRUE(PLCO_PersistenceManager::FinishLoad()) << myLog.Joined();
+	ASSERT_NO_FATAL_FAILURE(SaveAndLoad());
 
 	EXPECT_EQ(myUnits->GetNumUnits(), 2);
 	EXPECT_EQ(myUnits->GetUnit(1), nullptr);
@@ -295,6 +316,59 @@ TEST_F(PLG_UnitContainerTest, ASavedMatchGetsEveryUnitBackUnderItsIdWithItsType)
 		const QC_GrowingArray<PLG_Unit*>& found = myUnits->GetUnitsInRadius(unit.myPosition, 0.0f);
 		EXPECT_EQ(std::count(found.GetData(), found.GetData() + found.Count(), loaded), 1);
 	}
+	// The squad is listed again as the units are loaded, and new squads go
+	// on from the saved counter.
+	EXPECT_EQ(SquadIds(squadId), (std::vector<u16>{0, 2}));
+	PLG_Unit* loner = myUnits->GetUnit(0);
+	myUnits->MoveUnitToNewSquad(loner);
+	EXPECT_EQ(loner->GetSquadId(), nextSquadId);
+	EXPECT_EQ(SquadIds(nextSquadId), (std::vector<u16>{0}));
+	EXPECT_EQ(SquadIds(squadId), (std::vector<u16>{2}));
+}
+
+TEST_F(PLG_UnitContainerTest, SquadsListTheirUnitsInJoinOrderAndALookUpAddsNoSquad)
+{
+	PLG_Unit* units[3] = {};
+	for (s32 i = 0; i < 3; ++i)
+	{
+		units[i] = Create("pierRifles", 300.0f + 30.0f * f32(i), 300.0f);
+		ASSERT_NE(units[i], nullptr) << myLog.Joined();
+	}
+	TVNG_SquadContainer* squads = myUnits->MoveUnitToNewSquad(nullptr);
+	ASSERT_NE(squads, nullptr);
+	const s32 first = squads->GetNextSquadId();
+	struct Step
+	{
+		const char* myName;
+		void (*myDo)(PLG_UnitContainer& aUnits, PLG_Unit** someUnits, s32 aFirst);
+		std::vector<u16> myFirstSquad;
+		std::vector<u16> mySecondSquad;
+	};
+	const Step steps[] = {
+		{"a new squad", [](PLG_UnitContainer& aUnits, PLG_Unit** someUnits, s32) { aUnits.MoveUnitToNewSquad(someUnits[2]); }, {2}, {}},
+		{"later joiners go last", [](PLG_UnitContainer& aUnits, PLG_Unit** someUnits, s32 aFirst) {
+			 aUnits.MoveUnitToNewSquad(nullptr)->SetUnitSquad(someUnits[0], aFirst);
+			 aUnits.MoveUnitToNewSquad(nullptr)->SetUnitSquad(someUnits[1], aFirst);
+		 }, {2, 0, 1}, {}},
+		{"a unit moved on leaves its old squad", [](PLG_UnitContainer& aUnits, PLG_Unit** someUnits, s32) { aUnits.MoveUnitToNewSquad(someUnits[0]); }, {2, 1}, {0}},
+		{"a removed unit leaves its squad", [](PLG_UnitContainer& aUnits, PLG_Unit** someUnits, s32) { ASSERT_TRUE(aUnits.RemoveUnit(someUnits[2]->GetUnitId(), false)); }, {1}, {0}},
+	};
+	for (const Step& step : steps)
+	{
+		SCOPED_TRACE(step.myName);
+		step.myDo(*myUnits, units, first);
+		EXPECT_EQ(SquadIds(first), step.myFirstSquad);
+		EXPECT_EQ(SquadIds(first + 1), step.mySecondSquad);
+	}
+	// Squad ids never given out find nothing and add nothing to the index.
+	const u32 squadCount = squads->GetSquadCount();
+	for (s32 unknown : {0, -1, first + 2, 1 << 30})
+	{
+		EXPECT_EQ(SquadIds(unknown), std::vector<u16>());
+		myUnits->AddExperienceToSquad(unknown, 50.0f);
+	}
+	EXPECT_EQ(squads->GetSquadCount(), squadCount);
+	EXPECT_EQ(units[0]->myExperience + units[1]->myExperience, 0.0f);
 }
 
 TEST_F(PLG_UnitContainerTest, TheIteratorWalksTheUnitsInIdOrderAndSkipsExcludedIds)

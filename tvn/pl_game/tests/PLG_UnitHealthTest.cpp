@@ -164,6 +164,58 @@ TEST_F(PLG_UnitHealthTest, DamageIsRefusedByInvulnerableAndImmuneUnitsAndFriendl
 	}
 }
 
+TEST_F(PLG_UnitHealthTest, ADamageScoreIsExperienceForEveryUnitOfTheAttackersSquad)
+{
+	PLG_Unit& target = Make("pierRifles");
+	PLG_Unit& attacker = Make("duneRifles", 2);
+	PLG_Unit& mate = Make("duneRifles", 2);
+	PLG_Unit& stranger = Make("duneRifles", 2);
+	myUnits->MoveUnitToNewSquad(nullptr)->SetUnitSquad(&mate, attacker.GetSquadId());
+	ASSERT_NE(stranger.GetSquadId(), attacker.GetSquadId());
+	struct Case
+	{
+		const char* myName;
+		u16 myAttackerId;
+		bool myGainFlag;
+	};
+	const Case cases[] = {
+		{"a unit's hit", attacker.GetUnitId(), true},
+		{"a hit of no unit", PLG_Unit::NO_UNIT, false},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.myName);
+		const f32 before[3] = {attacker.myExperience, mate.myExperience, stranger.myExperience};
+		ASSERT_TRUE(target.OnHit(c.myAttackerId, 0, myEnemy, 10, 1.0f, 100.0f, 0, myDirection, 0, 0, -1, false, 0.0f, 0));
+		const f32 gain = c.myGainFlag ? DamageScore(target, 10) : 0.0f;
+		EXPECT_NEAR(attacker.myExperience - before[0], gain, 1e-4f);
+		EXPECT_NEAR(mate.myExperience - before[1], gain, 1e-4f);
+		EXPECT_EQ(stranger.myExperience, before[2]);
+	}
+}
+
+TEST_F(PLG_UnitHealthTest, AZoneScoreIsSharedAsExperienceAmongTheSquadsOfThePlayersListedUnits)
+{
+	PLG_Unit& first = Make("duneRifles", 2);
+	PLG_Unit& firstMate = Make("duneRifles", 2);
+	PLG_Unit& second = Make("duneRifles", 2);
+	PLG_Unit& foreign = Make("pierRifles", 1);
+	myUnits->MoveUnitToNewSquad(nullptr)->SetUnitSquad(&firstMate, first.GetSquadId());
+	const PLG_Unit* listed[] = {&first, &second, &foreign};
+	PLG_PlayerContainer::ScoredUnit scored[3] = {};
+	for (u32 i = 0; i < 3; ++i)
+		scored[i] = {listed[i]->GetOwnerInterface()->GetPlayerIndex(), listed[i]->GetType()->GetIndex(), listed[i]->GetSquadId()};
+	const f32 before[4] = {first.myExperience, firstMate.myExperience, second.myExperience, foreign.myExperience};
+
+	myGame->GetPlayers().AddZoneScore(myEnemy, 10.0f, 1.0f, scored, 3);
+
+	// Two of the listed units are the player's: 5 each, for their squads.
+	EXPECT_NEAR(first.myExperience - before[0], 5.0f, 1e-4f);
+	EXPECT_NEAR(firstMate.myExperience - before[1], 5.0f, 1e-4f);
+	EXPECT_NEAR(second.myExperience - before[2], 5.0f, 1e-4f);
+	EXPECT_EQ(foreign.myExperience, before[3]);
+}
+
 TEST_F(PLG_UnitHealthTest, AHitLandsAtOnceOrWhenItsDelayHasPassed)
 {
 	PLG_Unit& rifles = Make("pierRifles");
@@ -247,7 +299,7 @@ TEST_F(PLG_UnitHealthTest, KillsAndLossesCountForTheLastUnitOfASquadAndBoughtUni
 		unit->myIsFortificationUnitFlag = c.myFortificationFlag;
 		PLG_Unit* mate = c.mySquadSize > 1 ? &Make("pierRifles") : nullptr;
 		if (mate)
-			mate->SetSquadId(unit->GetSquadId());
+			myUnits->MoveUnitToNewSquad(nullptr)->SetUnitSquad(mate, unit->GetSquadId());
 		Record(1).myDeathStreak = 0;
 		Record(2).myKillStreak = 0;
 		Record(1).myKillStreak = 0;
@@ -342,7 +394,7 @@ TEST_F(PLG_UnitHealthTest, ADeadSpecialistIsReplacedByItsFirstLivingInfantryMate
 	PLG_Unit& member = Make("pierRifles");
 	for (PLG_Unit* unit : {&specialist, &tank, &dying, &member})
 	{
-		unit->SetSquadId(specialist.GetSquadId());
+		myUnits->MoveUnitToNewSquad(nullptr)->SetUnitSquad(unit, specialist.GetSquadId());
 		unit->mySpecialists.Add(specialistType);
 	}
 	dying.myHealth = 0;
@@ -353,6 +405,7 @@ TEST_F(PLG_UnitHealthTest, ADeadSpecialistIsReplacedByItsFirstLivingInfantryMate
 	const QC_Vector3f place = *member.GetPosition();
 	const u16 specialistId = specialist.GetUnitId();
 	const u16 memberId = member.GetUnitId();
+	const s32 squadId = specialist.GetSquadId();
 	specialist.Kill(PLG_Unit::NO_UNIT, myDirection, myEnemy);
 	ClearEvents();
 
@@ -362,7 +415,7 @@ TEST_F(PLG_UnitHealthTest, ADeadSpecialistIsReplacedByItsFirstLivingInfantryMate
 	EXPECT_EQ(myUnits->GetUnit(memberId), nullptr);
 	QC_GrowingArray<PLG_Unit*> squad;
 	squad.Init(6, 6);
-	ASSERT_EQ(myUnits->GetUnitsInSquad(squad, specialist.GetSquadId()), 3);
+	ASSERT_EQ(myUnits->GetUnitsInSquad(squad, squadId), 3);
 	PLG_Unit* replacement = nullptr;
 	for (PLG_Unit* unit : squad)
 	{
@@ -401,7 +454,7 @@ TEST_F(PLG_UnitHealthTest, ADeadSpecialistWithoutALivingInfantryMateOrAfterTheMa
 		SCOPED_TRACE(overFlag ? "match over" : "no mate");
 		PLG_Unit& specialist = Make("dockEngineers");
 		PLG_Unit& mate = Make(overFlag ? "pierRifles" : "breakwaterTank");
-		mate.SetSquadId(specialist.GetSquadId());
+		myUnits->MoveUnitToNewSquad(nullptr)->SetUnitSquad(&mate, specialist.GetSquadId());
 		specialist.mySpecialists.Add(QC_HashString("dockEngineers"));
 		const u16 mateId = mate.GetUnitId();
 		const s32 squadId = specialist.GetSquadId();
