@@ -134,6 +134,16 @@ public:
 		PrivFind(aResult, aCentre, aRadius, true, [](T aObject) { return aObject->IsDisabled(); });
 	}
 
+	// Appends every global object, then the objects whose planar distance d
+	// from aCentre lies in the ring aInnerRadius <= d <= aOuterRadius, each
+	// once; objects being removed are skipped.
+	void FindInRing(QC_GrowingArray<T>& aResult, const QC_Vector3f& aCentre, float aInnerRadius, float aOuterRadius) const
+	{
+		const auto skip = [](T aObject) { return aObject->IsExcludedFromGrid(); };
+		PrivAppendGlobals(aResult, skip);
+		PrivFindInCells(aResult, aCentre, aInnerRadius * aInnerRadius, aOuterRadius, false, skip);
+	}
+
 	// Appends the objects of the cells crossed by the segment from aStart to
 	// aEnd (QM_GridFrame::WalkCells between the cells of its ends, unclamped),
 	// each once and skipping objects being removed, then every global object
@@ -192,6 +202,16 @@ private:
 	template <typename Skip>
 	void PrivFind(QC_GrowingArray<T>& aResult, const QC_Vector3f& aCentre, float aRadius, bool aHeightFlag, Skip aSkip) const
 	{
+		PrivFindInCells(aResult, aCentre, 0.0f, aRadius, aHeightFlag, aSkip);
+		PrivAppendGlobals(aResult, aSkip);
+	}
+
+	// The cell objects at a squared distance from aInnerRadius2 to aRadius
+	// squared, each once.
+	template <typename Skip>
+	void PrivFindInCells(QC_GrowingArray<T>& aResult, const QC_Vector3f& aCentre, float aInnerRadius2, float aRadius, bool aHeightFlag,
+		Skip aSkip) const
+	{
 		QM_GridCellRange range;
 		if (myFrame.GetCellRange(aCentre.x, aCentre.z, aRadius, aRadius, range))
 		{
@@ -213,13 +233,12 @@ private:
 							const float dy = position.y - aCentre.y;
 							distance2 += dy * dy;
 						}
-						if (radius2 >= distance2 && distance2 >= 0.0f && !aSkip(object))
+						if (radius2 >= distance2 && distance2 >= aInnerRadius2 && !aSkip(object))
 							(void)aResult.AddUnique(object);
 					}
 				}
 			}
 		}
-		PrivAppendGlobals(aResult, aSkip);
 	}
 
 	template <typename Skip>

@@ -13,10 +13,3 @@ TVNG_GameObjectTable::~TVNG_GameObjectTable()
 	if (ourInstance == this)
 		ourInstance = nullptr;
 }
-
-u16 TVNG_GameObjectTable::TakeNextId()
-{
-	if (myNextId >= NO_OBJECT)
-		return static_cast<u16>(NO_OBJECT);
-	return static_cast<u16>(myNextId++);
-}

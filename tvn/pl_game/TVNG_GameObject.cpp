@@ -1,0 +1,7 @@
+#include "TVNG_GameObject.h"
+
+TVNG_GameObject::TVNG_GameObject()
+{
+	for (QM_GridCellRange& range : myGridCellRanges)
+		range = QM_GridFrame::ourEmptyRange;
+}

@@ -1,0 +1,70 @@
+#include "TVNG_GameObject_Static.h"
+
+#include "TVNO_CollisionObject.h"
+#include "TVNO_CollisionObject_Hierarchy.h"
+
+TVNG_GameObject_Static::TVNG_GameObject_Static(TVNO_CollisionObject* aShape)
+	: myCollision(aShape)
+{
+}
+
+QC_Matrix33 TVNG_GameObject_Static::OrientationFromDegrees(const QC_Vector3f& aHeadingPitchBank)
+{
+	constexpr f32 inverse180 = 1.0f / 180.0f;
+	constexpr f32 mapPi = 3.14f;
+	return TVNO_CollisionObject_Hierarchy::RotationFromHeadingPitchBank(aHeadingPitchBank.x * inverse180 * mapPi,
+		aHeadingPitchBank.y * inverse180 * mapPi, aHeadingPitchBank.z * inverse180 * mapPi);
+}
+
+f32 TVNG_GameObject_Static::GetRadius() const
+{
+	const TVNO_CollisionObject* shape = myCollision.GetObject();
+	return shape ? shape->GetRadius() : 0.0f;
+}
+
+QC_Vector3f TVNG_GameObject_Static::GetHalfExtents() const
+{
+	const TVNO_CollisionObject* shape = myCollision.GetObject();
+	return shape ? shape->GetHalfExtents() : QC_Vector3f(0.0f, 0.0f, 0.0f);
+}
+
+QC_Vector3f TVNG_GameObject_Static::GetWorldCentre() const
+{
+	const TVNO_CollisionObject* shape = myCollision.GetObject();
+	if (!shape)
+		return myCollision.GetPosition();
+	return TVNO_CollisionObject::PointToParent(shape->GetCenterOffset(), myCollision.GetRotation(), myCollision.GetPosition());
+}
+
+bool TVNG_GameObject_Static::IntersectThickSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, f32 aThickness,
+	QC_Vector3f& aHit, QC_Vector3f& aNormal, u32, const TVNO_GameObject*) const
+{
+	return myCollision.IntersectRayWithLength(aStart, anEnd, aThickness, aHit, aNormal);
+}
+
+bool TVNG_GameObject_Static::IntersectSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, QC_Vector3f& aHit,
+	QC_Vector3f& aNormal, u32, const TVNO_GameObject*) const
+{
+	return myCollision.IntersectSegment(aStart, anEnd, aHit, aNormal);
+}
+
+bool TVNG_GameObject_Static::TouchesThickSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, f32 aThickness, u32,
+	const TVNO_GameObject*) const
+{
+	return myCollision.IntersectSphere(aStart, anEnd, aThickness);
+}
+
+bool TVNG_GameObject_Static::TouchesSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, u32, const TVNO_GameObject*) const
+{
+	return myCollision.ContainsPoint(aStart, anEnd);
+}
+
+bool TVNG_GameObject_Static::TakeDamage(u16, s32, PLCO_IPlayer*, s32, f32, f32, s32, const QC_Vector3f&, const QC_Vector3f&, u32,
+	s32, bool, f32, bool)
+{
+	return true;
+}
+
+void TVNG_GameObject_Static::TakeDirectDamage(s32, u16, s32, const QC_Vector3f&, PLCO_IPlayer*, bool)
+{
+}
