@@ -141,15 +141,6 @@ namespace
 			LoadUnitTypes();
 			PLCO_PersistenceManager::SetGameTimeReader(&locReadClock);
 		}
-		void TearDown() override
-		{
-			myGame.reset();
-			if (PLCO_PersistenceManager::IsLoading())
-				(void)PLCO_PersistenceManager::FinishLoad();
-			PLCO_PersistenceManager::SetGameTimeReader(nullptr);
-			PLG_GameTest::TearDown();
-		}
-
 		// Player aSlot on aTeam with aRole (a role name, null: none) and
 		// anAP action points.
 		PLG_RecordingPlayer& JoinAs(u8 aSlot, s32 aTeam, const char* aRole, s32 anAP)

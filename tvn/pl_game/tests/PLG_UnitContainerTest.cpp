@@ -51,9 +51,6 @@ namespace
 		{
 			myGame.reset();
 			TVNO_NavMeshManager::Destroy();
-			if (PLCO_PersistenceManager::IsLoading())
-				(void)PLCO_PersistenceManager::FinishLoad();
-			PLCO_PersistenceManager::SetGameTimeReader(nullptr);
 			PLCO_UnitTypeSet::Destroy(myTypes);
 			myGlobals.reset();
 			PLG_GameTest::TearDown();

@@ -43,15 +43,6 @@ namespace
 			QI_Time::ourCurrentTime = 100.0f;
 			myUnits = &myGame->GetUnits();
 		}
-		void TearDown() override
-		{
-			myGame.reset();
-			if (PLCO_PersistenceManager::IsLoading())
-				(void)PLCO_PersistenceManager::FinishLoad();
-			PLCO_PersistenceManager::SetGameTimeReader(nullptr);
-			PLG_GameTest::TearDown();
-		}
-
 		PLG_Player& Record(u32 aSlot) { return *myGame->GetPlayers().GetSlot(aSlot); }
 		TVNO_StatsManager::Stats& Stats(u32 aSlot) { return *myGame->GetStatsManager()->GetStatsForPlayer(s32(aSlot)); }
 
