@@ -46,15 +46,15 @@ from importlib.machinery import ModuleSpec, PathFinder
 class ScriptLoader:
     """Runs a script module from its source, read through the engine's file layer."""
 
-    def create_module(self, spec):
+    def create_module(self, module_spec):
         return None
 
     def exec_module(self, module):
-        spec = module.__spec__
-        source = read(spec.origin)
+        origin = module.__spec__.origin
+        source = read(origin)
         if source is None:
-            raise ImportError("cannot read " + spec.origin, name=spec.name, path=spec.origin)
-        exec(compile(source, spec.origin, "exec", dont_inherit=True), module.__dict__)
+            raise ImportError("cannot read " + origin, name=module.__name__, path=origin)
+        exec(compile(source, origin, "exec", dont_inherit=True), module.__dict__)
 
 
 LOADER = ScriptLoader()
@@ -70,8 +70,8 @@ class ScriptFinder:
         if not name.isidentifier():
             return None
         if parent:
-            spec = getattr(sys.modules.get(parent), "__spec__", None)
-            if spec is None or spec.loader is not LOADER:
+            parent_found = getattr(sys.modules.get(parent), "__spec__", None)
+            if parent_found is None or parent_found.loader is not LOADER:
                 return None
             folders = path or ()
         else:
@@ -79,14 +79,14 @@ class ScriptFinder:
         for folder in folders:
             base = folder + "/" + name if folder else name
             if isfile(base + "/__init__.py"):
-                spec = ModuleSpec(fullname, LOADER, origin=base + "/__init__.py", is_package=True)
-                spec.submodule_search_locations.append(base)
+                found = ModuleSpec(fullname, LOADER, origin=base + "/__init__.py", is_package=True)
+                found.submodule_search_locations.append(base)
             elif isfile(base + ".py"):
-                spec = ModuleSpec(fullname, LOADER, origin=base + ".py")
+                found = ModuleSpec(fullname, LOADER, origin=base + ".py")
             else:
                 continue
-            spec.has_location = True
-            return spec
+            found.has_location = True
+            return found
         return None
 
     @staticmethod
