@@ -131,6 +131,13 @@ PLG_PathHandler::PLG_PathHandler(u32 anId, PLG_Unit* aUnit, s32 aPathType)
 	// Kept over the path id and type as the saved stream has it.
 	AddMemoryMember("myExitNode", &myPathId, u32(2 * sizeof(s32)));
 	LoadMembers();
+	// Saved flags are bytes: any value but 0 is set.
+	for (bool* flag : {&myUseAvoidanceDebugFlag, &myAvoidanbleFlag})
+	{
+		u8 byte = 0;
+		std::memcpy(&byte, flag, 1);
+		*flag = byte != 0;
+	}
 }
 
 PLG_PathHandler::~PLG_PathHandler()

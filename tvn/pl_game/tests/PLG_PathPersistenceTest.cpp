@@ -105,7 +105,7 @@ TEST_F(PLG_PathPersistenceTest, TheStoreKeepsItsPathsUnderTheirIdsAndGoesOnWithT
 	EXPECT_EQ(store->CreatePath(open, west, 0), 4) << "no id is used twice";
 }
 
-TEST_F(PLG_PathPersistenceTest, TheStoreRefusesRecordsOfOtherNamesAndPathsStoredTwice)
+TEST_F(PLG_PathPersistenceTest, TheStoreRefusesRecordsOfOtherNamesPathsStoredTwiceAndNegativeIds)
 {
 	TVNG_PathManager* store = TVNG_PathManager::Create();
 	ASSERT_NE(store, nullptr);
@@ -121,6 +121,10 @@ TEST_F(PLG_PathPersistenceTest, TheStoreRefusesRecordsOfOtherNamesAndPathsStored
 	twice.AddIntParameter("key", 41);
 	twice.AddIntParameter("id", 5);
 	EXPECT_FALSE(store->CreateDynamicMember(twice));
+	PLCO_PersistentDynamicMember none("TVNAI_Path", 42);
+	none.AddIntParameter("key", 42);
+	none.AddIntParameter("id", -1);
+	EXPECT_FALSE(store->CreateDynamicMember(none)) << "-1 names no path";
 	EXPECT_EQ(store->GetPathCount(), 1);
 }
 
