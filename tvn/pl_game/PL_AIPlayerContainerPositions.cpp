@@ -10,7 +10,6 @@
 namespace
 {
 	constexpr s32 locHelicopters = 3;
-	constexpr f32 locCellSize = 3.0f;
 	// The common placement search's shifts.
 	constexpr f32 locShiftStep = 3.0f;
 	constexpr f32 locLastShift = 48.0f;
@@ -28,7 +27,7 @@ namespace
 	const TVNO_NavMeshManager* locMesh(s32 aPathType)
 	{
 		const TVNO_NavMeshManager* mesh = TVNO_NavMeshManager::GetInstance();
-		return mesh && aPathType >= 0 && aPathType < mesh->GetLayerCount() ? mesh : nullptr;
+		return mesh && mesh->HasLayer(aPathType) ? mesh : nullptr;
 	}
 
 	// Inside a blocking cell of the layer (none without the layer).
@@ -58,13 +57,9 @@ namespace
 
 bool PL_AIPlayerContainer::IsPositionBlocked(const QC_Vector3f& aPosition, s32 aPathType)
 {
-	if (const PLCO_Map* map = PLCO_Map::GetInstance())
-	{
-		const s32* area = map->GetPlayableArea();
-		if (aPosition.x < locCellSize * f32(area[0]) || aPosition.x > locCellSize * f32(area[2]) || aPosition.z < locCellSize * f32(area[1]) ||
-			aPosition.z > locCellSize * f32(area[3]))
-			return true;
-	}
+	const PLCO_Map* map = PLCO_Map::GetInstance();
+	if (map && !map->IsInPlayableArea(aPosition.x, aPosition.z))
+		return true;
 	return aPathType != locHelicopters && locInsideBlocked(aPosition, aPathType);
 }
 
