@@ -116,6 +116,20 @@ s32 PLG_PendingSupportReports::ResolveKey(s32 aKey) const
 	return -1;
 }
 
+s32 PLG_PendingSupportReports::GetWeaponIndexOfKey(s32 aKey) const
+{
+	const TVNO_SupportManager* catalogue = TVNO_SupportManager::GetInstance();
+	for (const Report& report : myReports)
+	{
+		if (report.myKey == aKey && report.mySupport && catalogue)
+		{
+			const s32 index = catalogue->IndexOfSupportThing(report.mySupport);
+			return index >= 0 ? index : 0;
+		}
+	}
+	return 0;
+}
+
 PLG_PendingSupportReports::Report* PLG_PendingSupportReports::PrivFindTarget(s32 aKey)
 {
 	const s32 parent = ResolveKey(aKey);

@@ -67,6 +67,9 @@ public:
 	// The key of the report of aKey's parent barrage (whose weapon lists
 	// aKey's weapon among its children); -1 when there is none.
 	s32 ResolveKey(s32 aKey) const;
+	// The support catalogue index of the weapon whose barrage reports under
+	// aKey; 0 when no report has that key.
+	s32 GetWeaponIndexOfKey(s32 aKey) const;
 	// Damage a barrage did to units of another team; aVictimSlot: their
 	// owner's slot (16 or more: no player).
 	void AddEnemyDamage(s32 aKey, f32 anAmount, u32 aVictimSlot);

@@ -211,7 +211,13 @@ void PLG_Unit::TakeDamage(u32 anAmount, f32 anImpact, u16 anAttackerId, const QC
 			myDeathImpact = anImpact;
 			Kill(anAttackerId, aDirection, aPlayer);
 			if (locIsSinglePlayer() && myOwnerInterface && myOwnerInterface->GetPlayerIndex() == 0)
-				PLG_StatisticsReporter::ReportUnitLost(myType->GetIndex(), aSupportIndex);
+			{
+				// Damage from a support weapon carries its barrage's report
+				// key; the report names the weapon.
+				const PLG_PendingSupportReports* reports = PLG_PendingSupportReports::ourInstance;
+				const s32 weapon = aSupportIndex < 0 ? -1 : (reports ? reports->GetWeaponIndexOfKey(aSupportIndex) : 0);
+				PLG_StatisticsReporter::ReportUnitLost(s32(myType->GetNameHash()), weapon);
+			}
 		}
 		if (players)
 			players->UnitHealth(myUnitId, myHealth, u8(aSide));

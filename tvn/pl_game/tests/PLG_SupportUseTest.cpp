@@ -10,6 +10,7 @@
 #include "PLCO_SupportThing.h"
 #include "PLG_PendingSupportReports.h"
 #include "PLG_RecordingProjectiles.h"
+#include "PLG_RecordingStatsTracking.h"
 #include "PLG_Support.h"
 #include "PLG_SupportBarrage.h"
 #include "QC_Hash.h"
@@ -166,6 +167,36 @@ TEST_F(PLG_SupportUseTest, ABarrageWithAChildThatHitsAnEnemyGivesKindZeroAndTheC
 	EXPECT_EQ(Count(*myEnemy, "SupportThingSpawnedDelayed(" + std::to_string(myBarrage)), 1u);
 	EXPECT_EQ(Count(*myEnemy, "SupportThingFeedback(" + std::to_string(myBarrage)), 1u);
 	EXPECT_EQ(Count(*myOwner, "SupportThingFeedback("), 0u);
+}
+
+TEST_F(PLG_SupportUseTest, InSinglePlayerTheUseAndAUnitLostToTheBarrageAreReportedWithTheTypeKeyAndWeaponIndex)
+{
+	PLG_RecordingStatsTracking tracking;
+	ASSERT_NE(MakeGame(true), nullptr) << myLog.Joined();
+	myOwner = &JoinWithLines(0);
+	ASSERT_TRUE(myGame->PlayerJoinTeam(myOwner, 1, false, false));
+	for (s32 i = 0; i < 400 && !mySettings.myMatchReadyToStartFlag; ++i)
+		Step();
+	(void)myOwner->ChangeHonors(1000.0f);
+	ASSERT_TRUE(Support().SetCooldownFinished(myBarrage));
+	PLG_Unit::CreateArgs args;
+	args.myOwner = myGame->GetPlayers().GetSlot(0);
+	args.myType = myTypes->GetUnitTypeByName("dockEngineers");
+	args.myPosition = myTarget;
+	args.myPlacementMode = 0;
+	PLG_Unit* unit = myGame->GetUnits().CreateUnit(args);
+	ASSERT_NE(unit, nullptr) << myLog.Joined();
+	unit->SetTeam(1);
+	myShells.myDamage = 60;
+	tracking.myEvents.clear();
+	ASSERT_TRUE(Support().Use(myBarrage, myTarget, myDirection)) << myLog.Joined();
+	for (s32 i = 0; i < 40; ++i)
+		Step();
+	using Event = PLG_RecordingStatsTracking::Event;
+	const std::vector<Event>& events = tracking.myEvents;
+	EXPECT_NE(std::find(events.begin(), events.end(), Event{ 6, s32(myBarrage), 0, 0 }), events.end());
+	EXPECT_NE(std::find(events.begin(), events.end(), Event{ 7, s32(QC_HashString("dockEngineers")), 1, 0 }), events.end());
+	EXPECT_EQ(Count(*myOwner, Feedback(myBarrage, 1)), 1u) << "the own unit was hit";
 }
 
 TEST_F(PLG_SupportUseTest, ABarrageThatHitsNothingGivesKindThreeAtItsNotificationTimeAndFriendlyHitsKindOne)
