@@ -178,6 +178,9 @@ public:
 	float GetLargestX() const { return myLargestX; }
 	float GetLargestZ() const { return myLargestZ; }
 	const s32* GetPlayableArea() const { return myPlayableArea; }
+	// True when (aX, aZ) lies on the playable rectangle: its minimum and
+	// maximum cells times 3, bounds included.
+	bool IsInsidePlayableArea(float aX, float aZ) const;
 	// The explosion types file the mission names (or the default name).
 	const char* GetExplosionTypesFile() const { return myExplosionTypesFile.c_str(); }
 

@@ -6,7 +6,6 @@
 #include "QC_Debug.h"
 #include "TVNO_DeploymentZone.h"
 
-#include <cstdlib>
 #include <cstring>
 
 namespace
@@ -14,20 +13,6 @@ namespace
 	const char* const locZoneMember = "TVNO_DeploymentZoneManager::deploymentZone";
 	const char* const locTeamZoneMember = "TVNO_DeploymentZoneManager::teamZone";
 	constexpr u32 locManagerId = 1;
-	constexpr f32 locCellSize = 3.0f;
-
-	// A saved integer: false for text that is not a whole number in range.
-	bool locParseInt(const char* aText, s32& aValue)
-	{
-		if (!aText || !aText[0])
-			return false;
-		char* end = nullptr;
-		const long value = std::strtol(aText, &end, 10);
-		if (*end != '\0' || value < -0x7fffffffL || value > 0x7fffffffL)
-			return false;
-		aValue = s32(value);
-		return true;
-	}
 }
 
 TVNO_DeploymentZoneManager* TVNO_DeploymentZoneManager::ourInstance = nullptr;
@@ -220,9 +205,7 @@ bool TVNO_DeploymentZoneManager::IsInsideZone(const QC_Vector3f& aPosition, s32 
 	s32 cell[2];
 	if (team < 0 || !map || !map->WorldToCell(aPosition, cell))
 		return false;
-	const s32* area = map->GetPlayableArea();
-	if (aPosition.x < f32(area[0]) * locCellSize || aPosition.z < f32(area[1]) * locCellSize ||
-		aPosition.x > f32(area[2]) * locCellSize || aPosition.z > f32(area[3]) * locCellSize)
+	if (!map->IsInsidePlayableArea(aPosition.x, aPosition.z))
 		return false;
 	// The grid has one cell fewer than heights; its last row of cells (the
 	// map's far edge) falls on the last tile.
@@ -276,8 +259,7 @@ bool TVNO_DeploymentZoneManager::CreateDynamicMember(const PLCO_PersistentDynami
 	s32 index = -1;
 	s32 team = -1;
 	// A save holds team lists of the two teams only.
-	if (!locParseInt(aMember.GetParameter("zoneIndex"), index) || !locParseInt(aMember.GetParameter("zoneTeam"), team) ||
-		(team != 0 && team != 1))
+	if (!aMember.FindIntParameter("zoneIndex", index) || !aMember.FindIntParameter("zoneTeam", team) || (team != 0 && team != 1))
 	{
 		QC_ERROR("TVNO_DeploymentZoneManager: a saved team zone (%s, %s) is refused",
 			aMember.GetParameter("zoneIndex") ? aMember.GetParameter("zoneIndex") : "", aMember.GetParameter("zoneTeam") ? aMember.GetParameter("zoneTeam") : "");

@@ -45,8 +45,6 @@ namespace
 	// Saved units are re-created with these values before their own saved
 	// members replace them.
 	const s32 locLoadedSquadId = 5;
-	// Cell size of the map's playable area in world units.
-	const f32 locMapCellSize = 3.0f;
 	// New units stand this far apart at least, beyond both radii.
 	const f32 locPlacementMargin = 1.0f;
 	const f32 locPlacementHeightLift = 0.01f;
@@ -290,13 +288,9 @@ QC_Vector3f PLG_UnitContainer::PrivFindPlacement(const PLG_Unit& aUnit, const QC
 
 bool PLG_UnitContainer::PrivIsPlaceFree(const PLG_Unit& aUnit, const QC_Vector3f& aCandidate)
 {
-	if (const PLCO_Map* map = PrivMap())
-	{
-		const s32* area = map->GetPlayableArea();
-		if (aCandidate.x < f32(area[0]) * locMapCellSize || aCandidate.z < f32(area[1]) * locMapCellSize ||
-			aCandidate.x > f32(area[2]) * locMapCellSize || aCandidate.z > f32(area[3]) * locMapCellSize)
-			return false;
-	}
+	const PLCO_Map* map = PrivMap();
+	if (map && !map->IsInsidePlayableArea(aCandidate.x, aCandidate.z))
+		return false;
 	// Other units keep the new one at a distance; this test ignores the
 	// game's pause.
 	PrivFind(aCandidate, 2.0f * (aUnit.GetRadius() + locPlacementMargin), false);
