@@ -18,6 +18,9 @@
 #include "TVNO_SupportManager.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace
 {
@@ -122,6 +125,34 @@ TEST_F(PLG_SupportUseTest, ThreePlacementsCostTheirLevelsAndAFourthIsRefusedBefo
 	EXPECT_TRUE(Support().Use(myBarrage, myTarget, myDirection));
 	EXPECT_EQ(Count(*myOwner, "SupportThingNotUsed"), 1u);
 	EXPECT_FLOAT_EQ(myOwner->GetHonors(), honors);
+}
+
+TEST_F(PLG_SupportUseTest, AUseWhoseChildBarrageCannotBeMadeGivesThePaymentAndThePlacementBack)
+{
+	// The barrage's child renamed to a weapon the catalogue lacks, in the
+	// test's copy of the data.
+	TVNO_SupportManager::Destroy();
+	std::stringstream text;
+	text << std::ifstream("supportweapons.zadiv").rdbuf();
+	std::string data = text.str();
+	const std::string child = "TEXT harborSpotterRounds";
+	ASSERT_NE(data.find(child), std::string::npos);
+	data.replace(data.find(child), child.size(), "TEXT noSuchWeapon");
+	std::error_code ignored;
+	std::filesystem::remove("supportweapons.ice", ignored);
+	std::ofstream("supportweapons.zadiv", std::ios::binary) << data;
+	ASSERT_TRUE(TVNO_SupportManager::Create(PLCO_DataDirectory::GetInstance()->GetDataRoot())) << myLog.Joined();
+
+	StartMatch(1000.0f);
+	EXPECT_FALSE(Support().Use(myBarrage, myTarget, myDirection));
+	EXPECT_EQ(myLog.CountContaining("Failed To create child Support Barrage"), 1);
+	EXPECT_FLOAT_EQ(myOwner->GetHonors(), 1000.0f);
+	EXPECT_EQ(Support().FindEntry(myBarrage)->myPlacementCount, 0);
+	EXPECT_EQ(Support().GetBarrages().Count(), 0);
+	EXPECT_EQ(PLG_PendingSupportReports::ourInstance->Count(), 0);
+	EXPECT_EQ(Count(*myOwner, "SupportThingUsed(" + std::to_string(myBarrage)), 0u);
+	// A special ability of the weapon makes nothing either.
+	EXPECT_FALSE(Support().UseAsSpecialAbility(myBarrage, myTarget, myDirection, true));
 }
 
 TEST_F(PLG_SupportUseTest, AUseThatCannotBePaidOrIsNotTheRolesIsRefused)
