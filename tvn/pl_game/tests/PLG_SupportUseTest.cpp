@@ -2,8 +2,9 @@
 // limit, a barrage with a child weapon whose shells hit an enemy unit (the
 // owner hears feedback kind 0 for the barrage and kind 3 for the child that
 // hit nothing of its own), who hears of an activation, the support reports'
-// rules, and a barrage in flight saved and loaded going on as in the run
-// that never stopped.
+// rules, the single-player statistics reports of a use, of a unit lost to a
+// barrage and of a spawn, and a barrage in flight saved and loaded going on
+// as in the run that never stopped.
 #include "PLG_GameTestSupport.h"
 
 #include "PLCO_DataDirectory.h"
@@ -228,6 +229,25 @@ TEST_F(PLG_SupportUseTest, InSinglePlayerTheUseAndAUnitLostToTheBarrageAreReport
 	EXPECT_NE(std::find(events.begin(), events.end(), Event{ 6, s32(myBarrage), 0, 0 }), events.end());
 	EXPECT_NE(std::find(events.begin(), events.end(), Event{ 7, s32(QC_HashString("dockEngineers")), 1, 0 }), events.end());
 	EXPECT_EQ(Count(*myOwner, Feedback(myBarrage, 1)), 1u) << "the own unit was hit";
+}
+
+TEST_F(PLG_SupportUseTest, ASinglePlayerSpawnReportsEachTypeOnceFromThePayloadsLastEntry)
+{
+	PLG_RecordingStatsTracking tracking;
+	ASSERT_NE(MakeGame(true), nullptr) << myLog.Joined();
+	myOwner = &JoinWithLines(0);
+	ASSERT_TRUE(myGame->PlayerJoinTeam(myOwner, 1, false, false));
+	myOwner->GetPlayerInfo()->myRoleId = QC_HashString("ROLE_INFANTRY");
+	(void)myOwner->ChangeAP(5000);
+	const u32 rifles = QC_HashString("pierRifles");
+	const u32 runner = QC_HashString("tideRunner");
+	const u32 payload[] = { rifles, rifles, rifles, runner };
+	ASSERT_TRUE(myGame->SpawnerSetPayload(myOwner, 4, payload)) << myLog.Joined();
+	tracking.myEvents.clear();
+	ASSERT_TRUE(myGame->SpawnerStartSpawn(myOwner, true));
+	using Event = PLG_RecordingStatsTracking::Event;
+	const std::vector<Event> expected = { { 5, s32(runner), 1, 0 }, { 5, s32(rifles), 3, 0 } };
+	EXPECT_EQ(tracking.myEvents, expected);
 }
 
 TEST_F(PLG_SupportUseTest, ABarrageThatHitsNothingGivesKindThreeAtItsNotificationTimeAndFriendlyHitsKindOne)
