@@ -632,6 +632,13 @@ bool PLCO_Map::WorldToCell(const QC_Vector3f& aPosition, s32 aCell[2]) const
 	return aPosition.x >= 0.0f && aPosition.x <= myLargestX && aPosition.z >= 0.0f && aPosition.z <= myLargestZ;
 }
 
+bool PLCO_Map::IsInsidePlayableArea(float aX, float aZ) const
+{
+	const float cell = 3.0f;
+	return aX >= float(myPlayableArea[0]) * cell && aZ >= float(myPlayableArea[1]) * cell && aX <= float(myPlayableArea[2]) * cell &&
+		aZ <= float(myPlayableArea[3]) * cell;
+}
+
 bool PLCO_Map::GetObjectY(float aX, float aZ, float& aHeight, QC_Vector3f* aNormal) const
 {
 	const TVNO_ObjectGrid::ObjectList* objects = myObjectGrid.GetCellObjects(aX, aZ);

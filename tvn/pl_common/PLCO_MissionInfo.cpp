@@ -477,6 +477,15 @@ void PLCO_MissionInfo::SwapStartingDropZones()
 	}
 }
 
+const char* PLCO_MissionInfo::GetStartingDeploymentAreaMask(s32 aSide) const
+{
+	if (aSide != 0 && aSide != 1)
+		return nullptr;
+	const Ice* mask = PrivMapNodeSilent(aSide == 0 ? "myMissionStats.myStartingDeploymentAreaMaskTeam1" : "myMissionStats.myStartingDeploymentAreaMaskTeam2");
+	const char* name = mask ? Ice::GetValue(mask) : nullptr;
+	return name && name[0] ? name : nullptr;
+}
+
 QC_Vector3f PLCO_MissionInfo::GetStartingDropZone(s32 aTeam, s32 anIndex) const
 {
 	const DropZones& zones = PrivDropZones(aTeam);

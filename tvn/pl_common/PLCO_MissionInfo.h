@@ -262,6 +262,10 @@ public:
 	const Ice* GetHighendPostEffectData() const { return PrivMapNodeSilent("myHighendPostEffectData"); }
 	const Ice* GetCableData() const { return PrivMapNodeSilent("myCableData"); }
 	const Ice* GetSunData() const { return PrivMapNodeSilent("mySunData"); }
+	// The mask image naming the starting deployment area of side aSide (0:
+	// "myMissionStats.myStartingDeploymentAreaMaskTeam1", 1: "...Team2"); null
+	// when the map names none.
+	const char* GetStartingDeploymentAreaMask(s32 aSide) const;
 	const Ice* GetCloudsData() const { return PrivMapNodeSilent("myCloudsData"); }
 	const Ice* GetWaterData() const { return PrivMapNodeSilent("myWaterData"); }
 	const Ice* GetMoodSetupFiles() const { return PrivMapNode("myMoodSetupFiles"); }

@@ -104,6 +104,20 @@ s32 PLCO_PersistentDynamicMember::GetIntParameter(const char* aName) const
 	return PrivParse<s32>(GetParameter(aName));
 }
 
+bool PLCO_PersistentDynamicMember::FindIntParameter(const char* aName, s32& aValue) const
+{
+	const char* text = GetParameter(aName);
+	if (!text || !text[0])
+		return false;
+	const char* end = text + std::strlen(text);
+	s32 value = 0;
+	const std::from_chars_result result = std::from_chars(text, end, value);
+	if (result.ec != std::errc() || result.ptr != end)
+		return false;
+	aValue = value;
+	return true;
+}
+
 f32 PLCO_PersistentDynamicMember::GetFloatParameter(const char* aName) const
 {
 	return PrivParse<f32>(GetParameter(aName));

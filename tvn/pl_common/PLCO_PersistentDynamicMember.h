@@ -64,6 +64,9 @@ public:
 	const char* GetParameter(const char* aName) const;
 	// The parameter read as a decimal integer (0 when absent or not a number).
 	s32 GetIntParameter(const char* aName) const;
+	// The parameter as a decimal integer into aValue; false, aValue
+	// unchanged, when it is absent or its whole text is no such integer.
+	bool FindIntParameter(const char* aName, s32& aValue) const;
 	// The parameter read as a decimal number (0 when absent or not a number).
 	f32 GetFloatParameter(const char* aName) const;
 	// True when the parameter reads as a non-zero integer.

@@ -362,6 +362,29 @@ const PLCO_SupportThing::RoleCost* PLCO_SupportThing::PrivFindRoleCost(u32 aRole
 	return nullptr;
 }
 
+u32 PLCO_SupportThing::GetNumChildSupportWeapons() const
+{
+	return myChildSupportWeapons ? Ice::GetNumMembers(myChildSupportWeapons, true) : 0u;
+}
+
+u32 PLCO_SupportThing::GetChildSupportWeaponId(u32 anIndex) const
+{
+	if (anIndex >= GetNumChildSupportWeapons())
+		return 0;
+	const char* name = Ice::GetValue(Ice::GetMemberAtIndex(myChildSupportWeapons, anIndex));
+	return QC_HashString(name ? name : "");
+}
+
+bool PLCO_SupportThing::HasChildSupportWeapon(u32 aChildId) const
+{
+	for (u32 i = 0; i < GetNumChildSupportWeapons(); ++i)
+	{
+		if (GetChildSupportWeaponId(i) == aChildId)
+			return true;
+	}
+	return false;
+}
+
 f32 PLCO_SupportThing::GetLevelValue(s32 aLevel, u32 aRoleHash) const
 {
 	const s32 level = aLevel < 0 ? 0 : aLevel >= NUM_LEVELS ? NUM_LEVELS - 1 : aLevel;

@@ -187,6 +187,13 @@ public:
 	f32 GetLineOfSightInitialDelay() const { return myLineOfSightInitialDelay; }
 	f32 GetLineOfSightTimeToDie() const { return myLineOfSightTimeToDie; }
 	const Ice* GetChildSupportWeapons() const { return myChildSupportWeapons; }
+	// The weapons fired together with this one ("myChildSupportWeapons"), in
+	// list order: their number and the name hash of entry anIndex (0 for an
+	// index outside the list).
+	u32 GetNumChildSupportWeapons() const;
+	u32 GetChildSupportWeaponId(u32 anIndex) const;
+	// True when aChildId names one of the weapons fired with this one.
+	bool HasChildSupportWeapon(u32 aChildId) const;
 	// Null for a feedback outside 0..NUM_FEEDBACKS - 1.
 	const Ice* GetFeedback(s32 aFeedback) const { return u32(aFeedback) < u32(NUM_FEEDBACKS) ? myFeedbacks[aFeedback] : nullptr; }
 	bool IsBridgeRepairer() const { return myBridgeRepairerFlag; }

@@ -19,6 +19,7 @@
 #include "TVNG_PathManager.h"
 #include "TVNG_Python.h"
 #include "TVNG_Root.h"
+#include "TVNO_DeploymentZoneManager.h"
 #include "TVNO_GameSetup.h"
 #include "TVNO_PresetTeamInfo.h"
 #include "TVNO_Request.h"
@@ -119,6 +120,9 @@ PLG_Game::PLG_Game(const Setup& aSetup)
 	(void)LoadMembers();
 
 	myLoadedFromSaveFlag = PLCO_PersistenceManager::IsLoading();
+	// The match's deployment zones start empty, or as the save left them.
+	TVNO_DeploymentZoneManager::DestroyInstance();
+	(void)TVNO_DeploymentZoneManager::GetInstance();
 	// A match saved while paused is loaded paused: the frame clock stands.
 	if (myLoadedFromSaveFlag && myPausedFlag)
 	{
@@ -141,6 +145,7 @@ PLG_Game::~PLG_Game()
 		TVNG_Root::ourGame = nullptr;
 	if (QI_Time* clock = QI_Time::GetInstance())
 		clock->myPausedFlag = false;
+	TVNO_DeploymentZoneManager::DestroyInstance();
 	if (TVNG_NavMeshManager::ourInstance == &myNavMeshManager)
 		TVNG_NavMeshManager::ourInstance = nullptr;
 	PLG_PathStore::DestroyPathStore();
@@ -222,9 +227,7 @@ f32 PLG_Game::PrivGlobalFloat(const char* aMember) const
 
 s32 PLG_Game::PrivSideOfTeam(s32 aTeam) const
 {
-	if (const PLCO_TeamDefinitions* teams = PLG_GameStatics::ourTeamDefinitions)
-		return teams->GetSide(aTeam);
-	return aTeam == 1 ? 0 : (aTeam == 2 ? 1 : 2);
+	return PLG_GameStatics::SideOfTeam(aTeam);
 }
 
 bool PLG_Game::PrivIsGameModeOver() const
@@ -308,14 +311,13 @@ s32 PLG_Game::Update()
 	if (myPausedFlag)
 		return myGameState;
 
-	const f32 now = QI_Time::ourCurrentTime;
 	const f32 frameStep = QI_Time::ourElapsedTime;
 	PrivRemoveExpiredRequests();
 	if (myHostedFlag && mySettings->myIdleKickTime != 0.0f)
 		myPlayers.RemoveIdlePlayers();
 	if (!PrivIsGameModeOver() && !mySinglePlayerFlag)
 		PrivEnforceSpectatorLOS();
-	myPendingSupportReports.Update(now);
+	myPendingSupportReports.UpdateReports();
 
 	if (!myUnits.Update())
 	{

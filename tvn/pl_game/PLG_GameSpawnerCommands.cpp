@@ -109,16 +109,17 @@ bool PLG_Game::SpawnerStartSpawn(PLCO_IPlayer* aPlayer, bool /*aFlag*/)
 
 void PLG_Game::PrivReportSpawnedTypes(const QC_GrowingArray<const PLCO_UnitType*>& somePayload)
 {
-	// Each type once, with the number of its entries, in payload order.
-	for (s32 i = 0; i < somePayload.Count(); ++i)
+	// Each type once, with the number of its entries, as it is first met
+	// walking from the payload's last entry to its first.
+	for (s32 i = somePayload.Count() - 1; i >= 0; --i)
 	{
 		bool seenFlag = false;
-		for (s32 j = 0; j < i && !seenFlag; ++j)
+		for (s32 j = i + 1; j < somePayload.Count() && !seenFlag; ++j)
 			seenFlag = somePayload[j] == somePayload[i];
 		if (seenFlag)
 			continue;
 		s32 count = 0;
-		for (s32 j = i; j < somePayload.Count(); ++j)
+		for (s32 j = 0; j <= i; ++j)
 			count += somePayload[j] == somePayload[i] ? 1 : 0;
 		PLG_StatisticsReporter::ReportSpawn(static_cast<s32>(somePayload[i]->GetNameHash()), count);
 	}

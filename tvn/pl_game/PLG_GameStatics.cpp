@@ -5,6 +5,13 @@
 #include "TVNG_Python.h"
 
 PLCO_TeamDefinitions* PLG_GameStatics::ourTeamDefinitions = nullptr;
+
+int PLG_GameStatics::SideOfTeam(int aTeam)
+{
+	if (ourTeamDefinitions)
+		return ourTeamDefinitions->GetSide(aTeam);
+	return aTeam == 1 ? 0 : (aTeam == 2 ? 1 : 2);
+}
 PLG_GameStatics* PLG_GameStatics::ourInstance = nullptr;
 
 PLG_GameStatics::PLG_GameStatics()

@@ -18,6 +18,9 @@ public:
 	static void Shutdown();
 
 	static PLCO_TeamDefinitions* ourTeamDefinitions;
+	// The side of a team id: 0 for the first playing team, 1 for the
+	// second, 2 for any other (team ids 1 and 2 without team definitions).
+	static int SideOfTeam(int aTeam);
 
 private:
 	PLG_GameStatics();

@@ -214,7 +214,7 @@ QC_Vector3f PLG_PathHandler::OptimizedWaypoint(const QC_Vector3f& aFrom, const Q
 bool PLG_PathHandler::PrivIsInsideMap(const QC_Vector2f& aPoint) const
 {
 	const PLCO_Map* map = PLCO_Map::GetInstance();
-	return !map || map->IsInPlayableArea(aPoint.x, aPoint.y);
+	return !map || map->IsInsidePlayableArea(aPoint.x, aPoint.y);
 }
 
 bool PLG_PathHandler::IsPassable(const QC_Vector3f& aPosition) const

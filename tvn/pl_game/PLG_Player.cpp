@@ -66,6 +66,7 @@ void PLG_Player::PrivAddMatchMembers()
 	AddMemoryMember("myRankBalanceFlag", &myRankBalanceFlag);
 	AddMemoryMember("myTimePlayed", &myTimePlayed);
 	AddMemoryMember("mySpawnerEnabledFlag", &mySpawnerEnabledFlag);
+	AddMemoryMember("myZoneLostFlag", &myZoneLostFlag);
 }
 
 PLG_Player::~PLG_Player()

@@ -134,6 +134,9 @@ public:
 	// Set when the player's spawner is switched on (kept here until the
 	// spawner joins the record).
 	bool mySpawnerEnabledFlag = false;
+	// Set when the deployment zone of the player's pending drop was lost:
+	// the drop then lands without the zone test.
+	bool myZoneLostFlag = false;
 
 private:
 	void PrivAddMatchMembers();

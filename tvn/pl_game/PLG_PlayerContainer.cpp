@@ -1639,6 +1639,22 @@ void PLG_PlayerContainer::SupportThingFeedback(u32 aSlot, u32 anId, s32 aTeam)
 		});
 }
 
+void PLG_PlayerContainer::SupportThingSpawnedDelayed(u32 anId, f32 aX, f32 aY, f32 aZ, u32 anUpgradeLevel, f32 aDirectionX,
+	f32 aDirectionY, f32 aDirectionZ, f32 aTimeSinceCreation, s32 aTeam, bool anOwnSideFlag)
+{
+	PrivFanOut("SupportThingSpawnedDelayed() failed",
+		[this, aTeam, anOwnSideFlag](u32 aSlot) {
+			const PLCO_PlayerInfo* info = GetRecord(aSlot);
+			const bool ownSideFlag = PrivTeamOf(aSlot) == aTeam || (info && info->mySpectatorFlag && info->mySpectatorMode == 2);
+			return IsActive(aSlot) && ownSideFlag == anOwnSideFlag;
+		},
+		[=](PLCO_IPlayer& aPlayer) {
+			(void)aPlayer.SupportThingSpawnedDelayed(anId, aX, aY, aZ, anUpgradeLevel, aTeam, aDirectionX, aDirectionY, aDirectionZ,
+				aTimeSinceCreation);
+			return true;
+		});
+}
+
 void PLG_PlayerContainer::ShowPlayerGiveTANotification(u32 aGiverSlot, u32 aReceiverSlot, u16 anAmount)
 {
 	if (anAmount == 0 || !IsActive(aGiverSlot) || !IsActive(aReceiverSlot))

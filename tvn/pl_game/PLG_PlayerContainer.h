@@ -242,6 +242,11 @@ public:
 	void RemoveDeploymentZone(const char* aZone);
 	void AddDeploymentZoneToTeam(const char* aZone, s32 aTeam);
 	void RemoveDeploymentZoneFromTeam(const char* aZone, s32 aTeam);
+	// Side aSide (0 or 1) loses the deployment zone aZone: each present
+	// record of that side whose own drop is pending is marked so that the
+	// drop lands without the zone test; then the zone is taken from the side
+	// and every active player is told (PLG_PlayerContainerZones.cpp).
+	void LoseDeploymentZone(const char* aZone, s32 aSide);
 	// UpdateTickSpeed with each player's team's value (team 2's for a
 	// teamless spectator); only once the match has started.
 	void UpdateTick(s32 aTeam1Value, s32 aTeam2Value);
@@ -473,6 +478,11 @@ public:
 		u32 aPayloadCount, const u32* somePayloadTypes, f32 aTimeToDeployment);
 	// Active players except aSlot.
 	void SupportThingFeedback(u32 aSlot, u32 anId, s32 aTeam);
+	// A support weapon fired by aTeam: with anOwnSideFlag the active players
+	// of aTeam and the spectators who see everything, else every other
+	// active player; results are ignored.
+	void SupportThingSpawnedDelayed(u32 anId, f32 aX, f32 aY, f32 aZ, u32 anUpgradeLevel, f32 aDirectionX, f32 aDirectionY,
+		f32 aDirectionZ, f32 aTimeSinceCreation, s32 aTeam, bool anOwnSideFlag);
 	// Active players on the giver's team; nothing for an amount of 0 or when
 	// a record is not active.
 	void ShowPlayerGiveTANotification(u32 aGiverSlot, u32 aReceiverSlot, u16 anAmount);

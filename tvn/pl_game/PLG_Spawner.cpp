@@ -18,6 +18,7 @@
 #include "PLG_UnitContainer.h"
 #include "PLCO_UnitTypeEnums.h"
 #include "QC_Random.h"
+#include "TVNO_DeploymentZoneManager.h"
 #include "TVNO_StatsManager.h"
 #include "QC_Debug.h"
 #include "QI_Time.h"
@@ -48,12 +49,9 @@ namespace
 	// A rally point nearer than 2 units to the drop point gives no move.
 	constexpr f32 locMinRallySquared = 4.0f;
 
-	// 0 for the first playing team's side, 1 for the second's, 2 else.
 	s32 locSideOfTeam(s32 aTeam)
 	{
-		if (const PLCO_TeamDefinitions* teams = PLG_GameStatics::ourTeamDefinitions)
-			return teams->GetSide(aTeam);
-		return aTeam == 1 ? 0 : (aTeam == 2 ? 1 : 2);
+		return PLG_GameStatics::SideOfTeam(aTeam);
 	}
 
 	TVNO_StatsManager* locStatistics()
@@ -142,9 +140,11 @@ bool PLG_Spawner::SetSpawnPosition(f32 aX, f32 aY, f32 aZ, bool aCheckFlag)
 
 bool PLG_Spawner::IsSpawnPositionValid() const
 {
-	// The deployment zones are not part of this build: no position lies in
-	// one, and the game keeps the position it was given.
-	return false;
+	if (myTeam != PLG_PlayerContainer::TEAM_1 && myTeam != PLG_PlayerContainer::TEAM_2)
+		return false;
+	const TVNO_DeploymentZoneManager* zones = TVNO_DeploymentZoneManager::GetInstance();
+	const QC_Vector3f position(mySpawnPosition[0], mySpawnPosition[1], mySpawnPosition[2]);
+	return zones->AreZonesEnabled() && zones->IsInsideZone(position, locSideOfTeam(myTeam));
 }
 
 void PLG_Spawner::SetRallyPoint(f32 aX, f32 aZ)
@@ -271,9 +271,13 @@ bool PLG_Spawner::Spawn()
 	TVNO_StatsManager* stats = locStatistics();
 	if (stats)
 		stats->ClearPendingUnitTypes();
-	// A drop whose deployment zone was lost lands without the zone test;
-	// that mark comes with the deployment zones.
-	const s32 source = mySpawnSource;
+	// A drop whose deployment zone was lost lands without the zone test.
+	s32 source = mySpawnSource;
+	if (myOwner && myOwner->myZoneLostFlag)
+	{
+		myOwner->myZoneLostFlag = false;
+		source = source == SOURCE_PLAYER ? SOURCE_ZONE_LOST : source;
+	}
 	QC_GrowingArray<u16> delivered;
 	delivered.Init(15, 15);
 	s32 tries = 0;
@@ -385,6 +389,8 @@ void PLG_Spawner::Cancel()
 		(void)owner->ChangeAP(myLastCost);
 	myLastCost = 0;
 	myIsSpawningFlag = 0;
+	if (myOwner)
+		myOwner->myZoneLostFlag = false;
 }
 
 bool PLG_Spawner::ReportToPlayer(PLCO_IPlayer& aPlayer) const

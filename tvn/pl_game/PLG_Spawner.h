@@ -36,6 +36,8 @@ public:
 	{
 		// Spawn sources of the units a spawner delivers.
 		SOURCE_PLAYER = 0,
+		// A player's drop whose deployment zone was lost before it landed.
+		SOURCE_ZONE_LOST = 2,
 		SOURCE_SCRIPT = 4,
 	};
 	enum : u32
@@ -63,7 +65,8 @@ public:
 	// the result is IsSpawnPositionValid, else true.
 	bool SetSpawnPosition(f32 aX, f32 aY, f32 aZ, bool aCheckFlag = false);
 	// Whether the drop point lies in a deployment zone of the spawner's
-	// side; false while the match has no deployment zones.
+	// side; false for a spawner of neither playing team and while the match
+	// uses no deployment zones.
 	bool IsSpawnPositionValid() const;
 	// The rally point, kept relative to the drop point on the ground plane.
 	void SetRallyPoint(f32 aX, f32 aZ);
@@ -87,7 +90,8 @@ public:
 	// Delivers the payload; always true.
 	bool Spawn();
 	// Cancels a pending drop: its cost goes back to the owner (unless the
-	// spawner is free of cost); the payload stays.
+	// spawner is free of cost) and the owner's zone-lost mark goes; the
+	// payload stays.
 	void Cancel();
 	// A pending drop still to come, told to aPlayer as SpawnerDeployed;
 	// always true.

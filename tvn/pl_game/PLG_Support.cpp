@@ -7,7 +7,9 @@
 #include "PLCO_PersistentDynamicMember.h"
 #include "PLCO_PlayerInfoTable.h"
 #include "PLCO_SupportThing.h"
+#include "PLG_PendingSupportReports.h"
 #include "PLG_Player.h"
+#include "PLG_SupportBarrage.h"
 #include "QC_CommandLine.h"
 #include "QC_Debug.h"
 #include "QI_Time.h"
@@ -20,6 +22,7 @@
 
 namespace
 {
+	const char* const locBarrageMember = "PLG_SupportBarrage";
 	const char* const locArrayNames[3] = { "PLG_Support::myDataArray%02d", "PLG_Support::myOldDataArray%02d",
 		"PLG_Support::myRechargingSupport%02d" };
 
@@ -45,6 +48,7 @@ PLG_Support::PLG_Support(u32 anId, PLG_Player* anOwner)
 	: PLCO_Persistent<PLG_Support>(anId)
 	, myOwner(anOwner)
 {
+	myBarrages.Init(20, 20);
 	myDataArray.Init(10, 5);
 	myOldDataArray.Init(10, 5);
 	myRechargingSupport.Init(10, 5);
@@ -53,6 +57,7 @@ PLG_Support::PLG_Support(u32 anId, PLG_Player* anOwner)
 
 PLG_Support::~PLG_Support()
 {
+	DeleteAllBarrages();
 	myRechargingSupport.SetSize(0);
 	myDataArray.DeleteAll();
 	myOldDataArray.DeleteAll();
@@ -233,6 +238,19 @@ bool PLG_Support::Update(bool aMatchReadyFlag)
 {
 	if (!aMatchReadyFlag)
 		return true;
+	for (s32 i = 0; i < myBarrages.Count();)
+	{
+		if (myBarrages[i]->Update())
+		{
+			++i;
+			continue;
+		}
+		// The last barrage takes the finished one's place and is updated
+		// in this step too.
+		delete myBarrages[i];
+		myBarrages[i] = myBarrages[myBarrages.Count() - 1];
+		myBarrages.SetSize(myBarrages.Count() - 1);
+	}
 	PLCO_IPlayer* owner = PrivOwnerPlayer();
 	const f32 now = QI_Time::ourCurrentTime;
 	for (s32 i = myRechargingSupport.Count() - 1; i >= 0; --i)
@@ -250,6 +268,15 @@ bool PLG_Support::Update(bool aMatchReadyFlag)
 
 bool PLG_Support::PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump)
 {
+	for (const PLG_SupportBarrage* barrage : myBarrages)
+	{
+		PLCO_PersistentDynamicMember* member = aLump.PersistDynamicMember(locBarrageMember, barrage->GetInstanceId());
+		if (!member)
+			return false;
+		// The barrage's own weapon: a child's barrage carries its parent's
+		// id, which it saves itself.
+		member->AddIntParameter("name", s32(barrage->GetSupport().GetNameHash()));
+	}
 	const QC_GrowingArray<Entry*>* arrays[3] = { &myDataArray, &myOldDataArray, &myRechargingSupport };
 	const f32 now = QI_Time::ourCurrentTime;
 	for (u32 a = 0; a < 3; ++a)
@@ -273,6 +300,18 @@ bool PLG_Support::PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump
 
 bool PLG_Support::CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember)
 {
+	if (std::strcmp(aMember.GetTypeName(), locBarrageMember) == 0)
+	{
+		// The barrage's saved members go over these placeholders.
+		const PLCO_SupportThing* thing = locFindThing(u32(aMember.GetIntParameter("name")));
+		if (!thing)
+		{
+			QC_ERROR("Failed To create Support Barrage");
+			return false;
+		}
+		return PrivAddBarrage(*thing, aMember.GetKey(), QC_Vector3f(0.0f, 0.0f, 0.0f), thing->GetNameHash(), nullptr, 0,
+				   QC_Vector3f(0.0f, 0.0f, 1.0f), -1) != nullptr;
+	}
 	u32 array = 3;
 	for (u32 a = 0; a < 3 && array == 3; ++a)
 	{

@@ -4,6 +4,7 @@
 
 #include "PLCO_IPlayer.h"
 #include "PLCO_Map.h"
+#include "PLCO_PlayerInfo.h"
 #include "PLCO_MissionInfo.h"
 #include "PLCO_PersistenceManager.h"
 #include "PLCO_PersistenceStream.h"
@@ -11,6 +12,7 @@
 #include "PLCO_UnitType.h"
 #include "PLCO_UnitTypeSet.h"
 #include "PLG_Game.h"
+#include "PLG_GameStatics.h"
 #include "PLG_PlacementRings.h"
 #include "PLG_Player.h"
 #include "PLG_PlayerContainer.h"
@@ -20,6 +22,7 @@
 #include "QC_Hash.h"
 #include "QI_Time.h"
 #include "TVNG_Python.h"
+#include "TVNO_DeploymentZoneManager.h"
 #include "TVNO_NavMeshManager.h"
 #include "TVNO_StateManager.h"
 
@@ -42,8 +45,6 @@ namespace
 	// Saved units are re-created with these values before their own saved
 	// members replace them.
 	const s32 locLoadedSquadId = 5;
-	// Cell size of the map's playable area in world units.
-	const f32 locMapCellSize = 3.0f;
 	// New units stand this far apart at least, beyond both radii.
 	const f32 locPlacementMargin = 1.0f;
 	const f32 locPlacementHeightLift = 0.01f;
@@ -263,14 +264,22 @@ PLCO_Map* PLG_UnitContainer::PrivMap() const
 
 QC_Vector3f PLG_UnitContainer::PrivFindPlacement(const PLG_Unit& aUnit, const QC_Vector3f& aRequested, const PLG_Unit::CreateArgs& anArgs)
 {
-	// The deployment zones and the nearest walkable point of a request that
-	// lies in a blocked area join the search with the deployment-zone
-	// manager and the navigation mesh's polygon search.
+	// The nearest walkable point of a request that lies in a blocked area
+	// joins the search with the navigation mesh's polygon search.
 	QC_Vector3f found(aRequested.x, 0.0f, aRequested.z);
 	if (anArgs.myPlacementMode == SEARCH_PLACEMENT)
 	{
+		// A unit a player bought lands in a deployment zone of its side
+		// while the match uses zones.
+		const PLCO_IPlayer* owner = aUnit.GetOwnerInterface();
+		const PLCO_PlayerInfo* info = owner ? owner->GetPlayerInfo() : nullptr;
+		const s32 side = PLG_GameStatics::SideOfTeam(info ? info->myTeam : 0);
+		const TVNO_DeploymentZoneManager* zones = TVNO_DeploymentZoneManager::GetExisting();
+		const s32 zoneSide = side < 2 && zones && zones->AreZonesEnabled() && anArgs.mySpawnSource == 0 ? side : -1;
 		const f32 step = anArgs.mySquadDefinitionKey != -1 ? PLG_PlacementRings::ourSquadRingStep : PLG_PlacementRings::ourRingStep;
-		found = PLG_SearchPlacementRings(aRequested, step, [&](const QC_Vector3f& aCandidate) { return PrivIsPlaceFree(aUnit, aCandidate); });
+		found = PLG_SearchPlacementRings(aRequested, step, [&](const QC_Vector3f& aCandidate) {
+			return PrivIsPlaceFree(aUnit, aCandidate) && (zoneSide < 0 || zones->IsInsideZone(aCandidate, zoneSide));
+		});
 	}
 	if (const PLCO_Map* map = PrivMap())
 		found.y = map->GetGroundY(found.x, found.z, false, true);
@@ -279,13 +288,9 @@ QC_Vector3f PLG_UnitContainer::PrivFindPlacement(const PLG_Unit& aUnit, const QC
 
 bool PLG_UnitContainer::PrivIsPlaceFree(const PLG_Unit& aUnit, const QC_Vector3f& aCandidate)
 {
-	if (const PLCO_Map* map = PrivMap())
-	{
-		const s32* area = map->GetPlayableArea();
-		if (aCandidate.x < f32(area[0]) * locMapCellSize || aCandidate.z < f32(area[1]) * locMapCellSize ||
-			aCandidate.x > f32(area[2]) * locMapCellSize || aCandidate.z > f32(area[3]) * locMapCellSize)
-			return false;
-	}
+	const PLCO_Map* map = PrivMap();
+	if (map && !map->IsInsidePlayableArea(aCandidate.x, aCandidate.z))
+		return false;
 	// Other units keep the new one at a distance; this test ignores the
 	// game's pause.
 	PrivFind(aCandidate, 2.0f * (aUnit.GetRadius() + locPlacementMargin), false);

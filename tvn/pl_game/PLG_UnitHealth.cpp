@@ -9,6 +9,7 @@
 #include "PLCO_UnitType.h"
 #include "PLG_Game.h"
 #include "PLG_Player.h"
+#include "PLG_PendingSupportReports.h"
 #include "PLG_PlayerContainer.h"
 #include "PLG_StatisticsReporter.h"
 #include "PLG_UnitContainer.h"
@@ -189,10 +190,11 @@ void PLG_Unit::TakeDamage(u32 anAmount, f32 anImpact, u16 anAttackerId, const QC
 		if (aPlayer && players)
 		{
 			const f32 score = PrivDamageScore(taken);
+			PLG_PendingSupportReports* reports = aSupportIndex >= 0 ? PLG_PendingSupportReports::ourInstance : nullptr;
 			if (aPlayer->IsTeam(myTeam))
 			{
-				// The support reports' friendly-damage feedback joins with
-				// the support weapons.
+				if (reports)
+					reports->AddFriendlyDamage(aSupportIndex, score);
 				myFriendlyFireDamage += s32(taken);
 				players->AddFriendlyFireScore(aPlayer, score, aSupportIndex);
 			}
@@ -200,6 +202,8 @@ void PLG_Unit::TakeDamage(u32 anAmount, f32 anImpact, u16 anAttackerId, const QC
 			{
 				players->AddDamageScore(aPlayer, score, aSupportIndex, locTypeIndexOf(attacker), locSquadOf(attacker),
 					locGlobals(*myType).myScoreToBattleHonorMultiplier);
+				if (reports)
+					reports->AddEnemyDamage(aSupportIndex, score, myOwnerInterface ? myOwnerInterface->GetPlayerIndex() : 255u);
 			}
 		}
 		if (myHealth <= 0)
@@ -207,7 +211,13 @@ void PLG_Unit::TakeDamage(u32 anAmount, f32 anImpact, u16 anAttackerId, const QC
 			myDeathImpact = anImpact;
 			Kill(anAttackerId, aDirection, aPlayer);
 			if (locIsSinglePlayer() && myOwnerInterface && myOwnerInterface->GetPlayerIndex() == 0)
-				PLG_StatisticsReporter::ReportUnitLost(myType->GetIndex(), aSupportIndex);
+			{
+				// Damage from a support weapon carries its barrage's report
+				// key; the report names the weapon.
+				const PLG_PendingSupportReports* reports = PLG_PendingSupportReports::ourInstance;
+				const s32 weapon = aSupportIndex < 0 ? -1 : (reports ? reports->GetWeaponIndexOfKey(aSupportIndex) : 0);
+				PLG_StatisticsReporter::ReportUnitLost(s32(myType->GetNameHash()), weapon);
+			}
 		}
 		if (players)
 			players->UnitHealth(myUnitId, myHealth, u8(aSide));

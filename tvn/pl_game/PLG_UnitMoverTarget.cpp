@@ -18,7 +18,7 @@ namespace
 	bool locIsInsidePlayableBounds(const QC_Vector3f& aPosition)
 	{
 		const PLCO_Map* map = PLCO_Map::GetInstance();
-		return !map || map->IsInPlayableArea(aPosition.x, aPosition.z);
+		return !map || map->IsInsidePlayableArea(aPosition.x, aPosition.z);
 	}
 }
 

@@ -58,7 +58,7 @@ namespace
 bool PL_AIPlayerContainer::IsPositionBlocked(const QC_Vector3f& aPosition, s32 aPathType)
 {
 	const PLCO_Map* map = PLCO_Map::GetInstance();
-	if (map && !map->IsInPlayableArea(aPosition.x, aPosition.z))
+	if (map && !map->IsInsidePlayableArea(aPosition.x, aPosition.z))
 		return true;
 	return aPathType != locHelicopters && locInsideBlocked(aPosition, aPathType);
 }

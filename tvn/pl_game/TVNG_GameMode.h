@@ -46,7 +46,9 @@ public:
 	virtual void Update();
 	// The leading team (team id 1 or 2), or NO_WINNER.
 	virtual s32 GetCurrentWinner() { return NO_WINNER; }
-	virtual void InitDeploymentZones() {}
+	// Switches the deployment zones on and gives each playing team the
+	// starting deployment area the map names (TVNG_GameModeZones.cpp).
+	virtual void InitDeploymentZones();
 	// Ends the match: the winning team id (NO_WINNER for none) and the
 	// reason are kept; a match that is already over stays as it ended.
 	virtual void GameOver(s32 aWinner, s32 aReason);

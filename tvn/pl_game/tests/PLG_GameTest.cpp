@@ -554,6 +554,11 @@ TEST_F(PLG_GameTest, ThePlayersLearnTheMatchFlowInOrder)
 		"[slot 1] PlayerJoinedTeam(1, 2, -1)",
 		"[slot 1] StartGameLogic()",
 		"[slot 1] SetGameModeData_Int(2, 1)",
+		// The game mode gives each team its starting deployment area.
+		"[slot 1] AddDeployementZone(\"maps\\harbor\\harbor_zone_team1.tga\")",
+		"[slot 1] AddDeployementZoneToTeam(\"maps\\harbor\\harbor_zone_team1.tga\", 1)",
+		"[slot 1] AddDeployementZone(\"maps\\harbor\\harbor_zone_team2.tga\")",
+		"[slot 1] AddDeployementZoneToTeam(\"maps\\harbor\\harbor_zone_team2.tga\", 2)",
 		"[slot 1] MatchStarting(10)",
 		// Once the game logic runs, each player learns every second whether
 		// its next drop is available.

@@ -193,6 +193,9 @@ TEST_F(PLG_PlayerContainerTest, EachFamilyOfEventsReachesItsRecipients)
 		{ "support marker", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.SupportThingMarker(6, 1, 2, 0, 0, 0, 1, 2, 0, 0, 1, 5); }, "SupportThingMarker(1, 2,", Slots({ 6 }) },
 		{ "slot still loading", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.ResupplyFinished(15, 9); }, "ResupplyFinished(", 0 },
 		{ "all but a slot", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.SupportThingFeedback(3, 1, 1); }, "SupportThingFeedback(", static_cast<u16>(locActive & ~Slots({ 3 })) },
+		// a support weapon's own side and the rest: each active player once
+		{ "support weapon, own side", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.SupportThingSpawnedDelayed(7, 0, 0, 0, 1, 0, 0, 1, 0, 1, true); }, "SupportThingSpawnedDelayed(7,", static_cast<u16>(locTeam1 | Slots({ 12 })) },
+		{ "support weapon, the others", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.SupportThingSpawnedDelayed(7, 0, 0, 0, 1, 0, 0, 1, 0, 1, false); }, "SupportThingSpawnedDelayed(7,", static_cast<u16>(locActive & ~(locTeam1 | Slots({ 12 }))) },
 		{ "entering player is not told of itself", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.PlayerEntersGame(4); }, "PlayerEntersGame(4,", static_cast<u16>(locActive & ~Slots({ 4 })) },
 	};
 	PLG_RecordingPlayer* players[16];

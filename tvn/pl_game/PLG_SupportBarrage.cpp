@@ -1,0 +1,226 @@
+#include "PLG_SupportBarrage.h"
+
+#include "PLCO_IPlayer.h"
+#include "PLCO_Map.h"
+#include "PLCO_PersistenceManager.h"
+#include "PLCO_PlayerInfo.h"
+#include "PLCO_SupportThing.h"
+#include "PLG_Game.h"
+#include "PLG_ISupportProjectiles.h"
+#include "PLG_PendingSupportReports.h"
+#include "PLG_Player.h"
+#include "PLG_PlayerContainer.h"
+#include "QC_Random.h"
+#include "QI_Time.h"
+#include "TVNG_Python.h"
+#include "TVNO_StatsManager.h"
+#include "TVNO_SupportManager.h"
+
+#include <cmath>
+
+PLG_ISupportProjectiles* PLG_ISupportProjectiles::ourInstance = nullptr;
+
+namespace
+{
+	constexpr f32 locTwoPi = 6.2831855f;
+	constexpr f32 locPi = 3.14159265f;
+
+	// An angle brought into [0, 2 pi).
+	f32 locWrap(f32 anAngle)
+	{
+		f32 wrapped = std::fmod(anAngle, locTwoPi);
+		return wrapped < 0.0f ? wrapped + locTwoPi : wrapped;
+	}
+
+	// The heading of a direction on the ground plane.
+	f32 locHeading(const f32 aDirection[3])
+	{
+		return -std::atan2(aDirection[0], aDirection[2]);
+	}
+
+	// (aX, aZ) turned about the vertical by anAngle.
+	void locTurn(f32 anAngle, f32& aX, f32& aZ)
+	{
+		const f32 c = std::cos(anAngle);
+		const f32 s = std::sin(anAngle);
+		const f32 x = aX * c + aZ * s;
+		const f32 z = aZ * c - aX * s;
+		aX = x;
+		aZ = z;
+	}
+
+	PLG_PlayerContainer* locPlayers()
+	{
+		PLG_Game* game = PLG_Game::GetCurrent();
+		return game ? &game->GetPlayers() : nullptr;
+	}
+}
+
+PLG_SupportBarrage::PLG_SupportBarrage(const PLCO_SupportThing& aSupport, u32 anId, const QC_Vector3f& aTarget,
+	u32 aSupportId, const char* aTrackingName, PLG_ISupportProjectiles* aProjectiles, PLG_Player* anOwner,
+	s32 anUpgradeLevel, const QC_Vector3f& aDirection, s32 aTacticalAidId)
+	: PLCO_Persistent<PLG_SupportBarrage>(anId)
+	, mySupport(aSupport)
+	, myProjectiles(aProjectiles)
+	, myOwner(anOwner)
+	, myId(aSupportId)
+	, myTrackingName(aTrackingName ? aTrackingName : "")
+	, myUpgradeLevel(anUpgradeLevel)
+	, myTargetPos{ aTarget.x, aTarget.y, aTarget.z }
+	, myNumberOfProjectilesLeft(aSupport.GetNumberOfProjectiles())
+	, myInitTime(QI_Time::ourCurrentTime)
+	, myStartTime(QI_Time::ourCurrentTime + aSupport.GetInitialTimeDelay())
+	, myDirection{ aDirection.x, aDirection.y, aDirection.z }
+	, myTargetArea{}
+	, myTacticalAidId(aTacticalAidId)
+{
+	myTargetArea.myLength = aSupport.GetTargetAreaLength();
+	myTargetArea.myWidth = aSupport.GetTargetAreaWidth();
+	const f32 length = std::sqrt(aDirection.x * aDirection.x + aDirection.y * aDirection.y + aDirection.z * aDirection.z);
+	for (u32 i = 0; i < 3; ++i)
+	{
+		myTargetArea.myCentre[i] = myTargetPos[i];
+		myTargetArea.myDirection[i] = length > 0.0f ? myDirection[i] / length : myDirection[i];
+	}
+	myTargetArea.myCount = f32(aSupport.GetNumberOfProjectiles());
+	// A loaded barrage takes its saved key.
+	if (myTacticalAidId == 0 && !PLCO_PersistenceManager::IsLoading())
+		myTacticalAidId = PLG_PendingSupportReports::ourInstance ? PLG_PendingSupportReports::ourInstance->TakeNextKey() : -1;
+	AddMemoryMember("myId", &myId);
+	AddStringMember("myTrackingName", &myTrackingName);
+	AddMemoryMember("myTargetPos", &myTargetPos);
+	AddMemoryMember("myNumberOfProjectilesLeft", &myNumberOfProjectilesLeft);
+	AddTimeMember("myTimeOfNextProjectile", &myTimeOfNextProjectile);
+	AddTimeMember("myTimeOfActivation", &myTimeOfActivation);
+	AddTimeMember("myInitTime", &myInitTime);
+	AddMemoryMember("myUpgradeLevel", &myUpgradeLevel);
+	AddMemoryMember("myTargetArea", &myTargetArea);
+	AddMemoryMember("myDirection", &myDirection);
+	AddTimeMember("myStartTime", &myStartTime);
+	AddMemoryMember("myTacticalAidId", &myTacticalAidId);
+	AddMemoryMember("myActivatedFlag", &myActivatedFlag);
+	AddMemoryMember("myOpponentsToldFlag", &myOpponentsToldFlag);
+	(void)LoadMembers();
+}
+
+PLG_SupportBarrage::~PLG_SupportBarrage() = default;
+
+u8 PLG_SupportBarrage::PrivOwnerSlot() const
+{
+	const PLCO_IPlayer* owner = myOwner ? myOwner->myPlayer : nullptr;
+	return owner ? owner->GetPlayerIndex() : 255;
+}
+
+s32 PLG_SupportBarrage::PrivOwnerTeam() const
+{
+	const PLCO_IPlayer* owner = myOwner ? myOwner->myPlayer : nullptr;
+	const PLCO_PlayerInfo* info = owner ? owner->GetPlayerInfo() : nullptr;
+	return info ? info->myTeam : 0;
+}
+
+bool PLG_SupportBarrage::Update()
+{
+	const f32 now = QI_Time::ourCurrentTime;
+	if (now < myStartTime)
+		return true;
+	if (!myActivatedFlag)
+		PrivActivate(now);
+	if (!myOpponentsToldFlag && now > myTimeOfActivation - mySupport.GetTimeVisibleForOpponents())
+	{
+		myOpponentsToldFlag = 1;
+		PrivTellOpponents(now - myStartTime);
+	}
+	if (now >= myTimeOfActivation && myNumberOfProjectilesLeft > 0 && now > myTimeOfNextProjectile && !PrivFireShell(now))
+		return false;
+	return myNumberOfProjectilesLeft > 0;
+}
+
+void PLG_SupportBarrage::PrivActivate(f32 aNow)
+{
+	myTimeOfActivation = myTimeOfNextProjectile = aNow + mySupport.GetTimeBeforeActivation();
+	myActivatedFlag = 1;
+	const u32 key = mySupport.GetNameHash();
+	const s32 team = PrivOwnerTeam();
+	if (PLG_PlayerContainer* players = locPlayers())
+	{
+		players->SupportThingFeedback(PrivOwnerSlot(), key, team);
+		players->SupportThingSpawnedDelayed(key, myTargetPos[0], myTargetPos[1], myTargetPos[2], u32(myUpgradeLevel),
+			myTargetArea.myDirection[0], myTargetArea.myDirection[1], myTargetArea.myDirection[2], 0.0f, team, true);
+		TVNO_StatsManager* stats = players->myStats;
+		const TVNO_SupportManager* catalogue = TVNO_SupportManager::GetInstance();
+		const s32 index = catalogue ? catalogue->IndexOfSupportThing(&mySupport) : -1;
+		TVNO_StatsManager::Stats* record = stats && index >= 0 && myUpgradeLevel != 0 ? stats->GetStatsForPlayer(PrivOwnerSlot()) : nullptr;
+		if (record)
+		{
+			const PLCO_IPlayer* owner = myOwner ? myOwner->myPlayer : nullptr;
+			const PLCO_PlayerInfo* info = owner ? owner->GetPlayerInfo() : nullptr;
+			record->AddTAUse(u32(myUpgradeLevel), u32(index), mySupport.GetLevelValue(myUpgradeLevel - 1, info ? info->myRoleId : 0));
+		}
+	}
+	TVNG_Python* script = TVNG_Python::ourInstance;
+	if (script && myTrackingName.GetText() && myTrackingName.GetText()[0])
+		(void)script->CallScriptedEventArgs("OnTASpawned", "s", myTrackingName.GetText());
+}
+
+void PLG_SupportBarrage::PrivTellOpponents(f32 anElapsed)
+{
+	if (PLG_PlayerContainer* players = locPlayers())
+	{
+		players->SupportThingSpawnedDelayed(mySupport.GetNameHash(), myTargetPos[0], myTargetPos[1], myTargetPos[2],
+			u32(myUpgradeLevel), myTargetArea.myDirection[0], myTargetArea.myDirection[1], myTargetArea.myDirection[2],
+			anElapsed, PrivOwnerTeam(), false);
+	}
+}
+
+QC_Vector3f PLG_SupportBarrage::PrivNextAreaPoint()
+{
+	f32 x = myTargetArea.myWidth * QC_Random::GetFloat() - myTargetArea.myWidth * 0.5f;
+	f32 z = myTargetArea.myCount > 0.0f ? myTargetArea.myLength * f32(myTargetArea.myNext) / myTargetArea.myCount : 0.0f;
+	locTurn(-locWrap(locHeading(myTargetArea.myDirection)), x, z);
+	x += myTargetArea.myCentre[0];
+	z += myTargetArea.myCentre[2];
+	++myTargetArea.myNext;
+	const PLCO_Map* map = PLCO_Map::GetInstance();
+	return QC_Vector3f(x, map ? map->GetGroundY(x, z, false, true) : 0.0f, z);
+}
+
+bool PLG_SupportBarrage::PrivFireShell(f32 aNow)
+{
+	const QC_Vector3f offset = mySupport.GetSplinePosition(aNow - myStartTime);
+	f32 offsetX = offset.x;
+	f32 offsetZ = offset.z;
+	locTurn(-locWrap(locHeading(myDirection) + locPi), offsetX, offsetZ);
+	const QC_Vector3f start(myTargetPos[0] + offsetX, myTargetPos[1] + offset.y + mySupport.GetStartHeight(), myTargetPos[2] + offsetZ);
+	QC_Vector3f aim = PrivNextAreaPoint();
+	if (mySupport.GetProjectileType() != PLCO_SupportThing::PROJECTILE_HOMING)
+	{
+		const f32 radius = f32(mySupport.GetDeviationRadius());
+		aim.x = (aim.x - radius) + QC_Random::GetFloat() * 2.0f * radius;
+		aim.z = (aim.z - radius) + QC_Random::GetFloat() * 2.0f * radius;
+	}
+	QC_Vector3f velocity(aim.x - start.x, aim.y - start.y, aim.z - start.z);
+	const f32 length = std::sqrt(velocity.x * velocity.x + velocity.y * velocity.y + velocity.z * velocity.z);
+	const f32 scale = length > 0.0f ? mySupport.GetSpeed() / length : 0.0f;
+	velocity.Set(velocity.x * scale, velocity.y * scale, velocity.z * scale);
+
+	PLG_ISupportProjectiles::Shell shell;
+	shell.myKind = mySupport.GetProjectileType();
+	shell.myStart = start;
+	shell.myVelocity = velocity;
+	shell.myAim = aim;
+	shell.myOwnerSlot = PrivOwnerSlot();
+	shell.myTacticalAidId = myTacticalAidId;
+	shell.mySupport = &mySupport;
+	shell.myBarrageValue = myUpgradeLevel;
+	shell.myHeading = std::atan2(-myDirection[0], -myDirection[2]);
+	shell.myScriptName = GetTrackingName();
+	shell.myScriptValue = myNumberOfProjectilesLeft;
+	if (myProjectiles && !myProjectiles->CreateSupportProjectile(shell))
+		return false;
+	TVNG_Python* script = TVNG_Python::ourInstance;
+	if (script && shell.myScriptName[0])
+		(void)script->CallScriptedEventArgs("OnTAProjectile", "si", shell.myScriptName, myNumberOfProjectilesLeft);
+	--myNumberOfProjectilesLeft;
+	myTimeOfNextProjectile = aNow + mySupport.GetRateOfFire();
+	return true;
+}

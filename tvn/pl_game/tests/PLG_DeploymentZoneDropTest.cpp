@@ -1,0 +1,158 @@
+// Drops on the demo harbor with its deployment zone masks (written with
+// Pillow by make_zone_masks.py): the game mode hands each team its starting
+// area when the game logic starts, drop positions are valid only inside the
+// own side's zone, a payload lands only inside it, and a drop whose zone was
+// lost lands where it was sent.
+#include "PLG_GameTestSupport.h"
+
+#include "PLCO_Map.h"
+#include "PLG_Spawner.h"
+#include "QC_Hash.h"
+#include "QC_ImageFactory.h"
+#include "TVNO_DeploymentZone.h"
+#include "TVNO_DeploymentZoneManager.h"
+
+#include <algorithm>
+
+namespace
+{
+	// The names as the map's data gives them.
+	const char* const locTeam1Zone = "maps\\harbor\\harbor_zone_team1.tga";
+	const char* const locTeam2Zone = "maps\\harbor\\harbor_zone_team2.tga";
+
+	class PLG_DeploymentZoneDropTest : public PLG_GameTest
+	{
+	protected:
+		void SetUp() override
+		{
+			PLG_GameTest::SetUp();
+			LoadUnitTypes();
+			ASSERT_TRUE(QC_ImageFactory::Create());
+			ASSERT_TRUE(PLCO_Map::Create(myMission)) << myLog.Joined();
+			mySettings.myMinPlayersPerTeam = 1;
+			ASSERT_NE(MakeGame(false), nullptr) << myLog.Joined();
+			myFirst = &JoinWithLines(0);
+			mySecond = &JoinWithLines(1);
+			ASSERT_TRUE(myGame->PlayerJoinTeam(myFirst, 1, false, false));
+			ASSERT_TRUE(myGame->PlayerJoinTeam(mySecond, 2, false, false));
+			(void)myFirst->ChangeAP(5000);
+			for (s32 i = 0; i < 400 && !myGame->GetGameMode()->IsGameRunning(); ++i)
+				Step();
+			ASSERT_TRUE(myGame->GetGameMode()->IsGameRunning());
+		}
+		void TearDown() override
+		{
+			myGame.reset();
+			PLCO_Map::Release();
+			QC_ImageFactory::Destroy();
+			PLG_GameTest::TearDown();
+		}
+		PLG_Spawner& SpawnerOf(u32 aSlot) { return myGame->GetPlayers().GetSlot(aSlot)->GetSpawner(); }
+		static TVNO_DeploymentZoneManager& Zones() { return *TVNO_DeploymentZoneManager::GetInstance(); }
+		// Drops three riflemen of slot 0 sent to (aX, aZ) and returns where
+		// they landed.
+		std::vector<QC_Vector3f> Drop(f32 aX, f32 aZ)
+		{
+			const u32 payload[] = { QC_HashString("pierRifles"), QC_HashString("pierRifles"), QC_HashString("pierRifles") };
+			EXPECT_TRUE(myGame->SpawnerSetSpawnPosition(myFirst, aX, 0.0f, aZ));
+			EXPECT_TRUE(myGame->SpawnerSetPayload(myFirst, 3, payload));
+			EXPECT_TRUE(myGame->SpawnerStartSpawn(myFirst, true));
+			EXPECT_TRUE(SpawnerOf(0).SpawnNow());
+			std::vector<QC_Vector3f> landed;
+			for (PLG_UnitContainer::Iterator it; !it.IsDone(); it.Next())
+				landed.push_back(it.Get()->myPosition);
+			return landed;
+		}
+
+		PLG_RecordingPlayer* myFirst = nullptr;
+		PLG_RecordingPlayer* mySecond = nullptr;
+	};
+}
+
+TEST_F(PLG_DeploymentZoneDropTest, EachTeamGetsItsStartingAreaWhenTheGameLogicStarts)
+{
+	EXPECT_TRUE(Zones().AreZonesEnabled());
+	ASSERT_EQ(Zones().GetZoneCount(), 2) << myLog.Joined();
+	QC_GrowingArray<TVNO_DeploymentZone*> zones;
+	ASSERT_TRUE(Zones().GetTeamZones(0, zones));
+	EXPECT_STREQ(zones[0]->GetName(), locTeam1Zone);
+	ASSERT_TRUE(Zones().GetTeamZones(1, zones));
+	EXPECT_STREQ(zones[0]->GetName(), locTeam2Zone);
+	for (const PLG_RecordingPlayer* player : { myFirst, mySecond })
+	{
+		const std::vector<std::string>& lines = player->myLines;
+		EXPECT_EQ(std::count(lines.begin(), lines.end(), "[slot " + std::to_string(player->GetPlayerIndex()) + "] AddDeployementZoneToTeam(\"" + locTeam1Zone + "\", 1)"), 1);
+		EXPECT_EQ(std::count(lines.begin(), lines.end(), "[slot " + std::to_string(player->GetPlayerIndex()) + "] AddDeployementZoneToTeam(\"" + locTeam2Zone + "\", 2)"), 1);
+	}
+}
+
+TEST_F(PLG_DeploymentZoneDropTest, ADropPositionIsValidOnlyInsideAZoneOfTheOwnSide)
+{
+	const struct
+	{
+		u32 mySlot;
+		f32 myX;
+		f32 myZ;
+		bool myValidFlag;
+	} cases[] = {
+		{ 0, 100.0f, 150.0f, true },    // the first team's area: x 0..239, z 0..299
+		{ 0, 400.0f, 240.0f, false },   // the second team's area: x 300..479
+		{ 1, 400.0f, 240.0f, true },
+		{ 1, 100.0f, 150.0f, false },
+		{ 0, 0.0f, 0.0f, true },        // the map's corner
+		{ 0, 260.0f, 150.0f, false },   // between the areas
+		{ 0, 100.0f, 301.0f, false },   // past the playable area's edge (z 300)
+		{ 0, 1536.0f, 1536.0f, false }, // the map's far corner
+		{ 0, -5.0f, 150.0f, false },    // off the map
+	};
+	for (const auto& entry : cases)
+	{
+		PLG_RecordingPlayer* player = entry.mySlot == 0 ? myFirst : mySecond;
+		myLog.Clear();
+		EXPECT_TRUE(myGame->SpawnerSetSpawnPosition(player, entry.myX, 0.0f, entry.myZ));
+		EXPECT_EQ(SpawnerOf(entry.mySlot).IsSpawnPositionValid(), entry.myValidFlag) << entry.myX << ", " << entry.myZ;
+		EXPECT_EQ(myLog.CountContaining("ERROR - invalid spawn position"), entry.myValidFlag ? 0 : 1) << entry.myX << ", " << entry.myZ;
+	}
+	// A spawner of neither playing team has no valid position.
+	SpawnerOf(0).SetTeam(0);
+	EXPECT_FALSE(SpawnerOf(0).IsSpawnPositionValid());
+}
+
+TEST_F(PLG_DeploymentZoneDropTest, APayloadSentBesideTheZoneLandsOnlyInsideIt)
+{
+	const std::vector<QC_Vector3f> landed = Drop(260.0f, 150.0f);
+	ASSERT_EQ(landed.size(), 3u) << myLog.Joined();
+	for (const QC_Vector3f& position : landed)
+	{
+		EXPECT_TRUE(Zones().IsInsideZone(position, 0)) << position.x << ", " << position.z;
+		EXPECT_GT(position.x, 200.0f) << "near the zone's edge";
+	}
+}
+
+TEST_F(PLG_DeploymentZoneDropTest, ADropWhoseZoneWasLostLandsWhereItWasSent)
+{
+	const u32 payload[] = { QC_HashString("pierRifles") };
+	ASSERT_TRUE(myGame->SpawnerSetSpawnPosition(myFirst, 100.0f, 0.0f, 150.0f));
+	ASSERT_TRUE(myGame->SpawnerSetPayload(myFirst, 1, payload));
+	ASSERT_TRUE(myGame->SpawnerStartSpawn(myFirst, true));
+	myFirst->myLines.clear();
+	myGame->GetPlayers().LoseDeploymentZone(locTeam1Zone, 0);
+	EXPECT_TRUE(myGame->GetPlayers().GetSlot(0)->myZoneLostFlag);
+	EXPECT_FALSE(myGame->GetPlayers().GetSlot(1)->myZoneLostFlag);
+	EXPECT_EQ(std::count(myFirst->myLines.begin(), myFirst->myLines.end(),
+				  std::string("[slot 0] RemoveDeploymentZoneFromTeam(\"") + locTeam1Zone + "\", 1)"),
+		1);
+	QC_GrowingArray<TVNO_DeploymentZone*> zones;
+	EXPECT_FALSE(Zones().GetTeamZones(0, zones));
+	EXPECT_FALSE(SpawnerOf(0).IsSpawnPositionValid());
+
+	ASSERT_TRUE(SpawnerOf(0).SpawnNow());
+	EXPECT_FALSE(myGame->GetPlayers().GetSlot(0)->myZoneLostFlag);
+	std::vector<PLG_Unit*> units;
+	for (PLG_UnitContainer::Iterator it; !it.IsDone(); it.Next())
+		units.push_back(it.Get());
+	ASSERT_EQ(units.size(), 1u) << myLog.Joined();
+	EXPECT_EQ(units[0]->mySpawnSource, PLG_Spawner::SOURCE_ZONE_LOST);
+	EXPECT_LT(std::fabs(units[0]->myPosition.x - 100.0f), 10.0f);
+	EXPECT_LT(std::fabs(units[0]->myPosition.z - 150.0f), 10.0f);
+}
