@@ -8,6 +8,7 @@
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_PlayerInfoTable.h"
 #include "PLCO_TeamDefinitions.h"
+#include "PLCO_UnitTypeSet.h"
 #include "PLG_GameStatics.h"
 #include "PLG_PathStoreQueries.h"
 #include "QC_CommandLine.h"
@@ -15,6 +16,7 @@
 #include "QF_File.h"
 #include "QF_Path.h"
 #include "QI_Time.h"
+#include "TVNG_DifficultyModifiers.h"
 #include "TVNG_GameMode.h"
 #include "TVNG_PathManager.h"
 #include "TVNG_Python.h"
@@ -57,6 +59,9 @@ PLG_Game::PLG_Game(const Setup& aSetup)
 	, myUnitRelations(&myPlayers)
 	, myBuildingRelations(&myPlayers, nullptr)
 	, myUnits(PLG_UnitContainer::Services{aSetup.myDamageModel, &myPlayers, aSetup.myUnitTypes, nullptr, &myUnitRelations, &myBuildingRelations})
+	, myAgents(myGameObjects, &myUnits)
+	, myDifficultyModifiers(TVNG_DifficultyModifiers::Create(aSetup.mySinglePlayerFlag ? 0 : 1,
+		  aSetup.myUnitTypes ? Ice::GetMember(aSetup.myUnitTypes->GetFile(), "DifficultyModifiers", Ice::FAIL_SILENT) : nullptr))
 	, myUnitTypes(aSetup.myUnitTypes)
 	, myGlobalUnitValues(aSetup.myGlobalUnitValues)
 	, myBuildingTypes(aSetup.myBuildingTypes)
@@ -93,10 +98,12 @@ PLG_Game::PLG_Game(const Setup& aSetup)
 	// The match's path store; a match without one moves no unit along paths.
 	if (!TVNG_PathManager::Create())
 		QC_ERROR("PLG_Game::PLG_Game(): no path store");
+	myUnits.SetAgentContainer(&myAgents);
 
 	myPlayers.myStats = &myStats;
 	myPlayers.myMapList = myMapList;
 	myPlayers.myUnitTypes = myUnitTypes;
+	myPlayers.myDifficultyModifiers = myDifficultyModifiers;
 	myPlayers.myEndGame = [this] { myExitFlag = true; };
 	AddMemoryMember("myElapsedTime", &myElapsedTime);
 	AddMemoryMember("myMaxAPs", &mySettings->myMaxAp);
@@ -151,6 +158,11 @@ PLG_Game::~PLG_Game()
 	PLG_PathStore::DestroyPathStore();
 	myRequests.DeleteAll();
 	myPresetTeams = nullptr;
+	// The agent container goes before the units.
+	myUnits.SetAgentContainer(nullptr);
+	myPlayers.myDifficultyModifiers = nullptr;
+	delete myDifficultyModifiers;
+	myDifficultyModifiers = nullptr;
 	// The members go in the reverse order of their construction; the
 	// published lists and tables clear their own pointers.
 }
@@ -259,7 +271,7 @@ void PLG_Game::PrivFillMatchView()
 	match.myUnitOwnerSlots = 0;
 	for (const PLG_Unit* unit : myUnits.GetUnitSlots())
 	{
-		const PLCO_IPlayer* owner = unit ? unit->GetOwnerInterface() : nullptr;
+		const PLCO_IPlayer* owner = unit ? unit->GetOwnerPlayer() : nullptr;
 		const u32 slot = owner ? u32(owner->GetPlayerIndex()) : u32(PLG_PlayerContainer::NUM_SLOTS);
 		if (slot < PLG_PlayerContainer::NUM_SLOTS)
 			match.myUnitOwnerSlots = static_cast<u16>(match.myUnitOwnerSlots | (1u << slot));
