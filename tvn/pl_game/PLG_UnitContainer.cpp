@@ -289,7 +289,7 @@ QC_Vector3f PLG_UnitContainer::PrivFindPlacement(const PLG_Unit& aUnit, const QC
 	{
 		// A unit a player bought lands in a deployment zone of its side
 		// while the match uses zones.
-		const PLCO_IPlayer* owner = aUnit.GetOwnerInterface();
+		const PLCO_IPlayer* owner = aUnit.GetOwnerPlayer();
 		const PLCO_PlayerInfo* info = owner ? owner->GetPlayerInfo() : nullptr;
 		const s32 side = PLG_GameStatics::SideOfTeam(info ? info->myTeam : 0);
 		const TVNO_DeploymentZoneManager* zones = TVNO_DeploymentZoneManager::GetExisting();

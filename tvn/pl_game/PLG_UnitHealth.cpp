@@ -225,7 +225,7 @@ void PLG_Unit::TakeDamage(u32 anAmount, f32 anImpact, u16 anAttackerId, const QC
 				players->AddDamageScore(aPlayer, score, aSupportIndex, locTypeIndexOf(attacker), locSquadOf(attacker),
 					locGlobals(*myType).myScoreToBattleHonorMultiplier);
 				if (reports)
-					reports->AddEnemyDamage(aSupportIndex, score, myOwnerInterface ? myOwnerInterface->GetPlayerIndex() : 255u);
+					reports->AddEnemyDamage(aSupportIndex, score, myOwnerPlayer ? myOwnerPlayer->GetPlayerIndex() : 255u);
 			}
 		}
 		if (myHealth <= 0)

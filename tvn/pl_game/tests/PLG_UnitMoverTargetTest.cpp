@@ -135,6 +135,8 @@ TEST_F(PLG_UnitMoverTargetTest, IdsOfOtherObjectsResolveThroughTheAgentContainer
 	ASSERT_GE(id, 512);
 
 	PLG_UnitUnitMoverTarget target(0, id, 4.0f);
+	// A container publishes itself; take it back to see a target resolve nothing.
+	TVNG_AgentContainer::ourInstance = nullptr;
 	EXPECT_FALSE(target.IsValid()) << "no container published";
 	TVNG_AgentContainer::ourInstance = &agents;
 	ASSERT_TRUE(target.IsValid());
