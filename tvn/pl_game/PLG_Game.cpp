@@ -80,9 +80,11 @@ PLG_Game::PLG_Game(const Setup& aSetup)
 	, mySpawnersDisabledFlag(false)
 	, myNumAllowedPlayersPerRole(-1)
 	, myDevFlag(false)
+	, myFreeRoleHolders{ -1, -1 }
 {
 	mySinglePlayerFlag = aSetup.mySinglePlayerFlag;
 	myRequests.Init(8, 8);
+	myRemotePlayerEvents.Init(4, 4);
 	aSetup.myMission->GetPlayerTable().myGameSetup = mySettings;
 
 	TVNG_Root::ourGame = this;
@@ -110,6 +112,7 @@ PLG_Game::PLG_Game(const Setup& aSetup)
 	AddMemoryMember("myDisableAllUnitsFlag", &myDisableAllUnitsFlag);
 	AddMemoryMember("myExitFlag", &myExitFlag);
 	AddTimeMember("myNextLiveUnitListTime", &myNextLiveUnitListTime);
+	AddMemoryMember("myFreeRoleHolders", &myFreeRoleHolders);
 	AddMemoryMember("myMatchReadyToStartFlag", &mySettings->myMatchReadyToStartFlag);
 	(void)LoadMembers();
 
@@ -361,8 +364,7 @@ s32 PLG_Game::Update()
 		PrivWalkOver();
 	if (PrivIsGameModeOver())
 		PrivGameOverAccounting();
-	// The automatic team balance joins the step with the match settings'
-	// balancing flag and delay.
+	PrivBalanceTeams();
 
 	myElapsedTime += frameStep;
 	return myGameState;
@@ -379,6 +381,19 @@ s32 PLG_Game::PrivFirstUpdate()
 	// The starting data of computer players reaches them with the joining
 	// commands; a game loaded from a save asks for it here.
 	return myGameState;
+}
+
+void PLG_Game::PrivBalanceTeams()
+{
+	if (!myMatchModeStartedFlag || !PrivIsGameModeRunning() || !mySettings->myTeamBalanceFlag ||
+		QI_Time::ourCurrentTime <= myMatchStartTime + mySettings->myTeamBalanceDelay)
+		return;
+	myPlayers.BalanceTeams([this](PLCO_IPlayer& aPlayer, s32 aTeam) {
+		const PLCO_PlayerInfo* record = aPlayer.GetPlayerInfo();
+		const u32 role = record ? record->myRoleId : 0;
+		(void)PlayerJoinTeam(&aPlayer, aTeam, true, true);
+		(void)PlayerSetRole(&aPlayer, role, 0);
+	});
 }
 
 void PLG_Game::PrivRemoveExpiredRequests()
@@ -467,15 +482,9 @@ void PLG_Game::PrivStartMatch()
 		PLG_Player* slot = myPlayers.GetSlot(i);
 		if (!PrivIsActiveSlot(i) || slot->myPlayer->IsSpectator() || !slot->myRoleChosenFlag)
 			continue;
-		slot->mySpawnerEnabledFlag = true;
-		slot->myPlayer->EnableSpawner(true);
 		// A player that cannot take the start leaves the match at the next
 		// status check.
-		if (!slot->myPlayer->SpawnerAvailable(slot->GetSpawner().IsAvailable()))
-			myPlayers.RemovePlayer(i, "PLG_PlayerContainer::SpawnerAvailable() failed", false);
-		else if (!slot->myPlayer->RequestStartingUnits())
-			myPlayers.RemovePlayer(i, "PLG_PlayerContainer::RequestStartingUnits() failed", false);
-		slot->myStartedFlag = true;
+		(void)PrivStartPlayer(i);
 	}
 }
 
@@ -693,29 +702,6 @@ void PLG_Game::ForceGameOver()
 		myGameMode->GameOver(1, TVNG_GameMode::REASON_WALK_OVER);
 }
 
-bool PLG_Game::PlayerJoinTeam(PLCO_IPlayer* aPlayer, s32 aTeam, bool /*aForcedFlag*/, bool /*aRebalanceFlag*/)
-{
-	const u32 slot = PrivSenderSlot(aPlayer);
-	PLCO_PlayerInfo* record = myPlayers.GetRecord(slot);
-	if (!record)
-		return true;
-	if (PrivSideOfTeam(aTeam) > 1)
-	{
-		QC_LOG("PLG_Game::PlayerJoinTeam(): illegal client request (team %d)", aTeam);
-		myPlayers.RemovePlayer(slot, "PLG_Game::PlayerJoinTeam(): illegal client request (PlayerJoinTeam)", false);
-		return false;
-	}
-	record->myTeam = aTeam;
-	record->mySpectatorFlag = 0;
-	// The slot's statistics record is in use from the team join on.
-	myStats.ConnectPlayer(s32(slot));
-	myPlayers.GetSlot(slot)->SetTeam(aTeam);
-	myPlayers.GetSlot(slot)->GetSupport().RebuildForTeam(0.0f);
-	myPlayers.GetSlot(slot)->myRoleChosenFlag = true;
-	myPlayers.PlayerJoinedTeam(slot, aTeam);
-	return true;
-}
-
 bool PLG_Game::PlayerSetMatchReady(PLCO_IPlayer* aPlayer)
 {
 	const u32 slot = PrivSenderSlot(aPlayer);
@@ -763,18 +749,6 @@ bool PLG_Game::PlayerHaveFinishedLoading(PLCO_IPlayer* aPlayer)
 	const u32 slot = myPlayers.FindSlot(aPlayer);
 	if (myPlayers.IsConnected(slot))
 		myPlayers.GetSlot(slot)->myActiveFlag = true;
-	return true;
-}
-
-bool PLG_Game::SetPauseState(PLCO_IPlayer* aPlayer, bool aPauseFlag)
-{
-	if (PrivSenderSlot(aPlayer) >= PLG_PlayerContainer::NUM_SLOTS)
-		return true;
-	myPausedFlag = aPauseFlag;
-	if (QI_Time* clock = QI_Time::GetInstance())
-		clock->myPausedFlag = aPauseFlag;
-	if (mySinglePlayerFlag && myPlayers.FindSlot(aPlayer) == 0)
-		PLG_StatisticsReporter::ReportPause(aPauseFlag);
 	return true;
 }
 

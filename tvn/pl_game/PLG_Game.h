@@ -239,6 +239,18 @@ public:
 	void SetPlayerPenalties(const s32* somePenalties) { myPlayerPenalties = somePenalties; }
 	// True for team 1 or team 2; any other team is logged and refused.
 	bool ValidatePresetTeam(const PLCO_IPlayer& aPlayer, s32 aTeam) const;
+	// The team a joining player takes when it asks the game to choose (team
+	// -1): the playing team with fewer loaded players, a tie decided by one
+	// random bit.
+	s32 ChooseTeam(const PLCO_IPlayer& aPlayer, bool aBalanceFlag);
+	// The player's starting AP of its team and the room to the team's
+	// maximum as regrowth; false (logged) when the player refuses them.
+	bool SendPlayerDataCommon(PLCO_IPlayer& aPlayer);
+	// Lets remote players raise the server script's event anEventName with
+	// PlayerEvent; they may raise no other (see PLG_GameChatCommands.cpp).
+	void AllowRemotePlayerEvent(const char* anEventName);
+	// The slot holding the free role of side 0 or 1; -1 when none.
+	s32 GetFreeRoleHolder(s32 aSide) const { return aSide == 0 || aSide == 1 ? myFreeRoleHolders[aSide] : -1; }
 
 	// Services of the server script module (PLG_GameServices.cpp). Unit type
 	// changes are told to the local player (slot 0) when present.
@@ -347,6 +359,21 @@ private:
 	// The statistics events of a single-player match's start and result.
 	void PrivReportPlayerAdded(u32 aSlot);
 	void PrivReportMatchResult();
+	// Joining (PLG_GameJoinCommands.cpp): whether a spectator may still
+	// join a team (fewer players than the settings' maximum); the units of
+	// aSlot's player removed; its spawner switched on, told whether a drop
+	// is available and asked for its starting units (false when the player
+	// failed and was marked for removal).
+	bool PrivHasRoomForPlayer() const;
+	void PrivRemovePlayerUnits(u32 aSlot);
+	bool PrivStartPlayer(u32 aSlot);
+	// Chat and the script events (PLG_GameChatCommands.cpp): a human in a
+	// slot other than 0 of a hosted game; a chat line's sender after the
+	// counting and the spectator restriction, NUM_SLOTS when it is dropped.
+	bool PrivIsRemoteSender(u32 aSlot) const;
+	u32 PrivChatSender(PLCO_IPlayer* aPlayer, u32 aKind, const char16_t* aText);
+	// The automatic team balancing once the match has run its delay.
+	void PrivBalanceTeams();
 	// Relay aRelay of an active sender to its team (PLG_GameTeamRelays.cpp).
 	bool PrivTeamRelay(PLCO_IPlayer* aPlayer, u32 aRelay, u32 aValue0, u32 aValue1, u32 aValue2);
 
@@ -391,4 +418,8 @@ private:
 	bool mySpawnersDisabledFlag;
 	s32 myNumAllowedPlayersPerRole;
 	bool myDevFlag;
+	// The free-role holder's slot of each side, -1 for none (saved).
+	s32 myFreeRoleHolders[2];
+	// Name hashes of the script events remote players may raise.
+	QC_GrowingArray<u32> myRemotePlayerEvents;
 };

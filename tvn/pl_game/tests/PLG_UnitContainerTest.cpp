@@ -265,7 +265,9 @@ TEST_F(PLG_UnitContainerTest, AreaQueriesAgreeWithABruteForceSearchOverRandomUni
 		}
 	}
 
-	// While the game is paused the queries answer nothing.
+	// While the game is paused the queries answer nothing. The player of
+	// slot 1 may pause as an administrator.
+	myLines->GetPlayerInfo()->myAdminFlag = 1;
 	ASSERT_TRUE(myGame->SetPauseState(myLines, true));
 	EXPECT_EQ(myUnits->GetUnitsInRadius(QC_Vector3f(700.0f, 0.0f, 700.0f), 5000.0f).Count(), 0);
 	EXPECT_EQ(myUnits->GetUnitsInSphere(QC_Vector3f(700.0f, 0.0f, 700.0f), 5000.0f).Count(), 0);
