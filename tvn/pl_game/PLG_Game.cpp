@@ -553,7 +553,8 @@ void PLG_Game::PrivEnforcePresetTeams()
 	{
 		PLG_Player* slot = myPlayers.GetSlot(i);
 		const PLCO_PlayerInfo* record = myPlayers.GetRecord(i);
-		if (!PrivIsActiveSlot(i) || !slot->myActiveFlag || !record || !record->mySpectatorFlag || record->myTeam != 0)
+		// A player is placed once it joined a team or chose to spectate.
+		if (!PrivIsActiveSlot(i) || !slot->myActiveFlag || !record || !record->mySpectatorFlag || slot->myJoinedTeamFlag)
 			continue;
 		PLCO_IPlayer* player = slot->myPlayer;
 		const s32 team = myPresetTeams->GetTeam(i);
@@ -692,7 +693,15 @@ bool PLG_Game::AddPlayer(PLCO_IPlayer* aPlayer)
 	if (!myPlayers.AddPlayer(aPlayer))
 		return false;
 	if (!loadingFlag)
+	{
 		PrivReportPlayerAdded(aPlayer->GetPlayerIndex());
+		// Every player starts the match as a spectator who sees everything.
+		if (PLCO_PlayerInfo* record = aPlayer->GetPlayerInfo())
+		{
+			record->mySpectatorFlag = 1;
+			record->mySpectatorMode = 2;
+		}
+	}
 	return true;
 }
 

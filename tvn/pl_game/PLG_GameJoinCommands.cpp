@@ -5,6 +5,7 @@
 #include "PLCO_IPlayer.h"
 #include "PLCO_Map.h"
 #include "PLCO_MissionInfo.h"
+#include "PLCO_PersistenceManager.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_PlayerInfoTable.h"
 #include "PLCO_UnitType.h"
@@ -185,7 +186,9 @@ bool PLG_Game::PlayerJoinTeam(PLCO_IPlayer* aPlayer, s32 aTeam, bool aForcedFlag
 	record->mySpectatorFlag = 0;
 	if (wasSpectatorFlag)
 	{
-		if (!myLoadedFromSaveFlag)
+		// Players added back while a save loads keep their saved points;
+		// a player who joins a loaded match later starts like any other.
+		if (!PLCO_PersistenceManager::IsLoading())
 		{
 			(void)aPlayer->SetAP(0, 0, -1.0f);
 			if (!SendPlayerDataCommon(*aPlayer))
