@@ -222,6 +222,10 @@ public:
 	/*  92 */ bool TeamRelay15(PLCO_IPlayer* aPlayer, u32 aValue) override;
 	/*  93 */ bool TeamRelay16(PLCO_IPlayer* aPlayer, u32 aValue) override;
 	/*  96 */ bool RemoveAllWarfilters() override;
+	// The server script's event, with or without its argument; true without
+	// a script host or when the script has no handler.
+	/*  97 */ bool CallScriptedEvent(const char* anEventName, s32 anArgument) override;
+	/*  98 */ bool CallScriptedEvent(const char* anEventName) override;
 	/*  99 */ bool SendRequest(PLCO_IPlayer* aPlayer, s32 aRequestType, s32 aTargetUnitId, f32 aX, f32 aZ, u32 aSupportThingId, const char16_t* aText) override;
 	/* 100 */ bool AcceptRequest(PLCO_IPlayer* aPlayer, u32 aRequestId) override;
 	/* 103 */ bool SetPlayerLANName(PLCO_IPlayer* aPlayer, const char16_t* aName) override;

@@ -239,3 +239,15 @@ bool PLG_Game::RemoveAllWarfilters()
 	myPlayers.RemoveAllWarfilters();
 	return true;
 }
+
+bool PLG_Game::CallScriptedEvent(const char* anEventName, s32 anArgument)
+{
+	TVNG_Python* script = TVNG_Python::ourInstance;
+	return !script || !anEventName || script->CallScriptedEvent(anEventName, anArgument) != TVNG_Python::CALL_FAILED;
+}
+
+bool PLG_Game::CallScriptedEvent(const char* anEventName)
+{
+	TVNG_Python* script = TVNG_Python::ourInstance;
+	return !script || !anEventName || script->CallScriptedEvent(anEventName) != TVNG_Python::CALL_FAILED;
+}

@@ -45,11 +45,6 @@ bool PLG_Game::Vote(PLCO_IPlayer* /*aPlayer*/, bool /*aYesFlag*/)
 	return true;
 }
 
-bool PLG_Game::MovePlayerToTeam(u8 /*aPlayerIndex*/, s32 /*aTeam*/)
-{
-	return true;
-}
-
 bool PLG_Game::Stop(PLCO_IPlayer* /*aPlayer*/, u16 /*aUnitId*/)
 {
 	return true;

@@ -251,6 +251,48 @@ bool PLG_Game::PlayerJoinTeam(PLCO_IPlayer* aPlayer, s32 aTeam, bool aForcedFlag
 	return true;
 }
 
+bool PLG_Game::MovePlayerToTeam(u8 aPlayerIndex, s32 aTeam)
+{
+	// Computer players are put on a team by the game itself; the script
+	// player's record (255) has no place in the match's count.
+	PLG_Player* entry = myPlayers.GetPlayerRecord(aPlayerIndex);
+	PLCO_IPlayer* player = entry ? entry->myPlayer : nullptr;
+	PLCO_PlayerInfo* record = player ? player->GetPlayerInfo() : nullptr;
+	if (!record || entry->myDisconnectedFlag || entry->myLeavePending)
+		return false;
+	if (PrivSideOfTeam(aTeam) > 1)
+	{
+		QC_LOG("PLG_Game::MovePlayerToTeam(): team %d is not playing", aTeam);
+		return true;
+	}
+	if (aPlayerIndex < PLG_PlayerContainer::NUM_SLOTS && !PrivHasRoomForPlayer())
+		return true;
+	if (aPlayerIndex < PLG_PlayerContainer::NUM_SLOTS)
+		PrivRemovePlayerUnits(aPlayerIndex);
+	const TVNO_RoleManager* roles = TVNO_RoleManager::GetInstance();
+	const TVNO_RoleManager::PlayerRole* firstRole = roles ? roles->GetFirstRole() : nullptr;
+	if (TVNO_StatsManager::Stats* stats = myStats.GetStatsForPlayer(s32(aPlayerIndex)))
+	{
+		stats->AddTeamHistory(myElapsedTime, aTeam);
+		stats->AddRoleHistory(myElapsedTime, firstRole ? firstRole->myId : 0);
+	}
+	record->myTeam = aTeam;
+	entry->SetTeam(aTeam);
+	record->mySpectatorFlag = 0;
+	entry->myJoinedTeamFlag = true;
+	if (aPlayerIndex < PLG_PlayerContainer::NUM_SLOTS)
+		myPlayers.PlayerJoinedTeam(aPlayerIndex, aTeam);
+	(void)player->SetAP(0, 0, -1.0f);
+	(void)SendPlayerDataCommon(*player);
+	if (firstRole)
+		record->myRoleId = firstRole->myKey;
+	if (!player->SpawnerAvailable(entry->GetSpawner().IsAvailable()) || !player->RequestStartingUnits())
+		myPlayers.RemovePlayer(player, false, "PLG_Game::MovePlayerToTeam(): the player failed");
+	entry->myStartingUnitsRequestedFlag = true;
+	entry->myStartedFlag = true;
+	return true;
+}
+
 bool PLG_Game::SpectatorJoinTeam(PLCO_IPlayer* aPlayer, s32 aTeam)
 {
 	const u32 slot = PrivSenderSlot(aPlayer);

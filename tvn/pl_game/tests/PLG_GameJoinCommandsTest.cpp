@@ -6,6 +6,7 @@
 #include "PLCO_PlayerInfoTable.h"
 #include "PLCO_UnitType.h"
 #include "QC_Hash.h"
+#include "TVNO_RoleManager.h"
 
 #include <algorithm>
 
@@ -183,4 +184,60 @@ TEST_F(PLG_GameTest, LANNamesLoseTheirControlCharactersAndAreRefusedInSinglePlay
 	PLCO_RecordingPlayer& local = Join(0);
 	EXPECT_FALSE(myGame->SetPlayerLANName(&local, u"Local"));
 	EXPECT_EQ(myLog.CountContaining("SetPlayerLANName() called in Vornhold or single-player game"), 2);
+}
+
+TEST_F(PLG_GameTest, TheGamePutsAComputerPlayerOnATeamAndAsksForItsStartingUnits)
+{
+	ASSERT_NE(MakeGame(false), nullptr) << myLog.Joined();
+	PLCO_PlayerInfoTable& table = myMission.GetPlayerTable();
+	table.myPlayers[4].myPlayerType = PLCO_PlayerInfoTable::PLAYER_AI;
+	PLCO_RecordingPlayer& bot = Join(4);
+	// An empty slot and a team that does not play change nothing.
+	EXPECT_FALSE(myGame->MovePlayerToTeam(9, 1));
+	EXPECT_TRUE(myGame->MovePlayerToTeam(4, 5));
+	EXPECT_EQ(table.myPlayers[4].mySpectatorFlag, 1);
+	EXPECT_TRUE(myGame->MovePlayerToTeam(4, 2));
+	EXPECT_EQ(table.myPlayers[4].myTeam, 2);
+	EXPECT_EQ(table.myPlayers[4].mySpectatorFlag, 0);
+	EXPECT_EQ(table.myPlayers[4].myRoleId, TVNO_RoleManager::GetInstance()->GetFirstRole()->myKey);
+	EXPECT_EQ(CountCalls(bot, "RequestStartingUnits"), 1);
+	EXPECT_TRUE(myGame->GetPlayers().GetSlot(4)->myStartingUnitsRequestedFlag);
+}
+
+TEST_F(PLG_GameTest, TheBalancingMovesAPlayerOnlyWhenSwitchedOnAndAfterItsDelay)
+{
+	for (bool balanceFlag : { false, true })
+	{
+		SCOPED_TRACE(balanceFlag);
+		mySettings.myTeamBalanceFlag = balanceFlag;
+		mySettings.myTeamBalanceDelay = 5.0f;
+		ASSERT_NE(MakeGame(false), nullptr) << myLog.Joined();
+		myPlayers.clear();
+		QI_Time::ourCurrentTime = 0.0f;
+		myGame->myHostedFlag = true;
+		PLCO_PlayerInfoTable& table = myMission.GetPlayerTable();
+		const s32 teams[] = { 1, 1, 1, 1, 2 };
+		for (u8 slot = 0; slot < 5; ++slot)
+		{
+			table.myPlayers[slot].myPlayerType = PLCO_PlayerInfoTable::PLAYER_HUMAN;
+			ASSERT_TRUE(myGame->PlayerJoinTeam(&Join(slot), teams[slot], false, false));
+		}
+		mySettings.myMatchReadyToStartFlag = true;
+		auto onTeam2 = [&table] {
+			s32 count = 0;
+			for (u32 slot = 0; slot < 5; ++slot)
+				count += table.myPlayers[slot].myTeam == 2 ? 1 : 0;
+			return count;
+		};
+		// Before the delay has passed nothing is counted down.
+		while (QI_Time::ourCurrentTime < 4.5f)
+			ASSERT_EQ(Step(), PLG_Game::GAME_RUNNING);
+		EXPECT_TRUE(myGame->HasMatchModeStarted());
+		EXPECT_FALSE(myGame->GetPlayers().IsBalanceCountdownRunning());
+		for (s32 i = 0; i < 80; ++i)
+			ASSERT_EQ(Step(), PLG_Game::GAME_RUNNING);
+		EXPECT_EQ(onTeam2(), balanceFlag ? 2 : 1);
+		EXPECT_EQ(CountCalls(*myPlayers[4], "ShowSystemMessage") > 0, balanceFlag);
+		myGame.reset();
+	}
 }

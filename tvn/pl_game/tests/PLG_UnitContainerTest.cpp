@@ -569,3 +569,16 @@ TEST_F(PLG_UnitContainerTest, AUnitTakesItsSavedUnitStateBackByNameAndRefusesAnU
 	EXPECT_EQ(loaded->GetState(), alert);
 	EXPECT_EQ(loaded->GetPreviousState(), normal);
 }
+
+TEST_F(PLG_UnitContainerTest, AGameModeWithoutPrisonersClearsThePrisonerFlagAScriptSets)
+{
+	PLG_Unit* unit = Create("pierRifles", 20.0f, -60.0f);
+	ASSERT_NE(unit, nullptr) << myLog.Joined();
+	unit->myIsPrisonerFlag = true;
+	EXPECT_TRUE(myUnits->SetUnitPrisonerFlag(unit->GetUnitId(), true));
+	EXPECT_FALSE(unit->myIsPrisonerFlag);
+	EXPECT_FALSE(unit->IsPrisoner());
+	// An id that names no unit changes nothing.
+	EXPECT_TRUE(myUnits->SetUnitPrisonerFlag(511, true));
+	EXPECT_TRUE(myUnits->SetUnitPrisonerFlag(PLG_UnitContainer::MAX_UNITS, true));
+}
