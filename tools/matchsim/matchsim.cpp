@@ -36,7 +36,8 @@
 // <slot>. Commands: join, loaded, team <id>, ready, exit, pause <0|1>,
 // restart, restartload, wingame, spawn <unit type> <x> <z>, role <role name>,
 // spectate <team>, chat <text>, deploy <unit type>..., lanname <name>,
-// admin <password>, event <script event name>. "join" adds the
+// admin <password>, event <script event name>, request <type> <unit or -1>,
+// accept <request id>. "join" adds the
 // slot's player to the match (and, with the argument "loaded", marks it
 // loaded at once). "spawn" makes a unit of the mission's unit type for the
 // slot's player, as a script would, at or around x, z (the unit container's
@@ -121,7 +122,7 @@ namespace
 	};
 
 	const char* const locCommandNames[] = { "join", "loaded", "team", "ready", "exit", "pause", "restart", "restartload", "wingame", "spawn",
-		"role", "spectate", "chat", "deploy", "lanname", "admin", "event" };
+		"role", "spectate", "chat", "deploy", "lanname", "admin", "event", "request", "accept" };
 
 	bool IsKnownCommand(const std::string& aName)
 	{
@@ -653,6 +654,16 @@ namespace
 				resultFlag = game.SetPlayerLANName(player, PrivWide(aCommand.myArgument).c_str());
 			else if (aCommand.myName == "admin")
 				resultFlag = game.AdminPassword(player, PrivWide(aCommand.myArgument).c_str());
+			else if (aCommand.myName == "request")
+			{
+				std::istringstream words(aCommand.myArgument);
+				s32 type = -1;
+				s32 unit = -1;
+				words >> type >> unit;
+				resultFlag = game.SendRequest(player, type, unit, 0.0f, 0.0f, 0, nullptr);
+			}
+			else if (aCommand.myName == "accept")
+				resultFlag = game.AcceptRequest(player, static_cast<u32>(std::strtoul(aCommand.myArgument.c_str(), nullptr, 10)));
 			else if (aCommand.myName == "event")
 				resultFlag = game.PlayerEvent(player, aCommand.myArgument.c_str(), nullptr);
 			if (!resultFlag)

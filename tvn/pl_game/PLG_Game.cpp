@@ -81,6 +81,7 @@ PLG_Game::PLG_Game(const Setup& aSetup)
 	, myNumAllowedPlayersPerRole(-1)
 	, myDevFlag(false)
 	, myFreeRoleHolders{ -1, -1 }
+	, myLastRequestId(0)
 {
 	mySinglePlayerFlag = aSetup.mySinglePlayerFlag;
 	myRequests.Init(8, 8);
@@ -113,10 +114,13 @@ PLG_Game::PLG_Game(const Setup& aSetup)
 	AddMemoryMember("myExitFlag", &myExitFlag);
 	AddTimeMember("myNextLiveUnitListTime", &myNextLiveUnitListTime);
 	AddMemoryMember("myFreeRoleHolders", &myFreeRoleHolders);
+	AddMemoryMember("myLastRequestId", &myLastRequestId);
 	AddMemoryMember("myMatchReadyToStartFlag", &mySettings->myMatchReadyToStartFlag);
 	(void)LoadMembers();
 
 	myLoadedFromSaveFlag = PLCO_PersistenceManager::IsLoading();
+	// Request ids count from the match's start.
+	TVNO_Request::SetLastRequestId(myLastRequestId);
 	// A match saved while paused is loaded paused: the frame clock stands.
 	if (myLoadedFromSaveFlag && myPausedFlag)
 	{

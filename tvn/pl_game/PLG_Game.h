@@ -301,6 +301,12 @@ public:
 	bool IsPaused() const { return myPausedFlag; }
 	bool IsEnded() const { return myExitFlag; }
 
+	// The requests that last until they expire, saved as dynamic members
+	// "TVNO_Request" (key: the request id).
+	[[nodiscard]] bool PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump) override;
+	[[nodiscard]] bool CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember) override;
+	const QC_GrowingArray<TVNO_Request*>& GetRequests() const { return myRequests; }
+
 	// The process-wide current game, null when none exists.
 	static PLG_Game* GetCurrent();
 
@@ -376,6 +382,10 @@ private:
 	// counting and the spectator restriction, NUM_SLOTS when it is dropped.
 	bool PrivIsRemoteSender(u32 aSlot) const;
 	u32 PrivChatSender(PLCO_IPlayer* aPlayer, u32 aKind, const char16_t* aText);
+	// The request flood control of a hosted game: false (the sender muted
+	// and told with system message 26 when it passes the limit) when the
+	// sender's request is dropped.
+	bool PrivPassesRequestFloodControl(u32 aSlot);
 	// The automatic team balancing once the match has run its delay.
 	void PrivBalanceTeams();
 	// Relay aRelay of an active sender to its team (PLG_GameTeamRelays.cpp).
@@ -424,6 +434,8 @@ private:
 	bool myDevFlag;
 	// The free-role holder's slot of each side, -1 for none (saved).
 	s32 myFreeRoleHolders[2];
+	// The last request id handed out (saved).
+	s32 myLastRequestId;
 	// Name hashes of the script events remote players may raise.
 	QC_GrowingArray<u32> myRemotePlayerEvents;
 };

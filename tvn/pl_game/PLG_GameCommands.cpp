@@ -220,16 +220,6 @@ bool PLG_Game::UseSupportThing(PLCO_IPlayer* /*aPlayer*/, u32 /*aSupportThingId*
 	return true;
 }
 
-bool PLG_Game::SendRequest(PLCO_IPlayer* /*aPlayer*/, s32 /*aRequestType*/, s32 /*aTargetUnitId*/, f32 /*aX*/, f32 /*aZ*/, u32 /*aSupportThingId*/, const char16_t* /*aText*/)
-{
-	return true;
-}
-
-bool PLG_Game::AcceptRequest(PLCO_IPlayer* /*aPlayer*/, u32 /*aRequestId*/)
-{
-	return true;
-}
-
 bool PLG_Game::SetPlayerEntryFloat(PLCO_IPlayer* /*aPlayer*/, f32 /*aFloat*/, s32 /*aValue*/)
 {
 	return true;
