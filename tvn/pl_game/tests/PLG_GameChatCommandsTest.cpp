@@ -6,15 +6,9 @@
 #include "PLCO_PlayerInfoTable.h"
 #include "TVNG_RecordingScriptHost.h"
 
-#include <algorithm>
 
 namespace
 {
-	s32 CountCalls(const PLCO_RecordingPlayer& aPlayer, const std::string& aName)
-	{
-		return static_cast<s32>(std::count(aPlayer.myCalls.begin(), aPlayer.myCalls.end(), aName));
-	}
-
 	// Publishes a recording script host for the life of a test.
 	class ScriptHostForTest : public RecordingScriptHost
 	{

@@ -12,11 +12,6 @@
 
 namespace
 {
-	s32 CountCalls(const PLCO_RecordingPlayer& aPlayer, const std::string& aName)
-	{
-		return static_cast<s32>(std::count(aPlayer.myCalls.begin(), aPlayer.myCalls.end(), aName));
-	}
-
 	s32 CountUnitsOf(PLG_Game& aGame, const PLCO_IPlayer& aPlayer)
 	{
 		return aGame.GetUnits().CountUnitsOfPlayer(&aPlayer);

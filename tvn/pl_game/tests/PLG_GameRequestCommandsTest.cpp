@@ -4,15 +4,6 @@
 
 #include "TVNO_Request.h"
 
-#include <algorithm>
-
-namespace
-{
-	s32 CountCalls(const PLCO_RecordingPlayer& aPlayer, const std::string& aName)
-	{
-		return static_cast<s32>(std::count(aPlayer.myCalls.begin(), aPlayer.myCalls.end(), aName));
-	}
-}
 
 TEST_F(PLG_GameTest, RequestsReachTheTeamLastAsTheirTypeSaysAndAFloodingSenderIsBlocked)
 {

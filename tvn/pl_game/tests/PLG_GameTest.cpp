@@ -15,14 +15,6 @@
 
 #include <algorithm>
 
-namespace
-{
-	s32 CountCalls(const PLCO_RecordingPlayer& aPlayer, const std::string& aName)
-	{
-		return static_cast<s32>(std::count(aPlayer.myCalls.begin(), aPlayer.myCalls.end(), aName));
-	}
-}
-
 TEST_F(PLG_GameTest, TenGamesBuiltAndTornDownLeaveNoProcessWidePointerSet)
 {
 	for (s32 i = 0; i < 10; ++i)
