@@ -14,16 +14,10 @@
 #include <cstdlib>
 #include <string>
 
-namespace
-{
-	f32 ourClock = 10.0f;
-	f32 ReadClock() { return ourClock; }
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 {
 	static bool ourReadyFlag = [] {
-		PLCO_PersistenceManager::SetGameTimeReader(&ReadClock);
+		FuzzSetFixedClock(10.0f);
 		PLCO_PersistentInstanceManager<PLG_Player>::Register();
 		PLCO_PersistentInstanceManager<PLG_Spawner>::Register();
 		return true;
@@ -35,10 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 	if (!FuzzStartLoad(aData, aSize))
 		return 0;
 	PLCO_RecordingPlayer player(ourTable, 3, ourTeams, -1.0f);
-	PLG_Player* record = new PLG_Player(&player, 0, ourClock);
+	PLG_Player* record = new PLG_Player(&player, 0, 10.0f);
 	(void)PLCO_PersistenceManager::FinishLoad();
-	const u32 chats = record->CountChat(5.0f, ourClock);
-	const u32 requests = record->CountRequest(5.0f, ourClock);
+	const u32 chats = record->CountChat(5.0f, 10.0f);
+	const u32 requests = record->CountRequest(5.0f, 10.0f);
 	if (chats < 1 || requests < 1)
 		std::abort();
 
