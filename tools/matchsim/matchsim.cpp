@@ -21,6 +21,11 @@
 //                    temporary folder)
 //     --runs N       play the whole match N times in this process, each
 //                    time from a new start (default 1)
+//     --preset-teams the mission's preset team table ("myMissionStats.
+//                    myPresetTeams") is in force: players waiting without a
+//                    team are put on theirs
+//     --chat-flood W N M  chat flood control: more than N lines within W
+//                    seconds mute the sender for M seconds (hosted games)
 //
 // The output of a run with --save-at or --save-every is the output of the
 // run without them: the saves and the loads report on standard error only.
@@ -29,11 +34,16 @@
 // lines and lines starting with '#' are skipped. The command is given just
 // before the step numbered <step> (the first step is 1) by the player of
 // <slot>. Commands: join, loaded, team <id>, ready, exit, pause <0|1>,
-// restart, restartload, wingame, spawn <unit type> <x> <z>. "join" adds the
+// restart, restartload, wingame, spawn <unit type> <x> <z>, role <role name>,
+// spectate <team>, chat <text>, deploy <unit type>..., lanname <name>,
+// admin <password>, event <script event name>, request <type> <unit or -1>,
+// accept <request id>. "join" adds the
 // slot's player to the match (and, with the argument "loaded", marks it
 // loaded at once). "spawn" makes a unit of the mission's unit type for the
 // slot's player, as a script would, at or around x, z (the unit container's
-// placement); a slot without a player in the match makes none.
+// placement); a slot without a player in the match makes none. "role" picks
+// the role of that name, "deploy" deploys the named starting units (unknown
+// names are sent as type id 0), "chat" sends a line to everyone.
 //
 // After every step a unit whose unit state changed prints
 // "step N (T s): unit U state S" with the state's name hash (S in hex), and
@@ -52,14 +62,17 @@
 #include "PLCO_PersistenceManager.h"
 #include "PLCO_PersistentStateDump.h"
 #include "PLCO_TeamPair.h"
+#include "PLCO_UnitType.h"
 #include "PLCO_UnitTypeSet.h"
 #include "PLG_Game.h"
 #include "PLG_GameStatics.h"
+#include "QC_Hash.h"
 #include "QC_StringUtil.h"
 #include "QF_File.h"
 #include "QI_Time.h"
 #include "TVNG_GameMode.h"
 #include "TVNO_GameSetup.h"
+#include "TVNO_PresetTeamInfo.h"
 #include "TVNO_RoleManager.h"
 #include "TVNO_State.h"
 #include "ZadivToIce.h"
@@ -101,12 +114,15 @@ namespace
 		s64 mySaveEvery = 0;
 		s32 myRuns = 1;
 		std::string mySaveFile;
+		bool myPresetTeamsFlag = false;
+		s32 myChatFlood[3] = { 0, -1, -1 };
 		std::string myDataFolder;
 		std::string myMission;
 		std::string myScript;
 	};
 
-	const char* const locCommandNames[] = { "join", "loaded", "team", "ready", "exit", "pause", "restart", "restartload", "wingame", "spawn" };
+	const char* const locCommandNames[] = { "join", "loaded", "team", "ready", "exit", "pause", "restart", "restartload", "wingame", "spawn",
+		"role", "spectate", "chat", "deploy", "lanname", "admin", "event", "request", "accept" };
 
 	bool IsKnownCommand(const std::string& aName)
 	{
@@ -216,6 +232,16 @@ namespace
 				if (!ReadNumber(someArguments[++i], anOptions.myRuns) || anOptions.myRuns < 1)
 					return false;
 			}
+			else if (argument == "--chat-flood" && i + 3 < anArgumentCount)
+			{
+				for (s32& value : anOptions.myChatFlood)
+				{
+					if (!ReadNumber(someArguments[++i], value))
+						return false;
+				}
+			}
+			else if (argument == "--preset-teams")
+				anOptions.myPresetTeamsFlag = true;
 			else if (argument == "--save-file" && valueFlag)
 				anOptions.mySaveFile = someArguments[++i];
 			else if (argument == "--single")
@@ -290,6 +316,7 @@ namespace
 		std::unique_ptr<PLCO_GlobalUnitValues> myGlobals;
 		PLCO_UnitTypeSet* myUnitTypes = nullptr;
 		PLCO_TeamPair myTeams;
+		TVNO_PresetTeamInfo myPresetTeams;
 		std::vector<std::unique_ptr<PLG_RecordingPlayer>> myPlayers;
 		std::unique_ptr<PLG_Game> myGame;
 	};
@@ -394,7 +421,19 @@ namespace
 			settings.myFPMModeFlag = myOptions.myFPMModeFlag;
 			settings.myMinPlayersPerTeam = myOptions.myMinPlayers;
 			settings.myIdleKickTime = myOptions.myIdleKickTime;
+			settings.myChatFloodWindow = myOptions.myChatFlood[0];
+			settings.myChatFloodMaxLines = myOptions.myChatFlood[1];
+			settings.myChatFloodMuteTime = myOptions.myChatFlood[2];
 			PLG_Game::Setup setup;
+			if (myOptions.myPresetTeamsFlag)
+			{
+				if (!myMatch->myPresetTeams.InitFromData(Ice::GetMember(myMatch->myMission.GetMapData(), "myMissionStats.myPresetTeams", Ice::FAIL_LOG)))
+				{
+					std::fprintf(stderr, "matchsim: the mission '%s' has no preset team table\n", myOptions.myMission.c_str());
+					return false;
+				}
+				setup.myPresetTeams = &myMatch->myPresetTeams;
+			}
 			setup.myMission = &myMatch->myMission;
 			setup.myUnitTypes = myMatch->myUnitTypes;
 			setup.myGlobalUnitValues = myMatch->myGlobals.get();
@@ -518,6 +557,41 @@ namespace
 				std::printf("  refused: no unit was made\n");
 		}
 
+		// A script's text as wide text: each byte widened (the scripts are
+		// ASCII), "\t" written as a tab so that control characters can be
+		// given.
+		static std::u16string PrivWide(const std::string& aText)
+		{
+			std::u16string wide;
+			for (std::size_t i = 0; i < aText.size(); ++i)
+			{
+				if (aText[i] == '\\' && i + 1 < aText.size() && aText[i + 1] == 't')
+				{
+					wide += u'\t';
+					++i;
+				}
+				else
+				{
+					wide += static_cast<char16_t>(static_cast<unsigned char>(aText[i]));
+				}
+			}
+			return wide;
+		}
+
+		// The starting units named in anArgument, by their unit type ids.
+		bool PrivDeploy(PLCO_IPlayer& aPlayer, const std::string& anArgument)
+		{
+			std::istringstream words(anArgument);
+			std::vector<u32> ids;
+			std::string name;
+			while (words >> name)
+			{
+				const PLCO_UnitType* type = myMatch->myUnitTypes->GetUnitTypeByName(name.c_str());
+				ids.push_back(type ? type->GetNameHash() : 0u);
+			}
+			return myMatch->myGame->DeployStartingUnits(&aPlayer, static_cast<u32>(ids.size()), ids.data());
+		}
+
 		PLCO_IPlayer* FindPlayer(u32 aSlot)
 		{
 			for (std::unique_ptr<PLG_RecordingPlayer>& player : myMatch->myPlayers)
@@ -568,6 +642,30 @@ namespace
 				game.ForceGameOver();
 			else if (aCommand.myName == "spawn")
 				PrivSpawn(aCommand);
+			else if (aCommand.myName == "role")
+				resultFlag = game.PlayerSetRole(player, QC_HashString(aCommand.myArgument.c_str()), 0);
+			else if (aCommand.myName == "spectate")
+				resultFlag = game.SpectatorJoinTeam(player, std::atoi(aCommand.myArgument.c_str()));
+			else if (aCommand.myName == "chat")
+				resultFlag = game.SendChat(player, PrivWide(aCommand.myArgument).c_str(), false);
+			else if (aCommand.myName == "deploy")
+				resultFlag = PrivDeploy(*player, aCommand.myArgument);
+			else if (aCommand.myName == "lanname")
+				resultFlag = game.SetPlayerLANName(player, PrivWide(aCommand.myArgument).c_str());
+			else if (aCommand.myName == "admin")
+				resultFlag = game.AdminPassword(player, PrivWide(aCommand.myArgument).c_str());
+			else if (aCommand.myName == "request")
+			{
+				std::istringstream words(aCommand.myArgument);
+				s32 type = -1;
+				s32 unit = -1;
+				words >> type >> unit;
+				resultFlag = game.SendRequest(player, type, unit, 0.0f, 0.0f, 0, nullptr);
+			}
+			else if (aCommand.myName == "accept")
+				resultFlag = game.AcceptRequest(player, static_cast<u32>(std::strtoul(aCommand.myArgument.c_str(), nullptr, 10)));
+			else if (aCommand.myName == "event")
+				resultFlag = game.PlayerEvent(player, aCommand.myArgument.c_str(), nullptr);
 			if (!resultFlag)
 				std::printf("  refused: the sender is marked for removal\n");
 		}
@@ -591,7 +689,7 @@ int main(int anArgumentCount, char** someArguments)
 	Options options;
 	if (!ReadOptions(anArgumentCount, someArguments, options))
 	{
-		std::fprintf(stderr, "usage: matchsim [--seconds S] [--step S] [--single] [--match-mode] [--fpm] [--min-players N] [--idle-kick S] [--save-at N] [--save-every N] [--save-file F] [--runs N] <data folder> <mission file> <script file>\n");
+		std::fprintf(stderr, "usage: matchsim [--seconds S] [--step S] [--single] [--match-mode] [--fpm] [--min-players N] [--idle-kick S] [--save-at N] [--save-every N] [--save-file F] [--runs N] [--preset-teams] [--chat-flood W N M] <data folder> <mission file> <script file>\n");
 		return 1;
 	}
 	std::vector<Command> commands;

@@ -62,6 +62,10 @@ TVNO_GameSetup::TVNO_GameSetup()
 	, myAdminTagFlag(true)
 	, myMinPlayersPerTeam(0)
 	, myModId(0)
+	, myAdminPassword{}
+	, myMaxAdminPasswordFailures(3)
+	, myTeamBalanceFlag(false)
+	, myTeamBalanceDelay(0.0f)
 {
 }
 
@@ -74,6 +78,7 @@ void TVNO_GameSetup::Clear()
 	myJoinAddress[0] = 0;
 	myJoinPassword[0] = 0;
 	myShortText[0] = 0;
+	myAdminPassword[0] = 0;
 	myJoinInfo.myText[0] = 0;
 }
 
@@ -116,6 +121,8 @@ TVNO_GameSetup& TVNO_GameSetup::AssignSettings(const TVNO_GameSetup& aSource)
 	myAssignTeamOnJoinFlag = aSource.myAssignTeamOnJoinFlag;
 	myMinPlayersPerTeam = aSource.myMinPlayersPerTeam;
 	myModId = aSource.myModId;
+	myTeamBalanceFlag = aSource.myTeamBalanceFlag;
+	myTeamBalanceDelay = aSource.myTeamBalanceDelay;
 
 	const JoinInfo& join = aSource.myJoinInfo;
 	std::copy(join.myValues, join.myValues + 3, myJoinInfo.myValues);

@@ -112,5 +112,10 @@ public:
 	bool myAdminTagFlag;                             // true    S      administrators' names are shown with the admin tag
 	s32 myMinPlayersPerTeam;                         // 0       S A
 	s32 myModId;                                     // 0       S A    0 = no mod
+	// The host's settings, which the record did not carry yet.
+	char16_t myAdminPassword[16];                    // empty          server administrator password (up to 15 characters); empty = no administrator
+	u32 myMaxAdminPasswordFailures;                  // 3              wrong administrator passwords a slot may give before the game stops checking its tries
+	bool myTeamBalanceFlag;                          // false     A    the automatic team balancing runs
+	f32 myTeamBalanceDelay;                          // 0.0       A    seconds after the match start before it first runs
 	JoinInfo myJoinInfo;                             //           A    copied whole
 };

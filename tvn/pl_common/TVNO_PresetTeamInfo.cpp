@@ -1,5 +1,6 @@
 #include "TVNO_PresetTeamInfo.h"
 
+#include "Ice.h"
 #include "PLCO_IPlayer.h"
 #include "PLCO_PlayerInfo.h"
 #include "QC_Debug.h"
@@ -46,6 +47,30 @@ s32 TVNO_PresetTeamInfo::GetTeam(u32 anIndex) const
 s32 TVNO_PresetTeamInfo::GetTeam(const PLCO_IPlayer& aPlayer) const
 {
 	return GetTeam(aPlayer.GetPlayerIndex());
+}
+
+bool TVNO_PresetTeamInfo::InitFromData(const Ice* aList)
+{
+	if (!aList)
+		return false;
+	Reset();
+	myFirstTeam = 1;
+	mySecondTeam = 2;
+	const u32 count = Ice::GetNumMembers(aList, true);
+	for (u32 i = 0; i < count; ++i)
+	{
+		const Ice* entry = Ice::GetMemberAtIndex(aList, i);
+		const s32 slot = Ice::GetMemberValueInt(Ice::FAIL_SILENT, "mySlot", entry);
+		const s32 team = Ice::GetMemberValueInt(Ice::FAIL_SILENT, "myTeam", entry);
+		if (slot < 0 || slot >= s32(ourNumEntries) || (team != myFirstTeam && team != mySecondTeam))
+		{
+			QC_ERROR("TVNO_PresetTeamInfo::InitFromData(): entry %u (slot %d, team %d) skipped", i, slot, team);
+			continue;
+		}
+		myEntries[slot].myProfileId = u32(Ice::GetMemberValueInt(Ice::FAIL_SILENT, "myProfileId", entry));
+		myEntries[slot].myTeam = team;
+	}
+	return true;
 }
 
 u32 TVNO_PresetTeamInfo::CountAssigned() const

@@ -9,6 +9,7 @@
 
 #include "QC_Types.h"
 
+class Ice;
 class PLCO_IPlayer;
 
 class TVNO_PresetTeamInfo
@@ -46,6 +47,12 @@ public:
 	// id of the player's record (-1 without a record).
 	s32 GetTeamForPlayer(u32 aProfileId) const;
 	s32 GetTeamForPlayer(const PLCO_IPlayer& aPlayer) const;
+	// Fills the table from a mission's preset team list (entries with
+	// "mySlot" 0..15, "myProfileId" and "myTeam" 1 or 2) for the match's
+	// teams 1 and 2; every other entry is cleared first. An entry with a
+	// slot or team out of range is logged and skipped. False for a null
+	// list (nothing changed).
+	bool InitFromData(const Ice* aList);
 	// Logs one line per entry: index, profile id, team.
 	void ToDebug() const;
 

@@ -50,6 +50,10 @@ public:
 	static bool IsSoloIfPlacedOnAlly(s32 aType);
 	// The next request id of the process (1, 2, ...).
 	static s32 NextRequestId();
+	// The last id handed out; a new match starts from 0, a loaded one from
+	// its saved value.
+	static s32 GetLastRequestId() { return ourLastRequestId; }
+	static void SetLastRequestId(s32 anId) { ourLastRequestId = anId; }
 
 	// A record expiring at aCurrentTime (game seconds) plus
 	// "myRequestTimeToLive" of aDataRoot (0 when missing). aText may be null.

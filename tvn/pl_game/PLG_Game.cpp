@@ -88,9 +88,12 @@ PLG_Game::PLG_Game(const Setup& aSetup)
 	, mySpawnersDisabledFlag(false)
 	, myNumAllowedPlayersPerRole(-1)
 	, myDevFlag(false)
+	, myFreeRoleHolders{ -1, -1 }
+	, myLastRequestId(0)
 {
 	mySinglePlayerFlag = aSetup.mySinglePlayerFlag;
 	myRequests.Init(8, 8);
+	myRemotePlayerEvents.Init(4, 4);
 	aSetup.myMission->GetPlayerTable().myGameSetup = mySettings;
 
 	TVNG_Root::ourGame = this;
@@ -123,6 +126,8 @@ PLG_Game::PLG_Game(const Setup& aSetup)
 	AddMemoryMember("myDisableAllUnitsFlag", &myDisableAllUnitsFlag);
 	AddMemoryMember("myExitFlag", &myExitFlag);
 	AddTimeMember("myNextLiveUnitListTime", &myNextLiveUnitListTime);
+	AddMemoryMember("myFreeRoleHolders", &myFreeRoleHolders);
+	AddMemoryMember("myLastRequestId", &myLastRequestId);
 	AddMemoryMember("myMatchReadyToStartFlag", &mySettings->myMatchReadyToStartFlag);
 	(void)LoadMembers();
 
@@ -130,6 +135,8 @@ PLG_Game::PLG_Game(const Setup& aSetup)
 	// The match's deployment zones start empty, or as the save left them.
 	TVNO_DeploymentZoneManager::DestroyInstance();
 	(void)TVNO_DeploymentZoneManager::GetInstance();
+	// Request ids count from the match's start.
+	TVNO_Request::SetLastRequestId(myLastRequestId);
 	// A match saved while paused is loaded paused: the frame clock stands.
 	if (myLoadedFromSaveFlag && myPausedFlag)
 	{
@@ -381,8 +388,7 @@ s32 PLG_Game::Update()
 		PrivWalkOver();
 	if (PrivIsGameModeOver())
 		PrivGameOverAccounting();
-	// The automatic team balance joins the step with the match settings'
-	// balancing flag and delay.
+	PrivBalanceTeams();
 
 	myElapsedTime += frameStep;
 	return myGameState;
@@ -399,6 +405,19 @@ s32 PLG_Game::PrivFirstUpdate()
 	// The starting data of computer players reaches them with the joining
 	// commands; a game loaded from a save asks for it here.
 	return myGameState;
+}
+
+void PLG_Game::PrivBalanceTeams()
+{
+	if (!myMatchModeStartedFlag || !PrivIsGameModeRunning() || !mySettings->myTeamBalanceFlag ||
+		QI_Time::ourCurrentTime <= myMatchStartTime + mySettings->myTeamBalanceDelay)
+		return;
+	myPlayers.BalanceTeams([this](PLCO_IPlayer& aPlayer, s32 aTeam) {
+		const PLCO_PlayerInfo* record = aPlayer.GetPlayerInfo();
+		const u32 role = record ? record->myRoleId : 0;
+		(void)PlayerJoinTeam(&aPlayer, aTeam, true, true);
+		(void)PlayerSetRole(&aPlayer, role, 0);
+	});
 }
 
 void PLG_Game::PrivRemoveExpiredRequests()
@@ -487,15 +506,9 @@ void PLG_Game::PrivStartMatch()
 		PLG_Player* slot = myPlayers.GetSlot(i);
 		if (!PrivIsActiveSlot(i) || slot->myPlayer->IsSpectator() || !slot->myRoleChosenFlag)
 			continue;
-		slot->mySpawnerEnabledFlag = true;
-		slot->myPlayer->EnableSpawner(true);
 		// A player that cannot take the start leaves the match at the next
 		// status check.
-		if (!slot->myPlayer->SpawnerAvailable(slot->GetSpawner().IsAvailable()))
-			myPlayers.RemovePlayer(i, "PLG_PlayerContainer::SpawnerAvailable() failed", false);
-		else if (!slot->myPlayer->RequestStartingUnits())
-			myPlayers.RemovePlayer(i, "PLG_PlayerContainer::RequestStartingUnits() failed", false);
-		slot->myStartedFlag = true;
+		(void)PrivStartPlayer(i);
 	}
 }
 
@@ -564,7 +577,8 @@ void PLG_Game::PrivEnforcePresetTeams()
 	{
 		PLG_Player* slot = myPlayers.GetSlot(i);
 		const PLCO_PlayerInfo* record = myPlayers.GetRecord(i);
-		if (!PrivIsActiveSlot(i) || !slot->myActiveFlag || !record || !record->mySpectatorFlag || record->myTeam != 0)
+		// A player is placed once it joined a team or chose to spectate.
+		if (!PrivIsActiveSlot(i) || !slot->myActiveFlag || !record || !record->mySpectatorFlag || slot->myJoinedTeamFlag)
 			continue;
 		PLCO_IPlayer* player = slot->myPlayer;
 		const s32 team = myPresetTeams->GetTeam(i);
@@ -703,7 +717,15 @@ bool PLG_Game::AddPlayer(PLCO_IPlayer* aPlayer)
 	if (!myPlayers.AddPlayer(aPlayer))
 		return false;
 	if (!loadingFlag)
+	{
 		PrivReportPlayerAdded(aPlayer->GetPlayerIndex());
+		// Every player starts the match as a spectator who sees everything.
+		if (PLCO_PlayerInfo* record = aPlayer->GetPlayerInfo())
+		{
+			record->mySpectatorFlag = 1;
+			record->mySpectatorMode = 2;
+		}
+	}
 	return true;
 }
 
@@ -711,29 +733,6 @@ void PLG_Game::ForceGameOver()
 {
 	if (mySinglePlayerFlag && myGameMode)
 		myGameMode->GameOver(1, TVNG_GameMode::REASON_WALK_OVER);
-}
-
-bool PLG_Game::PlayerJoinTeam(PLCO_IPlayer* aPlayer, s32 aTeam, bool /*aForcedFlag*/, bool /*aRebalanceFlag*/)
-{
-	const u32 slot = PrivSenderSlot(aPlayer);
-	PLCO_PlayerInfo* record = myPlayers.GetRecord(slot);
-	if (!record)
-		return true;
-	if (PrivSideOfTeam(aTeam) > 1)
-	{
-		QC_LOG("PLG_Game::PlayerJoinTeam(): illegal client request (team %d)", aTeam);
-		myPlayers.RemovePlayer(slot, "PLG_Game::PlayerJoinTeam(): illegal client request (PlayerJoinTeam)", false);
-		return false;
-	}
-	record->myTeam = aTeam;
-	record->mySpectatorFlag = 0;
-	// The slot's statistics record is in use from the team join on.
-	myStats.ConnectPlayer(s32(slot));
-	myPlayers.GetSlot(slot)->SetTeam(aTeam);
-	myPlayers.GetSlot(slot)->GetSupport().RebuildForTeam(0.0f);
-	myPlayers.GetSlot(slot)->myRoleChosenFlag = true;
-	myPlayers.PlayerJoinedTeam(slot, aTeam);
-	return true;
 }
 
 bool PLG_Game::PlayerSetMatchReady(PLCO_IPlayer* aPlayer)
@@ -783,18 +782,6 @@ bool PLG_Game::PlayerHaveFinishedLoading(PLCO_IPlayer* aPlayer)
 	const u32 slot = myPlayers.FindSlot(aPlayer);
 	if (myPlayers.IsConnected(slot))
 		myPlayers.GetSlot(slot)->myActiveFlag = true;
-	return true;
-}
-
-bool PLG_Game::SetPauseState(PLCO_IPlayer* aPlayer, bool aPauseFlag)
-{
-	if (PrivSenderSlot(aPlayer) >= PLG_PlayerContainer::NUM_SLOTS)
-		return true;
-	myPausedFlag = aPauseFlag;
-	if (QI_Time* clock = QI_Time::GetInstance())
-		clock->myPausedFlag = aPauseFlag;
-	if (mySinglePlayerFlag && myPlayers.FindSlot(aPlayer) == 0)
-		PLG_StatisticsReporter::ReportPause(aPauseFlag);
 	return true;
 }
 

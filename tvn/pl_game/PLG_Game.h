@@ -227,6 +227,10 @@ public:
 	/*  92 */ bool TeamRelay15(PLCO_IPlayer* aPlayer, u32 aValue) override;
 	/*  93 */ bool TeamRelay16(PLCO_IPlayer* aPlayer, u32 aValue) override;
 	/*  96 */ bool RemoveAllWarfilters() override;
+	// The server script's event, with or without its argument; true without
+	// a script host or when the script has no handler.
+	/*  97 */ bool CallScriptedEvent(const char* anEventName, s32 anArgument) override;
+	/*  98 */ bool CallScriptedEvent(const char* anEventName) override;
 	/*  99 */ bool SendRequest(PLCO_IPlayer* aPlayer, s32 aRequestType, s32 aTargetUnitId, f32 aX, f32 aZ, u32 aSupportThingId, const char16_t* aText) override;
 	/* 100 */ bool AcceptRequest(PLCO_IPlayer* aPlayer, u32 aRequestId) override;
 	/* 103 */ bool SetPlayerLANName(PLCO_IPlayer* aPlayer, const char16_t* aName) override;
@@ -244,6 +248,18 @@ public:
 	void SetPlayerPenalties(const s32* somePenalties) { myPlayerPenalties = somePenalties; }
 	// True for team 1 or team 2; any other team is logged and refused.
 	bool ValidatePresetTeam(const PLCO_IPlayer& aPlayer, s32 aTeam) const;
+	// The team a joining player takes when it asks the game to choose (team
+	// -1): the playing team with fewer loaded players, a tie decided by one
+	// random bit.
+	s32 ChooseTeam(const PLCO_IPlayer& aPlayer, bool aBalanceFlag);
+	// The player's starting AP of its team and the room to the team's
+	// maximum as regrowth; false (logged) when the player refuses them.
+	bool SendPlayerDataCommon(PLCO_IPlayer& aPlayer);
+	// Lets remote players raise the server script's event anEventName with
+	// PlayerEvent; they may raise no other (see PLG_GameChatCommands.cpp).
+	void AllowRemotePlayerEvent(const char* anEventName);
+	// The slot holding the free role of side 0 or 1; -1 when none.
+	s32 GetFreeRoleHolder(s32 aSide) const { return aSide == 0 || aSide == 1 ? myFreeRoleHolders[aSide] : -1; }
 
 	// Services of the server script module (PLG_GameServices.cpp). Unit type
 	// changes are told to the local player (slot 0) when present.
@@ -294,6 +310,12 @@ public:
 	s32 GetNumAllowedPlayersPerRole() const { return myNumAllowedPlayersPerRole; }
 	bool IsPaused() const { return myPausedFlag; }
 	bool IsEnded() const { return myExitFlag; }
+
+	// The requests that last until they expire, saved as dynamic members
+	// "TVNO_Request" (key: the request id).
+	[[nodiscard]] bool PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump) override;
+	[[nodiscard]] bool CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember) override;
+	const QC_GrowingArray<TVNO_Request*>& GetRequests() const { return myRequests; }
 
 	// The process-wide current game, null when none exists.
 	static PLG_Game* GetCurrent();
@@ -357,6 +379,25 @@ private:
 	// The statistics events of a single-player match's start and result.
 	void PrivReportPlayerAdded(u32 aSlot);
 	void PrivReportMatchResult();
+	// Joining (PLG_GameJoinCommands.cpp): whether a spectator may still
+	// join a team (fewer players than the settings' maximum); the units of
+	// aSlot's player removed; its spawner switched on, told whether a drop
+	// is available and asked for its starting units (false when the player
+	// failed and was marked for removal).
+	bool PrivHasRoomForPlayer() const;
+	void PrivRemovePlayerUnits(u32 aSlot);
+	bool PrivStartPlayer(u32 aSlot);
+	// Chat and the script events (PLG_GameChatCommands.cpp): a human in a
+	// slot other than 0 of a hosted game; a chat line's sender after the
+	// counting and the spectator restriction, NUM_SLOTS when it is dropped.
+	bool PrivIsRemoteSender(u32 aSlot) const;
+	u32 PrivChatSender(PLCO_IPlayer* aPlayer, u32 aKind, const char16_t* aText);
+	// The request flood control of a hosted game: false (the sender muted
+	// and told with system message 26 when it passes the limit) when the
+	// sender's request is dropped.
+	bool PrivPassesRequestFloodControl(u32 aSlot);
+	// The automatic team balancing once the match has run its delay.
+	void PrivBalanceTeams();
 	// Relay aRelay of an active sender to its team (PLG_GameTeamRelays.cpp).
 	bool PrivTeamRelay(PLCO_IPlayer* aPlayer, u32 aRelay, u32 aValue0, u32 aValue1, u32 aValue2);
 
@@ -407,4 +448,10 @@ private:
 	bool mySpawnersDisabledFlag;
 	s32 myNumAllowedPlayersPerRole;
 	bool myDevFlag;
+	// The free-role holder's slot of each side, -1 for none (saved).
+	s32 myFreeRoleHolders[2];
+	// The last request id handed out (saved).
+	s32 myLastRequestId;
+	// Name hashes of the script events remote players may raise.
+	QC_GrowingArray<u32> myRemotePlayerEvents;
 };

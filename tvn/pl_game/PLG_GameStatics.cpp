@@ -2,6 +2,7 @@
 
 #include "PLCO_DataDirectory.h"
 #include "PLCO_TeamDefinitions.h"
+#include "TVNO_Request.h"
 #include "TVNG_Python.h"
 
 PLCO_TeamDefinitions* PLG_GameStatics::ourTeamDefinitions = nullptr;
@@ -18,6 +19,8 @@ PLG_GameStatics::PLG_GameStatics()
 {
 	const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
 	ourTeamDefinitions = PLCO_TeamDefinitions::Create(directory ? directory->GetTeams() : nullptr);
+	if (directory)
+		TVNO_Request::Init(directory->GetDataRoot());
 }
 
 PLG_GameStatics::~PLG_GameStatics()

@@ -9,6 +9,7 @@
 #include "QI_Time.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 PLG_Player::PLG_Player(PLCO_IPlayer* aPlayer, s32 aValue, f32 aNow, const PLCO_UnitTypeSet* aUnitTypes)
@@ -67,6 +68,9 @@ void PLG_Player::PrivAddMatchMembers()
 	AddMemoryMember("myTimePlayed", &myTimePlayed);
 	AddMemoryMember("mySpawnerEnabledFlag", &mySpawnerEnabledFlag);
 	AddMemoryMember("myZoneLostFlag", &myZoneLostFlag);
+	AddMemoryMember("myStartingUnitsRequestedFlag", &myStartingUnitsRequestedFlag);
+	AddMemoryMember("myStartingUnitsDeployedFlag", &myStartingUnitsDeployedFlag);
+	AddMemoryMember("myAdminPasswordFailures", &myAdminPasswordFailures);
 }
 
 PLG_Player::~PLG_Player()
@@ -207,8 +211,46 @@ void PLG_Player::SetTeam(s32 aTeam)
 		mySpawners[i]->SetTeam(aTeam);
 }
 
+namespace
+{
+	constexpr const char* locFloodTimesName = "PLG_FloodTimes";
+
+	// A flood-control list as "count" and "t0", "t1", ...: frame-clock
+	// moments, kept as they are (a loaded match runs on the clock of its
+	// save).
+	bool locPersistTimes(PLCO_PersistenceDatabaseWriteLump& aLump, u32 aKey, const QC_GrowingArray<f32>& someTimes)
+	{
+		PLCO_PersistentDynamicMember* member = aLump.PersistDynamicMember(locFloodTimesName, aKey);
+		if (!member)
+			return false;
+		member->AddIntParameter("count", someTimes.Count());
+		char name[16];
+		for (s32 i = 0; i < someTimes.Count(); ++i)
+		{
+			std::snprintf(name, sizeof(name), "t%d", i);
+			member->AddFloatParameter(name, someTimes[i]);
+		}
+		return true;
+	}
+
+	void locLoadTimes(const PLCO_PersistentDynamicMember& aMember, QC_GrowingArray<f32>& someTimes)
+	{
+		someTimes.RemoveFirst(someTimes.Count());
+		const s32 count = aMember.GetIntParameter("count");
+		char name[16];
+		// A damaged count reads no more entries than the record holds.
+		for (s32 i = 0; i < count && i < aMember.GetParameterCount(); ++i)
+		{
+			std::snprintf(name, sizeof(name), "t%d", i);
+			someTimes.Add(aMember.GetFloatParameter(name));
+		}
+	}
+}
+
 bool PLG_Player::PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump)
 {
+	if (!locPersistTimes(aLump, 0, myChatTimes) || !locPersistTimes(aLump, 1, myRequestTimes))
+		return false;
 	for (s32 i = 0; i < mySpawners.Count(); ++i)
 	{
 		const PLG_Spawner& spawner = *mySpawners[i];
@@ -224,6 +266,12 @@ bool PLG_Player::PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump)
 
 bool PLG_Player::CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember)
 {
+	if (std::strcmp(aMember.GetTypeName(), locFloodTimesName) == 0)
+	{
+		if (aMember.GetKey() <= 1)
+			locLoadTimes(aMember, aMember.GetKey() == 0 ? myChatTimes : myRequestTimes);
+		return true;
+	}
 	if (std::strcmp(aMember.GetTypeName(), PLG_Spawner::ourPersistentTypeName) != 0)
 		return false;
 	// The spawner's own members load over these values as it is made, so a

@@ -12,8 +12,8 @@
 // instance id is the slot + 2 (1 for the script player) so that a loaded
 // match finds each player's values again, and after them the record's own
 // flags, counters, scores and timers, so that the loaded match goes on as
-// the saved one would have (the chat and request times of the flood
-// control are not kept: their windows start afresh).
+// the saved one would have, the chat and request times of the flood control
+// included (dynamic members "PLG_FloodTimes", key 0 chat and 1 requests).
 // Main thread only.
 #pragma once
 
@@ -139,6 +139,12 @@ public:
 	// Set when the deployment zone of the player's pending drop was lost:
 	// the drop then lands without the zone test.
 	bool myZoneLostFlag = false;
+	// The starting units: asked for (RequestStartingUnits) and deployed; a
+	// player deploys them once, and only after it was asked.
+	bool myStartingUnitsRequestedFlag = false;
+	bool myStartingUnitsDeployedFlag = false;
+	// Wrong administrator passwords given from this slot.
+	u32 myAdminPasswordFailures = 0;
 
 private:
 	void PrivAddMatchMembers();

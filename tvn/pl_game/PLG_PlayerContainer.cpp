@@ -1675,29 +1675,33 @@ void PLG_PlayerContainer::ShowPlayerGiveTANotification(u32 aGiverSlot, u32 aRece
 		});
 }
 
+bool PLG_PlayerContainer::PassesChatFloodControl(u32 aSlot)
+{
+	if (!IsPresent(aSlot) || !myMatch.myHostedFlag)
+		return IsPresent(aSlot);
+	PLG_Player& record = *mySlots[aSlot];
+	const f32 now = myMatch.myNow;
+	if (record.myChatMutedFlag && now > record.myChatMutedUntil)
+		record.myChatMutedFlag = false;
+	if (record.myChatMutedFlag)
+		return false;
+	if (myMatch.myChatFloodMaxLines >= 0 &&
+		s64(record.CountChat(f32(myMatch.myChatFloodWindow), now)) > s64(myMatch.myChatFloodMaxLines))
+	{
+		record.myChatMutedFlag = true;
+		record.myChatMutedUntil = now + f32(myMatch.myChatFloodMuteTime);
+		record.myChatTimes.RemoveFirst(record.myChatTimes.Count());
+		(void)record.myPlayer->ShowSystemMessage(25, myMatch.myChatFloodMuteTime, false, nullptr);
+		return false;
+	}
+	return true;
+}
+
 void PLG_PlayerContainer::PlayerReceiveChat(PLCO_IPlayer* aSender, const char16_t* aText, bool aTeamOnlyFlag)
 {
 	const u32 sender = FindSlot(aSender);
-	if (sender >= NUM_SLOTS)
+	if (sender >= NUM_SLOTS || !PassesChatFloodControl(sender))
 		return;
-	if (myMatch.myHostedFlag)
-	{
-		PLG_Player& record = *mySlots[sender];
-		const f32 now = myMatch.myNow;
-		if (record.myChatMutedFlag && now > record.myChatMutedUntil)
-			record.myChatMutedFlag = false;
-		if (record.myChatMutedFlag)
-			return;
-		if (myMatch.myChatFloodMaxLines >= 0 &&
-			s64(record.CountChat(f32(myMatch.myChatFloodWindow), now)) > s64(myMatch.myChatFloodMaxLines))
-		{
-			record.myChatMutedFlag = true;
-			record.myChatMutedUntil = now + f32(myMatch.myChatFloodMuteTime);
-			record.myChatTimes.RemoveFirst(record.myChatTimes.Count());
-			(void)aSender->ShowSystemMessage(25, myMatch.myChatFloodMuteTime, false, nullptr);
-			return;
-		}
-	}
 	const s32 team = PrivTeamOf(sender);
 	const PLCO_PlayerInfo* info = GetRecord(sender);
 	PrivFanOut("PlayerReceiveChat() failed",

@@ -494,6 +494,11 @@ public:
 	// host a muted sender's line, or a line past the flood limit (which mutes
 	// the sender), reaches nobody.
 	void PlayerReceiveChat(PLCO_IPlayer* aSender, const char16_t* aText, bool aTeamOnlyFlag);
+	// The flood control of one chat line from the player of aSlot: always
+	// passed off a host; on a host a muted player's line, and a line past the
+	// limit (which mutes the player for the mute time and shows it system
+	// message 25), do not pass. False for an empty slot.
+	bool PassesChatFloodControl(u32 aSlot);
 	// Active players on aSlot's player's team; nobody for a spectator.
 	void SetSpawnPosition(u32 aSlot, f32 aX, f32 aY, f32 aZ);
 	// An answer of the player-created-content service: items of

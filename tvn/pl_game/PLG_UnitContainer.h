@@ -191,6 +191,10 @@ public:
 	// finds nothing and is not entered.
 	s32 GetSquadSize(s32 aSquadId) const { return mySquadIndex.GetSquadSize(aSquadId); }
 	s32 GetUnitsInSquad(QC_GrowingArray<PLG_Unit*>& aResult, s32 aSquadId) const;
+	// The script command: in a match whose game mode has prisoners the unit
+	// takes aFlag as its prisoner flag and the mode is told; otherwise the
+	// flag is cleared. An id that names no unit changes nothing. True.
+	bool SetUnitPrisonerFlag(u16 aUnitId, bool aFlag);
 	// Gives anAmount of experience to every unit of the squad.
 	void AddExperienceToSquad(s32 aSquadId, f32 anAmount);
 

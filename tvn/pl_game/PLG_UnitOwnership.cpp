@@ -8,6 +8,7 @@
 #include "PLCO_UnitType.h"
 #include "PLG_Player.h"
 #include "PLG_PlayerContainer.h"
+#include "PLG_UnitContainer.h"
 #include "PL_AIPlayerContainer.h"
 #include "TVNG_DifficultyModifiers.h"
 #include "TVNG_GameMode.h"
@@ -158,4 +159,22 @@ bool PLG_Unit::IsPrisoner() const
 {
 	TVNG_GameMode* mode = GetMatchGameMode();
 	return mode && mode->HasPrisoners() && myIsPrisonerFlag;
+}
+
+bool PLG_UnitContainer::SetUnitPrisonerFlag(u16 aUnitId, bool aFlag)
+{
+	PLG_Unit* unit = GetUnit(aUnitId);
+	if (!unit)
+		return true;
+	TVNG_GameMode* mode = PLG_Unit::GetMatchGameMode();
+	if (mode && mode->HasPrisoners())
+	{
+		unit->myIsPrisonerFlag = aFlag;
+		mode->OnSetUnitPrisoner(aUnitId);
+	}
+	else
+	{
+		unit->myIsPrisonerFlag = false;
+	}
+	return true;
 }

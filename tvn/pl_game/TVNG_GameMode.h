@@ -54,6 +54,9 @@ public:
 	virtual void GameOver(s32 aWinner, s32 aReason);
 
 	bool StartGameTime() override;
+	// A unit of the match was made a prisoner (or freed) by a script; the
+	// modes with prisoners keep their own count of them.
+	virtual void OnSetUnitPrisoner(u16 /*aUnitId*/) {}
 
 	s32 GetWinner() const { return myWinner; }
 	s32 GetGameOverReason() const { return myGameOverReason; }

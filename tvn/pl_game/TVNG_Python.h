@@ -23,8 +23,8 @@ public:
 	virtual ~TVNG_Python() = default;
 	virtual s32 CallScriptedEvent(const char* anEventName) = 0;
 	virtual s32 CallScriptedEvent(const char* anEventName, s32 anArgument) = 0;
-	// The event with arguments built by aFormat ("i" a 32-bit integer per
-	// argument, for example "ii").
+	// The event with arguments built by aFormat, one letter per argument:
+	// "i" a 32-bit integer, "s" a narrow text (for example "ii", "is").
 	virtual s32 CallScriptedEventArgs(const char* anEventName, const char* aFormat, ...) = 0;
 	// True when the host started while a save game was being loaded.
 	virtual bool IsLoadedFromSave() const = 0;

@@ -12,6 +12,14 @@
 #include <cstdlib>
 #include <string>
 
+// The game clock that loads and saves read: fixed at aTime seconds.
+inline void FuzzSetFixedClock(f32 aTime)
+{
+	static f32 ourTime = 0.0f;
+	ourTime = aTime;
+	PLCO_PersistenceManager::SetGameTimeReader([] { return ourTime; });
+}
+
 // Writes the bytes as a file and starts a load from it; false when they are
 // no stream. The objects to load are built next, then FinishLoad.
 inline bool FuzzStartLoad(const uint8_t* aData, size_t aSize)

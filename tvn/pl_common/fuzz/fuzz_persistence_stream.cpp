@@ -14,9 +14,6 @@
 
 namespace
 {
-	f32 ourClock = 50.0f;
-	f32 ReadClock() { return ourClock; }
-
 	struct Record
 	{
 		s32 myValues[3];
@@ -61,7 +58,7 @@ namespace
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 {
 	static bool ourReadyFlag = [] {
-		PLCO_PersistenceManager::SetGameTimeReader(&ReadClock);
+		FuzzSetFixedClock(50.0f);
 		PLCO_PersistentInstanceManager<FuzzThing>::Register();
 		return true;
 	}();

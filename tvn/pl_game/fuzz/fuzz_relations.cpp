@@ -9,16 +9,10 @@
 #include <cstdlib>
 #include <string>
 
-namespace
-{
-	f32 ourClock = 10.0f;
-	f32 ReadClock() { return ourClock; }
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 {
 	static bool ourReadyFlag = [] {
-		PLCO_PersistenceManager::SetGameTimeReader(&ReadClock);
+		FuzzSetFixedClock(10.0f);
 		PLCO_PersistentInstanceManager<PLG_UnitRelation>::Register();
 		PLCO_PersistentInstanceManager<PLG_UnitRelation::Relation>::Register();
 		PLCO_PersistentInstanceManager<PLG_BuildingRelation>::Register();

@@ -10,16 +10,10 @@
 #include <cstdlib>
 #include <string>
 
-namespace
-{
-	f32 ourClock = 10.0f;
-	f32 ReadClock() { return ourClock; }
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 {
 	static bool ourReadyFlag = [] {
-		PLCO_PersistenceManager::SetGameTimeReader(&ReadClock);
+		FuzzSetFixedClock(10.0f);
 		PLCO_PersistentInstanceManager<TVNG_SquadDefinitionManager>::Register();
 		PLCO_PersistentInstanceManager<TVNG_SquadDefinition>::Register();
 		PLCO_PersistentInstanceManager<TVNG_SquadContainer>::Register();

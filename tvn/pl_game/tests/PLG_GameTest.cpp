@@ -3,55 +3,17 @@
 #include "PLG_GameTestSupport.h"
 
 #include "PLG_PendingSupportReports.h"
+#include "QC_Hash.h"
 #include "PLG_RecordingStatsTracking.h"
 #include "TVNG_GameObjectTable.h"
 #include "TVNG_NavMeshManager.h"
-#include "TVNG_Python.h"
+#include "TVNG_RecordingScriptHost.h"
 #include "TVNG_Root.h"
 #include "TVNG_TimedGroundEffectList.h"
 
 #include "PLCO_PersistentStateDump.h"
 
 #include <algorithm>
-#include <cstdarg>
-
-namespace
-{
-	s32 CountCalls(const PLCO_RecordingPlayer& aPlayer, const std::string& aName)
-	{
-		return static_cast<s32>(std::count(aPlayer.myCalls.begin(), aPlayer.myCalls.end(), aName));
-	}
-
-	// A server script host whose calls are recorded and answered with a
-	// chosen status.
-	class RecordingScriptHost : public TVNG_Python
-	{
-	public:
-		s32 CallScriptedEvent(const char* anEventName) override
-		{
-			myEvents.push_back(anEventName);
-			return myStatus;
-		}
-		s32 CallScriptedEvent(const char* anEventName, s32 /*anArgument*/) override { return CallScriptedEvent(anEventName); }
-		// Integer arguments are written after the name: "OnPlayerLeave 3 1".
-		s32 CallScriptedEventArgs(const char* anEventName, const char* aFormat, ...) override
-		{
-			std::string line = anEventName;
-			va_list arguments;
-			va_start(arguments, aFormat);
-			for (const char* f = aFormat; f && *f; ++f)
-				line += " " + std::to_string(*f == 'i' ? va_arg(arguments, s32) : 0);
-			va_end(arguments);
-			myEvents.push_back(line);
-			return myStatus;
-		}
-		bool IsLoadedFromSave() const override { return false; }
-		void AutogenGameStarted() override { myEvents.push_back("GameStarted"); }
-
-		std::vector<std::string> myEvents;
-		s32 myStatus = CALL_RAN;
-	};
-}
 
 TEST_F(PLG_GameTest, TenGamesBuiltAndTornDownLeaveNoProcessWidePointerSet)
 {
@@ -137,6 +99,8 @@ TEST_F(PLG_GameTest, AHostedMatchWaitsForBothSidesThenRunsTheStartDelayRunsAndEn
 	EXPECT_EQ(Step(), PLG_Game::GAME_RUNNING);
 	EXPECT_EQ(myGame->GetMatchStartTime(), 0.0f);
 	EXPECT_TRUE(myGame->PlayerJoinTeam(&second, 2, false, false));
+	// A player who picked a role is asked for its starting units at the start.
+	EXPECT_TRUE(myGame->PlayerSetRole(&second, QC_HashString("ROLE_INFANTRY"), 0));
 	EXPECT_EQ(Step(), PLG_Game::GAME_RUNNING);
 	EXPECT_FLOAT_EQ(myGame->GetMatchStartTime(), QI_Time::ourCurrentTime + 10.0f);
 	EXPECT_EQ(CountCalls(second, "MatchStarting"), 1);
@@ -150,6 +114,7 @@ TEST_F(PLG_GameTest, AHostedMatchWaitsForBothSidesThenRunsTheStartDelayRunsAndEn
 	EXPECT_TRUE(myGame->HasMatchModeStarted());
 	EXPECT_EQ(CountCalls(first, "StartGameTime"), 1);
 	EXPECT_EQ(CountCalls(second, "RequestStartingUnits"), 1);
+	EXPECT_EQ(CountCalls(first, "RequestStartingUnits"), 0);
 
 	// Two minutes of play end the match; the result stays GAME_OVER.
 	s32 result = PLG_Game::GAME_RUNNING;
@@ -355,14 +320,17 @@ TEST_F(PLG_GameTest, GameInformationAnswersFromTheMatchSettingsAndPlayers)
 		EXPECT_EQ(info.PickWinner(c.myFirst, c.mySecond), c.myResult) << c.myFirst << " " << c.mySecond;
 }
 
-TEST_F(PLG_GameTest, AJoinToATeamThatIsNotPlayingRemovesTheSender)
+TEST_F(PLG_GameTest, AJoinToATeamThatIsNotPlayingChangesNothing)
 {
 	ASSERT_NE(MakeGame(false), nullptr) << myLog.Joined();
 	PLCO_RecordingPlayer& hostile = Join(2);
 	EXPECT_EQ(Step(), PLG_Game::GAME_RUNNING);
-	EXPECT_FALSE(myGame->PlayerJoinTeam(&hostile, 7, false, false));
+	const s32 team = myMission.GetPlayerTable().myPlayers[2].myTeam;
+	EXPECT_TRUE(myGame->PlayerJoinTeam(&hostile, 7, false, false));
 	EXPECT_EQ(Step(), PLG_Game::GAME_RUNNING);
-	EXPECT_FALSE(myGame->GetPlayers().IsPresent(2));
+	EXPECT_TRUE(myGame->GetPlayers().IsPresent(2));
+	EXPECT_EQ(myMission.GetPlayerTable().myPlayers[2].myTeam, team);
+	EXPECT_EQ(myLog.CountContaining("TRYING TO SET ILLEGAL TEAM (TeamNone). Allowed: 1, 2. Player id 2"), 1);
 	// A sender that is not in the match changes nothing.
 	PLCO_RecordingPlayer stranger(myMission.GetPlayerTable(), 5, myTeams, -1.0f);
 	EXPECT_TRUE(myGame->PlayerJoinTeam(&stranger, 1, false, false));
@@ -536,6 +504,7 @@ TEST_F(PLG_GameTest, ThePlayersLearnTheMatchFlowInOrder)
 	PLG_RecordingPlayer& second = JoinWithLines(1);
 	EXPECT_TRUE(myGame->PlayerJoinTeam(&first, 1, false, false));
 	EXPECT_TRUE(myGame->PlayerJoinTeam(&second, 2, false, false));
+	EXPECT_TRUE(myGame->PlayerSetRole(&second, QC_HashString("ROLE_INFANTRY"), 0));
 	// First step, game logic and start delay, then the ten seconds of delay.
 	for (s32 step = 0; step < 44; ++step)
 		ASSERT_EQ(Step(), PLG_Game::GAME_RUNNING);
@@ -550,10 +519,14 @@ TEST_F(PLG_GameTest, ThePlayersLearnTheMatchFlowInOrder)
 		if (line.find("SetGameModeData_Float") == std::string::npos)
 			lines.push_back(line);
 	}
-	const std::vector<std::string> expected = {
+	const std::string role = std::to_string(s32(QC_HashString("ROLE_INFANTRY")));
+	std::vector<std::string> expected = {
 		"[slot 1] ClearMapCycle()",
 		"[slot 1] PlayerJoinedTeam(0, 1, -1)",
 		"[slot 1] PlayerJoinedTeam(1, 2, -1)",
+		// A player on a team learns where it drops.
+		"[slot 1] SpawnerSetPosition(0, 0, 0, 1)",
+		"[slot 1] PlayerSetRole(1, %ROLE%)",
 		"[slot 1] StartGameLogic()",
 		"[slot 1] SetGameModeData_Int(2, 1)",
 		// The game mode gives each team its starting deployment area.
@@ -576,10 +549,15 @@ TEST_F(PLG_GameTest, ThePlayersLearnTheMatchFlowInOrder)
 		"[slot 1] SpawnerAvailable(true)",
 		"[slot 1] RequestStartingUnits()",
 	};
+	for (std::string& line : expected)
+	{
+		if (const std::size_t at = line.find("%ROLE%"); at != std::string::npos)
+			line.replace(at, 6, role);
+	}
 	EXPECT_EQ(lines, expected);
 	// The time left follows the game logic's start.
 	ASSERT_GT(flow.size(), 4u);
-	EXPECT_EQ(flow[4], "[slot 1] SetGameModeData_Float(1, 0)");
+	EXPECT_EQ(flow[6], "[slot 1] SetGameModeData_Float(1, 0)");
 }
 
 TEST_F(PLG_GameTest, AMatchModeMatchStartsOnlyOnceEveryPlayerIsReady)

@@ -24,9 +24,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
+
+// How often a recording player received the event aName.
+inline s32 CountCalls(const PLCO_RecordingPlayer& aPlayer, const std::string& aName)
+{
+	return static_cast<s32>(std::count(aPlayer.myCalls.begin(), aPlayer.myCalls.end(), aName));
+}
 
 class PLG_GameTest : public ::testing::Test
 {

@@ -301,7 +301,9 @@ TEST_F(PLG_UnitContainerTest, AreaQueriesAgreeWithABruteForceSearchOverRandomUni
 		}
 	}
 
-	// While the game is paused the queries answer nothing.
+	// While the game is paused the queries answer nothing. The player of
+	// slot 1 may pause as an administrator.
+	myLines->GetPlayerInfo()->myAdminFlag = 1;
 	ASSERT_TRUE(myGame->SetPauseState(myLines, true));
 	EXPECT_EQ(myUnits->GetUnitsInRadius(QC_Vector3f(700.0f, 0.0f, 700.0f), 5000.0f).Count(), 0);
 	EXPECT_EQ(myUnits->GetUnitsInSphere(QC_Vector3f(700.0f, 0.0f, 700.0f), 5000.0f).Count(), 0);
@@ -636,4 +638,17 @@ TEST_F(PLG_UnitContainerTest, AUnitTakesItsSavedUnitStateBackByNameAndRefusesAnU
 	EXPECT_EQ(myLog.CountContaining("the saved state"), 1) << myLog.Joined();
 	EXPECT_EQ(loaded->GetState(), alert);
 	EXPECT_EQ(loaded->GetPreviousState(), normal);
+}
+
+TEST_F(PLG_UnitContainerTest, AGameModeWithoutPrisonersClearsThePrisonerFlagAScriptSets)
+{
+	PLG_Unit* unit = Create("pierRifles", 20.0f, -60.0f);
+	ASSERT_NE(unit, nullptr) << myLog.Joined();
+	unit->myIsPrisonerFlag = true;
+	EXPECT_TRUE(myUnits->SetUnitPrisonerFlag(unit->GetUnitId(), true));
+	EXPECT_FALSE(unit->myIsPrisonerFlag);
+	EXPECT_FALSE(unit->IsPrisoner());
+	// An id that names no unit changes nothing.
+	EXPECT_TRUE(myUnits->SetUnitPrisonerFlag(511, true));
+	EXPECT_TRUE(myUnits->SetUnitPrisonerFlag(PLG_UnitContainer::MAX_UNITS, true));
 }

@@ -1,0 +1,253 @@
+// The in-match commands around the players themselves: chat, map signals,
+// gifts of tactical-aid points, pause, the administrator password and the
+// notifications that reach the server script. Every command checks its
+// sender first; a refused command changes nothing and logs one line.
+//
+// Who may do what:
+// - pause: the host's own player (slot 0), a server administrator, or the
+//   player of a single-player game;
+// - script events by name (PlayerEvent): a remote player, a human in a slot
+//   other than 0 of a hosted game, only the names allowed with
+//   AllowRemotePlayerEvent; local players, bots and scripts any name;
+// - the administrator password: compared exactly in constant time, never
+//   logged, and no more tries are looked at from a slot after
+//   myMaxAdminPasswordFailures wrong ones.
+#include "PLCO_IPlayer.h"
+#include "PLCO_PlayerInfo.h"
+#include "PLCO_PlayerInfoTable.h"
+#include "PLG_Game.h"
+#include "PLG_StatisticsReporter.h"
+#include "QC_Debug.h"
+#include "QC_Hash.h"
+#include "QI_Time.h"
+#include "TVNG_Python.h"
+#include "TVNO_GameSetup.h"
+
+namespace
+{
+	constexpr u32 locChatCommandKind = 1;
+	constexpr u32 locPrivateChatCommandKind = 2;
+	constexpr s32 locMapSignalCommandKind = 29;
+
+	// The player actions' names, by action index.
+	constexpr const char* locPlayerActions[] = { "AGENT_SELECTED", "AGENT_SELECTED_MULTIPLE", "REINFORCEMENTS_SCREEN_PRESSED",
+		"UNIT_BOUGHT", "SPAWNER_DEPLOY", "UNITS_DEPLOYED", "MEGAMAP_PRESSED", "MEGAMAP_CLOSED", "SKIP_CUTSCENE",
+		"TACTICAL_AID_SCREEN_PRESSED", "TACTICAL_AID_CHOOSEN", "TACTICAL_AID_EXECUTED", "OBJECTIVE_BROWSER_ACTIVATED",
+		"OBJECTIVE_BROWSER_DEACTIVATED", "END_OF_CUTSCENE", "CLICKED_MINIMAP", "CLICKED_RESTARTLESSION", "CLICKED_SKIPLESSION",
+		"CLICKED_NEXTLESSION", "CLICKED_FINISHLESSION", "ENTER_DROPZONE_MODE", "DROPZONE_PLACED", "CLICKED_SPECIAL_ABILITY",
+		"USED_SPECIAL_ABILITY", "ORDER_OUTSIDE_RESTRICTION_MASK", "TA_OUTSIDE_RESTRICTED_AREA", "ISSUE_LOAD_ORDER", "CAMERA_MOVE",
+		"CAMERA_ZOOM_IN", "CAMERA_ZOOM_OUT", "GROUP_SELECT", "SINGLE_SELECT", "COMPANY_CREATED", "UNITPANE_ACTIVATED",
+		"UNITPANE_SELECTED", "UNIT_SELECTED", "ENTER_VEHICLE", "EXIT_VEHICLE", "ENTER_BUILDING", "EXIT_BUILDING",
+		"DEFENSE_ACTIVATED", "VIEWED_OBJECTIVES", "REINF_ACTIVATED", "DZ_POSITION", "DZ_MOVE", "DZ_CANCEL", "DZ_SET",
+		"TA_ACTIVATED", "USED_RESUPPLY", "ATTACK_GROUND", "NO_ACTION" };
+	static_assert(sizeof(locPlayerActions) / sizeof(locPlayerActions[0]) == 51, "51 player actions");
+}
+
+bool PLG_Game::PrivIsRemoteSender(u32 aSlot) const
+{
+	const PLCO_PlayerInfo* record = myPlayers.GetRecord(aSlot);
+	return myHostedFlag && aSlot != 0 && record && record->myPlayerType == PLCO_PlayerInfoTable::PLAYER_HUMAN;
+}
+
+void PLG_Game::AllowRemotePlayerEvent(const char* anEventName)
+{
+	(void)myRemotePlayerEvents.AddUnique(QC_HashString(anEventName ? anEventName : ""));
+}
+
+u32 PLG_Game::PrivChatSender(PLCO_IPlayer* aPlayer, u32 aKind, const char16_t* aText)
+{
+	const u32 slot = PrivSenderSlot(aPlayer);
+	const PLCO_PlayerInfo* record = myPlayers.GetRecord(slot);
+	if (!record)
+	{
+		QC_LOG("PLG_Game: a chat line from a player not in the match ignored");
+		return PLG_PlayerContainer::NUM_SLOTS;
+	}
+	myPlayers.CountCommand(aPlayer, aKind);
+	if (!aText)
+		return PLG_PlayerContainer::NUM_SLOTS;
+	if (record->mySpectatorFlag && mySettings->mySpectatorChatFlag && !record->myAdminFlag)
+	{
+		QC_LOG("PLG_Game: a spectator's chat line dropped (player %u)", slot);
+		return PLG_PlayerContainer::NUM_SLOTS;
+	}
+	return slot;
+}
+
+bool PLG_Game::SendChat(PLCO_IPlayer* aPlayer, const char16_t* aText, bool aTeamOnlyFlag)
+{
+	if (PrivChatSender(aPlayer, locChatCommandKind, aText) >= PLG_PlayerContainer::NUM_SLOTS)
+		return true;
+	PrivFillMatchView();
+	myPlayers.PlayerReceiveChat(aPlayer, aText, aTeamOnlyFlag);
+	return true;
+}
+
+bool PLG_Game::SendChatPrivate(PLCO_IPlayer* aPlayer, const char16_t* aText, u8 aReceiverIndex)
+{
+	const u32 slot = PrivChatSender(aPlayer, locPrivateChatCommandKind, aText);
+	PLCO_IPlayer* receiver = myPlayers.GetConnectedPlayer(aReceiverIndex);
+	if (slot >= PLG_PlayerContainer::NUM_SLOTS || !receiver)
+		return true;
+	PrivFillMatchView();
+	if (!myPlayers.PassesChatFloodControl(slot))
+		return true;
+	if (!receiver->PlayerReceiveChatPrivate(myPlayers.GetRecord(slot), aText))
+		QC_ERROR("PLCO_IPlayer::PlayerReceiveChatPrivate() failed");
+	return true;
+}
+
+bool PLG_Game::MapSignal(PLCO_IPlayer* aPlayer, f32 aX, f32 aY, f32 aZ)
+{
+	if (PrivCommandSender(aPlayer, locMapSignalCommandKind, "ERROR! - recieved command from spectator. Removing Player") <
+		PLG_PlayerContainer::NUM_SLOTS)
+		myPlayers.MapSignal(aPlayer, aX, aY, aZ);
+	return true;
+}
+
+bool PLG_Game::GiveAllyTA(PLCO_IPlayer* aPlayer, u8 aReceiverIndex, u8 anAmount)
+{
+	const u32 giver = PrivSenderSlot(aPlayer);
+	const PLCO_PlayerInfo* giverRecord = myPlayers.GetRecord(giver);
+	const PLCO_PlayerInfo* receiverRecord = myPlayers.IsConnected(aReceiverIndex) ? myPlayers.GetRecord(aReceiverIndex) : nullptr;
+	if (!giverRecord || !receiverRecord || giver == aReceiverIndex || giverRecord->mySpectatorFlag ||
+		receiverRecord->mySpectatorFlag || receiverRecord->myTeam != giverRecord->myTeam)
+	{
+		QC_LOG("PLG_Game::GiveAllyTA(): illegal client request");
+		return true;
+	}
+	PLG_Player& from = *myPlayers.GetSlot(giver);
+	if (aPlayer->GetHonors() < f32(anAmount))
+	{
+		(void)myPlayers.ChangeHonors(from, 0.0f);
+		return true;
+	}
+	(void)myPlayers.ChangeHonors(from, -f32(anAmount));
+	(void)myPlayers.ChangeHonors(*myPlayers.GetSlot(aReceiverIndex), f32(anAmount));
+	myPlayers.ShowPlayerGiveTANotification(giver, aReceiverIndex, anAmount);
+	return true;
+}
+
+bool PLG_Game::SetPauseState(PLCO_IPlayer* aPlayer, bool aPauseFlag)
+{
+	const u32 slot = PrivSenderSlot(aPlayer);
+	const PLCO_PlayerInfo* record = myPlayers.GetRecord(slot);
+	if (!record)
+		return true;
+	if (!mySinglePlayerFlag && slot != 0 && !record->myAdminFlag)
+	{
+		QC_LOG("PLG_Game::SetPauseState(): refused from player %u", slot);
+		return true;
+	}
+	if (PrivIsGameModeOver())
+		return true;
+	myPausedFlag = aPauseFlag;
+	if (QI_Time* clock = QI_Time::GetInstance())
+		clock->myPausedFlag = aPauseFlag;
+	myPlayers.SetPauseState(aPauseFlag);
+	QC_LOG("Pause state is %s", aPauseFlag ? "TRUE" : "FALSE");
+	if (mySinglePlayerFlag && slot == 0)
+		PLG_StatisticsReporter::ReportPause(aPauseFlag);
+	return true;
+}
+
+bool PLG_Game::AdminPassword(PLCO_IPlayer* aPlayer, const char16_t* aPassword)
+{
+	const u32 slot = PrivSenderSlot(aPlayer);
+	PLCO_PlayerInfo* record = myPlayers.GetRecord(slot);
+	if (!record)
+		return true;
+	PLG_Player& entry = *myPlayers.GetSlot(slot);
+	if (entry.myAdminPasswordFailures >= mySettings->myMaxAdminPasswordFailures)
+	{
+		QC_LOG("PLG_Game::AdminPassword(): too many wrong passwords from player %u, the try is ignored", slot);
+		return true;
+	}
+	const bool adminFlag = PLCO_IGame::MatchesAdminPassword(aPassword, mySettings->myAdminPassword);
+	if (!adminFlag)
+		++entry.myAdminPasswordFailures;
+	record->myAdminFlag = adminFlag ? 1 : 0;
+	QC_LOG("PLG_Game::AdminPassword(): player %u is %s", slot, adminFlag ? "server admin" : "not server admin");
+	myPlayers.SetServerAdmin(static_cast<u8>(slot), adminFlag);
+	return true;
+}
+
+bool PLG_Game::PlayerEvent(PLCO_IPlayer* aPlayer, const char* anEventName, const char* anArgument)
+{
+	const u32 slot = PrivSenderSlot(aPlayer);
+	if (slot >= PLG_PlayerContainer::NUM_SLOTS || !anEventName)
+		return true;
+	bool allowedFlag = !PrivIsRemoteSender(slot);
+	for (s32 i = 0; i < myRemotePlayerEvents.Count() && !allowedFlag; ++i)
+		allowedFlag = myRemotePlayerEvents[i] == QC_HashString(anEventName);
+	if (!allowedFlag)
+	{
+		QC_LOG("PLG_Game::PlayerEvent(): player %u may not raise this event", slot);
+		return true;
+	}
+	TVNG_Python* script = TVNG_Python::ourInstance;
+	if (!script)
+		return true;
+	// The script's player object stands for the sender by its slot.
+	const s32 result = anArgument ? script->CallScriptedEventArgs("OnPlayerEvent", "sis", anEventName, s32(slot), anArgument)
+		: script->CallScriptedEventArgs("OnPlayerEvent", "si", anEventName, s32(slot));
+	return result != TVNG_Python::CALL_FAILED;
+}
+
+bool PLG_Game::PlayerAction(PLCO_IPlayer* aPlayer, u32 anActionIndex)
+{
+	const u32 slot = PrivSenderSlot(aPlayer);
+	if (slot >= PLG_PlayerContainer::NUM_SLOTS || anActionIndex >= sizeof(locPlayerActions) / sizeof(locPlayerActions[0]))
+	{
+		QC_LOG("PLG_Game::PlayerAction(): illegal client request");
+		return true;
+	}
+	if (TVNG_Python* script = TVNG_Python::ourInstance)
+		(void)script->CallScriptedEventArgs("OnPlayerAction", "is", s32(slot), locPlayerActions[anActionIndex]);
+	return true;
+}
+
+bool PLG_Game::MessageBoxClosed(PLCO_IPlayer* aPlayer, u32 aMessageBoxId)
+{
+	TVNG_Python* script = TVNG_Python::ourInstance;
+	if (PrivSenderSlot(aPlayer) < PLG_PlayerContainer::NUM_SLOTS && script)
+		(void)script->CallScriptedEventArgs("OnMessageBoxClosed", "i", s32(aMessageBoxId));
+	return true;
+}
+
+bool PLG_Game::EventStringDone(PLCO_IPlayer* aPlayer, u32 anEventStringId)
+{
+	TVNG_Python* script = TVNG_Python::ourInstance;
+	if (PrivSenderSlot(aPlayer) < PLG_PlayerContainer::NUM_SLOTS && script)
+		(void)script->CallScriptedEventArgs("OnEventStringDone", "i", s32(anEventStringId));
+	return true;
+}
+
+bool PLG_Game::SetPlayerEntryValues(PLCO_IPlayer* aPlayer, s32 aValue0, s32 aValue1, s32 aValue2)
+{
+	if (PLCO_PlayerInfo* record = myPlayers.GetRecord(PrivSenderSlot(aPlayer)))
+	{
+		record->myEntryValues[0] = aValue0;
+		record->myEntryValues[1] = aValue1;
+		record->myEntryValues[2] = aValue2;
+	}
+	return true;
+}
+
+bool PLG_Game::RemoveAllWarfilters()
+{
+	myPlayers.RemoveAllWarfilters();
+	return true;
+}
+
+bool PLG_Game::CallScriptedEvent(const char* anEventName, s32 anArgument)
+{
+	TVNG_Python* script = TVNG_Python::ourInstance;
+	return !script || !anEventName || script->CallScriptedEvent(anEventName, anArgument) != TVNG_Python::CALL_FAILED;
+}
+
+bool PLG_Game::CallScriptedEvent(const char* anEventName)
+{
+	TVNG_Python* script = TVNG_Python::ourInstance;
+	return !script || !anEventName || script->CallScriptedEvent(anEventName) != TVNG_Python::CALL_FAILED;
+}
