@@ -61,7 +61,7 @@ void PLG_Game::PrivRemovePlayerUnits(u32 aSlot)
 	for (u16 id = 0; id < PLG_UnitContainer::MAX_UNITS; ++id)
 	{
 		const PLG_Unit* unit = myUnits.GetUnit(id);
-		if (unit && unit->GetOwnerInterface() == owner->myPlayer)
+		if (unit && unit->GetOwnerPlayer() == owner->myPlayer)
 			(void)myUnits.RemoveUnit(id, false);
 	}
 }

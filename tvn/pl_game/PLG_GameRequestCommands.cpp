@@ -83,7 +83,7 @@ bool PLG_Game::SendRequest(PLCO_IPlayer* aPlayer, s32 aRequestType, s32 aTargetU
 		(void)aReceiver.RequestSent(u32(request->myType), u32(request->myRequestId), request->mySenderSlot, timeLeft,
 			request->myTargetUnitId, aX, aZ, aSupportThingId, request->myText.GetText());
 	};
-	const PLCO_IPlayer* owner = unit ? unit->GetOwnerInterface() : nullptr;
+	const PLCO_IPlayer* owner = unit ? unit->GetOwnerPlayer() : nullptr;
 	if (unit && TVNO_Request::IsSoloIfPlacedOnAlly(aRequestType) && owner && owner != aPlayer)
 	{
 		// A request on another player's unit goes to that player alone,
