@@ -369,8 +369,13 @@ namespace
 
 	PyModuleDef ourBaseModule = {
 		PyModuleDef_HEAD_INIT, "base", locCommonDocumentation, 0, ourCommonMethods, nullptr, nullptr, nullptr, nullptr};
+	PyModuleDef_Slot ourCommonSlots[] = {
+		{Py_mod_exec, reinterpret_cast<void*>(TVNO_QPycbaseObjects::ExecDataTypes)},
+		{0, nullptr},
+	};
+
 	PyModuleDef ourCommonModule = {
-		PyModuleDef_HEAD_INIT, "tvn.common", locCommonDocumentation, 0, ourCommonMethods, nullptr, nullptr, nullptr, nullptr};
+		PyModuleDef_HEAD_INIT, "tvn.common", locCommonDocumentation, 0, ourCommonMethods, ourCommonSlots, nullptr, nullptr, nullptr};
 	PyModuleDef ourMathModule = {
 		PyModuleDef_HEAD_INIT, "tvn.common.math", locMathDocumentation, 0, ourMathMethods, ourMathSlots, nullptr, nullptr, nullptr};
 }

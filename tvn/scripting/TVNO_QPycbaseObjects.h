@@ -49,6 +49,10 @@ namespace TVNO_QPycbaseObjects
 	PyTypeObject* CreateVector3Type();
 	PyTypeObject* CreateVector2Type();
 	PyTypeObject* CreateMatrix33Type();
+	// The exec slot's part for `tvn.common`: makes Ice, SupportWeapon and
+	// tvn.common.UnknownIceMemberException once per interpreter and enters
+	// them into the module; -1 with the exception pending on failure.
+	int ExecDataTypes(PyObject* aCommonModule);
 
 	// A new, zeroed object of aType; null with a SystemError naming aName when
 	// the type is not ready.
