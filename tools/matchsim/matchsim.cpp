@@ -21,6 +21,14 @@
 //                    temporary folder)
 //     --runs N       play the whole match N times in this process, each
 //                    time from a new start (default 1)
+//     --mode-script F  the match's rules are the game-mode script class
+//                    named by --mode-class in the Python file F (a subclass
+//                    of tvn.game.GameModeBase, imported as the module named
+//                    by the file); the script's failures are logged and the
+//                    match goes on, a class that cannot be made ends the run
+//                    with status 2. After every step a player whose maximum
+//                    AP changed prints "step N (T s): slot S max AP M".
+//     --mode-class C the class of --mode-script (default "GameMode")
 //
 // The output of a run with --save-at or --save-every is the output of the
 // run without them: the saves and the loads report on standard error only.
@@ -55,10 +63,14 @@
 #include "PLCO_UnitTypeSet.h"
 #include "PLG_Game.h"
 #include "PLG_GameStatics.h"
+#include "QC_Debug.h"
 #include "QC_StringUtil.h"
 #include "QF_File.h"
 #include "QI_Time.h"
 #include "TVNG_GameMode.h"
+#include "TVNG_PythonC.h"
+#include "TVNG_PythonGameMode.h"
+#include "TVNO_PythonC.h"
 #include "TVNO_GameSetup.h"
 #include "TVNO_RoleManager.h"
 #include "TVNO_State.h"
@@ -104,6 +116,8 @@ namespace
 		std::string myDataFolder;
 		std::string myMission;
 		std::string myScript;
+		std::string myModeScript;
+		std::string myModeClass = "GameMode";
 	};
 
 	const char* const locCommandNames[] = { "join", "loaded", "team", "ready", "exit", "pause", "restart", "restartload", "wingame", "spawn" };
@@ -216,6 +230,10 @@ namespace
 				if (!ReadNumber(someArguments[++i], anOptions.myRuns) || anOptions.myRuns < 1)
 					return false;
 			}
+			else if (argument == "--mode-script" && valueFlag)
+				anOptions.myModeScript = std::filesystem::absolute(someArguments[++i]).string();
+			else if (argument == "--mode-class" && valueFlag)
+				anOptions.myModeClass = someArguments[++i];
 			else if (argument == "--save-file" && valueFlag)
 				anOptions.mySaveFile = someArguments[++i];
 			else if (argument == "--single")
@@ -239,6 +257,29 @@ namespace
 		else
 			anOptions.mySaveFile = std::filesystem::absolute(anOptions.mySaveFile).string();
 		return true;
+	}
+
+	// The engine's log and error lines on standard error once a mode script
+	// runs, so that the script's errors and prints are seen. One listener for
+	// the whole process (the error table keeps what it is given).
+	class LogToStandardError : public QC_DebugListener
+	{
+	public:
+		void DebugMessage(const char* aText) override
+		{
+			// Kept in order with the event lines where both streams meet.
+			std::fflush(stdout);
+			std::fprintf(stderr, "log: %s\n", aText);
+		}
+		void Close() override {}
+		void Flush() override {}
+	};
+
+	void ListenToTheLog()
+	{
+		static LogToStandardError log;
+		static bool listeningFlag = QC_Debug::AddDebugListener(&log) && QC_Debug::AddErrorListener(&log);
+		(void)listeningFlag;
 	}
 
 	// The match state as the flags and the game mode tell it.
@@ -305,6 +346,9 @@ namespace
 		~MatchSim()
 		{
 			myMatch.reset();
+			if (!myOptions.myModeScript.empty())
+				TVNO_PythonC::Shutdown();
+
 			PLG_GameStatics::Shutdown();
 			TVNO_RoleManager::Destroy();
 			PLCO_DataDirectory::Destroy();
@@ -326,6 +370,8 @@ namespace
 				std::fprintf(stderr, "matchsim: the data directory or the player roles did not load\n");
 				return false;
 			}
+			if (!myOptions.myModeScript.empty() && !PrivStartModeScript())
+				return false;
 			if (!PrivBuildMatch())
 				return false;
 			std::printf("match: %s, %s\n", myOptions.mySinglePlayerFlag ? "single player" : "hosted",
@@ -354,6 +400,8 @@ namespace
 				if (code != lastCode)
 					std::printf("step %lld (%.2f s): step code %d (%s)\n", static_cast<long long>(step), static_cast<double>(QI_Time::ourCurrentTime.load()), code, StepCodeName(code));
 				PrivPrintUnitStates(step);
+				if (!myOptions.myModeScript.empty())
+					PrivPrintMaxAP(step);
 				lastState = state;
 				lastCode = code;
 				if (code != PLG_Game::GAME_RUNNING)
@@ -399,6 +447,12 @@ namespace
 			setup.myUnitTypes = myMatch->myUnitTypes;
 			setup.myGlobalUnitValues = myMatch->myGlobals.get();
 			setup.mySinglePlayerFlag = myOptions.mySinglePlayerFlag;
+			if (!myOptions.myModeScript.empty())
+			{
+				const std::string module = std::filesystem::path(myOptions.myModeScript).stem().string();
+				const std::string className = myOptions.myModeClass;
+				setup.myGameModeMaker = [module, className](const Ice*) -> TVNG_GameMode* { return new TVNG_PythonGameMode(nullptr, module.c_str(), className.c_str()); };
+			}
 			myMatch->myGame.reset(PLG_Game::Create(setup));
 			if (!myMatch->myGame || !myMatch->myGame->CreateGameMode())
 			{
@@ -473,6 +527,36 @@ namespace
 			for (const std::string& difference : differences)
 				std::fprintf(stderr, "matchsim: saved / loaded differ: %s\n", difference.c_str());
 			return differences.empty();
+		}
+
+		// Starts the interpreter with the game script module and the mode
+		// script's folder on the search path.
+		bool PrivStartModeScript()
+		{
+			ListenToTheLog();
+			const std::string folder = std::filesystem::path(myOptions.myModeScript).parent_path().string() + "/";
+			if (!TVNG_PythonC::RegisterModules() || !TVNO_PythonC::InitInterpreter(nullptr, nullptr, folder.c_str()))
+			{
+				std::fprintf(stderr, "matchsim: the script interpreter did not start\n");
+				return false;
+			}
+			return true;
+		}
+
+		// The players' maximum AP where it changed since the last step.
+		void PrivPrintMaxAP(s64 aStep)
+		{
+			PLG_PlayerContainer& players = myMatch->myGame->GetPlayers();
+			for (u32 slot = 0; slot < PLG_PlayerContainer::NUM_SLOTS; ++slot)
+			{
+				const PLG_Player* record = players.GetSlot(slot);
+				const s32 maxAP = record && record->myPlayer ? record->myPlayer->GetCurrentAP() : -1;
+				if (maxAP == myMaxAP[slot])
+					continue;
+				myMaxAP[slot] = maxAP;
+				if (maxAP >= 0)
+					std::printf("step %lld (%.2f s): slot %u max AP %d\n", static_cast<long long>(aStep), static_cast<double>(QI_Time::ourCurrentTime.load()), slot, maxAP);
+			}
 		}
 
 		// The units' changes of unit state since the last step.
@@ -583,6 +667,7 @@ namespace
 		Options myOptions;
 		std::unique_ptr<Match> myMatch;
 		UnitView myUnitViews[PLG_UnitContainer::MAX_UNITS];
+		s32 myMaxAP[PLG_PlayerContainer::NUM_SLOTS] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 	};
 }
 
@@ -591,7 +676,7 @@ int main(int anArgumentCount, char** someArguments)
 	Options options;
 	if (!ReadOptions(anArgumentCount, someArguments, options))
 	{
-		std::fprintf(stderr, "usage: matchsim [--seconds S] [--step S] [--single] [--match-mode] [--fpm] [--min-players N] [--idle-kick S] [--save-at N] [--save-every N] [--save-file F] [--runs N] <data folder> <mission file> <script file>\n");
+		std::fprintf(stderr, "usage: matchsim [--seconds S] [--step S] [--single] [--match-mode] [--fpm] [--min-players N] [--idle-kick S] [--save-at N] [--save-every N] [--save-file F] [--runs N] [--mode-script F [--mode-class C]] <data folder> <mission file> <script file>\n");
 		return 1;
 	}
 	std::vector<Command> commands;

@@ -816,14 +816,10 @@ bool PLG_Game::CreateGameMode()
 	const Ice* modeList = directory ? directory->GetGameModes() : nullptr;
 	const Ice* settings = name ? Ice::GetMember(modeList, name, Ice::FAIL_SILENT) : nullptr;
 	delete myGameMode;
-	myGameMode = nullptr;
-	if (myGameModeMaker)
-	{
-		myGameMode = myGameModeMaker(modeList);
-		return myGameMode != nullptr;
-	}
 	// Every mode name makes the base rules until the modes' own rules arrive.
-	myGameMode = new TVNG_GameMode(TVNO_GameMode::GetModeTypeForName(name ? name : "Domination"), settings);
+	myGameMode = myGameModeMaker ? myGameModeMaker(modeList) : new TVNG_GameMode(TVNO_GameMode::GetModeTypeForName(name ? name : "Domination"), settings);
+	if (!myGameMode)
+		return false;
 	return myGameMode->Init(*myMissionInfo, modeList, name ? name : "Domination", !mySinglePlayerFlag);
 }
 
