@@ -9,6 +9,8 @@
 #include "PLG_Unit.h"
 #include "PLG_UnitContainer.h"
 #include "QC_Hash.h"
+#include "TVNG_Agent.h"
+#include "TVNG_AgentContainer.h"
 #include "TVNG_Root.h"
 #include "TVNO_PythonC.h"
 #include "TVNO_QPycbase.h"
@@ -55,8 +57,9 @@ namespace
 		return TVNG_PythonC::NewPlayer(static_cast<u32>(slot));
 	}
 
-	// The unit whose agent name value is the hash (the lowest id first).
-	PLG_Unit* locFindUnitByName(u32 aNameHash)
+	// The agent whose name (object id) is the hash: the units first, in id
+	// order, then the other agents.
+	TVNG_Agent* locFindAgentByName(u32 aNameHash)
 	{
 		PLG_Game* game = TVNG_PythonC::GetGame();
 		if (!game)
@@ -64,14 +67,13 @@ namespace
 		PLG_Unit* const(&units)[PLG_UnitContainer::MAX_UNITS] = game->GetUnits().GetUnitSlots();
 		for (PLG_Unit* unit : units)
 		{
-			if (unit && static_cast<u32>(unit->GetNameValue()) == aNameHash)
+			if (unit && static_cast<u32>(unit->GetId()) == aNameHash)
 				return unit;
 		}
-		return nullptr;
+		return game->GetAgents().FindByObjectId(static_cast<s32>(aNameHash));
 	}
 
-	// Agents by name or id: an Agent, also for a unit. Units are the only
-	// agents of the match yet; ids from 512 name no agent.
+	// Agents by name or id: an Agent, also for a unit.
 	PyObject* locAgentsSubscript(PyObject*, PyObject* aKey)
 	{
 		if (PyUnicode_Check(aKey))
@@ -79,10 +81,10 @@ namespace
 			const char* name = PyUnicode_AsUTF8(aKey);
 			if (!name)
 				return nullptr;
-			PLG_Unit* unit = locFindUnitByName(QC_HashString(name));
-			if (!unit)
+			TVNG_Agent* agent = locFindAgentByName(QC_HashString(name));
+			if (!agent)
 				return Raise(UNKNOWN_AGENT, "There is currently no agent named %.512s.", name);
-			return NewRef(TYPE_AGENT, unit->GetUnitId(), unit->GetInstanceId());
+			return TVNG_PythonC::NewAgent(*agent);
 		}
 		if (PyLong_Check(aKey))
 		{
@@ -90,10 +92,10 @@ namespace
 			if (id == -1 && PyErr_Occurred())
 				return nullptr;
 			PLG_Game* game = TVNG_PythonC::GetGame();
-			PLG_Unit* unit = game && id >= 0 && id < TVNG_PythonC::MAX_UNITS ? game->GetUnits().GetUnit(static_cast<u16>(id)) : nullptr;
-			if (!unit)
+			TVNG_Agent* agent = game && id >= 0 && id < TVNG_AgentContainer::NO_AGENT ? game->GetAgents().GetAgent(static_cast<u16>(id)) : nullptr;
+			if (!agent)
 				return Raise(UNKNOWN_AGENT, "There is currently no agent with the id %lld.", id);
-			return NewRef(TYPE_AGENT, unit->GetUnitId(), unit->GetInstanceId());
+			return TVNG_PythonC::NewAgent(*agent);
 		}
 		PyErr_Format(PyExc_TypeError, "Agents can only be fetched with their name or id. %.255s doesn't work as subscripts.", locTypeName(aKey));
 		return nullptr;
@@ -483,18 +485,28 @@ PyObject* TVNG_QPycObjects::NewRef(TypeIndex aType, u32 anId, u32 aGeneration, u
 	return object;
 }
 
+TVNG_Agent* TVNG_QPycObjects::ResolveAgent(PyObject* aSelf)
+{
+	if (IsOf(aSelf, TYPE_UNIT))
+		return ResolveUnit(aSelf);
+	const TVNG_PyRef* self = Ref(aSelf);
+	TVNG_Agent* agent = self->myBoundFlag ? TVNG_PythonC::FindAgent(self->myId, self->myGeneration) : nullptr;
+	if (agent)
+		return agent;
+	if (!self->myBoundFlag)
+		return Raise(UNKNOWN_AGENT, "This Agent refers to no agent.");
+	return Raise(UNKNOWN_AGENT, "There is currently no agent with the id %u.", self->myId);
+}
+
 PLG_Unit* TVNG_QPycObjects::ResolveUnit(PyObject* aSelf)
 {
 	const TVNG_PyRef* self = Ref(aSelf);
-	PLG_Unit* unit = self->myBoundFlag ? TVNG_PythonC::FindUnit(self->myId, self->myGeneration) : nullptr;
+	PLG_Unit* unit = self->myBoundFlag && IsOf(aSelf, TYPE_UNIT) ? TVNG_PythonC::FindUnit(self->myId, self->myGeneration) : nullptr;
 	if (unit)
 		return unit;
-	const bool unitFlag = IsOf(aSelf, TYPE_UNIT);
 	if (!self->myBoundFlag)
-		return Raise(unitFlag ? UNKNOWN_UNIT : UNKNOWN_AGENT, unitFlag ? "This Unit refers to no unit." : "This Agent refers to no agent.");
-	if (unitFlag)
-		return Raise(UNKNOWN_UNIT, "There is currently no unit with the id %u.", self->myId);
-	return Raise(UNKNOWN_AGENT, "There is currently no agent with the id %u.", self->myId);
+		return Raise(UNKNOWN_UNIT, "This Unit refers to no unit.");
+	return Raise(UNKNOWN_UNIT, "There is currently no unit with the id %u.", self->myId);
 }
 
 PLG_Player* TVNG_QPycObjects::ResolvePlayer(PyObject* aSelf)
@@ -554,6 +566,22 @@ PLG_Unit* TVNG_PythonC::FindUnit(u32 aUnitId, u32 aGeneration)
 	return unit && unit->GetInstanceId() == aGeneration ? unit : nullptr;
 }
 
+TVNG_Agent* TVNG_PythonC::FindAgent(u32 anAgentId, u32 aGeneration)
+{
+	if (anAgentId < MAX_UNITS)
+		return FindUnit(anAgentId, aGeneration);
+	PLG_Game* game = GetGame();
+	TVNG_Agent* agent = game && anAgentId < TVNG_AgentContainer::NO_AGENT ? game->GetAgents().GetAgent(static_cast<u16>(anAgentId)) : nullptr;
+	return agent && GetAgentGeneration(*agent) == aGeneration ? agent : nullptr;
+}
+
+u32 TVNG_PythonC::GetAgentGeneration(const TVNG_Agent& anAgent)
+{
+	if (anAgent.GetAgentId() < MAX_UNITS)
+		return static_cast<const PLG_Unit&>(anAgent).GetInstanceId();
+	return static_cast<u32>(anAgent.GetId());
+}
+
 PLG_Player* TVNG_PythonC::FindPlayerRecord(u32 aSlot, u32 aGeneration)
 {
 	PLG_Game* game = GetGame();
@@ -580,6 +608,11 @@ s32 TVNG_PythonC::GetSlotOfRecord(const PLG_Player* aRecord)
 PyObject* TVNG_PythonC::NewUnit(const PLG_Unit& aUnit)
 {
 	return NewRef(TYPE_UNIT, aUnit.GetUnitId(), aUnit.GetInstanceId());
+}
+
+PyObject* TVNG_PythonC::NewAgent(const TVNG_Agent& anAgent)
+{
+	return NewRef(TYPE_AGENT, anAgent.GetAgentId(), GetAgentGeneration(anAgent));
 }
 
 PyObject* TVNG_PythonC::NewPlayer(u32 aSlot)

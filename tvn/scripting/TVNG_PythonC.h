@@ -8,8 +8,9 @@
 // classes).
 //
 // Script objects never own game objects: each one holds an id and a
-// generation and looks the object up again on every access. A unit is
-// named by its unit id and its persistent instance id, a player by its slot
+// generation and looks the object up again on every access. An agent is
+// named by its agent id and, for a unit (ids below 512), its persistent
+// instance id, for another agent its object id; a player by its slot
 // (0 to 15, 255 the script player) and its record's generation
 // (PLG_Player::GetScriptGeneration). An object that is gone, or a script-made
 // instance that refers to nothing, raises its type's exception; nothing is
@@ -28,6 +29,7 @@ typedef struct _typeobject PyTypeObject;
 class PLG_Game;
 class PLG_Player;
 class PLG_Unit;
+class TVNG_Agent;
 class TVNG_PythonGameMode;
 
 class TVNG_PythonC
@@ -58,6 +60,10 @@ public:
 	// The unit of the id whose persistent instance id is aGeneration; null
 	// when it is gone (or never was).
 	static PLG_Unit* FindUnit(u32 aUnitId, u32 aGeneration);
+	// The agent of the id whose generation (see above) is aGeneration, or
+	// null; and the generation of an agent.
+	static TVNG_Agent* FindAgent(u32 anAgentId, u32 aGeneration);
+	static u32 GetAgentGeneration(const TVNG_Agent& anAgent);
 	// The record of slot 0 to 15 or 255 whose generation is aGeneration;
 	// null otherwise.
 	static PLG_Player* FindPlayerRecord(u32 aSlot, u32 aGeneration);
@@ -67,6 +73,8 @@ public:
 	// New script objects for live game objects (null with the exception
 	// pending when the types are not ready).
 	static PyObject* NewUnit(const PLG_Unit& aUnit);
+	// An Agent (also for a unit).
+	static PyObject* NewAgent(const TVNG_Agent& anAgent);
 	// A Player for slot 0 to 15 or 255; the type's exception when the slot
 	// holds no record.
 	static PyObject* NewPlayer(u32 aSlot);

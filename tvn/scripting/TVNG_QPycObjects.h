@@ -99,9 +99,10 @@ namespace TVNG_QPycObjects
 	inline TVNG_PyRef* Ref(PyObject* anObject) { return reinterpret_cast<TVNG_PyRef*>(anObject); }
 	inline bool IsOf(PyObject* anObject, TypeIndex aType) { return TVNO_QPycbaseObjects::IsOfType(anObject, GetType(aType)); }
 
-	// The unit an Agent or Unit object names (units are the only agents
-	// yet), or null with UnknownUnitException (Unit) or UnknownAgentException
-	// (Agent) pending.
+	// The agent an Agent, Unit or Building object names, or null with
+	// UnknownUnitException (Unit) or UnknownAgentException (Agent) pending.
+	TVNG_Agent* ResolveAgent(PyObject* aSelf);
+	// The unit a Unit object names, or null with UnknownUnitException.
 	PLG_Unit* ResolveUnit(PyObject* aSelf);
 	// The record a Player object names, or null with UnknownPlayerException.
 	PLG_Player* ResolvePlayer(PyObject* aSelf);

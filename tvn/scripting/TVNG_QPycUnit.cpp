@@ -1,11 +1,11 @@
 // The script types Agent and Unit, the live view Unit.Position, and the
 // ability types SpecialAbility and AbstractAbility.
 //
-// Units are the only agents of the match yet, so an Agent names a unit too;
-// every access looks the unit up by id and instance id (TVNG_QPycObjects::
-// ResolveUnit). The unit's orders, movers and shooters do not exist yet: the
-// order methods check their arguments and answer False (not accepted), the
-// mover and shooter queries answer as for a unit without those parts.
+// Every access looks the agent up by its id and generation
+// (TVNG_QPycObjects::ResolveAgent, ResolveUnit). The unit's orders, movers
+// and shooters do not exist yet: the order methods check their arguments
+// and answer False (not accepted), the mover and shooter queries answer as
+// for a unit without those parts.
 #include "TVNG_QPycObjects.h"
 
 #include "Ice.h"
@@ -16,6 +16,7 @@
 #include "PLG_PlayerContainer.h"
 #include "PLG_Unit.h"
 #include "QC_Hash.h"
+#include "TVNG_Agent.h"
 #include "TVNO_QPycbase.h"
 
 #include <cstring>
@@ -32,16 +33,16 @@ namespace
 
 	PyObject* locGetHeading(PyObject* aSelf, void*)
 	{
-		PLG_Unit* unit = ResolveUnit(aSelf);
-		return unit ? locFloat(unit->GetBodyHeading()) : nullptr;
+		TVNG_Agent* agent = ResolveAgent(aSelf);
+		return agent ? locFloat(agent->GetHeading()) : nullptr;
 	}
 
 	PyObject* locHeadingMethod(PyObject* aSelf, PyObject*) { return locGetHeading(aSelf, nullptr); }
 
 	PyObject* locGetLosDisabled(PyObject* aSelf, void*)
 	{
-		PLG_Unit* unit = ResolveUnit(aSelf);
-		return unit ? ReturnBool(unit->myLosDisabledFlag) : nullptr;
+		TVNG_Agent* agent = ResolveAgent(aSelf);
+		return agent ? ReturnBool(agent->GetLosFlag()) : nullptr;
 	}
 
 	PyObject* locIsLosDisabled(PyObject* aSelf, PyObject*) { return locGetLosDisabled(aSelf, nullptr); }
@@ -54,36 +55,35 @@ namespace
 			PyErr_SetString(PyExc_TypeError, "LosDisabled should be either True or False");
 			return -1;
 		}
-		PLG_Unit* unit = ResolveUnit(aSelf);
-		if (!unit)
+		TVNG_Agent* agent = ResolveAgent(aSelf);
+		if (!agent)
 			return -1;
-		unit->myLosDisabledStack += aValue == Py_True ? 1 : -1;
-		unit->myLosDisabledFlag = unit->myLosDisabledStack > 0;
+		agent->SetLosFlag(aValue == Py_True);
 		return 0;
 	}
 
 	PyObject* locGetOwner(PyObject* aSelf, void*)
 	{
-		PLG_Unit* unit = ResolveUnit(aSelf);
-		return unit ? TVNG_PythonC::NewPlayerForRecord(unit->GetGameOwner()) : nullptr;
+		TVNG_Agent* agent = ResolveAgent(aSelf);
+		return agent ? TVNG_PythonC::NewPlayerForRecord(agent->GetOwner()) : nullptr;
 	}
 
 	PyObject* locGetAgentID(PyObject* aSelf, PyObject*)
 	{
-		PLG_Unit* unit = ResolveUnit(aSelf);
-		return unit ? PyLong_FromLong(unit->GetUnitId()) : nullptr;
+		TVNG_Agent* agent = ResolveAgent(aSelf);
+		return agent ? PyLong_FromLong(agent->GetAgentId()) : nullptr;
 	}
 
 	PyObject* locGetHealth(PyObject* aSelf, PyObject*)
 	{
-		PLG_Unit* unit = ResolveUnit(aSelf);
-		return unit ? PyLong_FromLong(unit->GetHealth()) : nullptr;
+		TVNG_Agent* agent = ResolveAgent(aSelf);
+		return agent ? PyLong_FromLong(agent->GetHealth()) : nullptr;
 	}
 
 	PyObject* locGetName(PyObject* aSelf, PyObject*)
 	{
-		PLG_Unit* unit = ResolveUnit(aSelf);
-		return unit ? PyLong_FromLong(unit->GetNameValue()) : nullptr;
+		TVNG_Agent* agent = ResolveAgent(aSelf);
+		return agent ? PyLong_FromLong(agent->GetId()) : nullptr;
 	}
 
 	PyObject* locIsAlly(PyObject* aSelf, PyObject* anArgs)
@@ -91,10 +91,10 @@ namespace
 		PyObject* other;
 		if (!PyArg_ParseTuple(anArgs, "O", &other))
 			return nullptr;
-		PLG_Unit* unit = ResolveUnit(aSelf);
-		if (!unit)
+		TVNG_Agent* agent = ResolveAgent(aSelf);
+		if (!agent)
 			return nullptr;
-		const s32 team = unit->GetTeam();
+		const s32 team = agent->GetTeam();
 		if (PyLong_Check(other))
 		{
 			const long otherTeam = PyLong_AsLong(other);
@@ -104,10 +104,10 @@ namespace
 		}
 		if (IsOf(other, TYPE_AGENT))
 		{
-			PLG_Unit* otherUnit = ResolveUnit(other);
-			if (!otherUnit)
+			TVNG_Agent* otherAgent = ResolveAgent(other);
+			if (!otherAgent)
 				return nullptr;
-			const s32 otherTeam = otherUnit->GetTeam();
+			const s32 otherTeam = otherAgent->GetTeam();
 			return ReturnBool(team == 0 || otherTeam == 0 || team == otherTeam);
 		}
 		if (IsOf(other, TYPE_PLAYER))
@@ -138,17 +138,17 @@ namespace
 		const long otherTeam = PyLong_AsLong(other);
 		if (otherTeam == -1 && PyErr_Occurred())
 			return nullptr;
-		PLG_Unit* unit = ResolveUnit(aSelf);
-		if (!unit)
+		TVNG_Agent* agent = ResolveAgent(aSelf);
+		if (!agent)
 			return nullptr;
-		const s32 team = unit->GetTeam();
+		const s32 team = agent->GetTeam();
 		return ReturnBool(team != 0 && otherTeam != 0 && team != otherTeam);
 	}
 
 	PyObject* locIsNeutral(PyObject* aSelf, PyObject*)
 	{
-		PLG_Unit* unit = ResolveUnit(aSelf);
-		return unit ? ReturnBool(unit->GetTeam() == 0) : nullptr;
+		TVNG_Agent* agent = ResolveAgent(aSelf);
+		return agent ? ReturnBool(agent->IsNeutral()) : nullptr;
 	}
 
 	PyObject* locTrack(PyObject* aSelf, PyObject* anArgs)
@@ -156,10 +156,10 @@ namespace
 		int flags;
 		if (!PyArg_ParseTuple(anArgs, "i", &flags))
 			return nullptr;
-		PLG_Unit* unit = ResolveUnit(aSelf);
-		if (!unit)
+		TVNG_Agent* agent = ResolveAgent(aSelf);
+		if (!agent)
 			return nullptr;
-		unit->myPythonTrackingFlags |= static_cast<u32>(flags);
+		agent->SetScriptEventMask(agent->GetScriptEventMask() | static_cast<u32>(flags));
 		Py_RETURN_NONE;
 	}
 
@@ -168,10 +168,10 @@ namespace
 		int flags;
 		if (!PyArg_ParseTuple(anArgs, "i", &flags))
 			return nullptr;
-		PLG_Unit* unit = ResolveUnit(aSelf);
-		if (!unit)
+		TVNG_Agent* agent = ResolveAgent(aSelf);
+		if (!agent)
 			return nullptr;
-		unit->myPythonTrackingFlags &= ~static_cast<u32>(flags);
+		agent->SetScriptEventMask(agent->GetScriptEventMask() & ~static_cast<u32>(flags));
 		Py_RETURN_NONE;
 	}
 
@@ -685,7 +685,7 @@ namespace
 			PyErr_SetString(PyExc_TypeError, "Units can only attack a Vector3 or a Unit");
 			return nullptr;
 		}
-		if (!ResolveUnit(aSelf) || (IsOf(target, TYPE_AGENT) && !ResolveUnit(target)))
+		if (!ResolveUnit(aSelf) || (IsOf(target, TYPE_AGENT) && !ResolveAgent(target)))
 			return nullptr;
 		Py_RETURN_FALSE;
 	}

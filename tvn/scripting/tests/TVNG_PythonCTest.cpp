@@ -107,13 +107,14 @@ namespace
 		EXPECT_FLOAT_EQ(unit->GetDamageModifier(), 2.0f);
 		// Counted switches and flags.
 		ASSERT_EQ(Run("u.LosDisabled = True\nu.LosDisabled = True\nu.LosDisabled = False\nu.Track(TRACK_UNDER_ATTACK | TRACK_TAKING_DAMAGE)\nu.UnTrack(TRACK_UNDER_ATTACK)\n"), "");
-		EXPECT_TRUE(unit->myLosDisabledFlag);
-		EXPECT_EQ(unit->myPythonTrackingFlags, 4u);
+		EXPECT_TRUE(unit->GetLosFlag());
+		EXPECT_EQ(unit->GetLosCounter(), 1);
+		EXPECT_EQ(unit->GetScriptEventMask(), 4u);
 		// The owner by a Player and by a slot number.
 		ASSERT_EQ(Run("u.Owner = Players[3]\n"), "");
-		EXPECT_EQ(unit->GetGameOwner(), myGame->GetPlayers().GetSlot(2));
+		EXPECT_EQ(unit->GetOwner(), myGame->GetPlayers().GetSlot(2));
 		ASSERT_EQ(Run("u.SetOwner(1)\n"), "");
-		EXPECT_EQ(unit->GetGameOwner(), myGame->GetPlayers().GetSlot(1));
+		EXPECT_EQ(unit->GetOwner(), myGame->GetPlayers().GetSlot(1));
 	}
 
 	TEST_F(TVNG_PythonCTest, ThePositionViewMovesTheUnitAndEveryKeptObjectRaisesOnceTheUnitIsGone)
