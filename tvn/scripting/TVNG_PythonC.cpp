@@ -3,6 +3,7 @@
 // by its functions.
 #include "TVNG_QPycObjects.h"
 
+#include "PLCO_Map.h"
 #include "PLG_Game.h"
 #include "PLG_Player.h"
 #include "PLG_PlayerContainer.h"
@@ -690,6 +691,15 @@ PLG_Unit* TVNG_PythonC::GetUnitOrRaise(s32 aUnitId)
 	std::snprintf(text, sizeof(text), "No such unit ('%d').", aUnitId);
 	RaiseScriptError("unit", "UnknownUnitException", text);
 	return nullptr;
+}
+
+f32 TVNG_PythonC::GetGroundHeight(f32 anX, f32 aZ, bool aBaseGridFlag)
+{
+	const PLCO_Map* map = PLCO_Map::GetInstance();
+	if (!map)
+		return 0.0f;
+	const u16* grid = !aBaseGridFlag && map->GetDeformedHeightMap() ? map->GetDeformedHeightMap() : map->GetHeightMap();
+	return map->GetY(grid, anX, aZ, true, true);
 }
 
 PyObject* TVNG_PythonC::RaiseScriptError(const char* aModuleName, const char* aClassName, const char* aMessage)

@@ -102,6 +102,11 @@ public:
 	// The unit of an id, or null with "No such unit ('%d')." of the game
 	// scripts' class unit.UnknownUnitException pending.
 	static PLG_Unit* GetUnitOrRaise(s32 aUnitId);
+	// The ground height of the module's functions at (anX, aZ): the map's
+	// height grid (the deformed one when the map has one, unless
+	// aBaseGridFlag), raised to the highest ground object there, never below
+	// the water level; 0 without a map.
+	static f32 GetGroundHeight(f32 anX, f32 aZ, bool aBaseGridFlag);
 	// Raises the game scripts' error class aClassName of aModuleName with
 	// aMessage; when the class cannot be found the lookup's error is reported
 	// and a plain Exception is left. Always null.

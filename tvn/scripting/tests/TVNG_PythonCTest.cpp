@@ -179,6 +179,29 @@ namespace
 		EXPECT_EQ(mate->GetCurrentAP(), mateMax + 100);
 	}
 
+	TEST_F(TVNG_PythonCTest, TheModuleFunctionsNumberPlayersAndUnitsAndRaiseTheGameScriptsOwnErrors)
+	{
+		const s32 cases[][2] = {{0, 255}, {1, 0}, {16, 15}, {17, -1}, {256, 255}, {257, 0}, {-1, -1}};
+		for (const s32* testCase : cases)
+			EXPECT_EQ(TVNG_PythonC::SlotOfScriptPlayerId(testCase[0]), testCase[1]) << testCase[0];
+		EXPECT_EQ(TVNG_PythonC::ScriptPlayerIdOfSlot(255), 0);
+		EXPECT_EQ(TVNG_PythonC::ScriptPlayerIdOfSlot(15), 16);
+		EXPECT_EQ(TVNG_PythonC::ScriptPlayerIdOfSlot(16), -1);
+
+		// The game scripts' module "unit" and its class.
+		ASSERT_EQ(Run("import sys, types\nunit = types.ModuleType('unit')\nclass UnknownUnitException(Exception): pass\n"
+					  "unit.UnknownUnitException = UnknownUnitException\nsys.modules['unit'] = unit\n"),
+			"");
+		EXPECT_EQ(TVNG_PythonC::GetUnitOrRaise(512), nullptr);
+		EXPECT_EQ(ScriptTest::TakeError(), "UnknownUnitException: No such unit ('512').");
+		PLG_Unit* unit = MakeUnit(0, 300.0f);
+		ASSERT_NE(unit, nullptr);
+		EXPECT_EQ(TVNG_PythonC::GetUnitOrRaise(unit->GetUnitId()), unit);
+		// A class that cannot be found leaves a plain Exception.
+		EXPECT_EQ(TVNG_PythonC::RaiseScriptError("building", "UnknownBuildingException", "No such building."), nullptr);
+		EXPECT_EQ(ScriptTest::TakeError(), "Exception: No such building.");
+	}
+
 	const char locModeClasses[] = R"(
 class Mode(tvn.game.GameModeBase):
     def Init(self): return True
