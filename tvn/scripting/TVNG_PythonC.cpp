@@ -304,25 +304,12 @@ namespace
 
 	PyMethodDef ourReleaseTypesMethod = {"release_game_types", locReleaseTypesFunction, METH_NOARGS, nullptr};
 
-	bool locRegisterRelease()
-	{
-		PyObject* release = PyCFunction_New(&ourReleaseTypesMethod, nullptr);
-		if (!release)
-			return false;
-		PyObject* atexit = PyImport_ImportModule("atexit");
-		PyObject* result = atexit ? PyObject_CallMethod(atexit, "register", "O", release) : nullptr;
-		Py_XDECREF(result);
-		Py_XDECREF(atexit);
-		Py_DECREF(release);
-		return result != nullptr;
-	}
-
 	// Makes every type and exception class of this interpreter once.
 	bool locMakeReady()
 	{
 		if (ourTypes[TYPE_PLAYER])
 			return true;
-		if (!TVNO_QPycbase::MakeTypesReady() || !locRegisterRelease())
+		if (!TVNO_QPycbase::MakeTypesReady() || !TVNO_QPycbaseObjects::RegisterExitCallback(ourReleaseTypesMethod))
 			return false;
 		ourTypes[TYPE_PLAYER] = CreatePlayerType();
 		ourTypes[TYPE_AGENT] = CreateAgentType();
@@ -546,6 +533,42 @@ PyObject* TVNG_QPycObjects::ReturnBool(bool aFlag)
 	if (aFlag)
 		Py_RETURN_TRUE;
 	Py_RETURN_FALSE;
+}
+
+bool TVNG_QPycObjects::ReadInt(PyObject* aValue, const char* aMessage, s32& aValueOut)
+{
+	if (!aValue || !PyLong_Check(aValue))
+	{
+		PyErr_SetString(PyExc_TypeError, aMessage);
+		return false;
+	}
+	const long value = PyLong_AsLong(aValue);
+	if (value == -1 && PyErr_Occurred())
+		return false;
+	aValueOut = static_cast<s32>(value);
+	return true;
+}
+
+bool TVNG_QPycObjects::ReadFloat(PyObject* aValue, const char* aMessage, f32& aValueOut)
+{
+	if (!aValue || !PyFloat_Check(aValue))
+	{
+		PyErr_SetString(PyExc_TypeError, aMessage);
+		return false;
+	}
+	aValueOut = static_cast<f32>(PyFloat_AS_DOUBLE(aValue));
+	return true;
+}
+
+bool TVNG_QPycObjects::ReadTruth(PyObject* aValue, const char* aMessage, bool& aValueOut)
+{
+	if (aValue != Py_True && aValue != Py_False)
+	{
+		PyErr_SetString(PyExc_TypeError, aMessage);
+		return false;
+	}
+	aValueOut = aValue == Py_True;
+	return true;
 }
 
 // --- TVNG_PythonC -----------------------------------------------------------------

@@ -29,15 +29,8 @@ namespace
 
 	int locSetGameStatus(PyObject* aSelf, PyObject* aValue, void*)
 	{
-		if (!aValue || !PyLong_Check(aValue))
-		{
-			PyErr_SetString(PyExc_TypeError, "game status should be int");
-			return -1;
-		}
-		const long status = PyLong_AsLong(aValue);
-		if (status == -1 && PyErr_Occurred())
-			return -1;
-		TVNG_PythonGameMode* mode = locMode(aSelf);
+		s32 status;
+		TVNG_PythonGameMode* mode = ReadInt(aValue, "game status should be int", status) ? locMode(aSelf) : nullptr;
 		if (!mode)
 			return -1;
 		mode->myGameStatus = static_cast<s32>(status);
@@ -53,15 +46,11 @@ namespace
 
 	int locSetDisplayTime(PyObject* aSelf, PyObject* aValue, void*)
 	{
-		if (!aValue || !PyFloat_Check(aValue))
-		{
-			PyErr_SetString(PyExc_TypeError, "Display time should be a float");
-			return -1;
-		}
-		TVNG_PythonGameMode* mode = locMode(aSelf);
+		f32 value;
+		TVNG_PythonGameMode* mode = ReadFloat(aValue, "Display time should be a float", value) ? locMode(aSelf) : nullptr;
 		if (!mode)
 			return -1;
-		mode->myTimeLeft = static_cast<f32>(PyFloat_AS_DOUBLE(aValue));
+		mode->myTimeLeft = value;
 		return 0;
 	}
 
@@ -73,15 +62,11 @@ namespace
 
 	int locSetMaxGameLength(PyObject* aSelf, PyObject* aValue, void*)
 	{
-		if (!aValue || !PyFloat_Check(aValue))
-		{
-			PyErr_SetString(PyExc_TypeError, "max game length should be a float");
-			return -1;
-		}
-		TVNG_PythonGameMode* mode = locMode(aSelf);
+		f32 value;
+		TVNG_PythonGameMode* mode = ReadFloat(aValue, "max game length should be a float", value) ? locMode(aSelf) : nullptr;
 		if (!mode)
 			return -1;
-		mode->myMaxGameLength = static_cast<f32>(PyFloat_AS_DOUBLE(aValue));
+		mode->myMaxGameLength = value;
 		return 0;
 	}
 

@@ -113,4 +113,10 @@ namespace TVNG_QPycObjects
 	bool ReadPlayerValue(PyObject* aValue, PLG_Player*& aRecordOut, bool& anErrorFlag);
 
 	PyObject* ReturnBool(bool aFlag);
+	// An attribute's new value: the interpreter's integer, float or truth
+	// objects (or types derived from the first two) only; false, with the
+	// type error aMessage, for anything else and for a deletion.
+	bool ReadInt(PyObject* aValue, const char* aMessage, s32& aValueOut);
+	bool ReadFloat(PyObject* aValue, const char* aMessage, f32& aValueOut);
+	bool ReadTruth(PyObject* aValue, const char* aMessage, bool& aValueOut);
 }

@@ -66,15 +66,8 @@ namespace
 
 	int locSetCurrentAP(PyObject* aSelf, PyObject* aValue, void*)
 	{
-		if (!aValue || !PyLong_Check(aValue))
-		{
-			PyErr_SetString(PyExc_TypeError, "The value of CurrentAP should be an int.");
-			return -1;
-		}
-		const long value = PyLong_AsLong(aValue);
-		if (value == -1 && PyErr_Occurred())
-			return -1;
-		PLCO_IPlayer* player = locPlayer(aSelf);
+		s32 value;
+		PLCO_IPlayer* player = ReadInt(aValue, "The value of CurrentAP should be an int.", value) ? locPlayer(aSelf) : nullptr;
 		if (!player)
 			return -1;
 		(void)player->SetCurrentAP(static_cast<s32>(value));
@@ -100,19 +93,11 @@ namespace
 	// when a team mate has more AP in use than the value.
 	int locSetMaxAP(PyObject* aSelf, PyObject* aValue, void*)
 	{
-		if (!aValue || !PyLong_Check(aValue))
-		{
-			PyErr_SetString(PyExc_TypeError, "The value of MaxAP should be an int.");
-			return -1;
-		}
-		const long long longValue = PyLong_AsLongLong(aValue);
-		if (longValue == -1 && PyErr_Occurred())
-			return -1;
-		const s32 value = static_cast<s32>(longValue);
-		PLCO_PlayerInfo* info = locInfo(aSelf);
+		s32 value;
+		PLCO_PlayerInfo* info = ReadInt(aValue, "The value of MaxAP should be an int.", value) ? locInfo(aSelf) : nullptr;
 		PLG_Game* game = TVNG_PythonC::GetGame();
 		if (!info || !game)
-			return info ? (Raise(UNKNOWN_PLAYER, "There is no active player in slot %u", Ref(aSelf)->myId), -1) : -1;
+			return -1;
 		const s32 team = info->myTeam;
 		PLG_PlayerContainer& players = game->GetPlayers();
 		PLCO_IPlayer* mates[PLG_PlayerContainer::NUM_SLOTS] = {};
@@ -191,15 +176,11 @@ namespace
 
 	int locSetCurrentTA(PyObject* aSelf, PyObject* aValue, void*)
 	{
-		if (!aValue || !PyFloat_Check(aValue))
-		{
-			PyErr_SetString(PyExc_TypeError, "The value of CurrentTA should be a float.");
-			return -1;
-		}
-		PLCO_IPlayer* player = locPlayer(aSelf);
+		f32 value;
+		PLCO_IPlayer* player = ReadFloat(aValue, "The value of CurrentTA should be a float.", value) ? locPlayer(aSelf) : nullptr;
 		if (!player)
 			return -1;
-		const f32 delta = static_cast<f32>(PyFloat_AS_DOUBLE(aValue)) - player->GetHonors();
+		const f32 delta = value - player->GetHonors();
 		if (delta != 0.0f)
 			(void)player->ChangeHonors(delta);
 		return 0;
@@ -213,15 +194,11 @@ namespace
 
 	int locSetMaxTA(PyObject* aSelf, PyObject* aValue, void*)
 	{
-		if (!aValue || !PyFloat_Check(aValue))
-		{
-			PyErr_SetString(PyExc_TypeError, "The value of MaxTA should be a float.");
-			return -1;
-		}
-		PLCO_IPlayer* player = locPlayer(aSelf);
+		f32 value;
+		PLCO_IPlayer* player = ReadFloat(aValue, "The value of MaxTA should be a float.", value) ? locPlayer(aSelf) : nullptr;
 		if (!player)
 			return -1;
-		player->SetMaxHonors(static_cast<f32>(PyFloat_AS_DOUBLE(aValue)));
+		player->SetMaxHonors(value);
 		return 0;
 	}
 

@@ -27,8 +27,6 @@ namespace
 {
 	PyObject* locFloat(double aValue) { return PyFloat_FromDouble(aValue); }
 
-	bool locIsTruth(PyObject* aValue) { return aValue == Py_True || aValue == Py_False; }
-
 	// --- Agent ----------------------------------------------------------------
 
 	PyObject* locGetHeading(PyObject* aSelf, void*)
@@ -50,15 +48,11 @@ namespace
 	// Counted: True adds one, False takes one away; disabled while above 0.
 	int locSetLosDisabled(PyObject* aSelf, PyObject* aValue, void*)
 	{
-		if (!aValue || !locIsTruth(aValue))
-		{
-			PyErr_SetString(PyExc_TypeError, "LosDisabled should be either True or False");
-			return -1;
-		}
-		TVNG_Agent* agent = ResolveAgent(aSelf);
+		bool flag;
+		TVNG_Agent* agent = ReadTruth(aValue, "LosDisabled should be either True or False", flag) ? ResolveAgent(aSelf) : nullptr;
 		if (!agent)
 			return -1;
-		agent->SetLosFlag(aValue == Py_True);
+		agent->SetLosFlag(flag);
 		return 0;
 	}
 
@@ -385,15 +379,11 @@ namespace
 
 	int locSetBodyHeading(PyObject* aSelf, PyObject* aValue, void*)
 	{
-		if (!aValue || !PyFloat_Check(aValue))
-		{
-			PyErr_SetString(PyExc_TypeError, "A unit bodyheading must be a float.");
-			return -1;
-		}
-		PLG_Unit* unit = ResolveUnit(aSelf);
+		f32 value;
+		PLG_Unit* unit = ReadFloat(aValue, "A unit bodyheading must be a float.", value) ? ResolveUnit(aSelf) : nullptr;
 		if (!unit)
 			return -1;
-		unit->SetBodyHeading(static_cast<f32>(PyFloat_AS_DOUBLE(aValue)));
+		unit->SetBodyHeading(value);
 		return 0;
 	}
 
@@ -415,16 +405,9 @@ namespace
 
 	int locSetHealthAttribute(PyObject* aSelf, PyObject* aValue, void*)
 	{
-		if (!aValue || !PyLong_Check(aValue))
-		{
-			PyErr_SetString(PyExc_TypeError, "Unithealth should be set to an int");
-			return -1;
-		}
-		const long health = PyLong_AsLong(aValue);
-		if (health == -1 && PyErr_Occurred())
-			return -1;
-		PLG_Unit* unit = ResolveUnit(aSelf);
-		return unit && locSetHealth(*unit, static_cast<s32>(health)) ? 0 : -1;
+		s32 health;
+		PLG_Unit* unit = ReadInt(aValue, "Unithealth should be set to an int", health) ? ResolveUnit(aSelf) : nullptr;
+		return unit && locSetHealth(*unit, health) ? 0 : -1;
 	}
 
 	PyObject* locGetMaxHealth(PyObject* aSelf, void*)
@@ -481,15 +464,8 @@ namespace
 
 	int locSetTeamAttribute(PyObject* aSelf, PyObject* aValue, void*)
 	{
-		if (!aValue || !PyLong_Check(aValue))
-		{
-			PyErr_SetString(PyExc_TypeError, "Unit team should be an int");
-			return -1;
-		}
-		const long team = PyLong_AsLong(aValue);
-		if (team == -1 && PyErr_Occurred())
-			return -1;
-		PLG_Unit* unit = ResolveUnit(aSelf);
+		s32 team;
+		PLG_Unit* unit = ReadInt(aValue, "Unit team should be an int", team) ? ResolveUnit(aSelf) : nullptr;
 		if (!unit)
 			return -1;
 		locSetTeam(*unit, static_cast<s32>(team));
@@ -528,15 +504,11 @@ namespace
 
 	int locSetHoldFireAttribute(PyObject* aSelf, PyObject* aValue, void*)
 	{
-		if (!aValue || !locIsTruth(aValue))
-		{
-			PyErr_SetString(PyExc_TypeError, "HoldFire should be either True or False");
-			return -1;
-		}
-		PLG_Unit* unit = ResolveUnit(aSelf);
+		bool flag;
+		PLG_Unit* unit = ReadTruth(aValue, "HoldFire should be either True or False", flag) ? ResolveUnit(aSelf) : nullptr;
 		if (!unit)
 			return -1;
-		(void)unit->SetFireBehaviour(aValue == Py_True ? FIRE_HOLD : FIRE_NORMAL);
+		(void)unit->SetFireBehaviour(flag ? FIRE_HOLD : FIRE_NORMAL);
 		return 0;
 	}
 
@@ -578,15 +550,11 @@ namespace
 
 	int locSetInvulnerableAttribute(PyObject* aSelf, PyObject* aValue, void*)
 	{
-		if (!aValue || !locIsTruth(aValue))
-		{
-			PyErr_SetString(PyExc_TypeError, "Invulnerable should be either True or False");
-			return -1;
-		}
-		PLG_Unit* unit = ResolveUnit(aSelf);
+		bool flag;
+		PLG_Unit* unit = ReadTruth(aValue, "Invulnerable should be either True or False", flag) ? ResolveUnit(aSelf) : nullptr;
 		if (!unit)
 			return -1;
-		locSetInvulnerable(*unit, aValue == Py_True);
+		locSetInvulnerable(*unit, flag);
 		return 0;
 	}
 
@@ -605,15 +573,11 @@ namespace
 
 	int locSetExperienceAttribute(PyObject* aSelf, PyObject* aValue, void*)
 	{
-		if (!aValue || !PyFloat_Check(aValue))
-		{
-			PyErr_SetString(PyExc_TypeError, "Experience have to be a float.");
-			return -1;
-		}
-		PLG_Unit* unit = ResolveUnit(aSelf);
+		f32 value;
+		PLG_Unit* unit = ReadFloat(aValue, "Experience have to be a float.", value) ? ResolveUnit(aSelf) : nullptr;
 		if (!unit)
 			return -1;
-		unit->SetExperience(static_cast<f32>(PyFloat_AS_DOUBLE(aValue)), true);
+		unit->SetExperience(value, true);
 		return 0;
 	}
 
@@ -625,15 +589,8 @@ namespace
 
 	int locSetExperienceLevelAttribute(PyObject* aSelf, PyObject* aValue, void*)
 	{
-		if (!aValue || !PyLong_Check(aValue))
-		{
-			PyErr_SetString(PyExc_TypeError, "Experience level have to be an int.");
-			return -1;
-		}
-		const long level = PyLong_AsLong(aValue);
-		if (level == -1 && PyErr_Occurred())
-			return -1;
-		PLG_Unit* unit = ResolveUnit(aSelf);
+		s32 level;
+		PLG_Unit* unit = ReadInt(aValue, "Experience level have to be an int.", level) ? ResolveUnit(aSelf) : nullptr;
 		if (!unit)
 			return -1;
 		unit->SetExperienceLevel(static_cast<u32>(level));

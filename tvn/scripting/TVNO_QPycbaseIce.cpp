@@ -336,17 +336,6 @@ namespace
 
 	PyMethodDef ourReleaseMethod = {"release_data_types", locReleaseFunction, METH_NOARGS, nullptr};
 
-	bool locRegisterRelease()
-	{
-		PyObject* release = PyCFunction_New(&ourReleaseMethod, nullptr);
-		PyObject* atexit = release ? PyImport_ImportModule("atexit") : nullptr;
-		PyObject* result = atexit ? PyObject_CallMethod(atexit, "register", "O", release) : nullptr;
-		Py_XDECREF(result);
-		Py_XDECREF(atexit);
-		Py_XDECREF(release);
-		return result != nullptr;
-	}
-
 	bool locAdd(PyObject* aModule, const char* aName, PyObject* anObject)
 	{
 		Py_INCREF(anObject);
@@ -363,7 +352,7 @@ int TVNO_QPycbaseObjects::ExecDataTypes(PyObject* aCommonModule)
 {
 	if (!ourIceType)
 	{
-		if (!locRegisterRelease())
+		if (!RegisterExitCallback(ourReleaseMethod))
 			return -1;
 		ourIceType = reinterpret_cast<PyTypeObject*>(PyType_FromSpec(&locIceSpec));
 		ourSupportWeaponType = reinterpret_cast<PyTypeObject*>(PyType_FromSpec(&locSupportWeaponSpec));

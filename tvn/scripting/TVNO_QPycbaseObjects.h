@@ -54,6 +54,11 @@ namespace TVNO_QPycbaseObjects
 	// them into the module; -1 with the exception pending on failure.
 	int ExecDataTypes(PyObject* aCommonModule);
 
+	// Has the interpreter call aMethod (a function without arguments, kept
+	// by address) when it shuts down: the types made for one interpreter are
+	// dropped with it. False with the exception pending.
+	bool RegisterExitCallback(PyMethodDef& aMethod);
+
 	// A new, zeroed object of aType; null with a SystemError naming aName when
 	// the type is not ready.
 	PyObject* Allocate(PyTypeObject* aType, const char* aName);
