@@ -64,6 +64,7 @@
 #include "PLG_Game.h"
 #include "PLG_GameStatics.h"
 #include "QC_Debug.h"
+#include "QC_Random.h"
 #include "QC_StringUtil.h"
 #include "QF_File.h"
 #include "QI_Time.h"
@@ -364,6 +365,10 @@ namespace
 			// game schedules from its construction on is the same each run.
 			QI_Time::ourCurrentTime = 0.0f;
 			QI_Time::ourElapsedTime = 0.0f;
+			// The same for the engine's process-wide generator, which the
+			// game does not seed itself (a unit's death direction draws
+			// from it).
+			QC_SeedRand(0);
 			const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
 			if (!directory || !TVNO_RoleManager::Create(directory->GetDataRoot()) || !PLG_GameStatics::GetInstance())
 			{
