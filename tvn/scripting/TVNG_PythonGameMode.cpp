@@ -24,6 +24,7 @@ namespace
 }
 
 TVNG_PythonGameMode::TVNG_PythonGameMode(const Ice* aSettings, const char* aModuleName, const char* aClassName)
+	// Mode type 2 until Init makes it a domination-like mode (0).
 	: TVNG_GameMode(MODE_TUG_OF_WAR, aSettings)
 	, myGameStatus(STATUS_RUNNING)
 	, myModuleName(aModuleName)
@@ -54,16 +55,17 @@ void TVNG_PythonGameMode::PrivRelease()
 	Py_CLEAR(myScriptInstance);
 }
 
-bool TVNG_PythonGameMode::Init(const PLCO_MissionInfo& aMission, const Ice* aModeList, const char* /*aModeName*/, bool aMultiplayerFlag)
+bool TVNG_PythonGameMode::Init(const PLCO_MissionInfo& aMission, const Ice* aModeList, const char* aModeName, bool aMultiplayerFlag)
 {
+	// The clock and the tuning values are those of "Domination".
 	if (!LoadFromMission(aMission, aModeList, "Domination", aMultiplayerFlag))
 		return false;
 	myModeType = MODE_DOMINATION;
-	const Ice* data = Ice::GetMember(aModeList, "Domination", Ice::FAIL_SILENT);
+	const Ice* data = mySettings ? mySettings : Ice::GetMember(aModeList, aModeName ? aModeName : "", Ice::FAIL_SILENT);
 	if (myModuleName.IsEmpty())
-		myModuleName = Ice::GetMemberValue(mySettings ? mySettings : data, "myPythonModule", Ice::FAIL_SILENT);
+		myModuleName = Ice::GetMemberValue(data, "myPythonModule", Ice::FAIL_SILENT);
 	if (myClassName.IsEmpty())
-		myClassName = Ice::GetMemberValue(mySettings ? mySettings : data, "myPythonClass", Ice::FAIL_SILENT);
+		myClassName = Ice::GetMemberValue(data, "myPythonClass", Ice::FAIL_SILENT);
 	const char* moduleName = myModuleName.IsEmpty() ? "" : myModuleName.GetText();
 	const char* className = myClassName.IsEmpty() ? "" : myClassName.GetText();
 	if (!TVNO_PythonC::IsInitialized())

@@ -1,7 +1,8 @@
 // The scripted game mode: the match's rules are a script class derived from
 // tvn.game.GameModeBase. Init loads the settings of "Domination", makes an
 // instance of the class (named by the mode data's "myPythonModule" and
-// "myPythonClass", or by the names given to the constructor), binds its nine
+// "myPythonClass" -- the settings given to the constructor, else the entry
+// of the mode's name -- or by the names given to the constructor), binds its nine
 // methods "Init", "StartGameTime", "Update", "GetCurrentWinner",
 // "WasFlawlessVictory", "InitDeploymentZones", "OnPlayerJoinsTeam",
 // "OnPlayerChangedTeam" and "OnSetCommandPointOwner", links the instance to
