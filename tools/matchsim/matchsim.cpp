@@ -26,6 +26,14 @@
 //                    team are put on theirs
 //     --chat-flood W N M  chat flood control: more than N lines within W
 //                    seconds mute the sender for M seconds (hosted games)
+//     --mode-script F  the match's rules are the game-mode script class
+//                    named by --mode-class in the Python file F (a subclass
+//                    of tvn.game.GameModeBase, imported as the module named
+//                    by the file); the script's failures are logged and the
+//                    match goes on, a class that cannot be made ends the run
+//                    with status 2. After every step a player whose maximum
+//                    AP changed prints "step N (T s): slot S max AP M".
+//     --mode-class C the class of --mode-script (default "GameMode")
 //
 // The output of a run with --save-at or --save-every is the output of the
 // run without them: the saves and the loads report on standard error only.
@@ -66,13 +74,18 @@
 #include "PLCO_UnitTypeSet.h"
 #include "PLG_Game.h"
 #include "PLG_GameStatics.h"
+#include "QC_Debug.h"
 #include "QC_Hash.h"
+#include "QC_Random.h"
 #include "QC_StringUtil.h"
 #include "QF_File.h"
 #include "QI_Time.h"
 #include "TVNG_GameMode.h"
+#include "TVNG_PythonC.h"
+#include "TVNG_PythonGameMode.h"
 #include "TVNO_GameSetup.h"
 #include "TVNO_PresetTeamInfo.h"
+#include "TVNO_PythonC.h"
 #include "TVNO_RoleManager.h"
 #include "TVNO_State.h"
 #include "ZadivToIce.h"
@@ -119,6 +132,8 @@ namespace
 		std::string myDataFolder;
 		std::string myMission;
 		std::string myScript;
+		std::string myModeScript;
+		std::string myModeClass = "GameMode";
 	};
 
 	const char* const locCommandNames[] = { "join", "loaded", "team", "ready", "exit", "pause", "restart", "restartload", "wingame", "spawn",
@@ -242,6 +257,10 @@ namespace
 			}
 			else if (argument == "--preset-teams")
 				anOptions.myPresetTeamsFlag = true;
+			else if (argument == "--mode-script" && valueFlag)
+				anOptions.myModeScript = std::filesystem::absolute(someArguments[++i]).string();
+			else if (argument == "--mode-class" && valueFlag)
+				anOptions.myModeClass = someArguments[++i];
 			else if (argument == "--save-file" && valueFlag)
 				anOptions.mySaveFile = someArguments[++i];
 			else if (argument == "--single")
@@ -265,6 +284,29 @@ namespace
 		else
 			anOptions.mySaveFile = std::filesystem::absolute(anOptions.mySaveFile).string();
 		return true;
+	}
+
+	// The engine's log and error lines on standard error once a mode script
+	// runs, so that the script's errors and prints are seen. One listener for
+	// the whole process (the error table keeps what it is given).
+	class LogToStandardError : public QC_DebugListener
+	{
+	public:
+		void DebugMessage(const char* aText) override
+		{
+			// Kept in order with the event lines where both streams meet.
+			std::fflush(stdout);
+			std::fprintf(stderr, "log: %s\n", aText);
+		}
+		void Close() override {}
+		void Flush() override {}
+	};
+
+	void ListenToTheLog()
+	{
+		static LogToStandardError log;
+		static bool listeningFlag = QC_Debug::AddDebugListener(&log) && QC_Debug::AddErrorListener(&log);
+		(void)listeningFlag;
 	}
 
 	// The match state as the flags and the game mode tell it.
@@ -332,6 +374,9 @@ namespace
 		~MatchSim()
 		{
 			myMatch.reset();
+			if (!myOptions.myModeScript.empty())
+				TVNO_PythonC::Shutdown();
+
 			PLG_GameStatics::Shutdown();
 			TVNO_RoleManager::Destroy();
 			PLCO_DataDirectory::Destroy();
@@ -347,12 +392,18 @@ namespace
 			// game schedules from its construction on is the same each run.
 			QI_Time::ourCurrentTime = 0.0f;
 			QI_Time::ourElapsedTime = 0.0f;
+			// The same for the engine's process-wide generator, which the
+			// game does not seed itself (a unit's death direction draws
+			// from it).
+			QC_SeedRand(0);
 			const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
 			if (!directory || !TVNO_RoleManager::Create(directory->GetDataRoot()) || !PLG_GameStatics::GetInstance())
 			{
 				std::fprintf(stderr, "matchsim: the data directory or the player roles did not load\n");
 				return false;
 			}
+			if (!myOptions.myModeScript.empty() && !PrivStartModeScript())
+				return false;
 			if (!PrivBuildMatch())
 				return false;
 			std::printf("match: %s, %s\n", myOptions.mySinglePlayerFlag ? "single player" : "hosted",
@@ -381,6 +432,8 @@ namespace
 				if (code != lastCode)
 					std::printf("step %lld (%.2f s): step code %d (%s)\n", static_cast<long long>(step), static_cast<double>(QI_Time::ourCurrentTime.load()), code, StepCodeName(code));
 				PrivPrintUnitStates(step);
+				if (!myOptions.myModeScript.empty())
+					PrivPrintMaxAP(step);
 				lastState = state;
 				lastCode = code;
 				if (code != PLG_Game::GAME_RUNNING)
@@ -438,6 +491,12 @@ namespace
 			setup.myUnitTypes = myMatch->myUnitTypes;
 			setup.myGlobalUnitValues = myMatch->myGlobals.get();
 			setup.mySinglePlayerFlag = myOptions.mySinglePlayerFlag;
+			if (!myOptions.myModeScript.empty())
+			{
+				const std::string module = std::filesystem::path(myOptions.myModeScript).stem().string();
+				const std::string className = myOptions.myModeClass;
+				setup.myGameModeMaker = [module, className](const Ice*) -> TVNG_GameMode* { return new TVNG_PythonGameMode(nullptr, module.c_str(), className.c_str()); };
+			}
 			myMatch->myGame.reset(PLG_Game::Create(setup));
 			if (!myMatch->myGame || !myMatch->myGame->CreateGameMode())
 			{
@@ -512,6 +571,36 @@ namespace
 			for (const std::string& difference : differences)
 				std::fprintf(stderr, "matchsim: saved / loaded differ: %s\n", difference.c_str());
 			return differences.empty();
+		}
+
+		// Starts the interpreter with the game script module and the mode
+		// script's folder on the search path.
+		bool PrivStartModeScript()
+		{
+			ListenToTheLog();
+			const std::string folder = std::filesystem::path(myOptions.myModeScript).parent_path().string() + "/";
+			if (!TVNG_PythonC::RegisterModules() || !TVNO_PythonC::InitInterpreter(nullptr, nullptr, folder.c_str()))
+			{
+				std::fprintf(stderr, "matchsim: the script interpreter did not start\n");
+				return false;
+			}
+			return true;
+		}
+
+		// The players' maximum AP where it changed since the last step.
+		void PrivPrintMaxAP(s64 aStep)
+		{
+			PLG_PlayerContainer& players = myMatch->myGame->GetPlayers();
+			for (u32 slot = 0; slot < PLG_PlayerContainer::NUM_SLOTS; ++slot)
+			{
+				const PLG_Player* record = players.GetSlot(slot);
+				const s32 maxAP = record && record->myPlayer ? record->myPlayer->GetCurrentAP() : -1;
+				if (maxAP == myMaxAP[slot])
+					continue;
+				myMaxAP[slot] = maxAP;
+				if (maxAP >= 0)
+					std::printf("step %lld (%.2f s): slot %u max AP %d\n", static_cast<long long>(aStep), static_cast<double>(QI_Time::ourCurrentTime.load()), slot, maxAP);
+			}
 		}
 
 		// The units' changes of unit state since the last step.
@@ -681,6 +770,7 @@ namespace
 		Options myOptions;
 		std::unique_ptr<Match> myMatch;
 		UnitView myUnitViews[PLG_UnitContainer::MAX_UNITS];
+		s32 myMaxAP[PLG_PlayerContainer::NUM_SLOTS] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 	};
 }
 
@@ -689,7 +779,7 @@ int main(int anArgumentCount, char** someArguments)
 	Options options;
 	if (!ReadOptions(anArgumentCount, someArguments, options))
 	{
-		std::fprintf(stderr, "usage: matchsim [--seconds S] [--step S] [--single] [--match-mode] [--fpm] [--min-players N] [--idle-kick S] [--save-at N] [--save-every N] [--save-file F] [--runs N] [--preset-teams] [--chat-flood W N M] <data folder> <mission file> <script file>\n");
+		std::fprintf(stderr, "usage: matchsim [--seconds S] [--step S] [--single] [--match-mode] [--fpm] [--min-players N] [--idle-kick S] [--save-at N] [--save-every N] [--save-file F] [--runs N] [--preset-teams] [--chat-flood W N M] [--mode-script F [--mode-class C]] <data folder> <mission file> <script file>\n");
 		return 1;
 	}
 	std::vector<Command> commands;

@@ -359,6 +359,8 @@ public:
 	s32 GetAPPenalty() const { return myAPPenalty; }
 	f32 GetHonors() const { return myHonors; }
 	f32 GetMaxHonors() const { return myMaxHonors; }
+	// Stored as it is (negative: no cap); the honors held stay.
+	void SetMaxHonors(f32 aMaxHonors) { myMaxHonors = aMaxHonors; }
 
 protected:
 	s32 myCurrentAP;

@@ -69,6 +69,7 @@ PLG_Game::PLG_Game(const Setup& aSetup)
 	, myDamageModel(aSetup.myDamageModel)
 	, myMapList(aSetup.myMapList)
 	, myGameMode(nullptr)
+	, myGameModeMaker(aSetup.myGameModeMaker)
 	, myNextLiveUnitListTime(QI_Time::ourCurrentTime + 10.0f)
 	, myElapsedTime(0.0f)
 	, myGameState(GAME_RUNNING)
@@ -823,7 +824,9 @@ bool PLG_Game::CreateGameMode()
 	const Ice* settings = name ? Ice::GetMember(modeList, name, Ice::FAIL_SILENT) : nullptr;
 	delete myGameMode;
 	// Every mode name makes the base rules until the modes' own rules arrive.
-	myGameMode = new TVNG_GameMode(TVNO_GameMode::GetModeTypeForName(name ? name : "Domination"), settings);
+	myGameMode = myGameModeMaker ? myGameModeMaker(modeList) : new TVNG_GameMode(TVNO_GameMode::GetModeTypeForName(name ? name : "Domination"), settings);
+	if (!myGameMode)
+		return false;
 	return myGameMode->Init(*myMissionInfo, modeList, name ? name : "Domination", !mySinglePlayerFlag);
 }
 

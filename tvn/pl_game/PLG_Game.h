@@ -50,6 +50,8 @@
 #include "TVNO_IGameInfo.h"
 #include "TVNO_StatsManager.h"
 
+#include <functional>
+
 class Ice;
 class PLCO_CloudType;
 class PLCO_DamageModel;
@@ -99,6 +101,10 @@ public:
 		// The maps of the server's map cycle; also gives the key of the
 		// statistics events. Null: no map is listed.
 		TVNO_MapList* myMapList = nullptr;
+		// Makes the match's game mode in place of the mode the mission names
+		// (a scripted mode given by the host or a harness; the game owns what
+		// it returns). Empty: the mission's mode.
+		std::function<TVNG_GameMode*(const Ice* aModeList)> myGameModeMaker;
 	};
 
 	// Builds and initialises a game; null (logged) when the mission or its
@@ -425,6 +431,7 @@ private:
 	PLG_StatisticsReporter myStatisticsReporter;
 	TVNO_MapList* myMapList;
 	TVNG_GameMode* myGameMode;
+	std::function<TVNG_GameMode*(const Ice* aModeList)> myGameModeMaker;
 	TVNO_StatsManager myStats;
 	f32 myNextLiveUnitListTime;
 	QC_GrowingArray<TVNO_Request*> myRequests;

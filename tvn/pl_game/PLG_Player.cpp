@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstring>
 
+u32 PLG_Player::ourNextScriptGeneration = 0;
+
 PLG_Player::PLG_Player(PLCO_IPlayer* aPlayer, s32 aValue, f32 aNow, const PLCO_UnitTypeSet* aUnitTypes)
 	: PLCO_Persistent<PLG_Player>(PrivPersistentId(aPlayer))
 	, myPlayer(aPlayer)
@@ -20,6 +22,7 @@ PLG_Player::PLG_Player(PLCO_IPlayer* aPlayer, s32 aValue, f32 aNow, const PLCO_U
 	, myDefaultSpawner(PrivPersistentId(aPlayer), this, aUnitTypes, false, -1, true, false)
 	, myLastActivityTime(aNow)
 	, myUnitTypes(aUnitTypes)
+	, myScriptGeneration(++ourNextScriptGeneration)
 {
 	mySpawners.Init(4, 4);
 	myDefaultSpawner.Init();

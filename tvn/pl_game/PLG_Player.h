@@ -85,6 +85,10 @@ public:
 	// costs go back to the player.
 	void CancelSpawners();
 	void SetTeam(s32 aTeam);
+	// A number no other record of this process had: script objects that name
+	// the slot check it, so that they never reach a later player of the slot.
+	// Not part of the match's state.
+	u32 GetScriptGeneration() const { return myScriptGeneration; }
 	PLG_Spawner& GetSpawner() { return myDefaultSpawner; }
 	const QC_GrowingArray<PLG_Spawner*>& GetScriptSpawners() const { return mySpawners; }
 
@@ -153,5 +157,7 @@ private:
 	static u32 PrivFreeSpawnerId();
 
 	const PLCO_UnitTypeSet* myUnitTypes;
+	u32 myScriptGeneration;
+	static u32 ourNextScriptGeneration;
 	static u32 PrivCountTimes(QC_GrowingArray<f32>& someTimes, f32 aWindow, f32 aNow);
 };

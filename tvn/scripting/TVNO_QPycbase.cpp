@@ -308,18 +308,7 @@ namespace
 
 	// Drops the types when this interpreter shuts down, so that the next one
 	// makes its own.
-	bool locRegisterRelease()
-	{
-		PyObject* release = PyCFunction_New(&ourReleaseTypesMethod, nullptr);
-		if (!release)
-			return false;
-		PyObject* atexit = PyImport_ImportModule("atexit");
-		PyObject* result = atexit ? PyObject_CallMethod(atexit, "register", "O", release) : nullptr;
-		Py_XDECREF(result);
-		Py_XDECREF(atexit);
-		Py_DECREF(release);
-		return result != nullptr;
-	}
+	bool locRegisterRelease() { return TVNO_QPycbaseObjects::RegisterExitCallback(ourReleaseTypesMethod); }
 
 	bool locMakeReady(PyTypeObject*& aType, PyTypeObject* (*aCreate)())
 	{
@@ -369,8 +358,13 @@ namespace
 
 	PyModuleDef ourBaseModule = {
 		PyModuleDef_HEAD_INIT, "base", locCommonDocumentation, 0, ourCommonMethods, nullptr, nullptr, nullptr, nullptr};
+	PyModuleDef_Slot ourCommonSlots[] = {
+		{Py_mod_exec, reinterpret_cast<void*>(TVNO_QPycbaseObjects::ExecDataTypes)},
+		{0, nullptr},
+	};
+
 	PyModuleDef ourCommonModule = {
-		PyModuleDef_HEAD_INIT, "tvn.common", locCommonDocumentation, 0, ourCommonMethods, nullptr, nullptr, nullptr, nullptr};
+		PyModuleDef_HEAD_INIT, "tvn.common", locCommonDocumentation, 0, ourCommonMethods, ourCommonSlots, nullptr, nullptr, nullptr};
 	PyModuleDef ourMathModule = {
 		PyModuleDef_HEAD_INIT, "tvn.common.math", locMathDocumentation, 0, ourMathMethods, ourMathSlots, nullptr, nullptr, nullptr};
 }
@@ -395,6 +389,19 @@ bool TVNO_QPycbaseObjects::ReadNumbers(PyObject* aSequence, float* aValuesOut, P
 		aValuesOut[i] = static_cast<float>(value);
 	}
 	return true;
+}
+
+bool TVNO_QPycbaseObjects::RegisterExitCallback(PyMethodDef& aMethod)
+{
+	PyObject* callback = PyCFunction_New(&aMethod, nullptr);
+	if (!callback)
+		return false;
+	PyObject* atexit = PyImport_ImportModule("atexit");
+	PyObject* result = atexit ? PyObject_CallMethod(atexit, "register", "O", callback) : nullptr;
+	Py_XDECREF(result);
+	Py_XDECREF(atexit);
+	Py_DECREF(callback);
+	return result != nullptr;
 }
 
 PyObject* TVNO_QPycbaseObjects::Allocate(PyTypeObject* aType, const char* aName)

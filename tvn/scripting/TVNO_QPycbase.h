@@ -19,6 +19,8 @@
 #include "QC_Vector2f.h"
 #include "QC_Vector3.h"
 
+class Ice;
+class PLCO_SupportThing;
 class QC_Matrix33;
 typedef struct _object PyObject;
 typedef struct _typeobject PyTypeObject;
@@ -57,4 +59,14 @@ public:
 	static bool GetVector2(PyObject* aObject, QC_Vector2f& aValueOut);
 	static bool IsMatrix33(PyObject* aObject);
 	static bool GetMatrix33(PyObject* aObject, QC_Matrix33& aValueOut);
+
+	// The data types of `tvn.common` (made when the module is entered): an
+	// Ice that refers to a node the game keeps loaded, and a SupportWeapon
+	// for a support weapon of the game (may be null: refers to none). Null,
+	// with the exception pending, before the module was entered.
+	static PyObject* NewIce(const Ice* aNode);
+	static PyObject* NewSupportWeapon(const PLCO_SupportThing* aWeapon);
+	// True when anObject is an Ice; its node (null for none) goes to
+	// aNodeOut. False otherwise, without an exception.
+	static bool GetIce(PyObject* anObject, const Ice*& aNodeOut);
 };

@@ -49,6 +49,15 @@ namespace TVNO_QPycbaseObjects
 	PyTypeObject* CreateVector3Type();
 	PyTypeObject* CreateVector2Type();
 	PyTypeObject* CreateMatrix33Type();
+	// The exec slot's part for `tvn.common`: makes Ice, SupportWeapon and
+	// tvn.common.UnknownIceMemberException once per interpreter and enters
+	// them into the module; -1 with the exception pending on failure.
+	int ExecDataTypes(PyObject* aCommonModule);
+
+	// Has the interpreter call aMethod (a function without arguments, kept
+	// by address) when it shuts down: the types made for one interpreter are
+	// dropped with it. False with the exception pending.
+	bool RegisterExitCallback(PyMethodDef& aMethod);
 
 	// A new, zeroed object of aType; null with a SystemError naming aName when
 	// the type is not ready.

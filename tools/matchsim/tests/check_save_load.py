@@ -5,15 +5,19 @@
 #   prints from there on the lines of the run that never stopped, and the
 #   state loaded equals the state saved (matchsim itself compares them and
 #   names what differs; it then exits with status 3).
-# Run: check_save_load.py MATCHSIM WORK_FOLDER -- <matchsim arguments>
+# Run: check_save_load.py MATCHSIM WORK_FOLDER [--no-saves] -- <matchsim arguments>
+# With --no-saves only the first check runs (a match whose state is not all
+# saved, such as one under a game-mode script).
 import os
 import subprocess
 import sys
 
 MATCHSIM, WORK = sys.argv[1:3]
-if sys.argv[3] != '--':
-    sys.exit('usage: check_save_load.py MATCHSIM WORK_FOLDER -- <matchsim arguments>')
-ARGUMENTS = sys.argv[4:]
+NO_SAVES = len(sys.argv) > 3 and sys.argv[3] == '--no-saves'
+SEPARATOR = 4 if NO_SAVES else 3
+if len(sys.argv) <= SEPARATOR or sys.argv[SEPARATOR] != '--':
+    sys.exit('usage: check_save_load.py MATCHSIM WORK_FOLDER [--no-saves] -- <matchsim arguments>')
+ARGUMENTS = sys.argv[SEPARATOR + 1:]
 failures = []
 
 
@@ -53,6 +57,13 @@ if len(runs) != 2:
     failures.append('--runs 2 printed %d runs' % len(runs))
 else:
     same('the second run in one process', plain, runs[1])
+
+if NO_SAVES:
+    if failures:
+        print('\n'.join(failures))
+        sys.exit(1)
+    print('the scenario plays the same in two processes and twice in one process')
+    sys.exit(0)
 
 # Saved and loaded after every step, and after a few single steps.
 saved_every_step = run('--save-every', '1')

@@ -1,0 +1,734 @@
+// The module `tvn.game`: its registration, types, exception classes,
+// constants and containers, the map point types, and the conventions shared
+// by its functions.
+#include "TVNG_QPycObjects.h"
+
+#include "PLCO_Map.h"
+#include "PLG_Game.h"
+#include "PLG_Player.h"
+#include "PLG_PlayerContainer.h"
+#include "PLG_Unit.h"
+#include "PLG_UnitContainer.h"
+#include "QC_Hash.h"
+#include "TVNG_Agent.h"
+#include "TVNG_AgentContainer.h"
+#include "TVNG_Root.h"
+#include "TVNO_PythonC.h"
+#include "TVNO_QPycbase.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+using namespace TVNG_QPycObjects;
+
+namespace
+{
+	// The types and exception classes of the running interpreter (strong
+	// references), dropped by an exit callback when it shuts down.
+	PyTypeObject* ourTypes[NUM_TYPES] = {};
+	PyObject* ourExceptions[NUM_EXCEPTIONS] = {};
+
+	const char* const locExceptionNames[NUM_EXCEPTIONS] = {
+		"tvn.game.UnknownPlayerException",
+		"tvn.game.UnknownAgentException",
+		"tvn.game.UnknownUnitException",
+		"tvn.game.UnknownBuildingException",
+		"tvn.game.UnknownCommandPointException",
+		"tvn.game.UnknownAbstractAbilityException",
+	};
+
+	// --- Containers -------------------------------------------------------------
+
+	struct locContainer
+	{
+		PyObject_HEAD
+	};
+
+	const char* locTypeName(PyObject* anObject) { return Py_TYPE(anObject)->tp_name; }
+
+	PyObject* locPlayersItem(PyObject*, Py_ssize_t anIndex)
+	{
+		// Players[0] is the script player's slot, Players[i] slot i - 1.
+		const s64 slot = anIndex == 0 ? static_cast<s64>(TVNG_PythonC::SCRIPT_PLAYER_SLOT) : static_cast<s64>(anIndex) - 1;
+		PLG_Game* game = TVNG_PythonC::GetGame();
+		const bool knownFlag = (slot == TVNG_PythonC::SCRIPT_PLAYER_SLOT || (slot >= 0 && slot < PLG_PlayerContainer::NUM_SLOTS)) && game &&
+			game->GetPlayers().GetPlayerRecord(static_cast<u32>(slot));
+		if (!knownFlag)
+			return Raise(UNKNOWN_PLAYER, "There is no active player in slot %lld", static_cast<long long>(slot));
+		return TVNG_PythonC::NewPlayer(static_cast<u32>(slot));
+	}
+
+	// The agent whose name (object id) is the hash: the units first, in id
+	// order, then the other agents.
+	TVNG_Agent* locFindAgentByName(u32 aNameHash)
+	{
+		PLG_Game* game = TVNG_PythonC::GetGame();
+		if (!game)
+			return nullptr;
+		PLG_Unit* const(&units)[PLG_UnitContainer::MAX_UNITS] = game->GetUnits().GetUnitSlots();
+		for (PLG_Unit* unit : units)
+		{
+			if (unit && static_cast<u32>(unit->GetId()) == aNameHash)
+				return unit;
+		}
+		return game->GetAgents().FindByObjectId(static_cast<s32>(aNameHash));
+	}
+
+	// Agents by name or id: an Agent, also for a unit.
+	PyObject* locAgentsSubscript(PyObject*, PyObject* aKey)
+	{
+		if (PyUnicode_Check(aKey))
+		{
+			const char* name = PyUnicode_AsUTF8(aKey);
+			if (!name)
+				return nullptr;
+			TVNG_Agent* agent = locFindAgentByName(QC_HashString(name));
+			if (!agent)
+				return Raise(UNKNOWN_AGENT, "There is currently no agent named %.512s.", name);
+			return TVNG_PythonC::NewAgent(*agent);
+		}
+		if (PyLong_Check(aKey))
+		{
+			const long long id = PyLong_AsLongLong(aKey);
+			if (id == -1 && PyErr_Occurred())
+				return nullptr;
+			PLG_Game* game = TVNG_PythonC::GetGame();
+			TVNG_Agent* agent = game && id >= 0 && id < TVNG_AgentContainer::NO_AGENT ? game->GetAgents().GetAgent(static_cast<u16>(id)) : nullptr;
+			if (!agent)
+				return Raise(UNKNOWN_AGENT, "There is currently no agent with the id %lld.", id);
+			return TVNG_PythonC::NewAgent(*agent);
+		}
+		PyErr_Format(PyExc_TypeError, "Agents can only be fetched with their name or id. %.255s doesn't work as subscripts.", locTypeName(aKey));
+		return nullptr;
+	}
+
+	PyObject* locUnitsSubscript(PyObject*, PyObject* aKey)
+	{
+		if (!PyLong_Check(aKey))
+		{
+			PyErr_Format(PyExc_TypeError, "Units can only be fetched with their ID. %.255s doesn't work as subscripts.", locTypeName(aKey));
+			return nullptr;
+		}
+		const long long id = PyLong_AsLongLong(aKey);
+		if (id == -1 && PyErr_Occurred())
+			return nullptr;
+		if (id >= TVNG_PythonC::MAX_UNITS)
+			return Raise(UNKNOWN_UNIT, "Trying to get a unit out of bounds. There is only %d units", static_cast<s32>(TVNG_PythonC::MAX_UNITS));
+		PLG_Game* game = TVNG_PythonC::GetGame();
+		PLG_Unit* unit = game && id >= 0 ? game->GetUnits().GetUnit(static_cast<u16>(id)) : nullptr;
+		if (!unit)
+			return Raise(UNKNOWN_UNIT, "There is currently no unit with the id %lld.", id);
+		return TVNG_PythonC::NewUnit(*unit);
+	}
+
+	Py_ssize_t locUnitsLength(PyObject*)
+	{
+		PLG_Game* game = TVNG_PythonC::GetGame();
+		return game ? game->GetUnits().GetNumUnits() : 0;
+	}
+
+	// The match has no buildings and no command points yet: every lookup
+	// fails as for a name or index that names none.
+	Py_ssize_t locEmptyLength(PyObject*) { return 0; }
+
+	PyObject* locBuildingsSubscript(PyObject*, PyObject* aKey)
+	{
+		if (!PyUnicode_Check(aKey))
+		{
+			PyErr_Format(PyExc_TypeError, "Buildings can only be fetched with their name. %.255s doesn't work as subscripts.", locTypeName(aKey));
+			return nullptr;
+		}
+		const char* name = PyUnicode_AsUTF8(aKey);
+		return name ? Raise(UNKNOWN_BUILDING, "There is currently no building named %.512s.", name) : nullptr;
+	}
+
+	PyObject* locCommandPointsSubscript(PyObject*, PyObject* aKey)
+	{
+		if (PyUnicode_Check(aKey))
+		{
+			const char* name = PyUnicode_AsUTF8(aKey);
+			return name ? Raise(UNKNOWN_COMMAND_POINT, "Found no commandpoint named %.255s", name) : nullptr;
+		}
+		if (PyLong_Check(aKey))
+		{
+			// Negative indexes and indexes at or beyond the count alike.
+			return Raise(UNKNOWN_COMMAND_POINT, "Trying to get a commandpoint out of bounds. There is only %d commandpoints", 0);
+		}
+		PyErr_Format(PyExc_TypeError, "CommandPoints can only be fetched with their name or index. %.255s doesn't work as subscripts.", locTypeName(aKey));
+		return nullptr;
+	}
+
+	PyType_Slot locPlayersSlots[] = {
+		{Py_tp_doc, const_cast<char*>("Suffix accessor for players")},
+		{Py_tp_dealloc, reinterpret_cast<void*>(TVNO_QPycbaseObjects::Deallocate)},
+		{Py_sq_item, reinterpret_cast<void*>(locPlayersItem)},
+		{0, nullptr},
+	};
+	PyType_Slot locAgentsSlots[] = {
+		{Py_tp_doc, const_cast<char*>("Suffix accessor for agents")},
+		{Py_tp_dealloc, reinterpret_cast<void*>(TVNO_QPycbaseObjects::Deallocate)},
+		{Py_mp_subscript, reinterpret_cast<void*>(locAgentsSubscript)},
+		{0, nullptr},
+	};
+	PyType_Slot locUnitsSlots[] = {
+		{Py_tp_doc, const_cast<char*>("Suffix accessor for units")},
+		{Py_tp_dealloc, reinterpret_cast<void*>(TVNO_QPycbaseObjects::Deallocate)},
+		{Py_mp_subscript, reinterpret_cast<void*>(locUnitsSubscript)},
+		{Py_mp_length, reinterpret_cast<void*>(locUnitsLength)},
+		{0, nullptr},
+	};
+	PyType_Slot locBuildingsSlots[] = {
+		{Py_tp_doc, const_cast<char*>("Suffix accessor for buildings")},
+		{Py_tp_dealloc, reinterpret_cast<void*>(TVNO_QPycbaseObjects::Deallocate)},
+		{Py_mp_subscript, reinterpret_cast<void*>(locBuildingsSubscript)},
+		{Py_mp_length, reinterpret_cast<void*>(locEmptyLength)},
+		{0, nullptr},
+	};
+	PyType_Slot locCommandPointsSlots[] = {
+		{Py_tp_doc, const_cast<char*>("Suffix accessor for commandpoints")},
+		{Py_tp_dealloc, reinterpret_cast<void*>(TVNO_QPycbaseObjects::Deallocate)},
+		{Py_mp_subscript, reinterpret_cast<void*>(locCommandPointsSubscript)},
+		{Py_mp_length, reinterpret_cast<void*>(locEmptyLength)},
+		{0, nullptr},
+	};
+
+	PyTypeObject* locCreateContainerType(const char* aName, PyType_Slot* someSlots)
+	{
+		PyType_Spec spec = {aName, sizeof(locContainer), 0, Py_TPFLAGS_DEFAULT, someSlots};
+		return reinterpret_cast<PyTypeObject*>(PyType_FromSpec(&spec));
+	}
+
+	// --- Map points and buildings -------------------------------------------------
+
+	// The match has no command points, perimeter points or buildings yet, so
+	// every object of these types is a script-made one that refers to
+	// nothing: each attribute and method raises the type's exception.
+	struct locUnboundType
+	{
+		ExceptionIndex myException;
+		const char* myText;
+	};
+	const locUnboundType locCommandPointUnbound = {UNKNOWN_COMMAND_POINT, "This CommandPoint refers to no commandpoint."};
+	const locUnboundType locPerimeterPointUnbound = {UNKNOWN_COMMAND_POINT, "This PerimeterPoint refers to no perimeter point."};
+	const locUnboundType locBuildingUnbound = {UNKNOWN_BUILDING, "This Building refers to no building."};
+
+	PyObject* locRaiseUnbound(const locUnboundType& aType) { return Raise(aType.myException, "%s", aType.myText); }
+
+	template <const locUnboundType& Type>
+	PyObject* locUnboundGet(PyObject*, void*)
+	{
+		return locRaiseUnbound(Type);
+	}
+	template <const locUnboundType& Type>
+	int locUnboundSet(PyObject*, PyObject*, void*)
+	{
+		locRaiseUnbound(Type);
+		return -1;
+	}
+	template <const locUnboundType& Type>
+	PyObject* locUnboundMethod(PyObject*, PyObject*)
+	{
+		return locRaiseUnbound(Type);
+	}
+
+	PyGetSetDef locCommandPointGetSet[] = {
+		{"Owner", locUnboundGet<locCommandPointUnbound>, locUnboundSet<locCommandPointUnbound>, nullptr, nullptr},
+		{"Name", locUnboundGet<locCommandPointUnbound>, nullptr, nullptr, nullptr},
+		{"Definition", locUnboundGet<locCommandPointUnbound>, nullptr, nullptr, nullptr},
+		{"Position", locUnboundGet<locCommandPointUnbound>, nullptr, nullptr, nullptr},
+		{nullptr, nullptr, nullptr, nullptr, nullptr},
+	};
+	PyMethodDef locCommandPointMethods[] = {
+		{"GetName", locUnboundMethod<locCommandPointUnbound>, METH_VARARGS, nullptr},
+		{"GetPosition", locUnboundMethod<locCommandPointUnbound>, METH_VARARGS, nullptr},
+		{"GetCaptureOrderNumber", locUnboundMethod<locCommandPointUnbound>, METH_VARARGS, nullptr},
+		{"GetToWCaptureOrderNumber", locUnboundMethod<locCommandPointUnbound>, METH_VARARGS, nullptr},
+		{"GetDeploymentZoneImageName", locUnboundMethod<locCommandPointUnbound>, METH_VARARGS, nullptr},
+		{"GetNumberOfPerimeterPoints", locUnboundMethod<locCommandPointUnbound>, METH_VARARGS, nullptr},
+		{"GetPerimeterPointByIndex", locUnboundMethod<locCommandPointUnbound>, METH_VARARGS, nullptr},
+		{"GetPerimeterPoint", locUnboundMethod<locCommandPointUnbound>, METH_VARARGS, nullptr},
+		{nullptr, nullptr, 0, nullptr},
+	};
+	PyGetSetDef locPerimeterPointGetSet[] = {
+		{"Name", locUnboundGet<locPerimeterPointUnbound>, nullptr, nullptr, nullptr},
+		{"Position", locUnboundGet<locPerimeterPointUnbound>, nullptr, nullptr, nullptr},
+		{"Radius", locUnboundGet<locPerimeterPointUnbound>, nullptr, nullptr, nullptr},
+		{"Team", locUnboundGet<locPerimeterPointUnbound>, locUnboundSet<locPerimeterPointUnbound>, nullptr, nullptr},
+		{nullptr, nullptr, nullptr, nullptr, nullptr},
+	};
+	PyMethodDef locPerimeterPointMethods[] = {
+		{"HasActiveFortifications", locUnboundMethod<locPerimeterPointUnbound>, METH_VARARGS, nullptr},
+		{nullptr, nullptr, 0, nullptr},
+	};
+	PyGetSetDef locBuildingGetSet[] = {
+		{"Id", locUnboundGet<locBuildingUnbound>, nullptr, nullptr, nullptr},
+		{"Position", locUnboundGet<locBuildingUnbound>, nullptr, nullptr, nullptr},
+		{"HashedName", locUnboundGet<locBuildingUnbound>, nullptr, nullptr, nullptr},
+		{"Owner", locUnboundGet<locBuildingUnbound>, locUnboundSet<locBuildingUnbound>, nullptr, nullptr},
+		{nullptr, nullptr, nullptr, nullptr, nullptr},
+	};
+	PyMethodDef locBuildingMethods[] = {
+		{"SetOwner", locUnboundMethod<locBuildingUnbound>, METH_VARARGS, "Sets the owner of the Building."},
+		{nullptr, nullptr, 0, nullptr},
+	};
+
+	PyTypeObject* locCreatePointType(const char* aName, const char* aDocumentation, PyGetSetDef* aGetSet, PyMethodDef* someMethods, PyObject* aBases)
+	{
+		PyType_Slot slots[] = {
+			{Py_tp_doc, const_cast<char*>(aDocumentation)},
+			{Py_tp_new, reinterpret_cast<void*>(PyType_GenericNew)},
+			{Py_tp_dealloc, reinterpret_cast<void*>(TVNO_QPycbaseObjects::Deallocate)},
+			{Py_tp_getset, aGetSet},
+			{Py_tp_methods, someMethods},
+			{0, nullptr},
+		};
+		PyType_Spec spec = {aName, sizeof(TVNG_PyRef), 0, Py_TPFLAGS_DEFAULT | Py_TPFLAGS_BASETYPE, slots};
+		return reinterpret_cast<PyTypeObject*>(PyType_FromSpecWithBases(&spec, aBases));
+	}
+
+	// --- Life cycle ---------------------------------------------------------------
+
+	void locReleaseTypes()
+	{
+		for (PyTypeObject*& type : ourTypes)
+			Py_CLEAR(type);
+		for (PyObject*& exception : ourExceptions)
+			Py_CLEAR(exception);
+	}
+
+	PyObject* locReleaseTypesFunction(PyObject*, PyObject*)
+	{
+		locReleaseTypes();
+		Py_RETURN_NONE;
+	}
+
+	PyMethodDef ourReleaseTypesMethod = {"release_game_types", locReleaseTypesFunction, METH_NOARGS, nullptr};
+
+	// Makes every type and exception class of this interpreter once.
+	bool locMakeReady()
+	{
+		if (ourTypes[TYPE_PLAYER])
+			return true;
+		if (!TVNO_QPycbase::MakeTypesReady() || !TVNO_QPycbaseObjects::RegisterExitCallback(ourReleaseTypesMethod))
+			return false;
+		ourTypes[TYPE_PLAYER] = CreatePlayerType();
+		ourTypes[TYPE_AGENT] = CreateAgentType();
+		ourTypes[TYPE_UNIT] = ourTypes[TYPE_AGENT] ? CreateUnitType(ourTypes[TYPE_AGENT]) : nullptr;
+		PyObject* agentBase = ourTypes[TYPE_AGENT] ? PyTuple_Pack(1, ourTypes[TYPE_AGENT]) : nullptr;
+		ourTypes[TYPE_BUILDING] = agentBase ? locCreatePointType("tvn.game.Building", "Base for a python building", locBuildingGetSet, locBuildingMethods, agentBase) : nullptr;
+		Py_XDECREF(agentBase);
+		ourTypes[TYPE_COMMAND_POINT] = locCreatePointType("tvn.game.CommandPoint", "Python wrapper for CommandPoint", locCommandPointGetSet, locCommandPointMethods, nullptr);
+		ourTypes[TYPE_PERIMETER_POINT] = locCreatePointType("tvn.game.PerimeterPoint", "Python wrapper for PerimeterPoint", locPerimeterPointGetSet, locPerimeterPointMethods, nullptr);
+		ourTypes[TYPE_SPECIAL_ABILITY] = CreateSpecialAbilityType();
+		ourTypes[TYPE_ABSTRACT_ABILITY] = CreateAbstractAbilityType();
+		ourTypes[TYPE_GAME_MODE_BASE] = CreateGameModeBaseType();
+		ourTypes[TYPE_UNIT_POSITION] = CreateUnitPositionType(TVNO_QPycbase::GetVector3Type());
+		ourTypes[TYPE_PLAYER_CONTAINER] = locCreateContainerType("tvn.game.PlayerContainer", locPlayersSlots);
+		ourTypes[TYPE_AGENT_CONTAINER] = locCreateContainerType("tvn.game.AgentContainer", locAgentsSlots);
+		ourTypes[TYPE_UNIT_CONTAINER] = locCreateContainerType("tvn.game.UnitContainer", locUnitsSlots);
+		ourTypes[TYPE_BUILDING_CONTAINER] = locCreateContainerType("tvn.game.BuildingContainer", locBuildingsSlots);
+		ourTypes[TYPE_COMMAND_POINT_CONTAINER] = locCreateContainerType("tvn.game.CommandPointContainer", locCommandPointsSlots);
+		for (s32 i = 0; i < NUM_EXCEPTIONS; ++i)
+			ourExceptions[i] = PyErr_NewException(locExceptionNames[i], nullptr, nullptr);
+		for (PyTypeObject* type : ourTypes)
+		{
+			if (!type)
+				return false;
+		}
+		for (PyObject* exception : ourExceptions)
+		{
+			if (!exception)
+				return false;
+		}
+		return true;
+	}
+
+	bool locAddType(PyObject* aModule, const char* aName, TypeIndex anIndex)
+	{
+		PyObject* type = reinterpret_cast<PyObject*>(ourTypes[anIndex]);
+		if (!type)
+			return false;
+		Py_INCREF(type);
+		if (PyModule_AddObject(aModule, aName, type) < 0)
+		{
+			Py_DECREF(type);
+			return false;
+		}
+		return true;
+	}
+
+	bool locAddContainer(PyObject* aModule, const char* aName, TypeIndex anIndex)
+	{
+		PyObject* container = TVNO_QPycbaseObjects::Allocate(ourTypes[anIndex], aName);
+		if (!container)
+			return false;
+		if (PyModule_AddObject(aModule, aName, container) < 0)
+		{
+			Py_DECREF(container);
+			return false;
+		}
+		return true;
+	}
+
+	struct locConstant
+	{
+		const char* myName;
+		long myValue;
+	};
+	const locConstant locConstants[] = {
+		{"GAMESTATUS_NO_WIN", TVNG_PythonC::GAMESTATUS_NO_WIN},
+		{"GAMESTATUS_TEAM_WIN", TVNG_PythonC::GAMESTATUS_TEAM_WIN},
+		{"OBJECTIVE_TYPE_PRIMARY", 0},
+		{"OBJECTIVE_TYPE_SECONDARY", 1},
+		{"OBJECTIVE_TYPE_ATTACK_CP", 2},
+		{"OBJECTIVE_TYPE_DEFEND_CP", 3},
+		{"OBJECTIVE_STATE_COMPLETED", 0},
+		{"OBJECTIVE_STATE_CANCELED", 1},
+		{"OBJECTIVE_STATE_FAILED", 2},
+		{"OBJECTIVE_STATE_NEW", 3},
+		{"OBJECTIVE_STATE_UPDATED", 4},
+		{"OBJECTIVE_STATE_REMOVED", 5},
+		{"METATYPE_AIR", 0},
+		{"METATYPE_GROUND", 1},
+		{"METATYPE_INFANTRY", 2},
+		{"METATYPE_HEAVYARMOR", 3},
+		{"TRACK_UNDER_ATTACK", 1},
+		{"TRACK_MAKING_DAMAGE", 2},
+		{"TRACK_TAKING_DAMAGE", 4},
+	};
+
+	// Entered again on every start-up call.
+	int locExecGame(PyObject* aModule)
+	{
+		if (!locMakeReady())
+			return -1;
+		const bool typesFlag = locAddType(aModule, "GameModeBase", TYPE_GAME_MODE_BASE) &&
+			locAddType(aModule, "SpecialAbility", TYPE_SPECIAL_ABILITY) && locAddType(aModule, "AbstractAbility", TYPE_ABSTRACT_ABILITY) &&
+			locAddType(aModule, "Agent", TYPE_AGENT) && locAddType(aModule, "Unit", TYPE_UNIT) && locAddType(aModule, "Player", TYPE_PLAYER) &&
+			locAddType(aModule, "CommandPoint", TYPE_COMMAND_POINT) && locAddType(aModule, "PerimeterPoint", TYPE_PERIMETER_POINT) &&
+			locAddType(aModule, "Building", TYPE_BUILDING);
+		const bool containersFlag = typesFlag && locAddContainer(aModule, "Players", TYPE_PLAYER_CONTAINER) &&
+			locAddContainer(aModule, "Agents", TYPE_AGENT_CONTAINER) && locAddContainer(aModule, "Units", TYPE_UNIT_CONTAINER) &&
+			locAddContainer(aModule, "Buildings", TYPE_BUILDING_CONTAINER) && locAddContainer(aModule, "CommandPoints", TYPE_COMMAND_POINT_CONTAINER);
+		if (!containersFlag)
+			return -1;
+		for (const locConstant& constant : locConstants)
+		{
+			if (PyModule_AddIntConstant(aModule, constant.myName, constant.myValue) < 0)
+				return -1;
+		}
+		return 0;
+	}
+
+	PyModuleDef_Slot ourGameSlots[] = {
+		{Py_mod_exec, reinterpret_cast<void*>(locExecGame)},
+		{0, nullptr},
+	};
+
+	// The module functions arrive family by family; the table ends here.
+	PyMethodDef ourGameMethods[] = {
+		{nullptr, nullptr, 0, nullptr},
+	};
+
+	const char locGameDocumentation[] = "Unbound serverside function wrappers.";
+
+	PyModuleDef ourShortModule = {PyModuleDef_HEAD_INIT, "tvng", locGameDocumentation, 0, ourGameMethods, ourGameSlots, nullptr, nullptr, nullptr};
+	PyModuleDef ourGameModule = {PyModuleDef_HEAD_INIT, "tvn.game", locGameDocumentation, 0, ourGameMethods, ourGameSlots, nullptr, nullptr, nullptr};
+}
+
+// --- Shared helpers -------------------------------------------------------------
+
+PyTypeObject* TVNG_QPycObjects::GetType(TypeIndex anIndex)
+{
+	return ourTypes[anIndex];
+}
+
+PyObject* TVNG_QPycObjects::GetException(ExceptionIndex anIndex)
+{
+	return ourExceptions[anIndex];
+}
+
+std::nullptr_t TVNG_QPycObjects::Raise(ExceptionIndex anIndex, const char* aFormat, ...)
+{
+	char text[1024];
+	va_list arguments;
+	va_start(arguments, aFormat);
+	std::vsnprintf(text, sizeof(text), aFormat, arguments);
+	va_end(arguments);
+	PyErr_SetString(ourExceptions[anIndex] ? ourExceptions[anIndex] : PyExc_Exception, text);
+	return nullptr;
+}
+
+PyObject* TVNG_QPycObjects::NewRef(TypeIndex aType, u32 anId, u32 aGeneration, u32 aUnitId, u32 aUnitGeneration)
+{
+	PyObject* object = TVNO_QPycbaseObjects::Allocate(ourTypes[aType], "tvn.game");
+	if (!object)
+		return nullptr;
+	TVNG_PyRef* self = Ref(object);
+	self->myId = anId;
+	self->myGeneration = aGeneration;
+	self->myUnitId = aUnitId;
+	self->myUnitGeneration = aUnitGeneration;
+	self->myBoundFlag = true;
+	return object;
+}
+
+TVNG_Agent* TVNG_QPycObjects::ResolveAgent(PyObject* aSelf)
+{
+	if (IsOf(aSelf, TYPE_UNIT))
+		return ResolveUnit(aSelf);
+	const TVNG_PyRef* self = Ref(aSelf);
+	TVNG_Agent* agent = self->myBoundFlag ? TVNG_PythonC::FindAgent(self->myId, self->myGeneration) : nullptr;
+	if (agent)
+		return agent;
+	if (!self->myBoundFlag)
+		return Raise(UNKNOWN_AGENT, "This Agent refers to no agent.");
+	return Raise(UNKNOWN_AGENT, "There is currently no agent with the id %u.", self->myId);
+}
+
+PLG_Unit* TVNG_QPycObjects::ResolveUnit(PyObject* aSelf)
+{
+	const TVNG_PyRef* self = Ref(aSelf);
+	PLG_Unit* unit = self->myBoundFlag && IsOf(aSelf, TYPE_UNIT) ? TVNG_PythonC::FindUnit(self->myId, self->myGeneration) : nullptr;
+	if (unit)
+		return unit;
+	if (!self->myBoundFlag)
+		return Raise(UNKNOWN_UNIT, "This Unit refers to no unit.");
+	return Raise(UNKNOWN_UNIT, "There is currently no unit with the id %u.", self->myId);
+}
+
+PLG_Player* TVNG_QPycObjects::ResolvePlayer(PyObject* aSelf)
+{
+	const TVNG_PyRef* self = Ref(aSelf);
+	PLG_Player* record = self->myBoundFlag ? TVNG_PythonC::FindPlayerRecord(self->myId, self->myGeneration) : nullptr;
+	if (record)
+		return record;
+	if (!self->myBoundFlag)
+		return Raise(UNKNOWN_PLAYER, "This Player refers to no player.");
+	return Raise(UNKNOWN_PLAYER, "There is no active player in slot %u", self->myId);
+}
+
+bool TVNG_QPycObjects::ReadPlayerValue(PyObject* aValue, PLG_Player*& aRecordOut, bool& anErrorFlag)
+{
+	anErrorFlag = false;
+	aRecordOut = nullptr;
+	if (IsOf(aValue, TYPE_PLAYER))
+	{
+		aRecordOut = ResolvePlayer(aValue);
+		anErrorFlag = !aRecordOut;
+		return true;
+	}
+	if (!PyLong_Check(aValue))
+		return false;
+	const long long slot = PyLong_AsLongLong(aValue);
+	PyErr_Clear();
+	PLG_Game* game = TVNG_PythonC::GetGame();
+	if (game && (slot == TVNG_PythonC::SCRIPT_PLAYER_SLOT || (slot >= 0 && slot < PLG_PlayerContainer::NUM_SLOTS)))
+		aRecordOut = game->GetPlayers().GetPlayerRecord(static_cast<u32>(slot));
+	return true;
+}
+
+PyObject* TVNG_QPycObjects::ReturnBool(bool aFlag)
+{
+	if (aFlag)
+		Py_RETURN_TRUE;
+	Py_RETURN_FALSE;
+}
+
+bool TVNG_QPycObjects::ReadInt(PyObject* aValue, const char* aMessage, s32& aValueOut)
+{
+	if (!aValue || !PyLong_Check(aValue))
+	{
+		PyErr_SetString(PyExc_TypeError, aMessage);
+		return false;
+	}
+	const long value = PyLong_AsLong(aValue);
+	if (value == -1 && PyErr_Occurred())
+		return false;
+	aValueOut = static_cast<s32>(value);
+	return true;
+}
+
+bool TVNG_QPycObjects::ReadFloat(PyObject* aValue, const char* aMessage, f32& aValueOut)
+{
+	if (!aValue || !PyFloat_Check(aValue))
+	{
+		PyErr_SetString(PyExc_TypeError, aMessage);
+		return false;
+	}
+	aValueOut = static_cast<f32>(PyFloat_AS_DOUBLE(aValue));
+	return true;
+}
+
+bool TVNG_QPycObjects::ReadTruth(PyObject* aValue, const char* aMessage, bool& aValueOut)
+{
+	if (aValue != Py_True && aValue != Py_False)
+	{
+		PyErr_SetString(PyExc_TypeError, aMessage);
+		return false;
+	}
+	aValueOut = aValue == Py_True;
+	return true;
+}
+
+// --- TVNG_PythonC -----------------------------------------------------------------
+
+bool TVNG_PythonC::RegisterModules()
+{
+	return TVNO_PythonC::RegisterModule(&ourShortModule) && TVNO_PythonC::RegisterModule(&ourGameModule);
+}
+
+PLG_Game* TVNG_PythonC::GetGame()
+{
+	return TVNG_Root::ourGame;
+}
+
+PLG_Unit* TVNG_PythonC::FindUnit(u32 aUnitId, u32 aGeneration)
+{
+	PLG_Game* game = GetGame();
+	PLG_Unit* unit = game && aUnitId < MAX_UNITS ? game->GetUnits().GetUnit(static_cast<u16>(aUnitId)) : nullptr;
+	return unit && unit->GetInstanceId() == aGeneration ? unit : nullptr;
+}
+
+TVNG_Agent* TVNG_PythonC::FindAgent(u32 anAgentId, u32 aGeneration)
+{
+	if (anAgentId < MAX_UNITS)
+		return FindUnit(anAgentId, aGeneration);
+	PLG_Game* game = GetGame();
+	TVNG_Agent* agent = game && anAgentId < TVNG_AgentContainer::NO_AGENT ? game->GetAgents().GetAgent(static_cast<u16>(anAgentId)) : nullptr;
+	return agent && GetAgentGeneration(*agent) == aGeneration ? agent : nullptr;
+}
+
+u32 TVNG_PythonC::GetAgentGeneration(const TVNG_Agent& anAgent)
+{
+	if (anAgent.GetAgentId() < MAX_UNITS)
+		return static_cast<const PLG_Unit&>(anAgent).GetInstanceId();
+	return static_cast<u32>(anAgent.GetId());
+}
+
+PLG_Player* TVNG_PythonC::FindPlayerRecord(u32 aSlot, u32 aGeneration)
+{
+	PLG_Game* game = GetGame();
+	PLG_Player* record = game ? game->GetPlayers().GetPlayerRecord(aSlot) : nullptr;
+	return record && record->GetScriptGeneration() == aGeneration ? record : nullptr;
+}
+
+s32 TVNG_PythonC::GetSlotOfRecord(const PLG_Player* aRecord)
+{
+	PLG_Game* game = GetGame();
+	if (!game || !aRecord)
+		return -1;
+	PLG_PlayerContainer& players = game->GetPlayers();
+	if (players.GetPlayerRecord(SCRIPT_PLAYER_SLOT) == aRecord)
+		return SCRIPT_PLAYER_SLOT;
+	for (u32 slot = 0; slot < PLG_PlayerContainer::NUM_SLOTS; ++slot)
+	{
+		if (players.GetSlot(slot) == aRecord)
+			return static_cast<s32>(slot);
+	}
+	return -1;
+}
+
+PyObject* TVNG_PythonC::NewUnit(const PLG_Unit& aUnit)
+{
+	return NewRef(TYPE_UNIT, aUnit.GetUnitId(), aUnit.GetInstanceId());
+}
+
+PyObject* TVNG_PythonC::NewAgent(const TVNG_Agent& anAgent)
+{
+	return NewRef(TYPE_AGENT, anAgent.GetAgentId(), GetAgentGeneration(anAgent));
+}
+
+PyObject* TVNG_PythonC::NewPlayer(u32 aSlot)
+{
+	PLG_Game* game = GetGame();
+	PLG_Player* record = game ? game->GetPlayers().GetPlayerRecord(aSlot) : nullptr;
+	if (!record)
+		return Raise(UNKNOWN_PLAYER, "There is no active player in slot %u", aSlot);
+	return NewRef(TYPE_PLAYER, aSlot, record->GetScriptGeneration());
+}
+
+PyObject* TVNG_PythonC::NewPlayerForRecord(const PLG_Player* aRecord)
+{
+	const s32 slot = GetSlotOfRecord(aRecord);
+	if (slot < 0)
+		Py_RETURN_NONE;
+	return NewPlayer(static_cast<u32>(slot));
+}
+
+PyTypeObject* TVNG_PythonC::GetPlayerType()
+{
+	return ourTypes[TYPE_PLAYER];
+}
+
+PyTypeObject* TVNG_PythonC::GetAgentType()
+{
+	return ourTypes[TYPE_AGENT];
+}
+
+PyTypeObject* TVNG_PythonC::GetUnitType()
+{
+	return ourTypes[TYPE_UNIT];
+}
+
+PyTypeObject* TVNG_PythonC::GetBuildingType()
+{
+	return ourTypes[TYPE_BUILDING];
+}
+
+PyTypeObject* TVNG_PythonC::GetGameModeBaseType()
+{
+	return ourTypes[TYPE_GAME_MODE_BASE];
+}
+
+bool TVNG_PythonC::BindGameMode(PyObject* anInstance, TVNG_PythonGameMode* aMode)
+{
+	if (!anInstance || !IsOf(anInstance, TYPE_GAME_MODE_BASE))
+		return false;
+	reinterpret_cast<TVNG_PyGameMode*>(anInstance)->myMode = aMode;
+	return true;
+}
+
+s32 TVNG_PythonC::SlotOfScriptPlayerId(s32 anId)
+{
+	const u8 id = static_cast<u8>(anId);
+	if (id == 0)
+		return SCRIPT_PLAYER_SLOT;
+	return id <= PLG_PlayerContainer::NUM_SLOTS ? id - 1 : -1;
+}
+
+s32 TVNG_PythonC::ScriptPlayerIdOfSlot(s32 aSlot)
+{
+	if (aSlot == SCRIPT_PLAYER_SLOT)
+		return 0;
+	return aSlot >= 0 && aSlot < static_cast<s32>(PLG_PlayerContainer::NUM_SLOTS) ? aSlot + 1 : -1;
+}
+
+PLG_Unit* TVNG_PythonC::GetUnitOrRaise(s32 aUnitId)
+{
+	PLG_Game* game = GetGame();
+	PLG_Unit* unit = game && aUnitId >= 0 && aUnitId < MAX_UNITS ? game->GetUnits().GetUnit(static_cast<u16>(aUnitId)) : nullptr;
+	if (unit)
+		return unit;
+	char text[64];
+	std::snprintf(text, sizeof(text), "No such unit ('%d').", aUnitId);
+	RaiseScriptError("unit", "UnknownUnitException", text);
+	return nullptr;
+}
+
+f32 TVNG_PythonC::GetGroundHeight(f32 anX, f32 aZ, bool aBaseGridFlag)
+{
+	const PLCO_Map* map = PLCO_Map::GetInstance();
+	if (!map)
+		return 0.0f;
+	const u16* grid = !aBaseGridFlag && map->GetDeformedHeightMap() ? map->GetDeformedHeightMap() : map->GetHeightMap();
+	return map->GetY(grid, anX, aZ, true, true);
+}
+
+PyObject* TVNG_PythonC::RaiseScriptError(const char* aModuleName, const char* aClassName, const char* aMessage)
+{
+	PyObject* errorClass = TVNO_PythonC::ImportAttribute(aModuleName, aClassName);
+	PyErr_SetString(errorClass ? errorClass : PyExc_Exception, aMessage);
+	Py_XDECREF(errorClass);
+	return nullptr;
+}

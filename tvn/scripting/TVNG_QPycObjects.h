@@ -1,0 +1,122 @@
+// The object layouts of the `tvn.game` types and the helpers their sources
+// share. Internal to the script bindings; other code uses TVNG_PythonC.h.
+#pragma once
+
+#define PY_SSIZE_T_CLEAN
+#include <Python.h>
+
+#include "TVNG_PythonC.h"
+#include "TVNO_QPycbaseObjects.h"
+
+#include <cstddef>
+
+class TVNG_PythonGameMode;
+
+// Every reference type: the object it names (see TVNG_PythonC.h) and, for
+// the abilities, the unit they belong to. A script-made instance is not
+// bound and refers to nothing.
+struct TVNG_PyRef
+{
+	PyObject_HEAD
+	u32 myId;
+	u32 myGeneration;
+	u32 myUnitId;
+	u32 myUnitGeneration;
+	bool myBoundFlag;
+};
+
+// GameModeBase: the scripted game mode it belongs to (null: none).
+struct TVNG_PyGameMode
+{
+	PyObject_HEAD
+	TVNG_PythonGameMode* myMode;
+};
+
+// The live view Unit.Position: a Vector3 of its own storage that is brought
+// in line with the unit's stored position on every access through the view
+// (see TVNG_QPycUnit.cpp).
+struct TVNG_PyUnitPosition
+{
+	TVNO_PyVector3 myVector;
+	u32 myUnitId;
+	u32 myGeneration;
+	// The unit's position as last copied into the storage: a storage that
+	// differs was changed by a method of the view.
+	float myShadow[3];
+};
+
+namespace TVNG_QPycObjects
+{
+	enum TypeIndex : s32
+	{
+		TYPE_PLAYER,
+		TYPE_AGENT,
+		TYPE_UNIT,
+		TYPE_BUILDING,
+		TYPE_COMMAND_POINT,
+		TYPE_PERIMETER_POINT,
+		TYPE_SPECIAL_ABILITY,
+		TYPE_ABSTRACT_ABILITY,
+		TYPE_GAME_MODE_BASE,
+		TYPE_UNIT_POSITION,
+		TYPE_PLAYER_CONTAINER,
+		TYPE_AGENT_CONTAINER,
+		TYPE_UNIT_CONTAINER,
+		TYPE_BUILDING_CONTAINER,
+		TYPE_COMMAND_POINT_CONTAINER,
+		NUM_TYPES,
+	};
+	enum ExceptionIndex : s32
+	{
+		UNKNOWN_PLAYER,
+		UNKNOWN_AGENT,
+		UNKNOWN_UNIT,
+		UNKNOWN_BUILDING,
+		UNKNOWN_COMMAND_POINT,
+		UNKNOWN_ABSTRACT_ABILITY,
+		NUM_EXCEPTIONS,
+	};
+
+	// The types and exception classes of the running interpreter (borrowed;
+	// null before the module was entered).
+	PyTypeObject* GetType(TypeIndex anIndex);
+	PyObject* GetException(ExceptionIndex anIndex);
+	// Raises the exception class with a printf-formatted text; the null of
+	// any pointer result.
+	std::nullptr_t Raise(ExceptionIndex anIndex, const char* aFormat, ...) __attribute__((format(printf, 2, 3)));
+
+	// Type creation of each source file; null with the exception pending.
+	PyTypeObject* CreatePlayerType();
+	PyTypeObject* CreateAgentType();
+	PyTypeObject* CreateUnitType(PyTypeObject* anAgentType);
+	PyTypeObject* CreateUnitPositionType(PyTypeObject* aVector3Type);
+	PyTypeObject* CreateSpecialAbilityType();
+	PyTypeObject* CreateAbstractAbilityType();
+	PyTypeObject* CreateGameModeBaseType();
+
+	// A new bound reference object of the type.
+	PyObject* NewRef(TypeIndex aType, u32 anId, u32 aGeneration, u32 aUnitId = 0, u32 aUnitGeneration = 0);
+	inline TVNG_PyRef* Ref(PyObject* anObject) { return reinterpret_cast<TVNG_PyRef*>(anObject); }
+	inline bool IsOf(PyObject* anObject, TypeIndex aType) { return TVNO_QPycbaseObjects::IsOfType(anObject, GetType(aType)); }
+
+	// The agent an Agent, Unit or Building object names, or null with
+	// UnknownUnitException (Unit) or UnknownAgentException (Agent) pending.
+	TVNG_Agent* ResolveAgent(PyObject* aSelf);
+	// The unit a Unit object names, or null with UnknownUnitException.
+	PLG_Unit* ResolveUnit(PyObject* aSelf);
+	// The record a Player object names, or null with UnknownPlayerException.
+	PLG_Player* ResolvePlayer(PyObject* aSelf);
+	// A player value: a Player (or derived) names its slot, an integer is a
+	// slot (0 to 15 or 255; anything else none). aRecordOut is null for none.
+	// False, without an exception, for another kind of value; a Player that
+	// refers to no player raises.
+	bool ReadPlayerValue(PyObject* aValue, PLG_Player*& aRecordOut, bool& anErrorFlag);
+
+	PyObject* ReturnBool(bool aFlag);
+	// An attribute's new value: the interpreter's integer, float or truth
+	// objects (or types derived from the first two) only; false, with the
+	// type error aMessage, for anything else and for a deletion.
+	bool ReadInt(PyObject* aValue, const char* aMessage, s32& aValueOut);
+	bool ReadFloat(PyObject* aValue, const char* aMessage, f32& aValueOut);
+	bool ReadTruth(PyObject* aValue, const char* aMessage, bool& aValueOut);
+}

@@ -1,0 +1,1105 @@
+// The script types Agent and Unit, the live view Unit.Position, and the
+// ability types SpecialAbility and AbstractAbility.
+//
+// Every access looks the agent up by its id and generation
+// (TVNG_QPycObjects::ResolveAgent, ResolveUnit). The unit's orders, movers
+// and shooters do not exist yet: the order methods check their arguments
+// and answer False (not accepted), the mover and shooter queries answer as
+// for a unit without those parts.
+#include "TVNG_QPycObjects.h"
+
+#include "Ice.h"
+#include "PLCO_IPlayer.h"
+#include "PLCO_UnitType.h"
+#include "PLG_Game.h"
+#include "PLG_Player.h"
+#include "PLG_PlayerContainer.h"
+#include "PLG_Unit.h"
+#include "QC_Hash.h"
+#include "TVNG_Agent.h"
+#include "TVNO_QPycbase.h"
+
+#include <cstring>
+
+using namespace TVNG_QPycObjects;
+
+namespace
+{
+	PyObject* locFloat(double aValue) { return PyFloat_FromDouble(aValue); }
+
+	// --- Agent ----------------------------------------------------------------
+
+	PyObject* locGetHeading(PyObject* aSelf, void*)
+	{
+		TVNG_Agent* agent = ResolveAgent(aSelf);
+		return agent ? locFloat(agent->GetHeading()) : nullptr;
+	}
+
+	PyObject* locHeadingMethod(PyObject* aSelf, PyObject*) { return locGetHeading(aSelf, nullptr); }
+
+	PyObject* locGetLosDisabled(PyObject* aSelf, void*)
+	{
+		TVNG_Agent* agent = ResolveAgent(aSelf);
+		return agent ? ReturnBool(agent->GetLosFlag()) : nullptr;
+	}
+
+	PyObject* locIsLosDisabled(PyObject* aSelf, PyObject*) { return locGetLosDisabled(aSelf, nullptr); }
+
+	// Counted: True adds one, False takes one away; disabled while above 0.
+	int locSetLosDisabled(PyObject* aSelf, PyObject* aValue, void*)
+	{
+		bool flag;
+		TVNG_Agent* agent = ReadTruth(aValue, "LosDisabled should be either True or False", flag) ? ResolveAgent(aSelf) : nullptr;
+		if (!agent)
+			return -1;
+		agent->SetLosFlag(flag);
+		return 0;
+	}
+
+	PyObject* locGetOwner(PyObject* aSelf, void*)
+	{
+		TVNG_Agent* agent = ResolveAgent(aSelf);
+		return agent ? TVNG_PythonC::NewPlayerForRecord(agent->GetOwner()) : nullptr;
+	}
+
+	PyObject* locGetAgentID(PyObject* aSelf, PyObject*)
+	{
+		TVNG_Agent* agent = ResolveAgent(aSelf);
+		return agent ? PyLong_FromLong(agent->GetAgentId()) : nullptr;
+	}
+
+	PyObject* locGetHealth(PyObject* aSelf, PyObject*)
+	{
+		TVNG_Agent* agent = ResolveAgent(aSelf);
+		return agent ? PyLong_FromLong(agent->GetHealth()) : nullptr;
+	}
+
+	PyObject* locGetName(PyObject* aSelf, PyObject*)
+	{
+		TVNG_Agent* agent = ResolveAgent(aSelf);
+		return agent ? PyLong_FromLong(agent->GetId()) : nullptr;
+	}
+
+	PyObject* locIsAlly(PyObject* aSelf, PyObject* anArgs)
+	{
+		PyObject* other;
+		if (!PyArg_ParseTuple(anArgs, "O", &other))
+			return nullptr;
+		TVNG_Agent* agent = ResolveAgent(aSelf);
+		if (!agent)
+			return nullptr;
+		const s32 team = agent->GetTeam();
+		if (PyLong_Check(other))
+		{
+			const long otherTeam = PyLong_AsLong(other);
+			if (otherTeam == -1 && PyErr_Occurred())
+				return nullptr;
+			return ReturnBool(team == 0 || otherTeam == 0 || team == otherTeam);
+		}
+		if (IsOf(other, TYPE_AGENT))
+		{
+			TVNG_Agent* otherAgent = ResolveAgent(other);
+			if (!otherAgent)
+				return nullptr;
+			const s32 otherTeam = otherAgent->GetTeam();
+			return ReturnBool(team == 0 || otherTeam == 0 || team == otherTeam);
+		}
+		if (IsOf(other, TYPE_PLAYER))
+		{
+			// A Player of no player, or of a slot not active, is an ally.
+			const TVNG_PyRef* ref = Ref(other);
+			PLG_Player* record = ref->myBoundFlag ? TVNG_PythonC::FindPlayerRecord(ref->myId, ref->myGeneration) : nullptr;
+			PLG_Game* game = TVNG_PythonC::GetGame();
+			const bool activeFlag = record && game && (ref->myId == TVNG_PythonC::SCRIPT_PLAYER_SLOT || game->GetPlayers().IsActive(ref->myId));
+			if (!activeFlag || !record->myPlayer)
+				Py_RETURN_TRUE;
+			return ReturnBool(record->myPlayer->IsTeam(team));
+		}
+		PyErr_Format(PyExc_TypeError, "IsAlly needs an agent, a player or a team id to compare with. Got a %.255s instead.", Py_TYPE(other)->tp_name);
+		return nullptr;
+	}
+
+	PyObject* locIsEnemy(PyObject* aSelf, PyObject* anArgs)
+	{
+		PyObject* other;
+		if (!PyArg_ParseTuple(anArgs, "O", &other))
+			return nullptr;
+		if (!PyLong_Check(other))
+		{
+			PyErr_Format(PyExc_TypeError, "IsEnemy needs a team id to compare with. Got a %.255s instead.", Py_TYPE(other)->tp_name);
+			return nullptr;
+		}
+		const long otherTeam = PyLong_AsLong(other);
+		if (otherTeam == -1 && PyErr_Occurred())
+			return nullptr;
+		TVNG_Agent* agent = ResolveAgent(aSelf);
+		if (!agent)
+			return nullptr;
+		const s32 team = agent->GetTeam();
+		return ReturnBool(team != 0 && otherTeam != 0 && team != otherTeam);
+	}
+
+	PyObject* locIsNeutral(PyObject* aSelf, PyObject*)
+	{
+		TVNG_Agent* agent = ResolveAgent(aSelf);
+		return agent ? ReturnBool(agent->IsNeutral()) : nullptr;
+	}
+
+	PyObject* locTrack(PyObject* aSelf, PyObject* anArgs)
+	{
+		int flags;
+		if (!PyArg_ParseTuple(anArgs, "i", &flags))
+			return nullptr;
+		TVNG_Agent* agent = ResolveAgent(aSelf);
+		if (!agent)
+			return nullptr;
+		agent->SetScriptEventMask(agent->GetScriptEventMask() | static_cast<u32>(flags));
+		Py_RETURN_NONE;
+	}
+
+	PyObject* locUnTrack(PyObject* aSelf, PyObject* anArgs)
+	{
+		int flags;
+		if (!PyArg_ParseTuple(anArgs, "i", &flags))
+			return nullptr;
+		TVNG_Agent* agent = ResolveAgent(aSelf);
+		if (!agent)
+			return nullptr;
+		agent->SetScriptEventMask(agent->GetScriptEventMask() & ~static_cast<u32>(flags));
+		Py_RETURN_NONE;
+	}
+
+	PyGetSetDef locAgentGetSet[] = {
+		{"Heading", locGetHeading, nullptr, "The heading of the agent.", nullptr},
+		{"LosDisabled", locGetLosDisabled, locSetLosDisabled, "Whether line of sight is disabled for the agent.", nullptr},
+		{"Owner", locGetOwner, nullptr, "The player the agent belongs to.", nullptr},
+		{nullptr, nullptr, nullptr, nullptr, nullptr},
+	};
+
+	PyMethodDef locAgentMethods[] = {
+		{"GetAgentID", locGetAgentID, METH_VARARGS, "Returns the agent id."},
+		{"GetHealth", locGetHealth, METH_VARARGS, "Returns the health."},
+		{"GetName", locGetName, METH_VARARGS, "Returns the name hash."},
+		{"GetHeading", locHeadingMethod, METH_VARARGS, "Returns the heading."},
+		{"IsLosDisabled", locIsLosDisabled, METH_VARARGS, "Whether line of sight is disabled."},
+		{"IsAlly", locIsAlly, METH_VARARGS, "Whether an agent, a player or a team is friendly."},
+		{"IsEnemy", locIsEnemy, METH_VARARGS, "Whether a team is hostile."},
+		{"IsNeutral", locIsNeutral, METH_VARARGS, "Whether the agent has no team."},
+		{"Track", locTrack, METH_VARARGS, "Sets tracking flags."},
+		{"UnTrack", locUnTrack, METH_VARARGS, "Clears tracking flags."},
+		{nullptr, nullptr, 0, nullptr},
+	};
+
+	PyType_Slot locAgentSlots[] = {
+		{Py_tp_doc, const_cast<char*>("Base for a python agent")},
+		{Py_tp_new, reinterpret_cast<void*>(PyType_GenericNew)},
+		{Py_tp_dealloc, reinterpret_cast<void*>(TVNO_QPycbaseObjects::Deallocate)},
+		{Py_tp_getset, locAgentGetSet},
+		{Py_tp_methods, locAgentMethods},
+		{0, nullptr},
+	};
+
+	PyType_Spec locAgentSpec = {"tvn.game.Agent", sizeof(TVNG_PyRef), 0, Py_TPFLAGS_DEFAULT | Py_TPFLAGS_BASETYPE, locAgentSlots};
+
+	// --- Unit.Position --------------------------------------------------------
+
+	TVNG_PyUnitPosition* locView(PyObject* anObject) { return reinterpret_cast<TVNG_PyUnitPosition*>(anObject); }
+
+	// Brings the view and its unit in line: a change that a method of the
+	// view made to its storage goes to the unit first, then the storage
+	// takes the unit's position. False, with UnknownUnitException, when the
+	// unit is gone.
+	bool locSyncView(PyObject* aView)
+	{
+		TVNG_PyUnitPosition* view = locView(aView);
+		PLG_Unit* unit = TVNG_PythonC::FindUnit(view->myUnitId, view->myGeneration);
+		if (!unit)
+		{
+			Raise(UNKNOWN_UNIT, "There is currently no unit with the id %u.", view->myUnitId);
+			return false;
+		}
+		float* storage = view->myVector.myStorage;
+		if (std::memcmp(storage, view->myShadow, sizeof(view->myShadow)) != 0)
+			unit->myPosition.Set(storage[0], storage[1], storage[2]);
+		storage[0] = view->myShadow[0] = unit->myPosition.x;
+		storage[1] = view->myShadow[1] = unit->myPosition.y;
+		storage[2] = view->myShadow[2] = unit->myPosition.z;
+		return true;
+	}
+
+	// Writes the storage to the unit's stored position, without telling
+	// anybody (the view's own writes).
+	void locWriteBack(PyObject* aView)
+	{
+		TVNG_PyUnitPosition* view = locView(aView);
+		PLG_Unit* unit = TVNG_PythonC::FindUnit(view->myUnitId, view->myGeneration);
+		const float* storage = view->myVector.myStorage;
+		if (unit)
+			unit->myPosition.Set(storage[0], storage[1], storage[2]);
+		std::memcpy(view->myShadow, storage, sizeof(view->myShadow));
+	}
+
+	bool locIsView(PyObject* anObject) { return IsOf(anObject, TYPE_UNIT_POSITION); }
+
+	template <typename Slot>
+	Slot locBaseSlot(int aSlot)
+	{
+		return reinterpret_cast<Slot>(PyType_GetSlot(TVNO_QPycbase::GetVector3Type(), aSlot));
+	}
+
+	PyObject* locViewGetAttr(PyObject* aSelf, PyObject* aName)
+	{
+		return locSyncView(aSelf) ? PyObject_GenericGetAttr(aSelf, aName) : nullptr;
+	}
+
+	int locViewSetAttr(PyObject* aSelf, PyObject* aName, PyObject* aValue)
+	{
+		if (!locSyncView(aSelf))
+			return -1;
+		const int result = PyObject_GenericSetAttr(aSelf, aName, aValue);
+		if (result == 0)
+			locWriteBack(aSelf);
+		return result;
+	}
+
+	PyObject* locViewText(PyObject* aSelf)
+	{
+		return locSyncView(aSelf) ? locBaseSlot<reprfunc>(Py_tp_str)(aSelf) : nullptr;
+	}
+
+	PyObject* locViewItem(PyObject* aSelf, Py_ssize_t anIndex)
+	{
+		return locSyncView(aSelf) ? locBaseSlot<ssizeargfunc>(Py_sq_item)(aSelf, anIndex) : nullptr;
+	}
+
+	int locViewSetItem(PyObject* aSelf, Py_ssize_t anIndex, PyObject* aValue)
+	{
+		if (!locSyncView(aSelf))
+			return -1;
+		const int result = locBaseSlot<ssizeobjargproc>(Py_sq_ass_item)(aSelf, anIndex, aValue);
+		if (result == 0)
+			locWriteBack(aSelf);
+		return result;
+	}
+
+	template <int Slot>
+	PyObject* locViewBinary(PyObject* aLeft, PyObject* aRight)
+	{
+		if ((locIsView(aLeft) && !locSyncView(aLeft)) || (locIsView(aRight) && !locSyncView(aRight)))
+			return nullptr;
+		return locBaseSlot<binaryfunc>(Slot)(aLeft, aRight);
+	}
+
+	template <int Slot>
+	PyObject* locViewInPlace(PyObject* aLeft, PyObject* aRight)
+	{
+		if (!locSyncView(aLeft) || (locIsView(aRight) && !locSyncView(aRight)))
+			return nullptr;
+		PyObject* result = locBaseSlot<binaryfunc>(Slot)(aLeft, aRight);
+		if (result == aLeft)
+			locWriteBack(aLeft);
+		return result;
+	}
+
+	PyObject* locViewNegative(PyObject* aSelf)
+	{
+		return locSyncView(aSelf) ? locBaseSlot<unaryfunc>(Py_nb_negative)(aSelf) : nullptr;
+	}
+
+	PyType_Slot locViewSlots[] = {
+		{Py_tp_doc, const_cast<char*>("The world position of a unit as a Vector3")},
+		{Py_tp_getattro, reinterpret_cast<void*>(locViewGetAttr)},
+		{Py_tp_setattro, reinterpret_cast<void*>(locViewSetAttr)},
+		{Py_tp_repr, reinterpret_cast<void*>(locViewText)},
+		{Py_tp_str, reinterpret_cast<void*>(locViewText)},
+		{Py_sq_item, reinterpret_cast<void*>(locViewItem)},
+		{Py_sq_ass_item, reinterpret_cast<void*>(locViewSetItem)},
+		{Py_nb_add, reinterpret_cast<void*>(locViewBinary<Py_nb_add>)},
+		{Py_nb_subtract, reinterpret_cast<void*>(locViewBinary<Py_nb_subtract>)},
+		{Py_nb_multiply, reinterpret_cast<void*>(locViewBinary<Py_nb_multiply>)},
+		{Py_nb_true_divide, reinterpret_cast<void*>(locViewBinary<Py_nb_true_divide>)},
+		{Py_nb_negative, reinterpret_cast<void*>(locViewNegative)},
+		{Py_nb_inplace_add, reinterpret_cast<void*>(locViewInPlace<Py_nb_inplace_add>)},
+		{Py_nb_inplace_subtract, reinterpret_cast<void*>(locViewInPlace<Py_nb_inplace_subtract>)},
+		{Py_nb_inplace_multiply, reinterpret_cast<void*>(locViewInPlace<Py_nb_inplace_multiply>)},
+		{Py_nb_inplace_true_divide, reinterpret_cast<void*>(locViewInPlace<Py_nb_inplace_true_divide>)},
+		{0, nullptr},
+	};
+
+	// Not subclassable and not made by scripts: only Unit.Position makes one.
+	PyType_Spec locViewSpec = {"tvn.game.UnitPosition", sizeof(TVNG_PyUnitPosition), 0, Py_TPFLAGS_DEFAULT | Py_TPFLAGS_DISALLOW_INSTANTIATION, locViewSlots};
+
+	PyObject* locGetPosition(PyObject* aSelf, void*)
+	{
+		PLG_Unit* unit = ResolveUnit(aSelf);
+		if (!unit)
+			return nullptr;
+		PyObject* object = TVNO_QPycbaseObjects::Allocate(GetType(TYPE_UNIT_POSITION), "UnitPosition");
+		if (!object)
+			return nullptr;
+		TVNG_PyUnitPosition* view = locView(object);
+		view->myVector.myData = view->myVector.myStorage;
+		view->myUnitId = unit->GetUnitId();
+		view->myGeneration = unit->GetInstanceId();
+		// The shadow starts equal to the storage: nothing to write back.
+		(void)locSyncView(object);
+		return object;
+	}
+
+	// A Vector3, or a tuple of three numbers.
+	bool locReadPosition(PyObject* aValue, QC_Vector3f& aPositionOut)
+	{
+		if (TVNO_QPycbase::GetVector3(aValue, aPositionOut))
+			return true;
+		return PyTuple_Check(aValue) && TVNO_QPycbaseObjects::ReadNumbers(aValue, &aPositionOut.x, 3);
+	}
+
+	int locSetPosition(PyObject* aSelf, PyObject* aValue, void*)
+	{
+		QC_Vector3f position;
+		if (!aValue || !locReadPosition(aValue, position))
+		{
+			PyErr_SetString(PyExc_TypeError, "A unit position must be either a Vector3 or a tuple with 3 floats");
+			return -1;
+		}
+		PLG_Unit* unit = ResolveUnit(aSelf);
+		if (!unit)
+			return -1;
+		unit->SetPosition(position);
+		return 0;
+	}
+
+	// --- Unit attributes ------------------------------------------------------
+
+	PyObject* locGetBodyHeading(PyObject* aSelf, void*)
+	{
+		PLG_Unit* unit = ResolveUnit(aSelf);
+		return unit ? locFloat(unit->GetBodyHeading()) : nullptr;
+	}
+
+	int locSetBodyHeading(PyObject* aSelf, PyObject* aValue, void*)
+	{
+		f32 value;
+		PLG_Unit* unit = ReadFloat(aValue, "A unit bodyheading must be a float.", value) ? ResolveUnit(aSelf) : nullptr;
+		if (!unit)
+			return -1;
+		unit->SetBodyHeading(value);
+		return 0;
+	}
+
+	PyObject* locGetMaxSpeed(PyObject* aSelf, void*)
+	{
+		PLG_Unit* unit = ResolveUnit(aSelf);
+		return unit ? locFloat(unit->GetMaxSpeed()) : nullptr;
+	}
+
+	PyObject* locGetHealthAttribute(PyObject* aSelf, void*) { return locGetHealth(aSelf, nullptr); }
+
+	// Health changes go through the unit's own change: damage and death,
+	// healing and restoring, each told to every player.
+	bool locSetHealth(PLG_Unit& aUnit, s32 aHealth)
+	{
+		aUnit.ChangeHealth(aHealth - aUnit.GetHealth(), nullptr, nullptr, -1);
+		return true;
+	}
+
+	int locSetHealthAttribute(PyObject* aSelf, PyObject* aValue, void*)
+	{
+		s32 health;
+		PLG_Unit* unit = ReadInt(aValue, "Unithealth should be set to an int", health) ? ResolveUnit(aSelf) : nullptr;
+		return unit && locSetHealth(*unit, health) ? 0 : -1;
+	}
+
+	PyObject* locGetMaxHealth(PyObject* aSelf, void*)
+	{
+		PLG_Unit* unit = ResolveUnit(aSelf);
+		return unit ? PyLong_FromLong(unit->GetType() ? unit->GetType()->GetHealth() : 0) : nullptr;
+	}
+
+	// A Player or a slot number; false (the exception pending) otherwise.
+	bool locSetOwner(PyObject* aSelf, PyObject* aValue, const char* aTypeError)
+	{
+		PLG_Player* record = nullptr;
+		bool errorFlag = false;
+		if (!ReadPlayerValue(aValue, record, errorFlag))
+		{
+			PyErr_Format(PyExc_TypeError, aTypeError, Py_TYPE(aValue)->tp_name);
+			return false;
+		}
+		PLG_Unit* unit = errorFlag ? nullptr : ResolveUnit(aSelf);
+		if (!unit)
+			return false;
+		unit->SetOwner(record);
+		return true;
+	}
+
+	int locSetOwnerAttribute(PyObject* aSelf, PyObject* aValue, void*)
+	{
+		if (!aValue)
+		{
+			PyErr_SetString(PyExc_TypeError, "Cannot delete the owner of a Unit");
+			return -1;
+		}
+		return locSetOwner(aSelf, aValue, "The owner of a unit have to be a Player") ? 0 : -1;
+	}
+
+	PyObject* locGetSquadId(PyObject* aSelf, void*)
+	{
+		PLG_Unit* unit = ResolveUnit(aSelf);
+		return unit ? PyLong_FromLong(unit->GetSquadId()) : nullptr;
+	}
+
+	PyObject* locGetTeam(PyObject* aSelf, void*)
+	{
+		PLG_Unit* unit = ResolveUnit(aSelf);
+		return unit ? PyLong_FromLong(unit->GetTeam()) : nullptr;
+	}
+
+	void locSetTeam(PLG_Unit& aUnit, s32 aTeam)
+	{
+		aUnit.SetTeam(aTeam);
+		if (PLG_Game* game = TVNG_PythonC::GetGame())
+			game->GetPlayers().UnitSetTeam(aUnit.GetUnitId(), aTeam);
+	}
+
+	int locSetTeamAttribute(PyObject* aSelf, PyObject* aValue, void*)
+	{
+		s32 team;
+		PLG_Unit* unit = ReadInt(aValue, "Unit team should be an int", team) ? ResolveUnit(aSelf) : nullptr;
+		if (!unit)
+			return -1;
+		locSetTeam(*unit, static_cast<s32>(team));
+		return 0;
+	}
+
+	// Compiled game data keeps names as hashes only: the type's name hash as
+	// signed decimal text.
+	PyObject* locGetType(PyObject* aSelf, void*)
+	{
+		PLG_Unit* unit = ResolveUnit(aSelf);
+		if (!unit)
+			return nullptr;
+		return PyUnicode_FromFormat("%d", unit->GetType() ? static_cast<s32>(unit->GetType()->GetNameHash()) : 0);
+	}
+
+	PyObject* locGetMetaType(PyObject* aSelf, void*)
+	{
+		PLG_Unit* unit = ResolveUnit(aSelf);
+		return unit ? PyLong_FromLong(unit->GetType() ? unit->GetType()->GetKind() : 0) : nullptr;
+	}
+
+	PyObject* locGetId(PyObject* aSelf, void*) { return locGetAgentID(aSelf, nullptr); }
+
+	enum : s32
+	{
+		FIRE_NORMAL = 0,
+		FIRE_HOLD = 2,
+	};
+
+	PyObject* locGetHoldFire(PyObject* aSelf, void*)
+	{
+		PLG_Unit* unit = ResolveUnit(aSelf);
+		return unit ? ReturnBool(unit->myFireBehaviour == FIRE_HOLD) : nullptr;
+	}
+
+	int locSetHoldFireAttribute(PyObject* aSelf, PyObject* aValue, void*)
+	{
+		bool flag;
+		PLG_Unit* unit = ReadTruth(aValue, "HoldFire should be either True or False", flag) ? ResolveUnit(aSelf) : nullptr;
+		if (!unit)
+			return -1;
+		(void)unit->SetFireBehaviour(flag ? FIRE_HOLD : FIRE_NORMAL);
+		return 0;
+	}
+
+	PyObject* locGetIsContainer(PyObject* aSelf, void*)
+	{
+		PLG_Unit* unit = ResolveUnit(aSelf);
+		return unit ? ReturnBool(unit->myContainer != nullptr) : nullptr;
+	}
+
+	PyObject* locGetIsContainable(PyObject* aSelf, void*)
+	{
+		PLG_Unit* unit = ResolveUnit(aSelf);
+		return unit ? ReturnBool(unit->myContainableType > 0) : nullptr;
+	}
+
+	PyObject* locGetContainableType(PyObject* aSelf, void*)
+	{
+		PLG_Unit* unit = ResolveUnit(aSelf);
+		return unit ? PyLong_FromLong(unit->myContainableType) : nullptr;
+	}
+
+	PyObject* locGetCPCContainableType(PyObject* aSelf, void*)
+	{
+		PLG_Unit* unit = ResolveUnit(aSelf);
+		return unit ? PyLong_FromLong(unit->myCPC_ContainableType) : nullptr;
+	}
+
+	PyObject* locGetInvulnerable(PyObject* aSelf, void*)
+	{
+		PLG_Unit* unit = ResolveUnit(aSelf);
+		return unit ? ReturnBool(unit->IsInvulnerable()) : nullptr;
+	}
+
+	void locSetInvulnerable(PLG_Unit& aUnit, bool aFlag)
+	{
+		aUnit.myInvulnerableFlag = aFlag;
+		aUnit.myInvulnerableTimer = 0.0f;
+	}
+
+	int locSetInvulnerableAttribute(PyObject* aSelf, PyObject* aValue, void*)
+	{
+		bool flag;
+		PLG_Unit* unit = ReadTruth(aValue, "Invulnerable should be either True or False", flag) ? ResolveUnit(aSelf) : nullptr;
+		if (!unit)
+			return -1;
+		locSetInvulnerable(*unit, flag);
+		return 0;
+	}
+
+	// The shooters' ammunition is not there yet: no range.
+	PyObject* locGetRange(PyObject* aSelf, void*)
+	{
+		PLG_Unit* unit = ResolveUnit(aSelf);
+		return unit ? locFloat(0.0) : nullptr;
+	}
+
+	PyObject* locGetExperience(PyObject* aSelf, void*)
+	{
+		PLG_Unit* unit = ResolveUnit(aSelf);
+		return unit ? locFloat(unit->myExperience) : nullptr;
+	}
+
+	int locSetExperienceAttribute(PyObject* aSelf, PyObject* aValue, void*)
+	{
+		f32 value;
+		PLG_Unit* unit = ReadFloat(aValue, "Experience have to be a float.", value) ? ResolveUnit(aSelf) : nullptr;
+		if (!unit)
+			return -1;
+		unit->SetExperience(value, true);
+		return 0;
+	}
+
+	PyObject* locGetExperienceLevel(PyObject* aSelf, void*)
+	{
+		PLG_Unit* unit = ResolveUnit(aSelf);
+		return unit ? PyLong_FromLong(unit->GetExperienceLevel()) : nullptr;
+	}
+
+	int locSetExperienceLevelAttribute(PyObject* aSelf, PyObject* aValue, void*)
+	{
+		s32 level;
+		PLG_Unit* unit = ReadInt(aValue, "Experience level have to be an int.", level) ? ResolveUnit(aSelf) : nullptr;
+		if (!unit)
+			return -1;
+		unit->SetExperienceLevel(static_cast<u32>(level));
+		return 0;
+	}
+
+	PyObject* locGetSpecialAbilities(PyObject* aSelf, void*)
+	{
+		PLG_Unit* unit = ResolveUnit(aSelf);
+		return unit ? NewRef(TYPE_SPECIAL_ABILITY, 0, 0, unit->GetUnitId(), unit->GetInstanceId()) : nullptr;
+	}
+
+	PyGetSetDef locUnitGetSet[] = {
+		{"Position", locGetPosition, locSetPosition, "The world position of the unit expressed as a Vector3.", nullptr},
+		{"BodyHeading", locGetBodyHeading, locSetBodyHeading, "The heading of the unit i radians. 0.0 indicates south. Rotation is clockwise.", nullptr},
+		{"MaxSpeed", locGetMaxSpeed, nullptr, "The max velocity of the unit.", nullptr},
+		{"Health", locGetHealthAttribute, locSetHealthAttribute, "Current health of the unit.", nullptr},
+		{"MaxHealth", locGetMaxHealth, nullptr, "Maximum health of the unit.", nullptr},
+		{"Owner", locGetOwner, locSetOwnerAttribute, "The player the unit belongs to.", nullptr},
+		{"SquadId", locGetSquadId, nullptr, "The id of the units squad", nullptr},
+		{"Team", locGetTeam, locSetTeamAttribute, "The team the unit belongs to.", nullptr},
+		{"Type", locGetType, nullptr, "Hashed name of the type of the unit", nullptr},
+		{"MetaType", locGetMetaType, nullptr, "The meta type of the unit.", nullptr},
+		{"Id", locGetId, nullptr, "The agent id of the unit.", nullptr},
+		{"HoldFire", locGetHoldFire, locSetHoldFireAttribute, "Flags whether the unit will acquire and engage targets on it's own.", nullptr},
+		{"IsContainer", locGetIsContainer, nullptr, "Flags whether the unit can contain other units.", nullptr},
+		{"IsContainable", locGetIsContainable, nullptr, "Flags whether the unit can be carried by other units.", nullptr},
+		{"ContainableType", locGetContainableType, nullptr, "Gives the units containable type.", nullptr},
+		{"CPC_ContainableType", locGetCPCContainableType, nullptr, "Gives the units CPC containable type.", nullptr},
+		{"Invulnerable", locGetInvulnerable, locSetInvulnerableAttribute, "Flags whether the unit will sustain damage.", nullptr},
+		{"MinRange", locGetRange, nullptr, "The minimum distance to attack a target.", nullptr},
+		{"MaxRange", locGetRange, nullptr, "The maximum distance to attack a target.", nullptr},
+		{"Experience", locGetExperience, locSetExperienceAttribute, "The current experience of the unit.", nullptr},
+		{"ExperienceLevel", locGetExperienceLevel, locSetExperienceLevelAttribute, "The current experience level of the unit.", nullptr},
+		{"SpecialAbilities", locGetSpecialAbilities, nullptr, "An array with the units special abilities", nullptr},
+		{nullptr, nullptr, nullptr, nullptr, nullptr},
+	};
+
+	// --- Unit methods ---------------------------------------------------------
+
+	// Orders are not there yet: an order with good arguments is not accepted.
+	PyObject* locAttack(PyObject* aSelf, PyObject* anArgs)
+	{
+		PyObject* target;
+		if (!PyArg_ParseTuple(anArgs, "O", &target))
+			return nullptr;
+		if (!IsOf(target, TYPE_AGENT) && !TVNO_QPycbase::IsVector3(target))
+		{
+			PyErr_SetString(PyExc_TypeError, "Units can only attack a Vector3 or a Unit");
+			return nullptr;
+		}
+		if (!ResolveUnit(aSelf) || (IsOf(target, TYPE_AGENT) && !ResolveAgent(target)))
+			return nullptr;
+		Py_RETURN_FALSE;
+	}
+
+	PyObject* locEnter(PyObject* aSelf, PyObject* anArgs)
+	{
+		PyObject* target;
+		int flag = 0;
+		if (!PyArg_ParseTuple(anArgs, "O|i", &target, &flag))
+			return nullptr;
+		if (IsOf(target, TYPE_UNIT))
+		{
+			PLG_Unit* unit = ResolveUnit(aSelf);
+			PLG_Unit* container = unit ? ResolveUnit(target) : nullptr;
+			if (!container)
+				return nullptr;
+			if (unit->myContainableType < 1)
+			{
+				PyErr_SetString(PyExc_RuntimeError, "The unit cannot be contained");
+				return nullptr;
+			}
+			if (!container->myContainer)
+			{
+				PyErr_SetString(PyExc_RuntimeError, "The target unit is not a container");
+				return nullptr;
+			}
+			Py_RETURN_FALSE;
+		}
+		if (IsOf(target, TYPE_BUILDING))
+			return Raise(UNKNOWN_BUILDING, "This Building refers to no building.");
+		PyErr_SetString(PyExc_TypeError, "A unit can only enter a Unit or a Building");
+		return nullptr;
+	}
+
+	PyObject* locMove(PyObject* aSelf, PyObject* anArgs)
+	{
+		PyObject* destination;
+		float first = 100.0f;
+		float second = 0.0f;
+		int flag = 0;
+		if (!PyArg_ParseTuple(anArgs, "O|ffi", &destination, &first, &second, &flag))
+			return nullptr;
+		if (!TVNO_QPycbase::IsVector3(destination))
+		{
+			PyErr_SetString(PyExc_TypeError, "The destination have to be a Vector3");
+			return nullptr;
+		}
+		if (!ResolveUnit(aSelf))
+			return nullptr;
+		Py_RETURN_FALSE;
+	}
+
+	PyObject* locOrderWithoutArguments(PyObject* aSelf, PyObject*)
+	{
+		if (!ResolveUnit(aSelf))
+			return nullptr;
+		Py_RETURN_FALSE;
+	}
+
+	PyObject* locSetupArmor(PyObject* aSelf, PyObject* anArgs)
+	{
+		PyObject* argument;
+		if (!PyArg_ParseTuple(anArgs, "O", &argument))
+			return nullptr;
+		const Ice* node = nullptr;
+		if (!TVNO_QPycbase::GetIce(argument, node))
+		{
+			PyErr_Format(PyExc_TypeError, "SetupArmor need an Ice, got a %.255s", Py_TYPE(argument)->tp_name);
+			return nullptr;
+		}
+		if (!node || !Ice::IsType(node, "Armor"))
+		{
+			PyErr_SetString(PyExc_TypeError, "The Ice.Type isn't 'Armor'.");
+			return nullptr;
+		}
+		PLG_Unit* unit = ResolveUnit(aSelf);
+		if (!unit)
+			return nullptr;
+		unit->ReadArmor(node);
+		Py_RETURN_NONE;
+	}
+
+	PyObject* locGetCurrentSpeed(PyObject* aSelf, PyObject*)
+	{
+		PLG_Unit* unit = ResolveUnit(aSelf);
+		return unit ? locFloat(unit->GetMoverSpeed()) : nullptr;
+	}
+
+	PyObject* locGetKillerUnitId(PyObject* aSelf, PyObject*)
+	{
+		PLG_Unit* unit = ResolveUnit(aSelf);
+		return unit ? PyLong_FromLong(unit->myKillerId) : nullptr;
+	}
+
+	PyObject* locGetKillerUnit(PyObject* aSelf, PyObject*)
+	{
+		PLG_Unit* unit = ResolveUnit(aSelf);
+		if (!unit)
+			return nullptr;
+		PLG_Game* game = TVNG_PythonC::GetGame();
+		PLG_Unit* killer = game ? game->GetUnits().GetUnit(unit->myKillerId) : nullptr;
+		if (!killer)
+			Py_RETURN_NONE;
+		return TVNG_PythonC::NewUnit(*killer);
+	}
+
+	PyObject* locGetKillerHitDirection(PyObject* aSelf, PyObject*)
+	{
+		PLG_Unit* unit = ResolveUnit(aSelf);
+		return unit ? TVNO_QPycbase::NewVector3(unit->myDeathDirection) : nullptr;
+	}
+
+	PyObject* locGetKillerPlayerId(PyObject* aSelf, PyObject*)
+	{
+		PLG_Unit* unit = ResolveUnit(aSelf);
+		if (!unit)
+			return nullptr;
+		return PyLong_FromLong(unit->myKillerPlayer ? static_cast<s32>(unit->myKillerPlayer->GetPlayerIndex()) : static_cast<s32>(TVNG_PythonC::SCRIPT_PLAYER_SLOT));
+	}
+
+	PyObject* locGetKillerPlayer(PyObject* aSelf, PyObject*)
+	{
+		PLG_Unit* unit = ResolveUnit(aSelf);
+		if (!unit)
+			return nullptr;
+		PLG_Game* game = TVNG_PythonC::GetGame();
+		const PLG_Player* record = game && unit->myKillerPlayer ? game->GetPlayers().FindPlayer(unit->myKillerPlayer) : nullptr;
+		return TVNG_PythonC::NewPlayerForRecord(record);
+	}
+
+	// Shooters are not there yet.
+	PyObject* locGetPrimaryShooter(PyObject* aSelf, PyObject*)
+	{
+		if (!ResolveUnit(aSelf))
+			return nullptr;
+		Py_RETURN_NONE;
+	}
+
+	PyObject* locSetPositionMethod(PyObject* aSelf, PyObject* anArgs)
+	{
+		QC_Vector3f position;
+		const Py_ssize_t count = PyTuple_GET_SIZE(anArgs);
+		if (count == 1)
+		{
+			PyObject* argument = PyTuple_GET_ITEM(anArgs, 0);
+			if (!TVNO_QPycbase::GetVector3(argument, position))
+			{
+				PyErr_Format(PyExc_TypeError, "SetPosition needs either a Vector3 or 3 floats. A %.255s was found instead.", Py_TYPE(argument)->tp_name);
+				return nullptr;
+			}
+		}
+		else if (count != 3 || !PyArg_ParseTuple(anArgs, "fff", &position.x, &position.y, &position.z))
+		{
+			PyErr_Clear();
+			PyErr_SetString(PyExc_TypeError, "A unit position must be either a Vector3 or a 3 floats");
+			return nullptr;
+		}
+		PLG_Unit* unit = ResolveUnit(aSelf);
+		if (!unit)
+			return nullptr;
+		unit->SetPosition(position);
+		Py_RETURN_NONE;
+	}
+
+	PyObject* locSetBodyHeadingMethod(PyObject* aSelf, PyObject* anArgs)
+	{
+		float heading;
+		if (!PyArg_ParseTuple(anArgs, "f", &heading))
+			return nullptr;
+		PLG_Unit* unit = ResolveUnit(aSelf);
+		if (!unit)
+			return nullptr;
+		unit->SetBodyHeading(heading);
+		Py_RETURN_NONE;
+	}
+
+	PyObject* locChangeHealth(PyObject* aSelf, PyObject* anArgs)
+	{
+		int amount;
+		if (!PyArg_ParseTuple(anArgs, "i", &amount))
+			return nullptr;
+		PLG_Unit* unit = ResolveUnit(aSelf);
+		if (!unit)
+			return nullptr;
+		unit->ChangeHealth(amount, nullptr, nullptr, -1);
+		Py_RETURN_NONE;
+	}
+
+	PyObject* locSetHealthMethod(PyObject* aSelf, PyObject* anArgs)
+	{
+		int health;
+		if (!PyArg_ParseTuple(anArgs, "i", &health))
+			return nullptr;
+		PLG_Unit* unit = ResolveUnit(aSelf);
+		if (!unit)
+			return nullptr;
+		locSetHealth(*unit, health);
+		Py_RETURN_NONE;
+	}
+
+	PyObject* locSetOwnerMethod(PyObject* aSelf, PyObject* anArgs)
+	{
+		PyObject* owner;
+		if (!PyArg_ParseTuple(anArgs, "O", &owner))
+			return nullptr;
+		if (!locSetOwner(aSelf, owner, "The owner of a unit have to be a Player or a player id. A %.255s was provided."))
+			return nullptr;
+		Py_RETURN_NONE;
+	}
+
+	PyObject* locSetTeamMethod(PyObject* aSelf, PyObject* anArgs)
+	{
+		int team;
+		if (!PyArg_ParseTuple(anArgs, "i", &team))
+			return nullptr;
+		PLG_Unit* unit = ResolveUnit(aSelf);
+		if (!unit)
+			return nullptr;
+		locSetTeam(*unit, team);
+		Py_RETURN_NONE;
+	}
+
+	PyObject* locSetHoldFireMethod(PyObject* aSelf, PyObject* anArgs)
+	{
+		int flag;
+		if (!PyArg_ParseTuple(anArgs, "i", &flag))
+			return nullptr;
+		PLG_Unit* unit = ResolveUnit(aSelf);
+		if (!unit)
+			return nullptr;
+		(void)unit->SetFireBehaviour(flag != 0 ? FIRE_HOLD : FIRE_NORMAL);
+		Py_RETURN_NONE;
+	}
+
+	PyObject* locSetInvulnerableMethod(PyObject* aSelf, PyObject* anArgs)
+	{
+		PyObject* value;
+		if (!PyArg_ParseTuple(anArgs, "O", &value))
+			return nullptr;
+		PLG_Unit* unit = ResolveUnit(aSelf);
+		if (!unit)
+			return nullptr;
+		locSetInvulnerable(*unit, value != Py_False);
+		Py_RETURN_NONE;
+	}
+
+	PyObject* locSetExperienceMethod(PyObject* aSelf, PyObject* anArgs)
+	{
+		float experience;
+		if (!PyArg_ParseTuple(anArgs, "f", &experience))
+			return nullptr;
+		PLG_Unit* unit = ResolveUnit(aSelf);
+		if (!unit)
+			return nullptr;
+		unit->SetExperience(experience, true);
+		Py_RETURN_NONE;
+	}
+
+	PyObject* locSetExperienceLevelMethod(PyObject* aSelf, PyObject* anArgs)
+	{
+		int level;
+		if (!PyArg_ParseTuple(anArgs, "i", &level))
+			return nullptr;
+		PLG_Unit* unit = ResolveUnit(aSelf);
+		if (!unit)
+			return nullptr;
+		unit->SetExperienceLevel(static_cast<u32>(level));
+		Py_RETURN_NONE;
+	}
+
+	template <void (PLG_Unit::*Multiply)(f32)>
+	PyObject* locModification(PyObject* aSelf, PyObject* anArgs)
+	{
+		float factor;
+		if (!PyArg_ParseTuple(anArgs, "f", &factor))
+			return nullptr;
+		PLG_Unit* unit = ResolveUnit(aSelf);
+		if (!unit)
+			return nullptr;
+		(unit->*Multiply)(factor);
+		Py_RETURN_NONE;
+	}
+
+	PyMethodDef locUnitMethods[] = {
+		{"Attack", locAttack, METH_VARARGS, "Orders the unit to attack an agent or a position."},
+		{"Enter", locEnter, METH_VARARGS, "Orders the unit to enter a container unit or a building."},
+		{"Move", locMove, METH_VARARGS, "Orders the unit to move."},
+		{"Stop", locOrderWithoutArguments, METH_VARARGS, "Stops the unit."},
+		{"UnloadAll", locOrderWithoutArguments, METH_VARARGS, "Unloads every unit the unit carries."},
+		{"SetupArmor", locSetupArmor, METH_VARARGS, "Sets the unit's armor from an Armor data node."},
+		{"IsMoving", locOrderWithoutArguments, METH_VARARGS, "Whether the unit moves."},
+		{"GetCurrentSpeed", locGetCurrentSpeed, METH_VARARGS, "The unit's current speed."},
+		{"GetKillerUnitId", locGetKillerUnitId, METH_VARARGS, "The id of the unit that killed this one."},
+		{"GetKillerUnit", locGetKillerUnit, METH_VARARGS, "The unit that killed this one, or None."},
+		{"GetKillerHitDirection", locGetKillerHitDirection, METH_VARARGS, "The direction of the killing hit."},
+		{"GetKillerPlayerId", locGetKillerPlayerId, METH_VARARGS, "The slot of the player that killed this unit."},
+		{"GetKillerPlayer", locGetKillerPlayer, METH_VARARGS, "The player that killed this unit."},
+		{"GetPrimaryShooter", locGetPrimaryShooter, METH_VARARGS, "The unit's current shooter."},
+		{"HasActiveExplicitAttackOrder", locOrderWithoutArguments, METH_VARARGS, "Whether the unit attacks a target it was ordered to."},
+		{"SetPosition", locSetPositionMethod, METH_VARARGS, "Places the unit."},
+		{"SetBodyHeading", locSetBodyHeadingMethod, METH_VARARGS, "Sets the body heading."},
+		{"ChangeHealth", locChangeHealth, METH_VARARGS, "Changes the health by a value."},
+		{"SetHealth", locSetHealthMethod, METH_VARARGS, "Sets the health."},
+		{"SetOwner", locSetOwnerMethod, METH_VARARGS, "Sets the owner."},
+		{"SetTeam", locSetTeamMethod, METH_VARARGS, "Sets the team."},
+		{"SetHoldFire", locSetHoldFireMethod, METH_VARARGS, "Sets or clears hold fire."},
+		{"SetInvulnerable", locSetInvulnerableMethod, METH_VARARGS, "Makes the unit invulnerable or vulnerable."},
+		{"SetExperience", locSetExperienceMethod, METH_VARARGS, "Sets the experience."},
+		{"SetExperienceLevel", locSetExperienceLevelMethod, METH_VARARGS, "Sets the experience level."},
+		{"AddMaxSpeedModification", locModification<&PLG_Unit::MultiplySpeedModifier>, METH_VARARGS, "Multiplies the maximum speed factor."},
+		{"AddFireRateModification", locModification<&PLG_Unit::MultiplyFireRateModifier>, METH_VARARGS, "Multiplies the fire rate factor."},
+		{"AddMaxRangeModification", locModification<&PLG_Unit::MultiplyMaxRangeModifier>, METH_VARARGS, "Multiplies the maximum range factor."},
+		{"AddMinRangeModification", locModification<&PLG_Unit::MultiplyMinRangeModifier>, METH_VARARGS, "Multiplies the minimum range factor."},
+		{"AddViewRangeModification", locModification<&PLG_Unit::MultiplyViewRangeModifier>, METH_VARARGS, "Multiplies the view range factor."},
+		{"AddDamageModification", locModification<&PLG_Unit::MultiplyDamageModifier>, METH_VARARGS, "Multiplies the damage factor."},
+		{"AddArmorModification", locModification<&PLG_Unit::MultiplyArmorModifier>, METH_VARARGS, "Multiplies the armor factor."},
+		{nullptr, nullptr, 0, nullptr},
+	};
+
+	PyType_Slot locUnitSlots[] = {
+		{Py_tp_doc, const_cast<char*>("Base for a python unit")},
+		{Py_tp_new, reinterpret_cast<void*>(PyType_GenericNew)},
+		{Py_tp_dealloc, reinterpret_cast<void*>(TVNO_QPycbaseObjects::Deallocate)},
+		{Py_tp_getset, locUnitGetSet},
+		{Py_tp_methods, locUnitMethods},
+		{0, nullptr},
+	};
+
+	PyType_Spec locUnitSpec = {"tvn.game.Unit", sizeof(TVNG_PyRef), 0, Py_TPFLAGS_DEFAULT | Py_TPFLAGS_BASETYPE, locUnitSlots};
+
+	// --- Abilities ------------------------------------------------------------
+
+	// The unit of a SpecialAbility or AbstractAbility; null with the
+	// exception pending. The unit's ability parts are not there yet, so a
+	// unit has no abilities.
+	PLG_Unit* locAbilityUnit(PyObject* aSelf)
+	{
+		const TVNG_PyRef* self = Ref(aSelf);
+		PLG_Unit* unit = self->myBoundFlag ? TVNG_PythonC::FindUnit(self->myUnitId, self->myUnitGeneration) : nullptr;
+		if (unit)
+			return unit;
+		if (!self->myBoundFlag)
+			return Raise(UNKNOWN_ABSTRACT_ABILITY, "This ability refers to no unit.");
+		return Raise(UNKNOWN_UNIT, "There is currently no unit with the id %u.", self->myUnitId);
+	}
+
+	Py_ssize_t locAbilitiesLength(PyObject* aSelf) { return locAbilityUnit(aSelf) ? 0 : -1; }
+
+	PyObject* locAbilitiesSubscript(PyObject* aSelf, PyObject* aKey)
+	{
+		if (!PyUnicode_Check(aKey))
+		{
+			PyErr_Format(PyExc_TypeError, "Abstract abilities can only be fetched with their name. %.255s doesn't work as subscripts.", Py_TYPE(aKey)->tp_name);
+			return nullptr;
+		}
+		const char* name = PyUnicode_AsUTF8(aKey);
+		if (!name || !locAbilityUnit(aSelf))
+			return nullptr;
+		return Raise(UNKNOWN_ABSTRACT_ABILITY, "Special ability have no abstract ability named %.512s.", name);
+	}
+
+	PyType_Slot locSpecialAbilitySlots[] = {
+		{Py_tp_doc, const_cast<char*>("Wrapper for a Special Ability")},
+		{Py_tp_new, reinterpret_cast<void*>(PyType_GenericNew)},
+		{Py_tp_dealloc, reinterpret_cast<void*>(TVNO_QPycbaseObjects::Deallocate)},
+		{Py_mp_length, reinterpret_cast<void*>(locAbilitiesLength)},
+		{Py_mp_subscript, reinterpret_cast<void*>(locAbilitiesSubscript)},
+		{0, nullptr},
+	};
+
+	PyType_Spec locSpecialAbilitySpec = {"tvn.game.SpecialAbility", sizeof(TVNG_PyRef), 0, Py_TPFLAGS_DEFAULT | Py_TPFLAGS_BASETYPE, locSpecialAbilitySlots};
+
+	// An AbstractAbility is only made for an ability of a unit; units have
+	// none yet, so every one refers to nothing.
+	PyObject* locAbilityGet(PyObject* aSelf, void*)
+	{
+		if (!locAbilityUnit(aSelf))
+			return nullptr;
+		return Raise(UNKNOWN_ABSTRACT_ABILITY, "Special ability have no abstract ability named %d.", static_cast<s32>(Ref(aSelf)->myId));
+	}
+
+	PyObject* locActivate(PyObject* aSelf, PyObject* anArgs)
+	{
+		PyObject* first = nullptr;
+		PyObject* second = nullptr;
+		if (!PyArg_ParseTuple(anArgs, "|OO", &first, &second))
+			return nullptr;
+		if (first && TVNO_QPycbase::IsVector3(first) && !(second && TVNO_QPycbase::IsVector3(second)))
+		{
+			PyErr_SetString(PyExc_RuntimeError, "To activate an AbstractAbility on a position your second argument needs to be a direction as a Vector3.");
+			return nullptr;
+		}
+		const bool goodFlag = !first || IsOf(first, TYPE_UNIT) || IsOf(first, TYPE_BUILDING) || TVNO_QPycbase::IsVector3(first);
+		if (!goodFlag)
+		{
+			PyErr_Format(PyExc_TypeError, "AbstractAbilitiex cannot be activated with a %.512s as it's first argument.", Py_TYPE(first)->tp_name);
+			return nullptr;
+		}
+		return locAbilityGet(aSelf, nullptr);
+	}
+
+	PyGetSetDef locAbstractAbilityGetSet[] = {
+		{"Id", locAbilityGet, nullptr, "The name hash of the ability.", nullptr},
+		{"Type", locAbilityGet, nullptr, "The type of the ability.", nullptr},
+		{nullptr, nullptr, nullptr, nullptr, nullptr},
+	};
+
+	PyMethodDef locAbstractAbilityMethods[] = {
+		{"Activate", locActivate, METH_VARARGS, "Activates the ability, untargeted, on a unit, a building or a position and direction."},
+		{nullptr, nullptr, 0, nullptr},
+	};
+
+	PyType_Slot locAbstractAbilitySlots[] = {
+		{Py_tp_doc, const_cast<char*>("Wrapper for a Abstract Ability")},
+		{Py_tp_new, reinterpret_cast<void*>(PyType_GenericNew)},
+		{Py_tp_dealloc, reinterpret_cast<void*>(TVNO_QPycbaseObjects::Deallocate)},
+		{Py_tp_getset, locAbstractAbilityGetSet},
+		{Py_tp_methods, locAbstractAbilityMethods},
+		{0, nullptr},
+	};
+
+	PyType_Spec locAbstractAbilitySpec = {"tvn.game.AbstractAbility", sizeof(TVNG_PyRef), 0, Py_TPFLAGS_DEFAULT | Py_TPFLAGS_BASETYPE, locAbstractAbilitySlots};
+}
+
+PyTypeObject* TVNG_QPycObjects::CreateAgentType()
+{
+	return reinterpret_cast<PyTypeObject*>(PyType_FromSpec(&locAgentSpec));
+}
+
+PyTypeObject* TVNG_QPycObjects::CreateUnitType(PyTypeObject* anAgentType)
+{
+	PyObject* bases = PyTuple_Pack(1, anAgentType);
+	if (!bases)
+		return nullptr;
+	PyTypeObject* type = reinterpret_cast<PyTypeObject*>(PyType_FromSpecWithBases(&locUnitSpec, bases));
+	Py_DECREF(bases);
+	return type;
+}
+
+PyTypeObject* TVNG_QPycObjects::CreateUnitPositionType(PyTypeObject* aVector3Type)
+{
+	if (!aVector3Type)
+		return nullptr;
+	PyObject* bases = PyTuple_Pack(1, aVector3Type);
+	if (!bases)
+		return nullptr;
+	PyTypeObject* type = reinterpret_cast<PyTypeObject*>(PyType_FromSpecWithBases(&locViewSpec, bases));
+	Py_DECREF(bases);
+	return type;
+}
+
+PyTypeObject* TVNG_QPycObjects::CreateSpecialAbilityType()
+{
+	return reinterpret_cast<PyTypeObject*>(PyType_FromSpec(&locSpecialAbilitySpec));
+}
+
+PyTypeObject* TVNG_QPycObjects::CreateAbstractAbilityType()
+{
+	return reinterpret_cast<PyTypeObject*>(PyType_FromSpec(&locAbstractAbilitySpec));
+}
