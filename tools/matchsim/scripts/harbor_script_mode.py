@@ -89,10 +89,10 @@ class GameMode(tvn.game.GameModeBase):
         for slot in (1, 2, 3):
             player = Players[slot]
             self.Say("player %d: team %d, max AP %d, AP %d" % (player.Id, player.Team, player.MaxAP, player.CurrentAP))
-        # Team 1's players have all of the team's 4000 AP in use: a smaller
-        # maximum is refused and changes nothing, a larger one raises both
-        # players' maximum by the difference.
-        self.Try("Players[1].MaxAP = 3999", lambda: setattr(Players[1], "MaxAP", 3999))
+        # Team 1's players were given the team's AP on joining and have none
+        # in use yet: a maximum below what is in use is refused and changes
+        # nothing, a larger one raises both players' maximum by the difference.
+        self.Try("Players[1].MaxAP = -1", lambda: setattr(Players[1], "MaxAP", -1))
         self.Try("Players[3].MaxAP after the refusal", lambda: Players[3].MaxAP)
         self.Try("Players[1].MaxAP = 4500", lambda: setattr(Players[1], "MaxAP", 4500))
         self.Try("Players[3].MaxAP", lambda: Players[3].MaxAP)
