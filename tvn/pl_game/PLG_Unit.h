@@ -675,7 +675,6 @@ private:
 	QC_Vector3f PrivQueuePosition() const;
 	// Whether the queue can take one more order (logged when not).
 	bool PrivQueueHasRoom() const;
-	void PrivPopOrder();
 	// The squared horizontal distance to the mover's target; 0 without.
 	f32 PrivMoveTargetDistanceSquared() const;
 	bool PrivHasMoveTarget() const;
