@@ -669,6 +669,8 @@ private:
 		const QC_Vector3f& aFacing, bool aFullFlag);
 	AttackStart PrivStartAttack(const PLG_OrderTargets* someTargets, const QC_Vector3f* aPosition, bool aClearFlag);
 	void PrivFinishAttack(PLG_OrderShooter& aShooter);
+	// Aims at the position, or at the target when there is none.
+	bool PrivDirectAim(const QC_Vector3f* aPosition, TVNO_GameObject* aTarget);
 	const PLCO_GlobalUnitValues& PrivGlobalValues() const;
 	// Order queue (PLG_UnitOrderQueue.cpp).
 	QueuedOrder* PrivNewOrder(s32 aKind) const;

@@ -420,25 +420,25 @@ bool PLG_Unit::AttackPosition(const QC_Vector3f& aPosition)
 
 bool PLG_Unit::DirectAttackAim(const QC_Vector3f& aPosition)
 {
-	PLG_OrderShooter* shooter = GetOrderShooter();
-	if (!shooter)
-		return false;
-	if (shooter->HasCurrentShooter())
-	{
-		shooter->AimAt(aPosition);
-		(void)DoStateInput(STATE_INPUT_ON_USER_ATTACKORDER);
-	}
-	return true;
+	return PrivDirectAim(&aPosition, nullptr);
 }
 
 bool PLG_Unit::DirectAttackAimUnit(TVNO_GameObject* aTarget)
+{
+	return PrivDirectAim(nullptr, aTarget);
+}
+
+bool PLG_Unit::PrivDirectAim(const QC_Vector3f* aPosition, TVNO_GameObject* aTarget)
 {
 	PLG_OrderShooter* shooter = GetOrderShooter();
 	if (!shooter)
 		return false;
 	if (shooter->HasCurrentShooter())
 	{
-		shooter->AimAtObject(aTarget);
+		if (aPosition)
+			shooter->AimAt(*aPosition);
+		else
+			shooter->AimAtObject(aTarget);
 		(void)DoStateInput(STATE_INPUT_ON_USER_ATTACKORDER);
 	}
 	return true;
