@@ -52,7 +52,9 @@ class PLG_UnitParasite;
 class PLG_UnitRelation;
 class PLG_BuildingRelation;
 class PLCO_GlobalUnitValues;
+class TVNG_DifficultyModifiers;
 class TVNG_GameMode;
+class TVNG_SquadDefinitionManager;
 
 class PLG_Unit : public TVNG_Agent, public PLCO_Persistent<PLG_Unit>, public TVNG_ISquadMember
 {
@@ -252,6 +254,12 @@ public:
 	bool TouchesThickSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, f32 aThickness, u32 aFlags,
 		const TVNO_GameObject* anAsker) const override;
 	bool TouchesSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, u32 aFlags, const TVNO_GameObject* anAsker) const override;
+	// A shooter's hit through the world objects' damage call: taken as
+	// OnHit, the hit zone being the armour side; the origin, the unused
+	// word and the no-wreck flag are not read. False when the hit is refused.
+	bool TakeDamage(u16 anAttackerId, s32 aShooterIndex, PLCO_IPlayer* anAttackingPlayer, s32 anAmount, f32 anExplosionForce,
+		f32 anArmourPiercing, s32 aHitZone, const QC_Vector3f& aToTarget, const QC_Vector3f& anOrigin, u32 anUnused,
+		s32 aTacticalAidId, bool anIgnoreForestReductionFlag, f32 aDelay, bool aNoWreckFlag) override;
 	// The owner's player.
 	PLCO_IPlayer* GetPlayer() const override { return myOwnerPlayer; }
 	bool IsDisabled() const override { return myDisabledSince >= 0.0f; }
@@ -364,6 +372,10 @@ public:
 	// reports the match over (false without one).
 	static TVNG_GameMode* GetMatchGameMode();
 	static bool IsMatchOver();
+	// The current game's difficulty modifiers and squad definitions (null
+	// without a game).
+	static const TVNG_DifficultyModifiers* GetMatchDifficultyModifiers();
+	static TVNG_SquadDefinitionManager* GetMatchSquadDefinitions();
 
 	// Ownership, fire behaviour and experience (PLG_UnitOwnership.cpp).
 	// Null hands the unit to the script player with team 0.
@@ -371,7 +383,8 @@ public:
 	bool SetFireBehaviour(s32 aBehaviour);
 	bool IsPrisoner() const override;
 	// Experience only grows, unless aForceFlag is given; the level follows
-	// the type's experience limits.
+	// the type's experience limits. AddExperience scales a gain by the
+	// owner's experience gain rate (not while a save loads).
 	void SetExperience(f32 anExperience, bool aForceFlag);
 	void SetExperienceLevel(u32 aLevel);
 	void AddExperience(f32 anAmount);

@@ -65,6 +65,18 @@ TVNG_GameMode* PLG_Unit::GetMatchGameMode()
 	return game ? game->GetGameMode() : nullptr;
 }
 
+const TVNG_DifficultyModifiers* PLG_Unit::GetMatchDifficultyModifiers()
+{
+	PLG_Game* game = PLG_Game::GetCurrent();
+	return game ? game->GetDifficultyModifiers() : nullptr;
+}
+
+TVNG_SquadDefinitionManager* PLG_Unit::GetMatchSquadDefinitions()
+{
+	PLG_Game* game = PLG_Game::GetCurrent();
+	return game ? &game->GetSquadDefinitions() : nullptr;
+}
+
 bool PLG_Unit::IsMatchOver()
 {
 	TVNG_GameMode* mode = GetMatchGameMode();
@@ -80,6 +92,16 @@ const QC_Vector3f& PLG_RandomHorizontalDirection()
 	if (ourDirection.Length2() > 0.0f)
 		ourDirection = ourDirection.GetNormalized();
 	return ourDirection;
+}
+
+bool PLG_Unit::TakeDamage(u16 anAttackerId, s32 aShooterIndex, PLCO_IPlayer* anAttackingPlayer, s32 anAmount,
+	f32 anExplosionForce, f32 anArmourPiercing, s32 aHitZone, const QC_Vector3f& aToTarget, const QC_Vector3f& /*anOrigin*/,
+	u32 /*anUnused*/, s32 aTacticalAidId, bool anIgnoreForestReductionFlag, f32 aDelay, bool /*aNoWreckFlag*/)
+{
+	if (anAmount <= 0)
+		return true;
+	return OnHit(anAttackerId, aShooterIndex, anAttackingPlayer, u32(anAmount), anExplosionForce, anArmourPiercing, aHitZone,
+		aToTarget, 0, 0, aTacticalAidId, anIgnoreForestReductionFlag, aDelay, 0);
 }
 
 bool PLG_Unit::OnHit(u16 anAttackerId, s32 /*anIgnored0*/, PLCO_IPlayer* aPlayer, u32 aDamage, f32 anImpact,
