@@ -34,6 +34,7 @@
 #include "QC_Matrix33.h"
 #include "QC_Types.h"
 #include "QC_Vector3.h"
+#include "PLG_UnitOrderParts.h"
 #include "TVNG_Agent.h"
 #include "TVNG_ISquadMember.h"
 #include "TVNO_State.h"
@@ -48,6 +49,9 @@ class PLG_Player;
 class PLG_PlayerContainer;
 class PLG_UnitContainer;
 class PLG_UnitParasite;
+class PLG_UnitRelation;
+class PLG_BuildingRelation;
+class PLCO_GlobalUnitValues;
 class TVNG_DifficultyModifiers;
 class TVNG_GameMode;
 class TVNG_SquadDefinitionManager;
@@ -73,6 +77,11 @@ public:
 	enum : u16
 	{
 		NO_UNIT = 512,
+	};
+	enum : u8
+	{
+		// The slot count of the player container: no player.
+		NO_KILLER_SLOT = 16,
 	};
 	enum : u32
 	{
@@ -131,9 +140,34 @@ public:
 		{
 			NUM_TARGETS = 8,
 		};
+		// The kinds (myType). Kinds 9 and 12 to 14 are made by nothing in
+		// the match; a queue loaded from a save may hold them.
+		enum Kind : s32
+		{
+			MOVE = 0,
+			ATTACK_POSITION = 1,
+			ATTACK_UNIT = 2,
+			ATTACK_UNITS = 3,
+			PATROL = 4,
+			LAY_BRIDGE = 5,
+			ENTER_BUILDING = 6,
+			LOAD_SQUAD = 7,
+			BOARD_CONTAINER = 8,
+			UNLOAD_ONE = 9,
+			REPAIR = 10,
+			UNLOAD_ALL = 11,
+			WAIT = 12,
+			MOVE_AFTER_TIME = 13,
+			MOVE_WITHIN_DISTANCE = 14,
+			NUM_KINDS = 15,
+		};
 
 		// anId 0 takes a new instance id.
 		QueuedOrder(u32 anId, s32 aKind);
+		// Whether a loaded order can be carried out: a known kind, finite
+		// numbers, unit ids below 512 where the kind names a unit. Logs the
+		// first fault.
+		bool IsValid() const;
 
 		s32 myType;
 		QC_Vector3f myPosition;
@@ -146,6 +180,8 @@ public:
 		s32 myUnit;
 		s32 myWaypoint;
 		s32 myFormationKeeper;
+		// Kind 2: the target is a building without an owner.
+		bool myNeutralBuildingFlag;
 	};
 
 	// A hit that lands later; copied by value.
@@ -357,12 +393,128 @@ public:
 	bool IsOwnedBy(const PLCO_IPlayer* aPlayer) const { return myOwnerPlayer && myOwnerPlayer == aPlayer; }
 	bool IsTargetable() const { return true; }
 	bool IsHiddenByPart() const { return false; }
-	// Without a mover (or a movement) the unit is at its target: 0 and true.
-	f32 GetDistanceSquaredToMoveTarget() const { return 0.0f; }
-	bool IsNearMoveTarget() const { return true; }
+	// The squared ground distance to the mover's current target (0 without
+	// mover or target), and whether it is below the squared radius (true
+	// without mover or target).
+	f32 GetDistanceSquaredToMoveTarget() const;
+	bool IsNearMoveTarget() const;
 	QueuedOrder* GetFirstQueuedOrder() const { return myOrderQueue.Count() ? myOrderQueue[0] : nullptr; }
 	// The counted line-test switch (the base's SetIgnoreLineTests).
 	void SetIgnoreLineTestsWithBuilding(bool anIgnoreFlag) { SetIgnoreLineTests(anIgnoreFlag); }
+
+	// Orders and the order queue (PLG_UnitOrders.cpp, PLG_UnitOrderQueue.cpp).
+	// Each order answers the commanding side through the owner interface (an
+	// order of a unit without owner sends nothing) or all players; the result
+	// is false when the unit refuses the order (it lacks the part the order
+	// needs) or when the owner's event answered false, which the caller takes
+	// as a failed player. A move first detaches the unit (PrepareForMove) and
+	// cancels its special abilities. Positions are world units, headings
+	// radians, speeds the mover's factor.
+	enum : s32
+	{
+		// The queue and the patrol route refuse entries beyond these (an
+		// order beyond them is dropped with a log line, the call answers
+		// true); a save that holds more is refused.
+		MAX_QUEUED_ORDERS = 64,
+		MAX_PATROL_WAY_POINTS = 64,
+		// Path type argument: the mover's own.
+		NO_PATH_TYPE = -1,
+	};
+	// Immediate orders. aPathType NO_PATH_TYPE: the mover's own; aClearFlag
+	// empties the queue first; aFacing is the point the unit faces when it
+	// leaves a building.
+	bool MoveToPosition(const QC_Vector3f& aPosition, f32 aHeading, f32 aSpeed, bool aBackwardsFlag, s32 aPathType, bool aClearFlag,
+		const QC_Vector3f& aFacing);
+	// Empties the queue; no abilities dropped, no state input, no event: the
+	// mover's answer.
+	bool SimplifiedMoveToPosition(const QC_Vector3f& aPosition, f32 aHeading, f32 aSpeed, bool aBackwardsFlag);
+	// Along a shared group path (aPathIndex -1: none); the two values go to
+	// the mover unchanged.
+	bool MoveToPositionByPath(s32 aPathIndex, const QC_Vector3f& aPosition, const QC_Vector3f& aFacing, f32 aHeading, f32 aSpeed,
+		s32 aValue, s32 anOtherValue);
+	// Replaces the queue by a patrol over the way points (none: the queue is
+	// only emptied) and sends the unit to the first.
+	bool SetPatrolRoute(u32 aCount, const QC_Vector3f* somePoints, f32 aHeading, f32 aSpeed, bool aBackwardsFlag);
+	// aValue goes to the mover unchanged.
+	bool MoverFollow(PLG_Unit* aTarget, f32 aValue);
+	bool Stop();
+	bool StopWithFlag(bool aFlag);
+	// A unit or a building (aNeutralBuildingFlag: one without owner). Keeps
+	// the queue.
+	bool AttackUnit(TVNO_GameObject* aTarget, bool aNeutralBuildingFlag);
+	// someIds are the targets' ids in the order of someTargets (the event's
+	// list); aMode goes to the shooter part.
+	bool AttackUnits(const PLG_OrderTargets& someTargets, const QC_GrowingArray<u16>& someIds, s32 aMode);
+	// The sub-group variants send no event: the shooter part's answer.
+	bool AttackBuildingsAsSubGroup(const PLG_OrderTargets& someTargets, s32 aMode);
+	bool AttackUnitsAsSubGroup(const PLG_OrderTargets& someTargets);
+	bool AttackPosition(const QC_Vector3f& aPosition);
+	// Aims the current shooter without firing.
+	bool DirectAttackAim(const QC_Vector3f& aPosition);
+	bool DirectAttackAimUnit(TVNO_GameObject* aTarget);
+	bool SetDirectFireMode(bool aFlag);
+	bool LayBridge(const QC_Vector3f& aPosition, f32 aHeading);
+	bool RemoveBridge();
+	bool ContainerUnload(PLG_Unit* aPassenger);
+	bool ContainerUnloadAll();
+	// aValue goes to the container part unchanged.
+	bool ContainerLoadSquad(s32 aSquadId, s32 aValue);
+	bool ResidentEnterBuilding(PLG_OrderBuilding* aBuilding, s32 aValue);
+	bool RepairerRepair(PLG_Unit* aTarget);
+	bool Blow();
+	// The unit leaves the match because its owner changed role; its
+	// passengers of the same owner retire with it. Always true.
+	bool RetireForRoleChange(bool anInstantReimburseFlag);
+
+	// Queued orders: each appends one record (see QueuedOrder::Kind) and
+	// tells the owner. The ones that need a part answer false without it; a
+	// unit retiring for a role change takes the container, bridge and repair
+	// orders without queueing them (true).
+	bool QueueMove(const QC_Vector3f& aPosition, f32 aHeading, f32 aSpeed, bool aBackwardsFlag, s32 aPathType);
+	bool QueueAttackPosition(const QC_Vector3f& aPosition);
+	bool QueueAttackUnit(TVNO_GameObject* aTarget);
+	// The first eight targets.
+	bool QueueAttackUnits(const PLG_OrderTargets& someTargets);
+	bool QueuePatrolRoute(u32 aCount, const QC_Vector3f* somePoints, f32 aHeading, f32 aSpeed, bool aBackwardsFlag);
+	bool QueueLayBridge(const QC_Vector3f& aPosition, f32 aHeading);
+	bool QueueEnterBuilding(PLG_OrderBuilding* aBuilding);
+	bool QueueContainerLoad(s32 aSquadId);
+	bool QueueBoardContainer(PLG_Unit* aTransport);
+	bool QueueRepair(PLG_Unit* aTarget);
+	bool QueueUnloadAll();
+
+	// Queue upkeep. ClearOrderQueue deletes every order, empties the patrol
+	// route and tells the owner (its answer; true without owner).
+	bool ClearOrderQueue();
+	// From the unit's update: carries out the first order once the unit is
+	// ready for it. False when an order or an event failed.
+	[[nodiscard]] bool ProcessOrderQueue();
+	// Detaches the unit from transports, followers, repairs and buildings
+	// before it moves; false only when leaving a building fails.
+	bool PrepareForMove(const QC_Vector3f& aFacing);
+	// Leaves the current group (unless it is aGroup) and appends the unit's
+	// id to aGroup, which the group's units share.
+	void JoinOrderGroup(QC_GrowingArray<u16>* aGroup);
+	// Debug drawing; nothing without the game's debug renderer.
+	void DrawOrderQueue() const;
+	void DrawUnitDebug() const;
+	// The id a target is known by in orders and events: a unit's id, a
+	// building's id; NO_UNIT for anything else.
+	static u16 GetObjectId(const TVNO_GameObject* anObject);
+	// Appends an order the unit's queue takes over; false (the order is
+	// deleted, logged) when the queue is full.
+	bool AppendQueuedOrder(QueuedOrder* anOrder);
+	// The unit's parts as the orders see them; null when the unit has no
+	// such part or the part does not take orders.
+	PLG_OrderMover* GetOrderMover() const;
+	PLG_OrderShooter* GetOrderShooter() const;
+	PLG_OrderContainer* GetOrderContainer() const;
+	PLG_OrderBridgeLayer* GetOrderBridgeLayer() const;
+	PLG_OrderResident* GetOrderResident() const;
+	PLG_OrderRepairer* GetOrderRepairer() const;
+	PLG_OrderBlower* GetOrderBlower() const;
+	PLG_OrderAbilities* GetOrderAbilities() const;
+	const QC_List<PatrollingWayPoint>& GetPatrolRoute() const { return myPatrolRoute; }
 
 	// After a load: takes the owner record's interface when it is missing.
 	void RestoreOwnerInterface();
@@ -386,12 +538,12 @@ public:
 	void SetTeam(s32 aTeam) { myTeam = aTeam; }
 	const QC_GrowingArray<PLG_UnitParasite*>& GetParasites() const { return myParasites; }
 	const QC_GrowingArray<QueuedOrder*>& GetOrderQueue() const { return myOrderQueue; }
-	// Appends an order (the queue owns it).
-	bool AddQueuedOrder(QueuedOrder* anOrder) { return myOrderQueue.Add(anOrder); }
+	// Appends an order (the queue owns it); see AppendQueuedOrder.
+	bool AddQueuedOrder(QueuedOrder* anOrder) { return AppendQueuedOrder(anOrder); }
 
 	// The agent's members are as open as the unit's own: the unit id is
 	// the agent id, the name value the object id, and the owner, health,
-	// line-of-sight switch ("myLosDisabledFlag", "myLosDisabledStack" in
+	// line-of-sight switch ("myLosFlag", "myLosDisabledStack" in
 	// saves), the decaying value and the script event mask
 	// ("myPythonTrackingFlags") are the agent's.
 	using TVNG_Agent::myAgentId;
@@ -447,6 +599,9 @@ public:
 	bool myRemovedFlag;
 	f32 myDeathImpact;
 	PLCO_IPlayer* myKillerPlayer;
+	// The killer player's slot (255 the script player, NO_KILLER_SLOT none),
+	// saved where the player object is not.
+	u8 myKillerSlot;
 	bool myEnabledFlag;
 	s32 myFireBehaviour;
 	QC_GrowingArray<QueuedOrder*> myOrderQueue;
@@ -472,7 +627,8 @@ public:
 	s32 myFriendlyFireDamage;
 	f64 myLastLandingMoveTime;
 	QC_Vector3f myLoadPosition;
-	QC_StackList<PatrollingWayPoint> myPatrolRoute;
+	// Used as a cyclic queue: the head is the next way point.
+	QC_List<PatrollingWayPoint> myPatrolRoute;
 	bool myIsFortificationUnitFlag;
 	f32 myHoveringDownSplineEndTime;
 	f32 myHoveringDownSplineStartTime;
@@ -499,6 +655,50 @@ public:
 	s32 mySquadDefinitionKey;
 
 private:
+	// What the start of an attack order decided.
+	enum AttackStart : s32
+	{
+		ATTACK_REFUSED,
+		ATTACK_TAKEN_BY_CONTAINER,
+		ATTACK_GO,
+	};
+	// An event to the owner; true without owner.
+	template <typename Event>
+	bool PrivTellOwner(Event anEvent) const
+	{
+		return myOwnerPlayer ? anEvent(*myOwnerPlayer) : true;
+	}
+	// Orders (PLG_UnitOrders.cpp).
+	void PrivCancelAbilities();
+	void PrivResetWeapons();
+	PLG_UnitRelation* PrivUnitRelations() const;
+	PLG_BuildingRelation* PrivBuildingRelations() const;
+	// The transport this unit rides in; null when none.
+	PLG_Unit* PrivTransport() const;
+	// The id of the building the unit lives in; 0 when none.
+	s32 PrivResidentBuildingId() const;
+	// MoveToPosition from the bridge layer check on.
+	bool PrivMoveUnlessBridge(const QC_Vector3f& aPosition, f32 aHeading, f32 aSpeed, bool aBackwardsFlag, s32 aPathType,
+		const QC_Vector3f& aFacing, bool aFullFlag);
+	AttackStart PrivStartAttack(const PLG_OrderTargets* someTargets, const QC_Vector3f* aPosition, bool aClearFlag);
+	void PrivFinishAttack(PLG_OrderShooter& aShooter);
+	// Aims at the position, or at the target when there is none.
+	bool PrivDirectAim(const QC_Vector3f* aPosition, TVNO_GameObject* aTarget);
+	const PLCO_GlobalUnitValues& PrivGlobalValues() const;
+	// Order queue (PLG_UnitOrderQueue.cpp).
+	QueuedOrder* PrivNewOrder(s32 aKind) const;
+	QC_Vector3f PrivQueuePosition() const;
+	// Whether the queue can take one more order (logged when not).
+	bool PrivQueueHasRoom() const;
+	// The squared horizontal distance to the mover's target; 0 without.
+	f32 PrivMoveTargetDistanceSquared() const;
+	bool PrivHasMoveTarget() const;
+	bool PrivProcessOrder(QueuedOrder& anOrder);
+	void PrivFillPatrolRoute(u32 aCount, const QC_Vector3f* somePoints, f32 aHeading, f32 aSpeed, bool aBackwardsFlag);
+	// The saved records of the patrol route and the delayed hits.
+	[[nodiscard]] bool PrivPersistOrderRecords(PLCO_PersistenceDatabaseWriteLump& aLump);
+	// -1: not such a record; else whether it was taken.
+	s32 PrivCreateOrderRecord(const PLCO_PersistentDynamicMember& aMember);
 	// The level of an experience by the type's limits; aFallbackFlag is set
 	// when no limit lies above it.
 	s32 PrivLevelOfExperience(f32 anExperience, bool& aFallbackFlag) const;
