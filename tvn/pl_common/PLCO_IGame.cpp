@@ -11,7 +11,7 @@ PLCO_IGame::~PLCO_IGame() = default;
 
 u32 PLCO_IGame::MakeOrderFlags(bool aBackwardsFlag, bool aQueuedFlag, s32 aPathType)
 {
-	const u32 pathBits = aPathType >= 0 && aPathType < NUM_PATH_TYPES ? static_cast<u32>(aPathType + 1) << ORDER_PATH_TYPE_SHIFT : 0u;
+	const u32 pathBits = aPathType >= 0 && aPathType < static_cast<s32>(NUM_PATH_TYPES) ? static_cast<u32>(aPathType + 1) << ORDER_PATH_TYPE_SHIFT : 0u;
 	return (aBackwardsFlag ? ORDER_BACKWARDS : 0u) | (aQueuedFlag ? ORDER_QUEUED : 0u) | pathBits;
 }
 
