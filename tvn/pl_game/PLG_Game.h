@@ -364,8 +364,10 @@ private:
 	QC_Vector3f PrivFormationReference(u32 aCount, const u16* someUnitIds, const f32* someTargets, const PLG_Unit& aUnit) const;
 	bool PrivAttackList(PLCO_IPlayer* aPlayer, PLG_Unit& aUnit, const QC_GrowingArray<TVNO_GameObject*>& someTargets,
 		const QC_GrowingArray<u16>& someIds, bool aQueuedFlag, const char* aQueuedReason, const char* aReason);
+	// aBuildingMode: below 0 the targets are units, else buildings attacked
+	// in that mode.
 	bool PrivSubGroupAttack(PLCO_IPlayer* aPlayer, u32 aCount, const u16* someUnitIds, const QC_GrowingArray<TVNO_GameObject*>& someTargets,
-		const QC_GrowingArray<u16>& someIds, bool aBuildingFlag, const char* aNotOwnerReason);
+		const QC_GrowingArray<u16>& someIds, s32 aBuildingMode, const char* aNotOwnerReason);
 	bool PrivLoad(PLCO_IPlayer* aPlayer, u16 aSquadId, u16 aContainerUnitId, bool aQueuedFlag, bool aByContainerFlag);
 	bool PrivResupply(PLCO_IPlayer* aPlayer, u16 aSquadId, const char* aNotOwnerReason);
 

@@ -74,6 +74,32 @@ namespace
 		return static_cast<u8>(aCount < 255 ? aCount : 255);
 	}
 
+	// The targets of an attack command that exist, with their ids.
+	struct TargetList
+	{
+		TargetList()
+		{
+			myObjects.Init(10, 10);
+			myIds.Init(10, 10);
+		}
+		void Add(TVNO_GameObject* anObject, u16 anId)
+		{
+			myObjects.Add(anObject);
+			myIds.Add(anId);
+		}
+		PLG_OrderTargets myObjects;
+		QC_GrowingArray<u16> myIds;
+	};
+
+	void locCollectUnits(const PLG_UnitContainer& someUnits, u32 aCount, const u16* someIds, TargetList& aList)
+	{
+		for (u32 i = 0; i < aCount; ++i)
+		{
+			if (PLG_Unit* target = someUnits.GetUnit(someIds[i]))
+				aList.Add(target, someIds[i]);
+		}
+	}
+
 	s32 locTeamOf(const PLCO_IPlayer& aPlayer)
 	{
 		const PLCO_PlayerInfo* info = aPlayer.GetPlayerInfo();
@@ -464,22 +490,9 @@ bool PLG_Game::AttackUnits(PLCO_IPlayer* aPlayer, u16 aUnitId, u32 aCount, const
 		return result;
 	if (!locIsListInRange(aCount, someTargetUnitIds))
 		return PrivRefuseSender(aPlayer, "PLG_Game::AttackUnits(): illegal client request (target count)");
-	PLG_OrderTargets targets;
-	QC_GrowingArray<u16> ids;
-	targets.Init(10, 10);
-	ids.Init(10, 10);
-	for (u32 i = 0; i < aCount; ++i)
-	{
-		if (PLG_Unit* target = myUnits.GetUnit(someTargetUnitIds[i]))
-		{
-			targets.Add(target);
-			ids.Add(someTargetUnitIds[i]);
-		}
-	}
-	if (targets.Count() == 0)
-		return true;
-	unit->LeaveOrderGroup();
-	return PrivAttackList(aPlayer, *unit, targets, ids, aQueuedFlag, "PLG_Game::AttackUnits(): illegal client request (AttackUnitsQueued)",
+	TargetList targets;
+	locCollectUnits(myUnits, aCount, someTargetUnitIds, targets);
+	return PrivAttackList(aPlayer, *unit, targets.myObjects, targets.myIds, aQueuedFlag, "PLG_Game::AttackUnits(): illegal client request (AttackUnitsQueued)",
 		"PLG_Game::AttackUnits(): illegal client request");
 }
 
@@ -491,29 +504,23 @@ bool PLG_Game::AttackBuildings(PLCO_IPlayer* aPlayer, u16 aUnitId, u32 aCount, c
 		return result;
 	if (!locIsListInRange(aCount, someBuildingIds))
 		return PrivRefuseSender(aPlayer, "PLG_Game::AttackBuildings(): illegal client request (building count)");
-	PLG_OrderTargets targets;
-	QC_GrowingArray<u16> ids;
-	targets.Init(10, 10);
-	ids.Init(10, 10);
+	TargetList targets;
 	for (u32 i = 0; i < aCount; ++i)
 	{
 		PLG_OrderBuilding* building = PrivFindBuilding(someBuildingIds[i]);
 		if (building && building->GetBuildingObject())
-		{
-			targets.Add(building->GetBuildingObject());
-			ids.Add(static_cast<u16>(building->GetBuildingId()));
-		}
+			targets.Add(building->GetBuildingObject(), static_cast<u16>(building->GetBuildingId()));
 	}
-	if (targets.Count() == 0)
-		return true;
-	unit->LeaveOrderGroup();
-	return PrivAttackList(aPlayer, *unit, targets, ids, aQueuedFlag, "PLG_Game::AttackBuildings(): illegal client request (AttackUnitsQueued)",
+	return PrivAttackList(aPlayer, *unit, targets.myObjects, targets.myIds, aQueuedFlag, "PLG_Game::AttackBuildings(): illegal client request (AttackUnitsQueued)",
 		"PLG_Game::AttackBuildings(): illegal client request");
 }
 
 bool PLG_Game::PrivAttackList(PLCO_IPlayer* aPlayer, PLG_Unit& aUnit, const PLG_OrderTargets& someTargets, const QC_GrowingArray<u16>& someIds,
 	bool aQueuedFlag, const char* aQueuedReason, const char* aReason)
 {
+	if (someTargets.Count() == 0)
+		return true;
+	aUnit.LeaveOrderGroup();
 	if (aQueuedFlag)
 		return aUnit.QueueAttackUnits(someTargets) || PrivRefuseSender(aPlayer, aQueuedReason);
 	return aUnit.AttackUnits(someTargets, someIds, 0) || PrivRefuseSender(aPlayer, aReason);
@@ -526,20 +533,11 @@ bool PLG_Game::AttackUnitsAsSubGroup(PLCO_IPlayer* aPlayer, u32 aCount, const u1
 		return true;
 	if (!locIsListInRange(aCount, someUnitIds) || !locIsListInRange(aTargetCount, someTargetUnitIds))
 		return PrivRefuseSender(aPlayer, "PLG_Game::AttackUnitsAsSubGroup(): illegal client request (count)");
-	PLG_OrderTargets targets;
-	QC_GrowingArray<u16> ids;
-	targets.Init(10, 10);
-	ids.Init(10, 10);
 	// The attack stops when its first target is gone.
-	for (u32 i = 0; i < aTargetCount && myUnits.GetUnit(someTargetUnitIds[0]); ++i)
-	{
-		if (PLG_Unit* target = myUnits.GetUnit(someTargetUnitIds[i]))
-		{
-			targets.Add(target);
-			ids.Add(someTargetUnitIds[i]);
-		}
-	}
-	return PrivSubGroupAttack(aPlayer, aCount, someUnitIds, targets, ids, false, "PLG_Game::AttackUnitsAsSubGroup(): Not units owner");
+	TargetList targets;
+	if (aTargetCount > 0 && myUnits.GetUnit(someTargetUnitIds[0]))
+		locCollectUnits(myUnits, aTargetCount, someTargetUnitIds, targets);
+	return PrivSubGroupAttack(aPlayer, aCount, someUnitIds, targets.myObjects, targets.myIds, -1, "PLG_Game::AttackUnitsAsSubGroup(): Not units owner");
 }
 
 bool PLG_Game::AttackBuildingAsSubGroup(PLCO_IPlayer* aPlayer, u32 aCount, const u16* someUnitIds, u32 aBuildingId, bool aQueuedFlag)
@@ -555,17 +553,13 @@ bool PLG_Game::AttackBuildingAsSubGroup(PLCO_IPlayer* aPlayer, u32 aCount, const
 		QC_LOG("PLG_Game::AttackBuildingAsSubGroup(): building %u not found, ignored", aBuildingId);
 		return true;
 	}
-	PLG_OrderTargets targets;
-	QC_GrowingArray<u16> ids;
-	targets.Init(1, 1);
-	ids.Init(1, 1);
-	targets.Add(building->GetBuildingObject());
-	ids.Add(static_cast<u16>(building->GetBuildingId()));
-	return PrivSubGroupAttack(aPlayer, aCount, someUnitIds, targets, ids, aQueuedFlag, "PLG_Game::AttackBuildingAsSubGroup(): Not units owner");
+	TargetList targets;
+	targets.Add(building->GetBuildingObject(), static_cast<u16>(building->GetBuildingId()));
+	return PrivSubGroupAttack(aPlayer, aCount, someUnitIds, targets.myObjects, targets.myIds, aQueuedFlag ? 1 : 0, "PLG_Game::AttackBuildingAsSubGroup(): Not units owner");
 }
 
 bool PLG_Game::PrivSubGroupAttack(PLCO_IPlayer* aPlayer, u32 aCount, const u16* someUnitIds, const PLG_OrderTargets& someTargets,
-	const QC_GrowingArray<u16>& someIds, bool aBuildingFlag, const char* aNotOwnerReason)
+	const QC_GrowingArray<u16>& someIds, s32 aBuildingMode, const char* aNotOwnerReason)
 {
 	// Every attacker is checked before the first is ordered.
 	for (u32 i = 0; i < aCount; ++i)
@@ -586,7 +580,7 @@ bool PLG_Game::PrivSubGroupAttack(PLCO_IPlayer* aPlayer, u32 aCount, const u16* 
 	{
 		PLG_Unit* attacker = myUnits.GetUnit(someUnitIds[i]);
 		attacker->LeaveOrderGroup();
-		const bool tookFlag = aBuildingFlag ? attacker->AttackBuildingsAsSubGroup(someTargets, 1) : attacker->AttackUnitsAsSubGroup(someTargets);
+		const bool tookFlag = aBuildingMode >= 0 ? attacker->AttackBuildingsAsSubGroup(someTargets, aBuildingMode) : attacker->AttackUnitsAsSubGroup(someTargets);
 		acceptedFlag = acceptedFlag || tookFlag;
 		attacker->JoinOrderGroup(group);
 	}
