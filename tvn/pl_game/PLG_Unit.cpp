@@ -113,6 +113,9 @@ PLG_Unit::QueuedOrder::QueuedOrder(u32 anId, s32 aKind)
 	AddMemoryMember("myUnit", &myUnit);
 	AddMemoryMember("myWaypoint", &myWaypoint);
 	AddMemoryMember("myFormationKeeper", &myFormationKeeper);
+	// Beyond the members above, so that a loaded attack on a building keeps
+	// its target's standing.
+	AddMemoryMember("myNeutralBuildingFlag", &myNeutralBuildingFlag);
 	LoadMembers();
 }
 
@@ -190,6 +193,7 @@ PLG_Unit::PLG_Unit(u32 anInstanceId, const Services& aServices, const CreateArgs
 	, myRemovedFlag(false)
 	, myDeathImpact(0.0f)
 	, myKillerPlayer(nullptr)
+	, myKillerSlot(NO_KILLER_SLOT)
 	, myEnabledFlag(true)
 	, myFireBehaviour(0)
 	, myExperience(0.0f)
@@ -307,6 +311,15 @@ void PLG_Unit::PrivRegisterMembers()
 	AddMemoryMember("myIsDyingBecauseOfRoleChange", &myIsDyingBecauseOfRoleChange);
 	AddMemoryMember("myWillGiveInstantReimburse", &myWillGiveInstantReimburse);
 	AddTimeMember("myRoleChangeBasedDeathTime", &myRoleChangeBasedDeathTime);
+	// Beyond the members above: what a killed unit reports when it leaves
+	// (it may be saved between its death and its removal) and the friendly
+	// damage still to be healed. The delayed hits and the patrol route are
+	// dynamic members.
+	AddMemoryMember("myKillerId", &myKillerId);
+	AddMemoryMember("myKillerSlot", &myKillerSlot);
+	AddMemoryMember("myDeathDirection", &myDeathDirection);
+	AddMemoryMember("myDeathImpact", &myDeathImpact);
+	AddMemoryMember("myFriendlyFireDamage", &myFriendlyFireDamage);
 }
 
 s32 PLG_Unit::PrivPriceForOwner() const
@@ -326,7 +339,7 @@ PLG_Unit::~PLG_Unit()
 		delete myParasites[i];
 	for (s32 i = myOrderQueue.Count() - 1; i >= 0; --i)
 		delete myOrderQueue[i];
-	myPatrolRoute.Clear();
+	myPatrolRoute.RemoveAll();
 	if (myBackReference)
 		*myBackReference = nullptr;
 	myDelayedDamage.Clear();
@@ -475,7 +488,7 @@ bool PLG_Unit::PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump)
 			return false;
 		member->AddIntParameter("type", order->myType);
 	}
-	return true;
+	return PrivPersistOrderRecords(aLump);
 }
 
 bool PLG_Unit::CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember)
@@ -488,11 +501,29 @@ bool PLG_Unit::CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember)
 		myNextStateHealthTime = aMember.GetFloatParameter("nextHealthTime");
 		return true;
 	}
+	const s32 taken = PrivCreateOrderRecord(aMember);
+	if (taken >= 0)
+		return taken != 0;
 	if (std::strcmp(aMember.GetTypeName(), QueuedOrder::ourPersistentTypeName) != 0)
 		return false;
+	// Orders come from the save as they were queued; the kinds that nothing
+	// in the match queues are checked like all others.
 	const char* kind = aMember.GetParameter("type");
-	QueuedOrder* order = new QueuedOrder(aMember.GetKey(), kind ? s32(std::strtol(kind, nullptr, 10)) : 0);
-	return myOrderQueue.Add(order);
+	char* end = nullptr;
+	const long value = kind ? std::strtol(kind, &end, 10) : -1;
+	if (!kind || *end != '\0' || value < 0 || value >= QueuedOrder::NUM_KINDS || myOrderQueue.Count() >= MAX_QUEUED_ORDERS)
+	{
+		QC_ERROR("PLG_Unit::CreateDynamicMember(): unit %d: saved order %u refused (kind %s, %d orders queued)", s32(myUnitId),
+			aMember.GetKey(), kind ? kind : "none", myOrderQueue.Count());
+		return false;
+	}
+	QueuedOrder* order = new QueuedOrder(aMember.GetKey(), s32(value));
+	if (!order->IsValid() || !myOrderQueue.Add(order))
+	{
+		delete order;
+		return false;
+	}
+	return true;
 }
 
 PLG_Player* PLG_Unit::GetGameOwner() const

@@ -50,6 +50,9 @@ class PLG_Player;
 class PLG_PlayerContainer;
 class PLG_UnitContainer;
 class PLG_UnitParasite;
+class PLG_UnitRelation;
+class PLG_BuildingRelation;
+class PLCO_GlobalUnitValues;
 class TVNG_GameMode;
 
 class PLG_Unit : public TVNO_GameObject, public PLCO_Persistent<PLG_Unit>, public TVNG_ISquadMember
@@ -73,6 +76,11 @@ public:
 	enum : u16
 	{
 		NO_UNIT = 512,
+	};
+	enum : u8
+	{
+		// The slot count of the player container: no player.
+		NO_KILLER_SLOT = 16,
 	};
 	enum : u32
 	{
@@ -355,9 +363,11 @@ public:
 	bool IsOwnedBy(const PLCO_IPlayer* aPlayer) const { return myOwnerInterface && myOwnerInterface == aPlayer; }
 	bool IsTargetable() const { return true; }
 	bool IsHiddenByPart() const { return false; }
-	// Without a mover (or a movement) the unit is at its target: 0 and true.
-	f32 GetDistanceSquaredToMoveTarget() const { return 0.0f; }
-	bool IsNearMoveTarget() const { return true; }
+	// The squared ground distance to the mover's current target (0 without
+	// mover or target), and whether it is below the squared radius (true
+	// without mover or target).
+	f32 GetDistanceSquaredToMoveTarget() const;
+	bool IsNearMoveTarget() const;
 	QueuedOrder* GetFirstQueuedOrder() const { return myOrderQueue.Count() ? myOrderQueue[0] : nullptr; }
 	// Segment tests filtered by aFlags (SEGMENT_...) and the testing unit
 	// (may be null); the placed collision decides the rest.
@@ -465,6 +475,9 @@ public:
 	// Debug drawing; nothing without the game's debug renderer.
 	void DrawOrderQueue() const;
 	void DrawUnitDebug() const;
+	// The id a target is known by in orders and events: a unit's id, a
+	// building's id; NO_UNIT for anything else.
+	static u16 GetObjectId(const TVNO_GameObject* anObject);
 	// Appends an order the unit's queue takes over; false (the order is
 	// deleted, logged) when the queue is full.
 	bool AppendQueuedOrder(QueuedOrder* anOrder);
@@ -478,7 +491,7 @@ public:
 	PLG_OrderRepairer* GetOrderRepairer() const;
 	PLG_OrderBlower* GetOrderBlower() const;
 	PLG_OrderAbilities* GetOrderAbilities() const;
-	const QC_StackList<PatrollingWayPoint>& GetPatrolRoute() const { return myPatrolRoute; }
+	const QC_List<PatrollingWayPoint>& GetPatrolRoute() const { return myPatrolRoute; }
 
 	// After a load: takes the owner record's interface when it is missing.
 	void RestoreOwnerInterface();
@@ -570,6 +583,9 @@ public:
 	bool myRemovedFlag;
 	f32 myDeathImpact;
 	PLCO_IPlayer* myKillerPlayer;
+	// The killer player's slot (255 the script player, NO_KILLER_SLOT none),
+	// saved where the player object is not.
+	u8 myKillerSlot;
 	bool myEnabledFlag;
 	s32 myFireBehaviour;
 	QC_GrowingArray<QueuedOrder*> myOrderQueue;
@@ -595,7 +611,8 @@ public:
 	s32 myFriendlyFireDamage;
 	f64 myLastLandingMoveTime;
 	QC_Vector3f myLoadPosition;
-	QC_StackList<PatrollingWayPoint> myPatrolRoute;
+	// Used as a cyclic queue: the head is the next way point.
+	QC_List<PatrollingWayPoint> myPatrolRoute;
 	bool myIsFortificationUnitFlag;
 	f32 myHoveringDownSplineEndTime;
 	f32 myHoveringDownSplineStartTime;
@@ -622,6 +639,49 @@ public:
 	s32 mySquadDefinitionKey;
 
 private:
+	// What the start of an attack order decided.
+	enum AttackStart : s32
+	{
+		ATTACK_REFUSED,
+		ATTACK_TAKEN_BY_CONTAINER,
+		ATTACK_GO,
+	};
+	// An event to the owner; true without owner.
+	template <typename Event>
+	bool PrivTellOwner(Event anEvent) const
+	{
+		return myOwnerInterface ? anEvent(*myOwnerInterface) : true;
+	}
+	// Orders (PLG_UnitOrders.cpp).
+	void PrivCancelAbilities();
+	void PrivResetWeapons();
+	PLG_UnitRelation* PrivUnitRelations() const;
+	PLG_BuildingRelation* PrivBuildingRelations() const;
+	// The transport this unit rides in; null when none.
+	PLG_Unit* PrivTransport() const;
+	// The id of the building the unit lives in; 0 when none.
+	s32 PrivResidentBuildingId() const;
+	// MoveToPosition from the bridge layer check on.
+	bool PrivMoveUnlessBridge(const QC_Vector3f& aPosition, f32 aHeading, f32 aSpeed, bool aBackwardsFlag, s32 aPathType,
+		const QC_Vector3f& aFacing, bool aFullFlag);
+	AttackStart PrivStartAttack(const PLG_OrderTargets* someTargets, const QC_Vector3f* aPosition, bool aClearFlag);
+	void PrivFinishAttack(PLG_OrderShooter& aShooter);
+	const PLCO_GlobalUnitValues& PrivGlobalValues() const;
+	// Order queue (PLG_UnitOrderQueue.cpp).
+	QueuedOrder* PrivNewOrder(s32 aKind) const;
+	QC_Vector3f PrivQueuePosition() const;
+	// Whether the queue can take one more order (logged when not).
+	bool PrivQueueHasRoom() const;
+	void PrivPopOrder();
+	// The squared horizontal distance to the mover's target; 0 without.
+	f32 PrivMoveTargetDistanceSquared() const;
+	bool PrivHasMoveTarget() const;
+	bool PrivProcessOrder(QueuedOrder& anOrder);
+	void PrivFillPatrolRoute(u32 aCount, const QC_Vector3f* somePoints, f32 aHeading, f32 aSpeed, bool aBackwardsFlag);
+	// The saved records of the patrol route and the delayed hits.
+	[[nodiscard]] bool PrivPersistOrderRecords(PLCO_PersistenceDatabaseWriteLump& aLump);
+	// -1: not such a record; else whether it was taken.
+	s32 PrivCreateOrderRecord(const PLCO_PersistentDynamicMember& aMember);
 	// The level of an experience by the type's limits; aFallbackFlag is set
 	// when no limit lies above it.
 	s32 PrivLevelOfExperience(f32 anExperience, bool& aFallbackFlag) const;

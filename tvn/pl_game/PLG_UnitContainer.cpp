@@ -251,7 +251,9 @@ void PLG_UnitContainer::PrivReportDestroy(const PLG_Unit& aUnit) const
 		return;
 	const PLG_Unit* killer = GetUnit(aUnit.myKillerId);
 	const u32 killerExperience = killer && killer->myExperience > 0.0f ? u32(killer->myExperience) : 0u;
-	const u32 lastAttacker = aUnit.myKillerPlayer ? aUnit.myKillerPlayer->GetPlayerIndex() : u32(PLG_PlayerContainer::NUM_SLOTS);
+	// The slot (NUM_SLOTS: none), kept by the unit also through a save.
+	const u32 lastAttacker = aUnit.myKillerSlot;
+	static_assert(u32(PLG_Unit::NO_KILLER_SLOT) == u32(PLG_PlayerContainer::NUM_SLOTS), "one value for no killer");
 	myPlayers->UnitDestroy(aUnit.GetUnitId(), aUnit.myKillerId, killerExperience, aUnit.myDeathDirection.x, aUnit.myDeathDirection.y,
 		aUnit.myDeathDirection.z, aUnit.myDeathImpact, lastAttacker, aUnit.GetTeam());
 }

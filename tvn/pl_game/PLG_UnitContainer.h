@@ -180,6 +180,10 @@ public:
 	// Gives anAmount of experience to every unit of the squad.
 	void AddExperienceToSquad(s32 aSquadId, f32 anAmount);
 
+	// The relation stores of the match (null: none).
+	PLG_UnitRelation* GetUnitRelations() const { return myUnitRelations; }
+	PLG_BuildingRelation* GetBuildingRelations() const { return myBuildingRelations; }
+
 	static PLG_UnitContainer* ourInstance;
 
 private:

@@ -146,6 +146,11 @@ void PLG_Unit::AddDelayedDamage(PLCO_IPlayer* aPlayer, const QC_Vector3f& aDirec
 	(void)myDelayedDamage.Add(entry);
 }
 
+const PLCO_GlobalUnitValues& PLG_Unit::PrivGlobalValues() const
+{
+	return locGlobals(*myType);
+}
+
 void PLG_Unit::PrivTakeDueDamage()
 {
 	const f32 now = QI_Time::ourCurrentTime;
@@ -264,6 +269,7 @@ void PLG_Unit::Kill(u16 aKillerId, const QC_Vector3f& aDirection, PLCO_IPlayer* 
 	myKillerId = aKillerId;
 	myDeathDirection = aDirection;
 	myKillerPlayer = aPlayer;
+	myKillerSlot = aPlayer ? aPlayer->GetPlayerIndex() : u8(NO_KILLER_SLOT);
 	// Disabled or dead by the type; the parts hear of it once.
 	EnterKilledState();
 	const s32 source = mySpawnSource;

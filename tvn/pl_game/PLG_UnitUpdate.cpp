@@ -33,8 +33,9 @@ s32 PLG_Unit::Update()
 		return myLifeState;
 	if (!PrivUpdateParts())
 		return UPDATE_FAILED;
-	// The order queue and the rope descent's steps join with the unit's
-	// orders and relations.
+	if (!ProcessOrderQueue())
+		return UPDATE_FAILED;
+	// The rope descent's steps join with the unit's relations.
 	PrivTakeDueDamage();
 	const f32 now = QI_Time::ourCurrentTime;
 	if (myIsDyingBecauseOfRoleChange && now > myRoleChangeBasedDeathTime && myLifeState != DEAD)
@@ -218,7 +219,13 @@ void PLG_Unit::SetState(TVNO_State* aState, f32 aTransitionTime)
 		QC_ERROR("DESIGNTEAM: Invalid shooter name %s scripted for ammo changing state", aState->GetShooterName().GetText());
 	}
 	UpdateTransform(0.0f);
-	// Stopping and dropping targets act on the order queue and the shooters.
+	if (aState->GetStopUnitFlag())
+		(void)Stop();
+	// The burst delay of randomly bursting shooters is drawn by the
+	// shooters themselves when their targets are dropped.
+	PLG_OrderShooter* shooter = GetOrderShooter();
+	if (shooter && aState->GetDropTargetFlag())
+		shooter->ClearTargets();
 }
 
 bool PLG_Unit::SetStateByName(u32 aNameHash)

@@ -210,9 +210,10 @@ TEST_F(PLG_UnitTest, ASavedAndLoadedUnitHasIdenticalMembersAndQueuedOrders)
 	unit.myIsDyingBecauseOfRoleChange = true;
 	unit.myWillGiveInstantReimburse = true;
 	unit.myRoleChangeBasedDeathTime = 110.0f;
+	const s32 kinds[] = {PLG_Unit::QueuedOrder::MOVE, PLG_Unit::QueuedOrder::REPAIR, PLG_Unit::QueuedOrder::BOARD_CONTAINER};
 	for (s32 kind = 1; kind <= 3; ++kind)
 	{
-		auto* order = new PLG_Unit::QueuedOrder(0, kind * 10);
+		auto* order = new PLG_Unit::QueuedOrder(0, kinds[kind - 1]);
 		order->myPosition = QC_Vector3f(f32(kind), 0.0f, f32(-kind));
 		order->myHeading = 0.5f * kind;
 		order->mySpeed = 10.0f + kind;
@@ -266,7 +267,10 @@ TEST_F(PLG_UnitTest, TheSaveHoldsTheMembersInTheFormatsOrderWithTheBlankOfTheTar
 		"myDcTurning", "mySpawnSource", "myCreditValue", "myLoadPosition", "myIsFortificationUnitFlag",
 		"myHoveringDownSplineEndTime", "myHoveringDownSplineStartTime", "myHoveringDownSplineStartPos",
 		"myInvulnerableFlag", "myInvulnerableTimer", "mySquadDefinitionKey", "myPythonTrackingFlags",
-		"myIsDyingBecauseOfRoleChange", "myWillGiveInstantReimburse", "myRoleChangeBasedDeathTime"};
+		"myIsDyingBecauseOfRoleChange", "myWillGiveInstantReimburse", "myRoleChangeBasedDeathTime",
+		// Saved beyond the format's members: a killed unit's report and the
+		// unhealed friendly damage.
+		"myKillerId", "myKillerSlot", "myDeathDirection", "myDeathImpact", "myFriendlyFireDamage"};
 	EXPECT_EQ(myUnit->GetMemberCount(), s32(std::size(names)));
 	// Each name is written with its length in front; each follows the last.
 	size_t position = stream.find("PLG_Unit");
