@@ -66,6 +66,8 @@ namespace
 			myBuilding.myOwner = myGame->GetPlayers().GetSlot(0);
 			myBuilding.myObject = Unit(myEnemy);
 			PLG_OrderBuildingLookup::ourInstance = &myBuilding;
+			// Past the first step, whose status check removes no one.
+			Step();
 			for (PLG_RecordingPlayer* player : { myOwner, myMate, myHostile })
 				player->myLines.clear();
 		}
@@ -128,6 +130,8 @@ namespace
 		bool myFailingEventsFlag;
 		std::function<bool(UnitCommands&, PLCO_IPlayer*)> myCommand;
 		const char* myReason;
+		// The sender leaves as a kick: no PlayerError, the reason is logged.
+		bool myKickFlag = false;
 	};
 
 	const u32 locBadPathType = 4u << PLCO_IGame::ORDER_PATH_TYPE_SHIFT;
@@ -216,7 +220,7 @@ TEST_F(PLG_GameUnitCommandsTest, EveryRefusalRemovesTheSenderWithItsReasonAndLea
 		// Squads and disbanding.
 		{ "resupply another's squad", HOSTILE, false, [](UnitCommands& t, PLCO_IPlayer* s) { return t.myGame->ResupplySquad(s, t.SquadOf(t.myRifles)); }, "PLG_Game::ResupplySquad(): Not squad owner" },
 		{ "cancel another's resupply", HOSTILE, false, [](UnitCommands& t, PLCO_IPlayer* s) { return t.myGame->CancelResupplySquad(s, t.SquadOf(t.myRifles)); }, "PLG_Game::CancelResupplySquad(): Not squad owner" },
-		{ "disband another's unit", HOSTILE, false, [](UnitCommands& t, PLCO_IPlayer* s) { return t.myGame->DisbandUnit(s, t.myRifles); }, "DisbandUnit() called for non-owned unit" },
+		{ "disband another's unit", HOSTILE, false, [](UnitCommands& t, PLCO_IPlayer* s) { return t.myGame->DisbandUnit(s, t.myRifles); }, "DisbandUnit() called for non-owned unit", true },
 	};
 	for (const RefusalCase& c : cases)
 	{
@@ -231,7 +235,8 @@ TEST_F(PLG_GameUnitCommandsTest, EveryRefusalRemovesTheSenderWithItsReasonAndLea
 		bool foundFlag = false;
 		for (const std::string& error : errors)
 			foundFlag = foundFlag || error.find(std::string("PlayerError(\"") + c.myReason + "\")") != std::string::npos;
-		EXPECT_TRUE(foundFlag) << testing::PrintToString(errors);
+		EXPECT_TRUE(foundFlag || c.myKickFlag) << testing::PrintToString(errors);
+		EXPECT_GE(myLog.CountContaining(c.myReason), 1);
 		EXPECT_TRUE(myGame->GetPlayers().IsLeavePending(sender.GetPlayerIndex()));
 		// The others keep their place and their units their orders.
 		for (PLG_RecordingPlayer* other : { myOwner, myMate, myHostile })
