@@ -343,6 +343,13 @@ private:
 	// aSpectatorText and kicked).
 	u32 PrivCommandSender(PLCO_IPlayer* aPlayer, s32 aKind, const char* aSpectatorText);
 	// The unit order commands' shared checks (PLG_GameUnitCommands.cpp).
+	// The unit of an id (null: none) with its owner's event interface.
+	PLG_Unit* PrivCommandUnit(u16 aUnitId) const;
+	// The units of a squad (as the unit container's GetUnitsInSquad), each
+	// with its owner's event interface.
+	s32 PrivSquadUnits(QC_GrowingArray<PLG_Unit*>& aResult, s32 aSquadId) const;
+	// The units of the ids that exist, with their ids.
+	void PrivCollectUnits(u32 aCount, const u16* someIds, QC_GrowingArray<TVNO_GameObject*>& someTargets, QC_GrowingArray<u16>& someFoundIds) const;
 	// The unit a command orders: null when the command ends, with aResult
 	// what it answers: the sender is not in the match, is a spectator
 	// (removed as a kick with aSpectatorText, null: the usual text), names

@@ -91,14 +91,6 @@ namespace
 		QC_GrowingArray<u16> myIds;
 	};
 
-	void locCollectUnits(const PLG_UnitContainer& someUnits, u32 aCount, const u16* someIds, TargetList& aList)
-	{
-		for (u32 i = 0; i < aCount; ++i)
-		{
-			if (PLG_Unit* target = someUnits.GetUnit(someIds[i]))
-				aList.Add(target, someIds[i]);
-		}
-	}
 
 	s32 locTeamOf(const PLCO_IPlayer& aPlayer)
 	{
@@ -110,6 +102,36 @@ namespace
 // ---------------------------------------------------------------------------
 // The checks every command shares
 
+PLG_Unit* PLG_Game::PrivCommandUnit(u16 aUnitId) const
+{
+	// A unit of a loaded match learns its owner's event interface when it is
+	// first used: the owner's player object is added after the unit is made.
+	PLG_Unit* unit = myUnits.GetUnit(aUnitId);
+	if (unit)
+		unit->RestoreOwnerInterface();
+	return unit;
+}
+
+s32 PLG_Game::PrivSquadUnits(QC_GrowingArray<PLG_Unit*>& aResult, s32 aSquadId) const
+{
+	myUnits.GetUnitsInSquad(aResult, aSquadId);
+	for (PLG_Unit* unit : aResult)
+		unit->RestoreOwnerInterface();
+	return aResult.Count();
+}
+
+void PLG_Game::PrivCollectUnits(u32 aCount, const u16* someIds, QC_GrowingArray<TVNO_GameObject*>& someTargets, QC_GrowingArray<u16>& someFoundIds) const
+{
+	for (u32 i = 0; i < aCount; ++i)
+	{
+		if (PLG_Unit* target = PrivCommandUnit(someIds[i]))
+		{
+			someTargets.Add(target);
+			someFoundIds.Add(someIds[i]);
+		}
+	}
+}
+
 PLG_Unit* PLG_Game::PrivOrderedUnit(PLCO_IPlayer* aPlayer, s32 aKind, u16 aUnitId, const char* aNotOwnerReason, bool& aResult,
 	const char* aSpectatorText)
 {
@@ -117,7 +139,7 @@ PLG_Unit* PLG_Game::PrivOrderedUnit(PLCO_IPlayer* aPlayer, s32 aKind, u16 aUnitI
 	const u32 slot = PrivCommandSender(aPlayer, aKind, aSpectatorText ? aSpectatorText : locSpectatorText);
 	if (slot >= PLG_PlayerContainer::NUM_SLOTS)
 		return nullptr;
-	PLG_Unit* unit = myUnits.GetUnit(aUnitId);
+	PLG_Unit* unit = PrivCommandUnit(aUnitId);
 	if (!unit)
 		return nullptr;
 	if (!unit->IsOwnedBy(aPlayer))
@@ -170,7 +192,7 @@ bool PLG_Game::Stop(PLCO_IPlayer* aPlayer, u16 aUnitId)
 	if (slot >= PLG_PlayerContainer::NUM_SLOTS)
 		return true;
 	// A unit gone meanwhile is no fault of the sender's.
-	PLG_Unit* unit = myUnits.GetUnit(aUnitId);
+	PLG_Unit* unit = PrivCommandUnit(aUnitId);
 	if (!unit)
 		return true;
 	if (!unit->IsOwnedBy(aPlayer) || !unit->Stop())
@@ -187,7 +209,7 @@ bool PLG_Game::StopSquad(PLCO_IPlayer* aPlayer, u16 aSquadId)
 		return true;
 	QC_GrowingArray<PLG_Unit*> squad;
 	squad.Init(8, 8);
-	myUnits.GetUnitsInSquad(squad, aSquadId);
+	PrivSquadUnits(squad, aSquadId);
 	for (PLG_Unit* unit : squad)
 	{
 		if (!unit->IsOwnedBy(aPlayer))
@@ -205,7 +227,7 @@ bool PLG_Game::UnitClearOrderQueue(PLCO_IPlayer* aPlayer, u16 aUnitId)
 {
 	if (PrivSenderSlot(aPlayer) >= PLG_PlayerContainer::NUM_SLOTS)
 		return true;
-	PLG_Unit* unit = myUnits.GetUnit(aUnitId);
+	PLG_Unit* unit = PrivCommandUnit(aUnitId);
 	if (!unit || !unit->IsOwnedBy(aPlayer))
 		return true;
 	unit->LeaveOrderGroup();
@@ -264,7 +286,7 @@ bool PLG_Game::MoveFormationToPosition(PLCO_IPlayer* aPlayer, u32 aCount, const 
 	s32 pathType = PLG_Unit::NO_PATH_TYPE;
 	if (!ReadOrderPathType(someFlags, pathType))
 		return PrivRefuseSender(aPlayer, "PLG_Game::MoveFormationToPosition(): Override path type not valid. ");
-	const PLG_Unit* first = myUnits.GetUnit(someUnitIds[0]);
+	const PLG_Unit* first = PrivCommandUnit(someUnitIds[0]);
 	if (!first)
 		return true;
 	if (!first->IsOwnedBy(aPlayer))
@@ -275,7 +297,7 @@ bool PLG_Game::MoveFormationToPosition(PLCO_IPlayer* aPlayer, u32 aCount, const 
 	const bool backwardsFlag = (someFlags & ORDER_BACKWARDS) != 0;
 	for (u32 i = 0; i < aCount; ++i)
 	{
-		PLG_Unit* unit = myUnits.GetUnit(someUnitIds[i]);
+		PLG_Unit* unit = PrivCommandUnit(someUnitIds[i]);
 		if (!unit)
 			continue;
 		if (!unit->IsOwnedBy(aPlayer))
@@ -293,7 +315,7 @@ QC_Vector3f PLG_Game::PrivFormationReference(u32 aCount, const u16* someUnitIds,
 {
 	QC_GrowingArray<PLG_Unit*> squad;
 	squad.Init(8, 8);
-	myUnits.GetUnitsInSquad(squad, aUnit.GetSquadId());
+	PrivSquadUnits(squad, aUnit.GetSquadId());
 	bool garrisonedFlag = squad.Count() > 0;
 	for (const PLG_Unit* member : squad)
 		garrisonedFlag = garrisonedFlag && myBuildingRelations.HasRelation(PLG_BuildingRelation::ResidentOf, member, PLG_BuildingRelation::NO_BUILDING);
@@ -301,7 +323,7 @@ QC_Vector3f PLG_Game::PrivFormationReference(u32 aCount, const u16* someUnitIds,
 		return *aUnit.GetPosition();
 	for (u32 i = 0; i < aCount; ++i)
 	{
-		const PLG_Unit* listed = myUnits.GetUnit(someUnitIds[i]);
+		const PLG_Unit* listed = PrivCommandUnit(someUnitIds[i]);
 		if (listed && listed->GetSquadId() == aUnit.GetSquadId())
 			return locPoint(someTargets[2 * i], 0.0f, someTargets[2 * i + 1]);
 	}
@@ -314,7 +336,7 @@ bool PLG_Game::MoverFollow(PLCO_IPlayer* aPlayer, u16 aUnitId, u16 aFollowedUnit
 	PLG_Unit* unit = PrivOrderedUnit(aPlayer, KIND_FOLLOW, aUnitId, "PLG_Game::MoverFollow(): Not units owner", result);
 	if (!unit)
 		return result;
-	PLG_Unit* followed = myUnits.GetUnit(aFollowedUnitId);
+	PLG_Unit* followed = PrivCommandUnit(aFollowedUnitId);
 	if (!followed)
 		return true;
 	unit->LeaveOrderGroup();
@@ -348,7 +370,7 @@ bool PLG_Game::SetPatrolRoute(PLCO_IPlayer* aPlayer, u16 aUnitId, u32 aCount, co
 
 bool PLG_Game::DirectAttackShoot(PLCO_IPlayer* aPlayer, u16 aUnitId, bool /*aFiringFlag*/)
 {
-	const PLG_Unit* unit = myUnits.GetUnit(aUnitId);
+	const PLG_Unit* unit = PrivCommandUnit(aUnitId);
 	if (PrivSenderSlot(aPlayer) >= PLG_PlayerContainer::NUM_SLOTS || !unit || !unit->IsOwnedBy(aPlayer))
 		return true;
 	// Firing in direct mode comes with the shooters' direct fire.
@@ -358,7 +380,7 @@ bool PLG_Game::DirectAttackShoot(PLCO_IPlayer* aPlayer, u16 aUnitId, bool /*aFir
 bool PLG_Game::DirectAttackAim(PLCO_IPlayer* aPlayer, u16 aUnitId, f32 aX, f32 aY, f32 aZ)
 {
 	// The computer's units (the script player's) are no one's to aim.
-	const PLG_Unit* named = myUnits.GetUnit(aUnitId);
+	const PLG_Unit* named = PrivCommandUnit(aUnitId);
 	if (named && PrivIsScriptUnit(*named))
 	{
 		(void)PrivCommandSender(aPlayer, KIND_AIM, locSpectatorText);
@@ -377,7 +399,7 @@ bool PLG_Game::DirectAttackAim(PLCO_IPlayer* aPlayer, u16 aUnitId, f32 aX, f32 a
 bool PLG_Game::DirectAttackAimUnit(PLCO_IPlayer* aPlayer, u16 aUnitId, u16 aTargetUnitId)
 {
 	// The computer's units (the script player's) are no one's to aim.
-	const PLG_Unit* named = myUnits.GetUnit(aUnitId);
+	const PLG_Unit* named = PrivCommandUnit(aUnitId);
 	if (named && PrivIsScriptUnit(*named))
 	{
 		(void)PrivCommandSender(aPlayer, KIND_AIM_UNIT, locSpectatorText);
@@ -388,7 +410,7 @@ bool PLG_Game::DirectAttackAimUnit(PLCO_IPlayer* aPlayer, u16 aUnitId, u16 aTarg
 	if (!unit)
 		return result;
 	unit->LeaveOrderGroup();
-	if (!unit->DirectAttackAimUnit(myUnits.GetUnit(aTargetUnitId)))
+	if (!unit->DirectAttackAimUnit(PrivCommandUnit(aTargetUnitId)))
 		return PrivRefuseSender(aPlayer, "PLG_Game::DirectAttackAimUnit(): illegal client request");
 	return true;
 }
@@ -402,7 +424,7 @@ bool PLG_Game::PrivIsScriptUnit(const PLG_Unit& aUnit) const
 bool PLG_Game::SetDirectFireMode(PLCO_IPlayer* aPlayer, u16 aUnitId, u8 aMode)
 {
 	const u32 slot = PrivSenderSlot(aPlayer);
-	PLG_Unit* unit = myUnits.GetUnit(aUnitId);
+	PLG_Unit* unit = PrivCommandUnit(aUnitId);
 	if (slot >= PLG_PlayerContainer::NUM_SLOTS || !unit)
 		return true;
 	if (aMode > 1)
@@ -426,7 +448,7 @@ bool PLG_Game::SetDirectFireMode(PLCO_IPlayer* aPlayer, u16 aUnitId, u8 aMode)
 
 bool PLG_Game::SwitchDirectFireUnit(PLCO_IPlayer* aPlayer, u16 aUnitId)
 {
-	const PLG_Unit* unit = myUnits.GetUnit(aUnitId);
+	const PLG_Unit* unit = PrivCommandUnit(aUnitId);
 	if (PrivSenderSlot(aPlayer) >= PLG_PlayerContainer::NUM_SLOTS || !unit)
 		return true;
 	// The direct-fire groups are the command points'; without them there is
@@ -436,7 +458,7 @@ bool PLG_Game::SwitchDirectFireUnit(PLCO_IPlayer* aPlayer, u16 aUnitId)
 
 bool PLG_Game::EnterDirectControlModeForUnit(PLCO_IPlayer* aPlayer, u16 aUnitId)
 {
-	const PLG_Unit* unit = myUnits.GetUnit(aUnitId);
+	const PLG_Unit* unit = PrivCommandUnit(aUnitId);
 	if (PrivSenderSlot(aPlayer) >= PLG_PlayerContainer::NUM_SLOTS || !unit)
 		return true;
 	if (!unit->IsOwnedBy(aPlayer))
@@ -471,7 +493,7 @@ bool PLG_Game::AttackUnit(PLCO_IPlayer* aPlayer, u16 aUnitId, bool aQueuedFlag, 
 	bool result = true;
 	PLG_Unit* unit = PrivOrderedUnit(aPlayer, KIND_ATTACK_UNIT, aUnitId, "PLG_Game::AttackUnit(): Not units owner", result,
 		locSpectatorTextReceived);
-	PLG_Unit* target = myUnits.GetUnit(aTargetUnitId);
+	PLG_Unit* target = PrivCommandUnit(aTargetUnitId);
 	if (!unit || !target)
 		return result;
 	unit->LeaveOrderGroup();
@@ -491,7 +513,7 @@ bool PLG_Game::AttackUnits(PLCO_IPlayer* aPlayer, u16 aUnitId, u32 aCount, const
 	if (!locIsListInRange(aCount, someTargetUnitIds))
 		return PrivRefuseSender(aPlayer, "PLG_Game::AttackUnits(): illegal client request (target count)");
 	TargetList targets;
-	locCollectUnits(myUnits, aCount, someTargetUnitIds, targets);
+	PrivCollectUnits(aCount, someTargetUnitIds, targets.myObjects, targets.myIds);
 	return PrivAttackList(aPlayer, *unit, targets.myObjects, targets.myIds, aQueuedFlag, "PLG_Game::AttackUnits(): illegal client request (AttackUnitsQueued)",
 		"PLG_Game::AttackUnits(): illegal client request");
 }
@@ -535,8 +557,8 @@ bool PLG_Game::AttackUnitsAsSubGroup(PLCO_IPlayer* aPlayer, u32 aCount, const u1
 		return PrivRefuseSender(aPlayer, "PLG_Game::AttackUnitsAsSubGroup(): illegal client request (count)");
 	// The attack stops when its first target is gone.
 	TargetList targets;
-	if (aTargetCount > 0 && myUnits.GetUnit(someTargetUnitIds[0]))
-		locCollectUnits(myUnits, aTargetCount, someTargetUnitIds, targets);
+	if (aTargetCount > 0 && PrivCommandUnit(someTargetUnitIds[0]))
+		PrivCollectUnits(aTargetCount, someTargetUnitIds, targets.myObjects, targets.myIds);
 	return PrivSubGroupAttack(aPlayer, aCount, someUnitIds, targets.myObjects, targets.myIds, -1, "PLG_Game::AttackUnitsAsSubGroup(): Not units owner");
 }
 
@@ -564,7 +586,7 @@ bool PLG_Game::PrivSubGroupAttack(PLCO_IPlayer* aPlayer, u32 aCount, const u16* 
 	// Every attacker is checked before the first is ordered.
 	for (u32 i = 0; i < aCount; ++i)
 	{
-		const PLG_Unit* attacker = myUnits.GetUnit(someUnitIds[i]);
+		const PLG_Unit* attacker = PrivCommandUnit(someUnitIds[i]);
 		if (!attacker)
 			return true;
 		if (!attacker->IsOwnedBy(aPlayer))
@@ -578,7 +600,7 @@ bool PLG_Game::PrivSubGroupAttack(PLCO_IPlayer* aPlayer, u32 aCount, const u16* 
 	group->Init(static_cast<s32>(aCount), 4);
 	for (u32 i = 0; i < aCount; ++i)
 	{
-		PLG_Unit* attacker = myUnits.GetUnit(someUnitIds[i]);
+		PLG_Unit* attacker = PrivCommandUnit(someUnitIds[i]);
 		attacker->LeaveOrderGroup();
 		const bool tookFlag = aBuildingMode >= 0 ? attacker->AttackBuildingsAsSubGroup(someTargets, aBuildingMode) : attacker->AttackUnitsAsSubGroup(someTargets);
 		acceptedFlag = acceptedFlag || tookFlag;
@@ -675,12 +697,12 @@ bool PLG_Game::PrivLoad(PLCO_IPlayer* aPlayer, u16 aSquadId, u16 aContainerUnitI
 	const u32 slot = PrivCommandSender(aPlayer, aByContainerFlag ? KIND_CONTAINER_LOAD : KIND_SQUAD_LOAD, locSpectatorText);
 	if (slot >= PLG_PlayerContainer::NUM_SLOTS)
 		return true;
-	PLG_Unit* container = myUnits.GetUnit(aContainerUnitId);
+	PLG_Unit* container = PrivCommandUnit(aContainerUnitId);
 	if (!container || !container->IsAlive() || container->myRemovedFlag || !container->GetOwnerInterface())
 		return true;
 	QC_GrowingArray<PLG_Unit*> squad;
 	squad.Init(8, 8);
-	myUnits.GetUnitsInSquad(squad, aSquadId);
+	PrivSquadUnits(squad, aSquadId);
 	if (squad.Count() == 0)
 		return true;
 	for (PLG_Unit* member : squad)
@@ -714,8 +736,8 @@ bool PLG_Game::ContainerUnload(PLCO_IPlayer* aPlayer, u16 aContainerUnitId, u16 
 	const u32 slot = PrivCommandSender(aPlayer, KIND_UNLOAD, locSpectatorText);
 	if (slot >= PLG_PlayerContainer::NUM_SLOTS)
 		return true;
-	PLG_Unit* passenger = myUnits.GetUnit(aUnitId);
-	PLG_Unit* container = myUnits.GetUnit(aContainerUnitId);
+	PLG_Unit* passenger = PrivCommandUnit(aUnitId);
+	PLG_Unit* container = PrivCommandUnit(aContainerUnitId);
 	if (!passenger || !container)
 		return true;
 	if (!passenger->IsOwnedBy(aPlayer) || !container->IsOwnedBy(aPlayer) ||
@@ -733,7 +755,7 @@ bool PLG_Game::ContainerUnloadAll(PLCO_IPlayer* aPlayer, u16 aContainerUnitId, b
 	const u32 slot = PrivCommandSender(aPlayer, KIND_UNLOAD_ALL, locSpectatorText);
 	if (slot >= PLG_PlayerContainer::NUM_SLOTS)
 		return true;
-	PLG_Unit* container = myUnits.GetUnit(aContainerUnitId);
+	PLG_Unit* container = PrivCommandUnit(aContainerUnitId);
 	if (!container || !PrivIsUsableBy(*container, *aPlayer))
 		return PrivRefuseSender(aPlayer, reason);
 	container->LeaveOrderGroup();
@@ -757,7 +779,7 @@ bool PLG_Game::RepairerRepair(PLCO_IPlayer* aPlayer, u16 aUnitId, u16 aTargetUni
 {
 	bool result = true;
 	PLG_Unit* repairer = PrivOrderedUnit(aPlayer, KIND_REPAIR, aUnitId, "PLG_Game::RepairerRepair(): Not units owner", result);
-	PLG_Unit* target = myUnits.GetUnit(aTargetUnitId);
+	PLG_Unit* target = PrivCommandUnit(aTargetUnitId);
 	if (!repairer || !target)
 		return result;
 	if (!PrivIsUsableBy(*target, *aPlayer))
@@ -823,7 +845,7 @@ bool PLG_Game::PrivResupply(PLCO_IPlayer* aPlayer, u16 aSquadId, const char* aNo
 		return true;
 	QC_GrowingArray<PLG_Unit*> squad;
 	squad.Init(8, 8);
-	if (myUnits.GetUnitsInSquad(squad, aSquadId) == 0)
+	if (PrivSquadUnits(squad, aSquadId) == 0)
 		return true;
 	if (!squad[0]->IsOwnedBy(aPlayer))
 		return PrivRefuseSender(aPlayer, aNotOwnerReason);
@@ -836,7 +858,7 @@ bool PLG_Game::PrivResupply(PLCO_IPlayer* aPlayer, u16 aSquadId, const char* aNo
 bool PLG_Game::DisbandUnit(PLCO_IPlayer* aPlayer, u16 aUnitId)
 {
 	const u32 slot = PrivSenderSlot(aPlayer);
-	PLG_Unit* unit = myUnits.GetUnit(aUnitId);
+	PLG_Unit* unit = PrivCommandUnit(aUnitId);
 	if (slot >= PLG_PlayerContainer::NUM_SLOTS || !unit)
 		return true;
 	if (!unit->IsOwnedBy(aPlayer))
