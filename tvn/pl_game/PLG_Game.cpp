@@ -54,6 +54,7 @@ PLG_Game::PLG_Game(const Setup& aSetup)
 	, myUnitRelations(&myPlayers)
 	, myBuildingRelations(&myPlayers, nullptr)
 	, myUnits(PLG_UnitContainer::Services{aSetup.myDamageModel, &myPlayers, aSetup.myUnitTypes, nullptr, &myUnitRelations, &myBuildingRelations})
+	, myAgents(myGameObjects, &myUnits)
 	, myUnitTypes(aSetup.myUnitTypes)
 	, myGlobalUnitValues(aSetup.myGlobalUnitValues)
 	, myBuildingTypes(aSetup.myBuildingTypes)
@@ -87,6 +88,7 @@ PLG_Game::PLG_Game(const Setup& aSetup)
 
 	TVNG_Root::ourGame = this;
 	TVNG_NavMeshManager::ourInstance = &myNavMeshManager;
+	myUnits.SetAgentContainer(&myAgents);
 
 	myPlayers.myStats = &myStats;
 	myPlayers.myMapList = myMapList;
@@ -140,6 +142,8 @@ PLG_Game::~PLG_Game()
 		TVNG_NavMeshManager::ourInstance = nullptr;
 	myRequests.DeleteAll();
 	myPresetTeams = nullptr;
+	// The agent container goes before the units.
+	myUnits.SetAgentContainer(nullptr);
 	// The members go in the reverse order of their construction; the
 	// published lists and tables clear their own pointers.
 }
@@ -250,7 +254,7 @@ void PLG_Game::PrivFillMatchView()
 	match.myUnitOwnerSlots = 0;
 	for (const PLG_Unit* unit : myUnits.GetUnitSlots())
 	{
-		const PLCO_IPlayer* owner = unit ? unit->GetOwnerInterface() : nullptr;
+		const PLCO_IPlayer* owner = unit ? unit->GetOwnerPlayer() : nullptr;
 		const u32 slot = owner ? u32(owner->GetPlayerIndex()) : u32(PLG_PlayerContainer::NUM_SLOTS);
 		if (slot < PLG_PlayerContainer::NUM_SLOTS)
 			match.myUnitOwnerSlots = static_cast<u16>(match.myUnitOwnerSlots | (1u << slot));

@@ -146,18 +146,8 @@ PLG_Unit* PLG_Unit::Create(u32 anInstanceId, const Services& aServices, const Cr
 }
 
 PLG_Unit::PLG_Unit(u32 anInstanceId, const Services& aServices, const CreateArgs& anArgs)
-	: PLCO_Persistent<PLG_Unit>(anInstanceId)
-	, myUnitId(anArgs.myUnitId)
-	, myNameValue(anArgs.myNameValue)
-	, myGameOwner(anArgs.myOwner)
-	, myOwnerInterface(anArgs.myOwner ? anArgs.myOwner->myPlayer : nullptr)
-	, myHealth(anArgs.myType->GetHealth())
-	, myLosDisabledFlag(false)
-	, myLosDisabledStack(0)
-	, myDecayingValue(0.0f)
-	, myPythonTrackingFlags(0)
-	, myAgentPosition(anArgs.myPosition)
-	, myPlacedCollision(anArgs.myType->GetCollision().GetObject())
+	: TVNG_Agent(anArgs.myType->GetCollision().GetObject(), anArgs.myPosition, u32(anArgs.myNameValue))
+	, PLCO_Persistent<PLG_Unit>(anInstanceId)
 	, myServices(aServices)
 	, myPreferredCPC_SlotType(0)
 	, mySquadId(anArgs.mySquadId)
@@ -239,16 +229,17 @@ PLG_Unit::PLG_Unit(u32 anInstanceId, const Services& aServices, const CreateArgs
 	, myIsReplacementUnitFlag(anArgs.myReplacementFlag)
 	, mySquadDefinitionKey(anArgs.mySquadDefinitionKey)
 {
+	myAgentId = anArgs.myUnitId;
+	myOwner = anArgs.myOwner;
+	myOwnerPlayer = anArgs.myOwner ? anArgs.myOwner->myPlayer : nullptr;
+	myHealth = anArgs.myType->GetHealth();
 	myCreditValue = PrivPriceForOwner();
 	myPurchaseCost = PrivPriceForOwner();
 	if (myType->GetUnitCategory() == CATEGORY_NONTARGETABLE)
-	{
-		++myLosDisabledStack;
-		myLosDisabledFlag = myLosDisabledStack > 0;
-	}
+		SetLosFlag(true);
 	if (anArgs.myCreditValue >= 0)
 		myCreditValue = anArgs.myCreditValue;
-	const PLCO_PlayerInfo* entry = myOwnerInterface ? myOwnerInterface->GetPlayerInfo() : nullptr;
+	const PLCO_PlayerInfo* entry = myOwnerPlayer ? myOwnerPlayer->GetPlayerInfo() : nullptr;
 	myTeam = entry ? entry->myTeam : 0;
 
 	myParasites.Init(1, 5);
@@ -270,7 +261,7 @@ void PLG_Unit::PrivRegisterMembers()
 {
 	// The order is the save format's member order.
 	AddMemoryMember("myPurchaseCost", &myPurchaseCost);
-	AddPointerMember("myGameOwner", &myGameOwner);
+	AddPointerMember("myGameOwner", &myOwner);
 	AddMemoryMember("myPosition", &myPosition);
 	AddMemoryMember("myBodyHeading", &myBodyHeading);
 	AddMemoryMember("myLookHeading", &myLookHeading);
@@ -283,8 +274,8 @@ void PLG_Unit::PrivRegisterMembers()
 	AddMemoryMember("myTeam", &myTeam);
 	AddMemoryMember("myExcludedFlag", &myIgnoreLineTestsFlag);
 	AddMemoryMember("myExcludeStack", &myIgnoreLineTestsCount);
-	AddMemoryMember("myLosDisabledFlag", &myLosDisabledFlag);
-	AddMemoryMember("myLosDisabledStack", &myLosDisabledStack);
+	AddMemoryMember("myLosDisabledFlag", &myLosFlag);
+	AddMemoryMember("myLosDisabledStack", &myLosCounter);
 	AddMemoryMember("mySquadId", &mySquadId);
 	AddMemoryMember("myTargetAqcuireDisabledStack ", &myTargetAqcuireDisabledStack);
 	AddMemoryMember("myTargetAqcuireDisabledFlag", &myTargetAqcuireDisabledFlag);
@@ -307,7 +298,7 @@ void PLG_Unit::PrivRegisterMembers()
 	AddMemoryMember("myInvulnerableFlag", &myInvulnerableFlag);
 	AddMemoryMember("myInvulnerableTimer", &myInvulnerableTimer);
 	AddMemoryMember("mySquadDefinitionKey", &mySquadDefinitionKey);
-	AddMemoryMember("myPythonTrackingFlags", &myPythonTrackingFlags);
+	AddMemoryMember("myPythonTrackingFlags", &myScriptEventMask);
 	AddMemoryMember("myIsDyingBecauseOfRoleChange", &myIsDyingBecauseOfRoleChange);
 	AddMemoryMember("myWillGiveInstantReimburse", &myWillGiveInstantReimburse);
 	AddTimeMember("myRoleChangeBasedDeathTime", &myRoleChangeBasedDeathTime);
@@ -324,8 +315,8 @@ void PLG_Unit::PrivRegisterMembers()
 
 s32 PLG_Unit::PrivPriceForOwner() const
 {
-	const PLCO_PlayerInfo* entry = myOwnerInterface ? myOwnerInterface->GetPlayerInfo() : nullptr;
-	if (!myGameOwner)
+	const PLCO_PlayerInfo* entry = myOwnerPlayer ? myOwnerPlayer->GetPlayerInfo() : nullptr;
+	if (!myOwner)
 		return 0;
 	// The last role-cost entry of the owner's role sets the price; the
 	// type's cost without one.
@@ -352,7 +343,7 @@ bool PLG_Unit::Init()
 {
 	if (!Infest(myType->GetParasites(), GetInstanceId()))
 	{
-		QC_ERROR("PLG_Unit::Init(): failed to infest unit %d of type %d", s32(myUnitId), s32(myType->GetNameHash()));
+		QC_ERROR("PLG_Unit::Init(): failed to infest unit %d of type %d", s32(myAgentId), s32(myType->GetNameHash()));
 		return false;
 	}
 	if (mySquadId == 0 && myServices.myUnitContainer)
@@ -449,7 +440,7 @@ bool PLG_Unit::CreateSquad(const Ice* aSquadEntry)
 		if (!memberType)
 			continue;
 		CreateArgs args;
-		args.myOwner = GetGameOwner();
+		args.myOwner = GetOwner();
 		args.myType = memberType;
 		args.myPosition = myPosition;
 		args.mySpawnSource = mySpawnSource;
@@ -534,7 +525,7 @@ bool PLG_Unit::CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember)
 	const long value = kind ? std::strtol(kind, &end, 10) : -1;
 	if (!kind || *end != '\0' || value < 0 || value >= QueuedOrder::NUM_KINDS || myOrderQueue.Count() >= MAX_QUEUED_ORDERS)
 	{
-		QC_ERROR("PLG_Unit::CreateDynamicMember(): unit %d: saved order %u refused (kind %s, %d orders queued)", s32(myUnitId),
+		QC_ERROR("PLG_Unit::CreateDynamicMember(): unit %d: saved order %u refused (kind %s, %d orders queued)", s32(myAgentId),
 			aMember.GetKey(), kind ? kind : "none", myOrderQueue.Count());
 		return false;
 	}
@@ -547,28 +538,27 @@ bool PLG_Unit::CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember)
 	return true;
 }
 
-PLG_Player* PLG_Unit::GetGameOwner() const
-{
-	// The owner reference is only ever a player record.
-	return static_cast<PLG_Player*>(myGameOwner);
-}
-
 f32 PLG_Unit::GetRadius() const
 {
 	return myType->GetRadius();
 }
 
-QC_Vector3f PLG_Unit::GetHalfExtents() const
+f32 PLG_Unit::GetRadiusSquared() const
 {
-	const TVNO_CollisionObject* object = myPlacedCollision.GetObject();
-	return object ? object->GetHalfExtents() : QC_Vector3f(0.0f, 0.0f, 0.0f);
+	const f32 radius = myType->GetRadius();
+	return radius * radius;
+}
+
+s32 PLG_Unit::GetUnitType() const
+{
+	return myType->GetKind();
 }
 
 void PLG_Unit::LeaveOrderGroup()
 {
 	if (!myOrderGroup)
 		return;
-	myOrderGroup->RemoveInOrder(myUnitId);
+	myOrderGroup->RemoveInOrder(myAgentId);
 	if (myOrderGroup->Count() == 0)
 		delete myOrderGroup;
 	myOrderGroup = nullptr;

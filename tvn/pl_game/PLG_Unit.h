@@ -35,9 +35,8 @@
 #include "QC_Types.h"
 #include "QC_Vector3.h"
 #include "PLG_UnitOrderParts.h"
+#include "TVNG_Agent.h"
 #include "TVNG_ISquadMember.h"
-#include "TVNO_CollisionInstance.h"
-#include "TVNO_GameObject.h"
 #include "TVNO_State.h"
 
 class Ice;
@@ -55,7 +54,7 @@ class PLG_BuildingRelation;
 class PLCO_GlobalUnitValues;
 class TVNG_GameMode;
 
-class PLG_Unit : public TVNO_GameObject, public PLCO_Persistent<PLG_Unit>, public TVNG_ISquadMember
+class PLG_Unit : public TVNG_Agent, public PLCO_Persistent<PLG_Unit>, public TVNG_ISquadMember
 {
 public:
 	static constexpr const char* ourPersistentTypeName = "PLG_Unit";
@@ -244,8 +243,27 @@ public:
 	// Stores the position, places the collision and tells the mover.
 	void SetPosition(const QC_Vector3f& aPosition) override;
 	bool IsSimpleObject() const override { return true; }
-	QC_Vector3f GetHalfExtents() const override;
-	const QC_Matrix33* GetOrientation() const override { return &myOrientation; }
+	// Segment tests filtered by aFlags (SEGMENT_...) and the asking object
+	// (may be null); the placed collision decides the rest.
+	bool IntersectThickSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, f32 aThickness, QC_Vector3f& aHit,
+		QC_Vector3f& aNormal, u32 aFlags, const TVNO_GameObject* anAsker) const override;
+	bool IntersectSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, QC_Vector3f& aHit, QC_Vector3f& aNormal,
+		u32 aFlags, const TVNO_GameObject* anAsker) const override;
+	bool TouchesThickSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, f32 aThickness, u32 aFlags,
+		const TVNO_GameObject* anAsker) const override;
+	bool TouchesSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, u32 aFlags, const TVNO_GameObject* anAsker) const override;
+	// The owner's player.
+	PLCO_IPlayer* GetPlayer() const override { return myOwnerPlayer; }
+	bool IsDisabled() const override { return myDisabledSince >= 0.0f; }
+
+	// Agent. The facing is the body heading.
+	f32 GetRadiusSquared() const override;
+	f32 GetFacing() const override { return myBodyHeading; }
+	void SetFacing(f32 aFacing) override { SetBodyHeading(aFacing); }
+	// Only an alive unit can be targeted.
+	bool IsAvailable(s32) const override { return IsAlive(); }
+	// The type's "myType" (0 "AIR" .. 3 "HEAVYARMOR").
+	s32 GetUnitType() const override;
 
 	// The per-frame step: parts, orders, timers, the state's periodic health.
 	// Returns the life state (ALIVE..LEAVING) or UPDATE_FAILED.
@@ -262,7 +280,6 @@ public:
 	// Healing brought the unit to full health: it is ALIVE again, whatever
 	// it was, and every part gets OnUnitRestored.
 	void EnterRestoredState();
-	bool IsDisabled() const { return myDisabledSince >= 0.0f; }
 	// Once per frame with the game step's next-run time: ends timed states
 	// and, once a second, runs the proximity pass over the alive units of
 	// someUnits (aCount slots in id order; empty slots are null).
@@ -342,7 +359,7 @@ public:
 	// member's place, health, team, fire behaviour and experience. False when
 	// the replacement cannot be made (the member is gone all the same).
 	bool PromoteSpecialistReplacement();
-	bool IsInvulnerable() const { return myInvulnerableFlag; }
+	bool IsInvulnerable() const override { return myInvulnerableFlag; }
 	// The current game's game mode (null without one), and whether it
 	// reports the match over (false without one).
 	static TVNG_GameMode* GetMatchGameMode();
@@ -350,9 +367,9 @@ public:
 
 	// Ownership, fire behaviour and experience (PLG_UnitOwnership.cpp).
 	// Null hands the unit to the script player with team 0.
-	void SetOwner(PLG_Player* aNewOwner);
+	void SetOwner(PLG_Player* aNewOwner) override;
 	bool SetFireBehaviour(s32 aBehaviour);
-	bool IsPrisoner() const;
+	bool IsPrisoner() const override;
 	// Experience only grows, unless aForceFlag is given; the level follows
 	// the type's experience limits.
 	void SetExperience(f32 anExperience, bool aForceFlag);
@@ -360,7 +377,7 @@ public:
 	void AddExperience(f32 anAmount);
 	s32 GetExperienceLevel() const { return myExperienceLevel; }
 	bool IsSpecialist() const;
-	bool IsOwnedBy(const PLCO_IPlayer* aPlayer) const { return myOwnerInterface && myOwnerInterface == aPlayer; }
+	bool IsOwnedBy(const PLCO_IPlayer* aPlayer) const { return myOwnerPlayer && myOwnerPlayer == aPlayer; }
 	bool IsTargetable() const { return true; }
 	bool IsHiddenByPart() const { return false; }
 	// The squared ground distance to the mover's current target (0 without
@@ -369,15 +386,8 @@ public:
 	f32 GetDistanceSquaredToMoveTarget() const;
 	bool IsNearMoveTarget() const;
 	QueuedOrder* GetFirstQueuedOrder() const { return myOrderQueue.Count() ? myOrderQueue[0] : nullptr; }
-	// Segment tests filtered by aFlags (SEGMENT_...) and the testing unit
-	// (may be null); the placed collision decides the rest.
-	bool IntersectSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, QC_Vector3f& aHit, QC_Vector3f& aNormal,
-		u32 aFlags, const PLG_Unit* aTester) const;
-	bool TestSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, u32 aFlags, const PLG_Unit* aTester) const;
 	// The counted line-test switch (the base's SetIgnoreLineTests).
 	void SetIgnoreLineTestsWithBuilding(bool anIgnoreFlag) { SetIgnoreLineTests(anIgnoreFlag); }
-	// Team tests on team ids: friendly when either is 0 or they are equal.
-	static bool IsFriendlyTeam(s32 aTeam, s32 anOtherTeam) { return aTeam == 0 || anOtherTeam == 0 || aTeam == anOtherTeam; }
 
 	// Orders and the order queue (PLG_UnitOrders.cpp, PLG_UnitOrderQueue.cpp).
 	// Each order answers the commanding side through the owner interface (an
@@ -503,13 +513,9 @@ public:
 	void LeaveOrderGroup();
 
 	// Identity and owner.
-	u16 GetUnitId() const { return myUnitId; }
-	s32 GetNameValue() const { return myNameValue; }
+	u16 GetUnitId() const { return myAgentId; }
 	PLCO_UnitType* GetType() const { return myType; }
-	PLG_Player* GetGameOwner() const;
-	PLCO_IPlayer* GetOwnerInterface() const { return myOwnerInterface; }
 	s32 GetLifeState() const { return myLifeState; }
-	s32 GetHealth() const { return myHealth; }
 	f32 GetBodyHeading() const { return myBodyHeading; }
 	// TVNG_ISquadMember. Setting the id alone leaves the container's squad
 	// index as it is: squad changes go through the container.
@@ -517,28 +523,25 @@ public:
 	void SetSquadId(s32 aSquadId) override { mySquadId = aSquadId; }
 	// The caller tells the players (PLG_PlayerContainer::UnitSetTeam).
 	void SetTeam(s32 aTeam) { myTeam = aTeam; }
-	const QC_Vector3f& GetAgentPosition() const { return myAgentPosition; }
-	const TVNO_CollisionInstance& GetPlacedCollision() const { return myPlacedCollision; }
 	const QC_GrowingArray<PLG_UnitParasite*>& GetParasites() const { return myParasites; }
 	const QC_GrowingArray<QueuedOrder*>& GetOrderQueue() const { return myOrderQueue; }
 	// Appends an order (the queue owns it); see AppendQueuedOrder.
 	bool AddQueuedOrder(QueuedOrder* anOrder) { return AppendQueuedOrder(anOrder); }
 
-	// Agent members (the agent's name value, unit id, owner, health,
-	// line-of-sight switch, script tracking flags, placed collision) live in
-	// the unit itself.
-	u16 myUnitId;
-	s32 myNameValue;
-	PLCO_PersistentBase* myGameOwner;
-	PLCO_IPlayer* myOwnerInterface;
-	s32 myHealth;
-	bool myLosDisabledFlag;
-	s32 myLosDisabledStack;
-	f32 myDecayingValue;
-	u32 myPythonTrackingFlags;
-	QC_Vector3f myAgentPosition;
-	QC_Matrix33 myOrientation;
-	TVNO_CollisionInstance myPlacedCollision;
+	// The agent's members are as open as the unit's own: the unit id is
+	// the agent id, the name value the object id, and the owner, health,
+	// line-of-sight switch ("myLosFlag", "myLosDisabledStack" in
+	// saves), the decaying value and the script event mask
+	// ("myPythonTrackingFlags") are the agent's.
+	using TVNG_Agent::myAgentId;
+	using TVNG_Agent::myHealth;
+	using TVNG_Agent::myLosCounter;
+	using TVNG_Agent::myLosFlag;
+	using TVNG_Agent::myObjectId;
+	using TVNG_Agent::myOwner;
+	using TVNG_Agent::myOwnerPlayer;
+	using TVNG_Agent::myScriptEventMask;
+	using TVNG_Agent::myUnitValue;
 
 	// Own members, in the order of the unit's data model.
 	Services myServices;
@@ -650,7 +653,7 @@ private:
 	template <typename Event>
 	bool PrivTellOwner(Event anEvent) const
 	{
-		return myOwnerInterface ? anEvent(*myOwnerInterface) : true;
+		return myOwnerPlayer ? anEvent(*myOwnerPlayer) : true;
 	}
 	// Orders (PLG_UnitOrders.cpp).
 	void PrivCancelAbilities();
@@ -707,7 +710,7 @@ private:
 	// The unit state's periodic health change, when it is due.
 	void PrivUpdateStateHealth(f32 aNow);
 	f32 PrivGroundHeight(f32 aX, f32 aZ) const;
-	bool PrivSegmentFiltered(u32 aFlags, const PLG_Unit* aTester) const;
+	bool PrivSegmentFiltered(u32 aFlags, const TVNO_GameObject* anAsker) const;
 };
 
 // A random direction on the ground plane of length 1 (0, 0, 0 when both

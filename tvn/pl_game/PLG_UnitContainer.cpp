@@ -126,6 +126,7 @@ PLG_UnitContainer::PLG_UnitContainer(const Services& aServices)
 	, myUnitTypes(aServices.myUnitTypes)
 	, myUnitRelations(aServices.myUnitRelations)
 	, myBuildingRelations(aServices.myBuildingRelations)
+	, myAgents(aServices.myAgents)
 {
 	myQueryResult.Init(80, 80);
 	myGridResult.Init(80, 80);
@@ -139,6 +140,7 @@ PLG_UnitContainer::PLG_UnitContainer(const Services& aServices)
 
 PLG_UnitContainer::~PLG_UnitContainer()
 {
+	SetAgentContainer(nullptr);
 	for (PLG_Unit*& unit : myUnitSlots)
 	{
 		delete unit;
@@ -146,6 +148,20 @@ PLG_UnitContainer::~PLG_UnitContainer()
 	}
 	if (ourInstance == this)
 		ourInstance = nullptr;
+}
+
+void PLG_UnitContainer::SetAgentContainer(TVNG_AgentContainer* anAgents)
+{
+	for (PLG_Unit* unit : myUnitSlots)
+	{
+		if (!unit)
+			continue;
+		if (myAgents)
+			myAgents->GetGrid().Remove(unit);
+		if (anAgents)
+			anAgents->GetGrid().Add(unit);
+	}
+	myAgents = anAgents;
 }
 
 bool PLG_UnitContainer::HasFreeUnitIds() const
@@ -192,6 +208,8 @@ PLG_Unit* PLG_UnitContainer::Priv_CreateUnit(u16 aUnitId, u32 aPersistentId, con
 	entry.myUnit = unit;
 	entry.myPosition = unit->GetPosition();
 	myUnitGrid.Add(&entry);
+	if (myAgents)
+		myAgents->GetGrid().Add(unit);
 
 	// A unit without its default state cannot run: it leaves again at once
 	// (its players are told), so that no half-made unit stays counted or
@@ -324,6 +342,8 @@ PLG_Unit* PLG_UnitContainer::PrivDetachUnit(u16 aUnitId, bool aDestroyedFlag)
 	GridEntry& entry = myGridEntries[aUnitId];
 	myUnitGrid.Remove(&entry);
 	entry = GridEntry();
+	if (myAgents)
+		(void)myAgents->RemoveAgent(aUnitId);
 	mySquadIndex.RemoveFromSquad(unit);
 
 	if (TVNG_Python* script = TVNG_Python::ourInstance)
@@ -393,7 +413,7 @@ bool PLG_UnitContainer::Update()
 		PLG_Unit* unit = myUnitSlots[id];
 		if (!unit || unit->IsDisabled())
 			continue;
-		const PLG_Player* owner = unit->GetGameOwner();
+		const PLG_Player* owner = unit->GetOwner();
 		if (owner && owner->myLeavePending)
 			continue;
 		const QC_Vector3f previous = *unit->GetPosition();
@@ -416,6 +436,8 @@ bool PLG_UnitContainer::Update()
 		if (unit && !unit->IsDisabled())
 		{
 			myUnitGrid.Move(&myGridEntries[id]);
+			if (myAgents)
+				myAgents->GetGrid().Move(unit);
 			unit->myLastPosition = previous;
 		}
 	}
@@ -428,7 +450,7 @@ void PLG_UnitContainer::PrivReimburseLeaving(const PLG_Unit& aUnit)
 	const s32 source = aUnit.mySpawnSource;
 	if (source != 0 && source != 2 && source != 4)
 		return;
-	PLCO_IPlayer* owner = aUnit.GetOwnerInterface();
+	PLCO_IPlayer* owner = aUnit.GetOwnerPlayer();
 	if (!owner)
 		return;
 	if (aUnit.myWillGiveInstantReimburse)
@@ -455,7 +477,7 @@ s32 PLG_UnitContainer::CountUnitsOfPlayer(const PLCO_IPlayer* aPlayer) const
 	s32 count = 0;
 	for (const PLG_Unit* unit : myUnitSlots)
 	{
-		if (unit && aPlayer && unit->GetOwnerInterface() == aPlayer)
+		if (unit && aPlayer && unit->GetOwnerPlayer() == aPlayer)
 			++count;
 	}
 	return count;
@@ -466,7 +488,7 @@ s32 PLG_UnitContainer::GetMaintenanceOfPlayer(const PLCO_IPlayer* aPlayer) const
 	s32 maintenance = 0;
 	for (const PLG_Unit* unit : myUnitSlots)
 	{
-		if (unit && aPlayer && unit->GetOwnerInterface() == aPlayer)
+		if (unit && aPlayer && unit->GetOwnerPlayer() == aPlayer)
 			maintenance += unit->GetType()->GetMaintenance();
 	}
 	return maintenance;
@@ -527,7 +549,7 @@ bool PLG_UnitContainer::PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump&
 			return false;
 		member->AddIntParameter("id", s32(id));
 		member->AddIntParameter("type", aUnit.GetType()->GetIndex());
-		member->AddIntParameter("name", aUnit.GetNameValue());
+		member->AddIntParameter("name", aUnit.GetId());
 		return true;
 	};
 	for (u16 id = 0; id < MAX_UNITS; ++id)

@@ -33,6 +33,7 @@
 #include "PLG_UnitContainer.h"
 #include "QC_Debug.h"
 #include "QI_Time.h"
+#include "TVNG_AgentContainer.h"
 #include "TVNO_CollisionObject_BB.h"
 #include "TVNO_DebugRenderer.h"
 
@@ -112,13 +113,15 @@ namespace
 	};
 
 	// A target by its game-object id: units from the unit container, other
-	// objects from the building lookup.
+	// objects from the building lookup, else from the match's agents.
 	TVNO_GameObject* locFindObject(const PLG_UnitContainer* aUnits, u16 anId)
 	{
 		if (anId < PLG_Unit::NO_UNIT)
 			return aUnits ? aUnits->GetUnit(anId) : nullptr;
-		const PLG_OrderBuildingLookup* buildings = PLG_OrderBuildingLookup::ourInstance;
-		return buildings ? buildings->FindGameObject(anId) : nullptr;
+		if (const PLG_OrderBuildingLookup* buildings = PLG_OrderBuildingLookup::ourInstance)
+			return buildings->FindGameObject(anId);
+		const TVNG_AgentContainer* agents = TVNG_AgentContainer::ourInstance;
+		return agents ? agents->GetAgent(anId) : nullptr;
 	}
 }
 
@@ -163,7 +166,7 @@ bool PLG_Unit::PrivQueueHasRoom() const
 {
 	if (myOrderQueue.Count() < MAX_QUEUED_ORDERS)
 		return true;
-	QC_LOG("PLG_Unit: unit %d: the order queue holds %d orders; order dropped", s32(myUnitId), s32(MAX_QUEUED_ORDERS));
+	QC_LOG("PLG_Unit: unit %d: the order queue holds %d orders; order dropped", s32(myAgentId), s32(MAX_QUEUED_ORDERS));
 	return false;
 }
 
@@ -198,7 +201,7 @@ bool PLG_Unit::ClearOrderQueue()
 		delete myOrderQueue[i];
 	(void)myOrderQueue.SetSize(0);
 	myPatrolRoute.RemoveAll();
-	return PrivTellOwner([&](PLCO_IPlayer& anOwner) { return anOwner.ClearOrderQueue(myUnitId); });
+	return PrivTellOwner([&](PLCO_IPlayer& anOwner) { return anOwner.ClearOrderQueue(myAgentId); });
 }
 
 bool PLG_Unit::QueueMove(const QC_Vector3f& aPosition, f32 aHeading, f32 aSpeed, bool aBackwardsFlag, s32 aPathType)
@@ -215,7 +218,7 @@ bool PLG_Unit::QueueMove(const QC_Vector3f& aPosition, f32 aHeading, f32 aSpeed,
 	order->myPathTypeOverride = locStoredPathType(aPathType);
 	(void)AppendQueuedOrder(order);
 	return PrivTellOwner(
-		[&](PLCO_IPlayer& anOwner) { return anOwner.MoverQueued(myUnitId, aPosition.x, aPosition.y, aPosition.z, aHeading, aSpeed); });
+		[&](PLCO_IPlayer& anOwner) { return anOwner.MoverQueued(myAgentId, aPosition.x, aPosition.y, aPosition.z, aHeading, aSpeed); });
 }
 
 bool PLG_Unit::QueueAttackPosition(const QC_Vector3f& aPosition)
@@ -227,7 +230,7 @@ bool PLG_Unit::QueueAttackPosition(const QC_Vector3f& aPosition)
 	QueuedOrder* order = new QueuedOrder(0, QueuedOrder::ATTACK_POSITION);
 	order->myPosition = aPosition;
 	(void)AppendQueuedOrder(order);
-	return PrivTellOwner([&](PLCO_IPlayer& anOwner) { return anOwner.ShooterQueuedAttack(myUnitId, aPosition.x, aPosition.y, aPosition.z); });
+	return PrivTellOwner([&](PLCO_IPlayer& anOwner) { return anOwner.ShooterQueuedAttack(myAgentId, aPosition.x, aPosition.y, aPosition.z); });
 }
 
 bool PLG_Unit::QueueAttackUnit(TVNO_GameObject* aTarget)
@@ -241,7 +244,7 @@ bool PLG_Unit::QueueAttackUnit(TVNO_GameObject* aTarget)
 	order->myNeutralBuildingFlag = building && !building->GetBuildingOwner();
 	const QC_Vector3f position = order->myPosition;
 	(void)AppendQueuedOrder(order);
-	return PrivTellOwner([&](PLCO_IPlayer& anOwner) { return anOwner.ShooterQueuedAttack(myUnitId, position.x, position.y, position.z); });
+	return PrivTellOwner([&](PLCO_IPlayer& anOwner) { return anOwner.ShooterQueuedAttack(myAgentId, position.x, position.y, position.z); });
 }
 
 bool PLG_Unit::QueueAttackUnits(const PLG_OrderTargets& someTargets)
@@ -254,7 +257,7 @@ bool PLG_Unit::QueueAttackUnits(const PLG_OrderTargets& someTargets)
 		order->myTargetList[i] = GetObjectId(someTargets[i]);
 	const QC_Vector3f position = order->myPosition;
 	(void)AppendQueuedOrder(order);
-	return PrivTellOwner([&](PLCO_IPlayer& anOwner) { return anOwner.ShooterQueuedAttack(myUnitId, position.x, position.y, position.z); });
+	return PrivTellOwner([&](PLCO_IPlayer& anOwner) { return anOwner.ShooterQueuedAttack(myAgentId, position.x, position.y, position.z); });
 }
 
 bool PLG_Unit::QueuePatrolRoute(u32 aCount, const QC_Vector3f* somePoints, f32 aHeading, f32 aSpeed, bool aBackwardsFlag)
@@ -263,7 +266,7 @@ bool PLG_Unit::QueuePatrolRoute(u32 aCount, const QC_Vector3f* somePoints, f32 a
 		return true;
 	if (aCount > u32(MAX_PATROL_WAY_POINTS))
 	{
-		QC_LOG("PLG_Unit::QueuePatrolRoute(): unit %d: %u way points, more than %d; order dropped", s32(myUnitId), aCount,
+		QC_LOG("PLG_Unit::QueuePatrolRoute(): unit %d: %u way points, more than %d; order dropped", s32(myAgentId), aCount,
 			s32(MAX_PATROL_WAY_POINTS));
 		return true;
 	}
@@ -276,7 +279,7 @@ bool PLG_Unit::QueuePatrolRoute(u32 aCount, const QC_Vector3f* somePoints, f32 a
 	for (u32 i = 0; i < aCount; ++i)
 	{
 		const QC_Vector3f& point = somePoints[i];
-		if (!PrivTellOwner([&](PLCO_IPlayer& anOwner) { return anOwner.MoverQueued(myUnitId, point.x, point.y, point.z, aHeading, aSpeed); }))
+		if (!PrivTellOwner([&](PLCO_IPlayer& anOwner) { return anOwner.MoverQueued(myAgentId, point.x, point.y, point.z, aHeading, aSpeed); }))
 			return false;
 	}
 	return true;
@@ -292,7 +295,7 @@ bool PLG_Unit::QueueLayBridge(const QC_Vector3f& /*aPosition*/, f32 aHeading)
 	QueuedOrder* order = PrivNewOrder(QueuedOrder::LAY_BRIDGE);
 	order->myHeading = aHeading;
 	(void)AppendQueuedOrder(order);
-	return PrivTellOwner([&](PLCO_IPlayer& anOwner) { return anOwner.BridgeLayerQueued(myUnitId); });
+	return PrivTellOwner([&](PLCO_IPlayer& anOwner) { return anOwner.BridgeLayerQueued(myAgentId); });
 }
 
 bool PLG_Unit::QueueEnterBuilding(PLG_OrderBuilding* aBuilding)
@@ -305,7 +308,7 @@ bool PLG_Unit::QueueEnterBuilding(PLG_OrderBuilding* aBuilding)
 	order->myBuilding = aBuilding->GetPersistentBuilding();
 	(void)AppendQueuedOrder(order);
 	const s32 buildingId = aBuilding->GetBuildingId();
-	return PrivTellOwner([&](PLCO_IPlayer& anOwner) { return anOwner.ResidentWillEnterBuildingQueued(myUnitId, buildingId); });
+	return PrivTellOwner([&](PLCO_IPlayer& anOwner) { return anOwner.ResidentWillEnterBuildingQueued(myAgentId, buildingId); });
 }
 
 bool PLG_Unit::QueueContainerLoad(s32 aSquadId)
@@ -317,7 +320,7 @@ bool PLG_Unit::QueueContainerLoad(s32 aSquadId)
 	QueuedOrder* order = PrivNewOrder(QueuedOrder::LOAD_SQUAD);
 	order->myUnit = aSquadId;
 	(void)AppendQueuedOrder(order);
-	return PrivTellOwner([&](PLCO_IPlayer& anOwner) { return anOwner.UnitWillLoadQueued(myUnitId, myUnitId); });
+	return PrivTellOwner([&](PLCO_IPlayer& anOwner) { return anOwner.UnitWillLoadQueued(myAgentId, myAgentId); });
 }
 
 bool PLG_Unit::QueueBoardContainer(PLG_Unit* aTransport)
@@ -330,7 +333,7 @@ bool PLG_Unit::QueueBoardContainer(PLG_Unit* aTransport)
 	order->myUnit = aTransport->GetUnitId();
 	(void)AppendQueuedOrder(order);
 	const u16 transportId = aTransport->GetUnitId();
-	return PrivTellOwner([&](PLCO_IPlayer& anOwner) { return anOwner.UnitWillLoadQueued(myUnitId, transportId); });
+	return PrivTellOwner([&](PLCO_IPlayer& anOwner) { return anOwner.UnitWillLoadQueued(myAgentId, transportId); });
 }
 
 bool PLG_Unit::QueueRepair(PLG_Unit* aTarget)
@@ -343,7 +346,7 @@ bool PLG_Unit::QueueRepair(PLG_Unit* aTarget)
 	order->myTargetList[0] = aTarget->GetUnitId();
 	(void)AppendQueuedOrder(order);
 	const u16 targetId = aTarget->GetUnitId();
-	return PrivTellOwner([&](PLCO_IPlayer& anOwner) { return anOwner.RepairerWillRepairQueued(myUnitId, targetId); });
+	return PrivTellOwner([&](PLCO_IPlayer& anOwner) { return anOwner.RepairerWillRepairQueued(myAgentId, targetId); });
 }
 
 bool PLG_Unit::QueueUnloadAll()
@@ -353,7 +356,7 @@ bool PLG_Unit::QueueUnloadAll()
 	if (myIsDyingBecauseOfRoleChange || !PrivQueueHasRoom())
 		return true;
 	(void)AppendQueuedOrder(PrivNewOrder(QueuedOrder::UNLOAD_ALL));
-	return PrivTellOwner([&](PLCO_IPlayer& anOwner) { return anOwner.ContainerWillUnloadAllQueued(myUnitId); });
+	return PrivTellOwner([&](PLCO_IPlayer& anOwner) { return anOwner.ContainerWillUnloadAllQueued(myAgentId); });
 }
 
 bool PLG_Unit::PrivHasMoveTarget() const
@@ -469,7 +472,7 @@ bool PLG_Unit::PrivProcessOrder(QueuedOrder& anOrder)
 		}
 		if (targets.Count() == 0)
 		{
-			if (!PrivTellOwner([&](PLCO_IPlayer& anOwner) { return anOwner.ShooterCantAttack_Pos(myUnitId, myPosition.x, myPosition.y, myPosition.z); }))
+			if (!PrivTellOwner([&](PLCO_IPlayer& anOwner) { return anOwner.ShooterCantAttack_Pos(myAgentId, myPosition.x, myPosition.y, myPosition.z); }))
 				return false;
 			PrivPopOrder();
 			return true;
@@ -547,7 +550,7 @@ void PLG_Unit::JoinOrderGroup(QC_GrowingArray<u16>* aGroup)
 	if (!aGroup || aGroup == myOrderGroup)
 		return;
 	LeaveOrderGroup();
-	(void)aGroup->Add(myUnitId);
+	(void)aGroup->Add(myAgentId);
 	myOrderGroup = aGroup;
 }
 
@@ -604,7 +607,7 @@ s32 PLG_Unit::PrivCreateOrderRecord(const PLCO_PersistentDynamicMember& aMember)
 		if (myPatrolRoute.Count() >= MAX_PATROL_WAY_POINTS || !locFinite(point.myPosition) || !std::isfinite(point.myHeading) ||
 			!std::isfinite(point.mySpeed))
 		{
-			QC_ERROR("PLG_Unit::CreateDynamicMember(): unit %d: saved way point %u refused", s32(myUnitId), aMember.GetKey());
+			QC_ERROR("PLG_Unit::CreateDynamicMember(): unit %d: saved way point %u refused", s32(myAgentId), aMember.GetKey());
 			return 0;
 		}
 		myPatrolRoute.AddLast(point);
@@ -630,7 +633,7 @@ s32 PLG_Unit::PrivCreateOrderRecord(const PLCO_PersistentDynamicMember& aMember)
 	if (attacker < 0 || attacker > NO_UNIT || side < 0 || side >= locNumArmorSides || slot < 0 || slot > 255 || !dueIn ||
 		!std::isfinite(delay) || !std::isfinite(hit.myDueTime) || !std::isfinite(hit.myImpact) || !locFinite(hit.myDirection))
 	{
-		QC_ERROR("PLG_Unit::CreateDynamicMember(): unit %d: saved delayed hit %u refused", s32(myUnitId), aMember.GetKey());
+		QC_ERROR("PLG_Unit::CreateDynamicMember(): unit %d: saved delayed hit %u refused", s32(myAgentId), aMember.GetKey());
 		return 0;
 	}
 	return myDelayedDamage.Add(hit) ? 1 : 0;
@@ -647,7 +650,7 @@ void PLG_Unit::DrawOrderQueue() const
 	const auto drawTo = [&](const QC_Vector3f& aPoint) {
 		renderer->DrawLine(from, aPoint, 1.0f, colour);
 		char label[32];
-		std::snprintf(label, sizeof(label), "%d:%d", s32(myUnitId), number++);
+		std::snprintf(label, sizeof(label), "%d:%d", s32(myAgentId), number++);
 		renderer->DrawText(aPoint, label);
 		from = aPoint;
 	};
@@ -677,7 +680,7 @@ void PLG_Unit::DrawUnitDebug() const
 	const PLG_OrderShooter* shooter = GetOrderShooter();
 	const PLG_OrderMover* mover = GetOrderMover();
 	char label[96];
-	std::snprintf(label, sizeof(label), "%d %s %s %s, %s", s32(myUnitId), myLosDisabledFlag ? "LOS" : "",
+	std::snprintf(label, sizeof(label), "%d %s %s %s, %s", s32(myAgentId), myLosFlag ? "LOS" : "",
 		myTargetAqcuireDisabledFlag ? "NAQ" : "", shooter && shooter->HasTarget() ? "TRG" : "NT",
 		mover && mover->IsMoving() ? "GMOVE" : "GSTOP");
 	renderer->DrawText(myPosition + QC_Vector3f(0.0f, 5.0f, 0.0f), label);
@@ -686,6 +689,6 @@ void PLG_Unit::DrawUnitDebug() const
 	const auto direction = [](f32 aHeading) { return QC_Vector3f(std::sin(aHeading), 0.0f, std::cos(aHeading)) * length; };
 	renderer->DrawLine(myPosition, myPosition + direction(myBodyHeading), 1.0f, 0xffffff00u);
 	renderer->DrawLine(myPosition, myPosition + direction(myLookHeading), 1.0f, 0xffff0000u);
-	if (dynamic_cast<const TVNO_CollisionObject_BB*>(myPlacedCollision.GetObject()))
-		myPlacedCollision.DebugDraw();
+	if (dynamic_cast<const TVNO_CollisionObject_BB*>(GetCollision().GetObject()))
+		GetCollision().DebugDraw();
 }

@@ -39,6 +39,8 @@ u16 PLG_Unit::GetObjectId(const TVNO_GameObject* anObject)
 		return unit->GetUnitId();
 	if (const PLG_OrderBuilding* building = dynamic_cast<const PLG_OrderBuilding*>(anObject))
 		return u16(building->GetBuildingId());
+	if (const TVNG_Agent* agent = dynamic_cast<const TVNG_Agent*>(anObject))
+		return agent->GetAgentId();
 	return NO_UNIT;
 }
 
@@ -105,7 +107,7 @@ s32 PLG_Unit::PrivResidentBuildingId() const
 		return PLG_BuildingRelation::NO_BUILDING;
 	for (const PLG_BuildingRelation::Relation* relation : relations->GetRelations(PLG_BuildingRelation::ResidentOf))
 	{
-		if (relation->myUnit == myUnitId)
+		if (relation->myUnit == myAgentId)
 			return relation->myBuilding;
 	}
 	return PLG_BuildingRelation::NO_BUILDING;
@@ -184,7 +186,7 @@ bool PLG_Unit::PrivMoveUnlessBridge(const QC_Vector3f& aPosition, f32 aHeading, 
 		return false;
 	}
 	const auto cantMove = [&](PLCO_IPlayer& anOwner) {
-		return anOwner.MoverCantMove(myUnitId, aPosition.x, aPosition.y, aPosition.z, aHeading);
+		return anOwner.MoverCantMove(myAgentId, aPosition.x, aPosition.y, aPosition.z, aHeading);
 	};
 	if (PLG_OrderBridgeLayer* bridge = GetOrderBridgeLayer(); bridge && bridge->GetState() != PLG_OrderBridgeLayer::IDLE)
 	{
@@ -211,7 +213,7 @@ bool PLG_Unit::PrivMoveUnlessBridge(const QC_Vector3f& aPosition, f32 aHeading, 
 	if (!started)
 		return PrivTellOwner(cantMove);
 	return PrivTellOwner([&](PLCO_IPlayer& anOwner) {
-		return anOwner.MoverIsMoving(myUnitId, aPosition.x, aPosition.y, aPosition.z, aHeading, true);
+		return anOwner.MoverIsMoving(myAgentId, aPosition.x, aPosition.y, aPosition.z, aHeading, true);
 	});
 }
 
@@ -231,7 +233,7 @@ bool PLG_Unit::MoveToPositionByPath(s32 aPathIndex, const QC_Vector3f& aPosition
 	if (aPathIndex >= 0 && PrivResidentBuildingId() != PLG_BuildingRelation::NO_BUILDING)
 		aPathIndex = -1;
 	const auto cantMove = [&](PLCO_IPlayer& anOwner) {
-		return anOwner.MoverCantMove(myUnitId, aPosition.x, aPosition.y, aPosition.z, aHeading);
+		return anOwner.MoverCantMove(myAgentId, aPosition.x, aPosition.y, aPosition.z, aHeading);
 	};
 	if (!PrepareForMove(aFacing))
 	{
@@ -242,17 +244,17 @@ bool PLG_Unit::MoveToPositionByPath(s32 aPathIndex, const QC_Vector3f& aPosition
 	}
 	if (!mover->MoveToPositionByPath(aPathIndex, aPosition, aFacing, aHeading, aSpeed, aValue, anOtherValue))
 		return PrivTellOwner(cantMove);
-	if (!myOwnerInterface)
+	if (!myOwnerPlayer)
 		return true;
 	(void)DoStateInput(STATE_INPUT_ON_USER_ORDER);
-	return myOwnerInterface->MoverIsMoving(myUnitId, aPosition.x, aPosition.y, aPosition.z, aHeading, true);
+	return myOwnerPlayer->MoverIsMoving(myAgentId, aPosition.x, aPosition.y, aPosition.z, aHeading, true);
 }
 
 bool PLG_Unit::SetPatrolRoute(u32 aCount, const QC_Vector3f* somePoints, f32 aHeading, f32 aSpeed, bool aBackwardsFlag)
 {
 	if (aCount > u32(MAX_PATROL_WAY_POINTS))
 	{
-		QC_LOG("PLG_Unit::SetPatrolRoute(): unit %d: %u way points, more than %d; order dropped", s32(myUnitId), aCount,
+		QC_LOG("PLG_Unit::SetPatrolRoute(): unit %d: %u way points, more than %d; order dropped", s32(myAgentId), aCount,
 			s32(MAX_PATROL_WAY_POINTS));
 		return true;
 	}
@@ -266,7 +268,7 @@ bool PLG_Unit::SetPatrolRoute(u32 aCount, const QC_Vector3f* somePoints, f32 aHe
 		return false;
 	}
 	const QC_Vector3f& first = somePoints[0];
-	const auto cantMove = [&](PLCO_IPlayer& anOwner) { return anOwner.MoverCantMove(myUnitId, first.x, first.y, first.z, aHeading); };
+	const auto cantMove = [&](PLCO_IPlayer& anOwner) { return anOwner.MoverCantMove(myAgentId, first.x, first.y, first.z, aHeading); };
 	if (!PrepareForMove(first))
 	{
 		if (PrivTellOwner(cantMove))
@@ -283,7 +285,7 @@ bool PLG_Unit::SetPatrolRoute(u32 aCount, const QC_Vector3f* somePoints, f32 aHe
 	(void)DoStateInput(STATE_INPUT_ON_USER_ORDER);
 	if (!started)
 		return PrivTellOwner(cantMove);
-	return PrivTellOwner([&](PLCO_IPlayer& anOwner) { return anOwner.MoverIsMoving(myUnitId, first.x, first.y, first.z, aHeading, true); });
+	return PrivTellOwner([&](PLCO_IPlayer& anOwner) { return anOwner.MoverIsMoving(myAgentId, first.x, first.y, first.z, aHeading, true); });
 }
 
 bool PLG_Unit::MoverFollow(PLG_Unit* aTarget, f32 aValue)
@@ -292,7 +294,7 @@ bool PLG_Unit::MoverFollow(PLG_Unit* aTarget, f32 aValue)
 	if (!mover || !aTarget)
 		return false;
 	const u16 targetId = aTarget->GetUnitId();
-	const auto cantFollow = [&](PLCO_IPlayer& anOwner) { return anOwner.MoverCantFollow(myUnitId, targetId); };
+	const auto cantFollow = [&](PLCO_IPlayer& anOwner) { return anOwner.MoverCantFollow(myAgentId, targetId); };
 	const PLG_OrderBridgeLayer* bridge = GetOrderBridgeLayer();
 	if ((bridge && bridge->GetState() != PLG_OrderBridgeLayer::IDLE) || !PrepareForMove(aTarget->myPosition))
 		return PrivTellOwner(cantFollow);
@@ -312,7 +314,7 @@ bool PLG_Unit::MoverFollow(PLG_Unit* aTarget, f32 aValue)
 			(void)relations->RemoveRelations(PLG_UnitRelation::Following, this, aTarget);
 		return PrivTellOwner(cantFollow);
 	}
-	return PrivTellOwner([&](PLCO_IPlayer& anOwner) { return anOwner.MoverIsFollowing(myUnitId, targetId); });
+	return PrivTellOwner([&](PLCO_IPlayer& anOwner) { return anOwner.MoverIsFollowing(myAgentId, targetId); });
 }
 
 bool PLG_Unit::Stop()
@@ -326,7 +328,7 @@ bool PLG_Unit::Stop()
 		mover->StopMovement();
 		mover->ResetPredictions();
 		if (myServices.myPlayerContainer)
-			myServices.myPlayerContainer->UnitStopped(myUnitId);
+			myServices.myPlayerContainer->UnitStopped(myAgentId);
 	}
 	PLG_Unit* transport = PrivTransport();
 	const PLG_OrderContainer* carrier = transport ? transport->GetOrderContainer() : nullptr;
@@ -388,7 +390,7 @@ bool PLG_Unit::AttackUnit(TVNO_GameObject* aTarget, bool aNeutralBuildingFlag)
 	PrivFinishAttack(shooter);
 	const u16 targetId = GetObjectId(aTarget);
 	return PrivTellOwner([&](PLCO_IPlayer& anOwner) {
-		return taken ? anOwner.ShooterIsAttacking_Unit(myUnitId, targetId) : anOwner.ShooterCantAttack_Unit(myUnitId, targetId);
+		return taken ? anOwner.ShooterIsAttacking_Unit(myAgentId, targetId) : anOwner.ShooterCantAttack_Unit(myAgentId, targetId);
 	});
 }
 
@@ -402,8 +404,8 @@ bool PLG_Unit::AttackUnits(const PLG_OrderTargets& someTargets, const QC_Growing
 	PrivFinishAttack(shooter);
 	const u8 count = u8(someIds.Count() < 255 ? someIds.Count() : 255);
 	return PrivTellOwner([&](PLCO_IPlayer& anOwner) {
-		return taken ? anOwner.ShooterIsAttacking_UnitList(myUnitId, count, someIds.GetData())
-					 : anOwner.ShooterCantAttack_UnitList(myUnitId, count, someIds.GetData());
+		return taken ? anOwner.ShooterIsAttacking_UnitList(myAgentId, count, someIds.GetData())
+					 : anOwner.ShooterCantAttack_UnitList(myAgentId, count, someIds.GetData());
 	});
 }
 
@@ -432,8 +434,8 @@ bool PLG_Unit::AttackPosition(const QC_Vector3f& aPosition)
 	const bool taken = shooter.SetTargetPosition(aPosition);
 	PrivFinishAttack(shooter);
 	return PrivTellOwner([&](PLCO_IPlayer& anOwner) {
-		return taken ? anOwner.ShooterIsAttacking_Pos(myUnitId, aPosition.x, aPosition.y, aPosition.z)
-					 : anOwner.ShooterCantAttack_Pos(myUnitId, aPosition.x, aPosition.y, aPosition.z);
+		return taken ? anOwner.ShooterIsAttacking_Pos(myAgentId, aPosition.x, aPosition.y, aPosition.z)
+					 : anOwner.ShooterCantAttack_Pos(myAgentId, aPosition.x, aPosition.y, aPosition.z);
 	});
 }
 
@@ -483,7 +485,7 @@ bool PLG_Unit::LayBridge(const QC_Vector3f& aPosition, f32 aHeading)
 	PLG_OrderBridgeLayer* bridge = GetOrderBridgeLayer();
 	if (!bridge)
 		return false;
-	const auto cantLay = [&](PLCO_IPlayer& anOwner) { return anOwner.BridgeLayerCantLayBridge(myUnitId); };
+	const auto cantLay = [&](PLCO_IPlayer& anOwner) { return anOwner.BridgeLayerCantLayBridge(myAgentId); };
 	if (myIsDyingBecauseOfRoleChange)
 		return PrivTellOwner(cantLay);
 	PrivCancelAbilities();
@@ -500,16 +502,16 @@ bool PLG_Unit::LayBridge(const QC_Vector3f& aPosition, f32 aHeading)
 	}
 	const bool accepted = bridge->LayBridge(aPosition, aHeading);
 	PLG_PlayerContainer* players = myServices.myPlayerContainer;
-	if (players && myOwnerInterface)
+	if (players && myOwnerPlayer)
 	{
 		const PLCO_GlobalUnitValues& globals = PrivGlobalValues();
-		players->AddBridgeLayingScore(myOwnerInterface, globals.myBridgeLayingScoreMultiplier, myType->GetIndex(), mySquadId,
+		players->AddBridgeLayingScore(myOwnerPlayer, globals.myBridgeLayingScoreMultiplier, myType->GetIndex(), mySquadId,
 			globals.myScoreToBattleHonorMultiplier);
 	}
 	if (!accepted)
 		return PrivTellOwner(cantLay);
 	if (players)
-		players->BridgeLayerWillLayBridge(myUnitId, aHeading, aPosition.x, aPosition.y, aPosition.z);
+		players->BridgeLayerWillLayBridge(myAgentId, aHeading, aPosition.x, aPosition.y, aPosition.z);
 	return true;
 }
 
@@ -518,13 +520,13 @@ bool PLG_Unit::RemoveBridge()
 	PLG_OrderBridgeLayer* bridge = GetOrderBridgeLayer();
 	if (!bridge)
 		return false;
-	const auto cantRemove = [&](PLCO_IPlayer& anOwner) { return anOwner.BridgeLayerCantRemoveBridge(myUnitId); };
+	const auto cantRemove = [&](PLCO_IPlayer& anOwner) { return anOwner.BridgeLayerCantRemoveBridge(myAgentId); };
 	if (myIsDyingBecauseOfRoleChange)
 		return PrivTellOwner(cantRemove);
-	if (!bridge->RemoveBridge() && myOwnerInterface)
-		return myOwnerInterface->BridgeLayerCantRemoveBridge(myUnitId);
+	if (!bridge->RemoveBridge() && myOwnerPlayer)
+		return myOwnerPlayer->BridgeLayerCantRemoveBridge(myAgentId);
 	if (myServices.myPlayerContainer)
-		myServices.myPlayerContainer->BridgeLayerWillRemoveBridge(myUnitId);
+		myServices.myPlayerContainer->BridgeLayerWillRemoveBridge(myAgentId);
 	return true;
 }
 
@@ -540,7 +542,7 @@ bool PLG_Unit::ContainerUnload(PLG_Unit* aPassenger)
 			return true;
 	}
 	const u16 passengerId = aPassenger ? aPassenger->GetUnitId() : u16(NO_UNIT);
-	return PrivTellOwner([&](PLCO_IPlayer& anOwner) { return anOwner.ContainerCantUnload(myUnitId, passengerId); });
+	return PrivTellOwner([&](PLCO_IPlayer& anOwner) { return anOwner.ContainerCantUnload(myAgentId, passengerId); });
 }
 
 bool PLG_Unit::ContainerUnloadAll()
@@ -570,18 +572,18 @@ bool PLG_Unit::ContainerUnloadAll()
 		if (container->UnloadAll())
 		{
 			PLG_PlayerContainer* players = myServices.myPlayerContainer;
-			if (factor > 0.0f && players && myOwnerInterface)
+			if (factor > 0.0f && players && myOwnerPlayer)
 			{
 				const f32 distance = (myLoadPosition - myPosition).Length();
 				const f32 maxDistance = f32(globals.myUnloadingMaxDistance);
 				const f32 share = maxDistance > 0.0f && distance < maxDistance ? distance / maxDistance : 1.0f;
-				players->AddTransportationScore(myOwnerInterface, f32(globals.myUnloadingMaxScore) * share * factor, myType->GetIndex(),
+				players->AddTransportationScore(myOwnerPlayer, f32(globals.myUnloadingMaxScore) * share * factor, myType->GetIndex(),
 					mySquadId, globals.myScoreToBattleHonorMultiplier);
 			}
 			return true;
 		}
 	}
-	return PrivTellOwner([&](PLCO_IPlayer& anOwner) { return anOwner.ContainerCantUnloadAll(myUnitId); });
+	return PrivTellOwner([&](PLCO_IPlayer& anOwner) { return anOwner.ContainerCantUnloadAll(myAgentId); });
 }
 
 bool PLG_Unit::ContainerLoadSquad(s32 aSquadId, s32 aValue)
@@ -589,7 +591,7 @@ bool PLG_Unit::ContainerLoadSquad(s32 aSquadId, s32 aValue)
 	PLG_OrderContainer* container = GetOrderContainer();
 	if (!container)
 		return false;
-	const auto cantLoad = [&](PLCO_IPlayer& anOwner) { return anOwner.ContainerCantLoad(myUnitId, myUnitId); };
+	const auto cantLoad = [&](PLCO_IPlayer& anOwner) { return anOwner.ContainerCantLoad(myAgentId, myAgentId); };
 	if (myIsDyingBecauseOfRoleChange)
 		return PrivTellOwner(cantLoad);
 	PrivCancelAbilities();
@@ -611,7 +613,7 @@ bool PLG_Unit::ResidentEnterBuilding(PLG_OrderBuilding* aBuilding, s32 aValue)
 	{
 		(void)ClearOrderQueue();
 		const s32 team = aBuilding->GetBuildingTeam();
-		if (team == 0 || team == myTeam || (aBuilding->GetBuildingOwner() && aBuilding->GetBuildingOwner() == GetGameOwner()))
+		if (team == 0 || team == myTeam || (aBuilding->GetBuildingOwner() && aBuilding->GetBuildingOwner() == GetOwner()))
 			entered = resident->EnterBuilding(aBuilding, aValue);
 		else if (PLG_OrderMover* mover = GetOrderMover())
 			mover->SetBuildingTarget(aBuilding->GetBuildingObject());
@@ -619,9 +621,9 @@ bool PLG_Unit::ResidentEnterBuilding(PLG_OrderBuilding* aBuilding, s32 aValue)
 	const s32 buildingId = aBuilding->GetBuildingId();
 	return PrivTellOwner([&](PLCO_IPlayer& anOwner) {
 		if (!entered)
-			return anOwner.ResidentCantEnterBuilding(myUnitId, buildingId);
+			return anOwner.ResidentCantEnterBuilding(myAgentId, buildingId);
 		const QC_Vector3f access = aBuilding->GetAccessPoint(myPosition);
-		return anOwner.ResidentWillEnterBuilding(myUnitId, buildingId, access.x, access.y, access.z);
+		return anOwner.ResidentWillEnterBuilding(myAgentId, buildingId, access.x, access.y, access.z);
 	});
 }
 
@@ -632,11 +634,11 @@ bool PLG_Unit::RepairerRepair(PLG_Unit* aTarget)
 		return false;
 	const u16 targetId = aTarget ? aTarget->GetUnitId() : u16(NO_UNIT);
 	if (myIsDyingBecauseOfRoleChange)
-		return PrivTellOwner([&](PLCO_IPlayer& anOwner) { return anOwner.RepairerCantRepair(myUnitId, targetId); });
+		return PrivTellOwner([&](PLCO_IPlayer& anOwner) { return anOwner.RepairerCantRepair(myAgentId, targetId); });
 	PrivCancelAbilities();
 	const bool repairing = aTarget && repairer->Repair(aTarget);
 	return PrivTellOwner([&](PLCO_IPlayer& anOwner) {
-		return repairing ? anOwner.RepairerWillRepair(myUnitId, targetId) : anOwner.RepairerCantRepair(myUnitId, targetId);
+		return repairing ? anOwner.RepairerWillRepair(myAgentId, targetId) : anOwner.RepairerCantRepair(myAgentId, targetId);
 	});
 }
 
@@ -648,7 +650,7 @@ bool PLG_Unit::Blow()
 	if (myIsDyingBecauseOfRoleChange)
 		return true;
 	blower->Arm(QI_Time::ourCurrentTime + locBlowDelay);
-	return PrivTellOwner([&](PLCO_IPlayer& anOwner) { return anOwner.BlowerBlew(myUnitId); });
+	return PrivTellOwner([&](PLCO_IPlayer& anOwner) { return anOwner.BlowerBlew(myAgentId); });
 }
 
 bool PLG_Unit::RetireForRoleChange(bool anInstantReimburseFlag)
@@ -668,7 +670,7 @@ bool PLG_Unit::RetireForRoleChange(bool anInstantReimburseFlag)
 	if (!myWillGiveInstantReimburse)
 		myWillGiveInstantReimburse = anInstantReimburseFlag;
 	if (myServices.myPlayerContainer)
-		myServices.myPlayerContainer->ResumeDispand(myUnitId);
+		myServices.myPlayerContainer->ResumeDispand(myAgentId);
 	const PLG_UnitRelation* relations = PrivUnitRelations();
 	if (!container || !relations || !myServices.myUnitContainer)
 		return true;
@@ -677,7 +679,7 @@ bool PLG_Unit::RetireForRoleChange(bool anInstantReimburseFlag)
 	(void)passengers.Init(8, 8);
 	for (const PLG_UnitRelation::Relation* relation : relations->GetRelations(PLG_UnitRelation::Contained))
 	{
-		if (relation->myFirstUnit == myUnitId)
+		if (relation->myFirstUnit == myAgentId)
 			(void)passengers.Add(relation->mySecondUnit);
 	}
 	for (u16 id : passengers)
@@ -685,7 +687,7 @@ bool PLG_Unit::RetireForRoleChange(bool anInstantReimburseFlag)
 		PLG_Unit* passenger = myServices.myUnitContainer->GetUnit(id);
 		if (!passenger)
 			continue;
-		if (passenger->myGameOwner == myGameOwner || !container->Unload(passenger))
+		if (passenger->myOwner == myOwner || !container->Unload(passenger))
 			(void)passenger->RetireForRoleChange(anInstantReimburseFlag);
 	}
 	return true;
