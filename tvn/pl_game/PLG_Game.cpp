@@ -8,12 +8,14 @@
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_PlayerInfoTable.h"
 #include "PLCO_TeamDefinitions.h"
+#include "PLCO_UnitTypeSet.h"
 #include "PLG_GameStatics.h"
 #include "QC_CommandLine.h"
 #include "QC_Debug.h"
 #include "QF_File.h"
 #include "QF_Path.h"
 #include "QI_Time.h"
+#include "TVNG_DifficultyModifiers.h"
 #include "TVNG_GameMode.h"
 #include "TVNG_Python.h"
 #include "TVNG_Root.h"
@@ -55,6 +57,8 @@ PLG_Game::PLG_Game(const Setup& aSetup)
 	, myBuildingRelations(&myPlayers, nullptr)
 	, myUnits(PLG_UnitContainer::Services{aSetup.myDamageModel, &myPlayers, aSetup.myUnitTypes, nullptr, &myUnitRelations, &myBuildingRelations})
 	, myAgents(myGameObjects, &myUnits)
+	, myDifficultyModifiers(TVNG_DifficultyModifiers::Create(aSetup.mySinglePlayerFlag ? 0 : 1,
+		  aSetup.myUnitTypes ? Ice::GetMember(aSetup.myUnitTypes->GetFile(), "DifficultyModifiers", Ice::FAIL_SILENT) : nullptr))
 	, myUnitTypes(aSetup.myUnitTypes)
 	, myGlobalUnitValues(aSetup.myGlobalUnitValues)
 	, myBuildingTypes(aSetup.myBuildingTypes)
@@ -93,6 +97,7 @@ PLG_Game::PLG_Game(const Setup& aSetup)
 	myPlayers.myStats = &myStats;
 	myPlayers.myMapList = myMapList;
 	myPlayers.myUnitTypes = myUnitTypes;
+	myPlayers.myDifficultyModifiers = myDifficultyModifiers;
 	myPlayers.myEndGame = [this] { myExitFlag = true; };
 	AddMemoryMember("myElapsedTime", &myElapsedTime);
 	AddMemoryMember("myMaxAPs", &mySettings->myMaxAp);
@@ -144,6 +149,9 @@ PLG_Game::~PLG_Game()
 	myPresetTeams = nullptr;
 	// The agent container goes before the units.
 	myUnits.SetAgentContainer(nullptr);
+	myPlayers.myDifficultyModifiers = nullptr;
+	delete myDifficultyModifiers;
+	myDifficultyModifiers = nullptr;
 	// The members go in the reverse order of their construction; the
 	// published lists and tables clear their own pointers.
 }

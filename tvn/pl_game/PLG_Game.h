@@ -23,8 +23,9 @@
 // Save games: the game keeps its elapsed time, the maximum AP and its match
 // flow (the flags, the game state, the start time and the settings' ready
 // flag), so that a game built while a save loads goes on from the saved
-// step; its game mode, player container and player records keep their own
-// state. A loaded match runs on the frame clock of the save.
+// step; its game mode, player container, player records and squad
+// definitions keep their own state. The difficulty modifiers are read from
+// the data again. A loaded match runs on the frame clock of the save.
 //
 // Ownership: the mission information, the type data and the preset team
 // table are borrowed and must outlive the game; the player objects added to
@@ -44,6 +45,7 @@
 #include "TVNG_AgentContainer.h"
 #include "TVNG_GameObjectTable.h"
 #include "TVNG_NavMeshManager.h"
+#include "TVNG_SquadDefinitionManager.h"
 #include "TVNG_TimedGroundEffectList.h"
 #include "TVNO_IGameInfo.h"
 #include "TVNO_StatsManager.h"
@@ -56,6 +58,7 @@ class PLCO_MissionInfo;
 class PLCO_UnitType;
 class PLCO_UnitTypeSet;
 class PLG_OrderBuilding;
+class TVNG_DifficultyModifiers;
 class TVNG_GameMode;
 class TVNO_BuildingTypeSet;
 class TVNO_DeployableType;
@@ -277,6 +280,10 @@ public:
 	PLG_PlayerContainer& GetPlayers() { return myPlayers; }
 	PLG_UnitContainer& GetUnits() { return myUnits; }
 	TVNG_AgentContainer& GetAgents() { return myAgents; }
+	// The difficulty modifiers of the match (from the agent types'
+	// "DifficultyModifiers"); null only when memory ran out.
+	const TVNG_DifficultyModifiers* GetDifficultyModifiers() const { return myDifficultyModifiers; }
+	TVNG_SquadDefinitionManager& GetSquadDefinitions() { return mySquadDefinitions; }
 	PLG_UnitRelation& GetUnitRelations() { return myUnitRelations; }
 	PLG_BuildingRelation& GetBuildingRelations() { return myBuildingRelations; }
 	TVNG_GameMode* GetGameMode() const { return myGameMode; }
@@ -405,6 +412,9 @@ private:
 	// Ids from the object table, units from the unit container; the units
 	// leave its grid when the game goes.
 	TVNG_AgentContainer myAgents;
+	// Owned; made with the game, deleted with it.
+	TVNG_DifficultyModifiers* myDifficultyModifiers;
+	TVNG_SquadDefinitionManager mySquadDefinitions;
 	PLCO_UnitTypeSet* myUnitTypes;
 	PLCO_GlobalUnitValues* myGlobalUnitValues;
 	const TVNO_BuildingTypeSet* myBuildingTypes;

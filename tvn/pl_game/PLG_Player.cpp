@@ -109,7 +109,7 @@ void PLG_Player::UnitLost()
 	myKillStreak = 0;
 }
 
-void PLG_Player::UpdateAPRegrowth(u32 aRate, f32 aFrameTime, s32 aTeamMaxAP)
+void PLG_Player::UpdateAPRegrowth(u32 aRate, f32 aFrameTime, s32 aTeamMaxAP, f32 aGainRate)
 {
 	if (!myPlayer)
 		return;
@@ -120,7 +120,8 @@ void PLG_Player::UpdateAPRegrowth(u32 aRate, f32 aFrameTime, s32 aTeamMaxAP)
 	myAPRegrowthRemainder += aFrameTime;
 	const f32 seconds = std::floor(myAPRegrowthRemainder);
 	myAPRegrowthRemainder -= seconds;
-	const s32 gain = perSecond * static_cast<s32>(seconds);
+	const s32 grown = perSecond * static_cast<s32>(seconds);
+	const s32 gain = static_cast<s32>(static_cast<f32>(grown) * aGainRate);
 	if (gain < 1)
 		return;
 	// The limits compare signed values: a negative maximum must not pass as a

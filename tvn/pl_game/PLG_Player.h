@@ -62,8 +62,10 @@ public:
 	// Grows the player's AP by the whole seconds in the remainder plus
 	// aFrameTime at aRate regrowth points a second (a rate of 0 is taken as
 	// 1), limited to the player's current maximum and to aTeamMaxAP; a player
-	// of neither team (aTeamMaxAP below 0) ends with 0.
-	void UpdateAPRegrowth(u32 aRate, f32 aFrameTime, s32 aTeamMaxAP);
+	// of neither team (aTeamMaxAP below 0) ends with 0. The points grown are
+	// multiplied by aGainRate and rounded toward zero; only a positive
+	// result is added.
+	void UpdateAPRegrowth(u32 aRate, f32 aFrameTime, s32 aTeamMaxAP, f32 aGainRate = 1.0f);
 
 	// The support weapons' cooldowns (PLG_Support).
 	[[nodiscard]] bool StartCooldown(u32 anId) { return mySupport.StartCooldown(anId); }

@@ -1,5 +1,6 @@
 #include "PLG_PlayerContainer.h"
 
+#include "PLCO_PersistenceManager.h"
 #include "PLCO_PersistenceStream.h"
 #include "PLCO_PersistentDynamicMember.h"
 #include "PLCO_PlayerInfo.h"
@@ -11,6 +12,7 @@
 #include "QC_Debug.h"
 #include "PL_AIPlayerContainer.h"
 #include "QC_StrConvert.h"
+#include "TVNG_DifficultyModifiers.h"
 #include "TVNG_Python.h"
 #include "TVNO_MapList.h"
 #include "TVNR_ClientFactory.h"
@@ -1244,6 +1246,10 @@ bool PLG_PlayerContainer::ChangeHonors(PLG_Player& aRecord, f32 anAmount)
 	PLCO_IPlayer* player = aRecord.myPlayer;
 	if (!player)
 		return false;
+	// A gain is scaled by the player's tactical-aid gain rate, except for
+	// what a save hands back while it loads.
+	if (anAmount > 0.0f && myDifficultyModifiers && !PLCO_PersistenceManager::IsLoading())
+		anAmount *= myDifficultyModifiers->GetTAGainRate(aRecord);
 	TVNO_StatsManager::Stats* stats = PrivStatsOf(aRecord);
 	if (anAmount > 0.0f && stats && player != &myScriptPlayer && !myMatch.myGameModeOverFlag)
 	{
@@ -1757,7 +1763,8 @@ void PLG_PlayerContainer::RegrowAP(u32 aRate, f32 aFrameTime)
 			continue;
 		const s32 team = PrivTeamOf(i);
 		const bool playingFlag = team == myPlayingTeams.myFirstTeam || team == myPlayingTeams.mySecondTeam;
-		mySlots[i]->UpdateAPRegrowth(aRate, aFrameTime, playingFlag ? mySlots[i]->myPlayer->GetTeamMaxAP() : -1);
+		const f32 gainRate = myDifficultyModifiers ? myDifficultyModifiers->GetAPGainRate(*mySlots[i]) : 1.0f;
+		mySlots[i]->UpdateAPRegrowth(aRate, aFrameTime, playingFlag ? mySlots[i]->myPlayer->GetTeamMaxAP() : -1, gainRate);
 	}
 }
 

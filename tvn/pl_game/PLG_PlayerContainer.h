@@ -46,6 +46,7 @@
 #include <string>
 #include <vector>
 
+class TVNG_DifficultyModifiers;
 class PLCO_PlayerInfo;
 class PLCO_PlayerInfoTable;
 class PLCO_UnitTypeSet;
@@ -123,6 +124,9 @@ public:
 	// The match's unit types (not owned): the spawners' saved payloads name
 	// them.
 	const PLCO_UnitTypeSet* myUnitTypes = nullptr;
+	// The match's difficulty modifiers (not owned): the tactical aid and the
+	// action points a player gains are scaled by its rates. Null: neutral.
+	const TVNG_DifficultyModifiers* myDifficultyModifiers = nullptr;
 	// Ends the game; called when the player of slot 0 of a game that is not
 	// a network host leaves (the local player of a single-player game or a
 	// replay).
@@ -515,7 +519,8 @@ public:
 	// (aMatchReadyFlag); false when a slot's record failed.
 	bool UpdateSupport(bool aMatchReadyFlag);
 	// Grows the AP of every active player at aRate regrowth points a second,
-	// each limited to its team's maximum AP (0 for a player of neither team).
+	// scaled by its action-point gain rate, each limited to its team's
+	// maximum AP (0 for a player of neither team).
 	void RegrowAP(u32 aRate, f32 aFrameTime);
 	// Adds aFrameTime to the time played of the active non-spectators.
 	void UpdateTimePlayed(f32 aFrameTime);

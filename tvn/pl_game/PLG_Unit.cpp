@@ -15,6 +15,9 @@
 #include "QC_Debug.h"
 #include "QC_Hash.h"
 #include "QI_Time.h"
+#include "TVNG_DifficultyModifiers.h"
+#include "TVNG_SquadDefinition.h"
+#include "TVNG_SquadDefinitionManager.h"
 #include "TVNO_CollisionObject_Sphere.h"
 
 #include <cstdio>
@@ -352,8 +355,19 @@ bool PLG_Unit::Init()
 		PrivReadSquadSpecialists();
 	for (PLG_UnitParasite* part : myParasites)
 		part->OnUnitInit(true);
-	// The starting experience of the owner's difficulty joins with the
-	// difficulty modifiers.
+	// A new unit starts with at least the experience of its owner's
+	// difficulty; the players learn it with the unit's creation.
+	const TVNG_DifficultyModifiers* modifiers = GetMatchDifficultyModifiers();
+	if (modifiers && myOwner && !PLCO_PersistenceManager::IsLoading())
+	{
+		const f32 start = modifiers->GetXPStartValue(*GetOwner());
+		if (myExperience < start)
+		{
+			bool fallbackFlag = false;
+			myExperience = start;
+			myExperienceLevel = PrivLevelOfExperience(start, fallbackFlag);
+		}
+	}
 	return true;
 }
 
@@ -432,6 +446,9 @@ bool PLG_Unit::CreateSquad(const Ice* aSquadEntry)
 	s32 remaining = myCreditValue;
 	locReadNameList(aSquadEntry, "mySpecialists", mySpecialists);
 	mySquadDefinitionKey = myType->GetIndex();
+	// The first squad of a leading type is its definition for the match.
+	TVNG_SquadDefinitionManager* definitions = GetMatchSquadDefinitions();
+	TVNG_SquadDefinition* definition = definitions ? definitions->CreateDefinition(mySquadDefinitionKey) : nullptr;
 	if (myServices.myUnitContainer)
 		myServices.myUnitContainer->MoveUnitToNewSquad(this);
 	for (s32 i = 0; i < members.Count(); ++i)
@@ -439,6 +456,8 @@ bool PLG_Unit::CreateSquad(const Ice* aSquadEntry)
 		PLCO_UnitType* memberType = myServices.myUnitTypes ? myServices.myUnitTypes->GetUnitTypeById(members[i]) : nullptr;
 		if (!memberType)
 			continue;
+		if (definition)
+			definition->AddMember(memberType->GetIndex(), share);
 		CreateArgs args;
 		args.myOwner = GetOwner();
 		args.myType = memberType;
@@ -463,7 +482,6 @@ bool PLG_Unit::CreateSquad(const Ice* aSquadEntry)
 		if (TVNO_StatsManager* stats = myServices.myPlayerContainer ? myServices.myPlayerContainer->myStats : nullptr)
 			stats->AddPendingUnitType(memberType->GetIndex());
 	}
-	// The squad definitions join with the squad definition manager.
 	myCreditValue = remaining;
 	return true;
 }

@@ -52,7 +52,9 @@ class PLG_UnitParasite;
 class PLG_UnitRelation;
 class PLG_BuildingRelation;
 class PLCO_GlobalUnitValues;
+class TVNG_DifficultyModifiers;
 class TVNG_GameMode;
+class TVNG_SquadDefinitionManager;
 
 class PLG_Unit : public TVNG_Agent, public PLCO_Persistent<PLG_Unit>, public TVNG_ISquadMember
 {
@@ -364,6 +366,10 @@ public:
 	// reports the match over (false without one).
 	static TVNG_GameMode* GetMatchGameMode();
 	static bool IsMatchOver();
+	// The current game's difficulty modifiers and squad definitions (null
+	// without a game).
+	static const TVNG_DifficultyModifiers* GetMatchDifficultyModifiers();
+	static TVNG_SquadDefinitionManager* GetMatchSquadDefinitions();
 
 	// Ownership, fire behaviour and experience (PLG_UnitOwnership.cpp).
 	// Null hands the unit to the script player with team 0.
@@ -371,7 +377,8 @@ public:
 	bool SetFireBehaviour(s32 aBehaviour);
 	bool IsPrisoner() const override;
 	// Experience only grows, unless aForceFlag is given; the level follows
-	// the type's experience limits.
+	// the type's experience limits. AddExperience scales a gain by the
+	// owner's experience gain rate (not while a save loads).
 	void SetExperience(f32 anExperience, bool aForceFlag);
 	void SetExperienceLevel(u32 aLevel);
 	void AddExperience(f32 anAmount);

@@ -371,7 +371,7 @@ void PLG_UnitContainer::RemoveUnitsOfLeavingPlayer(const PLG_Player* aRecord)
 	for (u16 id = 0; aRecord && id < MAX_UNITS; ++id)
 	{
 		PLG_Unit* unit = myUnitSlots[id];
-		if (!unit || unit->GetGameOwner() != aRecord)
+		if (!unit || unit->GetOwner() != aRecord)
 			continue;
 		PLG_OrderContainer* carrier = unit->GetOrderContainer();
 		while (carrier && myUnitRelations)
@@ -381,7 +381,7 @@ void PLG_UnitContainer::RemoveUnitsOfLeavingPlayer(const PLG_Player* aRecord)
 			for (const PLG_UnitRelation::Relation* relation : myUnitRelations->GetRelations(PLG_UnitRelation::Contained))
 			{
 				PLG_Unit* candidate = relation->myFirstUnit == id ? GetUnit(relation->mySecondUnit) : nullptr;
-				if (candidate && candidate->GetGameOwner() != aRecord && !candidate->myIsDyingBecauseOfRoleChange)
+				if (candidate && candidate->GetOwner() != aRecord && !candidate->myIsDyingBecauseOfRoleChange)
 				{
 					passenger = candidate;
 					break;

@@ -65,6 +65,18 @@ TVNG_GameMode* PLG_Unit::GetMatchGameMode()
 	return game ? game->GetGameMode() : nullptr;
 }
 
+const TVNG_DifficultyModifiers* PLG_Unit::GetMatchDifficultyModifiers()
+{
+	PLG_Game* game = PLG_Game::GetCurrent();
+	return game ? game->GetDifficultyModifiers() : nullptr;
+}
+
+TVNG_SquadDefinitionManager* PLG_Unit::GetMatchSquadDefinitions()
+{
+	PLG_Game* game = PLG_Game::GetCurrent();
+	return game ? &game->GetSquadDefinitions() : nullptr;
+}
+
 bool PLG_Unit::IsMatchOver()
 {
 	TVNG_GameMode* mode = GetMatchGameMode();

@@ -9,6 +9,7 @@
 #include "PLG_Player.h"
 #include "PLG_PlayerContainer.h"
 #include "PL_AIPlayerContainer.h"
+#include "TVNG_DifficultyModifiers.h"
 #include "TVNG_GameMode.h"
 #include "TVNO_StatsManager.h"
 
@@ -68,8 +69,9 @@ void PLG_Unit::SetExperience(f32 anExperience, bool aForceFlag)
 
 void PLG_Unit::AddExperience(f32 anAmount)
 {
-	// The gain rate of the owner's difficulty joins with the difficulty
-	// modifiers; until then a gain counts in full.
+	const TVNG_DifficultyModifiers* modifiers = GetMatchDifficultyModifiers();
+	if (modifiers && myOwner && !PLCO_PersistenceManager::IsLoading())
+		anAmount *= modifiers->GetXPGainRate(*GetOwner());
 	const f32 experience = myExperience + anAmount;
 	if (!(experience > myExperience))
 		return;

@@ -1,6 +1,9 @@
 #include "TVNG_DifficultyModifiers.h"
 
 #include "Ice.h"
+#include "PLCO_IPlayer.h"
+#include "PLCO_PlayerInfo.h"
+#include "PLG_Player.h"
 #include "QC_Debug.h"
 
 #include <new>
@@ -9,6 +12,8 @@ namespace
 {
 	const s32 locBotKind = 1;
 }
+
+const TVNG_DifficultyModifiers::Entry TVNG_DifficultyModifiers::ourNeutral = {1.0f, 0.0f, 1.0f, 1.0f};
 
 TVNG_DifficultyModifiers* TVNG_DifficultyModifiers::Create(s32 aMultiplayerFlag, const Ice* aModifiers)
 {
@@ -20,7 +25,7 @@ TVNG_DifficultyModifiers* TVNG_DifficultyModifiers::Create(s32 aMultiplayerFlag,
 	}
 	table->myMultiplayerFlag = aMultiplayerFlag != 0 ? 1 : 0;
 	for (Entry& entry : table->myEntries)
-		entry = Entry{1.0f, 0.0f, 1.0f, 1.0f};
+		entry = ourNeutral;
 	if (aModifiers)
 	{
 		table->PrivReadBotArray(aModifiers, "myMultiPlayerBotTAGainRate", &Entry::myTAGainRate);
@@ -46,13 +51,20 @@ void TVNG_DifficultyModifiers::PrivReadBotArray(const Ice* aModifiers, const cha
 
 const TVNG_DifficultyModifiers::Entry& TVNG_DifficultyModifiers::PrivEntry(s32 aKind, s32 aLevel) const
 {
-	static const Entry ourNeutral = {1.0f, 0.0f, 1.0f, 1.0f};
 	if (aKind < 0 || aKind >= NUM_KINDS || aLevel < 0 || aLevel >= NUM_LEVELS)
 	{
 		QC_ERROR("TVNG_DifficultyModifiers: no entry for player kind %d at difficulty %d", aKind, aLevel);
 		return ourNeutral;
 	}
 	return myEntries[myMultiplayerFlag * NUM_KINDS * NUM_LEVELS + aKind * NUM_LEVELS + aLevel];
+}
+
+const TVNG_DifficultyModifiers::Entry& TVNG_DifficultyModifiers::PrivEntryOf(const PLG_Player& aRecord) const
+{
+	const PLCO_PlayerInfo* entry = aRecord.myPlayer ? aRecord.myPlayer->GetPlayerInfo() : nullptr;
+	if (!entry)
+		return ourNeutral;
+	return PrivEntry(entry->myPlayerType, aRecord.myValue);
 }
 
 f32 TVNG_DifficultyModifiers::GetTAGainRate(s32 aKind, s32 aLevel) const { return PrivEntry(aKind, aLevel).myTAGainRate; }

@@ -17,6 +17,7 @@
 #include "QC_Types.h"
 
 class Ice;
+class PLG_Player;
 
 class TVNG_DifficultyModifiers
 {
@@ -42,6 +43,13 @@ public:
 	f32 GetXPStartValue(s32 aKind, s32 aLevel) const;
 	f32 GetXPGainRate(s32 aKind, s32 aLevel) const;
 	f32 GetAPGainRate(s32 aKind, s32 aLevel) const;
+	// The same for a player record: its kind is its player's type in the
+	// player table, its level the difficulty value it joined with. A record
+	// without a player answers the neutral value.
+	f32 GetTAGainRate(const PLG_Player& aRecord) const { return PrivEntryOf(aRecord).myTAGainRate; }
+	f32 GetXPStartValue(const PLG_Player& aRecord) const { return PrivEntryOf(aRecord).myXPStartValue; }
+	f32 GetXPGainRate(const PLG_Player& aRecord) const { return PrivEntryOf(aRecord).myXPGainRate; }
+	f32 GetAPGainRate(const PLG_Player& aRecord) const { return PrivEntryOf(aRecord).myAPGainRate; }
 
 private:
 	struct Entry
@@ -54,9 +62,12 @@ private:
 
 	TVNG_DifficultyModifiers() = default;
 	const Entry& PrivEntry(s32 aKind, s32 aLevel) const;
+	const Entry& PrivEntryOf(const PLG_Player& aRecord) const;
 	// Reads up to NUM_LEVELS elements of the array aName into the field of
 	// the multiplayer computer players' entries.
 	void PrivReadBotArray(const Ice* aModifiers, const char* aName, f32 Entry::*aField);
+
+	static const Entry ourNeutral;
 
 	Entry myEntries[NUM_ENTRIES];
 	s32 myMultiplayerFlag = 0;

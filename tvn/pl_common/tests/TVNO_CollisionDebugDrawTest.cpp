@@ -7,7 +7,7 @@
 #include "TVNO_CollisionObject_Hierarchy.h"
 #include "TVNO_CollisionObject_Plane.h"
 #include "TVNO_DebugRenderer.h"
-#include "TVNO_NullDebugRenderer.h"
+#include "TVNO_RecordingDebugRenderer.h"
 
 #include "QC_Matrix44.h"
 
@@ -17,38 +17,6 @@
 
 namespace
 {
-	struct Drawing
-	{
-		bool myBoxFlag;
-		QC_Vector3f myCentre; // sphere centre, or the box matrix's row 3
-		float myRadius;
-		QC_Matrix33 myRotation; // box only
-		QC_Vector3f myHalfExtents;
-		u32 myColour;
-		u32 myFlags;
-	};
-
-	class RecordingRenderer : public TVNO_NullDebugRenderer
-	{
-	public:
-		void DrawSphere(float aX, float aY, float aZ, float aRadius, u32 aColour, u32 aFlags) override
-		{
-			myDrawings.push_back({false, QC_Vector3f(aX, aY, aZ), aRadius, QC_Matrix33(), QC_Vector3f(), aColour, aFlags});
-		}
-		void DrawBox(const QC_Matrix44& aWorld, const QC_Vector3f& aHalfExtents, u32 aColour, u32 aFlags) override
-		{
-			const float (&m)[4][4] = aWorld.m;
-			EXPECT_EQ(m[0][3], 0.0f);
-			EXPECT_EQ(m[1][3], 0.0f);
-			EXPECT_EQ(m[2][3], 0.0f);
-			EXPECT_EQ(m[3][3], 1.0f);
-			const QC_Matrix33 rotation(m[0][0], m[0][1], m[0][2], m[1][0], m[1][1], m[1][2], m[2][0], m[2][1], m[2][2]);
-			myDrawings.push_back({true, QC_Vector3f(m[3][0], m[3][1], m[3][2]), 0.0f, rotation, aHalfExtents, aColour, aFlags});
-		}
-
-		std::vector<Drawing> myDrawings;
-	};
-
 	// Installs a recording renderer as the program's for one test.
 	class TVNO_CollisionDebugDraw : public testing::Test
 	{
@@ -68,7 +36,7 @@ namespace
 
 		static QC_Matrix33 QuarterTurn() { return QC_Matrix33(0.0f, 0.0f, -1.0f, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f, 0.0f); }
 
-		RecordingRenderer myRenderer;
+		TVNO_RecordingDebugRenderer myRenderer;
 	};
 
 	const u32 locSphereColour = 0x1000FFFFu; // alpha 16, cyan
@@ -81,13 +49,13 @@ TEST_F(TVNO_CollisionDebugDraw, SpheresAndAlignedBoxesDrawASphereAtTheirWorldCen
 	DrawPlaced(new TVNO_CollisionObject_AABB(QC_Vector3f(3.0f, 4.0f, 0.0f), QC_Vector3f(1.0f, 0.0f, 0.0f), 0));
 	ASSERT_EQ(myRenderer.myDrawings.size(), 2u);
 	// (1, 2, 3) turned a quarter about y is (3, 2, -1).
-	const Drawing& sphere = myRenderer.myDrawings[0];
+	const TVNO_RecordingDebugRenderer::Drawing& sphere = myRenderer.myDrawings[0];
 	EXPECT_FALSE(sphere.myBoxFlag);
 	EXPECT_EQ(sphere.myCentre, QC_Vector3f(13.0f, 2.0f, -1.0f));
 	EXPECT_EQ(sphere.myRadius, 2.5f);
 	EXPECT_EQ(sphere.myColour, locSphereColour);
 	EXPECT_EQ(sphere.myFlags, 0u);
-	const Drawing& box = myRenderer.myDrawings[1];
+	const TVNO_RecordingDebugRenderer::Drawing& box = myRenderer.myDrawings[1];
 	EXPECT_FALSE(box.myBoxFlag);
 	EXPECT_EQ(box.myCentre, QC_Vector3f(10.0f, 0.0f, -1.0f));
 	EXPECT_EQ(box.myRadius, 5.0f);
@@ -105,14 +73,14 @@ TEST_F(TVNO_CollisionDebugDraw, HierarchiesDrawEveryBoxWithItsOwnTransformThenTh
 	DrawPlaced(hierarchy);
 
 	ASSERT_EQ(myRenderer.myDrawings.size(), 2u);
-	const Drawing& first = myRenderer.myDrawings[0];
+	const TVNO_RecordingDebugRenderer::Drawing& first = myRenderer.myDrawings[0];
 	EXPECT_TRUE(first.myBoxFlag);
 	EXPECT_EQ(first.myCentre, QC_Vector3f(10.0f, 1.0f, -1.0f));
 	EXPECT_EQ(first.myRotation, QuarterTurn());
 	EXPECT_EQ(first.myHalfExtents, QC_Vector3f(1.0f, 2.0f, 3.0f));
 	EXPECT_EQ(first.myColour, locBoxColour);
 	EXPECT_EQ(first.myFlags, 0u);
-	const Drawing& second = myRenderer.myDrawings[1];
+	const TVNO_RecordingDebugRenderer::Drawing& second = myRenderer.myDrawings[1];
 	EXPECT_EQ(second.myCentre, QC_Vector3f(12.0f, 1.0f, 0.0f));
 	EXPECT_EQ(second.myRotation, tilt * QuarterTurn());
 }

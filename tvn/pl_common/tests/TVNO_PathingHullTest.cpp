@@ -1,6 +1,6 @@
 // Pathing hulls from physics descriptions written by an independent writer
 // (tools/fixtures/make_nav_map.py writes pathing_hulls.ice, one description
-// per top-level instance).
+// per top-level instance, and the demo harbor's tidebridge.ice).
 #include "TVNO_PathingHull.h"
 
 #include "../../../framework/data/tests/DataTestSupport.h"
@@ -80,4 +80,23 @@ TEST_F(TVNO_PathingHullTest, NoStaticPathingBodyOrNoSizeGivesNoHull)
 	for (const char* name : {"MovingOnly", "NoPathing", "ZeroSize"})
 		EXPECT_EQ(Build(name), nullptr) << name;
 	EXPECT_EQ(myLog.CountContaining("ARTTEAM: Physics prop 'Crate' has AI Path hull!"), 1) << myLog.Joined();
+}
+
+TEST(TVNO_PathingHullDemo, TheTideLayersBridgeIsADeckThatCutsTheMeshBetweenTwoRails)
+{
+	LogCapture log;
+	DataTest::WorkingFolder folder(TVN_DEMO_MAP_FOLDER);
+	IceOwner description;
+	description.Reset(Ice::Create("tidebridge.ice"));
+	ASSERT_NE(description.Get(), nullptr) << log.Joined();
+	std::unique_ptr<TVNO_PathingHull> hull(TVNO_PathingHull::Create(Ice::GetMember(description, "TideBridge", Ice::FAIL_LOG)));
+	ASSERT_NE(hull, nullptr) << log.Joined();
+	ASSERT_EQ(hull->myBoxes.Count(), 3);
+	EXPECT_EQ(hull->myCylinders.Count(), 0);
+	EXPECT_EQ(hull->myBoxes[0].myIsCutting, 1);
+	EXPECT_EQ(hull->myBoxes[0].myHalfExtents, QC_Vector3f(2.5f, 0.5f, 12.0f));
+	EXPECT_EQ(hull->myBoxes[1].myIsCutting, 0);
+	EXPECT_EQ(hull->myBoxes[2].myIsCutting, 0);
+	EXPECT_EQ(hull->myBoxes[1].myPosition.x, -2.75f);
+	EXPECT_EQ(hull->myBoxes[2].myPosition.x, 2.75f);
 }

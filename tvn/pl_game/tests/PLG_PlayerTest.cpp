@@ -26,6 +26,7 @@ TEST(PLG_Player, APGrowsByWholeSecondsWithinTheCurrentAndTeamMaximum)
 		s32 myTeamMax;
 		f32 myFrames[3];
 		s32 myAPAfter[3];
+		f32 myGainRate = 1.0f;
 	};
 	const Case cases[] = {
 		{ "10 at rate 4 grows 3, then by what is left", 0, 10, 4, 100, { 1.0f, 1.0f, 1.0f }, { 3, 5, 7 } },
@@ -35,6 +36,8 @@ TEST(PLG_Player, APGrowsByWholeSecondsWithinTheCurrentAndTeamMaximum)
 		{ "the team's maximum holds", 0, 10, 1, 4, { 1.0f, 1.0f, 5.0f }, { 4, 4, 4 } },
 		{ "a negative team maximum is no room", 3, 10, 1, -5, { 1.0f, 1.0f, 1.0f }, { 0, 0, 0 } },
 		{ "a rate of 0 is taken as 1", 0, 3, 0, 100, { 1.0f, 1.0f, 1.0f }, { 3, 3, 3 } },
+		{ "a gain rate of 1.4 rounds each gain toward zero", 0, 10, 4, 100, { 1.0f, 1.0f, 1.0f }, { 4, 6, 7 }, 1.4f },
+		{ "a gain rate of 0.6 leaves a gain of 1 at nothing", 0, 2, 4, 100, { 1.0f, 1.0f, 1.0f }, { 0, 0, 0 }, 0.6f },
 	};
 	for (const Case& c : cases)
 	{
@@ -50,7 +53,7 @@ TEST(PLG_Player, APGrowsByWholeSecondsWithinTheCurrentAndTeamMaximum)
 		PLG_Player record(&player, 0, 0.0f);
 		for (u32 i = 0; i < 3; ++i)
 		{
-			record.UpdateAPRegrowth(c.myRate, c.myFrames[i], c.myTeamMax);
+			record.UpdateAPRegrowth(c.myRate, c.myFrames[i], c.myTeamMax, c.myGainRate);
 			EXPECT_EQ(player.GetAP(), c.myAPAfter[i]) << c.myName << ", step " << i;
 		}
 	}

@@ -11,6 +11,7 @@
 #include "QC_Hash.h"
 #include "QC_ImageFactory.h"
 #include "QF_File.h"
+#include "TVNG_SquadDefinition.h"
 #include "TVNO_NavMeshManager.h"
 #include "TVNO_StateManager.h"
 
@@ -358,6 +359,38 @@ TEST_F(PLG_UnitContainerTest, ASavedMatchGetsEveryUnitBackUnderItsIdWithItsType)
 	EXPECT_EQ(loner->GetSquadId(), nextSquadId);
 	EXPECT_EQ(SquadIds(nextSquadId), (std::vector<u16>{0}));
 	EXPECT_EQ(SquadIds(squadId), (std::vector<u16>{2}));
+}
+
+TEST_F(PLG_UnitContainerTest, TheFirstSquadOfALeadingTypeIsItsDefinitionForTheMatchAndASaveKeepsIt)
+{
+	PLG_Unit::CreateArgs args = Args("pierSquad", 300.0f, 300.0f);
+	args.myCreditValue = 400;
+	PLG_Unit* leader = myUnits->CreateUnit(args);
+	ASSERT_NE(leader, nullptr) << myLog.Joined();
+	// Three members and the leader share the credit value.
+	EXPECT_EQ(myUnits->GetSquadSize(leader->GetSquadId()), 4);
+	EXPECT_EQ(leader->myCreditValue, 100);
+	const s32 rifles = Type("pierRifles")->GetIndex(), engineers = Type("dockEngineers")->GetIndex();
+	const s32 leadingType = Type("pierSquad")->GetIndex();
+	auto expectDefinition = [&] {
+		const TVNG_SquadDefinition* definition = myGame->GetSquadDefinitions().FindDefinition(leadingType);
+		ASSERT_NE(definition, nullptr);
+		EXPECT_EQ(std::vector<s32>(definition->GetUnitTypeIds().GetData(), definition->GetUnitTypeIds().GetData() + definition->GetUnitTypeIds().Count()),
+			(std::vector<s32>{rifles, rifles, engineers}));
+		EXPECT_EQ(std::vector<s32>(definition->GetUnitCosts().GetData(), definition->GetUnitCosts().GetData() + definition->GetUnitCosts().Count()),
+			(std::vector<s32>{100, 100, 100}));
+	};
+	expectDefinition();
+
+	// A second squad of the type leaves the definition as it was.
+	args.myCreditValue = 800;
+	ASSERT_NE(myUnits->CreateUnit(args), nullptr) << myLog.Joined();
+	EXPECT_EQ(myGame->GetSquadDefinitions().GetCount(), 1);
+	expectDefinition();
+
+	ASSERT_NO_FATAL_FAILURE(SaveAndLoad());
+	EXPECT_EQ(myGame->GetSquadDefinitions().GetCount(), 1);
+	expectDefinition();
 }
 
 TEST_F(PLG_UnitContainerTest, SquadsListTheirUnitsInJoinOrderAndALookUpAddsNoSquad)

@@ -6,6 +6,7 @@
 
 #include "PLCO_PersistenceManager.h"
 #include "PLCO_PlayerInfo.h"
+#include "PLCO_PlayerInfoTable.h"
 #include "PLCO_UnitType.h"
 #include "PLG_Player.h"
 #include "PLG_PlayerContainer.h"
@@ -34,6 +35,10 @@ namespace
 			ASSERT_NE(MakeGame(false), nullptr) << myLog.Joined();
 			myFriend = &JoinWithLines(1);
 			myEnemy = &JoinWithLines(2);
+			// Both play as people, whose difficulty rates are neutral (the
+			// mission's table has computer players in these slots).
+			myFriend->GetPlayerInfo()->myPlayerType = PLCO_PlayerInfoTable::PLAYER_HUMAN;
+			myEnemy->GetPlayerInfo()->myPlayerType = PLCO_PlayerInfoTable::PLAYER_HUMAN;
 			ASSERT_TRUE(myGame->PlayerJoinTeam(myFriend, 1, false, false));
 			ASSERT_TRUE(myGame->PlayerJoinTeam(myEnemy, 2, false, false));
 			// The statistics records of the two slots (no join connects them
@@ -492,6 +497,45 @@ TEST_F(PLG_UnitHealthTest, TheLevelIsTheFirstWhoseLimitLiesAboveTheExperienceAnd
 	unit.AddExperience(95.0f);
 	EXPECT_EQ(unit.myExperience, 105.0f);
 	EXPECT_EQ(unit.GetExperienceLevel(), 1);
+}
+
+TEST_F(PLG_UnitHealthTest, AComputerPlayerOfAMatchGetsTheExperienceTacticalAidAndAPRatesOfItsDifficulty)
+{
+	// Slot 2 plays as a computer player of the hardest level: its units
+	// start with 150 experience and gain 1.3 times as much, it gains 1.5
+	// times the tactical aid and 1.4 times the AP.
+	Record(2).myValue = 3;
+	myEnemy->GetPlayerInfo()->myPlayerType = PLCO_PlayerInfoTable::PLAYER_AI;
+	ClearEvents();
+	PLG_Unit& bot = Make("pierRifles", 2);
+	PLG_Unit& human = Make("pierRifles", 1);
+	EXPECT_FLOAT_EQ(bot.myExperience, 150.0f);
+	EXPECT_FLOAT_EQ(human.myExperience, 0.0f);
+	// The players learn the start with the unit, not as a level-up.
+	EXPECT_TRUE(Events("SetExperienceLevel").empty());
+
+	bot.AddExperience(10.0f);
+	human.AddExperience(10.0f);
+	EXPECT_FLOAT_EQ(bot.myExperience, 163.0f);
+	EXPECT_FLOAT_EQ(human.myExperience, 10.0f);
+	human.SetExperience(163.0f, true);
+	EXPECT_EQ(bot.GetExperienceLevel(), human.GetExperienceLevel());
+
+	PLG_PlayerContainer& players = myGame->GetPlayers();
+	const f32 botHonors = myEnemy->GetHonors(), humanHonors = myFriend->GetHonors();
+	EXPECT_TRUE(players.ChangeHonors(Record(2), 10.0f));
+	EXPECT_TRUE(players.ChangeHonors(Record(1), 10.0f));
+	EXPECT_FLOAT_EQ(myEnemy->GetHonors() - botHonors, 15.0f);
+	EXPECT_FLOAT_EQ(myFriend->GetHonors() - humanHonors, 10.0f);
+	// Spending is not scaled.
+	EXPECT_TRUE(players.ChangeHonors(Record(2), -5.0f));
+	EXPECT_FLOAT_EQ(myEnemy->GetHonors() - botHonors, 10.0f);
+
+	ASSERT_TRUE(myEnemy->SetAP(0, 10, 0.0f));
+	ASSERT_TRUE(myFriend->SetAP(0, 10, 0.0f));
+	players.RegrowAP(4, 1.0f);
+	EXPECT_EQ(myEnemy->GetAP(), 4);
+	EXPECT_EQ(myFriend->GetAP(), 3);
 }
 
 TEST_F(PLG_UnitHealthTest, SettingALevelRaisesTheExperienceToItsLimitAndNeverLowersIt)

@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,42 @@ TEST_F(PLG_UnitPartsTest, ADemoUnitsPartsComeInDataOrderAndHearUpdateKillAndRest
 
 	myUnit.reset();
 	EXPECT_EQ(Take(parts), (Lines{"Landable deleted", "Death deleted", "Seer deleted"}));
+}
+
+// The demo types are the fixture kit of every later unit scenario: together
+// they name every block of the part table (but "SupportMoverAir", which no
+// unit mover serves), belong to both teams, and each of them can be made.
+TEST_F(PLG_UnitPartsTest, TheDemoTypesOfBothTeamsNameEveryPartBlockAndEachCanBeMade)
+{
+	const char* const blocks[] = {"Squad", "AmphibiousTankMover", "TankMover", "InfantryMover", "PythonMover", "VehicleMover",
+		"SteeringMover", "CopterMover", "MultipleShooter", "NonShooter", "Container", "Containable", "CPC_Containable", "Seer",
+		"Stealth", "BridgeLayer", "ZoneCapturer", "Regenerator", "Blower", "BlowerTrigger", "Repairer", "Resident", "Armor",
+		"Death", "SelfDestruct", "Landable", "ControlPointContainer", "DirectFireMode_Parasite", "SpecialAbility"};
+	std::set<u32> named;
+	std::set<s32> teams;
+	ASSERT_GE(myTypes->GetCount(), 12);
+	for (s32 i = 0; i < myTypes->GetCount(); ++i)
+	{
+		const PLCO_UnitType* type = myTypes->GetUnitTypeByIndex(i);
+		ASSERT_NE(type, nullptr) << i;
+		teams.insert(type->GetTeam());
+		for (u32 k = 0; k < Ice::GetNumMembers(type->GetParasites(), true); ++k)
+			named.insert(Ice::GetType(Ice::GetMemberAtIndex(type->GetParasites(), k)));
+	}
+	for (const char* block : blocks)
+		EXPECT_EQ(named.count(QC_HashString(block)), 1u) << block;
+	EXPECT_EQ(teams.size(), 2u);
+
+	for (s32 i = 0; i < myTypes->GetCount(); ++i)
+	{
+		SCOPED_TRACE(i);
+		PLG_Unit::CreateArgs args;
+		args.myUnitId = 7;
+		args.myType = myTypes->GetUnitTypeByIndex(i);
+		myUnit.reset(PLG_Unit::Create(0, myServices, args));
+		EXPECT_NE(myUnit, nullptr) << AllLines();
+	}
+	EXPECT_EQ(CountLines("PLG_Unit::Init(): failed to infest"), 0) << AllLines();
 }
 
 TEST_F(PLG_UnitPartsTest, AUnitDisabledFor12AndAHalfSecondsShiftsEachPartsTimesBy12AndAHalf)

@@ -9,6 +9,8 @@
 #include "PLG_RecordingPlayer.h"
 #include "TVNG_TestAgent.h"
 #include "TVNO_CollisionObject_Sphere.h"
+#include "TVNO_DebugRenderer.h"
+#include "TVNO_RecordingDebugRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -155,4 +157,24 @@ TEST(TVNG_Agent, StartsUnnamedAndCountsItsLineOfSightSwitch)
 	agent.SetLosFlag(false);
 	EXPECT_FALSE(agent.GetLosFlag());
 	EXPECT_EQ(agent.GetLosCounter(), 0);
+}
+
+TEST(TVNG_GameObject_Static, TheDebugSphereIsTranslucentRedAndOnlyDrawnWithARenderer)
+{
+	// Without a renderer nothing is drawn, and nothing fails.
+	TVNG_GameObject_Static::DrawDebugSphere(QC_Vector3f(1.0f, 2.0f, 3.0f), 4.0f);
+
+	TVNO_RecordingDebugRenderer renderer;
+	TVNO_DebugRenderer::SetCurrent(&renderer);
+	TVNG_GameObject_Static::DrawDebugSphere(QC_Vector3f(1.0f, 2.0f, 3.0f), 4.0f);
+	TVNO_DebugRenderer::SetCurrent(nullptr);
+	ASSERT_EQ(renderer.myDrawings.size(), 1u);
+	const TVNO_RecordingDebugRenderer::Drawing& sphere = renderer.myDrawings[0];
+	EXPECT_FALSE(sphere.myBoxFlag);
+	EXPECT_EQ(sphere.myCentre, QC_Vector3f(1.0f, 2.0f, 3.0f));
+	EXPECT_EQ(sphere.myRadius, 4.0f);
+	const u32 alpha = sphere.myColour >> 24;
+	EXPECT_GT(alpha, 0u);
+	EXPECT_LT(alpha, 255u);
+	EXPECT_EQ(sphere.myColour & 0x00FFFFFFu, 0x00FF0000u);
 }
