@@ -254,6 +254,12 @@ public:
 	bool TouchesThickSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, f32 aThickness, u32 aFlags,
 		const TVNO_GameObject* anAsker) const override;
 	bool TouchesSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, u32 aFlags, const TVNO_GameObject* anAsker) const override;
+	// A shooter's hit through the world objects' damage call: taken as
+	// OnHit, the hit zone being the armour side; the origin, the unused
+	// word and the no-wreck flag are not read. False when the hit is refused.
+	bool TakeDamage(u16 anAttackerId, s32 aShooterIndex, PLCO_IPlayer* anAttackingPlayer, s32 anAmount, f32 anExplosionForce,
+		f32 anArmourPiercing, s32 aHitZone, const QC_Vector3f& aToTarget, const QC_Vector3f& anOrigin, u32 anUnused,
+		s32 aTacticalAidId, bool anIgnoreForestReductionFlag, f32 aDelay, bool aNoWreckFlag) override;
 	// The owner's player.
 	PLCO_IPlayer* GetPlayer() const override { return myOwnerPlayer; }
 	bool IsDisabled() const override { return myDisabledSince >= 0.0f; }

@@ -94,6 +94,16 @@ const QC_Vector3f& PLG_RandomHorizontalDirection()
 	return ourDirection;
 }
 
+bool PLG_Unit::TakeDamage(u16 anAttackerId, s32 aShooterIndex, PLCO_IPlayer* anAttackingPlayer, s32 anAmount,
+	f32 anExplosionForce, f32 anArmourPiercing, s32 aHitZone, const QC_Vector3f& aToTarget, const QC_Vector3f& /*anOrigin*/,
+	u32 /*anUnused*/, s32 aTacticalAidId, bool anIgnoreForestReductionFlag, f32 aDelay, bool /*aNoWreckFlag*/)
+{
+	if (anAmount <= 0)
+		return true;
+	return OnHit(anAttackerId, aShooterIndex, anAttackingPlayer, u32(anAmount), anExplosionForce, anArmourPiercing, aHitZone,
+		aToTarget, 0, 0, aTacticalAidId, anIgnoreForestReductionFlag, aDelay, 0);
+}
+
 bool PLG_Unit::OnHit(u16 anAttackerId, s32 /*anIgnored0*/, PLCO_IPlayer* aPlayer, u32 aDamage, f32 anImpact,
 	f32 aPenetration, s32 aSide, const QC_Vector3f& aDirection, s32 anExtraValue, s32 /*anIgnored1*/, s32 aSupportIndex,
 	bool /*aNoForestFlag*/, f32 aDelay, s32 /*anIgnored2*/)

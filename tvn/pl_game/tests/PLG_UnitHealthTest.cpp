@@ -228,12 +228,21 @@ TEST_F(PLG_UnitHealthTest, AHitLandsAtOnceOrWhenItsDelayHasPassed)
 	EXPECT_EQ(rifles.myDelayedDamage[0].myAttackerSlot, 2);
 	EXPECT_EQ(rifles.myDelayedDamage[0].myAttackerId, attacker.GetUnitId());
 
+	// The world objects' damage call lands the same way.
+	TVNG_GameObject& object = rifles;
+	const QC_Vector3f origin(0.0f, 0.0f, 0.0f);
+	ASSERT_TRUE(object.TakeDamage(attacker.GetUnitId(), 0, myEnemy, 10, 1.0f, 100.0f, 0, myDirection, origin, 0, -1, false, 0.0f, false));
+	EXPECT_EQ(rifles.myHealth, health - 20);
+	ASSERT_TRUE(object.TakeDamage(attacker.GetUnitId(), 0, myEnemy, 10, 1.0f, 100.0f, 0, myDirection, origin, 0, -1, false, 2.0f, false));
+	ASSERT_EQ(rifles.myDelayedDamage.Count(), 2);
+	EXPECT_EQ(rifles.myHealth, health - 20);
+
 	QI_Time::ourCurrentTime = 102.0f;
 	EXPECT_EQ(rifles.Update(), PLG_Unit::ALIVE);
-	EXPECT_EQ(rifles.myHealth, health - 10) << "due, not yet past";
+	EXPECT_EQ(rifles.myHealth, health - 20) << "due, not yet past";
 	QI_Time::ourCurrentTime = 102.25f;
 	EXPECT_EQ(rifles.Update(), PLG_Unit::ALIVE);
-	EXPECT_EQ(rifles.myHealth, health - 20);
+	EXPECT_EQ(rifles.myHealth, health - 40);
 	EXPECT_EQ(rifles.myDelayedDamage.Count(), 0);
 }
 
