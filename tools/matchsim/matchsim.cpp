@@ -46,9 +46,9 @@
 //   board <unit> <transport> (the unit's squad queues boarding),
 //   unloadall <transport>, stop <unit>, owner <unit> <slot>.
 // "kill <unit>" destroys the unit as the rules would (no attacker). Orders
-// reach the units' order parts through matchsim's stand-ins
-// (MatchSimParts.h): moves arrive at once, shooters and transports take
-// what they are given.
+// reach the units' order parts through the simulation tests' stand-ins
+// (PLG_RecordingOrderParts.h), which keep no state: moves arrive at once,
+// shooters, transports and repairers take what they are given.
 //
 // After every step a unit whose unit state changed prints
 // "step N (T s): unit U state S" with the state's name hash (S in hex), and
@@ -60,6 +60,7 @@
 // error (with the line), 2 when the game could not be built, 3 when the
 // save or the load failed or the loaded state differs from the saved one.
 #include "Ice.h"
+#include "PLG_RecordingOrderParts.h"
 #include "PLG_RecordingPlayer.h"
 #include "PLCO_DataDirectory.h"
 #include "PLCO_GlobalUnitValues.h"
@@ -67,7 +68,6 @@
 #include "PLCO_PersistenceManager.h"
 #include "PLCO_PersistentStateDump.h"
 #include "PLCO_TeamPair.h"
-#include "MatchSimParts.h"
 #include "PLCO_UnitTypeSet.h"
 #include "PLG_Game.h"
 #include "PLG_GameStatics.h"
@@ -317,6 +317,7 @@ namespace
 		explicit MatchSim(const Options& anOptions)
 			: myOptions(anOptions)
 		{
+			myParts.myAnswers.myTeleportFlag = true;
 		}
 
 		~MatchSim()
@@ -365,6 +366,8 @@ namespace
 				QI_Time::ourElapsedTime = myOptions.myStep;
 				QI_Time::ourCurrentTime = static_cast<f32>(static_cast<f64>(step) * myOptions.myStep);
 				const s32 code = myMatch->myGame->Update();
+				// What the parts were asked is not printed.
+				myParts.myJournal.clear();
 				const std::string state = MatchState(*myMatch->myGame);
 				if (state != lastState)
 					std::printf("step %lld (%.2f s): match %s\n", static_cast<long long>(step), static_cast<double>(QI_Time::ourCurrentTime.load()), state.c_str());
@@ -664,7 +667,7 @@ namespace
 		};
 
 		Options myOptions;
-		MatchSimParts myParts;
+		PLG_RecordingOrderParts myParts;
 		std::unique_ptr<Match> myMatch;
 		UnitView myUnitViews[PLG_UnitContainer::MAX_UNITS];
 	};
