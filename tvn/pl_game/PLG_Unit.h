@@ -682,13 +682,14 @@ private:
 		const QC_Vector3f& aFacing, bool aFullFlag);
 	AttackStart PrivStartAttack(const PLG_OrderTargets* someTargets, const QC_Vector3f* aPosition, bool aClearFlag);
 	void PrivFinishAttack(PLG_OrderShooter& aShooter);
+	// Aims at the position, or at the target when there is none.
+	bool PrivDirectAim(const QC_Vector3f* aPosition, TVNO_GameObject* aTarget);
 	const PLCO_GlobalUnitValues& PrivGlobalValues() const;
 	// Order queue (PLG_UnitOrderQueue.cpp).
 	QueuedOrder* PrivNewOrder(s32 aKind) const;
 	QC_Vector3f PrivQueuePosition() const;
 	// Whether the queue can take one more order (logged when not).
 	bool PrivQueueHasRoom() const;
-	void PrivPopOrder();
 	// The squared horizontal distance to the mover's target; 0 without.
 	f32 PrivMoveTargetDistanceSquared() const;
 	bool PrivHasMoveTarget() const;

@@ -41,6 +41,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace
 {
@@ -82,35 +83,11 @@ namespace
 		return *ourTargets;
 	}
 
-	// The values of a queued order, read before the order is popped.
-	struct OrderValues
+	// The unit of a saved id; null for ids out of range.
+	PLG_Unit* locFindUnit(const PLG_UnitContainer* aUnits, s32 anId)
 	{
-		explicit OrderValues(const PLG_Unit::QueuedOrder& anOrder)
-			: myType(anOrder.myType)
-			, myPosition(anOrder.myPosition)
-			, myHeading(anOrder.myHeading)
-			, mySpeed(anOrder.mySpeed)
-			, myMoveBackwardsFlag(anOrder.myMoveBackwardsFlag)
-			, myPathTypeOverride(anOrder.myPathTypeOverride)
-			, myBuilding(anOrder.myBuilding)
-			, myUnit(anOrder.myUnit)
-			, myNeutralBuildingFlag(anOrder.myNeutralBuildingFlag)
-		{
-			for (s32 i = 0; i < PLG_Unit::QueuedOrder::NUM_TARGETS; ++i)
-				myTargetList[i] = anOrder.myTargetList[i];
-		}
-
-		s32 myType;
-		QC_Vector3f myPosition;
-		f32 myHeading;
-		f32 mySpeed;
-		bool myMoveBackwardsFlag;
-		u16 myPathTypeOverride;
-		u16 myTargetList[PLG_Unit::QueuedOrder::NUM_TARGETS];
-		PLCO_PersistentBase* myBuilding;
-		s32 myUnit;
-		bool myNeutralBuildingFlag;
-	};
+		return aUnits && anId >= 0 && anId < PLG_Unit::NO_UNIT ? aUnits->GetUnit(u16(anId)) : nullptr;
+	}
 
 	// A target by its game-object id: units from the unit container, other
 	// objects from the building lookup, else from the match's agents.
@@ -178,14 +155,6 @@ bool PLG_Unit::AppendQueuedOrder(QueuedOrder* anOrder)
 		return false;
 	}
 	return true;
-}
-
-void PLG_Unit::PrivPopOrder()
-{
-	if (myOrderQueue.Count() == 0)
-		return;
-	delete myOrderQueue[0];
-	myOrderQueue.RemoveFirstInOrder();
 }
 
 void PLG_Unit::PrivFillPatrolRoute(u32 aCount, const QC_Vector3f* somePoints, f32 aHeading, f32 aSpeed, bool aBackwardsFlag)
@@ -398,8 +367,14 @@ bool PLG_Unit::ProcessOrderQueue()
 
 bool PLG_Unit::PrivProcessOrder(QueuedOrder& anOrder)
 {
-	// The order is deleted when it is popped: its values are read first.
-	const OrderValues order(anOrder);
+	// A popped order leaves the queue at once (the orders it starts may
+	// clear the queue) and is deleted when this step is done.
+	std::unique_ptr<QueuedOrder> popped;
+	const auto pop = [&]() {
+		popped.reset(myOrderQueue[0]);
+		myOrderQueue.RemoveFirstInOrder();
+	};
+	const QueuedOrder& order = anOrder;
 	const f32 radius = GetRadius();
 	const f32 radiusSquared = radius * radius;
 	const f32 distanceSquared = PrivMoveTargetDistanceSquared();
@@ -413,7 +388,7 @@ bool PLG_Unit::PrivProcessOrder(QueuedOrder& anOrder)
 	{
 		if (myPatrolRoute.IsEmpty() || myOrderQueue.Count() > 1)
 		{
-			PrivPopOrder();
+			pop();
 			myPatrolRoute.RemoveAll();
 			return true;
 		}
@@ -438,7 +413,7 @@ bool PLG_Unit::PrivProcessOrder(QueuedOrder& anOrder)
 		if (order.myType == QueuedOrder::MOVE_WITHIN_DISTANCE && PrivHasMoveTarget() && !(distanceSquared < order.mySpeed))
 			return true;
 		const f32 speed = order.myType == QueuedOrder::MOVE ? order.mySpeed : 0.0f;
-		PrivPopOrder();
+		pop();
 		return MoveToPosition(order.myPosition, order.myHeading, speed, order.myMoveBackwardsFlag, locPathType(order.myPathTypeOverride), false,
 			locZero);
 	}
@@ -447,14 +422,14 @@ bool PLG_Unit::PrivProcessOrder(QueuedOrder& anOrder)
 	case QueuedOrder::ATTACK_POSITION:
 		if (!arrived)
 			return true;
-		PrivPopOrder();
+		pop();
 		return AttackPosition(order.myPosition);
 	case QueuedOrder::ATTACK_UNIT:
 	{
 		if (!arrived)
 			return true;
 		TVNO_GameObject* target = locFindObject(units, order.myTargetList[0]);
-		PrivPopOrder();
+		pop();
 		return target ? AttackUnit(target, order.myNeutralBuildingFlag) : true;
 	}
 	case QueuedOrder::ATTACK_UNITS:
@@ -474,10 +449,10 @@ bool PLG_Unit::PrivProcessOrder(QueuedOrder& anOrder)
 		{
 			if (!PrivTellOwner([&](PLCO_IPlayer& anOwner) { return anOwner.ShooterCantAttack_Pos(myAgentId, myPosition.x, myPosition.y, myPosition.z); }))
 				return false;
-			PrivPopOrder();
+			pop();
 			return true;
 		}
-		PrivPopOrder();
+		pop();
 		return AttackUnits(targets, ids, 0);
 	}
 	case QueuedOrder::ENTER_BUILDING:
@@ -485,15 +460,15 @@ bool PLG_Unit::PrivProcessOrder(QueuedOrder& anOrder)
 		if (!arrived)
 			return true;
 		PLG_OrderBuilding* building = dynamic_cast<PLG_OrderBuilding*>(order.myBuilding);
-		PrivPopOrder();
+		pop();
 		return building ? ResidentEnterBuilding(building, 0) : true;
 	}
 	case QueuedOrder::BOARD_CONTAINER:
 	{
 		if (!arrived)
 			return true;
-		PLG_Unit* transport = units && order.myUnit >= 0 && order.myUnit < NO_UNIT ? units->GetUnit(u16(order.myUnit)) : nullptr;
-		PrivPopOrder();
+		PLG_Unit* transport = locFindUnit(units, order.myUnit);
+		pop();
 		return transport ? transport->ContainerLoadSquad(mySquadId, 0) : true;
 	}
 	case QueuedOrder::LOAD_SQUAD:
@@ -503,7 +478,7 @@ bool PLG_Unit::PrivProcessOrder(QueuedOrder& anOrder)
 		QC_GrowingArray<PLG_Unit*> members;
 		(void)members.Init(6, 6);
 		const s32 count = units ? units->GetUnitsInSquad(members, order.myUnit) : 0;
-		PrivPopOrder();
+		pop();
 		PLG_OrderContainer* container = GetOrderContainer();
 		return count > 0 && container ? container->LoadSquad(members[0]->GetSquadId(), 0) : true;
 	}
@@ -514,11 +489,11 @@ bool PLG_Unit::PrivProcessOrder(QueuedOrder& anOrder)
 			return true;
 		if (order.myType == QueuedOrder::UNLOAD_ALL)
 		{
-			PrivPopOrder();
+			pop();
 			return ContainerUnloadAll();
 		}
-		PLG_Unit* passenger = units && order.myUnit >= 0 && order.myUnit < NO_UNIT ? units->GetUnit(u16(order.myUnit)) : nullptr;
-		PrivPopOrder();
+		PLG_Unit* passenger = locFindUnit(units, order.myUnit);
+		pop();
 		return passenger ? ContainerUnload(passenger) : true;
 	}
 	case QueuedOrder::REPAIR:
@@ -526,8 +501,8 @@ bool PLG_Unit::PrivProcessOrder(QueuedOrder& anOrder)
 		PLG_OrderRepairer* repairer = GetOrderRepairer();
 		if (!arrived || !repairer)
 			return true;
-		PLG_Unit* target = units ? units->GetUnit(order.myTargetList[0]) : nullptr;
-		PrivPopOrder();
+		PLG_Unit* target = locFindUnit(units, order.myTargetList[0]);
+		pop();
 		if (target)
 			(void)repairer->Repair(target);
 		return true;
@@ -537,7 +512,7 @@ bool PLG_Unit::PrivProcessOrder(QueuedOrder& anOrder)
 		const PLG_OrderMover* mover = GetOrderMover();
 		if (mover && (mover->IsMoving() || mover->HasPendingTarget()))
 			return true;
-		PrivPopOrder();
+		pop();
 		return LayBridge(order.myPosition, order.myHeading);
 	}
 	default:

@@ -44,45 +44,24 @@ u16 PLG_Unit::GetObjectId(const TVNO_GameObject* anObject)
 	return NO_UNIT;
 }
 
-PLG_OrderMover* PLG_Unit::GetOrderMover() const
+namespace
 {
-	return dynamic_cast<PLG_OrderMover*>(myMover);
+	// A part as the orders see it: null when it takes no orders.
+	template <typename Interface>
+	Interface* locOrderPart(PLG_UnitParasite* aPart)
+	{
+		return dynamic_cast<Interface*>(aPart);
+	}
 }
 
-PLG_OrderShooter* PLG_Unit::GetOrderShooter() const
-{
-	return dynamic_cast<PLG_OrderShooter*>(myShooter);
-}
-
-PLG_OrderContainer* PLG_Unit::GetOrderContainer() const
-{
-	return dynamic_cast<PLG_OrderContainer*>(myContainer);
-}
-
-PLG_OrderBridgeLayer* PLG_Unit::GetOrderBridgeLayer() const
-{
-	return dynamic_cast<PLG_OrderBridgeLayer*>(myBridgeLayer);
-}
-
-PLG_OrderResident* PLG_Unit::GetOrderResident() const
-{
-	return dynamic_cast<PLG_OrderResident*>(myResident);
-}
-
-PLG_OrderRepairer* PLG_Unit::GetOrderRepairer() const
-{
-	return dynamic_cast<PLG_OrderRepairer*>(myRepairer);
-}
-
-PLG_OrderBlower* PLG_Unit::GetOrderBlower() const
-{
-	return dynamic_cast<PLG_OrderBlower*>(myBlower);
-}
-
-PLG_OrderAbilities* PLG_Unit::GetOrderAbilities() const
-{
-	return dynamic_cast<PLG_OrderAbilities*>(mySpecialAbility);
-}
+PLG_OrderMover* PLG_Unit::GetOrderMover() const { return locOrderPart<PLG_OrderMover>(myMover); }
+PLG_OrderShooter* PLG_Unit::GetOrderShooter() const { return locOrderPart<PLG_OrderShooter>(myShooter); }
+PLG_OrderContainer* PLG_Unit::GetOrderContainer() const { return locOrderPart<PLG_OrderContainer>(myContainer); }
+PLG_OrderBridgeLayer* PLG_Unit::GetOrderBridgeLayer() const { return locOrderPart<PLG_OrderBridgeLayer>(myBridgeLayer); }
+PLG_OrderResident* PLG_Unit::GetOrderResident() const { return locOrderPart<PLG_OrderResident>(myResident); }
+PLG_OrderRepairer* PLG_Unit::GetOrderRepairer() const { return locOrderPart<PLG_OrderRepairer>(myRepairer); }
+PLG_OrderBlower* PLG_Unit::GetOrderBlower() const { return locOrderPart<PLG_OrderBlower>(myBlower); }
+PLG_OrderAbilities* PLG_Unit::GetOrderAbilities() const { return locOrderPart<PLG_OrderAbilities>(mySpecialAbility); }
 
 PLG_UnitRelation* PLG_Unit::PrivUnitRelations() const
 {
@@ -441,25 +420,25 @@ bool PLG_Unit::AttackPosition(const QC_Vector3f& aPosition)
 
 bool PLG_Unit::DirectAttackAim(const QC_Vector3f& aPosition)
 {
-	PLG_OrderShooter* shooter = GetOrderShooter();
-	if (!shooter)
-		return false;
-	if (shooter->HasCurrentShooter())
-	{
-		shooter->AimAt(aPosition);
-		(void)DoStateInput(STATE_INPUT_ON_USER_ATTACKORDER);
-	}
-	return true;
+	return PrivDirectAim(&aPosition, nullptr);
 }
 
 bool PLG_Unit::DirectAttackAimUnit(TVNO_GameObject* aTarget)
+{
+	return PrivDirectAim(nullptr, aTarget);
+}
+
+bool PLG_Unit::PrivDirectAim(const QC_Vector3f* aPosition, TVNO_GameObject* aTarget)
 {
 	PLG_OrderShooter* shooter = GetOrderShooter();
 	if (!shooter)
 		return false;
 	if (shooter->HasCurrentShooter())
 	{
-		shooter->AimAtObject(aTarget);
+		if (aPosition)
+			shooter->AimAt(*aPosition);
+		else
+			shooter->AimAtObject(aTarget);
 		(void)DoStateInput(STATE_INPUT_ON_USER_ATTACKORDER);
 	}
 	return true;

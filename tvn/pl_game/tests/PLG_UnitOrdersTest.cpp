@@ -70,6 +70,22 @@ namespace
 			}
 			return lines;
 		}
+		// Ends this match and loads the save at aPath into a new one, with
+		// the owner's player added again (its record comes back with it);
+		// FinishLoad's answer.
+		bool ReloadFrom(const std::string& aPath)
+		{
+			myGame.reset();
+			myLinePlayers.clear();
+			EXPECT_TRUE(StartLoadFromFile(aPath)) << myLog.Joined();
+			EXPECT_NE(MakeGame(false), nullptr) << myLog.Joined();
+			if (!myGame)
+				return false;
+			myLinePlayers.push_back(std::make_unique<PLG_RecordingPlayer>(myMission.GetPlayerTable(), 0, myTeams, -1.0f));
+			myOwner = myLinePlayers.back().get();
+			EXPECT_TRUE(myGame->AddPlayer(myOwner));
+			return PLCO_PersistenceManager::FinishLoad();
+		}
 		static Parts::Mover& MoverOf(const PLG_Unit& aUnit) { return *dynamic_cast<Parts::Mover*>(aUnit.myMover); }
 		static std::vector<s32> Kinds(const PLG_Unit& aUnit)
 		{
@@ -384,16 +400,11 @@ TEST_F(PLG_UnitOrdersTest, LoadedOrdersAreCheckedAndABadOneFailsTheLoad)
 		const s32 count = tank.GetOrderQueue().Count();
 		const std::string path = SaveToFile();
 		ASSERT_FALSE(path.empty()) << c.myName << myLog.Joined();
-		myGame.reset();
-		ASSERT_TRUE(StartLoadFromFile(path)) << c.myName;
-		ASSERT_NE(MakeGame(false), nullptr) << c.myName << myLog.Joined();
-		// The owner's record comes back with its player.
-		myLinePlayers.clear();
-		myLinePlayers.push_back(std::make_unique<PLG_RecordingPlayer>(myMission.GetPlayerTable(), 0, myTeams, -1.0f));
-		EXPECT_TRUE(myGame->AddPlayer(myLinePlayers.back().get()));
-		EXPECT_EQ(PLCO_PersistenceManager::FinishLoad(), c.myLoadedFlag) << c.myName;
+		EXPECT_EQ(ReloadFrom(path), c.myLoadedFlag) << c.myName;
 		if (c.myLoadedFlag)
+		{
 			EXPECT_EQ(myGame->GetUnits().GetUnit(id)->GetOrderQueue().Count(), count) << c.myName;
+		}
 	}
 	PLCO_PersistenceManager::SetGameTimeReader(nullptr);
 }
@@ -451,14 +462,7 @@ TEST_F(PLG_UnitOrdersTest, AMatchWithQueuedOrdersAndPendingHitsPlaysOnAfterASave
 			const std::string path = SaveToFile();
 			ASSERT_FALSE(path.empty()) << myLog.Joined();
 			before = myOwner->myLines;
-			myGame.reset();
-			myLinePlayers.clear();
-			ASSERT_TRUE(StartLoadFromFile(path)) << myLog.Joined();
-			ASSERT_NE(MakeGame(false), nullptr) << myLog.Joined();
-			myLinePlayers.push_back(std::make_unique<PLG_RecordingPlayer>(myMission.GetPlayerTable(), 0, myTeams, -1.0f));
-			myOwner = myLinePlayers.back().get();
-			EXPECT_TRUE(myGame->AddPlayer(myOwner));
-			ASSERT_TRUE(PLCO_PersistenceManager::FinishLoad()) << myLog.Joined();
+			ASSERT_TRUE(ReloadFrom(path)) << myLog.Joined();
 			for (PLG_Unit* loaded : myGame->GetUnits().GetUnitSlots())
 			{
 				if (loaded)
