@@ -53,6 +53,21 @@
 // the role of that name, "deploy" deploys the named starting units (unknown
 // names are sent as type id 0), "chat" sends a line to everyone.
 //
+// Unit orders, given through the game's command interface as the player of
+// the slot (slot 0 stands for the host's own player, every other slot for a
+// remote client whose messages the host turned into the same calls); units
+// are named by their unit ids:
+//   move <unit> <x> <z>, moveq <unit> <x> <z> (queued behind its orders),
+//   patrol <unit> <x> <z> [<x> <z> ...], patrolq (queued),
+//   attack <unit> <target unit>, attackq (queued), attackpos <unit> <x> <z>,
+//   load <transport> <unit> (the transport loads the unit's squad),
+//   board <unit> <transport> (the unit's squad queues boarding),
+//   unloadall <transport>, stop <unit>, owner <unit> <slot>.
+// "kill <unit>" destroys the unit as the rules would (no attacker). Orders
+// reach the units' order parts through the simulation tests' stand-ins
+// (PLG_RecordingOrderParts.h), which keep no state: moves arrive at once,
+// shooters, transports and repairers take what they are given.
+//
 // After every step a unit whose unit state changed prints
 // "step N (T s): unit U state S" with the state's name hash (S in hex), and
 // "(enemy near)" when the last proximity pass found an enemy near it; a
@@ -63,6 +78,7 @@
 // error (with the line), 2 when the game could not be built, 3 when the
 // save or the load failed or the loaded state differs from the saved one.
 #include "Ice.h"
+#include "PLG_RecordingOrderParts.h"
 #include "PLG_RecordingPlayer.h"
 #include "PLCO_DataDirectory.h"
 #include "PLCO_GlobalUnitValues.h"
@@ -137,7 +153,8 @@ namespace
 	};
 
 	const char* const locCommandNames[] = { "join", "loaded", "team", "ready", "exit", "pause", "restart", "restartload", "wingame", "spawn",
-		"role", "spectate", "chat", "deploy", "lanname", "admin", "event", "request", "accept" };
+		"role", "spectate", "chat", "deploy", "lanname", "admin", "event", "request", "accept",
+		"move", "moveq", "patrol", "patrolq", "attack", "attackq", "attackpos", "load", "board", "unloadall", "stop", "owner", "kill" };
 
 	bool IsKnownCommand(const std::string& aName)
 	{
@@ -369,6 +386,7 @@ namespace
 		explicit MatchSim(const Options& anOptions)
 			: myOptions(anOptions)
 		{
+			myParts.myAnswers.myTeleportFlag = true;
 		}
 
 		~MatchSim()
@@ -426,6 +444,8 @@ namespace
 				QI_Time::ourElapsedTime = myOptions.myStep;
 				QI_Time::ourCurrentTime = static_cast<f32>(static_cast<f64>(step) * myOptions.myStep);
 				const s32 code = myMatch->myGame->Update();
+				// What the parts were asked is not printed.
+				myParts.myJournal.clear();
 				const std::string state = MatchState(*myMatch->myGame);
 				if (state != lastState)
 					std::printf("step %lld (%.2f s): match %s\n", static_cast<long long>(step), static_cast<double>(QI_Time::ourCurrentTime.load()), state.c_str());
@@ -681,6 +701,70 @@ namespace
 			return myMatch->myGame->DeployStartingUnits(&aPlayer, static_cast<u32>(ids.size()), ids.data());
 		}
 
+		// The unit orders (see the file's comment); true unless the game
+		// refused the sender.
+		bool PrivOrder(const Command& aCommand, PLCO_IPlayer& aPlayer)
+		{
+			std::istringstream words(aCommand.myArgument);
+			std::vector<f32> values;
+			f32 value = 0.0f;
+			while (words >> value)
+				values.push_back(value);
+			const std::string& name = aCommand.myName;
+			const bool moveFlag = name == "move" || name == "moveq" || name == "attackpos";
+			const bool pairFlag = name == "attack" || name == "attackq" || name == "load" || name == "board" || name == "owner";
+			const bool patrolFlag = name == "patrol" || name == "patrolq";
+			const std::size_t wanted = moveFlag ? 3 : (pairFlag ? 2 : 1);
+			const bool countFlag = patrolFlag ? values.size() >= 3 && values.size() % 2 == 1 : values.size() == wanted;
+			if (!words.eof() || !countFlag)
+			{
+				std::printf("  refused: expected %s\n", patrolFlag ? "<unit> <x> <z> [<x> <z> ...]" : (moveFlag ? "<unit> <x> <z>" : (pairFlag ? "two numbers" : "<unit>")));
+				return true;
+			}
+			PLG_Game& game = *myMatch->myGame;
+			// Ids out of range stay out of range: the game must refuse them.
+			auto id = [](f32 aValue) { return static_cast<u16>(aValue >= 0.0f && aValue < 65535.0f ? aValue : 65535.0f); };
+			const u16 unit = id(values[0]);
+			const u16 other = values.size() > 1 ? id(values[1]) : 0;
+			if (name == "move" || name == "moveq")
+				return game.MoveToPosition(&aPlayer, unit, values[1], 0.0f, values[2], 0.0f, 1.0f, name == "moveq", 0);
+			if (patrolFlag)
+			{
+				std::vector<f32> points;
+				for (std::size_t i = 1; i + 1 < values.size(); i += 2)
+					points.insert(points.end(), { values[i], 0.0f, values[i + 1] });
+				const u32 flags = PLCO_IGame::MakeOrderFlags(false, name == "patrolq", PLG_Unit::NO_PATH_TYPE);
+				return game.SetPatrolRoute(&aPlayer, unit, static_cast<u32>(points.size() / 3), points.data(), 0.0f, 1.0f, flags);
+			}
+			if (name == "attack" || name == "attackq")
+				return game.AttackUnit(&aPlayer, unit, name == "attackq", other);
+			if (name == "attackpos")
+				return game.AttackPosition(&aPlayer, unit, false, values[1], 0.0f, values[2]);
+			if (name == "load")
+				return game.ContainerLoad(&aPlayer, unit, PrivSquadOf(other), false);
+			if (name == "board")
+				return game.SquadLoadContainer(&aPlayer, PrivSquadOf(unit), other, true);
+			if (name == "unloadall")
+				return game.ContainerUnloadAll(&aPlayer, unit, false);
+			if (name == "stop")
+				return game.Stop(&aPlayer, unit);
+			if (name == "owner")
+				return game.SetUnitOwner(&aPlayer, unit, static_cast<u8>(other < 255 ? other : 255));
+			// kill: as the rules destroy a unit, without an attacker.
+			if (PLG_Unit* victim = game.GetUnits().GetUnit(unit))
+				victim->Kill(PLG_Unit::NO_UNIT, QC_Vector3f(0.0f, 0.0f, 1.0f), nullptr);
+			else
+				std::printf("  refused: no unit %u\n", unit);
+			return true;
+		}
+
+		// The squad of a unit; 0 (no squad) when there is no such unit.
+		u16 PrivSquadOf(u16 aUnitId) const
+		{
+			const PLG_Unit* unit = myMatch->myGame->GetUnits().GetUnit(aUnitId);
+			return unit ? static_cast<u16>(unit->GetSquadId()) : 0;
+		}
+
 		PLCO_IPlayer* FindPlayer(u32 aSlot)
 		{
 			for (std::unique_ptr<PLG_RecordingPlayer>& player : myMatch->myPlayers)
@@ -755,6 +839,8 @@ namespace
 				resultFlag = game.AcceptRequest(player, static_cast<u32>(std::strtoul(aCommand.myArgument.c_str(), nullptr, 10)));
 			else if (aCommand.myName == "event")
 				resultFlag = game.PlayerEvent(player, aCommand.myArgument.c_str(), nullptr);
+			else
+				resultFlag = PrivOrder(aCommand, *player);
 			if (!resultFlag)
 				std::printf("  refused: the sender is marked for removal\n");
 		}
@@ -768,6 +854,7 @@ namespace
 		};
 
 		Options myOptions;
+		PLG_RecordingOrderParts myParts;
 		std::unique_ptr<Match> myMatch;
 		UnitView myUnitViews[PLG_UnitContainer::MAX_UNITS];
 		s32 myMaxAP[PLG_PlayerContainer::NUM_SLOTS] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};

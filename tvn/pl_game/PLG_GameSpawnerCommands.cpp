@@ -128,7 +128,7 @@ void PLG_Game::PrivReportSpawnedTypes(const QC_GrowingArray<const PLCO_UnitType*
 bool PLG_Game::DivizizarLongMove(PLCO_IPlayer* aPlayer, u16 aUnitId, f32 aTargetX, f32 aTargetZ)
 {
 	const u32 slot = PrivCommandSender(aPlayer, locLongMoveCommandKind, "ERROR! - recieved command from spectator. Removing Player");
-	const PLG_Unit* unit = myUnits.GetUnit(aUnitId);
+	const PLG_Unit* unit = PrivCommandUnit(aUnitId);
 	if (slot >= PLG_PlayerContainer::NUM_SLOTS || !unit)
 		return true;
 	if (!unit->IsOwnedBy(aPlayer))

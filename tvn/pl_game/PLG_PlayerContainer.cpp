@@ -323,9 +323,11 @@ bool PLG_PlayerContainer::CheckPlayerStatus()
 
 bool PLG_PlayerContainer::PrivRemoveSlot(u32 aSlot)
 {
-	// The player's units, projectiles and clouds go with it once the unit,
-	// projectile and cloud containers hold any.
+	// The player's projectiles and clouds go with it once the projectile
+	// and cloud containers hold any; its units go now, before its record.
 	PLG_Player* leaving = mySlots[aSlot];
+	if (PLG_UnitContainer* units = PLG_UnitContainer::ourInstance)
+		units->RemoveUnitsOfLeavingPlayer(leaving);
 	const u8 slot = static_cast<u8>(aSlot);
 	const f32 leaveTime = leaving->myLeaveTime;
 	PrivFanOut("PlayerLeavesGame() failed", [this](u32 aSlot) { return IsConnected(aSlot); },

@@ -351,6 +351,8 @@ bool PLG_Unit::Init()
 	}
 	if (mySquadId == 0 && myServices.myUnitContainer)
 		myServices.myUnitContainer->MoveUnitToNewSquad(this);
+	if (PLCO_PersistenceManager::IsLoading())
+		PrivReadSquadSpecialists();
 	for (PLG_UnitParasite* part : myParasites)
 		part->OnUnitInit(true);
 	// A new unit starts with at least the experience of its owner's
@@ -412,6 +414,25 @@ bool PLG_Unit::PrivInfestEntry(const Ice* anEntry, u32 aType, u32 anInstanceId)
 		return true;
 	}
 	return true;
+}
+
+void PLG_Unit::PrivReadSquadSpecialists()
+{
+	// A squad's units share the specialist list of the type that led it.
+	const PLCO_UnitType* leader = myServices.myUnitTypes && mySquadDefinitionKey >= 0 ? myServices.myUnitTypes->GetUnitTypeByIndex(mySquadDefinitionKey) : nullptr;
+	const Ice* parasites = leader ? leader->GetParasites() : nullptr;
+	for (u32 i = 0; i < Ice::GetNumMembers(parasites, true); ++i)
+	{
+		const Ice* entry = Ice::GetMemberAtIndex(parasites, i);
+		const EntryName* known = locFindEntry(Ice::GetType(entry));
+		if (known && known->myKind == ENTRY_SQUAD)
+		{
+			mySpecialists.Clear();
+			mySpecialists.Init(1, 2);
+			locReadNameList(entry, "mySpecialists", mySpecialists);
+			return;
+		}
+	}
 }
 
 bool PLG_Unit::CreateSquad(const Ice* aSquadEntry)

@@ -713,6 +713,9 @@ private:
 	void PrivRegisterMembers();
 	s32 PrivPriceForOwner() const;
 	bool PrivInfestEntry(const Ice* anEntry, u32 aType, u32 anInstanceId);
+	// A loaded unit's specialist list, from the squad entry of the type its
+	// squad was made for (mySquadDefinitionKey), which the save keeps.
+	void PrivReadSquadSpecialists();
 	// An entry that is not the unit's own: made through the registry.
 	bool PrivInfestPart(const Ice* anEntry, u32 aType, u32 anInstanceId);
 	PLG_UnitParasite** PrivPartSlot(s32 aSlot);

@@ -371,6 +371,37 @@ PLG_Unit* PLG_UnitContainer::PrivDetachUnit(u16 aUnitId, bool aDestroyedFlag)
 	return unit;
 }
 
+void PLG_UnitContainer::RemoveUnitsOfLeavingPlayer(const PLG_Player* aRecord)
+{
+	for (u16 id = 0; aRecord && id < MAX_UNITS; ++id)
+	{
+		PLG_Unit* unit = myUnitSlots[id];
+		if (!unit || unit->GetOwner() != aRecord)
+			continue;
+		PLG_OrderContainer* carrier = unit->GetOrderContainer();
+		while (carrier && myUnitRelations)
+		{
+			// A passenger of the same player leaves in its own turn.
+			PLG_Unit* passenger = nullptr;
+			for (const PLG_UnitRelation::Relation* relation : myUnitRelations->GetRelations(PLG_UnitRelation::Contained))
+			{
+				PLG_Unit* candidate = relation->myFirstUnit == id ? GetUnit(relation->mySecondUnit) : nullptr;
+				if (candidate && candidate->GetOwner() != aRecord && !candidate->myIsDyingBecauseOfRoleChange)
+				{
+					passenger = candidate;
+					break;
+				}
+			}
+			if (!passenger)
+				break;
+			if (!carrier->Unload(passenger))
+				(void)passenger->RetireForRoleChange(true);
+			myUnitRelations->RemoveRelations(PLG_UnitRelation::Contained, unit, passenger);
+		}
+		(void)RemoveUnit(id, false);
+	}
+}
+
 void PLG_UnitContainer::RemoveAllUnits()
 {
 	for (u16 id = 0; id < MAX_UNITS; ++id)
@@ -509,17 +540,37 @@ bool PLG_UnitContainer::CanPlaceUnitTypeAt(const PLCO_UnitType& aType, const QC_
 
 bool PLG_UnitContainer::PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump)
 {
-	for (u16 id = 0; id < MAX_UNITS; ++id)
-	{
-		const PLG_Unit* unit = myUnitSlots[id];
-		if (!unit)
-			continue;
-		PLCO_PersistentDynamicMember* member = aLump.PersistDynamicMember(locUnitMemberType, unit->GetInstanceId());
+	// Squad by squad in the order of their first unit's id, each squad's
+	// units in the order they joined it: a load makes them in this order and
+	// so rebuilds the squad lists as they were.
+	bool writtenFlags[MAX_UNITS] = {};
+	auto write = [&](const PLG_Unit& aUnit) {
+		const u16 id = aUnit.GetUnitId();
+		if (id >= MAX_UNITS || myUnitSlots[id] != &aUnit || writtenFlags[id])
+			return true;
+		writtenFlags[id] = true;
+		PLCO_PersistentDynamicMember* member = aLump.PersistDynamicMember(locUnitMemberType, aUnit.GetInstanceId());
 		if (!member)
 			return false;
 		member->AddIntParameter("id", s32(id));
-		member->AddIntParameter("type", unit->GetType()->GetIndex());
-		member->AddIntParameter("name", unit->GetId());
+		member->AddIntParameter("type", aUnit.GetType()->GetIndex());
+		member->AddIntParameter("name", aUnit.GetId());
+		return true;
+	};
+	for (u16 id = 0; id < MAX_UNITS; ++id)
+	{
+		const PLG_Unit* unit = myUnitSlots[id];
+		if (!unit || writtenFlags[id])
+			continue;
+		(void)mySquadIndex.GetUnitsInSquad(mySquadMembers, unit->GetSquadId());
+		for (TVNG_ISquadMember* mate : mySquadMembers)
+		{
+			// The squad index lists the container's units only.
+			if (!write(*static_cast<const PLG_Unit*>(mate)))
+				return false;
+		}
+		if (!write(*unit))
+			return false;
 	}
 	return true;
 }

@@ -52,6 +52,7 @@ class PLCO_Map;
 class PLCO_UnitType;
 class PLCO_UnitTypeSet;
 class PLG_BuildingRelation;
+class PLG_Player;
 class PLG_PlayerContainer;
 class PLG_UnitRelation;
 
@@ -147,6 +148,12 @@ public:
 	bool RemoveUnit(u16 aUnitId, bool aDestroyedFlag);
 	// Removes every unit as not destroyed, in id order.
 	void RemoveAllUnits();
+	// A player leaves the match: in id order, each unit of the player's
+	// record
+	// lets go of the passengers of other players (unloaded, or retired when
+	// they cannot leave) and is removed as not destroyed; no unit keeps the
+	// player's record, which goes next.
+	void RemoveUnitsOfLeavingPlayer(const PLG_Player* aRecord);
 	// One frame of every unit not frozen, in id order; removes the units
 	// that died or leave. False (logged) at once when a unit's update fails.
 	[[nodiscard]] bool Update();

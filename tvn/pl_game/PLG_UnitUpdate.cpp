@@ -29,6 +29,8 @@ namespace
 s32 PLG_Unit::Update()
 {
 	myDamagedFlag = false;
+	// A loaded unit's owner was added after it; its orders tell the owner.
+	RestoreOwnerInterface();
 	if (IsDisabled())
 		return myLifeState;
 	if (!PrivUpdateParts())

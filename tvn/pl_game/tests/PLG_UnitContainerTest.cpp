@@ -353,9 +353,9 @@ TEST_F(PLG_UnitContainerTest, ASavedMatchGetsEveryUnitBackUnderItsIdWithItsType)
 		EXPECT_EQ(AgentsAt(unit.myPosition), std::vector<const TVNG_Agent*>{loaded});
 		EXPECT_EQ(myGame->GetAgents().GetAgent(unit.myId), loaded);
 	}
-	// The squad is listed again as the units are loaded, and new squads go
-	// on from the saved counter.
-	EXPECT_EQ(SquadIds(squadId), (std::vector<u16>{0, 2}));
+	// The squad is listed again as the units are loaded, in the order its
+	// units joined it, and new squads go on from the saved counter.
+	EXPECT_EQ(SquadIds(squadId), (std::vector<u16>{2, 0}));
 	PLG_Unit* loner = myUnits->GetUnit(0);
 	myUnits->MoveUnitToNewSquad(loner);
 	EXPECT_EQ(loner->GetSquadId(), nextSquadId);
