@@ -99,6 +99,7 @@ PLG_Unit::QueuedOrder::QueuedOrder(u32 anId, s32 aKind)
 	, myUnit(0)
 	, myWaypoint(0)
 	, myFormationKeeper(0)
+	, myNeutralBuildingFlag(false)
 {
 	for (u16& target : myTargetList)
 		target = NO_UNIT;

@@ -34,6 +34,7 @@
 #include "QC_Matrix33.h"
 #include "QC_Types.h"
 #include "QC_Vector3.h"
+#include "PLG_UnitOrderParts.h"
 #include "TVNG_ISquadMember.h"
 #include "TVNO_CollisionInstance.h"
 #include "TVNO_GameObject.h"
@@ -130,9 +131,34 @@ public:
 		{
 			NUM_TARGETS = 8,
 		};
+		// The kinds (myType). Kinds 9 and 12 to 14 are made by nothing in
+		// the match; a queue loaded from a save may hold them.
+		enum Kind : s32
+		{
+			MOVE = 0,
+			ATTACK_POSITION = 1,
+			ATTACK_UNIT = 2,
+			ATTACK_UNITS = 3,
+			PATROL = 4,
+			LAY_BRIDGE = 5,
+			ENTER_BUILDING = 6,
+			LOAD_SQUAD = 7,
+			BOARD_CONTAINER = 8,
+			UNLOAD_ONE = 9,
+			REPAIR = 10,
+			UNLOAD_ALL = 11,
+			WAIT = 12,
+			MOVE_AFTER_TIME = 13,
+			MOVE_WITHIN_DISTANCE = 14,
+			NUM_KINDS = 15,
+		};
 
 		// anId 0 takes a new instance id.
 		QueuedOrder(u32 anId, s32 aKind);
+		// Whether a loaded order can be carried out: a known kind, finite
+		// numbers, unit ids below 512 where the kind names a unit. Logs the
+		// first fault.
+		bool IsValid() const;
 
 		s32 myType;
 		QC_Vector3f myPosition;
@@ -145,6 +171,8 @@ public:
 		s32 myUnit;
 		s32 myWaypoint;
 		s32 myFormationKeeper;
+		// Kind 2: the target is a building without an owner.
+		bool myNeutralBuildingFlag;
 	};
 
 	// A hit that lands later; copied by value.
@@ -341,6 +369,117 @@ public:
 	// Team tests on team ids: friendly when either is 0 or they are equal.
 	static bool IsFriendlyTeam(s32 aTeam, s32 anOtherTeam) { return aTeam == 0 || anOtherTeam == 0 || aTeam == anOtherTeam; }
 
+	// Orders and the order queue (PLG_UnitOrders.cpp, PLG_UnitOrderQueue.cpp).
+	// Each order answers the commanding side through the owner interface (an
+	// order of a unit without owner sends nothing) or all players; the result
+	// is false when the unit refuses the order (it lacks the part the order
+	// needs) or when the owner's event answered false, which the caller takes
+	// as a failed player. A move first detaches the unit (PrepareForMove) and
+	// cancels its special abilities. Positions are world units, headings
+	// radians, speeds the mover's factor.
+	enum : s32
+	{
+		// The queue and the patrol route refuse entries beyond these (an
+		// order beyond them is dropped with a log line, the call answers
+		// true); a save that holds more is refused.
+		MAX_QUEUED_ORDERS = 64,
+		MAX_PATROL_WAY_POINTS = 64,
+		// Path type argument: the mover's own.
+		NO_PATH_TYPE = -1,
+	};
+	// Immediate orders. aPathType NO_PATH_TYPE: the mover's own; aClearFlag
+	// empties the queue first; aFacing is the point the unit faces when it
+	// leaves a building.
+	bool MoveToPosition(const QC_Vector3f& aPosition, f32 aHeading, f32 aSpeed, bool aBackwardsFlag, s32 aPathType, bool aClearFlag,
+		const QC_Vector3f& aFacing);
+	// Empties the queue; no abilities dropped, no state input, no event: the
+	// mover's answer.
+	bool SimplifiedMoveToPosition(const QC_Vector3f& aPosition, f32 aHeading, f32 aSpeed, bool aBackwardsFlag);
+	// Along a shared group path (aPathIndex -1: none); the two values go to
+	// the mover unchanged.
+	bool MoveToPositionByPath(s32 aPathIndex, const QC_Vector3f& aPosition, const QC_Vector3f& aFacing, f32 aHeading, f32 aSpeed,
+		s32 aValue, s32 anOtherValue);
+	// Replaces the queue by a patrol over the way points (none: the queue is
+	// only emptied) and sends the unit to the first.
+	bool SetPatrolRoute(u32 aCount, const QC_Vector3f* somePoints, f32 aHeading, f32 aSpeed, bool aBackwardsFlag);
+	// aValue goes to the mover unchanged.
+	bool MoverFollow(PLG_Unit* aTarget, f32 aValue);
+	bool Stop();
+	bool StopWithFlag(bool aFlag);
+	// A unit or a building (aNeutralBuildingFlag: one without owner). Keeps
+	// the queue.
+	bool AttackUnit(TVNO_GameObject* aTarget, bool aNeutralBuildingFlag);
+	// someIds are the targets' ids in the order of someTargets (the event's
+	// list); aMode goes to the shooter part.
+	bool AttackUnits(const PLG_OrderTargets& someTargets, const QC_GrowingArray<u16>& someIds, s32 aMode);
+	// The sub-group variants send no event: the shooter part's answer.
+	bool AttackBuildingsAsSubGroup(const PLG_OrderTargets& someTargets, s32 aMode);
+	bool AttackUnitsAsSubGroup(const PLG_OrderTargets& someTargets);
+	bool AttackPosition(const QC_Vector3f& aPosition);
+	// Aims the current shooter without firing.
+	bool DirectAttackAim(const QC_Vector3f& aPosition);
+	bool DirectAttackAimUnit(TVNO_GameObject* aTarget);
+	bool SetDirectFireMode(bool aFlag);
+	bool LayBridge(const QC_Vector3f& aPosition, f32 aHeading);
+	bool RemoveBridge();
+	bool ContainerUnload(PLG_Unit* aPassenger);
+	bool ContainerUnloadAll();
+	// aValue goes to the container part unchanged.
+	bool ContainerLoadSquad(s32 aSquadId, s32 aValue);
+	bool ResidentEnterBuilding(PLG_OrderBuilding* aBuilding, s32 aValue);
+	bool RepairerRepair(PLG_Unit* aTarget);
+	bool Blow();
+	// The unit leaves the match because its owner changed role; its
+	// passengers of the same owner retire with it. Always true.
+	bool RetireForRoleChange(bool anInstantReimburseFlag);
+
+	// Queued orders: each appends one record (see QueuedOrder::Kind) and
+	// tells the owner. The ones that need a part answer false without it; a
+	// unit retiring for a role change takes the container, bridge and repair
+	// orders without queueing them (true).
+	bool QueueMove(const QC_Vector3f& aPosition, f32 aHeading, f32 aSpeed, bool aBackwardsFlag, s32 aPathType);
+	bool QueueAttackPosition(const QC_Vector3f& aPosition);
+	bool QueueAttackUnit(TVNO_GameObject* aTarget);
+	// The first eight targets.
+	bool QueueAttackUnits(const PLG_OrderTargets& someTargets);
+	bool QueuePatrolRoute(u32 aCount, const QC_Vector3f* somePoints, f32 aHeading, f32 aSpeed, bool aBackwardsFlag);
+	bool QueueLayBridge(const QC_Vector3f& aPosition, f32 aHeading);
+	bool QueueEnterBuilding(PLG_OrderBuilding* aBuilding);
+	bool QueueContainerLoad(s32 aSquadId);
+	bool QueueBoardContainer(PLG_Unit* aTransport);
+	bool QueueRepair(PLG_Unit* aTarget);
+	bool QueueUnloadAll();
+
+	// Queue upkeep. ClearOrderQueue deletes every order, empties the patrol
+	// route and tells the owner (its answer; true without owner).
+	bool ClearOrderQueue();
+	// From the unit's update: carries out the first order once the unit is
+	// ready for it. False when an order or an event failed.
+	[[nodiscard]] bool ProcessOrderQueue();
+	// Detaches the unit from transports, followers, repairs and buildings
+	// before it moves; false only when leaving a building fails.
+	bool PrepareForMove(const QC_Vector3f& aFacing);
+	// Leaves the current group (unless it is aGroup) and appends the unit's
+	// id to aGroup, which the group's units share.
+	void JoinOrderGroup(QC_GrowingArray<u16>* aGroup);
+	// Debug drawing; nothing without the game's debug renderer.
+	void DrawOrderQueue() const;
+	void DrawUnitDebug() const;
+	// Appends an order the unit's queue takes over; false (the order is
+	// deleted, logged) when the queue is full.
+	bool AppendQueuedOrder(QueuedOrder* anOrder);
+	// The unit's parts as the orders see them; null when the unit has no
+	// such part or the part does not take orders.
+	PLG_OrderMover* GetOrderMover() const;
+	PLG_OrderShooter* GetOrderShooter() const;
+	PLG_OrderContainer* GetOrderContainer() const;
+	PLG_OrderBridgeLayer* GetOrderBridgeLayer() const;
+	PLG_OrderResident* GetOrderResident() const;
+	PLG_OrderRepairer* GetOrderRepairer() const;
+	PLG_OrderBlower* GetOrderBlower() const;
+	PLG_OrderAbilities* GetOrderAbilities() const;
+	const QC_StackList<PatrollingWayPoint>& GetPatrolRoute() const { return myPatrolRoute; }
+
 	// After a load: takes the owner record's interface when it is missing.
 	void RestoreOwnerInterface();
 	// Describes the unit to aPlayer (a player who joins); false when it fails.
@@ -369,8 +508,8 @@ public:
 	const TVNO_CollisionInstance& GetPlacedCollision() const { return myPlacedCollision; }
 	const QC_GrowingArray<PLG_UnitParasite*>& GetParasites() const { return myParasites; }
 	const QC_GrowingArray<QueuedOrder*>& GetOrderQueue() const { return myOrderQueue; }
-	// Appends an order (the queue owns it).
-	bool AddQueuedOrder(QueuedOrder* anOrder) { return myOrderQueue.Add(anOrder); }
+	// Appends an order (the queue owns it); see AppendQueuedOrder.
+	bool AddQueuedOrder(QueuedOrder* anOrder) { return AppendQueuedOrder(anOrder); }
 
 	// Agent members (the agent's name value, unit id, owner, health,
 	// line-of-sight switch, script tracking flags, placed collision) live in
