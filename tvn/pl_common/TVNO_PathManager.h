@@ -52,11 +52,14 @@ public:
 
 	s32 GetPathCount() const { return myPaths.Count(); }
 
+protected:
+	// A persistent store saves and restores the paths under their ids and
+	// the next free id.
+	QC_KeyTree<TVNAI_Path*, s32> myPaths;
+	s32 myNextId = 0;
+
 private:
 	s32 PrivStore(TVNAI_Path* aPath);
 	// The visible candidate's k (5 ... 1) and point; 0 when none is visible.
 	s32 PrivFindVisible(const TVNAI_Path& aPath, const QC_Vector2f& aFrom, QC_Vector2f& aOut) const;
-
-	QC_KeyTree<TVNAI_Path*, s32> myPaths;
-	s32 myNextId = 0;
 };

@@ -72,6 +72,10 @@ public:
 
 	Grid& GetGrid() { return myGrid; }
 
+	// The match's container, published by the game that owns one; null
+	// otherwise (every user checks).
+	static TVNG_AgentContainer* ourInstance;
+
 private:
 	TVNG_GameObjectTable& myIds;
 	const UnitSource* myUnits;
