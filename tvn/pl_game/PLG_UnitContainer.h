@@ -146,6 +146,8 @@ public:
 	// The unit, or null for an id of 512 or more or a free slot.
 	PLG_Unit* GetUnit(u16 aUnitId) const { return aUnitId < MAX_UNITS ? myUnitSlots[aUnitId] : nullptr; }
 	u16 GetNumUnits() const { return myNumUnits; }
+	// The unit relations of the match; null without them.
+	PLG_UnitRelation* GetUnitRelations() const { return myUnitRelations; }
 	// The slots by unit id; null marks a free id.
 	PLG_Unit* const (&GetUnitSlots() const)[MAX_UNITS] { return myUnitSlots; }
 	// Number of units whose owner is the player, and the sum of their types'
