@@ -293,6 +293,12 @@ bool PLG_MovementHandler::RequestPath(const QC_Vector3f& aTo, s32 aPathTypeOverr
 	return myPathHandler->RequestPath(myUnitMover->GetPosition(), aTo, aPathTypeOverride, aPathIndex);
 }
 
+QC_Vector3f PLG_MovementHandler::PrivCurrentWaypoint() const
+{
+	const QC_Vector2f& waypoint = myUnitMover->GetWaypoint();
+	return QC_Vector3f(waypoint.x, 0.0f, waypoint.y);
+}
+
 bool PLG_MovementHandler::PrivTargetIsLiveAndDynamic()
 {
 	return myTarget && myTarget->IsValid() && myTarget->IsDynamic();
@@ -344,7 +350,7 @@ bool PLG_MovementHandler::Update(f32 aDt, bool anOptimizeFlag)
 	}
 	else if (anOptimizeFlag)
 	{
-		const QC_Vector3f next = myPathHandler->OptimizedWaypoint(position, destination, true);
+		const QC_Vector3f next = myPathHandler->OptimizedWaypoint(position, PrivCurrentWaypoint(), true);
 		myUnitMover->SetWaypoint(next.x, next.z);
 	}
 	if (PrivTargetIsLiveAndDynamic() && myTarget->IsReachedBy(myUnit))
@@ -467,7 +473,7 @@ bool PLG_MovementHandler::ResumeCheck()
 	if (myUnitMover->GetForceTurnFlag())
 	{
 		const QC_Vector3f& position = myUnitMover->GetPosition();
-		const QC_Vector3f waypoint = myPathHandler->OptimizedWaypoint(position, myUnitMover->GetDestination(), true);
+		const QC_Vector3f waypoint = myPathHandler->OptimizedWaypoint(position, PrivCurrentWaypoint(), true);
 		myUnitMover->SetWaypoint(waypoint.x, waypoint.z);
 		const f32 toWaypoint = PLG_HeadingOf(waypoint.x - position.x, waypoint.z - position.z);
 		const QC_Vector3f& forward = myUnitMover->GetForwardVector();
@@ -547,7 +553,7 @@ bool PLG_PredictedMovementHandler::Update(f32 aDt, bool anOptimizeFlag)
 		}
 		else if (anOptimizeFlag)
 		{
-			const QC_Vector3f next = myPathHandler->OptimizedWaypoint(position, destination, false);
+			const QC_Vector3f next = myPathHandler->OptimizedWaypoint(position, PrivCurrentWaypoint(), false);
 			myUnitMover->SetWaypoint(next.x, next.z);
 		}
 	}

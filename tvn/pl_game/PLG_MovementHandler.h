@@ -130,6 +130,8 @@ protected:
 	// Replaces the target (the old one is deleted when owned).
 	void PrivReplaceTarget(PLG_UnitMoverTarget* aTarget);
 	bool PrivTargetIsLiveAndDynamic();
+	// The unit mover's waypoint as a point on the ground plane (y 0).
+	QC_Vector3f PrivCurrentWaypoint() const;
 	void PrivReplanTowardMovingTarget(f32 aDt, bool& aChangedFlag);
 
 	PLG_Unit& myUnit;
