@@ -49,6 +49,11 @@ PLG_InfantryMover::PLG_InfantryMover(const Args& anArgs)
 	AddMemoryMember("mySpeedAcceleration", &mySpeedAcceleration);
 	AddMemoryMember("myTurningSpeedAcceleration", &myTurningSpeedAcceleration);
 	AddMemoryMember("myMaxTurningSpeed", &myMaxTurningSpeed);
+	// Without these a loaded walk would turn and announce its arrival
+	// differently from the walk that never stopped.
+	AddMemoryMember("myTurnRate", &myTurnRate);
+	AddMemoryMember("myLastSideFlag", &myLastSideFlag);
+	AddMemoryMember("myArrivalAnnouncedFlag", &myArrivalAnnouncedFlag);
 	LoadMembers();
 	// Stored rates never win over the constants.
 	PrivSetRates();

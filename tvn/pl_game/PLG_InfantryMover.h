@@ -13,9 +13,13 @@
 //   "myTurningSpeedAcceleration"   4     10, radians per second squared
 //   "myMaxTurningSpeed"            4     3.14, radians per second
 //
+//   "myTurnRate"                   4     current turn rate, radians per second
+//   "myLastSideFlag"               1     the side of the facing the waypoint lay on
+//   "myArrivalAnnouncedFlag"       1     the early arrival notice went out
+//
 // The four rates are set again after every load, whatever was stored. The
-// turn rate, the side the target lay on last frame and whether the arrival
-// notice went out are not stored. Main thread only.
+// last three keep a loaded walk on the track of the walk that never
+// stopped. Main thread only.
 #pragma once
 
 #include "PLCO_Persistent.h"

@@ -136,6 +136,8 @@ PLG_MovementHandler::PLG_MovementHandler(u32 anId, PLG_Unit& aUnit, const Ice* a
 	AddMemoryMember("myStaticHeading", &myStaticHeading);
 	AddMemoryMember("myIsMovingFlag", &myIsMovingFlag);
 	AddTimeMember("myLastUpdatedTime", &myLastUpdatedTime);
+	// A halt in progress lasts as long after a load as without it.
+	AddTimeMember("myHaltEndTime", &myHaltEndTime);
 	LoadMembers();
 }
 

@@ -23,6 +23,7 @@
 //   "myStaticHeading"             4 bytes        final heading; 95 or more: none
 //   "myIsMovingFlag"              1 byte         the unit is under way
 //   "myLastUpdatedTime"           time member    last re-plan toward a moving target
+//   "myHaltEndTime"               time member    end of the current slow-down or halt
 //
 // The target is one dynamic member of its own type name
 // ("PLG_PositionUnitMoverTarget" or "PLG_UnitUnitMoverTarget") keyed by its

@@ -69,6 +69,12 @@ PLG_Mover::PLG_Mover(PLG_Unit& aUnit, u32 anInstanceId, const Ice* aBlock)
 	myPredictedState.myPosition = *aUnit.GetPosition();
 	myPredictedState.myWaypoint = myPredictedState.myPosition;
 	myPredictedState.myWaypoint.y = 0.0f;
+	// Stored so that the first step after a load integrates the time since
+	// the last step before the save, as the match that never stopped does.
+	AddTimeMember("myLastUpdateTime", &myLastUpdateTime);
+	AddTimeMember("myLastFreeTime", &myLastFreeTime);
+	AddTimeMember("myAvoidanceReleaseTime", &myAvoidanceReleaseTime);
+	LoadMembers();
 	myHandler->GetPathHandler()->SetFollower(this);
 	PushStateToUnit();
 	if (!PLCO_PersistenceManager::IsLoading())

@@ -11,10 +11,11 @@
 //
 // Made by the unit's infestation for the mover blocks whose unit mover this
 // build has (PLG_UnitParasiteRegistry). Persistent type "PLG_Mover" with the
-// unit's instance id n; it stores no members of its own (after a load its
-// times start again), its handler (id 3n) and its targets (2n or 2n + 1,
-// alternating so that a replaced target and its successor never share an
-// id) store themselves; the predicted handlers take 3n + 1 and 3n + 2.
+// unit's instance id n; it stores its three times as time members
+// ("myLastUpdateTime", "myLastFreeTime", "myAvoidanceReleaseTime"), its
+// handler (id 3n) and its targets (2n or 2n + 1, alternating so that a
+// replaced target and its successor never share an id) store themselves;
+// the predicted handlers take 3n + 1 and 3n + 2.
 //
 // Orders answer true when accepted; a refused order changes nothing but the
 // blocker id. Events: MoverIsMoving to every player (the waypoint only to
