@@ -9,12 +9,14 @@
 #include "PLCO_PlayerInfoTable.h"
 #include "PLCO_TeamDefinitions.h"
 #include "PLG_GameStatics.h"
+#include "PLG_PathStoreQueries.h"
 #include "QC_CommandLine.h"
 #include "QC_Debug.h"
 #include "QF_File.h"
 #include "QF_Path.h"
 #include "QI_Time.h"
 #include "TVNG_GameMode.h"
+#include "TVNG_PathManager.h"
 #include "TVNG_Python.h"
 #include "TVNG_Root.h"
 #include "TVNO_GameSetup.h"
@@ -87,6 +89,9 @@ PLG_Game::PLG_Game(const Setup& aSetup)
 
 	TVNG_Root::ourGame = this;
 	TVNG_NavMeshManager::ourInstance = &myNavMeshManager;
+	// The match's path store; a match without one moves no unit along paths.
+	if (!TVNG_PathManager::Create())
+		QC_ERROR("PLG_Game::PLG_Game(): no path store");
 
 	myPlayers.myStats = &myStats;
 	myPlayers.myMapList = myMapList;
@@ -138,6 +143,7 @@ PLG_Game::~PLG_Game()
 		clock->myPausedFlag = false;
 	if (TVNG_NavMeshManager::ourInstance == &myNavMeshManager)
 		TVNG_NavMeshManager::ourInstance = nullptr;
+	PLG_PathStore::DestroyPathStore();
 	myRequests.DeleteAll();
 	myPresetTeams = nullptr;
 	// The members go in the reverse order of their construction; the

@@ -263,22 +263,14 @@ bool PLG_MovementHandler::FindPassableNear(QC_Vector3f& aPosition, f32 aRadius)
 	const s32 pathType = GetPathType();
 	const s32 layer = pathType == 0 ? 1 : (pathType == 2 ? 2 : 0);
 	const PL_CAI_TerrainData* terrain = PL_CAI_TerrainData::ourInstance;
-	auto regionAt = [terrain, layer](const QC_Vector3f& aPoint)
-	{
-		const s32 cellX = s32(aPoint.x / terrain->GetCellWidth());
-		const s32 cellZ = s32(aPoint.z / terrain->GetCellDepth());
-		const bool insideFlag = aPoint.x >= 0.0f && aPoint.z >= 0.0f && cellX < PL_CAI_TerrainData::GRID_SIDE &&
-			cellZ < PL_CAI_TerrainData::GRID_SIDE;
-		return insideFlag ? terrain->GetRegion(layer, cellX, cellZ) : 0;
-	};
-	const s32 ownRegion = terrain ? regionAt(unit) : 0;
+	const s32 ownRegion = terrain ? terrain->GetRegion(layer, unit) : 0;
 	for (s32 i = 1; i < steps; ++i)
 	{
 		for (const QC_Vector3f& direction : directions)
 		{
 			QC_Vector3f probe = aPosition + direction * (5.0f * f32(i));
 			// Without the region map a probe counts when it is passable.
-			const bool foundFlag = terrain ? regionAt(probe) == ownRegion : myPathHandler->IsPassable(probe);
+			const bool foundFlag = terrain ? terrain->GetRegion(layer, probe) == ownRegion : myPathHandler->IsPassable(probe);
 			if (foundFlag)
 			{
 				probe.y = 0.0f;

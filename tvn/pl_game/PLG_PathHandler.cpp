@@ -13,6 +13,7 @@
 #include "TVNO_DebugRenderer.h"
 #include "TVNO_NavMeshManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -31,33 +32,56 @@ namespace
 
 	QC_Vector2f locFlat(const QC_Vector3f& aPoint) { return QC_Vector2f(aPoint.x, aPoint.z); }
 
-	f32 locCross(const QC_Vector2f& aO, const QC_Vector2f& aA, const QC_Vector2f& aB)
+	f32 locCross(const QC_Vector2f& aU, const QC_Vector2f& aV) { return aU.x * aV.y - aU.y * aV.x; }
+
+	// Where the segment a-b touches the edge p-q, as parameters along a-b
+	// (ends included; both ends of an overlap when they run along each other).
+	void locAddContacts(const QC_Vector2f& aA, const QC_Vector2f& aB, const QC_Vector2f& aP, const QC_Vector2f& aQ, QC_GrowingArray<f32>& someContacts)
 	{
-		return (aA.x - aO.x) * (aB.y - aO.y) - (aA.y - aO.y) * (aB.x - aO.x);
+		const QC_Vector2f ab = aB - aA;
+		const QC_Vector2f pq = aQ - aP;
+		const QC_Vector2f ap = aP - aA;
+		const f32 denominator = locCross(ab, pq);
+		const f32 lengthSquared = ab.x * ab.x + ab.y * ab.y;
+		if (denominator != 0.0f)
+		{
+			const f32 t = locCross(ap, pq) / denominator;
+			const f32 s = locCross(ap, ab) / denominator;
+			if (t >= 0.0f && t <= 1.0f && s >= 0.0f && s <= 1.0f)
+				someContacts.Add(t);
+		}
+		else if (locCross(ap, ab) == 0.0f && lengthSquared > 0.0f)
+		{
+			for (const QC_Vector2f& end : {aP, aQ})
+			{
+				const f32 t = ((end.x - aA.x) * ab.x + (end.y - aA.y) * ab.y) / lengthSquared;
+				if (t >= 0.0f && t <= 1.0f)
+					someContacts.Add(t);
+			}
+		}
 	}
 
-	// The segments cross at a point inside both: touching at an end or
-	// running along each other does not count.
-	bool locCrossesStrictly(const QC_Vector2f& aA, const QC_Vector2f& aB, const QC_Vector2f& aC, const QC_Vector2f& aD)
-	{
-		const f32 c1 = locCross(aA, aB, aC);
-		const f32 c2 = locCross(aA, aB, aD);
-		const f32 c3 = locCross(aC, aD, aA);
-		const f32 c4 = locCross(aC, aD, aB);
-		return ((c1 > 0.0f && c2 < 0.0f) || (c1 < 0.0f && c2 > 0.0f)) && ((c3 > 0.0f && c4 < 0.0f) || (c3 < 0.0f && c4 > 0.0f));
-	}
-
-	// The segment passes through the hull: it crosses an edge of the outline,
-	// or its midpoint lies inside a box (a diagonal through two corners).
+	// The segment runs through the inside of the hull: some piece of it
+	// between two of its contacts with the outline has its middle inside a
+	// box (edges excluded). Touching a corner or running along an edge does
+	// not count.
 	bool locCrossesHull(const QC_AABBHull2f& aHull, const QC_Vector2f& aA, const QC_Vector2f& aB)
 	{
+		QC_GrowingArray<f32> contacts;
+		contacts.Init(8, 8);
+		contacts.Add(0.0f);
+		contacts.Add(1.0f);
 		const s32 count = aHull.GetOutlinePointCount();
 		for (s32 i = 0; i < count; ++i)
+			locAddContacts(aA, aB, aHull.GetOutlinePoint((i + count - 1) % count), aHull.GetOutlinePoint(i), contacts);
+		std::sort(contacts.GetData(), contacts.GetData() + contacts.Count());
+		for (s32 i = 1; i < contacts.Count(); ++i)
 		{
-			if (locCrossesStrictly(aA, aB, aHull.GetOutlinePoint((i + count - 1) % count), aHull.GetOutlinePoint(i)))
+			const f32 middle = 0.5f * (contacts[i - 1] + contacts[i]);
+			if (contacts[i] > contacts[i - 1] && aHull.IsInsideOpen(aA + (aB - aA) * middle))
 				return true;
 		}
-		return aHull.IsInsideOpen((aA + aB) * 0.5f);
+		return false;
 	}
 
 	bool locEquals(const QC_Vector2f& aA, const QC_Vector2f& aB) { return aA.x == aB.x && aA.y == aB.y; }
@@ -107,6 +131,13 @@ PLG_PathHandler::PLG_PathHandler(u32 anId, PLG_Unit* aUnit, s32 aPathType)
 	// Kept over the path id and type as the saved stream has it.
 	AddMemoryMember("myExitNode", &myPathId, u32(2 * sizeof(s32)));
 	LoadMembers();
+	// Saved flags are bytes: any value but 0 is set.
+	for (bool* flag : {&myUseAvoidanceDebugFlag, &myAvoidanbleFlag})
+	{
+		u8 byte = 0;
+		std::memcpy(&byte, flag, 1);
+		*flag = byte != 0;
+	}
 }
 
 PLG_PathHandler::~PLG_PathHandler()

@@ -19,6 +19,20 @@ TVNG_PathManager::TVNG_PathManager()
 {
 	AddMemoryMember("myNextPathId", &myNextId);
 	LoadMembers();
+	// A saved next id must lie beyond every stored id and leave room to
+	// count on.
+	s32 largest = -1;
+	if (const QC_KeyTreeNode<TVNAI_Path*, s32>* node = myPaths.GetRoot())
+	{
+		while (node->myRight)
+			node = node->myRight;
+		largest = node->myKey;
+	}
+	if (myNextId <= largest || myNextId == ourLastPathId)
+	{
+		QC_ERROR("TVNG_PathManager::TVNG_PathManager(): saved next path id %d refused, %d used", myNextId, largest + 1);
+		myNextId = largest + 1;
+	}
 }
 
 TVNG_PathManager::~TVNG_PathManager()
@@ -69,10 +83,16 @@ bool TVNG_PathManager::CreateDynamicMember(const PLCO_PersistentDynamicMember& a
 {
 	if (std::strcmp(aMember.GetTypeName(), locPathType) != 0)
 		return false;
-	TVNAI_Path* path = new TVNAI_Path(u32(aMember.GetIntParameter("key")), -1);
-	if (!myPaths.Add(path, aMember.GetIntParameter("id")))
+	const s32 id = aMember.GetIntParameter("id");
+	if (id < 0 || id >= ourLastPathId)
 	{
-		QC_ERROR("TVNG_PathManager::CreateDynamicMember(): path %d is stored twice", aMember.GetIntParameter("id"));
+		QC_ERROR("TVNG_PathManager::CreateDynamicMember(): path id %d refused", id);
+		return false;
+	}
+	TVNAI_Path* path = new TVNAI_Path(u32(aMember.GetIntParameter("key")), -1);
+	if (!myPaths.Add(path, id))
+	{
+		QC_ERROR("TVNG_PathManager::CreateDynamicMember(): path %d is stored twice", id);
 		delete path;
 		return false;
 	}

@@ -9,7 +9,9 @@
 // Dynamic members: one "TVNAI_Path" per stored path, in key order, keyed by
 // the path's instance id, with the integers "key" (the path's instance id)
 // and "id" (its path id). A load creates each path with that instance id and
-// path type -1; the path then takes back its own members. Main thread only.
+// path type -1; the path then takes back its own members. A negative path id
+// is refused, and a saved next id not beyond every stored id is replaced by
+// the one after the largest. Main thread only.
 #pragma once
 
 #include "PLCO_Persistent.h"
@@ -30,6 +32,8 @@ public:
 	[[nodiscard]] bool CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember) override;
 
 	static TVNG_PathManager* ourInstance;
+	// Path ids run from 0 below this; a save naming others is refused.
+	static constexpr s32 ourLastPathId = 0x7FFFFFFF;
 
 private:
 	TVNG_PathManager();

@@ -10,7 +10,6 @@
 #include "PLCO_UnitType.h"
 #include "PLG_AbstractUnitMover.h"
 #include "PLG_MovementHandler.h"
-#include "PLG_PathStoreQueries.h"
 #include "PLG_Unit.h"
 #include "PLG_UnitContainer.h"
 #include "PLG_UnitMoverTarget.h"
@@ -68,22 +67,17 @@ namespace
 		void TearDown() override
 		{
 			myGame.reset();
-			PLG_PathStore::DestroyPathStore();
 			TVNO_NavMeshManager::Destroy();
 			PLCO_Map::Release();
 			PLG_GameTest::TearDown();
 		}
 
-		// A game with its path store and the player of slot 1 (team 1); while
-		// a load runs the path store and the game take their saved state.
+		// A game (with its path store) and the player of slot 1 (team 1);
+		// while a load runs the game takes its saved state.
 		bool MakeMatch(bool aLoadFlag)
 		{
 			myGame.reset();
 			myLinePlayers.clear();
-			if (!aLoadFlag)
-				PLG_PathStore::DestroyPathStore();
-			if (!TVNG_PathManager::Create())
-				return false;
 			if (!MakeGame(false))
 				return false;
 			myLinePlayers.push_back(std::make_unique<PLG_RecordingPlayer>(myMission.GetPlayerTable(), 1, myTeams, -1.0f));
@@ -241,7 +235,6 @@ TEST_F(PLG_MoverTest, ASaveInTheMiddleOfTheWalkGoesOnToTheSameEndWithTheSameLine
 
 	QI_Time::ourCurrentTime = savedTime;
 	myGame.reset();
-	PLG_PathStore::DestroyPathStore();
 	ASSERT_TRUE(StartLoadFromFile(path)) << myLog.Joined();
 	ASSERT_TRUE(MakeMatch(true)) << myLog.Joined();
 	ASSERT_TRUE(PLCO_PersistenceManager::FinishLoad()) << myLog.Joined();
