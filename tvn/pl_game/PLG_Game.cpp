@@ -56,6 +56,7 @@ PLG_Game::PLG_Game(const Setup& aSetup)
 	, myUnitRelations(&myPlayers)
 	, myBuildingRelations(&myPlayers, nullptr)
 	, myUnits(PLG_UnitContainer::Services{aSetup.myDamageModel, &myPlayers, aSetup.myUnitTypes, nullptr, &myUnitRelations, &myBuildingRelations})
+	, myAgents(myGameObjects, &myUnits)
 	, myUnitTypes(aSetup.myUnitTypes)
 	, myGlobalUnitValues(aSetup.myGlobalUnitValues)
 	, myBuildingTypes(aSetup.myBuildingTypes)
@@ -92,6 +93,7 @@ PLG_Game::PLG_Game(const Setup& aSetup)
 	// The match's path store; a match without one moves no unit along paths.
 	if (!TVNG_PathManager::Create())
 		QC_ERROR("PLG_Game::PLG_Game(): no path store");
+	myUnits.SetAgentContainer(&myAgents);
 
 	myPlayers.myStats = &myStats;
 	myPlayers.myMapList = myMapList;
@@ -146,6 +148,8 @@ PLG_Game::~PLG_Game()
 	PLG_PathStore::DestroyPathStore();
 	myRequests.DeleteAll();
 	myPresetTeams = nullptr;
+	// The agent container goes before the units.
+	myUnits.SetAgentContainer(nullptr);
 	// The members go in the reverse order of their construction; the
 	// published lists and tables clear their own pointers.
 }
@@ -256,7 +260,7 @@ void PLG_Game::PrivFillMatchView()
 	match.myUnitOwnerSlots = 0;
 	for (const PLG_Unit* unit : myUnits.GetUnitSlots())
 	{
-		const PLCO_IPlayer* owner = unit ? unit->GetOwnerInterface() : nullptr;
+		const PLCO_IPlayer* owner = unit ? unit->GetOwnerPlayer() : nullptr;
 		const u32 slot = owner ? u32(owner->GetPlayerIndex()) : u32(PLG_PlayerContainer::NUM_SLOTS);
 		if (slot < PLG_PlayerContainer::NUM_SLOTS)
 			match.myUnitOwnerSlots = static_cast<u16>(match.myUnitOwnerSlots | (1u << slot));

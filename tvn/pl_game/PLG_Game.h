@@ -7,7 +7,8 @@
 // Only one game exists at a time: the constructor publishes it as the
 // process-wide current game (TVNG_Root::ourGame) and its navigation-mesh
 // manager as the process-wide one; the game-object table, the timed ground
-// effects and the pending support reports publish themselves. The unit
+// effects, the agent container and the pending support reports publish
+// themselves. The unit
 // states of the mission (TVNO_StateManager) are made by Init and destroyed
 // after the units. The destructor clears every one of them, so one process
 // can build many games one after the other, each once the last is gone.
@@ -40,6 +41,7 @@
 #include "PLG_UnitRelations.h"
 #include "QC_GrowingArray.h"
 #include "QC_Str.h"
+#include "TVNG_AgentContainer.h"
 #include "TVNG_GameObjectTable.h"
 #include "TVNG_NavMeshManager.h"
 #include "TVNG_TimedGroundEffectList.h"
@@ -270,6 +272,7 @@ public:
 
 	PLG_PlayerContainer& GetPlayers() { return myPlayers; }
 	PLG_UnitContainer& GetUnits() { return myUnits; }
+	TVNG_AgentContainer& GetAgents() { return myAgents; }
 	PLG_UnitRelation& GetUnitRelations() { return myUnitRelations; }
 	PLG_BuildingRelation& GetBuildingRelations() { return myBuildingRelations; }
 	TVNG_GameMode* GetGameMode() const { return myGameMode; }
@@ -359,6 +362,9 @@ private:
 	PLG_UnitContainer myUnits;
 	TVNG_TimedGroundEffectList myTimedGroundEffects;
 	TVNG_GameObjectTable myGameObjects;
+	// Ids from the object table, units from the unit container; the units
+	// leave its grid when the game goes.
+	TVNG_AgentContainer myAgents;
 	PLCO_UnitTypeSet* myUnitTypes;
 	PLCO_GlobalUnitValues* myGlobalUnitValues;
 	const TVNO_BuildingTypeSet* myBuildingTypes;

@@ -703,6 +703,11 @@ void PLG_PlayerContainer::UnitStopped(u16 aUnit)
 	PrivFanOutAll("UnitStopped() failed", [aUnit](PLCO_IPlayer& aPlayer) { return aPlayer.UnitStopped(aUnit); });
 }
 
+void PLG_PlayerContainer::ResumeDispand(u16 aUnit)
+{
+	PrivFanOutAll("ResumeDispand() failed", [aUnit](PLCO_IPlayer& aPlayer) { return aPlayer.ResumeDispand(aUnit); });
+}
+
 void PLG_PlayerContainer::MoverHalted(u16 aMover)
 {
 	PrivFanOutAll("MoverHalted() failed", [aMover](PLCO_IPlayer& aPlayer) { return aPlayer.MoverHalted(aMover); });

@@ -217,6 +217,7 @@ public:
 	void UnitSetMaxSpeedModifier(u16 aUnit, f32 aModifier);
 	void UnitSetFireBehaviour(u16 aUnit, s32 aBehaviour);
 	void UnitStopped(u16 aUnit);
+	void ResumeDispand(u16 aUnit);
 	void MoverHalted(u16 aMover);
 	void SwitchShooter(u16 aUnit, u8 aShooter);
 	void SetState_Unit(u16 aUnit, s32 aState, f32 aTransitionTime);

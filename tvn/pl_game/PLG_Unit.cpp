@@ -113,6 +113,9 @@ PLG_Unit::QueuedOrder::QueuedOrder(u32 anId, s32 aKind)
 	AddMemoryMember("myUnit", &myUnit);
 	AddMemoryMember("myWaypoint", &myWaypoint);
 	AddMemoryMember("myFormationKeeper", &myFormationKeeper);
+	// Beyond the members above, so that a loaded attack on a building keeps
+	// its target's standing.
+	AddMemoryMember("myNeutralBuildingFlag", &myNeutralBuildingFlag);
 	LoadMembers();
 }
 
@@ -143,18 +146,8 @@ PLG_Unit* PLG_Unit::Create(u32 anInstanceId, const Services& aServices, const Cr
 }
 
 PLG_Unit::PLG_Unit(u32 anInstanceId, const Services& aServices, const CreateArgs& anArgs)
-	: PLCO_Persistent<PLG_Unit>(anInstanceId)
-	, myUnitId(anArgs.myUnitId)
-	, myNameValue(anArgs.myNameValue)
-	, myGameOwner(anArgs.myOwner)
-	, myOwnerInterface(anArgs.myOwner ? anArgs.myOwner->myPlayer : nullptr)
-	, myHealth(anArgs.myType->GetHealth())
-	, myLosDisabledFlag(false)
-	, myLosDisabledStack(0)
-	, myDecayingValue(0.0f)
-	, myPythonTrackingFlags(0)
-	, myAgentPosition(anArgs.myPosition)
-	, myPlacedCollision(anArgs.myType->GetCollision().GetObject())
+	: TVNG_Agent(anArgs.myType->GetCollision().GetObject(), anArgs.myPosition, u32(anArgs.myNameValue))
+	, PLCO_Persistent<PLG_Unit>(anInstanceId)
 	, myServices(aServices)
 	, myPreferredCPC_SlotType(0)
 	, mySquadId(anArgs.mySquadId)
@@ -190,6 +183,7 @@ PLG_Unit::PLG_Unit(u32 anInstanceId, const Services& aServices, const CreateArgs
 	, myRemovedFlag(false)
 	, myDeathImpact(0.0f)
 	, myKillerPlayer(nullptr)
+	, myKillerSlot(NO_KILLER_SLOT)
 	, myEnabledFlag(true)
 	, myFireBehaviour(0)
 	, myExperience(0.0f)
@@ -235,16 +229,17 @@ PLG_Unit::PLG_Unit(u32 anInstanceId, const Services& aServices, const CreateArgs
 	, myIsReplacementUnitFlag(anArgs.myReplacementFlag)
 	, mySquadDefinitionKey(anArgs.mySquadDefinitionKey)
 {
+	myAgentId = anArgs.myUnitId;
+	myOwner = anArgs.myOwner;
+	myOwnerPlayer = anArgs.myOwner ? anArgs.myOwner->myPlayer : nullptr;
+	myHealth = anArgs.myType->GetHealth();
 	myCreditValue = PrivPriceForOwner();
 	myPurchaseCost = PrivPriceForOwner();
 	if (myType->GetUnitCategory() == CATEGORY_NONTARGETABLE)
-	{
-		++myLosDisabledStack;
-		myLosDisabledFlag = myLosDisabledStack > 0;
-	}
+		SetLosFlag(true);
 	if (anArgs.myCreditValue >= 0)
 		myCreditValue = anArgs.myCreditValue;
-	const PLCO_PlayerInfo* entry = myOwnerInterface ? myOwnerInterface->GetPlayerInfo() : nullptr;
+	const PLCO_PlayerInfo* entry = myOwnerPlayer ? myOwnerPlayer->GetPlayerInfo() : nullptr;
 	myTeam = entry ? entry->myTeam : 0;
 
 	myParasites.Init(1, 5);
@@ -266,7 +261,7 @@ void PLG_Unit::PrivRegisterMembers()
 {
 	// The order is the save format's member order.
 	AddMemoryMember("myPurchaseCost", &myPurchaseCost);
-	AddPointerMember("myGameOwner", &myGameOwner);
+	AddPointerMember("myGameOwner", &myOwner);
 	AddMemoryMember("myPosition", &myPosition);
 	AddMemoryMember("myBodyHeading", &myBodyHeading);
 	AddMemoryMember("myLookHeading", &myLookHeading);
@@ -279,8 +274,8 @@ void PLG_Unit::PrivRegisterMembers()
 	AddMemoryMember("myTeam", &myTeam);
 	AddMemoryMember("myExcludedFlag", &myIgnoreLineTestsFlag);
 	AddMemoryMember("myExcludeStack", &myIgnoreLineTestsCount);
-	AddMemoryMember("myLosDisabledFlag", &myLosDisabledFlag);
-	AddMemoryMember("myLosDisabledStack", &myLosDisabledStack);
+	AddMemoryMember("myLosDisabledFlag", &myLosFlag);
+	AddMemoryMember("myLosDisabledStack", &myLosCounter);
 	AddMemoryMember("mySquadId", &mySquadId);
 	AddMemoryMember("myTargetAqcuireDisabledStack ", &myTargetAqcuireDisabledStack);
 	AddMemoryMember("myTargetAqcuireDisabledFlag", &myTargetAqcuireDisabledFlag);
@@ -303,16 +298,25 @@ void PLG_Unit::PrivRegisterMembers()
 	AddMemoryMember("myInvulnerableFlag", &myInvulnerableFlag);
 	AddMemoryMember("myInvulnerableTimer", &myInvulnerableTimer);
 	AddMemoryMember("mySquadDefinitionKey", &mySquadDefinitionKey);
-	AddMemoryMember("myPythonTrackingFlags", &myPythonTrackingFlags);
+	AddMemoryMember("myPythonTrackingFlags", &myScriptEventMask);
 	AddMemoryMember("myIsDyingBecauseOfRoleChange", &myIsDyingBecauseOfRoleChange);
 	AddMemoryMember("myWillGiveInstantReimburse", &myWillGiveInstantReimburse);
 	AddTimeMember("myRoleChangeBasedDeathTime", &myRoleChangeBasedDeathTime);
+	// Beyond the members above: what a killed unit reports when it leaves
+	// (it may be saved between its death and its removal) and the friendly
+	// damage still to be healed. The delayed hits and the patrol route are
+	// dynamic members.
+	AddMemoryMember("myKillerId", &myKillerId);
+	AddMemoryMember("myKillerSlot", &myKillerSlot);
+	AddMemoryMember("myDeathDirection", &myDeathDirection);
+	AddMemoryMember("myDeathImpact", &myDeathImpact);
+	AddMemoryMember("myFriendlyFireDamage", &myFriendlyFireDamage);
 }
 
 s32 PLG_Unit::PrivPriceForOwner() const
 {
-	const PLCO_PlayerInfo* entry = myOwnerInterface ? myOwnerInterface->GetPlayerInfo() : nullptr;
-	if (!myGameOwner)
+	const PLCO_PlayerInfo* entry = myOwnerPlayer ? myOwnerPlayer->GetPlayerInfo() : nullptr;
+	if (!myOwner)
 		return 0;
 	// The last role-cost entry of the owner's role sets the price; the
 	// type's cost without one.
@@ -326,7 +330,7 @@ PLG_Unit::~PLG_Unit()
 		delete myParasites[i];
 	for (s32 i = myOrderQueue.Count() - 1; i >= 0; --i)
 		delete myOrderQueue[i];
-	myPatrolRoute.Clear();
+	myPatrolRoute.RemoveAll();
 	if (myBackReference)
 		*myBackReference = nullptr;
 	myDelayedDamage.Clear();
@@ -339,7 +343,7 @@ bool PLG_Unit::Init()
 {
 	if (!Infest(myType->GetParasites(), GetInstanceId()))
 	{
-		QC_ERROR("PLG_Unit::Init(): failed to infest unit %d of type %d", s32(myUnitId), s32(myType->GetNameHash()));
+		QC_ERROR("PLG_Unit::Init(): failed to infest unit %d of type %d", s32(myAgentId), s32(myType->GetNameHash()));
 		return false;
 	}
 	if (mySquadId == 0 && myServices.myUnitContainer)
@@ -415,7 +419,7 @@ bool PLG_Unit::CreateSquad(const Ice* aSquadEntry)
 		if (!memberType)
 			continue;
 		CreateArgs args;
-		args.myOwner = GetGameOwner();
+		args.myOwner = GetOwner();
 		args.myType = memberType;
 		args.myPosition = myPosition;
 		args.mySpawnSource = mySpawnSource;
@@ -475,7 +479,7 @@ bool PLG_Unit::PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump)
 			return false;
 		member->AddIntParameter("type", order->myType);
 	}
-	return true;
+	return PrivPersistOrderRecords(aLump);
 }
 
 bool PLG_Unit::CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember)
@@ -488,17 +492,29 @@ bool PLG_Unit::CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember)
 		myNextStateHealthTime = aMember.GetFloatParameter("nextHealthTime");
 		return true;
 	}
+	const s32 taken = PrivCreateOrderRecord(aMember);
+	if (taken >= 0)
+		return taken != 0;
 	if (std::strcmp(aMember.GetTypeName(), QueuedOrder::ourPersistentTypeName) != 0)
 		return false;
+	// Orders come from the save as they were queued; the kinds that nothing
+	// in the match queues are checked like all others.
 	const char* kind = aMember.GetParameter("type");
-	QueuedOrder* order = new QueuedOrder(aMember.GetKey(), kind ? s32(std::strtol(kind, nullptr, 10)) : 0);
-	return myOrderQueue.Add(order);
-}
-
-PLG_Player* PLG_Unit::GetGameOwner() const
-{
-	// The owner reference is only ever a player record.
-	return static_cast<PLG_Player*>(myGameOwner);
+	char* end = nullptr;
+	const long value = kind ? std::strtol(kind, &end, 10) : -1;
+	if (!kind || *end != '\0' || value < 0 || value >= QueuedOrder::NUM_KINDS || myOrderQueue.Count() >= MAX_QUEUED_ORDERS)
+	{
+		QC_ERROR("PLG_Unit::CreateDynamicMember(): unit %d: saved order %u refused (kind %s, %d orders queued)", s32(myAgentId),
+			aMember.GetKey(), kind ? kind : "none", myOrderQueue.Count());
+		return false;
+	}
+	QueuedOrder* order = new QueuedOrder(aMember.GetKey(), s32(value));
+	if (!order->IsValid() || !myOrderQueue.Add(order))
+	{
+		delete order;
+		return false;
+	}
+	return true;
 }
 
 f32 PLG_Unit::GetRadius() const
@@ -506,17 +522,22 @@ f32 PLG_Unit::GetRadius() const
 	return myType->GetRadius();
 }
 
-QC_Vector3f PLG_Unit::GetHalfExtents() const
+f32 PLG_Unit::GetRadiusSquared() const
 {
-	const TVNO_CollisionObject* object = myPlacedCollision.GetObject();
-	return object ? object->GetHalfExtents() : QC_Vector3f(0.0f, 0.0f, 0.0f);
+	const f32 radius = myType->GetRadius();
+	return radius * radius;
+}
+
+s32 PLG_Unit::GetUnitType() const
+{
+	return myType->GetKind();
 }
 
 void PLG_Unit::LeaveOrderGroup()
 {
 	if (!myOrderGroup)
 		return;
-	myOrderGroup->RemoveInOrder(myUnitId);
+	myOrderGroup->RemoveInOrder(myAgentId);
 	if (myOrderGroup->Count() == 0)
 		delete myOrderGroup;
 	myOrderGroup = nullptr;

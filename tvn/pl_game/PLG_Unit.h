@@ -35,9 +35,8 @@
 #include "QC_Types.h"
 #include "QC_Vector3.h"
 #include "PLG_UnitOrderParts.h"
+#include "TVNG_Agent.h"
 #include "TVNG_ISquadMember.h"
-#include "TVNO_CollisionInstance.h"
-#include "TVNO_GameObject.h"
 #include "TVNO_State.h"
 
 class Ice;
@@ -50,9 +49,12 @@ class PLG_Player;
 class PLG_PlayerContainer;
 class PLG_UnitContainer;
 class PLG_UnitParasite;
+class PLG_UnitRelation;
+class PLG_BuildingRelation;
+class PLCO_GlobalUnitValues;
 class TVNG_GameMode;
 
-class PLG_Unit : public TVNO_GameObject, public PLCO_Persistent<PLG_Unit>, public TVNG_ISquadMember
+class PLG_Unit : public TVNG_Agent, public PLCO_Persistent<PLG_Unit>, public TVNG_ISquadMember
 {
 public:
 	static constexpr const char* ourPersistentTypeName = "PLG_Unit";
@@ -73,6 +75,11 @@ public:
 	enum : u16
 	{
 		NO_UNIT = 512,
+	};
+	enum : u8
+	{
+		// The slot count of the player container: no player.
+		NO_KILLER_SLOT = 16,
 	};
 	enum : u32
 	{
@@ -236,8 +243,27 @@ public:
 	// Stores the position, places the collision and tells the mover.
 	void SetPosition(const QC_Vector3f& aPosition) override;
 	bool IsSimpleObject() const override { return true; }
-	QC_Vector3f GetHalfExtents() const override;
-	const QC_Matrix33* GetOrientation() const override { return &myOrientation; }
+	// Segment tests filtered by aFlags (SEGMENT_...) and the asking object
+	// (may be null); the placed collision decides the rest.
+	bool IntersectThickSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, f32 aThickness, QC_Vector3f& aHit,
+		QC_Vector3f& aNormal, u32 aFlags, const TVNO_GameObject* anAsker) const override;
+	bool IntersectSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, QC_Vector3f& aHit, QC_Vector3f& aNormal,
+		u32 aFlags, const TVNO_GameObject* anAsker) const override;
+	bool TouchesThickSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, f32 aThickness, u32 aFlags,
+		const TVNO_GameObject* anAsker) const override;
+	bool TouchesSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, u32 aFlags, const TVNO_GameObject* anAsker) const override;
+	// The owner's player.
+	PLCO_IPlayer* GetPlayer() const override { return myOwnerPlayer; }
+	bool IsDisabled() const override { return myDisabledSince >= 0.0f; }
+
+	// Agent. The facing is the body heading.
+	f32 GetRadiusSquared() const override;
+	f32 GetFacing() const override { return myBodyHeading; }
+	void SetFacing(f32 aFacing) override { SetBodyHeading(aFacing); }
+	// Only an alive unit can be targeted.
+	bool IsAvailable(s32) const override { return IsAlive(); }
+	// The type's "myType" (0 "AIR" .. 3 "HEAVYARMOR").
+	s32 GetUnitType() const override;
 
 	// The per-frame step: parts, orders, timers, the state's periodic health.
 	// Returns the life state (ALIVE..LEAVING) or UPDATE_FAILED.
@@ -254,7 +280,6 @@ public:
 	// Healing brought the unit to full health: it is ALIVE again, whatever
 	// it was, and every part gets OnUnitRestored.
 	void EnterRestoredState();
-	bool IsDisabled() const { return myDisabledSince >= 0.0f; }
 	// Once per frame with the game step's next-run time: ends timed states
 	// and, once a second, runs the proximity pass over the alive units of
 	// someUnits (aCount slots in id order; empty slots are null).
@@ -334,7 +359,7 @@ public:
 	// member's place, health, team, fire behaviour and experience. False when
 	// the replacement cannot be made (the member is gone all the same).
 	bool PromoteSpecialistReplacement();
-	bool IsInvulnerable() const { return myInvulnerableFlag; }
+	bool IsInvulnerable() const override { return myInvulnerableFlag; }
 	// The current game's game mode (null without one), and whether it
 	// reports the match over (false without one).
 	static TVNG_GameMode* GetMatchGameMode();
@@ -342,9 +367,9 @@ public:
 
 	// Ownership, fire behaviour and experience (PLG_UnitOwnership.cpp).
 	// Null hands the unit to the script player with team 0.
-	void SetOwner(PLG_Player* aNewOwner);
+	void SetOwner(PLG_Player* aNewOwner) override;
 	bool SetFireBehaviour(s32 aBehaviour);
-	bool IsPrisoner() const;
+	bool IsPrisoner() const override;
 	// Experience only grows, unless aForceFlag is given; the level follows
 	// the type's experience limits.
 	void SetExperience(f32 anExperience, bool aForceFlag);
@@ -352,22 +377,17 @@ public:
 	void AddExperience(f32 anAmount);
 	s32 GetExperienceLevel() const { return myExperienceLevel; }
 	bool IsSpecialist() const;
-	bool IsOwnedBy(const PLCO_IPlayer* aPlayer) const { return myOwnerInterface && myOwnerInterface == aPlayer; }
+	bool IsOwnedBy(const PLCO_IPlayer* aPlayer) const { return myOwnerPlayer && myOwnerPlayer == aPlayer; }
 	bool IsTargetable() const { return true; }
 	bool IsHiddenByPart() const { return false; }
-	// Without a mover (or a movement) the unit is at its target: 0 and true.
-	f32 GetDistanceSquaredToMoveTarget() const { return 0.0f; }
-	bool IsNearMoveTarget() const { return true; }
+	// The squared ground distance to the mover's current target (0 without
+	// mover or target), and whether it is below the squared radius (true
+	// without mover or target).
+	f32 GetDistanceSquaredToMoveTarget() const;
+	bool IsNearMoveTarget() const;
 	QueuedOrder* GetFirstQueuedOrder() const { return myOrderQueue.Count() ? myOrderQueue[0] : nullptr; }
-	// Segment tests filtered by aFlags (SEGMENT_...) and the testing unit
-	// (may be null); the placed collision decides the rest.
-	bool IntersectSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, QC_Vector3f& aHit, QC_Vector3f& aNormal,
-		u32 aFlags, const PLG_Unit* aTester) const;
-	bool TestSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, u32 aFlags, const PLG_Unit* aTester) const;
 	// The counted line-test switch (the base's SetIgnoreLineTests).
 	void SetIgnoreLineTestsWithBuilding(bool anIgnoreFlag) { SetIgnoreLineTests(anIgnoreFlag); }
-	// Team tests on team ids: friendly when either is 0 or they are equal.
-	static bool IsFriendlyTeam(s32 aTeam, s32 anOtherTeam) { return aTeam == 0 || anOtherTeam == 0 || aTeam == anOtherTeam; }
 
 	// Orders and the order queue (PLG_UnitOrders.cpp, PLG_UnitOrderQueue.cpp).
 	// Each order answers the commanding side through the owner interface (an
@@ -465,6 +485,9 @@ public:
 	// Debug drawing; nothing without the game's debug renderer.
 	void DrawOrderQueue() const;
 	void DrawUnitDebug() const;
+	// The id a target is known by in orders and events: a unit's id, a
+	// building's id; NO_UNIT for anything else.
+	static u16 GetObjectId(const TVNO_GameObject* anObject);
 	// Appends an order the unit's queue takes over; false (the order is
 	// deleted, logged) when the queue is full.
 	bool AppendQueuedOrder(QueuedOrder* anOrder);
@@ -478,7 +501,7 @@ public:
 	PLG_OrderRepairer* GetOrderRepairer() const;
 	PLG_OrderBlower* GetOrderBlower() const;
 	PLG_OrderAbilities* GetOrderAbilities() const;
-	const QC_StackList<PatrollingWayPoint>& GetPatrolRoute() const { return myPatrolRoute; }
+	const QC_List<PatrollingWayPoint>& GetPatrolRoute() const { return myPatrolRoute; }
 
 	// After a load: takes the owner record's interface when it is missing.
 	void RestoreOwnerInterface();
@@ -490,13 +513,9 @@ public:
 	void LeaveOrderGroup();
 
 	// Identity and owner.
-	u16 GetUnitId() const { return myUnitId; }
-	s32 GetNameValue() const { return myNameValue; }
+	u16 GetUnitId() const { return myAgentId; }
 	PLCO_UnitType* GetType() const { return myType; }
-	PLG_Player* GetGameOwner() const;
-	PLCO_IPlayer* GetOwnerInterface() const { return myOwnerInterface; }
 	s32 GetLifeState() const { return myLifeState; }
-	s32 GetHealth() const { return myHealth; }
 	f32 GetBodyHeading() const { return myBodyHeading; }
 	// TVNG_ISquadMember. Setting the id alone leaves the container's squad
 	// index as it is: squad changes go through the container.
@@ -504,28 +523,25 @@ public:
 	void SetSquadId(s32 aSquadId) override { mySquadId = aSquadId; }
 	// The caller tells the players (PLG_PlayerContainer::UnitSetTeam).
 	void SetTeam(s32 aTeam) { myTeam = aTeam; }
-	const QC_Vector3f& GetAgentPosition() const { return myAgentPosition; }
-	const TVNO_CollisionInstance& GetPlacedCollision() const { return myPlacedCollision; }
 	const QC_GrowingArray<PLG_UnitParasite*>& GetParasites() const { return myParasites; }
 	const QC_GrowingArray<QueuedOrder*>& GetOrderQueue() const { return myOrderQueue; }
 	// Appends an order (the queue owns it); see AppendQueuedOrder.
 	bool AddQueuedOrder(QueuedOrder* anOrder) { return AppendQueuedOrder(anOrder); }
 
-	// Agent members (the agent's name value, unit id, owner, health,
-	// line-of-sight switch, script tracking flags, placed collision) live in
-	// the unit itself.
-	u16 myUnitId;
-	s32 myNameValue;
-	PLCO_PersistentBase* myGameOwner;
-	PLCO_IPlayer* myOwnerInterface;
-	s32 myHealth;
-	bool myLosDisabledFlag;
-	s32 myLosDisabledStack;
-	f32 myDecayingValue;
-	u32 myPythonTrackingFlags;
-	QC_Vector3f myAgentPosition;
-	QC_Matrix33 myOrientation;
-	TVNO_CollisionInstance myPlacedCollision;
+	// The agent's members are as open as the unit's own: the unit id is
+	// the agent id, the name value the object id, and the owner, health,
+	// line-of-sight switch ("myLosFlag", "myLosDisabledStack" in
+	// saves), the decaying value and the script event mask
+	// ("myPythonTrackingFlags") are the agent's.
+	using TVNG_Agent::myAgentId;
+	using TVNG_Agent::myHealth;
+	using TVNG_Agent::myLosCounter;
+	using TVNG_Agent::myLosFlag;
+	using TVNG_Agent::myObjectId;
+	using TVNG_Agent::myOwner;
+	using TVNG_Agent::myOwnerPlayer;
+	using TVNG_Agent::myScriptEventMask;
+	using TVNG_Agent::myUnitValue;
 
 	// Own members, in the order of the unit's data model.
 	Services myServices;
@@ -570,6 +586,9 @@ public:
 	bool myRemovedFlag;
 	f32 myDeathImpact;
 	PLCO_IPlayer* myKillerPlayer;
+	// The killer player's slot (255 the script player, NO_KILLER_SLOT none),
+	// saved where the player object is not.
+	u8 myKillerSlot;
 	bool myEnabledFlag;
 	s32 myFireBehaviour;
 	QC_GrowingArray<QueuedOrder*> myOrderQueue;
@@ -595,7 +614,8 @@ public:
 	s32 myFriendlyFireDamage;
 	f64 myLastLandingMoveTime;
 	QC_Vector3f myLoadPosition;
-	QC_StackList<PatrollingWayPoint> myPatrolRoute;
+	// Used as a cyclic queue: the head is the next way point.
+	QC_List<PatrollingWayPoint> myPatrolRoute;
 	bool myIsFortificationUnitFlag;
 	f32 myHoveringDownSplineEndTime;
 	f32 myHoveringDownSplineStartTime;
@@ -622,6 +642,49 @@ public:
 	s32 mySquadDefinitionKey;
 
 private:
+	// What the start of an attack order decided.
+	enum AttackStart : s32
+	{
+		ATTACK_REFUSED,
+		ATTACK_TAKEN_BY_CONTAINER,
+		ATTACK_GO,
+	};
+	// An event to the owner; true without owner.
+	template <typename Event>
+	bool PrivTellOwner(Event anEvent) const
+	{
+		return myOwnerPlayer ? anEvent(*myOwnerPlayer) : true;
+	}
+	// Orders (PLG_UnitOrders.cpp).
+	void PrivCancelAbilities();
+	void PrivResetWeapons();
+	PLG_UnitRelation* PrivUnitRelations() const;
+	PLG_BuildingRelation* PrivBuildingRelations() const;
+	// The transport this unit rides in; null when none.
+	PLG_Unit* PrivTransport() const;
+	// The id of the building the unit lives in; 0 when none.
+	s32 PrivResidentBuildingId() const;
+	// MoveToPosition from the bridge layer check on.
+	bool PrivMoveUnlessBridge(const QC_Vector3f& aPosition, f32 aHeading, f32 aSpeed, bool aBackwardsFlag, s32 aPathType,
+		const QC_Vector3f& aFacing, bool aFullFlag);
+	AttackStart PrivStartAttack(const PLG_OrderTargets* someTargets, const QC_Vector3f* aPosition, bool aClearFlag);
+	void PrivFinishAttack(PLG_OrderShooter& aShooter);
+	const PLCO_GlobalUnitValues& PrivGlobalValues() const;
+	// Order queue (PLG_UnitOrderQueue.cpp).
+	QueuedOrder* PrivNewOrder(s32 aKind) const;
+	QC_Vector3f PrivQueuePosition() const;
+	// Whether the queue can take one more order (logged when not).
+	bool PrivQueueHasRoom() const;
+	void PrivPopOrder();
+	// The squared horizontal distance to the mover's target; 0 without.
+	f32 PrivMoveTargetDistanceSquared() const;
+	bool PrivHasMoveTarget() const;
+	bool PrivProcessOrder(QueuedOrder& anOrder);
+	void PrivFillPatrolRoute(u32 aCount, const QC_Vector3f* somePoints, f32 aHeading, f32 aSpeed, bool aBackwardsFlag);
+	// The saved records of the patrol route and the delayed hits.
+	[[nodiscard]] bool PrivPersistOrderRecords(PLCO_PersistenceDatabaseWriteLump& aLump);
+	// -1: not such a record; else whether it was taken.
+	s32 PrivCreateOrderRecord(const PLCO_PersistentDynamicMember& aMember);
 	// The level of an experience by the type's limits; aFallbackFlag is set
 	// when no limit lies above it.
 	s32 PrivLevelOfExperience(f32 anExperience, bool& aFallbackFlag) const;
@@ -644,7 +707,7 @@ private:
 	// The unit state's periodic health change, when it is due.
 	void PrivUpdateStateHealth(f32 aNow);
 	f32 PrivGroundHeight(f32 aX, f32 aZ) const;
-	bool PrivSegmentFiltered(u32 aFlags, const PLG_Unit* aTester) const;
+	bool PrivSegmentFiltered(u32 aFlags, const TVNO_GameObject* anAsker) const;
 };
 
 // A random direction on the ground plane of length 1 (0, 0, 0 when both

@@ -126,6 +126,7 @@ PLG_UnitContainer::PLG_UnitContainer(const Services& aServices)
 	, myUnitTypes(aServices.myUnitTypes)
 	, myUnitRelations(aServices.myUnitRelations)
 	, myBuildingRelations(aServices.myBuildingRelations)
+	, myAgents(aServices.myAgents)
 {
 	myQueryResult.Init(80, 80);
 	myGridResult.Init(80, 80);
@@ -139,6 +140,7 @@ PLG_UnitContainer::PLG_UnitContainer(const Services& aServices)
 
 PLG_UnitContainer::~PLG_UnitContainer()
 {
+	SetAgentContainer(nullptr);
 	for (PLG_Unit*& unit : myUnitSlots)
 	{
 		delete unit;
@@ -146,6 +148,20 @@ PLG_UnitContainer::~PLG_UnitContainer()
 	}
 	if (ourInstance == this)
 		ourInstance = nullptr;
+}
+
+void PLG_UnitContainer::SetAgentContainer(TVNG_AgentContainer* anAgents)
+{
+	for (PLG_Unit* unit : myUnitSlots)
+	{
+		if (!unit)
+			continue;
+		if (myAgents)
+			myAgents->GetGrid().Remove(unit);
+		if (anAgents)
+			anAgents->GetGrid().Add(unit);
+	}
+	myAgents = anAgents;
 }
 
 bool PLG_UnitContainer::HasFreeUnitIds() const
@@ -192,6 +208,8 @@ PLG_Unit* PLG_UnitContainer::Priv_CreateUnit(u16 aUnitId, u32 aPersistentId, con
 	entry.myUnit = unit;
 	entry.myPosition = unit->GetPosition();
 	myUnitGrid.Add(&entry);
+	if (myAgents)
+		myAgents->GetGrid().Add(unit);
 
 	// A unit without its default state cannot run: it leaves again at once
 	// (its players are told), so that no half-made unit stays counted or
@@ -251,7 +269,9 @@ void PLG_UnitContainer::PrivReportDestroy(const PLG_Unit& aUnit) const
 		return;
 	const PLG_Unit* killer = GetUnit(aUnit.myKillerId);
 	const u32 killerExperience = killer && killer->myExperience > 0.0f ? u32(killer->myExperience) : 0u;
-	const u32 lastAttacker = aUnit.myKillerPlayer ? aUnit.myKillerPlayer->GetPlayerIndex() : u32(PLG_PlayerContainer::NUM_SLOTS);
+	// The slot (NUM_SLOTS: none), kept by the unit also through a save.
+	const u32 lastAttacker = aUnit.myKillerSlot;
+	static_assert(u32(PLG_Unit::NO_KILLER_SLOT) == u32(PLG_PlayerContainer::NUM_SLOTS), "one value for no killer");
 	myPlayers->UnitDestroy(aUnit.GetUnitId(), aUnit.myKillerId, killerExperience, aUnit.myDeathDirection.x, aUnit.myDeathDirection.y,
 		aUnit.myDeathDirection.z, aUnit.myDeathImpact, lastAttacker, aUnit.GetTeam());
 }
@@ -322,6 +342,8 @@ PLG_Unit* PLG_UnitContainer::PrivDetachUnit(u16 aUnitId, bool aDestroyedFlag)
 	GridEntry& entry = myGridEntries[aUnitId];
 	myUnitGrid.Remove(&entry);
 	entry = GridEntry();
+	if (myAgents)
+		(void)myAgents->RemoveAgent(aUnitId);
 	mySquadIndex.RemoveFromSquad(unit);
 
 	if (TVNG_Python* script = TVNG_Python::ourInstance)
@@ -360,7 +382,7 @@ bool PLG_UnitContainer::Update()
 		PLG_Unit* unit = myUnitSlots[id];
 		if (!unit || unit->IsDisabled())
 			continue;
-		const PLG_Player* owner = unit->GetGameOwner();
+		const PLG_Player* owner = unit->GetOwner();
 		if (owner && owner->myLeavePending)
 			continue;
 		const QC_Vector3f previous = *unit->GetPosition();
@@ -383,6 +405,8 @@ bool PLG_UnitContainer::Update()
 		if (unit && !unit->IsDisabled())
 		{
 			myUnitGrid.Move(&myGridEntries[id]);
+			if (myAgents)
+				myAgents->GetGrid().Move(unit);
 			unit->myLastPosition = previous;
 		}
 	}
@@ -395,7 +419,7 @@ void PLG_UnitContainer::PrivReimburseLeaving(const PLG_Unit& aUnit)
 	const s32 source = aUnit.mySpawnSource;
 	if (source != 0 && source != 2 && source != 4)
 		return;
-	PLCO_IPlayer* owner = aUnit.GetOwnerInterface();
+	PLCO_IPlayer* owner = aUnit.GetOwnerPlayer();
 	if (!owner)
 		return;
 	if (aUnit.myWillGiveInstantReimburse)
@@ -422,7 +446,7 @@ s32 PLG_UnitContainer::CountUnitsOfPlayer(const PLCO_IPlayer* aPlayer) const
 	s32 count = 0;
 	for (const PLG_Unit* unit : myUnitSlots)
 	{
-		if (unit && aPlayer && unit->GetOwnerInterface() == aPlayer)
+		if (unit && aPlayer && unit->GetOwnerPlayer() == aPlayer)
 			++count;
 	}
 	return count;
@@ -433,7 +457,7 @@ s32 PLG_UnitContainer::GetMaintenanceOfPlayer(const PLCO_IPlayer* aPlayer) const
 	s32 maintenance = 0;
 	for (const PLG_Unit* unit : myUnitSlots)
 	{
-		if (unit && aPlayer && unit->GetOwnerInterface() == aPlayer)
+		if (unit && aPlayer && unit->GetOwnerPlayer() == aPlayer)
 			maintenance += unit->GetType()->GetMaintenance();
 	}
 	return maintenance;
@@ -490,7 +514,7 @@ bool PLG_UnitContainer::PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump&
 			return false;
 		member->AddIntParameter("id", s32(id));
 		member->AddIntParameter("type", unit->GetType()->GetIndex());
-		member->AddIntParameter("name", unit->GetNameValue());
+		member->AddIntParameter("name", unit->GetId());
 	}
 	return true;
 }

@@ -15,6 +15,11 @@
 // unit's slot. Query results live in one shared buffer (GetQueryResult),
 // valid until the next query; each query empties it first.
 //
+// Agents: the units are the agents 0 to 511 of the match's agent container
+// (TVNG_AgentContainer), which looks them up here (UnitSource); the
+// container files each unit in the agent container's grid when it is made,
+// moves it there after each of its frames and takes it out when it goes.
+//
 // Squads: the embedded squad index (mySquadIndex) lists the units of each
 // squad in the order they joined; a unit is entered with its squad id when
 // it is made or loaded and taken out when it is removed.
@@ -38,6 +43,7 @@
 #include "QC_Types.h"
 #include "QC_Vector3.h"
 #include "QM_PointGrid.h"
+#include "TVNG_AgentContainer.h"
 #include "TVNG_SquadContainer.h"
 
 class PLCO_DamageModel;
@@ -49,7 +55,7 @@ class PLG_BuildingRelation;
 class PLG_PlayerContainer;
 class PLG_UnitRelation;
 
-class PLG_UnitContainer : public PLCO_Persistent<PLG_UnitContainer>
+class PLG_UnitContainer : public PLCO_Persistent<PLG_UnitContainer>, public TVNG_AgentContainer::UnitSource
 {
 public:
 	static constexpr const char* ourPersistentTypeName = "PLG_UnitContainer";
@@ -85,6 +91,8 @@ public:
 		// Relations a removed unit takes part in are deleted (null: none).
 		PLG_UnitRelation* myUnitRelations = nullptr;
 		PLG_BuildingRelation* myBuildingRelations = nullptr;
+		// The match's agents; units are filed in its grid (null: none).
+		TVNG_AgentContainer* myAgents = nullptr;
 	};
 
 	// Walks the occupied slots in increasing id order, skipping the ids whose
@@ -145,6 +153,12 @@ public:
 
 	// The unit, or null for an id of 512 or more or a free slot.
 	PLG_Unit* GetUnit(u16 aUnitId) const { return aUnitId < MAX_UNITS ? myUnitSlots[aUnitId] : nullptr; }
+	// TVNG_AgentContainer::UnitSource.
+	TVNG_Agent* GetUnitAgent(u16 aUnitId) const override { return GetUnit(aUnitId); }
+	// The agent container the units are filed in from now on (null: none).
+	// Units already made are filed in it (and out of the one before).
+	void SetAgentContainer(TVNG_AgentContainer* anAgents);
+	TVNG_AgentContainer* GetAgentContainer() const { return myAgents; }
 	u16 GetNumUnits() const { return myNumUnits; }
 	// The unit relations of the match; null without them.
 	PLG_UnitRelation* GetUnitRelations() const { return myUnitRelations; }
@@ -181,6 +195,10 @@ public:
 	s32 GetUnitsInSquad(QC_GrowingArray<PLG_Unit*>& aResult, s32 aSquadId) const;
 	// Gives anAmount of experience to every unit of the squad.
 	void AddExperienceToSquad(s32 aSquadId, f32 anAmount);
+
+	// The relation stores of the match (null: none).
+	PLG_UnitRelation* GetUnitRelations() const { return myUnitRelations; }
+	PLG_BuildingRelation* GetBuildingRelations() const { return myBuildingRelations; }
 
 	static PLG_UnitContainer* ourInstance;
 
@@ -228,6 +246,7 @@ private:
 	PLCO_UnitTypeSet* myUnitTypes;
 	PLG_UnitRelation* myUnitRelations;
 	PLG_BuildingRelation* myBuildingRelations;
+	TVNG_AgentContainer* myAgents;
 	QM_PointGrid<GridEntry*> myUnitGrid;
 	GridEntry myGridEntries[MAX_UNITS];
 	QC_GrowingArray<GridEntry*> myGridResult;

@@ -89,7 +89,7 @@ bool PLG_Unit::OnHit(u16 anAttackerId, s32 /*anIgnored0*/, PLCO_IPlayer* aPlayer
 	PLG_UnitContainer* units = myServices.myUnitContainer;
 	const PLG_Unit* attacker = units && anAttackerId < NO_UNIT ? units->GetUnit(anAttackerId) : nullptr;
 	// The resident part's building test joins with the resident part.
-	if (myLosDisabledFlag)
+	if (myLosFlag)
 		return false;
 	// An attacking player without a record among the slots (the script
 	// player) hits with the value of no player.
@@ -107,7 +107,7 @@ bool PLG_Unit::OnHit(u16 anAttackerId, s32 /*anIgnored0*/, PLCO_IPlayer* aPlayer
 		for (s32 i = 0; i < NUM_ARMOR_SIDES; ++i)
 			armor[i] = myType->GetArmorValue(PLCO_UnitType::ArmorSide(i));
 		damage = model->CalculateDamage(aDamage, aPenetration, myPosition, anExtraValue, armor, side, locIsSinglePlayer(),
-			locIsHuman(myOwnerInterface), attacker && locIsHuman(attacker->myOwnerInterface), difficulty);
+			locIsHuman(myOwnerPlayer), attacker && locIsHuman(attacker->myOwnerPlayer), difficulty);
 	}
 	if (damage > 0)
 	{
@@ -116,7 +116,7 @@ bool PLG_Unit::OnHit(u16 anAttackerId, s32 /*anIgnored0*/, PLCO_IPlayer* aPlayer
 			TakeDamage(damage, anImpact, anAttackerId, aDirection, side, aPlayer, aSupportIndex);
 		else
 			AddDelayedDamage(aPlayer, aDirection, anImpact, damage, anAttackerId, side, aSupportIndex, aDelay);
-		if (attacker && !IsFriendlyTeam(attacker->myTeam, myTeam))
+		if (attacker && AreEnemyTeams(attacker->myTeam, myTeam))
 			PrivRaiseUnderAttack(attacker);
 	}
 	// The idle infantry around a hit infantry unit going prone joins with
@@ -127,8 +127,8 @@ bool PLG_Unit::OnHit(u16 anAttackerId, s32 /*anIgnored0*/, PLCO_IPlayer* aPlayer
 void PLG_Unit::PrivRaiseUnderAttack(const PLG_Unit* anAttacker) const
 {
 	TVNG_Python* script = TVNG_Python::ourInstance;
-	if (script && (myPythonTrackingFlags & 1u))
-		(void)script->CallScriptedEventArgs("OnUnitUnderAttack", "ii", s32(myUnitId), s32(anAttacker->myUnitId));
+	if (script && (myScriptEventMask & 1u))
+		(void)script->CallScriptedEventArgs("OnUnitUnderAttack", "ii", s32(myAgentId), s32(anAttacker->myAgentId));
 }
 
 void PLG_Unit::AddDelayedDamage(PLCO_IPlayer* aPlayer, const QC_Vector3f& aDirection, f32 anImpact, u32 anAmount,
@@ -144,6 +144,11 @@ void PLG_Unit::AddDelayedDamage(PLCO_IPlayer* aPlayer, const QC_Vector3f& aDirec
 	entry.mySupportIndex = aSupportIndex;
 	entry.myDueTime = QI_Time::ourCurrentTime + aDelay;
 	(void)myDelayedDamage.Add(entry);
+}
+
+const PLCO_GlobalUnitValues& PLG_Unit::PrivGlobalValues() const
+{
+	return locGlobals(*myType);
 }
 
 void PLG_Unit::PrivTakeDueDamage()
@@ -206,11 +211,11 @@ void PLG_Unit::TakeDamage(u32 anAmount, f32 anImpact, u16 anAttackerId, const QC
 		{
 			myDeathImpact = anImpact;
 			Kill(anAttackerId, aDirection, aPlayer);
-			if (locIsSinglePlayer() && myOwnerInterface && myOwnerInterface->GetPlayerIndex() == 0)
+			if (locIsSinglePlayer() && myOwnerPlayer && myOwnerPlayer->GetPlayerIndex() == 0)
 				PLG_StatisticsReporter::ReportUnitLost(myType->GetIndex(), aSupportIndex);
 		}
 		if (players)
-			players->UnitHealth(myUnitId, myHealth, u8(aSide));
+			players->UnitHealth(myAgentId, myHealth, u8(aSide));
 		myDamagedFlag = true;
 		// The carried-and-garrisoned exception joins with the relations.
 		(void)DoStateInput(STATE_INPUT_SELF_UNDER_FIRE);
@@ -221,7 +226,7 @@ void PLG_Unit::TakeDamage(u32 anAmount, f32 anImpact, u16 anAttackerId, const QC
 
 void PLG_Unit::DamageUnit(u32 anAmount, s32 aSupportIndex, const PLG_Unit* anAttacker, PLCO_IPlayer* aPlayer)
 {
-	TakeDamage(anAmount, 0.0f, anAttacker ? anAttacker->myUnitId : u16(NO_UNIT), PLG_RandomHorizontalDirection(), 0, aPlayer, aSupportIndex);
+	TakeDamage(anAmount, 0.0f, anAttacker ? anAttacker->myAgentId : u16(NO_UNIT), PLG_RandomHorizontalDirection(), 0, aPlayer, aSupportIndex);
 }
 
 void PLG_Unit::Kill(u16 aKillerId, const QC_Vector3f& aDirection, PLCO_IPlayer* aPlayer)
@@ -247,7 +252,7 @@ void PLG_Unit::Kill(u16 aKillerId, const QC_Vector3f& aDirection, PLCO_IPlayer* 
 	// Kills and losses count once per squad: for its last unit.
 	if (aPlayer && players && !overFlag && (units ? units->GetSquadSize(mySquadId) : 1) <= 1)
 	{
-		if (PLG_Player* owner = myOwnerInterface ? players->FindPlayer(myOwnerInterface) : nullptr)
+		if (PLG_Player* owner = myOwnerPlayer ? players->FindPlayer(myOwnerPlayer) : nullptr)
 			owner->UnitLost();
 		if (!aPlayer->IsTeam(myTeam))
 		{
@@ -264,13 +269,14 @@ void PLG_Unit::Kill(u16 aKillerId, const QC_Vector3f& aDirection, PLCO_IPlayer* 
 	myKillerId = aKillerId;
 	myDeathDirection = aDirection;
 	myKillerPlayer = aPlayer;
+	myKillerSlot = aPlayer ? aPlayer->GetPlayerIndex() : u8(NO_KILLER_SLOT);
 	// Disabled or dead by the type; the parts hear of it once.
 	EnterKilledState();
 	const s32 source = mySpawnSource;
-	if (!myType->IsDisabledWhenKilled() && myOwnerInterface && (source == 0 || source == 2 || source == 4))
-		(void)myOwnerInterface->AddApRegrowth(myCreditValue);
+	if (!myType->IsDisabledWhenKilled() && myOwnerPlayer && (source == 0 || source == 2 || source == 4))
+		(void)myOwnerPlayer->AddApRegrowth(myCreditValue);
 	if (TVNG_GameMode* mode = GetMatchGameMode())
-		mode->OnUnitKilled(myUnitId, aKillerId, aPlayer ? s32(aPlayer->GetPlayerIndex()) : -1);
+		mode->OnUnitKilled(myAgentId, aKillerId, aPlayer ? s32(aPlayer->GetPlayerIndex()) : -1);
 }
 
 void PLG_Unit::KillUnattributed()
@@ -302,7 +308,7 @@ void PLG_Unit::ChangeHealth(s32 anAmount, PLCO_IPlayer* aPlayer, const PLG_Unit*
 		scored = scored < missing ? scored : missing;
 		const PLCO_GlobalUnitValues& globals = locGlobals(*myType);
 		f32 value = maxHealth != 0 ? f32(scored) / f32(maxHealth) * f32(u32(myType->GetScore())) * globals.myHealingScoreMultiplier : 0.0f;
-		if (aPlayer && aPlayer == myOwnerInterface)
+		if (aPlayer && aPlayer == myOwnerPlayer)
 			value *= myRepairer ? globals.myRepairRepairerMultiplier : globals.myRepairOwnStandardUnitMultiplier;
 		if (myServices.myPlayerContainer)
 			myServices.myPlayerContainer->AddHealingScore(aPlayer, value, locTypeIndexOf(aUnit), locSquadOf(aUnit), globals.myScoreToBattleHonorMultiplier);
@@ -320,7 +326,7 @@ void PLG_Unit::Heal(s32 anAmount)
 	if (myHealth >= maxHealth)
 		Restore();
 	if (myServices.myPlayerContainer)
-		myServices.myPlayerContainer->UnitHealth(myUnitId, myHealth, 0);
+		myServices.myPlayerContainer->UnitHealth(myAgentId, myHealth, 0);
 }
 
 void PLG_Unit::Restore()
@@ -363,10 +369,10 @@ bool PLG_Unit::PromoteSpecialistReplacement()
 		(void)myDelayedDamage.Add(entry);
 
 	member->myRemovedFlag = true;
-	(void)units->RemoveUnit(member->myUnitId, false);
+	(void)units->RemoveUnit(member->myAgentId, false);
 
 	CreateArgs args;
-	args.myOwner = GetGameOwner();
+	args.myOwner = GetOwner();
 	args.myType = myType;
 	args.myPosition = position;
 	args.myHeading = heading;
@@ -380,12 +386,12 @@ bool PLG_Unit::PromoteSpecialistReplacement()
 	PLG_Unit* replacement = units->CreateUnit(args);
 	if (!replacement)
 	{
-		QC_ERROR("PLG_Unit::PromoteSpecialistReplacement(): no replacement for unit %d", s32(myUnitId));
+		QC_ERROR("PLG_Unit::PromoteSpecialistReplacement(): no replacement for unit %d", s32(myAgentId));
 		return false;
 	}
 	replacement->myTeam = team;
 	if (myServices.myPlayerContainer)
-		myServices.myPlayerContainer->UnitSetTeam(replacement->myUnitId, team);
+		myServices.myPlayerContainer->UnitSetTeam(replacement->myAgentId, team);
 	replacement->myHealth = health;
 	replacement->myCreditValue = credit;
 	(void)replacement->SetFireBehaviour(fireBehaviour);
@@ -404,7 +410,7 @@ bool PLG_Unit::PromoteSpecialistReplacement()
 		{
 			replacement->SetState(state, 0.0f);
 			if (myServices.myPlayerContainer)
-				myServices.myPlayerContainer->SetState_Unit(replacement->myUnitId, s32(stateName), 0.0f);
+				myServices.myPlayerContainer->SetState_Unit(replacement->myAgentId, s32(stateName), 0.0f);
 		}
 	}
 	return true;

@@ -49,10 +49,10 @@ void PLG_Unit::PrivUpdateExperienceLevel()
 	myExperienceLevel = PrivLevelOfExperience(myExperience, fallbackFlag);
 	if (myExperienceLevel == old || PLCO_PersistenceManager::IsLoading())
 		return;
-	if (TVNO_StatsManager::Stats* stats = locLevelUpStats(*this, myOwnerInterface))
+	if (TVNO_StatsManager::Stats* stats = locLevelUpStats(*this, myOwnerPlayer))
 		stats->AddNumLevelUps(myType->GetIndex(), u32(myExperienceLevel));
 	if (myServices.myPlayerContainer)
-		myServices.myPlayerContainer->SetExperienceLevel(myUnitId, u8(myExperienceLevel));
+		myServices.myPlayerContainer->SetExperienceLevel(myAgentId, u8(myExperienceLevel));
 	// A fallback level raises "OnUnitChangedExperienceLevel" with the unit's
 	// script object, which joins with the script bindings' unit objects.
 	(void)fallbackFlag;
@@ -102,18 +102,18 @@ void PLG_Unit::SetExperienceLevel(u32 aLevel)
 
 void PLG_Unit::SetOwner(PLG_Player* aNewOwner)
 {
-	const bool changedFlag = !(aNewOwner && aNewOwner->myPlayer == myOwnerInterface);
+	const bool changedFlag = !(aNewOwner && aNewOwner->myPlayer == myOwnerPlayer);
 	if (changedFlag)
 	{
-		if (TVNO_StatsManager::Stats* stats = locLevelUpStats(*this, myOwnerInterface))
+		if (TVNO_StatsManager::Stats* stats = locLevelUpStats(*this, myOwnerPlayer))
 			stats->RemoveNumLevelUps(myType->GetIndex(), u32(myExperienceLevel));
 	}
 	PLG_PlayerContainer* players = myServices.myPlayerContainer;
 	if (aNewOwner)
 	{
-		myGameOwner = aNewOwner;
-		myOwnerInterface = aNewOwner->myPlayer;
-		const PLCO_PlayerInfo* info = myOwnerInterface ? myOwnerInterface->GetPlayerInfo() : nullptr;
+		myOwner = aNewOwner;
+		myOwnerPlayer = aNewOwner->myPlayer;
+		const PLCO_PlayerInfo* info = myOwnerPlayer ? myOwnerPlayer->GetPlayerInfo() : nullptr;
 		myTeam = info ? info->myTeam : 0;
 		// The special abilities tell the new owner their states once the
 		// ability part joins.
@@ -121,15 +121,15 @@ void PLG_Unit::SetOwner(PLG_Player* aNewOwner)
 	else
 	{
 		PLG_Player* script = players ? players->GetPlayerRecord(locScriptSlot) : nullptr;
-		myGameOwner = script;
-		myOwnerInterface = script ? script->myPlayer : nullptr;
+		myOwner = script;
+		myOwnerPlayer = script ? script->myPlayer : nullptr;
 		myTeam = 0;
 	}
 	if (players)
-		players->UnitSetOwner(myUnitId, myOwnerInterface ? myOwnerInterface->GetPlayerIndex() : locScriptSlot);
+		players->UnitSetOwner(myAgentId, myOwnerPlayer ? myOwnerPlayer->GetPlayerIndex() : locScriptSlot);
 	if (changedFlag)
 	{
-		if (TVNO_StatsManager::Stats* stats = locLevelUpStats(*this, myOwnerInterface))
+		if (TVNO_StatsManager::Stats* stats = locLevelUpStats(*this, myOwnerPlayer))
 		{
 			if (myExperienceLevel > 0)
 				stats->AddNumLevelUps(myType->GetIndex(), 0);
@@ -137,7 +137,7 @@ void PLG_Unit::SetOwner(PLG_Player* aNewOwner)
 		}
 	}
 	if (PL_AIPlayerContainer* bots = PL_AIPlayerContainer::ourInstance)
-		bots->UnitChangedOwner(myUnitId);
+		bots->UnitChangedOwner(myAgentId);
 }
 
 bool PLG_Unit::SetFireBehaviour(s32 aBehaviour)
@@ -148,7 +148,7 @@ bool PLG_Unit::SetFireBehaviour(s32 aBehaviour)
 	// shooter and container parts join.
 	myFireBehaviour = aBehaviour;
 	if (myServices.myPlayerContainer)
-		myServices.myPlayerContainer->UnitSetFireBehaviour(myUnitId, aBehaviour);
+		myServices.myPlayerContainer->UnitSetFireBehaviour(myAgentId, aBehaviour);
 	return true;
 }
 

@@ -13,7 +13,7 @@ bool PLG_Unit::PrivInfestPart(const Ice* anEntry, u32 aType, u32 anInstanceId)
 	const Registry::Entry* entry = Registry::Find(aType);
 	if (!entry)
 	{
-		QC_LOG("PLG_Unit::Infest(): unit %d: entry of type 0x%08x makes no part, skipped", s32(myUnitId), aType);
+		QC_LOG("PLG_Unit::Infest(): unit %d: entry of type 0x%08x makes no part, skipped", s32(myAgentId), aType);
 		return true;
 	}
 	if (entry->myRefusedFlag)
@@ -27,7 +27,7 @@ bool PLG_Unit::PrivInfestPart(const Ice* anEntry, u32 aType, u32 anInstanceId)
 		return true;
 	if (!entry->myFactory)
 	{
-		QC_LOG("PLG_Unit::Infest(): unit %d: no %s part in this build, entry skipped", s32(myUnitId), entry->myName);
+		QC_LOG("PLG_Unit::Infest(): unit %d: no %s part in this build, entry skipped", s32(myAgentId), entry->myName);
 		return true;
 	}
 	PLG_UnitParasite* part = entry->myFactory(*this, anInstanceId, anEntry);

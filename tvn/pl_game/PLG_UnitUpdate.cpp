@@ -34,8 +34,9 @@ s32 PLG_Unit::Update()
 		return myLifeState;
 	if (!PrivUpdateParts())
 		return UPDATE_FAILED;
-	// The order queue and the rope descent's steps join with the unit's
-	// orders and relations.
+	if (!ProcessOrderQueue())
+		return UPDATE_FAILED;
+	// The rope descent's steps join with the unit's relations.
 	PrivTakeDueDamage();
 	const f32 now = QI_Time::ourCurrentTime;
 	if (myIsDyingBecauseOfRoleChange && now > myRoleChangeBasedDeathTime && myLifeState != DEAD)
@@ -76,11 +77,11 @@ void PLG_Unit::PrivUpdateTimers(f32 aStep)
 			myShieldFlag = false;
 		}
 	}
-	if (myDecayingValue > 0.0f)
+	if (myUnitValue > 0.0f)
 	{
-		myDecayingValue -= 0.1f * aStep;
-		if (myDecayingValue < 0.0f)
-			myDecayingValue = 0.0f;
+		myUnitValue -= 0.1f * aStep;
+		if (myUnitValue < 0.0f)
+			myUnitValue = 0.0f;
 	}
 }
 
@@ -163,11 +164,12 @@ void PLG_Unit::UpdateTransform(f32 anExtraAngle)
 	const f32 s = std::sin(heading);
 	const f32 c = std::cos(heading);
 	const QC_Vector3f direction(s, 0.0f, c);
+	QC_Matrix33 orientation;
 	if (myType->GetUnitCategory() == CATEGORY_INFANTRY || !myServices.myMap)
 	{
-		myOrientation.SetRow(0, QC_Vector3f(c, 0.0f, -s));
-		myOrientation.SetRow(1, QC_Vector3f(0.0f, 1.0f, 0.0f));
-		myOrientation.SetRow(2, direction);
+		orientation.SetRow(0, QC_Vector3f(c, 0.0f, -s));
+		orientation.SetRow(1, QC_Vector3f(0.0f, 1.0f, 0.0f));
+		orientation.SetRow(2, direction);
 	}
 	else
 	{
@@ -179,13 +181,12 @@ void PLG_Unit::UpdateTransform(f32 anExtraAngle)
 		const QC_Vector3f up = map.GetWaterLevel() - 1.9f > ground ? QC_Vector3f(0.0f, 1.0f, 0.0f) : normal;
 		const QC_Vector3f right = locNormalised(up.Cross(direction));
 		const QC_Vector3f forward = locNormalised(right.Cross(up));
-		myOrientation.SetRow(0, right);
-		myOrientation.SetRow(1, up);
-		myOrientation.SetRow(2, forward);
+		orientation.SetRow(0, right);
+		orientation.SetRow(1, up);
+		orientation.SetRow(2, forward);
 	}
-	myAgentPosition = myPosition;
-	myPlacedCollision.SetTransform(myOrientation);
-	myPlacedCollision.SetPosition(myPosition);
+	SetOrientation(orientation);
+	myCollision.SetPosition(myPosition);
 }
 
 void PLG_Unit::StartHoveringDown(const QC_Vector3f& anOffset, f32 aDuration, bool aSplineFlag)
@@ -210,8 +211,8 @@ void PLG_Unit::SetState(TVNO_State* aState, f32 aTransitionTime)
 		myAnimationState = aState->GetAnimationState();
 	if (aState->GetHasCollisionFlag())
 	{
-		myPlacedCollision.SetObject(aState->GetCollision().GetObject());
-		myAgentPosition = myPosition;
+		myCollision.SetObject(aState->GetCollision().GetObject());
+		myCollision.SetPosition(myPosition);
 	}
 	if (aState->GetHasAmmoTypeFlag())
 	{
@@ -220,7 +221,13 @@ void PLG_Unit::SetState(TVNO_State* aState, f32 aTransitionTime)
 		QC_ERROR("DESIGNTEAM: Invalid shooter name %s scripted for ammo changing state", aState->GetShooterName().GetText());
 	}
 	UpdateTransform(0.0f);
-	// Stopping and dropping targets act on the order queue and the shooters.
+	if (aState->GetStopUnitFlag())
+		(void)Stop();
+	// The burst delay of randomly bursting shooters is drawn by the
+	// shooters themselves when their targets are dropped.
+	PLG_OrderShooter* shooter = GetOrderShooter();
+	if (shooter && aState->GetDropTargetFlag())
+		shooter->ClearTargets();
 }
 
 bool PLG_Unit::SetStateByName(u32 aNameHash)
@@ -233,7 +240,7 @@ bool PLG_Unit::SetStateByName(u32 aNameHash)
 	{
 		SetState(state, 0.0f);
 		if (myServices.myPlayerContainer)
-			myServices.myPlayerContainer->SetState_Unit(myUnitId, s32(aNameHash), 0.0f);
+			myServices.myPlayerContainer->SetState_Unit(myAgentId, s32(aNameHash), 0.0f);
 	}
 	return true;
 }
@@ -251,7 +258,7 @@ bool PLG_Unit::DoStateInput(s32 anInput)
 	if (!transition)
 		return false;
 	if (myServices.myPlayerContainer)
-		myServices.myPlayerContainer->SetState_Unit(myUnitId, s32(transition->myTargetState), transition->myTransitionTime);
+		myServices.myPlayerContainer->SetState_Unit(myAgentId, s32(transition->myTargetState), transition->myTransitionTime);
 	return true;
 }
 
@@ -295,7 +302,7 @@ void PLG_Unit::MultiplySpeedModifier(f32 aFactor)
 {
 	mySpeedModifier *= aFactor;
 	if (myServices.myPlayerContainer)
-		myServices.myPlayerContainer->UnitSetMaxSpeedModifier(myUnitId, aFactor);
+		myServices.myPlayerContainer->UnitSetMaxSpeedModifier(myAgentId, aFactor);
 }
 
 void PLG_Unit::ResetModifiers()
@@ -344,55 +351,64 @@ bool PLG_Unit::IsSpecialist() const
 	return false;
 }
 
-bool PLG_Unit::PrivSegmentFiltered(u32 aFlags, const PLG_Unit* aTester) const
+bool PLG_Unit::PrivSegmentFiltered(u32 aFlags, const TVNO_GameObject* anAsker) const
 {
-	if (aTester == this || myIgnoreLineTestsFlag)
+	if (anAsker == this || myIgnoreLineTestsFlag)
 		return true;
-	if ((aFlags & (SEGMENT_SKIP_WITH_AGENT | SEGMENT_SKIP_FRIENDS_AND_HIDDEN)) && aTester && IsFriendlyTeam(myTeam, aTester->GetTeam()))
+	if ((aFlags & (SEGMENT_SKIP_WITH_AGENT | SEGMENT_SKIP_FRIENDS_AND_HIDDEN)) && anAsker && !AreEnemyTeams(myTeam, anAsker->GetTeam()))
 		return true;
-	if ((aFlags & SEGMENT_SKIP_WITH_AGENT) && aTester)
+	if ((aFlags & SEGMENT_SKIP_WITH_AGENT) && anAsker)
 		return true;
 	if (aFlags & SEGMENT_SKIP_UNITS)
 		return true;
-	return (aFlags & SEGMENT_SKIP_FRIENDS_AND_HIDDEN) && myLosDisabledFlag;
+	return (aFlags & SEGMENT_SKIP_FRIENDS_AND_HIDDEN) && myLosFlag;
+}
+
+bool PLG_Unit::IntersectThickSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, f32 aThickness, QC_Vector3f& aHit,
+	QC_Vector3f& aNormal, u32 aFlags, const TVNO_GameObject* anAsker) const
+{
+	return !PrivSegmentFiltered(aFlags, anAsker)
+		&& TVNG_Agent::IntersectThickSegment(aStart, anEnd, aThickness, aHit, aNormal, aFlags, anAsker);
 }
 
 bool PLG_Unit::IntersectSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, QC_Vector3f& aHit, QC_Vector3f& aNormal,
-	u32 aFlags, const PLG_Unit* aTester) const
+	u32 aFlags, const TVNO_GameObject* anAsker) const
 {
-	if (PrivSegmentFiltered(aFlags, aTester))
-		return false;
-	return myPlacedCollision.IntersectSegment(aStart, anEnd, aHit, aNormal);
+	return !PrivSegmentFiltered(aFlags, anAsker) && TVNG_Agent::IntersectSegment(aStart, anEnd, aHit, aNormal, aFlags, anAsker);
 }
 
-bool PLG_Unit::TestSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, u32 aFlags, const PLG_Unit* aTester) const
+bool PLG_Unit::TouchesThickSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, f32 aThickness, u32 aFlags,
+	const TVNO_GameObject* anAsker) const
 {
-	if (PrivSegmentFiltered(aFlags, aTester))
-		return false;
-	return myPlacedCollision.ContainsPoint(aStart, anEnd);
+	return !PrivSegmentFiltered(aFlags, anAsker) && TVNG_Agent::TouchesThickSegment(aStart, anEnd, aThickness, aFlags, anAsker);
+}
+
+bool PLG_Unit::TouchesSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, u32 aFlags, const TVNO_GameObject* anAsker) const
+{
+	return !PrivSegmentFiltered(aFlags, anAsker) && TVNG_Agent::TouchesSegment(aStart, anEnd, aFlags, anAsker);
 }
 
 void PLG_Unit::RestoreOwnerInterface()
 {
-	if (myGameOwner && !myOwnerInterface)
-		myOwnerInterface = GetGameOwner()->myPlayer;
+	if (myOwner && !myOwnerPlayer)
+		myOwnerPlayer = GetOwner()->myPlayer;
 }
 
 bool PLG_Unit::SendUnitCreate(PLCO_IPlayer* aPlayer) const
 {
-	const u8 ownerSlot = myOwnerInterface ? myOwnerInterface->GetPlayerIndex() : u8(255);
+	const u8 ownerSlot = myOwnerPlayer ? myOwnerPlayer->GetPlayerIndex() : u8(255);
 	const bool flag = !(myInvulnerableFlag && !myIsReplacementUnitFlag);
-	if (!aPlayer->UnitCreate(GetInstanceId(), ownerSlot, myTeam, myUnitId, myType->GetIndex(), myPosition.x, myPosition.y,
+	if (!aPlayer->UnitCreate(GetInstanceId(), ownerSlot, myTeam, myAgentId, myType->GetIndex(), myPosition.x, myPosition.y,
 			myPosition.z, myBodyHeading, myHealth, myFireBehaviour, myExperience, 0, mySquadId, myPlacementMode,
 			myCreationByte, flag, mySpawnSource))
 		return false;
 	if (myIsDyingBecauseOfRoleChange)
-		aPlayer->ResumeDispand(myUnitId);
+		aPlayer->ResumeDispand(myAgentId);
 	return true;
 }
 
 void PLG_Unit::SwitchShooter(u8 anIndex)
 {
 	if (myServices.myPlayerContainer)
-		myServices.myPlayerContainer->SwitchShooter(myUnitId, anIndex);
+		myServices.myPlayerContainer->SwitchShooter(myAgentId, anIndex);
 }

@@ -18,6 +18,11 @@ TVNG_Agent::TVNG_Agent(TVNO_CollisionObject* aShape, const QC_Vector3f& aPositio
 	myCollision.SetPosition(aPosition);
 }
 
+PLG_Player* TVNG_Agent::GetOwner() const
+{
+	return static_cast<PLG_Player*>(myOwner);
+}
+
 bool TVNG_Agent::IsFriendlyToPlayer(const PLCO_IPlayer* aPlayer) const
 {
 	if (!aPlayer || myTeam == 0)

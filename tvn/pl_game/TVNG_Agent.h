@@ -9,11 +9,14 @@
 // differ; an agent of team 0 is friendly to everyone.
 //
 // Ownership: the owner record and player are the match's (the player
-// container's); the agent only points at them. Main thread only.
+// container's); the agent only points at them. The record is kept as its
+// persistent base, so that a persistent agent can save it as a reference
+// (type and instance id); it is only ever a PLG_Player. Main thread only.
 #pragma once
 
 #include "TVNG_GameObject_Static.h"
 
+class PLCO_PersistentBase;
 class PLG_Player;
 
 class TVNG_Agent : public TVNG_GameObject_Static
@@ -63,7 +66,7 @@ public:
 	virtual bool IsPrisoner() const { return false; }
 	// 0 "AIR", 1 "GROUND", 2 "INFANTRY", 3 "HEAVYARMOR".
 	virtual s32 GetUnitType() const = 0;
-	virtual PLG_Player* GetOwner() const { return myOwner; }
+	virtual PLG_Player* GetOwner() const;
 	virtual PLCO_IPlayer* GetOwnerPlayer() const { return myOwnerPlayer; }
 	virtual void SetOwner(PLG_Player* anOwner) = 0;
 	// A unit also passes it on to the building or transport that holds it.
@@ -86,7 +89,7 @@ public:
 
 protected:
 	u16 myAgentId;
-	PLG_Player* myOwner;
+	PLCO_PersistentBase* myOwner;
 	PLCO_IPlayer* myOwnerPlayer;
 	u32 myObjectId;
 	s32 myHealth;

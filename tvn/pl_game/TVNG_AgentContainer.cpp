@@ -4,6 +4,8 @@
 #include "TVNG_Agent.h"
 #include "TVNG_GameObjectTable.h"
 
+TVNG_AgentContainer* TVNG_AgentContainer::ourInstance = nullptr;
+
 namespace
 {
 	constexpr f32 locGridMin = -270.0f;
@@ -22,6 +24,13 @@ TVNG_AgentContainer::TVNG_AgentContainer(TVNG_GameObjectTable& anIds, const Unit
 		QC_ERROR("TVNG_AgentContainer::TVNG_AgentContainer(): no memory for the agent table");
 	if (!myGrid.Init(locGridMin, locGridMin, locGridMax, locGridMax, locGridCells))
 		QC_ERROR("TVNG_AgentContainer::TVNG_AgentContainer(): the agent grid could not be set up");
+	ourInstance = this;
+}
+
+TVNG_AgentContainer::~TVNG_AgentContainer()
+{
+	if (ourInstance == this)
+		ourInstance = nullptr;
 }
 
 bool TVNG_AgentContainer::AllocateId(u16& anId)

@@ -11,8 +11,9 @@
 // and moved in it by the unit container (GetGrid).
 //
 // Ownership: the game makes the container during its set-up, before any
-// building, and destroys it with the match. The agents, the object table
-// and the unit source belong to others and outlive it. Main thread only.
+// building, and destroys it with the match; while it lives it is the
+// process-wide one (ourInstance). The agents, the object table and the unit
+// source belong to others and outlive it. Main thread only.
 #pragma once
 
 #include "QC_GrowingArray.h"
@@ -48,6 +49,8 @@ public:
 	// Every id free, the cursor at 512. aUnits may be null: ids below 512
 	// then name no agent.
 	TVNG_AgentContainer(TVNG_GameObjectTable& anIds, const UnitSource* aUnits);
+	// Clears ourInstance when it is this container.
+	~TVNG_AgentContainer();
 	TVNG_AgentContainer(const TVNG_AgentContainer&) = delete;
 	TVNG_AgentContainer& operator=(const TVNG_AgentContainer&) = delete;
 
@@ -72,8 +75,7 @@ public:
 
 	Grid& GetGrid() { return myGrid; }
 
-	// The match's container, published by the game that owns one; null
-	// otherwise (every user checks).
+	// The match's agent container, null while none exists.
 	static TVNG_AgentContainer* ourInstance;
 
 private:

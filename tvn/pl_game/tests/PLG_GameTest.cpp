@@ -63,6 +63,7 @@ TEST_F(PLG_GameTest, TenGamesBuiltAndTornDownLeaveNoProcessWidePointerSet)
 		EXPECT_EQ(PLG_Game::GetCurrent(), myGame.get());
 		EXPECT_NE(TVNG_NavMeshManager::ourInstance, nullptr);
 		EXPECT_NE(TVNG_GameObjectTable::ourInstance, nullptr);
+		EXPECT_EQ(TVNG_AgentContainer::ourInstance, &myGame->GetAgents());
 		EXPECT_NE(TVNG_TimedGroundEffectList::ourInstance, nullptr);
 		EXPECT_NE(PLG_PendingSupportReports::ourInstance, nullptr);
 		Join(0);
@@ -72,6 +73,7 @@ TEST_F(PLG_GameTest, TenGamesBuiltAndTornDownLeaveNoProcessWidePointerSet)
 		EXPECT_EQ(TVNG_Root::ourGame, nullptr);
 		EXPECT_EQ(TVNG_NavMeshManager::ourInstance, nullptr);
 		EXPECT_EQ(TVNG_GameObjectTable::ourInstance, nullptr);
+		EXPECT_EQ(TVNG_AgentContainer::ourInstance, nullptr);
 		EXPECT_EQ(TVNG_TimedGroundEffectList::ourInstance, nullptr);
 		EXPECT_EQ(PLG_PendingSupportReports::ourInstance, nullptr);
 		EXPECT_EQ(myMission.GetPlayerTable().myPlayers[0].myReadyFlag, 1); // the table is the play mode's

@@ -122,6 +122,14 @@ namespace
 			ASSERT_TRUE(MakeGameWithTypes());
 			ASSERT_TRUE(PLCO_PersistenceManager::FinishLoad()) << myLog.Joined();
 		}
+		// The agents of the game's agent grid within 1 m of aPoint.
+		std::vector<const TVNG_Agent*> AgentsAt(const QC_Vector3f& aPoint)
+		{
+			QC_GrowingArray<TVNG_Agent*> found;
+			found.Init(8, 8);
+			myGame->GetAgents().QueryRing(found, aPoint, 0.0f, 1.0f);
+			return std::vector<const TVNG_Agent*>(found.GetData(), found.GetData() + found.Count());
+		}
 		std::vector<std::string> LinesStartingWith(const char* aPrefix) const
 		{
 			std::vector<std::string> lines;
@@ -163,6 +171,33 @@ TEST_F(PLG_UnitContainerTest, UnitsTakeIdsInRotationAndARemovedIdWaitsSixSeconds
 	PLG_Unit* next = Create("pierRifles", 400.0f, 400.0f);
 	ASSERT_NE(next, nullptr);
 	EXPECT_EQ(next->GetUnitId(), 3);
+}
+
+TEST_F(PLG_UnitContainerTest, UnitsAreTheGamesAgentsAndMoveInItsAgentGridUntilTheyAreRemoved)
+{
+	PLG_Unit* first = Create("pierRifles", 300.0f, 300.0f, 0);
+	PLG_Unit* second = Create("breakwaterTank", 600.0f, 300.0f, 0);
+	ASSERT_TRUE(first && second) << myLog.Joined();
+	TVNG_AgentContainer& agents = myGame->GetAgents();
+	EXPECT_EQ(TVNG_AgentContainer::ourInstance, &agents);
+	EXPECT_EQ(first->GetAgentId(), first->GetUnitId());
+	EXPECT_EQ(agents.GetAgent(first->GetUnitId()), first);
+	EXPECT_EQ(agents.GetAgent(second->GetUnitId()), second);
+	EXPECT_EQ(AgentsAt(*first->GetPosition()), std::vector<const TVNG_Agent*>{first});
+
+	// The container moves a unit in the grid after its frame.
+	const QC_Vector3f from = *first->GetPosition();
+	const QC_Vector3f to(900.0f, from.y, 900.0f);
+	first->SetPosition(to);
+	ASSERT_TRUE(myUnits->Update()) << myLog.Joined();
+	EXPECT_TRUE(AgentsAt(from).empty());
+	EXPECT_EQ(AgentsAt(to), std::vector<const TVNG_Agent*>{first});
+
+	const u16 id = first->GetUnitId();
+	ASSERT_TRUE(myUnits->RemoveUnit(id, false));
+	EXPECT_EQ(agents.GetAgent(id), nullptr);
+	EXPECT_TRUE(AgentsAt(to).empty());
+	EXPECT_FALSE(agents.RemoveAgent(id));
 }
 
 TEST_F(PLG_UnitContainerTest, ASearchedPlaceKeepsAwayFromOtherUnitsOnTheRingsAroundTheRequest)
@@ -309,9 +344,11 @@ TEST_F(PLG_UnitContainerTest, ASavedMatchGetsEveryUnitBackUnderItsIdWithItsType)
 		EXPECT_EQ(loaded->GetType()->GetIndex(), unit.myTypeIndex);
 		EXPECT_EQ(*loaded->GetPosition(), unit.myPosition);
 		EXPECT_EQ(loaded->GetInstanceId(), unit.myInstanceId);
-		// Listed in the grid at its saved place.
+		// Listed in both grids at its saved place.
 		const QC_GrowingArray<PLG_Unit*>& found = myUnits->GetUnitsInRadius(unit.myPosition, 0.0f);
 		EXPECT_EQ(std::count(found.GetData(), found.GetData() + found.Count(), loaded), 1);
+		EXPECT_EQ(AgentsAt(unit.myPosition), std::vector<const TVNG_Agent*>{loaded});
+		EXPECT_EQ(myGame->GetAgents().GetAgent(unit.myId), loaded);
 	}
 	// The squad is listed again as the units are loaded, and new squads go
 	// on from the saved counter.
@@ -433,7 +470,7 @@ TEST_F(PLG_UnitContainerTest, TheFrameRemovesDeadAndLeavingUnitsAndPaysBackBough
 		args.myCreditValue = 100;
 		PLG_Unit* unit = myUnits->CreateUnit(args);
 		ASSERT_NE(unit, nullptr) << myLog.Joined();
-		ASSERT_EQ(unit->GetOwnerInterface(), myLines);
+		ASSERT_EQ(unit->GetOwnerPlayer(), myLines);
 		const u16 id = unit->GetUnitId();
 		unit->myLifeState = c.lifeState;
 		unit->myWillGiveInstantReimburse = c.instantFlag;

@@ -195,7 +195,7 @@ TEST_F(PLG_UnitHealthTest, AZoneScoreIsSharedAsExperienceAmongTheSquadsOfThePlay
 	const PLG_Unit* listed[] = {&first, &second, &foreign};
 	PLG_PlayerContainer::ScoredUnit scored[3] = {};
 	for (u32 i = 0; i < 3; ++i)
-		scored[i] = {listed[i]->GetOwnerInterface()->GetPlayerIndex(), listed[i]->GetType()->GetIndex(), listed[i]->GetSquadId()};
+		scored[i] = {listed[i]->GetOwnerPlayer()->GetPlayerIndex(), listed[i]->GetType()->GetIndex(), listed[i]->GetSquadId()};
 	const f32 before[4] = {first.myExperience, firstMate.myExperience, second.myExperience, foreign.myExperience};
 
 	myGame->GetPlayers().AddZoneScore(myEnemy, 10.0f, 1.0f, scored, 3);
@@ -236,12 +236,12 @@ TEST_F(PLG_UnitHealthTest, AHitIsRefusedOutOfSightAndTakenWithoutOwnerOrAttacker
 {
 	PLG_Unit& rifles = Make("pierRifles");
 	const s32 health = rifles.myHealth;
-	rifles.myLosDisabledFlag = true;
+	rifles.myLosFlag = true;
 	ClearEvents();
 	EXPECT_FALSE(rifles.OnHit(PLG_Unit::NO_UNIT, 0, myEnemy, 10, 1.0f, 100.0f, 0, myDirection, 0, 0, -1, false, 0.0f, 0));
 	EXPECT_EQ(rifles.myHealth, health);
 	EXPECT_TRUE(myFriend->myLines.empty());
-	rifles.myLosDisabledFlag = false;
+	rifles.myLosFlag = false;
 
 	// The script player has no slot record; an unowned unit has no owner
 	// record; an attacker id may name an empty slot.
@@ -539,8 +539,8 @@ TEST_F(PLG_UnitHealthTest, ANewOwnerTakesTheUnitWithItsTeamAndItsLevelUpStatisti
 
 	unit.SetOwner(&Record(2));
 	EXPECT_EQ(bots.myCalls, std::vector<std::string>{"owner " + std::to_string(id)});
-	EXPECT_EQ(unit.GetOwnerInterface(), myEnemy);
-	EXPECT_EQ(unit.GetGameOwner(), &Record(2));
+	EXPECT_EQ(unit.GetOwnerPlayer(), myEnemy);
+	EXPECT_EQ(unit.GetOwner(), &Record(2));
 	EXPECT_EQ(unit.GetTeam(), 2);
 	EXPECT_EQ(Events("UnitSetOwner"), std::vector<std::string>{"[slot 1] UnitSetOwner(" + std::to_string(id) + ", 2)"});
 	EXPECT_EQ(Stats(1).GetNumLevelUps(typeIndex, 1), friendLevel1 - 1);
@@ -556,7 +556,7 @@ TEST_F(PLG_UnitHealthTest, ANewOwnerTakesTheUnitWithItsTeamAndItsLevelUpStatisti
 	// No owner: the script player's, team 0.
 	ClearEvents();
 	unit.SetOwner(nullptr);
-	EXPECT_EQ(unit.GetOwnerInterface(), &myGame->GetPlayers().GetScriptPlayer());
+	EXPECT_EQ(unit.GetOwnerPlayer(), &myGame->GetPlayers().GetScriptPlayer());
 	EXPECT_EQ(unit.GetTeam(), 0);
 	EXPECT_EQ(Events("UnitSetOwner"), std::vector<std::string>{"[slot 1] UnitSetOwner(" + std::to_string(id) + ", 255)"});
 	EXPECT_EQ(Stats(2).GetNumLevelUps(typeIndex, 1), enemyLevel1);

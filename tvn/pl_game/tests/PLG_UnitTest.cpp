@@ -105,7 +105,7 @@ namespace
 		auto f = [](f32 aValue) { return std::to_string(aValue); };
 		auto v = [&](const QC_Vector3f& aValue) { return f(aValue.x) + " " + f(aValue.y) + " " + f(aValue.z); };
 		auto b = [](bool aValue) { return std::string(aValue ? "true" : "false"); };
-		const PLCO_PersistentBase* owner = aUnit.myGameOwner;
+		const PLCO_PersistentBase* owner = aUnit.myOwner;
 		return {
 			"myPurchaseCost " + std::to_string(aUnit.myPurchaseCost),
 			"myGameOwner " + (owner ? std::string(owner->GetTypeName()) + " " + std::to_string(owner->GetInstanceId()) : "none"),
@@ -121,8 +121,8 @@ namespace
 			"myTeam " + std::to_string(aUnit.GetTeam()),
 			"myExcludedFlag " + b(aUnit.GetIgnoreLineTestsFlag()),
 			"myExcludeStack " + std::to_string(aUnit.GetIgnoreLineTestsCount()),
-			"myLosDisabledFlag " + b(aUnit.myLosDisabledFlag),
-			"myLosDisabledStack " + std::to_string(aUnit.myLosDisabledStack),
+			"myLosDisabledFlag " + b(aUnit.myLosFlag),
+			"myLosDisabledStack " + std::to_string(aUnit.myLosCounter),
 			"mySquadId " + std::to_string(aUnit.mySquadId),
 			"myTargetAqcuireDisabledStack " + std::to_string(aUnit.myTargetAqcuireDisabledStack),
 			"myTargetAqcuireDisabledFlag " + b(aUnit.myTargetAqcuireDisabledFlag),
@@ -144,7 +144,7 @@ namespace
 			"myInvulnerableFlag " + b(aUnit.myInvulnerableFlag),
 			"myInvulnerableTimer " + f(aUnit.myInvulnerableTimer),
 			"mySquadDefinitionKey " + std::to_string(aUnit.mySquadDefinitionKey),
-			"myPythonTrackingFlags " + std::to_string(aUnit.myPythonTrackingFlags),
+			"myPythonTrackingFlags " + std::to_string(aUnit.myScriptEventMask),
 			"myIsDyingBecauseOfRoleChange " + b(aUnit.myIsDyingBecauseOfRoleChange),
 			"myWillGiveInstantReimburse " + b(aUnit.myWillGiveInstantReimburse),
 			"myRoleChangeBasedDeathTime " + f(aUnit.myRoleChangeBasedDeathTime),
@@ -184,8 +184,8 @@ TEST_F(PLG_UnitTest, ASavedAndLoadedUnitHasIdenticalMembersAndQueuedOrders)
 	unit.myExperience = 42.5f;
 	unit.SetIgnoreLineTests(true);
 	unit.SetIgnoreLineTests(true);
-	unit.myLosDisabledStack = 2;
-	unit.myLosDisabledFlag = true;
+	unit.myLosCounter = 2;
+	unit.myLosFlag = true;
 	unit.mySquadId = 31;
 	unit.PushTargetAcquireDisabled(true);
 	unit.myIsPrisonerFlag = true;
@@ -206,13 +206,14 @@ TEST_F(PLG_UnitTest, ASavedAndLoadedUnitHasIdenticalMembersAndQueuedOrders)
 	unit.myInvulnerableFlag = true;
 	unit.myInvulnerableTimer = 3.5f;
 	unit.mySquadDefinitionKey = 9;
-	unit.myPythonTrackingFlags = 5;
+	unit.myScriptEventMask = 5;
 	unit.myIsDyingBecauseOfRoleChange = true;
 	unit.myWillGiveInstantReimburse = true;
 	unit.myRoleChangeBasedDeathTime = 110.0f;
+	const s32 kinds[] = {PLG_Unit::QueuedOrder::MOVE, PLG_Unit::QueuedOrder::REPAIR, PLG_Unit::QueuedOrder::BOARD_CONTAINER};
 	for (s32 kind = 1; kind <= 3; ++kind)
 	{
-		auto* order = new PLG_Unit::QueuedOrder(0, kind * 10);
+		auto* order = new PLG_Unit::QueuedOrder(0, kinds[kind - 1]);
 		order->myPosition = QC_Vector3f(f32(kind), 0.0f, f32(-kind));
 		order->myHeading = 0.5f * kind;
 		order->mySpeed = 10.0f + kind;
@@ -248,10 +249,10 @@ TEST_F(PLG_UnitTest, ASavedAndLoadedUnitHasIdenticalMembersAndQueuedOrders)
 	expected.back() = "myRoleChangeBasedDeathTime " + std::to_string(130.0f);
 	EXPECT_EQ(SavedMembers(*myUnit), expected);
 	EXPECT_EQ(QueuedOrders(*myUnit), orders);
-	EXPECT_EQ(myUnit->GetGameOwner(), myOwner.get());
-	EXPECT_EQ(myUnit->GetOwnerInterface(), nullptr);
+	EXPECT_EQ(myUnit->GetOwner(), myOwner.get());
+	EXPECT_EQ(myUnit->GetOwnerPlayer(), nullptr);
 	myUnit->RestoreOwnerInterface();
-	EXPECT_EQ(myUnit->GetOwnerInterface(), myPlayer.get());
+	EXPECT_EQ(myUnit->GetOwnerPlayer(), myPlayer.get());
 }
 
 TEST_F(PLG_UnitTest, TheSaveHoldsTheMembersInTheFormatsOrderWithTheBlankOfTheTargetAcquireStack)
@@ -266,7 +267,10 @@ TEST_F(PLG_UnitTest, TheSaveHoldsTheMembersInTheFormatsOrderWithTheBlankOfTheTar
 		"myDcTurning", "mySpawnSource", "myCreditValue", "myLoadPosition", "myIsFortificationUnitFlag",
 		"myHoveringDownSplineEndTime", "myHoveringDownSplineStartTime", "myHoveringDownSplineStartPos",
 		"myInvulnerableFlag", "myInvulnerableTimer", "mySquadDefinitionKey", "myPythonTrackingFlags",
-		"myIsDyingBecauseOfRoleChange", "myWillGiveInstantReimburse", "myRoleChangeBasedDeathTime"};
+		"myIsDyingBecauseOfRoleChange", "myWillGiveInstantReimburse", "myRoleChangeBasedDeathTime",
+		// Saved beyond the format's members: a killed unit's report and the
+		// unhealed friendly damage.
+		"myKillerId", "myKillerSlot", "myDeathDirection", "myDeathImpact", "myFriendlyFireDamage"};
 	EXPECT_EQ(myUnit->GetMemberCount(), s32(std::size(names)));
 	// Each name is written with its length in front; each follows the last.
 	size_t position = stream.find("PLG_Unit");
@@ -326,14 +330,14 @@ TEST_F(PLG_UnitTest, ConstructionReadsTheTypeOwnerAndArguments)
 			EXPECT_EQ(unit.myArmor[side], c.myArmor[side]) << side;
 		EXPECT_EQ(unit.myContainableType, c.myContainableType);
 		EXPECT_EQ(unit.myPointCapturerFlag, c.myCapturerFlag);
-		EXPECT_EQ(unit.myLosDisabledStack, c.myLosStack);
-		EXPECT_EQ(unit.myLosDisabledFlag, c.myLosStack > 0);
+		EXPECT_EQ(unit.myLosCounter, c.myLosStack);
+		EXPECT_EQ(unit.myLosFlag, c.myLosStack > 0);
 		EXPECT_EQ(unit.myInvulnerableTimer, c.myInvulnerableTimer);
 		EXPECT_EQ(unit.myShieldTimer, c.myShieldTimer);
 		EXPECT_EQ(unit.myHealth, unit.GetType()->GetHealth());
 		EXPECT_EQ(unit.GetParasites().Count(), c.myPartCount);
 		EXPECT_NE(unit.GetType()->GetCollision().GetObject(), nullptr);
-		EXPECT_EQ(unit.GetPlacedCollision().GetObject(), unit.GetType()->GetCollision().GetObject());
+		EXPECT_EQ(unit.GetCollision().GetObject(), unit.GetType()->GetCollision().GetObject());
 		myUnit.reset();
 	}
 }
@@ -378,8 +382,8 @@ TEST_F(PLG_UnitTest, AnInfantryUnitStandsUprightFacingItsHeadingAndCarriesItsCol
 	EXPECT_FLOAT_EQ(rows.m[0][0], std::cos(0.5f));
 	EXPECT_FLOAT_EQ(rows.m[0][2], -std::sin(0.5f));
 	unit.SetPosition(QC_Vector3f(50.0f, 1.0f, 60.0f));
-	EXPECT_EQ(unit.GetAgentPosition().x, 50.0f);
-	EXPECT_EQ(unit.GetPlacedCollision().GetPosition().z, 60.0f);
+	EXPECT_EQ(unit.GetCollision().GetPosition().x, 50.0f);
+	EXPECT_EQ(unit.GetCollision().GetPosition().z, 60.0f);
 }
 
 TEST_F(PLG_UnitTest, UpdateRunsTheTimersAndARoleChangeWhoseTimeHasCome)
@@ -389,7 +393,7 @@ TEST_F(PLG_UnitTest, UpdateRunsTheTimersAndARoleChangeWhoseTimeHasCome)
 	args.myShieldFlag = true;
 	PLG_Unit& unit = Make(args);
 	unit.myInvulnerableTimer = 0.5f;
-	unit.myDecayingValue = 0.05f;
+	unit.myUnitValue = 0.05f;
 	unit.myIsDyingBecauseOfRoleChange = true;
 	unit.myRoleChangeBasedDeathTime = 100.5f;
 	QI_Time::ourElapsedTime = 1.0f;
@@ -398,7 +402,7 @@ TEST_F(PLG_UnitTest, UpdateRunsTheTimersAndARoleChangeWhoseTimeHasCome)
 	EXPECT_FALSE(unit.myInvulnerableFlag);
 	EXPECT_FLOAT_EQ(unit.myShieldTimer, 2.0f);
 	EXPECT_TRUE(unit.myShieldFlag);
-	EXPECT_EQ(unit.myDecayingValue, 0.0f);
+	EXPECT_EQ(unit.myUnitValue, 0.0f);
 	QI_Time::ourCurrentTime = 101.0f;
 	EXPECT_EQ(unit.Update(), PLG_Unit::LEAVING);
 }
@@ -446,14 +450,14 @@ TEST_F(PLG_UnitTest, SegmentTestsSkipTheTesterIgnoredAndFriendlyUnits)
 	{
 		QC_Vector3f hit, normal;
 		EXPECT_EQ(target.IntersectSegment(from, to, hit, normal, c.myFlags, c.myTester), c.myHit) << c.myName;
-		EXPECT_EQ(target.TestSegment(from, to, c.myFlags, c.myTester), c.myHit) << c.myName;
+		EXPECT_EQ(target.TouchesSegment(from, to, c.myFlags, c.myTester), c.myHit) << c.myName;
 	}
 	target.SetIgnoreLineTests(true);
-	EXPECT_FALSE(target.TestSegment(from, to, 0, nullptr));
+	EXPECT_FALSE(target.TouchesSegment(from, to, 0, nullptr));
 	target.SetIgnoreLineTests(false);
-	target.myLosDisabledFlag = true;
-	EXPECT_FALSE(target.TestSegment(from, to, PLG_Unit::SEGMENT_SKIP_FRIENDS_AND_HIDDEN, nullptr));
-	EXPECT_TRUE(target.TestSegment(from, to, 0, nullptr));
+	target.myLosFlag = true;
+	EXPECT_FALSE(target.TouchesSegment(from, to, PLG_Unit::SEGMENT_SKIP_FRIENDS_AND_HIDDEN, nullptr));
+	EXPECT_TRUE(target.TouchesSegment(from, to, 0, nullptr));
 }
 
 TEST_F(PLG_UnitTest, AJoiningPlayerLearnsTheUnit)

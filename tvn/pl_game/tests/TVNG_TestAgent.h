@@ -2,6 +2,7 @@
 // else of its own.
 #pragma once
 
+#include "PLG_Player.h"
 #include "TVNG_Agent.h"
 
 class TVNG_TestAgent : public TVNG_Agent
