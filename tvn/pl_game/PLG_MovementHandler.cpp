@@ -206,7 +206,7 @@ void PLG_MovementHandler::SendMoverIsMoving(const QC_Vector3f& aPoint, f32 aHead
 	PLG_PlayerContainer* players = myUnit.myServices.myPlayerContainer;
 	if (!players)
 		return;
-	const PLCO_IPlayer* owner = myUnit.GetOwnerInterface();
+	const PLCO_IPlayer* owner = myUnit.GetOwnerPlayer();
 	const u32 ownerSlot = owner ? owner->GetPlayerIndex() : u32(PLG_PlayerContainer::NUM_SLOTS);
 	players->MoverIsMoving(ownerSlot, myUnit.GetUnitId(), aPoint.x, aPoint.y, aPoint.z, aHeading, false);
 }

@@ -160,8 +160,6 @@ public:
 	void SetAgentContainer(TVNG_AgentContainer* anAgents);
 	TVNG_AgentContainer* GetAgentContainer() const { return myAgents; }
 	u16 GetNumUnits() const { return myNumUnits; }
-	// The unit relations of the match; null without them.
-	PLG_UnitRelation* GetUnitRelations() const { return myUnitRelations; }
 	// The slots by unit id; null marks a free id.
 	PLG_Unit* const (&GetUnitSlots() const)[MAX_UNITS] { return myUnitSlots; }
 	// Number of units whose owner is the player, and the sum of their types'

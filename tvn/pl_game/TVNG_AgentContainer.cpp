@@ -4,8 +4,6 @@
 #include "TVNG_Agent.h"
 #include "TVNG_GameObjectTable.h"
 
-TVNG_AgentContainer* TVNG_AgentContainer::ourInstance = nullptr;
-
 namespace
 {
 	constexpr f32 locGridMin = -270.0f;

@@ -599,7 +599,9 @@ TEST_F(PLG_UnitStateTest, StateInputsTakeTheTransitionAndUnknownStatesAreRefused
 	EXPECT_TRUE(rifles.DoStateInput(0));
 	EXPECT_EQ(StateName(), QC_HashString("InfantryTakingCover"));
 	EXPECT_EQ(rifles.myAnimationState, 2) << "lying";
-	EXPECT_EQ(myWatcher->myLines, std::vector<std::string>{"[slot 1] SetState_Unit(7, " + std::to_string(s32(QC_HashString("InfantryTakingCover"))) + ", 0.5)"});
+	// Taking cover stops the unit's mover.
+	EXPECT_EQ(myWatcher->myLines, (std::vector<std::string>{"[slot 1] UnitStopped(7)",
+									  "[slot 1] SetState_Unit(7, " + std::to_string(s32(QC_HashString("InfantryTakingCover"))) + ", 0.5)"}));
 }
 
 TEST_F(PLG_UnitStateTest, AHealingStateChangesHealthOnceEveryRate)
