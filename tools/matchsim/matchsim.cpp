@@ -35,6 +35,21 @@
 // slot's player, as a script would, at or around x, z (the unit container's
 // placement); a slot without a player in the match makes none.
 //
+// Unit orders, given through the game's command interface as the player of
+// the slot (slot 0 stands for the host's own player, every other slot for a
+// remote client whose messages the host turned into the same calls); units
+// are named by their unit ids:
+//   move <unit> <x> <z>, moveq <unit> <x> <z> (queued behind its orders),
+//   patrol <unit> <x> <z> [<x> <z> ...], patrolq (queued),
+//   attack <unit> <target unit>, attackq (queued), attackpos <unit> <x> <z>,
+//   load <transport> <unit> (the transport loads the unit's squad),
+//   board <unit> <transport> (the unit's squad queues boarding),
+//   unloadall <transport>, stop <unit>, owner <unit> <slot>.
+// "kill <unit>" destroys the unit as the rules would (no attacker). Orders
+// reach the units' order parts through matchsim's stand-ins
+// (MatchSimParts.h): moves arrive at once, shooters and transports take
+// what they are given.
+//
 // After every step a unit whose unit state changed prints
 // "step N (T s): unit U state S" with the state's name hash (S in hex), and
 // "(enemy near)" when the last proximity pass found an enemy near it; a
@@ -52,6 +67,7 @@
 #include "PLCO_PersistenceManager.h"
 #include "PLCO_PersistentStateDump.h"
 #include "PLCO_TeamPair.h"
+#include "MatchSimParts.h"
 #include "PLCO_UnitTypeSet.h"
 #include "PLG_Game.h"
 #include "PLG_GameStatics.h"
@@ -106,7 +122,8 @@ namespace
 		std::string myScript;
 	};
 
-	const char* const locCommandNames[] = { "join", "loaded", "team", "ready", "exit", "pause", "restart", "restartload", "wingame", "spawn" };
+	const char* const locCommandNames[] = { "join", "loaded", "team", "ready", "exit", "pause", "restart", "restartload", "wingame", "spawn",
+		"move", "moveq", "patrol", "patrolq", "attack", "attackq", "attackpos", "load", "board", "unloadall", "stop", "owner", "kill" };
 
 	bool IsKnownCommand(const std::string& aName)
 	{
@@ -518,6 +535,70 @@ namespace
 				std::printf("  refused: no unit was made\n");
 		}
 
+		// The unit orders (see the file's comment); true unless the game
+		// refused the sender.
+		bool PrivOrder(const Command& aCommand, PLCO_IPlayer& aPlayer)
+		{
+			std::istringstream words(aCommand.myArgument);
+			std::vector<f32> values;
+			f32 value = 0.0f;
+			while (words >> value)
+				values.push_back(value);
+			const std::string& name = aCommand.myName;
+			const bool moveFlag = name == "move" || name == "moveq" || name == "attackpos";
+			const bool pairFlag = name == "attack" || name == "attackq" || name == "load" || name == "board" || name == "owner";
+			const bool patrolFlag = name == "patrol" || name == "patrolq";
+			const std::size_t wanted = moveFlag ? 3 : (pairFlag ? 2 : 1);
+			const bool countFlag = patrolFlag ? values.size() >= 3 && values.size() % 2 == 1 : values.size() == wanted;
+			if (!words.eof() || !countFlag)
+			{
+				std::printf("  refused: expected %s\n", patrolFlag ? "<unit> <x> <z> [<x> <z> ...]" : (moveFlag ? "<unit> <x> <z>" : (pairFlag ? "two numbers" : "<unit>")));
+				return true;
+			}
+			PLG_Game& game = *myMatch->myGame;
+			// Ids out of range stay out of range: the game must refuse them.
+			auto id = [](f32 aValue) { return static_cast<u16>(aValue >= 0.0f && aValue < 65535.0f ? aValue : 65535.0f); };
+			const u16 unit = id(values[0]);
+			const u16 other = values.size() > 1 ? id(values[1]) : 0;
+			if (name == "move" || name == "moveq")
+				return game.MoveToPosition(&aPlayer, unit, values[1], 0.0f, values[2], 0.0f, 1.0f, name == "moveq", 0);
+			if (patrolFlag)
+			{
+				std::vector<f32> points;
+				for (std::size_t i = 1; i + 1 < values.size(); i += 2)
+					points.insert(points.end(), { values[i], 0.0f, values[i + 1] });
+				const u32 flags = PLCO_IGame::MakeOrderFlags(false, name == "patrolq", PLG_Unit::NO_PATH_TYPE);
+				return game.SetPatrolRoute(&aPlayer, unit, static_cast<u32>(points.size() / 3), points.data(), 0.0f, 1.0f, flags);
+			}
+			if (name == "attack" || name == "attackq")
+				return game.AttackUnit(&aPlayer, unit, name == "attackq", other);
+			if (name == "attackpos")
+				return game.AttackPosition(&aPlayer, unit, false, values[1], 0.0f, values[2]);
+			if (name == "load")
+				return game.ContainerLoad(&aPlayer, unit, PrivSquadOf(other), false);
+			if (name == "board")
+				return game.SquadLoadContainer(&aPlayer, PrivSquadOf(unit), other, true);
+			if (name == "unloadall")
+				return game.ContainerUnloadAll(&aPlayer, unit, false);
+			if (name == "stop")
+				return game.Stop(&aPlayer, unit);
+			if (name == "owner")
+				return game.SetUnitOwner(&aPlayer, unit, static_cast<u8>(other < 255 ? other : 255));
+			// kill: as the rules destroy a unit, without an attacker.
+			if (PLG_Unit* victim = game.GetUnits().GetUnit(unit))
+				victim->Kill(PLG_Unit::NO_UNIT, QC_Vector3f(0.0f, 0.0f, 1.0f), nullptr);
+			else
+				std::printf("  refused: no unit %u\n", unit);
+			return true;
+		}
+
+		// The squad of a unit; 0 (no squad) when there is no such unit.
+		u16 PrivSquadOf(u16 aUnitId) const
+		{
+			const PLG_Unit* unit = myMatch->myGame->GetUnits().GetUnit(aUnitId);
+			return unit ? static_cast<u16>(unit->GetSquadId()) : 0;
+		}
+
 		PLCO_IPlayer* FindPlayer(u32 aSlot)
 		{
 			for (std::unique_ptr<PLG_RecordingPlayer>& player : myMatch->myPlayers)
@@ -568,6 +649,8 @@ namespace
 				game.ForceGameOver();
 			else if (aCommand.myName == "spawn")
 				PrivSpawn(aCommand);
+			else
+				resultFlag = PrivOrder(aCommand, *player);
 			if (!resultFlag)
 				std::printf("  refused: the sender is marked for removal\n");
 		}
@@ -581,6 +664,7 @@ namespace
 		};
 
 		Options myOptions;
+		MatchSimParts myParts;
 		std::unique_ptr<Match> myMatch;
 		UnitView myUnitViews[PLG_UnitContainer::MAX_UNITS];
 	};

@@ -40,6 +40,29 @@ class TVNO_StatsManager;
 class PLCO_IGame
 {
 public:
+	// The order flags (someFlags) of MoveFormationToPosition, MoveToPosition
+	// and SetPatrolRoute, as the network carries them:
+	//   bit 0      the units move backwards
+	//   bit 1      SetPatrolRoute only: the route is queued behind the unit's
+	//              orders
+	//   bits 8-15  the path type + 1: 0 the unit's own, 1 "LAND_WOOD_PATH",
+	//              2 "LAND_PATH", 3 "LAND_WATER_PATH"; a larger value is no
+	//              path type and the game refuses the command
+	// The other bits are not read.
+	enum : u32
+	{
+		ORDER_BACKWARDS = 1u << 0,
+		ORDER_QUEUED = 1u << 1,
+		ORDER_PATH_TYPE_SHIFT = 8,
+		ORDER_PATH_TYPE_BITS = 0xFFu << ORDER_PATH_TYPE_SHIFT,
+		NUM_PATH_TYPES = 3,
+	};
+	// aPathType -1: the unit's own; 0 to 2 a path type.
+	static u32 MakeOrderFlags(bool aBackwardsFlag, bool aQueuedFlag, s32 aPathType);
+	// The path type of someFlags (-1: the unit's own); false when the bits
+	// name no path type.
+	static bool ReadOrderPathType(u32 someFlags, s32& aPathType);
+
 	// aServerFlag is what IsServer answers.
 	explicit PLCO_IGame(bool aServerFlag);
 	PLCO_IGame(const PLCO_IGame&) = delete;

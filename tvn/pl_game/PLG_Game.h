@@ -55,9 +55,11 @@ class PLCO_GlobalUnitValues;
 class PLCO_MissionInfo;
 class PLCO_UnitType;
 class PLCO_UnitTypeSet;
+class PLG_OrderBuilding;
 class TVNG_GameMode;
 class TVNO_BuildingTypeSet;
 class TVNO_DeployableType;
+class TVNO_GameObject;
 class TVNO_GameSetup;
 class TVNO_MapList;
 class TVNO_PresetTeamInfo;
@@ -140,8 +142,10 @@ public:
 	TVNO_StatsManager* GetStatsManager() override { return &myStats; }
 	bool CreateGameMode() override;
 
-	// The remaining PLCO_IGame operations: accepted and not carried out yet
-	// (PLG_GameCommands.cpp).
+	// The remaining PLCO_IGame operations: the unit order commands (slots 23
+	// to 25, 27 to 54, 59 to 63 and 109, PLG_GameUnitCommands.cpp; the order
+	// flags of PLCO_IGame), the spawner commands (PLG_GameSpawnerCommands.cpp)
+	// and those accepted and not carried out yet (PLG_GameCommands.cpp).
 	/*   4 */ bool SpectatorJoinTeam(PLCO_IPlayer* aPlayer, s32 aTeam) override;
 	/*   5 */ bool UseSpecialAbility(PLCO_IPlayer* aPlayer, u16 anAbilityIndex, u32 aTargetId) override;
 	/*   6 */ bool UseSpecialAbility(PLCO_IPlayer* aPlayer, u16 anAbilityIndex, u32 aValue, f32 aX, f32 aY, f32 aZ, f32 anOption0, f32 anOption1, u32 anOptionFlags) override;
@@ -341,6 +345,35 @@ private:
 	// not in the match, NUM_SLOTS + 1 for a spectator (logged with
 	// aSpectatorText and kicked).
 	u32 PrivCommandSender(PLCO_IPlayer* aPlayer, s32 aKind, const char* aSpectatorText);
+	// The unit order commands' shared checks (PLG_GameUnitCommands.cpp).
+	// The unit a command orders: null when the command ends, with aResult
+	// what it answers: the sender is not in the match, is a spectator
+	// (removed as a kick with aSpectatorText, null: the usual text), names
+	// no unit (true) or another player's unit (false: removed with
+	// aNotOwnerReason). The command is counted as aKind (below 0: not).
+	PLG_Unit* PrivOrderedUnit(PLCO_IPlayer* aPlayer, s32 aKind, u16 aUnitId, const char* aNotOwnerReason, bool& aResult,
+		const char* aSpectatorText = nullptr);
+	// Logs aReason and removes the sender with it (no kick); false.
+	bool PrivRefuseSender(PLCO_IPlayer* aPlayer, const char* aReason);
+	// The sender's own unit or one of its team's.
+	bool PrivIsUsableBy(const PLG_Unit& aUnit, const PLCO_IPlayer& aPlayer) const;
+	bool PrivIsScriptUnit(const PLG_Unit& aUnit) const;
+	// The building of an id through the building lookup; null when none.
+	static PLG_OrderBuilding* PrivFindBuilding(u32 aBuildingId);
+	// The sender owns the building or is on its team.
+	static bool PrivActsForBuilding(const PLG_OrderBuilding& aBuilding, const PLCO_IPlayer& aPlayer);
+	bool PrivBuildingAttack(PLCO_IPlayer* aPlayer, u32 aBuildingId, const char* aReason);
+	// The point a unit of a formation move keeps its place to.
+	QC_Vector3f PrivFormationReference(u32 aCount, const u16* someUnitIds, const f32* someTargets, const PLG_Unit& aUnit) const;
+	bool PrivAttackList(PLCO_IPlayer* aPlayer, PLG_Unit& aUnit, const QC_GrowingArray<TVNO_GameObject*>& someTargets,
+		const QC_GrowingArray<u16>& someIds, bool aQueuedFlag, const char* aQueuedReason, const char* aReason);
+	// aBuildingMode: below 0 the targets are units, else buildings attacked
+	// in that mode.
+	bool PrivSubGroupAttack(PLCO_IPlayer* aPlayer, u32 aCount, const u16* someUnitIds, const QC_GrowingArray<TVNO_GameObject*>& someTargets,
+		const QC_GrowingArray<u16>& someIds, s32 aBuildingMode, const char* aNotOwnerReason);
+	bool PrivLoad(PLCO_IPlayer* aPlayer, u16 aSquadId, u16 aContainerUnitId, bool aQueuedFlag, bool aByContainerFlag);
+	bool PrivResupply(PLCO_IPlayer* aPlayer, u16 aSquadId, const char* aNotOwnerReason);
+
 	// Each unit type of a drop with its number of entries, to the
 	// statistics tracker.
 	void PrivReportSpawnedTypes(const QC_GrowingArray<const PLCO_UnitType*>& somePayload);
