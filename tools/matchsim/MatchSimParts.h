@@ -1,6 +1,7 @@
 // matchsim's stand-ins for the unit parts that take orders, until the unit
 // behaviour brings the real ones: while a MatchSimParts lives, the mover
-// blocks ("InfantryMover", "VehicleMover", "TankMover", "CopterMover"),
+// blocks without a real mover yet ("VehicleMover", "TankMover",
+// "CopterMover"),
 // "MultipleShooter" and "Container" make these parts through the part
 // registry; the destructor gives the registry back what it had before.
 //
@@ -121,10 +122,9 @@ private:
 	};
 	enum : u32
 	{
-		NUM_BLOCKS = 6,
+		NUM_BLOCKS = 5,
 	};
 	static constexpr Block ourBlocks[NUM_BLOCKS] = {
-		{"InfantryMover", &Make<Mover>},
 		{"VehicleMover", &Make<Mover>},
 		{"TankMover", &Make<Mover>},
 		{"CopterMover", &Make<Mover>},

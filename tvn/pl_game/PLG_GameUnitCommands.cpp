@@ -395,7 +395,7 @@ bool PLG_Game::DirectAttackAimUnit(PLCO_IPlayer* aPlayer, u16 aUnitId, u16 aTarg
 
 bool PLG_Game::PrivIsScriptUnit(const PLG_Unit& aUnit) const
 {
-	const PLCO_IPlayer* owner = aUnit.GetOwnerInterface();
+	const PLCO_IPlayer* owner = aUnit.GetOwnerPlayer();
 	return owner && owner->GetPlayerIndex() == locScriptSlot;
 }
 
@@ -676,7 +676,7 @@ bool PLG_Game::PrivLoad(PLCO_IPlayer* aPlayer, u16 aSquadId, u16 aContainerUnitI
 	if (slot >= PLG_PlayerContainer::NUM_SLOTS)
 		return true;
 	PLG_Unit* container = myUnits.GetUnit(aContainerUnitId);
-	if (!container || !container->IsAlive() || container->myRemovedFlag || !container->GetOwnerInterface())
+	if (!container || !container->IsAlive() || container->myRemovedFlag || !container->GetOwnerPlayer())
 		return true;
 	QC_GrowingArray<PLG_Unit*> squad;
 	squad.Init(8, 8);
