@@ -86,6 +86,19 @@ namespace
 		Match& operator=(const Match&) = delete;
 
 		bool IsReady() const { return myReadyFlag; }
+		// The units under way now, and the walks ended so far.
+		s32 CountMoving() const
+		{
+			s32 count = 0;
+			for (const Walker& walker : myWalkers)
+			{
+				const PLG_Unit* unit = myGame->GetUnits().GetUnit(walker.myId);
+				const PLG_Mover* mover = unit ? PLG_Mover::Of(*unit) : nullptr;
+				count += mover && mover->IsMoving() ? 1 : 0;
+			}
+			return count;
+		}
+		s64 GetArrivals() const { return myArrivals; }
 
 		// One game step; the units that arrived turn back.
 		bool Step()
@@ -99,6 +112,7 @@ namespace
 				PLG_Mover* mover = unit ? PLG_Mover::Of(*unit) : nullptr;
 				if (!mover || mover->IsMoving())
 					continue;
+				++myArrivals;
 				walker.myBackFlag = !walker.myBackFlag;
 				(void)mover->MoveToPosition(walker.myBackFlag ? walker.myHome : walker.myFar, 100.0f, 0.0f, false, -1);
 			}
@@ -119,6 +133,7 @@ namespace
 		PLCO_UnitTypeSet* myTypes = nullptr;
 		std::unique_ptr<PLG_Game> myGame;
 		std::vector<Walker> myWalkers;
+		s64 myArrivals = 0;
 		bool myMapFlag = false;
 		bool myReadyFlag = false;
 	};
@@ -142,6 +157,10 @@ namespace
 			++steps;
 		}
 		aState.counters["sim_s_per_wall_s"] = benchmark::Counter(f64(steps) * f64(locStep), benchmark::Counter::kIsRate);
+		// That the units do walk: how many are under way, and how many walks
+		// ended.
+		aState.counters["walking"] = f64(match.CountMoving());
+		aState.counters["arrivals"] = f64(match.GetArrivals());
 	}
 }
 
