@@ -21,15 +21,6 @@ f32 PLG_HeadingOf(f32 aDx, f32 aDz)
 	return std::atan2(aDx, aDz);
 }
 
-f32 PLG_WrapHeadingDifference(f32 aDifference)
-{
-	if (aDifference >= QC_PI)
-		return aDifference - QC_2PI;
-	if (aDifference < -QC_PI)
-		return aDifference + QC_2PI;
-	return aDifference;
-}
-
 f32 PLG_UnitMoverBaseSpeed(f32 aSpeed)
 {
 	const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();

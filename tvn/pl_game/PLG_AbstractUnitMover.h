@@ -49,8 +49,6 @@ class TVNO_Hull;
 
 // The heading of the planar vector (aDx, aDz).
 [[nodiscard]] f32 PLG_HeadingOf(f32 aDx, f32 aDz);
-// A heading difference wrapped once into [-pi, pi).
-[[nodiscard]] f32 PLG_WrapHeadingDifference(f32 aDifference);
 
 class PLG_AbstractUnitMover
 {

@@ -105,7 +105,7 @@ void PLG_InfantryMover::UpdatePositionState(f32 aDt)
 		return;
 	}
 	PrivTurnRate(target, speedCap, aDt);
-	myHeading = QC_WrapAngleOnce(myHeading + locClamp(PLG_WrapHeadingDifference(target - myHeading), myTurnRate * aDt));
+	myHeading = QC_WrapAngleOnce(myHeading + locClamp(QC_WrapAngleDifference(target - myHeading), myTurnRate * aDt));
 	PrivSpeed(target, distance, aDt);
 	myVelocity = QC_Vector3f(std::sin(myHeading), 0.0f, std::cos(myHeading)) * myCurrentSpeed;
 	myPosition.x += myVelocity.x * aDt;
@@ -124,7 +124,7 @@ void PLG_InfantryMover::PrivTurnRate(f32 aTargetHeading, f32 aSpeedCap, f32 aDt)
 	}
 	else
 	{
-		const f32 error = std::fabs(PLG_WrapHeadingDifference(aTargetHeading - myLookHeading));
+		const f32 error = std::fabs(QC_WrapAngleDifference(aTargetHeading - myLookHeading));
 		if (error > myTurnRate / myTurningSpeedAcceleration * aSpeedCap * 0.5f)
 			myTurnRate = std::min(myTurnRate + myTurningSpeedAcceleration * aDt, myMaxTurningSpeed);
 		else
@@ -154,7 +154,7 @@ void PLG_InfantryMover::PrivSpeed(f32 aTargetHeading, f32 aDistance, f32 aDt)
 	}
 	else
 	{
-		const f32 offFacing = std::fabs(PLG_WrapHeadingDifference(myHeading - aTargetHeading));
+		const f32 offFacing = std::fabs(QC_WrapAngleDifference(myHeading - aTargetHeading));
 		const f32 k = std::min(std::max(offFacing / QC_PI * 4.0f - 1.0f, 0.0f), 1.0f);
 		myCurrentSpeed += ((1.0f - k) * mySpeedAcceleration - k * mySpeedDeceleration) * aDt;
 		myCurrentSpeed = std::min(std::max(myCurrentSpeed, 0.0f), myDesiredSpeed);
@@ -166,6 +166,6 @@ void PLG_InfantryMover::UpdateHeadingState(f32 aDt)
 	myVelocity = QC_Vector3f(0.0f, 0.0f, 0.0f);
 	const f32 target = myMovementHandler ? myMovementHandler->GetTargetHeading() : 100.0f;
 	if (std::fabs(target) < 10.0f)
-		myHeading = QC_WrapAngleOnce(myHeading + locClamp(PLG_WrapHeadingDifference(target - myHeading), myMaxTurningSpeed * aDt));
+		myHeading = QC_WrapAngleOnce(myHeading + locClamp(QC_WrapAngleDifference(target - myHeading), myMaxTurningSpeed * aDt));
 	myLookHeading = myHeading;
 }

@@ -16,6 +16,7 @@
 #include "PLG_UnitRelations.h"
 #include "PL_CAI_TerrainData.h"
 #include "QC_Debug.h"
+#include "QC_Geometry.h"
 #include "QC_Random.h"
 #include "QI_Time.h"
 #include "TVNO_State.h"
@@ -71,15 +72,13 @@ namespace
 		return 0;
 	}
 
-	// Planar direction normalised as the avoidance does: zero when its
-	// squared length is not above 1e-5.
+	// A planar direction of unit length; zero when its squared length is not
+	// above 1e-5.
 	QC_Vector3f locPlanarDirection(f32 aX, f32 aZ)
 	{
-		const f32 length2 = aX * aX + aZ * aZ;
-		if (!(length2 > 0.00001f))
-			return QC_Vector3f(0.0f, 0.0f, 0.0f);
-		const f32 length = std::sqrt(length2);
-		return QC_Vector3f(aX / length, 0.0f, aZ / length);
+		QC_Vector2f direction(aX, aZ);
+		direction.Normalize();
+		return QC_Vector3f(direction.x, 0.0f, direction.y);
 	}
 
 	QC_Vector3f locTurned(const QC_Vector3f& aDirection, f32 anAngle)
@@ -287,6 +286,19 @@ bool PLG_MovementHandler::RequestPath(const QC_Vector3f& aTo, s32 aPathTypeOverr
 	return myPathHandler->RequestPath(myUnitMover->GetPosition(), aTo, aPathTypeOverride, aPathIndex);
 }
 
+void PLG_MovementHandler::PrivTakeWaypoint(bool anOptimizeFlag, bool anAdvanceFlag)
+{
+	const QC_Vector3f& position = myUnitMover->GetPosition();
+	QC_Vector3f next;
+	if (myUnitMover->IsAtWaypoint())
+		next = myPathHandler->NextWaypoint(position, myUnitMover->GetDestination(), anAdvanceFlag);
+	else if (anOptimizeFlag)
+		next = myPathHandler->OptimizedWaypoint(position, PrivCurrentWaypoint(), anAdvanceFlag);
+	else
+		return;
+	myUnitMover->SetWaypoint(next.x, next.z);
+}
+
 QC_Vector3f PLG_MovementHandler::PrivCurrentWaypoint() const
 {
 	const QC_Vector2f& waypoint = myUnitMover->GetWaypoint();
@@ -335,18 +347,7 @@ bool PLG_MovementHandler::Update(f32 aDt, bool anOptimizeFlag)
 		return false;
 	}
 	PrivReplanTowardMovingTarget(aDt, changedFlag);
-	const QC_Vector3f& position = myUnitMover->GetPosition();
-	const QC_Vector3f& destination = myUnitMover->GetDestination();
-	if (myUnitMover->IsAtWaypoint())
-	{
-		const QC_Vector3f next = myPathHandler->NextWaypoint(position, destination, true);
-		myUnitMover->SetWaypoint(next.x, next.z);
-	}
-	else if (anOptimizeFlag)
-	{
-		const QC_Vector3f next = myPathHandler->OptimizedWaypoint(position, PrivCurrentWaypoint(), true);
-		myUnitMover->SetWaypoint(next.x, next.z);
-	}
+	PrivTakeWaypoint(anOptimizeFlag, true);
 	if (PrivTargetIsLiveAndDynamic() && myTarget->IsReachedBy(myUnit))
 		SlowDown(0.0f, 0.0f);
 	myUnitMover->Update(aDt, this);
@@ -407,7 +408,7 @@ bool PLG_MovementHandler::IsTurningToTarget()
 {
 	if (myHasTargetFlag || myUnitMover->GetBrakeFlag() || !myTurnToTargetFlag)
 		return false;
-	if (std::fabs(PLG_WrapHeadingDifference(myUnitMover->GetHeading() - GetFinalHeading())) < 0.001f)
+	if (std::fabs(QC_WrapAngleDifference(myUnitMover->GetHeading() - GetFinalHeading())) < 0.001f)
 		myTurnToTargetFlag = false;
 	return myTurnToTargetFlag;
 }
@@ -472,7 +473,7 @@ bool PLG_MovementHandler::ResumeCheck()
 		const f32 toWaypoint = PLG_HeadingOf(waypoint.x - position.x, waypoint.z - position.z);
 		const QC_Vector3f& forward = myUnitMover->GetForwardVector();
 		const f32 facing = PLG_HeadingOf(forward.x, forward.z);
-		if (std::fabs(PLG_WrapHeadingDifference(toWaypoint - facing)) < 0.001f || toWaypoint > 10.0f || facing > 10.0f)
+		if (std::fabs(QC_WrapAngleDifference(toWaypoint - facing)) < 0.001f || toWaypoint > 10.0f || facing > 10.0f)
 		{
 			myUnitMover->SetForceTurn(false);
 			myUnitMover->SetCurrentSpeed(0.0f);
@@ -536,21 +537,9 @@ bool PLG_PredictedMovementHandler::CreateDynamicMember(const PLCO_PersistentDyna
 
 bool PLG_PredictedMovementHandler::Update(f32 aDt, bool anOptimizeFlag)
 {
+	// The copy leaves the shared path as it is.
 	if (myHasTargetFlag)
-	{
-		const QC_Vector3f& position = myUnitMover->GetPosition();
-		const QC_Vector3f& destination = myUnitMover->GetDestination();
-		if (myUnitMover->IsAtWaypoint())
-		{
-			const QC_Vector3f next = myPathHandler->NextWaypoint(position, destination, false);
-			myUnitMover->SetWaypoint(next.x, next.z);
-		}
-		else if (anOptimizeFlag)
-		{
-			const QC_Vector3f next = myPathHandler->OptimizedWaypoint(position, PrivCurrentWaypoint(), false);
-			myUnitMover->SetWaypoint(next.x, next.z);
-		}
-	}
+		PrivTakeWaypoint(anOptimizeFlag, false);
 	myUnitMover->Update(aDt, this);
 	return false;
 }
@@ -571,17 +560,25 @@ bool PLG_PredictedMovementHandler::Clear()
 	return true;
 }
 
+void PLG_PredictedState::TakeStanding(const PLG_AbstractUnitMover& aMover, f32 aTime)
+{
+	const QC_Vector2f& waypoint = aMover.GetWaypoint();
+	myPosition = aMover.GetPosition();
+	myWaypoint = QC_Vector3f(waypoint.x, 0.0f, waypoint.y);
+	myForward = aMover.GetForwardVector();
+	myMovingFlag = false;
+	myBrakingFlag = false;
+	myForcedTurnFlag = false;
+	myHeading = aMover.GetHeading();
+	myTime = aTime;
+}
+
 void PLG_PredictedMovementHandler::PrivStorePresent(PLG_PredictedState& aState, f32 aTime)
 {
-	const QC_Vector2f& waypoint = myUnitMover->GetWaypoint();
-	aState.myTime = aTime;
-	aState.myPosition = myUnitMover->GetPosition();
-	aState.myWaypoint = QC_Vector3f(waypoint.x, 0.0f, waypoint.y);
-	aState.myForward = myUnitMover->GetForwardVector();
+	aState.TakeStanding(*myUnitMover, aTime);
 	aState.myMovingFlag = IsMoving();
 	aState.myBrakingFlag = myUnitMover->GetBrakeFlag();
 	aState.myForcedTurnFlag = myUnitMover->GetForceTurnFlag();
-	aState.myHeading = myUnitMover->GetHeading();
 }
 
 void PLG_PredictedMovementHandler::ResetFromParent()
@@ -607,14 +604,7 @@ const PLG_PredictedState& PLG_PredictedMovementHandler::Predict(f32 aTime, bool 
 	}
 	if (!myParent.IsMoving())
 	{
-		const PLG_AbstractUnitMover& mover = *myParent.GetUnitMover();
-		const QC_Vector2f& waypoint = mover.GetWaypoint();
-		myParentState = PLG_PredictedState();
-		myParentState.myPosition = mover.GetPosition();
-		myParentState.myWaypoint = QC_Vector3f(waypoint.x, 0.0f, waypoint.y);
-		myParentState.myForward = mover.GetForwardVector();
-		myParentState.myHeading = mover.GetHeading();
-		myParentState.myTime = aTime;
+		myParentState.TakeStanding(*myParent.GetUnitMover(), aTime);
 		return myParentState;
 	}
 	if (aResetFlag)

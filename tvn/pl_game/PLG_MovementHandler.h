@@ -131,6 +131,10 @@ protected:
 	// Replaces the target (the old one is deleted when owned).
 	void PrivReplaceTarget(PLG_UnitMoverTarget* aTarget);
 	bool PrivTargetIsLiveAndDynamic();
+	// At the waypoint: the path's next one; else, with anOptimizeFlag, the
+	// farthest one reachable straight. anAdvanceFlag takes the points
+	// passed out of the path (the predicted handlers leave it as it is).
+	void PrivTakeWaypoint(bool anOptimizeFlag, bool anAdvanceFlag);
 	// The unit mover's waypoint as a point on the ground plane (y 0).
 	QC_Vector3f PrivCurrentWaypoint() const;
 	void PrivReplanTowardMovingTarget(f32 aDt, bool& aChangedFlag);
@@ -164,6 +168,9 @@ struct PLG_PredictedState
 	bool myForcedTurnFlag = false;
 	f32 myHeading = 0.0f;
 	f32 myTime = 0.0f;
+
+	// The unit mover's present state at game time aTime, all flags clear.
+	void TakeStanding(const PLG_AbstractUnitMover& aMover, f32 aTime);
 };
 
 class PLG_PredictedMovementHandler : public PLG_MovementHandler

@@ -11,6 +11,7 @@
 #include "PLG_UnitRelations.h"
 #include "TVNAI_Path.h"
 #include "QC_Debug.h"
+#include "QC_Geometry.h"
 #include "QC_Math.h"
 #include "QI_Time.h"
 #include "TVNO_State.h"
@@ -281,7 +282,7 @@ bool PLG_Mover::ShouldMoveBackwards(const QC_Vector3f& aDestination) const
 	const f32 dz = aDestination.z - position.z;
 	if (dx * dx + dz * dz > 2500.0f)
 		return false;
-	const f32 off = std::fabs(PLG_WrapHeadingDifference(PLG_HeadingOf(dx, dz) - myUnit->GetBodyHeading()));
+	const f32 off = std::fabs(QC_WrapAngleDifference(PLG_HeadingOf(dx, dz) - myUnit->GetBodyHeading()));
 	if (!(off > 0.7f * QC_PI))
 		return false;
 	return myHandler->GetPathHandler()->IsStraightLineFree(position, aDestination);
@@ -291,16 +292,7 @@ const PLG_PredictedState& PLG_Mover::PredictState(f32 aTime, bool aUseBFlag, boo
 {
 	if (!myHandler->IsMoving())
 	{
-		const PLG_AbstractUnitMover& mover = *myHandler->GetUnitMover();
-		const QC_Vector2f& waypoint = mover.GetWaypoint();
-		myPredictedState.myPosition = mover.GetPosition();
-		myPredictedState.myWaypoint = QC_Vector3f(waypoint.x, 0.0f, waypoint.y);
-		myPredictedState.myForward = mover.GetForwardVector();
-		myPredictedState.myMovingFlag = false;
-		myPredictedState.myBrakingFlag = false;
-		myPredictedState.myForcedTurnFlag = false;
-		myPredictedState.myHeading = mover.GetHeading();
-		myPredictedState.myTime = aTime;
+		myPredictedState.TakeStanding(*myHandler->GetUnitMover(), aTime);
 		return myPredictedState;
 	}
 	myPredictedState = aUseBFlag ? myPredictedB->Predict(aTime, true) : myPredictedA->Predict(aTime, aResetFlag);
