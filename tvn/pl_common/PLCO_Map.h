@@ -178,6 +178,13 @@ public:
 	float GetLargestX() const { return myLargestX; }
 	float GetLargestZ() const { return myLargestZ; }
 	const s32* GetPlayableArea() const { return myPlayableArea; }
+	// (x, z) lies in the playable area's cells (3 world units each), its
+	// bounds included.
+	bool IsInPlayableArea(float aX, float aZ) const
+	{
+		return aX >= 3.0f * float(myPlayableArea[0]) && aX <= 3.0f * float(myPlayableArea[2]) && aZ >= 3.0f * float(myPlayableArea[1]) &&
+			aZ <= 3.0f * float(myPlayableArea[3]);
+	}
 	// The explosion types file the mission names (or the default name).
 	const char* GetExplosionTypesFile() const { return myExplosionTypesFile.c_str(); }
 

@@ -64,6 +64,8 @@ public:
 	float GetTreeLOSHeight() const { return myTreeLOSHeight; }
 
 	s32 GetLayerCount() const { return myFreeMeshes.Count(); }
+	// The map has the layer (no error line when it has not).
+	bool HasLayer(s32 aLayer) const { return aLayer >= 0 && aLayer < GetLayerCount(); }
 	TVNO_Triangle_Container* GetFreeMesh(s32 aLayer) const;
 	TVNO_Triangle_Container* GetBlockingMesh(s32 aLayer) const;
 	TVNO_Edge_Container* GetFreeEdges(s32 aLayer) const;

@@ -20,7 +20,6 @@
 namespace
 {
 	const char* const locDetourPointType = "QC_Vector3f";
-	constexpr f32 locCellSize = 3.0f;
 	// A detour asked to keep its direction stays within this angle (radians)
 	// of the way from the unit to its predicted waypoint.
 	constexpr f32 locMaxDetourAngle = 1.0f;
@@ -104,7 +103,7 @@ namespace
 	const TVNO_NavMeshManager* locMesh(s32 aLayer)
 	{
 		const TVNO_NavMeshManager* mesh = TVNO_NavMeshManager::GetInstance();
-		return mesh && aLayer >= 0 && aLayer < mesh->GetLayerCount() ? mesh : nullptr;
+		return mesh && mesh->HasLayer(aLayer) ? mesh : nullptr;
 	}
 }
 
@@ -215,11 +214,7 @@ QC_Vector3f PLG_PathHandler::OptimizedWaypoint(const QC_Vector3f& aFrom, const Q
 bool PLG_PathHandler::PrivIsInsideMap(const QC_Vector2f& aPoint) const
 {
 	const PLCO_Map* map = PLCO_Map::GetInstance();
-	if (!map)
-		return true;
-	const s32* cells = map->GetPlayableArea();
-	return aPoint.x >= locCellSize * f32(cells[0]) && aPoint.x <= locCellSize * f32(cells[2]) && aPoint.y >= locCellSize * f32(cells[1]) &&
-		aPoint.y <= locCellSize * f32(cells[3]);
+	return !map || map->IsInPlayableArea(aPoint.x, aPoint.y);
 }
 
 bool PLG_PathHandler::IsPassable(const QC_Vector3f& aPosition) const

@@ -128,9 +128,11 @@ public:
 	// once it does not, the hull is dropped (when the detour is finished).
 	bool IsDetourActive();
 	// True when no detour is active; otherwise false when an end lies inside
-	// a box of the hull (edges excluded) or the segment crosses the hull's
-	// outline. The point form tests from the mover's predicted position (the
-	// unit's position without a follower).
+	// a box of the hull (edges excluded) or the segment runs through the
+	// hull's inside (touching a corner or running along an edge does not
+	// count: the detour's points lie on the outline). The point form tests
+	// from the mover's predicted position (the unit's position without a
+	// follower).
 	bool IsClearOfHull(const QC_Vector2f& aPoint) const;
 	bool IsClearOfHull(const QC_Vector2f& aFrom, const QC_Vector2f& aTo) const;
 

@@ -11,7 +11,6 @@
 
 namespace
 {
-	constexpr f32 locCellSize = 3.0f;
 	// A point target counts a point as within at this share of its arrival
 	// radius squared.
 	constexpr f32 locWithinFactor = 0.3f;
@@ -19,11 +18,7 @@ namespace
 	bool locIsInsidePlayableBounds(const QC_Vector3f& aPosition)
 	{
 		const PLCO_Map* map = PLCO_Map::GetInstance();
-		if (!map)
-			return true;
-		const s32* area = map->GetPlayableArea();
-		return aPosition.x >= f32(area[0]) * locCellSize && aPosition.z >= f32(area[1]) * locCellSize && aPosition.x <= f32(area[2]) * locCellSize &&
-			aPosition.z <= f32(area[3]) * locCellSize;
+		return !map || map->IsInPlayableArea(aPosition.x, aPosition.z);
 	}
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "QC_Types.h"
+#include "QC_Vector3.h"
 
 class PL_AIPlayerContainer
 {
@@ -22,5 +23,43 @@ public:
 	// the leaving player's type.
 	virtual void ConnectBotIfApplicable(u32 aSlot, s32 aPlayerType) = 0;
 
+	// Formation and approach positions (no bot needed: they read only the
+	// navigation mesh and the map). Path types name navigation layers; a
+	// position is blocked for a path type when it lies outside the map's
+	// playable rectangle or, except for helicopters (3), a blocking cell of
+	// the type's layer holds it. Arrays hold aCount entries; directions are
+	// (x, z) and unit length; world units.
+	//
+	// Grid: rows of ceil(n / rows) units, rows = round(sqrt(n)); row 0
+	// through the centre, rows along the direction, columns along its left
+	// (-dz, dx). Line: across the direction, alternately right and left of
+	// the centre. Both are then placed as a whole: at the centre, else
+	// shifted along the direction by 3, -3, 6, ... 48, -48 and 51, else
+	// across by the same steps, else each spread on its own.
+	static void GetGridFormationPositions(s32 aCount, const QC_Vector3f& aCentre, QC_Vector3f* somePositions, const s32* somePathTypes, f32 aSpacing,
+		f32 aDirectionX, f32 aDirectionZ);
+	static void GetLineFormationPositions(s32 aCount, const QC_Vector3f& aCentre, QC_Vector3f* somePositions, const s32* somePathTypes, f32 aSpacing,
+		f32 aDirectionX, f32 aDirectionZ);
+	// The line-up in front of a destination: rows at the destination and 8,
+	// 16, 24 and 32 back toward the start, each its centre first, then
+	// alternately one side of it and the other (side direction (fx, fz))
+	// at 1, 2, ... times the spacing until a side meets a blocked place.
+	// Units left over get the destination.
+	static void GetApproachPositions(const QC_Vector3f& aStart, s32 aCount, const QC_Vector3f& aDestination, QC_Vector3f* somePositions,
+		const s32* somePathTypes, f32 aSpacing, f32 aSideX, f32 aSideZ);
+	static bool ArePositionsFree(const QC_Vector3f* someOffsets, const QC_Vector3f& aCentre, s32 aCount, const s32* somePathTypes);
+	// Moves each position on its own to a free place on growing circles
+	// around it, away from the first position (the reference), reachable
+	// straight from the reference (from aStart in the second form) and 8
+	// or more from the places found before.
+	static void SpreadPositions(QC_Vector3f* somePositions, s32 aCount, const s32* somePathTypes);
+	static void SpreadPositionsFrom(QC_Vector3f* somePositions, s32 aCount, const s32* somePathTypes, const QC_Vector3f& aStart);
+	static bool IsPositionBlocked(const QC_Vector3f& aPosition, s32 aPathType);
+
 	static PL_AIPlayerContainer* ourInstance;
+
+private:
+	static void PrivPlaceFormation(s32 aCount, const QC_Vector3f& aCentre, const QC_Vector3f* someOffsets, QC_Vector3f* somePositions,
+		const s32* somePathTypes, f32 aDirectionX, f32 aDirectionZ);
+	static void PrivSpread(QC_Vector3f* somePositions, s32 aCount, const s32* somePathTypes, const QC_Vector3f* aStart);
 };

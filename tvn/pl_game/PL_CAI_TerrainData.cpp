@@ -44,7 +44,7 @@ bool PL_CAI_TerrainData::PrivBuildLayer(const TVNO_NavMeshManager& aMesh, s32 aL
 {
 	s32* regions = myRegions.GetData() + aLayer * locCellsPerLayer;
 	const s32 navigationLayer = locNavigationLayers[aLayer];
-	const bool hasLayerFlag = navigationLayer < aMesh.GetLayerCount();
+	const bool hasLayerFlag = aMesh.HasLayer(navigationLayer);
 	// -1 marks a free cell not yet given a region.
 	for (s32 z = 0; z < ourGridSide; ++z)
 	{

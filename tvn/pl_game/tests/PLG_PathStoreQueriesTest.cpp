@@ -16,6 +16,16 @@ namespace
 	QC_Vector2f Seen(f32 aOffset) { return QC_Vector2f(150.0f, 1150.0f + aOffset); }
 	QC_Vector2f Hidden(f32 aOffset) { return QC_Vector2f(560.0f, 1200.0f + aOffset); }
 
+	struct QueryCase
+	{
+		const char* myName;
+		std::vector<QC_Vector2f> myPoints;
+		QC_Vector2f myCurrent;
+		QC_Vector2f myExpected;
+		// How many of the path's first points are left.
+		size_t myLeft;
+	};
+
 	class PLG_PathStoreQueriesTest : public PLG_PathTest
 	{
 	protected:
@@ -32,18 +42,22 @@ namespace
 			PLG_PathTest::TearDown();
 		}
 
+		// Each case's path stored, the query's answer for it, and the points
+		// left in it.
+		template <typename Query>
+		void Check(const std::vector<QueryCase>& someCases, Query aQuery)
+		{
+			for (const QueryCase& c : someCases)
+			{
+				const s32 id = StorePath(c.myPoints);
+				EXPECT_EQ(aQuery(id, c.myCurrent), c.myExpected) << c.myName;
+				const std::vector<QC_Vector2f> left(c.myPoints.begin(), c.myPoints.begin() + ptrdiff_t(c.myLeft));
+				EXPECT_EQ(Points(id), left) << c.myName;
+			}
+		}
+
 		PLG_Unit* myUnit = nullptr;
 		std::unique_ptr<PLG_PathHandler> myHandler;
-	};
-
-	struct QueryCase
-	{
-		const char* myName;
-		std::vector<QC_Vector2f> myPoints;
-		QC_Vector2f myCurrent;
-		QC_Vector2f myExpected;
-		// How many of the path's first points are left.
-		size_t myLeft;
 	};
 
 	const QC_Vector2f locCurrent(190.0f, 1190.0f);
@@ -70,7 +84,7 @@ TEST_F(PLG_PathStoreQueriesTest, PoppingTakesTheLastPointAndShortensTheLength)
 
 TEST_F(PLG_PathStoreQueriesTest, SkippingTakesTheFurthestSeenPointWithinFiveBeyondTheNext)
 {
-	const QueryCase cases[] = {
+	const std::vector<QueryCase> cases = {
 		{"all seen: five beyond the next, no further",
 			{Seen(1), Seen(2), Seen(3), Seen(4), Seen(5), Seen(6), Seen(7), Seen(8)}, locCurrent, Seen(3), 3},
 		{"the furthest ones hidden", {Hidden(1), Hidden(2), Seen(3), Seen(4), Seen(5), Seen(6)}, locCurrent, Seen(3), 3},
@@ -78,65 +92,43 @@ TEST_F(PLG_PathStoreQueriesTest, SkippingTakesTheFurthestSeenPointWithinFiveBeyo
 		{"nothing seen beyond the next", {Hidden(1), Hidden(2), Seen(3)}, locCurrent, locCurrent, 3},
 		{"one point: the start", {Seen(1)}, locCurrent, locCurrent, 1},
 	};
-	for (const QueryCase& c : cases)
-	{
-		const s32 id = StorePath(c.myPoints);
-		EXPECT_EQ(PLG_PathStore::SkipVisiblePathPoints(Store(), c.myCurrent, id, *myHandler), c.myExpected) << c.myName;
-		const std::vector<QC_Vector2f> left(c.myPoints.begin(), c.myPoints.begin() + ptrdiff_t(c.myLeft));
-		EXPECT_EQ(Points(id), left) << c.myName;
-	}
+	Check(cases, [this](s32 anId, const QC_Vector2f& aCurrent) { return PLG_PathStore::SkipVisiblePathPoints(Store(), aCurrent, anId, *myHandler); });
 }
 
 TEST_F(PLG_PathStoreQueriesTest, AShortcutLooksAtMostFivePointsBeyondItsStartAndChangesNothing)
 {
 	const std::vector<QC_Vector2f> all = {Seen(1), Seen(2), Seen(3), Seen(4), Seen(5), Seen(6), Seen(7), Seen(8), Seen(9)};
-	const QueryCase cases[] = {
+	const std::vector<QueryCase> cases = {
 		{"current not stored: from the end", all, locCurrent, Seen(4), 9},
 		{"current stored: from below it", all, Seen(8), Seen(2), 9},
 		{"the furthest hidden", {Hidden(1), Hidden(2), Seen(3), Seen(4), Seen(5)}, locCurrent, Seen(3), 5},
 		{"nothing seen", {Hidden(1), Hidden(2), Hidden(3)}, locCurrent, locCurrent, 3},
 		{"current near the final point", all, Seen(2), Seen(2), 9},
 	};
-	for (const QueryCase& c : cases)
-	{
-		const s32 id = StorePath(c.myPoints);
-		EXPECT_EQ(PLG_PathStore::FindShortcutPoint(Store(), id, *myHandler, c.myCurrent, locUnit), c.myExpected) << c.myName;
-		EXPECT_EQ(Points(id), c.myPoints) << c.myName;
-	}
+	Check(cases, [this](s32 anId, const QC_Vector2f& aCurrent) { return PLG_PathStore::FindShortcutPoint(Store(), anId, *myHandler, aCurrent, locUnit); });
 }
 
 TEST_F(PLG_PathStoreQueriesTest, TheFurthestVisiblePointWalksOnFromThePointAfterTheWaypoint)
 {
-	const QueryCase cases[] = {
+	const std::vector<QueryCase> cases = {
 		{"waypoint not stored: from the next", {Hidden(1), Seen(2), Seen(3), Seen(4)}, locCurrent, Seen(2), 4},
 		{"waypoint stored: from the point after it", {Seen(1), Seen(2), Hidden(3), Seen(4)}, Seen(4), Hidden(3), 4},
 		{"the walk ends at the first hidden point", {Seen(1), Hidden(2), Seen(3), Seen(4), Seen(5)}, Seen(5), Seen(3), 5},
 		{"waypoint is the final point", {Seen(1), Seen(2)}, Seen(1), Seen(1), 2},
 		{"empty path", {}, locCurrent, locCurrent, 0},
 	};
-	for (const QueryCase& c : cases)
-	{
-		const s32 id = StorePath(c.myPoints);
-		EXPECT_EQ(PLG_PathStore::FindFurthestVisiblePathPoint(Store(), id, *myHandler, c.myCurrent, locUnit), c.myExpected) << c.myName;
-		EXPECT_EQ(Points(id), c.myPoints) << c.myName;
-	}
+	Check(cases, [this](s32 anId, const QC_Vector2f& aCurrent) { return PLG_PathStore::FindFurthestVisiblePathPoint(Store(), anId, *myHandler, aCurrent, locUnit); });
 }
 
 TEST_F(PLG_PathStoreQueriesTest, AdvancingTakesTheNextPointAndEverySeenOneAfterIt)
 {
-	const QueryCase cases[] = {
+	const std::vector<QueryCase> cases = {
 		{"all seen", {Seen(1), Seen(2), Seen(3)}, locCurrent, Seen(1), 0},
 		{"stops before a hidden point", {Seen(1), Hidden(2), Seen(3), Seen(4)}, locCurrent, Seen(3), 2},
 		{"the next point is taken even when hidden", {Hidden(1), Hidden(2)}, locCurrent, Hidden(2), 1},
 		{"empty path", {}, locCurrent, locCurrent, 0},
 	};
-	for (const QueryCase& c : cases)
-	{
-		const s32 id = StorePath(c.myPoints);
-		EXPECT_EQ(PLG_PathStore::AdvanceAlongPath(Store(), id, *myHandler, c.myCurrent), c.myExpected) << c.myName;
-		const std::vector<QC_Vector2f> left(c.myPoints.begin(), c.myPoints.begin() + ptrdiff_t(c.myLeft));
-		EXPECT_EQ(Points(id), left) << c.myName;
-	}
+	Check(cases, [this](s32 anId, const QC_Vector2f& aCurrent) { return PLG_PathStore::AdvanceAlongPath(Store(), anId, *myHandler, aCurrent); });
 }
 
 TEST_F(PLG_PathStoreQueriesTest, AUnitOnItsWaypointAdvancesPastAPointTheHullHoldsBack)

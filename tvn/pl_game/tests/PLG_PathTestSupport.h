@@ -1,7 +1,7 @@
 // A game of the harbor mission on the demo map's navigation data (no map
 // ground: heights are 0 and the whole grid is playable), with the match's
-// path store, for the path following tests. Unit makes an infantry unit
-// standing at a point; Follower stands in for the mover side of a detour.
+// path store, for the path following tests. Unit makes a unit (infantry
+// unless named otherwise) standing at a point; Follower stands in for the mover side of a detour.
 #pragma once
 
 #include "PLG_PathHandler.h"
@@ -45,7 +45,7 @@ protected:
 
 	TVNG_PathManager& Store() const { return *TVNG_PathManager::ourInstance; }
 
-	PLG_Unit* Unit(f32 aX, f32 aZ, const char* aType = "pierRifles")
+	PLG_Unit* Unit(f32 aX, f32 aZ, const char* aType = "pierRifles", f32 aHeading = 0.0f)
 	{
 		PLG_Unit::CreateArgs args;
 		args.myType = myTypes->GetUnitTypeByName(aType);
@@ -54,7 +54,10 @@ protected:
 		PLG_Unit* unit = args.myType ? myGame->GetUnits().CreateUnit(args) : nullptr;
 		EXPECT_NE(unit, nullptr) << myLog.Joined();
 		if (unit)
+		{
 			unit->SetPosition(QC_Vector3f(aX, 0.0f, aZ));
+			unit->SetBodyHeading(aHeading);
+		}
 		return unit;
 	}
 

@@ -8,7 +8,7 @@
 #include "TVNG_AgentContainer.h"
 #include "TVNG_GameObjectTable.h"
 
-#include "PLG_GameTestSupport.h"
+#include "PLG_PathTestSupport.h"
 #include "TVNG_TestAgent.h"
 
 #include <cmath>
@@ -16,35 +16,13 @@
 
 namespace
 {
-	class PLG_UnitMoverTargetTest : public PLG_GameTest
+	class PLG_UnitMoverTargetTest : public PLG_PathTest
 	{
 	protected:
-		void SetUp() override
-		{
-			PLG_GameTest::SetUp();
-			LoadUnitTypes();
-			ASSERT_NE(MakeGame(true), nullptr) << myLog.Joined();
-		}
 		void TearDown() override
 		{
 			TVNG_AgentContainer::ourInstance = nullptr;
-			PLG_GameTest::TearDown();
-		}
-
-		PLG_Unit* Unit(const char* aType, f32 aX, f32 aZ, f32 aHeading = 0.0f)
-		{
-			PLG_Unit::CreateArgs args;
-			args.myType = myTypes->GetUnitTypeByName(aType);
-			EXPECT_NE(args.myType, nullptr) << aType;
-			args.myPosition.Set(aX, 0.0f, aZ);
-			PLG_Unit* unit = args.myType ? myGame->GetUnits().CreateUnit(args) : nullptr;
-			EXPECT_NE(unit, nullptr) << myLog.Joined();
-			if (unit)
-			{
-				unit->SetPosition(args.myPosition);
-				unit->SetBodyHeading(aHeading);
-			}
-			return unit;
+			PLG_PathTest::TearDown();
 		}
 	};
 }
@@ -79,7 +57,7 @@ TEST_F(PLG_UnitMoverTargetTest, SuccessiveOrdersAlternateTheirTargetsBetweenTwoI
 TEST_F(PLG_UnitMoverTargetTest, APointTargetIsReachedInsideTheUnitsRadiusTimesTheRootOfTwo)
 {
 	// The unit's type has "myRadius" 3: reached below sqrt(18), strictly.
-	PLG_Unit* unit = Unit("tideRunner", 100.0f, 100.0f);
+	PLG_Unit* unit = Unit(100.0f, 100.0f, "tideRunner");
 	ASSERT_NE(unit, nullptr);
 	const f32 edge = std::sqrt(18.0f);
 	struct Case
@@ -109,9 +87,9 @@ TEST_F(PLG_UnitMoverTargetTest, APointTargetIsReachedInsideTheUnitsRadiusTimesTh
 
 TEST_F(PLG_UnitMoverTargetTest, AUnitTargetFollowsTheObjectItsIdNamesWhileThereIsOne)
 {
-	PLG_Unit* leader = Unit("pierRifles", 200.0f, 300.0f, 1.25f);
+	PLG_Unit* leader = Unit(200.0f, 300.0f, "pierRifles", 1.25f);
 	ASSERT_NE(leader, nullptr);
-	PLG_Unit* follower = Unit("pierRifles", 200.0f, 320.0f);
+	PLG_Unit* follower = Unit(200.0f, 320.0f);
 	ASSERT_NE(follower, nullptr);
 
 	PLG_UnitUnitMoverTarget target(0, leader->GetUnitId(), 10.0f);
