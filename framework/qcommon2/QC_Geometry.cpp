@@ -9,14 +9,6 @@ namespace
 
 	float Square(float aValue) { return aValue * aValue; }
 
-	float WrapDifference(float aDifference)
-	{
-		if (aDifference >= QC_PI)
-			return aDifference - QC_2PI;
-		if (aDifference < -QC_PI)
-			return aDifference + QC_2PI;
-		return aDifference;
-	}
 
 
 	float& Component(QC_Vector3f& aVector, s32 aAxis) { return aAxis == 0 ? aVector.x : (aAxis == 1 ? aVector.y : aVector.z); }
@@ -267,8 +259,17 @@ float QC_AngleDifference(float aP, float aQ)
 {
 	float d = aP - aQ;
 	if (d != 0.0f)
-		d = WrapDifference(d);
+		d = QC_WrapAngleDifference(d);
 	return std::fabs(d);
+}
+
+float QC_WrapAngleDifference(float aDifference)
+{
+	if (aDifference >= QC_PI)
+		return aDifference - QC_2PI;
+	if (aDifference < -QC_PI)
+		return aDifference + QC_2PI;
+	return aDifference;
 }
 
 float QC_WrapAngleOnce(float anAngle)
@@ -282,7 +283,7 @@ float QC_WrapAngleOnce(float anAngle)
 
 float QC_TurnAngleTowardsByDifference(float& aAngle, float aDifference, float aMaxStep)
 {
-	const float d = WrapDifference(aDifference);
+	const float d = QC_WrapAngleDifference(aDifference);
 	float step = 0.0f;
 	if (d != 0.0f)
 	{
@@ -302,7 +303,7 @@ float QC_TurnAngleTowards(float& aAngle, float aTarget, float aMaxStep)
 
 void QC_TurnAngleTowardsSmooth(float& aAngle, float aTarget, float aMaxStep)
 {
-	const float d = WrapDifference(aTarget - aAngle);
+	const float d = QC_WrapAngleDifference(aTarget - aAngle);
 	if (d == 0.0f)
 		return;
 	const float slowZone = QC_PI / 10.0f;

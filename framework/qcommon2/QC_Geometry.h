@@ -64,6 +64,10 @@
 // |p - q| after wrapping the difference into [-pi, pi).
 [[nodiscard]] float QC_AngleDifference(float aP, float aQ);
 
+// A difference of two angles wrapped once into [-pi, pi): pi or more loses
+// 2 pi, below -pi gains 2 pi (differences further out stay out).
+[[nodiscard]] float QC_WrapAngleDifference(float aDifference);
+
 // One step of 2 pi towards [0, 2 pi): an angle of 2 pi or more loses 2 pi, a
 // negative one gains 2 pi (once; angles further out stay out).
 [[nodiscard]] float QC_WrapAngleOnce(float anAngle);

@@ -24,6 +24,8 @@
 //     --preset-teams the mission's preset team table ("myMissionStats.
 //                    myPresetTeams") is in force: players waiting without a
 //                    team are put on theirs
+//     --infantry-walks infantry walks with its real mover (other movers
+//                    stay stand-ins)
 //     --chat-flood W N M  chat flood control: more than N lines within W
 //                    seconds mute the sender for M seconds (hosted games)
 //     --mode-script F  the match's rules are the game-mode script class
@@ -58,6 +60,7 @@
 // remote client whose messages the host turned into the same calls); units
 // are named by their unit ids:
 //   move <unit> <x> <z>, moveq <unit> <x> <z> (queued behind its orders),
+//   walk <unit> <x> <z> (a move at the unit's own speed, no final heading),
 //   patrol <unit> <x> <z> [<x> <z> ...], patrolq (queued),
 //   attack <unit> <target unit>, attackq (queued), attackpos <unit> <x> <z>,
 //   load <transport> <unit> (the transport loads the unit's squad),
@@ -66,7 +69,10 @@
 // "kill <unit>" destroys the unit as the rules would (no attacker). Orders
 // reach the units' order parts through the simulation tests' stand-ins
 // (PLG_RecordingOrderParts.h), which keep no state: moves arrive at once,
-// shooters, transports and repairers take what they are given.
+// shooters, transports and repairers take what they are given. With
+// --infantry-walks, infantry walks with its real mover on the map's ground
+// and navigation mesh (loaded with the mission's map). A unit whose walk
+// ends prints "step N (T s): unit U stopped at X, Z".
 //
 // After every step a unit whose unit state changed prints
 // "step N (T s): unit U state S" with the state's name hash (S in hex), and
@@ -82,6 +88,7 @@
 #include "PLG_RecordingPlayer.h"
 #include "PLCO_DataDirectory.h"
 #include "PLCO_GlobalUnitValues.h"
+#include "PLCO_Map.h"
 #include "PLCO_MissionInfo.h"
 #include "PLCO_PersistenceManager.h"
 #include "PLCO_PersistentStateDump.h"
@@ -90,8 +97,10 @@
 #include "PLCO_UnitTypeSet.h"
 #include "PLG_Game.h"
 #include "PLG_GameStatics.h"
+#include "PLG_Mover.h"
 #include "QC_Debug.h"
 #include "QC_Hash.h"
+#include "QC_ImageFactory.h"
 #include "QC_Random.h"
 #include "QC_StringUtil.h"
 #include "QF_File.h"
@@ -100,6 +109,7 @@
 #include "TVNG_PythonC.h"
 #include "TVNG_PythonGameMode.h"
 #include "TVNO_GameSetup.h"
+#include "TVNO_NavMeshManager.h"
 #include "TVNO_PresetTeamInfo.h"
 #include "TVNO_PythonC.h"
 #include "TVNO_RoleManager.h"
@@ -144,6 +154,7 @@ namespace
 		s32 myRuns = 1;
 		std::string mySaveFile;
 		bool myPresetTeamsFlag = false;
+		bool myInfantryWalksFlag = false;
 		s32 myChatFlood[3] = { 0, -1, -1 };
 		std::string myDataFolder;
 		std::string myMission;
@@ -154,7 +165,7 @@ namespace
 
 	const char* const locCommandNames[] = { "join", "loaded", "team", "ready", "exit", "pause", "restart", "restartload", "wingame", "spawn",
 		"role", "spectate", "chat", "deploy", "lanname", "admin", "event", "request", "accept",
-		"move", "moveq", "patrol", "patrolq", "attack", "attackq", "attackpos", "load", "board", "unloadall", "stop", "owner", "kill" };
+		"move", "moveq", "walk", "patrol", "patrolq", "attack", "attackq", "attackpos", "load", "board", "unloadall", "stop", "owner", "kill" };
 
 	bool IsKnownCommand(const std::string& aName)
 	{
@@ -274,6 +285,8 @@ namespace
 			}
 			else if (argument == "--preset-teams")
 				anOptions.myPresetTeamsFlag = true;
+			else if (argument == "--infantry-walks")
+				anOptions.myInfantryWalksFlag = true;
 			else if (argument == "--mode-script" && valueFlag)
 				anOptions.myModeScript = std::filesystem::absolute(someArguments[++i]).string();
 			else if (argument == "--mode-class" && valueFlag)
@@ -365,6 +378,9 @@ namespace
 		{
 			myGame.reset();
 			myPlayers.clear();
+			TVNO_NavMeshManager::Destroy();
+			if (myMapFlag)
+				PLCO_Map::Release();
 			PLCO_UnitTypeSet::Destroy(myUnitTypes);
 			myGlobals.reset();
 			myMission.Clear();
@@ -378,6 +394,7 @@ namespace
 		TVNO_PresetTeamInfo myPresetTeams;
 		std::vector<std::unique_ptr<PLG_RecordingPlayer>> myPlayers;
 		std::unique_ptr<PLG_Game> myGame;
+		bool myMapFlag = false;
 	};
 
 	class MatchSim
@@ -387,6 +404,8 @@ namespace
 			: myOptions(anOptions)
 		{
 			myParts.myAnswers.myTeleportFlag = true;
+			if (myOptions.myInfantryWalksFlag)
+				myParts.Restore("InfantryMover");
 		}
 
 		~MatchSim()
@@ -482,6 +501,12 @@ namespace
 				std::fprintf(stderr, "matchsim: the mission '%s' did not load\n", myOptions.myMission.c_str());
 				return false;
 			}
+			// The map's ground and navigation mesh, which the units walk on;
+			// without them no unit finds a path.
+			myMatch->myMapFlag = QC_ImageFactory::Create() && PLCO_Map::Create(myMatch->myMission);
+			const std::string mapFolder = std::filesystem::path(myOptions.myMission).parent_path().string() + "/";
+			if (!myMatch->myMapFlag || !TVNO_NavMeshManager::Create(mapFolder.c_str()))
+				std::fprintf(stderr, "matchsim: the map or its navigation files did not load: units will not walk\n");
 			myMatch->myGlobals.reset(PLCO_GlobalUnitValues::Create(myMatch->myMission.GetAgentTypesFile()));
 			myMatch->myUnitTypes = myMatch->myGlobals ? PLCO_UnitTypeSet::Create(&myMatch->myMission, nullptr, myMatch->myGlobals.get(), !myOptions.mySinglePlayerFlag) : nullptr;
 			if (!myMatch->myUnitTypes)
@@ -584,6 +609,13 @@ namespace
 				std::fprintf(stderr, "matchsim: step %lld: the save could not be loaded into a new game\n", static_cast<long long>(aStep));
 				return false;
 			}
+			// The units find their owners' player objects again, which the
+			// save holds as slots only.
+			for (PLG_Unit* unit : myMatch->myGame->GetUnits().GetUnitSlots())
+			{
+				if (unit)
+					unit->RestoreOwnerInterface();
+			}
 			const std::vector<std::string> loaded = PLCO_PersistentStateDump::Lines();
 			const std::vector<std::string> differences = PLCO_PersistentStateDump::Compare(saved, loaded);
 			std::fprintf(stderr, "matchsim: step %lld: saved (state hash %08x, %zu values) and loaded into a new game (state hash %08x)\n",
@@ -642,6 +674,26 @@ namespace
 					std::printf("step %lld (%.2f s): unit %u state %08x%s\n", static_cast<long long>(aStep), now, id,
 						view.myStateName, view.myEnemyNearFlag ? " (enemy near)" : "");
 				seen = view;
+			}
+			PrivPrintStops(aStep);
+		}
+
+		// A unit whose mover ended its walk prints where it stands.
+		void PrivPrintStops(s64 aStep)
+		{
+			const f64 now = static_cast<f64>(QI_Time::ourCurrentTime.load());
+			PLG_Unit* const (&units)[PLG_UnitContainer::MAX_UNITS] = myMatch->myGame->GetUnits().GetUnitSlots();
+			for (u32 id = 0; id < PLG_UnitContainer::MAX_UNITS; ++id)
+			{
+				const PLG_Mover* mover = units[id] ? PLG_Mover::Of(*units[id]) : nullptr;
+				const bool movingFlag = mover && mover->IsMoving();
+				if (myMovingFlags[id] && !movingFlag && units[id])
+				{
+					const QC_Vector3f& position = *units[id]->GetPosition();
+					std::printf("step %lld (%.2f s): unit %u stopped at %.3f, %.3f\n", static_cast<long long>(aStep), now, id,
+						static_cast<double>(position.x), static_cast<double>(position.z));
+				}
+				myMovingFlags[id] = movingFlag;
 			}
 		}
 
@@ -711,7 +763,7 @@ namespace
 			while (words >> value)
 				values.push_back(value);
 			const std::string& name = aCommand.myName;
-			const bool moveFlag = name == "move" || name == "moveq" || name == "attackpos";
+			const bool moveFlag = name == "move" || name == "moveq" || name == "walk" || name == "attackpos";
 			const bool pairFlag = name == "attack" || name == "attackq" || name == "load" || name == "board" || name == "owner";
 			const bool patrolFlag = name == "patrol" || name == "patrolq";
 			const std::size_t wanted = moveFlag ? 3 : (pairFlag ? 2 : 1);
@@ -728,6 +780,9 @@ namespace
 			const u16 other = values.size() > 1 ? id(values[1]) : 0;
 			if (name == "move" || name == "moveq")
 				return game.MoveToPosition(&aPlayer, unit, values[1], 0.0f, values[2], 0.0f, 1.0f, name == "moveq", 0);
+			// A walk at the unit's own speed (0) without a final heading (100).
+			if (name == "walk")
+				return game.MoveToPosition(&aPlayer, unit, values[1], 0.0f, values[2], 100.0f, 0.0f, false, 0);
 			if (patrolFlag)
 			{
 				std::vector<f32> points;
@@ -858,6 +913,7 @@ namespace
 		std::unique_ptr<Match> myMatch;
 		UnitView myUnitViews[PLG_UnitContainer::MAX_UNITS];
 		s32 myMaxAP[PLG_PlayerContainer::NUM_SLOTS] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+		bool myMovingFlags[PLG_UnitContainer::MAX_UNITS] = {};
 	};
 }
 
@@ -866,7 +922,7 @@ int main(int anArgumentCount, char** someArguments)
 	Options options;
 	if (!ReadOptions(anArgumentCount, someArguments, options))
 	{
-		std::fprintf(stderr, "usage: matchsim [--seconds S] [--step S] [--single] [--match-mode] [--fpm] [--min-players N] [--idle-kick S] [--save-at N] [--save-every N] [--save-file F] [--runs N] [--preset-teams] [--chat-flood W N M] [--mode-script F [--mode-class C]] <data folder> <mission file> <script file>\n");
+		std::fprintf(stderr, "usage: matchsim [--seconds S] [--step S] [--single] [--match-mode] [--fpm] [--min-players N] [--idle-kick S] [--save-at N] [--save-every N] [--save-file F] [--runs N] [--preset-teams] [--chat-flood W N M] [--infantry-walks] [--mode-script F [--mode-class C]] <data folder> <mission file> <script file>\n");
 		return 1;
 	}
 	std::vector<Command> commands;

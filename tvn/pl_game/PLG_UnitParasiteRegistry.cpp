@@ -1,5 +1,6 @@
 #include "PLG_UnitParasiteRegistry.h"
 
+#include "PLG_Mover.h"
 #include "QC_Debug.h"
 #include "QC_Hash.h"
 
@@ -11,7 +12,7 @@ namespace
 	R::Entry locEntries[] = {
 		{"AmphibiousTankMover", R::SLOT_MOVER, "TankMover", false, nullptr, 0},
 		{"TankMover", R::SLOT_MOVER, "TankMover", false, nullptr, 0},
-		{"InfantryMover", R::SLOT_MOVER, "InfantryMover", false, nullptr, 0},
+		{"InfantryMover", R::SLOT_MOVER, "InfantryMover", false, &PLG_Mover::Create, 0},
 		{"PythonMover", R::SLOT_MOVER, "PythonMover", false, nullptr, 0},
 		// No unit mover exists for it.
 		{"SupportMoverAir", R::SLOT_MOVER, "CopterMover", true, nullptr, 0},

@@ -5,6 +5,7 @@
 #include "PLCO_IPlayer.h"
 #include "PLCO_Map.h"
 #include "PLCO_UnitType.h"
+#include "PLG_Mover.h"
 #include "PLG_Player.h"
 #include "PLG_PlayerContainer.h"
 #include "PLG_UnitParasite.h"
@@ -139,7 +140,8 @@ void PLG_Unit::SetPosition(const QC_Vector3f& aPosition)
 {
 	myPosition = aPosition;
 	UpdateTransform(0.0f);
-	// The mover learns the position once movers exist.
+	if (PLG_Mover* mover = PLG_Mover::Of(*this))
+		mover->SetPosition(aPosition);
 }
 
 void PLG_Unit::SetBodyHeading(f32 aHeading)
@@ -269,13 +271,17 @@ const TVNO_State::Transition* PLG_Unit::FindStateTransition(s32 anInput) const
 
 f32 PLG_Unit::GetMaxSpeed() const
 {
-	// The mover's base speed joins with the movers; no mover moves at 0.
-	return 0.0f;
+	const PLG_Mover* mover = PLG_Mover::Of(*this);
+	if (!mover)
+		return 0.0f;
+	const f32 stateFactor = myState ? myState->GetMovementSpeedMultiplier() : 1.0f;
+	return mySpeedModifier * mover->GetBaseSpeed() * stateFactor;
 }
 
 f32 PLG_Unit::GetMoverSpeed() const
 {
-	return 0.0f;
+	const PLG_Mover* mover = PLG_Mover::Of(*this);
+	return mover ? mover->GetBaseSpeed() : 0.0f;
 }
 
 f32 PLG_Unit::GetViewRange() const

@@ -24,8 +24,8 @@ DATA_FILES = ["directory.zadiv", "unittypes.zadiv", "missions/harbor.zadiv", "ma
 # for the USSR team); unit types come in the order of their name hashes.
 MISSION_LINES = [
     "mission maps/harbor/harbor.ice",
-    "playfield -120 -160 480 300",
-    "playfield cells -40 -53 160 100",
+    "playfield -120 -160 1500 1500",
+    "playfield cells -40 -53 500 500",
     "camera -100 -140 460 280",
     "drop zones team 1: 2",
     "  20 4 -60",

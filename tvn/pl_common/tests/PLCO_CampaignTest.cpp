@@ -457,6 +457,6 @@ TEST_F(PLCO_CampaignTest, TheDemoCampaignListCompilesFromItsSourcesAndLoads)
 	EXPECT_EQ(info.GetContentId(), TigerId(info.GetMapFile()));
 	EXPECT_EQ(Wide(info.GetLoadingScreenText()), u"The fog lifts over the harbor.");
 	EXPECT_EQ(info.GetAllowedTeam2(), 3);
-	EXPECT_FLOAT_EQ(info.GetPlayfieldMaxZ(), 300.0f);
+	EXPECT_FLOAT_EQ(info.GetPlayfieldMaxZ(), 1500.0f);
 	EXPECT_EQ(info.GetInitialTickets(), 350);
 }

@@ -80,8 +80,8 @@ TEST_F(PLCO_DemoMissionTest, TheHarborMissionGivesItsPlayfieldDropZonesUpkeepAnd
 	const PLCO_MissionInfo::Bounds& playfield = myMission.GetPlayfieldBounds();
 	EXPECT_EQ(playfield.myMinX, -120.0f);
 	EXPECT_EQ(playfield.myMinZ, -160.0f);
-	EXPECT_EQ(playfield.myMaxX, 480.0f);
-	EXPECT_EQ(playfield.myMaxZ, 300.0f);
+	EXPECT_EQ(playfield.myMaxX, 1500.0f);
+	EXPECT_EQ(playfield.myMaxZ, 1500.0f);
 	EXPECT_EQ(myMission.GetCameraBounds().myMaxX, 460.0f);
 	EXPECT_EQ(myMission.GetTeam1DeploymentDirection(), 3);
 	EXPECT_EQ(myMission.GetNumStartingDropZones(0), 2);

@@ -225,7 +225,7 @@ TEST_F(DemoMap, TheMissionInformationGivesThePlayableAreaTheSunAndTheExplosionTy
 	EXPECT_EQ(area[1], ourMission->GetPlayfieldMinCellZ());
 	EXPECT_EQ(area[2], ourMission->GetPlayfieldMaxCellX());
 	EXPECT_EQ(area[3], ourMission->GetPlayfieldMaxCellZ());
-	EXPECT_EQ(area[2], 160);
+	EXPECT_EQ(area[2], 500);
 	// Heading 90, elevation 45: the sun shines down towards +x.
 	const PLCO_Map::DirectionalLight& sun = myMap->GetDirectionalLight();
 	EXPECT_NEAR(sun.myDirection.x, 0.70710678f, 1e-5f);

@@ -166,7 +166,7 @@ TEST_F(TVNO_GameModeTest, ModeSettingsLoadWithOutOfRangeValuesBroughtIntoRange)
 		EXPECT_EQ(mode.myMaxTeamImbalanceCount, c.myImbalance);
 		// The harbor's playfield in world units, and its team 1 coming from the west.
 		EXPECT_FLOAT_EQ(mode.myPlayArea[0], -120.0f);
-		EXPECT_FLOAT_EQ(mode.myPlayArea[3], 300.0f);
+		EXPECT_FLOAT_EQ(mode.myPlayArea[3], 1500.0f);
 		EXPECT_EQ(mode.myTeam1DeploymentDirection, 3);
 	}
 }

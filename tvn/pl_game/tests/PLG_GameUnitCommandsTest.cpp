@@ -62,6 +62,7 @@ namespace
 			myRifles = Make("pierRifles", 0, 300.0f)->GetUnitId();
 			myRunner = Make("tideRunner", 0, 320.0f)->GetUnitId();
 			myEnemy = Make("duneRifles", 2, 500.0f)->GetUnitId();
+			// The copter has no mover in this build; the riflemen have one.
 			myEnemyCarrier = Make("kiteCopter", 2, 520.0f)->GetUnitId();
 			myBuilding.myOwner = myGame->GetPlayers().GetSlot(0);
 			myBuilding.myObject = Unit(myEnemy);
@@ -152,17 +153,17 @@ TEST_F(PLG_GameUnitCommandsTest, EveryRefusalRemovesTheSenderWithItsReasonAndLea
 		// Moving.
 		{ "move another's unit", HOSTILE, false, [](UnitCommands& t, PLCO_IPlayer* s) { return t.myGame->MoveToPosition(s, t.myRifles, 1, 0, 1, 0, 1, false, 0); }, "PLG_Game::MoveToPosition(): Not units owner" },
 		{ "move on no path type", HOSTILE, false, [](UnitCommands& t, PLCO_IPlayer* s) { return t.myGame->MoveToPosition(s, t.myEnemy, 1, 0, 1, 0, 1, false, locBadPathType); }, "PLG_Game::MoveToPosition(): Override path type not valid. " },
-		{ "move a unit without a mover", HOSTILE, false, [](UnitCommands& t, PLCO_IPlayer* s) { return t.myGame->MoveToPosition(s, t.myEnemy, 1, 0, 1, 0, 1, false, 0); }, "PLG_Game::MoveToPosition(): illegal client request (MoveToPosition)" },
-		{ "a queued move the unit refuses", HOSTILE, true, [](UnitCommands& t, PLCO_IPlayer* s) { return t.myGame->MoveToPosition(s, t.myEnemy, 1, 0, 1, 0, 1, true, 0); }, "PLG_Game::MoveToPosition(): illegal client request (MoveToPositionQueued)" },
+		{ "move a unit without a mover", HOSTILE, false, [](UnitCommands& t, PLCO_IPlayer* s) { return t.myGame->MoveToPosition(s, t.myEnemyCarrier, 1, 0, 1, 0, 1, false, 0); }, "PLG_Game::MoveToPosition(): illegal client request (MoveToPosition)" },
+		{ "a queued move the unit refuses", HOSTILE, true, [](UnitCommands& t, PLCO_IPlayer* s) { return t.myGame->MoveToPosition(s, t.myEnemyCarrier, 1, 0, 1, 0, 1, true, 0); }, "PLG_Game::MoveToPosition(): illegal client request (MoveToPositionQueued)" },
 		{ "a formation of 513 units", HOSTILE, false, [](UnitCommands& t, PLCO_IPlayer* s) { return t.myGame->MoveFormationToPosition(s, 513, locTwoIds, locTwoHeadings, locTwoTargets, 1, 0); }, "PLG_Game::MoveFormationToPosition(): illegal client request (unit count)" },
 		{ "a formation on no path type", HOSTILE, false, [](UnitCommands& t, PLCO_IPlayer* s) { const u16 ids[] = { t.myEnemy }; return t.myGame->MoveFormationToPosition(s, 1, ids, locTwoHeadings, locTwoTargets, 1, locBadPathType); }, "PLG_Game::MoveFormationToPosition(): Override path type not valid. " },
 		{ "a formation led by another's unit", HOSTILE, false, [](UnitCommands& t, PLCO_IPlayer* s) { const u16 ids[] = { t.myRifles, t.myEnemy }; return t.myGame->MoveFormationToPosition(s, 2, ids, locTwoHeadings, locTwoTargets, 1, 0); }, "PLG_Game::MoveFormationToPosition(): Not units owner." },
-		{ "a formation of units without movers", HOSTILE, false, [](UnitCommands& t, PLCO_IPlayer* s) { const u16 ids[] = { t.myEnemy }; return t.myGame->MoveFormationToPosition(s, 1, ids, locTwoHeadings, locTwoTargets, 1, 0); }, "PLG_Game::MoveToPosition(): illegal client request (MoveToPosition)" },
+		{ "a formation of units without movers", HOSTILE, false, [](UnitCommands& t, PLCO_IPlayer* s) { const u16 ids[] = { t.myEnemyCarrier }; return t.myGame->MoveFormationToPosition(s, 1, ids, locTwoHeadings, locTwoTargets, 1, 0); }, "PLG_Game::MoveToPosition(): illegal client request (MoveToPosition)" },
 		{ "follow with another's unit", HOSTILE, false, [](UnitCommands& t, PLCO_IPlayer* s) { return t.myGame->MoverFollow(s, t.myRifles, t.myEnemy, 5); }, "PLG_Game::MoverFollow(): Not units owner" },
-		{ "follow without a mover", HOSTILE, false, [](UnitCommands& t, PLCO_IPlayer* s) { return t.myGame->MoverFollow(s, t.myEnemy, t.myRifles, 5); }, "PLG_Game::MoverFollow(): illegal client request" },
+		{ "follow without a mover", HOSTILE, false, [](UnitCommands& t, PLCO_IPlayer* s) { return t.myGame->MoverFollow(s, t.myEnemyCarrier, t.myRifles, 5); }, "PLG_Game::MoverFollow(): illegal client request" },
 		{ "patrol with another's unit", HOSTILE, false, [](UnitCommands& t, PLCO_IPlayer* s) { return t.myGame->SetPatrolRoute(s, t.myRifles, 1, locPoints, 0, 1, 0); }, "PLG_Game::SetPatrolRoute(): Not units owner" },
 		{ "a patrol of 65 way points", HOSTILE, false, [](UnitCommands& t, PLCO_IPlayer* s) { return t.myGame->SetPatrolRoute(s, t.myEnemy, 65, locPoints, 0, 1, 0); }, "PLG_Game::SetPatrolRoute(): illegal client request (way point count)" },
-		{ "patrol without a mover", HOSTILE, false, [](UnitCommands& t, PLCO_IPlayer* s) { return t.myGame->SetPatrolRoute(s, t.myEnemy, 2, locPoints, 0, 1, 0); }, "PLG_Game::SetPatrolRoute(): illegal client request (SetPatrolRoute)" },
+		{ "patrol without a mover", HOSTILE, false, [](UnitCommands& t, PLCO_IPlayer* s) { return t.myGame->SetPatrolRoute(s, t.myEnemyCarrier, 2, locPoints, 0, 1, 0); }, "PLG_Game::SetPatrolRoute(): illegal client request (SetPatrolRoute)" },
 		// Aiming and direct control.
 		{ "aim with another's unit", HOSTILE, false, [](UnitCommands& t, PLCO_IPlayer* s) { return t.myGame->DirectAttackAim(s, t.myRifles, 1, 0, 1); }, "PLG_Game::DirectAttackAim(): Not units owner" },
 		{ "aim without a weapon set", HOSTILE, false, [](UnitCommands& t, PLCO_IPlayer* s) { return t.myGame->DirectAttackAim(s, t.myEnemy, 1, 0, 1); }, "PLG_Game::DirectAttackAim(): illegal client request" },

@@ -63,6 +63,15 @@ public:
 			(void)PLG_UnitParasiteRegistry::Register(ourBlocks[i].myName, myPrevious[i]);
 		ourCurrent = nullptr;
 	}
+	// Gives aBlockName back the part it made before this stand-in took it.
+	void Restore(const char* aBlockName)
+	{
+		for (u32 i = 0; i < NUM_BLOCKS; ++i)
+		{
+			if (QC_HashString(ourBlocks[i].myName) == QC_HashString(aBlockName))
+				(void)PLG_UnitParasiteRegistry::Register(ourBlocks[i].myName, myPrevious[i]);
+		}
+	}
 	PLG_RecordingOrderParts(const PLG_RecordingOrderParts&) = delete;
 	PLG_RecordingOrderParts& operator=(const PLG_RecordingOrderParts&) = delete;
 

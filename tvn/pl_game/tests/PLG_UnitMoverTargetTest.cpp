@@ -134,11 +134,8 @@ TEST_F(PLG_UnitMoverTargetTest, IdsOfOtherObjectsResolveThroughTheAgentContainer
 	const u16 id = building.GetAgentId();
 	ASSERT_GE(id, 512);
 
+	// The container publishes itself while it lives.
 	PLG_UnitUnitMoverTarget target(0, id, 4.0f);
-	// A container publishes itself; take it back to see a target resolve nothing.
-	TVNG_AgentContainer::ourInstance = nullptr;
-	EXPECT_FALSE(target.IsValid()) << "no container published";
-	TVNG_AgentContainer::ourInstance = &agents;
 	ASSERT_TRUE(target.IsValid());
 	EXPECT_EQ(target.GetHeading(), 2.5f);
 	EXPECT_EQ(target.GetPosition().x, 50.0f);

@@ -304,14 +304,16 @@ TEST_F(PLG_UnitTest, ConstructionReadsTheTypeOwnerAndArguments)
 		s32 myLosStack;
 		f32 myInvulnerableTimer;
 		f32 myShieldTimer;
+		// The parts this build makes: the infantry's mover.
+		s32 myPartCount;
 	};
 	const Case cases[] = {
 		// The infantry role pays the later of the tank's role prices.
-		{"tank of the infantry role", "breakwaterTank", true, -1, false, false, 1200, 1200, 1, {120, 80, 80, 40, 30, 30}, 0, false, 0, 0.0f, 0.0f},
-		{"credit argument", "breakwaterTank", true, 50, false, false, 1200, 50, 1, {120, 80, 80, 40, 30, 30}, 0, false, 0, 0.0f, 0.0f},
-		{"no owner", "sandCrawler", false, -1, false, false, 0, 0, 0, {60, 40, 40, 20, 10, 10}, 0, false, 0, 0.0f, 0.0f},
-		{"infantry without armour", "pierRifles", true, -1, true, true, 120, 120, 1, {0, 0, 0, 0, 0, 0}, 1, true, 0, 6.0f, 3.0f},
-		{"nontargetable", "lighthouseBeacon", true, -1, false, true, 0, 0, 1, {0, 0, 0, 0, 0, 0}, 0, false, 1, 0.0f, 3.0f},
+		{"tank of the infantry role", "breakwaterTank", true, -1, false, false, 1200, 1200, 1, {120, 80, 80, 40, 30, 30}, 0, false, 0, 0.0f, 0.0f, 0},
+		{"credit argument", "breakwaterTank", true, 50, false, false, 1200, 50, 1, {120, 80, 80, 40, 30, 30}, 0, false, 0, 0.0f, 0.0f, 0},
+		{"no owner", "sandCrawler", false, -1, false, false, 0, 0, 0, {60, 40, 40, 20, 10, 10}, 0, false, 0, 0.0f, 0.0f, 0},
+		{"infantry without armour", "pierRifles", true, -1, true, true, 120, 120, 1, {0, 0, 0, 0, 0, 0}, 1, true, 0, 6.0f, 3.0f, 1},
+		{"nontargetable", "lighthouseBeacon", true, -1, false, true, 0, 0, 1, {0, 0, 0, 0, 0, 0}, 0, false, 1, 0.0f, 3.0f, 0},
 	};
 	for (const Case& c : cases)
 	{
@@ -333,7 +335,7 @@ TEST_F(PLG_UnitTest, ConstructionReadsTheTypeOwnerAndArguments)
 		EXPECT_EQ(unit.myInvulnerableTimer, c.myInvulnerableTimer);
 		EXPECT_EQ(unit.myShieldTimer, c.myShieldTimer);
 		EXPECT_EQ(unit.myHealth, unit.GetType()->GetHealth());
-		EXPECT_EQ(unit.GetParasites().Count(), 0);
+		EXPECT_EQ(unit.GetParasites().Count(), c.myPartCount);
 		EXPECT_NE(unit.GetType()->GetCollision().GetObject(), nullptr);
 		EXPECT_EQ(unit.GetCollision().GetObject(), unit.GetType()->GetCollision().GetObject());
 		myUnit.reset();
@@ -343,8 +345,7 @@ TEST_F(PLG_UnitTest, ConstructionReadsTheTypeOwnerAndArguments)
 TEST_F(PLG_UnitTest, AUnitWithoutSquadTakesTheNextSquadIdAndSkipsThePartsNotBuiltWithALogLine)
 {
 	EXPECT_EQ(Make(Args("pierRifles")).mySquadId, 1);
-	EXPECT_EQ(CountLines("PLG_Unit::Infest(): unit 7: no InfantryMover part in this build, entry skipped"), 1) << AllLines();
-	EXPECT_EQ(CountLines("no Seer part in this build"), 1);
+	EXPECT_EQ(CountLines("PLG_Unit::Infest(): unit 7: no Seer part in this build, entry skipped"), 1) << AllLines();
 	PLG_Unit::CreateArgs inSquad = Args("pierRifles");
 	inSquad.mySquadId = 12;
 	EXPECT_EQ(Make(inSquad).mySquadId, 12);
@@ -598,7 +599,9 @@ TEST_F(PLG_UnitStateTest, StateInputsTakeTheTransitionAndUnknownStatesAreRefused
 	EXPECT_TRUE(rifles.DoStateInput(0));
 	EXPECT_EQ(StateName(), QC_HashString("InfantryTakingCover"));
 	EXPECT_EQ(rifles.myAnimationState, 2) << "lying";
-	EXPECT_EQ(myWatcher->myLines, std::vector<std::string>{"[slot 1] SetState_Unit(7, " + std::to_string(s32(QC_HashString("InfantryTakingCover"))) + ", 0.5)"});
+	// Taking cover stops the unit's mover.
+	EXPECT_EQ(myWatcher->myLines, (std::vector<std::string>{"[slot 1] UnitStopped(7)",
+									  "[slot 1] SetState_Unit(7, " + std::to_string(s32(QC_HashString("InfantryTakingCover"))) + ", 0.5)"}));
 }
 
 TEST_F(PLG_UnitStateTest, AHealingStateChangesHealthOnceEveryRate)
