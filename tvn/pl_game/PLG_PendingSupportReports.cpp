@@ -227,6 +227,24 @@ void PLG_PendingSupportReports::UpdateReports()
 	}
 }
 
+void PLG_PendingSupportReports::RemoveReportsOf(u8 anOwnerSlot, const QC_GrowingArray<s32>& someKeys)
+{
+	s32 kept = 0;
+	for (s32 i = 0; i < myReports.Count(); ++i)
+	{
+		const Report& report = myReports[i];
+		bool leaving = report.myOwnerSlot == anOwnerSlot;
+		for (s32 k = 0; !leaving && k < someKeys.Count(); ++k)
+			leaving = someKeys[k] == report.myKey;
+		if (leaving)
+			continue;
+		if (kept != i)
+			myReports[kept] = report;
+		++kept;
+	}
+	myReports.SetSize(kept);
+}
+
 bool PLG_PendingSupportReports::PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump)
 {
 	const f32 now = QI_Time::ourCurrentTime;

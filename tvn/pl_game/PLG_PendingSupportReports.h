@@ -79,6 +79,10 @@ public:
 	// expired reports.
 	void UpdateReports();
 	void ClearReports() { myReports.SetSize(0); }
+	// The reports of a player that leaves the match go: those opened by
+	// anOwnerSlot and those under one of someKeys (its barrages in flight).
+	// The other players' reports stay, in their order.
+	void RemoveReportsOf(u8 anOwnerSlot, const QC_GrowingArray<s32>& someKeys);
 	// A new report key for a barrage (1, 2, ...), kept across saves so that
 	// keys of a loaded match never meet its saved reports'.
 	s32 TakeNextKey() { return myNextKey++; }

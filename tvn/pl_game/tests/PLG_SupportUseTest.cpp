@@ -2,7 +2,8 @@
 // limit, a barrage with a child weapon whose shells hit an enemy unit (the
 // owner hears feedback kind 0 for the barrage and kind 3 for the child that
 // hit nothing of its own), who hears of an activation, the support reports'
-// rules, the single-player statistics reports of a use, of a unit lost to a
+// rules, a leaving player taking only its own reports with it, the
+// single-player statistics reports of a use, of a unit lost to a
 // barrage and of a spawn, and a barrage in flight saved and loaded going on
 // as in the run that never stopped.
 #include "PLG_GameTestSupport.h"
@@ -354,4 +355,31 @@ TEST_F(PLG_SupportUseTest, ABarrageInFlightSavedAndLoadedGoesOnAsInTheRunThatNev
 			break;
 		}
 	}
+}
+
+TEST_F(PLG_SupportUseTest, APlayerWhoLeavesTakesOnlyItsOwnReportsAndTheOtherStillHearsItsFeedback)
+{
+	StartMatch(1000.0f);
+	PLG_Support& other = myGame->GetPlayers().GetSlot(1)->GetSupport();
+	(void)myEnemy->ChangeHonors(1000.0f);
+	ASSERT_TRUE(other.SetCooldownFinished(myBarrage));
+	ASSERT_TRUE(Support().Use(myBarrage, myTarget, myDirection)) << myLog.Joined();
+	ASSERT_TRUE(other.Use(myBarrage, QC_Vector3f(300.0f, 0.0f, 300.0f), myDirection)) << myLog.Joined();
+	const PLG_PendingSupportReports& reports = *PLG_PendingSupportReports::ourInstance;
+	ASSERT_EQ(reports.Count(), 4) << "a barrage and its child for each player";
+
+	// The first player leaves before any report is due.
+	myGame->GetPlayers().RemovePlayer(myOwner, false, "gone");
+	for (s32 i = 0; i < 10 && myGame->GetPlayers().GetSlot(0); ++i)
+		Step();
+	ASSERT_EQ(myGame->GetPlayers().GetSlot(0), nullptr);
+	ASSERT_EQ(reports.Count(), 2) << "the leaver's reports are gone";
+	for (s32 i = 0; i < reports.Count(); ++i)
+		EXPECT_EQ(reports.GetReport(i)->myOwnerSlot, 1u);
+
+	for (s32 i = 0; i < 100; ++i)
+		Step();
+	EXPECT_EQ(Count(*myEnemy, Feedback(myBarrage, 3)), 1u);
+	EXPECT_EQ(Count(*myEnemy, Feedback(mySpotter, 3)), 1u);
+	EXPECT_EQ(Count(*myOwner, "SupportMarkerSuccess("), 0u);
 }
