@@ -86,9 +86,41 @@ s32 QC_Random::GetInt15()
 	return static_cast<s32>(GetFloat() * 32767.0f);
 }
 
+static_assert(sizeof(QC_Random::State::myWords) == sizeof(LaggedAddState::words), "the saved state holds every word");
+
+QC_Random::State QC_Random::GetState()
+{
+	const LaggedAddState& state = ourThreadState;
+	State result;
+	for (s32 k = 0; k < ourWordCount; ++k)
+		result.myWords[k] = state.words[k];
+	result.myIndex = state.i;
+	result.mySecondIndex = state.j;
+	return result;
+}
+
+bool QC_Random::SetState(const State& aState)
+{
+	const bool unseededFlag = aState.myIndex == -1;
+	const bool indicesInRangeFlag = aState.myIndex >= 0 && aState.myIndex < ourWordCount && aState.mySecondIndex >= 0 && aState.mySecondIndex < ourWordCount;
+	if (!unseededFlag && !indicesInRangeFlag)
+		return false;
+	LaggedAddState& state = ourThreadState;
+	for (s32 k = 0; k < ourWordCount; ++k)
+		state.words[k] = aState.myWords[k];
+	state.i = aState.myIndex;
+	state.j = unseededFlag ? 0 : aState.mySecondIndex;
+	return true;
+}
+
 void QC_SeedRand(u32 aSeed)
 {
 	ourRandSeed.store(aSeed, std::memory_order_relaxed);
+}
+
+u32 QC_GetRandSeed()
+{
+	return ourRandSeed.load(std::memory_order_relaxed);
 }
 
 s32 QC_Rand15()

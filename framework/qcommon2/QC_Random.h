@@ -13,6 +13,10 @@
 // the sequence is the same in every run unless QC_SeedRand sets it. The seed
 // is atomic: several threads may draw at once, and every call advances it by
 // exactly one step.
+//
+// A saved game keeps both generators' state (QC_Random::GetState and
+// SetState, QC_GetRandSeed and QC_SeedRand), so that a loaded game draws the
+// sequence the run that never stopped draws.
 #pragma once
 
 #include "QC_Vector3.h"
@@ -20,6 +24,17 @@
 class QC_Random
 {
 public:
+	// The calling thread's generator state as plain words. myIndex is -1
+	// while the thread has not seeded; otherwise myIndex and mySecondIndex
+	// lie in 0 to 10.
+	struct State
+	{
+		u32 myWords[11];
+		s32 myIndex;
+		s32 mySecondIndex;
+	};
+	static_assert(sizeof(State) == 13 * 4, "State is saved as its bytes");
+
 	// Fills the calling thread's state from aSeed (0 counts as 0xFFFFFFFF)
 	// and discards the first 9 values.
 	static void Seed(u32 aSeed);
@@ -27,10 +42,17 @@ public:
 	[[nodiscard]] static float GetFloat();
 	// GetFloat() * 32767 rounded toward zero: 0 to 32766.
 	[[nodiscard]] static s32 GetInt15();
+	[[nodiscard]] static State GetState();
+	// Makes aState the calling thread's state. False (the state is kept)
+	// when an index lies outside its range.
+	[[nodiscard]] static bool SetState(const State& aState);
 };
 
 // Sets the process-wide seed (the engine's srand).
 void QC_SeedRand(u32 aSeed);
+// The process-wide seed as it stands: QC_SeedRand of it continues the
+// sequence from here.
+[[nodiscard]] u32 QC_GetRandSeed();
 // 0 to 32767: bits 16 to 30 of the next seed (the engine's rand).
 [[nodiscard]] s32 QC_Rand15();
 // In [1, 2) with 15 random mantissa bits (those of QC_Rand15).

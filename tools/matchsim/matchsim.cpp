@@ -429,9 +429,8 @@ namespace
 			// game schedules from its construction on is the same each run.
 			QI_Time::ourCurrentTime = 0.0f;
 			QI_Time::ourElapsedTime = 0.0f;
-			// The same for the engine's process-wide generator, which the
-			// game does not seed itself (a unit's death direction draws
-			// from it).
+			// The same for the engine's process-wide generator while the mode
+			// script starts, before the game is built and seeds it itself.
 			QC_SeedRand(0);
 			const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
 			if (!directory || !TVNO_RoleManager::Create(directory->GetDataRoot()) || !PLG_GameStatics::GetInstance())

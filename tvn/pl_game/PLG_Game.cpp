@@ -34,6 +34,9 @@ namespace
 	// The game's own copy of the two maximum action points, saved as one
 	// raw member.
 	static_assert(sizeof(TVNO_GameSetup::myMaxAp) == 8, "myMaxAPs is saved as 8 bytes");
+
+	// The seed both random generators start every match from.
+	constexpr u32 locMatchRandomSeed = 0;
 }
 
 PLG_Game* PLG_Game::Create(const Setup& aSetup)
@@ -91,7 +94,13 @@ PLG_Game::PLG_Game(const Setup& aSetup)
 	, myDevFlag(false)
 	, myFreeRoleHolders{ -1, -1 }
 	, myLastRequestId(0)
+	, myRandomState{}
 {
+	// Every match starts both generators from the same seed; a load then
+	// puts back the saved state below.
+	QC_SeedRand(locMatchRandomSeed);
+	QC_Random::Seed(locMatchRandomSeed);
+	PrivTakeRandomState();
 	mySinglePlayerFlag = aSetup.mySinglePlayerFlag;
 	myRequests.Init(8, 8);
 	myRemotePlayerEvents.Init(4, 4);
@@ -130,7 +139,14 @@ PLG_Game::PLG_Game(const Setup& aSetup)
 	AddMemoryMember("myFreeRoleHolders", &myFreeRoleHolders);
 	AddMemoryMember("myLastRequestId", &myLastRequestId);
 	AddMemoryMember("myMatchReadyToStartFlag", &mySettings->myMatchReadyToStartFlag);
+	AddMemoryMember("myRandomState", &myRandomState);
 	(void)LoadMembers();
+	QC_SeedRand(myRandomState.myRandSeed);
+	if (!QC_Random::SetState(myRandomState.myThreadState))
+	{
+		QC_ERROR("PLG_Game::PLG_Game(): the saved random state is damaged; the generator starts from the match seed");
+		QC_Random::Seed(locMatchRandomSeed);
+	}
 
 	myLoadedFromSaveFlag = PLCO_PersistenceManager::IsLoading();
 	// The match's deployment zones start empty, or as the save left them.
@@ -419,6 +435,12 @@ void PLG_Game::PrivBalanceTeams()
 		(void)PlayerJoinTeam(&aPlayer, aTeam, true, true);
 		(void)PlayerSetRole(&aPlayer, role, 0);
 	});
+}
+
+void PLG_Game::PrivTakeRandomState()
+{
+	myRandomState.myRandSeed = QC_GetRandSeed();
+	myRandomState.myThreadState = QC_Random::GetState();
 }
 
 void PLG_Game::PrivRemoveExpiredRequests()

@@ -27,6 +27,12 @@
 // definitions keep their own state. The difficulty modifiers are read from
 // the data again. A loaded match runs on the frame clock of the save.
 //
+// Random numbers: the game seeds the process-wide generator (QC_Rand15) and
+// the building thread's QC_Random with a fixed value when it is built, and
+// saves both states, so every match draws the same sequence and a loaded
+// match draws what the run that never stopped draws. The simulation draws
+// on the thread that built the game.
+//
 // Ownership: the mission information, the type data and the preset team
 // table are borrowed and must outlive the game; the player objects added to
 // it belong to the play mode. Main thread only.
@@ -41,6 +47,7 @@
 #include "PLG_UnitContainer.h"
 #include "PLG_UnitRelations.h"
 #include "QC_GrowingArray.h"
+#include "QC_Random.h"
 #include "QC_Str.h"
 #include "TVNG_AgentContainer.h"
 #include "TVNG_GameObjectTable.h"
@@ -353,6 +360,8 @@ private:
 	void PrivWalkOver();
 	void PrivGameOverAccounting();
 	void PrivRemoveExpiredRequests();
+	// Copies both generators' state into myRandomState.
+	void PrivTakeRandomState();
 
 	// 0 for the first playing team, 1 for the second, 2 for any other.
 	s32 PrivSideOfTeam(s32 aTeam) const;
@@ -499,6 +508,14 @@ private:
 	s32 myFreeRoleHolders[2];
 	// The last request id handed out (saved).
 	s32 myLastRequestId;
+	// Both generators' state as of the last save or load (saved).
+	struct RandomState
+	{
+		u32 myRandSeed;
+		QC_Random::State myThreadState;
+	};
+	static_assert(sizeof(RandomState) == 14 * 4, "RandomState is saved as its bytes, without padding");
+	RandomState myRandomState;
 	// Name hashes of the script events remote players may raise.
 	QC_GrowingArray<u32> myRemotePlayerEvents;
 };

@@ -138,6 +138,9 @@ bool PLG_Game::AcceptRequest(PLCO_IPlayer* aPlayer, u32 aRequestId)
 
 bool PLG_Game::PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump)
 {
+	// The lump writes the game's members only after every object has filled
+	// its lump, so the random state taken here is the one that is saved.
+	PrivTakeRandomState();
 	for (s32 i = 0; i < myRequests.Count(); ++i)
 	{
 		const TVNO_Request& request = *myRequests[i];

@@ -80,6 +80,39 @@ TEST(QC_Random, EachThreadKeepsItsOwnSequence)
 	EXPECT_EQ(BitsOf(QC_Random::GetFloat()), ourSeed12345Floats[3]);
 }
 
+TEST(QC_Random, SetStateContinuesFromTheSavedStateAndRefusesBadIndices)
+{
+	QC_Random::Seed(12345);
+	(void)QC_Random::GetFloat();
+	const QC_Random::State saved = QC_Random::GetState();
+	QC_Random::Seed(99);
+	ASSERT_TRUE(QC_Random::SetState(saved));
+	for (std::size_t i = 1; i < QC_ArraySize(ourSeed12345Floats); ++i)
+		EXPECT_EQ(BitsOf(QC_Random::GetFloat()), ourSeed12345Floats[i]) << "draw " << i;
+
+	const s32 badIndices[][2] = {{11, 7}, {0, 11}, {-2, 0}, {3, -1}};
+	for (const auto& indices : badIndices)
+	{
+		QC_Random::State bad = saved;
+		bad.myIndex = indices[0];
+		bad.mySecondIndex = indices[1];
+		QC_Random::Seed(12345);
+		EXPECT_FALSE(QC_Random::SetState(bad)) << indices[0] << ", " << indices[1];
+		EXPECT_EQ(BitsOf(QC_Random::GetFloat()), ourSeed12345Floats[0]) << "the state is kept";
+	}
+}
+
+TEST(QC_Rand15, GetRandSeedContinuesTheSequence)
+{
+	QC_SeedRand(1);
+	(void)QC_Rand15();
+	const u32 seed = QC_GetRandSeed();
+	const s32 next = QC_Rand15();
+	QC_SeedRand(5);
+	QC_SeedRand(seed);
+	EXPECT_EQ(QC_Rand15(), next);
+}
+
 TEST(QC_Rand15, FollowsTheClassicSequencesFromSeedsZeroAndOne)
 {
 	const struct

@@ -14,6 +14,7 @@
 #include "PLCO_PersistentStateDump.h"
 
 #include <algorithm>
+#include <bit>
 
 TEST_F(PLG_GameTest, TenGamesBuiltAndTornDownLeaveNoProcessWidePointerSet)
 {
@@ -405,6 +406,43 @@ TEST_F(PLG_GameTest, AGameBuiltWhileASaveLoadsTakesItsElapsedTimeAndMaximumActio
 	EXPECT_FLOAT_EQ(myGame->GetElapsedTime(), 0.75f);
 	EXPECT_EQ(mySettings.myMaxAp[0], 2500);
 	EXPECT_EQ(mySettings.myMaxAp[1], 3500);
+}
+
+TEST_F(PLG_GameTest, EveryMatchDrawsTheSameRandomNumbersAndALoadedMatchDrawsOnAsTheRunThatNeverStopped)
+{
+	// Draws from both generators the simulation uses.
+	auto draw = [](s32 aCount) {
+		std::vector<u32> values;
+		for (s32 i = 0; i < aCount; ++i)
+		{
+			values.push_back(u32(QC_Rand15()));
+			values.push_back(std::bit_cast<u32>(QC_Random::GetFloat()));
+		}
+		return values;
+	};
+	const s32 drawCount = 8;
+
+	QC_SeedRand(11);
+	QC_Random::Seed(11);
+	ASSERT_NE(MakeGame(false), nullptr) << myLog.Joined();
+	const std::vector<u32> firstMatch = draw(drawCount);
+	myGame.reset();
+	QC_SeedRand(22);
+	QC_Random::Seed(22);
+	ASSERT_NE(MakeGame(false), nullptr) << myLog.Joined();
+	EXPECT_EQ(draw(drawCount), firstMatch) << "a new match starts the generators from the same seed";
+
+	const std::string path = SaveToFile();
+	ASSERT_FALSE(path.empty()) << myLog.Joined();
+	const std::vector<u32> unstopped = draw(drawCount);
+	myGame.reset();
+	QC_SeedRand(33);
+	QC_Random::Seed(33);
+
+	ASSERT_TRUE(StartLoadFromFile(path)) << myLog.Joined();
+	ASSERT_NE(MakeGame(false), nullptr) << myLog.Joined();
+	EXPECT_TRUE(PLCO_PersistenceManager::FinishLoad()) << myLog.Joined();
+	EXPECT_EQ(draw(drawCount), unstopped);
 }
 
 TEST_F(PLG_GameTest, TheSameMatchGivesTheSameEventsAgainAndAfterASaveAndLoadAtAnyPointOfItsFlow)
