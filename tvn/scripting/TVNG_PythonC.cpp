@@ -194,8 +194,8 @@ namespace
 
 	PyTypeObject* locCreateContainerType(const char* aName, PyType_Slot* someSlots)
 	{
-		PyType_Spec spec = {aName, sizeof(locContainer), 0, Py_TPFLAGS_DEFAULT, someSlots};
-		return reinterpret_cast<PyTypeObject*>(PyType_FromSpec(&spec));
+		PyType_Spec typeShape = {aName, sizeof(locContainer), 0, Py_TPFLAGS_DEFAULT, someSlots};
+		return reinterpret_cast<PyTypeObject*>(PyType_FromSpec(&typeShape));
 	}
 
 	// --- Map points and buildings -------------------------------------------------
@@ -282,8 +282,8 @@ namespace
 			{Py_tp_methods, someMethods},
 			{0, nullptr},
 		};
-		PyType_Spec spec = {aName, sizeof(TVNG_PyRef), 0, Py_TPFLAGS_DEFAULT | Py_TPFLAGS_BASETYPE, slots};
-		return reinterpret_cast<PyTypeObject*>(PyType_FromSpecWithBases(&spec, aBases));
+		PyType_Spec typeShape = {aName, sizeof(TVNG_PyRef), 0, Py_TPFLAGS_DEFAULT | Py_TPFLAGS_BASETYPE, slots};
+		return reinterpret_cast<PyTypeObject*>(PyType_FromSpecWithBases(&typeShape, aBases));
 	}
 
 	// --- Life cycle ---------------------------------------------------------------
