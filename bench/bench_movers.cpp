@@ -4,24 +4,15 @@
 // it arrives. One benchmark iteration is one game step of 1/30 s (the units'
 // movers, their path following and the game's own step); the counter
 // "sim_s_per_wall_s" gives simulated seconds per wall-clock second.
-#include "PLCO_GlobalUnitValues.h"
-#include "PLCO_Map.h"
-#include "PLCO_UnitTypeSet.h"
-#include "PLG_Game.h"
 #include "PLG_Mover.h"
 #include "PLG_Unit.h"
 #include "PLG_UnitContainer.h"
-#include "QC_ImageFactory.h"
-#include "QI_Time.h"
-#include "TVNO_NavMeshManager.h"
 
-#include "PLCO_DemoHarborMission.h"
+#include "bench_HarborMatch.h"
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <random>
-#include <string>
 #include <vector>
 
 namespace
@@ -33,24 +24,10 @@ namespace
 	{
 	public:
 		Match()
+			: myHarbor(locStep, true)
 		{
-			QI_Time::ourCurrentTime = 10.0f;
-			QI_Time::ourElapsedTime = locStep;
-			if (!myHarbor.Load() || !QC_ImageFactory::Create() || !PLCO_Map::Create(myHarbor.myMission))
-				return;
-			myMapFlag = true;
-			const std::string harbor = std::string(TVN_SOURCE_DIR) + "/data/maps/harbor/";
-			if (!TVNO_NavMeshManager::Create(harbor.c_str()))
-				return;
-			myGlobals.reset(PLCO_GlobalUnitValues::Create(myHarbor.myMission.GetAgentTypesFile()));
-			myTypes = myGlobals ? PLCO_UnitTypeSet::Create(&myHarbor.myMission, nullptr, myGlobals.get(), true) : nullptr;
-			if (!myTypes)
-				return;
-			PLG_Game::Setup setup;
-			setup.myMission = &myHarbor.myMission;
-			setup.myUnitTypes = myTypes;
-			myGame.reset(PLG_Game::Create(setup));
-			if (!myGame)
+			PLG_Game* game = myHarbor.GetGame();
+			if (!game)
 				return;
 			std::mt19937 random(512);
 			std::uniform_real_distribution<f32> across(100.0f, 1400.0f);
@@ -59,11 +36,11 @@ namespace
 			for (s32 i = 0; i < locUnitCount; ++i)
 			{
 				PLG_Unit::CreateArgs args;
-				args.myType = myTypes->GetUnitTypeByName("pierRifles");
+				args.myType = myHarbor.GetUnitType("pierRifles");
 				args.myPosition.Set(across(random), 0.0f, south(random));
 				// Placed where asked.
 				args.myPlacementMode = 7;
-				PLG_Unit* unit = args.myType ? myGame->GetUnits().CreateUnit(args) : nullptr;
+				PLG_Unit* unit = args.myType ? game->GetUnits().CreateUnit(args) : nullptr;
 				PLG_Mover* mover = unit ? PLG_Mover::Of(*unit) : nullptr;
 				if (!mover)
 					return;
@@ -73,14 +50,6 @@ namespace
 				myWalkers.push_back(walker);
 			}
 			myReadyFlag = true;
-		}
-		~Match()
-		{
-			myGame.reset();
-			PLCO_UnitTypeSet::Destroy(myTypes);
-			TVNO_NavMeshManager::Destroy();
-			if (myMapFlag)
-				PLCO_Map::Release();
 		}
 		Match(const Match&) = delete;
 		Match& operator=(const Match&) = delete;
@@ -92,7 +61,7 @@ namespace
 			s32 count = 0;
 			for (const Walker& walker : myWalkers)
 			{
-				const PLG_Unit* unit = myGame->GetUnits().GetUnit(walker.myId);
+				const PLG_Unit* unit = myHarbor.GetGame()->GetUnits().GetUnit(walker.myId);
 				const PLG_Mover* mover = unit ? PLG_Mover::Of(*unit) : nullptr;
 				count += mover && mover->IsMoving() ? 1 : 0;
 			}
@@ -104,11 +73,11 @@ namespace
 		bool Step()
 		{
 			QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + locStep;
-			if (myGame->Update() != 0)
+			if (myHarbor.GetGame()->Update() != 0)
 				return false;
 			for (Walker& walker : myWalkers)
 			{
-				PLG_Unit* unit = myGame->GetUnits().GetUnit(walker.myId);
+				PLG_Unit* unit = myHarbor.GetGame()->GetUnits().GetUnit(walker.myId);
 				PLG_Mover* mover = unit ? PLG_Mover::Of(*unit) : nullptr;
 				if (!mover || mover->IsMoving())
 					continue;
@@ -128,13 +97,9 @@ namespace
 			bool myBackFlag;
 		};
 
-		PLCO_DemoHarborMission myHarbor;
-		std::unique_ptr<PLCO_GlobalUnitValues> myGlobals;
-		PLCO_UnitTypeSet* myTypes = nullptr;
-		std::unique_ptr<PLG_Game> myGame;
+		BenchHarborMatch myHarbor;
 		std::vector<Walker> myWalkers;
 		s64 myArrivals = 0;
-		bool myMapFlag = false;
 		bool myReadyFlag = false;
 	};
 

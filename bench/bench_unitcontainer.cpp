@@ -2,19 +2,13 @@
 // the map: one frame of the container's update (every unit's own step and
 // its grid upkeep) and the area queries over the unit grid, on the plane and
 // in three dimensions, with radii a unit's blast or view would use.
-#include "PLCO_GlobalUnitValues.h"
-#include "PLCO_UnitType.h"
-#include "PLCO_UnitTypeSet.h"
-#include "PLG_Game.h"
 #include "PLG_Unit.h"
 #include "PLG_UnitContainer.h"
-#include "QI_Time.h"
 
-#include "PLCO_DemoHarborMission.h"
+#include "bench_HarborMatch.h"
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <random>
 #include <vector>
 
@@ -31,55 +25,36 @@ namespace
 	{
 	public:
 		Match()
+			: myHarbor(0.05f, false)
 		{
-			QI_Time::ourCurrentTime = 10.0f;
-			QI_Time::ourElapsedTime = 0.05f;
-			if (!myHarbor.Load())
-				return;
-			myGlobals.reset(PLCO_GlobalUnitValues::Create(myHarbor.myMission.GetAgentTypesFile()));
-			myTypes = myGlobals ? PLCO_UnitTypeSet::Create(&myHarbor.myMission, nullptr, myGlobals.get(), true) : nullptr;
-			// The game makes the unit states of the mission.
-			if (!myTypes)
-				return;
-			PLG_Game::Setup setup;
-			setup.myMission = &myHarbor.myMission;
-			setup.myUnitTypes = myTypes;
-			myGame.reset(PLG_Game::Create(setup));
-			if (!myGame)
+			PLG_Game* game = myHarbor.GetGame();
+			if (!game)
 				return;
 			std::mt19937 random(512);
 			std::uniform_real_distribution<f32> place(20.0f, locMapSide - 20.0f);
 			for (s32 i = 0; i < locUnitCount; ++i)
 			{
 				PLG_Unit::CreateArgs args;
-				args.myType = myTypes->GetUnitTypeByName(locTypes[i % 5]);
+				args.myType = myHarbor.GetUnitType(locTypes[i % 5]);
 				args.myPosition.Set(place(random), 0.0f, place(random));
 				// Placed where asked: the spread stays uniform.
 				args.myPlacementMode = 7;
-				if (!args.myType || !myGame->GetUnits().CreateUnit(args))
+				if (!args.myType || !game->GetUnits().CreateUnit(args))
 					return;
 			}
 			for (s32 i = 0; i < locQueryCount; ++i)
 				myCentres.emplace_back(place(random), 0.0f, place(random));
 			myReadyFlag = true;
 		}
-		~Match()
-		{
-			myGame.reset();
-			PLCO_UnitTypeSet::Destroy(myTypes);
-		}
 		Match(const Match&) = delete;
 		Match& operator=(const Match&) = delete;
 
 		bool IsReady() const { return myReadyFlag; }
-		PLG_UnitContainer& GetUnits() { return myGame->GetUnits(); }
+		PLG_UnitContainer& GetUnits() { return myHarbor.GetGame()->GetUnits(); }
 		const std::vector<QC_Vector3f>& GetCentres() const { return myCentres; }
 
 	private:
-		PLCO_DemoHarborMission myHarbor;
-		std::unique_ptr<PLCO_GlobalUnitValues> myGlobals;
-		PLCO_UnitTypeSet* myTypes = nullptr;
-		std::unique_ptr<PLG_Game> myGame;
+		BenchHarborMatch myHarbor;
 		std::vector<QC_Vector3f> myCentres;
 		bool myReadyFlag = false;
 	};

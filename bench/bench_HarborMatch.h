@@ -1,0 +1,72 @@
+// The demo harbor mission as a benchmark's match: its unit types and a game,
+// and on request the map and the navigation mesh, for as long as the object
+// lives. Units are the benchmark's own.
+#pragma once
+
+#include "PLCO_GlobalUnitValues.h"
+#include "PLCO_Map.h"
+#include "PLCO_UnitTypeSet.h"
+#include "PLG_Game.h"
+#include "QC_ImageFactory.h"
+#include "QI_Time.h"
+#include "TVNO_NavMeshManager.h"
+
+#include "PLCO_DemoHarborMission.h"
+
+#include <memory>
+#include <string>
+
+class BenchHarborMatch
+{
+public:
+	// aStep is the game's time step; aMapFlag loads the map and the
+	// navigation mesh as well (the movers need them).
+	BenchHarborMatch(f32 aStep, bool aMapFlag)
+	{
+		QI_Time::ourCurrentTime = 10.0f;
+		QI_Time::ourElapsedTime = aStep;
+		if (!myHarbor.Load())
+			return;
+		if (aMapFlag)
+		{
+			if (!QC_ImageFactory::Create() || !PLCO_Map::Create(myHarbor.myMission))
+				return;
+			myMapFlag = true;
+			const std::string harbor = std::string(TVN_SOURCE_DIR) + "/data/maps/harbor/";
+			if (!TVNO_NavMeshManager::Create(harbor.c_str()))
+				return;
+		}
+		myGlobals.reset(PLCO_GlobalUnitValues::Create(myHarbor.myMission.GetAgentTypesFile()));
+		myTypes = myGlobals ? PLCO_UnitTypeSet::Create(&myHarbor.myMission, nullptr, myGlobals.get(), true) : nullptr;
+		// The game makes the unit states of the mission.
+		if (!myTypes)
+			return;
+		PLG_Game::Setup setup;
+		setup.myMission = &myHarbor.myMission;
+		setup.myUnitTypes = myTypes;
+		myGame.reset(PLG_Game::Create(setup));
+	}
+	~BenchHarborMatch()
+	{
+		myGame.reset();
+		PLCO_UnitTypeSet::Destroy(myTypes);
+		if (myMapFlag)
+		{
+			TVNO_NavMeshManager::Destroy();
+			PLCO_Map::Release();
+		}
+	}
+	BenchHarborMatch(const BenchHarborMatch&) = delete;
+	BenchHarborMatch& operator=(const BenchHarborMatch&) = delete;
+
+	// Null when the match could not be made.
+	PLG_Game* GetGame() const { return myGame.get(); }
+	PLCO_UnitType* GetUnitType(const char* aName) const { return myTypes ? myTypes->GetUnitTypeByName(aName) : nullptr; }
+
+private:
+	PLCO_DemoHarborMission myHarbor;
+	std::unique_ptr<PLCO_GlobalUnitValues> myGlobals;
+	PLCO_UnitTypeSet* myTypes = nullptr;
+	std::unique_ptr<PLG_Game> myGame;
+	bool myMapFlag = false;
+};
