@@ -669,6 +669,14 @@ private:
 		return myOwnerPlayer ? anEvent(*myOwnerPlayer) : true;
 	}
 	// Orders (PLG_UnitOrders.cpp).
+	// The owner hears that the unit cannot move to aPosition; true without
+	// owner.
+	bool PrivTellCantMove(const QC_Vector3f& aPosition, f32 aHeading) const;
+	// Readies the mover for an order toward aFacing (PrepareForMove). False
+	// when the unit cannot move; anAnswer is then the order's answer, true
+	// once the owner has heard it.
+	bool PrivReadyForMove(const QC_Vector3f& aPosition, const QC_Vector3f& aFacing, f32 aHeading, const char* anOrder,
+		bool& anAnswer);
 	void PrivCancelAbilities();
 	void PrivResetWeapons();
 	PLG_UnitRelation* PrivUnitRelations() const;

@@ -164,36 +164,47 @@ bool PLG_Unit::PrivMoveUnlessBridge(const QC_Vector3f& aPosition, f32 aHeading, 
 		QC_ERROR("PLG_Unit::MoveToPosition() - Failed: No Mover");
 		return false;
 	}
-	const auto cantMove = [&](PLCO_IPlayer& anOwner) {
-		return anOwner.MoverCantMove(myAgentId, aPosition.x, aPosition.y, aPosition.z, aHeading);
-	};
 	if (PLG_OrderBridgeLayer* bridge = GetOrderBridgeLayer(); bridge && bridge->GetState() != PLG_OrderBridgeLayer::IDLE)
 	{
 		const s32 state = bridge->GetState();
 		// Laying, or a state of the layer's own: the move waits for nothing.
 		if (state == PLG_OrderBridgeLayer::LAYING || state == 3 || state == 4)
-			return PrivTellOwner(cantMove);
+			return PrivTellCantMove(aPosition, aHeading);
 		if (!RemoveBridge())
 			return false;
 		return QueueMove(aPosition, aHeading, aSpeed, aBackwardsFlag, aPathType);
 	}
-	if (!PrepareForMove(aFacing))
-	{
-		if (PrivTellOwner(cantMove))
-			return true;
-		QC_LOG("PLG_Unit::MoveToPosition() - Failed: no owner or MoverCantMove");
-		return false;
-	}
+	bool answer = false;
+	if (!PrivReadyForMove(aPosition, aFacing, aHeading, "MoveToPosition", answer))
+		return answer;
 	PrivResetWeapons();
 	const bool started = mover->MoveToPosition(aPosition, aHeading, aSpeed, aBackwardsFlag, aPathType);
 	if (!aFullFlag)
 		return started;
 	(void)DoStateInput(STATE_INPUT_ON_USER_ORDER);
 	if (!started)
-		return PrivTellOwner(cantMove);
+		return PrivTellCantMove(aPosition, aHeading);
 	return PrivTellOwner([&](PLCO_IPlayer& anOwner) {
 		return anOwner.MoverIsMoving(myAgentId, aPosition.x, aPosition.y, aPosition.z, aHeading, true);
 	});
+}
+
+bool PLG_Unit::PrivTellCantMove(const QC_Vector3f& aPosition, f32 aHeading) const
+{
+	return PrivTellOwner([&](PLCO_IPlayer& anOwner) {
+		return anOwner.MoverCantMove(myAgentId, aPosition.x, aPosition.y, aPosition.z, aHeading);
+	});
+}
+
+bool PLG_Unit::PrivReadyForMove(const QC_Vector3f& aPosition, const QC_Vector3f& aFacing, f32 aHeading, const char* anOrder,
+	bool& anAnswer)
+{
+	if (PrepareForMove(aFacing))
+		return true;
+	anAnswer = PrivTellCantMove(aPosition, aHeading);
+	if (!anAnswer)
+		QC_LOG("PLG_Unit::%s() - Failed: no owner or MoverCantMove", anOrder);
+	return false;
 }
 
 bool PLG_Unit::MoveToPositionByPath(s32 aPathIndex, const QC_Vector3f& aPosition, const QC_Vector3f& aFacing, f32 aHeading,
@@ -211,18 +222,11 @@ bool PLG_Unit::MoveToPositionByPath(s32 aPathIndex, const QC_Vector3f& aPosition
 	// A unit in a building leaves it on its own way, not the group's.
 	if (aPathIndex >= 0 && PrivResidentBuildingId() != PLG_BuildingRelation::NO_BUILDING)
 		aPathIndex = -1;
-	const auto cantMove = [&](PLCO_IPlayer& anOwner) {
-		return anOwner.MoverCantMove(myAgentId, aPosition.x, aPosition.y, aPosition.z, aHeading);
-	};
-	if (!PrepareForMove(aFacing))
-	{
-		if (PrivTellOwner(cantMove))
-			return true;
-		QC_LOG("PLG_Unit::MoveToPositionByPath() - Failed: no owner or MoverCantMove");
-		return false;
-	}
+	bool answer = false;
+	if (!PrivReadyForMove(aPosition, aFacing, aHeading, "MoveToPositionByPath", answer))
+		return answer;
 	if (!mover->MoveToPositionByPath(aPathIndex, aPosition, aFacing, aHeading, aSpeed, aValue, anOtherValue))
-		return PrivTellOwner(cantMove);
+		return PrivTellCantMove(aPosition, aHeading);
 	if (!myOwnerPlayer)
 		return true;
 	(void)DoStateInput(STATE_INPUT_ON_USER_ORDER);
@@ -247,14 +251,9 @@ bool PLG_Unit::SetPatrolRoute(u32 aCount, const QC_Vector3f* somePoints, f32 aHe
 		return false;
 	}
 	const QC_Vector3f& first = somePoints[0];
-	const auto cantMove = [&](PLCO_IPlayer& anOwner) { return anOwner.MoverCantMove(myAgentId, first.x, first.y, first.z, aHeading); };
-	if (!PrepareForMove(first))
-	{
-		if (PrivTellOwner(cantMove))
-			return true;
-		QC_LOG("PLG_Unit::MoveToPosition() - Failed: no owner or MoverCantMove");
-		return false;
-	}
+	bool answer = false;
+	if (!PrivReadyForMove(first, first, aHeading, "SetPatrolRoute", answer))
+		return answer;
 	PrivResetWeapons();
 	QueuedOrder* patrol = PrivNewOrder(QueuedOrder::PATROL);
 	patrol->myPosition = first;
@@ -263,7 +262,7 @@ bool PLG_Unit::SetPatrolRoute(u32 aCount, const QC_Vector3f* somePoints, f32 aHe
 	const bool started = mover->MoveToPosition(first, aHeading, aSpeed, aBackwardsFlag, NO_PATH_TYPE);
 	(void)DoStateInput(STATE_INPUT_ON_USER_ORDER);
 	if (!started)
-		return PrivTellOwner(cantMove);
+		return PrivTellCantMove(first, aHeading);
 	return PrivTellOwner([&](PLCO_IPlayer& anOwner) { return anOwner.MoverIsMoving(myAgentId, first.x, first.y, first.z, aHeading, true); });
 }
 
