@@ -8,6 +8,7 @@
 # Run: check_save_load.py MATCHSIM WORK_FOLDER [--no-saves] -- <matchsim arguments>
 # With --no-saves only the first check runs (a match whose state is not all
 # saved, such as one under a game-mode script).
+import concurrent.futures
 import os
 import subprocess
 import sys
@@ -21,8 +22,8 @@ ARGUMENTS = sys.argv[SEPARATOR + 1:]
 failures = []
 
 
-def run(*options):
-    save_file = os.path.join(WORK, 'match-%d.save' % os.getpid())
+def run(number, options):
+    save_file = os.path.join(WORK, 'match-%d-%d.save' % (os.getpid(), number))
     command = [MATCHSIM, '--save-file', save_file] + list(options) + ARGUMENTS
     result = subprocess.run(command, capture_output=True, text=True)
     if result.returncode != 0:
@@ -45,12 +46,19 @@ def same(label, expected, actual):
 
 
 os.makedirs(WORK, exist_ok=True)
-plain = run().stdout
+# The runs are independent: a few of them at a time.
+RUNS = [(), (), ('--runs', '2')]
+if not NO_SAVES:
+    RUNS += [('--save-every', '1')] + [('--save-at', step) for step in ('1', '2', '7', '40')]
+with concurrent.futures.ThreadPoolExecutor(max_workers=min(4, os.cpu_count() or 1)) as pool:
+    results = list(pool.map(run, range(len(RUNS)), RUNS))
+
+plain = results[0].stdout
 if 'step code' not in plain:
     failures.append('the plain run printed no step code:\n' + plain)
-same('a second process', plain, run().stdout)
+same('a second process', plain, results[1].stdout)
 
-twice = run('--runs', '2').stdout
+twice = results[2].stdout
 header = plain.splitlines()[0] + '\n'
 runs = [header + part for part in twice.split(header) if part]
 if len(runs) != 2:
@@ -66,12 +74,12 @@ if NO_SAVES:
     sys.exit(0)
 
 # Saved and loaded after every step, and after a few single steps.
-saved_every_step = run('--save-every', '1')
+saved_every_step = results[3]
 same('saved and loaded after every step', plain, saved_every_step.stdout)
 if 'loaded into a new game' not in saved_every_step.stderr:
     failures.append('--save-every 1 reported no load:\n' + saved_every_step.stderr)
-for step in ('1', '2', '7', '40'):
-    same('saved and loaded after step ' + step, plain, run('--save-at', step).stdout)
+for options, result in zip(RUNS[4:], results[4:]):
+    same('saved and loaded after step ' + options[1], plain, result.stdout)
 
 if failures:
     print('\n'.join(failures))
