@@ -14,7 +14,6 @@
 
 namespace
 {
-	constexpr s32 locWaterPasses = 100;
 	constexpr s32 locWaterDistanceLimit = 100;
 	constexpr s32 locSmoothingPasses = 6;
 	// The first smoothing passes keep at least the mean of a sample and its
@@ -102,11 +101,20 @@ namespace
 //      that changes nothing ends the passes early: the map is settled.
 //   A land cell so holds its distance to water in cells (100 at most, also
 //   when the map has no water at all).
+// Every land cell takes 1 + the smallest value of its window (its 8
+// neighbours inside the map; at the map's border the 5 x 5 window around it),
+// up to 100: relaxed until nothing changes, that is its distance to the
+// nearest water cell, stepping from a cell to any cell of its window. The
+// distances are found breadth first from the water, stepping backwards: the
+// cells whose window holds a cell of distance k, not reached yet, are at
+// k + 1. Land that no water reaches is at the limit.
 void PLCO_Map::BuildWaterDistance(const u16* aGrid, s32 aWidth, s32 aHeight, float aWaterLevel, std::vector<u8>& aDistances)
 {
 	const s32 w = aGrid && aWidth > 0 ? aWidth / 2 : 0;
 	const s32 h = aGrid && aHeight > 0 ? aHeight / 2 : 0;
-	aDistances.assign(size_t(w) * size_t(h), 0);
+	aDistances.assign(size_t(w) * size_t(h), u8(locWaterDistanceLimit));
+	std::vector<s32> reached;
+	reached.reserve(aDistances.size());
 	for (s32 b = 0; b < h; ++b)
 		for (s32 a = 0; a < w; ++a)
 		{
@@ -114,38 +122,38 @@ void PLCO_Map::BuildWaterDistance(const u16* aGrid, s32 aWidth, s32 aHeight, flo
 			const size_t bottom = top + size_t(aWidth);
 			const s32 sum = s32(aGrid[top]) + aGrid[top + 1] + aGrid[bottom] + aGrid[bottom + 1];
 			// The sum / 4 / 512, exact in a float.
-			aDistances[size_t(a) + size_t(b) * size_t(w)] = float(sum) * (1.0f / 2048.0f) > aWaterLevel ? 1 : 0;
+			if (float(sum) * (1.0f / 2048.0f) > aWaterLevel)
+				continue;
+			aDistances[size_t(a) + size_t(b) * size_t(w)] = 0;
+			reached.push_back(a + b * w);
 		}
-	std::vector<u8> land(aDistances.begin(), aDistances.end());
-	for (s32 pass = 0; pass < locWaterPasses; ++pass)
+	const auto onBorder = [w, h](s32 anA, s32 aB) { return anA == 0 || aB == 0 || anA == w - 1 || aB == h - 1; };
+	// reached[next..] are the cells of the current distance.
+	std::vector<u8> doneFlags(aDistances.size(), 0);
+	for (s32 at : reached)
+		doneFlags[size_t(at)] = 1;
+	size_t next = 0;
+	while (next < reached.size())
 	{
-		bool changedFlag = false;
-		for (s32 b = 0; b < h; ++b)
-			for (s32 a = 0; a < w; ++a)
-			{
-				const size_t at = size_t(a) + size_t(b) * size_t(w);
-				if (!land[at])
-					continue;
-				s32 smallest = locWaterDistanceLimit;
-				if (a > 0 && b > 0 && a < w - 1 && b < h - 1)
-				{
-					const u8* up = &aDistances[at - size_t(w)];
-					const u8* down = &aDistances[at + size_t(w)];
-					smallest = std::min({smallest, s32(up[-1]), s32(up[0]), s32(up[1]), s32(aDistances[at - 1]), s32(aDistances[at + 1]), s32(down[-1]), s32(down[0]), s32(down[1])});
-				}
-				else
-				{
-					for (s32 z = std::max(b - 2, 0); z <= std::min(b + 2, h - 1); ++z)
-						for (s32 x = std::max(a - 2, 0); x <= std::min(a + 2, w - 1); ++x)
-							if (x != a || z != b)
-								smallest = std::min(smallest, s32(aDistances[size_t(x) + size_t(z) * size_t(w)]));
-				}
-				const u8 value = u8(std::min(smallest + 1, locWaterDistanceLimit));
-				changedFlag |= value != aDistances[at];
-				aDistances[at] = value;
-			}
-		if (!changedFlag)
+		const s32 at = reached[next++];
+		const s32 a = at % w;
+		const s32 b = at / w;
+		const s32 distance = aDistances[size_t(at)] + 1;
+		if (distance >= locWaterDistanceLimit)
 			break;
+		for (s32 z = std::max(b - 2, 0); z <= std::min(b + 2, h - 1); ++z)
+			for (s32 x = std::max(a - 2, 0); x <= std::min(a + 2, w - 1); ++x)
+			{
+				const size_t cell = size_t(x) + size_t(z) * size_t(w);
+				if (doneFlags[cell])
+					continue;
+				// Inside, a cell's window is its 8 neighbours.
+				if (!onBorder(x, z) && (std::abs(x - a) > 1 || std::abs(z - b) > 1))
+					continue;
+				doneFlags[cell] = 1;
+				aDistances[cell] = u8(distance);
+				reached.push_back(s32(cell));
+			}
 	}
 }
 

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,77 @@ TEST(PLCO_MapTerrain, FlatLandCountsCellsFromTheShoreUpTo100)
 	EXPECT_TRUE(distances.empty());
 	PLCO_Map::BuildWaterDistance(nullptr, 64, 64, 0.0f, distances);
 	EXPECT_TRUE(distances.empty());
+}
+
+TEST(PLCO_MapTerrain, TheWaterDistanceIsWhereRelaxationStops)
+{
+	// The relaxation as the map's rules give it, run until nothing changes,
+	// against the map's own build on lakes of random shapes and sizes:
+	// narrow maps that are all border, and wide ones whose land lies beyond
+	// the limit of 100 cells.
+	const auto relaxed = [](const std::vector<u16>& aGrid, s32 aWidth, s32 aHeight, float aWaterLevel) {
+		const s32 w = aWidth / 2;
+		const s32 h = aHeight / 2;
+		std::vector<u8> d(size_t(w) * size_t(h));
+		for (s32 b = 0; b < h; ++b)
+			for (s32 a = 0; a < w; ++a)
+			{
+				const size_t top = size_t(2 * b) * size_t(aWidth) + size_t(2 * a);
+				const s32 sum = s32(aGrid[top]) + aGrid[top + 1] + aGrid[top + size_t(aWidth)] + aGrid[top + size_t(aWidth) + 1];
+				d[size_t(a + b * w)] = float(sum) / 2048.0f > aWaterLevel ? 1 : 0;
+			}
+		const std::vector<u8> land = d;
+		for (bool changedFlag = true; changedFlag;)
+		{
+			changedFlag = false;
+			for (s32 b = 0; b < h; ++b)
+				for (s32 a = 0; a < w; ++a)
+				{
+					if (!land[size_t(a + b * w)])
+						continue;
+					const bool insideFlag = a > 0 && b > 0 && a < w - 1 && b < h - 1;
+					const s32 reach = insideFlag ? 1 : 2;
+					s32 smallest = 100;
+					for (s32 z = std::max(b - reach, 0); z <= std::min(b + reach, h - 1); ++z)
+						for (s32 x = std::max(a - reach, 0); x <= std::min(a + reach, w - 1); ++x)
+							if (x != a || z != b)
+								smallest = std::min(smallest, s32(d[size_t(x + z * w)]));
+					const u8 value = u8(std::min(smallest + 1, 100));
+					changedFlag |= value != d[size_t(a + b * w)];
+					d[size_t(a + b * w)] = value;
+				}
+		}
+		return d;
+	};
+	std::mt19937 random(142);
+	const struct
+	{
+		s32 myWidth;
+		s32 myHeight;
+		s32 myLakes;
+	} sizes[] = {{2, 2, 1}, {2, 40, 2}, {6, 6, 1}, {9, 31, 3}, {64, 64, 4}, {80, 500, 2}, {500, 260, 1}, {300, 300, 0}};
+	for (const auto& size : sizes)
+	{
+		std::vector<u16> grid(size_t(size.myWidth) * size_t(size.myHeight), 10 * 512);
+		for (s32 lake = 0; lake < size.myLakes; ++lake)
+		{
+			const s32 centreX = s32(random() % u32(size.myWidth));
+			const s32 centreZ = s32(random() % u32(size.myHeight));
+			const s32 radius = 1 + s32(random() % u32(std::max(size.myWidth, size.myHeight) / 6 + 1));
+			for (s32 j = 0; j < size.myHeight; ++j)
+				for (s32 i = 0; i < size.myWidth; ++i)
+					if (std::abs(i - centreX) + std::abs(j - centreZ) * 2 <= radius * 2)
+						grid[size_t(i + j * size.myWidth)] = 0;
+		}
+		std::vector<u8> distances;
+		PLCO_Map::BuildWaterDistance(grid.data(), size.myWidth, size.myHeight, 5.0f, distances);
+		const std::vector<u8> expected = relaxed(grid, size.myWidth, size.myHeight, 5.0f);
+		ASSERT_EQ(distances.size(), expected.size());
+		size_t differences = 0;
+		for (size_t k = 0; k < distances.size(); ++k)
+			differences += distances[k] != expected[k] ? 1 : 0;
+		EXPECT_EQ(differences, 0u) << size.myWidth << " x " << size.myHeight;
+	}
 }
 
 TEST(PLCO_MapTerrain, SmoothingNeverLowersASample)
