@@ -14,10 +14,12 @@
 #include "PLCO_IPlayer.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLG_Game.h"
+#include "PLG_Mover.h"
 #include "PLG_Unit.h"
 #include "PLG_UnitOrderParts.h"
 #include "QC_Debug.h"
 #include "TVNG_Python.h"
+#include "TVNO_NavMeshManager.h"
 
 namespace
 {
@@ -96,6 +98,22 @@ namespace
 	{
 		const PLCO_PlayerInfo* info = aPlayer.GetPlayerInfo();
 		return info ? info->myTeam : 0;
+	}
+
+	const char* const locBadOverrideText = "PLG_Game::MoveFormationToPosition(): Override path type not valid. ";
+
+	// Whether aUnit may be moved along the mesh of an order's override path
+	// type: the map has that mesh, and the unit's mover may use it. A unit
+	// without a mover is not asked.
+	bool locMayTakeOverride(const PLG_Unit& aUnit, s32 aPathType)
+	{
+		if (aPathType == PLG_Unit::NO_PATH_TYPE)
+			return true;
+		const TVNO_NavMeshManager* meshes = TVNO_NavMeshManager::GetInstance();
+		if (aPathType < 0 || (meshes && !meshes->HasLayer(aPathType)))
+			return false;
+		const PLG_OrderMover* mover = aUnit.GetOrderMover();
+		return !mover || PLG_Mover::IsOverridePathTypeValid(aPathType, mover->GetPathType());
 	}
 }
 
@@ -260,6 +278,12 @@ bool PLG_Game::MoveToPosition(PLCO_IPlayer* aPlayer, u16 aUnitId, f32 aX, f32 aY
 	s32 pathType = PLG_Unit::NO_PATH_TYPE;
 	if (!ReadOrderPathType(someFlags, pathType))
 		return PrivRefuseSender(aPlayer, "PLG_Game::MoveToPosition(): Override path type not valid. ");
+	// A path type the unit may not take is refused; the sender stays.
+	if (!locMayTakeOverride(*unit, pathType))
+	{
+		QC_LOG("%s", locBadOverrideText);
+		return false;
+	}
 	unit->LeaveOrderGroup();
 	const QC_Vector3f target = locPoint(aX, aY, aZ);
 	const bool backwardsFlag = (someFlags & ORDER_BACKWARDS) != 0;
@@ -291,6 +315,17 @@ bool PLG_Game::MoveFormationToPosition(PLCO_IPlayer* aPlayer, u32 aCount, const 
 		return true;
 	if (!first->IsOwnedBy(aPlayer))
 		return PrivRefuseSender(aPlayer, "PLG_Game::MoveFormationToPosition(): Not units owner.");
+	// Every unit may take the path type before any of them is ordered; a
+	// unit that may not is refused, the sender stays.
+	for (u32 i = 0; i < aCount; ++i)
+	{
+		const PLG_Unit* unit = PrivCommandUnit(someUnitIds[i]);
+		if (unit && !locMayTakeOverride(*unit, pathType))
+		{
+			QC_LOG("%s", locBadOverrideText);
+			return false;
+		}
+	}
 	// Without the group-path service every unit finds its own path. Units
 	// of squads whose members all live in buildings move relative to their
 	// squad's first listed target; every other unit relative to itself.

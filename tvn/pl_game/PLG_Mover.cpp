@@ -17,6 +17,7 @@
 #include "TVNO_State.h"
 
 #include <cmath>
+#include <iterator>
 
 namespace
 {
@@ -42,6 +43,24 @@ PLG_UnitParasite* PLG_Mover::Create(PLG_Unit& aUnit, u32 anInstanceId, const Ice
 PLG_Mover* PLG_Mover::Of(const PLG_Unit& aUnit)
 {
 	return dynamic_cast<PLG_Mover*>(aUnit.myMover);
+}
+
+bool PLG_Mover::IsOverridePathTypeValid(s32 anOverride, s32 anOwnPathType)
+{
+	if (anOverride == -1)
+		return true;
+	// Bit n: path type n may be given.
+	static const u32 ourValidOverrides[] = {
+		(1u << 0) | (1u << 1) | (1u << 4),
+		(1u << 1) | (1u << 4),
+		(1u << 1) | (1u << 2) | (1u << 4),
+		0x3Fu,
+		1u << 4,
+		1u << 5,
+	};
+	if (anOwnPathType < 0 || anOwnPathType >= s32(std::size(ourValidOverrides)) || anOverride < 0 || anOverride > 5)
+		return false;
+	return (ourValidOverrides[anOwnPathType] & (1u << anOverride)) != 0;
 }
 
 PLG_Mover::PLG_Mover(PLG_Unit& aUnit, u32 anInstanceId, const Ice* aBlock)

@@ -50,6 +50,11 @@ public:
 	[[nodiscard]] static PLG_UnitParasite* Create(PLG_Unit& aUnit, u32 anInstanceId, const Ice* aBlock);
 	// The unit's mover part, or null when it has none.
 	static PLG_Mover* Of(const PLG_Unit& aUnit);
+	// Whether a move order may send a mover of path type anOwnPathType
+	// along the mesh of anOverride (-1: its own, always valid). Path types:
+	// 0 infantry, 1 vehicles, 2 amphibians, 3 helicopters, 4 steering
+	// vehicles, and 5, which the data does not name.
+	static bool IsOverridePathTypeValid(s32 anOverride, s32 anOwnPathType);
 
 	PLG_Mover(PLG_Unit& aUnit, u32 anInstanceId, const Ice* aBlock);
 	~PLG_Mover() override;
@@ -124,7 +129,7 @@ public:
 	PLG_UnitMoverTarget* GetTarget() const { return myHandler->GetTarget(); }
 	PLG_PathHandler* GetPathHandler() const { return myHandler->GetPathHandler(); }
 	PLG_MovementHandler& GetMovementHandler() const { return *myHandler; }
-	s32 GetPathType() const { return myHandler->GetPathType(); }
+	s32 GetPathType() const override { return myHandler->GetPathType(); }
 	s32 GetBlockerId() const { return myBlockerId; }
 	f32 GetAvoidanceReleaseTime() const { return myAvoidanceReleaseTime; }
 	void SetAvoidanceReleaseTime(f32 aTime) { myAvoidanceReleaseTime = aTime; }

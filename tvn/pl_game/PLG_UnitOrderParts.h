@@ -49,6 +49,8 @@ public:
 	virtual bool HasPendingTarget() const = 0;
 	// The path length estimate between two points (world units).
 	virtual f32 EstimatePathLength(const QC_Vector3f& aFrom, const QC_Vector3f& aTo) const = 0;
+	// The mover's own path type (PLG_Mover::IsOverridePathTypeValid).
+	virtual s32 GetPathType() const = 0;
 
 protected:
 	~PLG_OrderMover() = default;

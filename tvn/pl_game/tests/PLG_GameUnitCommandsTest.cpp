@@ -3,6 +3,7 @@
 // other players' units as they were; a sender that is not the player of the
 // slot it names, and a spectator, change nothing either.
 #include "PLG_GameTestSupport.h"
+#include "PLG_Mover.h"
 #include "PLG_UnitOrderParts.h"
 #include "QC_Hash.h"
 
@@ -316,4 +317,44 @@ TEST_F(PLG_GameUnitCommandsTest, ImpostorsSpectatorsAndVanishedIdsChangeNothing)
 		EXPECT_EQ(Unit(myRifles)->myFireBehaviour, 0);
 		myMission.GetPlayerTable().myPlayers[0].mySpectatorFlag = 0;
 	}
+}
+
+TEST(PLG_MoverOverridePathType, EachMoverTakesOnlyTheMeshesItMayUse)
+{
+	// Own path type, override, valid.
+	const struct
+	{
+		s32 myOwn;
+		s32 myOverride;
+		bool myValidFlag;
+	} cases[] = {
+		{ 0, 1, true }, { 0, 4, true }, { 0, 2, false }, { 0, 3, false },
+		{ 1, 0, false }, { 1, 4, true },
+		{ 2, 1, true }, { 2, 2, true }, { 2, 0, false },
+		{ 3, 0, true }, { 3, 5, true }, { 3, 6, false },
+		{ 4, 1, false }, { 5, 5, true }, { 5, 0, false },
+		{ 7, -1, true }, { 7, 0, false }, { -1, 0, false },
+	};
+	for (const auto& c : cases)
+		EXPECT_EQ(PLG_Mover::IsOverridePathTypeValid(c.myOverride, c.myOwn), c.myValidFlag) << c.myOwn << " " << c.myOverride;
+}
+
+TEST_F(PLG_GameUnitCommandsTest, AMeshTheUnitMayNotUseIsRefusedButTheSenderStays)
+{
+	// Riflemen walk on the infantry mesh: the vehicle mesh may be ordered,
+	// the amphibian mesh may not.
+	const u32 vehicles = PLCO_IGame::MakeOrderFlags(false, false, 1);
+	const u32 amphibians = PLCO_IGame::MakeOrderFlags(false, false, 2);
+	MakeMatch();
+	const u16 ids[] = { myRifles };
+	EXPECT_FALSE(myGame->MoveToPosition(myOwner, myRifles, 1, 0, 1, 0, 0, false, amphibians));
+	EXPECT_FALSE(myGame->MoveToPosition(myOwner, myRifles, 1, 0, 1, 0, 0, true, amphibians));
+	EXPECT_FALSE(myGame->MoveFormationToPosition(myOwner, 1, ids, locTwoHeadings, locTwoTargets, 0, amphibians));
+	EXPECT_EQ(myLog.CountContaining("PLG_Game::MoveFormationToPosition(): Override path type not valid. "), 3);
+	EXPECT_EQ(Unit(myRifles)->GetOrderQueue().Count(), 0);
+	EXPECT_TRUE(Lines(*myOwner, "PlayerError(").empty());
+	EXPECT_FALSE(myGame->GetPlayers().IsLeavePending(0));
+
+	EXPECT_TRUE(myGame->MoveToPosition(myOwner, myRifles, 1, 0, 1, 0, 0, true, vehicles));
+	EXPECT_EQ(Unit(myRifles)->GetOrderQueue().Count(), 1);
 }

@@ -45,6 +45,8 @@ public:
 		bool myLeaveFlag = true;
 		bool myInsideFlag = false;
 		bool myTeleportFlag = false;
+		// The movers' own path type.
+		s32 myPathType = 0;
 	};
 
 	PLG_RecordingOrderParts()
@@ -154,6 +156,7 @@ public:
 		}
 		bool IsMoving() const override { return myHasTargetFlag; }
 		bool HasPendingTarget() const override { return false; }
+		s32 GetPathType() const override { return Answer().myPathType; }
 		f32 EstimatePathLength(const QC_Vector3f& aFrom, const QC_Vector3f& aTo) const override
 		{
 			const f32 x = aTo.x - aFrom.x;
