@@ -124,9 +124,9 @@ namespace
 		int playerId;
 		if (!PyArg_ParseTuple(anArgs, "ii", &unitId, &playerId))
 			return nullptr;
-		const s32 slot = TVNG_PythonC::SlotOfScriptPlayerId(playerId);
+		const s32 slot = MappedSlot(playerId);
 		PLG_Game* game = TVNG_PythonC::GetGame();
-		PLG_Player* owner = game && slot >= 0 ? game->GetPlayers().GetPlayerRecord(static_cast<u32>(slot)) : nullptr;
+		PLG_Player* owner = GetRecord(slot);
 		if (!owner)
 			return RaiseText("tvng.TVNG_SetUnitApOwner: Player %d can not be found.", slot);
 		PLG_Unit* unit = unitId >= 0 && unitId < TVNG_PythonC::MAX_UNITS ? game->GetUnits().GetUnit(static_cast<u16>(unitId)) : nullptr;

@@ -15,6 +15,17 @@ namespace
 	constexpr size_t locMaxErrorText = 1024;
 }
 
+s32 TVNG_QPycFunctions::MappedSlot(s32 aScriptPlayerId)
+{
+	return aScriptPlayerId == 0 ? static_cast<s32>(TVNG_PythonC::SCRIPT_PLAYER_SLOT) : aScriptPlayerId - 1;
+}
+
+PLG_Player* TVNG_QPycFunctions::GetRecord(s32 aSlot)
+{
+	PLG_Game* game = TVNG_PythonC::GetGame();
+	return game && aSlot >= 0 ? game->GetPlayers().GetPlayerRecord(static_cast<u32>(aSlot)) : nullptr;
+}
+
 PLG_Player* TVNG_QPycFunctions::GetValidRecord(s32 aSlot)
 {
 	PLG_Game* game = TVNG_PythonC::GetGame();

@@ -28,6 +28,12 @@ namespace TVNG_QPycFunctions
 	extern PyMethodDef ourPlayerFunctions[];    // players, messages and HUD control
 	extern PyMethodDef ourObjectiveFunctions[]; // objectives and the end of the match
 
+	// The slot a script player id names without the 8-bit wrap, as the
+	// functions' error texts give it: 0 the script player (255), else
+	// id - 1, which may name no slot.
+	s32 MappedSlot(s32 aScriptPlayerId);
+	// The record a slot (0 to 15, 255) holds, valid or not; null for none.
+	PLG_Player* GetRecord(s32 aSlot);
 	// The record of a slot (0 to 15, 255) when it is valid, else null.
 	PLG_Player* GetValidRecord(s32 aSlot);
 	// The event interface of a valid slot, else null.

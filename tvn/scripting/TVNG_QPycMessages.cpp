@@ -42,16 +42,20 @@ namespace
 	// The colour a flashing widget is drawn with (ARGB).
 	constexpr u32 locFlashColour = 0xff808000u;
 
+	// The players a function addresses, in slot order.
+	struct locPlayerList
+	{
+		PLCO_IPlayer* myPlayers[PLG_PlayerContainer::NUM_SLOTS];
+		u32 myCount = 0;
+
+		void Add(PLCO_IPlayer* aPlayer) { myPlayers[myCount++] = aPlayer; }
+		PLCO_IPlayer* const* begin() const { return myPlayers; }
+		PLCO_IPlayer* const* end() const { return myPlayers + myCount; }
+	};
+
 	PyObject* locRaisePlayer(const char* aClassName, const char* aFormat, s32 aValue)
 	{
 		return RaiseScript("player", aClassName, aFormat, aValue);
-	}
-
-	// The slot a script player id names before the 8-bit wrap: 0 the script
-	// player, else id - 1 (which may name no slot).
-	s32 locMappedSlot(s32 anId)
-	{
-		return anId == 0 ? static_cast<s32>(TVNG_PythonC::SCRIPT_PLAYER_SLOT) : anId - 1;
 	}
 
 	// The team value of a slot's player-table record (the observer record
@@ -110,9 +114,8 @@ namespace
 		s32 id;
 		if (!PyArg_ParseTuple(anArgs, "O", &object) || !locReadPlayerObjectId(object, id))
 			return nullptr;
-		const s32 slot = locMappedSlot(id);
-		PLG_Game* game = TVNG_PythonC::GetGame();
-		PLG_Player* record = game && slot >= 0 ? game->GetPlayers().GetPlayerRecord(static_cast<u32>(slot)) : nullptr;
+		const s32 slot = MappedSlot(id);
+		PLG_Player* record = GetRecord(slot);
 		if (!record || !record->myPlayer)
 			return locRaisePlayer("UnknownPlayerException", "Failed to find a valid player with id %d", slot);
 		const PLCO_IPlayer& player = *record->myPlayer;
@@ -142,7 +145,7 @@ namespace
 		const s32 team = locTeamOfSlot(aSlot);
 		PLG_PlayerContainer& players = aGame.GetPlayers();
 		PLCO_PlayerInfoTable& table = *players.GetPlayerTable();
-		QC_GrowingArray<PLCO_IPlayer*> members;
+		locPlayerList members;
 		for (u32 slot = 0; slot < PLG_PlayerContainer::NUM_SLOTS; ++slot)
 		{
 			const PLCO_PlayerInfo* record = table.GetPlayer(slot);
@@ -179,7 +182,7 @@ namespace
 		s32 id;
 		if (!PyArg_ParseTuple(anArgs, "OsO", &object, &attribute, &value) || !locReadPlayerObjectId(object, id))
 			return nullptr;
-		const s32 slot = locMappedSlot(id);
+		const s32 slot = MappedSlot(id);
 		PLG_Player* record = GetValidRecord(slot);
 		if (!record)
 			return locRaisePlayer("UnknownPlayerException", "tvng.SetPlayerData() cannot alter invalid player in slot %d", slot);
@@ -318,7 +321,7 @@ namespace
 	// The players a target addresses, in slot order; false with the error
 	// pending. aScriptPlayerText: the PlayerException's text for the script
 	// player.
-	bool locTargetPlayers(PyObject* aTarget, const char* aScriptPlayerText, QC_GrowingArray<PLCO_IPlayer*>& somePlayersOut)
+	bool locTargetPlayers(PyObject* aTarget, const char* aScriptPlayerText, locPlayerList& somePlayersOut)
 	{
 		locTarget target;
 		if (!locReadTarget(aTarget, target))
@@ -359,7 +362,7 @@ namespace
 		PyObject* unused = nullptr;
 		if (!PyArg_ParseTuple(anArgs, "OsiiO&i|O", &target, &name, &message, &unit, TVNO_PythonC::PyPosition2QC_Vector3f, position, &blink, &unused))
 			return nullptr;
-		QC_GrowingArray<PLCO_IPlayer*> players;
+		locPlayerList players;
 		if (!locTargetPlayers(target, "Trying to show message box to scriptplayer", players))
 			return nullptr;
 		const s32 box = static_cast<s32>(QC_HashString(name));
@@ -376,7 +379,7 @@ namespace
 		PyObject* target;
 		if (!PyArg_ParseTuple(anArgs, "O", &target))
 			return nullptr;
-		QC_GrowingArray<PLCO_IPlayer*> players;
+		locPlayerList players;
 		if (!locTargetPlayers(target, "Trying to purge the scriptplayers message box queue", players))
 			return nullptr;
 		for (PLCO_IPlayer* player : players)
@@ -393,9 +396,8 @@ namespace
 		float fadeTime = 0.0f;
 		if (!PyArg_ParseTuple(anArgs, "i|f", &id, &fadeTime))
 			return nullptr;
-		const s32 slot = locMappedSlot(id);
-		PLG_Game* game = TVNG_PythonC::GetGame();
-		PLG_Player* record = game && slot >= 0 ? game->GetPlayers().GetPlayerRecord(static_cast<u32>(slot)) : nullptr;
+		const s32 slot = MappedSlot(id);
+		PLG_Player* record = GetRecord(slot);
 		if (!record || !record->myPlayer)
 			return locRaisePlayer("UnknownPlayerException", "Failed to find a valid player with id %d", slot);
 		return TVNG_QPycObjects::ReturnBool(record->myPlayer->HideMessageBox(fadeTime));
@@ -482,8 +484,7 @@ namespace
 		if (!PyArg_ParseTuple(anArgs, "isf|i", &id, &text, &time, &timer))
 			return nullptr;
 		const s32 slot = TVNG_PythonC::SlotOfScriptPlayerId(id);
-		PLG_Game* game = TVNG_PythonC::GetGame();
-		PLG_Player* record = game && slot >= 0 ? game->GetPlayers().GetPlayerRecord(static_cast<u32>(slot)) : nullptr;
+		PLG_Player* record = GetRecord(slot);
 		if (!record || record->myDisconnectedFlag || !record->myPlayer)
 			return RaiseText("Bad player id.");
 		return TVNG_QPycObjects::ReturnBool(record->myPlayer->ShowTimer(static_cast<u8>(timer), text, time));
