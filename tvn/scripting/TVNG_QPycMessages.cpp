@@ -250,8 +250,8 @@ namespace
 		PyObject* arguments;
 		if (!PyArg_ParseTuple(anArgs, "isO", &id, &function, &arguments))
 			return nullptr;
-		const s32 slot = id > 0 ? id - 1 : static_cast<s32>(TVNG_PythonC::SCRIPT_PLAYER_SLOT);
-		PLCO_IPlayer* player = id >= 0 ? GetValidPlayer(slot) : nullptr;
+		const s32 slot = MappedSlot(id);
+		PLCO_IPlayer* player = GetValidPlayer(slot);
 		if (!player)
 			return RaiseText("Cannot run script for invalid player in slot %d", slot);
 		if (!PyTuple_Check(arguments))
