@@ -75,16 +75,25 @@ namespace
 		Py_RETURN_TRUE;
 	}
 
+	// The arguments (AP, team) of SetStartingAP and SetMaxAP with their
+	// checks; the settings and the team's side, or null with the error
+	// pending.
+	TVNO_GameSetup* locReadTeamAP(PyObject* anArgs, const char* aFunction, int& anAPOut, int& aTeamOut, s32& aSideOut)
+	{
+		if (!PyArg_ParseTuple(anArgs, "ii", &anAPOut, &aTeamOut))
+			return nullptr;
+		aSideOut = PLG_GameStatics::SideOfTeam(aTeamOut);
+		return locAPSettingsOrRaise(anAPOut, aFunction);
+	}
+
 	PyObject* locSetStartingAP(PyObject*, PyObject* anArgs)
 	{
 		int ap;
 		int team;
-		if (!PyArg_ParseTuple(anArgs, "ii", &ap, &team))
-			return nullptr;
-		TVNO_GameSetup* settings = locAPSettingsOrRaise(ap, "TVNG_SetStartingAP");
+		s32 side;
+		TVNO_GameSetup* settings = locReadTeamAP(anArgs, "TVNG_SetStartingAP", ap, team, side);
 		if (!settings)
 			return nullptr;
-		const s32 side = PLG_GameStatics::SideOfTeam(team);
 		if (side != SIDE_NONE)
 			settings->myInitialAp[side] = ap;
 		Py_RETURN_TRUE;
@@ -94,27 +103,19 @@ namespace
 	{
 		int ap;
 		int team;
-		if (!PyArg_ParseTuple(anArgs, "ii", &ap, &team))
-			return nullptr;
-		TVNO_GameSetup* settings = locAPSettingsOrRaise(ap, "TVNG_SetMaxAP");
+		s32 side;
+		TVNO_GameSetup* settings = locReadTeamAP(anArgs, "TVNG_SetMaxAP", ap, team, side);
 		if (!settings)
 			return nullptr;
-		const s32 side = PLG_GameStatics::SideOfTeam(team);
 		if (side == SIDE_NONE)
 			Py_RETURN_TRUE;
 		const s32 oldMax = settings->GetTeamMaxAP(side);
 		settings->SetTeamMaxAP(side, ap);
 		// Every team member's room grows (or shrinks) by the difference.
-		PLG_PlayerContainer& players = TVNG_PythonC::GetGame()->GetPlayers();
-		PLCO_PlayerInfoTable& table = *players.GetPlayerTable();
-		for (u32 slot = 0; slot < PLG_PlayerContainer::NUM_SLOTS; ++slot)
-		{
-			const PLCO_PlayerInfo* record = table.GetPlayer(slot);
-			if (!record || !record->myReadyFlag || record->mySpectatorFlag || record->myTeam != team || !players.IsPresent(slot))
-				continue;
-			if (PLCO_IPlayer* player = players.GetSlot(slot)->myPlayer)
-				(void)player->AddApRegrowth(ap - oldMax);
-		}
+		PLCO_IPlayer* members[PLG_PlayerContainer::NUM_SLOTS];
+		const u32 count = CollectTeamMembers(team, members);
+		for (u32 i = 0; i < count; ++i)
+			(void)members[i]->AddApRegrowth(ap - oldMax);
 		Py_RETURN_TRUE;
 	}
 

@@ -1,6 +1,8 @@
 // The checks the module functions of `tvn.game` share.
 #include "TVNG_QPycFunctions.h"
 
+#include "PLCO_PlayerInfo.h"
+#include "PLCO_PlayerInfoTable.h"
 #include "PLG_Game.h"
 #include "PLG_Player.h"
 #include "PLG_PlayerContainer.h"
@@ -49,6 +51,24 @@ PLCO_IPlayer* TVNG_QPycFunctions::GetValidPlayer(s32 aSlot)
 PLCO_IPlayer* TVNG_QPycFunctions::GetValidScriptPlayer(s32 aScriptPlayerId)
 {
 	return GetValidPlayer(TVNG_PythonC::SlotOfScriptPlayerId(aScriptPlayerId));
+}
+
+u32 TVNG_QPycFunctions::CollectTeamMembers(s32 aTeam, PLCO_IPlayer* someMembersOut[16])
+{
+	PLG_Game* game = TVNG_PythonC::GetGame();
+	PLCO_PlayerInfoTable* table = game ? game->GetPlayers().GetPlayerTable() : nullptr;
+	if (!table)
+		return 0;
+	PLG_PlayerContainer& players = game->GetPlayers();
+	u32 count = 0;
+	for (u32 slot = 0; slot < PLG_PlayerContainer::NUM_SLOTS; ++slot)
+	{
+		const PLCO_PlayerInfo* record = table->GetPlayer(slot);
+		if (record && record->myReadyFlag && !record->mySpectatorFlag && record->myTeam == aTeam && players.IsPresent(slot) &&
+			players.GetSlot(slot)->myPlayer)
+			someMembersOut[count++] = players.GetSlot(slot)->myPlayer;
+	}
+	return count;
 }
 
 PLG_Game* TVNG_QPycFunctions::GetGameOrRaise(const char* aMessage)

@@ -41,6 +41,10 @@ namespace TVNG_QPycFunctions
 	// The event interface of a script player id naming a valid player, else
 	// null.
 	PLCO_IPlayer* GetValidScriptPlayer(s32 aScriptPlayerId);
+	// The event interfaces of the team's members: the players whose
+	// player-table record is in use, no spectator's and of team aTeam, and
+	// whose slot holds a player, in slot order. Their count.
+	u32 CollectTeamMembers(s32 aTeam, PLCO_IPlayer* someMembersOut[16]);
 	// The game, or null with aMessage (an Exception) pending.
 	PLG_Game* GetGameOrRaise(const char* aMessage);
 

@@ -143,28 +143,21 @@ namespace
 			return nullptr;
 		const s32 newMax = static_cast<s32>(value);
 		const s32 team = locTeamOfSlot(aSlot);
-		PLG_PlayerContainer& players = aGame.GetPlayers();
-		PLCO_PlayerInfoTable& table = *players.GetPlayerTable();
-		locPlayerList members;
-		for (u32 slot = 0; slot < PLG_PlayerContainer::NUM_SLOTS; ++slot)
+		PLCO_IPlayer* members[PLG_PlayerContainer::NUM_SLOTS];
+		const u32 count = CollectTeamMembers(team, members);
+		for (u32 i = 0; i < count; ++i)
 		{
-			const PLCO_PlayerInfo* record = table.GetPlayer(slot);
-			if (!record || !record->myReadyFlag || record->mySpectatorFlag || record->myTeam != team || !players.IsPresent(slot))
-				continue;
-			PLCO_IPlayer* member = players.GetSlot(slot)->myPlayer;
-			if (!member)
-				continue;
-			if (locAPInUse(*member) > newMax)
+			if (locAPInUse(*members[i]) > newMax)
 				return RaiseText("Can't set maxAP because a player has more AP in use than the selected maxAP amount.");
-			members.Add(member);
 		}
 		TVNO_GameSetup& settings = aGame.GetSettings();
 		const s32 side = PLG_GameStatics::SideOfTeam(team);
 		const s32 oldMax = side == SIDE_NONE ? 0 : settings.GetTeamMaxAP(side);
 		if (side != SIDE_NONE)
 			settings.SetTeamMaxAP(side, newMax);
-		for (PLCO_IPlayer* member : members)
+		for (u32 i = 0; i < count; ++i)
 		{
+			PLCO_IPlayer* member = members[i];
 			const s32 regrowth = member->GetRegrowthAP() + newMax - oldMax;
 			if (regrowth < 0)
 				(void)member->SetAP(member->GetRegrowthAP() + member->GetAP() + newMax - oldMax, 0, member->GetHonors());

@@ -1,46 +1,17 @@
 # A game mode for matchsim's scripted harbor match that calls the module
 # functions of tvn.game: team 1's maximum AP, an objective for the player of
-# slot 0, a message box for team 2 and the end of the match. What a function
-# answers or raises goes to the player of slot 0 as a chat line.
+# slot 0, a message box for team 2 and the end of the match. It reports as
+# harbor_script_mode.py does, by chat to the player of slot 0, and names
+# team 2 as the leader.
 import tvn.common.math
 import tvn.game
-from tvn.game import Players
+
+import harbor_script_mode
 
 
-class GameMode(tvn.game.GameModeBase):
-    def Init(self):
-        self.myUpdates = 0
-        return True
-
-    def Say(self, aText):
-        Players[1].ChatMessage(aText)
-
-    def Try(self, aName, aCall):
-        try:
-            self.Say("%s = %s" % (aName, aCall()))
-        except Exception as error:
-            self.Say("%s raised %s: %s" % (aName, type(error).__name__, error))
-
-    def StartGameTime(self):
-        return True
-
+class GameMode(harbor_script_mode.GameMode):
     def GetCurrentWinner(self):
         return 2
-
-    def WasFlawlessVictory(self):
-        return False
-
-    def InitDeploymentZones(self):
-        return True
-
-    def OnPlayerJoinsTeam(self, aSlot, aTeam):
-        return True
-
-    def OnPlayerChangedTeam(self, aSlot, aTeam):
-        return True
-
-    def OnSetCommandPointOwner(self, aPoint, aTeam):
-        return True
 
     def Update(self):
         self.myUpdates += 1
