@@ -61,6 +61,18 @@ namespace
 		Player(1).myResult = true;
 	}
 
+	TEST_F(TVNG_QPycObjectivesTest, InSinglePlayerOnlyPlayerOnesObjectivesEnterTheStatistics)
+	{
+		ASSERT_TRUE(StartGame(true)) << myLog.Joined();
+		const PLG_StatisticsReporter& statistics = myGame->GetStatisticsReporter();
+		ASSERT_EQ(Text("SetObjective(2, 'pier', 1, 1, -1, Vector3(), 'primary', 'new')"), "True");
+		EXPECT_EQ(statistics.GetRunningObjectives().Count(), 0);
+		ASSERT_EQ(Text("SetObjective(1, 'bridge', 1, 1, -1, Vector3(), 'primary', 'new')"), "True");
+		ASSERT_EQ(statistics.GetRunningObjectives().Count(), 1);
+		EXPECT_EQ(Player(0).Count("SetObjective("), 1);
+		EXPECT_EQ(Player(1).Count("SetObjective("), 1);
+	}
+
 	TEST_F(TVNG_QPycObjectivesTest, EndGameTellsEveryPlayerAndEndsTheGameModeWithItsCurrentWinner)
 	{
 		ASSERT_TRUE(StartGame()) << myLog.Joined();
