@@ -316,6 +316,8 @@ public:
 	PLG_UnitRelation& GetUnitRelations() { return myUnitRelations; }
 	PLG_BuildingRelation& GetBuildingRelations() { return myBuildingRelations; }
 	TVNG_GameMode* GetGameMode() const { return myGameMode; }
+	// The match's unit types; null when the game was built without them.
+	PLCO_UnitTypeSet* GetUnitTypes() const { return myUnitTypes; }
 	const PLG_CoverGrid& GetCoverGrid() const { return myCoverGrid; }
 	TVNO_GameSetup& GetSettings() const { return *mySettings; }
 	const PLCO_MissionInfo* GetMissionInfo() const { return myMissionInfo; }

@@ -2,6 +2,7 @@
 // constants and containers, the map point types, and the conventions shared
 // by its functions.
 #include "TVNG_QPycObjects.h"
+#include "TVNG_QPycFunctions.h"
 
 #include "PLCO_Map.h"
 #include "PLG_Game.h"
@@ -397,6 +398,14 @@ namespace
 		{"TRACK_TAKING_DAMAGE", 4},
 	};
 
+	// The module functions, family by family (TVNG_QPycFunctions.h).
+	PyMethodDef* const locFunctionFamilies[] = {
+		TVNG_QPycFunctions::ourMatchFunctions,
+		TVNG_QPycFunctions::ourEconomyFunctions,
+		TVNG_QPycFunctions::ourPlayerFunctions,
+		TVNG_QPycFunctions::ourObjectiveFunctions,
+	};
+
 	// Entered again on every start-up call.
 	int locExecGame(PyObject* aModule)
 	{
@@ -417,6 +426,11 @@ namespace
 			if (PyModule_AddIntConstant(aModule, constant.myName, constant.myValue) < 0)
 				return -1;
 		}
+		for (PyMethodDef* family : locFunctionFamilies)
+		{
+			if (PyModule_AddFunctions(aModule, family) < 0)
+				return -1;
+		}
 		return 0;
 	}
 
@@ -425,7 +439,7 @@ namespace
 		{0, nullptr},
 	};
 
-	// The module functions arrive family by family; the table ends here.
+	// The module functions come with their families' tables (above).
 	PyMethodDef ourGameMethods[] = {
 		{nullptr, nullptr, 0, nullptr},
 	};

@@ -1,0 +1,143 @@
+// A game of the harbor mission with three recording players (slots 0 and 2
+// on team 1, slot 1 on team 2) and the interpreter started with tvn.game,
+// for the tests of the module's functions. The game scripts' own modules
+// "player", "unit" and "instance" with their exception classes are made in
+// the interpreter.
+#pragma once
+
+#include "TVNG_PythonC.h"
+
+#include "PLG_GameTestSupport.h"
+#include "ScriptTestInterpreter.h"
+
+#include <string>
+
+// An expression and the text of its value or of its error.
+struct TVNG_ScriptCase
+{
+	const char* myExpression;
+	const char* myExpected;
+};
+
+// The recording player with the base's own operations that the module's
+// functions call recorded too, each as "[slot N] Name(arguments)".
+class TVNG_ScriptTestPlayer : public PLG_RecordingPlayer
+{
+public:
+	using PLG_RecordingPlayer::PLG_RecordingPlayer;
+
+	bool AddApRegrowth(s32 anAmount) override
+	{
+		Line("AddApRegrowth(" + std::to_string(anAmount) + ")");
+		return PLCO_IPlayer::AddApRegrowth(anAmount);
+	}
+	bool SetAP(s32 anAmount, s32 aRegrowth, f32 aHonors) override
+	{
+		Line("SetAP(" + std::to_string(anAmount) + ", " + std::to_string(aRegrowth) + ")");
+		return PLCO_IPlayer::SetAP(anAmount, aRegrowth, aHonors);
+	}
+	bool PlayerFlashWidget(const char* aWidgetName, f32 aTime, u32 aColour) override
+	{
+		Line("PlayerFlashWidget(\"" + std::string(aWidgetName) + "\", " + std::to_string(static_cast<s32>(aTime)) + ", " + std::to_string(aColour) + ")");
+		return true;
+	}
+	bool PlayerSetWidgetStatus(const char* aWidgetName, s32 aStatus) override
+	{
+		Line("PlayerSetWidgetStatus(\"" + std::string(aWidgetName) + "\", " + std::to_string(aStatus) + ")");
+		return true;
+	}
+	void SetCoreSystemState(u8 aSystem, s32 aState) override
+	{
+		Line("SetCoreSystemState(" + std::to_string(aSystem) + ", " + std::to_string(aState) + ")");
+	}
+	bool AddScriptEvent(s32 anEvent, s32 anInstance) override
+	{
+		Line("AddScriptEvent(" + std::to_string(anEvent) + ", " + std::to_string(anInstance) + ")");
+		return true;
+	}
+
+	// How many of the lines start with "[slot N] " and aPrefix.
+	s32 Count(const std::string& aPrefix) const
+	{
+		const std::string start = "[slot " + std::to_string(GetPlayerIndex()) + "] " + aPrefix;
+		s32 count = 0;
+		for (const std::string& line : myLines)
+			count += line.compare(0, start.size(), start) == 0 ? 1 : 0;
+		return count;
+	}
+
+private:
+	void Line(const std::string& aText) { myLines.push_back("[slot " + std::to_string(GetPlayerIndex()) + "] " + aText); }
+};
+
+class TVNG_ScriptFunctionsTest : public PLG_GameTest
+{
+protected:
+	void SetUp() override
+	{
+		PLG_GameTest::SetUp();
+		LoadUnitTypes();
+		ASSERT_TRUE(TVNG_PythonC::RegisterModules());
+		ScriptTest::Start();
+		myNamespace = ScriptTest::NewNamespace();
+		ASSERT_EQ(Run(locScriptModules), "");
+	}
+	void TearDown() override
+	{
+		Py_CLEAR(myNamespace);
+		TVNO_PythonC::Shutdown();
+		myGame.reset();
+		myScriptPlayers.clear();
+		PLG_GameTest::TearDown();
+	}
+
+	// The game with its three players; false on failure.
+	bool StartGame(bool aSinglePlayerFlag = false)
+	{
+		if (!MakeGame(aSinglePlayerFlag))
+			return false;
+		// The last game's players go after their game.
+		myScriptPlayers.clear();
+		const s32 teams[3] = {1, 2, 1};
+		for (u8 slot = 0; slot < 3; ++slot)
+		{
+			myScriptPlayers.push_back(std::make_unique<TVNG_ScriptTestPlayer>(myMission.GetPlayerTable(), slot, myTeams, -1.0f));
+			TVNG_ScriptTestPlayer& player = *myScriptPlayers.back();
+			if (!myGame->AddPlayer(&player) || !myGame->PlayerHaveFinishedLoading(&player) || !myGame->PlayerJoinTeam(&player, teams[slot], false, false))
+				return false;
+		}
+		ClearLines();
+		return true;
+	}
+
+	TVNG_ScriptTestPlayer& Player(u32 aSlot) { return *myScriptPlayers[aSlot]; }
+	void ClearLines()
+	{
+		for (std::unique_ptr<TVNG_ScriptTestPlayer>& player : myScriptPlayers)
+			player->myLines.clear();
+	}
+
+	std::string Run(const std::string& aCode) { return ScriptTest::Run(myNamespace, aCode); }
+	std::string Text(const std::string& anExpression) { return ScriptTest::Text(myNamespace, anExpression); }
+	template <size_t N>
+	void ExpectCases(const TVNG_ScriptCase (&someCases)[N])
+	{
+		for (const TVNG_ScriptCase& testCase : someCases)
+			EXPECT_EQ(Text(testCase.myExpression), testCase.myExpected) << testCase.myExpression;
+	}
+
+	PyObject* myNamespace = nullptr;
+	std::vector<std::unique_ptr<TVNG_ScriptTestPlayer>> myScriptPlayers;
+
+	static constexpr const char* locScriptModules = R"(import sys, types
+import tvn.game
+from tvn.game import *
+for moduleName, classNames in (('player', ('UnknownPlayerException', 'PlayerException', 'PlayerExcption')),
+                               ('unit', ('UnknownUnitException', 'UnknownUnitTypeException')),
+                               ('instance', ('UnknownInstanceException',))):
+    module = types.ModuleType(moduleName)
+    for className in classNames:
+        setattr(module, className, type(className, (Exception,), {}))
+    sys.modules[moduleName] = module
+)";
+};
