@@ -46,11 +46,6 @@ bool PLG_Game::Vote(PLCO_IPlayer* /*aPlayer*/, bool /*aYesFlag*/)
 	return true;
 }
 
-bool PLG_Game::UseSupportThing(PLCO_IPlayer* /*aPlayer*/, u32 /*aSupportThingId*/, f32 /*aX*/, f32 /*aY*/, f32 /*aZ*/, f32 /*aDirectionX*/, f32 /*aDirectionY*/, f32 /*aDirectionZ*/)
-{
-	return true;
-}
-
 bool PLG_Game::SetPlayerEntryFloat(PLCO_IPlayer* /*aPlayer*/, f32 /*aFloat*/, s32 /*aValue*/)
 {
 	return true;

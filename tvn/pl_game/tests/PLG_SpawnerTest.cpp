@@ -281,7 +281,11 @@ TEST_F(PLG_SpawnerDropTest, ADropOfTheHarborMissionMakesItsUnitsForTheTeamAndBoo
 		EXPECT_LT(std::fabs(unit->myPosition.x - 400.0f), 40.0f);
 		EXPECT_LT(std::fabs(unit->myPosition.z - 420.0f), 40.0f);
 	}
-	EXPECT_EQ(myLog.CountContaining("no move orders in this build"), 3);
+	// Each unit is sent on to the rally point, 30 units along x.
+	const std::vector<std::string> moves = Lines(player, "MoverIsMoving");
+	EXPECT_EQ(moves.size(), 3u) << myLog.Joined();
+	for (const std::string& move : moves)
+		EXPECT_NE(move.find("MoverIsMoving("), std::string::npos);
 	const TVNO_StatsManager::Stats* stats = myGame->GetPlayers().myStats ? myGame->GetPlayers().myStats->GetStatsForPlayer(0) : nullptr;
 	ASSERT_NE(stats, nullptr);
 	EXPECT_EQ(stats->GetReinforcementPointsSpent(), cost);
