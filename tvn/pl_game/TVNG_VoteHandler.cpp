@@ -251,7 +251,7 @@ TVNG_VoteHandler::TVNG_VoteHandler(PLG_Game& aGame, TVNG_IVoteHost* aHost)
 	: myGame(aGame)
 	, myHost(aHost)
 	, myVote(nullptr)
-	, myCooldownEnds{}
+	, myCooldowns{}
 {
 }
 
@@ -260,9 +260,28 @@ TVNG_VoteHandler::~TVNG_VoteHandler()
 	delete myVote;
 }
 
-f32& TVNG_VoteHandler::PrivCooldownEnd(s32 aSlot)
+u32 TVNG_VoteHandler::PrivCooldownIndex(s32 aSlot) const
 {
-	return myCooldownEnds[aSlot == TVNG_Vote::OBSERVER_SLOT ? locNumSlots : u32(aSlot)];
+	return aSlot == TVNG_Vote::OBSERVER_SLOT ? locNumSlots : u32(aSlot);
+}
+
+const void* TVNG_VoteHandler::PrivSlotHolder(s32 aSlot) const
+{
+	// The slot's player record, made anew for each player that joins.
+	return aSlot == TVNG_Vote::OBSERVER_SLOT ? static_cast<const void*>(&myGame) : myGame.GetPlayers().GetSlot(u32(aSlot));
+}
+
+f32 TVNG_VoteHandler::PrivCooldownEnd(s32 aSlot) const
+{
+	const Cooldown& cooldown = myCooldowns[PrivCooldownIndex(aSlot)];
+	return cooldown.myHolder == PrivSlotHolder(aSlot) ? cooldown.myEnd : 0.0f;
+}
+
+void TVNG_VoteHandler::PrivSetCooldownEnd(s32 aSlot, f32 anEnd)
+{
+	Cooldown& cooldown = myCooldowns[PrivCooldownIndex(aSlot)];
+	cooldown.myHolder = PrivSlotHolder(aSlot);
+	cooldown.myEnd = anEnd;
 }
 
 bool TVNG_VoteHandler::MakeVote(s32 aSlot, s32 aType, const TVNO_VoteParams& aParams)
@@ -296,7 +315,7 @@ bool TVNG_VoteHandler::MakeVote(s32 aSlot, s32 aType, const TVNO_VoteParams& aPa
 	myVote = new TVNG_Vote(myGame, myHost, aParams, aType, aSlot, locNow());
 	if (!serverFlag)
 	{
-		PrivCooldownEnd(aSlot) = locNow() + myVote->myPlayerCooldown;
+		PrivSetCooldownEnd(aSlot, locNow() + myVote->myPlayerCooldown);
 		(void)myVote->CastBallot(aSlot, true);
 	}
 	const TVNO_GameSetup& settings = myGame.GetSettings();
@@ -315,7 +334,7 @@ bool TVNG_VoteHandler::MakeVote(s32 aSlot, s32 aType, const TVNO_VoteParams& aPa
 	if (aType == TVNG_Vote::TYPE_SERVER_GAME_OVER)
 	{
 		if (!serverFlag)
-			PrivCooldownEnd(aSlot) = locNow();
+			PrivSetCooldownEnd(aSlot, locNow());
 		myVote->myDuration = locServerGameOverDuration;
 	}
 	return true;

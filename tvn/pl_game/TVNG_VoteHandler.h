@@ -138,12 +138,21 @@ public:
 	void SetHost(TVNG_IVoteHost* aHost) { myHost = aHost; }
 
 private:
-	// The game seconds until which the player of aSlot may not start a
-	// vote (slots 0..15 and the observer).
-	f32& PrivCooldownEnd(s32 aSlot);
+	// The game seconds until which the player of aSlot (0..15 or the
+	// observer) may not start a vote; a player new in the slot has none.
+	f32 PrivCooldownEnd(s32 aSlot) const;
+	void PrivSetCooldownEnd(s32 aSlot, f32 anEnd);
+	u32 PrivCooldownIndex(s32 aSlot) const;
+	const void* PrivSlotHolder(s32 aSlot) const;
+
+	struct Cooldown
+	{
+		const void* myHolder = nullptr;
+		f32 myEnd = 0.0f;
+	};
 
 	PLG_Game& myGame;
 	TVNG_IVoteHost* myHost;
 	TVNG_Vote* myVote;
-	f32 myCooldownEnds[17];
+	Cooldown myCooldowns[17];
 };

@@ -320,3 +320,26 @@ TEST_F(TVNG_VoteHandlerTest, TheOnlineServiceKicksThePlayerWithItsProfileId)
 	EXPECT_FALSE(myGame->GetPlayers().IsPresent(2));
 	EXPECT_TRUE(myGame->GetPlayers().IsPresent(0));
 }
+
+TEST_F(TVNG_VoteHandlerTest, HostileVoteCommandsChangeNothing)
+{
+	// A sender that is not in the match, vote types out of range and a
+	// kick of a slot that holds nobody.
+	PLG_RecordingPlayer stranger(myMission.GetPlayerTable(), 9, myTeams, -1.0f);
+	EXPECT_TRUE(myGame->MakeVote(&stranger, 14, 0, 0, 0.0f, "dunes"));
+	EXPECT_TRUE(myGame->Vote(&stranger, true));
+	for (const s32 type : { -1, 20, 0x7fffffff })
+		EXPECT_TRUE(myGame->MakeVote(myPlayer[0], type, 0, 0, 0.0f, nullptr));
+	EXPECT_TRUE(myGame->GetVoteHandler() == nullptr || Handler().GetVote() == nullptr);
+	EXPECT_FALSE(myGame->AdminVote(99, 0, 0, 0.0f, nullptr));
+	EXPECT_EQ(Count(1, "MakeVote("), 0);
+
+	ASSERT_TRUE(Start(0, 13, 0xffffffffu, 0, nullptr));
+	EXPECT_TRUE(myGame->Vote(myPlayer[1], true));
+	EXPECT_TRUE(myGame->Vote(myPlayer[2], true));
+	Step();
+	EXPECT_EQ(Handler().GetVote(), nullptr);
+	EXPECT_EQ(Count(0, "VoteEnded(13, 4294967295, 0, 0, \"\", true)"), 1);
+	for (u32 slot = 0; slot < 3; ++slot)
+		EXPECT_TRUE(myGame->GetPlayers().IsPresent(slot));
+}
