@@ -36,6 +36,11 @@
 //                    with status 2. After every step a player whose maximum
 //                    AP changed prints "step N (T s): slot S max AP M".
 //     --mode-class C the class of --mode-script (default "GameMode")
+//     --shell-damage D  each shell of a support barrage lands at once and
+//                    does D damage to every unit within 60 units of its aim
+//                    point (default 0: shells hit nothing); every shell
+//                    prints "step N (T s): shell ..." with its weapon, report
+//                    key, owner slot and aim point
 //
 // The output of a run with --save-at or --save-every is the output of the
 // run without them: the saves and the loads report on standard error only.
@@ -47,13 +52,19 @@
 // restart, restartload, wingame, spawn <unit type> <x> <z>, role <role name>,
 // spectate <team>, chat <text>, deploy <unit type>..., lanname <name>,
 // admin <password>, event <script event name>, request <type> <unit or -1>,
-// accept <request id>. "join" adds the
+// accept <request id>, payload <unit type>..., droppoint <x> <z>,
+// rally <x> <z>, drop, support <weapon> <x> <z>, honors <points>. "join" adds the
 // slot's player to the match (and, with the argument "loaded", marks it
 // loaded at once). "spawn" makes a unit of the mission's unit type for the
 // slot's player, as a script would, at or around x, z (the unit container's
 // placement); a slot without a player in the match makes none. "role" picks
 // the role of that name, "deploy" deploys the named starting units (unknown
 // names are sent as type id 0), "chat" sends a line to everyone.
+// "payload" buys the named unit types for the slot's spawner (unknown names
+// are sent as type id 0), "droppoint" and "rally" set its drop position and
+// rally point, "drop" starts the drop; "support" fires the named support
+// weapon at x, z (facing +z); "honors" gives the slot's player tactical-aid
+// points as the rules would.
 //
 // Unit orders, given through the game's command interface as the player of
 // the slot (slot 0 stands for the host's own player, every other slot for a
@@ -86,6 +97,7 @@
 #include "Ice.h"
 #include "PLG_RecordingOrderParts.h"
 #include "PLG_RecordingPlayer.h"
+#include "PLG_RecordingProjectiles.h"
 #include "PLCO_DataDirectory.h"
 #include "PLCO_GlobalUnitValues.h"
 #include "PLCO_Map.h"
@@ -114,6 +126,7 @@
 #include "TVNO_PythonC.h"
 #include "TVNO_RoleManager.h"
 #include "TVNO_State.h"
+#include "TVNO_SupportManager.h"
 #include "ZadivToIce.h"
 
 #include <algorithm>
@@ -161,10 +174,12 @@ namespace
 		std::string myScript;
 		std::string myModeScript;
 		std::string myModeClass = "GameMode";
+		s32 myShellDamage = 0;
 	};
 
 	const char* const locCommandNames[] = { "join", "loaded", "team", "ready", "exit", "pause", "restart", "restartload", "wingame", "spawn",
 		"role", "spectate", "chat", "deploy", "lanname", "admin", "event", "request", "accept",
+		"payload", "droppoint", "rally", "drop", "support", "honors",
 		"move", "moveq", "walk", "patrol", "patrolq", "attack", "attackq", "attackpos", "load", "board", "unloadall", "stop", "owner", "kill" };
 
 	bool IsKnownCommand(const std::string& aName)
@@ -268,6 +283,11 @@ namespace
 			else if (argument == "--save-every" && valueFlag)
 			{
 				if (!ReadNumber(someArguments[++i], anOptions.mySaveEvery) || anOptions.mySaveEvery < 1)
+					return false;
+			}
+			else if (argument == "--shell-damage" && valueFlag)
+			{
+				if (!ReadNumber(someArguments[++i], anOptions.myShellDamage) || anOptions.myShellDamage < 0)
 					return false;
 			}
 			else if (argument == "--runs" && valueFlag)
@@ -406,6 +426,7 @@ namespace
 			myParts.myAnswers.myTeleportFlag = true;
 			if (myOptions.myInfantryWalksFlag)
 				myParts.Restore("InfantryMover");
+			myShells.myDamage = static_cast<u32>(myOptions.myShellDamage);
 		}
 
 		~MatchSim()
@@ -415,6 +436,7 @@ namespace
 				TVNO_PythonC::Shutdown();
 
 			PLG_GameStatics::Shutdown();
+			TVNO_SupportManager::Destroy();
 			TVNO_RoleManager::Destroy();
 			PLCO_DataDirectory::Destroy();
 			PLCO_PersistenceManager::ShutdownTypes();
@@ -433,9 +455,10 @@ namespace
 			// script starts, before the game is built and seeds it itself.
 			QC_SeedRand(0);
 			const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
-			if (!directory || !TVNO_RoleManager::Create(directory->GetDataRoot()) || !PLG_GameStatics::GetInstance())
+			if (!directory || !TVNO_RoleManager::Create(directory->GetDataRoot()) || !TVNO_SupportManager::Create(directory->GetDataRoot()) ||
+				!PLG_GameStatics::GetInstance())
 			{
-				std::fprintf(stderr, "matchsim: the data directory or the player roles did not load\n");
+				std::fprintf(stderr, "matchsim: the data directory, the player roles or the support weapons did not load\n");
 				return false;
 			}
 			if (!myOptions.myModeScript.empty() && !PrivStartModeScript())
@@ -470,6 +493,7 @@ namespace
 				if (code != lastCode)
 					std::printf("step %lld (%.2f s): step code %d (%s)\n", static_cast<long long>(step), static_cast<double>(QI_Time::ourCurrentTime.load()), code, StepCodeName(code));
 				PrivPrintUnitStates(step);
+				PrivPrintShells(step);
 				if (!myOptions.myModeScript.empty())
 					PrivPrintMaxAP(step);
 				lastState = state;
@@ -677,6 +701,14 @@ namespace
 			PrivPrintStops(aStep);
 		}
 
+		// The shells the support barrages fired in the step.
+		void PrivPrintShells(s64 aStep)
+		{
+			for (const std::string& line : myShells.myLines)
+				std::printf("step %lld (%.2f s): %s\n", static_cast<long long>(aStep), static_cast<double>(QI_Time::ourCurrentTime.load()), line.c_str());
+			myShells.myLines.clear();
+		}
+
 		// A unit whose mover ended its walk prints where it stands.
 		void PrivPrintStops(s64 aStep)
 		{
@@ -738,8 +770,9 @@ namespace
 			return wide;
 		}
 
-		// The starting units named in anArgument, by their unit type ids.
-		bool PrivDeploy(PLCO_IPlayer& aPlayer, const std::string& anArgument)
+		// The unit types named in anArgument by their ids (0 for a name the
+		// mission does not know).
+		std::vector<u32> PrivTypeIds(const std::string& anArgument) const
 		{
 			std::istringstream words(anArgument);
 			std::vector<u32> ids;
@@ -749,7 +782,45 @@ namespace
 				const PLCO_UnitType* type = myMatch->myUnitTypes->GetUnitTypeByName(name.c_str());
 				ids.push_back(type ? type->GetNameHash() : 0u);
 			}
-			return myMatch->myGame->DeployStartingUnits(&aPlayer, static_cast<u32>(ids.size()), ids.data());
+			return ids;
+		}
+
+		// The spawner and support commands (see the file's comment); true
+		// unless the game refused the sender.
+		bool PrivSpawnerOrSupport(const Command& aCommand, PLCO_IPlayer& aPlayer)
+		{
+			PLG_Game& game = *myMatch->myGame;
+			const std::string& name = aCommand.myName;
+			if (name == "payload")
+			{
+				const std::vector<u32> ids = PrivTypeIds(aCommand.myArgument);
+				return game.SpawnerSetPayload(&aPlayer, static_cast<u8>(std::min<std::size_t>(ids.size(), 255)), ids.data());
+			}
+			if (name == "drop")
+				return game.SpawnerStartSpawn(&aPlayer, true);
+			std::istringstream words(aCommand.myArgument);
+			std::string weapon;
+			f32 x = 0.0f;
+			f32 z = 0.0f;
+			if (name == "honors")
+			{
+				PLG_Player* record = game.GetPlayers().GetSlot(aCommand.mySlot);
+				if (!(words >> x) || !record)
+					std::printf("  refused: expected '<points>' for a player in the match\n");
+				else
+					(void)game.GetPlayers().ChangeHonors(*record, x);
+				return true;
+			}
+			if ((name == "support" && !(words >> weapon)) || !(words >> x >> z))
+			{
+				std::printf("  refused: expected %s<x> <z>\n", name == "support" ? "<weapon> " : "");
+				return true;
+			}
+			if (name == "droppoint")
+				return game.SpawnerSetSpawnPosition(&aPlayer, x, 0.0f, z);
+			if (name == "rally")
+				return game.SpawnerSetRallyPoint(&aPlayer, x, 0.0f, z);
+			return game.UseSupportThing(&aPlayer, QC_HashString(weapon.c_str()), x, 0.0f, z, 0.0f, 0.0f, 1.0f);
 		}
 
 		// The unit orders (see the file's comment); true unless the game
@@ -876,7 +947,10 @@ namespace
 			else if (aCommand.myName == "chat")
 				resultFlag = game.SendChat(player, PrivWide(aCommand.myArgument).c_str(), false);
 			else if (aCommand.myName == "deploy")
-				resultFlag = PrivDeploy(*player, aCommand.myArgument);
+			{
+				const std::vector<u32> ids = PrivTypeIds(aCommand.myArgument);
+				resultFlag = game.DeployStartingUnits(player, static_cast<u32>(ids.size()), ids.data());
+			}
 			else if (aCommand.myName == "lanname")
 				resultFlag = game.SetPlayerLANName(player, PrivWide(aCommand.myArgument).c_str());
 			else if (aCommand.myName == "admin")
@@ -893,6 +967,9 @@ namespace
 				resultFlag = game.AcceptRequest(player, static_cast<u32>(std::strtoul(aCommand.myArgument.c_str(), nullptr, 10)));
 			else if (aCommand.myName == "event")
 				resultFlag = game.PlayerEvent(player, aCommand.myArgument.c_str(), nullptr);
+			else if (aCommand.myName == "payload" || aCommand.myName == "droppoint" || aCommand.myName == "rally" || aCommand.myName == "drop" ||
+				aCommand.myName == "support" || aCommand.myName == "honors")
+				resultFlag = PrivSpawnerOrSupport(aCommand, *player);
 			else
 				resultFlag = PrivOrder(aCommand, *player);
 			if (!resultFlag)
@@ -909,6 +986,7 @@ namespace
 
 		Options myOptions;
 		PLG_RecordingOrderParts myParts;
+		PLG_RecordingProjectiles myShells;
 		std::unique_ptr<Match> myMatch;
 		UnitView myUnitViews[PLG_UnitContainer::MAX_UNITS];
 		s32 myMaxAP[PLG_PlayerContainer::NUM_SLOTS] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
@@ -921,7 +999,7 @@ int main(int anArgumentCount, char** someArguments)
 	Options options;
 	if (!ReadOptions(anArgumentCount, someArguments, options))
 	{
-		std::fprintf(stderr, "usage: matchsim [--seconds S] [--step S] [--single] [--match-mode] [--fpm] [--min-players N] [--idle-kick S] [--save-at N] [--save-every N] [--save-file F] [--runs N] [--preset-teams] [--chat-flood W N M] [--infantry-walks] [--mode-script F [--mode-class C]] <data folder> <mission file> <script file>\n");
+		std::fprintf(stderr, "usage: matchsim [--seconds S] [--step S] [--single] [--match-mode] [--fpm] [--min-players N] [--idle-kick S] [--save-at N] [--save-every N] [--save-file F] [--runs N] [--preset-teams] [--chat-flood W N M] [--infantry-walks] [--shell-damage D] [--mode-script F [--mode-class C]] <data folder> <mission file> <script file>\n");
 		return 1;
 	}
 	std::vector<Command> commands;

@@ -18,6 +18,7 @@
 #include "QI_Time.h"
 #include "TVNG_DifficultyModifiers.h"
 #include "TVNG_GameMode.h"
+#include "TVNG_VoteHandler.h"
 #include "TVNG_PathManager.h"
 #include "TVNG_Python.h"
 #include "TVNG_Root.h"
@@ -349,6 +350,8 @@ s32 PLG_Game::Update()
 
 	const f32 frameStep = QI_Time::ourElapsedTime;
 	PrivRemoveExpiredRequests();
+	if (myVoteHandler)
+		myVoteHandler->Update();
 	if (myHostedFlag && mySettings->myIdleKickTime != 0.0f)
 		myPlayers.RemoveIdlePlayers();
 	if (!PrivIsGameModeOver() && !mySinglePlayerFlag)

@@ -58,6 +58,7 @@
 #include "TVNO_StatsManager.h"
 
 #include <functional>
+#include <memory>
 
 class Ice;
 class PLCO_CloudType;
@@ -69,6 +70,8 @@ class PLCO_UnitTypeSet;
 class PLG_OrderBuilding;
 class TVNG_DifficultyModifiers;
 class TVNG_GameMode;
+class TVNG_IVoteHost;
+class TVNG_VoteHandler;
 class TVNO_BuildingTypeSet;
 class TVNO_DeployableType;
 class TVNO_GameObject;
@@ -336,6 +339,21 @@ public:
 	[[nodiscard]] bool CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember) override;
 	const QC_GrowingArray<TVNO_Request*>& GetRequests() const { return myRequests; }
 
+	// Votes (PLG_GameVoteCommands.cpp). The running vote's handler, made by
+	// the first vote; the host's controller acts for passed votes where they
+	// reach beyond the match (null: no controller).
+	TVNG_VoteHandler* GetVoteHandler() const { return myVoteHandler.get(); }
+	void SetVoteHost(TVNG_IVoteHost* aHost);
+	// The map cycle and the host: a running vote ends and a server game
+	// over vote starts.
+	void StartServerVote(u32 aValueUInt, s32 aValueInt, f32 aValueFloat, const char* aText);
+	// The remote administration: the vote of aVoteType is carried out at
+	// once; its result.
+	bool AdminVote(s32 aVoteType, u32 aValueUInt, s32 aValueInt, f32 aValueFloat, const char* aText);
+	// The online service's kick of the player of aProfileId; false when no
+	// present player has it.
+	bool KickClient(s32 aProfileId);
+
 	// The process-wide current game, null when none exists.
 	static PLG_Game* GetCurrent();
 
@@ -486,6 +504,10 @@ private:
 	TVNO_StatsManager myStats;
 	f32 myNextLiveUnitListTime;
 	QC_GrowingArray<TVNO_Request*> myRequests;
+	std::unique_ptr<TVNG_VoteHandler> myVoteHandler;
+	TVNG_IVoteHost* myVoteHost = nullptr;
+	// Makes the vote handler on first use; null when memory ran out.
+	TVNG_VoteHandler* PrivVoteHandler();
 	f32 myElapsedTime;
 	TVNG_NavMeshManager myNavMeshManager;
 	s32 myGameState;

@@ -234,6 +234,23 @@ bool PLG_Game::SetPlayerEntryValues(PLCO_IPlayer* aPlayer, s32 aValue0, s32 aVal
 	return true;
 }
 
+bool PLG_Game::SetPlayerEntryFloat(PLCO_IPlayer* aPlayer, f32 aFloat, s32 aValue)
+{
+	if (PLCO_PlayerInfo* record = myPlayers.GetRecord(PrivSenderSlot(aPlayer)))
+	{
+		record->myEntryFloat = aFloat;
+		record->myEntryFloatValue = aValue;
+	}
+	return true;
+}
+
+bool PLG_Game::SetPlayerEntryInt(PLCO_IPlayer* aPlayer, s32 aValue)
+{
+	if (PLCO_PlayerInfo* record = myPlayers.GetRecord(PrivSenderSlot(aPlayer)))
+		record->myEntryValue = aValue;
+	return true;
+}
+
 bool PLG_Game::RemoveAllWarfilters()
 {
 	myPlayers.RemoveAllWarfilters();

@@ -1,8 +1,8 @@
 // The command operations that PLG_Game does not carry out yet. Each is the
 // smallest form that keeps the match running: it accepts the command (true:
 // "carried out or silently ignored") and changes nothing, so no sender check
-// is needed until the command acts. The vote, ability and support commands
-// replace these bodies; slots 26 and 36 keep theirs. The joining, chat,
+// is needed until the command acts. The ability commands replace these
+// bodies; slots 26 and 36 keep theirs. The joining, chat,
 // request and unit order commands have files of their own.
 #include "PLG_Game.h"
 
@@ -36,28 +36,4 @@ bool PLG_Game::EndProcessingSpecialAbility(PLCO_IPlayer* /*aPlayer*/, u16 /*anAb
 	return true;
 }
 
-bool PLG_Game::MakeVote(PLCO_IPlayer* /*aPlayer*/, s32 /*aVoteType*/, u32 /*aValueUInt*/, s32 /*aValueInt*/, f32 /*aValueFloat*/, const char* /*aText*/)
-{
-	return true;
-}
-
-bool PLG_Game::Vote(PLCO_IPlayer* /*aPlayer*/, bool /*aYesFlag*/)
-{
-	return true;
-}
-
-bool PLG_Game::UseSupportThing(PLCO_IPlayer* /*aPlayer*/, u32 /*aSupportThingId*/, f32 /*aX*/, f32 /*aY*/, f32 /*aZ*/, f32 /*aDirectionX*/, f32 /*aDirectionY*/, f32 /*aDirectionZ*/)
-{
-	return true;
-}
-
-bool PLG_Game::SetPlayerEntryFloat(PLCO_IPlayer* /*aPlayer*/, f32 /*aFloat*/, s32 /*aValue*/)
-{
-	return true;
-}
-
-bool PLG_Game::SetPlayerEntryInt(PLCO_IPlayer* /*aPlayer*/, s32 /*aValue*/)
-{
-	return true;
-}
 

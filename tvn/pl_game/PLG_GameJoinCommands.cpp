@@ -12,6 +12,7 @@
 #include "PLCO_UnitTypeSet.h"
 #include "PLG_Game.h"
 #include "PLG_Spawner.h"
+#include "PLG_Support.h"
 #include "PLG_Unit.h"
 #include "QC_Debug.h"
 #include "QC_Random.h"
@@ -174,6 +175,7 @@ bool PLG_Game::PlayerJoinTeam(PLCO_IPlayer* aPlayer, s32 aTeam, bool aForcedFlag
 		if (record->myTeamChangesLeft > 0)
 			--record->myTeamChangesLeft;
 		PrivRemovePlayerUnits(slot);
+		entry.GetSupport().DeleteAllBarrages();
 	}
 	const s32 formerTeam = record->myTeam;
 	record->myTeam = team;
@@ -343,6 +345,7 @@ bool PLG_Game::SpectatorJoinTeam(PLCO_IPlayer* aPlayer, s32 aTeam)
 	record->myTeam = team;
 	entry.SetTeam(team);
 	PrivRemovePlayerUnits(slot);
+	entry.GetSupport().DeleteAllBarrages();
 	entry.myStartedFlag = false;
 	(void)aPlayer->SetSpectator(true);
 	(void)aPlayer->SetSpectatorMode(mode);

@@ -48,6 +48,9 @@ namespace
 	constexpr f32 locDeepWaterShift = 1000.0f;
 	// A rally point nearer than 2 units to the drop point gives no move.
 	constexpr f32 locMinRallySquared = 4.0f;
+	// The rally move: no final heading, the unit's own speed.
+	constexpr f32 locNoHeading = 100.0f;
+	constexpr f32 locOwnSpeed = 0.0f;
 
 	s32 locSideOfTeam(s32 aTeam)
 	{
@@ -362,10 +365,12 @@ void PLG_Spawner::PrivDeliver(PLG_Unit& aUnit, const QC_Vector3f& aNext)
 	}
 	else if (rallySquared > locMinRallySquared && !deepWaterFlag)
 	{
-		// Move orders join with the unit movers; until then the unit waits
-		// where it landed.
-		QC_LOG("PLG_Spawner::Spawn(): unit %d stays at its drop point (%.1f, %.1f): no move orders in this build",
-			s32(aUnit.GetUnitId()), static_cast<double>(aNext.x + myRallyPointDiff[0]), static_cast<double>(aNext.z + myRallyPointDiff[2]));
+		// To the rally point, as far from it as the next drop point is from
+		// the drop position, at the unit's own speed and without a final
+		// heading; a unit without a mover stays where it landed.
+		const QC_Vector3f rally(aNext.x + myRallyPointDiff[0], aNext.y, aNext.z + myRallyPointDiff[2]);
+		if (!aUnit.MoveToPosition(rally, locNoHeading, locOwnSpeed, false, PLG_Unit::NO_PATH_TYPE, true, rally))
+			QC_LOG("PLG_Spawner::Spawn(): unit %d stays at its drop point: it takes no move order", s32(aUnit.GetUnitId()));
 	}
 	const PLCO_IPlayer* owner = PrivOwnerPlayer();
 	if (!owner || owner->GetPlayerIndex() == PLG_PlayerContainer::SCRIPT_SLOT || aUnit.myIsFortificationUnitFlag)

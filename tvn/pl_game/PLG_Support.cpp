@@ -57,17 +57,7 @@ PLG_Support::PLG_Support(u32 anId, PLG_Player* anOwner)
 
 PLG_Support::~PLG_Support()
 {
-	// Only this player's pending reports go with it: the other players'
-	// feedback and taunts stay due.
-	if (PLG_PendingSupportReports* reports = PLG_PendingSupportReports::ourInstance)
-	{
-		QC_GrowingArray<s32> keys;
-		(void)keys.Init(myBarrages.Count() + 1, 16);
-		for (s32 i = 0; i < myBarrages.Count(); ++i)
-			(void)keys.Add(myBarrages[i]->GetReportKey());
-		reports->RemoveReportsOf(u8(PrivOwnerSlot()), keys);
-	}
-	PrivDeleteBarragesFrom(0);
+	DeleteAllBarrages();
 	myRechargingSupport.SetSize(0);
 	myDataArray.DeleteAll();
 	myOldDataArray.DeleteAll();

@@ -71,7 +71,8 @@ public:
 	// (logged, nothing made) when a child is not in the catalogue.
 	[[nodiscard]] bool SpawnChildBarrages(const PLCO_SupportThing& aSupport, u32 anId, const QC_Vector3f& aPosition,
 		const QC_Vector3f& aDirection, bool aReportFlag, const char* aScriptName);
-	// Every barrage goes, and the pending support reports with them.
+	// Every barrage goes, and the player's pending support reports with
+	// them (those it opened and those its barrages count under).
 	void DeleteAllBarrages();
 	// The first barrage tracked as aScriptName (exact) goes; nothing when
 	// none is.

@@ -225,9 +225,17 @@ bool PLG_Support::SpawnChildBarrages(const PLCO_SupportThing& aSupport, u32 anId
 
 void PLG_Support::DeleteAllBarrages()
 {
-	PrivDeleteBarragesFrom(0);
+	// Only this player's pending reports go with its barrages: the other
+	// players' feedback and taunts stay due.
 	if (PLG_PendingSupportReports* reports = PLG_PendingSupportReports::ourInstance)
-		reports->ClearReports();
+	{
+		QC_GrowingArray<s32> keys;
+		(void)keys.Init(myBarrages.Count() + 1, 16);
+		for (s32 i = 0; i < myBarrages.Count(); ++i)
+			(void)keys.Add(myBarrages[i]->GetReportKey());
+		reports->RemoveReportsOf(u8(PrivOwnerSlot()), keys);
+	}
+	PrivDeleteBarragesFrom(0);
 }
 
 void PLG_Support::CancelBarrage(const char* aScriptName)

@@ -112,10 +112,15 @@ namespace PLCO_PersistentStateDump
 		return "(unknown kind)";
 	}
 
-	// The lines of one object: its members, then its dynamic members.
+	// The lines of one object: its members, then its dynamic members. The
+	// dynamic members are written first, as a save writes them, because an
+	// object may take the value of a member there (the game its random
+	// state).
 	inline void AddObjectLines(const char* aTypeName, PLCO_PersistentBase& anObject, std::vector<std::string>& someLines)
 	{
 		const std::string prefix = std::string(aTypeName) + " " + std::to_string(anObject.GetInstanceId()) + " ";
+		PLCO_PersistenceDatabaseWriteLump lump(anObject.GetInstanceId());
+		const bool writtenFlag = anObject.PersistDynamicMembers(lump);
 		for (s32 i = 0; i < anObject.GetMemberCount(); ++i)
 		{
 			const PLCO_PersistentMember* member = anObject.GetMember(i);
@@ -123,8 +128,7 @@ namespace PLCO_PersistentStateDump
 			line.append(MemberValue(*member));
 			someLines.push_back(std::move(line));
 		}
-		PLCO_PersistenceDatabaseWriteLump lump(anObject.GetInstanceId());
-		if (!anObject.PersistDynamicMembers(lump))
+		if (!writtenFlag)
 			someLines.push_back(prefix + "(its dynamic members could not be written)");
 		for (s32 i = 0; i < lump.GetDynamicMemberCount(); ++i)
 		{

@@ -5,6 +5,8 @@
 // and long-move commands of hostile senders.
 #include "PLG_GameTestSupport.h"
 
+#include "PLG_RecordingOrderParts.h"
+
 #include "PLCO_UnitType.h"
 #include "PLCO_UnitTypeSet.h"
 #include "PLG_Spawner.h"
@@ -248,6 +250,8 @@ TEST_F(PLG_SpawnerDropTest, APayloadIsPaidAtOnceAndRefusedWhenTheRoleTeamOrActio
 
 TEST_F(PLG_SpawnerDropTest, ADropOfTheHarborMissionMakesItsUnitsForTheTeamAndBooksThem)
 {
+	// Movers that write the moves they are given.
+	PLG_RecordingOrderParts parts;
 	ASSERT_NE(MakeGame(true), nullptr) << myLog.Joined();
 	PLG_RecordingPlayer& player = JoinAs(0, 1, "ROLE_INFANTRY", 1000);
 	// Team joining does not open the slot's statistics yet; a joined player
@@ -281,7 +285,26 @@ TEST_F(PLG_SpawnerDropTest, ADropOfTheHarborMissionMakesItsUnitsForTheTeamAndBoo
 		EXPECT_LT(std::fabs(unit->myPosition.x - 400.0f), 40.0f);
 		EXPECT_LT(std::fabs(unit->myPosition.z - 420.0f), 40.0f);
 	}
-	EXPECT_EQ(myLog.CountContaining("no move orders in this build"), 3);
+	// Each unit is sent on towards the rally point, 30 units along x from
+	// the drop point, without a final heading (100) at its own speed (0).
+	s32 moves = 0;
+	for (const std::string& line : parts.myJournal)
+	{
+		f32 x = 0.0f;
+		f32 y = 0.0f;
+		f32 z = 0.0f;
+		f32 heading = 0.0f;
+		f32 speed = -1.0f;
+		u32 id = 0;
+		if (std::sscanf(line.c_str(), "%u mover MoveToPosition %f %f %f %f %f", &id, &x, &y, &z, &heading, &speed) != 6)
+			continue;
+		++moves;
+		EXPECT_LT(std::fabs(x - 430.0f), 20.0f) << line;
+		EXPECT_LT(std::fabs(z - 420.0f), 20.0f) << line;
+		EXPECT_EQ(heading, 100.0f) << line;
+		EXPECT_EQ(speed, 0.0f) << line;
+	}
+	EXPECT_EQ(moves, 3) << myLog.Joined();
 	const TVNO_StatsManager::Stats* stats = myGame->GetPlayers().myStats ? myGame->GetPlayers().myStats->GetStatsForPlayer(0) : nullptr;
 	ASSERT_NE(stats, nullptr);
 	EXPECT_EQ(stats->GetReinforcementPointsSpent(), cost);

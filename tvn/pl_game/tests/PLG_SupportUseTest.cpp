@@ -357,29 +357,42 @@ TEST_F(PLG_SupportUseTest, ABarrageInFlightSavedAndLoadedGoesOnAsInTheRunThatNev
 	}
 }
 
-TEST_F(PLG_SupportUseTest, APlayerWhoLeavesTakesOnlyItsOwnReportsAndTheOtherStillHearsItsFeedback)
+TEST_F(PLG_SupportUseTest, APlayerWhoLeavesOrSpectatesTakesOnlyItsOwnReportsAndTheOtherStillHearsItsFeedback)
 {
-	StartMatch(1000.0f);
-	PLG_Support& other = myGame->GetPlayers().GetSlot(1)->GetSupport();
-	(void)myEnemy->ChangeHonors(1000.0f);
-	ASSERT_TRUE(other.SetCooldownFinished(myBarrage));
-	ASSERT_TRUE(Support().Use(myBarrage, myTarget, myDirection)) << myLog.Joined();
-	ASSERT_TRUE(other.Use(myBarrage, QC_Vector3f(300.0f, 0.0f, 300.0f), myDirection)) << myLog.Joined();
-	const PLG_PendingSupportReports& reports = *PLG_PendingSupportReports::ourInstance;
-	ASSERT_EQ(reports.Count(), 4) << "a barrage and its child for each player";
+	for (const bool leaveFlag : { true, false })
+	{
+		SCOPED_TRACE(leaveFlag ? "leaving" : "spectating");
+		StartMatch(1000.0f);
+		PLG_Support& other = myGame->GetPlayers().GetSlot(1)->GetSupport();
+		(void)myEnemy->ChangeHonors(1000.0f);
+		ASSERT_TRUE(other.SetCooldownFinished(myBarrage));
+		ASSERT_TRUE(Support().Use(myBarrage, myTarget, myDirection)) << myLog.Joined();
+		ASSERT_TRUE(other.Use(myBarrage, QC_Vector3f(300.0f, 0.0f, 300.0f), myDirection)) << myLog.Joined();
+		const PLG_PendingSupportReports& reports = *PLG_PendingSupportReports::ourInstance;
+		ASSERT_EQ(reports.Count(), 4) << "a barrage and its child for each player";
 
-	// The first player leaves before any report is due.
-	myGame->GetPlayers().RemovePlayer(myOwner, false, "gone");
-	for (s32 i = 0; i < 10 && myGame->GetPlayers().GetSlot(0); ++i)
-		Step();
-	ASSERT_EQ(myGame->GetPlayers().GetSlot(0), nullptr);
-	ASSERT_EQ(reports.Count(), 2) << "the leaver's reports are gone";
-	for (s32 i = 0; i < reports.Count(); ++i)
-		EXPECT_EQ(reports.GetReport(i)->myOwnerSlot, 1u);
+		// The first player leaves, or turns spectator, before any report is
+		// due.
+		if (leaveFlag)
+		{
+			myGame->GetPlayers().RemovePlayer(myOwner, false, "gone");
+			for (s32 i = 0; i < 10 && myGame->GetPlayers().GetSlot(0); ++i)
+				Step();
+			ASSERT_EQ(myGame->GetPlayers().GetSlot(0), nullptr);
+		}
+		else
+		{
+			ASSERT_TRUE(myGame->SpectatorJoinTeam(myOwner, 0));
+			EXPECT_EQ(Support().GetBarrages().Count(), 0);
+		}
+		ASSERT_EQ(reports.Count(), 2) << "the first player's reports are gone";
+		for (s32 i = 0; i < reports.Count(); ++i)
+			EXPECT_EQ(reports.GetReport(i)->myOwnerSlot, 1u);
 
-	for (s32 i = 0; i < 100; ++i)
-		Step();
-	EXPECT_EQ(Count(*myEnemy, Feedback(myBarrage, 3)), 1u);
-	EXPECT_EQ(Count(*myEnemy, Feedback(mySpotter, 3)), 1u);
-	EXPECT_EQ(Count(*myOwner, "SupportMarkerSuccess("), 0u);
+		for (s32 i = 0; i < 100; ++i)
+			Step();
+		EXPECT_EQ(Count(*myEnemy, Feedback(myBarrage, 3)), 1u);
+		EXPECT_EQ(Count(*myEnemy, Feedback(mySpotter, 3)), 1u);
+		EXPECT_EQ(Count(*myOwner, "SupportMarkerSuccess("), 0u);
+	}
 }
