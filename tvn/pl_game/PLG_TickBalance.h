@@ -65,7 +65,7 @@ public:
 	s32 GetDeltaTick() const { return myDeltaTick; }
 	f32 GetNextTickTime() const { return myNextTickTime; }
 
-private:
+protected:
 	// The tick weight of the points a team holds (0: none held).
 	s32 PrivCount(s32 aTeam) const;
 
