@@ -1,0 +1,79 @@
+// The small unit parts on harbor units: the sapper's self-destruction, the
+// non-shooter's weapon heading and the copter's landing marker.
+#include "PLG_GameTestSupport.h"
+#include "PLG_SmallParasites.h"
+#include "PLG_Unit.h"
+
+namespace
+{
+	class PLG_SmallParasitesTest : public PLG_GameTest
+	{
+	protected:
+		void SetUp() override
+		{
+			PLG_GameTest::SetUp();
+			LoadUnitTypes();
+			ASSERT_NE(MakeGame(false), nullptr) << myLog.Joined();
+		}
+		PLG_Unit* Make(const char* aType)
+		{
+			PLG_Unit::CreateArgs args;
+			args.myOwner = myGame->GetPlayers().GetPlayerRecord(PLG_PlayerContainer::SCRIPT_SLOT);
+			args.myType = myTypes->GetUnitTypeByName(aType);
+			args.myPosition.Set(300.0f, 0.0f, 300.0f);
+			PLG_Unit* unit = myGame->GetUnits().CreateUnit(args);
+			EXPECT_NE(unit, nullptr) << aType << myLog.Joined();
+			return unit;
+		}
+		template <typename Part>
+		static Part* PartOf(const PLG_Unit& aUnit)
+		{
+			for (PLG_UnitParasite* part : aUnit.GetParasites())
+			{
+				if (Part* found = dynamic_cast<Part*>(part))
+					return found;
+			}
+			return nullptr;
+		}
+	};
+}
+
+TEST_F(PLG_SmallParasitesTest, ASelfDestructingUnitDiesOnceItsTimeIsUp)
+{
+	QI_Time::ourCurrentTime = 10.0f;
+	PLG_Unit* sapper = Make("duneSapper");
+	ASSERT_NE(sapper, nullptr);
+	PLG_SelfDestruct* part = PartOf<PLG_SelfDestruct>(*sapper);
+	ASSERT_NE(part, nullptr);
+	EXPECT_FLOAT_EQ(part->GetTimeOfDeath(), 190.0f);
+	QI_Time::ourCurrentTime = 189.0f;
+	EXPECT_TRUE(part->Update());
+	EXPECT_TRUE(sapper->IsAlive());
+	QI_Time::ourCurrentTime = 190.0f;
+	EXPECT_TRUE(part->Update());
+	EXPECT_FALSE(sapper->IsAlive());
+
+	// No time to live: the first update.
+	PLG_Unit* other = Make("duneSapper");
+	ASSERT_NE(other, nullptr);
+	PLG_SelfDestruct instant(other, 0.0f);
+	EXPECT_TRUE(instant.Update());
+	EXPECT_FALSE(other->IsAlive());
+}
+
+TEST_F(PLG_SmallParasitesTest, ANonShooterKeepsItsWeaponOnItsBodyHeadingAndTheCopterIsLandable)
+{
+	PLG_Unit* unit = Make("duneRifles");
+	ASSERT_NE(unit, nullptr);
+	unit->myBodyHeading = 2.0f;
+	unit->myLookHeading = 0.5f;
+	unit->myLookPitch = 0.3f;
+	PLG_NonShooter part(unit);
+	EXPECT_TRUE(part.Update());
+	EXPECT_FLOAT_EQ(unit->myLookHeading, 2.0f);
+	EXPECT_FLOAT_EQ(unit->myLookPitch, 0.0f);
+
+	PLG_Unit* copter = Make("kiteCopter");
+	ASSERT_NE(copter, nullptr);
+	EXPECT_NE(PartOf<PLG_Landable>(*copter), nullptr);
+}
