@@ -80,7 +80,13 @@ TVNG_PerimeterPoint::TVNG_PerimeterPoint(s32 anId, TVNG_CommandPoint* aCommandPo
 	LoadMembers();
 	PrivClearSlotValues();
 	if (PLCO_PersistenceManager::IsLoading())
+	{
+		// The highest level is that of the points the save holds.
+		myMaxFortificationLevel = 0;
+		for (const TVNG_FortificationPoint* fortification : myFortificationPoints)
+			myMaxFortificationLevel = std::max(myMaxFortificationLevel, fortification->GetLevel());
 		SelectCurrentLevel(false);
+	}
 }
 
 TVNG_PerimeterPoint::~TVNG_PerimeterPoint()
@@ -294,17 +300,13 @@ void TVNG_PerimeterPoint::SelectCurrentLevel(bool aStartTimersFlag)
 {
 	if (myFortificationsFrozenFlag)
 		return;
+	// The lowest level from 1 to the highest that still waits.
 	s32 level = 0;
-	for (s32 candidate = 1; candidate <= myMaxFortificationLevel && level == 0; ++candidate)
+	for (const TVNG_FortificationPoint* fortification : myFortificationPoints)
 	{
-		for (const TVNG_FortificationPoint* fortification : myFortificationPoints)
-		{
-			if (fortification->GetLevel() == candidate && locIsWaiting(*fortification))
-			{
-				level = candidate;
-				break;
-			}
-		}
+		const s32 candidate = fortification->GetLevel();
+		if (candidate >= 1 && candidate <= myMaxFortificationLevel && locIsWaiting(*fortification) && (level == 0 || candidate < level))
+			level = candidate;
 	}
 	if (level == 0)
 		return;
