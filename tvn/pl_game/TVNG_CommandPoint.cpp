@@ -2,7 +2,6 @@
 
 #include "Ice.h"
 #include "PLCO_DataDirectory.h"
-#include "PLCO_GlobalUnitValues.h"
 #include "PLCO_IPlayer.h"
 #include "PLCO_MissionInfo.h"
 #include "PLCO_PersistenceManager.h"
@@ -187,12 +186,9 @@ void TVNG_CommandPoint::PrivCreditCapture()
 	const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
 	const Ice* root = directory ? directory->GetDataRoot() : nullptr;
 	const f32 perMinizone = root ? Ice::GetMemberValueFloat(Ice::FAIL_SILENT, "myZoneInfo.myScorePerMinizone", root) : 0.0f;
-	const PLCO_GlobalUnitValues* globals = myCapturingUnits[0]->GetType()->GetGlobalValues();
-	const f32 factor = globals ? globals->myScoreToBattleHonorMultiplier : 0.0f;
 	QC_GrowingArray<PLG_PlayerContainer::ScoredUnit> scored;
 	(void)scored.Init(myCapturingUnits.Count());
-	for (const PLG_Unit* unit : myCapturingUnits)
-		(void)scored.Add({players.FindSlot(unit->GetPlayer()), unit->GetType()->GetIndex(), unit->GetSquadId()});
+	const f32 factor = TVNG_CommandPointContainer::DescribeScoredUnits(myCapturingUnits, scored);
 	const f32 score = f32(myPerimeterPoints.Count()) * perMinizone;
 	for (PLCO_IPlayer* player : myCapturingPlayers)
 		players.AddZoneScore(player, score, factor, scored.GetData(), u32(scored.Count()));

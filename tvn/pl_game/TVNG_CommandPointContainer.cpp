@@ -1,10 +1,13 @@
 #include "TVNG_CommandPointContainer.h"
 
 #include "PLCO_DataDirectory.h"
+#include "PLCO_GlobalUnitValues.h"
 #include "PLCO_MissionInfo.h"
 #include "PLCO_PersistenceStream.h"
 #include "PLCO_PersistentDynamicMember.h"
+#include "PLCO_UnitType.h"
 #include "PLG_Game.h"
+#include "PLG_Unit.h"
 #include "QC_Debug.h"
 #include "TVNG_CommandPoint.h"
 #include "TVNG_GameMode.h"
@@ -204,4 +207,18 @@ void TVNG_CommandPointContainer::RaiseScriptEvent(const char* anEventName, s32 a
 {
 	if (TVNG_Python* script = TVNG_Python::ourInstance)
 		(void)script->CallScriptedEventArgs(anEventName, "iii", aFirst, aSecond, aThird);
+}
+
+f32 TVNG_CommandPointContainer::DescribeScoredUnits(const QC_GrowingArray<PLG_Unit*>& someUnits,
+	QC_GrowingArray<PLG_PlayerContainer::ScoredUnit>& aScoredOut)
+{
+	(void)aScoredOut.SetSize(0);
+	PLG_Game* game = PLG_Game::GetCurrent();
+	if (!game || someUnits.Count() == 0)
+		return 0.0f;
+	const PLG_PlayerContainer& players = game->GetPlayers();
+	for (const PLG_Unit* unit : someUnits)
+		(void)aScoredOut.Add({players.FindSlot(unit->GetPlayer()), unit->GetType()->GetIndex(), unit->GetSquadId()});
+	const PLCO_GlobalUnitValues* globals = someUnits[0]->GetType()->GetGlobalValues();
+	return globals ? globals->myScoreToBattleHonorMultiplier : 0.0f;
 }

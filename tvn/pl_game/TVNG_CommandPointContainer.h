@@ -15,12 +15,14 @@
 #pragma once
 
 #include "PLCO_Persistent.h"
+#include "PLG_PlayerContainer.h"
 #include "QC_GrowingArray.h"
 #include "QC_Types.h"
 #include "QC_Vector3.h"
 #include "TVNO_FortificationTypes.h"
 
 class PLCO_IPlayer;
+class PLG_Unit;
 class TVNG_CommandPoint;
 class TVNG_FortificationPoint;
 class TVNG_PerimeterPoint;
@@ -74,6 +76,10 @@ public:
 	static void RaiseScriptEvent(const char* anEventName, s32 aFirst, s32 aSecond);
 	// The same with three integers ("iii").
 	static void RaiseScriptEvent(const char* anEventName, s32 aFirst, s32 aSecond, s32 aThird);
+	// The units a capture or fortification score is shared among, as the
+	// player container takes them (aScoredOut is emptied first); answers the
+	// score factor of their types (0 without units).
+	static f32 DescribeScoredUnits(const QC_GrowingArray<PLG_Unit*>& someUnits, QC_GrowingArray<PLG_PlayerContainer::ScoredUnit>& aScoredOut);
 
 private:
 	QC_GrowingArray<TVNG_CommandPoint*> myCommandPoints;

@@ -1,6 +1,5 @@
 #include "TVNG_PerimeterPoint.h"
 
-#include "PLCO_GlobalUnitValues.h"
 #include "PLCO_PersistenceManager.h"
 #include "PLCO_PersistenceStream.h"
 #include "PLCO_PersistentDynamicMember.h"
@@ -380,10 +379,7 @@ void TVNG_PerimeterPoint::ReportBuildProgress(s32 aFortificationId, s32 aPercent
 	{
 		QC_GrowingArray<PLG_PlayerContainer::ScoredUnit> scored;
 		(void)scored.Init(myUnits.Count());
-		for (const PLG_Unit* unit : myUnits)
-			(void)scored.Add({players.FindSlot(unit->GetPlayer()), unit->GetType()->GetIndex(), unit->GetSquadId()});
-		const PLCO_GlobalUnitValues* globals = myUnits[0]->GetType()->GetGlobalValues();
-		const f32 factor = globals ? globals->myScoreToBattleHonorMultiplier : 0.0f;
+		const f32 factor = TVNG_CommandPointContainer::DescribeScoredUnits(myUnits, scored);
 		for (PLCO_IPlayer* owner : myOwners)
 		{
 			const u32 slot = players.FindSlot(owner);

@@ -143,14 +143,7 @@ TEST_F(TVNG_CommandPointTest, AMatchSavedInTheMiddleOfACaptureGoesOnAsTheRunThat
 	Run(2.1f);
 	ASSERT_EQ(point->FindPerimeterPoint(North())->GetTeam(), 2);
 	const f32 nextUpdate = point->GetNextUpdateTime();
-	const std::string path = SaveToFile();
-	ASSERT_FALSE(path.empty()) << myLog.Joined();
-	myGame.reset();
-	myLinePlayers.clear();
-
-	ASSERT_TRUE(StartLoadFromFile(path)) << myLog.Joined();
-	ASSERT_TRUE(MakeMatch()) << myLog.Joined();
-	ASSERT_TRUE(PLCO_PersistenceManager::FinishLoad()) << myLog.Joined();
+	ASSERT_TRUE(SaveAndLoad()) << myLog.Joined();
 	point = myPoints->FindCommandPoint(WAREHOUSE);
 	ASSERT_NE(point, nullptr);
 	EXPECT_STREQ(point->GetDefinition(), "cpWarehouse");

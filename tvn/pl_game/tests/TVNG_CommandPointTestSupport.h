@@ -85,6 +85,18 @@ protected:
 		return myPoints && myGame->PlayerJoinTeam(myFirst, 1, false, false) && myGame->PlayerJoinTeam(mySecond, 2, false, false);
 	}
 
+	// Saves the match, ends it and makes it again from the save (the
+	// players join again); true when all went well.
+	bool SaveAndLoad()
+	{
+		const std::string path = SaveToFile();
+		if (path.empty())
+			return false;
+		myGame.reset();
+		myLinePlayers.clear();
+		return StartLoadFromFile(path) && MakeMatch() && PLCO_PersistenceManager::FinishLoad();
+	}
+
 	// The warehouse point (owned by aTeam) with its north and south
 	// perimeter points, 30 units apart.
 	TVNG_CommandPoint* AddWarehouse(s32 aTeam = 0)

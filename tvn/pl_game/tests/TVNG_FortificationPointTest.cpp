@@ -189,14 +189,7 @@ TEST_F(TVNG_FortificationPointTest, ASavedMatchKeepsTheFortificationTimesAsTheyW
 	const f32 levelStart = Nest()->GetTimeAtLevelStart();
 	const f32 pause = Nest()->GetPauseTimeStamp();
 	const f32 repairBlock = Nest()->GetTimeAtLastRepairBlock();
-	const std::string path = SaveToFile();
-	ASSERT_FALSE(path.empty()) << myLog.Joined();
-	myGame.reset();
-	myLinePlayers.clear();
-
-	ASSERT_TRUE(StartLoadFromFile(path)) << myLog.Joined();
-	ASSERT_TRUE(MakeMatch()) << myLog.Joined();
-	ASSERT_TRUE(PLCO_PersistenceManager::FinishLoad()) << myLog.Joined();
+	ASSERT_TRUE(SaveAndLoad()) << myLog.Joined();
 	myNorth = myPoints->FindPerimeterPoint(North());
 	ASSERT_NE(myNorth, nullptr);
 	ASSERT_NE(Nest(), nullptr);
