@@ -1,6 +1,7 @@
 #include "PLG_UnitParasiteRegistry.h"
 
 #include "PLG_Mover.h"
+#include "PLG_Repair.h"
 #include "PLG_SmallParasites.h"
 #include "QC_Debug.h"
 #include "QC_Hash.h"
@@ -29,7 +30,7 @@ namespace
 		{"Regenerator", R::SLOT_NONE, "Regenerator", false, nullptr, 0},
 		{"Blower", R::SLOT_BLOWER, "Blower", false, nullptr, 0},
 		{"BlowerTrigger", R::SLOT_NONE, "BlowerTrigger", false, nullptr, 0},
-		{"Repairer", R::SLOT_REPAIRER, "Repairer", false, nullptr, 0},
+		{"Repairer", R::SLOT_REPAIRER, "Repairer", false, &PLG_Repair::Create, 0},
 		{"Resident", R::SLOT_RESIDENT, "Resident", false, nullptr, 0},
 		{"Death", R::SLOT_NONE, "DEATH", false, nullptr, 0},
 		{"SelfDestruct", R::SLOT_NONE, "SELFDESTRUCT", false, &PLG_SelfDestruct::Create, 0},

@@ -1,6 +1,9 @@
 // The small unit parts on harbor units: the sapper's self-destruction, the
-// non-shooter's weapon heading and the copter's landing marker.
+// non-shooter's weapon heading, the copter's landing marker and the
+// halftrack's repairs.
+#include "PLCO_UnitType.h"
 #include "PLG_GameTestSupport.h"
+#include "PLG_Repair.h"
 #include "PLG_SmallParasites.h"
 #include "PLG_Unit.h"
 
@@ -76,4 +79,46 @@ TEST_F(PLG_SmallParasitesTest, ANonShooterKeepsItsWeaponOnItsBodyHeadingAndTheCo
 	PLG_Unit* copter = Make("kiteCopter");
 	ASSERT_NE(copter, nullptr);
 	EXPECT_NE(PartOf<PLG_Landable>(*copter), nullptr);
+}
+
+TEST_F(PLG_SmallParasitesTest, ARepairerTakesADamagedAlliedVehicleAndRepairsItToFullHealthByInterval)
+{
+	QI_Time::ourCurrentTime = 10.0f;
+	PLG_Unit* repairer = Make("duneHalftrack");
+	PLG_Unit* rifles = Make("duneRifles");
+	PLG_Unit* damaged = Make("duneHalftrack");
+	ASSERT_TRUE(repairer && rifles && damaged);
+	for (PLG_Unit* unit : {repairer, rifles, damaged})
+		unit->SetTeam(2);
+	PLG_Repair* part = PartOf<PLG_Repair>(*repairer);
+	ASSERT_NE(part, nullptr);
+	ASSERT_EQ(repairer->GetOrderRepairer(), part);
+	rifles->myHealth = 10;
+	const s32 full = damaged->GetType()->GetHealth();
+	damaged->myHealth = full - 12;
+	// Its own damaged partner: refused as itself; infantry it may not
+	// repair; the damaged vehicle is taken.
+	EXPECT_FALSE(part->SetTarget(repairer, false));
+	EXPECT_FALSE(part->SetTarget(rifles, false));
+	PLG_UnitRelation& relations = myGame->GetUnitRelations();
+	EXPECT_TRUE(part->Update());
+	EXPECT_EQ(relations.GetRelatedUnit(PLG_UnitRelation::RepairOrdered, nullptr, repairer), damaged);
+	EXPECT_EQ(relations.GetRelatedUnit(PLG_UnitRelation::Repairing, nullptr, repairer), damaged);
+	EXPECT_EQ(damaged->GetHealth(), full - 4);
+	EXPECT_FLOAT_EQ(part->GetNextRepairTime(), 12.0f);
+
+	// Nothing before the interval has passed; then full health ends it.
+	QI_Time::ourCurrentTime = 11.0f;
+	EXPECT_TRUE(part->Update());
+	EXPECT_EQ(damaged->GetHealth(), full - 4);
+	QI_Time::ourCurrentTime = 12.5f;
+	EXPECT_TRUE(part->Update());
+	EXPECT_EQ(damaged->GetHealth(), full);
+	EXPECT_EQ(relations.GetRelatedUnit(PLG_UnitRelation::RepairOrdered, nullptr, repairer), nullptr);
+	EXPECT_EQ(relations.GetRelatedUnit(PLG_UnitRelation::Repairing, nullptr, repairer), nullptr);
+	// A unit at full health is refused; so is another team's.
+	EXPECT_FALSE(part->SetTarget(damaged, false));
+	damaged->myHealth = full - 1;
+	damaged->SetTeam(1);
+	EXPECT_FALSE(part->SetTarget(damaged, true));
 }
