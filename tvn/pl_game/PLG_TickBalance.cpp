@@ -2,7 +2,9 @@
 
 #include "Ice.h"
 #include "PLCO_DataDirectory.h"
+#include "PLG_Game.h"
 #include "PLG_PlayerContainer.h"
+#include "TVNO_GameSetup.h"
 #include "QI_Time.h"
 #include "TVNG_CommandPoint.h"
 #include "TVNG_CommandPointContainer.h"
@@ -36,6 +38,9 @@ PLG_TickBalance::PLG_TickBalance(const TVNG_CommandPointContainer* aCommandPoint
 	, myNextTickTime(0.0f)
 	, myLinearRateFlag(false)
 {
+	// A match-mode game counts every point at the full rate.
+	if (const PLG_Game* game = PLG_Game::GetCurrent())
+		myLinearRateFlag = game->GetSettings().myMatchModeFlag;
 	const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
 	const Ice* spline = directory ? Ice::GetMember(directory->GetDataRoot(), "myDominationTickRateSpline", Ice::FAIL_SILENT) : nullptr;
 	if (spline)

@@ -51,7 +51,8 @@ public:
 	// 2/3 and 1.
 	f32 EvaluateSpline(f32 anX) const;
 	// The match settings switch that makes every point count at the full
-	// rate (1 when set).
+	// rate (1 when set); a balance made in a game starts with the game
+	// settings' match-mode flag.
 	void SetLinearRateFlag(bool aFlag) { myLinearRateFlag = aFlag; }
 	void SetDisplayValues(DisplayValues aValues) { myDisplayValues = std::move(aValues); }
 	void SetSplinePoints(const SplinePoint somePoints[4]);
