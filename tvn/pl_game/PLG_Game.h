@@ -68,6 +68,7 @@ class PLCO_MissionInfo;
 class PLCO_UnitType;
 class PLCO_UnitTypeSet;
 class PLG_OrderBuilding;
+class TVNG_CommandPointContainer;
 class TVNG_DifficultyModifiers;
 class TVNG_GameMode;
 class TVNG_IVoteHost;
@@ -319,6 +320,8 @@ public:
 	PLG_UnitRelation& GetUnitRelations() { return myUnitRelations; }
 	PLG_BuildingRelation& GetBuildingRelations() { return myBuildingRelations; }
 	TVNG_GameMode* GetGameMode() const { return myGameMode; }
+	// The match's command points (made by Init; null before).
+	TVNG_CommandPointContainer* GetCommandPoints() const { return myCommandPoints; }
 	// The match's unit types; null when the game was built without them.
 	PLCO_UnitTypeSet* GetUnitTypes() const { return myUnitTypes; }
 	const PLG_CoverGrid& GetCoverGrid() const { return myCoverGrid; }
@@ -500,6 +503,8 @@ private:
 	PLG_StatisticsReporter myStatisticsReporter;
 	TVNO_MapList* myMapList;
 	TVNG_GameMode* myGameMode;
+	// Owned; made by Init (after the units), deleted with the game.
+	TVNG_CommandPointContainer* myCommandPoints = nullptr;
 	std::function<TVNG_GameMode*(const Ice* aModeList)> myGameModeMaker;
 	TVNO_StatsManager myStats;
 	f32 myNextLiveUnitListTime;

@@ -1,6 +1,8 @@
 #include "PLG_UnitParasiteRegistry.h"
 
 #include "PLG_Mover.h"
+#include "PLG_Repair.h"
+#include "PLG_SmallParasites.h"
 #include "QC_Debug.h"
 #include "QC_Hash.h"
 
@@ -20,7 +22,7 @@ namespace
 		{"SteeringMover", R::SLOT_MOVER, "SteeringMover", false, nullptr, 0},
 		{"CopterMover", R::SLOT_MOVER, "CopterMover", false, nullptr, 0},
 		{"MultipleShooter", R::SLOT_MULTIPLE_SHOOTER, "MultipleShooter", false, nullptr, 0},
-		{"NonShooter", R::SLOT_NONE, "NonShooter", false, nullptr, 0},
+		{"NonShooter", R::SLOT_NONE, "NonShooter", false, &PLG_NonShooter::Create, 0},
 		{"Container", R::SLOT_CONTAINER, "Container", false, nullptr, 0},
 		{"Seer", R::SLOT_SEER, "Seer", false, nullptr, 0},
 		{"Stealth", R::SLOT_STEALTH, "Stealth", false, nullptr, 0},
@@ -28,11 +30,11 @@ namespace
 		{"Regenerator", R::SLOT_NONE, "Regenerator", false, nullptr, 0},
 		{"Blower", R::SLOT_BLOWER, "Blower", false, nullptr, 0},
 		{"BlowerTrigger", R::SLOT_NONE, "BlowerTrigger", false, nullptr, 0},
-		{"Repairer", R::SLOT_REPAIRER, "Repairer", false, nullptr, 0},
+		{"Repairer", R::SLOT_REPAIRER, "Repairer", false, &PLG_Repair::Create, 0},
 		{"Resident", R::SLOT_RESIDENT, "Resident", false, nullptr, 0},
 		{"Death", R::SLOT_NONE, "DEATH", false, nullptr, 0},
-		{"SelfDestruct", R::SLOT_NONE, "SELFDESTRUCT", false, nullptr, 0},
-		{"Landable", R::SLOT_NONE, "LANDABLE", false, nullptr, 0},
+		{"SelfDestruct", R::SLOT_NONE, "SELFDESTRUCT", false, &PLG_SelfDestruct::Create, 0},
+		{"Landable", R::SLOT_NONE, "LANDABLE", false, &PLG_Landable::Create, 0},
 		{"ControlPointContainer", R::SLOT_CONTAINER, "ControlPointContainer", false, nullptr, 0},
 		{"DirectFireMode_Parasite", R::SLOT_DIRECT_FIRE_MODE, "TVNG_DirectFireMode_Parasite", false, nullptr, 0},
 		{"SpecialAbility", R::SLOT_SPECIAL_ABILITY, "TVNG_SpecialAbility", false, nullptr, 0},

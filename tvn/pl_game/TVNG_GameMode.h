@@ -57,6 +57,10 @@ public:
 	// A unit of the match was made a prisoner (or freed) by a script; the
 	// modes with prisoners keep their own count of them.
 	virtual void OnSetUnitPrisoner(u16 /*aUnitId*/) {}
+	// The team id that owns every command point added to the match (the
+	// defending side of a mode that has one); 0: each point keeps the owner
+	// it is added with.
+	virtual s32 GetDefaultCommandPointOwner() { return 0; }
 
 	s32 GetWinner() const { return myWinner; }
 	s32 GetGameOverReason() const { return myGameOverReason; }

@@ -13,12 +13,16 @@
 #include "QC_Hash.h"
 #include "TVNG_Agent.h"
 #include "TVNG_AgentContainer.h"
+#include "TVNG_CommandPoint.h"
+#include "TVNG_CommandPointContainer.h"
+#include "TVNG_PerimeterPoint.h"
 #include "TVNG_Root.h"
 #include "TVNO_PythonC.h"
 #include "TVNO_QPycbase.h"
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 using namespace TVNG_QPycObjects;
 
@@ -128,8 +132,8 @@ namespace
 		return game ? game->GetUnits().GetNumUnits() : 0;
 	}
 
-	// The match has no buildings and no command points yet: every lookup
-	// fails as for a name or index that names none.
+	// The match has no buildings yet: every lookup fails as for a name that
+	// names none.
 	Py_ssize_t locEmptyLength(PyObject*) { return 0; }
 
 	PyObject* locBuildingsSubscript(PyObject*, PyObject* aKey)
@@ -143,20 +147,51 @@ namespace
 		return name ? Raise(UNKNOWN_BUILDING, "There is currently no building named %.512s.", name) : nullptr;
 	}
 
+	// A CommandPoint object for a point (its id in myId).
+	PyObject* locNewCommandPoint(const TVNG_CommandPoint& aPoint)
+	{
+		return NewRef(TYPE_COMMAND_POINT, static_cast<u32>(aPoint.GetId()), 0);
+	}
+
+	// Command points by their definition's name (or the name whose hash is
+	// their id) or by their index.
 	PyObject* locCommandPointsSubscript(PyObject*, PyObject* aKey)
 	{
+		const TVNG_CommandPointContainer* points = TVNG_CommandPointContainer::GetCurrent();
 		if (PyUnicode_Check(aKey))
 		{
 			const char* name = PyUnicode_AsUTF8(aKey);
-			return name ? Raise(UNKNOWN_COMMAND_POINT, "Found no commandpoint named %.255s", name) : nullptr;
+			if (!name)
+				return nullptr;
+			for (s32 i = 0; points && i < points->GetCount(); ++i)
+			{
+				const TVNG_CommandPoint* point = points->GetCommandPoint(i);
+				if (std::strcmp(point->GetDefinition(), name) == 0)
+					return locNewCommandPoint(*point);
+			}
+			if (const TVNG_CommandPoint* point = points ? points->FindCommandPoint(static_cast<s32>(QC_HashString(name))) : nullptr)
+				return locNewCommandPoint(*point);
+			return Raise(UNKNOWN_COMMAND_POINT, "Found no commandpoint named %.255s", name);
 		}
 		if (PyLong_Check(aKey))
 		{
+			const long long index = PyLong_AsLongLong(aKey);
+			if (index == -1 && PyErr_Occurred())
+				return nullptr;
+			const s32 count = points ? points->GetCount() : 0;
 			// Negative indexes and indexes at or beyond the count alike.
-			return Raise(UNKNOWN_COMMAND_POINT, "Trying to get a commandpoint out of bounds. There is only %d commandpoints", 0);
+			if (index < 0 || index >= count)
+				return Raise(UNKNOWN_COMMAND_POINT, "Trying to get a commandpoint out of bounds. There is only %d commandpoints", count);
+			return locNewCommandPoint(*points->GetCommandPoint(static_cast<s32>(index)));
 		}
 		PyErr_Format(PyExc_TypeError, "CommandPoints can only be fetched with their name or index. %.255s doesn't work as subscripts.", locTypeName(aKey));
 		return nullptr;
+	}
+
+	Py_ssize_t locCommandPointsLength(PyObject*)
+	{
+		const TVNG_CommandPointContainer* points = TVNG_CommandPointContainer::GetCurrent();
+		return points ? points->GetCount() : 0;
 	}
 
 	PyType_Slot locPlayersSlots[] = {
@@ -189,7 +224,7 @@ namespace
 		{Py_tp_doc, const_cast<char*>("Suffix accessor for commandpoints")},
 		{Py_tp_dealloc, reinterpret_cast<void*>(TVNO_QPycbaseObjects::Deallocate)},
 		{Py_mp_subscript, reinterpret_cast<void*>(locCommandPointsSubscript)},
-		{Py_mp_length, reinterpret_cast<void*>(locEmptyLength)},
+		{Py_mp_length, reinterpret_cast<void*>(locCommandPointsLength)},
 		{0, nullptr},
 	};
 
@@ -201,9 +236,10 @@ namespace
 
 	// --- Map points and buildings -------------------------------------------------
 
-	// The match has no command points, perimeter points or buildings yet, so
-	// every object of these types is a script-made one that refers to
-	// nothing: each attribute and method raises the type's exception.
+	// The match has no buildings yet, so every Building is a script-made one
+	// that refers to nothing: each attribute and method raises the type's
+	// exception. So do command and perimeter points made by the script, and
+	// those whose point the match does not have.
 	struct locUnboundType
 	{
 		ExceptionIndex myException;
@@ -232,33 +268,183 @@ namespace
 		return locRaiseUnbound(Type);
 	}
 
+	// The point an object refers to; null (the type's exception raised)
+	// for an object made by the script or a point the match does not have.
+	TVNG_CommandPoint* locCommandPointOf(PyObject* anObject)
+	{
+		const TVNG_PyRef* ref = reinterpret_cast<const TVNG_PyRef*>(anObject);
+		const TVNG_CommandPointContainer* points = TVNG_CommandPointContainer::GetCurrent();
+		TVNG_CommandPoint* point = ref->myBoundFlag && points ? points->FindCommandPoint(static_cast<s32>(ref->myId)) : nullptr;
+		if (!point)
+			locRaiseUnbound(locCommandPointUnbound);
+		return point;
+	}
+	// A PerimeterPoint object keeps its command point in myId and its own id
+	// in myUnitId.
+	TVNG_PerimeterPoint* locPerimeterPointOf(PyObject* anObject)
+	{
+		const TVNG_PyRef* ref = reinterpret_cast<const TVNG_PyRef*>(anObject);
+		const TVNG_CommandPointContainer* points = TVNG_CommandPointContainer::GetCurrent();
+		const TVNG_CommandPoint* point = ref->myBoundFlag && points ? points->FindCommandPoint(static_cast<s32>(ref->myId)) : nullptr;
+		TVNG_PerimeterPoint* perimeter = point ? point->FindPerimeterPoint(static_cast<s32>(ref->myUnitId)) : nullptr;
+		if (!perimeter)
+			locRaiseUnbound(locPerimeterPointUnbound);
+		return perimeter;
+	}
+	PyObject* locNewPerimeterPoint(const TVNG_CommandPoint& aPoint, const TVNG_PerimeterPoint& aPerimeter)
+	{
+		return NewRef(TYPE_PERIMETER_POINT, static_cast<u32>(aPoint.GetId()), 0, static_cast<u32>(aPerimeter.GetId()), 0);
+	}
+	// A team id from a script value; false (TypeError) for anything else.
+	bool locTeamArgument(PyObject* aValue, s32& aTeamOut)
+	{
+		if (!aValue || !PyLong_Check(aValue))
+		{
+			PyErr_SetString(PyExc_TypeError, "The owner must be a team id");
+			return false;
+		}
+		aTeamOut = static_cast<s32>(PyLong_AsLong(aValue));
+		return !(aTeamOut == -1 && PyErr_Occurred());
+	}
+
+	PyObject* locPointOwner(PyObject* aSelf, void*)
+	{
+		const TVNG_CommandPoint* point = locCommandPointOf(aSelf);
+		return point ? PyLong_FromLong(point->GetTeam()) : nullptr;
+	}
+	int locSetPointOwner(PyObject* aSelf, PyObject* aValue, void*)
+	{
+		TVNG_CommandPoint* point = locCommandPointOf(aSelf);
+		s32 team = 0;
+		if (!point || !locTeamArgument(aValue, team))
+			return -1;
+		point->SetOwner(team);
+		return 0;
+	}
+	PyObject* locPointName(PyObject* aSelf, void*)
+	{
+		const TVNG_CommandPoint* point = locCommandPointOf(aSelf);
+		return point ? PyLong_FromLong(point->GetId()) : nullptr;
+	}
+	PyObject* locPointDefinition(PyObject* aSelf, void*)
+	{
+		const TVNG_CommandPoint* point = locCommandPointOf(aSelf);
+		return point ? PyUnicode_FromString(point->GetDefinition()) : nullptr;
+	}
+	PyObject* locPointPosition(PyObject* aSelf, void*)
+	{
+		const TVNG_CommandPoint* point = locCommandPointOf(aSelf);
+		return point ? TVNO_QPycbase::NewVector3(point->GetPosition()) : nullptr;
+	}
+	PyObject* locPointNameMethod(PyObject* aSelf, PyObject*) { return locPointName(aSelf, nullptr); }
+	PyObject* locPointPositionMethod(PyObject* aSelf, PyObject*) { return locPointPosition(aSelf, nullptr); }
+	PyObject* locPointCaptureOrder(PyObject* aSelf, PyObject*)
+	{
+		const TVNG_CommandPoint* point = locCommandPointOf(aSelf);
+		return point ? PyLong_FromLong(point->GetAssaultCaptureOrder()) : nullptr;
+	}
+	PyObject* locPointToWCaptureOrder(PyObject* aSelf, PyObject*)
+	{
+		const TVNG_CommandPoint* point = locCommandPointOf(aSelf);
+		return point ? PyLong_FromLong(point->GetToWCaptureOrder()) : nullptr;
+	}
+	PyObject* locPointZone(PyObject* aSelf, PyObject*)
+	{
+		const TVNG_CommandPoint* point = locCommandPointOf(aSelf);
+		return point ? PyUnicode_FromString(point->GetDeploymentZoneName()) : nullptr;
+	}
+	PyObject* locPointPerimeterCount(PyObject* aSelf, PyObject*)
+	{
+		const TVNG_CommandPoint* point = locCommandPointOf(aSelf);
+		return point ? PyLong_FromLong(point->GetNumPerimeterPoints()) : nullptr;
+	}
+	PyObject* locPointPerimeterByIndex(PyObject* aSelf, PyObject* anArgs)
+	{
+		const TVNG_CommandPoint* point = locCommandPointOf(aSelf);
+		int index = 0;
+		if (!point || !PyArg_ParseTuple(anArgs, "i", &index))
+			return nullptr;
+		const TVNG_PerimeterPoint* perimeter = point->GetPerimeterPoint(index);
+		if (!perimeter)
+			return Raise(UNKNOWN_COMMAND_POINT, "Trying to get a perimeter point out of bounds. There is only %d perimeter points", point->GetNumPerimeterPoints());
+		return locNewPerimeterPoint(*point, *perimeter);
+	}
+	PyObject* locPointPerimeterByName(PyObject* aSelf, PyObject* anArgs)
+	{
+		const TVNG_CommandPoint* point = locCommandPointOf(aSelf);
+		const char* name = nullptr;
+		if (!point || !PyArg_ParseTuple(anArgs, "s", &name))
+			return nullptr;
+		const TVNG_PerimeterPoint* perimeter = point->FindPerimeterPoint(static_cast<s32>(QC_HashString(name)));
+		if (!perimeter)
+			return Raise(UNKNOWN_COMMAND_POINT, "Found no perimeter point named %.255s", name);
+		return locNewPerimeterPoint(*point, *perimeter);
+	}
+
+	PyObject* locPerimeterName(PyObject* aSelf, void*)
+	{
+		const TVNG_PerimeterPoint* perimeter = locPerimeterPointOf(aSelf);
+		return perimeter ? PyLong_FromLong(perimeter->GetId()) : nullptr;
+	}
+	PyObject* locPerimeterPosition(PyObject* aSelf, void*)
+	{
+		const TVNG_PerimeterPoint* perimeter = locPerimeterPointOf(aSelf);
+		return perimeter ? TVNO_QPycbase::NewVector3(perimeter->GetPosition()) : nullptr;
+	}
+	PyObject* locPerimeterRadius(PyObject* aSelf, void*)
+	{
+		const TVNG_PerimeterPoint* perimeter = locPerimeterPointOf(aSelf);
+		return perimeter ? PyFloat_FromDouble(perimeter->GetRadius()) : nullptr;
+	}
+	PyObject* locPerimeterTeam(PyObject* aSelf, void*)
+	{
+		const TVNG_PerimeterPoint* perimeter = locPerimeterPointOf(aSelf);
+		return perimeter ? PyLong_FromLong(perimeter->GetTeam()) : nullptr;
+	}
+	int locSetPerimeterTeam(PyObject* aSelf, PyObject* aValue, void*)
+	{
+		TVNG_PerimeterPoint* perimeter = locPerimeterPointOf(aSelf);
+		s32 team = 0;
+		if (!perimeter || !locTeamArgument(aValue, team))
+			return -1;
+		perimeter->SetOwner(team);
+		return 0;
+	}
+	PyObject* locPerimeterHasActiveFortifications(PyObject* aSelf, PyObject*)
+	{
+		const TVNG_PerimeterPoint* perimeter = locPerimeterPointOf(aSelf);
+		if (!perimeter)
+			return nullptr;
+		return PyBool_FromLong(perimeter->IsFortificationInProgress() ? 1 : 0);
+	}
+
 	PyGetSetDef locCommandPointGetSet[] = {
-		{"Owner", locUnboundGet<locCommandPointUnbound>, locUnboundSet<locCommandPointUnbound>, nullptr, nullptr},
-		{"Name", locUnboundGet<locCommandPointUnbound>, nullptr, nullptr, nullptr},
-		{"Definition", locUnboundGet<locCommandPointUnbound>, nullptr, nullptr, nullptr},
-		{"Position", locUnboundGet<locCommandPointUnbound>, nullptr, nullptr, nullptr},
+		{"Owner", locPointOwner, locSetPointOwner, nullptr, nullptr},
+		{"Name", locPointName, nullptr, nullptr, nullptr},
+		{"Definition", locPointDefinition, nullptr, nullptr, nullptr},
+		{"Position", locPointPosition, nullptr, nullptr, nullptr},
 		{nullptr, nullptr, nullptr, nullptr, nullptr},
 	};
 	PyMethodDef locCommandPointMethods[] = {
-		{"GetName", locUnboundMethod<locCommandPointUnbound>, METH_VARARGS, nullptr},
-		{"GetPosition", locUnboundMethod<locCommandPointUnbound>, METH_VARARGS, nullptr},
-		{"GetCaptureOrderNumber", locUnboundMethod<locCommandPointUnbound>, METH_VARARGS, nullptr},
-		{"GetToWCaptureOrderNumber", locUnboundMethod<locCommandPointUnbound>, METH_VARARGS, nullptr},
-		{"GetDeploymentZoneImageName", locUnboundMethod<locCommandPointUnbound>, METH_VARARGS, nullptr},
-		{"GetNumberOfPerimeterPoints", locUnboundMethod<locCommandPointUnbound>, METH_VARARGS, nullptr},
-		{"GetPerimeterPointByIndex", locUnboundMethod<locCommandPointUnbound>, METH_VARARGS, nullptr},
-		{"GetPerimeterPoint", locUnboundMethod<locCommandPointUnbound>, METH_VARARGS, nullptr},
+		{"GetName", locPointNameMethod, METH_VARARGS, nullptr},
+		{"GetPosition", locPointPositionMethod, METH_VARARGS, nullptr},
+		{"GetCaptureOrderNumber", locPointCaptureOrder, METH_VARARGS, nullptr},
+		{"GetToWCaptureOrderNumber", locPointToWCaptureOrder, METH_VARARGS, nullptr},
+		{"GetDeploymentZoneImageName", locPointZone, METH_VARARGS, nullptr},
+		{"GetNumberOfPerimeterPoints", locPointPerimeterCount, METH_VARARGS, nullptr},
+		{"GetPerimeterPointByIndex", locPointPerimeterByIndex, METH_VARARGS, nullptr},
+		{"GetPerimeterPoint", locPointPerimeterByName, METH_VARARGS, nullptr},
 		{nullptr, nullptr, 0, nullptr},
 	};
 	PyGetSetDef locPerimeterPointGetSet[] = {
-		{"Name", locUnboundGet<locPerimeterPointUnbound>, nullptr, nullptr, nullptr},
-		{"Position", locUnboundGet<locPerimeterPointUnbound>, nullptr, nullptr, nullptr},
-		{"Radius", locUnboundGet<locPerimeterPointUnbound>, nullptr, nullptr, nullptr},
-		{"Team", locUnboundGet<locPerimeterPointUnbound>, locUnboundSet<locPerimeterPointUnbound>, nullptr, nullptr},
+		{"Name", locPerimeterName, nullptr, nullptr, nullptr},
+		{"Position", locPerimeterPosition, nullptr, nullptr, nullptr},
+		{"Radius", locPerimeterRadius, nullptr, nullptr, nullptr},
+		{"Team", locPerimeterTeam, locSetPerimeterTeam, nullptr, nullptr},
 		{nullptr, nullptr, nullptr, nullptr, nullptr},
 	};
 	PyMethodDef locPerimeterPointMethods[] = {
-		{"HasActiveFortifications", locUnboundMethod<locPerimeterPointUnbound>, METH_VARARGS, nullptr},
+		{"HasActiveFortifications", locPerimeterHasActiveFortifications, METH_VARARGS, nullptr},
 		{nullptr, nullptr, 0, nullptr},
 	};
 	PyGetSetDef locBuildingGetSet[] = {

@@ -361,8 +361,10 @@ TEST_F(PLG_UnitHealthTest, HealingPaysOffFriendlyDamageBeforeItScoresAndStopsAtT
 		unit.ChangeHealth(c.myAmount, healer, nullptr, -1);
 
 		f32 expected = f32(c.myScored) / f32(maximum) * f32(unit.GetType()->GetScore()) * myGlobals->myHealingScoreMultiplier;
+		// The engineers carry a repairer part: an owner's repair of a
+		// repairer scores by the repairer multiplier.
 		if (c.myOwnRepairFlag)
-			expected *= myGlobals->myRepairOwnStandardUnitMultiplier;
+			expected *= unit.myRepairer ? myGlobals->myRepairRepairerMultiplier : myGlobals->myRepairOwnStandardUnitMultiplier;
 		EXPECT_NEAR(record.myRepairScore - before, expected, 1e-4f);
 		EXPECT_EQ(unit.myFriendlyFireDamage, c.myFriendlyFireAfter);
 		EXPECT_EQ(unit.myHealth, std::min(maximum, maximum - c.myMissing + c.myAmount));

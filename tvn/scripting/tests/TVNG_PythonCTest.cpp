@@ -7,6 +7,10 @@
 
 #include "PLCO_UnitType.h"
 #include "PLG_GameTestSupport.h"
+#include "QC_Hash.h"
+#include "TVNG_CommandPoint.h"
+#include "TVNG_CommandPointContainer.h"
+#include "TVNG_PerimeterPoint.h"
 #include "ScriptTestInterpreter.h"
 
 namespace
@@ -291,5 +295,33 @@ class Incomplete(tvn.game.GameModeBase):
 		// A member keeps the data of the object it came from.
 		ASSERT_EQ(Run("import gc\nmember = Ice('maps/harbor/agenttypes.ice').GetMemberAtIndex(0)\ngc.collect()\n"), "");
 		EXPECT_EQ(Text("member.GetNumMembers(0) > 0"), "True");
+	}
+
+	TEST_F(TVNG_PythonCTest, CommandPointsAndTheirPerimeterPointsAreFoundByNameAndIndexAndReadTheMatchsPoints)
+	{
+		TVNG_CommandPointContainer* points = myGame->GetCommandPoints();
+		ASSERT_NE(points, nullptr);
+		ASSERT_TRUE(points->AddCommandPoint(7, "cpWarehouse", QC_Vector3f(300.0f, 0.0f, 300.0f), 10.0f, 1, "warehouseZone")) << myLog.Joined();
+		TVNG_CommandPoint* point = points->FindCommandPoint(7);
+		ASSERT_TRUE(point->AddPerimeterPoint(new TVNG_PerimeterPoint(s32(QC_HashString("ppNorth")), point, QC_Vector3f(300.0f, 0.0f, 285.0f), 10.0f, 1)));
+		ASSERT_EQ(Run("c = CommandPoints['cpWarehouse']\np = c.GetPerimeterPoint('ppNorth')\n"), "");
+		const ScriptCase cases[] = {
+			{"len(CommandPoints), CommandPoints[0].Name, c.Owner, c.Definition", "(1, 7, 1, 'cpWarehouse')"},
+			{"c.GetCaptureOrderNumber(), c.GetToWCaptureOrderNumber(), c.GetDeploymentZoneImageName()", "(1, 1, 'warehouseZone')"},
+			{"c.GetNumberOfPerimeterPoints(), p.Team, p.Radius, p.HasActiveFortifications()", "(1, 1, 10.0, False)"},
+			{"c.GetPerimeterPointByIndex(0).Name == p.Name", "True"},
+			{"c.GetPerimeterPointByIndex(1)", "UnknownCommandPointException: Trying to get a perimeter point out of bounds. There is only 1 perimeter points"},
+			{"CommandPoints[1]", "UnknownCommandPointException: Trying to get a commandpoint out of bounds. There is only 1 commandpoints"},
+			{"CommandPoints['nowhere']", "UnknownCommandPointException: Found no commandpoint named nowhere"},
+			{"setattr(c, 'Owner', 'me')", "TypeError: The owner must be a team id"},
+		};
+		for (const ScriptCase& testCase : cases)
+			EXPECT_EQ(Text(testCase.myExpression), testCase.myExpected) << testCase.myExpression;
+		// Writes reach the points.
+		ASSERT_EQ(Run("c.Owner = 2\n"), "");
+		EXPECT_EQ(point->GetTeam(), 2);
+		EXPECT_EQ(point->GetPerimeterPoint(0)->GetTeam(), 2);
+		ASSERT_EQ(Run("p.Team = 0\n"), "");
+		EXPECT_EQ(point->GetPerimeterPoint(0)->GetTeam(), 0);
 	}
 }

@@ -1,0 +1,124 @@
+// The small unit parts on harbor units: the sapper's self-destruction, the
+// non-shooter's weapon heading, the copter's landing marker and the
+// halftrack's repairs.
+#include "PLCO_UnitType.h"
+#include "PLG_GameTestSupport.h"
+#include "PLG_Repair.h"
+#include "PLG_SmallParasites.h"
+#include "PLG_Unit.h"
+
+namespace
+{
+	class PLG_SmallParasitesTest : public PLG_GameTest
+	{
+	protected:
+		void SetUp() override
+		{
+			PLG_GameTest::SetUp();
+			LoadUnitTypes();
+			ASSERT_NE(MakeGame(false), nullptr) << myLog.Joined();
+		}
+		PLG_Unit* Make(const char* aType)
+		{
+			PLG_Unit::CreateArgs args;
+			args.myOwner = myGame->GetPlayers().GetPlayerRecord(PLG_PlayerContainer::SCRIPT_SLOT);
+			args.myType = myTypes->GetUnitTypeByName(aType);
+			args.myPosition.Set(300.0f, 0.0f, 300.0f);
+			PLG_Unit* unit = myGame->GetUnits().CreateUnit(args);
+			EXPECT_NE(unit, nullptr) << aType << myLog.Joined();
+			return unit;
+		}
+		template <typename Part>
+		static Part* PartOf(const PLG_Unit& aUnit)
+		{
+			for (PLG_UnitParasite* part : aUnit.GetParasites())
+			{
+				if (Part* found = dynamic_cast<Part*>(part))
+					return found;
+			}
+			return nullptr;
+		}
+	};
+}
+
+TEST_F(PLG_SmallParasitesTest, ASelfDestructingUnitDiesOnceItsTimeIsUp)
+{
+	QI_Time::ourCurrentTime = 10.0f;
+	PLG_Unit* sapper = Make("duneSapper");
+	ASSERT_NE(sapper, nullptr);
+	PLG_SelfDestruct* part = PartOf<PLG_SelfDestruct>(*sapper);
+	ASSERT_NE(part, nullptr);
+	EXPECT_FLOAT_EQ(part->GetTimeOfDeath(), 190.0f);
+	QI_Time::ourCurrentTime = 189.0f;
+	EXPECT_TRUE(part->Update());
+	EXPECT_TRUE(sapper->IsAlive());
+	QI_Time::ourCurrentTime = 190.0f;
+	EXPECT_TRUE(part->Update());
+	EXPECT_FALSE(sapper->IsAlive());
+
+	// No time to live: the first update.
+	PLG_Unit* other = Make("duneSapper");
+	ASSERT_NE(other, nullptr);
+	PLG_SelfDestruct instant(other, 0.0f);
+	EXPECT_TRUE(instant.Update());
+	EXPECT_FALSE(other->IsAlive());
+}
+
+TEST_F(PLG_SmallParasitesTest, ANonShooterKeepsItsWeaponOnItsBodyHeadingAndTheCopterIsLandable)
+{
+	PLG_Unit* unit = Make("duneRifles");
+	ASSERT_NE(unit, nullptr);
+	unit->myBodyHeading = 2.0f;
+	unit->myLookHeading = 0.5f;
+	unit->myLookPitch = 0.3f;
+	PLG_NonShooter part(unit);
+	EXPECT_TRUE(part.Update());
+	EXPECT_FLOAT_EQ(unit->myLookHeading, 2.0f);
+	EXPECT_FLOAT_EQ(unit->myLookPitch, 0.0f);
+
+	PLG_Unit* copter = Make("kiteCopter");
+	ASSERT_NE(copter, nullptr);
+	EXPECT_NE(PartOf<PLG_Landable>(*copter), nullptr);
+}
+
+TEST_F(PLG_SmallParasitesTest, ARepairerTakesADamagedAlliedVehicleAndRepairsItToFullHealthByInterval)
+{
+	QI_Time::ourCurrentTime = 10.0f;
+	PLG_Unit* repairer = Make("duneHalftrack");
+	PLG_Unit* rifles = Make("duneRifles");
+	PLG_Unit* damaged = Make("duneHalftrack");
+	ASSERT_TRUE(repairer && rifles && damaged);
+	for (PLG_Unit* unit : {repairer, rifles, damaged})
+		unit->SetTeam(2);
+	PLG_Repair* part = PartOf<PLG_Repair>(*repairer);
+	ASSERT_NE(part, nullptr);
+	ASSERT_EQ(repairer->GetOrderRepairer(), part);
+	rifles->myHealth = 10;
+	const s32 full = damaged->GetType()->GetHealth();
+	damaged->myHealth = full - 12;
+	// Its own damaged partner: refused as itself; infantry it may not
+	// repair; the damaged vehicle is taken.
+	EXPECT_FALSE(part->SetTarget(repairer, false));
+	EXPECT_FALSE(part->SetTarget(rifles, false));
+	PLG_UnitRelation& relations = myGame->GetUnitRelations();
+	EXPECT_TRUE(part->Update());
+	EXPECT_EQ(relations.GetRelatedUnit(PLG_UnitRelation::RepairOrdered, nullptr, repairer), damaged);
+	EXPECT_EQ(relations.GetRelatedUnit(PLG_UnitRelation::Repairing, nullptr, repairer), damaged);
+	EXPECT_EQ(damaged->GetHealth(), full - 4);
+	EXPECT_FLOAT_EQ(part->GetNextRepairTime(), 12.0f);
+
+	// Nothing before the interval has passed; then full health ends it.
+	QI_Time::ourCurrentTime = 11.0f;
+	EXPECT_TRUE(part->Update());
+	EXPECT_EQ(damaged->GetHealth(), full - 4);
+	QI_Time::ourCurrentTime = 12.5f;
+	EXPECT_TRUE(part->Update());
+	EXPECT_EQ(damaged->GetHealth(), full);
+	EXPECT_EQ(relations.GetRelatedUnit(PLG_UnitRelation::RepairOrdered, nullptr, repairer), nullptr);
+	EXPECT_EQ(relations.GetRelatedUnit(PLG_UnitRelation::Repairing, nullptr, repairer), nullptr);
+	// A unit at full health is refused; so is another team's.
+	EXPECT_FALSE(part->SetTarget(damaged, false));
+	damaged->myHealth = full - 1;
+	damaged->SetTeam(1);
+	EXPECT_FALSE(part->SetTarget(damaged, true));
+}
