@@ -61,6 +61,8 @@ PLG_Game::PLG_Game(const Setup& aSetup)
 	, myPlayers(aSetup.myMission->GetPlayerTable())
 	, myUnitRelations(&myPlayers)
 	, myBuildingRelations(&myPlayers, nullptr)
+	, myObjectGrid(QC_Vector3f(PLG_ObjectGrid::ourMin, 0.0f, PLG_ObjectGrid::ourMin), QC_Vector3f(PLG_ObjectGrid::ourMax, 0.0f, PLG_ObjectGrid::ourMax),
+		  ourObjectGridCells)
 	, myUnits(PLG_UnitContainer::Services{aSetup.myDamageModel, &myPlayers, aSetup.myUnitTypes, nullptr, &myUnitRelations, &myBuildingRelations})
 	, myAgents(myGameObjects, &myUnits)
 	, myDifficultyModifiers(TVNG_DifficultyModifiers::Create(aSetup.mySinglePlayerFlag ? 0 : 1,
@@ -112,6 +114,7 @@ PLG_Game::PLG_Game(const Setup& aSetup)
 	if (!TVNG_PathManager::Create())
 		QC_ERROR("PLG_Game::PLG_Game(): no path store");
 	myUnits.SetAgentContainer(&myAgents);
+	myUnits.SetObjectGrid(&myObjectGrid);
 
 	myPlayers.myStats = &myStats;
 	myPlayers.myMapList = myMapList;

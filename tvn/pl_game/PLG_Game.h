@@ -41,6 +41,7 @@
 #include "PLCO_IGame.h"
 #include "PLCO_Persistent.h"
 #include "PLG_CoverGrid.h"
+#include "PLG_ObjectGrid.h"
 #include "PLG_PendingSupportReports.h"
 #include "PLG_PlayerContainer.h"
 #include "PLG_StatisticsReporter.h"
@@ -82,6 +83,7 @@ class PLG_Game : public TVNO_IGameInfo, public PLCO_IGame, public PLCO_Persisten
 {
 public:
 	static constexpr const char* ourPersistentTypeName = "PLG_Game";
+	static constexpr s32 ourObjectGridCells = 128;
 
 	enum StepResult : s32
 	{
@@ -308,6 +310,8 @@ public:
 
 	PLG_PlayerContainer& GetPlayers() { return myPlayers; }
 	PLG_UnitContainer& GetUnits() { return myUnits; }
+	// The match's object grid (128 x 128 cells), also held by the units.
+	PLG_ObjectGrid& GetObjectGrid() { return myObjectGrid; }
 	TVNG_AgentContainer& GetAgents() { return myAgents; }
 	// The difficulty modifiers of the match (from the agent types'
 	// "DifficultyModifiers"); null only when memory ran out.
@@ -462,6 +466,8 @@ private:
 	// Built before and deleted after the units, whose removal reads them.
 	PLG_UnitRelation myUnitRelations;
 	PLG_BuildingRelation myBuildingRelations;
+	// Built before and deleted after the units, which hold it.
+	PLG_ObjectGrid myObjectGrid;
 	PLG_UnitContainer myUnits;
 	TVNG_TimedGroundEffectList myTimedGroundEffects;
 	TVNG_GameObjectTable myGameObjects;
