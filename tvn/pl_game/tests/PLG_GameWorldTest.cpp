@@ -12,6 +12,7 @@
 #include "TVNO_NavMeshManager.h"
 #include "TVNO_PropTypeSet.h"
 #include "QC_Hash.h"
+#include "TVNO_Hull.h"
 
 #include "PLG_GameTestSupport.h"
 
@@ -217,6 +218,7 @@ TEST_F(PLG_GameWorldTest, TheGroundMeshChangesAreReappliedIdenticallyAfterALoad)
 	(void)gatehouse.TakeDamage(512, -1, nullptr, 1000, 0.0f, 0.0f, 0, locGatehouse, locGatehouse, 0, -1, false, 0.0f, false);
 	myGame->GetNavMeshManager().BurnForest(QC_Vector2f(950.0f, 350.0f), QC_Vector2f(1000.0f, 350.0f), QC_Vector2f(1000.0f, 400.0f),
 		QC_Vector2f(950.0f, 400.0f));
+	myGame->SetWeather("seaFog");
 	const std::string meshes = MeshAround();
 	const std::vector<u8> ground(TVNO_NavMeshManager::GetInstance()->GetGroundGrid(),
 		TVNO_NavMeshManager::GetInstance()->GetGroundGrid() + TVNO_NavMeshManager::ourGridSide * TVNO_NavMeshManager::ourGridSide);
@@ -241,10 +243,107 @@ TEST_F(PLG_GameWorldTest, TheGroundMeshChangesAreReappliedIdenticallyAfterALoad)
 	EXPECT_EQ(Prop("eastGatehouse")->GetState(), TVNG_GameObject_Destroyable::STATE_DESTROYED);
 	EXPECT_EQ(Prop("oldGatehouse")->GetState(), TVNG_GameObject_Destroyable::STATE_DESTROYED);
 	EXPECT_EQ(Prop("eastFence")->GetHealth(), 200);
+	EXPECT_STREQ(myGame->GetWeather().GetCurrentWeather(), "seaFog");
+	EXPECT_EQ(myGame->GetWeather().GetViewRangeFactor(), 0.5f);
 
 	// A player joining the loaded match learns every hull change and the
 	// props' states.
 	PLG_RecordingPlayer& late = JoinWithLines(2);
 	EXPECT_EQ(Matching(late, "CutPathingHull").size(), 6u);
 	EXPECT_EQ(Matching(late, "PropDamaged").size(), 8u);
+	EXPECT_EQ(Matching(late, "SetWeatherEffect"), (std::vector<std::string>{ "[slot 2] SetWeatherEffect(\"seaFog\")" }));
+}
+
+TEST_F(PLG_GameWorldTest, ADestroyablesStateFollowsItsHealthPastTheArmour)
+{
+	PLG_RecordingPlayer& remote = JoinWithLines(1);
+	TVNG_GameObject_Destroyable& fence = *Prop("eastFence");
+	const std::string name = std::to_string(s32(QC_HashString("eastFence")));
+	// Health 200, armour 5: the states change at 0.66 and 0.33 of 200.
+	struct Case
+	{
+		s32 myHit;
+		s32 myHealth;
+		s32 myState;
+	};
+	const Case cases[] = {
+		{ 5, 200, 0 },  // swallowed by the armour, still told
+		{ 73, 132, 1 }, // 0.66 x 200 exactly is damaged
+		{ 71, 66, 2 },  // 0.33 x 200 exactly is badly damaged
+		{ 70, 1, 2 },
+		{ 6, 0, 3 },
+		{ 500, -495, 3 }, // destroyed stays destroyed, and is told no more
+	};
+	for (const Case& c : cases)
+	{
+		remote.myLines.clear();
+		(void)fence.TakeDamage(512, -1, nullptr, c.myHit, 0.0f, 0.0f, 0, locGatehouse, locGatehouse, 0, -1, false, 0.0f, false);
+		EXPECT_EQ(fence.GetHealth(), c.myHealth) << c.myHit;
+		EXPECT_EQ(fence.GetState(), c.myState) << c.myHit;
+		const std::vector<std::string> expected = c.myHit == 500 ? std::vector<std::string>{}
+			: std::vector<std::string>{ "[slot 1] PropDamaged(" + name + ", " + std::to_string(c.myState) + ", true)" };
+		EXPECT_EQ(Matching(remote, "PropDamaged"), expected) << c.myHit;
+	}
+
+	// An invulnerable prop ignores hits and tells nobody.
+	TVNG_GameObject_Destroyable& bollard = *Prop("bollard1");
+	bollard.SetInvulnerable(true);
+	remote.myLines.clear();
+	(void)bollard.TakeDamage(512, -1, nullptr, 1000, 0.0f, 0.0f, 0, locGatehouse, locGatehouse, 0, -1, false, 0.0f, false);
+	bollard.TakeDirectDamage(1000, 512, -1, locGatehouse, nullptr, false);
+	EXPECT_EQ(bollard.GetHealth(), 200);
+	EXPECT_TRUE(remote.myLines.empty());
+}
+
+TEST_F(PLG_GameWorldTest, TheWeatherScalesRangesByItsEntryAndUnknownNamesChangeNothing)
+{
+	PLG_RecordingPlayer& remote = JoinWithLines(1);
+	const PLG_Weather& weather = myGame->GetWeather();
+	EXPECT_EQ(weather.GetViewRangeFactor(), 1.0f);
+	EXPECT_EQ(weather.GetWeaponRangeFactor(), 1.0f);
+	EXPECT_STREQ(weather.GetCurrentWeather(), "");
+
+	myGame->SetWeather("seaFog");
+	EXPECT_EQ(weather.GetViewRangeFactor(), 0.5f);
+	EXPECT_EQ(weather.GetWeaponRangeFactor(), 0.75f);
+	// The drizzle gives no weapon factor: 1.
+	myGame->SetWeather("drizzle");
+	EXPECT_EQ(weather.GetViewRangeFactor(), 0.8f);
+	EXPECT_EQ(weather.GetWeaponRangeFactor(), 1.0f);
+	myGame->SetWeather("monsoon");
+	myGame->SetWeather("");
+	EXPECT_STREQ(weather.GetCurrentWeather(), "drizzle");
+	EXPECT_EQ(weather.GetViewRangeFactor(), 0.8f);
+	EXPECT_TRUE(myLog.Contains("PLG_Game::SetWeather failed. Not a valid weather effect (monsoon)."));
+	EXPECT_EQ(Matching(remote, "SetWeatherEffect"),
+		(std::vector<std::string>{ "[slot 1] SetWeatherEffect(\"seaFog\")", "[slot 1] SetWeatherEffect(\"drizzle\")" }));
+}
+
+TEST_F(PLG_GameWorldTest, ALateJoinerLearnsEveryHullChangeAndBurntCircleButNoRectangle)
+{
+	TVNG_NavMeshManager& changes = myGame->GetNavMeshManager();
+	TVNO_Hull hull;
+	hull.AddPoint(QC_Vector2f(800.0f, 800.0f));
+	hull.AddPoint(QC_Vector2f(804.0f, 800.0f));
+	hull.AddPoint(QC_Vector2f(804.0f, 804.0f));
+	// 150 changes beside the old gatehouse's three.
+	for (s32 i = 0; i < 150; ++i)
+		(void)(i % 2 ? changes.AddPathHull(hull, 1) : changes.CutPathHull(hull, 0));
+	changes.BurnForestCircle(QC_Vector3f(1000.0f, 20.0f, 400.0f), 10.0f);
+	changes.BurnForest(QC_Vector2f(950.0f, 350.0f), QC_Vector2f(960.0f, 350.0f), QC_Vector2f(960.0f, 360.0f), QC_Vector2f(950.0f, 360.0f));
+
+	PLG_RecordingPlayer& late = JoinWithLines(1);
+	EXPECT_EQ(Matching(late, "CutPathingHull").size(), 78u);
+	EXPECT_EQ(Matching(late, "AddPathingHull").size(), 75u);
+	EXPECT_EQ(Matching(late, "BurnForest"), (std::vector<std::string>{ "[slot 1] BurnForest(1000, 20, 400, 10)" }));
+	// A player sharing the game's mesh is told nothing of it.
+	PLG_RecordingPlayer& local = *[&]() -> PLG_RecordingPlayer* {
+		myLinePlayers.push_back(std::make_unique<PLG_RecordingPlayer>(myMission.GetPlayerTable(), 2, myTeams, -1.0f));
+		myLinePlayers.back()->myNeedsPathingUpdatesFlag = false;
+		EXPECT_TRUE(myGame->AddPlayer(myLinePlayers.back().get()));
+		EXPECT_TRUE(myGame->PlayerHaveFinishedLoading(myLinePlayers.back().get()));
+		return myLinePlayers.back().get();
+	}();
+	EXPECT_TRUE(Matching(local, "CutPathingHull").empty());
+	EXPECT_TRUE(Matching(local, "BurnForest").empty());
 }
