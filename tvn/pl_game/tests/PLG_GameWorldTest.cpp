@@ -36,8 +36,9 @@ namespace
 			for (const char* name : { "gatehouse.ice", "fence.ice" })
 				std::filesystem::copy_file(std::string(TVN_DEMO_MAP_FOLDER) + "/" + name, myFolder.Path() + "/data/maps/harbor/" + name,
 					std::filesystem::copy_options::overwrite_existing);
-			myPropTypes = TVNO_PropTypeSet::Create(&myMission, PLCO_DataDirectory::GetInstance()->GetDataRoot());
-			ASSERT_NE(myPropTypes, nullptr) << myLog.Joined();
+			myOwnedPropTypes = TVNO_PropTypeSet::Create(&myMission, PLCO_DataDirectory::GetInstance()->GetDataRoot());
+			ASSERT_NE(myOwnedPropTypes, nullptr) << myLog.Joined();
+			myPropTypes = myOwnedPropTypes;
 			ASSERT_TRUE(QC_ImageFactory::Create());
 			ASSERT_TRUE(LoadMesh()) << myLog.Joined();
 			ASSERT_NE(MakeWorldGame(), nullptr) << myLog.Joined();
@@ -47,7 +48,7 @@ namespace
 			myGame.reset();
 			TVNO_NavMeshManager::Destroy();
 			QC_ImageFactory::Destroy();
-			TVNO_PropTypeSet::Delete(myPropTypes);
+			TVNO_PropTypeSet::Delete(myOwnedPropTypes);
 			PLG_GameTest::TearDown();
 		}
 
@@ -60,19 +61,7 @@ namespace
 				mesh->SetTreeLOSHeight(14.0f);
 			return mesh != nullptr;
 		}
-		PLG_Game* MakeWorldGame()
-		{
-			PLG_Game::Setup setup;
-			setup.myMission = &myMission;
-			setup.mySinglePlayerFlag = false;
-			setup.myUnitTypes = myTypes;
-			setup.myPropTypes = myPropTypes;
-			myGame.reset();
-			myGame.reset(PLG_Game::Create(setup));
-			if (myGame && !myGame->CreateGameMode())
-				myGame.reset();
-			return myGame.get();
-		}
+		PLG_Game* MakeWorldGame() { return MakeGame(false); }
 
 		TVNG_GameObject_Destroyable* Prop(const char* anInstanceName) const
 		{
@@ -119,7 +108,7 @@ namespace
 			return lines;
 		}
 
-		TVNO_PropTypeSet* myPropTypes = nullptr;
+		TVNO_PropTypeSet* myOwnedPropTypes = nullptr;
 	};
 }
 
