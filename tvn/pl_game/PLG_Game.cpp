@@ -18,6 +18,7 @@
 #include "QI_Time.h"
 #include "TVNG_DifficultyModifiers.h"
 #include "TVNG_CommandPointContainer.h"
+#include "TVNG_GameObject_DestroyableContainer.h"
 #include "TVNG_GameMode.h"
 #include "TVNG_VoteHandler.h"
 #include "TVNG_PathManager.h"
@@ -63,6 +64,8 @@ PLG_Game::PLG_Game(const Setup& aSetup)
 	, myPlayers(aSetup.myMission->GetPlayerTable())
 	, myUnitRelations(&myPlayers)
 	, myBuildingRelations(&myPlayers, nullptr)
+	, myObjectGrid(QC_Vector3f(PLG_ObjectGrid::ourMin, 0.0f, PLG_ObjectGrid::ourMin), QC_Vector3f(PLG_ObjectGrid::ourMax, 0.0f, PLG_ObjectGrid::ourMax),
+		  ourObjectGridCells)
 	, myUnits(PLG_UnitContainer::Services{aSetup.myDamageModel, &myPlayers, aSetup.myUnitTypes, nullptr, &myUnitRelations, &myBuildingRelations})
 	, myAgents(myGameObjects, &myUnits)
 	, myDifficultyModifiers(TVNG_DifficultyModifiers::Create(aSetup.mySinglePlayerFlag ? 0 : 1,
@@ -77,6 +80,8 @@ PLG_Game::PLG_Game(const Setup& aSetup)
 	, myGameModeMaker(aSetup.myGameModeMaker)
 	, myNextLiveUnitListTime(QI_Time::ourCurrentTime + 10.0f)
 	, myElapsedTime(0.0f)
+	, myNavMeshManager(&myPlayers)
+	, myDestroyables(nullptr)
 	, myGameState(GAME_RUNNING)
 	, myWaitingForMatchStartFlag(true)
 	, myPausedFlag(false)
@@ -114,6 +119,7 @@ PLG_Game::PLG_Game(const Setup& aSetup)
 	if (!TVNG_PathManager::Create())
 		QC_ERROR("PLG_Game::PLG_Game(): no path store");
 	myUnits.SetAgentContainer(&myAgents);
+	myUnits.SetObjectGrid(&myObjectGrid);
 
 	myPlayers.myStats = &myStats;
 	myPlayers.myMapList = myMapList;
@@ -176,6 +182,8 @@ PLG_Game::~PLG_Game()
 	myCommandPoints = nullptr;
 	delete myGameMode;
 	myGameMode = nullptr;
+	delete myDestroyables;
+	myDestroyables = nullptr;
 	if (TVNG_Root::ourGame == this)
 		TVNG_Root::ourGame = nullptr;
 	if (QI_Time* clock = QI_Time::GetInstance())
@@ -226,6 +234,8 @@ bool PLG_Game::Init()
 	// the fortifications keep.
 	delete myCommandPoints;
 	myCommandPoints = new TVNG_CommandPointContainer();
+	if (!PrivCreateWorld())
+		return false;
 	// A missing or short cover file leaves the grid as far as it was read.
 	// The name comes from the mission's data, so it stays inside the data
 	// folder.
@@ -822,7 +832,7 @@ bool PLG_Game::PlayerHaveFinishedLoading(PLCO_IPlayer* aPlayer)
 		QC_ERROR("PLG_Game::PlayerHaveFinishedLoading(): the command points could not be described to the player");
 		return false;
 	}
-	return true;
+	return !myPlayers.IsConnected(slot) || PrivSendWorldState(*aPlayer);
 }
 
 void PLG_Game::ReportMatchEnd()

@@ -16,7 +16,7 @@ import tempfile
 
 DATA_FILES = ["directory.zadiv", "unittypes.zadiv", "missions/harbor.zadiv", "maps/harbor/harbor.zadiv",
               "maps/harbor/agenttypes.zadiv", "maps/harbor/harbor_sp.zadiv", "maps/harbor/harbor_cinematics.zadiv",
-              "maps/harbor/harbor_music.zadiv", "maps/harbor/speedtree.zadiv", "proptypes.zadiv", "maps/soundsdatabase2.zadiv",
+              "maps/harbor/harbor_music.zadiv", "maps/harbor/speedtree.zadiv", "maps/harbor/weathers.zadiv", "proptypes.zadiv", "maps/soundsdatabase2.zadiv",
               "startingunits.zadiv", "supportweapons.zadiv", "playerroles.zadiv"]
 
 # Lines "datatool mission maps/harbor/harbor.ice" must print. Health is the

@@ -36,14 +36,18 @@ namespace
 
 	// The demo mission with its prop types replaced by the given ones (the
 	// harbor places bollard, pier, warehouse and, in its cinematics,
-	// lighthouse), loaded.
+	// lighthouse), loaded. The harbor's gatehouses and fence keep a plain
+	// type of their own.
 	class EditedHarbor
 	{
 	public:
 		explicit EditedHarbor(const std::string& someTypes)
 		{
+			const std::string roadProps = PropType("PropType", "gatehouse", "\t\tmyTemplate TEMPLATE_SMALL\n")
+				+ PropType("PropType", "fence", "\t\tmyTemplate TEMPLATE_SMALL\n");
 			PLCO_DataFolder::Write("types/testprops.zadiv", locTestTypes);
-			PLCO_DataFolder::Write("proptypes.zadiv", "INCLUDE types/testprops.zadiv\nTestPropTypeList myPropTypes\n{\n" + someTypes + "}\n");
+			PLCO_DataFolder::Write("proptypes.zadiv",
+				"INCLUDE types/testprops.zadiv\nTestPropTypeList myPropTypes\n{\n" + someTypes + roadProps + "}\n");
 			myLoadedFlag = myHarbor.Load();
 		}
 		const PLCO_MissionInfo* Mission() const { return &myHarbor.myMission; }
@@ -71,8 +75,8 @@ TEST(TVNO_PropTypeSetTest, TheDemoHarborsPropsAndBuildingsGetTheirTypesAndTempla
 	ASSERT_NE(buildings, nullptr) << testing::PrintToString(log.Lines());
 
 	// The crane comes in through the pier's repair link; the warehouse is a
-	// building only.
-	EXPECT_EQ(props->GetCount(), 4);
+	// building only; the gatehouse and the fence are props.
+	EXPECT_EQ(props->GetCount(), 6);
 	struct Case
 	{
 		const char* myName;

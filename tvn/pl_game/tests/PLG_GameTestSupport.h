@@ -74,6 +74,7 @@ protected:
 		setup.myPresetTeams = aPresetTeams;
 		setup.myMapList = aMapList;
 		setup.myUnitTypes = myTypes;
+		setup.myPropTypes = myPropTypes;
 		// One game at a time: the old one goes, with its unit states, first.
 		myGame.reset();
 		myGame.reset(PLG_Game::Create(setup));
@@ -147,6 +148,8 @@ protected:
 	PLCO_TeamPair myTeams;
 	std::unique_ptr<PLCO_GlobalUnitValues> myGlobals;
 	PLCO_UnitTypeSet* myTypes = nullptr;
+	// The prop types the games made afterwards get (null: none; borrowed).
+	const TVNO_PropTypeSet* myPropTypes = nullptr;
 	std::unique_ptr<PLG_Game> myGame;
 	std::vector<std::unique_ptr<PLCO_RecordingPlayer>> myPlayers;
 	std::vector<std::unique_ptr<PLG_RecordingPlayer>> myLinePlayers;

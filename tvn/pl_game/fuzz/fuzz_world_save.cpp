@@ -1,0 +1,47 @@
+// libFuzzer target: any bytes as a saved match holding the navigation mesh
+// changes (burnt circles and rectangles, hull changes with their points) and
+// the weather. Loads them, as a game being built does, without a navigation
+// mesh (every change is kept and logged as not applied), replays them to a
+// joining player, saves what is left and loads that again. Built only with
+// -DTVN_FUZZ=ON (make fuzz).
+#include "PLG_Weather.h"
+#include "TVNG_NavMeshManager.h"
+
+#include "FuzzPersistence.h"
+#include "PLCO_TeamPair.h"
+#include "PLG_RecordingPlayer.h"
+#include "PLCO_PlayerInfoTable.h"
+
+#include <cstdlib>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
+{
+	static bool ourReadyFlag = [] {
+		FuzzSetFixedClock(10.0f);
+		PLCO_PersistentInstanceManager<TVNG_NavMeshManager>::Register();
+		PLCO_PersistentInstanceManager<TVNG_NavMeshManager::PathHull>::Register();
+		PLCO_PersistentInstanceManager<PLG_Weather>::Register();
+		return true;
+	}();
+	(void)ourReadyFlag;
+
+	if (!FuzzStartLoad(aData, aSize))
+		return 0;
+	TVNG_NavMeshManager* changes = new TVNG_NavMeshManager(nullptr);
+	PLG_Weather* weather = new PLG_Weather();
+	(void)PLCO_PersistenceManager::FinishLoad();
+
+	static PLCO_PlayerInfoTable ourTable;
+	static PLCO_TeamPair ourTeams;
+	PLG_RecordingPlayer player(ourTable, 1, ourTeams, -1.0f);
+	(void)changes->SendToPlayer(player);
+	if (player.myLines.size() != size_t(changes->GetBurnCircles().Count() + changes->GetPathHulls().Count()))
+		std::abort();
+
+	const std::string saved = FuzzSave();
+	delete weather;
+	delete changes;
+	FuzzCheckSaveLoads(saved);
+	return 0;
+}
