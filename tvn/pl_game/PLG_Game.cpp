@@ -317,7 +317,7 @@ s32 PLG_Game::Update()
 		return PrivFirstUpdate();
 
 	TVNG_Python* script = TVNG_Python::ourInstance;
-	if (script && script->CallScriptedEvent("OnUpdate") == TVNG_Python::CALL_FAILED)
+	if (script && script->CallScriptedEventArgs("OnUpdate", "") == TVNG_Python::CALL_FAILED)
 	{
 		QC_ERROR("Python main update failed.");
 		return GAME_SHUTDOWN;
@@ -418,7 +418,7 @@ s32 PLG_Game::PrivFirstUpdate()
 	if (!script)
 		return myGameState;
 	if (!mySinglePlayerFlag && mySettings->myFPMModeFlag)
-		(void)script->CallScriptedEvent("OnFPMModeStarted");
+		(void)script->CallScriptedEventArgs("OnFPMModeStarted", "");
 	// The starting data of computer players reaches them with the joining
 	// commands; a game loaded from a save asks for it here.
 	return myGameState;
@@ -489,10 +489,10 @@ void PLG_Game::PrivStartGameLogic()
 	myPlayers.SetGameModeData(TVNO_GameMode::DATA_GAME_STATE, myGameMode->GetGameState());
 	if (TVNG_Python* script = TVNG_Python::ourInstance)
 	{
-		(void)script->CallScriptedEvent("OnGameStarted");
+		(void)script->CallScriptedEventArgs("OnGameStarted", "");
 		script->AutogenGameStarted();
 		if (!mySinglePlayerFlag && mySettings->myFPMModeFlag)
-			(void)script->CallScriptedEvent("OnFPMModeStarted");
+			(void)script->CallScriptedEventArgs("OnFPMModeStarted", "");
 	}
 	myGameMode->InitDeploymentZones();
 	myGameMode->OnGameLogicStarted();
@@ -656,9 +656,9 @@ void PLG_Game::PrivWalkOver()
 			++players[side];
 	}
 	if (players[0] == 0)
-		myGameMode->GameOver(2, TVNG_GameMode::REASON_WALK_OVER);
+		myGameMode->GameOver(TVNG_GameMode::WINNER_TEAM_2, TVNG_GameMode::REASON_WALK_OVER);
 	else if (players[1] == 0)
-		myGameMode->GameOver(1, TVNG_GameMode::REASON_WALK_OVER);
+		myGameMode->GameOver(TVNG_GameMode::WINNER_TEAM_1, TVNG_GameMode::REASON_WALK_OVER);
 }
 
 void PLG_Game::PrivGameOverAccounting()
@@ -755,7 +755,7 @@ bool PLG_Game::AddPlayer(PLCO_IPlayer* aPlayer)
 void PLG_Game::ForceGameOver()
 {
 	if (mySinglePlayerFlag && myGameMode)
-		myGameMode->GameOver(1, TVNG_GameMode::REASON_WALK_OVER);
+		myGameMode->GameOver(TVNG_GameMode::WINNER_TEAM_1, TVNG_GameMode::REASON_WALK_OVER);
 }
 
 bool PLG_Game::PlayerSetMatchReady(PLCO_IPlayer* aPlayer)

@@ -427,6 +427,7 @@ namespace
 
 	// The module functions arrive family by family; the table ends here.
 	PyMethodDef ourGameMethods[] = {
+		{"EndGame", TVNG_QPycObjects::EndGame, METH_VARARGS, "Ends a match whose win the script handled: EndGame([winning team])."},
 		{nullptr, nullptr, 0, nullptr},
 	};
 

@@ -112,6 +112,9 @@ namespace TVNG_QPycObjects
 	// refers to no player raises.
 	bool ReadPlayerValue(PyObject* aValue, PLG_Player*& aRecordOut, bool& anErrorFlag);
 
+	// Module functions of the match family (TVNG_QPycMatch.cpp).
+	PyObject* EndGame(PyObject* aSelf, PyObject* anArgs);
+
 	PyObject* ReturnBool(bool aFlag);
 	// An attribute's new value: the interpreter's integer, float or truth
 	// objects (or types derived from the first two) only; false, with the
