@@ -17,6 +17,7 @@
 #include "QF_Path.h"
 #include "QI_Time.h"
 #include "TVNG_DifficultyModifiers.h"
+#include "TVNG_CommandPointContainer.h"
 #include "TVNG_GameMode.h"
 #include "TVNG_PathManager.h"
 #include "TVNG_Python.h"
@@ -170,6 +171,8 @@ PLG_Game::PLG_Game(const Setup& aSetup)
 PLG_Game::~PLG_Game()
 {
 	myExitFlag = true;
+	delete myCommandPoints;
+	myCommandPoints = nullptr;
 	delete myGameMode;
 	myGameMode = nullptr;
 	if (TVNG_Root::ourGame == this)
@@ -218,6 +221,10 @@ bool PLG_Game::Init()
 		return false;
 	if (!myUnits.LoadMembers())
 		return false;
+	// The command points (and a save's points) after the units, whose ids
+	// the fortifications keep.
+	delete myCommandPoints;
+	myCommandPoints = new TVNG_CommandPointContainer();
 	// A missing or short cover file leaves the grid as far as it was read.
 	// The name comes from the mission's data, so it stays inside the data
 	// folder.
@@ -328,6 +335,8 @@ s32 PLG_Game::Update()
 		myExitFlag = true;
 		return GAME_SHUTDOWN;
 	}
+	if (myCommandPoints && !PrivIsGameModeOver() && !myWaitingForMatchStartFlag)
+		myCommandPoints->Update();
 	if (mySinglePlayerFlag)
 	{
 		const PLG_Player* local = myPlayers.GetSlot(0);
@@ -805,6 +814,11 @@ bool PLG_Game::PlayerHaveFinishedLoading(PLCO_IPlayer* aPlayer)
 	const u32 slot = myPlayers.FindSlot(aPlayer);
 	if (myPlayers.IsConnected(slot))
 		myPlayers.GetSlot(slot)->myActiveFlag = true;
+	if (aPlayer && myCommandPoints && !myCommandPoints->ReportCreation(*aPlayer))
+	{
+		QC_ERROR("PLG_Game::PlayerHaveFinishedLoading(): the command points could not be described to the player");
+		return false;
+	}
 	return true;
 }
 

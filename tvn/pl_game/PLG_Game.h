@@ -67,6 +67,7 @@ class PLCO_MissionInfo;
 class PLCO_UnitType;
 class PLCO_UnitTypeSet;
 class PLG_OrderBuilding;
+class TVNG_CommandPointContainer;
 class TVNG_DifficultyModifiers;
 class TVNG_GameMode;
 class TVNO_BuildingTypeSet;
@@ -316,6 +317,9 @@ public:
 	PLG_UnitRelation& GetUnitRelations() { return myUnitRelations; }
 	PLG_BuildingRelation& GetBuildingRelations() { return myBuildingRelations; }
 	TVNG_GameMode* GetGameMode() const { return myGameMode; }
+	// The match's command points (made by Init; null before).
+	TVNG_CommandPointContainer* GetCommandPoints() const { return myCommandPoints; }
+	PLCO_UnitTypeSet* GetUnitTypes() const { return myUnitTypes; }
 	const PLG_CoverGrid& GetCoverGrid() const { return myCoverGrid; }
 	TVNO_GameSetup& GetSettings() const { return *mySettings; }
 	const PLCO_MissionInfo* GetMissionInfo() const { return myMissionInfo; }
@@ -481,6 +485,8 @@ private:
 	PLG_StatisticsReporter myStatisticsReporter;
 	TVNO_MapList* myMapList;
 	TVNG_GameMode* myGameMode;
+	// Owned; made by Init (after the units), deleted with the game.
+	TVNG_CommandPointContainer* myCommandPoints = nullptr;
 	std::function<TVNG_GameMode*(const Ice* aModeList)> myGameModeMaker;
 	TVNO_StatsManager myStats;
 	f32 myNextLiveUnitListTime;

@@ -762,6 +762,23 @@ void PLG_PlayerContainer::StartCNMH_Arrival(s32 aZone, s32 aDrop)
 	PrivFanOutAll("PLG_PlayerContainer::StartCNMH_Arrival failed", [aZone, aDrop](PLCO_IPlayer& aPlayer) { return aPlayer.StartCNMH_Arrival(aZone, aDrop); });
 }
 
+void PLG_PlayerContainer::UpdateCNMH_BuildPercentage(s32 aZone, s8 aPercentage, s32 aTeam, const std::function<bool(const PLCO_IPlayer&)>& aContributes)
+{
+	const char* const reason = "PLG_PlayerContainer::UpdateCNMH_BuildPercentage failed";
+	PrivFanOut(
+		reason,
+		[this, aTeam](u32 aSlot) {
+			const PLCO_PlayerInfo* record = GetRecord(aSlot);
+			return IsActive(aSlot) && record && record->myTeam == aTeam;
+		},
+		[&](PLCO_IPlayer& aPlayer) {
+			if (aPlayer.UpdateCNMH_BuildPercentage(aZone, aPercentage, aContributes && aContributes(aPlayer)))
+				return true;
+			QC_ERROR("%s", reason);
+			return false;
+		});
+}
+
 void PLG_PlayerContainer::StartCNMH_Delivery(s32 aZone, s32 aDrop)
 {
 	PrivFanOutAll("PLG_PlayerContainer::StartCNMH_Delivery failed", [aZone, aDrop](PLCO_IPlayer& aPlayer) { return aPlayer.StartCNMH_Delivery(aZone, aDrop); });

@@ -232,6 +232,10 @@ public:
 	void SetCommandPointActive(s32 aName, bool anActiveFlag);
 	void StartCNMH_Timer(s32 aZone, s32 aDrop);
 	void StartCNMH_Arrival(s32 aZone, s32 aDrop);
+	// UpdateCNMH_BuildPercentage to the active players whose table entry is
+	// of aTeam; each learns whether it contributes (aContributes, asked per
+	// player; none when empty).
+	void UpdateCNMH_BuildPercentage(s32 aZone, s8 aPercentage, s32 aTeam, const std::function<bool(const PLCO_IPlayer&)>& aContributes);
 	void StartCNMH_Delivery(s32 aZone, s32 aDrop);
 	void AbortCNMH(s32 aZone, s32 aDrop);
 	void CreateUnitRelation(u8 aType, u16 aFirstUnit, u16 aSecondUnit);

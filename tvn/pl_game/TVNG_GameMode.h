@@ -73,7 +73,9 @@ public:
 	virtual void SetDomTotalDominationFactor(s32 /*aFactor*/) {}
 	virtual void ExtendGameTime() {}
 	virtual bool WasFlawlessVictory() { return false; }
-	// The owner a new command point starts with (team id; 0 none).
+	// The team id that owns every command point added to the match (the
+	// defending side of a mode that has one); 0: each point keeps the owner
+	// it is added with.
 	virtual s32 GetDefaultCommandPointOwner() { return NO_WINNER; }
 
 	// The state check of every step: a running match whose clock started
