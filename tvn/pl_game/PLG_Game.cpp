@@ -19,6 +19,7 @@
 #include "TVNG_DifficultyModifiers.h"
 #include "TVNG_CommandPointContainer.h"
 #include "TVNG_GameMode.h"
+#include "TVNG_ModeDomination.h"
 #include "TVNG_PathManager.h"
 #include "TVNG_Python.h"
 #include "TVNG_Root.h"
@@ -859,8 +860,15 @@ bool PLG_Game::CreateGameMode()
 	const Ice* modeList = directory ? directory->GetGameModes() : nullptr;
 	const Ice* settings = name ? Ice::GetMember(modeList, name, Ice::FAIL_SILENT) : nullptr;
 	delete myGameMode;
-	// Every mode name makes the base rules until the modes' own rules arrive.
-	myGameMode = myGameModeMaker ? myGameModeMaker(modeList) : new TVNG_GameMode(TVNO_GameMode::GetModeTypeForName(name ? name : "Domination"), settings);
+	// "Domination" (also for no name) has its rules; the other modes play
+	// by the base rules until theirs arrive.
+	const s32 modeType = TVNO_GameMode::GetModeTypeForName(name ? name : "Domination");
+	if (myGameModeMaker)
+		myGameMode = myGameModeMaker(modeList);
+	else if (modeType == TVNO_GameMode::MODE_DOMINATION)
+		myGameMode = new TVNG_ModeDomination(settings);
+	else
+		myGameMode = new TVNG_GameMode(modeType, settings);
 	if (!myGameMode)
 		return false;
 	return myGameMode->Init(*myMissionInfo, modeList, name ? name : "Domination", !mySinglePlayerFlag);

@@ -5,6 +5,7 @@
 #include "PLG_PlayerContainer.h"
 #include "QC_Debug.h"
 #include "QI_Time.h"
+#include "TVNG_CommandPointContainer.h"
 #include "TVNG_Python.h"
 
 TVNG_GameMode::TVNG_GameMode(s32 aModeType, const Ice* aSettings)
@@ -140,6 +141,13 @@ bool TVNG_GameMode::SendGameModeData(PLCO_IPlayer& aPlayer)
 	(void)aPlayer.SetGameModeData_Int(DATA_MODE_TYPE, myModeType);
 	(void)aPlayer.SetGameModeData_Int(DATA_HOLD, myHoldFlag ? 1 : 0);
 	return true;
+}
+
+void TVNG_GameMode::UpdateTeamCommandPointCounts()
+{
+	const TVNG_CommandPointContainer* points = TVNG_CommandPointContainer::GetCurrent();
+	myTeamCommandPoints[0] = points ? points->CountOwnedBy(PLG_PlayerContainer::TEAM_1) : 0;
+	myTeamCommandPoints[1] = points ? points->CountOwnedBy(PLG_PlayerContainer::TEAM_2) : 0;
 }
 
 void TVNG_GameMode::SetPaused(bool aPausedFlag)

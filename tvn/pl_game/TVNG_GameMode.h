@@ -100,6 +100,8 @@ public:
 	bool SetWinningTeam(s32 aTeam);
 	// Items 1, 2, 0 and 6 to one player, in this order. Always true.
 	bool SendGameModeData(PLCO_IPlayer& aPlayer);
+	// The command points each team holds, from the match's points.
+	void UpdateTeamCommandPointCounts();
 	// Sets the hold flag and tells every player (item 6).
 	void SetPaused(bool aPausedFlag);
 

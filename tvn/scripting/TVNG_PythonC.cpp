@@ -427,6 +427,8 @@ namespace
 
 	// The module functions arrive family by family; the table ends here.
 	PyMethodDef ourGameMethods[] = {
+		{"CreateCommandPointEx", TVNG_QPycObjects::CreateCommandPointEx, METH_VARARGS, "Creates a command point from the mission's entry: CreateCommandPointEx(name, team, unused)."},
+		{"CreatePerimeterPointEx", TVNG_QPycObjects::CreatePerimeterPointEx, METH_VARARGS, "Adds a perimeter point from the mission's entry to a command point: CreatePerimeterPointEx(name, command point name)."},
 		{"EndGame", TVNG_QPycObjects::EndGame, METH_VARARGS, "Ends a match whose win the script handled: EndGame([winning team])."},
 		{nullptr, nullptr, 0, nullptr},
 	};

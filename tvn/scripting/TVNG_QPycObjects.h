@@ -114,6 +114,10 @@ namespace TVNG_QPycObjects
 
 	// Module functions of the match family (TVNG_QPycMatch.cpp).
 	PyObject* EndGame(PyObject* aSelf, PyObject* anArgs);
+	// Command and perimeter points from the mission's entries
+	// (TVNG_QPycPoints.cpp).
+	PyObject* CreateCommandPointEx(PyObject* aSelf, PyObject* anArgs);
+	PyObject* CreatePerimeterPointEx(PyObject* aSelf, PyObject* anArgs);
 
 	PyObject* ReturnBool(bool aFlag);
 	// An attribute's new value: the interpreter's integer, float or truth
