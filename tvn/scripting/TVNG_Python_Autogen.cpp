@@ -14,6 +14,22 @@ namespace
 {
 	const char* const locStateMember = "TVNG_PythonPersister_string";
 	const char* const locStateKey = "value";
+
+	// Calls aFunction with anArguments (null: none), taking both references;
+	// a failure is logged with aFailure and the script error reported.
+	void locCall(PyObject* aFunction, PyObject* anArguments, const char* aFailure)
+	{
+		PyObject* result = PyErr_Occurred() ? nullptr : PyObject_CallObject(aFunction, anArguments);
+		Py_XDECREF(anArguments);
+		Py_DECREF(aFunction);
+		if (!result)
+		{
+			QC_ERROR("%s", aFailure);
+			TVNO_PythonC::CheckPyError();
+			return;
+		}
+		Py_DECREF(result);
+	}
 }
 
 TVNG_Python_Autogen::TVNG_Python_Autogen()
@@ -54,34 +70,17 @@ void TVNG_Python_Autogen::PrivLoadState()
 		return;
 	}
 	PyObject* state = PyUnicode_DecodeUTF8(myState.GetText(), static_cast<Py_ssize_t>(myState.GetLength()), "replace");
-	PyObject* result = state ? PyObject_CallFunctionObjArgs(onLoad, state, nullptr) : nullptr;
+	PyObject* arguments = state ? PyTuple_Pack(1, state) : nullptr;
 	Py_XDECREF(state);
-	Py_DECREF(onLoad);
-	if (!result)
-	{
-		QC_ERROR("TVNG_Python_Autogen::PickleLoad() failed");
-		TVNO_PythonC::CheckPyError();
-		return;
-	}
-	Py_DECREF(result);
+	locCall(onLoad, arguments, "TVNG_Python_Autogen::PickleLoad() failed");
 }
 
 void TVNG_Python_Autogen::GameStarted()
 {
 	if (!myModule || myLoadedFlag)
 		return;
-	PyObject* onGameStarted = TVNO_PythonC::GetCallable("OnGameStarted", myModule);
-	if (!onGameStarted)
-		return;
-	PyObject* result = PyObject_CallObject(onGameStarted, nullptr);
-	Py_DECREF(onGameStarted);
-	if (!result)
-	{
-		QC_ERROR("PyObject_CallObject failed");
-		TVNO_PythonC::CheckPyError();
-		return;
-	}
-	Py_DECREF(result);
+	if (PyObject* onGameStarted = TVNO_PythonC::GetCallable("OnGameStarted", myModule))
+		locCall(onGameStarted, nullptr, "PyObject_CallObject failed");
 }
 
 bool TVNG_Python_Autogen::PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump)
