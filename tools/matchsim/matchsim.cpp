@@ -571,9 +571,9 @@ namespace
 			{
 				// The mission's scripts, as the content names them; the
 				// generated one is optional.
-				const std::string autogen = myMatch->myMission.GetMapText("myPythonServerAutogenScript") ? myMatch->myMission.GetMapText("myPythonServerAutogenScript") : "";
-				const char* serverScript = myMatch->myMission.GetPythonServerScript();
-				myMatch->myScriptHost.reset(TVNG_PythonServer::Create(serverScript, autogen.c_str()));
+				const std::string serverScript = myMatch->myMission.GetPythonServerScript() ? myMatch->myMission.GetPythonServerScript() : "";
+				const char* autogen = myMatch->myMission.GetPythonServerAutogenScript();
+				myMatch->myScriptHost.reset(TVNG_PythonServer::Create(serverScript.c_str(), autogen));
 				if (!myMatch->myScriptHost)
 				{
 					std::fprintf(stderr, "matchsim: the mission's server script did not start\n");
