@@ -41,6 +41,11 @@
 //                    point (default 0: shells hit nothing); every shell
 //                    prints "step N (T s): shell ..." with its weapon, report
 //                    key, owner slot and aim point
+//     --server-script the mission's server script (and its generated
+//                    script) takes part in the match through the server
+//                    script host
+//     --winlog       the game's "winlog" switch: the end of the match is
+//                    added to WinLog.txt in the user's folder
 //
 // The output of a run with --save-at or --save-every is the output of the
 // run without them: the saves and the loads report on standard error only.
@@ -110,6 +115,7 @@
 #include "PLG_Game.h"
 #include "PLG_GameStatics.h"
 #include "PLG_Mover.h"
+#include "QC_CommandLine.h"
 #include "QC_Debug.h"
 #include "QC_Hash.h"
 #include "QC_ImageFactory.h"
@@ -120,6 +126,7 @@
 #include "TVNG_GameMode.h"
 #include "TVNG_PythonC.h"
 #include "TVNG_PythonGameMode.h"
+#include "TVNG_PythonServer.h"
 #include "TVNO_GameSetup.h"
 #include "TVNO_NavMeshManager.h"
 #include "TVNO_PresetTeamInfo.h"
@@ -175,6 +182,8 @@ namespace
 		std::string myModeScript;
 		std::string myModeClass = "GameMode";
 		s32 myShellDamage = 0;
+		bool myServerScriptFlag = false;
+		bool myWinLogFlag = false;
 	};
 
 	const char* const locCommandNames[] = { "join", "loaded", "team", "ready", "exit", "pause", "restart", "restartload", "wingame", "spawn",
@@ -315,6 +324,10 @@ namespace
 				anOptions.mySaveFile = someArguments[++i];
 			else if (argument == "--single")
 				anOptions.mySinglePlayerFlag = true;
+			else if (argument == "--server-script")
+				anOptions.myServerScriptFlag = true;
+			else if (argument == "--winlog")
+				anOptions.myWinLogFlag = true;
 			else if (argument == "--match-mode")
 				anOptions.myMatchModeFlag = true;
 			else if (argument == "--fpm")
@@ -396,6 +409,7 @@ namespace
 		}
 		~Match()
 		{
+			myScriptHost.reset();
 			myGame.reset();
 			myPlayers.clear();
 			TVNO_NavMeshManager::Destroy();
@@ -414,6 +428,7 @@ namespace
 		TVNO_PresetTeamInfo myPresetTeams;
 		std::vector<std::unique_ptr<PLG_RecordingPlayer>> myPlayers;
 		std::unique_ptr<PLG_Game> myGame;
+		std::unique_ptr<TVNG_PythonServer> myScriptHost;
 		bool myMapFlag = false;
 	};
 
@@ -432,7 +447,7 @@ namespace
 		~MatchSim()
 		{
 			myMatch.reset();
-			if (!myOptions.myModeScript.empty())
+			if (!myOptions.myModeScript.empty() || myOptions.myServerScriptFlag)
 				TVNO_PythonC::Shutdown();
 
 			PLG_GameStatics::Shutdown();
@@ -462,6 +477,10 @@ namespace
 				return false;
 			}
 			if (!myOptions.myModeScript.empty() && !PrivStartModeScript())
+				return false;
+			if (myOptions.myServerScriptFlag && !PrivStartInterpreter("./"))
+				return false;
+			if (myOptions.myWinLogFlag && !QC_CommandLine::Parse("matchsim -winlog"))
 				return false;
 			if (!PrivBuildMatch())
 				return false;
@@ -572,6 +591,19 @@ namespace
 				return false;
 			}
 			myMatch->myGame->myHostedFlag = !myOptions.mySinglePlayerFlag;
+			if (myOptions.myServerScriptFlag)
+			{
+				// The mission's scripts, as the content names them; the
+				// generated one is optional.
+				const std::string serverScript = myMatch->myMission.GetPythonServerScript() ? myMatch->myMission.GetPythonServerScript() : "";
+				const char* autogen = myMatch->myMission.GetPythonServerAutogenScript();
+				myMatch->myScriptHost.reset(TVNG_PythonServer::Create(serverScript.c_str(), autogen));
+				if (!myMatch->myScriptHost)
+				{
+					std::fprintf(stderr, "matchsim: the mission's server script did not start\n");
+					return false;
+				}
+			}
 			return true;
 		}
 
@@ -652,9 +684,15 @@ namespace
 		// script's folder on the search path.
 		bool PrivStartModeScript()
 		{
+			return PrivStartInterpreter(std::filesystem::path(myOptions.myModeScript).parent_path().string() + "/");
+		}
+
+		// Starts the interpreter with the game script module and aFolder on
+		// the search path; the log goes to standard error.
+		bool PrivStartInterpreter(const std::string& aFolder)
+		{
 			ListenToTheLog();
-			const std::string folder = std::filesystem::path(myOptions.myModeScript).parent_path().string() + "/";
-			if (!TVNG_PythonC::RegisterModules() || !TVNO_PythonC::InitInterpreter(nullptr, nullptr, folder.c_str()))
+			if (!TVNG_PythonC::RegisterModules() || !TVNO_PythonC::InitInterpreter(nullptr, nullptr, aFolder.c_str()))
 			{
 				std::fprintf(stderr, "matchsim: the script interpreter did not start\n");
 				return false;
@@ -999,7 +1037,7 @@ int main(int anArgumentCount, char** someArguments)
 	Options options;
 	if (!ReadOptions(anArgumentCount, someArguments, options))
 	{
-		std::fprintf(stderr, "usage: matchsim [--seconds S] [--step S] [--single] [--match-mode] [--fpm] [--min-players N] [--idle-kick S] [--save-at N] [--save-every N] [--save-file F] [--runs N] [--preset-teams] [--chat-flood W N M] [--infantry-walks] [--shell-damage D] [--mode-script F [--mode-class C]] <data folder> <mission file> <script file>\n");
+		std::fprintf(stderr, "usage: matchsim [--seconds S] [--step S] [--single] [--match-mode] [--fpm] [--min-players N] [--idle-kick S] [--save-at N] [--save-every N] [--save-file F] [--runs N] [--preset-teams] [--chat-flood W N M] [--infantry-walks] [--shell-damage D] [--mode-script F [--mode-class C]] [--server-script] [--winlog] <data folder> <mission file> <script file>\n");
 		return 1;
 	}
 	std::vector<Command> commands;

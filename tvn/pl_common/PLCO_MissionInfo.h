@@ -213,6 +213,7 @@ public:
 	const char* GetUnitStatesFile() { return PrivResolve(PrivMapText("myUnitStatesFile")); }
 	// Scripts, resolved against the data folder.
 	const char* GetPythonServerScript() { return PrivResolve(PrivMapText("myPythonServerScript")); }
+	const char* GetPythonServerAutogenScript() { return PrivResolve(PrivMapText("myPythonServerAutogenScript")); }
 	const char* GetPythonClientScript() { return PrivResolve(PrivMapText("myPythonClientScript")); }
 	// Vegetation and props.
 	const char* GetSpeedTreeForest() const { return PrivMapText("mySpeedTreeForest"); }

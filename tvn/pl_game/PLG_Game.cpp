@@ -21,6 +21,7 @@
 #include "TVNG_GameObject_DestroyableContainer.h"
 #include "TVNG_GameMode.h"
 #include "TVNG_VoteHandler.h"
+#include "TVNG_ModeDomination.h"
 #include "TVNG_PathManager.h"
 #include "TVNG_Python.h"
 #include "TVNG_Root.h"
@@ -335,7 +336,7 @@ s32 PLG_Game::Update()
 		return PrivFirstUpdate();
 
 	TVNG_Python* script = TVNG_Python::ourInstance;
-	if (script && script->CallScriptedEvent("OnUpdate") == TVNG_Python::CALL_FAILED)
+	if (script && script->CallScriptedEventArgs("OnUpdate", "") == TVNG_Python::CALL_FAILED)
 	{
 		QC_ERROR("Python main update failed.");
 		return GAME_SHUTDOWN;
@@ -440,7 +441,7 @@ s32 PLG_Game::PrivFirstUpdate()
 	if (!script)
 		return myGameState;
 	if (!mySinglePlayerFlag && mySettings->myFPMModeFlag)
-		(void)script->CallScriptedEvent("OnFPMModeStarted");
+		(void)script->CallScriptedEventArgs("OnFPMModeStarted", "");
 	// The starting data of computer players reaches them with the joining
 	// commands; a game loaded from a save asks for it here.
 	return myGameState;
@@ -511,10 +512,10 @@ void PLG_Game::PrivStartGameLogic()
 	myPlayers.SetGameModeData(TVNO_GameMode::DATA_GAME_STATE, myGameMode->GetGameState());
 	if (TVNG_Python* script = TVNG_Python::ourInstance)
 	{
-		(void)script->CallScriptedEvent("OnGameStarted");
+		(void)script->CallScriptedEventArgs("OnGameStarted", "");
 		script->AutogenGameStarted();
 		if (!mySinglePlayerFlag && mySettings->myFPMModeFlag)
-			(void)script->CallScriptedEvent("OnFPMModeStarted");
+			(void)script->CallScriptedEventArgs("OnFPMModeStarted", "");
 	}
 	myGameMode->InitDeploymentZones();
 	myGameMode->OnGameLogicStarted();
@@ -678,9 +679,9 @@ void PLG_Game::PrivWalkOver()
 			++players[side];
 	}
 	if (players[0] == 0)
-		myGameMode->GameOver(2, TVNG_GameMode::REASON_WALK_OVER);
+		myGameMode->GameOver(TVNG_GameMode::WINNER_TEAM_2, TVNG_GameMode::REASON_WALK_OVER);
 	else if (players[1] == 0)
-		myGameMode->GameOver(1, TVNG_GameMode::REASON_WALK_OVER);
+		myGameMode->GameOver(TVNG_GameMode::WINNER_TEAM_1, TVNG_GameMode::REASON_WALK_OVER);
 }
 
 void PLG_Game::PrivGameOverAccounting()
@@ -777,7 +778,7 @@ bool PLG_Game::AddPlayer(PLCO_IPlayer* aPlayer)
 void PLG_Game::ForceGameOver()
 {
 	if (mySinglePlayerFlag && myGameMode)
-		myGameMode->GameOver(1, TVNG_GameMode::REASON_WALK_OVER);
+		myGameMode->GameOver(TVNG_GameMode::WINNER_TEAM_1, TVNG_GameMode::REASON_WALK_OVER);
 }
 
 bool PLG_Game::PlayerSetMatchReady(PLCO_IPlayer* aPlayer)
@@ -872,8 +873,15 @@ bool PLG_Game::CreateGameMode()
 	const Ice* modeList = directory ? directory->GetGameModes() : nullptr;
 	const Ice* settings = name ? Ice::GetMember(modeList, name, Ice::FAIL_SILENT) : nullptr;
 	delete myGameMode;
-	// Every mode name makes the base rules until the modes' own rules arrive.
-	myGameMode = myGameModeMaker ? myGameModeMaker(modeList) : new TVNG_GameMode(TVNO_GameMode::GetModeTypeForName(name ? name : "Domination"), settings);
+	// "Domination" (also for no name) has its rules; the other modes play
+	// by the base rules until theirs arrive.
+	const s32 modeType = TVNO_GameMode::GetModeTypeForName(name ? name : "Domination");
+	if (myGameModeMaker)
+		myGameMode = myGameModeMaker(modeList);
+	else if (modeType == TVNO_GameMode::MODE_DOMINATION)
+		myGameMode = new TVNG_ModeDomination(settings);
+	else
+		myGameMode = new TVNG_GameMode(modeType, settings);
 	if (!myGameMode)
 		return false;
 	return myGameMode->Init(*myMissionInfo, modeList, name ? name : "Domination", !mySinglePlayerFlag);

@@ -350,6 +350,7 @@ public:
 	bool IsWaitingForMatchStart() const { return myWaitingForMatchStartFlag; }
 	bool HasMatchModeStarted() const { return myMatchModeStartedFlag; }
 	bool IsLoadedFromSave() const { return myLoadedFromSaveFlag; }
+	bool IsSinglePlayer() const { return mySinglePlayerFlag; }
 	s32 GetNumAllowedPlayersPerRole() const { return myNumAllowedPlayersPerRole; }
 	bool IsPaused() const { return myPausedFlag; }
 	bool IsEnded() const { return myExitFlag; }

@@ -1,6 +1,12 @@
 #include "TVNG_GameMode.h"
 
+#include "PLCO_IPlayer.h"
+#include "PLG_Game.h"
+#include "PLG_PlayerContainer.h"
 #include "QC_Debug.h"
+#include "QI_Time.h"
+#include "TVNG_CommandPointContainer.h"
+#include "TVNG_Python.h"
 
 TVNG_GameMode::TVNG_GameMode(s32 aModeType, const Ice* aSettings)
 	: TVNO_GameMode(aModeType)
@@ -8,6 +14,10 @@ TVNG_GameMode::TVNG_GameMode(s32 aModeType, const Ice* aSettings)
 	, mySettings(aSettings)
 	, myWinner(NO_WINNER)
 	, myGameOverReason(-1)
+	, myTeamCommandPoints{ 0, 0 }
+	, myExtendGameTime(0.0f)
+	, myOvertimeFlag(false)
+	, myNoOvertimeFlag(false)
 {
 	AddMemoryMember("myGameState", &myGameState);
 	AddMemoryMember("myTimeLeft", &myTimeLeft);
@@ -17,6 +27,8 @@ TVNG_GameMode::TVNG_GameMode(s32 aModeType, const Ice* aSettings)
 	AddMemoryMember("myGameLength", &myGameLength);
 	AddMemoryMember("myWinner", &myWinner);
 	AddMemoryMember("myGameOverReason", &myGameOverReason);
+	AddMemoryMember("myTeamCommandPoints", &myTeamCommandPoints);
+	AddMemoryMember("myOvertimeFlag", &myOvertimeFlag);
 }
 
 bool TVNG_GameMode::Init(const PLCO_MissionInfo& aMission, const Ice* aModeList, const char* aModeName,
@@ -42,15 +54,116 @@ void TVNG_GameMode::Update()
 	const f32 timeLeft = myMaxGameLength - GetCurrentGameLength();
 	myTimeLeft = timeLeft > 0.0f ? timeLeft : 0.0f;
 	if (myTimeLeft <= 0.0f)
-		GameOver(GetCurrentWinner(), REASON_TIME_OUT);
+		GameOver(WinnerIndexOfTeam(GetCurrentWinner()), REASON_TIME_OUT);
 }
 
-void TVNG_GameMode::GameOver(s32 aWinner, s32 aReason)
+bool TVNG_GameMode::IsGameOver()
 {
-	if (IsGameOver())
+	PLG_Game* game = PLG_Game::GetCurrent();
+	if (game && myGameTimeStartedFlag && myGameState == STATE_RUNNING && !game->IsMatchMode())
+	{
+		const PLG_PlayerContainer& players = game->GetPlayers();
+		bool presentFlag = false;
+		for (u32 slot = 0; slot < PLG_PlayerContainer::NUM_SLOTS && !presentFlag; ++slot)
+			presentFlag = players.IsPresent(slot);
+		if (!presentFlag)
+			myGameState = STATE_OVER;
+	}
+	return TVNO_GameMode::IsGameOver();
+}
+
+s32 TVNG_GameMode::TeamOfWinnerIndex(s32 aWinnerIndex)
+{
+	switch (aWinnerIndex)
+	{
+	case WINNER_TEAM_1: return PLG_PlayerContainer::TEAM_1;
+	case WINNER_TEAM_2: return PLG_PlayerContainer::TEAM_2;
+	default: return NO_WINNER;
+	}
+}
+
+s32 TVNG_GameMode::WinnerIndexOfTeam(s32 aTeam)
+{
+	switch (aTeam)
+	{
+	case PLG_PlayerContainer::TEAM_1: return WINNER_TEAM_1;
+	case PLG_PlayerContainer::TEAM_2: return WINNER_TEAM_2;
+	default: return WINNER_NONE;
+	}
+}
+
+void TVNG_GameMode::GameOver(s32 aWinnerIndex, s32 aReason)
+{
+	// The rules may decide the same end twice in one check (a mode's tick
+	// limit and its time-out); the match ends once.
+	if (myGameOverReason >= 0 || myGameState == STATE_OVER)
 		return;
-	myWinner = aWinner;
+	myGameState = STATE_ENDING;
+	myWinner = TeamOfWinnerIndex(aWinnerIndex);
 	myGameOverReason = aReason;
+	myTimeLeft = 0.0f;
+	QC_LOG("Game over. Winner: %d", aWinnerIndex);
+	PrivWriteWinLog();
+	// A script that handles the win ends the match itself; one whose handler
+	// failed leaves the end to the rules.
+	if (TVNG_Python* script = TVNG_Python::ourInstance)
+	{
+		if (script->CallScriptedEventArgs("OnGameWin", "i", myWinner) == TVNG_Python::CALL_RAN)
+			return;
+	}
+	EndMatch(myWinner, aReason);
+}
+
+void TVNG_GameMode::EndMatch(s32 aTeam, s32 aReason)
+{
+	if (PLG_Game* game = PLG_Game::GetCurrent())
+	{
+		PLG_PlayerContainer& players = game->GetPlayers();
+		players.SetGameModeData(DATA_GAME_STATE, static_cast<s32>(STATE_ENDING));
+		players.ReportPlayerStats(-1);
+		players.TeamWins(aTeam, static_cast<u8>(aReason));
+	}
 	myGameState = STATE_OVER;
-	QC_LOG("TVNG_GameMode::GameOver(): winner %d, reason %d", aWinner, aReason);
+}
+
+bool TVNG_GameMode::SetWinningTeam(s32 aTeam)
+{
+	// A single-player match reports its result to the statistics service
+	// when the game does its end-of-match accounting.
+	GameOver(aTeam >= 1 ? WinnerIndexOfTeam(aTeam) : WINNER_NONE, REASON_WINNING_TEAM_SET);
+	return true;
+}
+
+bool TVNG_GameMode::SendGameModeData(PLCO_IPlayer& aPlayer)
+{
+	(void)aPlayer.SetGameModeData_Float(DATA_TIME_LEFT, myTimeLeft);
+	(void)aPlayer.SetGameModeData_Int(DATA_GAME_STATE, myGameState);
+	(void)aPlayer.SetGameModeData_Int(DATA_MODE_TYPE, myModeType);
+	(void)aPlayer.SetGameModeData_Int(DATA_HOLD, myHoldFlag ? 1 : 0);
+	return true;
+}
+
+void TVNG_GameMode::UpdateTeamCommandPointCounts()
+{
+	const TVNG_CommandPointContainer* points = TVNG_CommandPointContainer::GetCurrent();
+	myTeamCommandPoints[0] = points ? points->CountOwnedBy(PLG_PlayerContainer::TEAM_1) : 0;
+	myTeamCommandPoints[1] = points ? points->CountOwnedBy(PLG_PlayerContainer::TEAM_2) : 0;
+}
+
+void TVNG_GameMode::SetPaused(bool aPausedFlag)
+{
+	myHoldFlag = aPausedFlag;
+	PrivSendToAll(DATA_HOLD, aPausedFlag ? 1 : 0);
+}
+
+void TVNG_GameMode::PrivSendToAll(u8 anItem, s32 aValue)
+{
+	if (PLG_Game* game = PLG_Game::GetCurrent())
+		game->GetPlayers().SetGameModeData(anItem, aValue);
+}
+
+void TVNG_GameMode::PrivSendToAll(u8 anItem, f32 aValue)
+{
+	if (PLG_Game* game = PLG_Game::GetCurrent())
+		game->GetPlayers().SetGameModeData(anItem, aValue);
 }

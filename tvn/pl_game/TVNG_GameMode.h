@@ -1,23 +1,31 @@
 // The server-side rules of the match's game mode, on the settings base
-// TVNO_GameMode. This is the smallest form the game step needs: it reads its
-// settings from the mission, runs the match clock once the game time has
-// started (myTimeLeft counts down from the maximum game length unless the
-// hold flag is set) and ends the match with GameOver when the time has run
-// out. Scores, tickets and the modes' own winning rules replace this form
-// with the rules themselves; until then no side leads, so a match that runs
-// out of time has no winner.
+// TVNO_GameMode. The base form reads its settings from the mission, runs the
+// match clock once the game time has started (myTimeLeft counts down from
+// the maximum game length unless the hold flag is set) and ends the match
+// with GameOver when the time has run out; the modes (domination, the
+// scripted mode) replace Update and the winner with their own rules.
+//
+// GameOver ends the match once: state 2, the log line "Game over. Winner: %d"
+// (the winner index), the win log line with "winlog" (TVNG_GameModeWinLog),
+// the script event "OnGameWin"; unless a script handler took the end over,
+// the players then get game state 2, the end-of-game scores and TeamWins,
+// and the state becomes 3.
 //
 // The mode's state (game state, time left, the game clock's start, winner
-// and reason) is persistent, one object per match (id 1): a mode made while a
-// save game loads takes it back at the end of Init, after its settings.
+// and reason, the teams' command point counts and the overtime flag) is
+// persistent, one object per match (id 1): a mode made while a save game
+// loads takes it back at the end of Init, after its settings. A mode adds
+// its own members in its constructor.
 //
-// Teams are team ids: 1 and 2 the playing teams, 0 none. Main thread only.
+// Teams: a team id is 1 or 2 for the playing teams, 0 none; a winner index
+// is 0 (team 1), 1 (team 2) or 2 (no winner). Main thread only.
 #pragma once
 
 #include "PLCO_Persistent.h"
 #include "TVNO_GameMode.h"
 
 class Ice;
+class PLCO_IPlayer;
 class PLCO_MissionInfo;
 
 class TVNG_GameMode : public TVNO_GameMode, public PLCO_Persistent<TVNG_GameMode>
@@ -28,11 +36,21 @@ public:
 	enum : s32
 	{
 		NO_WINNER = 0,
+		// Winner indices of GameOver.
+		WINNER_TEAM_1 = 0,
+		WINNER_TEAM_2 = 1,
+		WINNER_NONE = 2,
 		// Game states above 1: the match is over.
-		STATE_OVER = 2,
-		// GameOver reasons.
+		STATE_ENDING = 2,
+		STATE_OVER = 3,
+		// GameOver reasons (the TeamWins type).
 		REASON_TIME_OUT = 0,
+		REASON_WINNING_TEAM_SET = 1,
 		REASON_WALK_OVER = 2,
+		REASON_RULES = 2,
+		// Game-mode data items of the modes.
+		DATA_TOTAL_DOMINATION = 8,
+		DATA_OVERTIME_STARTED = 11,
 	};
 
 	// aSettings: the mode's entry in the game data's mode list (may be null).
@@ -49,24 +67,70 @@ public:
 	// Switches the deployment zones on and gives each playing team the
 	// starting deployment area the map names (TVNG_GameModeZones.cpp).
 	virtual void InitDeploymentZones();
-	// Ends the match: the winning team id (NO_WINNER for none) and the
-	// reason are kept; a match that is already over stays as it ended.
-	virtual void GameOver(s32 aWinner, s32 aReason);
-
-	bool StartGameTime() override;
-	// A unit of the match was made a prisoner (or freed) by a script; the
-	// modes with prisoners keep their own count of them.
-	virtual void OnSetUnitPrisoner(u16 /*aUnitId*/) {}
+	virtual s32 GetTeam1Ticks() { return 0; }
+	virtual s32 GetTeam2Ticks() { return 0; }
+	virtual s32 GetDeltaTick() { return 0; }
+	virtual void SetDomTotalDominationFactor(s32 /*aFactor*/) {}
+	virtual void ExtendGameTime() {}
+	virtual bool WasFlawlessVictory() { return false; }
 	// The team id that owns every command point added to the match (the
 	// defending side of a mode that has one); 0: each point keeps the owner
 	// it is added with.
-	virtual s32 GetDefaultCommandPointOwner() { return 0; }
+	virtual s32 GetDefaultCommandPointOwner() { return NO_WINNER; }
+
+	// The state check of every step: a running match whose clock started
+	// and that lost every player outside match mode is over (state 3,
+	// without winner and without GameOver).
+	bool IsGameOver() override;
+	bool StartGameTime() override;
+	// A unit of the match was made a prisoner (or freed) by a script; the
+	// modes with prisoners keep their own count of them.
+	void OnSetUnitPrisoner(u16 /*aUnitId*/) override {}
+
+	// Ends the match for a winner index (see above) with a reason; a second
+	// call once the match was ended changes nothing.
+	void GameOver(s32 aWinnerIndex, s32 aReason);
+	// The players' part of the end: game state 2, the end-of-game scores and
+	// TeamWins(aTeam, aReason) to every player; then the mode is over
+	// (state 3). GameOver ends with it unless a script took the end over; the
+	// script then calls it itself.
+	void EndMatch(s32 aTeam, s32 aReason);
+	// Ends the match for a team id (1, 2; anything else: no winner) with
+	// reason 1. Always true.
+	bool SetWinningTeam(s32 aTeam);
+	// Items 1, 2, 0 and 6 to one player, in this order. Always true.
+	bool SendGameModeData(PLCO_IPlayer& aPlayer);
+	// The command points each team holds, from the match's points.
+	void UpdateTeamCommandPointCounts();
+	// Sets the hold flag and tells every player (item 6).
+	void SetPaused(bool aPausedFlag);
 
 	s32 GetWinner() const { return myWinner; }
 	s32 GetGameOverReason() const { return myGameOverReason; }
+	s32 GetTeamCommandPoints(s32 aTeamIndex) const { return aTeamIndex >= 0 && aTeamIndex < 2 ? myTeamCommandPoints[aTeamIndex] : 0; }
+
+	// The team id of a winner index (0 for none) and the reverse (2 for none).
+	static s32 TeamOfWinnerIndex(s32 aWinnerIndex);
+	static s32 WinnerIndexOfTeam(s32 aTeam);
 
 protected:
+	// The team of a mode's rule check that holds every point, and the like,
+	// go to every present player.
+	void PrivSendToAll(u8 anItem, s32 aValue);
+	void PrivSendToAll(u8 anItem, f32 aValue);
+
 	const Ice* mySettings;
 	s32 myWinner;
 	s32 myGameOverReason;
+	// Command points held by team 1 and team 2.
+	s32 myTeamCommandPoints[2];
+	// Overtime: its length (seconds), whether it started, whether the mode
+	// has none.
+	f32 myExtendGameTime;
+	bool myOvertimeFlag;
+	bool myNoOvertimeFlag;
+
+private:
+	// The winner's line in the user's win log ("winlog" on the command line).
+	void PrivWriteWinLog() const;
 };

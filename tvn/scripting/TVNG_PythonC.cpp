@@ -627,6 +627,8 @@ namespace
 
 	// The module functions come with their families' tables (above).
 	PyMethodDef ourGameMethods[] = {
+		{"CreateCommandPointEx", TVNG_QPycObjects::CreateCommandPointEx, METH_VARARGS, "Creates a command point from the mission's entry: CreateCommandPointEx(name, team, unused)."},
+		{"CreatePerimeterPointEx", TVNG_QPycObjects::CreatePerimeterPointEx, METH_VARARGS, "Adds a perimeter point from the mission's entry to a command point: CreatePerimeterPointEx(name, command point name)."},
 		{nullptr, nullptr, 0, nullptr},
 	};
 

@@ -56,7 +56,7 @@ public:
 	bool OnPlayerJoinsTeam(s32 aSlot, s32 aTeam) override;
 	bool OnSetCommandPointOwner(s32 aPointId, s32 aTeamIndex) override;
 	bool OnPlayerChangedTeam(s32 aSlot, s32 aTeam);
-	bool WasFlawlessVictory();
+	bool WasFlawlessVictory() override;
 
 	// The values GameModeBase exposes.
 	s32 myGameStatus;

@@ -113,7 +113,7 @@ namespace
 	};
 
 	PyMethodDef locMethods[] = {
-		{"GameOver", locGameOver, METH_VARARGS, "Ends the match with the winning team."},
+		{"GameOver", locGameOver, METH_VARARGS, "Ends the match for a winner index: 0 the first team, 1 the second, 2 none."},
 		{"UpdateDominationBalance", locUpdateDominationBalance, METH_VARARGS, "Tells every player its team's domination balance."},
 		{"UpdateTick", locUpdateTick, METH_VARARGS, "Tells every player its team's tick."},
 		{nullptr, nullptr, 0, nullptr},

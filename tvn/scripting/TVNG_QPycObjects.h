@@ -112,6 +112,11 @@ namespace TVNG_QPycObjects
 	// refers to no player raises.
 	bool ReadPlayerValue(PyObject* aValue, PLG_Player*& aRecordOut, bool& anErrorFlag);
 
+	// Command and perimeter points from the mission's entries
+	// (TVNG_QPycPoints.cpp).
+	PyObject* CreateCommandPointEx(PyObject* aSelf, PyObject* anArgs);
+	PyObject* CreatePerimeterPointEx(PyObject* aSelf, PyObject* anArgs);
+
 	PyObject* ReturnBool(bool aFlag);
 	// An attribute's new value: the interpreter's integer, float or truth
 	// objects (or types derived from the first two) only; false, with the

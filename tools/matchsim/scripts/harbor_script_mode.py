@@ -54,7 +54,7 @@ class GameMode(tvn.game.GameModeBase):
         elif self.myUpdates == 2:
             self.SecondUpdate()
         elif self.myUpdates == 3:
-            self.GameOver(1)
+            self.GameOver(0)
         return 1
 
     def FirstUpdate(self):

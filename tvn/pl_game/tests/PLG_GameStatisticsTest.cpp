@@ -92,7 +92,7 @@ TEST_F(PLG_GameStatisticsTest, ASinglePlayerMatchReportsWhetherTheLocalPlayerWon
 		Join(0);
 		myTracking.myEvents.clear();
 		Step();
-		myGame->GetGameMode()->GameOver(winner, TVNG_GameMode::REASON_WALK_OVER);
+		myGame->GetGameMode()->GameOver(TVNG_GameMode::WinnerIndexOfTeam(winner), TVNG_GameMode::REASON_WALK_OVER);
 		Step();
 		Step();
 		EXPECT_EQ(myTracking.myEvents, (std::vector<Event>{ { 1, MapKey(), 0, winner == 1 ? 1 : 0 } })) << winner;

@@ -449,7 +449,9 @@ TEST_F(PLG_GameTest, TheSameMatchGivesTheSameEventsAgainAndAfterASaveAndLoadAtAn
 {
 	PLCO_PersistenceManager::SetGameTimeReader([]() -> f32 { return QI_Time::ourCurrentTime; });
 	mySettings.myMinPlayersPerTeam = 1;
-	const s32 lastStep = 600;
+	// Domination without command points: the ticks stay even, so the match
+	// runs its two minutes and a minute of overtime before the lot ends it.
+	const s32 lastStep = 900;
 	// Waiting, start delay (from step 7), ready (47), running (from 48).
 	const s32 saveSteps[] = { 1, 5, 20, 47, 48, 200 };
 	// What the play mode's table learnt of the players goes with the match.
@@ -586,6 +588,9 @@ TEST_F(PLG_GameTest, ThePlayersLearnTheMatchFlowInOrder)
 		"[slot 1] StartGameTime()",
 		"[slot 1] SpawnerAvailable(true)",
 		"[slot 1] RequestStartingUnits()",
+		// The tick balance's first tick.
+		"[slot 1] UpdateBalanceFactor(0.5)",
+		"[slot 1] UpdateTickSpeed(0)",
 	};
 	for (std::string& line : expected)
 	{

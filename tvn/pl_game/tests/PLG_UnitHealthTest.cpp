@@ -466,7 +466,7 @@ TEST_F(PLG_UnitHealthTest, ADeadSpecialistWithoutALivingInfantryMateOrAfterTheMa
 		const u16 mateId = mate.GetUnitId();
 		const s32 squadId = specialist.GetSquadId();
 		if (overFlag)
-			myGame->GetGameMode()->GameOver(TVNG_GameMode::NO_WINNER, TVNG_GameMode::REASON_TIME_OUT);
+			myGame->GetGameMode()->GameOver(TVNG_GameMode::WINNER_NONE, TVNG_GameMode::REASON_TIME_OUT);
 		specialist.KillUnattributed();
 		ASSERT_TRUE(myUnits->Update()) << myLog.Joined();
 		EXPECT_EQ(myUnits->GetSquadSize(squadId), 1);

@@ -211,7 +211,7 @@ class Mode(tvn.game.GameModeBase):
     def Init(self): return True
     def StartGameTime(self): return True
     def Update(self):
-        self.GameOver(2)
+        self.GameOver(1)
         return 1
     def GetCurrentWinner(self): return 2
     def WasFlawlessVictory(self): return 1
