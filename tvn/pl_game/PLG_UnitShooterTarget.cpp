@@ -1,0 +1,1 @@
+#include "PLG_UnitShooterTarget.h"

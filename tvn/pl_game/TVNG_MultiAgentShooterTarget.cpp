@@ -1,0 +1,1 @@
+#include "TVNG_MultiAgentShooterTarget.h"
