@@ -1,3 +1,1 @@
 #include "PLG_MultipleShooter.h"
-
-PLG_ShooterKinds* PLG_ShooterKinds::ourInstance = nullptr;

@@ -11,7 +11,8 @@
 // special-ability shooters ("mySpecialAbilityShooter", take priority while
 // busy). A shooter is made by the kind its data block's type name names
 // ("StraightShooter", "HomingShooter", "BallisticShooter", "RandomShooter",
-// "PythonShooter") through PLG_ShooterKinds; shooter instance ids are
+// "PythonShooter") through the factory the kind registered
+// (PLG_Shooter::RegisterKind); shooter instance ids are
 // unit id x 24 + 1, 9 or 17 (the group) + the count made before.
 //
 // Made by the unit's infestation for the "MultipleShooter" block. Persistent
@@ -28,6 +29,7 @@
 #pragma once
 
 #include "PLCO_Persistent.h"
+#include "PLG_ShooterServices.h"
 #include "PLG_UnitOrderParts.h"
 #include "PLG_UnitParasite.h"
 #include "QC_GrowingArray.h"
@@ -35,57 +37,11 @@
 #include "QC_Vector3.h"
 
 class Ice;
-class PLG_ProjectileContainer;
 class PLG_Shooter;
 class PLG_Unit;
-class PLG_Weather;
+struct PLG_AimBoneRecord;
 class TVNG_Agent;
 class TVNO_GameObject;
-
-// The turret bone two or more shooters may share: the shooters mounted on
-// one aiming child turn one heading or one pitch. Zeroed at creation.
-struct PLG_AimBoneRecord
-{
-	s32 myNameHash;
-	f32 myHeading;
-	f32 myPitch;
-	u8 myBusyFlag;
-};
-
-// What the unit's infestation hands the weapon set for its shooters'
-// creators, unchanged: the match's projectile container and weather (each
-// null while the match has none).
-struct PLG_ShooterCreationValues
-{
-	PLG_ProjectileContainer* myProjectileContainer = nullptr;
-	PLG_Weather* myWeather = nullptr;
-};
-
-// The creators of the shooter kinds. Installed by the kinds while they
-// exist; null: no kind can be made and every shooter block is refused.
-class PLG_ShooterKinds
-{
-public:
-	enum Kind : s32
-	{
-		STRAIGHT,
-		HOMING,
-		BALLISTIC,
-		RANDOM,
-		PYTHON,
-		NUM_KINDS,
-	};
-	// Makes, loads (when a load is running) and reloads one shooter of
-	// aKind from aBlock; null when the data is refused. The weapon set owns
-	// the result.
-	virtual PLG_Shooter* CreateShooter(Kind aKind, PLG_Unit& aUnit, u32 anInstanceId, const PLG_ShooterCreationValues& someValues,
-		const Ice* aBlock, s32 anIndex) = 0;
-
-	static PLG_ShooterKinds* ourInstance;
-
-protected:
-	~PLG_ShooterKinds() = default;
-};
 
 class PLG_MultipleShooter : public PLG_UnitParasite, public PLCO_Persistent<PLG_MultipleShooter>, public PLG_OrderShooter
 {
@@ -192,7 +148,7 @@ private:
 	// Init of one group; widens aMinRange/aMaxRange when given.
 	void PrivCreateGroup(const Ice* aBlock, const char* aMemberName, s32 anIdBase, const char* aFailure, s32& aCount, s32& aShooterNumber,
 		f32* aMinRange, f32* aMaxRange);
-	PLG_AimBoneRecord* PrivAimBone(s32 aNameHash);
+	PLG_AimBoneRecord* PrivAimBone(u32 aNameHash);
 	// A shooter's current target exists and resolves.
 	static bool PrivHasValidTarget(PLG_Shooter& aShooter);
 	// Clears a shooter's target as StopAttacking does, keeping its fire mode.

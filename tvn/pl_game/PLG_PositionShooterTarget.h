@@ -15,7 +15,7 @@ public:
 	static constexpr const char* ourPersistentTypeName = "PLG_PositionShooterTarget";
 
 	// Registers the members and takes them when a load is running.
-	PLG_PositionShooterTarget(PLG_Shooter* aShooter, PLG_ProjectileContainer* aProjectileContainer, u32 anInstanceId,
+	PLG_PositionShooterTarget(PLG_Shooter* aShooter, PLG_IShooterProjectiles* aProjectileContainer, u32 anInstanceId,
 		bool aLOFRequiredFlag);
 	~PLG_PositionShooterTarget() override = default;
 

@@ -27,7 +27,7 @@
 
 class Ice;
 class PLG_Mover;
-class PLG_ProjectileContainer;
+class PLG_IShooterProjectiles;
 class PLG_Shooter;
 class PLG_Unit;
 class TVNG_Agent;
@@ -50,7 +50,7 @@ public:
 		FIRST_OTHER_AGENT_ID = 512,
 	};
 
-	PLG_ShooterTarget(PLG_Shooter* aShooter, PLG_ProjectileContainer* aProjectileContainer);
+	PLG_ShooterTarget(PLG_Shooter* aShooter, PLG_IShooterProjectiles* aProjectileContainer);
 	virtual ~PLG_ShooterTarget() = default;
 	PLG_ShooterTarget(const PLG_ShooterTarget&) = delete;
 	PLG_ShooterTarget& operator=(const PLG_ShooterTarget&) = delete;
@@ -83,7 +83,7 @@ public:
 	QC_Vector3f GetRandomPointNear(f32 aRadius);
 
 	PLG_Shooter* GetShooter() const { return myShooter; }
-	PLG_ProjectileContainer* GetProjectileContainer() const { return myProjectileContainer; }
+	PLG_IShooterProjectiles* GetProjectileContainer() const { return myProjectileContainer; }
 
 	// The agent of an id: ids below 512 the unit table, 0xFFFF none, others
 	// the game's agent table; null when there is none.
@@ -114,5 +114,5 @@ protected:
 	void PrivDropFromShooter();
 
 	PLG_Shooter* myShooter;
-	PLG_ProjectileContainer* myProjectileContainer;
+	PLG_IShooterProjectiles* myProjectileContainer;
 };

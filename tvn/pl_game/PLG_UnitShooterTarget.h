@@ -11,7 +11,7 @@
 class PLG_UnitShooterTarget : public TVNG_AgentShooterTarget
 {
 public:
-	PLG_UnitShooterTarget(PLG_Shooter* aShooter, PLG_ProjectileContainer* aProjectileContainer, u32 anInstanceId,
+	PLG_UnitShooterTarget(PLG_Shooter* aShooter, PLG_IShooterProjectiles* aProjectileContainer, u32 anInstanceId,
 		bool aLOFRequiredFlag);
 	~PLG_UnitShooterTarget() override = default;
 

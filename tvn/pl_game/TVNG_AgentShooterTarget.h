@@ -22,7 +22,7 @@ public:
 
 	// No target (0xFFFF); registers the members and takes them when a load
 	// is running.
-	TVNG_AgentShooterTarget(PLG_Shooter* aShooter, PLG_ProjectileContainer* aProjectileContainer, u32 anInstanceId,
+	TVNG_AgentShooterTarget(PLG_Shooter* aShooter, PLG_IShooterProjectiles* aProjectileContainer, u32 anInstanceId,
 		bool aLOFRequiredFlag, bool aWasForceFireFlag);
 	~TVNG_AgentShooterTarget() override = default;
 

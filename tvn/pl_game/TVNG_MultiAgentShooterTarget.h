@@ -26,7 +26,7 @@ public:
 	};
 
 	// Empty; takes its entries back when a load is running.
-	TVNG_MultiAgentShooterTarget(PLG_Shooter* aShooter, PLG_ProjectileContainer* aProjectileContainer, u32 anInstanceId,
+	TVNG_MultiAgentShooterTarget(PLG_Shooter* aShooter, PLG_IShooterProjectiles* aProjectileContainer, u32 anInstanceId,
 		bool aLOFRequiredFlag);
 	~TVNG_MultiAgentShooterTarget() override;
 
