@@ -22,12 +22,11 @@
 // Positions are world metres, times game seconds. Main thread only.
 #pragma once
 
+#include "PLG_ShooterServices.h"
 #include "QC_Types.h"
 #include "QC_Vector3.h"
 
 class Ice;
-class PLG_Mover;
-class PLG_IShooterProjectiles;
 class PLG_Shooter;
 class PLG_Unit;
 class TVNG_Agent;
@@ -112,6 +111,9 @@ protected:
 	// Clears the shooter's target and attack state (the drop of an
 	// unfollowed target).
 	void PrivDropFromShooter();
+	// One homing shot of the shooter's unit with the shooter's forest flag.
+	PLG_IShooterProjectiles::Shot PrivShot(const QC_Vector3f& aStart, const QC_Vector3f& aVelocity, s32 aShooterIndex, u8 aPlayerSlot,
+		const Ice* aParasites) const;
 
 	PLG_Shooter* myShooter;
 	PLG_IShooterProjectiles* myProjectileContainer;

@@ -34,6 +34,7 @@ public:
 
 protected:
 	PLG_Unit* PrivFollowedUnit() override;
+	QC_Vector3f PrivFollowDestination() override;
 
 private:
 	PLG_Unit* myUnitTarget;
