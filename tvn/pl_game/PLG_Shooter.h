@@ -29,6 +29,7 @@
 #pragma once
 
 #include "PLCO_Persistent.h"
+#include "PLCO_UnitTypeEnums.h"
 #include "PLG_ShooterServices.h"
 #include "PLG_UnitParasite.h"
 #include "QC_GrowingArray.h"
@@ -37,6 +38,7 @@
 #include "QC_Vector3.h"
 
 class Ice;
+class PLCO_GlobalUnitValues;
 class PLG_MultipleShooter;
 class PLG_PositionShooterTarget;
 class PLG_ShooterTarget;
@@ -224,6 +226,11 @@ public:
 	void SweepIdle();
 	bool TryFire();
 
+	// The save keeps the current target's kind and the ammunition index in
+	// one record "myEngagement" (parameters "target" and "ammo").
+	[[nodiscard]] bool PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump) override;
+	[[nodiscard]] bool CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember) override;
+
 	// Set-up by the weapon set.
 	void SetAimBones(PLG_AimBoneRecord* aHeadingBone, PLG_AimBoneRecord* aPitchBone);
 	void SetShooterIndex(s32 anIndex) { myShooterIndex = anIndex; }
@@ -276,6 +283,34 @@ public:
 	friend class TVNG_MultiAgentShooterTarget;
 
 protected:
+	// The saved kind of the current target.
+	enum : u8
+	{
+		TARGET_NONE = 0,
+		TARGET_POSITION = 1,
+		TARGET_UNIT_LIST = 2,
+	};
+
+	// A loaded shooter takes back its aim, ammunition and target after
+	// Reload read the data's defaults.
+	void PrivRestoreLoaded(const f32 anAim[4], s32 anAmmoIndex);
+	void PrivReadShooterOffsets(const Ice* aShooterData);
+	PLG_IShooterProjectiles::Shot PrivShot(const QC_Vector3f& aStart, const QC_Vector3f& aVelocity) const;
+	// The fire step's magazine refill (whole or partial).
+	void PrivRefillMagazine(const AmmoType& anAmmo, f32 aNow);
+	void PrivTakeLinkedShooter(PLG_Shooter* aLinkedShooter);
+	void PrivClearChase();
+	// Update's target check, chase start and engagement (points 3 to 7).
+	void PrivUpdateTarget();
+	void PrivStartChase();
+	void PrivEngage();
+	void PrivTurnBodyToTarget();
+	// Points the current aim at aTarget (the line-of-fire tests' aim).
+	void PrivAimAt(const QC_Vector3f& aTarget);
+	// The infantry stance change to aStance (0 to 2), with its events.
+	void PrivTakeStance(s32 aStance);
+	// The unit type's global unit values (zeros without them).
+	const PLCO_GlobalUnitValues& PrivGlobals() const;
 	// The seek timer's restart value: random x "GLOBAL_UnitSeekingTurretRandomTime"
 	// + "GLOBAL_UnitSeekingTurretBaseTime".
 	f32 PrivSeekRestartTime() const;
@@ -289,6 +324,8 @@ protected:
 	// The line-of-fire test from muzzle aMuzzle to aTarget.
 	bool PrivIsLineBlocked(const QC_Vector3f& aMuzzle, const QC_Vector3f& aTarget, TVNG_Agent* anAgent, bool aConeFlag,
 		f32 aTerrainLift);
+	// The objects of the unit container's grid block the segment.
+	bool PrivObjectsBlockSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd) const;
 
 	f32 myHeadingTurnSpeed;
 	f32 myPitchTurnSpeed;
@@ -360,4 +397,7 @@ protected:
 	bool myCanTargetInfantryFlag;
 	bool myCanTargetHeavyArmorFlag;
 	bool myAutoAcquireFlag;
+	// Loaded only: the kind of myCurrentTarget and myAmmoTypeIndex.
+	u8 myCurrentTargetKind = TARGET_NONE;
+	s32 myLoadedAmmoTypeIndex = -1;
 };

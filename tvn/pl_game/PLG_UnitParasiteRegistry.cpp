@@ -2,6 +2,7 @@
 
 #include "PLG_Mover.h"
 #include "PLG_MultipleShooter.h"
+#include "TVNG_DirectFireMode_Parasite.h"
 #include "QC_Debug.h"
 #include "QC_Hash.h"
 
@@ -35,7 +36,7 @@ namespace
 		{"SelfDestruct", R::SLOT_NONE, "SELFDESTRUCT", false, nullptr, 0},
 		{"Landable", R::SLOT_NONE, "LANDABLE", false, nullptr, 0},
 		{"ControlPointContainer", R::SLOT_CONTAINER, "ControlPointContainer", false, nullptr, 0},
-		{"DirectFireMode_Parasite", R::SLOT_DIRECT_FIRE_MODE, "TVNG_DirectFireMode_Parasite", false, nullptr, 0},
+		{"DirectFireMode_Parasite", R::SLOT_DIRECT_FIRE_MODE, "TVNG_DirectFireMode_Parasite", false, &TVNG_DirectFireMode_Parasite::CreatePart, 0},
 		{"SpecialAbility", R::SLOT_SPECIAL_ABILITY, "TVNG_SpecialAbility", false, nullptr, 0},
 	};
 
