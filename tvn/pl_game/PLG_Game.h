@@ -309,6 +309,9 @@ public:
 	PLG_PlayerContainer& GetPlayers() { return myPlayers; }
 	PLG_UnitContainer& GetUnits() { return myUnits; }
 	TVNG_AgentContainer& GetAgents() { return myAgents; }
+	// The agent list the weapon sets' target searches fill and empty again
+	// (room for 100 from the start); one user at a time.
+	QC_GrowingArray<TVNG_Agent*>& GetTargetScratchList() { return myTargetScratchList; }
 	// The difficulty modifiers of the match (from the agent types'
 	// "DifficultyModifiers"); null only when memory ran out.
 	const TVNG_DifficultyModifiers* GetDifficultyModifiers() const { return myDifficultyModifiers; }
@@ -518,4 +521,5 @@ private:
 	RandomState myRandomState;
 	// Name hashes of the script events remote players may raise.
 	QC_GrowingArray<u32> myRemotePlayerEvents;
+	QC_GrowingArray<TVNG_Agent*> myTargetScratchList;
 };

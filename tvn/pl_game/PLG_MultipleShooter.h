@@ -88,7 +88,7 @@ public:
 	bool AttackPosition(const QC_Vector3f& aPosition, bool aForcedFlag, bool aTurnToTargetFlag, bool aPartialRefillFlag);
 	void ClearTargets() override;
 	void SetDirectFireMode(bool aFlag) override;
-	void OnMoveOrder();
+	void OnMoveOrder() override;
 	// Adds the id to the ignored list (when absent) or removes it.
 	void IgnoreUnit(bool anIgnoreFlag, u16 aUnitId);
 	void SetIgnoreUnitsOwnedByPlayerSlot(s32 aSlot) { myIgnoreUnitsOwnedByPlayerSlot = aSlot; }
@@ -145,17 +145,19 @@ public:
 	[[nodiscard]] bool CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember) override;
 
 private:
+	enum Group : s32
+	{
+		GROUP_PRIMARY,
+		GROUP_SECONDARY,
+		GROUP_SPECIAL,
+	};
 	// Init of one group; widens aMinRange/aMaxRange when given.
-	void PrivCreateGroup(const Ice* aBlock, const char* aMemberName, s32 anIdBase, const char* aFailure, s32& aCount, s32& aShooterNumber,
-		f32* aMinRange, f32* aMaxRange);
+	void PrivCreateGroup(const Ice* aBlock, Group aGroup, s32& aCount, s32& aShooterNumber, f32* aMinRange, f32* aMaxRange);
 	PLG_AimBoneRecord* PrivAimBone(u32 aNameHash);
-	// A shooter's current target exists and resolves.
-	static bool PrivHasValidTarget(PLG_Shooter& aShooter);
-	// Clears a shooter's target as StopAttacking does, keeping its fire mode.
-	static void PrivResetTarget(PLG_Shooter& aShooter);
-	// Arms a disarmed shooter with a random extra shot delay.
-	static void PrivArm(PLG_Shooter& aShooter);
 	bool PrivIsUnitActive() const;
+	// Steps of Update. PrivUpdateSpecials answers whether a special-ability
+	// shooter was busy (the step ends there); PrivUpdateSecondaries fails
+	// with a secondary shooter's Update.
 	bool PrivUpdateSpecials();
 	bool PrivUpdateSecondaries();
 	void PrivUpdatePrimaries();
@@ -164,15 +166,24 @@ private:
 	void PrivFindCandidates();
 	void PrivAcquireSecondaryTargets();
 	void PrivUpdateStatus();
-	// The target status of one shooter.
-	void PrivSetStatus(PLG_Shooter& aShooter, bool aRangeBySquares);
+	// Picks the current shooter for the first usable id of someIds (ids
+	// that no primary can attack are dropped) and fills anOut with the
+	// agents, the chosen one first; false when none was usable.
 	bool ChooseTarget(QC_GrowingArray<u16>& someIds, bool aForceFlag, QC_GrowingArray<TVNG_Agent*>& anOut);
 	f32 PrivScoreTarget(PLG_Shooter& aShooter, TVNG_Agent& anAgent, bool aForceFlag) const;
 	void PrivSwitchTo(s32 anIndex);
+	// The turn flag given, the move-to-attack, partial refill and link
+	// cleared: a shooter about to take a target the weapon set chose.
+	static void PrivPrepare(PLG_Shooter& aShooter, bool aTurnToTargetFlag);
+	// Arms a disarmed shooter with a random extra shot delay below 1.5 s.
+	static void PrivArm(PLG_Shooter& aShooter);
+	// Stops the unit's mover after an accepted order of a shooter that
+	// cannot move and fire.
+	void PrivStopMoverFor(const PLG_Shooter& aShooter, bool aResultFlag);
 	void PrivPruneIgnoreList();
 	// The weather's weapon-range factor (1 without weather).
 	f32 PrivRangeFactor() const;
-	// The match's scratch list; null without a game (logged by the caller).
+	// The match's scratch list; null without a game.
 	static QC_GrowingArray<TVNG_Agent*>* PrivScratch();
 
 	PLG_ShooterCreationValues myCreationValues;

@@ -1,6 +1,7 @@
 #include "PLG_UnitParasiteRegistry.h"
 
 #include "PLG_Mover.h"
+#include "PLG_MultipleShooter.h"
 #include "TVNG_DirectFireMode_Parasite.h"
 #include "QC_Debug.h"
 #include "QC_Hash.h"
@@ -20,7 +21,7 @@ namespace
 		{"VehicleMover", R::SLOT_MOVER, "VehicleMover", false, nullptr, 0},
 		{"SteeringMover", R::SLOT_MOVER, "SteeringMover", false, nullptr, 0},
 		{"CopterMover", R::SLOT_MOVER, "CopterMover", false, nullptr, 0},
-		{"MultipleShooter", R::SLOT_MULTIPLE_SHOOTER, "MultipleShooter", false, nullptr, 0},
+		{"MultipleShooter", R::SLOT_MULTIPLE_SHOOTER, "MultipleShooter", false, &PLG_MultipleShooter::CreatePart, 0},
 		{"NonShooter", R::SLOT_NONE, "NonShooter", false, nullptr, 0},
 		{"Container", R::SLOT_CONTAINER, "Container", false, nullptr, 0},
 		{"Seer", R::SLOT_SEER, "Seer", false, nullptr, 0},
