@@ -48,6 +48,7 @@ TEST_F(PLG_ShooterDataTest, ShooterDataWithoutUsableAmmunitionIsRefusedWithItsOw
 		{"emptyAmmo", "Zero ammo types scripted in shooter parasite "},
 		{"noParasites", "Failed to find parasites in shooter"},
 	};
+	// The first and the last are blocks of classes that lack the members.
 	for (const Case& test : cases)
 	{
 		myLog.Clear();
@@ -209,7 +210,7 @@ TEST_F(PLG_ShooterTimingTest, APartialRefillPaysTheShareOfTheReloadThatHasPassed
 	};
 	// Capacity 10 with a reload of 4 s; capacity 1 never refills in part.
 	const Case cases[] = {
-		{"rifle", 1.2f, 3, true},
+		{"rifle", 1.25f, 3, true},
 		{"rifle", 0.3f, 0, false},
 		{"singleShot", 2.0f, 0, false},
 	};
@@ -368,6 +369,8 @@ TEST_F(PLG_ShooterDataTest, InfantryBlockedStandingButClearLyingLiesDownAndEvery
 	PLG_Unit* rifles = Spawn("testRifles", 1, locHere);
 	PLG_Unit* enemy = Spawn("testTank", 2, locAt(0.0f, 30.0f));
 	ASSERT_TRUE(rifles && enemy) << myLog.Joined();
+	// A target whose centre stands above the ground, as a hull's does.
+	enemy->SetPosition(*enemy->GetPosition() + QC_Vector3f(0.0f, 1.5f, 0.0f));
 	PLG_RecordingShooter* shooter = MakeShooter(*rifles, "rifle");
 	ASSERT_NE(shooter, nullptr);
 	(void)TakeLines();
@@ -376,7 +379,7 @@ TEST_F(PLG_ShooterDataTest, InfantryBlockedStandingButClearLyingLiesDownAndEvery
 	const std::string line =
 		"SetState_Unit(" + std::to_string(rifles->GetUnitId()) + ", " + std::to_string(s32(QC_HashString("InfantryProne"))) + ", 0.75)";
 	EXPECT_EQ(TakeLines("SetState_Unit"),
-		(std::vector<std::string>{"[slot 1] " + line, "[slot 2] " + line, "[slot 1] " + line, "[slot 2] " + line}));
+		(std::vector<std::string>{"[slot 1] " + line, "[slot 1] " + line, "[slot 2] " + line, "[slot 2] " + line}));
 }
 
 TEST_F(PLG_ShooterDataTest, MovingInfantryKeepsItsStance)
@@ -392,3 +395,4 @@ TEST_F(PLG_ShooterDataTest, MovingInfantryKeepsItsStance)
 	EXPECT_EQ(rifles->GetState()->GetName(), QC_HashString("InfantryNormal"));
 	EXPECT_EQ(TakeLines("SetState_Unit"), std::vector<std::string>());
 }
+

@@ -123,6 +123,7 @@ protected:
 		ASSERT_TRUE(PLCO_Map::Create(myMission)) << myLog.Joined();
 		const std::string harbor = std::string(TVN_SOURCE_DIR) + "/data/maps/harbor/";
 		ASSERT_NE(TVNO_NavMeshManager::Create(harbor.c_str()), nullptr) << myLog.Joined();
+		std::ofstream("shooter_bare_types.zadiv", std::ios::binary) << ourBareTypes;
 		std::ofstream("shooter_types.zadiv", std::ios::binary) << ourTypes;
 		myData.Reset(Ice::Create("shooter_types.ice"));
 		ASSERT_NE(myData.Get(), nullptr) << myLog.Joined();
@@ -221,7 +222,16 @@ protected:
 		return lines;
 	}
 
+	// Weapon blocks that lack the ammunition list, or the parasites of their
+	// ammunition.
+	static inline const char* ourBareTypes = R"(CLASS ShooterWithBareAmmo
+{
+	WeaponList myAmmoTypes
+}
+)";
+
 	static inline const char* ourTypes = R"(INCLUDE types/agents.zadiv
+INCLUDE shooter_bare_types.zadiv
 
 AgentTypeList ShooterTestTypes
 {
@@ -385,7 +395,7 @@ HomingShooter missile
 	}
 }
 
-StraightShooter noAmmo
+Weapon noAmmo
 {
 }
 
@@ -396,13 +406,13 @@ StraightShooter emptyAmmo
 	}
 }
 
-StraightShooter noParasites
+ShooterWithBareAmmo noParasites
 {
 	myAmmoTypes
 	{
-		AmmoType bare
+		Weapon bare
 		{
-			myMaxRange 10.0
+			myRange 10.0
 		}
 	}
 }
