@@ -343,6 +343,29 @@ StraightShooter rifle
 	myRotationSpeed 1.0
 }
 
+// Four rounds, two shots a second, a reload of 3 s; an open cone.
+StraightShooter carbine
+{
+	myAmmoTypes
+	{
+		AmmoType round
+		{
+			myMinRange 1.0
+			myMaxRange 40.0
+			myFireRate 0.5
+			myMagazineCapacity 4
+			myReloadTime 3.0
+			myParasites
+			{
+			}
+		}
+	}
+	myShooterOffsetY 1.5
+	myRotationSpeed 3.0
+	myHeadingAimingChild turret
+	myPitchAimingChild gun
+}
+
 // One round, reloads in 3 s.
 StraightShooter singleShot
 {
