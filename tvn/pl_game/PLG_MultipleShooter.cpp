@@ -93,6 +93,17 @@ namespace
 		return -1;
 	}
 
+	// A block of one of the five kinds whose maker is not registered.
+	bool locIsKindMissing(const Ice* aBlock)
+	{
+		for (const Kind& kind : locKinds)
+		{
+			if (Ice::IsType(aBlock, kind.myTypeName))
+				return !PLG_Shooter::FindKind(Ice::GetType(aBlock));
+		}
+		return false;
+	}
+
 	void locEmpty(QC_GrowingArray<TVNG_Agent*>* aList)
 	{
 		if (aList)
@@ -209,7 +220,15 @@ void PLG_MultipleShooter::PrivCreateGroup(const Ice* aBlock, Group aGroup, s32& 
 	for (u32 element = 0; element < count; ++element)
 	{
 		const u32 id = GetInstanceId() * IDS_PER_UNIT + u32(locIdBases[aGroup]) + u32(aShooterNumber);
-		PLG_Shooter* shooter = CreateShooter(Ice::GetMemberAtIndex(list, element), aShooterNumber, id);
+		const Ice* shooterBlock = Ice::GetMemberAtIndex(list, element);
+		if (locIsKindMissing(shooterBlock))
+		{
+			// A kind this build does not make yet: the weapon is left out
+			// without an error, as every unit of the type would report it.
+			QC_VERBOSE("PLG_MultipleShooter::Init: no maker of shooter %d's kind in this build", s32(element));
+			continue;
+		}
+		PLG_Shooter* shooter = CreateShooter(shooterBlock, aShooterNumber, id);
 		if (!shooter || !myShooters.Add(shooter))
 		{
 			delete shooter;
