@@ -1,0 +1,394 @@
+// The shooter on the demo harbor: its weapon data and their errors, the
+// ammunition changes, the magazine, reload and partial refill as the shots
+// and the players see them, the fire offsets, the range, the turning aim,
+// the idle sweep, the infantry stance choice, who may be shot at, the chase
+// and follow of an ordered target and an engagement saved and loaded in its
+// middle.
+#include "PLG_Shooter.h"
+
+#include "PLCO_PersistentStateDump.h"
+#include "PLCO_UnitType.h"
+#include "PLG_Mover.h"
+#include "PLG_MovementHandler.h"
+#include "QC_Hash.h"
+#include "TVNO_State.h"
+
+#include "PLG_ShooterTestSupport.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace
+{
+	// Open flat ground south of the harbor basin.
+	const QC_Vector3f locHere(300.0f, 0.0f, 300.0f);
+
+	QC_Vector3f locAt(f32 aDx, f32 aDz) { return QC_Vector3f(locHere.x + aDx, 0.0f, locHere.z + aDz); }
+
+	class PLG_ShooterDataTest : public PLG_ShooterTest
+	{
+	};
+}
+
+// ---------------------------------------------------------------------------
+// Weapon data
+
+TEST_F(PLG_ShooterDataTest, ShooterDataWithoutUsableAmmunitionIsRefusedWithItsOwnMessage)
+{
+	PLG_Unit* unit = Spawn("testTank", 1, locHere);
+	ASSERT_NE(unit, nullptr) << myLog.Joined();
+	struct Case
+	{
+		const char* myWeapon;
+		const char* myMessage;
+	};
+	const Case cases[] = {
+		{"noAmmo", "No ammo types in shooter parasite "},
+		{"emptyAmmo", "Zero ammo types scripted in shooter parasite "},
+		{"noParasites", "Failed to find parasites in shooter"},
+	};
+	for (const Case& test : cases)
+	{
+		myLog.Clear();
+		EXPECT_EQ(MakeShooter(*unit, test.myWeapon), nullptr) << test.myWeapon;
+		EXPECT_NE(myLog.Joined().find(test.myMessage), std::string::npos) << test.myWeapon << ": " << myLog.Joined();
+	}
+}
+
+TEST_F(PLG_ShooterDataTest, AmmunitionRecordsTakeRangesAccuracyInRadiansAndTheLargestDamage)
+{
+	PLG_Unit* unit = Spawn("testTank", 1, locHere);
+	ASSERT_NE(unit, nullptr);
+	PLG_RecordingShooter* rifle = MakeShooter(*unit, "rifle");
+	ASSERT_NE(rifle, nullptr) << myLog.Joined();
+	ASSERT_EQ(rifle->GetAmmoTypes().Count(), 2);
+	const PLG_Shooter::AmmoType& ball = rifle->GetAmmoTypes()[0];
+	// 3.14 / 180 per degree, not pi / 180.
+	EXPECT_FLOAT_EQ(ball.myAccuracy, 1.57f);
+	EXPECT_EQ(ball.myTrackFactor, 0.0f);
+	EXPECT_FLOAT_EQ(ball.myPreferredRange, 2.0f + 58.0f * 0.95f);
+	EXPECT_EQ(ball.myMaxDamage, 30.0f);
+	EXPECT_EQ(ball.myMagazineCapacity, 10u);
+	EXPECT_EQ(ball.myKey, QC_HashString("ball"));
+	EXPECT_EQ(rifle->GetAmmoTypes()[1].myMaxDamage, 0.0f);
+	EXPECT_EQ(rifle->GetAmmoTypeIndex(), 0);
+	EXPECT_EQ(rifle->GetShooterNameHash(), QC_HashString("rifle"));
+	EXPECT_EQ(rifle->GetHeadingChildHash(), QC_HashString("turret"));
+	EXPECT_EQ(rifle->GetPitchChildHash(), QC_HashString("gun"));
+
+	PLG_RecordingShooter* missile = MakeShooter(*unit, "missile", 1);
+	ASSERT_NE(missile, nullptr) << myLog.Joined();
+	EXPECT_EQ(missile->GetAmmoTypes()[0].myAccuracy, 0.0f);
+	EXPECT_FLOAT_EQ(missile->GetAmmoTypes()[0].myTrackFactor, 0.7f);
+}
+
+TEST_F(PLG_ShooterDataTest, ASpecialAbilityShooterStartsDisarmedOneShotWithoutReloadTime)
+{
+	PLG_Unit* unit = Spawn("testTank", 1, locHere);
+	PLG_Unit* enemy = Spawn("testTank", 2, locAt(0.0f, 50.0f));
+	ASSERT_TRUE(unit && enemy) << myLog.Joined();
+	PLG_RecordingShooter* shooter = MakeShooter(*unit, "ability");
+	ASSERT_NE(shooter, nullptr) << myLog.Joined();
+	EXPECT_FALSE(shooter->IsArmed());
+	EXPECT_TRUE(shooter->IsOneShot());
+	EXPECT_EQ(shooter->GetAmmoTypes()[0].myReloadTime, 0.0f);
+
+	ASSERT_TRUE(shooter->AttackPosition(locAt(0.0f, 40.0f), true, false, nullptr, false));
+	EXPECT_TRUE(shooter->IsArmed());
+	// The random extra delay of a shooter armed by the order is below 1.5 s.
+	for (s32 i = 0; i < 40 && shooter->IsArmed(); ++i)
+	{
+		EXPECT_TRUE(shooter->Fire());
+		QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + 0.25f;
+	}
+	EXPECT_EQ(myShots.size(), 2u);
+	EXPECT_FALSE(shooter->IsArmed());
+}
+
+// ---------------------------------------------------------------------------
+// Ammunition changes
+
+TEST_F(PLG_ShooterDataTest, ChangingTheAmmunitionEmptiesTheMagazineAndTellsEveryPlayer)
+{
+	PLG_Unit* unit = Spawn("testTank", 1, locHere);
+	ASSERT_NE(unit, nullptr);
+	PLG_RecordingShooter* shooter = MakeShooter(*unit, "rifle");
+	ASSERT_NE(shooter, nullptr);
+	// The first choice, made by the data read, told nobody.
+	EXPECT_EQ(TakeLines("SetShooterAmmoType"), std::vector<std::string>());
+	ASSERT_TRUE(shooter->AttackPosition(locAt(0.0f, 30.0f), true, false, nullptr, false));
+	ASSERT_TRUE(shooter->Fire());
+	ASSERT_GT(shooter->GetRounds(), 0u);
+
+	EXPECT_TRUE(shooter->ChangeAmmoTypeByIndex(0));
+	EXPECT_EQ(TakeLines("SetShooterAmmoType"), std::vector<std::string>());
+	EXPECT_TRUE(shooter->ChangeAmmoTypeByKey(QC_HashString("tracer")));
+	EXPECT_EQ(shooter->GetRounds(), 0u);
+	EXPECT_GE(shooter->GetNextShootTime(), QI_Time::ourCurrentTime + 2.0f);
+	const std::string line = "SetShooterAmmoType(" + std::to_string(unit->GetUnitId()) + ", 0, " +
+		std::to_string(QC_HashString("tracer")) + ")";
+	EXPECT_EQ(TakeLines("SetShooterAmmoType"), (std::vector<std::string>{"[slot 1] " + line, "[slot 2] " + line}));
+
+	EXPECT_FALSE(shooter->ChangeAmmoTypeByKey(QC_HashString("nothing")));
+	myLog.Clear();
+	EXPECT_FALSE(shooter->ChangeAmmoTypeByIndex(2));
+	EXPECT_NE(myLog.Joined().find("CODETEAM: Invalid ammo index 2 provided for changing ammo type"), std::string::npos) << myLog.Joined();
+	EXPECT_EQ(shooter->GetAmmoTypeIndex(), 1);
+}
+
+// ---------------------------------------------------------------------------
+// Magazine and reload
+
+class PLG_ShooterTimingTest : public PLG_ShooterTest
+{
+protected:
+	void SetUp() override
+	{
+		PLG_ShooterTest::SetUp();
+		if (HasFatalFailure())
+			return;
+		// No random share in the reload times: the times are exact.
+		myGlobals->myReloadingDelay = 0.0f;
+		myUnit = Spawn("testTank", 1, locHere);
+		ASSERT_NE(myUnit, nullptr) << myLog.Joined();
+	}
+
+	// Calls Fire every aStep seconds until aEnd (game time offset from
+	// now); the shots are in myShots.
+	void FireUntil(PLG_Shooter& aShooter, f32 anEnd, f32 aStep = 0.125f)
+	{
+		const f32 start = QI_Time::ourCurrentTime;
+		for (f32 t = 0.0f; t <= anEnd + 0.001f; t += aStep)
+		{
+			QI_Time::ourCurrentTime = start + t;
+			ASSERT_TRUE(aShooter.Fire());
+		}
+	}
+
+	PLG_Unit* myUnit = nullptr;
+};
+
+TEST_F(PLG_ShooterTimingTest, AMagazineEmptiesAtTheFireRateAndRefillsAfterTheReloadTime)
+{
+	PLG_RecordingShooter* shooter = MakeShooter(*myUnit, "rifle");
+	ASSERT_NE(shooter, nullptr);
+	(void)shooter->ChangeAmmoTypeByKey(QC_HashString("tracer"));
+	QI_Time::ourCurrentTime = 200.0f;
+	ASSERT_TRUE(shooter->AttackPosition(locAt(0.0f, 30.0f), true, false, nullptr, false));
+	FireUntil(*shooter, 7.0f);
+	// Capacity 3, one shot a second, a reload of 2 s after the last round.
+	const u32 id = myUnit->GetUnitId();
+	auto shot = [id](const char* aTime, u32 aLeft)
+	{ return std::string(aTime) + " FireProjectile(" + std::to_string(id) + ", 0, " + std::to_string(aLeft) + ")"; };
+	EXPECT_EQ(myShots, (std::vector<std::string>{shot("200.000", 3), shot("201.000", 2), shot("202.000", 1), shot("204.000", 3),
+						   shot("205.000", 2), shot("206.000", 1)}));
+}
+
+TEST_F(PLG_ShooterTimingTest, APauseLongerThanTheReloadFillsAHalfEmptyMagazine)
+{
+	PLG_RecordingShooter* shooter = MakeShooter(*myUnit, "rifle");
+	ASSERT_NE(shooter, nullptr);
+	ASSERT_TRUE(shooter->AttackPosition(locAt(0.0f, 30.0f), true, false, nullptr, false));
+	FireUntil(*shooter, 2.0f);
+	ASSERT_EQ(shooter->GetRounds(), 5u);
+	QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + 4.5f;
+	ASSERT_TRUE(shooter->Fire());
+	// Full again, and one round spent.
+	EXPECT_EQ(shooter->GetRounds(), 9u);
+}
+
+TEST_F(PLG_ShooterTimingTest, APartialRefillPaysTheShareOfTheReloadThatHasPassed)
+{
+	struct Case
+	{
+		const char* myWeapon;
+		f32 myElapsed;
+		u32 myRounds;
+		bool myToldFlag;
+	};
+	// Capacity 10 with a reload of 4 s; capacity 1 never refills in part.
+	const Case cases[] = {
+		{"rifle", 1.2f, 3, true},
+		{"rifle", 0.3f, 0, false},
+		{"singleShot", 2.0f, 0, false},
+	};
+	for (const Case& test : cases)
+	{
+		myShooters.clear();
+		PLG_RecordingShooter* shooter = MakeShooter(*myUnit, test.myWeapon);
+		ASSERT_NE(shooter, nullptr);
+		shooter->StartReload();
+		(void)TakeLines();
+		QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + test.myElapsed;
+		ASSERT_TRUE(shooter->AttackPosition(locAt(0.0f, 30.0f), true, true, nullptr, false));
+		myShots.clear();
+		// The shot is due only once the refill made it so.
+		ASSERT_TRUE(shooter->Fire());
+		EXPECT_EQ(myShots.size(), 0u) << test.myWeapon << " " << test.myElapsed;
+		EXPECT_EQ(shooter->GetRounds(), test.myRounds) << test.myWeapon << " " << test.myElapsed;
+		const std::vector<std::string> told = TakeLines("SetShooterNumRounds");
+		if (test.myToldFlag)
+			EXPECT_EQ(told, std::vector<std::string>{"[slot 1] SetShooterNumRounds(" + std::to_string(myUnit->GetUnitId()) + ", 0, 3)"});
+		else
+			EXPECT_EQ(told, std::vector<std::string>()) << test.myWeapon << " " << test.myElapsed;
+		QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + 10.0f;
+	}
+}
+
+TEST_F(PLG_ShooterTimingTest, FireOffsetsCycleOneStepPerShot)
+{
+	PLG_RecordingShooter* shooter = MakeShooter(*myUnit, "rifle");
+	ASSERT_NE(shooter, nullptr);
+	ASSERT_TRUE(shooter->AttackPosition(locAt(0.0f, 30.0f), true, false, nullptr, false));
+	std::vector<u32> offsets;
+	for (s32 i = 0; i < 5; ++i)
+	{
+		offsets.push_back(shooter->GetCurrentFireOffset());
+		ASSERT_TRUE(shooter->Fire());
+		QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + 0.5f;
+	}
+	EXPECT_EQ(offsets, (std::vector<u32>{0, 1, 2, 0, 1}));
+	// Without a list the single offset is used and the index stays 0.
+	PLG_RecordingShooter* single = MakeShooter(*myUnit, "singleShot", 1);
+	ASSERT_NE(single, nullptr);
+	ASSERT_TRUE(single->AttackPosition(locAt(0.0f, 30.0f), true, false, nullptr, false));
+	ASSERT_TRUE(single->Fire());
+	EXPECT_EQ(single->GetCurrentFireOffset(), 0u);
+}
+
+// ---------------------------------------------------------------------------
+// Range and aim
+
+TEST_F(PLG_ShooterDataTest, TheRangeIsHorizontalWithBothBoundsOutsideAndDirectFireIsAlwaysInRange)
+{
+	PLG_Unit* unit = Spawn("testTank", 1, locHere);
+	ASSERT_NE(unit, nullptr);
+	PLG_RecordingShooter* shooter = MakeShooter(*unit, "rifle");
+	ASSERT_NE(shooter, nullptr);
+	const QC_Vector3f& at = *unit->GetPosition();
+	struct Case
+	{
+		f32 myDistance;
+		f32 myHeight;
+		bool myInRangeFlag;
+	};
+	const Case cases[] = {{1.0f, 0.0f, false}, {2.0f, 0.0f, false}, {30.0f, 500.0f, true}, {60.0f, 0.0f, false}, {61.0f, 0.0f, false}};
+	for (const Case& test : cases)
+		EXPECT_EQ(shooter->IsInRange(QC_Vector3f(at.x + test.myDistance, at.y + test.myHeight, at.z)), test.myInRangeFlag) << test.myDistance;
+	unit->myDirectFireMode = true;
+	EXPECT_TRUE(shooter->IsInRange(QC_Vector3f(at.x + 500.0f, at.y, at.z)));
+}
+
+TEST_F(PLG_ShooterDataTest, TheAimTurnsAlongTheShorterWayAtItsSpeedAndThePitchAtHalfOfIt)
+{
+	PLG_Unit* unit = Spawn("testTank", 1, locHere);
+	ASSERT_NE(unit, nullptr);
+	PLG_RecordingShooter* shooter = MakeShooter(*unit, "rifle");
+	ASSERT_NE(shooter, nullptr);
+	shooter->myHeadingTurnSpeed = 1.0f;
+	shooter->myPitchTurnSpeed = 1.0f;
+	shooter->myCurrentAimingHeading = 6.2f;
+	shooter->myAimingForHeading = 0.1f;
+	shooter->myCurrentAimingPitch = 0.0f;
+	shooter->myAimingForPitch = 1.0f;
+	QI_Time::ourElapsedTime = 0.1f;
+	shooter->UpdateAiming(false);
+	// Through 0 into the small headings, 0.1 a step.
+	EXPECT_NEAR(shooter->myCurrentAimingHeading, 6.3f - 6.2831855f, 1e-5f);
+	EXPECT_NEAR(shooter->myCurrentAimingPitch, 0.05f, 1e-5f);
+	shooter->UpdateAiming(false);
+	EXPECT_NEAR(shooter->myCurrentAimingHeading, 0.1f, 1e-5f);
+	for (s32 i = 0; i < 3; ++i)
+		shooter->UpdateAiming(false);
+	EXPECT_NEAR(shooter->myCurrentAimingHeading, 0.1f, 1e-5f);
+	EXPECT_NEAR(shooter->myCurrentAimingPitch, 0.25f, 1e-5f);
+}
+
+TEST_F(PLG_ShooterDataTest, ASeekingTurretPicksItsSweepAwayFromTheCurrentHeading)
+{
+	PLG_Unit* unit = Spawn("testTank", 1, locHere);
+	ASSERT_NE(unit, nullptr);
+	PLG_RecordingShooter* shooter = MakeShooter(*unit, "rifle");
+	ASSERT_NE(shooter, nullptr);
+	myGlobals->mySeekingTurretSector = 2.0f;
+	shooter->mySeekingTurretFlag = true;
+	QI_Time::ourElapsedTime = 0.1f;
+	for (s32 i = 0; i < 200; ++i)
+	{
+		shooter->mySeekTimer = 0.05f;
+		shooter->myCurrentAimingHeading = 0.3f;
+		shooter->SweepIdle();
+		// Picks lie in [-1, 1); one within 0.1 of 0.3 moves by 1 away from it.
+		const f32 pick = shooter->mySeekHeading >= QC_PI ? shooter->mySeekHeading - 6.2831855f : shooter->mySeekHeading;
+		EXPECT_TRUE(pick >= -1.0f && pick < 1.0f) << pick;
+		EXPECT_FALSE(std::fabs(pick - 0.3f) < 0.1f) << pick;
+		EXPECT_EQ(shooter->myAimingForHeading, shooter->mySeekHeading);
+		EXPECT_EQ(shooter->myAimingForPitch, 0.0f);
+	}
+}
+
+// ---------------------------------------------------------------------------
+// Who may be shot at
+
+TEST_F(PLG_ShooterDataTest, FriendsAreShotOnlyInForcedFireAndNeutralsAlways)
+{
+	PLG_Unit* unit = Spawn("testTank", 1, locHere);
+	PLG_Unit* friendUnit = Spawn("testTank", 1, locAt(10.0f, 30.0f));
+	PLG_Unit* enemy = Spawn("testTank", 2, locAt(-10.0f, 30.0f));
+	PLG_Unit* neutral = Spawn("testTank", 2, locAt(0.0f, 40.0f));
+	ASSERT_TRUE(unit && friendUnit && enemy && neutral) << myLog.Joined();
+	neutral->SetTeam(0);
+	PLG_RecordingShooter* shooter = MakeShooter(*unit, "rifle");
+	ASSERT_NE(shooter, nullptr);
+	EXPECT_FALSE(shooter->CanShootAt(friendUnit, true));
+	EXPECT_TRUE(shooter->CanShootAt(enemy, true));
+	EXPECT_TRUE(shooter->CanShootAt(neutral, true));
+	shooter->StopAttacking(true);
+	EXPECT_TRUE(shooter->CanShootAt(friendUnit, true));
+}
+
+TEST_F(PLG_ShooterDataTest, WithoutAnAngleLimitOnlyTheExactFacingIsClear)
+{
+	PLG_Unit* unit = Spawn("testTank", 1, locHere, 0.0f);
+	ASSERT_NE(unit, nullptr);
+	PLG_RecordingShooter* shooter = MakeShooter(*unit, "rifle");
+	ASSERT_NE(shooter, nullptr);
+	EXPECT_EQ(shooter->GetAngleLimitCos(), 1.0f);
+	const QC_Vector3f& at = *unit->GetPosition();
+	EXPECT_FALSE(shooter->HasLineOfFireToPosition(QC_Vector3f(at.x + 20.0f, at.y + 1.0f, at.z + 20.0f)));
+	EXPECT_TRUE(shooter->IsLOFBlocked());
+}
+
+// ---------------------------------------------------------------------------
+// Infantry stance
+
+TEST_F(PLG_ShooterDataTest, InfantryBlockedStandingButClearLyingLiesDownAndEveryPlayerHearsItTwice)
+{
+	PLG_Unit* rifles = Spawn("testRifles", 1, locHere);
+	PLG_Unit* enemy = Spawn("testTank", 2, locAt(0.0f, 30.0f));
+	ASSERT_TRUE(rifles && enemy) << myLog.Joined();
+	PLG_RecordingShooter* shooter = MakeShooter(*rifles, "rifle");
+	ASSERT_NE(shooter, nullptr);
+	(void)TakeLines();
+	EXPECT_TRUE(shooter->CanShootAt(enemy, false)) << myLog.Joined();
+	EXPECT_EQ(rifles->GetState()->GetName(), QC_HashString("InfantryProne"));
+	const std::string line =
+		"SetState_Unit(" + std::to_string(rifles->GetUnitId()) + ", " + std::to_string(s32(QC_HashString("InfantryProne"))) + ", 0.75)";
+	EXPECT_EQ(TakeLines("SetState_Unit"),
+		(std::vector<std::string>{"[slot 1] " + line, "[slot 2] " + line, "[slot 1] " + line, "[slot 2] " + line}));
+}
+
+TEST_F(PLG_ShooterDataTest, MovingInfantryKeepsItsStance)
+{
+	PLG_Unit* rifles = Spawn("testRifles", 1, locHere);
+	PLG_Unit* enemy = Spawn("testTank", 2, locAt(0.0f, 30.0f));
+	ASSERT_TRUE(rifles && enemy) << myLog.Joined();
+	PLG_RecordingShooter* shooter = MakeShooter(*rifles, "rifle");
+	ASSERT_NE(shooter, nullptr);
+	ASSERT_TRUE(PLG_Mover::Of(*rifles)->MoveToPosition(locAt(40.0f, 0.0f), 100.0f, 0.0f, false, -1)) << myLog.Joined();
+	(void)TakeLines();
+	EXPECT_FALSE(shooter->CanShootAt(enemy, false));
+	EXPECT_EQ(rifles->GetState()->GetName(), QC_HashString("InfantryNormal"));
+	EXPECT_EQ(TakeLines("SetState_Unit"), std::vector<std::string>());
+}
