@@ -22,7 +22,7 @@
 #include "TVNO_NavMeshManager.h"
 
 #include "PLG_GameTestSupport.h"
-#include "PLG_RecordingShooterKinds.h"
+#include "PLG_RecordingWeaponKinds.h"
 
 #include <cmath>
 #include <cstring>
@@ -112,9 +112,9 @@ namespace
 						aStream.push_back(when + line);
 					player->myLines.clear();
 				}
-				for (const std::string& shot : PLG_RecordingShooter::Shots())
+				for (const std::string& shot : PLG_RecordingWeapon::Shots())
 					aStream.push_back(when + shot);
-				PLG_RecordingShooter::Shots().clear();
+				PLG_RecordingWeapon::Shots().clear();
 			}
 		}
 
@@ -126,7 +126,7 @@ namespace
 			return count;
 		}
 
-		PLG_RecordingShooterKinds myKinds;
+		PLG_RecordingWeaponKinds myKinds;
 		s32 myStepCount = 0;
 	};
 }
@@ -336,9 +336,10 @@ TEST_F(PLG_MultipleShooterTest, AnEngagementSavedInTheMiddleGoesOnWithTheSameStr
 	ASSERT_GT(Count(before, "MoverIsMoving"), 0);
 	const f32 savedTime = QI_Time::ourCurrentTime;
 	const s32 savedSteps = myStepCount;
-	const std::vector<std::string> saved = PLCO_PersistentStateDump::Lines();
+	// The save takes the generators' state: the dump follows it.
 	const std::string path = SaveToFile();
 	ASSERT_FALSE(path.empty()) << myLog.Joined();
+	const std::vector<std::string> saved = PLCO_PersistentStateDump::Lines();
 
 	std::vector<std::string> uninterrupted;
 	Run(uninterrupted, 150);
@@ -354,10 +355,15 @@ TEST_F(PLG_MultipleShooterTest, AnEngagementSavedInTheMiddleGoesOnWithTheSameStr
 	EXPECT_EQ(PLCO_PersistentStateDump::Compare(saved, loaded), std::vector<std::string>());
 	for (const std::unique_ptr<PLG_RecordingPlayer>& player : myLinePlayers)
 		player->myLines.clear();
-	PLG_RecordingShooter::Shots().clear();
+	PLG_RecordingWeapon::Shots().clear();
 
 	std::vector<std::string> resumed;
 	Run(resumed, 150);
-	EXPECT_EQ(resumed, uninterrupted);
+	size_t first = 0;
+	while (first < resumed.size() && first < uninterrupted.size() && resumed[first] == uninterrupted[first])
+		++first;
+	EXPECT_EQ(first, uninterrupted.size()) << "first difference: " << (first < resumed.size() ? resumed[first] : "(end)") << " / "
+										   << (first < uninterrupted.size() ? uninterrupted[first] : "(end)");
+	EXPECT_EQ(resumed.size(), uninterrupted.size());
 }
 

@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-class PLG_RecordingShooter : public PLG_Shooter
+class PLG_RecordingWeapon : public PLG_Shooter
 {
 public:
-	PLG_RecordingShooter(PLG_Unit& aUnit, u32 anInstanceId, const PLG_ShooterCreationValues& someValues, s32 anIndex)
+	PLG_RecordingWeapon(PLG_Unit& aUnit, u32 anInstanceId, const PLG_ShooterCreationValues& someValues, s32 anIndex)
 		: PLG_Shooter(aUnit, anInstanceId, someValues.myProjectiles, someValues.myWeather, anIndex, false)
 	{
 	}
@@ -26,7 +26,7 @@ public:
 	static PLG_Shooter* Make(PLG_Unit& aUnit, u32 anInstanceId, const PLG_ShooterCreationValues& someValues, const Ice* aShooterData,
 		s32 anIndex)
 	{
-		return Complete(new PLG_RecordingShooter(aUnit, anInstanceId, someValues, anIndex), aShooterData);
+		return Complete(new PLG_RecordingWeapon(aUnit, anInstanceId, someValues, anIndex), aShooterData);
 	}
 
 	bool AcceptsFireControl() const override { return true; }
@@ -65,15 +65,15 @@ public:
 
 // Registers the recording kind for "StraightShooter" while it lives and
 // forgets the shots of earlier tests.
-class PLG_RecordingShooterKinds
+class PLG_RecordingWeaponKinds
 {
 public:
-	PLG_RecordingShooterKinds()
+	PLG_RecordingWeaponKinds()
 	{
-		PLG_Shooter::RegisterKind("StraightShooter", &PLG_RecordingShooter::Make);
-		PLG_RecordingShooter::Shots().clear();
+		PLG_Shooter::RegisterKind("StraightShooter", &PLG_RecordingWeapon::Make);
+		PLG_RecordingWeapon::Shots().clear();
 	}
-	~PLG_RecordingShooterKinds() { PLG_Shooter::RegisterKind("StraightShooter", nullptr); }
-	PLG_RecordingShooterKinds(const PLG_RecordingShooterKinds&) = delete;
-	PLG_RecordingShooterKinds& operator=(const PLG_RecordingShooterKinds&) = delete;
+	~PLG_RecordingWeaponKinds() { PLG_Shooter::RegisterKind("StraightShooter", nullptr); }
+	PLG_RecordingWeaponKinds(const PLG_RecordingWeaponKinds&) = delete;
+	PLG_RecordingWeaponKinds& operator=(const PLG_RecordingWeaponKinds&) = delete;
 };
