@@ -1,5 +1,5 @@
 // The weapon set and the shooter targets on the demo harbor, with shooters of
-// the recording kind: opposing riflemen find and fire at each other by
+// the recording kind: opposing marksmen find and fire at each other by
 // themselves, an ordered attack on a unit out of range makes the attacker
 // follow it, the unit-list target keeps 8 entries and drops the invalid
 // ones, the aim state's bytes, and an engagement saved in the middle goes on
@@ -34,7 +34,7 @@ namespace
 	// Open ground in the south of the harbor.
 	const QC_Vector3f locHere(300.0f, 0.0f, 300.0f);
 	const QC_Vector3f locNear(330.0f, 0.0f, 300.0f);
-	// Beyond the riflemen's 50 m.
+	// Beyond the marksmen's 50 m.
 	const QC_Vector3f locFar(420.0f, 0.0f, 300.0f);
 
 	f32 locPlanarDistance(const QC_Vector3f& aA, const QC_Vector3f& aB)
@@ -84,11 +84,11 @@ namespace
 			return true;
 		}
 
-		// A rifleman of slot aSlot's side.
+		// A marksman of slot aSlot's side.
 		PLG_Unit* Spawn(u32 aSlot, const QC_Vector3f& aPosition)
 		{
 			PLG_Unit::CreateArgs args;
-			args.myType = myTypes->GetUnitTypeByName(aSlot == 1 ? "pierRifles" : "duneRifles");
+			args.myType = myTypes->GetUnitTypeByName(aSlot == 1 ? "pierMarksmen" : "duneMarksmen");
 			args.myOwner = myGame->GetPlayers().GetSlot(aSlot);
 			args.myPosition = aPosition;
 			args.mySpawnSource = PLG_UnitContainer::SPAWN_SOURCE_SCRIPT;
@@ -131,7 +131,7 @@ namespace
 	};
 }
 
-TEST_F(PLG_MultipleShooterTest, TheRiflemensWeaponSetsAreMadeFromTheirTypesData)
+TEST_F(PLG_MultipleShooterTest, TheMarksmensWeaponSetsAreMadeFromTheirTypesData)
 {
 	PLG_Unit* unit = Spawn(1, locHere);
 	ASSERT_NE(unit, nullptr) << myLog.Joined();
@@ -147,7 +147,7 @@ TEST_F(PLG_MultipleShooterTest, TheRiflemensWeaponSetsAreMadeFromTheirTypesData)
 	EXPECT_FALSE(weapons->MustStandStillToFire());
 }
 
-TEST_F(PLG_MultipleShooterTest, TwoOpposingRiflemenAcquireEachOtherByThemselvesAndFire)
+TEST_F(PLG_MultipleShooterTest, TwoOpposingMarksmenAcquireEachOtherByThemselvesAndFire)
 {
 	PLG_Unit* pier = Spawn(1, locHere);
 	PLG_Unit* dune = Spawn(2, locNear);
