@@ -1,6 +1,7 @@
 #include "PLG_MultipleShooter.h"
 
 #include "Ice.h"
+#include "PLCO_PersistenceManager.h"
 #include "PLCO_PersistenceStream.h"
 #include "PLCO_PersistentDynamicMember.h"
 #include "PLCO_UnitType.h"
@@ -42,6 +43,7 @@ namespace
 	constexpr f32 locRefused = -1000000.0f;
 	constexpr f32 locNotAUnit = -100000.0f;
 	constexpr const char* locIgnoreRecordType = "myIgnoreTargetIdList";
+	constexpr const char* locOrderedRecordType = "myOrderedTargets";
 
 	// One shooter's record of the aim state, as the unit's frame event
 	// carries it:
@@ -91,6 +93,17 @@ namespace
 				return i;
 		}
 		return -1;
+	}
+
+	// A block of one of the five kinds whose maker is not registered.
+	bool locIsKindMissing(const Ice* aBlock)
+	{
+		for (const Kind& kind : locKinds)
+		{
+			if (Ice::IsType(aBlock, kind.myTypeName))
+				return !PLG_Shooter::FindKind(Ice::GetType(aBlock));
+		}
+		return false;
 	}
 
 	void locEmpty(QC_GrowingArray<TVNG_Agent*>* aList)
@@ -167,6 +180,18 @@ PLG_MultipleShooter::PLG_MultipleShooter(PLG_Unit& aUnit, u32 anInstanceId, cons
 	myAimBones.Init(1, 1);
 	myIgnoreTargetIdList.Init(16, 16);
 	(void)AddMemoryMember("myIgnoreUnitsOwnedByPlayerSlot", &myIgnoreUnitsOwnedByPlayerSlot);
+	// The order and scan state, so that a loaded unit goes on with its
+	// attack and its search times as the run that never stopped.
+	(void)AddMemoryMember("myCurrentIndex", &myCurrentIndex);
+	(void)AddMemoryMember("myOrderActiveFlag", &myOrderActiveFlag);
+	(void)AddMemoryMember("myPositionAttackFlag", &myPositionAttackFlag);
+	(void)AddMemoryMember("myDirectFireFlag", &myDirectFireFlag);
+	AddTimeMember("myLastSecondaryScan", &myLastSecondaryScan);
+	(void)AddMemoryMember("myLastSecondaryPhase", &myLastSecondaryPhase);
+	(void)AddMemoryMember("mySecondaryWrappedFlag", &mySecondaryWrappedFlag);
+	AddTimeMember("myLastPrimaryScan", &myLastPrimaryScan);
+	(void)AddMemoryMember("myLastPrimaryPhase", &myLastPrimaryPhase);
+	(void)AddMemoryMember("myPrimaryWrappedFlag", &myPrimaryWrappedFlag);
 	(void)LoadMembers();
 }
 
@@ -183,10 +208,21 @@ PLG_MultipleShooter::~PLG_MultipleShooter()
 
 bool PLG_MultipleShooter::Init(const Ice* aBlock)
 {
+	// Shooters made again from a save draw nothing from the match's
+	// generators: the saved generator state already holds the draws of
+	// their first making.
+	const bool loadingFlag = PLCO_PersistenceManager::IsLoading();
+	const u32 seed = QC_GetRandSeed();
+	const QC_Random::State state = QC_Random::GetState();
 	s32 created = 0;
 	PrivCreateGroup(aBlock, GROUP_PRIMARY, myPrimaryCount, created, &myPrimaryMinRange, &myPrimaryMaxRange);
 	PrivCreateGroup(aBlock, GROUP_SECONDARY, mySecondaryCount, created, &mySecondaryMinRange, &mySecondaryMaxRange);
 	PrivCreateGroup(aBlock, GROUP_SPECIAL, mySpecialCount, created, nullptr, nullptr);
+	if (loadingFlag)
+	{
+		QC_SeedRand(seed);
+		(void)QC_Random::SetState(state);
+	}
 	myShooterCount = myShooters.Count();
 	(void)myAimState.SetSize(myShooterCount * AIM_RECORD_SIZE);
 	for (s32 i = 0; i < myShooterCount; ++i)
@@ -209,7 +245,15 @@ void PLG_MultipleShooter::PrivCreateGroup(const Ice* aBlock, Group aGroup, s32& 
 	for (u32 element = 0; element < count; ++element)
 	{
 		const u32 id = GetInstanceId() * IDS_PER_UNIT + u32(locIdBases[aGroup]) + u32(aShooterNumber);
-		PLG_Shooter* shooter = CreateShooter(Ice::GetMemberAtIndex(list, element), aShooterNumber, id);
+		const Ice* shooterBlock = Ice::GetMemberAtIndex(list, element);
+		if (locIsKindMissing(shooterBlock))
+		{
+			// A kind this build does not make yet: the weapon is left out
+			// without an error, as every unit of the type would report it.
+			QC_VERBOSE("PLG_MultipleShooter::Init: no maker of shooter %d's kind in this build", s32(element));
+			continue;
+		}
+		PLG_Shooter* shooter = CreateShooter(shooterBlock, aShooterNumber, id);
 		if (!shooter || !myShooters.Add(shooter))
 		{
 			delete shooter;
@@ -221,6 +265,10 @@ void PLG_MultipleShooter::PrivCreateGroup(const Ice* aBlock, Group aGroup, s32& 
 				QC_ERROR("PLG_MultipleShooter::Init: Failed to init special ability shooter %d. ignoring", s32(element));
 			continue;
 		}
+		// The weapon data read after the load reset the aim and the seek
+		// sweep; a loaded shooter goes on from its saved ones.
+		if (PLCO_PersistenceManager::IsLoading())
+			(void)shooter->LoadMembers();
 		shooter->SetAimBones(PrivAimBone(shooter->GetHeadingChildHash()), PrivAimBone(shooter->GetPitchChildHash()));
 		++aCount;
 		++aShooterNumber;
@@ -960,21 +1008,32 @@ bool PLG_MultipleShooter::HasTarget() const
 // Persistence
 // ---------------------------------------------------------------------------
 
+namespace
+{
+	bool locPersistIds(PLCO_PersistenceDatabaseWriteLump& aLump, const char* aType, const char* aParameter, const QC_GrowingArray<u16>& someIds)
+	{
+		for (s32 i = 0; i < someIds.Count(); ++i)
+		{
+			PLCO_PersistentDynamicMember* member = aLump.PersistDynamicMember(aType, u32(i + 1));
+			if (!member)
+				return false;
+			member->AddIntParameter(aParameter, s32(someIds[i]));
+		}
+		return true;
+	}
+}
+
 bool PLG_MultipleShooter::PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump)
 {
-	for (s32 i = 0; i < myIgnoreTargetIdList.Count(); ++i)
-	{
-		PLCO_PersistentDynamicMember* member = aLump.PersistDynamicMember(locIgnoreRecordType, u32(i + 1));
-		if (!member)
-			return false;
-		member->AddIntParameter("unitId", s32(myIgnoreTargetIdList[i]));
-	}
-	return true;
+	return locPersistIds(aLump, locIgnoreRecordType, "unitId", myIgnoreTargetIdList) &&
+		locPersistIds(aLump, locOrderedRecordType, "agentId", myOrderedTargets);
 }
 
 bool PLG_MultipleShooter::CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember)
 {
-	if (std::strcmp(aMember.GetTypeName(), locIgnoreRecordType) != 0)
-		return false;
-	return myIgnoreTargetIdList.Add(u16(aMember.GetIntParameter("unitId")));
+	if (std::strcmp(aMember.GetTypeName(), locIgnoreRecordType) == 0)
+		return myIgnoreTargetIdList.Add(u16(aMember.GetIntParameter("unitId")));
+	if (std::strcmp(aMember.GetTypeName(), locOrderedRecordType) == 0)
+		return myOrderedTargets.Add(u16(aMember.GetIntParameter("agentId")));
+	return false;
 }

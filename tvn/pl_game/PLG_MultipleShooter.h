@@ -19,7 +19,12 @@
 // type "PLG_MultipleShooter" with the unit's instance id: the 4-byte member
 // "myIgnoreUnitsOwnedByPlayerSlot" and one dynamic member record of type
 // "myIgnoreTargetIdList" per ignored unit id (key 1, 2, ..., integer
-// parameter "unitId"). The shooters and their targets save themselves.
+// parameter "unitId"). So that a loaded unit goes on with its attack as
+// the run that never stopped, it also saves the current shooter's index,
+// the order, position-attack and direct-fire flags, the times, phases and
+// wrap flags of both scans, and one "myOrderedTargets" record per ordered
+// agent id (key 1, 2, ..., parameter "agentId"). The shooters and their
+// targets save themselves.
 //
 // Ownership: the part owns its shooters (deleted last first), its aim-bone
 // records and its aim-state buffer; the unit, the targets' agents and the

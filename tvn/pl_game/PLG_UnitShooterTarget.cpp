@@ -22,6 +22,9 @@ PLG_UnitShooterTarget::PLG_UnitShooterTarget(PLG_Shooter* aShooter, PLG_IShooter
 	, myUnitTarget(nullptr)
 	, myNextStanceCheckTime(QI_Time::ourCurrentTime + 5.0f)
 {
+	// Saved too, so that a load does not move the next stance choice.
+	AddTimeMember("myNextStanceCheckTime", &myNextStanceCheckTime);
+	(void)LoadMembers();
 }
 
 bool PLG_UnitShooterTarget::Resolve()

@@ -1,9 +1,10 @@
 // A unit a shooter attacks: the agent target's unit form. It looks its id up
 // in the unit table only, leads a moving unit (GetAimPosition), and for an
 // infantry shooter re-chooses the stance against the unit at most every 5 s.
-// It persists as a TVNG_AgentShooterTarget (same type name and members), so a
-// saved attack on a unit comes back as an agent entry, which resolves units
-// too. Its force-fire mark is always clear. Main thread only.
+// It persists as a TVNG_AgentShooterTarget (same type name and members) and
+// also saves the time of its next stance choice ("myNextStanceCheckTime");
+// the unit list brings a saved unit entry back in this form. Its force-fire
+// mark is always clear. Main thread only.
 #pragma once
 
 #include "TVNG_AgentShooterTarget.h"
@@ -38,6 +39,6 @@ protected:
 
 private:
 	PLG_Unit* myUnitTarget;
-	// Game seconds; not saved.
+	// Game seconds.
 	f32 myNextStanceCheckTime;
 };

@@ -86,7 +86,8 @@ bool TVNG_AgentShooterTarget::PrivIsTargetable(TVNG_Agent& anAgent, bool aUnitFo
 		return false;
 	if (anAgent.GetLosFlag() || anAgent.IsExcludedFromGrid())
 		return false;
-	if (!aUnitForm && !anAgent.IsAvailable(unit->GetTeam()))
+	// A unit only while it is alive.
+	if (!anAgent.IsAvailable(unit->GetTeam()))
 		return false;
 	if (aUnitForm)
 	{

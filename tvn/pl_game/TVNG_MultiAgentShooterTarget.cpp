@@ -191,7 +191,8 @@ bool TVNG_MultiAgentShooterTarget::PersistDynamicMembers(PLCO_PersistenceDatabas
 
 // An entry comes back under the instance id it was saved with (the record's
 // key), so that it finds its own stored members even when entries before it
-// had been dropped.
+// had been dropped, and a unit entry as a unit entry, so that the attack goes
+// on as it would have.
 bool TVNG_MultiAgentShooterTarget::CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember)
 {
 	if (std::strcmp(aMember.GetTypeName(), TVNG_AgentShooterTarget::ourPersistentTypeName) != 0)
@@ -202,6 +203,15 @@ bool TVNG_MultiAgentShooterTarget::CreateDynamicMember(const PLCO_PersistentDyna
 			GetInstanceId());
 		return false;
 	}
-	myTargets[myCount++] = new TVNG_AgentShooterTarget(myShooter, myProjectileContainer, aMember.GetKey(), myLOFRequiredFlag, false);
+	TVNG_AgentShooterTarget* entry = new TVNG_AgentShooterTarget(myShooter, myProjectileContainer, aMember.GetKey(), myLOFRequiredFlag, false);
+	if (entry->GetTargetId() < FIRST_OTHER_AGENT_ID)
+	{
+		// A unit entry goes on in the unit form it was saved from (which
+		// leads and follows its unit), taking the same stored members.
+		delete entry;
+		entry = new PLG_UnitShooterTarget(myShooter, myProjectileContainer, aMember.GetKey(), myLOFRequiredFlag);
+	}
+	myTargets[myCount++] = entry;
+	myFirstTargetId = myTargets[0]->GetTargetId();
 	return true;
 }

@@ -6,8 +6,9 @@
 // Persistent type "TVNG_MultiAgentShooterTarget" with the shooter's instance
 // id; it has no fixed members: each entry is saved as one dynamic member
 // record of type "TVNG_AgentShooterTarget" keyed by the entry's instance id
-// (the list's id x 8 + its place when added) and comes back as an agent
-// entry. The list owns its entries. Main thread only.
+// (the list's id x 8 + its place when added) and comes back under that id,
+// a unit's entry in the unit form. The list owns its entries. Main thread
+// only.
 #pragma once
 
 #include "PLCO_Persistent.h"
