@@ -354,6 +354,8 @@ s32 PLG_Game::Update()
 	if (!PrivIsGameModeOver() && !mySinglePlayerFlag)
 		PrivEnforceSpectatorLOS();
 	myPendingSupportReports.UpdateReports();
+	// What each team sees, rebuilt every half second before the units act.
+	myPlayers.GetLOSAreas().UpdateTeamVisibility(myUnits, QI_Time::ourCurrentTime, frameStep);
 
 	if (!myUnits.Update())
 	{
