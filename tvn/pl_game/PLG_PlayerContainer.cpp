@@ -1155,6 +1155,21 @@ void PLG_PlayerContainer::PropDamaged(s32 aName, s32 aState, bool aDeathEffectFl
 	PrivFanOutAllIgnoring([=](PLCO_IPlayer& aPlayer) { return aPlayer.PropDamaged(aName, aState, aDeathEffectFlag); });
 }
 
+void PLG_PlayerContainer::CutPathingHull(const TVNO_Hull& aHull, s32 aPathType)
+{
+	PrivFanOutPathing([&](PLCO_IPlayer& aPlayer) { return aPlayer.CutPathingHull(aHull, aPathType); });
+}
+
+void PLG_PlayerContainer::AddPathingHull(const TVNO_Hull& aHull, s32 aPathType)
+{
+	PrivFanOutPathing([&](PLCO_IPlayer& aPlayer) { return aPlayer.AddPathingHull(aHull, aPathType); });
+}
+
+void PLG_PlayerContainer::BurnForest(f32 aX, f32 aY, f32 aZ, f32 aRadius)
+{
+	PrivFanOutPathing([=](PLCO_IPlayer& aPlayer) { return aPlayer.BurnForest(aX, aY, aZ, aRadius); });
+}
+
 void PLG_PlayerContainer::BuildingDamaged(s32 aName, s32 aHealth, s32 aState, bool aFlag)
 {
 	PrivFanOutAllIgnoring([=](PLCO_IPlayer& aPlayer) { return aPlayer.BuildingDamaged(aName, aHealth, aState, aFlag); });

@@ -52,6 +52,7 @@ class PLCO_PlayerInfo;
 class PLCO_PlayerInfoTable;
 class PLCO_UnitTypeSet;
 class PLG_Unit;
+class TVNO_Hull;
 class TVNO_MapList;
 class TVNO_Vote;
 
@@ -333,6 +334,11 @@ public:
 	// Notices whose results are ignored.
 	void RepairablePropDamaged(s32 aName, s32 aState, s32 aHealth, s32 aFaction, bool aDeathEffectFlag);
 	void PropDamaged(s32 aName, s32 aState, bool aDeathEffectFlag);
+	// The navigation mesh changes, to the active players that want them
+	// (PLCO_IPlayer::NeedsPathingUpdates); results ignored.
+	void CutPathingHull(const TVNO_Hull& aHull, s32 aPathType);
+	void AddPathingHull(const TVNO_Hull& aHull, s32 aPathType);
+	void BurnForest(f32 aX, f32 aY, f32 aZ, f32 aRadius);
 	void BuildingDamaged(s32 aName, s32 aHealth, s32 aState, bool aFlag);
 	void BuildingSetSlotState(s32 aBuilding, s32 aSlot, bool anOccupyFlag, u16 aUnit);
 	void SetRoundInfo(u32 aRound1Count, const f32* someRound1Times, u32 aRound2Count, const f32* someRound2Times);
@@ -584,6 +590,18 @@ private:
 	{
 		PrivFanOut(
 			"", [this](u32 aSlot) { return IsActive(aSlot); },
+			[&aCall](PLCO_IPlayer& aPlayer) {
+				(void)aCall(aPlayer);
+				return true;
+			});
+	}
+	// Calls aCall on every active player that wants the navigation mesh
+	// changes; the results are not looked at.
+	template <typename Call>
+	void PrivFanOutPathing(Call aCall)
+	{
+		PrivFanOut(
+			"", [this](u32 aSlot) { return IsActive(aSlot) && mySlots[aSlot]->myPlayer->NeedsPathingUpdates(); },
 			[&aCall](PLCO_IPlayer& aPlayer) {
 				(void)aCall(aPlayer);
 				return true;
