@@ -10,6 +10,7 @@
 #include "PLG_Shooter.h"
 #include "PLG_ShooterTarget.h"
 #include "PLG_Unit.h"
+#include "PLG_Weather.h"
 #include "QC_CommandLine.h"
 #include "QC_Debug.h"
 #include "QC_Random.h"
@@ -134,7 +135,8 @@ PLG_ShooterCreationValues PLG_MultipleShooter::GetMatchCreationValues()
 {
 	PLG_ShooterCreationValues values;
 	values.myProjectiles = PLG_IShooterProjectiles::ourInstance;
-	values.myWeather = PLG_IWeaponWeather::ourInstance;
+	const PLG_Game* game = PLG_Game::GetCurrent();
+	values.myWeather = game ? &game->GetWeather() : nullptr;
 	return values;
 }
 

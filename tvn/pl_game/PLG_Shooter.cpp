@@ -17,7 +17,9 @@
 #include "PLG_MultipleShooter.h"
 #include "PLG_PlayerContainer.h"
 #include "PLG_PositionShooterTarget.h"
+#include "PLG_Stealth.h"
 #include "PLG_Unit.h"
+#include "PLG_Weather.h"
 #include "PLG_UnitContainer.h"
 #include "PLG_UnitRelations.h"
 #include "QC_Debug.h"
@@ -34,7 +36,6 @@
 #include <map>
 
 PLG_IShooterProjectiles* PLG_IShooterProjectiles::ourInstance = nullptr;
-PLG_IWeaponWeather* PLG_IWeaponWeather::ourInstance = nullptr;
 
 namespace
 {
@@ -148,7 +149,7 @@ PLG_Shooter* PLG_Shooter::Complete(PLG_Shooter* aShooter, const Ice* aShooterDat
 	return aShooter;
 }
 
-PLG_Shooter::PLG_Shooter(PLG_Unit& aUnit, u32 anInstanceId, PLG_IShooterProjectiles* aProjectiles, PLG_IWeaponWeather* aWeather,
+PLG_Shooter::PLG_Shooter(PLG_Unit& aUnit, u32 anInstanceId, PLG_IShooterProjectiles* aProjectiles, const PLG_Weather* aWeather,
 	s32 aShooterIndex, bool aLOFRequiredFlag)
 	: PLG_UnitParasite(&aUnit)
 	, PLCO_Persistent<PLG_Shooter>(anInstanceId)
@@ -746,7 +747,7 @@ bool PLG_Shooter::Fire()
 		--myRounds;
 	if (PLG_ShooterAbilityListener* ability = dynamic_cast<PLG_ShooterAbilityListener*>(myUnit->mySpecialAbility))
 		ability->OnShooterFired(myShooterNameHash, myRounds);
-	if (PLG_ShooterStealthListener* stealth = dynamic_cast<PLG_ShooterStealthListener*>(myUnit->myStealth))
+	if (PLG_Stealth* stealth = PLG_Stealth::Of(*myUnit))
 		stealth->OnFired(myLastShotTime);
 
 	if (myRounds > 0)

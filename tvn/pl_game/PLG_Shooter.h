@@ -43,6 +43,7 @@ class PLG_MultipleShooter;
 class PLG_PositionShooterTarget;
 class PLG_ShooterTarget;
 class PLG_Unit;
+class PLG_Weather;
 class PLG_UnitShooterTarget;
 class TVNG_Agent;
 class TVNG_AgentShooterTarget;
@@ -117,7 +118,7 @@ public:
 	// aShooter and answers null.
 	static PLG_Shooter* Complete(PLG_Shooter* aShooter, const Ice* aShooterData);
 
-	PLG_Shooter(PLG_Unit& aUnit, u32 anInstanceId, PLG_IShooterProjectiles* aProjectiles, PLG_IWeaponWeather* aWeather,
+	PLG_Shooter(PLG_Unit& aUnit, u32 anInstanceId, PLG_IShooterProjectiles* aProjectiles, const PLG_Weather* aWeather,
 		s32 aShooterIndex, bool aLOFRequiredFlag);
 	~PLG_Shooter() override;
 
@@ -350,7 +351,7 @@ protected:
 	f32 myNextShootTime;
 	u32 myRounds;
 	bool myTurnToTargetFlag;
-	PLG_IWeaponWeather* myWeather;
+	const PLG_Weather* myWeather;
 	bool myOneShotFlag;
 	bool myArmedFlag;
 	s32 myShooterIndex;

@@ -10,6 +10,7 @@
 #include "PLG_Mover.h"
 #include "PLG_MovementHandler.h"
 #include "PLG_MultipleShooter.h"
+#include "PLG_ObjectGrid.h"
 #include "PLG_PlayerContainer.h"
 #include "PLG_ShooterTarget.h"
 #include "PLG_Unit.h"
@@ -94,7 +95,7 @@ namespace
 	}
 
 	// aUnit's bit in the visibility set of aTeam.
-	bool locIsVisibleToTeam(const PLG_Unit& aUnit, s32 aTeam) { return aUnit.IsVisibleToTeam(aTeam); }
+	bool locIsVisibleToTeam(const PLG_Unit& aUnit, s32 aTeam) { return aUnit.IsSeenByTeam(aTeam); }
 
 	// The line-of-sight switch and the exclusion of an agent.
 	bool locIsHidden(const TVNG_Agent& anAgent) { return anAgent.GetLosFlag() || anAgent.IsExcludedFromGrid(); }
@@ -389,7 +390,13 @@ bool PLG_Shooter::PrivIsLineBlocked(const QC_Vector3f& aMuzzle, const QC_Vector3
 	return blockedFlag;
 }
 
-bool PLG_Shooter::PrivObjectsBlockSegment(const QC_Vector3f& /*aStart*/, const QC_Vector3f& /*anEnd*/) const { return false; }
+bool PLG_Shooter::PrivObjectsBlockSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd) const
+{
+	const PLG_UnitContainer* units = myUnit->myServices.myUnitContainer;
+	PLG_ObjectGrid* grid = units ? units->GetObjectGrid() : nullptr;
+	// A shot's test (not a line of sight), asked by the shooter's unit.
+	return grid && grid->IsSegmentBlocked(aStart, anEnd, false, myUnit);
+}
 
 bool PLG_Shooter::HasLineOfFireToAgent(TVNG_Agent* anAgent, f32 aHeightOffset, bool anAimAtTargetFlag)
 {

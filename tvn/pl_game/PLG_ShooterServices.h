@@ -1,10 +1,9 @@
 // What a shooter asks of the match's parts that are not its own: the
-// projectile container (one projectile per shot), the weather (the weapon
-// range factor), and the unit parts that hear of every shot (special
-// abilities, stealth). Each is a small interface the part implements; the
-// projectile container and the weather publish themselves in ourInstance
-// while they live. Without a projectile container a shot makes no
-// projectile; without weather the range factor is 1.
+// projectile container (one projectile per shot) and the special-ability
+// part that hears of every shot, each a small interface the part
+// implements; and what the weapon set hands every shooter it creates. The
+// projectile container publishes itself in ourInstance while it lives;
+// without one a shot makes no projectile.
 //
 // Positions are world units, velocities world units a second, times game
 // seconds. Main thread only.
@@ -14,6 +13,7 @@
 #include "QC_Vector3.h"
 
 class Ice;
+class PLG_Weather;
 
 // The projectile container as a shooter and its targets see it.
 class PLG_IShooterProjectiles
@@ -45,23 +45,13 @@ public:
 	static PLG_IShooterProjectiles* ourInstance;
 };
 
-// The match's weather as the weapons see it.
-class PLG_IWeaponWeather
-{
-public:
-	virtual ~PLG_IWeaponWeather() = default;
-	// "myWeaponRangeFactor": scales the preferred range and the weapon set's
-	// search radii.
-	virtual f32 GetWeaponRangeFactor() const = 0;
-
-	static PLG_IWeaponWeather* ourInstance;
-};
-
 // What the weapon set hands unchanged to every shooter it creates.
 struct PLG_ShooterCreationValues
 {
 	PLG_IShooterProjectiles* myProjectiles = nullptr;
-	PLG_IWeaponWeather* myWeather = nullptr;
+	// The match's weather: its weapon range factor scales the preferred
+	// range and the weapon set's search radii (null: factor 1).
+	const PLG_Weather* myWeather = nullptr;
 };
 
 // Implemented by the unit's special-ability part: told of every shot.
@@ -72,15 +62,4 @@ public:
 
 protected:
 	~PLG_ShooterAbilityListener() = default;
-};
-
-// Implemented by the unit's stealth part: told of every shot, with the game
-// time of the shot.
-class PLG_ShooterStealthListener
-{
-public:
-	virtual void OnFired(f32 aShotTime) = 0;
-
-protected:
-	~PLG_ShooterStealthListener() = default;
 };

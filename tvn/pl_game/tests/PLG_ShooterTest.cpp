@@ -13,11 +13,13 @@
 #include "QC_Hash.h"
 #include "TVNO_State.h"
 
+#include "TVNG_DirectFireMode_Parasite.h"
 #include "TVNG_MultiAgentShooterTarget.h"
 
 #include "PLG_ShooterTestSupport.h"
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -492,4 +494,56 @@ TEST_F(PLG_ShooterEngagementTest, AnEngagementSavedInItsMiddleGoesOnWithTheSameS
 	(void)TakeLines();
 
 	EXPECT_EQ(Run(12.0f), uninterrupted);
+}
+
+// ---------------------------------------------------------------------------
+// Direct fire mode
+
+TEST_F(PLG_ShooterTimingTest, ForcedShotsRaiseTheDirectFirePenaltyToItsMaximumAndItCoolsDownOverTime)
+{
+	PLG_RecordingShooter* shooter = MakeShooter(*myUnit, "rifle");
+	ASSERT_NE(shooter, nullptr);
+	// The part as the construction values leave it: maximum 15, rate 5,
+	// cooldown 10 s.
+	TVNG_DirectFireMode_Parasite part(*myUnit);
+	myUnit->myDirectFireModeParasite = &part;
+	ASSERT_TRUE(shooter->AttackPosition(locAt(0.0f, 30.0f), true, false, nullptr, false));
+	// Automatic shots leave it alone.
+	ASSERT_TRUE(shooter->Fire());
+	EXPECT_EQ(part.GetCurrentPenalty(), 0.0f);
+	shooter->StopAttacking(true);
+	std::vector<f32> penalties;
+	for (s32 i = 0; i < 4; ++i)
+	{
+		QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + 0.5f;
+		ASSERT_TRUE(shooter->Fire());
+		penalties.push_back(part.GetCurrentPenalty());
+	}
+	EXPECT_EQ(penalties, (std::vector<f32>{5.0f, 10.0f, 15.0f, 15.0f}));
+	QI_Time::ourElapsedTime = 1.0f;
+	ASSERT_TRUE(part.Update());
+	EXPECT_FLOAT_EQ(part.GetCurrentPenalty(), 13.5f);
+	for (s32 i = 0; i < 9; ++i)
+		ASSERT_TRUE(part.Update());
+	EXPECT_NEAR(part.GetCurrentPenalty(), 0.0f, 1e-4f);
+	// Nothing below the minimum.
+	ASSERT_TRUE(part.Update());
+	EXPECT_EQ(part.GetCurrentPenalty(), 0.0f);
+	myUnit->myDirectFireModeParasite = nullptr;
+}
+
+TEST_F(PLG_ShooterDataTest, TheDirectFirePartReadsItsAccuracyModelAndANoCooldownRateDropsThePenaltyAtOnce)
+{
+	PLG_Unit* unit = Spawn("testTank", 1, locHere);
+	ASSERT_NE(unit, nullptr);
+	std::unique_ptr<TVNG_DirectFireMode_Parasite> part(TVNG_DirectFireMode_Parasite::Create(*unit, Weapon("fastCooling")));
+	ASSERT_NE(part, nullptr);
+	EXPECT_EQ(part->GetMinPenalty(), 1.0f);
+	EXPECT_EQ(part->GetMaxPenalty(), 12.0f);
+	EXPECT_EQ(part->GetPenaltyRate(), 3.0f);
+	EXPECT_EQ(part->GetPenaltyCooldownRate(), 0.0f);
+	part->SetCurrentPenalty(12.0f);
+	QI_Time::ourElapsedTime = 0.01f;
+	ASSERT_TRUE(part->Update());
+	EXPECT_EQ(part->GetCurrentPenalty(), 1.0f);
 }

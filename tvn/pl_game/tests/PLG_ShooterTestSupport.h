@@ -366,6 +366,18 @@ StraightShooter carbine
 	myPitchAimingChild gun
 }
 
+// A direct fire part whose penalty cools at once.
+DirectFireMode_Parasite fastCooling
+{
+	myAccuracyModel
+	{
+		myMinPenalty 1.0
+		myMaxPenalty 12.0
+		myPenaltyRate 3.0
+		myPenaltyCooldownRate 0.0
+	}
+}
+
 // One round, reloads in 3 s.
 StraightShooter singleShot
 {
