@@ -30,6 +30,7 @@ class PLCO_BitArray;
 class PLCO_PersistentBase;
 class PLCO_PlayerInfo;
 class PLCO_PlayerInfoTable;
+class TVNO_Hull;
 class TVNO_PresetTeamInfo;
 struct PLCO_TeamPair;
 
@@ -293,8 +294,10 @@ public:
 	/* 229 */ virtual bool AddSupportWeapons(u32 aSupportWeaponId) = 0;
 	/* 230 */ virtual bool RemoveSupportWeapons(u32 aSupportWeaponId) = 0;
 	/* 231 */ virtual bool ClearSupportWeapons() = 0;
-	/* 232 */ virtual bool CutPathingHull(s32 aHull, f32 aX, f32 aZ) = 0;
-	/* 233 */ virtual bool AddPathingHull(s32 aHull, f32 aX, f32 aZ) = 0;
+	// A hull cut into, or added to, the navigation mesh of aPathType (0 to
+	// 2); the hull is the caller's, for the call only.
+	/* 232 */ virtual bool CutPathingHull(const TVNO_Hull& aHull, s32 aPathType) = 0;
+	/* 233 */ virtual bool AddPathingHull(const TVNO_Hull& aHull, s32 aPathType) = 0;
 	/* 234 */ virtual bool BurnForest(f32 aX, f32 aY, f32 aZ, f32 aRadius) = 0;
 	/* 235 */ virtual bool Reserved235() { return false; }
 	/* 236 */ virtual bool SetDestructionCell(s32 aCellIndex, f32 aDestruction) = 0;
@@ -330,6 +333,12 @@ public:
 	/* 264 */ virtual void SetOrderPaletteSelectFlag(bool /*aFlag*/) {}
 	/* 265 */ virtual void SetUIHandlerOption(bool /*aFlag*/) {}
 	/* 266 */ virtual void ResetUIHandlerOption() {}
+
+	// Whether the player wants the changes of the navigation mesh
+	// (CutPathingHull, AddPathingHull, BurnForest): a network proxy does,
+	// whose client keeps its own mesh; a player that shares the game's mesh
+	// must not apply them a second time. The base answers false.
+	virtual bool NeedsPathingUpdates() const { return false; }
 
 	// Registers the AP and honors values (pool, regrowth, current maximum,
 	// honors, maximum honors) as members of anOwner, the simulation's record

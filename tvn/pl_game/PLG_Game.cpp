@@ -17,6 +17,7 @@
 #include "QF_Path.h"
 #include "QI_Time.h"
 #include "TVNG_DifficultyModifiers.h"
+#include "TVNG_GameObject_DestroyableContainer.h"
 #include "TVNG_GameMode.h"
 #include "TVNG_PathManager.h"
 #include "TVNG_Python.h"
@@ -61,6 +62,8 @@ PLG_Game::PLG_Game(const Setup& aSetup)
 	, myPlayers(aSetup.myMission->GetPlayerTable())
 	, myUnitRelations(&myPlayers)
 	, myBuildingRelations(&myPlayers, nullptr)
+	, myObjectGrid(QC_Vector3f(PLG_ObjectGrid::ourMin, 0.0f, PLG_ObjectGrid::ourMin), QC_Vector3f(PLG_ObjectGrid::ourMax, 0.0f, PLG_ObjectGrid::ourMax),
+		  ourObjectGridCells)
 	, myUnits(PLG_UnitContainer::Services{aSetup.myDamageModel, &myPlayers, aSetup.myUnitTypes, nullptr, &myUnitRelations, &myBuildingRelations})
 	, myAgents(myGameObjects, &myUnits)
 	, myDifficultyModifiers(TVNG_DifficultyModifiers::Create(aSetup.mySinglePlayerFlag ? 0 : 1,
@@ -75,6 +78,8 @@ PLG_Game::PLG_Game(const Setup& aSetup)
 	, myGameModeMaker(aSetup.myGameModeMaker)
 	, myNextLiveUnitListTime(QI_Time::ourCurrentTime + 10.0f)
 	, myElapsedTime(0.0f)
+	, myNavMeshManager(&myPlayers)
+	, myDestroyables(nullptr)
 	, myGameState(GAME_RUNNING)
 	, myWaitingForMatchStartFlag(true)
 	, myPausedFlag(false)
@@ -113,6 +118,7 @@ PLG_Game::PLG_Game(const Setup& aSetup)
 	if (!TVNG_PathManager::Create())
 		QC_ERROR("PLG_Game::PLG_Game(): no path store");
 	myUnits.SetAgentContainer(&myAgents);
+	myUnits.SetObjectGrid(&myObjectGrid);
 
 	myPlayers.myStats = &myStats;
 	myPlayers.myMapList = myMapList;
@@ -173,6 +179,8 @@ PLG_Game::~PLG_Game()
 	myExitFlag = true;
 	delete myGameMode;
 	myGameMode = nullptr;
+	delete myDestroyables;
+	myDestroyables = nullptr;
 	if (TVNG_Root::ourGame == this)
 		TVNG_Root::ourGame = nullptr;
 	if (QI_Time* clock = QI_Time::GetInstance())
@@ -218,6 +226,8 @@ bool PLG_Game::Init()
 	if (!myPlayers.CreateScriptPlayerRecord())
 		return false;
 	if (!myUnits.LoadMembers())
+		return false;
+	if (!PrivCreateWorld())
 		return false;
 	// A missing or short cover file leaves the grid as far as it was read.
 	// The name comes from the mission's data, so it stays inside the data
@@ -355,6 +365,8 @@ s32 PLG_Game::Update()
 	if (!PrivIsGameModeOver() && !mySinglePlayerFlag)
 		PrivEnforceSpectatorLOS();
 	myPendingSupportReports.UpdateReports();
+	// What each team sees, rebuilt every half second before the units act.
+	myPlayers.GetLOSAreas().UpdateTeamVisibility(myUnits, QI_Time::ourCurrentTime, frameStep);
 
 	if (!myUnits.Update())
 	{
@@ -806,7 +818,7 @@ bool PLG_Game::PlayerHaveFinishedLoading(PLCO_IPlayer* aPlayer)
 	const u32 slot = myPlayers.FindSlot(aPlayer);
 	if (myPlayers.IsConnected(slot))
 		myPlayers.GetSlot(slot)->myActiveFlag = true;
-	return true;
+	return !myPlayers.IsConnected(slot) || PrivSendWorldState(*aPlayer);
 }
 
 void PLG_Game::ReportMatchEnd()

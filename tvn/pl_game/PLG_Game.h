@@ -41,17 +41,20 @@
 #include "PLCO_IGame.h"
 #include "PLCO_Persistent.h"
 #include "PLG_CoverGrid.h"
+#include "PLG_ObjectGrid.h"
 #include "PLG_PendingSupportReports.h"
 #include "PLG_PlayerContainer.h"
 #include "PLG_StatisticsReporter.h"
 #include "PLG_UnitContainer.h"
 #include "PLG_UnitRelations.h"
+#include "PLG_Weather.h"
 #include "QC_GrowingArray.h"
 #include "QC_Random.h"
 #include "QC_Str.h"
 #include "TVNG_AgentContainer.h"
 #include "TVNG_GameObjectTable.h"
 #include "TVNG_NavMeshManager.h"
+#include "TVNG_SpeedTreeContainer.h"
 #include "TVNG_SquadDefinitionManager.h"
 #include "TVNG_TimedGroundEffectList.h"
 #include "TVNO_IGameInfo.h"
@@ -68,6 +71,7 @@ class PLCO_UnitType;
 class PLCO_UnitTypeSet;
 class PLG_OrderBuilding;
 class TVNG_DifficultyModifiers;
+class TVNG_GameObject_DestroyableContainer;
 class TVNG_GameMode;
 class TVNO_BuildingTypeSet;
 class TVNO_DeployableType;
@@ -82,6 +86,7 @@ class PLG_Game : public TVNO_IGameInfo, public PLCO_IGame, public PLCO_Persisten
 {
 public:
 	static constexpr const char* ourPersistentTypeName = "PLG_Game";
+	static constexpr s32 ourObjectGridCells = 128;
 
 	enum StepResult : s32
 	{
@@ -308,6 +313,19 @@ public:
 
 	PLG_PlayerContainer& GetPlayers() { return myPlayers; }
 	PLG_UnitContainer& GetUnits() { return myUnits; }
+	// The match's object grid (128 x 128 cells), also held by the units.
+	PLG_ObjectGrid& GetObjectGrid() { return myObjectGrid; }
+	// The static world (PLG_GameWorld.cpp): the destroyable objects (null
+	// while the game has no prop types), the weather and the navigation
+	// mesh changes.
+	TVNG_GameObject_DestroyableContainer* GetDestroyables() const { return myDestroyables; }
+	const PLG_Weather& GetWeather() const { return myWeather; }
+	TVNG_SpeedTreeContainer& GetSpeedTrees() { return mySpeedTrees; }
+	TVNG_NavMeshManager& GetNavMeshManager() { return myNavMeshManager; }
+	// The weather of that name from the mission's weather data (factors
+	// absent, zero or negative taken as 1), told to every player; an empty
+	// name does nothing, an unknown one is logged and changes nothing.
+	void SetWeather(const char* aName);
 	TVNG_AgentContainer& GetAgents() { return myAgents; }
 	// The agent list the weapon sets' target searches fill and empty again
 	// (room for 100 from the start); one user at a time.
@@ -454,6 +472,11 @@ private:
 	// and told with system message 26 when it passes the limit) when the
 	// sender's request is dropped.
 	bool PrivPassesRequestFloodControl(u32 aSlot);
+	// The static world (PLG_GameWorld.cpp): made by Init (false, logged,
+	// when the destroyable objects cannot be made); what a player who has
+	// loaded learns of it (false at the first refusal).
+	[[nodiscard]] bool PrivCreateWorld();
+	bool PrivSendWorldState(PLCO_IPlayer& aPlayer);
 	// The automatic team balancing once the match has run its delay.
 	void PrivBalanceTeams();
 	// Relay aRelay of an active sender to its team (PLG_GameTeamRelays.cpp).
@@ -465,6 +488,8 @@ private:
 	// Built before and deleted after the units, whose removal reads them.
 	PLG_UnitRelation myUnitRelations;
 	PLG_BuildingRelation myBuildingRelations;
+	// Built before and deleted after the units, which hold it.
+	PLG_ObjectGrid myObjectGrid;
 	PLG_UnitContainer myUnits;
 	TVNG_TimedGroundEffectList myTimedGroundEffects;
 	TVNG_GameObjectTable myGameObjects;
@@ -489,6 +514,10 @@ private:
 	QC_GrowingArray<TVNO_Request*> myRequests;
 	f32 myElapsedTime;
 	TVNG_NavMeshManager myNavMeshManager;
+	PLG_Weather myWeather;
+	TVNG_SpeedTreeContainer mySpeedTrees;
+	// Owned; made by Init, deleted before the object grid.
+	TVNG_GameObject_DestroyableContainer* myDestroyables;
 	s32 myGameState;
 	bool myWaitingForMatchStartFlag;
 	bool myPausedFlag;

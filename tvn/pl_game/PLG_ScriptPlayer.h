@@ -289,8 +289,8 @@ public:
 	bool AddSupportWeapons(u32 /*aSupportWeaponId*/) override { return PrivAnswer(229); }
 	bool RemoveSupportWeapons(u32 /*aSupportWeaponId*/) override { return PrivAnswer(230); }
 	bool ClearSupportWeapons() override { return PrivAnswer(231); }
-	bool CutPathingHull(s32 /*aHull*/, f32 /*aX*/, f32 /*aZ*/) override { return PrivAnswer(232); }
-	bool AddPathingHull(s32 /*aHull*/, f32 /*aX*/, f32 /*aZ*/) override { return PrivAnswer(233); }
+	bool CutPathingHull(const TVNO_Hull& /*aHull*/, s32 /*aPathType*/) override { return PrivAnswer(232); }
+	bool AddPathingHull(const TVNO_Hull& /*aHull*/, s32 /*aPathType*/) override { return PrivAnswer(233); }
 	bool BurnForest(f32 /*aX*/, f32 /*aY*/, f32 /*aZ*/, f32 /*aRadius*/) override { return PrivAnswer(234); }
 	bool SetDestructionCell(s32 /*aCellIndex*/, f32 /*aDestruction*/) override { return PrivAnswer(236); }
 	bool ClearMapCycle() override { return PrivAnswer(237); }

@@ -151,6 +151,18 @@ PLG_UnitContainer::~PLG_UnitContainer()
 		ourInstance = nullptr;
 }
 
+void PLG_UnitContainer::KillAllUnitsInArea(f32 aMinX, f32 aMinZ, f32 aMaxX, f32 aMaxZ)
+{
+	for (PLG_Unit* unit : myUnitSlots)
+	{
+		if (!unit || !unit->IsAlive())
+			continue;
+		const QC_Vector3f& position = *unit->GetPosition();
+		if (position.x >= aMinX && position.x <= aMaxX && position.z >= aMinZ && position.z <= aMaxZ)
+			unit->KillUnattributed();
+	}
+}
+
 void PLG_UnitContainer::SetAgentContainer(TVNG_AgentContainer* anAgents)
 {
 	for (PLG_Unit* unit : myUnitSlots)

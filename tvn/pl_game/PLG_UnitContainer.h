@@ -45,6 +45,7 @@
 #include "QM_PointGrid.h"
 #include "TVNG_AgentContainer.h"
 #include "TVNG_SquadContainer.h"
+#include "TVNG_GameObject.h"
 
 class PLCO_DamageModel;
 class PLCO_IPlayer;
@@ -55,6 +56,9 @@ class PLG_BuildingRelation;
 class PLG_Player;
 class PLG_PlayerContainer;
 class PLG_UnitRelation;
+template <s32 N>
+class PLG_ObjectGridOf;
+using PLG_ObjectGrid = PLG_ObjectGridOf<TVNG_GameObject::GRID_SLOT_OBJECTS>;
 
 class PLG_UnitContainer : public PLCO_Persistent<PLG_UnitContainer>, public TVNG_AgentContainer::UnitSource
 {
@@ -166,6 +170,13 @@ public:
 	// Units already made are filed in it (and out of the one before).
 	void SetAgentContainer(TVNG_AgentContainer* anAgents);
 	TVNG_AgentContainer* GetAgentContainer() const { return myAgents; }
+	// The match's object grid (PLG_ObjectGrid.h), borrowed from the game;
+	// null while none is given.
+	void SetObjectGrid(PLG_ObjectGrid* aGrid) { myObjectGrid = aGrid; }
+	PLG_ObjectGrid* GetObjectGrid() const { return myObjectGrid; }
+	// Kills, in id order, every living unit whose position lies in the
+	// rectangle (x and z, bounds included), without a killer.
+	void KillAllUnitsInArea(f32 aMinX, f32 aMinZ, f32 aMaxX, f32 aMaxZ);
 	u16 GetNumUnits() const { return myNumUnits; }
 	// The slots by unit id; null marks a free id.
 	PLG_Unit* const (&GetUnitSlots() const)[MAX_UNITS] { return myUnitSlots; }
@@ -256,6 +267,7 @@ private:
 	PLG_UnitRelation* myUnitRelations;
 	PLG_BuildingRelation* myBuildingRelations;
 	TVNG_AgentContainer* myAgents;
+	PLG_ObjectGrid* myObjectGrid = nullptr;
 	QM_PointGrid<GridEntry*> myUnitGrid;
 	GridEntry myGridEntries[MAX_UNITS];
 	QC_GrowingArray<GridEntry*> myGridResult;

@@ -2,6 +2,8 @@
 
 #include "PLG_Mover.h"
 #include "PLG_MultipleShooter.h"
+#include "PLG_Seer.h"
+#include "PLG_Stealth.h"
 #include "TVNG_DirectFireMode_Parasite.h"
 #include "QC_Debug.h"
 #include "QC_Hash.h"
@@ -24,8 +26,8 @@ namespace
 		{"MultipleShooter", R::SLOT_MULTIPLE_SHOOTER, "MultipleShooter", false, &PLG_MultipleShooter::CreatePart, 0},
 		{"NonShooter", R::SLOT_NONE, "NonShooter", false, nullptr, 0},
 		{"Container", R::SLOT_CONTAINER, "Container", false, nullptr, 0},
-		{"Seer", R::SLOT_SEER, "Seer", false, nullptr, 0},
-		{"Stealth", R::SLOT_STEALTH, "Stealth", false, nullptr, 0},
+		{"Seer", R::SLOT_SEER, "Seer", false, &PLG_Seer::Create, 0},
+		{"Stealth", R::SLOT_STEALTH, "Stealth", false, &PLG_Stealth::Create, 0},
 		{"BridgeLayer", R::SLOT_BRIDGE_LAYER, "Bridge layer", false, nullptr, 0},
 		{"Regenerator", R::SLOT_NONE, "Regenerator", false, nullptr, 0},
 		{"Blower", R::SLOT_BLOWER, "Blower", false, nullptr, 0},

@@ -23,6 +23,9 @@ public:
 	{
 		// The grid slot of the agent container's grid.
 		GRID_SLOT_AGENTS = 0,
+		// The match's object grid (PLG_ObjectGrid) and the prop container's.
+		GRID_SLOT_OBJECTS = 1,
+		GRID_SLOT_PROP_OBJECTS = 2,
 		NUM_GRID_SLOTS = 4,
 	};
 

@@ -223,8 +223,8 @@ public:
 	bool AddSupportWeapons(u32 /*aSupportWeaponId*/) override { return Record("AddSupportWeapons"); }
 	bool RemoveSupportWeapons(u32 /*aSupportWeaponId*/) override { return Record("RemoveSupportWeapons"); }
 	bool ClearSupportWeapons() override { return Record("ClearSupportWeapons"); }
-	bool CutPathingHull(s32 /*aHull*/, f32 /*aX*/, f32 /*aZ*/) override { return Record("CutPathingHull"); }
-	bool AddPathingHull(s32 /*aHull*/, f32 /*aX*/, f32 /*aZ*/) override { return Record("AddPathingHull"); }
+	bool CutPathingHull(const TVNO_Hull& /*aHull*/, s32 /*aPathType*/) override { return Record("CutPathingHull"); }
+	bool AddPathingHull(const TVNO_Hull& /*aHull*/, s32 /*aPathType*/) override { return Record("AddPathingHull"); }
 	bool BurnForest(f32 /*aX*/, f32 /*aY*/, f32 /*aZ*/, f32 /*aRadius*/) override { return Record("BurnForest"); }
 	bool SetDestructionCell(s32 /*aCellIndex*/, f32 /*aDestruction*/) override { return Record("SetDestructionCell"); }
 	bool ClearMapCycle() override { return Record("ClearMapCycle"); }

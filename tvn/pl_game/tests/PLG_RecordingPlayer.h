@@ -9,6 +9,7 @@
 #pragma once
 
 #include "PLCO_IPlayer.h"
+#include "TVNO_Hull.h"
 #include "QC_Types.h"
 
 #include <cstdio>
@@ -234,8 +235,11 @@ public:
 	bool AddSupportWeapons(u32 aSupportWeaponId) override { return Print("AddSupportWeapons", aSupportWeaponId); }
 	bool RemoveSupportWeapons(u32 aSupportWeaponId) override { return Print("RemoveSupportWeapons", aSupportWeaponId); }
 	bool ClearSupportWeapons() override { return Print("ClearSupportWeapons"); }
-	bool CutPathingHull(s32 aHull, f32 aX, f32 aZ) override { return Print("CutPathingHull", aHull, aX, aZ); }
-	bool AddPathingHull(s32 aHull, f32 aX, f32 aZ) override { return Print("AddPathingHull", aHull, aX, aZ); }
+	bool CutPathingHull(const TVNO_Hull& aHull, s32 aPathType) override { return Print("CutPathingHull", aHull, aPathType); }
+	bool AddPathingHull(const TVNO_Hull& aHull, s32 aPathType) override { return Print("AddPathingHull", aHull, aPathType); }
+	// A network proxy's answer, so that the navigation changes are recorded.
+	bool NeedsPathingUpdates() const override { return myNeedsPathingUpdatesFlag; }
+	bool myNeedsPathingUpdatesFlag = true;
 	bool BurnForest(f32 aX, f32 aY, f32 aZ, f32 aRadius) override { return Print("BurnForest", aX, aY, aZ, aRadius); }
 	bool SetDestructionCell(s32 aCellIndex, f32 aDestruction) override { return Print("SetDestructionCell", aCellIndex, aDestruction); }
 	bool ClearMapCycle() override { return Print("ClearMapCycle"); }
@@ -286,6 +290,18 @@ private:
 		}
 		else if constexpr (std::is_pointer_v<T>)
 			aLine += aValue ? "<list>" : "<none>";
+		else if constexpr (std::is_same_v<T, TVNO_Hull>)
+		{
+			// A hull by its points: "hull[x z; x z; ...]".
+			aLine += "hull[";
+			for (s32 i = 0; i < aValue.GetPointCount(); ++i)
+			{
+				std::snprintf(buffer, sizeof(buffer), "%s%g %g", i ? "; " : "", static_cast<double>(aValue.GetPoint(i).x),
+					static_cast<double>(aValue.GetPoint(i).y));
+				aLine += buffer;
+			}
+			aLine += "]";
+		}
 		else
 			aLine += "<record>";
 	}

@@ -1,0 +1,61 @@
+// The game's static world: the destroyable objects, the weather and what a
+// player who has loaded learns of them and of the navigation mesh changes.
+#include "PLG_Game.h"
+
+#include "Ice.h"
+#include "PLCO_MissionInfo.h"
+#include "QC_Debug.h"
+#include "TVNG_GameObject_DestroyableContainer.h"
+
+namespace
+{
+	// A weather factor the data leaves out, or gives as zero or less, is 1.
+	f32 locWeatherFactor(const Ice* aWeather, const char* aName)
+	{
+		const f32 factor = Ice::GetMemberValueFloat(Ice::FAIL_SILENT, aName, aWeather);
+		return factor > 0.0f ? factor : 1.0f;
+	}
+}
+
+bool PLG_Game::PrivCreateWorld()
+{
+	(void)mySpeedTrees.Load(myMissionInfo->GetMapText("mySpeedTreeForest"));
+	if (!myPropTypes)
+		return true;
+	myDestroyables = TVNG_GameObject_DestroyableContainer::Create(*myMissionInfo, *myPropTypes, &myObjectGrid);
+	if (!myDestroyables)
+	{
+		QC_ERROR("PLG_Game::Init(): the destroyable objects could not be made");
+		return false;
+	}
+	return true;
+}
+
+bool PLG_Game::PrivSendWorldState(PLCO_IPlayer& aPlayer)
+{
+	if (myDestroyables && !myDestroyables->SendStateTo(aPlayer))
+	{
+		QC_ERROR("PLG_Game: myDestroyables.SendStateTo() failed");
+		return false;
+	}
+	(void)mySpeedTrees.SendChangedDataToPlayer(aPlayer);
+	const char* weather = myWeather.GetCurrentWeather();
+	if (weather && weather[0] && !aPlayer.SetWeatherEffect(weather))
+		return false;
+	return myNavMeshManager.SendToPlayer(aPlayer);
+}
+
+void PLG_Game::SetWeather(const char* aName)
+{
+	if (!aName || !aName[0])
+		return;
+	const Ice* weather = myMissionInfo->GetWeather(aName);
+	if (!weather)
+	{
+		QC_LOG("PLG_Game::SetWeather failed. Not a valid weather effect (%s).", aName);
+		return;
+	}
+	myWeather.SetViewRangeFactor(locWeatherFactor(weather, "myViewRangeFactor"), aName);
+	myWeather.SetWeaponRangeFactor(locWeatherFactor(weather, "myWeaponRangeFactor"), aName);
+	myPlayers.SetWeatherType(aName);
+}

@@ -1,0 +1,124 @@
+#include "TVNG_GameObject_Destroyable_Path.h"
+
+#include "Ice.h"
+#include "PLCO_PersistenceManager.h"
+#include "PLG_UnitContainer.h"
+#include "QC_Debug.h"
+#include "TVNG_NavMeshManager.h"
+#include "TVNO_Hull.h"
+#include "TVNO_PathingHull.h"
+#include "TVNO_PropType.h"
+
+#include <cmath>
+
+TVNG_GameObject_Destroyable_Path::TVNG_GameObject_Destroyable_Path(const QC_Vector3f& aPosition, const QC_Vector3f& anAngles,
+	const TVNO_PropType& aType, u32 anObjectId, TVNO_CollisionObject* aShape, u32 anInstanceId)
+	: TVNG_GameObject_Destroyable(aShape, aType.GetArmor(), aType.GetHealth(), aType.GetHealth(), aPosition, anAngles, anObjectId, anInstanceId)
+	, myPropType(aType)
+	, myPathObjectId(anObjectId)
+	, myBlockingHull(nullptr)
+	, myOpeningHull(nullptr)
+	, myBoundsMin(aPosition)
+	, myBoundsMax(aPosition)
+{
+	PrivBuildHulls();
+}
+
+TVNG_GameObject_Destroyable_Path::~TVNG_GameObject_Destroyable_Path()
+{
+	delete myBlockingHull;
+	delete myOpeningHull;
+}
+
+void TVNG_GameObject_Destroyable_Path::PrivBuildHulls()
+{
+	const Ice* effects = myPropType.GetDeathEffects();
+	const Ice* effect = Ice::GetNumMembers(effects, true) > 0 ? Ice::GetMemberAtIndex(effects, 0) : nullptr;
+	const char* physFile = effect ? Ice::GetMemberValue(effect, "myPhysFile", Ice::FAIL_SILENT) : nullptr;
+	if (!myPropType.DeathAffectsPathFinding() || !physFile || !physFile[0])
+		return;
+	Ice* description = Ice::Create(physFile);
+	if (!description)
+	{
+		QC_ERROR("TVNG_GameObject_Destroyable_Path: the physics file '%s' does not load; the object changes no path", physFile);
+		return;
+	}
+	TVNO_PathingHull* boxes = TVNO_PathingHull::Create(description);
+	if (!boxes)
+	{
+		QC_ERROR("TVNG_GameObject_Destroyable_Path: the physics file '%s' has no pathing boxes; the object changes no path", physFile);
+		Ice::Delete(description);
+		return;
+	}
+	myBlockingHull = new TVNO_Hull();
+	myOpeningHull = new TVNO_Hull();
+	const f32 heading = GetHeading();
+	const f32 cosine = std::cos(heading);
+	const f32 sine = std::sin(heading);
+	const QC_Vector3f& position = *GetPosition();
+	for (const TVNO_PathingHull::Box& box : boxes->myBoxes)
+	{
+		const QC_Vector3f a = box.myRotation.GetRow(0);
+		const QC_Vector3f d = box.myRotation.GetRow(2);
+		const f32 ex = box.myHalfExtents.x;
+		const f32 ez = box.myHalfExtents.z;
+		const QC_Vector2f across(ex * a.x, ex * a.z);
+		const QC_Vector2f along(ez * d.x, ez * d.z);
+		const QC_Vector2f centre(box.myPosition.x, box.myPosition.z);
+		const QC_Vector2f corners[4] = {
+			QC_Vector2f(centre.x - (across.x + along.x), centre.y - (across.y + along.y)),
+			QC_Vector2f(centre.x + across.x - along.x, centre.y + across.y - along.y),
+			QC_Vector2f(centre.x + (across.x + along.x), centre.y + (across.y + along.y)),
+			QC_Vector2f(centre.x - across.x + along.x, centre.y - across.y + along.y),
+		};
+		TVNO_Hull& hull = box.myIsCutting ? *myOpeningHull : *myBlockingHull;
+		for (const QC_Vector2f& corner : corners)
+		{
+			const f32 x = corner.x * cosine + corner.y * sine;
+			const f32 z = corner.y * cosine - corner.x * sine;
+			hull.AddPoint(QC_Vector2f(x + position.x, z + position.z));
+		}
+	}
+	delete boxes;
+	Ice::Delete(description);
+	for (s32 i = 0; i < myBlockingHull->GetPointCount(); ++i)
+	{
+		const QC_Vector2f& point = myBlockingHull->GetPoint(i);
+		myBoundsMin.x = point.x < myBoundsMin.x ? point.x : myBoundsMin.x;
+		myBoundsMin.z = point.y < myBoundsMin.z ? point.y : myBoundsMin.z;
+		myBoundsMax.x = point.x > myBoundsMax.x ? point.x : myBoundsMax.x;
+		myBoundsMax.z = point.y > myBoundsMax.z ? point.y : myBoundsMax.z;
+	}
+	if (myBlockingHull->GetPointCount() == 0)
+	{
+		delete myBlockingHull;
+		myBlockingHull = nullptr;
+	}
+	if (myOpeningHull->GetPointCount() == 0)
+	{
+		delete myOpeningHull;
+		myOpeningHull = nullptr;
+	}
+}
+
+void TVNG_GameObject_Destroyable_Path::OnDestroyed()
+{
+	RaiseDestroyedEvent();
+	if (PLCO_PersistenceManager::IsLoading())
+		return;
+	if (PLG_UnitContainer* units = PLG_UnitContainer::ourInstance)
+		units->KillAllUnitsInArea(myBoundsMin.x, myBoundsMin.z, myBoundsMax.x, myBoundsMax.z);
+	TVNG_NavMeshManager* manager = TVNG_NavMeshManager::ourInstance;
+	if (!manager)
+		return;
+	if (myBlockingHull)
+	{
+		for (s32 pathType = 0; pathType < ourPathTypeCount; ++pathType)
+			(void)manager->CutPathHull(*myBlockingHull, pathType);
+	}
+	if (myOpeningHull)
+	{
+		for (s32 pathType = 0; pathType < ourPathTypeCount; ++pathType)
+			(void)manager->AddPathHull(*myOpeningHull, pathType);
+	}
+}

@@ -1,0 +1,56 @@
+// A destroyable object whose destruction changes the ground: it kills the
+// units standing in its rectangle and changes the navigation meshes of the
+// path types 0 to 2 (TVNG_NavMeshManager): its blocking hull is cut, its
+// opening hull added.
+//
+// The hulls come from the physics file of the type's first death effect
+// ("myDeathEffects", its "myPhysFile"), read when the type has
+// "myDeathAffectsPathFindingFlag": the footprint of each box of the file's
+// pathing body (TVNO_PathingHull), turned by the object's heading and moved
+// to its position, goes to the opening hull when the box cuts
+// (myIsCutting), else to the blocking hull. The rectangle is the x-z bounds
+// of the blocking hull (the position alone without one). A file that does
+// not load or has no pathing body leaves the object without hulls (logged).
+//
+// While a load runs the destruction changes neither units nor meshes: the
+// navigation mesh manager re-applies its own record of the changes. Main
+// thread only.
+#pragma once
+
+#include "TVNG_GameObject_Destroyable.h"
+
+class TVNO_Hull;
+class TVNO_PropType;
+
+class TVNG_GameObject_Destroyable_Path : public TVNG_GameObject_Destroyable
+{
+public:
+	// Armour and health from the type; the hulls from its physics file. The
+	// health-lost fraction of the map's instance is applied afterwards, by
+	// the maker, with ApplyHealthLost.
+	TVNG_GameObject_Destroyable_Path(const QC_Vector3f& aPosition, const QC_Vector3f& anAngles, const TVNO_PropType& aType,
+		u32 anObjectId, TVNO_CollisionObject* aShape, u32 anInstanceId = 0);
+	~TVNG_GameObject_Destroyable_Path() override;
+
+	void OnDestroyed() override;
+
+	const TVNO_PropType& GetPropType() const { return myPropType; }
+	// Null when the object has none.
+	const TVNO_Hull* GetBlockingHull() const { return myBlockingHull; }
+	const TVNO_Hull* GetOpeningHull() const { return myOpeningHull; }
+	const QC_Vector3f& GetBoundsMin() const { return myBoundsMin; }
+	const QC_Vector3f& GetBoundsMax() const { return myBoundsMax; }
+
+	// The path types whose meshes the destruction changes.
+	static constexpr s32 ourPathTypeCount = 3;
+
+private:
+	void PrivBuildHulls();
+
+	const TVNO_PropType& myPropType;
+	u32 myPathObjectId;
+	TVNO_Hull* myBlockingHull;
+	TVNO_Hull* myOpeningHull;
+	QC_Vector3f myBoundsMin;
+	QC_Vector3f myBoundsMax;
+};
