@@ -420,7 +420,10 @@ bool PLG_Shooter::Reload(const Ice* aShooterData)
 	myCurrentAimingPitch = myUnit->myLookPitch;
 
 	mySeekingTurretFlag = locReadFlag(aShooterData, "mySeekingTurretFlag");
-	mySeekTimer = PrivSeekRestartTime();
+	// A loaded shooter keeps its stored timer; a draw here would also shift
+	// the generator the loaded match goes on with.
+	if (!PLCO_PersistenceManager::IsLoading())
+		mySeekTimer = PrivSeekRestartTime();
 
 	myHeadingChildHash = QC_HashString(Ice::GetMemberValue(aShooterData, "myHeadingAimingChild", Ice::FAIL_SILENT) ?: "");
 	myPitchChildHash = QC_HashString(Ice::GetMemberValue(aShooterData, "myPitchAimingChild", Ice::FAIL_SILENT) ?: "");

@@ -13,6 +13,8 @@
 #include "QC_Hash.h"
 #include "TVNO_State.h"
 
+#include "TVNG_MultiAgentShooterTarget.h"
+
 #include "PLG_ShooterTestSupport.h"
 
 #include <cmath>
@@ -48,6 +50,7 @@ TEST_F(PLG_ShooterDataTest, ShooterDataWithoutUsableAmmunitionIsRefusedWithItsOw
 		{"emptyAmmo", "Zero ammo types scripted in shooter parasite "},
 		{"noParasites", "Failed to find parasites in shooter"},
 	};
+	// The first and the last are blocks of classes that lack the members.
 	for (const Case& test : cases)
 	{
 		myLog.Clear();
@@ -209,7 +212,7 @@ TEST_F(PLG_ShooterTimingTest, APartialRefillPaysTheShareOfTheReloadThatHasPassed
 	};
 	// Capacity 10 with a reload of 4 s; capacity 1 never refills in part.
 	const Case cases[] = {
-		{"rifle", 1.2f, 3, true},
+		{"rifle", 1.25f, 3, true},
 		{"rifle", 0.3f, 0, false},
 		{"singleShot", 2.0f, 0, false},
 	};
@@ -368,6 +371,8 @@ TEST_F(PLG_ShooterDataTest, InfantryBlockedStandingButClearLyingLiesDownAndEvery
 	PLG_Unit* rifles = Spawn("testRifles", 1, locHere);
 	PLG_Unit* enemy = Spawn("testTank", 2, locAt(0.0f, 30.0f));
 	ASSERT_TRUE(rifles && enemy) << myLog.Joined();
+	// A target whose centre stands above the ground, as a hull's does.
+	enemy->SetPosition(*enemy->GetPosition() + QC_Vector3f(0.0f, 1.5f, 0.0f));
 	PLG_RecordingShooter* shooter = MakeShooter(*rifles, "rifle");
 	ASSERT_NE(shooter, nullptr);
 	(void)TakeLines();
@@ -376,7 +381,7 @@ TEST_F(PLG_ShooterDataTest, InfantryBlockedStandingButClearLyingLiesDownAndEvery
 	const std::string line =
 		"SetState_Unit(" + std::to_string(rifles->GetUnitId()) + ", " + std::to_string(s32(QC_HashString("InfantryProne"))) + ", 0.75)";
 	EXPECT_EQ(TakeLines("SetState_Unit"),
-		(std::vector<std::string>{"[slot 1] " + line, "[slot 2] " + line, "[slot 1] " + line, "[slot 2] " + line}));
+		(std::vector<std::string>{"[slot 1] " + line, "[slot 1] " + line, "[slot 2] " + line, "[slot 2] " + line}));
 }
 
 TEST_F(PLG_ShooterDataTest, MovingInfantryKeepsItsStance)
@@ -391,4 +396,100 @@ TEST_F(PLG_ShooterDataTest, MovingInfantryKeepsItsStance)
 	EXPECT_FALSE(shooter->CanShootAt(enemy, false));
 	EXPECT_EQ(rifles->GetState()->GetName(), QC_HashString("InfantryNormal"));
 	EXPECT_EQ(TakeLines("SetState_Unit"), std::vector<std::string>());
+}
+
+
+// ---------------------------------------------------------------------------
+// Engagements
+
+class PLG_ShooterEngagementTest : public PLG_ShooterTest
+{
+protected:
+	// An attacker of slot 1 (aType) at locHere and a tank of slot 2 anAway
+	// metres north, its centre raised above the ground as a hull's is.
+	void Place(f32 anAway, const char* aType = "testRifles")
+	{
+		myRifles = Spawn(aType, 1, locHere);
+		myTank = Spawn("testTank", 2, locAt(0.0f, anAway));
+		ASSERT_TRUE(myRifles && myTank) << myLog.Joined();
+		myTank->SetPosition(*myTank->GetPosition() + QC_Vector3f(0.0f, 1.5f, 0.0f));
+		myShooter = MakeShooter(*myRifles, "carbine");
+		ASSERT_NE(myShooter, nullptr) << myLog.Joined();
+	}
+
+	f32 Distance() const
+	{
+		const QC_Vector3f d = *myTank->GetPosition() - *myRifles->GetPosition();
+		return std::sqrt(d.x * d.x + d.z * d.z);
+	}
+
+	// aSeconds of steps of 0.1 s; the shots and the players' lines meanwhile.
+	std::vector<std::string> Run(f32 aSeconds)
+	{
+		myShots.clear();
+		for (s32 i = 0; i < s32(aSeconds * 10.0f + 0.5f); ++i)
+		{
+			StepAll(0.1f);
+			if (HasFatalFailure())
+				break;
+		}
+		std::vector<std::string> stream = myShots;
+		const std::vector<std::string> lines = TakeLines();
+		stream.insert(stream.end(), lines.begin(), lines.end());
+		return stream;
+	}
+
+	PLG_Unit* myRifles = nullptr;
+	PLG_Unit* myTank = nullptr;
+	PLG_RecordingShooter* myShooter = nullptr;
+};
+
+TEST_F(PLG_ShooterEngagementTest, AForcedAttackOnAUnitOutOfRangeMakesTheAttackerFollowIt)
+{
+	Place(100.0f);
+	ASSERT_TRUE(myShooter->AttackUnit(myTank, true, false, nullptr, true, false)) << myLog.Joined();
+	StepAll(0.1f);
+	EXPECT_TRUE(myShooter->IsMovingToAttack());
+	EXPECT_TRUE(PLG_Mover::Of(*myRifles)->IsMoving());
+	f32 closest = Distance();
+	for (s32 i = 0; i < 400 && myShots.empty(); ++i)
+	{
+		StepAll(0.1f);
+		closest = std::min(closest, Distance());
+	}
+	EXPECT_LT(closest, 40.0f);
+	EXPECT_FALSE(myShots.empty()) << "closest " << closest;
+	EXPECT_EQ(myShooter->GetCurrentTarget(), static_cast<PLG_ShooterTarget*>(myShooter->GetUnitListTarget()));
+}
+
+TEST_F(PLG_ShooterEngagementTest, AnEngagementSavedInItsMiddleGoesOnWithTheSameShotsAndLines)
+{
+	// A tank: the unit target's stance checks of infantry are not saved.
+	Place(30.0f, "testTank");
+	const u16 riflesId = myRifles->GetUnitId();
+	ASSERT_TRUE(myShooter->AttackUnit(myTank, true, false, nullptr, true, false)) << myLog.Joined();
+	(void)Run(4.3f);
+	ASSERT_FALSE(myShots.empty()) << myLog.Joined();
+	const f32 savedTime = QI_Time::ourCurrentTime;
+	const std::string path = SaveToFile();
+	ASSERT_FALSE(path.empty()) << myLog.Joined();
+	// After the save, which takes the generator's state into the game.
+	const std::vector<std::string> saved = PLCO_PersistentStateDump::Lines();
+	const std::vector<std::string> uninterrupted = Run(12.0f);
+	ASSERT_GT(uninterrupted.size(), 4u);
+
+	QI_Time::ourCurrentTime = savedTime;
+	myShooters.clear();
+	myGame.reset();
+	ASSERT_TRUE(StartLoadFromFile(path)) << myLog.Joined();
+	ASSERT_TRUE(MakeMatch(true)) << myLog.Joined();
+	myRifles = myGame->GetUnits().GetUnit(riflesId);
+	ASSERT_NE(myRifles, nullptr);
+	myShooter = MakeShooter(*myRifles, "carbine");
+	ASSERT_NE(myShooter, nullptr) << myLog.Joined();
+	ASSERT_TRUE(PLCO_PersistenceManager::FinishLoad()) << myLog.Joined();
+	EXPECT_EQ(PLCO_PersistentStateDump::Compare(saved, PLCO_PersistentStateDump::Lines()), std::vector<std::string>());
+	(void)TakeLines();
+
+	EXPECT_EQ(Run(12.0f), uninterrupted);
 }

@@ -123,6 +123,7 @@ protected:
 		ASSERT_TRUE(PLCO_Map::Create(myMission)) << myLog.Joined();
 		const std::string harbor = std::string(TVN_SOURCE_DIR) + "/data/maps/harbor/";
 		ASSERT_NE(TVNO_NavMeshManager::Create(harbor.c_str()), nullptr) << myLog.Joined();
+		std::ofstream("shooter_bare_types.zadiv", std::ios::binary) << ourBareTypes;
 		std::ofstream("shooter_types.zadiv", std::ios::binary) << ourTypes;
 		myData.Reset(Ice::Create("shooter_types.ice"));
 		ASSERT_NE(myData.Get(), nullptr) << myLog.Joined();
@@ -221,7 +222,16 @@ protected:
 		return lines;
 	}
 
+	// Weapon blocks that lack the ammunition list, or the parasites of their
+	// ammunition.
+	static inline const char* ourBareTypes = R"(CLASS ShooterWithBareAmmo
+{
+	WeaponList myAmmoTypes
+}
+)";
+
 	static inline const char* ourTypes = R"(INCLUDE types/agents.zadiv
+INCLUDE shooter_bare_types.zadiv
 
 AgentTypeList ShooterTestTypes
 {
@@ -333,6 +343,29 @@ StraightShooter rifle
 	myRotationSpeed 1.0
 }
 
+// Four rounds, two shots a second, a reload of 3 s; an open cone.
+StraightShooter carbine
+{
+	myAmmoTypes
+	{
+		AmmoType round
+		{
+			myMinRange 1.0
+			myMaxRange 40.0
+			myFireRate 0.5
+			myMagazineCapacity 4
+			myReloadTime 3.0
+			myParasites
+			{
+			}
+		}
+	}
+	myShooterOffsetY 1.5
+	myRotationSpeed 3.0
+	myHeadingAimingChild turret
+	myPitchAimingChild gun
+}
+
 // One round, reloads in 3 s.
 StraightShooter singleShot
 {
@@ -385,7 +418,7 @@ HomingShooter missile
 	}
 }
 
-StraightShooter noAmmo
+Weapon noAmmo
 {
 }
 
@@ -396,13 +429,13 @@ StraightShooter emptyAmmo
 	}
 }
 
-StraightShooter noParasites
+ShooterWithBareAmmo noParasites
 {
 	myAmmoTypes
 	{
-		AmmoType bare
+		Weapon bare
 		{
-			myMaxRange 10.0
+			myRange 10.0
 		}
 	}
 }
