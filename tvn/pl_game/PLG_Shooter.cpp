@@ -23,6 +23,7 @@
 #include "PLG_UnitContainer.h"
 #include "PLG_UnitRelations.h"
 #include "QC_Debug.h"
+#include "QC_Geometry.h"
 #include "QC_Hash.h"
 #include "QC_Math.h"
 #include "QC_Random.h"
@@ -39,29 +40,14 @@ PLG_IShooterProjectiles* PLG_IShooterProjectiles::ourInstance = nullptr;
 
 namespace
 {
-	constexpr f32 locTwoPi = 6.2831855f;
 	// "myAccuracy" degrees to radians (3.14 / 180).
 	constexpr f32 locAccuracyFactor = 0.017444445f;
 	// Half of "myAngleLimit" degrees, in radians.
 	constexpr f32 locHalfAngleFactor = 0.008726646f;
-	// The relation kind of a unit still on its exit spline (first unit).
-	constexpr u32 locContainerUnloading = 1;
-	// The stance inputs of infantry: stand, crouch, lay.
-	constexpr s32 locStanceInputs[3] = {STATE_INPUT_GAME_STAND, STATE_INPUT_GAME_CROUCH, STATE_INPUT_GAME_LAY};
 
 	// The dynamic member record with the current target's kind ("target")
 	// and the ammunition index ("ammo").
 	constexpr const char* locEngagementRecord = "myEngagement";
-
-	// One step of 2 pi into [0, 2 pi).
-	f32 locWrap(f32 anAngle)
-	{
-		if (anAngle >= locTwoPi)
-			return anAngle - locTwoPi;
-		if (anAngle < 0.0f)
-			return anAngle + locTwoPi;
-		return anAngle;
-	}
 
 	QC_Vector3f locReadVector(const Ice* aNode, const char* aX, const char* aY, const char* aZ)
 	{
@@ -317,8 +303,8 @@ bool PLG_Shooter::CreateDynamicMember(const PLCO_PersistentDynamicMember& aMembe
 
 void PLG_Shooter::OnUnitInit(bool /*anInitFlag*/)
 {
-	myCurrentAimingHeading = locWrap(myUnit->myLookHeading);
-	myCurrentAimingPitch = locWrap(myUnit->myLookPitch);
+	myCurrentAimingHeading = QC_WrapAngleOnce(myUnit->myLookHeading);
+	myCurrentAimingPitch = QC_WrapAngleOnce(myUnit->myLookPitch);
 }
 
 void PLG_Shooter::ShiftTimes(f32 aDelta)

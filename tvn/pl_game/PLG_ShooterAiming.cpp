@@ -17,6 +17,7 @@
 #include "PLG_UnitContainer.h"
 #include "PLG_UnitOrderParts.h"
 #include "PLG_UnitRelations.h"
+#include "QC_Geometry.h"
 #include "QC_Math.h"
 #include "QC_Random.h"
 #include "QI_Time.h"
@@ -28,37 +29,10 @@
 
 namespace
 {
-	constexpr f32 locTwoPi = 6.2831855f;
 	// The relation kind of a unit still on its exit spline (its first unit).
 	constexpr u32 locContainerUnloading = 1;
 	// A mover held longer than this ends the chase (seconds).
 	constexpr f32 locChaseHoldLimit = 1.25f;
-	// Heading argument of a move without a final heading.
-	constexpr f32 locNoHeading = 100.0f;
-
-	f32 locWrap(f32 anAngle)
-	{
-		if (anAngle >= locTwoPi)
-			return anAngle - locTwoPi;
-		if (anAngle < 0.0f)
-			return anAngle + locTwoPi;
-		return anAngle;
-	}
-
-	// Moves aCurrent toward aGoal by at most aStep along the shorter way.
-	f32 locTurnToward(f32 aCurrent, f32 aGoal, f32 aStep)
-	{
-		if (aGoal == aCurrent)
-			return aCurrent;
-		f32 d = aGoal - aCurrent;
-		if (d >= QC_PI)
-			d -= locTwoPi;
-		else if (d < -QC_PI)
-			d += locTwoPi;
-		if (std::fabs(d) < aStep)
-			return locWrap(aCurrent + d);
-		return locWrap(aCurrent + (d < 0.0f ? -aStep : aStep));
-	}
 
 	QC_Vector3f locRotateHeading(const QC_Vector3f& aVector, f32 aHeading)
 	{
@@ -239,21 +213,21 @@ void PLG_Shooter::UpdateAiming(bool aWriteBackFlag)
 	if (!myCurrentTarget)
 	{
 		if (myHeadingBone)
-			myCurrentAimingHeading = locWrap(myHeadingBone->myHeading);
+			myCurrentAimingHeading = QC_WrapAngleOnce(myHeadingBone->myHeading);
 		if (myPitchBone)
-			myCurrentAimingPitch = locWrap(myPitchBone->myPitch);
+			myCurrentAimingPitch = QC_WrapAngleOnce(myPitchBone->myPitch);
 	}
 	else if (myIsAimingWithBodyFlag)
 		myCurrentAimingHeading = 0.0f;
 
 	const f32 step = QI_Time::ourElapsedTime;
-	myCurrentAimingHeading = locTurnToward(myCurrentAimingHeading, myAimingForHeading, myHeadingTurnSpeed * step);
-	myCurrentAimingPitch = locTurnToward(myCurrentAimingPitch, myAimingForPitch, myPitchTurnSpeed * step * 0.5f);
+	(void)QC_TurnAngleTowards(myCurrentAimingHeading, myAimingForHeading, myHeadingTurnSpeed * step);
+	(void)QC_TurnAngleTowards(myCurrentAimingPitch, myAimingForPitch, myPitchTurnSpeed * step * 0.5f);
 
 	if (myCurrentTarget && myIsAimingWithBodyFlag && aWriteBackFlag && !myCanMoveAndFireFlag)
 	{
 		if (PLG_Mover* mover = PLG_Mover::Of(*myUnit))
-			mover->SetStaticHeading(true, locWrap(myUnit->GetFacing() + myAimingForHeading));
+			mover->SetStaticHeading(true, QC_WrapAngleOnce(myUnit->GetFacing() + myAimingForHeading));
 	}
 	if (aWriteBackFlag)
 	{
@@ -276,7 +250,7 @@ void PLG_Shooter::SweepIdle()
 			f32 heading = (2.0f * QC_Random::GetFloat() - 1.0f) * sector;
 			if (std::fabs(heading - myCurrentAimingHeading) < 0.1f)
 				heading += heading < 0.0f ? sector : -sector;
-			mySeekHeading = locWrap(heading);
+			mySeekHeading = QC_WrapAngleOnce(heading);
 			mySeekTimer = PrivSeekRestartTime();
 		}
 	}
@@ -351,11 +325,11 @@ void PLG_Shooter::PrivAimAt(const QC_Vector3f& aTarget)
 	QC_Vector3f d = aTarget - *myUnit->GetPosition();
 	d -= locRotateHeading(PrivShooterOffset(), facing);
 	d -= locRotateHeading(myBarrelOffset, facing);
-	myCurrentAimingHeading = locWrap(std::atan2(d.x, d.z) - facing);
+	myCurrentAimingHeading = QC_WrapAngleOnce(std::atan2(d.x, d.z) - facing);
 	const f32 length = d.Length();
 	f32 ratio = length > 0.0f ? d.y / length : 0.0f;
 	ratio = ratio < -1.0f ? -1.0f : (ratio > 1.0f ? 1.0f : ratio);
-	myCurrentAimingPitch = locWrap(-std::asin(ratio));
+	myCurrentAimingPitch = QC_WrapAngleOnce(-std::asin(ratio));
 }
 
 bool PLG_Shooter::PrivIsLineBlocked(const QC_Vector3f& aMuzzle, const QC_Vector3f& aTarget, TVNG_Agent* anAgent, bool aConeFlag,
@@ -409,8 +383,8 @@ bool PLG_Shooter::HasLineOfFireToAgent(TVNG_Agent* anAgent, f32 aHeightOffset, b
 		PrivAimAt(target);
 	else
 	{
-		myCurrentAimingHeading = locWrap(myAimingForHeading);
-		myCurrentAimingPitch = locWrap(myAimingForPitch);
+		myCurrentAimingHeading = QC_WrapAngleOnce(myAimingForHeading);
+		myCurrentAimingPitch = QC_WrapAngleOnce(myAimingForPitch);
 	}
 	QC_Vector3f muzzle = GetFirePosition();
 	myCurrentAimingHeading = savedHeading;
