@@ -21,8 +21,8 @@
 #include "TVNG_MultiAgentShooterTarget.h"
 #include "TVNO_NavMeshManager.h"
 
-#include "PLG_GameTestSupport.h"
 #include "PLG_RecordingWeaponKinds.h"
+#include "PLG_ShooterTestSupport.h"
 
 #include <cmath>
 #include <cstring>
@@ -42,57 +42,22 @@ namespace
 		return std::sqrt((aA.x - aB.x) * (aA.x - aB.x) + (aA.z - aB.z) * (aA.z - aB.z));
 	}
 
-	class PLG_MultipleShooterTest : public PLG_GameTest
+	// The shooters' harbor match, with the recording weapon kind in place of
+	// the shooters' own recording kind.
+	class PLG_MultipleShooterTest : public PLG_ShooterTest
 	{
 	protected:
 		void SetUp() override
 		{
-			PLG_GameTest::SetUp();
-			QI_Time::ourCurrentTime = 100.0f;
-			LoadUnitTypes();
-			ASSERT_TRUE(QC_ImageFactory::Create());
-			ASSERT_TRUE(PLCO_Map::Create(myMission)) << myLog.Joined();
-			const std::string harbor = std::string(TVN_SOURCE_DIR) + "/data/maps/harbor/";
-			ASSERT_NE(TVNO_NavMeshManager::Create(harbor.c_str()), nullptr) << myLog.Joined();
-			ASSERT_TRUE(MakeMatch(false));
-		}
-		void TearDown() override
-		{
-			myGame.reset();
-			TVNO_NavMeshManager::Destroy();
-			PLCO_Map::Release();
-			PLG_GameTest::TearDown();
-		}
-
-		// A game with the players of slots 1 (team 1) and 2 (team 2); while a
-		// load runs the game takes its saved state.
-		bool MakeMatch(bool aLoadFlag)
-		{
-			myGame.reset();
-			myLinePlayers.clear();
-			if (!MakeGame(false))
-				return false;
-			for (u8 slot = 1; slot <= 2; ++slot)
-			{
-				myLinePlayers.push_back(std::make_unique<PLG_RecordingPlayer>(myMission.GetPlayerTable(), slot, myTeams, -1.0f));
-				PLG_RecordingPlayer* player = myLinePlayers.back().get();
-				if (!myGame->AddPlayer(player))
-					return false;
-				if (!aLoadFlag && !(myGame->PlayerHaveFinishedLoading(player) && myGame->PlayerJoinTeam(player, slot, true, false)))
-					return false;
-			}
-			return true;
+			PLG_ShooterTest::SetUp();
+			PLG_Shooter::RegisterKind("StraightShooter", &PLG_RecordingWeapon::Make);
+			PLG_RecordingWeapon::Shots().clear();
 		}
 
 		// A marksman of slot aSlot's side.
 		PLG_Unit* Spawn(u32 aSlot, const QC_Vector3f& aPosition)
 		{
-			PLG_Unit::CreateArgs args;
-			args.myType = myTypes->GetUnitTypeByName(aSlot == 1 ? "pierMarksmen" : "duneMarksmen");
-			args.myOwner = myGame->GetPlayers().GetSlot(aSlot);
-			args.myPosition = aPosition;
-			args.mySpawnSource = PLG_UnitContainer::SPAWN_SOURCE_SCRIPT;
-			return myGame->GetUnits().CreateUnit(args);
+			return PLG_ShooterTest::Spawn(aSlot == 1 ? "pierMarksmen" : "duneMarksmen", aSlot, aPosition);
 		}
 
 		PLG_Unit* Unit(u16 anId) const { return myGame->GetUnits().GetUnit(anId); }
@@ -126,7 +91,6 @@ namespace
 			return count;
 		}
 
-		PLG_RecordingWeaponKinds myKinds;
 		s32 myStepCount = 0;
 	};
 }

@@ -1,8 +1,8 @@
-// Stands in for the shooter kinds of the weapon sets' tests: registered for
-// "StraightShooter" while it lives, it makes shooters that reach their aim at
-// once (toward the current target's aim position, level) and write each
-// FireProjectile as one line "FireProjectile(unit U, shooter I, target T)"
-// instead of making a projectile. Like the ballistic kind it needs no line
+// Stands in for the shooter kinds in the weapon sets' tests (registered for
+// "StraightShooter"): it makes shooters that reach their aim at once (toward
+// the current target's aim position, level) and write each FireProjectile as
+// one line "FireProjectile(unit U, shooter I, target T)" instead of making a
+// projectile. Like the ballistic kind it needs no line
 // of fire: on the harbor a unit's centre lies on the ground, where every
 // sight line to it ends in the ground.
 #pragma once
@@ -61,19 +61,4 @@ public:
 		static std::vector<std::string> ourShots;
 		return ourShots;
 	}
-};
-
-// Registers the recording kind for "StraightShooter" while it lives and
-// forgets the shots of earlier tests.
-class PLG_RecordingWeaponKinds
-{
-public:
-	PLG_RecordingWeaponKinds()
-	{
-		PLG_Shooter::RegisterKind("StraightShooter", &PLG_RecordingWeapon::Make);
-		PLG_RecordingWeapon::Shots().clear();
-	}
-	~PLG_RecordingWeaponKinds() { PLG_Shooter::RegisterKind("StraightShooter", nullptr); }
-	PLG_RecordingWeaponKinds(const PLG_RecordingWeaponKinds&) = delete;
-	PLG_RecordingWeaponKinds& operator=(const PLG_RecordingWeaponKinds&) = delete;
 };
