@@ -1,5 +1,7 @@
 #include "PLCO_BitArray.h"
 
+#include <cstring>
+
 PLCO_BitArray::PLCO_BitArray()
 {
 	// At most 8,192 bytes (16-bit bit numbers); the array grows by the initial
@@ -30,4 +32,10 @@ bool PLCO_BitArray::IsBitSet(u16 aBit) const
 {
 	const s32 byteIndex = aBit / 8;
 	return byteIndex < myBytes.Count() && (myBytes[byteIndex] >> (aBit % 8u)) & 1u;
+}
+
+void PLCO_BitArray::ClearAll()
+{
+	if (myBytes.Count() > 0)
+		std::memset(myBytes.GetData(), 0, static_cast<std::size_t>(myBytes.Count()));
 }

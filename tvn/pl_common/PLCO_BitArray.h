@@ -16,6 +16,8 @@ public:
 
 	void SetBit(u16 aBit);
 	void ClearBit(u16 aBit);
+	// Clears every bit; the length stays.
+	void ClearAll();
 	// False for a bit beyond the length.
 	bool IsBitSet(u16 aBit) const;
 

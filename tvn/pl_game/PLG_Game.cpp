@@ -112,6 +112,7 @@ PLG_Game::PLG_Game(const Setup& aSetup)
 	mySinglePlayerFlag = aSetup.mySinglePlayerFlag;
 	myRequests.Init(8, 8);
 	myRemotePlayerEvents.Init(4, 4);
+	myTargetScratchList.Init(100, 100);
 	aSetup.myMission->GetPlayerTable().myGameSetup = mySettings;
 
 	TVNG_Root::ourGame = this;
@@ -377,6 +378,8 @@ s32 PLG_Game::Update()
 	if (!PrivIsGameModeOver() && !mySinglePlayerFlag)
 		PrivEnforceSpectatorLOS();
 	myPendingSupportReports.UpdateReports();
+	// What each team sees, rebuilt every half second before the units act.
+	myPlayers.GetLOSAreas().UpdateTeamVisibility(myUnits, QI_Time::ourCurrentTime, frameStep);
 
 	if (!myUnits.Update())
 	{

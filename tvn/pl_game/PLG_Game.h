@@ -331,6 +331,9 @@ public:
 	// name does nothing, an unknown one is logged and changes nothing.
 	void SetWeather(const char* aName);
 	TVNG_AgentContainer& GetAgents() { return myAgents; }
+	// The agent list the weapon sets' target searches fill and empty again
+	// (room for 100 from the start); one user at a time.
+	QC_GrowingArray<TVNG_Agent*>& GetTargetScratchList() { return myTargetScratchList; }
 	// The difficulty modifiers of the match (from the agent types'
 	// "DifficultyModifiers"); null only when memory ran out.
 	const TVNG_DifficultyModifiers* GetDifficultyModifiers() const { return myDifficultyModifiers; }
@@ -577,4 +580,5 @@ private:
 	RandomState myRandomState;
 	// Name hashes of the script events remote players may raise.
 	QC_GrowingArray<u32> myRemotePlayerEvents;
+	QC_GrowingArray<TVNG_Agent*> myTargetScratchList;
 };

@@ -6,6 +6,7 @@
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_MissionMetaInfo.h"
 #include "PLCO_PlayerInfoTable.h"
+#include "PLG_GameStatics.h"
 #include "PLG_Unit.h"
 #include "PLG_UnitContainer.h"
 #include "QC_ByteReader.h"
@@ -1827,4 +1828,73 @@ void PLG_PlayerContainer::UpdateTimePlayed(f32 aFrameTime)
 		if (IsActive(i) && !PrivIsSpectator(i))
 			mySlots[i]->myTimePlayed += aFrameTime;
 	}
+}
+
+// ---------------------------------------------------------------------------
+// Line of sight
+
+bool PLG_PlayerContainer::IsSeeingSlot(u32 aSlot) const
+{
+	if (aSlot == SCRIPT_SLOT)
+		return myScriptPlayerRecord != nullptr;
+	return IsPresent(aSlot) && !IsLeavePending(aSlot);
+}
+
+void PLG_PlayerContainer::AddLOSArea(const TVNG_LOSAreaList::Area& anArea)
+{
+	const TVNG_LOSAreaList::Area area = anArea;
+	PrivFanOut(
+		"AddLOSArea() failed", [this, &area](u32 aSlot) { return IsActive(aSlot) && (area.myTeam == 0 || PrivTeamOf(aSlot) == area.myTeam); },
+		[&area](PLCO_IPlayer& aPlayer) {
+			// The record in the event's field order: a circle's radius, a
+			// rectangle's width and length as the second position and its
+			// angle as the second radius.
+			(void)aPlayer.AddLOSArea(area.myId, area.myTeam, area.myX, area.myZ, area.myRadius, area.myWidth, area.myLength,
+				area.myAngle, area.myKind, area.myTimeToDie);
+			return true;
+		});
+}
+
+void PLG_PlayerContainer::SetLOSAreaTimeToDie(s32 anAreaId, f32 aTimeLeft, s32 aTeam)
+{
+	PrivFanOut(
+		"SetLOSAreaTimeToDie() failed", [this, aTeam](u32 aSlot) { return IsActive(aSlot) && (aTeam == 0 || PrivTeamOf(aSlot) == aTeam); },
+		[anAreaId, aTimeLeft](PLCO_IPlayer& aPlayer) {
+			(void)aPlayer.SetLOSAreaTimeToDie(anAreaId, aTimeLeft);
+			return true;
+		});
+}
+
+void PLG_PlayerContainer::UpdateLOS(const PLCO_BitArray* someTeamSets)
+{
+	const PLCO_BitArray empty;
+	PLCO_BitArray everyUnit;
+	bool everyUnitMadeFlag = false;
+	PrivFanOut(
+		"UpdateLOS() failed", [this](u32 aSlot) { return IsActive(aSlot); },
+		[&](PLCO_IPlayer& aPlayer) {
+			const u32 slot = aPlayer.GetPlayerIndex();
+			const s32 side = PLG_GameStatics::SideOfTeam(PrivTeamOf(slot));
+			const PLCO_BitArray* set = someTeamSets && side < 2 ? &someTeamSets[side] : &empty;
+			if (PrivIsSpectator(slot))
+			{
+				const s32 mode = aPlayer.GetSpectatorMode();
+				if (mode == 0)
+					set = &empty;
+				else if (mode == 2)
+				{
+					if (!everyUnitMadeFlag && PLG_UnitContainer::ourInstance)
+					{
+						for (const PLG_Unit* unit : PLG_UnitContainer::ourInstance->GetUnitSlots())
+						{
+							if (unit)
+								everyUnit.SetBit(unit->GetUnitId());
+						}
+					}
+					everyUnitMadeFlag = true;
+					set = &everyUnit;
+				}
+			}
+			return aPlayer.UpdateLOS(*set);
+		});
 }

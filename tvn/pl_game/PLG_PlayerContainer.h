@@ -38,6 +38,7 @@
 #include "PLG_ScriptPlayer.h"
 #include "QC_Debug.h"
 #include "QC_Types.h"
+#include "TVNG_LOSAreaList.h"
 #include "TVNO_DestructionGrid.h"
 #include "TVNO_StatsManager.h"
 
@@ -204,6 +205,12 @@ public:
 	PLG_ScriptPlayer& GetScriptPlayer() { return myScriptPlayer; }
 	TVNO_DestructionGrid& GetDestructionGrid() { return myDestructionGrid; }
 	PLCO_PlayerInfoTable* GetPlayerTable() const { return myPlayerTable; }
+	// The line-of-sight areas and the teams' visibility sets.
+	TVNG_LOSAreaList& GetLOSAreas() { return myLOSAreas; }
+	const TVNG_LOSAreaList& GetLOSAreas() const { return myLOSAreas; }
+	// Whether the units of a slot's player see for their team: a present
+	// slot (or the script player's record, 255) not about to leave.
+	bool IsSeeingSlot(u32 aSlot) const;
 
 	// Fan-outs to every active player
 	// ------------------------------------------------------------------
@@ -345,6 +352,15 @@ public:
 	void BridgeLayerWillLayBridge(u16 aUnit, f32 aHeading, f32 aX, f32 aY, f32 aZ);
 	void BridgeLayerWillRemoveBridge(u16 aUnit);
 	void SetExperienceLevel(u16 aUnit, u8 aLevel);
+	// Line of sight (results ignored but for UpdateLOS): an area to every
+	// active player when its team is 0, else to that team's players.
+	void AddLOSArea(const TVNG_LOSAreaList::Area& anArea);
+	void SetLOSAreaTimeToDie(s32 anAreaId, f32 aTimeLeft, s32 aTeam);
+	// Each active player gets the set of its team (someTeamSets by team
+	// index; an empty set for a player of neither team); a spectator gets,
+	// by its line-of-sight mode, an empty set (0), every unit (2) or its
+	// team's set (any other). A false answer removes the player.
+	void UpdateLOS(const PLCO_BitArray* someTeamSets);
 	// Returns the next generic-model id and counts it as used.
 	s32 NextGenericModelId() { return myNextGenericModelId++; }
 
@@ -643,4 +659,5 @@ private:
 	f32 myNextSpawnerReportTime = 1.0f;
 	s32 myNextGenericModelId = 0;
 	u16 mySlotsToRestore = 0;
+	TVNG_LOSAreaList myLOSAreas{*this};
 };

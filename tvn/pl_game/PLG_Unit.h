@@ -392,6 +392,22 @@ public:
 	bool IsSpecialist() const;
 	bool IsOwnedBy(const PLCO_IPlayer* aPlayer) const { return myOwnerPlayer && myOwnerPlayer == aPlayer; }
 	bool IsTargetable() const { return true; }
+	// Sight (PLG_UnitSight.cpp). Directional view limits the seer to a cone
+	// around the body heading (a cosine); the resident switches it in
+	// buildings.
+	void SetDirectionalView(bool anOnFlag, f32 aConeCosine);
+	// More than half of the unit's squad (the unit alone without a squad)
+	// stands on forest cells of ourForestMap.
+	bool IsInForest() const;
+	// The unit lives in a building (a building relation of kind 1).
+	bool IsInsideBuilding() const;
+	// Whether the last team-visibility rebuild found the unit visible to
+	// aTeam (a team id); false without a player container.
+	bool IsSeenByTeam(s32 aTeam) const;
+	// The match's 512 x 512 ground map whose bytes carry the forest bit
+	// (PLCO_DamageModel::IsForestCell); null: no forest anywhere. Borrowed
+	// from whoever loads the map's forests.
+	static const u8* ourForestMap;
 	bool IsHiddenByPart() const { return false; }
 	// The squared ground distance to the mover's current target (0 without
 	// mover or target), and whether it is below the squared radius (true
@@ -581,6 +597,8 @@ public:
 	PLG_UnitParasite* myDirectFireModeParasite = nullptr;
 	PLG_UnitParasite* mySpecialAbility = nullptr;
 	bool myDirectFireMode;
+	bool myDirectionalViewFlag = false;
+	f32 myViewConeCosine = 1.0f;
 	s32 myDcMovement;
 	s32 myDcTurning;
 	QC_GrowingArray<PLG_UnitParasite*> myParasites;

@@ -79,6 +79,9 @@ public:
 	virtual void AimAt(const QC_Vector3f& aPosition) = 0;
 	virtual void AimAtObject(TVNO_GameObject* aTarget) = 0;
 	virtual bool HasTarget() const = 0;
+	// The unit took a move order: the ordered attack is over (the weapons
+	// keep picking targets of their own).
+	virtual void OnMoveOrder() {}
 
 protected:
 	~PLG_OrderShooter() = default;

@@ -107,6 +107,7 @@ void PLG_Unit::PrivResetWeapons()
 		shooter->DropAims();
 	else
 		shooter->ClearTargets();
+	shooter->OnMoveOrder();
 }
 
 bool PLG_Unit::PrepareForMove(const QC_Vector3f& aFacing)

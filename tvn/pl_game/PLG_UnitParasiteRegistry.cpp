@@ -1,8 +1,12 @@
 #include "PLG_UnitParasiteRegistry.h"
 
 #include "PLG_Mover.h"
+#include "PLG_MultipleShooter.h"
 #include "PLG_Repair.h"
+#include "PLG_Seer.h"
 #include "PLG_SmallParasites.h"
+#include "PLG_Stealth.h"
+#include "TVNG_DirectFireMode_Parasite.h"
 #include "QC_Debug.h"
 #include "QC_Hash.h"
 
@@ -21,11 +25,11 @@ namespace
 		{"VehicleMover", R::SLOT_MOVER, "VehicleMover", false, nullptr, 0},
 		{"SteeringMover", R::SLOT_MOVER, "SteeringMover", false, nullptr, 0},
 		{"CopterMover", R::SLOT_MOVER, "CopterMover", false, nullptr, 0},
-		{"MultipleShooter", R::SLOT_MULTIPLE_SHOOTER, "MultipleShooter", false, nullptr, 0},
+		{"MultipleShooter", R::SLOT_MULTIPLE_SHOOTER, "MultipleShooter", false, &PLG_MultipleShooter::CreatePart, 0},
 		{"NonShooter", R::SLOT_NONE, "NonShooter", false, &PLG_NonShooter::Create, 0},
 		{"Container", R::SLOT_CONTAINER, "Container", false, nullptr, 0},
-		{"Seer", R::SLOT_SEER, "Seer", false, nullptr, 0},
-		{"Stealth", R::SLOT_STEALTH, "Stealth", false, nullptr, 0},
+		{"Seer", R::SLOT_SEER, "Seer", false, &PLG_Seer::Create, 0},
+		{"Stealth", R::SLOT_STEALTH, "Stealth", false, &PLG_Stealth::Create, 0},
 		{"BridgeLayer", R::SLOT_BRIDGE_LAYER, "Bridge layer", false, nullptr, 0},
 		{"Regenerator", R::SLOT_NONE, "Regenerator", false, nullptr, 0},
 		{"Blower", R::SLOT_BLOWER, "Blower", false, nullptr, 0},
@@ -36,7 +40,7 @@ namespace
 		{"SelfDestruct", R::SLOT_NONE, "SELFDESTRUCT", false, &PLG_SelfDestruct::Create, 0},
 		{"Landable", R::SLOT_NONE, "LANDABLE", false, &PLG_Landable::Create, 0},
 		{"ControlPointContainer", R::SLOT_CONTAINER, "ControlPointContainer", false, nullptr, 0},
-		{"DirectFireMode_Parasite", R::SLOT_DIRECT_FIRE_MODE, "TVNG_DirectFireMode_Parasite", false, nullptr, 0},
+		{"DirectFireMode_Parasite", R::SLOT_DIRECT_FIRE_MODE, "TVNG_DirectFireMode_Parasite", false, &TVNG_DirectFireMode_Parasite::CreatePart, 0},
 		{"SpecialAbility", R::SLOT_SPECIAL_ABILITY, "TVNG_SpecialAbility", false, nullptr, 0},
 	};
 

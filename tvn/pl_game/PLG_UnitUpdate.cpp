@@ -6,6 +6,7 @@
 #include "PLCO_Map.h"
 #include "PLCO_UnitType.h"
 #include "PLG_Mover.h"
+#include "PLG_Seer.h"
 #include "PLG_Player.h"
 #include "PLG_PlayerContainer.h"
 #include "PLG_UnitParasite.h"
@@ -286,8 +287,8 @@ f32 PLG_Unit::GetMoverSpeed() const
 
 f32 PLG_Unit::GetViewRange() const
 {
-	// The seer's base range joins with the seer; no seer sees 0.
-	return 0.0f;
+	const PLG_Seer* seer = PLG_Seer::Of(*this);
+	return seer ? seer->GetUnitViewRange() : 0.0f;
 }
 
 f32 PLG_Unit::GetSeerFactor() const

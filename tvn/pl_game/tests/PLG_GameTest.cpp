@@ -548,12 +548,13 @@ TEST_F(PLG_GameTest, ThePlayersLearnTheMatchFlowInOrder)
 	// First step, game logic and start delay, then the ten seconds of delay.
 	for (s32 step = 0; step < 44; ++step)
 		ASSERT_EQ(Step(), PLG_Game::GAME_RUNNING);
-	// The unit frames open every step; the flow is read without them.
+	// The unit frames open every step and the visibility sets come every
+	// half second; the flow is read without them.
 	std::vector<std::string> flow;
 	std::vector<std::string> lines;
 	for (const std::string& line : second.myLines)
 	{
-		if (line.find("StartUnitFrames") != std::string::npos)
+		if (line.find("StartUnitFrames") != std::string::npos || line.find("UpdateLOS") != std::string::npos)
 			continue;
 		flow.push_back(line);
 		if (line.find("SetGameModeData_Float") == std::string::npos)

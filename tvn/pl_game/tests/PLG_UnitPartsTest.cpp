@@ -268,7 +268,8 @@ TEST_F(PLG_UnitPartsTest, SupportMoverAirIsRefusedAndASecondWeaponSetIsSkipped)
 	PLG_RecordingParasites& parts = Record({"Death", "Landable", "MultipleShooter"});
 	PLG_Unit* unit = Make("lighthouseBeacon");
 	ASSERT_NE(unit, nullptr) << AllLines();
-	ASSERT_EQ(unit->GetParasites().Count(), 0);
+	// The beacon's own seer.
+	ASSERT_EQ(unit->GetParasites().Count(), 1);
 
 	EXPECT_FALSE(unit->Infest(Ice::GetMember(lists.Get(), "withSupportMover", Ice::FAIL_LOG), 5));
 	EXPECT_EQ(CountLines("PLG_Unit::Infest(): failed to create CopterMover"), 1) << AllLines();
@@ -278,6 +279,6 @@ TEST_F(PLG_UnitPartsTest, SupportMoverAirIsRefusedAndASecondWeaponSetIsSkipped)
 
 	EXPECT_TRUE(unit->Infest(Ice::GetMember(lists.Get(), "withTwoWeaponSets", Ice::FAIL_LOG), 5));
 	EXPECT_EQ(Take(parts), Lines{"MultipleShooter made 5"});
-	ASSERT_EQ(unit->GetParasites().Count(), 2);
-	EXPECT_EQ(unit->myShooter, unit->GetParasites()[1]);
+	ASSERT_EQ(unit->GetParasites().Count(), 3);
+	EXPECT_EQ(unit->myShooter, unit->GetParasites()[2]);
 }

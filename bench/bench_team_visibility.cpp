@@ -1,0 +1,149 @@
+// The half-second team-visibility rebuild with 512 units of the demo
+// harbor's types on its map, owned by two players of opposite teams: both
+// sets cleared, the always-visible units, two line-of-sight areas, every
+// seer's look (grid query, stealth, terrain line tests) and the UpdateLOS
+// fan-out. Once with the units spread over the whole map, once packed into
+// a 400 x 400 square where every seer has many units in view.
+#include "PLCO_GlobalUnitValues.h"
+#include "PLCO_Map.h"
+#include "PLCO_UnitTypeSet.h"
+#include "PLG_Game.h"
+#include "PLG_Unit.h"
+#include "PLG_UnitContainer.h"
+#include "QC_ImageFactory.h"
+#include "QI_Time.h"
+#include "TVNG_LOSAreaList.h"
+
+#include "PLCO_DemoHarborMission.h"
+#include "PLCO_RecordingPlayer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace
+{
+	const s32 locUnitCount = 512;
+	// Both teams' infantry and vehicles, every one with a seer; the pier
+	// squad also hides.
+	const char* const locTypes[] = {"pierRifles", "duneRifles", "pierSquad", "sandCrawler", "breakwaterTank"};
+
+	class Match
+	{
+	public:
+		Match(f32 aFrom, f32 aTo)
+		{
+			QI_Time::ourCurrentTime = 10.0f;
+			QI_Time::ourElapsedTime = 0.05f;
+			if (!myHarbor.Load() || !QC_ImageFactory::Create() || !PLCO_Map::Create(myHarbor.myMission))
+				return;
+			myMapFlag = true;
+			myGlobals.reset(PLCO_GlobalUnitValues::Create(myHarbor.myMission.GetAgentTypesFile()));
+			myTypes = myGlobals ? PLCO_UnitTypeSet::Create(&myHarbor.myMission, nullptr, myGlobals.get(), true) : nullptr;
+			if (!myTypes)
+				return;
+			PLG_Game::Setup setup;
+			setup.myMission = &myHarbor.myMission;
+			setup.myUnitTypes = myTypes;
+			myGame.reset(PLG_Game::Create(setup));
+			if (!myGame)
+				return;
+			for (u8 slot = 1; slot <= 2; ++slot)
+			{
+				myPlayers.push_back(std::make_unique<PLCO_RecordingPlayer>(myHarbor.myMission.GetPlayerTable(), slot, myTeams, -1.0f));
+				PLCO_RecordingPlayer& player = *myPlayers.back();
+				if (!myGame->AddPlayer(&player) || !myGame->PlayerHaveFinishedLoading(&player) ||
+					!myGame->PlayerJoinTeam(&player, slot, true, false))
+					return;
+			}
+			std::mt19937 random(512);
+			std::uniform_real_distribution<f32> place(aFrom, aTo);
+			PLG_UnitContainer& units = myGame->GetUnits();
+			for (s32 i = 0; units.GetNumUnits() < locUnitCount && i < 4 * locUnitCount; ++i)
+			{
+				PLG_Unit::CreateArgs args;
+				args.myType = myTypes->GetUnitTypeByName(locTypes[i % 5]);
+				args.myOwner = myGame->GetPlayers().GetSlot(1 + u32(i % 2));
+				args.myPosition.Set(place(random), 0.0f, place(random));
+				args.myPlacementMode = 7;
+				if (!args.myType)
+					return;
+				(void)units.CreateUnit(args);
+			}
+			TVNG_LOSAreaList& areas = myGame->GetPlayers().GetLOSAreas();
+			(void)areas.AddLOSCircle(QC_Vector3f(700.0f, 0.0f, 700.0f), 120.0f, 0);
+			(void)areas.AddLOSRectangle(QC_Vector3f(300.0f, 0.0f, 300.0f), 80.0f, 400.0f, 0.7f, 1);
+			myReadyFlag = units.GetNumUnits() == locUnitCount;
+		}
+		~Match()
+		{
+			myGame.reset();
+			myPlayers.clear();
+			PLCO_UnitTypeSet::Destroy(myTypes);
+			if (myMapFlag)
+				PLCO_Map::Release();
+		}
+		Match(const Match&) = delete;
+		Match& operator=(const Match&) = delete;
+
+		bool IsReady() const { return myReadyFlag; }
+		PLG_Game& GetGame() { return *myGame; }
+		void ForgetEvents()
+		{
+			for (std::unique_ptr<PLCO_RecordingPlayer>& player : myPlayers)
+				player->myCalls.clear();
+		}
+
+	private:
+		PLCO_DemoHarborMission myHarbor;
+		PLCO_TeamPair myTeams;
+		std::unique_ptr<PLCO_GlobalUnitValues> myGlobals;
+		PLCO_UnitTypeSet* myTypes = nullptr;
+		std::unique_ptr<PLG_Game> myGame;
+		std::vector<std::unique_ptr<PLCO_RecordingPlayer>> myPlayers;
+		bool myMapFlag = false;
+		bool myReadyFlag = false;
+	};
+
+	void locRebuild(benchmark::State& aState, f32 aFrom, f32 aTo)
+	{
+		Match match(aFrom, aTo);
+		if (!match.IsReady())
+		{
+			aState.SkipWithError("the harbor match could not be built");
+			return;
+		}
+		PLG_Game& game = match.GetGame();
+		TVNG_LOSAreaList& areas = game.GetPlayers().GetLOSAreas();
+		s64 seen = 0;
+		for (auto _ : aState)
+		{
+			areas.RebuildTeamVisibility(game.GetUnits(), QI_Time::ourCurrentTime);
+			benchmark::DoNotOptimize(areas.GetTeamSet(0)->GetData());
+			aState.PauseTiming();
+			match.ForgetEvents();
+			aState.ResumeTiming();
+		}
+		for (s32 side = 0; side < TVNG_LOSAreaList::NUM_TEAM_SETS; ++side)
+		{
+			for (u16 id = 0; id < PLG_UnitContainer::MAX_UNITS; ++id)
+				seen += areas.GetTeamSet(side)->IsBitSet(id) ? 1 : 0;
+		}
+		aState.counters["units"] = locUnitCount;
+		aState.counters["seen_bits"] = static_cast<f64>(seen);
+	}
+
+	void BM_TeamVisibilityRebuild_Spread(benchmark::State& aState)
+	{
+		locRebuild(aState, 20.0f, 1516.0f);
+	}
+	void BM_TeamVisibilityRebuild_Packed(benchmark::State& aState)
+	{
+		locRebuild(aState, 568.0f, 968.0f);
+	}
+}
+
+BENCHMARK(BM_TeamVisibilityRebuild_Spread)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TeamVisibilityRebuild_Packed)->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,248 @@
+#include "TVNG_LOSAreaList.h"
+
+#include "PLCO_IPlayer.h"
+#include "PLG_GameStatics.h"
+#include "PLG_PlayerContainer.h"
+#include "PLG_Seer.h"
+#include "PLG_Unit.h"
+#include "PLG_UnitContainer.h"
+#include "PLG_UnitRelations.h"
+#include "QI_Time.h"
+
+#include <cfloat>
+#include <cmath>
+
+namespace
+{
+	// The half-second step a game time lies in: the step of time t is the
+	// number of whole intervals strictly before t, so a frame exactly on a
+	// multiple still belongs to the step before it.
+	s64 locStepOf(f32 aNow)
+	{
+		return static_cast<s64>(std::ceil(static_cast<f64>(aNow) / static_cast<f64>(TVNG_LOSAreaList::ourInterval))) - 1;
+	}
+}
+
+bool TVNG_LOSAreaList::Area::Contains(f32 aX, f32 aZ) const
+{
+	const f32 dx = aX - myX;
+	const f32 dz = aZ - myZ;
+	if (myKind == KIND_CIRCLE)
+		return dx * dx + dz * dz <= myRadius * myRadius;
+	// The offset turned by minus the angle: u across, v along the length.
+	const f32 a = -myAngle;
+	const f32 c = std::cos(a);
+	const f32 s = std::sin(a);
+	const f32 u = dx * c + dz * s;
+	const f32 v = dz * c - dx * s;
+	const f32 halfWidth = myWidth * 0.5f;
+	return u >= -halfWidth && u <= halfWidth && v >= 0.0f && v <= myLength;
+}
+
+f32 TVNG_LOSAreaList::Area::GetReach() const
+{
+	if (myKind == KIND_CIRCLE)
+		return myRadius;
+	return std::sqrt(myWidth * myWidth + myLength * myLength);
+}
+
+TVNG_LOSAreaList::TVNG_LOSAreaList(PLG_PlayerContainer& aPlayers)
+	: myPlayers(aPlayers)
+	, myNextId(0)
+	, myRebuildCount(0)
+{
+	myAreas.Init(10, 5);
+	myScratch.Init(20, 10);
+}
+
+TVNG_LOSAreaList::~TVNG_LOSAreaList() = default;
+
+s32 TVNG_LOSAreaList::PrivAppend(const Area& anArea)
+{
+	Area area = anArea;
+	area.myId = myNextId;
+	if (!myAreas.Add(area))
+	{
+		QC_ERROR("TVNG_LOSAreaList: no room for line-of-sight area %d", area.myId);
+		return -1;
+	}
+	++myNextId;
+	myPlayers.AddLOSArea(area);
+	return area.myId;
+}
+
+s32 TVNG_LOSAreaList::AddLOSCircle(const QC_Vector3f& aPosition, f32 aRadius, s32 aTeam)
+{
+	// The negated test also refuses a radius that is not a number.
+	if (!(aRadius > 0.0f))
+		return -1;
+	Area area;
+	area.myKind = KIND_CIRCLE;
+	area.myX = aPosition.x;
+	area.myZ = aPosition.z;
+	area.myRadius = aRadius;
+	area.myTeam = aTeam;
+	return PrivAppend(area);
+}
+
+s32 TVNG_LOSAreaList::AddLOSRectangle(const QC_Vector3f& aPosition, f32 aWidth, f32 aLength, f32 anAngle, s32 aTeam)
+{
+	Area area;
+	area.myKind = KIND_RECTANGLE;
+	area.myX = aPosition.x;
+	area.myZ = aPosition.z;
+	area.myWidth = aWidth;
+	area.myLength = aLength;
+	area.myAngle = anAngle;
+	area.myTeam = aTeam;
+	return PrivAppend(area);
+}
+
+bool TVNG_LOSAreaList::SetLOSAreaTimeToDie(s32 anId, f32 aTimeToDie)
+{
+	for (Area& area : myAreas)
+	{
+		if (area.myId != anId)
+			continue;
+		area.myTimeToDie = aTimeToDie;
+		myPlayers.SetLOSAreaTimeToDie(area.myId, aTimeToDie - QI_Time::ourCurrentTime, area.myTeam);
+		return true;
+	}
+	return false;
+}
+
+bool TVNG_LOSAreaList::RemoveLOSArea(s32 anId)
+{
+	// At match clock 0 the clock itself would read as "never ends": the
+	// smallest time after it ends the area at the next rebuild all the same.
+	const f32 now = QI_Time::ourCurrentTime;
+	return SetLOSAreaTimeToDie(anId, now > 0.0f ? now : FLT_MIN);
+}
+
+void TVNG_LOSAreaList::RemoveExpired(f32 aNow)
+{
+	for (s32 i = myAreas.Count() - 1; i >= 0; --i)
+	{
+		const f32 end = myAreas[i].myTimeToDie;
+		if (end != 0.0f && end <= aNow)
+			myAreas.RemoveAtIndex(i);
+	}
+}
+
+bool TVNG_LOSAreaList::PrivIsDue(f32 aNow, f32 aFrameStep)
+{
+	return locStepOf(aNow) > locStepOf(aNow - aFrameStep);
+}
+
+void TVNG_LOSAreaList::UpdateTeamVisibility(PLG_UnitContainer& aUnits, f32 aNow, f32 aFrameStep)
+{
+	if (PrivIsDue(aNow, aFrameStep))
+		RebuildTeamVisibility(aUnits, aNow);
+}
+
+void TVNG_LOSAreaList::RebuildTeamVisibility(PLG_UnitContainer& aUnits, f32 aNow)
+{
+	PrivClear();
+	PrivMarkAlwaysVisible(aUnits);
+	PrivMarkAreas(aUnits, aNow);
+	PrivMarkSeers(aUnits);
+	++myRebuildCount;
+	myPlayers.UpdateLOS(myTeamSets);
+}
+
+void TVNG_LOSAreaList::PrivClear()
+{
+	for (PLCO_BitArray& set : myTeamSets)
+		set.ClearAll();
+}
+
+bool TVNG_LOSAreaList::IsInsideContainer(const PLG_Unit& aUnit)
+{
+	const PLG_UnitRelation* relations = aUnit.myServices.myUnitContainer ? aUnit.myServices.myUnitContainer->GetUnitRelations() : nullptr;
+	if (!relations)
+		return false;
+	s32 index = 0;
+	return relations->FindRelation(PLG_UnitRelation::Contained, &aUnit, nullptr, index);
+}
+
+void TVNG_LOSAreaList::PrivMarkAlwaysVisible(PLG_UnitContainer& aUnits)
+{
+	for (PLG_Unit* unit : aUnits.GetUnitSlots())
+	{
+		if (!unit || !unit->IsAlive())
+			continue;
+		// Held-in-place containers and laid bridges join with their parts.
+		if (!unit->IsNeutral() || IsInsideContainer(*unit))
+			continue;
+		for (PLCO_BitArray& set : myTeamSets)
+			set.SetBit(unit->GetUnitId());
+	}
+}
+
+void TVNG_LOSAreaList::PrivMarkAreas(PLG_UnitContainer& aUnits, f32 aNow)
+{
+	RemoveExpired(aNow);
+	for (s32 side = 0; side < NUM_TEAM_SETS; ++side)
+	{
+		PLCO_BitArray& set = myTeamSets[side];
+		for (const Area& area : myAreas)
+		{
+			if (area.myTeam != 0 && PLG_GameStatics::SideOfTeam(area.myTeam) != side)
+				continue;
+			// The query's buffer is shared: keep what it found.
+			myScratch.Clear();
+			const QC_GrowingArray<PLG_Unit*>& found = aUnits.GetUnitsInRadius(QC_Vector3f(area.myX, 0.0f, area.myZ), area.GetReach());
+			for (PLG_Unit* unit : found)
+				(void)myScratch.Add(unit);
+			for (PLG_Unit* unit : myScratch)
+			{
+				if (!unit->IsAlive() || set.IsBitSet(unit->GetUnitId()) || IsInsideContainer(*unit))
+					continue;
+				const QC_Vector3f& position = *unit->GetPosition();
+				if (area.Contains(position.x, position.z))
+					set.SetBit(unit->GetUnitId());
+			}
+		}
+	}
+}
+
+void TVNG_LOSAreaList::PrivMarkSeers(PLG_UnitContainer& aUnits)
+{
+	for (PLG_Unit* unit : aUnits.GetUnitSlots())
+	{
+		if (!unit || !unit->IsAlive() || !unit->mySeer)
+			continue;
+		const PLCO_IPlayer* owner = unit->GetOwnerPlayer();
+		if (!owner || !myPlayers.IsSeeingSlot(owner->GetPlayerIndex()))
+			continue;
+		PLCO_BitArray* set = GetTeamSetOfTeam(unit->GetTeam());
+		if (!set)
+			continue;
+		PLG_Seer& seer = static_cast<PLG_Seer&>(*unit->mySeer);
+		if (IsInsideContainer(*unit))
+			seer.SeeFromInside(*set);
+		else
+			seer.See(*set);
+	}
+}
+
+PLCO_BitArray* TVNG_LOSAreaList::GetTeamSet(s32 aTeamIndex)
+{
+	return aTeamIndex >= 0 && aTeamIndex < NUM_TEAM_SETS ? &myTeamSets[aTeamIndex] : nullptr;
+}
+
+const PLCO_BitArray* TVNG_LOSAreaList::GetTeamSet(s32 aTeamIndex) const
+{
+	return aTeamIndex >= 0 && aTeamIndex < NUM_TEAM_SETS ? &myTeamSets[aTeamIndex] : nullptr;
+}
+
+PLCO_BitArray* TVNG_LOSAreaList::GetTeamSetOfTeam(s32 aTeam)
+{
+	return GetTeamSet(PLG_GameStatics::SideOfTeam(aTeam));
+}
+
+bool TVNG_LOSAreaList::IsSeenByTeam(s32 aTeam, u16 aUnitId) const
+{
+	const PLCO_BitArray* set = GetTeamSet(PLG_GameStatics::SideOfTeam(aTeam));
+	return set && aUnitId < PLG_UnitContainer::MAX_UNITS && set->IsBitSet(aUnitId);
+}
