@@ -2,6 +2,7 @@
 // and the game's choice of the cover file.
 #include "PLG_CoverGrid.h"
 #include "PLG_GameTestSupport.h"
+#include "PLG_PlacedUnits.h"
 #include "PLG_Mover.h"
 #include "PLG_Unit.h"
 #include "PLG_UnitContainer.h"
@@ -92,12 +93,7 @@ namespace
 
 		PLG_Unit& Spawn(const char* aType, f32 aX, f32 aZ)
 		{
-			PLG_Unit::CreateArgs args;
-			args.myType = myTypes->GetUnitTypeByName(aType);
-			args.myPosition.Set(aX, 0.0f, aZ);
-			args.myPlacementMode = 7;
-			args.mySpawnSource = PLG_UnitContainer::SPAWN_SOURCE_SCRIPT;
-			PLG_Unit* unit = myGame->GetUnits().CreateUnit(args);
+			PLG_Unit* unit = PLG_SpawnPlaced(*myGame, *myTypes, aType, 0, aX, aZ);
 			EXPECT_NE(unit, nullptr) << myLog.Joined();
 			return *unit;
 		}

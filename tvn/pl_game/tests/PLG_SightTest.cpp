@@ -1,6 +1,7 @@
 // Seers and stealth on the harbor's unit types: who marks whom into a
 // team's visibility set, and how stealth shrinks an enemy's view.
 #include "PLG_GameTestSupport.h"
+#include "PLG_PlacedUnits.h"
 #include "PLCO_UnitType.h"
 #include "PLG_Seer.h"
 #include "PLG_Stealth.h"
@@ -40,13 +41,7 @@ namespace
 		// placed exactly at (aX, 0, aZ).
 		PLG_Unit* Spawn(const char* aType, u32 aSlot, f32 aX, f32 aZ)
 		{
-			PLG_Unit::CreateArgs args;
-			args.myType = myTypes->GetUnitTypeByName(aType);
-			args.myOwner = aSlot ? myGame->GetPlayers().GetSlot(aSlot) : nullptr;
-			args.myPosition.Set(aX, 0.0f, aZ);
-			args.myPlacementMode = 7;
-			args.mySpawnSource = PLG_UnitContainer::SPAWN_SOURCE_SCRIPT;
-			PLG_Unit* unit = args.myType ? myGame->GetUnits().CreateUnit(args) : nullptr;
+			PLG_Unit* unit = PLG_SpawnPlaced(*myGame, *myTypes, aType, aSlot, aX, aZ);
 			EXPECT_NE(unit, nullptr) << aType << myLog.Joined();
 			return unit;
 		}
