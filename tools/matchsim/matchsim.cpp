@@ -614,6 +614,8 @@ namespace
 			player.myEchoFlag = true;
 			// The unit frames open every step, also when no unit moved.
 			player.myEchoSkip = "StartUnitFrames";
+			// The visibility sets come every half second; matchsim prints no unit sight.
+			player.myEchoSkipAlso = "UpdateLOS";
 			return player;
 		}
 

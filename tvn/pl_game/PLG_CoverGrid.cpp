@@ -1,7 +1,12 @@
 #include "PLG_CoverGrid.h"
 
 #include "QC_Debug.h"
+#include "PLG_Mover.h"
+#include "PLG_Unit.h"
+#include "PLG_UnitContainer.h"
 #include "QF_File.h"
+
+#include <algorithm>
 
 PLG_CoverGrid::PLG_CoverGrid(PLG_UnitContainer* aUnits)
 	: myUnits(aUnits)
@@ -61,4 +66,73 @@ s32 PLG_CoverGrid::CountPoints() const
 	for (const QC_GrowingArray<PLG_CoverPoint>& cell : myCells)
 		count += cell.Count();
 	return count;
+}
+
+s32 PLG_CoverGrid::PrivFirstCell(f32 aLow)
+{
+	// Clamped before the conversion: a radius from a script may be huge.
+	const f32 cell = std::clamp(aLow * ourCellScale, 0.0f, f32(NUM_CELLS_PER_SIDE - 1));
+	return static_cast<s32>(cell);
+}
+
+s32 PLG_CoverGrid::PrivLastCell(f32 aHigh)
+{
+	const f32 cell = std::clamp(aHigh * ourCellScale + 1.0f, 0.0f, f32(NUM_CELLS_PER_SIDE - 1));
+	return static_cast<s32>(cell);
+}
+
+bool PLG_CoverGrid::PrivIsOccupied(const PLG_CoverPoint& aPoint) const
+{
+	if (!myUnits)
+		return false;
+	for (const PLG_Unit* unit : myUnits->GetUnitsInRadius(QC_Vector3f(aPoint.myX, 0.0f, aPoint.myZ), 2.0f))
+	{
+		const PLG_Mover* mover = PLG_Mover::Of(*unit);
+		if (mover && !mover->IsMoving())
+			return true;
+	}
+	return false;
+}
+
+bool PLG_CoverGrid::FindCover(PLG_Unit& aUnit, QC_Vector3f& aPosition, const QC_Vector3f& aTarget, f32 aRadius)
+{
+	if (aUnit.myCoverPoint)
+	{
+		aUnit.myCoverPoint->myTakenFlag = 0;
+		aUnit.myCoverPoint = nullptr;
+	}
+	// A radius that is not a number finds nothing.
+	if (!(aRadius >= 0.0f))
+		return true;
+	const f32 radiusSquared = aRadius * aRadius;
+	const s32 firstRow = PrivFirstCell(aTarget.x - aRadius);
+	const s32 lastRow = PrivLastCell(aTarget.x + aRadius);
+	const s32 firstColumn = PrivFirstCell(aTarget.z - aRadius);
+	const s32 lastColumn = PrivLastCell(aTarget.z + aRadius);
+	f32 best = 1e20f;
+	PLG_CoverPoint* bestPoint = nullptr;
+	for (s32 i = firstRow; i <= lastRow; ++i)
+	{
+		for (s32 j = firstColumn; j <= lastColumn; ++j)
+		{
+			for (PLG_CoverPoint& point : myCells[i * NUM_CELLS_PER_SIDE + j])
+			{
+				if (point.myTakenFlag)
+					continue;
+				const f32 dx = aTarget.x - point.myX;
+				const f32 dz = aTarget.z - point.myZ;
+				const f32 distance = dx * dx + aTarget.y * aTarget.y + dz * dz;
+				if (!(radiusSquared > distance && distance < best) || PrivIsOccupied(point))
+					continue;
+				best = distance;
+				bestPoint = &point;
+			}
+		}
+	}
+	if (!bestPoint)
+		return true;
+	aPosition.Set(bestPoint->myX, 0.0f, bestPoint->myZ);
+	bestPoint->myTakenFlag = 1;
+	aUnit.myCoverPoint = bestPoint;
+	return true;
 }

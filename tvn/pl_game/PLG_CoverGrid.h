@@ -11,14 +11,22 @@
 //   8 + 8k   4     z of cover point k, 32-bit float
 //
 // Points outside the square of the cells, and those that are not numbers,
-// have no cell: Load skips them with a log line. The unit container answers
-// the occupancy test of the cover search, which arrives with the units.
-// Owned by the game; main thread only.
+// have no cell: Load skips them with a log line. Load stops at the end of
+// the file, however many points the count announces.
+//
+// FindCover hands a unit the nearest free point around a target: a point
+// is taken (its flag set, the unit's myCoverPoint pointing at it) until the
+// unit asks again, so two units never hold the same point. The unit
+// container answers the occupancy test (no standing unit within 2 world
+// units of the point). Cover points are addressed by pointer: the cells
+// never grow after Load. Owned by the game; main thread only.
 #pragma once
 
 #include "QC_GrowingArray.h"
 #include "QC_Types.h"
+#include "QC_Vector3.h"
 
+class PLG_Unit;
 class PLG_UnitContainer;
 
 struct PLG_CoverPoint
@@ -53,11 +61,26 @@ public:
 	// read before stay.
 	bool Load(const char* aFileName, u32 aMode);
 
+	// Releases aUnit's cover point, then gives it the nearest free point
+	// within aRadius of aTarget (the distance taken from (x, 0, z) of the
+	// point, so the target's height counts; strictly inside the radius) on
+	// which no unit stands; a tie keeps the point met first (rows, then
+	// columns, then file order). With a point found, aPosition becomes
+	// (x, 0, z) of it; else aPosition is left as it was. Always true.
+	bool FindCover(PLG_Unit& aUnit, QC_Vector3f& aPosition, const QC_Vector3f& aTarget, f32 aRadius);
+
 	// The cell of row i (x) and column j (z), null outside 0..63.
 	const QC_GrowingArray<PLG_CoverPoint>* GetCell(s32 anI, s32 aJ) const;
 	s32 CountPoints() const;
 
 private:
+	// The first and last row or column a range of world coordinates
+	// touches, within 0..63.
+	static s32 PrivFirstCell(f32 aLow);
+	static s32 PrivLastCell(f32 aHigh);
+	// Whether a unit whose mover stands (not moving) is within 2 of the point.
+	bool PrivIsOccupied(const PLG_CoverPoint& aPoint) const;
+
 	QC_GrowingArray<PLG_CoverPoint> myCells[NUM_CELLS_PER_SIDE * NUM_CELLS_PER_SIDE];
-	[[maybe_unused]] PLG_UnitContainer* myUnits;
+	PLG_UnitContainer* myUnits;
 };

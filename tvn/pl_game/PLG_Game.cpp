@@ -67,6 +67,8 @@ PLG_Game::PLG_Game(const Setup& aSetup)
 	, myBuildingRelations(&myPlayers, nullptr)
 	, myObjectGrid(QC_Vector3f(PLG_ObjectGrid::ourMin, 0.0f, PLG_ObjectGrid::ourMin), QC_Vector3f(PLG_ObjectGrid::ourMax, 0.0f, PLG_ObjectGrid::ourMax),
 		  ourObjectGridCells)
+	, myDeployables(aSetup.myDeployableTypes, &myObjectGrid, &myPlayers)
+	, myObjectBlasts(&myObjectGrid)
 	, myUnits(PLG_UnitContainer::Services{aSetup.myDamageModel, &myPlayers, aSetup.myUnitTypes, nullptr, &myUnitRelations, &myBuildingRelations})
 	, myAgents(myGameObjects, &myUnits)
 	, myDifficultyModifiers(TVNG_DifficultyModifiers::Create(aSetup.mySinglePlayerFlag ? 0 : 1,
@@ -378,6 +380,8 @@ s32 PLG_Game::Update()
 	if (!PrivIsGameModeOver() && !mySinglePlayerFlag)
 		PrivEnforceSpectatorLOS();
 	myPendingSupportReports.UpdateReports();
+	(void)myDeployables.Update();
+	myObjectBlasts.Update();
 	// What each team sees, rebuilt every half second before the units act.
 	myPlayers.GetLOSAreas().UpdateTeamVisibility(myUnits, QI_Time::ourCurrentTime, frameStep);
 

@@ -41,6 +41,8 @@
 #include "PLCO_IGame.h"
 #include "PLCO_Persistent.h"
 #include "PLG_CoverGrid.h"
+#include "PLG_DeployableContainer.h"
+#include "PLG_ObjectBlastQueue.h"
 #include "PLG_ObjectGrid.h"
 #include "PLG_PendingSupportReports.h"
 #include "PLG_PlayerContainer.h"
@@ -319,6 +321,8 @@ public:
 	PLG_UnitContainer& GetUnits() { return myUnits; }
 	// The match's object grid (128 x 128 cells), also held by the units.
 	PLG_ObjectGrid& GetObjectGrid() { return myObjectGrid; }
+	PLG_DeployableContainer& GetDeployables() { return myDeployables; }
+	PLG_ObjectBlastQueue& GetObjectBlasts() { return myObjectBlasts; }
 	// The static world (PLG_GameWorld.cpp): the destroyable objects (null
 	// while the game has no prop types), the weather and the navigation
 	// mesh changes.
@@ -514,6 +518,9 @@ private:
 	PLG_BuildingRelation myBuildingRelations;
 	// Built before and deleted after the units, which hold it.
 	PLG_ObjectGrid myObjectGrid;
+	// The placed deployables and the queued blasts, listed in the grid.
+	PLG_DeployableContainer myDeployables;
+	PLG_ObjectBlastQueue myObjectBlasts;
 	PLG_UnitContainer myUnits;
 	TVNG_TimedGroundEffectList myTimedGroundEffects;
 	TVNG_GameObjectTable myGameObjects;

@@ -7,6 +7,8 @@
 #include "PLCO_MissionMetaInfo.h"
 #include "PLCO_PlayerInfoTable.h"
 #include "PLG_GameStatics.h"
+#include "TVNG_Deployable.h"
+#include "TVNO_DeployableType.h"
 #include "PLG_Unit.h"
 #include "PLG_UnitContainer.h"
 #include "QC_ByteReader.h"
@@ -1897,4 +1899,24 @@ void PLG_PlayerContainer::UpdateLOS(const PLCO_BitArray* someTeamSets)
 			}
 			return aPlayer.UpdateLOS(*set);
 		});
+}
+
+// ---------------------------------------------------------------------------
+// Deployables
+
+void PLG_PlayerContainer::DeployableCreate(const TVNG_Deployable& aDeployable)
+{
+	const PLCO_IPlayer* owner = aDeployable.GetPlayer();
+	const u8 slot = owner ? owner->GetPlayerIndex() : u8(NUM_SLOTS);
+	const QC_Vector3f& position = *aDeployable.GetPosition();
+	PrivFanOutAllLogged("CreateDeployable() failed", [&](PLCO_IPlayer& aPlayer) {
+		return aPlayer.DeployableCreate(s32(aDeployable.GetObjectId()), slot, s32(aDeployable.GetDeployableType().GetName()), position.x,
+			position.y, position.z, aDeployable.GetHeading(), aDeployable.GetHealth());
+	});
+}
+
+void PLG_PlayerContainer::DeployableRemoved(const TVNG_Deployable& aDeployable)
+{
+	PrivFanOutAllLogged("RemoveDeployable() failed",
+		[&aDeployable](PLCO_IPlayer& aPlayer) { return aPlayer.DeployableDamaged(s32(aDeployable.GetObjectId()), 0); });
 }

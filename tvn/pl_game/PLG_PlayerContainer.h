@@ -52,6 +52,7 @@ class PLCO_PlayerInfo;
 class PLCO_PlayerInfoTable;
 class PLCO_UnitTypeSet;
 class PLG_Unit;
+class TVNG_Deployable;
 class TVNO_Hull;
 class TVNO_MapList;
 class TVNO_Vote;
@@ -361,6 +362,10 @@ public:
 	// by its line-of-sight mode, an empty set (0), every unit (2) or its
 	// team's set (any other). A false answer removes the player.
 	void UpdateLOS(const PLCO_BitArray* someTeamSets);
+	// A deployable placed, or removed (told as DeployableDamaged with health
+	// 0); a false answer removes the player.
+	void DeployableCreate(const TVNG_Deployable& aDeployable);
+	void DeployableRemoved(const TVNG_Deployable& aDeployable);
 	// Returns the next generic-model id and counts it as used.
 	s32 NextGenericModelId() { return myNextGenericModelId++; }
 

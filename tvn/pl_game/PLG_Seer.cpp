@@ -7,18 +7,17 @@
 #include "PLCO_MissionInfo.h"
 #include "PLCO_UnitType.h"
 #include "PLG_Game.h"
+#include "PLG_ObjectGrid.h"
 #include "PLG_Stealth.h"
 #include "PLG_Unit.h"
 #include "PLG_UnitContainer.h"
+#include "PLG_Weather.h"
 #include "TVNG_LOSAreaList.h"
 #include "TVNO_CollisionObject.h"
 #include "TVNO_State.h"
 
 #include <algorithm>
 #include <cmath>
-
-PLG_Seer::ObjectLineTest PLG_Seer::ourObjectLineTest = nullptr;
-const f32* PLG_Seer::ourWeatherViewRangeFactor = nullptr;
 
 namespace
 {
@@ -30,7 +29,8 @@ PLG_UnitParasite* PLG_Seer::Create(PLG_Unit& aUnit, u32 /*anInstanceId*/, const 
 {
 	if (!aBlock)
 		return nullptr;
-	return new PLG_Seer(aUnit, aBlock, ourWeatherViewRangeFactor);
+	const PLG_Game* game = PLG_Game::GetCurrent();
+	return new PLG_Seer(aUnit, aBlock, game ? &game->GetWeather() : nullptr);
 }
 
 PLG_Seer* PLG_Seer::Of(const PLG_Unit& aUnit)
@@ -38,13 +38,13 @@ PLG_Seer* PLG_Seer::Of(const PLG_Unit& aUnit)
 	return static_cast<PLG_Seer*>(aUnit.mySeer);
 }
 
-PLG_Seer::PLG_Seer(PLG_Unit& aUnit, const Ice* aBlock, const f32* aWeatherViewRangeFactor)
+PLG_Seer::PLG_Seer(PLG_Unit& aUnit, const Ice* aBlock, const PLG_Weather* aWeather)
 	: PLG_UnitParasite(&aUnit)
 	, myViewRange(0.0f)
 	, myEyeHeight(0.0f)
 	, myPerceptionRange(0.0f)
 	, myViewConeCosine(1.0f)
-	, myWeatherViewRangeFactor(aWeatherViewRangeFactor)
+	, myWeather(aWeather)
 	, myDetectSmokeFlag(false)
 {
 	PrivRead(aBlock);
@@ -91,6 +91,11 @@ f32 PLG_Seer::GetUnitViewRange() const
 	if (const TVNO_State* state = unit.GetState())
 		range *= state->GetViewRangeMultiplier();
 	return range;
+}
+
+f32 PLG_Seer::GetWeatherFactor() const
+{
+	return myWeather ? myWeather->GetViewRangeFactor() : 1.0f;
 }
 
 f32 PLG_Seer::GetPerceptionRange() const
@@ -187,5 +192,13 @@ bool PLG_Seer::CanSeeTarget(PLG_Unit& aTarget)
 	QC_Vector3f hit;
 	if (map && map->IntersectSegment(from, to, PLCO_IMapGround::INTERSECT_GROUND, hit))
 		return false;
-	return !ourObjectLineTest || !ourObjectLineTest(from, to, *myUnit, aTarget);
+	PLG_ObjectGrid* objects = myUnit->myServices.myUnitContainer ? myUnit->myServices.myUnitContainer->GetObjectGrid() : nullptr;
+	if (!objects)
+		return true;
+	// The seer's own unit does not hide what it looks at. (The target's
+	// building joins here with the buildings.)
+	myUnit->SetIgnoreLineTests(true);
+	const bool blockedFlag = objects->IsSegmentBlocked(from, to, true, myUnit);
+	myUnit->SetIgnoreLineTests(false);
+	return !blockedFlag;
 }

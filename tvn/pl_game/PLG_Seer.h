@@ -23,13 +23,14 @@
 // unless the match has all units disabled.
 //
 // CanSeeTarget: the segment from the seer unit's collision centre to the
-// target's, both raised by the eye height, must miss the terrain and every
-// world object (ourObjectLineTest; the match installs its object grid's
-// test there, and without one no object blocks).
+// target's, both raised by the eye height, must miss the terrain (the map's
+// height field) and every object of the match's object grid, the seer's own
+// unit left out (its line-test switch is raised for the test). Without a
+// map or grid nothing of it blocks.
 //
-// The weather: the seer reads the factor that ourWeatherViewRangeFactor
-// points to when the seer is made (the match's weather record installs
-// it; null reads 1).
+// The weather: the seer keeps the match's weather record (PLG_Weather) from
+// the infest step and reads its view-range factor at every look; without a
+// match the factor is 1.
 //
 // Owned by its unit; not persistent (it keeps nothing between rebuilds).
 // Main thread only.
@@ -41,24 +42,18 @@
 
 class Ice;
 class PLCO_BitArray;
+class PLG_Weather;
 
 class PLG_Seer : public PLG_UnitParasite
 {
 public:
-	// Whether a world object blocks the line of sight from aFrom to aTo of
-	// aSeer's unit looking at aTarget; the test skips the seer's unit and
-	// the building the target is inside.
-	typedef bool (*ObjectLineTest)(const QC_Vector3f& aFrom, const QC_Vector3f& aTo, PLG_Unit& aSeer, PLG_Unit& aTarget);
-	static ObjectLineTest ourObjectLineTest;
-	// The match weather's view-range factor; null: 1.
-	static const f32* ourWeatherViewRangeFactor;
-
 	// The registry's factory: null when the block gives no seer.
 	static PLG_UnitParasite* Create(PLG_Unit& aUnit, u32 anInstanceId, const Ice* aBlock);
 	// The unit's seer, null when it has none.
 	static PLG_Seer* Of(const PLG_Unit& aUnit);
 
-	PLG_Seer(PLG_Unit& aUnit, const Ice* aBlock, const f32* aWeatherViewRangeFactor);
+	// aWeather (borrowed; null: factor 1) outlives the seer.
+	PLG_Seer(PLG_Unit& aUnit, const Ice* aBlock, const PLG_Weather* aWeather);
 	~PLG_Seer() override = default;
 
 	// Re-reads the unit type's "Seer" block; false (the old values kept)
@@ -74,7 +69,7 @@ public:
 	// the unit state's view factor.
 	f32 GetUnitViewRange() const;
 	// The weather's factor (1 without weather).
-	f32 GetWeatherFactor() const { return myWeatherViewRangeFactor ? *myWeatherViewRangeFactor : 1.0f; }
+	f32 GetWeatherFactor() const;
 	// The perception range x the unit state's perception factor.
 	f32 GetPerceptionRange() const;
 
@@ -96,6 +91,6 @@ private:
 	f32 myEyeHeight;
 	f32 myPerceptionRange;
 	f32 myViewConeCosine;
-	const f32* myWeatherViewRangeFactor;
+	const PLG_Weather* myWeather;
 	bool myDetectSmokeFlag;
 };

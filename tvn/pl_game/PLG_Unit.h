@@ -51,6 +51,7 @@ class PLG_UnitContainer;
 class PLG_UnitParasite;
 class PLG_UnitRelation;
 class PLG_BuildingRelation;
+struct PLG_CoverPoint;
 class PLCO_GlobalUnitValues;
 class TVNG_DifficultyModifiers;
 class TVNG_GameMode;
@@ -599,6 +600,8 @@ public:
 	bool myDirectFireMode;
 	bool myDirectionalViewFlag = false;
 	f32 myViewConeCosine = 1.0f;
+	// The cover point the unit holds (PLG_CoverGrid::FindCover); null: none.
+	PLG_CoverPoint* myCoverPoint = nullptr;
 	s32 myDcMovement;
 	s32 myDcTurning;
 	QC_GrowingArray<PLG_UnitParasite*> myParasites;

@@ -2,6 +2,10 @@
 // and the game's choice of the cover file.
 #include "PLG_CoverGrid.h"
 #include "PLG_GameTestSupport.h"
+#include "PLG_PlacedUnits.h"
+#include "PLG_Mover.h"
+#include "PLG_Unit.h"
+#include "PLG_UnitContainer.h"
 #include "QF_File.h"
 
 #include <filesystem>
@@ -57,10 +61,118 @@ TEST(PLG_CoverGrid, CoverFilesLoadIntoTheirCellsAndDamagedOnesKeepWhatWasRead)
 TEST_F(PLG_GameTest, TheGameReadsTheCoverFileFromTheMapFolderWhenThePathFileNamesNone)
 {
 	// The harbor names no path file: its cover file lies beside the mission.
-	std::filesystem::copy_file(Fixture("cover_good.nnn"), "maps/harbor/coverfile.nnn");
+	// Its own file holds 44 points.
+	ASSERT_NE(MakeGame(false), nullptr) << myLog.Joined();
+	EXPECT_EQ(myGame->GetCoverGrid().CountPoints(), 44);
+	std::filesystem::copy_file(Fixture("cover_good.nnn"), "maps/harbor/coverfile.nnn", std::filesystem::copy_options::overwrite_existing);
 	ASSERT_NE(MakeGame(false), nullptr) << myLog.Joined();
 	EXPECT_EQ(myGame->GetCoverGrid().CountPoints(), 4);
 	std::filesystem::remove("maps/harbor/coverfile.nnn");
 	ASSERT_NE(MakeGame(false), nullptr);
 	EXPECT_EQ(myGame->GetCoverGrid().CountPoints(), 0);
+}
+
+namespace
+{
+	class PLG_CoverSearchTest : public PLG_GameTest
+	{
+	protected:
+		void SetUp() override
+		{
+			PLG_GameTest::SetUp();
+			LoadUnitTypes();
+			ASSERT_NE(MakeGame(false), nullptr) << myLog.Joined();
+			myGrid = std::make_unique<PLG_CoverGrid>(&myGame->GetUnits());
+			ASSERT_TRUE(myGrid->Load(Fixture("cover_cluster.nnn").c_str(), QF_File::MODE_READ));
+		}
+		void TearDown() override
+		{
+			myGrid.reset();
+			PLG_GameTest::TearDown();
+		}
+
+		PLG_Unit& Spawn(const char* aType, f32 aX, f32 aZ)
+		{
+			PLG_Unit* unit = PLG_SpawnPlaced(*myGame, *myTypes, aType, 0, aX, aZ);
+			EXPECT_NE(unit, nullptr) << myLog.Joined();
+			return *unit;
+		}
+		// Where aUnit is sent asking for cover around aTarget.
+		QC_Vector3f Ask(PLG_Unit& aUnit, const QC_Vector3f& aTarget, f32 aRadius)
+		{
+			QC_Vector3f position = *aUnit.GetPosition();
+			EXPECT_TRUE(myGrid->FindCover(aUnit, position, aTarget, aRadius));
+			return position;
+		}
+
+		std::unique_ptr<PLG_CoverGrid> myGrid;
+	};
+}
+
+TEST_F(PLG_CoverSearchTest, UnitsAskingAtOnePlaceGetDifferentPointsNearestFirstAndAUnitAskingAgainMayGetItsOwnBack)
+{
+	const QC_Vector3f target(500.0f, 0.0f, 500.0f);
+	PLG_Unit& first = Spawn("duneRifles", 100.0f, 100.0f);
+	PLG_Unit& second = Spawn("duneRifles", 130.0f, 100.0f);
+	PLG_Unit& third = Spawn("duneRifles", 160.0f, 100.0f);
+	// (503, 500) and (497, 500) tie: the first in file order goes first.
+	EXPECT_EQ(Ask(first, target, 20.0f), QC_Vector3f(503.0f, 0.0f, 500.0f));
+	EXPECT_EQ(Ask(second, target, 20.0f), QC_Vector3f(497.0f, 0.0f, 500.0f));
+	EXPECT_EQ(Ask(third, target, 20.0f), QC_Vector3f(500.0f, 0.0f, 505.0f));
+	EXPECT_NE(first.myCoverPoint, second.myCoverPoint);
+	EXPECT_EQ(Ask(first, target, 20.0f), QC_Vector3f(503.0f, 0.0f, 500.0f));
+	// Every point within 20 is held by now but one; the next unit takes it
+	// and a fifth finds nothing, keeps its place and holds no point.
+	PLG_Unit& fourth = Spawn("duneRifles", 190.0f, 100.0f);
+	PLG_Unit& fifth = Spawn("duneRifles", 220.0f, 100.0f);
+	EXPECT_EQ(Ask(fourth, target, 20.0f), QC_Vector3f(500.0f, 0.0f, 494.0f));
+	EXPECT_EQ(Ask(fifth, target, 10.0f), *fifth.GetPosition());
+	EXPECT_EQ(fifth.myCoverPoint, nullptr);
+	s32 taken = 0;
+	for (s32 i = 0; i < PLG_CoverGrid::NUM_CELLS_PER_SIDE; ++i)
+	{
+		for (s32 j = 0; j < PLG_CoverGrid::NUM_CELLS_PER_SIDE; ++j)
+		{
+			for (const PLG_CoverPoint& point : *myGrid->GetCell(i, j))
+				taken += point.myTakenFlag;
+		}
+	}
+	EXPECT_EQ(taken, 4);
+}
+
+TEST_F(PLG_CoverSearchTest, TheRadiusIsStrictTheTargetsHeightCountsAndAStandingUnitOccupiesItsPoint)
+{
+	PLG_Unit& asker = Spawn("duneRifles", 100.0f, 100.0f);
+	struct Case
+	{
+		const char* myName;
+		QC_Vector3f myTarget;
+		f32 myRadius;
+		bool myFoundFlag;
+	};
+	const Case cases[] = {
+		{ "at exactly the radius", QC_Vector3f(500.0f, 0.0f, 500.0f), 3.0f, false },
+		{ "within the radius", QC_Vector3f(500.0f, 0.0f, 500.0f), 3.01f, true },
+		{ "raised by 4: 5 away", QC_Vector3f(503.0f, 4.0f, 503.0f), 5.0f, false },
+		{ "raised by 4, radius 5.1", QC_Vector3f(503.0f, 4.0f, 503.0f), 5.1f, true },
+	};
+	for (const Case& c : cases)
+	{
+		const QC_Vector3f found = Ask(asker, c.myTarget, c.myRadius);
+		EXPECT_EQ(asker.myCoverPoint != nullptr, c.myFoundFlag) << c.myName;
+		EXPECT_EQ(found == *asker.GetPosition(), !c.myFoundFlag) << c.myName;
+	}
+	(void)Ask(asker, QC_Vector3f(100.0f, 0.0f, 100.0f), 1.0f);
+	EXPECT_EQ(asker.myCoverPoint, nullptr);
+
+	// A standing rifleman on (503, 500) keeps the point; a crawler, which
+	// has no mover in this build, does not.
+	PLG_Unit& crawler = Spawn("sandCrawler", 497.5f, 500.0f);
+	EXPECT_EQ(PLG_Mover::Of(crawler), nullptr);
+	PLG_Unit& rifleman = Spawn("duneRifles", 503.5f, 500.0f);
+	ASSERT_NE(PLG_Mover::Of(rifleman), nullptr);
+	ASSERT_FALSE(PLG_Mover::Of(rifleman)->IsMoving());
+	EXPECT_EQ(Ask(asker, QC_Vector3f(500.0f, 0.0f, 500.0f), 20.0f), QC_Vector3f(497.0f, 0.0f, 500.0f));
+	// A huge radius from a script reaches every cell.
+	EXPECT_EQ(Ask(asker, QC_Vector3f(900.0f, 0.0f, 900.0f), 1e30f), QC_Vector3f(900.0f, 0.0f, 900.0f));
 }

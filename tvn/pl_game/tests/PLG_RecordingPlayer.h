@@ -26,6 +26,8 @@ public:
 	bool myEchoFlag = false;
 	// An event that is recorded but not echoed.
 	std::string myEchoSkip;
+	// A second event left out of the echo.
+	std::string myEchoSkipAlso;
 	bool myResult = true;
 
 	bool PlayerJoinedTeam(u8 aSlot, s32 aTeam, s32 aNumRemainingChanges) override { return Print("PlayerJoinedTeam", aSlot, aTeam, aNumRemainingChanges); }
@@ -313,7 +315,7 @@ private:
 		bool firstFlag = true;
 		((line += firstFlag ? "" : ", ", firstFlag = false, Append(line, someArgs)), ...);
 		line += ")";
-		if (myEchoFlag && myEchoSkip != aName)
+		if (myEchoFlag && myEchoSkip != aName && myEchoSkipAlso != aName)
 			std::printf("%s\n", line.c_str());
 		myLines.push_back(line);
 		return myResult;

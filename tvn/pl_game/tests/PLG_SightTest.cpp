@@ -1,12 +1,16 @@
 // Seers and stealth on the harbor's unit types: who marks whom into a
 // team's visibility set, and how stealth shrinks an enemy's view.
 #include "PLG_GameTestSupport.h"
+#include "PLG_PlacedUnits.h"
 #include "PLCO_UnitType.h"
 #include "PLG_Seer.h"
 #include "PLG_Stealth.h"
 #include "PLG_Unit.h"
 #include "PLG_UnitContainer.h"
 #include "PLG_UnitRelations.h"
+#include "PLG_Weather.h"
+#include "TVNG_GameObject_Static.h"
+#include "TVNO_CollisionObject_AABB.h"
 #include "TVNG_LOSAreaList.h"
 
 #include <vector>
@@ -37,13 +41,7 @@ namespace
 		// placed exactly at (aX, 0, aZ).
 		PLG_Unit* Spawn(const char* aType, u32 aSlot, f32 aX, f32 aZ)
 		{
-			PLG_Unit::CreateArgs args;
-			args.myType = myTypes->GetUnitTypeByName(aType);
-			args.myOwner = aSlot ? myGame->GetPlayers().GetSlot(aSlot) : nullptr;
-			args.myPosition.Set(aX, 0.0f, aZ);
-			args.myPlacementMode = 7;
-			args.mySpawnSource = PLG_UnitContainer::SPAWN_SOURCE_SCRIPT;
-			PLG_Unit* unit = args.myType ? myGame->GetUnits().CreateUnit(args) : nullptr;
+			PLG_Unit* unit = PLG_SpawnPlaced(*myGame, *myTypes, aType, aSlot, aX, aZ);
 			EXPECT_NE(unit, nullptr) << aType << myLog.Joined();
 			return unit;
 		}
@@ -214,7 +212,8 @@ TEST_F(PLG_SightTest, TheViewRangeFollowsTheSeerAndTheWeatherScalesOnlyTheLook)
 
 	// Fog halves the look: the rifleman at three quarters of the range is
 	// lost, while the unit's own view range stays.
-	const f32 fog = 0.5f;
+	PLG_Weather fog;
+	fog.SetViewRangeFactor(0.5f, "fog");
 	PLG_Seer seerInFog(*seer, seer->GetType()->FindParasiteData("Seer"), &fog);
 	PLCO_BitArray set;
 	seerInFog.See(set);
@@ -224,4 +223,31 @@ TEST_F(PLG_SightTest, TheViewRangeFollowsTheSeerAndTheWeatherScalesOnlyTheLook)
 	// Reload reads the type's block again.
 	EXPECT_TRUE(PLG_Seer::Of(*seer)->Reload());
 	EXPECT_EQ(seer->GetViewRange(), view);
+}
+
+TEST_F(PLG_SightTest, AnObjectOfTheGridBetweenSeerAndTargetHidesTheTargetButNotFromPerception)
+{
+	PLG_Unit* seer = Spawn("pierSquad", 1, 700.0f, 700.0f);
+	PLG_Unit* near = Spawn("duneRifles", 2, 700.0f, 685.0f);
+	PLG_Unit* far = Spawn("duneRifles", 2, 700.0f, 740.0f);
+	ASSERT_TRUE(seer && near && far);
+	EXPECT_TRUE(Look(*seer).IsBitSet(far->GetUnitId()));
+
+	// Walls across both lines of sight, higher than the eyes.
+	TVNG_GameObject_Static wallAhead(new TVNO_CollisionObject_AABB(QC_Vector3f(10.0f, 5.0f, 1.0f), QC_Vector3f(0.0f, 0.0f, 0.0f), 0));
+	wallAhead.SetPosition(QC_Vector3f(700.0f, 0.0f, 720.0f));
+	TVNG_GameObject_Static wallBehind(new TVNO_CollisionObject_AABB(QC_Vector3f(10.0f, 5.0f, 1.0f), QC_Vector3f(0.0f, 0.0f, 0.0f), 0));
+	wallBehind.SetPosition(QC_Vector3f(700.0f, 0.0f, 692.0f));
+	PLG_ObjectGrid& grid = myGame->GetObjectGrid();
+	grid.Add(&wallAhead);
+	grid.Add(&wallBehind);
+	const PLCO_BitArray set = Look(*seer);
+	EXPECT_FALSE(set.IsBitSet(far->GetUnitId()));
+	// 15 away, inside the squad's perception of 20.
+	EXPECT_TRUE(set.IsBitSet(near->GetUnitId()));
+	EXPECT_FALSE(PLG_Seer::Of(*seer)->CanSeeTarget(*near));
+	EXPECT_FALSE(seer->GetIgnoreLineTestsFlag());
+	grid.Remove(&wallAhead);
+	grid.Remove(&wallBehind);
+	EXPECT_TRUE(Look(*seer).IsBitSet(far->GetUnitId()));
 }

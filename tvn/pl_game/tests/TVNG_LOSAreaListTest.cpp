@@ -1,6 +1,7 @@
 // The teams' visibility sets: the half-second rebuild, the always-visible
 // units and the line-of-sight areas, on the harbor's unit types.
 #include "PLG_GameTestSupport.h"
+#include "PLG_PlacedUnits.h"
 #include "PLG_Unit.h"
 #include "PLG_UnitContainer.h"
 #include "PLG_UnitRelations.h"
@@ -24,17 +25,11 @@ namespace
 			ASSERT_TRUE(myGame->PlayerJoinTeam(myTeam2, 2, true, false));
 		}
 
-		// A dune rifleman (its seer sees 0 beyond 55 units) of the player
-		// of aSlot (0: no owner), placed at (aX, 0, aZ).
+		// A dune rifleman (its seer looks 55 units and perceives nothing
+		// closer) of the player of aSlot (0: no owner), placed at (aX, 0, aZ).
 		PLG_Unit* Spawn(u32 aSlot, f32 aX, f32 aZ, const char* aType = "duneRifles")
 		{
-			PLG_Unit::CreateArgs args;
-			args.myType = myTypes->GetUnitTypeByName(aType);
-			args.myOwner = aSlot ? myGame->GetPlayers().GetSlot(aSlot) : nullptr;
-			args.myPosition.Set(aX, 0.0f, aZ);
-			args.myPlacementMode = 7;
-			args.mySpawnSource = PLG_UnitContainer::SPAWN_SOURCE_SCRIPT;
-			PLG_Unit* unit = myGame->GetUnits().CreateUnit(args);
+			PLG_Unit* unit = PLG_SpawnPlaced(*myGame, *myTypes, aType, aSlot, aX, aZ);
 			EXPECT_NE(unit, nullptr) << myLog.Joined();
 			return unit;
 		}
