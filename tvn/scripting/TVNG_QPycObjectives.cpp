@@ -29,14 +29,6 @@ namespace
 {
 	enum : s32
 	{
-		// The game-over reason of a winner the script names, and of the
-		// script's own end of the game.
-		REASON_WINNING_TEAM = 1,
-		REASON_END_GAME = 2,
-		// The game mode's state once the script has ended the match.
-		STATE_ENDED = 3,
-		// The game-mode data item value of a match being ended.
-		GAME_STATE_ENDING = 2,
 		SIDE_NONE = 2,
 	};
 
@@ -187,8 +179,7 @@ namespace
 		if (!mode)
 			return false;
 		const bool playingFlag = aTeam >= 1 && PLG_GameStatics::SideOfTeam(aTeam) != SIDE_NONE;
-		mode->GameOver(playingFlag ? aTeam : static_cast<s32>(TVNG_GameMode::NO_WINNER), REASON_WINNING_TEAM);
-		return true;
+		return mode->SetWinningTeam(playingFlag ? aTeam : static_cast<s32>(TVNG_GameMode::NO_WINNER));
 	}
 
 	PyObject* locMissionCompleted(PyObject*, PyObject* anArgs)
@@ -227,15 +218,10 @@ namespace
 			return nullptr;
 		if (!givenFlag)
 			winner = mode->GetCurrentWinner();
-		PLG_PlayerContainer& players = TVNG_PythonC::GetGame()->GetPlayers();
-		players.SetGameModeData(TVNO_GameMode::DATA_GAME_STATE, static_cast<s32>(GAME_STATE_ENDING));
-		players.ReportPlayerStats(-1);
-		players.TeamWins(winner, static_cast<u8>(REASON_END_GAME));
-		// The mode keeps the winner; a mode that is being ended (its rules
-		// or a winner the script named) keeps the one it has.
-		if (!mode->IsGameOver())
-			mode->GameOver(winner, REASON_END_GAME);
-		mode->myGameState = STATE_ENDED;
+		// Game state 2, every player's statistics, the winner with win type
+		// 2, then the mode's state 3; the winner the mode keeps is the one
+		// its end (if any) gave it.
+		mode->EndMatch(winner, TVNG_GameMode::REASON_RULES);
 		Py_RETURN_TRUE;
 	}
 
@@ -249,8 +235,7 @@ namespace
 			return nullptr;
 		// The flag holds the mode's clock, as game-mode data item 6 tells
 		// the players.
-		mode->myHoldFlag = pausedValue != 0;
-		TVNG_PythonC::GetGame()->GetPlayers().SetGameModeData(TVNO_GameMode::DATA_HOLD, static_cast<s32>(mode->myHoldFlag));
+		mode->SetPaused(pausedValue != 0);
 		Py_RETURN_TRUE;
 	}
 
@@ -261,8 +246,9 @@ namespace
 			return nullptr;
 		if (!GetGameOrRaise("tvng.TVNG_SetDomTotalDominationFactor: No game loaded."))
 			return nullptr;
-		// Only the domination mode acts on the factor; the match's modes
-		// have no such rule yet.
+		// Only the domination mode acts on the factor.
+		if (TVNG_GameMode* mode = TVNG_PythonC::GetGame()->GetGameMode())
+			mode->SetDomTotalDominationFactor(factor);
 		Py_RETURN_TRUE;
 	}
 }

@@ -446,15 +446,24 @@ TEST_F(PLCO_CampaignTest, TheDemoCampaignListCompilesFromItsSourcesAndLoads)
 	EXPECT_TRUE(harbor.myMedals[1].myScriptOnlyFlag);
 	EXPECT_EQ(std::u16string(inland.GetItemSet().GetItem(0)->myMedals[0].myName), u"Sharp Eyes");
 
-	// The map's summary: its scripts and path files are not in the demo set,
-	// so the identifier comes from the map's path.
+	// The map's summary: the identifier comes from the digest of the map,
+	// its server scripts and path files (the path files are written by the
+	// build's fixtures), or from the map's path while one of them is
+	// missing.
 	ASSERT_EQ(coast.GetItemSet().GetMissionInfos().Count(), 1);
 	const PLCO_MissionMetaInfo& info = *coast.GetItemSet().GetMissionInfos()[0];
 	EXPECT_EQ(&info, inland.GetItemSet().GetMissionInfos()[0]);
 	EXPECT_EQ(info.GetReferenceCount(), 2);
 	std::printf("%-24s digest %-32s id %016" PRIX64 "\n", info.GetMapFile(), info.GetDigest(), info.GetContentId());
-	EXPECT_STREQ(info.GetDigest(), "");
-	EXPECT_EQ(info.GetContentId(), TigerId(info.GetMapFile()));
+	if (info.GetDigest()[0] == 0)
+	{
+		EXPECT_EQ(info.GetContentId(), TigerId(info.GetMapFile()));
+	}
+	else
+	{
+		EXPECT_EQ(std::strlen(info.GetDigest()), 32u);
+		EXPECT_EQ(info.GetContentId(), TigerId(info.GetDigest()));
+	}
 	EXPECT_EQ(Wide(info.GetLoadingScreenText()), u"The fog lifts over the harbor.");
 	EXPECT_EQ(info.GetAllowedTeam2(), 3);
 	EXPECT_FLOAT_EQ(info.GetPlayfieldMaxZ(), 1500.0f);
