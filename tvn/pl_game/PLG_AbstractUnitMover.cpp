@@ -4,9 +4,12 @@
 #include "PLCO_DataDirectory.h"
 #include "PLCO_Map.h"
 #include "PLCO_PersistentBase.h"
+#include "PLG_CopterMover.h"
 #include "PLG_InfantryMover.h"
 #include "PLG_MovementHandler.h"
 #include "PLG_PathHandler.h"
+#include "PLG_SteeringMover.h"
+#include "PLG_VehicleMover.h"
 #include "PLG_Unit.h"
 #include "QC_Debug.h"
 #include "QC_Math.h"
@@ -32,6 +35,14 @@ PLG_AbstractUnitMover* PLG_CreateUnitMover(const Ice* aBlock, const PLG_Abstract
 {
 	if (Ice::IsType(aBlock, "InfantryMover"))
 		return PLG_InfantryMover::Create(aBlock, anArgs);
+	if (Ice::IsType(aBlock, "TankMover") || Ice::IsType(aBlock, "AmphibiousTankMover"))
+		return PLG_VehicleMover::Create(aBlock, anArgs);
+	if (Ice::IsType(aBlock, "VehicleMover"))
+		return PLG_CarMover::Create(aBlock, anArgs);
+	if (Ice::IsType(aBlock, "SteeringMover"))
+		return PLG_SteeringMover::Create(aBlock, anArgs);
+	if (Ice::IsType(aBlock, "CopterMover"))
+		return PLG_CopterMover::Create(aBlock, anArgs);
 	QC_ERROR("PLG_CreateUnitMover(): no unit mover for this mover block in this build");
 	return nullptr;
 }

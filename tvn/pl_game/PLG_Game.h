@@ -41,6 +41,7 @@
 #include "PLCO_IGame.h"
 #include "PLCO_Persistent.h"
 #include "PLG_CoverGrid.h"
+#include "PLG_CopterMover.h"
 #include "PLG_ObjectGrid.h"
 #include "PLG_PendingSupportReports.h"
 #include "PLG_PlayerContainer.h"
@@ -87,6 +88,8 @@ class PLG_Game : public TVNO_IGameInfo, public PLCO_IGame, public PLCO_Persisten
 public:
 	static constexpr const char* ourPersistentTypeName = "PLG_Game";
 	static constexpr s32 ourObjectGridCells = 128;
+	// Cells per side of the copters' altitude slots over the object grid's area.
+	static constexpr s32 ourAltitudeSlotCells = 64;
 
 	enum StepResult : s32
 	{
@@ -490,6 +493,7 @@ private:
 	PLG_BuildingRelation myBuildingRelations;
 	// Built before and deleted after the units, which hold it.
 	PLG_ObjectGrid myObjectGrid;
+	PLG_AltitudeSlots myAltitudeSlots;
 	PLG_UnitContainer myUnits;
 	TVNG_TimedGroundEffectList myTimedGroundEffects;
 	TVNG_GameObjectTable myGameObjects;
