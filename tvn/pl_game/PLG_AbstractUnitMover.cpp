@@ -31,6 +31,16 @@ f32 PLG_UnitMoverBaseSpeed(f32 aSpeed)
 	return Ice::GetMemberValueFloat(Ice::FAIL_SILENT, "mySpecialSpeedModifier.myMoverSpeedModifier", root) * aSpeed;
 }
 
+namespace
+{
+	PLG_ScriptMoverFactory locScriptMoverFactory = nullptr;
+}
+
+void PLG_SetScriptMoverFactory(PLG_ScriptMoverFactory aFactory)
+{
+	locScriptMoverFactory = aFactory;
+}
+
 PLG_AbstractUnitMover* PLG_CreateUnitMover(const Ice* aBlock, const PLG_AbstractUnitMover::Args& anArgs)
 {
 	if (Ice::IsType(aBlock, "InfantryMover"))
@@ -43,6 +53,8 @@ PLG_AbstractUnitMover* PLG_CreateUnitMover(const Ice* aBlock, const PLG_Abstract
 		return PLG_SteeringMover::Create(aBlock, anArgs);
 	if (Ice::IsType(aBlock, "CopterMover"))
 		return PLG_CopterMover::Create(aBlock, anArgs);
+	if (Ice::IsType(aBlock, "PythonMover") && locScriptMoverFactory)
+		return locScriptMoverFactory(aBlock, anArgs);
 	QC_ERROR("PLG_CreateUnitMover(): no unit mover for this mover block in this build");
 	return nullptr;
 }

@@ -1,8 +1,10 @@
 // The ground vehicles' movers on their own: a tracked vehicle turns on the
 // spot before it drives, a car reverses out of a turn that is too sharp for
-// it, and both carry on a drive unchanged after a save and load. The movers
+// it, a steering vehicle turns no faster than its wheel allows, and each
+// carries on a drive unchanged after a save and load. The movers
 // here have no unit and no handler: their maximum speed is 0, the ground is
 // at height 0 and nothing is blocked.
+#include "PLG_SteeringMover.h"
 #include "PLG_VehicleMover.h"
 
 #include "PLCO_PersistenceManager.h"
@@ -112,25 +114,58 @@ TEST_F(PLG_VehicleMoverTest, ACarReversesForAWaypointTwoRadiansOffAndDrivesForwa
 	}
 }
 
+TEST_F(PLG_VehicleMoverTest, ASteeringVehicleTurnsNoFasterThanOneRadianPerSecondWithOrWithoutAxleDistances)
+{
+	struct Case
+	{
+		const char* myName;
+		f32 myFrontAxle;
+		f32 myBackAxle;
+	};
+	const Case cases[] = {{"two axles", 1.6f, 1.4f}, {"no axle distances", 0.0f, 0.0f}};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.myName);
+		PLG_SteeringMover vehicle(At(0.0f, 0.0f), Rates(), c.myFrontAxle, c.myBackAxle);
+		const QC_Vector3f destination = Along(1.2f, 80.0f);
+		vehicle.NewMoveOrder(destination, destination, 8.0f, false);
+		EXPECT_FALSE(vehicle.GetStartBackwardsFlag());
+		f32 previous = vehicle.GetMoveHeading();
+		for (s32 i = 0; i < 6000 && !vehicle.HasArrived(); ++i)
+		{
+			(void)vehicle.Update(1.0f / 60.0f, nullptr);
+			EXPECT_LE(std::fabs(vehicle.GetTurnSpeed()), 1.0f);
+			EXPECT_LE(std::fabs(QC_WrapAngleDifference(vehicle.GetMoveHeading() - previous)), 1.0f / 60.0f + 1e-5f) << i;
+			previous = vehicle.GetMoveHeading();
+		}
+		EXPECT_TRUE(vehicle.HasArrived());
+	}
+}
+
 TEST_F(PLG_VehicleMoverTest, ASavedDriveGoesOnOnTheSameTrack)
 {
 	struct Case
 	{
 		const char* myName;
-		bool myCarFlag;
+		s32 myKind;
+		f32 myBearing;
 	};
-	const Case cases[] = {{"tank", false}, {"car", true}};
+	// The steering vehicle, which cannot turn on the spot, gets a waypoint
+	// it can swing round to.
+	const Case cases[] = {{"tank", 0, 2.2f}, {"car", 1, 2.2f}, {"steering vehicle", 2, 0.8f}};
 	for (const Case& c : cases)
 	{
 		SCOPED_TRACE(c.myName);
 		auto make = [&](u32 anId) -> std::unique_ptr<PLG_AbstractUnitMover>
 		{
-			if (c.myCarFlag)
+			if (c.myKind == 1)
 				return std::make_unique<PLG_CarMover>(At(0.0f, 0.0f, anId), Rates());
+			if (c.myKind == 2)
+				return std::make_unique<PLG_SteeringMover>(At(0.0f, 0.0f, anId), Rates(), 1.6f, 1.4f);
 			return std::make_unique<PLG_VehicleMover>(At(0.0f, 0.0f, anId), Rates());
 		};
 		std::unique_ptr<PLG_AbstractUnitMover> mover = make(7);
-		const QC_Vector3f destination = Along(2.2f, 70.0f);
+		const QC_Vector3f destination = Along(c.myBearing, 70.0f);
 		mover->NewMoveOrder(destination, destination, 8.0f, false);
 		(void)Drive(*mover, 90);
 		const std::string stream = SaveStream();
