@@ -31,6 +31,13 @@ f32 PLG_UnitMoverBaseSpeed(f32 aSpeed)
 	return Ice::GetMemberValueFloat(Ice::FAIL_SILENT, "mySpecialSpeedModifier.myMoverSpeedModifier", root) * aSpeed;
 }
 
+PLG_AbstractUnitMover::Args PLG_UnitMoverArgs(const Ice* aBlock, const PLG_AbstractUnitMover::Args& anArgs)
+{
+	PLG_AbstractUnitMover::Args args = anArgs;
+	args.myBaseSpeed = PLG_UnitMoverBaseSpeed(Ice::GetMemberValueFloat(Ice::FAIL_SILENT, "mySpeed", aBlock));
+	return args;
+}
+
 namespace
 {
 	PLG_ScriptMoverFactory locScriptMoverFactory = nullptr;

@@ -119,8 +119,7 @@ PLG_CopterMover::FlightData PLG_CopterMover::FlightData::Read(const Ice* aBlock)
 
 PLG_CopterMover* PLG_CopterMover::Create(const Ice* aBlock, const Args& anArgs)
 {
-	Args args = anArgs;
-	args.myBaseSpeed = PLG_UnitMoverBaseSpeed(Ice::GetMemberValueFloat(Ice::FAIL_SILENT, "mySpeed", aBlock));
+	const Args args = PLG_UnitMoverArgs(aBlock, anArgs);
 	return new PLG_CopterMover(args, FlightData::Read(aBlock));
 }
 

@@ -16,8 +16,7 @@ namespace
 
 PLG_SteeringMover* PLG_SteeringMover::Create(const Ice* aBlock, const Args& anArgs)
 {
-	Args args = anArgs;
-	args.myBaseSpeed = PLG_UnitMoverBaseSpeed(Ice::GetMemberValueFloat(Ice::FAIL_SILENT, "mySpeed", aBlock));
+	const Args args = PLG_UnitMoverArgs(aBlock, anArgs);
 	const f32 back = Ice::GetMemberValueFloat(Ice::FAIL_SILENT, "myDistanceToBackWheelPair", aBlock);
 	const f32 front = Ice::GetMemberValueFloat(Ice::FAIL_SILENT, "myDistanceToFrontWheelPair", aBlock);
 	return new PLG_SteeringMover(args, PLG_VehicleRates::Read(aBlock), front, back);
@@ -134,31 +133,16 @@ void PLG_SteeringMover::ForwardMove(f32 aDt)
 		myTurnSpeed = 0.0f;
 	myMoveHeading = QC_WrapAngleOnce(myMoveHeading + myTurnSpeed * aDt);
 	const QC_Vector3f rolled = PrivRolled(aDt);
-	myPosition = QC_Vector3f(rolled.x, VehicleGroundHeight(rolled.x, rolled.z), rolled.z);
-	myVelocity = QC_Vector3f(std::sin(myMoveHeading), 0.0f, std::cos(myMoveHeading)) * myCurrentSpeed;
-	myHeading = myMoveHeading;
-	myLookHeading = myMoveHeading;
+	PlaceAlongMoveHeading(rolled.x, rolled.z);
 }
 
 void PLG_SteeringMover::ReverseMove(f32 aDt)
 {
 	f32 distance = 0.0f;
 	const f32 target = ReverseTarget(distance);
-	const f32 desired = myDesiredSpeed;
 	const f32 max = UnitMaxSpeed();
-	f32 v = myCurrentSpeed;
-	if (distance <= std::fabs(v * v / (2.0f * myRates.mySpeedDeceleration) + v * aDt))
-	{
-		v = std::min(v + myRates.mySpeedAcceleration * aDt, desired);
-	}
-	else
-	{
-		v -= myRates.mySpeedDeceleration * aDt * (v > -0.3f * max ? 0.5f : 1.0f);
-		v = std::max(v, -desired);
-		if (v > 0.0f)
-			v -= myRates.mySpeedDeceleration * aDt;
-	}
-	myCurrentSpeed = v;
+	const f32 v = myCurrentSpeed;
+	ReverseSpeedStep(distance <= std::fabs(v * v / (2.0f * myRates.mySpeedDeceleration) + v * aDt), aDt);
 
 	if (PlanarDistance2To(myDestination) < locArrivalDistance2)
 		Stop();
@@ -172,8 +156,5 @@ void PLG_SteeringMover::ReverseMove(f32 aDt)
 		myForceTurnFlag = true;
 		return;
 	}
-	myPosition = QC_Vector3f(rolled.x, VehicleGroundHeight(rolled.x, rolled.z), rolled.z);
-	myVelocity = QC_Vector3f(std::sin(myMoveHeading), 0.0f, std::cos(myMoveHeading)) * myCurrentSpeed;
-	myHeading = myMoveHeading;
-	myLookHeading = myMoveHeading;
+	PlaceAlongMoveHeading(rolled.x, rolled.z);
 }

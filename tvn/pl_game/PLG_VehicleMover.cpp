@@ -86,8 +86,7 @@ f32 PLG_GroundVehicleMover::HandlerTargetHeading() const
 
 PLG_VehicleMover* PLG_VehicleMover::Create(const Ice* aBlock, const Args& anArgs)
 {
-	Args args = anArgs;
-	args.myBaseSpeed = PLG_UnitMoverBaseSpeed(Ice::GetMemberValueFloat(Ice::FAIL_SILENT, "mySpeed", aBlock));
+	const Args args = PLG_UnitMoverArgs(aBlock, anArgs);
 	return new PLG_VehicleMover(args, PLG_VehicleRates::Read(aBlock));
 }
 
@@ -340,6 +339,31 @@ f32 PLG_WheeledMover::ReverseTarget(f32& aDistance) const
 	return PLG_HeadingOf(dx, dz);
 }
 
+void PLG_WheeledMover::ReverseSpeedStep(bool anEaseOffFlag, f32 aDt)
+{
+	f32 v = myCurrentSpeed;
+	if (anEaseOffFlag)
+	{
+		v = std::min(v + myRates.mySpeedAcceleration * aDt, myDesiredSpeed);
+	}
+	else
+	{
+		v -= myRates.mySpeedDeceleration * aDt * (v > -0.3f * UnitMaxSpeed() ? 0.5f : 1.0f);
+		v = std::max(v, -myDesiredSpeed);
+		if (v > 0.0f)
+			v -= myRates.mySpeedDeceleration * aDt;
+	}
+	myCurrentSpeed = v;
+}
+
+void PLG_WheeledMover::PlaceAlongMoveHeading(f32 aX, f32 aZ)
+{
+	myPosition = QC_Vector3f(aX, VehicleGroundHeight(aX, aZ), aZ);
+	myVelocity = QC_Vector3f(std::sin(myMoveHeading), 0.0f, std::cos(myMoveHeading)) * myCurrentSpeed;
+	myHeading = myMoveHeading;
+	myLookHeading = myMoveHeading;
+}
+
 void PLG_WheeledMover::TurnWithoutDriving(f32 aRate, f32 aDt)
 {
 	myMoveBackwardsFlag = false;
@@ -359,8 +383,7 @@ void PLG_WheeledMover::TurnWithoutDriving(f32 aRate, f32 aDt)
 
 PLG_CarMover* PLG_CarMover::Create(const Ice* aBlock, const Args& anArgs)
 {
-	Args args = anArgs;
-	args.myBaseSpeed = PLG_UnitMoverBaseSpeed(Ice::GetMemberValueFloat(Ice::FAIL_SILENT, "mySpeed", aBlock));
+	const Args args = PLG_UnitMoverArgs(aBlock, anArgs);
 	return new PLG_CarMover(args, PLG_VehicleRates::Read(aBlock));
 }
 
@@ -448,12 +471,7 @@ void PLG_CarMover::ForwardMove(f32 aDt)
 	if (std::fabs(myTurnSpeed) > 0.01f && v < 0.3f * desired && distance > 10.0f)
 		myTurnSpeed = 0.0f;
 	PrivTurn(target, aDt);
-	myVelocity = QC_Vector3f(std::sin(myMoveHeading), 0.0f, std::cos(myMoveHeading)) * v;
-	myPosition.x += myVelocity.x * aDt;
-	myPosition.z += myVelocity.z * aDt;
-	myPosition.y = VehicleGroundHeight(myPosition.x, myPosition.z);
-	myHeading = myMoveHeading;
-	myLookHeading = myMoveHeading;
+	PlaceAlongMoveHeading(myPosition.x + std::sin(myMoveHeading) * v * aDt, myPosition.z + std::cos(myMoveHeading) * v * aDt);
 }
 
 void PLG_CarMover::ReverseMove(f32 aDt)
@@ -462,26 +480,11 @@ void PLG_CarMover::ReverseMove(f32 aDt)
 	const f32 target = ReverseTarget(distance);
 	const f32 desired = myDesiredSpeed;
 	const f32 max = UnitMaxSpeed();
-	f32 v = myCurrentSpeed;
-	const f32 time = v < 0.0f ? -distance / v : distance;
-	if (time - std::sqrt(distance / myRates.mySpeedDeceleration) <= 0.0f || desired < -v)
-	{
-		v = std::min(v + myRates.mySpeedAcceleration * aDt, desired);
-	}
-	else
-	{
-		v -= myRates.mySpeedDeceleration * aDt * (v > -0.3f * max ? 0.5f : 1.0f);
-		v = std::max(v, -desired);
-		if (v > 0.0f)
-			v -= myRates.mySpeedDeceleration * aDt;
-	}
-	myCurrentSpeed = v;
-
+	const f32 time = myCurrentSpeed < 0.0f ? -distance / myCurrentSpeed : distance;
+	ReverseSpeedStep(time - std::sqrt(distance / myRates.mySpeedDeceleration) <= 0.0f || desired < -myCurrentSpeed, aDt);
 	if (PlanarDistance2To(myDestination) < locArrivalDistance2)
-	{
 		Stop();
-		v = 0.0f;
-	}
+	const f32 v = myCurrentSpeed;
 	myTurnSpeed = PLG_TurnRateStep(myTurnSpeed, QC_WrapAngleDifference(myMoveHeading - target), myRates.myTurningSpeedAcceleration,
 		myRates.myMaxTurningSpeed, aDt);
 	if (std::fabs(myTurnSpeed) > 0.01f && v > -0.2f * max)
@@ -494,10 +497,5 @@ void PLG_CarMover::ReverseMove(f32 aDt)
 		myForceTurnFlag = true;
 		return;
 	}
-	myPosition.x = newX;
-	myPosition.z = newZ;
-	myPosition.y = VehicleGroundHeight(newX, newZ);
-	myVelocity = QC_Vector3f(std::sin(myMoveHeading), 0.0f, std::cos(myMoveHeading)) * v;
-	myHeading = myMoveHeading;
-	myLookHeading = myMoveHeading;
+	PlaceAlongMoveHeading(newX, newZ);
 }

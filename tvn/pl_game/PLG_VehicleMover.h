@@ -125,6 +125,13 @@ protected:
 	// The reverse move's steering target: the tail toward the waypoint when
 	// backing up, else the front; aDistance gets the planar distance.
 	f32 ReverseTarget(f32& aDistance) const;
+	// The reverse move's speed step (speeds are negative): with
+	// anEaseOffFlag the speed rises toward 0 by the acceleration, else it
+	// falls toward -desired by the deceleration.
+	void ReverseSpeedStep(bool anEaseOffFlag, f32 aDt);
+	// Puts the vehicle at (aX, aZ) on the ground, driving along the move
+	// heading at the current speed.
+	void PlaceAlongMoveHeading(f32 aX, f32 aZ);
 
 	f32 myMoveHeading;
 	f32 myCurrentTurningSpeed;

@@ -32,8 +32,7 @@ TVNG_PythonMover* TVNG_PythonMover::Create(const Ice* aBlock, const Args& anArgs
 		QC_ERROR("TVNG_PythonMover::Create(): Failed to create python mover. The interpreter does not run.");
 		return nullptr;
 	}
-	Args args = anArgs;
-	args.myBaseSpeed = PLG_UnitMoverBaseSpeed(Ice::GetMemberValueFloat(Ice::FAIL_SILENT, "mySpeed", aBlock));
+	const Args args = PLG_UnitMoverArgs(aBlock, anArgs);
 	TVNG_PythonMover* mover = new TVNG_PythonMover(args);
 	PyObject* scriptClass = TVNO_PythonC::GetModuleAttribute(aModuleName, aClassName);
 	if (!scriptClass)
