@@ -17,7 +17,7 @@ namespace
 		{"AmphibiousTankMover", R::SLOT_MOVER, "TankMover", false, &PLG_Mover::Create, 0},
 		{"TankMover", R::SLOT_MOVER, "TankMover", false, &PLG_Mover::Create, 0},
 		{"InfantryMover", R::SLOT_MOVER, "InfantryMover", false, &PLG_Mover::Create, 0},
-		{"PythonMover", R::SLOT_MOVER, "PythonMover", false, &PLG_Mover::Create, 0},
+		{"PythonMover", R::SLOT_MOVER, "PythonMover", false, nullptr, 0},
 		// No unit mover exists for it.
 		{"SupportMoverAir", R::SLOT_MOVER, "CopterMover", true, nullptr, 0},
 		{"VehicleMover", R::SLOT_MOVER, "VehicleMover", false, &PLG_Mover::Create, 0},

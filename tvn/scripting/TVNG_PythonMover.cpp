@@ -4,6 +4,8 @@
 #include "TVNG_PythonMover.h"
 
 #include "Ice.h"
+#include "PLG_Mover.h"
+#include "PLG_UnitParasiteRegistry.h"
 #include "QC_Debug.h"
 #include "TVNO_PythonC.h"
 #include "TVNO_QPycbase.h"
@@ -16,6 +18,7 @@ namespace
 void TVNG_PythonMover::Register()
 {
 	PLG_SetScriptMoverFactory(static_cast<PLG_AbstractUnitMover* (*)(const Ice*, const Args&)>(&TVNG_PythonMover::Create));
+	(void)PLG_UnitParasiteRegistry::Register("PythonMover", &PLG_Mover::Create);
 }
 
 PLG_AbstractUnitMover* TVNG_PythonMover::Create(const Ice* aBlock, const Args& anArgs)
