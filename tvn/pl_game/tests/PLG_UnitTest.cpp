@@ -350,9 +350,9 @@ TEST_F(PLG_UnitTest, AUnitWithoutSquadTakesTheNextSquadIdAndSkipsThePartsNotBuil
 	inSquad.mySquadId = 12;
 	EXPECT_EQ(Make(inSquad).mySquadId, 12);
 	EXPECT_EQ(Make(Args("duneRifles")).mySquadId, 2);
-	// The crawler's vehicle mover is not built yet.
-	EXPECT_EQ(Make(Args("sandCrawler")).mySquadId, 3);
-	EXPECT_EQ(CountLines("PLG_Unit::Infest(): unit 7: no VehicleMover part in this build, entry skipped"), 1) << AllLines();
+	// The drone's script-driven mover comes only with the script bindings.
+	EXPECT_EQ(Make(Args("duneDrone")).mySquadId, 3);
+	EXPECT_EQ(CountLines("PLG_Unit::Infest(): unit 7: no PythonMover part in this build, entry skipped"), 1) << AllLines();
 }
 
 TEST_F(PLG_UnitTest, AngleSettersBringEachAngleIntoOneTurnByOneStep)
