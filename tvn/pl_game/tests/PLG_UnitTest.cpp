@@ -172,7 +172,9 @@ namespace
 
 TEST_F(PLG_UnitTest, ASavedAndLoadedUnitHasIdenticalMembersAndQueuedOrders)
 {
-	PLG_Unit& unit = Make(Args("breakwaterTank"));
+	// The beacon has no mover that would put the unit back where the mover
+	// stood when the test moves the unit by hand.
+	PLG_Unit& unit = Make(Args("lighthouseBeacon"));
 	const u32 instanceId = unit.GetInstanceId();
 	// Every saved member away from its constructed value.
 	unit.myPurchaseCost = 777;
@@ -238,7 +240,7 @@ TEST_F(PLG_UnitTest, ASavedAndLoadedUnitHasIdenticalMembersAndQueuedOrders)
 	ASSERT_TRUE(StartLoadFrom(stream)) << AllLines();
 	myOwner = std::make_unique<PLG_Player>(myPlayer.get(), 0, 0.0f);
 	ASSERT_EQ(myOwner->GetInstanceId(), ownerId);
-	PLG_Unit::CreateArgs loaded = Args("breakwaterTank", false);
+	PLG_Unit::CreateArgs loaded = Args("lighthouseBeacon", false);
 	loaded.mySquadId = 5;
 	loaded.myInvulnerableFlag = true;
 	myUnit.reset(PLG_Unit::Create(instanceId, myServices, loaded));
