@@ -4,9 +4,12 @@
 #include "PLCO_DataDirectory.h"
 #include "PLCO_Map.h"
 #include "PLCO_PersistentBase.h"
+#include "PLG_CopterMover.h"
 #include "PLG_InfantryMover.h"
 #include "PLG_MovementHandler.h"
 #include "PLG_PathHandler.h"
+#include "PLG_SteeringMover.h"
+#include "PLG_VehicleMover.h"
 #include "PLG_Unit.h"
 #include "QC_Debug.h"
 #include "QC_Math.h"
@@ -28,10 +31,37 @@ f32 PLG_UnitMoverBaseSpeed(f32 aSpeed)
 	return Ice::GetMemberValueFloat(Ice::FAIL_SILENT, "mySpecialSpeedModifier.myMoverSpeedModifier", root) * aSpeed;
 }
 
+PLG_AbstractUnitMover::Args PLG_UnitMoverArgs(const Ice* aBlock, const PLG_AbstractUnitMover::Args& anArgs)
+{
+	PLG_AbstractUnitMover::Args args = anArgs;
+	args.myBaseSpeed = PLG_UnitMoverBaseSpeed(Ice::GetMemberValueFloat(Ice::FAIL_SILENT, "mySpeed", aBlock));
+	return args;
+}
+
+namespace
+{
+	PLG_ScriptMoverFactory locScriptMoverFactory = nullptr;
+}
+
+void PLG_SetScriptMoverFactory(PLG_ScriptMoverFactory aFactory)
+{
+	locScriptMoverFactory = aFactory;
+}
+
 PLG_AbstractUnitMover* PLG_CreateUnitMover(const Ice* aBlock, const PLG_AbstractUnitMover::Args& anArgs)
 {
 	if (Ice::IsType(aBlock, "InfantryMover"))
 		return PLG_InfantryMover::Create(aBlock, anArgs);
+	if (Ice::IsType(aBlock, "TankMover") || Ice::IsType(aBlock, "AmphibiousTankMover"))
+		return PLG_VehicleMover::Create(aBlock, anArgs);
+	if (Ice::IsType(aBlock, "VehicleMover"))
+		return PLG_CarMover::Create(aBlock, anArgs);
+	if (Ice::IsType(aBlock, "SteeringMover"))
+		return PLG_SteeringMover::Create(aBlock, anArgs);
+	if (Ice::IsType(aBlock, "CopterMover"))
+		return PLG_CopterMover::Create(aBlock, anArgs);
+	if (Ice::IsType(aBlock, "PythonMover") && locScriptMoverFactory)
+		return locScriptMoverFactory(aBlock, anArgs);
 	QC_ERROR("PLG_CreateUnitMover(): no unit mover for this mover block in this build");
 	return nullptr;
 }

@@ -165,6 +165,16 @@ protected:
 // aSpeed.
 [[nodiscard]] f32 PLG_UnitMoverBaseSpeed(f32 aSpeed);
 
+// The maker of the script-driven unit movers ("PythonMover" blocks), set by
+// the script bindings when they are linked in; null: such blocks make no
+// unit mover.
+using PLG_ScriptMoverFactory = PLG_AbstractUnitMover* (*)(const Ice* aBlock, const PLG_AbstractUnitMover::Args& anArgs);
+void PLG_SetScriptMoverFactory(PLG_ScriptMoverFactory aFactory);
+
+// anArgs with the base speed of a mover block: its "mySpeed" (0 when absent)
+// through PLG_UnitMoverBaseSpeed.
+[[nodiscard]] PLG_AbstractUnitMover::Args PLG_UnitMoverArgs(const Ice* aBlock, const PLG_AbstractUnitMover::Args& anArgs);
+
 // Makes the unit mover of a mover data block by its type: aBlock is the
 // unit's mover entry. Null (logged) for a block whose unit mover this build
 // does not have. The caller owns the result.

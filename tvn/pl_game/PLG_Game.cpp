@@ -69,6 +69,7 @@ PLG_Game::PLG_Game(const Setup& aSetup)
 		  ourObjectGridCells)
 	, myDeployables(aSetup.myDeployableTypes, &myObjectGrid, &myPlayers)
 	, myObjectBlasts(&myObjectGrid)
+	, myAltitudeSlots(PLG_ObjectGrid::ourMin, PLG_ObjectGrid::ourMin, (PLG_ObjectGrid::ourMax - PLG_ObjectGrid::ourMin) / f32(ourAltitudeSlotCells), ourAltitudeSlotCells)
 	, myUnits(PLG_UnitContainer::Services{aSetup.myDamageModel, &myPlayers, aSetup.myUnitTypes, nullptr, &myUnitRelations, &myBuildingRelations})
 	, myAgents(myGameObjects, &myUnits)
 	, myDifficultyModifiers(TVNG_DifficultyModifiers::Create(aSetup.mySinglePlayerFlag ? 0 : 1,
@@ -124,6 +125,7 @@ PLG_Game::PLG_Game(const Setup& aSetup)
 		QC_ERROR("PLG_Game::PLG_Game(): no path store");
 	myUnits.SetAgentContainer(&myAgents);
 	myUnits.SetObjectGrid(&myObjectGrid);
+	PLG_AltitudeSlots::ourInstance = &myAltitudeSlots;
 
 	myPlayers.myStats = &myStats;
 	myPlayers.myMapList = myMapList;
@@ -190,6 +192,8 @@ PLG_Game::~PLG_Game()
 	myDestroyables = nullptr;
 	if (TVNG_Root::ourGame == this)
 		TVNG_Root::ourGame = nullptr;
+	if (PLG_AltitudeSlots::ourInstance == &myAltitudeSlots)
+		PLG_AltitudeSlots::ourInstance = nullptr;
 	if (QI_Time* clock = QI_Time::GetInstance())
 		clock->myPausedFlag = false;
 	TVNO_DeploymentZoneManager::DestroyInstance();

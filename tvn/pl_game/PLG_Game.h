@@ -43,6 +43,7 @@
 #include "PLG_CoverGrid.h"
 #include "PLG_DeployableContainer.h"
 #include "PLG_ObjectBlastQueue.h"
+#include "PLG_CopterMover.h"
 #include "PLG_ObjectGrid.h"
 #include "PLG_PendingSupportReports.h"
 #include "PLG_PlayerContainer.h"
@@ -93,6 +94,8 @@ class PLG_Game : public TVNO_IGameInfo, public PLCO_IGame, public PLCO_Persisten
 public:
 	static constexpr const char* ourPersistentTypeName = "PLG_Game";
 	static constexpr s32 ourObjectGridCells = 128;
+	// Cells per side of the copters' altitude slots over the object grid's area.
+	static constexpr s32 ourAltitudeSlotCells = 64;
 
 	enum StepResult : s32
 	{
@@ -521,6 +524,7 @@ private:
 	// The placed deployables and the queued blasts, listed in the grid.
 	PLG_DeployableContainer myDeployables;
 	PLG_ObjectBlastQueue myObjectBlasts;
+	PLG_AltitudeSlots myAltitudeSlots;
 	PLG_UnitContainer myUnits;
 	TVNG_TimedGroundEffectList myTimedGroundEffects;
 	TVNG_GameObjectTable myGameObjects;

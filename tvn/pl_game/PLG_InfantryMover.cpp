@@ -25,8 +25,7 @@ namespace
 
 PLG_InfantryMover* PLG_InfantryMover::Create(const Ice* aBlock, const Args& anArgs)
 {
-	Args args = anArgs;
-	args.myBaseSpeed = PLG_UnitMoverBaseSpeed(Ice::GetMemberValueFloat(Ice::FAIL_SILENT, "mySpeed", aBlock));
+	const Args args = PLG_UnitMoverArgs(aBlock, anArgs);
 	return new PLG_InfantryMover(args);
 }
 

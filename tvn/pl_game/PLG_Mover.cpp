@@ -228,6 +228,10 @@ void PLG_Mover::SetPosition(const QC_Vector3f& aPosition)
 	if (mover.GetPosition() == aPosition)
 		return;
 	mover.SetPosition(aPosition);
+	// A unit mover may keep the unit off the point given (a copter stays
+	// above the ground): the unit stands where its mover does.
+	if (mover.GetPosition() != aPosition)
+		PushStateToUnit();
 	PrivRefreshPredictions();
 }
 

@@ -16,15 +16,15 @@ namespace
 
 	// The blocks that make parts, with their slots and failure names.
 	R::Entry locEntries[] = {
-		{"AmphibiousTankMover", R::SLOT_MOVER, "TankMover", false, nullptr, 0},
-		{"TankMover", R::SLOT_MOVER, "TankMover", false, nullptr, 0},
+		{"AmphibiousTankMover", R::SLOT_MOVER, "TankMover", false, &PLG_Mover::Create, 0},
+		{"TankMover", R::SLOT_MOVER, "TankMover", false, &PLG_Mover::Create, 0},
 		{"InfantryMover", R::SLOT_MOVER, "InfantryMover", false, &PLG_Mover::Create, 0},
 		{"PythonMover", R::SLOT_MOVER, "PythonMover", false, nullptr, 0},
 		// No unit mover exists for it.
 		{"SupportMoverAir", R::SLOT_MOVER, "CopterMover", true, nullptr, 0},
-		{"VehicleMover", R::SLOT_MOVER, "VehicleMover", false, nullptr, 0},
-		{"SteeringMover", R::SLOT_MOVER, "SteeringMover", false, nullptr, 0},
-		{"CopterMover", R::SLOT_MOVER, "CopterMover", false, nullptr, 0},
+		{"VehicleMover", R::SLOT_MOVER, "VehicleMover", false, &PLG_Mover::Create, 0},
+		{"SteeringMover", R::SLOT_MOVER, "SteeringMover", false, &PLG_Mover::Create, 0},
+		{"CopterMover", R::SLOT_MOVER, "CopterMover", false, &PLG_Mover::Create, 0},
 		{"MultipleShooter", R::SLOT_MULTIPLE_SHOOTER, "MultipleShooter", false, &PLG_MultipleShooter::CreatePart, 0},
 		{"NonShooter", R::SLOT_NONE, "NonShooter", false, &PLG_NonShooter::Create, 0},
 		{"Container", R::SLOT_CONTAINER, "Container", false, nullptr, 0},

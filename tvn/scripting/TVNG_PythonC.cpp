@@ -3,6 +3,7 @@
 // by its functions.
 #include "TVNG_QPycObjects.h"
 #include "TVNG_QPycFunctions.h"
+#include "TVNG_PythonMover.h"
 
 #include "PLCO_Map.h"
 #include "PLG_Game.h"
@@ -777,6 +778,8 @@ bool TVNG_QPycObjects::ReadTruth(PyObject* aValue, const char* aMessage, bool& a
 
 bool TVNG_PythonC::RegisterModules()
 {
+	// Units with script-driven movers move through the game module's host.
+	TVNG_PythonMover::Register();
 	return TVNO_PythonC::RegisterModule(&ourShortModule) && TVNO_PythonC::RegisterModule(&ourGameModule);
 }
 

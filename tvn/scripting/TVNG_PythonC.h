@@ -51,7 +51,8 @@ public:
 	// Registers `tvng` and `tvn.game` with the interpreter's start-up (the
 	// types, containers, exceptions and constants are entered by the module's
 	// exec slot); the common modules (TVNO_QPycbase::RegisterModules) must be
-	// registered too. Calling again changes nothing. False when a
+	// registered too. Also makes "PythonMover" blocks give script-driven
+	// unit movers (TVNG_PythonMover). Calling again changes nothing. False when a
 	// registration was refused (logged).
 	[[nodiscard]] static bool RegisterModules();
 

@@ -63,8 +63,8 @@ namespace
 			myRifles = Make("pierRifles", 0, 300.0f)->GetUnitId();
 			myRunner = Make("tideRunner", 0, 320.0f)->GetUnitId();
 			myEnemy = Make("duneRifles", 2, 500.0f)->GetUnitId();
-			// The copter has no mover in this build; the riflemen have one.
-			myEnemyCarrier = Make("kiteCopter", 2, 520.0f)->GetUnitId();
+			// The beacon has no mover; the riflemen have one.
+			myEnemyCarrier = Make("lighthouseBeacon", 2, 520.0f)->GetUnitId();
 			myBuilding.myOwner = myGame->GetPlayers().GetSlot(0);
 			myBuilding.myObject = Unit(myEnemy);
 			PLG_OrderBuildingLookup::ourInstance = &myBuilding;

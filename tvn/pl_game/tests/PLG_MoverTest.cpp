@@ -6,6 +6,7 @@
 #include "PLG_Mover.h"
 
 #include "PLCO_Map.h"
+#include "PLCO_PersistenceManager.h"
 #include "PLCO_PersistentStateDump.h"
 #include "PLCO_UnitType.h"
 #include "PLG_AbstractUnitMover.h"
@@ -89,10 +90,10 @@ namespace
 			return myGame->PlayerHaveFinishedLoading(myLines) && myGame->PlayerJoinTeam(myLines, 1, true, false);
 		}
 
-		PLG_Unit* Spawn(const QC_Vector3f& aPosition)
+		PLG_Unit* Spawn(const QC_Vector3f& aPosition, const char* aTypeName = "pierRifles")
 		{
 			PLG_Unit::CreateArgs args;
-			args.myType = myTypes->GetUnitTypeByName("pierRifles");
+			args.myType = myTypes->GetUnitTypeByName(aTypeName);
 			args.myOwner = myGame->GetPlayers().GetSlot(1);
 			args.myPosition = aPosition;
 			args.mySpawnSource = PLG_UnitContainer::SPAWN_SOURCE_SCRIPT;
@@ -137,10 +138,10 @@ namespace
 		}
 
 		// A unit at the start ordered to the destination, walked to the end.
-		Walk WalkAcross(s32 aStepsPerSecond)
+		Walk WalkAcross(s32 aStepsPerSecond, const char* aTypeName = "pierRifles")
 		{
 			Walk walk;
-			PLG_Unit* unit = Spawn(locStart);
+			PLG_Unit* unit = Spawn(locStart, aTypeName);
 			EXPECT_NE(unit, nullptr) << myLog.Joined();
 			if (!unit)
 				return walk;
@@ -300,4 +301,59 @@ TEST_F(PLG_MoverTest, AnUnreachableDestinationIsRefusedAndAUnitMovedFromOutsideW
 	unit->SetPosition(elsewhere);
 	ASSERT_EQ(Step(0.1f), 0);
 	EXPECT_LT(locPlanarDistance(*unit->GetPosition(), elsewhere), 1.0f);
+}
+
+// Every unit mover on the same course: tank, amphibious tank, car,
+// steering vehicle and copter each get across the harbor to their
+// destination, and a save in the middle of the drive goes on on the same
+// track.
+TEST_F(PLG_MoverTest, EveryKindOfVehicleCrossesTheHarborAndASavedDriveGoesOnOnTheSameTrack)
+{
+	struct Case
+	{
+		const char* myType;
+		const char* myUnitMover;
+	};
+	const Case cases[] = {
+		{"tideLayer", "PLG_VehicleMover"},
+		{"duneSapper", "PLG_VehicleMover"},
+		{"tideRunner", "PLG_CarMover"},
+		{"duneHalftrack", "PLG_SteeringMover"},
+		{"gullCopter", "PLG_CopterMover"},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.myType);
+		ASSERT_TRUE(MakeMatch(false));
+		QI_Time::ourCurrentTime = 100.0f;
+		PLG_Unit* unit = Spawn(locStart, c.myType);
+		ASSERT_NE(unit, nullptr) << myLog.Joined();
+		const u16 id = unit->GetUnitId();
+		PLG_AbstractUnitMover* unitMover = PLG_Mover::Of(*unit)->GetMovementHandler().GetUnitMover();
+		ASSERT_NE(unitMover, nullptr);
+		EXPECT_STREQ(dynamic_cast<PLCO_PersistentBase*>(unitMover)->GetTypeName(), c.myUnitMover);
+		ASSERT_TRUE(PLG_Mover::Of(*unit)->MoveToPosition(locDestination, 100.0f, 0.0f, false, -1)) << myLog.Joined();
+		(void)TakeMoverLines();
+		Walk before;
+		Run(before, id, 30, 20.0f);
+		ASSERT_FALSE(before.myStoppedFlag);
+		const f32 savedTime = QI_Time::ourCurrentTime;
+		const std::string path = SaveToFile();
+		ASSERT_FALSE(path.empty()) << myLog.Joined();
+
+		Walk uninterrupted;
+		Run(uninterrupted, id, 30, locLongestWalk);
+		ASSERT_TRUE(uninterrupted.myStoppedFlag) << "still driving at " << uninterrupted.myEnd.x << ", " << uninterrupted.myEnd.z;
+		EXPECT_LT(locPlanarDistance(uninterrupted.myEnd, locDestination), 6.0f) << uninterrupted.myEnd.x << ", " << uninterrupted.myEnd.z;
+
+		QI_Time::ourCurrentTime = savedTime;
+		myGame.reset();
+		ASSERT_TRUE(StartLoadFromFile(path)) << myLog.Joined();
+		ASSERT_TRUE(MakeMatch(true)) << myLog.Joined();
+		ASSERT_TRUE(PLCO_PersistenceManager::FinishLoad()) << myLog.Joined();
+		Walk resumed;
+		Run(resumed, id, 30, locLongestWalk);
+		EXPECT_EQ(resumed.myTrack, uninterrupted.myTrack);
+		EXPECT_EQ(resumed.myLines, uninterrupted.myLines);
+	}
 }

@@ -99,16 +99,16 @@ TEST_F(PLG_UnitPartsTest, ADemoUnitsPartsComeInDataOrderAndHearUpdateKillAndRest
 	const std::string id = std::to_string(unit->GetInstanceId());
 	EXPECT_EQ(Take(parts), (Lines{"Seer made " + id, "Death made " + id, "Landable made " + id, "Seer OnUnitInit true",
 							   "Death OnUnitInit true", "Landable OnUnitInit true"}));
-	ASSERT_EQ(unit->GetParasites().Count(), 3);
-	EXPECT_EQ(unit->mySeer, unit->GetParasites()[0]);
-	EXPECT_EQ(unit->myMover, nullptr);
+	// The copter's own mover part comes first, in data order.
+	ASSERT_EQ(unit->GetParasites().Count(), 4);
+	EXPECT_EQ(unit->myMover, unit->GetParasites()[0]);
+	EXPECT_EQ(unit->mySeer, unit->GetParasites()[1]);
 	EXPECT_EQ(unit->myContainer, nullptr);
 
 	char unknown[96];
 	std::snprintf(unknown, sizeof(unknown), "PLG_Unit::Infest(): unit 7: entry of type 0x%08x makes no part, skipped",
 		QC_HashString("EngineSoundSource"));
 	EXPECT_EQ(CountLines(unknown), 1) << AllLines();
-	EXPECT_EQ(CountLines("PLG_Unit::Infest(): unit 7: no CopterMover part in this build, entry skipped"), 1);
 	EXPECT_EQ(CountLines("PLG_Unit::Infest(): unit 7: no Container part in this build, entry skipped"), 1);
 
 	EXPECT_EQ(unit->Update(), PLG_Unit::ALIVE);

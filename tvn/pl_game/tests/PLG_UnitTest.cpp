@@ -172,7 +172,9 @@ namespace
 
 TEST_F(PLG_UnitTest, ASavedAndLoadedUnitHasIdenticalMembersAndQueuedOrders)
 {
-	PLG_Unit& unit = Make(Args("breakwaterTank"));
+	// The beacon has no mover that would put the unit back where the mover
+	// stood when the test moves the unit by hand.
+	PLG_Unit& unit = Make(Args("lighthouseBeacon"));
 	const u32 instanceId = unit.GetInstanceId();
 	// Every saved member away from its constructed value.
 	unit.myPurchaseCost = 777;
@@ -238,7 +240,7 @@ TEST_F(PLG_UnitTest, ASavedAndLoadedUnitHasIdenticalMembersAndQueuedOrders)
 	ASSERT_TRUE(StartLoadFrom(stream)) << AllLines();
 	myOwner = std::make_unique<PLG_Player>(myPlayer.get(), 0, 0.0f);
 	ASSERT_EQ(myOwner->GetInstanceId(), ownerId);
-	PLG_Unit::CreateArgs loaded = Args("breakwaterTank", false);
+	PLG_Unit::CreateArgs loaded = Args("lighthouseBeacon", false);
 	loaded.mySquadId = 5;
 	loaded.myInvulnerableFlag = true;
 	myUnit.reset(PLG_Unit::Create(instanceId, myServices, loaded));
@@ -304,15 +306,15 @@ TEST_F(PLG_UnitTest, ConstructionReadsTheTypeOwnerAndArguments)
 		s32 myLosStack;
 		f32 myInvulnerableTimer;
 		f32 myShieldTimer;
-		// The parts this build makes: the tank's weapon set, the infantry's
-		// mover and the seers.
+		// The parts this build makes: the weapon sets, the movers and the
+		// seers.
 		s32 myPartCount;
 	};
 	const Case cases[] = {
 		// The infantry role pays the later of the tank's role prices.
-		{"tank of the infantry role", "breakwaterTank", true, -1, false, false, 1200, 1200, 1, {120, 80, 80, 40, 30, 30}, 0, false, 0, 0.0f, 0.0f, 2},
-		{"credit argument", "breakwaterTank", true, 50, false, false, 1200, 50, 1, {120, 80, 80, 40, 30, 30}, 0, false, 0, 0.0f, 0.0f, 2},
-		{"no owner", "sandCrawler", false, -1, false, false, 0, 0, 0, {60, 40, 40, 20, 10, 10}, 0, false, 0, 0.0f, 0.0f, 1},
+		{"tank of the infantry role", "breakwaterTank", true, -1, false, false, 1200, 1200, 1, {120, 80, 80, 40, 30, 30}, 0, false, 0, 0.0f, 0.0f, 3},
+		{"credit argument", "breakwaterTank", true, 50, false, false, 1200, 50, 1, {120, 80, 80, 40, 30, 30}, 0, false, 0, 0.0f, 0.0f, 3},
+		{"no owner", "sandCrawler", false, -1, false, false, 0, 0, 0, {60, 40, 40, 20, 10, 10}, 0, false, 0, 0.0f, 0.0f, 2},
 		{"infantry without armour", "pierRifles", true, -1, true, true, 120, 120, 1, {0, 0, 0, 0, 0, 0}, 1, true, 0, 6.0f, 3.0f, 2},
 		{"nontargetable", "lighthouseBeacon", true, -1, false, true, 0, 0, 1, {0, 0, 0, 0, 0, 0}, 0, false, 1, 0.0f, 3.0f, 1},
 	};
@@ -350,9 +352,9 @@ TEST_F(PLG_UnitTest, AUnitWithoutSquadTakesTheNextSquadIdAndSkipsThePartsNotBuil
 	inSquad.mySquadId = 12;
 	EXPECT_EQ(Make(inSquad).mySquadId, 12);
 	EXPECT_EQ(Make(Args("duneRifles")).mySquadId, 2);
-	// The crawler's vehicle mover is not built yet.
-	EXPECT_EQ(Make(Args("sandCrawler")).mySquadId, 3);
-	EXPECT_EQ(CountLines("PLG_Unit::Infest(): unit 7: no VehicleMover part in this build, entry skipped"), 1) << AllLines();
+	// The drone's script-driven mover comes only with the script bindings.
+	EXPECT_EQ(Make(Args("duneDrone")).mySquadId, 3);
+	EXPECT_EQ(CountLines("PLG_Unit::Infest(): unit 7: no PythonMover part in this build, entry skipped"), 1) << AllLines();
 }
 
 TEST_F(PLG_UnitTest, AngleSettersBringEachAngleIntoOneTurnByOneStep)
