@@ -165,10 +165,10 @@ TEST_F(PLG_CoverSearchTest, TheRadiusIsStrictTheTargetsHeightCountsAndAStandingU
 	(void)Ask(asker, QC_Vector3f(100.0f, 0.0f, 100.0f), 1.0f);
 	EXPECT_EQ(asker.myCoverPoint, nullptr);
 
-	// A standing rifleman on (503, 500) keeps the point; a crawler, which
-	// has no mover in this build, does not.
-	PLG_Unit& crawler = Spawn("sandCrawler", 497.5f, 500.0f);
-	EXPECT_EQ(PLG_Mover::Of(crawler), nullptr);
+	// A standing rifleman on (503, 500) keeps the point; a beacon, which
+	// has no mover, does not.
+	PLG_Unit& beacon = Spawn("lighthouseBeacon", 497.5f, 500.0f);
+	EXPECT_EQ(PLG_Mover::Of(beacon), nullptr);
 	PLG_Unit& rifleman = Spawn("duneRifles", 503.5f, 500.0f);
 	ASSERT_NE(PLG_Mover::Of(rifleman), nullptr);
 	ASSERT_FALSE(PLG_Mover::Of(rifleman)->IsMoving());

@@ -48,11 +48,11 @@ TEST_F(PLG_SmallParasitesTest, ASelfDestructingUnitDiesOnceItsTimeIsUp)
 	ASSERT_NE(sapper, nullptr);
 	PLG_SelfDestruct* part = PartOf<PLG_SelfDestruct>(*sapper);
 	ASSERT_NE(part, nullptr);
-	EXPECT_FLOAT_EQ(part->GetTimeOfDeath(), 190.0f);
-	QI_Time::ourCurrentTime = 189.0f;
+	EXPECT_FLOAT_EQ(part->GetTimeOfDeath(), 610.0f);
+	QI_Time::ourCurrentTime = 609.0f;
 	EXPECT_TRUE(part->Update());
 	EXPECT_TRUE(sapper->IsAlive());
-	QI_Time::ourCurrentTime = 190.0f;
+	QI_Time::ourCurrentTime = 610.0f;
 	EXPECT_TRUE(part->Update());
 	EXPECT_FALSE(sapper->IsAlive());
 
