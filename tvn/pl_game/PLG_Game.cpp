@@ -20,6 +20,7 @@
 #include "TVNG_CommandPointContainer.h"
 #include "TVNG_GameMode.h"
 #include "TVNG_ModeDomination.h"
+#include "TVNG_ModeTDM.h"
 #include "TVNG_PathManager.h"
 #include "TVNG_Python.h"
 #include "TVNG_Root.h"
@@ -867,6 +868,8 @@ bool PLG_Game::CreateGameMode()
 		myGameMode = myGameModeMaker(modeList);
 	else if (modeType == TVNO_GameMode::MODE_DOMINATION)
 		myGameMode = new TVNG_ModeDomination(settings);
+	else if (modeType == TVNO_GameMode::MODE_TEAM_DEATHMATCH)
+		myGameMode = new TVNG_ModeTDM(settings);
 	else
 		myGameMode = new TVNG_GameMode(modeType, settings);
 	if (!myGameMode)
