@@ -3,57 +3,21 @@
 // at the end time the leading team wins.
 #include "TVNG_ModeTDM.h"
 
-#include "PLG_GameTestSupport.h"
+#include "TVNG_ModeTestSupport.h"
 #include "QC_Hash.h"
 #include "TVNG_CommandPoint.h"
 #include "TVNG_CommandPointContainer.h"
 
-#include <algorithm>
-
 namespace
 {
-	class TVNG_ModeTDMTest : public PLG_GameTest
+	class TVNG_ModeTDMTest : public TVNG_ModeTest<TVNG_ModeTDM>
 	{
 	protected:
 		void SetUp() override
 		{
-			PLG_GameTest::SetUp();
-			PLCO_PersistenceManager::SetGameTimeReader([]() -> f32 { return QI_Time::ourCurrentTime; });
-			MakeMatch();
+			TVNG_ModeTest::SetUp();
+			MakeMatch("TeamDeathmatch");
 		}
-		// A new match whose first team's player is in slot 0.
-		void MakeMatch()
-		{
-			QI_Time::ourCurrentTime = 10.0f;
-			myGame.reset();
-			PLG_Game::Setup setup;
-			setup.myMission = &myMission;
-			setup.myGameModeMaker = [this](const Ice* aModeList) {
-				myMode = new TVNG_ModeTDM(Ice::GetMember(aModeList, "TeamDeathmatch", Ice::FAIL_SILENT));
-				return myMode;
-			};
-			myGame.reset(PLG_Game::Create(setup));
-			ASSERT_NE(myGame, nullptr);
-			ASSERT_TRUE(myGame->CreateGameMode()) << myLog.Joined();
-			myFirst = &JoinWithLines(0);
-			ASSERT_TRUE(myGame->PlayerJoinTeam(myFirst, 1, false, false));
-		}
-		void Play(f32 aSeconds)
-		{
-			for (f32 t = 0.0f; t < aSeconds && !myMode->IsGameOver(); t += 0.25f)
-			{
-				QI_Time::ourElapsedTime = 0.25f;
-				QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + 0.25f;
-				myMode->Update();
-			}
-		}
-		static s32 Count(const PLG_RecordingPlayer& aPlayer, const std::string& aLine)
-		{
-			return static_cast<s32>(std::count(aPlayer.myLines.begin(), aPlayer.myLines.end(), aLine));
-		}
-
-		PLG_RecordingPlayer* myFirst = nullptr;
-		TVNG_ModeTDM* myMode = nullptr;
 	};
 
 	TEST_F(TVNG_ModeTDMTest, TheCommandPointsGoOffAtTheFirstUpdateAndStayOff)
@@ -91,7 +55,7 @@ namespace
 		for (const Case& c : cases)
 		{
 			SCOPED_TRACE(c.myName);
-			MakeMatch();
+			MakeMatch("TeamDeathmatch");
 			PLG_RecordingPlayer& second = JoinWithLines(2);
 			ASSERT_TRUE(myGame->PlayerJoinTeam(&second, 2, false, false));
 			ASSERT_TRUE(myMode->StartGameLogic());

@@ -3,34 +3,20 @@
 // the front's moves, the balance, breakthrough and the end-time rule.
 #include "TVNG_ModeTOW.h"
 
-#include "PLG_GameTestSupport.h"
+#include "TVNG_ModeTestSupport.h"
 #include "QC_Hash.h"
 #include "TVNG_CommandPoint.h"
 #include "TVNG_CommandPointContainer.h"
 
-#include <algorithm>
-
 namespace
 {
-	class TVNG_ModeTOWTest : public PLG_GameTest
+	class TVNG_ModeTOWTest : public TVNG_ModeTest<TVNG_ModeTOW>
 	{
 	protected:
 		void SetUp() override
 		{
-			PLG_GameTest::SetUp();
-			PLCO_PersistenceManager::SetGameTimeReader([]() -> f32 { return QI_Time::ourCurrentTime; });
-			QI_Time::ourCurrentTime = 10.0f;
-			PLG_Game::Setup setup;
-			setup.myMission = &myMission;
-			setup.myGameModeMaker = [this](const Ice* aModeList) {
-				myMode = new TVNG_ModeTOW(Ice::GetMember(aModeList, "TugOfWar", Ice::FAIL_SILENT));
-				return myMode;
-			};
-			myGame.reset(PLG_Game::Create(setup));
-			ASSERT_NE(myGame, nullptr);
-			ASSERT_TRUE(myGame->CreateGameMode()) << myLog.Joined();
-			myFirst = &JoinWithLines(0);
-			ASSERT_TRUE(myGame->PlayerJoinTeam(myFirst, 1, false, false));
+			TVNG_ModeTest::SetUp();
+			MakeMatch("TugOfWar");
 			mySecond = &JoinWithLines(2);
 			ASSERT_TRUE(myGame->PlayerJoinTeam(mySecond, 2, false, false));
 		}
@@ -47,23 +33,9 @@ namespace
 		}
 		static s32 Id(const char* aName) { return static_cast<s32>(QC_HashString(aName)); }
 		TVNG_CommandPoint* Point(const char* aName) const { return myGame->GetCommandPoints()->FindCommandPoint(Id(aName)); }
-		void Play(f32 aSeconds)
-		{
-			for (f32 t = 0.0f; t < aSeconds && !myMode->IsGameOver(); t += 0.25f)
-			{
-				QI_Time::ourElapsedTime = 0.25f;
-				QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + 0.25f;
-				myMode->Update();
-			}
-		}
-		s32 Count(const std::string& aLine) const
-		{
-			return static_cast<s32>(std::count(myFirst->myLines.begin(), myFirst->myLines.end(), "[slot 0] " + aLine));
-		}
+		s32 Count(const std::string& aLine) const { return TVNG_ModeTest::Count(*myFirst, "[slot 0] " + aLine); }
 
-		PLG_RecordingPlayer* myFirst = nullptr;
 		PLG_RecordingPlayer* mySecond = nullptr;
-		TVNG_ModeTOW* myMode = nullptr;
 	};
 
 	TEST_F(TVNG_ModeTOWTest, TakingTheCentreOfFiveMovesTheFrontAndShowsTwoToThree)
