@@ -22,6 +22,8 @@
 #include "TVNG_GameMode.h"
 #include "TVNG_VoteHandler.h"
 #include "TVNG_ModeDomination.h"
+#include "TVNG_ModeTDM.h"
+#include "TVNG_ModeTOW.h"
 #include "TVNG_PathManager.h"
 #include "TVNG_Python.h"
 #include "TVNG_Root.h"
@@ -891,6 +893,10 @@ bool PLG_Game::CreateGameMode()
 		myGameMode = myGameModeMaker(modeList);
 	else if (modeType == TVNO_GameMode::MODE_DOMINATION)
 		myGameMode = new TVNG_ModeDomination(settings);
+	else if (modeType == TVNO_GameMode::MODE_TEAM_DEATHMATCH)
+		myGameMode = new TVNG_ModeTDM(settings);
+	else if (modeType == TVNO_GameMode::MODE_TUG_OF_WAR)
+		myGameMode = new TVNG_ModeTOW(settings);
 	else
 		myGameMode = new TVNG_GameMode(modeType, settings);
 	if (!myGameMode)

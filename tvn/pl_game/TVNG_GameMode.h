@@ -27,6 +27,7 @@
 class Ice;
 class PLCO_IPlayer;
 class PLCO_MissionInfo;
+class TVNG_CommandPoint;
 
 class TVNG_GameMode : public TVNO_GameMode, public PLCO_Persistent<TVNG_GameMode>
 {
@@ -104,6 +105,12 @@ public:
 	void UpdateTeamCommandPointCounts();
 	// Sets the hold flag and tells every player (item 6).
 	void SetPaused(bool aPausedFlag);
+	// Gives the deployment zone aPoint names to the team of aTeamIndex (0,
+	// 1), or takes it from that team (its players whose drop is under way
+	// land without the zone test); every player is told. Nothing when no
+	// zone of that name exists (TVNG_GameModeZones.cpp).
+	void AddCommandPointZoneToTeam(s32 aTeamIndex, const TVNG_CommandPoint& aPoint);
+	void RemoveCommandPointZoneFromTeam(const TVNG_CommandPoint& aPoint, s32 aTeamIndex);
 
 	s32 GetWinner() const { return myWinner; }
 	s32 GetGameOverReason() const { return myGameOverReason; }

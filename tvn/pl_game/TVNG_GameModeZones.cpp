@@ -7,6 +7,7 @@
 #include "PLCO_MissionInfo.h"
 #include "PLG_Game.h"
 #include "PLG_PlayerContainer.h"
+#include "TVNG_CommandPoint.h"
 #include "TVNO_DeploymentZoneManager.h"
 
 void TVNG_GameMode::InitDeploymentZones()
@@ -29,4 +30,23 @@ void TVNG_GameMode::InitDeploymentZones()
 		zones->AddZoneToTeam(index, side);
 		game->GetPlayers().AddDeploymentZoneToTeam(mask, teamIds[side]);
 	}
+}
+
+void TVNG_GameMode::AddCommandPointZoneToTeam(s32 aTeamIndex, const TVNG_CommandPoint& aPoint)
+{
+	TVNO_DeploymentZoneManager* zones = TVNO_DeploymentZoneManager::GetInstance();
+	const char* name = aPoint.GetDeploymentZoneName();
+	const s32 index = name ? zones->FindZone(name) : -1;
+	PLG_Game* game = PLG_Game::GetCurrent();
+	if (index < 0 || !game || aTeamIndex < 0 || aTeamIndex >= TVNO_DeploymentZoneManager::NUM_TEAMS)
+		return;
+	zones->AddZoneToTeam(index, aTeamIndex);
+	game->GetPlayers().AddDeploymentZoneToTeam(name, TeamOfWinnerIndex(aTeamIndex));
+}
+
+void TVNG_GameMode::RemoveCommandPointZoneFromTeam(const TVNG_CommandPoint& aPoint, s32 aTeamIndex)
+{
+	const char* name = aPoint.GetDeploymentZoneName();
+	if (PLG_Game* game = PLG_Game::GetCurrent(); game && name && name[0])
+		game->GetPlayers().LoseDeploymentZone(name, aTeamIndex);
 }
