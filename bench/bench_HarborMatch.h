@@ -61,6 +61,7 @@ public:
 
 	// Null when the match could not be made.
 	PLG_Game* GetGame() const { return myGame.get(); }
+	PLCO_MissionInfo& GetMission() { return myHarbor.myMission; }
 	PLCO_UnitType* GetUnitType(const char* aName) const { return myTypes ? myTypes->GetUnitTypeByName(aName) : nullptr; }
 
 private:

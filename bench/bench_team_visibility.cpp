@@ -4,18 +4,12 @@
 // seer's look (grid query, stealth, terrain line tests) and the UpdateLOS
 // fan-out. Once with the units spread over the whole map, once packed into
 // a 400 x 400 square where every seer has many units in view.
-#include "PLCO_GlobalUnitValues.h"
-#include "PLCO_Map.h"
-#include "PLCO_UnitTypeSet.h"
-#include "PLG_Game.h"
 #include "PLG_Unit.h"
 #include "PLG_UnitContainer.h"
-#include "QC_ImageFactory.h"
-#include "QI_Time.h"
 #include "TVNG_LOSAreaList.h"
 
-#include "PLCO_DemoHarborMission.h"
 #include "PLCO_RecordingPlayer.h"
+#include "bench_HarborMatch.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,62 +28,43 @@ namespace
 	{
 	public:
 		Match(f32 aFrom, f32 aTo)
+			: myHarbor(0.05f, true)
 		{
-			QI_Time::ourCurrentTime = 10.0f;
-			QI_Time::ourElapsedTime = 0.05f;
-			if (!myHarbor.Load() || !QC_ImageFactory::Create() || !PLCO_Map::Create(myHarbor.myMission))
-				return;
-			myMapFlag = true;
-			myGlobals.reset(PLCO_GlobalUnitValues::Create(myHarbor.myMission.GetAgentTypesFile()));
-			myTypes = myGlobals ? PLCO_UnitTypeSet::Create(&myHarbor.myMission, nullptr, myGlobals.get(), true) : nullptr;
-			if (!myTypes)
-				return;
-			PLG_Game::Setup setup;
-			setup.myMission = &myHarbor.myMission;
-			setup.myUnitTypes = myTypes;
-			myGame.reset(PLG_Game::Create(setup));
-			if (!myGame)
+			PLG_Game* game = myHarbor.GetGame();
+			if (!game)
 				return;
 			for (u8 slot = 1; slot <= 2; ++slot)
 			{
-				myPlayers.push_back(std::make_unique<PLCO_RecordingPlayer>(myHarbor.myMission.GetPlayerTable(), slot, myTeams, -1.0f));
+				myPlayers.push_back(std::make_unique<PLCO_RecordingPlayer>(myHarbor.GetMission().GetPlayerTable(), slot, myTeams, -1.0f));
 				PLCO_RecordingPlayer& player = *myPlayers.back();
-				if (!myGame->AddPlayer(&player) || !myGame->PlayerHaveFinishedLoading(&player) ||
-					!myGame->PlayerJoinTeam(&player, slot, true, false))
+				if (!game->AddPlayer(&player) || !game->PlayerHaveFinishedLoading(&player) ||
+					!game->PlayerJoinTeam(&player, slot, true, false))
 					return;
 			}
 			std::mt19937 random(512);
 			std::uniform_real_distribution<f32> place(aFrom, aTo);
-			PLG_UnitContainer& units = myGame->GetUnits();
+			PLG_UnitContainer& units = game->GetUnits();
 			for (s32 i = 0; units.GetNumUnits() < locUnitCount && i < 4 * locUnitCount; ++i)
 			{
 				PLG_Unit::CreateArgs args;
-				args.myType = myTypes->GetUnitTypeByName(locTypes[i % 5]);
-				args.myOwner = myGame->GetPlayers().GetSlot(1 + u32(i % 2));
+				args.myType = myHarbor.GetUnitType(locTypes[i % 5]);
+				args.myOwner = game->GetPlayers().GetSlot(1 + u32(i % 2));
 				args.myPosition.Set(place(random), 0.0f, place(random));
 				args.myPlacementMode = 7;
 				if (!args.myType)
 					return;
 				(void)units.CreateUnit(args);
 			}
-			TVNG_LOSAreaList& areas = myGame->GetPlayers().GetLOSAreas();
+			TVNG_LOSAreaList& areas = game->GetPlayers().GetLOSAreas();
 			(void)areas.AddLOSCircle(QC_Vector3f(700.0f, 0.0f, 700.0f), 120.0f, 0);
 			(void)areas.AddLOSRectangle(QC_Vector3f(300.0f, 0.0f, 300.0f), 80.0f, 400.0f, 0.7f, 1);
 			myReadyFlag = units.GetNumUnits() == locUnitCount;
-		}
-		~Match()
-		{
-			myGame.reset();
-			myPlayers.clear();
-			PLCO_UnitTypeSet::Destroy(myTypes);
-			if (myMapFlag)
-				PLCO_Map::Release();
 		}
 		Match(const Match&) = delete;
 		Match& operator=(const Match&) = delete;
 
 		bool IsReady() const { return myReadyFlag; }
-		PLG_Game& GetGame() { return *myGame; }
+		PLG_Game& GetGame() { return *myHarbor.GetGame(); }
 		void ForgetEvents()
 		{
 			for (std::unique_ptr<PLCO_RecordingPlayer>& player : myPlayers)
@@ -97,13 +72,10 @@ namespace
 		}
 
 	private:
-		PLCO_DemoHarborMission myHarbor;
+		// The game goes before its players, and they before their teams.
 		PLCO_TeamPair myTeams;
-		std::unique_ptr<PLCO_GlobalUnitValues> myGlobals;
-		PLCO_UnitTypeSet* myTypes = nullptr;
-		std::unique_ptr<PLG_Game> myGame;
 		std::vector<std::unique_ptr<PLCO_RecordingPlayer>> myPlayers;
-		bool myMapFlag = false;
+		BenchHarborMatch myHarbor;
 		bool myReadyFlag = false;
 	};
 
