@@ -22,6 +22,9 @@
 #include "TVNO_StatsManager.h"
 #include "QC_Debug.h"
 #include "QI_Time.h"
+#include "TVNG_CommandPoint.h"
+#include "TVNG_CommandPointContainer.h"
+#include "TVNG_GameMode.h"
 #include "TVNG_Python.h"
 
 #include <cmath>
@@ -430,10 +433,29 @@ void PLG_Spawner::GetSpawnDirection(f32 aDirection[3]) const
 
 f32 PLG_Spawner::GetDropHeading() const
 {
-	// The first active command point of an Assault or TugOfWar match is the
-	// target once the command points are part of the match; until then it
-	// is the map middle.
-	return std::atan2(locMiddle - mySpawnPosition[0], locMiddle - mySpawnPosition[2]);
+	// Dropped units face the first active command point of a multiplayer
+	// Assault or TugOfWar match; otherwise, and without an active point,
+	// the map middle.
+	f32 targetX = locMiddle;
+	f32 targetZ = locMiddle;
+	const PLG_Game* game = PLG_Game::GetCurrent();
+	const TVNG_GameMode* mode = game ? game->GetGameMode() : nullptr;
+	const TVNG_CommandPointContainer* points = game ? game->GetCommandPoints() : nullptr;
+	if (mode && points && !game->IsSinglePlayer() &&
+		(mode->myModeType == TVNO_GameMode::MODE_ASSAULT || mode->myModeType == TVNO_GameMode::MODE_TUG_OF_WAR))
+	{
+		for (s32 i = 0; i < points->GetCount(); ++i)
+		{
+			const TVNG_CommandPoint* point = points->GetCommandPoint(i);
+			if (point && point->IsActive())
+			{
+				targetX = point->GetPosition().x;
+				targetZ = point->GetPosition().z;
+				break;
+			}
+		}
+	}
+	return std::atan2(targetX - mySpawnPosition[0], targetZ - mySpawnPosition[2]);
 }
 
 QC_Vector3f PLG_Spawner::GetDropPoint(s32 aRemaining) const

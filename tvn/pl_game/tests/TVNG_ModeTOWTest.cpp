@@ -7,6 +7,10 @@
 #include "QC_Hash.h"
 #include "TVNG_CommandPoint.h"
 #include "TVNG_CommandPointContainer.h"
+#include "PLG_Player.h"
+#include "PLG_Spawner.h"
+
+#include <cmath>
 
 namespace
 {
@@ -98,4 +102,15 @@ namespace
 		EXPECT_EQ(myMode->GetWinner(), 1);
 		EXPECT_FALSE(myMode->WasFlawlessVictory());
 	}
+}
+
+TEST_F(TVNG_ModeTOWTest, DroppedUnitsFaceTheFirstActiveCommandPoint)
+{
+	PLG_Spawner& spawner = myGame->GetPlayers().GetSlot(0)->GetSpawner();
+	(void)spawner.SetSpawnPosition(500.0f, 0.0f, 600.0f);
+	// Before the line exists the drops face the map middle.
+	EXPECT_NEAR(spawner.GetDropHeading(), std::atan2(268.0f, 168.0f), 1e-5f);
+	// The test's line lies on the origin.
+	MakeLine({ "cpTowWest1", "cpTowCentre", "cpTowEast1" });
+	EXPECT_NEAR(spawner.GetDropHeading(), std::atan2(-500.0f, -600.0f), 1e-5f);
 }
