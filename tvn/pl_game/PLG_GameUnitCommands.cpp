@@ -309,7 +309,7 @@ bool PLG_Game::MoveFormationToPosition(PLCO_IPlayer* aPlayer, u32 aCount, const 
 		return PrivRefuseSender(aPlayer, "PLG_Game::MoveFormationToPosition(): illegal client request (unit count)");
 	s32 pathType = PLG_Unit::NO_PATH_TYPE;
 	if (!ReadOrderPathType(someFlags, pathType))
-		return PrivRefuseSender(aPlayer, "PLG_Game::MoveFormationToPosition(): Override path type not valid. ");
+		return PrivRefuseSender(aPlayer, locBadOverrideText);
 	const PLG_Unit* first = PrivCommandUnit(someUnitIds[0]);
 	if (!first)
 		return true;
