@@ -9,6 +9,8 @@
 #include "PLCO_PlayerInfoTable.h"
 #include "PLCO_TeamDefinitions.h"
 #include "PLCO_UnitTypeSet.h"
+#include "PLG_Avoidance.h"
+#include "PLG_FormationKeeper.h"
 #include "PLG_GameStatics.h"
 #include "PLG_PathStoreQueries.h"
 #include "QC_CommandLine.h"
@@ -188,6 +190,10 @@ PLG_Game::~PLG_Game()
 	myExitFlag = true;
 	delete myCommandPoints;
 	myCommandPoints = nullptr;
+	delete myFormationKeepers;
+	myFormationKeepers = nullptr;
+	delete myAvoidance;
+	myAvoidance = nullptr;
 	delete myGameMode;
 	myGameMode = nullptr;
 	delete myDestroyables;
@@ -240,6 +246,11 @@ bool PLG_Game::Init()
 		return false;
 	if (!myUnits.LoadMembers())
 		return false;
+	delete myAvoidance;
+	myAvoidance = new PLG_Avoidance(myUnits);
+	// A save's formation keepers come back with the container.
+	delete myFormationKeepers;
+	myFormationKeepers = new PLG_FormationKeeperContainer();
 	// The command points (and a save's points) after the units, whose ids
 	// the fortifications keep.
 	delete myCommandPoints;
@@ -391,12 +402,16 @@ s32 PLG_Game::Update()
 	// What each team sees, rebuilt every half second before the units act.
 	myPlayers.GetLOSAreas().UpdateTeamVisibility(myUnits, QI_Time::ourCurrentTime, frameStep);
 
+	if (myAvoidance)
+		myAvoidance->Update();
 	if (!myUnits.Update())
 	{
 		QC_ERROR("myUnits.Update() failed");
 		myExitFlag = true;
 		return GAME_SHUTDOWN;
 	}
+	if (myFormationKeepers)
+		myFormationKeepers->Update();
 	// The live units' list: the unit states' timers every step, their
 	// proximity pass once a second.
 	PLG_Unit::RefreshStates(&myNextLiveUnitListTime, myUnits.GetUnitSlots(), PLG_UnitContainer::MAX_UNITS);

@@ -73,6 +73,8 @@ class PLCO_GlobalUnitValues;
 class PLCO_MissionInfo;
 class PLCO_UnitType;
 class PLCO_UnitTypeSet;
+class PLG_Avoidance;
+class PLG_FormationKeeperContainer;
 class PLG_OrderBuilding;
 class TVNG_CommandPointContainer;
 class TVNG_DifficultyModifiers;
@@ -350,6 +352,10 @@ public:
 	TVNG_GameMode* GetGameMode() const { return myGameMode; }
 	// The match's command points (made by Init; null before).
 	TVNG_CommandPointContainer* GetCommandPoints() const { return myCommandPoints; }
+	// The units' avoidance and the formation keepers (made by Init; null
+	// before), run before and after the units in each step.
+	PLG_Avoidance* GetAvoidance() const { return myAvoidance; }
+	PLG_FormationKeeperContainer* GetFormationKeepers() const { return myFormationKeepers; }
 	// The match's unit types; null when the game was built without them.
 	PLCO_UnitTypeSet* GetUnitTypes() const { return myUnitTypes; }
 	const PLG_CoverGrid& GetCoverGrid() const { return myCoverGrid; }
@@ -545,6 +551,8 @@ private:
 	TVNG_GameMode* myGameMode;
 	// Owned; made by Init (after the units), deleted with the game.
 	TVNG_CommandPointContainer* myCommandPoints = nullptr;
+	PLG_Avoidance* myAvoidance = nullptr;
+	PLG_FormationKeeperContainer* myFormationKeepers = nullptr;
 	std::function<TVNG_GameMode*(const Ice* aModeList)> myGameModeMaker;
 	TVNO_StatsManager myStats;
 	f32 myNextLiveUnitListTime;

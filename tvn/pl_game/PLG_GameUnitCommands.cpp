@@ -13,6 +13,7 @@
 // given to earlier units of the same command stay given.
 #include "PLCO_IPlayer.h"
 #include "PLCO_PlayerInfo.h"
+#include "PLG_FormationKeeper.h"
 #include "PLG_Game.h"
 #include "PLG_Mover.h"
 #include "PLG_Unit.h"
@@ -216,7 +217,8 @@ bool PLG_Game::Stop(PLCO_IPlayer* aPlayer, u16 aUnitId)
 	if (!unit->IsOwnedBy(aPlayer) || !unit->Stop())
 		return PrivRefuseSender(aPlayer, reason);
 	unit->LeaveOrderGroup();
-	// The unit leaves its formation keeper once formation keepers exist.
+	if (myFormationKeepers)
+		myFormationKeepers->RemoveUnit(aUnitId);
 	return aPlayer->MoverHalted(aUnitId);
 }
 

@@ -168,6 +168,10 @@ struct PLG_PredictedState
 	bool myForcedTurnFlag = false;
 	f32 myHeading = 0.0f;
 	f32 myTime = 0.0f;
+	// The unit the state belongs to and its radius (the unit type's), so that
+	// the avoidance can pair states without their units.
+	s32 myUnitId = -1;
+	f32 myRadius = 0.0f;
 
 	// The unit mover's present state at game time aTime, all flags clear.
 	void TakeStanding(const PLG_AbstractUnitMover& aMover, f32 aTime);

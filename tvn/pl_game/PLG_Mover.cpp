@@ -89,6 +89,8 @@ PLG_Mover::PLG_Mover(PLG_Unit& aUnit, u32 anInstanceId, const Ice* aBlock)
 	myPredictedState.myPosition = *aUnit.GetPosition();
 	myPredictedState.myWaypoint = myPredictedState.myPosition;
 	myPredictedState.myWaypoint.y = 0.0f;
+	myPredictedState.myUnitId = s32(aUnit.GetUnitId());
+	myPredictedState.myRadius = aUnit.GetType()->GetRadius();
 	// Stored so that the first step after a load integrates the time since
 	// the last step before the save, as the match that never stopped does.
 	AddTimeMember("myLastUpdateTime", &myLastUpdateTime);
@@ -314,11 +316,11 @@ bool PLG_Mover::ShouldMoveBackwards(const QC_Vector3f& aDestination) const
 const PLG_PredictedState& PLG_Mover::PredictState(f32 aTime, bool aUseBFlag, bool aResetFlag)
 {
 	if (!myHandler->IsMoving())
-	{
 		myPredictedState.TakeStanding(*myHandler->GetUnitMover(), aTime);
-		return myPredictedState;
-	}
-	myPredictedState = aUseBFlag ? myPredictedB->Predict(aTime, true) : myPredictedA->Predict(aTime, aResetFlag);
+	else
+		myPredictedState = aUseBFlag ? myPredictedB->Predict(aTime, true) : myPredictedA->Predict(aTime, aResetFlag);
+	myPredictedState.myUnitId = s32(myUnit->GetUnitId());
+	myPredictedState.myRadius = myUnit->GetType()->GetRadius();
 	return myPredictedState;
 }
 
@@ -341,6 +343,19 @@ bool PLG_Mover::IsHeld() const
 {
 	const PLG_AbstractUnitMover& mover = *myHandler->GetUnitMover();
 	return mover.GetBrakeFlag() || mover.GetForceTurnFlag();
+}
+
+bool PLG_Mover::IsAvoidable()
+{
+	PLG_PathHandler& paths = *myHandler->GetPathHandler();
+	if (!paths.IsAvoidable() && myAvoidanceReleaseTime >= 0.0f && QI_Time::ourCurrentTime > myAvoidanceReleaseTime)
+		paths.SetAvoidable(true);
+	return paths.IsAvoidable();
+}
+
+void PLG_Mover::MakeAvoidable(bool aFlag)
+{
+	myHandler->GetPathHandler()->SetAvoidable(aFlag);
 }
 
 bool PLG_Mover::HasBeenHeldFor(f32 aSeconds) const

@@ -133,6 +133,12 @@ public:
 	s32 GetBlockerId() const { return myBlockerId; }
 	f32 GetAvoidanceReleaseTime() const { return myAvoidanceReleaseTime; }
 	void SetAvoidanceReleaseTime(f32 aTime) { myAvoidanceReleaseTime = aTime; }
+	f32 GetLastFreeTime() const { return myLastFreeTime; }
+	// Whether the avoidance tests the unit (the path handler's flag). A unit
+	// released from a jam (MakeAvoidable(false)) is tested again once its
+	// release time (0 or more) has passed: the flag is then set again.
+	bool IsAvoidable();
+	void MakeAvoidable(bool aFlag);
 
 	// Copies the unit mover's position, heading, look heading, pitch and
 	// bank into the unit.

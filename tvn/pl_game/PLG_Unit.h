@@ -416,6 +416,8 @@ public:
 	f32 GetDistanceSquaredToMoveTarget() const;
 	bool IsNearMoveTarget() const;
 	QueuedOrder* GetFirstQueuedOrder() const { return myOrderQueue.Count() ? myOrderQueue[0] : nullptr; }
+	// Removes and deletes the first queued order; nothing for an empty queue.
+	void PopOrder();
 	// The counted line-test switch (the base's SetIgnoreLineTests).
 	void SetIgnoreLineTestsWithBuilding(bool anIgnoreFlag) { SetIgnoreLineTests(anIgnoreFlag); }
 

@@ -11,12 +11,14 @@
 #include "PLCO_PersistentDynamicMember.h"
 #include "PLCO_UnitType.h"
 #include "PLCO_UnitTypeSet.h"
+#include "PLG_FormationKeeper.h"
 #include "PLG_Game.h"
 #include "PLG_GameStatics.h"
 #include "PLG_PlacementRings.h"
 #include "PLG_Player.h"
 #include "PLG_PlayerContainer.h"
 #include "PLG_Unit.h"
+#include "PLG_UnitPredictions.h"
 #include "PLG_UnitRelations.h"
 #include "QC_Debug.h"
 #include "QC_Hash.h"
@@ -128,6 +130,7 @@ PLG_UnitContainer::PLG_UnitContainer(const Services& aServices)
 	, myUnitRelations(aServices.myUnitRelations)
 	, myBuildingRelations(aServices.myBuildingRelations)
 	, myAgents(aServices.myAgents)
+	, myPredictions(new PLG_UnitPredictions(ourGridMin, ourGridMax))
 {
 	myQueryResult.Init(80, 80);
 	myGridResult.Init(80, 80);
@@ -147,6 +150,7 @@ PLG_UnitContainer::~PLG_UnitContainer()
 		delete unit;
 		unit = nullptr;
 	}
+	delete myPredictions;
 	if (ourInstance == this)
 		ourInstance = nullptr;
 }
@@ -359,6 +363,9 @@ PLG_Unit* PLG_UnitContainer::PrivDetachUnit(u16 aUnitId, bool aDestroyedFlag)
 	GridEntry& entry = myGridEntries[aUnitId];
 	myUnitGrid.Remove(&entry);
 	entry = GridEntry();
+	myPredictions->Forget(aUnitId);
+	if (PLG_FormationKeeperContainer* keepers = PLG_FormationKeeperContainer::ourInstance)
+		keepers->RemoveUnit(aUnitId);
 	if (myAgents)
 		(void)myAgents->RemoveAgent(aUnitId);
 	mySquadIndex.RemoveFromSquad(unit);
@@ -536,6 +543,29 @@ const QC_GrowingArray<PLG_Unit*>& PLG_UnitContainer::PrivFindUnlessPaused(const 
 	else
 		PrivFind(aCentre, aRadius, aSphereFlag);
 	return myQueryResult;
+}
+
+void PLG_UnitContainer::PredictAllUnits(f32 aTime)
+{
+	myPredictions->PredictAll(myUnitSlots, MAX_UNITS, aTime);
+}
+
+void PLG_UnitContainer::PredictUnit(u16 aUnitId, bool aUseBFlag, f32 aTime)
+{
+	if (PLG_Unit* unit = GetUnit(aUnitId))
+		myPredictions->Predict(*unit, aUseBFlag, aTime);
+}
+
+void PLG_UnitContainer::FindPredictedNeighbours(QC_GrowingArray<const PLG_PredictedState*>& aList, const QC_Vector3f& aPosition, s32 aCategory,
+	f32 aRadius)
+{
+	const PLG_Game* game = PLG_Game::GetCurrent();
+	if (game && game->AreAllUnitsDisabled())
+	{
+		(void)aList.SetSize(0);
+		return;
+	}
+	myPredictions->FindNeighbours(aList, aPosition, aCategory, aRadius);
 }
 
 bool PLG_UnitContainer::CanPlaceUnitTypeAt(const PLCO_UnitType& aType, const QC_Vector3f& aPosition)

@@ -55,7 +55,9 @@ class PLCO_UnitTypeSet;
 class PLG_BuildingRelation;
 class PLG_Player;
 class PLG_PlayerContainer;
+class PLG_UnitPredictions;
 class PLG_UnitRelation;
+struct PLG_PredictedState;
 template <s32 N>
 class PLG_ObjectGridOf;
 using PLG_ObjectGrid = PLG_ObjectGridOf<TVNG_GameObject::GRID_SLOT_OBJECTS>;
@@ -216,6 +218,15 @@ public:
 	// Gives anAmount of experience to every unit of the squad.
 	void AddExperienceToSquad(s32 aSquadId, f32 anAmount);
 
+	// The predicted states of the units with a mover (PLG_UnitPredictions.h)
+	// for the avoidance: every unit, or one unit (aUseBFlag: from its second
+	// predicted handler), at game time aTime; and the states near a point,
+	// nothing while all units are disabled.
+	void PredictAllUnits(f32 aTime);
+	void PredictUnit(u16 aUnitId, bool aUseBFlag, f32 aTime);
+	void FindPredictedNeighbours(QC_GrowingArray<const PLG_PredictedState*>& aList, const QC_Vector3f& aPosition, s32 aCategory, f32 aRadius);
+	PLG_UnitPredictions& GetPredictions() { return *myPredictions; }
+
 	// The relation stores of the match (null: none).
 	PLG_UnitRelation* GetUnitRelations() const { return myUnitRelations; }
 	PLG_BuildingRelation* GetBuildingRelations() const { return myBuildingRelations; }
@@ -269,6 +280,8 @@ private:
 	TVNG_AgentContainer* myAgents;
 	PLG_ObjectGrid* myObjectGrid = nullptr;
 	QM_PointGrid<GridEntry*> myUnitGrid;
+	// Owned.
+	PLG_UnitPredictions* myPredictions;
 	GridEntry myGridEntries[MAX_UNITS];
 	QC_GrowingArray<GridEntry*> myGridResult;
 	TVNG_SquadContainer mySquadIndex;

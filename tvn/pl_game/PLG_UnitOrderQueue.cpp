@@ -357,6 +357,14 @@ bool PLG_Unit::IsNearMoveTarget() const
 	return !PrivHasMoveTarget() || PrivMoveTargetDistanceSquared() < radius * radius;
 }
 
+void PLG_Unit::PopOrder()
+{
+	if (myOrderQueue.Count() == 0)
+		return;
+	delete myOrderQueue[0];
+	myOrderQueue.RemoveFirstInOrder();
+}
+
 bool PLG_Unit::ProcessOrderQueue()
 {
 	(void)locScratchTargets();

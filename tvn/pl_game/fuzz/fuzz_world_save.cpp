@@ -1,9 +1,11 @@
 // libFuzzer target: any bytes as a saved match holding the navigation mesh
-// changes (burnt circles and rectangles, hull changes with their points) and
-// the weather. Loads them, as a game being built does, without a navigation
-// mesh (every change is kept and logged as not applied), replays them to a
-// joining player, saves what is left and loads that again. Built only with
-// -DTVN_FUZZ=ON (make fuzz).
+// changes (burnt circles and rectangles, hull changes with their points),
+// the weather and the formation keepers. Loads them, as a game being built
+// does, without a navigation mesh (every change is kept and logged as not
+// applied) and without units (the keepers skip their units), replays the
+// changes to a joining player, runs the keepers for a few steps, saves what
+// is left and loads that again. Built only with -DTVN_FUZZ=ON (make fuzz).
+#include "PLG_FormationKeeper.h"
 #include "PLG_Weather.h"
 #include "TVNG_NavMeshManager.h"
 
@@ -22,6 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 		PLCO_PersistentInstanceManager<TVNG_NavMeshManager>::Register();
 		PLCO_PersistentInstanceManager<TVNG_NavMeshManager::PathHull>::Register();
 		PLCO_PersistentInstanceManager<PLG_Weather>::Register();
+		PLCO_PersistentInstanceManager<PLG_FormationKeeperContainer>::Register();
+		PLCO_PersistentInstanceManager<PLG_FormationKeeper>::Register();
 		return true;
 	}();
 	(void)ourReadyFlag;
@@ -30,7 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 		return 0;
 	TVNG_NavMeshManager* changes = new TVNG_NavMeshManager(nullptr);
 	PLG_Weather* weather = new PLG_Weather();
+	PLG_FormationKeeperContainer* keepers = new PLG_FormationKeeperContainer();
 	(void)PLCO_PersistenceManager::FinishLoad();
+	for (s32 i = 0; i < 3; ++i)
+		keepers->Update();
 
 	static PLCO_PlayerInfoTable ourTable;
 	static PLCO_TeamPair ourTeams;
@@ -40,6 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 		std::abort();
 
 	const std::string saved = FuzzSave();
+	delete keepers;
 	delete weather;
 	delete changes;
 	FuzzCheckSaveLoads(saved);

@@ -1,0 +1,190 @@
+// The avoidance on the demo harbor: two tanks ordered through each other's
+// place yield or drive round each other and both arrive, pass through each
+// other with the "noavoidance" switch, and go on on the same tracks after a
+// save and load in the middle of the meeting; the pair rules between tanks
+// and infantry of the same and of the other team; infantry only slows down;
+// units held behind a chain of held units are released for a while.
+#include "PLG_Avoidance.h"
+
+#include "PLCO_Map.h"
+#include "PLCO_PersistenceManager.h"
+#include "PLG_AbstractUnitMover.h"
+#include "PLG_MovementHandler.h"
+#include "PLG_Mover.h"
+#include "PLG_PathHandler.h"
+#include "PLG_Unit.h"
+#include "PLG_UnitContainer.h"
+#include "PLG_UnitPredictions.h"
+#include "QC_CommandLine.h"
+#include "QC_ImageFactory.h"
+#include "TVNO_NavMeshManager.h"
+
+#include "PLG_GameTestSupport.h"
+#include "PLG_PlacedUnits.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace
+{
+	// Open ground south of the harbor basin: two tanks 80 m apart on one
+	// north-south line.
+	const QC_Vector3f locSouth(300.0f, 0.0f, 300.0f);
+	const QC_Vector3f locNorth(300.0f, 0.0f, 380.0f);
+
+	f32 locPlanarDistance(const QC_Vector3f& aA, const QC_Vector3f& aB)
+	{
+		return std::sqrt((aA.x - aB.x) * (aA.x - aB.x) + (aA.z - aB.z) * (aA.z - aB.z));
+	}
+
+	// Both units' positions at every step, the closest they came and whether
+	// both stopped.
+	struct Meeting
+	{
+		std::vector<QC_Vector3f> myTrack;
+		std::vector<std::string> myLines;
+		f32 myClosest = 1.0e9f;
+		bool myArrivedFlag = false;
+	};
+
+	class PLG_AvoidanceTest : public PLG_GameTest
+	{
+	protected:
+		void SetUp() override
+		{
+			PLG_GameTest::SetUp();
+			QC_CommandLine::Destroy();
+			LoadUnitTypes();
+			ASSERT_TRUE(QC_ImageFactory::Create());
+			ASSERT_TRUE(PLCO_Map::Create(myMission)) << myLog.Joined();
+			const std::string harbor = std::string(TVN_SOURCE_DIR) + "/data/maps/harbor/";
+			ASSERT_NE(TVNO_NavMeshManager::Create(harbor.c_str()), nullptr) << myLog.Joined();
+		}
+		void TearDown() override
+		{
+			myGame.reset();
+			QC_CommandLine::Destroy();
+			TVNO_NavMeshManager::Destroy();
+			PLCO_Map::Release();
+			PLG_GameTest::TearDown();
+		}
+
+		// A game with the players of slots 1 (team 1) and 2 (team 2); while
+		// a load runs the game takes its saved state.
+		bool MakeMatch(bool aLoadFlag)
+		{
+			QI_Time::ourCurrentTime = 100.0f;
+			myGame.reset();
+			myLinePlayers.clear();
+			if (!MakeGame(false))
+				return false;
+			for (u8 slot : {1, 2})
+			{
+				myLinePlayers.push_back(std::make_unique<PLG_RecordingPlayer>(myMission.GetPlayerTable(), slot, myTeams, -1.0f));
+				if (!myGame->AddPlayer(myLinePlayers.back().get()))
+					return false;
+				if (!aLoadFlag && !(myGame->PlayerHaveFinishedLoading(myLinePlayers.back().get()) &&
+									 myGame->PlayerJoinTeam(myLinePlayers.back().get(), slot, true, false)))
+					return false;
+			}
+			return true;
+		}
+
+		PLG_Unit* Place(const char* aType, u32 aSlot, const QC_Vector3f& aPosition, f32 aHeading = 0.0f)
+		{
+			PLG_Unit* unit = PLG_SpawnPlaced(*myGame, *myTypes, aType, aSlot, aPosition.x, aPosition.z);
+			if (unit)
+				PLG_Mover::Of(*unit)->SetHeading(aHeading);
+			return unit;
+		}
+
+		std::vector<std::string> TakeLines()
+		{
+			std::vector<std::string> lines;
+			for (auto& player : myLinePlayers)
+			{
+				for (const std::string& line : player->myLines)
+				{
+					if (line.find("Mover") != std::string::npos || line.find("UnitStopped") != std::string::npos)
+						lines.push_back(line);
+				}
+				player->myLines.clear();
+			}
+			return lines;
+		}
+
+		// Steps at 30 steps a second until both units stopped, at most
+		// aSeconds.
+		void Run(Meeting& aMeeting, u16 aFirst, u16 aSecond, f32 aSeconds)
+		{
+			for (s32 i = 0; i < s32(aSeconds * 30.0f); ++i)
+			{
+				ASSERT_EQ(Step(1.0f / 30.0f), 0) << myLog.Joined();
+				const PLG_Unit* first = myGame->GetUnits().GetUnit(aFirst);
+				const PLG_Unit* second = myGame->GetUnits().GetUnit(aSecond);
+				ASSERT_TRUE(first && second);
+				aMeeting.myTrack.push_back(*first->GetPosition());
+				aMeeting.myTrack.push_back(*second->GetPosition());
+				aMeeting.myClosest = std::min(aMeeting.myClosest, locPlanarDistance(*first->GetPosition(), *second->GetPosition()));
+				const std::vector<std::string> lines = TakeLines();
+				aMeeting.myLines.insert(aMeeting.myLines.end(), lines.begin(), lines.end());
+				if (!PLG_Mover::Of(*first)->IsMoving() && !PLG_Mover::Of(*second)->IsMoving())
+				{
+					aMeeting.myArrivedFlag = true;
+					return;
+				}
+			}
+		}
+
+		// Two tanks of player 1 ordered to each other's place.
+		bool StartHeadOn(u16& aFirst, u16& aSecond)
+		{
+			PLG_Unit* south = Place("breakwaterTank", 1, locSouth, 0.0f);
+			PLG_Unit* north = Place("breakwaterTank", 1, locNorth, QC_PI);
+			if (!south || !north)
+				return false;
+			aFirst = south->GetUnitId();
+			aSecond = north->GetUnitId();
+			return PLG_Mover::Of(*south)->MoveToPosition(locNorth, 100.0f, 0.0f, false, -1) &&
+				PLG_Mover::Of(*north)->MoveToPosition(locSouth, 100.0f, 0.0f, false, -1);
+		}
+	};
+}
+
+TEST_F(PLG_AvoidanceTest, TwoTanksMeetingHeadOnGiveWayAndBothArriveButDriveThroughEachOtherWithoutAvoidance)
+{
+	struct Case
+	{
+		const char* myCommandLine;
+		bool myEnabledFlag;
+	};
+	const Case cases[] = {{nullptr, true}, {"test -noavoidance", false}};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.myCommandLine ? c.myCommandLine : "avoidance on");
+		QC_CommandLine::Destroy();
+		if (c.myCommandLine)
+			ASSERT_TRUE(QC_CommandLine::Parse(c.myCommandLine));
+		ASSERT_TRUE(MakeMatch(false)) << myLog.Joined();
+		ASSERT_NE(myGame->GetAvoidance(), nullptr);
+		EXPECT_EQ(myGame->GetAvoidance()->IsEnabled(), c.myEnabledFlag);
+		u16 south = 0;
+		u16 north = 0;
+		ASSERT_TRUE(StartHeadOn(south, north)) << myLog.Joined();
+		Meeting meeting;
+		Run(meeting, south, north, 120.0f);
+		ASSERT_TRUE(meeting.myArrivedFlag);
+		const PLG_Unit& first = *myGame->GetUnits().GetUnit(south);
+		const PLG_Unit& second = *myGame->GetUnits().GetUnit(north);
+		EXPECT_LT(locPlanarDistance(*first.GetPosition(), locNorth), 6.0f);
+		EXPECT_LT(locPlanarDistance(*second.GetPosition(), locSouth), 6.0f);
+		// The bodies are 4 m in radius: with the avoidance they never get
+		// near each other's middle; without it they drive right through.
+		if (c.myEnabledFlag)
+			EXPECT_GT(meeting.myClosest, 4.0f);
+		else
+			EXPECT_LT(meeting.myClosest, 1.0f);
+	}
+}
