@@ -203,8 +203,11 @@ bool PLG_AvoidanceSolver::ShouldSteerAround(s32 anA, s32 aB)
 	QC_Vector3f targetB;
 	if (!moverB.IsMoving() || locPredicted(myUnits, *b).myBrakingFlag || !locTarget(moverA, targetA) || !locTarget(moverB, targetB))
 		return true;
-	// The unit with the longer way yields.
-	return locPlanarDistanceSquared(*a->GetPosition(), targetA) > locPlanarDistanceSquared(*b->GetPosition(), targetB);
+	// The unit with the longer way yields; of two with the same way, the one
+	// with the higher id (else neither would, and they would collide).
+	const f32 wayA = locPlanarDistanceSquared(*a->GetPosition(), targetA);
+	const f32 wayB = locPlanarDistanceSquared(*b->GetPosition(), targetB);
+	return wayA > wayB || (wayA == wayB && anA > aB);
 }
 
 bool PLG_AvoidanceSolver::Solve()
@@ -251,7 +254,8 @@ bool PLG_AvoidanceSolver::Solve()
 // --- Avoidance ---------------------------------------------------------------
 
 PLG_Avoidance::PLG_Avoidance(PLG_UnitContainer& aUnits)
-	: myUnits(aUnits)
+	: PLCO_Persistent<PLG_Avoidance>(1)
+	, myUnits(aUnits)
 	, mySolver(new PLG_AvoidanceSolver(aUnits))
 	, myHandledFlags{}
 	, myEnabledFlag(!QC_CommandLine::IsPresent("noavoidance"))
@@ -276,6 +280,11 @@ PLG_Avoidance::PLG_Avoidance(PLG_UnitContainer& aUnits)
 	const f32 now = QI_Time::ourCurrentTime;
 	for (s32 i = 0; i < 4; ++i)
 		myHorizons[i] = now + ourHorizonStep * f32(i + 1);
+	AddTimeMember("myHorizonTime0", &myHorizons[0]);
+	AddTimeMember("myHorizonTime1", &myHorizons[1]);
+	AddTimeMember("myHorizonTime2", &myHorizons[2]);
+	AddTimeMember("myHorizonTime3", &myHorizons[3]);
+	(void)LoadMembers();
 }
 
 PLG_Avoidance::~PLG_Avoidance()
@@ -309,6 +318,11 @@ void PLG_Avoidance::Update()
 		ReleaseStuckUnits();
 	for (bool& handled : myHandledFlags)
 		handled = false;
+	for (PLG_Unit* unit : myUnits.GetUnitSlots())
+	{
+		if (PLG_Mover* mover = unit ? PLG_Mover::Of(*unit) : nullptr)
+			mover->ForgetPredictions();
+	}
 	PrivPass(myHorizons[0], 0.0f, 0xFFFF0000u);
 	PrivPass(myHorizons[1], 0.0f, 0xFFFFFF00u);
 	PrivPass(myHorizons[2], 0.3f, 0xFF0000FFu);

@@ -26,8 +26,16 @@
 // owned by the game; what outlasts a step lives in the movers and path
 // handlers (blocker id, release time, avoidable flag, slow-downs, forced
 // turns, detours). Simulation thread only.
+//
+// Persistence: type "PLG_Avoidance" (instance 1) stores the four horizon
+// times as time members "myHorizonTime0" to "myHorizonTime3", so that a
+// loaded match looks ahead at the same moments as the match that never
+// stopped; and every step starts the units' predictions afresh from their
+// present movement, so that no prediction of a step before a save decides
+// anything after it.
 #pragma once
 
+#include "PLCO_Persistent.h"
 #include "QC_AABBHull2f.h"
 #include "QC_GrowingArray.h"
 #include "QC_Types.h"
@@ -80,15 +88,16 @@ private:
 	s32 mySteerAround[MAX_UNITS];
 };
 
-class PLG_Avoidance
+class PLG_Avoidance : public PLCO_Persistent<PLG_Avoidance>
 {
 public:
+	static constexpr const char* ourPersistentTypeName = "PLG_Avoidance";
 	static constexpr f32 ourHorizonStep = 0.25f;
 
 	// Reads the switches and the settings; the horizons start a quarter of a
 	// second from the present game time.
 	explicit PLG_Avoidance(PLG_UnitContainer& aUnits);
-	~PLG_Avoidance();
+	~PLG_Avoidance() override;
 	PLG_Avoidance(const PLG_Avoidance&) = delete;
 	PLG_Avoidance& operator=(const PLG_Avoidance&) = delete;
 

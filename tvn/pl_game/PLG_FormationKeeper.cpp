@@ -96,6 +96,7 @@ PLG_FormationKeeper::PLG_FormationKeeper(u32 anId)
 	, myHeading(0.0f)
 	, myTimer(0.0f)
 	, myUnderWayFlag(false)
+	, myLoadedFlag(true)
 {
 	myDestinations.Init(4, 4);
 	myUnits.Init(50, 10);
@@ -110,7 +111,7 @@ PLG_FormationKeeper::PLG_FormationKeeper(u32 anId)
 	AddMemoryMember("mySpeed", &mySpeed);
 	AddMemoryMember("myHeading", &myHeading);
 	AddMemoryMember("myTimer", &myTimer);
-	(void)LoadMembers();
+	myLoadedFlag = LoadMembers();
 	// A saved flag is a byte: any value but 0 is set.
 	u8 byte = 0;
 	std::memcpy(&byte, &myMoveBackwardsFlag, 1);
@@ -120,7 +121,9 @@ PLG_FormationKeeper::PLG_FormationKeeper(u32 anId)
 bool PLG_FormationKeeper::IsValid() const
 {
 	const char* fault = nullptr;
-	if (myPathType < 0 || myPathType >= NUM_PATH_TYPES)
+	if (!myLoadedFlag)
+		fault = "a record that could not be taken back";
+	else if (myPathType < 0 || myPathType >= NUM_PATH_TYPES)
 		fault = "a path type outside 0 to 4";
 	else if (myState < WAITING || myState > MOVING)
 		fault = "an unknown state";

@@ -127,6 +127,8 @@ private:
 	f32 myHeading;
 	f32 myTimer;
 	bool myUnderWayFlag;
+	// Every member and list record of the save was taken back.
+	bool myLoadedFlag;
 };
 
 class PLG_FormationKeeperContainer : public PLCO_Persistent<PLG_FormationKeeperContainer>

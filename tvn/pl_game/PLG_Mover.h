@@ -112,6 +112,8 @@ public:
 	// Whether a move to aDestination should be driven in reverse: within 50
 	// m, more than 0.7 pi off the body heading, with a free straight line.
 	bool ShouldMoveBackwards(const QC_Vector3f& aDestination) const;
+	// The next predictions start from the unit's present movement.
+	void ForgetPredictions();
 	// The unit's movement at game time aTime (see the handlers).
 	const PLG_PredictedState& PredictState(f32 aTime, bool aUseBFlag, bool aResetFlag);
 	bool CheckPathAgainstHull(const TVNO_Hull& aHull);

@@ -46,6 +46,10 @@ namespace
 		std::vector<QC_Vector3f> myTrack;
 		std::vector<std::string> myLines;
 		f32 myClosest = 1.0e9f;
+		// How far either unit left the straight line x = 300, and whether
+		// either was ever held (braking or forced to turn).
+		f32 myLargestSwerve = 0.0f;
+		bool myHeldFlag = false;
 		bool myArrivedFlag = false;
 	};
 
@@ -75,7 +79,8 @@ namespace
 		// a load runs the game takes its saved state.
 		bool MakeMatch(bool aLoadFlag)
 		{
-			QI_Time::ourCurrentTime = 100.0f;
+			if (!aLoadFlag)
+				QI_Time::ourCurrentTime = 100.0f;
 			myGame.reset();
 			myLinePlayers.clear();
 			if (!MakeGame(false))
@@ -128,6 +133,11 @@ namespace
 				aMeeting.myTrack.push_back(*first->GetPosition());
 				aMeeting.myTrack.push_back(*second->GetPosition());
 				aMeeting.myClosest = std::min(aMeeting.myClosest, locPlanarDistance(*first->GetPosition(), *second->GetPosition()));
+				for (const PLG_Unit* unit : {first, second})
+				{
+					aMeeting.myLargestSwerve = std::max(aMeeting.myLargestSwerve, std::fabs(unit->GetPosition()->x - locSouth.x));
+					aMeeting.myHeldFlag = aMeeting.myHeldFlag || PLG_Mover::Of(*unit)->IsHeld();
+				}
 				const std::vector<std::string> lines = TakeLines();
 				aMeeting.myLines.insert(aMeeting.myLines.end(), lines.begin(), lines.end());
 				if (!PLG_Mover::Of(*first)->IsMoving() && !PLG_Mover::Of(*second)->IsMoving())
@@ -153,7 +163,7 @@ namespace
 	};
 }
 
-TEST_F(PLG_AvoidanceTest, TwoTanksMeetingHeadOnGiveWayAndBothArriveButDriveThroughEachOtherWithoutAvoidance)
+TEST_F(PLG_AvoidanceTest, TwoTanksMeetingHeadOnYieldAndSwerveAndBothArriveButDriveThroughEachOtherWithoutAvoidance)
 {
 	struct Case
 	{
@@ -180,11 +190,48 @@ TEST_F(PLG_AvoidanceTest, TwoTanksMeetingHeadOnGiveWayAndBothArriveButDriveThrou
 		const PLG_Unit& second = *myGame->GetUnits().GetUnit(north);
 		EXPECT_LT(locPlanarDistance(*first.GetPosition(), locNorth), 6.0f);
 		EXPECT_LT(locPlanarDistance(*second.GetPosition(), locSouth), 6.0f);
-		// The bodies are 4 m in radius: with the avoidance they never get
-		// near each other's middle; without it they drive right through.
+		// With the avoidance the tank with the longer way (the same way here:
+		// the one with the higher id) halts and turns off the line; without
+		// it both keep to the line and drive right through each other.
+		EXPECT_EQ(meeting.myHeldFlag, c.myEnabledFlag);
 		if (c.myEnabledFlag)
-			EXPECT_GT(meeting.myClosest, 4.0f);
+			EXPECT_GT(meeting.myLargestSwerve, 2.0f);
 		else
+		{
+			EXPECT_LT(meeting.myLargestSwerve, 0.01f);
 			EXPECT_LT(meeting.myClosest, 1.0f);
+		}
 	}
+}
+
+TEST_F(PLG_AvoidanceTest, AMeetingSavedOnTheWayGoesOnOnTheSameTracksWithTheSameLines)
+{
+	ASSERT_TRUE(MakeMatch(false)) << myLog.Joined();
+	u16 south = 0;
+	u16 north = 0;
+	ASSERT_TRUE(StartHeadOn(south, north)) << myLog.Joined();
+	// Six seconds in, the tanks are about 20 m apart: the avoidance acts
+	// after the save.
+	Meeting before;
+	Run(before, south, north, 6.0f);
+	ASSERT_FALSE(before.myArrivedFlag);
+	ASSERT_FALSE(before.myHeldFlag);
+	const f32 savedTime = QI_Time::ourCurrentTime;
+	const std::string path = SaveToFile();
+	ASSERT_FALSE(path.empty()) << myLog.Joined();
+	Meeting uninterrupted;
+	Run(uninterrupted, south, north, 120.0f);
+	ASSERT_TRUE(uninterrupted.myArrivedFlag);
+	ASSERT_TRUE(uninterrupted.myHeldFlag);
+
+	QI_Time::ourCurrentTime = savedTime;
+	myGame.reset();
+	ASSERT_TRUE(StartLoadFromFile(path)) << myLog.Joined();
+	ASSERT_TRUE(MakeMatch(true)) << myLog.Joined();
+	ASSERT_TRUE(PLCO_PersistenceManager::FinishLoad()) << myLog.Joined();
+	(void)TakeLines();
+	Meeting resumed;
+	Run(resumed, south, north, 120.0f);
+	EXPECT_EQ(resumed.myTrack, uninterrupted.myTrack);
+	EXPECT_EQ(resumed.myLines, uninterrupted.myLines);
 }

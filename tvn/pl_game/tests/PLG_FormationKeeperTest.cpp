@@ -57,11 +57,11 @@ namespace
 			PLG_GameTest::TearDown();
 		}
 
-		// The game of the save at aPath with a line player in slot 1; false
-		// when the load fails.
-		bool LoadMatch(const std::string& aPath)
+		// The game of the save at aPath, loaded at game time aTime, with a line
+		// player in slot 1; false when the load fails.
+		bool LoadMatch(const std::string& aPath, f32 aTime = 100.0f)
 		{
-			QI_Time::ourCurrentTime = 100.0f;
+			QI_Time::ourCurrentTime = aTime;
 			myGame.reset();
 			myLinePlayers.clear();
 			if (!StartLoadFromFile(aPath) || !MakeGame(false))
@@ -134,8 +134,7 @@ TEST_F(PLG_FormationKeeperTest, AGroupSavedOnItsWayGoesOnOnTheSameTracks)
 	const std::vector<QC_Vector3f> uninterrupted = Run(180.0f);
 	ASSERT_EQ(Keepers().GetKeeperCount(), 0);
 
-	ASSERT_TRUE(LoadMatch(path)) << myLog.Joined();
-	QI_Time::ourCurrentTime = savedTime;
+	ASSERT_TRUE(LoadMatch(path, savedTime)) << myLog.Joined();
 	EXPECT_EQ(PLCO_PersistentStateDump::Compare(saved, PLCO_PersistentStateDump::Lines()), std::vector<std::string>());
 	EXPECT_EQ(Run(180.0f), uninterrupted);
 }
@@ -156,7 +155,10 @@ TEST_F(PLG_FormationKeeperTest, AUnitTakenOutHandsItsPlaceInTheRowToTheNext)
 {
 	ASSERT_TRUE(LoadMatch(locFixture("formation.save"))) << myLog.Joined();
 	Keepers().RemoveUnit(1);
-	ASSERT_EQ(Step(1.0f / 30.0f), 0);
+	// The game's first step only starts the match; the keeper places its
+	// group in the second.
+	for (s32 i = 0; i < 2; ++i)
+		ASSERT_EQ(Step(1.0f / 30.0f), 0);
 	ASSERT_EQ(Keepers().GetKeeperCount(), 1);
 	const PLG_FormationKeeper& keeper = *Keepers().GetKeeper(0);
 	ASSERT_EQ(keeper.GetUnits().Count(), 2);
