@@ -235,3 +235,121 @@ TEST_F(PLG_AvoidanceTest, AMeetingSavedOnTheWayGoesOnOnTheSameTracksWithTheSameL
 	EXPECT_EQ(resumed.myTrack, uninterrupted.myTrack);
 	EXPECT_EQ(resumed.myLines, uninterrupted.myLines);
 }
+
+// A tank (player 1, team 1) drives north from (300, 300); the other unit
+// stands 8 m ahead of it, or already touches it. Two seconds ahead the tank
+// would run into it.
+TEST_F(PLG_AvoidanceTest, ATankGivesWayToFriendlyInfantryButNotToEnemyInfantryNorToAUnitItAlreadyTouches)
+{
+	struct Case
+	{
+		const char* myName;
+		const char* myOtherType;
+		u32 myOtherSlot;
+		f32 myOtherZ;
+		bool myConflictFlag;
+	};
+	const Case cases[] = {
+		{"friendly infantry", "pierRifles", 1, 308.0f, true},
+		{"enemy infantry", "duneRifles", 2, 308.0f, false},
+		{"a friendly tank already touching", "breakwaterTank", 1, 303.0f, false},
+		{"a helicopter", "gullCopter", 1, 308.0f, false},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.myName);
+		ASSERT_TRUE(MakeMatch(false)) << myLog.Joined();
+		PLG_Unit* tank = Place("breakwaterTank", 1, locSouth);
+		PLG_Unit* other = Place(c.myOtherType, c.myOtherSlot, QC_Vector3f(locSouth.x, 0.0f, c.myOtherZ), QC_PI);
+		ASSERT_TRUE(tank && other) << myLog.Joined();
+		ASSERT_TRUE(PLG_Mover::Of(*tank)->MoveToPosition(locNorth, 100.0f, 0.0f, false, -1));
+		PLG_UnitContainer& units = myGame->GetUnits();
+		units.PredictAllUnits(QI_Time::ourCurrentTime + 2.0f);
+		PLG_AvoidanceSolver& solver = myGame->GetAvoidance()->GetSolver();
+		EXPECT_EQ(solver.IsInConflict(tank->GetUnitId(), other->GetUnitId()), c.myConflictFlag);
+		// A standing unit is in conflict with nobody.
+		EXPECT_FALSE(solver.IsInConflict(other->GetUnitId(), tank->GetUnitId()));
+	}
+}
+
+TEST_F(PLG_AvoidanceTest, InfantryOnlySlowsToSevenTenthsAndRecordsNoBlockerWhileVehiclesBrakeOrSlowAsTold)
+{
+	struct Case
+	{
+		const char* myType;
+		f32 myFactor;
+		f32 myExpectedFactor;
+		bool myHeldFlag;
+		s32 myExpectedBlocker;
+	};
+	const Case cases[] = {
+		{"pierRifles", 0.0f, 0.7f, false, -1},
+		{"pierRifles", 0.6f, 0.7f, false, -1},
+		{"breakwaterTank", 0.3f, 0.3f, false, 5},
+		{"breakwaterTank", 0.0f, 0.0f, true, 5},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(std::string(c.myType) + " " + std::to_string(c.myFactor));
+		ASSERT_TRUE(MakeMatch(false)) << myLog.Joined();
+		PLG_Unit* unit = Place(c.myType, 1, locSouth);
+		ASSERT_NE(unit, nullptr) << myLog.Joined();
+		PLG_Mover& mover = *PLG_Mover::Of(*unit);
+		ASSERT_TRUE(mover.MoveToPosition(locNorth, 100.0f, 0.0f, false, -1));
+		myGame->GetAvoidance()->YieldTo(*unit, 5, c.myFactor);
+		EXPECT_EQ(mover.GetBlockerId(), c.myExpectedBlocker);
+		EXPECT_EQ(mover.IsHeld(), c.myHeldFlag);
+		if (!c.myHeldFlag)
+			EXPECT_FLOAT_EQ(mover.GetMovementHandler().GetUnitMover()->GetDesiredSpeed(), std::max(1.0f, mover.GetOriginalSpeed() * c.myExpectedFactor));
+		// The slow-down ends after at most 0.75 s.
+		for (s32 i = 0; i < 30; ++i)
+			ASSERT_EQ(Step(1.0f / 30.0f), 0);
+		EXPECT_FALSE(mover.IsHeld());
+		EXPECT_FLOAT_EQ(mover.GetMovementHandler().GetUnitMover()->GetDesiredSpeed(), mover.GetOriginalSpeed());
+	}
+}
+
+// Three tanks in a column, each held behind the one before it: 2 behind 1,
+// 1 behind 0 (the chain reaches unit id 0).
+TEST_F(PLG_AvoidanceTest, AUnitHeldBehindAChainOfHeldUnitsIsLeftOutOfTheTestsForTheStoppedTime)
+{
+	struct Case
+	{
+		const char* myName;
+		bool myFirstHeldFlag;
+		bool myStuckFlag;
+	};
+	const Case cases[] = {{"unit 0 held as well", true, true}, {"unit 0 free", false, false}};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.myName);
+		ASSERT_TRUE(MakeMatch(false)) << myLog.Joined();
+		PLG_Unit* column[3] = {};
+		for (s32 i = 0; i < 3; ++i)
+		{
+			column[i] = Place("breakwaterTank", 1, QC_Vector3f(locSouth.x, 0.0f, locSouth.z - 12.0f * f32(i)));
+			ASSERT_NE(column[i], nullptr) << myLog.Joined();
+			ASSERT_EQ(column[i]->GetUnitId(), u16(i));
+			ASSERT_TRUE(PLG_Mover::Of(*column[i])->MoveToPosition(locNorth, 100.0f, 0.0f, false, -1));
+		}
+		ASSERT_EQ(Step(1.0f / 30.0f), 0);
+		PLG_Mover& last = *PLG_Mover::Of(*column[2]);
+		PLG_Mover::Of(*column[1])->SlowDown(0, 0.0f, 20.0f);
+		last.SlowDown(1, 0.0f, 20.0f);
+		if (c.myFirstHeldFlag)
+			PLG_Mover::Of(*column[0])->SlowDown(-1, 0.0f, 20.0f);
+		PLG_Avoidance& avoidance = *myGame->GetAvoidance();
+		EXPECT_EQ(avoidance.IsStuckBehindHeldUnits(*column[2]), c.myStuckFlag);
+
+		// Held for longer than the transitive delay (5 s by default).
+		QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + avoidance.GetTransitiveDelay() + 0.5f;
+		avoidance.ReleaseStuckUnits();
+		EXPECT_EQ(last.IsAvoidable(), !c.myStuckFlag);
+		if (!c.myStuckFlag)
+			continue;
+		EXPECT_FLOAT_EQ(last.GetAvoidanceReleaseTime(), QI_Time::ourCurrentTime + avoidance.GetStoppedTime());
+		EXPECT_FALSE(avoidance.GetSolver().IsInConflict(2, 1));
+		QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + avoidance.GetStoppedTime() + 0.1f;
+		EXPECT_TRUE(last.IsAvoidable());
+	}
+}
