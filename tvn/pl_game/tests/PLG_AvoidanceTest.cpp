@@ -6,7 +6,6 @@
 // units held behind a chain of held units are released for a while.
 #include "PLG_Avoidance.h"
 
-#include "PLCO_Map.h"
 #include "PLCO_PersistenceManager.h"
 #include "PLG_AbstractUnitMover.h"
 #include "PLG_MovementHandler.h"
@@ -16,10 +15,8 @@
 #include "PLG_UnitContainer.h"
 #include "PLG_UnitPredictions.h"
 #include "QC_CommandLine.h"
-#include "QC_ImageFactory.h"
-#include "TVNO_NavMeshManager.h"
 
-#include "PLG_GameTestSupport.h"
+#include "PLG_HarborMapTestSupport.h"
 #include "PLG_PlacedUnits.h"
 
 #include <algorithm>
@@ -53,27 +50,9 @@ namespace
 		bool myArrivedFlag = false;
 	};
 
-	class PLG_AvoidanceTest : public PLG_GameTest
+	class PLG_AvoidanceTest : public PLG_HarborMapTest
 	{
 	protected:
-		void SetUp() override
-		{
-			PLG_GameTest::SetUp();
-			QC_CommandLine::Destroy();
-			LoadUnitTypes();
-			ASSERT_TRUE(QC_ImageFactory::Create());
-			ASSERT_TRUE(PLCO_Map::Create(myMission)) << myLog.Joined();
-			const std::string harbor = std::string(TVN_SOURCE_DIR) + "/data/maps/harbor/";
-			ASSERT_NE(TVNO_NavMeshManager::Create(harbor.c_str()), nullptr) << myLog.Joined();
-		}
-		void TearDown() override
-		{
-			myGame.reset();
-			QC_CommandLine::Destroy();
-			TVNO_NavMeshManager::Destroy();
-			PLCO_Map::Release();
-			PLG_GameTest::TearDown();
-		}
 
 		// A game with the players of slots 1 (team 1) and 2 (team 2); while
 		// a load runs the game takes its saved state.

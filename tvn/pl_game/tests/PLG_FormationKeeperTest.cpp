@@ -8,18 +8,14 @@
 // records are refused with an error.
 #include "PLG_FormationKeeper.h"
 
-#include "PLCO_Map.h"
 #include "PLCO_PersistenceManager.h"
 #include "PLCO_PersistentStateDump.h"
 #include "PLCO_UnitType.h"
 #include "PLG_Mover.h"
 #include "PLG_Unit.h"
 #include "PLG_UnitContainer.h"
-#include "QC_CommandLine.h"
-#include "QC_ImageFactory.h"
-#include "TVNO_NavMeshManager.h"
 
-#include "PLG_GameTestSupport.h"
+#include "PLG_HarborMapTestSupport.h"
 
 #include <cmath>
 #include <string>
@@ -36,26 +32,9 @@ namespace
 		return std::string(TVN_FORMATION_FIXTURES) + "/" + aName;
 	}
 
-	class PLG_FormationKeeperTest : public PLG_GameTest
+	class PLG_FormationKeeperTest : public PLG_HarborMapTest
 	{
 	protected:
-		void SetUp() override
-		{
-			PLG_GameTest::SetUp();
-			QC_CommandLine::Destroy();
-			LoadUnitTypes();
-			ASSERT_TRUE(QC_ImageFactory::Create());
-			ASSERT_TRUE(PLCO_Map::Create(myMission)) << myLog.Joined();
-			const std::string harbor = std::string(TVN_SOURCE_DIR) + "/data/maps/harbor/";
-			ASSERT_NE(TVNO_NavMeshManager::Create(harbor.c_str()), nullptr) << myLog.Joined();
-		}
-		void TearDown() override
-		{
-			myGame.reset();
-			TVNO_NavMeshManager::Destroy();
-			PLCO_Map::Release();
-			PLG_GameTest::TearDown();
-		}
 
 		// The game of the save at aPath, loaded at game time aTime, with a line
 		// player in slot 1; false when the load fails.
