@@ -406,7 +406,8 @@ QC_Vector2f PLG_FormationKeeper::ProjectSlot(const QC_Vector2f& aPoint) const
 {
 	const TVNO_NavMeshManager* mesh = TVNO_NavMeshManager::GetInstance();
 	TVNO_Triangle_Container* free = mesh && mesh->HasLayer(myPathType) ? mesh->GetFreeMesh(myPathType) : nullptr;
-	if (!free)
+	// A sum of two huge saved numbers may overflow; the move refuses it.
+	if (!free || !locFinite(aPoint))
 		return aPoint;
 	const QC_Vector3f position(aPoint.x, 0.0f, aPoint.y);
 	const bool onFreeFlag = free->FindPolygonAt(aPoint) != nullptr;
