@@ -26,6 +26,9 @@
 //                    team are put on theirs
 //     --infantry-walks infantry walks with its real mover (other movers
 //                    stay stand-ins)
+//     --transports   transports load, carry and unload with their real
+//                    container part, and infantry and wheeled vehicles move
+//                    with their real movers
 //     --chat-flood W N M  chat flood control: more than N lines within W
 //                    seconds mute the sender for M seconds (hosted games)
 //     --mode-script F  the match's rules are the game-mode script class
@@ -175,6 +178,7 @@ namespace
 		std::string mySaveFile;
 		bool myPresetTeamsFlag = false;
 		bool myInfantryWalksFlag = false;
+		bool myTransportsFlag = false;
 		s32 myChatFlood[3] = { 0, -1, -1 };
 		std::string myDataFolder;
 		std::string myMission;
@@ -316,6 +320,8 @@ namespace
 				anOptions.myPresetTeamsFlag = true;
 			else if (argument == "--infantry-walks")
 				anOptions.myInfantryWalksFlag = true;
+			else if (argument == "--transports")
+				anOptions.myTransportsFlag = true;
 			else if (argument == "--mode-script" && valueFlag)
 				anOptions.myModeScript = std::filesystem::absolute(someArguments[++i]).string();
 			else if (argument == "--mode-class" && valueFlag)
@@ -439,8 +445,13 @@ namespace
 			: myOptions(anOptions)
 		{
 			myParts.myAnswers.myTeleportFlag = true;
-			if (myOptions.myInfantryWalksFlag)
+			if (myOptions.myInfantryWalksFlag || myOptions.myTransportsFlag)
 				myParts.Restore("InfantryMover");
+			if (myOptions.myTransportsFlag)
+			{
+				myParts.Restore("VehicleMover");
+				myParts.Restore("Container");
+			}
 			myShells.myDamage = static_cast<u32>(myOptions.myShellDamage);
 		}
 
@@ -1039,7 +1050,7 @@ int main(int anArgumentCount, char** someArguments)
 	Options options;
 	if (!ReadOptions(anArgumentCount, someArguments, options))
 	{
-		std::fprintf(stderr, "usage: matchsim [--seconds S] [--step S] [--single] [--match-mode] [--fpm] [--min-players N] [--idle-kick S] [--save-at N] [--save-every N] [--save-file F] [--runs N] [--preset-teams] [--chat-flood W N M] [--infantry-walks] [--shell-damage D] [--mode-script F [--mode-class C]] [--server-script] [--winlog] <data folder> <mission file> <script file>\n");
+		std::fprintf(stderr, "usage: matchsim [--seconds S] [--step S] [--single] [--match-mode] [--fpm] [--min-players N] [--idle-kick S] [--save-at N] [--save-every N] [--save-file F] [--runs N] [--preset-teams] [--chat-flood W N M] [--infantry-walks] [--transports] [--shell-damage D] [--mode-script F [--mode-class C]] [--server-script] [--winlog] <data folder> <mission file> <script file>\n");
 		return 1;
 	}
 	std::vector<Command> commands;

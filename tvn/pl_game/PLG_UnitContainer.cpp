@@ -665,3 +665,26 @@ bool PLG_UnitContainer::Iterator::Next()
 		myPassedCount = myContainer ? myContainer->myNumUnits : 0;
 	return true;
 }
+
+void PLG_UnitContainer::Blast(const QC_Vector3f& aPosition, f32 aRadius, s32 aDamage, PLCO_IPlayer* anAttacker)
+{
+	const PLG_Game* game = PLG_Game::GetCurrent();
+	if (game && game->AreAllUnitsDisabled())
+		return;
+	// The hits may blast again (a blower killed by the damage): the shared
+	// query result is copied first, and units are found again by id.
+	QC_GrowingArray<u16> hit;
+	(void)hit.Init(16, 16);
+	for (const PLG_Unit* unit : GetUnitsInSphere(aPosition, aRadius))
+		(void)hit.Add(unit->GetUnitId());
+	for (u16 id : hit)
+	{
+		PLG_Unit* unit = GetUnit(id);
+		if (!unit)
+			continue;
+		if (PLG_OrderBlower* blower = unit->GetOrderBlower())
+			blower->Arm(QI_Time::ourCurrentTime + PLG_OrderBlower::ourArmDelay);
+		else if (unit->GetLifeState() == PLG_Unit::ALIVE && aDamage > 0)
+			unit->DamageUnit(u32(aDamage), -1, nullptr, anAttacker);
+	}
+}

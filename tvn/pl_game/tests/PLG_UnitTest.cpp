@@ -270,9 +270,9 @@ TEST_F(PLG_UnitTest, TheSaveHoldsTheMembersInTheFormatsOrderWithTheBlankOfTheTar
 		"myHoveringDownSplineEndTime", "myHoveringDownSplineStartTime", "myHoveringDownSplineStartPos",
 		"myInvulnerableFlag", "myInvulnerableTimer", "mySquadDefinitionKey", "myPythonTrackingFlags",
 		"myIsDyingBecauseOfRoleChange", "myWillGiveInstantReimburse", "myRoleChangeBasedDeathTime",
-		// Saved beyond the format's members: a killed unit's report and the
-		// unhealed friendly damage.
-		"myKillerId", "myKillerSlot", "myDeathDirection", "myDeathImpact", "myFriendlyFireDamage"};
+		// Saved beyond the format's members: a killed unit's report, the
+		// unhealed friendly damage and the count of containers it is in.
+		"myKillerId", "myKillerSlot", "myDeathDirection", "myDeathImpact", "myFriendlyFireDamage", "myInContainerCount"};
 	EXPECT_EQ(myUnit->GetMemberCount(), s32(std::size(names)));
 	// Each name is written with its length in front; each follows the last.
 	size_t position = stream.find("PLG_Unit");
