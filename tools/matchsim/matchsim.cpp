@@ -85,7 +85,9 @@
 //   load <transport> <unit> (the transport loads the unit's squad),
 //   board <unit> <transport> (the unit's squad queues boarding),
 //   unloadall <transport>, stop <unit>, owner <unit> <slot>.
-// "kill <unit>" destroys the unit as the rules would (no attacker). Orders
+// "where <unit>" prints "unit U at X, Z" (and "inside" while it rides in a
+// transport). "kill <unit>" destroys the unit as the rules would (no
+// attacker). Orders
 // reach the units' order parts through the simulation tests' stand-ins
 // (PLG_RecordingOrderParts.h), which keep no state: moves arrive at once,
 // shooters, transports and repairers take what they are given. With
@@ -193,7 +195,7 @@ namespace
 	const char* const locCommandNames[] = { "join", "loaded", "team", "ready", "exit", "pause", "restart", "restartload", "wingame", "spawn",
 		"role", "spectate", "chat", "deploy", "lanname", "admin", "event", "request", "accept",
 		"payload", "droppoint", "rally", "drop", "support", "honors",
-		"move", "moveq", "walk", "patrol", "patrolq", "attack", "attackq", "attackpos", "load", "board", "unloadall", "stop", "owner", "kill" };
+		"move", "moveq", "walk", "patrol", "patrolq", "attack", "attackq", "attackpos", "load", "board", "unloadall", "stop", "owner", "kill", "where" };
 
 	bool IsKnownCommand(const std::string& aName)
 	{
@@ -926,6 +928,15 @@ namespace
 				return game.Stop(&aPlayer, unit);
 			if (name == "owner")
 				return game.SetUnitOwner(&aPlayer, unit, static_cast<u8>(other < 255 ? other : 255));
+			if (name == "where")
+			{
+				if (const PLG_Unit* found = game.GetUnits().GetUnit(unit))
+					std::printf("unit %u at %.3f, %.3f%s\n", unit, static_cast<double>(found->GetPosition()->x),
+						static_cast<double>(found->GetPosition()->z), found->IsInsideContainer() ? " inside" : "");
+				else
+					std::printf("  refused: no unit %u\n", unit);
+				return true;
+			}
 			// kill: as the rules destroy a unit, without an attacker.
 			if (PLG_Unit* victim = game.GetUnits().GetUnit(unit))
 				victim->Kill(PLG_Unit::NO_UNIT, QC_Vector3f(0.0f, 0.0f, 1.0f), nullptr);
