@@ -121,15 +121,19 @@ PLG_Container::Settings PLG_Container::Settings::Read(const Ice* aBlock)
 
 PLG_UnitParasite* PLG_Container::Create(PLG_Unit& aUnit, u32 anInstanceId, const Ice* aBlock)
 {
-	const Settings settings = Settings::Read(aBlock);
+	return CreateWith(aUnit, anInstanceId, Settings::Read(aBlock));
+}
+
+PLG_Container* PLG_Container::CreateWith(PLG_Unit& aUnit, u32 anInstanceId, const Settings& aSettings)
+{
 	// The seat map holds MAX_SEATS passengers: a slot file cannot seat more.
-	if (settings.mySlotFile[0] && settings.myCapacity > u32(MAX_SEATS))
+	if (aSettings.mySlotFile[0] && aSettings.myCapacity > u32(MAX_SEATS))
 	{
-		QC_ERROR("DESIGNTEAM: PLG_Container::PLG_Container(): capacity %u with slot file %s is above %d seats", settings.myCapacity,
-			settings.mySlotFile, s32(MAX_SEATS));
+		QC_ERROR("DESIGNTEAM: PLG_Container::PLG_Container(): capacity %u with slot file %s is above %d seats", aSettings.myCapacity,
+			aSettings.mySlotFile, s32(MAX_SEATS));
 		return nullptr;
 	}
-	return new PLG_Container(aUnit, anInstanceId, settings);
+	return new PLG_Container(aUnit, anInstanceId, aSettings);
 }
 
 PLG_Container* PLG_Container::Of(const PLG_Unit& aUnit)

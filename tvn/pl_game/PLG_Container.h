@@ -93,6 +93,9 @@ public:
 	// The part factory of the registry: null (logged) when the block's
 	// settings are refused.
 	[[nodiscard]] static PLG_UnitParasite* Create(PLG_Unit& aUnit, u32 anInstanceId, const Ice* aBlock);
+	// The same with the settings read; null (logged) for a slot file with a
+	// capacity above MAX_SEATS.
+	[[nodiscard]] static PLG_Container* CreateWith(PLG_Unit& aUnit, u32 anInstanceId, const Settings& aSettings);
 	// The unit's container part, or null when it has none.
 	static PLG_Container* Of(const PLG_Unit& aUnit);
 

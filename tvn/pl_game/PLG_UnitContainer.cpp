@@ -11,6 +11,7 @@
 #include "PLCO_PersistentDynamicMember.h"
 #include "PLCO_UnitType.h"
 #include "PLCO_UnitTypeSet.h"
+#include "PLG_Container.h"
 #include "PLG_Game.h"
 #include "PLG_GameStatics.h"
 #include "PLG_PlacementRings.h"
@@ -368,6 +369,10 @@ PLG_Unit* PLG_UnitContainer::PrivDetachUnit(u16 aUnitId, bool aDestroyedFlag)
 		const s32 killer = GetUnit(unit->myKillerId) ? s32(unit->myKillerId) : -1;
 		(void)script->CallScriptedEventArgs("OnUnitDestroyed", "ii", s32(aUnitId), killer);
 	}
+	// A passenger leaves its transport's seat free.
+	PLG_Unit* transport = myUnitRelations ? myUnitRelations->GetRelatedUnit(PLG_UnitRelation::Contained, unit, nullptr) : nullptr;
+	if (PLG_Container* container = transport ? PLG_Container::Of(*transport) : nullptr)
+		(void)container->FreeSeat(*unit);
 	if (myUnitRelations)
 		(void)myUnitRelations->RemoveAllRelationsOfUnit(aUnitId);
 	if (myBuildingRelations)

@@ -2,6 +2,7 @@
 
 #include "PLG_Blower.h"
 #include "PLG_Container.h"
+#include "PLG_Death.h"
 #include "PLG_Mover.h"
 #include "PLG_MultipleShooter.h"
 #include "PLG_Repair.h"
@@ -38,7 +39,7 @@ namespace
 		{"BlowerTrigger", R::SLOT_NONE, "BlowerTrigger", false, &PLG_BlowerTrigger::Create, 0},
 		{"Repairer", R::SLOT_REPAIRER, "Repairer", false, &PLG_Repair::Create, 0},
 		{"Resident", R::SLOT_RESIDENT, "Resident", false, nullptr, 0},
-		{"Death", R::SLOT_NONE, "DEATH", false, nullptr, 0},
+		{"Death", R::SLOT_NONE, "DEATH", false, &PLG_Death::Create, 0},
 		{"SelfDestruct", R::SLOT_NONE, "SELFDESTRUCT", false, &PLG_SelfDestruct::Create, 0},
 		{"Landable", R::SLOT_NONE, "LANDABLE", false, &PLG_Landable::Create, 0},
 		{"ControlPointContainer", R::SLOT_CONTAINER, "ControlPointContainer", false, nullptr, 0},

@@ -166,9 +166,7 @@ TEST_F(PLG_BlowerTest, ASavedArmedChargeGoesOffAtItsTimeAndADamagedTimeIsRefused
 	ASSERT_FALSE(path.empty()) << myLog.Joined();
 	const std::string bytes = TestTempFolder::Read(path);
 
-	myGame.reset();
-	ASSERT_TRUE(StartLoadFromFile(path)) << myLog.Joined();
-	ASSERT_TRUE(MakeMatch(true)) << myLog.Joined();
+	ASSERT_TRUE(StartReload(path)) << myLog.Joined();
 	ASSERT_TRUE(PLCO_PersistenceManager::FinishLoad()) << myLog.Joined();
 	PLG_Blower* loaded = BlowerOf(myGame->GetUnits().GetUnit(id));
 	ASSERT_NE(loaded, nullptr);
@@ -184,9 +182,7 @@ TEST_F(PLG_BlowerTest, ASavedArmedChargeGoesOffAtItsTimeAndADamagedTimeIsRefused
 	const f32 notANumber = std::nanf("");
 	std::memcpy(damaged.data() + at, &notANumber, sizeof(notANumber));
 	TestTempFolder::Write(path, damaged);
-	myGame.reset();
-	ASSERT_TRUE(StartLoadFromFile(path)) << myLog.Joined();
-	ASSERT_TRUE(MakeMatch(true)) << myLog.Joined();
+	ASSERT_TRUE(StartReload(path)) << myLog.Joined();
 	EXPECT_FALSE(PLCO_PersistenceManager::FinishLoad());
 	EXPECT_EQ(myLog.CountContaining("PLG_Blower::PLG_Blower(): unit " + std::to_string(id) + ": saved time of death is not a number, refused"), 1);
 	loaded = BlowerOf(myGame->GetUnits().GetUnit(id));

@@ -17,6 +17,7 @@
 #include "TVNG_RecordingScriptHost.h"
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -278,9 +279,7 @@ TEST_F(PLG_ContainerTest, ASavedTransportKeepsItsPassengersAndRefusesADamagedSea
 	ASSERT_FALSE(path.empty()) << myLog.Joined();
 	const std::string bytes = TestTempFolder::Read(path);
 
-	myGame.reset();
-	ASSERT_TRUE(StartLoadFromFile(path)) << myLog.Joined();
-	ASSERT_TRUE(MakeMatch(true)) << myLog.Joined();
+	ASSERT_TRUE(StartReload(path)) << myLog.Joined();
 	ASSERT_TRUE(PLCO_PersistenceManager::FinishLoad()) << myLog.Joined();
 	EXPECT_EQ(PLCO_PersistentStateDump::Compare(saved, PLCO_PersistentStateDump::Lines()), std::vector<std::string>());
 	PLG_Unit* transport = myGame->GetUnits().GetUnit(transportId);
@@ -302,10 +301,68 @@ TEST_F(PLG_ContainerTest, ASavedTransportKeepsItsPassengersAndRefusesADamagedSea
 	std::string damaged = bytes;
 	damaged.replace(at, 4, std::string("\x00\x10\x00\x00", 4));
 	TestTempFolder::Write(path, damaged);
-	myGame.reset();
-	ASSERT_TRUE(StartLoadFromFile(path)) << myLog.Joined();
-	ASSERT_TRUE(MakeMatch(true)) << myLog.Joined();
+	ASSERT_TRUE(StartReload(path)) << myLog.Joined();
 	EXPECT_FALSE(PLCO_PersistenceManager::FinishLoad());
 	EXPECT_EQ(myLog.CountContaining("PLG_Container::PLG_Container(): unit " + std::to_string(transportId) + ": saved seat map out of range, refused"), 1)
 		<< myLog.Joined();
+}
+
+// Seats from a slot file: each passenger takes the first free one and
+// leaves from it; a short file is dropped, a capacity beyond the seat map
+// refused.
+TEST_F(PLG_ContainerTest, PassengersTakeTheSeatsOfTheSlotFileInOrderAndLeaveFromThem)
+{
+	ASSERT_TRUE(MakeTransportAndSquad()) << myLog.Joined();
+	struct Case
+	{
+		const char* myFile;
+		u32 myCapacity;
+		bool myMadeFlag;
+		bool mySeatsFlag;
+		const char* myError;
+	};
+	const Case cases[] = {
+		{"seats4.slt", 4, true, true, nullptr},
+		{"seats21.slt", 20, true, true, nullptr},
+		{"seats2.slt", 4, true, false, "PLG_Container::PLG_Container(): Illegal slot file: "},
+		{"missing.slt", 4, true, false, "PLG_Container::PLG_Container(): Failed to load slot file "},
+		{"seats21.slt", 21, false, false, "capacity 21 with slot file "},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(std::string(c.myFile) + " " + std::to_string(c.myCapacity));
+		const std::string file = std::string(TVN_SLOT_FIXTURES) + "/" + c.myFile;
+		PLG_Container::Settings settings;
+		settings.myCapacity = c.myCapacity;
+		settings.mySlotFile = file.c_str();
+		const s32 errors = c.myError ? myLog.CountContaining(c.myError) : 0;
+		std::unique_ptr<PLG_Container> seats(PLG_Container::CreateWith(*myTransport, 0, settings));
+		EXPECT_EQ(seats != nullptr, c.myMadeFlag);
+		if (c.myError)
+			EXPECT_EQ(myLog.CountContaining(c.myError), errors + 1) << myLog.Joined();
+		if (!seats)
+			continue;
+		EXPECT_EQ(seats->HasSlotFile(), c.mySeatsFlag);
+		if (!c.mySeatsFlag)
+			continue;
+		myTransport->SetBodyHeading(0.0f);
+		ASSERT_TRUE(seats->Load(mySquadId, true));
+		for (s32 i = 0; i < mySquad.Count(); ++i)
+			EXPECT_EQ(seats->GetSeatOf(*mySquad[i]), i);
+		// The first seat of the four-seat file: (1, 0.5, -2) in the frame.
+		PLG_Unit& first = *mySquad[0];
+		QC_Vector3f exit;
+		(void)seats->FindExitPosition(first, 0, false, exit);
+		if (c.myCapacity == 4)
+		{
+			EXPECT_FLOAT_EQ(exit.x, myTransport->GetPosition()->x + 1.0f);
+			EXPECT_FLOAT_EQ(exit.z, myTransport->GetPosition()->z - 2.0f);
+		}
+		ASSERT_TRUE(seats->Unload(&first, false)) << myLog.Joined();
+		EXPECT_EQ(seats->GetSeatOf(first), -1);
+		// The seat is free again for the next to enter.
+		seats->Enter(first);
+		EXPECT_EQ(seats->GetSeatOf(first), 0);
+		ASSERT_TRUE(seats->UnloadAll()) << myLog.Joined();
+	}
 }

@@ -4,11 +4,8 @@
 // puts them.
 #pragma once
 
-#include "PLCO_Map.h"
 #include "PLG_Unit.h"
 #include "PLG_UnitContainer.h"
-#include "QC_ImageFactory.h"
-#include "TVNO_NavMeshManager.h"
 
 #include "PLG_GameTestSupport.h"
 
@@ -22,17 +19,12 @@ protected:
 		PLG_GameTest::SetUp();
 		QI_Time::ourCurrentTime = 100.0f;
 		LoadUnitTypes();
-		ASSERT_TRUE(QC_ImageFactory::Create());
-		ASSERT_TRUE(PLCO_Map::Create(myMission)) << myLog.Joined();
-		const std::string harbor = std::string(TVN_SOURCE_DIR) + "/data/maps/harbor/";
-		ASSERT_NE(TVNO_NavMeshManager::Create(harbor.c_str()), nullptr) << myLog.Joined();
+		LoadHarborMap();
 		ASSERT_TRUE(MakeMatch(false));
 	}
 	void TearDown() override
 	{
-		myGame.reset();
-		TVNO_NavMeshManager::Destroy();
-		PLCO_Map::Release();
+		ReleaseHarborMap();
 		PLG_GameTest::TearDown();
 	}
 
@@ -57,6 +49,14 @@ protected:
 		}
 		myLines = myLinePlayers[0].get();
 		return true;
+	}
+
+	// Drops the game and starts loading the save at aPath into a new one
+	// (end the load with FinishLoad); false when either fails.
+	bool StartReload(const std::string& aPath)
+	{
+		myGame.reset();
+		return StartLoadFromFile(aPath) && MakeMatch(true);
 	}
 
 	// A unit of the slot's player (0: no owner) at or, with aSearchFlag,
