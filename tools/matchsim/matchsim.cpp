@@ -26,6 +26,9 @@
 //                    team are put on theirs
 //     --infantry-walks infantry walks with its real mover (other movers
 //                    stay stand-ins)
+//     --transports   transports load, carry and unload with their real
+//                    container part, and infantry and wheeled vehicles move
+//                    with their real movers
 //     --chat-flood W N M  chat flood control: more than N lines within W
 //                    seconds mute the sender for M seconds (hosted games)
 //     --mode-script F  the match's rules are the game-mode script class
@@ -82,7 +85,9 @@
 //   load <transport> <unit> (the transport loads the unit's squad),
 //   board <unit> <transport> (the unit's squad queues boarding),
 //   unloadall <transport>, stop <unit>, owner <unit> <slot>.
-// "kill <unit>" destroys the unit as the rules would (no attacker). Orders
+// "where <unit>" prints "unit U at X, Z" (and "inside" while it rides in a
+// transport). "kill <unit>" destroys the unit as the rules would (no
+// attacker). Orders
 // reach the units' order parts through the simulation tests' stand-ins
 // (PLG_RecordingOrderParts.h), which keep no state: moves arrive at once,
 // shooters, transports and repairers take what they are given. With
@@ -175,6 +180,7 @@ namespace
 		std::string mySaveFile;
 		bool myPresetTeamsFlag = false;
 		bool myInfantryWalksFlag = false;
+		bool myTransportsFlag = false;
 		s32 myChatFlood[3] = { 0, -1, -1 };
 		std::string myDataFolder;
 		std::string myMission;
@@ -189,7 +195,7 @@ namespace
 	const char* const locCommandNames[] = { "join", "loaded", "team", "ready", "exit", "pause", "restart", "restartload", "wingame", "spawn",
 		"role", "spectate", "chat", "deploy", "lanname", "admin", "event", "request", "accept",
 		"payload", "droppoint", "rally", "drop", "support", "honors",
-		"move", "moveq", "walk", "patrol", "patrolq", "attack", "attackq", "attackpos", "load", "board", "unloadall", "stop", "owner", "kill" };
+		"move", "moveq", "walk", "patrol", "patrolq", "attack", "attackq", "attackpos", "load", "board", "unloadall", "stop", "owner", "kill", "where" };
 
 	bool IsKnownCommand(const std::string& aName)
 	{
@@ -316,6 +322,8 @@ namespace
 				anOptions.myPresetTeamsFlag = true;
 			else if (argument == "--infantry-walks")
 				anOptions.myInfantryWalksFlag = true;
+			else if (argument == "--transports")
+				anOptions.myTransportsFlag = true;
 			else if (argument == "--mode-script" && valueFlag)
 				anOptions.myModeScript = std::filesystem::absolute(someArguments[++i]).string();
 			else if (argument == "--mode-class" && valueFlag)
@@ -439,8 +447,13 @@ namespace
 			: myOptions(anOptions)
 		{
 			myParts.myAnswers.myTeleportFlag = true;
-			if (myOptions.myInfantryWalksFlag)
+			if (myOptions.myInfantryWalksFlag || myOptions.myTransportsFlag)
 				myParts.Restore("InfantryMover");
+			if (myOptions.myTransportsFlag)
+			{
+				myParts.Restore("VehicleMover");
+				myParts.Restore("Container");
+			}
 			myShells.myDamage = static_cast<u32>(myOptions.myShellDamage);
 		}
 
@@ -915,6 +928,15 @@ namespace
 				return game.Stop(&aPlayer, unit);
 			if (name == "owner")
 				return game.SetUnitOwner(&aPlayer, unit, static_cast<u8>(other < 255 ? other : 255));
+			if (name == "where")
+			{
+				if (const PLG_Unit* found = game.GetUnits().GetUnit(unit))
+					std::printf("unit %u at %.3f, %.3f%s\n", unit, static_cast<double>(found->GetPosition()->x),
+						static_cast<double>(found->GetPosition()->z), found->IsInsideContainer() ? " inside" : "");
+				else
+					std::printf("  refused: no unit %u\n", unit);
+				return true;
+			}
 			// kill: as the rules destroy a unit, without an attacker.
 			if (PLG_Unit* victim = game.GetUnits().GetUnit(unit))
 				victim->Kill(PLG_Unit::NO_UNIT, QC_Vector3f(0.0f, 0.0f, 1.0f), nullptr);
@@ -1039,7 +1061,7 @@ int main(int anArgumentCount, char** someArguments)
 	Options options;
 	if (!ReadOptions(anArgumentCount, someArguments, options))
 	{
-		std::fprintf(stderr, "usage: matchsim [--seconds S] [--step S] [--single] [--match-mode] [--fpm] [--min-players N] [--idle-kick S] [--save-at N] [--save-every N] [--save-file F] [--runs N] [--preset-teams] [--chat-flood W N M] [--infantry-walks] [--shell-damage D] [--mode-script F [--mode-class C]] [--server-script] [--winlog] <data folder> <mission file> <script file>\n");
+		std::fprintf(stderr, "usage: matchsim [--seconds S] [--step S] [--single] [--match-mode] [--fpm] [--min-players N] [--idle-kick S] [--save-at N] [--save-every N] [--save-file F] [--runs N] [--preset-teams] [--chat-flood W N M] [--infantry-walks] [--transports] [--shell-damage D] [--mode-script F [--mode-class C]] [--server-script] [--winlog] <data folder> <mission file> <script file>\n");
 		return 1;
 	}
 	std::vector<Command> commands;

@@ -314,6 +314,7 @@ void PLG_Unit::PrivRegisterMembers()
 	AddMemoryMember("myDeathDirection", &myDeathDirection);
 	AddMemoryMember("myDeathImpact", &myDeathImpact);
 	AddMemoryMember("myFriendlyFireDamage", &myFriendlyFireDamage);
+	AddMemoryMember("myInContainerCount", &myInContainerCount);
 }
 
 s32 PLG_Unit::PrivPriceForOwner() const

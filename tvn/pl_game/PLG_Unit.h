@@ -402,6 +402,8 @@ public:
 	bool IsInForest() const;
 	// The unit lives in a building (a building relation of kind 1).
 	bool IsInsideBuilding() const;
+	// The unit rides in a container (its in-container count is above 0).
+	bool IsInsideContainer() const { return myInContainerCount > 0; }
 	// Whether the last team-visibility rebuild found the unit visible to
 	// aTeam (a team id); false without a player container.
 	bool IsSeenByTeam(s32 aTeam) const;
@@ -676,6 +678,9 @@ public:
 	bool myStopFlag;
 	bool myIsReplacementUnitFlag;
 	s32 mySquadDefinitionKey;
+	// Raised by one for each container the unit is counted into (saved as
+	// "myInContainerCount"); inside while above 0.
+	s32 myInContainerCount = 0;
 
 private:
 	// What the start of an attack order decided.

@@ -12,6 +12,7 @@
 #include "PLCO_UnitType.h"
 #include "PLCO_UnitTypeSet.h"
 #include "PLG_FormationKeeper.h"
+#include "PLG_Container.h"
 #include "PLG_Game.h"
 #include "PLG_GameStatics.h"
 #include "PLG_PlacementRings.h"
@@ -375,6 +376,10 @@ PLG_Unit* PLG_UnitContainer::PrivDetachUnit(u16 aUnitId, bool aDestroyedFlag)
 		const s32 killer = GetUnit(unit->myKillerId) ? s32(unit->myKillerId) : -1;
 		(void)script->CallScriptedEventArgs("OnUnitDestroyed", "ii", s32(aUnitId), killer);
 	}
+	// A passenger leaves its transport's seat free.
+	PLG_Unit* transport = myUnitRelations ? myUnitRelations->GetRelatedUnit(PLG_UnitRelation::Contained, unit, nullptr) : nullptr;
+	if (PLG_Container* container = transport ? PLG_Container::Of(*transport) : nullptr)
+		(void)container->FreeSeat(*unit);
 	if (myUnitRelations)
 		(void)myUnitRelations->RemoveAllRelationsOfUnit(aUnitId);
 	if (myBuildingRelations)
@@ -694,4 +699,27 @@ bool PLG_UnitContainer::Iterator::Next()
 	else
 		myPassedCount = myContainer ? myContainer->myNumUnits : 0;
 	return true;
+}
+
+void PLG_UnitContainer::Blast(const QC_Vector3f& aPosition, f32 aRadius, s32 aDamage, PLCO_IPlayer* anAttacker)
+{
+	const PLG_Game* game = PLG_Game::GetCurrent();
+	if (game && game->AreAllUnitsDisabled())
+		return;
+	// The hits may blast again (a blower killed by the damage): the shared
+	// query result is copied first, and units are found again by id.
+	QC_GrowingArray<u16> hit;
+	(void)hit.Init(16, 16);
+	for (const PLG_Unit* unit : GetUnitsInSphere(aPosition, aRadius))
+		(void)hit.Add(unit->GetUnitId());
+	for (u16 id : hit)
+	{
+		PLG_Unit* unit = GetUnit(id);
+		if (!unit)
+			continue;
+		if (PLG_OrderBlower* blower = unit->GetOrderBlower())
+			blower->Arm(QI_Time::ourCurrentTime + PLG_OrderBlower::ourArmDelay);
+		else if (unit->GetLifeState() == PLG_Unit::ALIVE && aDamage > 0)
+			unit->DamageUnit(u32(aDamage), -1, nullptr, anAttacker);
+	}
 }

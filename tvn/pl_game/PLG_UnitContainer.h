@@ -176,6 +176,12 @@ public:
 	// null while none is given.
 	void SetObjectGrid(PLG_ObjectGrid* aGrid) { myObjectGrid = aGrid; }
 	PLG_ObjectGrid* GetObjectGrid() const { return myObjectGrid; }
+	// A blower's blast (unless all units are disabled): every unit within
+	// aRadius of aPosition (3-D) is handled in query order: a unit with a
+	// blower is armed to go off PLG_OrderBlower::ourArmDelay from now, any
+	// other living unit takes aDamage in full from no unit, in a random
+	// horizontal direction, scored for anAttacker (may be null).
+	void Blast(const QC_Vector3f& aPosition, f32 aRadius, s32 aDamage, PLCO_IPlayer* anAttacker);
 	// Kills, in id order, every living unit whose position lies in the
 	// rectangle (x and z, bounds included), without a killer.
 	void KillAllUnitsInArea(f32 aMinX, f32 aMinZ, f32 aMaxX, f32 aMaxZ);
@@ -229,6 +235,7 @@ public:
 
 	// The relation stores of the match (null: none).
 	PLG_UnitRelation* GetUnitRelations() const { return myUnitRelations; }
+	PLCO_DamageModel* GetDamageModel() const { return myDamageModel; }
 	PLG_BuildingRelation* GetBuildingRelations() const { return myBuildingRelations; }
 
 	static PLG_UnitContainer* ourInstance;

@@ -180,6 +180,8 @@ protected:
 class PLG_OrderBlower
 {
 public:
+	// Seconds from arming to the blast.
+	static constexpr f32 ourArmDelay = 0.7f;
 	// Arms the part to go off at the game time aTime.
 	virtual void Arm(f32 aTime) = 0;
 

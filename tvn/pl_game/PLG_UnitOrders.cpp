@@ -26,8 +26,6 @@ namespace
 
 	// Two bridge layers keep at least this distance (world units).
 	constexpr f32 locBridgeSpacing = 100.0f;
-	// Seconds from the blow order to the blast.
-	constexpr f32 locBlowDelay = 0.7f;
 
 	// The fire behaviour of a unit retiring for a role change.
 	constexpr s32 locRetiringFireBehaviour = 2;
@@ -628,7 +626,7 @@ bool PLG_Unit::Blow()
 		return false;
 	if (myIsDyingBecauseOfRoleChange)
 		return true;
-	blower->Arm(QI_Time::ourCurrentTime + locBlowDelay);
+	blower->Arm(QI_Time::ourCurrentTime + PLG_OrderBlower::ourArmDelay);
 	return PrivTellOwner([&](PLCO_IPlayer& anOwner) { return anOwner.BlowerBlew(myAgentId); });
 }
 

@@ -1,5 +1,8 @@
 #include "PLG_UnitParasiteRegistry.h"
 
+#include "PLG_Blower.h"
+#include "PLG_Container.h"
+#include "PLG_Death.h"
 #include "PLG_Mover.h"
 #include "PLG_MultipleShooter.h"
 #include "PLG_Repair.h"
@@ -27,16 +30,16 @@ namespace
 		{"CopterMover", R::SLOT_MOVER, "CopterMover", false, &PLG_Mover::Create, 0},
 		{"MultipleShooter", R::SLOT_MULTIPLE_SHOOTER, "MultipleShooter", false, &PLG_MultipleShooter::CreatePart, 0},
 		{"NonShooter", R::SLOT_NONE, "NonShooter", false, &PLG_NonShooter::Create, 0},
-		{"Container", R::SLOT_CONTAINER, "Container", false, nullptr, 0},
+		{"Container", R::SLOT_CONTAINER, "Container", false, &PLG_Container::Create, 0},
 		{"Seer", R::SLOT_SEER, "Seer", false, &PLG_Seer::Create, 0},
 		{"Stealth", R::SLOT_STEALTH, "Stealth", false, &PLG_Stealth::Create, 0},
 		{"BridgeLayer", R::SLOT_BRIDGE_LAYER, "Bridge layer", false, nullptr, 0},
 		{"Regenerator", R::SLOT_NONE, "Regenerator", false, nullptr, 0},
-		{"Blower", R::SLOT_BLOWER, "Blower", false, nullptr, 0},
-		{"BlowerTrigger", R::SLOT_NONE, "BlowerTrigger", false, nullptr, 0},
+		{"Blower", R::SLOT_BLOWER, "Blower", false, &PLG_Blower::Create, 0},
+		{"BlowerTrigger", R::SLOT_NONE, "BlowerTrigger", false, &PLG_BlowerTrigger::Create, 0},
 		{"Repairer", R::SLOT_REPAIRER, "Repairer", false, &PLG_Repair::Create, 0},
 		{"Resident", R::SLOT_RESIDENT, "Resident", false, nullptr, 0},
-		{"Death", R::SLOT_NONE, "DEATH", false, nullptr, 0},
+		{"Death", R::SLOT_NONE, "DEATH", false, &PLG_Death::Create, 0},
 		{"SelfDestruct", R::SLOT_NONE, "SELFDESTRUCT", false, &PLG_SelfDestruct::Create, 0},
 		{"Landable", R::SLOT_NONE, "LANDABLE", false, &PLG_Landable::Create, 0},
 		{"ControlPointContainer", R::SLOT_CONTAINER, "ControlPointContainer", false, nullptr, 0},

@@ -91,7 +91,13 @@ namespace PLCO_PersistentStateDump
 		}
 		if (dynamic_cast<const PLCO_PersistentTimeMember*>(&aMember))
 		{
-			std::snprintf(number, sizeof(number), "time %.9g", static_cast<double>(*static_cast<const f32*>(aMember.GetAddress())));
+			// A time is saved relative to the game time: the value is the one
+			// a save and load give back, so that its rounding is no difference.
+			const f32 time = *static_cast<const f32*>(aMember.GetAddress());
+			const f32 now = PLCO_PersistenceManager::GetCurrentTime();
+			const f32 relative = time - now;
+			const f32 loaded = time < 0.0f ? time : relative + now;
+			std::snprintf(number, sizeof(number), "time %.9g", static_cast<double>(loaded));
 			return number;
 		}
 		if (dynamic_cast<const PLCO_PersistentPointerMember*>(&aMember))

@@ -5,16 +5,19 @@
 
 #include "Ice.h"
 #include "PLCO_GlobalUnitValues.h"
+#include "PLCO_Map.h"
 #include "PLCO_MissionInfo.h"
 #include "PLCO_PersistenceManager.h"
 #include "PLCO_TeamPair.h"
 #include "PLCO_UnitTypeSet.h"
 #include "PLG_Game.h"
 #include "PLG_GameStatics.h"
+#include "QC_ImageFactory.h"
 #include "QF_File.h"
 #include "QI_Time.h"
 #include "TVNG_GameMode.h"
 #include "TVNO_GameSetup.h"
+#include "TVNO_NavMeshManager.h"
 #include "TVNO_PresetTeamInfo.h"
 
 #include "LogCapture.h"
@@ -75,6 +78,7 @@ protected:
 		setup.myMapList = aMapList;
 		setup.myUnitTypes = myTypes;
 		setup.myPropTypes = myPropTypes;
+		setup.myCloudTypes = myCloudTypes;
 		// One game at a time: the old one goes, with its unit states, first.
 		myGame.reset();
 		myGame.reset(PLG_Game::Create(setup));
@@ -91,6 +95,22 @@ protected:
 		ASSERT_NE(myGlobals, nullptr) << myLog.Joined();
 		myTypes = PLCO_UnitTypeSet::Create(&myMission, nullptr, myGlobals.get(), true);
 		ASSERT_NE(myTypes, nullptr) << myLog.Joined();
+	}
+
+	// The harbor's map and navigation mesh, which the movers of the games
+	// made afterwards walk on; ReleaseHarborMap drops the game and both.
+	void LoadHarborMap()
+	{
+		ASSERT_TRUE(QC_ImageFactory::Create());
+		ASSERT_TRUE(PLCO_Map::Create(myMission)) << myLog.Joined();
+		const std::string harbor = std::string(TVN_SOURCE_DIR) + "/data/maps/harbor/";
+		ASSERT_NE(TVNO_NavMeshManager::Create(harbor.c_str()), nullptr) << myLog.Joined();
+	}
+	void ReleaseHarborMap()
+	{
+		myGame.reset();
+		TVNO_NavMeshManager::Destroy();
+		PLCO_Map::Release();
 	}
 
 	// A recording player in slot aSlot, added to the game and loaded.
@@ -150,6 +170,8 @@ protected:
 	PLCO_UnitTypeSet* myTypes = nullptr;
 	// The prop types the games made afterwards get (null: none; borrowed).
 	const TVNO_PropTypeSet* myPropTypes = nullptr;
+	// The cloud types the games made afterwards get (null: none; borrowed).
+	const QC_GrowingArray<PLCO_CloudType*>* myCloudTypes = nullptr;
 	std::unique_ptr<PLG_Game> myGame;
 	std::vector<std::unique_ptr<PLCO_RecordingPlayer>> myPlayers;
 	std::vector<std::unique_ptr<PLG_RecordingPlayer>> myLinePlayers;

@@ -59,17 +59,12 @@ namespace
 			PLG_GameTest::SetUp();
 			QI_Time::ourCurrentTime = 100.0f;
 			LoadUnitTypes();
-			ASSERT_TRUE(QC_ImageFactory::Create());
-			ASSERT_TRUE(PLCO_Map::Create(myMission)) << myLog.Joined();
-			const std::string harbor = std::string(TVN_SOURCE_DIR) + "/data/maps/harbor/";
-			ASSERT_NE(TVNO_NavMeshManager::Create(harbor.c_str()), nullptr) << myLog.Joined();
+			LoadHarborMap();
 			ASSERT_TRUE(MakeMatch(false));
 		}
 		void TearDown() override
 		{
-			myGame.reset();
-			TVNO_NavMeshManager::Destroy();
-			PLCO_Map::Release();
+			ReleaseHarborMap();
 			PLG_GameTest::TearDown();
 		}
 

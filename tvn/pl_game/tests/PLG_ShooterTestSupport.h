@@ -119,10 +119,7 @@ protected:
 		PLG_GameTest::SetUp();
 		QI_Time::ourCurrentTime = 100.0f;
 		LoadUnitTypes();
-		ASSERT_TRUE(QC_ImageFactory::Create());
-		ASSERT_TRUE(PLCO_Map::Create(myMission)) << myLog.Joined();
-		const std::string harbor = std::string(TVN_SOURCE_DIR) + "/data/maps/harbor/";
-		ASSERT_NE(TVNO_NavMeshManager::Create(harbor.c_str()), nullptr) << myLog.Joined();
+		LoadHarborMap();
 		std::ofstream("shooter_bare_types.zadiv", std::ios::binary) << ourBareTypes;
 		std::ofstream("shooter_types.zadiv", std::ios::binary) << ourTypes;
 		myData.Reset(Ice::Create("shooter_types.ice"));

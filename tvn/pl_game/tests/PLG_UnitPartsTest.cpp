@@ -99,17 +99,16 @@ TEST_F(PLG_UnitPartsTest, ADemoUnitsPartsComeInDataOrderAndHearUpdateKillAndRest
 	const std::string id = std::to_string(unit->GetInstanceId());
 	EXPECT_EQ(Take(parts), (Lines{"Seer made " + id, "Death made " + id, "Landable made " + id, "Seer OnUnitInit true",
 							   "Death OnUnitInit true", "Landable OnUnitInit true"}));
-	// The copter's own mover part comes first, in data order.
-	ASSERT_EQ(unit->GetParasites().Count(), 4);
+	// The copter's own mover and container parts come first, in data order.
+	ASSERT_EQ(unit->GetParasites().Count(), 5);
 	EXPECT_EQ(unit->myMover, unit->GetParasites()[0]);
-	EXPECT_EQ(unit->mySeer, unit->GetParasites()[1]);
-	EXPECT_EQ(unit->myContainer, nullptr);
+	EXPECT_EQ(unit->myContainer, unit->GetParasites()[1]);
+	EXPECT_EQ(unit->mySeer, unit->GetParasites()[2]);
 
 	char unknown[96];
 	std::snprintf(unknown, sizeof(unknown), "PLG_Unit::Infest(): unit 7: entry of type 0x%08x makes no part, skipped",
 		QC_HashString("EngineSoundSource"));
 	EXPECT_EQ(CountLines(unknown), 1) << AllLines();
-	EXPECT_EQ(CountLines("PLG_Unit::Infest(): unit 7: no Container part in this build, entry skipped"), 1);
 
 	EXPECT_EQ(unit->Update(), PLG_Unit::ALIVE);
 	EXPECT_EQ(Take(parts), ForEachPart("Update"));
