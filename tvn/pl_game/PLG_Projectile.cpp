@@ -29,7 +29,6 @@
 
 namespace
 {
-	u32 locNextId = 0;
 	// -1: not read yet; else 0 or 1.
 	s32 locBlastTest = -1;
 
@@ -83,8 +82,8 @@ struct PLG_Projectile::Blast
 	bool myBreakFlag;
 };
 
-PLG_Projectile::PLG_Projectile()
-	: myId(locNextId++)
+PLG_Projectile::PLG_Projectile(u32 anId)
+	: myId(anId)
 	, myHitPoint(0.0f, 0.0f, 0.0f)
 	, myOwnerTeam(0)
 	, myMover(nullptr)

@@ -347,7 +347,7 @@ TEST_F(PLG_ProjectileTest, FindInRadiusCollectsOnlyHomingShotsAndAnAntiProjectil
 	Projectiles().AntiProjectile(found[0]);
 	EXPECT_EQ(CountLines(("AntiProjectile(" + std::to_string(id) + ")").c_str()), 2u);
 	EXPECT_EQ(Projectiles().CountProjectiles(), 2);
-	PLG_Projectile stranger;
+	PLG_Projectile stranger(12345);
 	Projectiles().AntiProjectile(&stranger);
 	EXPECT_EQ(CountLines("AntiProjectile("), 2u) << "a shot the container does not hold is left alone";
 }
