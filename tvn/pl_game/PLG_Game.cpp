@@ -13,6 +13,7 @@
 #include "PLG_CloudContainer.h"
 #include "PLG_GameStatics.h"
 #include "PLG_PathStoreQueries.h"
+#include "TVNG_PropContainer.h"
 #include "QC_CommandLine.h"
 #include "QC_Debug.h"
 #include "QF_File.h"
@@ -85,6 +86,7 @@ PLG_Game::PLG_Game(const Setup& aSetup)
 	, myDamageModel(aSetup.myDamageModel)
 	, myMapList(aSetup.myMapList)
 	, myGameMode(nullptr)
+	, mySupportMarkers(myPlayers)
 	, myGameModeMaker(aSetup.myGameModeMaker)
 	, myNextLiveUnitListTime(QI_Time::ourCurrentTime + 10.0f)
 	, myElapsedTime(0.0f)
@@ -190,6 +192,8 @@ PLG_Game::~PLG_Game()
 {
 	myExitFlag = true;
 	myClouds.reset();
+	myNukeGroundEffects.SetPropContainer(nullptr);
+	myProps.reset();
 	delete myCommandPoints;
 	myCommandPoints = nullptr;
 	delete myGameMode;
@@ -397,6 +401,8 @@ s32 PLG_Game::Update()
 		PrivEnforceSpectatorLOS();
 	myPendingSupportReports.UpdateReports();
 	(void)myDeployables.Update();
+	if (myProps)
+		myProps->Update();
 	if (myClouds)
 		myClouds->Update();
 	myObjectBlasts.Update();
@@ -412,6 +418,7 @@ s32 PLG_Game::Update()
 	// The live units' list: the unit states' timers every step, their
 	// proximity pass once a second.
 	PLG_Unit::RefreshStates(&myNextLiveUnitListTime, myUnits.GetUnitSlots(), PLG_UnitContainer::MAX_UNITS);
+	mySupportMarkers.Update(frameStep);
 	myTimedGroundEffects.Update(frameStep);
 	if (PrivIsGameModeRunning())
 	{
