@@ -1,6 +1,7 @@
 #include "PLG_Projectile.h"
 
 #include "Ice.h"
+#include "PLCO_DamageModel.h"
 #include "PLCO_IPlayer.h"
 #include "PLCO_Map.h"
 #include "PLCO_PlayerInfo.h"
@@ -48,7 +49,6 @@ namespace
 	// off the blast speed.
 	constexpr f32 locMinRecheckDelay = 3.0f;
 	constexpr f32 locRecheckSpeedLoss = 5.0f;
-	constexpr f32 locZoneLimit = 0.7071f;
 
 	f32 locMember(const Ice* anEntry, const char* aName)
 	{
@@ -521,22 +521,8 @@ s32 PLG_Projectile::PrivHitZone(const TVNG_GameObject& anObject, const QC_Vector
 
 s32 PLG_Projectile::GetHitZone(const QC_Matrix33& anOrientation, const QC_Vector3f& aNormal)
 {
-	QC_Vector3f n(anOrientation.GetRow(0).Dot(aNormal), anOrientation.GetRow(1).Dot(aNormal), anOrientation.GetRow(2).Dot(aNormal));
-	if (n.Length2() == 0.0f)
-		return HIT_ZONE_FRONT;
-	n.Normalize();
-	if (n.y > locZoneLimit)
-		return HIT_ZONE_TOP;
-	if (n.y < -locZoneLimit)
-		return HIT_ZONE_BOTTOM;
-	const f32 planar = std::sqrt(n.x * n.x + n.z * n.z);
-	const f32 x = n.x / planar;
-	const f32 z = n.z / planar;
-	if (z > locZoneLimit)
-		return HIT_ZONE_FRONT;
-	if (z < -locZoneLimit)
-		return HIT_ZONE_BACK;
-	return x >= 0.0f ? HIT_ZONE_RIGHT : HIT_ZONE_LEFT;
+	// The hit zones are the damage model's armour sides.
+	return PLCO_DamageModel::GetArmorSide(anOrientation, aNormal);
 }
 
 f32 PLG_Projectile::GetBlastFalloff(f32 aDistance, f32 aRadius, bool aBlastTestFlag)
