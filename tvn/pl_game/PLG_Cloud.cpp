@@ -226,7 +226,7 @@ void PLG_Cloud::PrivChangeUnitHealth(PLG_Unit& aUnit) const
 
 void PLG_Cloud::PrivChangeBuildingHealth(TVNG_GameObject& aBuilding) const
 {
-	if (!myType->myAffectsBuildingsFlag || !PrivAffects(TVNG_Agent::AreEnemyTeams(GetOwnerTeam(), locTeamOf(aBuilding.GetPlayer()))))
+	if (!myType->myAffectsBuildingsFlag || !PrivAffects(TVNG_Agent::AreEnemyTeams(GetOwnerTeam(), aBuilding.GetTeam())))
 		return;
 	const f32 amount = f32(myType->myHealthChange) * myType->myBuildingDamageTakenMultiplier;
 	aBuilding.TakeDirectDamage(-s32(amount), locNoUnit, -1, myPosition, GetOwnerInterface(), false);

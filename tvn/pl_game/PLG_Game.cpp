@@ -15,6 +15,7 @@
 #include "PLG_CloudContainer.h"
 #include "PLG_GameStatics.h"
 #include "PLG_PathStoreQueries.h"
+#include "TVNG_PropContainer.h"
 #include "QC_CommandLine.h"
 #include "QC_Debug.h"
 #include "QF_File.h"
@@ -78,6 +79,7 @@ PLG_Game::PLG_Game(const Setup& aSetup)
 	, myAltitudeSlots(PLG_ObjectGrid::ourMin, PLG_ObjectGrid::ourMin, (PLG_ObjectGrid::ourMax - PLG_ObjectGrid::ourMin) / f32(ourAltitudeSlotCells), ourAltitudeSlotCells)
 	, myUnits(PLG_UnitContainer::Services{aSetup.myDamageModel, &myPlayers, aSetup.myUnitTypes, nullptr, &myUnitRelations, &myBuildingRelations})
 	, myAgents(myGameObjects, &myUnits)
+	, myProjectiles(PLG_ProjectileServices{this, &myPlayers, aSetup.myUnitTypes, nullptr}, aSetup.myMission)
 	, myDifficultyModifiers(TVNG_DifficultyModifiers::Create(aSetup.mySinglePlayerFlag ? 0 : 1,
 		  aSetup.myUnitTypes ? Ice::GetMember(aSetup.myUnitTypes->GetFile(), "DifficultyModifiers", Ice::FAIL_SILENT) : nullptr))
 	, myUnitTypes(aSetup.myUnitTypes)
@@ -87,6 +89,7 @@ PLG_Game::PLG_Game(const Setup& aSetup)
 	, myDamageModel(aSetup.myDamageModel)
 	, myMapList(aSetup.myMapList)
 	, myGameMode(nullptr)
+	, mySupportMarkers(myPlayers)
 	, myGameModeMaker(aSetup.myGameModeMaker)
 	, myNextLiveUnitListTime(QI_Time::ourCurrentTime + 10.0f)
 	, myElapsedTime(0.0f)
@@ -192,6 +195,8 @@ PLG_Game::~PLG_Game()
 {
 	myExitFlag = true;
 	myClouds.reset();
+	myNukeGroundEffects.SetPropContainer(nullptr);
+	myProps.reset();
 	delete myCommandPoints;
 	myCommandPoints = nullptr;
 	delete myFormationKeepers;
@@ -407,7 +412,10 @@ s32 PLG_Game::Update()
 	if (!PrivIsGameModeOver() && !mySinglePlayerFlag)
 		PrivEnforceSpectatorLOS();
 	myPendingSupportReports.UpdateReports();
+	myProjectiles.Update();
 	(void)myDeployables.Update();
+	if (myProps)
+		myProps->Update();
 	if (myClouds)
 		myClouds->Update();
 	myObjectBlasts.Update();
@@ -427,6 +435,7 @@ s32 PLG_Game::Update()
 	// The live units' list: the unit states' timers every step, their
 	// proximity pass once a second.
 	PLG_Unit::RefreshStates(&myNextLiveUnitListTime, myUnits.GetUnitSlots(), PLG_UnitContainer::MAX_UNITS);
+	mySupportMarkers.Update(frameStep);
 	myTimedGroundEffects.Update(frameStep);
 	if (PrivIsGameModeRunning())
 	{

@@ -47,6 +47,7 @@
 #include "PLG_ObjectGrid.h"
 #include "PLG_PendingSupportReports.h"
 #include "PLG_PlayerContainer.h"
+#include "PLG_ProjectileContainer.h"
 #include "PLG_StatisticsReporter.h"
 #include "PLG_UnitContainer.h"
 #include "PLG_UnitRelations.h"
@@ -57,8 +58,10 @@
 #include "TVNG_AgentContainer.h"
 #include "TVNG_GameObjectTable.h"
 #include "TVNG_NavMeshManager.h"
+#include "TVNG_NukeGroundEffectManager.h"
 #include "TVNG_SpeedTreeContainer.h"
 #include "TVNG_SquadDefinitionManager.h"
+#include "TVNG_SupportMarkerManager.h"
 #include "TVNG_TimedGroundEffectList.h"
 #include "TVNO_IGameInfo.h"
 #include "TVNO_StatsManager.h"
@@ -69,6 +72,7 @@
 class Ice;
 class PLCO_CloudType;
 class PLG_CloudContainer;
+class TVNG_PropContainer;
 class PLCO_DamageModel;
 class PLCO_GlobalUnitValues;
 class PLCO_MissionInfo;
@@ -331,6 +335,8 @@ public:
 	PLG_ObjectGrid& GetObjectGrid() { return myObjectGrid; }
 	PLG_DeployableContainer& GetDeployables() { return myDeployables; }
 	PLG_ObjectBlastQueue& GetObjectBlasts() { return myObjectBlasts; }
+	// The shots in flight; stepped before the other per-match containers.
+	PLG_ProjectileContainer& GetProjectiles() { return myProjectiles; }
 	// The static world (PLG_GameWorld.cpp): the destroyable objects (null
 	// while the game has no prop types), the weather and the navigation
 	// mesh changes.
@@ -361,6 +367,11 @@ public:
 	PLG_FormationKeeperContainer* GetFormationKeepers() const { return myFormationKeepers; }
 	// The match's clouds (made by Init; null before).
 	PLG_CloudContainer* GetClouds() const { return myClouds.get(); }
+	// The map's props (made by Init when the game has prop types; null
+	// otherwise), the craters stamped so far and the support markers.
+	TVNG_PropContainer* GetProps() const { return myProps.get(); }
+	TVNG_NukeGroundEffectManager& GetNukeGroundEffects() { return myNukeGroundEffects; }
+	TVNG_SupportMarkerManager& GetSupportMarkers() { return mySupportMarkers; }
 	// The match's unit types; null when the game was built without them.
 	PLCO_UnitTypeSet* GetUnitTypes() const { return myUnitTypes; }
 	const PLG_CoverGrid& GetCoverGrid() const { return myCoverGrid; }
@@ -542,6 +553,8 @@ private:
 	// Ids from the object table, units from the unit container; the units
 	// leave its grid when the game goes.
 	TVNG_AgentContainer myAgents;
+	// Made after the units and agents it looks up; its shots go first.
+	PLG_ProjectileContainer myProjectiles;
 	// Owned; made with the game, deleted with it.
 	TVNG_DifficultyModifiers* myDifficultyModifiers;
 	TVNG_SquadDefinitionManager mySquadDefinitions;
@@ -562,6 +575,10 @@ private:
 	// grid, which lists the clouds.
 	const QC_GrowingArray<PLCO_CloudType*>* myCloudTypes = nullptr;
 	std::unique_ptr<PLG_CloudContainer> myClouds;
+	// Made by Init; deleted before the object grid, which lists the props.
+	std::unique_ptr<TVNG_PropContainer> myProps;
+	TVNG_NukeGroundEffectManager myNukeGroundEffects;
+	TVNG_SupportMarkerManager mySupportMarkers;
 	std::function<TVNG_GameMode*(const Ice* aModeList)> myGameModeMaker;
 	TVNO_StatsManager myStats;
 	f32 myNextLiveUnitListTime;

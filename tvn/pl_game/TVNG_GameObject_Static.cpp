@@ -2,7 +2,9 @@
 
 #include "TVNO_CollisionObject.h"
 #include "TVNO_CollisionObject_Hierarchy.h"
+#include "TVNO_CollisionObject_AABB.h"
 #include "TVNO_DebugRenderer.h"
+#include "TVNO_PropType.h"
 
 TVNG_GameObject_Static::TVNG_GameObject_Static(TVNO_CollisionObject* aShape)
 	: myCollision(aShape)
@@ -21,6 +23,13 @@ void TVNG_GameObject_Static::DrawDebugSphere(const QC_Vector3f& aPosition, f32 a
 {
 	if (TVNO_DebugRenderer* renderer = TVNO_DebugRenderer::GetCurrent())
 		renderer->DrawSphere(aPosition.x, aPosition.y, aPosition.z, aRadius, aColour, 0);
+}
+
+TVNO_CollisionObject* TVNG_GameObject_Static::PropTypeShape(TVNO_PropType& aType)
+{
+	if (!aType.GetCollision().GetObject())
+		aType.SetCollisionObject(new TVNO_CollisionObject_AABB(aType.GetBoundingHalfExtents(), QC_Vector3f(0.0f, 0.0f, 0.0f), aType.GetMaterial()));
+	return aType.GetCollision().GetObject();
 }
 
 f32 TVNG_GameObject_Static::GetRadius() const
