@@ -366,7 +366,7 @@ TEST_F(PLG_CloudTest, ABadSavedCloudIsRefusedWithAReason)
 	};
 	const Case cases[] = {
 		{ "another member", "PLG_Unit", 5, "0", "1", "unknown member type PLG_Unit" },
-		{ "type out of range", "PLG_Cloud", 5, "5", "1", "has no cloud type 5" },
+		{ "type out of range", "PLG_Cloud", 5, "6", "1", "has no cloud type 6" },
 		{ "negative type", "PLG_Cloud", 5, "-1", "1", "has no cloud type -1" },
 		{ "type not a number", "PLG_Cloud", 5, "x", "1", "has no cloud type" },
 		{ "position not finite", "PLG_Cloud", 5, "0", "nan", "has no valid position" },
