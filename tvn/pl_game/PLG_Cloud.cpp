@@ -5,11 +5,15 @@
 #include "PLCO_IPlayer.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_UnitType.h"
+#include "PLG_Game.h"
 #include "PLG_ObjectGrid.h"
+#include "PLG_Projectile.h"
+#include "PLG_ProjectileContainer.h"
 #include "PLG_Player.h"
 #include "PLG_Unit.h"
 #include "PLG_UnitContainer.h"
 #include "PLG_UnitRelations.h"
+#include "QC_Geometry.h"
 #include "QC_Random.h"
 #include "QI_Time.h"
 #include "TVNG_Agent.h"
@@ -234,5 +238,47 @@ void PLG_Cloud::PrivChangeBuildingHealth(TVNG_GameObject& aBuilding) const
 
 void PLG_Cloud::PrivDestroyProjectiles(f32 aNow)
 {
+	PLG_Game* game = PLG_Game::GetCurrent();
+	QC_GrowingArray<PLG_Projectile*>& projectiles = *myScratchLists.myProjectiles;
+	(void)projectiles.SetSize(0);
+	if (game)
+		(void)game->GetProjectiles().FindInRadius(myType->myDestroyProjectilesCheckRange, myPosition.x, myPosition.z, projectiles);
+	const PLCO_IPlayer* owner = GetOwnerInterface();
+	const u32 ownerSlot = owner ? owner->GetPlayerIndex() : u32(PLG_ProjectileValues::GAME_SLOT);
+	for (PLG_Projectile* projectile : projectiles)
+	{
+		if (projectile->IsSameTeam(ownerSlot) || PrivWasConsidered(projectile->GetId()))
+			continue;
+		if (QC_RandFloat01() < myType->myDestroyProjectilesProbability && PrivCatches(*projectile, aNow, game->GetObjectGrid()))
+			game->GetProjectiles().AntiProjectile(projectile);
+	}
+	(void)projectiles.SetSize(0);
 	myProjectileCheckTime = aNow + myType->myDestroyProjectilesChangeTimeInterval;
+}
+
+bool PLG_Cloud::PrivWasConsidered(u32 aProjectileId)
+{
+	for (u32 id : myConsideredProjectiles)
+	{
+		if (id == aProjectileId)
+			return true;
+	}
+	(void)myConsideredProjectiles.Add(aProjectileId);
+	return false;
+}
+
+bool PLG_Cloud::PrivCatches(const PLG_Projectile& aProjectile, f32 aNow, PLG_ObjectGrid& aGrid) const
+{
+	const QC_Vector3f from = aProjectile.GetPosition();
+	const QC_Vector3f to = from + aProjectile.GetVelocity() * (aProjectile.GetTimeToDie() - aNow);
+	if (!QC_IntersectSegmentSphere(to, myPosition, myType->myRadius, from))
+		return false;
+	// Something the shot hits before it reaches the cloud keeps it.
+	QC_Vector3f hit;
+	QC_Vector3f normal;
+	TVNG_GameObject* object = nullptr;
+	if (!aGrid.FindFirstHit(from, to, hit, normal, object, nullptr))
+		return true;
+	const f32 nearEdge = (from - myPosition).Length() - myType->myRadius;
+	return !((hit - from).Length() < nearEdge);
 }

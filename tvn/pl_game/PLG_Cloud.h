@@ -31,6 +31,8 @@ class PLCO_IPlayer;
 class PLG_Player;
 class PLG_Projectile;
 class PLG_Unit;
+template <s32 N>
+class PLG_ObjectGridOf;
 
 class PLG_Cloud : public PLCO_Persistent<PLG_Cloud>, public TVNG_GameObject_Static
 {
@@ -95,7 +97,14 @@ private:
 	// Whether the type acts on an enemy (anEnemyFlag) or a non-enemy of the
 	// owner.
 	bool PrivAffects(bool anEnemyFlag) const;
+	// Homing shots of other teams within the check range, each considered
+	// once: with the type's probability, a shot whose straight path to its
+	// end crosses the cloud is destroyed, unless something on that path
+	// stands nearer to it than the cloud's near edge.
 	void PrivDestroyProjectiles(f32 aNow);
+	// Whether the shot was considered before; it is from now on.
+	bool PrivWasConsidered(u32 aProjectileId);
+	bool PrivCatches(const PLG_Projectile& aProjectile, f32 aNow, PLG_ObjectGridOf<TVNG_GameObject::GRID_SLOT_OBJECTS>& aGrid) const;
 
 	const PLCO_CloudType* myType;
 	QC_Vector3f myPosition;

@@ -13,6 +13,7 @@
 #include "PLG_UnitContainer.h"
 #include "PLG_Weather.h"
 #include "TVNG_LOSAreaList.h"
+#include "TVNG_SupportMarkerManager.h"
 #include "TVNO_CollisionObject.h"
 #include "TVNO_State.h"
 
@@ -48,6 +49,15 @@ PLG_Seer::PLG_Seer(PLG_Unit& aUnit, const Ice* aBlock, const PLG_Weather* aWeath
 	, myDetectSmokeFlag(false)
 {
 	PrivRead(aBlock);
+	// A seer that detects smoke shows its team the support markers it sees.
+	if (myDetectSmokeFlag && TVNG_SupportMarkerManager::ourInstance)
+		TVNG_SupportMarkerManager::ourInstance->AddObserver(aUnit, *this);
+}
+
+PLG_Seer::~PLG_Seer()
+{
+	if (myDetectSmokeFlag && TVNG_SupportMarkerManager::ourInstance)
+		TVNG_SupportMarkerManager::ourInstance->RemoveObserver(myUnit->GetUnitId());
 }
 
 f32 PLG_Seer::ConeCosine(f32 anAngleLimit)

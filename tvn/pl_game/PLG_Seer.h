@@ -54,7 +54,8 @@ public:
 
 	// aWeather (borrowed; null: factor 1) outlives the seer.
 	PLG_Seer(PLG_Unit& aUnit, const Ice* aBlock, const PLG_Weather* aWeather);
-	~PLG_Seer() override = default;
+	// A smoke-detecting seer stops observing the support markers.
+	~PLG_Seer() override;
 
 	// Re-reads the unit type's "Seer" block; false (the old values kept)
 	// when the type has none.

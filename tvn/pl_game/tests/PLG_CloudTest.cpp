@@ -18,6 +18,10 @@
 #include "PLG_Unit.h"
 #include "PLG_UnitContainer.h"
 #include "PLG_UnitRelations.h"
+#include "PLCO_Map.h"
+#include "PLG_Projectile.h"
+#include "PLG_ProjectileContainer.h"
+#include "QC_ImageFactory.h"
 
 #include "PLG_GameTestSupport.h"
 
@@ -36,7 +40,9 @@ namespace
 		"\tNUMBER myEnergyChange\n\tDECIMAL myEnergyChangeInterval\n\tNUMBER myAffectEnemyFlag\n\tNUMBER myAffectFriendlyFlag\n"
 		"\tDECIMAL myRadius\n\tNUMBER myAffectsInfantryFlag\n\tNUMBER myAffectsVehicleFlag\n\tNUMBER myAffectsTanksFlag\n"
 		"\tDECIMAL myInfantryDamageTakenMultiplier\n\tDECIMAL myGroundDamageTakenMultiplier\n"
-		"\tDECIMAL myHeavyArmorDamageTakenMultiplier\n\tDECIMAL myInitialLogicDelay\n}\n"
+		"\tDECIMAL myHeavyArmorDamageTakenMultiplier\n\tDECIMAL myInitialLogicDelay\n\tNUMBER myDestroyProjectiles\n"
+		"\tDECIMAL myDestroyProjectilesChangeTimeInterval\n\tDECIMAL myDestroyProjectilesCheckRange\n"
+		"\tDECIMAL myDestroyProjectilesProbability\n}\n"
 		"SCRIPTCLASS CloudList\n{\n\tPP_Cloud\n}\n";
 	const char* const locCloudData =
 		"INCLUDE cloud_classes.zadiv\n"
@@ -61,6 +67,10 @@ namespace
 		"\t\tmyInfantryDamageTakenMultiplier 1.0\n\t}\n"
 		// 4: a cloud that does not block sight.
 		"\tPP_Cloud haze\n\t{\n\t\tmyTimeToLive 20.0\n\t\tmyRadius 10.0\n\t}\n"
+		// 5: chaff that catches every passing enemy homing shot.
+		"\tPP_Cloud chaff\n\t{\n\t\tmyTimeToLive 20.0\n\t\tmyRadius 10.0\n\t\tmyDestroyProjectiles 1\n"
+		"\t\tmyDestroyProjectilesChangeTimeInterval 0.1\n\t\tmyDestroyProjectilesCheckRange 40.0\n"
+		"\t\tmyDestroyProjectilesProbability 1.0\n\t}\n"
 		"}\n";
 
 	class PLG_CloudTest : public PLG_GameTest
@@ -356,7 +366,7 @@ TEST_F(PLG_CloudTest, ABadSavedCloudIsRefusedWithAReason)
 	};
 	const Case cases[] = {
 		{ "another member", "PLG_Unit", 5, "0", "1", "unknown member type PLG_Unit" },
-		{ "type out of range", "PLG_Cloud", 5, "5", "1", "has no cloud type 5" },
+		{ "type out of range", "PLG_Cloud", 5, "6", "1", "has no cloud type 6" },
 		{ "negative type", "PLG_Cloud", 5, "-1", "1", "has no cloud type -1" },
 		{ "type not a number", "PLG_Cloud", 5, "x", "1", "has no cloud type" },
 		{ "position not finite", "PLG_Cloud", 5, "0", "nan", "has no valid position" },
@@ -385,4 +395,36 @@ TEST_F(PLG_CloudTest, ABadSavedCloudIsRefusedWithAReason)
 	EXPECT_FALSE(Clouds().CreateDynamicMember(good));
 	EXPECT_EQ(Clouds().GetCount(), 1);
 	EXPECT_EQ(Clouds().GetCloud(0)->GetOwner(), nullptr);
+}
+
+TEST_F(PLG_CloudTest, AnAntiProjectileCloudRemovesEnemyHomingShotsOnly)
+{
+	ASSERT_TRUE(QC_ImageFactory::Create());
+	ASSERT_TRUE(PLCO_Map::Create(myMission)) << myLog.Joined();
+	MakeMatch();
+	const auto ground = [](f32 anX, f32 aZ) { return QC_Vector3f(anX, PLCO_Map::GetInstance()->GetGroundY(anX, aZ, false, true) + 20.0f, aZ); };
+	ASSERT_TRUE(Clouds().CreateCloud(Data(5), ground(600.0f, 600.0f), Record(1), -1));
+	PLG_ProjectileContainer& projectiles = myGame->GetProjectiles();
+	const auto shot = [&](u8 aSlot) {
+		PLG_IShooterProjectiles::Shot aimed;
+		aimed.myUnitId = u16(PLG_ProjectileValues::NO_UNIT);
+		aimed.myStart = ground(570.0f, 600.0f);
+		aimed.myVelocity = QC_Vector3f(20.0f, 0.0f, 0.0f);
+		aimed.myPlayerSlot = aSlot;
+		return aimed;
+	};
+	ASSERT_TRUE(projectiles.CreateStraightProjectile(shot(2)));
+	ASSERT_TRUE(projectiles.CreateHomingProjectileAtPosition(shot(2), ground(700.0f, 600.0f), 30.0f));
+	ASSERT_TRUE(projectiles.CreateHomingProjectileAtPosition(shot(1), ground(700.0f, 600.0f), 30.0f));
+	const u32 enemyHoming = projectiles.GetList(PLG_ProjectileContainer::LIST_HOMING)[0]->GetId();
+	(void)Take(*myFirst, "");
+	for (s32 i = 0; i < 4; ++i)
+		(void)Step(0.05f);
+	EXPECT_EQ(Take(*myFirst, "AntiProjectile"), (std::vector<std::string>{ "[slot 1] AntiProjectile(" + std::to_string(enemyHoming) + ")" }));
+	EXPECT_EQ(projectiles.GetList(PLG_ProjectileContainer::LIST_STRAIGHT).Count(), 1);
+	ASSERT_EQ(projectiles.GetList(PLG_ProjectileContainer::LIST_HOMING).Count(), 1);
+	EXPECT_TRUE(projectiles.GetList(PLG_ProjectileContainer::LIST_HOMING)[0]->BelongsToPlayer(1));
+	myGame.reset();
+	PLCO_Map::Release();
+	QC_ImageFactory::Destroy();
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Ice.h"
+#include "PLCO_DataDirectory.h"
 #include "PLCO_GlobalUnitValues.h"
 #include "PLCO_Map.h"
 #include "PLCO_MissionInfo.h"
@@ -19,6 +20,7 @@
 #include "TVNO_GameSetup.h"
 #include "TVNO_NavMeshManager.h"
 #include "TVNO_PresetTeamInfo.h"
+#include "TVNO_PropTypeSet.h"
 
 #include "LogCapture.h"
 #include "PLCO_DemoHarborMission.h"
@@ -28,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,6 +61,9 @@ protected:
 		PLCO_PersistenceManager::SetGameTimeReader(nullptr);
 		PLCO_UnitTypeSet::Destroy(myTypes);
 		myTypes = nullptr;
+		TVNO_PropTypeSet::Delete(myOwnedPropTypes);
+		myOwnedPropTypes = nullptr;
+		myPropTypes = nullptr;
 		myGlobals.reset();
 		myPlayers.clear();
 		myLinePlayers.clear();
@@ -111,6 +117,19 @@ protected:
 		myGame.reset();
 		TVNO_NavMeshManager::Destroy();
 		PLCO_Map::Release();
+	}
+
+	// Loads the harbor's prop types (their physics descriptions are built
+	// data, copied in first); the games made afterwards use them. Kept
+	// until TearDown.
+	void LoadPropTypes()
+	{
+		for (const char* name : { "gatehouse.ice", "fence.ice" })
+			std::filesystem::copy_file(std::string(TVN_DEMO_MAP_FOLDER) + "/" + name, myFolder.Path() + "/data/maps/harbor/" + name,
+				std::filesystem::copy_options::overwrite_existing);
+		myOwnedPropTypes = TVNO_PropTypeSet::Create(&myMission, PLCO_DataDirectory::GetInstance()->GetDataRoot());
+		ASSERT_NE(myOwnedPropTypes, nullptr) << myLog.Joined();
+		myPropTypes = myOwnedPropTypes;
 	}
 
 	// A recording player in slot aSlot, added to the game and loaded.
@@ -170,6 +189,7 @@ protected:
 	PLCO_UnitTypeSet* myTypes = nullptr;
 	// The prop types the games made afterwards get (null: none; borrowed).
 	const TVNO_PropTypeSet* myPropTypes = nullptr;
+	TVNO_PropTypeSet* myOwnedPropTypes = nullptr;
 	// The cloud types the games made afterwards get (null: none; borrowed).
 	const QC_GrowingArray<PLCO_CloudType*>* myCloudTypes = nullptr;
 	std::unique_ptr<PLG_Game> myGame;

@@ -33,12 +33,7 @@ namespace
 			PLG_GameTest::SetUp();
 			LoadUnitTypes();
 			// The props' physics descriptions are built data, not sources.
-			for (const char* name : { "gatehouse.ice", "fence.ice" })
-				std::filesystem::copy_file(std::string(TVN_DEMO_MAP_FOLDER) + "/" + name, myFolder.Path() + "/data/maps/harbor/" + name,
-					std::filesystem::copy_options::overwrite_existing);
-			myOwnedPropTypes = TVNO_PropTypeSet::Create(&myMission, PLCO_DataDirectory::GetInstance()->GetDataRoot());
-			ASSERT_NE(myOwnedPropTypes, nullptr) << myLog.Joined();
-			myPropTypes = myOwnedPropTypes;
+			LoadPropTypes();
 			ASSERT_TRUE(QC_ImageFactory::Create());
 			ASSERT_TRUE(LoadMesh()) << myLog.Joined();
 			ASSERT_NE(MakeWorldGame(), nullptr) << myLog.Joined();
@@ -48,7 +43,6 @@ namespace
 			myGame.reset();
 			TVNO_NavMeshManager::Destroy();
 			QC_ImageFactory::Destroy();
-			TVNO_PropTypeSet::Delete(myOwnedPropTypes);
 			PLG_GameTest::TearDown();
 		}
 
@@ -108,7 +102,6 @@ namespace
 			return lines;
 		}
 
-		TVNO_PropTypeSet* myOwnedPropTypes = nullptr;
 	};
 }
 

@@ -5,7 +5,6 @@
 // its height, the bollard stands off the map).
 #include "TVNG_PropContainer.h"
 
-#include "PLCO_DataDirectory.h"
 #include "PLCO_Map.h"
 #include "PLCO_MapOverlay.h"
 #include "PLG_ObjectGrid.h"
@@ -17,12 +16,10 @@
 #include "TVNG_NukeGroundEffectManager.h"
 #include "TVNG_Prop.h"
 #include "TVNO_PropType.h"
-#include "TVNO_PropTypeSet.h"
 
 #include "PLG_GameTestSupport.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -34,12 +31,7 @@ namespace
 		void SetUp() override
 		{
 			PLG_GameTest::SetUp();
-			for (const char* name : { "gatehouse.ice", "fence.ice" })
-				std::filesystem::copy_file(std::string(TVN_DEMO_MAP_FOLDER) + "/" + name, myFolder.Path() + "/data/maps/harbor/" + name,
-					std::filesystem::copy_options::overwrite_existing);
-			myOwnedPropTypes = TVNO_PropTypeSet::Create(&myMission, PLCO_DataDirectory::GetInstance()->GetDataRoot());
-			ASSERT_NE(myOwnedPropTypes, nullptr) << myLog.Joined();
-			myPropTypes = myOwnedPropTypes;
+			LoadPropTypes();
 			ASSERT_TRUE(QC_ImageFactory::Create());
 			ASSERT_TRUE(PLCO_Map::Create(myMission)) << myLog.Joined();
 			QI_Time::ourCurrentTime = 10.0f;
@@ -53,7 +45,6 @@ namespace
 			myGame.reset();
 			PLCO_Map::Release();
 			QC_ImageFactory::Destroy();
-			TVNO_PropTypeSet::Delete(myOwnedPropTypes);
 			PLG_GameTest::TearDown();
 		}
 
@@ -99,7 +90,6 @@ namespace
 			return true;
 		}
 
-		TVNO_PropTypeSet* myOwnedPropTypes = nullptr;
 		PLG_RecordingPlayer* myPlayer = nullptr;
 	};
 }
