@@ -74,6 +74,7 @@ PLG_Game::PLG_Game(const Setup& aSetup)
 	, myAltitudeSlots(PLG_ObjectGrid::ourMin, PLG_ObjectGrid::ourMin, (PLG_ObjectGrid::ourMax - PLG_ObjectGrid::ourMin) / f32(ourAltitudeSlotCells), ourAltitudeSlotCells)
 	, myUnits(PLG_UnitContainer::Services{aSetup.myDamageModel, &myPlayers, aSetup.myUnitTypes, nullptr, &myUnitRelations, &myBuildingRelations})
 	, myAgents(myGameObjects, &myUnits)
+	, myProjectiles(PLG_ProjectileServices{this, &myPlayers, aSetup.myUnitTypes, nullptr}, aSetup.myMission)
 	, myDifficultyModifiers(TVNG_DifficultyModifiers::Create(aSetup.mySinglePlayerFlag ? 0 : 1,
 		  aSetup.myUnitTypes ? Ice::GetMember(aSetup.myUnitTypes->GetFile(), "DifficultyModifiers", Ice::FAIL_SILENT) : nullptr))
 	, myUnitTypes(aSetup.myUnitTypes)
@@ -386,6 +387,7 @@ s32 PLG_Game::Update()
 	if (!PrivIsGameModeOver() && !mySinglePlayerFlag)
 		PrivEnforceSpectatorLOS();
 	myPendingSupportReports.UpdateReports();
+	myProjectiles.Update();
 	(void)myDeployables.Update();
 	myObjectBlasts.Update();
 	// What each team sees, rebuilt every half second before the units act.

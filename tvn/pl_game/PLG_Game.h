@@ -47,6 +47,7 @@
 #include "PLG_ObjectGrid.h"
 #include "PLG_PendingSupportReports.h"
 #include "PLG_PlayerContainer.h"
+#include "PLG_ProjectileContainer.h"
 #include "PLG_StatisticsReporter.h"
 #include "PLG_UnitContainer.h"
 #include "PLG_UnitRelations.h"
@@ -326,6 +327,8 @@ public:
 	PLG_ObjectGrid& GetObjectGrid() { return myObjectGrid; }
 	PLG_DeployableContainer& GetDeployables() { return myDeployables; }
 	PLG_ObjectBlastQueue& GetObjectBlasts() { return myObjectBlasts; }
+	// The shots in flight; stepped before the other per-match containers.
+	PLG_ProjectileContainer& GetProjectiles() { return myProjectiles; }
 	// The static world (PLG_GameWorld.cpp): the destroyable objects (null
 	// while the game has no prop types), the weather and the navigation
 	// mesh changes.
@@ -531,6 +534,8 @@ private:
 	// Ids from the object table, units from the unit container; the units
 	// leave its grid when the game goes.
 	TVNG_AgentContainer myAgents;
+	// Made after the units and agents it looks up; its shots go first.
+	PLG_ProjectileContainer myProjectiles;
 	// Owned; made with the game, deleted with it.
 	TVNG_DifficultyModifiers* myDifficultyModifiers;
 	TVNG_SquadDefinitionManager mySquadDefinitions;

@@ -171,6 +171,8 @@ void PLG_Game::DisableAllUnits(bool anOnFlag)
 	// The units, their projectiles, clouds and barrages freeze with the
 	// flag once the match has them.
 	myDisableAllUnitsFlag = anOnFlag;
+	if (anOnFlag)
+		myProjectiles.Clear();
 	if (PLCO_IPlayer* local = PrivLocalPlayer())
 		local->FreezePresentation(anOnFlag);
 }

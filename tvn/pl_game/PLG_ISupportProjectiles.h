@@ -33,6 +33,8 @@ public:
 		// The barrage's tracking name ("" when none) and the shells left.
 		const char* myScriptName = "";
 		s32 myScriptValue = 0;
+		// A homing shell's target unit (65535: none).
+		u16 myTargetId = 65535;
 	};
 
 	virtual ~PLG_ISupportProjectiles() = default;

@@ -48,25 +48,7 @@ bool PLG_ObjectGridOf<N>::FindFirstHit(const QC_Vector3f& aFrom, const QC_Vector
 	(void)myResult.SetSize(0);
 	myGrid.CollectAlongSegment(aFrom, aTo, myResult);
 	f32 best = ourFarDistance2;
-	bool foundFlag = false;
-	for (s32 i = 0; i < myResult.Count(); ++i)
-	{
-		TVNG_GameObject* object = myResult[i];
-		if (PrivSkip(object))
-			continue;
-		const QC_Vector3f& position = *object->GetPosition();
-		const f32 dx = position.x - aFrom.x;
-		const f32 dy = position.y - aFrom.y;
-		const f32 dz = position.z - aFrom.z;
-		const f32 distance2 = dx * dx + dy * dy + dz * dz;
-		if (distance2 < best && object->IntersectSegment(aFrom, aTo, aHit, aNormal, ourHitFlags, aFilter))
-		{
-			anObject = object;
-			best = distance2;
-			foundFlag = true;
-		}
-	}
-	return foundFlag;
+	return PLG_FindFirstHitAmong(myResult, aFrom, aTo, aHit, aNormal, anObject, aFilter, best);
 }
 
 template <s32 N>

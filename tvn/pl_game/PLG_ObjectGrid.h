@@ -30,6 +30,39 @@
 class TVNG_GameObject_Forest;
 class TVNO_GameObject;
 
+// The flag word the objects' hit tests get from FindFirstHit.
+inline constexpr u32 PLG_ObjectHitFlags = 4;
+
+// The object of someCandidates hit along the segment whose position lies
+// nearest aFrom, as FindFirstHit below: objects whose line-test switch is on
+// are skipped, and an object no nearer than aBest2 (squared 3-D distance,
+// lowered with every hit) is not even tested. True with anObject, aHit and
+// aNormal when any was hit; false leaves them.
+template <typename T>
+bool PLG_FindFirstHitAmong(const QC_GrowingArray<T>& someCandidates, const QC_Vector3f& aFrom, const QC_Vector3f& aTo, QC_Vector3f& aHit,
+	QC_Vector3f& aNormal, TVNG_GameObject*& anObject, const TVNO_GameObject* aFilter, f32& aBest2)
+{
+	bool foundFlag = false;
+	for (s32 i = 0; i < someCandidates.Count(); ++i)
+	{
+		TVNG_GameObject* object = someCandidates[i];
+		if (object->GetIgnoreLineTestsFlag())
+			continue;
+		const QC_Vector3f& position = *object->GetPosition();
+		const f32 dx = position.x - aFrom.x;
+		const f32 dy = position.y - aFrom.y;
+		const f32 dz = position.z - aFrom.z;
+		const f32 distance2 = dx * dx + dy * dy + dz * dz;
+		if (distance2 < aBest2 && object->IntersectSegment(aFrom, aTo, aHit, aNormal, PLG_ObjectHitFlags, aFilter))
+		{
+			anObject = object;
+			aBest2 = distance2;
+			foundFlag = true;
+		}
+	}
+	return foundFlag;
+}
+
 template <s32 N>
 class PLG_ObjectGridOf
 {
@@ -39,7 +72,7 @@ public:
 	static constexpr f32 ourMin = -270.0f;
 	static constexpr f32 ourMax = 1806.0f;
 	// The flag word FindFirstHit hands to the objects' hit tests.
-	static constexpr u32 ourHitFlags = 4;
+	static constexpr u32 ourHitFlags = PLG_ObjectHitFlags;
 	// The best squared distance FindFirstHit starts from.
 	static constexpr f32 ourFarDistance2 = 1e8f;
 

@@ -332,6 +332,10 @@ public:
 
 	// Queries.
 	bool IsAlive() const { return myEnabledFlag && myLifeState == ALIVE; }
+	// The incoming-fire count: each projectile aimed at the unit adds 1,
+	// and it decays by 0.1 a game second down to 0.
+	void AddIncomingProjectile();
+	f32 GetIncomingFire() const;
 	bool IsBelowMaxHealth() const;
 
 	// Health, damage and death (PLG_UnitHealth.cpp). Every change of health
@@ -638,6 +642,9 @@ public:
 	f32 myArmorModifier;
 	QC_Vector3f myLastPosition;
 	bool myTargetAqcuireDisabledFlag;
+	// The incoming-fire count as of myIncomingFireTime (game seconds).
+	f32 myIncomingFire = 0.0f;
+	f32 myIncomingFireTime = 0.0f;
 	s32 myTargetAqcuireDisabledStack;
 	f32 mySeerFactorCopy;
 	f32 myShooterFactorCopy;

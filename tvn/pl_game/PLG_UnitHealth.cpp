@@ -447,3 +447,21 @@ bool PLG_Unit::PromoteSpecialistReplacement()
 	}
 	return true;
 }
+
+namespace
+{
+	// Decay of the incoming-fire count per game second.
+	constexpr f32 locIncomingFireDecay = 0.1f;
+}
+
+void PLG_Unit::AddIncomingProjectile()
+{
+	myIncomingFire = GetIncomingFire() + 1.0f;
+	myIncomingFireTime = QI_Time::ourCurrentTime;
+}
+
+f32 PLG_Unit::GetIncomingFire() const
+{
+	const f32 decayed = myIncomingFire - locIncomingFireDecay * (QI_Time::ourCurrentTime - myIncomingFireTime);
+	return decayed > 0.0f ? decayed : 0.0f;
+}
