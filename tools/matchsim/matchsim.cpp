@@ -26,6 +26,9 @@
 //                    team are put on theirs
 //     --infantry-walks infantry walks with its real mover (other movers
 //                    stay stand-ins)
+//     --weapons      the units' weapon sets are the real ones with the
+//                    built-in shooter kinds: units acquire, aim and fire
+//                    on their own, and their shots fly as projectiles
 //     --chat-flood W N M  chat flood control: more than N lines within W
 //                    seconds mute the sender for M seconds (hosted games)
 //     --mode-script F  the match's rules are the game-mode script class
@@ -115,6 +118,7 @@
 #include "PLG_Game.h"
 #include "PLG_GameStatics.h"
 #include "PLG_Mover.h"
+#include "PLG_ShooterKinds.h"
 #include "QC_CommandLine.h"
 #include "QC_Debug.h"
 #include "QC_Hash.h"
@@ -175,6 +179,7 @@ namespace
 		std::string mySaveFile;
 		bool myPresetTeamsFlag = false;
 		bool myInfantryWalksFlag = false;
+		bool myWeaponsFlag = false;
 		s32 myChatFlood[3] = { 0, -1, -1 };
 		std::string myDataFolder;
 		std::string myMission;
@@ -316,6 +321,8 @@ namespace
 				anOptions.myPresetTeamsFlag = true;
 			else if (argument == "--infantry-walks")
 				anOptions.myInfantryWalksFlag = true;
+			else if (argument == "--weapons")
+				anOptions.myWeaponsFlag = true;
 			else if (argument == "--mode-script" && valueFlag)
 				anOptions.myModeScript = std::filesystem::absolute(someArguments[++i]).string();
 			else if (argument == "--mode-class" && valueFlag)
@@ -441,6 +448,11 @@ namespace
 			myParts.myAnswers.myTeleportFlag = true;
 			if (myOptions.myInfantryWalksFlag)
 				myParts.Restore("InfantryMover");
+			if (myOptions.myWeaponsFlag)
+			{
+				myParts.Restore("MultipleShooter");
+				PLG_RegisterShooterKinds();
+			}
 			myShells.myDamage = static_cast<u32>(myOptions.myShellDamage);
 		}
 
@@ -1039,7 +1051,7 @@ int main(int anArgumentCount, char** someArguments)
 	Options options;
 	if (!ReadOptions(anArgumentCount, someArguments, options))
 	{
-		std::fprintf(stderr, "usage: matchsim [--seconds S] [--step S] [--single] [--match-mode] [--fpm] [--min-players N] [--idle-kick S] [--save-at N] [--save-every N] [--save-file F] [--runs N] [--preset-teams] [--chat-flood W N M] [--infantry-walks] [--shell-damage D] [--mode-script F [--mode-class C]] [--server-script] [--winlog] <data folder> <mission file> <script file>\n");
+		std::fprintf(stderr, "usage: matchsim [--seconds S] [--step S] [--single] [--match-mode] [--fpm] [--min-players N] [--idle-kick S] [--save-at N] [--save-every N] [--save-file F] [--runs N] [--preset-teams] [--chat-flood W N M] [--infantry-walks] [--weapons] [--shell-damage D] [--mode-script F [--mode-class C]] [--server-script] [--winlog] <data folder> <mission file> <script file>\n");
 		return 1;
 	}
 	std::vector<Command> commands;
