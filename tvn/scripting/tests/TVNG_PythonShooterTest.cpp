@@ -30,10 +30,6 @@ namespace
 			// A module "weapons" with the test's classes; each instance keeps
 			// the weapon block it was made with.
 			const char* source =
-				"import sys, types\n"
-				"m = types.ModuleType('weapons')\n"
-				"sys.modules['weapons'] = m\n"
-				"exec('''\n"
 				"class Gun:\n"
 				"    aimed = True\n"
 				"    def __init__(self, data):\n"
@@ -66,13 +62,8 @@ namespace
 				"    FireProjectile = 3\n"
 				"class Broken:\n"
 				"    def __init__(self, data):\n"
-				"        raise RuntimeError('broken')\n"
-				"''', m.__dict__)\n";
-			PyObject* globals = ScriptTest::NewNamespace();
-			PyObject* result = PyRun_String(source, Py_file_input, globals, globals);
-			ASSERT_NE(result, nullptr) << ScriptTest::TakeError();
-			Py_DECREF(result);
-			Py_DECREF(globals);
+				"        raise RuntimeError('broken')\n";
+			ASSERT_EQ(ScriptTest::DefineModule("weapons", source), "");
 
 			std::ofstream("python_shooter_classes.zadiv", std::ios::binary) << ourClasses;
 			std::ofstream("python_shooter_types.zadiv", std::ios::binary) << ourWeapons;
