@@ -423,6 +423,8 @@ TEST_F(PLG_UnitOrdersTest, AMatchWithQueuedOrdersAndPendingHitsPlaysOnAfterASave
 		PLG_Unit& mate = Make("pierRifles", 280.0f, 300.0f);
 		const u16 tankId = tank.GetUnitId();
 		const u16 mateId = mate.GetUnitId();
+		// A save and load rebuilds the units: only their ids last.
+		const u16 enemyId = enemy.GetUnitId();
 		// The patrol cycles while the tank's queue holds nothing else.
 		const QC_Vector3f route[] = {QC_Vector3f(320.0f, 0.0f, 300.0f), QC_Vector3f(330.0f, 0.0f, 310.0f)};
 		EXPECT_TRUE(tank.SetPatrolRoute(2, route, 0.25f, 3.0f, false));
@@ -430,7 +432,7 @@ TEST_F(PLG_UnitOrdersTest, AMatchWithQueuedOrdersAndPendingHitsPlaysOnAfterASave
 		mate.TakeDamage(20, 1.0f, tankId, QC_Vector3f(1.0f, 0.0f, 0.0f), 0, myOwner, -1);
 		EXPECT_EQ(mate.myFriendlyFireDamage, 20);
 		mate.AddDelayedDamage(myOwner, QC_Vector3f(1.0f, 0.0f, 0.0f), 2.0f, 5, tankId, 1, -1, 2.2f);
-		mate.AddDelayedDamage(nullptr, QC_Vector3f(0.0f, 0.0f, 1.0f), 1.0f, 7, enemy.GetUnitId(), 3, -1, 4.1f);
+		mate.AddDelayedDamage(nullptr, QC_Vector3f(0.0f, 0.0f, 1.0f), 1.0f, 7, enemyId, 3, -1, 4.1f);
 		for (s32 step = 1; step <= lastStep; ++step)
 		{
 			PLG_Unit* unit = myGame->GetUnits().GetUnit(tankId);
@@ -439,7 +441,7 @@ TEST_F(PLG_UnitOrdersTest, AMatchWithQueuedOrdersAndPendingHitsPlaysOnAfterASave
 				// A queue with the kinds that only saves hold, and orders
 				// waiting for each other.
 				EXPECT_TRUE(unit->QueueMove(QC_Vector3f(350.0f, 0.0f, 320.0f), 1.0f, 2.0f, false, 1));
-				PLG_Unit* target = myGame->GetUnits().GetUnit(enemy.GetUnitId());
+				PLG_Unit* target = myGame->GetUnits().GetUnit(enemyId);
 				EXPECT_TRUE(unit->QueueAttackUnit(target));
 				Order* timed = new Order(0, Order::MOVE_AFTER_TIME);
 				timed->myPosition = QC_Vector3f(340.0f, 0.0f, 330.0f);
