@@ -90,12 +90,15 @@ void PLG_StraightShooter::DebugDraw()
 
 bool PLG_RandomShooter::Aim()
 {
-	const AmmoType* ammo = PrivAmmoWithSpeed("PLG_RandomShooter::Aim()");
+	const AmmoType* ammo = GetCurrentAmmoType();
 	if (!ammo || !myCurrentTarget)
 		return false;
 	const QC_Vector3f& from = *myUnit->GetPosition();
 	const QC_Vector3f target = myCurrentTarget->GetPosition();
-	const QC_Vector3f aim = myCurrentTarget->GetAimPosition((target - from).Length() / ammo->myProjectileSpeed);
+	// Without a projectile speed there is no flight time to lead by (the
+	// shot itself is refused).
+	const f32 flightTime = ammo->myProjectileSpeed > 0.0f ? (target - from).Length() / ammo->myProjectileSpeed : 0.0f;
+	const QC_Vector3f aim = myCurrentTarget->GetAimPosition(flightTime);
 	const f32 dx = aim.x - from.x;
 	const f32 dz = aim.z - from.z;
 	const f32 dy = target.y - GetFirePosition().y;
