@@ -39,11 +39,6 @@
 //                    with status 2. After every step a player whose maximum
 //                    AP changed prints "step N (T s): slot S max AP M".
 //     --mode-class C the class of --mode-script (default "GameMode")
-//     --shell-damage D  each shell of a support barrage lands at once and
-//                    does D damage to every unit within 60 units of its aim
-//                    point (default 0: shells hit nothing); every shell
-//                    prints "step N (T s): shell ..." with its weapon, report
-//                    key, owner slot and aim point
 //     --server-script the mission's server script (and its generated
 //                    script) takes part in the match through the server
 //                    script host
@@ -105,7 +100,6 @@
 #include "Ice.h"
 #include "PLG_RecordingOrderParts.h"
 #include "PLG_RecordingPlayer.h"
-#include "PLG_RecordingProjectiles.h"
 #include "PLCO_DataDirectory.h"
 #include "PLCO_GlobalUnitValues.h"
 #include "PLCO_Map.h"
@@ -186,7 +180,6 @@ namespace
 		std::string myScript;
 		std::string myModeScript;
 		std::string myModeClass = "GameMode";
-		s32 myShellDamage = 0;
 		bool myServerScriptFlag = false;
 		bool myWinLogFlag = false;
 	};
@@ -297,11 +290,6 @@ namespace
 			else if (argument == "--save-every" && valueFlag)
 			{
 				if (!ReadNumber(someArguments[++i], anOptions.mySaveEvery) || anOptions.mySaveEvery < 1)
-					return false;
-			}
-			else if (argument == "--shell-damage" && valueFlag)
-			{
-				if (!ReadNumber(someArguments[++i], anOptions.myShellDamage) || anOptions.myShellDamage < 0)
 					return false;
 			}
 			else if (argument == "--runs" && valueFlag)
@@ -453,7 +441,6 @@ namespace
 				myParts.Restore("MultipleShooter");
 				PLG_RegisterShooterKinds();
 			}
-			myShells.myDamage = static_cast<u32>(myOptions.myShellDamage);
 		}
 
 		~MatchSim()
@@ -524,7 +511,6 @@ namespace
 				if (code != lastCode)
 					std::printf("step %lld (%.2f s): step code %d (%s)\n", static_cast<long long>(step), static_cast<double>(QI_Time::ourCurrentTime.load()), code, StepCodeName(code));
 				PrivPrintUnitStates(step);
-				PrivPrintShells(step);
 				if (!myOptions.myModeScript.empty())
 					PrivPrintMaxAP(step);
 				lastState = state;
@@ -751,14 +737,6 @@ namespace
 				seen = view;
 			}
 			PrivPrintStops(aStep);
-		}
-
-		// The shells the support barrages fired in the step.
-		void PrivPrintShells(s64 aStep)
-		{
-			for (const std::string& line : myShells.myLines)
-				std::printf("step %lld (%.2f s): %s\n", static_cast<long long>(aStep), static_cast<double>(QI_Time::ourCurrentTime.load()), line.c_str());
-			myShells.myLines.clear();
 		}
 
 		// A unit whose mover ended its walk prints where it stands.
@@ -1038,7 +1016,6 @@ namespace
 
 		Options myOptions;
 		PLG_RecordingOrderParts myParts;
-		PLG_RecordingProjectiles myShells;
 		std::unique_ptr<Match> myMatch;
 		UnitView myUnitViews[PLG_UnitContainer::MAX_UNITS];
 		s32 myMaxAP[PLG_PlayerContainer::NUM_SLOTS] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
@@ -1051,7 +1028,7 @@ int main(int anArgumentCount, char** someArguments)
 	Options options;
 	if (!ReadOptions(anArgumentCount, someArguments, options))
 	{
-		std::fprintf(stderr, "usage: matchsim [--seconds S] [--step S] [--single] [--match-mode] [--fpm] [--min-players N] [--idle-kick S] [--save-at N] [--save-every N] [--save-file F] [--runs N] [--preset-teams] [--chat-flood W N M] [--infantry-walks] [--weapons] [--shell-damage D] [--mode-script F [--mode-class C]] [--server-script] [--winlog] <data folder> <mission file> <script file>\n");
+		std::fprintf(stderr, "usage: matchsim [--seconds S] [--step S] [--single] [--match-mode] [--fpm] [--min-players N] [--idle-kick S] [--save-at N] [--save-every N] [--save-file F] [--runs N] [--preset-teams] [--chat-flood W N M] [--infantry-walks] [--weapons] [--mode-script F [--mode-class C]] [--server-script] [--winlog] <data folder> <mission file> <script file>\n");
 		return 1;
 	}
 	std::vector<Command> commands;

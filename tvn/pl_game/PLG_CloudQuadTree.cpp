@@ -79,3 +79,15 @@ bool PLG_CloudQuadTree::Insert(PLG_Cloud* aCloud, const QC_Vector2f& aCentre, f3
 	(void)myClouds.Add(aCloud);
 	return true;
 }
+
+bool PLG_CloudQuadTree::Remove(const PLG_Cloud* aCloud)
+{
+	if (myClouds.RemoveCyclic(const_cast<PLG_Cloud*>(aCloud)))
+		return true;
+	for (PLG_CloudQuadTree* child : myChildren)
+	{
+		if (child && child->Remove(aCloud))
+			return true;
+	}
+	return false;
+}

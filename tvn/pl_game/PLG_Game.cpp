@@ -3,14 +3,17 @@
 #include "Ice.h"
 #include "PLCO_DataDirectory.h"
 #include "PLCO_IPlayer.h"
+#include "PLCO_Map.h"
 #include "PLCO_MissionInfo.h"
 #include "PLCO_PersistenceManager.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_PlayerInfoTable.h"
 #include "PLCO_TeamDefinitions.h"
 #include "PLCO_UnitTypeSet.h"
+#include "PLG_CloudContainer.h"
 #include "PLG_GameStatics.h"
 #include "PLG_PathStoreQueries.h"
+#include "TVNG_PropContainer.h"
 #include "QC_CommandLine.h"
 #include "QC_Debug.h"
 #include "QF_File.h"
@@ -84,6 +87,7 @@ PLG_Game::PLG_Game(const Setup& aSetup)
 	, myDamageModel(aSetup.myDamageModel)
 	, myMapList(aSetup.myMapList)
 	, myGameMode(nullptr)
+	, mySupportMarkers(myPlayers)
 	, myGameModeMaker(aSetup.myGameModeMaker)
 	, myNextLiveUnitListTime(QI_Time::ourCurrentTime + 10.0f)
 	, myElapsedTime(0.0f)
@@ -110,6 +114,7 @@ PLG_Game::PLG_Game(const Setup& aSetup)
 	, myLastRequestId(0)
 	, myRandomState{}
 {
+	myCloudTypes = aSetup.myCloudTypes;
 	// Every match starts both generators from the same seed; a load then
 	// puts back the saved state below.
 	QC_SeedRand(locMatchRandomSeed);
@@ -187,6 +192,9 @@ PLG_Game::PLG_Game(const Setup& aSetup)
 PLG_Game::~PLG_Game()
 {
 	myExitFlag = true;
+	myClouds.reset();
+	myNukeGroundEffects.SetPropContainer(nullptr);
+	myProps.reset();
 	delete myCommandPoints;
 	myCommandPoints = nullptr;
 	delete myGameMode;
@@ -245,6 +253,12 @@ bool PLG_Game::Init()
 	// the fortifications keep.
 	delete myCommandPoints;
 	myCommandPoints = new TVNG_CommandPointContainer();
+	// The clouds (and a save's clouds) after the players, whose records
+	// their owners are.
+	const PLCO_Map* map = PLCO_Map::GetInstance();
+	myClouds.reset();
+	myClouds = std::make_unique<PLG_CloudContainer>(myCloudTypes, myPlayers, &myObjectGrid, map ? map->GetWorldSizeX() : ourDefaultMapSize,
+		map ? map->GetWorldSizeZ() : ourDefaultMapSize);
 	if (!PrivCreateWorld())
 		return false;
 	// A missing or short cover file leaves the grid as far as it was read.
@@ -389,6 +403,10 @@ s32 PLG_Game::Update()
 	myPendingSupportReports.UpdateReports();
 	myProjectiles.Update();
 	(void)myDeployables.Update();
+	if (myProps)
+		myProps->Update();
+	if (myClouds)
+		myClouds->Update();
 	myObjectBlasts.Update();
 	// What each team sees, rebuilt every half second before the units act.
 	myPlayers.GetLOSAreas().UpdateTeamVisibility(myUnits, QI_Time::ourCurrentTime, frameStep);
@@ -402,6 +420,7 @@ s32 PLG_Game::Update()
 	// The live units' list: the unit states' timers every step, their
 	// proximity pass once a second.
 	PLG_Unit::RefreshStates(&myNextLiveUnitListTime, myUnits.GetUnitSlots(), PLG_UnitContainer::MAX_UNITS);
+	mySupportMarkers.Update(frameStep);
 	myTimedGroundEffects.Update(frameStep);
 	if (PrivIsGameModeRunning())
 	{

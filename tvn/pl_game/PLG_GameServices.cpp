@@ -8,6 +8,7 @@
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_UnitType.h"
 #include "PLCO_UnitTypeSet.h"
+#include "PLG_CloudContainer.h"
 #include "QC_Debug.h"
 
 namespace
@@ -173,6 +174,8 @@ void PLG_Game::DisableAllUnits(bool anOnFlag)
 	myDisableAllUnitsFlag = anOnFlag;
 	if (anOnFlag)
 		myProjectiles.Clear();
+	if (anOnFlag && myClouds)
+		myClouds->RemoveAllClouds();
 	if (PLCO_IPlayer* local = PrivLocalPlayer())
 		local->FreezePresentation(anOnFlag);
 }

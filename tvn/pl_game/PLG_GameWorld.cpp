@@ -1,11 +1,14 @@
-// The game's static world: the destroyable objects, the weather and what a
-// player who has loaded learns of them and of the navigation mesh changes.
+// The game's static world: the destroyable objects, the props, the weather
+// and what a player who has loaded learns of them, of the craters, the
+// clouds and of the navigation mesh changes.
 #include "PLG_Game.h"
 
 #include "Ice.h"
 #include "PLCO_MissionInfo.h"
+#include "PLG_CloudContainer.h"
 #include "QC_Debug.h"
 #include "TVNG_GameObject_DestroyableContainer.h"
+#include "TVNG_PropContainer.h"
 
 namespace
 {
@@ -28,6 +31,13 @@ bool PLG_Game::PrivCreateWorld()
 		QC_ERROR("PLG_Game::Init(): the destroyable objects could not be made");
 		return false;
 	}
+	myProps = std::make_unique<TVNG_PropContainer>(*myMissionInfo, *myPropTypes, &myObjectGrid);
+	myNukeGroundEffects.SetPropContainer(myProps.get());
+	if (!myProps->Init())
+	{
+		QC_ERROR("PLG_Game::Init(): the props could not be made");
+		return false;
+	}
 	return true;
 }
 
@@ -38,6 +48,12 @@ bool PLG_Game::PrivSendWorldState(PLCO_IPlayer& aPlayer)
 		QC_ERROR("PLG_Game: myDestroyables.SendStateTo() failed");
 		return false;
 	}
+	if (myClouds && !myClouds->SendCloudsToPlayer(aPlayer))
+	{
+		myPlayers.RemovePlayer(&aPlayer, false, "CreateCloud() failed");
+		return false;
+	}
+	(void)myNukeGroundEffects.SendToPlayer(aPlayer);
 	(void)mySpeedTrees.SendChangedDataToPlayer(aPlayer);
 	const char* weather = myWeather.GetCurrentWeather();
 	if (weather && weather[0] && !aPlayer.SetWeatherEffect(weather))

@@ -14,7 +14,6 @@
 #include "PLG_UnitContainer.h"
 #include "QC_CommandLine.h"
 #include "QC_Debug.h"
-#include "QC_Hash.h"
 #include "QC_Matrix33.h"
 #include "QI_Time.h"
 #include "TVNG_AgentContainer.h"
@@ -30,7 +29,6 @@
 
 namespace
 {
-	u32 locNextId = 0;
 	// -1: not read yet; else 0 or 1.
 	s32 locBlastTest = -1;
 
@@ -58,21 +56,16 @@ namespace
 
 	bool locIsEntry(const Ice* anEntry, const char* aType)
 	{
-		return Ice::GetType(anEntry) == QC_HashString(aType);
+		return Ice::IsType(anEntry, aType);
 	}
 
-	QC_GrowingArray<TVNG_GameObject*>& locObjectScratch()
+	// The lists the grid queries fill, one user at a time (main thread).
+	template <typename T>
+	QC_GrowingArray<T>& locScratch()
 	{
-		static QC_GrowingArray<TVNG_GameObject*> ourScratch;
-		if (ourScratch.Count() == 0)
-			(void)ourScratch.Reserve(100);
-		(void)ourScratch.SetSize(0);
-		return ourScratch;
-	}
-
-	QC_GrowingArray<TVNG_Agent*>& locAgentScratch()
-	{
-		static QC_GrowingArray<TVNG_Agent*> ourScratch;
+		static QC_GrowingArray<T> ourScratch;
+		static const bool ourReadyFlag = ourScratch.Init(100, 100);
+		(void)ourReadyFlag;
 		(void)ourScratch.SetSize(0);
 		return ourScratch;
 	}
@@ -89,8 +82,8 @@ struct PLG_Projectile::Blast
 	bool myBreakFlag;
 };
 
-PLG_Projectile::PLG_Projectile()
-	: myId(locNextId++)
+PLG_Projectile::PLG_Projectile(u32 anId)
+	: myId(anId)
 	, myHitPoint(0.0f, 0.0f, 0.0f)
 	, myOwnerTeam(0)
 	, myMover(nullptr)
@@ -219,10 +212,10 @@ bool PLG_Projectile::PrivFindHit(TVNG_GameObject*& anObject, QC_Vector3f& aHit, 
 	const QC_Vector3f& to = myMover->GetPosition();
 	const TVNO_GameObject* asker = myServices.myGame->GetUnits().GetUnit(myShootingUnitId);
 	f32 best = PLG_ObjectGrid::ourFarDistance2;
-	QC_GrowingArray<TVNG_Agent*>& agents = locAgentScratch();
+	QC_GrowingArray<TVNG_Agent*>& agents = locScratch<TVNG_Agent*>();
 	myServices.myGame->GetAgents().GetGrid().CollectAlongSegment(from, to, agents);
 	bool foundFlag = PLG_FindFirstHitAmong(agents, from, to, aHit, aNormal, anObject, asker, best);
-	QC_GrowingArray<TVNG_GameObject*>& objects = locObjectScratch();
+	QC_GrowingArray<TVNG_GameObject*>& objects = locScratch<TVNG_GameObject*>();
 	myServices.myGame->GetObjectGrid().GetGrid().CollectAlongSegment(from, to, objects);
 	if (PLG_FindFirstHitAmong(objects, from, to, aHit, aNormal, anObject, asker, best))
 		foundFlag = true;
@@ -388,7 +381,7 @@ void PLG_Projectile::PrivBlastUnits(const Blast& aBlast)
 {
 	const QC_Vector3f& p = aBlast.myPosition;
 	const QC_Vector3f groundFrom(p.x, p.y + locGroundTestHeight, p.z);
-	QC_GrowingArray<TVNG_Agent*>& agents = locAgentScratch();
+	QC_GrowingArray<TVNG_Agent*>& agents = locScratch<TVNG_Agent*>();
 	myServices.myGame->GetAgents().QueryRing(agents, p, 0.0f, std::max(aBlast.myRadius, locMinUnitSearch));
 	for (TVNG_Agent* agent : agents)
 	{
@@ -413,9 +406,9 @@ void PLG_Projectile::PrivBlastObjects(const Blast& aBlast)
 	const QC_Vector3f objectFrom(p.x, p.y + locObjectTestHeight, p.z);
 	PLG_ObjectGrid& grid = myServices.myGame->GetObjectGrid();
 	// The world objects, and the agents that are no units (buildings).
-	QC_GrowingArray<TVNG_GameObject*>& objects = locObjectScratch();
+	QC_GrowingArray<TVNG_GameObject*>& objects = locScratch<TVNG_GameObject*>();
 	grid.GetGrid().FindInRadius(objects, p, aBlast.myRadius);
-	QC_GrowingArray<TVNG_Agent*>& agents = locAgentScratch();
+	QC_GrowingArray<TVNG_Agent*>& agents = locScratch<TVNG_Agent*>();
 	myServices.myGame->GetAgents().QueryRing(agents, p, 0.0f, aBlast.myRadius);
 	for (TVNG_Agent* agent : agents)
 		if (agent->GetAgentId() >= PLG_UnitContainer::MAX_UNITS)

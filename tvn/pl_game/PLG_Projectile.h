@@ -103,8 +103,8 @@ public:
 	};
 	static constexpr f32 ourDefaultBlastSpeed = 15.0f;
 
-	// Takes a new id from the process-wide counter.
-	PLG_Projectile();
+	// anId: the container's running number of the match's shots.
+	explicit PLG_Projectile(u32 anId);
 	// Destroy, when it has not run.
 	~PLG_Projectile();
 	PLG_Projectile(const PLG_Projectile&) = delete;

@@ -40,6 +40,8 @@ PLG_ProjectileContainer::PLG_ProjectileContainer(const PLG_ProjectileServices& s
 		(void)list.Init(locListCapacity, locListGrowth);
 	(void)myHitEffectNames.Init(16, 16);
 	PrivReadHitEffects(aMission);
+	AddMemoryMember("myNextProjectileId", &myNextId);
+	(void)LoadMembers();
 	PLG_IShooterProjectiles::ourInstance = this;
 	PLG_ISupportProjectiles::ourInstance = this;
 }
@@ -77,12 +79,13 @@ PLG_Projectile* PLG_ProjectileContainer::PrivAdd(s32 aList, PLCO_ProjectileMover
 {
 	if (!aMover)
 		return nullptr;
-	PLG_Projectile* projectile = new (std::nothrow) PLG_Projectile();
+	PLG_Projectile* projectile = new (std::nothrow) PLG_Projectile(myNextId);
 	if (!projectile)
 	{
 		delete aMover;
 		return nullptr;
 	}
+	++myNextId;
 	projectile->Init(aMover, myServices, someValues);
 	if (!myLists[aList].Add(projectile))
 	{

@@ -12,9 +12,13 @@
 //
 // While it lives it is the process's shooter and support projectiles
 // (the interfaces' ourInstance). The game makes one per match; the services
-// are borrowed. Projectiles are not persisted. Main thread only.
+// are borrowed. Projectiles are not persisted; the ids they take count on
+// per match from 0 and are saved (persistent type "PLG_ProjectileContainer",
+// member "myNextProjectileId"), so that a match played twice, or loaded,
+// names its shots alike. Main thread only.
 #pragma once
 
+#include "PLCO_Persistent.h"
 #include "PLG_ISupportProjectiles.h"
 #include "PLG_Projectile.h"
 #include "PLG_ShooterServices.h"
@@ -27,9 +31,11 @@
 class PLCO_MissionInfo;
 class PLCO_SupportThing;
 
-class PLG_ProjectileContainer : public PLG_IShooterProjectiles, public PLG_ISupportProjectiles
+class PLG_ProjectileContainer : public PLG_IShooterProjectiles, public PLG_ISupportProjectiles, public PLCO_Persistent<PLG_ProjectileContainer>
 {
 public:
+	static constexpr const char* ourPersistentTypeName = "PLG_ProjectileContainer";
+
 	enum List : s32
 	{
 		LIST_STRAIGHT = 0,
@@ -119,6 +125,8 @@ private:
 	static void PrivDelete(PLG_Projectile* aProjectile);
 
 	PLG_ProjectileServices myServices;
+	// The id of the next projectile (saved).
+	u32 myNextId = 0;
 	QC_GrowingArray<PLG_Projectile*> myLists[NUM_LISTS];
 	// Copies of the names looked up, with their indices (-1 included).
 	QC_HashMap<const char*, s32> myNameCache;

@@ -84,23 +84,24 @@ void TVNG_GameObject_Destroyable::ApplyHealthLost(f32 aFraction)
 	UpdateDamageState();
 }
 
+s32 TVNG_GameObject_Destroyable::DamageStateFor(s32 aHealth, s32 aMaxHealth)
+{
+	const f32 health = f32(aHealth);
+	const f32 maximum = f32(aMaxHealth);
+	if (health > locDamagedFraction * maximum)
+		return STATE_INTACT;
+	if (health > locBadlyDamagedFraction * maximum)
+		return STATE_DAMAGED;
+	return health > 0.0f ? STATE_BADLY_DAMAGED : STATE_DESTROYED;
+}
+
 void TVNG_GameObject_Destroyable::UpdateDamageState()
 {
 	if (myState == STATE_DESTROYED)
 		return;
-	const f32 health = f32(myHealth);
-	const f32 maximum = f32(myMaxHealth);
-	if (health > locDamagedFraction * maximum)
-		myState = STATE_INTACT;
-	else if (health > locBadlyDamagedFraction * maximum)
-		myState = STATE_DAMAGED;
-	else if (health > 0.0f)
-		myState = STATE_BADLY_DAMAGED;
-	else
-	{
-		myState = STATE_DESTROYED;
+	myState = DamageStateFor(myHealth, myMaxHealth);
+	if (myState == STATE_DESTROYED)
 		OnDestroyed();
-	}
 	DivizizarState(1);
 }
 

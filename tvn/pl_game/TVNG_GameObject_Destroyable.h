@@ -65,6 +65,10 @@ public:
 		PLCO_IPlayer* anAttackingPlayer, bool aFlag) override;
 	f32 GetHeading() const override { return myAngles.x; }
 
+	// The damage state (0 to 3) of aHealth out of aMaxHealth, by the
+	// thresholds above.
+	static s32 DamageStateFor(s32 aHealth, s32 aMaxHealth);
+
 	// PropDamaged(object id, state, 0) to aPlayer alone; its result.
 	virtual bool SendStateTo(PLCO_IPlayer& aPlayer);
 	// PropDamaged(object id, state, aFlag) to every player.

@@ -9,7 +9,6 @@
 #include "QC_Hash.h"
 #include "TVNG_GameObject_Destroyable.h"
 #include "TVNG_GameObject_Destroyable_Path.h"
-#include "TVNO_CollisionObject_AABB.h"
 #include "TVNO_PropType.h"
 #include "TVNO_PropTypeSet.h"
 
@@ -80,18 +79,12 @@ bool TVNG_GameObject_DestroyableContainer::PrivWalkInstances(const Ice* anInstan
 		QC_Vector3f degrees;
 		Ice::GetPositionAndHPB(instance, position, degrees);
 		const QC_Vector3f angles = degrees * locDegreesToMapRadians;
-		if (!type->GetCollision().GetObject())
+		TVNO_CollisionObject* shape = TVNG_GameObject_Static::PropTypeShape(*type);
+		if (!shape)
 		{
-			TVNO_CollisionObject_AABB* shape =
-				new TVNO_CollisionObject_AABB(type->GetBoundingHalfExtents(), QC_Vector3f(0.0f, 0.0f, 0.0f), type->GetMaterial());
-			type->SetCollisionObject(shape);
-			if (!type->GetCollision().GetObject())
-			{
-				QC_ERROR("TVNG_GameObject_Destroyable_Container::Init(): no shape for the type '%s'", typeName);
-				return false;
-			}
+			QC_ERROR("TVNG_GameObject_Destroyable_Container::Init(): no shape for the type '%s'", typeName);
+			return false;
 		}
-		TVNO_CollisionObject* shape = type->GetCollision().GetObject();
 		const QC_Vector3f place = position + type->GetBoundingMin() + type->GetBoundingHalfExtents();
 		const u32 objectId = Ice::GetName(instance);
 		const u32 instanceId = u32(myObjects.Count() + 1);

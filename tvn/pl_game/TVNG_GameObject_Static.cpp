@@ -2,13 +2,9 @@
 
 #include "TVNO_CollisionObject.h"
 #include "TVNO_CollisionObject_Hierarchy.h"
+#include "TVNO_CollisionObject_AABB.h"
 #include "TVNO_DebugRenderer.h"
-
-namespace
-{
-	// Half-transparent red, ARGB.
-	constexpr u32 locDebugSphereColour = 0x80FF0000u;
-}
+#include "TVNO_PropType.h"
 
 TVNG_GameObject_Static::TVNG_GameObject_Static(TVNO_CollisionObject* aShape)
 	: myCollision(aShape)
@@ -23,10 +19,17 @@ QC_Matrix33 TVNG_GameObject_Static::OrientationFromDegrees(const QC_Vector3f& aH
 		aHeadingPitchBank.y * inverse180 * mapPi, aHeadingPitchBank.z * inverse180 * mapPi);
 }
 
-void TVNG_GameObject_Static::DrawDebugSphere(const QC_Vector3f& aPosition, f32 aRadius)
+void TVNG_GameObject_Static::DrawDebugSphere(const QC_Vector3f& aPosition, f32 aRadius, u32 aColour)
 {
 	if (TVNO_DebugRenderer* renderer = TVNO_DebugRenderer::GetCurrent())
-		renderer->DrawSphere(aPosition.x, aPosition.y, aPosition.z, aRadius, locDebugSphereColour, 0);
+		renderer->DrawSphere(aPosition.x, aPosition.y, aPosition.z, aRadius, aColour, 0);
+}
+
+TVNO_CollisionObject* TVNG_GameObject_Static::PropTypeShape(TVNO_PropType& aType)
+{
+	if (!aType.GetCollision().GetObject())
+		aType.SetCollisionObject(new TVNO_CollisionObject_AABB(aType.GetBoundingHalfExtents(), QC_Vector3f(0.0f, 0.0f, 0.0f), aType.GetMaterial()));
+	return aType.GetCollision().GetObject();
 }
 
 f32 TVNG_GameObject_Static::GetRadius() const

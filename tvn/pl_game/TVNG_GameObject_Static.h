@@ -18,6 +18,7 @@
 #include "TVNO_CollisionInstance.h"
 
 class TVNO_CollisionObject;
+class TVNO_PropType;
 
 class TVNG_GameObject_Static : public TVNG_GameObject
 {
@@ -31,9 +32,14 @@ public:
 	// each angle is taken as degrees x (1/180) x 3.14, which the stored maps
 	// were placed with.
 	static QC_Matrix33 OrientationFromDegrees(const QC_Vector3f& aHeadingPitchBank);
-	// Draws a translucent red sphere of aRadius (world units) around
-	// aPosition through the program's debug renderer; nothing without one.
-	static void DrawDebugSphere(const QC_Vector3f& aPosition, f32 aRadius);
+	// Draws a sphere of aRadius (world units) around aPosition in aColour
+	// (ARGB; translucent red unless given) through the program's debug
+	// renderer; nothing without one.
+	static void DrawDebugSphere(const QC_Vector3f& aPosition, f32 aRadius, u32 aColour = 0x80FF0000u);
+	// The shape of a prop type; a type without one first gets an
+	// axis-aligned box of its half extents and material, which its later
+	// props share. Null only when the type refuses the box.
+	static TVNO_CollisionObject* PropTypeShape(TVNO_PropType& aType);
 	// Sets the orientation (and its inverse); the position stays.
 	void SetOrientation(const QC_Matrix33& anOrientation) { myCollision.SetTransform(anOrientation); }
 

@@ -9,13 +9,14 @@
 #include "PLG_GameTestSupport.h"
 
 #include "PLCO_DataDirectory.h"
+#include "PLCO_Map.h"
 #include "PLCO_SupportThing.h"
 #include "PLG_PendingSupportReports.h"
-#include "PLG_RecordingProjectiles.h"
 #include "PLG_RecordingStatsTracking.h"
 #include "PLG_Support.h"
 #include "PLG_SupportBarrage.h"
 #include "QC_Hash.h"
+#include "QC_ImageFactory.h"
 #include "QC_Random.h"
 #include "TVNO_SupportManager.h"
 
@@ -35,6 +36,9 @@ namespace
 		{
 			PLG_GameTest::SetUp();
 			LoadUnitTypes();
+			// The shells fly over the harbor's ground and burst where they land.
+			ASSERT_TRUE(QC_ImageFactory::Create());
+			ASSERT_TRUE(PLCO_Map::Create(myMission)) << myLog.Joined();
 			PLCO_PersistenceManager::SetGameTimeReader(&locReadClock);
 			const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
 			ASSERT_TRUE(TVNO_SupportManager::Create(directory->GetDataRoot())) << myLog.Joined();
@@ -45,6 +49,7 @@ namespace
 		{
 			myGame.reset();
 			TVNO_SupportManager::Destroy();
+			PLCO_Map::Release();
 			PLG_GameTest::TearDown();
 		}
 
@@ -92,7 +97,6 @@ namespace
 		u32 mySpotter = 0;
 		PLG_RecordingPlayer* myOwner = nullptr;
 		PLG_RecordingPlayer* myEnemy = nullptr;
-		PLG_RecordingProjectiles myShells;
 		const QC_Vector3f myTarget{ 600.0f, 0.0f, 600.0f };
 		const QC_Vector3f myDirection{ 0.0f, 0.0f, 1.0f };
 	};
@@ -178,7 +182,6 @@ TEST_F(PLG_SupportUseTest, ABarrageWithAChildThatHitsAnEnemyGivesKindZeroAndTheC
 {
 	StartMatch(1000.0f);
 	ASSERT_NE(EnemyUnit(myTarget.x, myTarget.z + 20.0f), nullptr) << myLog.Joined();
-	myShells.myDamage = 10;
 	ASSERT_TRUE(Support().Use(myBarrage, myTarget, myDirection)) << myLog.Joined();
 	ASSERT_EQ(Support().GetBarrages().Count(), 2);
 	EXPECT_EQ(Support().GetBarrages()[1]->GetSupportId(), myBarrage) << "the child carries its parent's id";
@@ -188,7 +191,7 @@ TEST_F(PLG_SupportUseTest, ABarrageWithAChildThatHitsAnEnemyGivesKindZeroAndTheC
 	for (s32 i = 0; i < 100; ++i)
 		Step();
 	EXPECT_EQ(Support().GetBarrages().Count(), 0) << "both barrages spent their shells";
-	EXPECT_EQ(myShells.myLines.size(), 8u);
+	EXPECT_EQ(Count(*myOwner, "ProjectileBallisticSupportCreate("), 8u) << "each shell a projectile";
 	// Kind 0 with the taunt of the enemy and as the barrage's result; no
 	// later kind 2 or 3 for the barrage.
 	EXPECT_EQ(Count(*myOwner, Feedback(myBarrage, 0)), 2u);
@@ -220,7 +223,6 @@ TEST_F(PLG_SupportUseTest, InSinglePlayerTheUseAndAUnitLostToTheBarrageAreReport
 	PLG_Unit* unit = myGame->GetUnits().CreateUnit(args);
 	ASSERT_NE(unit, nullptr) << myLog.Joined();
 	unit->SetTeam(1);
-	myShells.myDamage = 60;
 	tracking.myEvents.clear();
 	ASSERT_TRUE(Support().Use(myBarrage, myTarget, myDirection)) << myLog.Joined();
 	for (s32 i = 0; i < 40; ++i)
@@ -301,10 +303,8 @@ TEST_F(PLG_SupportUseTest, ABarrageInFlightSavedAndLoadedGoesOnAsInTheRunThatNev
 		QC_Random::Seed(11);
 		QC_SeedRand(11);
 		myLinePlayers.clear();
-		myShells.myLines.clear();
 		StartMatch(1000.0f);
 		ASSERT_NE(EnemyUnit(myTarget.x, myTarget.z + 20.0f), nullptr) << myLog.Joined();
-		myShells.myDamage = 10;
 		ASSERT_TRUE(Support().Use(myBarrage, myTarget, myDirection)) << myLog.Joined();
 		std::vector<std::string> steps;
 		std::vector<std::string> before[2];
@@ -337,7 +337,6 @@ TEST_F(PLG_SupportUseTest, ABarrageInFlightSavedAndLoadedGoesOnAsInTheRunThatNev
 			aStream.insert(aStream.end(), before[i].begin(), before[i].end());
 			aStream.insert(aStream.end(), players[i]->myLines.begin(), players[i]->myLines.end());
 		}
-		aStream.insert(aStream.end(), myShells.myLines.begin(), myShells.myLines.end());
 		aStream.insert(aStream.end(), steps.begin(), steps.end());
 		myGame.reset();
 	};

@@ -6,7 +6,6 @@
 
 #include "PLCO_DataDirectory.h"
 #include "PLG_Player.h"
-#include "PLG_RecordingProjectiles.h"
 #include "PLG_Support.h"
 #include "QC_Hash.h"
 #include "TVNO_SupportManager.h"
@@ -114,7 +113,6 @@ namespace
 
 	TEST_F(TVNG_QPycEconomyTest, TwoBarragesOfTheScriptPlayerThatEndInOneStepAreBothDeletedInIt)
 	{
-		PLG_RecordingProjectiles shells;
 		mySettings.myMinPlayersPerTeam = 1;
 		ASSERT_TRUE(StartGame()) << myLog.Joined();
 		for (s32 i = 0; i < 400 && !mySettings.myMatchReadyToStartFlag; ++i)
