@@ -5,22 +5,19 @@
 #   prints from there on the lines of the run that never stopped, and the
 #   state loaded equals the state saved (matchsim itself compares them and
 #   names what differs; it then exits with status 3).
-# Run: check_save_load.py MATCHSIM WORK_FOLDER [--no-saves | --processes-only] -- <matchsim arguments>
+# Run: check_save_load.py MATCHSIM WORK_FOLDER [--no-saves] -- <matchsim arguments>
 # With --no-saves only the first check runs (a match whose state is not all
-# saved, such as one under a game-mode script); with --processes-only only
-# its two processes (a match whose events carry ids counted on across the
-# matches of one process, such as projectile ids).
+# saved, such as one under a game-mode script).
 import concurrent.futures
 import os
 import subprocess
 import sys
 
 MATCHSIM, WORK = sys.argv[1:3]
-PROCESSES_ONLY = len(sys.argv) > 3 and sys.argv[3] == '--processes-only'
-NO_SAVES = PROCESSES_ONLY or (len(sys.argv) > 3 and sys.argv[3] == '--no-saves')
+NO_SAVES = len(sys.argv) > 3 and sys.argv[3] == '--no-saves'
 SEPARATOR = 4 if NO_SAVES else 3
 if len(sys.argv) <= SEPARATOR or sys.argv[SEPARATOR] != '--':
-    sys.exit('usage: check_save_load.py MATCHSIM WORK_FOLDER [--no-saves | --processes-only] -- <matchsim arguments>')
+    sys.exit('usage: check_save_load.py MATCHSIM WORK_FOLDER [--no-saves] -- <matchsim arguments>')
 ARGUMENTS = sys.argv[SEPARATOR + 1:]
 failures = []
 
@@ -50,7 +47,7 @@ def same(label, expected, actual):
 
 os.makedirs(WORK, exist_ok=True)
 # The runs are independent: a few of them at a time.
-RUNS = [(), ()] if PROCESSES_ONLY else [(), (), ('--runs', '2')]
+RUNS = [(), (), ('--runs', '2')]
 if not NO_SAVES:
     RUNS += [('--save-every', '1')] + [('--save-at', step) for step in ('1', '2', '7', '40')]
 with concurrent.futures.ThreadPoolExecutor(max_workers=min(4, os.cpu_count() or 1)) as pool:
@@ -61,20 +58,19 @@ if 'step code' not in plain:
     failures.append('the plain run printed no step code:\n' + plain)
 same('a second process', plain, results[1].stdout)
 
-if not PROCESSES_ONLY:
-    twice = results[2].stdout
-    header = plain.splitlines()[0] + '\n'
-    runs = [header + part for part in twice.split(header) if part]
-    if len(runs) != 2:
-        failures.append('--runs 2 printed %d runs' % len(runs))
-    else:
-        same('the second run in one process', plain, runs[1])
+twice = results[2].stdout
+header = plain.splitlines()[0] + '\n'
+runs = [header + part for part in twice.split(header) if part]
+if len(runs) != 2:
+    failures.append('--runs 2 printed %d runs' % len(runs))
+else:
+    same('the second run in one process', plain, runs[1])
 
 if NO_SAVES:
     if failures:
         print('\n'.join(failures))
         sys.exit(1)
-    print('the scenario plays the same in two processes' + ('' if PROCESSES_ONLY else ' and twice in one process'))
+    print('the scenario plays the same in two processes and twice in one process')
     sys.exit(0)
 
 # Saved and loaded after every step, and after a few single steps.
