@@ -12,9 +12,11 @@
 #include "TVNO_NavMeshManager.h"
 
 #include "PLCO_DemoHarborMission.h"
+#include "PLCO_RecordingPlayer.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class BenchHarborMatch
 {
@@ -58,6 +60,23 @@ public:
 	}
 	BenchHarborMatch(const BenchHarborMatch&) = delete;
 	BenchHarborMatch& operator=(const BenchHarborMatch&) = delete;
+
+	// Players of slots 1 and 2, loaded, on teams 1 and 2, kept in
+	// somePlayers (which must outlive the game's use of them, as aTeams
+	// theirs); false when there is no game or it refuses one.
+	bool JoinTwoPlayers(PLCO_TeamPair& aTeams, std::vector<std::unique_ptr<PLCO_RecordingPlayer>>& somePlayers)
+	{
+		if (!myGame)
+			return false;
+		for (u8 slot = 1; slot <= 2; ++slot)
+		{
+			somePlayers.push_back(std::make_unique<PLCO_RecordingPlayer>(myHarbor.myMission.GetPlayerTable(), slot, aTeams, -1.0f));
+			PLCO_RecordingPlayer& player = *somePlayers.back();
+			if (!myGame->AddPlayer(&player) || !myGame->PlayerHaveFinishedLoading(&player) || !myGame->PlayerJoinTeam(&player, slot, true, false))
+				return false;
+		}
+		return true;
+	}
 
 	// Null when the match could not be made.
 	PLG_Game* GetGame() const { return myGame.get(); }

@@ -31,16 +31,8 @@ namespace
 			: myHarbor(0.05f, true)
 		{
 			PLG_Game* game = myHarbor.GetGame();
-			if (!game)
+			if (!myHarbor.JoinTwoPlayers(myTeams, myPlayers))
 				return;
-			for (u8 slot = 1; slot <= 2; ++slot)
-			{
-				myPlayers.push_back(std::make_unique<PLCO_RecordingPlayer>(myHarbor.GetMission().GetPlayerTable(), slot, myTeams, -1.0f));
-				PLCO_RecordingPlayer& player = *myPlayers.back();
-				if (!game->AddPlayer(&player) || !game->PlayerHaveFinishedLoading(&player) ||
-					!game->PlayerJoinTeam(&player, slot, true, false))
-					return;
-			}
 			std::mt19937 random(512);
 			std::uniform_real_distribution<f32> place(aFrom, aTo);
 			PLG_UnitContainer& units = game->GetUnits();

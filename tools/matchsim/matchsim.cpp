@@ -29,6 +29,9 @@
 //     --transports   transports load, carry and unload with their real
 //                    container part, and infantry and wheeled vehicles move
 //                    with their real movers
+//     --weapons      the units' weapon sets are the real ones with the
+//                    built-in shooter kinds: units acquire, aim and fire
+//                    on their own, and their shots fly as projectiles
 //     --chat-flood W N M  chat flood control: more than N lines within W
 //                    seconds mute the sender for M seconds (hosted games)
 //     --mode-script F  the match's rules are the game-mode script class
@@ -114,6 +117,7 @@
 #include "PLG_Game.h"
 #include "PLG_GameStatics.h"
 #include "PLG_Mover.h"
+#include "PLG_ShooterKinds.h"
 #include "QC_CommandLine.h"
 #include "QC_Debug.h"
 #include "QC_Hash.h"
@@ -175,6 +179,7 @@ namespace
 		bool myPresetTeamsFlag = false;
 		bool myInfantryWalksFlag = false;
 		bool myTransportsFlag = false;
+		bool myWeaponsFlag = false;
 		s32 myChatFlood[3] = { 0, -1, -1 };
 		std::string myDataFolder;
 		std::string myMission;
@@ -312,6 +317,8 @@ namespace
 				anOptions.myInfantryWalksFlag = true;
 			else if (argument == "--transports")
 				anOptions.myTransportsFlag = true;
+			else if (argument == "--weapons")
+				anOptions.myWeaponsFlag = true;
 			else if (argument == "--mode-script" && valueFlag)
 				anOptions.myModeScript = std::filesystem::absolute(someArguments[++i]).string();
 			else if (argument == "--mode-class" && valueFlag)
@@ -441,6 +448,11 @@ namespace
 			{
 				myParts.Restore("VehicleMover");
 				myParts.Restore("Container");
+			}
+			if (myOptions.myWeaponsFlag)
+			{
+				myParts.Restore("MultipleShooter");
+				PLG_RegisterShooterKinds();
 			}
 		}
 
@@ -1038,7 +1050,7 @@ int main(int anArgumentCount, char** someArguments)
 	Options options;
 	if (!ReadOptions(anArgumentCount, someArguments, options))
 	{
-		std::fprintf(stderr, "usage: matchsim [--seconds S] [--step S] [--single] [--match-mode] [--fpm] [--min-players N] [--idle-kick S] [--save-at N] [--save-every N] [--save-file F] [--runs N] [--preset-teams] [--chat-flood W N M] [--infantry-walks] [--transports] [--mode-script F [--mode-class C]] [--server-script] [--winlog] <data folder> <mission file> <script file>\n");
+		std::fprintf(stderr, "usage: matchsim [--seconds S] [--step S] [--single] [--match-mode] [--fpm] [--min-players N] [--idle-kick S] [--save-at N] [--save-every N] [--save-file F] [--runs N] [--preset-teams] [--chat-flood W N M] [--infantry-walks] [--transports] [--weapons] [--mode-script F [--mode-class C]] [--server-script] [--winlog] <data folder> <mission file> <script file>\n");
 		return 1;
 	}
 	std::vector<Command> commands;

@@ -70,6 +70,9 @@ public:
 	{
 		NO_TARGET_ID = 0xFFFF,
 	};
+	// The pitch turn of the aim-completion test (radians a second).
+	static constexpr f32 AIM_PITCH_SPEED = 1.5707964f;
+
 	enum : s32
 	{
 		NUM_STANCES = 4,
@@ -262,6 +265,11 @@ public:
 	bool IsChasing() const { return myChasingFlag; }
 	bool IgnoresBuildingDamageReduction() const { return myIgnoreBuildingDamageReductionFlag; }
 	bool IgnoresForestDamageReduction() const { return myIgnoreForestDamageReductionFlag; }
+	// The aim: headings relative to the body, pitches negated elevations.
+	f32 GetAimingForHeading() const { return myAimingForHeading; }
+	f32 GetAimingForPitch() const { return myAimingForPitch; }
+	f32 GetCurrentAimingHeading() const { return myCurrentAimingHeading; }
+	f32 GetCurrentAimingPitch() const { return myCurrentAimingPitch; }
 	u32 GetRounds() const { return myRounds; }
 	f32 GetNextShootTime() const { return myNextShootTime; }
 	f32 GetLastShotTime() const { return myLastShotTime; }
@@ -308,6 +316,26 @@ protected:
 	void PrivTurnBodyToTarget();
 	// Points the current aim at aTarget (the line-of-fire tests' aim).
 	void PrivAimAt(const QC_Vector3f& aTarget);
+	// The aim (heading relative to the body, pitch negated elevation) from
+	// the barrel's root to aTarget.
+	void PrivAnglesTo(const QC_Vector3f& aTarget, f32& aHeading, f32& aPitch) const;
+
+	// The kinds' shared steps. PrivCompleteAim: the aim-completion test of
+	// every built-in Aim; when the aiming-for angles are within this frame's
+	// turn, the current aim takes them and the answer is true.
+	bool PrivCompleteAim();
+	// The spread factor of a moving unit (its accuracy penalty at its speed
+	// share) times the slope bonus from aMuzzle down to anAimPoint; 1 each
+	// without a damage model.
+	f32 PrivSpreadFactor(const QC_Vector3f& anAimPoint, const QC_Vector3f& aMuzzle) const;
+	// The unit direction of anElevation and aHeading (QC_DirectionToAngles'
+	// angles), each turned by the experienced deviance of aSpread x (2 r - 1)
+	// for a random r, elevation first.
+	QC_Vector3f PrivDeviate(f32 anElevation, f32 aHeading, f32 aSpread) const;
+	QC_Vector3f PrivDeviate(const QC_Vector3f& aDirection, f32 aSpread) const;
+	// The current ammunition's projectile speed; null (logged) for a speed
+	// a flight time cannot be divided by.
+	const AmmoType* PrivAmmoWithSpeed(const char* aCaller) const;
 	// The infantry stance change to aStance (0 to 2), with its events.
 	void PrivTakeStance(s32 aStance);
 	// The unit type's global unit values (zeros without them).

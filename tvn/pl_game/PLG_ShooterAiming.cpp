@@ -319,17 +319,24 @@ f32 PLG_Shooter::GetConeValue() const
 	return primary ? primary->myAngleLimitCos : myAngleLimitCos;
 }
 
-void PLG_Shooter::PrivAimAt(const QC_Vector3f& aTarget)
+void PLG_Shooter::PrivAnglesTo(const QC_Vector3f& aTarget, f32& aHeading, f32& aPitch) const
 {
 	const f32 facing = myUnit->GetFacing();
 	QC_Vector3f d = aTarget - *myUnit->GetPosition();
 	d -= locRotateHeading(PrivShooterOffset(), facing);
 	d -= locRotateHeading(myBarrelOffset, facing);
-	myCurrentAimingHeading = QC_WrapAngleOnce(std::atan2(d.x, d.z) - facing);
+	aHeading = QC_WrapAngleOnce(std::atan2(d.x, d.z) - facing);
 	const f32 length = d.Length();
 	f32 ratio = length > 0.0f ? d.y / length : 0.0f;
 	ratio = ratio < -1.0f ? -1.0f : (ratio > 1.0f ? 1.0f : ratio);
-	myCurrentAimingPitch = QC_WrapAngleOnce(-std::asin(ratio));
+	aPitch = -std::asin(ratio);
+}
+
+void PLG_Shooter::PrivAimAt(const QC_Vector3f& aTarget)
+{
+	f32 pitch = 0.0f;
+	PrivAnglesTo(aTarget, myCurrentAimingHeading, pitch);
+	myCurrentAimingPitch = QC_WrapAngleOnce(pitch);
 }
 
 bool PLG_Shooter::PrivIsLineBlocked(const QC_Vector3f& aMuzzle, const QC_Vector3f& aTarget, TVNG_Agent* anAgent, bool aConeFlag,

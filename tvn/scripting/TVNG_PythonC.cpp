@@ -4,6 +4,7 @@
 #include "TVNG_QPycObjects.h"
 #include "TVNG_QPycFunctions.h"
 #include "TVNG_PythonMover.h"
+#include "TVNG_PythonShooter.h"
 
 #include "PLCO_Map.h"
 #include "PLG_Game.h"
@@ -778,8 +779,10 @@ bool TVNG_QPycObjects::ReadTruth(PyObject* aValue, const char* aMessage, bool& a
 
 bool TVNG_PythonC::RegisterModules()
 {
-	// Units with script-driven movers move through the game module's host.
+	// Units with script-driven movers and weapons run through the game
+	// module's host.
 	TVNG_PythonMover::Register();
+	TVNG_PythonShooter::Register();
 	return TVNO_PythonC::RegisterModule(&ourShortModule) && TVNO_PythonC::RegisterModule(&ourGameModule);
 }
 

@@ -66,6 +66,20 @@ namespace ScriptTest
 		return result ? "" : TakeError();
 	}
 
+	// Enters a module aName made of aSource (run in the module's own
+	// namespace) into sys.modules, so that the engine finds its classes by
+	// module and class name; the error text, or "" when it ran.
+	inline std::string DefineModule(const char* aName, const char* aSource)
+	{
+		PyObject* module = PyImport_AddModule(aName);
+		if (!module)
+			return TakeError();
+		PyObject* globals = PyModule_GetDict(module);
+		if (!PyDict_GetItemString(globals, "__builtins__"))
+			PyDict_SetItemString(globals, "__builtins__", PyEval_GetBuiltins());
+		return Run(globals, aSource);
+	}
+
 	// str() of the expression's value, or the error text.
 	inline std::string Text(PyObject* aNamespace, const std::string& anExpression)
 	{

@@ -24,10 +24,6 @@ namespace
 			ScriptTest::Start();
 			// A module "movers" with the test's classes.
 			const char* source =
-				"import sys, types\n"
-				"m = types.ModuleType('movers')\n"
-				"sys.modules['movers'] = m\n"
-				"exec('''\n"
 				"class Walker:\n"
 				"    def __init__(self, data, start):\n"
 				"        self.position = start\n"
@@ -54,13 +50,8 @@ namespace
 				"        raise RuntimeError('no')\n"
 				"class Broken:\n"
 				"    def __init__(self, data, start):\n"
-				"        raise RuntimeError('broken')\n"
-				"''', m.__dict__)\n";
-			PyObject* globals = ScriptTest::NewNamespace();
-			PyObject* result = PyRun_String(source, Py_file_input, globals, globals);
-			ASSERT_NE(result, nullptr) << ScriptTest::TakeError();
-			Py_DECREF(result);
-			Py_DECREF(globals);
+				"        raise RuntimeError('broken')\n";
+			ASSERT_EQ(ScriptTest::DefineModule("movers", source), "");
 		}
 		void TearDown() override { TVNO_PythonC::Shutdown(); }
 
