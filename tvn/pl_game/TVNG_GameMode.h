@@ -78,6 +78,15 @@ public:
 	// defending side of a mode that has one); 0: each point keeps the owner
 	// it is added with.
 	virtual s32 GetDefaultCommandPointOwner() { return NO_WINNER; }
+	// The command points at the start of the game logic, after the
+	// deployment zones (the modes that hand out the points themselves).
+	virtual bool InitCommandPoints() { return true; }
+	// What a player who has loaded learns of the mode: the base sends
+	// SendGameModeData; false fails the player's start.
+	virtual bool SendPlayerStartData(PLCO_IPlayer& aPlayer) { return SendGameModeData(aPlayer); }
+	// The player of aSlot, who played on another team, now plays on aTeam
+	// (called before the players learn of the join).
+	virtual bool OnPlayerChangedTeam(s32 /*aSlot*/, s32 /*aTeam*/) { return true; }
 
 	// The state check of every step: a running match whose clock started
 	// and that lost every player outside match mode is over (state 3,

@@ -1,5 +1,6 @@
 #include "TVNG_ModeTOW.h"
 
+#include "PLCO_IPlayer.h"
 #include "PLG_Game.h"
 #include "PLG_PlayerContainer.h"
 #include "QI_Time.h"
@@ -353,20 +354,38 @@ bool TVNG_ModeTOW::WasFlawlessVictory()
 
 bool TVNG_ModeTOW::OnPlayerJoinsTeam(s32 aSlot, s32 aTeam)
 {
+	PrivSendObjectives(aSlot, aTeam == PLG_PlayerContainer::TEAM_1 ? 0 : 1, OBJECTIVE_CURRENT);
+	return true;
+}
+
+bool TVNG_ModeTOW::OnPlayerChangedTeam(s32 aSlot, s32 aTeam)
+{
+	PrivSendObjectives(aSlot, aTeam == PLG_PlayerContainer::TEAM_1 ? 1 : 0, OBJECTIVE_WITHDRAWN);
+	return true;
+}
+
+bool TVNG_ModeTOW::SendPlayerStartData(PLCO_IPlayer& aPlayer)
+{
+	if (!SendGameModeData(aPlayer))
+		return false;
+	(void)aPlayer.SetGameModeData_Float(DATA_TIME_LEFT, myTimeLeft);
+	return true;
+}
+
+void TVNG_ModeTOW::PrivSendObjectives(s32 aSlot, s32 aTeamIndex, s32 aKind) const
+{
 	PLG_Game* game = PLG_Game::GetCurrent();
 	const PLG_Player* record = game && aSlot >= 0 ? game->GetPlayers().GetSlot(u32(aSlot)) : nullptr;
 	if (!record || !record->myPlayer)
-		return true;
-	const s32 index = aTeam == PLG_PlayerContainer::TEAM_1 ? 0 : 1;
-	const s32 slots[2] = { myAttackObjectives[index], myDefendObjectives[index] };
+		return;
+	const s32 slots[2] = { myAttackObjectives[aTeamIndex], myDefendObjectives[aTeamIndex] };
 	const s32 states[2] = { OBJECTIVE_ATTACK, OBJECTIVE_DEFEND };
 	for (s32 i = 0; i < 2; ++i)
 	{
 		if (const TVNG_CommandPoint* point = PrivPoint(slots[i]))
 		{
 			const QC_Vector3f& at = point->GetPosition();
-			(void)record->myPlayer->SetObjective(u32(point->GetId()), 0, false, -1, at.x, at.y, at.z, OBJECTIVE_CURRENT, states[i]);
+			(void)record->myPlayer->SetObjective(u32(point->GetId()), 0, false, -1, at.x, at.y, at.z, aKind, states[i]);
 		}
 	}
-	return true;
 }

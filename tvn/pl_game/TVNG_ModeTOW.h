@@ -58,6 +58,10 @@ public:
 	bool WasFlawlessVictory() override;
 	// The team's objectives to the player of aSlot.
 	bool OnPlayerJoinsTeam(s32 aSlot, s32 aTeam) override;
+	// The objectives of the team the player of aSlot left, withdrawn.
+	bool OnPlayerChangedTeam(s32 aSlot, s32 aTeam) override;
+	// The base's data, then the time left once more.
+	bool SendPlayerStartData(PLCO_IPlayer& aPlayer) override;
 
 	// Moves the front after captures (see the class comment); false when
 	// there is no front point (none yet, or the front left the line).
@@ -81,6 +85,8 @@ private:
 	void PrivSetDefend(s32 aTeamIndex, const TVNG_CommandPoint* aPoint) { PrivSetObjective(myDefendObjectives, aTeamIndex, aPoint, OBJECTIVE_DEFEND); }
 	static void PrivActivate(TVNG_CommandPoint& aPoint, bool anActiveFlag);
 	void PrivSendBalance() const;
+	// The objectives of team aTeamIndex to the player of aSlot as aKind.
+	void PrivSendObjectives(s32 aSlot, s32 aTeamIndex, s32 aKind) const;
 	// The deciding point's order and its perimeter points per team.
 	void PrivNoteEnd(const TVNG_CommandPoint& aPoint);
 
