@@ -84,10 +84,8 @@ bool TVNG_ModeAssault::Init(const PLCO_MissionInfo& aMission, const Ice* aModeLi
 		PLCO_PersistenceManager::NoteLoadFailure();
 		return false;
 	}
-	PLG_Game* game = locGame();
 	delete myTickBalance;
-	myTickBalance = new PLG_TickBalance(TVNG_CommandPointContainer::GetCurrent(), game ? &game->GetPlayers() : nullptr,
-		aMission.GetBalanceTicksPerTeam());
+	myTickBalance = MakeTickBalance(aMission);
 	myTickBalance->SetDisplayValues([this](s32& aTeam1Value, s32& aTeam2Value, s32& aDelta) {
 		aTeam1Value = GetTeam1Ticks();
 		aTeam2Value = GetTeam2Ticks();
@@ -184,12 +182,6 @@ s32 TVNG_ModeAssault::PrivAttacker() const
 s32 TVNG_ModeAssault::PrivDefender() const
 {
 	return myRoundState == ROUND_FIRST ? PLG_PlayerContainer::TEAM_1 : PLG_PlayerContainer::TEAM_2;
-}
-
-TVNG_CommandPoint* TVNG_ModeAssault::GetTarget() const
-{
-	const TVNG_CommandPointContainer* points = TVNG_CommandPointContainer::GetCurrent();
-	return myTarget != NO_POINT && points ? points->FindCommandPoint(myTarget) : nullptr;
 }
 
 TVNG_CommandPoint* TVNG_ModeAssault::PrivNextPoint(u32 anOrder, bool anAboveFlag)
@@ -453,34 +445,15 @@ void TVNG_ModeAssault::RefreshObjectives()
 	myObjectiveTime = -1.0f;
 	if (const TVNG_CommandPoint* target = GetTarget())
 	{
-		PrivTellTeam(PrivAttacker(), *target, OBJECTIVE_CURRENT, OBJECTIVE_ATTACK);
-		PrivTellTeam(PrivDefender(), *target, OBJECTIVE_CURRENT, OBJECTIVE_DEFEND);
+		TellObjectiveToTeam(PrivAttacker(), *target, OBJECTIVE_CURRENT, OBJECTIVE_ATTACK);
+		TellObjectiveToTeam(PrivDefender(), *target, OBJECTIVE_CURRENT, OBJECTIVE_DEFEND);
 	}
-}
-
-void TVNG_ModeAssault::PrivTellTeam(s32 aTeam, const TVNG_CommandPoint& aPoint, s32 aKind, s32 aState)
-{
-	if (PLG_PlayerContainer* players = locPlayers())
-	{
-		const QC_Vector3f& at = aPoint.GetPosition();
-		players->SetObjective(aTeam, u32(aPoint.GetId()), at.x, at.y, at.z, aKind, aState);
-	}
-}
-
-void TVNG_ModeAssault::PrivTellPlayer(s32 aSlot, const TVNG_CommandPoint& aPoint, s32 aKind, s32 aState)
-{
-	PLG_PlayerContainer* players = locPlayers();
-	const PLG_Player* record = players && aSlot >= 0 ? players->GetSlot(u32(aSlot)) : nullptr;
-	if (!record || !record->myPlayer)
-		return;
-	const QC_Vector3f& at = aPoint.GetPosition();
-	(void)record->myPlayer->SetObjective(u32(aPoint.GetId()), 0, false, -1, at.x, at.y, at.z, aKind, aState);
 }
 
 void TVNG_ModeAssault::PrivTellCompleted(const TVNG_CommandPoint& aPoint) const
 {
-	PrivTellTeam(PrivAttacker(), aPoint, OBJECTIVE_ACHIEVED, OBJECTIVE_ATTACK);
-	PrivTellTeam(PrivDefender(), aPoint, OBJECTIVE_LOST, OBJECTIVE_DEFEND);
+	TellObjectiveToTeam(PrivAttacker(), aPoint, OBJECTIVE_ACHIEVED, OBJECTIVE_ATTACK);
+	TellObjectiveToTeam(PrivDefender(), aPoint, OBJECTIVE_LOST, OBJECTIVE_DEFEND);
 }
 
 void TVNG_ModeAssault::PrivSendRoundInfo() const
@@ -538,7 +511,7 @@ bool TVNG_ModeAssault::OnPlayerJoinsTeam(s32 aSlot, s32 aTeam)
 	(void)record->myPlayer->SetGameModeData_Int(DATA_ROUND_STATE, myRoundState);
 	const TVNG_CommandPoint* target = GetTarget();
 	if (target && (myRoundState == ROUND_FIRST || myRoundState == ROUND_SECOND))
-		PrivTellPlayer(aSlot, *target, OBJECTIVE_CURRENT, aTeam == PrivDefender() ? OBJECTIVE_DEFEND : OBJECTIVE_ATTACK);
+		TellObjectiveToSlot(aSlot, *target, OBJECTIVE_CURRENT, aTeam == PrivDefender() ? OBJECTIVE_DEFEND : OBJECTIVE_ATTACK);
 	return true;
 }
 
@@ -549,7 +522,7 @@ bool TVNG_ModeAssault::OnPlayerChangedTeam(s32 aSlot, s32 aTeam)
 		// A player now on the defending side left the attackers.
 		const bool leftAttackersFlag = (myRoundState == ROUND_FIRST && aTeam == PLG_PlayerContainer::TEAM_1) ||
 			(myRoundState == ROUND_SECOND && aTeam == PLG_PlayerContainer::TEAM_2);
-		PrivTellPlayer(aSlot, *target, OBJECTIVE_WITHDRAWN, leftAttackersFlag ? OBJECTIVE_ATTACK : OBJECTIVE_DEFEND);
+		TellObjectiveToSlot(aSlot, *target, OBJECTIVE_WITHDRAWN, leftAttackersFlag ? OBJECTIVE_ATTACK : OBJECTIVE_DEFEND);
 	}
 	return true;
 }

@@ -45,15 +45,6 @@ public:
 		ROUND_OVER = 4,
 		// Game-mode data item of the round phase.
 		DATA_ROUND_STATE = 10,
-		// SetObjective's kinds and states.
-		OBJECTIVE_ACHIEVED = 0,
-		OBJECTIVE_LOST = 2,
-		OBJECTIVE_CURRENT = 3,
-		OBJECTIVE_WITHDRAWN = 5,
-		OBJECTIVE_ATTACK = 2,
-		OBJECTIVE_DEFEND = 3,
-		// No point (command point ids are name hashes, never 0).
-		NO_POINT = 0,
 		// The most capture times a saved round may hold.
 		MAX_SAVED_ROUND_TIMES = 4096,
 	};
@@ -113,7 +104,7 @@ public:
 	bool IsSavedStateValid() const;
 
 	s32 GetRoundState() const { return myRoundState; }
-	TVNG_CommandPoint* GetTarget() const;
+	TVNG_CommandPoint* GetTarget() const { return FindPoint(myTarget); }
 	f32 GetRoundEndTime() const { return myRoundEndTime; }
 	f32 GetFirstRoundDuration() const { return myFirstRoundDuration; }
 	const QC_GrowingArray<f32>& GetRoundTimes(s32 aRound) const { return aRound == 1 ? myRound1Times : myRound2Times; }
@@ -126,9 +117,6 @@ private:
 	// The attacking and defending team ids of the running (or coming) round.
 	s32 PrivAttacker() const;
 	s32 PrivDefender() const;
-	// SetObjective of aPoint to every player of aTeam.
-	static void PrivTellTeam(s32 aTeam, const TVNG_CommandPoint& aPoint, s32 aKind, s32 aState);
-	static void PrivTellPlayer(s32 aSlot, const TVNG_CommandPoint& aPoint, s32 aKind, s32 aState);
 	// The target as the attacker's achievement and the defender's loss.
 	void PrivTellCompleted(const TVNG_CommandPoint& aPoint) const;
 	// The point made capturable and active, players told.

@@ -27,19 +27,6 @@ class TVNG_CommandPoint;
 class TVNG_ModeTOW : public TVNG_GameMode
 {
 public:
-	enum : s32
-	{
-		// No point (command point ids are name hashes, never 0).
-		NO_POINT = 0,
-		// SetObjective's kinds and states.
-		OBJECTIVE_ACHIEVED = 0,
-		OBJECTIVE_LOST = 2,
-		OBJECTIVE_CURRENT = 3,
-		OBJECTIVE_WITHDRAWN = 5,
-		OBJECTIVE_ATTACK = 2,
-		OBJECTIVE_DEFEND = 3,
-	};
-
 	explicit TVNG_ModeTOW(const Ice* aSettings);
 
 	// The settings of "TugOfWar"; false when the mode list has no entry.
@@ -67,15 +54,14 @@ public:
 	// there is no front point (none yet, or the front left the line).
 	bool UpdateFront();
 
-	TVNG_CommandPoint* GetFront() const { return PrivPoint(myFront); }
-	TVNG_CommandPoint* GetSecondPoint() const { return PrivPoint(mySecondPoint); }
+	TVNG_CommandPoint* GetFront() const { return FindPoint(myFront); }
+	TVNG_CommandPoint* GetSecondPoint() const { return FindPoint(mySecondPoint); }
 	bool IsBreakthrough() const { return myBreakthroughFlag; }
 	s32 GetEndOrder() const { return myEndOrder; }
 	s32 GetEndCount(s32 aTeamIndex) const { return aTeamIndex == 0 ? myEndTeam1Count : myEndTeam2Count; }
 	f32 GetEndTime() const { return myEndTime; }
 
 private:
-	static TVNG_CommandPoint* PrivPoint(s32 anId);
 	static TVNG_CommandPoint* PrivPointOfOrder(s32 anOrder);
 	// Sets (aPoint null: clears) team aTeamIndex's objective slot with the
 	// players told: the previous point achieved or lost, then withdrawn,

@@ -31,15 +31,12 @@ namespace
 			MakeMatch("Assault");
 			mySecond = &JoinWithLines(2);
 			ASSERT_TRUE(myGame->PlayerJoinTeam(mySecond, 2, false, false));
-			TVNG_CommandPointContainer* points = myGame->GetCommandPoints();
-			for (const char* name : locPoints)
-				ASSERT_TRUE(points->AddCommandPoint(Id(name), name, QC_Vector3f(0.0f, 0.0f, 0.0f), 0.0f, 0, "")) << myLog.Joined();
+			AddPoints({ locPoints[0], locPoints[1], locPoints[2] });
 			ASSERT_TRUE(myMode->StartGameLogic());
 			myMode->InitDeploymentZones();
 			ASSERT_TRUE(myMode->InitCommandPoints());
 			ASSERT_TRUE(myMode->StartGameTime());
 		}
-		static s32 Id(const char* aName) { return static_cast<s32>(QC_HashString(aName)); }
 		TVNG_CommandPoint* Point(s32 anIndex) const { return myGame->GetCommandPoints()->FindCommandPoint(Id(locPoints[anIndex])); }
 		// The lines of aPlayer that announce point anIndex as aKind / aState.
 		static s32 Objectives(const PLG_RecordingPlayer& aPlayer, s32 anIndex, s32 aKind, s32 aState)
