@@ -28,6 +28,7 @@
 #include "TVNG_VoteHandler.h"
 #include "TVNG_ModeDomination.h"
 #include "TVNG_ModeTDM.h"
+#include "TVNG_ModeAssault.h"
 #include "TVNG_ModeTOW.h"
 #include "TVNG_PathManager.h"
 #include "TVNG_Python.h"
@@ -419,6 +420,7 @@ s32 PLG_Game::Update()
 	if (myClouds)
 		myClouds->Update();
 	myObjectBlasts.Update();
+	myResupply.Update();
 	// What each team sees, rebuilt every half second before the units act.
 	myPlayers.GetLOSAreas().UpdateTeamVisibility(myUnits, QI_Time::ourCurrentTime, frameStep);
 
@@ -567,6 +569,7 @@ void PLG_Game::PrivStartGameLogic()
 			(void)script->CallScriptedEventArgs("OnFPMModeStarted", "");
 	}
 	myGameMode->InitDeploymentZones();
+	(void)myGameMode->InitCommandPoints();
 	myGameMode->OnGameLogicStarted();
 }
 
@@ -877,6 +880,11 @@ bool PLG_Game::PlayerHaveFinishedLoading(PLCO_IPlayer* aPlayer)
 	const u32 slot = myPlayers.FindSlot(aPlayer);
 	if (myPlayers.IsConnected(slot))
 		myPlayers.GetSlot(slot)->myActiveFlag = true;
+	if (aPlayer && myGameMode && myPlayers.IsConnected(slot) && !myGameMode->SendPlayerStartData(*aPlayer))
+	{
+		QC_ERROR("myGameMode.SendPlayerStartData() failed");
+		return false;
+	}
 	if (aPlayer && myCommandPoints && !myCommandPoints->ReportCreation(*aPlayer))
 	{
 		QC_ERROR("PLG_Game::PlayerHaveFinishedLoading(): the command points could not be described to the player");
@@ -933,6 +941,8 @@ bool PLG_Game::CreateGameMode()
 		myGameMode = new TVNG_ModeTDM(settings);
 	else if (modeType == TVNO_GameMode::MODE_TUG_OF_WAR)
 		myGameMode = new TVNG_ModeTOW(settings);
+	else if (modeType == TVNO_GameMode::MODE_ASSAULT)
+		myGameMode = new TVNG_ModeAssault(settings);
 	else
 		myGameMode = new TVNG_GameMode(modeType, settings);
 	if (!myGameMode)

@@ -60,6 +60,7 @@
 #include "TVNG_NavMeshManager.h"
 #include "TVNG_NukeGroundEffectManager.h"
 #include "TVNG_SpeedTreeContainer.h"
+#include "TVNG_ResupplySquadsManager.h"
 #include "TVNG_SquadDefinitionManager.h"
 #include "TVNG_SupportMarkerManager.h"
 #include "TVNG_TimedGroundEffectList.h"
@@ -356,9 +357,20 @@ public:
 	// "DifficultyModifiers"); null only when memory ran out.
 	const TVNG_DifficultyModifiers* GetDifficultyModifiers() const { return myDifficultyModifiers; }
 	TVNG_SquadDefinitionManager& GetSquadDefinitions() { return mySquadDefinitions; }
+	TVNG_ResupplySquadsManager& GetResupply() { return myResupply; }
 	PLG_UnitRelation& GetUnitRelations() { return myUnitRelations; }
 	PLG_BuildingRelation& GetBuildingRelations() { return myBuildingRelations; }
 	TVNG_GameMode* GetGameMode() const { return myGameMode; }
+	// The reset between two rounds of a match (PLG_GameRounds.cpp): every
+	// unit removed, every player's barrages in flight deleted, projectiles
+	// destroyed, action points back to the teams' start, every support
+	// weapon recharging anew, the teams' starting drop zones exchanged,
+	// the spawners reset and the war filters removed; the players told.
+	void ResetForNextRound();
+	// Switches the spawners of the playing players off (or on again) and
+	// tells them; the flag is kept (and saved) by the game.
+	void SetSpawnersDisabled(bool aFlag);
+	bool AreSpawnersDisabled() const { return mySpawnersDisabledFlag; }
 	// The match's command points (made by Init; null before).
 	TVNG_CommandPointContainer* GetCommandPoints() const { return myCommandPoints; }
 	// The units' avoidance and the formation keepers (made by Init; null
@@ -497,7 +509,7 @@ private:
 	bool PrivSubGroupAttack(PLCO_IPlayer* aPlayer, u32 aCount, const u16* someUnitIds, const QC_GrowingArray<TVNO_GameObject*>& someTargets,
 		const QC_GrowingArray<u16>& someIds, s32 aBuildingMode, const char* aNotOwnerReason);
 	bool PrivLoad(PLCO_IPlayer* aPlayer, u16 aSquadId, u16 aContainerUnitId, bool aQueuedFlag, bool aByContainerFlag);
-	bool PrivResupply(PLCO_IPlayer* aPlayer, u16 aSquadId, const char* aNotOwnerReason);
+	bool PrivResupply(PLCO_IPlayer* aPlayer, u16 aSquadId, const char* aNotOwnerReason, bool aCancelFlag);
 
 	// Each unit type of a drop with its number of entries, to the
 	// statistics tracker.
@@ -558,6 +570,7 @@ private:
 	// Owned; made with the game, deleted with it.
 	TVNG_DifficultyModifiers* myDifficultyModifiers;
 	TVNG_SquadDefinitionManager mySquadDefinitions;
+	TVNG_ResupplySquadsManager myResupply;
 	PLCO_UnitTypeSet* myUnitTypes;
 	PLCO_GlobalUnitValues* myGlobalUnitValues;
 	const TVNO_BuildingTypeSet* myBuildingTypes;

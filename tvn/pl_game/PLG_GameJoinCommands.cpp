@@ -213,6 +213,8 @@ bool PLG_Game::PlayerJoinTeam(PLCO_IPlayer* aPlayer, s32 aTeam, bool aForcedFlag
 	{
 		return true;
 	}
+	if (changeFlag && !wasSpectatorFlag && myGameMode)
+		(void)myGameMode->OnPlayerChangedTeam(s32(slot), team);
 
 	const bool waitingFlag = myWaitingForMatchStartFlag && myMatchStartTime == 0.0f;
 	if (!entry.myMatchReadyFlag)
@@ -232,6 +234,8 @@ bool PLG_Game::PlayerJoinTeam(PLCO_IPlayer* aPlayer, s32 aTeam, bool aForcedFlag
 	entry.myRoleChosenFlag = false;
 	entry.myJoinedTeamFlag = true;
 	myPlayers.PlayerJoinedTeam(slot, team);
+	if (myGameMode)
+		(void)myGameMode->OnPlayerJoinsTeam(s32(slot), team);
 	if (mySettings->myMatchModeFlag && myMatchModeStartedFlag)
 		(void)aPlayer->StartGameTime();
 

@@ -867,15 +867,15 @@ bool PLG_Game::SetUnitOwner(PLCO_IPlayer* aPlayer, u16 aUnitId, u8 aNewOwnerInde
 
 bool PLG_Game::ResupplySquad(PLCO_IPlayer* aPlayer, u16 aSquadId)
 {
-	return PrivResupply(aPlayer, aSquadId, "PLG_Game::ResupplySquad(): Not squad owner");
+	return PrivResupply(aPlayer, aSquadId, "PLG_Game::ResupplySquad(): Not squad owner", false);
 }
 
 bool PLG_Game::CancelResupplySquad(PLCO_IPlayer* aPlayer, u16 aSquadId)
 {
-	return PrivResupply(aPlayer, aSquadId, "PLG_Game::CancelResupplySquad(): Not squad owner");
+	return PrivResupply(aPlayer, aSquadId, "PLG_Game::CancelResupplySquad(): Not squad owner", true);
 }
 
-bool PLG_Game::PrivResupply(PLCO_IPlayer* aPlayer, u16 aSquadId, const char* aNotOwnerReason)
+bool PLG_Game::PrivResupply(PLCO_IPlayer* aPlayer, u16 aSquadId, const char* aNotOwnerReason, bool aCancelFlag)
 {
 	const u32 slot = PrivCommandSender(aPlayer, NOT_COUNTED, locSpectatorText);
 	if (slot >= PLG_PlayerContainer::NUM_SLOTS)
@@ -888,7 +888,10 @@ bool PLG_Game::PrivResupply(PLCO_IPlayer* aPlayer, u16 aSquadId, const char* aNo
 		return PrivRefuseSender(aPlayer, aNotOwnerReason);
 	for (PLG_Unit* member : squad)
 		member->LeaveOrderGroup();
-	// The resupply manager takes the squad once it exists.
+	if (aCancelFlag)
+		myResupply.CancelSquadTask(aSquadId);
+	else
+		(void)myResupply.ResupplySquad(aSquadId, u8(slot), false);
 	return true;
 }
 

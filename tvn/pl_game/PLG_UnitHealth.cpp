@@ -302,6 +302,9 @@ void PLG_Unit::Kill(u16 aKillerId, const QC_Vector3f& aDirection, PLCO_IPlayer* 
 	myDeathDirection = aDirection;
 	myKillerPlayer = aPlayer;
 	myKillerSlot = aPlayer ? aPlayer->GetPlayerIndex() : u8(NO_KILLER_SLOT);
+	// A resupply of the squad under way ends with the death.
+	if (PLG_Game* game = PLG_Game::GetCurrent())
+		game->GetResupply().OnSquadMemberDying(*this);
 	// Disabled or dead by the type; the parts hear of it once.
 	EnterKilledState();
 	const s32 source = mySpawnSource;

@@ -2,9 +2,13 @@
 
 #include "PLCO_IPlayer.h"
 #include "PLG_Game.h"
+#include "PLCO_MissionInfo.h"
+#include "PLG_Player.h"
 #include "PLG_PlayerContainer.h"
+#include "PLG_TickBalance.h"
 #include "QC_Debug.h"
 #include "QI_Time.h"
+#include "TVNG_CommandPoint.h"
 #include "TVNG_CommandPointContainer.h"
 #include "TVNG_Python.h"
 
@@ -166,4 +170,36 @@ void TVNG_GameMode::PrivSendToAll(u8 anItem, f32 aValue)
 {
 	if (PLG_Game* game = PLG_Game::GetCurrent())
 		game->GetPlayers().SetGameModeData(anItem, aValue);
+}
+
+TVNG_CommandPoint* TVNG_GameMode::FindPoint(s32 anId)
+{
+	const TVNG_CommandPointContainer* points = TVNG_CommandPointContainer::GetCurrent();
+	return anId != NO_POINT && points ? points->FindCommandPoint(anId) : nullptr;
+}
+
+void TVNG_GameMode::TellObjectiveToTeam(s32 aTeam, const TVNG_CommandPoint& aPoint, s32 aKind, s32 aState)
+{
+	if (PLG_Game* game = PLG_Game::GetCurrent())
+	{
+		const QC_Vector3f& at = aPoint.GetPosition();
+		game->GetPlayers().SetObjective(aTeam, u32(aPoint.GetId()), at.x, at.y, at.z, aKind, aState);
+	}
+}
+
+void TVNG_GameMode::TellObjectiveToSlot(s32 aSlot, const TVNG_CommandPoint& aPoint, s32 aKind, s32 aState)
+{
+	PLG_Game* game = PLG_Game::GetCurrent();
+	const PLG_Player* record = game && aSlot >= 0 ? game->GetPlayers().GetSlot(u32(aSlot)) : nullptr;
+	if (!record || !record->myPlayer)
+		return;
+	const QC_Vector3f& at = aPoint.GetPosition();
+	(void)record->myPlayer->SetObjective(u32(aPoint.GetId()), 0, false, -1, at.x, at.y, at.z, aKind, aState);
+}
+
+PLG_TickBalance* TVNG_GameMode::MakeTickBalance(const PLCO_MissionInfo& aMission)
+{
+	PLG_Game* game = PLG_Game::GetCurrent();
+	return new PLG_TickBalance(TVNG_CommandPointContainer::GetCurrent(), game ? &game->GetPlayers() : nullptr,
+		aMission.GetBalanceTicksPerTeam());
 }

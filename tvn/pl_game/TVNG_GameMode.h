@@ -27,6 +27,7 @@
 class Ice;
 class PLCO_IPlayer;
 class PLCO_MissionInfo;
+class PLG_TickBalance;
 class TVNG_CommandPoint;
 
 class TVNG_GameMode : public TVNO_GameMode, public PLCO_Persistent<TVNG_GameMode>
@@ -52,6 +53,17 @@ public:
 		// Game-mode data items of the modes.
 		DATA_TOTAL_DOMINATION = 8,
 		DATA_OVERTIME_STARTED = 11,
+		// No command point (command point ids are name hashes, never 0).
+		NO_POINT = 0,
+		// SetObjective's kinds (the point is the objective, the attack
+		// objective was achieved, the defended point was lost, the objective
+		// is withdrawn) and states (attack, defend).
+		OBJECTIVE_ACHIEVED = 0,
+		OBJECTIVE_LOST = 2,
+		OBJECTIVE_CURRENT = 3,
+		OBJECTIVE_WITHDRAWN = 5,
+		OBJECTIVE_ATTACK = 2,
+		OBJECTIVE_DEFEND = 3,
 	};
 
 	// aSettings: the mode's entry in the game data's mode list (may be null).
@@ -78,6 +90,15 @@ public:
 	// defending side of a mode that has one); 0: each point keeps the owner
 	// it is added with.
 	virtual s32 GetDefaultCommandPointOwner() { return NO_WINNER; }
+	// The command points at the start of the game logic, after the
+	// deployment zones (the modes that hand out the points themselves).
+	virtual bool InitCommandPoints() { return true; }
+	// What a player who has loaded learns of the mode: the base sends
+	// SendGameModeData; false fails the player's start.
+	virtual bool SendPlayerStartData(PLCO_IPlayer& aPlayer) { return SendGameModeData(aPlayer); }
+	// The player of aSlot, who played on another team, now plays on aTeam
+	// (called before the players learn of the join).
+	virtual bool OnPlayerChangedTeam(s32 /*aSlot*/, s32 /*aTeam*/) { return true; }
 
 	// The state check of every step: a running match whose clock started
 	// and that lost every player outside match mode is over (state 3,
@@ -119,12 +140,22 @@ public:
 	// The team id of a winner index (0 for none) and the reverse (2 for none).
 	static s32 TeamOfWinnerIndex(s32 aWinnerIndex);
 	static s32 WinnerIndexOfTeam(s32 aTeam);
+	// The match's command point of that id; null for NO_POINT or an id no
+	// point has.
+	static TVNG_CommandPoint* FindPoint(s32 anId);
+	// SetObjective(aPoint, aKind, aState) to the players of team aTeam, or
+	// to the player of aSlot alone (nothing for a slot without a player).
+	static void TellObjectiveToTeam(s32 aTeam, const TVNG_CommandPoint& aPoint, s32 aKind, s32 aState);
+	static void TellObjectiveToSlot(s32 aSlot, const TVNG_CommandPoint& aPoint, s32 aKind, s32 aState);
 
 protected:
 	// The team of a mode's rule check that holds every point, and the like,
 	// go to every present player.
 	void PrivSendToAll(u8 anItem, s32 aValue);
 	void PrivSendToAll(u8 anItem, f32 aValue);
+	// The tick balance of a mode that keeps one, over the match's command
+	// points and players and the mission's ticks per team; the caller owns it.
+	static PLG_TickBalance* MakeTickBalance(const PLCO_MissionInfo& aMission);
 
 	const Ice* mySettings;
 	s32 myWinner;

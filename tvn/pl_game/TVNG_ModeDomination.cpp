@@ -47,10 +47,8 @@ bool TVNG_ModeDomination::Init(const PLCO_MissionInfo& aMission, const Ice* aMod
 		return false;
 	myStartDeploymentZoneSize[0] = aMission.GetDeploymentZoneStartingSize(1);
 	myStartDeploymentZoneSize[1] = aMission.GetDeploymentZoneStartingSize(2);
-	PLG_Game* game = PLG_Game::GetCurrent();
 	delete myTickBalance;
-	myTickBalance = new PLG_TickBalance(TVNG_CommandPointContainer::GetCurrent(), game ? &game->GetPlayers() : nullptr,
-		aMission.GetBalanceTicksPerTeam());
+	myTickBalance = MakeTickBalance(aMission);
 	const Ice* settings = Ice::GetMember(aModeList, locModeName, Ice::FAIL_SILENT);
 	myDomTotalDominationFactor = Ice::GetMemberValueInt(Ice::FAIL_SILENT, "myDomTotalDominationFactor", settings);
 	myExtendGameTime = Ice::GetMemberValueFloat(Ice::FAIL_SILENT, "myExtendGameTime", settings) * 60.0f;

@@ -1,5 +1,6 @@
 #include "TVNG_ModeTOW.h"
 
+#include "PLCO_IPlayer.h"
 #include "PLG_Game.h"
 #include "PLG_PlayerContainer.h"
 #include "QI_Time.h"
@@ -97,12 +98,6 @@ void TVNG_ModeTOW::InitDeploymentZones()
 	}
 }
 
-TVNG_CommandPoint* TVNG_ModeTOW::PrivPoint(s32 anId)
-{
-	const TVNG_CommandPointContainer* points = TVNG_CommandPointContainer::GetCurrent();
-	return anId != NO_POINT && points ? points->FindCommandPoint(anId) : nullptr;
-}
-
 TVNG_CommandPoint* TVNG_ModeTOW::PrivPointOfOrder(s32 anOrder)
 {
 	const TVNG_CommandPointContainer* points = TVNG_CommandPointContainer::GetCurrent();
@@ -120,21 +115,15 @@ void TVNG_ModeTOW::PrivSetObjective(s32* aSlots, s32 aTeamIndex, const TVNG_Comm
 	const s32 id = aPoint ? aPoint->GetId() : NO_POINT;
 	if (aPoint && aSlots[aTeamIndex] == id)
 		return;
-	PLG_PlayerContainer* players = locPlayers();
 	const s32 team = TeamOfWinnerIndex(aTeamIndex);
-	if (const TVNG_CommandPoint* previous = PrivPoint(aSlots[aTeamIndex]); previous && players)
+	if (const TVNG_CommandPoint* previous = FindPoint(aSlots[aTeamIndex]))
 	{
-		const QC_Vector3f& at = previous->GetPosition();
-		const s32 outcome = previous->GetTeam() == team ? OBJECTIVE_ACHIEVED : OBJECTIVE_LOST;
-		players->SetObjective(team, u32(previous->GetId()), at.x, at.y, at.z, outcome, aState);
-		players->SetObjective(team, u32(previous->GetId()), at.x, at.y, at.z, OBJECTIVE_WITHDRAWN, aState);
+		TellObjectiveToTeam(team, *previous, previous->GetTeam() == team ? OBJECTIVE_ACHIEVED : OBJECTIVE_LOST, aState);
+		TellObjectiveToTeam(team, *previous, OBJECTIVE_WITHDRAWN, aState);
 	}
 	aSlots[aTeamIndex] = id;
-	if (aPoint && players)
-	{
-		const QC_Vector3f& at = aPoint->GetPosition();
-		players->SetObjective(team, u32(id), at.x, at.y, at.z, OBJECTIVE_CURRENT, aState);
-	}
+	if (aPoint)
+		TellObjectiveToTeam(team, *aPoint, OBJECTIVE_CURRENT, aState);
 }
 
 void TVNG_ModeTOW::PrivSendBalance() const
@@ -353,20 +342,28 @@ bool TVNG_ModeTOW::WasFlawlessVictory()
 
 bool TVNG_ModeTOW::OnPlayerJoinsTeam(s32 aSlot, s32 aTeam)
 {
-	PLG_Game* game = PLG_Game::GetCurrent();
-	const PLG_Player* record = game && aSlot >= 0 ? game->GetPlayers().GetSlot(u32(aSlot)) : nullptr;
-	if (!record || !record->myPlayer)
-		return true;
-	const s32 index = aTeam == PLG_PlayerContainer::TEAM_1 ? 0 : 1;
-	const s32 slots[2] = { myAttackObjectives[index], myDefendObjectives[index] };
-	const s32 states[2] = { OBJECTIVE_ATTACK, OBJECTIVE_DEFEND };
-	for (s32 i = 0; i < 2; ++i)
-	{
-		if (const TVNG_CommandPoint* point = PrivPoint(slots[i]))
-		{
-			const QC_Vector3f& at = point->GetPosition();
-			(void)record->myPlayer->SetObjective(u32(point->GetId()), 0, false, -1, at.x, at.y, at.z, OBJECTIVE_CURRENT, states[i]);
-		}
-	}
+	PrivSendObjectives(aSlot, aTeam == PLG_PlayerContainer::TEAM_1 ? 0 : 1, OBJECTIVE_CURRENT);
 	return true;
+}
+
+bool TVNG_ModeTOW::OnPlayerChangedTeam(s32 aSlot, s32 aTeam)
+{
+	PrivSendObjectives(aSlot, aTeam == PLG_PlayerContainer::TEAM_1 ? 1 : 0, OBJECTIVE_WITHDRAWN);
+	return true;
+}
+
+bool TVNG_ModeTOW::SendPlayerStartData(PLCO_IPlayer& aPlayer)
+{
+	if (!SendGameModeData(aPlayer))
+		return false;
+	(void)aPlayer.SetGameModeData_Float(DATA_TIME_LEFT, myTimeLeft);
+	return true;
+}
+
+void TVNG_ModeTOW::PrivSendObjectives(s32 aSlot, s32 aTeamIndex, s32 aKind) const
+{
+	if (const TVNG_CommandPoint* point = FindPoint(myAttackObjectives[aTeamIndex]))
+		TellObjectiveToSlot(aSlot, *point, aKind, OBJECTIVE_ATTACK);
+	if (const TVNG_CommandPoint* point = FindPoint(myDefendObjectives[aTeamIndex]))
+		TellObjectiveToSlot(aSlot, *point, aKind, OBJECTIVE_DEFEND);
 }

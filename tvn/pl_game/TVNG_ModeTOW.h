@@ -27,19 +27,6 @@ class TVNG_CommandPoint;
 class TVNG_ModeTOW : public TVNG_GameMode
 {
 public:
-	enum : s32
-	{
-		// No point (command point ids are name hashes, never 0).
-		NO_POINT = 0,
-		// SetObjective's kinds and states.
-		OBJECTIVE_ACHIEVED = 0,
-		OBJECTIVE_LOST = 2,
-		OBJECTIVE_CURRENT = 3,
-		OBJECTIVE_WITHDRAWN = 5,
-		OBJECTIVE_ATTACK = 2,
-		OBJECTIVE_DEFEND = 3,
-	};
-
 	explicit TVNG_ModeTOW(const Ice* aSettings);
 
 	// The settings of "TugOfWar"; false when the mode list has no entry.
@@ -58,20 +45,23 @@ public:
 	bool WasFlawlessVictory() override;
 	// The team's objectives to the player of aSlot.
 	bool OnPlayerJoinsTeam(s32 aSlot, s32 aTeam) override;
+	// The objectives of the team the player of aSlot left, withdrawn.
+	bool OnPlayerChangedTeam(s32 aSlot, s32 aTeam) override;
+	// The base's data, then the time left once more.
+	bool SendPlayerStartData(PLCO_IPlayer& aPlayer) override;
 
 	// Moves the front after captures (see the class comment); false when
 	// there is no front point (none yet, or the front left the line).
 	bool UpdateFront();
 
-	TVNG_CommandPoint* GetFront() const { return PrivPoint(myFront); }
-	TVNG_CommandPoint* GetSecondPoint() const { return PrivPoint(mySecondPoint); }
+	TVNG_CommandPoint* GetFront() const { return FindPoint(myFront); }
+	TVNG_CommandPoint* GetSecondPoint() const { return FindPoint(mySecondPoint); }
 	bool IsBreakthrough() const { return myBreakthroughFlag; }
 	s32 GetEndOrder() const { return myEndOrder; }
 	s32 GetEndCount(s32 aTeamIndex) const { return aTeamIndex == 0 ? myEndTeam1Count : myEndTeam2Count; }
 	f32 GetEndTime() const { return myEndTime; }
 
 private:
-	static TVNG_CommandPoint* PrivPoint(s32 anId);
 	static TVNG_CommandPoint* PrivPointOfOrder(s32 anOrder);
 	// Sets (aPoint null: clears) team aTeamIndex's objective slot with the
 	// players told: the previous point achieved or lost, then withdrawn,
@@ -81,6 +71,8 @@ private:
 	void PrivSetDefend(s32 aTeamIndex, const TVNG_CommandPoint* aPoint) { PrivSetObjective(myDefendObjectives, aTeamIndex, aPoint, OBJECTIVE_DEFEND); }
 	static void PrivActivate(TVNG_CommandPoint& aPoint, bool anActiveFlag);
 	void PrivSendBalance() const;
+	// The objectives of team aTeamIndex to the player of aSlot as aKind.
+	void PrivSendObjectives(s32 aSlot, s32 aTeamIndex, s32 aKind) const;
 	// The deciding point's order and its perimeter points per team.
 	void PrivNoteEnd(const TVNG_CommandPoint& aPoint);
 

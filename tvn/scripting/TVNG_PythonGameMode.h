@@ -55,7 +55,7 @@ public:
 	// The player's slot and team, as two integers.
 	bool OnPlayerJoinsTeam(s32 aSlot, s32 aTeam) override;
 	bool OnSetCommandPointOwner(s32 aPointId, s32 aTeamIndex) override;
-	bool OnPlayerChangedTeam(s32 aSlot, s32 aTeam);
+	bool OnPlayerChangedTeam(s32 aSlot, s32 aTeam) override;
 	bool WasFlawlessVictory() override;
 
 	// The values GameModeBase exposes.

@@ -49,7 +49,10 @@ TEST_F(PLG_GameStatisticsTest, ANewPlayerLearnsTheMapListAsItsMapCycle)
 	PLG_RecordingPlayer& player = JoinWithLines(2);
 	const u64 hash = myHarborMap->GetContentId();
 	const std::vector<std::string> expected = { "[slot 2] ClearMapCycle()",
-		"[slot 2] AddToMapCycle(" + std::to_string(static_cast<u32>(hash)) + ", " + std::to_string(static_cast<u32>(hash >> 32)) + ")" };
+		"[slot 2] AddToMapCycle(" + std::to_string(static_cast<u32>(hash)) + ", " + std::to_string(static_cast<u32>(hash >> 32)) + ")",
+		// Then the game mode's start data.
+		"[slot 2] SetGameModeData_Float(1, 0)", "[slot 2] SetGameModeData_Int(2, 0)", "[slot 2] SetGameModeData_Int(0, 0)",
+		"[slot 2] SetGameModeData_Int(6, 0)" };
 	EXPECT_EQ(player.myLines, expected);
 }
 

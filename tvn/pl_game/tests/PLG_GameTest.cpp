@@ -264,7 +264,8 @@ TEST_F(PLG_GameTest, CommandTableSlotsWithoutTheirOwnCommandAnswerAsTheTableSays
 		EXPECT_EQ(c.myCall(commands, player), c.myResult) << "slot " << c.mySlot;
 	EXPECT_TRUE(commands.IsSinglePlayer());
 	EXPECT_EQ(commands.GetStatsManager(), myGame->GetStatsManager());
-	EXPECT_TRUE(player.myCalls.size() == 1u) << testing::PrintToString(player.myCalls); // ClearMapCycle only
+	// ClearMapCycle and the game mode's start data only.
+	EXPECT_TRUE(player.myCalls.size() == 5u) << testing::PrintToString(player.myCalls);
 
 	// Slot 1 ends a single-player match with team 1 as the winner (a
 	// walk-over); in a hosted match it does nothing.
@@ -563,6 +564,11 @@ TEST_F(PLG_GameTest, ThePlayersLearnTheMatchFlowInOrder)
 	const std::string role = std::to_string(s32(QC_HashString("ROLE_INFANTRY")));
 	std::vector<std::string> expected = {
 		"[slot 1] ClearMapCycle()",
+		// The game mode's start data: game state, mode type, hold flag
+		// (and the time left, left out here).
+		"[slot 1] SetGameModeData_Int(2, 0)",
+		"[slot 1] SetGameModeData_Int(0, 0)",
+		"[slot 1] SetGameModeData_Int(6, 0)",
 		"[slot 1] PlayerJoinedTeam(0, 1, -1)",
 		"[slot 1] PlayerJoinedTeam(1, 2, -1)",
 		// A player on a team learns where it drops.
@@ -600,8 +606,8 @@ TEST_F(PLG_GameTest, ThePlayersLearnTheMatchFlowInOrder)
 	}
 	EXPECT_EQ(lines, expected);
 	// The time left follows the game logic's start.
-	ASSERT_GT(flow.size(), 4u);
-	EXPECT_EQ(flow[6], "[slot 1] SetGameModeData_Float(1, 0)");
+	ASSERT_GT(flow.size(), 10u);
+	EXPECT_EQ(flow[10], "[slot 1] SetGameModeData_Float(1, 0)");
 }
 
 TEST_F(PLG_GameTest, AMatchModeMatchStartsOnlyOnceEveryPlayerIsReady)
@@ -720,7 +726,8 @@ TEST_F(PLG_GameTest, CommandsFromASenderOutsideTheMatchChangeNothing)
 	EXPECT_FALSE(myGame->GetPlayers().IsPresent(6));
 	EXPECT_FALSE(myGame->GetPlayers().GetSlot(0)->myMatchReadyFlag);
 	EXPECT_EQ(myMission.GetPlayerTable().myPlayers[6].myTeam, 0);
-	EXPECT_EQ(member.myCalls, (std::vector<std::string>{ "ClearMapCycle" }));
+	EXPECT_EQ(member.myCalls, (std::vector<std::string>{ "ClearMapCycle", "SetGameModeData_Float", "SetGameModeData_Int",
+		"SetGameModeData_Int", "SetGameModeData_Int" }));
 	EXPECT_TRUE(tracking.myEvents.empty());
 }
 

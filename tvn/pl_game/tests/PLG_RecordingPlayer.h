@@ -69,7 +69,22 @@ public:
 	bool SetCommandPointOwner(s32 aName, s32 aTeam) override { return Print("SetCommandPointOwner", aName, aTeam); }
 	bool SetPerimeterPointOwner(s32 aName, s32 aTeam) override { return Print("SetPerimeterPointOwner", aName, aTeam); }
 	bool SetCommandPointActive(s32 aName, bool anActiveFlag) override { return Print("SetCommandPointActive", aName, anActiveFlag); }
-	bool SetRoundInfo(u32 aRound1Count, const f32* someRound1Times, u32 aRound2Count, const f32* someRound2Times) override { return Print("SetRoundInfo", aRound1Count, someRound1Times, aRound2Count, someRound2Times); }
+	// The rounds' times as lists: "SetRoundInfo(2, [12.5 3], 0, [])".
+	bool SetRoundInfo(u32 aRound1Count, const f32* someRound1Times, u32 aRound2Count, const f32* someRound2Times) override
+	{
+		return Print("SetRoundInfo", aRound1Count, TimeList(aRound1Count, someRound1Times), aRound2Count, TimeList(aRound2Count, someRound2Times));
+	}
+	static std::string TimeList(u32 aCount, const f32* someTimes)
+	{
+		std::string list = "[";
+		char buffer[32];
+		for (u32 i = 0; someTimes && i < aCount; ++i)
+		{
+			std::snprintf(buffer, sizeof(buffer), "%s%g", i ? " " : "", static_cast<double>(someTimes[i]));
+			list += buffer;
+		}
+		return list + "]";
+	}
 	bool AddCNMH_Zone(s32 aCommandPointName, s32 aCNMH_ZoneId, s32 aCNMH_Level) override { return Print("AddCNMH_Zone", aCommandPointName, aCNMH_ZoneId, aCNMH_Level); }
 	bool StartCNMH_Timer(s32 aZoneIndex, s32 aDropIndex) override { return Print("StartCNMH_Timer", aZoneIndex, aDropIndex); }
 	bool StartCNMH_Arrival(s32 aZoneIndex, s32 aDropIndex) override { return Print("StartCNMH_Arrival", aZoneIndex, aDropIndex); }
@@ -290,6 +305,8 @@ private:
 				aLine += *c < 0x80 ? static_cast<char>(*c) : '?';
 			aLine += '"';
 		}
+		else if constexpr (std::is_same_v<T, std::string>)
+			aLine += aValue;
 		else if constexpr (std::is_pointer_v<T>)
 			aLine += aValue ? "<list>" : "<none>";
 		else if constexpr (std::is_same_v<T, TVNO_Hull>)

@@ -11,6 +11,7 @@
 #include "PLG_Spawner.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace
 {
@@ -28,14 +29,11 @@ namespace
 		// the first team's end; each takes the order its definition gives.
 		void MakeLine(std::initializer_list<const char*> someNames)
 		{
-			TVNG_CommandPointContainer* points = myGame->GetCommandPoints();
-			for (const char* name : someNames)
-				ASSERT_TRUE(points->AddCommandPoint(Id(name), name, QC_Vector3f(0.0f, 0.0f, 0.0f), 0.0f, 0, "")) << myLog.Joined();
+			AddPoints(someNames);
 			ASSERT_TRUE(myMode->StartGameLogic());
 			myMode->InitDeploymentZones();
 			ASSERT_TRUE(myMode->StartGameTime());
 		}
-		static s32 Id(const char* aName) { return static_cast<s32>(QC_HashString(aName)); }
 		TVNG_CommandPoint* Point(const char* aName) const { return myGame->GetCommandPoints()->FindCommandPoint(Id(aName)); }
 		s32 Count(const std::string& aLine) const { return TVNG_ModeTest::Count(*myFirst, "[slot 0] " + aLine); }
 
@@ -102,6 +100,34 @@ namespace
 		EXPECT_EQ(myMode->GetWinner(), 1);
 		EXPECT_FALSE(myMode->WasFlawlessVictory());
 	}
+}
+
+// The game tells the mode of a team change and of a player who has loaded:
+// the player who leaves a team has its objectives withdrawn and learns
+// those of its new team; a loaded player learns the time left twice.
+TEST_F(TVNG_ModeTOWTest, ATeamChangeWithdrawsTheOldTeamsObjectivesAndALoadedPlayerLearnsTheTimeLeft)
+{
+	MakeLine({ "cpTowWest1", "cpTowCentre", "cpTowEast1" });
+	Point("cpTowCentre")->SetOwner(2);
+	Play(0.25f);
+	// Team 2 attacks the point of order 1, which team 1 defends.
+	const std::string west = std::to_string(u32(Id("cpTowWest1")));
+	const std::string centre = std::to_string(u32(Id("cpTowCentre")));
+	mySecond->myLines.clear();
+	ASSERT_TRUE(myGame->PlayerJoinTeam(mySecond, 1, false, false));
+	auto lines = [this](const std::string& aPoint, const char* aTail) {
+		return TVNG_ModeTest::Count(*mySecond, "[slot 2] SetObjective(" + aPoint + ", 0, false, -1, 0, 0, 0, " + aTail + ")");
+	};
+	EXPECT_EQ(lines(west, "5, 2"), 1);
+	EXPECT_EQ(lines(centre, "5, 3"), 1);
+	EXPECT_EQ(lines(west, "3, 3"), 1);
+
+	EXPECT_EQ(lines(centre, "3, 2"), 1);
+
+	PLG_RecordingPlayer& late = JoinWithLines(4);
+	char timeLeft[32];
+	std::snprintf(timeLeft, sizeof(timeLeft), "%g", static_cast<double>(myMode->myTimeLeft));
+	EXPECT_EQ(TVNG_ModeTest::Count(late, std::string("[slot 4] SetGameModeData_Float(1, ") + timeLeft + ")"), 2);
 }
 
 TEST_F(TVNG_ModeTOWTest, DroppedUnitsFaceTheFirstActiveCommandPoint)

@@ -4,8 +4,11 @@
 #pragma once
 
 #include "PLG_GameTestSupport.h"
+#include "QC_Hash.h"
+#include "TVNG_CommandPointContainer.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 
 template <typename TMode>
@@ -45,6 +48,16 @@ protected:
 			myMode->Update();
 		}
 	}
+	// Command points of the harbor's area instances named, in order, at the
+	// origin and without owner; each takes the capture orders its
+	// definition gives.
+	void AddPoints(std::initializer_list<const char*> someNames)
+	{
+		TVNG_CommandPointContainer* points = myGame->GetCommandPoints();
+		for (const char* name : someNames)
+			ASSERT_TRUE(points->AddCommandPoint(Id(name), name, QC_Vector3f(0.0f, 0.0f, 0.0f), 0.0f, 0, "")) << myLog.Joined();
+	}
+	static s32 Id(const char* aName) { return static_cast<s32>(QC_HashString(aName)); }
 	// How often aPlayer recorded aLine.
 	static s32 Count(const PLG_RecordingPlayer& aPlayer, const std::string& aLine)
 	{
