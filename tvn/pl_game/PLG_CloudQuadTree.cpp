@@ -79,3 +79,22 @@ bool PLG_CloudQuadTree::Insert(PLG_Cloud* aCloud, const QC_Vector2f& aCentre, f3
 	(void)myClouds.Add(aCloud);
 	return true;
 }
+
+bool PLG_CloudQuadTree::Remove(const PLG_Cloud* aCloud)
+{
+	for (s32 i = 0; i < myClouds.Count(); ++i)
+	{
+		if (myClouds[i] == aCloud)
+		{
+			myClouds[i] = myClouds[myClouds.Count() - 1];
+			(void)myClouds.SetSize(myClouds.Count() - 1);
+			return true;
+		}
+	}
+	for (PLG_CloudQuadTree* child : myChildren)
+	{
+		if (child && child->Remove(aCloud))
+			return true;
+	}
+	return false;
+}

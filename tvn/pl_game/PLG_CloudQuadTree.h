@@ -37,6 +37,9 @@ public:
 	// Files aCloud by its circle (aCentre x and z, aRadius in world units).
 	// True when a node listed it: always at the root.
 	bool Insert(PLG_Cloud* aCloud, const QC_Vector2f& aCentre, f32 aRadius);
+	// Takes aCloud out of the node that lists it (the last entry of that
+	// node takes its place); false when no node lists it.
+	bool Remove(const PLG_Cloud* aCloud);
 
 	const PLG_CloudQuadTree* GetChild(s32 anIndex) const { return anIndex >= 0 && anIndex < 4 ? myChildren[anIndex] : nullptr; }
 	const CloudList& GetClouds() const { return myClouds; }

@@ -3,12 +3,14 @@
 #include "Ice.h"
 #include "PLCO_DataDirectory.h"
 #include "PLCO_IPlayer.h"
+#include "PLCO_Map.h"
 #include "PLCO_MissionInfo.h"
 #include "PLCO_PersistenceManager.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_PlayerInfoTable.h"
 #include "PLCO_TeamDefinitions.h"
 #include "PLCO_UnitTypeSet.h"
+#include "PLG_CloudContainer.h"
 #include "PLG_GameStatics.h"
 #include "PLG_PathStoreQueries.h"
 #include "QC_CommandLine.h"
@@ -109,6 +111,7 @@ PLG_Game::PLG_Game(const Setup& aSetup)
 	, myLastRequestId(0)
 	, myRandomState{}
 {
+	myCloudTypes = aSetup.myCloudTypes;
 	// Every match starts both generators from the same seed; a load then
 	// puts back the saved state below.
 	QC_SeedRand(locMatchRandomSeed);
@@ -186,6 +189,7 @@ PLG_Game::PLG_Game(const Setup& aSetup)
 PLG_Game::~PLG_Game()
 {
 	myExitFlag = true;
+	myClouds.reset();
 	delete myCommandPoints;
 	myCommandPoints = nullptr;
 	delete myGameMode;
@@ -244,6 +248,12 @@ bool PLG_Game::Init()
 	// the fortifications keep.
 	delete myCommandPoints;
 	myCommandPoints = new TVNG_CommandPointContainer();
+	// The clouds (and a save's clouds) after the players, whose records
+	// their owners are.
+	const PLCO_Map* map = PLCO_Map::GetInstance();
+	myClouds.reset();
+	myClouds = std::make_unique<PLG_CloudContainer>(myCloudTypes, myPlayers, &myObjectGrid, map ? map->GetWorldSizeX() : ourDefaultMapSize,
+		map ? map->GetWorldSizeZ() : ourDefaultMapSize);
 	if (!PrivCreateWorld())
 		return false;
 	// A missing or short cover file leaves the grid as far as it was read.
@@ -387,6 +397,8 @@ s32 PLG_Game::Update()
 		PrivEnforceSpectatorLOS();
 	myPendingSupportReports.UpdateReports();
 	(void)myDeployables.Update();
+	if (myClouds)
+		myClouds->Update();
 	myObjectBlasts.Update();
 	// What each team sees, rebuilt every half second before the units act.
 	myPlayers.GetLOSAreas().UpdateTeamVisibility(myUnits, QI_Time::ourCurrentTime, frameStep);

@@ -68,6 +68,7 @@
 
 class Ice;
 class PLCO_CloudType;
+class PLG_CloudContainer;
 class PLCO_DamageModel;
 class PLCO_GlobalUnitValues;
 class PLCO_MissionInfo;
@@ -95,6 +96,8 @@ class PLG_Game : public TVNO_IGameInfo, public PLCO_IGame, public PLCO_Persisten
 public:
 	static constexpr const char* ourPersistentTypeName = "PLG_Game";
 	static constexpr s32 ourObjectGridCells = 128;
+	// The map's side (world units) while no map is loaded.
+	static constexpr f32 ourDefaultMapSize = 1536.0f;
 	// Cells per side of the copters' altitude slots over the object grid's area.
 	static constexpr s32 ourAltitudeSlotCells = 64;
 
@@ -353,6 +356,8 @@ public:
 	TVNG_GameMode* GetGameMode() const { return myGameMode; }
 	// The match's command points (made by Init; null before).
 	TVNG_CommandPointContainer* GetCommandPoints() const { return myCommandPoints; }
+	// The match's clouds (made by Init; null before).
+	PLG_CloudContainer* GetClouds() const { return myClouds.get(); }
 	// The match's unit types; null when the game was built without them.
 	PLCO_UnitTypeSet* GetUnitTypes() const { return myUnitTypes; }
 	const PLG_CoverGrid& GetCoverGrid() const { return myCoverGrid; }
@@ -552,6 +557,10 @@ private:
 	TVNG_GameMode* myGameMode;
 	// Owned; made by Init (after the units), deleted with the game.
 	TVNG_CommandPointContainer* myCommandPoints = nullptr;
+	// Made by Init with the borrowed cloud types; deleted before the object
+	// grid, which lists the clouds.
+	const QC_GrowingArray<PLCO_CloudType*>* myCloudTypes = nullptr;
+	std::unique_ptr<PLG_CloudContainer> myClouds;
 	std::function<TVNG_GameMode*(const Ice* aModeList)> myGameModeMaker;
 	TVNO_StatsManager myStats;
 	f32 myNextLiveUnitListTime;

@@ -15,6 +15,7 @@
 #include "PLCO_IPlayer.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_PlayerInfoTable.h"
+#include "PLG_CloudContainer.h"
 #include "PLG_Game.h"
 #include "PLG_StatisticsReporter.h"
 #include "QC_Debug.h"
@@ -253,6 +254,8 @@ bool PLG_Game::SetPlayerEntryInt(PLCO_IPlayer* aPlayer, s32 aValue)
 
 bool PLG_Game::RemoveAllWarfilters()
 {
+	if (myClouds)
+		myClouds->RemoveAllClouds();
 	myPlayers.RemoveAllWarfilters();
 	return true;
 }

@@ -8,6 +8,7 @@
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_UnitType.h"
 #include "PLCO_UnitTypeSet.h"
+#include "PLG_CloudContainer.h"
 #include "QC_Debug.h"
 
 namespace
@@ -171,6 +172,8 @@ void PLG_Game::DisableAllUnits(bool anOnFlag)
 	// The units, their projectiles, clouds and barrages freeze with the
 	// flag once the match has them.
 	myDisableAllUnitsFlag = anOnFlag;
+	if (anOnFlag && myClouds)
+		myClouds->RemoveAllClouds();
 	if (PLCO_IPlayer* local = PrivLocalPlayer())
 		local->FreezePresentation(anOnFlag);
 }

@@ -4,6 +4,7 @@
 
 #include "Ice.h"
 #include "PLCO_MissionInfo.h"
+#include "PLG_CloudContainer.h"
 #include "QC_Debug.h"
 #include "TVNG_GameObject_DestroyableContainer.h"
 
@@ -36,6 +37,11 @@ bool PLG_Game::PrivSendWorldState(PLCO_IPlayer& aPlayer)
 	if (myDestroyables && !myDestroyables->SendStateTo(aPlayer))
 	{
 		QC_ERROR("PLG_Game: myDestroyables.SendStateTo() failed");
+		return false;
+	}
+	if (myClouds && !myClouds->SendCloudsToPlayer(aPlayer))
+	{
+		myPlayers.RemovePlayer(&aPlayer, false, "CreateCloud() failed");
 		return false;
 	}
 	(void)mySpeedTrees.SendChangedDataToPlayer(aPlayer);

@@ -11,6 +11,7 @@
 #include "TVNO_DeployableType.h"
 #include "PLG_Unit.h"
 #include "PLG_UnitContainer.h"
+#include "PLG_CloudContainer.h"
 #include "QC_ByteReader.h"
 #include "QC_Debug.h"
 #include "PL_AIPlayerContainer.h"
@@ -331,6 +332,8 @@ bool PLG_PlayerContainer::PrivRemoveSlot(u32 aSlot)
 	PLG_Player* leaving = mySlots[aSlot];
 	if (PLG_UnitContainer* units = PLG_UnitContainer::ourInstance)
 		units->RemoveUnitsOfLeavingPlayer(leaving);
+	if (PLG_CloudContainer* clouds = PLG_CloudContainer::ourInstance)
+		clouds->RemovePlayerClouds(leaving);
 	const u8 slot = static_cast<u8>(aSlot);
 	const f32 leaveTime = leaving->myLeaveTime;
 	PrivFanOut("PlayerLeavesGame() failed", [this](u32 aSlot) { return IsConnected(aSlot); },

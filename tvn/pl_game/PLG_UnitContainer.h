@@ -218,6 +218,7 @@ public:
 
 	// The relation stores of the match (null: none).
 	PLG_UnitRelation* GetUnitRelations() const { return myUnitRelations; }
+	PLCO_DamageModel* GetDamageModel() const { return myDamageModel; }
 	PLG_BuildingRelation* GetBuildingRelations() const { return myBuildingRelations; }
 
 	static PLG_UnitContainer* ourInstance;

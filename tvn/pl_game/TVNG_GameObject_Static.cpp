@@ -4,12 +4,6 @@
 #include "TVNO_CollisionObject_Hierarchy.h"
 #include "TVNO_DebugRenderer.h"
 
-namespace
-{
-	// Half-transparent red, ARGB.
-	constexpr u32 locDebugSphereColour = 0x80FF0000u;
-}
-
 TVNG_GameObject_Static::TVNG_GameObject_Static(TVNO_CollisionObject* aShape)
 	: myCollision(aShape)
 {
@@ -23,10 +17,10 @@ QC_Matrix33 TVNG_GameObject_Static::OrientationFromDegrees(const QC_Vector3f& aH
 		aHeadingPitchBank.y * inverse180 * mapPi, aHeadingPitchBank.z * inverse180 * mapPi);
 }
 
-void TVNG_GameObject_Static::DrawDebugSphere(const QC_Vector3f& aPosition, f32 aRadius)
+void TVNG_GameObject_Static::DrawDebugSphere(const QC_Vector3f& aPosition, f32 aRadius, u32 aColour)
 {
 	if (TVNO_DebugRenderer* renderer = TVNO_DebugRenderer::GetCurrent())
-		renderer->DrawSphere(aPosition.x, aPosition.y, aPosition.z, aRadius, locDebugSphereColour, 0);
+		renderer->DrawSphere(aPosition.x, aPosition.y, aPosition.z, aRadius, aColour, 0);
 }
 
 f32 TVNG_GameObject_Static::GetRadius() const

@@ -31,9 +31,10 @@ public:
 	// each angle is taken as degrees x (1/180) x 3.14, which the stored maps
 	// were placed with.
 	static QC_Matrix33 OrientationFromDegrees(const QC_Vector3f& aHeadingPitchBank);
-	// Draws a translucent red sphere of aRadius (world units) around
-	// aPosition through the program's debug renderer; nothing without one.
-	static void DrawDebugSphere(const QC_Vector3f& aPosition, f32 aRadius);
+	// Draws a sphere of aRadius (world units) around aPosition in aColour
+	// (ARGB; translucent red unless given) through the program's debug
+	// renderer; nothing without one.
+	static void DrawDebugSphere(const QC_Vector3f& aPosition, f32 aRadius, u32 aColour = 0x80FF0000u);
 	// Sets the orientation (and its inverse); the position stays.
 	void SetOrientation(const QC_Matrix33& anOrientation) { myCollision.SetTransform(anOrientation); }
 

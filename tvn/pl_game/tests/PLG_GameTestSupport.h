@@ -76,6 +76,7 @@ protected:
 		setup.myUnitTypes = myTypes;
 		setup.myPropTypes = myPropTypes;
 		setup.myDeployableTypes = myDeployableTypes;
+		setup.myCloudTypes = myCloudTypes;
 		// One game at a time: the old one goes, with its unit states, first.
 		myGame.reset();
 		myGame.reset(PLG_Game::Create(setup));
@@ -153,6 +154,8 @@ protected:
 	const TVNO_PropTypeSet* myPropTypes = nullptr;
 	// The deployable types they get (null: none; borrowed).
 	const QC_GrowingArray<TVNO_DeployableType*>* myDeployableTypes = nullptr;
+	// The cloud types the games made afterwards get (null: none; borrowed).
+	const QC_GrowingArray<PLCO_CloudType*>* myCloudTypes = nullptr;
 	std::unique_ptr<PLG_Game> myGame;
 	std::vector<std::unique_ptr<PLCO_RecordingPlayer>> myPlayers;
 	std::vector<std::unique_ptr<PLG_RecordingPlayer>> myLinePlayers;
