@@ -2,10 +2,9 @@
 
 #include "Ice.h"
 #include "PLCO_PersistentDynamicMember.h"
-#include "PLG_Game.h"
+#include "PLG_CloudContainer.h"
 #include "PLG_PlayerContainer.h"
 #include "PLG_Unit.h"
-#include "QI_Time.h"
 
 #include <cmath>
 
@@ -18,11 +17,8 @@ namespace
 			Ice::GetMemberValueFloat(Ice::FAIL_LOG, "myZ", offset));
 	}
 
-	// The match's cloud container makes the cloud; false when it cannot.
-	bool locCreateCloud(const Ice* /*aCloudType*/, const QC_Vector3f& /*aPosition*/, PLG_Player* /*anOwner*/)
-	{
-		return false;
-	}
+	// No cause: the cloud hands no id on to its health changes.
+	constexpr s32 locNoCause = -1;
 }
 
 TVNG_AbstractAbility* TVNG_CloadAbility::Create(PLG_Unit& aUnit, const Ice* aData)
@@ -104,7 +100,8 @@ bool TVNG_CloadAbility::PrivSpawn()
 		return false;
 	++mySpawnCount;
 	myNextSpawnTime = PrivNow() + myTimeBetweenSpawns;
-	if (!locCreateCloud(myCloud, PrivPlace(myCloudOffset), owner))
+	PLG_CloudContainer* clouds = PLG_CloudContainer::ourInstance;
+	if (!clouds || !clouds->CreateCloud(myCloud, PrivPlace(myCloudOffset), owner, locNoCause))
 		return false;
 	const f32 heading = myUnit.GetBodyHeading();
 	const QC_Vector3f model = PrivPlace(myQRBOffset);

@@ -11,6 +11,9 @@
 #include "PLCO_PersistentDynamicMember.h"
 #include "PLCO_PersistentStateDump.h"
 #include "PLCO_UnitType.h"
+#include "PLCO_CloudType.h"
+#include "PLG_Cloud.h"
+#include "PLG_CloudContainer.h"
 #include "PLG_DeployableContainer.h"
 #include "PLG_MultipleShooter.h"
 #include "PLG_Player.h"
@@ -21,6 +24,7 @@
 #include "PLG_UnitOrderParts.h"
 #include "QC_Hash.h"
 #include "TVNG_AbstractAbility.h"
+#include "TVNG_CloadAbility.h"
 #include "TVNG_Deployable.h"
 #include "TVNG_GameObject_Destroyable.h"
 #include "TVNG_GameObject_DestroyableContainer.h"
@@ -72,6 +76,8 @@ namespace
 			myDeployableList.Init(4, 4);
 			ASSERT_TRUE(TVNO_CreateDeployableTypes(myDeployableList, *myTypes)) << myLog.Joined();
 			myDeployableTypes = &myDeployableList;
+			ASSERT_TRUE(TVNO_CreateCloudTypes(myCloudList, *myTypes, TVNO_SupportManager::GetInstance())) << myLog.Joined();
+			myCloudTypes = &myCloudList;
 			ASSERT_TRUE(MakeMatch(false)) << myLog.Joined();
 		}
 		void TearDown() override
@@ -81,6 +87,7 @@ namespace
 			TVNO_SupportManager::Destroy();
 			PLG_ShooterTest::TearDown();
 			myDeployableList.DeleteAll();
+			myCloudList.DeleteAll();
 		}
 		// The script events about abilities.
 		static std::vector<std::string> AbilityEvents(const RecordingScriptHost& aHost)
@@ -143,6 +150,7 @@ namespace
 		}
 
 		QC_GrowingArray<TVNO_DeployableType*> myDeployableList;
+		QC_GrowingArray<PLCO_CloudType*> myCloudList;
 	};
 }
 
@@ -356,6 +364,40 @@ TEST_F(TVNG_SpecialAbilityTest, FieldDressingFollowsATargetOutOfReachAndHealsItO
 	PLG_Unit* tank = Spawn("breakwaterTank", 2, locHere);
 	ASSERT_NE(tank, nullptr);
 	EXPECT_FALSE(Part(*engineers).UseAbilityOnUnit(locDressing, *tank));
+}
+
+TEST_F(TVNG_SpecialAbilityTest, TheSmokeScreenReleasesItsCloudsInFrontOfTheUnitWhileItRecharges)
+{
+	PLG_Unit* engineers = ReadyUnit("dockEngineers", 1, locHere);
+	ASSERT_NE(engineers, nullptr) << myLog.Joined();
+	engineers->SetBodyHeading(1.5707964f);
+	TVNG_AbstractAbility& smoke = Ability(*engineers, locSmoke);
+	PLG_CloudContainer* clouds = myGame->GetClouds();
+	ASSERT_NE(clouds, nullptr);
+	const s32 before = clouds->GetCount();
+	for (const std::unique_ptr<PLG_RecordingPlayer>& player : myLinePlayers)
+		player->myLines.clear();
+	ASSERT_TRUE(Part(*engineers).UseAbility(locSmoke));
+	EXPECT_EQ(smoke.GetState(), TVNG_AbstractAbility::RECHARGING);
+	ASSERT_EQ(clouds->GetCount(), before + 1) << myLog.Joined();
+	// "myCloudOffset" 5 m ahead: east for a heading of a quarter turn.
+	const QC_Vector3f& at = *clouds->GetCloud(before)->GetPosition();
+	EXPECT_NEAR(at.x, engineers->myPosition.x + 5.0f, 0.001f);
+	EXPECT_NEAR(at.z, engineers->myPosition.z, 0.001f);
+	// Every player sees the canister; only the owner hears the recharge,
+	// which no experience scales.
+	for (const std::unique_ptr<PLG_RecordingPlayer>& player : myLinePlayers)
+	{
+		s32 models = 0;
+		for (const std::string& line : player->myLines)
+			models += line.find("CreateGenericModelFromScript(\"clouds/smoke_canister.lwo\"") != std::string::npos ? 1 : 0;
+		EXPECT_EQ(models, 1) << ::testing::PrintToString(player->myLines);
+	}
+	EXPECT_EQ(Events(), std::vector<std::string>{"[slot 1] ResetSpecialAbility(" + std::to_string(engineers->GetUnitId()) + ", smokeScreen, 60)"});
+	// Two more, 4 s apart, then no more (the first lives 20 s).
+	RunUntil(QI_Time::ourCurrentTime + 12.0f);
+	EXPECT_EQ(clouds->GetCount(), before + 3);
+	EXPECT_EQ(static_cast<TVNG_CloadAbility&>(smoke).GetNextSpawnTime(), -1.0f);
 }
 
 TEST_F(TVNG_SpecialAbilityTest, TheFlareShotRechargesOnceItsMagazineIsEmptyAndACancelBeforeAShotLeavesItReady)
