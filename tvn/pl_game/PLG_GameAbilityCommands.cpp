@@ -27,12 +27,29 @@ namespace
 {
 	const char* const locNoUnitText = "ERROR! - Units does not exist";
 	const char* const locNoPropText = "ERROR! - Prop does not exist";
+	const char* const locNoBuildingText = "PLG_Game::UseSpecialAbilityOnBuilding(): no such building";
 	// The ability commands are not counted per slot.
 	constexpr s32 locNotCounted = -1;
 
 	bool locIsFinite(const QC_Vector3f& aVector)
 	{
 		return std::isfinite(aVector.x) && std::isfinite(aVector.y) && std::isfinite(aVector.z);
+	}
+
+	// The end of a targeted use: a missing target is logged with
+	// aMissingText and ignored; else aUse acts on it and the unit's order
+	// queue is emptied. True.
+	template <typename Target, typename Use>
+	bool locUseOn(TVNG_SpecialAbility& anAbilities, Target* aTarget, const char* aMissingText, Use aUse)
+	{
+		if (!aTarget)
+		{
+			QC_LOG("%s", aMissingText);
+			return true;
+		}
+		(void)aUse(*aTarget);
+		(void)anAbilities.GetUnit()->ClearOrderQueue();
+		return true;
 	}
 }
 
@@ -80,15 +97,8 @@ bool PLG_Game::UseSpecialAbilityOnUnit(PLCO_IPlayer* aPlayer, u16 aUnitId, u32 a
 	TVNG_SpecialAbility* abilities = PrivAbilityUnit(aPlayer, aUnitId, "PLG_Game::UseSpecialAbilityOnUnit(): Not units owner", result);
 	if (!abilities)
 		return result;
-	PLG_Unit* target = PrivCommandUnit(aTargetUnitId);
-	if (!target)
-	{
-		QC_LOG("%s", locNoUnitText);
-		return true;
-	}
-	(void)abilities->UseAbilityOnUnit(anAbilityId, *target);
-	(void)abilities->GetUnit()->ClearOrderQueue();
-	return true;
+	return locUseOn(*abilities, PrivCommandUnit(aTargetUnitId), locNoUnitText,
+		[abilities, anAbilityId](PLG_Unit& aTarget) { return abilities->UseAbilityOnUnit(anAbilityId, aTarget); });
 }
 
 bool PLG_Game::UseSpecialAbilityOnBuilding(PLCO_IPlayer* aPlayer, u16 aUnitId, u32 anAbilityId, u32 aBuildingId)
@@ -98,14 +108,8 @@ bool PLG_Game::UseSpecialAbilityOnBuilding(PLCO_IPlayer* aPlayer, u16 aUnitId, u
 	if (!abilities)
 		return result;
 	PLG_OrderBuilding* building = PrivFindBuilding(aBuildingId);
-	if (!building || !building->GetBuildingObject())
-	{
-		QC_LOG("PLG_Game::UseSpecialAbilityOnBuilding(): no building %u", aBuildingId);
-		return true;
-	}
-	(void)abilities->UseAbilityOnBuilding(anAbilityId, *building);
-	(void)abilities->GetUnit()->ClearOrderQueue();
-	return true;
+	return locUseOn(*abilities, building && building->GetBuildingObject() ? building : nullptr, locNoBuildingText,
+		[abilities, anAbilityId](PLG_OrderBuilding& aTarget) { return abilities->UseAbilityOnBuilding(anAbilityId, aTarget); });
 }
 
 bool PLG_Game::UseSpecialAbilityOnProp(PLCO_IPlayer* aPlayer, u16 aUnitId, u32 anAbilityId, u32 aPropId)
@@ -114,15 +118,8 @@ bool PLG_Game::UseSpecialAbilityOnProp(PLCO_IPlayer* aPlayer, u16 aUnitId, u32 a
 	TVNG_SpecialAbility* abilities = PrivAbilityUnit(aPlayer, aUnitId, "PLG_Game::UseSpecialAbilityOnProp(): Not units owner", result);
 	if (!abilities)
 		return result;
-	TVNG_GameObject_Destroyable* prop = myDestroyables ? myDestroyables->FindByObjectId(aPropId) : nullptr;
-	if (!prop)
-	{
-		QC_LOG("%s", locNoPropText);
-		return true;
-	}
-	(void)abilities->UseAbilityOnProp(anAbilityId, *prop);
-	(void)abilities->GetUnit()->ClearOrderQueue();
-	return true;
+	return locUseOn(*abilities, myDestroyables ? myDestroyables->FindByObjectId(aPropId) : nullptr, locNoPropText,
+		[abilities, anAbilityId](TVNG_GameObject_Destroyable& aTarget) { return abilities->UseAbilityOnProp(anAbilityId, aTarget); });
 }
 
 bool PLG_Game::EndProcessingSpecialAbility(PLCO_IPlayer* aPlayer, u16 aUnitId, u32 anAbilityId)

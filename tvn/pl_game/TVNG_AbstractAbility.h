@@ -124,6 +124,17 @@ protected:
 		NUM_FLAGS,
 	};
 
+	// A new ability of kind Kind for aUnit with the shared members of aData
+	// read; null, nothing left allocated, when they cannot be.
+	template <typename Kind>
+	static Kind* PrivMake(PLG_Unit& aUnit, const Ice* aData)
+	{
+		Kind* ability = new Kind(aUnit);
+		if (ability->ReadData(aData))
+			return ability;
+		delete ability;
+		return nullptr;
+	}
 	static f32 PrivNow();
 	// The owner's event interface and player record; null when none.
 	PLCO_IPlayer* PrivOwner() const;

@@ -23,13 +23,11 @@ namespace
 
 TVNG_AbstractAbility* TVNG_CloadAbility::Create(PLG_Unit& aUnit, const Ice* aData)
 {
-	TVNG_CloadAbility* ability = new TVNG_CloadAbility(aUnit);
-	ability->myCloud = Ice::GetMember(aData, "myCloud", Ice::FAIL_LOG);
-	if (!ability->myCloud || !ability->ReadData(aData))
-	{
-		delete ability;
+	const Ice* cloud = Ice::GetMember(aData, "myCloud", Ice::FAIL_LOG);
+	TVNG_CloadAbility* ability = cloud ? PrivMake<TVNG_CloadAbility>(aUnit, aData) : nullptr;
+	if (!ability)
 		return nullptr;
-	}
+	ability->myCloud = cloud;
 	const char* model = Ice::GetMemberValue(aData, "myQRB", Ice::FAIL_LOG);
 	ability->myQRB = model ? model : "";
 	ability->myQrbTimeToLive = Ice::GetMemberValueFloat(Ice::FAIL_LOG, "myQrbTimeToLive", aData);

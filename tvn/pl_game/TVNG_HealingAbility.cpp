@@ -14,12 +14,9 @@ namespace
 
 TVNG_AbstractAbility* TVNG_HealingAbility::Create(PLG_Unit& aUnit, const Ice* aData)
 {
-	TVNG_HealingAbility* ability = new TVNG_HealingAbility(aUnit);
-	if (!ability->ReadData(aData))
-	{
-		delete ability;
+	TVNG_HealingAbility* ability = PrivMake<TVNG_HealingAbility>(aUnit, aData);
+	if (!ability)
 		return nullptr;
-	}
 	ability->myMoveIntoRangeFlag = Ice::GetMemberValueInt(Ice::FAIL_LOG, "myMoveIntoRangeFlag", aData) != 0 ? 1 : 0;
 	ability->myHealingRange = Ice::GetMemberValueFloat(Ice::FAIL_LOG, "myHealingRange", aData);
 	ability->myHealingValue = Ice::GetMemberValueInt(Ice::FAIL_LOG, "myHealingValue", aData);

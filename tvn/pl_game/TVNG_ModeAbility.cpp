@@ -9,12 +9,9 @@
 
 TVNG_AbstractAbility* TVNG_ModeAbility::Create(PLG_Unit& aUnit, const Ice* aData)
 {
-	TVNG_ModeAbility* ability = new TVNG_ModeAbility(aUnit);
-	if (!ability->ReadData(aData))
-	{
-		delete ability;
+	TVNG_ModeAbility* ability = PrivMake<TVNG_ModeAbility>(aUnit, aData);
+	if (!ability)
 		return nullptr;
-	}
 	const char* name = Ice::GetMemberValue(aData, "myStateName", Ice::FAIL_LOG);
 	ability->myStateName = name ? name : "";
 	ability->myStateNameHash = QC_HashString(ability->myStateName.GetText());

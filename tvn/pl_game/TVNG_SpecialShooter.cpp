@@ -42,12 +42,9 @@ namespace
 
 TVNG_AbstractAbility* TVNG_SpecialShooter::Create(PLG_Unit& aUnit, const Ice* aData)
 {
-	TVNG_SpecialShooter* ability = new TVNG_SpecialShooter(aUnit);
-	if (!ability->ReadData(aData))
-	{
-		delete ability;
+	TVNG_SpecialShooter* ability = PrivMake<TVNG_SpecialShooter>(aUnit, aData);
+	if (!ability)
 		return nullptr;
-	}
 	const char* name = Ice::GetMemberValue(aData, "myShooterName", Ice::FAIL_LOG);
 	ability->myShooterName = name ? name : "";
 	ability->myShooterNameHash = QC_HashString(ability->myShooterName.GetText());

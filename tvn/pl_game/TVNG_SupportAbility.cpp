@@ -47,12 +47,9 @@ namespace
 
 TVNG_AbstractAbility* TVNG_SupportAbility::Create(PLG_Unit& aUnit, const Ice* aData)
 {
-	TVNG_SupportAbility* ability = new TVNG_SupportAbility(aUnit);
-	if (!ability->ReadData(aData))
-	{
-		delete ability;
+	TVNG_SupportAbility* ability = PrivMake<TVNG_SupportAbility>(aUnit, aData);
+	if (!ability)
 		return nullptr;
-	}
 	const char* name = Ice::GetMemberValue(aData, "mySupportName", Ice::FAIL_LOG);
 	ability->mySupportName = name ? name : "";
 	ability->mySupportNameHash = QC_HashString(ability->mySupportName.GetText());
