@@ -87,6 +87,7 @@ class TVNG_DifficultyModifiers;
 class TVNG_GameObject_DestroyableContainer;
 class TVNG_GameMode;
 class TVNG_IVoteHost;
+class TVNG_SpecialAbility;
 class TVNG_VoteHandler;
 class TVNO_BuildingTypeSet;
 class TVNO_DeployableType;
@@ -187,12 +188,14 @@ public:
 	// flags of PLCO_IGame), the spawner commands (PLG_GameSpawnerCommands.cpp)
 	// and those accepted and not carried out yet (PLG_GameCommands.cpp).
 	/*   4 */ bool SpectatorJoinTeam(PLCO_IPlayer* aPlayer, s32 aTeam) override;
-	/*   5 */ bool UseSpecialAbility(PLCO_IPlayer* aPlayer, u16 anAbilityIndex, u32 aTargetId) override;
-	/*   6 */ bool UseSpecialAbility(PLCO_IPlayer* aPlayer, u16 anAbilityIndex, u32 aValue, f32 aX, f32 aY, f32 aZ, f32 anOption0, f32 anOption1, u32 anOptionFlags) override;
-	/*   7 */ bool UseSpecialAbilityOnUnit(PLCO_IPlayer* aPlayer, u16 anAbilityIndex, u32 aValue, u16 aUnitId) override;
-	/*   8 */ bool UseSpecialAbilityOnBuilding(PLCO_IPlayer* aPlayer, u16 anAbilityIndex, u32 aValue, u32 aBuildingId) override;
-	/*   9 */ bool UseSpecialAbilityOnProp(PLCO_IPlayer* aPlayer, u16 anAbilityIndex, u32 aValue, u32 aPropId) override;
-	/*  10 */ bool EndProcessingSpecialAbility(PLCO_IPlayer* aPlayer, u16 anAbilityIndex, u32 aValue) override;
+	// The special ability commands (PLG_GameAbilityCommands.cpp): the unit
+	// id, then the ability id.
+	/*   5 */ bool UseSpecialAbility(PLCO_IPlayer* aPlayer, u16 aUnitId, u32 anAbilityId) override;
+	/*   6 */ bool UseSpecialAbility(PLCO_IPlayer* aPlayer, u16 aUnitId, u32 anAbilityId, f32 aX, f32 aY, f32 aZ, f32 aDirectionX, f32 aDirectionY, u32 aDirectionZBits) override;
+	/*   7 */ bool UseSpecialAbilityOnUnit(PLCO_IPlayer* aPlayer, u16 aUnitId, u32 anAbilityId, u16 aTargetUnitId) override;
+	/*   8 */ bool UseSpecialAbilityOnBuilding(PLCO_IPlayer* aPlayer, u16 aUnitId, u32 anAbilityId, u32 aBuildingId) override;
+	/*   9 */ bool UseSpecialAbilityOnProp(PLCO_IPlayer* aPlayer, u16 aUnitId, u32 anAbilityId, u32 aPropId) override;
+	/*  10 */ bool EndProcessingSpecialAbility(PLCO_IPlayer* aPlayer, u16 aUnitId, u32 anAbilityId) override;
 	/*  11 */ bool MakeVote(PLCO_IPlayer* aPlayer, s32 aVoteType, u32 aValueUInt, s32 aValueInt, f32 aValueFloat, const char* aText) override;
 	/*  12 */ bool Vote(PLCO_IPlayer* aPlayer, bool aYesFlag) override;
 	/*  15 */ bool MovePlayerToTeam(u8 aPlayerIndex, s32 aTeam) override;
@@ -490,6 +493,10 @@ private:
 	// aNotOwnerReason). The command is counted as aKind (below 0: not).
 	PLG_Unit* PrivOrderedUnit(PLCO_IPlayer* aPlayer, s32 aKind, u16 aUnitId, const char* aNotOwnerReason, bool& aResult,
 		const char* aSpectatorText = nullptr);
+	// The special-ability part of the sender's unit aUnitId, as
+	// PrivOrderedUnit (a unit that does not exist is logged); null as well
+	// for a unit without the part or one living in a building.
+	TVNG_SpecialAbility* PrivAbilityUnit(PLCO_IPlayer* aPlayer, u16 aUnitId, const char* aNotOwnerReason, bool& aResult);
 	// Logs aReason and removes the sender with it (no kick); false.
 	bool PrivRefuseSender(PLCO_IPlayer* aPlayer, const char* aReason);
 	// The sender's own unit or one of its team's.

@@ -195,6 +195,8 @@ class PLG_OrderAbilities
 public:
 	// Cancels every ability (each ability's cancel operation).
 	virtual void CancelAbilities() = 0;
+	// Every ability tells the unit's (new) owner its state.
+	virtual void SendAbilityStates() {}
 
 protected:
 	~PLG_OrderAbilities() = default;

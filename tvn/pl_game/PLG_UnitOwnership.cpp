@@ -118,8 +118,6 @@ void PLG_Unit::SetOwner(PLG_Player* aNewOwner)
 		myOwnerPlayer = aNewOwner->myPlayer;
 		const PLCO_PlayerInfo* info = myOwnerPlayer ? myOwnerPlayer->GetPlayerInfo() : nullptr;
 		myTeam = info ? info->myTeam : 0;
-		// The special abilities tell the new owner their states once the
-		// ability part joins.
 	}
 	else
 	{
@@ -138,6 +136,9 @@ void PLG_Unit::SetOwner(PLG_Player* aNewOwner)
 				stats->AddNumLevelUps(myType->GetIndex(), 0);
 			stats->AddNumLevelUps(myType->GetIndex(), u32(myExperienceLevel));
 		}
+		// The new owner learns where the unit's special abilities stand.
+		if (PLG_OrderAbilities* abilities = GetOrderAbilities())
+			abilities->SendAbilityStates();
 	}
 	if (PL_AIPlayerContainer* bots = PL_AIPlayerContainer::ourInstance)
 		bots->UnitChangedOwner(myAgentId);

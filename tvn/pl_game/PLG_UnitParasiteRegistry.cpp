@@ -10,6 +10,7 @@
 #include "PLG_SmallParasites.h"
 #include "PLG_Stealth.h"
 #include "TVNG_DirectFireMode_Parasite.h"
+#include "TVNG_SpecialAbility.h"
 #include "QC_Debug.h"
 #include "QC_Hash.h"
 
@@ -44,7 +45,7 @@ namespace
 		{"Landable", R::SLOT_NONE, "LANDABLE", false, &PLG_Landable::Create, 0},
 		{"ControlPointContainer", R::SLOT_CONTAINER, "ControlPointContainer", false, nullptr, 0},
 		{"DirectFireMode_Parasite", R::SLOT_DIRECT_FIRE_MODE, "TVNG_DirectFireMode_Parasite", false, &TVNG_DirectFireMode_Parasite::CreatePart, 0},
-		{"SpecialAbility", R::SLOT_SPECIAL_ABILITY, "TVNG_SpecialAbility", false, nullptr, 0},
+		{"SpecialAbility", R::SLOT_SPECIAL_ABILITY, "TVNG_SpecialAbility", false, &TVNG_SpecialAbility::CreatePart, 0},
 	};
 
 	R::Entry* locFind(u32 aNameHash)

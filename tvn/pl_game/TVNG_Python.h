@@ -26,6 +26,10 @@ public:
 	// The event with arguments built by aFormat, one letter per argument:
 	// "i" a 32-bit integer, "s" a narrow text (for example "ii", "is").
 	virtual s32 CallScriptedEventArgs(const char* anEventName, const char* aFormat, ...) = 0;
+	// The event anEventName with a new script object of unit aUnitId's
+	// special ability anAbilityId and the unit id (build format "Ni"). A
+	// host that makes no ability objects answers CALL_NO_HANDLER.
+	virtual s32 CallAbilityEvent(const char* /*anEventName*/, u16 /*aUnitId*/, u32 /*anAbilityId*/) { return CALL_NO_HANDLER; }
 	// True when the host started while a save game was being loaded.
 	virtual bool IsLoadedFromSave() const = 0;
 	// The generated script's game-start hook.

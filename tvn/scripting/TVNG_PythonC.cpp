@@ -842,6 +842,11 @@ PyObject* TVNG_PythonC::NewUnit(const PLG_Unit& aUnit)
 	return NewRef(TYPE_UNIT, aUnit.GetUnitId(), aUnit.GetInstanceId());
 }
 
+PyObject* TVNG_PythonC::NewAbility(const PLG_Unit& aUnit, u32 anAbilityId)
+{
+	return NewRef(TYPE_ABSTRACT_ABILITY, anAbilityId, 0, aUnit.GetUnitId(), aUnit.GetInstanceId());
+}
+
 PyObject* TVNG_PythonC::NewAgent(const TVNG_Agent& anAgent)
 {
 	return NewRef(TYPE_AGENT, anAgent.GetAgentId(), GetAgentGeneration(anAgent));

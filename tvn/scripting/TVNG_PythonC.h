@@ -76,6 +76,8 @@ public:
 	static PyObject* NewUnit(const PLG_Unit& aUnit);
 	// An Agent (also for a unit).
 	static PyObject* NewAgent(const TVNG_Agent& anAgent);
+	// An AbstractAbility for the unit's special ability anAbilityId.
+	static PyObject* NewAbility(const PLG_Unit& aUnit, u32 anAbilityId);
 	// A Player for slot 0 to 15 or 255; the type's exception when the slot
 	// holds no record.
 	static PyObject* NewPlayer(u32 aSlot);

@@ -185,6 +185,20 @@ s32 TVNG_PythonServer::CallScriptedEvent(const char* anEventName, s32 anArgument
 	return PrivCallNamed(anEventName, arguments);
 }
 
+s32 TVNG_PythonServer::CallAbilityEvent(const char* anEventName, u16 aUnitId, u32 anAbilityId)
+{
+	PLG_Game* game = PLG_Game::GetCurrent();
+	const PLG_Unit* unit = game ? game->GetUnits().GetUnit(aUnitId) : nullptr;
+	PyObject* ability = unit ? TVNG_PythonC::NewAbility(*unit, anAbilityId) : nullptr;
+	if (!ability)
+	{
+		TVNO_PythonC::CheckPyError();
+		return CALL_FAILED;
+	}
+	// The call takes over the new object ("N").
+	return CallScriptedEventArgs(anEventName, "Ni", ability, s32(aUnitId));
+}
+
 s32 TVNG_PythonServer::CallScriptedEventArgs(const char* anEventName, const char* aFormat, ...)
 {
 	char format[260];

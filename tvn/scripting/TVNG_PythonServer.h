@@ -48,6 +48,9 @@ public:
 	s32 CallScriptedEvent(const char* anEventName) override;
 	s32 CallScriptedEvent(const char* anEventName, s32 anArgument) override;
 	s32 CallScriptedEventArgs(const char* anEventName, const char* aFormat, ...) override;
+	// CALL_FAILED (reported) when the unit is gone or the object cannot be
+	// made.
+	s32 CallAbilityEvent(const char* anEventName, u16 aUnitId, u32 anAbilityId) override;
 	bool IsLoadedFromSave() const override { return myLoadedFlag != 0; }
 	void AutogenGameStarted() override;
 

@@ -84,6 +84,7 @@ protected:
 		setup.myMapList = aMapList;
 		setup.myUnitTypes = myTypes;
 		setup.myPropTypes = myPropTypes;
+		setup.myDeployableTypes = myDeployableTypes;
 		setup.myCloudTypes = myCloudTypes;
 		// One game at a time: the old one goes, with its unit states, first.
 		myGame.reset();
@@ -190,6 +191,8 @@ protected:
 	// The prop types the games made afterwards get (null: none; borrowed).
 	const TVNO_PropTypeSet* myPropTypes = nullptr;
 	TVNO_PropTypeSet* myOwnedPropTypes = nullptr;
+	// The deployable types they get (null: none; borrowed).
+	const QC_GrowingArray<TVNO_DeployableType*>* myDeployableTypes = nullptr;
 	// The cloud types the games made afterwards get (null: none; borrowed).
 	const QC_GrowingArray<PLCO_CloudType*>* myCloudTypes = nullptr;
 	std::unique_ptr<PLG_Game> myGame;

@@ -307,7 +307,7 @@ TEST_F(PLG_UnitTest, ConstructionReadsTheTypeOwnerAndArguments)
 		f32 myInvulnerableTimer;
 		f32 myShieldTimer;
 		// The parts this build makes: the weapon sets, the movers, the
-		// seers and the death parts.
+		// seers, the death parts and the special abilities.
 		s32 myPartCount;
 	};
 	const Case cases[] = {

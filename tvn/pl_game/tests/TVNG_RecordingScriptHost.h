@@ -29,6 +29,12 @@ public:
 		myEvents.push_back(line);
 		return myStatus;
 	}
+	// "OnSpecialAbilityFired <ability id> <unit id>".
+	s32 CallAbilityEvent(const char* anEventName, u16 aUnitId, u32 anAbilityId) override
+	{
+		myEvents.push_back(std::string(anEventName) + " " + std::to_string(anAbilityId) + " " + std::to_string(aUnitId));
+		return myStatus;
+	}
 	bool IsLoadedFromSave() const override { return false; }
 	void AutogenGameStarted() override { myEvents.push_back("GameStarted"); }
 

@@ -1,0 +1,82 @@
+// libFuzzer target: any bytes as a saved match holding a unit (instance 1)
+// and its special-ability part (instance 1) with one ability of each kind
+// (support, mode, healing, cloud, shooter), made without data. Loads the
+// part's ability records (each kind refuses values out of range), steps the
+// abilities a few times without a game, cancels and reports their states,
+// saves what is left and loads that again. Built only with -DTVN_FUZZ=ON
+// (make fuzz).
+#include "PLCO_UnitType.h"
+#include "PLG_Unit.h"
+#include "QI_Time.h"
+#include "TVNG_AbstractAbility.h"
+#include "TVNG_CloadAbility.h"
+#include "TVNG_HealingAbility.h"
+#include "TVNG_ModeAbility.h"
+#include "TVNG_SpecialAbility.h"
+#include "TVNG_SpecialShooter.h"
+#include "TVNG_SupportAbility.h"
+
+#include "FuzzPersistence.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace
+{
+	f32 ReadClock() { return QI_Time::ourCurrentTime; }
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
+{
+	static PLCO_UnitType* ourType = [] {
+		PLCO_PersistenceManager::SetGameTimeReader(&ReadClock);
+		PLCO_PersistentInstanceManager<PLCO_UnitType>::Register();
+		PLCO_PersistentInstanceManager<PLG_Unit>::Register();
+		PLCO_PersistentInstanceManager<TVNG_SpecialAbility>::Register();
+		// A type without data: the unit has no parts of its own.
+		return new PLCO_UnitType(1, nullptr, nullptr, true);
+	}();
+
+	QI_Time::ourCurrentTime = 10.0f;
+	QI_Time::ourElapsedTime = 0.5f;
+	if (!FuzzStartLoad(aData, aSize))
+		return 0;
+	PLG_Unit::CreateArgs args;
+	args.myUnitId = 7;
+	args.myType = ourType;
+	PLG_Unit* unit = PLG_Unit::Create(1, PLG_Unit::Services(), args);
+	TVNG_SpecialAbility* part = nullptr;
+	if (unit)
+	{
+		part = new TVNG_SpecialAbility(*unit, 1);
+		(void)part->AdoptAbility(new TVNG_SupportAbility(*unit));
+		(void)part->AdoptAbility(new TVNG_ModeAbility(*unit));
+		(void)part->AdoptAbility(new TVNG_HealingAbility(*unit));
+		(void)part->AdoptAbility(new TVNG_CloadAbility(*unit));
+		(void)part->AdoptAbility(new TVNG_SpecialShooter(*unit));
+		(void)part->LoadMembers();
+	}
+	(void)PLCO_PersistenceManager::FinishLoad();
+	if (part)
+	{
+		for (const TVNG_AbstractAbility* ability : part->GetAbilities())
+		{
+			if (ability->GetState() < 0 || ability->GetState() >= TVNG_AbstractAbility::NUM_STATES)
+				std::abort();
+		}
+		for (s32 step = 0; step < 4; ++step)
+		{
+			QI_Time::ourCurrentTime += QI_Time::ourElapsedTime;
+			(void)part->Update();
+		}
+		part->SendStates();
+		part->OnShooterFired(0, 0);
+		part->CancelAllPending();
+	}
+
+	const std::string saved = FuzzSave();
+	delete part;
+	delete unit;
+	FuzzCheckSaveLoads(saved);
+	return 0;
+}
