@@ -1,5 +1,7 @@
 #include "PLG_Game.h"
 
+#include "TVNG_BuildingContainer.h"
+
 #include "Ice.h"
 #include "PLCO_DataDirectory.h"
 #include "PLCO_IPlayer.h"
@@ -190,6 +192,8 @@ PLG_Game::~PLG_Game()
 	myCommandPoints = nullptr;
 	delete myGameMode;
 	myGameMode = nullptr;
+	delete myBuildings;
+	myBuildings = nullptr;
 	delete myDestroyables;
 	myDestroyables = nullptr;
 	if (TVNG_Root::ourGame == this)
@@ -388,6 +392,8 @@ s32 PLG_Game::Update()
 	myPendingSupportReports.UpdateReports();
 	(void)myDeployables.Update();
 	myObjectBlasts.Update();
+	if (myBuildings)
+		myBuildings->Update();
 	// What each team sees, rebuilt every half second before the units act.
 	myPlayers.GetLOSAreas().UpdateTeamVisibility(myUnits, QI_Time::ourCurrentTime, frameStep);
 

@@ -5,6 +5,7 @@
 #include "Ice.h"
 #include "PLCO_MissionInfo.h"
 #include "QC_Debug.h"
+#include "TVNG_BuildingContainer.h"
 #include "TVNG_GameObject_DestroyableContainer.h"
 
 namespace
@@ -20,6 +21,15 @@ namespace
 bool PLG_Game::PrivCreateWorld()
 {
 	(void)mySpeedTrees.Load(myMissionInfo->GetMapText("mySpeedTreeForest"));
+	if (myBuildingTypes)
+	{
+		myBuildings = new TVNG_BuildingContainer(&myBuildingRelations, &myAgents);
+		if (!myBuildings->Init(*myMissionInfo, *myBuildingTypes))
+		{
+			QC_ERROR("failed to create building container");
+			return false;
+		}
+	}
 	if (!myPropTypes)
 		return true;
 	myDestroyables = TVNG_GameObject_DestroyableContainer::Create(*myMissionInfo, *myPropTypes, &myObjectGrid);
@@ -36,6 +46,11 @@ bool PLG_Game::PrivSendWorldState(PLCO_IPlayer& aPlayer)
 	if (myDestroyables && !myDestroyables->SendStateTo(aPlayer))
 	{
 		QC_ERROR("PLG_Game: myDestroyables.SendStateTo() failed");
+		return false;
+	}
+	if (myBuildings && !myBuildings->ReportCreation(aPlayer))
+	{
+		QC_ERROR("myBuildings.ReportCreation() failed");
 		return false;
 	}
 	(void)mySpeedTrees.SendChangedDataToPlayer(aPlayer);

@@ -3,6 +3,7 @@
 #include "PLG_Mover.h"
 #include "PLG_MultipleShooter.h"
 #include "PLG_Repair.h"
+#include "PLG_Resident.h"
 #include "PLG_Seer.h"
 #include "PLG_SmallParasites.h"
 #include "PLG_Stealth.h"
@@ -35,7 +36,7 @@ namespace
 		{"Blower", R::SLOT_BLOWER, "Blower", false, nullptr, 0},
 		{"BlowerTrigger", R::SLOT_NONE, "BlowerTrigger", false, nullptr, 0},
 		{"Repairer", R::SLOT_REPAIRER, "Repairer", false, &PLG_Repair::Create, 0},
-		{"Resident", R::SLOT_RESIDENT, "Resident", false, nullptr, 0},
+		{"Resident", R::SLOT_RESIDENT, "Resident", false, &PLG_Resident::Create, 0},
 		{"Death", R::SLOT_NONE, "DEATH", false, nullptr, 0},
 		{"SelfDestruct", R::SLOT_NONE, "SELFDESTRUCT", false, &PLG_SelfDestruct::Create, 0},
 		{"Landable", R::SLOT_NONE, "LANDABLE", false, &PLG_Landable::Create, 0},
