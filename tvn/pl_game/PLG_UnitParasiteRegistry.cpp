@@ -2,6 +2,7 @@
 
 #include "PLG_Mover.h"
 #include "PLG_MultipleShooter.h"
+#include "PLG_Regenerator.h"
 #include "PLG_Repair.h"
 #include "PLG_Resident.h"
 #include "PLG_Seer.h"
@@ -32,7 +33,7 @@ namespace
 		{"Seer", R::SLOT_SEER, "Seer", false, &PLG_Seer::Create, 0},
 		{"Stealth", R::SLOT_STEALTH, "Stealth", false, &PLG_Stealth::Create, 0},
 		{"BridgeLayer", R::SLOT_BRIDGE_LAYER, "Bridge layer", false, nullptr, 0},
-		{"Regenerator", R::SLOT_NONE, "Regenerator", false, nullptr, 0},
+		{"Regenerator", R::SLOT_NONE, "Regenerator", false, &PLG_Regenerator::Create, 0},
 		{"Blower", R::SLOT_BLOWER, "Blower", false, nullptr, 0},
 		{"BlowerTrigger", R::SLOT_NONE, "BlowerTrigger", false, nullptr, 0},
 		{"Repairer", R::SLOT_REPAIRER, "Repairer", false, &PLG_Repair::Create, 0},

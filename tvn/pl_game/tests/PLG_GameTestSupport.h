@@ -75,6 +75,7 @@ protected:
 		setup.myMapList = aMapList;
 		setup.myUnitTypes = myTypes;
 		setup.myPropTypes = myPropTypes;
+		setup.myBuildingTypes = myBuildingTypes;
 		// One game at a time: the old one goes, with its unit states, first.
 		myGame.reset();
 		myGame.reset(PLG_Game::Create(setup));
@@ -150,6 +151,8 @@ protected:
 	PLCO_UnitTypeSet* myTypes = nullptr;
 	// The prop types the games made afterwards get (null: none; borrowed).
 	const TVNO_PropTypeSet* myPropTypes = nullptr;
+	// The building types the games made afterwards get (null: none; borrowed).
+	const TVNO_BuildingTypeSet* myBuildingTypes = nullptr;
 	std::unique_ptr<PLG_Game> myGame;
 	std::vector<std::unique_ptr<PLCO_RecordingPlayer>> myPlayers;
 	std::vector<std::unique_ptr<PLG_RecordingPlayer>> myLinePlayers;
