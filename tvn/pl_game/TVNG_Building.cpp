@@ -372,6 +372,7 @@ void TVNG_Building::PrivRefreshTeam()
 void TVNG_Building::CollectResidents(QC_GrowingArray<PLG_Unit*>& aUnits) const
 {
 	aUnits.Clear();
+	aUnits.Init(4, 4);
 	const PLG_UnitContainer* units = locUnits();
 	if (!myRelations || !units)
 		return;
@@ -450,6 +451,7 @@ bool TVNG_Building::MoveToBuilding(PLG_Unit& aUnit)
 	if (PLG_UnitContainer* units = locUnits())
 	{
 		QC_GrowingArray<PLG_Unit*> squad;
+		squad.Init(8, 8);
 		if (units->GetUnitsInSquad(squad, aUnit.GetSquadId()) > 1)
 			start = *squad[0]->GetPosition();
 	}

@@ -53,7 +53,8 @@ TEST_F(PLG_RegeneratorTest, AWoundedUnitRegainsItsHealAmountOnceAnIntervalNeverA
 	}
 	EXPECT_EQ(myLayer->GetHealth(), maximum - 5);
 	// The last heal takes only what the unit lacks.
-	while (QI_Time::ourCurrentTime <= myRegenerator->GetNextHealTime())
+	const f32 last = myRegenerator->GetNextHealTime();
+	while (QI_Time::ourCurrentTime <= last)
 		Step();
 	EXPECT_EQ(myLayer->GetHealth(), maximum);
 	// At full health a heal time only moves the timer on.

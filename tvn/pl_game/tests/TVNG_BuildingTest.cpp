@@ -1,7 +1,8 @@
 // The buildings of the demo harbor match: the harbormaster's office (a key
 // building with a healer and a protector, one squad) and the fish market
 // (two squads, its ruin blocks the ground). Riflemen walk to the nearest
-// door and move in, are seated on the firing slots and engage enemies in
+// door and move in (marksmen: their weapon set writes its shots down), are
+// seated on the firing slots and engage enemies in
 // front of the windows; leavers fan out around the door; the fall of a
 // building kills its residents and cuts its ruin from the ground meshes; a
 // save with residents inside loads back; damaged saved records are refused.
@@ -21,6 +22,7 @@
 #include "TVNO_PropTypeSet.h"
 
 #include "PLG_GameTestSupport.h"
+#include "PLG_RecordingWeaponKinds.h"
 
 #include <cmath>
 #include <filesystem>
@@ -41,6 +43,9 @@ namespace
 		{
 			PLG_GameTest::SetUp();
 			LoadUnitTypes();
+			// The riflemen's weapons, which write their shots down.
+			PLG_Shooter::RegisterKind("StraightShooter", &PLG_RecordingWeapon::Make);
+			PLG_RecordingWeapon::Shots().clear();
 			// The ruin's physics description is built data, not a source.
 			std::filesystem::copy_file(std::string(TVN_DEMO_MAP_FOLDER) + "/fish_market_ruin.ice",
 				myFolder.Path() + "/data/maps/harbor/fish_market_ruin.ice", std::filesystem::copy_options::overwrite_existing);
@@ -58,6 +63,7 @@ namespace
 			TVNO_NavMeshManager::Destroy();
 			QC_ImageFactory::Destroy();
 			TVNO_BuildingTypeSet::Delete(myOwnedBuildingTypes);
+			PLG_Shooter::RegisterKind("StraightShooter", nullptr);
 			PLG_GameTest::TearDown();
 		}
 
@@ -176,13 +182,13 @@ TEST_F(TVNG_BuildingTest, TheHarborsBuildingsAreMadeFromTheirSlotFiles)
 	EXPECT_NEAR(window.myPosition.x, 117.0f, 1e-3f);
 	EXPECT_NEAR(window.myPosition.z, 693.0f, 1e-3f);
 	// A player who joins learns every building's state.
-	EXPECT_EQ(Lines(*myOwner, "BuildingDamaged(").size(), 3u);
+	EXPECT_EQ(Lines(*myOwner, "BuildingDamaged(").size(), size_t(myGame->GetBuildings()->Count())) << myLog.Joined();
 }
 
 TEST_F(TVNG_BuildingTest, ARiflemanWalksToTheNearestDoorAndMovesIn)
 {
 	TVNG_Building& office = Building("harborOffice");
-	PLG_Unit* rifleman = Make("pierRifles", 0, 120.0f, 640.0f);
+	PLG_Unit* rifleman = Make("pierMarksmen", 0, 120.0f, 640.0f);
 	ASSERT_NE(rifleman, nullptr);
 	ASSERT_TRUE(Enter(*rifleman, office, false)) << myLog.Joined();
 	// On its way: an entering relation, the mover heading for the south
@@ -210,12 +216,11 @@ TEST_F(TVNG_BuildingTest, ARiflemanWalksToTheNearestDoorAndMovesIn)
 TEST_F(TVNG_BuildingTest, TheSquadLimitKeepsOtherSquadsAndEnemiesOut)
 {
 	TVNG_Building& office = Building("harborOffice");
-	PLG_Unit* first = Make("pierRifles", 0, 120.0f, 690.0f);
-	PLG_Unit* sameSquad = Make("pierRifles", 0, 121.0f, 690.0f);
-	PLG_Unit* otherSquad = Make("pierRifles", 0, 122.0f, 690.0f);
-	PLG_Unit* enemy = Make("pierRifles", 2, 123.0f, 690.0f);
+	PLG_Unit* first = Make("pierMarksmen", 0, 120.0f, 690.0f);
+	PLG_Unit* sameSquad = Make("pierMarksmen", 0, 121.0f, 690.0f);
+	PLG_Unit* otherSquad = Make("pierMarksmen", 0, 122.0f, 650.0f);
+	PLG_Unit* enemy = Make("pierMarksmen", 2, 123.0f, 690.0f);
 	ASSERT_TRUE(first && sameSquad && otherSquad && enemy);
-	myGame->GetUnits().MoveUnitToNewSquad(sameSquad);
 	sameSquad->SetSquadId(first->GetSquadId());
 	// The third unit is on its way in when the first squad takes the
 	// office's only squad place: it is stopped.
@@ -250,12 +255,12 @@ TEST_F(TVNG_BuildingTest, TheSquadLimitKeepsOtherSquadsAndEnemiesOut)
 TEST_F(TVNG_BuildingTest, ResidentsTakeTheirSlotsAndEngageEnemiesInFrontOfTheWindows)
 {
 	TVNG_Building& office = Building("harborOffice");
-	PLG_Unit* rifleman = Make("pierRifles", 0, 120.0f, 690.0f);
+	PLG_Unit* rifleman = Make("pierMarksmen", 0, 120.0f, 690.0f);
 	ASSERT_NE(rifleman, nullptr);
 	// One enemy south of the office, in front of its south windows and in
 	// range; one north of it, behind every window.
-	PLG_Unit* south = Make("duneRifles", 2, 118.0f, 665.0f);
-	PLG_Unit* north = Make("duneRifles", 2, 110.0f, 730.0f);
+	PLG_Unit* south = Make("duneMarksmen", 2, 118.0f, 665.0f);
+	PLG_Unit* north = Make("duneMarksmen", 2, 110.0f, 730.0f);
 	ASSERT_TRUE(south && north);
 	ASSERT_TRUE(Enter(*rifleman, office, true));
 	const TVNG_BuildingResidentManager& residents = office.GetResidentManager();
@@ -276,7 +281,12 @@ TEST_F(TVNG_BuildingTest, ResidentsTakeTheirSlotsAndEngageEnemiesInFrontOfTheWin
 	ASSERT_TRUE(weapons->HasTarget());
 	PLG_ShooterTarget* target = weapons->GetCurrentShooter()->GetCurrentTarget();
 	ASSERT_NE(target, nullptr);
-	EXPECT_LT(Flat(target->GetPosition(), *south->GetPosition()), 0.5f);
+	EXPECT_EQ(target->GetTargetId(), south->GetUnitId());
+	// And it fires from the window.
+	Run(2.0f);
+	const std::string shot = "FireProjectile(unit " + std::to_string(rifleman->GetUnitId()) + ", shooter 0, target " +
+		std::to_string(south->GetUnitId()) + ")";
+	EXPECT_NE(std::find(PLG_RecordingWeapon::Shots().begin(), PLG_RecordingWeapon::Shots().end(), shot), PLG_RecordingWeapon::Shots().end());
 	// No window looks north.
 	for (const TVNG_BuildingResidentManager::Slot& slot : residents.GetSlots())
 		EXPECT_FALSE(slot.myTargetSetFlag && slot.myBestId == north->GetAgentId());
@@ -285,8 +295,8 @@ TEST_F(TVNG_BuildingTest, ResidentsTakeTheirSlotsAndEngageEnemiesInFrontOfTheWin
 TEST_F(TVNG_BuildingTest, AResidentWithHoldFireIsSeatedButNeverEngages)
 {
 	TVNG_Building& office = Building("harborOffice");
-	PLG_Unit* rifleman = Make("pierRifles", 0, 120.0f, 690.0f);
-	ASSERT_TRUE(rifleman && Make("duneRifles", 2, 118.0f, 665.0f));
+	PLG_Unit* rifleman = Make("pierMarksmen", 0, 120.0f, 690.0f);
+	ASSERT_TRUE(rifleman && Make("duneMarksmen", 2, 118.0f, 665.0f));
 	rifleman->myFireBehaviour = 1;
 	ASSERT_TRUE(Enter(*rifleman, office, true));
 	Run(8.0f);
@@ -297,12 +307,15 @@ TEST_F(TVNG_BuildingTest, AResidentWithHoldFireIsSeatedButNeverEngages)
 TEST_F(TVNG_BuildingTest, LeaversFanOutAroundTheDoor)
 {
 	TVNG_Building& market = Building("fishMarket");
+	// One squad of three.
 	std::vector<PLG_Unit*> riflemen;
 	for (s32 i = 0; i < 3; ++i)
 	{
-		riflemen.push_back(Make("pierRifles", 0, 160.0f + f32(i), 690.0f));
+		riflemen.push_back(Make("pierMarksmen", 0, 160.0f + f32(i), 690.0f));
 		ASSERT_NE(riflemen.back(), nullptr);
+		riflemen.back()->SetSquadId(riflemen[0]->GetSquadId());
 		ASSERT_TRUE(Enter(*riflemen.back(), market, true));
+		ASSERT_TRUE(IsResidentOf(*riflemen.back(), market));
 	}
 	s32 doorIndex = -1;
 	QC_Vector3f door;
@@ -328,8 +341,8 @@ TEST_F(TVNG_BuildingTest, LeaversFanOutAroundTheDoor)
 TEST_F(TVNG_BuildingTest, TheFallOfABuildingKillsItsResidentsAndCutsItsRuin)
 {
 	TVNG_Building& market = Building("fishMarket");
-	PLG_Unit* inside = Make("pierRifles", 0, 160.0f, 690.0f);
-	PLG_Unit* entering = Make("pierRifles", 0, 160.0f, 640.0f);
+	PLG_Unit* inside = Make("pierMarksmen", 0, 160.0f, 690.0f);
+	PLG_Unit* entering = Make("pierMarksmen", 0, 160.0f, 640.0f);
 	ASSERT_TRUE(inside && entering);
 	ASSERT_TRUE(Enter(*inside, market, true));
 	ASSERT_TRUE(Enter(*entering, market, false));
@@ -348,7 +361,7 @@ TEST_F(TVNG_BuildingTest, TheFallOfABuildingKillsItsResidentsAndCutsItsRuin)
 		EXPECT_FALSE(mesh.IsPositionFree(locMarket, layer)) << layer;
 	const std::vector<std::string> damaged = Lines(*myOwner, "BuildingDamaged(");
 	ASSERT_EQ(damaged.size(), 1u);
-	EXPECT_NE(damaged[0].find(", 0, 3, 1)"), std::string::npos) << damaged[0];
+	EXPECT_NE(damaged[0].find(", 0, 3, true)"), std::string::npos) << damaged[0];
 	// A ruin takes nobody in and stops no segment.
 	EXPECT_TRUE(market.AddResident(*entering));
 	EXPECT_FALSE(IsResidentOf(*entering, market));
@@ -360,7 +373,7 @@ TEST_F(TVNG_BuildingTest, TheFallOfABuildingKillsItsResidentsAndCutsItsRuin)
 TEST_F(TVNG_BuildingTest, TheOfficeHealsAndProtectsItsResidents)
 {
 	TVNG_Building& office = Building("harborOffice");
-	PLG_Unit* rifleman = Make("pierRifles", 0, 120.0f, 690.0f);
+	PLG_Unit* rifleman = Make("pierMarksmen", 0, 120.0f, 690.0f);
 	ASSERT_NE(rifleman, nullptr);
 	rifleman->ChangeHealth(-20, nullptr, nullptr, -1);
 	const s32 wounded = rifleman->GetHealth();
@@ -384,8 +397,8 @@ TEST_F(TVNG_BuildingTest, ASaveWithResidentsInsideLoadsBack)
 {
 	PLCO_PersistenceManager::SetGameTimeReader([] { return static_cast<f32>(QI_Time::ourCurrentTime); });
 	TVNG_Building& office = Building("harborOffice");
-	PLG_Unit* rifleman = Make("pierRifles", 0, 120.0f, 690.0f);
-	ASSERT_TRUE(rifleman && Make("duneRifles", 2, 118.0f, 665.0f));
+	PLG_Unit* rifleman = Make("pierMarksmen", 0, 120.0f, 690.0f);
+	ASSERT_TRUE(rifleman && Make("duneMarksmen", 2, 118.0f, 665.0f));
 	ASSERT_TRUE(Enter(*rifleman, office, true));
 	Run(6.5f);
 	const u16 unitId = rifleman->GetUnitId();
@@ -397,8 +410,15 @@ TEST_F(TVNG_BuildingTest, ASaveWithResidentsInsideLoadsBack)
 	ASSERT_FALSE(path.empty());
 
 	myGame.reset();
+	myLinePlayers.clear();
 	ASSERT_TRUE(StartLoadFromFile(path));
 	ASSERT_NE(MakeGame(false), nullptr) << myLog.Joined();
+	// The players come back in their saved slots.
+	for (u8 slot : { 0, 2 })
+	{
+		myLinePlayers.push_back(std::make_unique<PLG_RecordingPlayer>(myMission.GetPlayerTable(), slot, myTeams, -1.0f));
+		ASSERT_TRUE(myGame->AddPlayer(myLinePlayers.back().get()));
+	}
 	ASSERT_TRUE(PLCO_PersistenceManager::FinishLoad()) << myLog.Joined();
 	const TVNG_Building& loaded = Building("harborOffice");
 	const TVNG_BuildingResidentManager& after = loaded.GetResidentManager();
