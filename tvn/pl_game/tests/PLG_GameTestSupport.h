@@ -115,6 +115,14 @@ protected:
 		return player;
 	}
 
+	// JoinWithLines, then the player joins team aTeam.
+	PLG_RecordingPlayer& JoinInTeam(u8 aSlot, s32 aTeam)
+	{
+		PLG_RecordingPlayer& player = JoinWithLines(aSlot);
+		EXPECT_TRUE(myGame->PlayerJoinTeam(&player, aTeam, false, false));
+		return player;
+	}
+
 	// Saves every persistent object into a file of the test's folder and
 	// returns its path; empty on failure.
 	std::string SaveToFile()

@@ -76,12 +76,6 @@ namespace
 			myEnemyPlayer = &JoinInTeam(2, 2);
 			Step();
 		}
-		PLG_RecordingPlayer& JoinInTeam(u8 aSlot, s32 aTeam)
-		{
-			PLG_RecordingPlayer& player = JoinWithLines(aSlot);
-			EXPECT_TRUE(myGame->PlayerJoinTeam(&player, aTeam, false, false));
-			return player;
-		}
 		PLG_Unit* Make(const char* aType, u32 aSlot, f32 aX, f32 aZ)
 		{
 			PLG_Unit::CreateArgs args;
