@@ -82,10 +82,12 @@
 //   attack <unit> <target unit>, attackq (queued), attackpos <unit> <x> <z>,
 //   load <transport> <unit> (the transport loads the unit's squad),
 //   board <unit> <transport> (the unit's squad queues boarding),
-//   unloadall <transport>, stop <unit>, owner <unit> <slot>.
+//   unloadall <transport>, stop <unit>, owner <unit> <slot>,
+//   enter <unit> <building>, enterq (queued): the building is named by its
+//   prop instance (e.g. harborOffice); a move order takes a resident out.
 // "where <unit>" prints "unit U at X, Z" (and "inside" while it rides in a
-// transport). "kill <unit>" destroys the unit as the rules would (no
-// attacker). Orders
+// transport). "raze <building>" destroys the building as the rules would.
+// "kill <unit>" destroys the unit as the rules would (no attacker). Orders
 // reach the units' order parts through the simulation tests' stand-ins
 // (PLG_RecordingOrderParts.h), which keep no state: moves arrive at once,
 // shooters, transports and repairers take what they are given. With
@@ -126,12 +128,15 @@
 #include "QC_StringUtil.h"
 #include "QF_File.h"
 #include "QI_Time.h"
+#include "TVNG_Building.h"
+#include "TVNG_BuildingContainer.h"
 #include "TVNG_GameMode.h"
 #include "TVNG_PythonC.h"
 #include "TVNG_PythonGameMode.h"
 #include "TVNG_PythonServer.h"
 #include "TVNO_GameSetup.h"
 #include "TVNO_NavMeshManager.h"
+#include "TVNO_PropTypeSet.h"
 #include "TVNO_PresetTeamInfo.h"
 #include "TVNO_PythonC.h"
 #include "TVNO_RoleManager.h"
@@ -193,7 +198,8 @@ namespace
 	const char* const locCommandNames[] = { "join", "loaded", "team", "ready", "exit", "pause", "restart", "restartload", "wingame", "spawn",
 		"role", "spectate", "chat", "deploy", "lanname", "admin", "event", "request", "accept",
 		"payload", "droppoint", "rally", "drop", "support", "honors",
-		"move", "moveq", "walk", "patrol", "patrolq", "attack", "attackq", "attackpos", "load", "board", "unloadall", "stop", "owner", "kill", "where" };
+		"move", "moveq", "walk", "patrol", "patrolq", "attack", "attackq", "attackpos", "load", "board", "unloadall", "stop", "owner", "kill", "where",
+		"enter", "enterq", "raze" };
 
 	bool IsKnownCommand(const std::string& aName)
 	{
@@ -419,6 +425,7 @@ namespace
 			if (myMapFlag)
 				PLCO_Map::Release();
 			PLCO_UnitTypeSet::Destroy(myUnitTypes);
+			TVNO_BuildingTypeSet::Delete(myBuildingTypes);
 			myGlobals.reset();
 			myMission.Clear();
 		}
@@ -427,6 +434,8 @@ namespace
 		PLCO_MissionInfo myMission;
 		std::unique_ptr<PLCO_GlobalUnitValues> myGlobals;
 		PLCO_UnitTypeSet* myUnitTypes = nullptr;
+		// The buildings of the map are made from these.
+		TVNO_BuildingTypeSet* myBuildingTypes = nullptr;
 		PLCO_TeamPair myTeams;
 		TVNO_PresetTeamInfo myPresetTeams;
 		std::vector<std::unique_ptr<PLG_RecordingPlayer>> myPlayers;
@@ -587,6 +596,8 @@ namespace
 			}
 			setup.myMission = &myMatch->myMission;
 			setup.myUnitTypes = myMatch->myUnitTypes;
+			myMatch->myBuildingTypes = TVNO_BuildingTypeSet::Create(&myMatch->myMission, PLCO_DataDirectory::GetInstance()->GetDataRoot());
+			setup.myBuildingTypes = myMatch->myBuildingTypes;
 			setup.myGlobalUnitValues = myMatch->myGlobals.get();
 			setup.mySinglePlayerFlag = myOptions.mySinglePlayerFlag;
 			if (!myOptions.myModeScript.empty())
@@ -935,6 +946,35 @@ namespace
 			return true;
 		}
 
+		// "enter <unit> <building>" (enterq: queued) sends the unit into the
+		// building of that prop instance name; "raze <building>" destroys the
+		// building as the rules would (no attacker). True unless the game
+		// refused the sender.
+		bool PrivBuildingOrder(const Command& aCommand, PLCO_IPlayer& aPlayer)
+		{
+			std::istringstream words(aCommand.myArgument);
+			PLG_Game& game = *myMatch->myGame;
+			if (aCommand.myName == "raze")
+			{
+				std::string name;
+				TVNG_Building* building = (words >> name) && game.GetBuildings() ? game.GetBuildings()->GetBuilding(static_cast<s32>(QC_HashString(name.c_str()))) : nullptr;
+				if (building)
+					building->SetHealth(0);
+				else
+					std::printf("  refused: no building '%s'\n", name.c_str());
+				return true;
+			}
+			s32 unit = -1;
+			std::string name;
+			if (!(words >> unit >> name))
+			{
+				std::printf("  refused: expected <unit> <building>\n");
+				return true;
+			}
+			return game.ResidentEnterBuilding(&aPlayer, static_cast<u16>(unit >= 0 && unit < 65535 ? unit : 65535), QC_HashString(name.c_str()),
+				aCommand.myName == "enterq", false);
+		}
+
 		// The squad of a unit; 0 (no squad) when there is no such unit.
 		u16 PrivSquadOf(u16 aUnitId) const
 		{
@@ -1022,6 +1062,8 @@ namespace
 			else if (aCommand.myName == "payload" || aCommand.myName == "droppoint" || aCommand.myName == "rally" || aCommand.myName == "drop" ||
 				aCommand.myName == "support" || aCommand.myName == "honors")
 				resultFlag = PrivSpawnerOrSupport(aCommand, *player);
+			else if (aCommand.myName == "enter" || aCommand.myName == "enterq" || aCommand.myName == "raze")
+				resultFlag = PrivBuildingOrder(aCommand, *player);
 			else
 				resultFlag = PrivOrder(aCommand, *player);
 			if (!resultFlag)

@@ -1,5 +1,7 @@
 #include "PLG_Game.h"
 
+#include "TVNG_BuildingContainer.h"
+
 #include "Ice.h"
 #include "PLCO_DataDirectory.h"
 #include "PLCO_IPlayer.h"
@@ -206,6 +208,8 @@ PLG_Game::~PLG_Game()
 	myAvoidance = nullptr;
 	delete myGameMode;
 	myGameMode = nullptr;
+	delete myBuildings;
+	myBuildings = nullptr;
 	delete myDestroyables;
 	myDestroyables = nullptr;
 	if (TVNG_Root::ourGame == this)
@@ -421,6 +425,8 @@ s32 PLG_Game::Update()
 		myClouds->Update();
 	myObjectBlasts.Update();
 	myResupply.Update();
+	if (myBuildings)
+		myBuildings->Update();
 	// What each team sees, rebuilt every half second before the units act.
 	myPlayers.GetLOSAreas().UpdateTeamVisibility(myUnits, QI_Time::ourCurrentTime, frameStep);
 

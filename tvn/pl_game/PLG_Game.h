@@ -82,6 +82,7 @@ class PLCO_UnitTypeSet;
 class PLG_Avoidance;
 class PLG_FormationKeeperContainer;
 class PLG_OrderBuilding;
+class TVNG_BuildingContainer;
 class TVNG_CommandPointContainer;
 class TVNG_DifficultyModifiers;
 class TVNG_GameObject_DestroyableContainer;
@@ -335,6 +336,8 @@ public:
 
 	PLG_PlayerContainer& GetPlayers() { return myPlayers; }
 	PLG_UnitContainer& GetUnits() { return myUnits; }
+	// The match's damage model; null when the game was built without one.
+	PLCO_DamageModel* GetDamageModel() const { return myDamageModel; }
 	// The match's object grid (128 x 128 cells), also held by the units.
 	PLG_ObjectGrid& GetObjectGrid() { return myObjectGrid; }
 	PLG_DeployableContainer& GetDeployables() { return myDeployables; }
@@ -345,6 +348,8 @@ public:
 	// while the game has no prop types), the weather and the navigation
 	// mesh changes.
 	TVNG_GameObject_DestroyableContainer* GetDestroyables() const { return myDestroyables; }
+	// The buildings (null while the game has no building types).
+	TVNG_BuildingContainer* GetBuildings() const { return myBuildings; }
 	const PLG_Weather& GetWeather() const { return myWeather; }
 	TVNG_SpeedTreeContainer& GetSpeedTrees() { return mySpeedTrees; }
 	TVNG_NavMeshManager& GetNavMeshManager() { return myNavMeshManager; }
@@ -613,6 +618,9 @@ private:
 	TVNG_SpeedTreeContainer mySpeedTrees;
 	// Owned; made by Init, deleted before the object grid.
 	TVNG_GameObject_DestroyableContainer* myDestroyables;
+	// Owned; made by Init after the agent container, deleted before the
+	// units.
+	TVNG_BuildingContainer* myBuildings = nullptr;
 	s32 myGameState;
 	bool myWaitingForMatchStartFlag;
 	bool myPausedFlag;

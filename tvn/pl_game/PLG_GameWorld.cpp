@@ -7,6 +7,7 @@
 #include "PLCO_MissionInfo.h"
 #include "PLG_CloudContainer.h"
 #include "QC_Debug.h"
+#include "TVNG_BuildingContainer.h"
 #include "TVNG_GameObject_DestroyableContainer.h"
 #include "TVNG_PropContainer.h"
 
@@ -23,6 +24,15 @@ namespace
 bool PLG_Game::PrivCreateWorld()
 {
 	(void)mySpeedTrees.Load(myMissionInfo->GetMapText("mySpeedTreeForest"));
+	if (myBuildingTypes)
+	{
+		myBuildings = new TVNG_BuildingContainer(&myBuildingRelations, &myAgents);
+		if (!myBuildings->Init(*myMissionInfo, *myBuildingTypes))
+		{
+			QC_ERROR("failed to create building container");
+			return false;
+		}
+	}
 	if (!myPropTypes)
 		return true;
 	myDestroyables = TVNG_GameObject_DestroyableContainer::Create(*myMissionInfo, *myPropTypes, &myObjectGrid);
@@ -54,6 +64,11 @@ bool PLG_Game::PrivSendWorldState(PLCO_IPlayer& aPlayer)
 		return false;
 	}
 	(void)myNukeGroundEffects.SendToPlayer(aPlayer);
+	if (myBuildings && !myBuildings->ReportCreation(aPlayer))
+	{
+		QC_ERROR("myBuildings.ReportCreation() failed");
+		return false;
+	}
 	(void)mySpeedTrees.SendChangedDataToPlayer(aPlayer);
 	const char* weather = myWeather.GetCurrentWeather();
 	if (weather && weather[0] && !aPlayer.SetWeatherEffect(weather))

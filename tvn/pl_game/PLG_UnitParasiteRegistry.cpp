@@ -5,7 +5,9 @@
 #include "PLG_Death.h"
 #include "PLG_Mover.h"
 #include "PLG_MultipleShooter.h"
+#include "PLG_Regenerator.h"
 #include "PLG_Repair.h"
+#include "PLG_Resident.h"
 #include "PLG_Seer.h"
 #include "PLG_SmallParasites.h"
 #include "PLG_Stealth.h"
@@ -35,11 +37,11 @@ namespace
 		{"Seer", R::SLOT_SEER, "Seer", false, &PLG_Seer::Create, 0},
 		{"Stealth", R::SLOT_STEALTH, "Stealth", false, &PLG_Stealth::Create, 0},
 		{"BridgeLayer", R::SLOT_BRIDGE_LAYER, "Bridge layer", false, nullptr, 0},
-		{"Regenerator", R::SLOT_NONE, "Regenerator", false, nullptr, 0},
+		{"Regenerator", R::SLOT_NONE, "Regenerator", false, &PLG_Regenerator::Create, 0},
 		{"Blower", R::SLOT_BLOWER, "Blower", false, &PLG_Blower::Create, 0},
 		{"BlowerTrigger", R::SLOT_NONE, "BlowerTrigger", false, &PLG_BlowerTrigger::Create, 0},
 		{"Repairer", R::SLOT_REPAIRER, "Repairer", false, &PLG_Repair::Create, 0},
-		{"Resident", R::SLOT_RESIDENT, "Resident", false, nullptr, 0},
+		{"Resident", R::SLOT_RESIDENT, "Resident", false, &PLG_Resident::Create, 0},
 		{"Death", R::SLOT_NONE, "DEATH", false, &PLG_Death::Create, 0},
 		{"SelfDestruct", R::SLOT_NONE, "SELFDESTRUCT", false, &PLG_SelfDestruct::Create, 0},
 		{"Landable", R::SLOT_NONE, "LANDABLE", false, &PLG_Landable::Create, 0},

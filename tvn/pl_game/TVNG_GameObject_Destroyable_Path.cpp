@@ -30,32 +30,29 @@ TVNG_GameObject_Destroyable_Path::~TVNG_GameObject_Destroyable_Path()
 	delete myOpeningHull;
 }
 
-void TVNG_GameObject_Destroyable_Path::PrivBuildHulls()
+TVNG_GameObject_Destroyable_Path::HullResult TVNG_GameObject_Destroyable_Path::BuildDeathHulls(const TVNO_PropType& aType,
+	const QC_Vector3f& aPosition, f32 aHeading, TVNO_Hull*& aBlockingHull, TVNO_Hull*& anOpeningHull)
 {
-	const Ice* effects = myPropType.GetDeathEffects();
+	aBlockingHull = nullptr;
+	anOpeningHull = nullptr;
+	const Ice* effects = aType.GetDeathEffects();
 	const Ice* effect = Ice::GetNumMembers(effects, true) > 0 ? Ice::GetMemberAtIndex(effects, 0) : nullptr;
 	const char* physFile = effect ? Ice::GetMemberValue(effect, "myPhysFile", Ice::FAIL_SILENT) : nullptr;
-	if (!myPropType.DeathAffectsPathFinding() || !physFile || !physFile[0])
-		return;
+	if (!aType.DeathAffectsPathFinding() || !physFile || !physFile[0])
+		return HULLS_NONE;
 	Ice* description = Ice::Create(physFile);
 	if (!description)
-	{
-		QC_ERROR("TVNG_GameObject_Destroyable_Path: the physics file '%s' does not load; the object changes no path", physFile);
-		return;
-	}
+		return HULLS_FILE_FAILED;
 	TVNO_PathingHull* boxes = TVNO_PathingHull::Create(description);
 	if (!boxes)
 	{
-		QC_ERROR("TVNG_GameObject_Destroyable_Path: the physics file '%s' has no pathing boxes; the object changes no path", physFile);
 		Ice::Delete(description);
-		return;
+		return HULLS_NO_BOXES;
 	}
-	myBlockingHull = new TVNO_Hull();
-	myOpeningHull = new TVNO_Hull();
-	const f32 heading = GetHeading();
-	const f32 cosine = std::cos(heading);
-	const f32 sine = std::sin(heading);
-	const QC_Vector3f& position = *GetPosition();
+	aBlockingHull = new TVNO_Hull();
+	anOpeningHull = new TVNO_Hull();
+	const f32 cosine = std::cos(aHeading);
+	const f32 sine = std::sin(aHeading);
 	for (const TVNO_PathingHull::Box& box : boxes->myBoxes)
 	{
 		const QC_Vector3f a = box.myRotation.GetRow(0);
@@ -71,16 +68,64 @@ void TVNG_GameObject_Destroyable_Path::PrivBuildHulls()
 			QC_Vector2f(centre.x + (across.x + along.x), centre.y + (across.y + along.y)),
 			QC_Vector2f(centre.x - across.x + along.x, centre.y - across.y + along.y),
 		};
-		TVNO_Hull& hull = box.myIsCutting ? *myOpeningHull : *myBlockingHull;
+		TVNO_Hull& hull = box.myIsCutting ? *anOpeningHull : *aBlockingHull;
 		for (const QC_Vector2f& corner : corners)
 		{
 			const f32 x = corner.x * cosine + corner.y * sine;
 			const f32 z = corner.y * cosine - corner.x * sine;
-			hull.AddPoint(QC_Vector2f(x + position.x, z + position.z));
+			hull.AddPoint(QC_Vector2f(x + aPosition.x, z + aPosition.z));
 		}
 	}
 	delete boxes;
 	Ice::Delete(description);
+	if (aBlockingHull->GetPointCount() == 0)
+	{
+		delete aBlockingHull;
+		aBlockingHull = nullptr;
+	}
+	if (anOpeningHull->GetPointCount() == 0)
+	{
+		delete anOpeningHull;
+		anOpeningHull = nullptr;
+	}
+	return HULLS_BUILT;
+}
+
+void TVNG_GameObject_Destroyable_Path::ApplyDeathHulls(const TVNO_Hull* aBlockingHull, const TVNO_Hull* anOpeningHull)
+{
+	TVNG_NavMeshManager* manager = TVNG_NavMeshManager::ourInstance;
+	if (!manager)
+		return;
+	if (aBlockingHull)
+	{
+		for (s32 pathType = 0; pathType < ourPathTypeCount; ++pathType)
+			(void)manager->CutPathHull(*aBlockingHull, pathType);
+	}
+	if (anOpeningHull)
+	{
+		for (s32 pathType = 0; pathType < ourPathTypeCount; ++pathType)
+			(void)manager->AddPathHull(*anOpeningHull, pathType);
+	}
+}
+
+void TVNG_GameObject_Destroyable_Path::PrivBuildHulls()
+{
+	const Ice* effects = myPropType.GetDeathEffects();
+	const Ice* effect = Ice::GetNumMembers(effects, true) > 0 ? Ice::GetMemberAtIndex(effects, 0) : nullptr;
+	const char* physFile = effect ? Ice::GetMemberValue(effect, "myPhysFile", Ice::FAIL_SILENT) : nullptr;
+	switch (BuildDeathHulls(myPropType, *GetPosition(), GetHeading(), myBlockingHull, myOpeningHull))
+	{
+	case HULLS_FILE_FAILED:
+		QC_ERROR("TVNG_GameObject_Destroyable_Path: the physics file '%s' does not load; the object changes no path", physFile);
+		return;
+	case HULLS_NO_BOXES:
+		QC_ERROR("TVNG_GameObject_Destroyable_Path: the physics file '%s' has no pathing boxes; the object changes no path", physFile);
+		return;
+	default:
+		break;
+	}
+	if (!myBlockingHull)
+		return;
 	for (s32 i = 0; i < myBlockingHull->GetPointCount(); ++i)
 	{
 		const QC_Vector2f& point = myBlockingHull->GetPoint(i);
@@ -88,16 +133,6 @@ void TVNG_GameObject_Destroyable_Path::PrivBuildHulls()
 		myBoundsMin.z = point.y < myBoundsMin.z ? point.y : myBoundsMin.z;
 		myBoundsMax.x = point.x > myBoundsMax.x ? point.x : myBoundsMax.x;
 		myBoundsMax.z = point.y > myBoundsMax.z ? point.y : myBoundsMax.z;
-	}
-	if (myBlockingHull->GetPointCount() == 0)
-	{
-		delete myBlockingHull;
-		myBlockingHull = nullptr;
-	}
-	if (myOpeningHull->GetPointCount() == 0)
-	{
-		delete myOpeningHull;
-		myOpeningHull = nullptr;
 	}
 }
 
@@ -108,17 +143,5 @@ void TVNG_GameObject_Destroyable_Path::OnDestroyed()
 		return;
 	if (PLG_UnitContainer* units = PLG_UnitContainer::ourInstance)
 		units->KillAllUnitsInArea(myBoundsMin.x, myBoundsMin.z, myBoundsMax.x, myBoundsMax.z);
-	TVNG_NavMeshManager* manager = TVNG_NavMeshManager::ourInstance;
-	if (!manager)
-		return;
-	if (myBlockingHull)
-	{
-		for (s32 pathType = 0; pathType < ourPathTypeCount; ++pathType)
-			(void)manager->CutPathHull(*myBlockingHull, pathType);
-	}
-	if (myOpeningHull)
-	{
-		for (s32 pathType = 0; pathType < ourPathTypeCount; ++pathType)
-			(void)manager->AddPathHull(*myOpeningHull, pathType);
-	}
+	ApplyDeathHulls(myBlockingHull, myOpeningHull);
 }

@@ -44,6 +44,22 @@ public:
 	// The path types whose meshes the destruction changes.
 	static constexpr s32 ourPathTypeCount = 3;
 
+	// The hulls of a type's ruin (see the class comment), turned by
+	// aHeading and moved to aPosition; the hulls are new (the caller's) or
+	// null when empty.
+	enum HullResult : s32
+	{
+		HULLS_NONE = 0,        // the type changes no path
+		HULLS_BUILT = 1,
+		HULLS_FILE_FAILED = 2, // the physics file does not load
+		HULLS_NO_BOXES = 3,    // it has no pathing body
+	};
+	static HullResult BuildDeathHulls(const TVNO_PropType& aType, const QC_Vector3f& aPosition, f32 aHeading, TVNO_Hull*& aBlockingHull,
+		TVNO_Hull*& anOpeningHull);
+	// Cuts the blocking hull from the meshes of the path types 0 to 2 and
+	// opens the opening hull in them (null hulls are left out).
+	static void ApplyDeathHulls(const TVNO_Hull* aBlockingHull, const TVNO_Hull* anOpeningHull);
+
 private:
 	void PrivBuildHulls();
 

@@ -19,7 +19,7 @@ MISSION = "maps/harbor/harbor.ice"
 LINES = [
     "building templates 5",
     "prop types 6",
-    "building types 1",
+    "building types 3",
     "    slot file props\\warehouse.lws slots 2 doors 1 squads 2",
     "support things 5",
     "  0 harborBarrage team 1 category 1 cost 400 700 1000 recharge 90",

@@ -44,7 +44,9 @@ namespace
 		explicit EditedHarbor(const std::string& someTypes)
 		{
 			const std::string roadProps = PropType("PropType", "gatehouse", "\t\tmyTemplate TEMPLATE_SMALL\n")
-				+ PropType("PropType", "fence", "\t\tmyTemplate TEMPLATE_SMALL\n");
+				+ PropType("PropType", "fence", "\t\tmyTemplate TEMPLATE_SMALL\n")
+				+ PropType("PropType", "harbormasterOffice", "\t\tmyTemplate TEMPLATE_SMALL\n")
+				+ PropType("PropType", "fishMarket", "\t\tmyTemplate TEMPLATE_SMALL\n");
 			PLCO_DataFolder::Write("types/testprops.zadiv", locTestTypes);
 			PLCO_DataFolder::Write("proptypes.zadiv",
 				"INCLUDE types/testprops.zadiv\nTestPropTypeList myPropTypes\n{\n" + someTypes + roadProps + "}\n");
@@ -109,7 +111,8 @@ TEST(TVNO_PropTypeSetTest, TheDemoHarborsPropsAndBuildingsGetTheirTypesAndTempla
 	// With child properties but without the times they read 0.
 	EXPECT_EQ(lighthouse->GetTimeToSecondHurtState(), 0.0f);
 
-	EXPECT_EQ(buildings->GetCount(), 1);
+	// The warehouse, the harbormaster's office and the fish market.
+	EXPECT_EQ(buildings->GetCount(), 3);
 	const TVNO_BuildingType* warehouse = buildings->FindBuildingType(QC_HashString("warehouse"));
 	ASSERT_NE(warehouse, nullptr);
 	EXPECT_EQ(warehouse->GetArmor(), 30);

@@ -86,6 +86,7 @@ protected:
 		setup.myPropTypes = myPropTypes;
 		setup.myDeployableTypes = myDeployableTypes;
 		setup.myCloudTypes = myCloudTypes;
+		setup.myBuildingTypes = myBuildingTypes;
 		// One game at a time: the old one goes, with its unit states, first.
 		myGame.reset();
 		myGame.reset(PLG_Game::Create(setup));
@@ -154,6 +155,14 @@ protected:
 		return player;
 	}
 
+	// JoinWithLines, then the player joins team aTeam.
+	PLG_RecordingPlayer& JoinInTeam(u8 aSlot, s32 aTeam)
+	{
+		PLG_RecordingPlayer& player = JoinWithLines(aSlot);
+		EXPECT_TRUE(myGame->PlayerJoinTeam(&player, aTeam, false, false));
+		return player;
+	}
+
 	// Saves every persistent object into a file of the test's folder and
 	// returns its path; empty on failure.
 	std::string SaveToFile()
@@ -195,6 +204,8 @@ protected:
 	const QC_GrowingArray<TVNO_DeployableType*>* myDeployableTypes = nullptr;
 	// The cloud types the games made afterwards get (null: none; borrowed).
 	const QC_GrowingArray<PLCO_CloudType*>* myCloudTypes = nullptr;
+	// The building types the games made afterwards get (null: none; borrowed).
+	const TVNO_BuildingTypeSet* myBuildingTypes = nullptr;
 	std::unique_ptr<PLG_Game> myGame;
 	std::vector<std::unique_ptr<PLCO_RecordingPlayer>> myPlayers;
 	std::vector<std::unique_ptr<PLG_RecordingPlayer>> myLinePlayers;

@@ -73,12 +73,6 @@ namespace
 			for (PLG_RecordingPlayer* player : { myOwner, myMate, myHostile })
 				player->myLines.clear();
 		}
-		PLG_RecordingPlayer& JoinInTeam(u8 aSlot, s32 aTeam)
-		{
-			PLG_RecordingPlayer& player = JoinWithLines(aSlot);
-			EXPECT_TRUE(myGame->PlayerJoinTeam(&player, aTeam, false, false));
-			return player;
-		}
 		PLG_Unit* Make(const char* aType, u32 aSlot, f32 aX)
 		{
 			PLG_Unit::CreateArgs args;

@@ -1,0 +1,488 @@
+// The buildings of the demo harbor match: the harbormaster's office (a key
+// building with a healer and a protector, one squad) and the fish market
+// (two squads, its ruin blocks the ground). Riflemen walk to the nearest
+// door and move in (marksmen: their weapon set writes its shots down), are
+// seated on the firing slots and engage enemies in
+// front of the windows; leavers fan out around the door; the fall of a
+// building kills its residents and cuts its ruin from the ground meshes; a
+// save with residents inside loads back; damaged saved records are refused.
+#include "PLCO_DataDirectory.h"
+#include "PLCO_PersistentDynamicMember.h"
+#include "PLCO_UnitType.h"
+#include "PLG_KeyBuildingParasites.h"
+#include "PLG_MultipleShooter.h"
+#include "PLG_Resident.h"
+#include "PLG_Shooter.h"
+#include "PLG_ShooterTarget.h"
+#include "QC_Hash.h"
+#include "QC_ImageFactory.h"
+#include "TVNG_Building.h"
+#include "TVNG_BuildingContainer.h"
+#include "TVNO_NavMeshManager.h"
+#include "TVNO_PropTypeSet.h"
+
+#include "PLG_GameTestSupport.h"
+#include "PLG_RecordingWeaponKinds.h"
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace
+{
+	// The office stands at (120, 700), the market at (160, 700); both face
+	// south, with their doors 9 south of their centres.
+	const QC_Vector3f locOffice(120.0f, 0.0f, 700.0f);
+	const QC_Vector3f locMarket(160.0f, 0.0f, 700.0f);
+
+	class TVNG_BuildingTest : public PLG_GameTest
+	{
+	protected:
+		void SetUp() override
+		{
+			PLG_GameTest::SetUp();
+			LoadUnitTypes();
+			// The riflemen's weapons, which write their shots down.
+			PLG_Shooter::RegisterKind("StraightShooter", &PLG_RecordingWeapon::Make);
+			PLG_RecordingWeapon::Shots().clear();
+			// The ruin's physics description is built data, not a source.
+			std::filesystem::copy_file(std::string(TVN_DEMO_MAP_FOLDER) + "/fish_market_ruin.ice",
+				myFolder.Path() + "/data/maps/harbor/fish_market_ruin.ice", std::filesystem::copy_options::overwrite_existing);
+			myOwnedBuildingTypes = TVNO_BuildingTypeSet::Create(&myMission, PLCO_DataDirectory::GetInstance()->GetDataRoot());
+			ASSERT_NE(myOwnedBuildingTypes, nullptr) << myLog.Joined();
+			myBuildingTypes = myOwnedBuildingTypes;
+			ASSERT_TRUE(QC_ImageFactory::Create());
+			const std::string harbor = std::string(TVN_SOURCE_DIR) + "/data/maps/harbor/";
+			ASSERT_NE(TVNO_NavMeshManager::Create(harbor.c_str()), nullptr) << myLog.Joined();
+			MakeMatch();
+		}
+		void TearDown() override
+		{
+			myGame.reset();
+			TVNO_NavMeshManager::Destroy();
+			QC_ImageFactory::Destroy();
+			TVNO_BuildingTypeSet::Delete(myOwnedBuildingTypes);
+			PLG_Shooter::RegisterKind("StraightShooter", nullptr);
+			PLG_GameTest::TearDown();
+		}
+
+		// Slot 0 plays team 1, slot 2 team 2.
+		void MakeMatch()
+		{
+			myLinePlayers.clear();
+			ASSERT_NE(MakeGame(false), nullptr) << myLog.Joined();
+			myOwner = &JoinInTeam(0, 1);
+			myEnemyPlayer = &JoinInTeam(2, 2);
+			Step();
+		}
+		PLG_Unit* Make(const char* aType, u32 aSlot, f32 aX, f32 aZ)
+		{
+			PLG_Unit::CreateArgs args;
+			args.myOwner = myGame->GetPlayers().GetSlot(aSlot);
+			args.myType = myTypes->GetUnitTypeByName(aType);
+			args.myPosition.Set(aX, 0.0f, aZ);
+			PLG_Unit* unit = myGame->GetUnits().CreateUnit(args);
+			EXPECT_NE(unit, nullptr) << aType << myLog.Joined();
+			if (unit)
+				unit->SetPosition(QC_Vector3f(aX, 0.0f, aZ));
+			return unit;
+		}
+		TVNG_Building& Building(const char* anInstanceName) const
+		{
+			TVNG_Building* building = myGame->GetBuildings()->GetBuilding(s32(QC_HashString(anInstanceName)));
+			EXPECT_NE(building, nullptr) << anInstanceName;
+			return *building;
+		}
+		// Orders the unit into the building through the game's command as
+		// its owner; anInstantFlag: it enters wherever it stands.
+		bool Enter(PLG_Unit& aUnit, const TVNG_Building& aBuilding, bool anInstantFlag)
+		{
+			PLCO_IPlayer* owner = aUnit.GetPlayer();
+			return myGame->ResidentEnterBuilding(owner, aUnit.GetUnitId(), u32(aBuilding.GetId()), false, anInstantFlag);
+		}
+		bool IsResidentOf(const PLG_Unit& aUnit, const TVNG_Building& aBuilding) const
+		{
+			return myGame->GetBuildingRelations().HasRelation(PLG_BuildingRelation::ResidentOf, &aUnit, aBuilding.GetId());
+		}
+		// Steps the game until aSeconds of game time have passed.
+		void Run(f32 aSeconds)
+		{
+			for (f32 passed = 0.0f; passed < aSeconds; passed += 0.25f)
+				Step();
+		}
+		static std::vector<std::string> Lines(const PLG_RecordingPlayer& aPlayer, const char* anEvent)
+		{
+			std::vector<std::string> lines;
+			for (const std::string& line : aPlayer.myLines)
+			{
+				if (line.find(anEvent) != std::string::npos)
+					lines.push_back(line);
+			}
+			return lines;
+		}
+		static f32 Flat(const QC_Vector3f& aA, const QC_Vector3f& aB)
+		{
+			return std::hypot(aA.x - aB.x, aA.z - aB.z);
+		}
+
+		TVNO_BuildingTypeSet* myOwnedBuildingTypes = nullptr;
+		PLG_RecordingPlayer* myOwner = nullptr;
+		PLG_RecordingPlayer* myEnemyPlayer = nullptr;
+	};
+}
+
+TEST_F(TVNG_BuildingTest, TheHarborsBuildingsAreMadeFromTheirSlotFiles)
+{
+	struct Case
+	{
+		const char* myName;
+		QC_Vector3f myPosition;
+		s32 mySlots;
+		s32 myDoors;
+		s32 myMaxSquads;
+		s32 myParasites;
+		bool myRuinFlag;
+	};
+	const Case cases[] = {
+		{ "harborOffice", locOffice, 4, 1, 1, 2, false },
+		{ "fishMarket", locMarket, 6, 2, 2, 0, true },
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.myName);
+		const TVNG_Building& building = Building(c.myName);
+		EXPECT_EQ(Flat(*building.GetPosition(), c.myPosition), 0.0f);
+		EXPECT_GE(building.GetAgentId(), 512);
+		EXPECT_EQ(building.GetResidentManager().GetSlotCount(), c.mySlots);
+		EXPECT_EQ(building.GetAccessPoints().Count(), c.myDoors);
+		EXPECT_EQ(building.GetBuildingType().GetMaxNumSquads(), c.myMaxSquads);
+		EXPECT_EQ(building.GetParasites().Count(), c.myParasites);
+		EXPECT_EQ(building.IsKeyBuilding(), c.myParasites > 0);
+		EXPECT_EQ(building.GetBlockingDeathHull() != nullptr, c.myRuinFlag);
+		EXPECT_EQ(building.GetState(), TVNG_Building::STATE_INTACT);
+		EXPECT_EQ(building.GetTeam(), 0);
+		EXPECT_EQ(building.GetOwnerPlayer(), nullptr);
+		// Every door lies within 20 of the building's outline, on the mesh.
+		for (const QC_Vector3f& door : building.GetAccessPoints())
+		{
+			EXPECT_LT(Flat(door, c.myPosition), 30.0f);
+			EXPECT_TRUE(TVNO_NavMeshManager::GetInstance()->IsPositionFree(door, 0));
+		}
+	}
+	// The office's south windows look south: their direction is (0, 0, -1).
+	const TVNG_BuildingResidentManager::Slot& window = Building("harborOffice").GetResidentManager().GetSlots()[0];
+	EXPECT_NEAR(window.myDirection.z, -1.0f, 1e-3f);
+	EXPECT_NEAR(window.myPosition.x, 117.0f, 1e-3f);
+	EXPECT_NEAR(window.myPosition.z, 693.0f, 1e-3f);
+	// A player who joins learns every building's state.
+	EXPECT_EQ(Lines(*myOwner, "BuildingDamaged(").size(), size_t(myGame->GetBuildings()->Count())) << myLog.Joined();
+}
+
+TEST_F(TVNG_BuildingTest, ARiflemanWalksToTheNearestDoorAndMovesIn)
+{
+	TVNG_Building& office = Building("harborOffice");
+	PLG_Unit* rifleman = Make("pierMarksmen", 0, 120.0f, 640.0f);
+	ASSERT_NE(rifleman, nullptr);
+	ASSERT_TRUE(Enter(*rifleman, office, false)) << myLog.Joined();
+	// On its way: an entering relation, the mover heading for the south
+	// door (the office's only door).
+	EXPECT_TRUE(myGame->GetBuildingRelations().HasRelation(PLG_BuildingRelation::EnteringBuilding, rifleman, office.GetId()));
+	EXPECT_FALSE(IsResidentOf(*rifleman, office));
+	QC_Vector3f target;
+	ASSERT_TRUE(rifleman->GetOrderMover()->GetMoveTarget(target));
+	EXPECT_LT(Flat(target, office.GetAccessPoints()[0]), 0.01f);
+	EXPECT_EQ(Lines(*myOwner, "ResidentWillEnterBuilding(").size(), 1u);
+
+	// Once it stands at the door it moves in at the next step.
+	rifleman->SetPosition(office.GetAccessPoints()[0]);
+	Step();
+	EXPECT_TRUE(IsResidentOf(*rifleman, office));
+	EXPECT_FALSE(myGame->GetBuildingRelations().HasRelation(PLG_BuildingRelation::EnteringBuilding, rifleman, office.GetId()));
+	EXPECT_TRUE(rifleman->IsInsideBuilding());
+	EXPECT_TRUE(PLG_Resident::Of(*rifleman)->IsInsideBuilding());
+	// The building belongs to whoever is inside.
+	EXPECT_EQ(office.GetTeam(), 1);
+	EXPECT_EQ(office.GetOwnerPlayer(), myOwner);
+	EXPECT_EQ(office.GetResidentManager().GetResidentCount(), 1);
+}
+
+TEST_F(TVNG_BuildingTest, TheSquadLimitKeepsOtherSquadsAndEnemiesOut)
+{
+	TVNG_Building& office = Building("harborOffice");
+	PLG_Unit* first = Make("pierMarksmen", 0, 120.0f, 690.0f);
+	PLG_Unit* sameSquad = Make("pierMarksmen", 0, 121.0f, 690.0f);
+	PLG_Unit* otherSquad = Make("pierMarksmen", 0, 122.0f, 650.0f);
+	PLG_Unit* enemy = Make("pierMarksmen", 2, 123.0f, 690.0f);
+	ASSERT_TRUE(first && sameSquad && otherSquad && enemy);
+	sameSquad->SetSquadId(first->GetSquadId());
+	// The third unit is on its way in when the first squad takes the
+	// office's only squad place: it is stopped.
+	ASSERT_TRUE(Enter(*otherSquad, office, false));
+	ASSERT_TRUE(myGame->GetBuildingRelations().HasRelation(PLG_BuildingRelation::EnteringBuilding, otherSquad, office.GetId()));
+	ASSERT_TRUE(Enter(*first, office, true));
+	EXPECT_FALSE(myGame->GetBuildingRelations().HasRelation(PLG_BuildingRelation::EnteringBuilding, otherSquad, office.GetId()));
+
+	struct Case
+	{
+		const char* myWho;
+		PLG_Unit* myUnit;
+		bool myAcceptedFlag;
+	};
+	const Case cases[] = {
+		{ "a unit of the squad inside", sameSquad, true },
+		{ "a unit of another squad", otherSquad, false },
+		{ "an enemy", enemy, false },
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.myWho);
+		EXPECT_EQ(office.CanAcceptResident(*c.myUnit), c.myAcceptedFlag);
+	}
+	// When the squad leaves, the office is open again.
+	ASSERT_TRUE(myGame->MoveToPosition(myOwner, first->GetUnitId(), 120.0f, 0.0f, 640.0f, 0.0f, 1.0f, false, 0));
+	EXPECT_FALSE(IsResidentOf(*first, office));
+	EXPECT_TRUE(office.CanAcceptResident(*otherSquad));
+	EXPECT_EQ(office.GetOwnerPlayer(), nullptr);
+}
+
+TEST_F(TVNG_BuildingTest, ResidentsTakeTheirSlotsAndEngageEnemiesInFrontOfTheWindows)
+{
+	TVNG_Building& office = Building("harborOffice");
+	PLG_Unit* rifleman = Make("pierMarksmen", 0, 120.0f, 690.0f);
+	ASSERT_NE(rifleman, nullptr);
+	// One enemy south of the office, in front of its south windows and in
+	// range; one north of it, behind every window.
+	PLG_Unit* south = Make("duneMarksmen", 2, 118.0f, 665.0f);
+	PLG_Unit* north = Make("duneMarksmen", 2, 110.0f, 730.0f);
+	ASSERT_TRUE(south && north);
+	ASSERT_TRUE(Enter(*rifleman, office, true));
+	const TVNG_BuildingResidentManager& residents = office.GetResidentManager();
+	ASSERT_EQ(residents.GetResidentCount(), 1);
+	EXPECT_EQ(residents.GetResidents()[0].myState, TVNG_BuildingResidentManager::MOVING);
+	EXPECT_EQ(residents.GetSlots()[0].myState, TVNG_BuildingResidentManager::SLOT_ASSIGNED);
+
+	// The first look (2 s after the office was made) seats the rifleman at
+	// the first window; the next one gives it the enemy in front.
+	Run(4.5f);
+	EXPECT_EQ(residents.GetSlots()[0].myState, TVNG_BuildingResidentManager::SLOT_USED);
+	EXPECT_EQ(Flat(*rifleman->GetPosition(), residents.GetSlots()[0].myPosition), 0.0f);
+	EXPECT_EQ(Lines(*myOwner, "BuildingSetSlotState(").size(), 1u);
+	Run(2.0f);
+	EXPECT_EQ(residents.GetResidents()[0].myState, TVNG_BuildingResidentManager::ENGAGED) << myLog.Joined();
+	const PLG_MultipleShooter* weapons = PLG_MultipleShooter::Of(*rifleman);
+	ASSERT_NE(weapons, nullptr);
+	ASSERT_TRUE(weapons->HasTarget());
+	PLG_ShooterTarget* target = weapons->GetCurrentShooter()->GetCurrentTarget();
+	ASSERT_NE(target, nullptr);
+	EXPECT_EQ(target->GetTargetId(), south->GetUnitId());
+	// And it fires from the window.
+	Run(2.0f);
+	const std::string shot = "FireProjectile(unit " + std::to_string(rifleman->GetUnitId()) + ", shooter 0, target " +
+		std::to_string(south->GetUnitId()) + ")";
+	EXPECT_NE(std::find(PLG_RecordingWeapon::Shots().begin(), PLG_RecordingWeapon::Shots().end(), shot), PLG_RecordingWeapon::Shots().end());
+	// No window looks north.
+	for (const TVNG_BuildingResidentManager::Slot& slot : residents.GetSlots())
+		EXPECT_FALSE(slot.myTargetSetFlag && slot.myBestId == north->GetAgentId());
+}
+
+TEST_F(TVNG_BuildingTest, AResidentWithHoldFireIsSeatedButNeverEngages)
+{
+	TVNG_Building& office = Building("harborOffice");
+	PLG_Unit* rifleman = Make("pierMarksmen", 0, 120.0f, 690.0f);
+	ASSERT_TRUE(rifleman && Make("duneMarksmen", 2, 118.0f, 665.0f));
+	rifleman->myFireBehaviour = 1;
+	ASSERT_TRUE(Enter(*rifleman, office, true));
+	Run(8.0f);
+	EXPECT_EQ(office.GetResidentManager().GetResidents()[0].myState, TVNG_BuildingResidentManager::IDLE);
+	EXPECT_FALSE(PLG_MultipleShooter::Of(*rifleman)->HasTarget());
+}
+
+TEST_F(TVNG_BuildingTest, LeaversFanOutAroundTheDoor)
+{
+	TVNG_Building& market = Building("fishMarket");
+	// One squad of three.
+	std::vector<PLG_Unit*> riflemen;
+	for (s32 i = 0; i < 3; ++i)
+	{
+		riflemen.push_back(Make("pierMarksmen", 0, 160.0f + f32(i), 690.0f));
+		ASSERT_NE(riflemen.back(), nullptr);
+		riflemen.back()->SetSquadId(riflemen[0]->GetSquadId());
+		ASSERT_TRUE(Enter(*riflemen.back(), market, true));
+		ASSERT_TRUE(IsResidentOf(*riflemen.back(), market));
+	}
+	s32 doorIndex = -1;
+	QC_Vector3f door;
+	ASSERT_TRUE(market.GetAccessPoint(QC_Vector3f(160.0f, 0.0f, 600.0f), nullptr, door, &doorIndex));
+	// The first stands on the south door, the second 4 radii (6) to one
+	// side, the third as far to the other.
+	const f32 x[] = { 0.0f, 6.0f, -6.0f };
+	for (s32 i = 0; i < 3; ++i)
+	{
+		SCOPED_TRACE(i);
+		ASSERT_TRUE(myGame->MoveToPosition(myOwner, riflemen[i]->GetUnitId(), 160.0f, 0.0f, 600.0f, 0.0f, 1.0f, false, 0));
+		EXPECT_FALSE(IsResidentOf(*riflemen[i], market));
+		EXPECT_NEAR(riflemen[i]->GetPosition()->x, door.x + x[i], 1e-3f);
+		EXPECT_NEAR(riflemen[i]->GetPosition()->z, door.z, 1e-3f);
+	}
+	const TVNG_BuildingContainer::ExitRecord& record = myGame->GetBuildings()->GetExitRecord(market.GetAgentId(), u16(doorIndex));
+	EXPECT_EQ(record.myUsedFlag, 1);
+	EXPECT_EQ(record.myDistances[0], 6.0f);
+	EXPECT_EQ(record.myDistances[1], 6.0f);
+	EXPECT_EQ(record.myDistances[2], 0.0f);
+}
+
+TEST_F(TVNG_BuildingTest, TheFallOfABuildingKillsItsResidentsAndCutsItsRuin)
+{
+	TVNG_Building& market = Building("fishMarket");
+	PLG_Unit* inside = Make("pierMarksmen", 0, 160.0f, 690.0f);
+	PLG_Unit* entering = Make("pierMarksmen", 0, 160.0f, 640.0f);
+	ASSERT_TRUE(inside && entering);
+	ASSERT_TRUE(Enter(*inside, market, true));
+	ASSERT_TRUE(Enter(*entering, market, false));
+	const TVNO_NavMeshManager& mesh = *TVNO_NavMeshManager::GetInstance();
+	for (s32 layer = 0; layer < 3; ++layer)
+		EXPECT_TRUE(mesh.IsPositionFree(locMarket, layer)) << layer;
+	myOwner->myLines.clear();
+
+	market.SetHealth(0);
+	EXPECT_EQ(market.GetState(), TVNG_Building::STATE_DESTROYED);
+	EXPECT_FALSE(inside->IsAlive());
+	EXPECT_FALSE(myGame->GetBuildingRelations().HasRelation(PLG_BuildingRelation::EnteringBuilding, entering, market.GetId()));
+	EXPECT_EQ(market.GetResidentManager().GetResidentCount(), 0);
+	EXPECT_EQ(market.GetOwnerPlayer(), nullptr);
+	for (s32 layer = 0; layer < 3; ++layer)
+		EXPECT_FALSE(mesh.IsPositionFree(locMarket, layer)) << layer;
+	const std::vector<std::string> damaged = Lines(*myOwner, "BuildingDamaged(");
+	ASSERT_EQ(damaged.size(), 1u);
+	EXPECT_NE(damaged[0].find(", 0, 3, true)"), std::string::npos) << damaged[0];
+	// A ruin takes nobody in and stops no segment.
+	EXPECT_TRUE(market.AddResident(*entering));
+	EXPECT_FALSE(IsResidentOf(*entering, market));
+	QC_Vector3f hit;
+	QC_Vector3f normal;
+	EXPECT_FALSE(market.IntersectSegment(QC_Vector3f(140.0f, 3.0f, 700.0f), QC_Vector3f(180.0f, 3.0f, 700.0f), hit, normal, 0, nullptr));
+}
+
+TEST_F(TVNG_BuildingTest, TheOfficeHealsAndProtectsItsResidents)
+{
+	TVNG_Building& office = Building("harborOffice");
+	PLG_Unit* rifleman = Make("pierMarksmen", 0, 120.0f, 690.0f);
+	ASSERT_NE(rifleman, nullptr);
+	rifleman->ChangeHealth(-20, nullptr, nullptr, -1);
+	const s32 wounded = rifleman->GetHealth();
+	ASSERT_EQ(wounded, rifleman->GetType()->GetHealth() - 20);
+	ASSERT_TRUE(Enter(*rifleman, office, true));
+	// The protector's factor holds while the rifleman is inside.
+	EXPECT_FLOAT_EQ(rifleman->myArmorModifier, 0.8f);
+	// 5 health every 4 s.
+	Run(4.25f);
+	EXPECT_EQ(rifleman->GetHealth(), wounded + 5);
+	Run(4.0f);
+	EXPECT_EQ(rifleman->GetHealth(), wounded + 10);
+	ASSERT_TRUE(myGame->MoveToPosition(myOwner, rifleman->GetUnitId(), 120.0f, 0.0f, 640.0f, 0.0f, 1.0f, false, 0));
+	EXPECT_FLOAT_EQ(rifleman->myArmorModifier, 1.0f);
+	// Outside nobody heals.
+	Run(8.0f);
+	EXPECT_EQ(rifleman->GetHealth(), wounded + 10);
+}
+
+TEST_F(TVNG_BuildingTest, ASaveWithResidentsInsideLoadsBack)
+{
+	PLCO_PersistenceManager::SetGameTimeReader([] { return static_cast<f32>(QI_Time::ourCurrentTime); });
+	TVNG_Building& office = Building("harborOffice");
+	PLG_Unit* rifleman = Make("pierMarksmen", 0, 120.0f, 690.0f);
+	ASSERT_TRUE(rifleman && Make("duneMarksmen", 2, 118.0f, 665.0f));
+	ASSERT_TRUE(Enter(*rifleman, office, true));
+	Run(6.5f);
+	const u16 unitId = rifleman->GetUnitId();
+	const TVNG_BuildingResidentManager& before = office.GetResidentManager();
+	ASSERT_EQ(before.GetResidents()[0].myState, TVNG_BuildingResidentManager::ENGAGED);
+	const TVNG_BuildingResidentManager::Resident saved = before.GetResidents()[0];
+	const f32 lastUpdate = before.GetLastUpdateTime();
+	const std::string path = SaveToFile();
+	ASSERT_FALSE(path.empty());
+
+	myGame.reset();
+	myLinePlayers.clear();
+	ASSERT_TRUE(StartLoadFromFile(path));
+	ASSERT_NE(MakeGame(false), nullptr) << myLog.Joined();
+	// The players come back in their saved slots.
+	for (u8 slot : { 0, 2 })
+	{
+		myLinePlayers.push_back(std::make_unique<PLG_RecordingPlayer>(myMission.GetPlayerTable(), slot, myTeams, -1.0f));
+		ASSERT_TRUE(myGame->AddPlayer(myLinePlayers.back().get()));
+	}
+	ASSERT_TRUE(PLCO_PersistenceManager::FinishLoad()) << myLog.Joined();
+	const TVNG_Building& loaded = Building("harborOffice");
+	const TVNG_BuildingResidentManager& after = loaded.GetResidentManager();
+	ASSERT_EQ(after.GetResidentCount(), 1);
+	EXPECT_EQ(after.GetResidents()[0].myUnitId, unitId);
+	EXPECT_EQ(after.GetResidents()[0].mySlotId, saved.mySlotId);
+	EXPECT_EQ(after.GetResidents()[0].myState, saved.myState);
+	EXPECT_EQ(after.GetSlots()[saved.mySlotId].myState, TVNG_BuildingResidentManager::SLOT_USED);
+	EXPECT_EQ(after.GetOwnerTeam(), 1);
+	EXPECT_EQ(after.GetLastUpdateTime(), lastUpdate);
+	EXPECT_EQ(loaded.GetResidentIds().Count(), 1);
+	EXPECT_EQ(loaded.GetTeam(), 1);
+	const PLG_Unit* resident = myGame->GetUnits().GetUnit(unitId);
+	ASSERT_NE(resident, nullptr);
+	EXPECT_TRUE(IsResidentOf(*resident, loaded));
+	EXPECT_TRUE(PLG_Resident::Of(*resident)->IsInsideBuilding());
+}
+
+TEST_F(TVNG_BuildingTest, DamagedSavedRecordsAreRefused)
+{
+	TVNG_Building& office = Building("harborOffice");
+	struct Case
+	{
+		const char* myWhat;
+		const char* myType;
+		std::vector<std::pair<const char*, const char*>> myValues;
+	};
+	const char* resident = "TVNG_BuildingResidentManager::myResidents";
+	const char* slot = "TVNG_BuildingResidentManager::mySlots";
+	const char* task = "TVNG_BuildingResidentManager::myTasks";
+	const Case managerCases[] = {
+		{ "a resident on a slot the office lacks", resident, { { "myMarkedForDeletionFlag", "0" }, { "mySlotId", "4" }, { "myUnitId", "3" }, { "myState", "0" } } },
+		{ "a resident that is no unit", resident, { { "myMarkedForDeletionFlag", "0" }, { "mySlotId", "0" }, { "myUnitId", "512" }, { "myState", "0" } } },
+		{ "a resident state out of range", resident, { { "myMarkedForDeletionFlag", "0" }, { "mySlotId", "0" }, { "myUnitId", "3" }, { "myState", "4" } } },
+		{ "a resident flag that is no flag", resident, { { "myMarkedForDeletionFlag", "2" }, { "mySlotId", "0" }, { "myUnitId", "3" }, { "myState", "0" } } },
+		{ "a resident without its slot", resident, { { "myMarkedForDeletionFlag", "0" }, { "myUnitId", "3" }, { "myState", "0" } } },
+		{ "a slot state out of range", slot, { { "mySlotId", "1" }, { "myState", "9" } } },
+		{ "a task of no kind", task, { { "myKind", "7" }, { "myUnitId", "3" }, { "mySlotId", "0" } } },
+		{ "a move whose time is no number", task,
+			{ { "myKind", "0" }, { "myUnitId", "3" }, { "mySlotId", "0" }, { "myCreationTime", "nan" }, { "myDelayedFlag", "1" }, { "myPreviousSlotId", "-1" } } },
+		{ "an unknown record", "TVNG_BuildingResidentManager::myGuests", {} },
+	};
+	for (const Case& c : managerCases)
+	{
+		SCOPED_TRACE(c.myWhat);
+		PLCO_PersistentDynamicMember member(c.myType, 1);
+		for (const auto& value : c.myValues)
+			member.AddStringParameter(value.first, value.second);
+		EXPECT_FALSE(office.GetResidentManager().CreateDynamicMember(member));
+	}
+	const Case buildingCases[] = {
+		{ "a resident id that is no unit", "TVNG_Building::ResidentsIds", { { "myResidentsIds", "600" } } },
+		{ "a delayed hit without its time", "TVNG_Building::TVNG_DelayedDamage",
+			{ { "myAmount", "5" }, { "myUnit", "1" }, { "myShooterIndex", "0" }, { "myVector.x", "0" }, { "myVector.y", "0" }, { "myVector.z", "0" },
+				{ "myPlayer", "255" }, { "myTAId", "-1" }, { "myNoWreckKill", "0" } } },
+		{ "a delayed hit of a player slot out of range", "TVNG_Building::TVNG_DelayedDamage",
+			{ { "myAmount", "5" }, { "myUnit", "1" }, { "myShooterIndex", "0" }, { "myVector.x", "0" }, { "myVector.y", "0" }, { "myVector.z", "0" },
+				{ "myPlayer", "300" }, { "myTAId", "-1" }, { "myExplodeTime", "1.5" }, { "myNoWreckKill", "0" } } },
+	};
+	for (const Case& c : buildingCases)
+	{
+		SCOPED_TRACE(c.myWhat);
+		PLCO_PersistentDynamicMember member(c.myType, 1);
+		for (const auto& value : c.myValues)
+			member.AddStringParameter(value.first, value.second);
+		EXPECT_FALSE(office.CreateDynamicMember(member));
+	}
+	// Nothing refused was taken.
+	EXPECT_EQ(office.GetResidentManager().GetResidentCount(), 0);
+	EXPECT_EQ(office.GetResidentManager().GetTaskCount(), 0);
+	EXPECT_EQ(office.GetResidentIds().Count(), 0);
+	EXPECT_EQ(office.GetDelayedDamage().Count(), 0);
+}
