@@ -34,7 +34,7 @@ MISSION_LINES = [
     "  400 12 240",
     "upkeep 20:1 40:0.8 60:0.5",
     "economy initial ap 1200 1200, max ap 4000 4000, tickets 350, regrowth 3",
-    "unit types 20",
+    "unit types 21",
     "  duneRifles index 6 team 3 kind INFANTRY health 108 cost 140 orders 0 3 8 7 2 19 19 19 19 19 19",
     "  breakwaterTank index 3 team 1 kind HEAVYARMOR health 900 cost 900 orders 0 3 8 7 2 4 1 19 19 19 19",
     "  lighthouseBeacon index 5 team 1 kind GROUND health 1500 cost 0 orders 19 19 19 19 19 19 19 19 19 19 19",
@@ -42,10 +42,10 @@ MISSION_LINES = [
     "  duneHalftrack index 13 team 3 kind GROUND health 504 cost 480 orders 0 3 8 7 2 4 12 5 6 19 19",
     "buy team US (1) role ROLE_ARMOR: tideLayer 500 REBATE_NORMAL, pierSquad 420 REBATE_NORMAL,"
     " pierRifles 150 REBATE_NORMAL, gullCopter 700 REBATE_NORMAL, tideRunner 350 REBATE_NORMAL,"
-    " pierMarksmen 160 REBATE_NORMAL, breakwaterTank 800 REBATE_NORMAL",
+    " pierMarksmen 160 REBATE_NORMAL, pierFlareTeam 160 REBATE_NORMAL, breakwaterTank 800 REBATE_NORMAL",
     "buy team US (1) role ROLE_INFANTRY: tideLayer 500 REBATE_NORMAL, pierSquad 420 REBATE_NORMAL,"
     " pierRifles 120 REBATE_NORMAL, tideRunner 400 REBATE_NORMAL, pierMarksmen 160 REBATE_NORMAL,"
-    " dockEngineers 200 REBATE_NORMAL, breakwaterTank 1200 REBATE_PREMIUM",
+    " dockEngineers 200 REBATE_NORMAL, pierFlareTeam 160 REBATE_NORMAL, breakwaterTank 1200 REBATE_PREMIUM",
     "buy team USSR (3) role ROLE_SUPPORT: duneDrone 250 REBATE_NORMAL, duneRifles 140 REBATE_NORMAL,"
     " duneSapper 300 REBATE_NORMAL, sandCrawler 450 REBATE_NORMAL, duneMarksmen 160 REBATE_NORMAL,"
     " duneHalftrack 480 REBATE_NORMAL",

@@ -36,8 +36,8 @@ namespace
 
 	// The demo mission with its prop types replaced by the given ones (the
 	// harbor places bollard, pier, warehouse and, in its cinematics,
-	// lighthouse), loaded. The harbor's gatehouses and fence keep a plain
-	// type of their own.
+	// lighthouse), loaded. The harbor's gatehouses, fence, crate and post
+	// keep a plain type of their own.
 	class EditedHarbor
 	{
 	public:
@@ -46,7 +46,9 @@ namespace
 			const std::string roadProps = PropType("PropType", "gatehouse", "\t\tmyTemplate TEMPLATE_SMALL\n")
 				+ PropType("PropType", "fence", "\t\tmyTemplate TEMPLATE_SMALL\n")
 				+ PropType("PropType", "harbormasterOffice", "\t\tmyTemplate TEMPLATE_SMALL\n")
-				+ PropType("PropType", "fishMarket", "\t\tmyTemplate TEMPLATE_SMALL\n");
+				+ PropType("PropType", "fishMarket", "\t\tmyTemplate TEMPLATE_SMALL\n")
+				+ PropType("PropType", "cargoCrate", "\t\tmyTemplate TEMPLATE_SMALL\n")
+				+ PropType("PropType", "mooringPost", "\t\tmyTemplate TEMPLATE_SMALL\n");
 			PLCO_DataFolder::Write("types/testprops.zadiv", locTestTypes);
 			PLCO_DataFolder::Write("proptypes.zadiv",
 				"INCLUDE types/testprops.zadiv\nTestPropTypeList myPropTypes\n{\n" + someTypes + roadProps + "}\n");
@@ -77,8 +79,9 @@ TEST(TVNO_PropTypeSetTest, TheDemoHarborsPropsAndBuildingsGetTheirTypesAndTempla
 	ASSERT_NE(buildings, nullptr) << testing::PrintToString(log.Lines());
 
 	// The crane comes in through the pier's repair link; the warehouse is a
-	// building only; the gatehouse and the fence are props.
-	EXPECT_EQ(props->GetCount(), 6);
+	// building only; the gatehouse, the fence, the cargo crate and the
+	// mooring post are props.
+	EXPECT_EQ(props->GetCount(), 8);
 	struct Case
 	{
 		const char* myName;
