@@ -30,29 +30,13 @@ namespace
 			myOwner = &JoinInTeam(0, 1);
 			myMate = &JoinInTeam(1, 1);
 			myHostile = &JoinInTeam(2, 2);
-			myRifles = Make("pierRifles", 0, 300.0f);
-			myRunner = Make("tideRunner", 0, 320.0f);
-			myEnemy = Make("duneRifles", 2, 500.0f);
+			myRifles = MakeUnitAt("pierRifles", 0, 300.0f)->GetUnitId();
+			myRunner = MakeUnitAt("tideRunner", 0, 320.0f)->GetUnitId();
+			myEnemy = MakeUnitAt("duneRifles", 2, 500.0f)->GetUnitId();
 			Step();
 			for (PLG_RecordingPlayer* player : { myOwner, myMate, myHostile })
 				player->myLines.clear();
 			myLog.Clear();
-		}
-		PLG_RecordingPlayer& JoinInTeam(u8 aSlot, s32 aTeam)
-		{
-			PLG_RecordingPlayer& player = JoinWithLines(aSlot);
-			EXPECT_TRUE(myGame->PlayerJoinTeam(&player, aTeam, false, false));
-			return player;
-		}
-		u16 Make(const char* aType, u32 aSlot, f32 aX)
-		{
-			PLG_Unit::CreateArgs args;
-			args.myOwner = myGame->GetPlayers().GetSlot(aSlot);
-			args.myType = myTypes->GetUnitTypeByName(aType);
-			args.myPosition.Set(aX, 0.0f, 300.0f);
-			PLG_Unit* unit = myGame->GetUnits().CreateUnit(args);
-			EXPECT_NE(unit, nullptr) << aType << myLog.Joined();
-			return unit ? unit->GetUnitId() : 0;
 		}
 
 		// What the hostile sender must not change: every unit that is not
