@@ -171,10 +171,12 @@ PLG_Unit* PLG_Game::PrivOrderedUnit(PLCO_IPlayer* aPlayer, s32 aKind, u16 aUnitI
 
 bool PLG_Game::PrivRefuseSender(PLCO_IPlayer* aPlayer, const char* aReason)
 {
-	QC_LOG("%s", aReason);
+	// The removal logs the reason; a sender without a slot is logged here.
 	const u32 slot = PrivSenderSlot(aPlayer);
 	if (slot < PLG_PlayerContainer::NUM_SLOTS)
 		myPlayers.RemovePlayer(slot, aReason, false);
+	else
+		QC_LOG("%s", aReason);
 	return false;
 }
 
@@ -903,7 +905,6 @@ bool PLG_Game::DisbandUnit(PLCO_IPlayer* aPlayer, u16 aUnitId)
 		return true;
 	if (!unit->IsOwnedBy(aPlayer))
 	{
-		QC_LOG("DisbandUnit() called for non-owned unit");
 		myPlayers.RemovePlayer(slot, "DisbandUnit() called for non-owned unit", true);
 		return false;
 	}

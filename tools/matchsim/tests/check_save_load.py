@@ -5,9 +5,11 @@
 #   prints from there on the lines of the run that never stopped, and the
 #   state loaded equals the state saved (matchsim itself compares them and
 #   names what differs; it then exits with status 3).
-# Run: check_save_load.py MATCHSIM WORK_FOLDER [--no-saves] -- <matchsim arguments>
+# Run: check_save_load.py MATCHSIM WORK_FOLDER [--no-saves | --save-at N,N,...] -- <matchsim arguments>
 # With --no-saves only the first check runs (a match whose state is not all
-# saved, such as one under a game-mode script).
+# saved, such as one under a game-mode script). With --save-at the match is
+# saved and loaded after each of the steps given (one run each) instead of
+# after every step and a few early ones.
 import concurrent.futures
 import os
 import subprocess
@@ -15,9 +17,10 @@ import sys
 
 MATCHSIM, WORK = sys.argv[1:3]
 NO_SAVES = len(sys.argv) > 3 and sys.argv[3] == '--no-saves'
-SEPARATOR = 4 if NO_SAVES else 3
+SAVE_STEPS = sys.argv[4].split(',') if len(sys.argv) > 4 and sys.argv[3] == '--save-at' else None
+SEPARATOR = 4 if NO_SAVES else 5 if SAVE_STEPS else 3
 if len(sys.argv) <= SEPARATOR or sys.argv[SEPARATOR] != '--':
-    sys.exit('usage: check_save_load.py MATCHSIM WORK_FOLDER [--no-saves] -- <matchsim arguments>')
+    sys.exit('usage: check_save_load.py MATCHSIM WORK_FOLDER [--no-saves | --save-at N,N,...] -- <matchsim arguments>')
 ARGUMENTS = sys.argv[SEPARATOR + 1:]
 failures = []
 
@@ -48,7 +51,9 @@ def same(label, expected, actual):
 os.makedirs(WORK, exist_ok=True)
 # The runs are independent: a few of them at a time.
 RUNS = [(), (), ('--runs', '2')]
-if not NO_SAVES:
+if SAVE_STEPS:
+    RUNS += [('--save-at', step) for step in SAVE_STEPS]
+elif not NO_SAVES:
     RUNS += [('--save-every', '1')] + [('--save-at', step) for step in ('1', '2', '7', '40')]
 with concurrent.futures.ThreadPoolExecutor(max_workers=min(4, os.cpu_count() or 1)) as pool:
     results = list(pool.map(run, range(len(RUNS)), RUNS))
@@ -73,13 +78,19 @@ if NO_SAVES:
     print('the scenario plays the same in two processes and twice in one process')
     sys.exit(0)
 
-# Saved and loaded after every step, and after a few single steps.
-saved_every_step = results[3]
-same('saved and loaded after every step', plain, saved_every_step.stdout)
-if 'loaded into a new game' not in saved_every_step.stderr:
-    failures.append('--save-every 1 reported no load:\n' + saved_every_step.stderr)
-for options, result in zip(RUNS[4:], results[4:]):
+# Saved and loaded after every step, and after a few single steps (or after
+# each of the steps asked for).
+first_single = 3
+if not SAVE_STEPS:
+    saved_every_step = results[3]
+    same('saved and loaded after every step', plain, saved_every_step.stdout)
+    if 'loaded into a new game' not in saved_every_step.stderr:
+        failures.append('--save-every 1 reported no load:\n' + saved_every_step.stderr)
+    first_single = 4
+for options, result in zip(RUNS[first_single:], results[first_single:]):
     same('saved and loaded after step ' + options[1], plain, result.stdout)
+    if 'loaded into a new game' not in result.stderr:
+        failures.append('--save-at %s reported no load:\n%s' % (options[1], result.stderr))
 
 if failures:
     print('\n'.join(failures))

@@ -14,6 +14,7 @@
 #include "PLG_Game.h"
 #include "PLG_GameStatics.h"
 #include "QC_ImageFactory.h"
+#include "PLG_Unit.h"
 #include "QF_File.h"
 #include "QI_Time.h"
 #include "TVNG_GameMode.h"
@@ -161,6 +162,17 @@ protected:
 		PLG_RecordingPlayer& player = JoinWithLines(aSlot);
 		EXPECT_TRUE(myGame->PlayerJoinTeam(&player, aTeam, false, false));
 		return player;
+	}
+	// A unit of the type named aType for slot aSlot's player at (aX, 0, 300).
+	PLG_Unit* MakeUnitAt(const char* aType, u32 aSlot, f32 aX)
+	{
+		PLG_Unit::CreateArgs args;
+		args.myOwner = myGame->GetPlayers().GetSlot(aSlot);
+		args.myType = myTypes->GetUnitTypeByName(aType);
+		args.myPosition.Set(aX, 0.0f, 300.0f);
+		PLG_Unit* unit = myGame->GetUnits().CreateUnit(args);
+		EXPECT_NE(unit, nullptr) << aType << myLog.Joined();
+		return unit;
 	}
 
 	// Saves every persistent object into a file of the test's folder and

@@ -60,11 +60,11 @@ namespace
 			myOwner = &JoinInTeam(0, 1);
 			myMate = &JoinInTeam(1, 1);
 			myHostile = &JoinInTeam(2, 2);
-			myRifles = Make("pierRifles", 0, 300.0f)->GetUnitId();
-			myRunner = Make("tideRunner", 0, 320.0f)->GetUnitId();
-			myEnemy = Make("duneRifles", 2, 500.0f)->GetUnitId();
+			myRifles = MakeUnitAt("pierRifles", 0, 300.0f)->GetUnitId();
+			myRunner = MakeUnitAt("tideRunner", 0, 320.0f)->GetUnitId();
+			myEnemy = MakeUnitAt("duneRifles", 2, 500.0f)->GetUnitId();
 			// The beacon has no mover; the riflemen have one.
-			myEnemyCarrier = Make("lighthouseBeacon", 2, 520.0f)->GetUnitId();
+			myEnemyCarrier = MakeUnitAt("lighthouseBeacon", 2, 520.0f)->GetUnitId();
 			myBuilding.myOwner = myGame->GetPlayers().GetSlot(0);
 			myBuilding.myObject = Unit(myEnemy);
 			PLG_OrderBuildingLookup::ourInstance = &myBuilding;
@@ -72,16 +72,6 @@ namespace
 			Step();
 			for (PLG_RecordingPlayer* player : { myOwner, myMate, myHostile })
 				player->myLines.clear();
-		}
-		PLG_Unit* Make(const char* aType, u32 aSlot, f32 aX)
-		{
-			PLG_Unit::CreateArgs args;
-			args.myOwner = myGame->GetPlayers().GetSlot(aSlot);
-			args.myType = myTypes->GetUnitTypeByName(aType);
-			args.myPosition.Set(aX, 0.0f, 300.0f);
-			PLG_Unit* unit = myGame->GetUnits().CreateUnit(args);
-			EXPECT_NE(unit, nullptr) << aType << myLog.Joined();
-			return unit;
 		}
 	public:
 		// The cases' commands reach these from outside the fixture.

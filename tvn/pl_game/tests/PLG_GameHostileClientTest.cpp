@@ -1,0 +1,226 @@
+// A hostile client against the whole command interface: one player sends
+// every command family with a slot that is not its own, ids of units it
+// does not own, counts, indexes and enumeration values out of range and
+// garbage text. The match goes on, the other players' units and places stay
+// as they were, and each refusal is logged exactly once.
+#include "PLG_GameTestSupport.h"
+
+#include <cstdio>
+#include <functional>
+
+namespace
+{
+	class PLG_GameHostileClientTest : public PLG_GameTest
+	{
+	protected:
+		void SetUp() override
+		{
+			PLG_GameTest::SetUp();
+			LoadUnitTypes();
+		}
+
+		// A hosted match: slot 0 (team 1) owns rifles and a transport,
+		// slot 1 is its team mate, slot 2 (team 2) the hostile sender with
+		// rifles of its own.
+		void MakeMatch()
+		{
+			myGame.reset();
+			myLinePlayers.clear();
+			ASSERT_NE(MakeGame(false), nullptr) << myLog.Joined();
+			myOwner = &JoinInTeam(0, 1);
+			myMate = &JoinInTeam(1, 1);
+			myHostile = &JoinInTeam(2, 2);
+			myRifles = MakeUnitAt("pierRifles", 0, 300.0f)->GetUnitId();
+			myRunner = MakeUnitAt("tideRunner", 0, 320.0f)->GetUnitId();
+			myEnemy = MakeUnitAt("duneRifles", 2, 500.0f)->GetUnitId();
+			Step();
+			for (PLG_RecordingPlayer* player : { myOwner, myMate, myHostile })
+				player->myLines.clear();
+			myLog.Clear();
+		}
+
+		// What the hostile sender must not change: every unit that is not
+		// its own (where it stands, who owns it, its orders, health and fire
+		// behaviour) and the other players' places, teams, roles and points.
+		std::string OthersDigest() const
+		{
+			std::string digest;
+			char line[256];
+			for (const PLG_Unit* unit : myGame->GetUnits().GetUnitSlots())
+			{
+				if (!unit || unit->IsOwnedBy(myHostile))
+					continue;
+				const QC_Vector3f& at = *unit->GetPosition();
+				std::snprintf(line, sizeof(line), "unit %u at %g %g %g team %d owned %d orders %d health %d fire %d\n", unsigned(unit->GetUnitId()),
+					double(at.x), double(at.y), double(at.z), int(unit->GetTeam()), int(unit->IsOwnedBy(myOwner)),
+					int(unit->GetOrderQueue().Count()), int(unit->GetHealth()), int(unit->myFireBehaviour));
+				digest += line;
+			}
+			for (const PLG_RecordingPlayer* player : { myOwner, myMate })
+			{
+				const u32 slot = player->GetPlayerIndex();
+				const PLCO_PlayerInfo* record = player->GetPlayerInfo();
+				std::snprintf(line, sizeof(line), "slot %u active %d team %d role %u AP %d honors %g\n", unsigned(slot),
+					int(myGame->GetPlayers().IsActive(slot) && !myGame->GetPlayers().IsLeavePending(slot)), record ? int(record->myTeam) : -1,
+					record ? unsigned(record->myRoleId) : 0u, int(player->GetCurrentAP()), double(player->GetHonors()));
+				digest += line;
+			}
+			return digest;
+		}
+
+	public:
+		using PLG_GameTest::myGame;
+		u16 SquadOf(u16 anId) const
+		{
+			const PLG_Unit* unit = myGame->GetUnits().GetUnit(anId);
+			return unit ? static_cast<u16>(unit->GetSquadId()) : 0;
+		}
+
+		PLG_RecordingPlayer* myOwner = nullptr;
+		PLG_RecordingPlayer* myMate = nullptr;
+		PLG_RecordingPlayer* myHostile = nullptr;
+		u16 myRifles = 0;
+		u16 myRunner = 0;
+		u16 myEnemy = 0;
+	};
+
+	typedef PLG_GameHostileClientTest Hostile;
+	typedef std::function<void(Hostile&, PLCO_IPlayer*)> HostileCommand;
+
+	struct HostileCase
+	{
+		const char* myName;
+		HostileCommand myCommand;
+		// The refusal's log line; it must come exactly once.
+		const char* myReason;
+	};
+
+	// Garbage text: not valid UTF-16 (lone surrogates), control characters,
+	// format directives and a length far beyond any field.
+	std::u16string GarbageText()
+	{
+		std::u16string text = u"%s%n%x\x01\x1b[2J\xD800\xDFFF";
+		text.append(4096, u'\xFFFF');
+		return text;
+	}
+	const char locGarbage[] = "%s%n\x01\xff\xfe import os; os.system('x')";
+	const u32 locNoTypes[3] = { 0xFFFFFFFFu, 0, 0x7FFFFFFFu };
+	const f32 locNoWhere = 1.0e30f;
+}
+
+TEST_F(PLG_GameHostileClientTest, EveryCommandFromAHostileClientIsRefusedOnceAndChangesNothingOfTheOthers)
+{
+	const std::u16string garbage = GarbageText();
+	const HostileCase cases[] = {
+		// Units it does not own.
+		{ "stop another's unit", [](Hostile& t, PLCO_IPlayer* s) { t.myGame->Stop(s, t.myRifles); }, "PLG_Game::MoverStop(): illegal client request" },
+		{ "stop another's squad", [](Hostile& t, PLCO_IPlayer* s) { t.myGame->StopSquad(s, t.SquadOf(t.myRifles)); }, "PLG_Game::StopSquad(): Not units owner" },
+		{ "move another's unit", [](Hostile& t, PLCO_IPlayer* s) { t.myGame->MoveToPosition(s, t.myRifles, 1, 0, 1, 0, 1, false, 0); }, "PLG_Game::MoveToPosition(): Not units owner" },
+		{ "attack with another's unit", [](Hostile& t, PLCO_IPlayer* s) { t.myGame->AttackUnit(s, t.myRifles, false, t.myEnemy); }, "PLG_Game::AttackUnit(): Not units owner" },
+		{ "give away another's unit", [](Hostile& t, PLCO_IPlayer* s) { t.myGame->SetUnitOwner(s, t.myRifles, 2); }, "PLG_Game::SetUnitOwner(): Not units owner" },
+		{ "another's transport loads", [](Hostile& t, PLCO_IPlayer* s) { t.myGame->ContainerLoad(s, t.myRunner, t.SquadOf(t.myEnemy), false); }, "PLG_Game::ContainerLoad(): Not units owner" },
+		{ "a long move of another's unit", [](Hostile& t, PLCO_IPlayer* s) { t.myGame->DivizizarLongMove(s, t.myRifles, 1, 1); }, "PLG_Game::DivizizarLongMove(): Not units owner" },
+		{ "resupply another's squad", [](Hostile& t, PLCO_IPlayer* s) { t.myGame->ResupplySquad(s, t.SquadOf(t.myRifles)); }, "PLG_Game::ResupplySquad(): Not squad owner" },
+		{ "disband another's unit", [](Hostile& t, PLCO_IPlayer* s) { t.myGame->DisbandUnit(s, t.myRifles); }, "DisbandUnit() called for non-owned unit" },
+		// Counts, indexes and enumeration values out of range.
+		{ "a fire behaviour of 255", [](Hostile& t, PLCO_IPlayer* s) { t.myGame->SetUnitFireBehaviour(s, t.myEnemy, 255); }, "PLG_Game::SetUnitFireBehaviour(): illegal client request" },
+		{ "a direct fire mode of 255", [](Hostile& t, PLCO_IPlayer* s) { t.myGame->SetDirectFireMode(s, t.myEnemy, 255); }, "PLG_Game::SetDirectFireMode(): illegal client request (mode)" },
+		{ "give a unit to slot 255", [](Hostile& t, PLCO_IPlayer* s) { t.myGame->SetUnitOwner(s, t.myEnemy, 255); }, "PLG_Game::SetUnitOwner(): illegal client request" },
+		{ "a formation of 513 units", [](Hostile& t, PLCO_IPlayer* s) {
+			 const std::vector<u16> ids(513, t.myEnemy);
+			 const std::vector<f32> headings(513, 0.0f), targets(2 * 513, 1.0f);
+			 t.myGame->MoveFormationToPosition(s, 513, ids.data(), headings.data(), targets.data(), 1, 0);
+		 }, "PLG_Game::MoveFormationToPosition(): illegal client request (unit count)" },
+		{ "a patrol of 65 way points", [](Hostile& t, PLCO_IPlayer* s) {
+			 const std::vector<f32> points(3 * 65, 1.0f);
+			 t.myGame->SetPatrolRoute(s, t.myEnemy, 65, points.data(), 0, 1, 0);
+		 }, "PLG_Game::SetPatrolRoute(): illegal client request (way point count)" },
+		{ "attack a list of 513 targets", [](Hostile& t, PLCO_IPlayer* s) {
+			 const std::vector<u16> ids(513, t.myRifles);
+			 t.myGame->AttackUnits(s, t.myEnemy, 513, ids.data(), false, false);
+		 }, "PLG_Game::AttackUnits(): illegal client request (target count)" },
+		{ "a sub-group of 513 attackers", [](Hostile& t, PLCO_IPlayer* s) {
+			 const std::vector<u16> ids(513, t.myEnemy);
+			 t.myGame->AttackUnitsAsSubGroup(s, 513, ids.data(), 1, ids.data());
+		 }, "PLG_Game::AttackUnitsAsSubGroup(): illegal client request (count)" },
+		{ "a payload of unknown unit types", [](Hostile& t, PLCO_IPlayer* s) { t.myGame->SpawnerSetPayload(s, 3, locNoTypes); }, "PLG_Game::SpawnerSetPayload(): illegal client request" },
+		{ "a drop far off the map", [](Hostile& t, PLCO_IPlayer* s) { t.myGame->SpawnerSetSpawnPosition(s, locNoWhere, 0, -locNoWhere); }, "ERROR - invalid spawn position." },
+		{ "starting units never asked for", [](Hostile& t, PLCO_IPlayer* s) { t.myGame->DeployStartingUnits(s, 3, locNoTypes); }, "PLG_Game::DeployStartingUnits(): illegal client request" },
+		{ "a support weapon it does not have", [](Hostile& t, PLCO_IPlayer* s) { t.myGame->UseSupportThing(s, 0xFFFFFFFFu, 1, 0, 1, 0, 0, 1); }, "PLG_Game::UseSupportThing(): illegal client request" },
+		{ "a request of type -1", [](Hostile& t, PLCO_IPlayer* s) { t.myGame->SendRequest(s, -1, t.myRifles, 0, 0, 0, u""); }, "PLG_Game::SendRequest(): illegal client request" },
+		{ "a request of type 1000", [](Hostile& t, PLCO_IPlayer* s) { t.myGame->SendRequest(s, 1000, -5, 0, 0, 0xFFFFFFFFu, u""); }, "PLG_Game::SendRequest(): illegal client request" },
+		{ "accept a request that does not exist", [](Hostile& t, PLCO_IPlayer* s) { t.myGame->AcceptRequest(s, 0xFFFFFFFFu); }, "Invalid request acceptance encountered from player 2" },
+		{ "tactical points to slot 255", [](Hostile& t, PLCO_IPlayer* s) { t.myGame->GiveAllyTA(s, 255, 255); }, "PLG_Game::GiveAllyTA(): illegal client request" },
+		{ "tactical points to the other team", [](Hostile& t, PLCO_IPlayer* s) { t.myGame->GiveAllyTA(s, 0, 1); }, "PLG_Game::GiveAllyTA(): illegal client request" },
+		{ "an action of index 2^32-1", [](Hostile& t, PLCO_IPlayer* s) { t.myGame->PlayerAction(s, 0xFFFFFFFFu); }, "PLG_Game::PlayerAction(): illegal client request" },
+		{ "join team 7", [](Hostile& t, PLCO_IPlayer* s) { t.myGame->PlayerJoinTeam(s, 7, false, false); }, "TRYING TO SET ILLEGAL TEAM" },
+		{ "a spectator's team of -3", [](Hostile& t, PLCO_IPlayer* s) { t.myGame->SpectatorJoinTeam(s, -3); }, "PLG_Game::SpectatorJoinTeam(): illegal client request (team -3)" },
+		{ "a role that does not exist", [](Hostile& t, PLCO_IPlayer* s) { t.myGame->PlayerSetRole(s, 0xDEADBEEFu, -1); }, "Failed to validate player role" },
+		{ "pause a hosted match", [](Hostile& t, PLCO_IPlayer* s) { t.myGame->SetPauseState(s, true); }, "PLG_Game::SetPauseState(): refused from player 2" },
+		// Garbage text.
+		{ "a wrong admin password of garbage", [&garbage](Hostile& t, PLCO_IPlayer* s) { t.myGame->AdminPassword(s, garbage.c_str()); }, "PLG_Game::AdminPassword(): player 2 is not server admin" },
+	};
+	for (const HostileCase& c : cases)
+	{
+		SCOPED_TRACE(c.myName);
+		MakeMatch();
+		const std::string before = OthersDigest();
+		c.myCommand(*this, myHostile);
+		EXPECT_EQ(myLog.CountContaining(c.myReason), 1) << myLog.Joined();
+		EXPECT_EQ(OthersDigest(), before);
+		for (const PLG_RecordingPlayer* other : { myOwner, myMate })
+		{
+			for (const std::string& line : other->myLines)
+			{
+				EXPECT_EQ(line.find("PlayerError("), std::string::npos) << line;
+			}
+		}
+		// The match goes on with the others in it.
+		for (s32 i = 0; i < 4; ++i)
+			Step();
+		EXPECT_TRUE(myGame->GetPlayers().IsActive(0));
+		EXPECT_TRUE(myGame->GetPlayers().IsActive(1));
+		EXPECT_EQ(myGame->GetUnits().GetUnit(myRifles) != nullptr, true);
+		EXPECT_TRUE(myGame->GetUnits().GetUnit(myRifles)->IsOwnedBy(myOwner));
+	}
+}
+
+TEST_F(PLG_GameHostileClientTest, AnotherSlotsPlayerObjectCommandsNothing)
+{
+	// A player object that names slot 0 but is not the one in it: whatever
+	// it sends is dropped without touching the slot's player or units.
+	const std::u16string garbage = GarbageText();
+	const std::vector<std::pair<const char*, HostileCommand>> commands = {
+		{ "Stop", [](Hostile& t, PLCO_IPlayer* s) { t.myGame->Stop(s, t.myRifles); } },
+		{ "MoveToPosition", [](Hostile& t, PLCO_IPlayer* s) { t.myGame->MoveToPosition(s, t.myRifles, 1, 0, 1, 0, 1, false, 0); } },
+		{ "SetUnitOwner", [](Hostile& t, PLCO_IPlayer* s) { t.myGame->SetUnitOwner(s, t.myRifles, 2); } },
+		{ "DisbandUnit", [](Hostile& t, PLCO_IPlayer* s) { t.myGame->DisbandUnit(s, t.myRifles); } },
+		{ "SpawnerSetPayload", [](Hostile& t, PLCO_IPlayer* s) { t.myGame->SpawnerSetPayload(s, 3, locNoTypes); } },
+		{ "UseSupportThing", [](Hostile& t, PLCO_IPlayer* s) { t.myGame->UseSupportThing(s, 1, 1, 0, 1, 0, 0, 1); } },
+		{ "GiveAllyTA", [](Hostile& t, PLCO_IPlayer* s) { t.myGame->GiveAllyTA(s, 1, 255); } },
+		{ "PlayerJoinTeam", [](Hostile& t, PLCO_IPlayer* s) { t.myGame->PlayerJoinTeam(s, 2, false, false); } },
+		{ "PlayerSetRole", [](Hostile& t, PLCO_IPlayer* s) { t.myGame->PlayerSetRole(s, 1, 0); } },
+		{ "SendChat", [&garbage](Hostile& t, PLCO_IPlayer* s) { t.myGame->SendChat(s, garbage.c_str(), false); } },
+		{ "SendChatPrivate", [&garbage](Hostile& t, PLCO_IPlayer* s) { t.myGame->SendChatPrivate(s, garbage.c_str(), 1); } },
+		{ "SendRequest", [](Hostile& t, PLCO_IPlayer* s) { t.myGame->SendRequest(s, 0, t.myRifles, 0, 0, 0, u"x"); } },
+		{ "SetPlayerLANName", [&garbage](Hostile& t, PLCO_IPlayer* s) { t.myGame->SetPlayerLANName(s, garbage.c_str()); } },
+		{ "SetPauseState", [](Hostile& t, PLCO_IPlayer* s) { t.myGame->SetPauseState(s, true); } },
+		{ "PlayerEvent", [](Hostile& t, PLCO_IPlayer* s) { t.myGame->PlayerEvent(s, locGarbage, locGarbage); } },
+		{ "MakeVote", [](Hostile& t, PLCO_IPlayer* s) { t.myGame->MakeVote(s, 0, 0, 0, 0, locGarbage); } },
+	};
+	for (const auto& command : commands)
+	{
+		SCOPED_TRACE(command.first);
+		MakeMatch();
+		PLG_RecordingPlayer impostor(myMission.GetPlayerTable(), 0, myTeams, -1.0f);
+		const std::string before = OthersDigest();
+		command.second(*this, &impostor);
+		EXPECT_EQ(OthersDigest(), before);
+		EXPECT_TRUE(impostor.myLines.empty()) << testing::PrintToString(impostor.myLines);
+		EXPECT_TRUE(myOwner->myLines.empty()) << testing::PrintToString(myOwner->myLines);
+		EXPECT_TRUE(myMate->myLines.empty()) << testing::PrintToString(myMate->myLines);
+		EXPECT_LE(myLog.Lines().size(), 1u) << myLog.Joined();
+		Step();
+		EXPECT_TRUE(myGame->GetPlayers().IsActive(0));
+	}
+}
