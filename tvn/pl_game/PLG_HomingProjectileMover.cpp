@@ -27,26 +27,30 @@ bool PLG_HomingProjectileMover::UnitTarget::GetPosition(QC_Vector3f& aPositionOu
 	return true;
 }
 
+namespace
+{
+	// The mover flying at aTarget (owned from here on); null, nothing left,
+	// when either cannot be made.
+	PLG_HomingProjectileMover* locCreate(PLCO_HomingProjectileMover::Target* aTarget, const QC_Vector3f& aStart, const QC_Vector3f& aVelocity,
+		f32 aHomingValue, const PLCO_IMapGround& aGround)
+	{
+		if (!aTarget)
+			return nullptr;
+		PLG_HomingProjectileMover* mover = new (std::nothrow) PLG_HomingProjectileMover(aStart, aVelocity, aGround, aHomingValue, aTarget);
+		if (!mover)
+			delete aTarget;
+		return mover;
+	}
+}
+
 PLG_HomingProjectileMover* PLG_HomingProjectileMover::CreateAtUnit(const QC_Vector3f& aStart, const QC_Vector3f& aVelocity, f32 aHomingValue,
 	u16 aTargetId, const PLCO_IMapGround& aGround)
 {
-	UnitTarget* target = new (std::nothrow) UnitTarget(aTargetId);
-	if (!target)
-		return nullptr;
-	PLG_HomingProjectileMover* mover = new (std::nothrow) PLG_HomingProjectileMover(aStart, aVelocity, aGround, aHomingValue, target);
-	if (!mover)
-		delete target;
-	return mover;
+	return locCreate(new (std::nothrow) UnitTarget(aTargetId), aStart, aVelocity, aHomingValue, aGround);
 }
 
 PLG_HomingProjectileMover* PLG_HomingProjectileMover::CreateAtPosition(const QC_Vector3f& aTarget, const QC_Vector3f& aStart,
 	const QC_Vector3f& aVelocity, f32 aHomingValue, const PLCO_IMapGround& aGround)
 {
-	PositionTarget* target = new (std::nothrow) PositionTarget(aTarget);
-	if (!target)
-		return nullptr;
-	PLG_HomingProjectileMover* mover = new (std::nothrow) PLG_HomingProjectileMover(aStart, aVelocity, aGround, aHomingValue, target);
-	if (!mover)
-		delete target;
-	return mover;
+	return locCreate(new (std::nothrow) PositionTarget(aTarget), aStart, aVelocity, aHomingValue, aGround);
 }

@@ -900,6 +900,16 @@ void PLG_PlayerContainer::SpawnExplosion(f32 aX, f32 aY, f32 aZ, f32 aRadius, f3
 	myDestructionGrid.AddDestruction(aX, aZ, aForestDestroyRadius);
 }
 
+void PLG_PlayerContainer::SpawnExplosionWithCrater(f32 aX, f32 aY, f32 aZ, f32 aRadius, f32 aStrength, f32 aForce,
+	f32 aForestDestroyRadius, u16 aCraterHitEffectIndex)
+{
+	PrivFanOutAll("SpawnExplosionWithCrater() failed", [=](PLCO_IPlayer& aPlayer) {
+		(void)aPlayer.SpawnExplosionWithCrater(aX, aY, aZ, aRadius, aStrength, aForce, aForestDestroyRadius, aCraterHitEffectIndex);
+		return true;
+	});
+	myDestructionGrid.AddDestruction(aX, aZ, aForestDestroyRadius);
+}
+
 s32 PLG_PlayerContainer::PrivBalanceSide(u32 aSlot) const
 {
 	const s32 team = PrivTeamOf(aSlot);

@@ -278,6 +278,9 @@ public:
 	void NotifyRankedChange(bool aRankedFlag);
 	void ReportStartUnitFrames();
 	void SpawnExplosion(f32 aX, f32 aY, f32 aZ, f32 aRadius, f32 aStrength, f32 aForce, f32 aForestDestroyRadius);
+	// An explosion that left the crater of hit effect aCraterHitEffectIndex.
+	void SpawnExplosionWithCrater(f32 aX, f32 aY, f32 aZ, f32 aRadius, f32 aStrength, f32 aForce, f32 aForestDestroyRadius,
+		u16 aCraterHitEffectIndex);
 	// UpdateBalanceFactor with each player's team's share of the sum and
 	// UpdateTickSpeed (aTick for team 1, -aTick for team 2); nothing when the
 	// sum is 0.

@@ -1,11 +1,13 @@
 #include "PLG_Projectile.h"
 
 #include "Ice.h"
+#include "PLCO_DamageModel.h"
 #include "PLCO_IPlayer.h"
 #include "PLCO_Map.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_ProjectileMover.h"
 #include "PLCO_UnitTypeSet.h"
+#include "PLG_CloudContainer.h"
 #include "PLG_Game.h"
 #include "PLG_ObjectGrid.h"
 #include "PLG_Player.h"
@@ -20,6 +22,7 @@
 #include "TVNG_CommandPoint.h"
 #include "TVNG_CommandPointContainer.h"
 #include "TVNG_GameObject_Forest.h"
+#include "TVNG_NukeGroundEffectManager.h"
 #include "TVNG_PerimeterPoint.h"
 #include "TVNG_Python.h"
 #include "TVNO_StateManager.h"
@@ -46,7 +49,6 @@ namespace
 	// off the blast speed.
 	constexpr f32 locMinRecheckDelay = 3.0f;
 	constexpr f32 locRecheckSpeedLoss = 5.0f;
-	constexpr f32 locZoneLimit = 0.7071f;
 
 	f32 locMember(const Ice* anEntry, const char* aName)
 	{
@@ -321,13 +323,8 @@ bool PLG_Projectile::PrivSpawnUnit(const Ice* anEntry, const QC_Vector3f& anImpa
 bool PLG_Projectile::PrivSpawnCloud(const Ice* anEntry, const QC_Vector3f& anImpact)
 {
 	PLG_Player* owner = PrivOwnerRecord();
-	if (!owner)
-		return false;
-	// The cloud container is not part of the match yet: a cloud shot has
-	// nothing to make. Its owner is checked as the cloud will need it.
-	(void)anEntry;
-	(void)anImpact;
-	return myServices.myClouds != nullptr;
+	PLG_CloudContainer* clouds = myServices.myClouds ? myServices.myClouds : myServices.myGame ? myServices.myGame->GetClouds() : nullptr;
+	return owner && clouds && clouds->CreateCloud(anEntry, anImpact, owner, myTacticalAidId);
 }
 
 void PLG_Projectile::Explode(const QC_Vector3f& aPosition, f32 aRadius, s32 aDamage, f32 anArmorPiercing, f32 anExplosionForce,
@@ -429,7 +426,24 @@ void PLG_Projectile::PrivSendExplosion(const QC_Vector3f& aPosition, f32 aRadius
 	if (!myServices.myPlayers)
 		return;
 	// A crater goes to the players only when the ground effects take it as
-	// a new one; until they keep craters every explosion is a plain one.
+	// a new one.
+	const PLCO_Map* map = PLCO_Map::GetInstance();
+	PLCO_Map::HitEffectResult crater;
+	if (map && myServices.myGame && map->GetHitEffect(myHitEffect, aPosition, crater))
+	{
+		TVNG_NukeGroundEffectManager::Effect effect;
+		effect.myPosition = crater.myPosition;
+		effect.myHitEffectIndex = crater.myHitEffectIndex;
+		effect.myBrushIndex = crater.myBrushIndex;
+		effect.myRadius = crater.myRadius;
+		effect.myOuterRadius = crater.myOuterRadius;
+		if (myServices.myGame->GetNukeGroundEffects().NukeExplosionOccurred(effect))
+		{
+			myServices.myPlayers->SpawnExplosionWithCrater(aPosition.x, aPosition.y, aPosition.z, aRadius, f32(aDamage), aForce, aDestructionRadius,
+				u16(myHitEffect));
+			return;
+		}
+	}
 	myServices.myPlayers->SpawnExplosion(aPosition.x, aPosition.y, aPosition.z, aRadius, f32(aDamage), aForce, aDestructionRadius);
 }
 
@@ -507,22 +521,8 @@ s32 PLG_Projectile::PrivHitZone(const TVNG_GameObject& anObject, const QC_Vector
 
 s32 PLG_Projectile::GetHitZone(const QC_Matrix33& anOrientation, const QC_Vector3f& aNormal)
 {
-	QC_Vector3f n(anOrientation.GetRow(0).Dot(aNormal), anOrientation.GetRow(1).Dot(aNormal), anOrientation.GetRow(2).Dot(aNormal));
-	if (n.Length2() == 0.0f)
-		return HIT_ZONE_FRONT;
-	n.Normalize();
-	if (n.y > locZoneLimit)
-		return HIT_ZONE_TOP;
-	if (n.y < -locZoneLimit)
-		return HIT_ZONE_BOTTOM;
-	const f32 planar = std::sqrt(n.x * n.x + n.z * n.z);
-	const f32 x = n.x / planar;
-	const f32 z = n.z / planar;
-	if (z > locZoneLimit)
-		return HIT_ZONE_FRONT;
-	if (z < -locZoneLimit)
-		return HIT_ZONE_BACK;
-	return x >= 0.0f ? HIT_ZONE_RIGHT : HIT_ZONE_LEFT;
+	// The hit zones are the damage model's armour sides.
+	return PLCO_DamageModel::GetArmorSide(anOrientation, aNormal);
 }
 
 f32 PLG_Projectile::GetBlastFalloff(f32 aDistance, f32 aRadius, bool aBlastTestFlag)

@@ -91,7 +91,7 @@ struct PLG_ProjectileValues
 class PLG_Projectile
 {
 public:
-	// Hit zones for the damage model.
+	// Hit zones for the damage model (its armour sides).
 	enum : s32
 	{
 		HIT_ZONE_FRONT = 0,

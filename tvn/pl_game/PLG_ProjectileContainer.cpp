@@ -254,7 +254,8 @@ bool PLG_ProjectileContainer::CreateSupportProjectile(const Shell& aShell)
 	case PLCO_SupportThing::PROJECTILE_BALLISTIC:
 		return CreateBallisticSupportProjectile(shot);
 	case PLCO_SupportThing::PROJECTILE_HOMING:
-		return aShell.myTargetId < PLG_UnitContainer::MAX_UNITS && CreateHomingSupportProjectile(shot, aShell.myTargetId);
+		// A barrage that found no target spends the shell without a shot.
+		return aShell.myTargetId >= PLG_UnitContainer::MAX_UNITS || CreateHomingSupportProjectile(shot, aShell.myTargetId);
 	default:
 		return false;
 	}

@@ -84,8 +84,9 @@ public:
 	[[nodiscard]] bool CreateStraightSupportProjectile(const SupportShot& aShot);
 	[[nodiscard]] bool CreateBallisticSupportProjectile(const SupportShot& aShot);
 	[[nodiscard]] bool CreateHomingSupportProjectile(const SupportShot& aShot, u16 aTargetId);
-	// A barrage's shell by its kind; false for an unknown kind, a homing
-	// shell without a target, or a failed creation.
+	// A barrage's shell by its kind; false for an unknown kind or a failed
+	// creation. A homing shell without a target unit makes no shot and
+	// answers true (the shell is spent).
 	[[nodiscard]] bool CreateSupportProjectile(const Shell& aShell) override;
 
 	// Steps every projectile of list aList (a List); finished ones are
