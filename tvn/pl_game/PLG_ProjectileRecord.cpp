@@ -62,8 +62,11 @@ namespace
 		}
 		f32 Float(const char* aName)
 		{
-			const f32 value = myMember.GetParameter(aName) ? myMember.GetFloatParameter(aName) : NAN;
-			if (!std::isfinite(value))
+			// The whole text must be a finite number.
+			const char* text = myMember.GetParameter(aName);
+			const char* end = nullptr;
+			const f32 value = text && text[0] ? QC_ParseFloat(text, &end) : NAN;
+			if (!std::isfinite(value) || !end || *end != '\0')
 			{
 				Fail(aName);
 				return 0.0f;
