@@ -177,3 +177,27 @@ void PLCO_HomingProjectileMover::PrivDrift(float aTime)
 
 	myPosition += myVelocity * aTime;
 }
+
+PLCO_HomingProjectileMover::Steering PLCO_HomingProjectileMover::GetSteering() const
+{
+	return {mySpeed, myTurnRate, myStraightTime, myFallSpeed, myDriftTime, myWobblePhase, myA, myB, myC, myAngularSpeed, myInitialA,
+		myInitialB, myInitialVelocity, myHomingFlag};
+}
+
+void PLCO_HomingProjectileMover::SetSteering(const Steering& aSteering)
+{
+	mySpeed = aSteering.mySpeed;
+	myTurnRate = aSteering.myTurnRate;
+	myStraightTime = aSteering.myStraightTime;
+	myFallSpeed = aSteering.myFallSpeed;
+	myDriftTime = aSteering.myDriftTime;
+	myWobblePhase = aSteering.myWobblePhase;
+	myA = aSteering.myA;
+	myB = aSteering.myB;
+	myC = aSteering.myC;
+	myAngularSpeed = aSteering.myAngularSpeed;
+	myInitialA = aSteering.myInitialA;
+	myInitialB = aSteering.myInitialB;
+	myInitialVelocity = aSteering.myInitialVelocity;
+	myHomingFlag = aSteering.myHomingFlag;
+}

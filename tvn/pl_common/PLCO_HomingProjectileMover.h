@@ -33,6 +33,7 @@ public:
 	{
 	public:
 		explicit PositionTarget(const QC_Vector3f& aPosition) : myPosition(aPosition) {}
+		const QC_Vector3f& GetPoint() const { return myPosition; }
 		bool GetPosition(QC_Vector3f& aPositionOut) override
 		{
 			aPositionOut = myPosition;
@@ -58,6 +59,29 @@ public:
 	float GetHeading() const { return myB; }
 	float GetRoll() const { return myC; }
 	const QC_Vector3f& GetAngularSpeed() const { return myAngularSpeed; }
+	// Null while the mover has no target.
+	const Target* GetTarget() const { return myTarget; }
+
+	// The steering a saved match gives back (the target aside).
+	struct Steering
+	{
+		float mySpeed = 0.0f;
+		float myTurnRate = 0.0f;
+		float myStraightTime = 0.0f;
+		float myFallSpeed = 0.0f;
+		float myDriftTime = 0.0f;
+		float myWobblePhase = 0.0f;
+		float myA = 0.0f;
+		float myB = 0.0f;
+		float myC = 0.0f;
+		QC_Vector3f myAngularSpeed;
+		float myInitialA = 0.0f;
+		float myInitialB = 0.0f;
+		QC_Vector3f myInitialVelocity;
+		bool myHomingFlag = false;
+	};
+	Steering GetSteering() const;
+	void SetSteering(const Steering& aSteering);
 
 	// Seconds flown straight at the start before steering begins, and the
 	// seconds of homing before the mover drifts (counted back from expiry).

@@ -52,3 +52,11 @@ void PLCO_BallisticProjectileMover::Move()
 	myPosition += myVelocity * dt;
 	myVelocity.y -= ourGravity * dt;
 }
+
+void PLCO_ProjectileMover::SetFlight(const Flight& aFlight)
+{
+	myPosition = aFlight.myPosition;
+	myPreviousPosition = aFlight.myPreviousPosition;
+	myVelocity = aFlight.myVelocity;
+	myExpiryTime = aFlight.myExpiryTime;
+}

@@ -49,6 +49,17 @@ public:
 	const QC_Vector3f& GetVelocity() const { return myVelocity; }
 	float GetExpiryTime() const { return myExpiryTime; }
 
+	// The flight a saved match gives back: positions, velocity and expiry.
+	struct Flight
+	{
+		QC_Vector3f myPosition;
+		QC_Vector3f myPreviousPosition;
+		QC_Vector3f myVelocity;
+		float myExpiryTime = 0.0f;
+	};
+	Flight GetFlight() const { return {myPosition, myPreviousPosition, myVelocity, myExpiryTime}; }
+	void SetFlight(const Flight& aFlight);
+
 	// Lifetime in game seconds and the play area square (x and z) outside
 	// which a mover that moves away from the area centre is gone.
 	static constexpr float ourLifeTime = 25.0f;

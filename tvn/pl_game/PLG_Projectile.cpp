@@ -102,6 +102,8 @@ PLG_Projectile::PLG_Projectile(u32 anId)
 	, myHeading(0.0f)
 	, myScriptValue(0)
 	, myHitEffect(-1)
+	, mySupportId(0)
+	, myUnitTypeKey(0)
 	, myDestroyedFlag(false)
 {
 }
@@ -127,6 +129,8 @@ void PLG_Projectile::Init(PLCO_ProjectileMover* aMover, const PLG_ProjectileServ
 	myScriptName = someValues.myScriptName ? someValues.myScriptName : "";
 	myScriptValue = someValues.myScriptValue;
 	myHitEffect = someValues.myHitEffect;
+	mySupportId = someValues.mySupportId;
+	myUnitTypeKey = someValues.myUnitTypeKey;
 
 	// The shooting unit's team, else the owner player's; a shot of neither
 	// keeps team 0, which no target has, so the team test never spares one.

@@ -25,7 +25,11 @@
 // player; a shot with neither (the game's own player 255, an empty slot) has
 // team 0, which matches no target's team, so its direct damage always lands.
 //
-// Projectiles are not persisted. The projectile container owns them; the
+// Persistence: the container saves each shot in flight as one record (Persist)
+// and makes it again from it (Restore); the death parasites are saved as the
+// support weapon's name hash, or the unit type's name hash and the path of
+// member indices from the type's "myParasites" node to the ammunition's.
+// The projectile container owns them; the
 // game, its player container, unit types and cloud container are borrowed.
 // Main thread only.
 #pragma once
@@ -35,6 +39,7 @@
 #include "QC_Vector3.h"
 
 class Ice;
+class PLCO_PersistentDynamicMember;
 class PLCO_ProjectileMover;
 class PLCO_UnitTypeSet;
 class PLG_CloudContainer;
@@ -86,6 +91,10 @@ struct PLG_ProjectileValues
 	s32 myScriptValue = 0;
 	// Index into the container's hit-effect names; -1 for none.
 	s32 myHitEffect = -1;
+	// Where the death parasites come from, for saving: the support weapon's
+	// name hash, or the shooting unit's type name hash (0: none).
+	u32 mySupportId = 0;
+	u32 myUnitTypeKey = 0;
 };
 
 class PLG_Projectile
@@ -149,6 +158,14 @@ public:
 	f32 GetBlastSpeed() const { return myBlastSpeed; }
 	const PLCO_ProjectileMover* GetMover() const { return myMover; }
 
+	// Writes the shot's record (kind aList of the container's lists) into
+	// aMember; false, logged, when its death parasites cannot be named.
+	[[nodiscard]] bool Persist(PLCO_PersistentDynamicMember& aMember, s32 aList) const;
+	// The shot of a saved record with its list into aListOut; null, logged,
+	// for a record that is incomplete, out of range or names missing data.
+	[[nodiscard]] static PLG_Projectile* Restore(const PLCO_PersistentDynamicMember& aMember, const PLG_ProjectileServices& someServices,
+		s32& aListOut);
+
 	// The hit zone of aNormal on an object turned by anOrientation.
 	static s32 GetHitZone(const QC_Matrix33& anOrientation, const QC_Vector3f& aNormal);
 	// The fall-off of a blast of radius aRadius at distance aDistance, and
@@ -204,5 +221,7 @@ private:
 	QC_Str<char> myScriptName;
 	s32 myScriptValue;
 	s32 myHitEffect;
+	u32 mySupportId;
+	u32 myUnitTypeKey;
 	bool myDestroyedFlag;
 };

@@ -3,8 +3,11 @@
 #include "Ice.h"
 #include "PLCO_Map.h"
 #include "PLCO_MissionInfo.h"
+#include "PLCO_PersistenceStream.h"
+#include "PLCO_PersistentDynamicMember.h"
 #include "PLCO_ProjectileMover.h"
 #include "PLCO_SupportThing.h"
+#include "PLCO_UnitType.h"
 #include "PLG_HomingProjectileMover.h"
 #include "PLG_MultipleShooter.h"
 #include "PLG_PlayerContainer.h"
@@ -13,12 +16,14 @@
 #include "PLG_UnitContainer.h"
 #include "QC_Debug.h"
 
+#include <cstring>
 #include <new>
 
 namespace
 {
 	constexpr s32 locListCapacity = 75;
 	constexpr s32 locListGrowth = 50;
+	constexpr const char* locProjectileMember = "PLG_Projectile";
 
 	const PLCO_IMapGround* locGround()
 	{
@@ -111,6 +116,9 @@ PLG_ProjectileValues PLG_ProjectileContainer::PrivShotValues(const Shot& aShot, 
 	values.myFriendlyFireFlag = aFriendlyFireFlag;
 	values.myIgnoreForestDamageReductionFlag = aShot.myIgnoreForestDamageReductionFlag;
 	values.myHitEffect = GetShooterHitEffectIndex(aShot.myUnitId, aShot.myShooterIndex);
+	const PLG_UnitContainer* units = PLG_UnitContainer::ourInstance;
+	const PLG_Unit* unit = units ? units->GetUnit(aShot.myUnitId) : nullptr;
+	values.myUnitTypeKey = unit && unit->GetType() ? unit->GetType()->GetNameHash() : 0;
 	return values;
 }
 
@@ -126,6 +134,7 @@ PLG_ProjectileValues PLG_ProjectileContainer::PrivSupportValues(const SupportSho
 	values.myScriptName = aShot.myScriptName;
 	values.myScriptValue = aShot.myScriptValue;
 	values.myHitEffect = aShot.mySupport ? GetHitEffectIndex(aShot.mySupport->GetHitEffect()) : -1;
+	values.mySupportId = aShot.mySupport ? aShot.mySupport->GetNameHash() : 0;
 	return values;
 }
 
@@ -387,4 +396,42 @@ s32 PLG_ProjectileContainer::CountProjectiles() const
 	for (const QC_GrowingArray<PLG_Projectile*>& list : myLists)
 		count += list.Count();
 	return count;
+}
+
+bool PLG_ProjectileContainer::PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump)
+{
+	for (s32 list = 0; list < NUM_LISTS; ++list)
+	{
+		for (const PLG_Projectile* projectile : myLists[list])
+		{
+			PLCO_PersistentDynamicMember* member = aLump.PersistDynamicMember(locProjectileMember, projectile->GetId() + 1);
+			if (!member || !projectile->Persist(*member, list))
+				return false;
+		}
+	}
+	return true;
+}
+
+bool PLG_ProjectileContainer::CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember)
+{
+	if (std::strcmp(aMember.GetTypeName(), locProjectileMember) != 0)
+	{
+		QC_ERROR("PLG_ProjectileContainer::CreateDynamicMember(): unknown member type %s", aMember.GetTypeName());
+		return false;
+	}
+	s32 list = -1;
+	PLG_Projectile* projectile = PLG_Projectile::Restore(aMember, myServices, list);
+	if (!projectile)
+		return false;
+	bool badFlag = projectile->GetHitEffect() >= myHitEffectNames.Count();
+	for (const QC_GrowingArray<PLG_Projectile*>& shots : myLists)
+		for (const PLG_Projectile* shot : shots)
+			badFlag = badFlag || shot->GetId() == projectile->GetId();
+	if (badFlag || !myLists[list].Add(projectile))
+	{
+		QC_ERROR("PLG_ProjectileContainer::CreateDynamicMember(): shot %u refused: its id is taken or its hit effect unknown", aMember.GetKey());
+		PrivDelete(projectile);
+		return false;
+	}
+	return true;
 }

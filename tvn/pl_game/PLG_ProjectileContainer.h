@@ -12,10 +12,12 @@
 //
 // While it lives it is the process's shooter and support projectiles
 // (the interfaces' ourInstance). The game makes one per match; the services
-// are borrowed. Projectiles are not persisted; the ids they take count on
-// per match from 0 and are saved (persistent type "PLG_ProjectileContainer",
-// member "myNextProjectileId"), so that a match played twice, or loaded,
-// names its shots alike. Main thread only.
+// are borrowed. The ids shots take count on per match from 0 and are saved
+// (persistent type "PLG_ProjectileContainer", member "myNextProjectileId"),
+// so that a match played twice, or loaded, names its shots alike; every shot
+// in flight is saved as a dynamic member "PLG_Projectile" keyed by its id + 1
+// (PLG_Projectile::Persist) and made again, in its list, when a match loads.
+// A bad record fails the load. Main thread only.
 #pragma once
 
 #include "PLCO_Persistent.h"
@@ -116,6 +118,9 @@ public:
 
 	const QC_GrowingArray<PLG_Projectile*>& GetList(s32 aList) const { return myLists[aList]; }
 	s32 CountProjectiles() const;
+
+	[[nodiscard]] bool PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump) override;
+	[[nodiscard]] bool CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember) override;
 
 private:
 	void PrivReadHitEffects(const PLCO_MissionInfo* aMission);

@@ -4,6 +4,8 @@
 #include "PLG_GameTestSupport.h"
 
 #include "PLCO_Map.h"
+#include "PLCO_PersistentDynamicMember.h"
+#include "PLCO_UnitType.h"
 #include "PLG_HomingProjectileMover.h"
 #include "PLG_Projectile.h"
 #include "PLG_ProjectileContainer.h"
@@ -14,6 +16,8 @@
 
 #include <cmath>
 #include <fstream>
+#include <memory>
+#include <string>
 
 namespace
 {
@@ -409,4 +413,78 @@ TEST_F(PLG_ProjectileTest, HitEffectNamesAndOwnerTeamsAndAFailingSpawnerAreHandl
 		EXPECT_EQ(myLog.CountContaining("PLG_Projectile::ExecuteDeathParasites(PP_UNITSPAWNER): invalid unit type 'noSuchUnitType'"), 1) << c.myName;
 		EXPECT_EQ(myLog.CountContaining("PLG_Projectile::Update(): ExecuteDeathParasites() failed"), 1) << c.myName;
 	}
+}
+
+TEST_F(PLG_ProjectileTest, ASavedHomingShotFliesOnAsTheOriginalAndABadRecordIsRefused)
+{
+	PLG_Unit* target = Spawn(2, 340.0f, 300.0f);
+	ASSERT_NE(target, nullptr) << myLog.Joined();
+	PLG_IShooterProjectiles::Shot shot = Shot(nullptr, Ground(300.0f, 300.0f, 20.0f), QC_Vector3f(10.0f, 0.0f, 0.0f));
+	shot.myParasites = nullptr;
+	ASSERT_TRUE(Projectiles().CreateHomingProjectileAtUnit(shot, target->GetUnitId(), 90.0f));
+	for (s32 i = 0; i < 3; ++i)
+		ASSERT_EQ(Step(0.05f), 0);
+	const PLG_Projectile* original = Projectiles().GetList(PLG_ProjectileContainer::LIST_HOMING)[0];
+	PLCO_PersistentDynamicMember record("PLG_Projectile", original->GetId() + 1);
+	ASSERT_TRUE(original->Persist(record, PLG_ProjectileContainer::LIST_HOMING));
+
+	const PLG_ProjectileServices services{myGame.get(), &myGame->GetPlayers(), myTypes, nullptr};
+	s32 list = -1;
+	std::unique_ptr<PLG_Projectile> copy(PLG_Projectile::Restore(record, services, list));
+	ASSERT_NE(copy, nullptr) << myLog.Joined();
+	EXPECT_EQ(list, PLG_ProjectileContainer::LIST_HOMING);
+	EXPECT_EQ(copy->GetId(), original->GetId());
+	EXPECT_EQ(copy->GetOwnerTeam(), original->GetOwnerTeam());
+	for (s32 i = 0; i < 5; ++i)
+	{
+		QI_Time::ourCurrentTime += 0.05f;
+		QI_Time::ourElapsedTime = 0.05f;
+		PLCO_ProjectileMover* movers[2] = {const_cast<PLCO_ProjectileMover*>(original->GetMover()),
+			const_cast<PLCO_ProjectileMover*>(copy->GetMover())};
+		for (PLCO_ProjectileMover* mover : movers)
+			mover->Move();
+		EXPECT_EQ(movers[0]->GetPosition().x, movers[1]->GetPosition().x) << "step " << i;
+		EXPECT_EQ(movers[0]->GetPosition().y, movers[1]->GetPosition().y) << "step " << i;
+		EXPECT_EQ(movers[0]->GetVelocity().z, movers[1]->GetVelocity().z) << "step " << i;
+	}
+
+	// One parameter changed (null: left out) gives no shot, never a crash;
+	// the ammunition's path is looked up in a real unit type.
+	const std::string typeKey = std::to_string(s32(target->GetType()->GetNameHash()));
+	struct Case
+	{
+		const char* myName;
+		const char* myValue;
+	};
+	const Case cases[] = {
+		{"list", nullptr},
+		{"list", "3"},
+		{"owner", "16"},
+		{"position.x", "nan"},
+		{"expiry", "soon"},
+		{"speed", nullptr},
+		{"supportId", "12345"},
+		{"parasites", "99.0"},
+	};
+	for (const Case& c : cases)
+	{
+		const bool pathFlag = std::string(c.myName) == "parasites";
+		PLCO_PersistentDynamicMember bad("PLG_Projectile", record.GetKey());
+		if (pathFlag)
+		{
+			bad.AddStringParameter("parasites", c.myValue);
+			bad.AddStringParameter("unitType", typeKey.c_str());
+		}
+		for (s32 i = 0; i < record.GetParameterCount(); ++i)
+		{
+			const PLCO_PersistentDynamicMember::Parameter& parameter = record.GetParameterAt(i);
+			if (!(parameter.myName == c.myName))
+				bad.AddStringParameter(parameter.myName.GetText(), parameter.myValue.GetText());
+			else if (c.myValue && !pathFlag)
+				bad.AddStringParameter(c.myName, c.myValue);
+		}
+		std::unique_ptr<PLG_Projectile> refused(PLG_Projectile::Restore(bad, services, list));
+		EXPECT_EQ(refused, nullptr) << c.myName << " = " << (c.myValue ? c.myValue : "(none)");
+	}
+	EXPECT_NE(myLog.Joined().find("has no valid"), std::string::npos);
 }
