@@ -89,7 +89,9 @@ if not SAVE_STEPS:
     first_single = 4
 for options, result in zip(RUNS[first_single:], results[first_single:]):
     same('saved and loaded after step ' + options[1], plain, result.stdout)
-    if 'loaded into a new game' not in result.stderr:
+    # A step asked for must be reached; the default steps may lie past the
+    # end of a short match.
+    if SAVE_STEPS and 'loaded into a new game' not in result.stderr:
         failures.append('--save-at %s reported no load:\n%s' % (options[1], result.stderr))
 
 if failures:
