@@ -18,7 +18,7 @@
 #include "QC_Debug.h"
 #include "TVNG_GameObject_Destroyable.h"
 #include "TVNG_GameObject_DestroyableContainer.h"
-#include "TVNG_SpecialAbility.h"
+#include "TVNG_AbilityParasite.h"
 
 #include <bit>
 #include <cmath>

@@ -12,7 +12,7 @@
 #include "PLG_SmallParasites.h"
 #include "PLG_Stealth.h"
 #include "TVNG_DirectFireMode_Parasite.h"
-#include "TVNG_SpecialAbility.h"
+#include "TVNG_AbilityParasite.h"
 #include "QC_Debug.h"
 #include "QC_Hash.h"
 

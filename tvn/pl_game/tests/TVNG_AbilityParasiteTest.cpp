@@ -5,7 +5,7 @@
 // Pending or Processing and Recharging with the events to its owner only;
 // the part's use operations, the game's commands with hostile senders, and
 // a save taken in the middle that goes on as the match that never stopped.
-#include "TVNG_SpecialAbility.h"
+#include "TVNG_AbilityParasite.h"
 
 #include "PLCO_PersistenceStream.h"
 #include "PLCO_PersistentDynamicMember.h"
@@ -29,7 +29,7 @@
 #include "TVNG_GameObject_Destroyable.h"
 #include "TVNG_GameObject_DestroyableContainer.h"
 #include "TVNG_HealingAbility.h"
-#include "TVNG_SpecialShooter.h"
+#include "TVNG_AbilityShooter.h"
 #include "TVNG_SupportAbility.h"
 #include "PLCO_DataDirectory.h"
 #include "TVNO_DeployableType.h"

@@ -1,4 +1,4 @@
-#include "TVNG_SpecialAbility.h"
+#include "TVNG_AbilityParasite.h"
 
 #include "Ice.h"
 #include "PLCO_PersistenceStream.h"
@@ -11,7 +11,7 @@
 #include "TVNG_HealingAbility.h"
 #include "TVNG_ModeAbility.h"
 #include "TVNG_Python.h"
-#include "TVNG_SpecialShooter.h"
+#include "TVNG_AbilityShooter.h"
 #include "TVNG_SupportAbility.h"
 
 #include <cstring>

@@ -12,8 +12,8 @@
 #include "TVNG_CloadAbility.h"
 #include "TVNG_HealingAbility.h"
 #include "TVNG_ModeAbility.h"
-#include "TVNG_SpecialAbility.h"
-#include "TVNG_SpecialShooter.h"
+#include "TVNG_AbilityParasite.h"
+#include "TVNG_AbilityShooter.h"
 #include "TVNG_SupportAbility.h"
 
 #include "FuzzPersistence.h"

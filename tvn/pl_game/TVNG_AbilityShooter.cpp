@@ -1,4 +1,4 @@
-#include "TVNG_SpecialShooter.h"
+#include "TVNG_AbilityShooter.h"
 
 #include "Ice.h"
 #include "PLCO_PersistentDynamicMember.h"
@@ -12,7 +12,7 @@
 #include "QC_Hash.h"
 #include "TVNG_Agent.h"
 #include "TVNG_GameObject_Destroyable.h"
-#include "TVNG_SpecialAbility.h"
+#include "TVNG_AbilityParasite.h"
 
 namespace
 {
