@@ -45,6 +45,9 @@
 //     --server-script the mission's server script (and its generated
 //                    script) takes part in the match through the server
 //                    script host
+//     --server-script-file F  as --server-script, with the server script
+//                    F of the installed content (a path below the data
+//                    folder) in place of the mission's
 //     --winlog       the game's "winlog" switch: the end of the match is
 //                    added to WinLog.txt in the user's folder
 //
@@ -192,6 +195,7 @@ namespace
 		std::string myModeScript;
 		std::string myModeClass = "GameMode";
 		bool myServerScriptFlag = false;
+		std::string myServerScriptFile;
 		bool myWinLogFlag = false;
 	};
 
@@ -335,6 +339,11 @@ namespace
 				anOptions.mySinglePlayerFlag = true;
 			else if (argument == "--server-script")
 				anOptions.myServerScriptFlag = true;
+			else if (argument == "--server-script-file" && valueFlag)
+			{
+				anOptions.myServerScriptFlag = true;
+				anOptions.myServerScriptFile = someArguments[++i];
+			}
 			else if (argument == "--winlog")
 				anOptions.myWinLogFlag = true;
 			else if (argument == "--match-mode")
@@ -617,7 +626,9 @@ namespace
 			{
 				// The mission's scripts, as the content names them; the
 				// generated one is optional.
-				const std::string serverScript = myMatch->myMission.GetPythonServerScript() ? myMatch->myMission.GetPythonServerScript() : "";
+				std::string serverScript = myMatch->myMission.GetPythonServerScript() ? myMatch->myMission.GetPythonServerScript() : "";
+				if (!myOptions.myServerScriptFile.empty())
+					serverScript = myOptions.myServerScriptFile;
 				const char* autogen = myMatch->myMission.GetPythonServerAutogenScript();
 				myMatch->myScriptHost.reset(TVNG_PythonServer::Create(serverScript.c_str(), autogen));
 				if (!myMatch->myScriptHost)
@@ -1092,7 +1103,7 @@ int main(int anArgumentCount, char** someArguments)
 	Options options;
 	if (!ReadOptions(anArgumentCount, someArguments, options))
 	{
-		std::fprintf(stderr, "usage: matchsim [--seconds S] [--step S] [--single] [--match-mode] [--fpm] [--min-players N] [--idle-kick S] [--save-at N] [--save-every N] [--save-file F] [--runs N] [--preset-teams] [--chat-flood W N M] [--infantry-walks] [--transports] [--weapons] [--mode-script F [--mode-class C]] [--server-script] [--winlog] <data folder> <mission file> <script file>\n");
+		std::fprintf(stderr, "usage: matchsim [--seconds S] [--step S] [--single] [--match-mode] [--fpm] [--min-players N] [--idle-kick S] [--save-at N] [--save-every N] [--save-file F] [--runs N] [--preset-teams] [--chat-flood W N M] [--infantry-walks] [--transports] [--weapons] [--mode-script F [--mode-class C]] [--server-script] [--server-script-file F] [--winlog] <data folder> <mission file> <script file>\n");
 		return 1;
 	}
 	std::vector<Command> commands;

@@ -339,6 +339,9 @@ public:
 	// whose client keeps its own mesh; a player that shares the game's mesh
 	// must not apply them a second time. The base answers false.
 	virtual bool NeedsPathingUpdates() const { return false; }
+	// A script asks the local player to choose its deployment position
+	// again. The base does nothing.
+	virtual void ForceNewDeploymentPosition() {}
 
 	// Registers the AP and honors values (pool, regrowth, current maximum,
 	// honors, maximum honors) as members of anOwner, the simulation's record

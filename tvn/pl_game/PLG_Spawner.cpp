@@ -431,6 +431,16 @@ void PLG_Spawner::GetSpawnDirection(f32 aDirection[3]) const
 	aDirection[2] = length > 0.0f ? z / length : 0.0f;
 }
 
+void PLG_Spawner::SetSpawnDirection(f32 aX, f32 aY, f32 aZ)
+{
+	const f32 length = std::sqrt(aX * aX + aY * aY + aZ * aZ);
+	const f32 scale = length > 0.0f ? 1.0f / length : 0.0f;
+	mySpawnDirection[0] = aX * scale;
+	mySpawnDirection[1] = aY * scale;
+	mySpawnDirection[2] = aZ * scale;
+	myIsDirectionSetFlag = 1;
+}
+
 f32 PLG_Spawner::GetDropHeading() const
 {
 	// Dropped units face the first active command point of a multiplayer

@@ -99,6 +99,9 @@ public:
 	// The direction the drop comes from: the set one, else the unit vector
 	// towards the map middle (768, 0, 768), zero at the middle itself.
 	void GetSpawnDirection(f32 aDirection[3]) const;
+	// The direction the drop comes from from now on, normalised (a zero
+	// vector stays zero).
+	void SetSpawnDirection(f32 aX, f32 aY, f32 aZ);
 	// The heading (radians) dropped units face: towards the map middle.
 	f32 GetDropHeading() const;
 	// Where the entry that leaves aRemaining entries in the payload lands

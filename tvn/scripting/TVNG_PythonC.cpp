@@ -592,6 +592,9 @@ namespace
 		TVNG_QPycFunctions::ourEconomyFunctions,
 		TVNG_QPycFunctions::ourPlayerFunctions,
 		TVNG_QPycFunctions::ourObjectiveFunctions,
+		TVNG_QPycFunctions::ourSpawnerFunctions,
+		TVNG_QPycFunctions::ourPointFunctions,
+		TVNG_QPycFunctions::ourWorldFunctions,
 	};
 
 	// Entered again on every start-up call.
