@@ -168,7 +168,9 @@ bool PLG_Spawner::SetPayload(const PLCO_UnitType* const* someTypes, u32 aCount)
 	for (u32 i = 0; i < aCount; ++i)
 		cost += PrivCostOf(*someTypes[i]);
 	PLG_Game* game = PLG_Game::GetCurrent();
-	if (!(game && game->GetPlayers().myMatch.mySinglePlayerFlag) && !PrivIsPayloadAllowed(someTypes, aCount))
+	// A script's drop gives what the script names, whatever the owner's
+	// role and team.
+	if (!(game && game->GetPlayers().myMatch.mySinglePlayerFlag) && mySpawnSource != SOURCE_SCRIPT && !PrivIsPayloadAllowed(someTypes, aCount))
 		return false;
 	PLCO_IPlayer* owner = PrivOwnerPlayer();
 	if (aCount == 0)

@@ -73,7 +73,8 @@ public:
 	// Takes someTypes (aCount entries, none null) as the payload and pays
 	// their cost for the owner's role. False, nothing changed, while a drop
 	// is pending, for an empty list, a type the owner's role or team may
-	// not have in a multiplayer match (logged), or too little AP (logged;
+	// not have in a multiplayer match (logged; a script's spawner may have
+	// any type), or too little AP (logged;
 	// the owner hears SpawnerCantSetPayload).
 	bool SetPayload(const PLCO_UnitType* const* someTypes, u32 aCount);
 	// Starts the drop: due after the pre-drop delay, every player of the

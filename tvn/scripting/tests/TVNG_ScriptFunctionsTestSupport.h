@@ -55,6 +55,7 @@ public:
 		Line("AddScriptEvent(" + std::to_string(anEvent) + ", " + std::to_string(anInstance) + ")");
 		return true;
 	}
+	void ForceNewDeploymentPosition() override { Line("ForceNewDeploymentPosition()"); }
 
 	// How many of the lines start with "[slot N] " and aPrefix.
 	s32 Count(const std::string& aPrefix) const
