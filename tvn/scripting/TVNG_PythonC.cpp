@@ -589,12 +589,12 @@ namespace
 	// The module functions, family by family (TVNG_QPycFunctions.h).
 	PyMethodDef* const locFunctionFamilies[] = {
 		TVNG_QPycFunctions::ourMatchFunctions,
-		TVNG_QPycFunctions::ourEconomyFunctions,
-		TVNG_QPycFunctions::ourPlayerFunctions,
-		TVNG_QPycFunctions::ourObjectiveFunctions,
 		TVNG_QPycFunctions::ourSpawnerFunctions,
 		TVNG_QPycFunctions::ourPointFunctions,
 		TVNG_QPycFunctions::ourWorldFunctions,
+		TVNG_QPycFunctions::ourEconomyFunctions,
+		TVNG_QPycFunctions::ourPlayerFunctions,
+		TVNG_QPycFunctions::ourObjectiveFunctions,
 	};
 
 	// Entered again on every start-up call.

@@ -24,12 +24,12 @@ namespace TVNG_QPycFunctions
 {
 	// The families' tables, each ending in an all-zero row.
 	extern PyMethodDef ourMatchFunctions[];     // match queries and settings
-	extern PyMethodDef ourEconomyFunctions[];   // action points, tactical aids, purchases
-	extern PyMethodDef ourPlayerFunctions[];    // players, messages and HUD control
-	extern PyMethodDef ourObjectiveFunctions[]; // objectives and the end of the match
 	extern PyMethodDef ourSpawnerFunctions[];   // spawners, drop zones and deployment zones
 	extern PyMethodDef ourPointFunctions[];     // command, perimeter and fortification points
 	extern PyMethodDef ourWorldFunctions[];     // buildings, destructibles, path maps, sight areas
+	extern PyMethodDef ourEconomyFunctions[];   // action points, tactical aids, purchases
+	extern PyMethodDef ourPlayerFunctions[];    // players, messages and HUD control
+	extern PyMethodDef ourObjectiveFunctions[]; // objectives and the end of the match
 
 	// The slot a script player id names without the 8-bit wrap, as the
 	// functions' error texts give it: 0 the script player (255), else
