@@ -157,19 +157,34 @@ namespace
 		Py_RETURN_TRUE;
 	}
 
-	PyObject* locSetFortificationLevel(PyObject*, PyObject* anArgs)
+	// The arguments of SetFortificationLevel and RemoveFortification
+	// (perimeter point name, level, a third integer) and the fortification
+	// point of that level; null with the error pending. The level is written
+	// into the error as signed (aSignedFlag) or unsigned, as each function
+	// reports it.
+	TVNG_FortificationPoint* locFortificationOrRaise(PyObject* anArgs, bool aSignedFlag, s32& aLevelOut, s32& aThirdOut)
 	{
 		const char* name;
-		s32 level;
-		s32 team;
-		if (!PyArg_ParseTuple(anArgs, "sii", &name, &level, &team))
+		if (!PyArg_ParseTuple(anArgs, "sii", &name, &aLevelOut, &aThirdOut))
 			return nullptr;
 		const TVNG_PerimeterPoint* point = locPerimeterPointOrRaise(name);
 		if (!point)
 			return nullptr;
-		TVNG_FortificationPoint* fortification = locFindLevel(*point, level);
+		TVNG_FortificationPoint* fortification = locFindLevel(*point, aLevelOut);
+		if (fortification)
+			return fortification;
+		if (aSignedFlag)
+			return RaiseText("Invalid fortification point with level %d", aLevelOut);
+		return RaiseText("Invalid fortification point with level %u", static_cast<u32>(aLevelOut));
+	}
+
+	PyObject* locSetFortificationLevel(PyObject*, PyObject* anArgs)
+	{
+		s32 level;
+		s32 team;
+		TVNG_FortificationPoint* fortification = locFortificationOrRaise(anArgs, true, level, team);
 		if (!fortification)
-			return RaiseText("Invalid fortification point with level %d", level);
+			return nullptr;
 		// The fortification takes the team, tells the players of the arrival
 		// and spawns its structure at once.
 		if (!fortification->Fortify(team))
@@ -179,17 +194,11 @@ namespace
 
 	PyObject* locRemoveFortification(PyObject*, PyObject* anArgs)
 	{
-		const char* name;
 		s32 level;
 		s32 kill;
-		if (!PyArg_ParseTuple(anArgs, "sii", &name, &level, &kill))
-			return nullptr;
-		const TVNG_PerimeterPoint* point = locPerimeterPointOrRaise(name);
-		if (!point)
-			return nullptr;
-		TVNG_FortificationPoint* fortification = locFindLevel(*point, level);
+		TVNG_FortificationPoint* fortification = locFortificationOrRaise(anArgs, false, level, kill);
 		if (!fortification)
-			return RaiseText("Invalid fortification point with level %u", static_cast<u32>(level));
+			return nullptr;
 		if (!fortification->Unfortify(kill != 0))
 			return RaiseText("Could not unfortify with level %u", static_cast<u32>(level));
 		Py_RETURN_TRUE;

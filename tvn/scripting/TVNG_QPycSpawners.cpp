@@ -21,6 +21,8 @@
 #include "TVNO_DeploymentZoneManager.h"
 #include "TVNO_PythonC.h"
 
+#include <cmath>
+
 using namespace TVNG_QPycFunctions;
 
 namespace
@@ -77,6 +79,11 @@ namespace
 		if (!PyArg_ParseTuple(anArgs, "OO&iii|iO&", &list, TVNO_PythonC::PyPosition2QC_Vector3f, position, &owner, &team, &key,
 				&invulnerable, TVNO_PythonC::PyPosition2QC_Vector3f, direction))
 			return nullptr;
+		if (!std::isfinite(position[0]) || !std::isfinite(position[2]))
+		{
+			PyErr_SetString(PyExc_ValueError, "The drop position has to be finite.");
+			return nullptr;
+		}
 		position[1] = TVNG_PythonC::GetGroundHeight(position[0], position[2], false);
 		PLG_Player* record = locOwnerRecord(owner);
 		if (!record)
@@ -220,7 +227,8 @@ namespace
 		return mask;
 	}
 
-	PyObject* locAddDeploymentZone(PyObject*, PyObject* anArgs)
+	// AddDeploymentZone and RemoveDeploymentZone.
+	PyObject* locChangeZone(PyObject* anArgs, bool anAddFlag)
 	{
 		const char* key;
 		if (!PyArg_ParseTuple(anArgs, "s", &key))
@@ -228,22 +236,29 @@ namespace
 		const char* mask = locZoneMask(key, false);
 		if (!mask)
 			return nullptr;
-		(void)TVNO_DeploymentZoneManager::GetInstance()->AddZone(mask);
-		TVNG_PythonC::GetGame()->GetPlayers().AddDeploymentZone(mask);
+		TVNO_DeploymentZoneManager* zones = TVNO_DeploymentZoneManager::GetInstance();
+		PLG_PlayerContainer& players = TVNG_PythonC::GetGame()->GetPlayers();
+		if (anAddFlag)
+		{
+			(void)zones->AddZone(mask);
+			players.AddDeploymentZone(mask);
+		}
+		else
+		{
+			(void)zones->RemoveZone(mask);
+			players.RemoveDeploymentZone(mask);
+		}
 		Py_RETURN_TRUE;
+	}
+
+	PyObject* locAddDeploymentZone(PyObject*, PyObject* anArgs)
+	{
+		return locChangeZone(anArgs, true);
 	}
 
 	PyObject* locRemoveDeploymentZone(PyObject*, PyObject* anArgs)
 	{
-		const char* key;
-		if (!PyArg_ParseTuple(anArgs, "s", &key))
-			return nullptr;
-		const char* mask = locZoneMask(key, false);
-		if (!mask)
-			return nullptr;
-		(void)TVNO_DeploymentZoneManager::GetInstance()->RemoveZone(mask);
-		TVNG_PythonC::GetGame()->GetPlayers().RemoveDeploymentZone(mask);
-		Py_RETURN_TRUE;
+		return locChangeZone(anArgs, false);
 	}
 
 	// AddDeploymentZoneToTeam and RemoveDeploymentZoneFromTeam: the integer

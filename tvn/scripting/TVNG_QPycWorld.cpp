@@ -272,6 +272,18 @@ namespace
 				   TVNO_PythonC::PyPosition2QC_Vector3f, someCornersOut[3]) != 0;
 	}
 
+	// Whether every corner lies at finite x and z: the path maps take no
+	// other outline.
+	bool locAreCornersFinite(const f32 someCorners[4][3])
+	{
+		for (s32 i = 0; i < 4; ++i)
+		{
+			if (!std::isfinite(someCorners[i][0]) || !std::isfinite(someCorners[i][2]))
+				return false;
+		}
+		return true;
+	}
+
 	// The hull blocked on (aBlockingFlag) or freed in every path class's
 	// map, each one tried; whether all of them took it.
 	bool locChangePathMaps(TVNG_NavMeshManager& aManager, const TVNO_Hull& aHull, bool aBlockingFlag)
@@ -288,7 +300,7 @@ namespace
 		if (!locReadCorners(anArgs, corners))
 			return nullptr;
 		PLG_Game* game = TVNG_PythonC::GetGame();
-		if (!game)
+		if (!game || !locAreCornersFinite(corners))
 			Py_RETURN_FALSE;
 		TVNG_NavMeshManager& manager = game->GetNavMeshManager();
 		const bool allFlag = locChangePathMaps(manager, locHull(corners), true);
@@ -303,7 +315,7 @@ namespace
 		if (!locReadCorners(anArgs, corners))
 			return nullptr;
 		PLG_Game* game = TVNG_PythonC::GetGame();
-		return PyBool_FromLong(game && locChangePathMaps(game->GetNavMeshManager(), locHull(corners), false));
+		return PyBool_FromLong(game && locAreCornersFinite(corners) && locChangePathMaps(game->GetNavMeshManager(), locHull(corners), false));
 	}
 
 	TVNG_LOSAreaList* locSightAreas()

@@ -92,6 +92,7 @@ namespace
 			{"CreateUnitsWithSpawner([rifles, 12345], V(260, 0, 300), 1, 1, 0)", "Exception: Attempt to create a unit with a nonexistent unit type 12345"},
 			{"CreateUnitsWithSpawner([rifles, 'x'], V(260, 0, 300), 1, 1, 0)", "TypeError: 'str' object cannot be interpreted as an integer"},
 			{"CreateUnitsWithSpawner(rifles, V(260, 0, 300), 1, 1, 0)", "TypeError: The unit types have to be a list of unit type ids."},
+			{"CreateUnitsWithSpawner([rifles], V(float('nan'), 0, 300), 1, 1, 0)", "ValueError: The drop position has to be finite."},
 			// A script gives a player of the first team the second team's
 			// riflemen all the same.
 			{"CreateUnitsWithSpawner([dune], V(260, 0, 300), 1, 1, 0)", "True"},

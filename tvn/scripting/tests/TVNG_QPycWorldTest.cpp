@@ -198,5 +198,9 @@ namespace
 		ASSERT_EQ(manager.GetPathHulls().Count(), before + 6);
 		EXPECT_FALSE(manager.GetPathHulls()[before + 5]->IsCutting());
 		EXPECT_EQ(Text("AddRectToPathMap(corners[0], corners[1], corners[2])"), "TypeError: function takes exactly 4 arguments (3 given)");
+		// An outline that is not finite changes nothing.
+		EXPECT_EQ(Text("AddRectToPathMap(V(float('nan'), 0, 0), *corners[1:]), RemoveRectFromPathMap(V(float('inf'), 0, 0), *corners[1:])"),
+			"(False, False)");
+		EXPECT_EQ(manager.GetPathHulls().Count(), before + 6);
 	}
 }
