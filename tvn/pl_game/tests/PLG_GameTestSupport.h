@@ -127,7 +127,7 @@ protected:
 	// until TearDown.
 	void LoadPropTypes()
 	{
-		for (const char* name : { "gatehouse.ice", "fence.ice" })
+		for (const char* name : { "gatehouse.ice", "fence.ice", "road_bridge.ice", "road_bridge_repaired.ice" })
 			std::filesystem::copy_file(std::string(TVN_DEMO_MAP_FOLDER) + "/" + name, myFolder.Path() + "/data/maps/harbor/" + name,
 				std::filesystem::copy_options::overwrite_existing);
 		myOwnedPropTypes = TVNO_PropTypeSet::Create(&myMission, PLCO_DataDirectory::GetInstance()->GetDataRoot());
