@@ -32,6 +32,9 @@
 //     --weapons      the units' weapon sets are the real ones with the
 //                    built-in shooter kinds: units acquire, aim and fire
 //                    on their own, and their shots fly as projectiles
+//     --bridges      bridge layers lay and remove their bridges with their
+//                    real part, and the map's destroyable props (its bridge
+//                    among them) take part in the match
 //     --chat-flood W N M  chat flood control: more than N lines within W
 //                    seconds mute the sender for M seconds (hosted games)
 //     --mode-script F  the match's rules are the game-mode script class
@@ -86,6 +89,8 @@
 //   load <transport> <unit> (the transport loads the unit's squad),
 //   board <unit> <transport> (the unit's squad queues boarding),
 //   unloadall <transport>, stop <unit>, owner <unit> <slot>,
+//   laybridge <unit> <x> <z> <heading> (a bridge layer lays its bridge
+//   there; a move order takes it up again),
 //   enter <unit> <building>, enterq (queued): the building is named by its
 //   prop instance (e.g. harborOffice); a move order takes a resident out.
 // "where <unit>" prints "unit U at X, Z" (and "inside" while it rides in a
@@ -188,6 +193,7 @@ namespace
 		bool myInfantryWalksFlag = false;
 		bool myTransportsFlag = false;
 		bool myWeaponsFlag = false;
+		bool myBridgesFlag = false;
 		s32 myChatFlood[3] = { 0, -1, -1 };
 		std::string myDataFolder;
 		std::string myMission;
@@ -202,7 +208,7 @@ namespace
 	const char* const locCommandNames[] = { "join", "loaded", "team", "ready", "exit", "pause", "restart", "restartload", "wingame", "spawn",
 		"role", "spectate", "chat", "deploy", "lanname", "admin", "event", "request", "accept",
 		"payload", "droppoint", "rally", "drop", "support", "honors",
-		"move", "moveq", "walk", "patrol", "patrolq", "attack", "attackq", "attackpos", "load", "board", "unloadall", "stop", "owner", "kill", "where",
+		"move", "moveq", "walk", "patrol", "patrolq", "attack", "attackq", "attackpos", "load", "board", "unloadall", "stop", "owner", "kill", "where", "laybridge",
 		"enter", "enterq", "raze" };
 
 	bool IsKnownCommand(const std::string& aName)
@@ -329,6 +335,8 @@ namespace
 				anOptions.myTransportsFlag = true;
 			else if (argument == "--weapons")
 				anOptions.myWeaponsFlag = true;
+			else if (argument == "--bridges")
+				anOptions.myBridgesFlag = true;
 			else if (argument == "--mode-script" && valueFlag)
 				anOptions.myModeScript = std::filesystem::absolute(someArguments[++i]).string();
 			else if (argument == "--mode-class" && valueFlag)
@@ -435,6 +443,7 @@ namespace
 				PLCO_Map::Release();
 			PLCO_UnitTypeSet::Destroy(myUnitTypes);
 			TVNO_BuildingTypeSet::Delete(myBuildingTypes);
+			TVNO_PropTypeSet::Delete(myPropTypes);
 			myGlobals.reset();
 			myMission.Clear();
 		}
@@ -445,6 +454,8 @@ namespace
 		PLCO_UnitTypeSet* myUnitTypes = nullptr;
 		// The buildings of the map are made from these.
 		TVNO_BuildingTypeSet* myBuildingTypes = nullptr;
+		// With --bridges the destroyable props are made from these.
+		TVNO_PropTypeSet* myPropTypes = nullptr;
 		PLCO_TeamPair myTeams;
 		TVNO_PresetTeamInfo myPresetTeams;
 		std::vector<std::unique_ptr<PLG_RecordingPlayer>> myPlayers;
@@ -467,6 +478,8 @@ namespace
 				myParts.Restore("VehicleMover");
 				myParts.Restore("Container");
 			}
+			if (myOptions.myBridgesFlag)
+				myParts.Restore("BridgeLayer");
 			if (myOptions.myWeaponsFlag)
 			{
 				myParts.Restore("MultipleShooter");
@@ -607,6 +620,11 @@ namespace
 			setup.myUnitTypes = myMatch->myUnitTypes;
 			myMatch->myBuildingTypes = TVNO_BuildingTypeSet::Create(&myMatch->myMission, PLCO_DataDirectory::GetInstance()->GetDataRoot());
 			setup.myBuildingTypes = myMatch->myBuildingTypes;
+			if (myOptions.myBridgesFlag)
+			{
+				myMatch->myPropTypes = TVNO_PropTypeSet::Create(&myMatch->myMission, PLCO_DataDirectory::GetInstance()->GetDataRoot());
+				setup.myPropTypes = myMatch->myPropTypes;
+			}
 			setup.myGlobalUnitValues = myMatch->myGlobals.get();
 			setup.mySinglePlayerFlag = myOptions.mySinglePlayerFlag;
 			if (!myOptions.myModeScript.empty())
@@ -901,11 +919,12 @@ namespace
 			const bool moveFlag = name == "move" || name == "moveq" || name == "walk" || name == "attackpos";
 			const bool pairFlag = name == "attack" || name == "attackq" || name == "load" || name == "board" || name == "owner";
 			const bool patrolFlag = name == "patrol" || name == "patrolq";
-			const std::size_t wanted = moveFlag ? 3 : (pairFlag ? 2 : 1);
+			const bool layFlag = name == "laybridge";
+			const std::size_t wanted = layFlag ? 4 : (moveFlag ? 3 : (pairFlag ? 2 : 1));
 			const bool countFlag = patrolFlag ? values.size() >= 3 && values.size() % 2 == 1 : values.size() == wanted;
 			if (!words.eof() || !countFlag)
 			{
-				std::printf("  refused: expected %s\n", patrolFlag ? "<unit> <x> <z> [<x> <z> ...]" : (moveFlag ? "<unit> <x> <z>" : (pairFlag ? "two numbers" : "<unit>")));
+				std::printf("  refused: expected %s\n", patrolFlag ? "<unit> <x> <z> [<x> <z> ...]" : (layFlag ? "<unit> <x> <z> <heading>" : (moveFlag ? "<unit> <x> <z>" : (pairFlag ? "two numbers" : "<unit>"))));
 				return true;
 			}
 			PLG_Game& game = *myMatch->myGame;
@@ -926,6 +945,8 @@ namespace
 				const u32 flags = PLCO_IGame::MakeOrderFlags(false, name == "patrolq", PLG_Unit::NO_PATH_TYPE);
 				return game.SetPatrolRoute(&aPlayer, unit, static_cast<u32>(points.size() / 3), points.data(), 0.0f, 1.0f, flags);
 			}
+			if (layFlag)
+				return game.LayBridge(&aPlayer, unit, values[1], 0.0f, values[2], values[3], false);
 			if (name == "attack" || name == "attackq")
 				return game.AttackUnit(&aPlayer, unit, name == "attackq", other);
 			if (name == "attackpos")
@@ -1103,7 +1124,7 @@ int main(int anArgumentCount, char** someArguments)
 	Options options;
 	if (!ReadOptions(anArgumentCount, someArguments, options))
 	{
-		std::fprintf(stderr, "usage: matchsim [--seconds S] [--step S] [--single] [--match-mode] [--fpm] [--min-players N] [--idle-kick S] [--save-at N] [--save-every N] [--save-file F] [--runs N] [--preset-teams] [--chat-flood W N M] [--infantry-walks] [--transports] [--weapons] [--mode-script F [--mode-class C]] [--server-script] [--server-script-file F] [--winlog] <data folder> <mission file> <script file>\n");
+		std::fprintf(stderr, "usage: matchsim [--seconds S] [--step S] [--single] [--match-mode] [--fpm] [--min-players N] [--idle-kick S] [--save-at N] [--save-every N] [--save-file F] [--runs N] [--preset-teams] [--chat-flood W N M] [--infantry-walks] [--transports] [--weapons] [--bridges] [--mode-script F [--mode-class C]] [--server-script] [--server-script-file F] [--winlog] <data folder> <mission file> <script file>\n");
 		return 1;
 	}
 	std::vector<Command> commands;

@@ -167,6 +167,7 @@ PLG_Game::PLG_Game(const Setup& aSetup)
 	AddMemoryMember("myLastRequestId", &myLastRequestId);
 	AddMemoryMember("myMatchReadyToStartFlag", &mySettings->myMatchReadyToStartFlag);
 	AddMemoryMember("myRandomState", &myRandomState);
+	AddMemoryMember("mySupportMarkerNextId", mySupportMarkers.GetNextIdField());
 	(void)LoadMembers();
 	QC_SeedRand(myRandomState.myRandSeed);
 	if (!QC_Random::SetState(myRandomState.myThreadState))

@@ -3,20 +3,30 @@
 #include "PLCO_IPlayer.h"
 #include "PLCO_Map.h"
 #include "PLCO_PersistenceManager.h"
+#include "PLCO_PersistenceStream.h"
+#include "PLCO_PersistentDynamicMember.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_SupportThing.h"
+#include "PLCO_UnitTypeEnums.h"
 #include "PLG_Game.h"
 #include "PLG_ISupportProjectiles.h"
 #include "PLG_PendingSupportReports.h"
 #include "PLG_Player.h"
 #include "PLG_PlayerContainer.h"
+#include "PLG_Unit.h"
+#include "PLG_UnitContainer.h"
+#include "QC_Debug.h"
 #include "QC_Random.h"
 #include "QI_Time.h"
+#include "TVNG_Bridge.h"
+#include "TVNG_GameObject_DestroyableContainer.h"
 #include "TVNG_Python.h"
+#include "TVNG_SupportMarkerManager.h"
 #include "TVNO_StatsManager.h"
 #include "TVNO_SupportManager.h"
 
 #include <cmath>
+#include <cstring>
 
 PLG_ISupportProjectiles* PLG_ISupportProjectiles::ourInstance = nullptr;
 
@@ -47,6 +57,19 @@ namespace
 		const f32 z = aZ * c - aX * s;
 		aX = x;
 		aZ = z;
+	}
+
+	// The dynamic member of each unit a homing shell chose.
+	const char* const locUsedTargetMember = "usedTarget";
+
+	bool locContains(const QC_GrowingArray<u32>& someIds, u32 anId)
+	{
+		for (const u32 id : someIds)
+		{
+			if (id == anId)
+				return true;
+		}
+		return false;
 	}
 
 	PLG_PlayerContainer* locPlayers()
@@ -100,6 +123,8 @@ PLG_SupportBarrage::PLG_SupportBarrage(const PLCO_SupportThing& aSupport, u32 an
 	AddMemoryMember("myTacticalAidId", &myTacticalAidId);
 	AddMemoryMember("myActivatedFlag", &myActivatedFlag);
 	AddMemoryMember("myOpponentsToldFlag", &myOpponentsToldFlag);
+	AddMemoryMember("myMarkerSentFlag", &myMarkerSentFlag);
+	(void)myUsedTargets.Init(5, 5);
 	(void)LoadMembers();
 }
 
@@ -121,10 +146,12 @@ s32 PLG_SupportBarrage::PrivOwnerTeam() const
 bool PLG_SupportBarrage::Update()
 {
 	const f32 now = QI_Time::ourCurrentTime;
+	if (!myMarkerSentFlag && now >= myInitTime + mySupport.GetMarkerTimeDelay())
+		PrivSendMarker();
 	if (now < myStartTime)
 		return true;
-	if (!myActivatedFlag)
-		PrivActivate(now);
+	if (!myActivatedFlag && !PrivActivate(now))
+		return false;
 	if (!myOpponentsToldFlag && now > myTimeOfActivation - mySupport.GetTimeVisibleForOpponents())
 	{
 		myOpponentsToldFlag = 1;
@@ -135,17 +162,22 @@ bool PLG_SupportBarrage::Update()
 	return myNumberOfProjectilesLeft > 0;
 }
 
-void PLG_SupportBarrage::PrivActivate(f32 aNow)
+bool PLG_SupportBarrage::PrivActivate(f32 aNow)
 {
 	myTimeOfActivation = myTimeOfNextProjectile = aNow + mySupport.GetTimeBeforeActivation();
 	myActivatedFlag = 1;
 	const u32 key = mySupport.GetNameHash();
 	const s32 team = PrivOwnerTeam();
+	if (mySupport.IsBridgeRepairer() && !PrivRepairBridge())
+		return false;
 	if (PLG_PlayerContainer* players = locPlayers())
 	{
-		players->SupportThingFeedback(PrivOwnerSlot(), key, team);
-		players->SupportThingSpawnedDelayed(key, myTargetPos[0], myTargetPos[1], myTargetPos[2], u32(myUpgradeLevel),
-			myTargetArea.myDirection[0], myTargetArea.myDirection[1], myTargetArea.myDirection[2], 0.0f, team, true);
+		if (!mySupport.IsBridgeRepairer())
+		{
+			players->SupportThingFeedback(PrivOwnerSlot(), key, team);
+			players->SupportThingSpawnedDelayed(key, myTargetPos[0], myTargetPos[1], myTargetPos[2], u32(myUpgradeLevel),
+				myTargetArea.myDirection[0], myTargetArea.myDirection[1], myTargetArea.myDirection[2], 0.0f, team, true);
+		}
 		TVNO_StatsManager* stats = players->myStats;
 		const TVNO_SupportManager* catalogue = TVNO_SupportManager::GetInstance();
 		const s32 index = catalogue ? catalogue->IndexOfSupportThing(&mySupport) : -1;
@@ -158,8 +190,112 @@ void PLG_SupportBarrage::PrivActivate(f32 aNow)
 		}
 	}
 	TVNG_Python* script = TVNG_Python::ourInstance;
-	if (script && myTrackingName.GetText() && myTrackingName.GetText()[0])
+	if (!mySupport.IsBridgeRepairer() && script && myTrackingName.GetText() && myTrackingName.GetText()[0])
 		(void)script->CallScriptedEventArgs("OnTASpawned", "s", myTrackingName.GetText());
+	return true;
+}
+
+bool PLG_SupportBarrage::PrivRepairBridge()
+{
+	PLG_Game* game = PLG_Game::GetCurrent();
+	const TVNG_GameObject_DestroyableContainer* objects = game ? game->GetDestroyables() : nullptr;
+	TVNG_Bridge* bridge = nullptr;
+	for (s32 i = 0; objects && !bridge && i < objects->Count(); ++i)
+	{
+		TVNG_GameObject_Destroyable* object = objects->GetObject(i);
+		const QC_Vector3f& position = *object->GetPosition();
+		const f32 dx = position.x - myTargetPos[0];
+		const f32 dz = position.z - myTargetPos[2];
+		if (object->GetObjectType() == TVNG_Bridge::ourObjectType && dx * dx + dz * dz <= TVNG_Bridge::ourRepairReach * TVNG_Bridge::ourRepairReach)
+			bridge = static_cast<TVNG_Bridge*>(object);
+	}
+	if (bridge && bridge->Repair(mySupport.GetTeam()))
+		return true;
+	// Nothing was repaired: the owner gets the weapon back.
+	PLG_PlayerContainer* players = locPlayers();
+	const PLCO_IPlayer* owner = myOwner ? myOwner->myPlayer : nullptr;
+	const PLCO_PlayerInfo* info = owner ? owner->GetPlayerInfo() : nullptr;
+	if (players && myOwner)
+		(void)players->ChangeHonors(*myOwner, mySupport.GetLevelValue(myUpgradeLevel - 1, info ? info->myRoleId : 0));
+	return false;
+}
+
+void PLG_SupportBarrage::PrivSendMarker()
+{
+	myMarkerSentFlag = 1;
+	TVNG_SupportMarkerManager* markers = TVNG_SupportMarkerManager::ourInstance;
+	if (!markers)
+		return;
+	TVNG_SupportMarkerManager::Marker marker;
+	marker.myId = markers->GetNextId();
+	markers->AdvanceNextId();
+	marker.myTimeLeft = mySupport.GetMarkerTimeToLive() + mySupport.GetTimeBeforeActivation();
+	marker.myTeam = PrivOwnerTeam();
+	marker.myPlayerSlot = PrivOwnerSlot();
+	marker.mySupport = &mySupport;
+	marker.myPosition.Set(myTargetPos[0], myTargetPos[1], myTargetPos[2]);
+	marker.myValue = u32(myUpgradeLevel);
+	marker.myDirection.Set(myTargetArea.myDirection[0], myTargetArea.myDirection[1], myTargetArea.myDirection[2]);
+	markers->AddMarker(marker);
+}
+
+const PLG_Unit* PLG_SupportBarrage::PrivChooseHomingTarget()
+{
+	PLG_Game* game = PLG_Game::GetCurrent();
+	if (!game || game->AreAllUnitsDisabled())
+		return nullptr;
+	const QC_Vector3f target(myTargetPos[0], myTargetPos[1], myTargetPos[2]);
+	QC_GrowingArray<const PLG_Unit*> candidates;
+	(void)candidates.Init(10, 10);
+	for (const PLG_Unit* unit : game->GetUnits().GetUnitsInRadius(target, f32(mySupport.GetDeviationRadius())))
+		(void)candidates.Add(unit);
+	const s32 ownTeam = PrivOwnerTeam();
+	for (s32 i = 0; i < candidates.Count();)
+	{
+		const PLG_Unit& unit = *candidates[i];
+		const s32 kind = unit.GetUnitType();
+		const bool droppedFlag = unit.GetTeam() == ownTeam || (kind == KIND_INFANTRY && !mySupport.CanTargetInfantry()) ||
+			(kind == KIND_GROUND && !mySupport.CanTargetGroundUnits()) ||
+			(kind == KIND_AIR && !mySupport.CanTargetAirUnits()) || locContains(myUsedTargets, u32(unit.GetUnitId()));
+		if (!droppedFlag)
+		{
+			++i;
+			continue;
+		}
+		candidates[i] = candidates[candidates.Count() - 1];
+		(void)candidates.SetSize(candidates.Count() - 1);
+	}
+	if (candidates.Count() == 0)
+		return nullptr;
+	s32 index = s32(QC_Random::GetFloat() * f32(candidates.Count()));
+	index = index >= candidates.Count() ? candidates.Count() - 1 : index;
+	(void)myUsedTargets.Add(u32(candidates[index]->GetUnitId()));
+	return candidates[index];
+}
+
+bool PLG_SupportBarrage::PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump)
+{
+	for (s32 i = 0; i < myUsedTargets.Count(); ++i)
+	{
+		PLCO_PersistentDynamicMember* member = aLump.PersistDynamicMember(locUsedTargetMember, u32(i + 1));
+		if (!member)
+			return false;
+		member->AddIntParameter("id", s32(myUsedTargets[i]));
+	}
+	return true;
+}
+
+bool PLG_SupportBarrage::CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember)
+{
+	if (std::strcmp(aMember.GetTypeName(), locUsedTargetMember) != 0)
+		return false;
+	const s32 id = aMember.GetIntParameter("id");
+	if (id < 0 || id >= s32(PLG_UnitContainer::MAX_UNITS) || myUsedTargets.Count() >= mySupport.GetNumberOfProjectiles())
+	{
+		QC_ERROR("PLG_SupportBarrage: saved homing target %d refused", id);
+		return false;
+	}
+	return myUsedTargets.Add(u32(id));
 }
 
 void PLG_SupportBarrage::PrivTellOpponents(f32 anElapsed)
@@ -215,7 +351,23 @@ bool PLG_SupportBarrage::PrivFireShell(f32 aNow)
 	shell.myHeading = std::atan2(-myDirection[0], -myDirection[2]);
 	shell.myScriptName = GetTrackingName();
 	shell.myScriptValue = myNumberOfProjectilesLeft;
-	if (myProjectiles && !myProjectiles->CreateSupportProjectile(shell))
+	bool fireFlag = true;
+	if (shell.myKind == PLCO_SupportThing::PROJECTILE_HOMING)
+	{
+		// Without a unit to fly at, the shell is spent unfired.
+		const PLG_Unit* target = PrivChooseHomingTarget();
+		fireFlag = target != nullptr;
+		if (target)
+		{
+			const QC_Vector3f& at = *target->GetPosition();
+			QC_Vector3f toTarget(at.x - start.x, at.y - start.y, at.z - start.z);
+			const f32 distance = std::sqrt(toTarget.x * toTarget.x + toTarget.y * toTarget.y + toTarget.z * toTarget.z);
+			const f32 speed = distance > 0.0f ? mySupport.GetSpeed() / distance : 0.0f;
+			shell.myVelocity.Set(toTarget.x * speed, toTarget.y * speed, toTarget.z * speed);
+			shell.myTargetId = target->GetUnitId();
+		}
+	}
+	if (fireFlag && myProjectiles && !myProjectiles->CreateSupportProjectile(shell))
 		return false;
 	TVNG_Python* script = TVNG_Python::ourInstance;
 	if (script && shell.myScriptName[0])

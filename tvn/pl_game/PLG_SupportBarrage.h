@@ -11,19 +11,27 @@
 // aimed k / count of the length ahead at a random point across, then
 // scattered by up to "myDeviationRadius" in x and z.
 //
-// Markers, sight areas, bridge repairs and the homing shells' choice of a
-// target unit come with the subsystems that own them; until then the barrage
-// fires every shell at its area point.
+// The support marker goes to the marker manager "myMarkerTimeDelay" after
+// creation. A homing weapon's shell flies at a unit of another team within
+// "myDeviationRadius" of the target that no shell of the barrage chose
+// before (and that the weapon may target); without one the shell is spent
+// unfired. A bridge repairer ("myIsBridgeRepairerFlag") fires nothing of
+// its own at activation: it repairs the first bridge within
+// TVNG_Bridge::ourRepairReach of its target (horizontally), with the
+// weapon's faction ("myTeam"); without a bridge to repair the owner gets
+// the weapon's cost back and the barrage ends.
 //
 // Owned by the owner's PLG_Support, which updates it each step and deletes
 // it once Update answers false. Persistent: the target, the direction and
 // area, the shells left and the times, and also the progress flags, the
 // start time and the report key, so that a loaded barrage goes on as the
-// saved one would have. Times are game seconds of the frame clock. Main
+// saved one would have; the units its homing shells chose are dynamic
+// members "usedTarget" (key 1..n, "id"). Times are game seconds of the frame clock. Main
 // thread only.
 #pragma once
 
 #include "PLCO_Persistent.h"
+#include "QC_GrowingArray.h"
 #include "QC_Str.h"
 #include "QC_Types.h"
 #include "QC_Vector3.h"
@@ -31,6 +39,7 @@
 class PLCO_SupportThing;
 class PLG_ISupportProjectiles;
 class PLG_Player;
+class PLG_Unit;
 
 class PLG_SupportBarrage : public PLCO_Persistent<PLG_SupportBarrage>
 {
@@ -64,14 +73,24 @@ public:
 	// One game step; false when the barrage has finished or failed.
 	bool Update();
 
+	[[nodiscard]] bool PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump) override;
+	[[nodiscard]] bool CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember) override;
+
 	const PLCO_SupportThing& GetSupport() const { return mySupport; }
 	u32 GetSupportId() const { return myId; }
 	s32 GetReportKey() const { return myTacticalAidId; }
 	const char* GetTrackingName() const { return myTrackingName.GetText() ? myTrackingName.GetText() : ""; }
 	s32 GetShellsLeft() const { return myNumberOfProjectilesLeft; }
+	const QC_GrowingArray<u32>& GetUsedTargets() const { return myUsedTargets; }
 
 private:
-	void PrivActivate(f32 aNow);
+	// False when a bridge repairer finds nothing to repair (the owner is
+	// refunded).
+	[[nodiscard]] bool PrivActivate(f32 aNow);
+	[[nodiscard]] bool PrivRepairBridge();
+	void PrivSendMarker();
+	// A homing shell's target unit (recorded as used), or null.
+	const PLG_Unit* PrivChooseHomingTarget();
 	void PrivTellOpponents(f32 anElapsed);
 	[[nodiscard]] bool PrivFireShell(f32 aNow);
 	QC_Vector3f PrivNextAreaPoint();
@@ -95,4 +114,7 @@ private:
 	s32 myTacticalAidId;
 	u8 myActivatedFlag = 0;
 	u8 myOpponentsToldFlag = 0;
+	u8 myMarkerSentFlag = 0;
+	// Unit ids (in 32-bit entries) the homing shells chose.
+	QC_GrowingArray<u32> myUsedTargets;
 };

@@ -166,7 +166,10 @@ bool PLG_Unit::PrivMoveUnlessBridge(const QC_Vector3f& aPosition, f32 aHeading, 
 	if (PLG_OrderBridgeLayer* bridge = GetOrderBridgeLayer(); bridge && bridge->GetState() != PLG_OrderBridgeLayer::IDLE)
 	{
 		const s32 state = bridge->GetState();
-		// Laying, or a state of the layer's own: the move waits for nothing.
+		// Laying, or a state of the layer's own: the move waits for nothing;
+		// a laying is cancelled (the bridge comes down once it is up).
+		if (state == PLG_OrderBridgeLayer::LAYING)
+			(void)RemoveBridge();
 		if (state == PLG_OrderBridgeLayer::LAYING || state == 3 || state == 4)
 			return PrivTellCantMove(aPosition, aHeading);
 		if (!RemoveBridge())

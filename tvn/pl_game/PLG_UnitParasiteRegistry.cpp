@@ -1,6 +1,7 @@
 #include "PLG_UnitParasiteRegistry.h"
 
 #include "PLG_Blower.h"
+#include "PLG_BridgeLayer.h"
 #include "PLG_Container.h"
 #include "PLG_Death.h"
 #include "PLG_Mover.h"
@@ -36,7 +37,7 @@ namespace
 		{"Container", R::SLOT_CONTAINER, "Container", false, &PLG_Container::Create, 0},
 		{"Seer", R::SLOT_SEER, "Seer", false, &PLG_Seer::Create, 0},
 		{"Stealth", R::SLOT_STEALTH, "Stealth", false, &PLG_Stealth::Create, 0},
-		{"BridgeLayer", R::SLOT_BRIDGE_LAYER, "Bridge layer", false, nullptr, 0},
+		{"BridgeLayer", R::SLOT_BRIDGE_LAYER, "Bridge layer", false, &PLG_BridgeLayer::Create, 0},
 		{"Regenerator", R::SLOT_NONE, "Regenerator", false, &PLG_Regenerator::Create, 0},
 		{"Blower", R::SLOT_BLOWER, "Blower", false, &PLG_Blower::Create, 0},
 		{"BlowerTrigger", R::SLOT_NONE, "BlowerTrigger", false, &PLG_BlowerTrigger::Create, 0},

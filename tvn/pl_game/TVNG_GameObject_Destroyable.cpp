@@ -14,7 +14,7 @@ namespace
 }
 
 TVNG_GameObject_Destroyable::TVNG_GameObject_Destroyable(TVNO_CollisionObject* aShape, s32 anArmour, s32 aHealth, s32 aMaxHealth,
-	const QC_Vector3f& aPosition, const QC_Vector3f& aAngles, u32 anObjectId, u32 anInstanceId)
+	const QC_Vector3f& aPosition, const QC_Vector3f& aAngles, u32 anObjectId, u32 anInstanceId, bool aLoadNowFlag)
 	: TVNG_GameObject_Static(aShape)
 	, PLCO_Persistent<TVNG_GameObject_Destroyable>(anInstanceId)
 	, myState(STATE_INTACT)
@@ -30,7 +30,8 @@ TVNG_GameObject_Destroyable::TVNG_GameObject_Destroyable(TVNO_CollisionObject* a
 	AddMemoryMember("myIsInvurnableFlag", &myIsInvulnerableFlag);
 	AddMemoryMember("myHealth", &myHealth);
 	AddMemoryMember("myState", &myState);
-	(void)LoadMembers();
+	if (aLoadNowFlag)
+		(void)LoadMembers();
 }
 
 bool TVNG_GameObject_Destroyable::IntersectThickSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, f32 aThickness,

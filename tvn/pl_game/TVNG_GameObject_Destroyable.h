@@ -43,8 +43,11 @@ public:
 	// takes its saved members while a load runs. anInstanceId: the
 	// persistent id (0: the next free one); the container numbers the map's
 	// objects from 1 in creation order, so a load finds each one's record.
+	// Without aLoadNowFlag the saved members are left for the derived class
+	// to take (LoadMembers) once it is built, so that its own handling of
+	// the saved dynamic members runs.
 	TVNG_GameObject_Destroyable(TVNO_CollisionObject* aShape, s32 anArmour, s32 aHealth, s32 aMaxHealth, const QC_Vector3f& aPosition,
-		const QC_Vector3f& aAngles, u32 anObjectId, u32 anInstanceId = 0);
+		const QC_Vector3f& aAngles, u32 anObjectId, u32 anInstanceId = 0, bool aLoadNowFlag = true);
 	~TVNG_GameObject_Destroyable() override = default;
 
 	// No hit while destroyed; otherwise the static object's tests.

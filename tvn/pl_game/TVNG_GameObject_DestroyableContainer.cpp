@@ -7,6 +7,7 @@
 #include "PLG_ObjectGrid.h"
 #include "QC_Debug.h"
 #include "QC_Hash.h"
+#include "TVNG_Bridge.h"
 #include "TVNG_GameObject_Destroyable.h"
 #include "TVNG_GameObject_Destroyable_Path.h"
 #include "TVNO_PropType.h"
@@ -96,8 +97,12 @@ bool TVNG_GameObject_DestroyableContainer::PrivWalkInstances(const Ice* anInstan
 		}
 		else if (type->GetRepairLinks().Count() > 0)
 		{
-			QC_ERROR("Failed to create Bridge");
-			return true;
+			object = TVNG_Bridge::Create(*type, myTypes, objectId, place, angles, shape, instanceId);
+			if (!object)
+			{
+				QC_ERROR("Failed to create Bridge");
+				return true;
+			}
 		}
 		else
 		{

@@ -6,9 +6,9 @@
 //   - a TVNG_GameObject_Destroyable_Path with the flag and no repair link,
 //     its health lowered by the instance's "myHealthLostPercentage" (a
 //     fraction, 0 when absent) once it is built,
-//   - a bridge with the flag and a repair link (not made by this build:
-//     logged "Failed to create Bridge", and the rest of that instance list
-//     is left out).
+//   - a TVNG_Bridge with the flag and a repair link; a bridge that cannot
+//     be made is logged "Failed to create Bridge", and the rest of that
+//     instance list is left out.
 // Placement: the instance's "myPosition" plus the type's bounding-box
 // minimum plus its half extents; orientation from "myHPB" (degrees, taken
 // x (1/180) x 3.14). A type without a shape gets an axis-aligned box of its

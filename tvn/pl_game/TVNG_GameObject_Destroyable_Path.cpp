@@ -1,6 +1,7 @@
 #include "TVNG_GameObject_Destroyable_Path.h"
 
 #include "Ice.h"
+#include "PLCO_DataFile.h"
 #include "PLCO_PersistenceManager.h"
 #include "PLG_UnitContainer.h"
 #include "QC_Debug.h"
@@ -12,8 +13,9 @@
 #include <cmath>
 
 TVNG_GameObject_Destroyable_Path::TVNG_GameObject_Destroyable_Path(const QC_Vector3f& aPosition, const QC_Vector3f& anAngles,
-	const TVNO_PropType& aType, u32 anObjectId, TVNO_CollisionObject* aShape, u32 anInstanceId)
-	: TVNG_GameObject_Destroyable(aShape, aType.GetArmor(), aType.GetHealth(), aType.GetHealth(), aPosition, anAngles, anObjectId, anInstanceId)
+	const TVNO_PropType& aType, u32 anObjectId, TVNO_CollisionObject* aShape, u32 anInstanceId, bool aLoadNowFlag)
+	: TVNG_GameObject_Destroyable(aShape, aType.GetArmor(), aType.GetHealth(), aType.GetHealth(), aPosition, anAngles, anObjectId, anInstanceId,
+		  aLoadNowFlag)
 	, myPropType(aType)
 	, myPathObjectId(anObjectId)
 	, myBlockingHull(nullptr)
@@ -38,12 +40,55 @@ TVNG_GameObject_Destroyable_Path::HullResult TVNG_GameObject_Destroyable_Path::B
 	const Ice* effects = aType.GetDeathEffects();
 	const Ice* effect = Ice::GetNumMembers(effects, true) > 0 ? Ice::GetMemberAtIndex(effects, 0) : nullptr;
 	const char* physFile = effect ? Ice::GetMemberValue(effect, "myPhysFile", Ice::FAIL_SILENT) : nullptr;
-	if (!aType.DeathAffectsPathFinding() || !physFile || !physFile[0])
+	if (!aType.DeathAffectsPathFinding())
 		return HULLS_NONE;
-	Ice* description = Ice::Create(physFile);
+	return BuildFileHulls(physFile, aPosition, aHeading, aBlockingHull, anOpeningHull);
+}
+
+const Ice* TVNG_GameObject_Destroyable_Path::PhysicsDescriptionOf(const Ice* aRoot)
+{
+	if (!aRoot || Ice::GetMember(aRoot, "myRigidBodies", Ice::FAIL_SILENT))
+		return aRoot;
+	return Ice::GetNumMembers(aRoot, true) > 0 ? Ice::GetMemberAtIndex(aRoot, 0) : aRoot;
+}
+
+void TVNG_GameObject_Destroyable_Path::AddBoxFootprint(const TVNO_PathingHull::Box& aBox, const QC_Vector3f& aPosition, f32 aHeading,
+	TVNO_Hull& aHull)
+{
+	const f32 cosine = std::cos(aHeading);
+	const f32 sine = std::sin(aHeading);
+	const QC_Vector3f a = aBox.myRotation.GetRow(0);
+	const QC_Vector3f d = aBox.myRotation.GetRow(2);
+	const f32 ex = aBox.myHalfExtents.x;
+	const f32 ez = aBox.myHalfExtents.z;
+	const QC_Vector2f across(ex * a.x, ex * a.z);
+	const QC_Vector2f along(ez * d.x, ez * d.z);
+	const QC_Vector2f centre(aBox.myPosition.x, aBox.myPosition.z);
+	const QC_Vector2f corners[4] = {
+		QC_Vector2f(centre.x - (across.x + along.x), centre.y - (across.y + along.y)),
+		QC_Vector2f(centre.x + across.x - along.x, centre.y + across.y - along.y),
+		QC_Vector2f(centre.x + (across.x + along.x), centre.y + (across.y + along.y)),
+		QC_Vector2f(centre.x - across.x + along.x, centre.y - across.y + along.y),
+	};
+	for (const QC_Vector2f& corner : corners)
+	{
+		const f32 x = corner.x * cosine + corner.y * sine;
+		const f32 z = corner.y * cosine - corner.x * sine;
+		aHull.AddPoint(QC_Vector2f(x + aPosition.x, z + aPosition.z));
+	}
+}
+
+TVNG_GameObject_Destroyable_Path::HullResult TVNG_GameObject_Destroyable_Path::BuildFileHulls(const char* aFile, const QC_Vector3f& aPosition,
+	f32 aHeading, TVNO_Hull*& aBlockingHull, TVNO_Hull*& anOpeningHull)
+{
+	aBlockingHull = nullptr;
+	anOpeningHull = nullptr;
+	if (!aFile || !aFile[0])
+		return HULLS_NONE;
+	Ice* description = PLCO_LoadDataFile(aFile);
 	if (!description)
 		return HULLS_FILE_FAILED;
-	TVNO_PathingHull* boxes = TVNO_PathingHull::Create(description);
+	TVNO_PathingHull* boxes = TVNO_PathingHull::Create(PhysicsDescriptionOf(description));
 	if (!boxes)
 	{
 		Ice::Delete(description);
@@ -51,31 +96,8 @@ TVNG_GameObject_Destroyable_Path::HullResult TVNG_GameObject_Destroyable_Path::B
 	}
 	aBlockingHull = new TVNO_Hull();
 	anOpeningHull = new TVNO_Hull();
-	const f32 cosine = std::cos(aHeading);
-	const f32 sine = std::sin(aHeading);
 	for (const TVNO_PathingHull::Box& box : boxes->myBoxes)
-	{
-		const QC_Vector3f a = box.myRotation.GetRow(0);
-		const QC_Vector3f d = box.myRotation.GetRow(2);
-		const f32 ex = box.myHalfExtents.x;
-		const f32 ez = box.myHalfExtents.z;
-		const QC_Vector2f across(ex * a.x, ex * a.z);
-		const QC_Vector2f along(ez * d.x, ez * d.z);
-		const QC_Vector2f centre(box.myPosition.x, box.myPosition.z);
-		const QC_Vector2f corners[4] = {
-			QC_Vector2f(centre.x - (across.x + along.x), centre.y - (across.y + along.y)),
-			QC_Vector2f(centre.x + across.x - along.x, centre.y + across.y - along.y),
-			QC_Vector2f(centre.x + (across.x + along.x), centre.y + (across.y + along.y)),
-			QC_Vector2f(centre.x - across.x + along.x, centre.y - across.y + along.y),
-		};
-		TVNO_Hull& hull = box.myIsCutting ? *anOpeningHull : *aBlockingHull;
-		for (const QC_Vector2f& corner : corners)
-		{
-			const f32 x = corner.x * cosine + corner.y * sine;
-			const f32 z = corner.y * cosine - corner.x * sine;
-			hull.AddPoint(QC_Vector2f(x + aPosition.x, z + aPosition.z));
-		}
-	}
+		AddBoxFootprint(box, aPosition, aHeading, box.myIsCutting ? *anOpeningHull : *aBlockingHull);
 	delete boxes;
 	Ice::Delete(description);
 	if (aBlockingHull->GetPointCount() == 0)

@@ -18,7 +18,9 @@
 #pragma once
 
 #include "TVNG_GameObject_Destroyable.h"
+#include "TVNO_PathingHull.h"
 
+class Ice;
 class TVNO_Hull;
 class TVNO_PropType;
 
@@ -28,8 +30,9 @@ public:
 	// Armour and health from the type; the hulls from its physics file. The
 	// health-lost fraction of the map's instance is applied afterwards, by
 	// the maker, with ApplyHealthLost.
+	// aLoadNowFlag: as for the destroyable.
 	TVNG_GameObject_Destroyable_Path(const QC_Vector3f& aPosition, const QC_Vector3f& anAngles, const TVNO_PropType& aType,
-		u32 anObjectId, TVNO_CollisionObject* aShape, u32 anInstanceId = 0);
+		u32 anObjectId, TVNO_CollisionObject* aShape, u32 anInstanceId = 0, bool aLoadNowFlag = true);
 	~TVNG_GameObject_Destroyable_Path() override;
 
 	void OnDestroyed() override;
@@ -56,6 +59,21 @@ public:
 	};
 	static HullResult BuildDeathHulls(const TVNO_PropType& aType, const QC_Vector3f& aPosition, f32 aHeading, TVNO_Hull*& aBlockingHull,
 		TVNO_Hull*& anOpeningHull);
+	// The same from the pathing body of the physics file aFile (game data):
+	// the footprints of the boxes without the cutting flag go to
+	// aBlockingHull, the others to anOpeningHull (HULLS_NONE without a
+	// file name).
+	static HullResult BuildFileHulls(const char* aFile, const QC_Vector3f& aPosition, f32 aHeading, TVNO_Hull*& aBlockingHull,
+		TVNO_Hull*& anOpeningHull);
+	// The four ground corners of a pathing box (its centre minus and plus
+	// its half extents along its first and third axes), turned by aHeading
+	// about the vertical (x' = x cos h + z sin h, z' = z cos h - x sin h) and
+	// moved by aPosition, appended to aHull in order around the box.
+	static void AddBoxFootprint(const TVNO_PathingHull::Box& aBox, const QC_Vector3f& aPosition, f32 aHeading, TVNO_Hull& aHull);
+	// The node of a loaded physics file that holds "myRigidBodies": the root
+	// itself or, for a file that wraps its description in a named node, the
+	// root's first member.
+	static const Ice* PhysicsDescriptionOf(const Ice* aRoot);
 	// Cuts the blocking hull from the meshes of the path types 0 to 2 and
 	// opens the opening hull in them (null hulls are left out).
 	static void ApplyDeathHulls(const TVNO_Hull* aBlockingHull, const TVNO_Hull* anOpeningHull);

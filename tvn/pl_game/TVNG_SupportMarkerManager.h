@@ -67,6 +67,9 @@ public:
 	// The id the next marker takes; the caller advances it.
 	u32 GetNextId() const { return myNextId; }
 	void AdvanceNextId() { ++myNextId; }
+	// The counter itself, which the game saves with its own record so that
+	// a loaded match numbers its markers on.
+	u32* GetNextIdField() { return &myNextId; }
 	s32 GetMarkerCount() const { return myMarkers.Count(); }
 	const Marker& GetMarker(s32 anIndex) const { return *myMarkers[anIndex]; }
 	s32 GetObserverCount() const { return myObservers.Count(); }

@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -96,10 +97,25 @@ protected:
 		return myGame.get();
 	}
 
+	// Copies the harbor's built data files of those names (written by the
+	// fixtures, not sources) into the working copy of the map's folder.
+	void CopyBuiltMapFiles(std::initializer_list<const char*> someNames)
+	{
+#ifdef TVN_DEMO_MAP_FOLDER
+		for (const char* name : someNames)
+			std::filesystem::copy_file(std::string(TVN_DEMO_MAP_FOLDER) + "/" + name, myFolder.Path() + "/data/maps/harbor/" + name,
+				std::filesystem::copy_options::overwrite_existing);
+#else
+		(void)someNames;
+#endif
+	}
+
 	// Loads the harbor mission's unit types (with the global unit values
 	// they read); the games made afterwards use them. Kept until TearDown.
+	// The tide layer's folding bridge is built data, copied in first.
 	void LoadUnitTypes()
 	{
+		CopyBuiltMapFiles({ "tidebridge.ice" });
 		myGlobals.reset(PLCO_GlobalUnitValues::Create(myMission.GetAgentTypesFile()));
 		ASSERT_NE(myGlobals, nullptr) << myLog.Joined();
 		myTypes = PLCO_UnitTypeSet::Create(&myMission, nullptr, myGlobals.get(), true);
@@ -127,9 +143,7 @@ protected:
 	// until TearDown.
 	void LoadPropTypes()
 	{
-		for (const char* name : { "gatehouse.ice", "fence.ice" })
-			std::filesystem::copy_file(std::string(TVN_DEMO_MAP_FOLDER) + "/" + name, myFolder.Path() + "/data/maps/harbor/" + name,
-				std::filesystem::copy_options::overwrite_existing);
+		CopyBuiltMapFiles({ "gatehouse.ice", "fence.ice", "road_bridge.ice", "road_bridge_repaired.ice" });
 		myOwnedPropTypes = TVNO_PropTypeSet::Create(&myMission, PLCO_DataDirectory::GetInstance()->GetDataRoot());
 		ASSERT_NE(myOwnedPropTypes, nullptr) << myLog.Joined();
 		myPropTypes = myOwnedPropTypes;

@@ -115,7 +115,7 @@ TEST_F(PLG_GameWorldTest, TheHarborsDestroyablePropsAreMadeInMapOrder)
 		ids.push_back(props.GetObject(i)->GetObjectId());
 	EXPECT_EQ(ids, (std::vector<u32>{ QC_HashString("bollard1"), QC_HashString("pierEast"), QC_HashString("pierSouth"),
 						QC_HashString("harborLighthouse"), QC_HashString("eastGatehouse"), QC_HashString("eastFence"),
-						QC_HashString("oldGatehouse"), QC_HashString("lighthouseCamera") }));
+						QC_HashString("oldGatehouse"), QC_HashString("eastBridge"), QC_HashString("lighthouseCamera") }));
 
 	TVNG_GameObject_Destroyable* gatehouse = Prop("eastGatehouse");
 	ASSERT_NE(dynamic_cast<TVNG_GameObject_Destroyable_Path*>(gatehouse), nullptr);

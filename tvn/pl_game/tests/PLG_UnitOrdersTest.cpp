@@ -226,7 +226,9 @@ TEST_F(PLG_UnitOrdersTest, AMoveOfAUnitWithALaidBridgeRemovesTheBridgeAndQueuesT
 		EXPECT_TRUE(tank.MoveToPosition(QC_Vector3f(320.0f, 0.0f, 300.0f), 0.0f, 1.0f, false, PLG_Unit::NO_PATH_TYPE, true, locZero));
 		EXPECT_EQ(!Journal("MoveToPosition").empty(), c.myMovedFlag) << "state " << c.myState;
 		EXPECT_EQ(Events(c.myEvent).size(), 1u) << "state " << c.myState;
-		EXPECT_EQ(!Journal("RemoveBridge").empty(), c.myState == 2) << "state " << c.myState;
+		// A laid bridge is taken up; a laying is cancelled (it comes down
+		// once it is up).
+		EXPECT_EQ(!Journal("RemoveBridge").empty(), c.myState == 2 || c.myState == 1) << "state " << c.myState;
 		EXPECT_EQ(Kinds(tank), c.myState == 2 ? std::vector<s32>{Order::MOVE} : std::vector<s32>()) << "state " << c.myState;
 	}
 }

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <set>
@@ -37,6 +38,9 @@ namespace
 			Fixture::SetUp();
 			QI_Time::ourCurrentTime = 100.0f;
 			ASSERT_TRUE(myHarbor.Load()) << AllLines();
+			// The tide layer's folding bridge is built data, not a source.
+			std::filesystem::copy_file(std::string(TVN_DEMO_MAP_FOLDER) + "/tidebridge.ice", myHarbor.myFolder.Path() + "/data/maps/harbor/tidebridge.ice",
+				std::filesystem::copy_options::overwrite_existing);
 			myTypes = PLCO_UnitTypeSet::Create(&myHarbor.myMission, nullptr, nullptr, true);
 			ASSERT_NE(myTypes, nullptr) << AllLines();
 			myServices.myUnitTypes = myTypes;
