@@ -6,6 +6,9 @@
 #include "PLG_HarborMatchTest.h"
 #include "PLG_Mover.h"
 #include "PLG_MultipleShooter.h"
+#include "PLG_Shooter.h"
+#include "PLG_ShooterKinds.h"
+#include "PLG_ShooterTarget.h"
 #include "PLG_UnitMoverTarget.h"
 
 #include <algorithm>
@@ -27,6 +30,14 @@ namespace
 			ASSERT_TRUE(MakeMatch(false, 1, 2));
 			myEnemy = Spawn("duneRifles", locEnemy, 2);
 			ASSERT_NE(myEnemy, nullptr) << myLog.Joined();
+		}
+		void TearDown() override
+		{
+			// The shooter kinds a test registered go again.
+			myGame.reset();
+			for (const char* kind : {"StraightShooter", "BallisticShooter", "HomingShooter", "RandomShooter"})
+				PLG_Shooter::RegisterKind(kind, nullptr);
+			PLG_HarborMatchTest::TearDown();
 		}
 
 		PLG_RecordingPlayer* Owner() const { return myLinePlayers[0].get(); }
@@ -195,46 +206,32 @@ TEST_F(PLG_AttackSubGroupTest, MembersWithoutAMoverTakeNoPlace)
 
 TEST_F(PLG_AttackSubGroupTest, InASquadGroupTheMembersThatCannotHurtTheTargetFollowTheLastOneThatCan)
 {
-	// The squad: its sergeant, two riflemen and an engineer without weapons.
-	PLG_Unit* sergeant = Spawn("pierSquad", locAttackers);
-	ASSERT_NE(sergeant, nullptr);
-	QC_GrowingArray<PLG_Unit*> squad;
-	(void)squad.Init(4, 4);
-	(void)myGame->GetUnits().GetUnitsInSquad(squad, sergeant->GetSquadId());
-	ASSERT_EQ(squad.Count(), 4);
-	std::vector<u16> ids;
-	for (PLG_Unit* member : squad)
-		ids.push_back(member->GetUnitId());
+	// One squad: two marksmen with their weapon sets between two engineers
+	// without weapons.
+	PLG_RegisterShooterKinds();
+	const std::vector<u16> ids = SpawnAttackers({"dockEngineers", "pierMarksmen", "pierMarksmen", "dockEngineers"});
+	ASSERT_EQ(ids.size(), 4u);
+	for (u16 id : ids)
+		Unit(id)->SetSquadId(Unit(ids[0])->GetSquadId());
+	ASSERT_NE(PLG_MultipleShooter::Of(*Unit(ids[2])), nullptr);
+	ASSERT_TRUE(PLG_MultipleShooter::Of(*Unit(ids[2]))->CanAnyPrimaryTarget(*myEnemy));
 	ASSERT_TRUE(AttackAsSubGroup(ids)) << myLog.Joined();
-	PLG_AttackSubGroup* group = sergeant->myAttackSubGroup;
+	PLG_AttackSubGroup* group = Unit(ids[0])->myAttackSubGroup;
 	ASSERT_NE(group, nullptr);
 	EXPECT_TRUE(group->IsFollowMode());
 	// The follower assignment at creation armed the spread.
 	EXPECT_TRUE(group->IsSpreadArmed());
 
-	u16 leader = PLG_Unit::NO_UNIT;
-	for (u16 id : ids)
+	// The engineers follow the second marksman, 4 m behind.
+	for (const u16 id : {ids[0], ids[3]})
 	{
-		if (PLG_MultipleShooter::Of(*Unit(id)))
-			leader = id;
-	}
-	ASSERT_NE(leader, PLG_Unit::NO_UNIT);
-	s32 followers = 0;
-	for (u16 id : ids)
-	{
-		const PLG_Mover* mover = PLG_Mover::Of(*Unit(id));
-		const PLG_UnitUnitMoverTarget* follow = mover ? dynamic_cast<const PLG_UnitUnitMoverTarget*>(mover->GetTarget()) : nullptr;
-		if (PLG_MultipleShooter::Of(*Unit(id)))
-		{
-			EXPECT_EQ(follow, nullptr) << id;
-			continue;
-		}
-		++followers;
+		const PLG_UnitUnitMoverTarget* follow = dynamic_cast<const PLG_UnitUnitMoverTarget*>(PLG_Mover::Of(*Unit(id))->GetTarget());
 		ASSERT_NE(follow, nullptr) << id;
-		EXPECT_EQ(follow->GetAgentId(), leader);
+		EXPECT_EQ(follow->GetAgentId(), ids[2]);
 		EXPECT_EQ(follow->GetArrivalRadius(), 4.0f);
 	}
-	EXPECT_EQ(followers, 1);
+	for (const u16 id : {ids[1], ids[2]})
+		EXPECT_EQ(dynamic_cast<const PLG_UnitUnitMoverTarget*>(PLG_Mover::Of(*Unit(id))->GetTarget()), nullptr) << id;
 }
 
 TEST_F(PLG_AttackSubGroupTest, InASquadGroupWhereNobodyCanHurtTheTargetNobodyFollows)
@@ -269,4 +266,26 @@ TEST_F(PLG_AttackSubGroupTest, LeavingOrdersTakeUnitsOutAndTheLastOneDeletesTheG
 	// The last member goes with the unit (the group with it).
 	(void)myGame->GetUnits().RemoveUnit(ids[2], false);
 	EXPECT_EQ(Unit(ids[2]), nullptr);
+}
+
+TEST_F(PLG_AttackSubGroupTest, AShootersTargetAsksItsUnitsGroupToSpread)
+{
+	PLG_RegisterShooterKinds();
+	const std::vector<u16> ids = SpawnAttackers({"pierMarksmen", "pierMarksmen"});
+	ASSERT_EQ(ids.size(), 2u);
+	ASSERT_TRUE(AttackAsSubGroup(ids)) << myLog.Joined();
+	const PLG_Shooter* shooter = PLG_MultipleShooter::Of(*Unit(ids[0]))->GetCurrentShooter();
+	ASSERT_NE(shooter, nullptr);
+	PLG_ShooterTarget* target = shooter->GetCurrentTarget();
+	ASSERT_NE(target, nullptr);
+	ASSERT_EQ(target->GetTargetId(), myEnemy->GetUnitId());
+	// The enemy stands still: the members take their places 4 m apart.
+	ASSERT_TRUE(target->SpreadAttackers()) << myLog.Joined();
+	QC_Vector3f first;
+	QC_Vector3f second;
+	ASSERT_TRUE(MoveTarget(ids[0], first));
+	ASSERT_TRUE(MoveTarget(ids[1], second));
+	EXPECT_NEAR(locFlatDistance(first, second), 4.0f, 0.01f);
+	EXPECT_TRUE(HasQueuedAttackOnEnemy(ids[0]));
+	EXPECT_TRUE(HasQueuedAttackOnEnemy(ids[1]));
 }
