@@ -147,7 +147,7 @@ bool PLG_Resident::CloseEnoughToEnter(TVNG_Building& aBuilding)
 		mover->ResetPredictions();
 	}
 	(void)myUnit->ClearOrderQueue();
-	myUnit->LeaveOrderGroup();
+	myUnit->LeaveAttackGroup();
 	return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "PLCO_Map.h"
 #include "PLCO_UnitType.h"
+#include "PLG_AttackSubGroup.h"
 #include "PLG_Game.h"
 #include "PLG_Mover.h"
 #include "PLG_Shooter.h"
@@ -127,8 +128,8 @@ void PLG_ShooterTarget::PrivCannotFire(FollowKind aKind, bool aFollowFlag, f32& 
 		}
 		(void)mover->Follow(*target, range, 0.0f, -1);
 		aNextCheckTime = now + 2.0f;
-		// The order group's request of a moving target belongs to the attack
-		// sub-groups, which this build does not have yet.
+		if (const PLG_Mover* targetMover = PLG_Mover::Of(*target); targetMover && targetMover->IsMoving())
+			PLG_AttackSubGroup::OnTargetMoving(*unit, target->GetUnitId());
 		break;
 	}
 	case FOLLOW_POSITION:

@@ -74,7 +74,7 @@ public:
 	virtual u16 GetTargetId() { return NO_TARGET; }
 	// The slot of the player owning the target, NO_OWNER_SLOT when none.
 	virtual u8 GetOwnerPlayerSlot() = 0;
-	// Asks the shooter unit's order group to spread its members around the
+	// Asks the shooter unit's attack sub-group to spread its members around the
 	// target; true when the group took attack places.
 	virtual bool SpreadAttackers() { return false; }
 

@@ -8,6 +8,7 @@
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_UnitType.h"
 #include "PLCO_UnitTypeSet.h"
+#include "PLG_AttackSubGroup.h"
 #include "PLG_Player.h"
 #include "PLG_PlayerContainer.h"
 #include "PLG_UnitContainer.h"
@@ -157,7 +158,7 @@ PLG_Unit::PLG_Unit(u32 anInstanceId, const Services& aServices, const CreateArgs
 	, myScriptKey(anArgs.myScriptKey)
 	, myWillGiveInstantReimburse(false)
 	, myAuxVector(0.0f, 0.0f, 0.0f)
-	, myOrderGroup(nullptr)
+	, myAttackSubGroup(nullptr)
 	, myArmor{}
 	, myMover(nullptr)
 	, myShooter(nullptr)
@@ -329,7 +330,7 @@ s32 PLG_Unit::PrivPriceForOwner() const
 
 PLG_Unit::~PLG_Unit()
 {
-	LeaveOrderGroup();
+	LeaveAttackGroup();
 	for (s32 i = myParasites.Count() - 1; i >= 0; --i)
 		delete myParasites[i];
 	for (s32 i = myOrderQueue.Count() - 1; i >= 0; --i)
@@ -573,12 +574,12 @@ s32 PLG_Unit::GetUnitType() const
 	return myType->GetKind();
 }
 
-void PLG_Unit::LeaveOrderGroup()
+void PLG_Unit::LeaveAttackGroup()
 {
-	if (!myOrderGroup)
+	if (!myAttackSubGroup)
 		return;
-	myOrderGroup->RemoveInOrder(myAgentId);
-	if (myOrderGroup->Count() == 0)
-		delete myOrderGroup;
-	myOrderGroup = nullptr;
+	myAttackSubGroup->RemoveUnit(myAgentId);
+	if (myAttackSubGroup->GetMemberIds().Count() == 0)
+		delete myAttackSubGroup;
+	myAttackSubGroup = nullptr;
 }

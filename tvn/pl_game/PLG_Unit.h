@@ -45,6 +45,7 @@ class PLCO_IPlayer;
 class PLCO_Map;
 class PLCO_UnitType;
 class PLCO_UnitTypeSet;
+class PLG_AttackSubGroup;
 class PLG_Player;
 class PLG_PlayerContainer;
 class PLG_UnitContainer;
@@ -517,9 +518,6 @@ public:
 	// Detaches the unit from transports, followers, repairs and buildings
 	// before it moves; false only when leaving a building fails.
 	bool PrepareForMove(const QC_Vector3f& aFacing);
-	// Leaves the current group (unless it is aGroup) and appends the unit's
-	// id to aGroup, which the group's units share.
-	void JoinOrderGroup(QC_GrowingArray<u16>* aGroup);
 	// Debug drawing; nothing without the game's debug renderer.
 	void DrawOrderQueue() const;
 	void DrawUnitDebug() const;
@@ -547,8 +545,9 @@ public:
 	bool SendUnitCreate(PLCO_IPlayer* aPlayer) const;
 	// Tells every player that the unit switched to shooter anIndex.
 	void SwitchShooter(u8 anIndex);
-	// Removes the unit from its order group (deleting an emptied group).
-	void LeaveOrderGroup();
+	// Takes the unit out of its attack sub-group, deleting the group when
+	// it becomes empty; nothing when the unit has none.
+	void LeaveAttackGroup();
 
 	// Identity and owner.
 	u16 GetUnitId() const { return myAgentId; }
@@ -589,7 +588,9 @@ public:
 	s32 myScriptKey;
 	bool myWillGiveInstantReimburse;
 	QC_Vector3f myAuxVector;
-	QC_GrowingArray<u16>* myOrderGroup;
+	// The attack sub-group the unit belongs to (shared with its other
+	// members, deleted with the last; see PLG_AttackSubGroup); null: none.
+	PLG_AttackSubGroup* myAttackSubGroup;
 	f32 myArmor[NUM_ARMOR_SIDES];
 	PLG_UnitParasite* myMover;
 	PLG_UnitParasite* myShooter;

@@ -234,6 +234,8 @@ public:
 	PLG_UnitPredictions& GetPredictions() { return *myPredictions; }
 
 	// The relation stores of the match (null: none).
+	// The id the next unit is looked for from (the ids' cursor).
+	u16 GetNextFreeId() const { return myIds.GetCursor(); }
 	PLG_UnitRelation* GetUnitRelations() const { return myUnitRelations; }
 	PLCO_DamageModel* GetDamageModel() const { return myDamageModel; }
 	PLG_BuildingRelation* GetBuildingRelations() const { return myBuildingRelations; }

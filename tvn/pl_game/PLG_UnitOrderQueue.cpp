@@ -528,15 +528,6 @@ bool PLG_Unit::PrivProcessOrder(QueuedOrder& anOrder)
 	}
 }
 
-void PLG_Unit::JoinOrderGroup(QC_GrowingArray<u16>* aGroup)
-{
-	if (!aGroup || aGroup == myOrderGroup)
-		return;
-	LeaveOrderGroup();
-	(void)aGroup->Add(myAgentId);
-	myOrderGroup = aGroup;
-}
-
 bool PLG_Unit::PrivPersistOrderRecords(PLCO_PersistenceDatabaseWriteLump& aLump)
 {
 	u32 key = 1;

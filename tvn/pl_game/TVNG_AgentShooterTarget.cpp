@@ -1,5 +1,6 @@
 #include "TVNG_AgentShooterTarget.h"
 
+#include "PLG_AttackSubGroup.h"
 #include "PLG_Game.h"
 #include "PLG_Mover.h"
 #include "PLG_Shooter.h"
@@ -133,11 +134,15 @@ bool TVNG_AgentShooterTarget::SpreadAttackers()
 	return Resolve() && PrivSpreadAround(*myAgent);
 }
 
-bool TVNG_AgentShooterTarget::PrivSpreadAround(const TVNG_Agent& /*anAgent*/) const
+bool TVNG_AgentShooterTarget::PrivSpreadAround(const TVNG_Agent& anAgent) const
 {
-	// The attack-place spreading is the attack sub-groups' (which this build
-	// does not have yet): no group takes places.
-	return false;
+	PLG_Unit* unit = myShooter->GetUnit();
+	const QC_Vector3f position = *unit->GetPosition();
+	QC_Vector3f direction = *anAgent.GetPosition() - position;
+	direction.y = 0.0f;
+	if (direction.Length() > 0.0f)
+		direction.Normalize();
+	return PLG_AttackSubGroup::RequestSpread(*unit, anAgent.GetAgentId(), position, direction);
 }
 
 QC_Vector3f TVNG_AgentShooterTarget::PrivFollowDestination()

@@ -57,7 +57,7 @@ protected:
 	// enabled, vulnerable, in sight and targetable by the shooter. aUnitForm
 	// uses the unit form's tests (no owner test, buildings never excused).
 	bool PrivIsTargetable(TVNG_Agent& anAgent, bool aUnitForm) const;
-	// The attack-place spreading of the shooter unit's order group.
+	// The attack-place spreading of the shooter unit's attack sub-group.
 	bool PrivSpreadAround(const TVNG_Agent& anAgent) const;
 
 	u16 myTargetId;

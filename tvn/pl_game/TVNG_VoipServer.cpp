@@ -12,6 +12,7 @@ TVNG_VoipServer::Services* TVNG_VoipServer::ourServices = nullptr;
 TVNG_VoipServer::TVNG_VoipServer()
 	: myServer(nullptr)
 	, myCodecs{}
+	, myStartedFlag(false)
 {
 }
 
@@ -32,6 +33,9 @@ bool TVNG_VoipServer::Init(u16 aBasePort)
 
 bool TVNG_VoipServer::PrivInit(u16 aBasePort)
 {
+	// A second hosted game keeps the running server.
+	if (myStartedFlag)
+		return true;
 	// What an earlier call left (a failed one keeps its codecs) goes first.
 	Shutdown();
 	if (!ourServices)
@@ -46,20 +50,16 @@ bool TVNG_VoipServer::PrivInit(u16 aBasePort)
 			return false;
 	}
 	myServer = ourServices->CreateServer(myCodecs);
-	if (!myServer)
+	// A server whose mix buffers failed is not started: a failed start
+	// leaves no thread running.
+	if (!myServer || !myServer->Init(aBasePort) || myServer->HasMixBufferFailure() || !myServer->Start())
 	{
+		PrivDeleteServer();
 		QC_LOG("Could not init VOIP server");
 		return false;
 	}
-	if (!myServer->Init(aBasePort))
-	{
-		myServer->StopAndDelete();
-		myServer = nullptr;
-		QC_LOG("Could not init VOIP server");
-		return false;
-	}
-	(void)myServer->Start();
-	return !myServer->HasMixBufferFailure();
+	myStartedFlag = true;
+	return true;
 }
 
 u16 TVNG_VoipServer::GetPort()
@@ -69,13 +69,19 @@ u16 TVNG_VoipServer::GetPort()
 	return ourInstance->myServer->GetListenPort();
 }
 
-void TVNG_VoipServer::Shutdown()
+void TVNG_VoipServer::PrivDeleteServer()
 {
 	if (myServer)
 	{
 		myServer->StopAndDelete();
 		myServer = nullptr;
 	}
+}
+
+void TVNG_VoipServer::Shutdown()
+{
+	myStartedFlag = false;
+	PrivDeleteServer();
 	for (QVoip_AudioCodec*& codec : myCodecs)
 	{
 		delete codec;

@@ -52,13 +52,16 @@ public:
 	TVNG_VoipServer(const TVNG_VoipServer&) = delete;
 	TVNG_VoipServer& operator=(const TVNG_VoipServer&) = delete;
 
-	// On the record ourInstance designates: releases what an earlier call
-	// left (Shutdown), makes and sets up the codecs (slot 0 first), makes
-	// the server, searches its port from aBasePort and starts the thread.
-	// False when ourInstance is null, a codec fails to set up (the codecs
-	// made so far stay until Shutdown), the port search fails (the server is
-	// gone again; the codecs stay) or a mix buffer of the server failed (the
-	// server stays and runs).
+	// On the record ourInstance designates: true at once when its server
+	// runs already (a second hosted game keeps it). Otherwise releases what
+	// an earlier call left (Shutdown), makes and sets up the codecs (slot 0
+	// first), makes the server, lets it search its port from aBasePort + 4999
+	// down to aBasePort and starts its thread. False when ourInstance is
+	// null or a codec fails to set up (the codecs made so far stay until
+	// Shutdown); false with "Could not init VOIP server" logged when the
+	// server cannot be made, finds no port, had a mix buffer fail or its
+	// thread does not start: the server is gone again, no thread runs, the
+	// codecs stay.
 	[[nodiscard]] static bool Init(u16 aBasePort);
 	// The server's listening port on the record ourInstance designates; 0
 	// when it holds no server or there is no such record.
@@ -68,13 +71,18 @@ public:
 	void Shutdown();
 
 	const QVoip_Server* GetServer() const { return myServer; }
+	// The server's thread was started by Init and not shut down since.
+	bool IsStarted() const { return myStartedFlag; }
 	const QVoip_AudioCodec* GetCodec(s32 aSlot) const { return aSlot >= 0 && aSlot < NUM_CODECS ? myCodecs[aSlot] : nullptr; }
 
 private:
 	[[nodiscard]] bool PrivInit(u16 aBasePort);
+	// Ends and deletes the server thread, when there is one.
+	void PrivDeleteServer();
 
 	static Services* ourServices;
 
 	QVoip_Server* myServer;
 	QVoip_AudioCodec* myCodecs[NUM_CODECS];
+	bool myStartedFlag;
 };

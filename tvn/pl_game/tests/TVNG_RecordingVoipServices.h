@@ -1,8 +1,10 @@
 // A recording double of the voice services behind TVNG_VoipServer: codecs and
 // a server thread that write what happens to them ("codec 3 setup", "server
-// stopped", "codec 0 deleted", ...) into one shared journal, and that fail
-// where a test asks them to (a codec's setup, the port search, a mix
-// buffer). The server's thread waits for its stop request and then records
+// listens on 24999", "server stopped", "codec 0 deleted", ...) into one
+// shared journal, and that fail where a test asks them to (a codec's setup,
+// busy or no free listening ports, a mix buffer). The
+// server's port search is the real one (QVoip_Server::Init); only its
+// listening is played, so no socket is opened. The server's thread waits for its stop request and then records
 // that it ended, so the journal shows whether it ended before any codec went.
 #pragma once
 
@@ -11,6 +13,7 @@
 #include "TVNG_VoipServer.h"
 
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -69,12 +72,14 @@ public:
 			myMixBufferFailureFlag = aServices.myMixBufferFailureFlag;
 		}
 		~Server() override { myServices.Record("server deleted"); }
-		bool Init(u16 aBasePort) override
+		// Listening is played: a port of the services' busy list (or every
+		// port, without a free port) refuses; the journal shows each try.
+		bool StartServer(u16 aPort) override
 		{
-			myServices.Record("server init " + std::to_string(aBasePort));
-			if (!myServices.myFreePortFlag)
+			++myServices.myNumListenTries;
+			if (!myServices.myFreePortFlag || myServices.myBusyPorts.count(aPort))
 				return false;
-			myListenPort = u16(aBasePort + 4999);
+			myServices.Record("server listens on " + std::to_string(aPort));
 			return true;
 		}
 		void Run() override
@@ -109,10 +114,14 @@ public:
 	}
 
 	// Failures to play: the codec made as number myFailingCodec fails its
-	// setup; no free port; a failed mix buffer.
+	// setup; the ports that are busy; no free port at all; a failed mix
+	// buffer.
 	s32 myFailingCodec = -1;
+	std::set<u16> myBusyPorts;
 	bool myFreePortFlag = true;
 	bool myMixBufferFailureFlag = false;
+	// Listening attempts of the servers made.
+	s32 myNumListenTries = 0;
 	s32 myNumCodecsMade = 0;
 	Server* myLastServer = nullptr;
 

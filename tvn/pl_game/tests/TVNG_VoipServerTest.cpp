@@ -69,7 +69,72 @@ TEST_F(TVNG_VoipServerTest, InitMakesSixteenCodecsThenStartsTheServerOnTheFoundP
 		EXPECT_EQ(journal[size_t(2 * i + 1)], "codec " + std::to_string(i) + " setup");
 	}
 	EXPECT_EQ(journal[32], "server made");
-	EXPECT_EQ(journal[33], "server init 20000");
+	EXPECT_EQ(journal[33], "server listens on 24999");
+	EXPECT_TRUE(myRecord.IsStarted());
+	EXPECT_TRUE(myLog.Contains("Started VOIP on port 24999"));
+}
+
+TEST_F(TVNG_VoipServerTest, ThePortSearchTakesTheHighestFreePortFromBasePlus4999DownToBase)
+{
+	struct Case
+	{
+		const char* myName;
+		u16 myBasePort;
+		// Busy: the ports from the first to the second, both included.
+		u32 myBusyFrom;
+		u32 myBusyTo;
+		bool myFreePortFlag;
+		u16 myPort;
+		s32 myTries;
+	} cases[] = {
+		{"the highest port is free", 20000, 1, 0, true, 24999, 1},
+		{"the three highest are busy", 20000, 24997, 24999, true, 24996, 4},
+		{"only the base port is free", 100, 101, 5099, true, 100, 5000},
+		{"base port 0", 0, 4999, 4999, true, 4998, 2},
+		{"the highest port of all", 60536, 1, 0, true, 65535, 1},
+		{"a busy port below the range does not matter", 20000, 19000, 19999, true, 24999, 1},
+		{"nothing is free", 20000, 1, 0, false, 0, 5000},
+		{"the range would pass 65535", 60537, 1, 0, true, 0, 0},
+		{"the top of the range", 65535, 1, 0, true, 0, 0},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.myName);
+		myRecord.Shutdown();
+		myServices.myBusyPorts.clear();
+		for (u32 port = c.myBusyFrom; port <= c.myBusyTo; ++port)
+			myServices.myBusyPorts.insert(u16(port));
+		myServices.myFreePortFlag = c.myFreePortFlag;
+		myServices.myNumListenTries = 0;
+		myLog.Clear();
+		EXPECT_EQ(TVNG_VoipServer::Init(c.myBasePort), c.myPort != 0);
+		EXPECT_EQ(TVNG_VoipServer::GetPort(), c.myPort);
+		EXPECT_EQ(myServices.myNumListenTries, c.myTries);
+		EXPECT_EQ(myRecord.IsStarted(), c.myPort != 0);
+		if (c.myPort == 0)
+		{
+			EXPECT_TRUE(myLog.Contains("Could not find a free listen port for VOIP"));
+			EXPECT_TRUE(myLog.Contains("Could not init VOIP server"));
+			EXPECT_EQ(myRecord.GetServer(), nullptr);
+		}
+	}
+}
+
+TEST_F(TVNG_VoipServerTest, ASecondHostedGameKeepsTheRunningServer)
+{
+	ASSERT_TRUE(TVNG_VoipServer::Init(20000));
+	const QVoip_Server* server = myRecord.GetServer();
+	myServices.ClearJournal();
+	EXPECT_TRUE(TVNG_VoipServer::Init(30000));
+	EXPECT_TRUE(myServices.Journal().empty()) << testing::PrintToString(myServices.Journal());
+	EXPECT_EQ(myRecord.GetServer(), server);
+	EXPECT_EQ(TVNG_VoipServer::GetPort(), 24999);
+
+	// Once shut down, the next hosted game starts a new one.
+	myRecord.Shutdown();
+	EXPECT_FALSE(myRecord.IsStarted());
+	ASSERT_TRUE(TVNG_VoipServer::Init(30000));
+	EXPECT_EQ(TVNG_VoipServer::GetPort(), 34999);
 }
 
 TEST_F(TVNG_VoipServerTest, ShutdownEndsTheThreadBeforeItDeletesTheCodecsInSlotOrder)
@@ -94,7 +159,7 @@ TEST_F(TVNG_VoipServerTest, ShutdownEndsTheThreadBeforeItDeletesTheCodecsInSlotO
 	EXPECT_TRUE(myServices.Journal().empty());
 }
 
-TEST_F(TVNG_VoipServerTest, APartialFailureLeavesWhatWasMadeUntilShutdown)
+TEST_F(TVNG_VoipServerTest, AFailedStartLeavesNoThreadRunningAndItsCodecsUntilShutdown)
 {
 	struct Case
 	{
@@ -103,12 +168,12 @@ TEST_F(TVNG_VoipServerTest, APartialFailureLeavesWhatWasMadeUntilShutdown)
 		bool myFreePortFlag;
 		bool myMixBufferFailureFlag;
 		s32 myCodecsHeld;
-		bool myServerFlag;
-		u16 myPort;
+		// A server was made (and is gone again), with the log line.
+		bool myServerMadeFlag;
 	} cases[] = {
-		{"fifth codec fails its setup", 4, true, false, 5, false, 0},
-		{"no free port", -1, false, false, 16, false, 0},
-		{"a mix buffer failed", -1, true, true, 16, true, 5999},
+		{"fifth codec fails its setup", 4, true, false, 5, false},
+		{"no free port", -1, false, false, 16, true},
+		{"a mix buffer failed", -1, true, true, 16, true},
 	};
 	for (const Case& c : cases)
 	{
@@ -117,26 +182,26 @@ TEST_F(TVNG_VoipServerTest, APartialFailureLeavesWhatWasMadeUntilShutdown)
 		myServices.myFreePortFlag = c.myFreePortFlag;
 		myServices.myMixBufferFailureFlag = c.myMixBufferFailureFlag;
 		myServices.myNumCodecsMade = 0;
+		myServices.ClearJournal();
 		myLog.Clear();
 		EXPECT_FALSE(TVNG_VoipServer::Init(1000));
+		EXPECT_FALSE(myRecord.IsStarted());
 		EXPECT_EQ(NumCodecsHeld(), c.myCodecsHeld);
 		for (s32 slot = 0; slot < TVNG_VoipServer::NUM_CODECS; ++slot)
 			EXPECT_EQ(myRecord.GetCodec(slot) != nullptr, slot < c.myCodecsHeld) << slot;
-		EXPECT_EQ(myRecord.GetServer() != nullptr, c.myServerFlag);
-		EXPECT_EQ(TVNG_VoipServer::GetPort(), c.myPort);
-		EXPECT_EQ(myLog.Contains("Could not init VOIP server"), !c.myFreePortFlag);
-		if (!c.myFreePortFlag)
-		{
-			EXPECT_EQ(myServices.Count("server deleted"), 1);
-		}
+		// No server remains and no thread ever ran.
+		EXPECT_EQ(myRecord.GetServer(), nullptr);
+		EXPECT_EQ(TVNG_VoipServer::GetPort(), 0);
+		EXPECT_EQ(myServices.Count("server running"), 0);
+		EXPECT_EQ(myServices.Count("server deleted"), c.myServerMadeFlag ? 1 : 0);
+		EXPECT_EQ(myLog.Contains("Could not init VOIP server"), c.myServerMadeFlag);
 
-		// Shutdown deletes exactly what is there, the thread first.
+		// Shutdown deletes exactly the codecs that are there.
 		myServices.ClearJournal();
 		myRecord.Shutdown();
 		EXPECT_EQ(myServices.Count("codec "), c.myCodecsHeld);
-		EXPECT_EQ(myServices.Count("server deleted"), c.myServerFlag ? 1 : 0);
+		EXPECT_EQ(myServices.Count("server deleted"), 0);
 		EXPECT_EQ(NumCodecsHeld(), 0);
-		myServices.ClearJournal();
 	}
 }
 
