@@ -27,6 +27,28 @@ using namespace TVNG_QPycFunctions;
 
 // --- The orders -------------------------------------------------------------------
 
+PLG_Unit* TVNG_QPycUnitOrders::FindUnit(s32 anId)
+{
+	PLG_Game* game = TVNG_PythonC::GetGame();
+	return game && anId >= 0 && anId < TVNG_PythonC::MAX_UNITS ? game->GetUnits().GetUnit(static_cast<u16>(anId)) : nullptr;
+}
+
+PyObject* TVNG_QPycUnitOrders::NewIdList(const QC_GrowingArray<u16>& someIds)
+{
+	PyObject* list = PyList_New(static_cast<Py_ssize_t>(someIds.Count()));
+	for (s32 i = 0; list && i < someIds.Count(); ++i)
+	{
+		PyObject* id = PyLong_FromLong(someIds[i]);
+		if (!id)
+		{
+			Py_CLEAR(list);
+			break;
+		}
+		PyList_SET_ITEM(list, i, id);
+	}
+	return list;
+}
+
 s32 TVNG_QPycUnitOrders::GetOwnerIndex(const PLG_Unit& aUnit)
 {
 	const PLCO_IPlayer* owner = aUnit.GetOwnerPlayer();
@@ -331,11 +353,21 @@ namespace
 		s32 id;
 		if (!locReadIntAttribute(anObject, "_Unit__id", id))
 			return nullptr;
-		PLG_Game* game = TVNG_PythonC::GetGame();
-		PLG_Unit* unit = game && id >= 0 && id < TVNG_PythonC::MAX_UNITS ? game->GetUnits().GetUnit(static_cast<u16>(id)) : nullptr;
+		PLG_Unit* unit = FindUnit(id);
 		if (!unit)
 			return RaiseScript("unit", "UnknownUnitException", "No such unit ('%d').", id);
 		return unit;
+	}
+
+	// An attacker's owner must be the script player, present and active;
+	// false with the error pending.
+	bool locMayAttack(const PLG_Unit& aUnit)
+	{
+		if (!HasValidOwner(aUnit))
+			RaiseText("No owner.");
+		else if (!IsOwnedByScript(aUnit))
+			RaiseText("Trying to issue Attack order to a unit not owned by Script player.");
+		return !PyErr_Occurred();
 	}
 
 	PyObject* locAttack(PyObject*, PyObject* anArgs)
@@ -352,18 +384,15 @@ namespace
 		PLG_Unit* unit = locScriptUnit(attacker);
 		if (!unit)
 			return nullptr;
-		if (!HasValidOwner(*unit))
-			return RaiseText("No owner.");
-		if (!IsOwnedByScript(*unit))
-			return RaiseText("Trying to issue Attack order to a unit not owned by Script player.");
+		if (!locMayAttack(*unit))
+			return nullptr;
 		s32 kind = locIsInstance(target, "unit", "Unit");
 		if (kind > 0)
 		{
 			s32 targetId;
 			if (!locReadIntAttribute(target, "_Unit__id", targetId))
 				return nullptr;
-			PLG_Game* game = TVNG_PythonC::GetGame();
-			PLG_Unit* targetUnit = targetId >= 0 && targetId < TVNG_PythonC::MAX_UNITS ? game->GetUnits().GetUnit(static_cast<u16>(targetId)) : nullptr;
+			PLG_Unit* targetUnit = FindUnit(targetId);
 			return TVNG_QPycObjects::ReturnBool(targetUnit && AttackObject(*unit, *targetUnit, false));
 		}
 		kind = kind < 0 ? kind : locIsInstance(target, "building", "Building");
@@ -401,10 +430,8 @@ namespace
 		PLG_Unit* unit = TVNG_PythonC::GetUnitOrRaise(id);
 		if (!unit)
 			return nullptr;
-		if (!HasValidOwner(*unit))
-			return RaiseText("No owner.");
-		if (!IsOwnedByScript(*unit))
-			return RaiseText("Trying to issue Attack order to a unit not owned by Script player.");
+		if (!locMayAttack(*unit))
+			return nullptr;
 		PLG_Unit* target = TVNG_PythonC::GetUnitOrRaise(targetId);
 		if (!target)
 			return nullptr;
@@ -430,17 +457,23 @@ namespace
 
 	// --- Stops ------------------------------------------------------------------
 
-	PyObject* locUnitStop(PyObject*, PyObject* anArgs)
+	// The unit of a unit id argument when the script player owns it; null
+	// with the standard error, or an Exception of aNotScriptText.
+	PLG_Unit* locScriptUnitArgument(PyObject* anArgs, const char* aNotScriptText)
 	{
 		int id;
 		if (!PyArg_ParseTuple(anArgs, "i", &id))
 			return nullptr;
 		PLG_Unit* unit = TVNG_PythonC::GetUnitOrRaise(id);
-		if (!unit)
-			return nullptr;
-		if (!IsOwnedByScript(*unit))
-			return RaiseText("Trying to issue Stop order on a unit not owned by Script player.");
-		return TVNG_QPycObjects::ReturnBool(unit->Stop());
+		if (unit && !IsOwnedByScript(*unit))
+			return RaiseText("%s", aNotScriptText);
+		return unit;
+	}
+
+	PyObject* locUnitStop(PyObject*, PyObject* anArgs)
+	{
+		PLG_Unit* unit = locScriptUnitArgument(anArgs, "Trying to issue Stop order on a unit not owned by Script player.");
+		return unit ? TVNG_QPycObjects::ReturnBool(unit->Stop()) : nullptr;
 	}
 
 	PyObject* locPlayerStopUnit(PyObject*, PyObject* anArgs)
@@ -472,8 +505,7 @@ namespace
 	// The unit loads into the container: both must be the script player's.
 	PyObject* locEnterContainer(PLG_Unit& aUnit, s32 aContainerId, s32 aQueue)
 	{
-		PLG_Game* game = TVNG_PythonC::GetGame();
-		PLG_Unit* container = aContainerId >= 0 && aContainerId < TVNG_PythonC::MAX_UNITS ? game->GetUnits().GetUnit(static_cast<u16>(aContainerId)) : nullptr;
+		PLG_Unit* container = FindUnit(aContainerId);
 		if (!container)
 			return RaiseScript("unit", "UnknownUnitException", "No such container ('%d').", aContainerId);
 		if (!IsOwnedByScript(aUnit) || !IsOwnedByScript(*container))
@@ -527,14 +559,9 @@ namespace
 
 	PyObject* locUnitUnloadContainer(PyObject*, PyObject* anArgs)
 	{
-		int id;
-		if (!PyArg_ParseTuple(anArgs, "i", &id))
-			return nullptr;
-		PLG_Unit* container = TVNG_PythonC::GetUnitOrRaise(id);
+		PLG_Unit* container = locScriptUnitArgument(anArgs, locBothScriptText);
 		if (!container)
 			return nullptr;
-		if (!IsOwnedByScript(*container))
-			return RaiseText("%s", locBothScriptText);
 		container->LeaveOrderGroup();
 		return TVNG_QPycObjects::ReturnBool(container->ContainerUnloadAll());
 	}

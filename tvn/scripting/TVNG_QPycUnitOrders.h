@@ -1,5 +1,6 @@
 // The unit orders that the `tvn.game` functions and the Unit type's methods
-// give, and the owner checks they share. Internal to the script bindings.
+// give, and the lookups and owner checks that the unit functions share.
+// Internal to the script bindings.
 //
 // A script's orders take effect as a player's own command to the game
 // would, after the command's checks: the unit leaves its order group and
@@ -10,6 +11,10 @@
 // the order needs). Main thread only.
 #pragma once
 
+#define PY_SSIZE_T_CLEAN
+#include <Python.h>
+
+#include "QC_GrowingArray.h"
 #include "QC_Types.h"
 #include "QC_Vector3.h"
 
@@ -19,6 +24,12 @@ class TVNO_GameObject;
 
 namespace TVNG_QPycUnitOrders
 {
+	// The unit of an id (0 to 511) of the running game; null, without an
+	// error, for any other id, an empty entry or no game.
+	PLG_Unit* FindUnit(s32 anId);
+	// A new list of the ids; null with the error pending.
+	PyObject* NewIdList(const QC_GrowingArray<u16>& someIds);
+
 	// The player index of the unit's owner (255 the script player, 0 the
 	// local human player), -1 without an owner.
 	s32 GetOwnerIndex(const PLG_Unit& aUnit);

@@ -17,12 +17,15 @@
 #include "QC_StrConvert.h"
 #include "TVNG_PythonC.h"
 #include "TVNG_QPycObjects.h"
+#include "TVNG_QPycUnitOrders.h"
 #include "TVNG_SquadContainer.h"
 #include "TVNO_PythonC.h"
 
 #include <cstring>
 
 using namespace TVNG_QPycFunctions;
+using TVNG_QPycUnitOrders::FindUnit;
+using TVNG_QPycUnitOrders::NewIdList;
 
 namespace
 {
@@ -126,8 +129,7 @@ namespace
 		const char* name;
 		if (!PyArg_ParseTuple(anArgs, "is", &id, &name))
 			return nullptr;
-		PLG_Game* game = TVNG_PythonC::GetGame();
-		const PLG_Unit* unit = game && id >= 0 && id < TVNG_PythonC::MAX_UNITS ? game->GetUnits().GetUnit(static_cast<u16>(id)) : nullptr;
+		const PLG_Unit* unit = FindUnit(id);
 		if (!unit)
 			return RaiseScript("unit", "UnknownUnitException", "Found no unit with id %d", id);
 		PyObject* value = locMember(*unit, name);
@@ -154,8 +156,7 @@ namespace
 			return nullptr;
 		// The id is a 16-bit value.
 		const s32 id = static_cast<s16>(rawId);
-		PLG_Game* game = TVNG_PythonC::GetGame();
-		const PLG_Unit* unit = game && id >= 0 && id < TVNG_PythonC::MAX_UNITS ? game->GetUnits().GetUnit(static_cast<u16>(id)) : nullptr;
+		const PLG_Unit* unit = FindUnit(id);
 		if (!unit)
 			return RaiseScript("unit", "UnknownUnitException", "Found no unit with id %d", id);
 		const bool staticFlag = includeStatic == 0 ||
@@ -186,11 +187,10 @@ namespace
 		int id;
 		if (!PyArg_ParseTuple(anArgs, "i", &id))
 			return nullptr;
-		PLG_Game* game = TVNG_PythonC::GetGame();
-		const PLG_Unit* unit = game && id >= 0 && id < TVNG_PythonC::MAX_UNITS ? game->GetUnits().GetUnit(static_cast<u16>(id)) : nullptr;
+		const PLG_Unit* unit = FindUnit(id);
 		if (!unit)
 			return RaiseText("tvng.GetContainerId(): No such unit (%d)", id);
-		const PLG_Unit* container = game->GetUnitRelations().GetRelatedUnit(PLG_UnitRelation::Contained, unit, nullptr);
+		const PLG_Unit* container = TVNG_PythonC::GetGame()->GetUnitRelations().GetRelatedUnit(PLG_UnitRelation::Contained, unit, nullptr);
 		return PyLong_FromLong(container ? container->GetUnitId() : -1);
 	}
 
@@ -222,76 +222,36 @@ namespace
 		return squads ? PyLong_FromLong(squads->TakeNextSquadId()) : nullptr;
 	}
 
-	PyObject* locGetExperiencePoints(PyObject*, PyObject* anArgs)
+	// A query of one unit by its id: the value Read gives, or the standard
+	// error for an id of no unit.
+	template <PyObject* (*Read)(const PLG_Unit&)>
+	PyObject* locUnitQuery(PyObject*, PyObject* anArgs)
 	{
 		const PLG_Unit* unit = locUnitArgument(anArgs);
-		return unit ? locNewFloat(unit->myExperience) : nullptr;
+		return unit ? Read(*unit) : nullptr;
 	}
 
-	PyObject* locGetExperienceLevel(PyObject*, PyObject* anArgs)
-	{
-		const PLG_Unit* unit = locUnitArgument(anArgs);
-		return unit ? PyLong_FromLong(unit->GetExperienceLevel()) : nullptr;
-	}
-
-	PyObject* locGetKillerUnit(PyObject*, PyObject* anArgs)
-	{
-		const PLG_Unit* unit = locUnitArgument(anArgs);
-		return unit ? PyLong_FromLong(unit->myKillerId) : nullptr;
-	}
-
-	PyObject* locGetKillerPlayer(PyObject*, PyObject* anArgs)
-	{
-		const PLG_Unit* unit = locUnitArgument(anArgs);
-		return unit ? PyLong_FromLong(TVNG_PythonC::ScriptPlayerIdOfSlot(unit->myKillerSlot)) : nullptr;
-	}
-
-	PyObject* locGetKillerHitDirection(PyObject*, PyObject* anArgs)
-	{
-		const PLG_Unit* unit = locUnitArgument(anArgs);
-		return unit ? locNewPosition(unit->myDeathDirection) : nullptr;
-	}
+	PyObject* locExperiencePoints(const PLG_Unit& aUnit) { return locNewFloat(aUnit.myExperience); }
+	PyObject* locExperienceLevel(const PLG_Unit& aUnit) { return PyLong_FromLong(aUnit.GetExperienceLevel()); }
+	PyObject* locKillerUnit(const PLG_Unit& aUnit) { return PyLong_FromLong(aUnit.myKillerId); }
+	PyObject* locKillerPlayer(const PLG_Unit& aUnit) { return PyLong_FromLong(TVNG_PythonC::ScriptPlayerIdOfSlot(aUnit.myKillerSlot)); }
+	PyObject* locKillerHitDirection(const PLG_Unit& aUnit) { return locNewPosition(aUnit.myDeathDirection); }
 
 	// --- Type flags -----------------------------------------------------------------
 
-	PyObject* locGetMetaType(PyObject*, PyObject* anArgs)
-	{
-		const PLG_Unit* unit = locUnitArgument(anArgs);
-		return unit ? PyLong_FromLong(unit->GetUnitType()) : nullptr;
-	}
-
-	PyObject* locIsContainable(PyObject*, PyObject* anArgs)
-	{
-		const PLG_Unit* unit = locUnitArgument(anArgs);
-		return unit ? PyLong_FromLong(unit->myContainableType > 0 ? 1 : 0) : nullptr;
-	}
-
-	PyObject* locGetContainableType(PyObject*, PyObject* anArgs)
-	{
-		const PLG_Unit* unit = locUnitArgument(anArgs);
-		return unit ? PyLong_FromLong(unit->myContainableType) : nullptr;
-	}
-
-	PyObject* locGetCPCContainableType(PyObject*, PyObject* anArgs)
-	{
-		const PLG_Unit* unit = locUnitArgument(anArgs);
-		return unit ? PyLong_FromLong(unit->myCPC_ContainableType) : nullptr;
-	}
-
+	PyObject* locMetaType(const PLG_Unit& aUnit) { return PyLong_FromLong(aUnit.GetUnitType()); }
+	PyObject* locContainable(const PLG_Unit& aUnit) { return PyLong_FromLong(aUnit.myContainableType > 0 ? 1 : 0); }
+	PyObject* locContainableType(const PLG_Unit& aUnit) { return PyLong_FromLong(aUnit.myContainableType); }
+	PyObject* locCPCContainableType(const PLG_Unit& aUnit) { return PyLong_FromLong(aUnit.myCPC_ContainableType); }
 	// Units of the match carry no immovable switch: none is immovable.
-	PyObject* locGetImmovable(PyObject*, PyObject* anArgs)
-	{
-		const PLG_Unit* unit = locUnitArgument(anArgs);
-		return unit ? PyLong_FromLong(0) : nullptr;
-	}
+	PyObject* locImmovable(const PLG_Unit&) { return PyLong_FromLong(0); }
 
 	PyObject* locIsUnitInForest(PyObject*, PyObject* anArgs)
 	{
 		int id;
 		if (!PyArg_ParseTuple(anArgs, "i", &id))
 			return nullptr;
-		PLG_Game* game = TVNG_PythonC::GetGame();
-		const PLG_Unit* unit = game && id >= 0 && id < TVNG_PythonC::MAX_UNITS ? game->GetUnits().GetUnit(static_cast<u16>(id)) : nullptr;
+		const PLG_Unit* unit = FindUnit(id);
 		return TVNG_QPycObjects::ReturnBool(unit && unit->IsInForest());
 	}
 
@@ -302,22 +262,6 @@ namespace
 	{
 		const s32 team = aUnit.GetTeam();
 		return team != 0 && aTeam != 0 && team != aTeam && aUnit.IsSeenByTeam(aTeam);
-	}
-
-	PyObject* locNewIdList(const QC_GrowingArray<u16>& someIds)
-	{
-		PyObject* list = PyList_New(static_cast<Py_ssize_t>(someIds.Count()));
-		for (s32 i = 0; list && i < someIds.Count(); ++i)
-		{
-			PyObject* id = PyLong_FromLong(someIds[i]);
-			if (!id)
-			{
-				Py_CLEAR(list);
-				break;
-			}
-			PyList_SET_ITEM(list, i, id);
-		}
-		return list;
 	}
 
 	// The ids of the units of the radius query around (centre x, 0, centre
@@ -345,7 +289,7 @@ namespace
 		QC_GrowingArray<u16> ids;
 		ids.Init(16, 16);
 		locFindInArea(ids, centre, radius, nullptr);
-		return locNewIdList(ids);
+		return NewIdList(ids);
 	}
 
 	PyObject* locGetVisibleEnemyUnitsInArea(PyObject*, PyObject* anArgs)
@@ -359,7 +303,7 @@ namespace
 		QC_GrowingArray<u16> ids;
 		ids.Init(16, 16);
 		locFindInArea(ids, centre, radius, &teamValue);
-		return locNewIdList(ids);
+		return NewIdList(ids);
 	}
 
 	PyObject* locGetVisibleEnemyUnits(PyObject*, PyObject* anArgs)
@@ -377,7 +321,7 @@ namespace
 					ids.Add(unit->GetUnitId());
 			}
 		}
-		return locNewIdList(ids);
+		return NewIdList(ids);
 	}
 }
 
@@ -391,16 +335,16 @@ PyMethodDef TVNG_QPycFunctions::ourUnitQueryFunctions[] = {
 	{"GetAndIncNextFreeSquadId", locGetAndIncNextFreeSquadId, METH_VARARGS, "Returns the next free squad id and takes it"},
 	{"GetSquadSize", locGetSquadSize, METH_VARARGS, "Returns the number of units of a squad"},
 	{"GetContainerId", locGetContainerId, METH_VARARGS, "Returns the id of the unit that carries a unit, -1 when none"},
-	{"GetExperienceLevel", locGetExperienceLevel, METH_VARARGS, "Returns the experience level of a unit"},
-	{"GetExperiencePoints", locGetExperiencePoints, METH_VARARGS, "Returns the experience of a unit"},
-	{"GetKillerUnit", locGetKillerUnit, METH_VARARGS, "Returns the id of the unit that killed a unit"},
-	{"GetKillerHitDirection", locGetKillerHitDirection, METH_VARARGS, "Returns the direction of the hit that killed a unit"},
-	{"GetKillerPlayer", locGetKillerPlayer, METH_VARARGS, "Returns the player that killed a unit"},
-	{"GetMetaType", locGetMetaType, METH_VARARGS, "Returns the meta type of a unit"},
-	{"IsContainable", locIsContainable, METH_VARARGS, "Returns 1 when a unit can be carried, else 0"},
-	{"GetContainableType", locGetContainableType, METH_VARARGS, "Returns the containable type of a unit"},
-	{"GetCPC_ContainableType", locGetCPCContainableType, METH_VARARGS, "Returns the CPC containable type of a unit"},
-	{"GetImmovable", locGetImmovable, METH_VARARGS, "Returns 1 when a unit cannot move, else 0"},
+	{"GetExperienceLevel", locUnitQuery<locExperienceLevel>, METH_VARARGS, "Returns the experience level of a unit"},
+	{"GetExperiencePoints", locUnitQuery<locExperiencePoints>, METH_VARARGS, "Returns the experience of a unit"},
+	{"GetKillerUnit", locUnitQuery<locKillerUnit>, METH_VARARGS, "Returns the id of the unit that killed a unit"},
+	{"GetKillerHitDirection", locUnitQuery<locKillerHitDirection>, METH_VARARGS, "Returns the direction of the hit that killed a unit"},
+	{"GetKillerPlayer", locUnitQuery<locKillerPlayer>, METH_VARARGS, "Returns the player that killed a unit"},
+	{"GetMetaType", locUnitQuery<locMetaType>, METH_VARARGS, "Returns the meta type of a unit"},
+	{"IsContainable", locUnitQuery<locContainable>, METH_VARARGS, "Returns 1 when a unit can be carried, else 0"},
+	{"GetContainableType", locUnitQuery<locContainableType>, METH_VARARGS, "Returns the containable type of a unit"},
+	{"GetCPC_ContainableType", locUnitQuery<locCPCContainableType>, METH_VARARGS, "Returns the CPC containable type of a unit"},
+	{"GetImmovable", locUnitQuery<locImmovable>, METH_VARARGS, "Returns 1 when a unit cannot move, else 0"},
 	{"IsUnitInForest", locIsUnitInForest, METH_VARARGS, "Returns whether a unit stands in forest"},
 	{nullptr, nullptr, 0, nullptr},
 };

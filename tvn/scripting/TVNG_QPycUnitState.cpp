@@ -23,6 +23,7 @@
 #include "TVNG_QPycObjects.h"
 #include "TVNO_PythonC.h"
 
+#include <cstdio>
 #include <cstring>
 
 using namespace TVNG_QPycFunctions;
@@ -114,13 +115,12 @@ namespace
 		int flag;
 		if (!PyArg_ParseTuple(anArgs, "ii", &id, &flag))
 			return nullptr;
-		PLG_Game* game = TVNG_PythonC::GetGame();
-		PLG_Unit* unit = game && id >= 0 && id < TVNG_PythonC::MAX_UNITS ? game->GetUnits().GetUnit(static_cast<u16>(id)) : nullptr;
+		PLG_Unit* unit = FindUnit(id);
 		if (!unit)
 			return RaiseScript("unit", "UnknownUnitException", "found no unit (%d).", id);
 		if (aCheckOwnerFlag && IsOwnedByHuman(*unit))
 			return RaiseText("Tried to remove unit owned by a human player.");
-		return TVNG_QPycObjects::ReturnBool(game->GetUnits().RemoveUnit(static_cast<u16>(id), flag != 0));
+		return TVNG_QPycObjects::ReturnBool(locGame().GetUnits().RemoveUnit(static_cast<u16>(id), flag != 0));
 	}
 
 	PyObject* locRemoveUnit(PyObject*, PyObject* anArgs) { return locRemove(anArgs, true); }
@@ -131,16 +131,9 @@ namespace
 	// The member's value as an integer object's; false with a type error.
 	bool locIntValue(PyObject* aValue, const char* aMember, s32& aValueOut)
 	{
-		if (!PyLong_Check(aValue))
-		{
-			PyErr_Format(PyExc_TypeError, "The unit's %s must be an int", aMember);
-			return false;
-		}
-		const long value = PyLong_AsLong(aValue);
-		if (value == -1 && PyErr_Occurred())
-			return false;
-		aValueOut = static_cast<s32>(value);
-		return true;
+		char message[64];
+		std::snprintf(message, sizeof(message), "The unit's %s must be an int", aMember);
+		return TVNG_QPycObjects::ReadInt(aValue, message, aValueOut);
 	}
 
 	// One member of SetUnitData; false with the error pending.
@@ -222,8 +215,7 @@ namespace
 		PyObject* value;
 		if (!PyArg_ParseTuple(anArgs, "isO", &id, &member, &value))
 			return nullptr;
-		PLG_Game* game = TVNG_PythonC::GetGame();
-		PLG_Unit* unit = game && id >= 0 && id < TVNG_PythonC::MAX_UNITS ? game->GetUnits().GetUnit(static_cast<u16>(id)) : nullptr;
+		PLG_Unit* unit = FindUnit(id);
 		if (!unit)
 			return RaiseScript("unit", "UnknownUnitException", "Found no unit with id %d", id);
 		if (IsOwnedByHuman(*unit))
@@ -304,18 +296,7 @@ namespace
 				changed.Add(unit->GetUnitId());
 			}
 		}
-		PyObject* list = PyList_New(changed.Count());
-		for (s32 i = 0; list && i < changed.Count(); ++i)
-		{
-			PyObject* id = PyLong_FromLong(changed[i]);
-			if (!id)
-			{
-				Py_CLEAR(list);
-				break;
-			}
-			PyList_SET_ITEM(list, i, id);
-		}
-		return list;
+		return NewIdList(changed);
 	}
 
 	// --- Experience and tracking ----------------------------------------------
@@ -346,8 +327,7 @@ namespace
 		int mask = 1;
 		if (!PyArg_ParseTuple(anArgs, "i|i", &id, &mask))
 			return nullptr;
-		PLG_Game* game = TVNG_PythonC::GetGame();
-		PLG_Unit* unit = game && id >= 0 && id < TVNG_PythonC::MAX_UNITS ? game->GetUnits().GetUnit(static_cast<u16>(id)) : nullptr;
+		PLG_Unit* unit = FindUnit(id);
 		if (!unit)
 			return RaiseScript("unit", "UnknownUnitException", "No known unit with the ID %d", id);
 		const u32 bits = static_cast<u32>(mask);
@@ -400,8 +380,7 @@ namespace
 		int enable;
 		if (!PyArg_ParseTuple(anArgs, "ii", &id, &enable))
 			return nullptr;
-		PLG_Game* game = TVNG_PythonC::GetGame();
-		PLG_Unit* unit = game && id >= 0 && id < TVNG_PythonC::MAX_UNITS ? game->GetUnits().GetUnit(static_cast<u16>(id)) : nullptr;
+		PLG_Unit* unit = FindUnit(id);
 		if (!unit)
 		{
 			QC_LOG("Invalid unit id: %d", id);
@@ -477,8 +456,7 @@ namespace
 		const char* stance;
 		if (!PyArg_ParseTuple(anArgs, "is", &id, &stance))
 			return nullptr;
-		PLG_Game* game = TVNG_PythonC::GetGame();
-		PLG_Unit* unit = game && id >= 0 && id < TVNG_PythonC::MAX_UNITS ? game->GetUnits().GetUnit(static_cast<u16>(id)) : nullptr;
+		PLG_Unit* unit = FindUnit(id);
 		if (unit)
 		{
 			const s32 input = std::strcmp(stance, "PRONE") == 0 ? STANCE_PRONE : (std::strcmp(stance, "CROUCH") == 0 ? STANCE_CROUCH : STANCE_STAND);
