@@ -317,4 +317,42 @@ from tvn.common import StringToInt
 		EXPECT_EQ(Text("tank.Enter(transport)"), "RuntimeError: The unit cannot be contained");
 		EXPECT_EQ(Text("tank.IsMoving(), tank.HasActiveExplicitAttackOrder()"), "(False, False)");
 	}
+
+	TEST_F(TVNG_QPycUnitFunctionsTest, ResupplyAndAbilitySwitchesReachTheUnitsOwner)
+	{
+		const s32 leader = Create("pierSquad", 1, 1, 300.0f, 300.0f);
+		ASSERT_NE(Unit(leader), nullptr);
+		const s32 squad = Unit(leader)->GetSquadId();
+		std::vector<u16> members;
+		for (const PLG_Unit* unit : myGame->GetUnits().GetUnitSlots())
+		{
+			if (unit && unit->GetSquadId() == squad && unit->GetUnitId() != leader)
+				members.push_back(unit->GetUnitId());
+		}
+		ASSERT_FALSE(members.empty());
+		ASSERT_TRUE(myGame->GetUnits().RemoveUnit(members[0], true));
+		EXPECT_EQ(Text("ResupplyPlayerSquads()"), "None");
+		EXPECT_EQ(myGame->GetResupply().GetTaskCount(), 1) << myLog.Joined();
+
+		EXPECT_EQ(Text("EnableSpecialAbilitiesForUnit(" + std::to_string(leader) + ", 0)"), "None");
+		EXPECT_EQ(Player(0).Count("DisableSpecialAbilities(" + std::to_string(leader) + ", true)"), 1);
+		EXPECT_EQ(Text("EnableSpecialAbilitiesForUnit(510, 1)"), "SystemError: Invalid unit id: 510");
+		EXPECT_TRUE(myLog.Contains("Invalid unit id: 510"));
+	}
+
+	TEST_F(TVNG_QPycUnitFunctionsTest, AForcedUseOfAnAbilityEndsItsRechargeFirst)
+	{
+		myParts.Restore("SpecialAbility");
+		const s32 flares = Create("pierFlareTeam", 1, 1, 300.0f, 300.0f);
+		const s32 target = Create("pierRifles", 2, 2, 330.0f, 300.0f);
+		ASSERT_TRUE(Unit(flares) && Unit(target));
+		const std::string ready = "EnableSpecialAbility(" + std::to_string(flares) + ", ";
+		const std::string call = "UseOffensiveSpecialAbilityOnUnit(" + std::to_string(flares) + ", " + std::to_string(target);
+		// The flare team's one ability is offensive: no defensive one to use.
+		EXPECT_EQ(Text("UseDefensiveSpecialAbility(" + std::to_string(flares) + ", 1)"), "None");
+		EXPECT_EQ(Text(call + ", 0)"), "None");
+		EXPECT_EQ(Player(0).Count(ready), 0);
+		EXPECT_EQ(Text(call + ", 1)"), "None");
+		EXPECT_EQ(Player(0).Count(ready), 1);
+	}
 }

@@ -55,6 +55,11 @@ public:
 		Line("AddScriptEvent(" + std::to_string(anEvent) + ", " + std::to_string(anInstance) + ")");
 		return true;
 	}
+	bool DisableSpecialAbilities(u16 aUnitId, bool aDisableFlag) override
+	{
+		Line("DisableSpecialAbilities(" + std::to_string(aUnitId) + ", " + (aDisableFlag ? "true" : "false") + ")");
+		return true;
+	}
 
 	// How many of the lines start with "[slot N] " and aPrefix.
 	s32 Count(const std::string& aPrefix) const
