@@ -395,6 +395,7 @@ public:
 	// The match's unit types; null when the game was built without them.
 	PLCO_UnitTypeSet* GetUnitTypes() const { return myUnitTypes; }
 	const PLG_CoverGrid& GetCoverGrid() const { return myCoverGrid; }
+	PLG_CoverGrid& GetCoverGrid() { return myCoverGrid; }
 	TVNO_GameSetup& GetSettings() const { return *mySettings; }
 	const PLCO_MissionInfo* GetMissionInfo() const { return myMissionInfo; }
 	f32 GetElapsedTime() const { return myElapsedTime; }

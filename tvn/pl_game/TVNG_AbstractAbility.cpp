@@ -276,6 +276,12 @@ void TVNG_AbstractAbility::PrivRecharge(f32 aLength)
 	PrivTellReset(aLength);
 }
 
+void TVNG_AbstractAbility::ForceReady()
+{
+	if (myState == RECHARGING)
+		PrivBecomeReady();
+}
+
 bool TVNG_AbstractAbility::PrivCheckRecharge()
 {
 	if (myState != RECHARGING || !(PrivNow() > myReadyTime))

@@ -79,6 +79,9 @@ public:
 	virtual void SendState();
 	// Every new order of the unit: Pending goes back to Ready.
 	virtual void CancelPending();
+	// A recharging ability is Ready at once (a script forcing its use),
+	// told to the owner; nothing in another state.
+	void ForceReady();
 	// A shot of the unit's shooter aShooterNameHash; aRoundsLeft in its
 	// magazine.
 	virtual void OnShooterFired(u32 /*aShooterNameHash*/, u32 /*aRoundsLeft*/) {}

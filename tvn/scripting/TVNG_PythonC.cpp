@@ -595,6 +595,10 @@ namespace
 		TVNG_QPycFunctions::ourEconomyFunctions,
 		TVNG_QPycFunctions::ourPlayerFunctions,
 		TVNG_QPycFunctions::ourObjectiveFunctions,
+		// Units.
+		TVNG_QPycFunctions::ourUnitQueryFunctions,
+		TVNG_QPycFunctions::ourUnitStateFunctions,
+		TVNG_QPycFunctions::ourUnitOrderFunctions,
 	};
 
 	// Entered again on every start-up call.

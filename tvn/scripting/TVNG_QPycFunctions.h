@@ -30,6 +30,10 @@ namespace TVNG_QPycFunctions
 	extern PyMethodDef ourEconomyFunctions[];   // action points, tactical aids, purchases
 	extern PyMethodDef ourPlayerFunctions[];    // players, messages and HUD control
 	extern PyMethodDef ourObjectiveFunctions[]; // objectives and the end of the match
+	// Units: queries, creation and state, orders.
+	extern PyMethodDef ourUnitQueryFunctions[];
+	extern PyMethodDef ourUnitStateFunctions[];
+	extern PyMethodDef ourUnitOrderFunctions[];
 
 	// The slot a script player id names without the 8-bit wrap, as the
 	// functions' error texts give it: 0 the script player (255), else

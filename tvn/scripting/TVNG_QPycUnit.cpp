@@ -2,19 +2,22 @@
 // ability types SpecialAbility and AbstractAbility.
 //
 // Every access looks the agent up by its id and generation
-// (TVNG_QPycObjects::ResolveAgent, ResolveUnit). The unit's orders, movers
-// and shooters do not exist yet: the order methods check their arguments
-// and answer False (not accepted), the mover and shooter queries answer as
-// for a unit without those parts.
+// (TVNG_QPycObjects::ResolveAgent, ResolveUnit). The order methods give the
+// unit its orders as the module's order functions do (TVNG_QPycUnitOrders.h)
+// and answer whether the unit took them.
 #include "TVNG_QPycObjects.h"
+#include "TVNG_QPycUnitOrders.h"
 
 #include "Ice.h"
 #include "PLCO_IPlayer.h"
 #include "PLCO_UnitType.h"
 #include "PLG_Game.h"
+#include "PLG_MultipleShooter.h"
+#include "PLG_Shooter.h"
 #include "PLG_Player.h"
 #include "PLG_PlayerContainer.h"
 #include "PLG_Unit.h"
+#include "PLG_UnitOrderParts.h"
 #include "QC_Hash.h"
 #include "TVNG_Agent.h"
 #include "TVNO_QPycbase.h"
@@ -558,11 +561,17 @@ namespace
 		return 0;
 	}
 
-	// The shooters' ammunition is not there yet: no range.
+	// The range factor times the current ammunition's range of the current
+	// shooter; 0 without one.
+	template <bool Maximum>
 	PyObject* locGetRange(PyObject* aSelf, void*)
 	{
 		PLG_Unit* unit = ResolveUnit(aSelf);
-		return unit ? locFloat(0.0) : nullptr;
+		if (!unit)
+			return nullptr;
+		const PLG_MultipleShooter* weapons = PLG_MultipleShooter::Of(*unit);
+		const PLG_Shooter* shooter = weapons ? weapons->GetCurrentShooter() : nullptr;
+		return locFloat(!shooter ? 0.0f : (Maximum ? shooter->GetMaxRange() : shooter->GetMinRange()));
 	}
 
 	PyObject* locGetExperience(PyObject* aSelf, void*)
@@ -621,8 +630,8 @@ namespace
 		{"ContainableType", locGetContainableType, nullptr, "Gives the units containable type.", nullptr},
 		{"CPC_ContainableType", locGetCPCContainableType, nullptr, "Gives the units CPC containable type.", nullptr},
 		{"Invulnerable", locGetInvulnerable, locSetInvulnerableAttribute, "Flags whether the unit will sustain damage.", nullptr},
-		{"MinRange", locGetRange, nullptr, "The minimum distance to attack a target.", nullptr},
-		{"MaxRange", locGetRange, nullptr, "The maximum distance to attack a target.", nullptr},
+		{"MinRange", locGetRange<false>, nullptr, "The minimum distance to attack a target.", nullptr},
+		{"MaxRange", locGetRange<true>, nullptr, "The maximum distance to attack a target.", nullptr},
 		{"Experience", locGetExperience, locSetExperienceAttribute, "The current experience of the unit.", nullptr},
 		{"ExperienceLevel", locGetExperienceLevel, locSetExperienceLevelAttribute, "The current experience level of the unit.", nullptr},
 		{"SpecialAbilities", locGetSpecialAbilities, nullptr, "An array with the units special abilities", nullptr},
@@ -631,20 +640,30 @@ namespace
 
 	// --- Unit methods ---------------------------------------------------------
 
-	// Orders are not there yet: an order with good arguments is not accepted.
+	// An Agent: the attack-unit order on it (a building without owner as
+	// such); a Vector3: the attack-position order.
 	PyObject* locAttack(PyObject* aSelf, PyObject* anArgs)
 	{
 		PyObject* target;
 		if (!PyArg_ParseTuple(anArgs, "O", &target))
 			return nullptr;
-		if (!IsOf(target, TYPE_AGENT) && !TVNO_QPycbase::IsVector3(target))
+		QC_Vector3f position;
+		const bool positionFlag = TVNO_QPycbase::GetVector3(target, position);
+		if (!IsOf(target, TYPE_AGENT) && !positionFlag)
 		{
 			PyErr_SetString(PyExc_TypeError, "Units can only attack a Vector3 or a Unit");
 			return nullptr;
 		}
-		if (!ResolveUnit(aSelf) || (IsOf(target, TYPE_AGENT) && !ResolveAgent(target)))
+		PLG_Unit* unit = ResolveUnit(aSelf);
+		if (!unit)
 			return nullptr;
-		Py_RETURN_FALSE;
+		if (positionFlag)
+			return ReturnBool(TVNG_QPycUnitOrders::AttackPosition(*unit, position));
+		TVNG_Agent* agent = ResolveAgent(target);
+		if (!agent)
+			return nullptr;
+		const bool neutralBuildingFlag = agent->GetAgentId() >= TVNG_PythonC::MAX_UNITS && !agent->GetOwner();
+		return ReturnBool(TVNG_QPycUnitOrders::AttackObject(*unit, *agent, neutralBuildingFlag));
 	}
 
 	PyObject* locEnter(PyObject* aSelf, PyObject* anArgs)
@@ -669,37 +688,76 @@ namespace
 				PyErr_SetString(PyExc_RuntimeError, "The target unit is not a container");
 				return nullptr;
 			}
-			Py_RETURN_FALSE;
+			return ReturnBool(TVNG_QPycUnitOrders::LoadSquad(*container, *unit, flag != 0 ? 1 : 0));
 		}
 		if (IsOf(target, TYPE_BUILDING))
-			return Raise(UNKNOWN_BUILDING, "This Building refers to no building.");
+		{
+			PLG_Unit* unit = ResolveUnit(aSelf);
+			TVNG_Agent* building = unit ? ResolveAgent(target) : nullptr;
+			if (!building)
+				return nullptr;
+			return ReturnBool(TVNG_QPycUnitOrders::EnterBuilding(*unit, building->GetId(), flag != 0));
+		}
 		PyErr_SetString(PyExc_TypeError, "A unit can only enter a Unit or a Building");
 		return nullptr;
 	}
 
+	// Move(destination, heading = 100, speed = MaxSpeed, move backwards = 0).
 	PyObject* locMove(PyObject* aSelf, PyObject* anArgs)
 	{
 		PyObject* destination;
 		float first = 100.0f;
-		float second = 0.0f;
+		float second = -1.0f;
 		int flag = 0;
 		if (!PyArg_ParseTuple(anArgs, "O|ffi", &destination, &first, &second, &flag))
 			return nullptr;
-		if (!TVNO_QPycbase::IsVector3(destination))
+		QC_Vector3f target;
+		if (!TVNO_QPycbase::GetVector3(destination, target))
 		{
 			PyErr_SetString(PyExc_TypeError, "The destination have to be a Vector3");
 			return nullptr;
 		}
-		if (!ResolveUnit(aSelf))
+		PLG_Unit* unit = ResolveUnit(aSelf);
+		if (!unit)
 			return nullptr;
-		Py_RETURN_FALSE;
+		const f32 speed = PyTuple_GET_SIZE(anArgs) >= 3 ? second : unit->GetMaxSpeed();
+		return ReturnBool(unit->SimplifiedMoveToPosition(target, first, speed, flag != 0));
 	}
 
-	PyObject* locOrderWithoutArguments(PyObject* aSelf, PyObject*)
+	PyObject* locStop(PyObject* aSelf, PyObject*)
 	{
-		if (!ResolveUnit(aSelf))
+		PLG_Unit* unit = ResolveUnit(aSelf);
+		return unit ? ReturnBool(unit->Stop()) : nullptr;
+	}
+
+	PyObject* locUnloadAll(PyObject* aSelf, PyObject*)
+	{
+		PLG_Unit* unit = ResolveUnit(aSelf);
+		if (!unit)
 			return nullptr;
-		Py_RETURN_FALSE;
+		if (!unit->GetOrderContainer())
+			Py_RETURN_FALSE;
+		unit->LeaveOrderGroup();
+		return ReturnBool(unit->ContainerUnloadAll());
+	}
+
+	PyObject* locIsMoving(PyObject* aSelf, PyObject*)
+	{
+		PLG_Unit* unit = ResolveUnit(aSelf);
+		if (!unit)
+			return nullptr;
+		const PLG_OrderMover* mover = unit->GetOrderMover();
+		return ReturnBool(mover && mover->IsMoving());
+	}
+
+	// The weapons carry out an ordered attack on a target they still have.
+	PyObject* locHasActiveExplicitAttackOrder(PyObject* aSelf, PyObject*)
+	{
+		PLG_Unit* unit = ResolveUnit(aSelf);
+		if (!unit)
+			return nullptr;
+		const PLG_MultipleShooter* weapons = PLG_MultipleShooter::Of(*unit);
+		return ReturnBool(weapons && weapons->IsOrderActive() && weapons->HasTarget());
 	}
 
 	PyObject* locSetupArmor(PyObject* aSelf, PyObject* anArgs)
@@ -930,10 +988,10 @@ namespace
 		{"Attack", locAttack, METH_VARARGS, "Orders the unit to attack an agent or a position."},
 		{"Enter", locEnter, METH_VARARGS, "Orders the unit to enter a container unit or a building."},
 		{"Move", locMove, METH_VARARGS, "Orders the unit to move."},
-		{"Stop", locOrderWithoutArguments, METH_VARARGS, "Stops the unit."},
-		{"UnloadAll", locOrderWithoutArguments, METH_VARARGS, "Unloads every unit the unit carries."},
+		{"Stop", locStop, METH_VARARGS, "Stops the unit."},
+		{"UnloadAll", locUnloadAll, METH_VARARGS, "Unloads every unit the unit carries."},
 		{"SetupArmor", locSetupArmor, METH_VARARGS, "Sets the unit's armor from an Armor data node."},
-		{"IsMoving", locOrderWithoutArguments, METH_VARARGS, "Whether the unit moves."},
+		{"IsMoving", locIsMoving, METH_VARARGS, "Whether the unit moves."},
 		{"GetCurrentSpeed", locGetCurrentSpeed, METH_VARARGS, "The unit's current speed."},
 		{"GetKillerUnitId", locGetKillerUnitId, METH_VARARGS, "The id of the unit that killed this one."},
 		{"GetKillerUnit", locGetKillerUnit, METH_VARARGS, "The unit that killed this one, or None."},
@@ -941,7 +999,7 @@ namespace
 		{"GetKillerPlayerId", locGetKillerPlayerId, METH_VARARGS, "The slot of the player that killed this unit."},
 		{"GetKillerPlayer", locGetKillerPlayer, METH_VARARGS, "The player that killed this unit."},
 		{"GetPrimaryShooter", locGetPrimaryShooter, METH_VARARGS, "The unit's current shooter."},
-		{"HasActiveExplicitAttackOrder", locOrderWithoutArguments, METH_VARARGS, "Whether the unit attacks a target it was ordered to."},
+		{"HasActiveExplicitAttackOrder", locHasActiveExplicitAttackOrder, METH_VARARGS, "Whether the unit attacks a target it was ordered to."},
 		{"SetPosition", locSetPositionMethod, METH_VARARGS, "Places the unit."},
 		{"SetBodyHeading", locSetBodyHeadingMethod, METH_VARARGS, "Sets the body heading."},
 		{"ChangeHealth", locChangeHealth, METH_VARARGS, "Changes the health by a value."},

@@ -56,6 +56,11 @@ public:
 		return true;
 	}
 	void ForceNewDeploymentPosition() override { Line("ForceNewDeploymentPosition()"); }
+	bool DisableSpecialAbilities(u16 aUnitId, bool aDisableFlag) override
+	{
+		Line("DisableSpecialAbilities(" + std::to_string(aUnitId) + ", " + (aDisableFlag ? "true" : "false") + ")");
+		return true;
+	}
 
 	// How many of the lines start with "[slot N] " and aPrefix.
 	s32 Count(const std::string& aPrefix) const

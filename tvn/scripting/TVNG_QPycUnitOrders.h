@@ -1,0 +1,50 @@
+// The unit orders that the `tvn.game` functions and the Unit type's methods
+// give, and the lookups and owner checks that the unit functions share.
+// Internal to the script bindings.
+//
+// A script's orders take effect as a player's own command to the game
+// would, after the command's checks: the unit leaves its order group and
+// gets the order. The game's command interface takes commands only from the
+// players in the match's slots, and the script player holds none, so the
+// orders are given to the units here rather than through that interface.
+// Each answers whether the unit took the order (false when it lacks the part
+// the order needs). Main thread only.
+#pragma once
+
+#define PY_SSIZE_T_CLEAN
+#include <Python.h>
+
+#include "QC_GrowingArray.h"
+#include "QC_Types.h"
+#include "QC_Vector3.h"
+
+class PLG_Player;
+class PLG_Unit;
+class TVNO_GameObject;
+
+namespace TVNG_QPycUnitOrders
+{
+	// The unit of an id (0 to 511) of the running game; null, without an
+	// error, for any other id, an empty entry or no game.
+	PLG_Unit* FindUnit(s32 anId);
+	// A new list of the ids; null with the error pending.
+	PyObject* NewIdList(const QC_GrowingArray<u16>& someIds);
+
+	// The player index of the unit's owner (255 the script player, 0 the
+	// local human player), -1 without an owner.
+	s32 GetOwnerIndex(const PLG_Unit& aUnit);
+	bool IsOwnedByScript(const PLG_Unit& aUnit);
+	bool IsOwnedByHuman(const PLG_Unit& aUnit);
+	// The owner is present, active and not being removed.
+	bool HasValidOwner(const PLG_Unit& aUnit);
+
+	bool AttackObject(PLG_Unit& aUnit, TVNO_GameObject& aTarget, bool aNeutralBuildingFlag);
+	bool AttackPosition(PLG_Unit& aUnit, const QC_Vector3f& aPosition);
+	// The buildings that a building id (its name hash) names; false when
+	// none does.
+	bool AttackBuilding(PLG_Unit& aUnit, s32 aBuildingId);
+	bool EnterBuilding(PLG_Unit& aUnit, s32 aBuildingId, bool aFlag);
+	// The container loads the squad of aPassenger; aValue goes to the
+	// container part.
+	bool LoadSquad(PLG_Unit& aContainer, const PLG_Unit& aPassenger, s32 aValue);
+}
