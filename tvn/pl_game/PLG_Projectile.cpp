@@ -425,8 +425,9 @@ void PLG_Projectile::PrivBlastObjects(const Blast& aBlast)
 		object->SetIgnoreLineTests(false);
 	}
 
-	// The blastable props sit in the prop container's own grid; the world's
-	// objects and the other blastables shield them alike.
+	// The blastable props sit in the prop container's own grid, and only
+	// the objects of that grid shield them (a blastable prop may stand
+	// inside its own destroyable twin of the match's grid).
 	TVNG_PropContainer* props = myServices.myGame->GetProps();
 	if (!props)
 		return;
@@ -439,8 +440,7 @@ void PLG_Projectile::PrivBlastObjects(const Blast& aBlast)
 			continue;
 		object->SetIgnoreLineTests(true);
 		const QC_Vector3f centre = object->GetWorldCentre();
-		if (!grid.IsSegmentBlocked(objectFrom, centre, false, nullptr) && !propGrid.IsSegmentBlocked(objectFrom, centre, false, nullptr) &&
-			!PrivGroundBlocks(groundFrom, *object))
+		if (!propGrid.IsSegmentBlocked(objectFrom, centre, false, nullptr) && !PrivGroundBlocks(groundFrom, *object))
 			(void)PrivBlastHit(*object, aBlast, false);
 		object->SetIgnoreLineTests(false);
 	}

@@ -346,7 +346,8 @@ TEST_F(PLG_GameTest, AnOrganisedMatchPlacesEachPlayerByItsProfileAndRemovesAnUnk
 	}
 	PLG_RecordingPlayer& first = JoinWithLines(0);
 	EXPECT_EQ(Step(), PLG_Game::GAME_RUNNING);
-	ASSERT_TRUE(myGame->PlayerSetESLFreeRole(&first, true));
+	EXPECT_EQ(Step(), PLG_Game::GAME_RUNNING);
+	ASSERT_TRUE(myGame->PlayerSetESLFreeRole(&first, true)) << myLog.Joined();
 	for (u8 slot = 1; slot < 4; ++slot)
 		(void)JoinWithLines(slot);
 	EXPECT_EQ(Step(), PLG_Game::GAME_RUNNING);

@@ -366,7 +366,7 @@ SupportWeapon guidedSalvo
 	std::vector<u32> targets;
 	for (const std::string& line : myOwner->myLines)
 	{
-		if (line.find("ProjectileHomingUnitCreate(") == std::string::npos)
+		if (line.find("ProjectileHomingSupportCreate_Unit(") == std::string::npos)
 			continue;
 		std::stringstream values(line.substr(line.find('(') + 1));
 		std::string value;
