@@ -3,12 +3,12 @@
 // match that is not being removed) and names only teams, roles and unit
 // types that exist; a refused command changes nothing and logs one line.
 #include "PLCO_IPlayer.h"
-#include "PLCO_TeamPair.h"
 #include "PLCO_Map.h"
 #include "PLCO_MissionInfo.h"
 #include "PLCO_PersistenceManager.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_PlayerInfoTable.h"
+#include "PLCO_TeamPair.h"
 #include "PLCO_UnitType.h"
 #include "PLCO_UnitTypeSet.h"
 #include "PLG_APPenaltyTable.h"

@@ -18,6 +18,7 @@
 #include "TVNO_GameSetup.h"
 #include "TVNO_SupportManager.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -330,8 +331,19 @@ bool PLG_Support::CreateDynamicMember(const PLCO_PersistentDynamicMember& aMembe
 		const QC_Vector3f target(aMember.GetFloatParameter("targetX"), aMember.GetFloatParameter("targetY"), aMember.GetFloatParameter("targetZ"));
 		const QC_Vector3f direction(aMember.GetFloatParameter("directionX"), aMember.GetFloatParameter("directionY"),
 			aMember.GetFloatParameter("directionZ"));
-		myGuides[myGuides.Count() - 1]->Restore(target, direction, aMember.GetIntParameter("upgradeLevel"),
-			aMember.GetFloatParameter("markerTime") + QI_Time::ourCurrentTime, aMember.GetIntParameter("markerSent") != 0);
+		const f32 markerTime = aMember.GetFloatParameter("markerTime");
+		// A barrage aimed at no place (a damaged save) is refused.
+		for (f32 value : { target.x, target.y, target.z, direction.x, direction.y, direction.z, markerTime })
+		{
+			if (!std::isfinite(value))
+			{
+				QC_ERROR("PLG_Support: a saved barrage of %u has no valid target", thing->GetNameHash());
+				PrivDeleteBarragesFrom(myBarrages.Count() - 1);
+				return false;
+			}
+		}
+		myGuides[myGuides.Count() - 1]->Restore(target, direction, aMember.GetIntParameter("upgradeLevel"), markerTime + QI_Time::ourCurrentTime,
+			aMember.GetIntParameter("markerSent") != 0);
 		return true;
 	}
 	u32 array = 3;

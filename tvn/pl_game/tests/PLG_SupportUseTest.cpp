@@ -10,6 +10,7 @@
 
 #include "PLCO_DataDirectory.h"
 #include "PLCO_Map.h"
+#include "PLCO_PersistentDynamicMember.h"
 #include "PLCO_SupportThing.h"
 #include "PLG_PendingSupportReports.h"
 #include "PLG_RecordingStatsTracking.h"
@@ -25,6 +26,7 @@
 #include <memory>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace
@@ -377,6 +379,39 @@ SupportWeapon guidedSalvo
 	std::sort(targets.begin(), targets.end());
 	EXPECT_EQ(targets, (std::vector<u32>{ near->GetUnitId(), other->GetUnitId() }));
 	Ice::Delete(root);
+}
+
+TEST_F(PLG_SupportUseTest, ASavedBarrageWithoutAValidTargetIsRefused)
+{
+	StartMatch(0.0f);
+	const f32 nan = std::numeric_limits<f32>::quiet_NaN();
+	const f32 inf = std::numeric_limits<f32>::infinity();
+	struct Case
+	{
+		const char* myName;
+		f32 myTargetX;
+		f32 myMarkerTime;
+		bool myTakenFlag;
+	};
+	const Case cases[] = {
+		{ "a target", 310.0f, 0.5f, true },
+		{ "no number for the target", nan, 0.5f, false },
+		{ "an endless marker time", 310.0f, inf, false },
+	};
+	for (const Case& c : cases)
+	{
+		PLCO_PersistentDynamicMember member("PLG_SupportBarrage", 900);
+		member.AddIntParameter("name", s32(myBarrage));
+		member.AddFloatParameter("targetX", c.myTargetX);
+		member.AddFloatParameter("targetY", 0.0f);
+		member.AddFloatParameter("targetZ", 20.0f);
+		member.AddFloatParameter("directionZ", 1.0f);
+		member.AddFloatParameter("markerTime", c.myMarkerTime);
+		const s32 before = Support().GetBarrages().Count();
+		EXPECT_EQ(Support().CreateDynamicMember(member), c.myTakenFlag) << c.myName;
+		EXPECT_EQ(Support().GetBarrages().Count(), before + (c.myTakenFlag ? 1 : 0)) << c.myName;
+	}
+	EXPECT_EQ(myLog.CountContaining("has no valid target"), 2);
 }
 
 TEST_F(PLG_SupportUseTest, ABarrageInFlightSavedAndLoadedGoesOnAsInTheRunThatNeverStopped)
