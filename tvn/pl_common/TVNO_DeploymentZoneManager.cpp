@@ -189,6 +189,43 @@ const u8* TVNO_DeploymentZoneManager::GetTeamImage(s32 aTeam)
 	return myTileColors[team];
 }
 
+TVNO_DeploymentZoneManager::TeamZoneValues::TeamZoneValues()
+{
+	for (auto& team : myIds)
+		for (QC_GrowingArray<s16>& layer : team)
+			(void)layer.Init(16, 16);
+}
+
+bool TVNO_DeploymentZoneManager::ComputeTeamZoneValues(const TerrainLayers& aTerrain, TeamZoneValues& someValues)
+{
+	if (!myChangedFlag)
+		return false;
+	for (s32 team = 0; team < NUM_TEAMS; ++team)
+	{
+		const u8* tiles = GetTeamImage(team);
+		for (QC_GrowingArray<s16>& layer : someValues.myIds[team])
+			(void)layer.SetSize(0);
+		for (s32 z = 0; z < TILE_SIDE; ++z)
+		{
+			for (s32 x = 0; x < TILE_SIDE; ++x)
+			{
+				if (tiles[x + z * TILE_SIDE] == u8(myEmptyTileValue))
+					continue;
+				const s32 cellX = s32(f32(x) / f32(TILE_SIDE) * f32(TerrainLayers::GRID_SIDE));
+				const s32 cellZ = s32(f32(z) / f32(TILE_SIDE) * f32(TerrainLayers::GRID_SIDE));
+				for (s32 layer = 0; layer < TerrainLayers::NUM_LAYERS; ++layer)
+				{
+					const s16 id = aTerrain.GetTerrainId(layer, cellX, cellZ);
+					if (aTerrain.IsPassable(layer, cellX, cellZ) && id > 0)
+						(void)someValues.myIds[team][layer].AddUnique(id);
+				}
+			}
+		}
+	}
+	myChangedFlag = 0;
+	return true;
+}
+
 bool TVNO_DeploymentZoneManager::GetTeamZones(s32 aTeam, QC_GrowingArray<TVNO_DeploymentZone*>& someZones) const
 {
 	const s32 team = GetIndexForTeam(aTeam);

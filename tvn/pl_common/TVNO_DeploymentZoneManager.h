@@ -90,6 +90,32 @@ public:
 	bool IsChanged() const { return myChangedFlag != 0; }
 	void ClearChanged() { myChangedFlag = 0; }
 
+	// What ComputeTeamZoneValues reads of the computer players' terrain
+	// analysis: per layer a grid of GRID_SIDE x GRID_SIDE cells, row by row
+	// in z, each with a passability byte and a 16-bit terrain id.
+	class TerrainLayers
+	{
+	public:
+		static constexpr s32 GRID_SIDE = 513;
+		static constexpr s32 NUM_LAYERS = 4;
+		virtual ~TerrainLayers() = default;
+		virtual bool IsPassable(s32 aLayer, s32 aCellX, s32 aCellZ) const = 0;
+		virtual s16 GetTerrainId(s32 aLayer, s32 aCellX, s32 aCellZ) const = 0;
+	};
+	// The terrain ids each team's zones reach, per team and layer; the
+	// computer players own it.
+	struct TeamZoneValues
+	{
+		TeamZoneValues();
+		QC_GrowingArray<s16> myIds[NUM_TEAMS][TerrainLayers::NUM_LAYERS];
+	};
+	// Once the zones have changed: for each team, the ids (each once, in
+	// tile order) of the passable cells with a positive id under the tiles
+	// its zones cover, per layer; the changed flag is then cleared. True when
+	// the values were made again (the computer players then refresh their
+	// spawn data), false when nothing had changed.
+	bool ComputeTeamZoneValues(const TerrainLayers& aTerrain, TeamZoneValues& someValues);
+
 	[[nodiscard]] bool PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump) override;
 	[[nodiscard]] bool CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember) override;
 

@@ -66,6 +66,8 @@ TVNO_GameSetup::TVNO_GameSetup()
 	, myMaxAdminPasswordFailures(3)
 	, myTeamBalanceFlag(false)
 	, myTeamBalanceDelay(0.0f)
+	, myHandicapFlag(false)
+	, myESLFreeRoleFlag(false)
 {
 }
 
@@ -123,6 +125,8 @@ TVNO_GameSetup& TVNO_GameSetup::AssignSettings(const TVNO_GameSetup& aSource)
 	myModId = aSource.myModId;
 	myTeamBalanceFlag = aSource.myTeamBalanceFlag;
 	myTeamBalanceDelay = aSource.myTeamBalanceDelay;
+	myHandicapFlag = aSource.myHandicapFlag;
+	myESLFreeRoleFlag = aSource.myESLFreeRoleFlag;
 
 	const JoinInfo& join = aSource.myJoinInfo;
 	std::copy(join.myValues, join.myValues + 3, myJoinInfo.myValues);

@@ -117,5 +117,7 @@ public:
 	u32 myMaxAdminPasswordFailures;                  // 3              wrong administrator passwords a slot may give before the game stops checking its tries
 	bool myTeamBalanceFlag;                          // false     A    the automatic team balancing runs
 	f32 myTeamBalanceDelay;                          // 0.0       A    seconds after the match start before it first runs
+	bool myHandicapFlag;                             // false     A    unbalanced teams cost the stronger side action points (rank balance)
+	bool myESLFreeRoleFlag;                          // false     A    each side may have one player holding the free role
 	JoinInfo myJoinInfo;                             //           A    copied whole
 };

@@ -673,39 +673,6 @@ void PLG_Game::PrivCheckStartConditions()
 	}
 }
 
-void PLG_Game::PrivEnforcePresetTeams()
-{
-	// An empty table places nobody.
-	if (!myPresetTeams || myPresetTeams->GetNumPresets() == 0)
-		return;
-	for (u32 i = 0; i < PLG_PlayerContainer::NUM_SLOTS; ++i)
-	{
-		PLG_Player* slot = myPlayers.GetSlot(i);
-		const PLCO_PlayerInfo* record = myPlayers.GetRecord(i);
-		// A player is placed once it joined a team or chose to spectate.
-		if (!PrivIsActiveSlot(i) || !slot->myActiveFlag || !record || !record->mySpectatorFlag || slot->myJoinedTeamFlag)
-			continue;
-		PLCO_IPlayer* player = slot->myPlayer;
-		const s32 team = myPresetTeams->GetTeam(i);
-		if (team == -1)
-		{
-			if (!slot->myForcedFlag)
-				(void)player->OnInitialPhaseEnd(1);
-		}
-		else if (!ValidatePresetTeam(*player, team))
-		{
-			myPlayers.RemovePlayer(i, "Illegal preset team.", true);
-		}
-		else if (!slot->myForcedFlag)
-		{
-			QC_LOG("Stay on team forcing player to join team (%d)", team);
-			(void)PlayerJoinTeam(player, team, true, false);
-			(void)player->OnInitialPhaseEnd(0);
-		}
-		slot->myForcedFlag = true;
-	}
-}
-
 bool PLG_Game::ValidatePresetTeam(const PLCO_IPlayer& aPlayer, s32 aTeam) const
 {
 	const PLCO_PlayerInfo* record = aPlayer.GetPlayerInfo();

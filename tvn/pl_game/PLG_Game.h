@@ -96,6 +96,8 @@ class TVNO_GameObject;
 class TVNO_GameSetup;
 class TVNO_MapList;
 class TVNO_PresetTeamInfo;
+class PLG_APPenaltyTable;
+class PLCO_PlayerInfo;
 class TVNO_PropTypeSet;
 class TVNO_Request;
 
@@ -254,6 +256,11 @@ public:
 	/*  72 */ bool PlayerEvent(PLCO_IPlayer* aPlayer, const char* anEventName, const char* anArgument) override;
 	/*  74 */ bool PlayerSetRole(PLCO_IPlayer* aPlayer, u32 aRoleId, s32 aValue) override;
 	/*  75 */ bool PlayerSetESLFreeRole(PLCO_IPlayer* aPlayer, bool aFreeRoleFlag) override;
+	// Whether the computer players may see from one point to the other: not
+	// when the terrain blocks the segment, nor an object of the match's
+	// object grid; the buildings named (-1: none) do not block. False
+	// (logged) when a named building does not exist.
+	/*  76 */ bool LosTestForAI(f32 aFromX, f32 aFromY, f32 aFromZ, f32 aToX, f32 aToY, f32 aToZ, s32 aBuildingId0, s32 aBuildingId1) override;
 	/*  77 */ bool TeamRelay00(PLCO_IPlayer* aPlayer, u32 aValue) override;
 	/*  78 */ bool TeamRelay01(PLCO_IPlayer* aPlayer, u32 aValue) override;
 	/*  79 */ bool TeamRelay02(PLCO_IPlayer* aPlayer, u32 aValue) override;
@@ -290,12 +297,19 @@ public:
 	// Sets the ended flag and tells every present player that is not being
 	// removed that the host shuts down: from slot 0 when hosted, else from 1.
 	void ShutdownGame();
-	void SetPlayerPenalties(const s32* somePenalties) { myPlayerPenalties = somePenalties; }
+	// Keeps the host's table of carried-over penalties (null: none); with
+	// the handicap, the slots it marks get the rank-balance flag.
+	void SetPlayerPenalties(PLG_APPenaltyTable* somePenalties);
 	// True for team 1 or team 2; any other team is logged and refused.
 	bool ValidatePresetTeam(const PLCO_IPlayer& aPlayer, s32 aTeam) const;
+	// Whether an object of the match's object grid blocks the segment (as a
+	// line of sight); objects whose line-test switch is on do not.
+	bool LineHitsGameObject(const QC_Vector3f& aFrom, const QC_Vector3f& aTo);
 	// The team a joining player takes when it asks the game to choose (team
-	// -1): the playing team with fewer loaded players, a tie decided by one
-	// random bit.
+	// -1). Without the handicap: the playing team with fewer loaded players,
+	// a tie decided by one random bit. With it: aBalanceFlag picks the side
+	// whose handicap the player's strength raises less (a tie: random);
+	// otherwise the rank balance's choice (either side: random).
 	s32 ChooseTeam(const PLCO_IPlayer& aPlayer, bool aBalanceFlag);
 	// The player's starting AP of its team and the room to the team's
 	// maximum as regrowth; false (logged) when the player refuses them.
@@ -452,6 +466,24 @@ private:
 	void PrivStartMatch();
 	void PrivCheckStartConditions();
 	void PrivEnforcePresetTeams();
+	// Organised (clan or tournament) match-mode matches: the team of the
+	// player's online profile; other matches: the slot's entry.
+	void PrivEnforceOrganisedTeam(u32 aSlot);
+	void PrivEnforceSlotTeam(u32 aSlot);
+	// The handicap (the settings' handicap flag): the records of the
+	// players placed on a playing team (non-spectators, and spectators the
+	// preset table places), aSkipSlot left out; their count.
+	u32 PrivPlacedRecords(const PLCO_PlayerInfo* someRecords[], u32 aSkipSlot) const;
+	// The penalty of each side for the players placed: the stronger side's
+	// from the strength difference and its maximum AP, 0 for the weaker.
+	void PrivTeamPenalties(s32 somePenalties[2]) const;
+	// After a rebalancing join of aSlot's player.
+	void PrivApplyHandicap(u32 aSlot, bool aForcedFlag);
+	// aPenalty to the side's players whose penalty is higher; a spectator
+	// the preset table puts there has its stored penalty lowered instead.
+	void PrivOfferPenalty(s32 aSide, s32 aPenalty);
+	// aSlot's player left its team for spectating.
+	void PrivHandicapAfterLeaving(u32 aSlot, s32 aFormerSide);
 	void PrivWalkOver();
 	void PrivGameOverAccounting();
 	void PrivRemoveExpiredRequests();
@@ -634,7 +666,7 @@ private:
 	bool myRestartAndLoadRequestedFlag;
 	bool myLoadedFromSaveFlag;
 	TVNO_PresetTeamInfo* myPresetTeams;
-	const s32* myPlayerPenalties;
+	PLG_APPenaltyTable* myPlayerPenalties;
 	f32 myMatchStartTime;
 	bool myMatchModeStartedFlag;
 	bool mySpawnersDisabledFlag;

@@ -8,8 +8,10 @@
 #include "PLCO_PersistenceManager.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_PlayerInfoTable.h"
+#include "PLCO_TeamPair.h"
 #include "PLCO_UnitType.h"
 #include "PLCO_UnitTypeSet.h"
+#include "PLG_APPenaltyTable.h"
 #include "PLG_Game.h"
 #include "PLG_Spawner.h"
 #include "PLG_Support.h"
@@ -19,6 +21,7 @@
 #include "QI_Time.h"
 #include "TVNG_GameMode.h"
 #include "TVNO_GameSetup.h"
+#include "TVNO_PresetTeamInfo.h"
 #include "TVNO_RoleManager.h"
 
 #include <cmath>
@@ -99,13 +102,55 @@ bool PLG_Game::SendPlayerDataCommon(PLCO_IPlayer& aPlayer)
 		QC_ERROR("aPlayer.ChangeAP() failed");
 		return false;
 	}
-	// The handicap's penalties come with the rank balancing of organised
-	// matches, which the match settings do not switch on yet.
+	if (!mySettings->myHandicapFlag || !myPlayerPenalties)
+		return true;
+	const u32 slot = myPlayers.FindSlot(&aPlayer);
+	const s32 penalty = myPlayerPenalties->GetPenalty(slot);
+	QC_LOG("SendPlayerDataCommon(), player %d: penalty: %d", s32(slot), penalty);
+	if (penalty > 0 && !aPlayer.SetAPPenalty(penalty, true))
+	{
+		QC_ERROR("aPlayer.SetAPPenalty() failed");
+		return false;
+	}
 	return true;
 }
 
-s32 PLG_Game::ChooseTeam(const PLCO_IPlayer& aPlayer, bool /*aBalanceFlag*/)
+s32 PLG_Game::ChooseTeam(const PLCO_IPlayer& aPlayer, bool aBalanceFlag)
 {
+	if (mySettings->myHandicapFlag)
+	{
+		const PLCO_PlayerInfo* own = aPlayer.GetPlayerInfo();
+		const PLCO_PlayerInfo* placed[PLG_PlayerContainer::NUM_SLOTS];
+		const u32 count = PrivPlacedRecords(placed, myPlayers.FindSlot(&aPlayer));
+		const PLCO_RankBalance& balance = myMissionInfo->GetRankBalance();
+		const s32 rank = own ? own->myRankIndex : 0;
+		s32 side = PLCO_RankBalance::CHOOSE_EITHER_TEAM;
+		if (aBalanceFlag)
+		{
+			// The side whose handicap the player's strength raises less; a
+			// side is free when adding the player there does not widen the
+			// gap between the strength sums.
+			const PLCO_RankBalance::TeamRanks sums = balance.SumTeamRanks(placed, count, PLCO_TeamPair());
+			const f32 strength = balance.GetRankValue(rank);
+			const f32 before = std::fabs(sums.myFirstSum - sums.mySecondSum);
+			s32 penalties[2];
+			for (s32 k = 0; k < 2; ++k)
+			{
+				const f32 after = std::fabs(sums.myFirstSum - sums.mySecondSum + (k == 0 ? strength : -strength));
+				penalties[k] = after > before ? balance.GetRankPenalty(after, mySettings->GetTeamMaxAP(k)) : 0;
+			}
+			if (penalties[0] != penalties[1])
+				side = penalties[0] < penalties[1] ? 0 : 1;
+		}
+		else
+		{
+			side = balance.ChooseTeam(placed, count, PLCO_TeamPair(), rank, *mySettings);
+		}
+		if (side != 0 && side != 1)
+			side = QC_Rand15() & 1;
+		return side == 0 ? s32(PLG_PlayerContainer::TEAM_1) : s32(PLG_PlayerContainer::TEAM_2);
+	}
+
 	// Without the handicap: the team with fewer loaded players, a tie
 	// decided by one random bit.
 	s32 counts[2] = { 0, 0 };
@@ -128,7 +173,7 @@ s32 PLG_Game::ChooseTeam(const PLCO_IPlayer& aPlayer, bool /*aBalanceFlag*/)
 // ---------------------------------------------------------------------------
 // Teams
 
-bool PLG_Game::PlayerJoinTeam(PLCO_IPlayer* aPlayer, s32 aTeam, bool aForcedFlag, bool /*aRebalanceFlag*/)
+bool PLG_Game::PlayerJoinTeam(PLCO_IPlayer* aPlayer, s32 aTeam, bool aForcedFlag, bool aRebalanceFlag)
 {
 	const u32 slot = PrivSenderSlot(aPlayer);
 	PLCO_PlayerInfo* record = myPlayers.GetRecord(slot);
@@ -254,6 +299,8 @@ bool PLG_Game::PlayerJoinTeam(PLCO_IPlayer* aPlayer, s32 aTeam, bool aForcedFlag
 	myPlayers.SetSpawnPosition(slot, own[0], own[1], own[2]);
 	if (changeFlag && !wasSpectatorFlag)
 		myPlayers.ReportSpawners(aPlayer);
+	if (aRebalanceFlag && mySettings->myHandicapFlag)
+		PrivApplyHandicap(slot, aForcedFlag);
 	return true;
 }
 
@@ -346,6 +393,7 @@ bool PLG_Game::SpectatorJoinTeam(PLCO_IPlayer* aPlayer, s32 aTeam)
 		mode = 1;
 	}
 	const bool wasSpectatorFlag = record->mySpectatorFlag != 0;
+	const s32 formerSide = PrivSideOfTeam(record->myTeam);
 	record->myTeam = team;
 	entry.SetTeam(team);
 	PrivRemovePlayerUnits(slot);
@@ -361,6 +409,8 @@ bool PLG_Game::SpectatorJoinTeam(PLCO_IPlayer* aPlayer, s32 aTeam)
 	myPlayers.SpectatorJoinedTeam(slot, team);
 	if (!wasSpectatorFlag && myStats.GetStatsForPlayer(s32(slot)))
 		myStats.ArchivePlayerStats(s32(slot));
+	if (!wasSpectatorFlag && mySettings->myHandicapFlag)
+		PrivHandicapAfterLeaving(slot, formerSide);
 
 	// The spectator learns where the players it may watch drop.
 	for (u32 i = 0; i < PLG_PlayerContainer::NUM_SLOTS && mode > 0; ++i)
@@ -372,6 +422,195 @@ bool PLG_Game::SpectatorJoinTeam(PLCO_IPlayer* aPlayer, s32 aTeam)
 		(void)aPlayer->SpawnerSetPosition(position[0], position[1], position[2], static_cast<u8>(i));
 	}
 	return true;
+}
+
+// ---------------------------------------------------------------------------
+// Preset teams
+
+void PLG_Game::PrivEnforcePresetTeams()
+{
+	// Organised match-mode matches place every player by its online
+	// profile; other matches by a table that has entries, or whose host
+	// made an empty one count.
+	const bool organisedFlag = mySettings->myIsClanMatchFlag || mySettings->myIsTournamentMatchFlag;
+	if (organisedFlag ? !mySettings->myMatchModeFlag
+					  : !myPresetTeams || (myPresetTeams->GetNumPresets() == 0 && !mySettings->myPresetTeamFlag))
+		return;
+	for (u32 i = 0; i < PLG_PlayerContainer::NUM_SLOTS; ++i)
+	{
+		PLG_Player* slot = myPlayers.GetSlot(i);
+		const PLCO_PlayerInfo* record = myPlayers.GetRecord(i);
+		// A player is placed once, after it has loaded and while it has
+		// neither joined a team nor chosen to spectate.
+		if (!PrivIsActiveSlot(i) || !slot->myActiveFlag || !record || !record->mySpectatorFlag || slot->myJoinedTeamFlag ||
+			slot->myForcedFlag)
+			continue;
+		if (organisedFlag)
+			PrivEnforceOrganisedTeam(i);
+		else
+			PrivEnforceSlotTeam(i);
+	}
+}
+
+void PLG_Game::PrivEnforceOrganisedTeam(u32 aSlot)
+{
+	PLG_Player& slot = *myPlayers.GetSlot(aSlot);
+	PLCO_IPlayer* player = slot.myPlayer;
+	const PLCO_PlayerInfo& record = *myPlayers.GetRecord(aSlot);
+	slot.myForcedFlag = true;
+	const s32 team = myPresetTeams ? myPresetTeams->GetTeamForPlayer(*player) : -1;
+	if (!ValidatePresetTeam(*player, team))
+	{
+		myPlayers.RemovePlayer(aSlot, "Illegal preset team.", true);
+		return;
+	}
+	// The record keeps no clan id of its own; its clan's content entry
+	// carries the clan's id.
+	QC_LOG("PRESET TEAMS - FORCING PLAYER ID %u, VORNHOLD ID/CLAN %u/%u, TO TEAM %u", aSlot, u32(record.myProfileId),
+		record.myClanContent.myId, u32(team));
+	(void)PlayerJoinTeam(player, team, true, false);
+	const s32 holder = GetFreeRoleHolder(PrivSideOfTeam(team));
+	if (mySettings->myESLFreeRoleFlag && holder >= 0)
+		(void)player->PlayerSetESLFreeRole(static_cast<u8>(holder), true);
+}
+
+void PLG_Game::PrivEnforceSlotTeam(u32 aSlot)
+{
+	PLG_Player& slot = *myPlayers.GetSlot(aSlot);
+	PLCO_IPlayer* player = slot.myPlayer;
+	slot.myForcedFlag = true;
+	s32 team = myPresetTeams->GetTeam(aSlot);
+	// With the handicap a player the table leaves out is placed where it
+	// balances the teams.
+	const bool chosenFlag = team == -1 && mySettings->myHandicapFlag;
+	if (chosenFlag)
+		team = ChooseTeam(*player, false);
+	if (team < 0)
+	{
+		(void)player->OnInitialPhaseEnd(1);
+		return;
+	}
+	if (!ValidatePresetTeam(*player, team))
+	{
+		myPlayers.RemovePlayer(aSlot, "Illegal preset team.", true);
+		return;
+	}
+	(void)PlayerJoinTeam(player, team, true, chosenFlag);
+	if (PLCO_PlayerInfo* record = myPlayers.GetRecord(aSlot))
+		record->myRoleId = 0;
+	QC_LOG("Stay on team forcing player to join team (%d)", team);
+	if (!chosenFlag)
+		myPresetTeams->ClearEntry(aSlot);
+	if (myPlayerPenalties)
+		myPlayerPenalties->Clear(aSlot);
+	(void)player->OnInitialPhaseEnd(0);
+}
+
+// ---------------------------------------------------------------------------
+// The handicap
+
+void PLG_Game::SetPlayerPenalties(PLG_APPenaltyTable* somePenalties)
+{
+	myPlayerPenalties = somePenalties;
+	if (!myPlayerPenalties || !mySettings->myHandicapFlag)
+		return;
+	for (u32 i = 0; i < PLG_PlayerContainer::NUM_SLOTS; ++i)
+	{
+		if (myPlayers.IsPresent(i) && myPlayerPenalties->GetFlag(i))
+			myPlayers.GetSlot(i)->myRankBalanceFlag = true;
+	}
+}
+
+u32 PLG_Game::PrivPlacedRecords(const PLCO_PlayerInfo* someRecords[], u32 aSkipSlot) const
+{
+	u32 count = 0;
+	for (u32 i = 0; i < PLG_PlayerContainer::NUM_SLOTS; ++i)
+	{
+		const PLCO_PlayerInfo* record = myPlayers.GetRecord(i);
+		if (i == aSkipSlot || !myPlayers.IsPresent(i) || !record)
+			continue;
+		const bool presetFlag = myPresetTeams && PrivSideOfTeam(myPresetTeams->GetTeam(i)) < 2;
+		if (!record->mySpectatorFlag || presetFlag)
+			someRecords[count++] = record;
+	}
+	return count;
+}
+
+void PLG_Game::PrivTeamPenalties(s32 somePenalties[2]) const
+{
+	const PLCO_PlayerInfo* placed[PLG_PlayerContainer::NUM_SLOTS];
+	const u32 count = PrivPlacedRecords(placed, PLG_PlayerContainer::NUM_SLOTS);
+	const PLCO_RankBalance& balance = myMissionInfo->GetRankBalance();
+	const PLCO_RankBalance::TeamRanks sums = balance.SumTeamRanks(placed, count, PLCO_TeamPair());
+	const f32 difference = std::fabs(sums.myFirstSum - sums.mySecondSum);
+	somePenalties[0] = 0;
+	somePenalties[1] = 0;
+	if (sums.myFirstSum == sums.mySecondSum)
+		return;
+	const s32 stronger = sums.myFirstSum > sums.mySecondSum ? 0 : 1;
+	somePenalties[stronger] = balance.GetRankPenalty(difference, mySettings->GetTeamMaxAP(stronger));
+}
+
+void PLG_Game::PrivApplyHandicap(u32 aSlot, bool aForcedFlag)
+{
+	PLG_Player& entry = *myPlayers.GetSlot(aSlot);
+	PLCO_IPlayer& player = *entry.myPlayer;
+	const s32 side = PrivSideOfTeam(myPlayers.GetRecord(aSlot)->myTeam);
+	if (side > 1)
+		return;
+	s32 penalties[2];
+	PrivTeamPenalties(penalties);
+	if (aForcedFlag)
+	{
+		// A player the match put on its team pays nothing for it.
+		if (player.GetAPPenalty() > 0)
+			(void)player.SetAPPenalty(0, true);
+		entry.myRankBalanceFlag = false;
+	}
+	else
+	{
+		if (penalties[side] != player.GetAPPenalty())
+			(void)player.SetAPPenalty(penalties[side], true);
+		entry.myRankBalanceFlag = true;
+	}
+	PrivOfferPenalty(1 - side, penalties[1 - side]);
+}
+
+void PLG_Game::PrivOfferPenalty(s32 aSide, s32 aPenalty)
+{
+	for (u32 i = 0; i < PLG_PlayerContainer::NUM_SLOTS; ++i)
+	{
+		const PLCO_PlayerInfo* record = myPlayers.GetRecord(i);
+		if (!myPlayers.IsPresent(i) || !record)
+			continue;
+		if (!record->mySpectatorFlag)
+		{
+			PLCO_IPlayer& player = *myPlayers.GetSlot(i)->myPlayer;
+			if (PrivSideOfTeam(record->myTeam) == aSide && aPenalty < player.GetAPPenalty())
+				(void)player.SetAPPenalty(aPenalty, true);
+		}
+		else if (myPresetTeams && myPlayerPenalties && PrivSideOfTeam(myPresetTeams->GetTeam(i)) == aSide)
+		{
+			myPlayerPenalties->Lower(i, aPenalty);
+		}
+	}
+}
+
+void PLG_Game::PrivHandicapAfterLeaving(u32 aSlot, s32 aFormerSide)
+{
+	if (myPresetTeams)
+		myPresetTeams->ClearEntry(aSlot);
+	if (myPlayerPenalties)
+		myPlayerPenalties->Clear(aSlot);
+	if (aFormerSide < 2)
+	{
+		s32 penalties[2];
+		PrivTeamPenalties(penalties);
+		PrivOfferPenalty(aFormerSide, penalties[aFormerSide]);
+	}
+	PLCO_IPlayer& player = *myPlayers.GetSlot(aSlot)->myPlayer;
+	if (player.GetAPPenalty() != 0)
+		(void)player.SetAPPenalty(0, true);
 }
 
 // ---------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "Ice.h"
 #include "PLCO_MissionInfo.h"
 #include "PLG_CloudContainer.h"
+#include "PLG_Unit.h"
 #include "QC_Debug.h"
 #include "TVNG_BuildingContainer.h"
 #include "TVNG_GameObject_DestroyableContainer.h"
@@ -69,9 +70,22 @@ bool PLG_Game::PrivSendWorldState(PLCO_IPlayer& aPlayer)
 		QC_ERROR("myBuildings.ReportCreation() failed");
 		return false;
 	}
+	// A player who loads into a running match learns the units already in
+	// it, and after them what binds them to each other and to buildings.
+	for (u16 id = 0; id < PLG_UnitContainer::MAX_UNITS; ++id)
+	{
+		const PLG_Unit* unit = myUnits.GetUnit(id);
+		if (unit && !unit->SendUnitCreate(&aPlayer))
+		{
+			QC_ERROR("myUnits.ReportCreation() failed");
+			return false;
+		}
+	}
 	(void)mySpeedTrees.SendChangedDataToPlayer(aPlayer);
 	const char* weather = myWeather.GetCurrentWeather();
 	if (weather && weather[0] && !aPlayer.SetWeatherEffect(weather))
+		return false;
+	if (!myUnitRelations.SendToPlayer(aPlayer) || !myBuildingRelations.SendToPlayer(aPlayer))
 		return false;
 	return myNavMeshManager.SendToPlayer(aPlayer);
 }

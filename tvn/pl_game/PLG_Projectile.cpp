@@ -24,6 +24,7 @@
 #include "TVNG_GameObject_Forest.h"
 #include "TVNG_NukeGroundEffectManager.h"
 #include "TVNG_PerimeterPoint.h"
+#include "TVNG_PropContainer.h"
 #include "TVNG_Python.h"
 #include "TVNO_StateManager.h"
 
@@ -420,6 +421,26 @@ void PLG_Projectile::PrivBlastObjects(const Blast& aBlast)
 			continue;
 		object->SetIgnoreLineTests(true);
 		if (!grid.IsSegmentBlocked(objectFrom, object->GetWorldCentre(), false, nullptr) && !PrivGroundBlocks(groundFrom, *object))
+			(void)PrivBlastHit(*object, aBlast, false);
+		object->SetIgnoreLineTests(false);
+	}
+
+	// The blastable props sit in the prop container's own grid, and only
+	// the objects of that grid shield them (a blastable prop may stand
+	// inside its own destroyable twin of the match's grid).
+	TVNG_PropContainer* props = myServices.myGame->GetProps();
+	if (!props)
+		return;
+	PLG_PropObjectGrid& propGrid = props->GetBlastableGrid();
+	(void)objects.SetSize(0);
+	propGrid.GetGrid().FindInRadius(objects, p, aBlast.myRadius);
+	for (TVNG_GameObject* object : objects)
+	{
+		if (object == propGrid.GetForest())
+			continue;
+		object->SetIgnoreLineTests(true);
+		const QC_Vector3f centre = object->GetWorldCentre();
+		if (!propGrid.IsSegmentBlocked(objectFrom, centre, false, nullptr) && !PrivGroundBlocks(groundFrom, *object))
 			(void)PrivBlastHit(*object, aBlast, false);
 		object->SetIgnoreLineTests(false);
 	}

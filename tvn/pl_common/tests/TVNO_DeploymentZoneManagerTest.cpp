@@ -8,6 +8,9 @@
 #include "TVNO_DeploymentZone.h"
 #include "TVNO_DeploymentZoneManager.h"
 
+#include <algorithm>
+#include <vector>
+
 
 namespace
 {
@@ -145,6 +148,58 @@ TEST_F(TVNO_DeploymentZoneManagerTest, ATeamImageTakesTheLastCoveringZoneOfItsLi
 	// A change of the team's list brings the image up to date again.
 	Manager().RemoveZoneFromTeam(a, 0);
 	EXPECT_EQ(tile(Manager().GetTeamImage(0), 7, 7), 2);
+}
+
+namespace
+{
+	// Layer 0: passable, ids 1 + x / 100; layer 1: blocked; layer 2:
+	// passable without ids (negative); layer 3: passable, the id is one
+	// more than the cell's x, so the ids show which cells were read.
+	class TerrainStandIn : public TVNO_DeploymentZoneManager::TerrainLayers
+	{
+	public:
+		bool IsPassable(s32 aLayer, s32, s32) const override { return aLayer != 1; }
+		s16 GetTerrainId(s32 aLayer, s32 aCellX, s32) const override
+		{
+			const s16 ids[] = { s16(1 + aCellX / 100), 7, -3, s16(aCellX + 1) };
+			return ids[aLayer];
+		}
+	};
+	bool Holds(const QC_GrowingArray<s16>& someIds, s16 anId)
+	{
+		return std::find(someIds.begin(), someIds.end(), anId) != someIds.end();
+	}
+}
+
+TEST_F(TVNO_DeploymentZoneManagerTest, TeamZoneValuesListThePassableTerrainIdsUnderEachTeamsZonesOnceAfterAChange)
+{
+	const s32 values = Manager().AddZone("zone_values.tga");
+	Manager().AddZoneToTeam(values, 1);
+	const TerrainStandIn terrain;
+	TVNO_DeploymentZoneManager::TeamZoneValues result;
+	ASSERT_TRUE(Manager().ComputeTeamZoneValues(terrain, result));
+	EXPECT_FALSE(Manager().IsChanged());
+
+	for (s32 layer = 0; layer < TVNO_DeploymentZoneManager::TerrainLayers::NUM_LAYERS; ++layer)
+		EXPECT_EQ(result.myIds[0][layer].Count(), 0) << "team 0 has no zone; layer " << layer;
+	// Tiles 0, 1, 2 and 250 of the 256 lie on cells 0, 2, 4 and 500 of 513.
+	for (s16 cell : { 0, 2, 4, 500 })
+		EXPECT_TRUE(Holds(result.myIds[1][3], s16(cell + 1))) << cell;
+	EXPECT_TRUE(Holds(result.myIds[1][0], 1));
+	EXPECT_TRUE(Holds(result.myIds[1][0], 6));
+	EXPECT_EQ(result.myIds[1][1].Count(), 0) << "a blocked layer gives no id";
+	EXPECT_EQ(result.myIds[1][2].Count(), 0) << "ids that are not positive are left out";
+	std::vector<s16> ids(result.myIds[1][3].begin(), result.myIds[1][3].end());
+	std::sort(ids.begin(), ids.end());
+	EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end()) << "each id once";
+
+	// Nothing is done again until a team's zones change.
+	(void)result.myIds[1][0].SetSize(0);
+	EXPECT_FALSE(Manager().ComputeTeamZoneValues(terrain, result));
+	EXPECT_EQ(result.myIds[1][0].Count(), 0);
+	Manager().RemoveZoneFromTeam(values, 1);
+	ASSERT_TRUE(Manager().ComputeTeamZoneValues(terrain, result));
+	EXPECT_EQ(result.myIds[1][3].Count(), 0);
 }
 
 TEST_F(TVNO_DeploymentZoneManagerTest, SavedZonesAndTeamListsComeBackInTheirOrderAndBadTeamEntriesAreRefused)

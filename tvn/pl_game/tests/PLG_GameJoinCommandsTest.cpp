@@ -3,12 +3,17 @@
 // break the rules.
 #include "PLG_GameTestSupport.h"
 
+#include "PLCO_MissionInfo.h"
 #include "PLCO_PlayerInfoTable.h"
+#include "PLG_APPenaltyTable.h"
 #include "PLCO_UnitType.h"
 #include "QC_Hash.h"
+#include "TVNO_PresetTeamInfo.h"
 #include "TVNO_RoleManager.h"
 
 #include <algorithm>
+#include <fstream>
+#include <vector>
 
 namespace
 {
@@ -234,5 +239,133 @@ TEST_F(PLG_GameTest, TheBalancingMovesAPlayerOnlyWhenSwitchedOnAndAfterItsDelay)
 		EXPECT_EQ(onTeam2(), balanceFlag ? 2 : 1);
 		EXPECT_EQ(CountCalls(*myPlayers[4], "ShowSystemMessage") > 0, balanceFlag);
 		myGame.reset();
+	}
+}
+
+namespace
+{
+	// Ranks 0, 9 and 18; the penalty grows from nothing at an equal
+	// strength to the whole maximum at a difference of 18, in steps of 100.
+	const char* locRankBalance = "[MinimumPenaltyPercent]\n0.0\n[MaximumPenaltyPercent]\n1.0\n[PenaltyStep]\n100\n"
+								 "[RankDiffMinThreshold]\n0.0\n[RankDiffMaxThreshold]\n18.0\n[Rank0]\n0\n[Rank1]\n9\n[Rank2]\n18\n";
+}
+
+TEST_F(PLG_GameTest, TheHandicapChargesAPlayerJoiningTheStrongerSideAndLowersItsTeamWhenTheOtherCatchesUp)
+{
+	std::ofstream("handicap_ranks.ini", std::ios::binary) << locRankBalance;
+	ASSERT_TRUE(myMission.GetRankBalance().LoadRankBalance("handicap_ranks.ini")) << myLog.Joined();
+	mySettings.myHandicapFlag = true;
+	mySettings.myMaxAp[0] = 1000;
+	mySettings.myMaxAp[1] = 1000;
+	ASSERT_NE(MakeGame(false), nullptr) << myLog.Joined();
+	PLCO_PlayerInfoTable& table = myMission.GetPlayerTable();
+	const s32 ranks[] = { 2, 1, 2, 2, 2 };
+	std::vector<PLCO_RecordingPlayer*> players;
+	for (u8 slot = 0; slot < 5; ++slot)
+	{
+		table.myPlayers[slot].myRankIndex = ranks[slot];
+		players.push_back(&Join(slot));
+	}
+	auto penalty = [&](u32 aSlot) { return players[aSlot]->GetAPPenalty(); };
+	auto balanced = [&](u32 aSlot) { return myGame->GetPlayers().GetSlot(aSlot)->myRankBalanceFlag; };
+
+	ASSERT_TRUE(myGame->PlayerJoinTeam(players[0], 1, false, true));
+	EXPECT_EQ(penalty(0), 1000) << "alone, the first player makes its side 18 stronger";
+	// Slot 1 (9) asks the game to choose: on team 1 the gap would grow to
+	// 27, on team 2 it shrinks to 9.
+	ASSERT_TRUE(myGame->PlayerJoinTeam(players[1], -1, false, true));
+	EXPECT_EQ(table.myPlayers[1].myTeam, 2);
+	EXPECT_EQ(penalty(1), 0);
+	EXPECT_TRUE(balanced(1));
+	EXPECT_EQ(penalty(0), 500) << "team 1 is offered the lower penalty of a gap of 9";
+	// Slot 2 (18) joins team 1: 36 against 9, the whole maximum.
+	ASSERT_TRUE(myGame->PlayerJoinTeam(players[2], 1, false, true));
+	EXPECT_EQ(penalty(2), 1000);
+	EXPECT_EQ(penalty(0), 500) << "an offer never raises a penalty";
+	// Slot 3 (18) joins team 2: 36 against 27, team 1 lowered to 500.
+	ASSERT_TRUE(myGame->PlayerJoinTeam(players[3], 2, false, true));
+	EXPECT_EQ(penalty(3), 0);
+	EXPECT_EQ(penalty(2), 500);
+	// Slot 2 leaves for spectating: 18 against 27, team 1 owes nothing and
+	// slot 2 pays nothing any more.
+	ASSERT_TRUE(myGame->SpectatorJoinTeam(players[2], 0));
+	EXPECT_EQ(penalty(2), 0);
+	EXPECT_EQ(penalty(0), 0);
+	// A player the match puts on a team pays nothing, whatever the gap.
+	ASSERT_TRUE(myGame->PlayerJoinTeam(players[4], 2, true, true));
+	EXPECT_EQ(penalty(4), 0);
+	EXPECT_FALSE(balanced(4));
+	// Without the rebalance flag nothing is charged.
+	mySettings.myHandicapFlag = false;
+	ASSERT_TRUE(myGame->PlayerJoinTeam(players[2], 1, false, true));
+	EXPECT_EQ(penalty(2), 0);
+}
+
+TEST_F(PLG_GameTest, ACarriedOverPenaltyIsChargedWhenTheMarkedPlayerJoinsAndOnlyWithTheHandicap)
+{
+	mySettings.myHandicapFlag = true;
+	mySettings.myMaxAp[0] = 1000;
+	ASSERT_NE(MakeGame(false), nullptr) << myLog.Joined();
+	PLCO_RecordingPlayer& marked = Join(5);
+	PLCO_RecordingPlayer& other = Join(6);
+	PLG_APPenaltyTable penalties;
+	penalties.Set(5, 300, true);
+	penalties.Set(6, 200, false);
+	penalties.Set(40, 100, true); // no such slot: ignored
+	myGame->SetPlayerPenalties(&penalties);
+	EXPECT_TRUE(myGame->GetPlayers().GetSlot(5)->myRankBalanceFlag);
+	EXPECT_FALSE(myGame->GetPlayers().GetSlot(6)->myRankBalanceFlag);
+	ASSERT_TRUE(myGame->PlayerJoinTeam(&marked, 1, false, false));
+	EXPECT_EQ(marked.GetAPPenalty(), 300);
+	EXPECT_EQ(myLog.CountContaining("SendPlayerDataCommon(), player 5: penalty: 300"), 1);
+	ASSERT_TRUE(myGame->PlayerJoinTeam(&other, 1, false, false));
+	EXPECT_EQ(other.GetAPPenalty(), 200);
+	myGame->SetPlayerPenalties(nullptr);
+	ASSERT_TRUE(myGame->SpectatorJoinTeam(&other, 0));
+	ASSERT_TRUE(myGame->PlayerJoinTeam(&other, 1, false, false));
+	EXPECT_EQ(myLog.CountContaining("SendPlayerDataCommon(), player 6"), 1) << "no table, no penalty";
+}
+
+TEST_F(PLG_GameTest, AnOrganisedMatchPlacesEachPlayerByItsProfileAndRemovesAnUnknownOne)
+{
+	mySettings.myMatchModeFlag = true;
+	mySettings.myIsTournamentMatchFlag = true;
+	mySettings.myESLFreeRoleFlag = true;
+	TVNO_PresetTeamInfo presets;
+	presets.myEntries[0] = { 7001, 1 };
+	presets.myEntries[1] = { 7002, 1 };
+	presets.myEntries[2] = { 7003, 2 };
+	ASSERT_NE(MakeGame(false, &presets), nullptr) << myLog.Joined();
+	PLCO_PlayerInfoTable& table = myMission.GetPlayerTable();
+	// The profiles sit in other slots than their entries.
+	const s32 profiles[] = { 7002, 7003, 9999, 7001 };
+	for (u8 slot = 0; slot < 4; ++slot)
+	{
+		table.myPlayers[slot].myTeam = 0;
+		table.myPlayers[slot].myProfileId = profiles[slot];
+	}
+	PLG_RecordingPlayer& first = JoinWithLines(0);
+	EXPECT_EQ(Step(), PLG_Game::GAME_RUNNING);
+	EXPECT_EQ(Step(), PLG_Game::GAME_RUNNING);
+	ASSERT_TRUE(myGame->PlayerSetESLFreeRole(&first, true)) << myLog.Joined();
+	for (u8 slot = 1; slot < 4; ++slot)
+		(void)JoinWithLines(slot);
+	EXPECT_EQ(Step(), PLG_Game::GAME_RUNNING);
+	EXPECT_EQ(Step(), PLG_Game::GAME_RUNNING);
+
+	EXPECT_EQ(table.myPlayers[0].myTeam, 1);
+	EXPECT_EQ(table.myPlayers[1].myTeam, 2);
+	EXPECT_EQ(table.myPlayers[3].myTeam, 1);
+	EXPECT_FALSE(myGame->GetPlayers().IsPresent(2)) << "a profile the table does not know";
+	EXPECT_EQ(myLog.CountContaining("PRESET TEAMS - FORCING PLAYER ID 1, VORNHOLD ID/CLAN 7003/0, TO TEAM 2"), 1);
+	EXPECT_EQ(myLog.CountContaining("Illegal preset team."), 1);
+	// Team 1's later player learns who holds its side's free role; team 2
+	// has no holder to tell of.
+	for (u8 slot : { u8(1), u8(3) })
+	{
+		u32 told = 0;
+		for (const std::string& line : myLinePlayers[slot]->myLines)
+			told += line.find("] PlayerSetESLFreeRole(0, true)") != std::string::npos ? 1u : 0u;
+		EXPECT_EQ(told, slot == 3 ? 1u : 0u) << u32(slot);
 	}
 }

@@ -171,6 +171,7 @@ public:
 	bool SupportThingFeedback(u32 anId, s32 aTeam) override { return Print("SupportThingFeedback", anId, aTeam); }
 	bool SupportThingMarker(u32 anEventId, u32 anId, f32 aX, f32 aY, f32 aZ, u32 anUpgradeLevel, s32 aTeam, f32 aDirectionX, f32 aDirectionY, f32 aDirectionZ, f32 aTime) override { return Print("SupportThingMarker", anEventId, anId, aX, aY, aZ, anUpgradeLevel, aTeam, aDirectionX, aDirectionY, aDirectionZ, aTime); }
 	bool SupportThingMarkerStopped(u32 anEventId) override { return Print("SupportThingMarkerStopped", anEventId); }
+	bool PlayerSetESLFreeRole(u8 aSlot, bool aFreeRoleFlag) override { return Print("PlayerSetESLFreeRole", aSlot, aFreeRoleFlag); }
 	bool SupportMarkerSuccess(u32 anEventId, u32 anId) override { return Print("SupportMarkerSuccess", anEventId, anId); }
 	bool ResupplyBegin(u8 aPlayerId, u16 aSquadId, f32 aX, f32 aY, f32 aZ) override { return Print("ResupplyBegin", aPlayerId, aSquadId, aX, aY, aZ); }
 	bool ResupplyReady(u16 aSquadId) override { return Print("ResupplyReady", aSquadId); }

@@ -10,19 +10,23 @@
 
 #include "PLCO_DataDirectory.h"
 #include "PLCO_Map.h"
+#include "PLCO_PersistentDynamicMember.h"
 #include "PLCO_SupportThing.h"
 #include "PLG_PendingSupportReports.h"
 #include "PLG_RecordingStatsTracking.h"
 #include "PLG_Support.h"
 #include "PLG_SupportBarrage.h"
+#include "PLG_SupportGuide.h"
 #include "QC_Hash.h"
 #include "QC_ImageFactory.h"
 #include "QC_Random.h"
 #include "TVNO_SupportManager.h"
 
 #include <algorithm>
+#include <memory>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace
@@ -292,6 +296,122 @@ TEST_F(PLG_SupportUseTest, ABarrageThatHitsNothingGivesKindThreeAtItsNotificatio
 	EXPECT_EQ(Count(*myOwner, Feedback(myBarrage, 1)), 1u);
 	EXPECT_EQ(reports.ResolveKey(78), -1);
 	EXPECT_EQ(reports.ResolveKey(12345), -1);
+}
+
+TEST_F(PLG_SupportUseTest, AHomingBarrageMarksItsTargetAndFliesAtEachEnemyInReachOnceThenSpendsItsShells)
+{
+	std::ofstream("guided_salvo.zadiv", std::ios::binary) << R"(INCLUDE types/agents.zadiv
+
+SupportWeapon guidedSalvo
+{
+	myProjectileType HOMING
+	myNumberOfProjectiles 4
+	myRateOfFire 0.5
+	myDeviationRadius 30
+	mySpeed 100.0
+	myStartHeight 60.0
+	myTimeBeforeActivation 1.0
+	myMarkerTimeDelay 0.5
+	myMarkerTimeToLive 3.0
+	myCanTargetAirUnits 1
+	myProjectile
+	{
+		myHitEffect rocket_hit
+	}
+}
+)";
+	Ice* root = Ice::Create("guided_salvo.ice");
+	ASSERT_NE(root, nullptr) << myLog.Joined();
+	std::unique_ptr<PLCO_SupportThing> salvo(PLCO_SupportThing::Create(Ice::GetMember(root, "guidedSalvo", Ice::FAIL_LOG)));
+	ASSERT_NE(salvo, nullptr) << myLog.Joined();
+	StartMatch(0.0f);
+	// Two enemies in reach, a friend in reach and an enemy beyond it.
+	const PLG_Unit* near = EnemyUnit(myTarget.x + 10.0f, myTarget.z);
+	const PLG_Unit* other = EnemyUnit(myTarget.x - 10.0f, myTarget.z + 5.0f);
+	PLG_Unit* friendly = EnemyUnit(myTarget.x, myTarget.z - 10.0f);
+	const PLG_Unit* far = EnemyUnit(myTarget.x + 60.0f, myTarget.z);
+	ASSERT_TRUE(near && other && friendly && far) << myLog.Joined();
+	friendly->SetTeam(1);
+	myOwner->myLines.clear();
+	myEnemy->myLines.clear();
+
+	PLG_Player* owner = myGame->GetPlayers().GetSlot(0);
+	{
+		PLG_SupportGuide guide(*salvo, owner, myTarget, QC_Vector3f(0.0f, 0.0f, 2.0f), 1, &myGame->GetProjectiles());
+		PLG_SupportBarrage barrage(*salvo, 0, myTarget, salvo->GetNameHash(), nullptr, &guide, owner, 1, myDirection, -1);
+		s32 steps = 0;
+		bool goingFlag = true;
+		while (goingFlag && steps < 40)
+		{
+			QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + 0.25f;
+			guide.Update();
+			goingFlag = barrage.Update();
+			++steps;
+		}
+		EXPECT_FALSE(goingFlag) << "four shells, one each half second after a second's wait";
+		EXPECT_EQ(barrage.GetShellsLeft(), 0);
+	}
+
+	// Only the owner's team sees the marker (no observer of the enemy's is
+	// near): id 0, the weapon, the target, level 1, team 1, the unit
+	// direction and the time to live plus the wait before activation.
+	std::vector<std::string> markers;
+	for (const std::string& line : myOwner->myLines)
+		if (line.find("SupportThingMarker(") != std::string::npos)
+			markers.push_back(line);
+	EXPECT_EQ(markers, (std::vector<std::string>{ "[slot 0] SupportThingMarker(0, " + std::to_string(salvo->GetNameHash()) +
+		", 600, 0, 600, 1, 1, 0, 0, 1, 4)" }));
+	EXPECT_EQ(Count(*myEnemy, "SupportThingMarker("), 0u);
+
+	// One homing shell at each enemy in reach; the other two shells found
+	// nobody left and flew nowhere.
+	std::vector<u32> targets;
+	for (const std::string& line : myOwner->myLines)
+	{
+		if (line.find("ProjectileHomingSupportCreate_Unit(") == std::string::npos)
+			continue;
+		std::stringstream values(line.substr(line.find('(') + 1));
+		std::string value;
+		for (s32 i = 0; i < 10; ++i)
+			std::getline(values, value, ',');
+		targets.push_back(u32(std::stoul(value)));
+	}
+	std::sort(targets.begin(), targets.end());
+	EXPECT_EQ(targets, (std::vector<u32>{ near->GetUnitId(), other->GetUnitId() }));
+	Ice::Delete(root);
+}
+
+TEST_F(PLG_SupportUseTest, ASavedBarrageWithoutAValidTargetIsRefused)
+{
+	StartMatch(0.0f);
+	const f32 nan = std::numeric_limits<f32>::quiet_NaN();
+	const f32 inf = std::numeric_limits<f32>::infinity();
+	struct Case
+	{
+		const char* myName;
+		f32 myTargetX;
+		f32 myMarkerTime;
+		bool myTakenFlag;
+	};
+	const Case cases[] = {
+		{ "a target", 310.0f, 0.5f, true },
+		{ "no number for the target", nan, 0.5f, false },
+		{ "an endless marker time", 310.0f, inf, false },
+	};
+	for (const Case& c : cases)
+	{
+		PLCO_PersistentDynamicMember member("PLG_SupportBarrage", 900);
+		member.AddIntParameter("name", s32(myBarrage));
+		member.AddFloatParameter("targetX", c.myTargetX);
+		member.AddFloatParameter("targetY", 0.0f);
+		member.AddFloatParameter("targetZ", 20.0f);
+		member.AddFloatParameter("directionZ", 1.0f);
+		member.AddFloatParameter("markerTime", c.myMarkerTime);
+		const s32 before = Support().GetBarrages().Count();
+		EXPECT_EQ(Support().CreateDynamicMember(member), c.myTakenFlag) << c.myName;
+		EXPECT_EQ(Support().GetBarrages().Count(), before + (c.myTakenFlag ? 1 : 0)) << c.myName;
+	}
+	EXPECT_EQ(myLog.CountContaining("has no valid target"), 2);
 }
 
 TEST_F(PLG_SupportUseTest, ABarrageInFlightSavedAndLoadedGoesOnAsInTheRunThatNeverStopped)

@@ -155,6 +155,26 @@ TEST_F(PLG_UnitRelationsTest, QueriesFindCountAndFollowRelationsByTheUnitsGiven)
 	}
 }
 
+TEST_F(PLG_UnitRelationsTest, APlayerLoadingLaterLearnsTheUnitsFirstAndThenEveryRelationInOrder)
+{
+	MakeUnitRelations();
+	ASSERT_TRUE(Buildings().CreateRelation(PLG_BuildingRelation::ResidentOf, Unit(3), 7001));
+	const PLG_RecordingPlayer& late = JoinWithLines(2);
+	std::vector<std::string> told;
+	for (const std::string& line : late.myLines)
+	{
+		if (line.find("UnitCreate(") != std::string::npos)
+			told.push_back("unit");
+		else if (line.find("Relation(") != std::string::npos)
+			told.push_back(line.substr(line.find("] ") + 2));
+	}
+	// Kind by kind, each in its order; the building relation last.
+	const std::vector<std::string> expected = { "unit", "unit", "unit", "unit", "CreateUnitRelation(0, 0, 1)", "CreateUnitRelation(1, 2, 0)",
+		"CreateUnitRelation(2, 0, 1)", "CreateUnitRelation(2, 0, 2)", "CreateUnitRelation(2, 3, 1)", "CreateUnitRelation(5, 2, 3)",
+		"CreateBuildingRelation(1, 3, 7001)" };
+	EXPECT_EQ(told, expected);
+}
+
 TEST_F(PLG_UnitRelationsTest, ARemovedUnitTakesEveryRelationItIsPartOfWithOneEventPerStore)
 {
 	MakeUnitRelations();

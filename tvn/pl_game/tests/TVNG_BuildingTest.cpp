@@ -179,6 +179,36 @@ TEST_F(TVNG_BuildingTest, TheHarborsBuildingsAreMadeFromTheirSlotFiles)
 	EXPECT_EQ(Lines(*myOwner, "BuildingDamaged(").size(), size_t(myGame->GetBuildings()->Count())) << myLog.Joined();
 }
 
+TEST_F(TVNG_BuildingTest, TheComputerPlayersSightTestSeesThroughTheBuildingsItNamesOnly)
+{
+	const s32 office = Building("harborOffice").GetId();
+	const s32 missing = 4711;
+	struct Case
+	{
+		const char* myName;
+		f32 myHeight;
+		s32 myFirst;
+		s32 mySecond;
+		bool myClearFlag;
+	};
+	// Along the shore road through the office.
+	const Case cases[] = {
+		{ "through the office", 2.0f, -1, -1, false },
+		{ "from inside the office", 2.0f, office, -1, true },
+		{ "into the office", 2.0f, -1, office, true },
+		{ "named twice", 2.0f, office, office, true },
+		{ "a building that is not there", 2.0f, office, missing, false },
+		{ "the office blocks again", 2.0f, -1, -1, false },
+		{ "over the roof", 200.0f, -1, -1, true },
+	};
+	for (const Case& c : cases)
+	{
+		EXPECT_EQ(myGame->LosTestForAI(100.0f, c.myHeight, 700.0f, 140.0f, c.myHeight, 700.0f, c.myFirst, c.mySecond), c.myClearFlag)
+			<< c.myName;
+	}
+	EXPECT_EQ(myLog.CountContaining("Building data missing for building 4711"), 1) << myLog.Joined();
+}
+
 TEST_F(TVNG_BuildingTest, ARiflemanWalksToTheNearestDoorAndMovesIn)
 {
 	TVNG_Building& office = Building("harborOffice");

@@ -8,6 +8,7 @@
 #include "PLCO_Map.h"
 #include "PLCO_MapOverlay.h"
 #include "PLG_ObjectGrid.h"
+#include "PLG_Projectile.h"
 #include "QC_Hash.h"
 #include "QC_ImageFactory.h"
 #include "TVNG_BlastableProp.h"
@@ -157,6 +158,35 @@ TEST_F(TVNG_PropContainerTest, ABlastablePropLosesHealthPastItsArmourAndReportsE
 			continue;
 		}
 		EXPECT_EQ(lines, (std::vector<std::string>{ "[slot 1] PropDamaged(" + std::to_string(s32(bollard.GetObjectId())) + ", " + hits[i].myReportedState + ", true)" }));
+	}
+}
+
+TEST_F(TVNG_PropContainerTest, AShellsBlastReachesABlastablePropWithinItsRadiusOnly)
+{
+	// The blastable props are listed in the prop container's own grid, not
+	// in the match's: a blast must look there too.
+	TVNG_BlastableProp& bollard = *Props().GetBlastableProp(0);
+	PLG_ProjectileServices services;
+	services.myGame = myGame.get();
+	services.myPlayers = &myGame->GetPlayers();
+	PLG_Projectile shell(1);
+	shell.Init(nullptr, services, PLG_ProjectileValues());
+	struct Case
+	{
+		f32 myDistance;
+		s32 myHealth;
+	};
+	// Damage 40 over radius 5, fall-off 1 - s / 5, armour 5 taken off.
+	const Case cases[] = {
+		{ 8.0f, 200 }, // beyond the radius
+		{ 2.0f, 181 }, // 24 - 5
+		{ 0.0f, 146 }, // 40 - 5
+	};
+	for (const Case& c : cases)
+	{
+		const QC_Vector3f impact = *bollard.GetPosition() + QC_Vector3f(c.myDistance, 0.0f, 0.0f);
+		shell.Explode(impact, 5.0f, 40, 0.0f, 0.0f, 0.0f, false);
+		EXPECT_EQ(bollard.GetHealth(), c.myHealth) << c.myDistance << myLog.Joined();
 	}
 }
 
