@@ -480,7 +480,14 @@ namespace
 
 		// After the commands of a step were given: the units they made
 		// (the script's "spawn") are reinforcements, not bought.
-		void AfterCommands(PLG_Game& aGame) { PrivNoteUnits(aGame, true); }
+		void AfterCommands(PLG_Game& aGame)
+		{
+			// The clock runs from the first step on: building the match
+			// (loading the data, starting the scripts) is not counted.
+			if (myLastStep == 0)
+				myStart = myLastProgress = std::chrono::steady_clock::now();
+			PrivNoteUnits(aGame, true);
+		}
 
 		// After a step: the players, the units that came and went, the
 		// points that changed hands, and the progress line.
