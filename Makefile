@@ -1,7 +1,7 @@
 # Torvane: top-level entry points.
 #   make deps   install the Debian packages the build and tests need (only what is missing)
 #   make test   build everything and run every test
-#   make run    build and run the main program headless on the demo content
+#   make run    build, start the program headless on the demo content and play the demo match
 #   make bench  build and run the benchmarks
 #   make fuzz   build the libFuzzer targets with clang in $(FUZZ_BUILD_DIR) and run
 #               each for FUZZ_SECONDS, FUZZ_JOBS of them at once, seeded from
@@ -67,13 +67,20 @@ build: configure
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
+# The demo match: four players on the harbor under domination with its
+# server script, real weapons and walking infantry. The progress and the
+# summary on the terminal; every event, and the engine's log, in files.
+MATCH_EVENTS := $(abspath $(BUILD_DIR))/harbor_match_events.txt
+MATCH_LOG := $(abspath $(BUILD_DIR))/harbor_match_log.txt
+
 run: build
-	cd data && $(abspath $(BUILD_DIR))/Pelrane/tvn -keepworkdir
-	cd data && $(abspath $(BUILD_DIR))/tools/datatool mission maps/harbor/harbor.ice
-	@echo "== A scripted two-player match on the harbor (every event in $(BUILD_DIR)/harbor_match.txt)"
-	cd data && $(abspath $(BUILD_DIR))/tools/matchsim . maps/harbor/harbor.ice ../tools/matchsim/scripts/harbor_two_players.txt \
-	  > $(abspath $(BUILD_DIR))/harbor_match.txt
-	@grep -v '^\[slot' $(BUILD_DIR)/harbor_match.txt
+	@echo "== The program, headless on the demo content (its output in $(BUILD_DIR)/tvn_start.txt)"
+	@cd data && $(abspath $(BUILD_DIR))/Pelrane/tvn -keepworkdir > $(abspath $(BUILD_DIR))/tvn_start.txt 2>&1
+	@echo "== A match on the harbor: two players a side buy and drop units, fight and take the command points"
+	@cd data && $(abspath $(BUILD_DIR))/tools/matchsim --events $(MATCH_EVENTS) --seconds 300 --min-players 1 \
+	  --server-script --weapons --infantry-walks . maps/harbor/harbor.ice ../tools/matchsim/scripts/harbor_match.txt 2> $(MATCH_LOG) \
+	  || { echo "matchsim failed (see $(MATCH_LOG))"; exit 1; }
+	@echo "the engine's log: $(MATCH_LOG)"
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done

@@ -24,6 +24,7 @@ public:
 	// aStep is the game's time step; aMapFlag loads the map and the
 	// navigation mesh as well (the movers need them).
 	BenchHarborMatch(f32 aStep, bool aMapFlag)
+		: myStep(aStep)
 	{
 		QI_Time::ourCurrentTime = 10.0f;
 		QI_Time::ourElapsedTime = aStep;
@@ -78,12 +79,24 @@ public:
 		return true;
 	}
 
+	// One game step of the time step given; the players' recorded calls are
+	// dropped.
+	void Step(std::vector<std::unique_ptr<PLCO_RecordingPlayer>>& somePlayers)
+	{
+		QI_Time::ourElapsedTime = myStep;
+		QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + myStep;
+		(void)myGame->Update();
+		for (std::unique_ptr<PLCO_RecordingPlayer>& player : somePlayers)
+			player->myCalls.clear();
+	}
+
 	// Null when the match could not be made.
 	PLG_Game* GetGame() const { return myGame.get(); }
 	PLCO_MissionInfo& GetMission() { return myHarbor.myMission; }
 	PLCO_UnitType* GetUnitType(const char* aName) const { return myTypes ? myTypes->GetUnitTypeByName(aName) : nullptr; }
 
 private:
+	f32 myStep;
 	PLCO_DemoHarborMission myHarbor;
 	std::unique_ptr<PLCO_GlobalUnitValues> myGlobals;
 	PLCO_UnitTypeSet* myTypes = nullptr;

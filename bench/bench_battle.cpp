@@ -60,14 +60,7 @@ namespace
 
 		bool IsReady() const { return myReadyFlag; }
 		PLG_Game& GetGame() { return *myHarbor.GetGame(); }
-		void Step()
-		{
-			QI_Time::ourElapsedTime = locStep;
-			QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + locStep;
-			(void)myHarbor.GetGame()->Update();
-			for (std::unique_ptr<PLCO_RecordingPlayer>& player : myPlayers)
-				player->myCalls.clear();
-		}
+		void Step() { myHarbor.Step(myPlayers); }
 
 	private:
 		// The game goes before its players, and they before their teams.

@@ -53,6 +53,14 @@
 //                    folder) in place of the mission's
 //     --winlog       the game's "winlog" switch: the end of the match is
 //                    added to WinLog.txt in the user's folder
+//     --events F     every line the run prints (the event stream) goes to
+//                    the file F instead; standard output then shows a
+//                    progress line while the match runs (simulated time
+//                    and steps per second, redrawn in place on a terminal,
+//                    every few seconds otherwise) and a short summary at the
+//                    end: the players, the units each team got and lost, the
+//                    points captured, the winner and the simulated and
+//                    wall-clock time
 //
 // The output of a run with --save-at or --save-every is the output of the
 // run without them: the saves and the loads report on standard error only.
@@ -138,6 +146,8 @@
 #include "QI_Time.h"
 #include "TVNG_Building.h"
 #include "TVNG_BuildingContainer.h"
+#include "TVNG_CommandPoint.h"
+#include "TVNG_CommandPointContainer.h"
 #include "TVNG_GameMode.h"
 #include "TVNG_PythonC.h"
 #include "TVNG_PythonGameMode.h"
@@ -153,6 +163,7 @@
 #include "ZadivToIce.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -203,6 +214,7 @@ namespace
 		bool myServerScriptFlag = false;
 		std::string myServerScriptFile;
 		bool myWinLogFlag = false;
+		std::string myEventsFile;
 	};
 
 	const char* const locCommandNames[] = { "join", "loaded", "team", "ready", "exit", "pause", "restart", "restartload", "wingame", "spawn",
@@ -354,6 +366,8 @@ namespace
 			}
 			else if (argument == "--winlog")
 				anOptions.myWinLogFlag = true;
+			else if (argument == "--events" && valueFlag)
+				anOptions.myEventsFile = std::filesystem::absolute(someArguments[++i]).string();
 			else if (argument == "--match-mode")
 				anOptions.myMatchModeFlag = true;
 			else if (argument == "--fpm")
@@ -464,6 +478,168 @@ namespace
 		bool myMapFlag = false;
 	};
 
+	// With --events: the progress line while the match runs and the short
+	// summary at its end, on the standard output the run started with (the
+	// event stream goes to the file). Reads the game after each step; keeps
+	// what it learnt across a save and load, which keep the unit ids.
+	class MatchReport
+	{
+	public:
+		// aOut: where the progress and the summary go; aTerminalFlag: it is
+		// a terminal, so the progress line is redrawn in place.
+		MatchReport(FILE* aOut, bool aTerminalFlag, f32 aStep, const std::string& anEventsFile)
+			: myOut(aOut)
+			, myTerminalFlag(aTerminalFlag)
+			, myStep(aStep)
+			, myEventsFile(anEventsFile)
+			, myStart(std::chrono::steady_clock::now())
+			, myLastProgress(myStart)
+		{
+			std::fill(std::begin(myUnitTeams), std::end(myUnitTeams), -1);
+		}
+
+		// After the commands of a step were given: the units they made
+		// (the script's "spawn") are reinforcements, not bought.
+		void AfterCommands(PLG_Game& aGame)
+		{
+			// The clock runs from the first step on: building the match
+			// (loading the data, starting the scripts) is not counted.
+			if (myLastStep == 0)
+				myStart = myLastProgress = std::chrono::steady_clock::now();
+			PrivNoteUnits(aGame, true);
+		}
+
+		// After a step: the players, the units that came and went, the
+		// points that changed hands, and the progress line.
+		void AfterStep(PLG_Game& aGame, s64 aStep)
+		{
+			myLastStep = aStep;
+			const f64 now = static_cast<f64>(aStep) * myStep;
+			for (u32 slot = 0; slot < PLG_PlayerContainer::NUM_SLOTS; ++slot)
+			{
+				const PLG_Player* record = aGame.GetPlayers().GetSlot(slot);
+				const PLCO_PlayerInfo* info = record && record->myPlayer ? record->myPlayer->GetPlayerInfo() : nullptr;
+				if (info)
+					myPlayerTeams[slot] = info->myTeam;
+			}
+			PrivNoteUnits(aGame, false);
+			if (const TVNG_CommandPointContainer* points = aGame.GetCommandPoints())
+			{
+				for (s32 i = 0; i < points->GetCount(); ++i)
+				{
+					const TVNG_CommandPoint* point = points->GetCommandPoint(i);
+					PrivNotePoint(point->GetId(), point->GetDefinition(), point->GetTeam(), now);
+				}
+			}
+			const auto wall = std::chrono::steady_clock::now();
+			const f64 sinceLast = std::chrono::duration<f64>(wall - myLastProgress).count();
+			if (sinceLast >= (myTerminalFlag ? 0.2 : 5.0))
+			{
+				myLastProgress = wall;
+				const f64 elapsed = std::chrono::duration<f64>(wall - myStart).count();
+				std::fprintf(myOut, "%splaying: %.1f s simulated, %.0f steps per second%s", myTerminalFlag ? "\r" : "", now,
+					static_cast<f64>(aStep) / elapsed, myTerminalFlag ? "\033[K" : "\n");
+				std::fflush(myOut);
+			}
+		}
+
+		// The summary; aWinner as the game mode tells it (0: none).
+		void Finish(s32 aWinner)
+		{
+			const f64 wall = std::chrono::duration<f64>(std::chrono::steady_clock::now() - myStart).count();
+			const f64 simulated = static_cast<f64>(myLastStep) * myStep;
+			if (myTerminalFlag)
+				std::fprintf(myOut, "\r\033[K");
+			std::fprintf(myOut, "players:");
+			for (u32 slot = 0; slot < PLG_PlayerContainer::NUM_SLOTS; ++slot)
+			{
+				if (myPlayerTeams[slot] >= 0)
+					std::fprintf(myOut, " slot %u (team %d)", slot, myPlayerTeams[slot]);
+			}
+			std::fprintf(myOut, "\n");
+			for (s32 team = 1; team <= 2; ++team)
+			{
+				const TeamUnits& units = myTeamUnits[team];
+				std::fprintf(myOut, "team %d: %d units bought and dropped, %d sent in by the script, %d lost\n", team, units.myBought,
+					units.myScripted, units.myLost);
+			}
+			std::fprintf(myOut, "points captured:%s\n", myCaptures.empty() ? " none" : "");
+			for (const std::string& capture : myCaptures)
+				std::fprintf(myOut, "  %s\n", capture.c_str());
+			if (aWinner > 0)
+				std::fprintf(myOut, "winner: team %d\n", aWinner);
+			else
+				std::fprintf(myOut, "winner: none\n");
+			std::fprintf(myOut, "time: %.2f s simulated in %lld steps of %.2f s, %.2f s wall-clock (%.0f simulated seconds per second)\n",
+				simulated, static_cast<long long>(myLastStep), static_cast<f64>(myStep), wall, wall > 0.0 ? simulated / wall : 0.0);
+			std::fprintf(myOut, "every event: %s\n", myEventsFile.c_str());
+			std::fflush(myOut);
+		}
+
+	private:
+		struct TeamUnits
+		{
+			s32 myBought = 0;
+			s32 myScripted = 0;
+			s32 myLost = 0;
+		};
+
+		void PrivNoteUnits(PLG_Game& aGame, bool aScriptFlag)
+		{
+			PLG_Unit* const (&units)[PLG_UnitContainer::MAX_UNITS] = aGame.GetUnits().GetUnitSlots();
+			for (u32 id = 0; id < PLG_UnitContainer::MAX_UNITS; ++id)
+			{
+				const s32 team = units[id] ? units[id]->GetTeam() : -1;
+				s32& known = myUnitTeams[id];
+				if (known == team)
+					continue;
+				if (known >= 0 && known <= 2)
+					++myTeamUnits[known].myLost;
+				if (team >= 0 && team <= 2)
+					++(aScriptFlag ? myTeamUnits[team].myScripted : myTeamUnits[team].myBought);
+				known = team;
+			}
+		}
+
+		void PrivNotePoint(s32 anId, const char* aName, s32 aTeam, f64 aNow)
+		{
+			for (PointOwner& point : myPointOwners)
+			{
+				if (point.myId != anId)
+					continue;
+				if (point.myTeam != aTeam && aTeam > 0)
+				{
+					char line[160];
+					std::snprintf(line, sizeof(line), "%s by team %d at %.2f s", aName ? aName : "?", aTeam, aNow);
+					myCaptures.push_back(line);
+				}
+				point.myTeam = aTeam;
+				return;
+			}
+			myPointOwners.push_back(PointOwner{anId, 0});
+			PrivNotePoint(anId, aName, aTeam, aNow);
+		}
+
+		struct PointOwner
+		{
+			s32 myId;
+			s32 myTeam;
+		};
+
+		FILE* myOut;
+		bool myTerminalFlag;
+		f32 myStep;
+		std::string myEventsFile;
+		std::chrono::steady_clock::time_point myStart;
+		std::chrono::steady_clock::time_point myLastProgress;
+		s64 myLastStep = 0;
+		s32 myPlayerTeams[PLG_PlayerContainer::NUM_SLOTS] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+		s32 myUnitTeams[PLG_UnitContainer::MAX_UNITS];
+		TeamUnits myTeamUnits[3];
+		std::vector<PointOwner> myPointOwners;
+		std::vector<std::string> myCaptures;
+	};
+
 	class MatchSim
 	{
 	public:
@@ -544,6 +720,8 @@ namespace
 			{
 				for (; next < someCommands.size() && someCommands[next].myStep <= step; ++next)
 					Give(someCommands[next], step);
+				if (myReport)
+					myReport->AfterCommands(*myMatch->myGame);
 				QI_Time::ourElapsedTime = myOptions.myStep;
 				QI_Time::ourCurrentTime = static_cast<f32>(static_cast<f64>(step) * myOptions.myStep);
 				const s32 code = myMatch->myGame->Update();
@@ -555,6 +733,8 @@ namespace
 				if (code != lastCode)
 					std::printf("step %lld (%.2f s): step code %d (%s)\n", static_cast<long long>(step), static_cast<double>(QI_Time::ourCurrentTime.load()), code, StepCodeName(code));
 				PrivPrintUnitStates(step);
+				if (myReport)
+					myReport->AfterStep(*myMatch->myGame, step);
 				if (!myOptions.myModeScript.empty())
 					PrivPrintMaxAP(step);
 				lastState = state;
@@ -571,7 +751,16 @@ namespace
 				std::printf("winner: team %d\n", winner);
 			else
 				std::printf("winner: none\n");
+			std::fflush(stdout);
+			if (myReport)
+				myReport->Finish(winner);
 			return true;
+		}
+
+		// The progress and the summary go to anOut (see MatchReport).
+		void ReportTo(FILE* anOut, bool aTerminalFlag)
+		{
+			myReport = std::make_unique<MatchReport>(anOut, aTerminalFlag, myOptions.myStep, myOptions.myEventsFile);
 		}
 
 	private:
@@ -1116,7 +1305,25 @@ namespace
 		UnitView myUnitViews[PLG_UnitContainer::MAX_UNITS];
 		s32 myMaxAP[PLG_PlayerContainer::NUM_SLOTS] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 		bool myMovingFlags[PLG_UnitContainer::MAX_UNITS] = {};
+		std::unique_ptr<MatchReport> myReport;
 	};
+
+	// With --events: the event stream goes to the file; the progress and
+	// the summary keep the standard output the run started with, returned
+	// here (null when the file cannot be written).
+	FILE* SendEventsToFile(const std::string& aFile, bool& aTerminalFlag)
+	{
+		std::fflush(stdout);
+		const int original = dup(STDOUT_FILENO);
+		FILE* out = original >= 0 ? fdopen(original, "w") : nullptr;
+		if (!out || !std::freopen(aFile.c_str(), "w", stdout))
+		{
+			std::fprintf(stderr, "matchsim: cannot write the event stream to '%s'\n", aFile.c_str());
+			return nullptr;
+		}
+		aTerminalFlag = isatty(original) != 0;
+		return out;
+	}
 }
 
 int main(int anArgumentCount, char** someArguments)
@@ -1124,7 +1331,7 @@ int main(int anArgumentCount, char** someArguments)
 	Options options;
 	if (!ReadOptions(anArgumentCount, someArguments, options))
 	{
-		std::fprintf(stderr, "usage: matchsim [--seconds S] [--step S] [--single] [--match-mode] [--fpm] [--min-players N] [--idle-kick S] [--save-at N] [--save-every N] [--save-file F] [--runs N] [--preset-teams] [--chat-flood W N M] [--infantry-walks] [--transports] [--weapons] [--bridges] [--mode-script F [--mode-class C]] [--server-script] [--server-script-file F] [--winlog] <data folder> <mission file> <script file>\n");
+		std::fprintf(stderr, "usage: matchsim [--seconds S] [--step S] [--single] [--match-mode] [--fpm] [--min-players N] [--idle-kick S] [--save-at N] [--save-every N] [--save-file F] [--runs N] [--preset-teams] [--chat-flood W N M] [--infantry-walks] [--transports] [--weapons] [--bridges] [--mode-script F [--mode-class C]] [--server-script] [--server-script-file F] [--winlog] [--events F] <data folder> <mission file> <script file>\n");
 		return 1;
 	}
 	std::vector<Command> commands;
@@ -1139,9 +1346,15 @@ int main(int anArgumentCount, char** someArguments)
 		std::fprintf(stderr, "matchsim: cannot enter the data folder '%s'\n", options.myDataFolder.c_str());
 		return 1;
 	}
+	bool terminalFlag = false;
+	FILE* reportOut = nullptr;
+	if (!options.myEventsFile.empty() && !(reportOut = SendEventsToFile(options.myEventsFile, terminalFlag)))
+		return 1;
 	for (s32 run = 0; run < options.myRuns; ++run)
 	{
 		MatchSim sim(options);
+		if (reportOut)
+			sim.ReportTo(reportOut, terminalFlag);
 		if (!sim.Build())
 			return 2;
 		if (!sim.Run(commands))

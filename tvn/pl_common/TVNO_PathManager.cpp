@@ -14,13 +14,21 @@ s32 TVNO_PathManager::PrivStore(TVNAI_Path* aPath)
 {
 	// A path the store cannot take is released and answered as no path.
 	s32 id = myNextId++;
-	if (!myPaths.Add(aPath, id))
+	if (!AddPath(aPath, id))
 	{
 		QC_ERROR("TVNO_PathManager: path %d cannot be stored", id);
 		delete aPath;
 		return -1;
 	}
 	return id;
+}
+
+bool TVNO_PathManager::AddPath(TVNAI_Path* aPath, s32 anId)
+{
+	if (!myPaths.Add(aPath, anId))
+		return false;
+	myPathsById[anId] = aPath;
+	return true;
 }
 
 s32 TVNO_PathManager::CreatePath(const QC_Vector2f& aFrom, const QC_Vector2f& aTo, s32 aLayer)
@@ -55,13 +63,16 @@ void TVNO_PathManager::DeletePath(s32 anId)
 {
 	TVNAI_Path* path = nullptr;
 	if (myPaths.Remove(anId, &path))
+	{
+		(void)myPathsById.RemoveKey(anId);
 		delete path;
+	}
 }
 
 TVNAI_Path* TVNO_PathManager::GetPath(s32 anId) const
 {
 	TVNAI_Path* path = nullptr;
-	return myPaths.Find(anId, path) ? path : nullptr;
+	return myPathsById.Find(anId, path) ? path : nullptr;
 }
 
 bool TVNO_PathManager::AddWaypoint(s32 anId, const QC_Vector2f& aPoint)

@@ -9,6 +9,7 @@
 // The store owns its paths. One thread at a time.
 #pragma once
 
+#include "QC_HashMap.h"
 #include "QC_KeyTree.h"
 #include "QC_Types.h"
 #include "QC_Vector2f.h"
@@ -53,9 +54,16 @@ public:
 	s32 GetPathCount() const { return myPaths.Count(); }
 
 protected:
+	// Stores aPath under anId (the store then owns it); false when the id is
+	// stored already.
+	[[nodiscard]] bool AddPath(TVNAI_Path* aPath, s32 anId);
+
 	// A persistent store saves and restores the paths under their ids and
-	// the next free id.
+	// the next free id. The tree keeps them in id order; the hash map finds
+	// them (ids grow, so the tree is one long chain), holding the same
+	// entries. Every change goes through AddPath and DeletePath.
 	QC_KeyTree<TVNAI_Path*, s32> myPaths;
+	QC_HashMap<s32, TVNAI_Path*> myPathsById;
 	s32 myNextId = 0;
 
 private:

@@ -752,8 +752,7 @@ bool PLG_Game::DeployStartingUnits(PLCO_IPlayer* aPlayer, u32 aCount, const u32*
 	myPlayers.CountCommand(aPlayer, locDeployCommandKind);
 	if (aPlayer->IsSpectator())
 	{
-		QC_ERROR("ERROR! - recieved command from spectator. Removing Player");
-		myPlayers.RemovePlayer(slot, "sending commands to game while spectating", true);
+		myPlayers.RemovePlayer(slot, "ERROR! - recieved command from spectator. Removing Player", true);
 		return true;
 	}
 	// The starting units come once, and only to a player who was asked.
@@ -827,8 +826,8 @@ bool PLG_Game::SetPlayerLANName(PLCO_IPlayer* aPlayer, const char16_t* aName)
 	}
 	if (mySinglePlayerFlag)
 	{
-		QC_LOG("ERROR! - SetPlayerLANName() called in Vornhold or single-player game. Removing Player");
-		myPlayers.RemovePlayer(slot, "SetPlayerLANName() called in Vornhold or single-player game", true);
+		// The removal logs the refusal, once.
+		myPlayers.RemovePlayer(slot, "ERROR! - SetPlayerLANName() called in Vornhold or single-player game. Removing Player", true);
 		return false;
 	}
 	// Control characters (below 32 and 127 to 159) never reach a name.

@@ -34,8 +34,8 @@ u32 PLG_Game::PrivCommandSender(PLCO_IPlayer* aPlayer, s32 aKind, const char* aS
 		myPlayers.CountCommand(aPlayer, static_cast<u32>(aKind));
 	if (aPlayer->IsSpectator())
 	{
-		QC_ERROR("%s", aSpectatorText);
-		myPlayers.RemovePlayer(slot, "sending commands to game while spectating", true);
+		// The removal logs the refusal, once.
+		myPlayers.RemovePlayer(slot, aSpectatorText, true);
 		return locRefusedSpectator;
 	}
 	return slot;

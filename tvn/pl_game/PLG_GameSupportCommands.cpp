@@ -35,8 +35,7 @@ bool PLG_Game::StartSupportThingCooldown(PLCO_IPlayer* aPlayer, u32 aSupportThin
 	myPlayers.CountCommand(aPlayer, locCooldownCommandKind);
 	if (aPlayer->IsSpectator())
 	{
-		QC_ERROR("ERROR! - recieved command from spectator. Removing Player");
-		myPlayers.RemovePlayer(slot, "sending commands to game while spectating", false);
+		myPlayers.RemovePlayer(slot, "ERROR! - recieved command from spectator. Removing Player", false);
 		return false;
 	}
 	if (!myPlayers.GetSlot(slot)->StartCooldown(aSupportThingId))

@@ -9,6 +9,8 @@
 #include "PLCO_UnitType.h"
 #include "PLCO_UnitTypeSet.h"
 #include "PLCO_Map.h"
+#include "PLCO_MissionInfo.h"
+#include "PLCO_TeamPair.h"
 #include "PLCO_TeamDefinitions.h"
 #include "PLG_Game.h"
 #include "PLG_GameStatics.h"
@@ -58,6 +60,20 @@ namespace
 	s32 locSideOfTeam(s32 aTeam)
 	{
 		return PLG_GameStatics::SideOfTeam(aTeam);
+	}
+
+	// The faction (the unit types' team: 1 US, 3 USSR, ...) that the
+	// match's team 1 or 2 plays: the mission's allowed teams; 0 for any
+	// other team.
+	s32 locFactionOfTeam(s32 aTeam)
+	{
+		PLCO_TeamPair pair;
+		pair.myFirstTeam = 1;
+		pair.mySecondTeam = 2;
+		const PLG_Game* game = PLG_Game::GetCurrent();
+		if (const PLCO_MissionInfo* mission = game ? game->GetMissionInfo() : nullptr)
+			(void)PLCO_TeamDefinitions::ReadAllowedTeams(pair, mission->GetMissionStats(), !game->IsSinglePlayer());
+		return aTeam == 1 ? pair.myFirstTeam : (aTeam == 2 ? pair.mySecondTeam : 0);
 	}
 
 	TVNO_StatsManager* locStatistics()
@@ -199,7 +215,8 @@ bool PLG_Spawner::PrivIsPayloadAllowed(const PLCO_UnitType* const* someTypes, u3
 	const PLCO_IPlayer* owner = PrivOwnerPlayer();
 	const PLCO_PlayerInfo* info = owner ? owner->GetPlayerInfo() : nullptr;
 	const u32 role = info ? info->myRoleId : 0;
-	const s32 ownSide = locSideOfTeam(info ? info->myTeam : 0);
+	// A unit type names its faction, the player its team of the match.
+	const s32 ownFaction = locFactionOfTeam(info ? info->myTeam : 0);
 	for (u32 i = 0; i < aCount; ++i)
 	{
 		const PLCO_UnitType& type = *someTypes[i];
@@ -217,7 +234,7 @@ bool PLG_Spawner::PrivIsPayloadAllowed(const PLCO_UnitType* const* someTypes, u3
 			QC_LOG("Unit not allowed for current Player Role (was LIMITED, not valid in multiplayer matches!)");
 			return false;
 		}
-		if (locSideOfTeam(type.GetTeam()) != ownSide)
+		if (type.GetTeam() != ownFaction)
 		{
 			QC_LOG("Unit not allowed for current Player Team (unit was from the other team, not allowed in multiplayer matches!)");
 			return false;

@@ -90,7 +90,7 @@ bool TVNG_PathManager::CreateDynamicMember(const PLCO_PersistentDynamicMember& a
 		return false;
 	}
 	TVNAI_Path* path = new TVNAI_Path(u32(aMember.GetIntParameter("key")), -1);
-	if (!myPaths.Add(path, id))
+	if (!AddPath(path, id))
 	{
 		QC_ERROR("TVNG_PathManager::CreateDynamicMember(): path %d is stored twice", id);
 		delete path;

@@ -224,3 +224,44 @@ TEST_F(PLG_GameHostileClientTest, AnotherSlotsPlayerObjectCommandsNothing)
 		EXPECT_TRUE(myGame->GetPlayers().IsActive(0));
 	}
 }
+
+TEST_F(PLG_GameHostileClientTest, ARefusalThatRemovesTheSenderIsLoggedOnce)
+{
+	// A spectator's command removes it as a kick, and so does a LAN name in
+	// single player: the refusal is one log line, with the reason given.
+	struct RemovingCase
+	{
+		const char* myName;
+		bool mySinglePlayerFlag;
+		HostileCommand myCommand;
+		const char* myReason;
+	};
+	const char* const spectator = "ERROR! - recieved command from spectator. Removing Player";
+	const RemovingCase cases[] = {
+		{ "a spectator moves a unit", false, [](Hostile& t, PLCO_IPlayer* s) { t.myGame->MoveToPosition(s, t.myEnemy, 1, 0, 1, 0, 1, false, 0); }, spectator },
+		{ "a spectator buys a drop", false, [](Hostile& t, PLCO_IPlayer* s) { t.myGame->SpawnerSetPayload(s, 3, locNoTypes); }, spectator },
+		{ "a spectator fires a support weapon", false, [](Hostile& t, PLCO_IPlayer* s) { t.myGame->UseSupportThing(s, 1, 1, 0, 1, 0, 0, 1); }, spectator },
+		{ "a spectator starts a cooldown", false, [](Hostile& t, PLCO_IPlayer* s) { t.myGame->StartSupportThingCooldown(s, 1); }, spectator },
+		{ "a spectator deploys starting units", false, [](Hostile& t, PLCO_IPlayer* s) { t.myGame->DeployStartingUnits(s, 3, locNoTypes); }, spectator },
+		{ "a LAN name in single player", true, [](Hostile& t, PLCO_IPlayer* s) { t.myGame->SetPlayerLANName(s, u"name"); },
+		  "ERROR! - SetPlayerLANName() called in Vornhold or single-player game. Removing Player" },
+	};
+	for (const RemovingCase& c : cases)
+	{
+		SCOPED_TRACE(c.myName);
+		myGame.reset();
+		myLinePlayers.clear();
+		ASSERT_NE(MakeGame(c.mySinglePlayerFlag), nullptr) << myLog.Joined();
+		myOwner = &JoinInTeam(0, 1);
+		myHostile = &JoinInTeam(2, 2);
+		myEnemy = MakeUnitAt("duneRifles", 2, 500.0f)->GetUnitId();
+		Step();
+		myMission.GetPlayerTable().myPlayers[2].mySpectatorFlag = c.mySinglePlayerFlag ? 0 : 1;
+		myLog.Clear();
+		c.myCommand(*this, myHostile);
+		EXPECT_EQ(myLog.Lines().size(), 1u) << myLog.Joined();
+		EXPECT_EQ(myLog.CountContaining(c.myReason), 1) << myLog.Joined();
+		EXPECT_TRUE(myGame->GetPlayers().IsLeavePending(2));
+		myMission.GetPlayerTable().myPlayers[2].mySpectatorFlag = 0;
+	}
+}

@@ -183,7 +183,8 @@ TEST_F(PLG_GameTest, LANNamesLoseTheirControlCharactersAndAreRefusedInSinglePlay
 	myPlayers.clear();
 	PLCO_RecordingPlayer& local = Join(0);
 	EXPECT_FALSE(myGame->SetPlayerLANName(&local, u"Local"));
-	EXPECT_EQ(myLog.CountContaining("SetPlayerLANName() called in Vornhold or single-player game"), 2);
+	// The refusal is logged once, by the removal that names it.
+	EXPECT_EQ(myLog.CountContaining("SetPlayerLANName() called in Vornhold or single-player game"), 1);
 }
 
 TEST_F(PLG_GameTest, TheGamePutsAComputerPlayerOnATeamAndAsksForItsStartingUnits)
