@@ -29,6 +29,8 @@
 //     --transports   transports load, carry and unload with their real
 //                    container part, and infantry and wheeled vehicles move
 //                    with their real movers
+//     --abilities    the units' special abilities are the real ones (their
+//                    moves go to the movers in use)
 //     --weapons      the units' weapon sets are the real ones with the
 //                    built-in shooter kinds: units acquire, aim and fire
 //                    on their own, and their shots fly as projectiles
@@ -85,6 +87,9 @@
 //   unloadall <transport>, stop <unit>, owner <unit> <slot>,
 //   enter <unit> <building>, enterq (queued): the building is named by its
 //   prop instance (e.g. harborOffice); a move order takes a resident out.
+//   ability <unit> <ability> <x> <z>: the unit uses its ability of that
+//   data node name (e.g. harborMine) at the position, facing +z;
+//   endability <unit> <ability> ends the ability's processing.
 // "where <unit>" prints "unit U at X, Z" (and "inside" while it rides in a
 // transport). "raze <building>" destroys the building as the rules would.
 // "kill <unit>" destroys the unit as the rules would (no attacker). Orders
@@ -145,6 +150,7 @@
 #include "ZadivToIce.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -184,6 +190,7 @@ namespace
 		bool myPresetTeamsFlag = false;
 		bool myInfantryWalksFlag = false;
 		bool myTransportsFlag = false;
+		bool myAbilitiesFlag = false;
 		bool myWeaponsFlag = false;
 		s32 myChatFlood[3] = { 0, -1, -1 };
 		std::string myDataFolder;
@@ -323,6 +330,8 @@ namespace
 				anOptions.myInfantryWalksFlag = true;
 			else if (argument == "--transports")
 				anOptions.myTransportsFlag = true;
+			else if (argument == "--abilities")
+				anOptions.myAbilitiesFlag = true;
 			else if (argument == "--weapons")
 				anOptions.myWeaponsFlag = true;
 			else if (argument == "--mode-script" && valueFlag)
@@ -458,6 +467,8 @@ namespace
 				myParts.Restore("VehicleMover");
 				myParts.Restore("Container");
 			}
+			if (myOptions.myAbilitiesFlag)
+				myParts.Restore("SpecialAbility");
 			if (myOptions.myWeaponsFlag)
 			{
 				myParts.Restore("MultipleShooter");
@@ -975,6 +986,29 @@ namespace
 				aCommand.myName == "enterq", false);
 		}
 
+		// "ability <unit> <ability> <x> <z>" and "endability <unit> <ability>";
+		// true unless the game refused the sender.
+		bool PrivAbilityOrder(const Command& aCommand, PLCO_IPlayer& aPlayer)
+		{
+			std::istringstream words(aCommand.myArgument);
+			PLG_Game& game = *myMatch->myGame;
+			const bool useFlag = aCommand.myName == "ability";
+			s32 unit = -1;
+			std::string name;
+			f32 x = 0.0f;
+			f32 z = 0.0f;
+			if (!(words >> unit >> name) || (useFlag && !(words >> x >> z)))
+			{
+				std::printf("  refused: expected <unit> <ability>%s\n", useFlag ? " <x> <z>" : "");
+				return true;
+			}
+			const u16 id = static_cast<u16>(unit >= 0 && unit < 65535 ? unit : 65535);
+			const u32 ability = QC_HashString(name.c_str());
+			if (!useFlag)
+				return game.EndProcessingSpecialAbility(&aPlayer, id, ability);
+			return game.UseSpecialAbility(&aPlayer, id, ability, x, 0.0f, z, 0.0f, 0.0f, std::bit_cast<u32>(1.0f));
+		}
+
 		// The squad of a unit; 0 (no squad) when there is no such unit.
 		u16 PrivSquadOf(u16 aUnitId) const
 		{
@@ -1064,6 +1098,8 @@ namespace
 				resultFlag = PrivSpawnerOrSupport(aCommand, *player);
 			else if (aCommand.myName == "enter" || aCommand.myName == "enterq" || aCommand.myName == "raze")
 				resultFlag = PrivBuildingOrder(aCommand, *player);
+			else if (aCommand.myName == "ability" || aCommand.myName == "endability")
+				resultFlag = PrivAbilityOrder(aCommand, *player);
 			else
 				resultFlag = PrivOrder(aCommand, *player);
 			if (!resultFlag)
@@ -1092,7 +1128,7 @@ int main(int anArgumentCount, char** someArguments)
 	Options options;
 	if (!ReadOptions(anArgumentCount, someArguments, options))
 	{
-		std::fprintf(stderr, "usage: matchsim [--seconds S] [--step S] [--single] [--match-mode] [--fpm] [--min-players N] [--idle-kick S] [--save-at N] [--save-every N] [--save-file F] [--runs N] [--preset-teams] [--chat-flood W N M] [--infantry-walks] [--transports] [--weapons] [--mode-script F [--mode-class C]] [--server-script] [--winlog] <data folder> <mission file> <script file>\n");
+		std::fprintf(stderr, "usage: matchsim [--seconds S] [--step S] [--single] [--match-mode] [--fpm] [--min-players N] [--idle-kick S] [--save-at N] [--save-every N] [--save-file F] [--runs N] [--preset-teams] [--chat-flood W N M] [--infantry-walks] [--transports] [--abilities] [--weapons] [--mode-script F [--mode-class C]] [--server-script] [--winlog] <data folder> <mission file> <script file>\n");
 		return 1;
 	}
 	std::vector<Command> commands;
