@@ -139,6 +139,7 @@
 #include "TVNG_PythonC.h"
 #include "TVNG_PythonGameMode.h"
 #include "TVNG_PythonServer.h"
+#include "TVNO_DeployableType.h"
 #include "TVNO_GameSetup.h"
 #include "TVNO_NavMeshManager.h"
 #include "TVNO_PropTypeSet.h"
@@ -147,6 +148,7 @@
 #include "TVNO_RoleManager.h"
 #include "TVNO_State.h"
 #include "TVNO_SupportManager.h"
+#include "TVNO_TypeLists.h"
 #include "ZadivToIce.h"
 
 #include <algorithm>
@@ -206,7 +208,7 @@ namespace
 		"role", "spectate", "chat", "deploy", "lanname", "admin", "event", "request", "accept",
 		"payload", "droppoint", "rally", "drop", "support", "honors",
 		"move", "moveq", "walk", "patrol", "patrolq", "attack", "attackq", "attackpos", "load", "board", "unloadall", "stop", "owner", "kill", "where",
-		"enter", "enterq", "raze" };
+		"enter", "enterq", "raze", "ability", "endability" };
 
 	bool IsKnownCommand(const std::string& aName)
 	{
@@ -435,6 +437,7 @@ namespace
 				PLCO_Map::Release();
 			PLCO_UnitTypeSet::Destroy(myUnitTypes);
 			TVNO_BuildingTypeSet::Delete(myBuildingTypes);
+			myDeployableTypes.DeleteAll();
 			myGlobals.reset();
 			myMission.Clear();
 		}
@@ -445,6 +448,8 @@ namespace
 		PLCO_UnitTypeSet* myUnitTypes = nullptr;
 		// The buildings of the map are made from these.
 		TVNO_BuildingTypeSet* myBuildingTypes = nullptr;
+		// The deployables that abilities place are made from these.
+		QC_GrowingArray<TVNO_DeployableType*> myDeployableTypes;
 		PLCO_TeamPair myTeams;
 		TVNO_PresetTeamInfo myPresetTeams;
 		std::vector<std::unique_ptr<PLG_RecordingPlayer>> myPlayers;
@@ -609,6 +614,9 @@ namespace
 			setup.myUnitTypes = myMatch->myUnitTypes;
 			myMatch->myBuildingTypes = TVNO_BuildingTypeSet::Create(&myMatch->myMission, PLCO_DataDirectory::GetInstance()->GetDataRoot());
 			setup.myBuildingTypes = myMatch->myBuildingTypes;
+			(void)myMatch->myDeployableTypes.Init(4, 4);
+			if (myMatch->myUnitTypes && TVNO_CreateDeployableTypes(myMatch->myDeployableTypes, *myMatch->myUnitTypes))
+				setup.myDeployableTypes = &myMatch->myDeployableTypes;
 			setup.myGlobalUnitValues = myMatch->myGlobals.get();
 			setup.mySinglePlayerFlag = myOptions.mySinglePlayerFlag;
 			if (!myOptions.myModeScript.empty())
