@@ -9,6 +9,7 @@
 #include "PLG_Mover.h"
 #include "PLG_Player.h"
 #include "PLG_PlayerContainer.h"
+#include "PLG_SavedPosition.h"
 #include "PLG_Unit.h"
 #include "PLG_UnitContainer.h"
 #include "PLG_UnitRelations.h"
@@ -248,14 +249,7 @@ bool PLG_Container::PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLu
 		PLCO_PersistentDynamicMember* member = aLump.PersistDynamicMember(locEntryMember, u32(i));
 		if (!member)
 			return false;
-		const QC_Vector3f& position = myEntryPositions[i];
-		const f32 values[3] = {position.x, position.y, position.z};
-		for (s32 k = 0; k < 3; ++k)
-		{
-			u32 bits = 0;
-			std::memcpy(&bits, &values[k], sizeof(bits));
-			member->AddUIntParameter(locEntryParameters[k], bits);
-		}
+		PLG_AddPositionBits(*member, locEntryParameters, myEntryPositions[i]);
 	}
 	return true;
 }
@@ -268,21 +262,13 @@ bool PLG_Container::CreateDynamicMember(const PLCO_PersistentDynamicMember& aMem
 		QC_ERROR("PLG_Container::CreateDynamicMember(): unit %u: member %s refused", unitId, aMember.GetTypeName());
 		return false;
 	}
-	f32 values[3] = {};
-	for (s32 k = 0; k < 3; ++k)
+	QC_Vector3f position;
+	if (!PLG_FindPositionBits(aMember, locEntryParameters, position))
 	{
-		s32 bits = 0;
-		if (!aMember.FindIntParameter(locEntryParameters[k], bits))
-			values[k] = std::nanf("");
-		else
-			std::memcpy(&values[k], &bits, sizeof(bits));
-		if (!std::isfinite(values[k]))
-		{
-			QC_ERROR("PLG_Container::CreateDynamicMember(): unit %u: entry position %u is not a position, refused", unitId, aMember.GetKey());
-			return false;
-		}
+		QC_ERROR("PLG_Container::CreateDynamicMember(): unit %u: entry position %u is not a position, refused", unitId, aMember.GetKey());
+		return false;
 	}
-	return myEntryPositions.Add(QC_Vector3f(values[0], values[1], values[2]));
+	return myEntryPositions.Add(position);
 }
 
 bool PLG_Container::PrivLoadSlotFile(const char* aFileName)

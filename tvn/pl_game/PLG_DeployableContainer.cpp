@@ -5,13 +5,13 @@
 #include "PLCO_PersistentDynamicMember.h"
 #include "PLG_ObjectGrid.h"
 #include "PLG_PlayerContainer.h"
+#include "PLG_SavedPosition.h"
 #include "QC_Debug.h"
 #include "TVNG_Deployable.h"
 #include "TVNG_IDeployableObservable.h"
 #include "TVNO_DeployableType.h"
 #include "TVNO_TypeLists.h"
 
-#include <cmath>
 #include <cstring>
 
 namespace
@@ -156,14 +156,7 @@ bool PLG_DeployableContainer::PersistDynamicMembers(PLCO_PersistenceDatabaseWrit
 			return false;
 		member->AddIntParameter(locTypeParameter, PrivTypeIndex(*deployable));
 		member->AddIntParameter(locOwnerParameter, GetOwnerSlot(*deployable));
-		const QC_Vector3f& position = *deployable->GetPosition();
-		const f32 values[3] = {position.x, position.y, position.z};
-		for (s32 k = 0; k < 3; ++k)
-		{
-			u32 bits = 0;
-			std::memcpy(&bits, &values[k], sizeof(bits));
-			member->AddUIntParameter(locPositionParameters[k], bits);
-		}
+		PLG_AddPositionBits(*member, locPositionParameters, *deployable->GetPosition());
 	}
 	return true;
 }
@@ -184,22 +177,15 @@ bool PLG_DeployableContainer::CreateDynamicMember(const PLCO_PersistentDynamicMe
 	const bool typeFlag = aMember.FindIntParameter(locTypeParameter, typeIndex) && myTypes && typeIndex >= 0 && typeIndex < myTypes->Count();
 	const bool ownerFlag = aMember.FindIntParameter(locOwnerParameter, owner) &&
 		(owner == ourNoOwnerSlot || (owner >= 0 && owner < s32(PLG_PlayerContainer::NUM_SLOTS)));
-	f32 values[3] = {};
-	bool positionFlag = true;
-	for (s32 k = 0; k < 3; ++k)
-	{
-		s32 bits = 0;
-		positionFlag = positionFlag && aMember.FindIntParameter(locPositionParameters[k], bits);
-		std::memcpy(&values[k], &bits, sizeof(bits));
-		positionFlag = positionFlag && std::isfinite(values[k]);
-	}
+	QC_Vector3f position;
+	const bool positionFlag = PLG_FindPositionBits(aMember, locPositionParameters, position);
 	if (takenFlag || !typeFlag || !ownerFlag || !positionFlag)
 	{
 		QC_ERROR("PLG_DeployableContainer::CreateDynamicMember(): deployable %u refused: %s", id,
 			takenFlag ? "its id is taken or not below the next id" : (!typeFlag ? "no such type" : (!ownerFlag ? "no such owner" : "no position")));
 		return false;
 	}
-	TVNG_Deployable* deployable = new TVNG_Deployable(id, *(*myTypes)[typeIndex], QC_Vector3f(values[0], values[1], values[2]), nullptr);
+	TVNG_Deployable* deployable = new TVNG_Deployable(id, *(*myTypes)[typeIndex], position, nullptr);
 	if (!myDeployables.Add(deployable))
 	{
 		delete deployable;

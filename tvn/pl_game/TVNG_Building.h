@@ -156,7 +156,9 @@ public:
 	void DebugDraw();
 	bool IsAnyAccessPointPassable(const PLG_Mover& aMover) const;
 	// Sends the unit (from its squad's first unit when the squad has more)
-	// to its door; whether a move started.
+	// to its door, along the match's path manager's path when it finds one,
+	// else by the mover's own search, else to any flagged door; whether a
+	// move started.
 	bool MoveToBuilding(PLG_Unit& aUnit);
 
 	// Residents.
