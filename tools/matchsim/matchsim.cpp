@@ -29,6 +29,8 @@
 //     --transports   transports load, carry and unload with their real
 //                    container part, and infantry and wheeled vehicles move
 //                    with their real movers
+//     --abilities    the units' special abilities are the real ones (their
+//                    moves go to the movers in use)
 //     --weapons      the units' weapon sets are the real ones with the
 //                    built-in shooter kinds: units acquire, aim and fire
 //                    on their own, and their shots fly as projectiles
@@ -101,6 +103,9 @@
 //   there; a move order takes it up again),
 //   enter <unit> <building>, enterq (queued): the building is named by its
 //   prop instance (e.g. harborOffice); a move order takes a resident out.
+//   ability <unit> <ability> <x> <z>: the unit uses its ability of that
+//   data node name (e.g. harborMine) at the position, facing +z;
+//   endability <unit> <ability> ends the ability's processing.
 // "where <unit>" prints "unit U at X, Z" (and "inside" while it rides in a
 // transport). "raze <building>" destroys the building as the rules would.
 // "kill <unit>" destroys the unit as the rules would (no attacker). Orders
@@ -152,6 +157,7 @@
 #include "TVNG_PythonC.h"
 #include "TVNG_PythonGameMode.h"
 #include "TVNG_PythonServer.h"
+#include "TVNO_DeployableType.h"
 #include "TVNO_GameSetup.h"
 #include "TVNO_NavMeshManager.h"
 #include "TVNO_PropTypeSet.h"
@@ -160,10 +166,12 @@
 #include "TVNO_RoleManager.h"
 #include "TVNO_State.h"
 #include "TVNO_SupportManager.h"
+#include "TVNO_TypeLists.h"
 #include "ZadivToIce.h"
 
 #include <algorithm>
 #include <chrono>
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -203,6 +211,7 @@ namespace
 		bool myPresetTeamsFlag = false;
 		bool myInfantryWalksFlag = false;
 		bool myTransportsFlag = false;
+		bool myAbilitiesFlag = false;
 		bool myWeaponsFlag = false;
 		bool myBridgesFlag = false;
 		s32 myChatFlood[3] = { 0, -1, -1 };
@@ -221,7 +230,7 @@ namespace
 		"role", "spectate", "chat", "deploy", "lanname", "admin", "event", "request", "accept",
 		"payload", "droppoint", "rally", "drop", "support", "honors",
 		"move", "moveq", "walk", "patrol", "patrolq", "attack", "attackq", "attackpos", "load", "board", "unloadall", "stop", "owner", "kill", "where", "laybridge",
-		"enter", "enterq", "raze" };
+		"enter", "enterq", "raze", "ability", "endability" };
 
 	bool IsKnownCommand(const std::string& aName)
 	{
@@ -345,6 +354,8 @@ namespace
 				anOptions.myInfantryWalksFlag = true;
 			else if (argument == "--transports")
 				anOptions.myTransportsFlag = true;
+			else if (argument == "--abilities")
+				anOptions.myAbilitiesFlag = true;
 			else if (argument == "--weapons")
 				anOptions.myWeaponsFlag = true;
 			else if (argument == "--bridges")
@@ -458,6 +469,7 @@ namespace
 			PLCO_UnitTypeSet::Destroy(myUnitTypes);
 			TVNO_BuildingTypeSet::Delete(myBuildingTypes);
 			TVNO_PropTypeSet::Delete(myPropTypes);
+			myDeployableTypes.DeleteAll();
 			myGlobals.reset();
 			myMission.Clear();
 		}
@@ -470,6 +482,8 @@ namespace
 		TVNO_BuildingTypeSet* myBuildingTypes = nullptr;
 		// With --bridges the destroyable props are made from these.
 		TVNO_PropTypeSet* myPropTypes = nullptr;
+		// The deployables that abilities place are made from these.
+		QC_GrowingArray<TVNO_DeployableType*> myDeployableTypes;
 		PLCO_TeamPair myTeams;
 		TVNO_PresetTeamInfo myPresetTeams;
 		std::vector<std::unique_ptr<PLG_RecordingPlayer>> myPlayers;
@@ -656,6 +670,8 @@ namespace
 			}
 			if (myOptions.myBridgesFlag)
 				myParts.Restore("BridgeLayer");
+			if (myOptions.myAbilitiesFlag)
+				myParts.Restore("SpecialAbility");
 			if (myOptions.myWeaponsFlag)
 			{
 				myParts.Restore("MultipleShooter");
@@ -814,6 +830,9 @@ namespace
 				myMatch->myPropTypes = TVNO_PropTypeSet::Create(&myMatch->myMission, PLCO_DataDirectory::GetInstance()->GetDataRoot());
 				setup.myPropTypes = myMatch->myPropTypes;
 			}
+			(void)myMatch->myDeployableTypes.Init(4, 4);
+			if (myMatch->myUnitTypes && TVNO_CreateDeployableTypes(myMatch->myDeployableTypes, *myMatch->myUnitTypes))
+				setup.myDeployableTypes = &myMatch->myDeployableTypes;
 			setup.myGlobalUnitValues = myMatch->myGlobals.get();
 			setup.mySinglePlayerFlag = myOptions.mySinglePlayerFlag;
 			if (!myOptions.myModeScript.empty())
@@ -1196,6 +1215,29 @@ namespace
 				aCommand.myName == "enterq", false);
 		}
 
+		// "ability <unit> <ability> <x> <z>" and "endability <unit> <ability>";
+		// true unless the game refused the sender.
+		bool PrivAbilityOrder(const Command& aCommand, PLCO_IPlayer& aPlayer)
+		{
+			std::istringstream words(aCommand.myArgument);
+			PLG_Game& game = *myMatch->myGame;
+			const bool useFlag = aCommand.myName == "ability";
+			s32 unit = -1;
+			std::string name;
+			f32 x = 0.0f;
+			f32 z = 0.0f;
+			if (!(words >> unit >> name) || (useFlag && !(words >> x >> z)))
+			{
+				std::printf("  refused: expected <unit> <ability>%s\n", useFlag ? " <x> <z>" : "");
+				return true;
+			}
+			const u16 id = static_cast<u16>(unit >= 0 && unit < 65535 ? unit : 65535);
+			const u32 ability = QC_HashString(name.c_str());
+			if (!useFlag)
+				return game.EndProcessingSpecialAbility(&aPlayer, id, ability);
+			return game.UseSpecialAbility(&aPlayer, id, ability, x, 0.0f, z, 0.0f, 0.0f, std::bit_cast<u32>(1.0f));
+		}
+
 		// The squad of a unit; 0 (no squad) when there is no such unit.
 		u16 PrivSquadOf(u16 aUnitId) const
 		{
@@ -1285,6 +1327,8 @@ namespace
 				resultFlag = PrivSpawnerOrSupport(aCommand, *player);
 			else if (aCommand.myName == "enter" || aCommand.myName == "enterq" || aCommand.myName == "raze")
 				resultFlag = PrivBuildingOrder(aCommand, *player);
+			else if (aCommand.myName == "ability" || aCommand.myName == "endability")
+				resultFlag = PrivAbilityOrder(aCommand, *player);
 			else
 				resultFlag = PrivOrder(aCommand, *player);
 			if (!resultFlag)
@@ -1331,7 +1375,7 @@ int main(int anArgumentCount, char** someArguments)
 	Options options;
 	if (!ReadOptions(anArgumentCount, someArguments, options))
 	{
-		std::fprintf(stderr, "usage: matchsim [--seconds S] [--step S] [--single] [--match-mode] [--fpm] [--min-players N] [--idle-kick S] [--save-at N] [--save-every N] [--save-file F] [--runs N] [--preset-teams] [--chat-flood W N M] [--infantry-walks] [--transports] [--weapons] [--bridges] [--mode-script F [--mode-class C]] [--server-script] [--server-script-file F] [--winlog] [--events F] <data folder> <mission file> <script file>\n");
+		std::fprintf(stderr, "usage: matchsim [--seconds S] [--step S] [--single] [--match-mode] [--fpm] [--min-players N] [--idle-kick S] [--save-at N] [--save-every N] [--save-file F] [--runs N] [--preset-teams] [--chat-flood W N M] [--infantry-walks] [--transports] [--weapons] [--bridges] [--abilities] [--mode-script F [--mode-class C]] [--server-script] [--server-script-file F] [--winlog] [--events F] <data folder> <mission file> <script file>\n");
 		return 1;
 	}
 	std::vector<Command> commands;

@@ -9,13 +9,16 @@
 #include "PLG_Mover.h"
 #include "PLG_Player.h"
 #include "PLG_PlayerContainer.h"
+#include "PLG_SavedPosition.h"
 #include "PLG_Unit.h"
 #include "PLG_UnitContainer.h"
 #include "PLG_UnitRelations.h"
+#include "PL_AIPlayerContainer.h"
 #include "QC_Debug.h"
 #include "QF_File.h"
 #include "QI_Time.h"
 #include "TVNG_Python.h"
+#include "TVNO_DebugRenderer.h"
 #include "TVNO_SplinePath.h"
 
 #include <cmath>
@@ -49,6 +52,8 @@ namespace
 	// The extra reach of entering, beyond both radii, and the height band.
 	constexpr f32 locEnterReach = 3.0f;
 	constexpr f32 locEnterHeight = 20.0f;
+	// The spacing of the computer players' exit layout.
+	constexpr f32 locLayoutSpacing = 8.0f;
 	// A seat's record begins with three floats.
 	constexpr u32 locSeatFloats = 3;
 	// The saved entry positions.
@@ -142,6 +147,11 @@ PLG_Container* PLG_Container::Of(const PLG_Unit& aUnit)
 }
 
 PLG_Container::PLG_Container(PLG_Unit& aUnit, u32 anInstanceId, const Settings& aSettings)
+	: PLG_Container(aUnit, anInstanceId, aSettings, false)
+{
+}
+
+PLG_Container::PLG_Container(PLG_Unit& aUnit, u32 anInstanceId, const Settings& aSettings, bool aDeferLoadFlag)
 	: PLG_UnitParasite(&aUnit)
 	, PLCO_Persistent<PLG_Container>(anInstanceId)
 	, myHidePassengersFlag(aSettings.myHidePassengersFlag)
@@ -184,6 +194,12 @@ PLG_Container::PLG_Container(PLG_Unit& aUnit, u32 anInstanceId, const Settings& 
 	AddMemoryMember("myAlliedLoadFlag", &myAlliedLoadFlag);
 	AddMemoryMember("myLoadDeadline", &myLoadDeadline);
 	AddMemoryMember("myMeetingDistance", &myMeetingDistance);
+	if (!aDeferLoadFlag)
+		LoadSaved();
+}
+
+void PLG_Container::LoadSaved()
+{
 	if (PLCO_PersistenceManager::IsLoading())
 	{
 		(void)LoadMembers();
@@ -233,14 +249,7 @@ bool PLG_Container::PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLu
 		PLCO_PersistentDynamicMember* member = aLump.PersistDynamicMember(locEntryMember, u32(i));
 		if (!member)
 			return false;
-		const QC_Vector3f& position = myEntryPositions[i];
-		const f32 values[3] = {position.x, position.y, position.z};
-		for (s32 k = 0; k < 3; ++k)
-		{
-			u32 bits = 0;
-			std::memcpy(&bits, &values[k], sizeof(bits));
-			member->AddUIntParameter(locEntryParameters[k], bits);
-		}
+		PLG_AddPositionBits(*member, locEntryParameters, myEntryPositions[i]);
 	}
 	return true;
 }
@@ -253,21 +262,13 @@ bool PLG_Container::CreateDynamicMember(const PLCO_PersistentDynamicMember& aMem
 		QC_ERROR("PLG_Container::CreateDynamicMember(): unit %u: member %s refused", unitId, aMember.GetTypeName());
 		return false;
 	}
-	f32 values[3] = {};
-	for (s32 k = 0; k < 3; ++k)
+	QC_Vector3f position;
+	if (!PLG_FindPositionBits(aMember, locEntryParameters, position))
 	{
-		s32 bits = 0;
-		if (!aMember.FindIntParameter(locEntryParameters[k], bits))
-			values[k] = std::nanf("");
-		else
-			std::memcpy(&values[k], &bits, sizeof(bits));
-		if (!std::isfinite(values[k]))
-		{
-			QC_ERROR("PLG_Container::CreateDynamicMember(): unit %u: entry position %u is not a position, refused", unitId, aMember.GetKey());
-			return false;
-		}
+		QC_ERROR("PLG_Container::CreateDynamicMember(): unit %u: entry position %u is not a position, refused", unitId, aMember.GetKey());
+		return false;
 	}
-	return myEntryPositions.Add(QC_Vector3f(values[0], values[1], values[2]));
+	return myEntryPositions.Add(position);
 }
 
 bool PLG_Container::PrivLoadSlotFile(const char* aFileName)
@@ -712,7 +713,7 @@ void PLG_Container::Enter(PLG_Unit& aUnit)
 		return;
 	(void)aUnit.ClearOrderQueue();
 	(void)relations->CreateRelation(PLG_UnitRelation::Contained, myUnit, &aUnit);
-	PrivOnEnterExit(aUnit, false);
+	OnEnterExit(aUnit, false);
 	if (myClaimableFlag)
 		UpdateClaimOwner();
 	PrivRaiseScriptEvent("OnUnitEnterContainer", aUnit);
@@ -735,7 +736,7 @@ QC_Vector3f PLG_Container::PrivSeatOffset(s32 aSeat) const
 	return aSeat >= 0 && aSeat < mySeatCount ? locRotate(mySeats[aSeat], myUnit->GetBodyHeading()) : QC_Vector3f(0.0f, 0.0f, 0.0f);
 }
 
-void PLG_Container::PrivOnEnterExit(PLG_Unit& aUnit, bool anExitingFlag)
+void PLG_Container::OnEnterExit(PLG_Unit& aUnit, bool anExitingFlag)
 {
 	if (!anExitingFlag)
 	{
@@ -828,7 +829,7 @@ bool PLG_Container::Unload(PLG_Unit* aPassenger, bool aUseDestinationFlag)
 		aPassenger->SetPosition(exit);
 	else
 		aPassenger->SetPosition(QC_Vector3f(exit.x, myUnit->GetPosition()->y, exit.z));
-	PrivOnEnterExit(*aPassenger, true);
+	OnEnterExit(*aPassenger, true);
 	(void)relations->RemoveRelations(PLG_UnitRelation::Contained, myUnit, aPassenger);
 	return true;
 }
@@ -866,8 +867,28 @@ bool PLG_Container::UnloadAll()
 			return false;
 		}
 		passenger.SetPosition(keepFlag ? *myUnit->GetPosition() : exit);
-		PrivOnEnterExit(passenger, true);
+		OnEnterExit(passenger, true);
 		(void)relations->RemoveRelations(PLG_UnitRelation::Contained, myUnit, &passenger);
+	}
+	// Computer players lay the exit spots of a spline out again as a
+	// formation around the last one.
+	const s32 count = myEntryPositions.Count();
+	if (myExitSpline && PL_AIPlayerContainer::ourInstance && passengers.Count() > 0 && count > 0)
+	{
+		const PLG_Mover* mover = PLG_Mover::Of(*passengers[passengers.Count() - 1]);
+		const s32 pathType = mover ? mover->GetPathType() : 0;
+		QC_GrowingArray<s32> pathTypes;
+		QC_GrowingArray<QC_Vector3f> laidOut;
+		(void)pathTypes.Init(count, 1);
+		(void)laidOut.Init(count, 1);
+		for (s32 i = 0; i < count; ++i)
+		{
+			(void)pathTypes.Add(pathType);
+			(void)laidOut.Add(myEntryPositions[i]);
+		}
+		PL_AIPlayerContainer::GetGridFormationPositions(count, myEntryPositions[count - 1], &laidOut[0], &pathTypes[0], locLayoutSpacing, 0.0f, 1.0f);
+		for (s32 i = 0; i < count; ++i)
+			myEntryPositions[i] = laidOut[i];
 	}
 	return true;
 }
@@ -897,6 +918,26 @@ void PLG_Container::UpdateClaimOwner()
 		return;
 	myGameOwnerSlot = slot;
 	myUnit->SetOwner(wanted);
+}
+
+void PLG_Container::DebugDraw()
+{
+	TVNO_DebugRenderer* drawer = TVNO_DebugRenderer::GetCurrent();
+	if (!drawer)
+		return;
+	constexpr u32 locStartColour = 0x88FFFF00u;
+	constexpr u32 locEndColour = 0x88FF8800u;
+	const QC_Vector3f up(0.0f, 5.0f, 0.0f);
+	const QC_Vector3f& own = *myUnit->GetPosition();
+	QC_GrowingArray<PLG_Unit*> targets;
+	GetLoadTargets(targets);
+	for (const PLG_Unit* target : targets)
+	{
+		const QC_Vector3f& other = *target->GetPosition();
+		drawer->DrawLine(own, own + up, 1.0f, locStartColour, locEndColour, false);
+		drawer->DrawLine(own + up, other + up, 1.0f, locStartColour, locEndColour, false);
+		drawer->DrawLine(other, other + up, 1.0f, locStartColour, locEndColour, false);
+	}
 }
 
 void PLG_Container::OnUnitKilled()

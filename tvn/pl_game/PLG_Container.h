@@ -49,6 +49,7 @@ class Ice;
 class PLG_Player;
 class PLG_Unit;
 class PLG_UnitRelation;
+class TVNG_Agent;
 class TVNO_SplinePath;
 
 class PLG_Container : public PLG_UnitParasite, public PLCO_Persistent<PLG_Container>, public PLG_OrderContainer
@@ -111,6 +112,9 @@ public:
 	void OnUnitKilled() override;
 	// The claim, the load in progress, then CarryPassengers. Always true.
 	[[nodiscard]] bool Update() override;
+	// With a debug renderer: per unit told to board, 5 m marks at the
+	// container and at the unit and a line between them 5 m up.
+	void DebugDraw() override;
 
 	// Boards the squad: at once with anInstantFlag (as many as fit),
 	// otherwise through the meeting point. False when the container is not
@@ -127,16 +131,33 @@ public:
 	// Whether the unit may board: its containable type is the container's,
 	// a passenger already inside belongs to its squad, and no unit of its
 	// squad rides elsewhere.
-	bool CanLoad(const PLG_Unit& aUnit) const;
+	virtual bool CanLoad(const PLG_Unit& aUnit) const;
 	bool IsFull() const;
 	// Lets the unit in (nothing when full): passenger relation, seat, the
 	// script event "OnUnitEnterContainer".
-	void Enter(PLG_Unit& aUnit);
+	virtual void Enter(PLG_Unit& aUnit);
 	// Counts the unit in (or out): its collision-ignore count and its
 	// in-container count.
-	void SetInside(PLG_Unit& aUnit, bool anInsideFlag);
+	virtual void SetInside(PLG_Unit& aUnit, bool anInsideFlag);
 	// Every passenger stands at the container's position and heading.
-	void CarryPassengers();
+	virtual void CarryPassengers();
+
+	// The gun-seat operations of a control-point container; a plain
+	// container answers false and does nothing. The Passenger ones order
+	// the weapon of that passenger's seat, the others every manned seat.
+	virtual bool IsControlPointContainer() const { return false; }
+	virtual bool PassengerAttackPosition(const PLG_Unit& /*aPassenger*/, const QC_Vector3f& /*aPosition*/) { return false; }
+	virtual bool PassengerAttackUnit(const PLG_Unit& /*aPassenger*/, TVNG_Agent* /*aTarget*/) { return false; }
+	virtual bool PassengerAttackUnits(const PLG_Unit& /*aPassenger*/, const QC_GrowingArray<TVNG_Agent*>& /*someTargets*/, bool /*aFlag*/)
+	{
+		return false;
+	}
+	virtual bool SetPassengerFireBehaviour(s32 /*aBehaviour*/) { return false; }
+	virtual bool IsHeldInPlace() const { return false; }
+	virtual bool AttackPosition(const QC_Vector3f& /*aPosition*/) { return false; }
+	virtual bool AttackUnit(TVNG_Agent* /*aTarget*/) { return false; }
+	virtual bool AttackUnits(const QC_GrowingArray<TVNG_Agent*>& /*someTargets*/, bool /*aFlag*/) { return false; }
+	virtual void StopPassengers() {}
 	// Whether a passenger belongs to the record.
 	bool HasPassengerOf(const PLG_Player* aRecord) const;
 	// The owner is the first passenger's player, or the script player when
@@ -182,13 +203,24 @@ public:
 	// not good for the passenger's mover.
 	bool FindExitPosition(PLG_Unit& aPassenger, s32 anIndex, bool aUseDestinationFlag, QC_Vector3f& aPosition) const;
 
-private:
-	PLG_UnitRelation* PrivRelations() const;
+protected:
+	// With aDeferLoadFlag the saved members are taken by LoadSaved, once a
+	// derived part has added its own.
+	PLG_Container(PLG_Unit& aUnit, u32 anInstanceId, const Settings& aSettings, bool aDeferLoadFlag);
+	// Takes the saved members while a load runs (refusing values out of
+	// range).
+	void LoadSaved();
+	// A unit entering (anExitingFlag false) or leaving: seats, the exit
+	// spline, the inside counts and the script event.
+	virtual void OnEnterExit(PLG_Unit& aUnit, bool anExitingFlag);
 	PLG_Unit* PrivUnit(u16 anId) const;
+	s32 PrivPassengerCount() const;
+	PLG_UnitRelation* PrivRelations() const;
+
+private:
 	// The units of the relations of aKind with the container as first
 	// (aContainerFirstFlag) or second unit.
 	void PrivCollect(u32 aKind, bool aContainerFirstFlag, QC_GrowingArray<PLG_Unit*>& aResult) const;
-	s32 PrivPassengerCount() const;
 	// Own squad and allied loads.
 	void PrivTestLoadTargets(bool anAlliedFlag);
 	void PrivForcedFinish();
@@ -206,7 +238,6 @@ private:
 	// The meeting point search around aReference; false when it ends
 	// without a point valid for both movers.
 	bool PrivFindMeetingPoint(const PLG_Unit& aSquadUnit, const QC_Vector3f& aReference, QC_Vector3f& aPoint) const;
-	void PrivOnEnterExit(PLG_Unit& aUnit, bool anExitingFlag);
 	// The seat position rotated by the container's heading.
 	QC_Vector3f PrivSeatOffset(s32 aSeat) const;
 	QC_Vector3f PrivFreeSpotNear(const PLG_Unit& aUnit, const QC_Vector3f& aPoint) const;

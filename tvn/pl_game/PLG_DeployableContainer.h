@@ -10,9 +10,22 @@
 //
 // The game owns the container, the container its deployables (deleted with
 // it, without events); the types, the grid and the player container are
-// borrowed. Not persistent. Main thread only.
+// borrowed. Main thread only.
+//
+// Persistent type "PLG_DeployableContainer" (one per match, id 1): the next
+// id ("myNextId") and one dynamic member "PLG_Deployable" per deployable,
+// keyed by its id, with "type" (the index of its type in the match's list),
+// "x", "y", "z" (its position, the floats' bits) and "owner" (the owner's
+// slot 0..15, -1 none); the health is its destroyable part's. A container
+// built while a save loads makes the saved deployables again, listed in
+// the grid and without events (the abilities that placed them observe them
+// again when they load); an owner becomes the slot's player object once
+// that player is back. A record out of range (unknown type, a position that
+// is not finite, an owner outside the slots, an id taken or not below the
+// next id) is refused, logged, and fails the load.
 #pragma once
 
+#include "PLCO_Persistent.h"
 #include "QC_GrowingArray.h"
 #include "QC_Types.h"
 #include "QC_Vector3.h"
@@ -27,13 +40,17 @@ template <s32 N>
 class PLG_ObjectGridOf;
 using PLG_ObjectGrid = PLG_ObjectGridOf<TVNG_GameObject::GRID_SLOT_OBJECTS>;
 
-class PLG_DeployableContainer
+class PLG_DeployableContainer : public PLCO_Persistent<PLG_DeployableContainer>
 {
 public:
+	static constexpr const char* ourPersistentTypeName = "PLG_DeployableContainer";
+	// No owner.
+	static constexpr s32 ourNoOwnerSlot = -1;
+
 	// Any of the borrowed services may be null: no type is found, no grid
 	// lists the deployables, no player hears of them.
 	PLG_DeployableContainer(const QC_GrowingArray<TVNO_DeployableType*>* someTypes, PLG_ObjectGrid* aGrid, PLG_PlayerContainer* somePlayers);
-	~PLG_DeployableContainer();
+	~PLG_DeployableContainer() override;
 	PLG_DeployableContainer(const PLG_DeployableContainer&) = delete;
 	PLG_DeployableContainer& operator=(const PLG_DeployableContainer&) = delete;
 
@@ -49,8 +66,24 @@ public:
 	s32 Count() const { return myDeployables.Count(); }
 	TVNG_Deployable* Get(s32 anIndex) const { return myDeployables[anIndex]; }
 	u32 GetNextId() const { return myNextId; }
+	// The owner's slot of a deployable (a loaded one's before its player is
+	// back), ourNoOwnerSlot for none.
+	s32 GetOwnerSlot(const TVNG_Deployable& aDeployable) const;
+
+	[[nodiscard]] bool PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump) override;
+	[[nodiscard]] bool CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember) override;
 
 private:
+	// A loaded deployable whose owner's player object is not back yet.
+	struct PendingOwner
+	{
+		u32 myId;
+		s32 mySlot;
+	};
+
+	// Gives the loaded deployables their owners' player objects once back.
+	void PrivRestoreOwners();
+	s32 PrivTypeIndex(const TVNG_Deployable& aDeployable) const;
 	// Out of the grid, told to the players, deleted; the last moves in.
 	void PrivRemoveAt(s32 anIndex);
 
@@ -58,5 +91,6 @@ private:
 	const QC_GrowingArray<TVNO_DeployableType*>* myTypes;
 	PLG_ObjectGrid* myGrid;
 	PLG_PlayerContainer* myPlayers;
+	QC_GrowingArray<PendingOwner> myPendingOwners;
 	u32 myNextId;
 };

@@ -8,6 +8,13 @@
 #include "QC_Hash.h"
 #include "QI_Time.h"
 #include "TVNG_Building.h"
+#include "TVNO_DebugRenderer.h"
+
+void PLG_KeyBuildingParasite::DebugDraw() const
+{
+	if (TVNO_DebugRenderer* drawer = TVNO_DebugRenderer::GetCurrent())
+		drawer->DrawText(*myBuilding.GetPosition() + QC_Vector3f(0.0f, GetLabelHeight(), 0.0f), GetLabel());
+}
 
 void PLG_KeyBuildingParasite::CollectResidents(QC_GrowingArray<PLG_Unit*>& aUnits) const
 {

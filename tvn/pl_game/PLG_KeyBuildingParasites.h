@@ -53,6 +53,9 @@ public:
 	// building.
 	virtual const char* GetLabel() const = 0;
 	virtual f32 GetLabelHeight() const = 0;
+	// The label at the building's position raised by the label's height;
+	// nothing without a debug renderer.
+	void DebugDraw() const;
 	// One step of the part's effect.
 	virtual void Update() = 0;
 	// A unit became a resident or stopped being one.

@@ -69,7 +69,10 @@ PLG_Resident::PLG_Resident(PLG_Unit& aUnit, u32 anInstanceId)
 	(void)LoadMembers();
 	// A loaded resident looks out of its building as before the save.
 	if (myIsInBuildingFlag)
+	{
 		myUnit->SetDirectionalView(true, -1.0f);
+		myUnit->SetInsideBuilding(true);
+	}
 }
 
 PLG_Resident::~PLG_Resident()

@@ -314,6 +314,8 @@ bool PLG_Shooter::IsInRange(const QC_Vector3f& aPosition) const
 
 f32 PLG_Shooter::GetConeValue() const
 {
+	if (myUnit->HasFiringConeOverride())
+		return myUnit->GetFiringConeCosine();
 	const PLG_MultipleShooter* weapons = PLG_MultipleShooter::Of(*myUnit);
 	const PLG_Shooter* primary = weapons ? weapons->GetCurrentShooter() : nullptr;
 	return primary ? primary->myAngleLimitCos : myAngleLimitCos;

@@ -402,6 +402,16 @@ public:
 	// around the body heading (a cosine); the resident switches it in
 	// buildings.
 	void SetDirectionalView(bool anOnFlag, f32 aConeCosine);
+	// Counts the unit into (or out of) a building: the inside count and,
+	// while it lives there, the firing cone of its line-of-fire test
+	// (cos(pi/2) inside; out again, the current weapon's cone, 1 without a
+	// weapon set).
+	void SetInsideBuilding(bool anInsideFlag);
+	// The cone value of the line-of-fire test when the unit overrides its
+	// weapon set's (a cosine).
+	bool HasFiringConeOverride() const { return myFiringConeOverrideFlag; }
+	f32 GetFiringConeCosine() const { return myFiringConeCosine; }
+	s32 GetInsideBuildingCount() const { return myInsideBuildingCount; }
 	// More than half of the unit's squad (the unit alone without a squad)
 	// stands on forest cells of ourForestMap.
 	bool IsInForest() const;
@@ -689,6 +699,12 @@ public:
 	// Raised by one for each container the unit is counted into (saved as
 	// "myInContainerCount"); inside while above 0.
 	s32 myInContainerCount = 0;
+	// The buildings the unit lives in (inside while above 0) and the firing
+	// cone a building sets; not saved: a loaded resident counts itself in
+	// again.
+	s32 myInsideBuildingCount = 0;
+	bool myFiringConeOverrideFlag = false;
+	f32 myFiringConeCosine = 1.0f;
 
 private:
 	// What the start of an attack order decided.

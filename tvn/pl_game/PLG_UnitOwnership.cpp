@@ -6,6 +6,7 @@
 #include "PLCO_PersistenceManager.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_UnitType.h"
+#include "PLG_Container.h"
 #include "PLG_Player.h"
 #include "PLG_PlayerContainer.h"
 #include "PLG_UnitContainer.h"
@@ -148,11 +149,13 @@ bool PLG_Unit::SetFireBehaviour(s32 aBehaviour)
 {
 	if (myIsDyingBecauseOfRoleChange)
 		return true;
-	// The shooters' targets are cleared and the passengers follow once the
-	// shooter and container parts join.
+	// The shooters' targets are cleared once the shooter parts join; the
+	// gunners of an emplacement follow.
 	myFireBehaviour = aBehaviour;
 	if (myServices.myPlayerContainer)
 		myServices.myPlayerContainer->UnitSetFireBehaviour(myAgentId, aBehaviour);
+	if (PLG_Container* container = PLG_Container::Of(*this))
+		(void)container->SetPassengerFireBehaviour(aBehaviour);
 	return true;
 }
 

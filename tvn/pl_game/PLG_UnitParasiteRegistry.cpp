@@ -3,6 +3,7 @@
 #include "PLG_Blower.h"
 #include "PLG_BridgeLayer.h"
 #include "PLG_Container.h"
+#include "PLG_ControlPointContainer.h"
 #include "PLG_Death.h"
 #include "PLG_Mover.h"
 #include "PLG_MultipleShooter.h"
@@ -46,7 +47,7 @@ namespace
 		{"Death", R::SLOT_NONE, "DEATH", false, &PLG_Death::Create, 0},
 		{"SelfDestruct", R::SLOT_NONE, "SELFDESTRUCT", false, &PLG_SelfDestruct::Create, 0},
 		{"Landable", R::SLOT_NONE, "LANDABLE", false, &PLG_Landable::Create, 0},
-		{"ControlPointContainer", R::SLOT_CONTAINER, "ControlPointContainer", false, nullptr, 0},
+		{"ControlPointContainer", R::SLOT_CONTAINER, "ControlPointContainer", false, &PLG_ControlPointContainer::Create, 0},
 		{"DirectFireMode_Parasite", R::SLOT_DIRECT_FIRE_MODE, "TVNG_DirectFireMode_Parasite", false, &TVNG_DirectFireMode_Parasite::CreatePart, 0},
 		{"SpecialAbility", R::SLOT_SPECIAL_ABILITY, "TVNG_SpecialAbility", false, &TVNG_SpecialAbility::CreatePart, 0},
 	};

@@ -3,7 +3,9 @@
 #include "PLG_Unit.h"
 
 #include "PLCO_DamageModel.h"
+#include "PLG_MultipleShooter.h"
 #include "PLG_PlayerContainer.h"
+#include "PLG_Shooter.h"
 #include "PLG_UnitContainer.h"
 #include "PLG_UnitRelations.h"
 
@@ -32,6 +34,23 @@ void PLG_Unit::SetDirectionalView(bool anOnFlag, f32 aConeCosine)
 {
 	myDirectionalViewFlag = anOnFlag;
 	myViewConeCosine = aConeCosine;
+}
+
+void PLG_Unit::SetInsideBuilding(bool anInsideFlag)
+{
+	// A unit inside a building fires out of a half space.
+	constexpr f32 locInsideFiringCone = 0.0f;
+	myInsideBuildingCount += anInsideFlag ? 1 : -1;
+	if (anInsideFlag)
+	{
+		myFiringConeOverrideFlag = true;
+		myFiringConeCosine = locInsideFiringCone;
+		return;
+	}
+	myFiringConeOverrideFlag = false;
+	const PLG_MultipleShooter* weapons = PLG_MultipleShooter::Of(*this);
+	const PLG_Shooter* current = weapons ? weapons->GetCurrentShooter() : nullptr;
+	myFiringConeCosine = current ? current->GetAngleLimitCos() : 1.0f;
 }
 
 bool PLG_Unit::IsInForest() const

@@ -3,6 +3,8 @@
 #include "Ice.h"
 #include "PLCO_DamageModel.h"
 #include "PLCO_IPlayer.h"
+#include "PLCO_Map.h"
+#include "PLCO_MapOverlay.h"
 #include "PLCO_PersistenceManager.h"
 #include "PLCO_PersistenceStream.h"
 #include "PLCO_PersistentDynamicMember.h"
@@ -24,8 +26,10 @@
 #include "QC_Hash.h"
 #include "QI_Time.h"
 #include "TVNG_GameObject_Destroyable_Path.h"
+#include "TVNG_PathManager.h"
 #include "TVNG_Python.h"
 #include "TVNO_CollisionObject_AABB.h"
+#include "TVNO_DebugRenderer.h"
 #include "TVNO_Hull.h"
 #include "TVNO_NavMeshManager.h"
 #include "TVNO_PropType.h"
@@ -126,6 +130,7 @@ TVNG_Building::TVNG_Building(const TVNO_BuildingType& aType, PLG_BuildingRelatio
 	, myMaxHealth(aType.GetHealth())
 	, myBlockingDeathHull(nullptr)
 	, myOpeningDeathHull(nullptr)
+	, myRuinOverlay(nullptr)
 	, myResidentManager(*this, anInstanceId)
 {
 	myHealth = myMaxHealth;
@@ -147,6 +152,8 @@ TVNG_Building::~TVNG_Building()
 	myParasites.Clear();
 	delete myBlockingDeathHull;
 	delete myOpeningDeathHull;
+	if (myRuinOverlay)
+		myRuinOverlay->Release();
 }
 
 bool TVNG_Building::PrivInit()
@@ -182,6 +189,7 @@ bool TVNG_Building::PrivInit()
 	myResidentManager.BuildSlots(*slots);
 	if (!PrivBuildDeathHulls())
 		return false;
+	PrivFindRuinOverlay();
 	// The saved state of the building and its residents, now that the
 	// slots exist to check it against.
 	(void)LoadMembers();
@@ -194,10 +202,33 @@ bool TVNG_Building::PrivInit()
 	}
 	if (!myResidentManager.LoadSavedState())
 		PLCO_PersistenceManager::NoteLoadFailure();
+	// A ruin loaded from a save lies on the ground again.
 	if (PLCO_PersistenceManager::IsLoading() && myState == STATE_DESTROYED)
+	{
 		SetIgnoreLineTests(true);
+		PrivRegisterRuinOverlay();
+	}
 	PrivRefreshTeam();
 	return true;
+}
+
+void TVNG_Building::PrivFindRuinOverlay()
+{
+	const PLCO_Map* map = PLCO_Map::GetInstance();
+	const char* model = myType.GetVisualModel();
+	if (!map || !model || !model[0])
+		return;
+	s32 cell[2] = {0, 0};
+	(void)map->WorldToCell(*GetPosition(), cell);
+	char name[320];
+	std::snprintf(name, sizeof(name), "%s_pos(%d,%d)", model, cell[0], cell[1]);
+	myRuinOverlay = PLCO_MapOverlay::FindCached(name);
+}
+
+void TVNG_Building::PrivRegisterRuinOverlay()
+{
+	if (PLCO_Map* map = myRuinOverlay ? PLCO_Map::GetInstance() : nullptr)
+		map->AddOverlay(myRuinOverlay);
 }
 
 bool TVNG_Building::PrivCalcAccessPoints()
@@ -427,9 +458,33 @@ bool TVNG_Building::IsNearAccessPoint(const PLG_Unit& aUnit) const
 	QC_Vector3f door;
 	if (!GetAccessPoint(*aUnit.GetPosition(), PLG_Mover::Of(aUnit), door, nullptr))
 		return false;
-	const f32 reach = 5.0f * aUnit.GetRadius();
+	const f32 reach = 5.0f * (aUnit.GetType() ? aUnit.GetType()->GetRadius() : 0.0f);
 	const QC_Vector3f& position = *aUnit.GetPosition();
 	return std::fabs(door.x - position.x) < reach && std::fabs(door.z - position.z) < reach;
+}
+
+void TVNG_Building::DebugDraw()
+{
+	TVNO_DebugRenderer* drawer = TVNO_DebugRenderer::GetCurrent();
+	if (!drawer)
+		return;
+	constexpr u32 locDoorColour = 0xFF00FFFFu;
+	constexpr f32 locTeamTextHeight = 10.0f;
+	constexpr f32 locKeyTextHeight = 4.0f;
+	constexpr f32 locStateTextHeight = 2.0f;
+	const QC_Vector3f& at = *GetPosition();
+	char text[96];
+	std::snprintf(text, sizeof(text), "MY TEAM : %d", GetTeam());
+	drawer->DrawText(at + QC_Vector3f(0.0f, locTeamTextHeight, 0.0f), text);
+	for (const QC_Vector3f& door : myAccessPoints)
+		drawer->DrawLine(at, door, 1.0f, locDoorColour);
+	if (myKeyBuildingFlag)
+		drawer->DrawText(at + QC_Vector3f(0.0f, locKeyTextHeight, 0.0f), "Key building");
+	for (const PLG_KeyBuildingParasite* parasite : myParasites)
+		parasite->DebugDraw();
+	std::snprintf(text, sizeof(text), "b(%d), h(%d), a(%d), %s", s32(GetAgentId()), GetHealth(), myArmour, GetLosFlag() ? "LOS" : "");
+	drawer->DrawText(at + QC_Vector3f(0.0f, locStateTextHeight, 0.0f), text);
+	myResidentManager.DebugDraw();
 }
 
 bool TVNG_Building::IsAnyAccessPointPassable(const PLG_Mover& aMover) const
@@ -456,8 +511,23 @@ bool TVNG_Building::MoveToBuilding(PLG_Unit& aUnit)
 			start = *squad[0]->GetPosition();
 	}
 	QC_Vector3f door;
-	if (GetAccessPoint(start, PLG_Mover::Of(aUnit), door, nullptr) && mover->MoveToPosition(door, 100.0f, 0.0f, false, -1))
-		return true;
+	if (GetAccessPoint(start, PLG_Mover::Of(aUnit), door, nullptr))
+	{
+		// A path searched from the squad's start, which the mover copies.
+		if (TVNG_PathManager* paths = TVNG_PathManager::ourInstance)
+		{
+			const s32 pathId = paths->CreatePath(QC_Vector2f(start.x, start.z), QC_Vector2f(door.x, door.z), mover->GetPathType());
+			if (pathId >= 0)
+			{
+				const bool startedFlag = mover->MoveToPositionByPath(pathId, door, door, 100.0f, 0.0f, 0, -1);
+				paths->DeletePath(pathId);
+				if (startedFlag)
+					return true;
+			}
+		}
+		if (mover->MoveToPosition(door, 100.0f, 0.0f, false, -1))
+			return true;
+	}
 	for (s32 i = 0; i < myAccessPoints.Count(); ++i)
 	{
 		if (myAccessPointFlags[i] && mover->MoveToPosition(myAccessPoints[i], 100.0f, 0.0f, false, -1))
@@ -480,6 +550,7 @@ bool TVNG_Building::CanAcceptResident(const PLG_Unit& aUnit) const
 
 void TVNG_Building::PrivMarkInside(PLG_Unit& aUnit, bool anInsideFlag)
 {
+	aUnit.SetInsideBuilding(anInsideFlag);
 	if (anInsideFlag)
 	{
 		aUnit.SetDirectionalView(true, -1.0f);
@@ -700,6 +771,7 @@ void TVNG_Building::PrivOnDestroyed()
 		if (TVNG_Python* script = TVNG_Python::ourInstance)
 			(void)script->CallScriptedEventArgs("OnBuildingDestroyed", "i", GetId());
 	}
+	PrivRegisterRuinOverlay();
 	SetIgnoreLineTests(true);
 	PrivRefreshTeam();
 }

@@ -57,6 +57,7 @@ class PLG_KeyBuildingParasite;
 class PLG_Mover;
 class PLG_PlayerContainer;
 class PLG_Unit;
+class PLCO_MapOverlay;
 class TVNO_BuildingType;
 class TVNO_Hull;
 
@@ -147,9 +148,17 @@ public:
 	// unchanged) when no door passes.
 	bool GetAccessPoint(const QC_Vector3f& aPosition, const PLG_Mover* aMover, QC_Vector3f& aPoint, s32* anIndex) const;
 	bool IsNearAccessPoint(const PLG_Unit& aUnit) const;
+	// The debug view (nothing without a debug renderer): "MY TEAM : %d" 10
+	// above the building, a line to every access point, "Key building" and
+	// the key-building parts' labels, "b(agent id), h(health), a(armour)"
+	// with "LOS" while the line-of-sight flag is set 2 above it, then the
+	// resident manager's view.
+	void DebugDraw();
 	bool IsAnyAccessPointPassable(const PLG_Mover& aMover) const;
 	// Sends the unit (from its squad's first unit when the squad has more)
-	// to its door; whether a move started.
+	// to its door, along the match's path manager's path when it finds one,
+	// else by the mover's own search, else to any flagged door; whether a
+	// move started.
 	bool MoveToBuilding(PLG_Unit& aUnit);
 
 	// Residents.
@@ -187,6 +196,8 @@ public:
 	PLG_BuildingRelation* GetRelations() const { return myRelations; }
 	const TVNO_Hull* GetBlockingDeathHull() const { return myBlockingDeathHull; }
 	const TVNO_Hull* GetOpeningDeathHull() const { return myOpeningDeathHull; }
+	// The ruin's ground, which the map takes up when the building falls.
+	const PLCO_MapOverlay* GetRuinOverlay() const { return myRuinOverlay; }
 	u16 GetKillerId() const { return myKillerId; }
 	// The residents' units (INSIDE_BUILDING relations of this building, in
 	// table order) into aUnits, emptied first.
@@ -202,6 +213,11 @@ private:
 	[[nodiscard]] bool PrivCalcAccessPoints();
 	[[nodiscard]] bool PrivInfest();
 	[[nodiscard]] bool PrivBuildDeathHulls();
+	// Looks up the ruin's prepared ground under "<visual model>_pos(x,z)"
+	// (the building's map cell) and keeps a reference.
+	void PrivFindRuinOverlay();
+	// Gives the ruin's ground to the map (once; nothing without either).
+	void PrivRegisterRuinOverlay();
 	bool PrivIgnoresSegments(const TVNO_GameObject* anAsker) const;
 	void PrivApplyDamage(u16 anAttackerId, s32 aFlag, s32 anAmount, s32 aShooterIndex, PLCO_IPlayer* aPlayer, s32 aTacticalAidId);
 	void PrivOnDestroyed();
@@ -229,6 +245,8 @@ private:
 	QC_GrowingArray<DelayedDamage> myDelayedDamage;
 	TVNO_Hull* myBlockingDeathHull;
 	TVNO_Hull* myOpeningDeathHull;
+	// The map's prepared ground of the ruin (one reference held), or null.
+	PLCO_MapOverlay* myRuinOverlay;
 	TVNG_BuildingResidentManager myResidentManager;
 	QC_GrowingArray<u16> myResidentIds;
 };

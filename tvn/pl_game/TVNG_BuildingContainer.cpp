@@ -140,6 +140,12 @@ void TVNG_BuildingContainer::Update()
 		myBuildings[i]->Update();
 }
 
+void TVNG_BuildingContainer::DebugDraw()
+{
+	for (TVNG_Building* building : myBuildings)
+		building->DebugDraw();
+}
+
 bool TVNG_BuildingContainer::ReportCreation(PLCO_IPlayer& aPlayer) const
 {
 	for (const TVNG_Building* building : myBuildings)

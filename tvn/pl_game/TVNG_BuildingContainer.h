@@ -67,6 +67,8 @@ public:
 	bool CreateBuilding(const TVNO_BuildingType& aType, u32 anObjectId, const QC_Vector3f& aPosition, const QC_Vector3f& anAngles,
 		f32 aHealthFactor);
 	void Update();
+	// The debug view of every building.
+	void DebugDraw();
 	// BuildingDamaged(id, health, state, 0) of every building to aPlayer;
 	// false at the first refusal.
 	bool ReportCreation(PLCO_IPlayer& aPlayer) const;

@@ -16,9 +16,11 @@
 #include "QI_Time.h"
 #include "TVNG_AgentContainer.h"
 #include "TVNG_Building.h"
+#include "TVNO_DebugRenderer.h"
 #include "TVNO_PropType.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace
 {
@@ -151,6 +153,39 @@ const char* TVNG_BuildingResidentManager::ResidentStateText(s32 aState)
 {
 	static const char* const ourTexts[] = { "Resident : IDLE", "Resident : ENGAGED", "Resident : ENGAGED FAILED", "Resident : MOVING" };
 	return aState >= 0 && aState < NUM_RESIDENT_STATES ? ourTexts[aState] : "Resident : INVALID STATE?!";
+}
+
+void TVNG_BuildingResidentManager::DebugDraw()
+{
+	TVNO_DebugRenderer* drawer = TVNO_DebugRenderer::GetCurrent();
+	if (!drawer)
+		return;
+	constexpr u32 locSearchColour = 0x44FFFFFFu;
+	constexpr u32 locEyeColour = 0xFF00FF00u;
+	constexpr u32 locSlotColour = 0xFFFF0000u;
+	constexpr f32 locDirectionLength = 10.0f;
+	constexpr f32 locResidentTextHeight = 3.0f;
+	const QC_Vector3f& centre = *myBuilding.GetPosition();
+	drawer->DrawSphere(centre.x, centre.y, centre.z, ourSearchRadius, locSearchColour, 0);
+	const QC_Vector3f eyeOffset(0.0f, ourEyeHeight, 0.0f);
+	char text[64];
+	for (Slot& slot : mySlots)
+	{
+		const QC_Vector3f eye = slot.myPosition + eyeOffset;
+		std::snprintf(text, sizeof(text), SlotStateText(slot.myState), slot.myIndex);
+		drawer->DrawText(eye, text);
+		drawer->DrawLine(eye, eye + slot.myDirection * locDirectionLength, 1.0f, locEyeColour);
+		drawer->DrawLine(slot.myPosition, slot.myPosition + slot.myDirection * locDirectionLength, 1.0f, locSlotColour);
+		if (slot.myTargetSeenFlag)
+			drawer->DrawSphere(slot.myPosition.x, slot.myPosition.y, slot.myPosition.z, 1.0f, locSlotColour, 0);
+		slot.myTargetSeenFlag = 0;
+	}
+	for (const Resident& resident : myResidents)
+	{
+		const Slot* slot = resident.mySlotId >= 0 && resident.mySlotId < mySlots.Count() ? &mySlots[resident.mySlotId] : nullptr;
+		if (slot)
+			drawer->DrawText(slot->myPosition + QC_Vector3f(0.0f, locResidentTextHeight, 0.0f), ResidentStateText(resident.myState));
+	}
 }
 
 PLG_Unit* TVNG_BuildingResidentManager::GetUnit(u16 aUnitId) const

@@ -190,6 +190,12 @@ public:
 	const QC_GrowingArray<u16>& GetUserAssignedTargets() const { return myUserAssignedTargets; }
 	s32 GetTaskCount() const { return myTasks.Count(); }
 	f32 GetLastUpdateTime() const { return myLastUpdateTime; }
+	// The debug view (nothing without a debug renderer): a sphere of the
+	// search radius around the building; per slot its state text at its eye
+	// point, two lines of 10 along its direction (from the eye and from the
+	// slot) and, once after a target was seen from it, a small sphere;
+	// per resident its state text 3 above its slot.
+	void DebugDraw();
 	// The state texts of the debug view.
 	static const char* SlotStateText(s32 aState);
 	static const char* ResidentStateText(s32 aState);

@@ -8,8 +8,9 @@
 //
 // The deployable container (PLG_DeployableContainer) makes and removes
 // deployables; the placing ability registers itself as the observer.
-// Persistent type "TVNG_Deployable", without members of its own. Main
-// thread only.
+// Persistent type "TVNG_Deployable", without members of its own; its
+// destroyable part (health, state) is saved under ourInstanceIdBase plus the
+// running number, apart from the map's destroyables. Main thread only.
 #pragma once
 
 #include "PLCO_Persistent.h"
@@ -22,6 +23,8 @@ class TVNG_Deployable : public PLCO_Persistent<TVNG_Deployable>, public TVNG_Gam
 {
 public:
 	static constexpr const char* ourPersistentTypeName = "TVNG_Deployable";
+	// The destroyable instance id of running number 0.
+	static constexpr u32 ourInstanceIdBase = 0x40000000u;
 
 	// aType and anOwner are borrowed and must outlive the deployable.
 	TVNG_Deployable(u32 aRunningNumber, const TVNO_DeployableType& aType, const QC_Vector3f& aPosition, PLCO_IPlayer* anOwner);
@@ -34,6 +37,9 @@ public:
 	const TVNO_DeployableType& GetDeployableType() const { return myType; }
 	TVNG_IDeployableObservable* GetObserver() const { return myObserver; }
 	void SetObserver(TVNG_IDeployableObservable* anObserver) { myObserver = anObserver; }
+	// A loaded deployable learns its owner's player object once the player
+	// is back in the match.
+	void SetOwner(PLCO_IPlayer* anOwner) { myOwner = anOwner; }
 
 private:
 	const TVNO_DeployableType& myType;

@@ -1,11 +1,14 @@
 // libFuzzer target: any bytes as a saved match holding a unit (instance 1)
 // and its special-ability part (instance 1) with one ability of each kind
-// (support, mode, healing, cloud, shooter), made without data. Loads the
-// part's ability records (each kind refuses values out of range), steps the
+// (support, mode, healing, cloud, shooter), made without data, beside the
+// match's deployable container (instance 1, without deployable types, so
+// that each deployable record must be refused). Loads the part's ability
+// records (each kind refuses values out of range), steps the
 // abilities a few times without a game, cancels and reports their states,
 // saves what is left and loads that again. Built only with -DTVN_FUZZ=ON
 // (make fuzz).
 #include "PLCO_UnitType.h"
+#include "PLG_DeployableContainer.h"
 #include "PLG_Unit.h"
 #include "QI_Time.h"
 #include "TVNG_AbstractAbility.h"
@@ -33,6 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 		PLCO_PersistentInstanceManager<PLCO_UnitType>::Register();
 		PLCO_PersistentInstanceManager<PLG_Unit>::Register();
 		PLCO_PersistentInstanceManager<TVNG_SpecialAbility>::Register();
+		PLCO_PersistentInstanceManager<PLG_DeployableContainer>::Register();
 		// A type without data: the unit has no parts of its own.
 		return new PLCO_UnitType(1, nullptr, nullptr, true);
 	}();
@@ -41,6 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 	QI_Time::ourElapsedTime = 0.5f;
 	if (!FuzzStartLoad(aData, aSize))
 		return 0;
+	PLG_DeployableContainer* deployables = new PLG_DeployableContainer(nullptr, nullptr, nullptr);
+	if (deployables->Count() != 0)
+		std::abort();
 	PLG_Unit::CreateArgs args;
 	args.myUnitId = 7;
 	args.myType = ourType;
@@ -74,9 +81,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 		part->CancelAllPending();
 	}
 
+	(void)deployables->Update();
 	const std::string saved = FuzzSave();
 	delete part;
 	delete unit;
+	delete deployables;
 	FuzzCheckSaveLoads(saved);
 	return 0;
 }

@@ -12,6 +12,7 @@
 #include "PLG_UnitContainer.h"
 #include "PLG_UnitRelations.h"
 #include "TVNG_Python.h"
+#include "TVNO_NullDebugRenderer.h"
 
 #include "PLG_HarborMatchTest.h"
 #include "TVNG_RecordingScriptHost.h"
@@ -34,6 +35,18 @@ namespace
 	{
 		return std::sqrt((aA.x - aB.x) * (aA.x - aB.x) + (aA.z - aB.z) * (aA.z - aB.z));
 	}
+
+	// Notes the start colour of every line of two colours.
+	class LineDrawer : public TVNO_NullDebugRenderer
+	{
+	public:
+		void DrawLine(const QC_Vector3f&, const QC_Vector3f&, float, u32 aStartColour, u32 anEndColour, bool) override
+		{
+			EXPECT_EQ(anEndColour, 0x88FF8800u);
+			myColours.push_back(aStartColour);
+		}
+		std::vector<u32> myColours;
+	};
 
 	class PLG_ContainerTest : public PLG_HarborMatchTest
 	{
@@ -99,6 +112,13 @@ TEST_F(PLG_ContainerTest, ASquadBoardsAtTheMeetingPointRidesAndLeavesFannedOutBe
 	myContainer->GetLoadTargets(targets);
 	EXPECT_EQ(targets.Count(), 4);
 	EXPECT_GT(myContainer->GetMeetingDistance(), 0.0f);
+	// The debug view joins the transport and each boarder: two marks and a
+	// line each, from yellow to orange.
+	LineDrawer drawer;
+	TVNO_DebugRenderer::SetCurrent(&drawer);
+	myContainer->DebugDraw();
+	TVNO_DebugRenderer::SetCurrent(nullptr);
+	EXPECT_EQ(drawer.myColours, std::vector<u32>(12, 0x88FFFF00u));
 
 	ASSERT_TRUE(StepUntil([&] { return Passengers() == 4; })) << myLog.Joined();
 	EXPECT_TRUE(myContainer->IsFull());

@@ -295,6 +295,8 @@ TEST_F(PLG_UnitOrdersTest, OrdersThatLackTheirPartAreRefusedWithoutAnEvent)
 {
 	PLG_Unit& rifles = Make("pierRifles", 300.0f, 300.0f);
 	PLG_Unit& other = Make("pierRifles", 320.0f, 300.0f);
+	// The engineers carry no weapon set.
+	PLG_Unit& engineers = Make("dockEngineers", 340.0f, 300.0f);
 	const std::pair<const char*, std::function<bool()>> orders[] = {
 		{"LayBridge", [&] { return rifles.LayBridge(locZero, 0.0f); }},
 		{"RemoveBridge", [&] { return rifles.RemoveBridge(); }},
@@ -303,19 +305,20 @@ TEST_F(PLG_UnitOrdersTest, OrdersThatLackTheirPartAreRefusedWithoutAnEvent)
 		{"ContainerLoadSquad", [&] { return rifles.ContainerLoadSquad(other.GetSquadId(), 0); }},
 		{"RepairerRepair", [&] { return rifles.RepairerRepair(&other); }},
 		{"Blow", [&] { return rifles.Blow(); }},
-		{"AttackPosition", [&] { return rifles.AttackPosition(locZero); }},
-		{"DirectAttackAim", [&] { return rifles.DirectAttackAim(locZero); }},
+		{"AttackPosition", [&] { return engineers.AttackPosition(locZero); }},
+		{"DirectAttackAim", [&] { return engineers.DirectAttackAim(locZero); }},
 		{"QueueLayBridge", [&] { return rifles.QueueLayBridge(locZero, 0.0f); }},
 		{"QueueContainerLoad", [&] { return rifles.QueueContainerLoad(1); }},
 		{"QueueBoardContainer", [&] { return rifles.QueueBoardContainer(&other); }},
 		{"QueueRepair", [&] { return rifles.QueueRepair(&other); }},
 		{"QueueUnloadAll", [&] { return rifles.QueueUnloadAll(); }},
 	};
-	// The rifles have a mover but none of these parts.
+	// The rifles have a mover and a weapon set but none of the other parts.
 	for (const auto& order : orders)
 	{
 		EXPECT_FALSE(order.second()) << order.first;
 		EXPECT_TRUE(rifles.GetOrderQueue().Count() == 0) << order.first;
+		EXPECT_TRUE(engineers.GetOrderQueue().Count() == 0) << order.first;
 	}
 	EXPECT_TRUE(myOwner->myLines.empty()) << myOwner->myLines.front();
 }

@@ -19,6 +19,7 @@
 #include "TVNG_Building.h"
 #include "TVNG_BuildingContainer.h"
 #include "TVNO_NavMeshManager.h"
+#include "TVNO_NullDebugRenderer.h"
 #include "TVNO_PropTypeSet.h"
 
 #include "PLG_GameTestSupport.h"
@@ -35,6 +36,22 @@ namespace
 	// south, with their doors 9 south of their centres.
 	const QC_Vector3f locOffice(120.0f, 0.0f, 700.0f);
 	const QC_Vector3f locMarket(160.0f, 0.0f, 700.0f);
+
+	// Writes down the texts it is asked to draw and counts the rest.
+	class TextDrawer : public TVNO_NullDebugRenderer
+	{
+	public:
+		void DrawText(const QC_Vector3f& aPosition, const char* aText) override
+		{
+			myTexts.push_back(std::string(aText) + " @" + std::to_string(s32(std::lround(aPosition.y))));
+		}
+		void DrawLine(const QC_Vector3f&, const QC_Vector3f&, float, u32) override { ++myLines; }
+		void DrawSphere(float, float, float, float aRadius, u32, u32) override { mySpheres.push_back(aRadius); }
+
+		std::vector<std::string> myTexts;
+		s32 myLines = 0;
+		std::vector<float> mySpheres;
+	};
 
 	class TVNG_BuildingTest : public PLG_GameTest
 	{
@@ -402,7 +419,12 @@ TEST_F(TVNG_BuildingTest, TheOfficeHealsAndProtectsItsResidents)
 	rifleman->ChangeHealth(-20, nullptr, nullptr, -1);
 	const s32 wounded = rifleman->GetHealth();
 	ASSERT_EQ(wounded, rifleman->GetType()->GetHealth() - 20);
+	const f32 weaponCone = PLG_MultipleShooter::Of(*rifleman)->GetCurrentShooter()->GetConeValue();
 	ASSERT_TRUE(Enter(*rifleman, office, true));
+	// Inside, the rifleman is counted in and fires out of a half space.
+	EXPECT_EQ(rifleman->GetInsideBuildingCount(), 1);
+	EXPECT_TRUE(rifleman->HasFiringConeOverride());
+	EXPECT_FLOAT_EQ(PLG_MultipleShooter::Of(*rifleman)->GetCurrentShooter()->GetConeValue(), 0.0f);
 	// The protector's factor holds while the rifleman is inside.
 	EXPECT_FLOAT_EQ(rifleman->myArmorModifier, 0.8f);
 	// 5 health every 4 s.
@@ -412,6 +434,9 @@ TEST_F(TVNG_BuildingTest, TheOfficeHealsAndProtectsItsResidents)
 	EXPECT_EQ(rifleman->GetHealth(), wounded + 10);
 	ASSERT_TRUE(myGame->MoveToPosition(myOwner, rifleman->GetUnitId(), 120.0f, 0.0f, 640.0f, 0.0f, 1.0f, false, 0));
 	EXPECT_FLOAT_EQ(rifleman->myArmorModifier, 1.0f);
+	EXPECT_EQ(rifleman->GetInsideBuildingCount(), 0);
+	EXPECT_FALSE(rifleman->HasFiringConeOverride());
+	EXPECT_FLOAT_EQ(PLG_MultipleShooter::Of(*rifleman)->GetCurrentShooter()->GetConeValue(), weaponCone);
 	// Outside nobody heals.
 	Run(8.0f);
 	EXPECT_EQ(rifleman->GetHealth(), wounded + 10);
@@ -515,4 +540,49 @@ TEST_F(TVNG_BuildingTest, DamagedSavedRecordsAreRefused)
 	EXPECT_EQ(office.GetResidentManager().GetTaskCount(), 0);
 	EXPECT_EQ(office.GetResidentIds().Count(), 0);
 	EXPECT_EQ(office.GetDelayedDamage().Count(), 0);
+}
+
+TEST_F(TVNG_BuildingTest, TheDebugViewShowsTeamDoorsKeyPartsStateSlotsAndResidents)
+{
+	TVNG_Building& office = Building("harborOffice");
+	// Without a debug renderer nothing is drawn.
+	office.DebugDraw();
+	PLG_Unit* rifleman = Make("pierMarksmen", 0, 120.0f, 690.0f);
+	ASSERT_NE(rifleman, nullptr);
+	ASSERT_TRUE(Enter(*rifleman, office, true));
+	Run(4.5f);
+	TextDrawer drawer;
+	TVNO_DebugRenderer::SetCurrent(&drawer);
+	myGame->GetBuildings()->DebugDraw();
+	TVNO_DebugRenderer::SetCurrent(nullptr);
+	const f32 ground = office.GetPosition()->y;
+	auto has = [&](const std::string& aText, f32 aHeight) {
+		const std::string line = aText + " @" + std::to_string(s32(std::lround(ground + aHeight)));
+		return std::find(drawer.myTexts.begin(), drawer.myTexts.end(), line) != drawer.myTexts.end();
+	};
+	EXPECT_TRUE(has("MY TEAM : 1", 10.0f));
+	EXPECT_TRUE(has("Key building", 4.0f));
+	EXPECT_TRUE(has("Healer", 12.0f));
+	EXPECT_TRUE(has("Protector", 6.0f));
+	EXPECT_TRUE(has("b(" + std::to_string(office.GetAgentId()) + "), h(" + std::to_string(office.GetHealth()) + "), a(" +
+		std::to_string(office.GetArmour()) + "), ", 2.0f));
+	const TVNG_BuildingResidentManager::Slot& seat = office.GetResidentManager().GetSlots()[0];
+	const std::string used = "(" + std::to_string(seat.myIndex) + ") - Used @" +
+		std::to_string(s32(std::lround(seat.myPosition.y + TVNG_BuildingResidentManager::ourEyeHeight)));
+	EXPECT_NE(std::find(drawer.myTexts.begin(), drawer.myTexts.end(), used), drawer.myTexts.end());
+	const std::string resident = std::string("Resident : IDLE @") + std::to_string(s32(std::lround(seat.myPosition.y + 3.0f)));
+	const std::string engaged = std::string("Resident : ENGAGED @") + std::to_string(s32(std::lround(seat.myPosition.y + 3.0f)));
+	EXPECT_TRUE(std::find(drawer.myTexts.begin(), drawer.myTexts.end(), resident) != drawer.myTexts.end() ||
+		std::find(drawer.myTexts.begin(), drawer.myTexts.end(), engaged) != drawer.myTexts.end());
+	// Per building its doors, per slot two direction lines; one search
+	// sphere per building.
+	s32 lines = 0;
+	for (s32 i = 0; i < myGame->GetBuildings()->Count(); ++i)
+	{
+		const TVNG_Building& building = *myGame->GetBuildings()->GetBuildingAt(i);
+		lines += building.GetAccessPoints().Count() + 2 * building.GetResidentManager().GetSlotCount();
+	}
+	EXPECT_EQ(drawer.myLines, lines);
+	EXPECT_EQ(std::count(drawer.mySpheres.begin(), drawer.mySpheres.end(), TVNG_BuildingResidentManager::ourSearchRadius),
+		myGame->GetBuildings()->Count());
 }
