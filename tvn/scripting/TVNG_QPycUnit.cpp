@@ -737,7 +737,7 @@ namespace
 			return nullptr;
 		if (!unit->GetOrderContainer())
 			Py_RETURN_FALSE;
-		unit->LeaveOrderGroup();
+		unit->LeaveAttackGroup();
 		return ReturnBool(unit->ContainerUnloadAll());
 	}
 

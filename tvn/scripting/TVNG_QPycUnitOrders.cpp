@@ -74,13 +74,13 @@ bool TVNG_QPycUnitOrders::HasValidOwner(const PLG_Unit& aUnit)
 
 bool TVNG_QPycUnitOrders::AttackObject(PLG_Unit& aUnit, TVNO_GameObject& aTarget, bool aNeutralBuildingFlag)
 {
-	aUnit.LeaveOrderGroup();
+	aUnit.LeaveAttackGroup();
 	return aUnit.AttackUnit(&aTarget, aNeutralBuildingFlag);
 }
 
 bool TVNG_QPycUnitOrders::AttackPosition(PLG_Unit& aUnit, const QC_Vector3f& aPosition)
 {
-	aUnit.LeaveOrderGroup();
+	aUnit.LeaveAttackGroup();
 	return aUnit.AttackPosition(aPosition);
 }
 
@@ -99,7 +99,7 @@ bool TVNG_QPycUnitOrders::AttackBuilding(PLG_Unit& aUnit, s32 aBuildingId)
 	TVNO_GameObject* object = building ? building->GetBuildingObject() : nullptr;
 	if (!object)
 		return false;
-	aUnit.LeaveOrderGroup();
+	aUnit.LeaveAttackGroup();
 	PLG_OrderTargets targets;
 	targets.Init(1, 1);
 	targets.Add(object);
@@ -114,7 +114,7 @@ bool TVNG_QPycUnitOrders::EnterBuilding(PLG_Unit& aUnit, s32 aBuildingId, bool a
 	PLG_OrderBuilding* building = locFindBuilding(aBuildingId);
 	if (!building)
 		return false;
-	aUnit.LeaveOrderGroup();
+	aUnit.LeaveAttackGroup();
 	return aUnit.ResidentEnterBuilding(building, aFlag ? 1 : 0);
 }
 
@@ -122,7 +122,7 @@ bool TVNG_QPycUnitOrders::LoadSquad(PLG_Unit& aContainer, const PLG_Unit& aPasse
 {
 	if (!aContainer.GetOrderContainer())
 		return false;
-	aContainer.LeaveOrderGroup();
+	aContainer.LeaveAttackGroup();
 	return aContainer.ContainerLoadSquad(aPassenger.GetSquadId(), aValue);
 }
 
@@ -562,7 +562,7 @@ namespace
 		PLG_Unit* container = locScriptUnitArgument(anArgs, locBothScriptText);
 		if (!container)
 			return nullptr;
-		container->LeaveOrderGroup();
+		container->LeaveAttackGroup();
 		return TVNG_QPycObjects::ReturnBool(container->ContainerUnloadAll());
 	}
 
@@ -578,7 +578,7 @@ namespace
 		PLG_Unit* damaged = repairer ? TVNG_PythonC::GetUnitOrRaise(damagedId) : nullptr;
 		if (!damaged)
 			return nullptr;
-		repairer->LeaveOrderGroup();
+		repairer->LeaveAttackGroup();
 		return TVNG_QPycObjects::ReturnBool(repairer->RepairerRepair(damaged));
 	}
 
