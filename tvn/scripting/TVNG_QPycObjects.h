@@ -10,7 +10,9 @@
 
 #include <cstddef>
 
+class PLG_Shooter;
 class TVNG_PythonGameMode;
+class TVNG_PythonMover;
 
 // Every reference type: the object it names (see TVNG_PythonC.h) and, for
 // the abilities, the unit they belong to. A script-made instance is not
@@ -30,6 +32,29 @@ struct TVNG_PyGameMode
 {
 	PyObject_HEAD
 	TVNG_PythonGameMode* myMode;
+};
+
+// ShooterBase: the shooter it belongs to. The scripted shooter's own
+// instance holds the shooter itself (myShooter, cleared before the shooter
+// goes); one handed out for a unit's shooter names the unit (id and
+// generation) and the shooter's persistent instance id and looks it up on
+// every access. Neither: refers to nothing.
+struct TVNG_PyShooter
+{
+	PyObject_HEAD
+	PLG_Shooter* myShooter;
+	u32 myUnitId;
+	u32 myUnitGeneration;
+	u32 myShooterInstanceId;
+	bool myLookupFlag;
+};
+
+// MoverBase: the scripted mover it belongs to (null: none; cleared before
+// the mover goes).
+struct TVNG_PyMover
+{
+	PyObject_HEAD
+	TVNG_PythonMover* myMover;
 };
 
 // The live view Unit.Position: a Vector3 of its own storage that is brought
@@ -59,6 +84,9 @@ namespace TVNG_QPycObjects
 		TYPE_ABSTRACT_ABILITY,
 		TYPE_GAME_MODE_BASE,
 		TYPE_UNIT_POSITION,
+		TYPE_SHOOTER_BASE,
+		TYPE_MOVER_BASE,
+		TYPE_MOVER_VECTOR,
 		TYPE_PLAYER_CONTAINER,
 		TYPE_AGENT_CONTAINER,
 		TYPE_UNIT_CONTAINER,
@@ -93,6 +121,9 @@ namespace TVNG_QPycObjects
 	PyTypeObject* CreateSpecialAbilityType();
 	PyTypeObject* CreateAbstractAbilityType();
 	PyTypeObject* CreateGameModeBaseType();
+	PyTypeObject* CreateShooterBaseType();
+	PyTypeObject* CreateMoverBaseType();
+	PyTypeObject* CreateMoverVectorType(PyTypeObject* aVector3Type);
 
 	// A new bound reference object of the type.
 	PyObject* NewRef(TypeIndex aType, u32 anId, u32 aGeneration, u32 aUnitId = 0, u32 aUnitGeneration = 0);

@@ -12,8 +12,10 @@
 #include "PLCO_IPlayer.h"
 #include "PLCO_UnitType.h"
 #include "PLG_Game.h"
+#include "PLG_MultipleShooter.h"
 #include "PLG_Player.h"
 #include "PLG_PlayerContainer.h"
+#include "PLG_Shooter.h"
 #include "PLG_Unit.h"
 #include "QC_Hash.h"
 #include "TVNG_Agent.h"
@@ -773,12 +775,17 @@ namespace
 		return TVNG_PythonC::NewPlayerForRecord(record);
 	}
 
-	// Shooters are not there yet.
+	// None for a unit without a current shooter.
 	PyObject* locGetPrimaryShooter(PyObject* aSelf, PyObject*)
 	{
-		if (!ResolveUnit(aSelf))
+		PLG_Unit* unit = ResolveUnit(aSelf);
+		if (!unit)
 			return nullptr;
-		Py_RETURN_NONE;
+		const PLG_MultipleShooter* weapons = PLG_MultipleShooter::Of(*unit);
+		const PLG_Shooter* shooter = weapons ? weapons->GetCurrentShooter() : nullptr;
+		if (!shooter)
+			Py_RETURN_NONE;
+		return TVNG_PythonC::NewShooter(*unit, *shooter);
 	}
 
 	PyObject* locSetPositionMethod(PyObject* aSelf, PyObject* anArgs)

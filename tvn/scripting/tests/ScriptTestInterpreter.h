@@ -36,6 +36,18 @@ namespace ScriptTest
 		return globals;
 	}
 
+	// A namespace as NewNamespace with check(flag), which raises
+	// AssertionError("check failed") for a false flag: the interpreter runs
+	// with assertions off.
+	inline PyObject* NewCheckingNamespace()
+	{
+		PyObject* globals = NewNamespace();
+		PyObject* result = PyRun_String("def check(flag):\n    if not flag:\n        raise AssertionError('check failed')\n", Py_file_input, globals, globals);
+		EXPECT_NE(result, nullptr);
+		Py_XDECREF(result);
+		return globals;
+	}
+
 	// The text of a pending exception as "Type: message", cleared; "" when
 	// none is pending.
 	inline std::string TakeError()
