@@ -102,20 +102,14 @@ f32 PLG_BallisticShooter::EstimateTimeToImpact(const QC_Vector3f& aTarget) const
 	const f32 wait = myNextShootTime - QI_Time::ourCurrentTime;
 	f32 estimate = (myPitchTurnSpeed > 0.0f ? pitchTurn / myPitchTurnSpeed : 0.0f) + 0.5f * headingTurn + (wait > 0.0f ? wait : 0.0f);
 	// The flight: the distance over the shell's speed along the line to the
-	// target (the horizontal direction raised to the arc's elevation).
-	QC_Vector3f offset = aTarget - muzzle;
+	// target, the shell leaving as FireProjectile sends it (toward the
+	// target in the plane, raised to the arc's elevation).
+	const QC_Vector3f offset = aTarget - muzzle;
 	const f32 distance = offset.Length();
-	if (distance > 0.0f)
-	{
-		QC_Vector3f direction = offset * (1.0f / distance);
-		const f32 cosine = std::cos(shot.myElevation);
-		direction.x *= cosine;
-		direction.z *= cosine;
-		direction.y = std::sin(shot.myElevation);
-		const f32 along = shot.mySpeed * (direction.x * offset.x + direction.y * offset.y + direction.z * offset.z) / distance;
-		if (along > 0.0f)
-			estimate += distance / along;
-	}
+	const f32 across = std::sqrt(offset.x * offset.x + offset.z * offset.z);
+	const f32 along = distance > 0.0f ? shot.mySpeed * (across * std::cos(shot.myElevation) + offset.y * std::sin(shot.myElevation)) / distance : 0.0f;
+	if (along > 0.0f)
+		estimate += distance / along;
 	return estimate + QI_Time::ourElapsedTime;
 }
 

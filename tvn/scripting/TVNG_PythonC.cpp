@@ -511,10 +511,10 @@ namespace
 		ourTypes[TYPE_SPECIAL_ABILITY] = CreateSpecialAbilityType();
 		ourTypes[TYPE_ABSTRACT_ABILITY] = CreateAbstractAbilityType();
 		ourTypes[TYPE_GAME_MODE_BASE] = CreateGameModeBaseType();
-		ourTypes[TYPE_UNIT_POSITION] = CreateUnitPositionType(TVNO_QPycbase::GetVector3Type());
+		ourTypes[TYPE_UNIT_POSITION] = CreateVectorViewType(TYPE_UNIT_POSITION, TVNO_QPycbase::GetVector3Type());
 		ourTypes[TYPE_SHOOTER_BASE] = CreateShooterBaseType();
 		ourTypes[TYPE_MOVER_BASE] = CreateMoverBaseType();
-		ourTypes[TYPE_MOVER_VECTOR] = CreateMoverVectorType(TVNO_QPycbase::GetVector3Type());
+		ourTypes[TYPE_MOVER_VECTOR] = CreateVectorViewType(TYPE_MOVER_VECTOR, TVNO_QPycbase::GetVector3Type());
 		ourTypes[TYPE_PLAYER_CONTAINER] = locCreateContainerType("tvn.game.PlayerContainer", locPlayersSlots);
 		ourTypes[TYPE_AGENT_CONTAINER] = locCreateContainerType("tvn.game.AgentContainer", locAgentsSlots);
 		ourTypes[TYPE_UNIT_CONTAINER] = locCreateContainerType("tvn.game.UnitContainer", locUnitsSlots);

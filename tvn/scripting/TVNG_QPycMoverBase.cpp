@@ -5,18 +5,16 @@
 // for everything that needs the mover.
 //
 // Position, Velocity and Destination read as live Vector3 views
-// (tvn.game.MoverVector): changing a component of one changes the mover's
-// stored value directly, without the mover's set operation. A view keeps
-// its MoverBase object alive and goes through it on every access, so a view
-// kept after its mover went raises like the object.
+// (tvn.game.MoverVector, TVNG_QPycVectorView.cpp): changing a component of
+// one changes the mover's stored value directly, without the mover's set
+// operation. A view keeps its MoverBase object alive and goes through it on
+// every access, so a view kept after its mover went raises like the object.
 #include "TVNG_QPycObjects.h"
 
 #include "PLG_Mover.h"
 #include "PLG_MovementHandler.h"
 #include "PLG_Unit.h"
 #include "TVNG_PythonMover.h"
-
-#include <cstring>
 
 using namespace TVNG_QPycObjects;
 
@@ -50,24 +48,13 @@ namespace
 		FIELD_DESTINATION,
 	};
 
-	// A Vector3 of its own storage, brought in line with one stored vector
-	// of the mover on every access: a change that a method of the view made
-	// to the storage (it differs from the shadow) goes to the mover first.
-	struct locView
+	// The view's owner is its MoverBase object.
+	QC_Vector3f* locStoredVector(const TVNG_PyVectorView& aView)
 	{
-		TVNO_PyVector3 myVector;
-		s32 myField;
-		float myShadow[3];
-	};
-
-	locView* locViewOf(PyObject* anObject) { return reinterpret_cast<locView*>(anObject); }
-
-	QC_Vector3f* locTarget(PyObject* aView)
-	{
-		TVNG_PythonMover* mover = locMover(locViewOf(aView)->myVector.myOwner);
+		TVNG_PythonMover* mover = locMover(aView.myVector.myOwner);
 		if (!mover)
 			return nullptr;
-		switch (locViewOf(aView)->myField)
+		switch (aView.myField)
 		{
 		case FIELD_POSITION:
 			return &mover->StoredPosition();
@@ -78,125 +65,9 @@ namespace
 		}
 	}
 
-	bool locSync(PyObject* aView)
-	{
-		QC_Vector3f* target = locTarget(aView);
-		if (!target)
-			return false;
-		locView* view = locViewOf(aView);
-		float* storage = view->myVector.myStorage;
-		if (std::memcmp(storage, view->myShadow, sizeof(view->myShadow)) != 0)
-			target->Set(storage[0], storage[1], storage[2]);
-		storage[0] = view->myShadow[0] = target->x;
-		storage[1] = view->myShadow[1] = target->y;
-		storage[2] = view->myShadow[2] = target->z;
-		return true;
-	}
-
-	// After the view's own write: the storage goes to the mover.
-	int locWriteBack(PyObject* aView, int aResult)
-	{
-		if (aResult == 0)
-			(void)locSync(aView);
-		return aResult;
-	}
-
-	bool locIsView(PyObject* anObject) { return IsOf(anObject, TYPE_MOVER_VECTOR); }
-
-	template <typename Slot>
-	Slot locBaseSlot(int aSlot)
-	{
-		return reinterpret_cast<Slot>(PyType_GetSlot(TVNO_QPycbase::GetVector3Type(), aSlot));
-	}
-
-	PyObject* locViewGetAttr(PyObject* aSelf, PyObject* aName)
-	{
-		return locSync(aSelf) ? PyObject_GenericGetAttr(aSelf, aName) : nullptr;
-	}
-
-	int locViewSetAttr(PyObject* aSelf, PyObject* aName, PyObject* aValue)
-	{
-		return locSync(aSelf) ? locWriteBack(aSelf, PyObject_GenericSetAttr(aSelf, aName, aValue)) : -1;
-	}
-
-	PyObject* locViewText(PyObject* aSelf)
-	{
-		return locSync(aSelf) ? locBaseSlot<reprfunc>(Py_tp_str)(aSelf) : nullptr;
-	}
-
-	PyObject* locViewItem(PyObject* aSelf, Py_ssize_t anIndex)
-	{
-		return locSync(aSelf) ? locBaseSlot<ssizeargfunc>(Py_sq_item)(aSelf, anIndex) : nullptr;
-	}
-
-	int locViewSetItem(PyObject* aSelf, Py_ssize_t anIndex, PyObject* aValue)
-	{
-		return locSync(aSelf) ? locWriteBack(aSelf, locBaseSlot<ssizeobjargproc>(Py_sq_ass_item)(aSelf, anIndex, aValue)) : -1;
-	}
-
-	template <int Slot>
-	PyObject* locViewBinary(PyObject* aLeft, PyObject* aRight)
-	{
-		if ((locIsView(aLeft) && !locSync(aLeft)) || (locIsView(aRight) && !locSync(aRight)))
-			return nullptr;
-		return locBaseSlot<binaryfunc>(Slot)(aLeft, aRight);
-	}
-
-	template <int Slot>
-	PyObject* locViewInPlace(PyObject* aLeft, PyObject* aRight)
-	{
-		if (!locSync(aLeft) || (locIsView(aRight) && !locSync(aRight)))
-			return nullptr;
-		PyObject* result = locBaseSlot<binaryfunc>(Slot)(aLeft, aRight);
-		if (result == aLeft)
-			(void)locSync(aLeft);
-		return result;
-	}
-
-	PyObject* locViewNegative(PyObject* aSelf)
-	{
-		return locSync(aSelf) ? locBaseSlot<unaryfunc>(Py_nb_negative)(aSelf) : nullptr;
-	}
-
-	PyType_Slot locViewSlots[] = {
-		{Py_tp_doc, const_cast<char*>("A stored vector of a mover as a Vector3")},
-		{Py_tp_getattro, reinterpret_cast<void*>(locViewGetAttr)},
-		{Py_tp_setattro, reinterpret_cast<void*>(locViewSetAttr)},
-		{Py_tp_repr, reinterpret_cast<void*>(locViewText)},
-		{Py_tp_str, reinterpret_cast<void*>(locViewText)},
-		{Py_sq_item, reinterpret_cast<void*>(locViewItem)},
-		{Py_sq_ass_item, reinterpret_cast<void*>(locViewSetItem)},
-		{Py_nb_add, reinterpret_cast<void*>(locViewBinary<Py_nb_add>)},
-		{Py_nb_subtract, reinterpret_cast<void*>(locViewBinary<Py_nb_subtract>)},
-		{Py_nb_multiply, reinterpret_cast<void*>(locViewBinary<Py_nb_multiply>)},
-		{Py_nb_true_divide, reinterpret_cast<void*>(locViewBinary<Py_nb_true_divide>)},
-		{Py_nb_negative, reinterpret_cast<void*>(locViewNegative)},
-		{Py_nb_inplace_add, reinterpret_cast<void*>(locViewInPlace<Py_nb_inplace_add>)},
-		{Py_nb_inplace_subtract, reinterpret_cast<void*>(locViewInPlace<Py_nb_inplace_subtract>)},
-		{Py_nb_inplace_multiply, reinterpret_cast<void*>(locViewInPlace<Py_nb_inplace_multiply>)},
-		{Py_nb_inplace_true_divide, reinterpret_cast<void*>(locViewInPlace<Py_nb_inplace_true_divide>)},
-		{0, nullptr},
-	};
-
-	// Not subclassable and not made by scripts: only the MoverBase
-	// attributes make one. The Vector3 deallocation releases the owner.
-	PyType_Spec locViewSpec = {"tvn.game.MoverVector", sizeof(locView), 0, Py_TPFLAGS_DEFAULT | Py_TPFLAGS_DISALLOW_INSTANTIATION, locViewSlots};
-
 	PyObject* locNewView(PyObject* aSelf, Field aField)
 	{
-		if (!locMover(aSelf))
-			return nullptr;
-		PyObject* object = TVNO_QPycbaseObjects::Allocate(GetType(TYPE_MOVER_VECTOR), "MoverVector");
-		if (!object)
-			return nullptr;
-		locView* view = locViewOf(object);
-		view->myVector.myData = view->myVector.myStorage;
-		Py_INCREF(aSelf);
-		view->myVector.myOwner = aSelf;
-		view->myField = aField;
-		// The shadow starts equal to the storage: nothing to write back.
-		(void)locSync(object);
-		return object;
+		return locMover(aSelf) ? NewVectorView(TYPE_MOVER_VECTOR, locStoredVector, aSelf, 0, 0, aField) : nullptr;
 	}
 
 	// --- Attributes -----------------------------------------------------------
@@ -490,16 +361,4 @@ namespace
 PyTypeObject* TVNG_QPycObjects::CreateMoverBaseType()
 {
 	return reinterpret_cast<PyTypeObject*>(PyType_FromSpec(&locSpec));
-}
-
-PyTypeObject* TVNG_QPycObjects::CreateMoverVectorType(PyTypeObject* aVector3Type)
-{
-	if (!aVector3Type)
-		return nullptr;
-	PyObject* bases = PyTuple_Pack(1, aVector3Type);
-	if (!bases)
-		return nullptr;
-	PyTypeObject* type = reinterpret_cast<PyTypeObject*>(PyType_FromSpecWithBases(&locViewSpec, bases));
-	Py_DECREF(bases);
-	return type;
 }

@@ -276,7 +276,7 @@ namespace
 		PyObject* choice;
 		if (!PyArg_ParseTuple(anArgs, "O", &choice))
 			return nullptr;
-		const bool indexFlag = PyLong_Check(choice) && !PyBool_Check(choice);
+		const bool indexFlag = PyLong_Check(choice);
 		if (!indexFlag && !PyUnicode_Check(choice))
 		{
 			PyErr_Format(PyExc_TypeError, "Ammo type is choosen either by index( int ) or name( string ). Not %.512s", Py_TYPE(choice)->tp_name);

@@ -508,8 +508,9 @@ TEST_F(PLG_ShooterKindsTest, AMarkedBallisticAttackWarnsItsTeamOfTheShellWhileOn
 	for (const QC_Vector3f& target : targets)
 	{
 		const f32 estimate = mortar->EstimateTimeToImpact(target);
+		const s32 before = markers.GetMarkerCount();
 		ASSERT_TRUE(mortar->AttackPosition(target, true, false, nullptr, false));
-		if (markers.GetMarkerCount() == 0)
+		if (markers.GetMarkerCount() == before)
 			continue;
 		const TVNG_SupportMarkerManager::Marker& marker = markers.GetMarker(markers.GetMarkerCount() - 1);
 		EXPECT_EQ(marker.myPosition, target);

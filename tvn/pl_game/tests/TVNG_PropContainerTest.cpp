@@ -262,25 +262,27 @@ TEST_F(TVNG_PropContainerTest, SavedCratersComeBackAsFarAsTheyHadSunkAndAreNotNe
 	// One crater finished, one three steps into its eight.
 	ASSERT_TRUE(Stamp(QC_Vector3f(600.0f, 0.0f, 600.0f), 10.0f));
 	TVNG_NukeGroundEffectManager::Effect sinking;
-	sinking.myPosition = QC_Vector3f(900.0f, 0.0f, 700.0f);
-	sinking.myRadius = 12.0f;
-	sinking.myOuterRadius = 18.0f;
+	sinking.myPosition = QC_Vector3f(1403.0f, 0.0f, 300.0f);
+	sinking.myRadius = 30.0f;
+	sinking.myOuterRadius = 45.0f;
 	ASSERT_TRUE(myGame->GetNukeGroundEffects().NukeExplosionOccurred(sinking));
 	auto steps = [](s32 aCount) {
 		for (s32 step = 0; step < aCount; ++step)
 		{
-			QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + 0.1f;
+			QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + 0.2f;
 			PLCO_Map::GetInstance()->UpdateDeformations();
 		}
 	};
 	steps(3);
-	// The ground along a line through both craters.
+	// The ground around both craters.
 	auto ground = [] {
 		std::vector<f32> heights;
 		const PLCO_Map& map = *PLCO_Map::GetInstance();
-		for (f32 x = 580.0f; x <= 920.0f; x += 2.0f)
-			for (const u16* grid : {map.GetHeightMap(), map.GetDeformedHeightMap()})
-				heights.push_back(map.GetY(grid, x, 600.0f + (x - 580.0f) * 100.0f / 340.0f, false, false));
+		for (const QC_Vector3f& centre : {QC_Vector3f(600.0f, 0.0f, 600.0f), QC_Vector3f(1403.0f, 0.0f, 300.0f)})
+			for (f32 dx = -30.0f; dx <= 30.0f; dx += 3.0f)
+				for (f32 dz = -30.0f; dz <= 30.0f; dz += 3.0f)
+					for (const u16* grid : {map.GetHeightMap(), map.GetDeformedHeightMap()})
+						heights.push_back(map.GetY(grid, centre.x + dx, centre.z + dz, false, false));
 		return heights;
 	};
 	const f32 savedTime = QI_Time::ourCurrentTime;

@@ -6,6 +6,7 @@
 #define PY_SSIZE_T_CLEAN
 #include <Python.h>
 
+#include "TVNG_PythonC.h"
 #include "TVNO_PythonC.h"
 #include "TVNO_QPycbase.h"
 
@@ -21,6 +22,13 @@ namespace ScriptTest
 	{
 		ASSERT_TRUE(TVNO_QPycbase::RegisterModules());
 		ASSERT_TRUE(TVNO_PythonC::InitInterpreter(nullptr, nullptr, "python/"));
+	}
+
+	// Start with the game module tvn.game registered too.
+	inline void StartWithGame()
+	{
+		ASSERT_TRUE(TVNG_PythonC::RegisterModules());
+		Start();
 	}
 
 	// A fresh namespace with every name of tvn.common.math and tvn.common.

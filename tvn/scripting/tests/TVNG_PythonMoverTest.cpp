@@ -26,8 +26,7 @@ namespace
 	protected:
 		void SetUp() override
 		{
-			ASSERT_TRUE(TVNG_PythonC::RegisterModules());
-			ScriptTest::Start();
+			ScriptTest::StartWithGame();
 			// A module "movers" with the test's classes.
 			const char* source =
 				"class Walker:\n"
@@ -194,8 +193,7 @@ namespace
 			PLG_GameTest::SetUp();
 			if (HasFatalFailure())
 				return;
-			ASSERT_TRUE(TVNG_PythonC::RegisterModules());
-			ScriptTest::Start();
+			ScriptTest::StartWithGame();
 			if (HasFatalFailure())
 				return;
 			const char* source =

@@ -28,8 +28,7 @@ namespace
 			PLG_ShooterTest::SetUp();
 			if (HasFatalFailure())
 				return;
-			ASSERT_TRUE(TVNG_PythonC::RegisterModules());
-			ScriptTest::Start();
+			ScriptTest::StartWithGame();
 			if (HasFatalFailure())
 				return;
 			// A module "weapons" with the test's classes; each instance keeps
