@@ -139,6 +139,10 @@ public:
 	void AddOverlay(PLCO_MapOverlay* anOverlay);
 	// Applies the steps that are due at QI_Time::ourCurrentTime.
 	void UpdateDeformations();
+	// A deformation of a loaded match: added as AddOverlay does, with the
+	// aStepCount steps it had taken applied at once (its last one at game
+	// time aLastStepTime, from which the next is due).
+	void RestoreOverlay(PLCO_MapOverlay* anOverlay, s32 aStepCount, float aLastStepTime);
 	// How deep the ground lies below its undeformed height near aPosition
 	// (world units), over the cells within the radius inside the cell
 	// rectangle aRect (first column, first row, last column, last row).
@@ -246,6 +250,9 @@ private:
 	[[nodiscard]] bool PrivLoadHitEffects(const PLCO_MissionInfo& aMission);
 	[[nodiscard]] bool PrivLoadRigidGround(const PLCO_MissionInfo& aMission);
 	void PrivApplyStep(PLCO_MapOverlay& anOverlay, u16* aGrid, bool aRecordFlag);
+	// One step of an active overlay at game time aNow; true when it was the
+	// last (the overlay is finished and must leave the active list).
+	bool PrivStepOverlay(PLCO_MapOverlay& anOverlay, float aNow);
 	s32 PrivRigidity(s32 aX, s32 aZ) const;
 	s32 PrivCoarseRigidity(s32 aX, s32 aZ) const;
 

@@ -166,60 +166,78 @@ void PLCO_Map::UpdateDeformations()
 	for (size_t i = 0; i < myActiveOverlays.size();)
 	{
 		PLCO_MapOverlay& overlay = *myActiveOverlays[i];
-		if (overlay.myFinishedFlag || now - overlay.myLastStepTime < locStepInterval)
+		if (overlay.myFinishedFlag || now - overlay.myLastStepTime < locStepInterval || !PrivStepOverlay(overlay, now))
 		{
 			++i;
 			continue;
 		}
-		const s32 fromX = overlay.myFirstColumn;
-		const s32 fromZ = overlay.myFirstRow;
-		const s32 toX = overlay.myFirstColumn + overlay.myWidth;
-		const s32 toZ = overlay.myFirstRow + overlay.myHeight;
-		PrivApplyStep(overlay, myGrid, false);
-		myField->Refresh(fromX, fromZ, toX, toZ);
-		PrivApplyStep(overlay, myDeformedGrid, true);
-		myDeformedField->Refresh(fromX, fromZ, toX, toZ);
-		const s32 limit = locDeformationLimit;
-		for (s32 row = 0; row < overlay.myHeight; ++row)
-			for (s32 column = 0; column < overlay.myWidth; ++column)
-			{
-				const s32 x = overlay.myFirstColumn + column;
-				const s32 z = overlay.myFirstRow + row;
-				s8& applied = overlay.myApplied[column + row * overlay.myWidth];
-				if (x >= 0 && z >= 0 && x < myWidth && z < myHeight && applied != 0)
-				{
-					s8& offset = myOffsetMap[size_t(x) + size_t(z) * size_t(myWidth)];
-					offset = s8(std::clamp(s32(offset) + s32(applied), -limit, limit));
-				}
-				applied = 0;
-			}
-		myLastStepTime = now;
-		overlay.myLastStepTime = now;
-		if (++overlay.myStepCount < PLCO_MapOverlay::ourStepCount)
-		{
-			++i;
-			continue;
-		}
-		overlay.myFinishedFlag = true;
-		delete[] overlay.myApplied;
-		overlay.myApplied = nullptr;
-		if (overlay.myKind == PLCO_MapOverlay::KIND_CRATER)
-		{
-			s32 deepest = 127;
-			for (s32 row = 0; row < overlay.myHeight; ++row)
-				for (s32 column = 0; column < overlay.myWidth; ++column)
-				{
-					const s32 x = overlay.myFirstColumn + column;
-					const s32 z = overlay.myFirstRow + row;
-					if (x < myWidth && z < myHeight)
-						deepest = std::min(deepest, s32(GetOffset(x, z)));
-				}
-			overlay.myDeepestOffset = s8(deepest);
-		}
-		myLastChangeTime = now;
-		myLastChangeFrame = QI_Time::ourFrameCounter.load();
 		myActiveOverlays.erase(myActiveOverlays.begin() + s64(i));
 	}
+}
+
+void PLCO_Map::RestoreOverlay(PLCO_MapOverlay* anOverlay, s32 aStepCount, float aLastStepTime)
+{
+	AddOverlay(anOverlay);
+	const auto active = std::find(myActiveOverlays.begin(), myActiveOverlays.end(), anOverlay);
+	if (active == myActiveOverlays.end())
+		return;
+	for (s32 step = 0; step < aStepCount; ++step)
+	{
+		if (PrivStepOverlay(*anOverlay, aLastStepTime))
+		{
+			myActiveOverlays.erase(active);
+			return;
+		}
+	}
+}
+
+bool PLCO_Map::PrivStepOverlay(PLCO_MapOverlay& anOverlay, float aNow)
+{
+	const s32 fromX = anOverlay.myFirstColumn;
+	const s32 fromZ = anOverlay.myFirstRow;
+	const s32 toX = anOverlay.myFirstColumn + anOverlay.myWidth;
+	const s32 toZ = anOverlay.myFirstRow + anOverlay.myHeight;
+	PrivApplyStep(anOverlay, myGrid, false);
+	myField->Refresh(fromX, fromZ, toX, toZ);
+	PrivApplyStep(anOverlay, myDeformedGrid, true);
+	myDeformedField->Refresh(fromX, fromZ, toX, toZ);
+	const s32 limit = locDeformationLimit;
+	for (s32 row = 0; row < anOverlay.myHeight; ++row)
+		for (s32 column = 0; column < anOverlay.myWidth; ++column)
+		{
+			const s32 x = anOverlay.myFirstColumn + column;
+			const s32 z = anOverlay.myFirstRow + row;
+			s8& applied = anOverlay.myApplied[column + row * anOverlay.myWidth];
+			if (x >= 0 && z >= 0 && x < myWidth && z < myHeight && applied != 0)
+			{
+				s8& offset = myOffsetMap[size_t(x) + size_t(z) * size_t(myWidth)];
+				offset = s8(std::clamp(s32(offset) + s32(applied), -limit, limit));
+			}
+			applied = 0;
+		}
+	myLastStepTime = aNow;
+	anOverlay.myLastStepTime = aNow;
+	if (++anOverlay.myStepCount < PLCO_MapOverlay::ourStepCount)
+		return false;
+	anOverlay.myFinishedFlag = true;
+	delete[] anOverlay.myApplied;
+	anOverlay.myApplied = nullptr;
+	if (anOverlay.myKind == PLCO_MapOverlay::KIND_CRATER)
+	{
+		s32 deepest = 127;
+		for (s32 row = 0; row < anOverlay.myHeight; ++row)
+			for (s32 column = 0; column < anOverlay.myWidth; ++column)
+			{
+				const s32 x = anOverlay.myFirstColumn + column;
+				const s32 z = anOverlay.myFirstRow + row;
+				if (x < myWidth && z < myHeight)
+					deepest = std::min(deepest, s32(GetOffset(x, z)));
+			}
+		anOverlay.myDeepestOffset = s8(deepest);
+	}
+	myLastChangeTime = aNow;
+	myLastChangeFrame = QI_Time::ourFrameCounter.load();
+	return true;
 }
 
 float PLCO_Map::GetDeformationDepth(const QC_Vector3f& aPosition, float aRadius, const s32 aRect[4], const TVNO_CollisionInstance* anObject) const

@@ -5,6 +5,7 @@
 #include "QC_StringUtil.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
 namespace
@@ -113,6 +114,17 @@ bool PLCO_PersistentDynamicMember::FindIntParameter(const char* aName, s32& aVal
 	s32 value = 0;
 	const std::from_chars_result result = std::from_chars(text, end, value);
 	if (result.ec != std::errc() || result.ptr != end)
+		return false;
+	aValue = value;
+	return true;
+}
+
+bool PLCO_PersistentDynamicMember::FindFloatParameter(const char* aName, f32& aValue) const
+{
+	const char* text = GetParameter(aName);
+	const char* end = nullptr;
+	const f32 value = text && text[0] ? QC_ParseFloat(text, &end) : NAN;
+	if (!std::isfinite(value) || !end || *end != '\0')
 		return false;
 	aValue = value;
 	return true;

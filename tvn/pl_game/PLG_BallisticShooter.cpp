@@ -4,11 +4,15 @@
 #include "PLG_ShooterKinds.h"
 
 #include "Ice.h"
+#include "PLCO_SupportThing.h"
 #include "PLCO_UnitType.h"
 #include "PLG_ShooterTarget.h"
 #include "PLG_Unit.h"
 #include "QC_Debug.h"
 #include "QC_Geometry.h"
+#include "QI_Time.h"
+#include "TVNG_SupportMarkerManager.h"
+#include "TVNO_SupportManager.h"
 
 #include <cmath>
 
@@ -71,14 +75,74 @@ bool PLG_BallisticShooter::Reload(const Ice* aShooterData)
 
 PLG_BallisticArc::Shot PLG_BallisticShooter::SearchShot() const
 {
+	if (!myCurrentTarget)
+		return PLG_BallisticArc::Shot{PLG_BallisticArc::FALLBACK_ELEVATION, 0.0f};
+	return SearchShotAt(myCurrentTarget->GetPosition());
+}
+
+PLG_BallisticArc::Shot PLG_BallisticShooter::SearchShotAt(const QC_Vector3f& aTarget) const
+{
 	const AmmoType* ammo = GetCurrentAmmoType();
-	if (!myCurrentTarget || !ammo)
+	if (!ammo)
 		return PLG_BallisticArc::Shot{PLG_BallisticArc::FALLBACK_ELEVATION, 0.0f};
 	const QC_Vector3f muzzle = GetFirePosition();
-	const QC_Vector3f target = myCurrentTarget->GetPosition();
-	const f32 dx = target.x - muzzle.x;
-	const f32 dz = target.z - muzzle.z;
-	return PLG_BallisticArc::Search(ammo->myProjectileSpeed, std::sqrt(dx * dx + dz * dz), target.y - muzzle.y, myUseLowAngleFlag);
+	const f32 dx = aTarget.x - muzzle.x;
+	const f32 dz = aTarget.z - muzzle.z;
+	return PLG_BallisticArc::Search(ammo->myProjectileSpeed, std::sqrt(dx * dx + dz * dz), aTarget.y - muzzle.y, myUseLowAngleFlag);
+}
+
+f32 PLG_BallisticShooter::EstimateTimeToImpact(const QC_Vector3f& aTarget) const
+{
+	const PLG_BallisticArc::Shot shot = SearchShotAt(aTarget);
+	const QC_Vector3f muzzle = GetFirePosition();
+	const QC_Vector3f& from = *myUnit->GetPosition();
+	const f32 pitchTurn = std::fabs(QC_WrapAngleDifference(-shot.myElevation - myCurrentAimingPitch));
+	const f32 heading = QC_WrapAngleOnce(std::atan2(aTarget.x - from.x, aTarget.z - from.z) - myUnit->GetFacing());
+	const f32 headingTurn = std::fabs(QC_WrapAngleDifference(heading - myCurrentAimingHeading));
+	const f32 wait = myNextShootTime - QI_Time::ourCurrentTime;
+	f32 estimate = (myPitchTurnSpeed > 0.0f ? pitchTurn / myPitchTurnSpeed : 0.0f) + 0.5f * headingTurn + (wait > 0.0f ? wait : 0.0f);
+	// The flight: the distance over the shell's speed along the line to the
+	// target, the shell leaving as FireProjectile sends it (toward the
+	// target in the plane, raised to the arc's elevation).
+	const QC_Vector3f offset = aTarget - muzzle;
+	const f32 distance = offset.Length();
+	const f32 across = std::sqrt(offset.x * offset.x + offset.z * offset.z);
+	const f32 along = distance > 0.0f ? shot.mySpeed * (across * std::cos(shot.myElevation) + offset.y * std::sin(shot.myElevation)) / distance : 0.0f;
+	if (along > 0.0f)
+		estimate += distance / along;
+	return estimate + QI_Time::ourElapsedTime;
+}
+
+void PLG_BallisticShooter::ShowTargetMarker(const QC_Vector3f& aPosition)
+{
+	const TVNO_SupportManager* catalogue = TVNO_SupportManager::GetInstance();
+	const PLCO_SupportThing* support = catalogue ? catalogue->FindSupportThingById(myTargetMarkerSupportHash) : nullptr;
+	TVNG_SupportMarkerManager* markers = TVNG_SupportMarkerManager::ourInstance;
+	f32* timer = nullptr;
+	for (f32& candidate : myMarkerTimers)
+	{
+		if (candidate <= 0.0f)
+		{
+			timer = &candidate;
+			break;
+		}
+	}
+	if (!support || !timer || !markers)
+		return;
+	const f32 estimate = EstimateTimeToImpact(aPosition);
+	TVNG_SupportMarkerManager::Marker marker;
+	marker.myId = markers->GetNextId();
+	markers->AdvanceNextId();
+	marker.myTimeLeft = support->GetMarkerTimeDelay() + estimate;
+	marker.myTeam = myUnit->GetTeam();
+	const u8 slot = GetOwnerPlayerSlot();
+	marker.myPlayerSlot = slot < 16 ? slot : u32(TVNG_SupportMarkerManager::NO_PLAYER_SLOT);
+	marker.mySupport = support;
+	marker.myPosition = aPosition;
+	marker.myValue = 0;
+	marker.myDirection = QC_Vector3f(0.0f, 0.0f, 1.0f);
+	markers->AddMarker(marker);
+	*timer = estimate;
 }
 
 bool PLG_BallisticShooter::Aim()

@@ -278,6 +278,9 @@ bool PLG_Game::Init()
 		map ? map->GetWorldSizeZ() : ourDefaultMapSize);
 	if (!PrivCreateWorld())
 		return false;
+	// A save's craters once the map and the props are there.
+	if (!myNukeGroundEffects.LoadMembers())
+		return false;
 	// A missing or short cover file leaves the grid as far as it was read.
 	// The name comes from the mission's data, so it stays inside the data
 	// folder.

@@ -270,6 +270,16 @@ public:
 	f32 GetAimingForPitch() const { return myAimingForPitch; }
 	f32 GetCurrentAimingHeading() const { return myCurrentAimingHeading; }
 	f32 GetCurrentAimingPitch() const { return myCurrentAimingPitch; }
+	// The script module's aim writes: each sets one angle only.
+	void SetAimingForHeading(f32 aHeading) { myAimingForHeading = aHeading; }
+	void SetAimingForPitch(f32 aPitch) { myAimingForPitch = aPitch; }
+	void SetCurrentAimingHeading(f32 aHeading) { myCurrentAimingHeading = aHeading; }
+	void SetCurrentAimingPitch(f32 aPitch) { myCurrentAimingPitch = aPitch; }
+	f32 GetHeadingTurnSpeed() const { return myHeadingTurnSpeed; }
+	const QC_Vector3f& GetBarrelOffset() const { return myBarrelOffset; }
+	// The mount offset of the stance in use (the shooter's stance override
+	// when it has one, else the unit's).
+	const QC_Vector3f& GetShooterOffset() const { return PrivShooterOffset(); }
 	u32 GetRounds() const { return myRounds; }
 	f32 GetNextShootTime() const { return myNextShootTime; }
 	f32 GetLastShotTime() const { return myLastShotTime; }

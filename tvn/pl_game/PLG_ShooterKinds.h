@@ -79,9 +79,20 @@ public:
 	bool IsFireAllowed() const override { return true; }
 	bool FireProjectile() override;
 	bool Aim() override;
+	// The incoming-fire warning at aPosition: a marker of the shooter's
+	// target-marker support, shown once the shell should land (the support's
+	// marker delay plus the estimated time to impact), through the match's
+	// marker manager; nothing without that support, a free marker timer or
+	// a manager.
+	void ShowTargetMarker(const QC_Vector3f& aPosition) override;
 
 	// The elevation and speed the next shot would take.
 	PLG_BallisticArc::Shot SearchShot() const;
+	// The same toward aTarget.
+	PLG_BallisticArc::Shot SearchShotAt(const QC_Vector3f& aTarget) const;
+	// Seconds until a shell fired at aTarget now lands there: the aim's
+	// remaining turn, the wait for the next shot and the flight.
+	f32 EstimateTimeToImpact(const QC_Vector3f& aTarget) const;
 	bool UsesLowArc() const { return myUseLowAngleFlag; }
 
 protected:

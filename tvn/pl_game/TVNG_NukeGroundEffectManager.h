@@ -9,19 +9,39 @@
 // instance with the map and hands it to the prop container (null: none) so
 // that props on the sinking ground go down with it.
 //
+// The craters are saved with the match (persistent type
+// "TVNG_NukeGroundEffectManager", id 1): one dynamic member
+// "TVNG_NukeGroundEffectManager::myEffects" per crater, keyed 1, 2, ...:
+//
+//   parameter                 meaning
+//   "x", "y", "z"             the crater's position (world units)
+//   "hitEffect", "brush"      hit effect and brush indices
+//   "radius", "outerRadius"   radii (world units)
+//   "steps"                   deformation steps the map had applied (0 to 8)
+//   "lastStep"                game time of the last one, relative to the save
+//
+// A loaded match stamps them into its map again as far as they had sunk, so
+// that an old crater is never taken for a new one and the ground is the
+// saved ground. The game loads them (LoadMembers) once its map and props
+// exist.
+//
 // Main thread only.
 #pragma once
 
+#include "PLCO_Persistent.h"
 #include "QC_GrowingArray.h"
 #include "QC_Types.h"
 #include "QC_Vector3.h"
 
 class PLCO_IPlayer;
+class PLCO_MapOverlay;
 class TVNG_PropContainer;
 
-class TVNG_NukeGroundEffectManager
+class TVNG_NukeGroundEffectManager : public PLCO_Persistent<TVNG_NukeGroundEffectManager>
 {
 public:
+	static constexpr const char* ourPersistentTypeName = "TVNG_NukeGroundEffectManager";
+
 	// One crater as exchanged with players (the map fills it through
 	// PLCO_Map::GetHitEffect). Radii in world units.
 	struct Effect
@@ -34,7 +54,7 @@ public:
 	};
 
 	explicit TVNG_NukeGroundEffectManager(TVNG_PropContainer* aProps = nullptr);
-	~TVNG_NukeGroundEffectManager();
+	~TVNG_NukeGroundEffectManager() override;
 	TVNG_NukeGroundEffectManager(const TVNG_NukeGroundEffectManager&) = delete;
 	TVNG_NukeGroundEffectManager& operator=(const TVNG_NukeGroundEffectManager&) = delete;
 
@@ -52,9 +72,21 @@ public:
 
 	const QC_GrowingArray<Effect>& GetEffects() const { return myEffects; }
 
+	[[nodiscard]] bool PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump) override;
+	// A saved crater that is not whole (a value missing, not a number or out
+	// of range) is dropped with an error line; the load goes on.
+	[[nodiscard]] bool CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember) override;
+
 private:
 	bool PrivIsStamped(const Effect& anEffect) const;
+	// Stamps anEffect's crater into the map with aStepCount of its steps
+	// applied (the last at aLastStepTime) and records it; false (logged)
+	// when the map cannot make it.
+	bool PrivStamp(const Effect& anEffect, s32 aStepCount, f32 aLastStepTime);
 
 	QC_GrowingArray<Effect> myEffects;
+	// The map's crater of each record (one reference each; null when the map
+	// had none to register, a negligible crater).
+	QC_GrowingArray<PLCO_MapOverlay*> myOverlays;
 	TVNG_PropContainer* myProps;
 };

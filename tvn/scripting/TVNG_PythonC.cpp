@@ -511,7 +511,10 @@ namespace
 		ourTypes[TYPE_SPECIAL_ABILITY] = CreateSpecialAbilityType();
 		ourTypes[TYPE_ABSTRACT_ABILITY] = CreateAbstractAbilityType();
 		ourTypes[TYPE_GAME_MODE_BASE] = CreateGameModeBaseType();
-		ourTypes[TYPE_UNIT_POSITION] = CreateUnitPositionType(TVNO_QPycbase::GetVector3Type());
+		ourTypes[TYPE_UNIT_POSITION] = CreateVectorViewType(TYPE_UNIT_POSITION, TVNO_QPycbase::GetVector3Type());
+		ourTypes[TYPE_SHOOTER_BASE] = CreateShooterBaseType();
+		ourTypes[TYPE_MOVER_BASE] = CreateMoverBaseType();
+		ourTypes[TYPE_MOVER_VECTOR] = CreateVectorViewType(TYPE_MOVER_VECTOR, TVNO_QPycbase::GetVector3Type());
 		ourTypes[TYPE_PLAYER_CONTAINER] = locCreateContainerType("tvn.game.PlayerContainer", locPlayersSlots);
 		ourTypes[TYPE_AGENT_CONTAINER] = locCreateContainerType("tvn.game.AgentContainer", locAgentsSlots);
 		ourTypes[TYPE_UNIT_CONTAINER] = locCreateContainerType("tvn.game.UnitContainer", locUnitsSlots);
@@ -606,7 +609,8 @@ namespace
 	{
 		if (!locMakeReady())
 			return -1;
-		const bool typesFlag = locAddType(aModule, "GameModeBase", TYPE_GAME_MODE_BASE) &&
+		const bool typesFlag = locAddType(aModule, "MoverBase", TYPE_MOVER_BASE) && locAddType(aModule, "ShooterBase", TYPE_SHOOTER_BASE) &&
+			locAddType(aModule, "GameModeBase", TYPE_GAME_MODE_BASE) &&
 			locAddType(aModule, "SpecialAbility", TYPE_SPECIAL_ABILITY) && locAddType(aModule, "AbstractAbility", TYPE_ABSTRACT_ABILITY) &&
 			locAddType(aModule, "Agent", TYPE_AGENT) && locAddType(aModule, "Unit", TYPE_UNIT) && locAddType(aModule, "Player", TYPE_PLAYER) &&
 			locAddType(aModule, "CommandPoint", TYPE_COMMAND_POINT) && locAddType(aModule, "PerimeterPoint", TYPE_PERIMETER_POINT) &&
@@ -906,6 +910,24 @@ bool TVNG_PythonC::BindGameMode(PyObject* anInstance, TVNG_PythonGameMode* aMode
 	if (!anInstance || !IsOf(anInstance, TYPE_GAME_MODE_BASE))
 		return false;
 	reinterpret_cast<TVNG_PyGameMode*>(anInstance)->myMode = aMode;
+	return true;
+}
+
+bool TVNG_PythonC::BindShooter(PyObject* anInstance, PLG_Shooter* aShooter)
+{
+	if (!anInstance || !IsOf(anInstance, TYPE_SHOOTER_BASE))
+		return false;
+	TVNG_PyShooter* object = reinterpret_cast<TVNG_PyShooter*>(anInstance);
+	object->myShooter = aShooter;
+	object->myLookupFlag = false;
+	return true;
+}
+
+bool TVNG_PythonC::BindMover(PyObject* anInstance, TVNG_PythonMover* aMover)
+{
+	if (!anInstance || !IsOf(anInstance, TYPE_MOVER_BASE))
+		return false;
+	reinterpret_cast<TVNG_PyMover*>(anInstance)->myMover = aMover;
 	return true;
 }
 

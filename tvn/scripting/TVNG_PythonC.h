@@ -1,6 +1,6 @@
 // The server script module `tvn.game` (also entered as `tvng`): its object
 // types (Player, Agent, Unit, Building, CommandPoint, PerimeterPoint,
-// SpecialAbility, AbstractAbility, GameModeBase), the five containers (Players, Agents, Units,
+// SpecialAbility, AbstractAbility, GameModeBase, ShooterBase, MoverBase), the five containers (Players, Agents, Units,
 // Buildings, CommandPoints), the exception classes the types raise
 // (tvn.game.Unknown...Exception, not entered into the module's namespace)
 // and the module's integer constants; and the conventions that the module's
@@ -28,9 +28,11 @@ typedef struct _typeobject PyTypeObject;
 
 class PLG_Game;
 class PLG_Player;
+class PLG_Shooter;
 class PLG_Unit;
 class TVNG_Agent;
 class TVNG_PythonGameMode;
+class TVNG_PythonMover;
 
 class TVNG_PythonC
 {
@@ -83,6 +85,9 @@ public:
 	static PyObject* NewPlayer(u32 aSlot);
 	// A Player for the owner record, or None for none.
 	static PyObject* NewPlayerForRecord(const PLG_Player* aRecord);
+	// A ShooterBase for a shooter of aUnit's weapon set (looked up again on
+	// every access by the unit and the shooter's instance id).
+	static PyObject* NewShooter(const PLG_Unit& aUnit, const PLG_Shooter& aShooter);
 
 	// The types (borrowed; null before the module was entered).
 	static PyTypeObject* GetPlayerType();
@@ -95,6 +100,11 @@ public:
 	// game mode once it has made the instance, cleared (null) before the mode
 	// goes. False when the object is not a GameModeBase.
 	static bool BindGameMode(PyObject* anInstance, TVNG_PythonGameMode* aMode);
+	// The same links of the scripted shooters' and movers' instances to
+	// their shooter and mover (null: unlinked). False when the object is not
+	// a ShooterBase or a MoverBase.
+	static bool BindShooter(PyObject* anInstance, PLG_Shooter* aShooter);
+	static bool BindMover(PyObject* anInstance, TVNG_PythonMover* aMover);
 
 	// Conventions of the module's functions.
 	// The player slot of a script player id (0 the script player, 1 to 16

@@ -7,6 +7,7 @@
 #include "PLG_Mover.h"
 #include "PLG_UnitParasiteRegistry.h"
 #include "QC_Debug.h"
+#include "TVNG_PythonC.h"
 #include "TVNO_PythonC.h"
 #include "TVNO_QPycbase.h"
 
@@ -66,6 +67,7 @@ TVNG_PythonMover* TVNG_PythonMover::Create(const Ice* aBlock, const Args& anArgs
 			TVNO_PythonC::CheckPyError();
 		}
 	}
+	(void)TVNG_PythonC::BindMover(mover->myInstance, mover);
 	return mover;
 }
 
@@ -85,6 +87,7 @@ TVNG_PythonMover::~TVNG_PythonMover()
 		return;
 	for (PyObject*& method : myMethods)
 		Py_CLEAR(method);
+	(void)TVNG_PythonC::BindMover(myInstance, nullptr);
 	Py_CLEAR(myInstance);
 }
 

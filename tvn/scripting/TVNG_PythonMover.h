@@ -8,6 +8,10 @@
 // answering a Vector3, "UpdatePositionState"(dt) and
 // "UpdateHeadingState"(dt).
 //
+// An instance of a class derived from tvn.game.MoverBase is linked to the
+// mover (unlinked before the mover goes), so the script reads and writes
+// the mover's state through it.
+//
 // A method missing at creation is reported then and never called: the
 // mover keeps its state for a missing order or step method, and a missing
 // or failing "Stop" answers the current position. Script errors are
@@ -44,6 +48,12 @@ public:
 	void UpdateHeadingState(f32 aDt) override;
 
 	PyObject* GetScriptInstance() const { return myInstance; }
+
+	// The script type's access to the stored state.
+	void SetMoveBackwardsFlag(bool aFlag) { myMoveBackwardsFlag = aFlag; }
+	QC_Vector3f& StoredPosition() { return myPosition; }
+	QC_Vector3f& StoredVelocity() { return myVelocity; }
+	QC_Vector3f& StoredDestination() { return myDestination; }
 
 private:
 	enum Method

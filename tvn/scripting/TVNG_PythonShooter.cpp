@@ -5,6 +5,7 @@
 
 #include "Ice.h"
 #include "QC_Debug.h"
+#include "TVNG_PythonC.h"
 #include "TVNO_PythonC.h"
 #include "TVNO_QPycbase.h"
 
@@ -29,6 +30,7 @@ TVNG_PythonShooter::~TVNG_PythonShooter()
 	Py_CLEAR(myReloadMethod);
 	Py_CLEAR(myAimMethod);
 	Py_CLEAR(myFireProjectileMethod);
+	(void)TVNG_PythonC::BindShooter(myInstance, nullptr);
 	Py_CLEAR(myInstance);
 }
 
@@ -61,6 +63,7 @@ PLG_Shooter* TVNG_PythonShooter::Create(PLG_Unit& aUnit, u32 anInstanceId, const
 		delete shooter;
 		return nullptr;
 	}
+	(void)TVNG_PythonC::BindShooter(shooter->myInstance, shooter);
 	return shooter;
 }
 

@@ -6,6 +6,10 @@
 // the shot made; its "Reload"(block), when present, runs after the weapon
 // data was read and refuses the data by answering False.
 //
+// An instance of a class derived from tvn.game.ShooterBase is linked to
+// the shooter (unlinked before the shooter goes), so the script reaches the
+// shooter through it.
+//
 // A class that cannot be made or lacks one of the two mandatory methods
 // makes no shooter (reported); a failing call is reported and answers
 // false. Persists as "PLG_Shooter" like every kind; a loaded weapon set

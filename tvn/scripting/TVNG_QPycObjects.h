@@ -10,7 +10,9 @@
 
 #include <cstddef>
 
+class PLG_Shooter;
 class TVNG_PythonGameMode;
+class TVNG_PythonMover;
 
 // Every reference type: the object it names (see TVNG_PythonC.h) and, for
 // the abilities, the unit they belong to. A script-made instance is not
@@ -32,15 +34,46 @@ struct TVNG_PyGameMode
 	TVNG_PythonGameMode* myMode;
 };
 
-// The live view Unit.Position: a Vector3 of its own storage that is brought
-// in line with the unit's stored position on every access through the view
-// (see TVNG_QPycUnit.cpp).
-struct TVNG_PyUnitPosition
+// ShooterBase: the shooter it belongs to. The scripted shooter's own
+// instance holds the shooter itself (myShooter, cleared before the shooter
+// goes); one handed out for a unit's shooter names the unit (id and
+// generation) and the shooter's persistent instance id and looks it up on
+// every access. Neither: refers to nothing.
+struct TVNG_PyShooter
+{
+	PyObject_HEAD
+	PLG_Shooter* myShooter;
+	u32 myUnitId;
+	u32 myUnitGeneration;
+	u32 myShooterInstanceId;
+	bool myLookupFlag;
+};
+
+// MoverBase: the scripted mover it belongs to (null: none; cleared before
+// the mover goes).
+struct TVNG_PyMover
+{
+	PyObject_HEAD
+	TVNG_PythonMover* myMover;
+};
+
+// A live view of a vector an engine object stores (see
+// TVNG_QPycVectorView.cpp): a Vector3 of its own storage (myVector, whose
+// myOwner is an object the view keeps alive, or null) brought in line with
+// the stored vector, found by myTarget from the view's id, generation and
+// field, on every access through the view.
+struct TVNG_PyVectorView;
+typedef QC_Vector3f* (*TVNG_VectorTarget)(const TVNG_PyVectorView& aView);
+struct TVNG_PyVectorView
 {
 	TVNO_PyVector3 myVector;
-	u32 myUnitId;
+	// The stored vector, or null with the exception pending when its object
+	// is gone.
+	TVNG_VectorTarget myTarget;
+	u32 myId;
 	u32 myGeneration;
-	// The unit's position as last copied into the storage: a storage that
+	s32 myField;
+	// The stored vector as last copied into the storage: a storage that
 	// differs was changed by a method of the view.
 	float myShadow[3];
 };
@@ -59,6 +92,9 @@ namespace TVNG_QPycObjects
 		TYPE_ABSTRACT_ABILITY,
 		TYPE_GAME_MODE_BASE,
 		TYPE_UNIT_POSITION,
+		TYPE_SHOOTER_BASE,
+		TYPE_MOVER_BASE,
+		TYPE_MOVER_VECTOR,
 		TYPE_PLAYER_CONTAINER,
 		TYPE_AGENT_CONTAINER,
 		TYPE_UNIT_CONTAINER,
@@ -89,10 +125,18 @@ namespace TVNG_QPycObjects
 	PyTypeObject* CreatePlayerType();
 	PyTypeObject* CreateAgentType();
 	PyTypeObject* CreateUnitType(PyTypeObject* anAgentType);
-	PyTypeObject* CreateUnitPositionType(PyTypeObject* aVector3Type);
+	// The view types TYPE_UNIT_POSITION and TYPE_MOVER_VECTOR.
+	PyTypeObject* CreateVectorViewType(TypeIndex aType, PyTypeObject* aVector3Type);
 	PyTypeObject* CreateSpecialAbilityType();
 	PyTypeObject* CreateAbstractAbilityType();
 	PyTypeObject* CreateGameModeBaseType();
+	PyTypeObject* CreateShooterBaseType();
+	PyTypeObject* CreateMoverBaseType();
+
+	// A new view of type aType (TYPE_UNIT_POSITION or TYPE_MOVER_VECTOR) of
+	// the vector aTarget finds; anOwner (may be null) is kept alive with it.
+	// Null with the exception pending when the vector cannot be found.
+	PyObject* NewVectorView(TypeIndex aType, TVNG_VectorTarget aTarget, PyObject* anOwner, u32 anId, u32 aGeneration, s32 aField);
 
 	// A new bound reference object of the type.
 	PyObject* NewRef(TypeIndex aType, u32 anId, u32 aGeneration, u32 aUnitId = 0, u32 aUnitGeneration = 0);

@@ -16,6 +16,7 @@
 #include "PLG_Shooter.h"
 #include "PLG_Player.h"
 #include "PLG_PlayerContainer.h"
+#include "PLG_Shooter.h"
 #include "PLG_Unit.h"
 #include "PLG_UnitOrderParts.h"
 #include "QC_Hash.h"
@@ -206,147 +207,18 @@ namespace
 
 	// --- Unit.Position --------------------------------------------------------
 
-	TVNG_PyUnitPosition* locView(PyObject* anObject) { return reinterpret_cast<TVNG_PyUnitPosition*>(anObject); }
-
-	// Brings the view and its unit in line: a change that a method of the
-	// view made to its storage goes to the unit first, then the storage
-	// takes the unit's position. False, with UnknownUnitException, when the
-	// unit is gone.
-	bool locSyncView(PyObject* aView)
+	QC_Vector3f* locUnitPosition(const TVNG_PyVectorView& aView)
 	{
-		TVNG_PyUnitPosition* view = locView(aView);
-		PLG_Unit* unit = TVNG_PythonC::FindUnit(view->myUnitId, view->myGeneration);
+		PLG_Unit* unit = TVNG_PythonC::FindUnit(aView.myId, aView.myGeneration);
 		if (!unit)
-		{
-			Raise(UNKNOWN_UNIT, "There is currently no unit with the id %u.", view->myUnitId);
-			return false;
-		}
-		float* storage = view->myVector.myStorage;
-		if (std::memcmp(storage, view->myShadow, sizeof(view->myShadow)) != 0)
-			unit->myPosition.Set(storage[0], storage[1], storage[2]);
-		storage[0] = view->myShadow[0] = unit->myPosition.x;
-		storage[1] = view->myShadow[1] = unit->myPosition.y;
-		storage[2] = view->myShadow[2] = unit->myPosition.z;
-		return true;
+			return Raise(UNKNOWN_UNIT, "There is currently no unit with the id %u.", aView.myId);
+		return &unit->myPosition;
 	}
-
-	// Writes the storage to the unit's stored position, without telling
-	// anybody (the view's own writes).
-	void locWriteBack(PyObject* aView)
-	{
-		TVNG_PyUnitPosition* view = locView(aView);
-		PLG_Unit* unit = TVNG_PythonC::FindUnit(view->myUnitId, view->myGeneration);
-		const float* storage = view->myVector.myStorage;
-		if (unit)
-			unit->myPosition.Set(storage[0], storage[1], storage[2]);
-		std::memcpy(view->myShadow, storage, sizeof(view->myShadow));
-	}
-
-	bool locIsView(PyObject* anObject) { return IsOf(anObject, TYPE_UNIT_POSITION); }
-
-	template <typename Slot>
-	Slot locBaseSlot(int aSlot)
-	{
-		return reinterpret_cast<Slot>(PyType_GetSlot(TVNO_QPycbase::GetVector3Type(), aSlot));
-	}
-
-	PyObject* locViewGetAttr(PyObject* aSelf, PyObject* aName)
-	{
-		return locSyncView(aSelf) ? PyObject_GenericGetAttr(aSelf, aName) : nullptr;
-	}
-
-	int locViewSetAttr(PyObject* aSelf, PyObject* aName, PyObject* aValue)
-	{
-		if (!locSyncView(aSelf))
-			return -1;
-		const int result = PyObject_GenericSetAttr(aSelf, aName, aValue);
-		if (result == 0)
-			locWriteBack(aSelf);
-		return result;
-	}
-
-	PyObject* locViewText(PyObject* aSelf)
-	{
-		return locSyncView(aSelf) ? locBaseSlot<reprfunc>(Py_tp_str)(aSelf) : nullptr;
-	}
-
-	PyObject* locViewItem(PyObject* aSelf, Py_ssize_t anIndex)
-	{
-		return locSyncView(aSelf) ? locBaseSlot<ssizeargfunc>(Py_sq_item)(aSelf, anIndex) : nullptr;
-	}
-
-	int locViewSetItem(PyObject* aSelf, Py_ssize_t anIndex, PyObject* aValue)
-	{
-		if (!locSyncView(aSelf))
-			return -1;
-		const int result = locBaseSlot<ssizeobjargproc>(Py_sq_ass_item)(aSelf, anIndex, aValue);
-		if (result == 0)
-			locWriteBack(aSelf);
-		return result;
-	}
-
-	template <int Slot>
-	PyObject* locViewBinary(PyObject* aLeft, PyObject* aRight)
-	{
-		if ((locIsView(aLeft) && !locSyncView(aLeft)) || (locIsView(aRight) && !locSyncView(aRight)))
-			return nullptr;
-		return locBaseSlot<binaryfunc>(Slot)(aLeft, aRight);
-	}
-
-	template <int Slot>
-	PyObject* locViewInPlace(PyObject* aLeft, PyObject* aRight)
-	{
-		if (!locSyncView(aLeft) || (locIsView(aRight) && !locSyncView(aRight)))
-			return nullptr;
-		PyObject* result = locBaseSlot<binaryfunc>(Slot)(aLeft, aRight);
-		if (result == aLeft)
-			locWriteBack(aLeft);
-		return result;
-	}
-
-	PyObject* locViewNegative(PyObject* aSelf)
-	{
-		return locSyncView(aSelf) ? locBaseSlot<unaryfunc>(Py_nb_negative)(aSelf) : nullptr;
-	}
-
-	PyType_Slot locViewSlots[] = {
-		{Py_tp_doc, const_cast<char*>("The world position of a unit as a Vector3")},
-		{Py_tp_getattro, reinterpret_cast<void*>(locViewGetAttr)},
-		{Py_tp_setattro, reinterpret_cast<void*>(locViewSetAttr)},
-		{Py_tp_repr, reinterpret_cast<void*>(locViewText)},
-		{Py_tp_str, reinterpret_cast<void*>(locViewText)},
-		{Py_sq_item, reinterpret_cast<void*>(locViewItem)},
-		{Py_sq_ass_item, reinterpret_cast<void*>(locViewSetItem)},
-		{Py_nb_add, reinterpret_cast<void*>(locViewBinary<Py_nb_add>)},
-		{Py_nb_subtract, reinterpret_cast<void*>(locViewBinary<Py_nb_subtract>)},
-		{Py_nb_multiply, reinterpret_cast<void*>(locViewBinary<Py_nb_multiply>)},
-		{Py_nb_true_divide, reinterpret_cast<void*>(locViewBinary<Py_nb_true_divide>)},
-		{Py_nb_negative, reinterpret_cast<void*>(locViewNegative)},
-		{Py_nb_inplace_add, reinterpret_cast<void*>(locViewInPlace<Py_nb_inplace_add>)},
-		{Py_nb_inplace_subtract, reinterpret_cast<void*>(locViewInPlace<Py_nb_inplace_subtract>)},
-		{Py_nb_inplace_multiply, reinterpret_cast<void*>(locViewInPlace<Py_nb_inplace_multiply>)},
-		{Py_nb_inplace_true_divide, reinterpret_cast<void*>(locViewInPlace<Py_nb_inplace_true_divide>)},
-		{0, nullptr},
-	};
-
-	// Not subclassable and not made by scripts: only Unit.Position makes one.
-	PyType_Spec locViewSpec = {"tvn.game.UnitPosition", sizeof(TVNG_PyUnitPosition), 0, Py_TPFLAGS_DEFAULT | Py_TPFLAGS_DISALLOW_INSTANTIATION, locViewSlots};
 
 	PyObject* locGetPosition(PyObject* aSelf, void*)
 	{
 		PLG_Unit* unit = ResolveUnit(aSelf);
-		if (!unit)
-			return nullptr;
-		PyObject* object = TVNO_QPycbaseObjects::Allocate(GetType(TYPE_UNIT_POSITION), "UnitPosition");
-		if (!object)
-			return nullptr;
-		TVNG_PyUnitPosition* view = locView(object);
-		view->myVector.myData = view->myVector.myStorage;
-		view->myUnitId = unit->GetUnitId();
-		view->myGeneration = unit->GetInstanceId();
-		// The shadow starts equal to the storage: nothing to write back.
-		(void)locSyncView(object);
-		return object;
+		return unit ? NewVectorView(TYPE_UNIT_POSITION, locUnitPosition, nullptr, unit->GetUnitId(), unit->GetInstanceId(), 0) : nullptr;
 	}
 
 	// A Vector3, or a tuple of three numbers.
@@ -831,12 +703,17 @@ namespace
 		return TVNG_PythonC::NewPlayerForRecord(record);
 	}
 
-	// Shooters are not there yet.
+	// None for a unit without a current shooter.
 	PyObject* locGetPrimaryShooter(PyObject* aSelf, PyObject*)
 	{
-		if (!ResolveUnit(aSelf))
+		PLG_Unit* unit = ResolveUnit(aSelf);
+		if (!unit)
 			return nullptr;
-		Py_RETURN_NONE;
+		const PLG_MultipleShooter* weapons = PLG_MultipleShooter::Of(*unit);
+		const PLG_Shooter* shooter = weapons ? weapons->GetCurrentShooter() : nullptr;
+		if (!shooter)
+			Py_RETURN_NONE;
+		return TVNG_PythonC::NewShooter(*unit, *shooter);
 	}
 
 	PyObject* locSetPositionMethod(PyObject* aSelf, PyObject* anArgs)
@@ -1136,18 +1013,6 @@ PyTypeObject* TVNG_QPycObjects::CreateUnitType(PyTypeObject* anAgentType)
 	if (!bases)
 		return nullptr;
 	PyTypeObject* type = reinterpret_cast<PyTypeObject*>(PyType_FromSpecWithBases(&locUnitSpec, bases));
-	Py_DECREF(bases);
-	return type;
-}
-
-PyTypeObject* TVNG_QPycObjects::CreateUnitPositionType(PyTypeObject* aVector3Type)
-{
-	if (!aVector3Type)
-		return nullptr;
-	PyObject* bases = PyTuple_Pack(1, aVector3Type);
-	if (!bases)
-		return nullptr;
-	PyTypeObject* type = reinterpret_cast<PyTypeObject*>(PyType_FromSpecWithBases(&locViewSpec, bases));
 	Py_DECREF(bases);
 	return type;
 }

@@ -6,10 +6,15 @@
 #include "PLG_ShooterKinds.h"
 
 #include "PLCO_IMapGround.h"
+#include "PLCO_DataDirectory.h"
 #include "PLCO_ProjectileMover.h"
+#include "PLCO_SupportThing.h"
 #include "PLG_MultipleShooter.h"
 #include "QC_Geometry.h"
+#include "QC_Hash.h"
 #include "QC_Random.h"
+#include "TVNG_SupportMarkerManager.h"
+#include "TVNO_SupportManager.h"
 
 #include "PLG_ShooterTestSupport.h"
 
@@ -178,6 +183,24 @@ BallisticShooter mortar
 		}
 	}
 	myRotationSpeed 100.0
+	myShooterOffsetY 2.0
+}
+
+BallisticShooter markedMortar
+{
+	myTargetMarkerSupportName harborBarrage
+	myAmmoTypes
+	{
+		AmmoType shell
+		{
+			myMaxRange 900.0
+			myProjectileSpeed 120.0
+			myParasites
+			{
+			}
+		}
+	}
+	myRotationSpeed 1.0
 	myShooterOffsetY 2.0
 }
 
@@ -464,6 +487,45 @@ TEST_F(PLG_ShooterKindsTest, BallisticShotsFlyThroughTheirTargetOnBothArcs)
 		EXPECT_NEAR(mover.GetPosition().z, target.z, 0.5f) << test.myWeapon;
 		EXPECT_NEAR(mover.GetPosition().y, target.y, 0.5f) << test.myWeapon << " at " << test.myDx << ", " << test.myDz;
 	}
+}
+
+TEST_F(PLG_ShooterKindsTest, AMarkedBallisticAttackWarnsItsTeamOfTheShellWhileOneOfThreeMarkerTimersIsFree)
+{
+	ASSERT_TRUE(TVNO_SupportManager::Create(PLCO_DataDirectory::GetInstance()->GetDataRoot())) << myLog.Joined();
+	struct Catalogue
+	{
+		~Catalogue() { TVNO_SupportManager::Destroy(); }
+	} catalogue;
+	const PLCO_SupportThing* barrage = TVNO_SupportManager::GetInstance()->FindSupportThingById(QC_HashString("harborBarrage"));
+	ASSERT_NE(barrage, nullptr);
+	PLG_Unit* unit = Spawn("testTank", 1, locHere);
+	ASSERT_NE(unit, nullptr) << myLog.Joined();
+	PLG_BallisticShooter* mortar = MakeKind<PLG_BallisticShooter>(*unit, "markedMortar");
+	ASSERT_NE(mortar, nullptr) << myLog.Joined();
+	TVNG_SupportMarkerManager& markers = myGame->GetSupportMarkers();
+	(void)TakeLines();
+	const QC_Vector3f targets[] = {{300.0f, 0.0f, 500.0f}, {450.0f, 0.0f, 300.0f}, {300.0f, 0.0f, 100.0f}, {150.0f, 0.0f, 300.0f}};
+	for (const QC_Vector3f& target : targets)
+	{
+		const f32 estimate = mortar->EstimateTimeToImpact(target);
+		const s32 before = markers.GetMarkerCount();
+		ASSERT_TRUE(mortar->AttackPosition(target, true, false, nullptr, false));
+		if (markers.GetMarkerCount() == before)
+			continue;
+		const TVNG_SupportMarkerManager::Marker& marker = markers.GetMarker(markers.GetMarkerCount() - 1);
+		EXPECT_EQ(marker.myPosition, target);
+		EXPECT_FLOAT_EQ(marker.myTimeLeft, barrage->GetMarkerTimeDelay() + estimate);
+		EXPECT_EQ(marker.mySupport, barrage);
+		EXPECT_EQ(marker.myTeam, unit->GetTeam());
+		EXPECT_EQ(marker.myPlayerSlot, 1u);
+	}
+	// Three timers: the fourth attack shows none while the others run.
+	ASSERT_EQ(markers.GetMarkerCount(), 3);
+	// The estimate holds the aim's turn and the flight: at least the time
+	// the shell needs over the ground at its full speed.
+	const f32 distance = (targets[0] - mortar->GetFirePosition()).Length();
+	EXPECT_GT(markers.GetMarker(0).myTimeLeft, barrage->GetMarkerTimeDelay() + distance / 120.0f);
+	EXPECT_EQ(TakeLines("SupportThingMarker(").size(), 3u);
 }
 
 TEST_F(PLG_ShooterKindsTest, AReloadTakesTheLowArcSwitchWhileTheHomingAimRaiseKeepsItsCreationValue)

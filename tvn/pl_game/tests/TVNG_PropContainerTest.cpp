@@ -7,6 +7,7 @@
 
 #include "PLCO_Map.h"
 #include "PLCO_MapOverlay.h"
+#include "PLCO_PersistentDynamicMember.h"
 #include "PLG_ObjectGrid.h"
 #include "PLG_Projectile.h"
 #include "QC_Hash.h"
@@ -284,4 +285,98 @@ TEST_F(TVNG_PropContainerTest, ACraterIsStampedOnceAndSentToAJoiningPlayer)
 	}
 	ASSERT_EQ(lines.size(), size_t(count));
 	EXPECT_EQ(lines[0], "[slot 2] NukeGroundEffectBeforeJoin(600, 0, 600, 10, 15, 2, 0)");
+}
+
+TEST_F(TVNG_PropContainerTest, SavedCratersComeBackAsFarAsTheyHadSunkAndAreNotNewAfterALoad)
+{
+	// One crater finished, one three steps into its eight.
+	ASSERT_TRUE(Stamp(QC_Vector3f(600.0f, 0.0f, 600.0f), 10.0f));
+	TVNG_NukeGroundEffectManager::Effect sinking;
+	sinking.myPosition = QC_Vector3f(1403.0f, 0.0f, 300.0f);
+	sinking.myRadius = 30.0f;
+	sinking.myOuterRadius = 45.0f;
+	ASSERT_TRUE(myGame->GetNukeGroundEffects().NukeExplosionOccurred(sinking));
+	auto steps = [](s32 aCount) {
+		for (s32 step = 0; step < aCount; ++step)
+		{
+			QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + 0.2f;
+			PLCO_Map::GetInstance()->UpdateDeformations();
+		}
+	};
+	steps(3);
+	// The ground around both craters.
+	auto ground = [] {
+		std::vector<f32> heights;
+		const PLCO_Map& map = *PLCO_Map::GetInstance();
+		for (const QC_Vector3f& centre : {QC_Vector3f(600.0f, 0.0f, 600.0f), QC_Vector3f(1403.0f, 0.0f, 300.0f)})
+			for (f32 dx = -30.0f; dx <= 30.0f; dx += 3.0f)
+				for (f32 dz = -30.0f; dz <= 30.0f; dz += 3.0f)
+					for (const u16* grid : {map.GetHeightMap(), map.GetDeformedHeightMap()})
+						heights.push_back(map.GetY(grid, centre.x + dx, centre.z + dz, false, false));
+		return heights;
+	};
+	const f32 savedTime = QI_Time::ourCurrentTime;
+	const std::vector<f32> saved = ground();
+	const std::string path = SaveToFile();
+	ASSERT_FALSE(path.empty()) << myLog.Joined();
+	steps(6);
+	const std::vector<f32> finished = ground();
+	ASSERT_NE(saved, finished);
+
+	QI_Time::ourCurrentTime = savedTime;
+	myGame.reset();
+	PLCO_Map::Release();
+	ASSERT_TRUE(PLCO_Map::Create(myMission)) << myLog.Joined();
+	ASSERT_TRUE(StartLoadFromFile(path)) << myLog.Joined();
+	ASSERT_NE(MakeGame(false), nullptr) << myLog.Joined();
+	ASSERT_TRUE(PLCO_PersistenceManager::FinishLoad()) << myLog.Joined();
+	TVNG_NukeGroundEffectManager& craters = myGame->GetNukeGroundEffects();
+	ASSERT_EQ(craters.GetEffects().Count(), 2);
+	EXPECT_EQ(craters.GetEffects()[1].myPosition, sinking.myPosition);
+	EXPECT_EQ(ground(), saved);
+	// An old crater is no new one; the sinking one goes on as it would have.
+	EXPECT_FALSE(craters.NukeExplosionOccurred(sinking));
+	steps(6);
+	EXPECT_EQ(ground(), finished);
+}
+
+TEST_F(TVNG_PropContainerTest, ASavedCraterThatIsNotWholeIsDroppedAndTheLoadGoesOn)
+{
+	struct Case
+	{
+		const char* myName;
+		const char* myParameter;
+		const char* myValue;
+	};
+	const Case cases[] = {
+		{ "whole", nullptr, nullptr },
+		{ "radius missing", "radius", nullptr },
+		{ "radius huge", "radius", "1e9" },
+		{ "radius not a number", "radius", "nan" },
+		{ "x with a tail", "x", "600abc" },
+		{ "brush negative", "brush", "-1" },
+		{ "steps beyond the last", "steps", "9" },
+		{ "last step in the future", "lastStep", "3" },
+	};
+	TVNG_NukeGroundEffectManager& craters = myGame->GetNukeGroundEffects();
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.myName);
+		const std::pair<const char*, const char*> values[] = { { "x", "600" }, { "y", "0" }, { "z", "600" }, { "hitEffect", "0" },
+			{ "brush", "0" }, { "radius", "10" }, { "outerRadius", "15" }, { "steps", "8" }, { "lastStep", "-1" } };
+		PLCO_PersistentDynamicMember member("TVNG_NukeGroundEffectManager::myEffects", 1);
+		for (const auto& value : values)
+		{
+			const bool replacedFlag = c.myParameter && std::string(c.myParameter) == value.first;
+			if (!replacedFlag)
+				member.AddStringParameter(value.first, value.second);
+			else if (c.myValue)
+				member.AddStringParameter(value.first, c.myValue);
+		}
+		const s32 before = craters.GetEffects().Count();
+		myLog.Clear();
+		EXPECT_TRUE(craters.CreateDynamicMember(member));
+		EXPECT_EQ(craters.GetEffects().Count(), before + (c.myParameter ? 0 : 1));
+		EXPECT_EQ(myLog.Contains("is not whole"), c.myParameter != nullptr) << myLog.Joined();
+	}
 }

@@ -6,6 +6,7 @@
 #define PY_SSIZE_T_CLEAN
 #include <Python.h>
 
+#include "TVNG_PythonC.h"
 #include "TVNO_PythonC.h"
 #include "TVNO_QPycbase.h"
 
@@ -23,6 +24,13 @@ namespace ScriptTest
 		ASSERT_TRUE(TVNO_PythonC::InitInterpreter(nullptr, nullptr, "python/"));
 	}
 
+	// Start with the game module tvn.game registered too.
+	inline void StartWithGame()
+	{
+		ASSERT_TRUE(TVNG_PythonC::RegisterModules());
+		Start();
+	}
+
 	// A fresh namespace with every name of tvn.common.math and tvn.common.
 	inline PyObject* NewNamespace()
 	{
@@ -32,6 +40,18 @@ namespace ScriptTest
 		EXPECT_NE(result, nullptr);
 		if (!result)
 			PyErr_Print();
+		Py_XDECREF(result);
+		return globals;
+	}
+
+	// A namespace as NewNamespace with check(flag), which raises
+	// AssertionError("check failed") for a false flag: the interpreter runs
+	// with assertions off.
+	inline PyObject* NewCheckingNamespace()
+	{
+		PyObject* globals = NewNamespace();
+		PyObject* result = PyRun_String("def check(flag):\n    if not flag:\n        raise AssertionError('check failed')\n", Py_file_input, globals, globals);
+		EXPECT_NE(result, nullptr);
 		Py_XDECREF(result);
 		return globals;
 	}
