@@ -10,7 +10,6 @@
 #include "PLG_PendingSupportReports.h"
 #include "PLG_Player.h"
 #include "PLG_SupportBarrage.h"
-#include "PLG_SupportGuide.h"
 #include "QC_CommandLine.h"
 #include "QC_Debug.h"
 #include "QI_Time.h"
@@ -18,7 +17,6 @@
 #include "TVNO_GameSetup.h"
 #include "TVNO_SupportManager.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -51,7 +49,6 @@ PLG_Support::PLG_Support(u32 anId, PLG_Player* anOwner)
 	, myOwner(anOwner)
 {
 	myBarrages.Init(20, 20);
-	myGuides.Init(20, 20);
 	myDataArray.Init(10, 5);
 	myOldDataArray.Init(10, 5);
 	myRechargingSupport.Init(10, 5);
@@ -243,7 +240,6 @@ bool PLG_Support::Update(bool aMatchReadyFlag)
 		return true;
 	for (s32 i = 0; i < myBarrages.Count();)
 	{
-		myGuides[i]->Update();
 		if (myBarrages[i]->Update())
 		{
 			++i;
@@ -251,7 +247,9 @@ bool PLG_Support::Update(bool aMatchReadyFlag)
 		}
 		// The last barrage takes the finished one's place and is updated
 		// in this step too.
-		PrivRemoveBarrage(i);
+		delete myBarrages[i];
+		myBarrages[i] = myBarrages[myBarrages.Count() - 1];
+		myBarrages.SetSize(myBarrages.Count() - 1);
 	}
 	PLCO_IPlayer* owner = PrivOwnerPlayer();
 	const f32 now = QI_Time::ourCurrentTime;
@@ -270,31 +268,17 @@ bool PLG_Support::Update(bool aMatchReadyFlag)
 
 bool PLG_Support::PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump)
 {
-	const f32 now = QI_Time::ourCurrentTime;
-	for (s32 i = 0; i < myBarrages.Count(); ++i)
+	for (const PLG_SupportBarrage* barrage : myBarrages)
 	{
-		const PLG_SupportBarrage* barrage = myBarrages[i];
 		PLCO_PersistentDynamicMember* member = aLump.PersistDynamicMember(locBarrageMember, barrage->GetInstanceId());
 		if (!member)
 			return false;
 		// The barrage's own weapon: a child's barrage carries its parent's
 		// id, which it saves itself.
 		member->AddIntParameter("name", s32(barrage->GetSupport().GetNameHash()));
-		// What its guide needs besides the barrage's own members.
-		const PLG_SupportGuide& guide = *myGuides[i];
-		const QC_Vector3f& target = guide.GetTarget();
-		const QC_Vector3f& direction = guide.GetDirection();
-		member->AddFloatParameter("targetX", target.x);
-		member->AddFloatParameter("targetY", target.y);
-		member->AddFloatParameter("targetZ", target.z);
-		member->AddFloatParameter("directionX", direction.x);
-		member->AddFloatParameter("directionY", direction.y);
-		member->AddFloatParameter("directionZ", direction.z);
-		member->AddIntParameter("upgradeLevel", guide.GetUpgradeLevel());
-		member->AddFloatParameter("markerTime", guide.GetMarkerTime() - now);
-		member->AddIntParameter("markerSent", guide.IsMarkerSent() ? 1 : 0);
 	}
 	const QC_GrowingArray<Entry*>* arrays[3] = { &myDataArray, &myOldDataArray, &myRechargingSupport };
+	const f32 now = QI_Time::ourCurrentTime;
 	for (u32 a = 0; a < 3; ++a)
 	{
 		char type[64];
@@ -325,26 +309,8 @@ bool PLG_Support::CreateDynamicMember(const PLCO_PersistentDynamicMember& aMembe
 			QC_ERROR("Failed To create Support Barrage");
 			return false;
 		}
-		if (!PrivAddBarrage(*thing, aMember.GetKey(), QC_Vector3f(0.0f, 0.0f, 0.0f), thing->GetNameHash(), nullptr, 0,
-				QC_Vector3f(0.0f, 0.0f, 1.0f), -1))
-			return false;
-		const QC_Vector3f target(aMember.GetFloatParameter("targetX"), aMember.GetFloatParameter("targetY"), aMember.GetFloatParameter("targetZ"));
-		const QC_Vector3f direction(aMember.GetFloatParameter("directionX"), aMember.GetFloatParameter("directionY"),
-			aMember.GetFloatParameter("directionZ"));
-		const f32 markerTime = aMember.GetFloatParameter("markerTime");
-		// A barrage aimed at no place (a damaged save) is refused.
-		for (f32 value : { target.x, target.y, target.z, direction.x, direction.y, direction.z, markerTime })
-		{
-			if (!std::isfinite(value))
-			{
-				QC_ERROR("PLG_Support: a saved barrage of %u has no valid target", thing->GetNameHash());
-				PrivDeleteBarragesFrom(myBarrages.Count() - 1);
-				return false;
-			}
-		}
-		myGuides[myGuides.Count() - 1]->Restore(target, direction, aMember.GetIntParameter("upgradeLevel"), markerTime + QI_Time::ourCurrentTime,
-			aMember.GetIntParameter("markerSent") != 0);
-		return true;
+		return PrivAddBarrage(*thing, aMember.GetKey(), QC_Vector3f(0.0f, 0.0f, 0.0f), thing->GetNameHash(), nullptr, 0,
+				   QC_Vector3f(0.0f, 0.0f, 1.0f), -1) != nullptr;
 	}
 	u32 array = 3;
 	for (u32 a = 0; a < 3 && array == 3; ++a)

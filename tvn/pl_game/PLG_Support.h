@@ -26,7 +26,6 @@ class PLCO_IPlayer;
 class PLCO_SupportThing;
 class PLG_Player;
 class PLG_SupportBarrage;
-class PLG_SupportGuide;
 
 class PLG_Support : public PLCO_Persistent<PLG_Support>
 {
@@ -128,13 +127,9 @@ private:
 		const char* aScriptName, s32 aPlacementCount, const QC_Vector3f& aDirection, s32 aReportKey);
 	// Deletes the barrages from index aFirst on.
 	void PrivDeleteBarragesFrom(s32 aFirst);
-	// Deletes the barrage at anIndex; the last takes its place.
-	void PrivRemoveBarrage(s32 anIndex);
 
 	PLG_Player* myOwner;
 	QC_GrowingArray<PLG_SupportBarrage*> myBarrages;
-	// Each barrage's marker and homing targets, at the barrage's index.
-	QC_GrowingArray<PLG_SupportGuide*> myGuides;
 	QC_GrowingArray<Entry*> myDataArray;
 	QC_GrowingArray<Entry*> myOldDataArray;
 	QC_GrowingArray<Entry*> myRechargingSupport;

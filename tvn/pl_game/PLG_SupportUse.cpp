@@ -13,7 +13,6 @@
 #include "PLG_PlayerContainer.h"
 #include "PLG_StatisticsReporter.h"
 #include "PLG_SupportBarrage.h"
-#include "PLG_SupportGuide.h"
 #include "QC_Debug.h"
 #include "QI_Time.h"
 #include "TVNG_Python.h"
@@ -51,37 +50,14 @@ u32 PLG_Support::PrivOwnerRole() const
 PLG_SupportBarrage* PLG_Support::PrivAddBarrage(const PLCO_SupportThing& aSupport, u32 anId, const QC_Vector3f& aPosition,
 	u32 aSupportId, const char* aScriptName, s32 aPlacementCount, const QC_Vector3f& aDirection, s32 aReportKey)
 {
-	// The barrage's shells go through its guide, which picks the homing
-	// shells' targets.
-	PLG_SupportGuide* guide =
-		new PLG_SupportGuide(aSupport, myOwner, aPosition, aDirection, aPlacementCount, PLG_ISupportProjectiles::ourInstance);
-	PLG_SupportBarrage* barrage =
-		new PLG_SupportBarrage(aSupport, anId, aPosition, aSupportId, aScriptName, guide, myOwner, aPlacementCount, aDirection, aReportKey);
+	PLG_SupportBarrage* barrage = new PLG_SupportBarrage(aSupport, anId, aPosition, aSupportId, aScriptName,
+		PLG_ISupportProjectiles::ourInstance, myOwner, aPlacementCount, aDirection, aReportKey);
 	if (!myBarrages.Add(barrage))
 	{
 		delete barrage;
-		delete guide;
-		return nullptr;
-	}
-	if (!myGuides.Add(guide))
-	{
-		myBarrages.SetSize(myBarrages.Count() - 1);
-		delete barrage;
-		delete guide;
 		return nullptr;
 	}
 	return barrage;
-}
-
-void PLG_Support::PrivRemoveBarrage(s32 anIndex)
-{
-	delete myBarrages[anIndex];
-	delete myGuides[anIndex];
-	const s32 last = myBarrages.Count() - 1;
-	myBarrages[anIndex] = myBarrages[last];
-	myGuides[anIndex] = myGuides[last];
-	(void)myBarrages.SetSize(last);
-	(void)myGuides.SetSize(last);
 }
 
 void PLG_Support::PrivDeleteBarragesFrom(s32 aFirst)
@@ -89,9 +65,7 @@ void PLG_Support::PrivDeleteBarragesFrom(s32 aFirst)
 	for (s32 i = myBarrages.Count() - 1; i >= aFirst && i >= 0; --i)
 	{
 		delete myBarrages[i];
-		delete myGuides[i];
 		myBarrages.RemoveAtIndex(i);
-		myGuides.RemoveAtIndex(i);
 	}
 }
 
@@ -270,7 +244,9 @@ void PLG_Support::CancelBarrage(const char* aScriptName)
 	{
 		if (std::strcmp(myBarrages[i]->GetTrackingName(), aScriptName) != 0)
 			continue;
-		PrivRemoveBarrage(i);
+		delete myBarrages[i];
+		myBarrages[i] = myBarrages[myBarrages.Count() - 1];
+		myBarrages.SetSize(myBarrages.Count() - 1);
 		return;
 	}
 }

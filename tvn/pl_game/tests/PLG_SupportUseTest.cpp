@@ -16,7 +16,6 @@
 #include "PLG_RecordingStatsTracking.h"
 #include "PLG_Support.h"
 #include "PLG_SupportBarrage.h"
-#include "PLG_SupportGuide.h"
 #include "QC_Hash.h"
 #include "QC_ImageFactory.h"
 #include "QC_Random.h"
@@ -337,14 +336,12 @@ SupportWeapon guidedSalvo
 
 	PLG_Player* owner = myGame->GetPlayers().GetSlot(0);
 	{
-		PLG_SupportGuide guide(*salvo, owner, myTarget, QC_Vector3f(0.0f, 0.0f, 2.0f), 1, &myGame->GetProjectiles());
-		PLG_SupportBarrage barrage(*salvo, 0, myTarget, salvo->GetNameHash(), nullptr, &guide, owner, 1, myDirection, -1);
+		PLG_SupportBarrage barrage(*salvo, 0, myTarget, salvo->GetNameHash(), nullptr, &myGame->GetProjectiles(), owner, 1, myDirection, -1);
 		s32 steps = 0;
 		bool goingFlag = true;
 		while (goingFlag && steps < 40)
 		{
 			QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + 0.25f;
-			guide.Update();
 			goingFlag = barrage.Update();
 			++steps;
 		}
@@ -379,39 +376,6 @@ SupportWeapon guidedSalvo
 	std::sort(targets.begin(), targets.end());
 	EXPECT_EQ(targets, (std::vector<u32>{ near->GetUnitId(), other->GetUnitId() }));
 	Ice::Delete(root);
-}
-
-TEST_F(PLG_SupportUseTest, ASavedBarrageWithoutAValidTargetIsRefused)
-{
-	StartMatch(0.0f);
-	const f32 nan = std::numeric_limits<f32>::quiet_NaN();
-	const f32 inf = std::numeric_limits<f32>::infinity();
-	struct Case
-	{
-		const char* myName;
-		f32 myTargetX;
-		f32 myMarkerTime;
-		bool myTakenFlag;
-	};
-	const Case cases[] = {
-		{ "a target", 310.0f, 0.5f, true },
-		{ "no number for the target", nan, 0.5f, false },
-		{ "an endless marker time", 310.0f, inf, false },
-	};
-	for (const Case& c : cases)
-	{
-		PLCO_PersistentDynamicMember member("PLG_SupportBarrage", 900);
-		member.AddIntParameter("name", s32(myBarrage));
-		member.AddFloatParameter("targetX", c.myTargetX);
-		member.AddFloatParameter("targetY", 0.0f);
-		member.AddFloatParameter("targetZ", 20.0f);
-		member.AddFloatParameter("directionZ", 1.0f);
-		member.AddFloatParameter("markerTime", c.myMarkerTime);
-		const s32 before = Support().GetBarrages().Count();
-		EXPECT_EQ(Support().CreateDynamicMember(member), c.myTakenFlag) << c.myName;
-		EXPECT_EQ(Support().GetBarrages().Count(), before + (c.myTakenFlag ? 1 : 0)) << c.myName;
-	}
-	EXPECT_EQ(myLog.CountContaining("has no valid target"), 2);
 }
 
 TEST_F(PLG_SupportUseTest, ABarrageInFlightSavedAndLoadedGoesOnAsInTheRunThatNeverStopped)
