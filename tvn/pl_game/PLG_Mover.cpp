@@ -82,8 +82,13 @@ PLG_Mover::PLG_Mover(PLG_Unit& aUnit, u32 anInstanceId, const Ice* aBlock)
 	if (!myHandler->IsUsable())
 		return;
 	PLG_AbstractUnitMover& mover = *myHandler->GetUnitMover();
-	mover.SetHeading(aUnit.GetBodyHeading());
-	mover.SetLookHeading(aUnit.myLookHeading);
+	// A loaded mover and its loaded unit keep their own saved headings: the
+	// unit's look is the weapon's aim, set after the mover's last push.
+	if (!PLCO_PersistenceManager::IsLoading())
+	{
+		mover.SetHeading(aUnit.GetBodyHeading());
+		mover.SetLookHeading(aUnit.myLookHeading);
+	}
 	myPredictedA = new PLG_PredictedMovementHandler(3 * n + 1, *myHandler, aBlock);
 	myPredictedB = new PLG_PredictedMovementHandler(3 * n + 2, *myHandler, aBlock);
 	myPredictedState.myPosition = *aUnit.GetPosition();
@@ -98,9 +103,11 @@ PLG_Mover::PLG_Mover(PLG_Unit& aUnit, u32 anInstanceId, const Ice* aBlock)
 	AddTimeMember("myAvoidanceReleaseTime", &myAvoidanceReleaseTime);
 	LoadMembers();
 	myHandler->GetPathHandler()->SetFollower(this);
-	PushStateToUnit();
 	if (!PLCO_PersistenceManager::IsLoading())
+	{
+		PushStateToUnit();
 		PrivRefreshPredictions();
+	}
 }
 
 PLG_Mover::~PLG_Mover()

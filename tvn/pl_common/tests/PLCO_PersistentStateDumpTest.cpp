@@ -56,6 +56,14 @@ namespace
 	class PLCO_PersistentStateDumpTest : public PLCO_PersistenceTest::Fixture
 	{
 	protected:
+		// The crates leave before their type list is shut down; left to the
+		// fixture's destructor, the next test met the last one's crates.
+		void TearDown() override
+		{
+			myFirst.reset();
+			mySecond.reset();
+			PLCO_PersistenceTest::Fixture::TearDown();
+		}
 		void MakeCrates()
 		{
 			myFirst = std::make_unique<DumpedCrate>(3);
