@@ -194,6 +194,13 @@ TEST_F(TVNG_LOSAreaListTest, SavedAreasComeBackWithTheirIdsAndEndsAndRevealAfter
 	myGame.reset();
 	ASSERT_TRUE(StartLoadFromFile(path)) << myLog.Joined();
 	ASSERT_NE(MakeGame(false), nullptr) << myLog.Joined();
+	// The players come back before the load ends: the enemy's owner is one.
+	myLinePlayers.clear();
+	for (u8 slot : { u8(1), u8(2) })
+	{
+		myLinePlayers.push_back(std::make_unique<PLG_RecordingPlayer>(myMission.GetPlayerTable(), slot, myTeams, -1.0f));
+		ASSERT_TRUE(myGame->AddPlayer(myLinePlayers.back().get()));
+	}
 	ASSERT_TRUE(PLCO_PersistenceManager::FinishLoad()) << myLog.Joined();
 	ASSERT_EQ(Sight().GetAreas().Count(), 2);
 	for (s32 i = 0; i < 2; ++i)
@@ -248,23 +255,26 @@ TEST_F(TVNG_LOSAreaListTest, ABadSavedAreaIsDroppedWithAnError)
 		{ "time left negative", "timeLeft", "-1" },
 		{ "time left infinite", "timeLeft", "inf" },
 	};
-	const auto member = [](const char* aParameter, const char* aValue, const char* aKind) {
-		PLCO_PersistentDynamicMember saved("TVNG_LOSAreaList::myAreas", 1);
+	const auto fill = [](PLCO_PersistentDynamicMember& aSaved, const char* aParameter, const char* aValue, const char* aKind) {
 		const std::pair<const char*, const char*> values[] = { { "id", "4" }, { "kind", aKind }, { "team", "1" }, { "x", "10" },
 			{ "z", "20" }, { "radius", "5" }, { "width", "3" }, { "length", "6" }, { "angle", "0.5" }, { "timeLeft", "2" } };
 		for (const auto& [name, value] : values)
 		{
 			const char* text = std::strcmp(name, aParameter) == 0 ? aValue : value;
 			if (text)
-				saved.AddStringParameter(name, text);
+				aSaved.AddStringParameter(name, text);
 		}
-		return saved;
+	};
+	const auto offer = [&](const char* aParameter, const char* aValue, const char* aKind) {
+		PLCO_PersistentDynamicMember saved("TVNG_LOSAreaList::myAreas", 1);
+		fill(saved, aParameter, aValue, aKind);
+		return Sight().CreateDynamicMember(saved);
 	};
 	for (const Case& c : cases)
 	{
 		SCOPED_TRACE(c.myName);
 		myLog.Clear();
-		EXPECT_TRUE(Sight().CreateDynamicMember(member(c.myParameter, c.myValue, "1")));
+		EXPECT_TRUE(offer(c.myParameter, c.myValue, "1"));
 		EXPECT_TRUE(myLog.Contains("saved line-of-sight area 1 is not whole")) << myLog.Joined();
 		EXPECT_EQ(Sight().GetAreas().Count(), 0);
 	}
@@ -277,13 +287,13 @@ TEST_F(TVNG_LOSAreaListTest, ABadSavedAreaIsDroppedWithAnError)
 	for (const Case& c : rectangleCases)
 	{
 		SCOPED_TRACE(c.myName);
-		EXPECT_TRUE(Sight().CreateDynamicMember(member(c.myParameter, c.myValue, "2")));
+		EXPECT_TRUE(offer(c.myParameter, c.myValue, "2"));
 		EXPECT_EQ(Sight().GetAreas().Count(), 0);
 	}
 	// A whole one is taken; a second of the same id is not.
-	EXPECT_TRUE(Sight().CreateDynamicMember(member("", nullptr, "2")));
+	EXPECT_TRUE(offer("", nullptr, "2"));
 	EXPECT_EQ(Sight().GetAreas().Count(), 1);
-	EXPECT_TRUE(Sight().CreateDynamicMember(member("", nullptr, "1")));
+	EXPECT_TRUE(offer("", nullptr, "1"));
 	EXPECT_TRUE(myLog.Contains("has the id 4 of another")) << myLog.Joined();
 	ASSERT_EQ(Sight().GetAreas().Count(), 1);
 	EXPECT_EQ(Sight().GetAreas()[0].myKind, TVNG_LOSAreaList::KIND_RECTANGLE);
