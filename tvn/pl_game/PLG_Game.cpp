@@ -259,6 +259,9 @@ bool PLG_Game::Init()
 	TVNO_StateManager::GetInstance()->SetTeamIds(teams ? teams->GetTeam1Id() : 1, teams ? teams->GetTeam2Id() : 2);
 	if (!myPlayers.CreateScriptPlayerRecord())
 		return false;
+	// A save's line-of-sight areas with the players that own the list.
+	if (!myPlayers.GetLOSAreas().Load())
+		return false;
 	if (!myUnits.LoadMembers())
 		return false;
 	delete myAvoidance;

@@ -25,6 +25,7 @@
 #include "TVNO_StatsManager.h"
 #include "TVNO_SupportManager.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 
@@ -124,6 +125,8 @@ PLG_SupportBarrage::PLG_SupportBarrage(const PLCO_SupportThing& aSupport, u32 an
 	AddMemoryMember("myActivatedFlag", &myActivatedFlag);
 	AddMemoryMember("myOpponentsToldFlag", &myOpponentsToldFlag);
 	AddMemoryMember("myMarkerSentFlag", &myMarkerSentFlag);
+	AddMemoryMember("myLOSAreaDoneFlag", &myLOSAreaDoneFlag);
+	AddMemoryMember("myLOSArea", &myLOSArea);
 	(void)myUsedTargets.Init(5, 5);
 	(void)LoadMembers();
 }
@@ -146,20 +149,67 @@ s32 PLG_SupportBarrage::PrivOwnerTeam() const
 bool PLG_SupportBarrage::Update()
 {
 	const f32 now = QI_Time::ourCurrentTime;
+	if (!myLOSAreaDoneFlag && now >= myInitTime + mySupport.GetLineOfSightInitialDelay())
+		PrivPlaceLOSArea();
 	if (!myMarkerSentFlag && now >= myInitTime + mySupport.GetMarkerTimeDelay())
 		PrivSendMarker();
 	if (now < myStartTime)
 		return true;
-	if (!myActivatedFlag && !PrivActivate(now))
+	if (!PrivUpdateShells(now))
+	{
+		// A failed barrage leaves no area open for good.
+		PrivEndLOSArea(now, 0.0f);
 		return false;
-	if (!myOpponentsToldFlag && now > myTimeOfActivation - mySupport.GetTimeVisibleForOpponents())
+	}
+	if (myNumberOfProjectilesLeft > 0 || !myLOSAreaDoneFlag)
+		return true;
+	PrivEndLOSArea(now, mySupport.GetLineOfSightTimeToDie());
+	return false;
+}
+
+bool PLG_SupportBarrage::PrivUpdateShells(f32 aNow)
+{
+	if (!myActivatedFlag && !PrivActivate(aNow))
+		return false;
+	if (!myOpponentsToldFlag && aNow > myTimeOfActivation - mySupport.GetTimeVisibleForOpponents())
 	{
 		myOpponentsToldFlag = 1;
-		PrivTellOpponents(now - myStartTime);
+		PrivTellOpponents(aNow - myStartTime);
 	}
-	if (now >= myTimeOfActivation && myNumberOfProjectilesLeft > 0 && now > myTimeOfNextProjectile && !PrivFireShell(now))
-		return false;
-	return myNumberOfProjectilesLeft > 0;
+	return !(aNow >= myTimeOfActivation && myNumberOfProjectilesLeft > 0 && aNow > myTimeOfNextProjectile && !PrivFireShell(aNow));
+}
+
+void PLG_SupportBarrage::PrivPlaceLOSArea()
+{
+	myLOSAreaDoneFlag = 1;
+	PLG_PlayerContainer* players = locPlayers();
+	if (!players)
+		return;
+	TVNG_LOSAreaList& areas = players->GetLOSAreas();
+	const QC_Vector3f target(myTargetPos[0], myTargetPos[1], myTargetPos[2]);
+	switch (mySupport.GetLineOfSightKind())
+	{
+	case PLCO_SupportThing::LOS_CIRCLE:
+		myLOSArea = areas.AddLOSCircle(target, mySupport.GetLineOfSightCircleRadius(), PrivOwnerTeam());
+		break;
+	case PLCO_SupportThing::LOS_RECTANGLE:
+		myLOSArea = areas.AddLOSRectangle(target, mySupport.GetLineOfSightRectWidth(), mySupport.GetLineOfSightRectHeight(),
+			-locWrap(locHeading(myDirection)), PrivOwnerTeam());
+		break;
+	default:
+		break;
+	}
+}
+
+void PLG_SupportBarrage::PrivEndLOSArea(f32 aNow, f32 aTimeToLive)
+{
+	PLG_PlayerContainer* players = locPlayers();
+	if (myLOSArea < 0 || !players)
+		return;
+	// An end at clock 0 would read as "never ends".
+	const f32 end = aNow + aTimeToLive;
+	(void)players->GetLOSAreas().SetLOSAreaTimeToDie(myLOSArea, end > 0.0f ? end : FLT_MIN);
+	myLOSArea = -1;
 }
 
 bool PLG_SupportBarrage::PrivActivate(f32 aNow)

@@ -12,7 +12,12 @@
 // scattered by up to "myDeviationRadius" in x and z.
 //
 // The support marker goes to the marker manager "myMarkerTimeDelay" after
-// creation. A homing weapon's shell flies at a unit of another team within
+// creation; the weapon's line-of-sight area ("myLineOfSight": a circle of
+// "myCircleRadius" or a rectangle "myRectWidth" by "myRectHeight" reaching
+// from the target along the attack direction) opens for the owner's team
+// "myInitialDelay" after creation. Once the shells are spent and the area
+// was placed the barrage ends, and the area then lasts "myTimeToDie" more
+// seconds; a barrage that fails ends its area the same way. A homing weapon's shell flies at a unit of another team within
 // "myDeviationRadius" of the target that no shell of the barrage chose
 // before (and that the weapon may target); without one the shell is spent
 // unfired. A bridge repairer ("myIsBridgeRepairerFlag") fires nothing of
@@ -24,7 +29,8 @@
 // Owned by the owner's PLG_Support, which updates it each step and deletes
 // it once Update answers false. Persistent: the target, the direction and
 // area, the shells left and the times, and also the progress flags, the
-// start time and the report key, so that a loaded barrage goes on as the
+// start time, the report key and the line-of-sight area's id (the saved
+// area list keeps the area itself), so that a loaded barrage goes on as the
 // saved one would have; the units its homing shells chose are dynamic
 // members "usedTarget" (key 1..n, "id"). Times are game seconds of the frame clock. Main
 // thread only.
@@ -89,6 +95,11 @@ private:
 	[[nodiscard]] bool PrivActivate(f32 aNow);
 	[[nodiscard]] bool PrivRepairBridge();
 	void PrivSendMarker();
+	void PrivPlaceLOSArea();
+	// The placed line-of-sight area ends aTimeToLive after aNow.
+	void PrivEndLOSArea(f32 aNow, f32 aTimeToLive);
+	// Update's steps after the marker and the line-of-sight area.
+	[[nodiscard]] bool PrivUpdateShells(f32 aNow);
 	// A homing shell's target unit (recorded as used), or null.
 	const PLG_Unit* PrivChooseHomingTarget();
 	void PrivTellOpponents(f32 anElapsed);
@@ -115,6 +126,9 @@ private:
 	u8 myActivatedFlag = 0;
 	u8 myOpponentsToldFlag = 0;
 	u8 myMarkerSentFlag = 0;
+	u8 myLOSAreaDoneFlag = 0;
+	// The id of the placed line-of-sight area; -1 none.
+	s32 myLOSArea = -1;
 	// Unit ids (in 32-bit entries) the homing shells chose.
 	QC_GrowingArray<u32> myUsedTargets;
 };

@@ -1,19 +1,34 @@
 #include "TVNG_LOSAreaList.h"
 
 #include "PLCO_IPlayer.h"
+#include "PLCO_PersistenceStream.h"
+#include "PLCO_PersistentDynamicMember.h"
 #include "PLG_GameStatics.h"
 #include "PLG_PlayerContainer.h"
 #include "PLG_Seer.h"
 #include "PLG_Unit.h"
 #include "PLG_UnitContainer.h"
 #include "PLG_UnitRelations.h"
+#include "QC_Debug.h"
 #include "QI_Time.h"
 
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace
 {
+	const char* const locAreaMember = "TVNG_LOSAreaList::myAreas";
+	constexpr u32 locListId = 1;
+	// The bounds of a saved area; far beyond any map, size or script's
+	// angle, so only a broken save meets them.
+	constexpr f32 locMaxCoordinate = 1.0e6f;
+	constexpr f32 locMaxSize = 1.0e5f;
+	constexpr f32 locMaxAngle = 1.0e4f;
+	constexpr f32 locMaxTimeLeft = 1.0e7f;
+	constexpr s32 locMaxTeam = 0xFFFF;
+
 	// The half-second step a game time lies in: the step of time t is the
 	// number of whole intervals strictly before t, so a frame exactly on a
 	// multiple still belongs to the step before it.
@@ -47,12 +62,14 @@ f32 TVNG_LOSAreaList::Area::GetReach() const
 }
 
 TVNG_LOSAreaList::TVNG_LOSAreaList(PLG_PlayerContainer& aPlayers)
-	: myPlayers(aPlayers)
+	: PLCO_Persistent<TVNG_LOSAreaList>(locListId)
+	, myPlayers(aPlayers)
 	, myNextId(0)
 	, myRebuildCount(0)
 {
 	myAreas.Init(10, 5);
 	myScratch.Init(20, 10);
+	(void)AddMemoryMember("myNextId", &myNextId);
 }
 
 TVNG_LOSAreaList::~TVNG_LOSAreaList() = default;
@@ -245,4 +262,99 @@ bool TVNG_LOSAreaList::IsSeenByTeam(s32 aTeam, u16 aUnitId) const
 {
 	const PLCO_BitArray* set = GetTeamSet(PLG_GameStatics::SideOfTeam(aTeam));
 	return set && aUnitId < PLG_UnitContainer::MAX_UNITS && set->IsBitSet(aUnitId);
+}
+
+bool TVNG_LOSAreaList::PrivHasId(s32 anId) const
+{
+	for (const Area& area : myAreas)
+	{
+		if (area.myId == anId)
+			return true;
+	}
+	return false;
+}
+
+bool TVNG_LOSAreaList::Load()
+{
+	const bool loadedFlag = LoadMembers();
+	s32 highest = -1;
+	for (const Area& area : myAreas)
+		highest = area.myId > highest ? area.myId : highest;
+	if (myNextId < 0 || myNextId <= highest)
+	{
+		QC_ERROR("TVNG_LOSAreaList: saved next area id %d is taken or negative; %d is used", myNextId, highest + 1);
+		myNextId = highest + 1;
+	}
+	return loadedFlag;
+}
+
+bool TVNG_LOSAreaList::PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump)
+{
+	const f32 now = QI_Time::ourCurrentTime;
+	u32 key = 0;
+	for (const Area& area : myAreas)
+	{
+		// An ended area only waits for the next rebuild to go, which the
+		// loaded match's first rebuild would do: it is not saved.
+		if (area.myTimeToDie != 0.0f && area.myTimeToDie <= now)
+			continue;
+		PLCO_PersistentDynamicMember* member = aLump.PersistDynamicMember(locAreaMember, ++key);
+		if (!member)
+			return false;
+		member->AddIntParameter("id", area.myId);
+		member->AddIntParameter("kind", area.myKind);
+		member->AddIntParameter("team", area.myTeam);
+		member->AddFloatParameter("x", area.myX);
+		member->AddFloatParameter("z", area.myZ);
+		member->AddFloatParameter("radius", area.myRadius);
+		member->AddFloatParameter("width", area.myWidth);
+		member->AddFloatParameter("length", area.myLength);
+		member->AddFloatParameter("angle", area.myAngle);
+		member->AddFloatParameter("timeLeft", area.myTimeToDie != 0.0f ? area.myTimeToDie - now : 0.0f);
+	}
+	return true;
+}
+
+bool TVNG_LOSAreaList::PrivIsValidSaved(const Area& anArea, f32 aTimeLeft)
+{
+	const bool placeFlag = anArea.myId >= 0 && anArea.myId < INT32_MAX && anArea.myTeam >= 0 && anArea.myTeam <= locMaxTeam &&
+		std::fabs(anArea.myX) <= locMaxCoordinate && std::fabs(anArea.myZ) <= locMaxCoordinate && aTimeLeft >= 0.0f &&
+		aTimeLeft <= locMaxTimeLeft;
+	if (anArea.myKind == KIND_CIRCLE)
+		return placeFlag && anArea.myRadius > 0.0f && anArea.myRadius <= locMaxSize;
+	return placeFlag && anArea.myKind == KIND_RECTANGLE && anArea.myWidth >= 0.0f && anArea.myWidth <= locMaxSize &&
+		anArea.myLength >= 0.0f && anArea.myLength <= locMaxSize && std::fabs(anArea.myAngle) <= locMaxAngle;
+}
+
+bool TVNG_LOSAreaList::CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember)
+{
+	if (std::strcmp(aMember.GetTypeName(), locAreaMember) != 0)
+		return PLCO_Persistent<TVNG_LOSAreaList>::CreateDynamicMember(aMember);
+	Area area;
+	f32 timeLeft = 0.0f;
+	const bool readFlag = aMember.FindIntParameter("id", area.myId) && aMember.FindIntParameter("kind", area.myKind) &&
+		aMember.FindIntParameter("team", area.myTeam) && aMember.FindFloatParameter("x", area.myX) &&
+		aMember.FindFloatParameter("z", area.myZ) && aMember.FindFloatParameter("radius", area.myRadius) &&
+		aMember.FindFloatParameter("width", area.myWidth) && aMember.FindFloatParameter("length", area.myLength) &&
+		aMember.FindFloatParameter("angle", area.myAngle) && aMember.FindFloatParameter("timeLeft", timeLeft);
+	if (!readFlag || !PrivIsValidSaved(area, timeLeft))
+	{
+		QC_ERROR("TVNG_LOSAreaList: saved line-of-sight area %u is not whole; it is dropped", aMember.GetKey());
+		return true;
+	}
+	if (PrivHasId(area.myId))
+	{
+		QC_ERROR("TVNG_LOSAreaList: saved line-of-sight area %u has the id %d of another; it is dropped", aMember.GetKey(), area.myId);
+		return true;
+	}
+	if (timeLeft != 0.0f)
+	{
+		// The end stays after the clock, as it was when saved.
+		const f32 now = QI_Time::ourCurrentTime;
+		const f32 end = now + timeLeft;
+		area.myTimeToDie = end > now ? end : std::nextafter(now, FLT_MAX);
+	}
+	if (!myAreas.Add(area))
+		QC_ERROR("TVNG_LOSAreaList: no room for saved line-of-sight area %u", aMember.GetKey());
+	return true;
 }

@@ -26,11 +26,29 @@
 // Area events: AddLOSArea and SetLOSAreaTimeToDie go to every active player
 // when the area's team is 0, else to that team's players.
 //
+// The areas are saved with the match (persistent type "TVNG_LOSAreaList",
+// id 1): the raw member "myNextId" (the id the next area gets) and one
+// dynamic member "TVNG_LOSAreaList::myAreas" per area that has not ended,
+// keyed 1, 2, ... in the list's order:
+//
+//   parameter                      meaning
+//   "id", "kind", "team"           the area's id, kind (1 or 2) and team
+//   "x", "z"                       its position (world units)
+//   "radius", "width", "length"    its sizes (world units)
+//   "angle"                        a rectangle's angle (radians)
+//   "timeLeft"                     game seconds until it ends; 0 never
+//
+// A saved area that is not whole (a value missing, not a finite number or
+// out of range, or an id already taken) is dropped with an error line; the
+// load goes on. The sets are not saved: the first rebuild after the load
+// makes them again. The game loads the list (Load) with its players.
+//
 // The player container owns the list; the unit container is handed to the
-// rebuild. Neither the sets nor the areas are saved. Main thread only.
+// rebuild. Main thread only.
 #pragma once
 
 #include "PLCO_BitArray.h"
+#include "PLCO_Persistent.h"
 #include "QC_GrowingArray.h"
 #include "QC_Types.h"
 #include "QC_Vector3.h"
@@ -39,9 +57,11 @@ class PLG_PlayerContainer;
 class PLG_Unit;
 class PLG_UnitContainer;
 
-class TVNG_LOSAreaList
+class TVNG_LOSAreaList : public PLCO_Persistent<TVNG_LOSAreaList>
 {
 public:
+	static constexpr const char* ourPersistentTypeName = "TVNG_LOSAreaList";
+
 	enum : s32
 	{
 		KIND_CIRCLE = 1,
@@ -75,7 +95,7 @@ public:
 	};
 
 	explicit TVNG_LOSAreaList(PLG_PlayerContainer& aPlayers);
-	~TVNG_LOSAreaList();
+	~TVNG_LOSAreaList() override;
 	TVNG_LOSAreaList(const TVNG_LOSAreaList&) = delete;
 	TVNG_LOSAreaList& operator=(const TVNG_LOSAreaList&) = delete;
 
@@ -114,8 +134,20 @@ public:
 	// Whether a unit counts as inside a container (riding in a transport).
 	static bool IsInsideContainer(const PLG_Unit& aUnit);
 
+	// Takes the saved areas while a load runs (LoadMembers); a saved next id
+	// that an area already holds, or that is negative, is replaced (logged)
+	// by the one after the highest id. False when the load failed.
+	bool Load();
+	[[nodiscard]] bool PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump) override;
+	// Unknown member types are passed to the base; a bad area is dropped
+	// (logged) and the load goes on.
+	[[nodiscard]] bool CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember) override;
+
 private:
 	static bool PrivIsDue(f32 aNow, f32 aFrameStep);
+	// Whether a saved area's values are whole and within their ranges.
+	static bool PrivIsValidSaved(const Area& anArea, f32 aTimeLeft);
+	bool PrivHasId(s32 anId) const;
 	s32 PrivAppend(const Area& anArea);
 	void PrivMarkAlwaysVisible(PLG_UnitContainer& aUnits);
 	void PrivMarkAreas(PLG_UnitContainer& aUnits, f32 aNow);

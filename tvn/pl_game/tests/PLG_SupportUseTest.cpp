@@ -479,3 +479,39 @@ TEST_F(PLG_SupportUseTest, APlayerWhoLeavesOrSpectatesTakesOnlyItsOwnReportsAndT
 		EXPECT_EQ(Count(*myOwner, "SupportMarkerSuccess("), 0u);
 	}
 }
+
+TEST_F(PLG_SupportUseTest, ABarrageOpensItsSightCircleForItsTeamAndTheCircleEndsAfterTheLastShell)
+{
+	StartMatch(1000.0f);
+	ASSERT_TRUE(Support().Use(myBarrage, myTarget, myDirection)) << myLog.Joined();
+	const TVNG_LOSAreaList& areas = myGame->GetPlayers().GetLOSAreas();
+	const auto circle = [&areas]() -> const TVNG_LOSAreaList::Area* {
+		for (const TVNG_LOSAreaList::Area& area : areas.GetAreas())
+		{
+			if (area.myKind == TVNG_LOSAreaList::KIND_CIRCLE)
+				return &area;
+		}
+		return nullptr;
+	};
+	f32 endedAt = -1.0f;
+	for (s32 i = 0; i < 400 && endedAt < 0.0f; ++i)
+	{
+		ASSERT_EQ(Step(), 0) << myLog.Joined();
+		const TVNG_LOSAreaList::Area* placed = circle();
+		if (!placed || placed->myTimeToDie == 0.0f)
+			continue;
+		endedAt = QI_Time::ourCurrentTime;
+		EXPECT_EQ(placed->myX, myTarget.x);
+		EXPECT_EQ(placed->myZ, myTarget.z);
+		EXPECT_EQ(placed->myRadius, 30.0f);
+		EXPECT_EQ(placed->myTeam, 1);
+		EXPECT_FLOAT_EQ(placed->myTimeToDie, endedAt + 8.0f);
+	}
+	ASSERT_GT(endedAt, 0.0f) << "the barrage's circle was never given its end";
+	EXPECT_GE(Count(*myOwner, "] AddLOSArea("), 1u);
+	EXPECT_EQ(Count(*myEnemy, "] AddLOSArea("), 0u);
+	EXPECT_GE(Count(*myOwner, "] SetLOSAreaTimeToDie("), 1u);
+	while (QI_Time::ourCurrentTime < endedAt + 9.0f)
+		ASSERT_EQ(Step(), 0);
+	EXPECT_EQ(circle(), nullptr);
+}

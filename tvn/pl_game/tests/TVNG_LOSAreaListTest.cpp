@@ -1,6 +1,9 @@
 // The teams' visibility sets: the half-second rebuild, the always-visible
-// units and the line-of-sight areas, on the harbor's unit types.
+// units and the line-of-sight areas, on the harbor's unit types; how a save
+// keeps the areas and refuses bad ones.
 #include "PLG_GameTestSupport.h"
+#include "PLCO_PersistenceManager.h"
+#include "PLCO_PersistentDynamicMember.h"
 #include "PLG_PlacedUnits.h"
 #include "PLG_Unit.h"
 #include "PLG_UnitContainer.h"
@@ -8,6 +11,8 @@
 #include "TVNG_LOSAreaList.h"
 
 #include <cmath>
+#include <cstring>
+#include <utility>
 
 namespace
 {
@@ -168,4 +173,129 @@ TEST_F(TVNG_LOSAreaListTest, AnAreaRevealsToItsTeamOnlyAndARemovedAreaLastsUntil
 	Rebuild();
 	EXPECT_TRUE(Sight().IsSeenByTeam(1, enemy->GetUnitId()));
 	EXPECT_FALSE(Sight().IsSeenByTeam(1, passenger->GetUnitId()));
+}
+
+TEST_F(TVNG_LOSAreaListTest, SavedAreasComeBackWithTheirIdsAndEndsAndRevealAfterTheLoad)
+{
+	PLG_Unit* enemy = Spawn(2, 1000.0f, 1000.0f);
+	ASSERT_NE(enemy, nullptr);
+	const u16 enemyId = enemy->GetUnitId();
+	QI_Time::ourCurrentTime = 5.0f;
+	const s32 circle = Sight().AddLOSCircle(QC_Vector3f(1000.0f, 0.0f, 1000.0f), 30.0f, 1);
+	const s32 rectangle = Sight().AddLOSRectangle(QC_Vector3f(400.0f, 0.0f, 380.0f), 10.0f, 50.0f, 0.25f, 0);
+	ASSERT_TRUE(Sight().SetLOSAreaTimeToDie(rectangle, 20.0f));
+	// Ended before the save: not saved, and its id is not given again.
+	const s32 removed = Sight().AddLOSCircle(QC_Vector3f(10.0f, 0.0f, 10.0f), 5.0f, 0);
+	ASSERT_TRUE(Sight().RemoveLOSArea(removed));
+	const QC_GrowingArray<TVNG_LOSAreaList::Area> saved = Sight().GetAreas();
+	const std::string path = SaveToFile();
+	ASSERT_FALSE(path.empty()) << myLog.Joined();
+
+	myGame.reset();
+	ASSERT_TRUE(StartLoadFromFile(path)) << myLog.Joined();
+	ASSERT_NE(MakeGame(false), nullptr) << myLog.Joined();
+	// The players come back before the load ends: the enemy's owner is one.
+	myLinePlayers.clear();
+	for (u8 slot : { u8(1), u8(2) })
+	{
+		myLinePlayers.push_back(std::make_unique<PLG_RecordingPlayer>(myMission.GetPlayerTable(), slot, myTeams, -1.0f));
+		ASSERT_TRUE(myGame->AddPlayer(myLinePlayers.back().get()));
+	}
+	ASSERT_TRUE(PLCO_PersistenceManager::FinishLoad()) << myLog.Joined();
+	ASSERT_EQ(Sight().GetAreas().Count(), 2);
+	for (s32 i = 0; i < 2; ++i)
+	{
+		const TVNG_LOSAreaList::Area& before = saved[i];
+		const TVNG_LOSAreaList::Area& after = Sight().GetAreas()[i];
+		EXPECT_EQ(after.myId, before.myId);
+		EXPECT_EQ(after.myKind, before.myKind);
+		EXPECT_EQ(after.myTeam, before.myTeam);
+		EXPECT_EQ(after.myX, before.myX);
+		EXPECT_EQ(after.myZ, before.myZ);
+		EXPECT_EQ(after.myRadius, before.myRadius);
+		EXPECT_EQ(after.myWidth, before.myWidth);
+		EXPECT_EQ(after.myLength, before.myLength);
+		EXPECT_EQ(after.myAngle, before.myAngle);
+		EXPECT_EQ(after.myTimeToDie, before.myTimeToDie);
+	}
+	EXPECT_EQ(Sight().GetAreas()[0].myId, circle);
+	EXPECT_EQ(Sight().AddLOSCircle(QC_Vector3f(0.0f, 0.0f, 0.0f), 1.0f, 0), removed + 1);
+
+	// The loaded circle reveals the loaded enemy to team 1; the rectangle
+	// ends at its saved time.
+	ASSERT_NE(myGame->GetUnits().GetUnit(enemyId), nullptr);
+	Rebuild();
+	EXPECT_TRUE(Sight().IsSeenByTeam(1, enemyId));
+	QI_Time::ourCurrentTime = 20.0f;
+	Rebuild();
+	EXPECT_EQ(Sight().GetAreas().Count(), 2);
+	EXPECT_EQ(Sight().GetAreas()[1].myId, removed + 1);
+}
+
+TEST_F(TVNG_LOSAreaListTest, ABadSavedAreaIsDroppedWithAnError)
+{
+	struct Case
+	{
+		const char* myName;
+		const char* myParameter;
+		const char* myValue;
+	};
+	const Case cases[] = {
+		{ "id missing", "id", nullptr },
+		{ "id negative", "id", "-1" },
+		{ "id not a number", "id", "seven" },
+		{ "unknown kind", "kind", "3" },
+		{ "team negative", "team", "-2" },
+		{ "x not a number", "x", "nan" },
+		{ "z infinite", "z", "inf" },
+		{ "x far off any map", "x", "1e9" },
+		{ "circle without radius", "radius", "0" },
+		{ "radius negative", "radius", "-4" },
+		{ "radius huge", "radius", "3e38" },
+		{ "time left negative", "timeLeft", "-1" },
+		{ "time left infinite", "timeLeft", "inf" },
+	};
+	const auto fill = [](PLCO_PersistentDynamicMember& aSaved, const char* aParameter, const char* aValue, const char* aKind) {
+		const std::pair<const char*, const char*> values[] = { { "id", "4" }, { "kind", aKind }, { "team", "1" }, { "x", "10" },
+			{ "z", "20" }, { "radius", "5" }, { "width", "3" }, { "length", "6" }, { "angle", "0.5" }, { "timeLeft", "2" } };
+		for (const auto& [name, value] : values)
+		{
+			const char* text = std::strcmp(name, aParameter) == 0 ? aValue : value;
+			if (text)
+				aSaved.AddStringParameter(name, text);
+		}
+	};
+	const auto offer = [&](const char* aParameter, const char* aValue, const char* aKind) {
+		PLCO_PersistentDynamicMember saved("TVNG_LOSAreaList::myAreas", 1);
+		fill(saved, aParameter, aValue, aKind);
+		return Sight().CreateDynamicMember(saved);
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.myName);
+		myLog.Clear();
+		EXPECT_TRUE(offer(c.myParameter, c.myValue, "1"));
+		EXPECT_TRUE(myLog.Contains("saved line-of-sight area 1 is not whole")) << myLog.Joined();
+		EXPECT_EQ(Sight().GetAreas().Count(), 0);
+	}
+	// A rectangle's own sizes and angle.
+	const Case rectangleCases[] = {
+		{ "width negative", "width", "-1" },
+		{ "length huge", "length", "1e30" },
+		{ "angle huge", "angle", "1e20" },
+	};
+	for (const Case& c : rectangleCases)
+	{
+		SCOPED_TRACE(c.myName);
+		EXPECT_TRUE(offer(c.myParameter, c.myValue, "2"));
+		EXPECT_EQ(Sight().GetAreas().Count(), 0);
+	}
+	// A whole one is taken; a second of the same id is not.
+	EXPECT_TRUE(offer("", nullptr, "2"));
+	EXPECT_EQ(Sight().GetAreas().Count(), 1);
+	EXPECT_TRUE(offer("", nullptr, "1"));
+	EXPECT_TRUE(myLog.Contains("has the id 4 of another")) << myLog.Joined();
+	ASSERT_EQ(Sight().GetAreas().Count(), 1);
+	EXPECT_EQ(Sight().GetAreas()[0].myKind, TVNG_LOSAreaList::KIND_RECTANGLE);
+	EXPECT_EQ(Sight().GetAreas()[0].myTimeToDie, QI_Time::ourCurrentTime + 2.0f);
 }
