@@ -36,8 +36,8 @@ namespace
 
 	// The demo mission with its prop types replaced by the given ones (the
 	// harbor places bollard, pier, warehouse and, in its cinematics,
-	// lighthouse), loaded. The harbor's gatehouses, fence, crate and post
-	// keep a plain type of their own.
+	// lighthouse), loaded. The harbor's gatehouses, fence, crate, post and
+	// road bridge keep a plain type of their own.
 	class EditedHarbor
 	{
 	public:
@@ -48,7 +48,8 @@ namespace
 				+ PropType("PropType", "harbormasterOffice", "\t\tmyTemplate TEMPLATE_SMALL\n")
 				+ PropType("PropType", "fishMarket", "\t\tmyTemplate TEMPLATE_SMALL\n")
 				+ PropType("PropType", "cargoCrate", "\t\tmyTemplate TEMPLATE_SMALL\n")
-				+ PropType("PropType", "mooringPost", "\t\tmyTemplate TEMPLATE_SMALL\n");
+				+ PropType("PropType", "mooringPost", "\t\tmyTemplate TEMPLATE_SMALL\n")
+				+ PropType("PropType", "roadBridge", "\t\tmyTemplate TEMPLATE_SMALL\n");
 			PLCO_DataFolder::Write("types/testprops.zadiv", locTestTypes);
 			PLCO_DataFolder::Write("proptypes.zadiv",
 				"INCLUDE types/testprops.zadiv\nTestPropTypeList myPropTypes\n{\n" + someTypes + roadProps + "}\n");
@@ -79,9 +80,10 @@ TEST(TVNO_PropTypeSetTest, TheDemoHarborsPropsAndBuildingsGetTheirTypesAndTempla
 	ASSERT_NE(buildings, nullptr) << testing::PrintToString(log.Lines());
 
 	// The crane comes in through the pier's repair link; the warehouse is a
-	// building only; the gatehouse, the fence, the cargo crate and the
-	// mooring post are props.
-	EXPECT_EQ(props->GetCount(), 8);
+	// building only; the gatehouse, the fence, the cargo crate, the
+	// mooring post and the road bridge (with its repaired form, through its
+	// repair link) are props.
+	EXPECT_EQ(props->GetCount(), 10);
 	struct Case
 	{
 		const char* myName;
