@@ -53,6 +53,9 @@
 //     --server-script-file F  as --server-script, with the server script
 //                    F of the installed content (a path below the data
 //                    folder) in place of the mission's
+//     --fresh-interpreter  each load finds the script interpreter shut
+//                    down and started anew, as a new process does: nothing
+//                    of the saved match's scripts is left in it
 //     --winlog       the game's "winlog" switch: the end of the match is
 //                    added to WinLog.txt in the user's folder
 //     --events F     every line the run prints (the event stream) goes to
@@ -222,6 +225,7 @@ namespace
 		std::string myModeClass = "GameMode";
 		bool myServerScriptFlag = false;
 		std::string myServerScriptFile;
+		bool myFreshInterpreterFlag = false;
 		bool myWinLogFlag = false;
 		std::string myEventsFile;
 	};
@@ -375,6 +379,8 @@ namespace
 				anOptions.myServerScriptFlag = true;
 				anOptions.myServerScriptFile = someArguments[++i];
 			}
+			else if (argument == "--fresh-interpreter")
+				anOptions.myFreshInterpreterFlag = true;
 			else if (argument == "--winlog")
 				anOptions.myWinLogFlag = true;
 			else if (argument == "--events" && valueFlag)
@@ -711,9 +717,7 @@ namespace
 				std::fprintf(stderr, "matchsim: the data directory, the player roles or the support weapons did not load\n");
 				return false;
 			}
-			if (!myOptions.myModeScript.empty() && !PrivStartModeScript())
-				return false;
-			if (myOptions.myServerScriptFlag && !PrivStartInterpreter("./"))
+			if (!PrivStartScripts())
 				return false;
 			if (myOptions.myWinLogFlag && !QC_CommandLine::Parse("matchsim -winlog"))
 				return false;
@@ -841,6 +845,8 @@ namespace
 				const std::string className = myOptions.myModeClass;
 				setup.myGameModeMaker = [module, className](const Ice*) -> TVNG_GameMode* { return new TVNG_PythonGameMode(nullptr, module.c_str(), className.c_str()); };
 			}
+			if (myOptions.myServerScriptFlag)
+				setup.myScriptHostStarter = [this] { return PrivStartScriptHost(); };
 			myMatch->myGame.reset(PLG_Game::Create(setup));
 			if (!myMatch->myGame || !myMatch->myGame->CreateGameMode())
 			{
@@ -848,20 +854,23 @@ namespace
 				return false;
 			}
 			myMatch->myGame->myHostedFlag = !myOptions.mySinglePlayerFlag;
-			if (myOptions.myServerScriptFlag)
+			// A loading game has started it already.
+			return myMatch->myGame->StartScriptHost();
+		}
+
+		// The mission's scripts, as the content names them (the generated
+		// one is optional), through the server script host.
+		bool PrivStartScriptHost()
+		{
+			std::string serverScript = myMatch->myMission.GetPythonServerScript() ? myMatch->myMission.GetPythonServerScript() : "";
+			if (!myOptions.myServerScriptFile.empty())
+				serverScript = myOptions.myServerScriptFile;
+			const char* autogen = myMatch->myMission.GetPythonServerAutogenScript();
+			myMatch->myScriptHost.reset(TVNG_PythonServer::Create(serverScript.c_str(), autogen));
+			if (!myMatch->myScriptHost)
 			{
-				// The mission's scripts, as the content names them; the
-				// generated one is optional.
-				std::string serverScript = myMatch->myMission.GetPythonServerScript() ? myMatch->myMission.GetPythonServerScript() : "";
-				if (!myOptions.myServerScriptFile.empty())
-					serverScript = myOptions.myServerScriptFile;
-				const char* autogen = myMatch->myMission.GetPythonServerAutogenScript();
-				myMatch->myScriptHost.reset(TVNG_PythonServer::Create(serverScript.c_str(), autogen));
-				if (!myMatch->myScriptHost)
-				{
-					std::fprintf(stderr, "matchsim: the mission's server script did not start\n");
-					return false;
-				}
+				std::fprintf(stderr, "matchsim: the mission's server script did not start\n");
+				return false;
 			}
 			return true;
 		}
@@ -894,6 +903,12 @@ namespace
 				}
 			}
 			myMatch.reset();
+			if (myOptions.myFreshInterpreterFlag && (!myOptions.myModeScript.empty() || myOptions.myServerScriptFlag))
+			{
+				TVNO_PythonC::Shutdown();
+				if (!PrivStartScripts())
+					return false;
+			}
 			// The loaded match runs on the frame clock of the save.
 			QI_Time::ourCurrentTime = static_cast<f32>(static_cast<f64>(aStep) * myOptions.myStep);
 			{
@@ -939,6 +954,15 @@ namespace
 			for (const std::string& difference : differences)
 				std::fprintf(stderr, "matchsim: saved / loaded differ: %s\n", difference.c_str());
 			return differences.empty();
+		}
+
+		// The interpreter for the mode script or the server script, when
+		// the match has one.
+		bool PrivStartScripts()
+		{
+			if (!myOptions.myModeScript.empty() && !PrivStartModeScript())
+				return false;
+			return !myOptions.myServerScriptFlag || PrivStartInterpreter("./");
 		}
 
 		// Starts the interpreter with the game script module and the mode
@@ -1375,7 +1399,7 @@ int main(int anArgumentCount, char** someArguments)
 	Options options;
 	if (!ReadOptions(anArgumentCount, someArguments, options))
 	{
-		std::fprintf(stderr, "usage: matchsim [--seconds S] [--step S] [--single] [--match-mode] [--fpm] [--min-players N] [--idle-kick S] [--save-at N] [--save-every N] [--save-file F] [--runs N] [--preset-teams] [--chat-flood W N M] [--infantry-walks] [--transports] [--weapons] [--bridges] [--abilities] [--mode-script F [--mode-class C]] [--server-script] [--server-script-file F] [--winlog] [--events F] <data folder> <mission file> <script file>\n");
+		std::fprintf(stderr, "usage: matchsim [--seconds S] [--step S] [--single] [--match-mode] [--fpm] [--min-players N] [--idle-kick S] [--save-at N] [--save-every N] [--save-file F] [--runs N] [--preset-teams] [--chat-flood W N M] [--infantry-walks] [--transports] [--weapons] [--bridges] [--abilities] [--mode-script F [--mode-class C]] [--server-script] [--server-script-file F] [--fresh-interpreter] [--winlog] [--events F] <data folder> <mission file> <script file>\n");
 		return 1;
 	}
 	std::vector<Command> commands;

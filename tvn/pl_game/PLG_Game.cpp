@@ -108,6 +108,8 @@ PLG_Game::PLG_Game(const Setup& aSetup)
 	, myRestartRequestedFlag(false)
 	, myRestartAndLoadRequestedFlag(false)
 	, myLoadedFromSaveFlag(false)
+	, myScriptHostStarter(aSetup.myScriptHostStarter)
+	, myScriptHostStartedFlag(false)
 	, myPresetTeams(aSetup.myPresetTeams)
 	, myPlayerPenalties(nullptr)
 	, myMatchStartTime(0.0f)
@@ -262,6 +264,13 @@ bool PLG_Game::Init()
 	// A save's line-of-sight areas with the players that own the list.
 	if (!myPlayers.GetLOSAreas().Load())
 		return false;
+	// A save's script units find their classes in the server script module,
+	// so its host runs before they come back.
+	if (myLoadedFromSaveFlag && !StartScriptHost())
+	{
+		QC_ERROR("PLG_Game::Init(): the server script host did not start; the save's script units cannot be made");
+		return false;
+	}
 	if (!myUnits.LoadMembers())
 		return false;
 	delete myAvoidance;
@@ -296,6 +305,14 @@ bool PLG_Game::Init()
 	if (!myLoadedFromSaveFlag)
 		mySettings->myMatchReadyToStartFlag = false;
 	return true;
+}
+
+bool PLG_Game::StartScriptHost()
+{
+	if (!myScriptHostStarter || myScriptHostStartedFlag)
+		return true;
+	myScriptHostStartedFlag = myScriptHostStarter();
+	return myScriptHostStartedFlag;
 }
 
 QC_Str<char> PLG_Game::PrivCoverFileName() const

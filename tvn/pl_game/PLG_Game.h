@@ -142,6 +142,10 @@ public:
 		// (a scripted mode given by the host or a harness; the game owns what
 		// it returns). Empty: the mission's mode.
 		std::function<TVNG_GameMode*(const Ice* aModeList)> myGameModeMaker;
+		// Starts the match's server script host (the caller owns it); false
+		// when it did not start. Empty: the match runs no server script.
+		// See StartScriptHost.
+		std::function<bool()> myScriptHostStarter;
 	};
 
 	// Builds and initialises a game; null (logged) when the mission or its
@@ -158,6 +162,12 @@ public:
 	[[nodiscard]] bool Init();
 	// One simulation step; the result is a StepResult.
 	s32 Update();
+	// Starts the server script host once (true without a starter or when it
+	// runs already). A game built while a save loads starts it in Init
+	// before it rebuilds its units, whose script movers and shooters take
+	// their classes from the server script module; the host of a new match
+	// is started by the caller once the game and its mode are built.
+	[[nodiscard]] bool StartScriptHost();
 
 	// TVNO_IGameInfo.
 	bool GetGameInfo(GameInfo& anInfo) override;
@@ -665,6 +675,8 @@ private:
 	bool myRestartRequestedFlag;
 	bool myRestartAndLoadRequestedFlag;
 	bool myLoadedFromSaveFlag;
+	std::function<bool()> myScriptHostStarter;
+	bool myScriptHostStartedFlag;
 	TVNO_PresetTeamInfo* myPresetTeams;
 	PLG_APPenaltyTable* myPlayerPenalties;
 	f32 myMatchStartTime;

@@ -409,6 +409,51 @@ TEST_F(PLG_GameTest, AGameBuiltWhileASaveLoadsTakesItsElapsedTimeAndMaximumActio
 	EXPECT_EQ(mySettings.myMaxAp[1], 3500);
 }
 
+// A save's units may move and shoot by the server script's classes: a game
+// built while the save loads starts the script host before they come back,
+// and fails when it does not start. A new match leaves the start to its
+// caller, once.
+TEST_F(PLG_GameTest, ALoadingGameStartsTheScriptHostBeforeItsUnitsComeBack)
+{
+	LoadUnitTypes();
+	s32 starts = 0;
+	s32 unitsAtStart = -1;
+	bool startFlag = true;
+	myScriptHostStarter = [&] {
+		++starts;
+		unitsAtStart = PLG_Game::GetCurrent()->GetUnits().GetNumUnits();
+		return startFlag;
+	};
+	ASSERT_NE(MakeGame(false), nullptr) << myLog.Joined();
+	EXPECT_EQ(starts, 0);
+	EXPECT_TRUE(myGame->StartScriptHost());
+	EXPECT_TRUE(myGame->StartScriptHost());
+	EXPECT_EQ(starts, 1);
+	JoinInTeam(0, 1);
+	ASSERT_NE(MakeUnitAt("duneRifles", 0, 300.0f), nullptr);
+	const std::string path = SaveToFile();
+	ASSERT_FALSE(path.empty()) << myLog.Joined();
+	myGame.reset();
+
+	ASSERT_TRUE(StartLoadFromFile(path)) << myLog.Joined();
+	ASSERT_NE(MakeGame(false), nullptr) << myLog.Joined();
+	EXPECT_EQ(starts, 2);
+	EXPECT_EQ(unitsAtStart, 0);
+	EXPECT_EQ(myGame->GetUnits().GetNumUnits(), 1);
+	EXPECT_TRUE(myGame->StartScriptHost());
+	EXPECT_EQ(starts, 2);
+	(void)JoinWithLines(0);
+	EXPECT_TRUE(PLCO_PersistenceManager::FinishLoad()) << myLog.Joined();
+	myGame.reset();
+
+	startFlag = false;
+	ASSERT_TRUE(StartLoadFromFile(path)) << myLog.Joined();
+	EXPECT_EQ(MakeGame(false), nullptr);
+	EXPECT_EQ(starts, 3);
+	EXPECT_EQ(myLog.CountContaining("the server script host did not start"), 1);
+	(void)PLCO_PersistenceManager::FinishLoad();
+}
+
 TEST_F(PLG_GameTest, EveryMatchDrawsTheSameRandomNumbersAndALoadedMatchDrawsOnAsTheRunThatNeverStopped)
 {
 	// Draws from both generators the simulation uses.

@@ -89,6 +89,7 @@ protected:
 		setup.myDeployableTypes = myDeployableTypes;
 		setup.myCloudTypes = myCloudTypes;
 		setup.myBuildingTypes = myBuildingTypes;
+		setup.myScriptHostStarter = myScriptHostStarter;
 		// One game at a time: the old one goes, with its unit states, first.
 		myGame.reset();
 		myGame.reset(PLG_Game::Create(setup));
@@ -232,6 +233,9 @@ protected:
 	const QC_GrowingArray<PLCO_CloudType*>* myCloudTypes = nullptr;
 	// The building types the games made afterwards get (null: none; borrowed).
 	const TVNO_BuildingTypeSet* myBuildingTypes = nullptr;
+	// The server script host's starter the games made afterwards get
+	// (empty: none).
+	std::function<bool()> myScriptHostStarter;
 	std::unique_ptr<PLG_Game> myGame;
 	std::vector<std::unique_ptr<PLCO_RecordingPlayer>> myPlayers;
 	std::vector<std::unique_ptr<PLG_RecordingPlayer>> myLinePlayers;
