@@ -194,13 +194,20 @@ QC_Vector3f PLG_Seer::PrivEye(const PLG_Unit& aUnit) const
 	return centre;
 }
 
+bool PLG_Seer::GroundHidesEnd(const PLCO_Map* aMap, const QC_Vector3f& aFrom, const QC_Vector3f& aTo)
+{
+	QC_Vector3f hit;
+	if (!aMap || !aMap->IntersectSegment(aFrom, aTo, PLCO_IMapGround::INTERSECT_GROUND, hit))
+		return false;
+	return (aTo - hit).Length2() > ourGroundEndTolerance * ourGroundEndTolerance;
+}
+
 bool PLG_Seer::CanSeeTarget(PLG_Unit& aTarget)
 {
 	const QC_Vector3f from = PrivEye(*myUnit);
 	const QC_Vector3f to = PrivEye(aTarget);
 	const PLCO_Map* map = myUnit->myServices.myMap ? myUnit->myServices.myMap : PLCO_Map::GetInstance();
-	QC_Vector3f hit;
-	if (map && map->IntersectSegment(from, to, PLCO_IMapGround::INTERSECT_GROUND, hit))
+	if (GroundHidesEnd(map, from, to))
 		return false;
 	PLG_ObjectGrid* objects = myUnit->myServices.myUnitContainer ? myUnit->myServices.myUnitContainer->GetObjectGrid() : nullptr;
 	if (!objects)

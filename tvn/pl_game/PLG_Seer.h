@@ -26,7 +26,10 @@
 // target's, both raised by the eye height, must miss the terrain (the map's
 // height field) and every object of the match's object grid, the seer's own
 // unit left out (its line-test switch is raised for the test). Without a
-// map or grid nothing of it blocks.
+// map or grid nothing of it blocks. The ground the target stands on does
+// not hide it: a segment from eye height 0 to a unit's feet touches the
+// height field at its very end, and only a hit short of the end blocks
+// (GroundHidesEnd, which the shooters' line of fire uses too).
 //
 // The weather: the seer keeps the match's weather record (PLG_Weather) from
 // the infest step and reads its view-range factor at every look; without a
@@ -42,6 +45,7 @@
 
 class Ice;
 class PLCO_BitArray;
+class PLCO_Map;
 class PLG_Weather;
 
 class PLG_Seer : public PLG_UnitParasite
@@ -82,6 +86,12 @@ public:
 	// cos(anAngleLimit x pi / 360), the cone cosine of a whole angle in
 	// degrees.
 	static f32 ConeCosine(f32 anAngleLimit);
+	// Whether aMap's height field (null: none) hides aTo from aFrom: the
+	// first hit of the segment lies short of aTo by more than
+	// ourGroundEndTolerance, so the ground at the end point itself does not
+	// count.
+	static bool GroundHidesEnd(const PLCO_Map* aMap, const QC_Vector3f& aFrom, const QC_Vector3f& aTo);
+	static constexpr f32 ourGroundEndTolerance = 0.1f;
 
 private:
 	void PrivRead(const Ice* aBlock);

@@ -12,6 +12,7 @@
 #include "PLG_MultipleShooter.h"
 #include "PLG_ObjectGrid.h"
 #include "PLG_PlayerContainer.h"
+#include "PLG_Seer.h"
 #include "PLG_ShooterTarget.h"
 #include "PLG_Unit.h"
 #include "PLG_UnitContainer.h"
@@ -354,13 +355,8 @@ bool PLG_Shooter::PrivIsLineBlocked(const QC_Vector3f& aMuzzle, const QC_Vector3
 		if (GetConeValue() > forward.Dot(u))
 			return true;
 	}
-	if (const PLCO_Map* map = PLCO_Map::GetInstance())
-	{
-		QC_Vector3f hit;
-		const QC_Vector3f end(aTarget.x, aTarget.y + aTerrainLift, aTarget.z);
-		if (map->IntersectSegment(aMuzzle, end, PLCO_IMapGround::INTERSECT_GROUND, hit))
-			return true;
-	}
+	if (PLG_Seer::GroundHidesEnd(PLCO_Map::GetInstance(), aMuzzle, QC_Vector3f(aTarget.x, aTarget.y + aTerrainLift, aTarget.z)))
+		return true;
 	if (anAgent)
 		anAgent->SetIgnoreLineTests(true);
 	myUnit->SetIgnoreLineTests(true);

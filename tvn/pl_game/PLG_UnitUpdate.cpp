@@ -64,8 +64,10 @@ void PLG_Unit::PrivUpdateTimers(f32 aStep)
 {
 	if (myInvulnerableTimer > 0.0f)
 	{
+		// A step that ends exactly on 0 ends the time too: the timer is
+		// never looked at again once it is no longer above 0.
 		myInvulnerableTimer -= aStep;
-		if (myInvulnerableTimer < 0.0f)
+		if (myInvulnerableTimer <= 0.0f)
 		{
 			myInvulnerableTimer = 0.0f;
 			myInvulnerableFlag = false;
@@ -74,7 +76,7 @@ void PLG_Unit::PrivUpdateTimers(f32 aStep)
 	if (myShieldTimer > 0.0f)
 	{
 		myShieldTimer -= aStep;
-		if (myShieldTimer < 0.0f)
+		if (myShieldTimer <= 0.0f)
 		{
 			myShieldTimer = 0.0f;
 			myShieldFlag = false;

@@ -251,3 +251,58 @@ TEST_F(PLG_SightTest, AnObjectOfTheGridBetweenSeerAndTargetHidesTheTargetButNotF
 	grid.Remove(&wallBehind);
 	EXPECT_TRUE(Look(*seer).IsBitSet(far->GetUnitId()));
 }
+
+namespace
+{
+	class PLG_GroundSightTest : public PLG_GameTest
+	{
+	protected:
+		void SetUp() override
+		{
+			PLG_GameTest::SetUp();
+			LoadUnitTypes();
+			LoadHarborMap();
+		}
+		void TearDown() override
+		{
+			ReleaseHarborMap();
+			PLG_GameTest::TearDown();
+		}
+	};
+}
+
+// From the office window on the shore road (3 above its floor) to riflemen
+// on the rising road south of it: a line to a unit's feet touches the ground
+// at its very end, which must not hide the unit; ground short of the end
+// does.
+TEST_F(PLG_GroundSightTest, TheGroundATargetStandsOnDoesNotHideItButGroundBeforeItDoes)
+{
+	const PLCO_Map* map = PLCO_Map::GetInstance();
+	ASSERT_NE(map, nullptr);
+	const QC_Vector3f window(117.0f, 19.0f, 693.0f);
+	struct Case
+	{
+		const char* myWhat;
+		f32 myX;
+		f32 myZ;
+		f32 myAboveGround;
+		bool myHiddenFlag;
+	};
+	const Case cases[] = {
+		{ "feet on the road", 150.0f, 650.0f, 0.0f, false },
+		{ "feet on the road further west", 118.0f, 655.0f, 0.0f, false },
+		{ "a head above the road", 150.0f, 650.0f, 1.7f, false },
+		{ "a point below the road", 150.0f, 650.0f, -2.0f, true },
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.myWhat);
+		const QC_Vector3f target(c.myX, map->GetGroundY(c.myX, c.myZ, false, true) + c.myAboveGround, c.myZ);
+		EXPECT_EQ(PLG_Seer::GroundHidesEnd(map, window, target), c.myHiddenFlag);
+	}
+	// The height field itself reports the touch at the feet.
+	const QC_Vector3f feet(150.0f, map->GetGroundY(150.0f, 650.0f, false, true), 650.0f);
+	QC_Vector3f hit;
+	EXPECT_TRUE(map->IntersectSegment(window, feet, PLCO_IMapGround::INTERSECT_GROUND, hit));
+	EXPECT_FALSE(PLG_Seer::GroundHidesEnd(nullptr, window, feet - QC_Vector3f(0.0f, 5.0f, 0.0f)));
+}

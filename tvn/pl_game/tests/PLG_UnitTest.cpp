@@ -412,6 +412,27 @@ TEST_F(PLG_UnitTest, UpdateRunsTheTimersAndARoleChangeWhoseTimeHasCome)
 	EXPECT_EQ(unit.Update(), PLG_Unit::LEAVING);
 }
 
+// A dropped unit is protected for 6 s and shielded for 3 s; steps that add
+// up to exactly that time must end the protection, or the unit stays
+// untouchable (and no enemy ever takes it as a target) for the whole match.
+TEST_F(PLG_UnitTest, ProtectionEndsWhenTheStepsEndExactlyOnItsTime)
+{
+	PLG_Unit::CreateArgs args = Args("pierRifles");
+	args.myInvulnerableFlag = true;
+	args.myShieldFlag = true;
+	PLG_Unit& unit = Make(args);
+	QI_Time::ourElapsedTime = 0.25f;
+	for (s32 step = 0; step < 12; ++step)
+		EXPECT_EQ(unit.Update(), PLG_Unit::ALIVE);
+	EXPECT_EQ(unit.myShieldTimer, 0.0f);
+	EXPECT_FALSE(unit.myShieldFlag);
+	EXPECT_TRUE(unit.IsInvulnerable());
+	for (s32 step = 0; step < 12; ++step)
+		EXPECT_EQ(unit.Update(), PLG_Unit::ALIVE);
+	EXPECT_EQ(unit.myInvulnerableTimer, 0.0f);
+	EXPECT_FALSE(unit.IsInvulnerable());
+}
+
 TEST_F(PLG_UnitTest, AFrozenUnitKeepsItsTimersUntilUnfrozen)
 {
 	PLG_Unit::CreateArgs args = Args("pierRifles");

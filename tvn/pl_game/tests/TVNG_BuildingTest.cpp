@@ -34,8 +34,8 @@ namespace
 {
 	// The office stands at (120, 700), the market at (160, 700); both face
 	// south, with their doors 9 south of their centres.
-	const QC_Vector3f locOffice(120.0f, 0.0f, 700.0f);
-	const QC_Vector3f locMarket(160.0f, 0.0f, 700.0f);
+	const QC_Vector3f locOffice(120.0f, 16.0f, 700.0f);
+	const QC_Vector3f locMarket(160.0f, 16.0f, 700.0f);
 
 	// Writes down the texts it is asked to draw and counts the rest.
 	class TextDrawer : public TVNO_NullDebugRenderer
@@ -210,12 +210,12 @@ TEST_F(TVNG_BuildingTest, TheComputerPlayersSightTestSeesThroughTheBuildingsItNa
 	};
 	// Along the shore road through the office.
 	const Case cases[] = {
-		{ "through the office", 2.0f, -1, -1, false },
-		{ "from inside the office", 2.0f, office, -1, true },
-		{ "into the office", 2.0f, -1, office, true },
-		{ "named twice", 2.0f, office, office, true },
-		{ "a building that is not there", 2.0f, office, missing, false },
-		{ "the office blocks again", 2.0f, -1, -1, false },
+		{ "through the office", 18.0f, -1, -1, false },
+		{ "from inside the office", 18.0f, office, -1, true },
+		{ "into the office", 18.0f, -1, office, true },
+		{ "named twice", 18.0f, office, office, true },
+		{ "a building that is not there", 18.0f, office, missing, false },
+		{ "the office blocks again", 18.0f, -1, -1, false },
 		{ "over the roof", 200.0f, -1, -1, true },
 	};
 	for (const Case& c : cases)
@@ -408,7 +408,7 @@ TEST_F(TVNG_BuildingTest, TheFallOfABuildingKillsItsResidentsAndCutsItsRuin)
 	EXPECT_FALSE(IsResidentOf(*entering, market));
 	QC_Vector3f hit;
 	QC_Vector3f normal;
-	EXPECT_FALSE(market.IntersectSegment(QC_Vector3f(140.0f, 3.0f, 700.0f), QC_Vector3f(180.0f, 3.0f, 700.0f), hit, normal, 0, nullptr));
+	EXPECT_FALSE(market.IntersectSegment(QC_Vector3f(140.0f, 19.0f, 700.0f), QC_Vector3f(180.0f, 19.0f, 700.0f), hit, normal, 0, nullptr));
 }
 
 TEST_F(TVNG_BuildingTest, TheOfficeHealsAndProtectsItsResidents)
