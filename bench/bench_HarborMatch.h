@@ -14,6 +14,8 @@
 #include "PLCO_DemoHarborMission.h"
 #include "PLCO_RecordingPlayer.h"
 
+#include <benchmark/benchmark.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -103,3 +105,24 @@ private:
 	std::unique_ptr<PLG_Game> myGame;
 	bool myMapFlag = false;
 };
+
+// Steps aMatch aWarmUpSteps times, then once per benchmark iteration, and
+// reports the simulated seconds per wall-clock second (as aRateName), the
+// shots in flight on average and the units left. The match has Step() and
+// GetGame().
+template <class Match>
+void BenchRunMatchSteps(benchmark::State& aState, Match& aMatch, f32 aStep, s32 aWarmUpSteps, const char* aRateName)
+{
+	for (s32 i = 0; i < aWarmUpSteps; ++i)
+		aMatch.Step();
+	f64 inFlight = 0.0;
+	for (auto _ : aState)
+	{
+		aMatch.Step();
+		inFlight += f64(aMatch.GetGame().GetProjectiles().CountProjectiles());
+	}
+	const f64 steps = f64(aState.iterations());
+	aState.counters[aRateName] = benchmark::Counter(steps * f64(aStep), benchmark::Counter::kIsRate);
+	aState.counters["in_flight"] = steps > 0.0 ? inFlight / steps : 0.0;
+	aState.counters["units_left"] = f64(aMatch.GetGame().GetUnits().GetNumUnits());
+}

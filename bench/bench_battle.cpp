@@ -80,18 +80,7 @@ namespace
 		}
 		// Ten seconds in: the scans have found their targets and the first
 		// volleys are in the air.
-		for (s32 i = 0; i < 200; ++i)
-			battle.Step();
-		f64 inFlight = 0.0;
-		for (auto _ : aState)
-		{
-			battle.Step();
-			inFlight += f64(battle.GetGame().GetProjectiles().CountProjectiles());
-		}
-		const f64 steps = f64(aState.iterations());
-		aState.counters["sim_seconds_per_second"] = benchmark::Counter(steps * f64(locStep), benchmark::Counter::kIsRate);
-		aState.counters["in_flight"] = steps > 0.0 ? inFlight / steps : 0.0;
-		aState.counters["units_left"] = f64(battle.GetGame().GetUnits().GetNumUnits());
+		BenchRunMatchSteps(aState, battle, locStep, 200, "sim_seconds_per_second");
 	}
 	// Twenty simulated seconds of battle after the first ten.
 	BENCHMARK(BM_Battle512Units)->Iterations(400)->UseRealTime()->Unit(benchmark::kMillisecond);

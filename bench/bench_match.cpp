@@ -119,18 +119,7 @@ namespace
 			return;
 		}
 		// Five seconds in: the scans have found their first targets.
-		for (s32 i = 0; i < 100; ++i)
-			match.Step();
-		f64 inFlight = 0.0;
-		for (auto _ : aState)
-		{
-			match.Step();
-			inFlight += f64(match.GetGame().GetProjectiles().CountProjectiles());
-		}
-		const f64 steps = f64(aState.iterations());
-		aState.counters["sim_s_per_wall_s"] = benchmark::Counter(steps * f64(locStep), benchmark::Counter::kIsRate);
-		aState.counters["in_flight"] = steps > 0.0 ? inFlight / steps : 0.0;
-		aState.counters["units_left"] = f64(match.GetGame().GetUnits().GetNumUnits());
+		BenchRunMatchSteps(aState, match, locStep, 100, "sim_s_per_wall_s");
 		aState.counters["peak_rss_kib"] = PeakResidentKiB();
 	}
 	// Thirty simulated seconds after the first five.
