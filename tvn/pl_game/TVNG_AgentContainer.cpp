@@ -4,6 +4,8 @@
 #include "TVNG_Agent.h"
 #include "TVNG_GameObjectTable.h"
 
+#include <algorithm>
+
 namespace
 {
 	constexpr f32 locGridMin = -270.0f;
@@ -89,4 +91,9 @@ void TVNG_AgentContainer::QueryRing(QC_GrowingArray<TVNG_Agent*>& aResult, const
 {
 	(void)aResult.SetSize(0);
 	myGrid.FindInRing(aResult, aPoint, aInnerRadius, anOuterRadius);
+	// A cell's list is in the order of the moves and removals that made it,
+	// which a save does not keep (a load lists the agents by id): the callers
+	// choose among the agents in this order, so it is the order of the ids.
+	std::sort(aResult.GetData(), aResult.GetData() + aResult.Count(),
+		[](const TVNG_Agent* aFirst, const TVNG_Agent* aSecond) { return aFirst->GetAgentId() < aSecond->GetAgentId(); });
 }
