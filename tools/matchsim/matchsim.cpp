@@ -23,6 +23,8 @@
 //                    hash of the whole persistent state dump) goes to the
 //                    file F: a run saved and loaded must give the lines of
 //                    the run that never stopped
+//     --state-dump N F  after step N, the whole persistent state dump (one
+//                    line per member value) goes to the file F
 //     --runs N       play the whole match N times in this process, each
 //                    time from a new start (default 1)
 //     --preset-teams the mission's preset team table ("myMissionStats.
@@ -220,6 +222,8 @@ namespace
 		s32 myRuns = 1;
 		std::string mySaveFile;
 		std::string myStateHashesFile;
+		s64 myStateDumpStep = 0;
+		std::string myStateDumpFile;
 		bool myPresetTeamsFlag = false;
 		bool myInfantryWalksFlag = false;
 		bool myTransportsFlag = false;
@@ -381,6 +385,12 @@ namespace
 				anOptions.mySaveFile = someArguments[++i];
 			else if (argument == "--state-hashes" && valueFlag)
 				anOptions.myStateHashesFile = someArguments[++i];
+			else if (argument == "--state-dump" && i + 2 < anArgumentCount)
+			{
+				if (!ReadNumber(someArguments[++i], anOptions.myStateDumpStep) || anOptions.myStateDumpStep < 1)
+					return false;
+				anOptions.myStateDumpFile = someArguments[++i];
+			}
 			else if (argument == "--single")
 				anOptions.mySinglePlayerFlag = true;
 			else if (argument == "--server-script")
@@ -906,6 +916,15 @@ namespace
 		// stopped, can.
 		void PrivWriteStateHash(s64 aStep)
 		{
+			if (aStep == myOptions.myStateDumpStep)
+			{
+				if (FILE* dump = std::fopen(myOptions.myStateDumpFile.c_str(), "w"))
+				{
+					const std::string text = PLCO_PersistentStateDump::Text(PLCO_PersistentStateDump::Lines());
+					std::fwrite(text.data(), 1, text.size(), dump);
+					std::fclose(dump);
+				}
+			}
 			if (myOptions.myStateHashesFile.empty())
 				return;
 			if (!myStateHashes)
@@ -1453,7 +1472,7 @@ int main(int anArgumentCount, char** someArguments)
 	Options options;
 	if (!ReadOptions(anArgumentCount, someArguments, options))
 	{
-		std::fprintf(stderr, "usage: matchsim [--seconds S] [--step S] [--single] [--match-mode] [--fpm] [--min-players N] [--idle-kick S] [--save-at N] [--save-every N] [--save-file F] [--runs N] [--preset-teams] [--chat-flood W N M] [--infantry-walks] [--transports] [--weapons] [--bridges] [--abilities] [--mode-script F [--mode-class C]] [--server-script] [--server-script-file F] [--fresh-interpreter] [--winlog] [--events F] <data folder> <mission file> <script file>\n");
+		std::fprintf(stderr, "usage: matchsim [--seconds S] [--step S] [--single] [--match-mode] [--fpm] [--min-players N] [--idle-kick S] [--save-at N] [--save-every N] [--save-file F] [--state-hashes F] [--state-dump N F] [--runs N] [--preset-teams] [--chat-flood W N M] [--infantry-walks] [--transports] [--weapons] [--bridges] [--abilities] [--mode-script F [--mode-class C]] [--server-script] [--server-script-file F] [--fresh-interpreter] [--winlog] [--events F] <data folder> <mission file> <script file>\n");
 		return 1;
 	}
 	std::vector<Command> commands;
