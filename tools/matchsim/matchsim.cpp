@@ -384,12 +384,12 @@ namespace
 			else if (argument == "--save-file" && valueFlag)
 				anOptions.mySaveFile = someArguments[++i];
 			else if (argument == "--state-hashes" && valueFlag)
-				anOptions.myStateHashesFile = someArguments[++i];
+				anOptions.myStateHashesFile = std::filesystem::absolute(someArguments[++i]).string();
 			else if (argument == "--state-dump" && i + 2 < anArgumentCount)
 			{
 				if (!ReadNumber(someArguments[++i], anOptions.myStateDumpStep) || anOptions.myStateDumpStep < 1)
 					return false;
-				anOptions.myStateDumpFile = someArguments[++i];
+				anOptions.myStateDumpFile = std::filesystem::absolute(someArguments[++i]).string();
 			}
 			else if (argument == "--single")
 				anOptions.mySinglePlayerFlag = true;

@@ -21,6 +21,7 @@ import subprocess
 import sys
 
 MATCHSIM, WORK = sys.argv[1:3]
+WORK = os.path.abspath(WORK)
 NO_SAVES = len(sys.argv) > 3 and sys.argv[3] == '--no-saves'
 SAVE_STEPS = sys.argv[4].split(',') if len(sys.argv) > 4 and sys.argv[3] == '--save-at' else None
 SAVE_EVERY = sys.argv[4] if len(sys.argv) > 4 and sys.argv[3] == '--save-every' else None
@@ -46,6 +47,7 @@ def run(number, options):
             result.hashes = hashes.read()
         os.remove(hashes_file(number))
     except OSError:
+        failures.append('%s: no state hashes written' % (' '.join(options) or 'plain run'))
         result.hashes = ''
     return result
 
