@@ -272,6 +272,15 @@ void PLG_MultipleShooter::PrivCreateGroup(const Ice* aBlock, Group aGroup, s32& 
 		if (PLCO_PersistenceManager::IsLoading())
 			(void)shooter->LoadMembers();
 		shooter->SetAimBones(PrivAimBone(shooter->GetHeadingChildHash()), PrivAimBone(shooter->GetPitchChildHash()));
+		// The bones are not saved: they take the aim of the loaded shooters
+		// that turn them, as each shooter's aiming wrote it back.
+		if (PLCO_PersistenceManager::IsLoading())
+		{
+			if (PLG_AimBoneRecord* bone = shooter->GetHeadingBone())
+				bone->myHeading = shooter->GetCurrentAimingHeading();
+			if (PLG_AimBoneRecord* bone = shooter->GetPitchBone())
+				bone->myPitch = shooter->GetCurrentAimingPitch();
+		}
 		++aCount;
 		++aShooterNumber;
 		const PLG_Shooter::AmmoType* ammo = shooter->GetCurrentAmmoType();
