@@ -5,37 +5,12 @@
 # (framework/qcommon2/tests: LogCapture.h, TestTempFolder.h, ...).
 #
 #   tvn_library(NAME qcommon2 DEPS ... [SYSTEM_DEPS ...] [TEST_DEPS ...]
-#               [TEST_ENV_MODES "label=VAR=value" ...] [PRECOMPILE <header> ...])
+#               [TEST_ENV_MODES "label=VAR=value" ...])
 #
 # TEST_ENV_MODES registers every test once more per mode, with the variable
 # set, so a library can be checked under several run-time switches.
-#
-# The library and its test binary compile the standard headers (and the test
-# binary GoogleTest) once, as a precompiled header; PRECOMPILE names headers
-# that go into both before those (a C library's header that must come first).
-#
-# Header lists of the precompiled headers: what nearly every source pulls in
-# through the engine's own headers. A header missing here is only parsed
-# anew; one too many only costs its share of the precompiled header.
-set(TVN_PRECOMPILED_STD <algorithm> <atomic> <cmath> <cstdio> <cstdlib> <cstring>
-  <filesystem> <fstream> <functional> <map> <memory> <set> <sstream> <string>
-  <thread> <vector> CACHE INTERNAL "")
-set(TVN_PRECOMPILED_TEST <gtest/gtest.h> CACHE INTERNAL "")
-# A target of fewer sources than this compiles faster without one.
-set(TVN_PRECOMPILE_MIN_SOURCES 4 CACHE INTERNAL "")
-
-# Gives TARGET its precompiled header: the headers FIRST, then the standard
-# headers and the extra ones after them.
-function(tvn_precompile TARGET SOURCE_COUNT)
-  cmake_parse_arguments(P "" "" "FIRST;EXTRA" ${ARGN})
-  if(SOURCE_COUNT LESS TVN_PRECOMPILE_MIN_SOURCES)
-    return()
-  endif()
-  target_precompile_headers(${TARGET} PRIVATE ${P_FIRST} ${TVN_PRECOMPILED_STD} ${P_EXTRA})
-endfunction()
-
 function(tvn_library)
-  cmake_parse_arguments(L "" "NAME" "DEPS;SYSTEM_DEPS;TEST_DEPS;TEST_ENV_MODES;PRECOMPILE" ${ARGN})
+  cmake_parse_arguments(L "" "NAME" "DEPS;SYSTEM_DEPS;TEST_DEPS;TEST_ENV_MODES" ${ARGN})
   # Libraries are added bottom-up: a library that links one added later
   # breaks the order the top-level file keeps.
   foreach(_dep ${L_DEPS})
@@ -47,8 +22,6 @@ function(tvn_library)
   add_library(${L_NAME} STATIC ${_src})
   target_include_directories(${L_NAME} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${L_NAME} PUBLIC ${L_DEPS} Threads::Threads PRIVATE ${L_SYSTEM_DEPS})
-  list(LENGTH _src _count)
-  tvn_precompile(${L_NAME} ${_count} FIRST ${L_PRECOMPILE})
 
   file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
   if(_tests)
@@ -56,8 +29,6 @@ function(tvn_library)
     add_executable(${_t} ${_tests})
     target_include_directories(${_t} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/framework/qcommon2/tests)
     target_link_libraries(${_t} PRIVATE ${L_NAME} ${L_TEST_DEPS} GTest::gtest GTest::gtest_main)
-    list(LENGTH _tests _count)
-    tvn_precompile(${_t} ${_count} FIRST ${L_PRECOMPILE} EXTRA ${TVN_PRECOMPILED_TEST})
     target_compile_definitions(${_t} PRIVATE
       TVN_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
       TVN_TEST_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests"
