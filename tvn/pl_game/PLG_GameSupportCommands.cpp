@@ -14,6 +14,8 @@ namespace
 bool PLG_Game::UseSupportThing(PLCO_IPlayer* aPlayer, u32 aSupportThingId, f32 aX, f32 aY, f32 aZ, f32 aDirectionX, f32 aDirectionY,
 	f32 aDirectionZ)
 {
+	if (!PrivAreFinite("UseSupportThing", { aX, aY, aZ, aDirectionX, aDirectionY, aDirectionZ }))
+		return false;
 	const u32 slot = PrivCommandSender(aPlayer, locUseCommandKind, "ERROR! - recieved command from spectator. Removing Player");
 	if (slot >= PLG_PlayerContainer::NUM_SLOTS)
 		return true;
