@@ -20,9 +20,9 @@ bool PLG_Game::UseSupportThing(PLCO_IPlayer* aPlayer, u32 aSupportThingId, f32 a
 	if (slot >= PLG_PlayerContainer::NUM_SLOTS)
 		return true;
 	// A use the support refuses (no such weapon, not the role's, too few
-	// points, the placement limit) is the player's mistake, not a fault.
-	if (!myPlayers.GetSlot(slot)->GetSupport().Use(aSupportThingId, QC_Vector3f(aX, aY, aZ), QC_Vector3f(aDirectionX, aDirectionY, aDirectionZ)))
-		QC_LOG("PLG_Game::UseSupportThing(): illegal client request");
+	// points, the placement limit) is the player's mistake, not a fault;
+	// the support logs the refusal with its reason, the one line it takes.
+	(void)myPlayers.GetSlot(slot)->GetSupport().Use(aSupportThingId, QC_Vector3f(aX, aY, aZ), QC_Vector3f(aDirectionX, aDirectionY, aDirectionZ));
 	return true;
 }
 
