@@ -27,7 +27,6 @@
 #include "TVNO_NavMeshManager.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace
 {
@@ -802,17 +801,10 @@ bool PLG_Game::ResidentEnterBuilding(PLCO_IPlayer* aPlayer, u16 aUnitId, u32 aBu
 	}
 	unit->LeaveAttackGroup();
 	const bool enteredFlag = aQueuedFlag ? unit->QueueEnterBuilding(building) : unit->ResidentEnterBuilding(building, aFlag ? 1 : 0);
+	// The removal's line is the refusal's one line; the removed player is
+	// told the reason as it always was.
 	if (!enteredFlag)
-	{
-		// The removal's reason carries where the building is: one line.
-		const QC_Vector3f* position = building->GetBuildingObject() ? building->GetBuildingObject()->GetPosition() : nullptr;
-		const QC_Vector3f at = position ? *position : locPoint(0.0f, 0.0f, 0.0f);
-		char reason[256];
-		std::snprintf(reason, sizeof(reason),
-			"PLG_Game::ResidentEnterBuilding(): illegal client request (ARTTEAM: Tried to EnterBuildingQueued with name: %i, at pos (x,y,z): (%f,%f,%f))",
-			building->GetBuildingId(), static_cast<double>(at.x), static_cast<double>(at.y), static_cast<double>(at.z));
-		return PrivRefuseSender(aPlayer, reason);
-	}
+		return PrivRefuseSender(aPlayer, "PLG_Game::ResidentEnterBuilding(): illegal client request");
 	return true;
 }
 
