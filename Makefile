@@ -6,6 +6,8 @@
 #   make fuzz   build the libFuzzer targets with clang in $(FUZZ_BUILD_DIR) and run
 #               each for FUZZ_SECONDS, FUZZ_JOBS of them at once, seeded from
 #               $(FUZZ_BUILD_DIR)/fuzz-seeds/<target> (not part of CI)
+#   make sanitize build the suite with the address and undefined-behaviour checks
+#               in $(SANITIZE_BUILD_DIR) and run it (not part of CI)
 
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
@@ -53,7 +55,16 @@ define install_missing
 	fi
 endef
 
-.PHONY: deps configure build test run bench fuzz clean
+# The suite under the address and undefined-behaviour checks, every allocation
+# on the C heap so that the checks see it; a finding fails its test.
+SANITIZE_BUILD_DIR ?= build-sanitize
+SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:check_initialization_order=1 \
+	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	LSAN_OPTIONS=suppressions=$(abspath cmake/sanitize-leaks.supp):print_suppressions=0
+# Tests that clash with the checks by design, skipped there (ctest -E):
+SANITIZE_SKIP :=
+
+.PHONY: deps configure build test run bench fuzz sanitize clean
 
 deps:
 	$(call install_missing,$(DEB_PACKAGES))
@@ -98,6 +109,12 @@ fuzz: deps
 	    $$corpus $$seeds >$$log 2>&1; status=$$?; \
 	  echo "== $$name: $$(grep -E "DONE|stat::(number_of_executed_units|average_exec_per_sec)" $$log | tr -s " \n" " ")"; \
 	  [ $$status = 0 ] || { echo "== $$name FOUND A FAULT: see $$log"; exit 1; }'
+
+sanitize: deps
+	@[ -f $(SANITIZE_BUILD_DIR)/build.ninja ] || cmake -S . -B $(SANITIZE_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DTVN_SANITIZE=address,undefined -DTVN_C_HEAP=ON
+	cmake --build $(SANITIZE_BUILD_DIR) -j $(JOBS)
+	cd $(SANITIZE_BUILD_DIR) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS) $(if $(SANITIZE_SKIP),-E '$(SANITIZE_SKIP)')
 
 clean:
 	rm -rf $(BUILD_DIR)
