@@ -25,7 +25,6 @@
 #include "QI_Time.h"
 #include "TVNG_PythonC.h"
 #include "TVNG_PythonServer.h"
-#include "TVNO_BuildingTypeSet.h"
 #include "TVNO_DeployableType.h"
 #include "TVNO_GameSetup.h"
 #include "TVNO_NavMeshManager.h"
@@ -133,7 +132,7 @@ public:
 		myUnitTypes = myGlobals ? PLCO_UnitTypeSet::Create(&myMission, nullptr, myGlobals.get(), true) : nullptr;
 		if (!myUnitTypes)
 			return false;
-		const char* dataRoot = PLCO_DataDirectory::GetInstance()->GetDataRoot();
+		const Ice* dataRoot = PLCO_DataDirectory::GetInstance()->GetDataRoot();
 		myBuildingTypes = TVNO_BuildingTypeSet::Create(&myMission, dataRoot);
 		myPropTypes = TVNO_PropTypeSet::Create(&myMission, dataRoot);
 		(void)myDeployableTypes.Init(4, 4);
