@@ -4,7 +4,7 @@
 #   make run    build, start the program headless on the demo content and play the demo match
 #   make bench  build and run the benchmarks
 #   make fuzz   build the libFuzzer targets with clang in $(FUZZ_BUILD_DIR) and run
-#               each for FUZZ_SECONDS, FUZZ_JOBS of them at once, seeded from
+#               each (or those of FUZZ_TARGETS) for FUZZ_SECONDS, FUZZ_JOBS of them at once, seeded from
 #               $(FUZZ_BUILD_DIR)/fuzz-seeds/<target> (not part of CI)
 #   make sanitize build the suite with the address and undefined-behaviour checks
 #               in $(SANITIZE_BUILD_DIR) and run it (not part of CI)
@@ -42,6 +42,8 @@ FUZZ_SECONDS ?= 180
 # take before it counts as a hang.
 FUZZ_JOBS ?= 1
 FUZZ_TIMEOUT ?= 25
+# The targets to run (names under $(FUZZ_BUILD_DIR)/fuzz; all by default).
+FUZZ_TARGETS ?= fuzz_*
 
 # Installs those of the Debian packages $(1) that are not installed yet.
 define install_missing
@@ -101,7 +103,7 @@ fuzz: deps
 	@[ -f $(FUZZ_BUILD_DIR)/build.ninja ] || cmake -S . -B $(FUZZ_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16 -DTVN_FUZZ=ON
 	cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS) --target fuzzers
-	@ls $(FUZZ_BUILD_DIR)/fuzz/fuzz_* | xargs -P $(FUZZ_JOBS) -n 1 sh -c '\
+	@ls $(addprefix $(FUZZ_BUILD_DIR)/fuzz/,$(FUZZ_TARGETS)) | xargs -P $(FUZZ_JOBS) -n 1 sh -c '\
 	  name=$$(basename $$0); log=$(FUZZ_BUILD_DIR)/$$name.log; corpus=$(FUZZ_BUILD_DIR)/corpus/$$name; \
 	  seeds=$(FUZZ_BUILD_DIR)/fuzz-seeds/$$name; mkdir -p $$corpus; [ -d $$seeds ] || seeds=; \
 	  echo "== $$name for $(FUZZ_SECONDS) s (log: $$log)"; \
