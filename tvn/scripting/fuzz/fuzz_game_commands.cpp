@@ -14,6 +14,7 @@
 #include "PLG_PlayerContainer.h"
 #include "PLG_ProjectileContainer.h"
 #include "PLG_UnitContainer.h"
+#include "QC_CommandLine.h"
 #include "QC_Hash.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -302,6 +303,10 @@ namespace
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 {
 	FuzzLogCounter& log = FuzzHarborMatch::StartProcess();
+	// The match runs from its first steps on, without the start delay.
+	static bool ourRunningFlag = QC_CommandLine::Parse("fuzz -noinitialdelay");
+	if (!ourRunningFlag)
+		std::abort();
 	FuzzWorkingFolder data(TVN_FUZZ_MATCH_DATA);
 	QI_Time::ourCurrentTime = 0.0f;
 	QI_Time::ourElapsedTime = 0.0f;
