@@ -58,9 +58,7 @@ define install_missing
 endef
 
 # The suite under the address and undefined-behaviour checks, every allocation
-# on the C heap so that the checks see it; a finding fails its test. Built with
-# clang 16 and the fuzz build's flags, so that the libraries come from the
-# compiler cache the fuzz build filled (only the tests are compiled anew).
+# on the C heap so that the checks see it; a finding fails its test.
 SANITIZE_BUILD_DIR ?= build-sanitize
 SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:check_initialization_order=1 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
@@ -115,9 +113,8 @@ fuzz: deps
 	  [ $$status = 0 ] || { echo "== $$name FOUND A FAULT: see $$log"; exit 1; }'
 
 sanitize: deps
-	$(call install_missing,$(FUZZ_PACKAGES))
 	@[ -f $(SANITIZE_BUILD_DIR)/build.ninja ] || cmake -S . -B $(SANITIZE_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16 -DTVN_FUZZ=ON
+	  -DTVN_SANITIZE=address,undefined -DTVN_C_HEAP=ON
 	cmake --build $(SANITIZE_BUILD_DIR) -j $(JOBS)
 	cd $(SANITIZE_BUILD_DIR) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS) $(if $(SANITIZE_SKIP),-E '$(SANITIZE_SKIP)')
 
