@@ -44,6 +44,13 @@
 #include <unistd.h>
 #include <vector>
 
+// The interpreter keeps its modules' state in its own arenas, where the leak
+// check does not look: what it allocates is left out of the leak reports.
+extern "C" const char* __lsan_default_suppressions()
+{
+	return "leak:libpython3\n";
+}
+
 // Counts the engine's log and error lines; a target reads the count before
 // and after a call.
 class FuzzLogCounter : public QC_DebugListener
