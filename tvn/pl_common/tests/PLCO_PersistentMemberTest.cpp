@@ -210,7 +210,9 @@ TEST_F(PLCO_PersistentMemberTest, ACheckedRecordOutOfItsRangeIsRefusedAndFailsTh
 		EXPECT_EQ(bounded.myLoadedFlag, c.myLoadedFlag);
 		EXPECT_EQ(PLCO_PersistenceManager::FinishLoad(), c.myLoadedFlag);
 		if (c.myRefused)
+		{
 			EXPECT_EQ(CountLines(c.myRefused), 1) << AllLines();
+		}
 		// A refused value is never taken: every field holds a usable value.
 		EXPECT_GE(bounded.myIndex, 0);
 		EXPECT_LE(bounded.myIndex, 3);
