@@ -335,6 +335,8 @@ TEST_F(TVNO_StatsManagerTest, ASavedHistoryCountPastItsEntriesIsRefusedAndFailsT
 	for (const auto& c : cases)
 	{
 		SCOPED_TRACE(c.myTeamCount);
+		// One manager at a time, so that the saved and the loaded one share their id.
+		myStats.reset();
 		myStats.reset(new TVNO_StatsManager());
 		Stats& stats = Connected(3);
 		stats.myTeamHistoryCount = c.myTeamCount;
