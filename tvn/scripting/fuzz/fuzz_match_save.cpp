@@ -12,7 +12,28 @@
 #include "QF_File.h"
 #include "QI_Time.h"
 
+#include <cstring>
 #include <string>
+#include <vector>
+
+// A saved harbor match is about 1.1 MB (the statistics records alone take
+// 0.9 MB): inputs may be larger than libFuzzer's default of 1 MB.
+extern "C" int LLVMFuzzerInitialize(int* anArgCount, char*** someArguments)
+{
+	static std::vector<char*> ourArguments(*someArguments, *someArguments + *anArgCount);
+	static char ourMaxLength[] = "-max_len=2000000";
+	for (char* argument : ourArguments)
+	{
+		if (std::strncmp(argument, "-max_len=", 9) == 0)
+			return 0;
+	}
+	// The option goes before the corpus folders.
+	ourArguments.insert(ourArguments.begin() + 1, ourMaxLength);
+	ourArguments.push_back(nullptr);
+	*anArgCount = s32(ourArguments.size() - 1);
+	*someArguments = ourArguments.data();
+	return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 {
