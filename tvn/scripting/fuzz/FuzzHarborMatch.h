@@ -95,6 +95,14 @@ public:
 				std::abort();
 			}
 			PLG_RegisterShooterKinds();
+			// A match built once registers the persistent types of a match,
+			// as the game's first match does before any save is loaded.
+			FuzzHarborMatch first;
+			if (!first.Build())
+			{
+				std::fprintf(stderr, "the fuzz match could not be built\n");
+				std::abort();
+			}
 			return true;
 		}();
 		(void)ourStartedFlag;
