@@ -68,7 +68,7 @@ test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 # The demo match: four players on the harbor under domination with its
-# server script, real weapons and walking infantry. The progress and the
+# server script, every unit with its real parts. The progress and the
 # summary on the terminal; every event, and the engine's log, in files.
 MATCH_EVENTS := $(abspath $(BUILD_DIR))/harbor_match_events.txt
 MATCH_LOG := $(abspath $(BUILD_DIR))/harbor_match_log.txt
