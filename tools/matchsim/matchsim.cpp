@@ -101,13 +101,14 @@
 //   endability <unit> <ability> ends the ability's processing.
 // "where <unit>" prints "unit U at X, Z" (and "inside" while it rides in a
 // transport). After "track <unit>", every step in which the unit's mover is
-// moving prints "step N (T s): unit U at X, Z". "raze <building>" destroys the building as the rules would.
-// "kill <unit>" destroys the unit as the rules would (no attacker). Every
-// unit has the parts its unit type names, each the real one, as in the
-// program: it walks, drives or flies with its own mover on the map's ground
-// and navigation mesh (loaded with the mission's map), fires its own
-// weapons, carries, repairs and lays bridges with its own parts. A unit
-// whose move ends prints "step N (T s): unit U stopped at X, Z".
+// moving prints "step N (T s): unit U at X, Z". "raze <building>" destroys
+// the building as the rules would. "kill <unit>" destroys the unit as the
+// rules would (no attacker). Every unit has the parts its unit type names,
+// each the real one, as in the program: it walks, drives or flies with its
+// own mover on the map's ground and navigation mesh (loaded with the
+// mission's map), fires its own weapons, carries, repairs and lays bridges
+// with its own parts. A unit whose move ends prints "step N (T s): unit U
+// stopped at X, Z".
 //
 // After every step a unit whose unit state changed prints
 // "step N (T s): unit U state S" with the state's name hash (S in hex), and
@@ -120,6 +121,7 @@
 // save or the load failed or the loaded state differs from the saved one.
 #include "Ice.h"
 #include "PLG_RecordingPlayer.h"
+#include "PLCO_CloudType.h"
 #include "PLCO_DataDirectory.h"
 #include "PLCO_GlobalUnitValues.h"
 #include "PLCO_Map.h"
@@ -458,6 +460,7 @@ namespace
 			TVNO_BuildingTypeSet::Delete(myBuildingTypes);
 			TVNO_PropTypeSet::Delete(myPropTypes);
 			myDeployableTypes.DeleteAll();
+			myCloudTypes.DeleteAll();
 			myGlobals.reset();
 			myMission.Clear();
 		}
@@ -472,6 +475,9 @@ namespace
 		TVNO_PropTypeSet* myPropTypes = nullptr;
 		// The deployables that abilities place are made from these.
 		QC_GrowingArray<TVNO_DeployableType*> myDeployableTypes;
+		// The clouds that shots, deaths, abilities and spawners release are
+		// made from these.
+		QC_GrowingArray<PLCO_CloudType*> myCloudTypes;
 		PLCO_TeamPair myTeams;
 		TVNO_PresetTeamInfo myPresetTeams;
 		std::vector<std::unique_ptr<PLG_RecordingPlayer>> myPlayers;
@@ -804,6 +810,8 @@ namespace
 			(void)myMatch->myDeployableTypes.Init(4, 4);
 			if (myMatch->myUnitTypes && TVNO_CreateDeployableTypes(myMatch->myDeployableTypes, *myMatch->myUnitTypes))
 				setup.myDeployableTypes = &myMatch->myDeployableTypes;
+			if (myMatch->myUnitTypes && TVNO_CreateCloudTypes(myMatch->myCloudTypes, *myMatch->myUnitTypes, TVNO_SupportManager::GetInstance()))
+				setup.myCloudTypes = &myMatch->myCloudTypes;
 			setup.myGlobalUnitValues = myMatch->myGlobals.get();
 			setup.mySinglePlayerFlag = myOptions.mySinglePlayerFlag;
 			if (!myOptions.myModeScript.empty())
