@@ -151,7 +151,8 @@ PLG_CopterMover::PLG_CopterMover(const Args& anArgs, const FlightData& aData)
 	AddMemoryMember("myVerticalSpeed", &myVerticalSpeed);
 	AddMemoryMember("myYawRate", &myYawRate);
 	AddMemoryMember("myPitchRate", &myPitchRate);
-	AddMemoryMember("mySlotIndex", &mySlotIndex);
+	// -1: no altitude slot held; else one of a cell's slots.
+	AddBoundedMemoryMember("mySlotIndex", &mySlotIndex, -1, PLG_AltitudeSlots::ourSlotsPerCell - 1);
 	// The idle height is drawn once, by a new copter; a loaded one takes back
 	// the height it drew and draws nothing, which would move the match's
 	// generator away from the run that never stopped.
