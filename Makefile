@@ -81,7 +81,7 @@ test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 # The demo match: four players on the harbor under domination with its
-# server script, real weapons and walking infantry. The progress and the
+# server script, every unit with its real parts. The progress and the
 # summary on the terminal; every event, and the engine's log, in files.
 MATCH_EVENTS := $(abspath $(BUILD_DIR))/harbor_match_events.txt
 MATCH_LOG := $(abspath $(BUILD_DIR))/harbor_match_log.txt
@@ -91,7 +91,7 @@ run: build
 	@cd data && $(abspath $(BUILD_DIR))/Pelrane/tvn -keepworkdir > $(abspath $(BUILD_DIR))/tvn_start.txt 2>&1
 	@echo "== A match on the harbor: two players a side buy and drop units, fight and take the command points"
 	@cd data && $(abspath $(BUILD_DIR))/tools/matchsim --events $(MATCH_EVENTS) --seconds 300 --min-players 1 \
-	  --server-script --weapons --infantry-walks . maps/harbor/harbor.ice ../tools/matchsim/scripts/harbor_match.txt 2> $(MATCH_LOG) \
+	  --server-script . maps/harbor/harbor.ice ../tools/matchsim/scripts/harbor_match.txt 2> $(MATCH_LOG) \
 	  || { echo "matchsim failed (see $(MATCH_LOG))"; exit 1; }
 	@echo "the engine's log: $(MATCH_LOG)"
 
