@@ -1,0 +1,35 @@
+# Run order of the tests. Without timings of an earlier run (a fresh build
+# tree, as in CI) ctest starts the tests in the order they were added, so the
+# long ones, added last, would leave the other cores idle at the end; it
+# starts those of higher COST first (timings of earlier runs in the same build
+# tree, Testing/Temporary/CTestCostData.txt, take precedence). Costs go by
+# name, so that a test added later gets the cost of its kind: the first
+# pattern that matches wins; a test no pattern matches keeps cost 0.
+set(TVN_TEST_COSTS
+  # A scenario played again after a save and load at every step.
+  "^matchsim\\..*PlaysTheSameAfterASaveAndLoadAtAnyStep$=100"
+  # Saves at a few points, or the same match twice in two processes.
+  "^matchsim\\..*PlaysTheSame=40"
+  "^matchsim\\..*AfterALoad=40"
+  # One scenario played once.
+  "^matchsim\\.=10"
+  # The tools' checks: a tool run over every fixture of its kind.
+  "^[a-z]+\\.=5"
+  CACHE INTERNAL "")
+
+# Sets the costs of the tests added so far in the current directory: called at
+# its end (cmake_language(DEFER CALL tvn_test_costs)).
+function(tvn_test_costs)
+  get_property(_tests DIRECTORY PROPERTY TESTS)
+  foreach(_test ${_tests})
+    foreach(_rule ${TVN_TEST_COSTS})
+      string(REGEX MATCH "^(.*)=([0-9.]+)$" _ignored "${_rule}")
+      set(_pattern "${CMAKE_MATCH_1}")
+      set(_cost ${CMAKE_MATCH_2})
+      if(_test MATCHES "${_pattern}")
+        set_tests_properties(${_test} PROPERTIES COST ${_cost})
+        break()
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
