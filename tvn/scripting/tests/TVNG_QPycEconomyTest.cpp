@@ -153,7 +153,7 @@ namespace
 												   "from tvn.game import Players\n"
 												   "tvn.used = []\n"
 												   "def OnTAUsed(aWeapon, aTarget, anOwner):\n"
-												   "    tvn.used.append('%s (%g, %g, %g) %s %s' % (type(aWeapon).__name__, aTarget.x, aTarget.y, aTarget.z,\n"
+												   "    tvn.used.append('%s (%g, %g, %g) %s %s' % (type(aWeapon).__name__, aTarget.X, aTarget.Y, aTarget.Z,\n"
 												   "        type(anOwner).__name__, anOwner.Id == Players[0].Id))\n";
 		std::unique_ptr<TVNG_PythonServer> host(TVNG_PythonServer::Create(script.c_str(), nullptr));
 		ASSERT_NE(host, nullptr) << myLog.Joined();

@@ -105,7 +105,7 @@ namespace
 		EXPECT_EQ(Text("type(warehouse).__name__, isinstance(warehouse, Agent), warehouse.Id, warehouse.HashedName"),
 			"('Building', True, " + std::to_string(locWarehouse) + ", " + std::to_string(locWarehouse) + ")");
 		EXPECT_EQ(Text("warehouse.GetAgentID()"), std::to_string(Warehouse().GetAgentId()));
-		EXPECT_EQ(Text("'%g %g' % (warehouse.Position.x, warehouse.Position.z)"), "400 960");
+		EXPECT_EQ(Text("'%g %g' % (warehouse.Position.X, warehouse.Position.Z)"), "400 960");
 
 		const TVNG_ScriptCase cases[] = {
 			{"Buildings['nowhere']", "UnknownBuildingException: There is currently no building named nowhere."},
