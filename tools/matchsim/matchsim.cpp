@@ -19,6 +19,8 @@
 //     --save-every N the same after every N-th step
 //     --save-file F  where the saves go (default: a file in the system's
 //                    temporary folder)
+//     --keep-saves D each save is also kept as D/<script name>-<step>.save
+//                    (the fuzz targets' seeds)
 //     --runs N       play the whole match N times in this process, each
 //                    time from a new start (default 1)
 //     --preset-teams the mission's preset team table ("myMissionStats.
@@ -211,6 +213,7 @@ namespace
 		s64 mySaveEvery = 0;
 		s32 myRuns = 1;
 		std::string mySaveFile;
+		std::string myKeptSavesFolder;
 		bool myPresetTeamsFlag = false;
 		bool myInfantryWalksFlag = false;
 		bool myTransportsFlag = false;
@@ -370,6 +373,8 @@ namespace
 				anOptions.myModeClass = someArguments[++i];
 			else if (argument == "--save-file" && valueFlag)
 				anOptions.mySaveFile = someArguments[++i];
+			else if (argument == "--keep-saves" && valueFlag)
+				anOptions.myKeptSavesFolder = std::filesystem::absolute(someArguments[++i]).string();
 			else if (argument == "--single")
 				anOptions.mySinglePlayerFlag = true;
 			else if (argument == "--server-script")
@@ -917,6 +922,13 @@ namespace
 					PLCO_PersistenceManager::StartLoad(myOptions.mySaveFile.c_str(), file);
 				file.Close();
 				std::error_code ignored;
+				if (!myOptions.myKeptSavesFolder.empty())
+				{
+					const std::string kept = myOptions.myKeptSavesFolder + "/" + std::filesystem::path(myOptions.myScript).stem().string() + "-" +
+						std::to_string(aStep) + ".save";
+					(void)std::filesystem::create_directories(myOptions.myKeptSavesFolder, ignored);
+					(void)std::filesystem::copy_file(myOptions.mySaveFile, kept, std::filesystem::copy_options::overwrite_existing, ignored);
+				}
 				std::filesystem::remove(myOptions.mySaveFile, ignored);
 				if (!startedFlag)
 				{
@@ -1399,7 +1411,7 @@ int main(int anArgumentCount, char** someArguments)
 	Options options;
 	if (!ReadOptions(anArgumentCount, someArguments, options))
 	{
-		std::fprintf(stderr, "usage: matchsim [--seconds S] [--step S] [--single] [--match-mode] [--fpm] [--min-players N] [--idle-kick S] [--save-at N] [--save-every N] [--save-file F] [--runs N] [--preset-teams] [--chat-flood W N M] [--infantry-walks] [--transports] [--weapons] [--bridges] [--abilities] [--mode-script F [--mode-class C]] [--server-script] [--server-script-file F] [--fresh-interpreter] [--winlog] [--events F] <data folder> <mission file> <script file>\n");
+		std::fprintf(stderr, "usage: matchsim [--seconds S] [--step S] [--single] [--match-mode] [--fpm] [--min-players N] [--idle-kick S] [--save-at N] [--save-every N] [--save-file F] [--keep-saves D] [--runs N] [--preset-teams] [--chat-flood W N M] [--infantry-walks] [--transports] [--weapons] [--bridges] [--abilities] [--mode-script F [--mode-class C]] [--server-script] [--server-script-file F] [--fresh-interpreter] [--winlog] [--events F] <data folder> <mission file> <script file>\n");
 		return 1;
 	}
 	std::vector<Command> commands;

@@ -150,7 +150,8 @@ PLG_CopterMover::PLG_CopterMover(const Args& anArgs, const FlightData& aData)
 	AddMemoryMember("myVerticalSpeed", &myVerticalSpeed);
 	AddMemoryMember("myYawRate", &myYawRate);
 	AddMemoryMember("myPitchRate", &myPitchRate);
-	AddMemoryMember("mySlotIndex", &mySlotIndex);
+	// -1: no altitude slot held; else one of a cell's slots.
+	AddBoundedMemoryMember("mySlotIndex", &mySlotIndex, -1, PLG_AltitudeSlots::ourSlotsPerCell - 1);
 	LoadMembers();
 	myData.myIdleHeight += QC_Random::GetFloat() * std::min(0.0f, myData.myMaxIdleHeight - myData.myIdleHeight);
 	// A loaded copter takes back the slot it held.

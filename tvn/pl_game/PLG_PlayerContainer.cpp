@@ -173,6 +173,13 @@ bool PLG_PlayerContainer::CreateDynamicMember(const PLCO_PersistentDynamicMember
 		return false;
 	}
 	const u32 slot = aMember.GetKey();
+	// The team indexes the teams' tables: none, or one of the two.
+	const s32 team = aMember.GetIntParameter("myTeam");
+	if (team < 0 || team > s32(TEAM_2))
+	{
+		QC_ERROR("PLG_PlayerContainer::CreateDynamicMember(): slot %u's saved team %d refused", slot, team);
+		return false;
+	}
 	mySlotsToRestore = static_cast<u16>(mySlotsToRestore | (1u << slot));
 	if (PLCO_PlayerInfo* entry = GetRecord(slot))
 	{
