@@ -555,9 +555,13 @@ public:
 	bool SendUnitCreate(PLCO_IPlayer* aPlayer) const;
 	// Tells every player that the unit switched to shooter anIndex.
 	void SwitchShooter(u8 anIndex);
-	// Takes the unit out of its attack sub-group, deleting the group when
-	// it becomes empty; nothing when the unit has none.
-	void LeaveAttackGroup();
+	// Takes the unit out of its order group (the units given one order
+	// together), deleting the group when it becomes empty; nothing when the
+	// unit has none.
+	void LeaveOrderGroup();
+	// Makes the unit a member of aGroup (nothing when it is one already),
+	// leaving its current group first.
+	void JoinOrderGroup(PLG_AttackSubGroup* aGroup);
 
 	// Identity and owner.
 	u16 GetUnitId() const { return myAgentId; }
@@ -598,9 +602,9 @@ public:
 	s32 myScriptKey;
 	bool myWillGiveInstantReimburse;
 	QC_Vector3f myAuxVector;
-	// The attack sub-group the unit belongs to (shared with its other
-	// members, deleted with the last; see PLG_AttackSubGroup); null: none.
-	PLG_AttackSubGroup* myAttackSubGroup;
+	// The order group the unit belongs to (shared with its other members,
+	// deleted with the last; see PLG_AttackSubGroup); null: none.
+	PLG_AttackSubGroup* myOrderGroup;
 	f32 myArmor[NUM_ARMOR_SIDES];
 	PLG_UnitParasite* myMover;
 	PLG_UnitParasite* myShooter;

@@ -74,13 +74,13 @@ bool TVNG_QPycUnitOrders::HasValidOwner(const PLG_Unit& aUnit)
 
 bool TVNG_QPycUnitOrders::AttackObject(PLG_Unit& aUnit, TVNO_GameObject& aTarget, bool aNeutralBuildingFlag)
 {
-	aUnit.LeaveAttackGroup();
+	aUnit.LeaveOrderGroup();
 	return aUnit.AttackUnit(&aTarget, aNeutralBuildingFlag);
 }
 
 bool TVNG_QPycUnitOrders::AttackPosition(PLG_Unit& aUnit, const QC_Vector3f& aPosition)
 {
-	aUnit.LeaveAttackGroup();
+	aUnit.LeaveOrderGroup();
 	return aUnit.AttackPosition(aPosition);
 }
 
@@ -99,7 +99,7 @@ bool TVNG_QPycUnitOrders::AttackBuilding(PLG_Unit& aUnit, s32 aBuildingId)
 	TVNO_GameObject* object = building ? building->GetBuildingObject() : nullptr;
 	if (!object)
 		return false;
-	aUnit.LeaveAttackGroup();
+	aUnit.LeaveOrderGroup();
 	PLG_OrderTargets targets;
 	targets.Init(1, 1);
 	targets.Add(object);
@@ -114,7 +114,7 @@ bool TVNG_QPycUnitOrders::EnterBuilding(PLG_Unit& aUnit, s32 aBuildingId, bool a
 	PLG_OrderBuilding* building = locFindBuilding(aBuildingId);
 	if (!building)
 		return false;
-	aUnit.LeaveAttackGroup();
+	aUnit.LeaveOrderGroup();
 	return aUnit.ResidentEnterBuilding(building, aFlag ? 1 : 0);
 }
 
@@ -122,7 +122,7 @@ bool TVNG_QPycUnitOrders::LoadSquad(PLG_Unit& aContainer, const PLG_Unit& aPasse
 {
 	if (!aContainer.GetOrderContainer())
 		return false;
-	aContainer.LeaveAttackGroup();
+	aContainer.LeaveOrderGroup();
 	return aContainer.ContainerLoadSquad(aPassenger.GetSquadId(), aValue);
 }
 
@@ -562,7 +562,7 @@ namespace
 		PLG_Unit* container = locScriptUnitArgument(anArgs, locBothScriptText);
 		if (!container)
 			return nullptr;
-		container->LeaveAttackGroup();
+		container->LeaveOrderGroup();
 		return TVNG_QPycObjects::ReturnBool(container->ContainerUnloadAll());
 	}
 
@@ -578,7 +578,7 @@ namespace
 		PLG_Unit* damaged = repairer ? TVNG_PythonC::GetUnitOrRaise(damagedId) : nullptr;
 		if (!damaged)
 			return nullptr;
-		repairer->LeaveAttackGroup();
+		repairer->LeaveOrderGroup();
 		return TVNG_QPycObjects::ReturnBool(repairer->RepairerRepair(damaged));
 	}
 
