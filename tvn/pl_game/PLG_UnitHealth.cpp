@@ -252,8 +252,25 @@ void PLG_Unit::TakeDamage(u32 anAmount, f32 anImpact, u16 anAttackerId, const QC
 		// The carried-and-garrisoned exception joins with the relations.
 		(void)DoStateInput(STATE_INPUT_SELF_UNDER_FIRE);
 	}
-	// The damage script events pass script objects of the units, which join
-	// with the script bindings' unit objects.
+	// The damage script events name the units (and a support weapon by its
+	// index) by id; the amount is the one asked for, not the one taken.
+	TVNG_Python* script = TVNG_Python::ourInstance;
+	if (!script)
+		return;
+	if (myScriptEventMask & SCRIPT_EVENT_OWN_DAMAGE)
+	{
+		if (attacker)
+			(void)script->CallScriptedEventArgs("OnUnitTakingDamage", "iii", s32(myAgentId), s32(attacker->myAgentId), s32(anAmount));
+		else if (aSupportIndex >= 0)
+		{
+			(void)script->CallScriptedEventArgs("OnUnitTakingDamage", "iii", s32(myAgentId), aSupportIndex, s32(anAmount));
+			return;
+		}
+		else
+			return;
+	}
+	if (attacker && (attacker->myScriptEventMask & SCRIPT_EVENT_MAKING_DAMAGE))
+		(void)script->CallScriptedEventArgs("OnUnitMakingDamage", "iii", s32(attacker->myAgentId), s32(myAgentId), s32(anAmount));
 }
 
 void PLG_Unit::DamageUnit(u32 anAmount, s32 aSupportIndex, const PLG_Unit* anAttacker, PLCO_IPlayer* aPlayer)
@@ -285,11 +302,11 @@ void PLG_Unit::Kill(u16 aKillerId, const QC_Vector3f& aDirection, PLCO_IPlayer* 
 	if (aPlayer && players && !overFlag && (units ? units->GetSquadSize(mySquadId) : 1) <= 1)
 	{
 		if (PLG_Player* owner = myOwnerPlayer ? players->FindPlayer(myOwnerPlayer) : nullptr)
-			owner->UnitLost();
+			owner->UnitLost(players->StatsOf(*owner));
 		if (!aPlayer->IsTeam(myTeam))
 		{
 			if (PLG_Player* killer = players->FindPlayer(aPlayer))
-				killer->UnitKilled();
+				killer->UnitKilled(players->StatsOf(*killer));
 			TVNO_StatsManager::Stats* stats = myIsFortificationUnitFlag && players->myStats
 				? players->myStats->GetStatsForPlayer(aPlayer->GetPlayerIndex())
 				: nullptr;

@@ -3,6 +3,7 @@
 #include "PLG_GameTestSupport.h"
 
 #include "PLG_PendingSupportReports.h"
+#include "QC_CommandLine.h"
 #include "QC_Hash.h"
 #include "PLG_RecordingStatsTracking.h"
 #include "TVNG_GameObjectTable.h"
@@ -194,7 +195,11 @@ TEST_F(PLG_GameTest, AFailingScriptUpdateShutsTheGameDown)
 	Join(0);
 	EXPECT_EQ(Step(), PLG_Game::GAME_RUNNING);
 	EXPECT_EQ(Step(), PLG_Game::GAME_RUNNING);
-	EXPECT_EQ(script.myEvents, (std::vector<std::string>{ "OnUpdate", "OnGameStarted", "GameStarted" }));
+	// The player that loaded is announced connected, then ready, with its
+	// slot and team.
+	const std::string team = std::to_string(myMission.GetPlayerTable().myPlayers[0].myTeam);
+	EXPECT_EQ(script.myEvents,
+		(std::vector<std::string>{ "OnPlayerConnected 0 " + team, "OnPlayerReady 0 " + team, "OnUpdate", "OnGameStarted", "GameStarted" }));
 	script.myStatus = TVNG_Python::CALL_FAILED;
 	EXPECT_EQ(Step(), PLG_Game::GAME_SHUTDOWN);
 	EXPECT_EQ(myLog.CountContaining("Python main update failed."), 1);
@@ -791,4 +796,39 @@ TEST_F(PLG_GameTest, ShuttingDownTellsThePlayersFromSlotZeroOnlyWhenHosted)
 		EXPECT_EQ(CountCalls(guest, "Error"), 1) << hostedFlag;
 		myGame.reset();
 	}
+}
+
+TEST_F(PLG_GameTest, TheDevelopersStateDumpWritesTheSelectedContainersOnlyUnderTheDevSwitch)
+{
+	const auto dumpLines = [this]() {
+		std::vector<std::string> lines;
+		for (const std::string& line : myLog.Lines())
+		{
+			if (line.find("DumpGameState: ") != std::string::npos)
+				lines.push_back(line.substr(line.find("DumpGameState: ")));
+		}
+		return lines;
+	};
+	for (const bool devFlag : { false, true })
+	{
+		SCOPED_TRACE(devFlag ? "dev" : "no dev");
+		QC_CommandLine::Destroy();
+		ASSERT_TRUE(QC_CommandLine::Parse(devFlag ? "tvn -dev" : "tvn -windowed"));
+		ASSERT_NE(MakeGame(false), nullptr) << myLog.Joined();
+		const size_t before = dumpLines().size();
+		myGame->DumpGameState(PLG_Game::DUMP_UNITS | PLG_Game::DUMP_COMMAND_POINTS);
+		const std::vector<std::string> lines = dumpLines();
+		if (!devFlag)
+		{
+			EXPECT_EQ(lines.size(), before);
+			continue;
+		}
+		const s32 points = myGame->GetCommandPoints()->GetCount();
+		ASSERT_GT(points, 0);
+		ASSERT_EQ(lines.size(), before + 2 + size_t(points));
+		EXPECT_EQ(lines[before], "DumpGameState: units (0)");
+		EXPECT_EQ(lines[before + 1], "DumpGameState: command points (" + std::to_string(points) + ")");
+		EXPECT_EQ(lines[before + 2].rfind("DumpGameState: command point ", 0), 0u);
+	}
+	QC_CommandLine::Destroy();
 }
