@@ -6,6 +6,7 @@
 #include "QC_CommandLine.h"
 #include "QC_Hash.h"
 #include "PLG_RecordingStatsTracking.h"
+#include "TVNG_CommandPointContainer.h"
 #include "TVNG_GameObjectTable.h"
 #include "TVNG_NavMeshManager.h"
 #include "TVNG_RecordingScriptHost.h"
