@@ -19,6 +19,12 @@
 //     --save-every N the same after every N-th step
 //     --save-file F  where the saves go (default: a file in the system's
 //                    temporary folder)
+//     --state-hashes F  after every step, the line "step N state H" (H the
+//                    hash of the whole persistent state dump) goes to the
+//                    file F: a run saved and loaded must give the lines of
+//                    the run that never stopped
+//     --state-dump N F  after step N, the whole persistent state dump (one
+//                    line per member value) goes to the file F
 //     --runs N       play the whole match N times in this process, each
 //                    time from a new start (default 1)
 //     --preset-teams the mission's preset team table ("myMissionStats.
@@ -109,6 +115,10 @@
 //   ability <unit> <ability> <x> <z>: the unit uses its ability of that
 //   data node name (e.g. harborMine) at the position, facing +z;
 //   endability <unit> <ability> ends the ability's processing.
+// "vote <type> <value>" starts a vote of that type with the value (the
+// target slot of a kick), "ballot <0|1>" votes no or yes in the running
+// one; "groupattack <target> <unit>..." orders the units to attack the
+// target unit as one attack sub-group.
 // "where <unit>" prints "unit U at X, Z" (and "inside" while it rides in a
 // transport). "raze <building>" destroys the building as the rules would.
 // "kill <unit>" destroys the unit as the rules would (no attacker). Orders
@@ -211,6 +221,9 @@ namespace
 		s64 mySaveEvery = 0;
 		s32 myRuns = 1;
 		std::string mySaveFile;
+		std::string myStateHashesFile;
+		s64 myStateDumpStep = 0;
+		std::string myStateDumpFile;
 		bool myPresetTeamsFlag = false;
 		bool myInfantryWalksFlag = false;
 		bool myTransportsFlag = false;
@@ -234,7 +247,7 @@ namespace
 		"role", "spectate", "chat", "deploy", "lanname", "admin", "event", "request", "accept",
 		"payload", "droppoint", "rally", "drop", "support", "honors",
 		"move", "moveq", "walk", "patrol", "patrolq", "attack", "attackq", "attackpos", "load", "board", "unloadall", "stop", "owner", "kill", "where", "laybridge",
-		"enter", "enterq", "raze", "ability", "endability" };
+		"enter", "enterq", "raze", "ability", "endability", "vote", "ballot", "groupattack" };
 
 	bool IsKnownCommand(const std::string& aName)
 	{
@@ -370,6 +383,14 @@ namespace
 				anOptions.myModeClass = someArguments[++i];
 			else if (argument == "--save-file" && valueFlag)
 				anOptions.mySaveFile = someArguments[++i];
+			else if (argument == "--state-hashes" && valueFlag)
+				anOptions.myStateHashesFile = std::filesystem::absolute(someArguments[++i]).string();
+			else if (argument == "--state-dump" && i + 2 < anArgumentCount)
+			{
+				if (!ReadNumber(someArguments[++i], anOptions.myStateDumpStep) || anOptions.myStateDumpStep < 1)
+					return false;
+				anOptions.myStateDumpFile = std::filesystem::absolute(someArguments[++i]).string();
+			}
 			else if (argument == "--single")
 				anOptions.mySinglePlayerFlag = true;
 			else if (argument == "--server-script")
@@ -755,6 +776,7 @@ namespace
 				PrivPrintUnitStates(step);
 				if (myReport)
 					myReport->AfterStep(*myMatch->myGame, step);
+				PrivWriteStateHash(step);
 				if (!myOptions.myModeScript.empty())
 					PrivPrintMaxAP(step);
 				lastState = state;
@@ -885,6 +907,30 @@ namespace
 			// The visibility sets come every half second; matchsim prints no unit sight.
 			player.myEchoSkipAlso = "UpdateLOS";
 			return player;
+		}
+
+		// The state dump's hash after the step, when asked for. The check
+		// of a load compares the state loaded with the state saved, which
+		// cannot see what the save leaves out (both lack it); the hashes of
+		// the steps after a load, compared with those of a run that never
+		// stopped, can.
+		void PrivWriteStateHash(s64 aStep)
+		{
+			if (aStep == myOptions.myStateDumpStep)
+			{
+				if (FILE* dump = std::fopen(myOptions.myStateDumpFile.c_str(), "w"))
+				{
+					const std::string text = PLCO_PersistentStateDump::Text(PLCO_PersistentStateDump::Lines());
+					std::fwrite(text.data(), 1, text.size(), dump);
+					std::fclose(dump);
+				}
+			}
+			if (myOptions.myStateHashesFile.empty())
+				return;
+			if (!myStateHashes)
+				myStateHashes.reset(std::fopen(myOptions.myStateHashesFile.c_str(), "w"));
+			if (myStateHashes)
+				std::fprintf(myStateHashes.get(), "step %lld state %08x\n", static_cast<long long>(aStep), PLCO_PersistentStateDump::Hash(PLCO_PersistentStateDump::Lines()));
 		}
 
 		// Saves the match, tears it down, loads the save into a new match
@@ -1353,6 +1399,28 @@ namespace
 				resultFlag = PrivBuildingOrder(aCommand, *player);
 			else if (aCommand.myName == "ability" || aCommand.myName == "endability")
 				resultFlag = PrivAbilityOrder(aCommand, *player);
+			else if (aCommand.myName == "vote")
+			{
+				std::istringstream words(aCommand.myArgument);
+				s32 type = -1;
+				u32 value = 0;
+				words >> type >> value;
+				resultFlag = game.MakeVote(player, type, value, 0, 0.0f, "");
+			}
+			else if (aCommand.myName == "ballot")
+				resultFlag = game.Vote(player, aCommand.myArgument == "1");
+			else if (aCommand.myName == "groupattack")
+			{
+				std::istringstream words(aCommand.myArgument);
+				u32 target = 65535;
+				u32 unit = 0;
+				std::vector<u16> units;
+				words >> target;
+				while (words >> unit)
+					units.push_back(static_cast<u16>(unit < 65535 ? unit : 65535));
+				const u16 targetId = static_cast<u16>(target < 65535 ? target : 65535);
+				resultFlag = game.AttackUnitsAsSubGroup(player, static_cast<u32>(units.size()), units.data(), 1, &targetId);
+			}
 			else
 				resultFlag = PrivOrder(aCommand, *player);
 			if (!resultFlag)
@@ -1374,6 +1442,11 @@ namespace
 		s32 myMaxAP[PLG_PlayerContainer::NUM_SLOTS] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 		bool myMovingFlags[PLG_UnitContainer::MAX_UNITS] = {};
 		std::unique_ptr<MatchReport> myReport;
+		struct FileCloser
+		{
+			void operator()(FILE* aFile) const { std::fclose(aFile); }
+		};
+		std::unique_ptr<FILE, FileCloser> myStateHashes;
 	};
 
 	// With --events: the event stream goes to the file; the progress and
@@ -1399,7 +1472,7 @@ int main(int anArgumentCount, char** someArguments)
 	Options options;
 	if (!ReadOptions(anArgumentCount, someArguments, options))
 	{
-		std::fprintf(stderr, "usage: matchsim [--seconds S] [--step S] [--single] [--match-mode] [--fpm] [--min-players N] [--idle-kick S] [--save-at N] [--save-every N] [--save-file F] [--runs N] [--preset-teams] [--chat-flood W N M] [--infantry-walks] [--transports] [--weapons] [--bridges] [--abilities] [--mode-script F [--mode-class C]] [--server-script] [--server-script-file F] [--fresh-interpreter] [--winlog] [--events F] <data folder> <mission file> <script file>\n");
+		std::fprintf(stderr, "usage: matchsim [--seconds S] [--step S] [--single] [--match-mode] [--fpm] [--min-players N] [--idle-kick S] [--save-at N] [--save-every N] [--save-file F] [--state-hashes F] [--state-dump N F] [--runs N] [--preset-teams] [--chat-flood W N M] [--infantry-walks] [--transports] [--weapons] [--bridges] [--abilities] [--mode-script F [--mode-class C]] [--server-script] [--server-script-file F] [--fresh-interpreter] [--winlog] [--events F] <data folder> <mission file> <script file>\n");
 		return 1;
 	}
 	std::vector<Command> commands;

@@ -12,8 +12,8 @@
 // Ownership: a group is made by CreateSpreadGroup or CreateSquadGroup and
 // owned by its members: each member's PLG_Unit::myAttackSubGroup points to
 // it, and PLG_Unit::LeaveAttackGroup deletes it with its last member. A unit
-// belongs to at most one group. Groups are not saved: a loaded match has
-// none.
+// belongs to at most one group. The unit container saves the groups with
+// the units and makes them again on load (CreateLoadedGroup).
 //
 // A member without a mover takes no attack place and follows nobody; one
 // without a weapon set counts as unable to hurt the target. Positions are
@@ -59,6 +59,14 @@ public:
 	// another agent of the agent container) decides who follows whom.
 	static PLG_AttackSubGroup* CreateSquadGroup(PLG_UnitContainer& aUnits, u32 aCount, const u16* someUnitIds, u32 aTargetCount,
 		const u16* someTargetIds);
+
+	// A saved group again: its members (existing units of no group) in
+	// their saved order and its two switches. Null when no id names a unit.
+	static PLG_AttackSubGroup* CreateLoadedGroup(PLG_UnitContainer& aUnits, u32 aCount, const u16* someUnitIds, bool aSpreadArmedFlag,
+		bool aFollowModeFlag)
+	{
+		return PrivCreate(aUnits, aCount, someUnitIds, aSpreadArmedFlag, aFollowModeFlag);
+	}
 
 	// From the shooter's unit-target frame: the unit the member attacks
 	// moves. Nothing when the member has no group.

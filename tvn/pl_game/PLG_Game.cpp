@@ -264,6 +264,9 @@ bool PLG_Game::Init()
 	// A save's line-of-sight areas with the players that own the list.
 	if (!myPlayers.GetLOSAreas().Load())
 		return false;
+	// A save's running vote and vote cooldowns.
+	if (myLoadedFromSaveFlag && !PrivVoteHandler())
+		return false;
 	// A save's script units find their classes in the server script module,
 	// so its host runs before they come back.
 	if (myLoadedFromSaveFlag && !StartScriptHost())

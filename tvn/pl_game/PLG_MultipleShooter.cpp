@@ -272,6 +272,15 @@ void PLG_MultipleShooter::PrivCreateGroup(const Ice* aBlock, Group aGroup, s32& 
 		if (PLCO_PersistenceManager::IsLoading())
 			(void)shooter->LoadMembers();
 		shooter->SetAimBones(PrivAimBone(shooter->GetHeadingChildHash()), PrivAimBone(shooter->GetPitchChildHash()));
+		// The bones are not saved: they take the aim of the loaded shooters
+		// that turn them, as each shooter's aiming wrote it back.
+		if (PLCO_PersistenceManager::IsLoading())
+		{
+			if (PLG_AimBoneRecord* bone = shooter->GetHeadingBone())
+				bone->myHeading = shooter->GetCurrentAimingHeading();
+			if (PLG_AimBoneRecord* bone = shooter->GetPitchBone())
+				bone->myPitch = shooter->GetCurrentAimingPitch();
+		}
 		++aCount;
 		++aShooterNumber;
 		const PLG_Shooter::AmmoType* ammo = shooter->GetCurrentAmmoType();
@@ -486,12 +495,11 @@ void PLG_MultipleShooter::PrivFindCandidates()
 	agents->QueryRing(*scratch, *myUnit->GetPosition(), myPrimaryMinRange, myPrimaryMaxRange * PrivRangeFactor());
 	const s32 team = myUnit->GetTeam();
 	PLG_Game* game = PLG_Game::GetCurrent();
-	while (scratch->Count() > 0)
+	// The query gives the agents in id order, and the candidates keep it:
+	// of equal scores, the lower id wins.
+	for (s32 i = 0; i < scratch->Count(); ++i)
 	{
-		const s32 last = scratch->Count() - 1;
-		TVNG_Agent* candidate = (*scratch)[0];
-		(*scratch)[0] = (*scratch)[last];
-		(void)scratch->SetSize(last);
+		TVNG_Agent* candidate = (*scratch)[i];
 		const u16 id = candidate->GetAgentId();
 		if (locFind(myIgnoreTargetIdList, id) >= 0)
 			continue;
@@ -509,6 +517,7 @@ void PLG_MultipleShooter::PrivFindCandidates()
 		}
 		(void)myCandidateTargets.Add(id);
 	}
+	locEmpty(scratch);
 }
 
 void PLG_MultipleShooter::PrivAcquireSecondaryTargets()

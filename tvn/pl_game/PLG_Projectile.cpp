@@ -221,6 +221,10 @@ bool PLG_Projectile::PrivFindHit(TVNG_GameObject*& anObject, QC_Vector3f& aHit, 
 	f32 best = PLG_ObjectGrid::ourFarDistance2;
 	QC_GrowingArray<TVNG_Agent*>& agents = locScratch<TVNG_Agent*>();
 	myServices.myGame->GetAgents().GetGrid().CollectAlongSegment(from, to, agents);
+	// Of hits at one distance the first tested wins: the lower id, never the
+	// cells' order, which a load does not keep.
+	std::sort(agents.GetData(), agents.GetData() + agents.Count(),
+		[](const TVNG_Agent* aFirst, const TVNG_Agent* aSecond) { return aFirst->GetAgentId() < aSecond->GetAgentId(); });
 	bool foundFlag = PLG_FindFirstHitAmong(agents, from, to, aHit, aNormal, anObject, asker, best);
 	QC_GrowingArray<TVNG_GameObject*>& objects = locScratch<TVNG_GameObject*>();
 	myServices.myGame->GetObjectGrid().GetGrid().CollectAlongSegment(from, to, objects);

@@ -27,7 +27,6 @@
 #include "TVNG_CommandPoint.h"
 #include "TVNG_CommandPointContainer.h"
 #include "TVNG_GameMode.h"
-#include "TVNG_Python.h"
 
 #include <cmath>
 #include <cstring>
@@ -132,8 +131,11 @@ void PLG_Spawner::PrivReadDelays()
 void PLG_Spawner::Init()
 {
 	PrivReadDelays();
-	const TVNG_Python* script = TVNG_Python::ourInstance;
-	if (PLCO_PersistenceManager::IsLoading() || (script && script->IsLoadedFromSave()))
+	// Only the load itself keeps the saved drop. The script host's flag that
+	// the match came from a save stays set for the rest of the match, so a
+	// spawner set up after the load (a player changing team) would keep a
+	// stale drop and start time that the match that never stopped resets.
+	if (PLCO_PersistenceManager::IsLoading())
 		return;
 	Reset();
 	const PLCO_IPlayer* owner = PrivOwnerPlayer();

@@ -54,8 +54,8 @@ public:
 	PLG_Spawner(const PLG_Spawner&) = delete;
 	PLG_Spawner& operator=(const PLG_Spawner&) = delete;
 
-	// Reads the drop delays; outside a load (and a match loaded from a save)
-	// resets the spawner and puts the script player's spawner at (750, 20,
+	// Reads the drop delays; outside a load (also later in a match loaded
+	// from a save) resets the spawner and puts the script player's spawner at (750, 20,
 	// 750). A player's start position is given with SetSpawnPosition.
 	void Init();
 	// No drop pending, the payload emptied, the next drop available now.

@@ -251,10 +251,10 @@ PLG_Unit::PLG_Unit(u32 anInstanceId, const Services& aServices, const CreateArgs
 	myDelayedDamage.Init(5, 5);
 	mySpecialists.Init(1, 2);
 
+	ResetModifiers();
 	PrivRegisterMembers();
 	LoadMembers();
 
-	ResetModifiers();
 	UpdateTransform(0.0f);
 	// A loaded unit's level follows from its loaded experience.
 	if (PLCO_PersistenceManager::IsLoading())
@@ -316,6 +316,20 @@ void PLG_Unit::PrivRegisterMembers()
 	AddMemoryMember("myDeathImpact", &myDeathImpact);
 	AddMemoryMember("myFriendlyFireDamage", &myFriendlyFireDamage);
 	AddMemoryMember("myInContainerCount", &myInContainerCount);
+	// The timers and factors a running unit carries: the spawn shield, the
+	// modifiers scripts and buildings multiply in, the position before the
+	// last move and the moment it was frozen (-1: not frozen).
+	AddMemoryMember("myShieldTimer", &myShieldTimer);
+	AddMemoryMember("myShieldFlag", &myShieldFlag);
+	AddMemoryMember("mySpeedModifier", &mySpeedModifier);
+	AddMemoryMember("myFireRateModifier", &myFireRateModifier);
+	AddMemoryMember("myMaxRangeModifier", &myMaxRangeModifier);
+	AddMemoryMember("myMinRangeModifier", &myMinRangeModifier);
+	AddMemoryMember("myViewRangeModifier", &myViewRangeModifier);
+	AddMemoryMember("myDamageModifier", &myDamageModifier);
+	AddMemoryMember("myArmorModifier", &myArmorModifier);
+	AddMemoryMember("myLastPosition", &myLastPosition);
+	AddTimeMember("myDisabledSince", &myDisabledSince);
 }
 
 s32 PLG_Unit::PrivPriceForOwner() const

@@ -3,6 +3,7 @@
 #include "Ice.h"
 
 #include "PLCO_IPlayer.h"
+#include "PLG_AttackSubGroup.h"
 #include "PLCO_Map.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_MissionInfo.h"
@@ -29,13 +30,17 @@
 #include "TVNO_NavMeshManager.h"
 #include "TVNO_StateManager.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 PLG_UnitContainer* PLG_UnitContainer::ourInstance = nullptr;
 
 namespace
 {
 	const char* const locUnitMemberType = "PLG_Unit";
+	const char* const locAttackGroupMemberType = "PLG_AttackSubGroup";
 
 	// Life states a unit's update answers.
 	enum : s32
@@ -539,6 +544,11 @@ void PLG_UnitContainer::PrivFind(const QC_Vector3f& aCentre, f32 aRadius, bool a
 		myUnitGrid.FindInCircle(myGridResult, aRadius, aCentre);
 	for (s32 i = 0; i < myGridResult.Count(); ++i)
 		(void)myQueryResult.Add(myGridResult.GetData()[i]->myUnit);
+	// The cells' order comes from the moves and removals that made it, which
+	// a save does not keep: callers that choose among the units, or act on
+	// them one after the other, see them in the order of their ids.
+	std::sort(myQueryResult.GetData(), myQueryResult.GetData() + myQueryResult.Count(),
+		[](const PLG_Unit* aFirst, const PLG_Unit* aSecond) { return aFirst->GetAgentId() < aSecond->GetAgentId(); });
 }
 
 const QC_GrowingArray<PLG_Unit*>& PLG_UnitContainer::PrivFindUnlessPaused(const QC_Vector3f& aCentre, f32 aRadius, bool aSphereFlag)
@@ -619,11 +629,73 @@ bool PLG_UnitContainer::PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump&
 		if (!write(*unit))
 			return false;
 	}
+	return PrivPersistAttackGroups(aLump);
+}
+
+bool PLG_UnitContainer::PrivPersistAttackGroups(PLCO_PersistenceDatabaseWriteLump& aLump)
+{
+	// After the units, whom they name; in the order of their lowest member
+	// id, each with its members in the group's order.
+	QC_GrowingArray<const PLG_AttackSubGroup*> written;
+	written.Init(4, 4);
+	for (u16 id = 0; id < MAX_UNITS; ++id)
+	{
+		const PLG_AttackSubGroup* group = myUnitSlots[id] ? myUnitSlots[id]->myAttackSubGroup : nullptr;
+		if (!group || std::find(written.begin(), written.end(), group) != written.end())
+			continue;
+		(void)written.Add(group);
+		PLCO_PersistentDynamicMember* member = aLump.PersistDynamicMember(locAttackGroupMemberType, u32(written.Count()));
+		if (!member)
+			return false;
+		std::string members;
+		for (u16 memberId : group->GetMemberIds())
+			members += (members.empty() ? "" : " ") + std::to_string(memberId);
+		member->AddStringParameter("members", members.c_str());
+		member->AddIntParameter("spread", group->IsSpreadArmed() ? 1 : 0);
+		member->AddIntParameter("follow", group->IsFollowMode() ? 1 : 0);
+	}
 	return true;
+}
+
+bool PLG_UnitContainer::PrivLoadAttackGroup(const PLCO_PersistentDynamicMember& aMember)
+{
+	const char* members = aMember.GetParameter("members");
+	s32 spread = 0;
+	s32 follow = 0;
+	if (!members || !aMember.FindIntParameter("spread", spread) || !aMember.FindIntParameter("follow", follow) || spread < 0 || spread > 1 ||
+		follow < 0 || follow > 1)
+	{
+		QC_ERROR("PLG_UnitContainer: saved attack group %u is not whole", aMember.GetKey());
+		return false;
+	}
+	// Each member a loaded unit of no other group, named once.
+	QC_GrowingArray<u16> ids;
+	ids.Init(8, 8);
+	for (const char* at = members; *at;)
+	{
+		char* end = nullptr;
+		const long id = std::strtol(at, &end, 10);
+		const PLG_Unit* unit = end != at && id >= 0 && id < MAX_UNITS ? myUnitSlots[id] : nullptr;
+		if (!unit || unit->myAttackSubGroup || std::find(ids.begin(), ids.end(), u16(id)) != ids.end() || (*end != ' ' && *end != '\0'))
+		{
+			QC_ERROR("PLG_UnitContainer: saved attack group %u names a unit that is no loaded unit of its own", aMember.GetKey());
+			return false;
+		}
+		(void)ids.Add(u16(id));
+		at = *end ? end + 1 : end;
+	}
+	if (ids.Count() == 0)
+	{
+		QC_ERROR("PLG_UnitContainer: saved attack group %u has no members", aMember.GetKey());
+		return false;
+	}
+	return PLG_AttackSubGroup::CreateLoadedGroup(*this, u32(ids.Count()), ids.GetData(), spread != 0, follow != 0) != nullptr;
 }
 
 bool PLG_UnitContainer::CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember)
 {
+	if (std::strcmp(aMember.GetTypeName(), locAttackGroupMemberType) == 0)
+		return PrivLoadAttackGroup(aMember);
 	if (std::strcmp(aMember.GetTypeName(), locUnitMemberType) != 0)
 	{
 		QC_ERROR("PLG_UnitContainer::CreateDynamicMember(): unknown member type %s", aMember.GetTypeName());

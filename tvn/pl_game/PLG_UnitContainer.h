@@ -136,6 +136,12 @@ public:
 
 	// PLCO_PersistentBase.
 	[[nodiscard]] bool PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump) override;
+	// Beside the units, the attack sub-groups (PLG_AttackSubGroup): one
+	// record "PLG_AttackSubGroup" per group, keyed 1, 2, ..., after the
+	// units, with the parameters "members" (the member unit ids in the
+	// group's order, separated by spaces), "spread" and "follow" (0 or 1).
+	// A group that names no loaded unit, a unit twice or a unit of another
+	// group refuses the load (logged).
 	[[nodiscard]] bool CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember) override;
 
 	// Makes a unit under a free id (anArgs' unit id is not read), placed at
@@ -195,8 +201,8 @@ public:
 
 	// Area queries into the shared result (GetQueryResult), boundary
 	// included: the units whose position lies within aRadius of aCentre in
-	// three dimensions, or on the ground plane. Nothing while the game is
-	// paused.
+	// three dimensions, or on the ground plane, in the order of their unit
+	// ids. Nothing while the game is paused.
 	const QC_GrowingArray<PLG_Unit*>& GetUnitsInSphere(const QC_Vector3f& aCentre, f32 aRadius) { return PrivFindUnlessPaused(aCentre, aRadius, true); }
 	const QC_GrowingArray<PLG_Unit*>& GetUnitsInRadius(const QC_Vector3f& aCentre, f32 aRadius) { return PrivFindUnlessPaused(aCentre, aRadius, false); }
 	const QC_GrowingArray<PLG_Unit*>& GetQueryResult() const { return myQueryResult; }
@@ -264,6 +270,8 @@ private:
 	PLCO_Map* PrivMap() const;
 	// The queries without the pause check.
 	void PrivFind(const QC_Vector3f& aCentre, f32 aRadius, bool aSphereFlag);
+	bool PrivPersistAttackGroups(PLCO_PersistenceDatabaseWriteLump& aLump);
+	bool PrivLoadAttackGroup(const PLCO_PersistentDynamicMember& aMember);
 	const QC_GrowingArray<PLG_Unit*>& PrivFindUnlessPaused(const QC_Vector3f& aCentre, f32 aRadius, bool aSphereFlag);
 	bool PrivIsPaused() const;
 	void PrivReportDestroy(const PLG_Unit& aUnit) const;

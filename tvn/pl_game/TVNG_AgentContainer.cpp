@@ -4,6 +4,8 @@
 #include "TVNG_Agent.h"
 #include "TVNG_GameObjectTable.h"
 
+#include <algorithm>
+
 namespace
 {
 	constexpr f32 locGridMin = -270.0f;
@@ -89,4 +91,14 @@ void TVNG_AgentContainer::QueryRing(QC_GrowingArray<TVNG_Agent*>& aResult, const
 {
 	(void)aResult.SetSize(0);
 	myGrid.FindInRing(aResult, aPoint, aInnerRadius, anOuterRadius);
+	// A cell's list is in the order of the moves and removals that made it,
+	// which a save does not keep (a load lists the agents by id): the callers
+	// choose among the agents in this order, so the ring comes in the order
+	// of the ids, after the global agents.
+	s32 globals = 0;
+	for (const TVNG_Agent* agent : myGrid.GetGlobalObjects())
+		globals += agent->IsExcludedFromGrid() ? 0 : 1;
+	globals = std::min(globals, aResult.Count());
+	std::sort(aResult.GetData() + globals, aResult.GetData() + aResult.Count(),
+		[](const TVNG_Agent* aFirst, const TVNG_Agent* aSecond) { return aFirst->GetAgentId() < aSecond->GetAgentId(); });
 }

@@ -70,7 +70,9 @@ public:
 	// The registered agent with the lowest id whose GetId is aValue, or null.
 	TVNG_Agent* FindByObjectId(s32 aValue) const;
 	// Empties aResult, then fills it with the grid's global agents and the
-	// agents at a planar distance from aInnerRadius to aOuterRadius of aPoint.
+	// agents at a planar distance from aInnerRadius to aOuterRadius of aPoint,
+	// these in the order of their agent ids (never the cells' order, which a
+	// load does not keep).
 	void QueryRing(QC_GrowingArray<TVNG_Agent*>& aResult, const QC_Vector3f& aPoint, f32 aInnerRadius, f32 anOuterRadius) const;
 
 	Grid& GetGrid() { return myGrid; }

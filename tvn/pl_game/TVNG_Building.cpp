@@ -369,7 +369,10 @@ bool TVNG_Building::IsDisabled() const
 
 PLCO_IPlayer* TVNG_Building::GetOwnerPlayer() const
 {
-	return myResidentManager.IsAnyoneInside() ? myOwnerPlayer : nullptr;
+	// From the owner's record, which a save keeps (the player object of a
+	// loaded match is a new one).
+	const PLG_Player* owner = GetBuildingOwner();
+	return owner ? owner->myPlayer : nullptr;
 }
 
 PLG_Player* TVNG_Building::GetBuildingOwner() const

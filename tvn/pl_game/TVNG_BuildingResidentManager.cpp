@@ -519,7 +519,10 @@ bool TVNG_BuildingResidentManager::PrivIsLineFree(const Slot& aSlot, const QC_Ve
 
 void TVNG_BuildingResidentManager::PrivOffer(Slot& aSlot, f32 aDistanceSquared, u16 anId, f32 aPriority)
 {
-	if (!aSlot.myTargetSetFlag || locScore(aPriority, aDistanceSquared) > locScore(aSlot.myBestPriority, aSlot.myBestDistanceSquared))
+	const f32 score = locScore(aPriority, aDistanceSquared);
+	const f32 best = locScore(aSlot.myBestPriority, aSlot.myBestDistanceSquared);
+	// Of equal scores the lower id wins, whatever order the offers came in.
+	if (!aSlot.myTargetSetFlag || score > best || (score == best && anId < aSlot.myBestId))
 	{
 		aSlot.myTargetSetFlag = 1;
 		aSlot.myBestDistanceSquared = aDistanceSquared;

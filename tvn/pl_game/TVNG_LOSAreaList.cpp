@@ -16,10 +16,19 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 namespace
 {
 	const char* const locAreaMember = "TVNG_LOSAreaList::myAreas";
+	const char* const locTeamSetMember = "TVNG_LOSAreaList::myTeamSets";
+	const char locHexDigits[] = "0123456789abcdef";
+
+	s32 locHexValue(char aDigit)
+	{
+		const char* found = aDigit ? std::strchr(locHexDigits, aDigit) : nullptr;
+		return found ? s32(found - locHexDigits) : -1;
+	}
 	constexpr u32 locListId = 1;
 	// The bounds of a saved area; far beyond any map, size or script's
 	// angle, so only a broken save meets them.
@@ -312,6 +321,50 @@ bool TVNG_LOSAreaList::PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& 
 		member->AddFloatParameter("angle", area.myAngle);
 		member->AddFloatParameter("timeLeft", area.myTimeToDie != 0.0f ? area.myTimeToDie - now : 0.0f);
 	}
+	// What the teams saw at the last rebuild holds until the next one.
+	for (s32 team = 0; team < NUM_TEAM_SETS; ++team)
+	{
+		const PLCO_BitArray& set = myTeamSets[team];
+		std::string bits;
+		for (u32 i = 0; i < set.GetLength(); ++i)
+		{
+			bits += locHexDigits[set.GetData()[i] >> 4];
+			bits += locHexDigits[set.GetData()[i] & 0xF];
+		}
+		PLCO_PersistentDynamicMember* member = aLump.PersistDynamicMember(locTeamSetMember, u32(team + 1));
+		if (!member)
+			return false;
+		member->AddStringParameter("bits", bits.c_str());
+	}
+	return true;
+}
+
+bool TVNG_LOSAreaList::PrivLoadTeamSet(const PLCO_PersistentDynamicMember& aMember)
+{
+	const u32 key = aMember.GetKey();
+	const char* bits = aMember.GetParameter("bits");
+	const std::size_t digits = bits ? std::strlen(bits) : 0;
+	if (key < 1 || key > u32(NUM_TEAM_SETS) || digits != 2 * PLCO_BitArray::ourInitialBits / 8)
+	{
+		QC_ERROR("TVNG_LOSAreaList: saved team visibility set %u is not whole", key);
+		return false;
+	}
+	for (std::size_t i = 0; i < digits; ++i)
+	{
+		if (locHexValue(bits[i]) < 0)
+		{
+			QC_ERROR("TVNG_LOSAreaList: saved team visibility set %u holds a character that is no hex digit", key);
+			return false;
+		}
+	}
+	PLCO_BitArray& set = myTeamSets[key - 1];
+	set.ClearAll();
+	// Bit n: byte n / 8, whose high digit comes first.
+	for (u32 bit = 0; bit < PLCO_BitArray::ourInitialBits; ++bit)
+	{
+		if (locHexValue(bits[(bit / 4) ^ 1u]) & (1 << (bit % 4)))
+			set.SetBit(u16(bit));
+	}
 	return true;
 }
 
@@ -328,6 +381,8 @@ bool TVNG_LOSAreaList::PrivIsValidSaved(const Area& anArea, f32 aTimeLeft)
 
 bool TVNG_LOSAreaList::CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember)
 {
+	if (std::strcmp(aMember.GetTypeName(), locTeamSetMember) == 0)
+		return PrivLoadTeamSet(aMember);
 	if (std::strcmp(aMember.GetTypeName(), locAreaMember) != 0)
 		return PLCO_Persistent<TVNG_LOSAreaList>::CreateDynamicMember(aMember);
 	Area area;

@@ -40,8 +40,12 @@
 //
 // A saved area that is not whole (a value missing, not a finite number or
 // out of range, or an id already taken) is dropped with an error line; the
-// load goes on. The sets are not saved: the first rebuild after the load
-// makes them again. The game loads the list (Load) with its players.
+// load goes on. The two team sets are saved as they are until the next
+// rebuild: one dynamic member "TVNG_LOSAreaList::myTeamSets" per set, keyed
+// 1 and 2 (team index + 1), whose parameter "bits" holds the set's 64 bytes
+// as 128 lower-case hex digits (two per byte, high digit first); a set that
+// is not whole refuses the load (logged). The game loads the list (Load)
+// with its players.
 //
 // The player container owns the list; the unit container is handed to the
 // rebuild. Main thread only.
@@ -145,6 +149,7 @@ public:
 
 private:
 	static bool PrivIsDue(f32 aNow, f32 aFrameStep);
+	bool PrivLoadTeamSet(const PLCO_PersistentDynamicMember& aMember);
 	// Whether a saved area's values are whole and within their ranges.
 	static bool PrivIsValidSaved(const Area& anArea, f32 aTimeLeft);
 	bool PrivHasId(s32 anId) const;

@@ -5,12 +5,17 @@
 #include "PLCO_IPlayer.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_PlayerInfoTable.h"
+#include "PLCO_PersistenceStream.h"
+#include "PLCO_PersistentDynamicMember.h"
 #include "PLG_Game.h"
 #include "PLG_PlayerContainer.h"
 #include "QC_Debug.h"
 #include "QI_Time.h"
 #include "TVNG_GameMode.h"
 #include "TVNO_GameSetup.h"
+
+#include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -51,6 +56,18 @@ namespace
 	f32 locNow()
 	{
 		return QI_Time::ourCurrentTime;
+	}
+
+	const char* const locVoteMember = "TVNG_VoteHandler::myVote";
+	const char* const locCooldownMember = "TVNG_VoteHandler::myCooldowns";
+	constexpr u32 locHandlerId = 1;
+	constexpr u32 locNumCooldowns = locNumSlots + 1;
+	// No saved time or weight of a vote lies beyond a day of game time.
+	constexpr f32 locMaxSavedValue = 86400.0f;
+
+	bool locIsSavedTime(f32 aValue)
+	{
+		return std::isfinite(aValue) && std::fabs(aValue) <= locMaxSavedValue;
 	}
 }
 
@@ -248,11 +265,154 @@ bool TVNG_Vote::Execute()
 }
 
 TVNG_VoteHandler::TVNG_VoteHandler(PLG_Game& aGame, TVNG_IVoteHost* aHost)
-	: myGame(aGame)
+	: PLCO_Persistent<TVNG_VoteHandler>(locHandlerId)
+	, myGame(aGame)
 	, myHost(aHost)
 	, myVote(nullptr)
 	, myCooldowns{}
 {
+	(void)LoadMembers();
+}
+
+bool TVNG_VoteHandler::PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump)
+{
+	const f32 now = locNow();
+	if (myVote)
+	{
+		PLCO_PersistentDynamicMember* member = aLump.PersistDynamicMember(locVoteMember, 1);
+		if (!member)
+			return false;
+		u32 voted = 0;
+		u32 yes = 0;
+		for (u32 slot = 0; slot < TVNO_Vote::NUM_BALLOTS; ++slot)
+		{
+			voted |= myVote->myBallots[slot].myVotedFlag ? 1u << slot : 0u;
+			yes |= myVote->myBallots[slot].myYesFlag ? 1u << slot : 0u;
+		}
+		member->AddIntParameter("type", myVote->myVoteType);
+		member->AddIntParameter("initiator", myVote->myInitiator);
+		member->AddIntParameter("teamRestriction", myVote->myTeamRestriction);
+		member->AddUIntParameter("valueUInt", myVote->myParams.myValueUInt);
+		member->AddIntParameter("valueInt", myVote->myParams.myValueInt);
+		member->AddFloatParameter("valueFloat", myVote->myParams.myValueFloat);
+		member->AddStringParameter("text", myVote->myParams.myText.c_str());
+		member->AddFloatParameter("age", now - myVote->myStartTime);
+		member->AddFloatParameter("duration", myVote->myDuration);
+		member->AddFloatParameter("cooldown", myVote->myPlayerCooldown);
+		member->AddFloatParameter("yesWeight", myVote->myYesWeight);
+		member->AddFloatParameter("noWeight", myVote->myNoWeight);
+		member->AddFloatParameter("blankWeight", myVote->myBlankWeight);
+		member->AddFloatParameter("kickWeight", myVote->myKickTeamExtraWeight);
+		member->AddIntParameter("levelLimit", myVote->myLevelLimit);
+		member->AddIntParameter("value", myVote->myValue);
+		member->AddIntParameter("flag", myVote->myFlag);
+		member->AddIntParameter("voted", s32(voted));
+		member->AddIntParameter("yes", s32(yes));
+	}
+	for (u32 index = 0; index < locNumCooldowns; ++index)
+	{
+		const s32 slot = index == locNumSlots ? s32(TVNG_Vote::OBSERVER_SLOT) : s32(index);
+		const f32 end = PrivCooldownEnd(slot);
+		if (end <= now)
+			continue;
+		PLCO_PersistentDynamicMember* member = aLump.PersistDynamicMember(locCooldownMember, index + 1);
+		if (!member)
+			return false;
+		member->AddFloatParameter("timeLeft", end - now);
+	}
+	return true;
+}
+
+bool TVNG_VoteHandler::CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember)
+{
+	if (std::strcmp(aMember.GetTypeName(), locVoteMember) == 0)
+		return PrivLoadVote(aMember);
+	if (std::strcmp(aMember.GetTypeName(), locCooldownMember) == 0)
+		return PrivLoadCooldown(aMember);
+	return PLCO_Persistent<TVNG_VoteHandler>::CreateDynamicMember(aMember);
+}
+
+bool TVNG_VoteHandler::PrivLoadVote(const PLCO_PersistentDynamicMember& aMember)
+{
+	s32 type = 0;
+	s32 initiator = 0;
+	s32 voted = 0;
+	s32 yes = 0;
+	s32 flag = 0;
+	f32 age = 0.0f;
+	TVNO_VoteParams params;
+	s32 valueUInt = 0;
+	const char* text = aMember.GetParameter("text");
+	bool wholeFlag = !myVote && aMember.GetKey() == 1 && text && aMember.FindIntParameter("type", type) &&
+		aMember.FindIntParameter("initiator", initiator) && aMember.FindIntParameter("valueUInt", valueUInt) &&
+		aMember.FindIntParameter("valueInt", params.myValueInt) && aMember.FindFloatParameter("valueFloat", params.myValueFloat) &&
+		aMember.FindFloatParameter("age", age) && aMember.FindIntParameter("voted", voted) && aMember.FindIntParameter("yes", yes) &&
+		aMember.FindIntParameter("flag", flag);
+	const bool initiatorFlag = (initiator >= 0 && initiator < s32(locNumSlots)) || initiator == TVNG_Vote::OBSERVER_SLOT ||
+		initiator == TVNG_Vote::SERVER_INITIATOR;
+	wholeFlag = wholeFlag && type >= 0 && type < TVNO_Vote::NUM_VOTE_TYPES && initiatorFlag && age >= 0.0f && locIsSavedTime(age) &&
+		u32(voted) < (1u << TVNO_Vote::NUM_BALLOTS) && (u32(yes) & ~u32(voted)) == 0 && flag >= 0 && flag <= 255;
+	if (!wholeFlag)
+	{
+		QC_ERROR("TVNG_VoteHandler: the saved vote is not whole or out of range");
+		return false;
+	}
+	params.myValueUInt = u32(valueUInt);
+	params.myText = text;
+	TVNG_Vote* vote = new TVNG_Vote(myGame, myHost, params, type, initiator, locNow() - age);
+	const bool valuesFlag = aMember.FindIntParameter("teamRestriction", vote->myTeamRestriction) &&
+		aMember.FindFloatParameter("duration", vote->myDuration) && aMember.FindFloatParameter("cooldown", vote->myPlayerCooldown) &&
+		aMember.FindFloatParameter("yesWeight", vote->myYesWeight) && aMember.FindFloatParameter("noWeight", vote->myNoWeight) &&
+		aMember.FindFloatParameter("blankWeight", vote->myBlankWeight) &&
+		aMember.FindFloatParameter("kickWeight", vote->myKickTeamExtraWeight) && aMember.FindIntParameter("levelLimit", vote->myLevelLimit) &&
+		aMember.FindIntParameter("value", vote->myValue);
+	const bool rangeFlag = vote->myTeamRestriction >= 0 && vote->myTeamRestriction <= 255 && locIsSavedTime(vote->myDuration) &&
+		locIsSavedTime(vote->myPlayerCooldown) && locIsSavedTime(vote->myYesWeight) && locIsSavedTime(vote->myNoWeight) &&
+		locIsSavedTime(vote->myBlankWeight) && locIsSavedTime(vote->myKickTeamExtraWeight);
+	if (!valuesFlag || !rangeFlag)
+	{
+		QC_ERROR("TVNG_VoteHandler: the saved vote's settings are not whole or out of range");
+		delete vote;
+		return false;
+	}
+	vote->myFlag = u8(flag);
+	for (u32 slot = 0; slot < TVNO_Vote::NUM_BALLOTS; ++slot)
+	{
+		vote->myBallots[slot].myVotedFlag = (u32(voted) >> slot) & 1u;
+		vote->myBallots[slot].myYesFlag = (u32(yes) >> slot) & 1u;
+	}
+	myVote = vote;
+	return true;
+}
+
+bool TVNG_VoteHandler::PrivLoadCooldown(const PLCO_PersistentDynamicMember& aMember)
+{
+	f32 timeLeft = 0.0f;
+	const u32 key = aMember.GetKey();
+	if (key < 1 || key > locNumCooldowns || !aMember.FindFloatParameter("timeLeft", timeLeft) || !(timeLeft > 0.0f) ||
+		!locIsSavedTime(timeLeft))
+	{
+		QC_ERROR("TVNG_VoteHandler: saved vote cooldown %u is not whole or out of range", key);
+		return false;
+	}
+	Cooldown& cooldown = myCooldowns[key - 1];
+	cooldown.myHolder = nullptr;
+	cooldown.myEnd = locNow() + timeLeft;
+	cooldown.myLoadedFlag = true;
+	return true;
+}
+
+void TVNG_VoteHandler::PrivAdoptLoadedCooldowns()
+{
+	for (u32 index = 0; index < locNumCooldowns; ++index)
+	{
+		Cooldown& cooldown = myCooldowns[index];
+		if (!cooldown.myLoadedFlag)
+			continue;
+		const s32 slot = index == locNumSlots ? s32(TVNG_Vote::OBSERVER_SLOT) : s32(index);
+		cooldown.myHolder = PrivSlotHolder(slot);
+		cooldown.myLoadedFlag = false;
+	}
 }
 
 TVNG_VoteHandler::~TVNG_VoteHandler()
@@ -274,7 +434,7 @@ const void* TVNG_VoteHandler::PrivSlotHolder(s32 aSlot) const
 f32 TVNG_VoteHandler::PrivCooldownEnd(s32 aSlot) const
 {
 	const Cooldown& cooldown = myCooldowns[PrivCooldownIndex(aSlot)];
-	return cooldown.myHolder == PrivSlotHolder(aSlot) ? cooldown.myEnd : 0.0f;
+	return cooldown.myLoadedFlag || cooldown.myHolder == PrivSlotHolder(aSlot) ? cooldown.myEnd : 0.0f;
 }
 
 void TVNG_VoteHandler::PrivSetCooldownEnd(s32 aSlot, f32 anEnd)
@@ -282,6 +442,7 @@ void TVNG_VoteHandler::PrivSetCooldownEnd(s32 aSlot, f32 anEnd)
 	Cooldown& cooldown = myCooldowns[PrivCooldownIndex(aSlot)];
 	cooldown.myHolder = PrivSlotHolder(aSlot);
 	cooldown.myEnd = anEnd;
+	cooldown.myLoadedFlag = false;
 }
 
 bool TVNG_VoteHandler::MakeVote(s32 aSlot, s32 aType, const TVNO_VoteParams& aParams)
@@ -292,6 +453,7 @@ bool TVNG_VoteHandler::MakeVote(s32 aSlot, s32 aType, const TVNO_VoteParams& aPa
 		QC_LOG("TVNG_VoteHandler::MakeVote(): unknown vote type %d", aType);
 		return false;
 	}
+	PrivAdoptLoadedCooldowns();
 	if (!serverFlag)
 	{
 		const PLCO_PlayerInfo* record = locIsPresent(myGame, aSlot) ? locRecord(myGame, aSlot) : nullptr;
@@ -355,6 +517,7 @@ bool TVNG_VoteHandler::RegisterVote(s32 aSlot, bool aYesFlag)
 
 void TVNG_VoteHandler::Update()
 {
+	PrivAdoptLoadedCooldowns();
 	if (!myVote)
 		return;
 	const bool timeUpFlag = myVote->myDuration > 0.0f && locNow() - myVote->myStartTime >= myVote->myDuration;

@@ -16,8 +16,33 @@
 // match without one (no host controller yet) carries out only what the
 // match itself holds. Times are game seconds of the frame clock. Owned by
 // the game; main thread only.
+//
+// The running vote and the cooldowns are saved with the match (persistent
+// type "TVNG_VoteHandler", id 1), as dynamic members:
+//
+//   record "TVNG_VoteHandler::myVote", key 1, while a vote runs:
+//   parameter                      meaning
+//   "type", "initiator"            the vote type (0..19) and its initiator
+//                                  (slot 0..15, 255, or SERVER_INITIATOR)
+//   "teamRestriction"              the team that may vote; 0 every team
+//   "valueUInt", "valueInt",       the vote's parameters
+//   "valueFloat", "text"
+//   "age"                          game seconds since the vote started
+//   "duration", "cooldown"         its duration and the player cooldown
+//   "yesWeight", "noWeight",       the weights that decide it
+//   "blankWeight", "kickWeight"
+//   "levelLimit", "value", "flag"  the simulation's own values
+//   "voted", "yes"                 the ballots: bit n for slot n
+//
+//   record "TVNG_VoteHandler::myCooldowns", key 1..17 (slot 0..15, then the
+//   observer), per running cooldown: "timeLeft", game seconds.
+//
+// A saved vote or cooldown that is not whole or out of range refuses the
+// load (logged). A loaded cooldown belongs to the player the slot holds at
+// the first vote or update after the load.
 #pragma once
 
+#include "PLCO_Persistent.h"
 #include "QC_Types.h"
 #include "TVNO_Vote.h"
 
@@ -106,11 +131,14 @@ private:
 	TVNG_IVoteHost* myHost;
 };
 
-class TVNG_VoteHandler
+class TVNG_VoteHandler : public PLCO_Persistent<TVNG_VoteHandler>
 {
 public:
+	static constexpr const char* ourPersistentTypeName = "TVNG_VoteHandler";
+
+	// While a load runs, takes the saved vote and cooldowns.
 	TVNG_VoteHandler(PLG_Game& aGame, TVNG_IVoteHost* aHost);
-	~TVNG_VoteHandler();
+	~TVNG_VoteHandler() override;
 	TVNG_VoteHandler(const TVNG_VoteHandler&) = delete;
 	TVNG_VoteHandler& operator=(const TVNG_VoteHandler&) = delete;
 
@@ -137,7 +165,16 @@ public:
 	TVNG_Vote* GetVote() const { return myVote; }
 	void SetHost(TVNG_IVoteHost* aHost) { myHost = aHost; }
 
+	[[nodiscard]] bool PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump) override;
+	// False (logged) for a saved vote or cooldown that is not whole.
+	[[nodiscard]] bool CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember) override;
+
 private:
+	bool PrivLoadVote(const PLCO_PersistentDynamicMember& aMember);
+	bool PrivLoadCooldown(const PLCO_PersistentDynamicMember& aMember);
+	// A loaded cooldown goes to the player its slot holds now.
+	void PrivAdoptLoadedCooldowns();
+
 	// The game seconds until which the player of aSlot (0..15 or the
 	// observer) may not start a vote; a player new in the slot has none.
 	f32 PrivCooldownEnd(s32 aSlot) const;
@@ -149,6 +186,8 @@ private:
 	{
 		const void* myHolder = nullptr;
 		f32 myEnd = 0.0f;
+		// Loaded: the holder is the slot's player at the next look.
+		bool myLoadedFlag = false;
 	};
 
 	PLG_Game& myGame;

@@ -77,7 +77,9 @@ void TVNG_Python_Autogen::PrivLoadState()
 
 void TVNG_Python_Autogen::GameStarted()
 {
-	if (!myModule || myLoadedFlag)
+	// Also in a match loaded from a save: the game logic starts once, and a
+	// match saved before it started starts it after the load.
+	if (!myModule)
 		return;
 	if (PyObject* onGameStarted = TVNO_PythonC::GetCallable("OnGameStarted", myModule))
 		locCall(onGameStarted, nullptr, "PyObject_CallObject failed");

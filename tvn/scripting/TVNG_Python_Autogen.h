@@ -1,6 +1,6 @@
 // The companion of the server script host that drives the generated mission
-// script "server_autogen": it calls its OnGameStarted() when a new match
-// starts, and carries its state through save games as text. Saving calls
+// script "server_autogen": it calls its OnGameStarted() when the game logic
+// of a match starts, and carries its state through save games as text. Saving calls
 // the script's OnSave(), which returns a string; the string is saved as the
 // dynamic member "TVNG_PythonPersister_string" (key "value") and handed
 // back, as a string, to OnLoad(state) when the save is loaded. The state is
@@ -27,7 +27,8 @@ public:
 	TVNG_Python_Autogen(const TVNG_Python_Autogen&) = delete;
 	TVNG_Python_Autogen& operator=(const TVNG_Python_Autogen&) = delete;
 
-	// OnGameStarted() of the script, for a match not restored from a save.
+	// OnGameStarted() of the script when the game logic starts, also in a
+	// match restored from a save made before it started.
 	void GameStarted();
 
 	// OnSave()'s string as "TVNG_PythonPersister_string"; a result that is no

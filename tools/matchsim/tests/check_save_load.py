@@ -4,33 +4,51 @@
 # - saved after any step, torn down and loaded into a new game, the match
 #   prints from there on the lines of the run that never stopped, and the
 #   state loaded equals the state saved (matchsim itself compares them and
-#   names what differs; it then exits with status 3).
-# Run: check_save_load.py MATCHSIM WORK_FOLDER [--no-saves | --save-at N,N,...] -- <matchsim arguments>
+#   names what differs; it then exits with status 3);
+# - the whole persistent state after every step (its hash) of a run saved
+#   and loaded equals that of the run that never stopped: the state loaded
+#   equals the state saved even where both lack what the save leaves out,
+#   and the next steps show it.
+# Run: check_save_load.py MATCHSIM WORK_FOLDER [--no-saves | --save-at N,N,... | --save-every N] -- <matchsim arguments>
 # With --no-saves only the first check runs (a match whose state is not all
 # saved, such as one under a game-mode script). With --save-at the match is
 # saved and loaded after each of the steps given (one run each) instead of
-# after every step and a few early ones.
+# after every step and a few early ones; with --save-every only after every
+# N-th step (one run).
 import concurrent.futures
 import os
 import subprocess
 import sys
 
 MATCHSIM, WORK = sys.argv[1:3]
+WORK = os.path.abspath(WORK)
 NO_SAVES = len(sys.argv) > 3 and sys.argv[3] == '--no-saves'
 SAVE_STEPS = sys.argv[4].split(',') if len(sys.argv) > 4 and sys.argv[3] == '--save-at' else None
-SEPARATOR = 4 if NO_SAVES else 5 if SAVE_STEPS else 3
+SAVE_EVERY = sys.argv[4] if len(sys.argv) > 4 and sys.argv[3] == '--save-every' else None
+SEPARATOR = 4 if NO_SAVES else 5 if SAVE_STEPS or SAVE_EVERY else 3
 if len(sys.argv) <= SEPARATOR or sys.argv[SEPARATOR] != '--':
-    sys.exit('usage: check_save_load.py MATCHSIM WORK_FOLDER [--no-saves | --save-at N,N,...] -- <matchsim arguments>')
+    sys.exit('usage: check_save_load.py MATCHSIM WORK_FOLDER [--no-saves | --save-at N,N,... | --save-every N] -- <matchsim arguments>')
 ARGUMENTS = sys.argv[SEPARATOR + 1:]
 failures = []
 
 
+def hashes_file(number):
+    return os.path.join(WORK, 'match-%d-%d.hashes' % (os.getpid(), number))
+
+
 def run(number, options):
     save_file = os.path.join(WORK, 'match-%d-%d.save' % (os.getpid(), number))
-    command = [MATCHSIM, '--save-file', save_file] + list(options) + ARGUMENTS
+    command = [MATCHSIM, '--save-file', save_file, '--state-hashes', hashes_file(number)] + list(options) + ARGUMENTS
     result = subprocess.run(command, capture_output=True, text=True)
     if result.returncode != 0:
         failures.append('%s: exit %d\n%s' % (' '.join(options) or 'plain run', result.returncode, result.stderr))
+    try:
+        with open(hashes_file(number)) as hashes:
+            result.hashes = hashes.read()
+        os.remove(hashes_file(number))
+    except OSError:
+        failures.append('%s: no state hashes written' % (' '.join(options) or 'plain run'))
+        result.hashes = ''
     return result
 
 
@@ -53,6 +71,8 @@ os.makedirs(WORK, exist_ok=True)
 RUNS = [(), (), ('--runs', '2')]
 if SAVE_STEPS:
     RUNS += [('--save-at', step) for step in SAVE_STEPS]
+elif SAVE_EVERY:
+    RUNS += [('--save-every', SAVE_EVERY)]
 elif not NO_SAVES:
     RUNS += [('--save-every', '1')] + [('--save-at', step) for step in ('1', '2', '7', '40')]
 with concurrent.futures.ThreadPoolExecutor(max_workers=min(4, os.cpu_count() or 1)) as pool:
@@ -83,12 +103,15 @@ if NO_SAVES:
 first_single = 3
 if not SAVE_STEPS:
     saved_every_step = results[3]
-    same('saved and loaded after every step', plain, saved_every_step.stdout)
+    label = 'saved and loaded after every %s step' % (SAVE_EVERY or '1')
+    same(label, plain, saved_every_step.stdout)
+    same(label + ' (state hashes)', results[0].hashes, saved_every_step.hashes)
     if 'loaded into a new game' not in saved_every_step.stderr:
-        failures.append('--save-every 1 reported no load:\n' + saved_every_step.stderr)
+        failures.append('--save-every reported no load:\n' + saved_every_step.stderr)
     first_single = 4
 for options, result in zip(RUNS[first_single:], results[first_single:]):
     same('saved and loaded after step ' + options[1], plain, result.stdout)
+    same('saved and loaded after step %s (state hashes)' % options[1], results[0].hashes, result.hashes)
     # A step asked for must be reached; the default steps may lie past the
     # end of a short match.
     if SAVE_STEPS and 'loaded into a new game' not in result.stderr:

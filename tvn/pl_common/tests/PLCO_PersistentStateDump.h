@@ -1,7 +1,7 @@
 // The whole persistent state of the process as text, for the save tests and
 // the match harness, driven by the persistence framework's own
-// registrations: every live object of every registered type (types in
-// registration order, objects by instance id) gives one line per registered
+// registrations: every live object of every registered type (types by
+// name, objects by instance id) gives one line per registered
 // member and one per entry of the dynamic members its save would write:
 //     <type> <id> <member> = <kind> <value>
 //     <type> <id> <record type>#<key>.<entry> = <kind> <value>
@@ -158,13 +158,19 @@ namespace PLCO_PersistentStateDump
 		}
 	}
 
-	// The whole state, one line per member value.
+	// The whole state, one line per member value. Types by name: a type is
+	// registered when its first object is made, which a loaded match may do
+	// earlier than the match that never stopped.
 	inline std::vector<std::string> Lines()
 	{
 		std::vector<std::string> lines;
+		std::vector<PLCO_PersistenceManager::Database*> databases;
 		for (s32 d = 0; d < PLCO_PersistenceManager::GetDatabaseCount(); ++d)
+			databases.push_back(PLCO_PersistenceManager::GetDatabase(d));
+		std::stable_sort(databases.begin(), databases.end(), [](const PLCO_PersistenceManager::Database* aFirst,
+			const PLCO_PersistenceManager::Database* aSecond) { return std::string(aFirst->GetTypeName()) < aSecond->GetTypeName(); });
+		for (PLCO_PersistenceManager::Database* database : databases)
 		{
-			PLCO_PersistenceManager::Database* database = PLCO_PersistenceManager::GetDatabase(d);
 			std::vector<PLCO_PersistentBase*> objects;
 			for (PLCO_PersistentBase* object = database->GetFirstInstance(); object; object = object->GetNextInstance())
 				objects.push_back(object);
