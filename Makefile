@@ -4,8 +4,10 @@
 #   make run    build, start the program headless on the demo content and play the demo match
 #   make bench  build and run the benchmarks
 #   make fuzz   build the libFuzzer targets with clang in $(FUZZ_BUILD_DIR) and run
-#               each for FUZZ_SECONDS, FUZZ_JOBS of them at once, seeded from
+#               each (or those of FUZZ_TARGETS) for FUZZ_SECONDS, FUZZ_JOBS of them at once, seeded from
 #               $(FUZZ_BUILD_DIR)/fuzz-seeds/<target> (not part of CI)
+#   make sanitize build the suite with the address and undefined-behaviour checks
+#               in $(SANITIZE_BUILD_DIR) and run it (not part of CI)
 
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
@@ -40,6 +42,8 @@ FUZZ_SECONDS ?= 180
 # take before it counts as a hang.
 FUZZ_JOBS ?= 1
 FUZZ_TIMEOUT ?= 25
+# The targets to run (names under $(FUZZ_BUILD_DIR)/fuzz; all by default).
+FUZZ_TARGETS ?= fuzz_*
 
 # Installs those of the Debian packages $(1) that are not installed yet.
 define install_missing
@@ -53,7 +57,16 @@ define install_missing
 	fi
 endef
 
-.PHONY: deps configure build test run bench fuzz clean
+# The suite under the address and undefined-behaviour checks, every allocation
+# on the C heap so that the checks see it; a finding fails its test.
+SANITIZE_BUILD_DIR ?= build-sanitize
+SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:check_initialization_order=1 \
+	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	LSAN_OPTIONS=suppressions=$(abspath cmake/sanitize-leaks.supp):print_suppressions=0
+# Tests that clash with the checks by design, skipped there (ctest -E):
+SANITIZE_SKIP :=
+
+.PHONY: deps configure build test run bench fuzz sanitize clean
 
 deps:
 	$(call install_missing,$(DEB_PACKAGES))
@@ -68,7 +81,7 @@ test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 # The demo match: four players on the harbor under domination with its
-# server script, real weapons and walking infantry. The progress and the
+# server script, every unit with its real parts. The progress and the
 # summary on the terminal; every event, and the engine's log, in files.
 MATCH_EVENTS := $(abspath $(BUILD_DIR))/harbor_match_events.txt
 MATCH_LOG := $(abspath $(BUILD_DIR))/harbor_match_log.txt
@@ -78,7 +91,7 @@ run: build
 	@cd data && $(abspath $(BUILD_DIR))/Pelrane/tvn -keepworkdir > $(abspath $(BUILD_DIR))/tvn_start.txt 2>&1
 	@echo "== A match on the harbor: two players a side buy and drop units, fight and take the command points"
 	@cd data && $(abspath $(BUILD_DIR))/tools/matchsim --events $(MATCH_EVENTS) --seconds 300 --min-players 1 \
-	  --server-script --weapons --infantry-walks . maps/harbor/harbor.ice ../tools/matchsim/scripts/harbor_match.txt 2> $(MATCH_LOG) \
+	  --server-script . maps/harbor/harbor.ice ../tools/matchsim/scripts/harbor_match.txt 2> $(MATCH_LOG) \
 	  || { echo "matchsim failed (see $(MATCH_LOG))"; exit 1; }
 	@echo "the engine's log: $(MATCH_LOG)"
 
@@ -90,7 +103,7 @@ fuzz: deps
 	@[ -f $(FUZZ_BUILD_DIR)/build.ninja ] || cmake -S . -B $(FUZZ_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16 -DTVN_FUZZ=ON
 	cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS) --target fuzzers
-	@ls $(FUZZ_BUILD_DIR)/fuzz/fuzz_* | xargs -P $(FUZZ_JOBS) -n 1 sh -c '\
+	@ls $(addprefix $(FUZZ_BUILD_DIR)/fuzz/,$(FUZZ_TARGETS)) | xargs -P $(FUZZ_JOBS) -n 1 sh -c '\
 	  name=$$(basename $$0); log=$(FUZZ_BUILD_DIR)/$$name.log; corpus=$(FUZZ_BUILD_DIR)/corpus/$$name; \
 	  seeds=$(FUZZ_BUILD_DIR)/fuzz-seeds/$$name; mkdir -p $$corpus; [ -d $$seeds ] || seeds=; \
 	  echo "== $$name for $(FUZZ_SECONDS) s (log: $$log)"; \
@@ -98,6 +111,12 @@ fuzz: deps
 	    $$corpus $$seeds >$$log 2>&1; status=$$?; \
 	  echo "== $$name: $$(grep -E "DONE|stat::(number_of_executed_units|average_exec_per_sec)" $$log | tr -s " \n" " ")"; \
 	  [ $$status = 0 ] || { echo "== $$name FOUND A FAULT: see $$log"; exit 1; }'
+
+sanitize: deps
+	@[ -f $(SANITIZE_BUILD_DIR)/build.ninja ] || cmake -S . -B $(SANITIZE_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DTVN_SANITIZE=address,undefined -DTVN_C_HEAP=ON
+	cmake --build $(SANITIZE_BUILD_DIR) -j $(JOBS)
+	cd $(SANITIZE_BUILD_DIR) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS) $(if $(SANITIZE_SKIP),-E '$(SANITIZE_SKIP)')
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -131,7 +131,7 @@ namespace
 	void BM_DemoMatch(benchmark::State& aState)
 	{
 		const std::string command = std::string("cd '") + TVN_SOURCE_DIR + "/data' && '" + TVN_MATCHSIM +
-			"' --events /dev/null --seconds 300 --min-players 1 --server-script --weapons --infantry-walks . maps/harbor/harbor.ice "
+			"' --events /dev/null --seconds 300 --min-players 1 --server-script . maps/harbor/harbor.ice "
 			"../tools/matchsim/scripts/harbor_match.txt 2>/dev/null";
 		f64 simulated = 0.0;
 		f64 wall = 0.0;

@@ -25,24 +25,15 @@
 //                    the run that never stopped
 //     --state-dump N F  after step N, the whole persistent state dump (one
 //                    line per member value) goes to the file F
+//     --keep-saves D each save is also kept as D/<script name>-<step>.save
+//                    (the fuzz targets' seeds)
 //     --runs N       play the whole match N times in this process, each
 //                    time from a new start (default 1)
 //     --preset-teams the mission's preset team table ("myMissionStats.
 //                    myPresetTeams") is in force: players waiting without a
 //                    team are put on theirs
-//     --infantry-walks infantry walks with its real mover (other movers
-//                    stay stand-ins)
-//     --transports   transports load, carry and unload with their real
-//                    container part, and infantry and wheeled vehicles move
-//                    with their real movers
-//     --abilities    the units' special abilities are the real ones (their
-//                    moves go to the movers in use)
-//     --weapons      the units' weapon sets are the real ones with the
-//                    built-in shooter kinds: units acquire, aim and fire
-//                    on their own, and their shots fly as projectiles
-//     --bridges      bridge layers lay and remove their bridges with their
-//                    real part, and the map's destroyable props (its bridge
-//                    among them) take part in the match
+//     --seed N       the match settings' random seed (default 0): both of
+//                    the game's generators start the match from it
 //     --chat-flood W N M  chat flood control: more than N lines within W
 //                    seconds mute the sender for M seconds (hosted games)
 //     --mode-script F  the match's rules are the game-mode script class
@@ -70,7 +61,7 @@
 //                    and steps per second, redrawn in place on a terminal,
 //                    every few seconds otherwise) and a short summary at the
 //                    end: the players, the units each team got and lost, the
-//                    points captured, the winner and the simulated and
+//                    points captured, the winner, the seed and the simulated and
 //                    wall-clock time
 //
 // The output of a run with --save-at or --save-every is the output of the
@@ -101,7 +92,8 @@
 // the slot (slot 0 stands for the host's own player, every other slot for a
 // remote client whose messages the host turned into the same calls); units
 // are named by their unit ids:
-//   move <unit> <x> <z>, moveq <unit> <x> <z> (queued behind its orders),
+//   move <unit> <x> <z> [<speed>], moveq (queued behind its orders): the
+//   speed in metres a second, the unit's own speed without one,
 //   walk <unit> <x> <z> (a move at the unit's own speed, no final heading),
 //   patrol <unit> <x> <z> [<x> <z> ...], patrolq (queued),
 //   attack <unit> <target unit>, attackq (queued), attackpos <unit> <x> <z>,
@@ -120,14 +112,15 @@
 // one; "groupattack <target> <unit>..." orders the units to attack the
 // target unit as one attack sub-group.
 // "where <unit>" prints "unit U at X, Z" (and "inside" while it rides in a
-// transport). "raze <building>" destroys the building as the rules would.
-// "kill <unit>" destroys the unit as the rules would (no attacker). Orders
-// reach the units' order parts through the simulation tests' stand-ins
-// (PLG_RecordingOrderParts.h), which keep no state: moves arrive at once,
-// shooters, transports and repairers take what they are given. With
-// --infantry-walks, infantry walks with its real mover on the map's ground
-// and navigation mesh (loaded with the mission's map). A unit whose walk
-// ends prints "step N (T s): unit U stopped at X, Z".
+// transport). After "track <unit>", every step in which the unit's mover is
+// moving prints "step N (T s): unit U at X, Z". "raze <building>" destroys
+// the building as the rules would. "kill <unit>" destroys the unit as the
+// rules would (no attacker). Every unit has the parts its unit type names,
+// each the real one, as in the program: it walks, drives or flies with its
+// own mover on the map's ground and navigation mesh (loaded with the
+// mission's map), fires its own weapons, carries, repairs and lays bridges
+// with its own parts. A unit whose move ends prints "step N (T s): unit U
+// stopped at X, Z".
 //
 // After every step a unit whose unit state changed prints
 // "step N (T s): unit U state S" with the state's name hash (S in hex), and
@@ -139,8 +132,8 @@
 // error (with the line), 2 when the game could not be built, 3 when the
 // save or the load failed or the loaded state differs from the saved one.
 #include "Ice.h"
-#include "PLG_RecordingOrderParts.h"
 #include "PLG_RecordingPlayer.h"
+#include "PLCO_CloudType.h"
 #include "PLCO_DataDirectory.h"
 #include "PLCO_GlobalUnitValues.h"
 #include "PLCO_Map.h"
@@ -220,16 +213,13 @@ namespace
 		s64 mySaveAtStep = 0;
 		s64 mySaveEvery = 0;
 		s32 myRuns = 1;
+		u32 mySeed = 0;
 		std::string mySaveFile;
 		std::string myStateHashesFile;
 		s64 myStateDumpStep = 0;
 		std::string myStateDumpFile;
+		std::string myKeptSavesFolder;
 		bool myPresetTeamsFlag = false;
-		bool myInfantryWalksFlag = false;
-		bool myTransportsFlag = false;
-		bool myAbilitiesFlag = false;
-		bool myWeaponsFlag = false;
-		bool myBridgesFlag = false;
 		s32 myChatFlood[3] = { 0, -1, -1 };
 		std::string myDataFolder;
 		std::string myMission;
@@ -246,7 +236,7 @@ namespace
 	const char* const locCommandNames[] = { "join", "loaded", "team", "ready", "exit", "pause", "restart", "restartload", "wingame", "spawn",
 		"role", "spectate", "chat", "deploy", "lanname", "admin", "event", "request", "accept",
 		"payload", "droppoint", "rally", "drop", "support", "honors",
-		"move", "moveq", "walk", "patrol", "patrolq", "attack", "attackq", "attackpos", "load", "board", "unloadall", "stop", "owner", "kill", "where", "laybridge",
+		"move", "moveq", "walk", "track", "patrol", "patrolq", "attack", "attackq", "attackpos", "load", "board", "unloadall", "stop", "owner", "kill", "where", "laybridge",
 		"enter", "enterq", "raze", "ability", "endability", "vote", "ballot", "groupattack" };
 
 	bool IsKnownCommand(const std::string& aName)
@@ -357,6 +347,13 @@ namespace
 				if (!ReadNumber(someArguments[++i], anOptions.myRuns) || anOptions.myRuns < 1)
 					return false;
 			}
+			else if (argument == "--seed" && valueFlag)
+			{
+				f64 seed = 0.0;
+				if (!ReadNumber(someArguments[++i], seed) || seed < 0.0 || seed != static_cast<f64>(static_cast<u32>(seed)))
+					return false;
+				anOptions.mySeed = static_cast<u32>(seed);
+			}
 			else if (argument == "--chat-flood" && i + 3 < anArgumentCount)
 			{
 				for (s32& value : anOptions.myChatFlood)
@@ -367,16 +364,6 @@ namespace
 			}
 			else if (argument == "--preset-teams")
 				anOptions.myPresetTeamsFlag = true;
-			else if (argument == "--infantry-walks")
-				anOptions.myInfantryWalksFlag = true;
-			else if (argument == "--transports")
-				anOptions.myTransportsFlag = true;
-			else if (argument == "--abilities")
-				anOptions.myAbilitiesFlag = true;
-			else if (argument == "--weapons")
-				anOptions.myWeaponsFlag = true;
-			else if (argument == "--bridges")
-				anOptions.myBridgesFlag = true;
 			else if (argument == "--mode-script" && valueFlag)
 				anOptions.myModeScript = std::filesystem::absolute(someArguments[++i]).string();
 			else if (argument == "--mode-class" && valueFlag)
@@ -391,6 +378,8 @@ namespace
 					return false;
 				anOptions.myStateDumpFile = std::filesystem::absolute(someArguments[++i]).string();
 			}
+			else if (argument == "--keep-saves" && valueFlag)
+				anOptions.myKeptSavesFolder = std::filesystem::absolute(someArguments[++i]).string();
 			else if (argument == "--single")
 				anOptions.mySinglePlayerFlag = true;
 			else if (argument == "--server-script")
@@ -497,6 +486,7 @@ namespace
 			TVNO_BuildingTypeSet::Delete(myBuildingTypes);
 			TVNO_PropTypeSet::Delete(myPropTypes);
 			myDeployableTypes.DeleteAll();
+			myCloudTypes.DeleteAll();
 			myGlobals.reset();
 			myMission.Clear();
 		}
@@ -507,10 +497,13 @@ namespace
 		PLCO_UnitTypeSet* myUnitTypes = nullptr;
 		// The buildings of the map are made from these.
 		TVNO_BuildingTypeSet* myBuildingTypes = nullptr;
-		// With --bridges the destroyable props are made from these.
+		// The map's destroyable props (its bridge among them) are made from these.
 		TVNO_PropTypeSet* myPropTypes = nullptr;
 		// The deployables that abilities place are made from these.
 		QC_GrowingArray<TVNO_DeployableType*> myDeployableTypes;
+		// The clouds that shots, deaths, abilities and spawners release are
+		// made from these.
+		QC_GrowingArray<PLCO_CloudType*> myCloudTypes;
 		PLCO_TeamPair myTeams;
 		TVNO_PresetTeamInfo myPresetTeams;
 		std::vector<std::unique_ptr<PLG_RecordingPlayer>> myPlayers;
@@ -528,10 +521,11 @@ namespace
 	public:
 		// aOut: where the progress and the summary go; aTerminalFlag: it is
 		// a terminal, so the progress line is redrawn in place.
-		MatchReport(FILE* aOut, bool aTerminalFlag, f32 aStep, const std::string& anEventsFile)
+		MatchReport(FILE* aOut, bool aTerminalFlag, f32 aStep, u32 aSeed, const std::string& anEventsFile)
 			: myOut(aOut)
 			, myTerminalFlag(aTerminalFlag)
 			, myStep(aStep)
+			, mySeed(aSeed)
 			, myEventsFile(anEventsFile)
 			, myStart(std::chrono::steady_clock::now())
 			, myLastProgress(myStart)
@@ -611,6 +605,7 @@ namespace
 				std::fprintf(myOut, "winner: team %d\n", aWinner);
 			else
 				std::fprintf(myOut, "winner: none\n");
+			std::fprintf(myOut, "seed: %u\n", mySeed);
 			std::fprintf(myOut, "time: %.2f s simulated in %lld steps of %.2f s, %.2f s wall-clock (%.0f simulated seconds per second)\n",
 				simulated, static_cast<long long>(myLastStep), static_cast<f64>(myStep), wall, wall > 0.0 ? simulated / wall : 0.0);
 			std::fprintf(myOut, "every event: %s\n", myEventsFile.c_str());
@@ -670,6 +665,7 @@ namespace
 		FILE* myOut;
 		bool myTerminalFlag;
 		f32 myStep;
+		u32 mySeed;
 		std::string myEventsFile;
 		std::chrono::steady_clock::time_point myStart;
 		std::chrono::steady_clock::time_point myLastProgress;
@@ -687,23 +683,9 @@ namespace
 		explicit MatchSim(const Options& anOptions)
 			: myOptions(anOptions)
 		{
-			myParts.myAnswers.myTeleportFlag = true;
-			if (myOptions.myInfantryWalksFlag || myOptions.myTransportsFlag)
-				myParts.Restore("InfantryMover");
-			if (myOptions.myTransportsFlag)
-			{
-				myParts.Restore("VehicleMover");
-				myParts.Restore("Container");
-			}
-			if (myOptions.myBridgesFlag)
-				myParts.Restore("BridgeLayer");
-			if (myOptions.myAbilitiesFlag)
-				myParts.Restore("SpecialAbility");
-			if (myOptions.myWeaponsFlag)
-			{
-				myParts.Restore("MultipleShooter");
-				PLG_RegisterShooterKinds();
-			}
+			// The weapon sets make their shooters of the built-in kinds, as in
+			// every process that runs matches.
+			PLG_RegisterShooterKinds();
 		}
 
 		~MatchSim()
@@ -730,7 +712,7 @@ namespace
 			QI_Time::ourElapsedTime = 0.0f;
 			// The same for the engine's process-wide generator while the mode
 			// script starts, before the game is built and seeds it itself.
-			QC_SeedRand(0);
+			QC_SeedRand(myOptions.mySeed);
 			const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
 			if (!directory || !TVNO_RoleManager::Create(directory->GetDataRoot()) || !TVNO_SupportManager::Create(directory->GetDataRoot()) ||
 				!PLG_GameStatics::GetInstance())
@@ -766,8 +748,6 @@ namespace
 				QI_Time::ourElapsedTime = myOptions.myStep;
 				QI_Time::ourCurrentTime = static_cast<f32>(static_cast<f64>(step) * myOptions.myStep);
 				const s32 code = myMatch->myGame->Update();
-				// What the parts were asked is not printed.
-				myParts.myJournal.clear();
 				const std::string state = MatchState(*myMatch->myGame);
 				if (state != lastState)
 					std::printf("step %lld (%.2f s): match %s\n", static_cast<long long>(step), static_cast<double>(QI_Time::ourCurrentTime.load()), state.c_str());
@@ -802,7 +782,7 @@ namespace
 		// The progress and the summary go to anOut (see MatchReport).
 		void ReportTo(FILE* anOut, bool aTerminalFlag)
 		{
-			myReport = std::make_unique<MatchReport>(anOut, aTerminalFlag, myOptions.myStep, myOptions.myEventsFile);
+			myReport = std::make_unique<MatchReport>(anOut, aTerminalFlag, myOptions.myStep, myOptions.mySeed, myOptions.myEventsFile);
 		}
 
 	private:
@@ -834,6 +814,7 @@ namespace
 			settings.myFPMModeFlag = myOptions.myFPMModeFlag;
 			settings.myMinPlayersPerTeam = myOptions.myMinPlayers;
 			settings.myIdleKickTime = myOptions.myIdleKickTime;
+			settings.myRandomSeed = myOptions.mySeed;
 			settings.myChatFloodWindow = myOptions.myChatFlood[0];
 			settings.myChatFloodMaxLines = myOptions.myChatFlood[1];
 			settings.myChatFloodMuteTime = myOptions.myChatFlood[2];
@@ -851,14 +832,13 @@ namespace
 			setup.myUnitTypes = myMatch->myUnitTypes;
 			myMatch->myBuildingTypes = TVNO_BuildingTypeSet::Create(&myMatch->myMission, PLCO_DataDirectory::GetInstance()->GetDataRoot());
 			setup.myBuildingTypes = myMatch->myBuildingTypes;
-			if (myOptions.myBridgesFlag)
-			{
-				myMatch->myPropTypes = TVNO_PropTypeSet::Create(&myMatch->myMission, PLCO_DataDirectory::GetInstance()->GetDataRoot());
-				setup.myPropTypes = myMatch->myPropTypes;
-			}
+			myMatch->myPropTypes = TVNO_PropTypeSet::Create(&myMatch->myMission, PLCO_DataDirectory::GetInstance()->GetDataRoot());
+			setup.myPropTypes = myMatch->myPropTypes;
 			(void)myMatch->myDeployableTypes.Init(4, 4);
 			if (myMatch->myUnitTypes && TVNO_CreateDeployableTypes(myMatch->myDeployableTypes, *myMatch->myUnitTypes))
 				setup.myDeployableTypes = &myMatch->myDeployableTypes;
+			if (myMatch->myUnitTypes && TVNO_CreateCloudTypes(myMatch->myCloudTypes, *myMatch->myUnitTypes, TVNO_SupportManager::GetInstance()))
+				setup.myCloudTypes = &myMatch->myCloudTypes;
 			setup.myGlobalUnitValues = myMatch->myGlobals.get();
 			setup.mySinglePlayerFlag = myOptions.mySinglePlayerFlag;
 			if (!myOptions.myModeScript.empty())
@@ -963,6 +943,13 @@ namespace
 					PLCO_PersistenceManager::StartLoad(myOptions.mySaveFile.c_str(), file);
 				file.Close();
 				std::error_code ignored;
+				if (!myOptions.myKeptSavesFolder.empty())
+				{
+					const std::string kept = myOptions.myKeptSavesFolder + "/" + std::filesystem::path(myOptions.myScript).stem().string() + "-" +
+						std::to_string(aStep) + ".save";
+					(void)std::filesystem::create_directories(myOptions.myKeptSavesFolder, ignored);
+					(void)std::filesystem::copy_file(myOptions.mySaveFile, kept, std::filesystem::copy_options::overwrite_existing, ignored);
+				}
 				std::filesystem::remove(myOptions.mySaveFile, ignored);
 				if (!startedFlag)
 				{
@@ -1079,6 +1066,12 @@ namespace
 			{
 				const PLG_Mover* mover = units[id] ? PLG_Mover::Of(*units[id]) : nullptr;
 				const bool movingFlag = mover && mover->IsMoving();
+				if (myTrackedFlags[id] && movingFlag)
+				{
+					const QC_Vector3f& position = *units[id]->GetPosition();
+					std::printf("step %lld (%.2f s): unit %u at %.3f, %.3f\n", static_cast<long long>(aStep), now, id,
+						static_cast<double>(position.x), static_cast<double>(position.z));
+				}
 				if (myMovingFlags[id] && !movingFlag && units[id])
 				{
 					const QC_Vector3f& position = *units[id]->GetPosition();
@@ -1199,7 +1192,9 @@ namespace
 			const bool patrolFlag = name == "patrol" || name == "patrolq";
 			const bool layFlag = name == "laybridge";
 			const std::size_t wanted = layFlag ? 4 : (moveFlag ? 3 : (pairFlag ? 2 : 1));
-			const bool countFlag = patrolFlag ? values.size() >= 3 && values.size() % 2 == 1 : values.size() == wanted;
+			// A move may name its speed in metres a second.
+			const bool speedFlag = (name == "move" || name == "moveq") && values.size() == 4;
+			const bool countFlag = patrolFlag ? values.size() >= 3 && values.size() % 2 == 1 : (values.size() == wanted || speedFlag);
 			if (!words.eof() || !countFlag)
 			{
 				std::printf("  refused: expected %s\n", patrolFlag ? "<unit> <x> <z> [<x> <z> ...]" : (layFlag ? "<unit> <x> <z> <heading>" : (moveFlag ? "<unit> <x> <z>" : (pairFlag ? "two numbers" : "<unit>"))));
@@ -1210,8 +1205,9 @@ namespace
 			auto id = [](f32 aValue) { return static_cast<u16>(aValue >= 0.0f && aValue < 65535.0f ? aValue : 65535.0f); };
 			const u16 unit = id(values[0]);
 			const u16 other = values.size() > 1 ? id(values[1]) : 0;
+			// The order's speed is metres a second; 0 moves the unit at its own.
 			if (name == "move" || name == "moveq")
-				return game.MoveToPosition(&aPlayer, unit, values[1], 0.0f, values[2], 0.0f, 1.0f, name == "moveq", 0);
+				return game.MoveToPosition(&aPlayer, unit, values[1], 0.0f, values[2], 0.0f, speedFlag ? values[3] : 0.0f, name == "moveq", 0);
 			// A walk at the unit's own speed (0) without a final heading (100).
 			if (name == "walk")
 				return game.MoveToPosition(&aPlayer, unit, values[1], 0.0f, values[2], 100.0f, 0.0f, false, 0);
@@ -1221,7 +1217,7 @@ namespace
 				for (std::size_t i = 1; i + 1 < values.size(); i += 2)
 					points.insert(points.end(), { values[i], 0.0f, values[i + 1] });
 				const u32 flags = PLCO_IGame::MakeOrderFlags(false, name == "patrolq", PLG_Unit::NO_PATH_TYPE);
-				return game.SetPatrolRoute(&aPlayer, unit, static_cast<u32>(points.size() / 3), points.data(), 0.0f, 1.0f, flags);
+				return game.SetPatrolRoute(&aPlayer, unit, static_cast<u32>(points.size() / 3), points.data(), 0.0f, 0.0f, flags);
 			}
 			if (layFlag)
 				return game.LayBridge(&aPlayer, unit, values[1], 0.0f, values[2], values[3], false);
@@ -1239,6 +1235,14 @@ namespace
 				return game.Stop(&aPlayer, unit);
 			if (name == "owner")
 				return game.SetUnitOwner(&aPlayer, unit, static_cast<u8>(other < 255 ? other : 255));
+			if (name == "track")
+			{
+				if (unit < PLG_UnitContainer::MAX_UNITS && game.GetUnits().GetUnit(unit))
+					myTrackedFlags[unit] = true;
+				else
+					std::printf("  refused: no unit %u\n", unit);
+				return true;
+			}
 			if (name == "where")
 			{
 				if (const PLG_Unit* found = game.GetUnits().GetUnit(unit))
@@ -1436,11 +1440,12 @@ namespace
 		};
 
 		Options myOptions;
-		PLG_RecordingOrderParts myParts;
 		std::unique_ptr<Match> myMatch;
 		UnitView myUnitViews[PLG_UnitContainer::MAX_UNITS];
 		s32 myMaxAP[PLG_PlayerContainer::NUM_SLOTS] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 		bool myMovingFlags[PLG_UnitContainer::MAX_UNITS] = {};
+		// The units whose positions are printed while they move ("track").
+		bool myTrackedFlags[PLG_UnitContainer::MAX_UNITS] = {};
 		std::unique_ptr<MatchReport> myReport;
 		struct FileCloser
 		{
@@ -1472,7 +1477,7 @@ int main(int anArgumentCount, char** someArguments)
 	Options options;
 	if (!ReadOptions(anArgumentCount, someArguments, options))
 	{
-		std::fprintf(stderr, "usage: matchsim [--seconds S] [--step S] [--single] [--match-mode] [--fpm] [--min-players N] [--idle-kick S] [--save-at N] [--save-every N] [--save-file F] [--state-hashes F] [--state-dump N F] [--runs N] [--preset-teams] [--chat-flood W N M] [--infantry-walks] [--transports] [--weapons] [--bridges] [--abilities] [--mode-script F [--mode-class C]] [--server-script] [--server-script-file F] [--fresh-interpreter] [--winlog] [--events F] <data folder> <mission file> <script file>\n");
+		std::fprintf(stderr, "usage: matchsim [--seconds S] [--step S] [--single] [--match-mode] [--fpm] [--min-players N] [--idle-kick S] [--save-at N] [--save-every N] [--save-file F] [--state-hashes F] [--state-dump N F] [--keep-saves D] [--runs N] [--seed N] [--preset-teams] [--chat-flood W N M] [--mode-script F [--mode-class C]] [--server-script] [--server-script-file F] [--fresh-interpreter] [--winlog] [--events F] <data folder> <mission file> <script file>\n");
 		return 1;
 	}
 	std::vector<Command> commands;

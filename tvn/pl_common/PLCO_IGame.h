@@ -99,6 +99,9 @@ public:
 	/*  22 */ virtual bool SendChatPrivate(PLCO_IPlayer* aPlayer, const char16_t* aText, u8 aReceiverIndex) = 0;
 	/*  23 */ virtual bool Stop(PLCO_IPlayer* aPlayer, u16 aUnitId) = 0;
 	/*  24 */ virtual bool StopSquad(PLCO_IPlayer* aPlayer, u16 aUnitId) = 0;
+	// The moves' aSpeed reaches the unit's mover unchanged: metres a second,
+	// where 0 (or more than the unit's maximum speed) moves the unit at its
+	// mover's own speed.
 	// someTargets holds x, z per unit; someHeadings one heading per unit.
 	/*  25 */ virtual bool MoveFormationToPosition(PLCO_IPlayer* aPlayer, u32 aCount, const u16* someUnitIds, const f32* someHeadings, const f32* someTargets, f32 aSpeed, u32 someFlags) = 0;
 	/*  26 */ virtual bool MoveSquadToPosition(PLCO_IPlayer* aPlayer, u32 aSquadId, f32 aX, f32 aY, f32 aZ, f32 aHeading, f32 aSpeed, u16 someFlags) = 0;

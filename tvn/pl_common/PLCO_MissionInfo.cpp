@@ -59,6 +59,7 @@ namespace
 		aTarget.myAdminTagFlag = aSource.myAdminTagFlag;
 		aTarget.myMinPlayersPerTeam = aSource.myMinPlayersPerTeam;
 		aTarget.myModId = aSource.myModId;
+		aTarget.myRandomSeed = aSource.myRandomSeed;
 	}
 
 	enum : s32

@@ -72,6 +72,17 @@ bool PLCO_PersistentBase::AddMemoryMember(const char* aName, void* anAddress, u3
 	return true;
 }
 
+void PLCO_PersistentBase::PrivAddCheckedMember(const char* aName, void* anAddress, s32 aByteCount, std::function<bool(const void*)> aCheck)
+{
+	PrivAddMember(new PLCO_PersistentCheckedMemoryMember(aName, anAddress, aByteCount, std::move(aCheck)));
+}
+
+void PLCO_PersistentBase::RefuseLoadedValue(const char* aName) const
+{
+	QC_ERROR("%s::LoadMembers(): member %s of instance %u holds a value out of range", GetTypeName(), aName ? aName : "", myInstanceId);
+	PLCO_PersistenceManager::NoteLoadFailure();
+}
+
 bool PLCO_PersistentBase::LoadMembers()
 {
 	if (!PLCO_PersistenceManager::IsLoading())

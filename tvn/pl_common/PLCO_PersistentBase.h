@@ -22,6 +22,7 @@
 #include "QC_Str.h"
 #include "QC_Types.h"
 
+#include <functional>
 #include <type_traits>
 
 class PLCO_PersistenceDatabaseWrite;
@@ -65,6 +66,29 @@ public:
 		static_assert(!std::is_pointer_v<R> && !std::is_member_pointer_v<R>, "pointers are saved as references, not bytes");
 		return AddMemoryMember(aName, static_cast<void*>(aRecord), u32(sizeof(R)));
 	}
+	// A plain record that the owner uses as an index, a count or an id: a
+	// loaded value that aCheck (called with the loaded record, true for a
+	// usable value) refuses fails the member's load with an error line, as a
+	// damaged file does, and the field keeps its value.
+	template <typename R, typename C>
+	void AddCheckedMemoryMember(const char* aName, R* aRecord, C aCheck)
+	{
+		static_assert(std::is_trivially_copyable_v<R> && std::is_standard_layout_v<R>, "a raw member is a plain record");
+		static_assert(!std::is_pointer_v<R> && !std::is_member_pointer_v<R>, "pointers are saved as references, not bytes");
+		PrivAddCheckedMember(aName, aRecord, s32(sizeof(R)), [aCheck](const void* aValue) { return aCheck(*static_cast<const R*>(aValue)); });
+	}
+	// An integer, or a fixed array of integers, each of whose loaded values
+	// lies in [aLow, aHigh]: the common case of the checked form.
+	template <typename R>
+	void AddBoundedMemoryMember(const char* aName, R* aRecord, s64 aLow, s64 aHigh)
+	{
+		AddCheckedMemoryMember(aName, aRecord, [aLow, aHigh](const R& aValue) { return PrivAllWithin(aValue, aLow, aHigh); });
+	}
+
+	// For a loaded value that can only be checked once the object is built
+	// (an index into a table made after LoadMembers): logs that the member
+	// aName holds a value out of range and fails the load (FinishLoad).
+	void RefuseLoadedValue(const char* aName) const;
 
 	// Takes the object's saved state while a load runs; true outside a load
 	// and when the stream holds nothing for the object. False (logged, and
@@ -101,7 +125,28 @@ protected:
 private:
 	friend class PLCO_PersistenceManager::Database;
 
+	template <typename R>
+	static bool PrivAllWithin(const R& aValue, s64 aLow, s64 aHigh)
+	{
+		if constexpr (std::is_array_v<R>)
+		{
+			for (const auto& element : aValue)
+			{
+				if (!PrivAllWithin(element, aLow, aHigh))
+					return false;
+			}
+			return true;
+		}
+		else
+		{
+			static_assert(std::is_integral_v<R> || std::is_enum_v<R>, "a bounded member holds integers");
+			const s64 value = s64(aValue);
+			return value >= aLow && value <= aHigh;
+		}
+	}
+
 	void PrivAddMember(PLCO_PersistentMember* aMember);
+	void PrivAddCheckedMember(const char* aName, void* anAddress, s32 aByteCount, std::function<bool(const void*)> aCheck);
 
 	QC_GrowingArray<PLCO_PersistentMember*> myMembers;
 	u32 myInstanceId;

@@ -4,7 +4,9 @@
 #include "PLCO_PersistenceStream.h"
 #include "QC_Debug.h"
 
+#include <cstddef>
 #include <cstring>
+#include <vector>
 
 PLCO_PersistentMember::PLCO_PersistentMember(const char* aName, void* anAddress)
 	: myName(aName)
@@ -87,6 +89,31 @@ bool PLCO_PersistentMemoryMember::Load(const PLCO_PersistenceDatabaseReadLump& a
 	if (myByteCount > 0)
 		std::memcpy(myAddress, record->myBytes, u32(myByteCount));
 	return true;
+}
+
+// ---------------------------------------------------------------------------
+
+PLCO_PersistentCheckedMemoryMember::PLCO_PersistentCheckedMemoryMember(const char* aName, void* anAddress, s32 aByteCount, Check aCheck)
+	: PLCO_PersistentMemoryMember(aName, anAddress, aByteCount)
+	, myCheck(std::move(aCheck))
+{
+}
+
+bool PLCO_PersistentCheckedMemoryMember::Load(const PLCO_PersistenceDatabaseReadLump& aLump)
+{
+	const PLCO_PersistenceDatabaseReadLump::MemoryRecord* record = aLump.FindMemoryRecord(myName);
+	if (!record || record->myByteCount != myByteCount)
+		return PLCO_PersistentMemoryMember::Load(aLump);
+	// The stored bytes may sit at any address: the check reads an aligned copy.
+	std::vector<std::max_align_t> value((u32(myByteCount) + sizeof(std::max_align_t) - 1) / sizeof(std::max_align_t) + 1);
+	if (myByteCount > 0)
+		std::memcpy(value.data(), record->myBytes, u32(myByteCount));
+	if (!myCheck(value.data()))
+	{
+		QC_ERROR("PLCO_PersistentCheckedMemoryMember::Load(): member %s holds a value out of range; it keeps its value", myName.GetText());
+		return false;
+	}
+	return PLCO_PersistentMemoryMember::Load(aLump);
 }
 
 // ---------------------------------------------------------------------------

@@ -20,6 +20,8 @@
 #include "QC_Str.h"
 #include "QC_Types.h"
 
+#include <functional>
+
 class PLCO_PersistenceDatabaseReadLump;
 class PLCO_PersistentBase;
 class QF_File;
@@ -90,8 +92,25 @@ public:
 	[[nodiscard]] bool Load(const PLCO_PersistenceDatabaseReadLump& aLump) override;
 	s32 GetByteCount() const { return myByteCount; }
 
-private:
+protected:
 	s32 myByteCount;
+};
+
+// Tag 1 as well: raw bytes whose loaded value must pass a check before the
+// field takes it. A saved value the check refuses (an index past its table,
+// a count above its limit) is refused as a record of another size is: an
+// error line, the field keeps its value and the load fails.
+class PLCO_PersistentCheckedMemoryMember : public PLCO_PersistentMemoryMember
+{
+public:
+	// aCheck: true when the aByteCount bytes at its argument are a value the
+	// owner can use.
+	typedef std::function<bool(const void*)> Check;
+	PLCO_PersistentCheckedMemoryMember(const char* aName, void* anAddress, s32 aByteCount, Check aCheck);
+	[[nodiscard]] bool Load(const PLCO_PersistenceDatabaseReadLump& aLump) override;
+
+private:
+	Check myCheck;
 };
 
 // Tag 2: the owner's field is a PLCO_PersistentBase pointer; the stored

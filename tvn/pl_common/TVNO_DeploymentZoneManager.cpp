@@ -295,12 +295,12 @@ bool TVNO_DeploymentZoneManager::CreateDynamicMember(const PLCO_PersistentDynami
 		return false;
 	s32 index = -1;
 	s32 team = -1;
-	// A save holds team lists of the two teams only.
-	if (!aMember.FindIntParameter("zoneIndex", index) || !aMember.FindIntParameter("zoneTeam", team) || (team != 0 && team != 1))
+	// A save holds team lists of the two teams only, of zones it holds.
+	if (!aMember.FindIntParameter("zoneIndex", index) || !aMember.FindIntParameter("zoneTeam", team) || (team != 0 && team != 1) || !GetZone(index))
 	{
 		QC_ERROR("TVNO_DeploymentZoneManager: a saved team zone (%s, %s) is refused",
 			aMember.GetParameter("zoneIndex") ? aMember.GetParameter("zoneIndex") : "", aMember.GetParameter("zoneTeam") ? aMember.GetParameter("zoneTeam") : "");
-		return true;
+		return false;
 	}
 	AddZoneToTeam(index, team);
 	return true;

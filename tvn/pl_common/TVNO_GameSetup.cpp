@@ -62,6 +62,7 @@ TVNO_GameSetup::TVNO_GameSetup()
 	, myAdminTagFlag(true)
 	, myMinPlayersPerTeam(0)
 	, myModId(0)
+	, myRandomSeed(0)
 	, myAdminPassword{}
 	, myMaxAdminPasswordFailures(3)
 	, myTeamBalanceFlag(false)
@@ -123,6 +124,7 @@ TVNO_GameSetup& TVNO_GameSetup::AssignSettings(const TVNO_GameSetup& aSource)
 	myAssignTeamOnJoinFlag = aSource.myAssignTeamOnJoinFlag;
 	myMinPlayersPerTeam = aSource.myMinPlayersPerTeam;
 	myModId = aSource.myModId;
+	myRandomSeed = aSource.myRandomSeed;
 	myTeamBalanceFlag = aSource.myTeamBalanceFlag;
 	myTeamBalanceDelay = aSource.myTeamBalanceDelay;
 	myHandicapFlag = aSource.myHandicapFlag;

@@ -112,6 +112,7 @@ public:
 	bool myAdminTagFlag;                             // true    S      administrators' names are shown with the admin tag
 	s32 myMinPlayersPerTeam;                         // 0       S A
 	s32 myModId;                                     // 0       S A    0 = no mod
+	u32 myRandomSeed;                                // 0       S A    the seed the match's random generators start from
 	// The host's settings, which the record did not carry yet.
 	char16_t myAdminPassword[16];                    // empty          server administrator password (up to 15 characters); empty = no administrator
 	u32 myMaxAdminPasswordFailures;                  // 3              wrong administrator passwords a slot may give before the game stops checking its tries

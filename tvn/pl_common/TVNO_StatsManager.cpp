@@ -159,7 +159,15 @@ TVNO_StatsManager::TVNO_StatsManager()
 	std::memset(static_cast<void*>(myStatsPerPlayer), 0, sizeof(myStatsPerPlayer));
 	std::memset(mySPMedalsCompletedViaPython, 0, sizeof(mySPMedalsCompletedViaPython));
 	Reset();
-	AddMemoryMember("myStatsPerPlayer", &myStatsPerPlayer);
+	// The histories' counts bound the entries callers read.
+	AddCheckedMemoryMember("myStatsPerPlayer", &myStatsPerPlayer, [](const Stats(&somePlayers)[NUM_PLAYERS]) {
+		for (const Stats& stats : somePlayers)
+		{
+			if (u32(stats.myTeamHistoryCount) > Stats::MAX_HISTORY || u32(stats.myRoleHistoryCount) > Stats::MAX_HISTORY)
+				return false;
+		}
+		return true;
+	});
 	AddMemoryMember("mySPMedalsCompletedViaPython", &mySPMedalsCompletedViaPython);
 	LoadMembers();
 }

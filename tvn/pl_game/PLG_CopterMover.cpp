@@ -7,6 +7,7 @@
 #include "PLG_Unit.h"
 #include "QC_Geometry.h"
 #include "QC_Math.h"
+#include "PLCO_PersistenceManager.h"
 #include "QC_Random.h"
 
 #include <algorithm>
@@ -150,9 +151,15 @@ PLG_CopterMover::PLG_CopterMover(const Args& anArgs, const FlightData& aData)
 	AddMemoryMember("myVerticalSpeed", &myVerticalSpeed);
 	AddMemoryMember("myYawRate", &myYawRate);
 	AddMemoryMember("myPitchRate", &myPitchRate);
-	AddMemoryMember("mySlotIndex", &mySlotIndex);
+	// -1: no altitude slot held; else one of a cell's slots.
+	AddBoundedMemoryMember("mySlotIndex", &mySlotIndex, -1, PLG_AltitudeSlots::ourSlotsPerCell - 1);
+	// The idle height is drawn once, by a new copter; a loaded one takes back
+	// the height it drew and draws nothing, which would move the match's
+	// generator away from the run that never stopped.
+	AddMemoryMember("myIdleHeight", &myData.myIdleHeight);
+	if (!PLCO_PersistenceManager::IsLoading())
+		myData.myIdleHeight += QC_Random::GetFloat() * std::min(0.0f, myData.myMaxIdleHeight - myData.myIdleHeight);
 	LoadMembers();
-	myData.myIdleHeight += QC_Random::GetFloat() * std::min(0.0f, myData.myMaxIdleHeight - myData.myIdleHeight);
 	// A loaded copter takes back the slot it held.
 	const s32 slot = mySlotIndex;
 	mySlotIndex = -1;

@@ -11,12 +11,14 @@
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_PlayerInfoTable.h"
 #include "PLCO_TeamDefinitions.h"
+#include "PLCO_UnitType.h"
 #include "PLCO_UnitTypeSet.h"
 #include "PLG_Avoidance.h"
 #include "PLG_FormationKeeper.h"
 #include "PLG_CloudContainer.h"
 #include "PLG_GameStatics.h"
 #include "PLG_PathStoreQueries.h"
+#include "PLG_UnitParasiteRegistry.h"
 #include "TVNG_PropContainer.h"
 #include "QC_CommandLine.h"
 #include "QC_Debug.h"
@@ -49,8 +51,6 @@ namespace
 	// raw member.
 	static_assert(sizeof(TVNO_GameSetup::myMaxAp) == 8, "myMaxAPs is saved as 8 bytes");
 
-	// The seed both random generators start every match from.
-	constexpr u32 locMatchRandomSeed = 0;
 }
 
 PLG_Game* PLG_Game::Create(const Setup& aSetup)
@@ -122,10 +122,11 @@ PLG_Game::PLG_Game(const Setup& aSetup)
 	, myRandomState{}
 {
 	myCloudTypes = aSetup.myCloudTypes;
-	// Every match starts both generators from the same seed; a load then
-	// puts back the saved state below.
-	QC_SeedRand(locMatchRandomSeed);
-	QC_Random::Seed(locMatchRandomSeed);
+	// Both generators start from the match settings' seed, so that a match
+	// is the same each time it is played with it; a load then puts back the
+	// saved state below.
+	QC_SeedRand(mySettings->myRandomSeed);
+	QC_Random::Seed(mySettings->myRandomSeed);
 	PrivTakeRandomState();
 	mySinglePlayerFlag = aSetup.mySinglePlayerFlag;
 	myRequests.Init(8, 8);
@@ -175,7 +176,7 @@ PLG_Game::PLG_Game(const Setup& aSetup)
 	if (!QC_Random::SetState(myRandomState.myThreadState))
 	{
 		QC_ERROR("PLG_Game::PLG_Game(): the saved random state is damaged; the generator starts from the match seed");
-		QC_Random::Seed(locMatchRandomSeed);
+		QC_Random::Seed(mySettings->myRandomSeed);
 	}
 
 	myLoadedFromSaveFlag = PLCO_PersistenceManager::IsLoading();
@@ -249,6 +250,18 @@ PLG_Game::StateManagerOwner::~StateManagerOwner()
 
 bool PLG_Game::Init()
 {
+	// A unit type's block that makes no part and that no other reader takes
+	// would leave its units without it (a weapon, a mover): the match does
+	// not start on such content.
+	for (s32 i = 0; myUnitTypes && i < myUnitTypes->GetCount(); ++i)
+	{
+		const PLCO_UnitType* type = myUnitTypes->GetUnitTypeByIndex(i);
+		if (type && !PLG_UnitParasiteRegistry::CheckUnitTypeEntries(type->GetNameHash(), type->GetParasites()))
+		{
+			QC_ERROR("PLG_Game::Init(): the unit types name a block that makes no part");
+			return false;
+		}
+	}
 	// The units take their states from the mission's states file; a match
 	// without it cannot run.
 	if (!TVNO_StateManager::Create(myMissionInfo->GetUnitStatesFile()))

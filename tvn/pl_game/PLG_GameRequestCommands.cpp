@@ -170,8 +170,8 @@ bool PLG_Game::CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember)
 	if (type < 0 || type >= TVNO_Request::NUM_TYPES || sender < 0 || sender >= s32(PLG_PlayerContainer::NUM_SLOTS) || unit < -1 ||
 		unit >= s32(PLG_UnitContainer::MAX_UNITS))
 	{
-		QC_ERROR("PLG_Game: a saved request with type %d, sender %d, unit %d dropped", type, sender, unit);
-		return true;
+		QC_ERROR("PLG_Game: a saved request with type %d, sender %d, unit %d refused", type, sender, unit);
+		return false;
 	}
 	TVNO_Request* request = new TVNO_Request(type, s32(aMember.GetKey()), static_cast<u8>(sender), unit, aMember.GetFloatParameter("x"),
 		aMember.GetFloatParameter("z"), aMember.GetIntParameter("extra"), aMember.GetTextParameter(), 0.0f, locDataRoot());

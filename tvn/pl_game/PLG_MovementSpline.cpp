@@ -79,7 +79,7 @@ PLG_MovementSpline::PLG_MovementSpline(u32 anInstanceId, PLG_PathHandler* aPathH
 	, mySpeed(aSpeed)
 	, myYSpeed(0.0f)
 {
-	AddMemoryMember("myCurrentWaypointId", &myCurrentWaypointId);
+	AddBoundedMemoryMember("myCurrentWaypointId", &myCurrentWaypointId, 0, ourPointCount);
 	AddMemoryMember("myWaypoints", &myWaypoints);
 	AddMemoryMember("myYSpeed", &myYSpeed);
 	LoadMembers();

@@ -19,6 +19,7 @@
 #include "TVNG_AgentContainer.h"
 #include "TVNG_MultiAgentShooterTarget.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -226,6 +227,12 @@ bool PLG_MultipleShooter::Init(const Ice* aBlock)
 		(void)QC_Random::SetState(state);
 	}
 	myShooterCount = myShooters.Count();
+	// The saved weapon in use indexes the primary weapons made just now.
+	if (loadingFlag && (myCurrentIndex < 0 || myCurrentIndex >= std::max(myPrimaryCount, s32(1))))
+	{
+		RefuseLoadedValue("myCurrentIndex");
+		myCurrentIndex = 0;
+	}
 	(void)myAimState.SetSize(myShooterCount * AIM_RECORD_SIZE);
 	for (s32 i = 0; i < myShooterCount; ++i)
 	{

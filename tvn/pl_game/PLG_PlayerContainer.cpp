@@ -6,6 +6,7 @@
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_MissionMetaInfo.h"
 #include "PLCO_PlayerInfoTable.h"
+#include "PLCO_TeamDefinitions.h"
 #include "PLG_GameStatics.h"
 #include "TVNG_Deployable.h"
 #include "TVNO_DeployableType.h"
@@ -173,6 +174,15 @@ bool PLG_PlayerContainer::CreateDynamicMember(const PLCO_PersistentDynamicMember
 		return false;
 	}
 	const u32 slot = aMember.GetKey();
+	// The team is none or a team index of the team names: the mission's
+	// player table gives a slot its side's index (the harbor's raiders are 3)
+	// before the player joins a playing team.
+	const s32 team = aMember.GetIntParameter("myTeam");
+	if (team < 0 || team >= PLCO_NUM_TEAM_NAMES)
+	{
+		QC_ERROR("PLG_PlayerContainer::CreateDynamicMember(): slot %u's saved team %d refused", slot, team);
+		return false;
+	}
 	mySlotsToRestore = static_cast<u16>(mySlotsToRestore | (1u << slot));
 	if (PLCO_PlayerInfo* entry = GetRecord(slot))
 	{

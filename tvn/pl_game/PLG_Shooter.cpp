@@ -253,8 +253,11 @@ void PLG_Shooter::PrivRestoreLoaded(const f32 anAim[4], s32 anAmmoIndex)
 	myAimingForPitch = anAim[1];
 	myCurrentAimingHeading = anAim[2];
 	myCurrentAimingPitch = anAim[3];
+	// -1: no ammunition chosen (or no engagement record saved).
 	if (anAmmoIndex >= 0 && anAmmoIndex < myAmmoTypes.Count())
 		myAmmoTypeIndex = anAmmoIndex;
+	else if (anAmmoIndex != -1)
+		RefuseLoadedValue("ammo");
 	if (myFireOffsets.Count() > 0)
 		myCurrentFireOffset %= u32(myFireOffsets.Count());
 	else

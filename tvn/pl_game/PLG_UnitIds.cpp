@@ -59,6 +59,7 @@ void PLG_UnitIds::BlockRemovedId(u16 anId)
 
 void PLG_UnitIds::RegisterMembers(PLCO_PersistentBase& anOwner)
 {
-	(void)anOwner.AddMemoryMember("myNextIdCursor", &myNextIdCursor);
+	// The cursor indexes the reuse times and the slot table.
+	anOwner.AddBoundedMemoryMember("myNextIdCursor", &myNextIdCursor, 0, NUM_IDS - 1);
 	(void)anOwner.AddMemoryMember("myIdReuseTimes", &myIdReuseTimes);
 }

@@ -15,6 +15,7 @@
 #include "PLG_Stealth.h"
 #include "TVNG_DirectFireMode_Parasite.h"
 #include "TVNG_AbilityParasite.h"
+#include "Ice.h"
 #include "QC_Debug.h"
 #include "QC_Hash.h"
 
@@ -69,6 +70,33 @@ namespace
 		}
 		return nullptr;
 	}
+}
+
+bool PLG_UnitParasiteRegistry::IsReadElsewhere(u32 aBlockNameHash)
+{
+	static const char* const ourNames[] = {"Squad", "Containable", "CPC_Containable", "ZoneCapturer", "Armor", "SoundSource",
+		"EngineSoundSource", "AimerSoundSource", "AutoCloudSpawner", "ImmuneVsDamage", "EMPTY_ORDER_SLOT"};
+	for (const char* name : ourNames)
+	{
+		if (QC_HashString(name) == aBlockNameHash)
+			return true;
+	}
+	return false;
+}
+
+bool PLG_UnitParasiteRegistry::CheckUnitTypeEntries(u32 aUnitTypeNameHash, const Ice* someParasites)
+{
+	const u32 count = Ice::GetNumMembers(someParasites, true);
+	for (u32 i = 0; i < count; ++i)
+	{
+		const u32 type = Ice::GetType(Ice::GetMemberAtIndex(someParasites, i));
+		if (!locFind(type) && !IsReadElsewhere(type))
+		{
+			QC_ERROR("PLG_UnitParasiteRegistry: unit type 0x%08x: entry of type 0x%08x makes no part", aUnitTypeNameHash, type);
+			return false;
+		}
+	}
+	return true;
 }
 
 const PLG_UnitParasiteRegistry::Entry* PLG_UnitParasiteRegistry::Find(u32 aBlockNameHash)

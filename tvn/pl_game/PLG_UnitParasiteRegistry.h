@@ -63,6 +63,16 @@ public:
 	// The record of a block's type name hash, or null when the block makes
 	// no part.
 	static const Entry* Find(u32 aBlockNameHash);
+	// True when aBlockNameHash names a block of a unit type's "myParasites"
+	// list that makes no part but is read by another reader: the unit's own
+	// values, sound sources, the cloud spawner, the damage immunity and the
+	// empty order slot. Any other block without a record is a fault of the
+	// content: its unit would go without what the block describes.
+	static bool IsReadElsewhere(u32 aBlockNameHash);
+	// Checks every entry of a unit type's "myParasites" list: false (logged
+	// with the unit type's name hash and the entry's type hash) at the first
+	// entry that makes no part and no other reader takes.
+	static bool CheckUnitTypeEntries(u32 aUnitTypeNameHash, const Ice* someParasites);
 	// Sets the class that makes aBlockName's part; a null factory takes it
 	// away again. False (logged) for a name without a record or a refused
 	// one.

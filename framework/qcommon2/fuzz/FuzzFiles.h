@@ -51,9 +51,14 @@ class FuzzWorkingFolder
 {
 public:
 	FuzzWorkingFolder()
+		: FuzzWorkingFolder(FuzzFolder().c_str())
+	{
+	}
+	// aFolder as the working folder instead.
+	explicit FuzzWorkingFolder(const char* aFolder)
 		: myOldFolder(getcwd(nullptr, 0))
 	{
-		myChangedFlag = myOldFolder && chdir(FuzzFolder().c_str()) == 0;
+		myChangedFlag = myOldFolder && chdir(aFolder) == 0;
 	}
 	~FuzzWorkingFolder()
 	{

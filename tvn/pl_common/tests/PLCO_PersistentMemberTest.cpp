@@ -81,6 +81,32 @@ namespace
 		bool myLoadedFlag = false;
 	};
 
+	// An index into a table of 4 and a table of slots, each below 16 or 255.
+	class MemberBounded : public PLCO_Persistent<MemberBounded>
+	{
+	public:
+		static constexpr const char* ourPersistentTypeName = "MemberBounded";
+
+		explicit MemberBounded(u32 anId = 0)
+			: PLCO_Persistent<MemberBounded>(anId)
+		{
+			AddBoundedMemoryMember("myIndex", &myIndex, 0, 3);
+			AddCheckedMemoryMember("mySlots", &mySlots, [](const u8(&someSlots)[2]) {
+				for (u8 slot : someSlots)
+				{
+					if (slot >= 16 && slot != 255)
+						return false;
+				}
+				return true;
+			});
+			myLoadedFlag = LoadMembers();
+		}
+
+		s16 myIndex = 1;
+		u8 mySlots[2] = {0, 0};
+		bool myLoadedFlag = false;
+	};
+
 	class PLCO_PersistentMemberTest : public PLCO_PersistenceTest::Fixture
 	{
 	protected:
@@ -154,6 +180,45 @@ TEST_F(PLCO_PersistentMemberTest, ARawRecordOfAnotherSizeIsRefusedAndFailsTheLoa
 	EXPECT_TRUE(again.myLoadedFlag);
 	EXPECT_EQ(again.myCount, 11);
 	EXPECT_TRUE(PLCO_PersistenceManager::FinishLoad());
+}
+
+TEST_F(PLCO_PersistentMemberTest, ACheckedRecordOutOfItsRangeIsRefusedAndFailsTheLoad)
+{
+	const struct
+	{
+		s16 myIndex;
+		u8 mySlots[2];
+		bool myLoadedFlag;
+		const char* myRefused;
+	} cases[] = {
+		{0, {0, 15}, true, nullptr},
+		{3, {255, 3}, true, nullptr},
+		{4, {0, 0}, false, "member myIndex holds a value out of range"},
+		{-1, {0, 0}, false, "member myIndex holds a value out of range"},
+		{2, {16, 0}, false, "member mySlots holds a value out of range"},
+		{2, {0, 254}, false, "member mySlots holds a value out of range"},
+	};
+	PLCO_PersistentInstanceManager<MemberBounded>::Register();
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.myIndex);
+		myLog->Clear();
+		const std::string records = U32(1) + Text("myIndex") + U32(2) + std::string(reinterpret_cast<const char*>(&c.myIndex), 2)
+			+ U32(1) + Text("mySlots") + U32(2) + std::string(reinterpret_cast<const char*>(c.mySlots), 2);
+		ASSERT_TRUE(StartLoadFrom(OneLump("MemberBounded", 2, records)));
+		MemberBounded bounded(1);
+		EXPECT_EQ(bounded.myLoadedFlag, c.myLoadedFlag);
+		EXPECT_EQ(PLCO_PersistenceManager::FinishLoad(), c.myLoadedFlag);
+		if (c.myRefused)
+		{
+			EXPECT_EQ(CountLines(c.myRefused), 1) << AllLines();
+		}
+		// A refused value is never taken: every field holds a usable value.
+		EXPECT_GE(bounded.myIndex, 0);
+		EXPECT_LE(bounded.myIndex, 3);
+		for (u8 slot : bounded.mySlots)
+			EXPECT_TRUE(slot < 16 || slot == 255);
+	}
 }
 
 TEST_F(PLCO_PersistentMemberTest, APointerToADestroyedObjectIsSavedAsNoReference)

@@ -234,7 +234,7 @@ TEST_F(TVNO_DeploymentZoneManagerTest, SavedZonesAndTeamListsComeBackInTheirOrde
 	TVNO_DeploymentZoneManager::DestroyInstance();
 
 	// A team entry naming another team or a text that is no number is
-	// refused; a zone index past the zones does nothing.
+	// refused, and the load fails.
 	for (const char team : { '2', '7', 'x' })
 	{
 		std::string edited = saved;
@@ -249,7 +249,7 @@ TEST_F(TVNO_DeploymentZoneManagerTest, SavedZonesAndTeamListsComeBackInTheirOrde
 		myLog->Clear();
 		ASSERT_TRUE(StartLoadFrom(edited));
 		TVNO_DeploymentZoneManager& refused = Manager();
-		(void)PLCO_PersistenceManager::FinishLoad();
+		EXPECT_FALSE(PLCO_PersistenceManager::FinishLoad()) << team;
 		EXPECT_FALSE(refused.GetTeamZones(0, zones)) << team;
 		EXPECT_EQ(CountLines("a saved team zone"), 1) << team << AllLines();
 		TVNO_DeploymentZoneManager::DestroyInstance();

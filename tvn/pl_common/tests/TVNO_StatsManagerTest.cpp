@@ -323,3 +323,33 @@ TEST_F(TVNO_StatsManagerTest, EveryRecordRoundTripsByteForByteThroughASaveGame)
 		EXPECT_EQ(std::memcmp(loaded, &saved[slot], sizeof(Stats)), 0) << slot;
 	}
 }
+
+TEST_F(TVNO_StatsManagerTest, ASavedHistoryCountPastItsEntriesIsRefusedAndFailsTheLoad)
+{
+	const struct
+	{
+		s32 myTeamCount;
+		s32 myRoleCount;
+		bool myLoadedFlag;
+	} cases[] = { { 32, 0, true }, { 33, 0, false }, { 0, 1000, false }, { -1, 0, false } };
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.myTeamCount);
+		// One manager at a time, so that the saved and the loaded one share their id.
+		myStats.reset();
+		myStats.reset(new TVNO_StatsManager());
+		Stats& stats = Connected(3);
+		stats.myTeamHistoryCount = c.myTeamCount;
+		stats.myRoleHistoryCount = c.myRoleCount;
+		const std::string stream = SaveStream();
+		myStats.reset();
+		myLog->Clear();
+
+		ASSERT_TRUE(StartLoadFrom(stream)) << AllLines();
+		myStats.reset(new TVNO_StatsManager());
+		EXPECT_EQ(PLCO_PersistenceManager::FinishLoad(), c.myLoadedFlag) << AllLines();
+		EXPECT_EQ(CountLines("member myStatsPerPlayer holds a value out of range"), c.myLoadedFlag ? 0 : 1) << AllLines();
+		// A refused record is not taken: the slot stays as a new match has it.
+		EXPECT_EQ(myStats->GetStatsForPlayer(3) != nullptr, c.myLoadedFlag);
+	}
+}

@@ -1,6 +1,7 @@
 // The player container: whom each family of events reaches, how a failing
 // player is marked and removed, the idle kick and the team balancing.
 
+#include "PLCO_PersistentDynamicMember.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_PlayerInfoTable.h"
 #include "PLCO_TeamPair.h"
@@ -1020,5 +1021,27 @@ TEST_F(PLG_PlayerContainerTest, OnAHostChatAndServerMessagesReachTheRemoteAdmini
 		c.ShowSystemMessage(u"restart soon");
 		const std::vector<std::string> expected = hostedFlag ? std::vector<std::string>{ "6 gg", "255 restart soon" } : std::vector<std::string>{};
 		EXPECT_EQ(clients.myAdminLines, expected) << hostedFlag;
+	}
+}
+
+TEST_F(PLG_PlayerContainerTest, ASavedSlotRecordOfATeamOutsideTheTwoIsRefused)
+{
+	myContainer = std::make_unique<PLG_PlayerContainer>(myTable);
+	const struct
+	{
+		s32 myTeam;
+		bool myTakenFlag;
+	} cases[] = { { 0, true }, { 2, true }, { 3, false }, { -1, false }, { 0x7FFFFFFF, false } };
+	u32 slot = 0;
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.myTeam);
+		myTable.myPlayers[slot].myTeam = 1;
+		PLCO_PersistentDynamicMember record("PLG_PlayerSlot", slot);
+		record.AddIntParameter("myTeam", c.myTeam);
+		EXPECT_EQ(myContainer->CreateDynamicMember(record), c.myTakenFlag);
+		EXPECT_EQ(myTable.myPlayers[slot].myTeam, c.myTakenFlag ? c.myTeam : 1);
+		EXPECT_EQ((myContainer->GetSlotsToRestore() >> slot) & 1u, c.myTakenFlag ? 1u : 0u);
+		++slot;
 	}
 }

@@ -20,6 +20,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -567,6 +569,58 @@ TEST_F(PLG_UnitContainerTest, MoversAreKeptOffTheBlockedAreasOfTheirNavigationLa
 
 	TVNO_NavMeshManager::Destroy();
 	QC_ImageFactory::Destroy();
+}
+
+TEST_F(PLG_UnitContainerTest, ASavedIdCursorPastTheIdTableIsRefusedAndTheIdsStayInTheTable)
+{
+	ASSERT_NE(Create("pierRifles", 300.0f, 300.0f), nullptr);
+	TestTempFolder folder;
+	const std::string path = folder.File("match.sav");
+	{
+		QF_File file;
+		ASSERT_TRUE(file.Open(path.c_str(), QF_File::MODE_WRITE));
+		ASSERT_TRUE(PLCO_PersistenceManager::Save(path.c_str(), file)) << myLog.Joined();
+		ASSERT_TRUE(file.Close());
+	}
+	std::string saved;
+	{
+		std::ifstream in(path, std::ios::binary);
+		saved.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+	}
+	// The member record: its name, the byte count (4 bytes) and the cursor's two bytes.
+	const std::string name = "myNextIdCursor";
+	const size_t at = saved.find(name);
+	ASSERT_NE(at, std::string::npos);
+	const size_t value = at + name.size() + 4;
+	const struct
+	{
+		u16 myCursor;
+		bool myLoadedFlag;
+	} cases[] = { { 511, true }, { 512, false }, { 600, false }, { 65535, false } };
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.myCursor);
+		std::string patched = saved;
+		patched[value] = char(c.myCursor & 0xFF);
+		patched[value + 1] = char(c.myCursor >> 8);
+		std::ofstream(path, std::ios::binary | std::ios::trunc) << patched;
+		myGame.reset();
+		myLog.Clear();
+		{
+			QF_File file;
+			ASSERT_TRUE(file.Open(path.c_str(), QF_File::MODE_READ));
+			ASSERT_TRUE(PLCO_PersistenceManager::StartLoad(path.c_str(), file)) << myLog.Joined();
+			file.Close();
+		}
+		ASSERT_TRUE(MakeGameWithTypes());
+		EXPECT_EQ(PLCO_PersistenceManager::FinishLoad(), c.myLoadedFlag) << myLog.Joined();
+		EXPECT_EQ(myLog.CountContaining("member myNextIdCursor holds a value out of range"), c.myLoadedFlag ? 0 : 1) << myLog.Joined();
+		EXPECT_LT(myUnits->GetNextFreeId(), PLG_UnitIds::NUM_IDS);
+		// A refused save leaves a container that hands out ids of the table.
+		const PLG_Unit* unit = Create("pierRifles", 320.0f, 300.0f);
+		ASSERT_NE(unit, nullptr) << myLog.Joined();
+		EXPECT_LT(unit->GetUnitId(), PLG_UnitIds::NUM_IDS);
+	}
 }
 
 TEST_F(PLG_UnitContainerTest, ASavedUnitRecordWithAnUnknownKindIdOrTypeIsRefused)

@@ -1,0 +1,232 @@
+// The harbor match of the libFuzzer targets that play a whole match: built
+// as the game builds one (every unit part real, the weapons' makers, the
+// mission with its unit, building, prop and deployable types, the map and
+// its navigation mesh, the game with its game mode and the mission's server
+// script host), on a compiled copy of the demo data that the build writes
+// (TVN_FUZZ_MATCH_DATA), which is the working folder while a match lives
+// (FuzzWorkingFolder around each input). Built while a load runs, the match takes its state
+// from the save, as the play mode's load does. Built only with -DTVN_FUZZ=ON.
+#pragma once
+
+#include "PLCO_DataDirectory.h"
+#include "PLCO_GlobalUnitValues.h"
+#include "PLCO_Map.h"
+#include "PLCO_MissionInfo.h"
+#include "PLCO_PersistenceManager.h"
+#include "PLCO_TeamPair.h"
+#include "PLCO_UnitTypeSet.h"
+#include "PLG_Game.h"
+#include "PLG_GameStatics.h"
+#include "PLG_ShooterKinds.h"
+#include "PLG_Unit.h"
+#include "QC_Debug.h"
+#include "QC_ImageFactory.h"
+#include "QC_Random.h"
+#include "QI_Time.h"
+#include "TVNG_PythonC.h"
+#include "TVNG_PythonServer.h"
+#include "TVNO_DeployableType.h"
+#include "TVNO_GameSetup.h"
+#include "TVNO_NavMeshManager.h"
+#include "TVNO_PropTypeSet.h"
+#include "TVNO_PythonC.h"
+#include "TVNO_RoleManager.h"
+#include "TVNO_SupportManager.h"
+#include "TVNO_TypeLists.h"
+#include "ZadivToIce.h"
+
+#include "FuzzFiles.h"
+#include "PLG_RecordingPlayer.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <unistd.h>
+#include <vector>
+
+// The interpreter keeps its modules' state in its own arenas, where the leak
+// check does not look: what it allocates is left out of the leak reports.
+extern "C" const char* __lsan_default_suppressions()
+{
+	return "leak:libpython3\n";
+}
+
+// Counts the engine's log and error lines; a target reads the count before
+// and after a call.
+class FuzzLogCounter : public QC_DebugListener
+{
+public:
+	void DebugMessage(const char*) override { ++myLines; }
+	void Close() override {}
+	void Flush() override {}
+	u64 myLines = 0;
+};
+
+class FuzzHarborMatch
+{
+public:
+	static constexpr const char* ourMission = "maps/harbor/harbor.ice";
+	// The frame step of the stepping, seconds.
+	static constexpr f32 ourStep = 0.1f;
+
+	// Once a process: the data folder, the player roles, the support
+	// weapons, the team definitions, the weapons' makers and the script
+	// interpreter; the log is counted, not printed. Aborts when the data
+	// the build wrote is missing: no input could be tried.
+	static FuzzLogCounter& StartProcess()
+	{
+		static FuzzLogCounter ourLog;
+		static bool ourStartedFlag = [] {
+			FuzzWorkingFolder data(TVN_FUZZ_MATCH_DATA);
+			if (!data.IsChanged())
+			{
+				std::fprintf(stderr, "the fuzz data folder %s is missing\n", TVN_FUZZ_MATCH_DATA);
+				std::abort();
+			}
+			(void)QC_Debug::AddDebugListener(&ourLog);
+			(void)QC_Debug::AddErrorListener(&ourLog);
+			ZadivToIce::Install();
+			PLCO_PersistenceManager::SetGameTimeReader([] { return f32(QI_Time::ourCurrentTime); });
+			const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
+			if (!directory || !TVNO_RoleManager::Create(directory->GetDataRoot()) || !TVNO_SupportManager::Create(directory->GetDataRoot()) ||
+				!PLG_GameStatics::GetInstance() || !TVNG_PythonC::RegisterModules() || !TVNO_PythonC::InitInterpreter(nullptr, nullptr, "./"))
+			{
+				std::fprintf(stderr, "the fuzz match's data, roles, support weapons or interpreter did not start\n");
+				std::abort();
+			}
+			PLG_RegisterShooterKinds();
+			// A match built once registers the persistent types of a match,
+			// as the game's first match does before any save is loaded.
+			FuzzHarborMatch first;
+			if (!first.Build())
+			{
+				std::fprintf(stderr, "the fuzz match could not be built\n");
+				std::abort();
+			}
+			return true;
+		}();
+		(void)ourStartedFlag;
+		return ourLog;
+	}
+
+	FuzzHarborMatch()
+		: myMission(&mySettings)
+	{
+	}
+	~FuzzHarborMatch()
+	{
+		myGame.reset();
+		myScriptHost.reset();
+		myPlayers.clear();
+		TVNO_NavMeshManager::Destroy();
+		if (myMapFlag)
+			PLCO_Map::Release();
+		PLCO_UnitTypeSet::Destroy(myUnitTypes);
+		TVNO_BuildingTypeSet::Delete(myBuildingTypes);
+		TVNO_PropTypeSet::Delete(myPropTypes);
+		myDeployableTypes.DeleteAll();
+		myGlobals.reset();
+		myMission.Clear();
+	}
+	FuzzHarborMatch(const FuzzHarborMatch&) = delete;
+	FuzzHarborMatch& operator=(const FuzzHarborMatch&) = delete;
+
+	// Builds the hosted match at the frame clock's current time; while a
+	// load runs, the saved slots get a player each (FinishLoad is the
+	// caller's). False when the game could not be built.
+	bool Build()
+	{
+		// Every build draws the same: the engine's generator as at start-up.
+		QC_SeedRand(0);
+		if (!myMission.InitFromData(ourMission))
+			return false;
+		myMapFlag = QC_ImageFactory::Create() && PLCO_Map::Create(myMission);
+		if (!myMapFlag || !TVNO_NavMeshManager::Create("maps/harbor/"))
+			return false;
+		myGlobals.reset(PLCO_GlobalUnitValues::Create(myMission.GetAgentTypesFile()));
+		myUnitTypes = myGlobals ? PLCO_UnitTypeSet::Create(&myMission, nullptr, myGlobals.get(), true) : nullptr;
+		if (!myUnitTypes)
+			return false;
+		const Ice* dataRoot = PLCO_DataDirectory::GetInstance()->GetDataRoot();
+		myBuildingTypes = TVNO_BuildingTypeSet::Create(&myMission, dataRoot);
+		myPropTypes = TVNO_PropTypeSet::Create(&myMission, dataRoot);
+		(void)myDeployableTypes.Init(4, 4);
+		PLG_Game::Setup setup;
+		setup.myMission = &myMission;
+		setup.myUnitTypes = myUnitTypes;
+		setup.myBuildingTypes = myBuildingTypes;
+		setup.myPropTypes = myPropTypes;
+		if (TVNO_CreateDeployableTypes(myDeployableTypes, *myUnitTypes))
+			setup.myDeployableTypes = &myDeployableTypes;
+		setup.myGlobalUnitValues = myGlobals.get();
+		setup.myScriptHostStarter = [this] {
+			const char* script = myMission.GetPythonServerScript();
+			myScriptHost.reset(TVNG_PythonServer::Create(script ? script : "", myMission.GetPythonServerAutogenScript()));
+			return myScriptHost != nullptr;
+		};
+		myGame.reset(PLG_Game::Create(setup));
+		if (!myGame || !myGame->CreateGameMode())
+			return false;
+		myGame->myHostedFlag = true;
+		if (!myGame->StartScriptHost())
+			return false;
+		if (PLCO_PersistenceManager::IsLoading())
+		{
+			const u16 slots = myGame->GetPlayers().GetSlotsToRestore();
+			for (u32 slot = 0; slot < PLG_PlayerContainer::NUM_SLOTS; ++slot)
+			{
+				if ((slots & (1u << slot)) && !myGame->AddPlayer(&MakePlayer(slot)))
+					return false;
+			}
+		}
+		return true;
+	}
+
+	// After a load: the units find their owners' player objects again.
+	void RestoreOwners()
+	{
+		for (PLG_Unit* unit : myGame->GetUnits().GetUnitSlots())
+		{
+			if (unit)
+				unit->RestoreOwnerInterface();
+		}
+	}
+
+	// A player object for slot aSlot, kept by the match (not added to it).
+	PLG_RecordingPlayer& MakePlayer(u32 aSlot)
+	{
+		myPlayers.push_back(std::make_unique<PLG_RecordingPlayer>(myMission.GetPlayerTable(), static_cast<u8>(aSlot), myTeams, -1.0f));
+		return *myPlayers.back();
+	}
+
+	// One step of the game; its step code.
+	s32 Step()
+	{
+		QI_Time::ourElapsedTime = ourStep;
+		QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + ourStep;
+		const s32 code = myGame->Update();
+		// The players' event lines are not kept.
+		for (const std::unique_ptr<PLG_RecordingPlayer>& player : myPlayers)
+			player->myLines.clear();
+		return code;
+	}
+
+	// The match's settings, read by Build.
+	TVNO_GameSetup& Settings() { return mySettings; }
+	PLG_Game& Game() { return *myGame; }
+	PLCO_UnitTypeSet& UnitTypes() { return *myUnitTypes; }
+
+private:
+	TVNO_GameSetup mySettings;
+	PLCO_MissionInfo myMission;
+	std::unique_ptr<PLCO_GlobalUnitValues> myGlobals;
+	PLCO_UnitTypeSet* myUnitTypes = nullptr;
+	TVNO_BuildingTypeSet* myBuildingTypes = nullptr;
+	TVNO_PropTypeSet* myPropTypes = nullptr;
+	QC_GrowingArray<TVNO_DeployableType*> myDeployableTypes;
+	PLCO_TeamPair myTeams;
+	std::vector<std::unique_ptr<PLG_RecordingPlayer>> myPlayers;
+	std::unique_ptr<PLG_Game> myGame;
+	std::unique_ptr<TVNG_PythonServer> myScriptHost;
+	bool myMapFlag = false;
+};
