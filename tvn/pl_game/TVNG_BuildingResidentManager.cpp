@@ -30,6 +30,7 @@ namespace
 	constexpr const char* locResidentsLump = "TVNG_BuildingResidentManager::myResidents";
 	constexpr const char* locSlotsLump = "TVNG_BuildingResidentManager::mySlots";
 	constexpr const char* locTasksLump = "TVNG_BuildingResidentManager::myTasks";
+	constexpr const char* locSquadsLump = "TVNG_BuildingResidentManager::mySquadsInside";
 
 	PLG_UnitContainer* locUnits()
 	{
@@ -781,16 +782,33 @@ bool TVNG_BuildingResidentManager::PersistDynamicMembers(PLCO_PersistenceDatabas
 		member->AddIntParameter("myUnitId", s32(resident.myUnitId));
 		member->AddIntParameter("myState", resident.myState);
 	}
+	// The squads inside in their order: which squads may still come in
+	// does not follow from the residents (a squad is counted without a
+	// seat, and leaving keeps the order of the others).
+	key = 1;
+	for (s32 squad : mySquadsInside)
+	{
+		PLCO_PersistentDynamicMember* member = aLump.PersistDynamicMember(locSquadsLump, key++);
+		if (!member)
+			return false;
+		member->AddIntParameter("mySquadId", squad);
+	}
+	// A slot keeps its best target from one look to the next, also when
+	// it is free.
 	key = 1;
 	for (const Slot& slot : mySlots)
 	{
-		if (slot.myState == SLOT_FREE)
+		if (slot.myState == SLOT_FREE && !slot.myTargetSetFlag)
 			continue;
 		PLCO_PersistentDynamicMember* member = aLump.PersistDynamicMember(locSlotsLump, key++);
 		if (!member)
 			return false;
 		member->AddIntParameter("mySlotId", slot.myIndex);
 		member->AddIntParameter("myState", slot.myState);
+		member->AddIntParameter("myTargetSetFlag", s32(slot.myTargetSetFlag));
+		member->AddFloatParameter("myBestDistanceSquared", slot.myBestDistanceSquared);
+		member->AddIntParameter("myBestId", s32(slot.myBestId));
+		member->AddFloatParameter("myBestPriority", slot.myBestPriority);
 	}
 	key = 1;
 	const f32 now = QI_Time::ourCurrentTime;
@@ -848,15 +866,37 @@ bool TVNG_BuildingResidentManager::CreateDynamicMember(const PLCO_PersistentDyna
 		resident.myState = state;
 		return myResidents.Add(resident);
 	}
+	if (type == locSquadsLump)
+	{
+		s32 squad = 0;
+		if (!aMember.FindIntParameter("mySquadId", squad) || ContainsSquad(squad))
+		{
+			QC_ERROR("TVNG_BuildingResidentManager::CreateDynamicMember(): a saved squad is missing or twice inside");
+			return false;
+		}
+		return mySquadsInside.Add(squad);
+	}
 	if (type == locSlotsLump)
 	{
-		if (!aMember.FindIntParameter("mySlotId", slotId) || !aMember.FindIntParameter("myState", state) || slotId < 0 || slotId >= slotCount ||
-			state < 0 || state >= NUM_SLOT_STATES)
+		s32 targetSet = 0;
+		s32 bestId = 0;
+		f32 bestDistance = 0.0f;
+		f32 bestPriority = 0.0f;
+		if (!aMember.FindIntParameter("mySlotId", slotId) || !aMember.FindIntParameter("myState", state) ||
+			!aMember.FindIntParameter("myTargetSetFlag", targetSet) || !aMember.FindIntParameter("myBestId", bestId) ||
+			!aMember.FindFloatParameter("myBestDistanceSquared", bestDistance) || !aMember.FindFloatParameter("myBestPriority", bestPriority) ||
+			slotId < 0 || slotId >= slotCount || state < 0 || state >= NUM_SLOT_STATES || (targetSet != 0 && targetSet != 1) || bestId < 0 ||
+			bestId > 65535)
 		{
 			QC_ERROR("TVNG_BuildingResidentManager::CreateDynamicMember(): a saved slot is out of range");
 			return false;
 		}
-		mySlots[slotId].myState = state;
+		Slot& slot = mySlots[slotId];
+		slot.myState = state;
+		slot.myTargetSetFlag = u8(targetSet);
+		slot.myBestDistanceSquared = bestDistance;
+		slot.myBestId = u16(bestId);
+		slot.myBestPriority = bestPriority;
 		return true;
 	}
 	if (type == locTasksLump)

@@ -21,10 +21,13 @@
 // "TVNG_BuildingResidentManager::myUserAssignedTargets" per user-assigned
 // target, one "TVNG_BuildingResidentManager::myResidents" per resident,
 // and, so that a loaded building goes on as the one that never stopped,
-// one "TVNG_BuildingResidentManager::mySlots" per slot that is not free and
-// one "TVNG_BuildingResidentManager::myTasks" per pending task. A loaded
+// one "TVNG_BuildingResidentManager::mySquadsInside" per squad inside (in
+// order), one "TVNG_BuildingResidentManager::mySlots" per slot that is not
+// free or has a best target (its state and best target) and one
+// "TVNG_BuildingResidentManager::myTasks" per pending task. A loaded
 // record naming a slot the building does not have, a unit id of 512 or
-// more or a state out of range is refused (logged) and fails the load.
+// more, a state out of range or a squad twice is refused (logged) and
+// fails the load.
 //
 // The building owns the manager; the manager owns its tasks. Units are
 // looked up by id every time; agents are borrowed for one update only.

@@ -28,6 +28,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -447,14 +448,25 @@ TEST_F(TVNG_BuildingTest, ASaveWithResidentsInsideLoadsBack)
 	PLCO_PersistenceManager::SetGameTimeReader([] { return static_cast<f32>(QI_Time::ourCurrentTime); });
 	TVNG_Building& office = Building("harborOffice");
 	PLG_Unit* rifleman = Make("pierMarksmen", 0, 120.0f, 690.0f);
-	ASSERT_TRUE(rifleman && Make("duneMarksmen", 2, 118.0f, 665.0f));
+	// A rifleman of another squad of the same side, which the full office
+	// turns away.
+	PLG_Unit* otherSquad = Make("pierMarksmen", 0, 122.0f, 650.0f);
+	ASSERT_TRUE(rifleman && otherSquad && Make("duneMarksmen", 2, 118.0f, 665.0f));
 	ASSERT_TRUE(Enter(*rifleman, office, true));
 	Run(6.5f);
 	const u16 unitId = rifleman->GetUnitId();
+	const u16 otherId = otherSquad->GetUnitId();
 	const TVNG_BuildingResidentManager& before = office.GetResidentManager();
 	ASSERT_EQ(before.GetResidents()[0].myState, TVNG_BuildingResidentManager::ENGAGED);
+	ASSERT_FALSE(office.CanAcceptResident(*otherSquad));
 	const TVNG_BuildingResidentManager::Resident saved = before.GetResidents()[0];
 	const f32 lastUpdate = before.GetLastUpdateTime();
+	const std::vector<s32> squadsInside(before.GetSquadsInside().begin(), before.GetSquadsInside().end());
+	// Every slot's best target: a slot keeps it from one look to the next.
+	std::vector<std::tuple<u8, u16, f32, f32>> bestTargets;
+	for (const TVNG_BuildingResidentManager::Slot& slot : before.GetSlots())
+		bestTargets.emplace_back(slot.myTargetSetFlag, slot.myBestId, slot.myBestDistanceSquared, slot.myBestPriority);
+	ASSERT_NE(std::get<0>(bestTargets[saved.mySlotId]), 0);
 	const std::string path = SaveToFile();
 	ASSERT_FALSE(path.empty());
 
@@ -480,6 +492,15 @@ TEST_F(TVNG_BuildingTest, ASaveWithResidentsInsideLoadsBack)
 	EXPECT_EQ(after.GetLastUpdateTime(), lastUpdate);
 	EXPECT_EQ(loaded.GetResidentIds().Count(), 1);
 	EXPECT_EQ(loaded.GetTeam(), 1);
+	EXPECT_EQ(std::vector<s32>(after.GetSquadsInside().begin(), after.GetSquadsInside().end()), squadsInside);
+	const PLG_Unit* otherAfter = myGame->GetUnits().GetUnit(otherId);
+	ASSERT_NE(otherAfter, nullptr);
+	EXPECT_FALSE(loaded.CanAcceptResident(*otherAfter));
+	for (const TVNG_BuildingResidentManager::Slot& slot : after.GetSlots())
+	{
+		SCOPED_TRACE(slot.myIndex);
+		EXPECT_EQ(std::make_tuple(slot.myTargetSetFlag, slot.myBestId, slot.myBestDistanceSquared, slot.myBestPriority), bestTargets[slot.myIndex]);
+	}
 	const PLG_Unit* resident = myGame->GetUnits().GetUnit(unitId);
 	ASSERT_NE(resident, nullptr);
 	EXPECT_TRUE(IsResidentOf(*resident, loaded));
@@ -504,7 +525,17 @@ TEST_F(TVNG_BuildingTest, DamagedSavedRecordsAreRefused)
 		{ "a resident state out of range", resident, { { "myMarkedForDeletionFlag", "0" }, { "mySlotId", "0" }, { "myUnitId", "3" }, { "myState", "4" } } },
 		{ "a resident flag that is no flag", resident, { { "myMarkedForDeletionFlag", "2" }, { "mySlotId", "0" }, { "myUnitId", "3" }, { "myState", "0" } } },
 		{ "a resident without its slot", resident, { { "myMarkedForDeletionFlag", "0" }, { "myUnitId", "3" }, { "myState", "0" } } },
-		{ "a slot state out of range", slot, { { "mySlotId", "1" }, { "myState", "9" } } },
+		{ "a slot state out of range", slot,
+			{ { "mySlotId", "1" }, { "myState", "9" }, { "myTargetSetFlag", "0" }, { "myBestDistanceSquared", "1000" }, { "myBestId", "0" },
+				{ "myBestPriority", "0" } } },
+		{ "a slot whose best target is no agent id", slot,
+			{ { "mySlotId", "1" }, { "myState", "2" }, { "myTargetSetFlag", "1" }, { "myBestDistanceSquared", "25" }, { "myBestId", "70000" },
+				{ "myBestPriority", "1" } } },
+		{ "a slot whose best distance is no number", slot,
+			{ { "mySlotId", "1" }, { "myState", "2" }, { "myTargetSetFlag", "1" }, { "myBestDistanceSquared", "nan" }, { "myBestId", "3" },
+				{ "myBestPriority", "1" } } },
+		{ "a slot without its best target", slot, { { "mySlotId", "1" }, { "myState", "2" } } },
+		{ "a squad without its id", "TVNG_BuildingResidentManager::mySquadsInside", {} },
 		{ "a task of no kind", task, { { "myKind", "7" }, { "myUnitId", "3" }, { "mySlotId", "0" } } },
 		{ "a move whose time is no number", task,
 			{ { "myKind", "0" }, { "myUnitId", "3" }, { "mySlotId", "0" }, { "myCreationTime", "nan" }, { "myDelayedFlag", "1" }, { "myPreviousSlotId", "-1" } } },
@@ -535,6 +566,12 @@ TEST_F(TVNG_BuildingTest, DamagedSavedRecordsAreRefused)
 			member.AddStringParameter(value.first, value.second);
 		EXPECT_FALSE(office.CreateDynamicMember(member));
 	}
+	// A squad is inside once.
+	PLCO_PersistentDynamicMember squad("TVNG_BuildingResidentManager::mySquadsInside", 1);
+	squad.AddIntParameter("mySquadId", 5);
+	EXPECT_TRUE(office.GetResidentManager().CreateDynamicMember(squad));
+	EXPECT_FALSE(office.GetResidentManager().CreateDynamicMember(squad));
+	EXPECT_EQ(office.GetResidentManager().GetSquadsInside().Count(), 1);
 	// Nothing refused was taken.
 	EXPECT_EQ(office.GetResidentManager().GetResidentCount(), 0);
 	EXPECT_EQ(office.GetResidentManager().GetTaskCount(), 0);
