@@ -153,6 +153,9 @@ PLG_CopterMover::PLG_CopterMover(const Args& anArgs, const FlightData& aData)
 	AddMemoryMember("myPitchRate", &myPitchRate);
 	// -1: no altitude slot held; else one of a cell's slots.
 	AddBoundedMemoryMember("mySlotIndex", &mySlotIndex, -1, PLG_AltitudeSlots::ourSlotsPerCell - 1);
+	// The cell the slot was claimed in: the copter keeps it after it has
+	// flown on into another cell, until it plans its height anew.
+	AddMemoryMember("mySlotCell", &mySlotCell);
 	// The idle height is drawn once, by a new copter; a loaded one takes back
 	// the height it drew and draws nothing, which would move the match's
 	// generator away from the run that never stopped.
@@ -160,17 +163,23 @@ PLG_CopterMover::PLG_CopterMover(const Args& anArgs, const FlightData& aData)
 	if (!PLCO_PersistenceManager::IsLoading())
 		myData.myIdleHeight += QC_Random::GetFloat() * std::min(0.0f, myData.myMaxIdleHeight - myData.myIdleHeight);
 	LoadMembers();
-	// A loaded copter takes back the slot it held.
+	// A loaded copter takes back the slot it held, in the cell it held it
+	// in (a save without the cell: the cell under the copter). A slot that
+	// is outside the grid or held twice is refused.
 	const s32 slot = mySlotIndex;
+	const s32 savedCell = mySlotCell;
 	mySlotIndex = -1;
+	mySlotCell = -1;
 	if (PLG_AltitudeSlots* slots = PLG_AltitudeSlots::ourInstance; slots && slot >= 0)
 	{
-		const s32 cell = slots->CellAt(myPosition.x, myPosition.z);
+		const s32 cell = savedCell >= 0 ? savedCell : slots->CellAt(myPosition.x, myPosition.z);
 		if (slots->Claim(cell, slot))
 		{
 			mySlotCell = cell;
 			mySlotIndex = slot;
 		}
+		else
+			RefuseLoadedValue("mySlotCell");
 	}
 }
 

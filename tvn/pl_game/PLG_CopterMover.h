@@ -11,8 +11,10 @@
 // (1 byte), "myTargetPitch" (4), "myTargetBank" (4), "myTurnFlag" (1); then,
 // so that a loaded flight goes on the track of the flight that never
 // stopped, "myStoppingFlag" (1), "myVerticalSpeed" (4), "myYawRate" (4),
-// "myPitchRate" (4), "mySlotIndex" (4: the altitude slot held, -1 none).
-// The route persists itself. Main thread only.
+// "myPitchRate" (4), "mySlotIndex" (4: the altitude slot held, -1 none),
+// "mySlotCell" (4: the cell the slot is held in; a loaded slot outside the
+// grid or held twice is refused) and "myIdleHeight" (4). The route
+// persists itself. Main thread only.
 #pragma once
 
 #include "PLCO_Persistent.h"

@@ -165,3 +165,32 @@ TEST_F(PLG_CopterMoverTest, ASavedFlightGoesOnOnTheSameTrack)
 	ASSERT_TRUE(PLCO_PersistenceManager::FinishLoad()) << AllLines();
 	EXPECT_EQ(Fly(loaded, 60 * 120), uninterrupted);
 }
+
+TEST_F(PLG_CopterMoverTest, ACopterSavedJustAfterItCrossedIntoAnotherCellKeepsTheSlotOfTheCellItLeft)
+{
+	// The copter plans its height before it moves: in the frame that takes
+	// it over a cell border it still holds the slot of the cell behind it.
+	auto copter = std::make_unique<PLG_CopterMover>(At(10.0f, 10.0f, 3), Flight());
+	copter->NewMoveOrder(QC_Vector3f(300.0f, 0.0f, 250.0f), QC_Vector3f(300.0f, 0.0f, 250.0f), 12.0f, false);
+	s32 heldCell = -1;
+	for (s32 i = 0; i < 60 * 60 && !copter->HasArrived() && heldCell < 0; ++i)
+	{
+		const s32 before = mySlots.CellAt(copter->GetPosition().x, copter->GetPosition().z);
+		(void)copter->Update(1.0f / 60.0f, nullptr);
+		const s32 after = mySlots.CellAt(copter->GetPosition().x, copter->GetPosition().z);
+		if (after != before && mySlots.IsHeld(before, copter->GetSlotIndex()))
+			heldCell = before;
+	}
+	ASSERT_GE(heldCell, 0) << "the copter never crossed a cell border holding a slot";
+	const s32 slot = copter->GetSlotIndex();
+	const std::string stream = SaveStream();
+	const std::vector<QC_Vector3f> uninterrupted = Fly(*copter, 60 * 120);
+	copter.reset();
+
+	ASSERT_TRUE(StartLoadFrom(stream));
+	PLG_CopterMover loaded(At(0.0f, 0.0f, 3), Flight());
+	ASSERT_TRUE(PLCO_PersistenceManager::FinishLoad()) << AllLines();
+	EXPECT_EQ(loaded.GetSlotIndex(), slot);
+	EXPECT_TRUE(mySlots.IsHeld(heldCell, slot));
+	EXPECT_EQ(Fly(loaded, 60 * 120), uninterrupted);
+}
