@@ -46,6 +46,7 @@ namespace
 	constexpr f32 locNotAUnit = -100000.0f;
 	constexpr const char* locIgnoreRecordType = "myIgnoreTargetIdList";
 	constexpr const char* locOrderedRecordType = "myOrderedTargets";
+	constexpr const char* locAimBoneRecordType = "myAimBones";
 
 	// One shooter's record of the aim state, as the unit's frame event
 	// carries it:
@@ -217,6 +218,8 @@ bool PLG_MultipleShooter::Init(const Ice* aBlock)
 	const bool loadingFlag = PLCO_PersistenceManager::IsLoading();
 	const u32 seed = QC_GetRandSeed();
 	const QC_Random::State state = QC_Random::GetState();
+	// The bones a save held are made already (CreateDynamicMember).
+	const s32 loadedBones = myAimBones.Count();
 	s32 created = 0;
 	PrivCreateGroup(aBlock, GROUP_PRIMARY, myPrimaryCount, created, &myPrimaryMinRange, &myPrimaryMaxRange);
 	PrivCreateGroup(aBlock, GROUP_SECONDARY, mySecondaryCount, created, &mySecondaryMinRange, &mySecondaryMaxRange);
@@ -225,6 +228,25 @@ bool PLG_MultipleShooter::Init(const Ice* aBlock)
 	{
 		QC_SeedRand(seed);
 		(void)QC_Random::SetState(state);
+		// A bone the save did not hold takes the aim of the loaded shooter
+		// that turns it.
+		const auto madeNow = [this, loadedBones](const PLG_AimBoneRecord* aBone) {
+			for (s32 i = loadedBones; i < myAimBones.Count(); ++i)
+			{
+				if (myAimBones[i] == aBone)
+					return true;
+			}
+			return false;
+		};
+		for (PLG_Shooter* shooter : myShooters)
+		{
+			PLG_AimBoneRecord* heading = shooter->GetHeadingBone();
+			PLG_AimBoneRecord* pitch = shooter->GetPitchBone();
+			if (heading && madeNow(heading))
+				heading->myHeading = shooter->GetCurrentAimingHeading();
+			if (pitch && madeNow(pitch))
+				pitch->myPitch = shooter->GetCurrentAimingPitch();
+		}
 	}
 	myShooterCount = myShooters.Count();
 	// The saved weapon in use indexes the primary weapons made just now.
@@ -279,15 +301,6 @@ void PLG_MultipleShooter::PrivCreateGroup(const Ice* aBlock, Group aGroup, s32& 
 		if (PLCO_PersistenceManager::IsLoading())
 			(void)shooter->LoadMembers();
 		shooter->SetAimBones(PrivAimBone(shooter->GetHeadingChildHash()), PrivAimBone(shooter->GetPitchChildHash()));
-		// The bones are not saved: they take the aim of the loaded shooters
-		// that turn them, as each shooter's aiming wrote it back.
-		if (PLCO_PersistenceManager::IsLoading())
-		{
-			if (PLG_AimBoneRecord* bone = shooter->GetHeadingBone())
-				bone->myHeading = shooter->GetCurrentAimingHeading();
-			if (PLG_AimBoneRecord* bone = shooter->GetPitchBone())
-				bone->myPitch = shooter->GetCurrentAimingPitch();
-		}
 		++aCount;
 		++aShooterNumber;
 		const PLG_Shooter::AmmoType* ammo = shooter->GetCurrentAmmoType();
@@ -1043,8 +1056,24 @@ namespace
 
 bool PLG_MultipleShooter::PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump)
 {
-	return locPersistIds(aLump, locIgnoreRecordType, "unitId", myIgnoreTargetIdList) &&
-		locPersistIds(aLump, locOrderedRecordType, "agentId", myOrderedTargets);
+	if (!locPersistIds(aLump, locIgnoreRecordType, "unitId", myIgnoreTargetIdList) ||
+		!locPersistIds(aLump, locOrderedRecordType, "agentId", myOrderedTargets))
+		return false;
+	// The bones hold the aim the shooters take up again while they have no
+	// target; a new unit's bones differ from its shooters' aim until the
+	// first aiming writes them.
+	for (s32 i = 0; i < myAimBones.Count(); ++i)
+	{
+		const PLG_AimBoneRecord& bone = *myAimBones[i];
+		PLCO_PersistentDynamicMember* member = aLump.PersistDynamicMember(locAimBoneRecordType, u32(i + 1));
+		if (!member)
+			return false;
+		member->AddIntParameter("nameHash", s32(bone.myNameHash));
+		member->AddFloatParameter("heading", bone.myHeading);
+		member->AddFloatParameter("pitch", bone.myPitch);
+		member->AddIntParameter("busy", s32(bone.myBusyFlag));
+	}
+	return true;
 }
 
 bool PLG_MultipleShooter::CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember)
@@ -1053,5 +1082,33 @@ bool PLG_MultipleShooter::CreateDynamicMember(const PLCO_PersistentDynamicMember
 		return myIgnoreTargetIdList.Add(u16(aMember.GetIntParameter("unitId")));
 	if (std::strcmp(aMember.GetTypeName(), locOrderedRecordType) == 0)
 		return myOrderedTargets.Add(u16(aMember.GetIntParameter("agentId")));
+	if (std::strcmp(aMember.GetTypeName(), locAimBoneRecordType) == 0)
+	{
+		s32 hash = 0;
+		s32 busy = 0;
+		f32 heading = 0.0f;
+		f32 pitch = 0.0f;
+		if (!aMember.FindIntParameter("nameHash", hash) || !aMember.FindFloatParameter("heading", heading) ||
+			!aMember.FindFloatParameter("pitch", pitch) || !aMember.FindIntParameter("busy", busy) || (busy != 0 && busy != 1))
+		{
+			QC_ERROR("PLG_MultipleShooter::CreateDynamicMember(): a saved aim bone is damaged");
+			return false;
+		}
+		for (const PLG_AimBoneRecord* bone : myAimBones)
+		{
+			if (bone->myNameHash == u32(hash))
+			{
+				QC_ERROR("PLG_MultipleShooter::CreateDynamicMember(): aim bone %d is saved twice", hash);
+				return false;
+			}
+		}
+		PLG_AimBoneRecord* bone = PrivAimBone(u32(hash));
+		if (!bone)
+			return false;
+		bone->myHeading = heading;
+		bone->myPitch = pitch;
+		bone->myBusyFlag = u8(busy);
+		return true;
+	}
 	return false;
 }

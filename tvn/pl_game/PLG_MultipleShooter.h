@@ -23,7 +23,9 @@
 // the run that never stopped, it also saves the current shooter's index,
 // the order, position-attack and direct-fire flags, the times, phases and
 // wrap flags of both scans, and one "myOrderedTargets" record per ordered
-// agent id (key 1, 2, ..., parameter "agentId"). The shooters and their
+// agent id (key 1, 2, ..., parameter "agentId") and one "myAimBones"
+// record per aim bone (key 1, 2, ...; parameters "nameHash", "heading",
+// "pitch", "busy"; a bone saved twice is refused). The shooters and their
 // targets save themselves.
 //
 // Ownership: the part owns its shooters (deleted last first), its aim-bone

@@ -7,6 +7,7 @@
 #include "PLG_MultipleShooter.h"
 
 #include "PLCO_Map.h"
+#include "PLCO_PersistentDynamicMember.h"
 #include "PLCO_PersistentStateDump.h"
 #include "PLCO_UnitType.h"
 #include "PLG_AbstractUnitMover.h"
@@ -265,6 +266,41 @@ TEST_F(PLG_MultipleShooterTest, BuildAimStateWritesTwelveBytesPerShooter)
 	EXPECT_EQ(std::vector<u8>(busy, busy + 12), std::vector<u8>(expected, expected + 12));
 	// The busy flags are cleared after every call.
 	EXPECT_EQ(bone.myBusyFlag, 0);
+}
+
+TEST_F(PLG_MultipleShooterTest, AimBonesThatDifferFromTheirShootersAimAreLoadedAsSaved)
+{
+	// A shooter without a target takes up its bone's aim, and the bones of
+	// a new unit differ from its shooters' aim until the first aiming writes
+	// them back: a load must not set them from the shooters.
+	PLG_Unit* pier = Spawn(1, locHere);
+	ASSERT_NE(pier, nullptr) << myLog.Joined();
+	const u16 id = pier->GetUnitId();
+	PLG_AimBoneRecord& bone = *Weapons(id).GetAimBones()[0];
+	bone.myHeading = 1.25f;
+	bone.myPitch = -0.5f;
+	const f32 aim = Weapons(id).GetCurrentShooter()->GetCurrentAimingHeading();
+	ASSERT_NE(aim, 1.25f);
+	const std::string path = SaveToFile();
+	ASSERT_FALSE(path.empty()) << myLog.Joined();
+
+	myGame.reset();
+	ASSERT_TRUE(StartLoadFromFile(path)) << myLog.Joined();
+	ASSERT_TRUE(MakeMatch(true)) << myLog.Joined();
+	ASSERT_TRUE(PLCO_PersistenceManager::FinishLoad()) << myLog.Joined();
+	const PLG_MultipleShooter& loaded = Weapons(id);
+	ASSERT_EQ(loaded.GetAimBones().Count(), 1);
+	EXPECT_EQ(loaded.GetAimBones()[0]->myHeading, 1.25f);
+	EXPECT_EQ(loaded.GetAimBones()[0]->myPitch, -0.5f);
+	EXPECT_EQ(loaded.GetCurrentShooter()->GetCurrentAimingHeading(), aim);
+
+	// A bone saved twice is refused.
+	PLCO_PersistentDynamicMember twice("myAimBones", 2);
+	twice.AddIntParameter("nameHash", s32(loaded.GetAimBones()[0]->myNameHash));
+	twice.AddFloatParameter("heading", 0.0f);
+	twice.AddFloatParameter("pitch", 0.0f);
+	twice.AddIntParameter("busy", 0);
+	EXPECT_FALSE(Weapons(id).CreateDynamicMember(twice));
 }
 
 TEST_F(PLG_MultipleShooterTest, IgnoredUnitsAreNeverAcquiredAndLeaveTheListWhenTheyGo)
