@@ -9,6 +9,29 @@
 #
 # TEST_ENV_MODES registers every test once more per mode, with the variable
 # set, so a library can be checked under several run-time switches.
+# Test binaries are most of the build's compile time, and each test source
+# parses the same heavy headers (GoogleTest, the engine's) again: they are
+# compiled in unity batches of TVN_TEST_UNITY_BATCH sources, and where the
+# shipped code is optimised with debug information (RelWithDebInfo) with
+# TVN_TEST_COMPILE_OPTIONS after its flags. Shipped code keeps its flags.
+# -DTVN_TEST_UNITY_BATCH=1 compiles every test source alone (to find the
+# source of a clash or to rebuild one file quickly), and
+# -DTVN_TEST_COMPILE_OPTIONS= gives the tests the shipped flags (full debug
+# information for a debugger).
+set(TVN_TEST_UNITY_BATCH 16 CACHE STRING "Test sources compiled together in one unity batch (1: each alone)")
+set(TVN_TEST_COMPILE_OPTIONS "-O1;-g1" CACHE STRING "Compile options of the test sources in a RelWithDebInfo build")
+function(tvn_test_build_options TARGET)
+  if(TVN_TEST_UNITY_BATCH GREATER 1)
+    set_target_properties(${TARGET} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TVN_TEST_UNITY_BATCH})
+    # A batch includes its sources, so GCC takes their test fixtures in the
+    # anonymous namespace for types of a header.
+    target_compile_options(${TARGET} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  endif()
+  foreach(_option ${TVN_TEST_COMPILE_OPTIONS})
+    target_compile_options(${TARGET} PRIVATE $<$<CONFIG:RelWithDebInfo>:${_option}>)
+  endforeach()
+endfunction()
+
 function(tvn_library)
   cmake_parse_arguments(L "" "NAME" "DEPS;SYSTEM_DEPS;TEST_DEPS;TEST_ENV_MODES" ${ARGN})
   # Libraries are added bottom-up: a library that links one added later
@@ -29,6 +52,7 @@ function(tvn_library)
     add_executable(${_t} ${_tests})
     target_include_directories(${_t} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/framework/qcommon2/tests)
     target_link_libraries(${_t} PRIVATE ${L_NAME} ${L_TEST_DEPS} GTest::gtest GTest::gtest_main)
+    tvn_test_build_options(${_t})
     target_compile_definitions(${_t} PRIVATE
       TVN_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
       TVN_TEST_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests"

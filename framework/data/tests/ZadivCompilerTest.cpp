@@ -8,7 +8,7 @@
 
 namespace
 {
-	const char* const TYPES =
+	const char* const COMPILER_TYPES =
 		"TYPE Side\n"
 		"{\n"
 		"\tRed\n"
@@ -38,7 +38,7 @@ namespace
 	// Compiles aSource as "data.zadiv" beside "types.zadiv".
 	bool CompileSource(ZadivNameSpace& aNameSpace, const std::string& aSource, ZadivInstanceIgnorer* anIgnorer = nullptr)
 	{
-		ZadivTestFolder::Write("types.zadiv", TYPES);
+		ZadivTestFolder::Write("types.zadiv", COMPILER_TYPES);
 		ZadivTestFolder::Write("data.zadiv", aSource);
 		return ZadivCompiler::Compile(aNameSpace, "data.zadiv", anIgnorer);
 	}

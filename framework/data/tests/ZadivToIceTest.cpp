@@ -10,11 +10,11 @@
 
 namespace
 {
-	const char* const TYPES =
+	const char* const ICE_TYPES =
 		"CLASS Objective\n{\n\tLOCTEXT myTitle\n\tNUMBER myPoints 10\n}\n"
 		"CLASS Mission\n{\n\tObjective myGoal\n\tFILE myMap\n\tTEXT myNote\n\tMission* myNext\n}\n";
 
-	const char* const DATA =
+	const char* const ICE_DATA =
 		"INCLUDE types.zadiv\n"
 		"Mission myBridge\n"
 		"{\n"
@@ -73,8 +73,8 @@ TEST(ZadivToIce, WritesTheCompiledFileTheLocalisationTableAndTheHashReport)
 {
 	ZadivTestFolder folder;
 	ZadivTestLog log;
-	ZadivTestFolder::Write("types.zadiv", TYPES);
-	ZadivTestFolder::Write("mission.zadiv", DATA);
+	ZadivTestFolder::Write("types.zadiv", ICE_TYPES);
+	ZadivTestFolder::Write("mission.zadiv", ICE_DATA);
 	ASSERT_TRUE(ZadivToIce::Priv_ConvertZadivToIce("mission.zadiv", "mission.ice")) << log.Joined();
 
 	Bytes expected;
@@ -123,8 +123,8 @@ TEST(ZadivToIce, ConvertsANewerSourceWhenTheCompiledFileIsOpened)
 	ZadivTestFolder folder;
 	ZadivTestLog log;
 	InstalledConverter converter;
-	ZadivTestFolder::Write("types.zadiv", TYPES);
-	ZadivTestFolder::Write("mission.zadiv", DATA);
+	ZadivTestFolder::Write("types.zadiv", ICE_TYPES);
+	ZadivTestFolder::Write("mission.zadiv", ICE_DATA);
 	Ice* root = Ice::Create("Mission.ice");
 	ASSERT_NE(root, nullptr) << log.Joined();
 	EXPECT_TRUE(log.Contains("Converted 'mission.zadiv' to 'mission.ice'")) << log.Joined();
@@ -148,7 +148,7 @@ TEST(ZadivToIce, ConvertsANewerSourceWhenTheCompiledFileIsOpened)
 	Ice::Delete(root);
 
 	// A source one second newer than the compiled file is converted again.
-	ZadivTestFolder::Write("mission.zadiv", std::string(DATA) + "NUMBER myExtra 1\n");
+	ZadivTestFolder::Write("mission.zadiv", std::string(ICE_DATA) + "NUMBER myExtra 1\n");
 	SetAge("mission.ice", 1);
 	root = Ice::Create("mission.zadiv");
 	ASSERT_NE(root, nullptr) << log.Joined();
@@ -261,7 +261,7 @@ TEST(ZadivToIce, WritesIntoTheUserCacheWhenTheDataFolderIsReadOnly)
 	ZadivTestFolder folder;
 	ZadivTestLog log;
 	InstalledConverter converter;
-	ZadivTestFolder::Write("data/types.zadiv", TYPES);
+	ZadivTestFolder::Write("data/types.zadiv", ICE_TYPES);
 	ZadivTestFolder::Write("data/mission.zadiv", "INCLUDE data/types.zadiv\nNUMBER myCount 7\n");
 	std::filesystem::permissions("data", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
 	if (access("data", W_OK) == 0)

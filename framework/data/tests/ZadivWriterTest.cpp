@@ -10,7 +10,7 @@
 
 namespace
 {
-	const char* const TYPES =
+	const char* const WRITER_TYPES =
 		"TYPE Side\n{\n\tRed\n\tBlue\n}\n"
 		"CLASS Vec\n{\n\tDECIMAL myX\n\tDECIMAL myY\n}\n"
 		"CLASS Unit\n{\n\tTEXT myLabel\n\tSide mySide Blue\n\tVec myPos\n\tUnit* myLeader\n\tFILE myModel\n\tLOCTEXT myName\n}\n"
@@ -36,7 +36,7 @@ TEST(ZadivWriter, WritesANameSpaceThatCompilesBackToTheSameData)
 {
 	ZadivTestFolder folder;
 	ZadivTestLog log;
-	ZadivTestFolder::Write("types.zadiv", TYPES);
+	ZadivTestFolder::Write("types.zadiv", WRITER_TYPES);
 	ZadivTestFolder::Write("data.zadiv",
 		"INCLUDE Types.zadiv\n"
 		"NUMBER myCount 12\n"
@@ -69,7 +69,7 @@ TEST(ZadivWriter, WritesANameSpaceThatCompilesBackToTheSameData)
 TEST(ZadivWriter, WritesAReferenceWhoseTargetWasDeletedAsNull)
 {
 	ZadivTestFolder folder;
-	ZadivTestFolder::Write("types.zadiv", std::string(TYPES) + "CLASS Holder\n{\n\tVec* myAt\n}\n");
+	ZadivTestFolder::Write("types.zadiv", std::string(WRITER_TYPES) + "CLASS Holder\n{\n\tVec* myAt\n}\n");
 	ZadivTestFolder::Write("data.zadiv",
 		"INCLUDE types.zadiv\nUnit myScout\n{\n}\nHolder myHolder\n{\n\tmyAt myScout.myPos\n}\n");
 	ZadivNameSpace space;

@@ -6,7 +6,7 @@
 
 namespace
 {
-	std::vector<u8> Bytes(const QC_BitVector& aVector)
+	std::vector<u8> BytesOf(const QC_BitVector& aVector)
 	{
 		return std::vector<u8>(aVector.GetData(), aVector.GetData() + aVector.GetByteCount());
 	}
@@ -25,7 +25,7 @@ TEST(QC_BitVector, InitSizesTheBufferToWholeBytes)
 		vector.Init(c.bits);
 		EXPECT_EQ(vector.GetByteCount(), c.bytes) << c.bits;
 		EXPECT_EQ(vector.GetBitCount(), c.bits < 0 ? 0 : c.bits) << c.bits;
-		EXPECT_EQ(Bytes(vector), std::vector<u8>(static_cast<std::size_t>(c.bytes), 0)) << c.bits;
+		EXPECT_EQ(BytesOf(vector), std::vector<u8>(static_cast<std::size_t>(c.bytes), 0)) << c.bits;
 	}
 }
 
@@ -41,11 +41,11 @@ TEST(QC_BitVector, InitKeepsABigEnoughBufferAndClearsAllOfIt)
 	EXPECT_EQ(vector.GetData(), buffer);
 	EXPECT_EQ(vector.GetByteCount(), 2);
 	EXPECT_EQ(vector.GetBitCount(), 3);
-	EXPECT_EQ(Bytes(vector), (std::vector<u8>{0, 0}));
+	EXPECT_EQ(BytesOf(vector), (std::vector<u8>{0, 0}));
 
 	vector.Init(24);
 	EXPECT_EQ(vector.GetByteCount(), 3);
-	EXPECT_EQ(Bytes(vector), (std::vector<u8>{0, 0, 0}));
+	EXPECT_EQ(BytesOf(vector), (std::vector<u8>{0, 0, 0}));
 }
 
 TEST(QC_BitVector, BitsAreNumberedFromTheLeastSignificantBitOfByteZero)
@@ -54,13 +54,13 @@ TEST(QC_BitVector, BitsAreNumberedFromTheLeastSignificantBitOfByteZero)
 	vector.Init(20);
 	for (s32 index : {0, 7, 9, 19})
 		vector.SetBit(index);
-	EXPECT_EQ(Bytes(vector), (std::vector<u8>{0x81, 0x02, 0x08}));
+	EXPECT_EQ(BytesOf(vector), (std::vector<u8>{0x81, 0x02, 0x08}));
 	EXPECT_TRUE(vector.IsBitSet(9));
 	EXPECT_FALSE(vector.IsBitSet(10));
 	vector.ClearBit(7);
-	EXPECT_EQ(Bytes(vector), (std::vector<u8>{0x01, 0x02, 0x08}));
+	EXPECT_EQ(BytesOf(vector), (std::vector<u8>{0x01, 0x02, 0x08}));
 	vector.Clear();
-	EXPECT_EQ(Bytes(vector), (std::vector<u8>{0, 0, 0}));
+	EXPECT_EQ(BytesOf(vector), (std::vector<u8>{0, 0, 0}));
 }
 
 TEST(QC_BitVector, IndicesOutsideTheBitCountChangeNothing)
@@ -73,7 +73,7 @@ TEST(QC_BitVector, IndicesOutsideTheBitCountChangeNothing)
 		vector.SetBit(index);
 		EXPECT_FALSE(vector.IsBitSet(index)) << index;
 	}
-	EXPECT_EQ(Bytes(vector), (std::vector<u8>{0, 0}));
+	EXPECT_EQ(BytesOf(vector), (std::vector<u8>{0, 0}));
 
 	QC_BitVector empty;
 	empty.SetBit(0);
@@ -92,7 +92,7 @@ TEST(QC_BitVector, AssignmentTakesTheOtherCountsOrCopiesTheSmallerBuffer)
 	other = source;
 	EXPECT_EQ(other.GetBitCount(), 12);
 	EXPECT_EQ(other.GetByteCount(), 2);
-	EXPECT_EQ(Bytes(other), (std::vector<u8>{0x02, 0x08}));
+	EXPECT_EQ(BytesOf(other), (std::vector<u8>{0x02, 0x08}));
 
 	// Same bit count, larger buffer: the buffer stays, the source's bytes are copied.
 	QC_BitVector larger;
@@ -103,15 +103,15 @@ TEST(QC_BitVector, AssignmentTakesTheOtherCountsOrCopiesTheSmallerBuffer)
 	larger = source;
 	EXPECT_EQ(larger.GetData(), buffer);
 	EXPECT_EQ(larger.GetByteCount(), 5);
-	EXPECT_EQ(Bytes(larger), (std::vector<u8>{0x02, 0x08, 0, 0, 0}));
+	EXPECT_EQ(BytesOf(larger), (std::vector<u8>{0x02, 0x08, 0, 0, 0}));
 
 	QC_BitVector& alias = source;
 	source = alias;
-	EXPECT_EQ(Bytes(source), (std::vector<u8>{0x02, 0x08}));
+	EXPECT_EQ(BytesOf(source), (std::vector<u8>{0x02, 0x08}));
 
 	QC_BitVector copy(source);
 	EXPECT_EQ(copy.GetBitCount(), 12);
-	EXPECT_EQ(Bytes(copy), (std::vector<u8>{0x02, 0x08}));
+	EXPECT_EQ(BytesOf(copy), (std::vector<u8>{0x02, 0x08}));
 }
 
 TEST(QC_BitVector, AFreedVectorCanBeAssignedAndInitialisedAgain)
@@ -126,10 +126,10 @@ TEST(QC_BitVector, AFreedVectorCanBeAssignedAndInitialisedAgain)
 	EXPECT_EQ(vector.GetData(), nullptr);
 	EXPECT_EQ(vector.GetByteCount(), 0);
 	vector = source;
-	EXPECT_EQ(Bytes(vector), (std::vector<u8>{0x20, 0x00}));
+	EXPECT_EQ(BytesOf(vector), (std::vector<u8>{0x20, 0x00}));
 
 	vector.Free();
 	vector.Init(3);
 	EXPECT_EQ(vector.GetByteCount(), 1);
-	EXPECT_EQ(Bytes(vector), (std::vector<u8>{0}));
+	EXPECT_EQ(BytesOf(vector), (std::vector<u8>{0}));
 }

@@ -19,7 +19,7 @@ namespace
 
 	bool IsIdentity(const QC_Matrix44& aMatrix) { return aMatrix == QC_Matrix44(); }
 
-	void ExpectNear(const QC_Vector3f& aActual, const QC_Vector3f& aExpected, const char* aName)
+	void ExpectNearVector(const QC_Vector3f& aActual, const QC_Vector3f& aExpected, const char* aName)
 	{
 		EXPECT_NEAR(aActual.x, aExpected.x, 1e-6f) << aName;
 		EXPECT_NEAR(aActual.y, aExpected.y, 1e-6f) << aName;
@@ -146,7 +146,7 @@ TEST(QC_Matrix33, RotationsFollowTheHeadingAndPitchConventions)
 		{"z rotation turns +x to +y", QC_Matrix33::ZRotation(quarter), {1, 0, 0}, {0, 1, 0}},
 	};
 	for (const auto& c : cases)
-		ExpectNear(c.in * c.rotation, c.expected, c.name);
+		ExpectNearVector(c.in * c.rotation, c.expected, c.name);
 	EXPECT_EQ(QC_Matrix33::YRotation(0.0f), QC_Matrix33());
 }
 
@@ -155,6 +155,6 @@ TEST(QC_Matrix33, ProductAppliesTheLeftRotationFirstAndTransposeInverts)
 	const QC_Matrix33 pitch = QC_Matrix33::XRotation(0.3f);
 	const QC_Matrix33 heading = QC_Matrix33::YRotation(1.1f);
 	const QC_Vector3f v(0.2f, -0.7f, 1.5f);
-	ExpectNear(v * (pitch * heading), (v * pitch) * heading, "product");
-	ExpectNear((v * heading) * heading.GetTranspose(), v, "transpose");
+	ExpectNearVector(v * (pitch * heading), (v * pitch) * heading, "product");
+	ExpectNearVector((v * heading) * heading.GetTranspose(), v, "transpose");
 }

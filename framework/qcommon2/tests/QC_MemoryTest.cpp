@@ -26,7 +26,7 @@ namespace
 		return true;
 	}
 
-	std::uintptr_t AddressOf(const void* aBlock)
+	std::uintptr_t BlockAddress(const void* aBlock)
 	{
 		return reinterpret_cast<std::uintptr_t>(aBlock);
 	}
@@ -84,7 +84,7 @@ TEST(QC_Memory, EveryAllocationFormGivesAlignedBlocksFilledWithCD)
 			void* second = form.myAlloc(size);
 			ASSERT_NE(first, nullptr);
 			EXPECT_NE(first, second) << form.myName << " " << size;
-			EXPECT_EQ(AddressOf(first) % form.myAlignment, 0u) << form.myName << " " << size;
+			EXPECT_EQ(BlockAddress(first) % form.myAlignment, 0u) << form.myName << " " << size;
 			EXPECT_TRUE(IsFilledWith(first, 0xCD, size)) << form.myName << " " << size;
 			form.myFree(second, size);
 			form.myFree(first, size);
@@ -126,8 +126,8 @@ TEST(QC_Memory, BlocksOfAClassLieOnStrideBoundariesOfPagesOfTheirOwn)
 		{
 			void* block = QC_Malloc(c.myRequest);
 			blocks.push_back(block);
-			std::uintptr_t offset = AddressOf(block) & ourPageMask;
-			std::uintptr_t page = AddressOf(block) & ~ourPageMask;
+			std::uintptr_t offset = BlockAddress(block) & ourPageMask;
+			std::uintptr_t page = BlockAddress(block) & ~ourPageMask;
 			ASSERT_EQ(offset % c.myStride, 0u) << "request " << c.myRequest;
 			ASSERT_LE(offset + c.myStride, 65536u) << "request " << c.myRequest;
 			auto [it, insertedFlag] = requestOfPage.emplace(page, c.myRequest);
@@ -236,7 +236,7 @@ TEST(QC_Memory, ThreadsAllocatingAndFreeingRandomSizesKeepTheirContents)
 			s32 kind = sizeKind(random);
 			std::size_t size = kind < 7 ? random() % 257 : kind < 9 ? 1000 + random() % 3200 : 4097 + random() % 20000;
 			u8* block = static_cast<u8*>(QC_Malloc(size));
-			if (AddressOf(block) % 16 != 0 || !IsFilledWith(block, 0xCD, size))
+			if (BlockAddress(block) % 16 != 0 || !IsFilledWith(block, 0xCD, size))
 				failures.fetch_add(1);
 			u8 byte = static_cast<u8>(aThread * 16 + step % 16);
 			std::memset(block, byte, size);

@@ -17,14 +17,14 @@ namespace
 	};
 	const u32 ourSeedAllOnesFloats[] = {0x3EC600C8u, 0x3D473940u, 0x3F3C4CACu, 0x3E992194u, 0x3F1E4AAAu, 0x3F2B4D46u};
 
-	u32 BitsOf(float aValue) { return std::bit_cast<u32>(aValue); }
+	u32 DrawBits(float aValue) { return std::bit_cast<u32>(aValue); }
 }
 
 TEST(QC_Random, SeededSequenceMatchesTheReference)
 {
 	QC_Random::Seed(12345);
 	for (std::size_t i = 0; i < QC_ArraySize(ourSeed12345Floats); ++i)
-		EXPECT_EQ(BitsOf(QC_Random::GetFloat()), ourSeed12345Floats[i]) << "draw " << i;
+		EXPECT_EQ(DrawBits(QC_Random::GetFloat()), ourSeed12345Floats[i]) << "draw " << i;
 
 	const s32 int15[] = {25989, 14345, 10724, 7591, 32477, 20656, 12612, 14822};
 	QC_Random::Seed(12345);
@@ -38,7 +38,7 @@ TEST(QC_Random, SeedZeroActsAsAllOnes)
 	{
 		QC_Random::Seed(seed);
 		for (std::size_t i = 0; i < QC_ArraySize(ourSeedAllOnesFloats); ++i)
-			EXPECT_EQ(BitsOf(QC_Random::GetFloat()), ourSeedAllOnesFloats[i]) << "seed " << seed << ", draw " << i;
+			EXPECT_EQ(DrawBits(QC_Random::GetFloat()), ourSeedAllOnesFloats[i]) << "seed " << seed << ", draw " << i;
 	}
 }
 
@@ -50,7 +50,7 @@ TEST(QC_Random, FirstDrawOnAThreadSeedsFromTheCalendarTime)
 	std::thread worker([&] {
 		before = std::time(nullptr);
 		for (u32& draw : firstDraws)
-			draw = BitsOf(QC_Random::GetFloat());
+			draw = DrawBits(QC_Random::GetFloat());
 		after = std::time(nullptr);
 	});
 	worker.join();
@@ -61,7 +61,7 @@ TEST(QC_Random, FirstDrawOnAThreadSeedsFromTheCalendarTime)
 		QC_Random::Seed(static_cast<u32>(second));
 		matchedFlag = true;
 		for (u32 draw : firstDraws)
-			matchedFlag = matchedFlag && BitsOf(QC_Random::GetFloat()) == draw;
+			matchedFlag = matchedFlag && DrawBits(QC_Random::GetFloat()) == draw;
 	}
 	EXPECT_TRUE(matchedFlag);
 }
@@ -77,7 +77,7 @@ TEST(QC_Random, EachThreadKeepsItsOwnSequence)
 			(void)QC_Random::GetFloat();
 	});
 	other.join();
-	EXPECT_EQ(BitsOf(QC_Random::GetFloat()), ourSeed12345Floats[3]);
+	EXPECT_EQ(DrawBits(QC_Random::GetFloat()), ourSeed12345Floats[3]);
 }
 
 TEST(QC_Random, SetStateContinuesFromTheSavedStateAndRefusesBadIndices)
@@ -88,7 +88,7 @@ TEST(QC_Random, SetStateContinuesFromTheSavedStateAndRefusesBadIndices)
 	QC_Random::Seed(99);
 	ASSERT_TRUE(QC_Random::SetState(saved));
 	for (std::size_t i = 1; i < QC_ArraySize(ourSeed12345Floats); ++i)
-		EXPECT_EQ(BitsOf(QC_Random::GetFloat()), ourSeed12345Floats[i]) << "draw " << i;
+		EXPECT_EQ(DrawBits(QC_Random::GetFloat()), ourSeed12345Floats[i]) << "draw " << i;
 
 	const s32 badIndices[][2] = {{11, 7}, {0, 11}, {-2, 0}, {3, -1}};
 	for (const auto& indices : badIndices)
@@ -98,7 +98,7 @@ TEST(QC_Random, SetStateContinuesFromTheSavedStateAndRefusesBadIndices)
 		bad.mySecondIndex = indices[1];
 		QC_Random::Seed(12345);
 		EXPECT_FALSE(QC_Random::SetState(bad)) << indices[0] << ", " << indices[1];
-		EXPECT_EQ(BitsOf(QC_Random::GetFloat()), ourSeed12345Floats[0]) << "the state is kept";
+		EXPECT_EQ(DrawBits(QC_Random::GetFloat()), ourSeed12345Floats[0]) << "the state is kept";
 	}
 }
 
@@ -169,9 +169,9 @@ TEST(QC_RandVectors, SplitTheFifteenBitsIntoThreeFiveBitComponents)
 
 		QC_SeedRand(c.seed);
 		const QC_Vector3f u = QC_RandUnitVector();
-		EXPECT_EQ(BitsOf(u.x), c.unitX) << std::hex << c.r;
-		EXPECT_EQ(BitsOf(u.y), c.unitY) << std::hex << c.r;
-		EXPECT_EQ(BitsOf(u.z), c.unitZ) << std::hex << c.r;
+		EXPECT_EQ(DrawBits(u.x), c.unitX) << std::hex << c.r;
+		EXPECT_EQ(DrawBits(u.y), c.unitY) << std::hex << c.r;
+		EXPECT_EQ(DrawBits(u.z), c.unitZ) << std::hex << c.r;
 	}
 }
 

@@ -9,7 +9,7 @@
 
 namespace
 {
-	std::uintptr_t AddressOf(const void* aBlock)
+	std::uintptr_t PoolBlockAddress(const void* aBlock)
 	{
 		return reinterpret_cast<std::uintptr_t>(aBlock);
 	}
@@ -31,7 +31,7 @@ TEST(QC_SmallBlockPool, HandsOutANewChunkInAddressOrderAndTheLastReleasedBlockFi
 		taken.push_back(first);
 	} while (QC_SmallBlockPool::GetChunkCount() == chunks);
 	EXPECT_EQ(QC_SmallBlockPool::GetChunkCount(), chunks + 1);
-	EXPECT_EQ(AddressOf(first) % 64, 0u);
+	EXPECT_EQ(PoolBlockAddress(first) % 64, 0u);
 	for (s32 i = 1; i < QC_SmallBlockPool::ourBlocksPerChunk; ++i)
 	{
 		void* block = QC_SmallBlockPool::Alloc();
@@ -79,7 +79,7 @@ TEST(QC_SmallBlockPool, ThreadsSharingThePoolGetDistinctAlignedBlocks)
 				continue;
 			}
 			u8* block = static_cast<u8*>(QC_SmallBlockPool::Alloc());
-			if (AddressOf(block) % 64 != 0)
+			if (PoolBlockAddress(block) % 64 != 0)
 				failures.fetch_add(1);
 			std::memset(block, byte, QC_SmallBlockPool::ourBlockSize);
 			live.push_back(block);

@@ -12,7 +12,7 @@ namespace
 	// A record whose tag shows where it started, padded to a chosen size so
 	// that the merge buffer holds more or fewer of them.
 	template <std::size_t PAD>
-	struct Record
+	struct PaddedRecord
 	{
 		s32 myKey;
 		s32 myTag;
@@ -20,10 +20,10 @@ namespace
 	};
 
 	template <std::size_t PAD>
-	std::vector<Record<PAD>> MakeRecords(s32 aCount, s32 aKeyRange, u32 aSeed)
+	std::vector<PaddedRecord<PAD>> MakeRecords(s32 aCount, s32 aKeyRange, u32 aSeed)
 	{
 		std::mt19937 random(aSeed);
-		std::vector<Record<PAD>> records(aCount);
+		std::vector<PaddedRecord<PAD>> records(aCount);
 		for (s32 i = 0; i < aCount; ++i)
 		{
 			records[i].myKey = s32(random() % u32(aKeyRange));
@@ -33,10 +33,10 @@ namespace
 	}
 
 	template <std::size_t PAD>
-	std::vector<std::pair<s32, s32>> KeysAndTags(const std::vector<Record<PAD>>& aRecords)
+	std::vector<std::pair<s32, s32>> KeysAndTags(const std::vector<PaddedRecord<PAD>>& aRecords)
 	{
 		std::vector<std::pair<s32, s32>> result;
-		for (const Record<PAD>& record : aRecords)
+		for (const PaddedRecord<PAD>& record : aRecords)
 			result.push_back({record.myKey, record.myTag});
 		return result;
 	}
@@ -44,12 +44,12 @@ namespace
 	template <std::size_t PAD>
 	void ExpectSortsLikeAStableSort(s32 aCount, s32 aKeyRange, u32 aSeed)
 	{
-		auto byKey = [](const Record<PAD>& a, const Record<PAD>& b) { return a.myKey < b.myKey; };
-		std::vector<Record<PAD>> records = MakeRecords<PAD>(aCount, aKeyRange, aSeed);
-		std::vector<Record<PAD>> expected = records;
+		auto byKey = [](const PaddedRecord<PAD>& a, const PaddedRecord<PAD>& b) { return a.myKey < b.myKey; };
+		std::vector<PaddedRecord<PAD>> records = MakeRecords<PAD>(aCount, aKeyRange, aSeed);
+		std::vector<PaddedRecord<PAD>> expected = records;
 		std::stable_sort(expected.begin(), expected.end(), byKey);
 		QC_StableSort(records.data(), records.data() + records.size(), byKey);
-		EXPECT_EQ(KeysAndTags(records), KeysAndTags(expected)) << aCount << " records of " << sizeof(Record<PAD>) << " bytes, keys below " << aKeyRange;
+		EXPECT_EQ(KeysAndTags(records), KeysAndTags(expected)) << aCount << " records of " << sizeof(PaddedRecord<PAD>) << " bytes, keys below " << aKeyRange;
 	}
 }
 

@@ -20,16 +20,16 @@ namespace
 {
 	typedef GridTestObject Object;
 	typedef GridTestResult Result;
-	typedef QM_PointGrid<Object*> Grid;
+	typedef QM_PointGrid<Object*> PointGrid;
 
-	constexpr float NOT_A_NUMBER = std::numeric_limits<float>::quiet_NaN();
-	constexpr float INFINITE = std::numeric_limits<float>::infinity();
+	constexpr float POINT_NAN = std::numeric_limits<float>::quiet_NaN();
+	constexpr float POINT_INFINITY = std::numeric_limits<float>::infinity();
 
 	// 48 cells over x in [0, 470] and z in [0, 940]: cells of 10 along x and
 	// 20 along z, so that a swapped axis shows.
-	void SetUp48(Grid& aGrid) { ASSERT_TRUE(aGrid.Init(0.0f, 0.0f, 470.0f, 940.0f, 48)); }
+	void SetUpPointGrid48(PointGrid& aGrid) { ASSERT_TRUE(aGrid.Init(0.0f, 0.0f, 470.0f, 940.0f, 48)); }
 
-	std::vector<Object*> InCircle(const Grid& aGrid, const QC_Vector3f& aCentre, float aRadius)
+	std::vector<Object*> InCircle(const PointGrid& aGrid, const QC_Vector3f& aCentre, float aRadius)
 	{
 		Result result = MakeResult();
 		aGrid.FindInCircle(result, aRadius, aCentre);
@@ -55,8 +55,8 @@ TEST(QM_PointGrid, AnObjectsCellIsItsPositionTruncatedAndClampedToTheGrid)
 	for (const auto& c : cases)
 	{
 		SCOPED_TRACE(c.name);
-		Grid grid;
-		SetUp48(grid);
+		PointGrid grid;
+		SetUpPointGrid48(grid);
 		Object object(c.x, 0, c.z);
 		grid.Add(&object);
 		EXPECT_EQ(object.myCell, c.cell);
@@ -67,8 +67,8 @@ TEST(QM_PointGrid, AnObjectsCellIsItsPositionTruncatedAndClampedToTheGrid)
 
 TEST(QM_PointGrid, MoveRelistsOnlyWhenTheCellChanges)
 {
-	Grid grid;
-	SetUp48(grid);
+	PointGrid grid;
+	SetUpPointGrid48(grid);
 	Object first(101, 0, 101);
 	Object second(102, 0, 102);
 	grid.Add(&first);
@@ -91,8 +91,8 @@ TEST(QM_PointGrid, MoveRelistsOnlyWhenTheCellChanges)
 
 TEST(QM_PointGrid, RemoveTakesTheObjectOutOfItsCellAndKeepsTheOthers)
 {
-	Grid grid;
-	SetUp48(grid);
+	PointGrid grid;
+	SetUpPointGrid48(grid);
 	Object a(101, 0, 101);
 	Object b(102, 0, 102);
 	Object c(103, 0, 103);
@@ -132,8 +132,8 @@ TEST(QM_PointGrid, QueriesAppendGlobalsFirstAndMeasureOnThePlaneOrInSpace)
 	for (const auto& c : cases)
 	{
 		SCOPED_TRACE(c.name);
-		Grid grid;
-		SetUp48(grid);
+		PointGrid grid;
+		SetUpPointGrid48(grid);
 		Object object(centre.x + c.offset.x, centre.y + c.offset.y, centre.z + c.offset.z);
 		Object global(0, 0, 0);
 		Object removingGlobal(0, 0, 0);
@@ -162,8 +162,8 @@ TEST(QM_PointGrid, QueriesAppendGlobalsFirstAndMeasureOnThePlaneOrInSpace)
 
 TEST(QM_PointGrid, QueriesFromBeyondTheGridFindObjectsClampedIntoItsBorderCells)
 {
-	Grid grid;
-	SetUp48(grid);
+	PointGrid grid;
+	SetUpPointGrid48(grid);
 	Object left(-100, 0, 300);
 	Object right(485, 0, 300);
 	grid.Add(&left);
@@ -192,13 +192,13 @@ TEST(QM_PointGrid, SetUpTakesOnlyItsThreeCellCountsAndUsableRectangles)
 		{"0 cells", -270, -270, 1806, 1806, 0, false},
 		{"empty rectangle", 10, 10, 10, 500, 48, false},
 		{"inverted rectangle", 500, 10, 10, 500, 48, false},
-		{"NaN corner", NOT_A_NUMBER, 10, 500, 500, 48, false},
-		{"infinite corner", 0, 0, 500, INFINITE, 48, false},
+		{"NaN corner", POINT_NAN, 10, 500, 500, 48, false},
+		{"infinite corner", 0, 0, 500, POINT_INFINITY, 48, false},
 	};
 	for (const auto& c : cases)
 	{
 		SCOPED_TRACE(c.name);
-		Grid grid;
+		PointGrid grid;
 		LogCapture log(LogCapture::ERROR_TABLE);
 		EXPECT_EQ(grid.Init(c.minX, c.minZ, c.maxX, c.maxZ, c.cells), c.setUpFlag);
 		EXPECT_EQ(log.CountContaining("refused"), c.setUpFlag ? 0 : 1);
@@ -222,12 +222,12 @@ TEST(QM_PointGrid, SetUpTakesOnlyItsThreeCellCountsAndUsableRectangles)
 
 TEST(QM_PointGrid, RefusedCoordinatesAreLoggedAndListOrFindOnlyTheGlobals)
 {
-	const float refused[] = {NOT_A_NUMBER, INFINITE, -INFINITE, 1.0e12f};
+	const float refused[] = {POINT_NAN, POINT_INFINITY, -POINT_INFINITY, 1.0e12f};
 	for (float x : refused)
 	{
 		SCOPED_TRACE(x);
-		Grid grid;
-		SetUp48(grid);
+		PointGrid grid;
+		SetUpPointGrid48(grid);
 		Object global(0, 0, 0);
 		grid.GetGlobalObjects().Add(&global);
 
@@ -271,7 +271,7 @@ TEST(QM_PointGrid, RandomRadiusQueriesOverTenThousandObjectsAgreeWithBruteForce)
 	// Cells of 16 and coordinates in quarter units keep every cell index
 	// exact, so any disagreement is a fault of the grid. Objects and centres
 	// reach past the grid on every side.
-	Grid grid;
+	PointGrid grid;
 	ASSERT_TRUE(grid.Init(0.0f, 0.0f, 2032.0f, 2032.0f, 128));
 	std::mt19937 generator(20240612u);
 	auto quarters = [&](s32 aLow, s32 aHigh) { return float(std::uniform_int_distribution<s32>(aLow * 4, aHigh * 4)(generator)) / 4.0f; };

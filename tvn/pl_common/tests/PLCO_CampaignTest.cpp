@@ -42,7 +42,7 @@ namespace
 		PLCO_Campaign* myEast = nullptr;
 	};
 
-	std::u16string Wide(const char16_t* aText) { return aText ? aText : u""; }
+	std::u16string CampaignWide(const char16_t* aText) { return aText ? aText : u""; }
 
 	u64 TigerId(const std::string& aText)
 	{
@@ -75,8 +75,8 @@ namespace
 TEST_F(PLCO_CampaignTest, TwoCampaignsLoadWithTheirMissionsCutscenesMedalsAndMapDigests)
 {
 	ASSERT_NO_FATAL_FAILURE(LoadDemo());
-	EXPECT_EQ(Wide(myWest->GetName()), u"Western Front");
-	EXPECT_EQ(Wide(myEast->GetName()), u"Eastern Front");
+	EXPECT_EQ(CampaignWide(myWest->GetName()), u"Western Front");
+	EXPECT_EQ(CampaignWide(myEast->GetName()), u"Eastern Front");
 	EXPECT_EQ(myWest->GetProgressIndex(), PLCO_Campaign::NO_INDEX);
 	EXPECT_EQ(myWest->GetFurthestIndex(), PLCO_Campaign::NO_INDEX);
 	EXPECT_EQ(myWest->GetEarnedMedalIds().Count(), 0);
@@ -117,9 +117,9 @@ TEST_F(PLCO_CampaignTest, TwoCampaignsLoadWithTheirMissionsCutscenesMedalsAndMap
 			EXPECT_EQ(item.myIndex, i);
 			EXPECT_EQ(item.myType, expected.myType) << i;
 			EXPECT_EQ(std::string(item.myFile), expected.myFile);
-			EXPECT_EQ(Wide(item.myName), expected.myName);
-			EXPECT_EQ(Wide(item.myTitle), expected.myTitle);
-			EXPECT_EQ(Wide(item.mySPDescription), expected.mySPDescription);
+			EXPECT_EQ(CampaignWide(item.myName), expected.myName);
+			EXPECT_EQ(CampaignWide(item.myTitle), expected.myTitle);
+			EXPECT_EQ(CampaignWide(item.mySPDescription), expected.mySPDescription);
 			EXPECT_EQ(item.myUSSRSide, expected.myUSSRSide) << item.myFile.GetText();
 			QC_GrowingArray<const TVNO_Medal*> medals;
 			medals.Init(4, 4);
@@ -197,7 +197,7 @@ TEST_F(PLCO_CampaignTest, AListThatFailsKeepsTheCampaignsLoadedBeforeAndNoMapRef
 		PLCO_MissionMetaInfo::Release(harbor);
 		if (c.myCount == 1)
 		{
-			EXPECT_EQ(Wide(myList.GetCampaign(0)->GetName()), u"Good") << c.myFile;
+			EXPECT_EQ(CampaignWide(myList.GetCampaign(0)->GetName()), u"Good") << c.myFile;
 		}
 		PLCO_Campaign::DestroyList(myList);
 	}
@@ -422,21 +422,21 @@ TEST_F(PLCO_CampaignTest, TheDemoCampaignListCompilesFromItsSourcesAndLoads)
 
 	const PLCO_Campaign& coast = *myList.GetCampaign(0);
 	const PLCO_Campaign& inland = *myList.GetCampaign(1);
-	EXPECT_EQ(Wide(coast.GetName()), u"Coastal Watch");
-	EXPECT_EQ(Wide(inland.GetName()), u"Inland Push");
+	EXPECT_EQ(CampaignWide(coast.GetName()), u"Coastal Watch");
+	EXPECT_EQ(CampaignWide(inland.GetName()), u"Inland Push");
 	ASSERT_EQ(coast.GetItemSet().GetNumItems(), 2);
 	ASSERT_EQ(inland.GetItemSet().GetNumItems(), 2);
 
 	const Item& intro = *coast.GetItemSet().GetItem(0);
 	EXPECT_EQ(intro.myType, PLCO_Campaign::ITEM_CUTSCENE);
-	EXPECT_EQ(Wide(intro.myTitle), u"Fog on the Coast");
+	EXPECT_EQ(CampaignWide(intro.myTitle), u"Fog on the Coast");
 	EXPECT_FALSE(intro.myExcludedFromCinematicsFlag);
 	EXPECT_TRUE(inland.GetItemSet().GetItem(1)->myExcludedFromCinematicsFlag);
 
 	const Item& harbor = *coast.GetItemSet().GetItem(1);
 	EXPECT_EQ(harbor.myType, PLCO_Campaign::ITEM_MISSION);
-	EXPECT_EQ(Wide(harbor.myName), u"Harbor Watch");
-	EXPECT_EQ(Wide(harbor.myTitle), u"Mission 1: Harbor Watch");
+	EXPECT_EQ(CampaignWide(harbor.myName), u"Harbor Watch");
+	EXPECT_EQ(CampaignWide(harbor.myTitle), u"Mission 1: Harbor Watch");
 	EXPECT_EQ(harbor.myUSSRSide, 0);
 	EXPECT_EQ(inland.GetItemSet().GetItem(0)->myUSSRSide, 1);
 	ASSERT_EQ(harbor.myMedals.Count(), 2);
@@ -464,7 +464,7 @@ TEST_F(PLCO_CampaignTest, TheDemoCampaignListCompilesFromItsSourcesAndLoads)
 		EXPECT_EQ(std::strlen(info.GetDigest()), 32u);
 		EXPECT_EQ(info.GetContentId(), TigerId(info.GetDigest()));
 	}
-	EXPECT_EQ(Wide(info.GetLoadingScreenText()), u"The fog lifts over the harbor.");
+	EXPECT_EQ(CampaignWide(info.GetLoadingScreenText()), u"The fog lifts over the harbor.");
 	EXPECT_EQ(info.GetAllowedTeam2(), 3);
 	EXPECT_FLOAT_EQ(info.GetPlayfieldMaxZ(), 1500.0f);
 	EXPECT_EQ(info.GetInitialTickets(), 350);

@@ -31,7 +31,7 @@ namespace
 		return id;
 	}
 
-	std::u16string Wide(const char16_t* aText) { return aText ? aText : u""; }
+	std::u16string MetaWide(const char16_t* aText) { return aText ? aText : u""; }
 }
 
 TEST_F(PLCO_MissionMetaInfoTest, ReadsTheMapsNamesPlayfieldTeamsAndSettings)
@@ -39,11 +39,11 @@ TEST_F(PLCO_MissionMetaInfoTest, ReadsTheMapsNamesPlayfieldTeamsAndSettings)
 	PLCO_MissionMetaInfo info;
 	ASSERT_TRUE(info.Init("maps/dunes/dunes.ice"));
 	EXPECT_EQ(std::string(info.GetMapFile()), "maps/dunes/dunes.ice");
-	EXPECT_EQ(Wide(info.GetName()), u"Dunes");
-	EXPECT_EQ(Wide(info.GetSPName()), u"Operation %d: Dunes");
-	EXPECT_EQ(Wide(info.GetDescription()), u"Dunes in full.");
-	EXPECT_EQ(Wide(info.GetSPDescription()), u"Briefing: Dunes");
-	EXPECT_EQ(Wide(info.GetLoadingScreenText()), u"Sand everywhere.");
+	EXPECT_EQ(MetaWide(info.GetName()), u"Dunes");
+	EXPECT_EQ(MetaWide(info.GetSPName()), u"Operation %d: Dunes");
+	EXPECT_EQ(MetaWide(info.GetDescription()), u"Dunes in full.");
+	EXPECT_EQ(MetaWide(info.GetSPDescription()), u"Briefing: Dunes");
+	EXPECT_EQ(MetaWide(info.GetLoadingScreenText()), u"Sand everywhere.");
 	EXPECT_EQ(std::string(info.GetOverviewMapFile()), "maps/dunes/overview.dds");
 	EXPECT_FLOAT_EQ(info.GetPlayfieldMinX(), -250.5f);
 	EXPECT_FLOAT_EQ(info.GetPlayfieldMinZ(), -100.0f);
@@ -63,10 +63,10 @@ TEST_F(PLCO_MissionMetaInfoTest, EmptySinglePlayerTextsFallBackToTheNameAndDescr
 {
 	PLCO_MissionMetaInfo info;
 	ASSERT_TRUE(info.Init("maps/harbor/harbor.ice"));
-	EXPECT_EQ(Wide(info.GetSPName()), u"Harbor");
-	EXPECT_EQ(Wide(info.GetSPDescription()), u"Hold the harbor.");
+	EXPECT_EQ(MetaWide(info.GetSPName()), u"Harbor");
+	EXPECT_EQ(MetaWide(info.GetSPDescription()), u"Hold the harbor.");
 	// The loading screen text is looked up silently.
-	EXPECT_EQ(Wide(info.GetLoadingScreenText()), u"");
+	EXPECT_EQ(MetaWide(info.GetLoadingScreenText()), u"");
 	EXPECT_EQ(CountLines("myLoadingScreenText"), 0) << AllLines();
 }
 
@@ -138,8 +138,8 @@ TEST_F(PLCO_MissionMetaInfoTest, MissingMembersReadAsEmptyAndZero)
 {
 	PLCO_MissionMetaInfo info;
 	ASSERT_TRUE(info.Init("maps/nostats/nostats.ice"));
-	EXPECT_EQ(Wide(info.GetName()), u"");
-	EXPECT_EQ(Wide(info.GetSPName()), u"");
+	EXPECT_EQ(MetaWide(info.GetName()), u"");
+	EXPECT_EQ(MetaWide(info.GetSPName()), u"");
 	EXPECT_EQ(info.GetMaxAp(), 0);
 	EXPECT_EQ(info.GetAllowedTeam1(), 0);
 	EXPECT_FLOAT_EQ(info.GetPlayfieldMaxX(), 0.0f);

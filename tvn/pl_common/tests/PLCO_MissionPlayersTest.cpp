@@ -16,7 +16,7 @@
 
 namespace
 {
-	const char* const TYPES =
+	const char* const PLAYER_TYPES =
 		"CLASS PlayerEntry\n{\n\tTEXT myAIConfigFile\n\tTEXT myType\n\tTEXT myTeam\n}\n"
 		"SCRIPTCLASS PlayerList\n{\n\tPlayerEntry\n}\n"
 		"CLASS MissionStats\n{\n\tTEXT myAllowedTeam1\n\tTEXT myAllowedTeam2\n"
@@ -45,7 +45,7 @@ namespace
 
 	void LoadMission(Mission& aMission, const std::string& someEntries)
 	{
-		PLCO_DataFolder::Write("types.zadiv", TYPES);
+		PLCO_DataFolder::Write("types.zadiv", PLAYER_TYPES);
 		PLCO_DataFolder::Write("bot.zadiv", "INCLUDE types.zadiv\nTrees myTrees\n{\n"
 			"\tmyTree.myChilds.UNITS.myManagedAgentType tank_platoon\n}\n");
 		PLCO_DataFolder::Write("mission.zadiv", "INCLUDE types.zadiv\nMapData mapData\n{\n"

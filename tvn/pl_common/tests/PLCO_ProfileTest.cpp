@@ -34,7 +34,7 @@ namespace
 			"KestruneSaveSettings 1\r\n";
 	}
 
-	std::u16string Wide(const char16_t* aText) { return aText ? aText : u""; }
+	std::u16string ProfileWide(const char16_t* aText) { return aText ? aText : u""; }
 }
 
 TEST_F(PLCO_ProfileManager_Test, TheFirstStartWritesTheProfileAndTheSecondReadsItBackUnchanged)
@@ -45,7 +45,7 @@ TEST_F(PLCO_ProfileManager_Test, TheFirstStartWritesTheProfileAndTheSecondReadsI
 		ASSERT_TRUE(manager.Init());
 		EXPECT_EQ(CountLines("Failed to load current profile, initializing with default settings..."), 1);
 		EXPECT_EQ(TestTempFolder::Read(UserFile("Player Profile.txt")), DefaultProfileFile());
-		EXPECT_EQ(Wide(manager.GetPlayerName()), u"Commander");
+		EXPECT_EQ(ProfileWide(manager.GetPlayerName()), u"Commander");
 	}
 	std::string options = TestTempFolder::Read(UserFile("Game Options - Divizizar.txt"));
 	std::string bindings = TestTempFolder::Read(UserFile("Controller Options - Divizizar.txt"));
@@ -56,8 +56,8 @@ TEST_F(PLCO_ProfileManager_Test, TheFirstStartWritesTheProfileAndTheSecondReadsI
 		PLCO_ProfileManager manager(&saves, "campaigns.ice", u"Other", u"Other game");
 		ASSERT_TRUE(manager.Init());
 		EXPECT_EQ(CountLines("Failed to load current profile"), 0);
-		EXPECT_EQ(Wide(manager.GetPlayerName()), u"Commander");
-		EXPECT_EQ(Wide(manager.GetLastGameName()), u"Skirmish");
+		EXPECT_EQ(ProfileWide(manager.GetPlayerName()), u"Commander");
+		EXPECT_EQ(ProfileWide(manager.GetLastGameName()), u"Skirmish");
 		EXPECT_EQ(TestTempFolder::Read(UserFile("Player Profile.txt")), DefaultProfileFile());
 		EXPECT_EQ(TestTempFolder::Read(UserFile("Game Options - Divizizar.txt")), options);
 		EXPECT_EQ(TestTempFolder::Read(UserFile("Controller Options - Divizizar.txt")), bindings);
@@ -72,7 +72,7 @@ TEST_F(PLCO_ProfileManager_Test, AProfileWithoutByteOrderMarkKeepsTheDefaultsAnd
 	PLCO_ProfileManager manager(&saves, "campaigns.ice", u"Commander", u"Skirmish");
 	ASSERT_TRUE(manager.Init());
 	EXPECT_EQ(CountLines("Failed to load current profile"), 1);
-	EXPECT_EQ(Wide(manager.GetPlayerName()), u"Commander");
+	EXPECT_EQ(ProfileWide(manager.GetPlayerName()), u"Commander");
 	EXPECT_EQ(manager.GetLastSelectedDifficulty(), 1);
 	EXPECT_EQ(TestTempFolder::Read(UserFile("Player Profile.txt")), DefaultProfileFile());
 }
@@ -99,7 +99,7 @@ TEST_F(PLCO_ProfileManager_Test, GoingAwayReleasesTheDefaultSettingsFileSoTheNex
 	EXPECT_EQ(PLCO_DefaultSettings::Get(), nullptr);
 	PLCO_ProfileManager again(&saves, "campaigns.ice", u"Commander", u"Skirmish");
 	ASSERT_TRUE(again.Init());
-	EXPECT_EQ(Wide(again.GetPlayerName()), u"Commander");
+	EXPECT_EQ(ProfileWide(again.GetPlayerName()), u"Commander");
 }
 
 TEST_F(PLCO_Profile_Test, WithoutAStartingUnitsFileEveryTeamStartsWithNoUnits)
@@ -124,9 +124,9 @@ TEST_F(PLCO_Profile_Test, NamesInAnyScriptSurviveASaveAndLoad)
 		ASSERT_TRUE(written.Save());
 		PLCO_Profile read(nullptr);
 		ASSERT_TRUE(read.Load());
-		EXPECT_EQ(Wide(read.GetPlayerName()), Wide(name));
-		EXPECT_EQ(Wide(read.GetLANPlayerName()), Wide(name));
-		EXPECT_EQ(Wide(read.GetAccountSettings().GetEmail()), u"rook@example.org");
+		EXPECT_EQ(ProfileWide(read.GetPlayerName()), ProfileWide(name));
+		EXPECT_EQ(ProfileWide(read.GetLANPlayerName()), ProfileWide(name));
+		EXPECT_EQ(ProfileWide(read.GetAccountSettings().GetEmail()), u"rook@example.org");
 	}
 }
 
@@ -138,7 +138,7 @@ TEST_F(PLCO_Profile_Test, ALineBreakInANameCannotAddAKey)
 	PLCO_Profile read(nullptr);
 	ASSERT_TRUE(read.Load());
 	EXPECT_EQ(read.GetLastSelectedDifficulty(), 1);
-	EXPECT_EQ(Wide(read.GetPlayerName()), u"Eve  myLastSelectedDifficulty 9");
+	EXPECT_EQ(ProfileWide(read.GetPlayerName()), u"Eve  myLastSelectedDifficulty 9");
 }
 
 TEST_F(PLCO_Profile_Test, LinesAreReadAsTheirKeysSay)
@@ -173,10 +173,10 @@ TEST_F(PLCO_Profile_Test, LinesAreReadAsTheirKeysSay)
 		profile.SetPlayerName(u"Before");
 		profile.SetSADetectedFlag(true);
 		EXPECT_EQ(profile.Load(), test.myLoadedFlag);
-		EXPECT_EQ(Wide(profile.GetPlayerName()), Wide(test.myPlayerName));
+		EXPECT_EQ(ProfileWide(profile.GetPlayerName()), ProfileWide(test.myPlayerName));
 		EXPECT_EQ(profile.GetLastSelectedDifficulty(), test.myDifficulty);
 		EXPECT_EQ(profile.GetSADetectedFlag(), test.mySADetectedFlag);
-		EXPECT_EQ(Wide(profile.GetCurrentCampaignName()), u"");
+		EXPECT_EQ(ProfileWide(profile.GetCurrentCampaignName()), u"");
 	}
 }
 
@@ -187,7 +187,7 @@ TEST_F(PLCO_Profile_Test, AFileWithoutTheByteOrderMarkAppliesNothing)
 	PLCO_Profile profile(nullptr);
 	profile.SetPlayerName(u"Before");
 	EXPECT_FALSE(profile.Load());
-	EXPECT_EQ(Wide(profile.GetPlayerName()), u"Before");
+	EXPECT_EQ(ProfileWide(profile.GetPlayerName()), u"Before");
 	std::filesystem::remove(UserFile("Player Profile.txt"));
 	EXPECT_FALSE(profile.Load());
 }
@@ -221,8 +221,8 @@ TEST_F(PLCO_Profile_Test, AnEmptyCampaignNameWritesNoLineAndLoadingKeepsTheOldOn
 	PLCO_Profile read(&saves);
 	read.SetCampaignName(u"Kept");
 	ASSERT_TRUE(read.Load());
-	EXPECT_EQ(Wide(read.GetCampaignName()), u"Kept");
-	EXPECT_EQ(Wide(saves.GetCampaignName()), u"Kept");
+	EXPECT_EQ(ProfileWide(read.GetCampaignName()), u"Kept");
+	EXPECT_EQ(ProfileWide(saves.GetCampaignName()), u"Kept");
 }
 
 TEST_F(PLCO_Profile_Test, TheCurrentCampaignFollowsTheStoredNameOnceTheListIsLoaded)
@@ -233,7 +233,7 @@ TEST_F(PLCO_Profile_Test, TheCurrentCampaignFollowsTheStoredNameOnceTheListIsLoa
 	ASSERT_NE(profile.GetCurrentCampaign(), nullptr);
 	EXPECT_EQ(profile.GetCurrentCampaignIndex(), 0);
 	ASSERT_TRUE(profile.SetCurrentCampaign(1));
-	EXPECT_EQ(Wide(profile.GetCurrentCampaignName()), u"Eastern Front");
+	EXPECT_EQ(ProfileWide(profile.GetCurrentCampaignName()), u"Eastern Front");
 	ASSERT_TRUE(profile.Save());
 	EXPECT_NE(TestTempFolder::Read(UserFile("Player Profile.txt")).find("myCurrentCampaignName Eastern Front\r\n"), std::string::npos);
 
@@ -243,5 +243,5 @@ TEST_F(PLCO_Profile_Test, TheCurrentCampaignFollowsTheStoredNameOnceTheListIsLoa
 	EXPECT_EQ(read.GetCurrentCampaignIndex(), 1);
 	EXPECT_FALSE(read.SetCurrentCampaign(2));
 	EXPECT_EQ(read.GetCurrentCampaignIndex(), -1);
-	EXPECT_EQ(Wide(read.GetCurrentCampaignName()), u"");
+	EXPECT_EQ(ProfileWide(read.GetCurrentCampaignName()), u"");
 }

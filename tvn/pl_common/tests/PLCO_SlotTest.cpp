@@ -54,7 +54,7 @@ namespace
 	{
 		void operator()(PLCO_SlotFile* aFile) const { delete aFile; }
 	};
-	struct SlotDeleter
+	struct SingleSlotDeleter
 	{
 		void operator()(PLCO_Slot* aSlot) const { delete aSlot; }
 	};
@@ -134,7 +134,7 @@ TEST(PLCO_Slot, ReadsSidesBoundsAndMarkerAndTurnsThemByQuarterTurns)
 	const std::string path = WriteFile("house.lws",
 		ourHeader + Null("MIN", 0, 0, 0) + Null("Z+", 1, 0, 2) + Null("x-", 3, 1, 4) + Null("Z-", 5, 0, 6) + Null("X+", 7, 0, 8) +
 			Null("Lamp", 9, 9, 9) + Null("MAX", 4, 2, 6) + Null("Marker", 0, 1.5f, 0));
-	std::unique_ptr<PLCO_Slot, SlotDeleter> slot(PLCO_Slot::Create(path.c_str()));
+	std::unique_ptr<PLCO_Slot, SingleSlotDeleter> slot(PLCO_Slot::Create(path.c_str()));
 	ASSERT_TRUE(slot);
 	EXPECT_STREQ(slot->GetFileName(), path.c_str());
 	EXPECT_EQ(slot->GetRep(-1), nullptr);

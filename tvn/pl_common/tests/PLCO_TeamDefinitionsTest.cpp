@@ -15,7 +15,7 @@ namespace
 	{
 	};
 
-	std::string Text(const char* aText) { return aText ? aText : "(null)"; }
+	std::string TextOrNull(const char* aText) { return aText ? aText : "(null)"; }
 }
 
 TEST(PLCO_GetTeamIndex, NamesMatchExactlyAndUnknownNamesAreNeutral)
@@ -30,7 +30,7 @@ TEST(PLCO_GetTeamIndex, NamesMatchExactlyAndUnknownNamesAreNeutral)
 		{nullptr, 0},
 	};
 	for (const auto& c : cases)
-		EXPECT_EQ(PLCO_GetTeamIndex(c.myName), c.myIndex) << Text(c.myName);
+		EXPECT_EQ(PLCO_GetTeamIndex(c.myName), c.myIndex) << TextOrNull(c.myName);
 }
 
 TEST_F(PLCO_TeamDefinitionsTest, CreateReadsEveryTeamOfTheListInOrder)
@@ -46,12 +46,12 @@ TEST_F(PLCO_TeamDefinitionsTest, CreateReadsEveryTeamOfTheListInOrder)
 
 	const PLCO_TeamDefinitions::Team* us = teams->GetTeam(0);
 	EXPECT_EQ(std::u16string(us->myTeamName), u"United States");
-	EXPECT_EQ(Text(Ice::GetMemberValue(us->myOrderIcons, "myMove", Ice::FAIL_LOG)), "gui/us_move.dds");
-	EXPECT_EQ(Text(us->myZoneBigFlagAnimationState), "us_big");
-	EXPECT_EQ(Text(us->myZoneSmallFlagAnimationState), "us_small");
-	EXPECT_EQ(Text(us->myIconPrefab), "us_icon");
-	EXPECT_EQ(Text(us->myIconFlagPrefab), "us_flag");
-	EXPECT_EQ(Text(us->myWinScreenBackground), "gui/us_win.dds");
+	EXPECT_EQ(TextOrNull(Ice::GetMemberValue(us->myOrderIcons, "myMove", Ice::FAIL_LOG)), "gui/us_move.dds");
+	EXPECT_EQ(TextOrNull(us->myZoneBigFlagAnimationState), "us_big");
+	EXPECT_EQ(TextOrNull(us->myZoneSmallFlagAnimationState), "us_small");
+	EXPECT_EQ(TextOrNull(us->myIconPrefab), "us_icon");
+	EXPECT_EQ(TextOrNull(us->myIconFlagPrefab), "us_flag");
+	EXPECT_EQ(TextOrNull(us->myWinScreenBackground), "gui/us_win.dds");
 	EXPECT_EQ(us->myIndex, 0);
 	EXPECT_TRUE(Ice::HasName(us->myDefinition, "teamUS"));
 	EXPECT_EQ(us->mySpare, -1);
@@ -62,7 +62,7 @@ TEST_F(PLCO_TeamDefinitionsTest, CreateReadsEveryTeamOfTheListInOrder)
 	EXPECT_EQ(ussr->myZoneBigFlagAnimationState, nullptr);
 	EXPECT_EQ(ussr->myWinScreenBackground, nullptr);
 	EXPECT_EQ(ussr->myOrderIcons, nullptr);
-	EXPECT_EQ(Text(ussr->myIconPrefab), "ussr_icon");
+	EXPECT_EQ(TextOrNull(ussr->myIconPrefab), "ussr_icon");
 	EXPECT_EQ(ussr->myIndex, 1);
 	EXPECT_EQ(teams->GetTeam(2), nullptr);
 	EXPECT_EQ(teams->GetTeam(-1), nullptr);

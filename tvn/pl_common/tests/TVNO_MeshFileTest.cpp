@@ -7,13 +7,13 @@
 
 namespace
 {
-	std::string Fixture(const char* aName) { return std::string(TVN_NAV_FIXTURES) + "/" + aName; }
+	std::string MeshFixturePath(const char* aName) { return std::string(TVN_NAV_FIXTURES) + "/" + aName; }
 }
 
 TEST(TVNO_MeshFileTest, AGoodFileGivesItsEdgesAndPolygonsAsStored)
 {
 	TVNO_MeshFile file;
-	ASSERT_TRUE(file.Read(Fixture("two_squares.p3f").c_str()));
+	ASSERT_TRUE(file.Read(MeshFixturePath("two_squares.p3f").c_str()));
 	ASSERT_EQ(file.GetEdgeCount(), 7);
 	ASSERT_EQ(file.GetPolygonCount(), 2);
 	// The first square's first edge runs from (0, 0) to (10, 0).
@@ -32,7 +32,7 @@ TEST(TVNO_MeshFileTest, EmptyCountsAndTheLargestPolygonAreAccepted)
 	for (const char* name : {"empty.p3f", "n_500.p3f"})
 	{
 		TVNO_MeshFile file;
-		EXPECT_TRUE(file.Read(Fixture(name).c_str())) << name;
+		EXPECT_TRUE(file.Read(MeshFixturePath(name).c_str())) << name;
 	}
 }
 
@@ -61,7 +61,7 @@ TEST(TVNO_MeshFileTest, DamagedFilesAreRefusedWithOneErrorLine)
 	{
 		LogCapture log;
 		TVNO_MeshFile file;
-		EXPECT_FALSE(file.Read(Fixture(c.myName).c_str())) << c.myName;
+		EXPECT_FALSE(file.Read(MeshFixturePath(c.myName).c_str())) << c.myName;
 		EXPECT_TRUE(file.WasOpened()) << c.myName;
 		EXPECT_EQ(log.CountContaining(c.myMessage), 1) << c.myName << ": " << log.Joined();
 		EXPECT_EQ(file.GetEdgeCount(), 0) << c.myName;
@@ -73,7 +73,7 @@ TEST(TVNO_MeshFileTest, AMissingFileIsNoErrorButNotRead)
 {
 	LogCapture log;
 	TVNO_MeshFile file;
-	EXPECT_FALSE(file.Read(Fixture("no_such_file.p3f").c_str()));
+	EXPECT_FALSE(file.Read(MeshFixturePath("no_such_file.p3f").c_str()));
 	EXPECT_FALSE(file.WasOpened());
 	EXPECT_EQ(log.CountContaining("TVNO_MeshFile"), 0) << log.Joined();
 }

@@ -9,7 +9,7 @@
 
 namespace
 {
-	const char* const TYPES =
+	const char* const REQUEST_TYPES =
 		"CLASS RequestType\n{\n\tNUMBER myIsPersistingFlag\n\tNUMBER myCanBePlacedOnAlliesFlag\n"
 		"\tNUMBER myCanBePlacedOnEnemiesFlag\n\tNUMBER mySoloIfPlacedOnAllyFlag\n}\n"
 		"CLASS Requests\n{\n\tRequestType REQ_SORRY\n\tRequestType REQ_NEEDARTILLERY\n\tRequestType REQ_WRITETOPOS\n}\n";
@@ -21,7 +21,7 @@ TEST(TVNO_Request, ReadsTheFourFlagsOfEachTypeAndLogsMissingTypes)
 {
 	PLCO_DataFolder folder;
 	LogCapture log;
-	PLCO_DataFolder::Write("types.zadiv", TYPES);
+	PLCO_DataFolder::Write("types.zadiv", REQUEST_TYPES);
 	PLCO_DataFolder::Write("root.zadiv", "INCLUDE types.zadiv\nRequests myRequests\n{\n"
 		"\tREQ_SORRY.myIsPersistingFlag 0\n"
 		"\tREQ_NEEDARTILLERY.myIsPersistingFlag 1\n\tREQ_NEEDARTILLERY.myCanBePlacedOnEnemiesFlag 2\n"

@@ -11,7 +11,7 @@
 
 namespace
 {
-	const char* const TYPES =
+	const char* const ROLE_TYPES =
 		"CLASS AIRoleDescription\n{\n\tLOCTEXT myUISelectionName\n\tLOCTEXT myDescription\n}\n"
 		"SCRIPTCLASS AIRoleDescriptionList\n{\n\tAIRoleDescription\n}\n"
 		"SCRIPTCLASS TextList\n{\n\tTEXT\n}\n"
@@ -59,7 +59,7 @@ namespace
 		const std::string& aFileName = "", const std::string& aTag = "")
 	{
 		const std::string fileName = aFileName.empty() ? aTag + "roles.ice" : aFileName;
-		PLCO_DataFolder::Write("types.zadiv", TYPES);
+		PLCO_DataFolder::Write("types.zadiv", ROLE_TYPES);
 		PLCO_DataFolder::Write(aTag + "root.zadiv", "TEXT myPlayerRolesDefinitionFile " + fileName + "\nDECIMAL myRoleSelectWaitTime 7.5\n");
 		PLCO_DataFolder::Write(aTag + "roles.zadiv", "INCLUDE types.zadiv\n" + aDescriptions + "RoleList Roles\n{\n" + someRoles + "}\n"
 			"RebateColorList RebateColors\n{\n"

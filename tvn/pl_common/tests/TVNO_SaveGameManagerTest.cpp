@@ -49,7 +49,7 @@ namespace
 	};
 
 	std::string U16(u32 aValue) { return std::string{char(aValue & 0xFF), char((aValue >> 8) & 0xFF)}; }
-	std::string U32(u32 aValue) { return PLCO_PersistenceTest::U32(aValue); }
+	using PLCO_PersistenceTest::U32;
 	std::string Str16(const std::string& aText) { return U16(u32(aText.size())) + aText; }
 	std::string Wstr(const std::u16string& aText)
 	{

@@ -35,7 +35,7 @@ namespace
 		return folder.string();
 	}
 
-	std::string WriteFile(const std::string& aName, const std::string& aText)
+	std::string WriteMotionFile(const std::string& aName, const std::string& aText)
 	{
 		const std::string path = TempFolder() + "/" + aName;
 		std::ofstream(path, std::ios::binary) << aText;
@@ -185,7 +185,7 @@ TEST(TVNO_SplinePath, PacksTheVaryingChannelsOnANormalisedTimeLine)
 	for (const auto& test : cases)
 	{
 		SCOPED_TRACE(test.myName);
-		PathHolder path(TVNO_SplinePath::Load(WriteFile("packed.mot", MotionText(test.myChannels)).c_str()));
+		PathHolder path(TVNO_SplinePath::Load(WriteMotionFile("packed.mot", MotionText(test.myChannels)).c_str()));
 		ASSERT_NE(path, nullptr);
 		EXPECT_EQ(path->GetKeyCount(), test.myKeyCount);
 		EXPECT_EQ(path->GetFloatsPerKey(), test.myFloatsPerKey);
@@ -210,7 +210,7 @@ TEST(TVNO_SplinePath, PackedKeysHoldTheTypeAndEachValueWithItsSecondValue)
 {
 	const std::string text = MotionText({ { { "0 0 3 0 0 0 0 0", "0 2 1 0 0 0 0 0" } },
 		{ { "1 0 3 0 0 0 -1 0", "2 2 1 0 0 0 -2 0" } }, { { "3 0 3 0 0 0 4 0", "5 2 1 0 0 0 6 0" } } });
-	PathHolder path(TVNO_SplinePath::Load(WriteFile("pairs.mot", text).c_str()));
+	PathHolder path(TVNO_SplinePath::Load(WriteMotionFile("pairs.mot", text).c_str()));
 	ASSERT_NE(path, nullptr);
 	ASSERT_EQ(path->GetFloatsPerKey(), 6u);
 	const f32* keys = path->GetPackedKeys();
@@ -239,7 +239,7 @@ TEST(TVNO_SplinePath, MalformedMotionFilesFailToLoadWithAnErrorLine)
 		"  Key 5 0 3 0 0 0 0 0\n  Key 6 1 3 0 0 0 0 0\n  Key 7 2 3 0 0 0 0 0\n  Key 8 3 3 0 0 0 0 0\n"
 		"  Behaviors 1 1\n}\n";
 	{
-		PathHolder path(TVNO_SplinePath::Load(WriteFile("good.mot", good).c_str()));
+		PathHolder path(TVNO_SplinePath::Load(WriteMotionFile("good.mot", good).c_str()));
 		ASSERT_NE(path, nullptr);
 	}
 
@@ -289,7 +289,7 @@ TEST(TVNO_SplinePath, MalformedMotionFilesFailToLoadWithAnErrorLine)
 		const std::size_t at = text.find(test.mySearch);
 		ASSERT_NE(at, std::string::npos);
 		text.replace(at, test.mySearch.size(), test.myReplacement);
-		const std::string file = WriteFile("bad.mot", text);
+		const std::string file = WriteMotionFile("bad.mot", text);
 
 		LogCapture log;
 		TVNO_SplinePath* path = TVNO_SplinePath::Load(file.c_str());

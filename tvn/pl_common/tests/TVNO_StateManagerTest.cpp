@@ -21,8 +21,8 @@
 
 namespace
 {
-	const s32 locFirstTeam = 1;
-	const s32 locSecondTeam = 2;
+	const s32 locStateFirstTeam = 1;
+	const s32 locStateSecondTeam = 2;
 
 	const char* const locStates = R"(
 INCLUDE types/states.zadiv
@@ -177,7 +177,7 @@ State cover
 		{
 			if (!TVNO_StateManager::Create(aPath.c_str()))
 				return nullptr;
-			TVNO_StateManager::GetInstance()->SetTeamIds(locFirstTeam, locSecondTeam);
+			TVNO_StateManager::GetInstance()->SetTeamIds(locStateFirstTeam, locStateSecondTeam);
 			return TVNO_StateManager::GetInstance();
 		}
 		TVNO_State* State(const char* aName) const
@@ -345,10 +345,10 @@ TEST_F(TVNO_StateManagerTest, InputsFollowTransitionsAndAreDroppedDuringOne)
 {
 	ASSERT_NE(CreateManager(), nullptr) << myLog.Joined();
 	TVNO_StateManager* manager = TVNO_StateManager::GetInstance();
-	TVNO_TestGameObject& object = AddObject(locFirstTeam, 0.0f, 0.0f, "Calm");
+	TVNO_TestGameObject& object = AddObject(locStateFirstTeam, 0.0f, 0.0f, "Calm");
 
 	EXPECT_EQ(manager->DoInput(nullptr, STATE_INPUT_ENEMY_NEAR), nullptr);
-	TVNO_TestGameObject stateless(locFirstTeam);
+	TVNO_TestGameObject stateless(locStateFirstTeam);
 	EXPECT_EQ(manager->DoInput(&stateless, STATE_INPUT_ENEMY_NEAR), nullptr);
 	EXPECT_EQ(manager->DoInput(&object, STATE_INPUT_FULL_HEALTH), nullptr);
 	EXPECT_EQ(manager->DoInput(&object, STATE_INPUT_UNKNOWN), nullptr) << "a transition on an unknown input name is never taken";
@@ -376,14 +376,14 @@ TEST_F(TVNO_StateManagerTest, TimedStatesReturnTheirObjectsToThePreviousState)
 {
 	ASSERT_NE(CreateManager(), nullptr) << myLog.Joined();
 	TVNO_StateManager* manager = TVNO_StateManager::GetInstance();
-	TVNO_TestGameObject& first = AddObject(locFirstTeam, 0.0f, 0.0f, "Calm");
-	TVNO_TestGameObject& second = AddObject(locFirstTeam, 0.0f, 0.0f, "Calm");
-	TVNO_TestGameObject& third = AddObject(locFirstTeam, 0.0f, 0.0f, "Calm");
-	TVNO_TestGameObject& withoutPrevious = AddObject(locFirstTeam, 0.0f, 0.0f, "Pinned");
+	TVNO_TestGameObject& first = AddObject(locStateFirstTeam, 0.0f, 0.0f, "Calm");
+	TVNO_TestGameObject& second = AddObject(locStateFirstTeam, 0.0f, 0.0f, "Calm");
+	TVNO_TestGameObject& third = AddObject(locStateFirstTeam, 0.0f, 0.0f, "Calm");
+	TVNO_TestGameObject& withoutPrevious = AddObject(locStateFirstTeam, 0.0f, 0.0f, "Pinned");
 	for (TVNO_TestGameObject* object : { &first, &second, &third })
 		ASSERT_NE(manager->DoInput(object, STATE_INPUT_SELF_UNDER_FIRE), nullptr);
 	SetTime(102.0f);
-	AddObject(locFirstTeam, 0.0f, 0.0f, "Calm");
+	AddObject(locStateFirstTeam, 0.0f, 0.0f, "Calm");
 	TVNO_TestGameObject& later = *myObjects.back();
 	ASSERT_NE(manager->DoInput(&later, STATE_INPUT_SELF_UNDER_FIRE), nullptr);
 
@@ -424,19 +424,19 @@ TEST_F(TVNO_StateManagerTest, EnemiesWithinThreeCellsRaiseEnemyNear)
 	};
 	// The enemy of the second team stands in cell (10, 10).
 	const Case cases[] = {
-		{ "3 cells along x", locFirstTeam, 13.5f * 6.0f, 10.5f * 6.0f, true },
-		{ "3 cells city-block", locFirstTeam, 11.5f * 6.0f, 12.5f * 6.0f, true },
-		{ "4 cells along x", locFirstTeam, 14.5f * 6.0f, 10.5f * 6.0f, false },
-		{ "4 cells city-block", locFirstTeam, 12.5f * 6.0f, 12.5f * 6.0f, false },
+		{ "3 cells along x", locStateFirstTeam, 13.5f * 6.0f, 10.5f * 6.0f, true },
+		{ "3 cells city-block", locStateFirstTeam, 11.5f * 6.0f, 12.5f * 6.0f, true },
+		{ "4 cells along x", locStateFirstTeam, 14.5f * 6.0f, 10.5f * 6.0f, false },
+		{ "4 cells city-block", locStateFirstTeam, 12.5f * 6.0f, 12.5f * 6.0f, false },
 		{ "the same cell, team 0", 0, 10.5f * 6.0f, 10.5f * 6.0f, false },
-		{ "the same cell, second team", locSecondTeam, 10.5f * 6.0f, 10.5f * 6.0f, false },
-		{ "outside the grid", locFirstTeam, 1536.0f, 10.5f * 6.0f, false },
-		{ "below 0", locFirstTeam, -0.5f, 10.5f * 6.0f, false },
+		{ "the same cell, second team", locStateSecondTeam, 10.5f * 6.0f, 10.5f * 6.0f, false },
+		{ "outside the grid", locStateFirstTeam, 1536.0f, 10.5f * 6.0f, false },
+		{ "below 0", locStateFirstTeam, -0.5f, 10.5f * 6.0f, false },
 	};
 	for (const Case& c : cases)
 	{
 		ASSERT_NE(CreateManager(), nullptr) << myLog.Joined();
-		AddObject(locSecondTeam, 10.5f * 6.0f, 10.5f * 6.0f, nullptr);
+		AddObject(locStateSecondTeam, 10.5f * 6.0f, 10.5f * 6.0f, nullptr);
 		TVNO_TestGameObject& calm = AddObject(c.myTeam, c.myX, c.myZ, "Calm");
 		TVNO_TestGameObject& alert = AddObject(c.myTeam, c.myX, c.myZ, "Alert");
 		RunProximity();
@@ -454,8 +454,8 @@ TEST_F(TVNO_StateManagerTest, ObjectsAtTheFarEdgeAreEnteredButNotSeenNear)
 	ASSERT_NE(CreateManager(), nullptr) << myLog.Joined();
 	// An enemy in the last column; a neighbour one cell away does not count
 	// it, since the backward sweep starts over in that column.
-	AddObject(locSecondTeam, 255.5f * 6.0f, 20.5f * 6.0f, nullptr);
-	TVNO_TestGameObject& near = AddObject(locFirstTeam, 254.5f * 6.0f, 20.5f * 6.0f, "Calm");
+	AddObject(locStateSecondTeam, 255.5f * 6.0f, 20.5f * 6.0f, nullptr);
+	TVNO_TestGameObject& near = AddObject(locStateFirstTeam, 254.5f * 6.0f, 20.5f * 6.0f, "Calm");
 	RunProximity();
 	const TVNO_StateManager* manager = TVNO_StateManager::GetInstance();
 	EXPECT_EQ(manager->GetGridDistance(0, 255, 20), 0);
@@ -480,7 +480,7 @@ TEST(TVNO_StateManagerDemo, TheStatesFileRaisesEnemyNearAtThreeCellsAndNoEnemyIn
 	ASSERT_NE(statesFile, nullptr);
 	ASSERT_TRUE(TVNO_StateManager::Create(statesFile)) << log.Joined();
 	TVNO_StateManager* manager = TVNO_StateManager::GetInstance();
-	manager->SetTeamIds(locFirstTeam, locSecondTeam);
+	manager->SetTeamIds(locStateFirstTeam, locStateSecondTeam);
 	auto state = [manager](const char* aName) { return manager->FindState(QC_HashString(aName)); };
 	// The unit types' default states.
 	ASSERT_NE(state("UnitNormal"), nullptr);
@@ -489,9 +489,9 @@ TEST(TVNO_StateManagerDemo, TheStatesFileRaisesEnemyNearAtThreeCellsAndNoEnemyIn
 	// Riflemen of the first team 3 and 4 cells from an enemy vehicle.
 	QI_Time::ourCurrentTime.store(110.0f);
 	{
-		TVNO_TestGameObject enemy(locSecondTeam, QC_Vector3f(40.5f * 6.0f, 0.0f, 30.5f * 6.0f));
-		TVNO_TestGameObject atThree(locFirstTeam, QC_Vector3f(43.5f * 6.0f, 0.0f, 30.5f * 6.0f));
-		TVNO_TestGameObject atFour(locFirstTeam, QC_Vector3f(40.5f * 6.0f, 0.0f, 34.5f * 6.0f));
+		TVNO_TestGameObject enemy(locStateSecondTeam, QC_Vector3f(40.5f * 6.0f, 0.0f, 30.5f * 6.0f));
+		TVNO_TestGameObject atThree(locStateFirstTeam, QC_Vector3f(43.5f * 6.0f, 0.0f, 30.5f * 6.0f));
+		TVNO_TestGameObject atFour(locStateFirstTeam, QC_Vector3f(40.5f * 6.0f, 0.0f, 34.5f * 6.0f));
 		enemy.SetState(state("UnitNormal"), 0.0f);
 		atThree.SetState(state("InfantryNormal"), 0.0f);
 		atFour.SetState(state("InfantryNormal"), 0.0f);

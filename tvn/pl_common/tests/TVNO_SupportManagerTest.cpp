@@ -12,9 +12,9 @@
 
 namespace
 {
-	struct ManagerGuard
+	struct SupportManagerGuard
 	{
-		~ManagerGuard() { TVNO_SupportManager::Destroy(); }
+		~SupportManagerGuard() { TVNO_SupportManager::Destroy(); }
 	};
 
 	std::string Weapon(const std::string& aName, const char* aTeam)
@@ -40,7 +40,7 @@ namespace
 		{
 			return TVNO_SupportManager::Create(LoadRoot(aTag, "TEXT mySupportWeaponDatabase " + aDatabaseFile + "\n"));
 		}
-		ManagerGuard myGuard;
+		SupportManagerGuard myGuard;
 	};
 }
 

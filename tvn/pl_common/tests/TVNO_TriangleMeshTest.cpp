@@ -11,13 +11,13 @@
 
 namespace
 {
-	std::string Fixture(const char* aName) { return std::string(TVN_NAV_FIXTURES) + "/" + aName; }
+	std::string TriangleFixturePath(const char* aName) { return std::string(TVN_NAV_FIXTURES) + "/" + aName; }
 }
 
 TEST(TVNO_TriangleMeshTest, LoadingBuildsCellsThatShareTheirCommonEdge)
 {
 	TVNO_NavMeshTest::Mesh mesh;
-	ASSERT_TRUE(TVNO_TriangleMesh::Load(mesh.myCells, Fixture("two_squares.p3f").c_str()));
+	ASSERT_TRUE(TVNO_TriangleMesh::Load(mesh.myCells, TriangleFixturePath("two_squares.p3f").c_str()));
 	ASSERT_EQ(mesh.myCells.myPolygons.Count(), 2);
 	EXPECT_EQ(mesh.myEdges.myAllEdges.Count(), 7);
 	EXPECT_EQ(mesh.myEdges.myNewEdges.Count(), 0);
@@ -33,15 +33,15 @@ TEST(TVNO_TriangleMeshTest, LoadingBuildsCellsThatShareTheirCommonEdge)
 TEST(TVNO_TriangleMeshTest, LoadingAgainReplacesTheMeshWithoutLeakingEdges)
 {
 	TVNO_NavMeshTest::Mesh mesh;
-	ASSERT_TRUE(TVNO_TriangleMesh::Load(mesh.myCells, Fixture("two_squares.p3f").c_str()));
+	ASSERT_TRUE(TVNO_TriangleMesh::Load(mesh.myCells, TriangleFixturePath("two_squares.p3f").c_str()));
 	const s32 edges = TVNO_NavMeshTest::EdgesInUse();
 	const s32 cells = TVNO_NavMeshTest::CellsInUse();
-	ASSERT_TRUE(TVNO_TriangleMesh::Load(mesh.myCells, Fixture("two_squares.p3f").c_str()));
+	ASSERT_TRUE(TVNO_TriangleMesh::Load(mesh.myCells, TriangleFixturePath("two_squares.p3f").c_str()));
 	EXPECT_EQ(TVNO_NavMeshTest::EdgesInUse(), edges);
 	EXPECT_EQ(TVNO_NavMeshTest::CellsInUse(), cells);
 	EXPECT_EQ(mesh.myCells.myPolygons.Count(), 2);
 
-	ASSERT_TRUE(TVNO_TriangleMesh::Load(mesh.myCells, Fixture("empty.p3f").c_str()));
+	ASSERT_TRUE(TVNO_TriangleMesh::Load(mesh.myCells, TriangleFixturePath("empty.p3f").c_str()));
 	EXPECT_EQ(mesh.myCells.myPolygons.Count(), 0);
 	EXPECT_EQ(mesh.myEdges.myAllEdges.Count(), 0);
 	EXPECT_EQ(TVNO_NavMeshTest::EdgesInUse(), edges - 7);
@@ -50,11 +50,11 @@ TEST(TVNO_TriangleMeshTest, LoadingAgainReplacesTheMeshWithoutLeakingEdges)
 TEST(TVNO_TriangleMeshTest, AMissingOrDamagedFileLeavesTheMeshAsItWas)
 {
 	TVNO_NavMeshTest::Mesh mesh;
-	ASSERT_TRUE(TVNO_TriangleMesh::Load(mesh.myCells, Fixture("two_squares.p3f").c_str()));
+	ASSERT_TRUE(TVNO_TriangleMesh::Load(mesh.myCells, TriangleFixturePath("two_squares.p3f").c_str()));
 	for (const char* name : {"no_such_file.p3f", "truncated_polygons.p3f", "index_equal_to_edge_count.p3f", "n_501.p3f"})
 	{
 		LogCapture log;
-		EXPECT_FALSE(TVNO_TriangleMesh::Load(mesh.myCells, Fixture(name).c_str())) << name;
+		EXPECT_FALSE(TVNO_TriangleMesh::Load(mesh.myCells, TriangleFixturePath(name).c_str())) << name;
 		EXPECT_EQ(mesh.myCells.myPolygons.Count(), 2) << name;
 		EXPECT_EQ(mesh.myEdges.myAllEdges.Count(), 7) << name;
 	}

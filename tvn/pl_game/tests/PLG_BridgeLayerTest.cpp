@@ -19,8 +19,7 @@
 namespace
 {
 	const QC_Vector3f locSpot(300.0f, 0.0f, 300.0f);
-	constexpr f32 locDelay = 8.0f;
-	f32 locReadClock() { return QI_Time::ourCurrentTime; }
+	constexpr f32 locLayDelay = 8.0f;
 
 	class PLG_BridgeLayerTest : public PLG_HarborMatchTest
 	{
@@ -28,7 +27,7 @@ namespace
 		void SetUp() override
 		{
 			PLG_HarborMatchTest::SetUp();
-			PLCO_PersistenceManager::SetGameTimeReader(&locReadClock);
+			PLCO_PersistenceManager::SetGameTimeReader([]() -> f32 { return QI_Time::ourCurrentTime; });
 		}
 		PLG_Unit* Layer(f32 aDx = 0.0f)
 		{
@@ -63,7 +62,7 @@ TEST_F(PLG_BridgeLayerTest, TheLayerLaysOnlyWhereItStands)
 	PLG_Unit* unit = Layer();
 	ASSERT_NE(unit, nullptr);
 	PLG_BridgeLayer& layer = PartOf(*unit);
-	EXPECT_FLOAT_EQ(layer.GetDelay(), locDelay);
+	EXPECT_FLOAT_EQ(layer.GetDelay(), locLayDelay);
 	EXPECT_STREQ(layer.GetGetYObject(), "tidebridge_gety");
 	EXPECT_TRUE(layer.IsIdle());
 
@@ -76,7 +75,7 @@ TEST_F(PLG_BridgeLayerTest, TheLayerLaysOnlyWhereItStands)
 	EXPECT_EQ(unit->GetPosition()->z, locSpot.z + 1.0f);
 	EXPECT_TRUE(layer.IsBusy());
 	EXPECT_TRUE(layer.IsLayingOrLaid());
-	EXPECT_FLOAT_EQ(layer.GetDeadline(), QI_Time::ourCurrentTime + locDelay);
+	EXPECT_FLOAT_EQ(layer.GetDeadline(), QI_Time::ourCurrentTime + locLayDelay);
 	EXPECT_FALSE(layer.StartLaying(*unit->GetPosition(), 0.5f));
 }
 
@@ -102,7 +101,7 @@ TEST_F(PLG_BridgeLayerTest, TheDeckOpensAfterTheLayingTimeAndClosesAfterTheRemov
 	PLG_BridgeLayer& layer = PartOf(*unit);
 	const TVNO_CollisionObject* ownShape = unit->GetCollision().GetObject();
 	ASSERT_TRUE(Lay(*unit, locSpot));
-	Wait(locDelay - 0.5f);
+	Wait(locLayDelay - 0.5f);
 	EXPECT_EQ(DeckChanges(), "");
 	Wait(1.0f);
 	ASSERT_TRUE(layer.IsLaid());
@@ -118,7 +117,7 @@ TEST_F(PLG_BridgeLayerTest, TheDeckOpensAfterTheLayingTimeAndClosesAfterTheRemov
 	ASSERT_TRUE(myGame->MoveToPosition(myLinePlayers[0].get(), unit->GetUnitId(), 350.0f, 0.0f, 300.0f, 0.0f, 1.0f, false, 0));
 	EXPECT_EQ(CountLinesWith("BridgeLayerWillRemoveBridge(" + std::to_string(unit->GetUnitId()) + ")"), 1);
 	EXPECT_EQ(layer.GetState(), PLG_BridgeLayer::STATE_REMOVING);
-	Wait(locDelay + 0.5f);
+	Wait(locLayDelay + 0.5f);
 	EXPECT_TRUE(layer.IsIdle());
 	EXPECT_EQ(DeckChanges(), "A0A1C0C1");
 	EXPECT_EQ(layer.GetDeckHull(), nullptr);
@@ -135,10 +134,10 @@ TEST_F(PLG_BridgeLayerTest, AMoveOrderWhileLayingLetsTheLayingRunOutThenRemoves)
 	(void)myGame->MoveToPosition(myLinePlayers[0].get(), unit->GetUnitId(), 350.0f, 0.0f, 300.0f, 0.0f, 1.0f, false, 0);
 	EXPECT_EQ(layer.GetState(), PLG_BridgeLayer::STATE_LAYING_CANCELLED);
 	EXPECT_EQ(CountLinesWith("BridgeLayerCantRemoveBridge(" + std::to_string(unit->GetUnitId()) + ")"), 1);
-	Wait(locDelay - 2.0f + 0.5f);
+	Wait(locLayDelay - 2.0f + 0.5f);
 	EXPECT_EQ(layer.GetState(), PLG_BridgeLayer::STATE_REMOVING);
 	EXPECT_EQ(CountLinesWith("BridgeLayerWillRemoveBridge(" + std::to_string(unit->GetUnitId()) + ")"), 1);
-	Wait(locDelay - 1.0f);
+	Wait(locLayDelay - 1.0f);
 	EXPECT_EQ(layer.GetState(), PLG_BridgeLayer::STATE_REMOVING);
 	Wait(1.0f);
 	EXPECT_TRUE(layer.IsIdle());
@@ -151,7 +150,7 @@ TEST_F(PLG_BridgeLayerTest, AKilledLayerClosesItsDeckAtOnce)
 	PLG_Unit* unit = Layer();
 	ASSERT_NE(unit, nullptr);
 	ASSERT_TRUE(Lay(*unit, locSpot));
-	Wait(locDelay + 0.5f);
+	Wait(locLayDelay + 0.5f);
 	ASSERT_TRUE(PartOf(*unit).IsLaid());
 	PLG_BridgeLayer& layer = PartOf(*unit);
 	unit->KillUnattributed();
@@ -166,7 +165,7 @@ TEST_F(PLG_BridgeLayerTest, ALaidBridgeSavedAndLoadedStandsAsItStoodAndADamagedS
 	const u16 id = unit->GetUnitId();
 	const TVNO_CollisionObject* ownShape = unit->GetCollision().GetObject();
 	ASSERT_TRUE(Lay(*unit, locSpot));
-	Wait(locDelay + 0.5f);
+	Wait(locLayDelay + 0.5f);
 	ASSERT_TRUE(PartOf(*unit).IsLaid());
 	const std::string path = SaveToFile();
 	ASSERT_FALSE(path.empty()) << myLog.Joined();
@@ -183,7 +182,7 @@ TEST_F(PLG_BridgeLayerTest, ALaidBridgeSavedAndLoadedStandsAsItStoodAndADamagedS
 	EXPECT_NE(loaded->GetCollision().GetObject(), nullptr);
 	(void)ownShape;
 	ASSERT_TRUE(layer.RequestRemoval());
-	Wait(locDelay + 0.5f);
+	Wait(locLayDelay + 0.5f);
 	EXPECT_EQ(DeckChanges(), "A0A1C0C1");
 
 	// A state no layer has is refused; the layer starts idle.

@@ -31,8 +31,6 @@
 
 namespace
 {
-	f32 locReadClock() { return QI_Time::ourCurrentTime; }
-
 	// Every cloud type the tests use; the indices are the types' ids.
 	const char* const locCloudClasses =
 		"CLASS PP_Cloud\n{\n"
@@ -80,7 +78,7 @@ namespace
 		{
 			PLG_GameTest::SetUp();
 			LoadUnitTypes();
-			PLCO_PersistenceManager::SetGameTimeReader(&locReadClock);
+			PLCO_PersistenceManager::SetGameTimeReader([]() -> f32 { return QI_Time::ourCurrentTime; });
 			std::ofstream("cloud_classes.zadiv", std::ios::binary) << locCloudClasses;
 			std::ofstream("cloud_types.zadiv", std::ios::binary) << locCloudData;
 			myData.Reset(Ice::Create("cloud_types.ice"));

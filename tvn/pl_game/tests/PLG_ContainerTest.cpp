@@ -25,13 +25,13 @@
 namespace
 {
 	// Open ground south of the harbor basin.
-	const QC_Vector3f locSquadPlace(300.0f, 0.0f, 300.0f);
+	const QC_Vector3f locContainerSquadPlace(300.0f, 0.0f, 300.0f);
 	const QC_Vector3f locTransportPlace(330.0f, 0.0f, 300.0f);
 	const QC_Vector3f locDrive(360.0f, 0.0f, 380.0f);
 	// Steps of 0.25 s a load or a drive may take.
 	constexpr s32 locMaxSteps = 400;
 
-	f32 locFlatDistance(const QC_Vector3f& aA, const QC_Vector3f& aB)
+	f32 locContainerFlatDistance(const QC_Vector3f& aA, const QC_Vector3f& aB)
 	{
 		return std::sqrt((aA.x - aB.x) * (aA.x - aB.x) + (aA.z - aB.z) * (aA.z - aB.z));
 	}
@@ -62,7 +62,7 @@ namespace
 		bool MakeTransportAndSquad(u32 aSquadSlot = 1)
 		{
 			myTransport = Spawn("tideRunner", locTransportPlace);
-			PLG_Unit* leader = Spawn("pierSquad", locSquadPlace, aSquadSlot);
+			PLG_Unit* leader = Spawn("pierSquad", locContainerSquadPlace, aSquadSlot);
 			if (!myTransport || !leader)
 				return false;
 			mySquadId = leader->GetSquadId();
@@ -139,7 +139,7 @@ TEST_F(PLG_ContainerTest, ASquadBoardsAtTheMeetingPointRidesAndLeavesFannedOutBe
 	// The passengers ride along.
 	ASSERT_TRUE(myGame->MoveToPosition(owner, myTransport->GetUnitId(), locDrive.x, 0.0f, locDrive.z, 100.0f, 0.0f, false, 0)) << myLog.Joined();
 	ASSERT_TRUE(StepUntil([&] { return !PLG_Mover::Of(*myTransport)->IsMoving(); })) << myLog.Joined();
-	EXPECT_LT(locFlatDistance(*myTransport->GetPosition(), locDrive), 10.0f);
+	EXPECT_LT(locContainerFlatDistance(*myTransport->GetPosition(), locDrive), 10.0f);
 	for (const PLG_Unit* unit : mySquad)
 	{
 		EXPECT_EQ(unit->GetPosition()->x, myTransport->GetPosition()->x);
@@ -160,9 +160,9 @@ TEST_F(PLG_ContainerTest, ASquadBoardsAtTheMeetingPointRidesAndLeavesFannedOutBe
 		EXPECT_EQ(unit.GetIgnoreLineTestsCount(), 0);
 		const QC_Vector3f away = *unit.GetPosition() - at;
 		EXPECT_LT(away.x * forward.x + away.z * forward.z, 1.0f) << i;
-		EXPECT_LT(locFlatDistance(*unit.GetPosition(), at), 20.0f) << i;
+		EXPECT_LT(locContainerFlatDistance(*unit.GetPosition(), at), 20.0f) << i;
 		for (s32 k = 0; k < i; ++k)
-			EXPECT_GT(locFlatDistance(*unit.GetPosition(), *mySquad[k]->GetPosition()), 1.0f) << i << " " << k;
+			EXPECT_GT(locContainerFlatDistance(*unit.GetPosition(), *mySquad[k]->GetPosition()), 1.0f) << i << " " << k;
 	}
 	s32 exits = 0;
 	for (const std::string& call : script.myEvents)

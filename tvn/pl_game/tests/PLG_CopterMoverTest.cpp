@@ -39,7 +39,7 @@ namespace
 		return data;
 	}
 
-	PLG_AbstractUnitMover::Args At(f32 aX, f32 aZ, u32 anInstanceId)
+	PLG_AbstractUnitMover::Args CopterAt(f32 aX, f32 aZ, u32 anInstanceId)
 	{
 		PLG_AbstractUnitMover::Args args;
 		args.myPosition = QC_Vector3f(aX, 15.0f, aZ);
@@ -104,8 +104,8 @@ TEST_F(PLG_CopterMoverTest, SlotIndexesOutsideTheGridAreNeverClaimedNorReleased)
 
 TEST_F(PLG_CopterMoverTest, TwoCoptersOverOneCellFlyFiveUnitsApart)
 {
-	PLG_CopterMover first(At(50.0f, 50.0f, 1), Flight());
-	PLG_CopterMover second(At(52.0f, 50.0f, 2), Flight());
+	PLG_CopterMover first(CopterAt(50.0f, 50.0f, 1), Flight());
+	PLG_CopterMover second(CopterAt(52.0f, 50.0f, 2), Flight());
 	// Both hover toward a point in the same cell.
 	first.NewMoveOrder(QC_Vector3f(60.0f, 0.0f, 60.0f), QC_Vector3f(60.0f, 0.0f, 60.0f), 8.0f, false);
 	second.NewMoveOrder(QC_Vector3f(62.0f, 0.0f, 60.0f), QC_Vector3f(62.0f, 0.0f, 60.0f), 8.0f, false);
@@ -126,7 +126,7 @@ TEST_F(PLG_CopterMoverTest, TwoCoptersOverOneCellFlyFiveUnitsApart)
 
 TEST_F(PLG_CopterMoverTest, ACopterFliesToItsDestinationAndAStopGlidesOn)
 {
-	PLG_CopterMover copter(At(10.0f, 10.0f, 1), Flight());
+	PLG_CopterMover copter(CopterAt(10.0f, 10.0f, 1), Flight());
 	copter.NewMoveOrder(QC_Vector3f(300.0f, 0.0f, 250.0f), QC_Vector3f(300.0f, 0.0f, 250.0f), 12.0f, false);
 	EXPECT_TRUE(copter.GetTurnFlag());
 	(void)Fly(copter, 60 * 8);
@@ -142,7 +142,7 @@ TEST_F(PLG_CopterMoverTest, ACopterFliesToItsDestinationAndAStopGlidesOn)
 	EXPECT_EQ(copter.GetCurrentSpeed(), 0.0f);
 
 	// A near destination is reached without turning the body.
-	PLG_CopterMover strafer(At(200.0f, 200.0f, 2), Flight());
+	PLG_CopterMover strafer(CopterAt(200.0f, 200.0f, 2), Flight());
 	strafer.NewMoveOrder(QC_Vector3f(206.0f, 0.0f, 200.0f), QC_Vector3f(206.0f, 0.0f, 200.0f), 8.0f, false);
 	EXPECT_FALSE(strafer.GetTurnFlag());
 	(void)Fly(strafer, 60 * 60);
@@ -152,7 +152,7 @@ TEST_F(PLG_CopterMoverTest, ACopterFliesToItsDestinationAndAStopGlidesOn)
 
 TEST_F(PLG_CopterMoverTest, ASavedFlightGoesOnOnTheSameTrack)
 {
-	auto copter = std::make_unique<PLG_CopterMover>(At(10.0f, 10.0f, 3), Flight());
+	auto copter = std::make_unique<PLG_CopterMover>(CopterAt(10.0f, 10.0f, 3), Flight());
 	copter->NewMoveOrder(QC_Vector3f(300.0f, 0.0f, 250.0f), QC_Vector3f(300.0f, 0.0f, 250.0f), 12.0f, false);
 	(void)Fly(*copter, 60 * 5);
 	const std::string stream = SaveStream();
@@ -161,7 +161,7 @@ TEST_F(PLG_CopterMoverTest, ASavedFlightGoesOnOnTheSameTrack)
 	copter.reset();
 
 	ASSERT_TRUE(StartLoadFrom(stream));
-	PLG_CopterMover loaded(At(0.0f, 0.0f, 3), Flight());
+	PLG_CopterMover loaded(CopterAt(0.0f, 0.0f, 3), Flight());
 	ASSERT_TRUE(PLCO_PersistenceManager::FinishLoad()) << AllLines();
 	EXPECT_EQ(Fly(loaded, 60 * 120), uninterrupted);
 }

@@ -36,7 +36,7 @@ namespace
 	// Far enough for any walk across the map.
 	constexpr f32 locLongestWalk = 900.0f;
 
-	f32 locPlanarDistance(const QC_Vector3f& aA, const QC_Vector3f& aB)
+	f32 locMoverPlanarDistance(const QC_Vector3f& aA, const QC_Vector3f& aB)
 	{
 		return std::sqrt((aA.x - aB.x) * (aA.x - aB.x) + (aA.z - aB.z) * (aA.z - aB.z));
 	}
@@ -171,7 +171,7 @@ TEST_F(PLG_MoverTest, AnInfantryUnitWalksASearchedPathAcrossTheHarborAndStopsAtI
 	walk.myLines = TakeMoverLines();
 	Run(walk, unit->GetUnitId(), 30, locLongestWalk);
 	ASSERT_TRUE(walk.myStoppedFlag) << "still walking at " << walk.myEnd.x << ", " << walk.myEnd.z;
-	EXPECT_LT(locPlanarDistance(walk.myEnd, locDestination), 2.0f) << walk.myEnd.x << ", " << walk.myEnd.z;
+	EXPECT_LT(locMoverPlanarDistance(walk.myEnd, locDestination), 2.0f) << walk.myEnd.x << ", " << walk.myEnd.z;
 	ASSERT_FALSE(walk.myLines.empty());
 	EXPECT_EQ(walk.myLines.front().find("[slot 1] MoverIsMoving(" + std::to_string(unit->GetUnitId()) + ", "), 0u) << walk.myLines.front();
 	EXPECT_EQ(walk.myLines.back(), "[slot 1] UnitStopped(" + std::to_string(unit->GetUnitId()) + ")");
@@ -200,12 +200,12 @@ TEST_F(PLG_MoverTest, TheTrackIsTheSameAtThirtyAndSixtyStepsPerSecond)
 	f32 largest = 0.0f;
 	const size_t count = std::min(slow.myTrack.size(), fast.myTrack.size());
 	for (size_t i = 0; i < count; ++i)
-		largest = std::max(largest, locPlanarDistance(slow.myTrack[i], fast.myTrack[i]));
+		largest = std::max(largest, locMoverPlanarDistance(slow.myTrack[i], fast.myTrack[i]));
 	// The fixed sub-steps leave only the shorter remainder step of each
 	// frame to differ: a few decimetres over a walk of more than a
 	// kilometre, and an arrival within a tenth of a second.
 	EXPECT_LT(largest, 0.5f);
-	EXPECT_LT(locPlanarDistance(slow.myEnd, fast.myEnd), 0.5f);
+	EXPECT_LT(locMoverPlanarDistance(slow.myEnd, fast.myEnd), 0.5f);
 	EXPECT_LE(std::max(slow.myTrack.size(), fast.myTrack.size()) - count, 3u);
 	EXPECT_EQ(slow.myLines.size(), fast.myLines.size());
 }
@@ -295,7 +295,7 @@ TEST_F(PLG_MoverTest, AnUnreachableDestinationIsRefusedAndAUnitMovedFromOutsideW
 	const QC_Vector3f elsewhere(locStart.x + 20.0f, unit->GetPosition()->y, locStart.z + 20.0f);
 	unit->SetPosition(elsewhere);
 	ASSERT_EQ(Step(0.1f), 0);
-	EXPECT_LT(locPlanarDistance(*unit->GetPosition(), elsewhere), 1.0f);
+	EXPECT_LT(locMoverPlanarDistance(*unit->GetPosition(), elsewhere), 1.0f);
 }
 
 // Every unit mover on the same course: tank, amphibious tank, car,
@@ -339,7 +339,7 @@ TEST_F(PLG_MoverTest, EveryKindOfVehicleCrossesTheHarborAndASavedDriveGoesOnOnTh
 		Walk uninterrupted;
 		Run(uninterrupted, id, 30, locLongestWalk);
 		ASSERT_TRUE(uninterrupted.myStoppedFlag) << "still driving at " << uninterrupted.myEnd.x << ", " << uninterrupted.myEnd.z;
-		EXPECT_LT(locPlanarDistance(uninterrupted.myEnd, locDestination), 6.0f) << uninterrupted.myEnd.x << ", " << uninterrupted.myEnd.z;
+		EXPECT_LT(locMoverPlanarDistance(uninterrupted.myEnd, locDestination), 6.0f) << uninterrupted.myEnd.x << ", " << uninterrupted.myEnd.z;
 
 		QI_Time::ourCurrentTime = savedTime;
 		myGame.reset();

@@ -33,12 +33,12 @@
 namespace
 {
 	// Open ground in the south of the harbor.
-	const QC_Vector3f locHere(300.0f, 0.0f, 300.0f);
+	const QC_Vector3f locShootersHere(300.0f, 0.0f, 300.0f);
 	const QC_Vector3f locNear(330.0f, 0.0f, 300.0f);
 	// Beyond the marksmen's 50 m.
 	const QC_Vector3f locFar(420.0f, 0.0f, 300.0f);
 
-	f32 locPlanarDistance(const QC_Vector3f& aA, const QC_Vector3f& aB)
+	f32 locShooterPlanarDistance(const QC_Vector3f& aA, const QC_Vector3f& aB)
 	{
 		return std::sqrt((aA.x - aB.x) * (aA.x - aB.x) + (aA.z - aB.z) * (aA.z - aB.z));
 	}
@@ -98,7 +98,7 @@ namespace
 
 TEST_F(PLG_MultipleShooterTest, TheMarksmensWeaponSetsAreMadeFromTheirTypesData)
 {
-	PLG_Unit* unit = Spawn(1, locHere);
+	PLG_Unit* unit = Spawn(1, locShootersHere);
 	ASSERT_NE(unit, nullptr) << myLog.Joined();
 	PLG_MultipleShooter* weapons = PLG_MultipleShooter::Of(*unit);
 	ASSERT_NE(weapons, nullptr) << myLog.Joined();
@@ -114,7 +114,7 @@ TEST_F(PLG_MultipleShooterTest, TheMarksmensWeaponSetsAreMadeFromTheirTypesData)
 
 TEST_F(PLG_MultipleShooterTest, TwoOpposingMarksmenAcquireEachOtherByThemselvesAndFire)
 {
-	PLG_Unit* pier = Spawn(1, locHere);
+	PLG_Unit* pier = Spawn(1, locShootersHere);
 	PLG_Unit* dune = Spawn(2, locNear);
 	ASSERT_TRUE(pier && dune) << myLog.Joined();
 	const u16 pierId = pier->GetUnitId();
@@ -138,7 +138,7 @@ TEST_F(PLG_MultipleShooterTest, TwoOpposingMarksmenAcquireEachOtherByThemselvesA
 
 TEST_F(PLG_MultipleShooterTest, AnOrderedAttackOnAUnitOutOfRangeMakesTheAttackerFollowIt)
 {
-	PLG_Unit* pier = Spawn(1, locHere);
+	PLG_Unit* pier = Spawn(1, locShootersHere);
 	PLG_Unit* dune = Spawn(2, locFar);
 	ASSERT_TRUE(pier && dune) << myLog.Joined();
 	const u16 pierId = pier->GetUnitId();
@@ -151,10 +151,10 @@ TEST_F(PLG_MultipleShooterTest, AnOrderedAttackOnAUnitOutOfRangeMakesTheAttacker
 	PLG_MultipleShooter& weapons = Weapons(pierId);
 	EXPECT_TRUE(weapons.IsOrderActive());
 	EXPECT_FALSE(weapons.IsTargetInRange());
-	const f32 before = locPlanarDistance(*Unit(pierId)->GetPosition(), *Unit(duneId)->GetPosition());
+	const f32 before = locShooterPlanarDistance(*Unit(pierId)->GetPosition(), *Unit(duneId)->GetPosition());
 	Run(stream, 250);
 	EXPECT_GT(Count(stream, "MoverIsMoving(" + std::to_string(pierId) + ", "), 0) << ::testing::PrintToString(stream);
-	const f32 after = locPlanarDistance(*Unit(pierId)->GetPosition(), *Unit(duneId)->GetPosition());
+	const f32 after = locShooterPlanarDistance(*Unit(pierId)->GetPosition(), *Unit(duneId)->GetPosition());
 	EXPECT_LT(after, before - 30.0f);
 	EXPECT_LT(after, 50.0f);
 	// In range it fires at its ordered target.
@@ -164,7 +164,7 @@ TEST_F(PLG_MultipleShooterTest, AnOrderedAttackOnAUnitOutOfRangeMakesTheAttacker
 
 TEST_F(PLG_MultipleShooterTest, AMoveOrderEndsTheOrderAndAStopDropsTheTarget)
 {
-	PLG_Unit* pier = Spawn(1, locHere);
+	PLG_Unit* pier = Spawn(1, locShootersHere);
 	PLG_Unit* dune = Spawn(2, locFar);
 	ASSERT_TRUE(pier && dune) << myLog.Joined();
 	ASSERT_TRUE(pier->AttackUnit(dune, false));
@@ -182,7 +182,7 @@ TEST_F(PLG_MultipleShooterTest, AMoveOrderEndsTheOrderAndAStopDropsTheTarget)
 
 TEST_F(PLG_MultipleShooterTest, TheUnitListKeepsEightAgentsAndStopsAtTheFirstInvalidOne)
 {
-	PLG_Unit* pier = Spawn(1, locHere);
+	PLG_Unit* pier = Spawn(1, locShootersHere);
 	ASSERT_NE(pier, nullptr);
 	QC_GrowingArray<TVNG_Agent*> enemies;
 	enemies.Init(10, 1);
@@ -219,7 +219,7 @@ TEST_F(PLG_MultipleShooterTest, TheUnitListKeepsEightAgentsAndStopsAtTheFirstInv
 
 TEST_F(PLG_MultipleShooterTest, AUnitTargetLeadsAMovingUnitAndAimsAtAStandingOneDirectly)
 {
-	PLG_Unit* pier = Spawn(1, locHere);
+	PLG_Unit* pier = Spawn(1, locShootersHere);
 	PLG_Unit* dune = Spawn(2, QC_Vector3f(300.0f, 0.0f, 400.0f));
 	ASSERT_TRUE(pier && dune) << myLog.Joined();
 	PLG_UnitShooterTarget target(Weapons(pier->GetUnitId()).GetCurrentShooter(), nullptr, 0, true);
@@ -241,7 +241,7 @@ TEST_F(PLG_MultipleShooterTest, AUnitTargetLeadsAMovingUnitAndAimsAtAStandingOne
 
 TEST_F(PLG_MultipleShooterTest, BuildAimStateWritesTwelveBytesPerShooter)
 {
-	PLG_Unit* pier = Spawn(1, locHere);
+	PLG_Unit* pier = Spawn(1, locShootersHere);
 	PLG_Unit* dune = Spawn(2, locNear);
 	ASSERT_TRUE(pier && dune) << myLog.Joined();
 	PLG_MultipleShooter& weapons = Weapons(pier->GetUnitId());
@@ -305,7 +305,7 @@ TEST_F(PLG_MultipleShooterTest, AimBonesThatDifferFromTheirShootersAimAreLoadedA
 
 TEST_F(PLG_MultipleShooterTest, IgnoredUnitsAreNeverAcquiredAndLeaveTheListWhenTheyGo)
 {
-	PLG_Unit* pier = Spawn(1, locHere);
+	PLG_Unit* pier = Spawn(1, locShootersHere);
 	PLG_Unit* dune = Spawn(2, locNear);
 	ASSERT_TRUE(pier && dune) << myLog.Joined();
 	PLG_MultipleShooter& weapons = Weapons(pier->GetUnitId());
@@ -325,7 +325,7 @@ TEST_F(PLG_MultipleShooterTest, IgnoredUnitsAreNeverAcquiredAndLeaveTheListWhenT
 
 TEST_F(PLG_MultipleShooterTest, AnEngagementSavedInTheMiddleGoesOnWithTheSameStream)
 {
-	PLG_Unit* pier = Spawn(1, locHere);
+	PLG_Unit* pier = Spawn(1, locShootersHere);
 	PLG_Unit* dune = Spawn(2, locFar);
 	ASSERT_TRUE(pier && dune) << myLog.Joined();
 	// One ordered attack that follows, one self-chosen answer.

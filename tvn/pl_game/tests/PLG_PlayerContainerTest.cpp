@@ -61,7 +61,7 @@ namespace
 	const u16 locTeam2 = Slots({ 6, 7, 8, 9, 10, 11 });
 	const u16 locActive = 0x7fff;
 
-	bool HasLine(const PLG_RecordingPlayer& aPlayer, const std::string& aPrefix)
+	bool HasLineStartingWith(const PLG_RecordingPlayer& aPlayer, const std::string& aPrefix)
 	{
 		for (const std::string& line : aPlayer.myLines)
 		{
@@ -117,7 +117,7 @@ protected:
 		u16 mask = 0;
 		for (u32 i = 0; i < 16; ++i)
 		{
-			if (myPlayers[i] && HasLine(*myPlayers[i], aPrefix))
+			if (myPlayers[i] && HasLineStartingWith(*myPlayers[i], aPrefix))
 				mask = static_cast<u16>(mask | (1u << i));
 		}
 		return mask;
@@ -247,8 +247,8 @@ TEST_F(PLG_PlayerContainerTest, AFailingPlayerIsToldEachFailureAndLeavesOnceAtTh
 	EXPECT_EQ(Receivers("TeamWins("), locActive);
 	EXPECT_EQ(Receivers("UnitHealth("), locActive);
 	EXPECT_EQ(Receivers("PlayerError("), Slots({ 4 }));
-	EXPECT_TRUE(HasLine(*myPlayers[4], "PlayerError(\"TeamWins() failed\")"));
-	EXPECT_TRUE(HasLine(*myPlayers[4], "PlayerError(\"UnitHealth() failed\")"));
+	EXPECT_TRUE(HasLineStartingWith(*myPlayers[4], "PlayerError(\"TeamWins() failed\")"));
+	EXPECT_TRUE(HasLineStartingWith(*myPlayers[4], "PlayerError(\"UnitHealth() failed\")"));
 	EXPECT_EQ(CountLines(*myPlayers[4], "PlayerError("), 2u);
 	EXPECT_TRUE(c.IsActive(4));
 	EXPECT_TRUE(c.IsLeavePending(4));
@@ -510,12 +510,12 @@ TEST_F(PLG_PlayerContainerTest, UpdateBalanceSharesTheTeamsTotalAndDoesNothingFo
 	c.UpdateBalance(0.0f, 0.0f, 3);
 	EXPECT_EQ(Receivers("UpdateBalanceFactor("), 0);
 	c.UpdateBalance(1.0f, 3.0f, 3);
-	EXPECT_TRUE(HasLine(*myPlayers[0], "UpdateBalanceFactor(0.25)"));
-	EXPECT_TRUE(HasLine(*myPlayers[0], "UpdateTickSpeed(3)"));
-	EXPECT_TRUE(HasLine(*myPlayers[7], "UpdateBalanceFactor(0.75)"));
-	EXPECT_TRUE(HasLine(*myPlayers[7], "UpdateTickSpeed(-3)"));
+	EXPECT_TRUE(HasLineStartingWith(*myPlayers[0], "UpdateBalanceFactor(0.25)"));
+	EXPECT_TRUE(HasLineStartingWith(*myPlayers[0], "UpdateTickSpeed(3)"));
+	EXPECT_TRUE(HasLineStartingWith(*myPlayers[7], "UpdateBalanceFactor(0.75)"));
+	EXPECT_TRUE(HasLineStartingWith(*myPlayers[7], "UpdateTickSpeed(-3)"));
 	// A teamless spectator takes the second team's pair.
-	EXPECT_TRUE(HasLine(*myPlayers[12], "UpdateBalanceFactor(0.75)"));
+	EXPECT_TRUE(HasLineStartingWith(*myPlayers[12], "UpdateBalanceFactor(0.75)"));
 }
 
 TEST_F(PLG_PlayerContainerTest, SlotsRefuseBadIndexesAndTheScriptPlayerHasItsOwnRecord)
@@ -794,7 +794,7 @@ TEST_F(PLG_PlayerContainerTest, TeamRelaysReachTheSendersTeamAndMostSkipTheSende
 		const bool senderFlag = (toSender >> relay) & 1u;
 		EXPECT_EQ(Receivers(name), senderFlag ? locTeam1 : static_cast<u16>(locTeam1 & ~Slots({ 2 }))) << relay;
 		const std::string arguments = relay >= 8 && relay <= 10 ? "(5, 6, 7)" : "(5)";
-		EXPECT_TRUE(HasLine(*myPlayers[0], std::string(name).substr(0, 11) + arguments)) << relay;
+		EXPECT_TRUE(HasLineStartingWith(*myPlayers[0], std::string(name).substr(0, 11) + arguments)) << relay;
 	}
 
 	// A sender of the other team reaches its own team; one without a slot
@@ -841,7 +841,7 @@ TEST_F(PLG_PlayerContainerTest, ARoleReachesThePlayersTeamWithItsSlotIndex)
 	ClearLines();
 	myPlayers[1]->myResult = false;
 	c.SetRole(myPlayers[4].get(), 3);
-	EXPECT_TRUE(HasLine(*myPlayers[1], "PlayerError(\"SetRole() failed\")"));
+	EXPECT_TRUE(HasLineStartingWith(*myPlayers[1], "PlayerError(\"SetRole() failed\")"));
 	EXPECT_TRUE(c.IsLeavePending(1));
 }
 
@@ -985,7 +985,7 @@ TEST_F(PLG_PlayerContainerTest, APlayerLearnsThePendingDropsOfItsOwnTeam)
 	}
 	c.ReportSpawners(myPlayers[4].get());
 	EXPECT_EQ(CountLines(*myPlayers[4], "SpawnerDeployed("), 1u);
-	EXPECT_TRUE(HasLine(*myPlayers[4], "SpawnerDeployed(1, "));
+	EXPECT_TRUE(HasLineStartingWith(*myPlayers[4], "SpawnerDeployed(1, "));
 	EXPECT_EQ(Receivers("SpawnerDeployed("), Slots({ 4 }));
 }
 

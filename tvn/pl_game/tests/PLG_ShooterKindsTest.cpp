@@ -27,7 +27,7 @@
 namespace
 {
 	// Open flat ground south of the harbor basin.
-	const QC_Vector3f locHere(300.0f, 0.0f, 300.0f);
+	const QC_Vector3f locKindsHere(300.0f, 0.0f, 300.0f);
 
 	// Every shot a kind asks the projectile container for.
 	class PLG_ShotRecorder : public PLG_IShooterProjectiles
@@ -428,7 +428,7 @@ TEST(PLG_BallisticArcTest, NoSpeedOrNoDistanceHasNoArc)
 
 TEST_F(PLG_ShooterKindsTest, BallisticShotsFlyThroughTheirTargetOnBothArcs)
 {
-	PLG_Unit* unit = Spawn("testTank", 1, locHere, 0.7f);
+	PLG_Unit* unit = Spawn("testTank", 1, locKindsHere, 0.7f);
 	ASSERT_NE(unit, nullptr) << myLog.Joined();
 	struct Case
 	{
@@ -498,7 +498,7 @@ TEST_F(PLG_ShooterKindsTest, AMarkedBallisticAttackWarnsItsTeamOfTheShellWhileOn
 	} catalogue;
 	const PLCO_SupportThing* barrage = TVNO_SupportManager::GetInstance()->FindSupportThingById(QC_HashString("harborBarrage"));
 	ASSERT_NE(barrage, nullptr);
-	PLG_Unit* unit = Spawn("testTank", 1, locHere);
+	PLG_Unit* unit = Spawn("testTank", 1, locKindsHere);
 	ASSERT_NE(unit, nullptr) << myLog.Joined();
 	PLG_BallisticShooter* mortar = MakeKind<PLG_BallisticShooter>(*unit, "markedMortar");
 	ASSERT_NE(mortar, nullptr) << myLog.Joined();
@@ -530,7 +530,7 @@ TEST_F(PLG_ShooterKindsTest, AMarkedBallisticAttackWarnsItsTeamOfTheShellWhileOn
 
 TEST_F(PLG_ShooterKindsTest, AReloadTakesTheLowArcSwitchWhileTheHomingAimRaiseKeepsItsCreationValue)
 {
-	PLG_Unit* unit = Spawn("testTank", 1, locHere);
+	PLG_Unit* unit = Spawn("testTank", 1, locKindsHere);
 	ASSERT_NE(unit, nullptr) << myLog.Joined();
 	PLG_BallisticShooter* mortar = MakeKind<PLG_BallisticShooter>(*unit, "mortar");
 	PLG_HomingShooter* launcher = MakeKind<PLG_HomingShooter>(*unit, "launcher");
@@ -553,8 +553,8 @@ TEST_F(PLG_ShooterKindsTest, AReloadTakesTheLowArcSwitchWhileTheHomingAimRaiseKe
 
 TEST_F(PLG_ShooterKindsTest, AStraightShotLeavesTheMuzzleTowardTheStandingTargetAtItsSpeed)
 {
-	PLG_Unit* unit = Spawn("testTank", 1, locHere, 2.0f);
-	PLG_Unit* enemy = Spawn("testTank", 2, QC_Vector3f(locHere.x + 60.0f, 0.0f, locHere.z + 90.0f));
+	PLG_Unit* unit = Spawn("testTank", 1, locKindsHere, 2.0f);
+	PLG_Unit* enemy = Spawn("testTank", 2, QC_Vector3f(locKindsHere.x + 60.0f, 0.0f, locKindsHere.z + 90.0f));
 	ASSERT_NE(unit, nullptr) << myLog.Joined();
 	ASSERT_NE(enemy, nullptr) << myLog.Joined();
 	PLG_StraightShooter* cannon = MakeKind<PLG_StraightShooter>(*unit, "cannon");
@@ -584,11 +584,11 @@ TEST_F(PLG_ShooterKindsTest, AStraightShotLeavesTheMuzzleTowardTheStandingTarget
 
 TEST_F(PLG_ShooterKindsTest, AForcedStraightShotWithoutDirectFireFollowsTheAimOfATurnedUnit)
 {
-	PLG_Unit* unit = Spawn("testTank", 1, locHere, 1.2f);
+	PLG_Unit* unit = Spawn("testTank", 1, locKindsHere, 1.2f);
 	ASSERT_NE(unit, nullptr) << myLog.Joined();
 	PLG_StraightShooter* cannon = MakeKind<PLG_StraightShooter>(*unit, "cannon");
 	ASSERT_NE(cannon, nullptr) << myLog.Joined();
-	const QC_Vector3f aimPoint(locHere.x - 80.0f, unit->GetPosition()->y + 20.0f, locHere.z + 30.0f);
+	const QC_Vector3f aimPoint(locKindsHere.x - 80.0f, unit->GetPosition()->y + 20.0f, locKindsHere.z + 30.0f);
 	ASSERT_TRUE(cannon->AttackPosition(aimPoint, true, false, nullptr, false));
 	const QC_Vector3f target = cannon->GetCurrentTarget()->GetPosition();
 	ASSERT_TRUE(AimFully(*cannon));
@@ -604,8 +604,8 @@ TEST_F(PLG_ShooterKindsTest, AForcedStraightShotWithoutDirectFireFollowsTheAimOf
 
 TEST_F(PLG_ShooterKindsTest, AWeaponWithoutProjectileSpeedDoesNotFire)
 {
-	PLG_Unit* unit = Spawn("testTank", 1, locHere);
-	PLG_Unit* enemy = Spawn("testTank", 2, QC_Vector3f(locHere.x, 0.0f, locHere.z + 50.0f));
+	PLG_Unit* unit = Spawn("testTank", 1, locKindsHere);
+	PLG_Unit* enemy = Spawn("testTank", 2, QC_Vector3f(locKindsHere.x, 0.0f, locKindsHere.z + 50.0f));
 	ASSERT_NE(enemy, nullptr) << myLog.Joined();
 	PLG_StraightShooter* cannon = MakeKind<PLG_StraightShooter>(*unit, "stalledCannon");
 	ASSERT_NE(cannon, nullptr) << myLog.Joined();
@@ -621,8 +621,8 @@ TEST_F(PLG_ShooterKindsTest, AWeaponWithoutProjectileSpeedDoesNotFire)
 
 TEST_F(PLG_ShooterKindsTest, TheHomingTargetMakesTheShotAimedAboveItByTheDistance)
 {
-	PLG_Unit* unit = Spawn("testTank", 1, locHere);
-	PLG_Unit* enemy = Spawn("testTank", 2, QC_Vector3f(locHere.x + 100.0f, 0.0f, locHere.z));
+	PLG_Unit* unit = Spawn("testTank", 1, locKindsHere);
+	PLG_Unit* enemy = Spawn("testTank", 2, QC_Vector3f(locKindsHere.x + 100.0f, 0.0f, locKindsHere.z));
 	ASSERT_NE(enemy, nullptr) << myLog.Joined();
 	PLG_HomingShooter* launcher = MakeKind<PLG_HomingShooter>(*unit, "launcher");
 	ASSERT_NE(launcher, nullptr) << myLog.Joined();
@@ -647,7 +647,7 @@ TEST_F(PLG_ShooterKindsTest, TheHomingTargetMakesTheShotAimedAboveItByTheDistanc
 
 TEST_F(PLG_ShooterKindsTest, RandomMagazinesTakeTheirFourSizesAndPauseHalfASecondPerRound)
 {
-	PLG_Unit* unit = Spawn("testTank", 1, locHere);
+	PLG_Unit* unit = Spawn("testTank", 1, locKindsHere);
 	ASSERT_NE(unit, nullptr) << myLog.Joined();
 	PLG_RandomShooter* burst = MakeKind<PLG_RandomShooter>(*unit, "burst");
 	ASSERT_NE(burst, nullptr) << myLog.Joined();
@@ -674,8 +674,8 @@ TEST_F(PLG_ShooterKindsTest, RandomMagazinesTakeTheirFourSizesAndPauseHalfASecon
 
 TEST_F(PLG_ShooterKindsTest, ARandomMagazineFiresAtItsRateThenPausesForTheReloadAndItsSize)
 {
-	PLG_Unit* unit = Spawn("testTank", 1, locHere);
-	PLG_Unit* enemy = Spawn("testTank", 2, QC_Vector3f(locHere.x, 0.0f, locHere.z + 50.0f));
+	PLG_Unit* unit = Spawn("testTank", 1, locKindsHere);
+	PLG_Unit* enemy = Spawn("testTank", 2, QC_Vector3f(locKindsHere.x, 0.0f, locKindsHere.z + 50.0f));
 	ASSERT_NE(enemy, nullptr) << myLog.Joined();
 	PLG_RandomShooter* burst = MakeKind<PLG_RandomShooter>(*unit, "burst");
 	ASSERT_NE(burst, nullptr) << myLog.Joined();
@@ -724,7 +724,7 @@ TEST_F(PLG_ShooterKindsTest, ARandomMagazineFiresAtItsRateThenPausesForTheReload
 
 TEST_F(PLG_ShooterKindsTest, TheWeaponSetMakesEachKindFromItsDataTypeName)
 {
-	PLG_Unit* unit = Spawn("testTank", 1, locHere);
+	PLG_Unit* unit = Spawn("testTank", 1, locKindsHere);
 	ASSERT_NE(unit, nullptr) << myLog.Joined();
 	PLG_ShooterCreationValues values;
 	values.myProjectiles = &myRecorder;

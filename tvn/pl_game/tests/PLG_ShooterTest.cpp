@@ -26,9 +26,9 @@
 namespace
 {
 	// Open flat ground south of the harbor basin.
-	const QC_Vector3f locHere(300.0f, 0.0f, 300.0f);
+	const QC_Vector3f locShooterHere(300.0f, 0.0f, 300.0f);
 
-	QC_Vector3f locAt(f32 aDx, f32 aDz) { return QC_Vector3f(locHere.x + aDx, 0.0f, locHere.z + aDz); }
+	QC_Vector3f locAt(f32 aDx, f32 aDz) { return QC_Vector3f(locShooterHere.x + aDx, 0.0f, locShooterHere.z + aDz); }
 
 	class PLG_ShooterDataTest : public PLG_ShooterTest
 	{
@@ -40,7 +40,7 @@ namespace
 
 TEST_F(PLG_ShooterDataTest, ShooterDataWithoutUsableAmmunitionIsRefusedWithItsOwnMessage)
 {
-	PLG_Unit* unit = Spawn("testTank", 1, locHere);
+	PLG_Unit* unit = Spawn("testTank", 1, locShooterHere);
 	ASSERT_NE(unit, nullptr) << myLog.Joined();
 	struct Case
 	{
@@ -63,7 +63,7 @@ TEST_F(PLG_ShooterDataTest, ShooterDataWithoutUsableAmmunitionIsRefusedWithItsOw
 
 TEST_F(PLG_ShooterDataTest, AmmunitionRecordsTakeRangesAccuracyInRadiansAndTheLargestDamage)
 {
-	PLG_Unit* unit = Spawn("testTank", 1, locHere);
+	PLG_Unit* unit = Spawn("testTank", 1, locShooterHere);
 	ASSERT_NE(unit, nullptr);
 	PLG_RecordingShooter* rifle = MakeShooter(*unit, "rifle");
 	ASSERT_NE(rifle, nullptr) << myLog.Joined();
@@ -90,7 +90,7 @@ TEST_F(PLG_ShooterDataTest, AmmunitionRecordsTakeRangesAccuracyInRadiansAndTheLa
 
 TEST_F(PLG_ShooterDataTest, ASpecialAbilityShooterStartsDisarmedOneShotWithoutReloadTime)
 {
-	PLG_Unit* unit = Spawn("testTank", 1, locHere);
+	PLG_Unit* unit = Spawn("testTank", 1, locShooterHere);
 	PLG_Unit* enemy = Spawn("testTank", 2, locAt(0.0f, 50.0f));
 	ASSERT_TRUE(unit && enemy) << myLog.Joined();
 	PLG_RecordingShooter* shooter = MakeShooter(*unit, "ability");
@@ -116,7 +116,7 @@ TEST_F(PLG_ShooterDataTest, ASpecialAbilityShooterStartsDisarmedOneShotWithoutRe
 
 TEST_F(PLG_ShooterDataTest, ChangingTheAmmunitionEmptiesTheMagazineAndTellsEveryPlayer)
 {
-	PLG_Unit* unit = Spawn("testTank", 1, locHere);
+	PLG_Unit* unit = Spawn("testTank", 1, locShooterHere);
 	ASSERT_NE(unit, nullptr);
 	PLG_RecordingShooter* shooter = MakeShooter(*unit, "rifle");
 	ASSERT_NE(shooter, nullptr);
@@ -155,7 +155,7 @@ protected:
 			return;
 		// No random share in the reload times: the times are exact.
 		myGlobals->myReloadingDelay = 0.0f;
-		myUnit = Spawn("testTank", 1, locHere);
+		myUnit = Spawn("testTank", 1, locShooterHere);
 		ASSERT_NE(myUnit, nullptr) << myLog.Joined();
 	}
 
@@ -267,7 +267,7 @@ TEST_F(PLG_ShooterTimingTest, FireOffsetsCycleOneStepPerShot)
 
 TEST_F(PLG_ShooterDataTest, TheRangeIsHorizontalWithBothBoundsOutsideAndDirectFireIsAlwaysInRange)
 {
-	PLG_Unit* unit = Spawn("testTank", 1, locHere);
+	PLG_Unit* unit = Spawn("testTank", 1, locShooterHere);
 	ASSERT_NE(unit, nullptr);
 	PLG_RecordingShooter* shooter = MakeShooter(*unit, "rifle");
 	ASSERT_NE(shooter, nullptr);
@@ -287,7 +287,7 @@ TEST_F(PLG_ShooterDataTest, TheRangeIsHorizontalWithBothBoundsOutsideAndDirectFi
 
 TEST_F(PLG_ShooterDataTest, TheAimTurnsAlongTheShorterWayAtItsSpeedAndThePitchAtHalfOfIt)
 {
-	PLG_Unit* unit = Spawn("testTank", 1, locHere);
+	PLG_Unit* unit = Spawn("testTank", 1, locShooterHere);
 	ASSERT_NE(unit, nullptr);
 	PLG_RecordingShooter* shooter = MakeShooter(*unit, "rifle");
 	ASSERT_NE(shooter, nullptr);
@@ -312,7 +312,7 @@ TEST_F(PLG_ShooterDataTest, TheAimTurnsAlongTheShorterWayAtItsSpeedAndThePitchAt
 
 TEST_F(PLG_ShooterDataTest, ASeekingTurretPicksItsSweepAwayFromTheCurrentHeading)
 {
-	PLG_Unit* unit = Spawn("testTank", 1, locHere);
+	PLG_Unit* unit = Spawn("testTank", 1, locShooterHere);
 	ASSERT_NE(unit, nullptr);
 	PLG_RecordingShooter* shooter = MakeShooter(*unit, "rifle");
 	ASSERT_NE(shooter, nullptr);
@@ -338,7 +338,7 @@ TEST_F(PLG_ShooterDataTest, ASeekingTurretPicksItsSweepAwayFromTheCurrentHeading
 
 TEST_F(PLG_ShooterDataTest, FriendsAreShotOnlyInForcedFireAndNeutralsAlways)
 {
-	PLG_Unit* unit = Spawn("testTank", 1, locHere);
+	PLG_Unit* unit = Spawn("testTank", 1, locShooterHere);
 	PLG_Unit* friendUnit = Spawn("testTank", 1, locAt(10.0f, 30.0f));
 	PLG_Unit* enemy = Spawn("testTank", 2, locAt(-10.0f, 30.0f));
 	PLG_Unit* neutral = Spawn("testTank", 2, locAt(0.0f, 40.0f));
@@ -355,7 +355,7 @@ TEST_F(PLG_ShooterDataTest, FriendsAreShotOnlyInForcedFireAndNeutralsAlways)
 
 TEST_F(PLG_ShooterDataTest, WithoutAnAngleLimitOnlyTheExactFacingIsClear)
 {
-	PLG_Unit* unit = Spawn("testTank", 1, locHere, 0.0f);
+	PLG_Unit* unit = Spawn("testTank", 1, locShooterHere, 0.0f);
 	ASSERT_NE(unit, nullptr);
 	PLG_RecordingShooter* shooter = MakeShooter(*unit, "rifle");
 	ASSERT_NE(shooter, nullptr);
@@ -370,7 +370,7 @@ TEST_F(PLG_ShooterDataTest, WithoutAnAngleLimitOnlyTheExactFacingIsClear)
 
 TEST_F(PLG_ShooterDataTest, InfantryBlockedStandingButClearLyingLiesDownAndEveryPlayerHearsItTwice)
 {
-	PLG_Unit* rifles = Spawn("testRifles", 1, locHere);
+	PLG_Unit* rifles = Spawn("testRifles", 1, locShooterHere);
 	PLG_Unit* enemy = Spawn("testTank", 2, locAt(0.0f, 30.0f));
 	ASSERT_TRUE(rifles && enemy) << myLog.Joined();
 	// A target whose centre stands above the ground, as a hull's does.
@@ -388,7 +388,7 @@ TEST_F(PLG_ShooterDataTest, InfantryBlockedStandingButClearLyingLiesDownAndEvery
 
 TEST_F(PLG_ShooterDataTest, MovingInfantryKeepsItsStance)
 {
-	PLG_Unit* rifles = Spawn("testRifles", 1, locHere);
+	PLG_Unit* rifles = Spawn("testRifles", 1, locShooterHere);
 	PLG_Unit* enemy = Spawn("testTank", 2, locAt(0.0f, 30.0f));
 	ASSERT_TRUE(rifles && enemy) << myLog.Joined();
 	PLG_RecordingShooter* shooter = MakeShooter(*rifles, "rifle");
@@ -407,11 +407,11 @@ TEST_F(PLG_ShooterDataTest, MovingInfantryKeepsItsStance)
 class PLG_ShooterEngagementTest : public PLG_ShooterTest
 {
 protected:
-	// An attacker of slot 1 (aType) at locHere and a tank of slot 2 anAway
+	// An attacker of slot 1 (aType) at locShooterHere and a tank of slot 2 anAway
 	// metres north, its centre raised above the ground as a hull's is.
 	void Place(f32 anAway, const char* aType = "testRifles")
 	{
-		myRifles = Spawn(aType, 1, locHere);
+		myRifles = Spawn(aType, 1, locShooterHere);
 		myTank = Spawn("testTank", 2, locAt(0.0f, anAway));
 		ASSERT_TRUE(myRifles && myTank) << myLog.Joined();
 		myTank->SetPosition(*myTank->GetPosition() + QC_Vector3f(0.0f, 1.5f, 0.0f));
@@ -534,7 +534,7 @@ TEST_F(PLG_ShooterTimingTest, ForcedShotsRaiseTheDirectFirePenaltyToItsMaximumAn
 
 TEST_F(PLG_ShooterDataTest, TheDirectFirePartReadsItsAccuracyModelAndANoCooldownRateDropsThePenaltyAtOnce)
 {
-	PLG_Unit* unit = Spawn("testTank", 1, locHere);
+	PLG_Unit* unit = Spawn("testTank", 1, locShooterHere);
 	ASSERT_NE(unit, nullptr);
 	std::unique_ptr<TVNG_DirectFireMode_Parasite> part(TVNG_DirectFireMode_Parasite::Create(*unit, Weapon("fastCooling")));
 	ASSERT_NE(part, nullptr);

@@ -129,8 +129,6 @@ TEST_F(PLG_SpawnerTest, AScriptSpawnerMadeBeforeAPlayerJoinsLeavesThePlayersSpaw
 
 namespace
 {
-	f32 locReadClock() { return QI_Time::ourCurrentTime; }
-
 	// Drops that make units: the harbor mission's unit types (the game makes
 	// the mission's unit states), so that the unit container can build what a
 	// drop brings.
@@ -141,7 +139,7 @@ namespace
 		{
 			PLG_GameTest::SetUp();
 			LoadUnitTypes();
-			PLCO_PersistenceManager::SetGameTimeReader(&locReadClock);
+			PLCO_PersistenceManager::SetGameTimeReader([]() -> f32 { return QI_Time::ourCurrentTime; });
 		}
 		// Player aSlot on aTeam with aRole (a role name, null: none) and
 		// anAP action points.

@@ -30,8 +30,6 @@
 
 namespace
 {
-	f32 locReadClock() { return QI_Time::ourCurrentTime; }
-
 	class PLG_SupportUseTest : public PLG_GameTest
 	{
 	protected:
@@ -42,7 +40,7 @@ namespace
 			// The shells fly over the harbor's ground and burst where they land.
 			ASSERT_TRUE(QC_ImageFactory::Create());
 			ASSERT_TRUE(PLCO_Map::Create(myMission)) << myLog.Joined();
-			PLCO_PersistenceManager::SetGameTimeReader(&locReadClock);
+			PLCO_PersistenceManager::SetGameTimeReader([]() -> f32 { return QI_Time::ourCurrentTime; });
 			const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
 			ASSERT_TRUE(TVNO_SupportManager::Create(directory->GetDataRoot())) << myLog.Joined();
 			myBarrage = QC_HashString("harborBarrage");

@@ -28,8 +28,6 @@
 
 namespace
 {
-	f32 locReadClock() { return QI_Time::ourCurrentTime; }
-
 	f32 PlaneDistance(const QC_Vector3f& aA, const QC_Vector3f& aB)
 	{
 		return std::sqrt((aA.x - aB.x) * (aA.x - aB.x) + (aA.z - aB.z) * (aA.z - aB.z));
@@ -46,7 +44,7 @@ namespace
 			ASSERT_NE(myGlobals, nullptr) << myLog.Joined();
 			myTypes = PLCO_UnitTypeSet::Create(&myMission, nullptr, myGlobals.get(), true);
 			ASSERT_NE(myTypes, nullptr) << myLog.Joined();
-			PLCO_PersistenceManager::SetGameTimeReader(&locReadClock);
+			PLCO_PersistenceManager::SetGameTimeReader([]() -> f32 { return QI_Time::ourCurrentTime; });
 			ASSERT_TRUE(MakeGameWithTypes());
 			myLines = &JoinWithLines(1);
 		}

@@ -22,8 +22,6 @@
 
 namespace
 {
-	f32 locReadClock() { return QI_Time::ourCurrentTime; }
-
 	class PLG_UnitHealthTest : public PLG_GameTest
 	{
 	protected:
@@ -31,7 +29,7 @@ namespace
 		{
 			PLG_GameTest::SetUp();
 			LoadUnitTypes();
-			PLCO_PersistenceManager::SetGameTimeReader(&locReadClock);
+			PLCO_PersistenceManager::SetGameTimeReader([]() -> f32 { return QI_Time::ourCurrentTime; });
 			ASSERT_NE(MakeGame(false), nullptr) << myLog.Joined();
 			myFriend = &JoinWithLines(1);
 			myEnemy = &JoinWithLines(2);

@@ -33,8 +33,6 @@
 // team 1 with the infantry role.
 namespace
 {
-	f32 locReadClock() { return QI_Time::ourCurrentTime; }
-
 	class PLG_UnitTest : public PLCO_PersistenceTest::Fixture
 	{
 	protected:
@@ -44,7 +42,7 @@ namespace
 			QI_Time::ourCurrentTime = 100.0f;
 			QI_Time::ourElapsedTime = 0.0f;
 			// Saved times follow the frame clock.
-			PLCO_PersistenceManager::SetGameTimeReader(&locReadClock);
+			PLCO_PersistenceManager::SetGameTimeReader([]() -> f32 { return QI_Time::ourCurrentTime; });
 			ASSERT_TRUE(myHarbor.Load()) << AllLines();
 			myTypes = PLCO_UnitTypeSet::Create(&myHarbor.myMission, nullptr, nullptr, true);
 			ASSERT_NE(myTypes, nullptr) << AllLines();

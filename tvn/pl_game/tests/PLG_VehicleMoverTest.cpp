@@ -21,7 +21,7 @@
 
 namespace
 {
-	PLG_VehicleRates Rates()
+	PLG_VehicleRates TankRates()
 	{
 		PLG_VehicleRates rates;
 		rates.myTurningSpeedAcceleration = 2.0f;
@@ -31,7 +31,7 @@ namespace
 		return rates;
 	}
 
-	PLG_AbstractUnitMover::Args At(f32 aX, f32 aZ, u32 anInstanceId = 0)
+	PLG_AbstractUnitMover::Args VehicleAt(f32 aX, f32 aZ, u32 anInstanceId = 0)
 	{
 		PLG_AbstractUnitMover::Args args;
 		args.myPosition = QC_Vector3f(aX, 0.0f, aZ);
@@ -65,7 +65,7 @@ namespace
 
 TEST_F(PLG_VehicleMoverTest, ATankTurnsOnTheSpotBeforeItDrivesAndNeverCrawlsBelowOnePercent)
 {
-	PLG_VehicleMover tank(At(0.0f, 0.0f), Rates());
+	PLG_VehicleMover tank(VehicleAt(0.0f, 0.0f), TankRates());
 	const QC_Vector3f destination = Along(3.0f, 40.0f);
 	tank.NewMoveOrder(destination, destination, 6.0f, false);
 	s32 steps = 0;
@@ -101,7 +101,7 @@ TEST_F(PLG_VehicleMoverTest, ACarReversesForAWaypointTwoRadiansOffAndDrivesForwa
 	for (const Case& c : cases)
 	{
 		SCOPED_TRACE(c.myOffAngle);
-		PLG_CarMover car(At(0.0f, 0.0f), Rates());
+		PLG_CarMover car(VehicleAt(0.0f, 0.0f), TankRates());
 		const QC_Vector3f destination = Along(c.myOffAngle, 60.0f);
 		car.NewMoveOrder(destination, destination, 8.0f, false);
 		EXPECT_EQ(car.GetStartBackwardsFlag(), c.myReverseFlag);
@@ -126,7 +126,7 @@ TEST_F(PLG_VehicleMoverTest, ASteeringVehicleTurnsNoFasterThanOneRadianPerSecond
 	for (const Case& c : cases)
 	{
 		SCOPED_TRACE(c.myName);
-		PLG_SteeringMover vehicle(At(0.0f, 0.0f), Rates(), c.myFrontAxle, c.myBackAxle);
+		PLG_SteeringMover vehicle(VehicleAt(0.0f, 0.0f), TankRates(), c.myFrontAxle, c.myBackAxle);
 		const QC_Vector3f destination = Along(1.2f, 80.0f);
 		vehicle.NewMoveOrder(destination, destination, 8.0f, false);
 		EXPECT_FALSE(vehicle.GetStartBackwardsFlag());
@@ -159,10 +159,10 @@ TEST_F(PLG_VehicleMoverTest, ASavedDriveGoesOnOnTheSameTrack)
 		auto make = [&](u32 anId) -> std::unique_ptr<PLG_AbstractUnitMover>
 		{
 			if (c.myKind == 1)
-				return std::make_unique<PLG_CarMover>(At(0.0f, 0.0f, anId), Rates());
+				return std::make_unique<PLG_CarMover>(VehicleAt(0.0f, 0.0f, anId), TankRates());
 			if (c.myKind == 2)
-				return std::make_unique<PLG_SteeringMover>(At(0.0f, 0.0f, anId), Rates(), 1.6f, 1.4f);
-			return std::make_unique<PLG_VehicleMover>(At(0.0f, 0.0f, anId), Rates());
+				return std::make_unique<PLG_SteeringMover>(VehicleAt(0.0f, 0.0f, anId), TankRates(), 1.6f, 1.4f);
+			return std::make_unique<PLG_VehicleMover>(VehicleAt(0.0f, 0.0f, anId), TankRates());
 		};
 		std::unique_ptr<PLG_AbstractUnitMover> mover = make(7);
 		const QC_Vector3f destination = Along(c.myBearing, 70.0f);

@@ -27,7 +27,6 @@ namespace
 	const QC_Vector3f locBridge(1150.0f, 38.0f, 700.0f);
 	constexpr s32 locFactionUS = 1;
 	constexpr s32 locFactionUSSR = 3;
-	f32 locReadClock() { return QI_Time::ourCurrentTime; }
 
 	class TVNG_BridgeTest : public PLG_GameTest
 	{
@@ -35,7 +34,7 @@ namespace
 		void SetUp() override
 		{
 			PLG_GameTest::SetUp();
-			PLCO_PersistenceManager::SetGameTimeReader(&locReadClock);
+			PLCO_PersistenceManager::SetGameTimeReader([]() -> f32 { return QI_Time::ourCurrentTime; });
 			LoadUnitTypes();
 			LoadPropTypes();
 			ASSERT_TRUE(QC_ImageFactory::Create());

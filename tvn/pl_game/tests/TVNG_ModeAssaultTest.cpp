@@ -16,7 +16,7 @@
 namespace
 {
 	// The points in their capture order.
-	const char* const locPoints[] = { "cpTowCentre", "cpWarehouse", "cpBreakwater" };
+	const char* const locAssaultPoints[] = { "cpTowCentre", "cpWarehouse", "cpBreakwater" };
 
 	class TVNG_ModeAssaultTest : public TVNG_ModeTest<TVNG_ModeAssault>
 	{
@@ -31,17 +31,17 @@ namespace
 			MakeMatch("Assault");
 			mySecond = &JoinWithLines(2);
 			ASSERT_TRUE(myGame->PlayerJoinTeam(mySecond, 2, false, false));
-			AddPoints({ locPoints[0], locPoints[1], locPoints[2] });
+			AddPoints({ locAssaultPoints[0], locAssaultPoints[1], locAssaultPoints[2] });
 			ASSERT_TRUE(myMode->StartGameLogic());
 			myMode->InitDeploymentZones();
 			ASSERT_TRUE(myMode->InitCommandPoints());
 			ASSERT_TRUE(myMode->StartGameTime());
 		}
-		TVNG_CommandPoint* Point(s32 anIndex) const { return myGame->GetCommandPoints()->FindCommandPoint(Id(locPoints[anIndex])); }
+		TVNG_CommandPoint* Point(s32 anIndex) const { return myGame->GetCommandPoints()->FindCommandPoint(Id(locAssaultPoints[anIndex])); }
 		// The lines of aPlayer that announce point anIndex as aKind / aState.
 		static s32 Objectives(const PLG_RecordingPlayer& aPlayer, s32 anIndex, s32 aKind, s32 aState)
 		{
-			const std::string start = "SetObjective(" + std::to_string(u32(Id(locPoints[anIndex]))) + ",";
+			const std::string start = "SetObjective(" + std::to_string(u32(Id(locAssaultPoints[anIndex]))) + ",";
 			const std::string end = ", " + std::to_string(aKind) + ", " + std::to_string(aState) + ")";
 			s32 count = 0;
 			for (const std::string& line : aPlayer.myLines)

@@ -18,7 +18,7 @@
 
 namespace
 {
-	const s32 locWarehouse = 823199282;
+	const s32 locWorldWarehouse = 823199282;
 
 	class TVNG_QPycWorldTest : public TVNG_ScriptFunctionsTest
 	{
@@ -61,7 +61,7 @@ namespace
 			TVNG_ScriptFunctionsTest::TearDown();
 		}
 
-		TVNG_Building& Warehouse() { return *myGame->GetBuildings()->GetBuilding(locWarehouse); }
+		TVNG_Building& Warehouse() { return *myGame->GetBuildings()->GetBuilding(locWorldWarehouse); }
 		TVNG_GameObject_Destroyable& Fence() { return *myGame->GetDestroyables()->FindByObjectId(QC_HashString("eastFence")); }
 
 		TVNO_BuildingTypeSet* myOwnedBuildingTypes = nullptr;
@@ -89,7 +89,7 @@ namespace
 		EXPECT_EQ(Warehouse().GetHealth(), 4000);
 		EXPECT_EQ(Text("SetBuildingData('harborWarehouse', 'health', 1000)"), "True");
 		EXPECT_EQ(Warehouse().GetState(), TVNG_Building::STATE_BADLY_DAMAGED);
-		EXPECT_EQ(Player(0).Count("BuildingDamaged(" + std::to_string(locWarehouse) + ", 1000, 2, false)"), 1);
+		EXPECT_EQ(Player(0).Count("BuildingDamaged(" + std::to_string(locWorldWarehouse) + ", 1000, 2, false)"), 1);
 		EXPECT_EQ(Text("SetBuildingData('harborWarehouse', 'isVulnerable', 0)"), "True");
 		EXPECT_FALSE(Warehouse().IsVulnerable());
 	}
@@ -103,7 +103,7 @@ namespace
 		QC_SeedRand(77);
 		ASSERT_EQ(Text("DamageBuilding('harborWarehouse', 1500)"), "True");
 		EXPECT_EQ(Warehouse().GetHealth(), 2500);
-		EXPECT_EQ(Player(1).Count("BuildingDamaged(" + std::to_string(locWarehouse) + ", 2500, 1, false)"), 1);
+		EXPECT_EQ(Player(1).Count("BuildingDamaged(" + std::to_string(locWorldWarehouse) + ", 2500, 1, false)"), 1);
 		EXPECT_EQ(QC_Rand15(), third);
 		(void)first;
 		(void)second;

@@ -9,7 +9,7 @@
 
 namespace
 {
-	struct TextCase
+	struct TypeTextCase
 	{
 		const char* myCode;       // script lines run first (may be empty)
 		const char* myExpression; // its str() is compared
@@ -29,7 +29,7 @@ namespace
 
 TEST_F(NumberTypes, CreationTextItemsAndViewsGiveTheDocumentedResults)
 {
-	const TextCase cases[] = {
+	const TypeTextCase cases[] = {
 		{"", "Vector3()", "( 0.0000, 0.0000, 0.0000 )"},
 		{"", "Vector2()", "( 0.0000, 0.0000 )"},
 		{"", "Vector3((1, 2.5, -3))", "( 1.0000, 2.5000, -3.0000 )"},
@@ -70,7 +70,7 @@ TEST_F(NumberTypes, CreationTextItemsAndViewsGiveTheDocumentedResults)
 		{"", "Vector2(1, 0).LeftOf(Vector2(0, 1)), Vector2(1, 0).RightOf(Vector2(0, 1))", "(True, False)"},
 		{"", "Matrix33.__doc__, Vector3.__doc__, Vector2.__doc__", "('A wrapper for QC_Matrix33', 'A wrapper for QC_Vector3f', 'A wrapper for QC_Vector2f')"},
 	};
-	for (const TextCase& c : cases)
+	for (const TypeTextCase& c : cases)
 	{
 		SCOPED_TRACE(std::string(c.myCode) + " | " + c.myExpression);
 		ASSERT_EQ(Run(c.myCode), "");
