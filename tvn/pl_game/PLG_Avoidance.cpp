@@ -151,9 +151,12 @@ bool PLG_AvoidanceSolver::IsInConflict(s32 anA, s32 aB)
 	const PLG_PredictedState& predictedA = locPredicted(myUnits, *a);
 	const PLG_PredictedState& predictedB = locPredicted(myUnits, *b);
 	const QC_Vector3f aFromB = locDifference(predictedA.myPosition, predictedB.myPosition);
-	// A held unit is run into only from behind or the side.
+	// A held unit stays where it is: a unit that would run into it gives way
+	// from whatever side it comes. Letting a unit on in front of the held one
+	// drove a tank straight into the hull of the tank that had stopped to
+	// let it pass.
 	if (moverB.IsHeld() && CirclesOverlap(predictedA.myPosition, predictedA.myHeading, radiusA, *b->GetPosition(), b->GetBodyHeading(), radiusB))
-		return !(locDot(moverB.GetForwardVector(), aFromB) > 0.0f);
+		return true;
 	if (!CirclesOverlap(predictedA.myPosition, predictedA.myHeading, radiusA, predictedB.myPosition, predictedB.myHeading, radiusB) || moverB.IsHeld())
 		return false;
 	const QC_Vector3f& forwardA = moverA.GetForwardVector();

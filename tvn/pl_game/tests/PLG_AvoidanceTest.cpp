@@ -1,6 +1,6 @@
 // The avoidance on the demo harbor: two tanks ordered through each other's
-// place yield or drive round each other and both arrive, pass through each
-// other with the "noavoidance" switch, and go on on the same tracks after a
+// place yield or drive round each other without their bodies ever touching
+// and both arrive, pass through each other with the "noavoidance" switch, and go on on the same tracks after a
 // save and load in the middle of the meeting; the pair rules between tanks
 // and infantry of the same and of the other team; infantry only slows down;
 // units held behind a chain of held units are released for a while.
@@ -36,15 +36,41 @@ namespace
 		return std::sqrt((aA.x - aB.x) * (aA.x - aB.x) + (aA.z - aB.z) * (aA.z - aB.z));
 	}
 
-	// Both units' positions at every step, the closest they came and whether
-	// both stopped.
+	// The avoidance's own body: two points on the unit's heading, half its
+	// radius before and behind its position. Two bodies touch when a point
+	// of one lies closer than half the sum of the radii to a point of the
+	// other: tanks of radius 4 touch below 8 m head-on, below 4 m side by
+	// side. A detour keeps 0.2 m beyond that.
+	bool locBodiesTouch(const PLG_Unit& aFirst, const PLG_Unit& aSecond)
+	{
+		const f32 reach = (aFirst.GetRadius() + aSecond.GetRadius()) * 0.5f;
+		for (f32 firstSide : {-0.5f, 0.5f})
+		{
+			const f32 first = aFirst.GetRadius() * firstSide;
+			const QC_Vector3f a = *aFirst.GetPosition() +
+				QC_Vector3f(std::sin(aFirst.GetBodyHeading()) * first, 0.0f, std::cos(aFirst.GetBodyHeading()) * first);
+			for (f32 secondSide : {-0.5f, 0.5f})
+			{
+				const f32 second = aSecond.GetRadius() * secondSide;
+				const QC_Vector3f b = *aSecond.GetPosition() +
+					QC_Vector3f(std::sin(aSecond.GetBodyHeading()) * second, 0.0f, std::cos(aSecond.GetBodyHeading()) * second);
+				if (locPlanarDistance(a, b) < reach)
+					return true;
+			}
+		}
+		return false;
+	}
+
+	// Both units' positions at every step, the closest they came (centre to
+	// centre), whether their bodies ever touched and whether both stopped.
 	struct Meeting
 	{
 		std::vector<QC_Vector3f> myTrack;
 		std::vector<std::string> myLines;
 		f32 myClosest = 1.0e9f;
-		// How far either unit left the straight line x = 300, and whether
-		// either was ever held (braking or forced to turn).
+		bool myTouchedFlag = false;
+		// How far either unit left the straight line it started on, and
+		// whether either was ever held (braking or forced to turn).
 		f32 myLargestSwerve = 0.0f;
 		bool myHeldFlag = false;
 		bool myArrivedFlag = false;
@@ -112,9 +138,11 @@ namespace
 				aMeeting.myTrack.push_back(*first->GetPosition());
 				aMeeting.myTrack.push_back(*second->GetPosition());
 				aMeeting.myClosest = std::min(aMeeting.myClosest, locPlanarDistance(*first->GetPosition(), *second->GetPosition()));
+				aMeeting.myTouchedFlag = aMeeting.myTouchedFlag || locBodiesTouch(*first, *second);
 				for (const PLG_Unit* unit : {first, second})
 				{
-					aMeeting.myLargestSwerve = std::max(aMeeting.myLargestSwerve, std::fabs(unit->GetPosition()->x - locSouth.x));
+					const f32 line = unit == first ? locSouth.x : locSouth.x + myNorthLineOffset;
+					aMeeting.myLargestSwerve = std::max(aMeeting.myLargestSwerve, std::fabs(unit->GetPosition()->x - line));
 					aMeeting.myHeldFlag = aMeeting.myHeldFlag || PLG_Mover::Of(*unit)->IsHeld();
 				}
 				const std::vector<std::string> lines = TakeLines();
@@ -127,32 +155,50 @@ namespace
 			}
 		}
 
-		// Two tanks of player 1 ordered to each other's place.
-		bool StartHeadOn(u16& aFirst, u16& aSecond)
+		// Two tanks of player 1 driving toward each other: the southern one
+		// north along x = 300, the northern one south along a line
+		// aNorthLineOffset east of it, each to the other's start on its own
+		// line.
+		bool StartHeadOn(u16& aFirst, u16& aSecond, f32 aNorthLineOffset = 0.0f)
 		{
+			myNorthLineOffset = aNorthLineOffset;
+			const QC_Vector3f northStart(locNorth.x + aNorthLineOffset, 0.0f, locNorth.z);
+			const QC_Vector3f northEnd(locSouth.x + aNorthLineOffset, 0.0f, locSouth.z);
 			PLG_Unit* south = Place("breakwaterTank", 1, locSouth, 0.0f);
-			PLG_Unit* north = Place("breakwaterTank", 1, locNorth, QC_PI);
+			PLG_Unit* north = Place("breakwaterTank", 1, northStart, QC_PI);
 			if (!south || !north)
 				return false;
 			aFirst = south->GetUnitId();
 			aSecond = north->GetUnitId();
 			return PLG_Mover::Of(*south)->MoveToPosition(locNorth, 100.0f, 0.0f, false, -1) &&
-				PLG_Mover::Of(*north)->MoveToPosition(locSouth, 100.0f, 0.0f, false, -1);
+				PLG_Mover::Of(*north)->MoveToPosition(northEnd, 100.0f, 0.0f, false, -1);
 		}
+
+		f32 myNorthLineOffset = 0.0f;
 	};
 }
 
-TEST_F(PLG_AvoidanceTest, TwoTanksMeetingHeadOnYieldAndSwerveAndBothArriveButDriveThroughEachOtherWithoutAvoidance)
+// Without the avoidance the tanks keep to their lines and drive through each
+// other. With it the tank with the longer way (on equal ways the one with
+// the higher id) steers off its line, and the other one, that would run into
+// it while it brakes or turns, gives way as well.
+TEST_F(PLG_AvoidanceTest, TwoTanksMeetingHeadOnKeepTheirBodiesApartAndBothArriveButDriveThroughEachOtherWithoutAvoidance)
 {
 	struct Case
 	{
+		const char* myName;
 		const char* myCommandLine;
 		bool myEnabledFlag;
+		f32 myNorthLineOffset;
 	};
-	const Case cases[] = {{nullptr, true}, {"test -noavoidance", false}};
+	const Case cases[] = {
+		{"on one line", nullptr, true, 0.0f},
+		{"on lines 1 m apart", nullptr, true, 1.0f},
+		{"on one line, no avoidance", "test -noavoidance", false, 0.0f},
+	};
 	for (const Case& c : cases)
 	{
-		SCOPED_TRACE(c.myCommandLine ? c.myCommandLine : "avoidance on");
+		SCOPED_TRACE(c.myName);
 		QC_CommandLine::Destroy();
 		if (c.myCommandLine)
 			ASSERT_TRUE(QC_CommandLine::Parse(c.myCommandLine));
@@ -161,20 +207,21 @@ TEST_F(PLG_AvoidanceTest, TwoTanksMeetingHeadOnYieldAndSwerveAndBothArriveButDri
 		EXPECT_EQ(myGame->GetAvoidance()->IsEnabled(), c.myEnabledFlag);
 		u16 south = 0;
 		u16 north = 0;
-		ASSERT_TRUE(StartHeadOn(south, north)) << myLog.Joined();
+		ASSERT_TRUE(StartHeadOn(south, north, c.myNorthLineOffset)) << myLog.Joined();
 		Meeting meeting;
 		Run(meeting, south, north, 120.0f);
 		ASSERT_TRUE(meeting.myArrivedFlag);
 		const PLG_Unit& first = *myGame->GetUnits().GetUnit(south);
 		const PLG_Unit& second = *myGame->GetUnits().GetUnit(north);
 		EXPECT_LT(locPlanarDistance(*first.GetPosition(), locNorth), 6.0f);
-		EXPECT_LT(locPlanarDistance(*second.GetPosition(), locSouth), 6.0f);
-		// With the avoidance the tank with the longer way (the same way here:
-		// the one with the higher id) halts and turns off the line; without
-		// it both keep to the line and drive right through each other.
+		EXPECT_LT(locPlanarDistance(*second.GetPosition(), QC_Vector3f(locSouth.x + c.myNorthLineOffset, 0.0f, locSouth.z)), 6.0f);
 		EXPECT_EQ(meeting.myHeldFlag, c.myEnabledFlag);
+		EXPECT_EQ(meeting.myTouchedFlag, !c.myEnabledFlag) << "closest " << meeting.myClosest << " m";
 		if (c.myEnabledFlag)
+		{
 			EXPECT_GT(meeting.myLargestSwerve, 2.0f);
+			EXPECT_GE(meeting.myClosest, (first.GetRadius() + second.GetRadius()) * 0.5f);
+		}
 		else
 		{
 			EXPECT_LT(meeting.myLargestSwerve, 0.01f);
