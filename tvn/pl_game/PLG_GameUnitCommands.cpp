@@ -17,6 +17,7 @@
 #include "PLG_FormationKeeper.h"
 #include "PLG_Game.h"
 #include "PLG_Mover.h"
+#include "PLG_Player.h"
 #include "PLG_Unit.h"
 #include "PLG_UnitOrderParts.h"
 #include "QC_Debug.h"
@@ -156,9 +157,14 @@ PLG_Unit* PLG_Game::PrivOrderedUnit(PLCO_IPlayer* aPlayer, s32 aKind, u16 aUnitI
 	const char* aSpectatorText)
 {
 	aResult = true;
-	const u32 slot = PrivCommandSender(aPlayer, aKind, aSpectatorText ? aSpectatorText : locSpectatorText);
-	if (slot >= PLG_PlayerContainer::NUM_SLOTS)
-		return nullptr;
+	// The script player orders its own units through the same checks; it
+	// holds no slot, is never counted and is no spectator.
+	if (!PrivIsScriptSender(aPlayer))
+	{
+		const u32 slot = PrivCommandSender(aPlayer, aKind, aSpectatorText ? aSpectatorText : locSpectatorText);
+		if (slot >= PLG_PlayerContainer::NUM_SLOTS)
+			return nullptr;
+	}
 	PLG_Unit* unit = PrivCommandUnit(aUnitId);
 	if (!unit)
 		return nullptr;
@@ -455,6 +461,12 @@ bool PLG_Game::DirectAttackAimUnit(PLCO_IPlayer* aPlayer, u16 aUnitId, u16 aTarg
 	return true;
 }
 
+bool PLG_Game::PrivIsScriptSender(const PLCO_IPlayer* aPlayer) const
+{
+	const PLG_Player* script = myPlayers.GetPlayerRecord(locScriptSlot);
+	return aPlayer && script && script->myPlayer == aPlayer;
+}
+
 bool PLG_Game::PrivIsScriptUnit(const PLG_Unit& aUnit) const
 {
 	const PLCO_IPlayer* owner = aUnit.GetOwnerPlayer();
@@ -523,7 +535,9 @@ bool PLG_Game::AttackPosition(PLCO_IPlayer* aPlayer, u16 aUnitId, bool aQueuedFl
 		return PrivRefuseSender(aPlayer, "PLG_Game::AttackPosition(): illegal client request (AttackPositionQueued)");
 	if (!aQueuedFlag && !unit->AttackPosition(target))
 		return PrivRefuseSender(aPlayer, "PLG_Game::AttackPosition(): illegal client request");
-	if (TVNG_Python* script = TVNG_Python::ourInstance)
+	// A player's action; the script's own orders are none.
+	TVNG_Python* script = TVNG_Python::ourInstance;
+	if (script && !PrivIsScriptSender(aPlayer))
 		(void)script->CallScriptedEventArgs("OnPlayerAction", "is", static_cast<s32>(PrivSenderSlot(aPlayer)), "ATTACK_GROUND");
 	return true;
 }

@@ -90,17 +90,18 @@ bool PLG_Game::PrivSendWorldState(PLCO_IPlayer& aPlayer)
 	return myNavMeshManager.SendToPlayer(aPlayer);
 }
 
-void PLG_Game::SetWeather(const char* aName)
+bool PLG_Game::SetWeather(const char* aName)
 {
 	if (!aName || !aName[0])
-		return;
+		return false;
 	const Ice* weather = myMissionInfo->GetWeather(aName);
 	if (!weather)
 	{
 		QC_LOG("PLG_Game::SetWeather failed. Not a valid weather effect (%s).", aName);
-		return;
+		return false;
 	}
 	myWeather.SetViewRangeFactor(locWeatherFactor(weather, "myViewRangeFactor"), aName);
 	myWeather.SetWeaponRangeFactor(locWeatherFactor(weather, "myWeaponRangeFactor"), aName);
 	myPlayers.SetWeatherType(aName);
+	return true;
 }
