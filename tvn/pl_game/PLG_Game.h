@@ -464,6 +464,22 @@ public:
 	// present player has it.
 	bool KickClient(s32 aProfileId);
 
+	// The containers DumpGameState writes (bits of its selection).
+	enum : u32
+	{
+		DUMP_UNITS = 1u << 0,
+		DUMP_PROJECTILES = 1u << 1,
+		DUMP_CLOUDS = 1u << 2,
+		DUMP_BUILDINGS = 1u << 3,
+		DUMP_PROPS = 1u << 4,
+		DUMP_COMMAND_POINTS = 1u << 5,
+	};
+	// The developer's debug view: writes the selected containers to the
+	// debug log, a line with each container's count and then a line per
+	// object (its id and position; for units also type, team and health).
+	// Nothing without the "dev" switch.
+	void DumpGameState(u32 aSelection) const;
+
 	// The process-wide current game, null when none exists.
 	static PLG_Game* GetCurrent();
 

@@ -87,7 +87,17 @@ bool PLG_Game::PrivSendWorldState(PLCO_IPlayer& aPlayer)
 		return false;
 	if (!myUnitRelations.SendToPlayer(aPlayer) || !myBuildingRelations.SendToPlayer(aPlayer))
 		return false;
-	return myNavMeshManager.SendToPlayer(aPlayer);
+	if (!myNavMeshManager.SendToPlayer(aPlayer))
+		return false;
+	if (!aPlayer.Reserved197())
+	{
+		QC_ERROR("RemotePlayerReady() failed");
+		return false;
+	}
+	// The player is ready: it learns how much of the map the match has
+	// destroyed so far.
+	myPlayers.SendDestructionGrid(&aPlayer);
+	return true;
 }
 
 bool PLG_Game::SetWeather(const char* aName)

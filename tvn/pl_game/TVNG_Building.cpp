@@ -159,7 +159,7 @@ TVNG_Building::~TVNG_Building()
 
 bool TVNG_Building::PrivInit()
 {
-	SetOrientation(OrientationFromDegrees(myAngles * (180.0f / 3.14f)));
+	SetOrientation(OrientationFromRadians(myAngles));
 	const PLCO_SlotFile* slots = myType.GetSlots();
 	if (!slots || slots->GetSlots().Count() == 0)
 	{

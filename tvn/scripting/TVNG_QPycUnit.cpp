@@ -613,7 +613,7 @@ namespace
 			return nullptr;
 		if (!unit->GetOrderContainer())
 			Py_RETURN_FALSE;
-		unit->LeaveAttackGroup();
+		unit->LeaveOrderGroup();
 		return ReturnBool(unit->ContainerUnloadAll());
 	}
 

@@ -75,13 +75,13 @@ bool TVNG_QPycUnitOrders::HasValidOwner(const PLG_Unit& aUnit)
 
 bool TVNG_QPycUnitOrders::AttackObject(PLG_Unit& aUnit, TVNO_GameObject& aTarget, bool aNeutralBuildingFlag)
 {
-	aUnit.LeaveAttackGroup();
+	aUnit.LeaveOrderGroup();
 	return aUnit.AttackUnit(&aTarget, aNeutralBuildingFlag);
 }
 
 bool TVNG_QPycUnitOrders::AttackPosition(PLG_Unit& aUnit, const QC_Vector3f& aPosition)
 {
-	aUnit.LeaveAttackGroup();
+	aUnit.LeaveOrderGroup();
 	return aUnit.AttackPosition(aPosition);
 }
 
@@ -131,7 +131,7 @@ bool TVNG_QPycUnitOrders::LoadSquad(PLG_Unit& aContainer, const PLG_Unit& aPasse
 {
 	if (!aContainer.GetOrderContainer())
 		return false;
-	aContainer.LeaveAttackGroup();
+	aContainer.LeaveOrderGroup();
 	return aContainer.ContainerLoadSquad(aPassenger.GetSquadId(), aValue);
 }
 
@@ -570,7 +570,7 @@ namespace
 		PLG_Unit* container = locScriptUnitArgument(anArgs, locBothScriptText);
 		if (!container)
 			return nullptr;
-		container->LeaveAttackGroup();
+		container->LeaveOrderGroup();
 		return TVNG_QPycObjects::ReturnBool(container->ContainerUnloadAll());
 	}
 
@@ -586,7 +586,7 @@ namespace
 		PLG_Unit* damaged = repairer ? TVNG_PythonC::GetUnitOrRaise(damagedId) : nullptr;
 		if (!damaged)
 			return nullptr;
-		repairer->LeaveAttackGroup();
+		repairer->LeaveOrderGroup();
 		return TVNG_QPycObjects::ReturnBool(repairer->RepairerRepair(damaged));
 	}
 

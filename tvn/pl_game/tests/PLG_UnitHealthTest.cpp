@@ -16,6 +16,7 @@
 #include "TVNO_StatsManager.h"
 
 #include "PLG_GameTestSupport.h"
+#include "TVNG_RecordingScriptHost.h"
 
 #include <string>
 #include <vector>
@@ -310,6 +311,8 @@ TEST_F(PLG_UnitHealthTest, KillsAndLossesCountForTheLastUnitOfASquadAndBoughtUni
 		Record(1).myKillStreak = 0;
 		const s32 destroyed = Stats(2).GetFortificationsDestroyed();
 		const s32 regrowth = myFriend->GetRegrowthAP();
+		const s32 lost = Stats(1).GetUnitsLost();
+		const s32 killed = Stats(1).GetUnitsKilled() + Stats(2).GetUnitsKilled();
 
 		PLCO_IPlayer* killer = c.myPlayerFlag ? (c.myEnemyKillerFlag ? myEnemy : myFriend) : nullptr;
 		unit->Kill(PLG_Unit::NO_UNIT, myDirection, killer);
@@ -317,6 +320,8 @@ TEST_F(PLG_UnitHealthTest, KillsAndLossesCountForTheLastUnitOfASquadAndBoughtUni
 		EXPECT_EQ(unit->GetLifeState(), PLG_Unit::DEAD);
 		EXPECT_EQ(Record(1).myDeathStreak, c.myLost);
 		EXPECT_EQ(Record(2).myKillStreak + Record(1).myKillStreak, c.myKilled);
+		EXPECT_EQ(Stats(1).GetUnitsLost() - lost, s32(c.myLost));
+		EXPECT_EQ(Stats(1).GetUnitsKilled() + Stats(2).GetUnitsKilled() - killed, s32(c.myKilled));
 		EXPECT_EQ(Stats(2).GetFortificationsDestroyed() - destroyed, c.myFortificationsDestroyed);
 		EXPECT_EQ(myFriend->GetRegrowthAP() - regrowth, c.myRegrowth);
 		ASSERT_TRUE(myUnits->RemoveUnit(unit->GetUnitId(), true));
@@ -325,6 +330,79 @@ TEST_F(PLG_UnitHealthTest, KillsAndLossesCountForTheLastUnitOfASquadAndBoughtUni
 			ASSERT_TRUE(myUnits->RemoveUnit(mate->GetUnitId(), false));
 		}
 	}
+}
+
+TEST_F(PLG_UnitHealthTest, TheLongestKillAndDeathStreaksStayInTheStatisticsWhenAStreakEnds)
+{
+	// Three of the friend's squads fall to the enemy, then one of the
+	// enemy's to the friend.
+	for (s32 i = 0; i < 3; ++i)
+		Make("pierRifles", 1).Kill(PLG_Unit::NO_UNIT, myDirection, myEnemy);
+	EXPECT_EQ(Stats(2).GetMaxKillStreak(), 3);
+	EXPECT_EQ(Stats(1).GetMaxDeathStreak(), 3);
+	Make("pierRifles", 2).Kill(PLG_Unit::NO_UNIT, myDirection, myFriend);
+
+	EXPECT_EQ(Record(2).myKillStreak, 0u);
+	EXPECT_EQ(Record(1).myDeathStreak, 0u);
+	EXPECT_EQ(Stats(2).GetMaxKillStreak(), 3);
+	EXPECT_EQ(Stats(2).GetMaxDeathStreak(), 1);
+	EXPECT_EQ(Stats(1).GetMaxDeathStreak(), 3);
+	EXPECT_EQ(Stats(1).GetMaxKillStreak(), 1);
+	EXPECT_EQ(Stats(1).GetUnitsLost(), 3);
+	EXPECT_EQ(Stats(2).GetUnitsKilled(), 3);
+
+	// Once the match is over nothing counts.
+	myGame->GetGameMode()->GameOver(TVNG_GameMode::WINNER_NONE, TVNG_GameMode::REASON_TIME_OUT);
+	Make("pierRifles", 1).Kill(PLG_Unit::NO_UNIT, myDirection, myEnemy);
+	EXPECT_EQ(Stats(2).GetUnitsKilled(), 3);
+}
+
+TEST_F(PLG_UnitHealthTest, DamageRaisesTheScriptEventsTheUnitsAskedFor)
+{
+	struct Case
+	{
+		const char* myName;
+		u32 myVictimMask;
+		u32 myAttackerMask;
+		bool myAttackerFlag;
+		s32 mySupportIndex;
+		std::vector<std::string> myEvents;
+	};
+	// "<event> <unit> <other> <amount>"; a support weapon by its barrage's
+	// report key, which names no report here.
+	const Case cases[] = {
+		{"both ask", 1, 2, true, -1, {"OnUnitTakingDamage unit:V unit:A 7", "OnUnitMakingDamage unit:A unit:V 7"}},
+		{"only the attacker asks", 0, 2, true, -1, {"OnUnitMakingDamage unit:A unit:V 7"}},
+		{"a support weapon's damage", 1, 2, false, 3, {"OnUnitTakingDamage unit:V support:none 7"}},
+		{"no attacker and no support weapon", 1, 2, false, -1, {}},
+		{"nobody asks", 0, 0, true, -1, {}},
+	};
+	RecordingScriptHost script;
+	TVNG_Python::ourInstance = &script;
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.myName);
+		PLG_Unit& victim = Make("pierRifles", 1);
+		PLG_Unit& attacker = Make("pierRifles", 2);
+		victim.SetScriptEventMask(c.myVictimMask);
+		attacker.SetScriptEventMask(c.myAttackerMask);
+		script.myEvents.clear();
+		victim.DamageUnit(7, c.mySupportIndex, c.myAttackerFlag ? &attacker : nullptr, myEnemy);
+		std::vector<std::string> expected;
+		for (std::string line : c.myEvents)
+		{
+			for (const auto& [from, to] : {std::pair<std::string, std::string>{":V", ":" + std::to_string(victim.GetUnitId())},
+					 std::pair<std::string, std::string>{":A", ":" + std::to_string(attacker.GetUnitId())}})
+			{
+				const size_t at = line.find(from + " ");
+				if (at != std::string::npos)
+					line.replace(at, from.size(), to);
+			}
+			expected.push_back(line);
+		}
+		EXPECT_EQ(script.myEvents, expected);
+	}
+	TVNG_Python::ourInstance = nullptr;
 }
 
 TEST_F(PLG_UnitHealthTest, HealingPaysOffFriendlyDamageBeforeItScoresAndStopsAtTheMaximum)
@@ -508,6 +586,35 @@ TEST_F(PLG_UnitHealthTest, TheLevelIsTheFirstWhoseLimitLiesAboveTheExperienceAnd
 	unit.AddExperience(95.0f);
 	EXPECT_EQ(unit.myExperience, 105.0f);
 	EXPECT_EQ(unit.GetExperienceLevel(), 1);
+}
+
+TEST_F(PLG_UnitHealthTest, OnlyAChangeToTheFallbackLevelRaisesTheScriptEventWithTheUnit)
+{
+	// pierRifles: limits 100 and 250; 250 and more is the fallback level 1.
+	struct Step
+	{
+		f32 myExperience;
+		bool myForceFlag;
+		std::vector<std::string> myEvents;
+	};
+	RecordingScriptHost script;
+	TVNG_Python::ourInstance = &script;
+	PLG_Unit& unit = Make("pierRifles");
+	const std::string id = std::to_string(unit.GetUnitId());
+	const Step steps[] = {
+		{100.0f, false, {}},
+		{10.0f, true, {}},
+		{300.0f, false, {"OnUnitChangedExperienceLevel unit:" + id + " 1 0"}},
+		{400.0f, false, {}},
+	};
+	for (const Step& step : steps)
+	{
+		SCOPED_TRACE(step.myExperience);
+		script.myEvents.clear();
+		unit.SetExperience(step.myExperience, step.myForceFlag);
+		EXPECT_EQ(script.myEvents, step.myEvents);
+	}
+	TVNG_Python::ourInstance = nullptr;
 }
 
 TEST_F(PLG_UnitHealthTest, AComputerPlayerOfAMatchGetsTheExperienceTacticalAidAndAPRatesOfItsDifficulty)
