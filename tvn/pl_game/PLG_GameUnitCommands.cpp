@@ -818,8 +818,8 @@ bool PLG_Game::ContainerUnload(PLCO_IPlayer* aPlayer, u16 aContainerUnitId, u16 
 bool PLG_Game::ContainerUnloadAll(PLCO_IPlayer* aPlayer, u16 aContainerUnitId, bool aQueuedFlag)
 {
 	const char* reason = "PLG_Game::ContainerUnloadAll(): illegal client request";
-	const u32 slot = PrivCommandSender(aPlayer, KIND_UNLOAD_ALL, locSpectatorText);
-	if (slot >= PLG_PlayerContainer::NUM_SLOTS)
+	// The script player unloads through the same checks (it holds no slot).
+	if (!PrivIsScriptSender(aPlayer) && PrivCommandSender(aPlayer, KIND_UNLOAD_ALL, locSpectatorText) >= PLG_PlayerContainer::NUM_SLOTS)
 		return true;
 	PLG_Unit* container = PrivCommandUnit(aContainerUnitId);
 	if (!container || !PrivIsUsableBy(*container, *aPlayer))

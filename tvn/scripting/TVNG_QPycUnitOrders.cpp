@@ -120,6 +120,13 @@ bool TVNG_QPycUnitOrders::CommandAttackBuilding(PLG_Unit& aUnit, s32 aBuildingId
 	return locCommandSender(aUnit, game, sender) && game->AttackBuildings(sender, aUnit.GetUnitId(), 1, &building, false, false);
 }
 
+bool TVNG_QPycUnitOrders::CommandUnloadAll(PLG_Unit& aContainer)
+{
+	PLCO_IGame* game;
+	PLCO_IPlayer* sender;
+	return locCommandSender(aContainer, game, sender) && game->ContainerUnloadAll(sender, aContainer.GetUnitId(), false);
+}
+
 bool TVNG_QPycUnitOrders::CommandEnterBuilding(PLG_Unit& aUnit, s32 aBuildingId, bool aFlag)
 {
 	PLCO_IGame* game;
@@ -570,8 +577,7 @@ namespace
 		PLG_Unit* container = locScriptUnitArgument(anArgs, locBothScriptText);
 		if (!container)
 			return nullptr;
-		container->LeaveOrderGroup();
-		return TVNG_QPycObjects::ReturnBool(container->ContainerUnloadAll());
+		return TVNG_QPycObjects::ReturnBool(CommandUnloadAll(*container));
 	}
 
 	// --- Repairs, teleports, resupply -------------------------------------------

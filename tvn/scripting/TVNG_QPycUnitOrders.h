@@ -2,7 +2,7 @@
 // give, and the lookups and owner checks that the unit functions share.
 // Internal to the script bindings.
 //
-// The attack, building and container orders go through the game's command
+// The attack, building and unload orders go through the game's command
 // interface (PLCO_IGame) in the name of the unit's owner, exactly as that
 // player's own command would, with the command's checks (the sender, its
 // ownership of the unit); the script player passes them for its own units.
@@ -47,6 +47,8 @@ namespace TVNG_QPycUnitOrders
 	// The building of that id (its name hash).
 	bool CommandAttackBuilding(PLG_Unit& aUnit, s32 aBuildingId);
 	bool CommandEnterBuilding(PLG_Unit& aUnit, s32 aBuildingId, bool aFlag);
+	// The container drops all its passengers.
+	bool CommandUnloadAll(PLG_Unit& aContainer);
 	// The container loads the squad of aPassenger; aValue goes to the
 	// container part.
 	bool LoadSquad(PLG_Unit& aContainer, const PLG_Unit& aPassenger, s32 aValue);

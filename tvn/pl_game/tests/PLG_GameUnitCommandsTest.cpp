@@ -369,6 +369,14 @@ TEST_F(PLG_GameUnitCommandsTest, TheScriptPlayerOrdersOnlyItsOwnUnitsThroughTheS
 	for (u32 slot = 0; slot < 3; ++slot)
 		EXPECT_TRUE(myGame->GetPlayers().IsActive(slot)) << slot;
 
+	// Its unload goes through the same checks: another player's unit is
+	// refused with the command's reason.
+	myLog.Clear();
+	EXPECT_FALSE(myGame->ContainerUnloadAll(script->myPlayer, myRifles, false));
+	EXPECT_TRUE(myLog.Contains("PLG_Game::ContainerUnloadAll(): illegal client request")) << myLog.Joined();
+	for (u32 slot = 0; slot < 3; ++slot)
+		EXPECT_TRUE(myGame->GetPlayers().IsActive(slot)) << slot;
+
 	// A player may still not order the script's unit.
 	EXPECT_FALSE(myGame->AttackPosition(myHostile, guard->GetUnitId(), true, 1, 0, 1));
 	EXPECT_EQ(guard->GetOrderQueue().Count(), 1);
