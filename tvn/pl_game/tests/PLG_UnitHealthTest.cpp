@@ -4,6 +4,7 @@
 // recording players: slot 1 on team 1, slot 2 on team 2.
 #include "PLG_Unit.h"
 
+#include "PLCO_DamageModel.h"
 #include "PLCO_PersistenceManager.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_PlayerInfoTable.h"
@@ -24,6 +25,18 @@
 namespace
 {
 	f32 locReadClock() { return QI_Time::ourCurrentTime; }
+
+	// Every hit gets through whole; forests take half of it.
+	class HalfInForest : public PLCO_DamageModel
+	{
+	public:
+		u32 CalculateDamage(u32 aDamage, f32, const QC_Vector3f&, s32, const s32*, s32, bool, bool, bool, s32) override { return aDamage; }
+		u32 ExpectedDamage(u32 aDamage, const s32*, s32) override { return aDamage; }
+		f32 GetAccuracyMultiplier(f32) override { return 1.0f; }
+		f32 GetHighGroundMultiplier(const QC_Vector3f&, const QC_Vector3f&) override { return 1.0f; }
+		f32 GetBuildingDamageMultiplier() override { return 1.0f; }
+		f32 GetForestDamageMultiplier() override { return 0.5f; }
+	};
 
 	class PLG_UnitHealthTest : public PLG_GameTest
 	{
@@ -245,6 +258,40 @@ TEST_F(PLG_UnitHealthTest, AHitLandsAtOnceOrWhenItsDelayHasPassed)
 	EXPECT_EQ(rifles.Update(), PLG_Unit::ALIVE);
 	EXPECT_EQ(rifles.myHealth, health - 40);
 	EXPECT_EQ(rifles.myDelayedDamage.Count(), 0);
+}
+
+TEST_F(PLG_UnitHealthTest, AHitInForestTakesTheForestFactorUnlessTheShotIgnoresForest)
+{
+	HalfInForest model;
+	PLG_Game::Setup setup;
+	setup.myMission = &myMission;
+	setup.myUnitTypes = myTypes;
+	setup.myDamageModel = &model;
+	myGame.reset();
+	myGame.reset(PLG_Game::Create(setup));
+	ASSERT_TRUE(myGame && myGame->CreateGameMode()) << myLog.Joined();
+	std::vector<u8> forest(512 * 512, 0x80);
+	struct Case
+	{
+		bool myForestFlag;
+		bool myIgnoreForestFlag;
+		s32 myTaken;
+	};
+	const Case cases[] = {{false, false, 11}, {true, false, 5}, {true, true, 11}};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(std::to_string(c.myForestFlag) + std::to_string(c.myIgnoreForestFlag));
+		PLG_Unit::CreateArgs args;
+		args.myType = myTypes->GetUnitTypeByName("pierRifles");
+		args.myPosition.Set(600.0f, 0.0f, 600.0f);
+		PLG_Unit* unit = myGame->GetUnits().CreateUnit(args);
+		ASSERT_NE(unit, nullptr) << myLog.Joined();
+		PLG_Unit::ourForestMap = c.myForestFlag ? forest.data() : nullptr;
+		const s32 health = unit->myHealth;
+		EXPECT_TRUE(unit->OnHit(PLG_Unit::NO_UNIT, 0, nullptr, 11, 1.0f, 100.0f, 0, myDirection, 0, 0, -1, c.myIgnoreForestFlag, 0.0f, 0));
+		EXPECT_EQ(health - unit->myHealth, c.myTaken);
+	}
+	PLG_Unit::ourForestMap = nullptr;
 }
 
 TEST_F(PLG_UnitHealthTest, AHitIsRefusedOutOfSightAndTakenWithoutOwnerOrAttackerRecords)
