@@ -342,6 +342,13 @@ public:
 	// A script asks the local player to choose its deployment position
 	// again. The base does nothing.
 	virtual void ForceNewDeploymentPosition() {}
+	// Switches a single-player script sets on the local player: whether its
+	// player may disband units and order hold fire, and whether the end of
+	// the match fades to a black background. The player view keeps them;
+	// the base does nothing.
+	virtual void EnableDisbandUnit(bool /*anEnabledFlag*/) {}
+	virtual void EnableHoldFire(bool /*anEnabledFlag*/) {}
+	virtual void SetSPEndBlackBackground(bool /*aBlackFlag*/) {}
 
 	// Registers the AP and honors values (pool, regrowth, current maximum,
 	// honors, maximum honors) as members of anOwner, the simulation's record

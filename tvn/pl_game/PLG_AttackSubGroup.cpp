@@ -60,11 +60,7 @@ PLG_AttackSubGroup* PLG_AttackSubGroup::PrivCreate(PLG_UnitContainer& aUnits, u3
 			continue;
 		if (!group)
 			group = new PLG_AttackSubGroup(aUnits, aSpreadArmedFlag, aFollowModeFlag);
-		if (unit->myAttackSubGroup == group)
-			continue;
-		unit->LeaveAttackGroup();
-		unit->myAttackSubGroup = group;
-		group->AddUnit(unit->GetUnitId());
+		unit->JoinOrderGroup(group);
 	}
 	return group;
 }
@@ -81,13 +77,13 @@ void PLG_AttackSubGroup::RemoveUnit(u16 aUnitId)
 
 void PLG_AttackSubGroup::OnTargetMoving(PLG_Unit& aMember, u16 aTargetId)
 {
-	if (aMember.myAttackSubGroup)
-		aMember.myAttackSubGroup->AssignFollowersForUnit(aTargetId);
+	if (aMember.myOrderGroup)
+		aMember.myOrderGroup->AssignFollowersForUnit(aTargetId);
 }
 
 bool PLG_AttackSubGroup::RequestSpread(PLG_Unit& aMember, u16 aTargetId, const QC_Vector3f& aPosition, const QC_Vector3f& aDirection)
 {
-	return aMember.myAttackSubGroup && aMember.myAttackSubGroup->SpreadAround(aPosition, aDirection, aTargetId);
+	return aMember.myOrderGroup && aMember.myOrderGroup->SpreadAround(aPosition, aDirection, aTargetId);
 }
 
 f32 PLG_AttackSubGroup::GetSpacing(s32 aPathType)

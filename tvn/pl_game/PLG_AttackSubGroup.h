@@ -1,6 +1,6 @@
-// PLG_AttackSubGroup: the units a player ordered to attack together as one
-// sub-group (the game's AttackUnitsAsSubGroup and AttackBuildingAsSubGroup
-// commands). The group does two things for its members:
+// PLG_AttackSubGroup: an order group, the units a player ordered to attack
+// together as one sub-group (the game's AttackUnitsAsSubGroup and
+// AttackBuildingAsSubGroup commands). The group does two things for its members:
 //   - spreading: when a member's shooter cannot fire at a standing target
 //     from where it is, every member gets its own attack place in rows in
 //     front of the target (spaced 4 m for infantry, 20 m for helicopters,
@@ -10,10 +10,11 @@
 //     that can.
 //
 // Ownership: a group is made by CreateSpreadGroup or CreateSquadGroup and
-// owned by its members: each member's PLG_Unit::myAttackSubGroup points to
-// it, and PLG_Unit::LeaveAttackGroup deletes it with its last member. A unit
-// belongs to at most one group. The unit container saves the groups with
-// the units and makes them again on load (CreateLoadedGroup).
+// owned by its members: each member's PLG_Unit::myOrderGroup points to
+// it (PLG_Unit::JoinOrderGroup), and PLG_Unit::LeaveOrderGroup deletes it
+// with its last member. A unit belongs to at most one group. The unit
+// container saves the groups with the units and makes them again on load
+// (CreateLoadedGroup).
 //
 // A member without a mover takes no attack place and follows nobody; one
 // without a weapon set counts as unable to hurt the target. Positions are
@@ -91,8 +92,11 @@ public:
 	void AssignFollowersForUnit(u16 aTargetId);
 	void AssignFollowersForBuilding(s32 aBuildingId);
 
-	// The member list, in the order of the command's unit list.
+	// The member list, in the order of the command's unit list. Only
+	// PLG_Unit::JoinOrderGroup and LeaveOrderGroup change it, so that a
+	// member's myOrderGroup and the list agree.
 	void AddUnit(u16 aUnitId);
+	// Removes the first entry equal to aUnitId.
 	void RemoveUnit(u16 aUnitId);
 	const QC_GrowingArray<u16>& GetMemberIds() const { return myMemberIds; }
 	bool IsSpreadArmed() const { return mySpreadArmedFlag; }

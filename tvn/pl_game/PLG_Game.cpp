@@ -7,6 +7,7 @@
 #include "PLCO_IPlayer.h"
 #include "PLCO_Map.h"
 #include "PLCO_MissionInfo.h"
+#include "PLCO_MissionMetaInfo.h"
 #include "PLCO_PersistenceManager.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_PlayerInfoTable.h"
@@ -39,10 +40,12 @@
 #include "TVNG_Root.h"
 #include "TVNO_DeploymentZoneManager.h"
 #include "TVNO_GameSetup.h"
+#include "TVNO_MapList.h"
 #include "TVNO_PresetTeamInfo.h"
 #include "TVNO_Request.h"
 #include "TVNO_StateManager.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -51,6 +54,14 @@ namespace
 	// raw member.
 	static_assert(sizeof(TVNO_GameSetup::myMaxAp) == 8, "myMaxAPs is saved as 8 bytes");
 
+	// A map list entry's 64-bit hash as its two words, low word first.
+	TVNO_IGameInfo::MapId locMapId(u64 aHash)
+	{
+		TVNO_IGameInfo::MapId id;
+		id.myLow = static_cast<u32>(aHash);
+		id.myHigh = static_cast<u32>(aHash >> 32);
+		return id;
+	}
 }
 
 PLG_Game* PLG_Game::Create(const Setup& aSetup)
@@ -94,6 +105,7 @@ PLG_Game::PLG_Game(const Setup& aSetup)
 	, myGameMode(nullptr)
 	, mySupportMarkers(myPlayers)
 	, myGameModeMaker(aSetup.myGameModeMaker)
+	, myCampaignItem(aSetup.myCampaignItem)
 	, myNextLiveUnitListTime(QI_Time::ourCurrentTime + 10.0f)
 	, myElapsedTime(0.0f)
 	, myNavMeshManager(&myPlayers)
@@ -775,12 +787,19 @@ bool PLG_Game::GetGameInfo(GameInfo& anInfo)
 	anInfo.myPlayerTable = myPlayers.GetPlayerTable();
 	std::memcpy(anInfo.myServerName, mySettings->myGameName, sizeof(anInfo.myServerName));
 	anInfo.myServerName[sizeof(anInfo.myServerName) / sizeof(anInfo.myServerName[0]) - 1] = 0;
-	// The map list gives the map's id; without one both words stay 0.
-	anInfo.myMapId = MapId();
+	// The map list gives the map's id; a map it lacks has both words 0.
+	const PLCO_MissionMetaInfo* map = myMapList ? myMapList->FindMapByName(myMissionInfo->GetMissionFileName()) : nullptr;
+	anInfo.myMapId = map ? locMapId(map->GetContentId()) : MapId();
 	anInfo.myGameModeValue = myGameMode ? myGameMode->myTimeLeft : 0.0f;
 	anInfo.myNumPlayers = static_cast<u8>(myPlayers.CountPresent());
 	anInfo.myMaxPlayers = static_cast<u8>(mySettings->myMaxPlayers);
+	// Every map of the map list, by the high word and then the low word.
 	anInfo.myMapCycle.Clear();
+	for (s32 i = 0; myMapList && i < myMapList->GetCount(); ++i)
+		(void)anInfo.myMapCycle.Add(locMapId(myMapList->GetMap(i)->GetContentId()));
+	std::sort(anInfo.myMapCycle.begin(), anInfo.myMapCycle.end(), [](const MapId& aFirst, const MapId& aSecond) {
+		return aFirst.myHigh != aSecond.myHigh ? aFirst.myHigh < aSecond.myHigh : aFirst.myLow < aSecond.myLow;
+	});
 	return true;
 }
 
@@ -903,7 +922,20 @@ bool PLG_Game::PlayerHaveFinishedLoading(PLCO_IPlayer* aPlayer)
 		QC_ERROR("PLG_Game::PlayerHaveFinishedLoading(): the command points could not be described to the player");
 		return false;
 	}
-	return !myPlayers.IsConnected(slot) || PrivSendWorldState(*aPlayer);
+	if (!myPlayers.IsConnected(slot))
+		return true;
+	if (!PrivSendWorldState(*aPlayer))
+		return false;
+	// The server script hears of the player once it has its starting data,
+	// and then that it is ready.
+	if (TVNG_Python* script = TVNG_Python::ourInstance)
+	{
+		const PLCO_PlayerInfo* info = myPlayers.GetRecord(slot);
+		const s32 team = info ? info->myTeam : 0;
+		(void)script->CallScriptedEventArgs("OnPlayerConnected", "ii", static_cast<s32>(slot), team);
+		(void)script->CallScriptedEventArgs("OnPlayerReady", "ii", static_cast<s32>(slot), team);
+	}
+	return true;
 }
 
 void PLG_Game::ReportMatchEnd()
@@ -943,8 +975,9 @@ bool PLG_Game::CreateGameMode()
 	const Ice* modeList = directory ? directory->GetGameModes() : nullptr;
 	const Ice* settings = name ? Ice::GetMember(modeList, name, Ice::FAIL_SILENT) : nullptr;
 	delete myGameMode;
-	// "Domination" (also for no name) has its rules; the other modes play
-	// by the base rules until theirs arrive.
+	// The four built-in modes by name ("Domination" also for no name); a
+	// scripted mode comes from the maker the host or a harness gives, and
+	// without one any other name plays by the base rules.
 	const s32 modeType = TVNO_GameMode::GetModeTypeForName(name ? name : "Domination");
 	if (myGameModeMaker)
 		myGameMode = myGameModeMaker(modeList);

@@ -38,6 +38,7 @@
 // it belong to the play mode. Main thread only.
 #pragma once
 
+#include "PLCO_Campaign.h"
 #include "PLCO_IGame.h"
 #include "PLCO_Persistent.h"
 #include "PLG_CoverGrid.h"
@@ -146,6 +147,9 @@ public:
 		// when it did not start. Empty: the match runs no server script.
 		// See StartScriptHost.
 		std::function<bool()> myScriptHostStarter;
+		// The campaign item of the mission a single-player campaign plays,
+		// whose medals a script may complete. Null: no campaign.
+		const PLCO_Campaign::Item* myCampaignItem = nullptr;
 	};
 
 	// Builds and initialises a game; null (logged) when the mission or its
@@ -380,7 +384,14 @@ public:
 	// The weather of that name from the mission's weather data (factors
 	// absent, zero or negative taken as 1), told to every player; an empty
 	// name does nothing, an unknown one is logged and changes nothing.
-	void SetWeather(const char* aName);
+	// Whether the name was taken.
+	bool SetWeather(const char* aName);
+	// The factor by which unit score turns into tactical-aid points (set by
+	// the mission script; 1 until then).
+	void SetUnitScoreToTAMultiplier(f32 aFactor) { myUnitScoreToTAMultiplier = aFactor; }
+	f32 GetUnitScoreToTAMultiplier() const { return myUnitScoreToTAMultiplier; }
+	// The campaign item the match plays (Setup), or null.
+	const PLCO_Campaign::Item* GetCampaignItem() const { return myCampaignItem; }
 	TVNG_AgentContainer& GetAgents() { return myAgents; }
 	// The agent list the weapon sets' target searches fill and empty again
 	// (room for 100 from the start); one user at a time.
@@ -452,6 +463,22 @@ public:
 	// The online service's kick of the player of aProfileId; false when no
 	// present player has it.
 	bool KickClient(s32 aProfileId);
+
+	// The containers DumpGameState writes (bits of its selection).
+	enum : u32
+	{
+		DUMP_UNITS = 1u << 0,
+		DUMP_PROJECTILES = 1u << 1,
+		DUMP_CLOUDS = 1u << 2,
+		DUMP_BUILDINGS = 1u << 3,
+		DUMP_PROPS = 1u << 4,
+		DUMP_COMMAND_POINTS = 1u << 5,
+	};
+	// The developer's debug view: writes the selected containers to the
+	// debug log, a line with each container's count and then a line per
+	// object (its id and position; for units also type, team and health).
+	// Nothing without the "dev" switch.
+	void DumpGameState(u32 aSelection) const;
 
 	// The process-wide current game, null when none exists.
 	static PLG_Game* GetCurrent();
@@ -539,6 +566,8 @@ private:
 	// (removed as a kick with aSpectatorText, null: the usual text), names
 	// no unit (true) or another player's unit (false: removed with
 	// aNotOwnerReason). The command is counted as aKind (below 0: not).
+	// The script player (the mission script's orders, which never come
+	// from outside) passes as a sender of its own units.
 	PLG_Unit* PrivOrderedUnit(PLCO_IPlayer* aPlayer, s32 aKind, u16 aUnitId, const char* aNotOwnerReason, bool& aResult,
 		const char* aSpectatorText = nullptr);
 	// The special-ability part of the sender's unit aUnitId, as
@@ -550,6 +579,8 @@ private:
 	// The sender's own unit or one of its team's.
 	bool PrivIsUsableBy(const PLG_Unit& aUnit, const PLCO_IPlayer& aPlayer) const;
 	bool PrivIsScriptUnit(const PLG_Unit& aUnit) const;
+	// The sender is the script player's event interface.
+	bool PrivIsScriptSender(const PLCO_IPlayer* aPlayer) const;
 	// The building of an id through the building lookup; null when none.
 	static PLG_OrderBuilding* PrivFindBuilding(u32 aBuildingId);
 	// The sender owns the building or is on its team.
@@ -649,6 +680,8 @@ private:
 	TVNG_SupportMarkerManager mySupportMarkers;
 	std::function<TVNG_GameMode*(const Ice* aModeList)> myGameModeMaker;
 	TVNO_StatsManager myStats;
+	f32 myUnitScoreToTAMultiplier = 1.0f;
+	const PLCO_Campaign::Item* myCampaignItem;
 	f32 myNextLiveUnitListTime;
 	QC_GrowingArray<TVNO_Request*> myRequests;
 	std::unique_ptr<TVNG_VoteHandler> myVoteHandler;

@@ -8,7 +8,15 @@
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_UnitType.h"
 #include "PLCO_UnitTypeSet.h"
+#include "PLG_Cloud.h"
 #include "PLG_CloudContainer.h"
+#include "PLG_Projectile.h"
+#include "TVNG_Building.h"
+#include "TVNG_BuildingContainer.h"
+#include "TVNG_CommandPoint.h"
+#include "TVNG_CommandPointContainer.h"
+#include "TVNG_Prop.h"
+#include "TVNG_PropContainer.h"
 #include "QC_Debug.h"
 
 namespace
@@ -23,6 +31,76 @@ namespace
 				return &costs[i];
 		}
 		return nullptr;
+	}
+}
+
+namespace
+{
+	void locDumpObject(const char* aKind, s64 anId, const QC_Vector3f* aPosition)
+	{
+		const QC_Vector3f at = aPosition ? *aPosition : QC_Vector3f(0.0f, 0.0f, 0.0f);
+		QC_LOG("DumpGameState: %s %lld at (%.2f, %.2f, %.2f)", aKind, static_cast<long long>(anId), static_cast<double>(at.x),
+			static_cast<double>(at.y), static_cast<double>(at.z));
+	}
+}
+
+void PLG_Game::DumpGameState(u32 aSelection) const
+{
+	if (!myDevFlag)
+		return;
+	if (aSelection & DUMP_UNITS)
+	{
+		QC_LOG("DumpGameState: units (%d)", static_cast<s32>(myUnits.GetNumUnits()));
+		for (u16 id = 0; id < PLG_UnitContainer::MAX_UNITS; ++id)
+		{
+			const PLG_Unit* unit = myUnits.GetUnit(id);
+			if (!unit)
+				continue;
+			const QC_Vector3f* at = unit->GetPosition();
+			QC_LOG("DumpGameState: unit %u type %08x team %d health %d at (%.2f, %.2f, %.2f)", static_cast<u32>(id),
+				unit->GetType()->GetNameHash(), unit->GetTeam(), unit->GetHealth(), static_cast<double>(at->x), static_cast<double>(at->y),
+				static_cast<double>(at->z));
+		}
+	}
+	if (aSelection & DUMP_PROJECTILES)
+	{
+		for (s32 list = 0; list < PLG_ProjectileContainer::NUM_LISTS; ++list)
+		{
+			const QC_GrowingArray<PLG_Projectile*>& projectiles = myProjectiles.GetList(list);
+			QC_LOG("DumpGameState: projectiles of list %d (%d)", list, projectiles.Count());
+			for (s32 i = 0; i < projectiles.Count(); ++i)
+			{
+				const QC_Vector3f at = projectiles[i]->GetPosition();
+				locDumpObject("projectile", i, &at);
+			}
+		}
+	}
+	if ((aSelection & DUMP_CLOUDS) && myClouds)
+	{
+		QC_LOG("DumpGameState: clouds (%d)", myClouds->GetCount());
+		for (s32 i = 0; i < myClouds->GetCount(); ++i)
+			locDumpObject("cloud", i, myClouds->GetCloud(i)->GetPosition());
+	}
+	if ((aSelection & DUMP_BUILDINGS) && myBuildings)
+	{
+		QC_LOG("DumpGameState: buildings (%d)", myBuildings->Count());
+		for (s32 i = 0; i < myBuildings->Count(); ++i)
+			locDumpObject("building", myBuildings->GetBuildingAt(i)->GetId(), myBuildings->GetBuildingAt(i)->GetPosition());
+	}
+	if ((aSelection & DUMP_PROPS) && myProps)
+	{
+		QC_LOG("DumpGameState: props (%d)", myProps->GetPropCount());
+		for (s32 i = 0; i < myProps->GetPropCount(); ++i)
+			locDumpObject("prop", myProps->GetProp(i)->GetObjectId(), myProps->GetProp(i)->GetPosition());
+	}
+	if ((aSelection & DUMP_COMMAND_POINTS) && myCommandPoints)
+	{
+		QC_LOG("DumpGameState: command points (%d)", myCommandPoints->GetCount());
+		for (s32 i = 0; i < myCommandPoints->GetCount(); ++i)
+		{
+			const TVNG_CommandPoint* point = myCommandPoints->GetCommandPoint(i);
+			locDumpObject("command point", point->GetId(), &point->GetPosition());
+		}
 	}
 }
 

@@ -17,6 +17,7 @@
 #include "PLG_FormationKeeper.h"
 #include "PLG_Game.h"
 #include "PLG_Mover.h"
+#include "PLG_Player.h"
 #include "PLG_Unit.h"
 #include "PLG_UnitOrderParts.h"
 #include "QC_Debug.h"
@@ -156,9 +157,14 @@ PLG_Unit* PLG_Game::PrivOrderedUnit(PLCO_IPlayer* aPlayer, s32 aKind, u16 aUnitI
 	const char* aSpectatorText)
 {
 	aResult = true;
-	const u32 slot = PrivCommandSender(aPlayer, aKind, aSpectatorText ? aSpectatorText : locSpectatorText);
-	if (slot >= PLG_PlayerContainer::NUM_SLOTS)
-		return nullptr;
+	// The script player orders its own units through the same checks; it
+	// holds no slot, is never counted and is no spectator.
+	if (!PrivIsScriptSender(aPlayer))
+	{
+		const u32 slot = PrivCommandSender(aPlayer, aKind, aSpectatorText ? aSpectatorText : locSpectatorText);
+		if (slot >= PLG_PlayerContainer::NUM_SLOTS)
+			return nullptr;
+	}
 	PLG_Unit* unit = PrivCommandUnit(aUnitId);
 	if (!unit)
 		return nullptr;
@@ -219,7 +225,7 @@ bool PLG_Game::Stop(PLCO_IPlayer* aPlayer, u16 aUnitId)
 		return true;
 	if (!unit->IsOwnedBy(aPlayer) || !unit->Stop())
 		return PrivRefuseSender(aPlayer, reason);
-	unit->LeaveAttackGroup();
+	unit->LeaveOrderGroup();
 	if (myFormationKeepers)
 		myFormationKeepers->RemoveUnit(aUnitId);
 	return aPlayer->MoverHalted(aUnitId);
@@ -241,7 +247,7 @@ bool PLG_Game::StopSquad(PLCO_IPlayer* aPlayer, u16 aSquadId)
 	for (PLG_Unit* unit : squad)
 	{
 		(void)unit->Stop();
-		unit->LeaveAttackGroup();
+		unit->LeaveOrderGroup();
 	}
 	return true;
 }
@@ -253,7 +259,7 @@ bool PLG_Game::UnitClearOrderQueue(PLCO_IPlayer* aPlayer, u16 aUnitId)
 	PLG_Unit* unit = PrivCommandUnit(aUnitId);
 	if (!unit || !unit->IsOwnedBy(aPlayer))
 		return true;
-	unit->LeaveAttackGroup();
+	unit->LeaveOrderGroup();
 	return unit->ClearOrderQueue();
 }
 
@@ -266,7 +272,7 @@ bool PLG_Game::StopAttacking(PLCO_IPlayer* aPlayer, u16 aUnitId)
 	PLG_OrderShooter* shooter = unit->GetOrderShooter();
 	if (!shooter)
 		return PrivRefuseSender(aPlayer, "PLG_Game::StopAttacking(): illegal client request");
-	unit->LeaveAttackGroup();
+	unit->LeaveOrderGroup();
 	shooter->ClearTargets();
 	return true;
 }
@@ -289,7 +295,7 @@ bool PLG_Game::MoveToPosition(PLCO_IPlayer* aPlayer, u16 aUnitId, f32 aX, f32 aY
 		QC_LOG("%s", locBadOverrideText);
 		return false;
 	}
-	unit->LeaveAttackGroup();
+	unit->LeaveOrderGroup();
 	const QC_Vector3f target = locPoint(aX, aY, aZ);
 	const bool backwardsFlag = (someFlags & ORDER_BACKWARDS) != 0;
 	if (aQueuedFlag)
@@ -342,7 +348,7 @@ bool PLG_Game::MoveFormationToPosition(PLCO_IPlayer* aPlayer, u32 aCount, const 
 			continue;
 		if (!unit->IsOwnedBy(aPlayer))
 			return PrivRefuseSender(aPlayer, "PLG_Game::MoveFormationToPosition(): Not units owner.");
-		unit->LeaveAttackGroup();
+		unit->LeaveOrderGroup();
 		const QC_Vector3f target = locPoint(someTargets[2 * i], 0.0f, someTargets[2 * i + 1]);
 		const QC_Vector3f reference = PrivFormationReference(aCount, someUnitIds, someTargets, *unit);
 		if (!unit->MoveToPosition(target, someHeadings[i], aSpeed, backwardsFlag, pathType, true, reference))
@@ -379,7 +385,7 @@ bool PLG_Game::MoverFollow(PLCO_IPlayer* aPlayer, u16 aUnitId, u16 aFollowedUnit
 	PLG_Unit* followed = PrivCommandUnit(aFollowedUnitId);
 	if (!followed)
 		return true;
-	unit->LeaveAttackGroup();
+	unit->LeaveOrderGroup();
 	if (!unit->MoverFollow(followed, aDistance))
 		return PrivRefuseSender(aPlayer, "PLG_Game::MoverFollow(): illegal client request");
 	return true;
@@ -396,7 +402,7 @@ bool PLG_Game::SetPatrolRoute(PLCO_IPlayer* aPlayer, u16 aUnitId, u32 aCount, co
 	QC_Vector3f points[PLG_Unit::MAX_PATROL_WAY_POINTS];
 	for (u32 i = 0; i < aCount; ++i)
 		points[i] = locPoint(somePoints[3 * i], somePoints[3 * i + 1], somePoints[3 * i + 2]);
-	unit->LeaveAttackGroup();
+	unit->LeaveOrderGroup();
 	const bool backwardsFlag = (someFlags & ORDER_BACKWARDS) != 0;
 	const bool acceptedFlag = (someFlags & ORDER_QUEUED) != 0 ? unit->QueuePatrolRoute(aCount, points, aValue, aSpeed, backwardsFlag)
 															  : unit->SetPatrolRoute(aCount, points, aValue, aSpeed, backwardsFlag);
@@ -430,7 +436,7 @@ bool PLG_Game::DirectAttackAim(PLCO_IPlayer* aPlayer, u16 aUnitId, f32 aX, f32 a
 	PLG_Unit* unit = PrivOrderedUnit(aPlayer, KIND_AIM, aUnitId, "PLG_Game::DirectAttackAim(): Not units owner", result);
 	if (!unit)
 		return result;
-	unit->LeaveAttackGroup();
+	unit->LeaveOrderGroup();
 	if (!unit->DirectAttackAim(locPoint(aX, aY, aZ)))
 		return PrivRefuseSender(aPlayer, "PLG_Game::DirectAttackAim(): illegal client request");
 	return true;
@@ -449,10 +455,16 @@ bool PLG_Game::DirectAttackAimUnit(PLCO_IPlayer* aPlayer, u16 aUnitId, u16 aTarg
 	PLG_Unit* unit = PrivOrderedUnit(aPlayer, KIND_AIM_UNIT, aUnitId, "PLG_Game::DirectAttackAimUnit(): Not units owner", result);
 	if (!unit)
 		return result;
-	unit->LeaveAttackGroup();
+	unit->LeaveOrderGroup();
 	if (!unit->DirectAttackAimUnit(PrivCommandUnit(aTargetUnitId)))
 		return PrivRefuseSender(aPlayer, "PLG_Game::DirectAttackAimUnit(): illegal client request");
 	return true;
+}
+
+bool PLG_Game::PrivIsScriptSender(const PLCO_IPlayer* aPlayer) const
+{
+	const PLG_Player* script = myPlayers.GetPlayerRecord(locScriptSlot);
+	return aPlayer && script && script->myPlayer == aPlayer;
 }
 
 bool PLG_Game::PrivIsScriptUnit(const PLG_Unit& aUnit) const
@@ -517,13 +529,15 @@ bool PLG_Game::AttackPosition(PLCO_IPlayer* aPlayer, u16 aUnitId, bool aQueuedFl
 		locSpectatorTextReceived);
 	if (!unit)
 		return result;
-	unit->LeaveAttackGroup();
+	unit->LeaveOrderGroup();
 	const QC_Vector3f target = locPoint(aX, aY, aZ);
 	if (aQueuedFlag && !unit->QueueAttackPosition(target))
 		return PrivRefuseSender(aPlayer, "PLG_Game::AttackPosition(): illegal client request (AttackPositionQueued)");
 	if (!aQueuedFlag && !unit->AttackPosition(target))
 		return PrivRefuseSender(aPlayer, "PLG_Game::AttackPosition(): illegal client request");
-	if (TVNG_Python* script = TVNG_Python::ourInstance)
+	// A player's action; the script's own orders are none.
+	TVNG_Python* script = TVNG_Python::ourInstance;
+	if (script && !PrivIsScriptSender(aPlayer))
 		(void)script->CallScriptedEventArgs("OnPlayerAction", "is", static_cast<s32>(PrivSenderSlot(aPlayer)), "ATTACK_GROUND");
 	return true;
 }
@@ -536,7 +550,7 @@ bool PLG_Game::AttackUnit(PLCO_IPlayer* aPlayer, u16 aUnitId, bool aQueuedFlag, 
 	PLG_Unit* target = PrivCommandUnit(aTargetUnitId);
 	if (!unit || !target)
 		return result;
-	unit->LeaveAttackGroup();
+	unit->LeaveOrderGroup();
 	if (aQueuedFlag && !unit->QueueAttackUnit(target))
 		return PrivRefuseSender(aPlayer, "PLG_Game::AttackUnit(): illegal client request (AttackUnitQueued)");
 	if (!aQueuedFlag && !unit->AttackUnit(target, false))
@@ -582,7 +596,7 @@ bool PLG_Game::PrivAttackList(PLCO_IPlayer* aPlayer, PLG_Unit& aUnit, const PLG_
 {
 	if (someTargets.Count() == 0)
 		return true;
-	aUnit.LeaveAttackGroup();
+	aUnit.LeaveOrderGroup();
 	if (aQueuedFlag)
 		return aUnit.QueueAttackUnits(someTargets) || PrivRefuseSender(aPlayer, aQueuedReason);
 	return aUnit.AttackUnits(someTargets, someIds, 0) || PrivRefuseSender(aPlayer, aReason);
@@ -639,7 +653,7 @@ bool PLG_Game::PrivSubGroupAttack(PLCO_IPlayer* aPlayer, u32 aCount, const u16* 
 	for (u32 i = 0; i < aCount; ++i)
 	{
 		PLG_Unit* attacker = PrivCommandUnit(someUnitIds[i]);
-		attacker->LeaveAttackGroup();
+		attacker->LeaveOrderGroup();
 		const bool tookFlag = aBuildingMode >= 0 ? attacker->AttackBuildingsAsSubGroup(someTargets, aBuildingMode) : attacker->AttackUnitsAsSubGroup(someTargets);
 		acceptedFlag = acceptedFlag || tookFlag;
 		oneSquadFlag = oneSquadFlag && attacker->GetSquadId() == PrivCommandUnit(someUnitIds[0])->GetSquadId();
@@ -714,7 +728,7 @@ bool PLG_Game::ResidentEnterBuilding(PLCO_IPlayer* aPlayer, u16 aUnitId, u32 aBu
 		QC_LOG("ARTTEAM: Tried to EnterBuildingQueued with id : %i - Not valid building to enter", static_cast<s32>(aBuildingId));
 		return true;
 	}
-	unit->LeaveAttackGroup();
+	unit->LeaveOrderGroup();
 	const bool enteredFlag = aQueuedFlag ? unit->QueueEnterBuilding(building) : unit->ResidentEnterBuilding(building, aFlag ? 1 : 0);
 	if (!enteredFlag)
 	{
@@ -768,7 +782,7 @@ bool PLG_Game::PrivLoad(PLCO_IPlayer* aPlayer, u16 aSquadId, u16 aContainerUnitI
 	if (!container->IsOwnedBy(aPlayer) && container->GetTeam() != locTeamOf(*aPlayer))
 		return PrivRefuseSender(aPlayer, otherTeam);
 	for (PLG_Unit* member : squad)
-		member->LeaveAttackGroup();
+		member->LeaveOrderGroup();
 	bool acceptedFlag = true;
 	if (aQueuedFlag && !aByContainerFlag)
 	{
@@ -795,7 +809,7 @@ bool PLG_Game::ContainerUnload(PLCO_IPlayer* aPlayer, u16 aContainerUnitId, u16 
 	if (!passenger->IsOwnedBy(aPlayer) || !container->IsOwnedBy(aPlayer) ||
 		myUnitRelations.CountRelations(PLG_UnitRelation::Contained, nullptr, container) == 0)
 		return PrivRefuseSender(aPlayer, reason);
-	passenger->LeaveAttackGroup();
+	passenger->LeaveOrderGroup();
 	// One passenger leaves at once, queued or not: no order of a unit's queue
 	// unloads a single passenger.
 	return container->ContainerUnload(passenger) || PrivRefuseSender(aPlayer, reason);
@@ -804,13 +818,13 @@ bool PLG_Game::ContainerUnload(PLCO_IPlayer* aPlayer, u16 aContainerUnitId, u16 
 bool PLG_Game::ContainerUnloadAll(PLCO_IPlayer* aPlayer, u16 aContainerUnitId, bool aQueuedFlag)
 {
 	const char* reason = "PLG_Game::ContainerUnloadAll(): illegal client request";
-	const u32 slot = PrivCommandSender(aPlayer, KIND_UNLOAD_ALL, locSpectatorText);
-	if (slot >= PLG_PlayerContainer::NUM_SLOTS)
+	// The script player unloads through the same checks (it holds no slot).
+	if (!PrivIsScriptSender(aPlayer) && PrivCommandSender(aPlayer, KIND_UNLOAD_ALL, locSpectatorText) >= PLG_PlayerContainer::NUM_SLOTS)
 		return true;
 	PLG_Unit* container = PrivCommandUnit(aContainerUnitId);
 	if (!container || !PrivIsUsableBy(*container, *aPlayer))
 		return PrivRefuseSender(aPlayer, reason);
-	container->LeaveAttackGroup();
+	container->LeaveOrderGroup();
 	const bool acceptedFlag = aQueuedFlag ? container->QueueUnloadAll() : container->ContainerUnloadAll();
 	return acceptedFlag || PrivRefuseSender(aPlayer, reason);
 }
@@ -836,7 +850,7 @@ bool PLG_Game::RepairerRepair(PLCO_IPlayer* aPlayer, u16 aUnitId, u16 aTargetUni
 		return result;
 	if (!PrivIsUsableBy(*target, *aPlayer))
 		return PrivRefuseSender(aPlayer, "PLG_Game::RepairerRepair(): Not units owner");
-	repairer->LeaveAttackGroup();
+	repairer->LeaveOrderGroup();
 	const bool acceptedFlag = aQueuedFlag ? repairer->QueueRepair(target) : repairer->RepairerRepair(target);
 	return acceptedFlag || PrivRefuseSender(aPlayer, "PLG_Game::RepairerRepair(): illegal client request");
 }
@@ -847,7 +861,7 @@ bool PLG_Game::LayBridge(PLCO_IPlayer* aPlayer, u16 aUnitId, f32 aX, f32 aY, f32
 	PLG_Unit* unit = PrivOrderedUnit(aPlayer, KIND_BRIDGE, aUnitId, "PLG_Game::LayBridge(): Not units owner", result);
 	if (!unit)
 		return result;
-	unit->LeaveAttackGroup();
+	unit->LeaveOrderGroup();
 	const QC_Vector3f position = locPoint(aX, aY, aZ);
 	const bool acceptedFlag = aQueuedFlag ? unit->QueueLayBridge(position, aHeading) : unit->LayBridge(position, aHeading);
 	return acceptedFlag || PrivRefuseSender(aPlayer, "PLG_Game::LayBridge(): illegal client request");
@@ -873,7 +887,7 @@ bool PLG_Game::SetUnitOwner(PLCO_IPlayer* aPlayer, u16 aUnitId, u8 aNewOwnerInde
 	PLG_Player* newOwner = myPlayers.GetSlot(aNewOwnerIndex);
 	if (!newOwner || !myPlayers.IsConnected(aNewOwnerIndex))
 		return PrivRefuseSender(aPlayer, "PLG_Game::SetUnitOwner(): illegal client request");
-	unit->LeaveAttackGroup();
+	unit->LeaveOrderGroup();
 	unit->SetOwner(newOwner);
 	return true;
 }
@@ -903,7 +917,7 @@ bool PLG_Game::PrivResupply(PLCO_IPlayer* aPlayer, u16 aSquadId, const char* aNo
 	if (!squad[0]->IsOwnedBy(aPlayer))
 		return PrivRefuseSender(aPlayer, aNotOwnerReason);
 	for (PLG_Unit* member : squad)
-		member->LeaveAttackGroup();
+		member->LeaveOrderGroup();
 	if (aCancelFlag)
 		myResupply.CancelSquadTask(aSquadId);
 	else

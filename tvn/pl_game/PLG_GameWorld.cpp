@@ -87,20 +87,31 @@ bool PLG_Game::PrivSendWorldState(PLCO_IPlayer& aPlayer)
 		return false;
 	if (!myUnitRelations.SendToPlayer(aPlayer) || !myBuildingRelations.SendToPlayer(aPlayer))
 		return false;
-	return myNavMeshManager.SendToPlayer(aPlayer);
+	if (!myNavMeshManager.SendToPlayer(aPlayer))
+		return false;
+	if (!aPlayer.Reserved197())
+	{
+		QC_ERROR("RemotePlayerReady() failed");
+		return false;
+	}
+	// The player is ready: it learns how much of the map the match has
+	// destroyed so far.
+	myPlayers.SendDestructionGrid(&aPlayer);
+	return true;
 }
 
-void PLG_Game::SetWeather(const char* aName)
+bool PLG_Game::SetWeather(const char* aName)
 {
 	if (!aName || !aName[0])
-		return;
+		return false;
 	const Ice* weather = myMissionInfo->GetWeather(aName);
 	if (!weather)
 	{
 		QC_LOG("PLG_Game::SetWeather failed. Not a valid weather effect (%s).", aName);
-		return;
+		return false;
 	}
 	myWeather.SetViewRangeFactor(locWeatherFactor(weather, "myViewRangeFactor"), aName);
 	myWeather.SetWeaponRangeFactor(locWeatherFactor(weather, "myWeaponRangeFactor"), aName);
 	myPlayers.SetWeatherType(aName);
+	return true;
 }

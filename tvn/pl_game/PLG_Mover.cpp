@@ -198,6 +198,12 @@ bool PLG_Mover::MoveToPositionByPath(s32 aPathIndex, const QC_Vector3f& aPositio
 	return MoveToPositionByPath(aPathIndex, aPosition, aHeading, aSpeed, aValue != 0, anOtherValue);
 }
 
+void PLG_Mover::SetBuildingTarget(PLG_OrderBuilding* aBuilding)
+{
+	if (aBuilding)
+		(void)MoveToPosition(aBuilding->GetAccessPoint(*myUnit->GetPosition()), locNoHeading, 0.0f, false, -1);
+}
+
 bool PLG_Mover::Follow(const PLG_Unit& aUnit, f32 aRange, f32 aSpeed, s32 aPathTypeOverride)
 {
 	myBlockerId = -1;

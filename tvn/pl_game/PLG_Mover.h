@@ -82,8 +82,9 @@ public:
 	bool MoveToPositionByPath(s32 aPathIndex, const QC_Vector3f& aPosition, const QC_Vector3f& aFacing, f32 aHeading, f32 aSpeed,
 		s32 aValue, s32 anOtherValue) override;
 	bool Follow(PLG_Unit* aTarget, f32 aDistance, f32 aValue, s32 aPathType) override;
-	// No building targets yet: the unit stays where it is.
-	void SetBuildingTarget(TVNO_GameObject* /*aBuilding*/) override {}
+	// Moves to the building's access point nearest to the unit, without a
+	// final heading, at the base speed; nothing for no building.
+	void SetBuildingTarget(PLG_OrderBuilding* aBuilding) override;
 	// A stop that keeps the unit's position as its target (see Stop).
 	void StopMovement() override { Stop(false); }
 	void ResetPredictions() override { PrivRefreshPredictions(); }

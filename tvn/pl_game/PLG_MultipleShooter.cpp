@@ -973,9 +973,8 @@ bool PLG_MultipleShooter::HasCurrentShooter() const
 
 bool PLG_MultipleShooter::IsCurrentShooterBusyFiring() const
 {
-	// Only a shooter that fires in randomly timed bursts is ever busy firing;
-	// no such kind is built yet.
-	return false;
+	const PLG_Shooter* current = GetCurrentShooter();
+	return current && current->IsBusyFiring();
 }
 
 bool PLG_MultipleShooter::MustStandStillToFire() const

@@ -130,6 +130,16 @@ s32 PLG_PendingSupportReports::GetWeaponIndexOfKey(s32 aKey) const
 	return 0;
 }
 
+const PLCO_SupportThing* PLG_PendingSupportReports::FindSupportOfKey(s32 aKey) const
+{
+	for (const Report& report : myReports)
+	{
+		if (report.myKey == aKey)
+			return report.mySupport;
+	}
+	return nullptr;
+}
+
 PLG_PendingSupportReports::Report* PLG_PendingSupportReports::PrivFindTarget(s32 aKey)
 {
 	const s32 parent = ResolveKey(aKey);

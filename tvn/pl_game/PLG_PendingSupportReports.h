@@ -70,6 +70,9 @@ public:
 	// The support catalogue index of the weapon whose barrage reports under
 	// aKey; 0 when no report has that key.
 	s32 GetWeaponIndexOfKey(s32 aKey) const;
+	// The weapon whose barrage reports under aKey; null when no report has
+	// that key.
+	const PLCO_SupportThing* FindSupportOfKey(s32 aKey) const;
 	// Damage a barrage did to units of another team; aVictimSlot: their
 	// owner's slot (16 or more: no player).
 	void AddEnemyDamage(s32 aKey, f32 anAmount, u32 aVictimSlot);

@@ -105,16 +105,24 @@ u32 PLG_Player::PrivCountTimes(QC_GrowingArray<f32>& someTimes, f32 aWindow, f32
 	return static_cast<u32>(someTimes.Count());
 }
 
-void PLG_Player::UnitKilled()
+void PLG_Player::UnitKilled(TVNO_StatsManager::Stats* someStats)
 {
 	++myKillStreak;
 	myDeathStreak = 0;
+	if (!someStats)
+		return;
+	someStats->RaiseMaxKillStreak(static_cast<s32>(myKillStreak));
+	someStats->AddUnitsKilled();
 }
 
-void PLG_Player::UnitLost()
+void PLG_Player::UnitLost(TVNO_StatsManager::Stats* someStats)
 {
 	++myDeathStreak;
 	myKillStreak = 0;
+	if (!someStats)
+		return;
+	someStats->RaiseMaxDeathStreak(static_cast<s32>(myDeathStreak));
+	someStats->AddUnitsLost();
 }
 
 void PLG_Player::UpdateAPRegrowth(u32 aRate, f32 aFrameTime, s32 aTeamMaxAP, f32 aGainRate)

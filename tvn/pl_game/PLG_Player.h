@@ -22,6 +22,7 @@
 #include "PLG_Support.h"
 #include "QC_GrowingArray.h"
 #include "QC_Types.h"
+#include "TVNO_StatsManager.h"
 
 class PLCO_IPlayer;
 class PLCO_UnitTypeSet;
@@ -56,9 +57,12 @@ public:
 	// less.
 	u32 CountChat(f32 aWindow, f32 aNow) { return PrivCountTimes(myChatTimes, aWindow, aNow); }
 	u32 CountRequest(f32 aWindow, f32 aNow) { return PrivCountTimes(myRequestTimes, aWindow, aNow); }
-	// The kill and death streaks.
-	void UnitKilled();
-	void UnitLost();
+	// One of the player's units killed an enemy (UnitKilled) or was lost
+	// (UnitLost): the streaks, and in someStats (null: none kept) the
+	// counts and the longest streaks. The caller skips both once the game
+	// mode is over.
+	void UnitKilled(TVNO_StatsManager::Stats* someStats);
+	void UnitLost(TVNO_StatsManager::Stats* someStats);
 	// Grows the player's AP by the whole seconds in the remainder plus
 	// aFrameTime at aRate regrowth points a second (a rate of 0 is taken as
 	// 1), limited to the player's current maximum and to aTeamMaxAP; a player

@@ -1,5 +1,7 @@
 #include "PLG_PlayerContainer.h"
 
+#include "Ice.h"
+#include "PLCO_DataDirectory.h"
 #include "PLCO_PersistenceManager.h"
 #include "PLCO_PersistenceStream.h"
 #include "PLCO_PersistentDynamicMember.h"
@@ -35,6 +37,15 @@ namespace
 	constexpr f32 locDestructionGridMin = -270.0f;
 	constexpr f32 locDestructionGridMax = 1806.0f;
 
+	// A setting of the destruction grid in the game data, 0 when absent (the
+	// grid's default then applies).
+	f32 locDestructionGridSetting(const char* aName)
+	{
+		const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
+		const Ice* settings = directory ? Ice::GetMember(directory->GetDataRoot(), "myDestructionGridSettings", Ice::FAIL_SILENT) : nullptr;
+		return settings ? Ice::GetMemberValueFloat(Ice::FAIL_SILENT, aName, settings) : 0.0f;
+	}
+
 	// A score's amount is also experience for the units of the squad that
 	// made it.
 	void locGiveSquadExperience(s32 aSquadId, f32 anAmount)
@@ -48,7 +59,8 @@ namespace
 PLG_PlayerContainer::PLG_PlayerContainer(PLCO_PlayerInfoTable& aPlayerTable)
 	: PLCO_Persistent<PLG_PlayerContainer>(1)
 	, myPlayerTable(&aPlayerTable)
-	, myDestructionGrid(locDestructionGridMin, locDestructionGridMin, locDestructionGridMax, locDestructionGridMax)
+	, myDestructionGrid(locDestructionGridMin, locDestructionGridMin, locDestructionGridMax, locDestructionGridMax,
+		  locDestructionGridSetting("myForestRadiusMax"), locDestructionGridSetting("myMaxCellDestruction"))
 	, myScriptPlayer(aPlayerTable, myPlayingTeams)
 {
 	AddMemoryMember("myTeamWords", &myTeamWords);
@@ -1285,7 +1297,7 @@ PLG_Player* PLG_PlayerContainer::PrivScoreRecord(const char* aName, const PLCO_I
 	return FindPlayer(aPlayer);
 }
 
-TVNO_StatsManager::Stats* PLG_PlayerContainer::PrivStatsOf(const PLG_Player& aRecord) const
+TVNO_StatsManager::Stats* PLG_PlayerContainer::StatsOf(const PLG_Player& aRecord) const
 {
 	if (!myStats || !aRecord.myPlayer)
 		return nullptr;
@@ -1308,7 +1320,7 @@ bool PLG_PlayerContainer::ChangeHonors(PLG_Player& aRecord, f32 anAmount)
 	// what a save hands back while it loads.
 	if (anAmount > 0.0f && myDifficultyModifiers && !PLCO_PersistenceManager::IsLoading())
 		anAmount *= myDifficultyModifiers->GetTAGainRate(aRecord);
-	TVNO_StatsManager::Stats* stats = PrivStatsOf(aRecord);
+	TVNO_StatsManager::Stats* stats = StatsOf(aRecord);
 	if (anAmount > 0.0f && stats && player != &myScriptPlayer && !myMatch.myGameModeOverFlag)
 	{
 		f32 booked = anAmount;
@@ -1326,7 +1338,7 @@ void PLG_PlayerContainer::PrivAddUnitScore(PLG_Player& aRecord, f32& aCategory, 
 	aCategory += anAmount;
 	aRecord.RecomputeTotalScore();
 	(void)ChangeHonors(aRecord, anAmount * aFactor);
-	if (TVNO_StatsManager::Stats* stats = PrivStatsOf(aRecord); stats && aUnitTypeIndex >= 0)
+	if (TVNO_StatsManager::Stats* stats = StatsOf(aRecord); stats && aUnitTypeIndex >= 0)
 		stats->AddScore(PrivRoleIndex(aRecord), aScoreType, aUnitTypeIndex, anAmount);
 }
 
@@ -1343,7 +1355,7 @@ void PLG_PlayerContainer::PrivAddSharedScore(PLG_Player& aRecord, f32& aCategory
 	if (owned == 0)
 		return;
 	const f32 share = anAmount / static_cast<f32>(owned);
-	TVNO_StatsManager::Stats* stats = PrivStatsOf(aRecord);
+	TVNO_StatsManager::Stats* stats = StatsOf(aRecord);
 	const s32 role = stats ? PrivRoleIndex(aRecord) : -1;
 	for (u32 i = 0; i < aCount; ++i)
 	{
@@ -1365,7 +1377,7 @@ void PLG_PlayerContainer::AddDamageScore(PLCO_IPlayer* aPlayer, f32 anAmount, s3
 	record->RecomputeTotalScore();
 	if (aSupportIndex < 0)
 		(void)ChangeHonors(*record, anAmount * aFactor);
-	TVNO_StatsManager::Stats* stats = PrivStatsOf(*record);
+	TVNO_StatsManager::Stats* stats = StatsOf(*record);
 	if (!stats)
 		return;
 	const s32 role = PrivRoleIndex(*record);
@@ -1417,7 +1429,7 @@ void PLG_PlayerContainer::AddFriendlyFireScore(PLCO_IPlayer* aPlayer, f32 anAmou
 	{
 		record->myFriendlyFirePenalty += anAmount;
 		record->RecomputeTotalScore();
-		if (TVNO_StatsManager::Stats* stats = PrivStatsOf(*record))
+		if (TVNO_StatsManager::Stats* stats = StatsOf(*record))
 			stats->AddScore(PrivRoleIndex(*record), 0, SUPPORT_UNIT_TYPE, -anAmount);
 	}
 	const u32 slot = FindSlot(aPlayer);
@@ -1527,7 +1539,7 @@ void PLG_PlayerContainer::ReportPlayerStats(s32 aSlot)
 		if (!IsConnected(i))
 			continue;
 		const PLG_Player& record = *mySlots[i];
-		const TVNO_StatsManager::Stats* stats = PrivStatsOf(record);
+		const TVNO_StatsManager::Stats* stats = StatsOf(record);
 		const PLCO_PlayerInfo* info = GetRecord(i);
 		const s32 role = info ? static_cast<s32>(info->myRoleId) : 0;
 		u32 roleScores[4] = {};

@@ -182,6 +182,8 @@ public:
 	// ------------------------------------------------------------------
 
 	PLG_Player* FindPlayer(const PLCO_IPlayer* aPlayer) const;
+	// The statistics of aRecord's slot; null when none are kept.
+	TVNO_StatsManager::Stats* StatsOf(const PLG_Player& aRecord) const;
 	// Slot of aPlayer among the present slots, or NUM_SLOTS when it holds none.
 	u32 FindSlot(const PLCO_IPlayer* aPlayer) const;
 	// 255 gives the script player's record, 0 to 15 a slot's; else null.
@@ -622,8 +624,6 @@ private:
 	// The record a score adder named aName changes, after its checks; null
 	// when nothing is to be scored.
 	PLG_Player* PrivScoreRecord(const char* aName, const PLCO_IPlayer* aPlayer, bool aBogusIsErrorFlag);
-	// The statistics of aRecord's slot; null when none are kept.
-	TVNO_StatsManager::Stats* PrivStatsOf(const PLG_Player& aRecord) const;
 	// The role index under which aRecord's player scores; -1 when unknown.
 	s32 PrivRoleIndex(const PLG_Player& aRecord) const;
 	// Books anAmount for one category: the record's score, the honors and,

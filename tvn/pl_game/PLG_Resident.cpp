@@ -150,7 +150,7 @@ bool PLG_Resident::CloseEnoughToEnter(TVNG_Building& aBuilding)
 		mover->ResetPredictions();
 	}
 	(void)myUnit->ClearOrderQueue();
-	myUnit->LeaveAttackGroup();
+	myUnit->LeaveOrderGroup();
 	return true;
 }
 

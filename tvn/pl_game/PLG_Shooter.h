@@ -245,6 +245,10 @@ public:
 	TVNG_MultiAgentShooterTarget* GetUnitListTarget() const { return myUnitListTarget; }
 	// A target is set and resolves.
 	bool HasValidTarget() const;
+	// In the middle of a burst at its target: only a kind that fires in
+	// bursts of its own timing (PLG_RandomShooter) ever is. A move order
+	// then drops the weapons' aims and keeps their targets.
+	virtual bool IsBusyFiring() const { return false; }
 	s32 GetShooterIndex() const { return myShooterIndex; }
 	u32 GetShooterNameHash() const { return myShooterNameHash; }
 	u32 GetHeadingChildHash() const { return myHeadingChildHash; }

@@ -144,6 +144,9 @@ public:
 	// else 5 to 9 or 1 to 19 rounds alike often.
 	void RandomizeMagazine();
 	f32 GetMagazinePause() const { return myMagazinePause; }
+	// Armed, at a valid target, with the magazine drawn last begun and not
+	// yet empty.
+	bool IsBusyFiring() const override;
 
 protected:
 	PLG_RandomShooter(PLG_Unit& aUnit, u32 anInstanceId, const PLG_ShooterCreationValues& someValues, s32 aShooterIndex);

@@ -143,6 +143,13 @@ bool PLG_RandomShooter::Fire()
 	return true;
 }
 
+bool PLG_RandomShooter::IsBusyFiring() const
+{
+	// The pause is half a second per round drawn: fewer rounds left than
+	// that means the magazine has begun.
+	return myArmedFlag && myRounds > 0 && f32(myRounds) * 0.5f < myMagazinePause && HasValidTarget();
+}
+
 void PLG_RandomShooter::RandomizeMagazine()
 {
 	const s32 kind = s32(QC_Random::GetFloat() * 4.0f);

@@ -129,6 +129,15 @@ PLG_SupportBarrage::PLG_SupportBarrage(const PLCO_SupportThing& aSupport, u32 an
 	AddMemoryMember("myLOSArea", &myLOSArea);
 	(void)myUsedTargets.Init(5, 5);
 	(void)LoadMembers();
+	// A loaded barrage was announced when it was fired; announcing it again
+	// would make the loaded match's script differ from the one that ran on.
+	TVNG_Python* script = TVNG_Python::ourInstance;
+	if (script && !PLCO_PersistenceManager::IsLoading())
+	{
+		const TVNG_ScriptArgument arguments[3] = {TVNG_ScriptArgument::SupportWeapon(&mySupport), TVNG_ScriptArgument::Vector(aTarget),
+			TVNG_ScriptArgument::Player(myOwner)};
+		(void)script->CallObjectEvent("OnTAUsed", arguments, 3);
+	}
 }
 
 PLG_SupportBarrage::~PLG_SupportBarrage() = default;

@@ -158,7 +158,7 @@ PLG_Unit::PLG_Unit(u32 anInstanceId, const Services& aServices, const CreateArgs
 	, myScriptKey(anArgs.myScriptKey)
 	, myWillGiveInstantReimburse(false)
 	, myAuxVector(0.0f, 0.0f, 0.0f)
-	, myAttackSubGroup(nullptr)
+	, myOrderGroup(nullptr)
 	, myArmor{}
 	, myMover(nullptr)
 	, myShooter(nullptr)
@@ -344,7 +344,7 @@ s32 PLG_Unit::PrivPriceForOwner() const
 
 PLG_Unit::~PLG_Unit()
 {
-	LeaveAttackGroup();
+	LeaveOrderGroup();
 	for (s32 i = myParasites.Count() - 1; i >= 0; --i)
 		delete myParasites[i];
 	for (s32 i = myOrderQueue.Count() - 1; i >= 0; --i)
@@ -588,12 +588,3 @@ s32 PLG_Unit::GetUnitType() const
 	return myType->GetKind();
 }
 
-void PLG_Unit::LeaveAttackGroup()
-{
-	if (!myAttackSubGroup)
-		return;
-	myAttackSubGroup->RemoveUnit(myAgentId);
-	if (myAttackSubGroup->GetMemberIds().Count() == 0)
-		delete myAttackSubGroup;
-	myAttackSubGroup = nullptr;
-}

@@ -555,9 +555,13 @@ public:
 	bool SendUnitCreate(PLCO_IPlayer* aPlayer) const;
 	// Tells every player that the unit switched to shooter anIndex.
 	void SwitchShooter(u8 anIndex);
-	// Takes the unit out of its attack sub-group, deleting the group when
-	// it becomes empty; nothing when the unit has none.
-	void LeaveAttackGroup();
+	// Takes the unit out of its order group (the units given one order
+	// together), deleting the group when it becomes empty; nothing when the
+	// unit has none.
+	void LeaveOrderGroup();
+	// Makes the unit a member of aGroup (nothing when it is one already),
+	// leaving its current group first.
+	void JoinOrderGroup(PLG_AttackSubGroup* aGroup);
 
 	// Identity and owner.
 	u16 GetUnitId() const { return myAgentId; }
@@ -598,9 +602,9 @@ public:
 	s32 myScriptKey;
 	bool myWillGiveInstantReimburse;
 	QC_Vector3f myAuxVector;
-	// The attack sub-group the unit belongs to (shared with its other
-	// members, deleted with the last; see PLG_AttackSubGroup); null: none.
-	PLG_AttackSubGroup* myAttackSubGroup;
+	// The order group the unit belongs to (shared with its other members,
+	// deleted with the last; see PLG_AttackSubGroup); null: none.
+	PLG_AttackSubGroup* myOrderGroup;
 	f32 myArmor[NUM_ARMOR_SIDES];
 	PLG_UnitParasite* myMover;
 	PLG_UnitParasite* myShooter;
@@ -737,6 +741,8 @@ private:
 	PLG_Unit* PrivTransport() const;
 	// The id of the building the unit lives in; 0 when none.
 	s32 PrivResidentBuildingId() const;
+	// The unit has a resident part that is inside a building.
+	bool PrivIsResidentInside() const;
 	// MoveToPosition from the bridge layer check on.
 	bool PrivMoveUnlessBridge(const QC_Vector3f& aPosition, f32 aHeading, f32 aSpeed, bool aBackwardsFlag, s32 aPathType,
 		const QC_Vector3f& aFacing, bool aFullFlag);

@@ -40,7 +40,7 @@ PLG_UnitContainer* PLG_UnitContainer::ourInstance = nullptr;
 namespace
 {
 	const char* const locUnitMemberType = "PLG_Unit";
-	const char* const locAttackGroupMemberType = "PLG_AttackSubGroup";
+	const char* const locOrderGroupMemberType = "PLG_AttackSubGroup";
 
 	// Life states a unit's update answers.
 	enum : s32
@@ -629,10 +629,10 @@ bool PLG_UnitContainer::PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump&
 		if (!write(*unit))
 			return false;
 	}
-	return PrivPersistAttackGroups(aLump);
+	return PrivPersistOrderGroups(aLump);
 }
 
-bool PLG_UnitContainer::PrivPersistAttackGroups(PLCO_PersistenceDatabaseWriteLump& aLump)
+bool PLG_UnitContainer::PrivPersistOrderGroups(PLCO_PersistenceDatabaseWriteLump& aLump)
 {
 	// After the units, whom they name; in the order of their lowest member
 	// id, each with its members in the group's order.
@@ -640,11 +640,11 @@ bool PLG_UnitContainer::PrivPersistAttackGroups(PLCO_PersistenceDatabaseWriteLum
 	written.Init(4, 4);
 	for (u16 id = 0; id < MAX_UNITS; ++id)
 	{
-		const PLG_AttackSubGroup* group = myUnitSlots[id] ? myUnitSlots[id]->myAttackSubGroup : nullptr;
+		const PLG_AttackSubGroup* group = myUnitSlots[id] ? myUnitSlots[id]->myOrderGroup : nullptr;
 		if (!group || std::find(written.begin(), written.end(), group) != written.end())
 			continue;
 		(void)written.Add(group);
-		PLCO_PersistentDynamicMember* member = aLump.PersistDynamicMember(locAttackGroupMemberType, u32(written.Count()));
+		PLCO_PersistentDynamicMember* member = aLump.PersistDynamicMember(locOrderGroupMemberType, u32(written.Count()));
 		if (!member)
 			return false;
 		std::string members;
@@ -657,7 +657,7 @@ bool PLG_UnitContainer::PrivPersistAttackGroups(PLCO_PersistenceDatabaseWriteLum
 	return true;
 }
 
-bool PLG_UnitContainer::PrivLoadAttackGroup(const PLCO_PersistentDynamicMember& aMember)
+bool PLG_UnitContainer::PrivLoadOrderGroup(const PLCO_PersistentDynamicMember& aMember)
 {
 	const char* members = aMember.GetParameter("members");
 	s32 spread = 0;
@@ -665,7 +665,7 @@ bool PLG_UnitContainer::PrivLoadAttackGroup(const PLCO_PersistentDynamicMember& 
 	if (!members || !aMember.FindIntParameter("spread", spread) || !aMember.FindIntParameter("follow", follow) || spread < 0 || spread > 1 ||
 		follow < 0 || follow > 1)
 	{
-		QC_ERROR("PLG_UnitContainer: saved attack group %u is not whole", aMember.GetKey());
+		QC_ERROR("PLG_UnitContainer: saved order group %u is not whole", aMember.GetKey());
 		return false;
 	}
 	// Each member a loaded unit of no other group, named once.
@@ -676,9 +676,9 @@ bool PLG_UnitContainer::PrivLoadAttackGroup(const PLCO_PersistentDynamicMember& 
 		char* end = nullptr;
 		const long id = std::strtol(at, &end, 10);
 		const PLG_Unit* unit = end != at && id >= 0 && id < MAX_UNITS ? myUnitSlots[id] : nullptr;
-		if (!unit || unit->myAttackSubGroup || std::find(ids.begin(), ids.end(), u16(id)) != ids.end() || (*end != ' ' && *end != '\0'))
+		if (!unit || unit->myOrderGroup || std::find(ids.begin(), ids.end(), u16(id)) != ids.end() || (*end != ' ' && *end != '\0'))
 		{
-			QC_ERROR("PLG_UnitContainer: saved attack group %u names a unit that is no loaded unit of its own", aMember.GetKey());
+			QC_ERROR("PLG_UnitContainer: saved order group %u names a unit that is no loaded unit of its own", aMember.GetKey());
 			return false;
 		}
 		(void)ids.Add(u16(id));
@@ -686,7 +686,7 @@ bool PLG_UnitContainer::PrivLoadAttackGroup(const PLCO_PersistentDynamicMember& 
 	}
 	if (ids.Count() == 0)
 	{
-		QC_ERROR("PLG_UnitContainer: saved attack group %u has no members", aMember.GetKey());
+		QC_ERROR("PLG_UnitContainer: saved order group %u has no members", aMember.GetKey());
 		return false;
 	}
 	return PLG_AttackSubGroup::CreateLoadedGroup(*this, u32(ids.Count()), ids.GetData(), spread != 0, follow != 0) != nullptr;
@@ -694,8 +694,8 @@ bool PLG_UnitContainer::PrivLoadAttackGroup(const PLCO_PersistentDynamicMember& 
 
 bool PLG_UnitContainer::CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember)
 {
-	if (std::strcmp(aMember.GetTypeName(), locAttackGroupMemberType) == 0)
-		return PrivLoadAttackGroup(aMember);
+	if (std::strcmp(aMember.GetTypeName(), locOrderGroupMemberType) == 0)
+		return PrivLoadOrderGroup(aMember);
 	if (std::strcmp(aMember.GetTypeName(), locUnitMemberType) != 0)
 	{
 		QC_ERROR("PLG_UnitContainer::CreateDynamicMember(): unknown member type %s", aMember.GetTypeName());

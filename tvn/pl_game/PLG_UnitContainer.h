@@ -136,7 +136,7 @@ public:
 
 	// PLCO_PersistentBase.
 	[[nodiscard]] bool PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump) override;
-	// Beside the units, the attack sub-groups (PLG_AttackSubGroup): one
+	// Beside the units, the order groups (PLG_AttackSubGroup): one
 	// record "PLG_AttackSubGroup" per group, keyed 1, 2, ..., after the
 	// units, with the parameters "members" (the member unit ids in the
 	// group's order, separated by spaces), "spread" and "follow" (0 or 1).
@@ -270,8 +270,8 @@ private:
 	PLCO_Map* PrivMap() const;
 	// The queries without the pause check.
 	void PrivFind(const QC_Vector3f& aCentre, f32 aRadius, bool aSphereFlag);
-	bool PrivPersistAttackGroups(PLCO_PersistenceDatabaseWriteLump& aLump);
-	bool PrivLoadAttackGroup(const PLCO_PersistentDynamicMember& aMember);
+	bool PrivPersistOrderGroups(PLCO_PersistenceDatabaseWriteLump& aLump);
+	bool PrivLoadOrderGroup(const PLCO_PersistentDynamicMember& aMember);
 	const QC_GrowingArray<PLG_Unit*>& PrivFindUnlessPaused(const QC_Vector3f& aCentre, f32 aRadius, bool aSphereFlag);
 	bool PrivIsPaused() const;
 	void PrivReportDestroy(const PLG_Unit& aUnit) const;

@@ -107,12 +107,12 @@ bool PLG_Unit::TakeDamage(u16 anAttackerId, s32 aShooterIndex, PLCO_IPlayer* anA
 
 bool PLG_Unit::OnHit(u16 anAttackerId, s32 /*anIgnored0*/, PLCO_IPlayer* aPlayer, u32 aDamage, f32 anImpact,
 	f32 aPenetration, s32 aSide, const QC_Vector3f& aDirection, s32 anExtraValue, s32 /*anIgnored1*/, s32 aSupportIndex,
-	bool /*aNoForestFlag*/, f32 aDelay, s32 /*anIgnored2*/)
+	bool aNoForestFlag, f32 aDelay, s32 /*anIgnored2*/)
 {
 	PLG_UnitContainer* units = myServices.myUnitContainer;
 	const PLG_Unit* attacker = units && anAttackerId < NO_UNIT ? units->GetUnit(anAttackerId) : nullptr;
-	// The resident part's building test joins with the resident part.
-	if (myLosFlag)
+	// A resident inside its building is hit through the building.
+	if (myLosFlag || PrivIsResidentInside())
 		return false;
 	// An attacking player without a record among the slots (the script
 	// player) hits with the value of no player.
@@ -134,7 +134,8 @@ bool PLG_Unit::OnHit(u16 anAttackerId, s32 /*anIgnored0*/, PLCO_IPlayer* aPlayer
 	}
 	if (damage > 0)
 	{
-		// The forest factor joins with the unit's forest test.
+		if (!aNoForestFlag && myServices.myDamageModel && IsInForest())
+			damage = u32(f32(damage) * myServices.myDamageModel->GetForestDamageMultiplier());
 		if (aDelay == 0.0f)
 			TakeDamage(damage, anImpact, anAttackerId, aDirection, side, aPlayer, aSupportIndex);
 		else
@@ -249,11 +250,35 @@ void PLG_Unit::TakeDamage(u32 anAmount, f32 anImpact, u16 anAttackerId, const QC
 		if (players)
 			players->UnitHealth(myAgentId, myHealth, u8(aSide));
 		myDamagedFlag = true;
-		// The carried-and-garrisoned exception joins with the relations.
-		(void)DoStateInput(STATE_INPUT_SELF_UNDER_FIRE);
+		// A unit carried into a building by its transport does not react.
+		if (!PrivTransport() || !PrivIsResidentInside())
+			(void)DoStateInput(STATE_INPUT_SELF_UNDER_FIRE);
 	}
-	// The damage script events pass script objects of the units, which join
-	// with the script bindings' unit objects.
+	// The damage script events pass the units as script objects (and,
+	// without an attacker unit, the support weapon whose barrage the report
+	// key names); the amount is the one asked for, not the one taken.
+	TVNG_Python* script = TVNG_Python::ourInstance;
+	if (!script)
+		return;
+	if (myScriptEventMask & SCRIPT_EVENT_OWN_DAMAGE)
+	{
+		if (!attacker && aSupportIndex < 0)
+			return;
+		const PLG_PendingSupportReports* reports = PLG_PendingSupportReports::ourInstance;
+		const TVNG_ScriptArgument arguments[3] = {TVNG_ScriptArgument::Unit(myAgentId),
+			attacker ? TVNG_ScriptArgument::Unit(attacker->myAgentId)
+					 : TVNG_ScriptArgument::SupportWeapon(reports ? reports->FindSupportOfKey(aSupportIndex) : nullptr),
+			TVNG_ScriptArgument::Integer(s32(anAmount))};
+		(void)script->CallObjectEvent("OnUnitTakingDamage", arguments, 3);
+		if (!attacker)
+			return;
+	}
+	if (attacker && (attacker->myScriptEventMask & SCRIPT_EVENT_MAKING_DAMAGE))
+	{
+		const TVNG_ScriptArgument arguments[3] = {TVNG_ScriptArgument::Unit(attacker->myAgentId), TVNG_ScriptArgument::Unit(myAgentId),
+			TVNG_ScriptArgument::Integer(s32(anAmount))};
+		(void)script->CallObjectEvent("OnUnitMakingDamage", arguments, 3);
+	}
 }
 
 void PLG_Unit::DamageUnit(u32 anAmount, s32 aSupportIndex, const PLG_Unit* anAttacker, PLCO_IPlayer* aPlayer)
@@ -285,11 +310,11 @@ void PLG_Unit::Kill(u16 aKillerId, const QC_Vector3f& aDirection, PLCO_IPlayer* 
 	if (aPlayer && players && !overFlag && (units ? units->GetSquadSize(mySquadId) : 1) <= 1)
 	{
 		if (PLG_Player* owner = myOwnerPlayer ? players->FindPlayer(myOwnerPlayer) : nullptr)
-			owner->UnitLost();
+			owner->UnitLost(players->StatsOf(*owner));
 		if (!aPlayer->IsTeam(myTeam))
 		{
 			if (PLG_Player* killer = players->FindPlayer(aPlayer))
-				killer->UnitKilled();
+				killer->UnitKilled(players->StatsOf(*killer));
 			TVNO_StatsManager::Stats* stats = myIsFortificationUnitFlag && players->myStats
 				? players->myStats->GetStatsForPlayer(aPlayer->GetPlayerIndex())
 				: nullptr;

@@ -16,6 +16,7 @@
 #include "QC_Vector3.h"
 
 class PLCO_PersistentBase;
+class PLG_OrderBuilding;
 class PLG_Player;
 class PLG_Unit;
 class TVNO_GameObject;
@@ -36,7 +37,7 @@ public:
 	// Follows aTarget at aDistance; false when the mover refuses.
 	virtual bool Follow(PLG_Unit* aTarget, f32 aDistance, f32 aValue, s32 aPathType) = 0;
 	// Moves towards a building that the unit cannot enter (to attack it).
-	virtual void SetBuildingTarget(TVNO_GameObject* aBuilding) = 0;
+	virtual void SetBuildingTarget(PLG_OrderBuilding* aBuilding) = 0;
 	// Stops the movement handler.
 	virtual void StopMovement() = 0;
 	virtual void ResetPredictions() = 0;

@@ -25,6 +25,7 @@
 // list order.
 #include "PLG_Unit.h"
 
+#include "PLG_AttackSubGroup.h"
 #include "PLCO_IPlayer.h"
 #include "PLCO_PersistenceManager.h"
 #include "PLCO_PersistenceStream.h"
@@ -665,4 +666,24 @@ void PLG_Unit::DrawUnitDebug() const
 	renderer->DrawLine(myPosition, myPosition + direction(myLookHeading), 1.0f, 0xffff0000u);
 	if (dynamic_cast<const TVNO_CollisionObject_BB*>(GetCollision().GetObject()))
 		GetCollision().DebugDraw();
+}
+
+void PLG_Unit::LeaveOrderGroup()
+{
+	if (!myOrderGroup)
+		return;
+	myOrderGroup->RemoveUnit(myAgentId);
+	if (myOrderGroup->GetMemberIds().Count() == 0)
+		delete myOrderGroup;
+	myOrderGroup = nullptr;
+}
+
+void PLG_Unit::JoinOrderGroup(PLG_AttackSubGroup* aGroup)
+{
+	if (myOrderGroup == aGroup)
+		return;
+	LeaveOrderGroup();
+	myOrderGroup = aGroup;
+	if (aGroup)
+		aGroup->AddUnit(myAgentId);
 }

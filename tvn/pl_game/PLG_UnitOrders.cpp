@@ -4,9 +4,12 @@
 // stores, and answer through the owner or all players.
 #include "PLG_Unit.h"
 
+#include "Ice.h"
+#include "PLCO_DataDirectory.h"
 #include "PLCO_GlobalUnitValues.h"
 #include "PLCO_IPlayer.h"
 #include "PLCO_UnitType.h"
+#include "PLG_Game.h"
 #include "PLG_Player.h"
 #include "PLG_PlayerContainer.h"
 #include "PLG_UnitContainer.h"
@@ -14,6 +17,7 @@
 #include "PLG_UnitRelations.h"
 #include "QC_Debug.h"
 #include "QI_Time.h"
+#include "TVNG_Python.h"
 #include "TVNO_State.h"
 
 #include <cmath>
@@ -26,6 +30,15 @@ namespace
 
 	// Two bridge layers keep at least this distance (world units).
 	constexpr f32 locBridgeSpacing = 100.0f;
+
+	// How long a unit retiring for a role change stays (seconds): the game
+	// data's "myUnitBlinkBeforeDeathTime", 0 when absent.
+	f32 locBlinkBeforeDeathTime()
+	{
+		const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
+		const Ice* root = directory ? directory->GetDataRoot() : nullptr;
+		return Ice::GetMemberValueFloat(Ice::FAIL_SILENT, "myUnitBlinkBeforeDeathTime", root);
+	}
 
 	// The fire behaviour of a unit retiring for a role change.
 	constexpr s32 locRetiringFireBehaviour = 2;
@@ -69,6 +82,12 @@ PLG_UnitRelation* PLG_Unit::PrivUnitRelations() const
 PLG_BuildingRelation* PLG_Unit::PrivBuildingRelations() const
 {
 	return myServices.myUnitContainer ? myServices.myUnitContainer->GetBuildingRelations() : nullptr;
+}
+
+bool PLG_Unit::PrivIsResidentInside() const
+{
+	const PLG_OrderResident* resident = GetOrderResident();
+	return resident && resident->IsInsideBuilding();
 }
 
 PLG_Unit* PLG_Unit::PrivTransport() const
@@ -131,10 +150,14 @@ bool PLG_Unit::PrepareForMove(const QC_Vector3f& aFacing)
 	PLG_OrderResident* resident = GetOrderResident();
 	if (resident && PrivResidentBuildingId() != PLG_BuildingRelation::NO_BUILDING)
 	{
+		const s32 building = PrivResidentBuildingId();
 		if (!resident->LeaveBuilding(aFacing))
 			return false;
-		// "OnUnitExitedBuilding" passes the unit and the building as script
-		// objects, which join with the script bindings' unit objects.
+		if (TVNG_Python* script = TVNG_Python::ourInstance)
+		{
+			const TVNG_ScriptArgument arguments[2] = {TVNG_ScriptArgument::Unit(myAgentId), TVNG_ScriptArgument::Building(building)};
+			(void)script->CallObjectEvent("OnUnitExitedBuilding", arguments, 2);
+		}
 	}
 	return true;
 }
@@ -596,7 +619,7 @@ bool PLG_Unit::ResidentEnterBuilding(PLG_OrderBuilding* aBuilding, s32 aValue)
 		if (team == 0 || team == myTeam || (aBuilding->GetBuildingOwner() && aBuilding->GetBuildingOwner() == GetOwner()))
 			entered = resident->EnterBuilding(aBuilding, aValue);
 		else if (PLG_OrderMover* mover = GetOrderMover())
-			mover->SetBuildingTarget(aBuilding->GetBuildingObject());
+			mover->SetBuildingTarget(aBuilding);
 	}
 	const s32 buildingId = aBuilding->GetBuildingId();
 	return PrivTellOwner([&](PLCO_IPlayer& anOwner) {
@@ -638,14 +661,13 @@ bool PLG_Unit::RetireForRoleChange(bool anInstantReimburseFlag)
 	PLG_OrderContainer* container = GetOrderContainer();
 	if (container && container->IsFixed())
 		return true;
-	// The squad bookkeeping of the game rules hears of the retiring squad
-	// once the rules keep squads.
+	// A resupply of the retiring squad ends.
+	if (PLG_Game* game = PLG_Game::GetCurrent())
+		game->GetResupply().CancelSquadTask(mySquadId);
 	if (myIsDyingBecauseOfRoleChange)
 		return true;
 	(void)SetFireBehaviour(locRetiringFireBehaviour);
-	// The game data's "myUnitBlinkBeforeDeathTime" is absent from this
-	// game's data: the unit leaves at the next step.
-	myRoleChangeBasedDeathTime = QI_Time::ourCurrentTime;
+	myRoleChangeBasedDeathTime = QI_Time::ourCurrentTime + locBlinkBeforeDeathTime();
 	myIsDyingBecauseOfRoleChange = true;
 	if (!myWillGiveInstantReimburse)
 		myWillGiveInstantReimburse = anInstantReimburseFlag;

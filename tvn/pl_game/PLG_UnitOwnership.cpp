@@ -13,6 +13,7 @@
 #include "PL_AIPlayerContainer.h"
 #include "TVNG_DifficultyModifiers.h"
 #include "TVNG_GameMode.h"
+#include "TVNG_Python.h"
 #include "TVNO_StatsManager.h"
 
 namespace
@@ -56,9 +57,13 @@ void PLG_Unit::PrivUpdateExperienceLevel()
 		stats->AddNumLevelUps(myType->GetIndex(), u32(myExperienceLevel));
 	if (myServices.myPlayerContainer)
 		myServices.myPlayerContainer->SetExperienceLevel(myAgentId, u8(myExperienceLevel));
-	// A fallback level raises "OnUnitChangedExperienceLevel" with the unit's
-	// script object, which joins with the script bindings' unit objects.
-	(void)fallbackFlag;
+	TVNG_Python* script = TVNG_Python::ourInstance;
+	if (fallbackFlag && script)
+	{
+		const TVNG_ScriptArgument arguments[3] = {TVNG_ScriptArgument::Unit(myAgentId), TVNG_ScriptArgument::Integer(myExperienceLevel),
+			TVNG_ScriptArgument::Integer(old)};
+		(void)script->CallObjectEvent("OnUnitChangedExperienceLevel", arguments, 3);
+	}
 }
 
 void PLG_Unit::SetExperience(f32 anExperience, bool aForceFlag)

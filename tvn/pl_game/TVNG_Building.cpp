@@ -15,6 +15,7 @@
 #include "PLG_KeyBuildingParasites.h"
 #include "PLG_Mover.h"
 #include "PLG_MultipleShooter.h"
+#include "PLG_PendingSupportReports.h"
 #include "PLG_Player.h"
 #include "PLG_PlayerContainer.h"
 #include "PLG_Seer.h"
@@ -158,7 +159,7 @@ TVNG_Building::~TVNG_Building()
 
 bool TVNG_Building::PrivInit()
 {
-	SetOrientation(OrientationFromDegrees(myAngles * (180.0f / 3.14f)));
+	SetOrientation(OrientationFromRadians(myAngles));
 	const PLCO_SlotFile* slots = myType.GetSlots();
 	if (!slots || slots->GetSlots().Count() == 0)
 	{
@@ -717,10 +718,23 @@ void TVNG_Building::PrivApplyDamage(u16 anAttackerId, s32 aFlag, s32 anAmount, s
 	}
 	if (TVNG_Python* script = TVNG_Python::ourInstance)
 	{
-		if ((GetScriptEventMask() & SCRIPT_EVENT_BUILDING_DAMAGE) && attacker)
-			(void)script->CallScriptedEventArgs("OnBuildingTakingDamage", "iii", GetId(), s32(anAttackerId), anAmount);
+		// The attacker is the unit, or without one the support weapon
+		// whose barrage the tactical-aid id names.
+		if ((GetScriptEventMask() & SCRIPT_EVENT_BUILDING_DAMAGE) && (attacker || aTacticalAidId >= 0))
+		{
+			const PLG_PendingSupportReports* reports = PLG_PendingSupportReports::ourInstance;
+			const TVNG_ScriptArgument arguments[3] = {TVNG_ScriptArgument::Building(GetId()),
+				attacker ? TVNG_ScriptArgument::Unit(anAttackerId)
+						 : TVNG_ScriptArgument::SupportWeapon(reports ? reports->FindSupportOfKey(aTacticalAidId) : nullptr),
+				TVNG_ScriptArgument::Integer(anAmount)};
+			(void)script->CallObjectEvent("OnBuildingTakingDamage", arguments, 3);
+		}
 		if (attacker && (attacker->GetScriptEventMask() & SCRIPT_EVENT_MAKING_DAMAGE))
-			(void)script->CallScriptedEventArgs("OnUnitMakingDamage", "iii", s32(anAttackerId), GetId(), anAmount);
+		{
+			const TVNG_ScriptArgument arguments[3] = {TVNG_ScriptArgument::Unit(anAttackerId), TVNG_ScriptArgument::Building(GetId()),
+				TVNG_ScriptArgument::Integer(anAmount)};
+			(void)script->CallObjectEvent("OnUnitMakingDamage", arguments, 3);
+		}
 	}
 	myResidentManager.DamageResidents(residentDamage, aPlayer, aTacticalAidId);
 }

@@ -20,8 +20,6 @@
 
 namespace
 {
-	constexpr f32 locDegreesToMapRadians = (1.0f / 180.0f) * 3.14f;
-
 	PLG_ObjectGrid* locObjectGrid()
 	{
 		PLG_UnitContainer* units = PLG_UnitContainer::ourInstance;
@@ -106,7 +104,7 @@ bool TVNG_BuildingContainer::PrivWalkInstances(const PLCO_MissionInfo& aMission,
 			return false;
 		}
 		const f32 factor = 1.0f - Ice::GetMemberValueFloat(Ice::FAIL_SILENT, "myHealthLostPercentage", instance);
-		if (!CreateBuilding(*type, Ice::GetName(instance), position, degrees * locDegreesToMapRadians, factor))
+		if (!CreateBuilding(*type, Ice::GetName(instance), position, TVNG_GameObject_Static::MapRadians(degrees), factor))
 			QC_ERROR("failed to create building of type '%s'", typeName);
 	}
 	return true;

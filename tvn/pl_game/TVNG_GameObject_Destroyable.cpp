@@ -4,7 +4,6 @@
 #include "PLG_Game.h"
 #include "TVNG_Python.h"
 #include "TVNG_Root.h"
-#include "TVNO_CollisionObject_Hierarchy.h"
 
 namespace
 {
@@ -25,7 +24,7 @@ TVNG_GameObject_Destroyable::TVNG_GameObject_Destroyable(TVNO_CollisionObject* a
 	, myObjectId(anObjectId)
 	, myIsInvulnerableFlag(0)
 {
-	SetOrientation(TVNO_CollisionObject_Hierarchy::RotationFromHeadingPitchBank(aAngles.x, aAngles.y, aAngles.z));
+	SetOrientation(OrientationFromRadians(aAngles));
 	SetPosition(aPosition);
 	AddMemoryMember("myIsInvurnableFlag", &myIsInvulnerableFlag);
 	AddMemoryMember("myHealth", &myHealth);

@@ -13,13 +13,6 @@
 #include "TVNO_PropType.h"
 #include "TVNO_PropTypeSet.h"
 
-namespace
-{
-	// Map angles in degrees become radians with 3.14 for pi, as the maps
-	// were placed.
-	constexpr f32 locDegreesToMapRadians = (1.0f / 180.0f) * 3.14f;
-}
-
 TVNG_GameObject_DestroyableContainer* TVNG_GameObject_DestroyableContainer::Create(const PLCO_MissionInfo& aMission,
 	const TVNO_PropTypeSet& aTypes, PLG_ObjectGrid* aGrid)
 {
@@ -79,7 +72,7 @@ bool TVNG_GameObject_DestroyableContainer::PrivWalkInstances(const Ice* anInstan
 		QC_Vector3f position;
 		QC_Vector3f degrees;
 		Ice::GetPositionAndHPB(instance, position, degrees);
-		const QC_Vector3f angles = degrees * locDegreesToMapRadians;
+		const QC_Vector3f angles = TVNG_GameObject_Static::MapRadians(degrees);
 		TVNO_CollisionObject* shape = TVNG_GameObject_Static::PropTypeShape(*type);
 		if (!shape)
 		{

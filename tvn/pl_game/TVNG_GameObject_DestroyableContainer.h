@@ -10,8 +10,8 @@
 //     be made is logged "Failed to create Bridge", and the rest of that
 //     instance list is left out.
 // Placement: the instance's "myPosition" plus the type's bounding-box
-// minimum plus its half extents; orientation from "myHPB" (degrees, taken
-// x (1/180) x 3.14). A type without a shape gets an axis-aligned box of its
+// minimum plus its half extents; orientation from "myHPB" by the static
+// objects' rule (TVNG_GameObject_Static::OrientationFromDegrees). A type without a shape gets an axis-aligned box of its
 // half extents and material, which its later instances share. Objects whose
 // instance lies within 300 of the playable area are listed in the match's
 // object grid.

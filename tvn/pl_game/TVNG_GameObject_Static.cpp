@@ -6,17 +6,38 @@
 #include "TVNO_DebugRenderer.h"
 #include "TVNO_PropType.h"
 
+#include <cmath>
+
 TVNG_GameObject_Static::TVNG_GameObject_Static(TVNO_CollisionObject* aShape)
 	: myCollision(aShape)
 {
 }
 
-QC_Matrix33 TVNG_GameObject_Static::OrientationFromDegrees(const QC_Vector3f& aHeadingPitchBank)
+QC_Vector3f TVNG_GameObject_Static::MapRadians(const QC_Vector3f& aHeadingPitchBank)
 {
 	constexpr f32 inverse180 = 1.0f / 180.0f;
 	constexpr f32 mapPi = 3.14f;
-	return TVNO_CollisionObject_Hierarchy::RotationFromHeadingPitchBank(aHeadingPitchBank.x * inverse180 * mapPi,
-		aHeadingPitchBank.y * inverse180 * mapPi, aHeadingPitchBank.z * inverse180 * mapPi);
+	return QC_Vector3f(aHeadingPitchBank.x * inverse180 * mapPi, aHeadingPitchBank.y * inverse180 * mapPi,
+		aHeadingPitchBank.z * inverse180 * mapPi);
+}
+
+QC_Matrix33 TVNG_GameObject_Static::OrientationFromRadians(const QC_Vector3f& aHeadingPitchBank)
+{
+	const f32 ch = std::cos(aHeadingPitchBank.x);
+	const f32 sh = std::sin(aHeadingPitchBank.x);
+	const f32 cp = std::cos(aHeadingPitchBank.y);
+	const f32 sp = std::sin(aHeadingPitchBank.y);
+	const f32 cb = std::cos(aHeadingPitchBank.z);
+	const f32 sb = std::sin(aHeadingPitchBank.z);
+	// The elements in storage order; each product as the maps were placed.
+	return QC_Matrix33(sp * sh * sb + cb * ch, cp * sb, sp * ch * sb - cb * sh,
+		sp * cb * sh - ch * sb, cp * cb, sp * cb * ch + sh * sb,
+		cp * sh, -sp, cp * ch);
+}
+
+QC_Matrix33 TVNG_GameObject_Static::OrientationFromDegrees(const QC_Vector3f& aHeadingPitchBank)
+{
+	return OrientationFromRadians(MapRadians(aHeadingPitchBank));
 }
 
 void TVNG_GameObject_Static::DrawDebugSphere(const QC_Vector3f& aPosition, f32 aRadius, u32 aColour)

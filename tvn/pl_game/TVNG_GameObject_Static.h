@@ -28,9 +28,16 @@ public:
 	explicit TVNG_GameObject_Static(TVNO_CollisionObject* aShape);
 	~TVNG_GameObject_Static() override = default;
 
-	// The orientation of map angles in degrees (x heading, y pitch, z bank):
-	// each angle is taken as degrees x (1/180) x 3.14, which the stored maps
-	// were placed with.
+	// The one rule by which destroyable objects, bridges, props and
+	// buildings are oriented from their map angles (x heading, y pitch,
+	// z bank):
+	// - MapRadians: each angle in degrees becomes (degrees x (1/180)) x 3.14
+	//   radians, with 3.14 for pi as the stored maps were placed;
+	// - OrientationFromRadians: the matrix of the three angles, each element
+	//   a product in the order the maps were placed with;
+	// - OrientationFromDegrees: both in turn.
+	static QC_Vector3f MapRadians(const QC_Vector3f& aHeadingPitchBank);
+	static QC_Matrix33 OrientationFromRadians(const QC_Vector3f& aHeadingPitchBank);
 	static QC_Matrix33 OrientationFromDegrees(const QC_Vector3f& aHeadingPitchBank);
 	// Draws a sphere of aRadius (world units) around aPosition in aColour
 	// (ARGB; translucent red unless given) through the program's debug

@@ -9,6 +9,42 @@
 #pragma once
 
 #include "QC_Types.h"
+#include "QC_Vector3.h"
+
+class PLCO_SupportThing;
+class PLG_Player;
+
+// One argument of TVNG_Python::CallObjectEvent: the game names the object,
+// the host makes the script value of it (a Unit, a Building, a
+// SupportWeapon, a Player or a Vector3) when the event is raised.
+struct TVNG_ScriptArgument
+{
+	enum Kind : u8
+	{
+		INTEGER,
+		UNIT,
+		BUILDING,
+		SUPPORT_WEAPON,
+		PLAYER,
+		VECTOR,
+	};
+
+	static TVNG_ScriptArgument Integer(s32 aValue) { return {INTEGER, aValue, nullptr, nullptr, {}}; }
+	static TVNG_ScriptArgument Unit(u16 aUnitId) { return {UNIT, aUnitId, nullptr, nullptr, {}}; }
+	// The building of that building id (its name hash).
+	static TVNG_ScriptArgument Building(s32 aBuildingId) { return {BUILDING, aBuildingId, nullptr, nullptr, {}}; }
+	static TVNG_ScriptArgument SupportWeapon(const PLCO_SupportThing* aWeapon) { return {SUPPORT_WEAPON, 0, aWeapon, nullptr, {}}; }
+	// Null: None.
+	static TVNG_ScriptArgument Player(const PLG_Player* aRecord) { return {PLAYER, 0, nullptr, aRecord, {}}; }
+	static TVNG_ScriptArgument Vector(const QC_Vector3f& aValue) { return {VECTOR, 0, nullptr, nullptr, aValue}; }
+
+	Kind myKind;
+	// INTEGER: the value; UNIT: the unit id; BUILDING: the building id.
+	s32 myValue;
+	const PLCO_SupportThing* myWeapon;
+	const PLG_Player* myPlayer;
+	QC_Vector3f myVector;
+};
 
 class TVNG_Python
 {
@@ -30,6 +66,10 @@ public:
 	// special ability anAbilityId and the unit id (build format "Ni"). A
 	// host that makes no ability objects answers CALL_NO_HANDLER.
 	virtual s32 CallAbilityEvent(const char* /*anEventName*/, u16 /*aUnitId*/, u32 /*anAbilityId*/) { return CALL_NO_HANDLER; }
+	// The event with aCount arguments that name game objects (build format
+	// "N" for each object, "i" for each integer). A host that makes no
+	// script objects answers CALL_NO_HANDLER.
+	virtual s32 CallObjectEvent(const char* /*anEventName*/, const TVNG_ScriptArgument* /*someArguments*/, s32 /*aCount*/) { return CALL_NO_HANDLER; }
 	// True when the host started while a save game was being loaded.
 	virtual bool IsLoadedFromSave() const = 0;
 	// The generated script's game-start hook.

@@ -15,6 +15,8 @@
 #include "QC_Hash.h"
 #include "TVNG_Agent.h"
 #include "TVNG_AgentContainer.h"
+#include "TVNG_Building.h"
+#include "TVNG_BuildingContainer.h"
 #include "TVNG_CommandPoint.h"
 #include "TVNG_CommandPointContainer.h"
 #include "TVNG_PerimeterPoint.h"
@@ -134,9 +136,18 @@ namespace
 		return game ? game->GetUnits().GetNumUnits() : 0;
 	}
 
-	// The match has no buildings yet: every lookup fails as for a name that
-	// names none.
-	Py_ssize_t locEmptyLength(PyObject*) { return 0; }
+	// The building of a name: its name hash is the building's id.
+	TVNG_Building* locFindBuildingByName(const char* aName)
+	{
+		const TVNG_BuildingContainer* buildings = TVNG_BuildingContainer::ourInstance;
+		return buildings ? buildings->GetBuilding(static_cast<s32>(QC_HashString(aName))) : nullptr;
+	}
+
+	Py_ssize_t locBuildingsLength(PyObject*)
+	{
+		const TVNG_BuildingContainer* buildings = TVNG_BuildingContainer::ourInstance;
+		return buildings ? buildings->Count() : 0;
+	}
 
 	PyObject* locBuildingsSubscript(PyObject*, PyObject* aKey)
 	{
@@ -146,7 +157,12 @@ namespace
 			return nullptr;
 		}
 		const char* name = PyUnicode_AsUTF8(aKey);
-		return name ? Raise(UNKNOWN_BUILDING, "There is currently no building named %.512s.", name) : nullptr;
+		if (!name)
+			return nullptr;
+		const TVNG_Building* building = locFindBuildingByName(name);
+		if (!building)
+			return Raise(UNKNOWN_BUILDING, "There is currently no building named %.512s.", name);
+		return TVNG_PythonC::NewBuilding(*building);
 	}
 
 	// A CommandPoint object for a point (its id in myId).
@@ -219,7 +235,7 @@ namespace
 		{Py_tp_doc, const_cast<char*>("Suffix accessor for buildings")},
 		{Py_tp_dealloc, reinterpret_cast<void*>(TVNO_QPycbaseObjects::Deallocate)},
 		{Py_mp_subscript, reinterpret_cast<void*>(locBuildingsSubscript)},
-		{Py_mp_length, reinterpret_cast<void*>(locEmptyLength)},
+		{Py_mp_length, reinterpret_cast<void*>(locBuildingsLength)},
 		{0, nullptr},
 	};
 	PyType_Slot locCommandPointsSlots[] = {
@@ -238,10 +254,9 @@ namespace
 
 	// --- Map points and buildings -------------------------------------------------
 
-	// The match has no buildings yet, so every Building is a script-made one
-	// that refers to nothing: each attribute and method raises the type's
-	// exception. So do command and perimeter points made by the script, and
-	// those whose point the match does not have.
+	// Command and perimeter points made by the script, and those whose
+	// point the match does not have, raise the type's exception on every
+	// access.
 	struct locUnboundType
 	{
 		ExceptionIndex myException;
@@ -249,26 +264,8 @@ namespace
 	};
 	const locUnboundType locCommandPointUnbound = {UNKNOWN_COMMAND_POINT, "This CommandPoint refers to no commandpoint."};
 	const locUnboundType locPerimeterPointUnbound = {UNKNOWN_COMMAND_POINT, "This PerimeterPoint refers to no perimeter point."};
-	const locUnboundType locBuildingUnbound = {UNKNOWN_BUILDING, "This Building refers to no building."};
 
 	PyObject* locRaiseUnbound(const locUnboundType& aType) { return Raise(aType.myException, "%s", aType.myText); }
-
-	template <const locUnboundType& Type>
-	PyObject* locUnboundGet(PyObject*, void*)
-	{
-		return locRaiseUnbound(Type);
-	}
-	template <const locUnboundType& Type>
-	int locUnboundSet(PyObject*, PyObject*, void*)
-	{
-		locRaiseUnbound(Type);
-		return -1;
-	}
-	template <const locUnboundType& Type>
-	PyObject* locUnboundMethod(PyObject*, PyObject*)
-	{
-		return locRaiseUnbound(Type);
-	}
 
 	// The point an object refers to; null (the type's exception raised)
 	// for an object made by the script or a point the match does not have.
@@ -297,12 +294,13 @@ namespace
 	{
 		return NewRef(TYPE_PERIMETER_POINT, static_cast<u32>(aPoint.GetId()), 0, static_cast<u32>(aPerimeter.GetId()), 0);
 	}
-	// A team id from a script value; false (TypeError) for anything else.
-	bool locTeamArgument(PyObject* aValue, s32& aTeamOut)
+	// A team id from a script value; false (the TypeError aMessage) for
+	// anything else.
+	bool locTeamArgument(PyObject* aValue, const char* aMessage, s32& aTeamOut)
 	{
 		if (!aValue || !PyLong_Check(aValue))
 		{
-			PyErr_SetString(PyExc_TypeError, "The owner must be a team id");
+			PyErr_SetString(PyExc_TypeError, aMessage);
 			return false;
 		}
 		aTeamOut = static_cast<s32>(PyLong_AsLong(aValue));
@@ -318,7 +316,7 @@ namespace
 	{
 		TVNG_CommandPoint* point = locCommandPointOf(aSelf);
 		s32 team = 0;
-		if (!point || !locTeamArgument(aValue, team))
+		if (!point || !locTeamArgument(aValue, "CommandPoint owner must be set to an int", team))
 			return -1;
 		point->SetOwner(team);
 		return 0;
@@ -368,18 +366,22 @@ namespace
 			return nullptr;
 		const TVNG_PerimeterPoint* perimeter = point->GetPerimeterPoint(index);
 		if (!perimeter)
-			return Raise(UNKNOWN_COMMAND_POINT, "Trying to get a perimeter point out of bounds. There is only %d perimeter points", point->GetNumPerimeterPoints());
+		{
+			PyErr_Format(PyExc_ValueError, "Trying to fetch PP out of bounds. This CP only have %d perimeter points.", point->GetNumPerimeterPoints());
+			return nullptr;
+		}
 		return locNewPerimeterPoint(*point, *perimeter);
 	}
-	PyObject* locPointPerimeterByName(PyObject* aSelf, PyObject* anArgs)
+	// The perimeter point of an id (its name hash).
+	PyObject* locPointPerimeterById(PyObject* aSelf, PyObject* anArgs)
 	{
 		const TVNG_CommandPoint* point = locCommandPointOf(aSelf);
-		const char* name = nullptr;
-		if (!point || !PyArg_ParseTuple(anArgs, "s", &name))
+		int id = 0;
+		if (!point || !PyArg_ParseTuple(anArgs, "i", &id))
 			return nullptr;
-		const TVNG_PerimeterPoint* perimeter = point->FindPerimeterPoint(static_cast<s32>(QC_HashString(name)));
+		const TVNG_PerimeterPoint* perimeter = point->FindPerimeterPoint(id);
 		if (!perimeter)
-			return Raise(UNKNOWN_COMMAND_POINT, "Found no perimeter point named %.255s", name);
+			return Raise(UNKNOWN_COMMAND_POINT, "Found no perimeter point with the id %d", id);
 		return locNewPerimeterPoint(*point, *perimeter);
 	}
 
@@ -407,7 +409,7 @@ namespace
 	{
 		TVNG_PerimeterPoint* perimeter = locPerimeterPointOf(aSelf);
 		s32 team = 0;
-		if (!perimeter || !locTeamArgument(aValue, team))
+		if (!perimeter || !locTeamArgument(aValue, "PerimeterPoint team must be set to an int", team))
 			return -1;
 		perimeter->SetOwner(team);
 		return 0;
@@ -435,7 +437,7 @@ namespace
 		{"GetDeploymentZoneImageName", locPointZone, METH_VARARGS, nullptr},
 		{"GetNumberOfPerimeterPoints", locPointPerimeterCount, METH_VARARGS, nullptr},
 		{"GetPerimeterPointByIndex", locPointPerimeterByIndex, METH_VARARGS, nullptr},
-		{"GetPerimeterPoint", locPointPerimeterByName, METH_VARARGS, nullptr},
+		{"GetPerimeterPoint", locPointPerimeterById, METH_VARARGS, nullptr},
 		{nullptr, nullptr, 0, nullptr},
 	};
 	PyGetSetDef locPerimeterPointGetSet[] = {
@@ -449,15 +451,67 @@ namespace
 		{"HasActiveFortifications", locPerimeterHasActiveFortifications, METH_VARARGS, nullptr},
 		{nullptr, nullptr, 0, nullptr},
 	};
+	// The building a Building object names (agent id and object id), or
+	// null with UnknownBuildingException pending.
+	TVNG_Building* locBuildingOf(PyObject* aSelf)
+	{
+		const TVNG_PyRef* ref = Ref(aSelf);
+		if (!ref->myBoundFlag)
+			return Raise(UNKNOWN_BUILDING, "This Building refers to no building.");
+		TVNG_Agent* agent = TVNG_PythonC::FindAgent(ref->myId, ref->myGeneration);
+		if (!agent || !agent->IsBuilding())
+			return Raise(UNKNOWN_BUILDING, "There is currently no building with the id %u.", ref->myGeneration);
+		return static_cast<TVNG_Building*>(agent);
+	}
+	PyObject* locBuildingId(PyObject* aSelf, void*)
+	{
+		const TVNG_Building* building = locBuildingOf(aSelf);
+		return building ? PyLong_FromLong(building->GetId()) : nullptr;
+	}
+	PyObject* locBuildingPosition(PyObject* aSelf, void*)
+	{
+		const TVNG_Building* building = locBuildingOf(aSelf);
+		return building ? TVNO_QPycbase::NewVector3(*building->GetPosition()) : nullptr;
+	}
+	PyObject* locBuildingOwner(PyObject* aSelf, void*)
+	{
+		const TVNG_Building* building = locBuildingOf(aSelf);
+		return building ? TVNG_PythonC::NewPlayerForRecord(building->GetOwner()) : nullptr;
+	}
+	int locSetBuildingOwner(PyObject* aSelf, PyObject* aValue, void*)
+	{
+		TVNG_Building* building = locBuildingOf(aSelf);
+		if (!building)
+			return -1;
+		PLG_Player* owner = nullptr;
+		bool errorFlag = false;
+		if (!aValue || !ReadPlayerValue(aValue, owner, errorFlag))
+		{
+			PyErr_Format(PyExc_TypeError, "Owner should be a Player, got a %.512s.", aValue ? locTypeName(aValue) : "deletion");
+			return -1;
+		}
+		if (errorFlag)
+			return -1;
+		building->SetOwner(owner);
+		return 0;
+	}
+	PyObject* locBuildingSetOwner(PyObject* aSelf, PyObject* anArgs)
+	{
+		PyObject* owner = nullptr;
+		if (!PyArg_ParseTuple(anArgs, "O", &owner) || locSetBuildingOwner(aSelf, owner, nullptr) < 0)
+			return nullptr;
+		Py_RETURN_NONE;
+	}
+
 	PyGetSetDef locBuildingGetSet[] = {
-		{"Id", locUnboundGet<locBuildingUnbound>, nullptr, nullptr, nullptr},
-		{"Position", locUnboundGet<locBuildingUnbound>, nullptr, nullptr, nullptr},
-		{"HashedName", locUnboundGet<locBuildingUnbound>, nullptr, nullptr, nullptr},
-		{"Owner", locUnboundGet<locBuildingUnbound>, locUnboundSet<locBuildingUnbound>, nullptr, nullptr},
+		{"Id", locBuildingId, nullptr, nullptr, nullptr},
+		{"Position", locBuildingPosition, nullptr, nullptr, nullptr},
+		{"HashedName", locBuildingId, nullptr, nullptr, nullptr},
+		{"Owner", locBuildingOwner, locSetBuildingOwner, nullptr, nullptr},
 		{nullptr, nullptr, nullptr, nullptr, nullptr},
 	};
 	PyMethodDef locBuildingMethods[] = {
-		{"SetOwner", locUnboundMethod<locBuildingUnbound>, METH_VARARGS, "Sets the owner of the Building."},
+		{"SetOwner", locBuildingSetOwner, METH_VARARGS, "Sets the owner of the Building."},
 		{nullptr, nullptr, 0, nullptr},
 	};
 
@@ -861,6 +915,11 @@ PyObject* TVNG_PythonC::NewAbility(const PLG_Unit& aUnit, u32 anAbilityId)
 PyObject* TVNG_PythonC::NewAgent(const TVNG_Agent& anAgent)
 {
 	return NewRef(TYPE_AGENT, anAgent.GetAgentId(), GetAgentGeneration(anAgent));
+}
+
+PyObject* TVNG_PythonC::NewBuilding(const TVNG_Building& aBuilding)
+{
+	return NewRef(TYPE_BUILDING, aBuilding.GetAgentId(), GetAgentGeneration(aBuilding));
 }
 
 PyObject* TVNG_PythonC::NewPlayer(u32 aSlot)

@@ -31,6 +31,7 @@ class PLG_Player;
 class PLG_Shooter;
 class PLG_Unit;
 class TVNG_Agent;
+class TVNG_Building;
 class TVNG_PythonGameMode;
 class TVNG_PythonMover;
 
@@ -78,6 +79,8 @@ public:
 	static PyObject* NewUnit(const PLG_Unit& aUnit);
 	// An Agent (also for a unit).
 	static PyObject* NewAgent(const TVNG_Agent& anAgent);
+	// A Building (its agent id and building id).
+	static PyObject* NewBuilding(const TVNG_Building& aBuilding);
 	// An AbstractAbility for the unit's special ability anAbilityId.
 	static PyObject* NewAbility(const PLG_Unit& aUnit, u32 anAbilityId);
 	// A Player for slot 0 to 15 or 255; the type's exception when the slot

@@ -8,13 +8,18 @@
 #include "PLCO_MissionInfo.h"
 #include "PLCO_PersistentDynamicMember.h"
 #include "PLG_Game.h"
+#include "PLG_Unit.h"
+#include "PLG_UnitContainer.h"
 #include "QC_Debug.h"
 #include "QC_Str.h"
 #include "QC_StrConvert.h"
 #include "QF_File.h"
 #include "TVNG_PythonC.h"
 #include "TVNG_Python_Autogen.h"
+#include "TVNG_Building.h"
+#include "TVNG_BuildingContainer.h"
 #include "TVNO_PythonC.h"
+#include "TVNO_QPycbase.h"
 
 namespace
 {
@@ -34,6 +39,33 @@ namespace
 		if (!enteredFlag)
 			TVNO_PythonC::CheckPyError();
 		return enteredFlag;
+	}
+
+	// The script value of an event argument; None for an object the match
+	// no longer has. Null with the exception pending when it cannot be made.
+	PyObject* locNewArgument(const TVNG_ScriptArgument& anArgument)
+	{
+		PLG_Game* game = TVNG_PythonC::GetGame();
+		switch (anArgument.myKind)
+		{
+		case TVNG_ScriptArgument::INTEGER:
+			return PyLong_FromLong(anArgument.myValue);
+		case TVNG_ScriptArgument::UNIT:
+			if (const PLG_Unit* unit = game ? game->GetUnits().GetUnit(static_cast<u16>(anArgument.myValue)) : nullptr)
+				return TVNG_PythonC::NewUnit(*unit);
+			break;
+		case TVNG_ScriptArgument::BUILDING:
+			if (const TVNG_Building* building = TVNG_BuildingContainer::ourInstance ? TVNG_BuildingContainer::ourInstance->GetBuilding(anArgument.myValue) : nullptr)
+				return TVNG_PythonC::NewBuilding(*building);
+			break;
+		case TVNG_ScriptArgument::SUPPORT_WEAPON:
+			return TVNO_QPycbase::NewSupportWeapon(anArgument.myWeapon);
+		case TVNG_ScriptArgument::PLAYER:
+			return TVNG_PythonC::NewPlayerForRecord(anArgument.myPlayer);
+		case TVNG_ScriptArgument::VECTOR:
+			return TVNO_QPycbase::NewVector3(anArgument.myVector);
+		}
+		Py_RETURN_NONE;
 	}
 
 	// The game scripts' module when the content has it; null otherwise
@@ -223,7 +255,33 @@ s32 TVNG_PythonServer::CallScriptedEventArgs(const char* anEventName, const char
 		}
 		arguments = wrapped;
 	}
+	return PrivCallEvent(anEventName, arguments);
+}
 
+s32 TVNG_PythonServer::CallObjectEvent(const char* anEventName, const TVNG_ScriptArgument* someArguments, s32 aCount)
+{
+	PyObject* arguments = PyTuple_New(aCount);
+	for (s32 i = 0; arguments && i < aCount; ++i)
+	{
+		PyObject* value = locNewArgument(someArguments[i]);
+		if (!value)
+		{
+			Py_CLEAR(arguments);
+			break;
+		}
+		PyTuple_SET_ITEM(arguments, i, value);
+	}
+	if (!arguments)
+	{
+		TVNO_PythonC::CheckPyError();
+		return CALL_FAILED;
+	}
+	return PrivCallEvent(anEventName, arguments);
+}
+
+s32 TVNG_PythonServer::PrivCallEvent(const char* anEventName, PyObject* anArguments)
+{
+	PyObject* arguments = anArguments;
 	// The event's own handler, else the general one with the event's name.
 	PyObject* handler = TVNO_PythonC::GetCallable(anEventName, myServerModule);
 	PyObject* callArguments = arguments;
@@ -267,8 +325,9 @@ void TVNG_PythonServer::AutogenGameStarted()
 
 bool TVNG_PythonServer::CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember)
 {
-	// The units' script tracking flags: the units keep none yet, so the
-	// saved flags are taken and have nothing to go to.
+	// The units' script tracking flags: each unit saves its own, and this
+	// host writes no such member, so one in a save is taken and changes
+	// nothing.
 	if (std::strcmp(aMember.GetTypeName(), locTrackedUnitsMember) == 0)
 		return true;
 	return PLCO_Persistent<TVNG_PythonServer>::CreateDynamicMember(aMember);

@@ -51,6 +51,8 @@ public:
 	// CALL_FAILED (reported) when the unit is gone or the object cannot be
 	// made.
 	s32 CallAbilityEvent(const char* anEventName, u16 aUnitId, u32 anAbilityId) override;
+	// Units and buildings the match no longer has are passed as None.
+	s32 CallObjectEvent(const char* anEventName, const TVNG_ScriptArgument* someArguments, s32 aCount) override;
 	bool IsLoadedFromSave() const override { return myLoadedFlag != 0; }
 	void AutogenGameStarted() override;
 
@@ -64,6 +66,9 @@ public:
 private:
 	TVNG_PythonServer();
 	s32 PrivCallNamed(const char* anEventName, PyObject* anArguments);
+	// Calls the event's handler (see above) with the argument tuple, whose
+	// reference it takes.
+	s32 PrivCallEvent(const char* anEventName, PyObject* anArguments);
 
 	u8 myLoadedFlag;
 	PyObject* myServerModule;

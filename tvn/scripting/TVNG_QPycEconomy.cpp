@@ -75,6 +75,20 @@ namespace
 		Py_RETURN_TRUE;
 	}
 
+	PyObject* locSetUnitScoreToTAMultiplier(PyObject*, PyObject* anArgs)
+	{
+		float factor;
+		if (!PyArg_ParseTuple(anArgs, "f", &factor))
+			return nullptr;
+		if (factor < 0.0f)
+			return RaiseText("tvng.TVNG_SetUnitScoreToTAMultiplier: factor shoud be >= 0.0.");
+		PLG_Game* game = GetGameOrRaise("tvng.TVNG_SetUnitScoreToTAMultiplier: No game loaded.");
+		if (!game)
+			return nullptr;
+		game->SetUnitScoreToTAMultiplier(factor);
+		Py_RETURN_TRUE;
+	}
+
 	// The arguments (AP, team) of SetStartingAP and SetMaxAP with their
 	// checks; the settings and the team's side, or null with the error
 	// pending.
@@ -380,6 +394,7 @@ PyMethodDef TVNG_QPycFunctions::ourEconomyFunctions[] = {
 	{"SetApRegrowthRate", locSetApRegrowthRate, METH_VARARGS, "Sets the AP regrowth rate"},
 	{"SetStartingAP", locSetStartingAP, METH_VARARGS, "Sets the starting AP of a team"},
 	{"SetMaxAP", locSetMaxAP, METH_VARARGS, "Sets the maximum AP of a team"},
+	{"SetUnitScoreToTAMultiplier", locSetUnitScoreToTAMultiplier, METH_VARARGS, "Sets the factor by which unit score turns into tactical aid points"},
 	{"SetUnitCostForSPRole", locSetUnitCostForSPRole, METH_VARARGS,
 		"Sets cost for single player role for specific unit type. Negative: make non-buyable, positive: make buyable (independently of blacklist)"},
 	{"SetUnitCostForFPMRole", locSetUnitCostForFPMRole, METH_VARARGS,

@@ -211,6 +211,15 @@ namespace
 		Py_RETURN_NONE;
 	}
 
+	PyObject* locSetWeather(PyObject*, PyObject* anArgs)
+	{
+		const char* name;
+		if (!PyArg_ParseTuple(anArgs, "s", &name))
+			return nullptr;
+		PLG_Game* game = TVNG_PythonC::GetGame();
+		return TVNG_QPycObjects::ReturnBool(game && game->SetWeather(name));
+	}
+
 	PyObject* locSetSlowMo(PyObject*, PyObject* anArgs)
 	{
 		float scale;
@@ -228,6 +237,7 @@ PyMethodDef TVNG_QPycFunctions::ourMatchFunctions[] = {
 	{"DebugMessage", locDebugMessage, METH_VARARGS, "Writes a line to the script debug output"},
 	{"GetGameData", locGetGameData, METH_VARARGS, "Fetches game data"},
 	{"SetSlowMo", locSetSlowMo, METH_VARARGS, "Sets the time scale of the game, 0 to 1"},
+	{"SetWeather", locSetWeather, METH_VARARGS, "Sets the weather of the map"},
 	{"IsSinglePlayer", locIsSinglePlayer, METH_VARARGS, "Returns true if the game is a single player game"},
 	{"GetInstanceData", locGetInstanceData, METH_VARARGS, "Fetches the data of an instance placed on the map"},
 	{"GetInstance", locGetInstance, METH_VARARGS, "Returns the data of an instance placed on the map"},

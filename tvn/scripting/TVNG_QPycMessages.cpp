@@ -483,6 +483,46 @@ namespace
 		return TVNG_QPycObjects::ReturnBool(record->myPlayer->ShowTimer(static_cast<u8>(timer), text, time));
 	}
 
+	// The local player (slot 0) while it is present and not being removed;
+	// null otherwise.
+	PLCO_IPlayer* locLocalPlayer()
+	{
+		const PLG_Player* record = GetRecord(0);
+		return record && !record->myDisconnectedFlag ? record->myPlayer : nullptr;
+	}
+
+	PyObject* locSetSPEndBlackBackground(PyObject*, PyObject* anArgs)
+	{
+		int flag = 1;
+		if (!PyArg_ParseTuple(anArgs, "|i", &flag))
+			return nullptr;
+		if (PLCO_IPlayer* local = locLocalPlayer())
+			local->SetSPEndBlackBackground(flag != 0);
+		Py_RETURN_TRUE;
+	}
+
+	PyObject* locEnableHoldFire(PyObject*, PyObject* anArgs)
+	{
+		int flag;
+		if (!PyArg_ParseTuple(anArgs, "i", &flag))
+			return nullptr;
+		PLCO_IPlayer* local = locLocalPlayer();
+		if (local)
+			local->EnableHoldFire(flag != 0);
+		return TVNG_QPycObjects::ReturnBool(local != nullptr);
+	}
+
+	PyObject* locEnableDisbandUnit(PyObject*, PyObject* anArgs)
+	{
+		int flag;
+		if (!PyArg_ParseTuple(anArgs, "i", &flag))
+			return nullptr;
+		PLCO_IPlayer* local = locLocalPlayer();
+		if (local)
+			local->EnableDisbandUnit(flag != 0);
+		return TVNG_QPycObjects::ReturnBool(local != nullptr);
+	}
+
 	PyObject* locShowMinimapIcon(PyObject*, PyObject* anArgs)
 	{
 		const char* icon;
@@ -548,5 +588,8 @@ PyMethodDef TVNG_QPycFunctions::ourPlayerFunctions[] = {
 	{"ShowMinimapIcon", locShowMinimapIcon, METH_VARARGS, "Shows an icon on the minimap"},
 	{"AddScriptEvent", locAddScriptEvent, METH_VARARGS, "Adds a scripted event to a player"},
 	{"AddScriptEventAll", locAddScriptEventAll, METH_VARARGS, "Adds a scripted event to every player"},
+	{"SetSPEndBlackBackground", locSetSPEndBlackBackground, METH_VARARGS, "Makes the end of a single player match fade to black"},
+	{"EnableHoldFire", locEnableHoldFire, METH_VARARGS, "Lets the local player order hold fire, or not"},
+	{"EnableDisbandUnit", locEnableDisbandUnit, METH_VARARGS, "Lets the local player disband units, or not"},
 	{nullptr, nullptr, 0, nullptr},
 };

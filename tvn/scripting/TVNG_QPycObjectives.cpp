@@ -239,6 +239,22 @@ namespace
 		Py_RETURN_TRUE;
 	}
 
+	// Marks a medal of the campaign item the match plays as earned in the
+	// match's statistics.
+	PyObject* locCompleteMedal(PyObject*, PyObject* anArgs)
+	{
+		const char* name;
+		if (!PyArg_ParseTuple(anArgs, "s", &name))
+			return nullptr;
+		PLG_Game* game = GetGameOrRaise("tvng.TVNG_CompleteMedal: No game loaded.");
+		if (!game)
+			return nullptr;
+		const PLCO_Campaign::Item* item = game->GetCampaignItem();
+		if (!item || !PLCO_Campaign::MarkMedal(*item, static_cast<s32>(QC_HashString(name)), *game->GetStatsManager()))
+			return RaiseText("tvng.TVNG_CompleteMedal: Invalid medal %s", name);
+		Py_RETURN_TRUE;
+	}
+
 	PyObject* locSetDomTotalDominationFactor(PyObject*, PyObject* anArgs)
 	{
 		int factor;
@@ -257,6 +273,7 @@ PyMethodDef TVNG_QPycFunctions::ourObjectiveFunctions[] = {
 	{"MissionFailed", locMissionFailed, METH_VARARGS, "Returns team of player"},
 	{"MissionCompleted", locMissionCompleted, METH_VARARGS, "Returns team of player"},
 	{"SetDomTotalDominationFactor", locSetDomTotalDominationFactor, METH_VARARGS, "Sets the total domination factor"},
+	{"CompleteMedal", locCompleteMedal, METH_VARARGS, "Marks a medal of the campaign as earned"},
 	{"EndGame", locEndGame, METH_VARARGS, "Ends the game with the winning team"},
 	{"SetObjective", locSetObjective, METH_VARARGS, "Sets an objective of a player"},
 	{"UpdateObjective", locUpdateObjective, METH_VARARGS, "Updates an objective of a player"},

@@ -2,9 +2,10 @@
 // ability types SpecialAbility and AbstractAbility.
 //
 // Every access looks the agent up by its id and generation
-// (TVNG_QPycObjects::ResolveAgent, ResolveUnit). The order methods give the
-// unit its orders as the module's order functions do (TVNG_QPycUnitOrders.h)
-// and answer whether the unit took them.
+// (TVNG_QPycObjects::ResolveAgent, ResolveUnit); an ability object looks
+// its unit and the ability of its name hash up the same way. The order
+// methods give the unit its orders as the module's order functions do
+// (TVNG_QPycUnitOrders.h) and answer whether the unit took them.
 #include "TVNG_QPycObjects.h"
 #include "TVNG_QPycUnitOrders.h"
 
@@ -20,7 +21,10 @@
 #include "PLG_Unit.h"
 #include "PLG_UnitOrderParts.h"
 #include "QC_Hash.h"
+#include "TVNG_AbilityParasite.h"
+#include "TVNG_AbstractAbility.h"
 #include "TVNG_Agent.h"
+#include "TVNG_Building.h"
 #include "TVNO_QPycbase.h"
 
 #include <cstring>
@@ -568,7 +572,7 @@ namespace
 			TVNG_Agent* building = unit ? ResolveAgent(target) : nullptr;
 			if (!building)
 				return nullptr;
-			return ReturnBool(TVNG_QPycUnitOrders::EnterBuilding(*unit, building->GetId(), flag != 0));
+			return ReturnBool(TVNG_QPycUnitOrders::CommandEnterBuilding(*unit, building->GetId(), flag != 0));
 		}
 		PyErr_SetString(PyExc_TypeError, "A unit can only enter a Unit or a Building");
 		return nullptr;
@@ -609,7 +613,7 @@ namespace
 			return nullptr;
 		if (!unit->GetOrderContainer())
 			Py_RETURN_FALSE;
-		unit->LeaveAttackGroup();
+		unit->LeaveOrderGroup();
 		return ReturnBool(unit->ContainerUnloadAll());
 	}
 
@@ -911,8 +915,7 @@ namespace
 	// --- Abilities ------------------------------------------------------------
 
 	// The unit of a SpecialAbility or AbstractAbility; null with the
-	// exception pending. The unit's ability parts are not there yet, so a
-	// unit has no abilities.
+	// exception pending.
 	PLG_Unit* locAbilityUnit(PyObject* aSelf)
 	{
 		const TVNG_PyRef* self = Ref(aSelf);
@@ -924,7 +927,14 @@ namespace
 		return Raise(UNKNOWN_UNIT, "There is currently no unit with the id %u.", self->myUnitId);
 	}
 
-	Py_ssize_t locAbilitiesLength(PyObject* aSelf) { return locAbilityUnit(aSelf) ? 0 : -1; }
+	Py_ssize_t locAbilitiesLength(PyObject* aSelf)
+	{
+		const PLG_Unit* unit = locAbilityUnit(aSelf);
+		if (!unit)
+			return -1;
+		const TVNG_SpecialAbility* abilities = TVNG_SpecialAbility::Of(*unit);
+		return abilities ? abilities->GetAbilities().Count() : 0;
+	}
 
 	PyObject* locAbilitiesSubscript(PyObject* aSelf, PyObject* aKey)
 	{
@@ -934,9 +944,14 @@ namespace
 			return nullptr;
 		}
 		const char* name = PyUnicode_AsUTF8(aKey);
-		if (!name || !locAbilityUnit(aSelf))
+		const PLG_Unit* unit = name ? locAbilityUnit(aSelf) : nullptr;
+		if (!unit)
 			return nullptr;
-		return Raise(UNKNOWN_ABSTRACT_ABILITY, "Special ability have no abstract ability named %.512s.", name);
+		const TVNG_SpecialAbility* abilities = TVNG_SpecialAbility::Of(*unit);
+		const TVNG_AbstractAbility* ability = abilities ? abilities->GetAbility(QC_HashString(name)) : nullptr;
+		if (!ability)
+			return Raise(UNKNOWN_ABSTRACT_ABILITY, "Special ability have no abstract ability named %.512s.", name);
+		return TVNG_PythonC::NewAbility(*unit, ability->GetAbilityId());
 	}
 
 	PyType_Slot locSpecialAbilitySlots[] = {
@@ -950,13 +965,32 @@ namespace
 
 	PyType_Spec locSpecialAbilitySpec = {"tvn.game.SpecialAbility", sizeof(TVNG_PyRef), 0, Py_TPFLAGS_DEFAULT | Py_TPFLAGS_BASETYPE, locSpecialAbilitySlots};
 
-	// An AbstractAbility is only made for an ability of a unit; units have
-	// none yet, so every one refers to nothing.
-	PyObject* locAbilityGet(PyObject* aSelf, void*)
+	// The ability an AbstractAbility names (its unit's ability of the name
+	// hash in myId), looked up again on every access; null with the
+	// exception pending.
+	TVNG_AbstractAbility* locAbilityOf(PyObject* aSelf)
 	{
-		if (!locAbilityUnit(aSelf))
+		const PLG_Unit* unit = locAbilityUnit(aSelf);
+		if (!unit)
 			return nullptr;
-		return Raise(UNKNOWN_ABSTRACT_ABILITY, "Special ability have no abstract ability named %d.", static_cast<s32>(Ref(aSelf)->myId));
+		const TVNG_SpecialAbility* abilities = TVNG_SpecialAbility::Of(*unit);
+		TVNG_AbstractAbility* ability = abilities ? abilities->GetAbility(Ref(aSelf)->myId) : nullptr;
+		if (!ability)
+			return Raise(UNKNOWN_ABSTRACT_ABILITY, "Special ability have no abstract ability named %d.", static_cast<s32>(Ref(aSelf)->myId));
+		return ability;
+	}
+
+	PyObject* locAbilityId(PyObject* aSelf, void*)
+	{
+		const TVNG_AbstractAbility* ability = locAbilityOf(aSelf);
+		return ability ? PyLong_FromLong(static_cast<s32>(ability->GetAbilityId())) : nullptr;
+	}
+
+	// The ability's type: 0 offensive, 1 defensive.
+	PyObject* locAbilityType(PyObject* aSelf, void*)
+	{
+		const TVNG_AbstractAbility* ability = locAbilityOf(aSelf);
+		return ability ? PyLong_FromLong(ability->IsDefensive() ? 1 : 0) : nullptr;
 	}
 
 	PyObject* locActivate(PyObject* aSelf, PyObject* anArgs)
@@ -965,23 +999,44 @@ namespace
 		PyObject* second = nullptr;
 		if (!PyArg_ParseTuple(anArgs, "|OO", &first, &second))
 			return nullptr;
-		if (first && TVNO_QPycbase::IsVector3(first) && !(second && TVNO_QPycbase::IsVector3(second)))
+		QC_Vector3f position;
+		QC_Vector3f direction;
+		const bool positionFlag = first && TVNO_QPycbase::GetVector3(first, position);
+		if (positionFlag && !(second && TVNO_QPycbase::GetVector3(second, direction)))
 		{
 			PyErr_SetString(PyExc_RuntimeError, "To activate an AbstractAbility on a position your second argument needs to be a direction as a Vector3.");
 			return nullptr;
 		}
-		const bool goodFlag = !first || IsOf(first, TYPE_UNIT) || IsOf(first, TYPE_BUILDING) || TVNO_QPycbase::IsVector3(first);
-		if (!goodFlag)
+		const bool unitFlag = first && IsOf(first, TYPE_UNIT);
+		const bool buildingFlag = first && IsOf(first, TYPE_BUILDING);
+		if (first && !unitFlag && !buildingFlag && !positionFlag)
 		{
 			PyErr_Format(PyExc_TypeError, "AbstractAbilitiex cannot be activated with a %.512s as it's first argument.", Py_TYPE(first)->tp_name);
 			return nullptr;
 		}
-		return locAbilityGet(aSelf, nullptr);
+		TVNG_AbstractAbility* ability = locAbilityOf(aSelf);
+		if (!ability)
+			return nullptr;
+		if (!first)
+			return ReturnBool(ability->Activate());
+		if (positionFlag)
+			return ReturnBool(ability->Activate(position, direction));
+		if (unitFlag)
+		{
+			PLG_Unit* target = ResolveUnit(first);
+			return target ? ReturnBool(ability->Activate(*target)) : nullptr;
+		}
+		TVNG_Agent* agent = ResolveAgent(first);
+		if (!agent)
+			return nullptr;
+		if (!agent->IsBuilding())
+			return Raise(UNKNOWN_BUILDING, "There is currently no building with the id %d.", agent->GetId());
+		return ReturnBool(ability->Activate(static_cast<TVNG_Building&>(*agent)));
 	}
 
 	PyGetSetDef locAbstractAbilityGetSet[] = {
-		{"Id", locAbilityGet, nullptr, "The name hash of the ability.", nullptr},
-		{"Type", locAbilityGet, nullptr, "The type of the ability.", nullptr},
+		{"Id", locAbilityId, nullptr, "The name hash of the ability.", nullptr},
+		{"Type", locAbilityType, nullptr, "The type of the ability.", nullptr},
 		{nullptr, nullptr, nullptr, nullptr, nullptr},
 	};
 

@@ -6,6 +6,7 @@
 
 #include "TVNG_QPycFunctions.h"
 
+#include "PLCO_IGame.h"
 #include "PLCO_IPlayer.h"
 #include "PLG_CoverGrid.h"
 #include "PLG_Game.h"
@@ -74,55 +75,70 @@ bool TVNG_QPycUnitOrders::HasValidOwner(const PLG_Unit& aUnit)
 
 bool TVNG_QPycUnitOrders::AttackObject(PLG_Unit& aUnit, TVNO_GameObject& aTarget, bool aNeutralBuildingFlag)
 {
-	aUnit.LeaveAttackGroup();
+	aUnit.LeaveOrderGroup();
 	return aUnit.AttackUnit(&aTarget, aNeutralBuildingFlag);
 }
 
 bool TVNG_QPycUnitOrders::AttackPosition(PLG_Unit& aUnit, const QC_Vector3f& aPosition)
 {
-	aUnit.LeaveAttackGroup();
+	aUnit.LeaveOrderGroup();
 	return aUnit.AttackPosition(aPosition);
 }
 
 namespace
 {
-	PLG_OrderBuilding* locFindBuilding(s32 aBuildingId)
+	// The game's command interface and the unit owner's event interface
+	// the script's command is sent with; false when either is missing.
+	bool locCommandSender(PLG_Unit& aUnit, PLCO_IGame*& aGameOut, PLCO_IPlayer*& aSenderOut)
 	{
-		const PLG_OrderBuildingLookup* buildings = PLG_OrderBuildingLookup::ourInstance;
-		return buildings ? buildings->FindOrderBuilding(aBuildingId) : nullptr;
+		aGameOut = TVNG_PythonC::GetGame();
+		aUnit.RestoreOwnerInterface();
+		aSenderOut = aUnit.GetOwnerPlayer();
+		return aGameOut && aSenderOut;
 	}
 }
 
-bool TVNG_QPycUnitOrders::AttackBuilding(PLG_Unit& aUnit, s32 aBuildingId)
+bool TVNG_QPycUnitOrders::CommandAttackUnit(PLG_Unit& aUnit, u16 aTargetId)
 {
-	PLG_OrderBuilding* building = locFindBuilding(aBuildingId);
-	TVNO_GameObject* object = building ? building->GetBuildingObject() : nullptr;
-	if (!object)
-		return false;
-	aUnit.LeaveAttackGroup();
-	PLG_OrderTargets targets;
-	targets.Init(1, 1);
-	targets.Add(object);
-	QC_GrowingArray<u16> ids;
-	ids.Init(1, 1);
-	ids.Add(static_cast<u16>(building->GetBuildingId()));
-	return aUnit.AttackUnits(targets, ids, 0);
+	PLCO_IGame* game;
+	PLCO_IPlayer* sender;
+	return locCommandSender(aUnit, game, sender) && game->AttackUnit(sender, aUnit.GetUnitId(), false, aTargetId);
 }
 
-bool TVNG_QPycUnitOrders::EnterBuilding(PLG_Unit& aUnit, s32 aBuildingId, bool aFlag)
+bool TVNG_QPycUnitOrders::CommandAttackPosition(PLG_Unit& aUnit, const QC_Vector3f& aPosition)
 {
-	PLG_OrderBuilding* building = locFindBuilding(aBuildingId);
-	if (!building)
-		return false;
-	aUnit.LeaveAttackGroup();
-	return aUnit.ResidentEnterBuilding(building, aFlag ? 1 : 0);
+	PLCO_IGame* game;
+	PLCO_IPlayer* sender;
+	return locCommandSender(aUnit, game, sender) && game->AttackPosition(sender, aUnit.GetUnitId(), false, aPosition.x, aPosition.y, aPosition.z);
+}
+
+bool TVNG_QPycUnitOrders::CommandAttackBuilding(PLG_Unit& aUnit, s32 aBuildingId)
+{
+	PLCO_IGame* game;
+	PLCO_IPlayer* sender;
+	const u32 building = static_cast<u32>(aBuildingId);
+	return locCommandSender(aUnit, game, sender) && game->AttackBuildings(sender, aUnit.GetUnitId(), 1, &building, false, false);
+}
+
+bool TVNG_QPycUnitOrders::CommandUnloadAll(PLG_Unit& aContainer)
+{
+	PLCO_IGame* game;
+	PLCO_IPlayer* sender;
+	return locCommandSender(aContainer, game, sender) && game->ContainerUnloadAll(sender, aContainer.GetUnitId(), false);
+}
+
+bool TVNG_QPycUnitOrders::CommandEnterBuilding(PLG_Unit& aUnit, s32 aBuildingId, bool aFlag)
+{
+	PLCO_IGame* game;
+	PLCO_IPlayer* sender;
+	return locCommandSender(aUnit, game, sender) && game->ResidentEnterBuilding(sender, aUnit.GetUnitId(), static_cast<u32>(aBuildingId), false, aFlag);
 }
 
 bool TVNG_QPycUnitOrders::LoadSquad(PLG_Unit& aContainer, const PLG_Unit& aPassenger, s32 aValue)
 {
 	if (!aContainer.GetOrderContainer())
 		return false;
-	aContainer.LeaveAttackGroup();
+	aContainer.LeaveOrderGroup();
 	return aContainer.ContainerLoadSquad(aPassenger.GetSquadId(), aValue);
 }
 
@@ -392,8 +408,7 @@ namespace
 			s32 targetId;
 			if (!locReadIntAttribute(target, "_Unit__id", targetId))
 				return nullptr;
-			PLG_Unit* targetUnit = FindUnit(targetId);
-			return TVNG_QPycObjects::ReturnBool(targetUnit && AttackObject(*unit, *targetUnit, false));
+			return TVNG_QPycObjects::ReturnBool(targetId >= 0 && targetId < TVNG_PythonC::MAX_UNITS && CommandAttackUnit(*unit, static_cast<u16>(targetId)));
 		}
 		kind = kind < 0 ? kind : locIsInstance(target, "building", "Building");
 		if (kind > 0)
@@ -401,7 +416,7 @@ namespace
 			s32 hash;
 			if (!locReadBuildingHash(target, hash))
 				return nullptr;
-			return TVNG_QPycObjects::ReturnBool(AttackBuilding(*unit, hash));
+			return TVNG_QPycObjects::ReturnBool(CommandAttackBuilding(*unit, hash));
 		}
 		kind = kind < 0 ? kind : locIsInstance(target, "position", "Position");
 		if (kind > 0)
@@ -413,7 +428,7 @@ namespace
 					PyErr_SetString(PyExc_TypeError, "A position needs three floats");
 				return nullptr;
 			}
-			return TVNG_QPycObjects::ReturnBool(AttackPosition(*unit, locVector(position)));
+			return TVNG_QPycObjects::ReturnBool(CommandAttackPosition(*unit, locVector(position)));
 		}
 		if (kind < 0)
 			return nullptr;
@@ -435,7 +450,7 @@ namespace
 		PLG_Unit* target = TVNG_PythonC::GetUnitOrRaise(targetId);
 		if (!target)
 			return nullptr;
-		return TVNG_QPycObjects::ReturnBool(AttackObject(*unit, *target, false));
+		return TVNG_QPycObjects::ReturnBool(CommandAttackUnit(*unit, target->GetUnitId()));
 	}
 
 	PyObject* locUnitAttackPosition(PyObject*, PyObject* anArgs)
@@ -452,7 +467,7 @@ namespace
 			return RaiseScript("player", "UnknownPlayerException", "No owner.");
 		if (!IsOwnedByScript(*unit))
 			return RaiseScript("unit", "IllegalUnitException", "Trying to issue Attack order on a unit not owned by Script player.");
-		return TVNG_QPycObjects::ReturnBool(AttackPosition(*unit, locVector(position)));
+		return TVNG_QPycObjects::ReturnBool(CommandAttackPosition(*unit, locVector(position)));
 	}
 
 	// --- Stops ------------------------------------------------------------------
@@ -499,7 +514,7 @@ namespace
 			return nullptr;
 		if (!IsOwnedByScript(*unit))
 			return RaiseText("Trying to issue order on a unit not owned by Script player.");
-		return TVNG_QPycObjects::ReturnBool(EnterBuilding(*unit, static_cast<s32>(QC_HashString(name)), queue != 0));
+		return TVNG_QPycObjects::ReturnBool(CommandEnterBuilding(*unit, static_cast<s32>(QC_HashString(name)), queue != 0));
 	}
 
 	// The unit loads into the container: both must be the script player's.
@@ -550,7 +565,7 @@ namespace
 			s32 hash;
 			if (!locReadBuildingHash(target, hash))
 				return nullptr;
-			return TVNG_QPycObjects::ReturnBool(EnterBuilding(*unit, hash, queue != 0));
+			return TVNG_QPycObjects::ReturnBool(CommandEnterBuilding(*unit, hash, queue != 0));
 		}
 		if (kind < 0)
 			return nullptr;
@@ -562,8 +577,7 @@ namespace
 		PLG_Unit* container = locScriptUnitArgument(anArgs, locBothScriptText);
 		if (!container)
 			return nullptr;
-		container->LeaveAttackGroup();
-		return TVNG_QPycObjects::ReturnBool(container->ContainerUnloadAll());
+		return TVNG_QPycObjects::ReturnBool(CommandUnloadAll(*container));
 	}
 
 	// --- Repairs, teleports, resupply -------------------------------------------
@@ -578,7 +592,7 @@ namespace
 		PLG_Unit* damaged = repairer ? TVNG_PythonC::GetUnitOrRaise(damagedId) : nullptr;
 		if (!damaged)
 			return nullptr;
-		repairer->LeaveAttackGroup();
+		repairer->LeaveOrderGroup();
 		return TVNG_QPycObjects::ReturnBool(repairer->RepairerRepair(damaged));
 	}
 

@@ -2,13 +2,12 @@
 // give, and the lookups and owner checks that the unit functions share.
 // Internal to the script bindings.
 //
-// A script's orders take effect as a player's own command to the game
-// would, after the command's checks: the unit leaves its order group and
-// gets the order. The game's command interface takes commands only from the
-// players in the match's slots, and the script player holds none, so the
-// orders are given to the units here rather than through that interface.
-// Each answers whether the unit took the order (false when it lacks the part
-// the order needs). Main thread only.
+// The attack, building and unload orders go through the game's command
+// interface (PLCO_IGame) in the name of the unit's owner, exactly as that
+// player's own command would, with the command's checks (the sender, its
+// ownership of the unit); the script player passes them for its own units.
+// The Unit type's attack and load orders are the unit's own. Each answers
+// whether the order was taken. Main thread only.
 #pragma once
 
 #define PY_SSIZE_T_CLEAN
@@ -38,12 +37,18 @@ namespace TVNG_QPycUnitOrders
 	// The owner is present, active and not being removed.
 	bool HasValidOwner(const PLG_Unit& aUnit);
 
+	// The unit's own attack orders: it leaves its order group first.
 	bool AttackObject(PLG_Unit& aUnit, TVNO_GameObject& aTarget, bool aNeutralBuildingFlag);
 	bool AttackPosition(PLG_Unit& aUnit, const QC_Vector3f& aPosition);
-	// The buildings that a building id (its name hash) names; false when
-	// none does.
-	bool AttackBuilding(PLG_Unit& aUnit, s32 aBuildingId);
-	bool EnterBuilding(PLG_Unit& aUnit, s32 aBuildingId, bool aFlag);
+
+	// The commands in the name of the unit's owner (false without one).
+	bool CommandAttackUnit(PLG_Unit& aUnit, u16 aTargetId);
+	bool CommandAttackPosition(PLG_Unit& aUnit, const QC_Vector3f& aPosition);
+	// The building of that id (its name hash).
+	bool CommandAttackBuilding(PLG_Unit& aUnit, s32 aBuildingId);
+	bool CommandEnterBuilding(PLG_Unit& aUnit, s32 aBuildingId, bool aFlag);
+	// The container drops all its passengers.
+	bool CommandUnloadAll(PLG_Unit& aContainer);
 	// The container loads the squad of aPassenger; aValue goes to the
 	// container part.
 	bool LoadSquad(PLG_Unit& aContainer, const PLG_Unit& aPassenger, s32 aValue);

@@ -92,10 +92,10 @@ TEST_F(PLG_AttackSubGroupTest, TheCommandBindsUnitsOfSeveralSquadsIntoOneArmedSp
 {
 	const std::vector<u16> ids = SpawnAttackers({"pierRifles", "pierRifles", "pierRifles"});
 	ASSERT_TRUE(AttackAsSubGroup(ids)) << myLog.Joined();
-	PLG_AttackSubGroup* group = Unit(ids[0])->myAttackSubGroup;
+	PLG_AttackSubGroup* group = Unit(ids[0])->myOrderGroup;
 	ASSERT_NE(group, nullptr);
 	for (u16 id : ids)
-		EXPECT_EQ(Unit(id)->myAttackSubGroup, group) << id;
+		EXPECT_EQ(Unit(id)->myOrderGroup, group) << id;
 	EXPECT_EQ(std::vector<u16>(group->GetMemberIds().begin(), group->GetMemberIds().end()), ids);
 	EXPECT_TRUE(group->IsSpreadArmed());
 	EXPECT_FALSE(group->IsFollowMode());
@@ -104,12 +104,12 @@ TEST_F(PLG_AttackSubGroupTest, TheCommandBindsUnitsOfSeveralSquadsIntoOneArmedSp
 	// goes with its last member.
 	const std::vector<u16> pair(ids.begin(), ids.begin() + 2);
 	ASSERT_TRUE(AttackAsSubGroup(pair));
-	PLG_AttackSubGroup* second = Unit(ids[0])->myAttackSubGroup;
+	PLG_AttackSubGroup* second = Unit(ids[0])->myOrderGroup;
 	ASSERT_NE(second, nullptr);
-	EXPECT_EQ(Unit(ids[1])->myAttackSubGroup, second);
+	EXPECT_EQ(Unit(ids[1])->myOrderGroup, second);
 	EXPECT_EQ(second->GetMemberIds().Count(), 2);
-	ASSERT_NE(Unit(ids[2])->myAttackSubGroup, nullptr);
-	EXPECT_EQ(Unit(ids[2])->myAttackSubGroup->GetMemberIds().Count(), 1);
+	ASSERT_NE(Unit(ids[2])->myOrderGroup, nullptr);
+	EXPECT_EQ(Unit(ids[2])->myOrderGroup->GetMemberIds().Count(), 1);
 }
 
 TEST_F(PLG_AttackSubGroupTest, ASpreadSendsEveryMemberToItsOwnPlaceSpacedByTheLastMembersPathType)
@@ -138,7 +138,7 @@ TEST_F(PLG_AttackSubGroupTest, ASpreadSendsEveryMemberToItsOwnPlaceSpacedByTheLa
 		PLG_Unit& first = *Unit(ids[0]);
 		const QC_Vector3f toEnemy(0.0f, 0.0f, 1.0f);
 		ASSERT_TRUE(PLG_AttackSubGroup::RequestSpread(first, myEnemy->GetUnitId(), *first.GetPosition(), toEnemy)) << myLog.Joined();
-		EXPECT_FALSE(first.myAttackSubGroup->IsSpreadArmed());
+		EXPECT_FALSE(first.myOrderGroup->IsSpreadArmed());
 
 		// One row across the direction through the asking member's position:
 		// the places lie on it, the spacing apart, each member at its own.
@@ -178,7 +178,7 @@ TEST_F(PLG_AttackSubGroupTest, ASecondSpreadBeforeTheTargetMovesAnswersFalseAndM
 	EXPECT_FALSE(PLG_AttackSubGroup::RequestSpread(*loner, myEnemy->GetUnitId(), *loner->GetPosition(), toEnemy));
 	PLG_AttackSubGroup::OnTargetMoving(first, myEnemy->GetUnitId());
 	EXPECT_FALSE(PLG_AttackSubGroup::RequestSpread(first, PLG_AttackSubGroup::NO_TARGET, *first.GetPosition(), toEnemy));
-	EXPECT_TRUE(first.myAttackSubGroup->IsSpreadArmed());
+	EXPECT_TRUE(first.myOrderGroup->IsSpreadArmed());
 }
 
 TEST_F(PLG_AttackSubGroupTest, MembersWithoutAMoverTakeNoPlace)
@@ -201,7 +201,7 @@ TEST_F(PLG_AttackSubGroupTest, MembersWithoutAMoverTakeNoPlace)
 	const u16 beacon = ids[1];
 	ASSERT_NE(PLG_AttackSubGroup::CreateSpreadGroup(myGame->GetUnits(), 1, &beacon), nullptr);
 	EXPECT_FALSE(PLG_AttackSubGroup::RequestSpread(*Unit(beacon), myEnemy->GetUnitId(), *Unit(beacon)->GetPosition(), QC_Vector3f(0.0f, 0.0f, 1.0f)));
-	EXPECT_TRUE(Unit(beacon)->myAttackSubGroup->IsSpreadArmed());
+	EXPECT_TRUE(Unit(beacon)->myOrderGroup->IsSpreadArmed());
 }
 
 TEST_F(PLG_AttackSubGroupTest, InASquadGroupTheMembersThatCannotHurtTheTargetFollowTheLastOneThatCan)
@@ -216,7 +216,7 @@ TEST_F(PLG_AttackSubGroupTest, InASquadGroupTheMembersThatCannotHurtTheTargetFol
 	ASSERT_NE(PLG_MultipleShooter::Of(*Unit(ids[2])), nullptr);
 	ASSERT_TRUE(PLG_MultipleShooter::Of(*Unit(ids[2]))->CanAnyPrimaryTarget(*myEnemy));
 	ASSERT_TRUE(AttackAsSubGroup(ids)) << myLog.Joined();
-	PLG_AttackSubGroup* group = Unit(ids[0])->myAttackSubGroup;
+	PLG_AttackSubGroup* group = Unit(ids[0])->myOrderGroup;
 	ASSERT_NE(group, nullptr);
 	EXPECT_TRUE(group->IsFollowMode());
 	// The follower assignment at creation armed the spread.
@@ -256,12 +256,12 @@ TEST_F(PLG_AttackSubGroupTest, LeavingOrdersTakeUnitsOutAndTheLastOneDeletesTheG
 {
 	const std::vector<u16> ids = SpawnAttackers({"pierRifles", "pierRifles", "pierRifles"});
 	ASSERT_TRUE(AttackAsSubGroup(ids));
-	PLG_AttackSubGroup* group = Unit(ids[0])->myAttackSubGroup;
+	PLG_AttackSubGroup* group = Unit(ids[0])->myOrderGroup;
 	ASSERT_TRUE(myGame->Stop(Owner(), ids[1]));
-	EXPECT_EQ(Unit(ids[1])->myAttackSubGroup, nullptr);
+	EXPECT_EQ(Unit(ids[1])->myOrderGroup, nullptr);
 	EXPECT_EQ(std::vector<u16>(group->GetMemberIds().begin(), group->GetMemberIds().end()), (std::vector<u16>{ids[0], ids[2]}));
 	ASSERT_TRUE(myGame->MoveToPosition(Owner(), ids[0], 310.0f, 0.0f, 290.0f, 0.0f, 0.0f, false, 0));
-	EXPECT_EQ(Unit(ids[0])->myAttackSubGroup, nullptr);
+	EXPECT_EQ(Unit(ids[0])->myOrderGroup, nullptr);
 	EXPECT_EQ(group->GetMemberIds().Count(), 1);
 	// The last member goes with the unit (the group with it).
 	(void)myGame->GetUnits().RemoveUnit(ids[2], false);
@@ -288,4 +288,27 @@ TEST_F(PLG_AttackSubGroupTest, AShootersTargetAsksItsUnitsGroupToSpread)
 	EXPECT_NEAR(locFlatDistance(first, second), 4.0f, 0.01f);
 	EXPECT_TRUE(HasQueuedAttackOnEnemy(ids[0]));
 	EXPECT_TRUE(HasQueuedAttackOnEnemy(ids[1]));
+}
+
+TEST_F(PLG_AttackSubGroupTest, JoiningAnOrderGroupLeavesTheOldOneAndJoiningTheSameAgainChangesNothing)
+{
+	const std::vector<u16> ids = SpawnAttackers({"pierRifles", "pierRifles", "pierRifles"});
+	ASSERT_TRUE(AttackAsSubGroup({ids[0], ids[1]}));
+	PLG_AttackSubGroup* first = Unit(ids[0])->myOrderGroup;
+	ASSERT_TRUE(AttackAsSubGroup({ids[2]}));
+	PLG_AttackSubGroup* second = Unit(ids[2])->myOrderGroup;
+	ASSERT_NE(second, nullptr);
+
+	Unit(ids[2])->JoinOrderGroup(second);
+	EXPECT_EQ(second->GetMemberIds().Count(), 1);
+	Unit(ids[1])->JoinOrderGroup(second);
+	EXPECT_EQ(Unit(ids[1])->myOrderGroup, second);
+	EXPECT_EQ(std::vector<u16>(second->GetMemberIds().begin(), second->GetMemberIds().end()), (std::vector<u16>{ids[2], ids[1]}));
+	EXPECT_EQ(std::vector<u16>(first->GetMemberIds().begin(), first->GetMemberIds().end()), (std::vector<u16>{ids[0]}));
+	// The last member of the first group joins the second: the first goes.
+	Unit(ids[0])->JoinOrderGroup(second);
+	EXPECT_EQ(second->GetMemberIds().Count(), 3);
+	Unit(ids[0])->LeaveOrderGroup();
+	EXPECT_EQ(Unit(ids[0])->myOrderGroup, nullptr);
+	EXPECT_EQ(second->GetMemberIds().Count(), 2);
 }

@@ -88,6 +88,9 @@ TEST_F(PLG_GameTest, RemotePlayersRaiseOnlyTheScriptEventsAllowedToThem)
 	myMission.GetPlayerTable().myPlayers[2].myPlayerType = PLCO_PlayerInfoTable::PLAYER_HUMAN;
 	myMission.GetPlayerTable().myPlayers[3].myPlayerType = PLCO_PlayerInfoTable::PLAYER_AI;
 	PLCO_RecordingPlayer stranger(myMission.GetPlayerTable(), 6, myTeams, -1.0f);
+	// The joins' own events ("OnPlayerConnected", "OnPlayerReady") are not
+	// asked for here.
+	script.myEvents.clear();
 
 	EXPECT_TRUE(myGame->PlayerEvent(&host, "OnSecret", "x"));
 	EXPECT_TRUE(myGame->PlayerEvent(&remote, "OnSecret", "x"));

@@ -48,11 +48,14 @@ TEST_F(PLG_GameStatisticsTest, ANewPlayerLearnsTheMapListAsItsMapCycle)
 	ASSERT_NE(MakeGame(false, nullptr, &myMapList), nullptr) << myLog.Joined();
 	PLG_RecordingPlayer& player = JoinWithLines(2);
 	const u64 hash = myHarborMap->GetContentId();
-	const std::vector<std::string> expected = { "[slot 2] ClearMapCycle()",
+	std::vector<std::string> expected = { "[slot 2] ClearMapCycle()",
 		"[slot 2] AddToMapCycle(" + std::to_string(static_cast<u32>(hash)) + ", " + std::to_string(static_cast<u32>(hash >> 32)) + ")",
 		// Then the game mode's start data.
 		"[slot 2] SetGameModeData_Float(1, 0)", "[slot 2] SetGameModeData_Int(2, 0)", "[slot 2] SetGameModeData_Int(0, 0)",
 		"[slot 2] SetGameModeData_Int(6, 0)" };
+	// Then, ready, the untouched destruction grid.
+	for (s32 i = 0; i < 16; ++i)
+		expected.push_back("[slot 2] SetDestructionCell(" + std::to_string(i) + ", 0)");
 	EXPECT_EQ(player.myLines, expected);
 }
 
@@ -199,4 +202,31 @@ TEST_F(PLG_GameStatisticsTest, AnyOtherExitRemovesOnlyThatPlayer)
 			myMission.GetPlayerTable().myPlayers[i].myReadyFlag = 0;
 	}
 	EXPECT_TRUE(myTracking.myEvents.empty());
+}
+
+TEST_F(PLG_GameStatisticsTest, TheGameInformationNamesTheMapByItsListEntryAndListsEveryMapByItsHash)
+{
+	const PLCO_MissionMetaInfo* cove = myMapList.FindOrAddMap("maps/cove/cove.ice");
+	ASSERT_NE(cove, nullptr) << myLog.Joined();
+	ASSERT_NE(MakeGame(false, nullptr, &myMapList), nullptr) << myLog.Joined();
+	TVNO_IGameInfo::GameInfo record;
+	ASSERT_TRUE(myGame->GetGameInfo(record));
+	const u64 harbor = myHarborMap->GetContentId();
+	EXPECT_EQ(record.myMapId.myLow, static_cast<u32>(harbor));
+	EXPECT_EQ(record.myMapId.myHigh, static_cast<u32>(harbor >> 32));
+	// Sorted by the high word, then the low word.
+	std::vector<std::pair<u32, u32>> expected = { { static_cast<u32>(harbor >> 32), static_cast<u32>(harbor) },
+		{ static_cast<u32>(cove->GetContentId() >> 32), static_cast<u32>(cove->GetContentId()) } };
+	std::sort(expected.begin(), expected.end());
+	std::vector<std::pair<u32, u32>> cycle;
+	for (const TVNO_IGameInfo::MapId& id : record.myMapCycle)
+		cycle.emplace_back(id.myHigh, id.myLow);
+	EXPECT_EQ(cycle, expected);
+
+	// A map the list lacks has both words 0.
+	ASSERT_NE(MakeGame(false, nullptr, &myEmptyList), nullptr);
+	ASSERT_TRUE(myGame->GetGameInfo(record));
+	EXPECT_EQ(record.myMapId.myLow, 0u);
+	EXPECT_EQ(record.myMapId.myHigh, 0u);
+	EXPECT_EQ(record.myMapCycle.Count(), 0);
 }

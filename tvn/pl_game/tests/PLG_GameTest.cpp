@@ -3,13 +3,16 @@
 #include "PLG_GameTestSupport.h"
 
 #include "PLG_PendingSupportReports.h"
+#include "QC_CommandLine.h"
 #include "QC_Hash.h"
 #include "PLG_RecordingStatsTracking.h"
+#include "TVNG_CommandPointContainer.h"
 #include "TVNG_GameObjectTable.h"
 #include "TVNG_NavMeshManager.h"
 #include "TVNG_RecordingScriptHost.h"
 #include "TVNG_Root.h"
 #include "TVNG_TimedGroundEffectList.h"
+#include "TVNO_DestructionGrid.h"
 
 #include "PLCO_PersistentStateDump.h"
 
@@ -194,7 +197,11 @@ TEST_F(PLG_GameTest, AFailingScriptUpdateShutsTheGameDown)
 	Join(0);
 	EXPECT_EQ(Step(), PLG_Game::GAME_RUNNING);
 	EXPECT_EQ(Step(), PLG_Game::GAME_RUNNING);
-	EXPECT_EQ(script.myEvents, (std::vector<std::string>{ "OnUpdate", "OnGameStarted", "GameStarted" }));
+	// The player that loaded is announced connected, then ready, with its
+	// slot and team.
+	const std::string team = std::to_string(myMission.GetPlayerTable().myPlayers[0].myTeam);
+	EXPECT_EQ(script.myEvents,
+		(std::vector<std::string>{ "OnPlayerConnected 0 " + team, "OnPlayerReady 0 " + team, "OnUpdate", "OnGameStarted", "GameStarted" }));
 	script.myStatus = TVNG_Python::CALL_FAILED;
 	EXPECT_EQ(Step(), PLG_Game::GAME_SHUTDOWN);
 	EXPECT_EQ(myLog.CountContaining("Python main update failed."), 1);
@@ -264,8 +271,9 @@ TEST_F(PLG_GameTest, CommandTableSlotsWithoutTheirOwnCommandAnswerAsTheTableSays
 		EXPECT_EQ(c.myCall(commands, player), c.myResult) << "slot " << c.mySlot;
 	EXPECT_TRUE(commands.IsSinglePlayer());
 	EXPECT_EQ(commands.GetStatsManager(), myGame->GetStatsManager());
-	// ClearMapCycle and the game mode's start data only.
-	EXPECT_TRUE(player.myCalls.size() == 5u) << testing::PrintToString(player.myCalls);
+	// ClearMapCycle, the game mode's start data and the untouched
+	// destruction grid only.
+	EXPECT_TRUE(player.myCalls.size() == 5u + TVNO_DestructionGrid::NUM_CELLS) << testing::PrintToString(player.myCalls);
 
 	// Slot 1 ends a single-player match with team 1 as the winner (a
 	// walk-over); in a hosted match it does nothing.
@@ -614,6 +622,8 @@ TEST_F(PLG_GameTest, ThePlayersLearnTheMatchFlowInOrder)
 		"[slot 1] SetGameModeData_Int(2, 0)",
 		"[slot 1] SetGameModeData_Int(0, 0)",
 		"[slot 1] SetGameModeData_Int(6, 0)",
+		// Ready, it learns the untouched destruction grid.
+		"%CELLS%",
 		"[slot 1] PlayerJoinedTeam(0, 1, -1)",
 		"[slot 1] PlayerJoinedTeam(1, 2, -1)",
 		// A player on a team learns where it drops.
@@ -649,10 +659,16 @@ TEST_F(PLG_GameTest, ThePlayersLearnTheMatchFlowInOrder)
 		if (const std::size_t at = line.find("%ROLE%"); at != std::string::npos)
 			line.replace(at, 6, role);
 	}
+	const auto cells = std::find(expected.begin(), expected.end(), "%CELLS%");
+	std::vector<std::string> grid;
+	for (s32 i = 0; i < TVNO_DestructionGrid::NUM_CELLS; ++i)
+		grid.push_back("[slot 1] SetDestructionCell(" + std::to_string(i) + ", 0)");
+	expected.insert(expected.erase(cells), grid.begin(), grid.end());
 	EXPECT_EQ(lines, expected);
 	// The time left follows the game logic's start.
-	ASSERT_GT(flow.size(), 10u);
-	EXPECT_EQ(flow[10], "[slot 1] SetGameModeData_Float(1, 0)");
+	const std::size_t started = 10 + TVNO_DestructionGrid::NUM_CELLS;
+	ASSERT_GT(flow.size(), started);
+	EXPECT_EQ(flow[started], "[slot 1] SetGameModeData_Float(1, 0)");
 }
 
 TEST_F(PLG_GameTest, AMatchModeMatchStartsOnlyOnceEveryPlayerIsReady)
@@ -771,8 +787,10 @@ TEST_F(PLG_GameTest, CommandsFromASenderOutsideTheMatchChangeNothing)
 	EXPECT_FALSE(myGame->GetPlayers().IsPresent(6));
 	EXPECT_FALSE(myGame->GetPlayers().GetSlot(0)->myMatchReadyFlag);
 	EXPECT_EQ(myMission.GetPlayerTable().myPlayers[6].myTeam, 0);
-	EXPECT_EQ(member.myCalls, (std::vector<std::string>{ "ClearMapCycle", "SetGameModeData_Float", "SetGameModeData_Int",
-		"SetGameModeData_Int", "SetGameModeData_Int" }));
+	std::vector<std::string> joined = { "ClearMapCycle", "SetGameModeData_Float", "SetGameModeData_Int", "SetGameModeData_Int",
+		"SetGameModeData_Int" };
+	joined.insert(joined.end(), TVNO_DestructionGrid::NUM_CELLS, "SetDestructionCell");
+	EXPECT_EQ(member.myCalls, joined);
 	EXPECT_TRUE(tracking.myEvents.empty());
 }
 
@@ -791,4 +809,47 @@ TEST_F(PLG_GameTest, ShuttingDownTellsThePlayersFromSlotZeroOnlyWhenHosted)
 		EXPECT_EQ(CountCalls(guest, "Error"), 1) << hostedFlag;
 		myGame.reset();
 	}
+}
+
+TEST_F(PLG_GameTest, TheDevelopersStateDumpWritesTheSelectedContainersOnlyUnderTheDevSwitch)
+{
+	const auto dumpLines = [this]() {
+		std::vector<std::string> lines;
+		for (const std::string& line : myLog.Lines())
+		{
+			if (line.find("DumpGameState: ") != std::string::npos)
+				lines.push_back(line.substr(line.find("DumpGameState: ")));
+		}
+		return lines;
+	};
+	LoadUnitTypes();
+	for (const bool devFlag : { false, true })
+	{
+		SCOPED_TRACE(devFlag ? "dev" : "no dev");
+		QC_CommandLine::Destroy();
+		ASSERT_TRUE(QC_CommandLine::Parse(devFlag ? "tvn -dev" : "tvn -windowed"));
+		ASSERT_NE(MakeGame(false), nullptr) << myLog.Joined();
+		PLG_Unit::CreateArgs args;
+		args.myType = myTypes->GetUnitTypeByName("pierRifles");
+		args.myPosition.Set(600.0f, 0.0f, 600.0f);
+		const PLG_Unit* unit = myGame->GetUnits().CreateUnit(args);
+		ASSERT_NE(unit, nullptr) << myLog.Joined();
+		const size_t before = dumpLines().size();
+		myGame->DumpGameState(PLG_Game::DUMP_UNITS | PLG_Game::DUMP_COMMAND_POINTS);
+		const std::vector<std::string> lines = dumpLines();
+		if (!devFlag)
+		{
+			EXPECT_EQ(lines.size(), before);
+			continue;
+		}
+		// A game without command points writes no line for them.
+		const TVNG_CommandPointContainer* points = myGame->GetCommandPoints();
+		const size_t pointLines = points ? 1 + size_t(points->GetCount()) : 0;
+		ASSERT_EQ(lines.size(), before + 2 + pointLines);
+		EXPECT_EQ(lines[before], "DumpGameState: units (1)");
+		EXPECT_EQ(lines[before + 1].rfind("DumpGameState: unit " + std::to_string(unit->GetUnitId()) + " type ", 0), 0u) << lines[before + 1];
+		if (points)
+			EXPECT_EQ(lines[before + 2], "DumpGameState: command points (" + std::to_string(points->GetCount()) + ")");
+	}
+	QC_CommandLine::Destroy();
 }

@@ -90,6 +90,7 @@ protected:
 		setup.myCloudTypes = myCloudTypes;
 		setup.myBuildingTypes = myBuildingTypes;
 		setup.myScriptHostStarter = myScriptHostStarter;
+		setup.myCampaignItem = myCampaignItem;
 		// One game at a time: the old one goes, with its unit states, first.
 		myGame.reset();
 		myGame.reset(PLG_Game::Create(setup));
@@ -233,6 +234,8 @@ protected:
 	const QC_GrowingArray<PLCO_CloudType*>* myCloudTypes = nullptr;
 	// The building types the games made afterwards get (null: none; borrowed).
 	const TVNO_BuildingTypeSet* myBuildingTypes = nullptr;
+	// The campaign item the games made afterwards play (null: none).
+	const PLCO_Campaign::Item* myCampaignItem = nullptr;
 	// The server script host's starter the games made afterwards get
 	// (empty: none).
 	std::function<bool()> myScriptHostStarter;

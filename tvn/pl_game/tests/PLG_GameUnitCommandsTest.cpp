@@ -4,6 +4,7 @@
 // slot it names, and a spectator, change nothing either.
 #include "PLG_GameTestSupport.h"
 #include "PLG_Mover.h"
+#include "PLG_Player.h"
 #include "PLG_UnitOrderParts.h"
 #include "QC_Hash.h"
 
@@ -341,4 +342,42 @@ TEST_F(PLG_GameUnitCommandsTest, AMeshTheUnitMayNotUseIsRefusedButTheSenderStays
 
 	EXPECT_TRUE(myGame->MoveToPosition(myOwner, myRifles, 1, 0, 1, 0, 0, true, vehicles));
 	EXPECT_EQ(Unit(myRifles)->GetOrderQueue().Count(), 1);
+}
+
+TEST_F(PLG_GameUnitCommandsTest, TheScriptPlayerOrdersOnlyItsOwnUnitsThroughTheSameChecks)
+{
+	MakeMatch();
+	PLG_Player* script = myGame->GetPlayers().GetPlayerRecord(PLG_PlayerContainer::SCRIPT_SLOT);
+	ASSERT_TRUE(script && script->myPlayer);
+	PLG_Unit::CreateArgs args;
+	args.myOwner = script;
+	args.myType = myTypes->GetUnitTypeByName("duneRifles");
+	args.myPosition.Set(540.0f, 0.0f, 300.0f);
+	PLG_Unit* guard = myGame->GetUnits().CreateUnit(args);
+	ASSERT_NE(guard, nullptr) << myLog.Joined();
+
+	// Its own unit takes the order.
+	EXPECT_TRUE(myGame->AttackPosition(script->myPlayer, guard->GetUnitId(), true, 1, 0, 1));
+	EXPECT_EQ(guard->GetOrderQueue().Count(), 1);
+
+	// A player's unit is refused with the command's reason; no player of the
+	// match is removed for it.
+	myLog.Clear();
+	EXPECT_FALSE(myGame->AttackPosition(script->myPlayer, myRifles, true, 1, 0, 1));
+	EXPECT_TRUE(myLog.Contains("PLG_Game::AttackPosition(): Not units owner")) << myLog.Joined();
+	EXPECT_EQ(Unit(myRifles)->GetOrderQueue().Count(), 0);
+	for (u32 slot = 0; slot < 3; ++slot)
+		EXPECT_TRUE(myGame->GetPlayers().IsActive(slot)) << slot;
+
+	// Its unload goes through the same checks: another player's unit is
+	// refused with the command's reason.
+	myLog.Clear();
+	EXPECT_FALSE(myGame->ContainerUnloadAll(script->myPlayer, myRifles, false));
+	EXPECT_TRUE(myLog.Contains("PLG_Game::ContainerUnloadAll(): illegal client request")) << myLog.Joined();
+	for (u32 slot = 0; slot < 3; ++slot)
+		EXPECT_TRUE(myGame->GetPlayers().IsActive(slot)) << slot;
+
+	// A player may still not order the script's unit.
+	EXPECT_FALSE(myGame->AttackPosition(myHostile, guard->GetUnitId(), true, 1, 0, 1));
+	EXPECT_EQ(guard->GetOrderQueue().Count(), 1);
 }

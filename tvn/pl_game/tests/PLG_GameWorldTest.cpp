@@ -329,3 +329,41 @@ TEST_F(PLG_GameWorldTest, ALateJoinerLearnsEveryHullChangeAndBurntCircleButNoRec
 	EXPECT_TRUE(Matching(local, "CutPathingHull").empty());
 	EXPECT_TRUE(Matching(local, "BurnForest").empty());
 }
+
+TEST_F(PLG_GameWorldTest, ALateJoinerLearnsEveryDestructionCellMeasuredByTheGameDatasSettings)
+{
+	// The demo data divides every forest destroy radius by 8 and destroys a
+	// cell wholly at 800. (850, 850) lies in column 2, row 2: cell 10.
+	PLG_RecordingPlayer& early = JoinWithLines(1);
+	myGame->GetPlayers().SpawnExplosion(850.0f, 0.0f, 850.0f, 5.0f, 1.0f, 1.0f, 40.0f);
+	// A point more than a cell outside the square counts nowhere.
+	myGame->GetPlayers().SpawnExplosion(-900.0f, 0.0f, 850.0f, 5.0f, 1.0f, 1.0f, 40.0f);
+
+	PLG_RecordingPlayer& late = JoinWithLines(2);
+	std::vector<std::string> expected;
+	for (s32 i = 0; i < TVNO_DestructionGrid::NUM_CELLS; ++i)
+		expected.push_back("[slot 2] SetDestructionCell(" + std::to_string(i) + ", " + (i == 10 ? "5" : "0") + ")");
+	EXPECT_EQ(Matching(late, "SetDestructionCell"), expected);
+	// The player that was there from the start learnt the grid when it was
+	// still untouched.
+	EXPECT_EQ(Matching(early, "SetDestructionCell").size(), 16u);
+	EXPECT_EQ(Matching(early, "SetDestructionCell")[10], "[slot 1] SetDestructionCell(10, 0)");
+
+	TVNO_DestructionGrid& grid = myGame->GetPlayers().GetDestructionGrid();
+	grid.Update();
+	EXPECT_FLOAT_EQ(grid.GetCellLevel(10), 5.0f / 800.0f);
+
+	// A player that fails its readiness check fails its loading and learns
+	// no cell.
+	struct NotReady : PLG_RecordingPlayer
+	{
+		using PLG_RecordingPlayer::PLG_RecordingPlayer;
+		bool Reserved197() override { return false; }
+	};
+	myLinePlayers.push_back(std::make_unique<NotReady>(myMission.GetPlayerTable(), 3, myTeams, -1.0f));
+	PLG_RecordingPlayer& refused = *myLinePlayers.back();
+	ASSERT_TRUE(myGame->AddPlayer(&refused));
+	EXPECT_FALSE(myGame->PlayerHaveFinishedLoading(&refused));
+	EXPECT_TRUE(Matching(refused, "SetDestructionCell").empty());
+	EXPECT_NE(myLog.Joined().find("RemotePlayerReady() failed"), std::string::npos);
+}

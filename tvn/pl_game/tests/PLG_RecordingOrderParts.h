@@ -142,7 +142,10 @@ public:
 			Write("Follow " + Id(aTarget) + " " + Number(aDistance) + " " + Number(aValue) + " " + std::to_string(aPathType));
 			return Answer().myFollowFlag;
 		}
-		void SetBuildingTarget(TVNO_GameObject* aBuilding) override { Write("SetBuildingTarget " + Id(aBuilding)); }
+		void SetBuildingTarget(PLG_OrderBuilding* aBuilding) override
+		{
+			Write("SetBuildingTarget " + (aBuilding ? std::to_string(aBuilding->GetBuildingId()) : std::string("none")));
+		}
 		void StopMovement() override
 		{
 			Write("StopMovement");

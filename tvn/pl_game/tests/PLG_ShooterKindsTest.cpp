@@ -688,12 +688,15 @@ TEST_F(PLG_ShooterKindsTest, ARandomMagazineFiresAtItsRateThenPausesForTheReload
 	const f32 pause = burst->GetMagazinePause();
 
 	f32 now = 200.0f;
+	// Busy firing from the first shot of the magazine to its last.
+	EXPECT_FALSE(burst->IsBusyFiring());
 	for (u32 shot = 1; shot <= rounds; ++shot)
 	{
 		QI_Time::ourCurrentTime = now;
 		ASSERT_TRUE(burst->Fire());
 		ASSERT_EQ(myRecorder.myRecords.size(), shot);
 		EXPECT_EQ(burst->GetRounds(), rounds - shot);
+		EXPECT_EQ(burst->IsBusyFiring(), shot < rounds) << shot;
 		const f32 wait = burst->GetNextShootTime() - now;
 		if (shot < rounds)
 		{

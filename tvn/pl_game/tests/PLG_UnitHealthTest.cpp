@@ -4,6 +4,7 @@
 // recording players: slot 1 on team 1, slot 2 on team 2.
 #include "PLG_Unit.h"
 
+#include "PLCO_DamageModel.h"
 #include "PLCO_PersistenceManager.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_PlayerInfoTable.h"
@@ -16,12 +17,25 @@
 #include "TVNO_StatsManager.h"
 
 #include "PLG_GameTestSupport.h"
+#include "TVNG_RecordingScriptHost.h"
 
 #include <string>
 #include <vector>
 
 namespace
 {
+	// Every hit gets through whole; forests take half of it.
+	class HalfInForest : public PLCO_DamageModel
+	{
+	public:
+		u32 CalculateDamage(u32 aDamage, f32, const QC_Vector3f&, s32, const s32*, s32, bool, bool, bool, s32) override { return aDamage; }
+		u32 ExpectedDamage(u32 aDamage, const s32*, s32) override { return aDamage; }
+		f32 GetAccuracyMultiplier(f32) override { return 1.0f; }
+		f32 GetHighGroundMultiplier(const QC_Vector3f&, const QC_Vector3f&) override { return 1.0f; }
+		f32 GetBuildingDamageMultiplier() override { return 1.0f; }
+		f32 GetForestDamageMultiplier() override { return 0.5f; }
+	};
+
 	class PLG_UnitHealthTest : public PLG_GameTest
 	{
 	protected:
@@ -244,6 +258,40 @@ TEST_F(PLG_UnitHealthTest, AHitLandsAtOnceOrWhenItsDelayHasPassed)
 	EXPECT_EQ(rifles.myDelayedDamage.Count(), 0);
 }
 
+TEST_F(PLG_UnitHealthTest, AHitInForestTakesTheForestFactorUnlessTheShotIgnoresForest)
+{
+	HalfInForest model;
+	PLG_Game::Setup setup;
+	setup.myMission = &myMission;
+	setup.myUnitTypes = myTypes;
+	setup.myDamageModel = &model;
+	myGame.reset();
+	myGame.reset(PLG_Game::Create(setup));
+	ASSERT_TRUE(myGame && myGame->CreateGameMode()) << myLog.Joined();
+	std::vector<u8> forest(512 * 512, 0x80);
+	struct Case
+	{
+		bool myForestFlag;
+		bool myIgnoreForestFlag;
+		s32 myTaken;
+	};
+	const Case cases[] = {{false, false, 11}, {true, false, 5}, {true, true, 11}};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(std::to_string(c.myForestFlag) + std::to_string(c.myIgnoreForestFlag));
+		PLG_Unit::CreateArgs args;
+		args.myType = myTypes->GetUnitTypeByName("pierRifles");
+		args.myPosition.Set(600.0f, 0.0f, 600.0f);
+		PLG_Unit* unit = myGame->GetUnits().CreateUnit(args);
+		ASSERT_NE(unit, nullptr) << myLog.Joined();
+		PLG_Unit::ourForestMap = c.myForestFlag ? forest.data() : nullptr;
+		const s32 health = unit->myHealth;
+		EXPECT_TRUE(unit->OnHit(PLG_Unit::NO_UNIT, 0, nullptr, 11, 1.0f, 100.0f, 0, myDirection, 0, 0, -1, c.myIgnoreForestFlag, 0.0f, 0));
+		EXPECT_EQ(health - unit->myHealth, c.myTaken);
+	}
+	PLG_Unit::ourForestMap = nullptr;
+}
+
 TEST_F(PLG_UnitHealthTest, AHitIsRefusedOutOfSightAndTakenWithoutOwnerOrAttackerRecords)
 {
 	PLG_Unit& rifles = Make("pierRifles");
@@ -308,6 +356,8 @@ TEST_F(PLG_UnitHealthTest, KillsAndLossesCountForTheLastUnitOfASquadAndBoughtUni
 		Record(1).myKillStreak = 0;
 		const s32 destroyed = Stats(2).GetFortificationsDestroyed();
 		const s32 regrowth = myFriend->GetRegrowthAP();
+		const s32 lost = Stats(1).GetUnitsLost();
+		const s32 killed = Stats(1).GetUnitsKilled() + Stats(2).GetUnitsKilled();
 
 		PLCO_IPlayer* killer = c.myPlayerFlag ? (c.myEnemyKillerFlag ? myEnemy : myFriend) : nullptr;
 		unit->Kill(PLG_Unit::NO_UNIT, myDirection, killer);
@@ -315,6 +365,8 @@ TEST_F(PLG_UnitHealthTest, KillsAndLossesCountForTheLastUnitOfASquadAndBoughtUni
 		EXPECT_EQ(unit->GetLifeState(), PLG_Unit::DEAD);
 		EXPECT_EQ(Record(1).myDeathStreak, c.myLost);
 		EXPECT_EQ(Record(2).myKillStreak + Record(1).myKillStreak, c.myKilled);
+		EXPECT_EQ(Stats(1).GetUnitsLost() - lost, s32(c.myLost));
+		EXPECT_EQ(Stats(1).GetUnitsKilled() + Stats(2).GetUnitsKilled() - killed, s32(c.myKilled));
 		EXPECT_EQ(Stats(2).GetFortificationsDestroyed() - destroyed, c.myFortificationsDestroyed);
 		EXPECT_EQ(myFriend->GetRegrowthAP() - regrowth, c.myRegrowth);
 		ASSERT_TRUE(myUnits->RemoveUnit(unit->GetUnitId(), true));
@@ -323,6 +375,79 @@ TEST_F(PLG_UnitHealthTest, KillsAndLossesCountForTheLastUnitOfASquadAndBoughtUni
 			ASSERT_TRUE(myUnits->RemoveUnit(mate->GetUnitId(), false));
 		}
 	}
+}
+
+TEST_F(PLG_UnitHealthTest, TheLongestKillAndDeathStreaksStayInTheStatisticsWhenAStreakEnds)
+{
+	// Three of the friend's squads fall to the enemy, then one of the
+	// enemy's to the friend.
+	for (s32 i = 0; i < 3; ++i)
+		Make("pierRifles", 1).Kill(PLG_Unit::NO_UNIT, myDirection, myEnemy);
+	EXPECT_EQ(Stats(2).GetMaxKillStreak(), 3);
+	EXPECT_EQ(Stats(1).GetMaxDeathStreak(), 3);
+	Make("pierRifles", 2).Kill(PLG_Unit::NO_UNIT, myDirection, myFriend);
+
+	EXPECT_EQ(Record(2).myKillStreak, 0u);
+	EXPECT_EQ(Record(1).myDeathStreak, 0u);
+	EXPECT_EQ(Stats(2).GetMaxKillStreak(), 3);
+	EXPECT_EQ(Stats(2).GetMaxDeathStreak(), 1);
+	EXPECT_EQ(Stats(1).GetMaxDeathStreak(), 3);
+	EXPECT_EQ(Stats(1).GetMaxKillStreak(), 1);
+	EXPECT_EQ(Stats(1).GetUnitsLost(), 3);
+	EXPECT_EQ(Stats(2).GetUnitsKilled(), 3);
+
+	// Once the match is over nothing counts.
+	myGame->GetGameMode()->GameOver(TVNG_GameMode::WINNER_NONE, TVNG_GameMode::REASON_TIME_OUT);
+	Make("pierRifles", 1).Kill(PLG_Unit::NO_UNIT, myDirection, myEnemy);
+	EXPECT_EQ(Stats(2).GetUnitsKilled(), 3);
+}
+
+TEST_F(PLG_UnitHealthTest, DamageRaisesTheScriptEventsTheUnitsAskedFor)
+{
+	struct Case
+	{
+		const char* myName;
+		u32 myVictimMask;
+		u32 myAttackerMask;
+		bool myAttackerFlag;
+		s32 mySupportIndex;
+		std::vector<std::string> myEvents;
+	};
+	// "<event> <unit> <other> <amount>"; a support weapon by its barrage's
+	// report key, which names no report here.
+	const Case cases[] = {
+		{"both ask", 1, 2, true, -1, {"OnUnitTakingDamage unit:V unit:A 7", "OnUnitMakingDamage unit:A unit:V 7"}},
+		{"only the attacker asks", 0, 2, true, -1, {"OnUnitMakingDamage unit:A unit:V 7"}},
+		{"a support weapon's damage", 1, 2, false, 3, {"OnUnitTakingDamage unit:V support:none 7"}},
+		{"no attacker and no support weapon", 1, 2, false, -1, {}},
+		{"nobody asks", 0, 0, true, -1, {}},
+	};
+	RecordingScriptHost script;
+	TVNG_Python::ourInstance = &script;
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.myName);
+		PLG_Unit& victim = Make("pierRifles", 1);
+		PLG_Unit& attacker = Make("pierRifles", 2);
+		victim.SetScriptEventMask(c.myVictimMask);
+		attacker.SetScriptEventMask(c.myAttackerMask);
+		script.myEvents.clear();
+		victim.DamageUnit(7, c.mySupportIndex, c.myAttackerFlag ? &attacker : nullptr, myEnemy);
+		std::vector<std::string> expected;
+		for (std::string line : c.myEvents)
+		{
+			for (const auto& [from, to] : {std::pair<std::string, std::string>{":V", ":" + std::to_string(victim.GetUnitId())},
+					 std::pair<std::string, std::string>{":A", ":" + std::to_string(attacker.GetUnitId())}})
+			{
+				const size_t at = line.find(from + " ");
+				if (at != std::string::npos)
+					line.replace(at, from.size(), to);
+			}
+			expected.push_back(line);
+		}
+		EXPECT_EQ(script.myEvents, expected);
+	}
+	TVNG_Python::ourInstance = nullptr;
 }
 
 TEST_F(PLG_UnitHealthTest, HealingPaysOffFriendlyDamageBeforeItScoresAndStopsAtTheMaximum)
@@ -506,6 +631,35 @@ TEST_F(PLG_UnitHealthTest, TheLevelIsTheFirstWhoseLimitLiesAboveTheExperienceAnd
 	unit.AddExperience(95.0f);
 	EXPECT_EQ(unit.myExperience, 105.0f);
 	EXPECT_EQ(unit.GetExperienceLevel(), 1);
+}
+
+TEST_F(PLG_UnitHealthTest, OnlyAChangeToTheFallbackLevelRaisesTheScriptEventWithTheUnit)
+{
+	// pierRifles: limits 100 and 250; 250 and more is the fallback level 1.
+	struct Step
+	{
+		f32 myExperience;
+		bool myForceFlag;
+		std::vector<std::string> myEvents;
+	};
+	RecordingScriptHost script;
+	TVNG_Python::ourInstance = &script;
+	PLG_Unit& unit = Make("pierRifles");
+	const std::string id = std::to_string(unit.GetUnitId());
+	const Step steps[] = {
+		{100.0f, false, {}},
+		{10.0f, true, {}},
+		{300.0f, false, {"OnUnitChangedExperienceLevel unit:" + id + " 1 0"}},
+		{400.0f, false, {}},
+	};
+	for (const Step& step : steps)
+	{
+		SCOPED_TRACE(step.myExperience);
+		script.myEvents.clear();
+		unit.SetExperience(step.myExperience, step.myForceFlag);
+		EXPECT_EQ(script.myEvents, step.myEvents);
+	}
+	TVNG_Python::ourInstance = nullptr;
 }
 
 TEST_F(PLG_UnitHealthTest, AComputerPlayerOfAMatchGetsTheExperienceTacticalAidAndAPRatesOfItsDifficulty)

@@ -9,6 +9,7 @@
 #include "PLG_UnitContainer.h"
 #include "PLG_UnitRelations.h"
 #include "PLCO_PersistentStateDump.h"
+#include "TVNG_RecordingScriptHost.h"
 
 #include <algorithm>
 #include <functional>
@@ -282,7 +283,8 @@ TEST_F(PLG_UnitOrdersTest, RetiringTwiceKeepsTheFirstDeathTime)
 	EXPECT_TRUE(runner.RetireForRoleChange(true));
 	QI_Time::ourCurrentTime = 12.0f;
 	EXPECT_TRUE(runner.RetireForRoleChange(false));
-	EXPECT_EQ(runner.myRoleChangeBasedDeathTime, 10.0f);
+	// The demo data lets a retiring unit blink for 2 seconds.
+	EXPECT_EQ(runner.myRoleChangeBasedDeathTime, 12.0f);
 	EXPECT_TRUE(runner.myWillGiveInstantReimburse);
 	EXPECT_EQ(runner.myFireBehaviour, 2);
 	EXPECT_EQ(Events("ResumeDispand").size(), 1u);
@@ -499,4 +501,23 @@ TEST_F(PLG_UnitOrdersTest, AMatchWithQueuedOrdersAndPendingHitsPlaysOnAfterASave
 		EXPECT_EQ(resumed, unbroken) << "saved at step " << saveStep;
 	}
 	PLCO_PersistenceManager::SetGameTimeReader(nullptr);
+}
+
+TEST_F(PLG_UnitOrdersTest, AResidentThatLeavesItsBuildingForAMoveRaisesTheScriptEventWithTheBuilding)
+{
+	RecordingScriptHost script;
+	TVNG_Python::ourInstance = &script;
+	PLG_Unit& rifles = Make("pierRifles", 300.0f, 300.0f);
+	Parts::Attach<Parts::Resident>(rifles, rifles.myResident);
+	ASSERT_TRUE(myGame->GetBuildingRelations().CreateRelation(PLG_BuildingRelation::ResidentOf, &rifles, 7));
+	script.myEvents.clear();
+
+	EXPECT_TRUE(rifles.MoveToPosition(QC_Vector3f(320.0f, 0.0f, 300.0f), 0.0f, 1.0f, false, -1, true, locZero));
+	// A unit in no building raises nothing (the recording resident part
+	// leaves no relation behind by itself).
+	(void)myGame->GetBuildingRelations().RemoveAllRelationsOfUnit(rifles);
+	EXPECT_TRUE(rifles.MoveToPosition(QC_Vector3f(330.0f, 0.0f, 300.0f), 0.0f, 1.0f, false, -1, true, locZero));
+	TVNG_Python::ourInstance = nullptr;
+	EXPECT_EQ(Journal("LeaveBuilding").size(), 1u);
+	EXPECT_EQ(script.myEvents, (std::vector<std::string>{"OnUnitExitedBuilding unit:" + std::to_string(rifles.GetUnitId()) + " building:7"}));
 }

@@ -18,6 +18,7 @@
 #include "QC_ImageFactory.h"
 #include "TVNG_Building.h"
 #include "TVNG_BuildingContainer.h"
+#include "TVNG_GameObject_Destroyable.h"
 #include "TVNO_NavMeshManager.h"
 #include "TVNO_NullDebugRenderer.h"
 #include "TVNO_PropTypeSet.h"
@@ -27,6 +28,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -227,6 +229,45 @@ TEST_F(TVNG_BuildingTest, TheComputerPlayersSightTestSeesThroughTheBuildingsItNa
 	EXPECT_EQ(myLog.CountContaining("Building data missing for building 4711"), 1) << myLog.Joined();
 }
 
+TEST_F(TVNG_BuildingTest, BuildingsDestroyablesAndPropsAreOrientedAlikeFromTheSameMapAngles)
+{
+	const TVNO_BuildingType& type = Building("harborOffice").GetBuildingType();
+	const QC_Vector3f place(700.0f, 0.0f, 700.0f);
+	// Map angles in degrees: heading, pitch, bank.
+	const QC_Vector3f cases[] = {
+		{ 90.0f, 0.0f, 0.0f },
+		{ 37.5f, 12.25f, -8.0f },
+		{ -135.0f, 45.0f, 30.0f },
+		{ 271.0f, -3.0f, 0.5f },
+	};
+	for (const QC_Vector3f& degrees : cases)
+	{
+		SCOPED_TRACE(std::to_string(degrees.x) + " " + std::to_string(degrees.y) + " " + std::to_string(degrees.z));
+		// Each angle is (degrees x (1/180)) x 3.14.
+		const QC_Vector3f radians = TVNG_GameObject_Static::MapRadians(degrees);
+		EXPECT_EQ(radians.x, degrees.x * (1.0f / 180.0f) * 3.14f);
+		EXPECT_EQ(radians.z, degrees.z * (1.0f / 180.0f) * 3.14f);
+		const QC_Matrix33 prop = TVNG_GameObject_Static::OrientationFromDegrees(degrees);
+		// The two elements whose three-way products the maps fix.
+		const f32 sh = std::sin(radians.x), ch = std::cos(radians.x), sp = std::sin(radians.y);
+		const f32 sb = std::sin(radians.z), cb = std::cos(radians.z);
+		EXPECT_EQ(prop.m[1][0], sp * cb * sh - ch * sb);
+		EXPECT_EQ(prop.m[1][2], sp * cb * ch + sh * sb);
+
+		std::unique_ptr<TVNG_Building> building(TVNG_Building::Create(type, nullptr, 900, 900, place, radians));
+		ASSERT_NE(building, nullptr) << myLog.Joined();
+		TVNG_GameObject_Destroyable destroyable(nullptr, 0, 10, 10, place, radians, 901);
+		for (s32 row = 0; row < 3; ++row)
+		{
+			for (s32 column = 0; column < 3; ++column)
+			{
+				EXPECT_EQ(building->GetOrientation()->m[row][column], prop.m[row][column]) << row << column;
+				EXPECT_EQ(destroyable.GetOrientation()->m[row][column], prop.m[row][column]) << row << column;
+			}
+		}
+	}
+}
+
 TEST_F(TVNG_BuildingTest, ARiflemanWalksToTheNearestDoorAndMovesIn)
 {
 	TVNG_Building& office = Building("harborOffice");
@@ -253,6 +294,23 @@ TEST_F(TVNG_BuildingTest, ARiflemanWalksToTheNearestDoorAndMovesIn)
 	EXPECT_EQ(office.GetTeam(), 1);
 	EXPECT_EQ(office.GetOwnerPlayer(), myOwner);
 	EXPECT_EQ(office.GetResidentManager().GetResidentCount(), 1);
+}
+
+TEST_F(TVNG_BuildingTest, AnEnemyOrderedIntoAHeldBuildingWalksToItAndIsToldItCannotEnter)
+{
+	TVNG_Building& office = Building("harborOffice");
+	PLG_Unit* inside = Make("pierMarksmen", 0, 120.0f, 690.0f);
+	PLG_Unit* enemy = Make("pierMarksmen", 2, 123.0f, 640.0f);
+	ASSERT_TRUE(inside && enemy);
+	ASSERT_TRUE(Enter(*inside, office, true));
+	ASSERT_EQ(office.GetTeam(), 1);
+
+	ASSERT_TRUE(Enter(*enemy, office, false)) << myLog.Joined();
+	QC_Vector3f target;
+	ASSERT_TRUE(enemy->GetOrderMover()->GetMoveTarget(target));
+	EXPECT_LT(Flat(target, office.GetAccessPoints()[0]), 0.01f);
+	EXPECT_FALSE(IsResidentOf(*enemy, office));
+	EXPECT_FALSE(myGame->GetBuildingRelations().HasRelation(PLG_BuildingRelation::EnteringBuilding, enemy, office.GetId()));
 }
 
 TEST_F(TVNG_BuildingTest, TheSquadLimitKeepsOtherSquadsAndEnemiesOut)
@@ -428,6 +486,11 @@ TEST_F(TVNG_BuildingTest, TheOfficeHealsAndProtectsItsResidents)
 	EXPECT_FLOAT_EQ(PLG_MultipleShooter::Of(*rifleman)->GetCurrentShooter()->GetConeValue(), 0.0f);
 	// The protector's factor holds while the rifleman is inside.
 	EXPECT_FLOAT_EQ(rifleman->myArmorModifier, 0.8f);
+	// A hit on the resident itself is refused: it is hit through the
+	// building.
+	const QC_Vector3f direction(0.0f, 0.0f, 1.0f);
+	EXPECT_FALSE(rifleman->OnHit(PLG_Unit::NO_UNIT, 0, nullptr, 10, 1.0f, 100.0f, 0, direction, 0, 0, -1, false, 0.0f, 0));
+	EXPECT_EQ(rifleman->GetHealth(), wounded);
 	// 5 health every 4 s.
 	Run(4.25f);
 	EXPECT_EQ(rifleman->GetHealth(), wounded + 5);

@@ -3,9 +3,13 @@
 // answered with a chosen status.
 #pragma once
 
+#include "PLCO_IPlayer.h"
+#include "PLCO_SupportThing.h"
+#include "PLG_Player.h"
 #include "TVNG_Python.h"
 
 #include <cstdarg>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -33,6 +37,37 @@ public:
 	s32 CallAbilityEvent(const char* anEventName, u16 aUnitId, u32 anAbilityId) override
 	{
 		myEvents.push_back(std::string(anEventName) + " " + std::to_string(anAbilityId) + " " + std::to_string(aUnitId));
+		return myStatus;
+	}
+	// "OnTAUsed support:<name hash> vector:(x,y,z) player:<slot>", units as
+	// "unit:<id>", buildings as "building:<id>", integers as they are.
+	s32 CallObjectEvent(const char* anEventName, const TVNG_ScriptArgument* someArguments, s32 aCount) override
+	{
+		std::string line = anEventName;
+		for (s32 i = 0; i < aCount; ++i)
+		{
+			const TVNG_ScriptArgument& argument = someArguments[i];
+			switch (argument.myKind)
+			{
+			case TVNG_ScriptArgument::INTEGER: line += " " + std::to_string(argument.myValue); break;
+			case TVNG_ScriptArgument::UNIT: line += " unit:" + std::to_string(argument.myValue); break;
+			case TVNG_ScriptArgument::BUILDING: line += " building:" + std::to_string(argument.myValue); break;
+			case TVNG_ScriptArgument::SUPPORT_WEAPON:
+				line += " support:" + (argument.myWeapon ? std::to_string(argument.myWeapon->GetNameHash()) : std::string("none"));
+				break;
+			case TVNG_ScriptArgument::PLAYER:
+				line += " player:" + (argument.myPlayer && argument.myPlayer->myPlayer ? std::to_string(argument.myPlayer->myPlayer->GetPlayerIndex()) : std::string("none"));
+				break;
+			case TVNG_ScriptArgument::VECTOR:
+			{
+				char text[96];
+				std::snprintf(text, sizeof(text), " vector:(%g,%g,%g)", argument.myVector.x, argument.myVector.y, argument.myVector.z);
+				line += text;
+				break;
+			}
+			}
+		}
+		myEvents.push_back(line);
 		return myStatus;
 	}
 	bool IsLoadedFromSave() const override { return false; }

@@ -171,6 +171,17 @@ namespace
 		}
 	}
 
+	TEST_F(TVNG_ResupplySquadsManagerTest, ASquadRetiringForARoleChangeEndsItsOrderWithoutARefund)
+	{
+		Lose(1);
+		ASSERT_TRUE(myGame->ResupplySquad(myOwner, u16(mySquad)));
+		const s32 points = Points();
+		EXPECT_TRUE(myLeader->RetireForRoleChange(false));
+		EXPECT_FALSE(Resupply().IsSquadBeingResupplied(mySquad));
+		EXPECT_EQ(Lines("ResupplyCanceled"), 1);
+		EXPECT_EQ(Points(), points);
+	}
+
 	TEST_F(TVNG_ResupplySquadsManagerTest, ASecondOrderOrAnOrderThePlayerCannotPayChangesNothing)
 	{
 		Lose(1);

@@ -304,16 +304,18 @@ class Incomplete(tvn.game.GameModeBase):
 		ASSERT_TRUE(points->AddCommandPoint(7, "cpWarehouse", QC_Vector3f(300.0f, 0.0f, 300.0f), 10.0f, 1, "warehouseZone")) << myLog.Joined();
 		TVNG_CommandPoint* point = points->FindCommandPoint(7);
 		ASSERT_TRUE(point->AddPerimeterPoint(new TVNG_PerimeterPoint(s32(QC_HashString("ppNorth")), point, QC_Vector3f(300.0f, 0.0f, 285.0f), 10.0f, 1)));
-		ASSERT_EQ(Run("c = CommandPoints['cpWarehouse']\np = c.GetPerimeterPoint('ppNorth')\n"), "");
+		ASSERT_EQ(Run("c = CommandPoints['cpWarehouse']\np = c.GetPerimeterPoint(StringToInt('ppNorth'))\n"), "");
 		const ScriptCase cases[] = {
 			{"len(CommandPoints), CommandPoints[0].Name, c.Owner, c.Definition", "(1, 7, 1, 'cpWarehouse')"},
 			{"c.GetCaptureOrderNumber(), c.GetToWCaptureOrderNumber(), c.GetDeploymentZoneImageName()", "(1, 1, 'warehouseZone')"},
 			{"c.GetNumberOfPerimeterPoints(), p.Team, p.Radius, p.HasActiveFortifications()", "(1, 1, 10.0, False)"},
 			{"c.GetPerimeterPointByIndex(0).Name == p.Name", "True"},
-			{"c.GetPerimeterPointByIndex(1)", "UnknownCommandPointException: Trying to get a perimeter point out of bounds. There is only 1 perimeter points"},
+			{"c.GetPerimeterPointByIndex(1)", "ValueError: Trying to fetch PP out of bounds. This CP only have 1 perimeter points."},
+			{"c.GetPerimeterPoint('ppNorth')", "TypeError: 'str' object cannot be interpreted as an integer"},
 			{"CommandPoints[1]", "UnknownCommandPointException: Trying to get a commandpoint out of bounds. There is only 1 commandpoints"},
 			{"CommandPoints['nowhere']", "UnknownCommandPointException: Found no commandpoint named nowhere"},
-			{"setattr(c, 'Owner', 'me')", "TypeError: The owner must be a team id"},
+			{"setattr(c, 'Owner', 'me')", "TypeError: CommandPoint owner must be set to an int"},
+			{"setattr(p, 'Team', 1.0)", "TypeError: PerimeterPoint team must be set to an int"},
 		};
 		for (const ScriptCase& testCase : cases)
 			EXPECT_EQ(Text(testCase.myExpression), testCase.myExpected) << testCase.myExpression;

@@ -1,14 +1,18 @@
 // The economy functions of tvn.game: the AP setters with the team members'
 // room following a new maximum, their refusals, the tactical aids in a
 // player's menu, and the script player's barrages run to their end by the
-// support update.
+// support update, and the script told of each barrage fired.
 #include "TVNG_ScriptFunctionsTestSupport.h"
 
 #include "PLCO_DataDirectory.h"
 #include "PLG_Player.h"
 #include "PLG_Support.h"
 #include "QC_Hash.h"
+#include "TVNG_PythonServer.h"
 #include "TVNO_SupportManager.h"
+
+#include <fstream>
+#include <memory>
 
 namespace
 {
@@ -135,5 +139,27 @@ namespace
 		}
 		EXPECT_EQ(support.GetBarrages().Count(), 0);
 		EXPECT_EQ(Text("CancelSupportWeapon('first')"), "None");
+	}
+
+	TEST_F(TVNG_QPycEconomyTest, AFiredBarrageTellsTheScriptItsWeaponTargetAndOwnerAsObjects)
+	{
+		mySettings.myMinPlayersPerTeam = 1;
+		ASSERT_TRUE(StartGame()) << myLog.Joined();
+		for (s32 i = 0; i < 400 && !mySettings.myMatchReadyToStartFlag; ++i)
+			Step();
+		ASSERT_TRUE(mySettings.myMatchReadyToStartFlag);
+		const std::string script = myFolder.Path() + "/server.py";
+		std::ofstream(script, std::ios::binary) << "import tvn\n"
+												   "from tvn.game import Players\n"
+												   "tvn.used = []\n"
+												   "def OnTAUsed(aWeapon, aTarget, anOwner):\n"
+												   "    tvn.used.append('%s (%g, %g, %g) %s %s' % (type(aWeapon).__name__, aTarget.X, aTarget.Y, aTarget.Z,\n"
+												   "        type(anOwner).__name__, anOwner.Id == Players[0].Id))\n";
+		std::unique_ptr<TVNG_PythonServer> host(TVNG_PythonServer::Create(script.c_str(), nullptr));
+		ASSERT_NE(host, nullptr) << myLog.Joined();
+		ASSERT_EQ(Text("DeploySupportWeapon('harborBarrage', Vector3(600.0, 0.0, 640.0), Vector3(0.0, 0.0, 1.0), 0)"), "True");
+		// The barrage and its child weapon are each announced as they are made.
+		ASSERT_EQ(Text("len(__import__('tvn').used)"), "2");
+		EXPECT_EQ(Text("__import__('tvn').used[0]"), "SupportWeapon (600, 0, 640) Player True");
 	}
 }

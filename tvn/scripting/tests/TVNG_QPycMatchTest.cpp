@@ -1,6 +1,7 @@
 // The match query and settings functions of tvn.game: the difficulty as
 // scripts read it, the game clock's time scale, the mission's name and
-// placed instances, and the queries that need a loaded game.
+// placed instances, the weather and the score factor, and the queries that
+// need a loaded game.
 #include "TVNG_ScriptFunctionsTestSupport.h"
 
 #include "QI_Time.h"
@@ -45,6 +46,25 @@ namespace
 		EXPECT_EQ(Text("g._Game__isSinglePlayer"), "False");
 		EXPECT_EQ(Text("pier._Instance__radius, pier._Instance__type"), "(0.0, 'pier')");
 		EXPECT_EQ(Text("GetInstanceData(I('nowhere'))"), "UnknownInstanceException: Found no iceInstance named 'nowhere'");
+	}
+
+	TEST_F(TVNG_QPycMatchTest, TheWeatherAndTheScoreFactorAreSetOnTheGame)
+	{
+		ClearLines();
+		EXPECT_EQ(Text("SetWeather('seaFog'), SetWeather('monsoon'), SetWeather('')"), "(True, False, False)");
+		EXPECT_STREQ(myGame->GetWeather().GetCurrentWeather(), "seaFog");
+		for (u32 slot = 0; slot < 3; ++slot)
+			EXPECT_EQ(Player(slot).Count("SetWeatherEffect("), 1) << slot;
+
+		const TVNG_ScriptCase cases[] = {
+			{"SetUnitScoreToTAMultiplier(-0.5)", "Exception: tvng.TVNG_SetUnitScoreToTAMultiplier: factor shoud be >= 0.0."},
+			{"SetUnitScoreToTAMultiplier(2.5)", "True"},
+		};
+		ExpectCases(cases);
+		EXPECT_FLOAT_EQ(myGame->GetUnitScoreToTAMultiplier(), 2.5f);
+		myGame.reset();
+		EXPECT_EQ(Text("SetUnitScoreToTAMultiplier(1.0)"), "Exception: tvng.TVNG_SetUnitScoreToTAMultiplier: No game loaded.");
+		EXPECT_EQ(Text("SetWeather('seaFog')"), "False");
 	}
 
 	TEST_F(TVNG_QPycMatchTest, TheTimeScaleIsClampedAndNeedsARunningGame)

@@ -114,6 +114,21 @@ namespace
 		EXPECT_EQ(Player(0).Count("PlayerReceiveChat("), 0);
 	}
 
+	TEST_F(TVNG_QPycMessagesTest, TheSinglePlayerSwitchesReachOnlyThePresentLocalPlayer)
+	{
+		EXPECT_EQ(Text("EnableHoldFire(0), EnableDisbandUnit(3), SetSPEndBlackBackground(), SetSPEndBlackBackground(0)"), "(True, True, True, True)");
+		EXPECT_EQ(Player(0).myLines, (std::vector<std::string>{"[slot 0] EnableHoldFire(false)", "[slot 0] EnableDisbandUnit(true)",
+										 "[slot 0] SetSPEndBlackBackground(true)", "[slot 0] SetSPEndBlackBackground(false)"}));
+		EXPECT_TRUE(Player(1).myLines.empty());
+		EXPECT_TRUE(Player(2).myLines.empty());
+
+		// A local player on its way out takes none of them.
+		Player(0).myLines.clear();
+		myGame->GetPlayers().GetSlot(0)->myDisconnectedFlag = true;
+		EXPECT_EQ(Text("EnableHoldFire(1), EnableDisbandUnit(1), SetSPEndBlackBackground(1)"), "(False, False, True)");
+		EXPECT_TRUE(Player(0).myLines.empty());
+	}
+
 	TEST_F(TVNG_QPycMessagesTest, APlayersDataIsReadAndChangedThroughTheScriptsPlayerObject)
 	{
 		mySettings.myMaxAp[0] = 100;

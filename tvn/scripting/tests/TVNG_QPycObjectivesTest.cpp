@@ -120,11 +120,38 @@ namespace
 
 		myGame.reset();
 		const TVNG_ScriptCase noGame[] = {
+			{"CompleteMedal('harborHero')", "Exception: tvng.TVNG_CompleteMedal: No game loaded."},
 			{"EndGame(1)", "Exception: tvng.TVNG_EndGame: No game loaded."},
 			{"SetDomTotalDominationFactor(2)", "Exception: tvng.TVNG_SetDomTotalDominationFactor: No game loaded."},
 			{"MissionCompleted(1)", "False"},
 		};
 		ExpectCases(noGame);
 		EXPECT_TRUE(myLog.Contains("PyError(server): tvng.MissionCompleted() - SetWinningTeam failed."));
+	}
+
+	TEST_F(TVNG_QPycObjectivesTest, AMedalOfTheCampaignMissionIsMarkedEarnedByItsPlaceAndOthersAreRefused)
+	{
+		// The mission's campaign item lists two medals.
+		PLCO_Campaign::Item item;
+		item.myMedals.Init(3, 3);
+		for (const char* name : {"harborSurvivor", "harborHero"})
+		{
+			TVNO_Medal medal;
+			medal.myId = static_cast<s32>(QC_HashString(name));
+			(void)item.myMedals.Add(medal);
+		}
+		myCampaignItem = &item;
+		ASSERT_TRUE(StartGame(true)) << myLog.Joined();
+		const TVNO_StatsManager& stats = *myGame->GetStatsManager();
+		EXPECT_EQ(Text("CompleteMedal('harborHero')"), "True");
+		EXPECT_FALSE(stats.IsSPMedalCompleted(0));
+		EXPECT_TRUE(stats.IsSPMedalCompleted(1));
+		EXPECT_EQ(Text("CompleteMedal('harborCoward')"), "Exception: tvng.TVNG_CompleteMedal: Invalid medal harborCoward");
+
+		// A match that plays no campaign has no medal to give.
+		myCampaignItem = nullptr;
+		ASSERT_TRUE(StartGame(true)) << myLog.Joined();
+		EXPECT_EQ(Text("CompleteMedal('harborHero')"), "Exception: tvng.TVNG_CompleteMedal: Invalid medal harborHero");
+		EXPECT_FALSE(myGame->GetStatsManager()->IsSPMedalCompleted(1));
 	}
 }

@@ -270,12 +270,15 @@ from tvn.common import StringToInt
 			{"UnitEnter(" + r + ", Unit(444))", "UnknownUnitException: No such container ('444')."},
 			{"UnitEnter(" + r + ", 5)", "Exception: You have to supply either a unit or a building instance"},
 			{"UnitEnter(" + std::to_string(human) + ", Building('fishMarket'))", "Exception: Trying to issue order on a unit not owned by Script player."},
-			{"UnitEnterBuilding(" + r + ", 'noSuchBuilding')", "False"},
+			// The command takes a building it does not know as no fault of
+			// the sender's: logged, nothing ordered.
+			{"UnitEnterBuilding(" + r + ", 'noSuchBuilding')", "True"},
 			{"UnitUnloadContainer(" + std::to_string(human) + ")", "Exception: Both unit and container myst be owned by the Script player."},
 			{"UnitRepair(" + r + ", 450)", "UnknownUnitException: No such unit ('450')."},
 		};
 		for (const Case& testCase : refusals)
 			EXPECT_EQ(Text(testCase.myExpression), testCase.myExpected) << testCase.myExpression;
+		EXPECT_TRUE(myLog.Contains("Not valid building to enter")) << myLog.Joined();
 	}
 
 	TEST_F(TVNG_QPycUnitFunctionsTest, PlacementsAndTeleportsKeepTheUnitsWhereTheyBelong)
@@ -354,5 +357,29 @@ from tvn.common import StringToInt
 		EXPECT_EQ(Player(0).Count(ready), 0);
 		EXPECT_EQ(Text(call + ", 1)"), "None");
 		EXPECT_EQ(Player(0).Count(ready), 1);
+	}
+
+	TEST_F(TVNG_QPycUnitFunctionsTest, AUnitsAbilitiesAreFoundByNameAndNameTheirAbilityWhileTheUnitLives)
+	{
+		myParts.Restore("SpecialAbility");
+		const s32 flares = Create("pierFlareTeam", 1, 1, 300.0f, 300.0f);
+		const s32 target = Create("pierRifles", 2, 2, 330.0f, 300.0f);
+		ASSERT_TRUE(Unit(flares) && Unit(target));
+		ASSERT_EQ(Run("abilities = Units[" + std::to_string(flares) + "].SpecialAbilities\nflare = abilities['flareShot']\ntarget = " +
+					  std::to_string(target) + "\n"),
+			"");
+		const TVNG_ScriptCase cases[] = {
+			{"len(abilities), type(flare).__name__, flare.Id == StringToInt('flareShot'), flare.Type", "(1, 'AbstractAbility', True, 0)"},
+			{"abilities['smoke']", "UnknownAbstractAbilityException: Special ability have no abstract ability named smoke."},
+			{"flare.Activate(Vector3(1, 0, 1))",
+				"RuntimeError: To activate an AbstractAbility on a position your second argument needs to be a direction as a Vector3."},
+			{"flare.Activate(Agents[target])", "TypeError: AbstractAbilitiex cannot be activated with a tvn.game.Agent as it's first argument."},
+			{"type(flare.Activate(Units[target])).__name__", "bool"},
+		};
+		ExpectCases(cases);
+
+		// The unit goes: its ability objects raise.
+		ASSERT_TRUE(myGame->GetUnits().RemoveUnit(static_cast<u16>(flares), true));
+		EXPECT_EQ(Text("flare.Id"), "UnknownUnitException: There is currently no unit with the id " + std::to_string(flares) + ".");
 	}
 }

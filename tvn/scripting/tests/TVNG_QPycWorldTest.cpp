@@ -1,5 +1,6 @@
 // The world functions of tvn.game on the harbor: the warehouse (a building
-// of 4000 health) read, changed and damaged, the eastern fence (a
+// of 4000 health) found by the script, read, changed and damaged (its
+// damage events carry script objects), the eastern fence (a
 // destructible prop) damaged from a random side, blocks of the path maps
 // and the sight areas scripts open and close.
 #include "TVNG_ScriptFunctionsTestSupport.h"
@@ -10,11 +11,14 @@
 #include "TVNG_GameObject_Destroyable.h"
 #include "TVNG_GameObject_DestroyableContainer.h"
 #include "TVNG_LOSAreaList.h"
+#include "TVNG_PythonServer.h"
 #include "TVNG_NavMeshManager.h"
 #include "TVNO_PropTypeSet.h"
 #include "TVNO_NavMeshManager.h"
 
 #include <filesystem>
+#include <fstream>
+#include <memory>
 
 namespace
 {
@@ -92,6 +96,77 @@ namespace
 		EXPECT_EQ(Player(0).Count("BuildingDamaged(" + std::to_string(locWorldWarehouse) + ", 1000, 2, false)"), 1);
 		EXPECT_EQ(Text("SetBuildingData('harborWarehouse', 'isVulnerable', 0)"), "True");
 		EXPECT_FALSE(Warehouse().IsVulnerable());
+	}
+
+	TEST_F(TVNG_QPycWorldTest, BuildingsAreFoundByNameAndNameTheirBuildingUntilItIsGone)
+	{
+		ASSERT_EQ(Run("warehouse = Buildings['harborWarehouse']\n"), "");
+		EXPECT_EQ(Text("len(Buildings)"), std::to_string(myGame->GetBuildings()->Count()));
+		EXPECT_EQ(Text("type(warehouse).__name__, isinstance(warehouse, Agent), warehouse.Id, warehouse.HashedName"),
+			"('Building', True, " + std::to_string(locWarehouse) + ", " + std::to_string(locWarehouse) + ")");
+		EXPECT_EQ(Text("warehouse.GetAgentID()"), std::to_string(Warehouse().GetAgentId()));
+		EXPECT_EQ(Text("'%g %g' % (warehouse.Position.X, warehouse.Position.Z)"), "400 960");
+
+		const TVNG_ScriptCase cases[] = {
+			{"Buildings['nowhere']", "UnknownBuildingException: There is currently no building named nowhere."},
+			{"Buildings[3]", "TypeError: Buildings can only be fetched with their name. int doesn't work as subscripts."},
+			{"Building().Id", "UnknownBuildingException: This Building refers to no building."},
+			{"warehouse.Owner", "None"},
+			{"setattr(warehouse, 'Owner', 'x')", "TypeError: Owner should be a Player, got a str."},
+		};
+		ExpectCases(cases);
+
+		// A Player, a slot number or a slot without player.
+		ASSERT_EQ(Run("warehouse.Owner = Players[2]\n"), "");
+		EXPECT_EQ(Warehouse().GetOwner(), myGame->GetPlayers().GetSlot(1));
+		EXPECT_EQ(Text("type(warehouse.Owner).__name__, warehouse.Owner.Team"), "('Player', 2)");
+		EXPECT_EQ(Text("warehouse.SetOwner(2)"), "None");
+		EXPECT_EQ(Warehouse().GetOwner(), myGame->GetPlayers().GetSlot(2));
+		ASSERT_EQ(Run("warehouse.Owner = 9\n"), "");
+		EXPECT_EQ(Warehouse().GetOwner(), nullptr);
+
+		// The match goes: the object raises instead of reading what is gone.
+		myGame.reset();
+		EXPECT_EQ(Text("warehouse.Id"), "UnknownBuildingException: There is currently no building with the id " + std::to_string(locWarehouse) + ".");
+		EXPECT_EQ(Text("len(Buildings)"), "0");
+	}
+
+	TEST_F(TVNG_QPycWorldTest, BuildingDamageEventsHandTheBuildingAndItsAttackerToTheScriptAsObjects)
+	{
+		const std::string script = myFolder.Path() + "/server.py";
+		std::ofstream(script, std::ios::binary)
+			<< "import tvn\n"
+			   "tvn.seen = []\n"
+			   "def Who(anObject):\n"
+			   "    if type(anObject).__name__ == 'Unit': return 'Unit %d' % anObject.GetAgentID()\n"
+			   "    if type(anObject).__name__ == 'Building': return 'Building %d' % anObject.Id\n"
+			   "    return type(anObject).__name__\n"
+			   "def OnBuildingTakingDamage(aBuilding, anAttacker, anAmount):\n"
+			   "    tvn.seen.append('taking %s by %s %d' % (Who(aBuilding), Who(anAttacker), anAmount))\n"
+			   "def OnUnitMakingDamage(aUnit, aBuilding, anAmount):\n"
+			   "    tvn.seen.append('making %s on %s %d' % (Who(aUnit), Who(aBuilding), anAmount))\n";
+		std::unique_ptr<TVNG_PythonServer> host(TVNG_PythonServer::Create(script.c_str(), nullptr));
+		ASSERT_NE(host, nullptr) << myLog.Joined();
+		PLG_Unit* rifles = MakeUnitAt("pierRifles", 0, 100.0f);
+		ASSERT_NE(rifles, nullptr);
+		rifles->SetScriptEventMask(TVNG_Agent::SCRIPT_EVENT_MAKING_DAMAGE);
+		Warehouse().SetScriptEventMask(TVNG_Agent::SCRIPT_EVENT_BUILDING_DAMAGE);
+		const QC_Vector3f zero(0.0f, 0.0f, 0.0f);
+		auto hit = [&](u16 anAttacker, s32 aTacticalAidId) {
+			const s32 before = Warehouse().GetHealth();
+			EXPECT_TRUE(Warehouse().TakeDamage(anAttacker, 0, nullptr, 300, 0.0f, 0.0f, 0, zero, *Warehouse().GetPosition(), 0, aTacticalAidId, false, 0.0f, false));
+			return std::to_string(before - Warehouse().GetHealth());
+		};
+
+		const std::string byUnit = hit(rifles->GetUnitId(), -1);
+		// Without a unit the attacker is the support weapon of the
+		// tactical aid; without either nothing is raised.
+		const std::string bySupport = hit(512, 4);
+		(void)hit(512, -1);
+		const std::string unit = "Unit " + std::to_string(rifles->GetUnitId());
+		const std::string building = "Building " + std::to_string(locWarehouse);
+		EXPECT_EQ(Text("'|'.join(__import__('tvn').seen)"), "taking " + building + " by " + unit + " " + byUnit + "|making " + unit + " on " +
+				building + " " + byUnit + "|taking " + building + " by SupportWeapon " + bySupport);
 	}
 
 	TEST_F(TVNG_QPycWorldTest, DamageReachesAVulnerableBuildingAndAlwaysDrawsTwice)

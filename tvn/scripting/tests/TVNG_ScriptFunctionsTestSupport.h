@@ -56,6 +56,9 @@ public:
 		return true;
 	}
 	void ForceNewDeploymentPosition() override { Line("ForceNewDeploymentPosition()"); }
+	void EnableDisbandUnit(bool aFlag) override { Line(std::string("EnableDisbandUnit(") + (aFlag ? "true" : "false") + ")"); }
+	void EnableHoldFire(bool aFlag) override { Line(std::string("EnableHoldFire(") + (aFlag ? "true" : "false") + ")"); }
+	void SetSPEndBlackBackground(bool aFlag) override { Line(std::string("SetSPEndBlackBackground(") + (aFlag ? "true" : "false") + ")"); }
 	bool DisableSpecialAbilities(u16 aUnitId, bool aDisableFlag) override
 	{
 		Line("DisableSpecialAbilities(" + std::to_string(aUnitId) + ", " + (aDisableFlag ? "true" : "false") + ")");
