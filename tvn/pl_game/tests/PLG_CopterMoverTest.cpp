@@ -170,7 +170,7 @@ TEST_F(PLG_CopterMoverTest, ACopterSavedJustAfterItCrossedIntoAnotherCellKeepsTh
 {
 	// The copter plans its height before it moves: in the frame that takes
 	// it over a cell border it still holds the slot of the cell behind it.
-	auto copter = std::make_unique<PLG_CopterMover>(At(10.0f, 10.0f, 3), Flight());
+	auto copter = std::make_unique<PLG_CopterMover>(CopterAt(10.0f, 10.0f, 3), Flight());
 	copter->NewMoveOrder(QC_Vector3f(300.0f, 0.0f, 250.0f), QC_Vector3f(300.0f, 0.0f, 250.0f), 12.0f, false);
 	s32 heldCell = -1;
 	for (s32 i = 0; i < 60 * 60 && !copter->HasArrived() && heldCell < 0; ++i)
@@ -188,7 +188,7 @@ TEST_F(PLG_CopterMoverTest, ACopterSavedJustAfterItCrossedIntoAnotherCellKeepsTh
 	copter.reset();
 
 	ASSERT_TRUE(StartLoadFrom(stream));
-	PLG_CopterMover loaded(At(0.0f, 0.0f, 3), Flight());
+	PLG_CopterMover loaded(CopterAt(0.0f, 0.0f, 3), Flight());
 	ASSERT_TRUE(PLCO_PersistenceManager::FinishLoad()) << AllLines();
 	EXPECT_EQ(loaded.GetSlotIndex(), slot);
 	EXPECT_TRUE(mySlots.IsHeld(heldCell, slot));

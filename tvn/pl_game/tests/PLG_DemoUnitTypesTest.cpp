@@ -20,7 +20,7 @@
 
 namespace
 {
-	f32 locFlatDistance(const QC_Vector3f& aA, const QC_Vector3f& aB)
+	f32 locDemoFlatDistance(const QC_Vector3f& aA, const QC_Vector3f& aB)
 	{
 		return std::sqrt((aA.x - aB.x) * (aA.x - aB.x) + (aA.z - aB.z) * (aA.z - aB.z));
 	}
@@ -85,7 +85,7 @@ TEST_F(PLG_DemoUnitTypesTest, EveryMovingUnitTypeCrossesTheHarborWithItsOwnMover
 		ASSERT_GT(speed, 0.0f);
 		const u16 id = static_cast<u16>(unit->GetUnitId());
 		ASSERT_TRUE(myGame->MoveToPosition(myLinePlayers[0].get(), id, locTo.x, 0.0f, locTo.z, 100.0f, 0.0f, false, 0));
-		const f32 distance = locFlatDistance(locFrom, locTo);
+		const f32 distance = locDemoFlatDistance(locFrom, locTo);
 		const s32 maxSteps = static_cast<s32>((2.0f * distance / speed + 10.0f) / locStep);
 		QC_Vector3f last = *unit->GetPosition();
 		f32 longestStep = 0.0f;
@@ -94,13 +94,13 @@ TEST_F(PLG_DemoUnitTypesTest, EveryMovingUnitTypeCrossesTheHarborWithItsOwnMover
 		for (; steps < maxSteps && mover->IsMoving(); ++steps)
 		{
 			Step(locStep);
-			const f32 moved = locFlatDistance(last, *unit->GetPosition());
+			const f32 moved = locDemoFlatDistance(last, *unit->GetPosition());
 			longestStep = std::max(longestStep, moved);
 			movingSteps += moved > 0.001f ? 1 : 0;
 			last = *unit->GetPosition();
 		}
 		EXPECT_FALSE(mover->IsMoving()) << "still moving after " << steps * locStep << " s at " << last.x << ", " << last.z;
-		EXPECT_LT(locFlatDistance(last, locTo), unit->GetRadius() + 3.0f) << last.x << ", " << last.z;
+		EXPECT_LT(locDemoFlatDistance(last, locTo), unit->GetRadius() + 3.0f) << last.x << ", " << last.z;
 		EXPECT_LE(longestStep, speed * locStep * 1.05f + 0.01f);
 		EXPECT_GE(movingSteps, static_cast<s32>(0.9f * distance / (speed * locStep)));
 	}

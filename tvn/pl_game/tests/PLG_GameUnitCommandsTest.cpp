@@ -64,7 +64,7 @@ namespace
 			myRifles = MakeUnitAt("pierRifles", 0, 300.0f)->GetUnitId();
 			myRunner = MakeUnitAt("tideRunner", 0, 320.0f)->GetUnitId();
 			myEnemy = MakeUnitAt("duneRifles", 2, 500.0f)->GetUnitId();
-			// The beacon has no mover; the riflemen have one.
+			// The beacon has no mover and no weapon set; the riflemen have both.
 			myEnemyCarrier = MakeUnitAt("lighthouseBeacon", 2, 520.0f)->GetUnitId();
 			myBuilding.myOwner = myGame->GetPlayers().GetSlot(0);
 			myBuilding.myObject = Unit(myEnemy);
@@ -135,7 +135,7 @@ TEST_F(PLG_GameUnitCommandsTest, EveryRefusalRemovesTheSenderWithItsReasonAndLea
 		{ "stop another's unit", HOSTILE, false, [](UnitCommands& t, PLCO_IPlayer* s) { return t.myGame->Stop(s, t.myRifles); }, "PLG_Game::MoverStop(): illegal client request" },
 		{ "stop another's squad", HOSTILE, false, [](UnitCommands& t, PLCO_IPlayer* s) { return t.myGame->StopSquad(s, t.SquadOf(t.myRifles)); }, "PLG_Game::StopSquad(): Not units owner" },
 		{ "stop attacking with another's unit", HOSTILE, false, [](UnitCommands& t, PLCO_IPlayer* s) { return t.myGame->StopAttacking(s, t.myRifles); }, "PLG_Game::StopAttacking(): Not units owner" },
-		{ "stop attacking without a weapon set", HOSTILE, false, [](UnitCommands& t, PLCO_IPlayer* s) { return t.myGame->StopAttacking(s, t.myEnemy); }, "PLG_Game::StopAttacking(): illegal client request" },
+		{ "stop attacking without a weapon set", HOSTILE, false, [](UnitCommands& t, PLCO_IPlayer* s) { return t.myGame->StopAttacking(s, t.myEnemyCarrier); }, "PLG_Game::StopAttacking(): illegal client request" },
 		// Moving.
 		{ "move another's unit", HOSTILE, false, [](UnitCommands& t, PLCO_IPlayer* s) { return t.myGame->MoveToPosition(s, t.myRifles, 1, 0, 1, 0, 1, false, 0); }, "PLG_Game::MoveToPosition(): Not units owner" },
 		{ "move on no path type", HOSTILE, false, [](UnitCommands& t, PLCO_IPlayer* s) { return t.myGame->MoveToPosition(s, t.myEnemy, 1, 0, 1, 0, 1, false, locBadPathType); }, "PLG_Game::MoveToPosition(): Override path type not valid. " },
@@ -152,28 +152,28 @@ TEST_F(PLG_GameUnitCommandsTest, EveryRefusalRemovesTheSenderWithItsReasonAndLea
 		{ "patrol without a mover", HOSTILE, false, [](UnitCommands& t, PLCO_IPlayer* s) { return t.myGame->SetPatrolRoute(s, t.myEnemyCarrier, 2, locPoints, 0, 1, 0); }, "PLG_Game::SetPatrolRoute(): illegal client request (SetPatrolRoute)" },
 		// Aiming and direct control.
 		{ "aim with another's unit", HOSTILE, false, [](UnitCommands& t, PLCO_IPlayer* s) { return t.myGame->DirectAttackAim(s, t.myRifles, 1, 0, 1); }, "PLG_Game::DirectAttackAim(): Not units owner" },
-		{ "aim without a weapon set", HOSTILE, false, [](UnitCommands& t, PLCO_IPlayer* s) { return t.myGame->DirectAttackAim(s, t.myEnemy, 1, 0, 1); }, "PLG_Game::DirectAttackAim(): illegal client request" },
+		{ "aim without a weapon set", HOSTILE, false, [](UnitCommands& t, PLCO_IPlayer* s) { return t.myGame->DirectAttackAim(s, t.myEnemyCarrier, 1, 0, 1); }, "PLG_Game::DirectAttackAim(): illegal client request" },
 		{ "aim at a unit with another's unit", HOSTILE, false, [](UnitCommands& t, PLCO_IPlayer* s) { return t.myGame->DirectAttackAimUnit(s, t.myRifles, t.myEnemy); }, "PLG_Game::DirectAttackAimUnit(): Not units owner" },
-		{ "aim at a unit without a weapon set", HOSTILE, false, [](UnitCommands& t, PLCO_IPlayer* s) { return t.myGame->DirectAttackAimUnit(s, t.myEnemy, t.myRifles); }, "PLG_Game::DirectAttackAimUnit(): illegal client request" },
+		{ "aim at a unit without a weapon set", HOSTILE, false, [](UnitCommands& t, PLCO_IPlayer* s) { return t.myGame->DirectAttackAimUnit(s, t.myEnemyCarrier, t.myRifles); }, "PLG_Game::DirectAttackAimUnit(): illegal client request" },
 		{ "a direct fire mode of 2", HOSTILE, false, [](UnitCommands& t, PLCO_IPlayer* s) { return t.myGame->SetDirectFireMode(s, t.myEnemy, 2); }, "PLG_Game::SetDirectFireMode(): illegal client request (mode)" },
 		{ "direct control of another's unit", HOSTILE, false, [](UnitCommands& t, PLCO_IPlayer* s) { return t.myGame->EnterDirectControlModeForUnit(s, t.myRifles); }, "PLG_Game::EnterDirectControlModeForUnit(): Not units owner" },
 		// Attacking.
 		{ "attack ground with another's unit", HOSTILE, false, [](UnitCommands& t, PLCO_IPlayer* s) { return t.myGame->AttackPosition(s, t.myRifles, false, 1, 0, 1); }, "PLG_Game::AttackPosition(): Not units owner" },
 		{ "a queued ground attack the unit refuses", HOSTILE, true, [](UnitCommands& t, PLCO_IPlayer* s) { return t.myGame->AttackPosition(s, t.myEnemy, true, 1, 0, 1); }, "PLG_Game::AttackPosition(): illegal client request (AttackPositionQueued)" },
-		{ "attack ground without a weapon set", HOSTILE, false, [](UnitCommands& t, PLCO_IPlayer* s) { return t.myGame->AttackPosition(s, t.myEnemy, false, 1, 0, 1); }, "PLG_Game::AttackPosition(): illegal client request" },
+		{ "attack ground without a weapon set", HOSTILE, false, [](UnitCommands& t, PLCO_IPlayer* s) { return t.myGame->AttackPosition(s, t.myEnemyCarrier, false, 1, 0, 1); }, "PLG_Game::AttackPosition(): illegal client request" },
 		{ "attack with another's unit", HOSTILE, false, [](UnitCommands& t, PLCO_IPlayer* s) { return t.myGame->AttackUnit(s, t.myRifles, false, t.myEnemy); }, "PLG_Game::AttackUnit(): Not units owner" },
 		{ "a queued attack the unit refuses", HOSTILE, true, [](UnitCommands& t, PLCO_IPlayer* s) { return t.myGame->AttackUnit(s, t.myEnemy, true, t.myRifles); }, "PLG_Game::AttackUnit(): illegal client request (AttackUnitQueued)" },
-		{ "attack without a weapon set", HOSTILE, false, [](UnitCommands& t, PLCO_IPlayer* s) { return t.myGame->AttackUnit(s, t.myEnemy, false, t.myRifles); }, "PLG_Game::AttackUnit(): illegal client request" },
+		{ "attack without a weapon set", HOSTILE, false, [](UnitCommands& t, PLCO_IPlayer* s) { return t.myGame->AttackUnit(s, t.myEnemyCarrier, false, t.myRifles); }, "PLG_Game::AttackUnit(): illegal client request" },
 		{ "attack a list with another's unit", HOSTILE, false, [](UnitCommands& t, PLCO_IPlayer* s) { const u16 ids[] = { t.myEnemy }; return t.myGame->AttackUnits(s, t.myRifles, 1, ids, false, false); }, "PLG_Game::AttackUnits(): Not units owner" },
 		{ "attack a list of 513 targets", HOSTILE, false, [](UnitCommands& t, PLCO_IPlayer* s) { return t.myGame->AttackUnits(s, t.myEnemy, 513, locTwoIds, false, false); }, "PLG_Game::AttackUnits(): illegal client request (target count)" },
 		{ "a queued list attack the unit refuses", HOSTILE, true, [](UnitCommands& t, PLCO_IPlayer* s) { const u16 ids[] = { t.myRifles }; return t.myGame->AttackUnits(s, t.myEnemy, 1, ids, true, false); }, "PLG_Game::AttackUnits(): illegal client request (AttackUnitsQueued)" },
-		{ "attack a list without a weapon set", HOSTILE, false, [](UnitCommands& t, PLCO_IPlayer* s) { const u16 ids[] = { t.myRifles }; return t.myGame->AttackUnits(s, t.myEnemy, 1, ids, false, false); }, "PLG_Game::AttackUnits(): illegal client request" },
+		{ "attack a list without a weapon set", HOSTILE, false, [](UnitCommands& t, PLCO_IPlayer* s) { const u16 ids[] = { t.myRifles }; return t.myGame->AttackUnits(s, t.myEnemyCarrier, 1, ids, false, false); }, "PLG_Game::AttackUnits(): illegal client request" },
 		{ "a sub-group of 513 attackers", HOSTILE, false, [](UnitCommands& t, PLCO_IPlayer* s) { return t.myGame->AttackUnitsAsSubGroup(s, 513, locTwoIds, 1, locTwoIds); }, "PLG_Game::AttackUnitsAsSubGroup(): illegal client request (count)" },
 		{ "a sub-group of another's units", HOSTILE, false, [](UnitCommands& t, PLCO_IPlayer* s) { const u16 ids[] = { t.myEnemy, t.myRifles }; return t.myGame->AttackUnitsAsSubGroup(s, 2, ids, 1, ids); }, "PLG_Game::AttackUnitsAsSubGroup(): Not units owner" },
 		{ "attack buildings with another's unit", HOSTILE, false, [](UnitCommands& t, PLCO_IPlayer* s) { const u32 ids[] = { TestBuilding::ID }; return t.myGame->AttackBuildings(s, t.myRifles, 1, ids, false, false); }, "PLG_Game::AttackBuildings(): Not units owner" },
 		{ "attack 513 buildings", HOSTILE, false, [](UnitCommands& t, PLCO_IPlayer* s) { const u32 ids[2] = {}; return t.myGame->AttackBuildings(s, t.myEnemy, 513, ids, false, false); }, "PLG_Game::AttackBuildings(): illegal client request (building count)" },
 		{ "a queued building attack the unit refuses", HOSTILE, true, [](UnitCommands& t, PLCO_IPlayer* s) { const u32 ids[] = { TestBuilding::ID }; return t.myGame->AttackBuildings(s, t.myEnemy, 1, ids, true, false); }, "PLG_Game::AttackBuildings(): illegal client request (AttackUnitsQueued)" },
-		{ "attack buildings without a weapon set", HOSTILE, false, [](UnitCommands& t, PLCO_IPlayer* s) { const u32 ids[] = { TestBuilding::ID }; return t.myGame->AttackBuildings(s, t.myEnemy, 1, ids, false, false); }, "PLG_Game::AttackBuildings(): illegal client request" },
+		{ "attack buildings without a weapon set", HOSTILE, false, [](UnitCommands& t, PLCO_IPlayer* s) { const u32 ids[] = { TestBuilding::ID }; return t.myGame->AttackBuildings(s, t.myEnemyCarrier, 1, ids, false, false); }, "PLG_Game::AttackBuildings(): illegal client request" },
 		{ "a building sub-group of 513", HOSTILE, false, [](UnitCommands& t, PLCO_IPlayer* s) { return t.myGame->AttackBuildingAsSubGroup(s, 513, locTwoIds, TestBuilding::ID, false); }, "PLG_Game::AttackBuildingAsSubGroup(): illegal client request (count)" },
 		{ "a building sub-group of another's units", HOSTILE, false, [](UnitCommands& t, PLCO_IPlayer* s) { const u16 ids[] = { t.myRifles }; return t.myGame->AttackBuildingAsSubGroup(s, 1, ids, TestBuilding::ID, false); }, "PLG_Game::AttackBuildingAsSubGroup(): Not units owner" },
 		// Buildings.

@@ -273,7 +273,7 @@ TEST_F(PLG_MultipleShooterTest, AimBonesThatDifferFromTheirShootersAimAreLoadedA
 	// A shooter without a target takes up its bone's aim, and the bones of
 	// a new unit differ from its shooters' aim until the first aiming writes
 	// them back: a load must not set them from the shooters.
-	PLG_Unit* pier = Spawn(1, locHere);
+	PLG_Unit* pier = Spawn(1, locShootersHere);
 	ASSERT_NE(pier, nullptr) << myLog.Joined();
 	const u16 id = pier->GetUnitId();
 	PLG_AimBoneRecord& bone = *Weapons(id).GetAimBones()[0];

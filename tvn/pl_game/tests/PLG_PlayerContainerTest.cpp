@@ -4,6 +4,7 @@
 #include "PLCO_PersistentDynamicMember.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_PlayerInfoTable.h"
+#include "PLCO_TeamDefinitions.h"
 #include "PLCO_TeamPair.h"
 #include "PLG_PlayerContainer.h"
 #include "PLG_RecordingBotContainer.h"
@@ -1024,14 +1025,16 @@ TEST_F(PLG_PlayerContainerTest, OnAHostChatAndServerMessagesReachTheRemoteAdmini
 	}
 }
 
-TEST_F(PLG_PlayerContainerTest, ASavedSlotRecordOfATeamOutsideTheTwoIsRefused)
+// A slot's team is an index of the team names (a slot the mission gives
+// the raiders carries 3 before its player joins); anything else is refused.
+TEST_F(PLG_PlayerContainerTest, ASavedSlotRecordOfATeamOutsideTheTeamNamesIsRefused)
 {
 	myContainer = std::make_unique<PLG_PlayerContainer>(myTable);
 	const struct
 	{
 		s32 myTeam;
 		bool myTakenFlag;
-	} cases[] = { { 0, true }, { 2, true }, { 3, false }, { -1, false }, { 0x7FFFFFFF, false } };
+	} cases[] = { { 0, true }, { 2, true }, { 3, true }, { PLCO_NUM_TEAM_NAMES - 1, true }, { PLCO_NUM_TEAM_NAMES, false }, { -1, false }, { 0x7FFFFFFF, false } };
 	u32 slot = 0;
 	for (const auto& c : cases)
 	{

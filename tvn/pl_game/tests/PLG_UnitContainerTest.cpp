@@ -59,7 +59,7 @@ namespace
 
 		// A game of the harbor mission that knows the unit types, so that
 		// saved units can be re-created.
-		bool MakeGameWithTypes()
+		bool MakeGameWithTypes(bool anExpectedFlag = true)
 		{
 			PLG_Game::Setup setup;
 			setup.myMission = &myMission;
@@ -67,7 +67,8 @@ namespace
 			// One game at a time: the old one goes, with its unit states, first.
 			myGame.reset();
 			myGame.reset(PLG_Game::Create(setup));
-			EXPECT_NE(myGame, nullptr) << myLog.Joined();
+			if (anExpectedFlag)
+				EXPECT_NE(myGame, nullptr) << myLog.Joined();
 			myUnits = myGame ? &myGame->GetUnits() : nullptr;
 			return myGame && myGame->CreateGameMode();
 		}
@@ -610,11 +611,16 @@ TEST_F(PLG_UnitContainerTest, ASavedIdCursorPastTheIdTableIsRefusedAndTheIdsStay
 			ASSERT_TRUE(PLCO_PersistenceManager::StartLoad(path.c_str(), file)) << myLog.Joined();
 			file.Close();
 		}
-		ASSERT_TRUE(MakeGameWithTypes());
+		// The container refuses the cursor while the game is built: no game
+		// is made and the load ends refused.
+		const bool madeFlag = MakeGameWithTypes(c.myLoadedFlag);
+		EXPECT_EQ(madeFlag, c.myLoadedFlag) << myLog.Joined();
 		EXPECT_EQ(PLCO_PersistenceManager::FinishLoad(), c.myLoadedFlag) << myLog.Joined();
 		EXPECT_EQ(myLog.CountContaining("member myNextIdCursor holds a value out of range"), c.myLoadedFlag ? 0 : 1) << myLog.Joined();
+		// After a refused save a new game hands out ids of the table.
+		if (!madeFlag)
+			ASSERT_TRUE(MakeGameWithTypes()) << myLog.Joined();
 		EXPECT_LT(myUnits->GetNextFreeId(), PLG_UnitIds::NUM_IDS);
-		// A refused save leaves a container that hands out ids of the table.
 		const PLG_Unit* unit = Create("pierRifles", 320.0f, 300.0f);
 		ASSERT_NE(unit, nullptr) << myLog.Joined();
 		EXPECT_LT(unit->GetUnitId(), PLG_UnitIds::NUM_IDS);
