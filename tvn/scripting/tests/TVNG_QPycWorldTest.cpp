@@ -103,7 +103,7 @@ namespace
 		ASSERT_EQ(Run("warehouse = Buildings['harborWarehouse']\n"), "");
 		EXPECT_EQ(Text("len(Buildings)"), std::to_string(myGame->GetBuildings()->Count()));
 		EXPECT_EQ(Text("type(warehouse).__name__, isinstance(warehouse, Agent), warehouse.Id, warehouse.HashedName"),
-			"('Building', True, " + std::to_string(locWarehouse) + ", " + std::to_string(locWarehouse) + ")");
+			"('Building', True, " + std::to_string(locWorldWarehouse) + ", " + std::to_string(locWorldWarehouse) + ")");
 		EXPECT_EQ(Text("warehouse.GetAgentID()"), std::to_string(Warehouse().GetAgentId()));
 		EXPECT_EQ(Text("'%g %g' % (warehouse.Position.X, warehouse.Position.Z)"), "400 960");
 
@@ -127,7 +127,7 @@ namespace
 
 		// The match goes: the object raises instead of reading what is gone.
 		myGame.reset();
-		EXPECT_EQ(Text("warehouse.Id"), "UnknownBuildingException: There is currently no building with the id " + std::to_string(locWarehouse) + ".");
+		EXPECT_EQ(Text("warehouse.Id"), "UnknownBuildingException: There is currently no building with the id " + std::to_string(locWorldWarehouse) + ".");
 		EXPECT_EQ(Text("len(Buildings)"), "0");
 	}
 
@@ -164,7 +164,7 @@ namespace
 		const std::string bySupport = hit(512, 4);
 		(void)hit(512, -1);
 		const std::string unit = "Unit " + std::to_string(rifles->GetUnitId());
-		const std::string building = "Building " + std::to_string(locWarehouse);
+		const std::string building = "Building " + std::to_string(locWorldWarehouse);
 		EXPECT_EQ(Text("'|'.join(__import__('tvn').seen)"), "taking " + building + " by " + unit + " " + byUnit + "|making " + unit + " on " +
 				building + " " + byUnit + "|taking " + building + " by SupportWeapon " + bySupport);
 	}
