@@ -34,7 +34,7 @@ TVNO_Triangle_Container::~TVNO_Triangle_Container()
 	// Each deleted cell orphans the edges it leaves without a cell (about
 	// three a cell, never more than there are): room for them at once, not a
 	// reallocation every hundred.
-	if (myEdgeContainer)
+	if (myEdgeContainer && myPolygons.Count() > 0)
 	{
 		QC_GrowingArray<TVNO_Edge*>& orphans = myEdgeContainer->myOrphanEdges;
 		const s32 allEdges = myEdgeContainer->myAllEdges.Count();
