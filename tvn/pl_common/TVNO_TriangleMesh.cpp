@@ -90,7 +90,9 @@ bool TVNO_TriangleMesh::Load(TVNO_Triangle_Container& aContainer, const char* aF
 	aContainer.myCutPolygons.Init(500, 100);
 	aContainer.myDeactivatedPolygons.Init(500, 100);
 	locReserve(edges.myAllEdges, edgeCount + 500, 500);
-	locReserve(edges.myNewEdges, 500, 100);
+	// Every loaded edge passes through the new list: room for all of them
+	// at once, not a reallocation every hundred.
+	locReserve(edges.myNewEdges, edgeCount + 500, 100);
 	locReserve(edges.myOrphanEdges, 500, 100);
 
 	// Index of each file record in myAllEdges (-1: the pool gave none).

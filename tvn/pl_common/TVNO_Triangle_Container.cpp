@@ -1,6 +1,7 @@
 #include "TVNO_Triangle_Container.h"
 
 #include "TVNO_EdgeTriangle.h"
+#include "TVNO_Edge_Container.h"
 #include "TVNO_QuadTree.h"
 
 namespace
@@ -30,6 +31,15 @@ TVNO_Triangle_Container::TVNO_Triangle_Container(TVNO_Edge_Container* aEdgeConta
 TVNO_Triangle_Container::~TVNO_Triangle_Container()
 {
 	myIsDestroying = 1;
+	// Each deleted cell orphans the edges it leaves without a cell (about
+	// three a cell, never more than there are): room for them at once, not a
+	// reallocation every hundred.
+	if (myEdgeContainer && myPolygons.Count() > 0)
+	{
+		QC_GrowingArray<TVNO_Edge*>& orphans = myEdgeContainer->myOrphanEdges;
+		const s32 allEdges = myEdgeContainer->myAllEdges.Count();
+		orphans.Reserve(orphans.Count() + (3 * myPolygons.Count() < allEdges ? 3 * myPolygons.Count() : allEdges));
+	}
 	for (s32 i = myPolygons.Count() - 1; i >= 0; --i)
 		delete myPolygons.GetData()[i];
 	myPolygons.Clear();

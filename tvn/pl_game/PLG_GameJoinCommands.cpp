@@ -312,7 +312,10 @@ bool PLG_Game::MovePlayerToTeam(u8 aPlayerIndex, s32 aTeam)
 	PLCO_IPlayer* player = entry ? entry->myPlayer : nullptr;
 	PLCO_PlayerInfo* record = player ? player->GetPlayerInfo() : nullptr;
 	if (!record || entry->myDisconnectedFlag || entry->myLeavePending)
+	{
+		QC_LOG("PLG_Game::MovePlayerToTeam(): player %u is not in the match", unsigned(aPlayerIndex));
 		return false;
+	}
 	if (PrivSideOfTeam(aTeam) > 1)
 	{
 		QC_LOG("PLG_Game::MovePlayerToTeam(): team %d is not playing", aTeam);

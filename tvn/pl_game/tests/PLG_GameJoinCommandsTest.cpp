@@ -193,8 +193,12 @@ TEST_F(PLG_GameTest, TheGamePutsAComputerPlayerOnATeamAndAsksForItsStartingUnits
 	PLCO_PlayerInfoTable& table = myMission.GetPlayerTable();
 	table.myPlayers[4].myPlayerType = PLCO_PlayerInfoTable::PLAYER_AI;
 	PLCO_RecordingPlayer& bot = Join(4);
-	// An empty slot and a team that does not play change nothing.
+	// An empty slot, a slot past the table and a team that does not play
+	// change nothing; a refusal is logged.
 	EXPECT_FALSE(myGame->MovePlayerToTeam(9, 1));
+	EXPECT_FALSE(myGame->MovePlayerToTeam(59, -2));
+	EXPECT_EQ(myLog.CountContaining("MovePlayerToTeam(): player 9 is not in the match"), 1);
+	EXPECT_EQ(myLog.CountContaining("MovePlayerToTeam(): player 59 is not in the match"), 1);
 	EXPECT_TRUE(myGame->MovePlayerToTeam(4, 5));
 	EXPECT_EQ(table.myPlayers[4].mySpectatorFlag, 1);
 	EXPECT_TRUE(myGame->MovePlayerToTeam(4, 2));

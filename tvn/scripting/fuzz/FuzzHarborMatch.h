@@ -5,7 +5,14 @@
 // script host), on a compiled copy of the demo data that the build writes
 // (TVN_FUZZ_MATCH_DATA), which is the working folder while a match lives
 // (FuzzWorkingFolder around each input). Built while a load runs, the match takes its state
-// from the save, as the play mode's load does. Built only with -DTVN_FUZZ=ON.
+// from the save, as the play mode's load does.
+//
+// The map costs a good part of a build, so it is made once and kept for the
+// next match while no match changed it (a crater, a ground object): before
+// each build its state is compared with the state it had when made, and a
+// map that differs is made again. The navigation mesh is made anew for each
+// match: building a game cuts the obstacles of the map's objects into it.
+// Built only with -DTVN_FUZZ=ON.
 #pragma once
 
 #include "PLCO_DataDirectory.h"
@@ -60,6 +67,64 @@ public:
 	void Close() override {}
 	void Flush() override {}
 	u64 myLines = 0;
+};
+
+// The map of the harbor, kept from match to match while it is as it was
+// made, and a navigation mesh made anew for each match.
+class FuzzHarborWorld
+{
+public:
+	// The map and a new mesh for a match of aMission: the kept map when no
+	// match changed it, else one made again. False when they cannot be made.
+	static bool Take(const PLCO_MissionInfo& aMission)
+	{
+		static FuzzHarborWorld ourWorld;
+		TVNO_NavMeshManager::Destroy();
+		if (!ourWorld.myMadeFlag || !(PrivFingerprint() == ourWorld.myMade))
+		{
+			if (ourWorld.myMadeFlag)
+				PLCO_Map::Release();
+			ourWorld.myMadeFlag = QC_ImageFactory::Create() && PLCO_Map::Create(aMission);
+			if (!ourWorld.myMadeFlag)
+				return false;
+			ourWorld.myMade = PrivFingerprint();
+		}
+		return TVNO_NavMeshManager::Create("maps/harbor/") != nullptr;
+	}
+
+private:
+	// What a match may change in the map.
+	struct Fingerprint
+	{
+		std::vector<u16> myHeights;
+		std::vector<s8> myOffsets;
+		s32 myActiveOverlays = 0;
+		s32 myGroundObjects = 0;
+		bool operator==(const Fingerprint&) const = default;
+	};
+
+	static Fingerprint PrivFingerprint()
+	{
+		Fingerprint print;
+		if (const PLCO_Map* map = PLCO_Map::GetInstance())
+		{
+			const size_t cells = size_t(map->GetWidth()) * size_t(map->GetHeight());
+			if (const u16* heights = map->GetDeformedHeightMap())
+				print.myHeights.assign(heights, heights + cells);
+			print.myOffsets.reserve(cells);
+			for (s32 z = 0; z < map->GetHeight(); ++z)
+			{
+				for (s32 x = 0; x < map->GetWidth(); ++x)
+					print.myOffsets.push_back(map->GetOffset(x, z));
+			}
+			print.myActiveOverlays = map->GetActiveOverlayCount();
+			print.myGroundObjects = map->GetGroundObjectCount();
+		}
+		return print;
+	}
+
+	Fingerprint myMade;
+	bool myMadeFlag = false;
 };
 
 class FuzzHarborMatch
@@ -118,9 +183,6 @@ public:
 		myGame.reset();
 		myScriptHost.reset();
 		myPlayers.clear();
-		TVNO_NavMeshManager::Destroy();
-		if (myMapFlag)
-			PLCO_Map::Release();
 		PLCO_UnitTypeSet::Destroy(myUnitTypes);
 		TVNO_BuildingTypeSet::Delete(myBuildingTypes);
 		TVNO_PropTypeSet::Delete(myPropTypes);
@@ -140,8 +202,7 @@ public:
 		QC_SeedRand(0);
 		if (!myMission.InitFromData(ourMission))
 			return false;
-		myMapFlag = QC_ImageFactory::Create() && PLCO_Map::Create(myMission);
-		if (!myMapFlag || !TVNO_NavMeshManager::Create("maps/harbor/"))
+		if (!FuzzHarborWorld::Take(myMission))
 			return false;
 		myGlobals.reset(PLCO_GlobalUnitValues::Create(myMission.GetAgentTypesFile()));
 		myUnitTypes = myGlobals ? PLCO_UnitTypeSet::Create(&myMission, nullptr, myGlobals.get(), true) : nullptr;
@@ -228,5 +289,4 @@ private:
 	std::vector<std::unique_ptr<PLG_RecordingPlayer>> myPlayers;
 	std::unique_ptr<PLG_Game> myGame;
 	std::unique_ptr<TVNG_PythonServer> myScriptHost;
-	bool myMapFlag = false;
 };

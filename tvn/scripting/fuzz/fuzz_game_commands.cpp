@@ -300,13 +300,20 @@ namespace
 	}
 }
 
+// The process starts (and builds its first match) here, before the first
+// input's time limit runs. The match runs from its first steps on, without
+// the start delay.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+	(void)FuzzHarborMatch::StartProcess();
+	if (!QC_CommandLine::Parse("fuzz -noinitialdelay"))
+		std::abort();
+	return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 {
 	FuzzLogCounter& log = FuzzHarborMatch::StartProcess();
-	// The match runs from its first steps on, without the start delay.
-	static bool ourRunningFlag = QC_CommandLine::Parse("fuzz -noinitialdelay");
-	if (!ourRunningFlag)
-		std::abort();
 	FuzzWorkingFolder data(TVN_FUZZ_MATCH_DATA);
 	QI_Time::ourCurrentTime = 0.0f;
 	QI_Time::ourElapsedTime = 0.0f;

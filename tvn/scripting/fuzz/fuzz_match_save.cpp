@@ -16,10 +16,13 @@
 #include <string>
 #include <vector>
 
-// A saved harbor match is about 1.1 MB (the statistics records alone take
-// 0.9 MB): inputs may be larger than libFuzzer's default of 1 MB.
+// The process starts (and builds its first match) here, before the first
+// input's time limit runs. A saved harbor match is about 1.1 MB (the
+// statistics records alone take 0.9 MB): inputs may be larger than
+// libFuzzer's default of 1 MB.
 extern "C" int LLVMFuzzerInitialize(int* anArgCount, char*** someArguments)
 {
+	(void)FuzzHarborMatch::StartProcess();
 	static std::vector<char*> ourArguments(*someArguments, *someArguments + *anArgCount);
 	static char ourMaxLength[] = "-max_len=2000000";
 	for (char* argument : ourArguments)
