@@ -132,7 +132,7 @@
 // error (with the line), 2 when the game could not be built, 3 when the
 // save or the load failed or the loaded state differs from the saved one.
 #include "Ice.h"
-#include "PLG_RecordingPlayer.h"
+#include "PLG_EventPrinter.h"
 #include "PLCO_CloudType.h"
 #include "PLCO_DataDirectory.h"
 #include "PLCO_GlobalUnitValues.h"
@@ -506,7 +506,7 @@ namespace
 		QC_GrowingArray<PLCO_CloudType*> myCloudTypes;
 		PLCO_TeamPair myTeams;
 		TVNO_PresetTeamInfo myPresetTeams;
-		std::vector<std::unique_ptr<PLG_RecordingPlayer>> myPlayers;
+		std::vector<std::unique_ptr<PLG_EventPrinter>> myPlayers;
 		std::unique_ptr<PLG_Game> myGame;
 		std::unique_ptr<TVNG_PythonServer> myScriptHost;
 		bool myMapFlag = false;
@@ -877,10 +877,10 @@ namespace
 			return true;
 		}
 
-		PLG_RecordingPlayer& PrivMakePlayer(u32 aSlot)
+		PLG_EventPrinter& PrivMakePlayer(u32 aSlot)
 		{
-			myMatch->myPlayers.push_back(std::make_unique<PLG_RecordingPlayer>(myMatch->myMission.GetPlayerTable(), static_cast<u8>(aSlot), myMatch->myTeams, -1.0f));
-			PLG_RecordingPlayer& player = *myMatch->myPlayers.back();
+			myMatch->myPlayers.push_back(std::make_unique<PLG_EventPrinter>(myMatch->myMission.GetPlayerTable(), static_cast<u8>(aSlot), myMatch->myTeams, -1.0f));
+			PLG_EventPrinter& player = *myMatch->myPlayers.back();
 			player.myEchoFlag = true;
 			// The unit frames open every step, also when no unit moved.
 			player.myEchoSkip = "StartUnitFrames";
@@ -1321,7 +1321,7 @@ namespace
 
 		PLCO_IPlayer* FindPlayer(u32 aSlot)
 		{
-			for (std::unique_ptr<PLG_RecordingPlayer>& player : myMatch->myPlayers)
+			for (std::unique_ptr<PLG_EventPrinter>& player : myMatch->myPlayers)
 			{
 				if (player && player->GetPlayerIndex() == aSlot)
 					return player.get();

@@ -1,11 +1,11 @@
-// The recording player of the simulation's tests and of the match harness
-// (tools/matchsim): a game-event receiver that writes every event it must
-// implement, with its arguments, as one line "[slot N] Name(args)" into
-// myLines (and to standard output when myEchoFlag is set) and answers
-// myResult. Lists and records are written by kind, never by address, so two
-// runs give the same lines. The base's own operations and defaults run
-// unchanged and are not recorded. Generated from the event interface's
-// declarations; regenerate it when they change.
+// The event printer of the match harness (tools/matchsim): a game-event
+// receiver that turns every event it must implement, with its arguments, into
+// one line "[slot N] Name(args)", hands it to Record (which writes it to
+// standard output when myEchoFlag is set) and answers what Record answers.
+// Lists and records are written by kind, never by address, so two runs give
+// the same lines. The base's own operations and defaults run unchanged and
+// are not printed. Generated from the event interface's declarations;
+// regenerate it when they change.
 #pragma once
 
 #include "PLCO_IPlayer.h"
@@ -15,20 +15,17 @@
 #include <cstdio>
 #include <string>
 #include <type_traits>
-#include <vector>
 
-class PLG_RecordingPlayer : public PLCO_IPlayer
+class PLG_EventPrinter : public PLCO_IPlayer
 {
 public:
 	using PLCO_IPlayer::PLCO_IPlayer;
 
-	std::vector<std::string> myLines;
 	bool myEchoFlag = false;
 	// An event that is recorded but not echoed.
 	std::string myEchoSkip;
 	// A second event left out of the echo.
 	std::string myEchoSkipAlso;
-	bool myResult = true;
 
 	bool PlayerJoinedTeam(u8 aSlot, s32 aTeam, s32 aNumRemainingChanges) override { return Print("PlayerJoinedTeam", aSlot, aTeam, aNumRemainingChanges); }
 	bool SpectatorJoinedTeam(u8 aSlot, s32 aTeam, u8 aSpectatorLos) override { return Print("SpectatorJoinedTeam", aSlot, aTeam, aSpectatorLos); }
@@ -333,9 +330,15 @@ private:
 		bool firstFlag = true;
 		((line += firstFlag ? "" : ", ", firstFlag = false, Append(line, someArgs)), ...);
 		line += ")";
+		return Record(aName, line);
+	}
+
+protected:
+	// Takes one event's line; the answer is the event's result.
+	virtual bool Record(const char* aName, const std::string& aLine)
+	{
 		if (myEchoFlag && myEchoSkip != aName && myEchoSkipAlso != aName)
-			std::printf("%s\n", line.c_str());
-		myLines.push_back(line);
-		return myResult;
+			std::printf("%s\n", aLine.c_str());
+		return true;
 	}
 };
