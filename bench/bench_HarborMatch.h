@@ -5,6 +5,7 @@
 
 #include "PLCO_GlobalUnitValues.h"
 #include "PLCO_Map.h"
+#include "PLCO_PersistentStateDump.h"
 #include "PLCO_UnitTypeSet.h"
 #include "PLG_Game.h"
 #include "QC_ImageFactory.h"
@@ -108,8 +109,10 @@ private:
 
 // Steps aMatch aWarmUpSteps times, then once per benchmark iteration, and
 // reports the simulated seconds per wall-clock second (as aRateName), the
-// shots in flight on average and the units left. The match has Step() and
-// GetGame().
+// shots in flight on average, the units left and the hash of the whole
+// persistent state after the last step ("state_hash", read it from the JSON
+// output): a faster build must play the same match, and the hash shows it.
+// The match has Step() and GetGame().
 template <class Match>
 void BenchRunMatchSteps(benchmark::State& aState, Match& aMatch, f32 aStep, s32 aWarmUpSteps, const char* aRateName)
 {
@@ -125,4 +128,5 @@ void BenchRunMatchSteps(benchmark::State& aState, Match& aMatch, f32 aStep, s32 
 	aState.counters[aRateName] = benchmark::Counter(steps * f64(aStep), benchmark::Counter::kIsRate);
 	aState.counters["in_flight"] = steps > 0.0 ? inFlight / steps : 0.0;
 	aState.counters["units_left"] = f64(aMatch.GetGame().GetUnits().GetNumUnits());
+	aState.counters["state_hash"] = f64(PLCO_PersistentStateDump::Hash(PLCO_PersistentStateDump::Lines()));
 }
