@@ -91,6 +91,18 @@ public:
 		stored = QM_GridFrame::ourNoCell;
 	}
 
+	// Empties the cell the object's record names: every object listed there
+	// is then listed nowhere, and resetting their records is the caller's
+	// part. An owner that takes all its objects out at once does it in one
+	// pass over their cells, where Remove searches each cell for each.
+	void EmptyCellOf(T aObject)
+	{
+		const QM_GridCell& stored = aObject->GetGridCell();
+		if (stored == QM_GridFrame::ourNoCell || !myCells.IsAllocated() || !myFrame.IsCellInside(stored.myRow, stored.myColumn))
+			return;
+		(void)myCells.At(stored.myRow, stored.myColumn).SetSize(0);
+	}
+
 	// Append every global object first, then the cell objects within aRadius
 	// of aCentre (boundary included), each once since an object sits in one
 	// cell. FindInCircle measures on the ground plane and returns every global

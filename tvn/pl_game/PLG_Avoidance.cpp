@@ -340,7 +340,14 @@ void PLG_Avoidance::PrivPass(f32 aTime, f32 aFactor, u32 aDebugColour)
 		PLG_Unit* unit = locMovable(myUnits, anId);
 		return unit && !myHandledFlags[anId] && PLG_Mover::Of(*unit)->IsMoving() ? unit : nullptr;
 	};
-	if (solver.Solve())
+	// Solve is a function of the predictions and the movers alone (the one
+	// change it makes itself, a released unit made avoidable again, is the
+	// same however often it runs at one game time). When no unit yielded or
+	// steered since the last Solve, the tables and the answer it gave are
+	// what it would give again, and it is not run again.
+	bool setFlag = solver.Solve();
+	bool changedFlag = false;
+	if (setFlag)
 	{
 		for (s32 i = 0; i < PLG_AvoidanceSolver::MAX_UNITS; ++i)
 		{
@@ -350,9 +357,13 @@ void PLG_Avoidance::PrivPass(f32 aTime, f32 aFactor, u32 aDebugColour)
 			myHandledFlags[i] = true;
 			YieldTo(*unit, solver.GetSlowDownFor(i), aFactor);
 			myUnits.PredictUnit(u16(i), true, aTime);
+			changedFlag = true;
 		}
 	}
-	if (solver.Solve())
+	if (changedFlag)
+		setFlag = solver.Solve();
+	changedFlag = false;
+	if (setFlag)
 	{
 		for (s32 i = 0; i < PLG_AvoidanceSolver::MAX_UNITS; ++i)
 		{
@@ -363,9 +374,12 @@ void PLG_Avoidance::PrivPass(f32 aTime, f32 aFactor, u32 aDebugColour)
 			myHandledFlags[i] = true;
 			SteerAround(*unit, aTime, *blocker);
 			myUnits.PredictUnit(u16(i), true, aTime);
+			changedFlag = true;
 		}
 	}
-	if (solver.Solve())
+	if (changedFlag)
+		setFlag = solver.Solve();
+	if (setFlag)
 	{
 		for (s32 i = 0; i < PLG_AvoidanceSolver::MAX_UNITS; ++i)
 		{

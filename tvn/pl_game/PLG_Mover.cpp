@@ -42,7 +42,7 @@ PLG_UnitParasite* PLG_Mover::Create(PLG_Unit& aUnit, u32 anInstanceId, const Ice
 
 PLG_Mover* PLG_Mover::Of(const PLG_Unit& aUnit)
 {
-	return dynamic_cast<PLG_Mover*>(aUnit.myMover);
+	return aUnit.myMoverPart;
 }
 
 bool PLG_Mover::IsOverridePathTypeValid(s32 anOverride, s32 anOwnPathType)

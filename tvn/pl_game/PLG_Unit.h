@@ -46,6 +46,7 @@ class PLCO_Map;
 class PLCO_UnitType;
 class PLCO_UnitTypeSet;
 class PLG_AttackSubGroup;
+class PLG_Mover;
 class PLG_Player;
 class PLG_PlayerContainer;
 class PLG_UnitContainer;
@@ -607,6 +608,10 @@ public:
 	PLG_AttackSubGroup* myOrderGroup;
 	f32 myArmor[NUM_ARMOR_SIDES];
 	PLG_UnitParasite* myMover;
+	// myMover when it is the game's mover part (null for none or another
+	// kind), found once as the part is attached: PLG_Mover::Of answers from
+	// it, several times for each pair of units the avoidance tests.
+	PLG_Mover* myMoverPart = nullptr;
 	PLG_UnitParasite* myShooter;
 	PLG_UnitParasite* myBlower;
 	PLG_UnitParasite* myStealth;

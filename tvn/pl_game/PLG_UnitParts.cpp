@@ -3,6 +3,7 @@
 #include "PLG_Unit.h"
 
 #include "PLCO_UnitType.h"
+#include "PLG_Mover.h"
 #include "PLG_UnitParasite.h"
 #include "PLG_UnitParasiteRegistry.h"
 #include "QC_Debug.h"
@@ -39,6 +40,8 @@ bool PLG_Unit::PrivInfestPart(const Ice* anEntry, u32 aType, u32 anInstanceId)
 	}
 	if (slot)
 		*slot = part;
+	if (slot == &myMover)
+		myMoverPart = dynamic_cast<PLG_Mover*>(part);
 	return true;
 }
 

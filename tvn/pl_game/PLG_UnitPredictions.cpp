@@ -35,6 +35,22 @@ void PLG_UnitPredictions::PrivFile(Grid& aGrid, Entry& anEntry, bool aListFlag)
 	anEntry.myListedFlag = aListFlag;
 }
 
+void PLG_UnitPredictions::PrivEmpty(Grid& aGrid, Entry* someEntries)
+{
+	// Every listed entry's cell is emptied, and with it the grid: only these
+	// entries are ever filed in it.
+	for (s32 i = 0; i < MAX_UNITS; ++i)
+	{
+		if (someEntries[i].myListedFlag)
+			aGrid.EmptyCellOf(&someEntries[i]);
+	}
+	for (s32 i = 0; i < MAX_UNITS; ++i)
+	{
+		someEntries[i].myCell = QM_GridFrame::ourNoCell;
+		someEntries[i].myListedFlag = false;
+	}
+}
+
 void PLG_UnitPredictions::Forget(u16 aUnitId)
 {
 	if (aUnitId >= MAX_UNITS)
@@ -58,8 +74,8 @@ void PLG_UnitPredictions::PredictAll(PLG_Unit* const* someUnits, s32 aCount, f32
 {
 	// Emptied first and filed in id order: the cells' order never depends
 	// on what happened before this horizon.
-	for (u16 id = 0; id < MAX_UNITS; ++id)
-		Forget(id);
+	PrivEmpty(myMovingGrid, myMovingEntries);
+	PrivEmpty(myVehicleGrid, myVehicleEntries);
 	for (s32 id = 0; id < aCount && id < MAX_UNITS; ++id)
 	{
 		PLG_Unit* unit = someUnits[id];

@@ -68,6 +68,8 @@ private:
 	using Grid = QM_PointGrid<Entry*>;
 
 	void PrivFile(Grid& aGrid, Entry& anEntry, bool aListFlag);
+	// Takes every entry of someEntries (MAX_UNITS of them) out of aGrid.
+	void PrivEmpty(Grid& aGrid, Entry* someEntries);
 	void PrivFileUnit(const PLG_Unit& aUnit, const PLG_PredictedState& aState);
 	void PrivCollect(const Grid& aGrid, QC_GrowingArray<const PLG_PredictedState*>& aList, const QC_Vector3f& aPosition, s32 aCategory,
 		f32 aRadius);
