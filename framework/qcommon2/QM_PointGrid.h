@@ -155,6 +155,33 @@ private:
 		(void)myCells.At(aCell.myRow, aCell.myColumn).RemoveCyclic(aObject);
 	}
 
+	// Narrows the first and last row and column (someRows, someColumns)
+	// to the cells that the circle's bounds overlap, widened by a margin of
+	// a thousandth of the radius and the centre's coordinates: an object
+	// that passes the distance test lies within the radius up to a few units
+	// of the last place of these, far inside the margin, and its clamped
+	// cell index grows with its coordinate, so its cell is never dropped. The cells kept are
+	// visited in the same order, so the result is the same list. Nothing is
+	// narrowed when a bound cannot be placed.
+	void PrivClipToBounds(float aRadius, const QC_Vector3f& aCentre, s32* someRows, s32* someColumns) const
+	{
+		const float half = aRadius + 1e-3f * (aRadius + std::fabs(aCentre.x) + std::fabs(aCentre.z) + 1.0f);
+		s32 bounds[4];
+		if (!QM_GridFrame::TruncateToIndex((aCentre.x - half - myFrame.GetOriginX()) / myFrame.GetCellSizeX(), bounds[0]) ||
+			!QM_GridFrame::TruncateToIndex((aCentre.x + half - myFrame.GetOriginX()) / myFrame.GetCellSizeX(), bounds[1]) ||
+			!QM_GridFrame::TruncateToIndex((aCentre.z - half - myFrame.GetOriginZ()) / myFrame.GetCellSizeZ(), bounds[2]) ||
+			!QM_GridFrame::TruncateToIndex((aCentre.z + half - myFrame.GetOriginZ()) / myFrame.GetCellSizeZ(), bounds[3]))
+			return;
+		// Clamped as the objects' cells are (clamping keeps the order).
+		const s32 last = myFrame.GetCellsPerSide() - 1;
+		for (s32& bound : bounds)
+			bound = bound < 0 ? 0 : (bound > last ? last : bound);
+		someRows[0] = bounds[0] > someRows[0] ? bounds[0] : someRows[0];
+		someRows[1] = bounds[1] < someRows[1] ? bounds[1] : someRows[1];
+		someColumns[0] = bounds[2] > someColumns[0] ? bounds[2] : someColumns[0];
+		someColumns[1] = bounds[3] < someColumns[1] ? bounds[3] : someColumns[1];
+	}
+
 	void PrivFind(QC_GrowingArray<T>& aResult, float aRadius, const QC_Vector3f& aCentre, bool aSphereFlag) const
 	{
 		if (!myFrame.IsSetUp())
@@ -183,10 +210,17 @@ private:
 		const s32 lastRow = centre.myRow + rowReach > last ? last : centre.myRow + rowReach;
 		const s32 firstColumn = centre.myColumn - columnReach < 0 ? 0 : centre.myColumn - columnReach;
 		const s32 lastColumn = centre.myColumn + columnReach > last ? last : centre.myColumn + columnReach;
+		// The circle form keeps of these cells those that its bounds overlap
+		// (see PrivClipToBounds): a circle much smaller than a cell then
+		// visits one to four cells instead of nine, with the same result.
+		s32 rows[2] = {firstRow, lastRow};
+		s32 columns[2] = {firstColumn, lastColumn};
+		if (!aSphereFlag && aRadius >= 0.0f)
+			PrivClipToBounds(aRadius, aCentre, rows, columns);
 		const float radius2 = aRadius * aRadius;
-		for (s32 row = firstRow; row <= lastRow; ++row)
+		for (s32 row = rows[0]; row <= rows[1]; ++row)
 		{
-			for (s32 column = firstColumn; column <= lastColumn; ++column)
+			for (s32 column = columns[0]; column <= columns[1]; ++column)
 			{
 				const QC_GrowingArray<T>& cell = myCells.At(row, column);
 				for (s32 i = 0; i < cell.Count(); ++i)

@@ -345,3 +345,84 @@ TEST(QM_PointGrid, RandomRadiusQueriesOverTenThousandObjectsAgreeWithBruteForce)
 		}
 	}
 }
+
+TEST(QM_PointGrid, ACircleQueryListsItsObjectsCellByCellInRowOrderThenInTheirCellsOrder)
+{
+	// The circle form visits only the cells its bounds overlap; the list must
+	// still hold every object within the radius, in the order of a visit of
+	// all cells around the centre: by row, then column, then the order the
+	// objects were added in. Coordinates are arbitrary floats (not exact
+	// cell fractions), objects lie on the circle itself, on cell borders and
+	// beyond the grid, where they are clamped into the border cells.
+	PointGrid grid;
+	ASSERT_TRUE(grid.Init(-270.0f, -270.0f, 1806.0f, 1806.0f, 96));
+	const float cell = 2076.0f / 96.0f;
+	std::mt19937 generator(53u);
+	std::uniform_real_distribution<float> coordinate(-320.0f, 1860.0f);
+	std::uniform_real_distribution<float> radii(0.0f, 30.0f);
+	std::vector<QC_Vector3f> centres;
+	std::vector<float> radiusOf;
+	for (s32 i = 0; i < 400; ++i)
+	{
+		centres.emplace_back(coordinate(generator), 0.0f, coordinate(generator));
+		radiusOf.push_back(radii(generator));
+	}
+	// Cell borders as centres, and a centre beyond the grid's high corner.
+	centres.emplace_back(-270.0f + 40.0f * cell, 0.0f, -270.0f + 7.0f * cell);
+	radiusOf.push_back(cell);
+	centres.emplace_back(1830.0f, 0.0f, 1830.0f);
+	radiusOf.push_back(10.0f);
+	std::vector<Object> objects;
+	objects.reserve(20000);
+	for (s32 i = 0; i < 8000; ++i)
+		objects.emplace_back(coordinate(generator), 0.0f, coordinate(generator));
+	for (std::size_t i = 0; i < centres.size(); ++i)
+	{
+		const QC_Vector3f& c = centres[i];
+		const float r = radiusOf[i];
+		for (const QC_Vector3f& offset : {QC_Vector3f(r, 0, 0), QC_Vector3f(-r, 0, 0), QC_Vector3f(0, 0, r), QC_Vector3f(0, 0, -r),
+				 QC_Vector3f(r * 0.6f, 0, r * 0.8f), QC_Vector3f(-r * 0.8f, 0, -r * 0.6f)})
+			objects.emplace_back(c.x + offset.x, 0.0f, c.z + offset.z);
+	}
+	for (Object& object : objects)
+		grid.Add(&object);
+
+	for (std::size_t i = 0; i < centres.size(); ++i)
+	{
+		const QC_Vector3f& centre = centres[i];
+		const float radius = radiusOf[i];
+		std::vector<Object*> expected;
+		for (Object& object : objects)
+		{
+			const float dx = object.myPosition.x - centre.x;
+			const float dz = object.myPosition.z - centre.z;
+			if (radius * radius >= dx * dx + dz * dz)
+				expected.push_back(&object);
+		}
+		std::stable_sort(expected.begin(), expected.end(), [](Object* aA, Object* aB) {
+			return std::make_pair(aA->myCell.myRow, aA->myCell.myColumn) < std::make_pair(aB->myCell.myRow, aB->myCell.myColumn);
+		});
+		ASSERT_EQ(InCircle(grid, centre, radius), expected) << "circle at (" << centre.x << ", " << centre.z << ") radius " << radius;
+	}
+}
+
+TEST(QM_PointGrid, EmptyingTheCellsOfAllObjectsEmptiesTheGridAndLeavesTheGlobals)
+{
+	PointGrid grid;
+	SetUpPointGrid48(grid);
+	Object a(5, 0, 5);
+	Object b(7, 0, 9);
+	Object c(300, 0, 600);
+	Object outside(-50, 0, 2000);
+	Object global(100, 0, 100);
+	for (Object* object : {&a, &b, &c, &outside})
+		grid.Add(object);
+	grid.GetGlobalObjects().Add(&global);
+	for (Object* object : {&a, &b, &c, &outside})
+		grid.EmptyCellOf(object);
+	EXPECT_EQ(InCircle(grid, QC_Vector3f(200, 0, 500), 5000.0f), std::vector<Object*>{&global});
+	// Filed again, the cells list the objects in the order they are added.
+	for (Object* object : {&c, &b, &a})
+		grid.Add(object);
+	EXPECT_EQ(InCircle(grid, QC_Vector3f(6, 0, 7), 10.0f), (std::vector<Object*>{&global, &b, &a}));
+}
