@@ -4,6 +4,7 @@
 // a patrol, pending delayed hits and unhealed friendly damage that plays on
 // after a save and load as the match that never stopped.
 #include "PLG_GameTestSupport.h"
+#include "PLG_Mover.h"
 #include "PLG_RecordingOrderParts.h"
 #include "PLG_Unit.h"
 #include "PLG_UnitContainer.h"
@@ -168,6 +169,8 @@ TEST_F(PLG_UnitOrdersTest, APatrolSendsTheUnitToTheHeadAndCyclesTheRouteAsItArri
 {
 	PLG_Unit& tank = Make("breakwaterTank", 300.0f, 300.0f);
 	Parts::Mover& mover = MoverOf(tank);
+	// Another kind of part in the mover's place is no game mover.
+	EXPECT_EQ(PLG_Mover::Of(tank), nullptr);
 	const QC_Vector3f points[] = {QC_Vector3f(310.0f, 0.0f, 300.0f), QC_Vector3f(320.0f, 0.0f, 300.0f), QC_Vector3f(330.0f, 0.0f, 300.0f)};
 	EXPECT_TRUE(tank.SetPatrolRoute(3, points, 0.0f, 2.0f, false));
 	// Still on its way: nothing more.

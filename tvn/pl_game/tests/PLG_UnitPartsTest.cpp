@@ -6,6 +6,7 @@
 #include "Ice.h"
 #include "PLCO_UnitType.h"
 #include "PLCO_UnitTypeSet.h"
+#include "PLG_Mover.h"
 #include "PLG_UnitParasiteRegistry.h"
 #include "QC_Hash.h"
 #include "QI_Time.h"
@@ -106,6 +107,7 @@ TEST_F(PLG_UnitPartsTest, ADemoUnitsPartsComeInDataOrderAndHearUpdateKillAndRest
 	// The copter's own mover and container parts come first, in data order.
 	ASSERT_EQ(unit->GetParasites().Count(), 5);
 	EXPECT_EQ(unit->myMover, unit->GetParasites()[0]);
+	EXPECT_EQ(PLG_Mover::Of(*unit), unit->myMover);
 	EXPECT_EQ(unit->myContainer, unit->GetParasites()[1]);
 	EXPECT_EQ(unit->mySeer, unit->GetParasites()[2]);
 
@@ -278,6 +280,7 @@ TEST_F(PLG_UnitPartsTest, SupportMoverAirIsRefusedAndASecondWeaponSetIsSkipped)
 	EXPECT_EQ(CountLines("PLG_Unit::Infest(): failed to create CopterMover"), 1) << AllLines();
 	EXPECT_EQ(Take(parts), Lines{"Death made 5"});
 	EXPECT_EQ(unit->myMover, nullptr);
+	EXPECT_EQ(PLG_Mover::Of(*unit), nullptr);
 	EXPECT_FALSE(PLG_UnitParasiteRegistry::Register("SupportMoverAir", nullptr));
 
 	EXPECT_TRUE(unit->Infest(Ice::GetMember(lists.Get(), "withTwoWeaponSets", Ice::FAIL_LOG), 5));
