@@ -309,6 +309,12 @@ public:
 	bool SetStateByName(u32 aNameHash);
 	bool SetDefaultState();
 	bool DoStateInput(s32 anInput);
+	// A change of stance (GAME_STAND, GAME_CROUCH, GAME_LAY): when the
+	// current state has a transition on the input, the input runs and the
+	// players then hear the state once more, by the name of the state the
+	// unit is in afterwards and with that transition's time. False, nothing
+	// done, when the state has no such transition (or the unit no state).
+	bool DoStanceInput(s32 anInput);
 	const TVNO_State::Transition* FindStateTransition(s32 anInput) const;
 
 	// Derived values; 0 where the part is missing.
@@ -774,6 +780,9 @@ private:
 	void PrivScoreDamage(f32 aScore, PLCO_IPlayer* aPlayer, s32 aSupportIndex, u16 anAttackerId, bool aKillFlag);
 	f32 PrivDamageScore(u32 aHealth) const;
 	void PrivRaiseUnderAttack(const PLG_Unit* anAttacker) const;
+	// A hit infantry unit makes the idle infantry of its team around it
+	// (itself included) lie down.
+	void PrivTriggerProne();
 	// Takes the queued hits that are due, the last queued first.
 	void PrivTakeDueDamage();
 	void PrivRegisterMembers();

@@ -206,6 +206,14 @@ public:
 	const QC_GrowingArray<PLG_Unit*>& GetUnitsInSphere(const QC_Vector3f& aCentre, f32 aRadius) { return PrivFindUnlessPaused(aCentre, aRadius, true); }
 	const QC_GrowingArray<PLG_Unit*>& GetUnitsInRadius(const QC_Vector3f& aCentre, f32 aRadius) { return PrivFindUnlessPaused(aCentre, aRadius, false); }
 	const QC_GrowingArray<PLG_Unit*>& GetQueryResult() const { return myQueryResult; }
+	// The idle infantry on the ground plane within aRadius of aCentre, into
+	// aResult (emptied first; the shared result is overwritten too): the
+	// units of GetUnitsInRadius whose type is infantry, whose weapon set is
+	// not attacking and whose mover is not moving. A unit that is not idle
+	// gives its place to the last unit of the result, so the result starts
+	// in id order only. Answers while the game is paused as well: hit units
+	// ask it. The count found.
+	s32 GetIdleInfantryInRadius(const QC_Vector3f& aCentre, f32 aRadius, QC_GrowingArray<PLG_Unit*>& aResult);
 	// Whether every mover entry of the type's part list finds its navigation
 	// layer free at the position (TankMover, WalkerMover and VehicleMover
 	// need LAND_PATH, HoverMover LAND_WATER_PATH, InfantryMover

@@ -143,9 +143,28 @@ bool PLG_Unit::OnHit(u16 anAttackerId, s32 /*anIgnored0*/, PLCO_IPlayer* aPlayer
 		if (attacker && AreEnemyTeams(attacker->myTeam, myTeam))
 			PrivRaiseUnderAttack(attacker);
 	}
-	// The idle infantry around a hit infantry unit going prone joins with
-	// the unit container's idle-infantry query.
+	// Whatever the damage was, even none.
+	if (myType->GetKind() == KIND_INFANTRY)
+		PrivTriggerProne();
 	return true;
+}
+
+void PLG_Unit::PrivTriggerProne()
+{
+	PLG_UnitContainer* units = myServices.myUnitContainer;
+	if (!units)
+		return;
+	// Copied: the inputs below may query the container again.
+	QC_GrowingArray<PLG_Unit*> idle;
+	(void)idle.Init(8, 8);
+	(void)units->GetIdleInfantryInRadius(myPosition, PrivGlobalValues().myTriggerProneRadius, idle);
+	for (PLG_Unit* unit : idle)
+	{
+		const bool carriedFlag = unit->myContainableType > 0 && unit->PrivTransport();
+		if (carriedFlag || unit->PrivIsResidentInside() || unit->GetTeam() != myTeam)
+			continue;
+		(void)unit->DoStanceInput(STATE_INPUT_GAME_LAY);
+	}
 }
 
 void PLG_Unit::PrivRaiseUnderAttack(const PLG_Unit* anAttacker) const
