@@ -166,11 +166,18 @@ void PLG_UnitContainer::KillAllUnitsInArea(f32 aMinX, f32 aMinZ, f32 aMaxX, f32 
 {
 	for (PLG_Unit* unit : myUnitSlots)
 	{
+		// A unit killed before would count its death twice.
 		if (!unit || !unit->IsAlive())
 			continue;
+		const PLCO_UnitType& type = *unit->GetType();
+		if (type.GetKind() == KIND_AIR || !type.IsSelectable())
+			continue;
 		const QC_Vector3f& position = *unit->GetPosition();
-		if (position.x >= aMinX && position.x <= aMaxX && position.z >= aMinZ && position.z <= aMaxZ)
+		if (position.x > aMinX && position.x < aMaxX && position.z > aMinZ && position.z < aMaxZ)
+		{
+			QC_LOG("PLG_UnitContainer::KillAllUnitsInArea() : Killing unit %d", s32(unit->GetUnitId()));
 			unit->KillUnattributed();
+		}
 	}
 }
 

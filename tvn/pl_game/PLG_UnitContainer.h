@@ -188,8 +188,10 @@ public:
 	// other living unit takes aDamage in full from no unit, in a random
 	// horizontal direction, scored for anAttacker (may be null).
 	void Blast(const QC_Vector3f& aPosition, f32 aRadius, s32 aDamage, PLCO_IPlayer* anAttacker);
-	// Kills, in id order, every living unit whose position lies in the
-	// rectangle (x and z, bounds included), without a killer.
+	// A bridge or path collapses: kills, in id order and without a killer,
+	// every living unit that stands strictly inside the rectangle (x and z)
+	// and is neither an aircraft nor of a type that cannot be selected; one
+	// log line per unit.
 	void KillAllUnitsInArea(f32 aMinX, f32 aMinZ, f32 aMaxX, f32 aMaxZ);
 	u16 GetNumUnits() const { return myNumUnits; }
 	// The slots by unit id; null marks a free id.

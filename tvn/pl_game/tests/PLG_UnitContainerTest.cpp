@@ -367,6 +367,43 @@ TEST_F(PLG_UnitContainerTest, TheIdleInfantryAroundAPointIsTheInfantryThatNeithe
 	EXPECT_EQ(idleIds(), expected);
 }
 
+TEST_F(PLG_UnitContainerTest, ACollapseKillsTheGroundUnitsStrictlyInsideItsAreaOnce)
+{
+	struct Case
+	{
+		const char* myName;
+		const char* myType;
+		f32 myX;
+		f32 myZ;
+		bool myKilledFlag;
+	};
+	const Case cases[] = {
+		{"a rifleman inside", "pierRifles", 505.0f, 505.0f, true},
+		{"a tank inside", "breakwaterTank", 515.0f, 505.0f, true},
+		{"a copter above it", "gullCopter", 505.0f, 515.0f, false},
+		{"a rifleman on its edge", "pierRifles", 520.0f, 510.0f, false},
+		{"a rifleman on its corner", "pierRifles", 500.0f, 500.0f, false},
+		{"a rifleman beside it", "pierRifles", 530.0f, 510.0f, false},
+	};
+	std::vector<PLG_Unit*> units;
+	for (const Case& c : cases)
+	{
+		units.push_back(Create(c.myType, c.myX, c.myZ, 7));
+		ASSERT_NE(units.back(), nullptr) << c.myName << myLog.Joined();
+	}
+	myLog.Clear();
+	myUnits->KillAllUnitsInArea(500.0f, 500.0f, 520.0f, 520.0f);
+	// A unit dead already is not killed again.
+	myUnits->KillAllUnitsInArea(500.0f, 500.0f, 520.0f, 520.0f);
+	for (size_t i = 0; i < units.size(); ++i)
+	{
+		SCOPED_TRACE(cases[i].myName);
+		EXPECT_EQ(units[i]->IsAlive(), !cases[i].myKilledFlag);
+		const std::string line = "PLG_UnitContainer::KillAllUnitsInArea() : Killing unit " + std::to_string(units[i]->GetUnitId());
+		EXPECT_EQ(myLog.CountContaining(line.c_str()), cases[i].myKilledFlag ? 1 : 0) << myLog.Joined();
+	}
+}
+
 TEST_F(PLG_UnitContainerTest, ASavedMatchGetsEveryUnitBackUnderItsIdWithItsType)
 {
 	struct Saved
