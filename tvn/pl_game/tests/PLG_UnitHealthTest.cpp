@@ -10,11 +10,16 @@
 #include "PLCO_PlayerInfoTable.h"
 #include "PLCO_UnitType.h"
 #include "PLG_Container.h"
+#include "PLG_Mover.h"
 #include "PLG_Player.h"
 #include "PLG_PlayerContainer.h"
 #include "PLG_RecordingBotContainer.h"
 #include "PLG_UnitContainer.h"
 #include "QC_Hash.h"
+#include "QC_ImageFactory.h"
+#include "TVNG_AbilityParasite.h"
+#include "TVNG_AbstractAbility.h"
+#include "TVNO_NavMeshManager.h"
 #include "TVNO_StatsManager.h"
 
 #include "PLG_GameTestSupport.h"
@@ -667,6 +672,82 @@ TEST_F(PLG_UnitHealthTest, ADeadSpecialistIsReplacedByItsFirstLivingInfantryMate
 	ASSERT_GE(order.size(), 3u);
 	EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + 3), expected);
 	EXPECT_EQ(Events("UnitRemove"), std::vector<std::string>{"[slot 1] UnitRemove(" + std::to_string(memberId) + ", true)"});
+}
+
+TEST_F(PLG_UnitHealthTest, AReplacementTakesOverItsMatesMoveOrSeatAndTheSpecialistsAbilityStates)
+{
+	// The harbor's paths, on which the mate walks; gone again at the end.
+	ASSERT_TRUE(QC_ImageFactory::Create());
+	const std::string harbor = std::string(TVN_SOURCE_DIR) + "/data/maps/harbor/";
+	ASSERT_NE(TVNO_NavMeshManager::Create(harbor.c_str()), nullptr) << myLog.Joined();
+	struct NavigationGone
+	{
+		~NavigationGone() { TVNO_NavMeshManager::Destroy(); }
+	} navigationGone;
+	const QC_Vector3f destination(330.0f, 0.0f, 1400.0f);
+	for (bool carriedFlag : {false, true})
+	{
+		SCOPED_TRACE(carriedFlag ? "a mate in a transport" : "a walking mate");
+		auto makeAt = [&](const char* aTypeName, f32 anX) -> PLG_Unit& {
+			PLG_Unit::CreateArgs args = Args(aTypeName);
+			args.myPosition.Set(anX, 0.0f, 1000.0f);
+			args.myPlacementMode = 7;
+			PLG_Unit* unit = myUnits->CreateUnit(args);
+			EXPECT_NE(unit, nullptr) << myLog.Joined();
+			return *unit;
+		};
+		PLG_Unit& specialist = makeAt("dockEngineers", 230.0f);
+		PLG_Unit& mate = makeAt("pierRifles", 235.0f);
+		myUnits->MoveUnitToNewSquad(nullptr)->SetUnitSquad(&mate, specialist.GetSquadId());
+		for (PLG_Unit* unit : {&specialist, &mate})
+			unit->mySpecialists.Add(QC_HashString("dockEngineers"));
+		PLG_Unit& boat = makeAt("tideRunner", 240.0f);
+		if (carriedFlag)
+			PLG_Container::Of(boat)->EnterFromWhereItStands(mate);
+		else
+			ASSERT_TRUE(mate.MoveToPosition(destination, 1.0f, 0.0f, false, PLG_Unit::NO_PATH_TYPE, true, destination)) << myLog.Joined();
+		// The specialist's ability recharges from its making on; the
+		// replacement's own would end later.
+		const TVNG_SpecialAbility* abilities = TVNG_SpecialAbility::Of(specialist);
+		ASSERT_NE(abilities, nullptr);
+		ASSERT_GT(abilities->GetAbilities().Count(), 0);
+		const TVNG_AbstractAbility& ability = *abilities->GetAbilities()[0];
+		ASSERT_EQ(ability.GetState(), TVNG_AbstractAbility::RECHARGING);
+		const u32 abilityId = ability.GetAbilityId();
+		const f32 readyTime = ability.GetReadyTime();
+		QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + 2.0f;
+		const s32 squadId = specialist.GetSquadId();
+		specialist.Kill(PLG_Unit::NO_UNIT, myDirection, myEnemy);
+		ClearEvents();
+
+		ASSERT_TRUE(myUnits->Update()) << myLog.Joined();
+
+		QC_GrowingArray<PLG_Unit*> squad;
+		squad.Init(4, 4);
+		ASSERT_EQ(myUnits->GetUnitsInSquad(squad, squadId), 1);
+		PLG_Unit& replacement = *squad[0];
+		ASSERT_TRUE(replacement.myIsReplacementUnitFlag);
+		EXPECT_EQ(replacement.IsInsideContainer(), carriedFlag);
+		// The mate's entry place, then the replacement's.
+		EXPECT_EQ(PLG_Container::Of(boat)->GetEntryPositions().Count(), carriedFlag ? 2 : 0);
+		QC_Vector3f target;
+		const PLG_Mover& mover = *PLG_Mover::Of(replacement);
+		EXPECT_EQ(mover.GetMoveTarget(target), !carriedFlag);
+		if (!carriedFlag)
+		{
+			EXPECT_LT((target - destination).Length(), 2.0f);
+			// The last move the players hear of is the mate's, with its
+			// heading.
+			const std::vector<std::string> moving = Events("MoverIsMoving");
+			ASSERT_FALSE(moving.empty());
+			EXPECT_EQ(moving.back().find("MoverIsMoving(" + std::to_string(replacement.GetUnitId()) + ", 330, 0, 1400, 1,"), 9u) << moving.back();
+		}
+		const TVNG_AbstractAbility* taken = TVNG_SpecialAbility::Of(replacement)->GetAbility(abilityId);
+		ASSERT_NE(taken, nullptr);
+		EXPECT_EQ(taken->GetState(), TVNG_AbstractAbility::RECHARGING);
+		EXPECT_EQ(taken->GetReadyTime(), readyTime);
+		myUnits->RemoveAllUnits();
+	}
 }
 
 TEST_F(PLG_UnitHealthTest, ADeadSpecialistWithoutALivingInfantryMateOrAfterTheMatchLeavesNothing)
