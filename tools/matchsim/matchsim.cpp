@@ -133,9 +133,7 @@
 // save or the load failed or the loaded state differs from the saved one.
 #include "Ice.h"
 #include "PLG_EventPrinter.h"
-#include "PLCO_CloudType.h"
 #include "PLCO_DataDirectory.h"
-#include "PLCO_GlobalUnitValues.h"
 #include "PLCO_Map.h"
 #include "PLCO_MissionInfo.h"
 #include "PLCO_PersistenceManager.h"
@@ -160,19 +158,15 @@
 #include "TVNG_CommandPoint.h"
 #include "TVNG_CommandPointContainer.h"
 #include "TVNG_GameMode.h"
+#include "TVNG_MatchBuilder.h"
 #include "TVNG_PythonC.h"
 #include "TVNG_PythonGameMode.h"
-#include "TVNG_PythonServer.h"
-#include "TVNO_DeployableType.h"
 #include "TVNO_GameSetup.h"
 #include "TVNO_NavMeshManager.h"
-#include "TVNO_PropTypeSet.h"
-#include "TVNO_PresetTeamInfo.h"
 #include "TVNO_PythonC.h"
 #include "TVNO_RoleManager.h"
 #include "TVNO_State.h"
 #include "TVNO_SupportManager.h"
-#include "TVNO_TypeLists.h"
 #include "ZadivToIce.h"
 
 #include <algorithm>
@@ -466,49 +460,28 @@ namespace
 
 	f32 ReadFrameClock() { return QI_Time::ourCurrentTime; }
 
-	// One match: its settings, mission, players and game. A load builds a
-	// new one from the same data.
+	// One match: its settings, mission, players and game (built by the
+	// shared match builder, whose parts the members below name). A load
+	// builds a new one from the same data.
 	struct Match
 	{
-		Match()
-			: myMission(&mySettings)
-		{
-		}
 		~Match()
 		{
-			myScriptHost.reset();
-			myGame.reset();
+			myBuilder.DestroyGame();
 			myPlayers.clear();
 			TVNO_NavMeshManager::Destroy();
 			if (myMapFlag)
 				PLCO_Map::Release();
-			PLCO_UnitTypeSet::Destroy(myUnitTypes);
-			TVNO_BuildingTypeSet::Delete(myBuildingTypes);
-			TVNO_PropTypeSet::Delete(myPropTypes);
-			myDeployableTypes.DeleteAll();
-			myCloudTypes.DeleteAll();
-			myGlobals.reset();
-			myMission.Clear();
 		}
 
-		TVNO_GameSetup mySettings;
-		PLCO_MissionInfo myMission;
-		std::unique_ptr<PLCO_GlobalUnitValues> myGlobals;
+		TVNG_MatchBuilder myBuilder;
+		TVNO_GameSetup& mySettings = myBuilder.GetSettings();
+		PLCO_MissionInfo& myMission = myBuilder.GetMission();
+		PLCO_TeamPair& myTeams = myBuilder.GetTeams();
+		// Set once the builder made them.
 		PLCO_UnitTypeSet* myUnitTypes = nullptr;
-		// The buildings of the map are made from these.
-		TVNO_BuildingTypeSet* myBuildingTypes = nullptr;
-		// The map's destroyable props (its bridge among them) are made from these.
-		TVNO_PropTypeSet* myPropTypes = nullptr;
-		// The deployables that abilities place are made from these.
-		QC_GrowingArray<TVNO_DeployableType*> myDeployableTypes;
-		// The clouds that shots, deaths, abilities and spawners release are
-		// made from these.
-		QC_GrowingArray<PLCO_CloudType*> myCloudTypes;
-		PLCO_TeamPair myTeams;
-		TVNO_PresetTeamInfo myPresetTeams;
+		PLG_Game* myGame = nullptr;
 		std::vector<std::unique_ptr<PLG_EventPrinter>> myPlayers;
-		std::unique_ptr<PLG_Game> myGame;
-		std::unique_ptr<TVNG_PythonServer> myScriptHost;
 		bool myMapFlag = false;
 	};
 
@@ -791,7 +764,7 @@ namespace
 		bool PrivBuildMatch()
 		{
 			myMatch = std::make_unique<Match>();
-			if (!myMatch->myMission.InitFromData(myOptions.myMission.c_str()))
+			if (!myMatch->myBuilder.LoadMission(myOptions.myMission.c_str()))
 			{
 				std::fprintf(stderr, "matchsim: the mission '%s' did not load\n", myOptions.myMission.c_str());
 				return false;
@@ -802,13 +775,6 @@ namespace
 			const std::string mapFolder = std::filesystem::path(myOptions.myMission).parent_path().string() + "/";
 			if (!myMatch->myMapFlag || !TVNO_NavMeshManager::Create(mapFolder.c_str()))
 				std::fprintf(stderr, "matchsim: the map or its navigation files did not load: units will not walk\n");
-			myMatch->myGlobals.reset(PLCO_GlobalUnitValues::Create(myMatch->myMission.GetAgentTypesFile()));
-			myMatch->myUnitTypes = myMatch->myGlobals ? PLCO_UnitTypeSet::Create(&myMatch->myMission, nullptr, myMatch->myGlobals.get(), !myOptions.mySinglePlayerFlag) : nullptr;
-			if (!myMatch->myUnitTypes)
-			{
-				std::fprintf(stderr, "matchsim: the unit types of the mission '%s' did not load\n", myOptions.myMission.c_str());
-				return false;
-			}
 			TVNO_GameSetup& settings = myMatch->mySettings;
 			settings.myMatchModeFlag = myOptions.myMatchModeFlag;
 			settings.myFPMModeFlag = myOptions.myFPMModeFlag;
@@ -818,63 +784,30 @@ namespace
 			settings.myChatFloodWindow = myOptions.myChatFlood[0];
 			settings.myChatFloodMaxLines = myOptions.myChatFlood[1];
 			settings.myChatFloodMuteTime = myOptions.myChatFlood[2];
-			PLG_Game::Setup setup;
-			if (myOptions.myPresetTeamsFlag)
-			{
-				if (!myMatch->myPresetTeams.InitFromData(Ice::GetMember(myMatch->myMission.GetMapData(), "myMissionStats.myPresetTeams", Ice::FAIL_LOG)))
-				{
-					std::fprintf(stderr, "matchsim: the mission '%s' has no preset team table\n", myOptions.myMission.c_str());
-					return false;
-				}
-				setup.myPresetTeams = &myMatch->myPresetTeams;
-			}
-			setup.myMission = &myMatch->myMission;
-			setup.myUnitTypes = myMatch->myUnitTypes;
-			myMatch->myBuildingTypes = TVNO_BuildingTypeSet::Create(&myMatch->myMission, PLCO_DataDirectory::GetInstance()->GetDataRoot());
-			setup.myBuildingTypes = myMatch->myBuildingTypes;
-			myMatch->myPropTypes = TVNO_PropTypeSet::Create(&myMatch->myMission, PLCO_DataDirectory::GetInstance()->GetDataRoot());
-			setup.myPropTypes = myMatch->myPropTypes;
-			(void)myMatch->myDeployableTypes.Init(4, 4);
-			if (myMatch->myUnitTypes && TVNO_CreateDeployableTypes(myMatch->myDeployableTypes, *myMatch->myUnitTypes))
-				setup.myDeployableTypes = &myMatch->myDeployableTypes;
-			if (myMatch->myUnitTypes && TVNO_CreateCloudTypes(myMatch->myCloudTypes, *myMatch->myUnitTypes, TVNO_SupportManager::GetInstance()))
-				setup.myCloudTypes = &myMatch->myCloudTypes;
-			setup.myGlobalUnitValues = myMatch->myGlobals.get();
-			setup.mySinglePlayerFlag = myOptions.mySinglePlayerFlag;
+			TVNG_MatchBuilder::Options build;
+			build.mySinglePlayerFlag = myOptions.mySinglePlayerFlag;
+			build.myPresetTeamsFlag = myOptions.myPresetTeamsFlag;
 			if (!myOptions.myModeScript.empty())
 			{
 				const std::string module = std::filesystem::path(myOptions.myModeScript).stem().string();
 				const std::string className = myOptions.myModeClass;
-				setup.myGameModeMaker = [module, className](const Ice*) -> TVNG_GameMode* { return new TVNG_PythonGameMode(nullptr, module.c_str(), className.c_str()); };
+				build.myGameModeMaker = [module, className](const Ice*) -> TVNG_GameMode* { return new TVNG_PythonGameMode(nullptr, module.c_str(), className.c_str()); };
 			}
-			if (myOptions.myServerScriptFlag)
-				setup.myScriptHostStarter = [this] { return PrivStartScriptHost(); };
-			myMatch->myGame.reset(PLG_Game::Create(setup));
-			if (!myMatch->myGame || !myMatch->myGame->CreateGameMode())
-			{
-				std::fprintf(stderr, "matchsim: the game could not be built\n");
-				return false;
-			}
-			myMatch->myGame->myHostedFlag = !myOptions.mySinglePlayerFlag;
-			// A loading game has started it already.
-			return myMatch->myGame->StartScriptHost();
-		}
-
-		// The mission's scripts, as the content names them (the generated
-		// one is optional), through the server script host.
-		bool PrivStartScriptHost()
-		{
-			std::string serverScript = myMatch->myMission.GetPythonServerScript() ? myMatch->myMission.GetPythonServerScript() : "";
-			if (!myOptions.myServerScriptFile.empty())
-				serverScript = myOptions.myServerScriptFile;
-			const char* autogen = myMatch->myMission.GetPythonServerAutogenScript();
-			myMatch->myScriptHost.reset(TVNG_PythonServer::Create(serverScript.c_str(), autogen));
-			if (!myMatch->myScriptHost)
-			{
+			build.myServerScriptFlag = myOptions.myServerScriptFlag;
+			build.myServerScriptFile = myOptions.myServerScriptFile;
+			const TVNG_MatchBuilder::Result result = myMatch->myBuilder.BuildGame(build);
+			myMatch->myUnitTypes = myMatch->myBuilder.GetUnitTypes();
+			myMatch->myGame = myMatch->myBuilder.GetGame();
+			if (myMatch->myBuilder.HasScriptHostFailed())
 				std::fprintf(stderr, "matchsim: the mission's server script did not start\n");
-				return false;
+			switch (result)
+			{
+			case TVNG_MatchBuilder::BUILT: return true;
+			case TVNG_MatchBuilder::NO_UNIT_TYPES: std::fprintf(stderr, "matchsim: the unit types of the mission '%s' did not load\n", myOptions.myMission.c_str()); return false;
+			case TVNG_MatchBuilder::NO_PRESET_TEAMS: std::fprintf(stderr, "matchsim: the mission '%s' has no preset team table\n", myOptions.myMission.c_str()); return false;
+			case TVNG_MatchBuilder::NO_GAME: std::fprintf(stderr, "matchsim: the game could not be built\n"); return false;
+			default: return false;
 			}
-			return true;
 		}
 
 		PLG_EventPrinter& PrivMakePlayer(u32 aSlot)

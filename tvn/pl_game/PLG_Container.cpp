@@ -631,10 +631,8 @@ void PLG_Container::PrivTestLoadTargets(bool anAlliedFlag)
 				nearFlag = true;
 			}
 			QC_LOG("PLG_Container::TestLoadTargets(): close enough to enter!");
-			const QC_Vector3f entered = *target->GetPosition();
 			(void)relations->RemoveRelations(PLG_UnitRelation::QueuedLoad, myUnit, target);
-			Enter(*target);
-			(void)myEntryPositions.Add(entered);
+			EnterFromWhereItStands(*target);
 		}
 	}
 	if (mySquadFollowingFlag || !nearFlag)
@@ -717,6 +715,13 @@ void PLG_Container::Enter(PLG_Unit& aUnit)
 	if (myClaimableFlag)
 		UpdateClaimOwner();
 	PrivRaiseScriptEvent("OnUnitEnterContainer", aUnit);
+}
+
+void PLG_Container::EnterFromWhereItStands(PLG_Unit& aUnit)
+{
+	const QC_Vector3f entered = *aUnit.GetPosition();
+	Enter(aUnit);
+	(void)myEntryPositions.Add(entered);
 }
 
 void PLG_Container::PrivRaiseScriptEvent(const char* anEvent, const PLG_Unit& aPassenger) const

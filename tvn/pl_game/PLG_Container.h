@@ -136,6 +136,9 @@ public:
 	// Lets the unit in (nothing when full): passenger relation, seat, the
 	// script event "OnUnitEnterContainer".
 	virtual void Enter(PLG_Unit& aUnit);
+	// Enter, keeping the place the unit stood as an entry position (where
+	// unloading every passenger puts one back).
+	void EnterFromWhereItStands(PLG_Unit& aUnit);
 	// Counts the unit in (or out): its collision-ignore count and its
 	// in-container count.
 	virtual void SetInside(PLG_Unit& aUnit, bool anInsideFlag);

@@ -11,7 +11,6 @@
 #include "PLG_MovementHandler.h"
 #include "PLG_MultipleShooter.h"
 #include "PLG_ObjectGrid.h"
-#include "PLG_PlayerContainer.h"
 #include "PLG_Seer.h"
 #include "PLG_ShooterTarget.h"
 #include "PLG_Unit.h"
@@ -443,17 +442,7 @@ bool PLG_Shooter::InfantryLineOfFire(TVNG_Agent* anAgent)
 
 void PLG_Shooter::PrivTakeStance(s32 aStance)
 {
-	const s32 input = STATE_INPUT_GAME_STAND + aStance;
-	const TVNO_State::Transition* transition = myUnit->FindStateTransition(input);
-	if (!transition)
-		return;
-	// Copied: the unit's input may change the state the entry belongs to.
-	const f32 transitionTime = transition->myTransitionTime;
-	(void)myUnit->DoStateInput(input);
-	// Players hear the change a second time from here, as they always have.
-	const TVNO_State* state = myUnit->GetState();
-	if (PLG_PlayerContainer* players = myUnit->myServices.myPlayerContainer)
-		players->SetState_Unit(myUnit->GetUnitId(), state ? s32(state->GetName()) : 0, transitionTime);
+	(void)myUnit->DoStanceInput(STATE_INPUT_GAME_STAND + aStance);
 }
 
 bool PLG_Shooter::CanShootAt(TVNG_Agent* anAgent, bool aSkipLineOfFire)

@@ -310,6 +310,12 @@ public:
 	bool SetStateByName(u32 aNameHash);
 	bool SetDefaultState();
 	bool DoStateInput(s32 anInput);
+	// A change of stance (GAME_STAND, GAME_CROUCH, GAME_LAY): when the
+	// current state has a transition on the input, the input runs and the
+	// players then hear the state once more, by the name of the state the
+	// unit is in afterwards and with that transition's time. False, nothing
+	// done, when the state has no such transition (or the unit no state).
+	bool DoStanceInput(s32 anInput);
 	const TVNO_State::Transition* FindStateTransition(s32 anInput) const;
 
 	// Derived values; 0 where the part is missing.
@@ -371,8 +377,10 @@ public:
 	// match, before it is deleted, unless the match is over: when the unit is
 	// a specialist, the first living non-specialist infantry member of its
 	// squad is replaced by a unit of this unit's type that takes over the
-	// member's place, health, team, fire behaviour and experience. False when
-	// the replacement cannot be made (the member is gone all the same).
+	// member's place, health, team, fire behaviour, experience, its seat in
+	// a transport, its building and its move (given again through the
+	// game's move command), and this unit's ability states. False when the
+	// replacement cannot be made (the member is gone all the same).
 	bool PromoteSpecialistReplacement();
 	bool IsInvulnerable() const override { return myInvulnerableFlag; }
 	// The current game's game mode (null without one), and whether it
@@ -779,6 +787,31 @@ private:
 	void PrivScoreDamage(f32 aScore, PLCO_IPlayer* aPlayer, s32 aSupportIndex, u16 anAttackerId, bool aKillFlag);
 	f32 PrivDamageScore(u32 aHealth) const;
 	void PrivRaiseUnderAttack(const PLG_Unit* anAttacker) const;
+	// A hit infantry unit makes the idle infantry of its team around it
+	// (itself included) lie down.
+	void PrivTriggerProne();
+	// The move a squad member promoted in place of a specialist hands to
+	// its replacement: the destination and final heading of its mover's
+	// order (its own place and heading when the order has no target), the
+	// order's speed, backwards flag and path type; myFlag clear when the
+	// mover has no order.
+	struct PromotedMove
+	{
+		bool myFlag = false;
+		QC_Vector3f myDestination{0.0f, 0.0f, 0.0f};
+		f32 myHeading = 0.0f;
+		f32 mySpeed = 0.0f;
+		bool myBackwardsFlag = false;
+		s32 myPathType = NO_PATH_TYPE;
+	};
+	// A dead specialist's ability as its replacement takes it over.
+	struct PromotedAbility
+	{
+		u32 myKey;
+		f32 myReadyTime;
+		s32 myState;
+	};
+	PromotedMove PrivPromotedMove() const;
 	// Takes the queued hits that are due, the last queued first.
 	void PrivTakeDueDamage();
 	void PrivRegisterMembers();

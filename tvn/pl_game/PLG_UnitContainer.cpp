@@ -16,6 +16,7 @@
 #include "PLG_Container.h"
 #include "PLG_Game.h"
 #include "PLG_GameStatics.h"
+#include "PLG_MultipleShooter.h"
 #include "PLG_PlacementRings.h"
 #include "PLG_Player.h"
 #include "PLG_PlayerContainer.h"
@@ -165,11 +166,18 @@ void PLG_UnitContainer::KillAllUnitsInArea(f32 aMinX, f32 aMinZ, f32 aMaxX, f32 
 {
 	for (PLG_Unit* unit : myUnitSlots)
 	{
+		// A unit killed before would count its death twice.
 		if (!unit || !unit->IsAlive())
 			continue;
+		const PLCO_UnitType& type = *unit->GetType();
+		if (type.GetKind() == KIND_AIR || !type.IsSelectable())
+			continue;
 		const QC_Vector3f& position = *unit->GetPosition();
-		if (position.x >= aMinX && position.x <= aMaxX && position.z >= aMinZ && position.z <= aMaxZ)
+		if (position.x > aMinX && position.x < aMaxX && position.z > aMinZ && position.z < aMaxZ)
+		{
+			QC_LOG("PLG_UnitContainer::KillAllUnitsInArea() : Killing unit %d", s32(unit->GetUnitId()));
 			unit->KillUnattributed();
+		}
 	}
 }
 
@@ -549,6 +557,29 @@ void PLG_UnitContainer::PrivFind(const QC_Vector3f& aCentre, f32 aRadius, bool a
 	// them one after the other, see them in the order of their ids.
 	std::sort(myQueryResult.GetData(), myQueryResult.GetData() + myQueryResult.Count(),
 		[](const PLG_Unit* aFirst, const PLG_Unit* aSecond) { return aFirst->GetAgentId() < aSecond->GetAgentId(); });
+}
+
+s32 PLG_UnitContainer::GetIdleInfantryInRadius(const QC_Vector3f& aCentre, f32 aRadius, QC_GrowingArray<PLG_Unit*>& aResult)
+{
+	PrivFind(aCentre, aRadius, false);
+	(void)aResult.SetSize(0);
+	for (PLG_Unit* unit : myQueryResult)
+		(void)aResult.Add(unit);
+	s32 index = 0;
+	while (index < aResult.Count())
+	{
+		const PLG_Unit& unit = *aResult[index];
+		const PLG_MultipleShooter* weapons = PLG_MultipleShooter::Of(unit);
+		const PLG_OrderMover* mover = unit.GetOrderMover();
+		if (unit.GetType()->GetKind() == KIND_INFANTRY && !(weapons && weapons->IsAttacking()) && !(mover && mover->IsMoving()))
+		{
+			++index;
+			continue;
+		}
+		aResult[index] = aResult[aResult.Count() - 1];
+		(void)aResult.SetSize(aResult.Count() - 1);
+	}
+	return aResult.Count();
 }
 
 const QC_GrowingArray<PLG_Unit*>& PLG_UnitContainer::PrivFindUnlessPaused(const QC_Vector3f& aCentre, f32 aRadius, bool aSphereFlag)

@@ -188,8 +188,10 @@ public:
 	// other living unit takes aDamage in full from no unit, in a random
 	// horizontal direction, scored for anAttacker (may be null).
 	void Blast(const QC_Vector3f& aPosition, f32 aRadius, s32 aDamage, PLCO_IPlayer* anAttacker);
-	// Kills, in id order, every living unit whose position lies in the
-	// rectangle (x and z, bounds included), without a killer.
+	// A bridge or path collapses: kills, in id order and without a killer,
+	// every living unit that stands strictly inside the rectangle (x and z)
+	// and is neither an aircraft nor of a type that cannot be selected; one
+	// log line per unit.
 	void KillAllUnitsInArea(f32 aMinX, f32 aMinZ, f32 aMaxX, f32 aMaxZ);
 	u16 GetNumUnits() const { return myNumUnits; }
 	// The slots by unit id; null marks a free id.
@@ -206,6 +208,14 @@ public:
 	const QC_GrowingArray<PLG_Unit*>& GetUnitsInSphere(const QC_Vector3f& aCentre, f32 aRadius) { return PrivFindUnlessPaused(aCentre, aRadius, true); }
 	const QC_GrowingArray<PLG_Unit*>& GetUnitsInRadius(const QC_Vector3f& aCentre, f32 aRadius) { return PrivFindUnlessPaused(aCentre, aRadius, false); }
 	const QC_GrowingArray<PLG_Unit*>& GetQueryResult() const { return myQueryResult; }
+	// The idle infantry on the ground plane within aRadius of aCentre, into
+	// aResult (emptied first; the shared result is overwritten too): the
+	// units of GetUnitsInRadius whose type is infantry, whose weapon set is
+	// not attacking and whose mover is not moving. A unit that is not idle
+	// gives its place to the last unit of the result, so the result starts
+	// in id order only. Answers while the game is paused as well: hit units
+	// ask it. The count found.
+	s32 GetIdleInfantryInRadius(const QC_Vector3f& aCentre, f32 aRadius, QC_GrowingArray<PLG_Unit*>& aResult);
 	// Whether every mover entry of the type's part list finds its navigation
 	// layer free at the position (TankMover, WalkerMover and VehicleMover
 	// need LAND_PATH, HoverMover LAND_WATER_PATH, InfantryMover

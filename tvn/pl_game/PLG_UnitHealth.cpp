@@ -7,19 +7,31 @@
 #include "PLCO_IPlayer.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_UnitType.h"
+#include "PLCO_IGame.h"
+#include "PLG_AbstractUnitMover.h"
+#include "PLG_Container.h"
 #include "PLG_Game.h"
+#include "PLG_Mover.h"
+#include "PLG_MovementHandler.h"
 #include "PLG_Player.h"
 #include "PLG_PendingSupportReports.h"
 #include "PLG_PlayerContainer.h"
+#include "PLG_Resident.h"
 #include "PLG_StatisticsReporter.h"
 #include "PLG_UnitContainer.h"
 #include "PLG_UnitParasite.h"
 #include "QC_Random.h"
 #include "QI_Time.h"
+#include "TVNG_AbilityParasite.h"
+#include "TVNG_AbstractAbility.h"
+#include "TVNG_Building.h"
+#include "TVNG_BuildingContainer.h"
 #include "TVNG_GameMode.h"
 #include "TVNG_Python.h"
 #include "TVNO_StateManager.h"
 #include "TVNO_StatsManager.h"
+
+#include <vector>
 
 namespace
 {
@@ -143,9 +155,28 @@ bool PLG_Unit::OnHit(u16 anAttackerId, s32 /*anIgnored0*/, PLCO_IPlayer* aPlayer
 		if (attacker && AreEnemyTeams(attacker->myTeam, myTeam))
 			PrivRaiseUnderAttack(attacker);
 	}
-	// The idle infantry around a hit infantry unit going prone joins with
-	// the unit container's idle-infantry query.
+	// Whatever the damage was, even none.
+	if (myType->GetKind() == KIND_INFANTRY)
+		PrivTriggerProne();
 	return true;
+}
+
+void PLG_Unit::PrivTriggerProne()
+{
+	PLG_UnitContainer* units = myServices.myUnitContainer;
+	if (!units)
+		return;
+	// Copied: the inputs below may query the container again.
+	QC_GrowingArray<PLG_Unit*> idle;
+	(void)idle.Init(8, 8);
+	(void)units->GetIdleInfantryInRadius(myPosition, PrivGlobalValues().myTriggerProneRadius, idle);
+	for (PLG_Unit* unit : idle)
+	{
+		const bool carriedFlag = unit->myContainableType > 0 && unit->PrivTransport();
+		if (carriedFlag || unit->PrivIsResidentInside() || unit->GetTeam() != myTeam)
+			continue;
+		(void)unit->DoStanceInput(STATE_INPUT_GAME_LAY);
+	}
 }
 
 void PLG_Unit::PrivRaiseUnderAttack(const PLG_Unit* anAttacker) const
@@ -414,9 +445,7 @@ bool PLG_Unit::PromoteSpecialistReplacement()
 	}
 	if (!member)
 		return true;
-	// What the replacement takes over from the member. The member's move,
-	// carrier and building, and this unit's special abilities join with
-	// those parts.
+	// What the replacement takes over from the member.
 	const s32 health = member->myHealth;
 	const QC_Vector3f position = member->myPosition;
 	const f32 heading = member->myBodyHeading;
@@ -425,8 +454,22 @@ bool PLG_Unit::PromoteSpecialistReplacement()
 	const u32 stateName = member->myState ? member->myState->GetName() : 0;
 	const s32 fireBehaviour = member->myFireBehaviour;
 	const f32 experience = member->myExperience;
+	const PromotedMove move = member->PrivPromotedMove();
 	for (const DelayedDamage& entry : member->myDelayedDamage)
 		(void)myDelayedDamage.Add(entry);
+	// The member's transport and building take the replacement in.
+	PLG_Unit* carrier = member->PrivTransport();
+	TVNG_BuildingContainer* buildings = TVNG_BuildingContainer::ourInstance;
+	TVNG_Building* building = buildings ? buildings->GetBuilding(member->PrivResidentBuildingId()) : nullptr;
+	if (building)
+		building->RemoveResident(*member);
+	// This unit's abilities, by key, as they stand.
+	std::vector<PromotedAbility> abilities;
+	if (const TVNG_SpecialAbility* own = TVNG_SpecialAbility::Of(*this))
+	{
+		for (const TVNG_AbstractAbility* ability : own->GetAbilities())
+			abilities.push_back({ability->GetAbilityId(), ability->GetReadyTime(), ability->GetState()});
+	}
 
 	member->myRemovedFlag = true;
 	(void)units->RemoveUnit(member->myAgentId, false);
@@ -462,6 +505,23 @@ bool PLG_Unit::PromoteSpecialistReplacement()
 		replacement->SetExperience(experience, false);
 	for (const DelayedDamage& entry : myDelayedDamage)
 		(void)replacement->myDelayedDamage.Add(entry);
+	PLG_Container* seats = carrier ? PLG_Container::Of(*carrier) : nullptr;
+	if (seats && !seats->IsFull())
+		seats->EnterFromWhereItStands(*replacement);
+	// The resident part moves in with the building, so that the
+	// replacement lives there as the member did.
+	if (building)
+	{
+		PLG_Resident* resident = PLG_Resident::Of(*replacement);
+		(void)(resident ? resident->EnterOrder(*building, true) : building->AddResident(*replacement));
+	}
+	if (move.myFlag && replacement->myOwnerPlayer && (!carrier || !seats))
+	{
+		PLG_Game* game = PLG_Game::GetCurrent();
+		if (game)
+			(void)game->MoveToPosition(replacement->myOwnerPlayer, replacement->myAgentId, move.myDestination.x, move.myDestination.y,
+				move.myDestination.z, move.myHeading, move.mySpeed, false, PLCO_IGame::MakeOrderFlags(move.myBackwardsFlag, false, move.myPathType));
+	}
 	if (stateName != 0)
 	{
 		const TVNO_StateManager* states = TVNO_StateManager::GetInstance();
@@ -473,7 +533,33 @@ bool PLG_Unit::PromoteSpecialistReplacement()
 				myServices.myPlayerContainer->SetState_Unit(replacement->myAgentId, s32(stateName), 0.0f);
 		}
 	}
+	if (TVNG_SpecialAbility* replacementAbilities = TVNG_SpecialAbility::Of(*replacement))
+	{
+		for (const PromotedAbility& taken : abilities)
+		{
+			if (TVNG_AbstractAbility* ability = replacementAbilities->GetAbility(taken.myKey))
+				ability->TakeOverState(taken.myState, taken.myReadyTime);
+		}
+	}
 	return true;
+}
+
+PLG_Unit::PromotedMove PLG_Unit::PrivPromotedMove() const
+{
+	PromotedMove move;
+	const PLG_Mover* mover = PLG_Mover::Of(*this);
+	if (!mover || !mover->GetMovementHandler().HasTarget())
+		return move;
+	PLG_MovementHandler& handler = mover->GetMovementHandler();
+	move.myFlag = true;
+	move.myDestination = myPosition;
+	move.myHeading = myBodyHeading;
+	if (mover->GetMoveTarget(move.myDestination))
+		move.myHeading = handler.GetFinalHeading();
+	move.mySpeed = handler.GetOriginalSpeed();
+	move.myBackwardsFlag = handler.GetUnitMover() && handler.GetUnitMover()->GetMoveBackwardsFlag();
+	move.myPathType = mover->GetPathType();
+	return move;
 }
 
 namespace

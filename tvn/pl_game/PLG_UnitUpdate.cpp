@@ -267,6 +267,19 @@ bool PLG_Unit::DoStateInput(s32 anInput)
 	return true;
 }
 
+bool PLG_Unit::DoStanceInput(s32 anInput)
+{
+	const TVNO_State::Transition* transition = FindStateTransition(anInput);
+	if (!transition)
+		return false;
+	// Copied: the input may change the state the entry belongs to.
+	const f32 transitionTime = transition->myTransitionTime;
+	(void)DoStateInput(anInput);
+	if (myServices.myPlayerContainer)
+		myServices.myPlayerContainer->SetState_Unit(myAgentId, myState ? s32(myState->GetName()) : 0, transitionTime);
+	return true;
+}
+
 const TVNO_State::Transition* PLG_Unit::FindStateTransition(s32 anInput) const
 {
 	return myState ? myState->FindTransition(anInput) : nullptr;

@@ -282,6 +282,27 @@ void TVNG_AbstractAbility::ForceReady()
 		PrivBecomeReady();
 }
 
+void TVNG_AbstractAbility::TakeOverState(s32 aState, f32 aReadyTime)
+{
+	switch (aState)
+	{
+	case READY:
+	case PENDING:
+		PrivBecomeReady();
+		break;
+	case RECHARGING:
+		myState = RECHARGING;
+		myReadyTime = aReadyTime;
+		PrivTellReset(aReadyTime - PrivNow());
+		break;
+	case PROCESSING:
+		StartRecharge();
+		break;
+	default:
+		break;
+	}
+}
+
 bool TVNG_AbstractAbility::PrivCheckRecharge()
 {
 	if (myState != RECHARGING || !(PrivNow() > myReadyTime))

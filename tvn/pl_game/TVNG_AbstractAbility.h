@@ -82,6 +82,12 @@ public:
 	// A recharging ability is Ready at once (a script forcing its use),
 	// told to the owner; nothing in another state.
 	void ForceReady();
+	// A squad member promoted in place of a dead specialist takes over the
+	// state its ability had (aState, and aReadyTime of a recharge), told to
+	// the owner: Ready or Pending is Ready; Recharging goes on until
+	// aReadyTime; Processing ends and the recharge starts. Nothing for any
+	// other state.
+	void TakeOverState(s32 aState, f32 aReadyTime);
 	// A shot of the unit's shooter aShooterNameHash; aRoundsLeft in its
 	// magazine.
 	virtual void OnShooterFired(u32 /*aShooterNameHash*/, u32 /*aRoundsLeft*/) {}

@@ -8,6 +8,7 @@
 #include "PLCO_UnitType.h"
 #include "PLCO_UnitTypeSet.h"
 #include "PLG_Unit.h"
+#include "PLG_ShooterKinds.h"
 #include "QC_Hash.h"
 #include "QC_ImageFactory.h"
 #include "QF_File.h"
@@ -308,6 +309,99 @@ TEST_F(PLG_UnitContainerTest, AreaQueriesAgreeWithABruteForceSearchOverRandomUni
 	ASSERT_TRUE(myGame->SetPauseState(myLines, true));
 	EXPECT_EQ(myUnits->GetUnitsInRadius(QC_Vector3f(700.0f, 0.0f, 700.0f), 5000.0f).Count(), 0);
 	EXPECT_EQ(myUnits->GetUnitsInSphere(QC_Vector3f(700.0f, 0.0f, 700.0f), 5000.0f).Count(), 0);
+}
+
+TEST_F(PLG_UnitContainerTest, TheIdleInfantryAroundAPointIsTheInfantryThatNeitherAttacksNorMovesAndIsFoundWhilePaused)
+{
+	// On the harbor's west shore, where the walker finds its path. Placed
+	// where asked; the query's radius is 25. The tank is made first so that
+	// the last unit found takes its place in the result.
+	ASSERT_TRUE(QC_ImageFactory::Create());
+	const std::string harbor = std::string(TVN_SOURCE_DIR) + "/data/maps/harbor/";
+	ASSERT_NE(TVNO_NavMeshManager::Create(harbor.c_str()), nullptr) << myLog.Joined();
+	const QC_Vector3f centre(230.0f, 0.0f, 1000.0f);
+	// The riflemen's weapons.
+	PLG_RegisterShooterKinds();
+	PLG_Unit* tank = Create("breakwaterTank", 230.0f, 1010.0f, 7);
+	PLG_Unit* idle = Create("pierRifles", 230.0f, 1000.0f, 7);
+	PLG_Unit* atTheEdge = Create("duneRifles", 255.0f, 1000.0f, 7);
+	PLG_Unit* beyond = Create("pierRifles", 256.0f, 1000.0f, 7);
+	PLG_Unit* walking = Create("pierRifles", 220.0f, 1000.0f, 7);
+	PLG_Unit* shooting = Create("pierRifles", 230.0f, 990.0f, 7);
+	PLG_Unit* lastIdle = Create("pierRifles", 240.0f, 1000.0f, 7);
+	PLG_Unit* enemy = Create("duneRifles", 230.0f, 950.0f, 7);
+	ASSERT_TRUE(tank && idle && atTheEdge && beyond && walking && shooting && lastIdle && enemy) << myLog.Joined();
+	shooting->SetTeam(1);
+	enemy->SetTeam(2);
+	ASSERT_TRUE(walking->MoveToPosition(QC_Vector3f(330.0f, 0.0f, 1400.0f), 0.0f, 0.0f, false, PLG_Unit::NO_PATH_TYPE, true, centre));
+	ASSERT_TRUE(shooting->AttackUnit(enemy, false));
+	// Only these two take their frames (a mover's first only notes the
+	// time): the others stay as they were made.
+	for (s32 frame = 0; frame < 2; ++frame)
+	{
+		QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + 0.1f;
+		ASSERT_EQ(walking->Update(), PLG_Unit::ALIVE);
+		ASSERT_EQ(shooting->Update(), PLG_Unit::ALIVE);
+	}
+	ASSERT_TRUE(walking->GetOrderMover()->IsMoving());
+
+	auto idleIds = [&] {
+		QC_GrowingArray<PLG_Unit*> result;
+		(void)result.Init(4, 4);
+		(void)result.Add(enemy);
+		const s32 count = myUnits->GetIdleInfantryInRadius(centre, 25.0f, result);
+		std::vector<u16> ids;
+		for (const PLG_Unit* unit : result)
+			ids.push_back(unit->GetUnitId());
+		EXPECT_EQ(count, s32(ids.size()));
+		return ids;
+	};
+	const std::vector<u16> expected = {lastIdle->GetUnitId(), idle->GetUnitId(), atTheEdge->GetUnitId()};
+	EXPECT_EQ(idleIds(), expected);
+
+	// A paused game still answers: hit units ask while the other queries
+	// find nothing.
+	myLines->GetPlayerInfo()->myAdminFlag = 1;
+	ASSERT_TRUE(myGame->SetPauseState(myLines, true));
+	EXPECT_EQ(myUnits->GetUnitsInRadius(centre, 25.0f).Count(), 0);
+	EXPECT_EQ(idleIds(), expected);
+}
+
+TEST_F(PLG_UnitContainerTest, ACollapseKillsTheGroundUnitsStrictlyInsideItsAreaOnce)
+{
+	struct Case
+	{
+		const char* myName;
+		const char* myType;
+		f32 myX;
+		f32 myZ;
+		bool myKilledFlag;
+	};
+	const Case cases[] = {
+		{"a rifleman inside", "pierRifles", 505.0f, 505.0f, true},
+		{"a tank inside", "breakwaterTank", 515.0f, 505.0f, true},
+		{"a copter above it", "gullCopter", 505.0f, 515.0f, false},
+		{"a rifleman on its edge", "pierRifles", 520.0f, 510.0f, false},
+		{"a rifleman on its corner", "pierRifles", 500.0f, 500.0f, false},
+		{"a rifleman beside it", "pierRifles", 530.0f, 510.0f, false},
+	};
+	std::vector<PLG_Unit*> units;
+	for (const Case& c : cases)
+	{
+		units.push_back(Create(c.myType, c.myX, c.myZ, 7));
+		ASSERT_NE(units.back(), nullptr) << c.myName << myLog.Joined();
+	}
+	myLog.Clear();
+	myUnits->KillAllUnitsInArea(500.0f, 500.0f, 520.0f, 520.0f);
+	// A unit dead already is not killed again.
+	myUnits->KillAllUnitsInArea(500.0f, 500.0f, 520.0f, 520.0f);
+	for (size_t i = 0; i < units.size(); ++i)
+	{
+		SCOPED_TRACE(cases[i].myName);
+		EXPECT_EQ(units[i]->IsAlive(), !cases[i].myKilledFlag);
+		const std::string line = "PLG_UnitContainer::KillAllUnitsInArea() : Killing unit " + std::to_string(units[i]->GetUnitId());
+		EXPECT_EQ(myLog.CountContaining(line.c_str()), cases[i].myKilledFlag ? 1 : 0) << myLog.Joined();
+	}
 }
 
 TEST_F(PLG_UnitContainerTest, ASavedMatchGetsEveryUnitBackUnderItsIdWithItsType)

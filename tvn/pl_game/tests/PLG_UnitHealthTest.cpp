@@ -9,17 +9,26 @@
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_PlayerInfoTable.h"
 #include "PLCO_UnitType.h"
+#include "PLG_Container.h"
+#include "PLG_Mover.h"
 #include "PLG_Player.h"
 #include "PLG_PlayerContainer.h"
 #include "PLG_RecordingBotContainer.h"
 #include "PLG_UnitContainer.h"
 #include "QC_Hash.h"
+#include "QC_ImageFactory.h"
+#include "TVNG_AbilityParasite.h"
+#include "TVNG_AbstractAbility.h"
+#include "TVNO_NavMeshManager.h"
 #include "TVNO_StatsManager.h"
 
 #include "PLG_GameTestSupport.h"
+#include "PLG_RecordingOrderParts.h"
 #include "TVNG_RecordingScriptHost.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -316,6 +325,94 @@ TEST_F(PLG_UnitHealthTest, AHitIsRefusedOutOfSightAndTakenWithoutOwnerOrAttacker
 	EXPECT_LT(rifles.myHealth, health);
 }
 
+TEST_F(PLG_UnitHealthTest, AHitInfantryUnitMakesTheIdleInfantryOfItsTeamAroundItLieDown)
+{
+	ASSERT_EQ(myGlobals->myTriggerProneRadius, 25.0f);
+	const s32 prone = s32(QC_HashString("InfantryProne"));
+	struct Case
+	{
+		const char* myName;
+		const char* myHitType;
+		f32 myDelay;
+		// The hit unit lies down itself (a hit taken at once makes it take
+		// cover first, a state without a way to lie down).
+		bool myHitLiesDownFlag;
+		bool myMatesLieDownFlag;
+	};
+	const Case cases[] = {
+		{"a rifleman hit at once", "pierRifles", 0.0f, false, true},
+		{"a rifleman whose hit lands later", "pierRifles", 2.0f, true, true},
+		{"a tank", "breakwaterTank", 0.0f, false, false},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.myName);
+		// Each where it is asked for, around the hit unit at (600, 600).
+		auto makeAt = [&](const char* aTypeName, u32 aSlot, f32 anX, f32 aZ) -> PLG_Unit& {
+			PLG_Unit::CreateArgs args = Args(aTypeName, aSlot);
+			args.myPosition.Set(anX, 0.0f, aZ);
+			args.myPlacementMode = 7;
+			PLG_Unit* unit = myUnits->CreateUnit(args);
+			EXPECT_NE(unit, nullptr) << myLog.Joined();
+			return *unit;
+		};
+		PLG_Unit& hit = makeAt(c.myHitType, 1, 600.0f, 600.0f);
+		PLG_Unit& idle = makeAt("pierRifles", 1, 610.0f, 600.0f);
+		PLG_Unit& alert = makeAt("pierRifles", 1, 600.0f, 610.0f);
+		ASSERT_TRUE(alert.SetStateByName(QC_HashString("InfantryAlert")));
+		PLG_Unit& takingCover = makeAt("pierRifles", 1, 590.0f, 600.0f);
+		ASSERT_TRUE(takingCover.SetStateByName(QC_HashString("InfantryTakingCover")));
+		PLG_Unit& otherTeam = makeAt("duneRifles", 2, 600.0f, 590.0f);
+		PLG_Unit& beyond = makeAt("pierRifles", 1, 626.0f, 600.0f);
+		PLG_Unit& boat = makeAt("tideRunner", 1, 615.0f, 615.0f);
+		PLG_Unit& carried = makeAt("pierRifles", 1, 615.0f, 615.0f);
+		PLG_Container::Of(boat)->Enter(carried);
+		PLG_Unit& resident = makeAt("pierRifles", 1, 585.0f, 585.0f);
+		PLG_RecordingOrderParts parts;
+		parts.myAnswers.myInsideFlag = true;
+		PLG_RecordingOrderParts::Attach<PLG_RecordingOrderParts::Resident>(resident, resident.myResident);
+		// The carried unit and the resident are idle infantry in reach: the
+		// hit unit itself skips them.
+		QC_GrowingArray<PLG_Unit*> found;
+		(void)found.Init(16, 16);
+		(void)myUnits->GetIdleInfantryInRadius(*hit.GetPosition(), 25.0f, found);
+		EXPECT_NE(std::find(found.begin(), found.end(), &carried), found.end());
+		EXPECT_NE(std::find(found.begin(), found.end(), &resident), found.end());
+		std::vector<std::pair<PLG_Unit*, u32>> states;
+		for (PLG_Unit* unit : {&takingCover, &otherTeam, &beyond, &carried, &resident})
+			states.emplace_back(unit, unit->GetState()->GetName());
+		ClearEvents();
+
+		EXPECT_TRUE(hit.OnHit(PLG_Unit::NO_UNIT, 0, myEnemy, 10, 1.0f, 100.0f, 0, myDirection, 0, 0, -1, false, c.myDelay, 0));
+
+		for (const auto& [unit, state] : states)
+			EXPECT_EQ(unit->GetState()->GetName(), state) << unit->GetUnitId();
+		// The players hear each change twice: from the state input and then
+		// once more with the state the unit took and the transition's time.
+		auto laidDown = [&](const PLG_Unit& aUnit, const char* aTime) {
+			const std::string line = "[slot 1] SetState_Unit(" + std::to_string(aUnit.GetUnitId()) + ", " + std::to_string(prone) + ", " + aTime + ")";
+			return std::vector<std::string>{line, line};
+		};
+		std::vector<std::string> expected;
+		if (c.myMatesLieDownFlag)
+		{
+			// The hit unit's own reaction comes first.
+			if (c.myHitLiesDownFlag)
+				expected = laidDown(hit, "0.75");
+			else if (c.myDelay == 0.0f)
+				expected.push_back("[slot 1] SetState_Unit(" + std::to_string(hit.GetUnitId()) + ", " +
+					std::to_string(s32(QC_HashString("InfantryTakingCover"))) + ", 0.5)");
+			for (const std::vector<std::string>& lines : {laidDown(idle, "0.75"), laidDown(alert, "0.5")})
+				expected.insert(expected.end(), lines.begin(), lines.end());
+		}
+		EXPECT_EQ(Events("SetState_Unit"), expected);
+		EXPECT_EQ(idle.GetState()->GetName() == u32(prone), c.myMatesLieDownFlag);
+		EXPECT_EQ(alert.GetState()->GetName() == u32(prone), c.myMatesLieDownFlag);
+		EXPECT_EQ(hit.GetState()->GetName() == u32(prone), c.myHitLiesDownFlag);
+		myUnits->RemoveAllUnits();
+	}
+}
+
 TEST_F(PLG_UnitHealthTest, KillsAndLossesCountForTheLastUnitOfASquadAndBoughtUnitsGiveTheirCreditBack)
 {
 	struct Case
@@ -575,6 +672,82 @@ TEST_F(PLG_UnitHealthTest, ADeadSpecialistIsReplacedByItsFirstLivingInfantryMate
 	ASSERT_GE(order.size(), 3u);
 	EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + 3), expected);
 	EXPECT_EQ(Events("UnitRemove"), std::vector<std::string>{"[slot 1] UnitRemove(" + std::to_string(memberId) + ", true)"});
+}
+
+TEST_F(PLG_UnitHealthTest, AReplacementTakesOverItsMatesMoveOrSeatAndTheSpecialistsAbilityStates)
+{
+	// The harbor's paths, on which the mate walks; gone again at the end.
+	ASSERT_TRUE(QC_ImageFactory::Create());
+	const std::string harbor = std::string(TVN_SOURCE_DIR) + "/data/maps/harbor/";
+	ASSERT_NE(TVNO_NavMeshManager::Create(harbor.c_str()), nullptr) << myLog.Joined();
+	struct NavigationGone
+	{
+		~NavigationGone() { TVNO_NavMeshManager::Destroy(); }
+	} navigationGone;
+	const QC_Vector3f destination(330.0f, 0.0f, 1400.0f);
+	for (bool carriedFlag : {false, true})
+	{
+		SCOPED_TRACE(carriedFlag ? "a mate in a transport" : "a walking mate");
+		auto makeAt = [&](const char* aTypeName, f32 anX) -> PLG_Unit& {
+			PLG_Unit::CreateArgs args = Args(aTypeName);
+			args.myPosition.Set(anX, 0.0f, 1000.0f);
+			args.myPlacementMode = 7;
+			PLG_Unit* unit = myUnits->CreateUnit(args);
+			EXPECT_NE(unit, nullptr) << myLog.Joined();
+			return *unit;
+		};
+		PLG_Unit& specialist = makeAt("dockEngineers", 230.0f);
+		PLG_Unit& mate = makeAt("pierRifles", 235.0f);
+		myUnits->MoveUnitToNewSquad(nullptr)->SetUnitSquad(&mate, specialist.GetSquadId());
+		for (PLG_Unit* unit : {&specialist, &mate})
+			unit->mySpecialists.Add(QC_HashString("dockEngineers"));
+		PLG_Unit& boat = makeAt("tideRunner", 240.0f);
+		if (carriedFlag)
+			PLG_Container::Of(boat)->EnterFromWhereItStands(mate);
+		else
+			ASSERT_TRUE(mate.MoveToPosition(destination, 1.0f, 0.0f, false, PLG_Unit::NO_PATH_TYPE, true, destination)) << myLog.Joined();
+		// The specialist's ability recharges from its making on; the
+		// replacement's own would end later.
+		const TVNG_SpecialAbility* abilities = TVNG_SpecialAbility::Of(specialist);
+		ASSERT_NE(abilities, nullptr);
+		ASSERT_GT(abilities->GetAbilities().Count(), 0);
+		const TVNG_AbstractAbility& ability = *abilities->GetAbilities()[0];
+		ASSERT_EQ(ability.GetState(), TVNG_AbstractAbility::RECHARGING);
+		const u32 abilityId = ability.GetAbilityId();
+		const f32 readyTime = ability.GetReadyTime();
+		QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + 2.0f;
+		const s32 squadId = specialist.GetSquadId();
+		specialist.Kill(PLG_Unit::NO_UNIT, myDirection, myEnemy);
+		ClearEvents();
+
+		ASSERT_TRUE(myUnits->Update()) << myLog.Joined();
+
+		QC_GrowingArray<PLG_Unit*> squad;
+		squad.Init(4, 4);
+		ASSERT_EQ(myUnits->GetUnitsInSquad(squad, squadId), 1);
+		PLG_Unit& replacement = *squad[0];
+		ASSERT_TRUE(replacement.myIsReplacementUnitFlag);
+		EXPECT_EQ(replacement.IsInsideContainer(), carriedFlag);
+		// The mate's entry place, then the replacement's.
+		EXPECT_EQ(PLG_Container::Of(boat)->GetEntryPositions().Count(), carriedFlag ? 2 : 0);
+		QC_Vector3f target;
+		const PLG_Mover& mover = *PLG_Mover::Of(replacement);
+		EXPECT_EQ(mover.GetMoveTarget(target), !carriedFlag);
+		if (!carriedFlag)
+		{
+			EXPECT_LT((target - destination).Length(), 2.0f);
+			// The last move the players hear of is the mate's, with its
+			// heading.
+			const std::vector<std::string> moving = Events("MoverIsMoving");
+			ASSERT_FALSE(moving.empty());
+			EXPECT_EQ(moving.back().find("MoverIsMoving(" + std::to_string(replacement.GetUnitId()) + ", 330, 0, 1400, 1,"), 9u) << moving.back();
+		}
+		const TVNG_AbstractAbility* taken = TVNG_SpecialAbility::Of(replacement)->GetAbility(abilityId);
+		ASSERT_NE(taken, nullptr);
+		EXPECT_EQ(taken->GetState(), TVNG_AbstractAbility::RECHARGING);
+		EXPECT_EQ(taken->GetReadyTime(), readyTime);
+		myUnits->RemoveAllUnits();
+	}
 }
 
 TEST_F(PLG_UnitHealthTest, ADeadSpecialistWithoutALivingInfantryMateOrAfterTheMatchLeavesNothing)

@@ -470,6 +470,34 @@ TEST_F(TVNG_BuildingTest, TheFallOfABuildingKillsItsResidentsAndCutsItsRuin)
 	EXPECT_FALSE(market.IntersectSegment(QC_Vector3f(140.0f, 19.0f, 700.0f), QC_Vector3f(180.0f, 19.0f, 700.0f), hit, normal, 0, nullptr));
 }
 
+TEST_F(TVNG_BuildingTest, TheMateThatReplacesADeadSpecialistInsideABuildingLivesThereInItsPlace)
+{
+	TVNG_Building& market = Building("fishMarket");
+	PLG_Unit* specialist = Make("dockEngineers", 0, 160.0f, 640.0f);
+	PLG_Unit* mate = Make("pierMarksmen", 0, 160.0f, 690.0f);
+	ASSERT_TRUE(specialist && mate);
+	PLG_UnitContainer& units = myGame->GetUnits();
+	const s32 squadId = specialist->GetSquadId();
+	units.MoveUnitToNewSquad(nullptr)->SetUnitSquad(mate, squadId);
+	for (PLG_Unit* unit : {specialist, mate})
+		unit->mySpecialists.Add(QC_HashString("dockEngineers"));
+	ASSERT_TRUE(Enter(*mate, market, true));
+	ASSERT_TRUE(IsResidentOf(*mate, market));
+
+	specialist->KillUnattributed();
+	ASSERT_TRUE(units.Update()) << myLog.Joined();
+
+	QC_GrowingArray<PLG_Unit*> squad;
+	squad.Init(2, 2);
+	ASSERT_EQ(units.GetUnitsInSquad(squad, squadId), 1);
+	PLG_Unit& replacement = *squad[0];
+	ASSERT_TRUE(replacement.myIsReplacementUnitFlag);
+	EXPECT_TRUE(IsResidentOf(replacement, market));
+	EXPECT_TRUE(PLG_Resident::Of(replacement)->IsInsideBuilding());
+	const QC_GrowingArray<u16>& residents = market.GetResidentIds();
+	EXPECT_EQ(std::vector<u16>(residents.GetData(), residents.GetData() + residents.Count()), std::vector<u16>{replacement.GetUnitId()});
+}
+
 TEST_F(TVNG_BuildingTest, TheOfficeHealsAndProtectsItsResidents)
 {
 	TVNG_Building& office = Building("harborOffice");

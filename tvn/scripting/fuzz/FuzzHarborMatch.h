@@ -1,11 +1,13 @@
 // The harbor match of the libFuzzer targets that play a whole match: built
-// as the game builds one (every unit part real, the weapons' makers, the
-// mission with its unit, building, prop and deployable types, the map and
-// its navigation mesh, the game with its game mode and the mission's server
-// script host), on a compiled copy of the demo data that the build writes
-// (TVN_FUZZ_MATCH_DATA), which is the working folder while a match lives
-// (FuzzWorkingFolder around each input). Built while a load runs, the match takes its state
-// from the save, as the play mode's load does.
+// as the game builds one, by the match builder that matchsim uses too
+// (TVNG_MatchBuilder: every unit part real, the mission with its unit,
+// building, prop, deployable and cloud types, the game with its game mode
+// and the mission's server script host), with the weapons' makers and the
+// map and its navigation mesh, on a compiled copy of the demo data that the
+// build writes (TVN_FUZZ_MATCH_DATA), which is the working folder while a
+// match lives (FuzzWorkingFolder around each input). Built while a load
+// runs, the match takes its state from the save, as the play mode's load
+// does.
 //
 // The map costs a good part of a build, so it is made once and kept for the
 // next match while no match changed it (a crater, a ground object): before
@@ -16,11 +18,8 @@
 #pragma once
 
 #include "PLCO_DataDirectory.h"
-#include "PLCO_GlobalUnitValues.h"
 #include "PLCO_Map.h"
-#include "PLCO_MissionInfo.h"
 #include "PLCO_PersistenceManager.h"
-#include "PLCO_TeamPair.h"
 #include "PLCO_UnitTypeSet.h"
 #include "PLG_Game.h"
 #include "PLG_GameStatics.h"
@@ -30,16 +29,12 @@
 #include "QC_ImageFactory.h"
 #include "QC_Random.h"
 #include "QI_Time.h"
+#include "TVNG_MatchBuilder.h"
 #include "TVNG_PythonC.h"
-#include "TVNG_PythonServer.h"
-#include "TVNO_DeployableType.h"
-#include "TVNO_GameSetup.h"
 #include "TVNO_NavMeshManager.h"
-#include "TVNO_PropTypeSet.h"
 #include "TVNO_PythonC.h"
 #include "TVNO_RoleManager.h"
 #include "TVNO_SupportManager.h"
-#include "TVNO_TypeLists.h"
 #include "ZadivToIce.h"
 
 #include "FuzzFiles.h"
@@ -174,21 +169,11 @@ public:
 		return ourLog;
 	}
 
-	FuzzHarborMatch()
-		: myMission(&mySettings)
-	{
-	}
+	FuzzHarborMatch() = default;
 	~FuzzHarborMatch()
 	{
-		myGame.reset();
-		myScriptHost.reset();
+		myBuilder.DestroyGame();
 		myPlayers.clear();
-		PLCO_UnitTypeSet::Destroy(myUnitTypes);
-		TVNO_BuildingTypeSet::Delete(myBuildingTypes);
-		TVNO_PropTypeSet::Delete(myPropTypes);
-		myDeployableTypes.DeleteAll();
-		myGlobals.reset();
-		myMission.Clear();
 	}
 	FuzzHarborMatch(const FuzzHarborMatch&) = delete;
 	FuzzHarborMatch& operator=(const FuzzHarborMatch&) = delete;
@@ -200,43 +185,18 @@ public:
 	{
 		// Every build draws the same: the engine's generator as at start-up.
 		QC_SeedRand(0);
-		if (!myMission.InitFromData(ourMission))
+		if (!myBuilder.LoadMission(ourMission) || !FuzzHarborWorld::Take(myBuilder.GetMission()))
 			return false;
-		if (!FuzzHarborWorld::Take(myMission))
-			return false;
-		myGlobals.reset(PLCO_GlobalUnitValues::Create(myMission.GetAgentTypesFile()));
-		myUnitTypes = myGlobals ? PLCO_UnitTypeSet::Create(&myMission, nullptr, myGlobals.get(), true) : nullptr;
-		if (!myUnitTypes)
-			return false;
-		const Ice* dataRoot = PLCO_DataDirectory::GetInstance()->GetDataRoot();
-		myBuildingTypes = TVNO_BuildingTypeSet::Create(&myMission, dataRoot);
-		myPropTypes = TVNO_PropTypeSet::Create(&myMission, dataRoot);
-		(void)myDeployableTypes.Init(4, 4);
-		PLG_Game::Setup setup;
-		setup.myMission = &myMission;
-		setup.myUnitTypes = myUnitTypes;
-		setup.myBuildingTypes = myBuildingTypes;
-		setup.myPropTypes = myPropTypes;
-		if (TVNO_CreateDeployableTypes(myDeployableTypes, *myUnitTypes))
-			setup.myDeployableTypes = &myDeployableTypes;
-		setup.myGlobalUnitValues = myGlobals.get();
-		setup.myScriptHostStarter = [this] {
-			const char* script = myMission.GetPythonServerScript();
-			myScriptHost.reset(TVNG_PythonServer::Create(script ? script : "", myMission.GetPythonServerAutogenScript()));
-			return myScriptHost != nullptr;
-		};
-		myGame.reset(PLG_Game::Create(setup));
-		if (!myGame || !myGame->CreateGameMode())
-			return false;
-		myGame->myHostedFlag = true;
-		if (!myGame->StartScriptHost())
+		TVNG_MatchBuilder::Options options;
+		options.myServerScriptFlag = true;
+		if (myBuilder.BuildGame(options) != TVNG_MatchBuilder::BUILT)
 			return false;
 		if (PLCO_PersistenceManager::IsLoading())
 		{
-			const u16 slots = myGame->GetPlayers().GetSlotsToRestore();
+			const u16 slots = Game().GetPlayers().GetSlotsToRestore();
 			for (u32 slot = 0; slot < PLG_PlayerContainer::NUM_SLOTS; ++slot)
 			{
-				if ((slots & (1u << slot)) && !myGame->AddPlayer(&MakePlayer(slot)))
+				if ((slots & (1u << slot)) && !Game().AddPlayer(&MakePlayer(slot)))
 					return false;
 			}
 		}
@@ -246,7 +206,7 @@ public:
 	// After a load: the units find their owners' player objects again.
 	void RestoreOwners()
 	{
-		for (PLG_Unit* unit : myGame->GetUnits().GetUnitSlots())
+		for (PLG_Unit* unit : Game().GetUnits().GetUnitSlots())
 		{
 			if (unit)
 				unit->RestoreOwnerInterface();
@@ -256,7 +216,7 @@ public:
 	// A player object for slot aSlot, kept by the match (not added to it).
 	PLG_RecordingPlayer& MakePlayer(u32 aSlot)
 	{
-		myPlayers.push_back(std::make_unique<PLG_RecordingPlayer>(myMission.GetPlayerTable(), static_cast<u8>(aSlot), myTeams, -1.0f));
+		myPlayers.push_back(std::make_unique<PLG_RecordingPlayer>(myBuilder.GetMission().GetPlayerTable(), static_cast<u8>(aSlot), myBuilder.GetTeams(), -1.0f));
 		return *myPlayers.back();
 	}
 
@@ -265,7 +225,7 @@ public:
 	{
 		QI_Time::ourElapsedTime = ourStep;
 		QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + ourStep;
-		const s32 code = myGame->Update();
+		const s32 code = Game().Update();
 		// The players' event lines are not kept.
 		for (const std::unique_ptr<PLG_RecordingPlayer>& player : myPlayers)
 			player->myLines.clear();
@@ -273,20 +233,11 @@ public:
 	}
 
 	// The match's settings, read by Build.
-	TVNO_GameSetup& Settings() { return mySettings; }
-	PLG_Game& Game() { return *myGame; }
-	PLCO_UnitTypeSet& UnitTypes() { return *myUnitTypes; }
+	TVNO_GameSetup& Settings() { return myBuilder.GetSettings(); }
+	PLG_Game& Game() { return *myBuilder.GetGame(); }
+	PLCO_UnitTypeSet& UnitTypes() { return *myBuilder.GetUnitTypes(); }
 
 private:
-	TVNO_GameSetup mySettings;
-	PLCO_MissionInfo myMission;
-	std::unique_ptr<PLCO_GlobalUnitValues> myGlobals;
-	PLCO_UnitTypeSet* myUnitTypes = nullptr;
-	TVNO_BuildingTypeSet* myBuildingTypes = nullptr;
-	TVNO_PropTypeSet* myPropTypes = nullptr;
-	QC_GrowingArray<TVNO_DeployableType*> myDeployableTypes;
-	PLCO_TeamPair myTeams;
+	TVNG_MatchBuilder myBuilder;
 	std::vector<std::unique_ptr<PLG_RecordingPlayer>> myPlayers;
-	std::unique_ptr<PLG_Game> myGame;
-	std::unique_ptr<TVNG_PythonServer> myScriptHost;
 };
