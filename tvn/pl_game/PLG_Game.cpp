@@ -867,10 +867,12 @@ void PLG_Game::ForceGameOver()
 
 bool PLG_Game::PlayerSetMatchReady(PLCO_IPlayer* aPlayer)
 {
-	const u32 slot = PrivSenderSlot(aPlayer);
+	const u32 slot = PrivCheckedSenderSlot(aPlayer, "PlayerSetMatchReady");
 	PLG_Player* entry = myPlayers.GetSlot(slot);
-	if (!entry || entry->myMatchReadyFlag)
+	if (!entry)
 		return true;
+	if (entry->myMatchReadyFlag)
+		return PrivIgnore("PlayerSetMatchReady", "a player who is ready already ignored");
 	entry->myMatchReadyFlag = true;
 	myPlayers.SetPlayerReady(slot);
 	return true;
@@ -912,6 +914,8 @@ bool PLG_Game::PlayerHaveFinishedLoading(PLCO_IPlayer* aPlayer)
 	const u32 slot = myPlayers.FindSlot(aPlayer);
 	if (myPlayers.IsConnected(slot))
 		myPlayers.GetSlot(slot)->myActiveFlag = true;
+	else
+		(void)PrivIgnore("PlayerHaveFinishedLoading", "a player not in the match ignored");
 	if (aPlayer && myGameMode && myPlayers.IsConnected(slot) && !myGameMode->SendPlayerStartData(*aPlayer))
 	{
 		QC_ERROR("myGameMode.SendPlayerStartData() failed");
