@@ -374,6 +374,10 @@ public:
 	// the replacement cannot be made (the member is gone all the same).
 	bool PromoteSpecialistReplacement();
 	bool IsInvulnerable() const override { return myInvulnerableFlag; }
+	// A unit is visible to a team when the last team-visibility rebuild set
+	// its bit in that team's set: the target searches ask it, so a unit out
+	// of sight, behind cover or hidden in a forest is not acquired.
+	bool IsVisibleToTeam(s32 aTeam) const override { return IsSeenByTeam(aTeam); }
 	// The current game's game mode (null without one), and whether it
 	// reports the match over (false without one).
 	static TVNG_GameMode* GetMatchGameMode();
@@ -423,8 +427,9 @@ public:
 	// aTeam (a team id); false without a player container.
 	bool IsSeenByTeam(s32 aTeam) const;
 	// The match's 512 x 512 ground map whose bytes carry the forest bit
-	// (PLCO_DamageModel::IsForestCell); null: no forest anywhere. Borrowed
-	// from whoever loads the map's forests.
+	// (PLCO_DamageModel::IsForestCell); null: no forest anywhere. The game
+	// sets it to the navigation mesh's ground grid (the map's forest image,
+	// less what burnt) while it lives.
 	static const u8* ourForestMap;
 	bool IsHiddenByPart() const { return false; }
 	// The squared ground distance to the mover's current target (0 without

@@ -19,7 +19,9 @@
 #include "PLG_UnitShooterTarget.h"
 #include "QC_ImageFactory.h"
 #include "QC_Random.h"
+#include "TVNG_GameObject_Static.h"
 #include "TVNG_MultiAgentShooterTarget.h"
+#include "TVNO_CollisionObject_AABB.h"
 #include "TVNO_NavMeshManager.h"
 
 #include "PLG_RecordingWeaponKinds.h"
@@ -133,6 +135,51 @@ TEST_F(PLG_MultipleShooterTest, TwoOpposingMarksmenAcquireEachOtherByThemselvesA
 			<< shooterId;
 		// A self-chosen target is no order.
 		EXPECT_FALSE(weapons.IsOrderActive());
+	}
+}
+
+// The marksman's 50 m reach every case; only its team's sight decides. Its
+// view is 60 m less the scouts' stealth: 10 m in the open, 50 m in a forest
+// (the harbor's patch round (1000, 400), loaded with the map).
+TEST_F(PLG_MultipleShooterTest, OnlyTargetsItsTeamSeesAreAcquired)
+{
+	const struct
+	{
+		const char* myName;
+		QC_Vector3f myShooter;
+		QC_Vector3f myTarget;
+		bool myWallFlag;
+		bool myAcquiredFlag;
+	} cases[] = {
+		{"in the open at 30 m", locHere, locNear, false, true},
+		{"in the open at 48 m, beyond the stealthy's 50 m of view", locHere, QC_Vector3f(348.0f, 0.0f, 300.0f), false, false},
+		{"behind a wall at 30 m", locHere, locNear, true, false},
+		{"in the forest at 30 m", QC_Vector3f(1000.0f, 0.0f, 370.0f), QC_Vector3f(1000.0f, 0.0f, 400.0f), false, false},
+		{"in the forest at 4 m", QC_Vector3f(1000.0f, 0.0f, 396.0f), QC_Vector3f(1000.0f, 0.0f, 400.0f), false, true},
+	};
+	for (const auto& c : cases)
+	{
+		ASSERT_TRUE(MakeMatch(false)) << myLog.Joined();
+		PLG_Unit* pier = Spawn(1, c.myShooter);
+		PLG_Unit* scouts = PLG_ShooterTest::Spawn("testScouts", 2, c.myTarget);
+		ASSERT_TRUE(pier && scouts) << myLog.Joined();
+		const u16 pierId = pier->GetUnitId();
+		const u16 scoutsId = scouts->GetUnitId();
+		// A wall across the line of sight, from below the ground to above
+		// the eyes.
+		TVNG_GameObject_Static wall(new TVNO_CollisionObject_AABB(QC_Vector3f(1.0f, 100.0f, 10.0f), QC_Vector3f(0.0f, 0.0f, 0.0f), 0));
+		wall.SetPosition(QC_Vector3f(315.0f, 0.0f, 300.0f));
+		if (c.myWallFlag)
+			myGame->GetObjectGrid().Add(&wall);
+		std::vector<std::string> stream;
+		Run(stream, 30);
+		EXPECT_EQ(Weapons(pierId).HasTarget(), c.myAcquiredFlag) << c.myName;
+		EXPECT_EQ(Unit(scoutsId)->IsVisibleToTeam(1), c.myAcquiredFlag) << c.myName;
+		EXPECT_EQ(Count(stream, "FireProjectile(unit " + std::to_string(pierId) + ", shooter 0, target " + std::to_string(scoutsId) + ")") > 0,
+			c.myAcquiredFlag)
+			<< c.myName;
+		if (c.myWallFlag)
+			myGame->GetObjectGrid().Remove(&wall);
 	}
 }
 
