@@ -18,7 +18,7 @@ namespace
 	// Who sends: the hostile player as it joined, the same player object
 	// after its slot left the match, or the hostile player as a spectator
 	// while its team mate's vote runs.
-	enum Sender
+	enum HostileSender
 	{
 		SENDER_PLAYER,
 		SENDER_LEFT,
@@ -85,7 +85,7 @@ namespace
 
 		// Makes the hostile player the sender of the kind; what that tells
 		// the others and logs is cleared.
-		void PrepareSender(Sender aSender)
+		void PrepareSender(HostileSender aSender)
 		{
 			if (aSender == SENDER_LEFT)
 			{
@@ -128,7 +128,7 @@ namespace
 		// The refusal's log line; it must come exactly once, and be the
 		// only line.
 		std::string myReason;
-		Sender mySender = SENDER_PLAYER;
+		HostileSender mySender = SENDER_PLAYER;
 		// An ignored command: the sender stays in the match.
 		bool myStaysFlag = false;
 	};

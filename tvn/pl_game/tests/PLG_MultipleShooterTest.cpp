@@ -139,8 +139,10 @@ TEST_F(PLG_MultipleShooterTest, TwoOpposingMarksmenAcquireEachOtherByThemselvesA
 }
 
 // The marksman's 50 m reach every case; only its team's sight decides. Its
-// view is 60 m less the scouts' stealth: 10 m in the open, 50 m in a forest
-// (the harbor's patch round (1000, 400), loaded with the map).
+// view is 60 m less the scouts' stealth: 15 m in the open (45 m left), 50 m
+// in a forest (10 m left; the harbor's patch round (1000, 400), loaded with
+// the map). Units are spawned at least 8 m apart: a spawn nearer to another
+// unit is moved aside.
 TEST_F(PLG_MultipleShooterTest, OnlyTargetsItsTeamSeesAreAcquired)
 {
 	const struct
@@ -151,11 +153,11 @@ TEST_F(PLG_MultipleShooterTest, OnlyTargetsItsTeamSeesAreAcquired)
 		bool myWallFlag;
 		bool myAcquiredFlag;
 	} cases[] = {
-		{"in the open at 30 m", locHere, locNear, false, true},
-		{"in the open at 48 m, beyond the stealthy's 50 m of view", locHere, QC_Vector3f(348.0f, 0.0f, 300.0f), false, false},
-		{"behind a wall at 30 m", locHere, locNear, true, false},
+		{"in the open at 30 m", locShootersHere, locNear, false, true},
+		{"in the open at 48 m, beyond the 45 m left of its view", locShootersHere, QC_Vector3f(348.0f, 0.0f, 300.0f), false, false},
+		{"behind a wall at 30 m", locShootersHere, locNear, true, false},
 		{"in the forest at 30 m", QC_Vector3f(1000.0f, 0.0f, 370.0f), QC_Vector3f(1000.0f, 0.0f, 400.0f), false, false},
-		{"in the forest at 4 m", QC_Vector3f(1000.0f, 0.0f, 396.0f), QC_Vector3f(1000.0f, 0.0f, 400.0f), false, true},
+		{"in the forest at 8 m", QC_Vector3f(1000.0f, 0.0f, 392.0f), QC_Vector3f(1000.0f, 0.0f, 400.0f), false, true},
 	};
 	for (const auto& c : cases)
 	{
@@ -188,6 +190,8 @@ TEST_F(PLG_MultipleShooterTest, AnOrderedAttackOnAUnitOutOfRangeMakesTheAttacker
 	PLG_Unit* pier = Spawn(1, locShootersHere);
 	PLG_Unit* dune = Spawn(2, locFar);
 	ASSERT_TRUE(pier && dune) << myLog.Joined();
+	// Beyond the marksmen's view: an area shows it to their team.
+	RevealTo(1, locFar, 10.0f);
 	const u16 pierId = pier->GetUnitId();
 	const u16 duneId = dune->GetUnitId();
 	ASSERT_TRUE(pier->AttackUnit(dune, false)) << myLog.Joined();
@@ -214,6 +218,7 @@ TEST_F(PLG_MultipleShooterTest, AMoveOrderEndsTheOrderAndAStopDropsTheTarget)
 	PLG_Unit* pier = Spawn(1, locShootersHere);
 	PLG_Unit* dune = Spawn(2, locFar);
 	ASSERT_TRUE(pier && dune) << myLog.Joined();
+	RevealTo(1, locFar, 10.0f);
 	ASSERT_TRUE(pier->AttackUnit(dune, false));
 	PLG_MultipleShooter& weapons = Weapons(pier->GetUnitId());
 	EXPECT_TRUE(weapons.HasTarget());
@@ -239,6 +244,8 @@ TEST_F(PLG_MultipleShooterTest, TheUnitListKeepsEightAgentsAndStopsAtTheFirstInv
 		ASSERT_NE(enemy, nullptr) << myLog.Joined();
 		(void)enemies.Add(enemy);
 	}
+	// The marksmen see them from the first rebuild on.
+	UpdateSight();
 	TVNG_MultiAgentShooterTarget& list = *Weapons(pier->GetUnitId()).GetCurrentShooter()->GetUnitListTarget();
 	ASSERT_TRUE(list.AddAgents(enemies, true, false));
 	EXPECT_EQ(list.GetCount(), 8);
@@ -306,6 +313,7 @@ TEST_F(PLG_MultipleShooterTest, BuildAimStateWritesTwelveBytesPerShooter)
 	expected[9] = 16;
 	EXPECT_EQ(std::vector<u8>(idle, idle + 12), std::vector<u8>(expected, expected + 12));
 
+	UpdateSight();
 	ASSERT_TRUE(weapons.SetTarget(dune, false, true, true, true)) << myLog.Joined();
 	const u8* busy = weapons.BuildAimState();
 	expected[8] = 1;
@@ -375,6 +383,7 @@ TEST_F(PLG_MultipleShooterTest, AnEngagementSavedInTheMiddleGoesOnWithTheSameStr
 	PLG_Unit* pier = Spawn(1, locShootersHere);
 	PLG_Unit* dune = Spawn(2, locFar);
 	ASSERT_TRUE(pier && dune) << myLog.Joined();
+	RevealTo(1, locFar, 10.0f);
 	// One ordered attack that follows, one self-chosen answer.
 	ASSERT_TRUE(pier->AttackUnit(dune, false));
 	Weapons(pier->GetUnitId()).IgnoreUnit(true, 7);

@@ -261,7 +261,7 @@ AgentTypeList ShooterTestTypes
 		myHealth 600
 		myCost 900
 	}
-	// Unarmed infantry that hides: an enemy sees it 10 m less far in the
+	// Unarmed infantry that hides: an enemy sees it 15 m less far in the
 	// open, 50 m less far in a forest.
 	AgentType testScouts
 	{
@@ -277,8 +277,8 @@ AgentTypeList ShooterTestTypes
 		{
 			Stealth
 			{
-				myRange 10.0
-				myForestIncrease 40.0
+				myRange 15.0
+				myForestIncrease 35.0
 			}
 		}
 	}

@@ -405,6 +405,7 @@ TEST_F(TVNG_SpecialAbilityTest, TheFlareShotRechargesOnceItsMagazineIsEmptyAndAC
 	PLG_Unit* flares = ReadyUnit("pierFlareTeam", 1, locHere);
 	PLG_Unit* target = Spawn("duneRifles", 2, QC_Vector3f(locHere.x + 30.0f, locHere.y, locHere.z));
 	ASSERT_TRUE(flares && target) << myLog.Joined();
+	UpdateSight();
 	TVNG_SpecialShooter& flare = static_cast<TVNG_SpecialShooter&>(Ability(*flares, locFlare));
 	PLG_Shooter* gun = PLG_MultipleShooter::Of(*flares)->FindShooter(QC_HashString("flareGun"));
 	ASSERT_NE(gun, nullptr);
