@@ -19,8 +19,9 @@
 // registered in the save format's order (the constructor lists them); the
 // owner record is saved as a reference (type and instance id), never as an
 // address; each queued order is a dynamic member "PLG_Unit::QueuedOrder",
-// and the unit state (by name, with its times, flags, the animation state
-// and the periodic health time) one "PLG_Unit::State".
+// and the unit state (by name, with its times, flags, the animation state,
+// the periodic health time and, while its stealth part counts a shot, the
+// game seconds left of that, "stealthShotLeft") one "PLG_Unit::State".
 // While a saved match loads, the constructor takes the saved values and the
 // creation-time bookkeeping (squad, starting experience) is skipped.
 //
@@ -702,6 +703,9 @@ public:
 	// The game time from which the unit state's next periodic health change
 	// is counted (its last tick, or the last update without one).
 	f32 myNextStateHealthTime;
+	// A loaded unit's "stealthShotLeft", handed to its stealth part once the
+	// parts are made (0: no shot counts).
+	f32 myLoadedStealthShotLeft = 0.0f;
 	bool myStopFlag;
 	bool myIsReplacementUnitFlag;
 	s32 mySquadDefinitionKey;
