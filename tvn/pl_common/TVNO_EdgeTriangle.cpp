@@ -319,47 +319,24 @@ bool TVNO_EdgeTriangle::ContainsPoint(const QC_Vector2f& aPoint)
 		GetTriangleVertices(corners);
 		return PointInTriangle(corners[0], corners[1], corners[2], aPoint);
 	}
-	// Crossings of the ray from the point towards +z. A vertical edge is
-	// recorded by a marker; one that follows another hit is the same
-	// crossing and does not count again. A sloped edge covers its x range
-	// without its upper end, so a ray through a vertex where two sloped edges
-	// meet counts one crossing there, not two (with both ends counted, a
-	// point straight below a corner, or on a right-hand vertical side, read
-	// as outside).
-	const QC_Vector2f marker(-1.0f, -1.0f);
+	// Crossings of the ray from the point towards +z. A sloped edge covers
+	// its x range without its upper end, so a ray through a vertex where two
+	// sloped edges meet counts one crossing there, not two. A vertical edge
+	// never counts: the ray runs along it, and the half-open ranges of its
+	// neighbours already decide a point on it (inside on a left-hand side,
+	// outside on a right-hand side, as its neighbour to the right has it), so
+	// that a point on a side shared by two cells lies in exactly one of them.
 	s32 crossings = 0;
-	bool previousHitFlag = false;
 	for (s32 i = 0; i < count; ++i)
 	{
 		const TVNO_Edge* edge = myEdges.GetData()[i];
 		const QC_Vector2f& p0 = edge->myPoint0;
 		const QC_Vector2f& p1 = edge->myPoint1;
-		bool hitFlag = false;
-		QC_Vector2f recorded;
-		if (p0.x == p1.x)
-		{
-			if (p0.x == aPoint.x && (p0.y > aPoint.y || p1.y > aPoint.y))
-			{
-				hitFlag = true;
-				recorded = marker;
-			}
-		}
-		else if (aPoint.x >= MinOfTwo(p0.x, p1.x) && aPoint.x < MaxOfTwo(p0.x, p1.x))
-		{
-			const float z = p0.y + (p1.y - p0.y) * ((aPoint.x - p0.x) / (p1.x - p0.x));
-			if (!(aPoint.y > z))
-			{
-				hitFlag = true;
-				recorded.Set(aPoint.x, z);
-			}
-		}
-		if (hitFlag)
-		{
-			if (previousHitFlag && recorded == marker)
-				--crossings;
+		if (p0.x == p1.x || aPoint.x < MinOfTwo(p0.x, p1.x) || !(aPoint.x < MaxOfTwo(p0.x, p1.x)))
+			continue;
+		const float z = p0.y + (p1.y - p0.y) * ((aPoint.x - p0.x) / (p1.x - p0.x));
+		if (!(aPoint.y > z))
 			++crossings;
-		}
-		previousHitFlag = hitFlag;
 	}
 	return (crossings & 1) != 0;
 }

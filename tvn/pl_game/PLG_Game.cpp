@@ -41,6 +41,7 @@
 #include "TVNO_DeploymentZoneManager.h"
 #include "TVNO_GameSetup.h"
 #include "TVNO_MapList.h"
+#include "TVNO_NavMeshManager.h"
 #include "TVNO_PresetTeamInfo.h"
 #include "TVNO_Request.h"
 #include "TVNO_StateManager.h"
@@ -148,6 +149,10 @@ PLG_Game::PLG_Game(const Setup& aSetup)
 
 	TVNG_Root::ourGame = this;
 	TVNG_NavMeshManager::ourInstance = &myNavMeshManager;
+	// The forests of the map loaded with the navigation mesh: the ground
+	// grid's forest bit, which burning clears (null: no forest anywhere).
+	if (const TVNO_NavMeshManager* ground = TVNO_NavMeshManager::GetInstance())
+		PLG_Unit::ourForestMap = ground->GetGroundGrid();
 	// The match's path store; a match without one moves no unit along paths.
 	if (!TVNG_PathManager::Create())
 		QC_ERROR("PLG_Game::PLG_Game(): no path store");
@@ -237,6 +242,7 @@ PLG_Game::~PLG_Game()
 	TVNO_DeploymentZoneManager::DestroyInstance();
 	if (TVNG_NavMeshManager::ourInstance == &myNavMeshManager)
 		TVNG_NavMeshManager::ourInstance = nullptr;
+	PLG_Unit::ourForestMap = nullptr;
 	PLG_PathStore::DestroyPathStore();
 	myRequests.DeleteAll();
 	myPresetTeams = nullptr;
@@ -867,10 +873,12 @@ void PLG_Game::ForceGameOver()
 
 bool PLG_Game::PlayerSetMatchReady(PLCO_IPlayer* aPlayer)
 {
-	const u32 slot = PrivSenderSlot(aPlayer);
+	const u32 slot = PrivCheckedSenderSlot(aPlayer, "PlayerSetMatchReady");
 	PLG_Player* entry = myPlayers.GetSlot(slot);
-	if (!entry || entry->myMatchReadyFlag)
+	if (!entry)
 		return true;
+	if (entry->myMatchReadyFlag)
+		return PrivIgnore("PlayerSetMatchReady", "a player who is ready already ignored");
 	entry->myMatchReadyFlag = true;
 	myPlayers.SetPlayerReady(slot);
 	return true;
@@ -912,6 +920,8 @@ bool PLG_Game::PlayerHaveFinishedLoading(PLCO_IPlayer* aPlayer)
 	const u32 slot = myPlayers.FindSlot(aPlayer);
 	if (myPlayers.IsConnected(slot))
 		myPlayers.GetSlot(slot)->myActiveFlag = true;
+	else
+		(void)PrivIgnore("PlayerHaveFinishedLoading", "a player not in the match ignored");
 	if (aPlayer && myGameMode && myPlayers.IsConnected(slot) && !myGameMode->SendPlayerStartData(*aPlayer))
 	{
 		QC_ERROR("myGameMode.SendPlayerStartData() failed");

@@ -69,6 +69,7 @@
 #include "TVNO_StatsManager.h"
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 class Ice;
@@ -548,6 +549,20 @@ private:
 	// The sender's slot when it is an active player of this game, else
 	// PLG_PlayerContainer::NUM_SLOTS.
 	u32 PrivSenderSlot(const PLCO_IPlayer* aPlayer) const;
+	// As PrivSenderSlot; a sender that is not an active player is logged
+	// once as the refusal of aCommand (the operation's name).
+	u32 PrivCheckedSenderSlot(const PLCO_IPlayer* aPlayer, const char* aCommand) const;
+	// A command refused without removing its sender: logs its one line
+	// "PLG_Game::<aCommand>(): <aReason>" and answers aResult.
+	static bool PrivIgnore(const char* aCommand, const char* aReason, bool aResult = true);
+	// The one check of every command's floats that become positions,
+	// directions, headings, speeds or distances: true when each of them is
+	// a finite number. Otherwise the command is refused (false): logged
+	// once, nothing changes, and the sender stays, as a value that is no
+	// number comes from a sender's arithmetic as often as from a hostile
+	// one. The list form reads aCount values.
+	[[nodiscard]] static bool PrivAreFinite(const char* aCommand, std::initializer_list<f32> someValues);
+	[[nodiscard]] static bool PrivAreFinite(const char* aCommand, u32 aCount, const f32* someValues);
 	// A command's sender (PLG_GameSpawnerCommands.cpp): its slot, the
 	// command counted as aKind (below 0: not counted); NUM_SLOTS when it is
 	// not in the match, NUM_SLOTS + 1 for a spectator (logged with
@@ -564,12 +579,17 @@ private:
 	// The unit a command orders: null when the command ends, with aResult
 	// what it answers: the sender is not in the match, is a spectator
 	// (removed as a kick with aSpectatorText, null: the usual text), names
-	// no unit (true) or another player's unit (false: removed with
-	// aNotOwnerReason). The command is counted as aKind (below 0: not).
-	// The script player (the mission script's orders, which never come
-	// from outside) passes as a sender of its own units.
+	// no unit (true; logged with aMissingText, null: PrivIgnoreMissing) or
+	// another player's unit (false: removed with aNotOwnerReason). The
+	// command is counted as aKind (below 0: not). The script player (the
+	// mission script's orders, which never come from outside) passes as a
+	// sender of its own units.
 	PLG_Unit* PrivOrderedUnit(PLCO_IPlayer* aPlayer, s32 aKind, u16 aUnitId, const char* aNotOwnerReason, bool& aResult,
-		const char* aSpectatorText = nullptr);
+		const char* aSpectatorText = nullptr, const char* aMissingText = nullptr);
+	// A command naming a unit, squad or container (aWhat) of an id that
+	// names nothing (ids of 512 or more included) is ignored: its one log
+	// line, and true.
+	static bool PrivIgnoreMissing(const char* aWhat, u32 anId);
 	// The special-ability part of the sender's unit aUnitId, as
 	// PrivOrderedUnit (a unit that does not exist is logged); null as well
 	// for a unit without the part or one living in a building.

@@ -6,12 +6,13 @@
 // The sender is checked as for every unit order (PLG_GameUnitCommands.cpp):
 // a sender outside the match is ignored, a spectator is removed as a kick
 // ("ERROR! - recieved command from spectator. Removing Player"), a sender
-// that names another player's unit, or a position or direction that is no
-// finite number, is removed with a reason naming the command. A unit that
-// does not exist (any more) is logged ("ERROR! - Units does not exist") and
-// ignored, as is a missing target. A unit that lives in a building uses no
-// ability. After a targeted or positioned use the unit's order queue is
-// emptied.
+// that names another player's unit is removed with a reason naming the
+// command, and a position or direction that is no finite number refuses the
+// command (PLG_Game::PrivAreFinite). A unit that does not exist (any more) is
+// logged ("ERROR! - Units does not exist") and ignored, as is a missing
+// target, a unit without abilities and one that lives in a building, which
+// uses none. Each refusal logs one line. After a targeted or positioned use
+// the unit's order queue is emptied.
 #include "PLG_Game.h"
 #include "PLG_Unit.h"
 #include "PLG_UnitOrderParts.h"
@@ -21,7 +22,6 @@
 #include "TVNG_AbilityParasite.h"
 
 #include <bit>
-#include <cmath>
 
 namespace
 {
@@ -30,11 +30,6 @@ namespace
 	const char* const locNoBuildingText = "PLG_Game::UseSpecialAbilityOnBuilding(): no such building";
 	// The ability commands are not counted per slot.
 	constexpr s32 locNotCounted = -1;
-
-	bool locIsFinite(const QC_Vector3f& aVector)
-	{
-		return std::isfinite(aVector.x) && std::isfinite(aVector.y) && std::isfinite(aVector.z);
-	}
 
 	// The end of a targeted use: a missing target is logged with
 	// aMissingText and ignored; else aUse acts on it and the unit's order
@@ -55,15 +50,16 @@ namespace
 
 TVNG_SpecialAbility* PLG_Game::PrivAbilityUnit(PLCO_IPlayer* aPlayer, u16 aUnitId, const char* aNotOwnerReason, bool& aResult)
 {
-	PLG_Unit* unit = PrivOrderedUnit(aPlayer, locNotCounted, aUnitId, aNotOwnerReason, aResult);
+	PLG_Unit* unit = PrivOrderedUnit(aPlayer, locNotCounted, aUnitId, aNotOwnerReason, aResult, nullptr, locNoUnitText);
 	if (!unit)
+		return nullptr;
+	TVNG_SpecialAbility* abilities = TVNG_SpecialAbility::Of(*unit);
+	if (!abilities || unit->IsInsideBuilding())
 	{
-		if (aResult && PrivSenderSlot(aPlayer) < PLG_PlayerContainer::NUM_SLOTS && !myUnits.GetUnit(aUnitId))
-			QC_LOG("%s", locNoUnitText);
+		QC_LOG("PLG_Game: unit %u uses no special ability %s", u32(aUnitId), abilities ? "inside a building" : "(it has none)");
 		return nullptr;
 	}
-	TVNG_SpecialAbility* abilities = TVNG_SpecialAbility::Of(*unit);
-	return abilities && !unit->IsInsideBuilding() ? abilities : nullptr;
+	return abilities;
 }
 
 bool PLG_Game::UseSpecialAbility(PLCO_IPlayer* aPlayer, u16 aUnitId, u32 anAbilityId)
@@ -77,15 +73,15 @@ bool PLG_Game::UseSpecialAbility(PLCO_IPlayer* aPlayer, u16 aUnitId, u32 anAbili
 bool PLG_Game::UseSpecialAbility(PLCO_IPlayer* aPlayer, u16 aUnitId, u32 anAbilityId, f32 aX, f32 aY, f32 aZ, f32 aDirectionX,
 	f32 aDirectionY, u32 aDirectionZBits)
 {
+	// The direction's third value travels as the bits of a float.
+	const QC_Vector3f position(aX, aY, aZ);
+	const QC_Vector3f direction(aDirectionX, aDirectionY, std::bit_cast<f32>(aDirectionZBits));
+	if (!PrivAreFinite("UseSpecialAbility", { position.x, position.y, position.z, direction.x, direction.y, direction.z }))
+		return false;
 	bool result = true;
 	TVNG_SpecialAbility* abilities = PrivAbilityUnit(aPlayer, aUnitId, "PLG_Game::UseSpecialAbility(): Not units owner", result);
 	if (!abilities)
 		return result;
-	// The direction's third value travels as the bits of a float.
-	const QC_Vector3f position(aX, aY, aZ);
-	const QC_Vector3f direction(aDirectionX, aDirectionY, std::bit_cast<f32>(aDirectionZBits));
-	if (!locIsFinite(position) || !locIsFinite(direction))
-		return PrivRefuseSender(aPlayer, "PLG_Game::UseSpecialAbility(): illegal client request");
 	(void)abilities->UseAbilityOnPosition(anAbilityId, position, direction);
 	(void)abilities->GetUnit()->ClearOrderQueue();
 	return true;

@@ -1,7 +1,8 @@
 // The in-match commands around the players themselves: chat, map signals,
 // gifts of tactical-aid points, pause, the administrator password and the
 // notifications that reach the server script. Every command checks its
-// sender first; a refused command changes nothing and logs one line.
+// sender first; a refused command changes nothing and logs one line (a chat
+// line the flood control drops included).
 //
 // Who may do what:
 // - pause: the host's own player (slot 0), a server administrator, or the
@@ -66,7 +67,10 @@ u32 PLG_Game::PrivChatSender(PLCO_IPlayer* aPlayer, u32 aKind, const char16_t* a
 	}
 	myPlayers.CountCommand(aPlayer, aKind);
 	if (!aText)
+	{
+		QC_LOG("PLG_Game: a chat line without text ignored (player %u)", slot);
 		return PLG_PlayerContainer::NUM_SLOTS;
+	}
 	if (record->mySpectatorFlag && mySettings->mySpectatorChatFlag && !record->myAdminFlag)
 	{
 		QC_LOG("PLG_Game: a spectator's chat line dropped (player %u)", slot);
@@ -87,9 +91,11 @@ bool PLG_Game::SendChat(PLCO_IPlayer* aPlayer, const char16_t* aText, bool aTeam
 bool PLG_Game::SendChatPrivate(PLCO_IPlayer* aPlayer, const char16_t* aText, u8 aReceiverIndex)
 {
 	const u32 slot = PrivChatSender(aPlayer, locPrivateChatCommandKind, aText);
-	PLCO_IPlayer* receiver = myPlayers.GetConnectedPlayer(aReceiverIndex);
-	if (slot >= PLG_PlayerContainer::NUM_SLOTS || !receiver)
+	if (slot >= PLG_PlayerContainer::NUM_SLOTS)
 		return true;
+	PLCO_IPlayer* receiver = myPlayers.GetConnectedPlayer(aReceiverIndex);
+	if (!receiver)
+		return PrivIgnoreMissing("receiving player", aReceiverIndex);
 	PrivFillMatchView();
 	if (!myPlayers.PassesChatFloodControl(slot))
 		return true;
@@ -100,6 +106,8 @@ bool PLG_Game::SendChatPrivate(PLCO_IPlayer* aPlayer, const char16_t* aText, u8 
 
 bool PLG_Game::MapSignal(PLCO_IPlayer* aPlayer, f32 aX, f32 aY, f32 aZ)
 {
+	if (!PrivAreFinite("MapSignal", { aX, aY, aZ }))
+		return false;
 	if (PrivCommandSender(aPlayer, locMapSignalCommandKind, "ERROR! - recieved command from spectator. Removing Player") <
 		PLG_PlayerContainer::NUM_SLOTS)
 		myPlayers.MapSignal(aPlayer, aX, aY, aZ);
@@ -121,7 +129,7 @@ bool PLG_Game::GiveAllyTA(PLCO_IPlayer* aPlayer, u8 aReceiverIndex, u8 anAmount)
 	if (aPlayer->GetHonors() < f32(anAmount))
 	{
 		(void)myPlayers.ChangeHonors(from, 0.0f);
-		return true;
+		return PrivIgnore("GiveAllyTA", "more points than the player has ignored");
 	}
 	(void)myPlayers.ChangeHonors(from, -f32(anAmount));
 	(void)myPlayers.ChangeHonors(*myPlayers.GetSlot(aReceiverIndex), f32(anAmount));
@@ -131,7 +139,7 @@ bool PLG_Game::GiveAllyTA(PLCO_IPlayer* aPlayer, u8 aReceiverIndex, u8 anAmount)
 
 bool PLG_Game::SetPauseState(PLCO_IPlayer* aPlayer, bool aPauseFlag)
 {
-	const u32 slot = PrivSenderSlot(aPlayer);
+	const u32 slot = PrivCheckedSenderSlot(aPlayer, "SetPauseState");
 	const PLCO_PlayerInfo* record = myPlayers.GetRecord(slot);
 	if (!record)
 		return true;
@@ -141,7 +149,7 @@ bool PLG_Game::SetPauseState(PLCO_IPlayer* aPlayer, bool aPauseFlag)
 		return true;
 	}
 	if (PrivIsGameModeOver())
-		return true;
+		return PrivIgnore("SetPauseState", "the match is over");
 	myPausedFlag = aPauseFlag;
 	if (QI_Time* clock = QI_Time::GetInstance())
 		clock->myPausedFlag = aPauseFlag;
@@ -154,7 +162,7 @@ bool PLG_Game::SetPauseState(PLCO_IPlayer* aPlayer, bool aPauseFlag)
 
 bool PLG_Game::AdminPassword(PLCO_IPlayer* aPlayer, const char16_t* aPassword)
 {
-	const u32 slot = PrivSenderSlot(aPlayer);
+	const u32 slot = PrivCheckedSenderSlot(aPlayer, "AdminPassword");
 	PLCO_PlayerInfo* record = myPlayers.GetRecord(slot);
 	if (!record)
 		return true;
@@ -175,9 +183,11 @@ bool PLG_Game::AdminPassword(PLCO_IPlayer* aPlayer, const char16_t* aPassword)
 
 bool PLG_Game::PlayerEvent(PLCO_IPlayer* aPlayer, const char* anEventName, const char* anArgument)
 {
-	const u32 slot = PrivSenderSlot(aPlayer);
-	if (slot >= PLG_PlayerContainer::NUM_SLOTS || !anEventName)
+	const u32 slot = PrivCheckedSenderSlot(aPlayer, "PlayerEvent");
+	if (slot >= PLG_PlayerContainer::NUM_SLOTS)
 		return true;
+	if (!anEventName)
+		return PrivIgnore("PlayerEvent", "an event without a name ignored");
 	bool allowedFlag = !PrivIsRemoteSender(slot);
 	for (s32 i = 0; i < myRemotePlayerEvents.Count() && !allowedFlag; ++i)
 		allowedFlag = myRemotePlayerEvents[i] == QC_HashString(anEventName);
@@ -211,7 +221,7 @@ bool PLG_Game::PlayerAction(PLCO_IPlayer* aPlayer, u32 anActionIndex)
 bool PLG_Game::MessageBoxClosed(PLCO_IPlayer* aPlayer, u32 aMessageBoxId)
 {
 	TVNG_Python* script = TVNG_Python::ourInstance;
-	if (PrivSenderSlot(aPlayer) < PLG_PlayerContainer::NUM_SLOTS && script)
+	if (PrivCheckedSenderSlot(aPlayer, "MessageBoxClosed") < PLG_PlayerContainer::NUM_SLOTS && script)
 		(void)script->CallScriptedEventArgs("OnMessageBoxClosed", "i", s32(aMessageBoxId));
 	return true;
 }
@@ -219,14 +229,14 @@ bool PLG_Game::MessageBoxClosed(PLCO_IPlayer* aPlayer, u32 aMessageBoxId)
 bool PLG_Game::EventStringDone(PLCO_IPlayer* aPlayer, u32 anEventStringId)
 {
 	TVNG_Python* script = TVNG_Python::ourInstance;
-	if (PrivSenderSlot(aPlayer) < PLG_PlayerContainer::NUM_SLOTS && script)
+	if (PrivCheckedSenderSlot(aPlayer, "EventStringDone") < PLG_PlayerContainer::NUM_SLOTS && script)
 		(void)script->CallScriptedEventArgs("OnEventStringDone", "i", s32(anEventStringId));
 	return true;
 }
 
 bool PLG_Game::SetPlayerEntryValues(PLCO_IPlayer* aPlayer, s32 aValue0, s32 aValue1, s32 aValue2)
 {
-	if (PLCO_PlayerInfo* record = myPlayers.GetRecord(PrivSenderSlot(aPlayer)))
+	if (PLCO_PlayerInfo* record = myPlayers.GetRecord(PrivCheckedSenderSlot(aPlayer, "SetPlayerEntryValues")))
 	{
 		record->myEntryValues[0] = aValue0;
 		record->myEntryValues[1] = aValue1;
@@ -237,7 +247,7 @@ bool PLG_Game::SetPlayerEntryValues(PLCO_IPlayer* aPlayer, s32 aValue0, s32 aVal
 
 bool PLG_Game::SetPlayerEntryFloat(PLCO_IPlayer* aPlayer, f32 aFloat, s32 aValue)
 {
-	if (PLCO_PlayerInfo* record = myPlayers.GetRecord(PrivSenderSlot(aPlayer)))
+	if (PLCO_PlayerInfo* record = myPlayers.GetRecord(PrivCheckedSenderSlot(aPlayer, "SetPlayerEntryFloat")))
 	{
 		record->myEntryFloat = aFloat;
 		record->myEntryFloatValue = aValue;
@@ -247,7 +257,7 @@ bool PLG_Game::SetPlayerEntryFloat(PLCO_IPlayer* aPlayer, f32 aFloat, s32 aValue
 
 bool PLG_Game::SetPlayerEntryInt(PLCO_IPlayer* aPlayer, s32 aValue)
 {
-	if (PLCO_PlayerInfo* record = myPlayers.GetRecord(PrivSenderSlot(aPlayer)))
+	if (PLCO_PlayerInfo* record = myPlayers.GetRecord(PrivCheckedSenderSlot(aPlayer, "SetPlayerEntryInt")))
 		record->myEntryValue = aValue;
 	return true;
 }

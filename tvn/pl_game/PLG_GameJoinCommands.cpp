@@ -183,7 +183,7 @@ bool PLG_Game::PlayerJoinTeam(PLCO_IPlayer* aPlayer, s32 aTeam, bool aForcedFlag
 		return true;
 	}
 	if (myPlayers.IsLeavePending(slot))
-		return false;
+		return PrivIgnore("PlayerJoinTeam", "a player who is leaving ignored", false);
 	if (mySettings->myTeamsAreLockedFlag)
 	{
 		QC_LOG("TEAMS ARE LOCKED!!! Player id %u, Vornhold id %u", slot, locProfileId(*record));
@@ -359,7 +359,7 @@ bool PLG_Game::SpectatorJoinTeam(PLCO_IPlayer* aPlayer, s32 aTeam)
 		return true;
 	}
 	if (myPlayers.IsLeavePending(slot))
-		return false;
+		return PrivIgnore("SpectatorJoinTeam", "a player who is leaving ignored", false);
 	s32 team = aTeam;
 	const s32 side = PrivSideOfTeam(team);
 	// Only team 1, team 2, 0 (free spectating) and -1 (forced) are asked for.
@@ -621,10 +621,12 @@ void PLG_Game::PrivHandicapAfterLeaving(u32 aSlot, s32 aFormerSide)
 
 bool PLG_Game::PlayerSetRole(PLCO_IPlayer* aPlayer, u32 aRoleId, s32 aValue)
 {
-	const u32 slot = PrivSenderSlot(aPlayer);
+	const u32 slot = PrivCheckedSenderSlot(aPlayer, "PlayerSetRole");
 	PLCO_PlayerInfo* record = myPlayers.GetRecord(slot);
-	if (!record || myPlayers.IsLeavePending(slot))
-		return record == nullptr;
+	if (!record)
+		return true;
+	if (myPlayers.IsLeavePending(slot))
+		return PrivIgnore("PlayerSetRole", "a player who is leaving ignored", false);
 	PLG_Player& entry = *myPlayers.GetSlot(slot);
 	const TVNO_RoleManager* roles = TVNO_RoleManager::GetInstance();
 	const TVNO_RoleManager::PlayerRole* role = roles ? roles->GetRole(aRoleId) : nullptr;
@@ -748,10 +750,12 @@ bool PLG_Game::PlayerSetESLFreeRole(PLCO_IPlayer* aPlayer, bool aFreeRoleFlag)
 
 bool PLG_Game::DeployStartingUnits(PLCO_IPlayer* aPlayer, u32 aCount, const u32* someUnitTypeIds)
 {
-	const u32 slot = PrivSenderSlot(aPlayer);
+	const u32 slot = PrivCheckedSenderSlot(aPlayer, "DeployStartingUnits");
 	PLG_Player* entry = myPlayers.GetSlot(slot);
-	if (!entry || myPlayers.IsLeavePending(slot))
-		return entry == nullptr;
+	if (!entry)
+		return true;
+	if (myPlayers.IsLeavePending(slot))
+		return PrivIgnore("DeployStartingUnits", "a player who is leaving ignored", false);
 	myPlayers.CountCommand(aPlayer, locDeployCommandKind);
 	if (aPlayer->IsSpectator())
 	{

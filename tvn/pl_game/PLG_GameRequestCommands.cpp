@@ -36,10 +36,14 @@ bool PLG_Game::PrivPassesRequestFloodControl(u32 aSlot)
 	if (record.myRequestMutedFlag && now > record.myRequestMutedUntil)
 		record.myRequestMutedFlag = false;
 	if (record.myRequestMutedFlag)
+	{
+		QC_LOG("PLG_Game: a request of muted player %u dropped", aSlot);
 		return false;
+	}
 	if (mySettings->myRequestFloodMaxRequests >= 0 &&
 		s64(record.CountRequest(f32(mySettings->myRequestFloodWindow), now)) > s64(mySettings->myRequestFloodMaxRequests))
 	{
+		QC_LOG("PLG_Game: player %u muted for flooding requests", aSlot);
 		record.myRequestMutedFlag = true;
 		record.myRequestMutedUntil = now + f32(mySettings->myRequestFloodBlockTime);
 		(void)record.myPlayer->ShowSystemMessage(26, mySettings->myRequestFloodBlockTime, false, nullptr);
@@ -50,6 +54,8 @@ bool PLG_Game::PrivPassesRequestFloodControl(u32 aSlot)
 
 bool PLG_Game::SendRequest(PLCO_IPlayer* aPlayer, s32 aRequestType, s32 aTargetUnitId, f32 aX, f32 aZ, u32 aSupportThingId, const char16_t* aText)
 {
+	if (!PrivAreFinite("SendRequest", { aX, aZ }))
+		return false;
 	const u32 slot = PrivSenderSlot(aPlayer);
 	const PLCO_PlayerInfo* record = myPlayers.GetRecord(slot);
 	if (!record || aRequestType < 0 || aRequestType >= TVNO_Request::NUM_TYPES)
@@ -64,10 +70,10 @@ bool PLG_Game::SendRequest(PLCO_IPlayer* aPlayer, s32 aRequestType, s32 aTargetU
 	{
 		unit = aTargetUnitId < s32(PLG_UnitContainer::MAX_UNITS) ? myUnits.GetUnit(static_cast<u16>(aTargetUnitId)) : nullptr;
 		if (!unit)
-			return true;
+			return PrivIgnoreMissing("unit", u32(aTargetUnitId));
 		const bool alliedFlag = unit->GetTeam() == 0 || unit->GetTeam() == record->myTeam;
 		if (alliedFlag ? !TVNO_Request::CanBePlacedOnAllies(aRequestType) : !TVNO_Request::CanBePlacedOnEnemies(aRequestType))
-			return true;
+			return PrivIgnore("SendRequest", "a request its type may not place on that unit ignored");
 	}
 	if (!PrivIsGameModeOver())
 	{
@@ -113,7 +119,7 @@ bool PLG_Game::SendRequest(PLCO_IPlayer* aPlayer, s32 aRequestType, s32 aTargetU
 
 bool PLG_Game::AcceptRequest(PLCO_IPlayer* aPlayer, u32 aRequestId)
 {
-	const u32 slot = PrivSenderSlot(aPlayer);
+	const u32 slot = PrivCheckedSenderSlot(aPlayer, "AcceptRequest");
 	const PLCO_PlayerInfo* record = myPlayers.GetRecord(slot);
 	if (!record || !PrivPassesRequestFloodControl(slot))
 		return true;
@@ -126,7 +132,7 @@ bool PLG_Game::AcceptRequest(PLCO_IPlayer* aPlayer, u32 aRequestId)
 		return true;
 	}
 	if (request->mySenderSlot == slot)
-		return true;
+		return PrivIgnore("AcceptRequest", "a player's acceptance of its own request ignored");
 	for (u32 i = 0; i < PLG_PlayerContainer::NUM_SLOTS; ++i)
 	{
 		const PLCO_PlayerInfo* mate = myPlayers.GetRecord(i);

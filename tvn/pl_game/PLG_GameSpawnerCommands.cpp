@@ -1,7 +1,8 @@
 // The spawner commands (payload, drop point, rally point, starting a drop)
 // and the long move of a unit. Every sender is checked first: it holds a
 // slot of the match, is no spectator, and names only unit types and units
-// that exist and that it may order; a refused command changes nothing.
+// that exist and that it may order, at positions that are finite numbers; a
+// refused command changes nothing and logs one line.
 #include "PLCO_IPlayer.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_UnitType.h"
@@ -64,6 +65,8 @@ bool PLG_Game::SpawnerSetPayload(PLCO_IPlayer* aPlayer, u8 aCount, const u32* so
 
 bool PLG_Game::SpawnerSetSpawnPosition(PLCO_IPlayer* aPlayer, f32 aX, f32 aY, f32 aZ)
 {
+	if (!PrivAreFinite("SpawnerSetSpawnPosition", { aX, aY, aZ }))
+		return false;
 	const u32 slot = PrivCommandSender(aPlayer, -1, "ERROR! - recieved command from spectator. Removing Player");
 	if (slot >= PLG_PlayerContainer::NUM_SLOTS)
 		return slot == locRefusedSpectator;
@@ -81,8 +84,10 @@ bool PLG_Game::SpawnerSetSpawnPosition(PLCO_IPlayer* aPlayer, f32 aX, f32 aY, f3
 	return true;
 }
 
-bool PLG_Game::SpawnerSetRallyPoint(PLCO_IPlayer* aPlayer, f32 aX, f32 /*aY*/, f32 aZ)
+bool PLG_Game::SpawnerSetRallyPoint(PLCO_IPlayer* aPlayer, f32 aX, f32 aY, f32 aZ)
 {
+	if (!PrivAreFinite("SpawnerSetRallyPoint", { aX, aY, aZ }))
+		return false;
 	const u32 slot = PrivCommandSender(aPlayer, -1, "ERROR! - received command from spectator. Removing Player");
 	if (slot >= PLG_PlayerContainer::NUM_SLOTS)
 		return slot == locRefusedSpectator;
@@ -101,10 +106,10 @@ bool PLG_Game::SpawnerStartSpawn(PLCO_IPlayer* aPlayer, bool /*aFlag*/)
 	PLG_Spawner& spawner = myPlayers.GetSlot(slot)->GetSpawner();
 	const QC_GrowingArray<const PLCO_UnitType*>& payload = spawner.GetPayload();
 	if (payload.Count() == 0)
-		return true;
+		return PrivIgnore("SpawnerStartSpawn", "an empty payload ignored");
 	if (mySinglePlayerFlag && slot == 0)
 		PrivReportSpawnedTypes(payload);
-	return spawner.StartSpawn();
+	return spawner.StartSpawn() || PrivIgnore("SpawnerStartSpawn", "the drop is not available", false);
 }
 
 void PLG_Game::PrivReportSpawnedTypes(const QC_GrowingArray<const PLCO_UnitType*>& somePayload)
@@ -127,10 +132,14 @@ void PLG_Game::PrivReportSpawnedTypes(const QC_GrowingArray<const PLCO_UnitType*
 
 bool PLG_Game::DivizizarLongMove(PLCO_IPlayer* aPlayer, u16 aUnitId, f32 aTargetX, f32 aTargetZ)
 {
+	if (!PrivAreFinite("DivizizarLongMove", { aTargetX, aTargetZ }))
+		return false;
 	const u32 slot = PrivCommandSender(aPlayer, locLongMoveCommandKind, "ERROR! - recieved command from spectator. Removing Player");
-	const PLG_Unit* unit = PrivCommandUnit(aUnitId);
-	if (slot >= PLG_PlayerContainer::NUM_SLOTS || !unit)
+	if (slot >= PLG_PlayerContainer::NUM_SLOTS)
 		return true;
+	const PLG_Unit* unit = PrivCommandUnit(aUnitId);
+	if (!unit)
+		return PrivIgnoreMissing("unit", aUnitId);
 	if (!unit->IsOwnedBy(aPlayer))
 	{
 		myPlayers.RemovePlayer(slot, "PLG_Game::DivizizarLongMove(): Not units owner", false);

@@ -14,13 +14,15 @@ namespace
 bool PLG_Game::UseSupportThing(PLCO_IPlayer* aPlayer, u32 aSupportThingId, f32 aX, f32 aY, f32 aZ, f32 aDirectionX, f32 aDirectionY,
 	f32 aDirectionZ)
 {
+	if (!PrivAreFinite("UseSupportThing", { aX, aY, aZ, aDirectionX, aDirectionY, aDirectionZ }))
+		return false;
 	const u32 slot = PrivCommandSender(aPlayer, locUseCommandKind, "ERROR! - recieved command from spectator. Removing Player");
 	if (slot >= PLG_PlayerContainer::NUM_SLOTS)
 		return true;
 	// A use the support refuses (no such weapon, not the role's, too few
-	// points, the placement limit) is the player's mistake, not a fault.
-	if (!myPlayers.GetSlot(slot)->GetSupport().Use(aSupportThingId, QC_Vector3f(aX, aY, aZ), QC_Vector3f(aDirectionX, aDirectionY, aDirectionZ)))
-		QC_LOG("PLG_Game::UseSupportThing(): illegal client request");
+	// points, the placement limit) is the player's mistake, not a fault;
+	// the support logs the refusal with its reason, the one line it takes.
+	(void)myPlayers.GetSlot(slot)->GetSupport().Use(aSupportThingId, QC_Vector3f(aX, aY, aZ), QC_Vector3f(aDirectionX, aDirectionY, aDirectionZ));
 	return true;
 }
 

@@ -9,8 +9,11 @@
 // units it orders or is on the team of the building it orders, and every
 // count, id and enumeration value it names is in range. A sender at fault is
 // removed with a reason naming the command and the command answers false; a
-// unit, target or building that does not exist (any more) is ignored. Orders
-// given to earlier units of the same command stay given.
+// unit, target or building that does not exist (any more) is ignored. Every
+// refusal, a removal or an ignored command, logs exactly one line; so does a
+// position, heading, speed or distance that is no finite number, which
+// refuses the command (PrivAreFinite). Orders given to earlier units of the
+// same command stay given.
 #include "PLCO_IPlayer.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLG_AttackSubGroup.h"
@@ -23,6 +26,8 @@
 #include "QC_Debug.h"
 #include "TVNG_Python.h"
 #include "TVNO_NavMeshManager.h"
+
+#include <cmath>
 
 namespace
 {
@@ -153,8 +158,43 @@ void PLG_Game::PrivCollectUnits(u32 aCount, const u16* someIds, QC_GrowingArray<
 	}
 }
 
+u32 PLG_Game::PrivCheckedSenderSlot(const PLCO_IPlayer* aPlayer, const char* aCommand) const
+{
+	const u32 slot = PrivSenderSlot(aPlayer);
+	if (slot >= PLG_PlayerContainer::NUM_SLOTS)
+		(void)PrivIgnore(aCommand, "a player not in the match ignored");
+	return slot;
+}
+
+bool PLG_Game::PrivIgnore(const char* aCommand, const char* aReason, bool aResult)
+{
+	QC_LOG("PLG_Game::%s(): %s", aCommand, aReason);
+	return aResult;
+}
+
+bool PLG_Game::PrivIgnoreMissing(const char* aWhat, u32 anId)
+{
+	QC_LOG("PLG_Game: a command naming %s %u, which does not exist, ignored", aWhat, anId);
+	return true;
+}
+
+bool PLG_Game::PrivAreFinite(const char* aCommand, u32 aCount, const f32* someValues)
+{
+	for (u32 i = 0; i < aCount; ++i)
+	{
+		if (!std::isfinite(someValues[i]))
+			return PrivIgnore(aCommand, "illegal client request (a value that is not a finite number)", false);
+	}
+	return true;
+}
+
+bool PLG_Game::PrivAreFinite(const char* aCommand, std::initializer_list<f32> someValues)
+{
+	return PrivAreFinite(aCommand, u32(someValues.size()), someValues.begin());
+}
+
 PLG_Unit* PLG_Game::PrivOrderedUnit(PLCO_IPlayer* aPlayer, s32 aKind, u16 aUnitId, const char* aNotOwnerReason, bool& aResult,
-	const char* aSpectatorText)
+	const char* aSpectatorText, const char* aMissingText)
 {
 	aResult = true;
 	// The script player orders its own units through the same checks; it
@@ -167,7 +207,13 @@ PLG_Unit* PLG_Game::PrivOrderedUnit(PLCO_IPlayer* aPlayer, s32 aKind, u16 aUnitI
 	}
 	PLG_Unit* unit = PrivCommandUnit(aUnitId);
 	if (!unit)
+	{
+		if (aMissingText)
+			QC_LOG("%s", aMissingText);
+		else
+			(void)PrivIgnoreMissing("unit", aUnitId);
 		return nullptr;
+	}
 	if (!unit->IsOwnedBy(aPlayer))
 	{
 		aResult = PrivRefuseSender(aPlayer, aNotOwnerReason);
@@ -222,7 +268,7 @@ bool PLG_Game::Stop(PLCO_IPlayer* aPlayer, u16 aUnitId)
 	// A unit gone meanwhile is no fault of the sender's.
 	PLG_Unit* unit = PrivCommandUnit(aUnitId);
 	if (!unit)
-		return true;
+		return PrivIgnoreMissing("unit", aUnitId);
 	if (!unit->IsOwnedBy(aPlayer) || !unit->Stop())
 		return PrivRefuseSender(aPlayer, reason);
 	unit->LeaveOrderGroup();
@@ -238,7 +284,8 @@ bool PLG_Game::StopSquad(PLCO_IPlayer* aPlayer, u16 aSquadId)
 		return true;
 	QC_GrowingArray<PLG_Unit*> squad;
 	squad.Init(8, 8);
-	PrivSquadUnits(squad, aSquadId);
+	if (PrivSquadUnits(squad, aSquadId) == 0)
+		return PrivIgnoreMissing("squad", aSquadId);
 	for (PLG_Unit* unit : squad)
 	{
 		if (!unit->IsOwnedBy(aPlayer))
@@ -254,11 +301,13 @@ bool PLG_Game::StopSquad(PLCO_IPlayer* aPlayer, u16 aSquadId)
 
 bool PLG_Game::UnitClearOrderQueue(PLCO_IPlayer* aPlayer, u16 aUnitId)
 {
-	if (PrivSenderSlot(aPlayer) >= PLG_PlayerContainer::NUM_SLOTS)
+	if (PrivCheckedSenderSlot(aPlayer, "UnitClearOrderQueue") >= PLG_PlayerContainer::NUM_SLOTS)
 		return true;
 	PLG_Unit* unit = PrivCommandUnit(aUnitId);
-	if (!unit || !unit->IsOwnedBy(aPlayer))
-		return true;
+	if (!unit)
+		return PrivIgnoreMissing("unit", aUnitId);
+	if (!unit->IsOwnedBy(aPlayer))
+		return PrivIgnore("UnitClearOrderQueue", "another player's unit ignored");
 	unit->LeaveOrderGroup();
 	return unit->ClearOrderQueue();
 }
@@ -282,6 +331,8 @@ bool PLG_Game::StopAttacking(PLCO_IPlayer* aPlayer, u16 aUnitId)
 
 bool PLG_Game::MoveToPosition(PLCO_IPlayer* aPlayer, u16 aUnitId, f32 aX, f32 aY, f32 aZ, f32 aHeading, f32 aSpeed, bool aQueuedFlag, u32 someFlags)
 {
+	if (!PrivAreFinite("MoveToPosition", { aX, aY, aZ, aHeading, aSpeed }))
+		return false;
 	bool result = true;
 	PLG_Unit* unit = PrivOrderedUnit(aPlayer, KIND_MOVE, aUnitId, "PLG_Game::MoveToPosition(): Not units owner", result);
 	if (!unit)
@@ -313,17 +364,22 @@ bool PLG_Game::MoveFormationToPosition(PLCO_IPlayer* aPlayer, u32 aCount, const 
 	const f32* someTargets, f32 aSpeed, u32 someFlags)
 {
 	const u32 slot = PrivCommandSender(aPlayer, KIND_MOVE, locSpectatorText);
-	if (slot >= PLG_PlayerContainer::NUM_SLOTS || aCount == 0)
+	if (slot >= PLG_PlayerContainer::NUM_SLOTS)
 		return true;
+	if (aCount == 0)
+		return PrivIgnore("MoveFormationToPosition", "an empty unit list ignored");
 	// The list and the path type are checked before any unit is ordered.
 	if (!locIsListInRange(aCount, someUnitIds) || !someHeadings || !someTargets)
 		return PrivRefuseSender(aPlayer, "PLG_Game::MoveFormationToPosition(): illegal client request (unit count)");
+	if (!PrivAreFinite("MoveFormationToPosition", { aSpeed }) || !PrivAreFinite("MoveFormationToPosition", aCount, someHeadings) ||
+		!PrivAreFinite("MoveFormationToPosition", 2 * aCount, someTargets))
+		return false;
 	s32 pathType = PLG_Unit::NO_PATH_TYPE;
 	if (!ReadOrderPathType(someFlags, pathType))
 		return PrivRefuseSender(aPlayer, locBadOverrideText);
 	const PLG_Unit* first = PrivCommandUnit(someUnitIds[0]);
 	if (!first)
-		return true;
+		return PrivIgnoreMissing("unit", someUnitIds[0]);
 	if (!first->IsOwnedBy(aPlayer))
 		return PrivRefuseSender(aPlayer, "PLG_Game::MoveFormationToPosition(): Not units owner.");
 	// Every unit may take the path type before any of them is ordered; a
@@ -378,13 +434,15 @@ QC_Vector3f PLG_Game::PrivFormationReference(u32 aCount, const u16* someUnitIds,
 
 bool PLG_Game::MoverFollow(PLCO_IPlayer* aPlayer, u16 aUnitId, u16 aFollowedUnitId, f32 aDistance)
 {
+	if (!PrivAreFinite("MoverFollow", { aDistance }))
+		return false;
 	bool result = true;
 	PLG_Unit* unit = PrivOrderedUnit(aPlayer, KIND_FOLLOW, aUnitId, "PLG_Game::MoverFollow(): Not units owner", result);
 	if (!unit)
 		return result;
 	PLG_Unit* followed = PrivCommandUnit(aFollowedUnitId);
 	if (!followed)
-		return true;
+		return PrivIgnoreMissing("unit", aFollowedUnitId);
 	unit->LeaveOrderGroup();
 	if (!unit->MoverFollow(followed, aDistance))
 		return PrivRefuseSender(aPlayer, "PLG_Game::MoverFollow(): illegal client request");
@@ -399,6 +457,8 @@ bool PLG_Game::SetPatrolRoute(PLCO_IPlayer* aPlayer, u16 aUnitId, u32 aCount, co
 		return result;
 	if (aCount > static_cast<u32>(PLG_Unit::MAX_PATROL_WAY_POINTS) || (aCount > 0 && !somePoints))
 		return PrivRefuseSender(aPlayer, "PLG_Game::SetPatrolRoute(): illegal client request (way point count)");
+	if (!PrivAreFinite("SetPatrolRoute", { aValue, aSpeed }) || !PrivAreFinite("SetPatrolRoute", 3 * aCount, somePoints))
+		return false;
 	QC_Vector3f points[PLG_Unit::MAX_PATROL_WAY_POINTS];
 	for (u32 i = 0; i < aCount; ++i)
 		points[i] = locPoint(somePoints[3 * i], somePoints[3 * i + 1], somePoints[3 * i + 2]);
@@ -416,20 +476,27 @@ bool PLG_Game::SetPatrolRoute(PLCO_IPlayer* aPlayer, u16 aUnitId, u32 aCount, co
 
 bool PLG_Game::DirectAttackShoot(PLCO_IPlayer* aPlayer, u16 aUnitId, bool /*aFiringFlag*/)
 {
-	const PLG_Unit* unit = PrivCommandUnit(aUnitId);
-	if (PrivSenderSlot(aPlayer) >= PLG_PlayerContainer::NUM_SLOTS || !unit || !unit->IsOwnedBy(aPlayer))
+	if (PrivCheckedSenderSlot(aPlayer, "DirectAttackShoot") >= PLG_PlayerContainer::NUM_SLOTS)
 		return true;
+	const PLG_Unit* unit = PrivCommandUnit(aUnitId);
+	if (!unit)
+		return PrivIgnoreMissing("unit", aUnitId);
+	if (!unit->IsOwnedBy(aPlayer))
+		return PrivIgnore("DirectAttackShoot", "another player's unit ignored");
 	// Firing in direct mode comes with the shooters' direct fire.
 	return true;
 }
 
 bool PLG_Game::DirectAttackAim(PLCO_IPlayer* aPlayer, u16 aUnitId, f32 aX, f32 aY, f32 aZ)
 {
+	if (!PrivAreFinite("DirectAttackAim", { aX, aY, aZ }))
+		return false;
 	// The computer's units (the script player's) are no one's to aim.
 	const PLG_Unit* named = PrivCommandUnit(aUnitId);
 	if (named && PrivIsScriptUnit(*named))
 	{
-		(void)PrivCommandSender(aPlayer, KIND_AIM, locSpectatorText);
+		if (PrivCommandSender(aPlayer, KIND_AIM, locSpectatorText) < PLG_PlayerContainer::NUM_SLOTS)
+			(void)PrivIgnore("DirectAttackAim", "the computer's unit ignored");
 		return true;
 	}
 	bool result = true;
@@ -448,7 +515,8 @@ bool PLG_Game::DirectAttackAimUnit(PLCO_IPlayer* aPlayer, u16 aUnitId, u16 aTarg
 	const PLG_Unit* named = PrivCommandUnit(aUnitId);
 	if (named && PrivIsScriptUnit(*named))
 	{
-		(void)PrivCommandSender(aPlayer, KIND_AIM_UNIT, locSpectatorText);
+		if (PrivCommandSender(aPlayer, KIND_AIM_UNIT, locSpectatorText) < PLG_PlayerContainer::NUM_SLOTS)
+			(void)PrivIgnore("DirectAttackAimUnit", "the computer's unit ignored");
 		return true;
 	}
 	bool result = true;
@@ -475,10 +543,12 @@ bool PLG_Game::PrivIsScriptUnit(const PLG_Unit& aUnit) const
 
 bool PLG_Game::SetDirectFireMode(PLCO_IPlayer* aPlayer, u16 aUnitId, u8 aMode)
 {
-	const u32 slot = PrivSenderSlot(aPlayer);
-	PLG_Unit* unit = PrivCommandUnit(aUnitId);
-	if (slot >= PLG_PlayerContainer::NUM_SLOTS || !unit)
+	const u32 slot = PrivCheckedSenderSlot(aPlayer, "SetDirectFireMode");
+	if (slot >= PLG_PlayerContainer::NUM_SLOTS)
 		return true;
+	PLG_Unit* unit = PrivCommandUnit(aUnitId);
+	if (!unit)
+		return PrivIgnoreMissing("unit", aUnitId);
 	if (aMode > 1)
 		return PrivRefuseSender(aPlayer, "PLG_Game::SetDirectFireMode(): illegal client request (mode)");
 	if (aMode == 0)
@@ -486,7 +556,7 @@ bool PLG_Game::SetDirectFireMode(PLCO_IPlayer* aPlayer, u16 aUnitId, u8 aMode)
 		// A unit under the sender's direct control goes back to the script
 		// player.
 		if (!unit->myDirectFireMode || !unit->IsOwnedBy(aPlayer))
-			return true;
+			return PrivIgnore("SetDirectFireMode", "the unit is not under the player's direct control");
 		unit->SetOwner(nullptr);
 		myPlayers.UnitSetTeam(aUnitId, unit->GetTeam());
 		(void)unit->SetDirectFireMode(false);
@@ -495,27 +565,32 @@ bool PLG_Game::SetDirectFireMode(PLCO_IPlayer* aPlayer, u16 aUnitId, u8 aMode)
 	}
 	// Taking a script unit under control needs the unit's direct-fire part,
 	// which decides whether it accepts the sender; no unit has it yet.
-	return true;
+	return PrivIgnore("SetDirectFireMode", "the unit takes no direct-fire controller");
 }
 
 bool PLG_Game::SwitchDirectFireUnit(PLCO_IPlayer* aPlayer, u16 aUnitId)
 {
-	const PLG_Unit* unit = PrivCommandUnit(aUnitId);
-	if (PrivSenderSlot(aPlayer) >= PLG_PlayerContainer::NUM_SLOTS || !unit)
+	if (PrivCheckedSenderSlot(aPlayer, "SwitchDirectFireUnit") >= PLG_PlayerContainer::NUM_SLOTS)
 		return true;
+	if (!PrivCommandUnit(aUnitId))
+		return PrivIgnoreMissing("unit", aUnitId);
 	// The direct-fire groups are the command points'; without them there is
 	// no group to switch within.
-	return true;
+	return PrivIgnore("SwitchDirectFireUnit", "the unit has no direct-fire group");
 }
 
 bool PLG_Game::EnterDirectControlModeForUnit(PLCO_IPlayer* aPlayer, u16 aUnitId)
 {
-	const PLG_Unit* unit = PrivCommandUnit(aUnitId);
-	if (PrivSenderSlot(aPlayer) >= PLG_PlayerContainer::NUM_SLOTS || !unit)
+	if (PrivCheckedSenderSlot(aPlayer, "EnterDirectControlModeForUnit") >= PLG_PlayerContainer::NUM_SLOTS)
 		return true;
+	const PLG_Unit* unit = PrivCommandUnit(aUnitId);
+	if (!unit)
+		return PrivIgnoreMissing("unit", aUnitId);
 	if (!unit->IsOwnedBy(aPlayer))
 		return PrivRefuseSender(aPlayer, "PLG_Game::EnterDirectControlModeForUnit(): Not units owner");
-	// No capture zone lists the unit's placement while the match has none.
+	// No capture zone lists the unit's placement while the match has none:
+	// the sender is told the refusal.
+	(void)PrivIgnore("EnterDirectControlModeForUnit", "no capture zone lists the unit's placement");
 	return aPlayer->DirectControlReset(aUnitId);
 }
 
@@ -524,6 +599,8 @@ bool PLG_Game::EnterDirectControlModeForUnit(PLCO_IPlayer* aPlayer, u16 aUnitId)
 
 bool PLG_Game::AttackPosition(PLCO_IPlayer* aPlayer, u16 aUnitId, bool aQueuedFlag, f32 aX, f32 aY, f32 aZ)
 {
+	if (!PrivAreFinite("AttackPosition", { aX, aY, aZ }))
+		return false;
 	bool result = true;
 	PLG_Unit* unit = PrivOrderedUnit(aPlayer, KIND_ATTACK_POSITION, aUnitId, "PLG_Game::AttackPosition(): Not units owner", result,
 		locSpectatorTextReceived);
@@ -547,9 +624,11 @@ bool PLG_Game::AttackUnit(PLCO_IPlayer* aPlayer, u16 aUnitId, bool aQueuedFlag, 
 	bool result = true;
 	PLG_Unit* unit = PrivOrderedUnit(aPlayer, KIND_ATTACK_UNIT, aUnitId, "PLG_Game::AttackUnit(): Not units owner", result,
 		locSpectatorTextReceived);
-	PLG_Unit* target = PrivCommandUnit(aTargetUnitId);
-	if (!unit || !target)
+	if (!unit)
 		return result;
+	PLG_Unit* target = PrivCommandUnit(aTargetUnitId);
+	if (!target)
+		return PrivIgnoreMissing("unit", aTargetUnitId);
 	unit->LeaveOrderGroup();
 	if (aQueuedFlag && !unit->QueueAttackUnit(target))
 		return PrivRefuseSender(aPlayer, "PLG_Game::AttackUnit(): illegal client request (AttackUnitQueued)");
@@ -595,7 +674,10 @@ bool PLG_Game::PrivAttackList(PLCO_IPlayer* aPlayer, PLG_Unit& aUnit, const PLG_
 	bool aQueuedFlag, const char* aQueuedReason, const char* aReason)
 {
 	if (someTargets.Count() == 0)
+	{
+		QC_LOG("PLG_Game: an attack naming no target that exists ignored");
 		return true;
+	}
 	aUnit.LeaveOrderGroup();
 	if (aQueuedFlag)
 		return aUnit.QueueAttackUnits(someTargets) || PrivRefuseSender(aPlayer, aQueuedReason);
@@ -642,12 +724,15 @@ bool PLG_Game::PrivSubGroupAttack(PLCO_IPlayer* aPlayer, u32 aCount, const u16* 
 	{
 		const PLG_Unit* attacker = PrivCommandUnit(someUnitIds[i]);
 		if (!attacker)
-			return true;
+			return PrivIgnoreMissing("unit", someUnitIds[i]);
 		if (!attacker->IsOwnedBy(aPlayer))
 			return PrivRefuseSender(aPlayer, aNotOwnerReason);
 	}
 	if (aCount == 0 || someTargets.Count() == 0)
+	{
+		QC_LOG("PLG_Game: a sub-group attack %s ignored", aCount == 0 ? "without attackers" : "whose first target does not exist");
 		return true;
+	}
 	bool acceptedFlag = false;
 	bool oneSquadFlag = true;
 	for (u32 i = 0; i < aCount; ++i)
@@ -698,7 +783,7 @@ bool PLG_Game::BuildingAttackBuilding(PLCO_IPlayer* aPlayer, u32 aBuildingId, u3
 	if (slot >= PLG_PlayerContainer::NUM_SLOTS)
 		return true;
 	if (!PrivFindBuilding(aTargetBuildingId))
-		return true;
+		return PrivIgnoreMissing("building", aTargetBuildingId);
 	return PrivBuildingAttack(aPlayer, aBuildingId, "PLG_Game::BuildingAttackBuilding: illegal client request");
 }
 
@@ -730,14 +815,10 @@ bool PLG_Game::ResidentEnterBuilding(PLCO_IPlayer* aPlayer, u16 aUnitId, u32 aBu
 	}
 	unit->LeaveOrderGroup();
 	const bool enteredFlag = aQueuedFlag ? unit->QueueEnterBuilding(building) : unit->ResidentEnterBuilding(building, aFlag ? 1 : 0);
+	// The removal's line is the refusal's one line; the removed player is
+	// told the reason as it always was.
 	if (!enteredFlag)
-	{
-		const QC_Vector3f* position = building->GetBuildingObject() ? building->GetBuildingObject()->GetPosition() : nullptr;
-		const QC_Vector3f at = position ? *position : locPoint(0.0f, 0.0f, 0.0f);
-		QC_LOG("ARTTEAM: Tried to EnterBuildingQueued with name: %i, at pos (x,y,z): (%f,%f,%f)", building->GetBuildingId(),
-			static_cast<double>(at.x), static_cast<double>(at.y), static_cast<double>(at.z));
 		return PrivRefuseSender(aPlayer, "PLG_Game::ResidentEnterBuilding(): illegal client request");
-	}
 	return true;
 }
 
@@ -765,12 +846,12 @@ bool PLG_Game::PrivLoad(PLCO_IPlayer* aPlayer, u16 aSquadId, u16 aContainerUnitI
 		return true;
 	PLG_Unit* container = PrivCommandUnit(aContainerUnitId);
 	if (!container || !container->IsAlive() || container->myRemovedFlag || !container->GetOwnerPlayer())
-		return true;
+		return PrivIgnoreMissing("container", aContainerUnitId);
 	QC_GrowingArray<PLG_Unit*> squad;
 	squad.Init(8, 8);
 	PrivSquadUnits(squad, aSquadId);
 	if (squad.Count() == 0)
-		return true;
+		return PrivIgnoreMissing("squad", aSquadId);
 	for (PLG_Unit* member : squad)
 	{
 		if (!member->IsOwnedBy(aPlayer))
@@ -805,7 +886,7 @@ bool PLG_Game::ContainerUnload(PLCO_IPlayer* aPlayer, u16 aContainerUnitId, u16 
 	PLG_Unit* passenger = PrivCommandUnit(aUnitId);
 	PLG_Unit* container = PrivCommandUnit(aContainerUnitId);
 	if (!passenger || !container)
-		return true;
+		return PrivIgnoreMissing("unit", passenger ? aContainerUnitId : aUnitId);
 	if (!passenger->IsOwnedBy(aPlayer) || !container->IsOwnedBy(aPlayer) ||
 		myUnitRelations.CountRelations(PLG_UnitRelation::Contained, nullptr, container) == 0)
 		return PrivRefuseSender(aPlayer, reason);
@@ -821,8 +902,11 @@ bool PLG_Game::ContainerUnloadAll(PLCO_IPlayer* aPlayer, u16 aContainerUnitId, b
 	// The script player unloads through the same checks (it holds no slot).
 	if (!PrivIsScriptSender(aPlayer) && PrivCommandSender(aPlayer, KIND_UNLOAD_ALL, locSpectatorText) >= PLG_PlayerContainer::NUM_SLOTS)
 		return true;
+	// A container that does not exist (any more) is no fault of the sender's.
 	PLG_Unit* container = PrivCommandUnit(aContainerUnitId);
-	if (!container || !PrivIsUsableBy(*container, *aPlayer))
+	if (!container)
+		return PrivIgnoreMissing("container", aContainerUnitId);
+	if (!PrivIsUsableBy(*container, *aPlayer))
 		return PrivRefuseSender(aPlayer, reason);
 	container->LeaveOrderGroup();
 	const bool acceptedFlag = aQueuedFlag ? container->QueueUnloadAll() : container->ContainerUnloadAll();
@@ -845,9 +929,11 @@ bool PLG_Game::RepairerRepair(PLCO_IPlayer* aPlayer, u16 aUnitId, u16 aTargetUni
 {
 	bool result = true;
 	PLG_Unit* repairer = PrivOrderedUnit(aPlayer, KIND_REPAIR, aUnitId, "PLG_Game::RepairerRepair(): Not units owner", result);
-	PLG_Unit* target = PrivCommandUnit(aTargetUnitId);
-	if (!repairer || !target)
+	if (!repairer)
 		return result;
+	PLG_Unit* target = PrivCommandUnit(aTargetUnitId);
+	if (!target)
+		return PrivIgnoreMissing("unit", aTargetUnitId);
 	if (!PrivIsUsableBy(*target, *aPlayer))
 		return PrivRefuseSender(aPlayer, "PLG_Game::RepairerRepair(): Not units owner");
 	repairer->LeaveOrderGroup();
@@ -857,6 +943,8 @@ bool PLG_Game::RepairerRepair(PLCO_IPlayer* aPlayer, u16 aUnitId, u16 aTargetUni
 
 bool PLG_Game::LayBridge(PLCO_IPlayer* aPlayer, u16 aUnitId, f32 aX, f32 aY, f32 aZ, f32 aHeading, bool aQueuedFlag)
 {
+	if (!PrivAreFinite("LayBridge", { aX, aY, aZ, aHeading }))
+		return false;
 	bool result = true;
 	PLG_Unit* unit = PrivOrderedUnit(aPlayer, KIND_BRIDGE, aUnitId, "PLG_Game::LayBridge(): Not units owner", result);
 	if (!unit)
@@ -913,7 +1001,7 @@ bool PLG_Game::PrivResupply(PLCO_IPlayer* aPlayer, u16 aSquadId, const char* aNo
 	QC_GrowingArray<PLG_Unit*> squad;
 	squad.Init(8, 8);
 	if (PrivSquadUnits(squad, aSquadId) == 0)
-		return true;
+		return PrivIgnoreMissing("squad", aSquadId);
 	if (!squad[0]->IsOwnedBy(aPlayer))
 		return PrivRefuseSender(aPlayer, aNotOwnerReason);
 	for (PLG_Unit* member : squad)
@@ -927,10 +1015,12 @@ bool PLG_Game::PrivResupply(PLCO_IPlayer* aPlayer, u16 aSquadId, const char* aNo
 
 bool PLG_Game::DisbandUnit(PLCO_IPlayer* aPlayer, u16 aUnitId)
 {
-	const u32 slot = PrivSenderSlot(aPlayer);
-	PLG_Unit* unit = PrivCommandUnit(aUnitId);
-	if (slot >= PLG_PlayerContainer::NUM_SLOTS || !unit)
+	const u32 slot = PrivCheckedSenderSlot(aPlayer, "DisbandUnit");
+	if (slot >= PLG_PlayerContainer::NUM_SLOTS)
 		return true;
+	PLG_Unit* unit = PrivCommandUnit(aUnitId);
+	if (!unit)
+		return PrivIgnoreMissing("unit", aUnitId);
 	if (!unit->IsOwnedBy(aPlayer))
 	{
 		myPlayers.RemovePlayer(slot, "DisbandUnit() called for non-owned unit", true);

@@ -1,7 +1,8 @@
 // The vote commands of the players, the host's and the remote
 // administration's votes, and the online service's kick. The vote handler
 // (TVNG_VoteHandler) keeps the rules; the game hands it the sender's slot
-// and tells the players what it accepted.
+// and tells the players what it accepted. A refused vote or ballot logs one
+// line.
 #include "PLCO_IPlayer.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLG_Game.h"
@@ -39,15 +40,15 @@ void PLG_Game::SetVoteHost(TVNG_IVoteHost* aHost)
 
 bool PLG_Game::MakeVote(PLCO_IPlayer* aPlayer, s32 aVoteType, u32 aValueUInt, s32 aValueInt, f32 aValueFloat, const char* aText)
 {
-	const u32 slot = PrivSenderSlot(aPlayer);
-	TVNG_VoteHandler* handler = slot < PLG_PlayerContainer::NUM_SLOTS ? PrivVoteHandler() : nullptr;
+	const u32 slot = PrivCheckedSenderSlot(aPlayer, "MakeVote");
+	if (slot >= PLG_PlayerContainer::NUM_SLOTS)
+		return true;
+	TVNG_VoteHandler* handler = PrivVoteHandler();
 	if (!handler)
-		return true;
+		return PrivIgnore("MakeVote", "no vote handler");
+	// The handler logs its refusal, "Another Vote in progress" among them.
 	if (!handler->MakeVote(s32(slot), aVoteType, locParams(aValueUInt, aValueInt, aValueFloat, aText)))
-	{
-		QC_LOG("Another Vote in progress");
 		return true;
-	}
 	QC_LOG("Sending vote to players");
 	myPlayers.MakeVote(*handler->GetVote(), aPlayer);
 	return true;
@@ -55,12 +56,17 @@ bool PLG_Game::MakeVote(PLCO_IPlayer* aPlayer, s32 aVoteType, u32 aValueUInt, s3
 
 bool PLG_Game::Vote(PLCO_IPlayer* aPlayer, bool aYesFlag)
 {
-	const u32 slot = PrivSenderSlot(aPlayer);
-	TVNG_Vote* vote = myVoteHandler ? myVoteHandler->GetVote() : nullptr;
-	if (!vote || slot >= PLG_PlayerContainer::NUM_SLOTS || !vote->CanVote(s32(slot)))
+	const u32 slot = PrivCheckedSenderSlot(aPlayer, "Vote");
+	if (slot >= PLG_PlayerContainer::NUM_SLOTS)
 		return true;
-	if (myVoteHandler->RegisterVote(s32(slot), aYesFlag))
-		myPlayers.Vote(aPlayer, aYesFlag);
+	TVNG_Vote* vote = myVoteHandler ? myVoteHandler->GetVote() : nullptr;
+	if (!vote)
+		return PrivIgnore("Vote", "a ballot without a running vote ignored");
+	if (!vote->CanVote(s32(slot)))
+		return PrivIgnore("Vote", "a ballot of a player who may not vote ignored");
+	if (!myVoteHandler->RegisterVote(s32(slot), aYesFlag))
+		return PrivIgnore("Vote", "a ballot the vote did not take ignored");
+	myPlayers.Vote(aPlayer, aYesFlag);
 	return true;
 }
 

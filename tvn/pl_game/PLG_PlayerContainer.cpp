@@ -1761,10 +1761,14 @@ bool PLG_PlayerContainer::PassesChatFloodControl(u32 aSlot)
 	if (record.myChatMutedFlag && now > record.myChatMutedUntil)
 		record.myChatMutedFlag = false;
 	if (record.myChatMutedFlag)
+	{
+		QC_LOG("PLG_PlayerContainer: a chat line of muted player %u dropped", aSlot);
 		return false;
+	}
 	if (myMatch.myChatFloodMaxLines >= 0 &&
 		s64(record.CountChat(f32(myMatch.myChatFloodWindow), now)) > s64(myMatch.myChatFloodMaxLines))
 	{
+		QC_LOG("PLG_PlayerContainer: player %u muted for flooding the chat", aSlot);
 		record.myChatMutedFlag = true;
 		record.myChatMutedUntil = now + f32(myMatch.myChatFloodMuteTime);
 		record.myChatTimes.RemoveFirst(record.myChatTimes.Count());

@@ -11,7 +11,8 @@
 //   "myFireingDecreaseFallOffTime"  ... for this many game seconds
 //
 // The unit's shooter calls OnFired on every shot. Owned by its unit; not
-// persistent (the time of the last shot is not saved). Main thread only.
+// persistent: the unit's state record keeps the time a shot still counts
+// (PLG_Unit). Main thread only.
 #pragma once
 
 #include "PLG_UnitParasite.h"
@@ -42,6 +43,8 @@ public:
 	void OnFired(f32 aTime);
 	// The game time until which the last shot counts; 0: none.
 	f32 GetFiredUntil() const { return myFiredUntil; }
+	// A loaded unit's: the last shot counts until aTime.
+	void SetFiredUntil(f32 aTime) { myFiredUntil = aTime; }
 
 private:
 	f32 myBaseStealth;

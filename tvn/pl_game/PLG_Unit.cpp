@@ -11,6 +11,7 @@
 #include "PLG_AttackSubGroup.h"
 #include "PLG_Player.h"
 #include "PLG_PlayerContainer.h"
+#include "PLG_Stealth.h"
 #include "PLG_UnitContainer.h"
 #include "PLG_UnitParasite.h"
 #include "QC_Debug.h"
@@ -21,6 +22,7 @@
 #include "TVNG_SquadDefinitionManager.h"
 #include "TVNO_CollisionObject_Sphere.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -368,7 +370,11 @@ bool PLG_Unit::Init()
 	if (mySquadId == 0 && myServices.myUnitContainer)
 		myServices.myUnitContainer->MoveUnitToNewSquad(this);
 	if (PLCO_PersistenceManager::IsLoading())
+	{
 		PrivReadSquadSpecialists();
+		if (PLG_Stealth* stealth = PLG_Stealth::Of(*this); stealth && myLoadedStealthShotLeft > 0.0f)
+			stealth->SetFiredUntil(QI_Time::ourCurrentTime + myLoadedStealthShotLeft);
+	}
 	for (PLG_UnitParasite* part : myParasites)
 		part->OnUnitInit(true);
 	// A new unit starts with at least the experience of its owner's
@@ -527,6 +533,11 @@ bool PLG_Unit::PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump)
 	WriteStateRecord(*state);
 	state->AddIntParameter("animation", myAnimationState);
 	state->AddFloatParameter("nextHealthTime", myNextStateHealthTime);
+	// The stealth part is not saved itself; a shot it still counts would
+	// otherwise be forgotten, and enemies would see the unit less far.
+	const PLG_Stealth* stealth = PLG_Stealth::Of(*this);
+	if (stealth && stealth->GetFiredUntil() > QI_Time::ourCurrentTime)
+		state->AddFloatParameter("stealthShotLeft", stealth->GetFiredUntil() - QI_Time::ourCurrentTime);
 	for (QueuedOrder* order : myOrderQueue)
 	{
 		PLCO_PersistentDynamicMember* member = aLump.PersistDynamicMember(QueuedOrder::ourPersistentTypeName, order->GetInstanceId());
@@ -545,6 +556,16 @@ bool PLG_Unit::CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember)
 			return false;
 		myAnimationState = aMember.GetIntParameter("animation");
 		myNextStateHealthTime = aMember.GetFloatParameter("nextHealthTime");
+		if (aMember.GetParameter("stealthShotLeft"))
+		{
+			const f32 left = aMember.GetFloatParameter("stealthShotLeft");
+			if (!std::isfinite(left) || left < 0.0f)
+			{
+				QC_ERROR("PLG_Unit::CreateDynamicMember(): unit %d: saved stealth shot time %f refused", s32(myAgentId), double(left));
+				return false;
+			}
+			myLoadedStealthShotLeft = left;
+		}
 		return true;
 	}
 	const s32 taken = PrivCreateOrderRecord(aMember);

@@ -19,8 +19,9 @@
 // registered in the save format's order (the constructor lists them); the
 // owner record is saved as a reference (type and instance id), never as an
 // address; each queued order is a dynamic member "PLG_Unit::QueuedOrder",
-// and the unit state (by name, with its times, flags, the animation state
-// and the periodic health time) one "PLG_Unit::State".
+// and the unit state (by name, with its times, flags, the animation state,
+// the periodic health time and, while its stealth part counts a shot, the
+// game seconds left of that, "stealthShotLeft") one "PLG_Unit::State".
 // While a saved match loads, the constructor takes the saved values and the
 // creation-time bookkeeping (squad, starting experience) is skipped.
 //
@@ -383,6 +384,10 @@ public:
 	// replacement cannot be made (the member is gone all the same).
 	bool PromoteSpecialistReplacement();
 	bool IsInvulnerable() const override { return myInvulnerableFlag; }
+	// A unit is visible to a team when the last team-visibility rebuild set
+	// its bit in that team's set: the target searches ask it, so a unit out
+	// of sight, behind cover or hidden in a forest is not acquired.
+	bool IsVisibleToTeam(s32 aTeam) const override { return IsSeenByTeam(aTeam); }
 	// The current game's game mode (null without one), and whether it
 	// reports the match over (false without one).
 	static TVNG_GameMode* GetMatchGameMode();
@@ -432,8 +437,9 @@ public:
 	// aTeam (a team id); false without a player container.
 	bool IsSeenByTeam(s32 aTeam) const;
 	// The match's 512 x 512 ground map whose bytes carry the forest bit
-	// (PLCO_DamageModel::IsForestCell); null: no forest anywhere. Borrowed
-	// from whoever loads the map's forests.
+	// (PLCO_DamageModel::IsForestCell); null: no forest anywhere. The game
+	// sets it to the navigation mesh's ground grid (the map's forest image,
+	// less what burnt) while it lives.
 	static const u8* ourForestMap;
 	bool IsHiddenByPart() const { return false; }
 	// The squared ground distance to the mover's current target (0 without
@@ -710,6 +716,9 @@ public:
 	// The game time from which the unit state's next periodic health change
 	// is counted (its last tick, or the last update without one).
 	f32 myNextStateHealthTime;
+	// A loaded unit's "stealthShotLeft", handed to its stealth part once the
+	// parts are made (0: no shot counts).
+	f32 myLoadedStealthShotLeft = 0.0f;
 	bool myStopFlag;
 	bool myIsReplacementUnitFlag;
 	s32 mySquadDefinitionKey;

@@ -583,6 +583,8 @@ bool TVNG_BuildingResidentManager::PrivFindTargets()
 	const QC_Vector3f lookerHome = looker ? *looker->GetPosition() : myPosition;
 	PLG_UnitContainer* units = locUnits();
 	PLG_BuildingRelation* relations = units ? units->GetBuildingRelations() : nullptr;
+	PLG_Game* game = PLG_Game::GetCurrent();
+	TVNG_LOSAreaList* sight = game ? &game->GetPlayers().GetLOSAreas() : nullptr;
 	s32 counted = 0;
 	for (TVNG_Agent* candidate : myCandidates)
 	{
@@ -604,6 +606,10 @@ bool TVNG_BuildingResidentManager::PrivFindTargets()
 			}
 			if (seenFlag)
 			{
+				// What a resident sees from its window its team sees: the
+				// shooters take only targets their team sees.
+				if (PLCO_BitArray* seen = sight ? sight->GetTeamSetOfTeam(team) : nullptr)
+					seen->SetBit(targetUnit->GetUnitId());
 				u16 id = candidate->GetAgentId();
 				if (relations)
 				{

@@ -2,7 +2,8 @@
 // building (TVNG_Building) embeds one. It seats each new resident on the
 // first free slot, looks every 2 s for enemies in front of the slots
 // (within 300 of the building, a free line from the slot's eye point and,
-// for units, the sight of a resident placed at the slot), moves idle
+// for units, the sight of a resident placed at the slot; a unit so seen is
+// marked seen by the owner team until the next sight rebuild), moves idle
 // residents to the free slots with the best targets and gives them their
 // targets. Moving and targeting are small deferred jobs (TVNG_SlotTask)
 // run by the update until they report that they are done.

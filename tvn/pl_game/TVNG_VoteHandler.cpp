@@ -458,7 +458,10 @@ bool TVNG_VoteHandler::MakeVote(s32 aSlot, s32 aType, const TVNO_VoteParams& aPa
 	{
 		const PLCO_PlayerInfo* record = locIsPresent(myGame, aSlot) ? locRecord(myGame, aSlot) : nullptr;
 		if (!record)
+		{
+			QC_LOG("TVNG_VoteHandler::MakeVote(): no player in slot %d", aSlot);
 			return false;
+		}
 		if (!record->myAdminFlag && TVNO_Vote::IsAdminOnlyType(aType))
 		{
 			QC_LOG("Non-admin %u inited admin-only 'vote' type %u", u32(aSlot), u32(aType));
@@ -473,7 +476,10 @@ bool TVNG_VoteHandler::MakeVote(s32 aSlot, s32 aType, const TVNO_VoteParams& aPa
 		}
 	}
 	if (myVote)
+	{
+		QC_LOG("Another Vote in progress");
 		return false;
+	}
 	myVote = new TVNG_Vote(myGame, myHost, aParams, aType, aSlot, locNow());
 	if (!serverFlag)
 	{

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 using namespace TVNO_NavMeshTest;
 
@@ -78,10 +80,16 @@ TEST(TVNO_EdgeTriangle, ContainsPointCountsEachCrossingOfTheRayOnce)
 	} cases[] = {
 		{"inside the square", square, V(103, 104), true},
 		{"outside the square", square, V(111, 104), false},
-		{"on the left side, whose edge follows the hit top", square, V(100, 105), true},
-		{"on the right side, whose edge follows the missed bottom", square, V(110, 105), true},
+		{"on the left side", square, V(100, 105), true},
+		{"on the right side, which belongs to the cell beyond it", square, V(110, 105), false},
+		{"straight below the right side", square, V(110, 95), false},
+		{"straight below the left side", square, V(100, 95), false},
+		{"straight above the right side", square, V(110, 112), false},
+		{"on the bottom side", square, V(105, 100), false},
+		{"on the top side", square, V(105, 110), true},
 		{"straight below the roof's ridge", house, V(305, 304), true},
-		{"straight below a roof corner", house, V(310, 304), true},
+		{"straight below a roof corner, on the right wall", house, V(310, 304), false},
+		{"straight below the house's right wall", house, V(310, 298), false},
 		{"beside the house, level with its ridge", house, V(312, 315), false},
 		{"on the triangle's slanted side", triangle, V(205, 205), true},
 		{"on a triangle corner", triangle, V(210, 200), true},
@@ -89,6 +97,67 @@ TEST(TVNO_EdgeTriangle, ContainsPointCountsEachCrossingOfTheRayOnce)
 	};
 	for (const auto& c : cases)
 		EXPECT_EQ(c.myCell->ContainsPoint(c.myPoint), c.myInsideFlag) << c.myName;
+}
+
+// Convex cells with vertical sides, and every point of a grid over them
+// (their corners and sides included), against a rule that does not count
+// crossings: a point belongs to the cell when the point moved down by a
+// vanishing step, then right by a far smaller one, lies strictly inside
+// every side's half plane. That is the half-open rule: the top and the
+// left-hand sides belong to the cell, the bottom and the right-hand ones to
+// the cells beyond them. Sloped sides span powers of two in x, so that their
+// heights at the grid points are exact.
+TEST(TVNO_EdgeTriangle, ContainsPointOfConvexCellsAgreesWithTheHalfOpenRuleOnSidesAndCorners)
+{
+	const std::vector<std::vector<V>> shapes = {
+		{V(100, 100), V(110, 100), V(110, 110), V(100, 110)},
+		{V(300, 300), V(316, 300), V(316, 308), V(308, 316), V(300, 308)},
+		{V(400, 400), V(416, 404), V(416, 412), V(400, 416)},
+		{V(500, 500), V(508, 496), V(516, 500), V(516, 508), V(508, 512), V(500, 508)},
+	};
+	Mesh mesh;
+	for (const std::vector<V>& corners : shapes)
+	{
+		TVNO_EdgePolygon* cell = mesh.AddPolygon(corners);
+		ASSERT_EQ(cell->GetEdgeCount(), s32(corners.size()));
+		float low[2] = {1e9f, 1e9f};
+		float high[2] = {-1e9f, -1e9f};
+		for (const V& corner : corners)
+		{
+			low[0] = std::min(low[0], corner.x);
+			low[1] = std::min(low[1], corner.y);
+			high[0] = std::max(high[0], corner.x);
+			high[1] = std::max(high[1], corner.y);
+		}
+		s32 wrong = 0;
+		for (float x = low[0] - 2; x <= high[0] + 2; x += 1)
+		{
+			for (float z = low[1] - 2; z <= high[1] + 2; z += 1)
+			{
+				bool inside = true;
+				for (size_t i = 0; i < corners.size() && inside; ++i)
+				{
+					// The corners run anticlockwise seen with z up, so the
+					// inward normal of a side is its direction turned left.
+					const V& a = corners[i];
+					const V& b = corners[(i + 1) % corners.size()];
+					const double nx = -(double(b.y) - a.y);
+					const double nz = double(b.x) - a.x;
+					const double side = nx * (double(x) - a.x) + nz * (double(z) - a.y);
+					// Moving by (tiny², -tiny) changes side by nx tiny² - nz tiny.
+					const double nudge = nz != 0.0 ? -nz : nx;
+					inside = side > 0.0 || (side == 0.0 && nudge > 0.0);
+				}
+				if (cell->ContainsPoint(V(x, z)) != inside)
+				{
+					++wrong;
+					ADD_FAILURE() << "shape at (" << corners[0].x << ", " << corners[0].y << "), point (" << x << ", " << z
+								  << ") should be " << (inside ? "inside" : "outside");
+				}
+			}
+		}
+		EXPECT_EQ(wrong, 0);
+	}
 }
 
 TEST(TVNO_EdgeTriangle, IsNearHoldsWithinOneOfTheCentreEvenForRadiusZero)

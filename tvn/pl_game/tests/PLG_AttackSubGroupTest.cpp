@@ -273,6 +273,9 @@ TEST_F(PLG_AttackSubGroupTest, AShootersTargetAsksItsUnitsGroupToSpread)
 	PLG_RegisterShooterKinds();
 	const std::vector<u16> ids = SpawnAttackers({"pierMarksmen", "pierMarksmen"});
 	ASSERT_EQ(ids.size(), 2u);
+	// 80 m off, beyond the marksmen's view: an area shows the enemy to
+	// their team, so their weapons take it.
+	RevealTo(1, locEnemy, 10.0f);
 	ASSERT_TRUE(AttackAsSubGroup(ids)) << myLog.Joined();
 	const PLG_Shooter* shooter = PLG_MultipleShooter::Of(*Unit(ids[0]))->GetCurrentShooter();
 	ASSERT_NE(shooter, nullptr);

@@ -114,6 +114,7 @@ TEST_F(PLG_ControlPointContainerTest, GunnersTakeSeatsByTypeStandAtThemAndWorkTh
 	// to a gunner goes to the emplacement.
 	PLG_Unit* enemy = Spawn("duneRifles", QC_Vector3f(360.0f, 0.0f, 300.0f), 2);
 	ASSERT_NE(enemy, nullptr);
+	UpdateSight();
 	EXPECT_TRUE(mySeats->AttackUnit(enemy));
 	EXPECT_TRUE(first->HasValidTarget());
 	EXPECT_TRUE(second->HasValidTarget());

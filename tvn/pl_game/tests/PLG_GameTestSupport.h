@@ -217,6 +217,19 @@ protected:
 		return myGame->Update();
 	}
 
+	// Rebuilds what each team sees now, as the game's step does every 0.5 s
+	// of game time: for an order given before the first rebuild that found
+	// its target.
+	void UpdateSight() { myGame->GetPlayers().GetLOSAreas().RebuildTeamVisibility(myGame->GetUnits(), QI_Time::ourCurrentTime); }
+	// Shows aTeam the ground within aRadius of aCentre from now on, as a
+	// script's line-of-sight area does (the area is saved with the match),
+	// and rebuilds the teams' sight.
+	void RevealTo(s32 aTeam, const QC_Vector3f& aCentre, f32 aRadius)
+	{
+		ASSERT_GE(myGame->GetPlayers().GetLOSAreas().AddLOSCircle(aCentre, aRadius, aTeam), 0);
+		UpdateSight();
+	}
+
 	LogCapture myLog;
 	PLCO_DemoHarborMission myHarbor;
 	TestTempFolder& myFolder = myHarbor.myFolder;

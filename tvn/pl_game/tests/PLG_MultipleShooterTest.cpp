@@ -19,7 +19,9 @@
 #include "PLG_UnitShooterTarget.h"
 #include "QC_ImageFactory.h"
 #include "QC_Random.h"
+#include "TVNG_GameObject_Static.h"
 #include "TVNG_MultiAgentShooterTarget.h"
+#include "TVNO_CollisionObject_AABB.h"
 #include "TVNO_NavMeshManager.h"
 
 #include "PLG_RecordingWeaponKinds.h"
@@ -136,11 +138,60 @@ TEST_F(PLG_MultipleShooterTest, TwoOpposingMarksmenAcquireEachOtherByThemselvesA
 	}
 }
 
+// The marksman's 50 m reach every case; only its team's sight decides. Its
+// view is 60 m less the scouts' stealth: 15 m in the open (45 m left), 50 m
+// in a forest (10 m left; the harbor's patch round (1000, 400), loaded with
+// the map). Units are spawned at least 8 m apart: a spawn nearer to another
+// unit is moved aside.
+TEST_F(PLG_MultipleShooterTest, OnlyTargetsItsTeamSeesAreAcquired)
+{
+	const struct
+	{
+		const char* myName;
+		QC_Vector3f myShooter;
+		QC_Vector3f myTarget;
+		bool myWallFlag;
+		bool myAcquiredFlag;
+	} cases[] = {
+		{"in the open at 30 m", locShootersHere, locNear, false, true},
+		{"in the open at 48 m, beyond the 45 m left of its view", locShootersHere, QC_Vector3f(348.0f, 0.0f, 300.0f), false, false},
+		{"behind a wall at 30 m", locShootersHere, locNear, true, false},
+		{"in the forest at 30 m", QC_Vector3f(1000.0f, 0.0f, 370.0f), QC_Vector3f(1000.0f, 0.0f, 400.0f), false, false},
+		{"in the forest at 8 m", QC_Vector3f(1000.0f, 0.0f, 392.0f), QC_Vector3f(1000.0f, 0.0f, 400.0f), false, true},
+	};
+	for (const auto& c : cases)
+	{
+		ASSERT_TRUE(MakeMatch(false)) << myLog.Joined();
+		PLG_Unit* pier = Spawn(1, c.myShooter);
+		PLG_Unit* scouts = PLG_ShooterTest::Spawn("testScouts", 2, c.myTarget);
+		ASSERT_TRUE(pier && scouts) << myLog.Joined();
+		const u16 pierId = pier->GetUnitId();
+		const u16 scoutsId = scouts->GetUnitId();
+		// A wall across the line of sight, from below the ground to above
+		// the eyes.
+		TVNG_GameObject_Static wall(new TVNO_CollisionObject_AABB(QC_Vector3f(1.0f, 100.0f, 10.0f), QC_Vector3f(0.0f, 0.0f, 0.0f), 0));
+		wall.SetPosition(QC_Vector3f(315.0f, 0.0f, 300.0f));
+		if (c.myWallFlag)
+			myGame->GetObjectGrid().Add(&wall);
+		std::vector<std::string> stream;
+		Run(stream, 30);
+		EXPECT_EQ(Weapons(pierId).HasTarget(), c.myAcquiredFlag) << c.myName;
+		EXPECT_EQ(Unit(scoutsId)->IsVisibleToTeam(1), c.myAcquiredFlag) << c.myName;
+		EXPECT_EQ(Count(stream, "FireProjectile(unit " + std::to_string(pierId) + ", shooter 0, target " + std::to_string(scoutsId) + ")") > 0,
+			c.myAcquiredFlag)
+			<< c.myName;
+		if (c.myWallFlag)
+			myGame->GetObjectGrid().Remove(&wall);
+	}
+}
+
 TEST_F(PLG_MultipleShooterTest, AnOrderedAttackOnAUnitOutOfRangeMakesTheAttackerFollowIt)
 {
 	PLG_Unit* pier = Spawn(1, locShootersHere);
 	PLG_Unit* dune = Spawn(2, locFar);
 	ASSERT_TRUE(pier && dune) << myLog.Joined();
+	// Beyond the marksmen's view: an area shows it to their team.
+	RevealTo(1, locFar, 10.0f);
 	const u16 pierId = pier->GetUnitId();
 	const u16 duneId = dune->GetUnitId();
 	ASSERT_TRUE(pier->AttackUnit(dune, false)) << myLog.Joined();
@@ -167,6 +218,7 @@ TEST_F(PLG_MultipleShooterTest, AMoveOrderEndsTheOrderAndAStopDropsTheTarget)
 	PLG_Unit* pier = Spawn(1, locShootersHere);
 	PLG_Unit* dune = Spawn(2, locFar);
 	ASSERT_TRUE(pier && dune) << myLog.Joined();
+	RevealTo(1, locFar, 10.0f);
 	ASSERT_TRUE(pier->AttackUnit(dune, false));
 	PLG_MultipleShooter& weapons = Weapons(pier->GetUnitId());
 	EXPECT_TRUE(weapons.HasTarget());
@@ -192,6 +244,8 @@ TEST_F(PLG_MultipleShooterTest, TheUnitListKeepsEightAgentsAndStopsAtTheFirstInv
 		ASSERT_NE(enemy, nullptr) << myLog.Joined();
 		(void)enemies.Add(enemy);
 	}
+	// The marksmen see them from the first rebuild on.
+	UpdateSight();
 	TVNG_MultiAgentShooterTarget& list = *Weapons(pier->GetUnitId()).GetCurrentShooter()->GetUnitListTarget();
 	ASSERT_TRUE(list.AddAgents(enemies, true, false));
 	EXPECT_EQ(list.GetCount(), 8);
@@ -259,6 +313,7 @@ TEST_F(PLG_MultipleShooterTest, BuildAimStateWritesTwelveBytesPerShooter)
 	expected[9] = 16;
 	EXPECT_EQ(std::vector<u8>(idle, idle + 12), std::vector<u8>(expected, expected + 12));
 
+	UpdateSight();
 	ASSERT_TRUE(weapons.SetTarget(dune, false, true, true, true)) << myLog.Joined();
 	const u8* busy = weapons.BuildAimState();
 	expected[8] = 1;
@@ -328,6 +383,7 @@ TEST_F(PLG_MultipleShooterTest, AnEngagementSavedInTheMiddleGoesOnWithTheSameStr
 	PLG_Unit* pier = Spawn(1, locShootersHere);
 	PLG_Unit* dune = Spawn(2, locFar);
 	ASSERT_TRUE(pier && dune) << myLog.Joined();
+	RevealTo(1, locFar, 10.0f);
 	// One ordered attack that follows, one self-chosen answer.
 	ASSERT_TRUE(pier->AttackUnit(dune, false));
 	Weapons(pier->GetUnitId()).IgnoreUnit(true, 7);

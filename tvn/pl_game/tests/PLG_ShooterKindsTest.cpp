@@ -559,6 +559,9 @@ TEST_F(PLG_ShooterKindsTest, AStraightShotLeavesTheMuzzleTowardTheStandingTarget
 	ASSERT_NE(enemy, nullptr) << myLog.Joined();
 	PLG_StraightShooter* cannon = MakeKind<PLG_StraightShooter>(*unit, "cannon");
 	ASSERT_NE(cannon, nullptr) << myLog.Joined();
+	// An attack takes only a unit its team sees: the enemy stands in an
+	// area shown to the attacker's team.
+	RevealTo(1, *enemy->GetPosition(), 10.0f);
 	// An ordered attack: its target is kept without a line of fire, which
 	// never reaches a unit centre lying on the harbor's ground.
 	ASSERT_TRUE(cannon->AttackUnit(enemy, true, false, nullptr, false, false));
@@ -609,6 +612,7 @@ TEST_F(PLG_ShooterKindsTest, AWeaponWithoutProjectileSpeedDoesNotFire)
 	ASSERT_NE(enemy, nullptr) << myLog.Joined();
 	PLG_StraightShooter* cannon = MakeKind<PLG_StraightShooter>(*unit, "stalledCannon");
 	ASSERT_NE(cannon, nullptr) << myLog.Joined();
+	RevealTo(1, *enemy->GetPosition(), 10.0f);
 	ASSERT_TRUE(cannon->AttackUnit(enemy, true, false, nullptr, false, false));
 	myLog.Clear();
 	EXPECT_FALSE(cannon->FireProjectile());
@@ -626,6 +630,7 @@ TEST_F(PLG_ShooterKindsTest, TheHomingTargetMakesTheShotAimedAboveItByTheDistanc
 	ASSERT_NE(enemy, nullptr) << myLog.Joined();
 	PLG_HomingShooter* launcher = MakeKind<PLG_HomingShooter>(*unit, "launcher");
 	ASSERT_NE(launcher, nullptr) << myLog.Joined();
+	RevealTo(1, *enemy->GetPosition(), 10.0f);
 	ASSERT_TRUE(launcher->AttackUnit(enemy, true, false, nullptr, false, false));
 	ASSERT_TRUE(AimFully(*launcher));
 
@@ -679,6 +684,7 @@ TEST_F(PLG_ShooterKindsTest, ARandomMagazineFiresAtItsRateThenPausesForTheReload
 	ASSERT_NE(enemy, nullptr) << myLog.Joined();
 	PLG_RandomShooter* burst = MakeKind<PLG_RandomShooter>(*unit, "burst");
 	ASSERT_NE(burst, nullptr) << myLog.Joined();
+	RevealTo(1, *enemy->GetPosition(), 10.0f);
 	ASSERT_TRUE(burst->AttackUnit(enemy, true, false, nullptr, false, false));
 	QC_Random::Seed(7);
 	do

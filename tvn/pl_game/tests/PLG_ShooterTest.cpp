@@ -415,6 +415,9 @@ protected:
 		myTank = Spawn("testTank", 2, locAt(0.0f, anAway));
 		ASSERT_TRUE(myRifles && myTank) << myLog.Joined();
 		myTank->SetPosition(*myTank->GetPosition() + QC_Vector3f(0.0f, 1.5f, 0.0f));
+		// The attacker's team sees the tank wherever it stands (the test
+		// types have no eyes of their own).
+		RevealTo(1, *myTank->GetPosition(), 10.0f);
 		myShooter = MakeShooter(*myRifles, "carbine");
 		ASSERT_NE(myShooter, nullptr) << myLog.Joined();
 	}

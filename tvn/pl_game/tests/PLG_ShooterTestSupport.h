@@ -261,6 +261,27 @@ AgentTypeList ShooterTestTypes
 		myHealth 600
 		myCost 900
 	}
+	// Unarmed infantry that hides: an enemy sees it 15 m less far in the
+	// open, 50 m less far in a forest.
+	AgentType testScouts
+	{
+		myTeam US
+		myType INFANTRY
+		myUnitCategory INFANTRY
+		myCombinedType INFANTRY
+		myDefaultState InfantryNormal
+		myRadius 1.5
+		myHealth 60
+		myCost 150
+		myParasites
+		{
+			Stealth
+			{
+				myRange 15.0
+				myForestIncrease 35.0
+			}
+		}
+	}
 }
 
 // Capacity 10, two shots a second, a reload of 4 s.

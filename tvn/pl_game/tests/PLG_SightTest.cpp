@@ -2,6 +2,8 @@
 // team's visibility set, and how stealth shrinks an enemy's view.
 #include "PLG_GameTestSupport.h"
 #include "PLG_PlacedUnits.h"
+#include "PLCO_PersistenceManager.h"
+#include "PLCO_PersistentDynamicMember.h"
 #include "PLCO_UnitType.h"
 #include "PLG_Seer.h"
 #include "PLG_Stealth.h"
@@ -13,6 +15,8 @@
 #include "TVNO_CollisionObject_AABB.h"
 #include "TVNG_LOSAreaList.h"
 
+#include <limits>
+#include <string>
 #include <vector>
 
 namespace
@@ -87,6 +91,42 @@ TEST_F(PLG_SightTest, AStealthyUnitIsSeenOnlyWithinTheViewRangeLessItsStealth)
 	PLG_Stealth::Of(*hiddenLeader)->OnFired(QI_Time::ourCurrentTime);
 	sight.RebuildTeamVisibility(myGame->GetUnits(), QI_Time::ourCurrentTime);
 	EXPECT_TRUE(sight.IsSeenByTeam(2, hiddenLeader->GetUnitId()));
+}
+
+TEST_F(PLG_SightTest, AShotTheStealthStillCountsIsKeptByASaveAndADamagedOneRefused)
+{
+	// Two pier squad leaders (35 of stealth, 30 of it lost for 6 s after a
+	// shot): one fired 1 s before the save, one never. Without owners, so
+	// that the load needs no players.
+	for (s32 i = 0; i < 8; ++i)
+		ASSERT_EQ(Step(), 0);
+	PLG_Unit* fired = Spawn("pierSquad", 0, 400.0f, 400.0f);
+	PLG_Unit* quiet = Spawn("pierSquad", 0, 450.0f, 400.0f);
+	ASSERT_TRUE(fired && quiet);
+	const u16 firedId = fired->GetUnitId();
+	const u16 quietId = quiet->GetUnitId();
+	const f32 savedNow = QI_Time::ourCurrentTime;
+	PLG_Stealth::Of(*fired)->OnFired(savedNow - 1.0f);
+	const std::string path = SaveToFile();
+	ASSERT_FALSE(path.empty()) << myLog.Joined();
+
+	myGame.reset();
+	ASSERT_TRUE(StartLoadFromFile(path)) << myLog.Joined();
+	ASSERT_NE(MakeGame(true), nullptr) << myLog.Joined();
+	ASSERT_TRUE(PLCO_PersistenceManager::FinishLoad()) << myLog.Joined();
+	QI_Time::ourCurrentTime = savedNow;
+	PLG_Unit& loaded = *myGame->GetUnits().GetUnit(firedId);
+	EXPECT_EQ(PLG_Stealth::Of(loaded)->GetStealth(), 5.0f);
+	EXPECT_EQ(PLG_Stealth::Of(loaded)->GetFiredUntil(), savedNow + 5.0f);
+	EXPECT_EQ(PLG_Stealth::Of(*myGame->GetUnits().GetUnit(quietId))->GetFiredUntil(), 0.0f);
+
+	for (const f32 left : {-1.0f, std::numeric_limits<f32>::quiet_NaN()})
+	{
+		PLCO_PersistentDynamicMember record("PLG_Unit::State", loaded.GetInstanceId());
+		loaded.WriteStateRecord(record);
+		record.AddFloatParameter("stealthShotLeft", left);
+		EXPECT_FALSE(loaded.CreateDynamicMember(record)) << left;
+	}
 }
 
 TEST_F(PLG_SightTest, PerceptionIsStrictAndAClosedConeSeesNothingBeyondIt)

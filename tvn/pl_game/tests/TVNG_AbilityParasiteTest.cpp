@@ -405,6 +405,7 @@ TEST_F(TVNG_SpecialAbilityTest, TheFlareShotRechargesOnceItsMagazineIsEmptyAndAC
 	PLG_Unit* flares = ReadyUnit("pierFlareTeam", 1, locHere);
 	PLG_Unit* target = Spawn("duneRifles", 2, QC_Vector3f(locHere.x + 30.0f, locHere.y, locHere.z));
 	ASSERT_TRUE(flares && target) << myLog.Joined();
+	UpdateSight();
 	TVNG_SpecialShooter& flare = static_cast<TVNG_SpecialShooter&>(Ability(*flares, locFlare));
 	PLG_Shooter* gun = PLG_MultipleShooter::Of(*flares)->FindShooter(QC_HashString("flareGun"));
 	ASSERT_NE(gun, nullptr);
@@ -527,9 +528,12 @@ TEST_F(TVNG_SpecialAbilityTest, TheCommandsActForTheUnitsOwnerOnly)
 		std::bit_cast<u32>(1.0f)));
 	EXPECT_EQ(Ability(*engineers, locMine).GetState(), TVNG_AbstractAbility::PENDING);
 	EXPECT_EQ(engineers->GetOrderQueue().Count(), 0);
-	// A position that is no number removes the sender.
+	// A position that is no number is refused, nothing is used, and the
+	// sender stays.
 	EXPECT_FALSE(myGame->UseSpecialAbility(myPlayer1, unit, locMine, nan, 0.0f, 0.0f, 0.0f, 0.0f, 0u));
-	EXPECT_NE(myLog.Joined().find("PLG_Game::UseSpecialAbility(): illegal client request"), std::string::npos);
+	EXPECT_NE(myLog.Joined().find("PLG_Game::UseSpecialAbility(): illegal client request (a value that is not a finite number)"), std::string::npos);
+	EXPECT_EQ(Ability(*engineers, locMine).GetState(), TVNG_AbstractAbility::PENDING);
+	EXPECT_FALSE(myGame->GetPlayers().IsLeavePending(myPlayer1->GetPlayerIndex()));
 }
 
 TEST_F(TVNG_SpecialAbilityTest, APropActivationFromAClientActsOnlyWhenTheAbilityIsReady)

@@ -187,12 +187,16 @@ TEST_F(TVNG_VoteHandlerTest, WhoMayStartAVote)
 {
 	// Admin-only types and the cooldown refuse a player; a running vote
 	// refuses a second one.
+	myLog.Clear();
 	EXPECT_FALSE(Start(0, 8));
 	EXPECT_EQ(myLog.CountContaining("Non-admin 0 inited admin-only 'vote' type 8"), 1);
+	EXPECT_EQ(myLog.Lines().size(), 1u) << "one line for each refusal: " << myLog.Joined();
 	EXPECT_EQ(Count(1, "MakeVote("), 0);
 	ASSERT_TRUE(Start(0, 14, 0, 0, "dunes"));
+	myLog.Clear();
 	EXPECT_FALSE(Start(1, 17));
-	EXPECT_EQ(myLog.CountContaining("Another Vote in progress"), 2);
+	EXPECT_EQ(myLog.CountContaining("Another Vote in progress"), 1);
+	EXPECT_EQ(myLog.Lines().size(), 1u) << myLog.Joined();
 	Handler().AbortVote();
 	EXPECT_EQ(Count(1, "VoteEnded(20, 0, 0, 0, \"dunes\", false)"), 1);
 	EXPECT_FALSE(Start(0, 17));
