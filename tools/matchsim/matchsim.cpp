@@ -166,6 +166,7 @@
 #include "TVNO_DeployableType.h"
 #include "TVNO_GameSetup.h"
 #include "TVNO_NavMeshManager.h"
+#include "TVNO_NavMeshTemplate.h"
 #include "TVNO_PropTypeSet.h"
 #include "TVNO_PresetTeamInfo.h"
 #include "TVNO_PythonC.h"
@@ -800,7 +801,7 @@ namespace
 			// without them no unit finds a path.
 			myMatch->myMapFlag = QC_ImageFactory::Create() && PLCO_Map::Create(myMatch->myMission);
 			const std::string mapFolder = std::filesystem::path(myOptions.myMission).parent_path().string() + "/";
-			if (!myMatch->myMapFlag || !TVNO_NavMeshManager::Create(mapFolder.c_str()))
+			if (!myMatch->myMapFlag || !PrivCopyNavMesh(mapFolder))
 				std::fprintf(stderr, "matchsim: the map or its navigation files did not load: units will not walk\n");
 			myMatch->myGlobals.reset(PLCO_GlobalUnitValues::Create(myMatch->myMission.GetAgentTypesFile()));
 			myMatch->myUnitTypes = myMatch->myGlobals ? PLCO_UnitTypeSet::Create(&myMatch->myMission, nullptr, myMatch->myGlobals.get(), !myOptions.mySinglePlayerFlag) : nullptr;
@@ -858,6 +859,15 @@ namespace
 			myMatch->myGame->myHostedFlag = !myOptions.mySinglePlayerFlag;
 			// A loading game has started it already.
 			return myMatch->myGame->StartScriptHost();
+		}
+
+		// The map's navigation mesh as loaded: a copy of the one this run
+		// loaded at its first match (every load builds the match anew).
+		bool PrivCopyNavMesh(const std::string& aMapFolder)
+		{
+			if (!myNavMesh)
+				myNavMesh = TVNO_NavMeshTemplate::Load(aMapFolder.c_str());
+			return myNavMesh && myNavMesh->CreateManager();
 		}
 
 		// The mission's scripts, as the content names them (the generated
@@ -1440,6 +1450,7 @@ namespace
 		};
 
 		Options myOptions;
+		std::unique_ptr<TVNO_NavMeshTemplate> myNavMesh;
 		std::unique_ptr<Match> myMatch;
 		UnitView myUnitViews[PLG_UnitContainer::MAX_UNITS];
 		s32 myMaxAP[PLG_PlayerContainer::NUM_SLOTS] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
