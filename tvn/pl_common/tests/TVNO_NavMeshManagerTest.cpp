@@ -2,6 +2,7 @@
 #include "QC_ImageFactory.h"
 #include "TVNAI_Path.h"
 #include "TVNO_Edge.h"
+#include "TVNO_EdgePolygon.h"
 #include "TVNO_EdgeTriangle.h"
 #include "TVNO_Edge_Container.h"
 #include "TVNO_GeometryPool.h"
