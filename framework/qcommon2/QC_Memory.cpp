@@ -71,6 +71,13 @@ namespace
 	std::size_t ourUncommittedPageCount = 0; // pages below this index are not committed yet
 	s8 ourPageMap[ourRegionPageCount];
 	void* ourFreeLists[ourClassCount];
+	// The part of each class's newest page not handed out yet: the next
+	// block and the end of the page's last whole block. A page is carved
+	// block by block as its free list runs dry rather than linked through
+	// at once, so that a process touches only the memory it uses (a test
+	// process starts with a page of every class it meets).
+	u8* ourUncarved[ourClassCount];
+	u8* ourUncarvedEnd[ourClassCount];
 	u8* ourFreeArenaPages = nullptr; // linked through their first word
 	pthread_key_t ourArenaKey;
 	bool ourArenaKeyFlag = false;
@@ -317,18 +324,20 @@ void* QC_SmallBlockAlloc(std::size_t aSize)
 		ourFreeLists[sizeClass] = *static_cast<void**>(head);
 		return head;
 	}
-	u8* page = PrivCommitPage(static_cast<s8>(sizeClass + 1));
-	if (!page)
-		return nullptr;
-	// Block 0 is the result; blocks 1 to count - 1 become the free list in
-	// address order. The remainder of the page, if any, stays unused.
+	// Freed blocks first (the last freed first), then the newest page's
+	// blocks in address order, then a new page. The remainder of a page, if
+	// any, stays unused.
 	std::size_t stride = size < ourBlockAlignment ? ourBlockAlignment : size;
-	std::size_t count = ourPageSize / stride;
-	for (std::size_t i = 1; i + 1 < count; ++i)
-		*reinterpret_cast<void**>(page + i * stride) = page + (i + 1) * stride;
-	*reinterpret_cast<void**>(page + (count - 1) * stride) = nullptr;
-	ourFreeLists[sizeClass] = page + stride;
-	return page;
+	u8* block = ourUncarved[sizeClass];
+	if (!block || block == ourUncarvedEnd[sizeClass])
+	{
+		block = PrivCommitPage(static_cast<s8>(sizeClass + 1));
+		if (!block)
+			return nullptr;
+		ourUncarvedEnd[sizeClass] = block + (ourPageSize / stride) * stride;
+	}
+	ourUncarved[sizeClass] = block + stride;
+	return block;
 }
 
 void QC_SmallBlockFree(void* aBlock)

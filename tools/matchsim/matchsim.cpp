@@ -163,6 +163,7 @@
 #include "TVNG_PythonGameMode.h"
 #include "TVNO_GameSetup.h"
 #include "TVNO_NavMeshManager.h"
+#include "TVNO_NavMeshTemplate.h"
 #include "TVNO_PythonC.h"
 #include "TVNO_RoleManager.h"
 #include "TVNO_State.h"
@@ -773,7 +774,7 @@ namespace
 			// without them no unit finds a path.
 			myMatch->myMapFlag = QC_ImageFactory::Create() && PLCO_Map::Create(myMatch->myMission);
 			const std::string mapFolder = std::filesystem::path(myOptions.myMission).parent_path().string() + "/";
-			if (!myMatch->myMapFlag || !TVNO_NavMeshManager::Create(mapFolder.c_str()))
+			if (!myMatch->myMapFlag || !PrivCopyNavMesh(mapFolder))
 				std::fprintf(stderr, "matchsim: the map or its navigation files did not load: units will not walk\n");
 			TVNO_GameSetup& settings = myMatch->mySettings;
 			settings.myMatchModeFlag = myOptions.myMatchModeFlag;
@@ -808,6 +809,15 @@ namespace
 			case TVNG_MatchBuilder::NO_GAME: std::fprintf(stderr, "matchsim: the game could not be built\n"); return false;
 			default: return false;
 			}
+		}
+
+		// The map's navigation mesh as loaded: a copy of the one this run
+		// loaded at its first match (every load builds the match anew).
+		bool PrivCopyNavMesh(const std::string& aMapFolder)
+		{
+			if (!myNavMesh)
+				myNavMesh = TVNO_NavMeshTemplate::Load(aMapFolder.c_str());
+			return myNavMesh && myNavMesh->CreateManager();
 		}
 
 		PLG_EventPrinter& PrivMakePlayer(u32 aSlot)
@@ -1373,6 +1383,7 @@ namespace
 		};
 
 		Options myOptions;
+		std::unique_ptr<TVNO_NavMeshTemplate> myNavMesh;
 		std::unique_ptr<Match> myMatch;
 		UnitView myUnitViews[PLG_UnitContainer::MAX_UNITS];
 		s32 myMaxAP[PLG_PlayerContainer::NUM_SLOTS] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};

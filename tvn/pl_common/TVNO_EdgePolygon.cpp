@@ -58,6 +58,15 @@ TVNO_EdgePolygon::TVNO_EdgePolygon(TVNO_Edge* const* anEdges, s32 aCount, TVNO_T
 {
 }
 
+TVNO_EdgePolygon::TVNO_EdgePolygon(const TVNO_EdgePolygon& aSource, TVNO_Edge* const* anEdges, TVNO_Triangle_Container* aContainer)
+	: TVNO_EdgeTriangle(aSource, anEdges, aContainer)
+	, myCutEntered(aSource.myCutEntered)
+	, myCutAtVertex(aSource.myCutAtVertex)
+	, myCutEntryPoint(aSource.myCutEntryPoint)
+	, myCutLineDirection(aSource.myCutLineDirection)
+{
+}
+
 void TVNO_EdgePolygon::ClearCut()
 {
 	myCutAtVertex = 0;

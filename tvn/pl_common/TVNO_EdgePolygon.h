@@ -25,6 +25,8 @@ public:
 
 	TVNO_EdgePolygon(TVNO_Edge* const anEdges[3], TVNO_Triangle_Container* aContainer);
 	TVNO_EdgePolygon(TVNO_Edge* const* anEdges, s32 aCount, TVNO_Triangle_Container* aContainer);
+	// For a copied mesh: as the cell's copy, with the cut state.
+	TVNO_EdgePolygon(const TVNO_EdgePolygon& aSource, TVNO_Edge* const* anEdges, TVNO_Triangle_Container* aContainer);
 
 	~TVNO_EdgePolygon() override = default;
 	// Forgets the recorded entry.

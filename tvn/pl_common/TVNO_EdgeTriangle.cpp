@@ -127,6 +127,21 @@ TVNO_EdgeTriangle::TVNO_EdgeTriangle(TVNO_Edge* const* anEdges, s32 aCount, TVNO
 	PrivConstruct(anEdges, aCount);
 }
 
+TVNO_EdgeTriangle::TVNO_EdgeTriangle(const TVNO_EdgeTriangle& aSource, TVNO_Edge* const* anEdges, TVNO_Triangle_Container* aContainer)
+	: myCenter(aSource.myCenter)
+	, myRadius(aSource.myRadius)
+	, myContainer(aContainer)
+	, mySearchCost(aSource.mySearchCost)
+	, mySearchFlags(aSource.mySearchFlags)
+	, myIsBeingCut(aSource.myIsBeingCut)
+	, myIsActive(aSource.myIsActive)
+{
+	const s32 count = aSource.myEdges.Count();
+	(void)myEdges.Init(count > 0 ? count : 1, 1, true);
+	for (s32 i = 0; i < count; ++i)
+		(void)myEdges.Add(anEdges[i]);
+}
+
 void TVNO_EdgeTriangle::PrivConstruct(TVNO_Edge* const* anEdges, s32 aCount)
 {
 	(void)myEdges.Init(aCount > 0 ? aCount : 1, 1, true);

@@ -55,6 +55,11 @@ public:
 	// container's quad tree and lists it in the container.
 	TVNO_EdgeTriangle(TVNO_Edge* const anEdges[3], TVNO_Triangle_Container* aContainer);
 	TVNO_EdgeTriangle(TVNO_Edge* const* anEdges, s32 aCount, TVNO_Triangle_Container* aContainer);
+	// For a copied mesh (TVNO_TriangleMesh::Copy): aSource's values with the
+	// given edges (the copies of its edges, in its order) in aContainer. It
+	// links to no edge, is in no list and no quad tree, and has no search
+	// parent: the copier sets them.
+	TVNO_EdgeTriangle(const TVNO_EdgeTriangle& aSource, TVNO_Edge* const* anEdges, TVNO_Triangle_Container* aContainer);
 	TVNO_EdgeTriangle(const TVNO_EdgeTriangle&) = delete;
 	TVNO_EdgeTriangle& operator=(const TVNO_EdgeTriangle&) = delete;
 

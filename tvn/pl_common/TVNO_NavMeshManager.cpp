@@ -102,6 +102,27 @@ void TVNO_NavMeshManager::Destroy()
 	ourInstance = nullptr;
 }
 
+void TVNO_NavMeshManager::PrivAddLevel()
+{
+	TVNO_Edge_Container* blockingEdges = new TVNO_Edge_Container();
+	TVNO_Edge_Container* freeEdges = new TVNO_Edge_Container();
+	myBlockingEdges.Add(blockingEdges);
+	myFreeEdges.Add(freeEdges);
+	myFreeMeshes.Add(new TVNO_Triangle_Container(freeEdges, false));
+	myBlockingMeshes.Add(new TVNO_Triangle_Container(blockingEdges, false));
+}
+
+void TVNO_NavMeshManager::PrivTakeMap()
+{
+	if (const PLCO_Map* map = PLCO_Map::GetInstance())
+	{
+		const s32* area = map->GetPlayableArea();
+		SetPlayableCells(area[0], area[1], area[2], area[3]);
+		if (map->GetWidth() == ourHeightGridSide && map->GetHeight() == ourHeightGridSide)
+			myHeights = map->GetHeightMap();
+	}
+}
+
 bool TVNO_NavMeshManager::Load(const char* aMapFolder)
 {
 	char name[256];
@@ -122,26 +143,17 @@ bool TVNO_NavMeshManager::Load(const char* aMapFolder)
 			return false;
 	}
 	PrivLoadForest(aMapFolder);
-	if (const PLCO_Map* map = PLCO_Map::GetInstance())
-	{
-		const s32* area = map->GetPlayableArea();
-		SetPlayableCells(area[0], area[1], area[2], area[3]);
-		if (map->GetWidth() == ourHeightGridSide && map->GetHeight() == ourHeightGridSide)
-			myHeights = map->GetHeightMap();
-	}
+	PrivTakeMap();
 	return true;
 }
 
 bool TVNO_NavMeshManager::PrivLoadLevel(const char* aFolder, const char* aName, s32 aLevel)
 {
-	TVNO_Edge_Container* blockingEdges = new TVNO_Edge_Container();
-	TVNO_Edge_Container* freeEdges = new TVNO_Edge_Container();
-	myBlockingEdges.Add(blockingEdges);
-	myFreeEdges.Add(freeEdges);
-	TVNO_Triangle_Container* freeMesh = new TVNO_Triangle_Container(freeEdges, false);
-	TVNO_Triangle_Container* blockingMesh = new TVNO_Triangle_Container(blockingEdges, false);
-	myFreeMeshes.Add(freeMesh);
-	myBlockingMeshes.Add(blockingMesh);
+	PrivAddLevel();
+	TVNO_Edge_Container* blockingEdges = myBlockingEdges[myBlockingEdges.Count() - 1];
+	TVNO_Edge_Container* freeEdges = myFreeEdges[myFreeEdges.Count() - 1];
+	TVNO_Triangle_Container* freeMesh = myFreeMeshes[myFreeMeshes.Count() - 1];
+	TVNO_Triangle_Container* blockingMesh = myBlockingMeshes[myBlockingMeshes.Count() - 1];
 
 	for (s32 k = 0; k < 2; ++k)
 	{

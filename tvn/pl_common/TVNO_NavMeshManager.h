@@ -115,7 +115,14 @@ private:
 	TVNO_NavMeshManager(const TVNO_NavMeshManager&) = delete;
 	TVNO_NavMeshManager& operator=(const TVNO_NavMeshManager&) = delete;
 
+	// Keeps a loaded manager of its own (never current) and makes copies of it.
+	friend class TVNO_NavMeshTemplate;
+
 	bool PrivHasLayer(s32 aLayer, const char* anOperation) const;
+	// Empty meshes of one more level.
+	void PrivAddLevel();
+	// The playable rectangle and heights of the current map, when there is one.
+	void PrivTakeMap();
 	bool PrivLoadLevel(const char* aFolder, const char* aName, s32 aLevel);
 	void PrivLoadForest(const char* aFolder);
 	// The cells of a fan over the hull in aMesh (edges in aEdges), each cut

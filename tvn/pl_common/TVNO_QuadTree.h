@@ -56,6 +56,14 @@ public:
 	const QC_Vector2f& GetCenter() const { return myCenter; }
 	s32 GetSplitThreshold() const { return mySplitThreshold; }
 
+	// Makes this node, which holds no items yet, the copy of aSource: its
+	// rectangle and threshold, children where it has them (made as a split
+	// makes them) and its items in their order, each replaced by the item
+	// aCopyOf gives for it, which is told its node. False when aCopyOf gives
+	// null or the node is split where aSource is not.
+	template <typename CopyOf>
+	[[nodiscard]] bool CopyFrom(const Node& aSource, CopyOf aCopyOf);
+
 protected:
 	// A leaf for the nominal rectangle aLow-aHigh.
 	TVNO_QuadTreeNode(const QC_Vector2f& aLow, const QC_Vector2f& aHigh, s32 aSplitThreshold);
@@ -73,6 +81,36 @@ protected:
 	QC_Vector2f myCenter;
 	s32 mySplitThreshold = 0;
 };
+
+template <typename Node, typename Item>
+template <typename CopyOf>
+bool TVNO_QuadTreeNode<Node, Item>::CopyFrom(const Node& aSource, CopyOf aCopyOf)
+{
+	const TVNO_QuadTreeNode& source = aSource;
+	myMin = source.myMin;
+	myMax = source.myMax;
+	myCenter = source.myCenter;
+	mySplitThreshold = source.mySplitThreshold;
+	myItems.Reserve(source.myItems.Count());
+	for (s32 i = 0; i < source.myItems.Count(); ++i)
+	{
+		Item* item = aCopyOf(source.myItems.GetData()[i]);
+		if (!item)
+			return false;
+		(void)myItems.Add(item);
+		item->myQuadTreeNode = static_cast<Node*>(this);
+	}
+	if (source.IsLeaf())
+		return IsLeaf();
+	if (IsLeaf())
+		PrivMakeChildren();
+	for (s32 i = 0; i < 4; ++i)
+	{
+		if (!myChildren[i]->CopyFrom(*source.myChildren[i], aCopyOf))
+			return false;
+	}
+	return true;
+}
 
 class TVNO_EdgeQuadTree : public TVNO_QuadTreeNode<TVNO_EdgeQuadTree, TVNO_Edge>
 {

@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <memory>
+#include <unordered_map>
 
 namespace
 {
@@ -128,6 +129,234 @@ bool TVNO_TriangleMesh::Load(TVNO_Triangle_Container& aContainer, const char* aF
 	aContainer.myIsLoading = 0;
 	aContainer.myChangedPolygons.SetSize(0);
 	return true;
+}
+
+namespace
+{
+	// Indexes of a mesh's edges and cells by their addresses, for planning.
+	struct MeshIndexes
+	{
+		std::unordered_map<const TVNO_Edge*, s32> myEdges;
+		std::unordered_map<const TVNO_EdgeTriangle*, s32> myCells;
+		bool myMissingFlag = false;
+
+		template <typename Item>
+		s32 Find(const std::unordered_map<const Item*, s32>& anIndexes, const Item* anItem)
+		{
+			if (!anItem)
+				return -1;
+			const auto found = anIndexes.find(anItem);
+			if (found != anIndexes.end())
+				return found->second;
+			myMissingFlag = true;
+			return -1;
+		}
+		s32 Of(const TVNO_Edge* anEdge) { return Find(myEdges, anEdge); }
+		s32 Of(const TVNO_EdgeTriangle* aCell) { return Find(myCells, aCell); }
+	};
+
+	template <typename Item>
+	void locPlanList(QC_GrowingArray<s32>& aPlan, const QC_GrowingArray<Item*>& aList, MeshIndexes& anIndexes)
+	{
+		(void)aPlan.Init(aList.Count() > 0 ? aList.Count() : 1, 64);
+		for (s32 i = 0; i < aList.Count(); ++i)
+		{
+			const s32 index = anIndexes.Of(aList.GetData()[i]);
+			anIndexes.myMissingFlag |= index < 0;
+			(void)aPlan.Add(index);
+		}
+	}
+
+	// The items node by node in the order TVNO_QuadTreeNode::CopyFrom visits them.
+	template <typename Node>
+	void locPlanTree(QC_GrowingArray<s32>& aPlan, const Node& aNode, MeshIndexes& anIndexes)
+	{
+		for (s32 i = 0; i < aNode.GetItems().Count(); ++i)
+		{
+			const s32 index = anIndexes.Of(aNode.GetItems().GetData()[i]);
+			anIndexes.myMissingFlag |= index < 0;
+			(void)aPlan.Add(index);
+		}
+		for (s32 i = 0; i < 4 && !aNode.IsLeaf(); ++i)
+			locPlanTree(aPlan, *aNode.GetChild(i), anIndexes);
+	}
+
+	template <typename Item>
+	void locCopyList(QC_GrowingArray<Item*>& aList, const QC_GrowingArray<s32>& aPlan, const QC_GrowingArray<Item*>& aCopies)
+	{
+		(void)aList.SetSize(0);
+		aList.Reserve(aPlan.Count());
+		for (s32 i = 0; i < aPlan.Count(); ++i)
+			(void)aList.Add(aCopies.GetData()[aPlan.GetData()[i]]);
+	}
+
+	// The edges in aSource's order, unlinked, in no tree.
+	bool locCopyEdges(TVNO_Edge_Container& anEdges, const TVNO_Edge_Container& aSource)
+	{
+		const s32 count = aSource.myAllEdges.Count();
+		locReserve(anEdges.myAllEdges, count + 500, 500);
+		locReserve(anEdges.myNewEdges, aSource.myNewEdges.Count() + 500, 100);
+		locReserve(anEdges.myOrphanEdges, aSource.myOrphanEdges.Count() + 500, 100);
+		for (s32 i = 0; i < count; ++i)
+		{
+			const TVNO_Edge* source = aSource.myAllEdges.GetData()[i];
+			TVNO_Edge* edge = new TVNO_Edge();
+			if (!edge)
+				return false;
+			edge->myContainer = &anEdges;
+			edge->myPoint0 = source->myPoint0;
+			edge->myPoint1 = source->myPoint1;
+			edge->myDirection = source->myDirection;
+			edge->myIsBeingCut = source->myIsBeingCut;
+			edge->myWasCut = source->myWasCut;
+			(void)anEdges.myAllEdges.Add(edge);
+		}
+		return true;
+	}
+
+	// The cells in aSource's order on the copied edges, in no tree.
+	bool locCopyCells(TVNO_Triangle_Container& aContainer, const TVNO_Triangle_Container& aSource, const TVNO_TriangleMesh::CopyPlan& aPlan)
+	{
+		const s32 count = aSource.myPolygons.Count();
+		(void)aContainer.myPolygons.Init(count + 500, 500);
+		TVNO_Edge* const* copies = aContainer.myEdgeContainer->myAllEdges.GetData();
+		const s32* edgeIndexes = aPlan.myCellEdges.GetData();
+		TVNO_Edge* edges[TVNO_EdgeTriangle::ourMaxEdges];
+		for (s32 i = 0; i < count; ++i)
+		{
+			const TVNO_EdgeTriangle* source = aSource.myPolygons.GetData()[i];
+			const s32 edgeCount = source->GetEdgeCount();
+			for (s32 k = 0; k < edgeCount; ++k)
+				edges[k] = copies[*edgeIndexes++];
+			const TVNO_EdgePolygon* polygon = dynamic_cast<const TVNO_EdgePolygon*>(source);
+			TVNO_EdgeTriangle* cell = polygon ? new TVNO_EdgePolygon(*polygon, edges, &aContainer) : new TVNO_EdgeTriangle(*source, edges, &aContainer);
+			if (!cell)
+				return false;
+			(void)aContainer.myPolygons.Add(cell);
+		}
+		return true;
+	}
+
+	// Links, search parents, working lists and both quad trees.
+	bool locCopyLinks(TVNO_Triangle_Container& aContainer, const TVNO_Triangle_Container& aSource, const TVNO_TriangleMesh::CopyPlan& aPlan)
+	{
+		TVNO_Edge_Container& edges = *aContainer.myEdgeContainer;
+		const QC_GrowingArray<TVNO_Edge*>& edgeCopies = edges.myAllEdges;
+		const QC_GrowingArray<TVNO_EdgeTriangle*>& cellCopies = aContainer.myPolygons;
+		const auto cellOf = [&cellCopies](s32 anIndex) { return anIndex < 0 ? nullptr : cellCopies.GetData()[anIndex]; };
+		for (s32 i = 0; i < edgeCopies.Count(); ++i)
+		{
+			edgeCopies.GetData()[i]->myPolygonA = cellOf(aPlan.myEdgeCells.GetData()[2 * i]);
+			edgeCopies.GetData()[i]->myPolygonB = cellOf(aPlan.myEdgeCells.GetData()[2 * i + 1]);
+		}
+		for (s32 i = 0; i < cellCopies.Count(); ++i)
+			cellCopies.GetData()[i]->mySearchParent = cellOf(aPlan.mySearchParents.GetData()[i]);
+		locCopyList(edges.myNewEdges, aPlan.myLists[0], edgeCopies);
+		locCopyList(edges.myOrphanEdges, aPlan.myLists[1], edgeCopies);
+		locCopyList(aContainer.myChangedPolygons, aPlan.myLists[2], cellCopies);
+		locCopyList(aContainer.myStepPolygons, aPlan.myLists[3], cellCopies);
+		locCopyList(aContainer.myCutPolygons, aPlan.myLists[4], cellCopies);
+		locCopyList(aContainer.myDeactivatedPolygons, aPlan.myLists[5], cellCopies);
+		// New roots: the emptied mesh's trees keep the splits of what they held.
+		delete edges.myQuadTree;
+		edges.myQuadTree = new TVNO_EdgeQuadTree();
+		delete aContainer.myQuadTree;
+		aContainer.myQuadTree = new TVNO_PolygonQuadTree();
+		// The trees are walked in the order of the plan: each item the next one.
+		s32 next = 0;
+		const auto nextEdge = [&](const TVNO_Edge*) {
+			return next < aPlan.myEdgeTreeItems.Count() ? edgeCopies.GetData()[aPlan.myEdgeTreeItems.GetData()[next++]] : nullptr;
+		};
+		if (!edges.myQuadTree->CopyFrom(*aSource.myEdgeContainer->myQuadTree, nextEdge) || next != aPlan.myEdgeTreeItems.Count())
+			return false;
+		next = 0;
+		const auto nextCell = [&](const TVNO_EdgeTriangle*) {
+			return next < aPlan.myCellTreeItems.Count() ? cellCopies.GetData()[aPlan.myCellTreeItems.GetData()[next++]] : nullptr;
+		};
+		return aContainer.myQuadTree->CopyFrom(*aSource.myQuadTree, nextCell) && next == aPlan.myCellTreeItems.Count();
+	}
+}
+
+bool TVNO_TriangleMesh::PlanCopy(const TVNO_Triangle_Container& aSource, CopyPlan& aPlan)
+{
+	if (!aSource.myEdgeContainer)
+		return false;
+	const TVNO_Edge_Container& edges = *aSource.myEdgeContainer;
+	MeshIndexes indexes;
+	indexes.myEdges.reserve(size_t(edges.myAllEdges.Count()));
+	for (s32 i = 0; i < edges.myAllEdges.Count(); ++i)
+		indexes.myEdges.emplace(edges.myAllEdges.GetData()[i], i);
+	indexes.myCells.reserve(size_t(aSource.myPolygons.Count()));
+	for (s32 i = 0; i < aSource.myPolygons.Count(); ++i)
+		indexes.myCells.emplace(aSource.myPolygons.GetData()[i], i);
+
+	(void)aPlan.myEdgeCells.Init(2 * edges.myAllEdges.Count() + 1, 64);
+	(void)aPlan.myEdgeCells.SetSize(0);
+	for (s32 i = 0; i < edges.myAllEdges.Count(); ++i)
+	{
+		const TVNO_Edge* edge = edges.myAllEdges.GetData()[i];
+		(void)aPlan.myEdgeCells.Add(indexes.Of(edge->myPolygonA));
+		(void)aPlan.myEdgeCells.Add(indexes.Of(edge->myPolygonB));
+	}
+	(void)aPlan.myCellEdges.Init(4 * aSource.myPolygons.Count() + 1, 1024);
+	(void)aPlan.myCellEdges.SetSize(0);
+	(void)aPlan.mySearchParents.Init(aSource.myPolygons.Count() + 1, 64);
+	(void)aPlan.mySearchParents.SetSize(0);
+	for (s32 i = 0; i < aSource.myPolygons.Count(); ++i)
+	{
+		const TVNO_EdgeTriangle* cell = aSource.myPolygons.GetData()[i];
+		indexes.myMissingFlag |= cell->GetEdgeCount() > TVNO_EdgeTriangle::ourMaxEdges;
+		for (s32 k = 0; k < cell->GetEdgeCount(); ++k)
+		{
+			const s32 edge = indexes.Of(cell->GetEdge(k));
+			indexes.myMissingFlag |= edge < 0;
+			(void)aPlan.myCellEdges.Add(edge);
+		}
+		// A search parent is scratch of the last path search and may name a
+		// cell deleted since: the copy keeps only those of the mesh.
+		const auto parent = cell->mySearchParent ? indexes.myCells.find(cell->mySearchParent) : indexes.myCells.end();
+		(void)aPlan.mySearchParents.Add(parent != indexes.myCells.end() ? parent->second : -1);
+	}
+	locPlanList(aPlan.myLists[0], edges.myNewEdges, indexes);
+	locPlanList(aPlan.myLists[1], edges.myOrphanEdges, indexes);
+	locPlanList(aPlan.myLists[2], aSource.myChangedPolygons, indexes);
+	locPlanList(aPlan.myLists[3], aSource.myStepPolygons, indexes);
+	locPlanList(aPlan.myLists[4], aSource.myCutPolygons, indexes);
+	locPlanList(aPlan.myLists[5], aSource.myDeactivatedPolygons, indexes);
+	(void)aPlan.myEdgeTreeItems.Init(edges.myAllEdges.Count() + 1, 64);
+	(void)aPlan.myEdgeTreeItems.SetSize(0);
+	locPlanTree(aPlan.myEdgeTreeItems, *edges.myQuadTree, indexes);
+	(void)aPlan.myCellTreeItems.Init(aSource.myPolygons.Count() + 1, 64);
+	(void)aPlan.myCellTreeItems.SetSize(0);
+	locPlanTree(aPlan.myCellTreeItems, *aSource.myQuadTree, indexes);
+	if (!indexes.myMissingFlag)
+		return true;
+	QC_ERROR("TVNO_TriangleMesh::PlanCopy(): the mesh names an edge or cell that is not its own; it cannot be copied");
+	return false;
+}
+
+bool TVNO_TriangleMesh::Copy(TVNO_Triangle_Container& aContainer, const TVNO_Triangle_Container& aSource, const CopyPlan& aPlan)
+{
+	if (!aContainer.myEdgeContainer || !aSource.myEdgeContainer || &aContainer == &aSource ||
+		aContainer.myEdgeContainer == aSource.myEdgeContainer || aPlan.myEdgeCells.Count() != 2 * aSource.myEdgeContainer->myAllEdges.Count() ||
+		aPlan.mySearchParents.Count() != aSource.myPolygons.Count())
+		return false;
+	(void)aContainer.myChangedPolygons.SetSize(0);
+	locEmptyMesh(aContainer);
+	(void)aContainer.myStepPolygons.SetSize(0);
+	(void)aContainer.myCutPolygons.SetSize(0);
+	if (locCopyEdges(*aContainer.myEdgeContainer, *aSource.myEdgeContainer) && locCopyCells(aContainer, aSource, aPlan) &&
+		locCopyLinks(aContainer, aSource, aPlan))
+	{
+		aContainer.myIsLoading = aSource.myIsLoading;
+		return true;
+	}
+	QC_ERROR("TVNO_TriangleMesh::Copy(): the mesh could not be copied");
+	(void)aContainer.myChangedPolygons.SetSize(0);
+	(void)aContainer.myStepPolygons.SetSize(0);
+	(void)aContainer.myCutPolygons.SetSize(0);
+	locEmptyMesh(aContainer);
+	return false;
 }
 
 void TVNO_TriangleMesh::CutPolygon(TVNO_Triangle_Container& aContainer, TVNO_EdgeTriangle* aPiece, const TVNO_Hull& aHull)

@@ -23,6 +23,38 @@ namespace TVNO_TriangleMesh
 	// nothing (false).
 	[[nodiscard]] bool Load(TVNO_Triangle_Container& aContainer, const char* aFileName);
 
+	// A mesh's references as indexes (an edge by its place in its edge
+	// container's list of every edge, a cell by its place in the container's
+	// list of every cell, -1 for none), made once so that the same mesh can
+	// be copied again and again without looking a pointer up.
+	struct CopyPlan
+	{
+		// Two a edge: the cells its links name.
+		QC_GrowingArray<s32> myEdgeCells;
+		// The edges of every cell in chain order, after one another.
+		QC_GrowingArray<s32> myCellEdges;
+		// One a cell (a path search's scratch; a parent that is no longer a
+		// cell of the mesh is none).
+		QC_GrowingArray<s32> mySearchParents;
+		// The edge container's new and orphan lists, then the container's
+		// changed, step, cut and deactivated lists.
+		QC_GrowingArray<s32> myLists[6];
+		// The items of the edge and of the cell quad tree, node by node, each
+		// node's own before its children's.
+		QC_GrowingArray<s32> myEdgeTreeItems;
+		QC_GrowingArray<s32> myCellTreeItems;
+	};
+	// The plan of aSource. False, with one error line, when aSource names an
+	// edge or cell that is not its own (a damaged mesh).
+	[[nodiscard]] bool PlanCopy(const TVNO_Triangle_Container& aSource, CopyPlan& aPlan);
+	// Replaces the container's cells and its edge container's edges by copies
+	// of aSource's (its plan aPlan, aSource unchanged since): the same edges
+	// and cells in the same order with the same values, links, lists, flags
+	// and quad trees (nodes, thresholds and item order), so that the copy
+	// answers and changes as aSource would. The copy shares nothing with
+	// aSource. False, with an empty container, when the pools refuse.
+	[[nodiscard]] bool Copy(TVNO_Triangle_Container& aContainer, const TVNO_Triangle_Container& aSource, const CopyPlan& aPlan);
+
 	// Cuts the cells that the piece (one triangle of a fan over the hull)
 	// overlaps along the hull's sides: cells wholly inside are deleted, the
 	// others split along the lines through the piece's hull sides.

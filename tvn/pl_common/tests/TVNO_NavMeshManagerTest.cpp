@@ -2,13 +2,17 @@
 #include "QC_ImageFactory.h"
 #include "TVNAI_Path.h"
 #include "TVNO_Edge.h"
+#include "TVNO_EdgePolygon.h"
 #include "TVNO_EdgeTriangle.h"
 #include "TVNO_Edge_Container.h"
 #include "TVNO_GeometryPool.h"
 #include "TVNO_Hull.h"
 #include "TVNO_NavMeshManager.h"
+#include "TVNO_NavMeshTemplate.h"
 #include "TVNO_PolygonSearch.h"
+#include "TVNO_QuadTree.h"
 #include "TVNO_Triangle_Container.h"
+#include "TVNO_TriangleMesh.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +20,10 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace
 {
@@ -41,6 +48,159 @@ namespace
 		QC_Vector2f centre;
 		aCell->GetCenter(centre);
 		return centre;
+	}
+
+	// Everything a mesh holds, one line per edge, cell, list and quad-tree
+	// node, items named by their index in the mesh's lists and floats written
+	// exactly: two meshes with the same lines answer and change alike.
+	class MeshDescription
+	{
+	public:
+		explicit MeshDescription(const TVNO_Triangle_Container& aMesh)
+		{
+			const TVNO_Edge_Container& edges = *aMesh.myEdgeContainer;
+			for (s32 i = 0; i < edges.myAllEdges.Count(); ++i)
+				myEdges[edges.myAllEdges[i]] = i;
+			for (s32 i = 0; i < aMesh.myPolygons.Count(); ++i)
+				myCells[aMesh.myPolygons[i]] = i;
+			PrivNumber(*edges.myQuadTree);
+			PrivNumber(*aMesh.myQuadTree);
+			for (s32 i = 0; i < edges.myAllEdges.Count(); ++i)
+			{
+				const TVNO_Edge* edge = edges.myAllEdges[i];
+				PrivLine() << "edge " << i << ": " << edge->myPoint0.x << ' ' << edge->myPoint0.y << ' ' << edge->myPoint1.x << ' ' << edge->myPoint1.y
+						   << ' ' << edge->myDirection.x << ' ' << edge->myDirection.y << " cells " << PrivCell(edge->myPolygonA) << ' '
+						   << PrivCell(edge->myPolygonB) << " cut " << int(edge->myIsBeingCut) << int(edge->myWasCut) << " node "
+						   << PrivNode(edge->myQuadTreeNode) << " in container " << (edge->myContainer == &edges);
+			}
+			for (s32 i = 0; i < aMesh.myPolygons.Count(); ++i)
+			{
+				TVNO_EdgeTriangle* cell = aMesh.myPolygons[i];
+				std::ostringstream& line = PrivLine();
+				line << "cell " << i << (dynamic_cast<TVNO_EdgePolygon*>(cell) ? " polygon" : " triangle") << " edges";
+				for (s32 k = 0; k < cell->GetEdgeCount(); ++k)
+					line << ' ' << PrivEdge(cell->GetEdge(k));
+				line << " centre " << cell->myCenter.x << ' ' << cell->myCenter.y << " radius " << cell->myRadius << " flags "
+					 << int(cell->mySearchFlags) << int(cell->myIsBeingCut) << int(cell->myIsActive) << " cost " << cell->mySearchCost
+					 << " parent " << PrivCell(cell->mySearchParent) << " node " << PrivNode(cell->myQuadTreeNode) << " in container "
+					 << (cell->myContainer == &aMesh);
+				if (TVNO_EdgePolygon* polygon = dynamic_cast<TVNO_EdgePolygon*>(cell))
+					line << " cut " << int(polygon->myCutEntered) << int(polygon->myCutAtVertex) << ' ' << polygon->myCutEntryPoint.x << ' '
+						 << polygon->myCutEntryPoint.y << ' ' << polygon->myCutLineDirection.x << ' ' << polygon->myCutLineDirection.y;
+			}
+			PrivList("new edges", edges.myNewEdges);
+			PrivList("orphan edges", edges.myOrphanEdges);
+			PrivList("changed cells", aMesh.myChangedPolygons);
+			PrivList("step cells", aMesh.myStepPolygons);
+			PrivList("cut cells", aMesh.myCutPolygons);
+			PrivList("deactivated cells", aMesh.myDeactivatedPolygons);
+			PrivTree(*edges.myQuadTree);
+			PrivTree(*aMesh.myQuadTree);
+			PrivLine() << "loading " << int(aMesh.myIsLoading) << " destroying " << int(aMesh.myIsDestroying) << int(edges.myIsDestroying);
+		}
+
+		std::vector<std::string> myLines;
+
+	private:
+		std::ostringstream& PrivLine()
+		{
+			PrivFlush();
+			myLine.str("");
+			myLine << std::hexfloat;
+			myOpenFlag = true;
+			return myLine;
+		}
+		void PrivFlush()
+		{
+			if (myOpenFlag)
+				myLines.push_back(myLine.str());
+			myOpenFlag = false;
+		}
+		template <typename Node>
+		void PrivNumber(const Node& aNode)
+		{
+			const s32 number = s32(myNodes.size());
+			myNodes[&aNode] = number;
+			for (s32 i = 0; i < 4 && !aNode.IsLeaf(); ++i)
+				PrivNumber(*aNode.GetChild(i));
+		}
+		template <typename Node>
+		void PrivTree(const Node& aNode)
+		{
+			std::ostringstream& line = PrivLine();
+			line << "node " << PrivNode(&aNode) << ": " << aNode.GetMin().x << ' ' << aNode.GetMin().y << ' ' << aNode.GetMax().x << ' '
+				 << aNode.GetMax().y << ' ' << aNode.GetCenter().x << ' ' << aNode.GetCenter().y << " threshold " << aNode.GetSplitThreshold()
+				 << " leaf " << aNode.IsLeaf() << " items";
+			for (s32 i = 0; i < aNode.GetItems().Count(); ++i)
+				line << ' ' << PrivItem(aNode.GetItems()[i]);
+			for (s32 i = 0; i < 4 && !aNode.IsLeaf(); ++i)
+				PrivTree(*aNode.GetChild(i));
+			PrivFlush();
+		}
+		template <typename Item>
+		void PrivList(const char* aName, const QC_GrowingArray<Item*>& aList)
+		{
+			std::ostringstream& line = PrivLine();
+			line << aName;
+			for (s32 i = 0; i < aList.Count(); ++i)
+				line << ' ' << PrivItem(aList[i]);
+		}
+		std::string PrivItem(const TVNO_Edge* anEdge) { return "e" + std::to_string(PrivEdge(anEdge)); }
+		std::string PrivItem(const TVNO_EdgeTriangle* aCell) { return "c" + std::to_string(PrivCell(aCell)); }
+		// -1 for null, -2 for one that is not the mesh's.
+		template <typename Key>
+		static s32 PrivIndex(const std::unordered_map<const Key*, s32>& anIndexes, const Key* aKey)
+		{
+			if (!aKey)
+				return -1;
+			const auto found = anIndexes.find(aKey);
+			return found == anIndexes.end() ? -2 : found->second;
+		}
+		s32 PrivEdge(const TVNO_Edge* anEdge) const { return PrivIndex(myEdges, anEdge); }
+		s32 PrivCell(const TVNO_EdgeTriangle* aCell) const { return PrivIndex(myCells, aCell); }
+		s32 PrivNode(const void* aNode) const { return PrivIndex(myNodes, aNode); }
+
+		std::unordered_map<const TVNO_Edge*, s32> myEdges;
+		std::unordered_map<const TVNO_EdgeTriangle*, s32> myCells;
+		std::unordered_map<const void*, s32> myNodes;
+		std::ostringstream myLine;
+		bool myOpenFlag = false;
+	};
+
+	// Both meshes of one layer whole, the sizes of every layer's, the ground
+	// grid and the tree height (the whole of a map's five layers is too much
+	// text for a quick test).
+	std::vector<std::string> Describe(const TVNO_NavMeshManager& aManager, s32 aLayer)
+	{
+		std::vector<std::string> lines;
+		for (s32 layer = 0; layer < aManager.GetLayerCount(); ++layer)
+		{
+			for (const TVNO_Triangle_Container* mesh : {aManager.GetFreeMesh(layer), aManager.GetBlockingMesh(layer)})
+			{
+				lines.push_back("layer " + std::to_string(layer) + (mesh == aManager.GetFreeMesh(layer) ? " free: " : " blocking: ") +
+					std::to_string(mesh->myPolygons.Count()) + " cells, " + std::to_string(mesh->myEdgeContainer->myAllEdges.Count()) + " edges");
+				if (layer != aLayer)
+					continue;
+				const std::vector<std::string> meshLines = MeshDescription(*mesh).myLines;
+				lines.insert(lines.end(), meshLines.begin(), meshLines.end());
+			}
+		}
+		std::string ground(reinterpret_cast<const char*>(aManager.GetGroundGrid()), size_t(TVNO_NavMeshManager::ourGridSide) * TVNO_NavMeshManager::ourGridSide);
+		lines.push_back("ground " + std::to_string(std::hash<std::string>()(ground)) + " tree height " + std::to_string(aManager.GetTreeLOSHeight()));
+		return lines;
+	}
+
+	// Empty when the descriptions are equal, else the first line that differs.
+	std::string FirstDifference(const std::vector<std::string>& anExpected, const std::vector<std::string>& anActual)
+	{
+		for (size_t i = 0; i < anExpected.size() && i < anActual.size(); ++i)
+		{
+			if (anExpected[i] != anActual[i])
+				return "line " + std::to_string(i) + ": expected '" + anExpected[i] + "', got '" + anActual[i] + "'";
+		}
+		if (anExpected.size() != anActual.size())
+			return std::to_string(anExpected.size()) + " lines expected, " + std::to_string(anActual.size()) + " got";
+		return "";
 	}
 
 	class TVNO_NavMeshManagerTest : public ::testing::Test
@@ -351,4 +511,70 @@ TEST_F(TVNO_NavMeshManagerTest, AHullWithMoreOutlineEdgesThanACellHoldsIsRefused
 		EXPECT_EQ(manager->GetBlockingMesh(0)->myPolygons.Count(), blocking);
 		EXPECT_EQ(TVNO_GeometryPool::GetEdgePool().GetInUseCount(), edges);
 	}
+}
+
+// A match built again and again on one map copies a mesh loaded once instead
+// of loading it each time: the copy must be what a load gives, change as a
+// loaded mesh changes (cuts, added hulls, deactivated cells, path searches,
+// cleared ground) and share nothing with the template, which stays as
+// loaded and may go first.
+TEST_F(TVNO_NavMeshManagerTest, AManagerMadeFromATemplateIsWhatALoadGivesAndChangesAsALoadedOneDoesWithoutTouchingTheTemplate)
+{
+	std::unique_ptr<TVNO_NavMeshTemplate> harbor = TVNO_NavMeshTemplate::Load(HarborFolder().c_str());
+	ASSERT_NE(harbor, nullptr);
+	EXPECT_EQ(TVNO_NavMeshManager::GetInstance(), nullptr) << "the template's manager is not current";
+
+	const s32 layer = 1;
+	const TVNO_Hull cut = Rectangle(205, 305, 250, 331);
+	const TVNO_Hull added = Rectangle(212, 312, 230, 325);
+	const QC_Vector3f south(222, 0, 280), north(222, 0, 360);
+	// The changes a match makes, the same on each manager.
+	const auto change = [&](TVNO_NavMeshManager& aManager) {
+		std::unique_ptr<TVNAI_Path> before(aManager.FindPath(south, north, layer));
+		EXPECT_NE(before, nullptr);
+		EXPECT_TRUE(aManager.Cut(cut, layer));
+		EXPECT_TRUE(aManager.AddHull(added, layer));
+		std::unique_ptr<TVNAI_Path> after(aManager.FindPath(south, north, layer));
+		EXPECT_NE(after, nullptr);
+		aManager.DeactivatePolygonsInRadius(layer, 30.0f, QC_Vector3f(300, 0, 300));
+		aManager.ClearGroundQuad(CellCentre(10, 10), CellCentre(20, 10), CellCentre(20, 20), CellCentre(10, 20));
+	};
+
+	TVNO_NavMeshManager* loaded = Load(HarborFolder());
+	ASSERT_NE(loaded, nullptr);
+	const std::vector<std::string> asLoaded = Describe(*loaded, layer);
+	ASSERT_GT(asLoaded.size(), 1000u);
+	change(*loaded);
+	const std::vector<std::string> loadedAndChanged = Describe(*loaded, layer);
+	EXPECT_NE(FirstDifference(asLoaded, loadedAndChanged), "") << "the changes show";
+
+	TVNO_NavMeshManager* copy = harbor->CreateManager();
+	ASSERT_NE(copy, nullptr);
+	EXPECT_EQ(TVNO_NavMeshManager::GetInstance(), copy);
+	EXPECT_EQ(FirstDifference(asLoaded, Describe(*copy, layer)), "");
+	change(*copy);
+	EXPECT_EQ(FirstDifference(loadedAndChanged, Describe(*copy, layer)), "");
+
+	copy = harbor->CreateManager();
+	ASSERT_NE(copy, nullptr);
+	harbor.reset();
+	EXPECT_EQ(FirstDifference(asLoaded, Describe(*copy, layer)), "") << "the template is as loaded";
+	change(*copy);
+	EXPECT_EQ(FirstDifference(loadedAndChanged, Describe(*copy, layer)), "");
+}
+
+TEST_F(TVNO_NavMeshManagerTest, AMeshNamingACellOfAnotherIsNotCopied)
+{
+	TVNO_NavMeshManager* manager = Load(MapFolder("xyz"));
+	ASSERT_NE(manager, nullptr);
+	TVNO_Triangle_Container* free = manager->GetFreeMesh(0);
+	TVNO_Triangle_Container* blocking = manager->GetBlockingMesh(0);
+	ASSERT_GT(blocking->myPolygons.Count(), 0);
+	TVNO_TriangleMesh::CopyPlan plan;
+	EXPECT_TRUE(TVNO_TriangleMesh::PlanCopy(*free, plan));
+	(void)free->myChangedPolygons.Add(blocking->myPolygons[0]);
+	LogCapture log;
+	EXPECT_FALSE(TVNO_TriangleMesh::PlanCopy(*free, plan));
+	EXPECT_EQ(log.CountContaining("names an edge or cell that is not its own"), 1) << log.Joined();
+	(void)free->myChangedPolygons.SetSize(0);
 }
