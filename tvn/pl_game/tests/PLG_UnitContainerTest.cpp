@@ -333,6 +333,8 @@ TEST_F(PLG_UnitContainerTest, TheIdleInfantryAroundAPointIsTheInfantryThatNeithe
 	ASSERT_TRUE(tank && idle && atTheEdge && beyond && walking && shooting && lastIdle && enemy) << myLog.Joined();
 	shooting->SetTeam(1);
 	enemy->SetTeam(2);
+	// The shooter's team sees the enemy.
+	RevealTo(1, *enemy->GetPosition(), 10.0f);
 	ASSERT_TRUE(walking->MoveToPosition(QC_Vector3f(330.0f, 0.0f, 1400.0f), 0.0f, 0.0f, false, PLG_Unit::NO_PATH_TYPE, true, centre));
 	ASSERT_TRUE(shooting->AttackUnit(enemy, false));
 	// Only these two take their frames (a mover's first only notes the
