@@ -63,9 +63,11 @@ define install_missing
 endef
 
 # The suite under the address and undefined-behaviour checks, every allocation
-# on the C heap so that the checks see it; a finding fails its test.
+# on the C heap so that the checks see it; a finding fails its test. A refused
+# allocation returns null there as it does without the checks (the allocator's
+# callers turn it into a failure, which tests ask for with oversized requests).
 SANITIZE_BUILD_DIR ?= build-sanitize
-SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:check_initialization_order=1 \
+SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:check_initialization_order=1:allocator_may_return_null=1 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	LSAN_OPTIONS=suppressions=$(abspath cmake/sanitize-leaks.supp):print_suppressions=0
 # Tests that clash with the checks by design, skipped there (ctest -E):
