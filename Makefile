@@ -5,7 +5,8 @@
 #   make bench  build and run the benchmarks
 #   make fuzz   build the libFuzzer targets with clang in $(FUZZ_BUILD_DIR) and run
 #               each (or those of FUZZ_TARGETS) for FUZZ_SECONDS, FUZZ_JOBS of them at once, seeded from
-#               $(FUZZ_BUILD_DIR)/fuzz-seeds/<target> (not part of CI)
+#               $(FUZZ_BUILD_DIR)/fuzz-seeds/<target>; inputs that fail land in
+#               $(FUZZ_BUILD_DIR)/crashes (not part of CI)
 #   make sanitize build the suite with the address and undefined-behaviour checks
 #               in $(SANITIZE_BUILD_DIR) and run it (not part of CI)
 
@@ -44,6 +45,10 @@ FUZZ_JOBS ?= 1
 FUZZ_TIMEOUT ?= 25
 # The targets to run (names under $(FUZZ_BUILD_DIR)/fuzz; all by default).
 FUZZ_TARGETS ?= fuzz_*
+# Where libFuzzer writes an input that crashed, hung or leaked, as
+# <target>-crash-<hash> and the like. Absolute: some targets change the
+# working folder while an input runs.
+FUZZ_CRASH_DIR := $(abspath $(FUZZ_BUILD_DIR))/crashes
 
 # Installs those of the Debian packages $(1) that are not installed yet.
 define install_missing
@@ -58,9 +63,11 @@ define install_missing
 endef
 
 # The suite under the address and undefined-behaviour checks, every allocation
-# on the C heap so that the checks see it; a finding fails its test.
+# on the C heap so that the checks see it; a finding fails its test. A refused
+# allocation returns null there as it does without the checks (the allocator's
+# callers turn it into a failure, which tests ask for with oversized requests).
 SANITIZE_BUILD_DIR ?= build-sanitize
-SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:check_initialization_order=1 \
+SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:check_initialization_order=1:allocator_may_return_null=1 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	LSAN_OPTIONS=suppressions=$(abspath cmake/sanitize-leaks.supp):print_suppressions=0
 # Tests that clash with the checks by design, skipped there (ctest -E):
@@ -103,14 +110,15 @@ fuzz: deps
 	@[ -f $(FUZZ_BUILD_DIR)/build.ninja ] || cmake -S . -B $(FUZZ_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16 -DTVN_FUZZ=ON
 	cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS) --target fuzzers
+	@mkdir -p $(FUZZ_CRASH_DIR)
 	@ls $(addprefix $(FUZZ_BUILD_DIR)/fuzz/,$(FUZZ_TARGETS)) | xargs -P $(FUZZ_JOBS) -n 1 sh -c '\
 	  name=$$(basename $$0); log=$(FUZZ_BUILD_DIR)/$$name.log; corpus=$(FUZZ_BUILD_DIR)/corpus/$$name; \
 	  seeds=$(FUZZ_BUILD_DIR)/fuzz-seeds/$$name; mkdir -p $$corpus; [ -d $$seeds ] || seeds=; \
 	  echo "== $$name for $(FUZZ_SECONDS) s (log: $$log)"; \
-	  $$0 -max_total_time=$(FUZZ_SECONDS) -timeout=$(FUZZ_TIMEOUT) -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD_DIR)/$$name- \
+	  $$0 -max_total_time=$(FUZZ_SECONDS) -timeout=$(FUZZ_TIMEOUT) -print_final_stats=1 -artifact_prefix=$(FUZZ_CRASH_DIR)/$$name- \
 	    $$corpus $$seeds >$$log 2>&1; status=$$?; \
 	  echo "== $$name: $$(grep -E "DONE|stat::(number_of_executed_units|average_exec_per_sec)" $$log | tr -s " \n" " ")"; \
-	  [ $$status = 0 ] || { echo "== $$name FOUND A FAULT: see $$log"; exit 1; }'
+	  [ $$status = 0 ] || { echo "== $$name FOUND A FAULT: see $$log and $(FUZZ_CRASH_DIR)"; exit 1; }'
 
 sanitize: deps
 	@[ -f $(SANITIZE_BUILD_DIR)/build.ninja ] || cmake -S . -B $(SANITIZE_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

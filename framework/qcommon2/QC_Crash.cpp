@@ -54,6 +54,7 @@
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #ifndef TVN_BUILD_USER
@@ -61,6 +62,12 @@
 #endif
 #ifndef TVN_BUILD_HOST
 #define TVN_BUILD_HOST "unknown"
+#endif
+// The fuzz build leaves crashes to the fuzzer and the sanitizers: the
+// fuzzer keeps a handler it finds installed, and would then write no crash
+// file for the input.
+#ifndef TVN_CRASH_HANDLER_AT_START
+#define TVN_CRASH_HANDLER_AT_START 1
 #endif
 
 namespace
@@ -351,7 +358,12 @@ namespace
 			{
 				u64 pageEnd = (at & ~u64(4095)) + 4096;
 				std::size_t size = std::size_t((pageEnd < aEnd ? pageEnd : aEnd) - at);
-				ssize_t written = write(myFile, reinterpret_cast<const void*>(at), size);
+				// The system call itself, not the C library's write: a
+				// sanitizer's write checks the bytes it is given against its
+				// poisoned zones (the red zones around stack and global
+				// objects), which a dump reads on purpose; the kernel only
+				// copies them.
+				ssize_t written = syscall(SYS_write, myFile, reinterpret_cast<const void*>(at), size);
 				if (written < 0 && errno == EINTR)
 					continue;
 				if (written < 0 && errno == EFAULT)
@@ -536,8 +548,10 @@ namespace
 	{
 		CrashHandlerInstaller() { QC_InstallCrashHandler(); }
 	};
+#if TVN_CRASH_HANDLER_AT_START
 	// Before the other static objects, so that their construction is covered.
 	__attribute__((init_priority(101))) CrashHandlerInstaller ourCrashHandlerInstaller;
+#endif
 }
 
 void QC_InstallCrashHandler()

@@ -15,7 +15,7 @@
 // thread it stops that thread until the report is done.
 //
 // The handler is installed by a static initialiser of this file, before
-// main; a thread started later calls QC_InstallCrashStack first, so that a
+// main (not in the fuzz build, where the fuzzer handles crashes); a thread started later calls QC_InstallCrashStack first, so that a
 // stack overflow can still be reported. Settings are made at start-up,
 // before other threads start, and read without a lock.
 #pragma once

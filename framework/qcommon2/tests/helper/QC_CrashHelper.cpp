@@ -33,7 +33,9 @@ namespace
 			close(file);
 	}
 
-	__attribute__((noinline)) void CrashHelperWritesToAddressZero()
+	// The crashes are made on purpose: the undefined-behaviour checks of a
+	// sanitized build would stop the process before the signal comes.
+	__attribute__((noinline, no_sanitize("undefined"))) void CrashHelperWritesToAddressZero()
 	{
 		*reinterpret_cast<volatile s32*>(ourZeroAddress) = 1;
 		asm volatile("" ::: "memory");
@@ -45,12 +47,12 @@ namespace
 		asm volatile("" ::: "memory");
 	}
 
-	__attribute__((noinline)) s32 CrashHelperReadsAddressZero()
+	__attribute__((noinline, no_sanitize("undefined"))) s32 CrashHelperReadsAddressZero()
 	{
 		return *reinterpret_cast<volatile s32*>(ourZeroAddress);
 	}
 
-	__attribute__((noinline)) s32 CrashHelperDividesByZero()
+	__attribute__((noinline, no_sanitize("undefined"))) s32 CrashHelperDividesByZero()
 	{
 		return ourSink / ourZero;
 	}
