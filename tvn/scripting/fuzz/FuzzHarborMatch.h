@@ -32,6 +32,7 @@
 #include "TVNG_MatchBuilder.h"
 #include "TVNG_PythonC.h"
 #include "TVNO_NavMeshManager.h"
+#include "TVNO_NavMeshTemplate.h"
 #include "TVNO_PythonC.h"
 #include "TVNO_RoleManager.h"
 #include "TVNO_SupportManager.h"
@@ -65,7 +66,8 @@ public:
 };
 
 // The map of the harbor, kept from match to match while it is as it was
-// made, and a navigation mesh made anew for each match.
+// made, and for each match a new navigation mesh copied from the one the
+// process loaded first (a copy equals a fresh load and costs no parsing).
 class FuzzHarborWorld
 {
 public:
@@ -84,7 +86,8 @@ public:
 				return false;
 			ourWorld.myMade = PrivFingerprint();
 		}
-		return TVNO_NavMeshManager::Create("maps/harbor/") != nullptr;
+		static const std::unique_ptr<TVNO_NavMeshTemplate> ourMesh = TVNO_NavMeshTemplate::Load("maps/harbor/");
+		return ourMesh && ourMesh->CreateManager() != nullptr;
 	}
 
 private:
