@@ -870,6 +870,12 @@ PLG_Shooter* PLG_MultipleShooter::GetCurrentShooter() const
 	return myPrimaryCount > 0 ? myShooters[myCurrentIndex] : nullptr;
 }
 
+f32 PLG_MultipleShooter::GetCurrentAngleLimitCos() const
+{
+	const PLG_Shooter* current = GetCurrentShooter();
+	return current ? current->GetAngleLimitCos() : 1.0f;
+}
+
 PLG_Shooter* PLG_MultipleShooter::GetShooter(s32 anIndex) const
 {
 	return anIndex >= 0 && anIndex < myShooters.Count() ? myShooters[anIndex] : nullptr;

@@ -38,6 +38,7 @@
 #include "PLCO_Persistent.h"
 #include "PLG_ShooterServices.h"
 #include "PLG_UnitOrderParts.h"
+#include "PLG_UnitOwnParts.h"
 #include "PLG_UnitParasite.h"
 #include "QC_GrowingArray.h"
 #include "QC_Types.h"
@@ -50,7 +51,10 @@ struct PLG_AimBoneRecord;
 class TVNG_Agent;
 class TVNO_GameObject;
 
-class PLG_MultipleShooter : public PLG_UnitParasite, public PLCO_Persistent<PLG_MultipleShooter>, public PLG_OrderShooter
+class PLG_MultipleShooter : public PLG_UnitParasite,
+							public PLCO_Persistent<PLG_MultipleShooter>,
+							public PLG_OrderShooter,
+							public PLG_WeaponSetPart
 {
 public:
 	static constexpr const char* ourPersistentTypeName = "PLG_MultipleShooter";
@@ -118,7 +122,8 @@ public:
 	s32 GetCurrentIndex() const { return myCurrentIndex; }
 	// Null for an index out of range.
 	PLG_Shooter* GetShooter(s32 anIndex) const;
-	bool IsAttacking() const { return myIsAttackingFlag; }
+	bool IsAttacking() const override { return myIsAttackingFlag; }
+	f32 GetCurrentAngleLimitCos() const override;
 	const QC_Vector3f& GetTargetPosition() const { return myTargetPosition; }
 	bool IsTargetInRange() const { return myTargetInRangeFlag; }
 	bool IsOrderActive() const { return myOrderActiveFlag; }

@@ -9,6 +9,7 @@
 #include "PLCO_UnitTypeSet.h"
 #include "PLG_CloudContainer.h"
 #include "PLG_Game.h"
+#include "PLG_IBlastListener.h"
 #include "PLG_ObjectGrid.h"
 #include "PLG_Player.h"
 #include "PLG_PlayerContainer.h"
@@ -19,11 +20,8 @@
 #include "QC_Matrix33.h"
 #include "QI_Time.h"
 #include "TVNG_AgentContainer.h"
-#include "TVNG_CommandPoint.h"
-#include "TVNG_CommandPointContainer.h"
 #include "TVNG_GameObject_Forest.h"
 #include "TVNG_NukeGroundEffectManager.h"
-#include "TVNG_PerimeterPoint.h"
 #include "TVNG_PropContainer.h"
 #include "TVNG_Python.h"
 #include "TVNO_StateManager.h"
@@ -46,9 +44,7 @@ namespace
 	// Heights above the blast from which its way to an object is tested.
 	constexpr f32 locGroundTestHeight = 15.0f;
 	constexpr f32 locObjectTestHeight = 40.0f;
-	// The perimeter points' recheck: the least delay and the speed taken
-	// off the blast speed.
-	constexpr f32 locMinRecheckDelay = 3.0f;
+	// The speed taken off the blast speed for the news of a breaking blast.
 	constexpr f32 locRecheckSpeedLoss = 5.0f;
 
 	f32 locMember(const Ice* anEntry, const char* aName)
@@ -478,27 +474,8 @@ void PLG_Projectile::PrivSendExplosion(const QC_Vector3f& aPosition, f32 aRadius
 
 void PLG_Projectile::PrivBreakPerimeterPoints(const QC_Vector3f& aPosition, f32 aRadius)
 {
-	const TVNG_CommandPointContainer* points = myServices.myGame ? myServices.myGame->GetCommandPoints() : nullptr;
-	if (!points)
-		return;
-	const f32 speed = std::max(1.0f, myBlastSpeed - locRecheckSpeedLoss);
-	for (s32 c = 0; c < points->GetCount(); ++c)
-	{
-		const TVNG_CommandPoint* point = points->GetCommandPoint(c);
-		if (!point || !point->IsActive() || !point->IsCapturable() || point->GetTeam() == myOwnerTeam)
-			continue;
-		for (s32 k = 0; k < point->GetNumPerimeterPoints(); ++k)
-		{
-			TVNG_PerimeterPoint* perimeter = point->GetPerimeterPoint(k);
-			if (!perimeter)
-				continue;
-			const f32 dx = perimeter->GetPosition().x - aPosition.x;
-			const f32 dz = perimeter->GetPosition().z - aPosition.z;
-			const f32 edge = std::sqrt(dx * dx + dz * dz) - perimeter->GetRadius();
-			if (edge < aRadius)
-				perimeter->RequestOwnerRecheck(QI_Time::ourCurrentTime + std::max(locMinRecheckDelay, edge / speed));
-		}
-	}
+	if (PLG_IBlastListener* listener = myServices.myGame ? myServices.myGame->GetBlastListener() : nullptr)
+		listener->BreakingBlast(aPosition, aRadius, myOwnerTeam, std::max(1.0f, myBlastSpeed - locRecheckSpeedLoss));
 }
 
 void PLG_Projectile::ApplyDamage(TVNG_GameObject& aTarget, s32 aHitZone, s32 anAmount, f32 aForce, f32 anArmorPiercing, bool anIgnoreTeamFlag,

@@ -83,6 +83,7 @@ class PLCO_UnitType;
 class PLCO_UnitTypeSet;
 class PLG_Avoidance;
 class PLG_FormationKeeperContainer;
+class PLG_IBlastListener;
 class PLG_OrderBuilding;
 class TVNG_BuildingContainer;
 class TVNG_CommandPointContainer;
@@ -186,7 +187,7 @@ public:
 	virtual bool AddPlayer(PLCO_IPlayer* aPlayer);
 
 	// PLCO_IGame: the operations this game carries out itself (the others
-	// are in PLG_GameCommands.cpp).
+	// are in the command files named for their kind, PLG_Game*Commands.cpp).
 	void ForceGameOver() override;
 	bool PlayerJoinTeam(PLCO_IPlayer* aPlayer, s32 aTeam, bool aForcedFlag, bool aRebalanceFlag) override;
 	bool PlayerSetMatchReady(PLCO_IPlayer* aPlayer) override;
@@ -204,7 +205,8 @@ public:
 	// The remaining PLCO_IGame operations: the unit order commands (slots 23
 	// to 25, 27 to 54, 59 to 63 and 109, PLG_GameUnitCommands.cpp; the order
 	// flags of PLCO_IGame), the spawner commands (PLG_GameSpawnerCommands.cpp)
-	// and those accepted and not carried out yet (PLG_GameCommands.cpp).
+	// and the others in the command files named for their kind
+	// (PLG_Game*Commands.cpp).
 	/*   4 */ bool SpectatorJoinTeam(PLCO_IPlayer* aPlayer, s32 aTeam) override;
 	// The special ability commands (PLG_GameAbilityCommands.cpp): the unit
 	// id, then the ability id.
@@ -417,6 +419,8 @@ public:
 	bool AreSpawnersDisabled() const { return mySpawnersDisabledFlag; }
 	// The match's command points (made by Init; null before).
 	TVNG_CommandPointContainer* GetCommandPoints() const { return myCommandPoints; }
+	// What a breaking blast tells: the command points (null before Init).
+	PLG_IBlastListener* GetBlastListener() const;
 	// The units' avoidance and the formation keepers (made by Init; null
 	// before), run before and after the units in each step.
 	PLG_Avoidance* GetAvoidance() const { return myAvoidance; }

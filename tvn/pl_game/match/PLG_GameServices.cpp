@@ -44,6 +44,11 @@ namespace
 	}
 }
 
+PLG_IBlastListener* PLG_Game::GetBlastListener() const
+{
+	return myCommandPoints;
+}
+
 void PLG_Game::DumpGameState(u32 aSelection) const
 {
 	if (!myDevFlag)

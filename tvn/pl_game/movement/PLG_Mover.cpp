@@ -42,7 +42,8 @@ PLG_UnitParasite* PLG_Mover::Create(PLG_Unit& aUnit, u32 anInstanceId, const Ice
 
 PLG_Mover* PLG_Mover::Of(const PLG_Unit& aUnit)
 {
-	return aUnit.myMoverPart;
+	// The mover part interface has this one class.
+	return static_cast<PLG_Mover*>(aUnit.myMoverPart);
 }
 
 bool PLG_Mover::IsOverridePathTypeValid(s32 anOverride, s32 anOwnPathType)

@@ -27,6 +27,7 @@
 #include "PLG_MovementHandler.h"
 #include "PLG_PathHandler.h"
 #include "PLG_UnitOrderParts.h"
+#include "PLG_UnitOwnParts.h"
 #include "PLG_UnitParasite.h"
 #include "QC_Types.h"
 #include "QC_Vector3.h"
@@ -40,6 +41,7 @@ class TVNO_Hull;
 class PLG_Mover : public PLG_UnitParasite,
 				  public PLCO_Persistent<PLG_Mover>,
 				  public PLG_OrderMover,
+				  public PLG_MoverPart,
 				  public PLG_PathHandler::Follower
 {
 public:
@@ -103,7 +105,7 @@ public:
 	void ForceTurnTowardsWaypoint();
 
 	// Position, heading and path.
-	void SetPosition(const QC_Vector3f& aPosition);
+	void SetPosition(const QC_Vector3f& aPosition) override;
 	void SetHeading(f32 aHeading);
 	void SetStaticHeading(bool aTurnFlag, f32 aHeading);
 	void SetWaypoint(f32 aX, f32 aZ);
@@ -128,7 +130,7 @@ public:
 	QC_Vector3f GetVelocity() const;
 	const QC_Vector3f& GetForwardVector() const;
 	f32 GetOriginalSpeed() const { return myHandler->GetOriginalSpeed(); }
-	f32 GetBaseSpeed() const;
+	f32 GetBaseSpeed() const override;
 	PLG_UnitMoverTarget* GetTarget() const { return myHandler->GetTarget(); }
 	PLG_PathHandler* GetPathHandler() const { return myHandler->GetPathHandler(); }
 	PLG_MovementHandler& GetMovementHandler() const { return *myHandler; }

@@ -1,6 +1,7 @@
 #include "PLG_PlayerContainer.h"
 
 #include "Ice.h"
+#include "PLCO_BitArray.h"
 #include "PLCO_DataDirectory.h"
 #include "PLCO_PersistenceManager.h"
 #include "PLCO_PersistenceStream.h"
@@ -10,11 +11,7 @@
 #include "PLCO_PlayerInfoTable.h"
 #include "PLCO_TeamDefinitions.h"
 #include "PLG_GameStatics.h"
-#include "TVNG_Deployable.h"
 #include "TVNO_DeployableType.h"
-#include "PLG_Unit.h"
-#include "PLG_UnitContainer.h"
-#include "PLG_CloudContainer.h"
 #include "QC_ByteReader.h"
 #include "QC_Debug.h"
 #include "PL_AIPlayerContainer.h"
@@ -48,11 +45,11 @@ namespace
 
 	// A score's amount is also experience for the units of the squad that
 	// made it.
-	void locGiveSquadExperience(s32 aSquadId, f32 anAmount)
+	void locGiveSquadExperience(const PLG_PlayerContainer& aPlayers, s32 aSquadId, f32 anAmount)
 	{
-		PLG_UnitContainer* units = PLG_UnitContainer::ourInstance;
+		PLG_IPlayerContainerListener* units = aPlayers.GetListener(PLG_PlayerContainer::LISTENER_UNITS);
 		if (units && aSquadId != PLG_PlayerContainer::NO_SQUAD)
-			units->AddExperienceToSquad(aSquadId, anAmount);
+			units->SquadScored(aSquadId, anAmount);
 	}
 }
 
@@ -352,10 +349,11 @@ bool PLG_PlayerContainer::PrivRemoveSlot(u32 aSlot)
 	// The player's projectiles and clouds go with it once the projectile
 	// and cloud containers hold any; its units go now, before its record.
 	PLG_Player* leaving = mySlots[aSlot];
-	if (PLG_UnitContainer* units = PLG_UnitContainer::ourInstance)
-		units->RemoveUnitsOfLeavingPlayer(leaving);
-	if (PLG_CloudContainer* clouds = PLG_CloudContainer::ourInstance)
-		clouds->RemovePlayerClouds(leaving);
+	for (PLG_IPlayerContainerListener* listener : myListeners)
+	{
+		if (listener)
+			listener->PlayerLeaving(leaving);
+	}
 	const u8 slot = static_cast<u8>(aSlot);
 	const f32 leaveTime = leaving->myLeaveTime;
 	PrivFanOut("PlayerLeavesGame() failed", [this](u32 aSlot) { return IsConnected(aSlot); },
@@ -1009,9 +1007,9 @@ void PLG_PlayerContainer::ResetAP(const s32 someInitialAP[2], const s32 someMaxA
 	}
 }
 
-void PLG_PlayerContainer::ReportCreation(const PLG_Unit& aUnit)
+void PLG_PlayerContainer::ReportCreation(const std::function<bool(PLCO_IPlayer&)>& aReport)
 {
-	PrivFanOutAll("ReportCreation() failed", [&aUnit](PLCO_IPlayer& aReceiver) { return aUnit.SendUnitCreate(&aReceiver); });
+	PrivFanOutAll("ReportCreation() failed", [&aReport](PLCO_IPlayer& aReceiver) { return aReport(aReceiver); });
 }
 
 void PLG_PlayerContainer::ReportFrame(u16 aUnit, f32 aX, f32 aY, f32 aZ, u8 aPackedHeading, u8 aPackedSpeed, u8 aStateFlags,
@@ -1334,7 +1332,7 @@ bool PLG_PlayerContainer::ChangeHonors(PLG_Player& aRecord, f32 anAmount)
 void PLG_PlayerContainer::PrivAddUnitScore(PLG_Player& aRecord, f32& aCategory, f32 anAmount, f32 aFactor, u32 aScoreType,
 	s32 aUnitTypeIndex, s32 aSquadId)
 {
-	locGiveSquadExperience(aSquadId, anAmount);
+	locGiveSquadExperience(*this, aSquadId, anAmount);
 	aCategory += anAmount;
 	aRecord.RecomputeTotalScore();
 	(void)ChangeHonors(aRecord, anAmount * aFactor);
@@ -1361,7 +1359,7 @@ void PLG_PlayerContainer::PrivAddSharedScore(PLG_Player& aRecord, f32& aCategory
 	{
 		if (someUnits[i].myOwnerSlot != slot)
 			continue;
-		locGiveSquadExperience(someUnits[i].mySquadId, share);
+		locGiveSquadExperience(*this, someUnits[i].mySquadId, share);
 		if (stats)
 			stats->AddScore(role, aScoreType, someUnits[i].myTypeIndex, share);
 	}
@@ -1372,7 +1370,7 @@ void PLG_PlayerContainer::AddDamageScore(PLCO_IPlayer* aPlayer, f32 anAmount, s3
 	PLG_Player* record = PrivScoreRecord("AddDamageScore", aPlayer, true);
 	if (!record || aPlayer->IsSpectator())
 		return;
-	locGiveSquadExperience(aSquadId, anAmount);
+	locGiveSquadExperience(*this, aSquadId, anAmount);
 	record->myUnitDamageScore += anAmount;
 	record->RecomputeTotalScore();
 	if (aSupportIndex < 0)
@@ -1924,14 +1922,8 @@ void PLG_PlayerContainer::UpdateLOS(const PLCO_BitArray* someTeamSets)
 					set = &empty;
 				else if (mode == 2)
 				{
-					if (!everyUnitMadeFlag && PLG_UnitContainer::ourInstance)
-					{
-						for (const PLG_Unit* unit : PLG_UnitContainer::ourInstance->GetUnitSlots())
-						{
-							if (unit)
-								everyUnit.SetBit(unit->GetUnitId());
-						}
-					}
+					if (!everyUnitMadeFlag && myListeners[LISTENER_UNITS])
+						myListeners[LISTENER_UNITS]->CollectUnitIds(everyUnit);
 					everyUnitMadeFlag = true;
 					set = &everyUnit;
 				}
@@ -1943,19 +1935,16 @@ void PLG_PlayerContainer::UpdateLOS(const PLCO_BitArray* someTeamSets)
 // ---------------------------------------------------------------------------
 // Deployables
 
-void PLG_PlayerContainer::DeployableCreate(const TVNG_Deployable& aDeployable)
+void PLG_PlayerContainer::DeployableCreate(s32 anObjectId, const PLCO_IPlayer* anOwner, s32 aTypeName, const QC_Vector3f& aPosition,
+	f32 aHeading, s32 aHealth)
 {
-	const PLCO_IPlayer* owner = aDeployable.GetPlayer();
-	const u8 slot = owner ? owner->GetPlayerIndex() : u8(NUM_SLOTS);
-	const QC_Vector3f& position = *aDeployable.GetPosition();
+	const u8 slot = anOwner ? anOwner->GetPlayerIndex() : u8(NUM_SLOTS);
 	PrivFanOutAllLogged("CreateDeployable() failed", [&](PLCO_IPlayer& aPlayer) {
-		return aPlayer.DeployableCreate(s32(aDeployable.GetObjectId()), slot, s32(aDeployable.GetDeployableType().GetName()), position.x,
-			position.y, position.z, aDeployable.GetHeading(), aDeployable.GetHealth());
+		return aPlayer.DeployableCreate(anObjectId, slot, aTypeName, aPosition.x, aPosition.y, aPosition.z, aHeading, aHealth);
 	});
 }
 
-void PLG_PlayerContainer::DeployableRemoved(const TVNG_Deployable& aDeployable)
+void PLG_PlayerContainer::DeployableRemoved(s32 anObjectId)
 {
-	PrivFanOutAllLogged("RemoveDeployable() failed",
-		[&aDeployable](PLCO_IPlayer& aPlayer) { return aPlayer.DeployableDamaged(s32(aDeployable.GetObjectId()), 0); });
+	PrivFanOutAllLogged("RemoveDeployable() failed", [anObjectId](PLCO_IPlayer& aPlayer) { return aPlayer.DeployableDamaged(anObjectId, 0); });
 }

@@ -34,10 +34,12 @@
 #include "PLCO_IPlayer.h"
 #include "PLCO_Persistent.h"
 #include "PLCO_TeamPair.h"
+#include "PLG_IPlayerContainerListener.h"
 #include "PLG_Player.h"
 #include "PLG_ScriptPlayer.h"
 #include "QC_Debug.h"
 #include "QC_Types.h"
+#include "QC_Vector3.h"
 #include "TVNG_LOSAreaList.h"
 #include "TVNO_DestructionGrid.h"
 #include "TVNO_StatsManager.h"
@@ -51,8 +53,6 @@ class TVNG_DifficultyModifiers;
 class PLCO_PlayerInfo;
 class PLCO_PlayerInfoTable;
 class PLCO_UnitTypeSet;
-class PLG_Unit;
-class TVNG_Deployable;
 class TVNO_Hull;
 class TVNO_MapList;
 class TVNO_Vote;
@@ -290,8 +290,21 @@ public:
 	// SetAP with each team's initial AP and room to its maximum.
 	void ResetAP(const s32 someInitialAP[2], const s32 someMaxAP[2]);
 	// A unit describes itself (UnitCreate) and sends its frame data.
-	// The unit describes itself to every player (PLG_Unit::SendUnitCreate).
-	void ReportCreation(const PLG_Unit& aUnit);
+	// The unit describes itself to every player (aReport is the unit's
+	// PLG_Unit::SendUnitCreate); a player whose report fails is removed.
+	void ReportCreation(const std::function<bool(PLCO_IPlayer&)>& aReport);
+
+	// The places of the listeners, in the order they are called.
+	enum ListenerPlace : u32
+	{
+		LISTENER_UNITS,
+		LISTENER_CLOUDS,
+		NUM_LISTENERS,
+	};
+	// Puts aListener in aPlace (null empties it). A listener empties its
+	// place before it goes.
+	void SetListener(ListenerPlace aPlace, PLG_IPlayerContainerListener* aListener) { myListeners[aPlace] = aListener; }
+	PLG_IPlayerContainerListener* GetListener(ListenerPlace aPlace) const { return myListeners[aPlace]; }
 	void ReportFrame(u16 aUnit, f32 aX, f32 aY, f32 aZ, u8 aPackedHeading, u8 aPackedSpeed, u8 aStateFlags, u16 aTargetUnit);
 	// The kill is booked first: a unit of a team (not 0) whose last attacker
 	// (aLastAttacker, NUM_SLOTS or above for none) is of another team gives
@@ -369,8 +382,11 @@ public:
 	void UpdateLOS(const PLCO_BitArray* someTeamSets);
 	// A deployable placed, or removed (told as DeployableDamaged with health
 	// 0); a false answer removes the player.
-	void DeployableCreate(const TVNG_Deployable& aDeployable);
-	void DeployableRemoved(const TVNG_Deployable& aDeployable);
+	// anOwner null: a deployable of no player. aTypeName is the deployable
+	// type's name, aHeading radians.
+	void DeployableCreate(s32 anObjectId, const PLCO_IPlayer* anOwner, s32 aTypeName, const QC_Vector3f& aPosition, f32 aHeading,
+		s32 aHealth);
+	void DeployableRemoved(s32 anObjectId);
 	// Returns the next generic-model id and counts it as used.
 	s32 NextGenericModelId() { return myNextGenericModelId++; }
 
@@ -668,4 +684,5 @@ private:
 	s32 myNextGenericModelId = 0;
 	u16 mySlotsToRestore = 0;
 	TVNG_LOSAreaList myLOSAreas{*this};
+	PLG_IPlayerContainerListener* myListeners[NUM_LISTENERS] = {};
 };

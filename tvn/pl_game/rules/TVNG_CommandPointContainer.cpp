@@ -13,11 +13,17 @@
 #include "TVNG_GameMode.h"
 #include "TVNG_PerimeterPoint.h"
 #include "TVNG_Python.h"
+#include "QI_Time.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace
 {
+	// The least delay before a perimeter point near a breaking blast looks
+	// at its owner again (seconds).
+	constexpr f32 locMinRecheckDelay = 3.0f;
 	const char* const locPointMember = "TVNG_CommandPoint";
 	const char* const locNameParameter = "myName";
 	const s32 locListRoom = 8;
@@ -80,6 +86,27 @@ bool TVNG_CommandPointContainer::ReportCreation(PLCO_IPlayer& aPlayer) const
 			return false;
 	}
 	return true;
+}
+
+void TVNG_CommandPointContainer::BreakingBlast(const QC_Vector3f& aPosition, f32 aRadius, s32 aBlastTeam, f32 aNewsSpeed)
+{
+	for (s32 c = 0; c < GetCount(); ++c)
+	{
+		const TVNG_CommandPoint* point = GetCommandPoint(c);
+		if (!point || !point->IsActive() || !point->IsCapturable() || point->GetTeam() == aBlastTeam)
+			continue;
+		for (s32 k = 0; k < point->GetNumPerimeterPoints(); ++k)
+		{
+			TVNG_PerimeterPoint* perimeter = point->GetPerimeterPoint(k);
+			if (!perimeter)
+				continue;
+			const f32 dx = perimeter->GetPosition().x - aPosition.x;
+			const f32 dz = perimeter->GetPosition().z - aPosition.z;
+			const f32 edge = std::sqrt(dx * dx + dz * dz) - perimeter->GetRadius();
+			if (edge < aRadius)
+				perimeter->RequestOwnerRecheck(QI_Time::ourCurrentTime + std::max(locMinRecheckDelay, edge / aNewsSpeed));
+		}
+	}
 }
 
 TVNG_CommandPoint* TVNG_CommandPointContainer::GetCommandPoint(s32 anIndex) const

@@ -15,6 +15,7 @@
 #pragma once
 
 #include "PLCO_Persistent.h"
+#include "PLG_IBlastListener.h"
 #include "PLG_PlayerContainer.h"
 #include "QC_GrowingArray.h"
 #include "QC_Types.h"
@@ -27,7 +28,7 @@ class TVNG_CommandPoint;
 class TVNG_FortificationPoint;
 class TVNG_PerimeterPoint;
 
-class TVNG_CommandPointContainer : public PLCO_Persistent<TVNG_CommandPointContainer>
+class TVNG_CommandPointContainer : public PLCO_Persistent<TVNG_CommandPointContainer>, public PLG_IBlastListener
 {
 public:
 	static constexpr const char* ourPersistentTypeName = "TVNG_CommandPointContainer";
@@ -48,6 +49,10 @@ public:
 	void DebugDraw() const;
 	// Every point's ReportCreation in list order; false at the first failure.
 	bool ReportCreation(PLCO_IPlayer& aPlayer) const;
+	// The perimeter points of the active, capturable points of other teams
+	// than aBlastTeam whose edge lies within aRadius of the blast look at
+	// their owner again once the blast's news reaches them (at least 3 s).
+	void BreakingBlast(const QC_Vector3f& aPosition, f32 aRadius, s32 aBlastTeam, f32 aNewsSpeed) override;
 
 	s32 GetCount() const { return myCommandPoints.Count(); }
 	// Null outside 0 .. count - 1.

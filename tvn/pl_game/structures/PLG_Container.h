@@ -40,6 +40,7 @@
 
 #include "PLCO_Persistent.h"
 #include "PLG_UnitOrderParts.h"
+#include "PLG_UnitOwnParts.h"
 #include "PLG_UnitParasite.h"
 #include "QC_GrowingArray.h"
 #include "QC_Types.h"
@@ -52,7 +53,10 @@ class PLG_UnitRelation;
 class TVNG_Agent;
 class TVNO_SplinePath;
 
-class PLG_Container : public PLG_UnitParasite, public PLCO_Persistent<PLG_Container>, public PLG_OrderContainer
+class PLG_Container : public PLG_UnitParasite,
+					  public PLCO_Persistent<PLG_Container>,
+					  public PLG_OrderContainer,
+					  public PLG_ContainerPart
 {
 public:
 	static constexpr const char* ourPersistentTypeName = "PLG_Container";
@@ -155,7 +159,7 @@ public:
 	{
 		return false;
 	}
-	virtual bool SetPassengerFireBehaviour(s32 /*aBehaviour*/) { return false; }
+	bool SetPassengerFireBehaviour(s32 /*aBehaviour*/) override { return false; }
 	virtual bool IsHeldInPlace() const { return false; }
 	virtual bool AttackPosition(const QC_Vector3f& /*aPosition*/) { return false; }
 	virtual bool AttackUnit(TVNG_Agent* /*aTarget*/) { return false; }
@@ -167,7 +171,7 @@ public:
 	// empty; a change is given to the container unit.
 	void UpdateClaimOwner();
 	// Frees the unit's seat; true without a slot file.
-	bool FreeSeat(const PLG_Unit& aUnit);
+	bool FreeSeat(const PLG_Unit& aUnit) override;
 
 	// PLG_OrderContainer. A plain transport takes no attack orders and
 	// keeps loading when it is stopped.

@@ -8,10 +8,9 @@
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_UnitType.h"
 #include "PLCO_UnitTypeSet.h"
-#include "PLG_AttackSubGroup.h"
 #include "PLG_Player.h"
 #include "PLG_PlayerContainer.h"
-#include "PLG_Stealth.h"
+#include "PLG_UnitOwnParts.h"
 #include "PLG_UnitContainer.h"
 #include "PLG_UnitParasite.h"
 #include "QC_Debug.h"
@@ -372,7 +371,7 @@ bool PLG_Unit::Init()
 	if (PLCO_PersistenceManager::IsLoading())
 	{
 		PrivReadSquadSpecialists();
-		if (PLG_Stealth* stealth = PLG_Stealth::Of(*this); stealth && myLoadedStealthShotLeft > 0.0f)
+		if (PLG_StealthPart* stealth = dynamic_cast<PLG_StealthPart*>(myStealth); stealth && myLoadedStealthShotLeft > 0.0f)
 			stealth->SetFiredUntil(QI_Time::ourCurrentTime + myLoadedStealthShotLeft);
 	}
 	for (PLG_UnitParasite* part : myParasites)
@@ -535,7 +534,7 @@ bool PLG_Unit::PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump)
 	state->AddFloatParameter("nextHealthTime", myNextStateHealthTime);
 	// The stealth part is not saved itself; a shot it still counts would
 	// otherwise be forgotten, and enemies would see the unit less far.
-	const PLG_Stealth* stealth = PLG_Stealth::Of(*this);
+	const PLG_StealthPart* stealth = dynamic_cast<const PLG_StealthPart*>(myStealth);
 	if (stealth && stealth->GetFiredUntil() > QI_Time::ourCurrentTime)
 		state->AddFloatParameter("stealthShotLeft", stealth->GetFiredUntil() - QI_Time::ourCurrentTime);
 	for (QueuedOrder* order : myOrderQueue)

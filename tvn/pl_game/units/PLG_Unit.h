@@ -47,7 +47,9 @@ class PLCO_Map;
 class PLCO_UnitType;
 class PLCO_UnitTypeSet;
 class PLG_AttackSubGroup;
-class PLG_Mover;
+class PLG_ContainerPart;
+class PLG_MoverPart;
+class PLG_WeaponSetPart;
 class PLG_Player;
 class PLG_PlayerContainer;
 class PLG_UnitContainer;
@@ -555,6 +557,10 @@ public:
 	// The unit's parts as the orders see them; null when the unit has no
 	// such part or the part does not take orders.
 	PLG_OrderMover* GetOrderMover() const;
+	// The weapon set and the container as the unit's own code asks them
+	// (PLG_UnitOwnParts.h); null when the unit has no such part.
+	PLG_WeaponSetPart* GetWeaponSetPart() const;
+	PLG_ContainerPart* GetContainerPart() const;
 	PLG_OrderShooter* GetOrderShooter() const;
 	PLG_OrderContainer* GetOrderContainer() const;
 	PLG_OrderBridgeLayer* GetOrderBridgeLayer() const;
@@ -625,7 +631,7 @@ public:
 	// myMover when it is the game's mover part (null for none or another
 	// kind), found once as the part is attached: PLG_Mover::Of answers from
 	// it, several times for each pair of units the avoidance tests.
-	PLG_Mover* myMoverPart = nullptr;
+	PLG_MoverPart* myMoverPart = nullptr;
 	PLG_UnitParasite* myShooter;
 	PLG_UnitParasite* myBlower;
 	PLG_UnitParasite* myStealth;

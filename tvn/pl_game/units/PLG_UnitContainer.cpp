@@ -2,6 +2,7 @@
 
 #include "Ice.h"
 
+#include "PLCO_BitArray.h"
 #include "PLCO_IPlayer.h"
 #include "PLG_AttackSubGroup.h"
 #include "PLCO_Map.h"
@@ -13,14 +14,13 @@
 #include "PLCO_UnitType.h"
 #include "PLCO_UnitTypeSet.h"
 #include "PLG_FormationKeeper.h"
-#include "PLG_Container.h"
 #include "PLG_Game.h"
 #include "PLG_GameStatics.h"
-#include "PLG_MultipleShooter.h"
 #include "PLG_PlacementRings.h"
 #include "PLG_Player.h"
 #include "PLG_PlayerContainer.h"
 #include "PLG_Unit.h"
+#include "PLG_UnitOwnParts.h"
 #include "PLG_UnitPredictions.h"
 #include "PLG_UnitRelations.h"
 #include "QC_Debug.h"
@@ -147,6 +147,8 @@ PLG_UnitContainer::PLG_UnitContainer(const Services& aServices)
 	// the squad index).
 	myIds.RegisterMembers(*this);
 	ourInstance = this;
+	if (myPlayers)
+		myPlayers->SetListener(PLG_PlayerContainer::LISTENER_UNITS, this);
 }
 
 PLG_UnitContainer::~PLG_UnitContainer()
@@ -160,6 +162,17 @@ PLG_UnitContainer::~PLG_UnitContainer()
 	delete myPredictions;
 	if (ourInstance == this)
 		ourInstance = nullptr;
+	if (myPlayers && myPlayers->GetListener(PLG_PlayerContainer::LISTENER_UNITS) == this)
+		myPlayers->SetListener(PLG_PlayerContainer::LISTENER_UNITS, nullptr);
+}
+
+void PLG_UnitContainer::CollectUnitIds(PLCO_BitArray& someIds) const
+{
+	for (const PLG_Unit* unit : myUnitSlots)
+	{
+		if (unit)
+			someIds.SetBit(unit->GetUnitId());
+	}
 }
 
 void PLG_UnitContainer::KillAllUnitsInArea(f32 aMinX, f32 aMinZ, f32 aMaxX, f32 aMaxZ)
@@ -234,7 +247,7 @@ PLG_Unit* PLG_UnitContainer::Priv_CreateUnit(u16 aUnitId, u32 aPersistentId, con
 
 	++myNumUnits;
 	if (myPlayers)
-		myPlayers->ReportCreation(*unit);
+		myPlayers->ReportCreation([unit](PLCO_IPlayer& aReceiver) { return unit->SendUnitCreate(&aReceiver); });
 	GridEntry& entry = myGridEntries[aUnitId];
 	entry.myUnit = unit;
 	entry.myPosition = unit->GetPosition();
@@ -391,7 +404,7 @@ PLG_Unit* PLG_UnitContainer::PrivDetachUnit(u16 aUnitId, bool aDestroyedFlag)
 	}
 	// A passenger leaves its transport's seat free.
 	PLG_Unit* transport = myUnitRelations ? myUnitRelations->GetRelatedUnit(PLG_UnitRelation::Contained, unit, nullptr) : nullptr;
-	if (PLG_Container* container = transport ? PLG_Container::Of(*transport) : nullptr)
+	if (PLG_ContainerPart* container = transport ? transport->GetContainerPart() : nullptr)
 		(void)container->FreeSeat(*unit);
 	if (myUnitRelations)
 		(void)myUnitRelations->RemoveAllRelationsOfUnit(aUnitId);
@@ -569,7 +582,7 @@ s32 PLG_UnitContainer::GetIdleInfantryInRadius(const QC_Vector3f& aCentre, f32 a
 	while (index < aResult.Count())
 	{
 		const PLG_Unit& unit = *aResult[index];
-		const PLG_MultipleShooter* weapons = PLG_MultipleShooter::Of(unit);
+		const PLG_WeaponSetPart* weapons = unit.GetWeaponSetPart();
 		const PLG_OrderMover* mover = unit.GetOrderMover();
 		if (unit.GetType()->GetKind() == KIND_INFANTRY && !(weapons && weapons->IsAttacking()) && !(mover && mover->IsMoving()))
 		{

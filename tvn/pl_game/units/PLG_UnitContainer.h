@@ -36,6 +36,7 @@
 #pragma once
 
 #include "PLCO_Persistent.h"
+#include "PLG_IPlayerContainerListener.h"
 #include "PLG_Unit.h"
 #include "PLG_UnitIds.h"
 #include "QC_GrowingArray.h"
@@ -62,7 +63,7 @@ template <s32 N>
 class PLG_ObjectGridOf;
 using PLG_ObjectGrid = PLG_ObjectGridOf<TVNG_GameObject::GRID_SLOT_OBJECTS>;
 
-class PLG_UnitContainer : public PLCO_Persistent<PLG_UnitContainer>, public TVNG_AgentContainer::UnitSource
+class PLG_UnitContainer : public PLCO_Persistent<PLG_UnitContainer>, public TVNG_AgentContainer::UnitSource, public PLG_IPlayerContainerListener
 {
 public:
 	static constexpr const char* ourPersistentTypeName = "PLG_UnitContainer";
@@ -166,6 +167,13 @@ public:
 	// they cannot leave) and is removed as not destroyed; no unit keeps the
 	// player's record, which goes next.
 	void RemoveUnitsOfLeavingPlayer(const PLG_Player* aRecord);
+	// The player container's listener in its units' place, while this
+	// container lives (with a player container): a leaving player's units
+	// go, a squad's score is its units' experience, and a spectator who sees
+	// everything is shown every unit.
+	void PlayerLeaving(const PLG_Player* aRecord) override { RemoveUnitsOfLeavingPlayer(aRecord); }
+	void SquadScored(s32 aSquadId, f32 anAmount) override { AddExperienceToSquad(aSquadId, anAmount); }
+	void CollectUnitIds(PLCO_BitArray& someIds) const override;
 	// One frame of every unit not frozen, in id order; removes the units
 	// that died or leave. False (logged) at once when a unit's update fails.
 	[[nodiscard]] bool Update();

@@ -6,8 +6,8 @@
 #include "PLCO_PersistenceManager.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_UnitType.h"
-#include "PLG_Container.h"
 #include "PLG_Player.h"
+#include "PLG_UnitOwnParts.h"
 #include "PLG_PlayerContainer.h"
 #include "PLG_UnitContainer.h"
 #include "PL_AIPlayerContainer.h"
@@ -159,7 +159,7 @@ bool PLG_Unit::SetFireBehaviour(s32 aBehaviour)
 	myFireBehaviour = aBehaviour;
 	if (myServices.myPlayerContainer)
 		myServices.myPlayerContainer->UnitSetFireBehaviour(myAgentId, aBehaviour);
-	if (PLG_Container* container = PLG_Container::Of(*this))
+	if (PLG_ContainerPart* container = GetContainerPart())
 		(void)container->SetPassengerFireBehaviour(aBehaviour);
 	return true;
 }

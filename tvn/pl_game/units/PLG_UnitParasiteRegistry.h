@@ -13,9 +13,13 @@
 // from the same list (shooters of the weapon set, sound sources, ...).
 //
 // The records are process-wide and live for the program. Main thread only.
+// The table itself (GetEntries) is kept with the match (PLG_UnitPartKinds.cpp),
+// which may name every part class; the unit folder names none of them.
 #pragma once
 
 #include "QC_Types.h"
+
+#include <span>
 
 class Ice;
 class PLG_Unit;
@@ -77,4 +81,9 @@ public:
 	// away again. False (logged) for a name without a record or a refused
 	// one.
 	static bool Register(const char* aBlockName, Factory aFactory);
+
+	// Every record, in the table's order. The records live for the program;
+	// the registry fills their name hashes on first use and Register changes
+	// their factories.
+	static std::span<Entry> GetEntries();
 };

@@ -3,7 +3,7 @@
 #include "PLG_Unit.h"
 
 #include "PLCO_UnitType.h"
-#include "PLG_Mover.h"
+#include "PLG_UnitOwnParts.h"
 #include "PLG_UnitParasite.h"
 #include "PLG_UnitParasiteRegistry.h"
 #include "QC_Debug.h"
@@ -41,8 +41,18 @@ bool PLG_Unit::PrivInfestPart(const Ice* anEntry, u32 aType, u32 anInstanceId)
 	if (slot)
 		*slot = part;
 	if (slot == &myMover)
-		myMoverPart = dynamic_cast<PLG_Mover*>(part);
+		myMoverPart = dynamic_cast<PLG_MoverPart*>(part);
 	return true;
+}
+
+PLG_WeaponSetPart* PLG_Unit::GetWeaponSetPart() const
+{
+	return dynamic_cast<PLG_WeaponSetPart*>(myShooter);
+}
+
+PLG_ContainerPart* PLG_Unit::GetContainerPart() const
+{
+	return dynamic_cast<PLG_ContainerPart*>(myContainer);
 }
 
 PLG_UnitParasite** PLG_Unit::PrivPartSlot(s32 aSlot)

@@ -3,9 +3,9 @@
 #include "PLG_Unit.h"
 
 #include "PLCO_DamageModel.h"
-#include "PLG_MultipleShooter.h"
+#include "PLG_UnitOwnParts.h"
+#include "PLG_UnitParasite.h"
 #include "PLG_PlayerContainer.h"
-#include "PLG_Shooter.h"
 #include "PLG_UnitContainer.h"
 #include "PLG_UnitRelations.h"
 
@@ -48,9 +48,8 @@ void PLG_Unit::SetInsideBuilding(bool anInsideFlag)
 		return;
 	}
 	myFiringConeOverrideFlag = false;
-	const PLG_MultipleShooter* weapons = PLG_MultipleShooter::Of(*this);
-	const PLG_Shooter* current = weapons ? weapons->GetCurrentShooter() : nullptr;
-	myFiringConeCosine = current ? current->GetAngleLimitCos() : 1.0f;
+	const PLG_WeaponSetPart* weapons = dynamic_cast<const PLG_WeaponSetPart*>(myShooter);
+	myFiringConeCosine = weapons ? weapons->GetCurrentAngleLimitCos() : 1.0f;
 }
 
 bool PLG_Unit::IsInForest() const

@@ -5,10 +5,9 @@
 #include "PLCO_IPlayer.h"
 #include "PLCO_Map.h"
 #include "PLCO_UnitType.h"
-#include "PLG_Mover.h"
-#include "PLG_Seer.h"
 #include "PLG_Player.h"
 #include "PLG_PlayerContainer.h"
+#include "PLG_UnitOwnParts.h"
 #include "PLG_UnitParasite.h"
 #include "QC_Debug.h"
 #include "QC_Geometry.h"
@@ -143,8 +142,8 @@ void PLG_Unit::SetPosition(const QC_Vector3f& aPosition)
 {
 	myPosition = aPosition;
 	UpdateTransform(0.0f);
-	if (PLG_Mover* mover = PLG_Mover::Of(*this))
-		mover->SetPosition(aPosition);
+	if (myMoverPart)
+		myMoverPart->SetPosition(aPosition);
 }
 
 void PLG_Unit::SetBodyHeading(f32 aHeading)
@@ -287,22 +286,20 @@ const TVNO_State::Transition* PLG_Unit::FindStateTransition(s32 anInput) const
 
 f32 PLG_Unit::GetMaxSpeed() const
 {
-	const PLG_Mover* mover = PLG_Mover::Of(*this);
-	if (!mover)
+	if (!myMoverPart)
 		return 0.0f;
 	const f32 stateFactor = myState ? myState->GetMovementSpeedMultiplier() : 1.0f;
-	return mySpeedModifier * mover->GetBaseSpeed() * stateFactor;
+	return mySpeedModifier * myMoverPart->GetBaseSpeed() * stateFactor;
 }
 
 f32 PLG_Unit::GetMoverSpeed() const
 {
-	const PLG_Mover* mover = PLG_Mover::Of(*this);
-	return mover ? mover->GetBaseSpeed() : 0.0f;
+	return myMoverPart ? myMoverPart->GetBaseSpeed() : 0.0f;
 }
 
 f32 PLG_Unit::GetViewRange() const
 {
-	const PLG_Seer* seer = PLG_Seer::Of(*this);
+	const PLG_SeerPart* seer = dynamic_cast<const PLG_SeerPart*>(mySeer);
 	return seer ? seer->GetUnitViewRange() : 0.0f;
 }
 

@@ -44,6 +44,7 @@ PLG_CloudContainer::PLG_CloudContainer(const QC_GrowingArray<PLCO_CloudType*>* a
 	(void)myScratchObjects.Init(40, 40);
 	(void)myScratchProjectiles.Init(40, 40);
 	ourInstance = this;
+	myPlayers.SetListener(PLG_PlayerContainer::LISTENER_CLOUDS, this);
 	(void)LoadMembers();
 }
 
@@ -53,6 +54,8 @@ PLG_CloudContainer::~PLG_CloudContainer()
 	delete myTree;
 	if (ourInstance == this)
 		ourInstance = nullptr;
+	if (myPlayers.GetListener(PLG_PlayerContainer::LISTENER_CLOUDS) == this)
+		myPlayers.SetListener(PLG_PlayerContainer::LISTENER_CLOUDS, nullptr);
 }
 
 const PLCO_CloudType* PLG_CloudContainer::PrivFindType(const Ice* aCloudData) const

@@ -22,6 +22,7 @@
 #pragma once
 
 #include "PLCO_Persistent.h"
+#include "PLG_IPlayerContainerListener.h"
 #include "PLG_Cloud.h"
 #include "PLG_ObjectGrid.h"
 #include "QC_GrowingArray.h"
@@ -36,7 +37,7 @@ class PLG_Player;
 class PLG_PlayerContainer;
 class PLG_Projectile;
 
-class PLG_CloudContainer : public PLCO_Persistent<PLG_CloudContainer>
+class PLG_CloudContainer : public PLCO_Persistent<PLG_CloudContainer>, public PLG_IPlayerContainerListener
 {
 public:
 	static constexpr const char* ourPersistentTypeName = "PLG_CloudContainer";
@@ -66,6 +67,9 @@ public:
 	bool SendCloudsToPlayer(PLCO_IPlayer& aPlayer) const;
 	// Deletes every cloud aPlayer owns (the player leaves).
 	void RemovePlayerClouds(const PLG_Player* aPlayer);
+	// The player container's listener in its clouds' place, while this
+	// container lives: a leaving player's clouds go.
+	void PlayerLeaving(const PLG_Player* aRecord) override { RemovePlayerClouds(aRecord); }
 	// Deletes every cloud.
 	void RemoveAllClouds();
 	// A sphere per cloud through the program's debug renderer.

@@ -65,7 +65,8 @@ TVNG_Deployable* PLG_DeployableContainer::Create(const Ice* aDeployableData, con
 		return nullptr;
 	}
 	if (myPlayers)
-		myPlayers->DeployableCreate(*deployable);
+		myPlayers->DeployableCreate(s32(deployable->GetObjectId()), deployable->GetPlayer(), s32(deployable->GetDeployableType().GetName()),
+			*deployable->GetPosition(), deployable->GetHeading(), deployable->GetHealth());
 	if (myGrid)
 		myGrid->Add(deployable);
 	return deployable;
@@ -77,7 +78,7 @@ void PLG_DeployableContainer::PrivRemoveAt(s32 anIndex)
 	if (myGrid)
 		myGrid->Remove(deployable);
 	if (myPlayers)
-		myPlayers->DeployableRemoved(*deployable);
+		myPlayers->DeployableRemoved(s32(deployable->GetObjectId()));
 	delete deployable;
 	myDeployables[anIndex] = myDeployables[myDeployables.Count() - 1];
 	myDeployables.SetSize(myDeployables.Count() - 1);

@@ -39,6 +39,7 @@
 // Main thread only.
 #pragma once
 
+#include "PLG_UnitOwnParts.h"
 #include "PLG_UnitParasite.h"
 #include "QC_Types.h"
 #include "QC_Vector3.h"
@@ -48,7 +49,7 @@ class PLCO_BitArray;
 class PLCO_Map;
 class PLG_Weather;
 
-class PLG_Seer : public PLG_UnitParasite
+class PLG_Seer : public PLG_UnitParasite, public PLG_SeerPart
 {
 public:
 	// The registry's factory: null when the block gives no seer.
@@ -72,7 +73,7 @@ public:
 	// The unit's view range without the weather: the view range x the
 	// unit's own factor x the type's and the match's experience factors x
 	// the unit state's view factor.
-	f32 GetUnitViewRange() const;
+	f32 GetUnitViewRange() const override;
 	// The weather's factor (1 without weather).
 	f32 GetWeatherFactor() const;
 	// The perception range x the unit state's perception factor.

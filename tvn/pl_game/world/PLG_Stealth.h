@@ -15,12 +15,13 @@
 // (PLG_Unit). Main thread only.
 #pragma once
 
+#include "PLG_UnitOwnParts.h"
 #include "PLG_UnitParasite.h"
 #include "QC_Types.h"
 
 class Ice;
 
-class PLG_Stealth : public PLG_UnitParasite
+class PLG_Stealth : public PLG_UnitParasite, public PLG_StealthPart
 {
 public:
 	// The registry's factory: null when the block gives no stealth.
@@ -42,9 +43,9 @@ public:
 	// The unit fired at game time aTime (the shot's time).
 	void OnFired(f32 aTime);
 	// The game time until which the last shot counts; 0: none.
-	f32 GetFiredUntil() const { return myFiredUntil; }
+	f32 GetFiredUntil() const override { return myFiredUntil; }
 	// A loaded unit's: the last shot counts until aTime.
-	void SetFiredUntil(f32 aTime) { myFiredUntil = aTime; }
+	void SetFiredUntil(f32 aTime) override { myFiredUntil = aTime; }
 
 private:
 	f32 myBaseStealth;
