@@ -201,7 +201,7 @@ bool PL_CAI_AI::AddForcedObjective(u16 aUnit, s32 anObjectiveId)
 	if (QC_CommandLine::IsPresent("noforcedai"))
 		return true;
 	const bool knownFlag = std::any_of(myObjectives.begin(), myObjectives.end(),
-		[anObjectiveId](const PL_CAI_Objective& anObjective) { return anObjective.myObjectiveId == anObjectiveId; });
+		[anObjectiveId](const std::unique_ptr<PL_CAI_Objective>& anObjective) { return anObjective->myObjectiveId == anObjectiveId; });
 	if (!knownFlag)
 	{
 		QC_LOG("Mission Design Hint : Unit added with forced objective but said objective does not exist");
@@ -214,7 +214,7 @@ bool PL_CAI_AI::AddForcedObjective(u16 aUnit, s32 anObjectiveId)
 
 void PL_CAI_AI::AddObjective(s32 anObjectiveId, s32 anObjectiveType)
 {
-	myObjectives.push_back(PL_CAI_Objective{ anObjectiveId, anObjectiveType });
+	myObjectives.push_back(std::make_unique<PL_CAI_Objective>(PL_CAI_Objective{ anObjectiveId, anObjectiveType }));
 }
 
 void PL_CAI_AI::RemoveZone(s32 aZoneId)
@@ -353,8 +353,7 @@ void PL_CAI_AI::Update()
 	if (!timers.Update(timer))
 		return;
 
-	PL_CAI_CommanderAI_Data* data = myCommander->GetData();
-	data->ClearPerStepLists();
+	myCommander->ClearPerStepLists();
 	PrivPublishZones();
 
 	myInCommanderUpdateFlag = true;
@@ -388,23 +387,22 @@ void PL_CAI_AI::PrivFirstStep()
 
 void PL_CAI_AI::PrivPublishZones()
 {
-	PL_CAI_CommanderAI_Data* data = myCommander->GetData();
 	const s32 ownTeam = myWrapper.GetOwnTeam();
 	for (const std::unique_ptr<PL_CAI_Zone>& zone : myZones)
 	{
 		if (zone->myIsHiddenFlag)
 			continue;
 		if (zone->myTeam == ownTeam)
-			data->myOwnVictoryLocations.push_back(zone.get());
+			myCommander->AddOwnVictoryLocation(zone.get());
 		else if (zone->myTeam == 0)
-			data->myNeutralVictoryLocations.push_back(zone.get());
+			myCommander->AddNeutralVictoryLocation(zone.get());
 		else
-			data->myEnemyVictoryLocations.push_back(zone.get());
+			myCommander->AddEnemyVictoryLocation(zone.get());
 	}
-	for (PL_CAI_Objective& objective : myObjectives)
+	for (const std::unique_ptr<PL_CAI_Objective>& objective : myObjectives)
 	{
-		if (objective.myObjectiveType != 0 && objective.myObjectiveType != 1)
-			data->myActiveObjectives.push_back(&objective);
+		if (objective->myObjectiveType != 0 && objective->myObjectiveType != 1)
+			myCommander->AddObjective(objective.get());
 	}
 }
 
@@ -429,13 +427,13 @@ void PL_CAI_AI::PrivAgeClouds(f32 aTimeStep)
 bool PL_CAI_AI::PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump)
 {
 	u32 key = 0;
-	for (const PL_CAI_Objective& objective : myObjectives)
+	for (const std::unique_ptr<PL_CAI_Objective>& objective : myObjectives)
 	{
 		PLCO_PersistentDynamicMember* record = aLump.PersistDynamicMember(locObjectiveType, key++);
 		if (!record)
 			return false;
-		record->AddIntParameter("myObjectiveId", objective.myObjectiveId);
-		record->AddIntParameter("myObjectiveType", objective.myObjectiveType);
+		record->AddIntParameter("myObjectiveId", objective->myObjectiveId);
+		record->AddIntParameter("myObjectiveType", objective->myObjectiveType);
 	}
 	key = 0;
 	for (const std::unique_ptr<PL_CAI_Zone>& zone : myDisregardedZones)

@@ -156,7 +156,7 @@ private:
 	std::vector<std::unique_ptr<PL_CAI_Zone>> myZones;
 	std::vector<std::unique_ptr<PL_CAI_Zone>> myOtherZones;
 	std::vector<std::unique_ptr<PL_CAI_Zone>> myDisregardedZones;
-	std::vector<PL_CAI_Objective> myObjectives;
+	std::vector<std::unique_ptr<PL_CAI_Objective>> myObjectives;
 	std::unique_ptr<PL_CAI_CommanderAI> myCommander;
 	PL_CAI_GameWrapper myWrapper;
 	u8 myEnabledFlag = 1;

@@ -93,3 +93,28 @@ void PL_CAI_CommanderAI::EnableBuy(bool aFlag)
 {
 	myData->myParameters.myAICanBuy = aFlag;
 }
+
+void PL_CAI_CommanderAI::ClearPerStepLists()
+{
+	myData->ClearPerStepLists();
+}
+
+void PL_CAI_CommanderAI::AddOwnVictoryLocation(PL_CAI_Zone* aZone)
+{
+	myData->myOwnVictoryLocations.push_back(aZone);
+}
+
+void PL_CAI_CommanderAI::AddNeutralVictoryLocation(PL_CAI_Zone* aZone)
+{
+	myData->myNeutralVictoryLocations.push_back(aZone);
+}
+
+void PL_CAI_CommanderAI::AddEnemyVictoryLocation(PL_CAI_Zone* aZone)
+{
+	myData->myEnemyVictoryLocations.push_back(aZone);
+}
+
+void PL_CAI_CommanderAI::AddObjective(PL_CAI_Objective* anObjective)
+{
+	myData->myActiveObjectives.push_back(anObjective);
+}

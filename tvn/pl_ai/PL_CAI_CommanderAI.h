@@ -47,6 +47,14 @@ public:
 	void EnableTAUse(bool aFlag);
 	void EnableBuy(bool aFlag);
 
+	// The per-step lists of the commander data: emptied before each step,
+	// then filled with the visible zones by side and the active objectives.
+	void ClearPerStepLists();
+	void AddOwnVictoryLocation(PL_CAI_Zone* aZone);
+	void AddNeutralVictoryLocation(PL_CAI_Zone* aZone);
+	void AddEnemyVictoryLocation(PL_CAI_Zone* aZone);
+	void AddObjective(PL_CAI_Objective* anObjective);
+
 	PL_CAI_CommanderAI_Data* GetData() const { return myData.get(); }
 	const InfluenceGeometry& GetInfluenceGeometry() const { return myInfluenceGeometry; }
 	const Ice* GetAIFile() const { return myAIFile.Get(); }

@@ -87,6 +87,9 @@ public:
 	u32 GetOwnRole() const;
 	PLCO_IPlayer* GetPlayer() const { return myPlayer; }
 	PLCO_IGame* GetGame() const { return myGame; }
+	// The value given at construction (the bot's AI index), kept for the
+	// bot player's use.
+	s32 GetFirstValue() const { return myFirstValue; }
 	// Null for an index of 512 or more or without a unit table.
 	void* GetUnit(u32 anIndex) const;
 	void SetBudget(u32 aBudget) { myBudget = aBudget; }

@@ -3,6 +3,9 @@
 #include "PL_CAI_DecisionTree.h"
 
 #include "PLCO_PeriodicTimers.h"
+#include "QC_CommandLine.h"
+#include "PLCO_PersistenceStream.h"
+#include "PLCO_PersistentDynamicMember.h"
 #include "PLCO_PersistentStateDump.h"
 #include "PLCO_RecordingGame.h"
 #include "PLG_HarborMatchTest.h"
@@ -11,6 +14,8 @@
 #include "QC_Hash.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace
 {
@@ -224,6 +229,9 @@ TEST_F(PL_CAI_AITest, ZonesArePublishedBySideWhileVisibleAndRemovedZonesAreKept)
 	ASSERT_TRUE(AddBothBots()) << myLog.Joined();
 	AnnounceCommandPoints(3, 2, 0);
 	ASSERT_TRUE(myBots[0]->SetCommandPointActive(1001, false));
+	// Objectives of types 0 and 1 are not the AI's to pursue.
+	myBots[0]->myAI->AddObjective(31, 1);
+	myBots[0]->myAI->AddObjective(32, 2);
 	// Both bots have stepped once.
 	Run(6.5f);
 	const PL_CAI_CommanderAI_Data& coast = *myBots[0]->myAI->GetCommander()->GetData();
@@ -232,6 +240,8 @@ TEST_F(PL_CAI_AITest, ZonesArePublishedBySideWhileVisibleAndRemovedZonesAreKept)
 	EXPECT_TRUE(coast.myOwnVictoryLocations.empty());
 	ASSERT_EQ(coast.myEnemyVictoryLocations.size(), 1u);
 	EXPECT_EQ(coast.myEnemyVictoryLocations[0]->myId, 1002);
+	ASSERT_EQ(coast.myActiveObjectives.size(), 1u);
+	EXPECT_EQ(coast.myActiveObjectives[0]->myObjectiveId, 32);
 	const PL_CAI_CommanderAI_Data& dune = *myBots[1]->myAI->GetCommander()->GetData();
 	EXPECT_EQ(dune.myOwnVictoryLocations.size(), 1u);
 	EXPECT_EQ(dune.myEnemyVictoryLocations.size(), 1u);
@@ -243,6 +253,21 @@ TEST_F(PL_CAI_AITest, ZonesArePublishedBySideWhileVisibleAndRemovedZonesAreKept)
 	EXPECT_EQ(myLog.CountContaining("RemoveZone() - Removed"), 1);
 	EXPECT_EQ(ai.GetZones().size(), 2u);
 	EXPECT_EQ(ai.GetDisregardedZones().size(), 1u);
+	// The removed zone is saved and comes back as a removed zone.
+	PLCO_PersistenceDatabaseWriteLump lump(ai.GetInstanceId());
+	ASSERT_TRUE(ai.PersistDynamicMembers(lump));
+	std::map<std::string, s32> records;
+	for (s32 i = 0; i < lump.GetDynamicMemberCount(); ++i)
+		++records[lump.GetDynamicMember(i).GetTypeName()];
+	EXPECT_EQ(records, (std::map<std::string, s32>{ {"PL_CAI_CommandPoint", 2}, {"PL_CAI_Objective", 2}, {"PL_CAI_PerimiterPoint", 4}, {"PL_CAI_Zone", 1} }));
+	PL_CAI_AI& other = *myBots[1]->myAI;
+	for (s32 i = 0; i < lump.GetDynamicMemberCount(); ++i)
+	{
+		if (std::string(lump.GetDynamicMember(i).GetTypeName()) == "PL_CAI_Zone")
+			ASSERT_TRUE(other.CreateDynamicMember(lump.GetDynamicMember(i)));
+	}
+	ASSERT_EQ(other.GetDisregardedZones().size(), 1u);
+	EXPECT_EQ(other.GetDisregardedZones()[0]->myId, 1000);
 	EXPECT_FALSE(ai.SetCommandPointOwner(4242, 1));
 	EXPECT_FALSE(ai.AddPerimeterPoint(1, 4242, QC_Vector3f(0.0f, 0.0f, 0.0f), 10.0f, 0));
 
@@ -278,6 +303,15 @@ TEST_F(PL_CAI_AITest, AForcedObjectiveNeedsTheObjectiveAndHonoursTheSwitch)
 	ai.AddObjective(77, 2);
 	// The unit is not in the AI's view.
 	EXPECT_FALSE(ai.AddForcedObjective(600, 77));
+
+	// With "noforcedai" nothing is looked at: no hint, no refusal.
+	myLog.Clear();
+	QC_CommandLine::Destroy();
+	ASSERT_TRUE(QC_CommandLine::Parse("tvn -noforcedai"));
+	EXPECT_TRUE(ai.AddForcedObjective(600, 77));
+	EXPECT_TRUE(ai.AddForcedObjective(5, 78));
+	EXPECT_FALSE(myLog.Contains("Mission Design Hint")) << myLog.Joined();
+	QC_CommandLine::Destroy();
 }
 
 TEST_F(PL_CAI_AITest, SavedKeysNeverCollideAndALoadedMatchGoesOnAsTheOneThatNeverStopped)
