@@ -48,6 +48,7 @@ PL_CAI_AI::PL_CAI_AI(const CreateArgs& someArgs)
 	, myRole(someArgs.myRole)
 	, myWrapper(someArgs.myAIIndex, someArgs.myPlayer, someArgs.myGame, someArgs.myCallback)
 {
+	myWrapper.SetMission(someArgs.myMission);
 	myZones.reserve(10);
 	myOtherZones.reserve(10);
 	myDisregardedZones.reserve(10);

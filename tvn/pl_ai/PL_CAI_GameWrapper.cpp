@@ -2,8 +2,11 @@
 
 #include "PLCO_IGame.h"
 #include "PLCO_IPlayer.h"
+#include "PLCO_MissionInfo.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_SupportThing.h"
+#include "PLCO_TeamDefinitions.h"
+#include "PLCO_TeamPair.h"
 #include "PL_CAI_Type.h"
 #include "QC_Debug.h"
 #include "QC_Hash.h"
@@ -98,10 +101,10 @@ bool PL_CAI_GameWrapper::UseSupportWeapon(const char* aName, const QC_Vector3f& 
 	if (!catalogue || !aName)
 		return false;
 	const u32 hash = QC_HashString(aName);
-	const s32 team = GetOwnTeam();
+	const s32 faction = GetOwnFaction();
 	for (s32 number = 0;; ++number)
 	{
-		const PLCO_SupportThing* thing = catalogue->GetSupportThingForTeam(team, number);
+		const PLCO_SupportThing* thing = faction ? catalogue->GetSupportThingForTeam(faction, number) : nullptr;
 		if (!thing)
 			return false;
 		if (thing->GetNameHash() != hash)
@@ -222,6 +225,15 @@ u32 PL_CAI_GameWrapper::GetOwnRole() const
 {
 	const PLCO_PlayerInfo* record = GetOwnPlayerRecord();
 	return record ? record->myRoleId : 0;
+}
+
+s32 PL_CAI_GameWrapper::GetOwnFaction() const
+{
+	PLCO_TeamPair factions;
+	if (myMission)
+		(void)PLCO_TeamDefinitions::ReadAllowedTeams(factions, myMission->GetMissionStats(), !myGame->IsSinglePlayer());
+	const s32 team = GetOwnTeam();
+	return team == 1 ? factions.myFirstTeam : (team == 2 ? factions.mySecondTeam : 0);
 }
 
 void* PL_CAI_GameWrapper::GetUnit(u32 anIndex) const

@@ -18,6 +18,7 @@
 
 class PLCO_IGame;
 class PLCO_IPlayer;
+class PLCO_MissionInfo;
 class PLCO_PlayerInfo;
 struct PL_CAI_Type;
 
@@ -58,9 +59,10 @@ public:
 	bool SetSpawnPosition(const QC_Vector3f& aPosition);
 	// aSlot 0 to 15, or 255 for the record after the 16 players.
 	bool SendPrivateChat(const char16_t* aText, u32 aSlot);
-	// Fires the first support weapon of the own team whose name hash is the
-	// hash of aName, then starts its cooldown; true only when the game took
-	// the shot.
+	// Fires the first support weapon of the own side (the faction the
+	// bot's team plays in the mission, see SetMission) whose name hash is
+	// the hash of aName, then starts its cooldown; true only when the game
+	// took the shot.
 	bool UseSupportWeapon(const char* aName, const QC_Vector3f& aTarget, const QC_Vector3f& aDirection);
 	// Sends the payload once it is ready and not empty; false and the
 	// payload emptied in every other case, unless it was sent already.
@@ -95,6 +97,12 @@ public:
 	void SetBudget(u32 aBudget) { myBudget = aBudget; }
 	void SetUnitTable(void** aTable) { myUnitTable = aTable; }
 	void SetPayloadReady(bool aFlag) { myPayloadReadyFlag = aFlag; }
+	// The mission (borrowed) whose allowed teams tell which faction each
+	// team plays; without one team 1 plays faction 1 and team 2 faction 2.
+	void SetMission(const PLCO_MissionInfo* aMission) { myMission = aMission; }
+	// The faction (the data's team index: 1 US, 3 USSR, ...) of the own
+	// team; 0 for a team that does not play.
+	s32 GetOwnFaction() const;
 
 private:
 	bool PrivShuttingDown() const;
@@ -111,4 +119,5 @@ private:
 	PL_CAI_BotPlayerCallback* myCallback;
 	void** myUnitTable = nullptr;
 	bool myPayloadReadyFlag = false;
+	const PLCO_MissionInfo* myMission = nullptr;
 };

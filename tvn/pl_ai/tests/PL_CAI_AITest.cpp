@@ -12,6 +12,7 @@
 #include "PL_CAI_RecordingBotPlayer.h"
 #include "PL_CAI_RecordingManagers.h"
 #include "QC_Hash.h"
+#include "TVNO_SupportManager.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,7 @@ namespace
 		void TearDown() override
 		{
 			myBots.clear();
+			TVNO_SupportManager::Destroy();
 			PLCO_PeriodicTimers::GetInstance().DisableAll();
 			PLCO_PeriodicTimers::SetGameTimeReader(nullptr);
 			PLG_HarborMatchTest::TearDown();
@@ -156,6 +158,26 @@ TEST_F(PL_CAI_AITest, TheFirstStepJoinsTheBotsTeamAndThenAnnouncesItsRole)
 	ai->Update();
 	ai->Update();
 	EXPECT_EQ(recording.myCalls, (std::vector<std::string>{ "PlayerJoinTeam", "PlayerSetRole" }));
+}
+
+TEST_F(PL_CAI_AITest, ABotFiresOnlyTheSupportWeaponsOfTheFactionItsTeamPlays)
+{
+	ASSERT_TRUE(TVNO_SupportManager::Create(PLCO_DataDirectory::GetInstance()->GetDataRoot())) << myLog.Joined();
+	ASSERT_TRUE(AddBothBots()) << myLog.Joined();
+	Frame();
+	PL_CAI_GameWrapper& coast = myBots[0]->myAI->GetWrapper();
+	PL_CAI_GameWrapper& dune = myBots[1]->myAI->GetWrapper();
+	EXPECT_EQ(coast.GetOwnFaction(), 1);
+	EXPECT_EQ(dune.GetOwnFaction(), 3);
+	const QC_Vector3f target(600.0f, 0.0f, 600.0f);
+	const QC_Vector3f direction(0.0f, 0.0f, 1.0f);
+	const size_t heard = myBots[0]->myLines.size();
+	EXPECT_FALSE(coast.UseSupportWeapon("duneGas", target, direction));
+	EXPECT_FALSE(coast.UseSupportWeapon("noSuchWeapon", target, direction));
+	EXPECT_EQ(myBots[0]->myLines.size(), heard);
+	// The own side's weapon reaches the game, which answers the bot.
+	(void)coast.UseSupportWeapon("harborBarrage", target, direction);
+	EXPECT_GT(myBots[0]->myLines.size(), heard) << myLog.Joined();
 }
 
 TEST_F(PL_CAI_AITest, TheCommanderStepsEveryFiveSecondsStaggeredBySlotAndOnceAfterAStall)
