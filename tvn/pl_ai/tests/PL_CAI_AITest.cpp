@@ -9,7 +9,7 @@
 #include "PLCO_PersistentStateDump.h"
 #include "PLCO_RecordingGame.h"
 #include "PLG_HarborMatchTest.h"
-#include "PL_CAI_RecordingBotPlayer.h"
+#include "PL_RecordingAIPlayer.h"
 #include "PL_CAI_RecordingManagers.h"
 #include "QC_Hash.h"
 #include "TVNO_SupportManager.h"
@@ -48,10 +48,10 @@ namespace
 			PLG_HarborMatchTest::TearDown();
 		}
 
-		RecordingBotPlayer* AddBot(u8 aSlot, s32 aTeam, const char* anAIFile, bool aLoadFlag = false)
+		RecordingAIPlayer* AddBot(u8 aSlot, s32 aTeam, const char* anAIFile, bool aLoadFlag = false)
 		{
-			myBots.push_back(std::make_unique<RecordingBotPlayer>(myMission.GetPlayerTable(), aSlot, myTeams, -1.0f));
-			RecordingBotPlayer* bot = myBots.back().get();
+			myBots.push_back(std::make_unique<RecordingAIPlayer>(myMission.GetPlayerTable(), aSlot, myTeams, -1.0f));
+			RecordingAIPlayer* bot = myBots.back().get();
 			if (!myGame->AddPlayer(bot) || !myGame->PlayerHaveFinishedLoading(bot))
 				return nullptr;
 			// The bot container gives each bot its team at set-up.
@@ -80,7 +80,7 @@ namespace
 		void Frame(f32 aStep = locFrame)
 		{
 			(void)Step(aStep);
-			for (const std::unique_ptr<RecordingBotPlayer>& bot : myBots)
+			for (const std::unique_ptr<RecordingAIPlayer>& bot : myBots)
 				bot->myAI->Update();
 		}
 		// Frames until aSeconds of game time have passed; the game times at
@@ -92,7 +92,7 @@ namespace
 			while (QI_Time::ourCurrentTime < end)
 			{
 				std::vector<s32> before;
-				for (const std::unique_ptr<RecordingBotPlayer>& bot : myBots)
+				for (const std::unique_ptr<RecordingAIPlayer>& bot : myBots)
 					before.push_back(bot->myAI->GetStepCount());
 				Frame();
 				for (size_t i = 0; i < myBots.size(); ++i)
@@ -110,7 +110,7 @@ namespace
 		// fortifications.
 		void AnnounceCommandPoints(s32 aCount, s32 aPoints, s32 aForts)
 		{
-			for (const std::unique_ptr<RecordingBotPlayer>& bot : myBots)
+			for (const std::unique_ptr<RecordingAIPlayer>& bot : myBots)
 			{
 				for (s32 k = 0; k < aCount; ++k)
 				{
@@ -127,7 +127,7 @@ namespace
 			}
 		}
 
-		std::vector<std::unique_ptr<RecordingBotPlayer>> myBots;
+		std::vector<std::unique_ptr<RecordingAIPlayer>> myBots;
 	};
 }
 
@@ -209,7 +209,7 @@ TEST_F(PL_CAI_AITest, TheDemoTreesWeighTheirChildrenToOneAndTheLeavesAsk)
 {
 	RecordingManagers managers;
 	ASSERT_TRUE(AddBothBots()) << myLog.Joined();
-	for (const std::unique_ptr<RecordingBotPlayer>& bot : myBots)
+	for (const std::unique_ptr<RecordingAIPlayer>& bot : myBots)
 	{
 		const PL_CAI_CommanderAI_Data& data = *bot->myAI->GetCommander()->GetData();
 		// The tree's managing leaves and the support weapon's; the scouting

@@ -10,7 +10,7 @@
 
 #include <memory>
 
-class RecordingBotPlayer : public PLG_RecordingPlayer
+class RecordingAIPlayer : public PLG_RecordingPlayer
 {
 public:
 	using PLG_RecordingPlayer::PLG_RecordingPlayer;
