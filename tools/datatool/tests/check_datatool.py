@@ -17,7 +17,8 @@ import tempfile
 DATA_FILES = ["directory.zadiv", "unittypes.zadiv", "missions/harbor.zadiv", "maps/harbor/harbor.zadiv",
               "maps/harbor/agenttypes.zadiv", "maps/harbor/harbor_sp.zadiv", "maps/harbor/harbor_cinematics.zadiv",
               "maps/harbor/harbor_music.zadiv", "maps/harbor/speedtree.zadiv", "maps/harbor/weathers.zadiv", "proptypes.zadiv", "maps/soundsdatabase2.zadiv",
-              "startingunits.zadiv", "supportweapons.zadiv", "playerroles.zadiv"]
+              "startingunits.zadiv", "supportweapons.zadiv", "playerroles.zadiv",
+              "ai/skirmish.zadiv", "ai/constants.zadiv", "ai/coast_armor.zadiv", "ai/dune_armor.zadiv"]
 
 # Lines "datatool mission maps/harbor/harbor.ice" must print. Health is the
 # data's times the global multiplier 1.5 (and the single-player modifier 1.2

@@ -1,0 +1,537 @@
+#include "PL_CAI_AI.h"
+
+#include "PLCO_IGame.h"
+#include "PLCO_IPlayer.h"
+#include "PLCO_Map.h"
+#include "PLCO_PeriodicTimers.h"
+#include "PLCO_PersistenceStream.h"
+#include "PLCO_PersistentDynamicMember.h"
+#include "PL_CAI_CommanderAI.h"
+#include "PL_CAI_TerrainData.h"
+#include "QC_CommandLine.h"
+#include "QC_Debug.h"
+#include "QI_Time.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+	constexpr const char* locObjectiveType = "PL_CAI_Objective";
+	constexpr const char* locZoneType = "PL_CAI_Zone";
+	constexpr const char* locUnitStateType = "PL_CAI_UnitState";
+	constexpr const char* locCommandPointType = "PL_CAI_CommandPoint";
+	constexpr const char* locPerimeterPointType = "PL_CAI_PerimiterPoint";
+	constexpr const char* locFortificationType = "PL_CAI_Fortification";
+	constexpr s32 locNumUnitSlots = 512;
+	constexpr s32 locAnalysisGridSide = 513;
+	constexpr f32 locAnalysisCellSize = 3.0f;
+
+	PL_CAI_AI::SavedRecord locCopy(const PLCO_PersistentDynamicMember& aMember)
+	{
+		PL_CAI_AI::SavedRecord record;
+		record.myType = aMember.GetTypeName();
+		for (s32 i = 0; i < aMember.GetParameterCount(); ++i)
+		{
+			const PLCO_PersistentDynamicMember::Parameter& parameter = aMember.GetParameterAt(i);
+			record.myParameters.emplace_back(parameter.myName.GetText() ? parameter.myName.GetText() : "", parameter.myValue.GetText() ? parameter.myValue.GetText() : "");
+		}
+		return record;
+	}
+}
+
+PL_CAI_AI::PL_CAI_AI(const CreateArgs& someArgs)
+	: myAIIndex(someArgs.myAIIndex)
+	, mySlot(someArgs.mySlot)
+	, myGame(someArgs.myGame)
+	, myRole(someArgs.myRole)
+	, myWrapper(someArgs.myAIIndex, someArgs.myPlayer, someArgs.myGame, someArgs.myCallback)
+{
+	myWrapper.SetMission(someArgs.myMission);
+	myZones.reserve(10);
+	myOtherZones.reserve(10);
+	myDisregardedZones.reserve(10);
+	AddMemoryMember("myEnabledFlag", &myEnabledFlag);
+	myRestoredFlag = PLCO_PersistenceManager::IsLoading();
+	LoadMembers();
+}
+
+PL_CAI_AI::~PL_CAI_AI()
+{
+	myCommander.reset();
+}
+
+PL_CAI_AI* PL_CAI_AI::Create(const CreateArgs& someArgs)
+{
+	if (!someArgs.myAIFileName || !*someArgs.myAIFileName || !someArgs.myPlayer || !someArgs.myGame)
+	{
+		QC_ERROR("PL_CAI_AI::Create(): the bot of slot %u has no AI file, player or game", u32(someArgs.mySlot));
+		return nullptr;
+	}
+	PL_CAI_AI* ai = new PL_CAI_AI(someArgs);
+	if (!ai->PrivInit(someArgs))
+	{
+		delete ai;
+		return nullptr;
+	}
+	return ai;
+}
+
+bool PL_CAI_AI::StartStepTimer(u8 aSlot)
+{
+	return PLCO_PeriodicTimers::GetInstance().Init(ourFirstTimer + aSlot, ourStepRate, f64(aSlot) * ourSlotPhase);
+}
+
+bool PL_CAI_AI::PrivInit(const CreateArgs& someArgs)
+{
+	PL_CAI_CommanderAI_Data::Setup setup;
+	setup.myAIIndex = someArgs.myAIIndex;
+	setup.myAINumber = someArgs.myAIIndex;
+	setup.myRole = someArgs.myRole;
+	setup.myMission = someArgs.myMission;
+	setup.myWrapper = &myWrapper;
+	setup.mySinglePlayerFlag = someArgs.myGame->IsSinglePlayer();
+	setup.myLoadingFlag = PLCO_PersistenceManager::IsLoading();
+	setup.myFPMFlag = someArgs.myFPMFlag;
+	setup.myPlatoonsForFPM = someArgs.myPlatoonsForFPM;
+	setup.myPlatoonsForToW = someArgs.myPlatoonsForToW;
+	setup.myPlatoonsForAssault = someArgs.myPlatoonsForAssault;
+	setup.myPlatoonsForTeamDeathMatch = someArgs.myPlatoonsForTeamDeathMatch;
+	myCommander.reset(PL_CAI_CommanderAI::Create(someArgs.myAIFileName, setup));
+	if (!myCommander)
+		return false;
+	// A loaded root keeps its saved flag.
+	if (!setup.myLoadingFlag)
+		myEnabledFlag = 1;
+	return true;
+}
+
+// ---------------------------------------------------------------------------
+// Events
+
+bool PL_CAI_AI::AddCommandPoint(s32 anId, const QC_Vector3f& aPosition, s32 aTeam, bool aCapturableFlag)
+{
+	std::unique_ptr<PL_CAI_Zone> zone = std::make_unique<PL_CAI_Zone>();
+	zone->myId = anId;
+	zone->myObjectiveName = anId;
+	zone->myPosition = aPosition;
+	zone->myTeam = aTeam;
+	zone->myIsCapturable = aCapturableFlag;
+	zone->myIsObjectiveFlag = false;
+	zone->myRadius = 50.0f;
+	zone->myWeight = 1.0f;
+	zone->myAPsPerSecond = 20.0f;
+	zone->myOrderImportance = 1.0f;
+	myZones.push_back(std::move(zone));
+	return true;
+}
+
+bool PL_CAI_AI::AddPerimeterPoint(s32 aPointId, s32 aZoneId, const QC_Vector3f& aPosition, f32 aRadius, s32 anOwnerTeam)
+{
+	PL_CAI_Zone* zone = PrivFindZone(aZoneId);
+	if (!zone)
+		return false;
+	PL_CAI_PerimeterPoint point;
+	point.myPosition = aPosition;
+	point.myId = aPointId;
+	point.myRadius = aRadius;
+	point.myOwnerTeam = anOwnerTeam;
+	point.myParent = zone;
+	PrivFillLayerCells(point);
+	zone->myPerimeterPoints.push_back(std::move(point));
+	PrivComputeNeighbourDistances(*zone);
+	return true;
+}
+
+bool PL_CAI_AI::AddCNMH_Zone(s32 aPointId, s32 aFortificationId)
+{
+	PL_CAI_PerimeterPoint* point = PrivFindPoint(aPointId);
+	if (!point)
+		return false;
+	point->myFortificationIds.push_back(aFortificationId);
+	return true;
+}
+
+bool PL_CAI_AI::SetCommandPointOwner(s32 aZoneId, s32 aTeam)
+{
+	PL_CAI_Zone* zone = PrivFindZone(aZoneId);
+	if (zone)
+		zone->myTeam = aTeam;
+	return zone != nullptr;
+}
+
+bool PL_CAI_AI::SetCommandPointCapturable(s32 aZoneId, bool aFlag)
+{
+	PL_CAI_Zone* zone = PrivFindZone(aZoneId);
+	if (zone)
+		zone->myIsCapturable = aFlag;
+	return zone != nullptr;
+}
+
+bool PL_CAI_AI::SetPerimeterPointOwner(s32 aPointId, s32 aTeam)
+{
+	PL_CAI_PerimeterPoint* point = PrivFindPoint(aPointId);
+	if (point)
+		point->myOwnerTeam = aTeam;
+	return point != nullptr;
+}
+
+bool PL_CAI_AI::SetCommandPointHidden(s32 aZoneId, bool anActiveFlag)
+{
+	PL_CAI_Zone* zone = PrivFindZone(aZoneId);
+	if (zone)
+		zone->myIsHiddenFlag = !anActiveFlag;
+	return zone != nullptr;
+}
+
+void PL_CAI_AI::FortificationDestroyed(s32 aFortificationId)
+{
+	for (const std::unique_ptr<PL_CAI_Zone>& zone : myZones)
+	{
+		for (PL_CAI_PerimeterPoint& point : zone->myPerimeterPoints)
+		{
+			if (std::find(point.myFortificationIds.begin(), point.myFortificationIds.end(), aFortificationId) != point.myFortificationIds.end())
+				--point.myIntactFortifications;
+		}
+	}
+}
+
+bool PL_CAI_AI::AddForcedObjective(u16 aUnit, s32 anObjectiveId)
+{
+	if (QC_CommandLine::IsPresent("noforcedai"))
+		return true;
+	const bool knownFlag = std::any_of(myObjectives.begin(), myObjectives.end(),
+		[anObjectiveId](const std::unique_ptr<PL_CAI_Objective>& anObjective) { return anObjective->myObjectiveId == anObjectiveId; });
+	if (!knownFlag)
+	{
+		QC_LOG("Mission Design Hint : Unit added with forced objective but said objective does not exist");
+		return true;
+	}
+	// The unit at aUnit: none until the AI's unit view exists.
+	(void)aUnit;
+	return false;
+}
+
+void PL_CAI_AI::AddObjective(s32 anObjectiveId, s32 anObjectiveType)
+{
+	myObjectives.push_back(std::make_unique<PL_CAI_Objective>(PL_CAI_Objective{ anObjectiveId, anObjectiveType }));
+}
+
+void PL_CAI_AI::RemoveZone(s32 aZoneId)
+{
+	for (size_t i = 0; i < myZones.size(); ++i)
+	{
+		if (myZones[i]->myId != aZoneId)
+			continue;
+		myDisregardedZones.push_back(std::move(myZones[i]));
+		myZones[i] = std::move(myZones.back());
+		myZones.pop_back();
+		QC_LOG("INFO: PL_CAI_AI::RemoveZone() - Removed  VL zone: %d", aZoneId);
+		return;
+	}
+}
+
+void PL_CAI_AI::AddCloud(u32 aCloudType, const QC_Vector3f& aPosition, f32 aRadius, f32 aTimeToLive)
+{
+	if (aCloudType == 0 || !(aTimeToLive > ourMinCloudTime))
+		return;
+	myClouds.push_back(Cloud{ aPosition, aRadius, aTimeToLive });
+}
+
+PL_CAI_Zone* PL_CAI_AI::PrivFindZone(s32 anId) const
+{
+	for (const std::unique_ptr<PL_CAI_Zone>& zone : myZones)
+	{
+		if (zone->myId == anId)
+			return zone.get();
+	}
+	return nullptr;
+}
+
+PL_CAI_PerimeterPoint* PL_CAI_AI::PrivFindPoint(s32 anId) const
+{
+	for (const std::unique_ptr<PL_CAI_Zone>& zone : myZones)
+	{
+		for (PL_CAI_PerimeterPoint& point : zone->myPerimeterPoints)
+		{
+			if (point.myId == anId)
+				return &point;
+		}
+	}
+	return nullptr;
+}
+
+void PL_CAI_AI::PrivFillLayerCells(PL_CAI_PerimeterPoint& aPoint) const
+{
+	const PLCO_Map* map = PLCO_Map::GetInstance();
+	if (!map)
+		return;
+	const f32 cell = map->GetWorldSizeX() / f32(locAnalysisGridSide);
+	if (!(cell > 0.0f))
+		return;
+	const s32 rings = s32(aPoint.myRadius / cell);
+	const s32 centreX = s32(aPoint.myPosition.x / cell);
+	const s32 centreZ = s32(aPoint.myPosition.z / cell);
+	const PL_CAI_TerrainData* terrain = PL_CAI_TerrainData::ourInstance;
+	for (s32 half = 0; half < rings; ++half)
+	{
+		for (s32 z = centreZ - half; z <= centreZ + half; ++z)
+		{
+			for (s32 x = centreX - half; x <= centreX + half; ++x)
+			{
+				// The ring only: inner cells were visited with a smaller half.
+				if (std::abs(x - centreX) != half && std::abs(z - centreZ) != half)
+					continue;
+				const f32 dx = f32(x) * cell + cell * 0.5f - aPoint.myPosition.x;
+				const f32 dz = f32(z) * cell + cell * 0.5f - aPoint.myPosition.z;
+				const f32 distance = std::sqrt(dx * dx + dz * dz);
+				if (!(distance > 0.0f && distance < aPoint.myRadius))
+					continue;
+				const f32 worldX = f32(x) * locAnalysisCellSize + locAnalysisCellSize * 0.5f;
+				const f32 worldZ = f32(z) * locAnalysisCellSize + locAnalysisCellSize * 0.5f;
+				if (!map->IsInsidePlayableArea(worldX, worldZ))
+					continue;
+				for (s32 layer = 0; layer < PL_CAI_PerimeterPoint::NUM_LAYERS; ++layer)
+				{
+					// Layer 3 (no mover) is free everywhere inside the map;
+					// layers 0 to 2 give their connected region's id.
+					s32 value = 1;
+					if (layer < PL_CAI_TerrainData::ourLayerCount)
+						value = terrain ? terrain->GetRegion(layer, x, z) : 0;
+					if (value > 0)
+					{
+						aPoint.myLayerCells[layer].push_back(value);
+						aPoint.myLayerCellsCopy[layer].push_back(value);
+					}
+				}
+			}
+		}
+	}
+}
+
+void PL_CAI_AI::PrivComputeNeighbourDistances(PL_CAI_Zone& aZone)
+{
+	std::vector<PL_CAI_PerimeterPoint>& points = aZone.myPerimeterPoints;
+	if (points.size() < 2)
+		return;
+	// Running extremes over the pairs seen so far, not reset between points.
+	f32 nearest = 2000.0f;
+	f32 farthest = -1.0f;
+	for (size_t i = 0; i < points.size(); ++i)
+	{
+		for (size_t j = 0; j < points.size(); ++j)
+		{
+			if (i == j)
+				continue;
+			const f32 dx = points[j].myPosition.x - points[i].myPosition.x;
+			const f32 dz = points[j].myPosition.z - points[i].myPosition.z;
+			const f32 distance = std::sqrt(dx * dx + dz * dz);
+			nearest = std::min(nearest, distance);
+			farthest = std::max(farthest, distance);
+		}
+		points[i].myNearestNeighbourDistance = nearest;
+		points[i].myFarthestNeighbourDistance = farthest;
+	}
+}
+
+// ---------------------------------------------------------------------------
+// The step
+
+void PL_CAI_AI::Update()
+{
+	if (myFirstStepFlag)
+	{
+		PrivFirstStep();
+		return;
+	}
+	if (!myEnabledFlag)
+		return;
+	PrivAgeClouds(QI_Time::ourElapsedTime);
+
+	PLCO_PeriodicTimers& timers = PLCO_PeriodicTimers::GetInstance();
+	const u32 timer = ourFirstTimer + mySlot;
+	if (!timers.Update(timer))
+		return;
+
+	myCommander->ClearPerStepLists();
+	PrivPublishZones();
+
+	myInCommanderUpdateFlag = true;
+	if (myEnabledFlag)
+	{
+		(void)myCommander->Update();
+		++myStepCount;
+	}
+	myInCommanderUpdateFlag = false;
+
+	// Steps missed while the game was slow are dropped.
+	while (timers.Update(timer))
+	{
+	}
+}
+
+void PL_CAI_AI::PrivFirstStep()
+{
+	if (!myGame->GetExitFlag() && !myRestoredFlag)
+	{
+		(void)myWrapper.JoinTeam(myWrapper.GetOwnTeam());
+		(void)myWrapper.SetRole(myRole);
+	}
+	// Unit states go back into the units of the AI's unit view, which does
+	// not exist yet; saved command points are rebuilt from the events.
+	mySavedRecords.erase(std::remove_if(mySavedRecords.begin(), mySavedRecords.end(),
+							 [](const SavedRecord& aRecord) { return aRecord.myType == locUnitStateType || aRecord.myType == locCommandPointType; }),
+		mySavedRecords.end());
+	myFirstStepFlag = false;
+}
+
+void PL_CAI_AI::PrivPublishZones()
+{
+	const s32 ownTeam = myWrapper.GetOwnTeam();
+	for (const std::unique_ptr<PL_CAI_Zone>& zone : myZones)
+	{
+		if (zone->myIsHiddenFlag)
+			continue;
+		if (zone->myTeam == ownTeam)
+			myCommander->AddOwnVictoryLocation(zone.get());
+		else if (zone->myTeam == 0)
+			myCommander->AddNeutralVictoryLocation(zone.get());
+		else
+			myCommander->AddEnemyVictoryLocation(zone.get());
+	}
+	for (const std::unique_ptr<PL_CAI_Objective>& objective : myObjectives)
+	{
+		if (objective->myObjectiveType != 0 && objective->myObjectiveType != 1)
+			myCommander->AddObjective(objective.get());
+	}
+}
+
+void PL_CAI_AI::PrivAgeClouds(f32 aTimeStep)
+{
+	for (size_t i = 0; i < myClouds.size();)
+	{
+		myClouds[i].myTimeLeft -= aTimeStep;
+		if (myClouds[i].myTimeLeft < 0.0f)
+		{
+			myClouds[i] = myClouds.back();
+			myClouds.pop_back();
+			continue;
+		}
+		++i;
+	}
+}
+
+// ---------------------------------------------------------------------------
+// Persistence
+
+bool PL_CAI_AI::PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump)
+{
+	u32 key = 0;
+	for (const std::unique_ptr<PL_CAI_Objective>& objective : myObjectives)
+	{
+		PLCO_PersistentDynamicMember* record = aLump.PersistDynamicMember(locObjectiveType, key++);
+		if (!record)
+			return false;
+		record->AddIntParameter("myObjectiveId", objective->myObjectiveId);
+		record->AddIntParameter("myObjectiveType", objective->myObjectiveType);
+	}
+	key = 0;
+	for (const std::unique_ptr<PL_CAI_Zone>& zone : myDisregardedZones)
+	{
+		PLCO_PersistentDynamicMember* record = aLump.PersistDynamicMember(locZoneType, key++);
+		if (!record)
+			return false;
+		record->AddStringParameter("list", "disregarded");
+		record->AddIntParameter("myId", zone->myId);
+		record->AddIntParameter("myTeam", zone->myTeam);
+		record->AddIntParameter("myIsCapturableFlag", zone->myIsCapturable ? 1 : 0);
+		record->AddFloatParameter("myX", zone->myPosition.x);
+		record->AddFloatParameter("myY", zone->myPosition.y);
+		record->AddFloatParameter("myZ", zone->myPosition.z);
+	}
+	u32 pointKey = 0;
+	u32 fortificationKey = 0;
+	for (size_t k = 0; k < myZones.size(); ++k)
+	{
+		const PL_CAI_Zone& zone = *myZones[k];
+		PLCO_PersistentDynamicMember* record = aLump.PersistDynamicMember(locCommandPointType, u32(k));
+		if (!record)
+			return false;
+		record->AddIntParameter("myName", zone.myId);
+		record->AddIntParameter("myTeam", zone.myTeam);
+		record->AddIntParameter("myIsCapturableFlag", zone.myIsCapturable ? 1 : 0);
+		record->AddFloatParameter("myX", zone.myPosition.x);
+		record->AddFloatParameter("myY", zone.myPosition.y);
+		record->AddFloatParameter("myZ", zone.myPosition.z);
+		for (const PL_CAI_PerimeterPoint& point : zone.myPerimeterPoints)
+		{
+			PLCO_PersistentDynamicMember* saved = aLump.PersistDynamicMember(locPerimeterPointType, pointKey++);
+			if (!saved)
+				return false;
+			saved->AddIntParameter("myName", point.myId);
+			saved->AddIntParameter("myTeam", point.myOwnerTeam);
+			saved->AddIntParameter("myParent", zone.myId);
+			saved->AddFloatParameter("myX", point.myPosition.x);
+			saved->AddFloatParameter("myY", point.myPosition.y);
+			saved->AddFloatParameter("myZ", point.myPosition.z);
+			saved->AddFloatParameter("myRadius", point.myRadius);
+			for (s32 fortification : point.myFortificationIds)
+			{
+				PLCO_PersistentDynamicMember* fort = aLump.PersistDynamicMember(locFortificationType, fortificationKey++);
+				if (!fort)
+					return false;
+				fort->AddIntParameter("myPerimiterPointName", point.myId);
+				fort->AddIntParameter("myName", fortification);
+			}
+		}
+	}
+	return true;
+}
+
+bool PL_CAI_AI::CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember)
+{
+	const char* type = aMember.GetTypeName();
+	if (std::strcmp(type, locObjectiveType) == 0)
+	{
+		AddObjective(aMember.GetIntParameter("myObjectiveId"), aMember.GetIntParameter("myObjectiveType"));
+		return true;
+	}
+	if (std::strcmp(type, locZoneType) == 0)
+	{
+		std::unique_ptr<PL_CAI_Zone> zone = std::make_unique<PL_CAI_Zone>();
+		zone->myId = aMember.GetIntParameter("myId");
+		zone->myObjectiveName = zone->myId;
+		zone->myTeam = aMember.GetIntParameter("myTeam");
+		zone->myIsCapturable = aMember.GetBoolParameter("myIsCapturableFlag");
+		zone->myPosition.Set(aMember.GetFloatParameter("myX"), aMember.GetFloatParameter("myY"), aMember.GetFloatParameter("myZ"));
+		const char* list = aMember.GetParameter("list");
+		if (list && std::strcmp(list, "vl") == 0)
+			myZones.push_back(std::move(zone));
+		else if (list && std::strcmp(list, "disregarded") == 0)
+			myDisregardedZones.push_back(std::move(zone));
+		else
+			myOtherZones.push_back(std::move(zone));
+		return true;
+	}
+	if (std::strcmp(type, locUnitStateType) == 0)
+	{
+		// The id indexes the 512 unit slots.
+		s32 id = -1;
+		if (!aMember.FindIntParameter("myId", id) || id < 0 || id >= locNumUnitSlots)
+		{
+			QC_ERROR("PL_CAI_AI::CreateDynamicMember(): a saved unit state has the unit id '%s', outside 0 to %d",
+				aMember.GetParameter("myId") ? aMember.GetParameter("myId") : "", locNumUnitSlots - 1);
+			return false;
+		}
+		mySavedRecords.push_back(locCopy(aMember));
+		return true;
+	}
+	if (std::strcmp(type, locCommandPointType) == 0 || std::strcmp(type, locPerimeterPointType) == 0 || std::strcmp(type, locFortificationType) == 0)
+	{
+		mySavedRecords.push_back(locCopy(aMember));
+		return true;
+	}
+	QC_ERROR("PL_CAI_AI::CreateDynamicMember(): unknown record type '%s'", type);
+	return false;
+}

@@ -1,0 +1,170 @@
+// The root of one computer player's AI. The bot player creates one, feeds
+// it the game events that concern the AI (command points and perimeter
+// points, fortifications, clouds, forced objectives, ...) and calls Update
+// every frame. The root owns the commander (and through it the commander
+// data), the game wrapper through which every command leaves, and the AI's
+// mirror of the map's victory locations.
+//
+// Timing: the commander's step runs at most once per frame and only when
+// the bot's periodic timer (index slot + 3; StartStepTimer: 0.2 per second,
+// phase slot x 0.3125 s) reports a due step; steps missed while the game
+// was slow are dropped, so a stall brings one step, not a burst. The very
+// first Update only joins the bot's team and announces its role; a root
+// restored from a save sends neither again (the loaded match holds both, and
+// sending them again would change the loaded players' state).
+//
+// The AI's unit view (512 unit slots) comes with the computer players'
+// units; until then the root has none: unit events find no unit and no
+// unit state is saved.
+//
+// Saved (persistent type "PL_CAI_AI"): "myEnabledFlag" (1 byte), and as
+// dynamic members, each type keyed by its record's position among the
+// records of that type in this object (keys are opaque to the load, so
+// they can never collide):
+//   "PL_CAI_Objective"      myObjectiveId, myObjectiveType
+//   "PL_CAI_Zone"           list ("disregarded"), myId, myTeam,
+//                           myIsCapturableFlag, myX, myY, myZ
+//   "PL_CAI_UnitState"      myId (0 to 511) and the unit's saved fields
+//   "PL_CAI_CommandPoint"   myName (the zone's id), myTeam,
+//                           myIsCapturableFlag, myX, myY, myZ
+//   "PL_CAI_PerimiterPoint" myName (point id), myTeam, myParent (the
+//                           zone's id), myX, myY, myZ, myRadius
+//   "PL_CAI_Fortification"  myPerimiterPointName (point id), myName
+//                           (fortification id)
+// The victory-location zones themselves are rebuilt from the bot player's
+// events after a load. Main thread only.
+#pragma once
+
+#include "PLCO_Persistent.h"
+#include "PL_CAI_GameWrapper.h"
+#include "PL_CAI_Zone.h"
+#include "QC_Types.h"
+#include "QC_Vector3.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class PLCO_IGame;
+class PLCO_MissionInfo;
+class PLCO_IPlayer;
+class PLCO_PersistentDynamicMember;
+class PL_CAI_CommanderAI;
+
+class PL_CAI_AI : public PLCO_Persistent<PL_CAI_AI>
+{
+public:
+	static constexpr const char* ourPersistentTypeName = "PL_CAI_AI";
+	static constexpr u32 ourFirstTimer = 3;
+	static constexpr f64 ourStepRate = 0.2;
+	static constexpr f64 ourSlotPhase = 0.3125;
+	static constexpr f32 ourMinCloudTime = 3.0f;
+
+	struct Cloud
+	{
+		QC_Vector3f myPosition;
+		f32 myRadius = 0.0f;
+		f32 myTimeLeft = 0.0f;
+	};
+	// A record read back from a save: its type name and parameters.
+	struct SavedRecord
+	{
+		std::string myType;
+		std::vector<std::pair<std::string, std::string>> myParameters;
+	};
+
+	struct CreateArgs
+	{
+		s32 myAIIndex = 0;
+		u8 mySlot = 0;
+		// The bot's player object, the first argument of every command.
+		PLCO_IPlayer* myPlayer = nullptr;
+		PLCO_IGame* myGame = nullptr;
+		// The bot's role key (name hash of the role's "myRole").
+		u32 myRole = 0;
+		const char* myAIFileName = nullptr;
+		const PLCO_MissionInfo* myMission = nullptr;
+		PL_CAI_BotPlayerCallback* myCallback = nullptr;
+		// The skirmish AI definitions' platoon counts and the FPM flag.
+		bool myFPMFlag = false;
+		s32 myPlatoonsForFPM = 4;
+		s32 myPlatoonsForToW = 1;
+		s32 myPlatoonsForAssault = 1;
+		s32 myPlatoonsForTeamDeathMatch = 1;
+	};
+
+	// Builds the root and its commander from the AI file; null (logged)
+	// when the file name is missing or any step fails.
+	static PL_CAI_AI* Create(const CreateArgs& someArgs);
+	// Starts the bot's step timer (the bot container does it when it makes
+	// the bot); false for a slot whose timer index is outside the table.
+	[[nodiscard]] static bool StartStepTimer(u8 aSlot);
+	~PL_CAI_AI() override;
+
+	[[nodiscard]] bool PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump) override;
+	[[nodiscard]] bool CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember) override;
+
+	// Events of the bot player. False when an id finds nothing (no change).
+	bool AddCommandPoint(s32 anId, const QC_Vector3f& aPosition, s32 aTeam, bool aCapturableFlag);
+	bool AddPerimeterPoint(s32 aPointId, s32 aZoneId, const QC_Vector3f& aPosition, f32 aRadius, s32 anOwnerTeam);
+	bool AddCNMH_Zone(s32 aPointId, s32 aFortificationId);
+	bool SetCommandPointOwner(s32 aZoneId, s32 aTeam);
+	bool SetCommandPointCapturable(s32 aZoneId, bool aFlag);
+	bool SetPerimeterPointOwner(s32 aPointId, s32 aTeam);
+	bool SetCommandPointHidden(s32 aZoneId, bool anActiveFlag);
+	void FortificationDestroyed(s32 aFortificationId);
+	// True also when nothing changes: with "noforcedai", or for an objective
+	// that does not exist (a hint for mission designers is logged).
+	bool AddForcedObjective(u16 aUnit, s32 anObjectiveId);
+	void AddObjective(s32 anObjectiveId, s32 anObjectiveType);
+	void RemoveZone(s32 aZoneId);
+	// aRadius: the cloud type's radius; nothing for no type or a time to
+	// live of 3 s or less.
+	void AddCloud(u32 aCloudType, const QC_Vector3f& aPosition, f32 aRadius, f32 aTimeToLive);
+	void SetPayloadReady(bool aFlag) { myWrapper.SetPayloadReady(aFlag); }
+
+	// The AI step, once per frame (frame time from the frame clock).
+	void Update();
+
+	PL_CAI_CommanderAI* GetCommander() const { return myCommander.get(); }
+	PL_CAI_GameWrapper& GetWrapper() { return myWrapper; }
+	const std::vector<std::unique_ptr<PL_CAI_Zone>>& GetZones() const { return myZones; }
+	const std::vector<std::unique_ptr<PL_CAI_Zone>>& GetDisregardedZones() const { return myDisregardedZones; }
+	const std::vector<Cloud>& GetClouds() const { return myClouds; }
+	const std::vector<SavedRecord>& GetSavedRecords() const { return mySavedRecords; }
+	bool IsEnabled() const { return myEnabledFlag != 0; }
+	void SetEnabled(bool aFlag) { myEnabledFlag = aFlag ? 1 : 0; }
+	// Commander steps run so far in this process (not saved).
+	s32 GetStepCount() const { return myStepCount; }
+
+private:
+	explicit PL_CAI_AI(const CreateArgs& someArgs);
+	[[nodiscard]] bool PrivInit(const CreateArgs& someArgs);
+	void PrivFirstStep();
+	void PrivPublishZones();
+	void PrivAgeClouds(f32 aTimeStep);
+	PL_CAI_Zone* PrivFindZone(s32 anId) const;
+	PL_CAI_PerimeterPoint* PrivFindPoint(s32 anId) const;
+	void PrivFillLayerCells(PL_CAI_PerimeterPoint& aPoint) const;
+	static void PrivComputeNeighbourDistances(PL_CAI_Zone& aZone);
+
+	s32 myAIIndex;
+	u8 mySlot;
+	PLCO_IGame* myGame;
+	u32 myRole;
+	std::vector<Cloud> myClouds;
+	std::vector<std::unique_ptr<PL_CAI_Zone>> myZones;
+	std::vector<std::unique_ptr<PL_CAI_Zone>> myOtherZones;
+	std::vector<std::unique_ptr<PL_CAI_Zone>> myDisregardedZones;
+	std::vector<std::unique_ptr<PL_CAI_Objective>> myObjectives;
+	std::unique_ptr<PL_CAI_CommanderAI> myCommander;
+	PL_CAI_GameWrapper myWrapper;
+	u8 myEnabledFlag = 1;
+	bool myInCommanderUpdateFlag = false;
+	bool myFirstStepFlag = true;
+	// Built while a save loads: the match already holds the bot's team and
+	// role.
+	bool myRestoredFlag = false;
+	std::vector<SavedRecord> mySavedRecords;
+	s32 myStepCount = 0;
+};

@@ -1,0 +1,105 @@
+// libFuzzer target: any bytes as a saved match holding a computer player's
+// AI root (its enabled flag and its records: objectives, removed zones, unit
+// states, command points, perimeter points, fortifications) and its military
+// settings (members and allowed zones). Loads them into a root made from a
+// small AI file, takes a first step, saves what is left and loads that
+// again. Every unit state kept must name one of the 512 unit slots. Built
+// only with -DTVN_FUZZ=ON (make fuzz).
+#include "Ice.h"
+#include "PLCO_PlayerInfoTable.h"
+#include "PLCO_TeamPair.h"
+#include "PL_CAI_AI.h"
+#include "PL_CAI_CommanderAI.h"
+#include "PL_CAI_CommanderAI_Data.h"
+#include "PL_CAI_MilitaryBrain_Parameters.h"
+#include "ZadivToIce.h"
+
+#include "FuzzPersistence.h"
+#include "PLCO_RecordingGame.h"
+#include "PLCO_RecordingPlayer.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace
+{
+	const char* const locTypes =
+		"CLASS Values\n{\n\tTEXT myInfluenceMapResolution\n\tTEXT myScoutMapResolution\n}\n"
+		"CLASS Brain\n{\n\tTEXT myLZBaseValue\n\tTEXT myEnemyLZBaseValue\n\tTEXT myNeutralLZBaseValue\n\tTEXT myVLBaseValue\n"
+		"\tTEXT myEnemyVLBaseValue\n\tTEXT myNeutralVLBaseValue\n}\n"
+		"CLASS Root\n{\n\tTEXT myNodeType\n\tDECIMAL myWeight\n}\n"
+		"SCRIPTCLASS RootList\n{\n\tRoot\n}\n"
+		"CLASS Roots\n{\n\tRootList myChilds\n}\n"
+		"CLASS Trees\n{\n\tRoots myTree\n\tRoots mySupportWeaponTree\n}\n";
+	const char* const locAIFile =
+		"INCLUDE types.zadiv\n"
+		"FILE ConstantsFile bot.ice\n"
+		"Values Constants\n{\n\tmyInfluenceMapResolution 16\n\tmyScoutMapResolution 8\n}\n"
+		"Brain myBrain\n{\n\tmyLZBaseValue 200\n\tmyEnemyLZBaseValue 200\n\tmyNeutralLZBaseValue 200\n\tmyVLBaseValue 200\n"
+		"\tmyEnemyVLBaseValue 200\n\tmyNeutralVLBaseValue 200\n}\n"
+		"Trees myTrees\n{\n\tmyTree\n\t{\n\t\tmyChilds\n\t\t{\n\t\t\tRoot\n\t\t\t{\n\t\t\t\tmyNodeType BRANCHING_NODE\n\t\t\t\tmyWeight 1\n"
+		"\t\t\t}\n\t\t}\n\t}\n\tmySupportWeaponTree\n\t{\n\t\tmyChilds\n\t\t{\n\t\t\tRoot\n\t\t\t{\n\t\t\t\tmyNodeType BRANCHING_NODE\n"
+		"\t\t\t\tmyWeight 1\n\t\t\t}\n\t\t}\n\t}\n}\n";
+
+	// Compiles the AI file once, in the fuzz folder.
+	bool WriteAIFile()
+	{
+		FuzzWorkingFolder folder;
+		std::ofstream(FuzzFolder() + "/types.zadiv") << locTypes;
+		std::ofstream(FuzzFolder() + "/bot.zadiv") << locAIFile;
+		ZadivToIce::Install();
+		IceOwner file(Ice::Create("bot.ice"));
+		ZadivToIce::Uninstall();
+		return file.Get() != nullptr;
+	}
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
+{
+	static const bool ourReadyFlag = [] {
+		FuzzSetFixedClock(10.0f);
+		PLCO_PersistentInstanceManager<PL_CAI_AI>::Register();
+		PLCO_PersistentInstanceManager<PL_CAI_CommanderAI>::Register();
+		PLCO_PersistentInstanceManager<PL_CAI_CommanderAI_Data>::Register();
+		PLCO_PersistentInstanceManager<PL_CAI_MilitaryBrain_Parameters>::Register();
+		return WriteAIFile();
+	}();
+	if (!ourReadyFlag)
+		std::abort();
+	static PLCO_PlayerInfoTable ourTable;
+	static PLCO_TeamPair ourTeams;
+
+	FuzzWorkingFolder folder;
+	if (!FuzzStartLoad(aData, aSize))
+		return 0;
+	PLCO_RecordingPlayer player(ourTable, 2, ourTeams, -1.0f);
+	PLCO_RecordingGame game(true);
+	PL_CAI_AI::CreateArgs args;
+	args.mySlot = 2;
+	args.myPlayer = &player;
+	args.myGame = &game;
+	args.myAIFileName = "bot.ice";
+	std::unique_ptr<PL_CAI_AI> ai(PL_CAI_AI::Create(args));
+	(void)PLCO_PersistenceManager::FinishLoad();
+	if (!ai)
+		return 0;
+	for (const PL_CAI_AI::SavedRecord& record : ai->GetSavedRecords())
+	{
+		if (record.myType != "PL_CAI_UnitState")
+			continue;
+		for (const std::pair<std::string, std::string>& parameter : record.myParameters)
+		{
+			if (parameter.first == "myId" && (std::atoi(parameter.second.c_str()) < 0 || std::atoi(parameter.second.c_str()) >= 512))
+				std::abort();
+		}
+	}
+	ai->Update();
+	// A restored root sends no join or role again.
+	if (!game.myCalls.empty())
+		std::abort();
+	ai->Update();
+	FuzzCheckSaveLoads(FuzzSave());
+	return 0;
+}

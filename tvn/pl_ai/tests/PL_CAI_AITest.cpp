@@ -1,0 +1,392 @@
+#include "PL_CAI_AI.h"
+#include "PL_CAI_CommanderAI.h"
+#include "PL_CAI_DecisionTree.h"
+
+#include "PLCO_PeriodicTimers.h"
+#include "QC_CommandLine.h"
+#include "PLCO_PersistenceStream.h"
+#include "PLCO_PersistentDynamicMember.h"
+#include "PLCO_PersistentStateDump.h"
+#include "PLCO_RecordingGame.h"
+#include "PLG_HarborMatchTest.h"
+#include "PL_RecordingAIPlayer.h"
+#include "PL_CAI_RecordingManagers.h"
+#include "QC_Hash.h"
+#include "TVNO_SupportManager.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace
+{
+	f64 ReadFrameClock()
+	{
+		return f64(QI_Time::ourCurrentTime);
+	}
+
+	// A sixteenth of a second: every frame time and sum stays exact.
+	constexpr f32 locFrame = 0.0625f;
+
+	// Two bots on the harbor: the coast's armor bot in slot 0 (team 1) and
+	// the dune's armor bot in slot 3 (team 2), made from the demo AI files,
+	// beside the two line players of slots 1 and 2.
+	class PL_CAI_AITest : public PLG_HarborMatchTest
+	{
+	protected:
+		void SetUp() override
+		{
+			PLG_HarborMatchTest::SetUp();
+			PLCO_PeriodicTimers::SetGameTimeReader(&ReadFrameClock);
+		}
+		void TearDown() override
+		{
+			myBots.clear();
+			TVNO_SupportManager::Destroy();
+			PLCO_PeriodicTimers::GetInstance().DisableAll();
+			PLCO_PeriodicTimers::SetGameTimeReader(nullptr);
+			PLG_HarborMatchTest::TearDown();
+		}
+
+		RecordingAIPlayer* AddBot(u8 aSlot, s32 aTeam, const char* anAIFile, bool aLoadFlag = false)
+		{
+			myBots.push_back(std::make_unique<RecordingAIPlayer>(myMission.GetPlayerTable(), aSlot, myTeams, -1.0f));
+			RecordingAIPlayer* bot = myBots.back().get();
+			if (!myGame->AddPlayer(bot) || !myGame->PlayerHaveFinishedLoading(bot))
+				return nullptr;
+			// The bot container gives each bot its team at set-up.
+			if (!aLoadFlag)
+				bot->GetPlayerInfo()->myTeam = aTeam;
+			PL_CAI_AI::CreateArgs args;
+			args.myAIIndex = s32(myBots.size()) - 1;
+			args.mySlot = aSlot;
+			args.myPlayer = bot;
+			args.myGame = myGame.get();
+			args.myRole = QC_HashString("ROLE_ARMOR");
+			args.myAIFileName = anAIFile;
+			args.myMission = &myMission;
+			bot->myAI.reset(PL_CAI_AI::Create(args));
+			if (!bot->myAI || !PL_CAI_AI::StartStepTimer(aSlot))
+				return nullptr;
+			return bot;
+		}
+		bool AddBothBots(bool aLoadFlag = false)
+		{
+			myBots.clear();
+			return AddBot(0, 1, "ai/coast_armor.ice", aLoadFlag) && AddBot(3, 2, "ai/dune_armor.ice", aLoadFlag);
+		}
+
+		// One frame: the game's step, then every bot's AI step.
+		void Frame(f32 aStep = locFrame)
+		{
+			(void)Step(aStep);
+			for (const std::unique_ptr<RecordingAIPlayer>& bot : myBots)
+				bot->myAI->Update();
+		}
+		// Frames until aSeconds of game time have passed; the game times at
+		// which each bot's commander stepped.
+		std::vector<std::vector<f32>> Run(f32 aSeconds)
+		{
+			std::vector<std::vector<f32>> steps(myBots.size());
+			const f32 end = QI_Time::ourCurrentTime + aSeconds;
+			while (QI_Time::ourCurrentTime < end)
+			{
+				std::vector<s32> before;
+				for (const std::unique_ptr<RecordingAIPlayer>& bot : myBots)
+					before.push_back(bot->myAI->GetStepCount());
+				Frame();
+				for (size_t i = 0; i < myBots.size(); ++i)
+				{
+					for (s32 n = before[i]; n < myBots[i]->myAI->GetStepCount(); ++n)
+						steps[i].push_back(QI_Time::ourCurrentTime);
+				}
+			}
+			return steps;
+		}
+
+		// The bot player's events of the match's command points, as the game
+		// sends them: aCount points along the quay, each with aPoints
+		// perimeter points, the first point of each holding aForts
+		// fortifications.
+		void AnnounceCommandPoints(s32 aCount, s32 aPoints, s32 aForts)
+		{
+			for (const std::unique_ptr<RecordingAIPlayer>& bot : myBots)
+			{
+				for (s32 k = 0; k < aCount; ++k)
+				{
+					const f32 x = 100.0f + 60.0f * f32(k);
+					ASSERT_TRUE(bot->AddCommandPoint(1000 + k, "cp", x, 4.0f, 300.0f, k % 3, true));
+					for (s32 a = 0; a < aPoints; ++a)
+					{
+						const s32 point = 2000 + k * 100 + a;
+						ASSERT_TRUE(bot->AddPerimeterPoint(point, 1000 + k, x + 6.0f * f32(a), 4.0f, 310.0f, 12.0f, 0));
+						for (s32 c = 0; a == 0 && c < aForts; ++c)
+							ASSERT_TRUE(bot->AddCNMH_Zone(point, 5000 + k * 100 + c, 1));
+					}
+				}
+			}
+		}
+
+		std::vector<std::unique_ptr<RecordingAIPlayer>> myBots;
+	};
+}
+
+TEST_F(PL_CAI_AITest, TheFirstStepJoinsTheBotsTeamAndThenAnnouncesItsRole)
+{
+	ASSERT_TRUE(AddBothBots()) << myLog.Joined();
+	PLCO_PlayerInfo* coast = myBots[0]->GetPlayerInfo();
+	PLCO_PlayerInfo* dune = myBots[1]->GetPlayerInfo();
+	ASSERT_NE(coast->mySpectatorFlag, 0);
+	Frame();
+	EXPECT_EQ(coast->mySpectatorFlag, 0);
+	EXPECT_EQ(coast->myTeam, 1);
+	EXPECT_EQ(dune->mySpectatorFlag, 0);
+	EXPECT_EQ(dune->myTeam, 2);
+	EXPECT_EQ(coast->myRoleId, QC_HashString("ROLE_ARMOR")) << myLog.Joined();
+	EXPECT_EQ(dune->myRoleId, QC_HashString("ROLE_ARMOR"));
+	EXPECT_EQ(myBots[0]->myAI->GetStepCount(), 0);
+
+	// The order of the two commands, and none while the game shuts down.
+	PLCO_RecordingGame recording(true);
+	PL_CAI_AI::CreateArgs args;
+	args.myPlayer = myBots[0].get();
+	args.myGame = &recording;
+	args.myRole = 9;
+	args.myAIFileName = "ai/coast_armor.ice";
+	std::unique_ptr<PL_CAI_AI> ai(PL_CAI_AI::Create(args));
+	ASSERT_NE(ai, nullptr) << myLog.Joined();
+	ai->Update();
+	ai->Update();
+	EXPECT_EQ(recording.myCalls, (std::vector<std::string>{ "PlayerJoinTeam", "PlayerSetRole" }));
+}
+
+TEST_F(PL_CAI_AITest, ABotFiresOnlyTheSupportWeaponsOfTheFactionItsTeamPlays)
+{
+	ASSERT_TRUE(TVNO_SupportManager::Create(PLCO_DataDirectory::GetInstance()->GetDataRoot())) << myLog.Joined();
+	ASSERT_TRUE(AddBothBots()) << myLog.Joined();
+	Frame();
+	PL_CAI_GameWrapper& coast = myBots[0]->myAI->GetWrapper();
+	PL_CAI_GameWrapper& dune = myBots[1]->myAI->GetWrapper();
+	EXPECT_EQ(coast.GetOwnFaction(), 1);
+	EXPECT_EQ(dune.GetOwnFaction(), 3);
+	const QC_Vector3f target(600.0f, 0.0f, 600.0f);
+	const QC_Vector3f direction(0.0f, 0.0f, 1.0f);
+	const size_t heard = myBots[0]->myLines.size();
+	EXPECT_FALSE(coast.UseSupportWeapon("duneGas", target, direction));
+	EXPECT_FALSE(coast.UseSupportWeapon("noSuchWeapon", target, direction));
+	EXPECT_EQ(myBots[0]->myLines.size(), heard);
+	// The own side's weapon reaches the game, which answers the bot.
+	(void)coast.UseSupportWeapon("harborBarrage", target, direction);
+	EXPECT_GT(myBots[0]->myLines.size(), heard) << myLog.Joined();
+}
+
+TEST_F(PL_CAI_AITest, TheCommanderStepsEveryFiveSecondsStaggeredBySlotAndOnceAfterAStall)
+{
+	ASSERT_TRUE(AddBothBots()) << myLog.Joined();
+	const f32 start = QI_Time::ourCurrentTime;
+	const std::vector<std::vector<f32>> steps = Run(16.0f);
+	ASSERT_EQ(steps[0].size(), 3u);
+	ASSERT_EQ(steps[1].size(), 3u);
+	for (size_t n = 0; n < 3; ++n)
+	{
+		EXPECT_FLOAT_EQ(steps[0][n] - start, 5.0625f + 5.0f * f32(n));
+		// Slot 3 runs 3 x 0.3125 s later than slot 0.
+		EXPECT_FLOAT_EQ(steps[1][n] - steps[0][n], 0.9375f);
+	}
+
+	// A frame of 30 s: one step, not six, and the steps keep their beat.
+	const s32 before = myBots[0]->myAI->GetStepCount();
+	Frame(30.0f);
+	EXPECT_EQ(myBots[0]->myAI->GetStepCount(), before + 1);
+	EXPECT_EQ(myBots[1]->myAI->GetStepCount(), before + 1);
+	const std::vector<std::vector<f32>> after = Run(10.0f);
+	ASSERT_EQ(after[0].size(), 2u);
+	EXPECT_FLOAT_EQ(std::fmod(after[0][0] - start - 5.0625f, 5.0f), 0.0f);
+	EXPECT_FLOAT_EQ(after[1][0] - after[0][0], 0.9375f);
+}
+
+TEST_F(PL_CAI_AITest, TheDemoTreesWeighTheirChildrenToOneAndTheLeavesAsk)
+{
+	RecordingManagers managers;
+	ASSERT_TRUE(AddBothBots()) << myLog.Joined();
+	for (const std::unique_ptr<RecordingAIPlayer>& bot : myBots)
+	{
+		const PL_CAI_CommanderAI_Data& data = *bot->myAI->GetCommander()->GetData();
+		// The tree's managing leaves and the support weapon's; the scouting
+		// node has no manager and is left out.
+		EXPECT_EQ(data.myManagers.size(), 4u);
+		std::vector<PL_CAI_DecisionTree_Node*> open = { data.myMainTree->GetCurrentRoot(), data.mySupportWeaponTree->GetCurrentRoot() };
+		s32 branches = 0;
+		while (!open.empty())
+		{
+			PL_CAI_DecisionTree_Node* node = open.back();
+			open.pop_back();
+			ASSERT_NE(node, nullptr);
+			if (node->GetChildCount() == 0)
+				continue;
+			++branches;
+			f32 sum = 0.0f;
+			for (s32 i = 0; i < node->GetChildCount(); ++i)
+			{
+				sum += node->GetChild(i)->myWeight;
+				open.push_back(node->GetChild(i));
+			}
+			EXPECT_NEAR(sum, 1.0f, 1e-6f) << node->myNodeName;
+		}
+		EXPECT_EQ(branches, 3);
+	}
+	// With equal fitness the armor branch (weight 3 of 4) is asked, and in it
+	// the tank (2 of 3).
+	RecordingManager::ourCalls.clear();
+	myBots[0]->myAI->GetCommander()->GetData()->myMainTree->GetCurrentRoot()->Act(10000, nullptr, 0);
+	EXPECT_EQ(RecordingManager::ourCalls, (std::vector<std::string>{ "act breakwaterTank 10000 0" }));
+	// The commander's step lets every manager do its bookkeeping.
+	RecordingManager::ourCalls.clear();
+	Run(5.5f);
+	EXPECT_EQ(std::count(RecordingManager::ourCalls.begin(), RecordingManager::ourCalls.end(), "update breakwaterTank"), 1);
+}
+
+TEST_F(PL_CAI_AITest, ZonesArePublishedBySideWhileVisibleAndRemovedZonesAreKept)
+{
+	ASSERT_TRUE(AddBothBots()) << myLog.Joined();
+	AnnounceCommandPoints(3, 2, 0);
+	ASSERT_TRUE(myBots[0]->SetCommandPointActive(1001, false));
+	// Objectives of types 0 and 1 are not the AI's to pursue.
+	myBots[0]->myAI->AddObjective(31, 1);
+	myBots[0]->myAI->AddObjective(32, 2);
+	// Both bots have stepped once.
+	Run(6.5f);
+	const PL_CAI_CommanderAI_Data& coast = *myBots[0]->myAI->GetCommander()->GetData();
+	// Zone 1000 is neutral, 1001 the coast's own but hidden, 1002 the dune's.
+	EXPECT_EQ(coast.myNeutralVictoryLocations.size(), 1u);
+	EXPECT_TRUE(coast.myOwnVictoryLocations.empty());
+	ASSERT_EQ(coast.myEnemyVictoryLocations.size(), 1u);
+	EXPECT_EQ(coast.myEnemyVictoryLocations[0]->myId, 1002);
+	ASSERT_EQ(coast.myActiveObjectives.size(), 1u);
+	EXPECT_EQ(coast.myActiveObjectives[0]->myObjectiveId, 32);
+	const PL_CAI_CommanderAI_Data& dune = *myBots[1]->myAI->GetCommander()->GetData();
+	EXPECT_EQ(dune.myOwnVictoryLocations.size(), 1u);
+	EXPECT_EQ(dune.myEnemyVictoryLocations.size(), 1u);
+
+	PL_CAI_AI& ai = *myBots[0]->myAI;
+	ai.RemoveZone(1000);
+	ai.RemoveZone(4242);
+	EXPECT_EQ(myLog.CountContaining("INFO: PL_CAI_AI::RemoveZone() - Removed  VL zone: 1000"), 1);
+	EXPECT_EQ(myLog.CountContaining("RemoveZone() - Removed"), 1);
+	EXPECT_EQ(ai.GetZones().size(), 2u);
+	EXPECT_EQ(ai.GetDisregardedZones().size(), 1u);
+	// The removed zone is saved and comes back as a removed zone.
+	PLCO_PersistenceDatabaseWriteLump lump(ai.GetInstanceId());
+	ASSERT_TRUE(ai.PersistDynamicMembers(lump));
+	std::map<std::string, s32> records;
+	for (s32 i = 0; i < lump.GetDynamicMemberCount(); ++i)
+		++records[lump.GetDynamicMember(i).GetTypeName()];
+	EXPECT_EQ(records, (std::map<std::string, s32>{ {"PL_CAI_CommandPoint", 2}, {"PL_CAI_Objective", 2}, {"PL_CAI_PerimiterPoint", 4}, {"PL_CAI_Zone", 1} }));
+	PL_CAI_AI& other = *myBots[1]->myAI;
+	for (s32 i = 0; i < lump.GetDynamicMemberCount(); ++i)
+	{
+		if (std::string(lump.GetDynamicMember(i).GetTypeName()) == "PL_CAI_Zone")
+			ASSERT_TRUE(other.CreateDynamicMember(lump.GetDynamicMember(i)));
+	}
+	ASSERT_EQ(other.GetDisregardedZones().size(), 1u);
+	EXPECT_EQ(other.GetDisregardedZones()[0]->myId, 1000);
+	EXPECT_FALSE(ai.SetCommandPointOwner(4242, 1));
+	EXPECT_FALSE(ai.AddPerimeterPoint(1, 4242, QC_Vector3f(0.0f, 0.0f, 0.0f), 10.0f, 0));
+
+	// The perimeter points know their neighbours and the cells around them.
+	const PL_CAI_Zone& zone = *ai.GetZones()[0];
+	ASSERT_EQ(zone.myPerimeterPoints.size(), 2u);
+	EXPECT_FLOAT_EQ(zone.myPerimeterPoints[1].myNearestNeighbourDistance, 6.0f);
+	EXPECT_FALSE(zone.myPerimeterPoints[0].myLayerCells[3].empty());
+	EXPECT_EQ(zone.myPerimeterPoints[0].myLayerCells[3], zone.myPerimeterPoints[0].myLayerCellsCopy[3]);
+}
+
+TEST_F(PL_CAI_AITest, CloudsOfMoreThanThreeSecondsAreKeptUntilTheirTimeIsUp)
+{
+	ASSERT_TRUE(AddBothBots()) << myLog.Joined();
+	PL_CAI_AI& ai = *myBots[0]->myAI;
+	Frame();
+	ai.AddCloud(7, QC_Vector3f(10.0f, 0.0f, 10.0f), 20.0f, 3.0f);
+	ai.AddCloud(0, QC_Vector3f(10.0f, 0.0f, 10.0f), 20.0f, 10.0f);
+	ai.AddCloud(7, QC_Vector3f(10.0f, 0.0f, 10.0f), 20.0f, 3.125f);
+	ASSERT_EQ(ai.GetClouds().size(), 1u);
+	Run(3.125f);
+	EXPECT_EQ(ai.GetClouds().size(), 1u);
+	Frame();
+	EXPECT_TRUE(ai.GetClouds().empty());
+}
+
+TEST_F(PL_CAI_AITest, AForcedObjectiveNeedsTheObjectiveAndHonoursTheSwitch)
+{
+	ASSERT_TRUE(AddBothBots()) << myLog.Joined();
+	PL_CAI_AI& ai = *myBots[0]->myAI;
+	EXPECT_TRUE(ai.AddForcedObjective(5, 77));
+	EXPECT_TRUE(myLog.Contains("Mission Design Hint : Unit added with forced objective but said objective does not exist"));
+	ai.AddObjective(77, 2);
+	// The unit is not in the AI's view.
+	EXPECT_FALSE(ai.AddForcedObjective(600, 77));
+
+	// With "noforcedai" nothing is looked at: no hint, no refusal.
+	myLog.Clear();
+	QC_CommandLine::Destroy();
+	ASSERT_TRUE(QC_CommandLine::Parse("tvn -noforcedai"));
+	EXPECT_TRUE(ai.AddForcedObjective(600, 77));
+	EXPECT_TRUE(ai.AddForcedObjective(5, 78));
+	EXPECT_FALSE(myLog.Contains("Mission Design Hint")) << myLog.Joined();
+	QC_CommandLine::Destroy();
+}
+
+TEST_F(PL_CAI_AITest, SavedKeysNeverCollideAndALoadedMatchGoesOnAsTheOneThatNeverStopped)
+{
+	ASSERT_TRUE(AddBothBots()) << myLog.Joined();
+	// Twelve command points with five perimeter points each and twenty
+	// fortifications at the first: more than the old key scheme could hold.
+	AnnounceCommandPoints(12, 5, 20);
+	myBots[0]->myAI->AddObjective(31, 2);
+	myBots[0]->myAI->GetCommander()->GetData()->myParameters.myAllowedTAZones.push_back({ 5.0f, 6.0f, 7.0f });
+	myBots[1]->myAI->SetEnabled(false);
+	Run(7.0f);
+	const std::string path = SaveToFile();
+	ASSERT_FALSE(path.empty()) << myLog.Joined();
+	EXPECT_FALSE(myLog.Contains("duplicate dynamic member")) << myLog.Joined();
+
+	Run(11.0f);
+	const std::vector<std::string> uninterrupted = PLCO_PersistentStateDump::Lines();
+	const f32 end = QI_Time::ourCurrentTime;
+	ASSERT_NE(std::find_if(uninterrupted.begin(), uninterrupted.end(),
+				  [](const std::string& aLine) { return aLine.find("PL_CAI_Fortification#239") != std::string::npos; }),
+		uninterrupted.end());
+
+	// The reload: the game, its players and the bots again; the bot player
+	// hears the command points anew.
+	myBots.clear();
+	QI_Time::ourCurrentTime = end - 11.0f;
+	ASSERT_TRUE(StartReload(path)) << myLog.Joined();
+	ASSERT_TRUE(AddBothBots(true)) << myLog.Joined();
+	AnnounceCommandPoints(12, 5, 20);
+	ASSERT_TRUE(PLCO_PersistenceManager::FinishLoad()) << myLog.Joined();
+	EXPECT_FALSE(myBots[1]->myAI->IsEnabled());
+	EXPECT_EQ(myBots[0]->myAI->GetCommander()->GetData()->myParameters.myAllowedTAZones.size(), 1u);
+	Run(11.0f);
+	EXPECT_EQ(PLCO_PersistentStateDump::Compare(uninterrupted, PLCO_PersistentStateDump::Lines()), std::vector<std::string>());
+}
+
+TEST_F(PL_CAI_AITest, ASavedUnitStateOutsideTheUnitSlotsIsRefused)
+{
+	ASSERT_TRUE(AddBothBots()) << myLog.Joined();
+	PL_CAI_AI& ai = *myBots[0]->myAI;
+	const std::pair<const char*, bool> ids[] = { {"511", true}, {"0", true}, {"512", false}, {"-1", false}, {"7x", false} };
+	for (const std::pair<const char*, bool>& id : ids)
+	{
+		PLCO_PersistentDynamicMember record("PL_CAI_UnitState", 3);
+		record.AddStringParameter("myId", id.first);
+		EXPECT_EQ(ai.CreateDynamicMember(record), id.second) << id.first;
+	}
+	EXPECT_EQ(myLog.CountContaining("a saved unit state has the unit id"), 3);
+	EXPECT_EQ(ai.GetSavedRecords().size(), 2u);
+	// The first step puts unit states back (into no units yet) and drops
+	// them.
+	Frame();
+	EXPECT_TRUE(ai.GetSavedRecords().empty());
+	EXPECT_FALSE(ai.CreateDynamicMember(PLCO_PersistentDynamicMember("PL_CAI_Other", 1)));
+}
