@@ -8,7 +8,7 @@
 #include "PLCO_ProjectileMover.h"
 #include "PLCO_UnitTypeSet.h"
 #include "PLG_CloudContainer.h"
-#include "PLG_Game.h"
+#include "PLG_MatchContext.h"
 #include "PLG_ObjectGrid.h"
 #include "PLG_Player.h"
 #include "PLG_PlayerContainer.h"
@@ -22,10 +22,12 @@
 #include "TVNG_CommandPoint.h"
 #include "TVNG_CommandPointContainer.h"
 #include "TVNG_GameObject_Forest.h"
+#include "TVNG_NavMeshManager.h"
 #include "TVNG_NukeGroundEffectManager.h"
 #include "TVNG_PerimeterPoint.h"
 #include "TVNG_PropContainer.h"
 #include "TVNG_Python.h"
+#include "TVNG_SpeedTreeContainer.h"
 #include "TVNO_StateManager.h"
 
 #include <algorithm>
