@@ -233,6 +233,9 @@ PLG_Game::~PLG_Game()
 	myBuildings = nullptr;
 	delete myDestroyables;
 	myDestroyables = nullptr;
+	// The members go as parts of no match: what they ask of the current
+	// match finds none, while its services stay installed.
+	EndQueriesForTeardown();
 	if (PLG_AltitudeSlots::ourInstance == &myAltitudeSlots)
 		PLG_AltitudeSlots::ourInstance = nullptr;
 	if (QI_Time* clock = QI_Time::GetInstance())

@@ -177,3 +177,9 @@ void PLG_MatchContext::BeginDestructionEntry()
 {
 	PrivSwitchTo(this);
 }
+
+void PLG_MatchContext::EndQueriesForTeardown()
+{
+	if (ourCurrent == this)
+		ourCurrent = nullptr;
+}

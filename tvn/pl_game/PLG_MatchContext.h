@@ -26,7 +26,9 @@
 // map, the navigation mesh and the persistent instance set are the caller's
 // world (PLCO_Map, TVNO_NavMeshManager, PLCO_PersistentInstanceSet), and a
 // caller that builds a second match first leaves the current one
-// (LeaveCurrent) and gives the thread a world of its own. Both random
+// (LeaveCurrent) and gives the thread a world of its own. A match's
+// persistent objects live in its instance set, so saving it, dumping its
+// state or finishing its load runs with it installed. Both random
 // generators (QC_Rand15's seed and the thread's QC_Random) are part of the
 // match as well; QC_Rand15 draws from one process-wide seed, so matches on
 // two threads at once must not draw from it. A destroyed match leaves its
@@ -217,12 +219,16 @@ protected:
 	// Starts from the thread's own values and enters the match for the
 	// implementation's construction, which ends it with
 	// EndConstructionEntry. The implementation's destructor enters the
-	// match first (BeginDestructionEntry); the members go while it is
-	// installed, and this destructor uninstalls it.
+	// match first (BeginDestructionEntry); its members go while the match's
+	// services are installed, and the thread keeps what they left.
 	PLG_MatchContext();
 	virtual ~PLG_MatchContext();
 	void EndConstructionEntry();
 	void BeginDestructionEntry();
+	// From here on Current() answers null, as for a match that is gone,
+	// while the match's services stay installed for its members'
+	// destructors.
+	void EndQueriesForTeardown();
 
 private:
 	static Services PrivTake();
