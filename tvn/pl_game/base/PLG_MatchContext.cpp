@@ -122,14 +122,15 @@ namespace
 
 void PLG_MatchContext::PrivSwitchTo(PLG_MatchContext* aMatch)
 {
-	if (ourCurrent == aMatch)
+	if (ourInstalled == aMatch)
 		return;
-	if (ourCurrent)
-		ourCurrent->myServices = PrivTake();
+	if (ourInstalled)
+		ourInstalled->myServices = PrivTake();
 	else
 		locThreadServices = PrivTake();
 	PrivInstall(aMatch ? aMatch->myServices : locThreadServices);
-	ourCurrent = aMatch;
+	ourInstalled = aMatch;
+	ourCurrent = aMatch && aMatch->myAnsweringFlag ? aMatch : nullptr;
 }
 
 void PLG_MatchContext::LeaveCurrent()
@@ -138,7 +139,7 @@ void PLG_MatchContext::LeaveCurrent()
 }
 
 PLG_MatchContext::Scope::Scope(PLG_MatchContext& aMatch)
-	: myPrevious(ourCurrent)
+	: myPrevious(ourInstalled)
 {
 	PrivSwitchTo(&aMatch);
 }
@@ -153,7 +154,7 @@ PLG_MatchContext::Scope::~Scope()
 // The implementation's life
 
 PLG_MatchContext::PLG_MatchContext()
-	: myBuiltFrom(ourCurrent)
+	: myBuiltFrom(ourInstalled)
 {
 	PrivSwitchTo(nullptr);
 	myServices = PrivTake();
@@ -163,8 +164,11 @@ PLG_MatchContext::PLG_MatchContext()
 PLG_MatchContext::~PLG_MatchContext()
 {
 	// The thread keeps what the services left; nothing more to install.
-	if (ourCurrent == this)
+	if (ourInstalled == this)
+	{
+		ourInstalled = nullptr;
 		ourCurrent = nullptr;
+	}
 }
 
 void PLG_MatchContext::EndConstructionEntry()
@@ -178,8 +182,9 @@ void PLG_MatchContext::BeginDestructionEntry()
 	PrivSwitchTo(this);
 }
 
-void PLG_MatchContext::EndQueriesForTeardown()
+void PLG_MatchContext::AnswerQueries(bool anAnsweringFlag)
 {
-	if (ourCurrent == this)
-		ourCurrent = nullptr;
+	myAnsweringFlag = anAnsweringFlag;
+	if (ourInstalled == this)
+		ourCurrent = anAnsweringFlag ? this : nullptr;
 }

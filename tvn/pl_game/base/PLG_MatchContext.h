@@ -104,7 +104,9 @@ class QC_GrowingArray;
 class PLG_MatchContext
 {
 public:
-	// The match installed on the calling thread; null when none is.
+	// The match installed on the calling thread; null when none is, and
+	// while the installed one is still being built or already torn down
+	// (see AnswerQueries).
 	static PLG_MatchContext* Current() { return ourCurrent; }
 	// Keeps the installed match's values in it and gives the thread back
 	// its own; nothing when no match is installed.
@@ -225,10 +227,12 @@ protected:
 	virtual ~PLG_MatchContext();
 	void EndConstructionEntry();
 	void BeginDestructionEntry();
-	// From here on Current() answers null, as for a match that is gone,
-	// while the match's services stay installed for its members'
-	// destructors.
-	void EndQueriesForTeardown();
+	// Whether Current() names this match while it is installed: from the
+	// point of its construction where it can answer, to the point of its
+	// destruction where its members start to go (before and after, it is
+	// a match that does not exist yet or any more, while its services stay
+	// installed for its members).
+	void AnswerQueries(bool anAnsweringFlag);
 
 private:
 	static Services PrivTake();
@@ -236,9 +240,12 @@ private:
 	// Installs aMatch (null: the thread's own values).
 	static void PrivSwitchTo(PLG_MatchContext* aMatch);
 
+	// The match whose services are installed, and the one Current() names.
+	static inline thread_local PLG_MatchContext* ourInstalled = nullptr;
 	static inline thread_local PLG_MatchContext* ourCurrent = nullptr;
 
 	Services myServices;
+	bool myAnsweringFlag = false;
 	// The match installed when the construction began.
 	PLG_MatchContext* myBuiltFrom;
 };

@@ -146,6 +146,8 @@ PLG_Game::PLG_Game(const Setup& aSetup)
 	myTargetScratchList.Init(100, 100);
 	aSetup.myMission->GetPlayerTable().myGameSetup = mySettings;
 
+	// The members are built: the game is the current match from here on.
+	AnswerQueries(true);
 	TVNG_NavMeshManager::ourInstance = &myNavMeshManager;
 	// The forests of the map loaded with the navigation mesh: the ground
 	// grid's forest bit, which burning clears (null: no forest anywhere).
@@ -235,7 +237,7 @@ PLG_Game::~PLG_Game()
 	myDestroyables = nullptr;
 	// The members go as parts of no match: what they ask of the current
 	// match finds none, while its services stay installed.
-	EndQueriesForTeardown();
+	AnswerQueries(false);
 	if (PLG_AltitudeSlots::ourInstance == &myAltitudeSlots)
 		PLG_AltitudeSlots::ourInstance = nullptr;
 	if (QI_Time* clock = QI_Time::GetInstance())
