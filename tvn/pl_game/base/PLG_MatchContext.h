@@ -11,8 +11,8 @@
 // (PLG_UnitContainer::ourInstance and the others listed in Services) as a
 // thread-local pointer, read as cheaply as a plain static. A match keeps its
 // own values of them and installs them on its thread at every entry into it
-// (a Scope: its construction, Init, each step, each command, save and load
-// hooks, its destruction); a service made while the match is entered
+// (a Scope: its construction, Init, each step, each command, its
+// destruction); a service made while the match is entered
 // registers in it, the way it registered in the process before. The match
 // entered last stays installed until another is entered, LeaveCurrent is
 // called or it is destroyed, so that a process of one match (the program,
@@ -20,7 +20,7 @@
 // another match first keeps the values of the one installed. Code that runs
 // with no match (a container built alone in a test) sees the thread's own
 // values. Two matches can so live in one process and be stepped alternately
-// on one thread, or each on a thread of its own.
+// on one thread, or each on a thread of its own (but see QC_Rand15 below).
 //
 // A match starts from what its thread holds with no match installed: the
 // map, the navigation mesh and the persistent instance set are the caller's
