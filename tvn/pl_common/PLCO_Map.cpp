@@ -20,7 +20,8 @@
 
 namespace
 {
-	PLCO_Map* locMap = nullptr;
+	// The calling thread's map.
+	thread_local PLCO_Map* locMap = nullptr;
 
 	constexpr s32 locRawSide = 513;
 	constexpr float locObjectGridMin = -1000.0f;
@@ -127,6 +128,13 @@ void PLCO_Map::Release()
 PLCO_Map* PLCO_Map::GetInstance()
 {
 	return locMap;
+}
+
+PLCO_Map* PLCO_Map::ExchangeCurrent(PLCO_Map* aMap)
+{
+	PLCO_Map* previous = locMap;
+	locMap = aMap;
+	return previous;
 }
 
 bool PLCO_Map::PrivInit(const PLCO_MissionInfo& aMission)

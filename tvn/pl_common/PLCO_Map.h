@@ -5,7 +5,8 @@
 // effects and craters explosions make on it, the explosion brushes, and the
 // deformations (craters) applied while a match runs.
 //
-// There is one map at a time: Create makes it from the mission information
+// There is one map at a time on a thread (a match's own while it runs):
+// Create makes it from the mission information
 // (or adds a reference), Release drops one and frees the map at the last; the
 // map is reached through GetInstance (null while none exists). Init places
 // the props that have a ground model as ground objects, and makes the ground
@@ -77,6 +78,10 @@ public:
 	[[nodiscard]] static bool Create(const PLCO_MissionInfo& aMission);
 	static void Release();
 	static PLCO_Map* GetInstance();
+	// Makes aMap the calling thread's current map and answers the one
+	// current before; nothing is made, released or deleted. A match installs
+	// its own while it runs (each thread starts with none).
+	static PLCO_Map* ExchangeCurrent(PLCO_Map* aMap);
 
 	// The global limit of deformation offsets (126; 12 for some single-player
 	// starts).

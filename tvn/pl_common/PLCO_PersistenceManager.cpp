@@ -6,6 +6,7 @@
 #include "QC_GrowingArray.h"
 #include "QF_File.h"
 
+#include <atomic>
 #include <cstring>
 
 namespace
@@ -36,10 +37,37 @@ PLCO_PersistenceManager::GameTimeReader PLCO_PersistenceManager::ourGameTimeRead
 // ---------------------------------------------------------------------------
 // One type's database
 
+namespace
+{
+	// The thread's own instance set, current while no match installs one.
+	thread_local PLCO_PersistentInstanceSet locThreadInstances;
+	std::atomic<u32> locNextDatabaseIndex{ 0 };
+}
+
 PLCO_PersistenceManager::Database::Database(const char* aTypeName)
 	: myTypeName(aTypeName ? aTypeName : "")
-	, myFirstInstance(nullptr)
+	, myIndex(locNextDatabaseIndex.fetch_add(1, std::memory_order_relaxed))
 {
+}
+
+PLCO_PersistentBase*& PLCO_PersistenceManager::Database::PrivFirst() const
+{
+	return PrivFirstInstance(myIndex);
+}
+
+PLCO_PersistentBase*& PLCO_PersistenceManager::PrivFirstInstance(u32 anIndex)
+{
+	PLCO_PersistentInstanceSet& set = ourCurrentInstances ? *ourCurrentInstances : locThreadInstances;
+	if (set.myFirstInstances.size() <= anIndex)
+		set.myFirstInstances.resize(size_t(anIndex) + 1, nullptr);
+	return set.myFirstInstances[anIndex];
+}
+
+PLCO_PersistentInstanceSet* PLCO_PersistenceManager::SetCurrentInstances(PLCO_PersistentInstanceSet* aSet)
+{
+	PLCO_PersistentInstanceSet* previous = ourCurrentInstances;
+	ourCurrentInstances = aSet;
+	return previous;
 }
 
 PLCO_PersistenceManager::Database::~Database() = default;
@@ -52,7 +80,7 @@ bool PLCO_PersistenceManager::Database::Save(PLCO_PersistenceSaveList& aSaveList
 		QC_ERROR("PLCO_PersistentInstanceManager<%s>::Save(): failed to create database for type", myTypeName);
 		return false;
 	}
-	for (PLCO_PersistentBase* object = myFirstInstance; object; object = object->myNextInstance)
+	for (PLCO_PersistentBase* object = PrivFirst(); object; object = object->myNextInstance)
 	{
 		if (!object->SaveMembers(*database))
 		{
@@ -66,7 +94,7 @@ bool PLCO_PersistenceManager::Database::Save(PLCO_PersistenceSaveList& aSaveList
 bool PLCO_PersistenceManager::Database::PreSaveValidatePointers()
 {
 	bool validFlag = true;
-	for (PLCO_PersistentBase* object = myFirstInstance; object; object = object->myNextInstance)
+	for (PLCO_PersistentBase* object = PrivFirst(); object; object = object->myNextInstance)
 	{
 		if (!object->PreSaveValidatePointers())
 		{
@@ -80,7 +108,7 @@ bool PLCO_PersistenceManager::Database::PreSaveValidatePointers()
 bool PLCO_PersistenceManager::Database::PostLoadValidatePointers()
 {
 	bool validFlag = true;
-	for (PLCO_PersistentBase* object = myFirstInstance; object; object = object->myNextInstance)
+	for (PLCO_PersistentBase* object = PrivFirst(); object; object = object->myNextInstance)
 	{
 		if (!object->PostLoadValidatePointers())
 		{
@@ -93,7 +121,7 @@ bool PLCO_PersistenceManager::Database::PostLoadValidatePointers()
 
 bool PLCO_PersistenceManager::Database::FindInstance(const PLCO_PersistentBase* anObject, const char*& aTypeName, u32& anId) const
 {
-	for (const PLCO_PersistentBase* object = myFirstInstance; object; object = object->myNextInstance)
+	for (const PLCO_PersistentBase* object = PrivFirst(); object; object = object->myNextInstance)
 	{
 		if (object == anObject)
 		{
@@ -107,28 +135,27 @@ bool PLCO_PersistenceManager::Database::FindInstance(const PLCO_PersistentBase* 
 
 void PLCO_PersistenceManager::Database::ResolvePointersTo(PLCO_PersistentBase* anObject, const char* aTypeName, u32 anId)
 {
-	for (PLCO_PersistentBase* object = myFirstInstance; object; object = object->myNextInstance)
+	for (PLCO_PersistentBase* object = PrivFirst(); object; object = object->myNextInstance)
 		object->ResolvePointers(anObject, aTypeName, anId);
 }
 
 void PLCO_PersistenceManager::Database::Shutdown()
 {
-	while (myFirstInstance)
+	while (PLCO_PersistentBase* first = PrivFirst())
 	{
-		PLCO_PersistentBase* first = myFirstInstance;
 		PLCO_PersistentBase* next = first->myNextInstance;
 		delete first;
 		// Every PLCO_Persistent<T> unlinks itself; should a destructor not
 		// have, the loop must still end.
-		if (myFirstInstance == first)
-			myFirstInstance = next;
+		if (PrivFirst() == first)
+			PrivFirst() = next;
 	}
 	RemoveDatabase(this);
 }
 
 PLCO_PersistentBase* PLCO_PersistenceManager::Database::FindInstanceById(u32 anId) const
 {
-	for (PLCO_PersistentBase* object = myFirstInstance; object; object = object->myNextInstance)
+	for (PLCO_PersistentBase* object = PrivFirst(); object; object = object->myNextInstance)
 	{
 		if (object->myInstanceId == anId)
 			return object;
@@ -139,7 +166,7 @@ PLCO_PersistentBase* PLCO_PersistenceManager::Database::FindInstanceById(u32 anI
 u32 PLCO_PersistenceManager::Database::GetNextFreeId() const
 {
 	u32 highest = 0;
-	for (const PLCO_PersistentBase* object = myFirstInstance; object; object = object->myNextInstance)
+	for (const PLCO_PersistentBase* object = PrivFirst(); object; object = object->myNextInstance)
 		highest = object->myInstanceId > highest ? object->myInstanceId : highest;
 	if (highest < LARGEST_ID)
 		return highest + 1;
@@ -153,12 +180,13 @@ u32 PLCO_PersistenceManager::Database::GetNextFreeId() const
 void PLCO_PersistenceManager::Database::LinkInstance(PLCO_PersistentBase* anObject)
 {
 	anObject->myNextInstance = nullptr;
-	if (!myFirstInstance)
+	PLCO_PersistentBase*& first = PrivFirst();
+	if (!first)
 	{
-		myFirstInstance = anObject;
+		first = anObject;
 		return;
 	}
-	PLCO_PersistentBase* last = myFirstInstance;
+	PLCO_PersistentBase* last = first;
 	while (last->myNextInstance)
 		last = last->myNextInstance;
 	last->myNextInstance = anObject;
@@ -166,12 +194,13 @@ void PLCO_PersistenceManager::Database::LinkInstance(PLCO_PersistentBase* anObje
 
 void PLCO_PersistenceManager::Database::UnlinkInstance(PLCO_PersistentBase* anObject)
 {
-	if (myFirstInstance == anObject)
+	PLCO_PersistentBase*& first = PrivFirst();
+	if (first == anObject)
 	{
-		myFirstInstance = anObject->myNextInstance;
+		first = anObject->myNextInstance;
 		return;
 	}
-	for (PLCO_PersistentBase* object = myFirstInstance; object; object = object->myNextInstance)
+	for (PLCO_PersistentBase* object = first; object; object = object->myNextInstance)
 	{
 		if (object->myNextInstance == anObject)
 		{

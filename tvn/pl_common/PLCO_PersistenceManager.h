@@ -22,11 +22,19 @@
 // SetGameTimeReader (the frame clock's current game time); without one the
 // clock reads 0.
 //
-// One thread: the one that builds, destroys, saves and loads persistent
-// objects. No locks.
+// The live objects are kept per instance set: each thread starts with a set
+// of its own, and a match installs its own set (SetCurrentInstances) while
+// it runs, so that two matches in one process keep their ids, saves and
+// pointer lookups apart. The registered types and the load in progress are
+// the process's: one load at a time.
+//
+// One thread per instance set: the one that builds, destroys, saves and
+// loads its persistent objects. No locks.
 #pragma once
 
 #include "QC_Types.h"
+
+#include <vector>
 
 class PLCO_PersistenceDatabaseRead;
 class PLCO_PersistenceDatabaseWrite;
@@ -34,6 +42,22 @@ class PLCO_PersistenceLoadedDatabases;
 class PLCO_PersistenceSaveList;
 class PLCO_PersistentBase;
 class QF_File;
+
+// The live instances of every type as one match sees them: the first
+// instance of each database. An object stays in the set current when it was
+// built, so a set must be current whenever one of its objects is built or
+// destroyed. Destroying a set leaves its objects alone.
+class PLCO_PersistentInstanceSet
+{
+public:
+	PLCO_PersistentInstanceSet() = default;
+	PLCO_PersistentInstanceSet(const PLCO_PersistentInstanceSet&) = delete;
+	PLCO_PersistentInstanceSet& operator=(const PLCO_PersistentInstanceSet&) = delete;
+
+private:
+	friend class PLCO_PersistenceManager;
+	std::vector<PLCO_PersistentBase*> myFirstInstances;
+};
 
 class PLCO_PersistenceManager
 {
@@ -49,7 +73,8 @@ public:
 		Database& operator=(const Database&) = delete;
 
 		const char* GetTypeName() const { return myTypeName; }
-		PLCO_PersistentBase* GetFirstInstance() const { return myFirstInstance; }
+		// The first live instance of the current instance set.
+		PLCO_PersistentBase* GetFirstInstance() const { return PrivFirst(); }
 
 		// Adds a write database for the type to the list and a lump per
 		// instance. False (logged) when the list already has one of that
@@ -77,9 +102,18 @@ public:
 		void UnlinkInstance(PLCO_PersistentBase* anObject);
 
 	private:
+		PLCO_PersistentBase*& PrivFirst() const;
+
 		const char* myTypeName;
-		PLCO_PersistentBase* myFirstInstance;
+		// The database's place in every instance set, fixed for the process.
+		u32 myIndex;
 	};
+
+	// Makes aSet the calling thread's current instance set (null: the
+	// thread's own) and answers the one current before (null: the thread's
+	// own).
+	static PLCO_PersistentInstanceSet* SetCurrentInstances(PLCO_PersistentInstanceSet* aSet);
+	static PLCO_PersistentInstanceSet* GetCurrentInstances() { return ourCurrentInstances; }
 
 	typedef f32 (*GameTimeReader)();
 	// Installs the reader of the current game time in seconds; null reads 0.
@@ -138,5 +172,9 @@ public:
 private:
 	struct Instance;
 	static Instance* ourInstance;
+	// Null: the thread's own set.
+	static inline thread_local PLCO_PersistentInstanceSet* ourCurrentInstances = nullptr;
+	// The first instance of database anIndex in the current set.
+	static PLCO_PersistentBase*& PrivFirstInstance(u32 anIndex);
 	static GameTimeReader ourGameTimeReader;
 };

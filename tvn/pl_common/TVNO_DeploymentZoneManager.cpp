@@ -15,7 +15,12 @@ namespace
 	constexpr u32 locManagerId = 1;
 }
 
-TVNO_DeploymentZoneManager* TVNO_DeploymentZoneManager::ourInstance = nullptr;
+TVNO_DeploymentZoneManager* TVNO_DeploymentZoneManager::ExchangeCurrent(TVNO_DeploymentZoneManager* anInstance)
+{
+	TVNO_DeploymentZoneManager* previous = ourInstance;
+	ourInstance = anInstance;
+	return previous;
+}
 
 TVNO_DeploymentZoneManager* TVNO_DeploymentZoneManager::GetInstance()
 {

@@ -6,7 +6,8 @@
 // team's deployment area, for drops and unit placement, and hands the tile
 // images to the map display and the computer players.
 //
-// One process-wide manager, made by the first GetInstance and deleted by the
+// One manager on a thread (a match's own while it runs), made by the first
+// GetInstance and deleted by the
 // game's teardown (DestroyInstance); persistent (id 1) so that the zones
 // travel in save games:
 //   member / dynamic member                         | content
@@ -47,6 +48,10 @@ public:
 	static TVNO_DeploymentZoneManager* GetInstance();
 	// The manager when one exists, else null (nothing made).
 	static TVNO_DeploymentZoneManager* GetExisting() { return ourInstance; }
+	// Makes anInstance the calling thread's current manager and answers the
+	// one current before; nothing is made or deleted. A match installs its
+	// own while it runs (each thread starts with none).
+	static TVNO_DeploymentZoneManager* ExchangeCurrent(TVNO_DeploymentZoneManager* anInstance);
 	static void DestroyInstance();
 
 	~TVNO_DeploymentZoneManager() override;
@@ -123,7 +128,8 @@ private:
 	TVNO_DeploymentZoneManager();
 	void PrivRemoveFromTeam(TVNO_DeploymentZone* aZone, s32 aTeam);
 
-	static TVNO_DeploymentZoneManager* ourInstance;
+	// The calling thread's (a match's while it runs).
+	static inline thread_local TVNO_DeploymentZoneManager* ourInstance = nullptr;
 
 	s32 myEmptyTileValue;
 	u8 myChangedFlag;

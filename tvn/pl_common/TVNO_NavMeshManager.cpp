@@ -24,7 +24,12 @@
 #include <cmath>
 #include <cstring>
 
-TVNO_NavMeshManager* TVNO_NavMeshManager::ourInstance = nullptr;
+TVNO_NavMeshManager* TVNO_NavMeshManager::ExchangeCurrent(TVNO_NavMeshManager* anInstance)
+{
+	TVNO_NavMeshManager* previous = ourInstance;
+	ourInstance = anInstance;
+	return previous;
+}
 
 namespace
 {

@@ -15,7 +15,8 @@
 // that it exists: a missing layer logs an error and gives the "nothing there"
 // answer (no path, position free, segment clear, false).
 //
-// One manager at a time (Create / Destroy / GetInstance). Nothing is locked:
+// One manager at a time on a thread, a match's own while it runs (Create /
+// Destroy / GetInstance, ExchangeCurrent). Nothing is locked:
 // one thread at a time uses it, and nothing else runs while the meshes or the
 // grid change. World coordinates are x and z; a ground cell is 3 world units
 // square.
@@ -47,6 +48,10 @@ public:
 	[[nodiscard]] static TVNO_NavMeshManager* Create(const char* aMapFolder);
 	static void Destroy();
 	static TVNO_NavMeshManager* GetInstance() { return ourInstance; }
+	// Makes anInstance the calling thread's current manager and answers the
+	// one current before; nothing is made or deleted. A match installs its
+	// own while it runs (each thread starts with none).
+	static TVNO_NavMeshManager* ExchangeCurrent(TVNO_NavMeshManager* anInstance);
 
 	// Loads the levels and the forest image. False when a path file is
 	// refused (one error line names it); missing files are not errors.
@@ -143,7 +148,8 @@ private:
 	u8 PrivCell(s32 anI, s32 aJ) const { return myGround[aJ * ourGridSide + anI]; }
 	s32 PrivGroundHeight(s32 anI, s32 aJ) const;
 
-	static TVNO_NavMeshManager* ourInstance;
+	// The calling thread's (a match's while it runs).
+	static inline thread_local TVNO_NavMeshManager* ourInstance = nullptr;
 
 	u8* myGround;
 	QC_GrowingArray<TVNO_Triangle_Container*> myFreeMeshes;

@@ -4,7 +4,6 @@
 #include "TVNO_Edge.h"
 #include "TVNO_EdgeTriangle.h"
 
-TVNO_PolygonSearch* TVNO_PolygonSearch::ourInstance = nullptr;
 
 namespace
 {

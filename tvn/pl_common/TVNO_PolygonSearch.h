@@ -8,7 +8,7 @@
 // the goal's cell with the start's cell as target, so they come out in order
 // from the start towards the goal.
 //
-// One process-wide context (Create / Release, reached through GetInstance);
+// One context per thread (Create / Release, reached through GetInstance);
 // one search at a time, on the thread that owns the mesh.
 #pragma once
 
@@ -80,7 +80,8 @@ private:
 	void PrivRelax(TVNAI_AStarSearchDef& aDefinition, const OpenEntry& aFrom, TVNO_EdgeTriangle* aNeighbour);
 	void PrivWriteWay(TVNO_EdgeTriangle* aFrom, TVNAI_Path& aPath) const;
 
-	static TVNO_PolygonSearch* ourInstance;
+	// The calling thread's: the matches a thread runs share it.
+	static inline thread_local TVNO_PolygonSearch* ourInstance = nullptr;
 
 	// Sorted by estimated total, largest first: the best entry is the last.
 	QC_GrowingArray<OpenEntry> myOpenList;

@@ -7,7 +7,6 @@ bool TVNO_Request::ourPersistingFlags[NUM_TYPES] = {};
 bool TVNO_Request::ourPlaceOnAlliesFlags[NUM_TYPES] = {};
 bool TVNO_Request::ourPlaceOnEnemiesFlags[NUM_TYPES] = {};
 bool TVNO_Request::ourSoloIfOnAllyFlags[NUM_TYPES] = {};
-s32 TVNO_Request::ourLastRequestId = 0;
 
 namespace
 {

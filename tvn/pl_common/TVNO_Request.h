@@ -75,5 +75,6 @@ private:
 	static bool ourPlaceOnAlliesFlags[NUM_TYPES];
 	static bool ourPlaceOnEnemiesFlags[NUM_TYPES];
 	static bool ourSoloIfOnAllyFlags[NUM_TYPES];
-	static s32 ourLastRequestId;
+	// The calling thread's (a match's while it runs).
+	static inline thread_local s32 ourLastRequestId = 0;
 };

@@ -10,7 +10,12 @@
 // TVNO_State.cpp for one instance). The data layer refuses a file without
 // instances.
 
-TVNO_StateManager* TVNO_StateManager::ourInstance = nullptr;
+TVNO_StateManager* TVNO_StateManager::ExchangeCurrent(TVNO_StateManager* anInstance)
+{
+	TVNO_StateManager* previous = ourInstance;
+	ourInstance = anInstance;
+	return previous;
+}
 
 namespace
 {

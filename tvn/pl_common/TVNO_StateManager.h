@@ -5,7 +5,8 @@
 // within 3 cells and feeds them ENEMY_NEAR or NO_ENEMY_IN_RANGE
 // (UpdateProximity).
 //
-// One process-wide instance while a mission is loaded: the mission set-up
+// One instance on a thread (a match's own while it runs) while a mission is
+// loaded: the mission set-up
 // creates it (Create) and stores the two playing teams (SetTeamIds); the end
 // of the match destroys it (Destroy), after every object that points to its
 // states. The caller of UpdateProximity fills the work list (GetWorkList)
@@ -44,6 +45,10 @@ public:
 	[[nodiscard]] static bool Create(const char* aPath);
 	// Null outside a mission.
 	static TVNO_StateManager* GetInstance() { return ourInstance; }
+	// Makes anInstance the calling thread's current manager and answers the
+	// one current before; nothing is made or deleted. A match installs its
+	// own while it runs (each thread starts with none).
+	static TVNO_StateManager* ExchangeCurrent(TVNO_StateManager* anInstance);
 	static void Destroy();
 
 	virtual ~TVNO_StateManager();
@@ -98,7 +103,8 @@ private:
 	// equals aNearFlag get anInput.
 	void PrivFeedProximityInput(s32 anInput, bool aNearFlag);
 
-	static TVNO_StateManager* ourInstance;
+	// The calling thread's (a match's while it runs).
+	static inline thread_local TVNO_StateManager* ourInstance = nullptr;
 
 	QC_GrowingArray<TVNO_State*> myInputBuckets[STATE_NUM_INPUTS];
 	QC_GrowingArray<TVNO_State*> myStates;

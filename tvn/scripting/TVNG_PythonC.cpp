@@ -20,7 +20,6 @@
 #include "TVNG_CommandPoint.h"
 #include "TVNG_CommandPointContainer.h"
 #include "TVNG_PerimeterPoint.h"
-#include "TVNG_Root.h"
 #include "TVNO_PythonC.h"
 #include "TVNO_QPycbase.h"
 
@@ -853,7 +852,7 @@ bool TVNG_PythonC::RegisterModules()
 
 PLG_Game* TVNG_PythonC::GetGame()
 {
-	return TVNG_Root::ourGame;
+	return PLG_Game::GetCurrent();
 }
 
 PLG_Unit* TVNG_PythonC::FindUnit(u32 aUnitId, u32 aGeneration)

@@ -14,7 +14,8 @@
 // (0 to 15, 255 the script player) and its record's generation
 // (PLG_Player::GetScriptGeneration). An object that is gone, or a script-made
 // instance that refers to nothing, raises its type's exception; nothing is
-// ever read through a stale pointer. The game is TVNG_Root::ourGame; without
+// ever read through a stale pointer. The game is PLG_Game::GetCurrent(), the
+// match the interpreter runs in; without
 // a game every lookup fails the same way.
 //
 // Main thread only, with the interpreter running. Functions that return

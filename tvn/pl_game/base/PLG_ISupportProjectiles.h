@@ -41,5 +41,5 @@ public:
 	// False when the projectile cannot be made, which ends the barrage.
 	[[nodiscard]] virtual bool CreateSupportProjectile(const Shell& aShell) = 0;
 
-	static PLG_ISupportProjectiles* ourInstance;
+	static inline thread_local PLG_ISupportProjectiles* ourInstance = nullptr;
 };

@@ -42,7 +42,7 @@ public:
 	[[nodiscard]] virtual bool CreateHomingProjectileAtUnit(const Shot& aShot, u16 aTargetId, f32 aHomingValue) = 0;
 	[[nodiscard]] virtual bool CreateHomingProjectileAtPosition(const Shot& aShot, const QC_Vector3f& aTarget, f32 aHomingValue) = 0;
 
-	static PLG_IShooterProjectiles* ourInstance;
+	static inline thread_local PLG_IShooterProjectiles* ourInstance = nullptr;
 };
 
 // What the weapon set hands unchanged to every shooter it creates.

@@ -212,7 +212,7 @@ public:
 	// The world object of a game-object id of 512 or more; null when none.
 	virtual TVNO_GameObject* FindGameObject(u16 anObjectId) const = 0;
 
-	static PLG_OrderBuildingLookup* ourInstance;
+	static inline thread_local PLG_OrderBuildingLookup* ourInstance = nullptr;
 
 protected:
 	~PLG_OrderBuildingLookup() = default;

@@ -1,6 +1,5 @@
 #include "TVNG_GameObjectTable.h"
 
-TVNG_GameObjectTable* TVNG_GameObjectTable::ourInstance = nullptr;
 
 TVNG_GameObjectTable::TVNG_GameObjectTable()
 	: myNextId(FIRST_OBJECT_ID)

@@ -1,6 +1,7 @@
 // The game's table of game objects by 16-bit id. Ids 0 to 511 are units and
 // belong to the unit container; every other object takes an id from 512 up.
-// The table publishes itself as the process-wide table while it lives
+// The table publishes itself as the match's table (see PLG_MatchContext)
+// while it lives
 // (ourInstance). It keeps the cursor of the ids handed out; the agent
 // container (TVNG_AgentContainer) tells it which ids are in use. Main thread
 // only.
@@ -45,7 +46,7 @@ public:
 		return TakeNextId([](u16) { return false; });
 	}
 
-	static TVNG_GameObjectTable* ourInstance;
+	static inline thread_local TVNG_GameObjectTable* ourInstance = nullptr;
 
 private:
 	u32 myNextId;

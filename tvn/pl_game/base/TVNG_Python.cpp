@@ -1,3 +1,2 @@
 #include "TVNG_Python.h"
 
-TVNG_Python* TVNG_Python::ourInstance = nullptr;

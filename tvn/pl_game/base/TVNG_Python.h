@@ -1,4 +1,5 @@
-// The server script host as the game sees it: one process-wide host, null
+// The server script host as the game sees it: one host per match (see
+// PLG_MatchContext; the interpreter under it is the process's), null
 // when the match runs no server script. The host itself comes with the
 // script bindings; until then ourInstance stays null and every caller checks
 // it.
@@ -75,5 +76,5 @@ public:
 	// The generated script's game-start hook.
 	virtual void AutogenGameStarted() = 0;
 
-	static TVNG_Python* ourInstance;
+	static inline thread_local TVNG_Python* ourInstance = nullptr;
 };

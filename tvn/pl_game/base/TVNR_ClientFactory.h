@@ -1,5 +1,5 @@
 // The host's client connections as the simulation sees them: one
-// process-wide instance on a network host, null otherwise. The connections
+// instance per match (see PLG_MatchContext) on a network host, null otherwise. The connections
 // themselves come with the network game; until then ourInstance stays null
 // and every caller checks it. Main thread only.
 #pragma once
@@ -17,5 +17,5 @@ public:
 	// message) to every remote administration connection.
 	virtual void SendToRemoteAdmins(u32 aSlot, const char16_t* aText) = 0;
 
-	static TVNR_ClientFactory* ourInstance;
+	static inline thread_local TVNR_ClientFactory* ourInstance = nullptr;
 };

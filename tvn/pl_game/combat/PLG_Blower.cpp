@@ -1,7 +1,7 @@
 #include "PLG_Blower.h"
 
 #include "Ice.h"
-#include "PLG_Game.h"
+#include "PLG_MatchContext.h"
 #include "PLG_Unit.h"
 #include "PLG_UnitContainer.h"
 #include "QC_Debug.h"
@@ -13,7 +13,7 @@ namespace
 {
 	bool locAllUnitsDisabled()
 	{
-		const PLG_Game* game = PLG_Game::GetCurrent();
+		PLG_MatchContext* game = PLG_MatchContext::Current();
 		return game && game->AreAllUnitsDisabled();
 	}
 }

@@ -5,7 +5,8 @@
 #include "PLCO_PersistenceStream.h"
 #include "PLCO_PersistentDynamicMember.h"
 #include "PLCO_UnitType.h"
-#include "PLG_Game.h"
+#include "PLG_MatchContext.h"
+#include "PLG_PlayerContainer.h"
 #include "PLG_PositionShooterTarget.h"
 #include "PLG_Shooter.h"
 #include "PLG_ShooterTarget.h"
@@ -13,6 +14,7 @@
 #include "PLG_Weather.h"
 #include "QC_CommandLine.h"
 #include "QC_Debug.h"
+#include "QC_GrowingArray.h"
 #include "QC_Random.h"
 #include "QI_Time.h"
 #include "TVNG_Agent.h"
@@ -137,7 +139,7 @@ PLG_ShooterCreationValues PLG_MultipleShooter::GetMatchCreationValues()
 {
 	PLG_ShooterCreationValues values;
 	values.myProjectiles = PLG_IShooterProjectiles::ourInstance;
-	const PLG_Game* game = PLG_Game::GetCurrent();
+	PLG_MatchContext* game = PLG_MatchContext::Current();
 	values.myWeather = game ? &game->GetWeather() : nullptr;
 	return values;
 }
@@ -514,7 +516,7 @@ void PLG_MultipleShooter::PrivFindCandidates()
 		return;
 	agents->QueryRing(*scratch, *myUnit->GetPosition(), myPrimaryMinRange, myPrimaryMaxRange * PrivRangeFactor());
 	const s32 team = myUnit->GetTeam();
-	PLG_Game* game = PLG_Game::GetCurrent();
+	PLG_MatchContext* game = PLG_MatchContext::Current();
 	// The query gives the agents in id order, and the candidates keep it:
 	// of equal scores, the lower id wins.
 	for (s32 i = 0; i < scratch->Count(); ++i)
@@ -643,7 +645,7 @@ f32 PLG_MultipleShooter::PrivRangeFactor() const
 
 QC_GrowingArray<TVNG_Agent*>* PLG_MultipleShooter::PrivScratch()
 {
-	PLG_Game* game = PLG_Game::GetCurrent();
+	PLG_MatchContext* game = PLG_MatchContext::Current();
 	return game ? &game->GetTargetScratchList() : nullptr;
 }
 

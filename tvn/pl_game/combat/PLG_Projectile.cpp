@@ -8,8 +8,8 @@
 #include "PLCO_ProjectileMover.h"
 #include "PLCO_UnitTypeSet.h"
 #include "PLG_CloudContainer.h"
-#include "PLG_Game.h"
 #include "PLG_IBlastListener.h"
+#include "PLG_MatchContext.h"
 #include "PLG_ObjectGrid.h"
 #include "PLG_Player.h"
 #include "PLG_PlayerContainer.h"
@@ -21,9 +21,11 @@
 #include "QI_Time.h"
 #include "TVNG_AgentContainer.h"
 #include "TVNG_GameObject_Forest.h"
+#include "TVNG_NavMeshManager.h"
 #include "TVNG_NukeGroundEffectManager.h"
 #include "TVNG_PropContainer.h"
 #include "TVNG_Python.h"
+#include "TVNG_SpeedTreeContainer.h"
 #include "TVNO_StateManager.h"
 
 #include <algorithm>

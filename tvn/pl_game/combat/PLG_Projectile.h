@@ -43,7 +43,7 @@ class PLCO_PersistentDynamicMember;
 class PLCO_ProjectileMover;
 class PLCO_UnitTypeSet;
 class PLG_CloudContainer;
-class PLG_Game;
+class PLG_MatchContext;
 class PLG_Player;
 class PLG_PlayerContainer;
 class QC_Matrix33;
@@ -53,7 +53,7 @@ class TVNG_GameObject;
 struct PLG_ProjectileServices
 {
 	// Null: no game; the shot then hits nothing and blasts reach nothing.
-	PLG_Game* myGame = nullptr;
+	PLG_MatchContext* myGame = nullptr;
 	PLG_PlayerContainer* myPlayers = nullptr;
 	const PLCO_UnitTypeSet* myUnitTypes = nullptr;
 	PLG_CloudContainer* myClouds = nullptr;

@@ -5,23 +5,23 @@
 #include "PLCO_GlobalUnitValues.h"
 #include "PLCO_IPlayer.h"
 #include "PLCO_MissionInfo.h"
-#include "PLCO_PersistenceStream.h"
 #include "PLCO_PersistenceManager.h"
+#include "PLCO_PersistenceStream.h"
 #include "PLCO_PersistentDynamicMember.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_PlayerInfoTable.h"
 #include "PLCO_UnitType.h"
-#include "PLG_Game.h"
-#include "PLG_Mover.h"
+#include "PLG_MatchContext.h"
 #include "PLG_MovementHandler.h"
+#include "PLG_Mover.h"
 #include "PLG_MultipleShooter.h"
 #include "PLG_PlayerContainer.h"
 #include "PLG_PositionShooterTarget.h"
 #include "PLG_Stealth.h"
 #include "PLG_Unit.h"
-#include "PLG_Weather.h"
 #include "PLG_UnitContainer.h"
 #include "PLG_UnitRelations.h"
+#include "PLG_Weather.h"
 #include "QC_Debug.h"
 #include "QC_Geometry.h"
 #include "QC_Hash.h"
@@ -36,7 +36,6 @@
 #include <cstring>
 #include <map>
 
-PLG_IShooterProjectiles* PLG_IShooterProjectiles::ourInstance = nullptr;
 
 namespace
 {
@@ -60,7 +59,7 @@ namespace
 
 	const PLCO_MissionInfo* locMission()
 	{
-		const PLG_Game* game = PLG_Game::GetCurrent();
+		PLG_MatchContext* game = PLG_MatchContext::Current();
 		return game ? game->GetMissionInfo() : nullptr;
 	}
 

@@ -3,10 +3,11 @@
 #include "PLCO_Map.h"
 #include "PLCO_UnitType.h"
 #include "PLG_AttackSubGroup.h"
-#include "PLG_Game.h"
+#include "PLG_MatchContext.h"
 #include "PLG_Mover.h"
 #include "PLG_Shooter.h"
 #include "PLG_Unit.h"
+#include "PLG_UnitContainer.h"
 #include "PLG_UnitRelations.h"
 #include "QC_Random.h"
 #include "QI_Time.h"
@@ -27,7 +28,7 @@ namespace
 	// the shooter's own unit.
 	PLG_Unit* locMovingUnit(PLG_Unit* aShooterUnit)
 	{
-		PLG_Game* game = PLG_Game::GetCurrent();
+		PLG_MatchContext* game = PLG_MatchContext::Current();
 		if (!game || !aShooterUnit)
 			return aShooterUnit;
 		PLG_Unit* transport = game->GetUnitRelations().GetRelatedUnit(PLG_UnitRelation::Contained, aShooterUnit, nullptr);
@@ -74,7 +75,7 @@ PLG_Unit* PLG_ShooterTarget::FindUnit(u16 anId)
 {
 	if (anId >= FIRST_OTHER_AGENT_ID)
 		return nullptr;
-	PLG_Game* game = PLG_Game::GetCurrent();
+	PLG_MatchContext* game = PLG_MatchContext::Current();
 	return game ? game->GetUnits().GetUnit(anId) : nullptr;
 }
 

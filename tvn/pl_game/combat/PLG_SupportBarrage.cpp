@@ -8,8 +8,8 @@
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_SupportThing.h"
 #include "PLCO_UnitTypeEnums.h"
-#include "PLG_Game.h"
 #include "PLG_ISupportProjectiles.h"
+#include "PLG_MatchContext.h"
 #include "PLG_PendingSupportReports.h"
 #include "PLG_Player.h"
 #include "PLG_PlayerContainer.h"
@@ -29,7 +29,6 @@
 #include <cmath>
 #include <cstring>
 
-PLG_ISupportProjectiles* PLG_ISupportProjectiles::ourInstance = nullptr;
 
 namespace
 {
@@ -75,7 +74,7 @@ namespace
 
 	PLG_PlayerContainer* locPlayers()
 	{
-		PLG_Game* game = PLG_Game::GetCurrent();
+		PLG_MatchContext* game = PLG_MatchContext::Current();
 		return game ? &game->GetPlayers() : nullptr;
 	}
 }
@@ -256,7 +255,7 @@ bool PLG_SupportBarrage::PrivActivate(f32 aNow)
 
 bool PLG_SupportBarrage::PrivRepairBridge()
 {
-	PLG_Game* game = PLG_Game::GetCurrent();
+	PLG_MatchContext* game = PLG_MatchContext::Current();
 	const TVNG_GameObject_DestroyableContainer* objects = game ? game->GetDestroyables() : nullptr;
 	TVNG_Bridge* bridge = nullptr;
 	for (s32 i = 0; objects && !bridge && i < objects->Count(); ++i)
@@ -300,7 +299,7 @@ void PLG_SupportBarrage::PrivSendMarker()
 
 const PLG_Unit* PLG_SupportBarrage::PrivChooseHomingTarget()
 {
-	PLG_Game* game = PLG_Game::GetCurrent();
+	PLG_MatchContext* game = PLG_MatchContext::Current();
 	if (!game || game->AreAllUnitsDisabled())
 		return nullptr;
 	const QC_Vector3f target(myTargetPos[0], myTargetPos[1], myTargetPos[2]);

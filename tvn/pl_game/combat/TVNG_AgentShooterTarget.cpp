@@ -1,8 +1,9 @@
 #include "TVNG_AgentShooterTarget.h"
 
 #include "PLG_AttackSubGroup.h"
-#include "PLG_Game.h"
+#include "PLG_MatchContext.h"
 #include "PLG_Mover.h"
+#include "PLG_PlayerContainer.h"
 #include "PLG_Shooter.h"
 #include "PLG_Unit.h"
 #include "PLG_UnitOrderParts.h"
@@ -58,7 +59,7 @@ f32 TVNG_AgentShooterTarget::GetRadius()
 
 u8 TVNG_AgentShooterTarget::GetOwnerPlayerSlot()
 {
-	PLG_Game* game = PLG_Game::GetCurrent();
+	PLG_MatchContext* game = PLG_MatchContext::Current();
 	if (!game || !Resolve() || !myAgent->GetOwnerPlayer())
 		return NO_OWNER_SLOT;
 	const u32 slot = game->GetPlayers().FindSlot(myAgent->GetOwnerPlayer());

@@ -37,7 +37,6 @@
 #include "TVNG_ModeTOW.h"
 #include "TVNG_PathManager.h"
 #include "TVNG_Python.h"
-#include "TVNG_Root.h"
 #include "TVNO_DeploymentZoneManager.h"
 #include "TVNO_GameSetup.h"
 #include "TVNO_MapList.h"
@@ -147,7 +146,8 @@ PLG_Game::PLG_Game(const Setup& aSetup)
 	myTargetScratchList.Init(100, 100);
 	aSetup.myMission->GetPlayerTable().myGameSetup = mySettings;
 
-	TVNG_Root::ourGame = this;
+	// The members are built: the game is the current match from here on.
+	AnswerQueries(true);
 	TVNG_NavMeshManager::ourInstance = &myNavMeshManager;
 	// The forests of the map loaded with the navigation mesh: the ground
 	// grid's forest bit, which burning clears (null: no forest anywhere).
@@ -213,10 +213,12 @@ PLG_Game::PLG_Game(const Setup& aSetup)
 		myNumAllowedPlayersPerRole = mySettings->myRoleSelectionValue;
 	else
 		myNumAllowedPlayersPerRole = static_cast<s32>(PrivGlobalFloat("myNumAllowedPlayersPerRole"));
+	EndConstructionEntry();
 }
 
 PLG_Game::~PLG_Game()
 {
+	BeginDestructionEntry();
 	myExitFlag = true;
 	myClouds.reset();
 	myNukeGroundEffects.SetPropContainer(nullptr);
@@ -233,8 +235,9 @@ PLG_Game::~PLG_Game()
 	myBuildings = nullptr;
 	delete myDestroyables;
 	myDestroyables = nullptr;
-	if (TVNG_Root::ourGame == this)
-		TVNG_Root::ourGame = nullptr;
+	// The members go as parts of no match: what they ask of the current
+	// match finds none, while its services stay installed.
+	AnswerQueries(false);
 	if (PLG_AltitudeSlots::ourInstance == &myAltitudeSlots)
 		PLG_AltitudeSlots::ourInstance = nullptr;
 	if (QI_Time* clock = QI_Time::GetInstance())
@@ -257,7 +260,8 @@ PLG_Game::~PLG_Game()
 
 PLG_Game* PLG_Game::GetCurrent()
 {
-	return TVNG_Root::ourGame;
+	// The game is the only implementation of the match context.
+	return static_cast<PLG_Game*>(PLG_MatchContext::Current());
 }
 
 PLG_Game::StateManagerOwner::~StateManagerOwner()
@@ -268,6 +272,7 @@ PLG_Game::StateManagerOwner::~StateManagerOwner()
 
 bool PLG_Game::Init()
 {
+	const Scope enteredMatch(*this);
 	// A unit type's block that makes no part and that no other reader takes
 	// would leave its units without it (a weapon, a mover): the match does
 	// not start on such content.
@@ -343,6 +348,7 @@ bool PLG_Game::Init()
 
 bool PLG_Game::StartScriptHost()
 {
+	const Scope enteredMatch(*this);
 	if (!myScriptHostStarter || myScriptHostStartedFlag)
 		return true;
 	myScriptHostStartedFlag = myScriptHostStarter();
@@ -430,6 +436,7 @@ u32 PLG_Game::PrivSenderSlot(const PLCO_IPlayer* aPlayer) const
 
 s32 PLG_Game::Update()
 {
+	const Scope enteredMatch(*this);
 	if (myFirstUpdateFlag)
 		return PrivFirstUpdate();
 
@@ -845,6 +852,7 @@ s32 PLG_Game::PickWinner(s32 aFirstParticipant, s32 aSecondParticipant)
 
 bool PLG_Game::AddPlayer(PLCO_IPlayer* aPlayer)
 {
+	const Scope enteredMatch(*this);
 	// A player added back while a save loads finds the saved match and tells
 	// nobody.
 	const bool loadingFlag = PLCO_PersistenceManager::IsLoading();
@@ -867,12 +875,14 @@ bool PLG_Game::AddPlayer(PLCO_IPlayer* aPlayer)
 
 void PLG_Game::ForceGameOver()
 {
+	const Scope enteredMatch(*this);
 	if (mySinglePlayerFlag && myGameMode)
 		myGameMode->GameOver(TVNG_GameMode::WINNER_TEAM_1, TVNG_GameMode::REASON_WALK_OVER);
 }
 
 bool PLG_Game::PlayerSetMatchReady(PLCO_IPlayer* aPlayer)
 {
+	const Scope enteredMatch(*this);
 	const u32 slot = PrivCheckedSenderSlot(aPlayer, "PlayerSetMatchReady");
 	PLG_Player* entry = myPlayers.GetSlot(slot);
 	if (!entry)
@@ -886,6 +896,7 @@ bool PLG_Game::PlayerSetMatchReady(PLCO_IPlayer* aPlayer)
 
 bool PLG_Game::ExitGame(PLCO_IPlayer* aPlayer)
 {
+	const Scope enteredMatch(*this);
 	const u32 slot = myPlayers.FindSlot(aPlayer);
 	if (!myPlayers.IsConnected(slot))
 	{
@@ -916,6 +927,7 @@ bool PLG_Game::ExitGame(PLCO_IPlayer* aPlayer)
 
 bool PLG_Game::PlayerHaveFinishedLoading(PLCO_IPlayer* aPlayer)
 {
+	const Scope enteredMatch(*this);
 	// A human becomes active, and receives events, once it has loaded.
 	const u32 slot = myPlayers.FindSlot(aPlayer);
 	if (myPlayers.IsConnected(slot))
@@ -950,6 +962,7 @@ bool PLG_Game::PlayerHaveFinishedLoading(PLCO_IPlayer* aPlayer)
 
 void PLG_Game::ReportMatchEnd()
 {
+	const Scope enteredMatch(*this);
 	// The restart request; a single-player game also reports the end of the
 	// mission to the statistics service.
 	myRestartRequestedFlag = true;
@@ -959,17 +972,20 @@ void PLG_Game::ReportMatchEnd()
 
 void PLG_Game::ReportToStatsTracking()
 {
+	const Scope enteredMatch(*this);
 	if (mySinglePlayerFlag)
 		PLG_StatisticsReporter::ReportMissionEnd();
 }
 
 void PLG_Game::SetMatchEndFlag()
 {
+	const Scope enteredMatch(*this);
 	myRestartAndLoadRequestedFlag = true;
 }
 
 bool PLG_Game::CreateGameMode()
 {
+	const Scope enteredMatch(*this);
 	const char* name = nullptr;
 	if (mySinglePlayerFlag)
 	{
@@ -1008,6 +1024,7 @@ bool PLG_Game::CreateGameMode()
 
 void PLG_Game::ShutdownGame()
 {
+	const Scope enteredMatch(*this);
 	myExitFlag = true;
 	for (u32 i = myHostedFlag ? 0 : 1; i < PLG_PlayerContainer::NUM_SLOTS; ++i)
 	{
@@ -1018,10 +1035,12 @@ void PLG_Game::ShutdownGame()
 
 bool PLG_Game::MoveSquadToPosition(PLCO_IPlayer* /*aPlayer*/, u32 /*aSquadId*/, f32 /*aX*/, f32 /*aY*/, f32 /*aZ*/, f32 /*aHeading*/, f32 /*aSpeed*/, u16 /*someFlags*/)
 {
+	const Scope enteredMatch(*this);
 	return true;
 }
 
 bool PLG_Game::AttackUnitWithSquad(PLCO_IPlayer* /*aPlayer*/, u16 /*aUnitId*/, u16 /*aTargetUnitId*/)
 {
+	const Scope enteredMatch(*this);
 	return true;
 }

@@ -4,14 +4,14 @@
 // information through its TVNO_IGameInfo base. Every change that players
 // must learn leaves through the player container.
 //
-// Only one game exists at a time: the constructor publishes it as the
-// process-wide current game (TVNG_Root::ourGame) and its navigation-mesh
-// manager as the process-wide one; the game-object table, the timed ground
-// effects, the agent container and the pending support reports publish
-// themselves. The unit
-// states of the mission (TVNO_StateManager) are made by Init and destroyed
-// after the units. The destructor clears every one of them, so one process
-// can build many games one after the other, each once the last is gone.
+// The game is its match's context (PLG_MatchContext): it enters itself on
+// the calling thread for its construction, Init, every step and command and
+// its destruction, and so its services (the navigation-mesh manager, the
+// game-object table, the timed ground effects, the agent container, the
+// pending support reports and the others of PLG_MatchContext::Services)
+// are the thread's while it runs; several games can live in one process.
+// The unit states of the mission (TVNO_StateManager) are made by Init and
+// destroyed after the units.
 //
 // Time: the step reads the frame clock's game time and frame step
 // (QI_Time::ourCurrentTime, QI_Time::ourElapsedTime), which the caller
@@ -28,8 +28,8 @@
 // the data again. A loaded match runs on the frame clock of the save.
 //
 // Random numbers: the game seeds the process-wide generator (QC_Rand15) and
-// the building thread's QC_Random with a fixed value when it is built, and
-// saves both states, so every match draws the same sequence and a loaded
+// the building thread's QC_Random with a fixed value when it is built, keeps
+// both with its context between entries and saves both states, so every match draws the same sequence and a loaded
 // match draws what the run that never stopped draws. The simulation draws
 // on the thread that built the game.
 //
@@ -43,6 +43,7 @@
 #include "PLCO_Persistent.h"
 #include "PLG_CoverGrid.h"
 #include "PLG_DeployableContainer.h"
+#include "PLG_MatchContext.h"
 #include "PLG_ObjectBlastQueue.h"
 #include "PLG_CopterMover.h"
 #include "PLG_ObjectGrid.h"
@@ -104,7 +105,7 @@ class PLCO_PlayerInfo;
 class TVNO_PropTypeSet;
 class TVNO_Request;
 
-class PLG_Game : public TVNO_IGameInfo, public PLCO_IGame, public PLCO_Persistent<PLG_Game>
+class PLG_Game final : public PLG_MatchContext, public TVNO_IGameInfo, public PLCO_IGame, public PLCO_Persistent<PLG_Game>
 {
 public:
 	static constexpr const char* ourPersistentTypeName = "PLG_Game";
@@ -363,27 +364,27 @@ public:
 	void ReportObjectiveState(s32 aPlayerNumber, const char* aName, const char* aKind, const char* aState);
 	void ReportObjectiveRenamed(s32 aPlayerNumber, const char* anOldName, const char* aNewName);
 	const PLG_StatisticsReporter& GetStatisticsReporter() const { return myStatisticsReporter; }
-	bool AreAllUnitsDisabled() const { return myDisableAllUnitsFlag; }
+	bool AreAllUnitsDisabled() const override { return myDisableAllUnitsFlag; }
 
-	PLG_PlayerContainer& GetPlayers() { return myPlayers; }
-	PLG_UnitContainer& GetUnits() { return myUnits; }
+	PLG_PlayerContainer& GetPlayers() override { return myPlayers; }
+	PLG_UnitContainer& GetUnits() override { return myUnits; }
 	// The match's damage model; null when the game was built without one.
-	PLCO_DamageModel* GetDamageModel() const { return myDamageModel; }
+	PLCO_DamageModel* GetDamageModel() const override { return myDamageModel; }
 	// The match's object grid (128 x 128 cells), also held by the units.
-	PLG_ObjectGrid& GetObjectGrid() { return myObjectGrid; }
-	PLG_DeployableContainer& GetDeployables() { return myDeployables; }
-	PLG_ObjectBlastQueue& GetObjectBlasts() { return myObjectBlasts; }
+	PLG_ObjectGrid& GetObjectGrid() override { return myObjectGrid; }
+	PLG_DeployableContainer& GetDeployables() override { return myDeployables; }
+	PLG_ObjectBlastQueue& GetObjectBlasts() override { return myObjectBlasts; }
 	// The shots in flight; stepped before the other per-match containers.
-	PLG_ProjectileContainer& GetProjectiles() { return myProjectiles; }
+	PLG_ProjectileContainer& GetProjectiles() override { return myProjectiles; }
 	// The static world (PLG_GameWorld.cpp): the destroyable objects (null
 	// while the game has no prop types), the weather and the navigation
 	// mesh changes.
-	TVNG_GameObject_DestroyableContainer* GetDestroyables() const { return myDestroyables; }
+	TVNG_GameObject_DestroyableContainer* GetDestroyables() const override { return myDestroyables; }
 	// The buildings (null while the game has no building types).
-	TVNG_BuildingContainer* GetBuildings() const { return myBuildings; }
-	const PLG_Weather& GetWeather() const { return myWeather; }
-	TVNG_SpeedTreeContainer& GetSpeedTrees() { return mySpeedTrees; }
-	TVNG_NavMeshManager& GetNavMeshManager() { return myNavMeshManager; }
+	TVNG_BuildingContainer* GetBuildings() const override { return myBuildings; }
+	const PLG_Weather& GetWeather() const override { return myWeather; }
+	TVNG_SpeedTreeContainer& GetSpeedTrees() override { return mySpeedTrees; }
+	TVNG_NavMeshManager& GetNavMeshManager() override { return myNavMeshManager; }
 	// The weather of that name from the mission's weather data (factors
 	// absent, zero or negative taken as 1), told to every player; an empty
 	// name does nothing, an unknown one is logged and changes nothing.
@@ -395,57 +396,57 @@ public:
 	f32 GetUnitScoreToTAMultiplier() const { return myUnitScoreToTAMultiplier; }
 	// The campaign item the match plays (Setup), or null.
 	const PLCO_Campaign::Item* GetCampaignItem() const { return myCampaignItem; }
-	TVNG_AgentContainer& GetAgents() { return myAgents; }
+	TVNG_AgentContainer& GetAgents() override { return myAgents; }
 	// The agent list the weapon sets' target searches fill and empty again
 	// (room for 100 from the start); one user at a time.
-	QC_GrowingArray<TVNG_Agent*>& GetTargetScratchList() { return myTargetScratchList; }
+	QC_GrowingArray<TVNG_Agent*>& GetTargetScratchList() override { return myTargetScratchList; }
 	// The difficulty modifiers of the match (from the agent types'
 	// "DifficultyModifiers"); null only when memory ran out.
-	const TVNG_DifficultyModifiers* GetDifficultyModifiers() const { return myDifficultyModifiers; }
-	TVNG_SquadDefinitionManager& GetSquadDefinitions() { return mySquadDefinitions; }
-	TVNG_ResupplySquadsManager& GetResupply() { return myResupply; }
-	PLG_UnitRelation& GetUnitRelations() { return myUnitRelations; }
-	PLG_BuildingRelation& GetBuildingRelations() { return myBuildingRelations; }
-	TVNG_GameMode* GetGameMode() const { return myGameMode; }
+	const TVNG_DifficultyModifiers* GetDifficultyModifiers() const override { return myDifficultyModifiers; }
+	TVNG_SquadDefinitionManager& GetSquadDefinitions() override { return mySquadDefinitions; }
+	TVNG_ResupplySquadsManager& GetResupply() override { return myResupply; }
+	PLG_UnitRelation& GetUnitRelations() override { return myUnitRelations; }
+	PLG_BuildingRelation& GetBuildingRelations() override { return myBuildingRelations; }
+	TVNG_GameMode* GetGameMode() const override { return myGameMode; }
 	// The reset between two rounds of a match (PLG_GameRounds.cpp): every
 	// unit removed, every player's barrages in flight deleted, projectiles
 	// destroyed, action points back to the teams' start, every support
 	// weapon recharging anew, the teams' starting drop zones exchanged,
 	// the spawners reset and the war filters removed; the players told.
-	void ResetForNextRound();
+	void ResetForNextRound() override;
 	// Switches the spawners of the playing players off (or on again) and
 	// tells them; the flag is kept (and saved) by the game.
-	void SetSpawnersDisabled(bool aFlag);
+	void SetSpawnersDisabled(bool aFlag) override;
 	bool AreSpawnersDisabled() const { return mySpawnersDisabledFlag; }
 	// The match's command points (made by Init; null before).
-	TVNG_CommandPointContainer* GetCommandPoints() const { return myCommandPoints; }
+	TVNG_CommandPointContainer* GetCommandPoints() const override { return myCommandPoints; }
 	// What a breaking blast tells: the command points (null before Init).
-	PLG_IBlastListener* GetBlastListener() const;
+	PLG_IBlastListener* GetBlastListener() const override;
 	// The units' avoidance and the formation keepers (made by Init; null
 	// before), run before and after the units in each step.
 	PLG_Avoidance* GetAvoidance() const { return myAvoidance; }
 	PLG_FormationKeeperContainer* GetFormationKeepers() const { return myFormationKeepers; }
 	// The match's clouds (made by Init; null before).
-	PLG_CloudContainer* GetClouds() const { return myClouds.get(); }
+	PLG_CloudContainer* GetClouds() const override { return myClouds.get(); }
 	// The map's props (made by Init when the game has prop types; null
 	// otherwise), the craters stamped so far and the support markers.
-	TVNG_PropContainer* GetProps() const { return myProps.get(); }
-	TVNG_NukeGroundEffectManager& GetNukeGroundEffects() { return myNukeGroundEffects; }
+	TVNG_PropContainer* GetProps() const override { return myProps.get(); }
+	TVNG_NukeGroundEffectManager& GetNukeGroundEffects() override { return myNukeGroundEffects; }
 	TVNG_SupportMarkerManager& GetSupportMarkers() { return mySupportMarkers; }
 	// The match's unit types; null when the game was built without them.
-	PLCO_UnitTypeSet* GetUnitTypes() const { return myUnitTypes; }
+	PLCO_UnitTypeSet* GetUnitTypes() const override { return myUnitTypes; }
 	const PLG_CoverGrid& GetCoverGrid() const { return myCoverGrid; }
 	PLG_CoverGrid& GetCoverGrid() { return myCoverGrid; }
-	TVNO_GameSetup& GetSettings() const { return *mySettings; }
-	const PLCO_MissionInfo* GetMissionInfo() const { return myMissionInfo; }
-	f32 GetElapsedTime() const { return myElapsedTime; }
+	TVNO_GameSetup& GetSettings() const override { return *mySettings; }
+	const PLCO_MissionInfo* GetMissionInfo() const override { return myMissionInfo; }
+	f32 GetElapsedTime() const override { return myElapsedTime; }
 	f32 GetMatchStartTime() const { return myMatchStartTime; }
 	bool IsWaitingForMatchStart() const { return myWaitingForMatchStartFlag; }
 	bool HasMatchModeStarted() const { return myMatchModeStartedFlag; }
 	bool IsLoadedFromSave() const { return myLoadedFromSaveFlag; }
-	bool IsSinglePlayer() const { return mySinglePlayerFlag; }
+	bool IsSinglePlayer() const override { return mySinglePlayerFlag; }
 	s32 GetNumAllowedPlayersPerRole() const { return myNumAllowedPlayersPerRole; }
-	bool IsPaused() const { return myPausedFlag; }
+	bool IsPaused() const override { return myPausedFlag; }
 	bool IsEnded() const { return myExitFlag; }
 
 	// The requests that last until they expire, saved as dynamic members
@@ -485,8 +486,11 @@ public:
 	// Nothing without the "dev" switch.
 	void DumpGameState(u32 aSelection) const;
 
-	// The process-wide current game, null when none exists.
+	// The game installed on the calling thread (PLG_MatchContext::Current),
+	// null when none is.
 	static PLG_Game* GetCurrent();
+	// The match context.
+	PLCO_IGame& GetCommands() override { return *this; }
 
 private:
 	// Destroys the unit states at the game's teardown, when the game made

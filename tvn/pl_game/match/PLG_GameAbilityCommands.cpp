@@ -64,6 +64,7 @@ TVNG_SpecialAbility* PLG_Game::PrivAbilityUnit(PLCO_IPlayer* aPlayer, u16 aUnitI
 
 bool PLG_Game::UseSpecialAbility(PLCO_IPlayer* aPlayer, u16 aUnitId, u32 anAbilityId)
 {
+	const Scope enteredMatch(*this);
 	bool result = true;
 	if (TVNG_SpecialAbility* abilities = PrivAbilityUnit(aPlayer, aUnitId, "PLG_Game::UseSpecialAbility(): Not units owner", result))
 		(void)abilities->UseAbility(anAbilityId);
@@ -73,6 +74,7 @@ bool PLG_Game::UseSpecialAbility(PLCO_IPlayer* aPlayer, u16 aUnitId, u32 anAbili
 bool PLG_Game::UseSpecialAbility(PLCO_IPlayer* aPlayer, u16 aUnitId, u32 anAbilityId, f32 aX, f32 aY, f32 aZ, f32 aDirectionX,
 	f32 aDirectionY, u32 aDirectionZBits)
 {
+	const Scope enteredMatch(*this);
 	// The direction's third value travels as the bits of a float.
 	const QC_Vector3f position(aX, aY, aZ);
 	const QC_Vector3f direction(aDirectionX, aDirectionY, std::bit_cast<f32>(aDirectionZBits));
@@ -89,6 +91,7 @@ bool PLG_Game::UseSpecialAbility(PLCO_IPlayer* aPlayer, u16 aUnitId, u32 anAbili
 
 bool PLG_Game::UseSpecialAbilityOnUnit(PLCO_IPlayer* aPlayer, u16 aUnitId, u32 anAbilityId, u16 aTargetUnitId)
 {
+	const Scope enteredMatch(*this);
 	bool result = true;
 	TVNG_SpecialAbility* abilities = PrivAbilityUnit(aPlayer, aUnitId, "PLG_Game::UseSpecialAbilityOnUnit(): Not units owner", result);
 	if (!abilities)
@@ -99,6 +102,7 @@ bool PLG_Game::UseSpecialAbilityOnUnit(PLCO_IPlayer* aPlayer, u16 aUnitId, u32 a
 
 bool PLG_Game::UseSpecialAbilityOnBuilding(PLCO_IPlayer* aPlayer, u16 aUnitId, u32 anAbilityId, u32 aBuildingId)
 {
+	const Scope enteredMatch(*this);
 	bool result = true;
 	TVNG_SpecialAbility* abilities = PrivAbilityUnit(aPlayer, aUnitId, "PLG_Game::UseSpecialAbilityOnBuilding(): Not units owner", result);
 	if (!abilities)
@@ -110,6 +114,7 @@ bool PLG_Game::UseSpecialAbilityOnBuilding(PLCO_IPlayer* aPlayer, u16 aUnitId, u
 
 bool PLG_Game::UseSpecialAbilityOnProp(PLCO_IPlayer* aPlayer, u16 aUnitId, u32 anAbilityId, u32 aPropId)
 {
+	const Scope enteredMatch(*this);
 	bool result = true;
 	TVNG_SpecialAbility* abilities = PrivAbilityUnit(aPlayer, aUnitId, "PLG_Game::UseSpecialAbilityOnProp(): Not units owner", result);
 	if (!abilities)
@@ -120,6 +125,7 @@ bool PLG_Game::UseSpecialAbilityOnProp(PLCO_IPlayer* aPlayer, u16 aUnitId, u32 a
 
 bool PLG_Game::EndProcessingSpecialAbility(PLCO_IPlayer* aPlayer, u16 aUnitId, u32 anAbilityId)
 {
+	const Scope enteredMatch(*this);
 	bool result = true;
 	if (TVNG_SpecialAbility* abilities = PrivAbilityUnit(aPlayer, aUnitId, "PLG_Game::EndProcessingSpecialAbility(): Not units owner", result))
 		(void)abilities->EndProcessing(anAbilityId);

@@ -81,6 +81,7 @@ u32 PLG_Game::PrivChatSender(PLCO_IPlayer* aPlayer, u32 aKind, const char16_t* a
 
 bool PLG_Game::SendChat(PLCO_IPlayer* aPlayer, const char16_t* aText, bool aTeamOnlyFlag)
 {
+	const Scope enteredMatch(*this);
 	if (PrivChatSender(aPlayer, locChatCommandKind, aText) >= PLG_PlayerContainer::NUM_SLOTS)
 		return true;
 	PrivFillMatchView();
@@ -90,6 +91,7 @@ bool PLG_Game::SendChat(PLCO_IPlayer* aPlayer, const char16_t* aText, bool aTeam
 
 bool PLG_Game::SendChatPrivate(PLCO_IPlayer* aPlayer, const char16_t* aText, u8 aReceiverIndex)
 {
+	const Scope enteredMatch(*this);
 	const u32 slot = PrivChatSender(aPlayer, locPrivateChatCommandKind, aText);
 	if (slot >= PLG_PlayerContainer::NUM_SLOTS)
 		return true;
@@ -106,6 +108,7 @@ bool PLG_Game::SendChatPrivate(PLCO_IPlayer* aPlayer, const char16_t* aText, u8 
 
 bool PLG_Game::MapSignal(PLCO_IPlayer* aPlayer, f32 aX, f32 aY, f32 aZ)
 {
+	const Scope enteredMatch(*this);
 	if (!PrivAreFinite("MapSignal", { aX, aY, aZ }))
 		return false;
 	if (PrivCommandSender(aPlayer, locMapSignalCommandKind, "ERROR! - recieved command from spectator. Removing Player") <
@@ -116,6 +119,7 @@ bool PLG_Game::MapSignal(PLCO_IPlayer* aPlayer, f32 aX, f32 aY, f32 aZ)
 
 bool PLG_Game::GiveAllyTA(PLCO_IPlayer* aPlayer, u8 aReceiverIndex, u8 anAmount)
 {
+	const Scope enteredMatch(*this);
 	const u32 giver = PrivSenderSlot(aPlayer);
 	const PLCO_PlayerInfo* giverRecord = myPlayers.GetRecord(giver);
 	const PLCO_PlayerInfo* receiverRecord = myPlayers.IsConnected(aReceiverIndex) ? myPlayers.GetRecord(aReceiverIndex) : nullptr;
@@ -139,6 +143,7 @@ bool PLG_Game::GiveAllyTA(PLCO_IPlayer* aPlayer, u8 aReceiverIndex, u8 anAmount)
 
 bool PLG_Game::SetPauseState(PLCO_IPlayer* aPlayer, bool aPauseFlag)
 {
+	const Scope enteredMatch(*this);
 	const u32 slot = PrivCheckedSenderSlot(aPlayer, "SetPauseState");
 	const PLCO_PlayerInfo* record = myPlayers.GetRecord(slot);
 	if (!record)
@@ -162,6 +167,7 @@ bool PLG_Game::SetPauseState(PLCO_IPlayer* aPlayer, bool aPauseFlag)
 
 bool PLG_Game::AdminPassword(PLCO_IPlayer* aPlayer, const char16_t* aPassword)
 {
+	const Scope enteredMatch(*this);
 	const u32 slot = PrivCheckedSenderSlot(aPlayer, "AdminPassword");
 	PLCO_PlayerInfo* record = myPlayers.GetRecord(slot);
 	if (!record)
@@ -183,6 +189,7 @@ bool PLG_Game::AdminPassword(PLCO_IPlayer* aPlayer, const char16_t* aPassword)
 
 bool PLG_Game::PlayerEvent(PLCO_IPlayer* aPlayer, const char* anEventName, const char* anArgument)
 {
+	const Scope enteredMatch(*this);
 	const u32 slot = PrivCheckedSenderSlot(aPlayer, "PlayerEvent");
 	if (slot >= PLG_PlayerContainer::NUM_SLOTS)
 		return true;
@@ -207,6 +214,7 @@ bool PLG_Game::PlayerEvent(PLCO_IPlayer* aPlayer, const char* anEventName, const
 
 bool PLG_Game::PlayerAction(PLCO_IPlayer* aPlayer, u32 anActionIndex)
 {
+	const Scope enteredMatch(*this);
 	const u32 slot = PrivSenderSlot(aPlayer);
 	if (slot >= PLG_PlayerContainer::NUM_SLOTS || anActionIndex >= sizeof(locPlayerActions) / sizeof(locPlayerActions[0]))
 	{
@@ -220,6 +228,7 @@ bool PLG_Game::PlayerAction(PLCO_IPlayer* aPlayer, u32 anActionIndex)
 
 bool PLG_Game::MessageBoxClosed(PLCO_IPlayer* aPlayer, u32 aMessageBoxId)
 {
+	const Scope enteredMatch(*this);
 	TVNG_Python* script = TVNG_Python::ourInstance;
 	if (PrivCheckedSenderSlot(aPlayer, "MessageBoxClosed") < PLG_PlayerContainer::NUM_SLOTS && script)
 		(void)script->CallScriptedEventArgs("OnMessageBoxClosed", "i", s32(aMessageBoxId));
@@ -228,6 +237,7 @@ bool PLG_Game::MessageBoxClosed(PLCO_IPlayer* aPlayer, u32 aMessageBoxId)
 
 bool PLG_Game::EventStringDone(PLCO_IPlayer* aPlayer, u32 anEventStringId)
 {
+	const Scope enteredMatch(*this);
 	TVNG_Python* script = TVNG_Python::ourInstance;
 	if (PrivCheckedSenderSlot(aPlayer, "EventStringDone") < PLG_PlayerContainer::NUM_SLOTS && script)
 		(void)script->CallScriptedEventArgs("OnEventStringDone", "i", s32(anEventStringId));
@@ -236,6 +246,7 @@ bool PLG_Game::EventStringDone(PLCO_IPlayer* aPlayer, u32 anEventStringId)
 
 bool PLG_Game::SetPlayerEntryValues(PLCO_IPlayer* aPlayer, s32 aValue0, s32 aValue1, s32 aValue2)
 {
+	const Scope enteredMatch(*this);
 	if (PLCO_PlayerInfo* record = myPlayers.GetRecord(PrivCheckedSenderSlot(aPlayer, "SetPlayerEntryValues")))
 	{
 		record->myEntryValues[0] = aValue0;
@@ -247,6 +258,7 @@ bool PLG_Game::SetPlayerEntryValues(PLCO_IPlayer* aPlayer, s32 aValue0, s32 aVal
 
 bool PLG_Game::SetPlayerEntryFloat(PLCO_IPlayer* aPlayer, f32 aFloat, s32 aValue)
 {
+	const Scope enteredMatch(*this);
 	if (PLCO_PlayerInfo* record = myPlayers.GetRecord(PrivCheckedSenderSlot(aPlayer, "SetPlayerEntryFloat")))
 	{
 		record->myEntryFloat = aFloat;
@@ -257,6 +269,7 @@ bool PLG_Game::SetPlayerEntryFloat(PLCO_IPlayer* aPlayer, f32 aFloat, s32 aValue
 
 bool PLG_Game::SetPlayerEntryInt(PLCO_IPlayer* aPlayer, s32 aValue)
 {
+	const Scope enteredMatch(*this);
 	if (PLCO_PlayerInfo* record = myPlayers.GetRecord(PrivCheckedSenderSlot(aPlayer, "SetPlayerEntryInt")))
 		record->myEntryValue = aValue;
 	return true;
@@ -264,6 +277,7 @@ bool PLG_Game::SetPlayerEntryInt(PLCO_IPlayer* aPlayer, s32 aValue)
 
 bool PLG_Game::RemoveAllWarfilters()
 {
+	const Scope enteredMatch(*this);
 	if (myClouds)
 		myClouds->RemoveAllClouds();
 	myPlayers.RemoveAllWarfilters();
@@ -272,12 +286,14 @@ bool PLG_Game::RemoveAllWarfilters()
 
 bool PLG_Game::CallScriptedEvent(const char* anEventName, s32 anArgument)
 {
+	const Scope enteredMatch(*this);
 	TVNG_Python* script = TVNG_Python::ourInstance;
 	return !script || !anEventName || script->CallScriptedEvent(anEventName, anArgument) != TVNG_Python::CALL_FAILED;
 }
 
 bool PLG_Game::CallScriptedEvent(const char* anEventName)
 {
+	const Scope enteredMatch(*this);
 	TVNG_Python* script = TVNG_Python::ourInstance;
 	return !script || !anEventName || script->CallScriptedEvent(anEventName) != TVNG_Python::CALL_FAILED;
 }

@@ -175,6 +175,7 @@ s32 PLG_Game::ChooseTeam(const PLCO_IPlayer& aPlayer, bool aBalanceFlag)
 
 bool PLG_Game::PlayerJoinTeam(PLCO_IPlayer* aPlayer, s32 aTeam, bool aForcedFlag, bool aRebalanceFlag)
 {
+	const Scope enteredMatch(*this);
 	const u32 slot = PrivSenderSlot(aPlayer);
 	PLCO_PlayerInfo* record = myPlayers.GetRecord(slot);
 	if (!record)
@@ -306,6 +307,7 @@ bool PLG_Game::PlayerJoinTeam(PLCO_IPlayer* aPlayer, s32 aTeam, bool aForcedFlag
 
 bool PLG_Game::MovePlayerToTeam(u8 aPlayerIndex, s32 aTeam)
 {
+	const Scope enteredMatch(*this);
 	// Computer players are put on a team by the game itself; the script
 	// player's record (255) has no place in the match's count.
 	PLG_Player* entry = myPlayers.GetPlayerRecord(aPlayerIndex);
@@ -351,6 +353,7 @@ bool PLG_Game::MovePlayerToTeam(u8 aPlayerIndex, s32 aTeam)
 
 bool PLG_Game::SpectatorJoinTeam(PLCO_IPlayer* aPlayer, s32 aTeam)
 {
+	const Scope enteredMatch(*this);
 	const u32 slot = PrivSenderSlot(aPlayer);
 	PLCO_PlayerInfo* record = myPlayers.GetRecord(slot);
 	if (!record)
@@ -621,6 +624,7 @@ void PLG_Game::PrivHandicapAfterLeaving(u32 aSlot, s32 aFormerSide)
 
 bool PLG_Game::PlayerSetRole(PLCO_IPlayer* aPlayer, u32 aRoleId, s32 aValue)
 {
+	const Scope enteredMatch(*this);
 	const u32 slot = PrivCheckedSenderSlot(aPlayer, "PlayerSetRole");
 	PLCO_PlayerInfo* record = myPlayers.GetRecord(slot);
 	if (!record)
@@ -714,6 +718,7 @@ bool PLG_Game::PlayerSetRole(PLCO_IPlayer* aPlayer, u32 aRoleId, s32 aValue)
 
 bool PLG_Game::PlayerSetESLFreeRole(PLCO_IPlayer* aPlayer, bool aFreeRoleFlag)
 {
+	const Scope enteredMatch(*this);
 	const u32 slot = PrivSenderSlot(aPlayer);
 	const PLCO_PlayerInfo* record = myPlayers.GetRecord(slot);
 	const s32 side = record && !record->mySpectatorFlag ? PrivSideOfTeam(record->myTeam) : 2;
@@ -750,6 +755,7 @@ bool PLG_Game::PlayerSetESLFreeRole(PLCO_IPlayer* aPlayer, bool aFreeRoleFlag)
 
 bool PLG_Game::DeployStartingUnits(PLCO_IPlayer* aPlayer, u32 aCount, const u32* someUnitTypeIds)
 {
+	const Scope enteredMatch(*this);
 	const u32 slot = PrivCheckedSenderSlot(aPlayer, "DeployStartingUnits");
 	PLG_Player* entry = myPlayers.GetSlot(slot);
 	if (!entry)
@@ -824,6 +830,7 @@ bool PLG_Game::DeployStartingUnits(PLCO_IPlayer* aPlayer, u32 aCount, const u32*
 
 bool PLG_Game::SetPlayerLANName(PLCO_IPlayer* aPlayer, const char16_t* aName)
 {
+	const Scope enteredMatch(*this);
 	const u32 slot = PrivSenderSlot(aPlayer);
 	PLCO_PlayerInfo* record = myPlayers.GetRecord(slot);
 	if (!record)

@@ -54,6 +54,7 @@ bool PLG_Game::PrivPassesRequestFloodControl(u32 aSlot)
 
 bool PLG_Game::SendRequest(PLCO_IPlayer* aPlayer, s32 aRequestType, s32 aTargetUnitId, f32 aX, f32 aZ, u32 aSupportThingId, const char16_t* aText)
 {
+	const Scope enteredMatch(*this);
 	if (!PrivAreFinite("SendRequest", { aX, aZ }))
 		return false;
 	const u32 slot = PrivSenderSlot(aPlayer);
@@ -119,6 +120,7 @@ bool PLG_Game::SendRequest(PLCO_IPlayer* aPlayer, s32 aRequestType, s32 aTargetU
 
 bool PLG_Game::AcceptRequest(PLCO_IPlayer* aPlayer, u32 aRequestId)
 {
+	const Scope enteredMatch(*this);
 	const u32 slot = PrivCheckedSenderSlot(aPlayer, "AcceptRequest");
 	const PLCO_PlayerInfo* record = myPlayers.GetRecord(slot);
 	if (!record || !PrivPassesRequestFloodControl(slot))

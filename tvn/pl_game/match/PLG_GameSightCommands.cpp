@@ -12,6 +12,7 @@ bool PLG_Game::LineHitsGameObject(const QC_Vector3f& aFrom, const QC_Vector3f& a
 
 bool PLG_Game::LosTestForAI(f32 aFromX, f32 aFromY, f32 aFromZ, f32 aToX, f32 aToY, f32 aToZ, s32 aBuildingId0, s32 aBuildingId1)
 {
+	const Scope enteredMatch(*this);
 	const QC_Vector3f from(aFromX, aFromY, aFromZ);
 	const QC_Vector3f to(aToX, aToY, aToZ);
 	const PLCO_Map* map = PLCO_Map::GetInstance();

@@ -44,6 +44,7 @@ u32 PLG_Game::PrivCommandSender(PLCO_IPlayer* aPlayer, s32 aKind, const char* aS
 
 bool PLG_Game::SpawnerSetPayload(PLCO_IPlayer* aPlayer, u8 aCount, const u32* someUnitTypeIds)
 {
+	const Scope enteredMatch(*this);
 	const u32 slot = PrivCommandSender(aPlayer, -1, "ERROR! - recieved command from spectator. Removing Player");
 	if (slot >= PLG_PlayerContainer::NUM_SLOTS)
 		return true;
@@ -65,6 +66,7 @@ bool PLG_Game::SpawnerSetPayload(PLCO_IPlayer* aPlayer, u8 aCount, const u32* so
 
 bool PLG_Game::SpawnerSetSpawnPosition(PLCO_IPlayer* aPlayer, f32 aX, f32 aY, f32 aZ)
 {
+	const Scope enteredMatch(*this);
 	if (!PrivAreFinite("SpawnerSetSpawnPosition", { aX, aY, aZ }))
 		return false;
 	const u32 slot = PrivCommandSender(aPlayer, -1, "ERROR! - recieved command from spectator. Removing Player");
@@ -86,6 +88,7 @@ bool PLG_Game::SpawnerSetSpawnPosition(PLCO_IPlayer* aPlayer, f32 aX, f32 aY, f3
 
 bool PLG_Game::SpawnerSetRallyPoint(PLCO_IPlayer* aPlayer, f32 aX, f32 aY, f32 aZ)
 {
+	const Scope enteredMatch(*this);
 	if (!PrivAreFinite("SpawnerSetRallyPoint", { aX, aY, aZ }))
 		return false;
 	const u32 slot = PrivCommandSender(aPlayer, -1, "ERROR! - received command from spectator. Removing Player");
@@ -97,6 +100,7 @@ bool PLG_Game::SpawnerSetRallyPoint(PLCO_IPlayer* aPlayer, f32 aX, f32 aY, f32 a
 
 bool PLG_Game::SpawnerStartSpawn(PLCO_IPlayer* aPlayer, bool /*aFlag*/)
 {
+	const Scope enteredMatch(*this);
 	const u32 slot = PrivCommandSender(aPlayer, -1, "ERROR! - recieved command from spectator. Removing Player");
 	if (slot >= PLG_PlayerContainer::NUM_SLOTS)
 		return slot == locRefusedSpectator;
@@ -132,6 +136,7 @@ void PLG_Game::PrivReportSpawnedTypes(const QC_GrowingArray<const PLCO_UnitType*
 
 bool PLG_Game::DivizizarLongMove(PLCO_IPlayer* aPlayer, u16 aUnitId, f32 aTargetX, f32 aTargetZ)
 {
+	const Scope enteredMatch(*this);
 	if (!PrivAreFinite("DivizizarLongMove", { aTargetX, aTargetZ }))
 		return false;
 	const u32 slot = PrivCommandSender(aPlayer, locLongMoveCommandKind, "ERROR! - recieved command from spectator. Removing Player");

@@ -83,6 +83,7 @@ void PLG_Game::ReportObjectiveRenamed(s32 aPlayerNumber, const char* anOldName, 
 bool PLG_Game::SendCameraStatistics(PLCO_IPlayer* aPlayer, f32 aValue0, f32 aValue1, f32 aValue2, s32 aCount3, f32 aValue4,
 	f32 aValue5, f32 aValue6, s32 aCount7, f32 aValue8, s32 aCount9, f32 aValue10, s32 aCount11, f32 aValue12, s32 aCount13)
 {
+	const Scope enteredMatch(*this);
 	const u32 slot = myPlayers.FindSlot(aPlayer);
 	if (!myPlayers.IsConnected(slot))
 	{

@@ -14,6 +14,7 @@ namespace
 bool PLG_Game::UseSupportThing(PLCO_IPlayer* aPlayer, u32 aSupportThingId, f32 aX, f32 aY, f32 aZ, f32 aDirectionX, f32 aDirectionY,
 	f32 aDirectionZ)
 {
+	const Scope enteredMatch(*this);
 	if (!PrivAreFinite("UseSupportThing", { aX, aY, aZ, aDirectionX, aDirectionY, aDirectionZ }))
 		return false;
 	const u32 slot = PrivCommandSender(aPlayer, locUseCommandKind, "ERROR! - recieved command from spectator. Removing Player");
@@ -28,6 +29,7 @@ bool PLG_Game::UseSupportThing(PLCO_IPlayer* aPlayer, u32 aSupportThingId, f32 a
 
 bool PLG_Game::StartSupportThingCooldown(PLCO_IPlayer* aPlayer, u32 aSupportThingId)
 {
+	const Scope enteredMatch(*this);
 	const u32 slot = PrivSenderSlot(aPlayer);
 	if (slot >= PLG_PlayerContainer::NUM_SLOTS)
 	{

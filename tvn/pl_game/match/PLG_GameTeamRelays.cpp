@@ -19,85 +19,102 @@ bool PLG_Game::PrivTeamRelay(PLCO_IPlayer* aPlayer, u32 aRelay, u32 aValue0, u32
 
 bool PLG_Game::TeamRelay00(PLCO_IPlayer* aPlayer, u32 aValue)
 {
+	const Scope enteredMatch(*this);
 	return PrivTeamRelay(aPlayer, 0, aValue, 0, 0);
 }
 
 bool PLG_Game::TeamRelay01(PLCO_IPlayer* aPlayer, u32 aValue)
 {
+	const Scope enteredMatch(*this);
 	return PrivTeamRelay(aPlayer, 1, aValue, 0, 0);
 }
 
 bool PLG_Game::TeamRelay02(PLCO_IPlayer* aPlayer, u32 aValue)
 {
+	const Scope enteredMatch(*this);
 	return PrivTeamRelay(aPlayer, 2, aValue, 0, 0);
 }
 
 bool PLG_Game::TeamRelay03(PLCO_IPlayer* aPlayer, u32 aValue)
 {
+	const Scope enteredMatch(*this);
 	return PrivTeamRelay(aPlayer, 3, aValue, 0, 0);
 }
 
 bool PLG_Game::TeamRelay04(PLCO_IPlayer* aPlayer, u32 aValue)
 {
+	const Scope enteredMatch(*this);
 	return PrivTeamRelay(aPlayer, 4, aValue, 0, 0);
 }
 
 bool PLG_Game::TeamRelay05(PLCO_IPlayer* aPlayer, u32 aValue)
 {
+	const Scope enteredMatch(*this);
 	return PrivTeamRelay(aPlayer, 5, aValue, 0, 0);
 }
 
 bool PLG_Game::TeamRelay06(PLCO_IPlayer* aPlayer, u32 aValue)
 {
+	const Scope enteredMatch(*this);
 	return PrivTeamRelay(aPlayer, 6, aValue, 0, 0);
 }
 
 bool PLG_Game::TeamRelay07(PLCO_IPlayer* aPlayer, u32 aValue)
 {
+	const Scope enteredMatch(*this);
 	return PrivTeamRelay(aPlayer, 7, aValue, 0, 0);
 }
 
 bool PLG_Game::TeamRelay08(PLCO_IPlayer* aPlayer, u32 aValue0, u32 aValue1, u32 aValue2)
 {
+	const Scope enteredMatch(*this);
 	return PrivTeamRelay(aPlayer, 8, aValue0, aValue1, aValue2);
 }
 
 bool PLG_Game::TeamRelay09(PLCO_IPlayer* aPlayer, u32 aValue0, u32 aValue1, u32 aValue2)
 {
+	const Scope enteredMatch(*this);
 	return PrivTeamRelay(aPlayer, 9, aValue0, aValue1, aValue2);
 }
 
 bool PLG_Game::TeamRelay10(PLCO_IPlayer* aPlayer, u32 aValue0, u32 aValue1, u32 aValue2)
 {
+	const Scope enteredMatch(*this);
 	return PrivTeamRelay(aPlayer, 10, aValue0, aValue1, aValue2);
 }
 
 bool PLG_Game::TeamRelay11(PLCO_IPlayer* aPlayer, u32 aValue)
 {
+	const Scope enteredMatch(*this);
 	return PrivTeamRelay(aPlayer, 11, aValue, 0, 0);
 }
 
 bool PLG_Game::TeamRelay12(PLCO_IPlayer* aPlayer, u32 aValue)
 {
+	const Scope enteredMatch(*this);
 	return PrivTeamRelay(aPlayer, 12, aValue, 0, 0);
 }
 
 bool PLG_Game::TeamRelay13(PLCO_IPlayer* aPlayer, u32 aValue)
 {
+	const Scope enteredMatch(*this);
 	return PrivTeamRelay(aPlayer, 13, aValue, 0, 0);
 }
 
 bool PLG_Game::TeamRelay14(PLCO_IPlayer* aPlayer, u32 aValue)
 {
+	const Scope enteredMatch(*this);
 	return PrivTeamRelay(aPlayer, 14, aValue, 0, 0);
 }
 
 bool PLG_Game::TeamRelay15(PLCO_IPlayer* aPlayer, u32 aValue)
 {
+	const Scope enteredMatch(*this);
 	return PrivTeamRelay(aPlayer, 15, aValue, 0, 0);
 }
 
 bool PLG_Game::TeamRelay16(PLCO_IPlayer* aPlayer, u32 aValue)
 {
+	const Scope enteredMatch(*this);
 	return PrivTeamRelay(aPlayer, 16, aValue, 0, 0);
 }

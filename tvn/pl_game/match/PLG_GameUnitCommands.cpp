@@ -261,6 +261,7 @@ bool PLG_Game::PrivActsForBuilding(const PLG_OrderBuilding& aBuilding, const PLC
 
 bool PLG_Game::Stop(PLCO_IPlayer* aPlayer, u16 aUnitId)
 {
+	const Scope enteredMatch(*this);
 	const char* reason = "PLG_Game::MoverStop(): illegal client request";
 	const u32 slot = PrivCommandSender(aPlayer, KIND_STOP, locSpectatorText);
 	if (slot >= PLG_PlayerContainer::NUM_SLOTS)
@@ -279,6 +280,7 @@ bool PLG_Game::Stop(PLCO_IPlayer* aPlayer, u16 aUnitId)
 
 bool PLG_Game::StopSquad(PLCO_IPlayer* aPlayer, u16 aSquadId)
 {
+	const Scope enteredMatch(*this);
 	const u32 slot = PrivCommandSender(aPlayer, NOT_COUNTED, locSpectatorText);
 	if (slot >= PLG_PlayerContainer::NUM_SLOTS)
 		return true;
@@ -301,6 +303,7 @@ bool PLG_Game::StopSquad(PLCO_IPlayer* aPlayer, u16 aSquadId)
 
 bool PLG_Game::UnitClearOrderQueue(PLCO_IPlayer* aPlayer, u16 aUnitId)
 {
+	const Scope enteredMatch(*this);
 	if (PrivCheckedSenderSlot(aPlayer, "UnitClearOrderQueue") >= PLG_PlayerContainer::NUM_SLOTS)
 		return true;
 	PLG_Unit* unit = PrivCommandUnit(aUnitId);
@@ -314,6 +317,7 @@ bool PLG_Game::UnitClearOrderQueue(PLCO_IPlayer* aPlayer, u16 aUnitId)
 
 bool PLG_Game::StopAttacking(PLCO_IPlayer* aPlayer, u16 aUnitId)
 {
+	const Scope enteredMatch(*this);
 	bool result = true;
 	PLG_Unit* unit = PrivOrderedUnit(aPlayer, KIND_STOP_ATTACKING, aUnitId, "PLG_Game::StopAttacking(): Not units owner", result);
 	if (!unit)
@@ -331,6 +335,7 @@ bool PLG_Game::StopAttacking(PLCO_IPlayer* aPlayer, u16 aUnitId)
 
 bool PLG_Game::MoveToPosition(PLCO_IPlayer* aPlayer, u16 aUnitId, f32 aX, f32 aY, f32 aZ, f32 aHeading, f32 aSpeed, bool aQueuedFlag, u32 someFlags)
 {
+	const Scope enteredMatch(*this);
 	if (!PrivAreFinite("MoveToPosition", { aX, aY, aZ, aHeading, aSpeed }))
 		return false;
 	bool result = true;
@@ -363,6 +368,7 @@ bool PLG_Game::MoveToPosition(PLCO_IPlayer* aPlayer, u16 aUnitId, f32 aX, f32 aY
 bool PLG_Game::MoveFormationToPosition(PLCO_IPlayer* aPlayer, u32 aCount, const u16* someUnitIds, const f32* someHeadings,
 	const f32* someTargets, f32 aSpeed, u32 someFlags)
 {
+	const Scope enteredMatch(*this);
 	const u32 slot = PrivCommandSender(aPlayer, KIND_MOVE, locSpectatorText);
 	if (slot >= PLG_PlayerContainer::NUM_SLOTS)
 		return true;
@@ -434,6 +440,7 @@ QC_Vector3f PLG_Game::PrivFormationReference(u32 aCount, const u16* someUnitIds,
 
 bool PLG_Game::MoverFollow(PLCO_IPlayer* aPlayer, u16 aUnitId, u16 aFollowedUnitId, f32 aDistance)
 {
+	const Scope enteredMatch(*this);
 	if (!PrivAreFinite("MoverFollow", { aDistance }))
 		return false;
 	bool result = true;
@@ -451,6 +458,7 @@ bool PLG_Game::MoverFollow(PLCO_IPlayer* aPlayer, u16 aUnitId, u16 aFollowedUnit
 
 bool PLG_Game::SetPatrolRoute(PLCO_IPlayer* aPlayer, u16 aUnitId, u32 aCount, const f32* somePoints, f32 aValue, f32 aSpeed, u32 someFlags)
 {
+	const Scope enteredMatch(*this);
 	bool result = true;
 	PLG_Unit* unit = PrivOrderedUnit(aPlayer, KIND_PATROL, aUnitId, "PLG_Game::SetPatrolRoute(): Not units owner", result);
 	if (!unit)
@@ -476,6 +484,7 @@ bool PLG_Game::SetPatrolRoute(PLCO_IPlayer* aPlayer, u16 aUnitId, u32 aCount, co
 
 bool PLG_Game::DirectAttackShoot(PLCO_IPlayer* aPlayer, u16 aUnitId, bool /*aFiringFlag*/)
 {
+	const Scope enteredMatch(*this);
 	if (PrivCheckedSenderSlot(aPlayer, "DirectAttackShoot") >= PLG_PlayerContainer::NUM_SLOTS)
 		return true;
 	const PLG_Unit* unit = PrivCommandUnit(aUnitId);
@@ -489,6 +498,7 @@ bool PLG_Game::DirectAttackShoot(PLCO_IPlayer* aPlayer, u16 aUnitId, bool /*aFir
 
 bool PLG_Game::DirectAttackAim(PLCO_IPlayer* aPlayer, u16 aUnitId, f32 aX, f32 aY, f32 aZ)
 {
+	const Scope enteredMatch(*this);
 	if (!PrivAreFinite("DirectAttackAim", { aX, aY, aZ }))
 		return false;
 	// The computer's units (the script player's) are no one's to aim.
@@ -511,6 +521,7 @@ bool PLG_Game::DirectAttackAim(PLCO_IPlayer* aPlayer, u16 aUnitId, f32 aX, f32 a
 
 bool PLG_Game::DirectAttackAimUnit(PLCO_IPlayer* aPlayer, u16 aUnitId, u16 aTargetUnitId)
 {
+	const Scope enteredMatch(*this);
 	// The computer's units (the script player's) are no one's to aim.
 	const PLG_Unit* named = PrivCommandUnit(aUnitId);
 	if (named && PrivIsScriptUnit(*named))
@@ -543,6 +554,7 @@ bool PLG_Game::PrivIsScriptUnit(const PLG_Unit& aUnit) const
 
 bool PLG_Game::SetDirectFireMode(PLCO_IPlayer* aPlayer, u16 aUnitId, u8 aMode)
 {
+	const Scope enteredMatch(*this);
 	const u32 slot = PrivCheckedSenderSlot(aPlayer, "SetDirectFireMode");
 	if (slot >= PLG_PlayerContainer::NUM_SLOTS)
 		return true;
@@ -570,6 +582,7 @@ bool PLG_Game::SetDirectFireMode(PLCO_IPlayer* aPlayer, u16 aUnitId, u8 aMode)
 
 bool PLG_Game::SwitchDirectFireUnit(PLCO_IPlayer* aPlayer, u16 aUnitId)
 {
+	const Scope enteredMatch(*this);
 	if (PrivCheckedSenderSlot(aPlayer, "SwitchDirectFireUnit") >= PLG_PlayerContainer::NUM_SLOTS)
 		return true;
 	if (!PrivCommandUnit(aUnitId))
@@ -581,6 +594,7 @@ bool PLG_Game::SwitchDirectFireUnit(PLCO_IPlayer* aPlayer, u16 aUnitId)
 
 bool PLG_Game::EnterDirectControlModeForUnit(PLCO_IPlayer* aPlayer, u16 aUnitId)
 {
+	const Scope enteredMatch(*this);
 	if (PrivCheckedSenderSlot(aPlayer, "EnterDirectControlModeForUnit") >= PLG_PlayerContainer::NUM_SLOTS)
 		return true;
 	const PLG_Unit* unit = PrivCommandUnit(aUnitId);
@@ -599,6 +613,7 @@ bool PLG_Game::EnterDirectControlModeForUnit(PLCO_IPlayer* aPlayer, u16 aUnitId)
 
 bool PLG_Game::AttackPosition(PLCO_IPlayer* aPlayer, u16 aUnitId, bool aQueuedFlag, f32 aX, f32 aY, f32 aZ)
 {
+	const Scope enteredMatch(*this);
 	if (!PrivAreFinite("AttackPosition", { aX, aY, aZ }))
 		return false;
 	bool result = true;
@@ -621,6 +636,7 @@ bool PLG_Game::AttackPosition(PLCO_IPlayer* aPlayer, u16 aUnitId, bool aQueuedFl
 
 bool PLG_Game::AttackUnit(PLCO_IPlayer* aPlayer, u16 aUnitId, bool aQueuedFlag, u16 aTargetUnitId)
 {
+	const Scope enteredMatch(*this);
 	bool result = true;
 	PLG_Unit* unit = PrivOrderedUnit(aPlayer, KIND_ATTACK_UNIT, aUnitId, "PLG_Game::AttackUnit(): Not units owner", result,
 		locSpectatorTextReceived);
@@ -639,6 +655,7 @@ bool PLG_Game::AttackUnit(PLCO_IPlayer* aPlayer, u16 aUnitId, bool aQueuedFlag, 
 
 bool PLG_Game::AttackUnits(PLCO_IPlayer* aPlayer, u16 aUnitId, u32 aCount, const u16* someTargetUnitIds, bool aQueuedFlag, bool /*aFromListFlag*/)
 {
+	const Scope enteredMatch(*this);
 	bool result = true;
 	PLG_Unit* unit = PrivOrderedUnit(aPlayer, KIND_ATTACK_UNITS, aUnitId, "PLG_Game::AttackUnits(): Not units owner", result);
 	if (!unit)
@@ -653,6 +670,7 @@ bool PLG_Game::AttackUnits(PLCO_IPlayer* aPlayer, u16 aUnitId, u32 aCount, const
 
 bool PLG_Game::AttackBuildings(PLCO_IPlayer* aPlayer, u16 aUnitId, u32 aCount, const u32* someBuildingIds, bool aQueuedFlag, bool /*aFromListFlag*/)
 {
+	const Scope enteredMatch(*this);
 	bool result = true;
 	PLG_Unit* unit = PrivOrderedUnit(aPlayer, KIND_ATTACK_UNITS, aUnitId, "PLG_Game::AttackBuildings(): Not units owner", result);
 	if (!unit)
@@ -686,6 +704,7 @@ bool PLG_Game::PrivAttackList(PLCO_IPlayer* aPlayer, PLG_Unit& aUnit, const PLG_
 
 bool PLG_Game::AttackUnitsAsSubGroup(PLCO_IPlayer* aPlayer, u32 aCount, const u16* someUnitIds, u32 aTargetCount, const u16* someTargetUnitIds)
 {
+	const Scope enteredMatch(*this);
 	const u32 slot = PrivCommandSender(aPlayer, KIND_ATTACK_UNITS, locSpectatorText);
 	if (slot >= PLG_PlayerContainer::NUM_SLOTS)
 		return true;
@@ -700,6 +719,7 @@ bool PLG_Game::AttackUnitsAsSubGroup(PLCO_IPlayer* aPlayer, u32 aCount, const u1
 
 bool PLG_Game::AttackBuildingAsSubGroup(PLCO_IPlayer* aPlayer, u32 aCount, const u16* someUnitIds, u32 aBuildingId, bool aQueuedFlag)
 {
+	const Scope enteredMatch(*this);
 	const u32 slot = PrivCommandSender(aPlayer, KIND_ATTACK_UNITS, locSpectatorText);
 	if (slot >= PLG_PlayerContainer::NUM_SLOTS)
 		return true;
@@ -768,6 +788,7 @@ bool PLG_Game::PrivSubGroupAttack(PLCO_IPlayer* aPlayer, u32 aCount, const u16* 
 
 bool PLG_Game::BuildingAttackUnits(PLCO_IPlayer* aPlayer, u32 aBuildingId, u32 aCount, const u16* someTargetUnitIds)
 {
+	const Scope enteredMatch(*this);
 	const u32 slot = PrivCommandSender(aPlayer, NOT_COUNTED, locSpectatorText);
 	if (slot >= PLG_PlayerContainer::NUM_SLOTS)
 		return true;
@@ -779,6 +800,7 @@ bool PLG_Game::BuildingAttackUnits(PLCO_IPlayer* aPlayer, u32 aBuildingId, u32 a
 
 bool PLG_Game::BuildingAttackBuilding(PLCO_IPlayer* aPlayer, u32 aBuildingId, u32 aTargetBuildingId)
 {
+	const Scope enteredMatch(*this);
 	const u32 slot = PrivCommandSender(aPlayer, NOT_COUNTED, locSpectatorText);
 	if (slot >= PLG_PlayerContainer::NUM_SLOTS)
 		return true;
@@ -803,6 +825,7 @@ bool PLG_Game::PrivBuildingAttack(PLCO_IPlayer* aPlayer, u32 aBuildingId, const 
 
 bool PLG_Game::ResidentEnterBuilding(PLCO_IPlayer* aPlayer, u16 aUnitId, u32 aBuildingId, bool aQueuedFlag, bool aFlag)
 {
+	const Scope enteredMatch(*this);
 	bool result = true;
 	PLG_Unit* unit = PrivOrderedUnit(aPlayer, KIND_ENTER_BUILDING, aUnitId, "PLG_Game::ResidentEnterBuilding(): Not units owner", result);
 	if (!unit)
@@ -827,11 +850,13 @@ bool PLG_Game::ResidentEnterBuilding(PLCO_IPlayer* aPlayer, u16 aUnitId, u32 aBu
 
 bool PLG_Game::SquadLoadContainer(PLCO_IPlayer* aPlayer, u16 aSquadId, u16 aContainerUnitId, bool aQueuedFlag)
 {
+	const Scope enteredMatch(*this);
 	return PrivLoad(aPlayer, aSquadId, aContainerUnitId, aQueuedFlag, false);
 }
 
 bool PLG_Game::ContainerLoad(PLCO_IPlayer* aPlayer, u16 aContainerUnitId, u16 aSquadId, bool aQueuedFlag)
 {
+	const Scope enteredMatch(*this);
 	return PrivLoad(aPlayer, aSquadId, aContainerUnitId, aQueuedFlag, true);
 }
 
@@ -879,6 +904,7 @@ bool PLG_Game::PrivLoad(PLCO_IPlayer* aPlayer, u16 aSquadId, u16 aContainerUnitI
 
 bool PLG_Game::ContainerUnload(PLCO_IPlayer* aPlayer, u16 aContainerUnitId, u16 aUnitId, bool /*aQueuedFlag*/)
 {
+	const Scope enteredMatch(*this);
 	const char* reason = "PLG_Game::ContainerUnload(): illegal client request";
 	const u32 slot = PrivCommandSender(aPlayer, KIND_UNLOAD, locSpectatorText);
 	if (slot >= PLG_PlayerContainer::NUM_SLOTS)
@@ -898,6 +924,7 @@ bool PLG_Game::ContainerUnload(PLCO_IPlayer* aPlayer, u16 aContainerUnitId, u16 
 
 bool PLG_Game::ContainerUnloadAll(PLCO_IPlayer* aPlayer, u16 aContainerUnitId, bool aQueuedFlag)
 {
+	const Scope enteredMatch(*this);
 	const char* reason = "PLG_Game::ContainerUnloadAll(): illegal client request";
 	// The script player unloads through the same checks (it holds no slot).
 	if (!PrivIsScriptSender(aPlayer) && PrivCommandSender(aPlayer, KIND_UNLOAD_ALL, locSpectatorText) >= PLG_PlayerContainer::NUM_SLOTS)
@@ -918,6 +945,7 @@ bool PLG_Game::ContainerUnloadAll(PLCO_IPlayer* aPlayer, u16 aContainerUnitId, b
 
 bool PLG_Game::BlowerBlow(PLCO_IPlayer* aPlayer, u16 aUnitId)
 {
+	const Scope enteredMatch(*this);
 	bool result = true;
 	PLG_Unit* unit = PrivOrderedUnit(aPlayer, KIND_BLOW, aUnitId, "PLG_Game::BlowerBlow(): Not units owner", result);
 	if (!unit)
@@ -927,6 +955,7 @@ bool PLG_Game::BlowerBlow(PLCO_IPlayer* aPlayer, u16 aUnitId)
 
 bool PLG_Game::RepairerRepair(PLCO_IPlayer* aPlayer, u16 aUnitId, u16 aTargetUnitId, bool aQueuedFlag)
 {
+	const Scope enteredMatch(*this);
 	bool result = true;
 	PLG_Unit* repairer = PrivOrderedUnit(aPlayer, KIND_REPAIR, aUnitId, "PLG_Game::RepairerRepair(): Not units owner", result);
 	if (!repairer)
@@ -943,6 +972,7 @@ bool PLG_Game::RepairerRepair(PLCO_IPlayer* aPlayer, u16 aUnitId, u16 aTargetUni
 
 bool PLG_Game::LayBridge(PLCO_IPlayer* aPlayer, u16 aUnitId, f32 aX, f32 aY, f32 aZ, f32 aHeading, bool aQueuedFlag)
 {
+	const Scope enteredMatch(*this);
 	if (!PrivAreFinite("LayBridge", { aX, aY, aZ, aHeading }))
 		return false;
 	bool result = true;
@@ -957,6 +987,7 @@ bool PLG_Game::LayBridge(PLCO_IPlayer* aPlayer, u16 aUnitId, f32 aX, f32 aY, f32
 
 bool PLG_Game::SetUnitFireBehaviour(PLCO_IPlayer* aPlayer, u16 aUnitId, u8 aBehaviour)
 {
+	const Scope enteredMatch(*this);
 	bool result = true;
 	PLG_Unit* unit = PrivOrderedUnit(aPlayer, KIND_FIRE_BEHAVIOUR, aUnitId, "PLG_Game::SetUnitFireBehaviour(): Not units owner", result);
 	if (!unit)
@@ -968,6 +999,7 @@ bool PLG_Game::SetUnitFireBehaviour(PLCO_IPlayer* aPlayer, u16 aUnitId, u8 aBeha
 
 bool PLG_Game::SetUnitOwner(PLCO_IPlayer* aPlayer, u16 aUnitId, u8 aNewOwnerIndex)
 {
+	const Scope enteredMatch(*this);
 	bool result = true;
 	PLG_Unit* unit = PrivOrderedUnit(aPlayer, KIND_OWNER, aUnitId, "PLG_Game::SetUnitOwner(): Not units owner", result);
 	if (!unit)
@@ -985,11 +1017,13 @@ bool PLG_Game::SetUnitOwner(PLCO_IPlayer* aPlayer, u16 aUnitId, u8 aNewOwnerInde
 
 bool PLG_Game::ResupplySquad(PLCO_IPlayer* aPlayer, u16 aSquadId)
 {
+	const Scope enteredMatch(*this);
 	return PrivResupply(aPlayer, aSquadId, "PLG_Game::ResupplySquad(): Not squad owner", false);
 }
 
 bool PLG_Game::CancelResupplySquad(PLCO_IPlayer* aPlayer, u16 aSquadId)
 {
+	const Scope enteredMatch(*this);
 	return PrivResupply(aPlayer, aSquadId, "PLG_Game::CancelResupplySquad(): Not squad owner", true);
 }
 
@@ -1015,6 +1049,7 @@ bool PLG_Game::PrivResupply(PLCO_IPlayer* aPlayer, u16 aSquadId, const char* aNo
 
 bool PLG_Game::DisbandUnit(PLCO_IPlayer* aPlayer, u16 aUnitId)
 {
+	const Scope enteredMatch(*this);
 	const u32 slot = PrivCheckedSenderSlot(aPlayer, "DisbandUnit");
 	if (slot >= PLG_PlayerContainer::NUM_SLOTS)
 		return true;

@@ -40,6 +40,7 @@ void PLG_Game::SetVoteHost(TVNG_IVoteHost* aHost)
 
 bool PLG_Game::MakeVote(PLCO_IPlayer* aPlayer, s32 aVoteType, u32 aValueUInt, s32 aValueInt, f32 aValueFloat, const char* aText)
 {
+	const Scope enteredMatch(*this);
 	const u32 slot = PrivCheckedSenderSlot(aPlayer, "MakeVote");
 	if (slot >= PLG_PlayerContainer::NUM_SLOTS)
 		return true;
@@ -56,6 +57,7 @@ bool PLG_Game::MakeVote(PLCO_IPlayer* aPlayer, s32 aVoteType, u32 aValueUInt, s3
 
 bool PLG_Game::Vote(PLCO_IPlayer* aPlayer, bool aYesFlag)
 {
+	const Scope enteredMatch(*this);
 	const u32 slot = PrivCheckedSenderSlot(aPlayer, "Vote");
 	if (slot >= PLG_PlayerContainer::NUM_SLOTS)
 		return true;

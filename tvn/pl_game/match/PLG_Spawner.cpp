@@ -2,31 +2,32 @@
 
 #include "Ice.h"
 #include "PLCO_DataDirectory.h"
+#include "PLCO_IGame.h"
 #include "PLCO_IPlayer.h"
+#include "PLCO_Map.h"
+#include "PLCO_MissionInfo.h"
 #include "PLCO_PersistenceStream.h"
 #include "PLCO_PersistentDynamicMember.h"
 #include "PLCO_PlayerInfo.h"
-#include "PLCO_UnitType.h"
-#include "PLCO_UnitTypeSet.h"
-#include "PLCO_Map.h"
-#include "PLCO_MissionInfo.h"
-#include "PLCO_TeamPair.h"
 #include "PLCO_TeamDefinitions.h"
-#include "PLG_Game.h"
+#include "PLCO_TeamPair.h"
+#include "PLCO_UnitType.h"
+#include "PLCO_UnitTypeEnums.h"
+#include "PLCO_UnitTypeSet.h"
 #include "PLG_GameStatics.h"
+#include "PLG_MatchContext.h"
 #include "PLG_Player.h"
 #include "PLG_PlayerContainer.h"
 #include "PLG_Unit.h"
 #include "PLG_UnitContainer.h"
-#include "PLCO_UnitTypeEnums.h"
-#include "QC_Random.h"
-#include "TVNO_DeploymentZoneManager.h"
-#include "TVNO_StatsManager.h"
 #include "QC_Debug.h"
+#include "QC_Random.h"
 #include "QI_Time.h"
 #include "TVNG_CommandPoint.h"
 #include "TVNG_CommandPointContainer.h"
 #include "TVNG_GameMode.h"
+#include "TVNO_DeploymentZoneManager.h"
+#include "TVNO_StatsManager.h"
 
 #include <cmath>
 #include <cstring>
@@ -69,7 +70,7 @@ namespace
 		PLCO_TeamPair pair;
 		pair.myFirstTeam = 1;
 		pair.mySecondTeam = 2;
-		const PLG_Game* game = PLG_Game::GetCurrent();
+		PLG_MatchContext* game = PLG_MatchContext::Current();
 		if (const PLCO_MissionInfo* mission = game ? game->GetMissionInfo() : nullptr)
 			(void)PLCO_TeamDefinitions::ReadAllowedTeams(pair, mission->GetMissionStats(), !game->IsSinglePlayer());
 		return aTeam == 1 ? pair.myFirstTeam : (aTeam == 2 ? pair.mySecondTeam : 0);
@@ -77,7 +78,7 @@ namespace
 
 	TVNO_StatsManager* locStatistics()
 	{
-		PLG_Game* game = PLG_Game::GetCurrent();
+		PLG_MatchContext* game = PLG_MatchContext::Current();
 		return game ? game->GetPlayers().myStats : nullptr;
 	}
 
@@ -185,7 +186,7 @@ bool PLG_Spawner::SetPayload(const PLCO_UnitType* const* someTypes, u32 aCount)
 	s32 cost = 0;
 	for (u32 i = 0; i < aCount; ++i)
 		cost += PrivCostOf(*someTypes[i]);
-	PLG_Game* game = PLG_Game::GetCurrent();
+	PLG_MatchContext* game = PLG_MatchContext::Current();
 	// A script's drop gives what the script names, whatever the owner's
 	// role and team.
 	if (!(game && game->GetPlayers().myMatch.mySinglePlayerFlag) && mySpawnSource != SOURCE_SCRIPT && !PrivIsPayloadAllowed(someTypes, aCount))
@@ -253,7 +254,7 @@ bool PLG_Spawner::StartSpawn()
 	myNextSpawnAvailableTime = now + myDelayBeforeSpawn + myDelayAfterSpawn;
 	mySpawnTime = now + myDelayBeforeSpawn;
 	myIsSpawningFlag = 1;
-	PLG_Game* game = PLG_Game::GetCurrent();
+	PLG_MatchContext* game = PLG_MatchContext::Current();
 	if (!game)
 		return true;
 	f32 direction[3];
@@ -331,8 +332,8 @@ bool PLG_Spawner::Spawn()
 	}
 	if (owner && delivered.Count() > 0)
 		(void)owner->SpawnerSpawningDone(static_cast<u32>(delivered.Count()), delivered.GetData());
-	if (PLG_Game* game = PLG_Game::GetCurrent(); game && owner)
-		(void)game->PlayerAction(owner, locUnitsDeployedAction);
+	if (PLG_MatchContext* game = PLG_MatchContext::Current(); game && owner)
+		(void)game->GetCommands().PlayerAction(owner, locUnitsDeployedAction);
 	myIsSpawningFlag = 0;
 	return true;
 }
@@ -373,7 +374,7 @@ PLG_Unit* PLG_Spawner::PrivCreateUnit(PLCO_UnitType& aType, s32 aSpawnSource, s3
 
 void PLG_Spawner::PrivDeliver(PLG_Unit& aUnit, const QC_Vector3f& aNext)
 {
-	PLG_Game* game = PLG_Game::GetCurrent();
+	PLG_MatchContext* game = PLG_MatchContext::Current();
 	PLG_PlayerContainer* players = game ? &game->GetPlayers() : nullptr;
 	aUnit.SetTeam(myTeam);
 	if (players)
@@ -469,7 +470,7 @@ f32 PLG_Spawner::GetDropHeading() const
 	// the map middle.
 	f32 targetX = locMiddle;
 	f32 targetZ = locMiddle;
-	const PLG_Game* game = PLG_Game::GetCurrent();
+	PLG_MatchContext* game = PLG_MatchContext::Current();
 	const TVNG_GameMode* mode = game ? game->GetGameMode() : nullptr;
 	const TVNG_CommandPointContainer* points = game ? game->GetCommandPoints() : nullptr;
 	if (mode && points && !game->IsSinglePlayer() &&

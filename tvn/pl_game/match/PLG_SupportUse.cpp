@@ -1,12 +1,12 @@
 // Firing support weapons: the player's own use (entry, cost, placement
 // limit), special abilities and scripts, the child weapons' barrages, and
 // removing barrages.
+#include "PLG_MatchContext.h"
 #include "PLG_Support.h"
 
 #include "PLCO_IPlayer.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_SupportThing.h"
-#include "PLG_Game.h"
 #include "PLG_ISupportProjectiles.h"
 #include "PLG_PendingSupportReports.h"
 #include "PLG_Player.h"
@@ -35,7 +35,7 @@ namespace
 
 	bool locIsSinglePlayer()
 	{
-		PLG_Game* game = PLG_Game::GetCurrent();
+		PLG_MatchContext* game = PLG_MatchContext::Current();
 		return game && game->GetPlayers().myMatch.mySinglePlayerFlag;
 	}
 }

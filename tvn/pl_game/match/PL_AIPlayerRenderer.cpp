@@ -1,14 +1,14 @@
 #include "PL_AIPlayerRenderer.h"
 
+#include "PL_AIPlayerContainer.h"
 #include "PLCO_IPlayer.h"
 #include "PLCO_PlayerInfo.h"
-#include "PLG_Game.h"
+#include "PLG_MatchContext.h"
 #include "PLG_Player.h"
 #include "PLG_PlayerContainer.h"
 #include "PLG_Unit.h"
 #include "PLG_UnitContainer.h"
 #include "PLG_UnitRelations.h"
-#include "PL_AIPlayerContainer.h"
 #include "QC_CommandLine.h"
 #include "QC_StrConvert.h"
 #include "TVNG_Building.h"
@@ -142,7 +142,7 @@ void PL_AIPlayerRenderer::UpdateDebugToggles(PlayerView* aPlayerView)
 // ---------------------------------------------------------------------------
 // Drawing
 
-void PL_AIPlayerRenderer::DrawGameDebug(PLG_Game* aGame, PlayerView* aPlayerView, const QC_GrowingArray<ComputerPlayer*>* someComputerPlayers)
+void PL_AIPlayerRenderer::DrawGameDebug(PLG_MatchContext* aGame, PlayerView* aPlayerView, const QC_GrowingArray<ComputerPlayer*>* someComputerPlayers)
 {
 	if (!IsDeveloperMode())
 		return;
@@ -211,7 +211,7 @@ void PL_AIPlayerRenderer::PrivIdLines(f32 anX, f32& aY, const char* aBits)
 	}
 }
 
-void PL_AIPlayerRenderer::DrawRelationLines(PLG_Game& aGame)
+void PL_AIPlayerRenderer::DrawRelationLines(PLG_MatchContext& aGame)
 {
 	const PLG_UnitContainer& units = aGame.GetUnits();
 	const PLG_UnitRelation& unitRelations = aGame.GetUnitRelations();
@@ -239,7 +239,7 @@ void PL_AIPlayerRenderer::DrawRelationLines(PLG_Game& aGame)
 	}
 }
 
-void PL_AIPlayerRenderer::DrawGameRelations(PLG_Game& aGame)
+void PL_AIPlayerRenderer::DrawGameRelations(PLG_MatchContext& aGame)
 {
 	f32 y = locPanelTop;
 	PrivHeading(0.0f, y, "Game Relations");
@@ -297,7 +297,7 @@ void PL_AIPlayerRenderer::DrawLocalLOS(const PlayerView& aPlayerView)
 	PrivIdLines(0.0f, y, marks);
 }
 
-void PL_AIPlayerRenderer::DrawGameUnits(PLG_Game& aGame)
+void PL_AIPlayerRenderer::DrawGameUnits(PLG_MatchContext& aGame)
 {
 	f32 y = locUnitsPanelTop;
 	PrivHeading(0.0f, y, "Game Units");
@@ -340,7 +340,7 @@ void PL_AIPlayerRenderer::DrawGameUnits(PLG_Game& aGame)
 	}
 }
 
-f32 PL_AIPlayerRenderer::DrawCommandCounts(PLG_Game& aGame, const PLG_Player& aPlayer, f32 aY)
+f32 PL_AIPlayerRenderer::DrawCommandCounts(PLG_MatchContext& aGame, const PLG_Player& aPlayer, f32 aY)
 {
 	// Highest count first; an insertion after the equal ones keeps equal
 	// counts in counter order.

@@ -33,7 +33,7 @@
 #include "QC_Types.h"
 #include "QC_Vector3.h"
 
-class PLG_Game;
+class PLG_MatchContext;
 class PLG_Player;
 class TVNO_DebugRenderer;
 
@@ -180,17 +180,17 @@ public:
 	// Per frame, before the draw (see the source for the order of things).
 	void UpdateDebugToggles(PlayerView* aPlayerView);
 	// Per frame; each argument may be null.
-	void DrawGameDebug(PLG_Game* aGame, PlayerView* aPlayerView, const QC_GrowingArray<ComputerPlayer*>* someComputerPlayers);
+	void DrawGameDebug(PLG_MatchContext* aGame, PlayerView* aPlayerView, const QC_GrowingArray<ComputerPlayer*>* someComputerPlayers);
 
 	// The panels, each at its place on the screen.
-	void DrawRelationLines(PLG_Game& aGame);
-	void DrawGameRelations(PLG_Game& aGame);
+	void DrawRelationLines(PLG_MatchContext& aGame);
+	void DrawGameRelations(PLG_MatchContext& aGame);
 	void DrawPlayerRelations(const PlayerView& aPlayerView);
 	void DrawLocalLOS(const PlayerView& aPlayerView);
-	void DrawGameUnits(PLG_Game& aGame);
+	void DrawGameUnits(PLG_MatchContext& aGame);
 	// Prints aPlayer's non-zero command counters, highest first (equal
 	// counts in counter order), from aY on; the y after the last line.
-	f32 DrawCommandCounts(PLG_Game& aGame, const PLG_Player& aPlayer, f32 aY);
+	f32 DrawCommandCounts(PLG_MatchContext& aGame, const PLG_Player& aPlayer, f32 aY);
 
 	bool IsGameStuffOn() const { return myGameStuffFlag; }
 	bool IsPlayersOn() const { return myPlayersFlag; }

@@ -6,7 +6,6 @@
 
 static_assert(s32(TVNG_VoipServer::NUM_CODECS) == s32(QVoip_Server::NUM_CLIENTS), "one codec per client slot");
 
-TVNG_VoipServer* TVNG_VoipServer::ourInstance = nullptr;
 TVNG_VoipServer::Services* TVNG_VoipServer::ourServices = nullptr;
 
 TVNG_VoipServer::TVNG_VoipServer()

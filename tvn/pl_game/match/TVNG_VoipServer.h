@@ -44,7 +44,7 @@ public:
 	// Installed at start-up (null: none); must outlive its installation.
 	static void SetServices(Services* aServices) { ourServices = aServices; }
 
-	static TVNG_VoipServer* ourInstance;
+	static inline thread_local TVNG_VoipServer* ourInstance = nullptr;
 
 	TVNG_VoipServer();
 	// Shutdown.

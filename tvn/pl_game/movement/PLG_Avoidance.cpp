@@ -4,7 +4,7 @@
 #include "PLCO_DataDirectory.h"
 #include "PLCO_UnitTypeEnums.h"
 #include "PLG_AbstractUnitMover.h"
-#include "PLG_Game.h"
+#include "PLG_MatchContext.h"
 #include "PLG_MovementHandler.h"
 #include "PLG_Mover.h"
 #include "PLG_PathHandler.h"
@@ -551,7 +551,7 @@ bool PLG_Avoidance::IsStuckBehindHeldUnits(PLG_Unit& aUnit)
 
 bool PLG_Avoidance::IsStuckAmongStandingUnits(PLG_Unit& aUnit)
 {
-	const PLG_Game* game = PLG_Game::GetCurrent();
+	PLG_MatchContext* game = PLG_MatchContext::Current();
 	if (game && game->AreAllUnitsDisabled())
 		return false;
 	const QC_GrowingArray<PLG_Unit*>& found = myUnits.GetUnitsInSphere(*aUnit.GetPosition(), aUnit.GetRadius());

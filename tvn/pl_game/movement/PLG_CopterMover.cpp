@@ -33,7 +33,6 @@ namespace
 // ---------------------------------------------------------------------------
 // Altitude slots
 
-PLG_AltitudeSlots* PLG_AltitudeSlots::ourInstance = nullptr;
 
 PLG_AltitudeSlots::PLG_AltitudeSlots(f32 anOriginX, f32 anOriginZ, f32 aCellSize, s32 aCellCount)
 	: myOriginX(anOriginX)

@@ -45,7 +45,7 @@ public:
 
 	// The match's slots while a game runs (set by PLG_Game); null: copters
 	// fly at their unslotted height.
-	static PLG_AltitudeSlots* ourInstance;
+	static inline thread_local PLG_AltitudeSlots* ourInstance = nullptr;
 
 private:
 	bool PrivIsValid(s32 aCell, s32 aSlot) const;

@@ -80,7 +80,6 @@ namespace
 	}
 }
 
-PLG_FormationKeeperContainer* PLG_FormationKeeperContainer::ourInstance = nullptr;
 
 // --- Keeper ------------------------------------------------------------------
 

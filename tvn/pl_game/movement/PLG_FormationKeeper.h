@@ -157,7 +157,7 @@ public:
 	s32 GetKeeperCount() const { return myKeepers.Count(); }
 	PLG_FormationKeeper* GetKeeper(s32 anIndex) const { return myKeepers[anIndex]; }
 
-	static PLG_FormationKeeperContainer* ourInstance;
+	static inline thread_local PLG_FormationKeeperContainer* ourInstance = nullptr;
 
 private:
 	QC_GrowingArray<PLG_FormationKeeper*> myKeepers;

@@ -13,7 +13,6 @@
 
 #include <cstring>
 
-TVNG_NavMeshManager* TVNG_NavMeshManager::ourInstance = nullptr;
 
 namespace
 {

@@ -7,7 +7,8 @@
 // re-applied on load in the same order, and replayed to a player who joins
 // later (SendToPlayer).
 //
-// The game owns one and publishes it as the process-wide manager for as long
+// The game owns one and publishes it as the match's manager (see
+// PLG_MatchContext) for as long
 // as it lives (ourInstance). Path types 0 to 2 are the mesh layers 0 to 2.
 //
 // Persistence: type "TVNG_NavMeshManager" with dynamic members
@@ -109,7 +110,7 @@ public:
 	const QC_GrowingArray<BurnRectangle>& GetBurnRectangles() const { return myBurnRectangles; }
 	const QC_GrowingArray<PathHull*>& GetPathHulls() const { return myPathHulls; }
 
-	static TVNG_NavMeshManager* ourInstance;
+	static inline thread_local TVNG_NavMeshManager* ourInstance = nullptr;
 
 private:
 	// Applies a hull change to the mesh (and to the units when cutting).

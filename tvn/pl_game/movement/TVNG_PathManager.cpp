@@ -13,7 +13,6 @@ namespace
 	const char* const locPathType = "TVNAI_Path";
 }
 
-TVNG_PathManager* TVNG_PathManager::ourInstance = nullptr;
 
 TVNG_PathManager::TVNG_PathManager()
 {

@@ -31,7 +31,7 @@ public:
 	[[nodiscard]] bool PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump) override;
 	[[nodiscard]] bool CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember) override;
 
-	static TVNG_PathManager* ourInstance;
+	static inline thread_local TVNG_PathManager* ourInstance = nullptr;
 	// Path ids run from 0 below this; a save naming others is refused.
 	static constexpr s32 ourLastPathId = 0x7FFFFFFF;
 

@@ -4,7 +4,7 @@
 #include "PLCO_PersistenceStream.h"
 #include "PLCO_PersistentDynamicMember.h"
 #include "PLCO_SupportThing.h"
-#include "PLG_Game.h"
+#include "PLG_MatchContext.h"
 #include "PLG_Player.h"
 #include "PLG_PlayerContainer.h"
 #include "QC_Debug.h"
@@ -26,7 +26,7 @@ namespace
 
 	PLG_PlayerContainer* locPlayers()
 	{
-		PLG_Game* game = PLG_Game::GetCurrent();
+		PLG_MatchContext* game = PLG_MatchContext::Current();
 		return game ? &game->GetPlayers() : nullptr;
 	}
 
@@ -45,7 +45,6 @@ namespace
 	}
 }
 
-PLG_PendingSupportReports* PLG_PendingSupportReports::ourInstance = nullptr;
 
 PLG_PendingSupportReports::PLG_PendingSupportReports()
 	: PLCO_Persistent<PLG_PendingSupportReports>(locReportsId)

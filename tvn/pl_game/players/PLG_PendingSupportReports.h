@@ -1,4 +1,5 @@
-// The process-wide list of pending support reports, one per fired barrage
+// The match's list of pending support reports (ourInstance, see
+// PLG_MatchContext), one per fired barrage
 // that asked for one: what the barrage's shells did (damage to each enemy
 // player's units, to the own side) turned into the owner's spoken feedback
 // (SupportMarkerSuccess kinds below) and taunts of the players it hurt.
@@ -95,7 +96,7 @@ public:
 	[[nodiscard]] bool PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump) override;
 	[[nodiscard]] bool CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember) override;
 
-	static PLG_PendingSupportReports* ourInstance;
+	static inline thread_local PLG_PendingSupportReports* ourInstance = nullptr;
 
 private:
 	// The report with aKey's resolved key, or null.

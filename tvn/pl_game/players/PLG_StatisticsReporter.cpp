@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-PLG_IStatsTracking* PLG_IStatsTracking::ourInstance = nullptr;
 
 namespace
 {

@@ -3,7 +3,7 @@
 // objectives with their durations, spawns, support weapons, units lost,
 // pauses, mission end) and the camera statistics of any player's client.
 // Each report is one event (a kind and three signed values) given to the
-// process-wide tracking instance.
+// match's tracking instance (see PLG_MatchContext).
 //
 // The tracking service is not part of this program yet: PLG_IStatsTracking
 // is the face the reports use, and while no instance is set (the
@@ -20,8 +20,9 @@ class PLG_IStatsTracking
 public:
 	virtual void AddEvent(u32 aKind, s32 aValueA, s32 aValueB, s32 aValueC) = 0;
 
-	// The process-wide tracking instance; null drops every event.
-	static PLG_IStatsTracking* ourInstance;
+	// The match's tracking instance (see PLG_MatchContext); null drops every
+	// event.
+	static inline thread_local PLG_IStatsTracking* ourInstance = nullptr;
 
 protected:
 	~PLG_IStatsTracking() = default;

@@ -1,3 +1,2 @@
 #include "PL_AIPlayerContainer.h"
 
-PL_AIPlayerContainer* PL_AIPlayerContainer::ourInstance = nullptr;

@@ -1,4 +1,5 @@
-// The bot container as the simulation sees it: one process-wide container,
+// The bot container as the simulation sees it: one container per match
+// (ourInstance, see PLG_MatchContext),
 // null when the match has no computer players. The container itself comes
 // with the computer players; until then ourInstance stays null and every
 // caller checks it. Main thread only.
@@ -56,7 +57,7 @@ public:
 	static void SpreadPositionsFrom(QC_Vector3f* somePositions, s32 aCount, const s32* somePathTypes, const QC_Vector3f& aStart);
 	static bool IsPositionBlocked(const QC_Vector3f& aPosition, s32 aPathType);
 
-	static PL_AIPlayerContainer* ourInstance;
+	static inline thread_local PL_AIPlayerContainer* ourInstance = nullptr;
 
 private:
 	static void PrivPlaceFormation(s32 aCount, const QC_Vector3f& aCentre, const QC_Vector3f* someOffsets, QC_Vector3f* somePositions,

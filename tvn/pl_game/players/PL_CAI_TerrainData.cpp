@@ -10,7 +10,6 @@ namespace
 	constexpr s32 locNavigationLayers[PL_CAI_TerrainData::ourLayerCount] = {1, 0, 2};
 }
 
-PL_CAI_TerrainData* PL_CAI_TerrainData::ourInstance = nullptr;
 
 PL_CAI_TerrainData* PL_CAI_TerrainData::Create(const TVNO_NavMeshManager& aMesh)
 {

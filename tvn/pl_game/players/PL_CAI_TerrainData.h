@@ -39,7 +39,7 @@ public:
 	s32 GetRegion(s32 aLayer, const QC_Vector3f& aPosition) const;
 	s32 GetRegion(s32 aLayer, s32 aCellX, s32 aCellZ) const;
 
-	static PL_CAI_TerrainData* ourInstance;
+	static inline thread_local PL_CAI_TerrainData* ourInstance = nullptr;
 
 private:
 	PL_CAI_TerrainData() = default;

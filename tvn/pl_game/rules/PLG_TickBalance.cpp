@@ -2,12 +2,12 @@
 
 #include "Ice.h"
 #include "PLCO_DataDirectory.h"
-#include "PLG_Game.h"
+#include "PLG_MatchContext.h"
 #include "PLG_PlayerContainer.h"
-#include "TVNO_GameSetup.h"
 #include "QI_Time.h"
 #include "TVNG_CommandPoint.h"
 #include "TVNG_CommandPointContainer.h"
+#include "TVNO_GameSetup.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,7 +39,7 @@ PLG_TickBalance::PLG_TickBalance(const TVNG_CommandPointContainer* aCommandPoint
 	, myLinearRateFlag(false)
 {
 	// A match-mode game counts every point at the full rate.
-	if (const PLG_Game* game = PLG_Game::GetCurrent())
+	if (PLG_MatchContext* game = PLG_MatchContext::Current())
 		myLinearRateFlag = game->GetSettings().myMatchModeFlag;
 	const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
 	const Ice* spline = directory ? Ice::GetMember(directory->GetDataRoot(), "myDominationTickRateSpline", Ice::FAIL_SILENT) : nullptr;

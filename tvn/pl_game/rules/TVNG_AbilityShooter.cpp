@@ -2,7 +2,7 @@
 
 #include "Ice.h"
 #include "PLCO_PersistentDynamicMember.h"
-#include "PLG_Game.h"
+#include "PLG_MatchContext.h"
 #include "PLG_MultipleShooter.h"
 #include "PLG_ObjectGrid.h"
 #include "PLG_Shooter.h"
@@ -10,9 +10,9 @@
 #include "PLG_UnitContainer.h"
 #include "PLG_UnitOrderParts.h"
 #include "QC_Hash.h"
+#include "TVNG_AbilityParasite.h"
 #include "TVNG_Agent.h"
 #include "TVNG_GameObject_Destroyable.h"
-#include "TVNG_AbilityParasite.h"
 
 namespace
 {
@@ -88,7 +88,7 @@ bool TVNG_SpecialShooter::Activate(TVNG_GameObject_Destroyable& aProp)
 	if (!TVNG_AbstractAbility::Activate(aProp))
 		return false;
 	QC_Vector3f aim = aProp.GetWorldCentre();
-	if (PLG_Game* game = PLG_Game::GetCurrent())
+	if (PLG_MatchContext* game = PLG_MatchContext::Current())
 		aim.y = game->GetObjectGrid().GetHighestTop(aim, 0.0f);
 	aim.y += locPropAimLift;
 	return PrivFire(nullptr, &aim);

@@ -5,7 +5,7 @@
 #include "PLCO_MissionInfo.h"
 #include "PLCO_PersistentDynamicMember.h"
 #include "PLCO_UnitType.h"
-#include "PLG_Game.h"
+#include "PLG_MatchContext.h"
 #include "PLG_Unit.h"
 #include "QC_Hash.h"
 #include "QI_Time.h"
@@ -141,7 +141,7 @@ void TVNG_AbstractAbility::StartRecharge()
 {
 	const s32 level = myUnit.GetExperienceLevel();
 	const f32 typeFactor = myUnit.GetType() ? myUnit.GetType()->GetReloadTimeMultiplier(level) : 1.0f;
-	const PLG_Game* game = PLG_Game::GetCurrent();
+	PLG_MatchContext* game = PLG_MatchContext::Current();
 	const PLCO_MissionInfo* mission = game ? game->GetMissionInfo() : nullptr;
 	const f32 matchFactor = mission ? mission->GetReloadTimeMultiplier(level) : 1.0f;
 	PrivRecharge(myRechargeTime * typeFactor * matchFactor);

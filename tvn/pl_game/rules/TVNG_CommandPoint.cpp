@@ -8,9 +8,11 @@
 #include "PLCO_PersistenceStream.h"
 #include "PLCO_PersistentDynamicMember.h"
 #include "PLCO_UnitType.h"
-#include "PLG_Game.h"
 #include "PLG_GameStatics.h"
+#include "PLG_MatchContext.h"
+#include "PLG_PlayerContainer.h"
 #include "PLG_Unit.h"
+#include "PLG_UnitContainer.h"
 #include "QC_Debug.h"
 #include "QI_Time.h"
 #include "TVNG_CommandPointContainer.h"
@@ -34,13 +36,13 @@ namespace
 
 	TVNG_GameMode* locMode()
 	{
-		PLG_Game* game = PLG_Game::GetCurrent();
+		PLG_MatchContext* game = PLG_MatchContext::Current();
 		return game ? game->GetGameMode() : nullptr;
 	}
 
 	PLG_PlayerContainer* locPlayers()
 	{
-		PLG_Game* game = PLG_Game::GetCurrent();
+		PLG_MatchContext* game = PLG_MatchContext::Current();
 		return game ? &game->GetPlayers() : nullptr;
 	}
 }
@@ -91,7 +93,7 @@ TVNG_CommandPoint::~TVNG_CommandPoint()
 
 void TVNG_CommandPoint::ReadCaptureOrders()
 {
-	PLG_Game* game = PLG_Game::GetCurrent();
+	PLG_MatchContext* game = PLG_MatchContext::Current();
 	const PLCO_MissionInfo* mission = game ? game->GetMissionInfo() : nullptr;
 	const Ice* definition = mission ? mission->FindInstance(PLCO_MissionInfo::INSTANCES_AREA, myDefinition.GetText()) : nullptr;
 	if (!definition)
@@ -179,7 +181,7 @@ void TVNG_CommandPoint::PrivCapture(s32 aTeam)
 
 void TVNG_CommandPoint::PrivCreditCapture()
 {
-	PLG_Game* game = PLG_Game::GetCurrent();
+	PLG_MatchContext* game = PLG_MatchContext::Current();
 	if (!game || myCapturingUnits.Count() == 0)
 		return;
 	PLG_PlayerContainer& players = game->GetPlayers();

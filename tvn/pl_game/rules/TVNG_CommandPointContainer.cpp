@@ -6,7 +6,8 @@
 #include "PLCO_PersistenceStream.h"
 #include "PLCO_PersistentDynamicMember.h"
 #include "PLCO_UnitType.h"
-#include "PLG_Game.h"
+#include "PLG_MatchContext.h"
+#include "PLG_PlayerContainer.h"
 #include "PLG_Unit.h"
 #include "QC_Debug.h"
 #include "TVNG_CommandPoint.h"
@@ -45,7 +46,7 @@ TVNG_CommandPointContainer::~TVNG_CommandPointContainer()
 bool TVNG_CommandPointContainer::AddCommandPoint(s32 anId, const char* aDefinition, const QC_Vector3f& aPosition,
 	f32 aTicketTime, s32 aTeam, const char* aDeploymentZoneName)
 {
-	PLG_Game* game = PLG_Game::GetCurrent();
+	PLG_MatchContext* game = PLG_MatchContext::Current();
 	TVNG_GameMode* mode = game ? game->GetGameMode() : nullptr;
 	const s32 defaultOwner = mode ? mode->GetDefaultCommandPointOwner() : 0;
 	if (FindCommandPoint(anId))
@@ -220,7 +221,7 @@ bool TVNG_CommandPointContainer::CreateDynamicMember(const PLCO_PersistentDynami
 
 TVNG_CommandPointContainer* TVNG_CommandPointContainer::GetCurrent()
 {
-	PLG_Game* game = PLG_Game::GetCurrent();
+	PLG_MatchContext* game = PLG_MatchContext::Current();
 	return game ? game->GetCommandPoints() : nullptr;
 }
 
@@ -240,7 +241,7 @@ f32 TVNG_CommandPointContainer::DescribeScoredUnits(const QC_GrowingArray<PLG_Un
 	QC_GrowingArray<PLG_PlayerContainer::ScoredUnit>& aScoredOut)
 {
 	(void)aScoredOut.SetSize(0);
-	PLG_Game* game = PLG_Game::GetCurrent();
+	PLG_MatchContext* game = PLG_MatchContext::Current();
 	if (!game || someUnits.Count() == 0)
 		return 0.0f;
 	const PLG_PlayerContainer& players = game->GetPlayers();

@@ -6,8 +6,10 @@
 #include "PLCO_TeamPair.h"
 #include "PLCO_UnitType.h"
 #include "PLCO_UnitTypeSet.h"
-#include "PLG_Game.h"
+#include "PLG_MatchContext.h"
+#include "PLG_PlayerContainer.h"
 #include "PLG_Unit.h"
+#include "PLG_UnitContainer.h"
 #include "QC_Debug.h"
 #include "QC_Hash.h"
 #include "QI_Time.h"
@@ -40,7 +42,7 @@ namespace
 		PLCO_TeamPair pair;
 		pair.myFirstTeam = 1;
 		pair.mySecondTeam = 2;
-		PLG_Game* game = PLG_Game::GetCurrent();
+		PLG_MatchContext* game = PLG_MatchContext::Current();
 		const PLCO_MissionInfo* mission = game ? game->GetMissionInfo() : nullptr;
 		if (mission)
 			(void)PLCO_TeamDefinitions::ReadAllowedTeams(pair, mission->GetMissionStats(), !game->IsSinglePlayer());
@@ -109,7 +111,7 @@ TVNG_FortificationPoint::~TVNG_FortificationPoint() = default;
 
 bool TVNG_FortificationPoint::Init()
 {
-	PLG_Game* game = PLG_Game::GetCurrent();
+	PLG_MatchContext* game = PLG_MatchContext::Current();
 	const PLCO_MissionInfo* mission = game ? game->GetMissionInfo() : nullptr;
 	const Ice* definition = mission ? mission->FindAreaInstance(u32(myId)) : nullptr;
 	if (!definition)
@@ -158,7 +160,7 @@ bool TVNG_FortificationPoint::Init()
 
 void TVNG_FortificationPoint::UpdateLevel(s32 aCurrentLevel)
 {
-	PLG_Game* game = PLG_Game::GetCurrent();
+	PLG_MatchContext* game = PLG_MatchContext::Current();
 	const PLCO_MissionInfo* mission = game ? game->GetMissionInfo() : nullptr;
 	const s32 base = mission ? mission->GetFortificationBaseScoreValue() : 0;
 	// Without a base value the capture value adds no speed.
@@ -334,7 +336,7 @@ void TVNG_FortificationPoint::SetState_Done()
 			myPerimeterPoint->SelectCurrentLevel(false);
 		return;
 	}
-	PLG_Game* game = PLG_Game::GetCurrent();
+	PLG_MatchContext* game = PLG_MatchContext::Current();
 	const u32 key = myUnitTeam >= 0 && myUnitTeam < NUM_TEAMS ? myFortificationUnitTypes[myUnitTeam] : 0;
 	PLCO_UnitType* type = game && game->GetUnitTypes() && key >= locFirstTypeKey ? game->GetUnitTypes()->GetUnitTypeById(key) : nullptr;
 	if (!type)
@@ -405,7 +407,7 @@ bool TVNG_FortificationPoint::Unfortify(bool aKillFlag)
 	if (myUnitId == NO_UNIT_ID)
 		return false;
 	PLG_Unit* unit = GetUnit();
-	PLG_Game* game = PLG_Game::GetCurrent();
+	PLG_MatchContext* game = PLG_MatchContext::Current();
 	if (!unit || !game)
 	{
 		myUnitId = NO_UNIT_ID;
@@ -432,7 +434,7 @@ PLG_Unit* TVNG_FortificationPoint::GetUnit() const
 {
 	if (myUnitId < 0 || myUnitId >= PLG_UnitContainer::MAX_UNITS)
 		return nullptr;
-	PLG_Game* game = PLG_Game::GetCurrent();
+	PLG_MatchContext* game = PLG_MatchContext::Current();
 	PLG_Unit* unit = game ? game->GetUnits().GetUnitSlots()[myUnitId] : nullptr;
 	// An id handed to another unit since is not this point's unit.
 	return unit && unit->myIsFortificationUnitFlag ? unit : nullptr;
@@ -445,14 +447,14 @@ bool TVNG_FortificationPoint::PrivIsFrozen() const
 
 void TVNG_FortificationPoint::PrivTellStartTimer() const
 {
-	PLG_Game* game = PLG_Game::GetCurrent();
+	PLG_MatchContext* game = PLG_MatchContext::Current();
 	if (game && !PrivIsFrozen())
 		game->GetPlayers().StartCNMH_Timer(myId, myLevel);
 }
 
 void TVNG_FortificationPoint::PrivTellArrival() const
 {
-	PLG_Game* game = PLG_Game::GetCurrent();
+	PLG_MatchContext* game = PLG_MatchContext::Current();
 	if (game && !PrivIsFrozen())
 		game->GetPlayers().StartCNMH_Arrival(myId, myLevel);
 }

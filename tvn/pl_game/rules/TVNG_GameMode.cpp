@@ -1,8 +1,8 @@
 #include "TVNG_GameMode.h"
 
 #include "PLCO_IPlayer.h"
-#include "PLG_Game.h"
 #include "PLCO_MissionInfo.h"
+#include "PLG_MatchContext.h"
 #include "PLG_Player.h"
 #include "PLG_PlayerContainer.h"
 #include "PLG_TickBalance.h"
@@ -63,7 +63,7 @@ void TVNG_GameMode::Update()
 
 bool TVNG_GameMode::IsGameOver()
 {
-	PLG_Game* game = PLG_Game::GetCurrent();
+	PLG_MatchContext* game = PLG_MatchContext::Current();
 	if (game && myGameTimeStartedFlag && myGameState == STATE_RUNNING && !game->IsMatchMode())
 	{
 		const PLG_PlayerContainer& players = game->GetPlayers();
@@ -120,7 +120,7 @@ void TVNG_GameMode::GameOver(s32 aWinnerIndex, s32 aReason)
 
 void TVNG_GameMode::EndMatch(s32 aTeam, s32 aReason)
 {
-	if (PLG_Game* game = PLG_Game::GetCurrent())
+	if (PLG_MatchContext* game = PLG_MatchContext::Current())
 	{
 		PLG_PlayerContainer& players = game->GetPlayers();
 		players.SetGameModeData(DATA_GAME_STATE, static_cast<s32>(STATE_ENDING));
@@ -162,13 +162,13 @@ void TVNG_GameMode::SetPaused(bool aPausedFlag)
 
 void TVNG_GameMode::PrivSendToAll(u8 anItem, s32 aValue)
 {
-	if (PLG_Game* game = PLG_Game::GetCurrent())
+	if (PLG_MatchContext* game = PLG_MatchContext::Current())
 		game->GetPlayers().SetGameModeData(anItem, aValue);
 }
 
 void TVNG_GameMode::PrivSendToAll(u8 anItem, f32 aValue)
 {
-	if (PLG_Game* game = PLG_Game::GetCurrent())
+	if (PLG_MatchContext* game = PLG_MatchContext::Current())
 		game->GetPlayers().SetGameModeData(anItem, aValue);
 }
 
@@ -180,7 +180,7 @@ TVNG_CommandPoint* TVNG_GameMode::FindPoint(s32 anId)
 
 void TVNG_GameMode::TellObjectiveToTeam(s32 aTeam, const TVNG_CommandPoint& aPoint, s32 aKind, s32 aState)
 {
-	if (PLG_Game* game = PLG_Game::GetCurrent())
+	if (PLG_MatchContext* game = PLG_MatchContext::Current())
 	{
 		const QC_Vector3f& at = aPoint.GetPosition();
 		game->GetPlayers().SetObjective(aTeam, u32(aPoint.GetId()), at.x, at.y, at.z, aKind, aState);
@@ -189,7 +189,7 @@ void TVNG_GameMode::TellObjectiveToTeam(s32 aTeam, const TVNG_CommandPoint& aPoi
 
 void TVNG_GameMode::TellObjectiveToSlot(s32 aSlot, const TVNG_CommandPoint& aPoint, s32 aKind, s32 aState)
 {
-	PLG_Game* game = PLG_Game::GetCurrent();
+	PLG_MatchContext* game = PLG_MatchContext::Current();
 	const PLG_Player* record = game && aSlot >= 0 ? game->GetPlayers().GetSlot(u32(aSlot)) : nullptr;
 	if (!record || !record->myPlayer)
 		return;
@@ -199,7 +199,7 @@ void TVNG_GameMode::TellObjectiveToSlot(s32 aSlot, const TVNG_CommandPoint& aPoi
 
 PLG_TickBalance* TVNG_GameMode::MakeTickBalance(const PLCO_MissionInfo& aMission)
 {
-	PLG_Game* game = PLG_Game::GetCurrent();
+	PLG_MatchContext* game = PLG_MatchContext::Current();
 	return new PLG_TickBalance(TVNG_CommandPointContainer::GetCurrent(), game ? &game->GetPlayers() : nullptr,
 		aMission.GetBalanceTicksPerTeam());
 }

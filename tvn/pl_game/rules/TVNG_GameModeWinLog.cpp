@@ -7,13 +7,13 @@
 // with the local date and time, the mission's display name and the winner's
 // team name by team id (0 "Neutral", 1 "US", 2 "NATO", 3 "USSR"). A file that
 // cannot be opened is skipped silently; the match ends all the same.
+#include "PLG_MatchContext.h"
 #include "TVNG_GameMode.h"
 
 #include <ctime>
 
 #include "PLCO_Directory.h"
 #include "PLCO_MissionInfo.h"
-#include "PLG_Game.h"
 #include "QC_CommandLine.h"
 #include "QC_Str.h"
 #include "QC_StrConvert.h"
@@ -42,7 +42,7 @@ void TVNG_GameMode::PrivWriteWinLog() const
 	if (localtime_r(&now, &local))
 		(void)std::strftime(stamp, sizeof(stamp), "%Y%m%d_%Hh%Mm%Ss", &local);
 	QC_Str<char> mission;
-	const PLG_Game* game = PLG_Game::GetCurrent();
+	PLG_MatchContext* game = PLG_MatchContext::Current();
 	const PLCO_MissionInfo* info = game ? game->GetMissionInfo() : nullptr;
 	if (const char16_t* name = info ? info->GetMissionName() : nullptr)
 		QC_WideToUtf8(mission, name);

@@ -2,10 +2,10 @@
 // deployment area of each playing team, as the map's data names it. Every
 // change is announced to the players, also for a zone whose mask could not
 // be loaded.
+#include "PLG_MatchContext.h"
 #include "TVNG_GameMode.h"
 
 #include "PLCO_MissionInfo.h"
-#include "PLG_Game.h"
 #include "PLG_PlayerContainer.h"
 #include "TVNG_CommandPoint.h"
 #include "TVNO_DeploymentZoneManager.h"
@@ -14,7 +14,7 @@ void TVNG_GameMode::InitDeploymentZones()
 {
 	TVNO_DeploymentZoneManager* zones = TVNO_DeploymentZoneManager::GetInstance();
 	zones->SetZonesEnabled(true);
-	PLG_Game* game = PLG_Game::GetCurrent();
+	PLG_MatchContext* game = PLG_MatchContext::Current();
 	const PLCO_MissionInfo* mission = game ? game->GetMissionInfo() : nullptr;
 	if (!mission)
 		return;
@@ -37,7 +37,7 @@ void TVNG_GameMode::AddCommandPointZoneToTeam(s32 aTeamIndex, const TVNG_Command
 	TVNO_DeploymentZoneManager* zones = TVNO_DeploymentZoneManager::GetInstance();
 	const char* name = aPoint.GetDeploymentZoneName();
 	const s32 index = name ? zones->FindZone(name) : -1;
-	PLG_Game* game = PLG_Game::GetCurrent();
+	PLG_MatchContext* game = PLG_MatchContext::Current();
 	if (index < 0 || !game || aTeamIndex < 0 || aTeamIndex >= TVNO_DeploymentZoneManager::NUM_TEAMS)
 		return;
 	zones->AddZoneToTeam(index, aTeamIndex);
@@ -47,6 +47,6 @@ void TVNG_GameMode::AddCommandPointZoneToTeam(s32 aTeamIndex, const TVNG_Command
 void TVNG_GameMode::RemoveCommandPointZoneFromTeam(const TVNG_CommandPoint& aPoint, s32 aTeamIndex)
 {
 	const char* name = aPoint.GetDeploymentZoneName();
-	if (PLG_Game* game = PLG_Game::GetCurrent(); game && name && name[0])
+	if (PLG_MatchContext* game = PLG_MatchContext::Current(); game && name && name[0])
 		game->GetPlayers().LoseDeploymentZone(name, aTeamIndex);
 }

@@ -2,10 +2,10 @@
 
 #include "PLCO_IPlayer.h"
 #include "PLCO_MissionInfo.h"
-#include "PLCO_PersistenceStream.h"
 #include "PLCO_PersistenceManager.h"
+#include "PLCO_PersistenceStream.h"
 #include "PLCO_PersistentDynamicMember.h"
-#include "PLG_Game.h"
+#include "PLG_MatchContext.h"
 #include "PLG_Player.h"
 #include "PLG_PlayerContainer.h"
 #include "PLG_TickBalance.h"
@@ -25,14 +25,14 @@ namespace
 	const char* const locModeName = "Assault";
 	const char* const locRoundTimesMember = "TVNG_ModeAssault::myRoundTimes";
 
-	PLG_Game* locGame()
+	PLG_MatchContext* locGame()
 	{
-		return PLG_Game::GetCurrent();
+		return PLG_MatchContext::Current();
 	}
 
 	PLG_PlayerContainer* locPlayers()
 	{
-		PLG_Game* game = locGame();
+		PLG_MatchContext* game = locGame();
 		return game ? &game->GetPlayers() : nullptr;
 	}
 
@@ -217,7 +217,7 @@ bool TVNG_ModeAssault::InitCommandPoints()
 
 void TVNG_ModeAssault::InitDeploymentZones()
 {
-	PLG_Game* game = locGame();
+	PLG_MatchContext* game = locGame();
 	const PLCO_MissionInfo* mission = game ? game->GetMissionInfo() : nullptr;
 	if (!mission || game->IsSinglePlayer())
 		return;
@@ -304,7 +304,7 @@ void TVNG_ModeAssault::PrivUpdateFirstRound()
 	myFirstRoundDuration = now - myRoundClockStart;
 	myRoundState = ROUND_PAUSE;
 	(void)myRound1Times.InsertFirst(myFirstRoundDuration);
-	PLG_Game* game = locGame();
+	PLG_MatchContext* game = locGame();
 	if (game)
 		game->ResetForNextRound();
 	myRoundEndTime = now + ourPauseLength;
@@ -349,7 +349,7 @@ void TVNG_ModeAssault::PrivUpdateSecondRound()
 	{
 		myRoundBeginPendingFlag = false;
 		myRoundStartTime = now;
-		if (PLG_Game* game = locGame())
+		if (PLG_MatchContext* game = locGame())
 			game->SetSpawnersDisabled(false);
 	}
 	myTimeLeft = myRoundEndTime - now;

@@ -2,7 +2,7 @@
 
 #include "Ice.h"
 #include "PLCO_MissionInfo.h"
-#include "PLG_Game.h"
+#include "PLG_MatchContext.h"
 #include "PLG_PlayerContainer.h"
 #include "PLG_TickBalance.h"
 #include "QC_Random.h"
@@ -114,7 +114,7 @@ void TVNG_ModeDomination::PrivCheckTotalDomination()
 	if (!points || points->GetCount() == 0)
 		return;
 	const s32 held = points->CountActiveCapturable();
-	const PLG_Game* game = PLG_Game::GetCurrent();
+	PLG_MatchContext* game = PLG_MatchContext::Current();
 	const bool singlePlayerFlag = game && game->IsSinglePlayer();
 	s32 dominatingTeam = NO_WINNER;
 	if (held == myTeamCommandPoints[0])

@@ -1,6 +1,6 @@
 #include "TVNG_ModeTDM.h"
 
-#include "PLG_Game.h"
+#include "PLG_MatchContext.h"
 #include "PLG_PlayerContainer.h"
 #include "QI_Time.h"
 #include "TVNG_CommandPoint.h"
@@ -60,7 +60,7 @@ void TVNG_ModeTDM::Update()
 	const f32 now = QI_Time::ourCurrentTime;
 	if (now > myEndTime)
 	{
-		PLG_Game* game = PLG_Game::GetCurrent();
+		PLG_MatchContext* game = PLG_MatchContext::Current();
 		const s32 leader = game ? game->GetPlayers().GetBestTeam().myTeam : NO_WINNER;
 		myGameState = STATE_ENDING;
 		GameOver(leader == PLG_PlayerContainer::TEAM_1 ? WINNER_TEAM_1 : WINNER_TEAM_2, REASON_RULES);

@@ -1,7 +1,7 @@
 #include "TVNG_ModeTOW.h"
 
 #include "PLCO_IPlayer.h"
-#include "PLG_Game.h"
+#include "PLG_MatchContext.h"
 #include "PLG_PlayerContainer.h"
 #include "QI_Time.h"
 #include "TVNG_CommandPoint.h"
@@ -14,7 +14,7 @@ namespace
 
 	PLG_PlayerContainer* locPlayers()
 	{
-		PLG_Game* game = PLG_Game::GetCurrent();
+		PLG_MatchContext* game = PLG_MatchContext::Current();
 		return game ? &game->GetPlayers() : nullptr;
 	}
 }
@@ -72,7 +72,7 @@ bool TVNG_ModeTOW::StartGameTime()
 
 void TVNG_ModeTOW::InitDeploymentZones()
 {
-	PLG_Game* game = PLG_Game::GetCurrent();
+	PLG_MatchContext* game = PLG_MatchContext::Current();
 	if (!game || game->IsSinglePlayer())
 		return;
 	TVNG_GameMode::InitDeploymentZones();

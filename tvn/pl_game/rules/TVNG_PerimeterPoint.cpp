@@ -5,8 +5,10 @@
 #include "PLCO_PersistentDynamicMember.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_UnitType.h"
-#include "PLG_Game.h"
+#include "PLG_MatchContext.h"
+#include "PLG_PlayerContainer.h"
 #include "PLG_Unit.h"
+#include "PLG_UnitContainer.h"
 #include "QC_Debug.h"
 #include "QC_Hash.h"
 #include "QI_Time.h"
@@ -31,7 +33,7 @@ namespace
 
 	PLG_PlayerContainer* locPlayers()
 	{
-		PLG_Game* game = PLG_Game::GetCurrent();
+		PLG_MatchContext* game = PLG_MatchContext::Current();
 		return game ? &game->GetPlayers() : nullptr;
 	}
 
@@ -96,7 +98,7 @@ TVNG_PerimeterPoint::~TVNG_PerimeterPoint()
 void TVNG_PerimeterPoint::PrivCollectUnits(QC_GrowingArray<PLG_Unit*>& aUnits) const
 {
 	(void)aUnits.SetSize(0);
-	PLG_Game* game = PLG_Game::GetCurrent();
+	PLG_MatchContext* game = PLG_MatchContext::Current();
 	if (!game || game->AreAllUnitsDisabled())
 		return;
 	for (PLG_Unit* unit : game->GetUnits().GetUnitsInRadius(myPosition, myRadius))
@@ -362,7 +364,7 @@ void TVNG_PerimeterPoint::ReportBuildProgress(s32 aFortificationId, s32 aPercent
 {
 	if (myFortificationsFrozenFlag)
 		return;
-	PLG_Game* game = PLG_Game::GetCurrent();
+	PLG_MatchContext* game = PLG_MatchContext::Current();
 	if (!game)
 		return;
 	PLG_PlayerContainer& players = game->GetPlayers();

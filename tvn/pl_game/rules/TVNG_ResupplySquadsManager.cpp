@@ -10,10 +10,12 @@
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_UnitType.h"
 #include "PLCO_UnitTypeSet.h"
-#include "PLG_Game.h"
+#include "PLG_MatchContext.h"
 #include "PLG_MultipleShooter.h"
 #include "PLG_Player.h"
+#include "PLG_PlayerContainer.h"
 #include "PLG_Unit.h"
+#include "PLG_UnitContainer.h"
 #include "QC_Debug.h"
 #include "QI_Time.h"
 #include "TVNG_Python.h"
@@ -38,7 +40,7 @@ namespace
 
 	PLG_PlayerContainer* locPlayers()
 	{
-		PLG_Game* game = PLG_Game::GetCurrent();
+		PLG_MatchContext* game = PLG_MatchContext::Current();
 		return game ? &game->GetPlayers() : nullptr;
 	}
 
@@ -54,7 +56,7 @@ namespace
 	void locCharge(PLCO_IPlayer& anOwner, s32 aCost)
 	{
 		s32 change = -aCost;
-		PLG_Game* game = PLG_Game::GetCurrent();
+		PLG_MatchContext* game = PLG_MatchContext::Current();
 		const PLCO_MissionInfo* mission = game ? game->GetMissionInfo() : nullptr;
 		if (change > 0 && mission)
 			change = s32(f32(change) * mission->GetUpkeepFactor(game->GetUnits().GetMaintenanceOfPlayer(&anOwner)));
@@ -134,7 +136,7 @@ void TVNG_ResupplySquadsManager::ReadSettings(const Ice* aDataRoot)
 
 s32 TVNG_ResupplySquadsManager::PrivCollectSquad(s32 aSquadId)
 {
-	PLG_Game* game = PLG_Game::GetCurrent();
+	PLG_MatchContext* game = PLG_MatchContext::Current();
 	myScratch.SetSize(0);
 	return game ? game->GetUnits().GetUnitsInSquad(myScratch, aSquadId) : 0;
 }
@@ -310,7 +312,7 @@ void TVNG_ResupplySquadsManager::Update()
 
 void TVNG_ResupplySquadsManager::PrivPerform(const TVNG_ResupplySquadTask& aTask)
 {
-	PLG_Game* game = PLG_Game::GetCurrent();
+	PLG_MatchContext* game = PLG_MatchContext::Current();
 	if (!game || PrivCollectSquad(aTask.mySquadId) == 0)
 		return;
 	PLG_Unit* model = myScratch[0];

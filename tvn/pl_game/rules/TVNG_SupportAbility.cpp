@@ -3,7 +3,7 @@
 #include "Ice.h"
 #include "PLCO_PersistentDynamicMember.h"
 #include "PLG_DeployableContainer.h"
-#include "PLG_Game.h"
+#include "PLG_MatchContext.h"
 #include "PLG_ObjectGrid.h"
 #include "PLG_Player.h"
 #include "PLG_Unit.h"
@@ -33,7 +33,7 @@ namespace
 
 	PLG_DeployableContainer* locDeployables()
 	{
-		PLG_Game* game = PLG_Game::GetCurrent();
+		PLG_MatchContext* game = PLG_MatchContext::Current();
 		return game ? &game->GetDeployables() : nullptr;
 	}
 
@@ -202,7 +202,7 @@ QC_Vector3f TVNG_SupportAbility::PrivPropApproach(const QC_Vector3f& aPropPositi
 		point.Set(aPropPosition.x + offset.x * along, aPropPosition.y, aPropPosition.z + offset.z * along);
 		if (meshes->IsPositionFree(point, aPathType))
 		{
-			PLG_Game* game = PLG_Game::GetCurrent();
+			PLG_MatchContext* game = PLG_MatchContext::Current();
 			if (game)
 				point.y = game->GetObjectGrid().GetHighestTop(point, 0.0f);
 			return point;
@@ -272,7 +272,7 @@ bool TVNG_SupportAbility::EndProcessing()
 	}
 	else if (myPropTarget > 0)
 	{
-		PLG_Game* game = PLG_Game::GetCurrent();
+		PLG_MatchContext* game = PLG_MatchContext::Current();
 		TVNG_GameObject_DestroyableContainer* props = game ? game->GetDestroyables() : nullptr;
 		if (TVNG_GameObject_Destroyable* prop = props ? props->FindByObjectId(u32(myPropTarget)) : nullptr)
 			prop->TakeDirectDamage(s32(myAgentDirectDamage), myUnit.GetUnitId(), -1, *at, PrivOwner(), false);

@@ -2,12 +2,13 @@
 
 #include "Ice.h"
 #include "PLCO_DataDirectory.h"
+#include "PLCO_IGame.h"
 #include "PLCO_IPlayer.h"
-#include "PLCO_PlayerInfo.h"
-#include "PLCO_PlayerInfoTable.h"
 #include "PLCO_PersistenceStream.h"
 #include "PLCO_PersistentDynamicMember.h"
-#include "PLG_Game.h"
+#include "PLCO_PlayerInfo.h"
+#include "PLCO_PlayerInfoTable.h"
+#include "PLG_MatchContext.h"
 #include "PLG_PlayerContainer.h"
 #include "QC_Debug.h"
 #include "QI_Time.h"
@@ -28,7 +29,7 @@ namespace
 	constexpr f32 locServerGameOverDuration = 20.0f;
 	constexpr u32 locNumSlots = PLG_PlayerContainer::NUM_SLOTS;
 
-	const PLCO_PlayerInfo* locRecord(PLG_Game& aGame, s32 aSlot)
+	const PLCO_PlayerInfo* locRecord(PLG_MatchContext& aGame, s32 aSlot)
 	{
 		PLCO_PlayerInfoTable* table = aGame.GetPlayers().GetPlayerTable();
 		if (aSlot == TVNG_Vote::OBSERVER_SLOT)
@@ -37,7 +38,7 @@ namespace
 	}
 
 	// A slot 0..15 holding a player, or the observer record.
-	bool locIsPresent(PLG_Game& aGame, s32 aSlot)
+	bool locIsPresent(PLG_MatchContext& aGame, s32 aSlot)
 	{
 		if (aSlot == TVNG_Vote::OBSERVER_SLOT)
 			return locRecord(aGame, aSlot) != nullptr;
@@ -71,7 +72,7 @@ namespace
 	}
 }
 
-TVNG_Vote::TVNG_Vote(PLG_Game& aGame, TVNG_IVoteHost* aHost, const TVNO_VoteParams& aParams, s32 aVoteType, s32 anInitiator,
+TVNG_Vote::TVNG_Vote(PLG_MatchContext& aGame, TVNG_IVoteHost* aHost, const TVNO_VoteParams& aParams, s32 aVoteType, s32 anInitiator,
 	f32 aStartTime)
 	: TVNO_Vote(aParams, aVoteType, anInitiator, aStartTime, locVoteData())
 	, myGame(aGame)
@@ -248,7 +249,7 @@ bool TVNG_Vote::Execute()
 	{
 		const s32 slot = s32(myParams.myValueUInt);
 		if (slot >= 0 && u32(slot) < locNumSlots && myGame.GetPlayers().IsPresent(u32(slot)))
-			(void)myGame.MovePlayerToTeam(u8(slot), myTeamRestriction);
+			(void)myGame.GetCommands().MovePlayerToTeam(u8(slot), myTeamRestriction);
 		break;
 	}
 	case TYPE_SERVER_GAME_OVER:
@@ -264,7 +265,7 @@ bool TVNG_Vote::Execute()
 	return true;
 }
 
-TVNG_VoteHandler::TVNG_VoteHandler(PLG_Game& aGame, TVNG_IVoteHost* aHost)
+TVNG_VoteHandler::TVNG_VoteHandler(PLG_MatchContext& aGame, TVNG_IVoteHost* aHost)
 	: PLCO_Persistent<TVNG_VoteHandler>(locHandlerId)
 	, myGame(aGame)
 	, myHost(aHost)

@@ -46,7 +46,7 @@
 #include "QC_Types.h"
 #include "TVNO_Vote.h"
 
-class PLG_Game;
+class PLG_MatchContext;
 
 // What the host's controller does for a passed vote.
 class TVNG_IVoteHost
@@ -101,7 +101,7 @@ public:
 		OBSERVER_SLOT = 255,
 	};
 
-	TVNG_Vote(PLG_Game& aGame, TVNG_IVoteHost* aHost, const TVNO_VoteParams& aParams, s32 aVoteType, s32 anInitiator, f32 aStartTime);
+	TVNG_Vote(PLG_MatchContext& aGame, TVNG_IVoteHost* aHost, const TVNO_VoteParams& aParams, s32 aVoteType, s32 anInitiator, f32 aStartTime);
 
 	// Carries out the passed vote; false when a part of it failed.
 	bool Execute() override;
@@ -127,7 +127,7 @@ private:
 	s32 PrivDecidingAdmin();
 	void PrivKick(bool aBanFlag);
 
-	PLG_Game& myGame;
+	PLG_MatchContext& myGame;
 	TVNG_IVoteHost* myHost;
 };
 
@@ -137,7 +137,7 @@ public:
 	static constexpr const char* ourPersistentTypeName = "TVNG_VoteHandler";
 
 	// While a load runs, takes the saved vote and cooldowns.
-	TVNG_VoteHandler(PLG_Game& aGame, TVNG_IVoteHost* aHost);
+	TVNG_VoteHandler(PLG_MatchContext& aGame, TVNG_IVoteHost* aHost);
 	~TVNG_VoteHandler() override;
 	TVNG_VoteHandler(const TVNG_VoteHandler&) = delete;
 	TVNG_VoteHandler& operator=(const TVNG_VoteHandler&) = delete;
@@ -190,7 +190,7 @@ private:
 		bool myLoadedFlag = false;
 	};
 
-	PLG_Game& myGame;
+	PLG_MatchContext& myGame;
 	TVNG_IVoteHost* myHost;
 	TVNG_Vote* myVote;
 	Cooldown myCooldowns[17];

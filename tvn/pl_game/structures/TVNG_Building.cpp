@@ -11,8 +11,8 @@
 #include "PLCO_PlayerInfoTable.h"
 #include "PLCO_SlotFile.h"
 #include "PLCO_UnitType.h"
-#include "PLG_Game.h"
 #include "PLG_KeyBuildingParasites.h"
+#include "PLG_MatchContext.h"
 #include "PLG_Mover.h"
 #include "PLG_MultipleShooter.h"
 #include "PLG_PendingSupportReports.h"
@@ -59,9 +59,9 @@ namespace
 		return std::isfinite(aVector.x) && std::isfinite(aVector.y) && std::isfinite(aVector.z);
 	}
 
-	PLG_Game* locGame()
+	PLG_MatchContext* locGame()
 	{
-		return PLG_Game::GetCurrent();
+		return PLG_MatchContext::Current();
 	}
 
 	PLG_UnitContainer* locUnits()
@@ -92,7 +92,7 @@ namespace
 
 PLG_PlayerContainer* TVNG_Building::Players()
 {
-	PLG_Game* game = locGame();
+	PLG_MatchContext* game = locGame();
 	return game ? &game->GetPlayers() : nullptr;
 }
 
@@ -364,7 +364,7 @@ bool TVNG_Building::TouchesSegment(const QC_Vector3f& aStart, const QC_Vector3f&
 
 bool TVNG_Building::IsDisabled() const
 {
-	const PLG_Game* game = locGame();
+	PLG_MatchContext* game = locGame();
 	return game && game->AreAllUnitsDisabled() && myResidentManager.IsDisabled();
 }
 
@@ -660,7 +660,7 @@ void TVNG_Building::StopUnitsEntering(bool anAllFlag)
 bool TVNG_Building::TakeDamage(u16 anAttackerId, s32 aShooterIndex, PLCO_IPlayer* anAttackingPlayer, s32 anAmount, f32, f32 anArmourPiercing,
 	s32 aHitZone, const QC_Vector3f& aToTarget, const QC_Vector3f& anOrigin, u32, s32 aTacticalAidId, bool, f32 aDelay, bool aNoWreckFlag)
 {
-	PLG_Game* game = locGame();
+	PLG_MatchContext* game = locGame();
 	PLCO_DamageModel* model = game ? game->GetDamageModel() : nullptr;
 	s32 amount = anAmount;
 	if (model)
@@ -712,7 +712,7 @@ void TVNG_Building::PrivApplyDamage(u16 anAttackerId, s32 aFlag, s32 anAmount, s
 	const PLG_Shooter* shooter = weapons ? weapons->GetShooter(aShooterIndex) : nullptr;
 	if (!shooter || !shooter->IgnoresBuildingDamageReduction())
 	{
-		PLG_Game* game = locGame();
+		PLG_MatchContext* game = locGame();
 		PLCO_DamageModel* model = game ? game->GetDamageModel() : nullptr;
 		residentDamage = s32(f32(anAmount) * (model ? model->GetBuildingDamageMultiplier() : 1.0f));
 	}
@@ -799,7 +799,7 @@ void TVNG_Building::PrivOnDestroyed()
 void TVNG_Building::Update()
 {
 	PrivRefreshTeam();
-	const PLG_Game* game = locGame();
+	PLG_MatchContext* game = locGame();
 	if (myHealth <= 0 || (game && game->AreAllUnitsDisabled()))
 		return;
 	SetIgnoreLineTests(true);

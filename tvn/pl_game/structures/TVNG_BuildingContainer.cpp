@@ -27,7 +27,6 @@ namespace
 	}
 }
 
-TVNG_BuildingContainer* TVNG_BuildingContainer::ourInstance = nullptr;
 
 TVNG_BuildingContainer::TVNG_BuildingContainer(PLG_BuildingRelation* aRelations, TVNG_AgentContainer* anAgents)
 	: PLCO_Persistent<TVNG_BuildingContainer>(1)

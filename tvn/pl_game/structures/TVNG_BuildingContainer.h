@@ -90,7 +90,7 @@ public:
 	[[nodiscard]] bool PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump) override;
 	[[nodiscard]] bool CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember) override;
 
-	static TVNG_BuildingContainer* ourInstance;
+	static inline thread_local TVNG_BuildingContainer* ourInstance = nullptr;
 
 private:
 	[[nodiscard]] bool PrivWalkInstances(const PLCO_MissionInfo& aMission, const TVNO_BuildingTypeSet& aTypes, const Ice* anInstances);

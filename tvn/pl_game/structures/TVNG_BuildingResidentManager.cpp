@@ -4,7 +4,7 @@
 #include "PLCO_PersistenceStream.h"
 #include "PLCO_PersistentDynamicMember.h"
 #include "PLCO_SlotFile.h"
-#include "PLG_Game.h"
+#include "PLG_MatchContext.h"
 #include "PLG_MultipleShooter.h"
 #include "PLG_ObjectGrid.h"
 #include "PLG_PlayerContainer.h"
@@ -583,7 +583,7 @@ bool TVNG_BuildingResidentManager::PrivFindTargets()
 	const QC_Vector3f lookerHome = looker ? *looker->GetPosition() : myPosition;
 	PLG_UnitContainer* units = locUnits();
 	PLG_BuildingRelation* relations = units ? units->GetBuildingRelations() : nullptr;
-	PLG_Game* game = PLG_Game::GetCurrent();
+	PLG_MatchContext* game = PLG_MatchContext::Current();
 	TVNG_LOSAreaList* sight = game ? &game->GetPlayers().GetLOSAreas() : nullptr;
 	s32 counted = 0;
 	for (TVNG_Agent* candidate : myCandidates)

@@ -5,7 +5,7 @@
 #include "PLCO_UnitType.h"
 #include "PLCO_UnitTypeSet.h"
 #include "PLG_CloudContainer.h"
-#include "PLG_Game.h"
+#include "PLG_MatchContext.h"
 #include "PLG_ObjectBlastQueue.h"
 #include "PLG_Unit.h"
 #include "PLG_UnitContainer.h"
@@ -68,7 +68,7 @@ bool PLG_Death::PrivCanSpawnAt(const PLCO_UnitType& aType, const QC_Vector3f& aP
 bool PLG_Death::ExecuteDeathParasites()
 {
 	const EntryTypes& types = locTypes();
-	PLG_Game* game = PLG_Game::GetCurrent();
+	PLG_MatchContext* game = PLG_MatchContext::Current();
 	s32 spawns = 0;
 	const u32 count = Ice::GetNumMembers(myBlock, true);
 	for (u32 i = 0; i < count; ++i)

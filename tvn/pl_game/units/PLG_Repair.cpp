@@ -3,7 +3,7 @@
 #include "Ice.h"
 #include "PLCO_MissionInfo.h"
 #include "PLCO_UnitType.h"
-#include "PLG_Game.h"
+#include "PLG_MatchContext.h"
 #include "PLG_Unit.h"
 #include "PLG_UnitContainer.h"
 #include "PLG_UnitRelations.h"
@@ -20,7 +20,7 @@ namespace
 
 	PLG_UnitRelation* locRelations()
 	{
-		PLG_Game* game = PLG_Game::GetCurrent();
+		PLG_MatchContext* game = PLG_MatchContext::Current();
 		return game ? &game->GetUnitRelations() : nullptr;
 	}
 
@@ -70,7 +70,7 @@ bool PLG_Repair::Update()
 
 bool PLG_Repair::Acquire()
 {
-	PLG_Game* game = PLG_Game::GetCurrent();
+	PLG_MatchContext* game = PLG_MatchContext::Current();
 	if (!game || game->AreAllUnitsDisabled())
 		return false;
 	// The query's shared result changes with the next query: take a copy.
@@ -89,7 +89,7 @@ bool PLG_Repair::Acquire()
 
 void PLG_Repair::PrivSquad(QC_GrowingArray<PLG_Unit*>& aSquad) const
 {
-	PLG_Game* game = PLG_Game::GetCurrent();
+	PLG_MatchContext* game = PLG_MatchContext::Current();
 	(void)aSquad.SetSize(0);
 	if (game && myUnit->GetSquadId() != 0)
 		(void)game->GetUnits().GetUnitsInSquad(aSquad, myUnit->GetSquadId());
@@ -158,7 +158,7 @@ void PLG_Repair::PrivRepairStep(PLG_Unit& aTarget)
 	const f32 now = QI_Time::ourCurrentTime;
 	if (now > myNextRepairTime)
 	{
-		PLG_Game* game = PLG_Game::GetCurrent();
+		PLG_MatchContext* game = PLG_MatchContext::Current();
 		const s32 level = myUnit->GetExperienceLevel();
 		const PLCO_MissionInfo* mission = game ? game->GetMissionInfo() : nullptr;
 		const f32 factor = (mission ? mission->GetRepairTimeIntervalMultiplier(level) : 1.0f) * myUnit->GetType()->GetRepairTimeIntervalMultiplier(level);

@@ -442,7 +442,7 @@ public:
 	// (PLCO_DamageModel::IsForestCell); null: no forest anywhere. The game
 	// sets it to the navigation mesh's ground grid (the map's forest image,
 	// less what burnt) while it lives.
-	static const u8* ourForestMap;
+	static inline thread_local const u8* ourForestMap = nullptr;
 	bool IsHiddenByPart() const { return false; }
 	// The squared ground distance to the mover's current target (0 without
 	// mover or target), and whether it is below the squared radius (true

@@ -1,6 +1,7 @@
 #include "PLG_UnitContainer.h"
 
 #include "Ice.h"
+#include "PLG_MatchContext.h"
 
 #include "PLCO_BitArray.h"
 #include "PLCO_IPlayer.h"
@@ -14,7 +15,6 @@
 #include "PLCO_UnitType.h"
 #include "PLCO_UnitTypeSet.h"
 #include "PLG_FormationKeeper.h"
-#include "PLG_Game.h"
 #include "PLG_GameStatics.h"
 #include "PLG_PlacementRings.h"
 #include "PLG_Player.h"
@@ -36,7 +36,6 @@
 #include <cstring>
 #include <string>
 
-PLG_UnitContainer* PLG_UnitContainer::ourInstance = nullptr;
 
 namespace
 {
@@ -514,7 +513,7 @@ void PLG_UnitContainer::PrivReimburseLeaving(const PLG_Unit& aUnit)
 		if (amount > 0)
 		{
 			// The maintenance still counts the leaving unit.
-			const PLG_Game* game = PLG_Game::GetCurrent();
+			PLG_MatchContext* game = PLG_MatchContext::Current();
 			const PLCO_MissionInfo* mission = game ? game->GetMissionInfo() : nullptr;
 			const f32 factor = mission ? mission->GetUpkeepFactor(GetMaintenanceOfPlayer(owner)) : 1.0f;
 			amount = s32(f32(amount) * factor);
@@ -551,7 +550,7 @@ s32 PLG_UnitContainer::GetMaintenanceOfPlayer(const PLCO_IPlayer* aPlayer) const
 
 bool PLG_UnitContainer::PrivIsPaused() const
 {
-	const PLG_Game* game = PLG_Game::GetCurrent();
+	PLG_MatchContext* game = PLG_MatchContext::Current();
 	return game && game->IsPaused();
 }
 
@@ -618,7 +617,7 @@ void PLG_UnitContainer::PredictUnit(u16 aUnitId, bool aUseBFlag, f32 aTime)
 void PLG_UnitContainer::FindPredictedNeighbours(QC_GrowingArray<const PLG_PredictedState*>& aList, const QC_Vector3f& aPosition, s32 aCategory,
 	f32 aRadius)
 {
-	const PLG_Game* game = PLG_Game::GetCurrent();
+	PLG_MatchContext* game = PLG_MatchContext::Current();
 	if (game && game->AreAllUnitsDisabled())
 	{
 		(void)aList.SetSize(0);
@@ -819,7 +818,7 @@ bool PLG_UnitContainer::Iterator::Next()
 
 void PLG_UnitContainer::Blast(const QC_Vector3f& aPosition, f32 aRadius, s32 aDamage, PLCO_IPlayer* anAttacker)
 {
-	const PLG_Game* game = PLG_Game::GetCurrent();
+	PLG_MatchContext* game = PLG_MatchContext::Current();
 	if (game && game->AreAllUnitsDisabled())
 		return;
 	// The hits may blast again (a blower killed by the damage): the shared

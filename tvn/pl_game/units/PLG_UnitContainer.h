@@ -7,7 +7,8 @@
 // simulation through its unit grid.
 //
 // The game embeds one container and the container publishes itself as the
-// process-wide one (ourInstance) while it lives; code that has only a unit
+// match's one (ourInstance, installed on the thread while the match runs:
+// PLG_MatchContext) while it lives; code that has only a unit
 // id reaches units through it.
 //
 // The unit grid is a point grid (QM_PointGrid) of 96 x 96 cells over world
@@ -108,7 +109,7 @@ public:
 	class Iterator : public QC_Iterator<PLG_Unit*>
 	{
 	public:
-		// Over the process-wide container; the set is borrowed (null: none).
+		// Over the match's container; the set is borrowed (null: none).
 		explicit Iterator(const u8* anExclusionSet = nullptr);
 
 		bool First() override;
@@ -264,7 +265,7 @@ public:
 	PLCO_DamageModel* GetDamageModel() const { return myDamageModel; }
 	PLG_BuildingRelation* GetBuildingRelations() const { return myBuildingRelations; }
 
-	static PLG_UnitContainer* ourInstance;
+	static inline thread_local PLG_UnitContainer* ourInstance = nullptr;
 
 private:
 	// A unit as the unit grid sees it: its position and the cell the grid

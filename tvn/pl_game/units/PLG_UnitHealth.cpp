@@ -1,6 +1,10 @@
 // The unit's health: hits, damage and its scores, healing, death and the
 // promotion of a squad member when a specialist dies.
+#include "PLG_MatchContext.h"
 #include "PLG_Unit.h"
+#include "TVNG_DifficultyModifiers.h"
+#include "TVNG_ResupplySquadsManager.h"
+#include "TVNG_SquadDefinitionManager.h"
 
 #include "PLCO_DamageModel.h"
 #include "PLCO_GlobalUnitValues.h"
@@ -10,7 +14,6 @@
 #include "PLCO_IGame.h"
 #include "PLG_AbstractUnitMover.h"
 #include "PLG_Container.h"
-#include "PLG_Game.h"
 #include "PLG_Mover.h"
 #include "PLG_MovementHandler.h"
 #include "PLG_Player.h"
@@ -42,7 +45,7 @@ namespace
 
 	bool locIsSinglePlayer()
 	{
-		const PLG_Game* game = PLG_Game::GetCurrent();
+		PLG_MatchContext* game = PLG_MatchContext::Current();
 		return game && game->IsSinglePlayer();
 	}
 
@@ -74,19 +77,19 @@ namespace
 
 TVNG_GameMode* PLG_Unit::GetMatchGameMode()
 {
-	PLG_Game* game = PLG_Game::GetCurrent();
+	PLG_MatchContext* game = PLG_MatchContext::Current();
 	return game ? game->GetGameMode() : nullptr;
 }
 
 const TVNG_DifficultyModifiers* PLG_Unit::GetMatchDifficultyModifiers()
 {
-	PLG_Game* game = PLG_Game::GetCurrent();
+	PLG_MatchContext* game = PLG_MatchContext::Current();
 	return game ? game->GetDifficultyModifiers() : nullptr;
 }
 
 TVNG_SquadDefinitionManager* PLG_Unit::GetMatchSquadDefinitions()
 {
-	PLG_Game* game = PLG_Game::GetCurrent();
+	PLG_MatchContext* game = PLG_MatchContext::Current();
 	return game ? &game->GetSquadDefinitions() : nullptr;
 }
 
@@ -359,7 +362,7 @@ void PLG_Unit::Kill(u16 aKillerId, const QC_Vector3f& aDirection, PLCO_IPlayer* 
 	myKillerPlayer = aPlayer;
 	myKillerSlot = aPlayer ? aPlayer->GetPlayerIndex() : u8(NO_KILLER_SLOT);
 	// A resupply of the squad under way ends with the death.
-	if (PLG_Game* game = PLG_Game::GetCurrent())
+	if (PLG_MatchContext* game = PLG_MatchContext::Current())
 		game->GetResupply().OnSquadMemberDying(*this);
 	// Disabled or dead by the type; the parts hear of it once.
 	EnterKilledState();
@@ -517,9 +520,9 @@ bool PLG_Unit::PromoteSpecialistReplacement()
 	}
 	if (move.myFlag && replacement->myOwnerPlayer && (!carrier || !seats))
 	{
-		PLG_Game* game = PLG_Game::GetCurrent();
+		PLG_MatchContext* game = PLG_MatchContext::Current();
 		if (game)
-			(void)game->MoveToPosition(replacement->myOwnerPlayer, replacement->myAgentId, move.myDestination.x, move.myDestination.y,
+			(void)game->GetCommands().MoveToPosition(replacement->myOwnerPlayer, replacement->myAgentId, move.myDestination.x, move.myDestination.y,
 				move.myDestination.z, move.myHeading, move.mySpeed, false, PLCO_IGame::MakeOrderFlags(move.myBackwardsFlag, false, move.myPathType));
 	}
 	if (stateName != 0)

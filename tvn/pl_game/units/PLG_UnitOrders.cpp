@@ -2,14 +2,15 @@
 // fire, bridges, transport, buildings, repair, blowing up and retiring. They
 // act through the unit's parts (PLG_UnitOrderParts.h) and the relation
 // stores, and answer through the owner or all players.
+#include "PLG_MatchContext.h"
 #include "PLG_Unit.h"
+#include "TVNG_ResupplySquadsManager.h"
 
 #include "Ice.h"
 #include "PLCO_DataDirectory.h"
 #include "PLCO_GlobalUnitValues.h"
 #include "PLCO_IPlayer.h"
 #include "PLCO_UnitType.h"
-#include "PLG_Game.h"
 #include "PLG_Player.h"
 #include "PLG_PlayerContainer.h"
 #include "PLG_UnitContainer.h"
@@ -22,7 +23,6 @@
 
 #include <cmath>
 
-PLG_OrderBuildingLookup* PLG_OrderBuildingLookup::ourInstance = nullptr;
 
 namespace
 {
@@ -662,7 +662,7 @@ bool PLG_Unit::RetireForRoleChange(bool anInstantReimburseFlag)
 	if (container && container->IsFixed())
 		return true;
 	// A resupply of the retiring squad ends.
-	if (PLG_Game* game = PLG_Game::GetCurrent())
+	if (PLG_MatchContext* game = PLG_MatchContext::Current())
 		game->GetResupply().CancelSquadTask(mySquadId);
 	if (myIsDyingBecauseOfRoleChange)
 		return true;

@@ -9,7 +9,6 @@
 #include "PLG_UnitContainer.h"
 #include "PLG_UnitRelations.h"
 
-const u8* PLG_Unit::ourForestMap = nullptr;
 
 namespace
 {

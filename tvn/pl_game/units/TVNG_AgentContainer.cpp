@@ -13,7 +13,6 @@ namespace
 	constexpr s32 locGridCells = 48;
 }
 
-TVNG_AgentContainer* TVNG_AgentContainer::ourInstance = nullptr;
 
 TVNG_AgentContainer::TVNG_AgentContainer(TVNG_GameObjectTable& anIds, const UnitSource* aUnits)
 	: myIds(anIds)

@@ -12,7 +12,7 @@
 //
 // Ownership: the game makes the container during its set-up, before any
 // building, and destroys it with the match; while it lives it is the
-// process-wide one (ourInstance). The agents, the object table and the unit
+// match's one (ourInstance, see PLG_MatchContext). The agents, the object table and the unit
 // source belong to others and outlive it. Main thread only.
 #pragma once
 
@@ -78,7 +78,7 @@ public:
 	Grid& GetGrid() { return myGrid; }
 
 	// The match's agent container, null while none exists.
-	static TVNG_AgentContainer* ourInstance;
+	static inline thread_local TVNG_AgentContainer* ourInstance = nullptr;
 
 private:
 	TVNG_GameObjectTable& myIds;

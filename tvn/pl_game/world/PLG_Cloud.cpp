@@ -5,11 +5,11 @@
 #include "PLCO_IPlayer.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_UnitType.h"
-#include "PLG_Game.h"
+#include "PLG_MatchContext.h"
 #include "PLG_ObjectGrid.h"
+#include "PLG_Player.h"
 #include "PLG_Projectile.h"
 #include "PLG_ProjectileContainer.h"
-#include "PLG_Player.h"
 #include "PLG_Unit.h"
 #include "PLG_UnitContainer.h"
 #include "PLG_UnitRelations.h"
@@ -238,7 +238,7 @@ void PLG_Cloud::PrivChangeBuildingHealth(TVNG_GameObject& aBuilding) const
 
 void PLG_Cloud::PrivDestroyProjectiles(f32 aNow)
 {
-	PLG_Game* game = PLG_Game::GetCurrent();
+	PLG_MatchContext* game = PLG_MatchContext::Current();
 	QC_GrowingArray<PLG_Projectile*>& projectiles = *myScratchLists.myProjectiles;
 	(void)projectiles.SetSize(0);
 	if (game)

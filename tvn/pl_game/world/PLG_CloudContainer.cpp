@@ -14,7 +14,6 @@
 #include <cmath>
 #include <cstring>
 
-PLG_CloudContainer* PLG_CloudContainer::ourInstance = nullptr;
 
 namespace
 {

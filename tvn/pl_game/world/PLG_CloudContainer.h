@@ -83,7 +83,7 @@ public:
 	[[nodiscard]] bool PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump) override;
 	[[nodiscard]] bool CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember) override;
 
-	static PLG_CloudContainer* ourInstance;
+	static inline thread_local PLG_CloudContainer* ourInstance = nullptr;
 
 private:
 	const PLCO_CloudType* PrivFindType(const Ice* aCloudData) const;

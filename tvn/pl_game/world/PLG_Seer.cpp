@@ -6,7 +6,7 @@
 #include "PLCO_Map.h"
 #include "PLCO_MissionInfo.h"
 #include "PLCO_UnitType.h"
-#include "PLG_Game.h"
+#include "PLG_MatchContext.h"
 #include "PLG_ObjectGrid.h"
 #include "PLG_Stealth.h"
 #include "PLG_Unit.h"
@@ -30,7 +30,7 @@ PLG_UnitParasite* PLG_Seer::Create(PLG_Unit& aUnit, u32 /*anInstanceId*/, const 
 {
 	if (!aBlock)
 		return nullptr;
-	const PLG_Game* game = PLG_Game::GetCurrent();
+	PLG_MatchContext* game = PLG_MatchContext::Current();
 	return new PLG_Seer(aUnit, aBlock, game ? &game->GetWeather() : nullptr);
 }
 
@@ -95,7 +95,7 @@ f32 PLG_Seer::GetUnitViewRange() const
 	f32 range = myViewRange * unit.myViewRangeModifier;
 	if (const PLCO_UnitType* type = unit.GetType())
 		range *= type->GetViewRangeMultiplier(level);
-	const PLG_Game* game = PLG_Game::GetCurrent();
+	PLG_MatchContext* game = PLG_MatchContext::Current();
 	if (const PLCO_MissionInfo* mission = game ? game->GetMissionInfo() : nullptr)
 		range *= mission->GetViewRangeMultiplier(level);
 	if (const TVNO_State* state = unit.GetState())
@@ -174,7 +174,7 @@ void PLG_Seer::SeeFromInside(PLCO_BitArray& aSet)
 {
 	PLG_Unit& self = *myUnit;
 	PLG_UnitContainer* units = self.myServices.myUnitContainer;
-	const PLG_Game* game = PLG_Game::GetCurrent();
+	PLG_MatchContext* game = PLG_MatchContext::Current();
 	if (!units || (game && game->AreAllUnitsDisabled()))
 		return;
 	for (PLG_Unit* target : units->GetUnitsInSphere(*self.GetPosition(), GetPerceptionRange()))

@@ -3,12 +3,12 @@
 #include "PLCO_IPlayer.h"
 #include "PLCO_PersistenceStream.h"
 #include "PLCO_PersistentDynamicMember.h"
-#include "PLG_Game.h"
+#include "PLG_MatchContext.h"
+#include "PLG_PlayerContainer.h"
 #include "PLG_UnitContainer.h"
 #include "QC_Debug.h"
 #include "TVNG_NavMeshManager.h"
 #include "TVNG_Python.h"
-#include "TVNG_Root.h"
 #include "TVNO_Hull.h"
 #include "TVNO_PropType.h"
 #include "TVNO_PropTypeSet.h"
@@ -137,7 +137,7 @@ bool TVNG_Bridge::SendStateTo(PLCO_IPlayer& aPlayer)
 
 void TVNG_Bridge::DivizizarState(s32 aFlag)
 {
-	if (PLG_Game* game = TVNG_Root::ourGame)
+	if (PLG_MatchContext* game = PLG_MatchContext::Current())
 		game->GetPlayers().RepairablePropDamaged(s32(GetObjectId()), myState, myHealth, GetRepairFactionId(), aFlag != 0);
 }
 
@@ -188,7 +188,7 @@ void TVNG_Bridge::ReportRepair(s32 aFactionId)
 	myRepairIndex = s32(myCurrentRepair - &myRepairProperties[0]);
 	myArmour = myCurrentRepair->myArmour;
 	myHealth = myCurrentRepair->myHealth;
-	if (PLG_Game* game = TVNG_Root::ourGame)
+	if (PLG_MatchContext* game = PLG_MatchContext::Current())
 		game->GetPlayers().RepairablePropDamaged(s32(GetObjectId()), STATE_INTACT, myHealth, myCurrentRepair->myFactionId, true);
 }
 

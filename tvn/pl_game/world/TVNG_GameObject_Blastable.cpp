@@ -1,9 +1,9 @@
 #include "TVNG_GameObject_Blastable.h"
 
-#include "PLG_Game.h"
+#include "PLG_MatchContext.h"
+#include "PLG_PlayerContainer.h"
 #include "QC_Geometry.h"
 #include "TVNG_GameObject_Destroyable.h"
-#include "TVNG_Root.h"
 
 TVNG_GameObject_Blastable::TVNG_GameObject_Blastable(s32 anArmour, s32 aHealth, s32 aMaxHealth, u32 anObjectId, const QC_Vector3f& aPosition)
 	: myState(TVNG_GameObject_Destroyable::STATE_INTACT)
@@ -79,6 +79,6 @@ void TVNG_GameObject_Blastable::UpdateDamageState()
 
 void TVNG_GameObject_Blastable::DivizizarState(s32 aFlag)
 {
-	if (PLG_Game* game = TVNG_Root::ourGame)
+	if (PLG_MatchContext* game = PLG_MatchContext::Current())
 		game->GetPlayers().PropDamaged(s32(myObjectId), myState, aFlag != 0);
 }

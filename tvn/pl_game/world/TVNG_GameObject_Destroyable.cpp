@@ -1,9 +1,9 @@
 #include "TVNG_GameObject_Destroyable.h"
 
 #include "PLCO_IPlayer.h"
-#include "PLG_Game.h"
+#include "PLG_MatchContext.h"
+#include "PLG_PlayerContainer.h"
 #include "TVNG_Python.h"
-#include "TVNG_Root.h"
 
 namespace
 {
@@ -112,7 +112,7 @@ bool TVNG_GameObject_Destroyable::SendStateTo(PLCO_IPlayer& aPlayer)
 
 void TVNG_GameObject_Destroyable::DivizizarState(s32 aFlag)
 {
-	if (PLG_Game* game = TVNG_Root::ourGame)
+	if (PLG_MatchContext* game = PLG_MatchContext::Current())
 		game->GetPlayers().PropDamaged(s32(myObjectId), myState, aFlag != 0);
 }
 

@@ -10,7 +10,6 @@
 #include "PLG_UnitContainer.h"
 #include "QC_Debug.h"
 
-TVNG_SupportMarkerManager* TVNG_SupportMarkerManager::ourInstance = nullptr;
 
 namespace
 {

@@ -74,7 +74,7 @@ public:
 	const Marker& GetMarker(s32 anIndex) const { return *myMarkers[anIndex]; }
 	s32 GetObserverCount() const { return myObservers.Count(); }
 
-	static TVNG_SupportMarkerManager* ourInstance;
+	static inline thread_local TVNG_SupportMarkerManager* ourInstance = nullptr;
 
 private:
 	bool PrivSendMarker(u32 aSlot, const Marker& aMarker) const;

@@ -1,6 +1,5 @@
 #include "TVNG_TimedGroundEffectList.h"
 
-TVNG_TimedGroundEffectList* TVNG_TimedGroundEffectList::ourInstance = nullptr;
 
 TVNG_TimedGroundEffectList::TVNG_TimedGroundEffectList()
 	: myNextId(0)

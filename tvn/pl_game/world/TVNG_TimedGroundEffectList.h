@@ -1,6 +1,7 @@
 // The match's timed ground effects: each carries its remaining lifetime in
 // game seconds; Update counts them down by the frame step and drops those
-// that run out. The list publishes itself as the process-wide list while it
+// that run out. The list publishes itself as the match's list (see
+// PLG_MatchContext) while it
 // lives (ourInstance). Main thread only.
 #pragma once
 
@@ -26,7 +27,7 @@ public:
 	void Update(f32 aFrameStep);
 	s32 Count() const { return myEffects.Count(); }
 
-	static TVNG_TimedGroundEffectList* ourInstance;
+	static inline thread_local TVNG_TimedGroundEffectList* ourInstance = nullptr;
 
 private:
 	QC_GrowingArray<Effect> myEffects;

@@ -10,7 +10,6 @@
 #include "TVNG_GameObjectTable.h"
 #include "TVNG_NavMeshManager.h"
 #include "TVNG_RecordingScriptHost.h"
-#include "TVNG_Root.h"
 #include "TVNG_TimedGroundEffectList.h"
 #include "TVNO_DestructionGrid.h"
 
@@ -25,7 +24,7 @@ TEST_F(PLG_GameTest, TenGamesBuiltAndTornDownLeaveNoProcessWidePointerSet)
 	{
 		SCOPED_TRACE(i);
 		ASSERT_NE(MakeGame(i % 2 == 0), nullptr) << myLog.Joined();
-		EXPECT_EQ(TVNG_Root::ourGame, myGame.get());
+		EXPECT_EQ(PLG_MatchContext::Current(), myGame.get());
 		EXPECT_EQ(PLG_Game::GetCurrent(), myGame.get());
 		EXPECT_NE(TVNG_NavMeshManager::ourInstance, nullptr);
 		EXPECT_NE(TVNG_GameObjectTable::ourInstance, nullptr);
@@ -36,7 +35,7 @@ TEST_F(PLG_GameTest, TenGamesBuiltAndTornDownLeaveNoProcessWidePointerSet)
 		EXPECT_TRUE(myGame->SetPauseState(myPlayers.back().get(), true));
 		myGame.reset();
 		myPlayers.clear();
-		EXPECT_EQ(TVNG_Root::ourGame, nullptr);
+		EXPECT_EQ(PLG_MatchContext::Current(), nullptr);
 		EXPECT_EQ(TVNG_NavMeshManager::ourInstance, nullptr);
 		EXPECT_EQ(TVNG_GameObjectTable::ourInstance, nullptr);
 		EXPECT_EQ(TVNG_AgentContainer::ourInstance, nullptr);
@@ -51,7 +50,7 @@ TEST_F(PLG_GameTest, CreateWithoutAMissionGivesNoGameAndPublishesNothing)
 {
 	PLG_Game::Setup setup;
 	EXPECT_EQ(PLG_Game::Create(setup), nullptr);
-	EXPECT_EQ(TVNG_Root::ourGame, nullptr);
+	EXPECT_EQ(PLG_MatchContext::Current(), nullptr);
 	EXPECT_EQ(TVNG_NavMeshManager::ourInstance, nullptr);
 }
 
