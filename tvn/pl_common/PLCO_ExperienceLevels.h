@@ -61,3 +61,24 @@ private:
 	u32 myCount = 0;
 	Level myLevels[MAX_LEVELS] = {};
 };
+
+// The experience accessors of an owner of a level table: the mission over
+// the global table, each unit type over its own. A level at or beyond the
+// table's count: limit 0, multipliers 1.0. The owner reads its table into
+// myExperienceLevels.
+class PLCO_ExperienceLevelOwner
+{
+public:
+	s32 GetExperienceLimit(s32 aLevel) const { return myExperienceLevels.GetExperienceLimit(aLevel); }
+	f32 GetLeadPercentageMultiplier(s32 aLevel) const { return myExperienceLevels.GetLeadPercentageMultiplier(aLevel); }
+	f32 GetDevianceMultiplier(s32 aLevel) const { return myExperienceLevels.GetDevianceMultiplier(aLevel); }
+	f32 GetMovementPenaltyMultiplier(s32 aLevel) const { return myExperienceLevels.GetMovementPenaltyMultiplier(aLevel); }
+	f32 GetReloadTimeMultiplier(s32 aLevel) const { return myExperienceLevels.GetReloadTimeMultiplier(aLevel); }
+	f32 GetViewRangeMultiplier(s32 aLevel) const { return myExperienceLevels.GetViewRangeMultiplier(aLevel); }
+	f32 GetMaxSpeedMultiplier(s32 aLevel) const { return myExperienceLevels.GetMaxSpeedMultiplier(aLevel); }
+	f32 GetRepairTimeIntervalMultiplier(s32 aLevel) const { return myExperienceLevels.GetRepairTimeIntervalMultiplier(aLevel); }
+	const PLCO_ExperienceLevels& GetExperienceLevels() const { return myExperienceLevels; }
+
+protected:
+	PLCO_ExperienceLevels myExperienceLevels;
+};

@@ -39,7 +39,9 @@ class Ice;
 class PLCO_IPlayer;
 class TVNO_GameSetup;
 
-class PLCO_MissionInfo
+// The global experience levels ("GLOBAL_ExperienceLevelMultipliers") answer
+// through PLCO_ExperienceLevelOwner.
+class PLCO_MissionInfo : public PLCO_ExperienceLevelOwner
 {
 public:
 	enum : s32
@@ -137,18 +139,6 @@ public:
 	// the last level's when none is; 1.0 without levels.
 	f32 GetUpkeepFactor(s32 aMaintenance) const;
 	const QC_GrowingArray<UpkeepLevel>& GetUpkeepLevels() const { return myUpkeepLevels; }
-
-	// The global experience multipliers; a level at or beyond the count:
-	// limit 0, multipliers 1.0.
-	s32 GetExperienceLimit(s32 aLevel) const { return myExperienceLevels.GetExperienceLimit(aLevel); }
-	f32 GetLeadPercentageMultiplier(s32 aLevel) const { return myExperienceLevels.GetLeadPercentageMultiplier(aLevel); }
-	f32 GetDevianceMultiplier(s32 aLevel) const { return myExperienceLevels.GetDevianceMultiplier(aLevel); }
-	f32 GetMovementPenaltyMultiplier(s32 aLevel) const { return myExperienceLevels.GetMovementPenaltyMultiplier(aLevel); }
-	f32 GetReloadTimeMultiplier(s32 aLevel) const { return myExperienceLevels.GetReloadTimeMultiplier(aLevel); }
-	f32 GetViewRangeMultiplier(s32 aLevel) const { return myExperienceLevels.GetViewRangeMultiplier(aLevel); }
-	f32 GetMaxSpeedMultiplier(s32 aLevel) const { return myExperienceLevels.GetMaxSpeedMultiplier(aLevel); }
-	f32 GetRepairTimeIntervalMultiplier(s32 aLevel) const { return myExperienceLevels.GetRepairTimeIntervalMultiplier(aLevel); }
-	const PLCO_ExperienceLevels& GetExperienceLevels() const { return myExperienceLevels; }
 
 	// Strictly inside the playfield on x and z; the near test widens it by
 	// 300 units on every side.
@@ -412,7 +402,6 @@ private:
 	f32 myTugOfWarLineAngle;
 	DropZones myStartingDropZones[NUM_DROP_ZONE_TEAMS];
 	QC_GrowingArray<UpkeepLevel> myUpkeepLevels;
-	PLCO_ExperienceLevels myExperienceLevels;
 	s32 myFortificationBaseScoreValue;
 	f32 myFortificationBaseTeamPlayBonus;
 	f32 myFortificationPerPlayerTeamPlayBonus;

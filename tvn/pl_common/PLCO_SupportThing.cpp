@@ -273,28 +273,19 @@ void PLCO_SupportThing::PrivReadTimingAndLooks(const Ice* aNode)
 
 bool PLCO_SupportThing::PrivReadRoleLists(const Ice* aNode)
 {
-	const Ice* roleCosts = locNode(aNode, "myRoleCosts");
-	if (!roleCosts)
-		return false;
-	const u32 costCount = Ice::GetNumMembers(roleCosts, true);
-	for (u32 i = 0; i < costCount; ++i)
-	{
-		const Ice* entry = Ice::GetMemberAtIndex(roleCosts, i);
+	return PLCO_UnitType::ReadRoleLists(aNode, [this](const Ice* anEntry) {
 		RoleCost cost;
-		const char* role = locText(entry, "myRole");
+		const char* role = locText(anEntry, "myRole");
 		cost.myRoleHash = QC_HashString(role ? role : "");
 		for (s32 level = 0; level < NUM_LEVELS; ++level)
 		{
 			char name[16];
 			std::snprintf(name, sizeof(name), "myCost%d", level + 1);
-			cost.myCosts[level] = locInt(entry, name);
+			cost.myCosts[level] = locInt(anEntry, name);
 		}
-		cost.myCostType = PLCO_UnitType::ParsePriceType(locText(entry, "myCostType"));
-		if (!myRoleCosts.Add(cost))
-			return false;
-	}
-
-	return PLCO_UnitType::ReadRoleBlackList(aNode, myRoleBlackList);
+		cost.myCostType = PLCO_UnitType::ParsePriceType(locText(anEntry, "myCostType"));
+		return myRoleCosts.Add(cost);
+	}, myRoleBlackList);
 }
 
 void PLCO_SupportThing::PrivReadMarker(const Ice* aMarker)

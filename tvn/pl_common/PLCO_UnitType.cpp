@@ -368,31 +368,31 @@ bool PLCO_UnitType::PrivReadRoleLists(const Ice* aNode)
 	// A second read replaces the lists, so no role is listed twice.
 	myRoleCosts.SetSize(0);
 	myRoleBlackList.SetSize(0);
+	return ReadRoleLists(aNode, [this](const Ice* anEntry) {
+		const RoleCost cost = {locHashOf(locText(anEntry, "myRole")), locInt(anEntry, "myPrice"), ParsePriceType(locText(anEntry, "myPriceType"))};
+		return myRoleCosts.Add(cost);
+	}, myRoleBlackList);
+}
 
+bool PLCO_UnitType::ReadRoleLists(const Ice* aNode, const std::function<bool(const Ice* anEntry)>& anAddCost, QC_GrowingArray<u32>& aBlackListOut)
+{
 	const Ice* roleCosts = locNode(aNode, "myRoleCosts");
 	if (!roleCosts)
 		return false;
 	const u32 costCount = Ice::GetNumMembers(roleCosts, true);
 	for (u32 i = 0; i < costCount; ++i)
 	{
-		const Ice* entry = Ice::GetMemberAtIndex(roleCosts, i);
-		const RoleCost cost = {locHashOf(locText(entry, "myRole")), locInt(entry, "myPrice"), ParsePriceType(locText(entry, "myPriceType"))};
-		if (!myRoleCosts.Add(cost))
+		if (!anAddCost(Ice::GetMemberAtIndex(roleCosts, i)))
 			return false;
 	}
 
-	return ReadRoleBlackList(aNode, myRoleBlackList);
-}
-
-bool PLCO_UnitType::ReadRoleBlackList(const Ice* aNode, QC_GrowingArray<u32>& aListOut)
-{
 	const Ice* blackList = locNode(aNode, "myRoleBlackList");
 	if (!blackList)
 		return false;
 	const u32 roleCount = Ice::GetNumMembers(blackList, true);
 	for (u32 i = 0; i < roleCount; ++i)
 	{
-		if (!aListOut.Add(locHashOf(Ice::GetValue(Ice::GetMemberAtIndex(blackList, i)))))
+		if (!aBlackListOut.Add(locHashOf(Ice::GetValue(Ice::GetMemberAtIndex(blackList, i)))))
 			return false;
 	}
 	return true;

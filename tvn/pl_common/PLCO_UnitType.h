@@ -29,12 +29,16 @@
 #include "QC_Types.h"
 #include "TVNO_CollisionInstance.h"
 
+#include <functional>
+
 class Ice;
 class PLCO_DamageModel1;
 class PLCO_GlobalUnitValues;
 class TVNO_SplinePath;
 
-class PLCO_UnitType : public PLCO_Persistent<PLCO_UnitType>
+// Its own experience levels ("myExperienceLevels") answer through
+// PLCO_ExperienceLevelOwner.
+class PLCO_UnitType : public PLCO_Persistent<PLCO_UnitType>, public PLCO_ExperienceLevelOwner
 {
 public:
 	static constexpr const char* ourPersistentTypeName = "PLCO_UnitType";
@@ -99,17 +103,6 @@ public:
 	// Slot 0..10; 19 (empty) for any other index.
 	s32 GetOrderSlot(s32 anIndex) const;
 
-	// A level at or beyond the level count: limit 0, multipliers 1.0.
-	s32 GetExperienceLimit(s32 aLevel) const { return myExperienceLevels.GetExperienceLimit(aLevel); }
-	f32 GetLeadPercentageMultiplier(s32 aLevel) const { return myExperienceLevels.GetLeadPercentageMultiplier(aLevel); }
-	f32 GetDevianceMultiplier(s32 aLevel) const { return myExperienceLevels.GetDevianceMultiplier(aLevel); }
-	f32 GetMovementPenaltyMultiplier(s32 aLevel) const { return myExperienceLevels.GetMovementPenaltyMultiplier(aLevel); }
-	f32 GetReloadTimeMultiplier(s32 aLevel) const { return myExperienceLevels.GetReloadTimeMultiplier(aLevel); }
-	f32 GetViewRangeMultiplier(s32 aLevel) const { return myExperienceLevels.GetViewRangeMultiplier(aLevel); }
-	f32 GetMaxSpeedMultiplier(s32 aLevel) const { return myExperienceLevels.GetMaxSpeedMultiplier(aLevel); }
-	f32 GetRepairTimeIntervalMultiplier(s32 aLevel) const { return myExperienceLevels.GetRepairTimeIntervalMultiplier(aLevel); }
-	const PLCO_ExperienceLevels& GetExperienceLevels() const { return myExperienceLevels; }
-
 	// The first role-cost entry of the role decides the price type
 	// (REBATE_NORMAL without one); the last decides the price (the type's cost
 	// without one).
@@ -141,9 +134,11 @@ public:
 	static PLCO_UnitCategory ParseUnitCategory(const char* aText);
 	static PLCO_UnitKind ParseKind(const char* aText);
 	static PLCO_RoleType ParseRoleType(const char* aText);
-	// Appends the hash of each role name of aNode's "myRoleBlackList" to
-	// aListOut; false when the member is missing or the list refuses a hash.
-	static bool ReadRoleBlackList(const Ice* aNode, QC_GrowingArray<u32>& aListOut);
+	// The role lists of a unit type's or a support thing's data node: each
+	// entry of "myRoleCosts" in turn to anAddCost, then the hash of each
+	// role name of "myRoleBlackList" appended to aBlackListOut. False when
+	// a member is missing, anAddCost refuses an entry or the list a hash.
+	static bool ReadRoleLists(const Ice* aNode, const std::function<bool(const Ice* anEntry)>& anAddCost, QC_GrowingArray<u32>& aBlackListOut);
 	// The role hashes of "FPM_ROLE", "SINGLEPLAYER_ROLE" and
 	// "SINGLEPLAYER_ROLE_USSR".
 	static u32 GetFPMRoleHash();
@@ -250,7 +245,6 @@ private:
 	QC_GrowingArray<RoleCost> myRoleCosts;
 	PLCO_DamageModel1* myDamageModel;
 	const PLCO_GlobalUnitValues* myGlobalValues;
-	PLCO_ExperienceLevels myExperienceLevels;
 	s32 myIndex;
 	QC_Str<char16_t> myUIName;
 	QC_Str<char16_t> myToolTipText;

@@ -44,6 +44,23 @@ bool TVNO_CollisionObject::IntersectSphereSweepWithMaterial(const QC_Vector3f& a
 	return true;
 }
 
+bool TVNO_CollisionObject::IntersectSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, QC_Vector3f& aHit, QC_Vector3f& aNormal) const
+{
+	return IntersectSphereSweep(aStart, anEnd, 0.0f, aHit, aNormal);
+}
+
+bool TVNO_CollisionObject::TestSphereSweep(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, float aRadius) const
+{
+	QC_Vector3f hit;
+	QC_Vector3f normal;
+	return IntersectSphereSweep(aStart, anEnd, aRadius, hit, normal);
+}
+
+bool TVNO_CollisionObject::TestSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd) const
+{
+	return TestSphereSweep(aStart, anEnd, 0.0f);
+}
+
 bool TVNO_CollisionObject::IntersectSegmentWithMaterial(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, QC_Vector3f& aHit, QC_Vector3f& aNormal, u32& aMaterial) const
 {
 	if (!IntersectSegment(aStart, anEnd, aHit, aNormal))

@@ -54,11 +54,14 @@ public:
 	// the hit lies (the moving sphere's centre, or the touched surface point)
 	// depends on the shape; see each one.
 	[[nodiscard]] virtual bool IntersectSphereSweep(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, float aRadius, QC_Vector3f& aHit, QC_Vector3f& aNormal) const = 0;
-	// First point of the segment on the shape.
-	[[nodiscard]] virtual bool IntersectSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, QC_Vector3f& aHit, QC_Vector3f& aNormal) const = 0;
-	// Whether the sweep / the segment touches the shape, without hit data.
-	[[nodiscard]] virtual bool TestSphereSweep(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, float aRadius) const = 0;
-	[[nodiscard]] virtual bool TestSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd) const = 0;
+	// First point of the segment on the shape; unless a shape answers it
+	// otherwise, the sweep of radius 0.
+	[[nodiscard]] virtual bool IntersectSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, QC_Vector3f& aHit, QC_Vector3f& aNormal) const;
+	// Whether the sweep / the segment touches the shape, without hit data;
+	// unless a shape answers them otherwise, the sweep's answer and the test
+	// of a sweep of radius 0.
+	[[nodiscard]] virtual bool TestSphereSweep(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, float aRadius) const;
+	[[nodiscard]] virtual bool TestSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd) const;
 
 	virtual u32 GetMaterial() const;
 	// Draws the shape placed by an instance at anInstancePosition with

@@ -15,10 +15,6 @@ public:
 	TVNO_CollisionObject_AABB(const QC_Vector3f& aHalfExtents, const QC_Vector3f& aCentre, u32 aMaterial);
 
 	[[nodiscard]] bool IntersectSphereSweep(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, float aRadius, QC_Vector3f& aHit, QC_Vector3f& aNormal) const override;
-	[[nodiscard]] bool IntersectSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, QC_Vector3f& aHit, QC_Vector3f& aNormal) const override;
+	// The sweep's answer, not the sphere's own test.
 	[[nodiscard]] bool TestSphereSweep(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, float aRadius) const override;
-	[[nodiscard]] bool TestSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd) const override;
-
-private:
-	bool PrivIntersect(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, float aGrowth, QC_Vector3f& aHit, QC_Vector3f& aNormal) const;
 };

@@ -24,11 +24,11 @@ void TVNO_CollisionObject_BB::SetRotation(const QC_Matrix33& aRotation)
 	myInverseRotation = aRotation.GetTranspose();
 }
 
-bool TVNO_CollisionObject_BB::PrivIntersect(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, float aGrowth, QC_Vector3f& aHit, QC_Vector3f& aNormal) const
+bool TVNO_CollisionObject_BB::IntersectSphereSweep(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, float aRadius, QC_Vector3f& aHit, QC_Vector3f& aNormal) const
 {
 	const QC_Vector3f start = PointToLocal(aStart, myInverseRotation, myPosition);
 	const QC_Vector3f end = PointToLocal(anEnd, myInverseRotation, myPosition);
-	const QC_Vector3f halfExtents(myHalfExtents.x + aGrowth, myHalfExtents.y + aGrowth, myHalfExtents.z + aGrowth);
+	const QC_Vector3f halfExtents(myHalfExtents.x + aRadius, myHalfExtents.y + aRadius, myHalfExtents.z + aRadius);
 	QC_Vector3f hit;
 	QC_Vector3f normal;
 	if (!QC_IntersectSegmentBox(halfExtents, QC_Vector3f(0.0f, 0.0f, 0.0f), start, end, hit, normal))
@@ -38,28 +38,9 @@ bool TVNO_CollisionObject_BB::PrivIntersect(const QC_Vector3f& aStart, const QC_
 	return true;
 }
 
-bool TVNO_CollisionObject_BB::IntersectSphereSweep(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, float aRadius, QC_Vector3f& aHit, QC_Vector3f& aNormal) const
-{
-	return PrivIntersect(aStart, anEnd, aRadius, aHit, aNormal);
-}
-
-bool TVNO_CollisionObject_BB::IntersectSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, QC_Vector3f& aHit, QC_Vector3f& aNormal) const
-{
-	return PrivIntersect(aStart, anEnd, 0.0f, aHit, aNormal);
-}
-
 bool TVNO_CollisionObject_BB::TestSphereSweep(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, float aRadius) const
 {
-	QC_Vector3f hit;
-	QC_Vector3f normal;
-	return PrivIntersect(aStart, anEnd, aRadius, hit, normal);
-}
-
-bool TVNO_CollisionObject_BB::TestSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd) const
-{
-	QC_Vector3f hit;
-	QC_Vector3f normal;
-	return PrivIntersect(aStart, anEnd, 0.0f, hit, normal);
+	return TVNO_CollisionObject::TestSphereSweep(aStart, anEnd, aRadius);
 }
 
 void TVNO_CollisionObject_BB::DebugDraw(TVNO_DebugRenderer* aRenderer, const QC_Vector3f& anInstancePosition, const QC_Matrix33& anInstanceRotation) const

@@ -21,16 +21,12 @@ public:
 	const QC_Matrix33& GetInverseRotation() const { return myInverseRotation; }
 
 	[[nodiscard]] bool IntersectSphereSweep(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, float aRadius, QC_Vector3f& aHit, QC_Vector3f& aNormal) const override;
-	[[nodiscard]] bool IntersectSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, QC_Vector3f& aHit, QC_Vector3f& aNormal) const override;
+	// The sweep's answer, not the sphere's own test.
 	[[nodiscard]] bool TestSphereSweep(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, float aRadius) const override;
-	[[nodiscard]] bool TestSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd) const override;
 
 	// A box of the half extents with the world matrix.
 	void DebugDraw(TVNO_DebugRenderer* aRenderer, const QC_Vector3f& anInstancePosition, const QC_Matrix33& anInstanceRotation) const override;
 
 protected:
 	QC_Matrix33 myInverseRotation;
-
-private:
-	bool PrivIntersect(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, float aGrowth, QC_Vector3f& aHit, QC_Vector3f& aNormal) const;
 };

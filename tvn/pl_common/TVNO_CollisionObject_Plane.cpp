@@ -30,7 +30,7 @@ bool TVNO_CollisionObject_Plane::PrivCrosses(const QC_Vector3f& aStart, const QC
 	return startInFrontFlag != endInFrontFlag;
 }
 
-bool TVNO_CollisionObject_Plane::PrivIntersect(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, float aRadius, QC_Vector3f& aHit, QC_Vector3f& aNormal) const
+bool TVNO_CollisionObject_Plane::IntersectSphereSweep(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, float aRadius, QC_Vector3f& aHit, QC_Vector3f& aNormal) const
 {
 	if (!PrivCrosses(aStart, anEnd, aRadius))
 		return false;
@@ -41,22 +41,7 @@ bool TVNO_CollisionObject_Plane::PrivIntersect(const QC_Vector3f& aStart, const 
 	return true;
 }
 
-bool TVNO_CollisionObject_Plane::IntersectSphereSweep(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, float aRadius, QC_Vector3f& aHit, QC_Vector3f& aNormal) const
-{
-	return PrivIntersect(aStart, anEnd, aRadius, aHit, aNormal);
-}
-
-bool TVNO_CollisionObject_Plane::IntersectSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, QC_Vector3f& aHit, QC_Vector3f& aNormal) const
-{
-	return PrivIntersect(aStart, anEnd, 0.0f, aHit, aNormal);
-}
-
 bool TVNO_CollisionObject_Plane::TestSphereSweep(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, float aRadius) const
 {
 	return PrivCrosses(aStart, anEnd, aRadius);
-}
-
-bool TVNO_CollisionObject_Plane::TestSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd) const
-{
-	return PrivCrosses(aStart, anEnd, 0.0f);
 }

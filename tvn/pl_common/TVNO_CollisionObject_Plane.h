@@ -21,15 +21,12 @@ public:
 	const QC_Vector3f& GetNormal() const { return myNormal; }
 
 	[[nodiscard]] bool IntersectSphereSweep(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, float aRadius, QC_Vector3f& aHit, QC_Vector3f& aNormal) const override;
-	[[nodiscard]] bool IntersectSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, QC_Vector3f& aHit, QC_Vector3f& aNormal) const override;
 	[[nodiscard]] bool TestSphereSweep(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, float aRadius) const override;
-	[[nodiscard]] bool TestSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd) const override;
 
 private:
 	// Sets the working plane point for a sweep of aRadius; true when the
 	// ends lie on different sides of it.
 	bool PrivCrosses(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, float aRadius) const;
-	bool PrivIntersect(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, float aRadius, QC_Vector3f& aHit, QC_Vector3f& aNormal) const;
 
 	mutable QC_Vector3f myShiftedPoint;
 	QC_Vector3f myNormal;

@@ -43,19 +43,9 @@ bool TVNO_CollisionObject_Sphere::IntersectSphereSweep(const QC_Vector3f& aStart
 	return PrivIntersect(aStart, anEnd, myRadius + aRadius, aHit, aNormal);
 }
 
-bool TVNO_CollisionObject_Sphere::IntersectSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, QC_Vector3f& aHit, QC_Vector3f& aNormal) const
-{
-	return PrivIntersect(aStart, anEnd, myRadius, aHit, aNormal);
-}
-
 bool TVNO_CollisionObject_Sphere::TestSphereSweep(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, float aRadius) const
 {
 	return QC_IntersectSegmentSphere(anEnd, myPosition, myRadius + aRadius, aStart);
-}
-
-bool TVNO_CollisionObject_Sphere::TestSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd) const
-{
-	return QC_IntersectSegmentSphere(anEnd, myPosition, myRadius, aStart);
 }
 
 void TVNO_CollisionObject_Sphere::DebugDraw(TVNO_DebugRenderer* aRenderer, const QC_Vector3f& anInstancePosition, const QC_Matrix33& anInstanceRotation) const

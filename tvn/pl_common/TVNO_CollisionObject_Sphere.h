@@ -18,9 +18,7 @@ public:
 	QC_Vector3f GetCenterOffset() const override;
 
 	[[nodiscard]] bool IntersectSphereSweep(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, float aRadius, QC_Vector3f& aHit, QC_Vector3f& aNormal) const override;
-	[[nodiscard]] bool IntersectSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, QC_Vector3f& aHit, QC_Vector3f& aNormal) const override;
 	[[nodiscard]] bool TestSphereSweep(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, float aRadius) const override;
-	[[nodiscard]] bool TestSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd) const override;
 
 	// A sphere of the radius at the world centre.
 	void DebugDraw(TVNO_DebugRenderer* aRenderer, const QC_Vector3f& anInstancePosition, const QC_Matrix33& anInstanceRotation) const override;

@@ -514,20 +514,6 @@ namespace
 		{nullptr, nullptr, 0, nullptr},
 	};
 
-	PyTypeObject* locCreatePointType(const char* aName, const char* aDocumentation, PyGetSetDef* aGetSet, PyMethodDef* someMethods, PyObject* aBases)
-	{
-		PyType_Slot slots[] = {
-			{Py_tp_doc, const_cast<char*>(aDocumentation)},
-			{Py_tp_new, reinterpret_cast<void*>(PyType_GenericNew)},
-			{Py_tp_dealloc, reinterpret_cast<void*>(TVNO_QPycbaseObjects::Deallocate)},
-			{Py_tp_getset, aGetSet},
-			{Py_tp_methods, someMethods},
-			{0, nullptr},
-		};
-		PyType_Spec typeShape = {aName, sizeof(TVNG_PyRef), 0, Py_TPFLAGS_DEFAULT | Py_TPFLAGS_BASETYPE, slots};
-		return reinterpret_cast<PyTypeObject*>(PyType_FromSpecWithBases(&typeShape, aBases));
-	}
-
 	// --- Life cycle ---------------------------------------------------------------
 
 	void locReleaseTypes()
@@ -557,10 +543,10 @@ namespace
 		ourTypes[TYPE_AGENT] = CreateAgentType();
 		ourTypes[TYPE_UNIT] = ourTypes[TYPE_AGENT] ? CreateUnitType(ourTypes[TYPE_AGENT]) : nullptr;
 		PyObject* agentBase = ourTypes[TYPE_AGENT] ? PyTuple_Pack(1, ourTypes[TYPE_AGENT]) : nullptr;
-		ourTypes[TYPE_BUILDING] = agentBase ? locCreatePointType("tvn.game.Building", "Base for a python building", locBuildingGetSet, locBuildingMethods, agentBase) : nullptr;
+		ourTypes[TYPE_BUILDING] = agentBase ? TVNO_QPycbaseObjects::CreateObjectType("tvn.game.Building", "Base for a python building", sizeof(TVNG_PyRef), locBuildingGetSet, locBuildingMethods, agentBase) : nullptr;
 		Py_XDECREF(agentBase);
-		ourTypes[TYPE_COMMAND_POINT] = locCreatePointType("tvn.game.CommandPoint", "Python wrapper for CommandPoint", locCommandPointGetSet, locCommandPointMethods, nullptr);
-		ourTypes[TYPE_PERIMETER_POINT] = locCreatePointType("tvn.game.PerimeterPoint", "Python wrapper for PerimeterPoint", locPerimeterPointGetSet, locPerimeterPointMethods, nullptr);
+		ourTypes[TYPE_COMMAND_POINT] = TVNO_QPycbaseObjects::CreateObjectType("tvn.game.CommandPoint", "Python wrapper for CommandPoint", sizeof(TVNG_PyRef), locCommandPointGetSet, locCommandPointMethods);
+		ourTypes[TYPE_PERIMETER_POINT] = TVNO_QPycbaseObjects::CreateObjectType("tvn.game.PerimeterPoint", "Python wrapper for PerimeterPoint", sizeof(TVNG_PyRef), locPerimeterPointGetSet, locPerimeterPointMethods);
 		ourTypes[TYPE_SPECIAL_ABILITY] = CreateSpecialAbilityType();
 		ourTypes[TYPE_ABSTRACT_ABILITY] = CreateAbstractAbilityType();
 		ourTypes[TYPE_GAME_MODE_BASE] = CreateGameModeBaseType();

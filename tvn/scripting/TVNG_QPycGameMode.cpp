@@ -118,20 +118,9 @@ namespace
 		{"UpdateTick", locUpdateTick, METH_VARARGS, "Tells every player its team's tick."},
 		{nullptr, nullptr, 0, nullptr},
 	};
-
-	PyType_Slot locSlots[] = {
-		{Py_tp_doc, const_cast<char*>("TVN game data branch")},
-		{Py_tp_new, reinterpret_cast<void*>(PyType_GenericNew)},
-		{Py_tp_dealloc, reinterpret_cast<void*>(TVNO_QPycbaseObjects::Deallocate)},
-		{Py_tp_getset, locGetSet},
-		{Py_tp_methods, locMethods},
-		{0, nullptr},
-	};
-
-	PyType_Spec locSpec = {"tvn.game.GameModeBase", sizeof(TVNG_PyGameMode), 0, Py_TPFLAGS_DEFAULT | Py_TPFLAGS_BASETYPE, locSlots};
 }
 
 PyTypeObject* TVNG_QPycObjects::CreateGameModeBaseType()
 {
-	return reinterpret_cast<PyTypeObject*>(PyType_FromSpec(&locSpec));
+	return TVNO_QPycbaseObjects::CreateObjectType("tvn.game.GameModeBase", "TVN game data branch", sizeof(TVNG_PyGameMode), locGetSet, locMethods);
 }

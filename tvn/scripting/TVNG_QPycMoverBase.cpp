@@ -345,20 +345,9 @@ namespace
 		{"SetCurrentWaypoint", locSetDestinationMethod, METH_VARARGS, "Sets the destination."},
 		{nullptr, nullptr, 0, nullptr},
 	};
-
-	PyType_Slot locSlots[] = {
-		{Py_tp_doc, const_cast<char*>("TVN game data branch")},
-		{Py_tp_new, reinterpret_cast<void*>(PyType_GenericNew)},
-		{Py_tp_dealloc, reinterpret_cast<void*>(TVNO_QPycbaseObjects::Deallocate)},
-		{Py_tp_getset, locGetSet},
-		{Py_tp_methods, locMethods},
-		{0, nullptr},
-	};
-
-	PyType_Spec locSpec = {"tvn.game.MoverBase", sizeof(TVNG_PyMover), 0, Py_TPFLAGS_DEFAULT | Py_TPFLAGS_BASETYPE, locSlots};
 }
 
 PyTypeObject* TVNG_QPycObjects::CreateMoverBaseType()
 {
-	return reinterpret_cast<PyTypeObject*>(PyType_FromSpec(&locSpec));
+	return TVNO_QPycbaseObjects::CreateObjectType("tvn.game.MoverBase", "TVN game data branch", sizeof(TVNG_PyMover), locGetSet, locMethods);
 }

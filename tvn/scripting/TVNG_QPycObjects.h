@@ -168,4 +168,48 @@ namespace TVNG_QPycObjects
 	bool ReadInt(PyObject* aValue, const char* aMessage, s32& aValueOut);
 	bool ReadFloat(PyObject* aValue, const char* aMessage, f32& aValueOut);
 	bool ReadTruth(PyObject* aValue, const char* aMessage, bool& aValueOut);
+	inline bool ReadValue(PyObject* aValue, const char* aMessage, s32& aValueOut) { return ReadInt(aValue, aMessage, aValueOut); }
+	inline bool ReadValue(PyObject* aValue, const char* aMessage, f32& aValueOut) { return ReadFloat(aValue, aMessage, aValueOut); }
+	inline bool ReadValue(PyObject* aValue, const char* aMessage, bool& aValueOut) { return ReadTruth(aValue, aMessage, aValueOut); }
+
+	// The bodies that the types' attributes and plain methods share. Each
+	// looks its object up with aResolve (ResolveAgent, ResolveUnit,
+	// ResolvePlayer, ...: null with the exception pending) on every access,
+	// after reading its value or arguments.
+	//
+	// A getter: aRead(object), a new reference (null with an exception).
+	template <typename Object, typename Read>
+	PyObject* GetAttribute(PyObject* aSelf, Object* (*aResolve)(PyObject*), Read aRead)
+	{
+		Object* object = aResolve(aSelf);
+		return object ? aRead(*object) : nullptr;
+	}
+	// A setter: the new value read as a Value (ReadValue, with the type
+	// error aMessage), then anApply(object, value). 0, or -1 with the
+	// exception pending.
+	template <typename Value, typename Object, typename Apply>
+	int SetAttribute(PyObject* aSelf, PyObject* aValue, const char* aMessage, Object* (*aResolve)(PyObject*), Apply anApply)
+	{
+		Value value;
+		Object* object = ReadValue(aValue, aMessage, value) ? aResolve(aSelf) : nullptr;
+		if (!object)
+			return -1;
+		anApply(*object, value);
+		return 0;
+	}
+	// A method of one argument that changes the object: the argument parsed
+	// by aFormat into a Value ("i" int, "f" float, "O" PyObject*), then
+	// anApply(object, argument). None, or null with the exception pending.
+	template <typename Value, typename Object, typename Apply>
+	PyObject* CallWith(PyObject* aSelf, PyObject* anArgs, const char* aFormat, Object* (*aResolve)(PyObject*), Apply anApply)
+	{
+		Value argument;
+		if (!PyArg_ParseTuple(anArgs, aFormat, &argument))
+			return nullptr;
+		Object* object = aResolve(aSelf);
+		if (!object)
+			return nullptr;
+		anApply(*object, argument);
+		Py_RETURN_NONE;
+	}
 }

@@ -60,24 +60,18 @@ namespace
 
 	PyObject* locGetCurrentAP(PyObject* aSelf, void*)
 	{
-		PLCO_IPlayer* player = locPlayer(aSelf);
-		return player ? PyLong_FromLong(player->GetAP()) : nullptr;
+		return GetAttribute(aSelf, locPlayer, [](PLCO_IPlayer& aPlayer) { return PyLong_FromLong(aPlayer.GetAP()); });
 	}
 
 	int locSetCurrentAP(PyObject* aSelf, PyObject* aValue, void*)
 	{
-		s32 value;
-		PLCO_IPlayer* player = ReadInt(aValue, "The value of CurrentAP should be an int.", value) ? locPlayer(aSelf) : nullptr;
-		if (!player)
-			return -1;
-		(void)player->SetCurrentAP(static_cast<s32>(value));
-		return 0;
+		return SetAttribute<s32>(aSelf, aValue, "The value of CurrentAP should be an int.", locPlayer,
+			[](PLCO_IPlayer& aPlayer, s32 aNewValue) { (void)aPlayer.SetCurrentAP(aNewValue); });
 	}
 
 	PyObject* locGetMaxAP(PyObject* aSelf, void*)
 	{
-		PLCO_IPlayer* player = locPlayer(aSelf);
-		return player ? PyLong_FromLong(player->GetCurrentAP()) : nullptr;
+		return GetAttribute(aSelf, locPlayer, [](PLCO_IPlayer& aPlayer) { return PyLong_FromLong(aPlayer.GetCurrentAP()); });
 	}
 
 	// The entry of the team's maximum in the match settings: 0 and 1 for the
@@ -132,8 +126,7 @@ namespace
 
 	PyObject* locGetName(PyObject* aSelf, void*)
 	{
-		PLCO_PlayerInfo* info = locInfo(aSelf);
-		return info ? locWide(info->myName, PLCO_PlayerInfo::ourMaxNameLength) : nullptr;
+		return GetAttribute(aSelf, locInfo, [](PLCO_PlayerInfo& anInfo) { return locWide(anInfo.myName, PLCO_PlayerInfo::ourMaxNameLength); });
 	}
 
 	// The value is a key of the data root's "mySinglePlayerNames".
@@ -170,42 +163,32 @@ namespace
 
 	PyObject* locGetCurrentTA(PyObject* aSelf, void*)
 	{
-		PLCO_IPlayer* player = locPlayer(aSelf);
-		return player ? PyFloat_FromDouble(player->GetHonors()) : nullptr;
+		return GetAttribute(aSelf, locPlayer, [](PLCO_IPlayer& aPlayer) { return PyFloat_FromDouble(aPlayer.GetHonors()); });
 	}
 
 	int locSetCurrentTA(PyObject* aSelf, PyObject* aValue, void*)
 	{
-		f32 value;
-		PLCO_IPlayer* player = ReadFloat(aValue, "The value of CurrentTA should be a float.", value) ? locPlayer(aSelf) : nullptr;
-		if (!player)
-			return -1;
-		const f32 delta = value - player->GetHonors();
-		if (delta != 0.0f)
-			(void)player->ChangeHonors(delta);
-		return 0;
+		return SetAttribute<f32>(aSelf, aValue, "The value of CurrentTA should be a float.", locPlayer, [](PLCO_IPlayer& aPlayer, f32 aNewValue) {
+			const f32 delta = aNewValue - aPlayer.GetHonors();
+			if (delta != 0.0f)
+				(void)aPlayer.ChangeHonors(delta);
+		});
 	}
 
 	PyObject* locGetMaxTA(PyObject* aSelf, void*)
 	{
-		PLCO_IPlayer* player = locPlayer(aSelf);
-		return player ? PyFloat_FromDouble(player->GetMaxHonors()) : nullptr;
+		return GetAttribute(aSelf, locPlayer, [](PLCO_IPlayer& aPlayer) { return PyFloat_FromDouble(aPlayer.GetMaxHonors()); });
 	}
 
 	int locSetMaxTA(PyObject* aSelf, PyObject* aValue, void*)
 	{
-		f32 value;
-		PLCO_IPlayer* player = ReadFloat(aValue, "The value of MaxTA should be a float.", value) ? locPlayer(aSelf) : nullptr;
-		if (!player)
-			return -1;
-		player->SetMaxHonors(value);
-		return 0;
+		return SetAttribute<f32>(aSelf, aValue, "The value of MaxTA should be a float.", locPlayer,
+			[](PLCO_IPlayer& aPlayer, f32 aNewValue) { aPlayer.SetMaxHonors(aNewValue); });
 	}
 
 	PyObject* locGetTeam(PyObject* aSelf, void*)
 	{
-		PLCO_PlayerInfo* info = locInfo(aSelf);
-		return info ? PyLong_FromLong(info->myTeam) : nullptr;
+		return GetAttribute(aSelf, locInfo, [](PLCO_PlayerInfo& anInfo) { return PyLong_FromLong(anInfo.myTeam); });
 	}
 
 	PyGetSetDef locGetSet[] = {
@@ -283,8 +266,7 @@ namespace
 
 	PyObject* locClearSupportWeapons(PyObject* aSelf, PyObject*)
 	{
-		PLCO_IPlayer* player = locPlayer(aSelf);
-		return player ? ReturnBool(player->ClearSupportWeapons()) : nullptr;
+		return GetAttribute(aSelf, locPlayer, [](PLCO_IPlayer& aPlayer) { return ReturnBool(aPlayer.ClearSupportWeapons()); });
 	}
 
 	// An objective's target: a Vector3 position (present when longer than
@@ -388,20 +370,9 @@ namespace
 		{"UpdateObjective", locUpdateObjective, METH_VARARGS, "Updates an objective."},
 		{nullptr, nullptr, 0, nullptr},
 	};
-
-	PyType_Slot locSlots[] = {
-		{Py_tp_doc, const_cast<char*>("Base for a python player")},
-		{Py_tp_new, reinterpret_cast<void*>(PyType_GenericNew)},
-		{Py_tp_dealloc, reinterpret_cast<void*>(TVNO_QPycbaseObjects::Deallocate)},
-		{Py_tp_getset, locGetSet},
-		{Py_tp_methods, locMethods},
-		{0, nullptr},
-	};
-
-	PyType_Spec locSpec = {"tvn.game.Player", sizeof(TVNG_PyRef), 0, Py_TPFLAGS_DEFAULT | Py_TPFLAGS_BASETYPE, locSlots};
 }
 
 PyTypeObject* TVNG_QPycObjects::CreatePlayerType()
 {
-	return reinterpret_cast<PyTypeObject*>(PyType_FromSpec(&locSpec));
+	return TVNO_QPycbaseObjects::CreateObjectType("tvn.game.Player", "Base for a python player", sizeof(TVNG_PyRef), locGetSet, locMethods);
 }

@@ -339,22 +339,11 @@ namespace
 		{"ChangeAmmoType", locChangeAmmoType, METH_VARARGS, "Changes the ammo type by index or by name."},
 		{nullptr, nullptr, 0, nullptr},
 	};
-
-	PyType_Slot locSlots[] = {
-		{Py_tp_doc, const_cast<char*>("Base for a python shooter")},
-		{Py_tp_new, reinterpret_cast<void*>(PyType_GenericNew)},
-		{Py_tp_dealloc, reinterpret_cast<void*>(TVNO_QPycbaseObjects::Deallocate)},
-		{Py_tp_getset, locGetSet},
-		{Py_tp_methods, locMethods},
-		{0, nullptr},
-	};
-
-	PyType_Spec locSpec = {"tvn.game.ShooterBase", sizeof(TVNG_PyShooter), 0, Py_TPFLAGS_DEFAULT | Py_TPFLAGS_BASETYPE, locSlots};
 }
 
 PyTypeObject* TVNG_QPycObjects::CreateShooterBaseType()
 {
-	PyObject* type = PyType_FromSpec(&locSpec);
+	PyObject* type = reinterpret_cast<PyObject*>(TVNO_QPycbaseObjects::CreateObjectType("tvn.game.ShooterBase", "Base for a python shooter", sizeof(TVNG_PyShooter), locGetSet, locMethods));
 	PyObject* speed = type ? PyFloat_FromDouble(PLG_Shooter::AIM_PITCH_SPEED) : nullptr;
 	const bool addedFlag = speed && PyObject_SetAttrString(type, "AIM_PITCH_SPEED", speed) == 0;
 	Py_XDECREF(speed);

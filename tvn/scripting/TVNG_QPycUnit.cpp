@@ -39,16 +39,14 @@ namespace
 
 	PyObject* locGetHeading(PyObject* aSelf, void*)
 	{
-		TVNG_Agent* agent = ResolveAgent(aSelf);
-		return agent ? locFloat(agent->GetHeading()) : nullptr;
+		return GetAttribute(aSelf, ResolveAgent, [](TVNG_Agent& anAgent) { return locFloat(anAgent.GetHeading()); });
 	}
 
 	PyObject* locHeadingMethod(PyObject* aSelf, PyObject*) { return locGetHeading(aSelf, nullptr); }
 
 	PyObject* locGetLosDisabled(PyObject* aSelf, void*)
 	{
-		TVNG_Agent* agent = ResolveAgent(aSelf);
-		return agent ? ReturnBool(agent->GetLosFlag()) : nullptr;
+		return GetAttribute(aSelf, ResolveAgent, [](TVNG_Agent& anAgent) { return ReturnBool(anAgent.GetLosFlag()); });
 	}
 
 	PyObject* locIsLosDisabled(PyObject* aSelf, PyObject*) { return locGetLosDisabled(aSelf, nullptr); }
@@ -56,36 +54,28 @@ namespace
 	// Counted: True adds one, False takes one away; disabled while above 0.
 	int locSetLosDisabled(PyObject* aSelf, PyObject* aValue, void*)
 	{
-		bool flag;
-		TVNG_Agent* agent = ReadTruth(aValue, "LosDisabled should be either True or False", flag) ? ResolveAgent(aSelf) : nullptr;
-		if (!agent)
-			return -1;
-		agent->SetLosFlag(flag);
-		return 0;
+		return SetAttribute<bool>(aSelf, aValue, "LosDisabled should be either True or False", ResolveAgent,
+			[](TVNG_Agent& anAgent, bool aFlag) { anAgent.SetLosFlag(aFlag); });
 	}
 
 	PyObject* locGetOwner(PyObject* aSelf, void*)
 	{
-		TVNG_Agent* agent = ResolveAgent(aSelf);
-		return agent ? TVNG_PythonC::NewPlayerForRecord(agent->GetOwner()) : nullptr;
+		return GetAttribute(aSelf, ResolveAgent, [](TVNG_Agent& anAgent) { return TVNG_PythonC::NewPlayerForRecord(anAgent.GetOwner()); });
 	}
 
 	PyObject* locGetAgentID(PyObject* aSelf, PyObject*)
 	{
-		TVNG_Agent* agent = ResolveAgent(aSelf);
-		return agent ? PyLong_FromLong(agent->GetAgentId()) : nullptr;
+		return GetAttribute(aSelf, ResolveAgent, [](TVNG_Agent& anAgent) { return PyLong_FromLong(anAgent.GetAgentId()); });
 	}
 
 	PyObject* locGetHealth(PyObject* aSelf, PyObject*)
 	{
-		TVNG_Agent* agent = ResolveAgent(aSelf);
-		return agent ? PyLong_FromLong(agent->GetHealth()) : nullptr;
+		return GetAttribute(aSelf, ResolveAgent, [](TVNG_Agent& anAgent) { return PyLong_FromLong(anAgent.GetHealth()); });
 	}
 
 	PyObject* locGetName(PyObject* aSelf, PyObject*)
 	{
-		TVNG_Agent* agent = ResolveAgent(aSelf);
-		return agent ? PyLong_FromLong(agent->GetId()) : nullptr;
+		return GetAttribute(aSelf, ResolveAgent, [](TVNG_Agent& anAgent) { return PyLong_FromLong(anAgent.GetId()); });
 	}
 
 	PyObject* locIsAlly(PyObject* aSelf, PyObject* anArgs)
@@ -149,32 +139,19 @@ namespace
 
 	PyObject* locIsNeutral(PyObject* aSelf, PyObject*)
 	{
-		TVNG_Agent* agent = ResolveAgent(aSelf);
-		return agent ? ReturnBool(agent->IsNeutral()) : nullptr;
+		return GetAttribute(aSelf, ResolveAgent, [](TVNG_Agent& anAgent) { return ReturnBool(anAgent.IsNeutral()); });
 	}
 
 	PyObject* locTrack(PyObject* aSelf, PyObject* anArgs)
 	{
-		int flags;
-		if (!PyArg_ParseTuple(anArgs, "i", &flags))
-			return nullptr;
-		TVNG_Agent* agent = ResolveAgent(aSelf);
-		if (!agent)
-			return nullptr;
-		agent->SetScriptEventMask(agent->GetScriptEventMask() | static_cast<u32>(flags));
-		Py_RETURN_NONE;
+		return CallWith<int>(aSelf, anArgs, "i", ResolveAgent,
+			[](TVNG_Agent& anAgent, int aFlags) { anAgent.SetScriptEventMask(anAgent.GetScriptEventMask() | static_cast<u32>(aFlags)); });
 	}
 
 	PyObject* locUnTrack(PyObject* aSelf, PyObject* anArgs)
 	{
-		int flags;
-		if (!PyArg_ParseTuple(anArgs, "i", &flags))
-			return nullptr;
-		TVNG_Agent* agent = ResolveAgent(aSelf);
-		if (!agent)
-			return nullptr;
-		agent->SetScriptEventMask(agent->GetScriptEventMask() & ~static_cast<u32>(flags));
-		Py_RETURN_NONE;
+		return CallWith<int>(aSelf, anArgs, "i", ResolveAgent,
+			[](TVNG_Agent& anAgent, int aFlags) { anAgent.SetScriptEventMask(anAgent.GetScriptEventMask() & ~static_cast<u32>(aFlags)); });
 	}
 
 	PyGetSetDef locAgentGetSet[] = {
@@ -197,17 +174,6 @@ namespace
 		{"UnTrack", locUnTrack, METH_VARARGS, "Clears tracking flags."},
 		{nullptr, nullptr, 0, nullptr},
 	};
-
-	PyType_Slot locAgentSlots[] = {
-		{Py_tp_doc, const_cast<char*>("Base for a python agent")},
-		{Py_tp_new, reinterpret_cast<void*>(PyType_GenericNew)},
-		{Py_tp_dealloc, reinterpret_cast<void*>(TVNO_QPycbaseObjects::Deallocate)},
-		{Py_tp_getset, locAgentGetSet},
-		{Py_tp_methods, locAgentMethods},
-		{0, nullptr},
-	};
-
-	PyType_Spec locAgentSpec = {"tvn.game.Agent", sizeof(TVNG_PyRef), 0, Py_TPFLAGS_DEFAULT | Py_TPFLAGS_BASETYPE, locAgentSlots};
 
 	// --- Unit.Position --------------------------------------------------------
 
@@ -252,24 +218,18 @@ namespace
 
 	PyObject* locGetBodyHeading(PyObject* aSelf, void*)
 	{
-		PLG_Unit* unit = ResolveUnit(aSelf);
-		return unit ? locFloat(unit->GetBodyHeading()) : nullptr;
+		return GetAttribute(aSelf, ResolveUnit, [](PLG_Unit& aUnit) { return locFloat(aUnit.GetBodyHeading()); });
 	}
 
 	int locSetBodyHeading(PyObject* aSelf, PyObject* aValue, void*)
 	{
-		f32 value;
-		PLG_Unit* unit = ReadFloat(aValue, "A unit bodyheading must be a float.", value) ? ResolveUnit(aSelf) : nullptr;
-		if (!unit)
-			return -1;
-		unit->SetBodyHeading(value);
-		return 0;
+		return SetAttribute<f32>(aSelf, aValue, "A unit bodyheading must be a float.", ResolveUnit,
+			[](PLG_Unit& aUnit, f32 aNewValue) { aUnit.SetBodyHeading(aNewValue); });
 	}
 
 	PyObject* locGetMaxSpeed(PyObject* aSelf, void*)
 	{
-		PLG_Unit* unit = ResolveUnit(aSelf);
-		return unit ? locFloat(unit->GetMaxSpeed()) : nullptr;
+		return GetAttribute(aSelf, ResolveUnit, [](PLG_Unit& aUnit) { return locFloat(aUnit.GetMaxSpeed()); });
 	}
 
 	PyObject* locGetHealthAttribute(PyObject* aSelf, void*) { return locGetHealth(aSelf, nullptr); }
@@ -284,15 +244,14 @@ namespace
 
 	int locSetHealthAttribute(PyObject* aSelf, PyObject* aValue, void*)
 	{
-		s32 health;
-		PLG_Unit* unit = ReadInt(aValue, "Unithealth should be set to an int", health) ? ResolveUnit(aSelf) : nullptr;
-		return unit && locSetHealth(*unit, health) ? 0 : -1;
+		return SetAttribute<s32>(aSelf, aValue, "Unithealth should be set to an int", ResolveUnit,
+			[](PLG_Unit& aUnit, s32 aNewValue) { (void)locSetHealth(aUnit, aNewValue); });
 	}
 
 	PyObject* locGetMaxHealth(PyObject* aSelf, void*)
 	{
-		PLG_Unit* unit = ResolveUnit(aSelf);
-		return unit ? PyLong_FromLong(unit->GetType() ? unit->GetType()->GetHealth() : 0) : nullptr;
+		return GetAttribute(aSelf, ResolveUnit,
+			[](PLG_Unit& aUnit) { return PyLong_FromLong(aUnit.GetType() ? aUnit.GetType()->GetHealth() : 0); });
 	}
 
 	// A Player or a slot number; false (the exception pending) otherwise.
@@ -324,14 +283,12 @@ namespace
 
 	PyObject* locGetSquadId(PyObject* aSelf, void*)
 	{
-		PLG_Unit* unit = ResolveUnit(aSelf);
-		return unit ? PyLong_FromLong(unit->GetSquadId()) : nullptr;
+		return GetAttribute(aSelf, ResolveUnit, [](PLG_Unit& aUnit) { return PyLong_FromLong(aUnit.GetSquadId()); });
 	}
 
 	PyObject* locGetTeam(PyObject* aSelf, void*)
 	{
-		PLG_Unit* unit = ResolveUnit(aSelf);
-		return unit ? PyLong_FromLong(unit->GetTeam()) : nullptr;
+		return GetAttribute(aSelf, ResolveUnit, [](PLG_Unit& aUnit) { return PyLong_FromLong(aUnit.GetTeam()); });
 	}
 
 	void locSetTeam(PLG_Unit& aUnit, s32 aTeam)
@@ -343,28 +300,22 @@ namespace
 
 	int locSetTeamAttribute(PyObject* aSelf, PyObject* aValue, void*)
 	{
-		s32 team;
-		PLG_Unit* unit = ReadInt(aValue, "Unit team should be an int", team) ? ResolveUnit(aSelf) : nullptr;
-		if (!unit)
-			return -1;
-		locSetTeam(*unit, static_cast<s32>(team));
-		return 0;
+		return SetAttribute<s32>(aSelf, aValue, "Unit team should be an int", ResolveUnit,
+			[](PLG_Unit& aUnit, s32 aNewValue) { locSetTeam(aUnit, aNewValue); });
 	}
 
 	// Compiled game data keeps names as hashes only: the type's name hash as
 	// signed decimal text.
 	PyObject* locGetType(PyObject* aSelf, void*)
 	{
-		PLG_Unit* unit = ResolveUnit(aSelf);
-		if (!unit)
-			return nullptr;
-		return PyUnicode_FromFormat("%d", unit->GetType() ? static_cast<s32>(unit->GetType()->GetNameHash()) : 0);
+		return GetAttribute(aSelf, ResolveUnit,
+			[](PLG_Unit& aUnit) { return PyUnicode_FromFormat("%d", aUnit.GetType() ? static_cast<s32>(aUnit.GetType()->GetNameHash()) : 0); });
 	}
 
 	PyObject* locGetMetaType(PyObject* aSelf, void*)
 	{
-		PLG_Unit* unit = ResolveUnit(aSelf);
-		return unit ? PyLong_FromLong(unit->GetType() ? unit->GetType()->GetKind() : 0) : nullptr;
+		return GetAttribute(aSelf, ResolveUnit,
+			[](PLG_Unit& aUnit) { return PyLong_FromLong(aUnit.GetType() ? aUnit.GetType()->GetKind() : 0); });
 	}
 
 	PyObject* locGetId(PyObject* aSelf, void*) { return locGetAgentID(aSelf, nullptr); }
@@ -377,48 +328,38 @@ namespace
 
 	PyObject* locGetHoldFire(PyObject* aSelf, void*)
 	{
-		PLG_Unit* unit = ResolveUnit(aSelf);
-		return unit ? ReturnBool(unit->myFireBehaviour == FIRE_HOLD) : nullptr;
+		return GetAttribute(aSelf, ResolveUnit, [](PLG_Unit& aUnit) { return ReturnBool(aUnit.myFireBehaviour == FIRE_HOLD); });
 	}
 
 	int locSetHoldFireAttribute(PyObject* aSelf, PyObject* aValue, void*)
 	{
-		bool flag;
-		PLG_Unit* unit = ReadTruth(aValue, "HoldFire should be either True or False", flag) ? ResolveUnit(aSelf) : nullptr;
-		if (!unit)
-			return -1;
-		(void)unit->SetFireBehaviour(flag ? FIRE_HOLD : FIRE_NORMAL);
-		return 0;
+		return SetAttribute<bool>(aSelf, aValue, "HoldFire should be either True or False", ResolveUnit,
+			[](PLG_Unit& aUnit, bool aNewValue) { (void)aUnit.SetFireBehaviour(aNewValue ? FIRE_HOLD : FIRE_NORMAL); });
 	}
 
 	PyObject* locGetIsContainer(PyObject* aSelf, void*)
 	{
-		PLG_Unit* unit = ResolveUnit(aSelf);
-		return unit ? ReturnBool(unit->myContainer != nullptr) : nullptr;
+		return GetAttribute(aSelf, ResolveUnit, [](PLG_Unit& aUnit) { return ReturnBool(aUnit.myContainer != nullptr); });
 	}
 
 	PyObject* locGetIsContainable(PyObject* aSelf, void*)
 	{
-		PLG_Unit* unit = ResolveUnit(aSelf);
-		return unit ? ReturnBool(unit->myContainableType > 0) : nullptr;
+		return GetAttribute(aSelf, ResolveUnit, [](PLG_Unit& aUnit) { return ReturnBool(aUnit.myContainableType > 0); });
 	}
 
 	PyObject* locGetContainableType(PyObject* aSelf, void*)
 	{
-		PLG_Unit* unit = ResolveUnit(aSelf);
-		return unit ? PyLong_FromLong(unit->myContainableType) : nullptr;
+		return GetAttribute(aSelf, ResolveUnit, [](PLG_Unit& aUnit) { return PyLong_FromLong(aUnit.myContainableType); });
 	}
 
 	PyObject* locGetCPCContainableType(PyObject* aSelf, void*)
 	{
-		PLG_Unit* unit = ResolveUnit(aSelf);
-		return unit ? PyLong_FromLong(unit->myCPC_ContainableType) : nullptr;
+		return GetAttribute(aSelf, ResolveUnit, [](PLG_Unit& aUnit) { return PyLong_FromLong(aUnit.myCPC_ContainableType); });
 	}
 
 	PyObject* locGetInvulnerable(PyObject* aSelf, void*)
 	{
-		PLG_Unit* unit = ResolveUnit(aSelf);
-		return unit ? ReturnBool(unit->IsInvulnerable()) : nullptr;
+		return GetAttribute(aSelf, ResolveUnit, [](PLG_Unit& aUnit) { return ReturnBool(aUnit.IsInvulnerable()); });
 	}
 
 	void locSetInvulnerable(PLG_Unit& aUnit, bool aFlag)
@@ -429,12 +370,8 @@ namespace
 
 	int locSetInvulnerableAttribute(PyObject* aSelf, PyObject* aValue, void*)
 	{
-		bool flag;
-		PLG_Unit* unit = ReadTruth(aValue, "Invulnerable should be either True or False", flag) ? ResolveUnit(aSelf) : nullptr;
-		if (!unit)
-			return -1;
-		locSetInvulnerable(*unit, flag);
-		return 0;
+		return SetAttribute<bool>(aSelf, aValue, "Invulnerable should be either True or False", ResolveUnit,
+			[](PLG_Unit& aUnit, bool aNewValue) { locSetInvulnerable(aUnit, aNewValue); });
 	}
 
 	// The range factor times the current ammunition's range of the current
@@ -452,40 +389,30 @@ namespace
 
 	PyObject* locGetExperience(PyObject* aSelf, void*)
 	{
-		PLG_Unit* unit = ResolveUnit(aSelf);
-		return unit ? locFloat(unit->myExperience) : nullptr;
+		return GetAttribute(aSelf, ResolveUnit, [](PLG_Unit& aUnit) { return locFloat(aUnit.myExperience); });
 	}
 
 	int locSetExperienceAttribute(PyObject* aSelf, PyObject* aValue, void*)
 	{
-		f32 value;
-		PLG_Unit* unit = ReadFloat(aValue, "Experience have to be a float.", value) ? ResolveUnit(aSelf) : nullptr;
-		if (!unit)
-			return -1;
-		unit->SetExperience(value, true);
-		return 0;
+		return SetAttribute<f32>(aSelf, aValue, "Experience have to be a float.", ResolveUnit,
+			[](PLG_Unit& aUnit, f32 aNewValue) { aUnit.SetExperience(aNewValue, true); });
 	}
 
 	PyObject* locGetExperienceLevel(PyObject* aSelf, void*)
 	{
-		PLG_Unit* unit = ResolveUnit(aSelf);
-		return unit ? PyLong_FromLong(unit->GetExperienceLevel()) : nullptr;
+		return GetAttribute(aSelf, ResolveUnit, [](PLG_Unit& aUnit) { return PyLong_FromLong(aUnit.GetExperienceLevel()); });
 	}
 
 	int locSetExperienceLevelAttribute(PyObject* aSelf, PyObject* aValue, void*)
 	{
-		s32 level;
-		PLG_Unit* unit = ReadInt(aValue, "Experience level have to be an int.", level) ? ResolveUnit(aSelf) : nullptr;
-		if (!unit)
-			return -1;
-		unit->SetExperienceLevel(static_cast<u32>(level));
-		return 0;
+		return SetAttribute<s32>(aSelf, aValue, "Experience level have to be an int.", ResolveUnit,
+			[](PLG_Unit& aUnit, s32 aNewValue) { aUnit.SetExperienceLevel(static_cast<u32>(aNewValue)); });
 	}
 
 	PyObject* locGetSpecialAbilities(PyObject* aSelf, void*)
 	{
-		PLG_Unit* unit = ResolveUnit(aSelf);
-		return unit ? NewRef(TYPE_SPECIAL_ABILITY, 0, 0, unit->GetUnitId(), unit->GetInstanceId()) : nullptr;
+		return GetAttribute(aSelf, ResolveUnit,
+			[](PLG_Unit& aUnit) { return NewRef(TYPE_SPECIAL_ABILITY, 0, 0, aUnit.GetUnitId(), aUnit.GetInstanceId()); });
 	}
 
 	PyGetSetDef locUnitGetSet[] = {
@@ -602,8 +529,7 @@ namespace
 
 	PyObject* locStop(PyObject* aSelf, PyObject*)
 	{
-		PLG_Unit* unit = ResolveUnit(aSelf);
-		return unit ? ReturnBool(unit->Stop()) : nullptr;
+		return GetAttribute(aSelf, ResolveUnit, [](PLG_Unit& aUnit) { return ReturnBool(aUnit.Stop()); });
 	}
 
 	PyObject* locUnloadAll(PyObject* aSelf, PyObject*)
@@ -661,14 +587,12 @@ namespace
 
 	PyObject* locGetCurrentSpeed(PyObject* aSelf, PyObject*)
 	{
-		PLG_Unit* unit = ResolveUnit(aSelf);
-		return unit ? locFloat(unit->GetMoverSpeed()) : nullptr;
+		return GetAttribute(aSelf, ResolveUnit, [](PLG_Unit& aUnit) { return locFloat(aUnit.GetMoverSpeed()); });
 	}
 
 	PyObject* locGetKillerUnitId(PyObject* aSelf, PyObject*)
 	{
-		PLG_Unit* unit = ResolveUnit(aSelf);
-		return unit ? PyLong_FromLong(unit->myKillerId) : nullptr;
+		return GetAttribute(aSelf, ResolveUnit, [](PLG_Unit& aUnit) { return PyLong_FromLong(aUnit.myKillerId); });
 	}
 
 	PyObject* locGetKillerUnit(PyObject* aSelf, PyObject*)
@@ -685,8 +609,7 @@ namespace
 
 	PyObject* locGetKillerHitDirection(PyObject* aSelf, PyObject*)
 	{
-		PLG_Unit* unit = ResolveUnit(aSelf);
-		return unit ? TVNO_QPycbase::NewVector3(unit->myDeathDirection) : nullptr;
+		return GetAttribute(aSelf, ResolveUnit, [](PLG_Unit& aUnit) { return TVNO_QPycbase::NewVector3(aUnit.myDeathDirection); });
 	}
 
 	PyObject* locGetKillerPlayerId(PyObject* aSelf, PyObject*)
@@ -748,38 +671,18 @@ namespace
 
 	PyObject* locSetBodyHeadingMethod(PyObject* aSelf, PyObject* anArgs)
 	{
-		float heading;
-		if (!PyArg_ParseTuple(anArgs, "f", &heading))
-			return nullptr;
-		PLG_Unit* unit = ResolveUnit(aSelf);
-		if (!unit)
-			return nullptr;
-		unit->SetBodyHeading(heading);
-		Py_RETURN_NONE;
+		return CallWith<float>(aSelf, anArgs, "f", ResolveUnit, [](PLG_Unit& aUnit, float aValue) { aUnit.SetBodyHeading(aValue); });
 	}
 
 	PyObject* locChangeHealth(PyObject* aSelf, PyObject* anArgs)
 	{
-		int amount;
-		if (!PyArg_ParseTuple(anArgs, "i", &amount))
-			return nullptr;
-		PLG_Unit* unit = ResolveUnit(aSelf);
-		if (!unit)
-			return nullptr;
-		unit->ChangeHealth(amount, nullptr, nullptr, -1);
-		Py_RETURN_NONE;
+		return CallWith<int>(aSelf, anArgs, "i", ResolveUnit,
+			[](PLG_Unit& aUnit, int aValue) { aUnit.ChangeHealth(aValue, nullptr, nullptr, -1); });
 	}
 
 	PyObject* locSetHealthMethod(PyObject* aSelf, PyObject* anArgs)
 	{
-		int health;
-		if (!PyArg_ParseTuple(anArgs, "i", &health))
-			return nullptr;
-		PLG_Unit* unit = ResolveUnit(aSelf);
-		if (!unit)
-			return nullptr;
-		locSetHealth(*unit, health);
-		Py_RETURN_NONE;
+		return CallWith<int>(aSelf, anArgs, "i", ResolveUnit, [](PLG_Unit& aUnit, int aValue) { (void)locSetHealth(aUnit, aValue); });
 	}
 
 	PyObject* locSetOwnerMethod(PyObject* aSelf, PyObject* anArgs)
@@ -794,75 +697,36 @@ namespace
 
 	PyObject* locSetTeamMethod(PyObject* aSelf, PyObject* anArgs)
 	{
-		int team;
-		if (!PyArg_ParseTuple(anArgs, "i", &team))
-			return nullptr;
-		PLG_Unit* unit = ResolveUnit(aSelf);
-		if (!unit)
-			return nullptr;
-		locSetTeam(*unit, team);
-		Py_RETURN_NONE;
+		return CallWith<int>(aSelf, anArgs, "i", ResolveUnit, [](PLG_Unit& aUnit, int aValue) { locSetTeam(aUnit, aValue); });
 	}
 
 	PyObject* locSetHoldFireMethod(PyObject* aSelf, PyObject* anArgs)
 	{
-		int flag;
-		if (!PyArg_ParseTuple(anArgs, "i", &flag))
-			return nullptr;
-		PLG_Unit* unit = ResolveUnit(aSelf);
-		if (!unit)
-			return nullptr;
-		(void)unit->SetFireBehaviour(flag != 0 ? FIRE_HOLD : FIRE_NORMAL);
-		Py_RETURN_NONE;
+		return CallWith<int>(aSelf, anArgs, "i", ResolveUnit,
+			[](PLG_Unit& aUnit, int aValue) { (void)aUnit.SetFireBehaviour(aValue != 0 ? FIRE_HOLD : FIRE_NORMAL); });
 	}
 
 	PyObject* locSetInvulnerableMethod(PyObject* aSelf, PyObject* anArgs)
 	{
-		PyObject* value;
-		if (!PyArg_ParseTuple(anArgs, "O", &value))
-			return nullptr;
-		PLG_Unit* unit = ResolveUnit(aSelf);
-		if (!unit)
-			return nullptr;
-		locSetInvulnerable(*unit, value != Py_False);
-		Py_RETURN_NONE;
+		return CallWith<PyObject*>(aSelf, anArgs, "O", ResolveUnit,
+			[](PLG_Unit& aUnit, PyObject* aValue) { locSetInvulnerable(aUnit, aValue != Py_False); });
 	}
 
 	PyObject* locSetExperienceMethod(PyObject* aSelf, PyObject* anArgs)
 	{
-		float experience;
-		if (!PyArg_ParseTuple(anArgs, "f", &experience))
-			return nullptr;
-		PLG_Unit* unit = ResolveUnit(aSelf);
-		if (!unit)
-			return nullptr;
-		unit->SetExperience(experience, true);
-		Py_RETURN_NONE;
+		return CallWith<float>(aSelf, anArgs, "f", ResolveUnit, [](PLG_Unit& aUnit, float aValue) { aUnit.SetExperience(aValue, true); });
 	}
 
 	PyObject* locSetExperienceLevelMethod(PyObject* aSelf, PyObject* anArgs)
 	{
-		int level;
-		if (!PyArg_ParseTuple(anArgs, "i", &level))
-			return nullptr;
-		PLG_Unit* unit = ResolveUnit(aSelf);
-		if (!unit)
-			return nullptr;
-		unit->SetExperienceLevel(static_cast<u32>(level));
-		Py_RETURN_NONE;
+		return CallWith<int>(aSelf, anArgs, "i", ResolveUnit,
+			[](PLG_Unit& aUnit, int aValue) { aUnit.SetExperienceLevel(static_cast<u32>(aValue)); });
 	}
 
 	template <void (PLG_Unit::*Multiply)(f32)>
 	PyObject* locModification(PyObject* aSelf, PyObject* anArgs)
 	{
-		float factor;
-		if (!PyArg_ParseTuple(anArgs, "f", &factor))
-			return nullptr;
-		PLG_Unit* unit = ResolveUnit(aSelf);
-		if (!unit)
-			return nullptr;
-		(unit->*Multiply)(factor);
-		Py_RETURN_NONE;
+		return CallWith<float>(aSelf, anArgs, "f", ResolveUnit, [](PLG_Unit& aUnit, float aFactor) { (aUnit.*Multiply)(aFactor); });
 	}
 
 	PyMethodDef locUnitMethods[] = {
@@ -900,17 +764,6 @@ namespace
 		{"AddArmorModification", locModification<&PLG_Unit::MultiplyArmorModifier>, METH_VARARGS, "Multiplies the armor factor."},
 		{nullptr, nullptr, 0, nullptr},
 	};
-
-	PyType_Slot locUnitSlots[] = {
-		{Py_tp_doc, const_cast<char*>("Base for a python unit")},
-		{Py_tp_new, reinterpret_cast<void*>(PyType_GenericNew)},
-		{Py_tp_dealloc, reinterpret_cast<void*>(TVNO_QPycbaseObjects::Deallocate)},
-		{Py_tp_getset, locUnitGetSet},
-		{Py_tp_methods, locUnitMethods},
-		{0, nullptr},
-	};
-
-	PyType_Spec locUnitSpec = {"tvn.game.Unit", sizeof(TVNG_PyRef), 0, Py_TPFLAGS_DEFAULT | Py_TPFLAGS_BASETYPE, locUnitSlots};
 
 	// --- Abilities ------------------------------------------------------------
 
@@ -1044,22 +897,11 @@ namespace
 		{"Activate", locActivate, METH_VARARGS, "Activates the ability, untargeted, on a unit, a building or a position and direction."},
 		{nullptr, nullptr, 0, nullptr},
 	};
-
-	PyType_Slot locAbstractAbilitySlots[] = {
-		{Py_tp_doc, const_cast<char*>("Wrapper for a Abstract Ability")},
-		{Py_tp_new, reinterpret_cast<void*>(PyType_GenericNew)},
-		{Py_tp_dealloc, reinterpret_cast<void*>(TVNO_QPycbaseObjects::Deallocate)},
-		{Py_tp_getset, locAbstractAbilityGetSet},
-		{Py_tp_methods, locAbstractAbilityMethods},
-		{0, nullptr},
-	};
-
-	PyType_Spec locAbstractAbilitySpec = {"tvn.game.AbstractAbility", sizeof(TVNG_PyRef), 0, Py_TPFLAGS_DEFAULT | Py_TPFLAGS_BASETYPE, locAbstractAbilitySlots};
 }
 
 PyTypeObject* TVNG_QPycObjects::CreateAgentType()
 {
-	return reinterpret_cast<PyTypeObject*>(PyType_FromSpec(&locAgentSpec));
+	return TVNO_QPycbaseObjects::CreateObjectType("tvn.game.Agent", "Base for a python agent", sizeof(TVNG_PyRef), locAgentGetSet, locAgentMethods);
 }
 
 PyTypeObject* TVNG_QPycObjects::CreateUnitType(PyTypeObject* anAgentType)
@@ -1067,7 +909,7 @@ PyTypeObject* TVNG_QPycObjects::CreateUnitType(PyTypeObject* anAgentType)
 	PyObject* bases = PyTuple_Pack(1, anAgentType);
 	if (!bases)
 		return nullptr;
-	PyTypeObject* type = reinterpret_cast<PyTypeObject*>(PyType_FromSpecWithBases(&locUnitSpec, bases));
+	PyTypeObject* type = TVNO_QPycbaseObjects::CreateObjectType("tvn.game.Unit", "Base for a python unit", sizeof(TVNG_PyRef), locUnitGetSet, locUnitMethods, bases);
 	Py_DECREF(bases);
 	return type;
 }
@@ -1079,5 +921,5 @@ PyTypeObject* TVNG_QPycObjects::CreateSpecialAbilityType()
 
 PyTypeObject* TVNG_QPycObjects::CreateAbstractAbilityType()
 {
-	return reinterpret_cast<PyTypeObject*>(PyType_FromSpec(&locAbstractAbilitySpec));
+	return TVNO_QPycbaseObjects::CreateObjectType("tvn.game.AbstractAbility", "Wrapper for a Abstract Ability", sizeof(TVNG_PyRef), locAbstractAbilityGetSet, locAbstractAbilityMethods);
 }

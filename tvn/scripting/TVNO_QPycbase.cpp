@@ -422,6 +422,24 @@ void TVNO_QPycbaseObjects::Deallocate(PyObject* aSelf)
 	Py_DECREF(type);
 }
 
+PyTypeObject* TVNO_QPycbaseObjects::CreateObjectType(const char* aName, const char* aDocumentation, int aBasicSize, PyGetSetDef* aGetSet,
+	PyMethodDef* someMethods, PyObject* aBases)
+{
+	PyType_Slot slots[6] = {
+		{Py_tp_doc, const_cast<char*>(aDocumentation)},
+		{Py_tp_new, reinterpret_cast<void*>(PyType_GenericNew)},
+		{Py_tp_dealloc, reinterpret_cast<void*>(Deallocate)},
+	};
+	s32 count = 3;
+	if (aGetSet)
+		slots[count++] = {Py_tp_getset, aGetSet};
+	if (someMethods)
+		slots[count++] = {Py_tp_methods, someMethods};
+	slots[count] = {0, nullptr};
+	PyType_Spec shape = {aName, aBasicSize, 0, Py_TPFLAGS_DEFAULT | Py_TPFLAGS_BASETYPE, slots};
+	return reinterpret_cast<PyTypeObject*>(PyType_FromSpecWithBases(&shape, aBases));
+}
+
 PyObject* TVNO_QPycbaseObjects::FormatText(const char* aFormat, ...)
 {
 	char text[512];

@@ -316,16 +316,6 @@ namespace
 		{nullptr, nullptr, 0, nullptr},
 	};
 
-	PyType_Slot locSupportWeaponSlots[] = {
-		{Py_tp_doc, const_cast<char*>("Base for a python support weapon")},
-		{Py_tp_new, reinterpret_cast<void*>(PyType_GenericNew)},
-		{Py_tp_dealloc, reinterpret_cast<void*>(Deallocate)},
-		{Py_tp_methods, locSupportWeaponMethods},
-		{0, nullptr},
-	};
-
-	PyType_Spec locSupportWeaponSpec = {"tvn.common.SupportWeapon", sizeof(locSupportWeapon), 0, Py_TPFLAGS_DEFAULT | Py_TPFLAGS_BASETYPE, locSupportWeaponSlots};
-
 	PyObject* locReleaseFunction(PyObject*, PyObject*)
 	{
 		Py_CLEAR(ourIceType);
@@ -355,7 +345,7 @@ int TVNO_QPycbaseObjects::ExecDataTypes(PyObject* aCommonModule)
 		if (!RegisterExitCallback(ourReleaseMethod))
 			return -1;
 		ourIceType = reinterpret_cast<PyTypeObject*>(PyType_FromSpec(&locIceSpec));
-		ourSupportWeaponType = reinterpret_cast<PyTypeObject*>(PyType_FromSpec(&locSupportWeaponSpec));
+		ourSupportWeaponType = CreateObjectType("tvn.common.SupportWeapon", "Base for a python support weapon", sizeof(locSupportWeapon), nullptr, locSupportWeaponMethods);
 		ourUnknownMemberException = PyErr_NewException("tvn.common.UnknownIceMemberException", nullptr, nullptr);
 	}
 	if (!ourIceType || !ourSupportWeaponType || !ourUnknownMemberException)

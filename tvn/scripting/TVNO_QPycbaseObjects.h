@@ -64,6 +64,14 @@ namespace TVNO_QPycbaseObjects
 	PyObject* Allocate(PyTypeObject* aType, const char* aName);
 	// tp_dealloc of the types whose objects hold no references.
 	void Deallocate(PyObject* aSelf);
+	// A type of the bindings' usual shape: documented by aDocumentation,
+	// made by PyType_GenericNew, freed by Deallocate, with the attributes
+	// aGetSet and the methods someMethods (either may be null), open to
+	// subclasses, its objects aBasicSize bytes, derived from aBases (a
+	// tuple; null: object). aName must outlive the type. Null with the
+	// exception pending.
+	PyTypeObject* CreateObjectType(const char* aName, const char* aDocumentation, int aBasicSize, PyGetSetDef* aGetSet,
+		PyMethodDef* someMethods, PyObject* aBases = nullptr);
 	inline bool IsOfType(PyObject* aObject, PyTypeObject* aType) { return aType && PyObject_TypeCheck(aObject, aType); }
 
 	// Results of the methods and operators.

@@ -1,6 +1,7 @@
 // The script type Vector2: two owned floats; on the ground plane the second
 // stands for z, so it is reachable as Y and as Z.
 #include "TVNO_QPycbaseObjects.h"
+#include "TVNO_QPycbaseVectorOps.h"
 
 #include <cmath>
 
@@ -24,34 +25,22 @@ namespace
 
 	PyObject* locNew(const QC_Vector2f& aValue) { return TVNO_QPycbase::NewVector2(aValue); }
 
+	struct locType
+	{
+		using Vector = QC_Vector2f;
+		static constexpr Py_ssize_t ourCount = 2;
+		static constexpr const char* ourName = "Vector2";
+		static float* Data(PyObject* anObject) { return locCast(anObject)->myData; }
+		static Vector Get(PyObject* anObject) { return locGet(anObject); }
+		static void Set(PyObject* anObject, const Vector& aValue) { locSet(anObject, aValue); }
+		static PyObject* New(const Vector& aValue) { return locNew(aValue); }
+		static bool Is(PyObject* anObject) { return TVNO_QPycbase::IsVector2(anObject); }
+	};
+	using locOps = TVNO_QPycbaseVectorOps<locType>;
+
 	float locFloat(PyObject* aFloat) { return static_cast<float>(PyFloat_AS_DOUBLE(aFloat)); }
 
 	// --- Creation and destruction ---------------------------------------------
-
-	// (), (Vector2), ((x, y)) or (x, y); no arguments give the zero vector.
-	int locInit(PyObject* aSelf, PyObject* anArgs, PyObject* aKeywords)
-	{
-		QC_Vector2f value;
-		bool goodFlag = !aKeywords || PyDict_GET_SIZE(aKeywords) == 0;
-		const Py_ssize_t count = PyTuple_GET_SIZE(anArgs);
-		if (goodFlag && count == 1)
-		{
-			PyObject* argument = PyTuple_GET_ITEM(anArgs, 0);
-			if (!TVNO_QPycbase::GetVector2(argument, value))
-				goodFlag = PyTuple_Check(argument) && ReadNumbers(argument, &value.x, 2);
-		}
-		else if (goodFlag && count == 2)
-			goodFlag = ReadNumbers(anArgs, &value.x, 2);
-		else if (count != 0)
-			goodFlag = false;
-		if (!goodFlag)
-		{
-			PyErr_SetString(PyExc_Exception, "Bad argument type(s) when creating a Vector2");
-			return -1;
-		}
-		locSet(aSelf, value);
-		return 0;
-	}
 
 	PyObject* locText(PyObject* aSelf)
 	{
@@ -61,29 +50,10 @@ namespace
 
 	// --- Attributes -----------------------------------------------------------
 
-	PyObject* locGetElement(PyObject* aSelf, void* anIndex)
-	{
-		return PyFloat_FromDouble(locCast(aSelf)->myData[reinterpret_cast<intptr_t>(anIndex)]);
-	}
-
-	int locSetElement(PyObject* aSelf, PyObject* aValue, void* anIndex)
-	{
-		if (!aValue)
-		{
-			PyErr_SetString(PyExc_TypeError, "Vector2 elements cannot be deleted!");
-			return -1;
-		}
-		const double value = PyFloat_AsDouble(aValue);
-		if (value == -1.0 && PyErr_Occurred())
-			return -1;
-		locCast(aSelf)->myData[reinterpret_cast<intptr_t>(anIndex)] = static_cast<float>(value);
-		return 0;
-	}
-
 	PyGetSetDef locGetSet[] = {
-		{"X", locGetElement, locSetElement, "x", reinterpret_cast<void*>(0)},
-		{"Y", locGetElement, locSetElement, "y", reinterpret_cast<void*>(1)},
-		{"Z", locGetElement, locSetElement, "z", reinterpret_cast<void*>(1)},
+		{"X", locOps::GetElement, locOps::SetElement, "x", reinterpret_cast<void*>(0)},
+		{"Y", locOps::GetElement, locOps::SetElement, "y", reinterpret_cast<void*>(1)},
+		{"Z", locOps::GetElement, locOps::SetElement, "z", reinterpret_cast<void*>(1)},
 		{nullptr, nullptr, nullptr, nullptr, nullptr},
 	};
 
@@ -98,20 +68,6 @@ namespace
 		Py_RETURN_TRUE;
 	}
 
-	PyObject* locLengthMethod(PyObject* aSelf, PyObject*) { return PyFloat_FromDouble(locGet(aSelf).Length()); }
-	PyObject* locLength2Method(PyObject* aSelf, PyObject*) { return PyFloat_FromDouble(locGet(aSelf).Length2()); }
-
-	// The length becomes the factor (a zero vector gives non-finite values).
-	PyObject* locScaleMethod(PyObject* aSelf, PyObject* anArgs)
-	{
-		float factor;
-		if (!PyArg_ParseTuple(anArgs, "f", &factor))
-			return nullptr;
-		const QC_Vector2f value = locGet(aSelf);
-		locSet(aSelf, value * (factor / value.Length()));
-		return ReturnSelf(aSelf);
-	}
-
 	PyObject* locNormalizeMethod(PyObject* aSelf, PyObject*)
 	{
 		QC_Vector2f value = locGet(aSelf);
@@ -119,24 +75,10 @@ namespace
 		return ReturnSelf(aSelf);
 	}
 
-	// Refuses what is not a Vector2 with a type error naming what it is.
-	bool locParseOther(PyObject* anArgs, const char* aMessage, QC_Vector2f& anOtherOut)
-	{
-		PyObject* other;
-		if (!PyArg_ParseTuple(anArgs, "O", &other))
-			return false;
-		if (!TVNO_QPycbase::GetVector2(other, anOtherOut))
-		{
-			PyErr_Format(PyExc_TypeError, aMessage, Py_TYPE(other)->tp_name);
-			return false;
-		}
-		return true;
-	}
-
 	PyObject* locDotMethod(PyObject* aSelf, PyObject* anArgs)
 	{
 		QC_Vector2f other;
-		if (!locParseOther(anArgs, "Dot can only be taken with another Vector2. Not a %.512s", other))
+		if (!locOps::ParseOther(anArgs, "Dot can only be taken with another Vector2. Not a %.512s", other))
 			return nullptr;
 		return PyFloat_FromDouble(locGet(aSelf).Dot(other));
 	}
@@ -159,7 +101,7 @@ namespace
 	PyObject* locSideOf(PyObject* aSelf, PyObject* anArgs, const char* aMessage, bool aLeftFlag)
 	{
 		QC_Vector2f other;
-		if (!locParseOther(anArgs, aMessage, other))
+		if (!locOps::ParseOther(anArgs, aMessage, other))
 			return nullptr;
 		const QC_Vector2f value = locGet(aSelf);
 		const float left = other.y * value.x;
@@ -179,9 +121,9 @@ namespace
 
 	PyMethodDef locMethods[] = {
 		{"Set", locSetMethod, METH_VARARGS, nullptr},
-		{"Length", locLengthMethod, METH_NOARGS, nullptr},
-		{"Length2", locLength2Method, METH_NOARGS, nullptr},
-		{"Scale", locScaleMethod, METH_VARARGS, nullptr},
+		{"Length", locOps::Length, METH_NOARGS, nullptr},
+		{"Length2", locOps::Length2, METH_NOARGS, nullptr},
+		{"Scale", locOps::Scale, METH_VARARGS, nullptr},
 		{"Normalize", locNormalizeMethod, METH_NOARGS, nullptr},
 		{"NormalizeSafe", locNormalizeMethod, METH_NOARGS, nullptr},
 		{"Dot", locDotMethod, METH_VARARGS, nullptr},
@@ -202,9 +144,7 @@ namespace
 
 	PyObject* locSubtractOperator(PyObject* aLeft, PyObject* aRight)
 	{
-		if (!TVNO_QPycbase::IsVector2(aLeft) || !TVNO_QPycbase::IsVector2(aRight))
-			return RaiseTypeError("Only a Vector2 can be subtracted from a Vector2!");
-		return locNew(locGet(aLeft) - locGet(aRight));
+		return locOps::Subtract(aLeft, aRight, "Only a Vector2 can be subtracted from a Vector2!");
 	}
 
 	PyObject* locMultiplyOperator(PyObject* aLeft, PyObject* aRight)
@@ -259,10 +199,7 @@ namespace
 
 	PyObject* locInPlaceSubtractOperator(PyObject* aLeft, PyObject* aRight)
 	{
-		if (!TVNO_QPycbase::IsVector2(aLeft) || !TVNO_QPycbase::IsVector2(aRight))
-			return RaiseTypeError("Only a Vector2 can be subtracted from a Vector2!");
-		locSet(aLeft, locGet(aLeft) - locGet(aRight));
-		return ReturnSelf(aLeft);
+		return locOps::InPlaceSubtract(aLeft, aRight, "Only a Vector2 can be subtracted from a Vector2!");
 	}
 
 	const char locInPlaceScalarError[] = "Function can only take a Vector2 object as first argument and float as second argument!";
@@ -288,7 +225,7 @@ namespace
 	PyType_Slot locSlots[] = {
 		{Py_tp_doc, const_cast<char*>("A wrapper for QC_Vector2f")},
 		{Py_tp_new, reinterpret_cast<void*>(PyType_GenericNew)},
-		{Py_tp_init, reinterpret_cast<void*>(locInit)},
+		{Py_tp_init, reinterpret_cast<void*>(locOps::Init)},
 		{Py_tp_dealloc, reinterpret_cast<void*>(Deallocate)},
 		{Py_tp_repr, reinterpret_cast<void*>(locText)},
 		{Py_tp_str, reinterpret_cast<void*>(locText)},

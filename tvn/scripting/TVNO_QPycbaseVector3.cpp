@@ -1,5 +1,6 @@
 // The script type Vector3: three floats, owned or a row view of a Matrix33.
 #include "TVNO_QPycbaseObjects.h"
+#include "TVNO_QPycbaseVectorOps.h"
 
 #include "QC_Math.h"
 #include "QC_Matrix33.h"
@@ -26,6 +27,21 @@ namespace
 
 	PyObject* locNew(const QC_Vector3f& aValue) { return TVNO_QPycbase::NewVector3(aValue); }
 
+	struct locType
+	{
+		using Vector = QC_Vector3f;
+		static constexpr Py_ssize_t ourCount = 3;
+		static constexpr const char* ourName = "Vector3";
+		static float* Data(PyObject* anObject) { return locCast(anObject)->myData; }
+		static Vector Get(PyObject* anObject) { return locGet(anObject); }
+		static void Set(PyObject* anObject, const Vector& aValue) { locSet(anObject, aValue); }
+		static PyObject* New(const Vector& aValue) { return locNew(aValue); }
+		static bool Is(PyObject* anObject) { return TVNO_QPycbase::IsVector3(anObject); }
+	};
+	using locOps = TVNO_QPycbaseVectorOps<locType>;
+
+	const char* const locOtherMessage = "The supplied argument wasn't a Vector3 but a %.512s.";
+
 	// --- Creation and destruction ---------------------------------------------
 
 	// A vector owning its (zeroed) storage.
@@ -37,33 +53,6 @@ namespace
 	}
 
 	PyObject* locAllocate(PyTypeObject* aType, PyObject*, PyObject*) { return locOwning(aType->tp_alloc(aType, 0)); }
-
-	// (), (Vector3), ((x, y, z)) or (x, y, z); no arguments give the zero vector.
-	int locInit(PyObject* aSelf, PyObject* anArgs, PyObject* aKeywords)
-	{
-		QC_Vector3f value;
-		bool goodFlag = !aKeywords || PyDict_GET_SIZE(aKeywords) == 0;
-		const Py_ssize_t count = PyTuple_GET_SIZE(anArgs);
-		if (goodFlag && count == 1)
-		{
-			PyObject* argument = PyTuple_GET_ITEM(anArgs, 0);
-			if (TVNO_QPycbase::IsVector3(argument))
-				value = locGet(argument);
-			else
-				goodFlag = PyTuple_Check(argument) && ReadNumbers(argument, &value.x, 3);
-		}
-		else if (goodFlag && count == 3)
-			goodFlag = ReadNumbers(anArgs, &value.x, 3);
-		else if (count != 0)
-			goodFlag = false;
-		if (!goodFlag)
-		{
-			PyErr_SetString(PyExc_Exception, "Bad argument type(s) when creating a Vector3");
-			return -1;
-		}
-		locSet(aSelf, value);
-		return 0;
-	}
 
 	void locDealloc(PyObject* aSelf)
 	{
@@ -114,29 +103,10 @@ namespace
 
 	// --- Attributes -----------------------------------------------------------
 
-	PyObject* locGetElement(PyObject* aSelf, void* anIndex)
-	{
-		return PyFloat_FromDouble(locCast(aSelf)->myData[reinterpret_cast<intptr_t>(anIndex)]);
-	}
-
-	int locSetElement(PyObject* aSelf, PyObject* aValue, void* anIndex)
-	{
-		if (!aValue)
-		{
-			PyErr_SetString(PyExc_TypeError, "Vector3 elements cannot be deleted!");
-			return -1;
-		}
-		const double value = PyFloat_AsDouble(aValue);
-		if (value == -1.0 && PyErr_Occurred())
-			return -1;
-		locCast(aSelf)->myData[reinterpret_cast<intptr_t>(anIndex)] = static_cast<float>(value);
-		return 0;
-	}
-
 	PyGetSetDef locGetSet[] = {
-		{"X", locGetElement, locSetElement, "X element of the vector", reinterpret_cast<void*>(0)},
-		{"Y", locGetElement, locSetElement, "Y element of the vector", reinterpret_cast<void*>(1)},
-		{"Z", locGetElement, locSetElement, "Z element of the vector", reinterpret_cast<void*>(2)},
+		{"X", locOps::GetElement, locOps::SetElement, "X element of the vector", reinterpret_cast<void*>(0)},
+		{"Y", locOps::GetElement, locOps::SetElement, "Y element of the vector", reinterpret_cast<void*>(1)},
+		{"Z", locOps::GetElement, locOps::SetElement, "Z element of the vector", reinterpret_cast<void*>(2)},
 		{nullptr, nullptr, nullptr, nullptr, nullptr},
 	};
 
@@ -151,23 +121,9 @@ namespace
 		Py_RETURN_TRUE;
 	}
 
-	PyObject* locLengthMethod(PyObject* aSelf, PyObject*) { return PyFloat_FromDouble(locGet(aSelf).Length()); }
-	PyObject* locLength2Method(PyObject* aSelf, PyObject*) { return PyFloat_FromDouble(locGet(aSelf).Length2()); }
-
 	float locLength2D2(const QC_Vector3f& aValue) { return aValue.x * aValue.x + aValue.z * aValue.z; }
 	PyObject* locLength2DMethod(PyObject* aSelf, PyObject*) { return PyFloat_FromDouble(QC_Sqrt(locLength2D2(locGet(aSelf)))); }
 	PyObject* locLength2D2Method(PyObject* aSelf, PyObject*) { return PyFloat_FromDouble(locLength2D2(locGet(aSelf))); }
-
-	// The length becomes the factor (a zero vector gives non-finite values).
-	PyObject* locScaleMethod(PyObject* aSelf, PyObject* anArgs)
-	{
-		float factor;
-		if (!PyArg_ParseTuple(anArgs, "f", &factor))
-			return nullptr;
-		const QC_Vector3f value = locGet(aSelf);
-		locSet(aSelf, value * (factor / value.Length()));
-		return ReturnSelf(aSelf);
-	}
 
 	QC_Vector3f locDivided(const QC_Vector3f& aValue, float aDivisor)
 	{
@@ -205,23 +161,10 @@ namespace
 		return locNew(length > 0.0f ? locDivided(value, length) : value);
 	}
 
-	bool locParseOther(PyObject* anArgs, QC_Vector3f& anOtherOut)
-	{
-		PyObject* other;
-		if (!PyArg_ParseTuple(anArgs, "O", &other))
-			return false;
-		if (!TVNO_QPycbase::GetVector3(other, anOtherOut))
-		{
-			PyErr_Format(PyExc_TypeError, "The supplied argument wasn't a Vector3 but a %.512s.", Py_TYPE(other)->tp_name);
-			return false;
-		}
-		return true;
-	}
-
 	PyObject* locCrossMethod(PyObject* aSelf, PyObject* anArgs)
 	{
 		QC_Vector3f other;
-		if (!locParseOther(anArgs, other))
+		if (!locOps::ParseOther(anArgs, locOtherMessage, other))
 			return nullptr;
 		return locNew(locGet(aSelf).Cross(other));
 	}
@@ -229,18 +172,18 @@ namespace
 	PyObject* locDotMethod(PyObject* aSelf, PyObject* anArgs)
 	{
 		QC_Vector3f other;
-		if (!locParseOther(anArgs, other))
+		if (!locOps::ParseOther(anArgs, locOtherMessage, other))
 			return nullptr;
 		return PyFloat_FromDouble(locGet(aSelf).Dot(other));
 	}
 
 	PyMethodDef locMethods[] = {
 		{"Set", locSetMethod, METH_VARARGS, "Sets all elements of the vector."},
-		{"Length", locLengthMethod, METH_NOARGS, "Calculates the length of the vector."},
-		{"Length2", locLength2Method, METH_NOARGS, "Calculates the square length of the vector."},
+		{"Length", locOps::Length, METH_NOARGS, "Calculates the length of the vector."},
+		{"Length2", locOps::Length2, METH_NOARGS, "Calculates the square length of the vector."},
 		{"Length2D", locLength2DMethod, METH_NOARGS, "Calculates the length of the vector in the XZ plane."},
 		{"Length2D2", locLength2D2Method, METH_NOARGS, "Calculates the square length of the vector in the XZ plane"},
-		{"Scale", locScaleMethod, METH_VARARGS, "Scales the vector by a given factor."},
+		{"Scale", locOps::Scale, METH_VARARGS, "Scales the vector by a given factor."},
 		{"Normalize", locNormalizeMethod, METH_NOARGS, "Normalizes the vector."},
 		{"NormalizeSafe", locNormalizeMethod, METH_NOARGS, "Safe normalization of the vector."},
 		{"NormalizeFast", locNormalizeFastMethod, METH_NOARGS, "Fast normalization of the vector."},
@@ -279,9 +222,7 @@ namespace
 
 	PyObject* locSubtractOperator(PyObject* aLeft, PyObject* aRight)
 	{
-		if (!TVNO_QPycbase::IsVector3(aLeft) || !TVNO_QPycbase::IsVector3(aRight))
-			return RaiseTypeError("You can only subtract a Vector3 from a Vector3");
-		return locNew(locGet(aLeft) - locGet(aRight));
+		return locOps::Subtract(aLeft, aRight, "You can only subtract a Vector3 from a Vector3");
 	}
 
 	PyObject* locMultiplyOperator(PyObject* aLeft, PyObject* aRight)
@@ -330,10 +271,7 @@ namespace
 
 	PyObject* locInPlaceSubtractOperator(PyObject* aLeft, PyObject* aRight)
 	{
-		if (!TVNO_QPycbase::IsVector3(aLeft) || !TVNO_QPycbase::IsVector3(aRight))
-			return RaiseTypeError("You can only subtract a Vector3 from a Vector3");
-		locSet(aLeft, locGet(aLeft) - locGet(aRight));
-		return ReturnSelf(aLeft);
+		return locOps::InPlaceSubtract(aLeft, aRight, "You can only subtract a Vector3 from a Vector3");
 	}
 
 	PyObject* locInPlaceMultiplyOperator(PyObject* aLeft, PyObject* aRight)
@@ -355,7 +293,7 @@ namespace
 	PyType_Slot locSlots[] = {
 		{Py_tp_doc, const_cast<char*>("A wrapper for QC_Vector3f")},
 		{Py_tp_new, reinterpret_cast<void*>(locAllocate)},
-		{Py_tp_init, reinterpret_cast<void*>(locInit)},
+		{Py_tp_init, reinterpret_cast<void*>(locOps::Init)},
 		{Py_tp_dealloc, reinterpret_cast<void*>(locDealloc)},
 		{Py_tp_repr, reinterpret_cast<void*>(locText)},
 		{Py_tp_str, reinterpret_cast<void*>(locText)},

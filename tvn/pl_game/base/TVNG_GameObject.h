@@ -37,29 +37,44 @@ public:
 	virtual QC_Vector3f GetWorldCentre() const = 0;
 	// Segment tests in world space. aFlags and anAsker (the object asking,
 	// may be null) are for derived classes to apply; the hit point and
-	// normal are written only on a hit.
+	// normal are written only on a hit. The plain tests are the thick ones
+	// with no thickness unless a class has a test of its own for them.
 	virtual bool IntersectThickSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, f32 aThickness, QC_Vector3f& aHit,
 		QC_Vector3f& aNormal, u32 aFlags, const TVNO_GameObject* anAsker) const = 0;
 	virtual bool IntersectSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, QC_Vector3f& aHit, QC_Vector3f& aNormal,
-		u32 aFlags, const TVNO_GameObject* anAsker) const = 0;
+		u32 aFlags, const TVNO_GameObject* anAsker) const
+	{
+		return IntersectThickSegment(aStart, anEnd, 0.0f, aHit, aNormal, aFlags, anAsker);
+	}
 	virtual bool TouchesThickSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, f32 aThickness, u32 aFlags,
 		const TVNO_GameObject* anAsker) const = 0;
-	virtual bool TouchesSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, u32 aFlags, const TVNO_GameObject* anAsker) const = 0;
+	virtual bool TouchesSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, u32 aFlags, const TVNO_GameObject* anAsker) const
+	{
+		return TouchesThickSegment(aStart, anEnd, 0.0f, aFlags, anAsker);
+	}
 	// A hit of a shooter's projectile. anAttackerId 512 and above: no unit;
 	// aShooterIndex -1: no shooter; aTacticalAidId -1 for shots of shooters;
 	// aDelay 0 for immediate damage; aNoWreckFlag: a kill that leaves no wreck.
-	virtual bool TakeDamage(u16 anAttackerId, s32 aShooterIndex, PLCO_IPlayer* anAttackingPlayer, s32 anAmount, f32 anExplosionForce,
-		f32 anArmourPiercing, s32 aHitZone, const QC_Vector3f& aToTarget, const QC_Vector3f& anOrigin, u32 anUnused,
-		s32 aTacticalAidId, bool anIgnoreForestReductionFlag, f32 aDelay, bool aNoWreckFlag) = 0;
+	// An object that takes no damage answers true and changes nothing.
+	virtual bool TakeDamage(u16 /*anAttackerId*/, s32 /*aShooterIndex*/, PLCO_IPlayer* /*anAttackingPlayer*/, s32 /*anAmount*/,
+		f32 /*anExplosionForce*/, f32 /*anArmourPiercing*/, s32 /*aHitZone*/, const QC_Vector3f& /*aToTarget*/,
+		const QC_Vector3f& /*anOrigin*/, u32 /*anUnused*/, s32 /*aTacticalAidId*/, bool /*anIgnoreForestReductionFlag*/,
+		f32 /*aDelay*/, bool /*aNoWreckFlag*/)
+	{
+		return true;
+	}
 	// Damage or healing without a shooter (area damage, support abilities):
 	// anAttackerId 512 or 65535 without a unit, aShooterIndex -1; aVector is
-	// a blast position or a direction, as the caller has it.
-	virtual void TakeDirectDamage(s32 anAmount, u16 anAttackerId, s32 aShooterIndex, const QC_Vector3f& aVector,
-		PLCO_IPlayer* anAttackingPlayer, bool aFlag) = 0;
-	// The player that acts through the object.
-	virtual PLCO_IPlayer* GetPlayer() const = 0;
-	// Radians.
-	virtual f32 GetHeading() const = 0;
+	// a blast position or a direction, as the caller has it. Nothing by
+	// default.
+	virtual void TakeDirectDamage(s32 /*anAmount*/, u16 /*anAttackerId*/, s32 /*aShooterIndex*/, const QC_Vector3f& /*aVector*/,
+		PLCO_IPlayer* /*anAttackingPlayer*/, bool /*aFlag*/)
+	{
+	}
+	// The player that acts through the object; none by default.
+	virtual PLCO_IPlayer* GetPlayer() const { return nullptr; }
+	// Radians; 0 by default.
+	virtual f32 GetHeading() const { return 0.0f; }
 	virtual bool IsDisabled() const { return false; }
 	// While true the object grids' queries skip the object.
 	virtual bool IsExcludedFromGrid() const { return false; }

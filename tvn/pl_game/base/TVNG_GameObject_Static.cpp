@@ -74,34 +74,24 @@ QC_Vector3f TVNG_GameObject_Static::GetWorldCentre() const
 }
 
 bool TVNG_GameObject_Static::IntersectThickSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, f32 aThickness,
-	QC_Vector3f& aHit, QC_Vector3f& aNormal, u32, const TVNO_GameObject*) const
+	QC_Vector3f& aHit, QC_Vector3f& aNormal, u32 aFlags, const TVNO_GameObject* anAsker) const
 {
-	return myCollision.IntersectRayWithLength(aStart, anEnd, aThickness, aHit, aNormal);
+	return !SkipsSegmentTests(aFlags, anAsker) && myCollision.IntersectRayWithLength(aStart, anEnd, aThickness, aHit, aNormal);
 }
 
 bool TVNG_GameObject_Static::IntersectSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, QC_Vector3f& aHit,
-	QC_Vector3f& aNormal, u32, const TVNO_GameObject*) const
+	QC_Vector3f& aNormal, u32 aFlags, const TVNO_GameObject* anAsker) const
 {
-	return myCollision.IntersectSegment(aStart, anEnd, aHit, aNormal);
+	return !SkipsSegmentTests(aFlags, anAsker) && myCollision.IntersectSegment(aStart, anEnd, aHit, aNormal);
 }
 
-bool TVNG_GameObject_Static::TouchesThickSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, f32 aThickness, u32,
-	const TVNO_GameObject*) const
+bool TVNG_GameObject_Static::TouchesThickSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, f32 aThickness, u32 aFlags,
+	const TVNO_GameObject* anAsker) const
 {
-	return myCollision.IntersectSphere(aStart, anEnd, aThickness);
+	return !SkipsSegmentTests(aFlags, anAsker) && myCollision.IntersectSphere(aStart, anEnd, aThickness);
 }
 
-bool TVNG_GameObject_Static::TouchesSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, u32, const TVNO_GameObject*) const
+bool TVNG_GameObject_Static::TouchesSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, u32 aFlags, const TVNO_GameObject* anAsker) const
 {
-	return myCollision.ContainsPoint(aStart, anEnd);
-}
-
-bool TVNG_GameObject_Static::TakeDamage(u16, s32, PLCO_IPlayer*, s32, f32, f32, s32, const QC_Vector3f&, const QC_Vector3f&, u32,
-	s32, bool, f32, bool)
-{
-	return true;
-}
-
-void TVNG_GameObject_Static::TakeDirectDamage(s32, u16, s32, const QC_Vector3f&, PLCO_IPlayer*, bool)
-{
+	return !SkipsSegmentTests(aFlags, anAsker) && myCollision.ContainsPoint(aStart, anEnd);
 }

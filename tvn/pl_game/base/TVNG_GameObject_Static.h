@@ -61,6 +61,7 @@ public:
 	const QC_Matrix33* GetOrientation() const override { return &myCollision.GetRotation(); }
 
 	QC_Vector3f GetWorldCentre() const override;
+	// The placed collision's tests, unless SkipsSegmentTests answers true.
 	bool IntersectThickSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, f32 aThickness, QC_Vector3f& aHit,
 		QC_Vector3f& aNormal, u32 aFlags, const TVNO_GameObject* anAsker) const override;
 	bool IntersectSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, QC_Vector3f& aHit, QC_Vector3f& aNormal,
@@ -68,16 +69,14 @@ public:
 	bool TouchesThickSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, f32 aThickness, u32 aFlags,
 		const TVNO_GameObject* anAsker) const override;
 	bool TouchesSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, u32 aFlags, const TVNO_GameObject* anAsker) const override;
-	bool TakeDamage(u16 anAttackerId, s32 aShooterIndex, PLCO_IPlayer* anAttackingPlayer, s32 anAmount, f32 anExplosionForce,
-		f32 anArmourPiercing, s32 aHitZone, const QC_Vector3f& aToTarget, const QC_Vector3f& anOrigin, u32 anUnused,
-		s32 aTacticalAidId, bool anIgnoreForestReductionFlag, f32 aDelay, bool aNoWreckFlag) override;
-	void TakeDirectDamage(s32 anAmount, u16 anAttackerId, s32 aShooterIndex, const QC_Vector3f& aVector,
-		PLCO_IPlayer* anAttackingPlayer, bool aFlag) override;
-	PLCO_IPlayer* GetPlayer() const override { return nullptr; }
-	f32 GetHeading() const override { return 0.0f; }
 
 	const TVNO_CollisionInstance& GetCollision() const { return myCollision; }
 
 protected:
+	// True when the object is out of a segment test with aFlags asked by
+	// anAsker (may be null): the four tests then miss. Never here; each
+	// kind of object that leaves tests out says when.
+	virtual bool SkipsSegmentTests(u32 /*aFlags*/, const TVNO_GameObject* /*anAsker*/) const { return false; }
+
 	TVNO_CollisionInstance myCollision;
 };

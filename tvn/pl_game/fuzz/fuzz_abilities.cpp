@@ -7,9 +7,7 @@
 // abilities a few times without a game, cancels and reports their states,
 // saves what is left and loads that again. Built only with -DTVN_FUZZ=ON
 // (make fuzz).
-#include "PLCO_UnitType.h"
 #include "PLG_DeployableContainer.h"
-#include "PLG_Unit.h"
 #include "QI_Time.h"
 #include "TVNG_AbstractAbility.h"
 #include "TVNG_CloadAbility.h"
@@ -19,39 +17,21 @@
 #include "TVNG_AbilityShooter.h"
 #include "TVNG_SupportAbility.h"
 
-#include "FuzzPersistence.h"
+#include "FuzzUnit.h"
 
 #include <cstdlib>
 #include <string>
 
-namespace
-{
-	f32 ReadClock() { return QI_Time::ourCurrentTime; }
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 {
-	static PLCO_UnitType* ourType = [] {
-		PLCO_PersistenceManager::SetGameTimeReader(&ReadClock);
-		PLCO_PersistentInstanceManager<PLCO_UnitType>::Register();
-		PLCO_PersistentInstanceManager<PLG_Unit>::Register();
-		PLCO_PersistentInstanceManager<TVNG_SpecialAbility>::Register();
-		PLCO_PersistentInstanceManager<PLG_DeployableContainer>::Register();
-		// A type without data: the unit has no parts of its own.
-		return new PLCO_UnitType(1, nullptr, nullptr, true);
-	}();
+	PLCO_UnitType* type = FuzzUnitType<TVNG_SpecialAbility, PLG_DeployableContainer>();
 
-	QI_Time::ourCurrentTime = 10.0f;
-	QI_Time::ourElapsedTime = 0.5f;
-	if (!FuzzStartLoad(aData, aSize))
+	if (!FuzzStartUnitLoad(aData, aSize))
 		return 0;
 	PLG_DeployableContainer* deployables = new PLG_DeployableContainer(nullptr, nullptr, nullptr);
 	if (deployables->Count() != 0)
 		std::abort();
-	PLG_Unit::CreateArgs args;
-	args.myUnitId = 7;
-	args.myType = ourType;
-	PLG_Unit* unit = PLG_Unit::Create(1, PLG_Unit::Services(), args);
+	PLG_Unit* unit = FuzzCreateUnit(type);
 	TVNG_SpecialAbility* part = nullptr;
 	if (unit)
 	{

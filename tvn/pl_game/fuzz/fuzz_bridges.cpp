@@ -5,15 +5,13 @@
 // runs a few steps of both without a game, saves what is left and loads
 // that again. Built only with -DTVN_FUZZ=ON (make fuzz).
 #include "PLCO_SupportThing.h"
-#include "PLCO_UnitType.h"
 #include "PLG_BridgeLayer.h"
 #include "PLG_SupportBarrage.h"
-#include "PLG_Unit.h"
 #include "QI_Time.h"
 #include "TVNO_CollisionObject_Hierarchy.h"
 #include "TVNO_PathingHull.h"
 
-#include "FuzzPersistence.h"
+#include "FuzzUnit.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -21,8 +19,6 @@
 
 namespace
 {
-	f32 ReadClock() { return QI_Time::ourCurrentTime; }
-
 	// A deck box between two rails, as the demo's folding bridge.
 	TVNO_PathingHull* MakeDescription()
 	{
@@ -42,25 +38,12 @@ namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 {
-	static PLCO_UnitType* ourType = [] {
-		PLCO_PersistenceManager::SetGameTimeReader(&ReadClock);
-		PLCO_PersistentInstanceManager<PLCO_UnitType>::Register();
-		PLCO_PersistentInstanceManager<PLG_Unit>::Register();
-		PLCO_PersistentInstanceManager<PLG_BridgeLayer>::Register();
-		PLCO_PersistentInstanceManager<PLG_SupportBarrage>::Register();
-		// A type without data: the unit has no parts of its own.
-		return new PLCO_UnitType(1, nullptr, nullptr, true);
-	}();
+	PLCO_UnitType* type = FuzzUnitType<PLG_BridgeLayer, PLG_SupportBarrage>();
 	static PLCO_SupportThing ourSupport(1);
 
-	QI_Time::ourCurrentTime = 10.0f;
-	QI_Time::ourElapsedTime = 0.5f;
-	if (!FuzzStartLoad(aData, aSize))
+	if (!FuzzStartUnitLoad(aData, aSize))
 		return 0;
-	PLG_Unit::CreateArgs args;
-	args.myUnitId = 7;
-	args.myType = ourType;
-	PLG_Unit* unit = PLG_Unit::Create(1, PLG_Unit::Services(), args);
+	PLG_Unit* unit = FuzzCreateUnit(type);
 	PLG_BridgeLayer* layer =
 		unit ? new PLG_BridgeLayer(*unit, 1, MakeDescription(), TVNO_CollisionObject_Hierarchy::Create(nullptr), 8.0f, "") : nullptr;
 	PLG_SupportBarrage* barrage = new PLG_SupportBarrage(ourSupport, 1, QC_Vector3f(0.0f, 0.0f, 0.0f), 1, nullptr, nullptr, nullptr, 1,

@@ -5,17 +5,15 @@
 // folder), runs its step and a shot without a game, saves what is left, and
 // that save loads again. Built only with -DTVN_FUZZ=ON (make fuzz).
 #include "Ice.h"
-#include "PLCO_UnitType.h"
 #include "PLG_PositionShooterTarget.h"
 #include "PLG_Shooter.h"
-#include "PLG_Unit.h"
 #include "QI_Time.h"
 #include "TVNG_AgentShooterTarget.h"
 #include "TVNG_MultiAgentShooterTarget.h"
 #include "ZadivToIce.h"
 
 #include "FuzzFiles.h"
-#include "FuzzPersistence.h"
+#include "FuzzUnit.h"
 
 #include <cstdlib>
 #include <string>
@@ -72,30 +70,14 @@ namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 {
-	static PLCO_UnitType* ourType = []
-	{
-		PLCO_PersistenceManager::SetGameTimeReader([] { return f32(QI_Time::ourCurrentTime); });
-		PLCO_PersistentInstanceManager<PLCO_UnitType>::Register();
-		PLCO_PersistentInstanceManager<PLG_Unit>::Register();
-		PLCO_PersistentInstanceManager<PLG_Shooter>::Register();
-		PLCO_PersistentInstanceManager<PLG_PositionShooterTarget>::Register();
-		PLCO_PersistentInstanceManager<TVNG_MultiAgentShooterTarget>::Register();
-		PLCO_PersistentInstanceManager<TVNG_AgentShooterTarget>::Register();
-		// A type without data: the unit has no parts of its own.
-		return new PLCO_UnitType(1, nullptr, nullptr, true);
-	}();
+	PLCO_UnitType* type = FuzzUnitType<PLG_Shooter, PLG_PositionShooterTarget, TVNG_MultiAgentShooterTarget, TVNG_AgentShooterTarget>();
 	const Ice* weapon = locWeaponData();
 	if (!weapon)
 		std::abort();
 
-	QI_Time::ourCurrentTime = 10.0f;
-	QI_Time::ourElapsedTime = 0.5f;
-	if (!FuzzStartLoad(aData, aSize))
+	if (!FuzzStartUnitLoad(aData, aSize))
 		return 0;
-	PLG_Unit::CreateArgs args;
-	args.myUnitId = 7;
-	args.myType = ourType;
-	PLG_Unit* unit = PLG_Unit::Create(1, PLG_Unit::Services(), args);
+	PLG_Unit* unit = FuzzCreateUnit(type);
 	PLG_Shooter* shooter =
 		unit ? PLG_Shooter::Complete(new FuzzShooter(*unit, 25, nullptr, nullptr, 0, true), weapon) : nullptr;
 	(void)PLCO_PersistenceManager::FinishLoad();

@@ -3,39 +3,20 @@
 // (its checks refuse what cannot be carried out), lets its order queue run
 // for a few steps without parts or services, saves what is left and loads
 // that again. Built only with -DTVN_FUZZ=ON (make fuzz).
-#include "PLCO_UnitType.h"
-#include "PLG_Unit.h"
 #include "QI_Time.h"
 
-#include "FuzzPersistence.h"
+#include "FuzzUnit.h"
 
 #include <cstdlib>
 #include <string>
 
-namespace
-{
-	f32 ReadClock() { return QI_Time::ourCurrentTime; }
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 {
-	static PLCO_UnitType* ourType = [] {
-		PLCO_PersistenceManager::SetGameTimeReader(&ReadClock);
-		PLCO_PersistentInstanceManager<PLCO_UnitType>::Register();
-		PLCO_PersistentInstanceManager<PLG_Unit>::Register();
-		PLCO_PersistentInstanceManager<PLG_Unit::QueuedOrder>::Register();
-		// A type without data: the unit has no parts.
-		return new PLCO_UnitType(1, nullptr, nullptr, true);
-	}();
+	PLCO_UnitType* type = FuzzUnitType<PLG_Unit::QueuedOrder>();
 
-	QI_Time::ourCurrentTime = 10.0f;
-	QI_Time::ourElapsedTime = 0.5f;
-	if (!FuzzStartLoad(aData, aSize))
+	if (!FuzzStartUnitLoad(aData, aSize))
 		return 0;
-	PLG_Unit::CreateArgs args;
-	args.myUnitId = 7;
-	args.myType = ourType;
-	PLG_Unit* unit = PLG_Unit::Create(1, PLG_Unit::Services(), args);
+	PLG_Unit* unit = FuzzCreateUnit(type);
 	(void)PLCO_PersistenceManager::FinishLoad();
 	if (!unit)
 		return 0;

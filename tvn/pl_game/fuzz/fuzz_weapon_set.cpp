@@ -5,44 +5,23 @@
 // other types), runs the weapon set's step and aim state without a game,
 // saves what is left and loads that again. Built only with -DTVN_FUZZ=ON
 // (make fuzz).
-#include "PLCO_UnitType.h"
 #include "PLG_MultipleShooter.h"
-#include "PLG_Unit.h"
 #include "QI_Time.h"
 #include "TVNG_AgentShooterTarget.h"
 #include "TVNG_MultiAgentShooterTarget.h"
 
-#include "FuzzPersistence.h"
+#include "FuzzUnit.h"
 
 #include <cstdlib>
 #include <string>
 
-namespace
-{
-	f32 ReadClock() { return QI_Time::ourCurrentTime; }
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 {
-	static PLCO_UnitType* ourType = [] {
-		PLCO_PersistenceManager::SetGameTimeReader(&ReadClock);
-		PLCO_PersistentInstanceManager<PLCO_UnitType>::Register();
-		PLCO_PersistentInstanceManager<PLG_Unit>::Register();
-		PLCO_PersistentInstanceManager<PLG_MultipleShooter>::Register();
-		PLCO_PersistentInstanceManager<TVNG_MultiAgentShooterTarget>::Register();
-		PLCO_PersistentInstanceManager<TVNG_AgentShooterTarget>::Register();
-		// A type without data: the unit has no parts of its own.
-		return new PLCO_UnitType(1, nullptr, nullptr, true);
-	}();
+	PLCO_UnitType* type = FuzzUnitType<PLG_MultipleShooter, TVNG_MultiAgentShooterTarget, TVNG_AgentShooterTarget>();
 
-	QI_Time::ourCurrentTime = 10.0f;
-	QI_Time::ourElapsedTime = 0.5f;
-	if (!FuzzStartLoad(aData, aSize))
+	if (!FuzzStartUnitLoad(aData, aSize))
 		return 0;
-	PLG_Unit::CreateArgs args;
-	args.myUnitId = 7;
-	args.myType = ourType;
-	PLG_Unit* unit = PLG_Unit::Create(1, PLG_Unit::Services(), args);
+	PLG_Unit* unit = FuzzCreateUnit(type);
 	PLG_MultipleShooter* weapons = unit ? PLG_MultipleShooter::Create(*unit, 1, PLG_ShooterCreationValues(), nullptr) : nullptr;
 	// The entries are only kept and saved here: no shooter asks them.
 	TVNG_MultiAgentShooterTarget* list = new TVNG_MultiAgentShooterTarget(nullptr, nullptr, 1, true);

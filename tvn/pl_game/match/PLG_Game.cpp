@@ -452,8 +452,6 @@ s32 PLG_Game::Update()
 		myExitFlag = true;
 		return GAME_SHUTDOWN;
 	}
-	if (myCommandPoints && !PrivIsGameModeOver() && !myWaitingForMatchStartFlag)
-		myCommandPoints->Update();
 	if (mySinglePlayerFlag)
 	{
 		const PLG_Player* local = myPlayers.GetSlot(0);
@@ -470,18 +468,18 @@ s32 PLG_Game::Update()
 			return GAME_RESTART_AND_LOAD;
 		}
 	}
+	// Nothing below runs while the local player loads or the match is paused.
 	if (myPausedFlag)
 		return myGameState;
 
 	const f32 frameStep = QI_Time::ourElapsedTime;
+	if (myCommandPoints && !PrivIsGameModeOver() && !myWaitingForMatchStartFlag)
+		myCommandPoints->Update();
 	PrivRemoveExpiredRequests();
-	if (myVoteHandler)
-		myVoteHandler->Update();
 	if (myHostedFlag && mySettings->myIdleKickTime != 0.0f)
 		myPlayers.RemoveIdlePlayers();
 	if (!PrivIsGameModeOver() && !mySinglePlayerFlag)
 		PrivEnforceSpectatorLOS();
-	myPendingSupportReports.UpdateReports();
 	myProjectiles.Update();
 	(void)myDeployables.Update();
 	if (myProps)
@@ -489,50 +487,56 @@ s32 PLG_Game::Update()
 	if (myClouds)
 		myClouds->Update();
 	myObjectBlasts.Update();
-	myResupply.Update();
+	// After the blasts, so that what a barrage's shells did this step is
+	// reported in it.
+	myPendingSupportReports.UpdateReports();
 	if (myBuildings)
 		myBuildings->Update();
+	myResupply.Update();
+	if (PrivIsGameModeRunning())
+	{
+		myPlayers.UpdateSpawners(true);
+		(void)myPlayers.UpdateSpawnerQueues();
+		myPlayers.UpdateTimePlayed(frameStep);
+	}
 	// What each team sees, rebuilt every half second before the units act.
 	myPlayers.GetLOSAreas().UpdateTeamVisibility(myUnits, QI_Time::ourCurrentTime, frameStep);
-
 	if (myAvoidance)
 		myAvoidance->Update();
+
 	if (!myUnits.Update())
 	{
 		QC_ERROR("myUnits.Update() failed");
 		myExitFlag = true;
 		return GAME_SHUTDOWN;
 	}
-	if (myFormationKeepers)
-		myFormationKeepers->Update();
 	// The live units' list: the unit states' timers every step, their
 	// proximity pass once a second.
 	PLG_Unit::RefreshStates(&myNextLiveUnitListTime, myUnits.GetUnitSlots(), PLG_UnitContainer::MAX_UNITS);
+	if (myFormationKeepers)
+		myFormationKeepers->Update();
 	mySupportMarkers.Update(frameStep);
 	myTimedGroundEffects.Update(frameStep);
-	if (PrivIsGameModeRunning())
-	{
-		myPlayers.UpdateSpawners(true);
-		(void)myPlayers.UpdateSpawnerQueues();
-	}
 	if (!myPlayers.UpdateSupport(mySettings->myMatchReadyToStartFlag))
 	{
 		QC_ERROR("myPlayers.UpdateSupport() failed");
 		myExitFlag = true;
 		return GAME_SHUTDOWN;
 	}
-	if (PrivIsGameModeRunning())
-		myPlayers.UpdateTimePlayed(frameStep);
-	if (myMatchModeStartedFlag && !mySpawnersDisabledFlag)
-	{
-		if (mySettings->myAPRegrowthRate <= 0)
-		{
-			QC_ERROR("MISSION STATS ERROR: AP Regrowth rate is ZERO!!!");
-			mySettings->myAPRegrowthRate = 1;
-		}
-		myPlayers.RegrowAP(static_cast<u32>(mySettings->myAPRegrowthRate), frameStep);
-	}
 	myPlayers.ReportStartUnitFrames();
+	if (PrivIsGameModeRunning())
+	{
+		if (myMatchModeStartedFlag && !mySpawnersDisabledFlag)
+		{
+			if (mySettings->myAPRegrowthRate <= 0)
+			{
+				QC_ERROR("MISSION STATS ERROR: AP Regrowth rate is ZERO!!!");
+				mySettings->myAPRegrowthRate = 1;
+			}
+			myPlayers.RegrowAP(static_cast<u32>(mySettings->myAPRegrowthRate), frameStep);
+		}
+		myPlayers.DivizizarScores();
+	}
 	if (!myPlayers.CheckPlayerStatus())
 	{
 		QC_ERROR("Check player status.");
@@ -551,6 +555,8 @@ s32 PLG_Game::Update()
 	if (PrivIsGameModeOver())
 		PrivGameOverAccounting();
 	PrivBalanceTeams();
+	if (myVoteHandler)
+		myVoteHandler->Update();
 
 	myElapsedTime += frameStep;
 	return myGameState;

@@ -708,85 +708,89 @@ void PLG_PlayerContainer::SetPlayerReady(u32 aSlot)
 	PrivFanOutAll("SetPlayerReady() failed", [slot](PLCO_IPlayer& aPlayer) { return aPlayer.SetPlayerReady(slot); });
 }
 
-void PLG_PlayerContainer::TeamWins(s32 aTeam, u8 aType)
-{
-	PrivFanOutAll("TeamWins() failed", [aTeam, aType](PLCO_IPlayer& aPlayer) { return aPlayer.TeamWins(aTeam, aType); });
-}
+// ---------------------------------------------------------------------------
+// Broadcasts
+//
+// The operations that only hand their arguments to one operation of the
+// players' event interface, a row each: the method, its parameters, the
+// event call, and the reason with which a player that answers false is
+// removed. ALL reaches every active player; LOGGED also logs the failure as
+// an error; the notices (IGNORING: every active player, PATHING: those that
+// want the navigation mesh changes) look at no answer and have no reason.
 
-void PLG_PlayerContainer::UnitSetTeam(u16 aUnit, s32 aTeam)
-{
-	PrivFanOutAll("UnitSetTeam() failed", [aUnit, aTeam](PLCO_IPlayer& aPlayer) { return aPlayer.UnitSetTeam(aUnit, aTeam); });
-}
+#define PLG_BROADCAST(aKind, aMethod, someParams, anEventCall, aReason) \
+	void PLG_PlayerContainer::aMethod someParams \
+	{ \
+		PrivBroadcast<Broadcast::aKind>(aReason, [&](PLCO_IPlayer& aPlayer) { return aPlayer.anEventCall; }); \
+	}
 
-void PLG_PlayerContainer::UnitSetMaxSpeedModifier(u16 aUnit, f32 aModifier)
-{
-	PrivFanOutAll("UnitSetMaxSpeedModifier() failed", [aUnit, aModifier](PLCO_IPlayer& aPlayer) { return aPlayer.UnitSetMaxSpeedModifier(aUnit, aModifier); });
-}
+PLG_BROADCAST(ALL, TeamWins, (s32 aTeam, u8 aType), TeamWins(aTeam, aType), "TeamWins() failed")
+PLG_BROADCAST(ALL, UnitSetTeam, (u16 aUnit, s32 aTeam), UnitSetTeam(aUnit, aTeam), "UnitSetTeam() failed")
+PLG_BROADCAST(ALL, UnitSetMaxSpeedModifier, (u16 aUnit, f32 aModifier), UnitSetMaxSpeedModifier(aUnit, aModifier), "UnitSetMaxSpeedModifier() failed")
+PLG_BROADCAST(ALL, UnitSetFireBehaviour, (u16 aUnit, s32 aBehaviour), UnitSetFireBehaviour(aUnit, aBehaviour), "UnitSetFireBehaviour() failed")
+PLG_BROADCAST(ALL, UnitStopped, (u16 aUnit), UnitStopped(aUnit), "UnitStopped() failed")
+PLG_BROADCAST(ALL, ResumeDispand, (u16 aUnit), ResumeDispand(aUnit), "ResumeDispand() failed")
+PLG_BROADCAST(ALL, MoverHalted, (u16 aMover), MoverHalted(aMover), "MoverHalted() failed")
+PLG_BROADCAST(ALL, SwitchShooter, (u16 aUnit, u8 aShooter), SwitchShooter(aUnit, aShooter), "SwitchShooter() failed")
+PLG_BROADCAST(ALL, SetState_Unit, (u16 aUnit, s32 aState, f32 aTransitionTime), SetState_Unit(aUnit, aState, aTransitionTime), "SetState_Unit() failed")
+PLG_BROADCAST(ALL, AntiProjectile, (u32 aProjectile), AntiProjectile(aProjectile), "AntiProjectile() failed")
+PLG_BROADCAST(ALL, SetCommandPointCapturable, (s32 aName, bool aCapturableFlag), SetCommandPointCapturable(aName, aCapturableFlag), "PLG_PlayerContainer::SetCommandPointCapturable failed")
+PLG_BROADCAST(ALL, SetCommandPointOwner, (s32 aName, s32 aTeam), SetCommandPointOwner(aName, aTeam), "PLG_PlayerContainer::SetCommandPointOwner failed")
+PLG_BROADCAST(ALL, SetPerimeterPointOwner, (s32 aName, s32 aTeam), SetPerimeterPointOwner(aName, aTeam), "PLG_PlayerContainer::SetPerimeterPointOwner failed")
+PLG_BROADCAST(ALL, SetCommandPointActive, (s32 aName, bool anActiveFlag), SetCommandPointActive(aName, anActiveFlag), "PLG_PlayerContainer::SetCommandPointActive failed")
+PLG_BROADCAST(ALL, StartCNMH_Timer, (s32 aZone, s32 aDrop), StartCNMH_Timer(aZone, aDrop), "PLG_PlayerContainer::StartCNMH_Timer failed")
+PLG_BROADCAST(ALL, StartCNMH_Arrival, (s32 aZone, s32 aDrop), StartCNMH_Arrival(aZone, aDrop), "PLG_PlayerContainer::StartCNMH_Arrival failed")
+PLG_BROADCAST(ALL, StartCNMH_Delivery, (s32 aZone, s32 aDrop), StartCNMH_Delivery(aZone, aDrop), "PLG_PlayerContainer::StartCNMH_Delivery failed")
+PLG_BROADCAST(ALL, AbortCNMH, (s32 aZone, s32 aDrop), AbortCNMH(aZone, aDrop), "PLG_PlayerContainer::AbortCNMH failed")
+PLG_BROADCAST(ALL, CreateUnitRelation, (u8 aType, u16 aFirstUnit, u16 aSecondUnit), CreateUnitRelation(aType, aFirstUnit, aSecondUnit), "CreateUnitRelation() failed")
+PLG_BROADCAST(ALL, DestroyUnitRelations_Unit, (u16 aUnit), DestroyUnitRelations_Unit(aUnit), "DestroyUnitRelations() failed")
+PLG_BROADCAST(ALL, DestroyUnitRelations, (u8 aType, u16 aFirstUnit, u16 aSecondUnit), DestroyUnitRelations(aType, aFirstUnit, aSecondUnit), "DestroyUnitRelations() failed")
+PLG_BROADCAST(ALL, DestroyBuildingRelations_Unit, (u16 aUnit), DestroyBuildingRelations_Unit(aUnit), "DestroyBuildingRelations() failed")
+PLG_BROADCAST(ALL, SetServerAdmin, (u8 aSlot, bool anAdminFlag), SetServerAdmin(aSlot, anAdminFlag), "SetServerAdmin() failed")
+PLG_BROADCAST(ALL, BotModeChanged, (u32 aMode), BotModeChanged(aMode), "BotModeChanged() failed")
+PLG_BROADCAST(ALL, SetDirectControlMode, (u8 aSlot, u16 aUnit, bool anOnFlag), SetDirectControlMode(aSlot, aUnit, anOnFlag), "SetDirectControlMode() failed")
+PLG_BROADCAST(ALL, SendTATaunt, (u8 aFrom, u8 aTaunted, u32 aTAId, u32 anUpgradeLevel), SendTATaunt(aFrom, aTaunted, aTAId, anUpgradeLevel), "SendTATaunt() failed")
+PLG_BROADCAST(ALL, SetWeatherType, (const char* aWeatherType), SetWeatherEffect(aWeatherType), "SetWeatherType() failed")
+PLG_BROADCAST(LOGGED, AddDeploymentZone, (const char* aZone), AddDeployementZone(aZone), "AddDeploymentZone() failed")
+PLG_BROADCAST(LOGGED, RemoveDeploymentZone, (const char* aZone), RemoveDeployementZone(aZone), "RemoveDeploymentZone() failed")
+PLG_BROADCAST(LOGGED, AddDeploymentZoneToTeam, (const char* aZone, s32 aTeam), AddDeployementZoneToTeam(aZone, aTeam), "AddDeploymentZoneToTeam() failed")
+PLG_BROADCAST(LOGGED, RemoveDeploymentZoneFromTeam, (const char* aZone, s32 aTeam), RemoveDeploymentZoneFromTeam(aZone, aTeam), "RemoveDeploymentZoneFromTeam() failed")
+PLG_BROADCAST(ALL, UnitHealth, (u16 aUnit, s32 aHealth, u8 aDirection), UnitHealth(aUnit, aHealth, aDirection), "UnitHealth() failed")
+PLG_BROADCAST(ALL, ReportStartUnitFrames, (), StartUnitFrames(), "ReportStartUnitFrames() failed")
+PLG_BROADCAST(ALL, ReportFrame, (u16 aUnit, f32 aX, f32 aY, f32 aZ, u8 aPackedHeading, u8 aPackedSpeed, u8 aStateFlags, u16 aTargetUnit), UnitFrame(aUnit, aX, aY, aZ, aPackedHeading, aPackedSpeed, aStateFlags, aTargetUnit), "ReportFrame() failed")
+PLG_BROADCAST(ALL, ProjectileStraightCreate, (u32 anId, f32 aX, f32 aY, f32 aZ, f32 aVectorX, f32 aVectorY, f32 aVectorZ, u16 aShooter, u16 aUnit), ProjectileStraightCreate(anId, aX, aY, aZ, aVectorX, aVectorY, aVectorZ, aShooter, aUnit), "ProjectileStraightCreate() failed")
+PLG_BROADCAST(ALL, ProjectileBallisticCreate, (u32 anId, f32 aX, f32 aY, f32 aZ, f32 aVectorX, f32 aVectorY, f32 aVectorZ, u16 aShooter, u16 aUnit), ProjectileBallisticCreate(anId, aX, aY, aZ, aVectorX, aVectorY, aVectorZ, aShooter, aUnit), "ProjectileBallisticCreate() failed")
+PLG_BROADCAST(ALL, ProjectileHomingUnitCreate, (u32 anId, f32 aX, f32 aY, f32 aZ, f32 aVectorX, f32 aVectorY, f32 aVectorZ, u16 aShooter, f32 aTrackFactor, u16 aTarget, u16 aUnit), ProjectileHomingUnitCreate(anId, aX, aY, aZ, aVectorX, aVectorY, aVectorZ, aShooter, aTrackFactor, aTarget, aUnit), "ProjectileHomingCreate() failed")
+PLG_BROADCAST(ALL, ProjectileHomingTargetCreate, (u32 anId, f32 aX, f32 aY, f32 aZ, f32 aVectorX, f32 aVectorY, f32 aVectorZ, u16 aShooter, f32 aTrackFactor, f32 aTargetX, f32 aTargetY, f32 aTargetZ, u16 aUnit), ProjectileHomingTargetCreate(anId, aX, aY, aZ, aVectorX, aVectorY, aVectorZ, aShooter, aTrackFactor, aTargetX, aTargetY, aTargetZ, aUnit), "ProjectileHomingCreate() failed")
+PLG_BROADCAST(ALL, ProjectileStraightSupportCreate, (u32 anId, s32 aSupportThing, f32 aX, f32 aY, f32 aZ, f32 aVectorX, f32 aVectorY, f32 aVectorZ, u32 anUpgradeLevel), ProjectileStraightSupportCreate(anId, aSupportThing, aX, aY, aZ, aVectorX, aVectorY, aVectorZ, anUpgradeLevel), "ProjectileStraightSupportCreate() failed")
+PLG_BROADCAST(ALL, ProjectileBallisticSupportCreate, (u32 anId, s32 aSupportThing, f32 aX, f32 aY, f32 aZ, f32 aVectorX, f32 aVectorY, f32 aVectorZ, u32 anUpgradeLevel), ProjectileBallisticSupportCreate(anId, aSupportThing, aX, aY, aZ, aVectorX, aVectorY, aVectorZ, anUpgradeLevel), "ProjectileBallisticSupportCreate() failed")
+PLG_BROADCAST(ALL, ProjectileHomingSupportCreate_Unit, (u32 anId, s32 aSupportThing, f32 aX, f32 aY, f32 aZ, f32 aVectorX, f32 aVectorY, f32 aVectorZ, f32 aTrackFactor, u16 aUnit, u32 anUpgradeLevel), ProjectileHomingSupportCreate_Unit(anId, aSupportThing, aX, aY, aZ, aVectorX, aVectorY, aVectorZ, aTrackFactor, aUnit, anUpgradeLevel), "ProjectileBallisticSupportCreate() failed")
+PLG_BROADCAST(IGNORING, DestroyAllProjectiles, (), DestroyAllProjectiles(), "")
+PLG_BROADCAST(ALL, CreateCloud, (u32 aType, f32 aX, f32 aY, f32 aZ, f32 aHeading, f32 aTimeToLive, s32 aTeam), CreateCloud(aType, aX, aY, aZ, aHeading, aTimeToLive, aTeam), "CreateCloud() failed")
+PLG_BROADCAST(IGNORING, BlinkUnit, (u16 aUnit), BlinkUnit(aUnit, true, 6.0f, 0.5f), "")
+PLG_BROADCAST(ALL, AddCommandPoint, (s32 aName, const char* aDefinition, f32 aX, f32 aY, f32 aZ, s32 aTeam, bool aCapturableFlag), AddCommandPoint(aName, aDefinition, aX, aY, aZ, aTeam, aCapturableFlag), "PLG_PlayerContainer::AddCommandPoint failed")
+PLG_BROADCAST(ALL, AddPerimeterPoint, (s32 aName, s32 aParent, f32 aX, f32 aY, f32 aZ, f32 aRadius, s32 aTeam), AddPerimeterPoint(aName, aParent, aX, aY, aZ, aRadius, aTeam), "PLG_PlayerContainer::AddPerimeterPoint failed")
+PLG_BROADCAST(ALL, AddCNMH_Zone, (s32 aCommandPointName, s32 aZoneId, s32 aLevel), AddCNMH_Zone(aCommandPointName, aZoneId, aLevel), "PLG_PlayerContainer::AddCNMH_Zone failed")
+PLG_BROADCAST(ALL, OffensiveFortificationSetOwner, (s32 aZone, u8 anOwnerSlot), OffensiveFortificationSetOwner(aZone, anOwnerSlot), "PLG_PlayerContainer::OffensiveFortificationSetOwner failed")
+PLG_BROADCAST(ALL, SetShooterAmmoType, (u16 aUnit, u16 aShooter, u32 anAmmoName), SetShooterAmmoType(aUnit, aShooter, anAmmoName), "SetShooterAmmoType() failed")
+PLG_BROADCAST(ALL, CreateBuildingRelation, (u8 aType, u16 aUnit, s32 aBuilding), CreateBuildingRelation(aType, aUnit, aBuilding), "CreateBuildingRelation() failed")
+PLG_BROADCAST(ALL, DestroyBuildingRelations, (u8 aType, u16 aUnit, s32 aBuilding), DestroyBuildingRelations(aType, aUnit, aBuilding), "DestroyBuildingRelations() failed")
+PLG_BROADCAST(ALL, SwitchedDirectControlUnit, (u8 aSlot, u16 aUnit), DirectControlSwitched(aSlot, aUnit), "SwitchedDirectControlUnit() failed")
+PLG_BROADCAST(IGNORING, PropDamaged, (s32 aName, s32 aState, bool aDeathEffectFlag), PropDamaged(aName, aState, aDeathEffectFlag), "")
+PLG_BROADCAST(PATHING, CutPathingHull, (const TVNO_Hull& aHull, s32 aPathType), CutPathingHull(aHull, aPathType), "")
+PLG_BROADCAST(PATHING, AddPathingHull, (const TVNO_Hull& aHull, s32 aPathType), AddPathingHull(aHull, aPathType), "")
+PLG_BROADCAST(PATHING, BurnForest, (f32 aX, f32 aY, f32 aZ, f32 aRadius), BurnForest(aX, aY, aZ, aRadius), "")
+PLG_BROADCAST(IGNORING, BuildingDamaged, (s32 aName, s32 aHealth, s32 aState, bool aFlag), BuildingDamaged(aName, aHealth, aState, aFlag), "")
+PLG_BROADCAST(IGNORING, BuildingSetSlotState, (s32 aBuilding, s32 aSlot, bool anOccupyFlag, u16 aUnit), BuildingSetSlotState(aBuilding, aSlot, anOccupyFlag, aUnit), "")
+PLG_BROADCAST(IGNORING, SetRoundInfo, (u32 aRound1Count, const f32* someRound1Times, u32 aRound2Count, const f32* someRound2Times), SetRoundInfo(aRound1Count, someRound1Times, aRound2Count, someRound2Times), "")
+PLG_BROADCAST(IGNORING, AddScriptEvent, (s32 anEvent, s32 anInstance), AddScriptEvent(anEvent, anInstance), "")
+PLG_BROADCAST(IGNORING, RemoveAllWarfilters, (), RemoveAllWarfilters(), "")
+PLG_BROADCAST(IGNORING, BridgeLayerWillLayBridge, (u16 aUnit, f32 aHeading, f32 aX, f32 aY, f32 aZ), BridgeLayerWillLayBridge(aUnit, aHeading, aX, aY, aZ), "")
+PLG_BROADCAST(IGNORING, BridgeLayerWillRemoveBridge, (u16 aUnit), BridgeLayerWillRemoveBridge(aUnit), "")
+PLG_BROADCAST(IGNORING, SetExperienceLevel, (u16 aUnit, u8 aLevel), SetExperienceLevel(aUnit, aLevel), "")
+PLG_BROADCAST(LOGGED, DeployableRemoved, (s32 anObjectId), DeployableDamaged(anObjectId, 0), "RemoveDeployable() failed")
 
-void PLG_PlayerContainer::UnitSetFireBehaviour(u16 aUnit, s32 aBehaviour)
-{
-	PrivFanOutAll("UnitSetFireBehaviour() failed", [aUnit, aBehaviour](PLCO_IPlayer& aPlayer) { return aPlayer.UnitSetFireBehaviour(aUnit, aBehaviour); });
-}
-
-void PLG_PlayerContainer::UnitStopped(u16 aUnit)
-{
-	PrivFanOutAll("UnitStopped() failed", [aUnit](PLCO_IPlayer& aPlayer) { return aPlayer.UnitStopped(aUnit); });
-}
-
-void PLG_PlayerContainer::ResumeDispand(u16 aUnit)
-{
-	PrivFanOutAll("ResumeDispand() failed", [aUnit](PLCO_IPlayer& aPlayer) { return aPlayer.ResumeDispand(aUnit); });
-}
-
-void PLG_PlayerContainer::MoverHalted(u16 aMover)
-{
-	PrivFanOutAll("MoverHalted() failed", [aMover](PLCO_IPlayer& aPlayer) { return aPlayer.MoverHalted(aMover); });
-}
-
-void PLG_PlayerContainer::SwitchShooter(u16 aUnit, u8 aShooter)
-{
-	PrivFanOutAll("SwitchShooter() failed", [aUnit, aShooter](PLCO_IPlayer& aPlayer) { return aPlayer.SwitchShooter(aUnit, aShooter); });
-}
-
-void PLG_PlayerContainer::SetState_Unit(u16 aUnit, s32 aState, f32 aTransitionTime)
-{
-	PrivFanOutAll("SetState_Unit() failed", [aUnit, aState, aTransitionTime](PLCO_IPlayer& aPlayer) { return aPlayer.SetState_Unit(aUnit, aState, aTransitionTime); });
-}
-
-void PLG_PlayerContainer::AntiProjectile(u32 aProjectile)
-{
-	PrivFanOutAll("AntiProjectile() failed", [aProjectile](PLCO_IPlayer& aPlayer) { return aPlayer.AntiProjectile(aProjectile); });
-}
-
-void PLG_PlayerContainer::SetCommandPointCapturable(s32 aName, bool aCapturableFlag)
-{
-	PrivFanOutAll("PLG_PlayerContainer::SetCommandPointCapturable failed", [aName, aCapturableFlag](PLCO_IPlayer& aPlayer) { return aPlayer.SetCommandPointCapturable(aName, aCapturableFlag); });
-}
-
-void PLG_PlayerContainer::SetCommandPointOwner(s32 aName, s32 aTeam)
-{
-	PrivFanOutAll("PLG_PlayerContainer::SetCommandPointOwner failed", [aName, aTeam](PLCO_IPlayer& aPlayer) { return aPlayer.SetCommandPointOwner(aName, aTeam); });
-}
-
-void PLG_PlayerContainer::SetPerimeterPointOwner(s32 aName, s32 aTeam)
-{
-	PrivFanOutAll("PLG_PlayerContainer::SetPerimeterPointOwner failed", [aName, aTeam](PLCO_IPlayer& aPlayer) { return aPlayer.SetPerimeterPointOwner(aName, aTeam); });
-}
-
-void PLG_PlayerContainer::SetCommandPointActive(s32 aName, bool anActiveFlag)
-{
-	PrivFanOutAll("PLG_PlayerContainer::SetCommandPointActive failed", [aName, anActiveFlag](PLCO_IPlayer& aPlayer) { return aPlayer.SetCommandPointActive(aName, anActiveFlag); });
-}
-
-void PLG_PlayerContainer::StartCNMH_Timer(s32 aZone, s32 aDrop)
-{
-	PrivFanOutAll("PLG_PlayerContainer::StartCNMH_Timer failed", [aZone, aDrop](PLCO_IPlayer& aPlayer) { return aPlayer.StartCNMH_Timer(aZone, aDrop); });
-}
-
-void PLG_PlayerContainer::StartCNMH_Arrival(s32 aZone, s32 aDrop)
-{
-	PrivFanOutAll("PLG_PlayerContainer::StartCNMH_Arrival failed", [aZone, aDrop](PLCO_IPlayer& aPlayer) { return aPlayer.StartCNMH_Arrival(aZone, aDrop); });
-}
+#undef PLG_BROADCAST
 
 void PLG_PlayerContainer::UpdateCNMH_BuildPercentage(s32 aZone, s8 aPercentage, s32 aTeam, const std::function<bool(const PLCO_IPlayer&)>& aContributes)
 {
@@ -803,87 +807,6 @@ void PLG_PlayerContainer::UpdateCNMH_BuildPercentage(s32 aZone, s8 aPercentage, 
 			QC_ERROR("%s", reason);
 			return false;
 		});
-}
-
-void PLG_PlayerContainer::StartCNMH_Delivery(s32 aZone, s32 aDrop)
-{
-	PrivFanOutAll("PLG_PlayerContainer::StartCNMH_Delivery failed", [aZone, aDrop](PLCO_IPlayer& aPlayer) { return aPlayer.StartCNMH_Delivery(aZone, aDrop); });
-}
-
-void PLG_PlayerContainer::AbortCNMH(s32 aZone, s32 aDrop)
-{
-	PrivFanOutAll("PLG_PlayerContainer::AbortCNMH failed", [aZone, aDrop](PLCO_IPlayer& aPlayer) { return aPlayer.AbortCNMH(aZone, aDrop); });
-}
-
-void PLG_PlayerContainer::CreateUnitRelation(u8 aType, u16 aFirstUnit, u16 aSecondUnit)
-{
-	PrivFanOutAll("CreateUnitRelation() failed", [aType, aFirstUnit, aSecondUnit](PLCO_IPlayer& aPlayer) { return aPlayer.CreateUnitRelation(aType, aFirstUnit, aSecondUnit); });
-}
-
-void PLG_PlayerContainer::DestroyUnitRelations_Unit(u16 aUnit)
-{
-	PrivFanOutAll("DestroyUnitRelations() failed", [aUnit](PLCO_IPlayer& aPlayer) { return aPlayer.DestroyUnitRelations_Unit(aUnit); });
-}
-
-void PLG_PlayerContainer::DestroyUnitRelations(u8 aType, u16 aFirstUnit, u16 aSecondUnit)
-{
-	PrivFanOutAll("DestroyUnitRelations() failed", [aType, aFirstUnit, aSecondUnit](PLCO_IPlayer& aPlayer) { return aPlayer.DestroyUnitRelations(aType, aFirstUnit, aSecondUnit); });
-}
-
-void PLG_PlayerContainer::DestroyBuildingRelations_Unit(u16 aUnit)
-{
-	PrivFanOutAll("DestroyBuildingRelations() failed", [aUnit](PLCO_IPlayer& aPlayer) { return aPlayer.DestroyBuildingRelations_Unit(aUnit); });
-}
-
-void PLG_PlayerContainer::SetServerAdmin(u8 aSlot, bool anAdminFlag)
-{
-	PrivFanOutAll("SetServerAdmin() failed", [aSlot, anAdminFlag](PLCO_IPlayer& aPlayer) { return aPlayer.SetServerAdmin(aSlot, anAdminFlag); });
-}
-
-void PLG_PlayerContainer::BotModeChanged(u32 aMode)
-{
-	PrivFanOutAll("BotModeChanged() failed", [aMode](PLCO_IPlayer& aPlayer) { return aPlayer.BotModeChanged(aMode); });
-}
-
-void PLG_PlayerContainer::SetDirectControlMode(u8 aSlot, u16 aUnit, bool anOnFlag)
-{
-	PrivFanOutAll("SetDirectControlMode() failed", [aSlot, aUnit, anOnFlag](PLCO_IPlayer& aPlayer) { return aPlayer.SetDirectControlMode(aSlot, aUnit, anOnFlag); });
-}
-
-void PLG_PlayerContainer::SendTATaunt(u8 aFrom, u8 aTaunted, u32 aTAId, u32 anUpgradeLevel)
-{
-	PrivFanOutAll("SendTATaunt() failed", [aFrom, aTaunted, aTAId, anUpgradeLevel](PLCO_IPlayer& aPlayer) { return aPlayer.SendTATaunt(aFrom, aTaunted, aTAId, anUpgradeLevel); });
-}
-
-void PLG_PlayerContainer::SetWeatherType(const char* aWeatherType)
-{
-	PrivFanOutAll("SetWeatherType() failed", [aWeatherType](PLCO_IPlayer& aPlayer) { return aPlayer.SetWeatherEffect(aWeatherType); });
-}
-
-void PLG_PlayerContainer::AddDeploymentZone(const char* aZone)
-{
-	PrivFanOutAllLogged("AddDeploymentZone() failed", [aZone](PLCO_IPlayer& aPlayer) { return aPlayer.AddDeployementZone(aZone); });
-}
-
-void PLG_PlayerContainer::RemoveDeploymentZone(const char* aZone)
-{
-	PrivFanOutAllLogged("RemoveDeploymentZone() failed", [aZone](PLCO_IPlayer& aPlayer) { return aPlayer.RemoveDeployementZone(aZone); });
-}
-
-void PLG_PlayerContainer::AddDeploymentZoneToTeam(const char* aZone, s32 aTeam)
-{
-	PrivFanOutAllLogged("AddDeploymentZoneToTeam() failed", [aZone, aTeam](PLCO_IPlayer& aPlayer) { return aPlayer.AddDeployementZoneToTeam(aZone, aTeam); });
-}
-
-void PLG_PlayerContainer::RemoveDeploymentZoneFromTeam(const char* aZone, s32 aTeam)
-{
-	PrivFanOutAllLogged("RemoveDeploymentZoneFromTeam() failed", [aZone, aTeam](PLCO_IPlayer& aPlayer) { return aPlayer.RemoveDeploymentZoneFromTeam(aZone, aTeam); });
-}
-
-void PLG_PlayerContainer::UnitHealth(u16 aUnit, s32 aHealth, u8 aDirection)
-{
-	PrivFanOutAll("UnitHealth() failed",
-		[aUnit, aHealth, aDirection](PLCO_IPlayer& aPlayer) { return aPlayer.UnitHealth(aUnit, aHealth, aDirection); });
 }
 
 void PLG_PlayerContainer::UnitRemove(u16 aUnit, bool aReplacedFlag)
@@ -904,11 +827,6 @@ void PLG_PlayerContainer::NotifyRankedChange(bool aRankedFlag)
 {
 	const u8 code = aRankedFlag ? 29 : 30;
 	PrivFanOutAll("NotifyRankedChange() Failed", [code](PLCO_IPlayer& aPlayer) { return aPlayer.ShowSystemMessage(code, 0, false, nullptr); });
-}
-
-void PLG_PlayerContainer::ReportStartUnitFrames()
-{
-	PrivFanOutAll("ReportStartUnitFrames() failed", [](PLCO_IPlayer& aPlayer) { return aPlayer.StartUnitFrames(); });
 }
 
 void PLG_PlayerContainer::SpawnExplosion(f32 aX, f32 aY, f32 aZ, f32 aRadius, f32 aStrength, f32 aForce, f32 aForestDestroyRadius)
@@ -1012,14 +930,6 @@ void PLG_PlayerContainer::ReportCreation(const std::function<bool(PLCO_IPlayer&)
 	PrivFanOutAll("ReportCreation() failed", [&aReport](PLCO_IPlayer& aReceiver) { return aReport(aReceiver); });
 }
 
-void PLG_PlayerContainer::ReportFrame(u16 aUnit, f32 aX, f32 aY, f32 aZ, u8 aPackedHeading, u8 aPackedSpeed, u8 aStateFlags,
-	u16 aTargetUnit)
-{
-	PrivFanOutAll("ReportFrame() failed", [=](PLCO_IPlayer& aPlayer) {
-		return aPlayer.UnitFrame(aUnit, aX, aY, aZ, aPackedHeading, aPackedSpeed, aStateFlags, aTargetUnit);
-	});
-}
-
 void PLG_PlayerContainer::UnitDestroy(u16 aUnit, u16 aKiller, u32 aKillerExperience, f32 aHitDirectionX, f32 aHitDirectionY,
 	f32 aHitDirectionZ, f32 anExplosionForce, u32 aLastAttacker, s32 aUnitTeam)
 {
@@ -1036,78 +946,6 @@ void PLG_PlayerContainer::UnitDestroy(u16 aUnit, u16 aKiller, u32 aKillerExperie
 void PLG_PlayerContainer::UnitSetOwner(u16 aUnit, u8 aPlayer)
 {
 	PrivFanOutAll("UnitSetOwner() failed", [aUnit, aPlayer](PLCO_IPlayer& aReceiver) { return aReceiver.UnitSetOwner(aUnit, aPlayer); });
-}
-
-void PLG_PlayerContainer::ProjectileStraightCreate(u32 anId, f32 aX, f32 aY, f32 aZ, f32 aVectorX, f32 aVectorY, f32 aVectorZ,
-	u16 aShooter, u16 aUnit)
-{
-	PrivFanOutAll("ProjectileStraightCreate() failed", [=](PLCO_IPlayer& aPlayer) {
-		return aPlayer.ProjectileStraightCreate(anId, aX, aY, aZ, aVectorX, aVectorY, aVectorZ, aShooter, aUnit);
-	});
-}
-
-void PLG_PlayerContainer::ProjectileBallisticCreate(u32 anId, f32 aX, f32 aY, f32 aZ, f32 aVectorX, f32 aVectorY, f32 aVectorZ,
-	u16 aShooter, u16 aUnit)
-{
-	PrivFanOutAll("ProjectileBallisticCreate() failed", [=](PLCO_IPlayer& aPlayer) {
-		return aPlayer.ProjectileBallisticCreate(anId, aX, aY, aZ, aVectorX, aVectorY, aVectorZ, aShooter, aUnit);
-	});
-}
-
-void PLG_PlayerContainer::ProjectileHomingUnitCreate(u32 anId, f32 aX, f32 aY, f32 aZ, f32 aVectorX, f32 aVectorY,
-	f32 aVectorZ, u16 aShooter, f32 aTrackFactor, u16 aTarget, u16 aUnit)
-{
-	PrivFanOutAll("ProjectileHomingCreate() failed", [=](PLCO_IPlayer& aPlayer) {
-		return aPlayer.ProjectileHomingUnitCreate(anId, aX, aY, aZ, aVectorX, aVectorY, aVectorZ, aShooter, aTrackFactor,
-			aTarget, aUnit);
-	});
-}
-
-void PLG_PlayerContainer::ProjectileHomingTargetCreate(u32 anId, f32 aX, f32 aY, f32 aZ, f32 aVectorX, f32 aVectorY,
-	f32 aVectorZ, u16 aShooter, f32 aTrackFactor, f32 aTargetX, f32 aTargetY, f32 aTargetZ, u16 aUnit)
-{
-	PrivFanOutAll("ProjectileHomingCreate() failed", [=](PLCO_IPlayer& aPlayer) {
-		return aPlayer.ProjectileHomingTargetCreate(anId, aX, aY, aZ, aVectorX, aVectorY, aVectorZ, aShooter, aTrackFactor,
-			aTargetX, aTargetY, aTargetZ, aUnit);
-	});
-}
-
-void PLG_PlayerContainer::ProjectileStraightSupportCreate(u32 anId, s32 aSupportThing, f32 aX, f32 aY, f32 aZ, f32 aVectorX,
-	f32 aVectorY, f32 aVectorZ, u32 anUpgradeLevel)
-{
-	PrivFanOutAll("ProjectileStraightSupportCreate() failed", [=](PLCO_IPlayer& aPlayer) {
-		return aPlayer.ProjectileStraightSupportCreate(anId, aSupportThing, aX, aY, aZ, aVectorX, aVectorY, aVectorZ,
-			anUpgradeLevel);
-	});
-}
-
-void PLG_PlayerContainer::ProjectileBallisticSupportCreate(u32 anId, s32 aSupportThing, f32 aX, f32 aY, f32 aZ, f32 aVectorX,
-	f32 aVectorY, f32 aVectorZ, u32 anUpgradeLevel)
-{
-	PrivFanOutAll("ProjectileBallisticSupportCreate() failed", [=](PLCO_IPlayer& aPlayer) {
-		return aPlayer.ProjectileBallisticSupportCreate(anId, aSupportThing, aX, aY, aZ, aVectorX, aVectorY, aVectorZ,
-			anUpgradeLevel);
-	});
-}
-
-void PLG_PlayerContainer::ProjectileHomingSupportCreate_Unit(u32 anId, s32 aSupportThing, f32 aX, f32 aY, f32 aZ,
-	f32 aVectorX, f32 aVectorY, f32 aVectorZ, f32 aTrackFactor, u16 aUnit, u32 anUpgradeLevel)
-{
-	PrivFanOutAll("ProjectileBallisticSupportCreate() failed", [=](PLCO_IPlayer& aPlayer) {
-		return aPlayer.ProjectileHomingSupportCreate_Unit(anId, aSupportThing, aX, aY, aZ, aVectorX, aVectorY, aVectorZ,
-			aTrackFactor, aUnit, anUpgradeLevel);
-	});
-}
-
-void PLG_PlayerContainer::DestroyAllProjectiles()
-{
-	PrivFanOutAllIgnoring([](PLCO_IPlayer& aPlayer) { return aPlayer.DestroyAllProjectiles(); });
-}
-
-void PLG_PlayerContainer::CreateCloud(u32 aType, f32 aX, f32 aY, f32 aZ, f32 aHeading, f32 aTimeToLive, s32 aTeam)
-{
-	PrivFanOutAll("CreateCloud() failed",
-		[=](PLCO_IPlayer& aPlayer) { return aPlayer.CreateCloud(aType, aX, aY, aZ, aHeading, aTimeToLive, aTeam); });
 }
 
 void PLG_PlayerContainer::CancelAllSpawners()
@@ -1133,11 +971,6 @@ void PLG_PlayerContainer::ResetSpawnerAvailability()
 	PrivFanOutAllIgnoring([](PLCO_IPlayer& aPlayer) { return aPlayer.SpawnerAvailable(true); });
 }
 
-void PLG_PlayerContainer::BlinkUnit(u16 aUnit)
-{
-	PrivFanOutAllIgnoring([aUnit](PLCO_IPlayer& aPlayer) { return aPlayer.BlinkUnit(aUnit, true, 6.0f, 0.5f); });
-}
-
 void PLG_PlayerContainer::CreateGenericModelFromScript(const char* aModelFile, f32 aX, f32 aY, f32 aZ, f32 aTimeToLive,
 	f32 aDirectionX, f32 aDirectionY, f32 aDirectionZ)
 {
@@ -1149,99 +982,10 @@ void PLG_PlayerContainer::CreateGenericModelFromScript(const char* aModelFile, f
 	(void)NextGenericModelId();
 }
 
-void PLG_PlayerContainer::AddCommandPoint(s32 aName, const char* aDefinition, f32 aX, f32 aY, f32 aZ, s32 aTeam, bool aCapturableFlag)
-{
-	PrivFanOutAll("PLG_PlayerContainer::AddCommandPoint failed",
-		[=](PLCO_IPlayer& aPlayer) { return aPlayer.AddCommandPoint(aName, aDefinition, aX, aY, aZ, aTeam, aCapturableFlag); });
-}
-
-void PLG_PlayerContainer::AddPerimeterPoint(s32 aName, s32 aParent, f32 aX, f32 aY, f32 aZ, f32 aRadius, s32 aTeam)
-{
-	PrivFanOutAll("PLG_PlayerContainer::AddPerimeterPoint failed",
-		[=](PLCO_IPlayer& aPlayer) { return aPlayer.AddPerimeterPoint(aName, aParent, aX, aY, aZ, aRadius, aTeam); });
-}
-
-void PLG_PlayerContainer::AddCNMH_Zone(s32 aCommandPointName, s32 aZoneId, s32 aLevel)
-{
-	PrivFanOutAll("PLG_PlayerContainer::AddCNMH_Zone failed",
-		[=](PLCO_IPlayer& aPlayer) { return aPlayer.AddCNMH_Zone(aCommandPointName, aZoneId, aLevel); });
-}
-
-void PLG_PlayerContainer::OffensiveFortificationSetOwner(s32 aZone, u8 anOwnerSlot)
-{
-	PrivFanOutAll("PLG_PlayerContainer::OffensiveFortificationSetOwner failed",
-		[=](PLCO_IPlayer& aPlayer) { return aPlayer.OffensiveFortificationSetOwner(aZone, anOwnerSlot); });
-}
-
-void PLG_PlayerContainer::SetShooterAmmoType(u16 aUnit, u16 aShooter, u32 anAmmoName)
-{
-	PrivFanOutAll("SetShooterAmmoType() failed",
-		[=](PLCO_IPlayer& aPlayer) { return aPlayer.SetShooterAmmoType(aUnit, aShooter, anAmmoName); });
-}
-
-void PLG_PlayerContainer::CreateBuildingRelation(u8 aType, u16 aUnit, s32 aBuilding)
-{
-	PrivFanOutAll("CreateBuildingRelation() failed",
-		[=](PLCO_IPlayer& aPlayer) { return aPlayer.CreateBuildingRelation(aType, aUnit, aBuilding); });
-}
-
-void PLG_PlayerContainer::DestroyBuildingRelations(u8 aType, u16 aUnit, s32 aBuilding)
-{
-	PrivFanOutAll("DestroyBuildingRelations() failed",
-		[=](PLCO_IPlayer& aPlayer) { return aPlayer.DestroyBuildingRelations(aType, aUnit, aBuilding); });
-}
-
-void PLG_PlayerContainer::SwitchedDirectControlUnit(u8 aSlot, u16 aUnit)
-{
-	PrivFanOutAll("SwitchedDirectControlUnit() failed", [=](PLCO_IPlayer& aPlayer) { return aPlayer.DirectControlSwitched(aSlot, aUnit); });
-}
-
 void PLG_PlayerContainer::RepairablePropDamaged(s32 aName, s32 aState, s32 aHealth, s32 aFaction, bool aDeathEffectFlag)
 {
 	PrivFanOutAllIgnoring(
 		[=](PLCO_IPlayer& aPlayer) { return aPlayer.RepairablePropDamaged(aName, aState, aHealth, aFaction, aDeathEffectFlag); });
-}
-
-void PLG_PlayerContainer::PropDamaged(s32 aName, s32 aState, bool aDeathEffectFlag)
-{
-	PrivFanOutAllIgnoring([=](PLCO_IPlayer& aPlayer) { return aPlayer.PropDamaged(aName, aState, aDeathEffectFlag); });
-}
-
-void PLG_PlayerContainer::CutPathingHull(const TVNO_Hull& aHull, s32 aPathType)
-{
-	PrivFanOutPathing([&](PLCO_IPlayer& aPlayer) { return aPlayer.CutPathingHull(aHull, aPathType); });
-}
-
-void PLG_PlayerContainer::AddPathingHull(const TVNO_Hull& aHull, s32 aPathType)
-{
-	PrivFanOutPathing([&](PLCO_IPlayer& aPlayer) { return aPlayer.AddPathingHull(aHull, aPathType); });
-}
-
-void PLG_PlayerContainer::BurnForest(f32 aX, f32 aY, f32 aZ, f32 aRadius)
-{
-	PrivFanOutPathing([=](PLCO_IPlayer& aPlayer) { return aPlayer.BurnForest(aX, aY, aZ, aRadius); });
-}
-
-void PLG_PlayerContainer::BuildingDamaged(s32 aName, s32 aHealth, s32 aState, bool aFlag)
-{
-	PrivFanOutAllIgnoring([=](PLCO_IPlayer& aPlayer) { return aPlayer.BuildingDamaged(aName, aHealth, aState, aFlag); });
-}
-
-void PLG_PlayerContainer::BuildingSetSlotState(s32 aBuilding, s32 aSlot, bool anOccupyFlag, u16 aUnit)
-{
-	PrivFanOutAllIgnoring([=](PLCO_IPlayer& aPlayer) { return aPlayer.BuildingSetSlotState(aBuilding, aSlot, anOccupyFlag, aUnit); });
-}
-
-void PLG_PlayerContainer::SetRoundInfo(u32 aRound1Count, const f32* someRound1Times, u32 aRound2Count, const f32* someRound2Times)
-{
-	PrivFanOutAllIgnoring([=](PLCO_IPlayer& aPlayer) {
-		return aPlayer.SetRoundInfo(aRound1Count, someRound1Times, aRound2Count, someRound2Times);
-	});
-}
-
-void PLG_PlayerContainer::AddScriptEvent(s32 anEvent, s32 anInstance)
-{
-	PrivFanOutAllIgnoring([=](PLCO_IPlayer& aPlayer) { return aPlayer.AddScriptEvent(anEvent, anInstance); });
 }
 
 void PLG_PlayerContainer::SetCoreSystemState(u8 aSystem, s32 aState)
@@ -1250,26 +994,6 @@ void PLG_PlayerContainer::SetCoreSystemState(u8 aSystem, s32 aState)
 		aPlayer.SetCoreSystemState(aSystem, aState);
 		return true;
 	});
-}
-
-void PLG_PlayerContainer::RemoveAllWarfilters()
-{
-	PrivFanOutAllIgnoring([](PLCO_IPlayer& aPlayer) { return aPlayer.RemoveAllWarfilters(); });
-}
-
-void PLG_PlayerContainer::BridgeLayerWillLayBridge(u16 aUnit, f32 aHeading, f32 aX, f32 aY, f32 aZ)
-{
-	PrivFanOutAllIgnoring([=](PLCO_IPlayer& aPlayer) { return aPlayer.BridgeLayerWillLayBridge(aUnit, aHeading, aX, aY, aZ); });
-}
-
-void PLG_PlayerContainer::BridgeLayerWillRemoveBridge(u16 aUnit)
-{
-	PrivFanOutAllIgnoring([aUnit](PLCO_IPlayer& aPlayer) { return aPlayer.BridgeLayerWillRemoveBridge(aUnit); });
-}
-
-void PLG_PlayerContainer::SetExperienceLevel(u16 aUnit, u8 aLevel)
-{
-	PrivFanOutAllIgnoring([aUnit, aLevel](PLCO_IPlayer& aPlayer) { return aPlayer.SetExperienceLevel(aUnit, aLevel); });
 }
 
 // ---------------------------------------------------------------------------
@@ -1944,7 +1668,3 @@ void PLG_PlayerContainer::DeployableCreate(s32 anObjectId, const PLCO_IPlayer* a
 	});
 }
 
-void PLG_PlayerContainer::DeployableRemoved(s32 anObjectId)
-{
-	PrivFanOutAllLogged("RemoveDeployable() failed", [anObjectId](PLCO_IPlayer& aPlayer) { return aPlayer.DeployableDamaged(anObjectId, 0); });
-}

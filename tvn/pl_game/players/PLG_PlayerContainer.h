@@ -637,6 +637,26 @@ private:
 				return true;
 			});
 	}
+	// The fan-out of a row of the broadcast table (PLG_PlayerContainer.cpp).
+	enum class Broadcast : u8
+	{
+		ALL,
+		LOGGED,
+		IGNORING,
+		PATHING,
+	};
+	template <Broadcast Kind, typename Call>
+	void PrivBroadcast(const char* aReason, Call aCall)
+	{
+		if constexpr (Kind == Broadcast::ALL)
+			PrivFanOutAll(aReason, aCall);
+		else if constexpr (Kind == Broadcast::LOGGED)
+			PrivFanOutAllLogged(aReason, aCall);
+		else if constexpr (Kind == Broadcast::IGNORING)
+			PrivFanOutAllIgnoring(aCall);
+		else
+			PrivFanOutPathing(aCall);
+	}
 	// The record a score adder named aName changes, after its checks; null
 	// when nothing is to be scored.
 	PLG_Player* PrivScoreRecord(const char* aName, const PLCO_IPlayer* aPlayer, bool aBogusIsErrorFlag);

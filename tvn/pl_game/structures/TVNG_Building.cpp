@@ -334,32 +334,9 @@ f32 TVNG_Building::GetRadiusSquared() const
 	return radius * radius;
 }
 
-bool TVNG_Building::PrivIgnoresSegments(const TVNO_GameObject* anAsker) const
+bool TVNG_Building::SkipsSegmentTests(u32, const TVNO_GameObject* anAsker) const
 {
 	return anAsker == this || GetIgnoreLineTestsFlag() || myState == STATE_DESTROYED;
-}
-
-bool TVNG_Building::IntersectThickSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, f32 aThickness, QC_Vector3f& aHit,
-	QC_Vector3f& aNormal, u32 aFlags, const TVNO_GameObject* anAsker) const
-{
-	return !PrivIgnoresSegments(anAsker) && TVNG_GameObject_Static::IntersectThickSegment(aStart, anEnd, aThickness, aHit, aNormal, aFlags, anAsker);
-}
-
-bool TVNG_Building::IntersectSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, QC_Vector3f& aHit, QC_Vector3f& aNormal, u32 aFlags,
-	const TVNO_GameObject* anAsker) const
-{
-	return !PrivIgnoresSegments(anAsker) && TVNG_GameObject_Static::IntersectSegment(aStart, anEnd, aHit, aNormal, aFlags, anAsker);
-}
-
-bool TVNG_Building::TouchesThickSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, f32 aThickness, u32 aFlags,
-	const TVNO_GameObject* anAsker) const
-{
-	return !PrivIgnoresSegments(anAsker) && TVNG_GameObject_Static::TouchesThickSegment(aStart, anEnd, aThickness, aFlags, anAsker);
-}
-
-bool TVNG_Building::TouchesSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, u32 aFlags, const TVNO_GameObject* anAsker) const
-{
-	return !PrivIgnoresSegments(anAsker) && TVNG_GameObject_Static::TouchesSegment(aStart, anEnd, aFlags, anAsker);
 }
 
 bool TVNG_Building::IsDisabled() const

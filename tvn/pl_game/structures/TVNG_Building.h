@@ -105,13 +105,7 @@ public:
 	// Game object.
 	s32 GetObjectType() const override { return OBJECT_TYPE; }
 	f32 GetRadius() const override;
-	bool IntersectThickSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, f32 aThickness, QC_Vector3f& aHit,
-		QC_Vector3f& aNormal, u32 aFlags, const TVNO_GameObject* anAsker) const override;
-	bool IntersectSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, QC_Vector3f& aHit, QC_Vector3f& aNormal,
-		u32 aFlags, const TVNO_GameObject* anAsker) const override;
-	bool TouchesThickSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, f32 aThickness, u32 aFlags,
-		const TVNO_GameObject* anAsker) const override;
-	bool TouchesSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, u32 aFlags, const TVNO_GameObject* anAsker) const override;
+	bool SkipsSegmentTests(u32 aFlags, const TVNO_GameObject* anAsker) const override;
 	bool TakeDamage(u16 anAttackerId, s32 aShooterIndex, PLCO_IPlayer* anAttackingPlayer, s32 anAmount, f32 anExplosionForce,
 		f32 anArmourPiercing, s32 aHitZone, const QC_Vector3f& aToTarget, const QC_Vector3f& anOrigin, u32 anUnused,
 		s32 aTacticalAidId, bool anIgnoreForestReductionFlag, f32 aDelay, bool aNoWreckFlag) override;
@@ -218,7 +212,6 @@ private:
 	void PrivFindRuinOverlay();
 	// Gives the ruin's ground to the map (once; nothing without either).
 	void PrivRegisterRuinOverlay();
-	bool PrivIgnoresSegments(const TVNO_GameObject* anAsker) const;
 	void PrivApplyDamage(u16 anAttackerId, s32 aFlag, s32 anAmount, s32 aShooterIndex, PLCO_IPlayer* aPlayer, s32 aTacticalAidId);
 	void PrivOnDestroyed();
 	// The unit is marked as inside (or no longer) a building.

@@ -253,13 +253,7 @@ public:
 	bool IsSimpleObject() const override { return true; }
 	// Segment tests filtered by aFlags (SEGMENT_...) and the asking object
 	// (may be null); the placed collision decides the rest.
-	bool IntersectThickSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, f32 aThickness, QC_Vector3f& aHit,
-		QC_Vector3f& aNormal, u32 aFlags, const TVNO_GameObject* anAsker) const override;
-	bool IntersectSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, QC_Vector3f& aHit, QC_Vector3f& aNormal,
-		u32 aFlags, const TVNO_GameObject* anAsker) const override;
-	bool TouchesThickSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, f32 aThickness, u32 aFlags,
-		const TVNO_GameObject* anAsker) const override;
-	bool TouchesSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, u32 aFlags, const TVNO_GameObject* anAsker) const override;
+	bool SkipsSegmentTests(u32 aFlags, const TVNO_GameObject* anAsker) const override;
 	// A shooter's hit through the world objects' damage call: taken as
 	// OnHit, the hit zone being the armour side; the origin, the unused
 	// word and the no-wreck flag are not read. False when the hit is refused.
@@ -843,7 +837,6 @@ private:
 	// The unit state's periodic health change, when it is due.
 	void PrivUpdateStateHealth(f32 aNow);
 	f32 PrivGroundHeight(f32 aX, f32 aZ) const;
-	bool PrivSegmentFiltered(u32 aFlags, const TVNO_GameObject* anAsker) const;
 };
 
 // A random direction on the ground plane of length 1 (0, 0, 0 when both

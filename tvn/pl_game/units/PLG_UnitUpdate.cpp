@@ -366,7 +366,7 @@ bool PLG_Unit::IsSpecialist() const
 	return false;
 }
 
-bool PLG_Unit::PrivSegmentFiltered(u32 aFlags, const TVNO_GameObject* anAsker) const
+bool PLG_Unit::SkipsSegmentTests(u32 aFlags, const TVNO_GameObject* anAsker) const
 {
 	if (anAsker == this || myIgnoreLineTestsFlag)
 		return true;
@@ -377,30 +377,6 @@ bool PLG_Unit::PrivSegmentFiltered(u32 aFlags, const TVNO_GameObject* anAsker) c
 	if (aFlags & SEGMENT_SKIP_UNITS)
 		return true;
 	return (aFlags & SEGMENT_SKIP_FRIENDS_AND_HIDDEN) && myLosFlag;
-}
-
-bool PLG_Unit::IntersectThickSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, f32 aThickness, QC_Vector3f& aHit,
-	QC_Vector3f& aNormal, u32 aFlags, const TVNO_GameObject* anAsker) const
-{
-	return !PrivSegmentFiltered(aFlags, anAsker)
-		&& TVNG_Agent::IntersectThickSegment(aStart, anEnd, aThickness, aHit, aNormal, aFlags, anAsker);
-}
-
-bool PLG_Unit::IntersectSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, QC_Vector3f& aHit, QC_Vector3f& aNormal,
-	u32 aFlags, const TVNO_GameObject* anAsker) const
-{
-	return !PrivSegmentFiltered(aFlags, anAsker) && TVNG_Agent::IntersectSegment(aStart, anEnd, aHit, aNormal, aFlags, anAsker);
-}
-
-bool PLG_Unit::TouchesThickSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, f32 aThickness, u32 aFlags,
-	const TVNO_GameObject* anAsker) const
-{
-	return !PrivSegmentFiltered(aFlags, anAsker) && TVNG_Agent::TouchesThickSegment(aStart, anEnd, aThickness, aFlags, anAsker);
-}
-
-bool PLG_Unit::TouchesSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, u32 aFlags, const TVNO_GameObject* anAsker) const
-{
-	return !PrivSegmentFiltered(aFlags, anAsker) && TVNG_Agent::TouchesSegment(aStart, anEnd, aFlags, anAsker);
 }
 
 void PLG_Unit::RestoreOwnerInterface()

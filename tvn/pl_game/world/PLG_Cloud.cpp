@@ -142,34 +142,11 @@ s32 PLG_Cloud::GetOwnerTeam() const
 	return locTeamOf(GetOwnerInterface());
 }
 
-bool PLG_Cloud::PrivAnswersHitTest(u32 aFlags) const
+bool PLG_Cloud::SkipsSegmentTests(u32 aFlags, const TVNO_GameObject*) const
 {
 	if (QI_Time::ourCurrentTime < myInitialLogicStartTime || (aFlags & locNeverHitFlags) != 0)
-		return false;
-	return (aFlags & locLineOfSightFlag) == 0 || myType->myBlockLOSFlag;
-}
-
-bool PLG_Cloud::IntersectThickSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, f32 aThickness, QC_Vector3f& aHit,
-	QC_Vector3f& aNormal, u32 aFlags, const TVNO_GameObject* anAsker) const
-{
-	return PrivAnswersHitTest(aFlags) && TVNG_GameObject_Static::IntersectThickSegment(aStart, anEnd, aThickness, aHit, aNormal, aFlags, anAsker);
-}
-
-bool PLG_Cloud::IntersectSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, QC_Vector3f& aHit, QC_Vector3f& aNormal,
-	u32 aFlags, const TVNO_GameObject* anAsker) const
-{
-	return PrivAnswersHitTest(aFlags) && TVNG_GameObject_Static::IntersectSegment(aStart, anEnd, aHit, aNormal, aFlags, anAsker);
-}
-
-bool PLG_Cloud::TouchesThickSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, f32 aThickness, u32 aFlags,
-	const TVNO_GameObject* anAsker) const
-{
-	return PrivAnswersHitTest(aFlags) && TVNG_GameObject_Static::TouchesThickSegment(aStart, anEnd, aThickness, aFlags, anAsker);
-}
-
-bool PLG_Cloud::TouchesSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, u32 aFlags, const TVNO_GameObject* anAsker) const
-{
-	return PrivAnswersHitTest(aFlags) && TVNG_GameObject_Static::TouchesSegment(aStart, anEnd, aFlags, anAsker);
+		return true;
+	return (aFlags & locLineOfSightFlag) != 0 && !myType->myBlockLOSFlag;
 }
 
 bool PLG_Cloud::PrivAffects(bool anEnemyFlag) const

@@ -80,16 +80,9 @@ public:
 	// initial logic start time (read from the frame clock), never for flag 2 or 4, never for a line of
 	// sight (flag 1) unless the type blocks it; otherwise the sphere decides.
 	s32 GetObjectType() const override { return ourObjectType; }
-	bool IntersectThickSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, f32 aThickness, QC_Vector3f& aHit,
-		QC_Vector3f& aNormal, u32 aFlags, const TVNO_GameObject* anAsker) const override;
-	bool IntersectSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, QC_Vector3f& aHit, QC_Vector3f& aNormal,
-		u32 aFlags, const TVNO_GameObject* anAsker) const override;
-	bool TouchesThickSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, f32 aThickness, u32 aFlags,
-		const TVNO_GameObject* anAsker) const override;
-	bool TouchesSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, u32 aFlags, const TVNO_GameObject* anAsker) const override;
+	bool SkipsSegmentTests(u32 aFlags, const TVNO_GameObject* anAsker) const override;
 
 private:
-	bool PrivAnswersHitTest(u32 aFlags) const;
 	// The scan of the units and buildings inside (health and energy).
 	void PrivChangeHealth(f32 aNow);
 	void PrivChangeUnitHealth(PLG_Unit& aUnit) const;

@@ -107,29 +107,6 @@ void TVNG_Bridge::PrivLoad()
 	myArmour = myCurrentRepair->myArmour;
 }
 
-bool TVNG_Bridge::IntersectThickSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, f32 aThickness, QC_Vector3f& aHit,
-	QC_Vector3f& aNormal, u32 aFlags, const TVNO_GameObject* anAsker) const
-{
-	return TVNG_GameObject_Static::IntersectThickSegment(aStart, anEnd, aThickness, aHit, aNormal, aFlags, anAsker);
-}
-
-bool TVNG_Bridge::IntersectSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, QC_Vector3f& aHit, QC_Vector3f& aNormal,
-	u32 aFlags, const TVNO_GameObject* anAsker) const
-{
-	return TVNG_GameObject_Static::IntersectSegment(aStart, anEnd, aHit, aNormal, aFlags, anAsker);
-}
-
-bool TVNG_Bridge::TouchesThickSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, f32 aThickness, u32 aFlags,
-	const TVNO_GameObject* anAsker) const
-{
-	return TVNG_GameObject_Static::TouchesThickSegment(aStart, anEnd, aThickness, aFlags, anAsker);
-}
-
-bool TVNG_Bridge::TouchesSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, u32 aFlags, const TVNO_GameObject* anAsker) const
-{
-	return TVNG_GameObject_Static::TouchesSegment(aStart, anEnd, aFlags, anAsker);
-}
-
 bool TVNG_Bridge::SendStateTo(PLCO_IPlayer& aPlayer)
 {
 	return aPlayer.RepairablePropDamaged(s32(GetObjectId()), myState, myHealth, GetRepairFactionId(), false);

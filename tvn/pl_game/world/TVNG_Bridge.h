@@ -71,13 +71,7 @@ public:
 
 	s32 GetObjectType() const override { return ourObjectType; }
 	// The collision instance's tests, also while destroyed.
-	bool IntersectThickSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, f32 aThickness, QC_Vector3f& aHit,
-		QC_Vector3f& aNormal, u32 aFlags, const TVNO_GameObject* anAsker) const override;
-	bool IntersectSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, QC_Vector3f& aHit, QC_Vector3f& aNormal,
-		u32 aFlags, const TVNO_GameObject* anAsker) const override;
-	bool TouchesThickSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, f32 aThickness, u32 aFlags,
-		const TVNO_GameObject* anAsker) const override;
-	bool TouchesSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, u32 aFlags, const TVNO_GameObject* anAsker) const override;
+	bool SkipsSegmentTests(u32, const TVNO_GameObject*) const override { return false; }
 
 	// RepairablePropDamaged(id, state, health, faction or -1, 0) to aPlayer.
 	bool SendStateTo(PLCO_IPlayer& aPlayer) override;

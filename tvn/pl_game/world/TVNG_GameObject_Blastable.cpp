@@ -27,21 +27,10 @@ bool TVNG_GameObject_Blastable::IntersectThickSegment(const QC_Vector3f& aStart,
 	return true;
 }
 
-bool TVNG_GameObject_Blastable::IntersectSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, QC_Vector3f& aHit, QC_Vector3f& aNormal,
-	u32 aFlags, const TVNO_GameObject* anAsker) const
-{
-	return IntersectThickSegment(aStart, anEnd, 0.0f, aHit, aNormal, aFlags, anAsker);
-}
-
 bool TVNG_GameObject_Blastable::TouchesThickSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, f32 aThickness, u32 aFlags,
 	const TVNO_GameObject*) const
 {
 	return !PrivTestsSkipped(aFlags) && QC_IntersectSegmentSphere(anEnd, myPosition, myRadius + aThickness, aStart);
-}
-
-bool TVNG_GameObject_Blastable::TouchesSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, u32 aFlags, const TVNO_GameObject* anAsker) const
-{
-	return TouchesThickSegment(aStart, anEnd, 0.0f, aFlags, anAsker);
 }
 
 void TVNG_GameObject_Blastable::PrivDamage(s32 anAmount)

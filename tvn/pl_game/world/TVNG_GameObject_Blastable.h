@@ -33,11 +33,8 @@ public:
 	// (grown by aThickness for the thick tests) against the sphere.
 	bool IntersectThickSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, f32 aThickness, QC_Vector3f& aHit,
 		QC_Vector3f& aNormal, u32 aFlags, const TVNO_GameObject* anAsker) const override;
-	bool IntersectSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, QC_Vector3f& aHit, QC_Vector3f& aNormal,
-		u32 aFlags, const TVNO_GameObject* anAsker) const override;
 	bool TouchesThickSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, f32 aThickness, u32 aFlags,
 		const TVNO_GameObject* anAsker) const override;
-	bool TouchesSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, u32 aFlags, const TVNO_GameObject* anAsker) const override;
 	// health -= max(0, amount - armour), then UpdateDamageState; true.
 	bool TakeDamage(u16 anAttackerId, s32 aShooterIndex, PLCO_IPlayer* anAttackingPlayer, s32 anAmount, f32 anExplosionForce,
 		f32 anArmourPiercing, s32 aHitZone, const QC_Vector3f& aToTarget, const QC_Vector3f& anOrigin, u32 anUnused,
@@ -45,8 +42,6 @@ public:
 	// As TakeDamage.
 	void TakeDirectDamage(s32 anAmount, u16 anAttackerId, s32 aShooterIndex, const QC_Vector3f& aVector,
 		PLCO_IPlayer* anAttackingPlayer, bool aFlag) override;
-	PLCO_IPlayer* GetPlayer() const override { return nullptr; }
-	f32 GetHeading() const override { return 0.0f; }
 	bool IsDisabled() const override { return false; }
 
 	// Does nothing here.

@@ -33,30 +33,6 @@ TVNG_GameObject_Destroyable::TVNG_GameObject_Destroyable(TVNO_CollisionObject* a
 		(void)LoadMembers();
 }
 
-bool TVNG_GameObject_Destroyable::IntersectThickSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, f32 aThickness,
-	QC_Vector3f& aHit, QC_Vector3f& aNormal, u32 aFlags, const TVNO_GameObject* anAsker) const
-{
-	return myState != STATE_DESTROYED && TVNG_GameObject_Static::IntersectThickSegment(aStart, anEnd, aThickness, aHit, aNormal, aFlags, anAsker);
-}
-
-bool TVNG_GameObject_Destroyable::IntersectSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, QC_Vector3f& aHit,
-	QC_Vector3f& aNormal, u32 aFlags, const TVNO_GameObject* anAsker) const
-{
-	return myState != STATE_DESTROYED && TVNG_GameObject_Static::IntersectSegment(aStart, anEnd, aHit, aNormal, aFlags, anAsker);
-}
-
-bool TVNG_GameObject_Destroyable::TouchesThickSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, f32 aThickness, u32 aFlags,
-	const TVNO_GameObject* anAsker) const
-{
-	return myState != STATE_DESTROYED && TVNG_GameObject_Static::TouchesThickSegment(aStart, anEnd, aThickness, aFlags, anAsker);
-}
-
-bool TVNG_GameObject_Destroyable::TouchesSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, u32 aFlags,
-	const TVNO_GameObject* anAsker) const
-{
-	return myState != STATE_DESTROYED && TVNG_GameObject_Static::TouchesSegment(aStart, anEnd, aFlags, anAsker);
-}
-
 bool TVNG_GameObject_Destroyable::TakeDamage(u16, s32, PLCO_IPlayer*, s32 anAmount, f32, f32, s32, const QC_Vector3f&, const QC_Vector3f&,
 	u32, s32, bool, f32, bool)
 {

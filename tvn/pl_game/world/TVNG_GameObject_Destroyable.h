@@ -51,13 +51,7 @@ public:
 	~TVNG_GameObject_Destroyable() override = default;
 
 	// No hit while destroyed; otherwise the static object's tests.
-	bool IntersectThickSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, f32 aThickness, QC_Vector3f& aHit,
-		QC_Vector3f& aNormal, u32 aFlags, const TVNO_GameObject* anAsker) const override;
-	bool IntersectSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, QC_Vector3f& aHit, QC_Vector3f& aNormal,
-		u32 aFlags, const TVNO_GameObject* anAsker) const override;
-	bool TouchesThickSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, f32 aThickness, u32 aFlags,
-		const TVNO_GameObject* anAsker) const override;
-	bool TouchesSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, u32 aFlags, const TVNO_GameObject* anAsker) const override;
+	bool SkipsSegmentTests(u32, const TVNO_GameObject*) const override { return myState == STATE_DESTROYED; }
 	// Unless invulnerable: health -= max(0, amount - armour), then the state
 	// is recomputed. True.
 	bool TakeDamage(u16 anAttackerId, s32 aShooterIndex, PLCO_IPlayer* anAttackingPlayer, s32 anAmount, f32 anExplosionForce,

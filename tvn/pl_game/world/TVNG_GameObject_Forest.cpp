@@ -21,19 +21,8 @@ bool TVNG_GameObject_Forest::IntersectThickSegment(const QC_Vector3f& aStart, co
 	return PrivBlocks(aStart, anEnd, aFlags, anAsker);
 }
 
-bool TVNG_GameObject_Forest::IntersectSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, QC_Vector3f&, QC_Vector3f&, u32 aFlags,
-	const TVNO_GameObject* anAsker) const
-{
-	return PrivBlocks(aStart, anEnd, aFlags, anAsker);
-}
-
 bool TVNG_GameObject_Forest::TouchesThickSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, f32, u32 aFlags,
 	const TVNO_GameObject* anAsker) const
-{
-	return PrivBlocks(aStart, anEnd, aFlags, anAsker);
-}
-
-bool TVNG_GameObject_Forest::TouchesSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, u32 aFlags, const TVNO_GameObject* anAsker) const
 {
 	return PrivBlocks(aStart, anEnd, aFlags, anAsker);
 }

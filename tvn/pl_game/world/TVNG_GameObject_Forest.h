@@ -34,18 +34,8 @@ public:
 	QC_Vector3f GetWorldCentre() const override { return myPosition; }
 	bool IntersectThickSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, f32 aThickness, QC_Vector3f& aHit,
 		QC_Vector3f& aNormal, u32 aFlags, const TVNO_GameObject* anAsker) const override;
-	bool IntersectSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, QC_Vector3f& aHit, QC_Vector3f& aNormal,
-		u32 aFlags, const TVNO_GameObject* anAsker) const override;
 	bool TouchesThickSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, f32 aThickness, u32 aFlags,
 		const TVNO_GameObject* anAsker) const override;
-	bool TouchesSegment(const QC_Vector3f& aStart, const QC_Vector3f& anEnd, u32 aFlags, const TVNO_GameObject* anAsker) const override;
-	bool TakeDamage(u16, s32, PLCO_IPlayer*, s32, f32, f32, s32, const QC_Vector3f&, const QC_Vector3f&, u32, s32, bool, f32, bool) override
-	{
-		return true;
-	}
-	void TakeDirectDamage(s32, u16, s32, const QC_Vector3f&, PLCO_IPlayer*, bool) override {}
-	PLCO_IPlayer* GetPlayer() const override { return nullptr; }
-	f32 GetHeading() const override { return 0.0f; }
 
 private:
 	// The shared answer of the four segment tests.

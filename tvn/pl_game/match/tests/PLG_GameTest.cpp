@@ -601,13 +601,18 @@ TEST_F(PLG_GameTest, ThePlayersLearnTheMatchFlowInOrder)
 	// First step, game logic and start delay, then the ten seconds of delay.
 	for (s32 step = 0; step < 44; ++step)
 		ASSERT_EQ(Step(), PLG_Game::GAME_RUNNING);
-	// The unit frames open every step and the visibility sets come every
-	// half second; the flow is read without them.
+	// The unit frames open every step, the visibility sets come every half
+	// second and, while the game logic runs, every slot's score every
+	// quarter second; the flow is read without them.
 	std::vector<std::string> flow;
 	std::vector<std::string> lines;
+	std::vector<std::string> scores;
 	for (const std::string& line : second.myLines)
 	{
-		if (line.find("StartUnitFrames") != std::string::npos || line.find("UpdateLOS") != std::string::npos)
+		if (line.find("SetScore") != std::string::npos)
+			scores.push_back(line);
+		if (line.find("StartUnitFrames") != std::string::npos || line.find("UpdateLOS") != std::string::npos ||
+			line.find("SetScore") != std::string::npos)
 			continue;
 		flow.push_back(line);
 		if (line.find("SetGameModeData_Float") == std::string::npos)
@@ -668,6 +673,12 @@ TEST_F(PLG_GameTest, ThePlayersLearnTheMatchFlowInOrder)
 	const std::size_t started = 10 + TVNO_DestructionGrid::NUM_CELLS;
 	ASSERT_GT(flow.size(), started);
 	EXPECT_EQ(flow[started], "[slot 1] SetGameModeData_Float(1, 0)");
+	// The scores: the two slots' in slot order, broadcast after the game
+	// logic starts (step 2) on about every other step of a quarter second.
+	ASSERT_GE(scores.size(), 2u);
+	EXPECT_EQ(scores[0], "[slot 1] SetScore(0, 0)");
+	EXPECT_EQ(scores[1], "[slot 1] SetScore(1, 0)");
+	EXPECT_GE(scores.size(), 2u * 15u);
 }
 
 TEST_F(PLG_GameTest, AMatchModeMatchStartsOnlyOnceEveryPlayerIsReady)

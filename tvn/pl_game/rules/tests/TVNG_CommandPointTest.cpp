@@ -162,6 +162,31 @@ TEST_F(TVNG_CommandPointTest, AMatchSavedInTheMiddleOfACaptureGoesOnAsTheRunThat
 	EXPECT_EQ(myMode->myLines, (std::vector<std::string>{"Owner 7 1", "Owner 7 2"}));
 }
 
+TEST_F(TVNG_CommandPointTest, WhileTheMatchIsPausedNoPointLooksAtItsPerimeter)
+{
+	ASSERT_TRUE(MakeMatch()) << myLog.Joined();
+	TVNG_CommandPoint* point = AddWarehouse();
+	ASSERT_NE(point, nullptr);
+	ASSERT_NE(Place(2, 300.0f, 285.0f), nullptr);
+	ASSERT_NE(Place(2, 300.0f, 315.0f), nullptr);
+	for (s32 i = 0; i < 400 && myGame->IsWaitingForMatchStart(); ++i)
+		ASSERT_EQ(Step(), PLG_Game::GAME_RUNNING) << myLog.Joined();
+	ASSERT_FALSE(myGame->IsWaitingForMatchStart());
+
+	// Five seconds of pause: the point does not look at its perimeter once.
+	ASSERT_TRUE(myGame->SetPauseState(myFirst, true));
+	const f32 nextUpdate = point->GetNextUpdateTime();
+	for (s32 i = 0; i < 20; ++i)
+		ASSERT_EQ(Step(), PLG_Game::GAME_RUNNING);
+	EXPECT_FLOAT_EQ(point->GetNextUpdateTime(), nextUpdate);
+	EXPECT_EQ(point->GetTeam(), 0);
+
+	ASSERT_TRUE(myGame->SetPauseState(myFirst, false));
+	for (s32 i = 0; i < 20; ++i)
+		ASSERT_EQ(Step(), PLG_Game::GAME_RUNNING);
+	EXPECT_EQ(point->GetTeam(), 2);
+}
+
 TEST_F(TVNG_CommandPointTest, ALoadRefusesMembersOfAnotherType)
 {
 	ASSERT_TRUE(MakeMatch()) << myLog.Joined();
