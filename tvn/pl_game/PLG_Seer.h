@@ -40,6 +40,7 @@
 #pragma once
 
 #include "PLG_UnitParasite.h"
+#include "QC_GrowingArray.h"
 #include "QC_Types.h"
 #include "QC_Vector3.h"
 
@@ -103,5 +104,8 @@ private:
 	f32 myPerceptionRange;
 	f32 myViewConeCosine;
 	const PLG_Weather* myWeather;
+	// See's copy of the units in range (the unit container's query buffer
+	// is shared with the line tests), kept so that a look allocates nothing.
+	QC_GrowingArray<PLG_Unit*> myFound;
 	bool myDetectSmokeFlag;
 };
