@@ -66,10 +66,31 @@ private:
 		bool myListedFlag = false;
 	};
 	using Grid = QM_PointGrid<Entry*>;
+	// A grid with the record of its order: PredictAll leaves every cell in
+	// unit id order (as a grid emptied and filed in id order would be); the
+	// one-unit filings between two PredictAll calls note the cells whose
+	// order they changed, and the next PredictAll sorts just those again
+	// and relists only the units whose cell changed.
+	struct OrderedGrid
+	{
+		Grid myGrid;
+		Entry* myEntries = nullptr;
+		QC_GrowingArray<QM_GridCell> myDisorderedCells;
+		// False until the first PredictAll, and when too many cells were
+		// disordered: the next PredictAll then empties and refiles the grid.
+		bool myInOrderFlag = false;
+	};
 
-	void PrivFile(Grid& aGrid, Entry& anEntry, bool aListFlag);
-	// Takes every entry of someEntries (MAX_UNITS of them) out of aGrid.
-	void PrivEmpty(Grid& aGrid, Entry* someEntries);
+	// A one-unit filing (Predict, Forget): the grid's own Add, Move and
+	// Remove, noting the cells they disorder.
+	void PrivFile(OrderedGrid& aGrid, Entry& anEntry, bool aListFlag);
+	// PredictAll's filing: keeps the cells in id order.
+	void PrivFileInOrder(OrderedGrid& aGrid, Entry& anEntry, bool aListFlag);
+	// Puts every cell of the grid in id order before PredictAll files it.
+	void PrivRestoreOrder(OrderedGrid& aGrid);
+	// Takes every entry of the grid (MAX_UNITS of them) out of it.
+	void PrivEmpty(OrderedGrid& aGrid);
+	void PrivStoreState(const PLG_Unit& aUnit, const PLG_PredictedState& aState);
 	void PrivFileUnit(const PLG_Unit& aUnit, const PLG_PredictedState& aState);
 	void PrivCollect(const Grid& aGrid, QC_GrowingArray<const PLG_PredictedState*>& aList, const QC_Vector3f& aPosition, s32 aCategory,
 		f32 aRadius);
@@ -78,8 +99,8 @@ private:
 	s32 myCategories[MAX_UNITS];
 	Entry myMovingEntries[MAX_UNITS];
 	Entry myVehicleEntries[MAX_UNITS];
-	Grid myMovingGrid;
-	Grid myVehicleGrid;
+	OrderedGrid myMovingGrid;
+	OrderedGrid myVehicleGrid;
 	QC_GrowingArray<Entry*> myGridResult;
 	// The largest radius of a filed state: the grids are searched that much
 	// further out.
