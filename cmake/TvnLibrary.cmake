@@ -5,7 +5,12 @@
 # (framework/qcommon2/tests: LogCapture.h, TestTempFolder.h, ...).
 #
 #   tvn_library(NAME qcommon2 DEPS ... [SYSTEM_DEPS ...] [TEST_DEPS ...]
-#               [TEST_ENV_MODES "label=VAR=value" ...])
+#               [TEST_ENV_MODES "label=VAR=value" ...] [FOLDERS sub ...])
+#
+# FOLDERS splits a large library into sub-folders of its folder: each
+# sub-folder's *.cpp files are sources of the one library and its tests/*.cpp
+# tests of the one test binary; every sub-folder is an include directory, so
+# includes name a header by its file name alone.
 #
 # TEST_ENV_MODES registers every test once more per mode, with the variable
 # set, so a library can be checked under several run-time switches.
@@ -33,7 +38,7 @@ function(tvn_test_build_options TARGET)
 endfunction()
 
 function(tvn_library)
-  cmake_parse_arguments(L "" "NAME" "DEPS;SYSTEM_DEPS;TEST_DEPS;TEST_ENV_MODES" ${ARGN})
+  cmake_parse_arguments(L "" "NAME" "DEPS;SYSTEM_DEPS;TEST_DEPS;TEST_ENV_MODES;FOLDERS" ${ARGN})
   # Libraries are added bottom-up: a library that links one added later
   # breaks the order the top-level file keeps.
   foreach(_dep ${L_DEPS})
@@ -41,16 +46,28 @@ function(tvn_library)
       message(FATAL_ERROR "${L_NAME} links ${_dep}, which is not added yet: add ${_dep} first")
     endif()
   endforeach()
-  file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  set(_dirs ${CMAKE_CURRENT_SOURCE_DIR})
+  foreach(_folder ${L_FOLDERS})
+    list(APPEND _dirs ${CMAKE_CURRENT_SOURCE_DIR}/${_folder})
+  endforeach()
+  set(_src_globs)
+  set(_test_globs)
+  set(_test_dirs)
+  foreach(_dir ${_dirs})
+    list(APPEND _src_globs ${_dir}/*.cpp ${_dir}/*.c)
+    list(APPEND _test_globs ${_dir}/tests/*.cpp)
+    list(APPEND _test_dirs ${_dir}/tests)
+  endforeach()
+  file(GLOB _src CONFIGURE_DEPENDS ${_src_globs})
   add_library(${L_NAME} STATIC ${_src})
-  target_include_directories(${L_NAME} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_include_directories(${L_NAME} PUBLIC ${_dirs})
   target_link_libraries(${L_NAME} PUBLIC ${L_DEPS} Threads::Threads PRIVATE ${L_SYSTEM_DEPS})
 
-  file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  file(GLOB _tests CONFIGURE_DEPENDS ${_test_globs})
   if(_tests)
     set(_t ${L_NAME}_tests)
     add_executable(${_t} ${_tests})
-    target_include_directories(${_t} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/framework/qcommon2/tests)
+    target_include_directories(${_t} PRIVATE ${_test_dirs} ${PROJECT_SOURCE_DIR}/framework/qcommon2/tests)
     target_link_libraries(${_t} PRIVATE ${L_NAME} ${L_TEST_DEPS} GTest::gtest GTest::gtest_main)
     tvn_test_build_options(${_t})
     target_compile_definitions(${_t} PRIVATE
