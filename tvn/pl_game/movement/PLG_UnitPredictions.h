@@ -7,9 +7,10 @@
 //
 // Owned by the unit container (PLG_UnitContainer::PredictAllUnits and its
 // neighbours forward here). The states are copies: a unit removed between
-// two predictions leaves nothing dangling, and the next PredictAll files the
-// grids anew in unit id order, so that a match and its loaded save answer
-// the same neighbours in the same order. Simulation thread only.
+// two predictions leaves nothing dangling, and the next PredictAll leaves
+// every cell listing its units in unit id order (as if the grids were filed
+// anew in id order), so that a match and its loaded save answer the same
+// neighbours in the same order. Simulation thread only.
 #pragma once
 
 #include "PLG_MovementHandler.h"
@@ -36,7 +37,7 @@ public:
 
 	// Every unit of someUnits (aCount slots by id; null is a free id) with a
 	// mover predicts its state at aTime (PLG_Mover::PredictState, from the
-	// ring of its first predicted handler) and is filed anew.
+	// ring of its first predicted handler) and is filed in id order.
 	void PredictAll(PLG_Unit* const* someUnits, s32 aCount, f32 aTime);
 	// The same for one unit; aUseBFlag: from the second predicted handler,
 	// started afresh from the unit's present state. A unit without mover
