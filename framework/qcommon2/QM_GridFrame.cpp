@@ -4,22 +4,6 @@
 
 #include <cmath>
 
-namespace
-{
-	// 2^30: far beyond any grid, and small enough that index arithmetic on
-	// two such indices stays well inside 32 bits.
-	constexpr float LARGEST_QUOTIENT = 1073741824.0f;
-}
-
-bool QM_GridFrame::TruncateToIndex(float aQuotient, s32& aIndex)
-{
-	// Written so that a NaN fails the test.
-	if (!(std::fabs(aQuotient) < LARGEST_QUOTIENT))
-		return false;
-	aIndex = s32(aQuotient);
-	return true;
-}
-
 bool QM_GridFrame::Init(float aMinX, float aMinZ, float aMaxX, float aMaxZ, s32 aCellsPerSide)
 {
 	if (IsSetUp())
@@ -87,33 +71,12 @@ bool QM_GridFrame::GetCellRange(float aCentreX, float aCentreZ, float aHalfX, fl
 	return true;
 }
 
-bool QM_GridFrame::GetCell(float aX, float aZ, QM_GridCell& aCell) const
+void QM_GridFrame::PrivReportRefusedPoint(float aX, float aZ) const
 {
 	if (!IsSetUp())
-	{
 		QC_ERROR("Object grid used before it was set up");
-		return false;
-	}
-	QM_GridCell cell;
-	if (!TruncateToIndex((aX - myOriginX) / myCellSizeX, cell.myRow) || !TruncateToIndex((aZ - myOriginZ) / myCellSizeZ, cell.myColumn))
-	{
+	else
 		QC_ERROR("Object grid point (%g, %g) refused: not finite or too far out", aX, aZ);
-		return false;
-	}
-	aCell = cell;
-	return true;
-}
-
-bool QM_GridFrame::GetClampedCell(float aX, float aZ, QM_GridCell& aCell) const
-{
-	QM_GridCell cell;
-	if (!GetCell(aX, aZ, cell))
-		return false;
-	const s32 last = myCellsPerSide - 1;
-	cell.myRow = cell.myRow < 0 ? 0 : (cell.myRow > last ? last : cell.myRow);
-	cell.myColumn = cell.myColumn < 0 ? 0 : (cell.myColumn > last ? last : cell.myColumn);
-	aCell = cell;
-	return true;
 }
 
 bool QM_GridFrame::IsRangeInside(const QM_GridCellRange& aRange) const

@@ -66,10 +66,31 @@ public:
 
 	// The cell of a point, both indices clamped to [0, N - 1]. False with an
 	// error line when the frame is not set up or the point is refused.
-	[[nodiscard]] bool GetClampedCell(float aX, float aZ, QM_GridCell& aCell) const;
+	[[nodiscard]] bool GetClampedCell(float aX, float aZ, QM_GridCell& aCell) const
+	{
+		QM_GridCell cell;
+		if (!GetCell(aX, aZ, cell))
+			return false;
+		const s32 last = myCellsPerSide - 1;
+		cell.myRow = cell.myRow < 0 ? 0 : (cell.myRow > last ? last : cell.myRow);
+		cell.myColumn = cell.myColumn < 0 ? 0 : (cell.myColumn > last ? last : cell.myColumn);
+		aCell = cell;
+		return true;
+	}
 	// The cell of a point without clamping (it may lie outside the grid).
 	// False with an error line as for GetClampedCell.
-	[[nodiscard]] bool GetCell(float aX, float aZ, QM_GridCell& aCell) const;
+	[[nodiscard]] bool GetCell(float aX, float aZ, QM_GridCell& aCell) const
+	{
+		// Inline: every add, move and query of the point grids comes here.
+		QM_GridCell cell;
+		if (!IsSetUp() || !TruncateToIndex((aX - myOriginX) / myCellSizeX, cell.myRow) || !TruncateToIndex((aZ - myOriginZ) / myCellSizeZ, cell.myColumn))
+		{
+			PrivReportRefusedPoint(aX, aZ);
+			return false;
+		}
+		aCell = cell;
+		return true;
+	}
 
 	// Whether a stored range names only cells of this frame. An empty range
 	// (a first index above its last) passes and names no cell.
@@ -85,7 +106,14 @@ public:
 
 	// aQuotient truncated toward zero. False when it is not finite or its
 	// magnitude reaches 2^30 (nothing logged: the caller names the input).
-	[[nodiscard]] static bool TruncateToIndex(float aQuotient, s32& aIndex);
+	[[nodiscard]] static bool TruncateToIndex(float aQuotient, s32& aIndex)
+	{
+		// Written so that a NaN fails the test.
+		if (!(aQuotient < ourLargestQuotient && aQuotient > -ourLargestQuotient))
+			return false;
+		aIndex = s32(aQuotient);
+		return true;
+	}
 
 	// Walks the cells from aFrom to aTo along the longer axis with a
 	// Bresenham error term that starts at half the longer extent; at every
@@ -98,6 +126,13 @@ public:
 	void WalkCells(const QM_GridCell& aFrom, const QM_GridCell& aTo, Visit&& aVisit) const;
 
 private:
+	// 2^30: far beyond any grid, and small enough that index arithmetic on
+	// two such indices stays well inside 32 bits.
+	static constexpr float ourLargestQuotient = 1073741824.0f;
+
+	// The error line of GetCell (not set up, or the point refused).
+	void PrivReportRefusedPoint(float aX, float aZ) const;
+
 	float myOriginX = 0.0f;
 	float myOriginZ = 0.0f;
 	float myCellSizeX = 0.0f;

@@ -91,6 +91,52 @@ public:
 		stored = QM_GridFrame::ourNoCell;
 	}
 
+	// The order-keeping forms, for an owner that keeps every cell sorted by a
+	// key of its objects (aKeyOf(object), compared with <; no two objects of
+	// one grid share a key). AddInOrder lists the object after the smaller
+	// keys of its cell, MoveInOrder relists it so when its cell changed,
+	// RemoveInOrder keeps the order of the rest; SortCell puts one cell (an
+	// object's stored cell, say, after Add, Move or Remove disordered it)
+	// back in key order. A cell filled in rising key order by Add holds the
+	// same list as one filled by AddInOrder in any order.
+	template <typename KeyOf>
+	void AddInOrder(T aObject, KeyOf aKeyOf)
+	{
+		PrivAddInOrder(aObject, PrivCellOf(aObject), aKeyOf);
+	}
+	template <typename KeyOf>
+	void MoveInOrder(T aObject, KeyOf aKeyOf)
+	{
+		const QM_GridCell cell = PrivCellOf(aObject);
+		if (cell == aObject->GetGridCell())
+			return;
+		RemoveInOrder(aObject);
+		PrivAddInOrder(aObject, cell, aKeyOf);
+	}
+	void RemoveInOrder(T aObject)
+	{
+		QM_GridCell& stored = aObject->GetGridCell();
+		PrivRemoveFromCell(aObject, stored, true);
+		stored = QM_GridFrame::ourNoCell;
+	}
+	template <typename KeyOf>
+	void SortCell(const QM_GridCell& aCell, KeyOf aKeyOf)
+	{
+		if (aCell == QM_GridFrame::ourNoCell || !myCells.IsAllocated() || !myFrame.IsCellInside(aCell.myRow, aCell.myColumn))
+			return;
+		QC_GrowingArray<T>& cell = myCells.At(aCell.myRow, aCell.myColumn);
+		T* objects = cell.GetData();
+		for (s32 i = 1; i < cell.Count(); ++i)
+		{
+			const T object = objects[i];
+			const auto key = aKeyOf(object);
+			s32 j = i;
+			for (; j > 0 && key < aKeyOf(objects[j - 1]); --j)
+				objects[j] = objects[j - 1];
+			objects[j] = object;
+		}
+	}
+
 	// Empties the cell the object's record names: every object listed there
 	// is then listed nowhere, and resetting their records is the caller's
 	// part. An owner that takes all its objects out at once does it in one
@@ -135,13 +181,21 @@ private:
 		return cell;
 	}
 
+	template <typename KeyOf>
+	void PrivAddInOrder(T aObject, const QM_GridCell& aCell, KeyOf aKeyOf)
+	{
+		aObject->GetGridCell() = aCell;
+		if (aCell.myRow >= 0)
+			(void)myCells.At(aCell.myRow, aCell.myColumn).InsertSorted(aObject, aKeyOf);
+	}
+
 	void PrivAddToCell(T aObject, const QM_GridCell& aCell)
 	{
 		if (aCell.myRow >= 0)
 			(void)myCells.At(aCell.myRow, aCell.myColumn).Add(aObject);
 	}
 
-	void PrivRemoveFromCell(T aObject, const QM_GridCell& aCell)
+	void PrivRemoveFromCell(T aObject, const QM_GridCell& aCell, bool aKeepOrderFlag = false)
 	{
 		if (aCell == QM_GridFrame::ourNoCell || !myCells.IsAllocated())
 			return;
@@ -152,7 +206,11 @@ private:
 			QC_ERROR("Point grid record (%d, %d) lies outside the grid; nothing removed", aCell.myRow, aCell.myColumn);
 			return;
 		}
-		(void)myCells.At(aCell.myRow, aCell.myColumn).RemoveCyclic(aObject);
+		QC_GrowingArray<T>& cell = myCells.At(aCell.myRow, aCell.myColumn);
+		if (aKeepOrderFlag)
+			(void)cell.RemoveInOrder(aObject);
+		else
+			(void)cell.RemoveCyclic(aObject);
 	}
 
 	// Narrows the first and last row and column (someRows, someColumns)

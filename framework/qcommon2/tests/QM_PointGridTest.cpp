@@ -426,3 +426,103 @@ TEST(QM_PointGrid, EmptyingTheCellsOfAllObjectsEmptiesTheGridAndLeavesTheGlobals
 		grid.Add(object);
 	EXPECT_EQ(InCircle(grid, QC_Vector3f(6, 0, 7), 10.0f), (std::vector<Object*>{&global, &b, &a}));
 }
+
+TEST(QM_PointGrid, TheOrderKeepingFormsLeaveEveryCellAsAFilingInKeyOrderWould)
+{
+	// An owner keeps its cells in key order (here an object's index) across
+	// moves, removals and the unordered Add, Move and Remove it makes in
+	// between (noting their cells and sorting them again). After each round
+	// every cell, and every object's record, must be those of a grid filed
+	// afresh with Add in key order.
+	constexpr s32 count = 300;
+	std::mt19937 generator(5301u);
+	// Six by six cells of 10 by 20, about eight objects a cell.
+	std::uniform_real_distribution<float> x(0.0f, 60.0f);
+	std::uniform_real_distribution<float> z(0.0f, 120.0f);
+	std::uniform_int_distribution<s32> pick(0, count - 1);
+	std::vector<Object> kept(count);
+	std::vector<bool> listed(count, true);
+	for (Object& object : kept)
+		object = Object(x(generator), 0.0f, z(generator));
+	const auto keyOf = [&kept](const Object* anObject) { return anObject - kept.data(); };
+	PointGrid grid;
+	SetUpPointGrid48(grid);
+	std::vector<s32> order(count);
+	for (s32 i = 0; i < count; ++i)
+		order[i] = i;
+	std::shuffle(order.begin(), order.end(), generator);
+	for (s32 i : order)
+		grid.AddInOrder(&kept[i], keyOf);
+
+	for (s32 round = 0; round < 20; ++round)
+	{
+		SCOPED_TRACE(round);
+		// Unordered changes, their cells noted and sorted again.
+		std::vector<QM_GridCell> disordered;
+		for (s32 k = 0; k < 15; ++k)
+		{
+			Object& object = kept[pick(generator)];
+			const s32 i = s32(keyOf(&object));
+			disordered.push_back(object.myCell);
+			if (!listed[i])
+			{
+				grid.Add(&object);
+				listed[i] = true;
+			}
+			else if (k % 5 == 4)
+			{
+				grid.Remove(&object);
+				listed[i] = false;
+			}
+			else
+			{
+				object.myPosition = QC_Vector3f(x(generator), 0.0f, z(generator));
+				grid.Move(&object);
+			}
+			disordered.push_back(object.myCell);
+		}
+		for (const QM_GridCell& cell : disordered)
+			grid.SortCell(cell, keyOf);
+		// The ordered filing: some objects move a little, some leave, some
+		// come back.
+		for (s32 i = 0; i < count; ++i)
+		{
+			const s32 what = pick(generator) % 10;
+			if (what == 0 && listed[i])
+			{
+				grid.RemoveInOrder(&kept[i]);
+				listed[i] = false;
+			}
+			else if (what == 1 && !listed[i])
+			{
+				grid.AddInOrder(&kept[i], keyOf);
+				listed[i] = true;
+			}
+			else if (listed[i])
+			{
+				kept[i].myPosition.x += (what - 5) * 2.5f;
+				grid.MoveInOrder(&kept[i], keyOf);
+			}
+		}
+		std::vector<Object> fresh = kept;
+		PointGrid reference;
+		SetUpPointGrid48(reference);
+		for (s32 i = 0; i < count; ++i)
+		{
+			if (listed[i])
+				reference.Add(&fresh[i]);
+		}
+		std::vector<s64> expected;
+		std::vector<s64> actual;
+		for (Object* object : InCircle(reference, QC_Vector3f(30, 0, 60), 1000.0f))
+			expected.push_back(object - fresh.data());
+		for (Object* object : InCircle(grid, QC_Vector3f(30, 0, 60), 1000.0f))
+			actual.push_back(keyOf(object));
+		ASSERT_EQ(actual, expected);
+		for (s32 i = 0; i < count; ++i)
+		{
+			const QM_GridCell expectedCell = listed[i] ? fresh[i].myCell : QM_GridFrame::ourNoCell;
+			ASSERT_EQ(kept[i].myCell, expectedCell) << "object " << i;
+		}
+	}
+}

@@ -97,6 +97,13 @@ public:
 	virtual void UpdateForwardVector();
 	// Whether the early arrival notice went out for the current order.
 	virtual bool HasAnnouncedArrival() const { return false; }
+	// While on, a mover may leave the ground height (y) of its position
+	// unsampled in its sub-steps and sample it once, for the position it
+	// has then, when it is turned off or before it reads y itself; x and z
+	// never wait. The predicted handlers turn it on around their sub-steps,
+	// where nothing reads y. Off unless turned on; the movers that sample
+	// every sub-step ignore it.
+	virtual void DeferGroundHeight(bool /*aFlag*/) {}
 	virtual void UpdatePositionState(f32 aDt) = 0;
 	virtual void UpdateHeadingState(f32 aDt) = 0;
 

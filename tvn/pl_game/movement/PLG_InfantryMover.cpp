@@ -40,6 +40,8 @@ PLG_InfantryMover::PLG_InfantryMover(const Args& anArgs)
 	, mySpeedAcceleration(0.0f)
 	, myLastSideFlag(false)
 	, myArrivalAnnouncedFlag(false)
+	, myDeferHeightFlag(false)
+	, myHeightDueFlag(false)
 {
 	PrivSetRates();
 	RegisterCommonMembers(*this);
@@ -75,6 +77,7 @@ void PLG_InfantryMover::NewMoveOrder(const QC_Vector3f& aDestination, const QC_V
 
 QC_Vector3f PLG_InfantryMover::Stop()
 {
+	PrivSettleHeight();
 	myDestination = myPosition;
 	myCurrentSpeed = 0.0f;
 	myVelocity = QC_Vector3f(0.0f, 0.0f, 0.0f);
@@ -86,6 +89,7 @@ QC_Vector3f PLG_InfantryMover::Stop()
 void PLG_InfantryMover::CopyFrom(const PLG_AbstractUnitMover& anOther)
 {
 	PLG_AbstractUnitMover::CopyFrom(anOther);
+	myHeightDueFlag = false;
 	const PLG_InfantryMover& other = static_cast<const PLG_InfantryMover&>(anOther);
 	myStoppedFlag = other.HasArrived();
 	myArrivalAnnouncedFlag = other.myArrivalAnnouncedFlag;
@@ -109,8 +113,29 @@ void PLG_InfantryMover::UpdatePositionState(f32 aDt)
 	myVelocity = QC_Vector3f(std::sin(myHeading), 0.0f, std::cos(myHeading)) * myCurrentSpeed;
 	myPosition.x += myVelocity.x * aDt;
 	myPosition.z += myVelocity.z * aDt;
-	myPosition.y = GroundHeight(myPosition.x, myPosition.z);
+	if (myDeferHeightFlag)
+		myHeightDueFlag = true;
+	else
+		myPosition.y = GroundHeight(myPosition.x, myPosition.z);
 	myLookHeading = myHeading;
+}
+
+void PLG_InfantryMover::DeferGroundHeight(bool aFlag)
+{
+	if (!aFlag)
+		PrivSettleHeight();
+	myDeferHeightFlag = aFlag;
+}
+
+void PLG_InfantryMover::PrivSettleHeight()
+{
+	// The height is a function of x and z alone (and the map, which does not
+	// change during one prediction), so the last sample is the one every
+	// sub-step would have left.
+	if (!myHeightDueFlag)
+		return;
+	myPosition.y = GroundHeight(myPosition.x, myPosition.z);
+	myHeightDueFlag = false;
 }
 
 void PLG_InfantryMover::PrivTurnRate(f32 aTargetHeading, f32 aSpeedCap, f32 aDt)

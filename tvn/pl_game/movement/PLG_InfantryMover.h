@@ -43,6 +43,7 @@ public:
 	bool HasAnnouncedArrival() const override { return myArrivalAnnouncedFlag; }
 	void UpdatePositionState(f32 aDt) override;
 	void UpdateHeadingState(f32 aDt) override;
+	void DeferGroundHeight(bool aFlag) override;
 
 	f32 GetTurnRate() const { return myTurnRate; }
 
@@ -50,6 +51,8 @@ private:
 	void PrivSetRates();
 	void PrivTurnRate(f32 aTargetHeading, f32 aSpeedCap, f32 aDt);
 	void PrivSpeed(f32 aTargetHeading, f32 aDistance, f32 aDt);
+	// Samples the ground height a deferred sub-step left out.
+	void PrivSettleHeight();
 
 	bool myStoppedFlag;
 	f32 myTurnRate;
@@ -59,4 +62,7 @@ private:
 	f32 mySpeedAcceleration;
 	bool myLastSideFlag;
 	bool myArrivalAnnouncedFlag;
+	// Not stored: on only inside a predicted handler's sub-steps.
+	bool myDeferHeightFlag;
+	bool myHeightDueFlag;
 };

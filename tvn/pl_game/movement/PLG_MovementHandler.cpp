@@ -288,15 +288,14 @@ bool PLG_MovementHandler::RequestPath(const QC_Vector3f& aTo, s32 aPathTypeOverr
 
 void PLG_MovementHandler::PrivTakeWaypoint(bool anOptimizeFlag, bool anAdvanceFlag)
 {
-	const QC_Vector3f& position = myUnitMover->GetPosition();
-	QC_Vector3f next;
+	QC_Vector2f next;
 	if (myUnitMover->IsAtWaypoint())
-		next = myPathHandler->NextWaypoint(position, myUnitMover->GetDestination(), anAdvanceFlag);
+		next = myPathHandler->NextPathPoint(myUnitMover->GetDestination(), anAdvanceFlag);
 	else if (anOptimizeFlag)
-		next = myPathHandler->OptimizedWaypoint(position, PrivCurrentWaypoint(), anAdvanceFlag);
+		next = myPathHandler->OptimizedPathPoint(myUnitMover->GetPosition(), PrivCurrentWaypoint(), anAdvanceFlag);
 	else
 		return;
-	myUnitMover->SetWaypoint(next.x, next.z);
+	myUnitMover->SetWaypoint(next.x, next.y);
 }
 
 QC_Vector3f PLG_MovementHandler::PrivCurrentWaypoint() const
@@ -468,9 +467,9 @@ bool PLG_MovementHandler::ResumeCheck()
 	if (myUnitMover->GetForceTurnFlag())
 	{
 		const QC_Vector3f& position = myUnitMover->GetPosition();
-		const QC_Vector3f waypoint = myPathHandler->OptimizedWaypoint(position, PrivCurrentWaypoint(), true);
-		myUnitMover->SetWaypoint(waypoint.x, waypoint.z);
-		const f32 toWaypoint = PLG_HeadingOf(waypoint.x - position.x, waypoint.z - position.z);
+		const QC_Vector2f waypoint = myPathHandler->OptimizedPathPoint(position, PrivCurrentWaypoint(), true);
+		myUnitMover->SetWaypoint(waypoint.x, waypoint.y);
+		const f32 toWaypoint = PLG_HeadingOf(waypoint.x - position.x, waypoint.y - position.z);
 		const QC_Vector3f& forward = myUnitMover->GetForwardVector();
 		const f32 facing = PLG_HeadingOf(forward.x, forward.z);
 		if (std::fabs(QC_WrapAngleDifference(toWaypoint - facing)) < 0.001f || toWaypoint > 10.0f || facing > 10.0f)
@@ -619,9 +618,12 @@ const PLG_PredictedState& PLG_PredictedMovementHandler::Predict(f32 aTime, bool 
 	if (myParent.GetUnitMover()->GetBrakeFlag())
 		myUnitMover->SetCurrentSpeed(myUnit.GetMaxSpeed());
 	// Coarse sub-steps: the prediction needs the route, not the exact track.
+	// Nothing in them reads the ground height: the mover samples it once,
+	// for the position it reaches.
 	constexpr f32 step = 0.16f;
 	f32 t = myRing[myLatest].myTime;
 	f32 left = aTime - t;
+	myUnitMover->DeferGroundHeight(true);
 	while (left > step)
 	{
 		Update(step, PLG_IsUnitFrameDue(myUnit, t, step));
@@ -630,6 +632,7 @@ const PLG_PredictedState& PLG_PredictedMovementHandler::Predict(f32 aTime, bool 
 	}
 	if (left > 0.0f)
 		Update(left, PLG_IsUnitFrameDue(myUnit, t, left));
+	myUnitMover->DeferGroundHeight(false);
 	myLatest = (myLatest + 1) % RING_SIZE;
 	myUnitMover->UpdateForwardVector();
 	PrivStorePresent(myRing[myLatest], aTime);

@@ -284,8 +284,8 @@ void PLG_Mover::AdvanceWaypoint()
 	PLG_AbstractUnitMover& mover = *myHandler->GetUnitMover();
 	if (paths.GetPath())
 	{
-		const QC_Vector3f next = paths.NextWaypoint(mover.GetPosition(), mover.GetDestination(), true);
-		mover.SetWaypoint(next.x, next.z);
+		const QC_Vector2f next = paths.NextPathPoint(mover.GetDestination(), true);
+		mover.SetWaypoint(next.x, next.y);
 	}
 	myHandler->SetOptimizePathOverride();
 }

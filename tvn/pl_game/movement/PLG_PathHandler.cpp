@@ -184,12 +184,12 @@ void PLG_PathHandler::ClearPath()
 	myHull = nullptr;
 }
 
-QC_Vector3f PLG_PathHandler::NextWaypoint(const QC_Vector3f& /*aFrom*/, const QC_Vector3f& aTo, bool anAdvanceFlag)
+QC_Vector2f PLG_PathHandler::NextPathPoint(const QC_Vector3f& aTo, bool anAdvanceFlag)
 {
 	TVNAI_Path* path = GetPath();
-	if (!path)
-		return aTo;
 	QC_Vector2f next = locFlat(aTo);
+	if (!path)
+		return next;
 	if (anAdvanceFlag)
 	{
 		(void)PLG_PathStore::PopNextPathPoint(*TVNG_PathManager::ourInstance, myPathId, next);
@@ -198,16 +198,31 @@ QC_Vector3f PLG_PathHandler::NextWaypoint(const QC_Vector3f& /*aFrom*/, const QC
 	}
 	else if (path->GetWaypointCount() > 1)
 		next = path->GetWaypointFromEnd(1);
+	return next;
+}
+
+QC_Vector3f PLG_PathHandler::NextWaypoint(const QC_Vector3f& /*aFrom*/, const QC_Vector3f& aTo, bool anAdvanceFlag)
+{
+	if (!GetPath())
+		return aTo;
+	const QC_Vector2f next = NextPathPoint(aTo, anAdvanceFlag);
 	return QC_Vector3f(next.x, GetGroundHeight(next.x, next.y), next.y);
+}
+
+QC_Vector2f PLG_PathHandler::OptimizedPathPoint(const QC_Vector3f& aFrom, const QC_Vector3f& aTo, bool anAdvanceFlag)
+{
+	if (!GetPath())
+		return locFlat(aTo);
+	TVNG_PathManager& store = *TVNG_PathManager::ourInstance;
+	return anAdvanceFlag ? PLG_PathStore::SkipVisiblePathPoints(store, locFlat(aTo), myPathId, *this)
+						 : PLG_PathStore::FindFurthestVisiblePathPoint(store, myPathId, *this, locFlat(aTo), locFlat(aFrom));
 }
 
 QC_Vector3f PLG_PathHandler::OptimizedWaypoint(const QC_Vector3f& aFrom, const QC_Vector3f& aTo, bool anAdvanceFlag)
 {
 	if (!GetPath())
 		return aTo;
-	TVNG_PathManager& store = *TVNG_PathManager::ourInstance;
-	const QC_Vector2f point = anAdvanceFlag ? PLG_PathStore::SkipVisiblePathPoints(store, locFlat(aTo), myPathId, *this)
-											: PLG_PathStore::FindFurthestVisiblePathPoint(store, myPathId, *this, locFlat(aTo), locFlat(aFrom));
+	const QC_Vector2f point = OptimizedPathPoint(aFrom, aTo, anAdvanceFlag);
 	return QC_Vector3f(point.x, GetGroundHeight(point.x, point.y), point.y);
 }
 

@@ -105,6 +105,11 @@ public:
 	// path is left as it is (FindFurthestVisiblePathPoint, tested from aFrom).
 	// y is the ground height there.
 	QC_Vector3f OptimizedWaypoint(const QC_Vector3f& aFrom, const QC_Vector3f& aTo, bool anAdvanceFlag);
+	// The same two on the ground plane (x, z), without the ground height:
+	// the unit movers steer to a planar waypoint, and their sub-steps ask
+	// for one every few frames.
+	QC_Vector2f NextPathPoint(const QC_Vector3f& aTo, bool anAdvanceFlag);
+	QC_Vector2f OptimizedPathPoint(const QC_Vector3f& aFrom, const QC_Vector3f& aTo, bool anAdvanceFlag);
 
 	// False outside the map's cells; otherwise whether the unit's layer is
 	// free at the position.

@@ -10,6 +10,12 @@ s32 PLG_AvoidanceCategory(const PLG_Unit& aUnit)
 	return category >= CATEGORY_INFANTRY && category <= CATEGORY_NONTARGETABLE ? category : s32(CATEGORY_COPTERS);
 }
 
+namespace
+{
+	// More disordered cells than this and the grid is filed afresh.
+	constexpr s32 locMostDisorderedCells = 256;
+}
+
 PLG_UnitPredictions::PLG_UnitPredictions(f32 aMin, f32 aMax)
 	: myLargestRadius(0.0f)
 {
@@ -19,35 +25,80 @@ PLG_UnitPredictions::PLG_UnitPredictions(f32 aMin, f32 aMax)
 		myMovingEntries[i].myState = &myStates[i];
 		myVehicleEntries[i].myState = &myStates[i];
 	}
-	(void)myMovingGrid.Init(aMin, aMin, aMax, aMax, GRID_CELLS);
-	(void)myVehicleGrid.Init(aMin, aMin, aMax, aMax, GRID_CELLS);
+	for (OrderedGrid* grid : {&myMovingGrid, &myVehicleGrid})
+	{
+		(void)grid->myGrid.Init(aMin, aMin, aMax, aMax, GRID_CELLS);
+		grid->myDisorderedCells.Init(16, 16);
+	}
+	myMovingGrid.myEntries = myMovingEntries;
+	myVehicleGrid.myEntries = myVehicleEntries;
 	myGridResult.Init(64, 64);
 }
 
-void PLG_UnitPredictions::PrivFile(Grid& aGrid, Entry& anEntry, bool aListFlag)
+void PLG_UnitPredictions::PrivFile(OrderedGrid& aGrid, Entry& anEntry, bool aListFlag)
 {
+	const QM_GridCell before = anEntry.myCell;
 	if (aListFlag && anEntry.myListedFlag)
-		aGrid.Move(&anEntry);
+		aGrid.myGrid.Move(&anEntry);
 	else if (aListFlag)
-		aGrid.Add(&anEntry);
+		aGrid.myGrid.Add(&anEntry);
 	else if (anEntry.myListedFlag)
-		aGrid.Remove(&anEntry);
+		aGrid.myGrid.Remove(&anEntry);
+	anEntry.myListedFlag = aListFlag;
+	// A cyclic removal disorders the cell left, an append the cell joined
+	// (a move within one cell changes nothing).
+	if (before == anEntry.myCell || !aGrid.myInOrderFlag)
+		return;
+	for (const QM_GridCell& cell : {before, anEntry.myCell})
+	{
+		if (cell == QM_GridFrame::ourNoCell)
+			continue;
+		if (aGrid.myDisorderedCells.Count() >= locMostDisorderedCells)
+			aGrid.myInOrderFlag = false;
+		else
+			(void)aGrid.myDisorderedCells.Add(cell);
+	}
+}
+
+void PLG_UnitPredictions::PrivFileInOrder(OrderedGrid& aGrid, Entry& anEntry, bool aListFlag)
+{
+	const auto idOf = [this](const Entry* anEntry) { return anEntry->myState - myStates; };
+	if (aListFlag && anEntry.myListedFlag)
+		aGrid.myGrid.MoveInOrder(&anEntry, idOf);
+	else if (aListFlag)
+		aGrid.myGrid.AddInOrder(&anEntry, idOf);
+	else if (anEntry.myListedFlag)
+		aGrid.myGrid.RemoveInOrder(&anEntry);
 	anEntry.myListedFlag = aListFlag;
 }
 
-void PLG_UnitPredictions::PrivEmpty(Grid& aGrid, Entry* someEntries)
+void PLG_UnitPredictions::PrivRestoreOrder(OrderedGrid& aGrid)
+{
+	if (!aGrid.myInOrderFlag)
+	{
+		PrivEmpty(aGrid);
+		aGrid.myInOrderFlag = true;
+	}
+	const auto idOf = [this](const Entry* anEntry) { return anEntry->myState - myStates; };
+	for (s32 i = 0; i < aGrid.myDisorderedCells.Count(); ++i)
+		aGrid.myGrid.SortCell(aGrid.myDisorderedCells[i], idOf);
+	(void)aGrid.myDisorderedCells.SetSize(0);
+}
+
+void PLG_UnitPredictions::PrivEmpty(OrderedGrid& aGrid)
 {
 	// Every listed entry's cell is emptied, and with it the grid: only these
 	// entries are ever filed in it.
+	Entry* entries = aGrid.myEntries;
 	for (s32 i = 0; i < MAX_UNITS; ++i)
 	{
-		if (someEntries[i].myListedFlag)
-			aGrid.EmptyCellOf(&someEntries[i]);
+		if (entries[i].myListedFlag)
+			aGrid.myGrid.EmptyCellOf(&entries[i]);
 	}
 	for (s32 i = 0; i < MAX_UNITS; ++i)
 	{
-		someEntries[i].myCell = QM_GridFrame::ourNoCell;
-		someEntries[i].myListedFlag = false;
+		entries[i].myCell = QM_GridFrame::ourNoCell;
+		entries[i].myListedFlag = false;
 	}
 }
 
@@ -59,29 +110,45 @@ void PLG_UnitPredictions::Forget(u16 aUnitId)
 	PrivFile(myVehicleGrid, myVehicleEntries[aUnitId], false);
 }
 
-void PLG_UnitPredictions::PrivFileUnit(const PLG_Unit& aUnit, const PLG_PredictedState& aState)
+void PLG_UnitPredictions::PrivStoreState(const PLG_Unit& aUnit, const PLG_PredictedState& aState)
 {
 	const u16 id = aUnit.GetUnitId();
 	myStates[id] = aState;
 	myCategories[id] = PLG_AvoidanceCategory(aUnit);
 	if (aState.myRadius > myLargestRadius)
 		myLargestRadius = aState.myRadius;
+}
+
+void PLG_UnitPredictions::PrivFileUnit(const PLG_Unit& aUnit, const PLG_PredictedState& aState)
+{
+	const u16 id = aUnit.GetUnitId();
+	PrivStoreState(aUnit, aState);
 	PrivFile(myMovingGrid, myMovingEntries[id], aState.myMovingFlag);
 	PrivFile(myVehicleGrid, myVehicleEntries[id], myCategories[id] != CATEGORY_INFANTRY);
 }
 
 void PLG_UnitPredictions::PredictAll(PLG_Unit* const* someUnits, s32 aCount, f32 aTime)
 {
-	// Emptied first and filed in id order: the cells' order never depends
-	// on what happened before this horizon.
-	PrivEmpty(myMovingGrid, myMovingEntries);
-	PrivEmpty(myVehicleGrid, myVehicleEntries);
-	for (s32 id = 0; id < aCount && id < MAX_UNITS; ++id)
+	// Every cell ends in id order, listing the units it would list had the
+	// grids been emptied and filed in id order: the cells' order never
+	// depends on what happened before this horizon.
+	PrivRestoreOrder(myMovingGrid);
+	PrivRestoreOrder(myVehicleGrid);
+	for (s32 id = 0; id < MAX_UNITS; ++id)
 	{
-		PLG_Unit* unit = someUnits[id];
+		PLG_Unit* unit = id < aCount ? someUnits[id] : nullptr;
 		PLG_Mover* mover = unit ? PLG_Mover::Of(*unit) : nullptr;
+		bool movingFlag = false;
+		bool vehicleFlag = false;
 		if (mover)
-			PrivFileUnit(*unit, mover->PredictState(aTime, false, false));
+		{
+			const PLG_PredictedState& state = mover->PredictState(aTime, false, false);
+			PrivStoreState(*unit, state);
+			movingFlag = state.myMovingFlag;
+			vehicleFlag = myCategories[id] != CATEGORY_INFANTRY;
+		}
+		PrivFileInOrder(myMovingGrid, myMovingEntries[id], movingFlag);
+		PrivFileInOrder(myVehicleGrid, myVehicleEntries[id], vehicleFlag);
 	}
 }
 
@@ -118,5 +185,5 @@ void PLG_UnitPredictions::PrivCollect(const Grid& aGrid, QC_GrowingArray<const P
 void PLG_UnitPredictions::FindNeighbours(QC_GrowingArray<const PLG_PredictedState*>& aList, const QC_Vector3f& aPosition, s32 aCategory, f32 aRadius)
 {
 	(void)aList.SetSize(0);
-	PrivCollect(aCategory == CATEGORY_INFANTRY ? myVehicleGrid : myMovingGrid, aList, aPosition, aCategory, aRadius);
+	PrivCollect(aCategory == CATEGORY_INFANTRY ? myVehicleGrid.myGrid : myMovingGrid.myGrid, aList, aPosition, aCategory, aRadius);
 }

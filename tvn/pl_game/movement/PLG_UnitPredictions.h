@@ -7,9 +7,10 @@
 //
 // Owned by the unit container (PLG_UnitContainer::PredictAllUnits and its
 // neighbours forward here). The states are copies: a unit removed between
-// two predictions leaves nothing dangling, and the next PredictAll files the
-// grids anew in unit id order, so that a match and its loaded save answer
-// the same neighbours in the same order. Simulation thread only.
+// two predictions leaves nothing dangling, and the next PredictAll leaves
+// every cell listing its units in unit id order (as if the grids were filed
+// anew in id order), so that a match and its loaded save answer the same
+// neighbours in the same order. Simulation thread only.
 #pragma once
 
 #include "PLG_MovementHandler.h"
@@ -36,7 +37,7 @@ public:
 
 	// Every unit of someUnits (aCount slots by id; null is a free id) with a
 	// mover predicts its state at aTime (PLG_Mover::PredictState, from the
-	// ring of its first predicted handler) and is filed anew.
+	// ring of its first predicted handler) and is filed in id order.
 	void PredictAll(PLG_Unit* const* someUnits, s32 aCount, f32 aTime);
 	// The same for one unit; aUseBFlag: from the second predicted handler,
 	// started afresh from the unit's present state. A unit without mover
@@ -66,10 +67,31 @@ private:
 		bool myListedFlag = false;
 	};
 	using Grid = QM_PointGrid<Entry*>;
+	// A grid with the record of its order: PredictAll leaves every cell in
+	// unit id order (as a grid emptied and filed in id order would be); the
+	// one-unit filings between two PredictAll calls note the cells whose
+	// order they changed, and the next PredictAll sorts just those again
+	// and relists only the units whose cell changed.
+	struct OrderedGrid
+	{
+		Grid myGrid;
+		Entry* myEntries = nullptr;
+		QC_GrowingArray<QM_GridCell> myDisorderedCells;
+		// False until the first PredictAll, and when too many cells were
+		// disordered: the next PredictAll then empties and refiles the grid.
+		bool myInOrderFlag = false;
+	};
 
-	void PrivFile(Grid& aGrid, Entry& anEntry, bool aListFlag);
-	// Takes every entry of someEntries (MAX_UNITS of them) out of aGrid.
-	void PrivEmpty(Grid& aGrid, Entry* someEntries);
+	// A one-unit filing (Predict, Forget): the grid's own Add, Move and
+	// Remove, noting the cells they disorder.
+	void PrivFile(OrderedGrid& aGrid, Entry& anEntry, bool aListFlag);
+	// PredictAll's filing: keeps the cells in id order.
+	void PrivFileInOrder(OrderedGrid& aGrid, Entry& anEntry, bool aListFlag);
+	// Puts every cell of the grid in id order before PredictAll files it.
+	void PrivRestoreOrder(OrderedGrid& aGrid);
+	// Takes every entry of the grid (MAX_UNITS of them) out of it.
+	void PrivEmpty(OrderedGrid& aGrid);
+	void PrivStoreState(const PLG_Unit& aUnit, const PLG_PredictedState& aState);
 	void PrivFileUnit(const PLG_Unit& aUnit, const PLG_PredictedState& aState);
 	void PrivCollect(const Grid& aGrid, QC_GrowingArray<const PLG_PredictedState*>& aList, const QC_Vector3f& aPosition, s32 aCategory,
 		f32 aRadius);
@@ -78,8 +100,8 @@ private:
 	s32 myCategories[MAX_UNITS];
 	Entry myMovingEntries[MAX_UNITS];
 	Entry myVehicleEntries[MAX_UNITS];
-	Grid myMovingGrid;
-	Grid myVehicleGrid;
+	OrderedGrid myMovingGrid;
+	OrderedGrid myVehicleGrid;
 	QC_GrowingArray<Entry*> myGridResult;
 	// The largest radius of a filed state: the grids are searched that much
 	// further out.

@@ -48,6 +48,7 @@ PLG_Seer::PLG_Seer(PLG_Unit& aUnit, const Ice* aBlock, const PLG_Weather* aWeath
 	, myWeather(aWeather)
 	, myDetectSmokeFlag(false)
 {
+	myFound.Init(32, 32);
 	PrivRead(aBlock);
 	// A seer that detects smoke shows its team the support markers it sees.
 	if (myDetectSmokeFlag && TVNG_SupportMarkerManager::ourInstance)
@@ -129,8 +130,8 @@ void PLG_Seer::See(PLCO_BitArray& aSet)
 	const QC_Vector3f forward(std::sin(self.GetBodyHeading()), 0.0f, std::cos(self.GetBodyHeading()));
 
 	// The query's buffer is shared with the line tests below: take a copy.
-	QC_GrowingArray<PLG_Unit*> found;
-	found.Init(32, 32);
+	QC_GrowingArray<PLG_Unit*>& found = myFound;
+	(void)found.SetSize(0);
 	for (PLG_Unit* unit : units->GetUnitsInSphere(from, std::max(view, perception)))
 		(void)found.Add(unit);
 

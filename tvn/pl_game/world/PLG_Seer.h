@@ -41,6 +41,7 @@
 
 #include "PLG_UnitOwnParts.h"
 #include "PLG_UnitParasite.h"
+#include "QC_GrowingArray.h"
 #include "QC_Types.h"
 #include "QC_Vector3.h"
 
@@ -104,5 +105,8 @@ private:
 	f32 myPerceptionRange;
 	f32 myViewConeCosine;
 	const PLG_Weather* myWeather;
+	// See's copy of the units in range (the unit container's query buffer
+	// is shared with the line tests), kept so that a look allocates nothing.
+	QC_GrowingArray<PLG_Unit*> myFound;
 	bool myDetectSmokeFlag;
 };
