@@ -1,6 +1,7 @@
 #include "PL_CAI_CommanderAI_Data.h"
 
 #include "Ice.h"
+#include "PL_CAI_AIFileValues.h"
 #include "PLCO_Map.h"
 #include "PLCO_MissionInfo.h"
 #include "PL_CAI_DecisionTree.h"
@@ -13,19 +14,6 @@
 
 namespace
 {
-	const Ice* locFind(const Ice* aSection, const char* aName)
-	{
-		return Ice::GetMember(aSection, aName, Ice::FAIL_SILENT);
-	}
-	f32 locFloat(const Ice* aSection, const char* aName)
-	{
-		return Ice::GetValueFloat(locFind(aSection, aName));
-	}
-	s32 locInt(const Ice* aSection, const char* aName)
-	{
-		return Ice::GetValueInt(locFind(aSection, aName));
-	}
-
 	s32 locGameMode(const PLCO_MissionInfo* aMission)
 	{
 		const char* mode = aMission ? aMission->GetGameMode() : nullptr;
@@ -91,24 +79,24 @@ bool PL_CAI_CommanderAI_Data::Init(const Ice* anAIFile)
 	if (!PrivReadConstants(anAIFile, constants) || !PrivCheckBaseValues())
 		return false;
 
-	const Ice* advanced = locFind(anAIFile, "Advanced");
-	const Ice* near = locFind(anAIFile, "NearConstants");
-	const Ice* brain = locFind(anAIFile, "myBrain");
-	myEnemyGroupAttackWillingness = locFloat(brain, "myEnemyGroupAttackWillingness");
-	myAwarnessModifierRadius = locFloat(advanced, "myAwarnessModifierRadius");
-	myAwarnessModifierBase = locFloat(advanced, "myAwarnessModifierBase");
-	myInfluenceUpdateStep = locInt(locFind(constants, "Constants"), "myInfluenceUpdateStep");
-	mySquadCohesionValue = locFloat(advanced, "mySquadCohesionValue");
-	myScoutMapThresHold = locFloat(near, "myScoutMapThresHold");
-	myAssumedEnemyHistoryTime = locFloat(near, "myAssumedEnemyHistoryTime");
-	myAssumedEnemyDistance = locFloat(near, "myAssumedEnemyDistance");
-	myAssumedEnemyRememberTime = locFloat(near, "myAssumedEnemyRememberTime");
-	myEnemyGroupDistance = locFloat(advanced, "myEnemyGroupDistance");
-	myOpponentActivityMapDecayRate = locFloat(near, "myOpponentActivityMapDecayRate");
-	myFormationColumnDistance = locFloat(near, "myFormationColumnDistance");
-	myFormationRowDistance = locFloat(near, "myFormationRowDistance");
-	myMaxNrOfUnits = locInt(brain, "myMaxNrOfUnits");
-	myEnforcedBuyDelay = locFloat(brain, "myEnforcedBuyDelay");
+	const Ice* advanced = PL_CAI_FindValue(anAIFile, "Advanced");
+	const Ice* near = PL_CAI_FindValue(anAIFile, "NearConstants");
+	const Ice* brain = PL_CAI_FindValue(anAIFile, "myBrain");
+	myEnemyGroupAttackWillingness = PL_CAI_FloatValue(brain, "myEnemyGroupAttackWillingness");
+	myAwarnessModifierRadius = PL_CAI_FloatValue(advanced, "myAwarnessModifierRadius");
+	myAwarnessModifierBase = PL_CAI_FloatValue(advanced, "myAwarnessModifierBase");
+	myInfluenceUpdateStep = PL_CAI_IntValue(PL_CAI_FindValue(constants, "Constants"), "myInfluenceUpdateStep");
+	mySquadCohesionValue = PL_CAI_FloatValue(advanced, "mySquadCohesionValue");
+	myScoutMapThresHold = PL_CAI_FloatValue(near, "myScoutMapThresHold");
+	myAssumedEnemyHistoryTime = PL_CAI_FloatValue(near, "myAssumedEnemyHistoryTime");
+	myAssumedEnemyDistance = PL_CAI_FloatValue(near, "myAssumedEnemyDistance");
+	myAssumedEnemyRememberTime = PL_CAI_FloatValue(near, "myAssumedEnemyRememberTime");
+	myEnemyGroupDistance = PL_CAI_FloatValue(advanced, "myEnemyGroupDistance");
+	myOpponentActivityMapDecayRate = PL_CAI_FloatValue(near, "myOpponentActivityMapDecayRate");
+	myFormationColumnDistance = PL_CAI_FloatValue(near, "myFormationColumnDistance");
+	myFormationRowDistance = PL_CAI_FloatValue(near, "myFormationRowDistance");
+	myMaxNrOfUnits = PL_CAI_IntValue(brain, "myMaxNrOfUnits");
+	myEnforcedBuyDelay = PL_CAI_FloatValue(brain, "myEnforcedBuyDelay");
 
 	myInfluenceGrid.assign(size_t(myInfluenceMapResolution) * size_t(myInfluenceMapResolution), 0);
 	myPositionSetup.Build(myParameters.myAIScriptStance, myGameMode);
@@ -117,14 +105,14 @@ bool PL_CAI_CommanderAI_Data::Init(const Ice* anAIFile)
 
 bool PL_CAI_CommanderAI_Data::PrivReadConstants(const Ice* anAIFile, const Ice* aConstants)
 {
-	const Ice* constants = locFind(aConstants, "Constants");
-	const Ice* advanced = locFind(anAIFile, "Advanced");
-	const Ice* near = locFind(anAIFile, "NearConstants");
-	const Ice* brain = locFind(anAIFile, "myBrain");
+	const Ice* constants = PL_CAI_FindValue(aConstants, "Constants");
+	const Ice* advanced = PL_CAI_FindValue(anAIFile, "Advanced");
+	const Ice* near = PL_CAI_FindValue(anAIFile, "NearConstants");
+	const Ice* brain = PL_CAI_FindValue(anAIFile, "myBrain");
 
-	myInfluenceMapResolution = locInt(constants, "myInfluenceMapResolution");
-	myDefaultAwareness = locFloat(advanced, "myDefaultAwareness");
-	myScoutMapResolution = locInt(constants, "myScoutMapResolution");
+	myInfluenceMapResolution = PL_CAI_IntValue(constants, "myInfluenceMapResolution");
+	myDefaultAwareness = PL_CAI_FloatValue(advanced, "myDefaultAwareness");
+	myScoutMapResolution = PL_CAI_IntValue(constants, "myScoutMapResolution");
 	// Both resolutions divide the map into cells: 0 (a missing member) or
 	// less would divide by zero, and the grids hold resolution squared
 	// cells.
@@ -135,9 +123,9 @@ bool PL_CAI_CommanderAI_Data::PrivReadConstants(const Ice* anAIFile, const Ice* 
 			myInfluenceMapResolution, myScoutMapResolution, Ice::GetFileName(aConstants), ourMaxMapResolution);
 		return false;
 	}
-	myDeathMapDecayRate = locFloat(near, "myDeathMapDecayRate");
-	myDeathMapForbiddenTilesThreshold = locFloat(near, "myDeathMapForbiddenTilesThreshold");
-	myDeathMapInfluenceDistance = locFloat(near, "myDeathMapInfluenceDistance");
+	myDeathMapDecayRate = PL_CAI_FloatValue(near, "myDeathMapDecayRate");
+	myDeathMapForbiddenTilesThreshold = PL_CAI_FloatValue(near, "myDeathMapForbiddenTilesThreshold");
+	myDeathMapInfluenceDistance = PL_CAI_FloatValue(near, "myDeathMapInfluenceDistance");
 
 	const PLCO_Map* map = PLCO_Map::GetInstance();
 	const f32 sizeX = map ? map->GetWorldSizeX() : 1536.0f;
@@ -154,25 +142,25 @@ bool PL_CAI_CommanderAI_Data::PrivReadConstants(const Ice* anAIFile, const Ice* 
 		return false;
 	}
 
-	myStealthCompenstationFactor = locFloat(constants, "myStealthCompenstationFactor");
-	myEnemyVLBaseValue = locFloat(brain, "myEnemyVLBaseValue");
-	myNeutralVLBaseValue = locFloat(brain, "myNeutralVLBaseValue");
-	myVLBaseValue = locFloat(brain, "myVLBaseValue");
-	myEnemyVLRadius = locFloat(advanced, "myEnemyVLRadius");
-	myNeutralVLRadius = locFloat(advanced, "myNeutralVLRadius");
-	myVLRadius = locFloat(advanced, "myVLRadius");
-	myEnemyVLMaxBonus = locFloat(brain, "myEnemyVLMaxBonus");
-	myNeutralVLMaxBonus = locFloat(brain, "myNeutralVLMaxBonus");
-	myVLMaxBonus = locFloat(brain, "myVLMaxBonus");
-	myEnemyLZBaseValue = locFloat(brain, "myEnemyLZBaseValue");
-	myNeutralLZBaseValue = locFloat(brain, "myNeutralLZBaseValue");
-	myLZBaseValue = locFloat(brain, "myLZBaseValue");
-	myEnemyLZRadius = locFloat(advanced, "myEnemyLZRadius");
-	myNeutralLZRadius = locFloat(advanced, "myNeutralLZRadius");
-	myLZRadius = locFloat(advanced, "myLZRadius");
-	myEnemyLZMaxBonus = locFloat(brain, "myEnemyLZMaxBonus");
-	myNeutralLZMaxBonus = locFloat(brain, "myNeutralLZMaxBonus");
-	myLZMaxBonus = locFloat(brain, "myLZMaxBonus");
+	myStealthCompenstationFactor = PL_CAI_FloatValue(constants, "myStealthCompenstationFactor");
+	myEnemyVLBaseValue = PL_CAI_FloatValue(brain, "myEnemyVLBaseValue");
+	myNeutralVLBaseValue = PL_CAI_FloatValue(brain, "myNeutralVLBaseValue");
+	myVLBaseValue = PL_CAI_FloatValue(brain, "myVLBaseValue");
+	myEnemyVLRadius = PL_CAI_FloatValue(advanced, "myEnemyVLRadius");
+	myNeutralVLRadius = PL_CAI_FloatValue(advanced, "myNeutralVLRadius");
+	myVLRadius = PL_CAI_FloatValue(advanced, "myVLRadius");
+	myEnemyVLMaxBonus = PL_CAI_FloatValue(brain, "myEnemyVLMaxBonus");
+	myNeutralVLMaxBonus = PL_CAI_FloatValue(brain, "myNeutralVLMaxBonus");
+	myVLMaxBonus = PL_CAI_FloatValue(brain, "myVLMaxBonus");
+	myEnemyLZBaseValue = PL_CAI_FloatValue(brain, "myEnemyLZBaseValue");
+	myNeutralLZBaseValue = PL_CAI_FloatValue(brain, "myNeutralLZBaseValue");
+	myLZBaseValue = PL_CAI_FloatValue(brain, "myLZBaseValue");
+	myEnemyLZRadius = PL_CAI_FloatValue(advanced, "myEnemyLZRadius");
+	myNeutralLZRadius = PL_CAI_FloatValue(advanced, "myNeutralLZRadius");
+	myLZRadius = PL_CAI_FloatValue(advanced, "myLZRadius");
+	myEnemyLZMaxBonus = PL_CAI_FloatValue(brain, "myEnemyLZMaxBonus");
+	myNeutralLZMaxBonus = PL_CAI_FloatValue(brain, "myNeutralLZMaxBonus");
+	myLZMaxBonus = PL_CAI_FloatValue(brain, "myLZMaxBonus");
 	return true;
 }
 
@@ -191,12 +179,12 @@ bool PL_CAI_CommanderAI_Data::PrivCheckBaseValues() const
 
 void PL_CAI_CommanderAI_Data::ReadBrainSettings(const Ice* anAIFile)
 {
-	const Ice* brain = locFind(anAIFile, "myBrain");
-	myFitnessMaxValue = locFloat(brain, "myFitnessMaxValue");
-	myMilitaryAllowTakeOverMissionFactor = locFloat(brain, "myMilitaryAllowTakeOverMissionFactor");
-	myUnitReassignmentFactor = locFloat(brain, "myUnitReassignmentFactor");
-	myDefendUnitPriority = locFloat(brain, "myDefendUnitPriority");
-	mySADPriority = locFloat(brain, "mySADPriority");
+	const Ice* brain = PL_CAI_FindValue(anAIFile, "myBrain");
+	myFitnessMaxValue = PL_CAI_FloatValue(brain, "myFitnessMaxValue");
+	myMilitaryAllowTakeOverMissionFactor = PL_CAI_FloatValue(brain, "myMilitaryAllowTakeOverMissionFactor");
+	myUnitReassignmentFactor = PL_CAI_FloatValue(brain, "myUnitReassignmentFactor");
+	myDefendUnitPriority = PL_CAI_FloatValue(brain, "myDefendUnitPriority");
+	mySADPriority = PL_CAI_FloatValue(brain, "mySADPriority");
 	PrivReadNumberOfPlatoons(brain);
 	PrivReadMissionSwitches(anAIFile);
 	if (!mySetup.myLoadingFlag)
@@ -207,7 +195,7 @@ void PL_CAI_CommanderAI_Data::PrivReadNumberOfPlatoons(const Ice* aBrain)
 {
 	if (myAIRoleType == TVNO_RoleManager::AIROLE_SUPPORT || myAIRoleType == TVNO_RoleManager::AIROLE_AIR)
 	{
-		myNumberOfActivePlatoons = locInt(aBrain, "myNumberOfActivePlatoons");
+		myNumberOfActivePlatoons = PL_CAI_IntValue(aBrain, "myNumberOfActivePlatoons");
 		return;
 	}
 	switch (myGameMode)
@@ -225,7 +213,7 @@ void PL_CAI_CommanderAI_Data::PrivReadNumberOfPlatoons(const Ice* aBrain)
 		if (mySetup.myFPMFlag)
 			myNumberOfActivePlatoons = mySetup.myPlatoonsForFPM;
 		else
-			myNumberOfActivePlatoons = locFind(aBrain, "myNumberOfActivePlatoons") ? locInt(aBrain, "myNumberOfActivePlatoons") : 1;
+			myNumberOfActivePlatoons = PL_CAI_FindValue(aBrain, "myNumberOfActivePlatoons") ? PL_CAI_IntValue(aBrain, "myNumberOfActivePlatoons") : 1;
 		break;
 	}
 }
@@ -239,10 +227,10 @@ void PL_CAI_CommanderAI_Data::PrivReadMissionSwitches(const Ice* anAIFile)
 		"myGenerateHoldAreaMissions" };
 	for (bool& value : myMissionSwitches)
 		value = false;
-	if (const Ice* mission = locFind(anAIFile, "myMissionParameters"))
+	if (const Ice* mission = PL_CAI_FindValue(anAIFile, "myMissionParameters"))
 	{
 		for (s32 i = 0; i < NUM_MISSION_SWITCHES; ++i)
-			myMissionSwitches[i] = locInt(mission, names[i]) == 1;
+			myMissionSwitches[i] = PL_CAI_IntValue(mission, names[i]) == 1;
 		return;
 	}
 	myMissionSwitches[GENERATE_REQUEST] = true;

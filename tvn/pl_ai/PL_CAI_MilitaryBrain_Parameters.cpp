@@ -1,6 +1,7 @@
 #include "PL_CAI_MilitaryBrain_Parameters.h"
 
 #include "Ice.h"
+#include "PL_CAI_AIFileValues.h"
 #include "PLCO_PersistenceStream.h"
 #include "PLCO_PersistentDynamicMember.h"
 
@@ -11,25 +12,6 @@ namespace
 {
 	constexpr const char* locTAZoneType = "PL_CAI_AI_AllowedTAZones";
 	constexpr const char* locArtilleryZoneType = "PL_CAI_AI_AllowedArtilleryZones";
-
-	// AI-file values: a missing member reads 0 and logs nothing.
-	const Ice* locFind(const Ice* aSection, const char* aName)
-	{
-		return Ice::GetMember(aSection, aName, Ice::FAIL_SILENT);
-	}
-	s32 locInt(const Ice* aSection, const char* aName)
-	{
-		return Ice::GetValueInt(locFind(aSection, aName));
-	}
-	f32 locFloat(const Ice* aSection, const char* aName)
-	{
-		return Ice::GetValueFloat(locFind(aSection, aName));
-	}
-	// A switch is on exactly when its integer value is 1.
-	bool locSwitch(const Ice* aSection, const char* aName)
-	{
-		return locInt(aSection, aName) == 1;
-	}
 }
 
 PL_CAI_MilitaryBrain_Parameters::PL_CAI_MilitaryBrain_Parameters(u32 anId)
@@ -99,32 +81,32 @@ bool PL_CAI_MilitaryBrain_Parameters::CreateDynamicMember(const PLCO_PersistentD
 
 void PL_CAI_MilitaryBrain_Parameters::ReadFromAIFile(const Ice* anAIFile)
 {
-	if (const Ice* mission = locFind(anAIFile, "myMissionParameters"))
+	if (const Ice* mission = PL_CAI_FindValue(anAIFile, "myMissionParameters"))
 	{
-		myFireTaOnlyOnRequest = locSwitch(mission, "myFireTaOnlyOnRequest");
+		myFireTaOnlyOnRequest = PL_CAI_SwitchValue(mission, "myFireTaOnlyOnRequest");
 		// A missing time reads 0 here, not the default.
-		myArtilleryBarrageTimeInSeconds = locInt(mission, "myArtilleryBarrageTimeInSeconds");
-		myHoldAreaTimeInSeconds = locInt(mission, "myHoldAreaTimeInSeconds");
-		myAntiAirTimeInSeconds = locInt(mission, "myAntiAirTimeInSeconds");
-		myHealingTimeInSeconds = locInt(mission, "myHealingTimeInSeconds");
-		myArtilleryTargetBlindEnemyPerimiterPoints = locSwitch(mission, "myArtilleryTargetBlindEnemyPerimiterPoints");
-		myArtilleryTargetSlowTargets = locSwitch(mission, "myArtilleryTargetSlowTargets");
-		myArtilleryTargetFastTargets = locSwitch(mission, "myArtilleryTargetFastTargets");
-		myArtilleryBarrageAreaRadius = locFloat(mission, "myArtilleryBarrageAreaRadius");
-		if (locFind(mission, "myStrengthFactorCap") && locFloat(mission, "myStrengthFactorCap") > 0.0f)
-			myStrengthFactorCap = locFloat(mission, "myStrengthFactorCap");
+		myArtilleryBarrageTimeInSeconds = PL_CAI_IntValue(mission, "myArtilleryBarrageTimeInSeconds");
+		myHoldAreaTimeInSeconds = PL_CAI_IntValue(mission, "myHoldAreaTimeInSeconds");
+		myAntiAirTimeInSeconds = PL_CAI_IntValue(mission, "myAntiAirTimeInSeconds");
+		myHealingTimeInSeconds = PL_CAI_IntValue(mission, "myHealingTimeInSeconds");
+		myArtilleryTargetBlindEnemyPerimiterPoints = PL_CAI_SwitchValue(mission, "myArtilleryTargetBlindEnemyPerimiterPoints");
+		myArtilleryTargetSlowTargets = PL_CAI_SwitchValue(mission, "myArtilleryTargetSlowTargets");
+		myArtilleryTargetFastTargets = PL_CAI_SwitchValue(mission, "myArtilleryTargetFastTargets");
+		myArtilleryBarrageAreaRadius = PL_CAI_FloatValue(mission, "myArtilleryBarrageAreaRadius");
+		if (PL_CAI_FindValue(mission, "myStrengthFactorCap") && PL_CAI_FloatValue(mission, "myStrengthFactorCap") > 0.0f)
+			myStrengthFactorCap = PL_CAI_FloatValue(mission, "myStrengthFactorCap");
 	}
 
-	const Ice* advanced = locFind(anAIFile, "Advanced");
-	if (locFind(advanced, "mySpecialAbilityOffensiveFactor"))
-		mySpecialAbilityOffensiveFactor = locFloat(advanced, "mySpecialAbilityOffensiveFactor");
-	if (locFind(advanced, "mySpecialAbilityDefensiveFactor"))
-		mySpecialAbilityDefensiveFactor = std::clamp(locFloat(advanced, "mySpecialAbilityDefensiveFactor"), 0.0f, 1.0f);
-	if (locFind(advanced, "myLeadSkillSuckageFactor"))
-		myLeadSkillSuckageFactor = std::clamp(locFloat(advanced, "myLeadSkillSuckageFactor"), 0.0f, 1500.0f);
-	if (locFind(advanced, "myObedienceFactor") && locFloat(advanced, "myObedienceFactor") > 0.0f)
-		myBaseObedienceFactor = locFloat(advanced, "myObedienceFactor");
-	myShouldBlock = !locSwitch(advanced, "myIgnoresThreatsFlag");
-	if (locFind(advanced, "myAttackBehavior") && locInt(advanced, "myAttackBehavior") > 0)
-		myAttackBehavior = std::max(locInt(advanced, "myAttackBehavior"), 3);
+	const Ice* advanced = PL_CAI_FindValue(anAIFile, "Advanced");
+	if (PL_CAI_FindValue(advanced, "mySpecialAbilityOffensiveFactor"))
+		mySpecialAbilityOffensiveFactor = PL_CAI_FloatValue(advanced, "mySpecialAbilityOffensiveFactor");
+	if (PL_CAI_FindValue(advanced, "mySpecialAbilityDefensiveFactor"))
+		mySpecialAbilityDefensiveFactor = std::clamp(PL_CAI_FloatValue(advanced, "mySpecialAbilityDefensiveFactor"), 0.0f, 1.0f);
+	if (PL_CAI_FindValue(advanced, "myLeadSkillSuckageFactor"))
+		myLeadSkillSuckageFactor = std::clamp(PL_CAI_FloatValue(advanced, "myLeadSkillSuckageFactor"), 0.0f, 1500.0f);
+	if (PL_CAI_FindValue(advanced, "myObedienceFactor") && PL_CAI_FloatValue(advanced, "myObedienceFactor") > 0.0f)
+		myBaseObedienceFactor = PL_CAI_FloatValue(advanced, "myObedienceFactor");
+	myShouldBlock = !PL_CAI_SwitchValue(advanced, "myIgnoresThreatsFlag");
+	if (PL_CAI_FindValue(advanced, "myAttackBehavior") && PL_CAI_IntValue(advanced, "myAttackBehavior") > 0)
+		myAttackBehavior = std::max(PL_CAI_IntValue(advanced, "myAttackBehavior"), 3);
 }
