@@ -159,7 +159,7 @@ bool PL_CAI_GameWrapper::AddToPayload(const PL_CAI_Type* aType)
 {
 	if (!aType)
 		return false;
-	const s64 cost = aType->GetCostForRole(GetOwnRole());
+	const s64 cost = aType->GetCost(GetOwnRole());
 	const s64 total = s64(myPayloadCost) + cost;
 	if (cost < 0 || total > s64(myBudget) || total > s64(myPlayer->GetCurrentAP()))
 		return false;

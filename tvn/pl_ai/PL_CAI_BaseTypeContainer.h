@@ -1,0 +1,43 @@
+// PL_CAI_BaseTypeContainer: the AI's condensed view of every unit type of a
+// match (PL_CAI_Type), built once when the computer players are set up and
+// read-only afterwards. An AI type id is the type's index here: the i-th
+// unit type of the unit-type set, in the set's key order, has id i.
+//
+// The container owns its types; the unit types (and the unit-type file whose
+// nodes they borrow) belong to the unit-type set, which must outlive the
+// container. Main thread only.
+#pragma once
+
+#include "PL_CAI_Type.h"
+#include "QC_Types.h"
+
+#include <memory>
+#include <vector>
+
+class PLCO_UnitType;
+class PLCO_UnitTypeSet;
+
+class PL_CAI_BaseTypeContainer
+{
+public:
+	// A view of every type of aSet; null when a type's data cannot be read
+	// (logged; nothing is left allocated).
+	[[nodiscard]] static std::unique_ptr<PL_CAI_BaseTypeContainer> Create(const PLCO_UnitTypeSet& aSet);
+
+	// The id of the unit type named aName; -1, logged, when none has it.
+	s32 GetTypeIdForString(const char* aName) const;
+	// The id of the view of aUnitType (by its name hash, without a log
+	// line); -1 for null or a type that is not in the container.
+	s32 GetTypeIdForUnitType(const PLCO_UnitType* aUnitType) const;
+	// The view of an id; null outside 0 to count - 1.
+	const PL_CAI_Type* GetType(s32 anId) const;
+	// The view of a unit type; null as GetTypeIdForUnitType.
+	const PL_CAI_Type* GetTypeForUnitType(const PLCO_UnitType* aUnitType) const { return GetType(GetTypeIdForUnitType(aUnitType)); }
+	s32 GetCount() const { return s32(myTypes.size()); }
+
+private:
+	PL_CAI_BaseTypeContainer() = default;
+	s32 PrivFindByHash(u32 aNameHash) const;
+
+	std::vector<std::unique_ptr<PL_CAI_Type>> myTypes;
+};
