@@ -202,7 +202,7 @@ bool PL_CAI_AI::AddForcedObjective(u16 aUnit, s32 anObjectiveId)
 	if (QC_CommandLine::IsPresent("noforcedai"))
 		return true;
 	const bool knownFlag = std::any_of(myObjectives.begin(), myObjectives.end(),
-		[anObjectiveId](const std::unique_ptr<PL_CAI_Objective>& anObjective) { return anObjective->myObjectiveId == anObjectiveId; });
+		[anObjectiveId](const std::unique_ptr<PL_CAI_Objective>& anObjective) { return anObjective->myObjectiveName == anObjectiveId; });
 	if (!knownFlag)
 	{
 		QC_LOG("Mission Design Hint : Unit added with forced objective but said objective does not exist");
@@ -213,9 +213,12 @@ bool PL_CAI_AI::AddForcedObjective(u16 aUnit, s32 anObjectiveId)
 	return false;
 }
 
-void PL_CAI_AI::AddObjective(s32 anObjectiveId, s32 anObjectiveType)
+void PL_CAI_AI::AddObjective(s32 anObjectiveName, s32 anObjectiveType)
 {
-	myObjectives.push_back(std::make_unique<PL_CAI_Objective>(PL_CAI_Objective{ anObjectiveId, anObjectiveType }));
+	std::unique_ptr<PL_CAI_Objective> objective = std::make_unique<PL_CAI_Objective>();
+	objective->myObjectiveName = anObjectiveName;
+	objective->myObjectiveType = anObjectiveType;
+	myObjectives.push_back(std::move(objective));
 }
 
 void PL_CAI_AI::RemoveZone(s32 aZoneId)
@@ -427,28 +430,19 @@ void PL_CAI_AI::PrivAgeClouds(f32 aTimeStep)
 
 bool PL_CAI_AI::PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump)
 {
-	u32 key = 0;
+	// Objectives and zones save their own members; the records name their
+	// instances.
 	for (const std::unique_ptr<PL_CAI_Objective>& objective : myObjectives)
 	{
-		PLCO_PersistentDynamicMember* record = aLump.PersistDynamicMember(locObjectiveType, key++);
-		if (!record)
+		if (!aLump.PersistDynamicMember(locObjectiveType, objective->GetInstanceId()))
 			return false;
-		record->AddIntParameter("myObjectiveId", objective->myObjectiveId);
-		record->AddIntParameter("myObjectiveType", objective->myObjectiveType);
 	}
-	key = 0;
 	for (const std::unique_ptr<PL_CAI_Zone>& zone : myDisregardedZones)
 	{
-		PLCO_PersistentDynamicMember* record = aLump.PersistDynamicMember(locZoneType, key++);
+		PLCO_PersistentDynamicMember* record = aLump.PersistDynamicMember(locZoneType, zone->GetInstanceId());
 		if (!record)
 			return false;
 		record->AddStringParameter("list", "disregarded");
-		record->AddIntParameter("myId", zone->myId);
-		record->AddIntParameter("myTeam", zone->myTeam);
-		record->AddIntParameter("myIsCapturableFlag", zone->myIsCapturable ? 1 : 0);
-		record->AddFloatParameter("myX", zone->myPosition.x);
-		record->AddFloatParameter("myY", zone->myPosition.y);
-		record->AddFloatParameter("myZ", zone->myPosition.z);
 	}
 	u32 pointKey = 0;
 	u32 fortificationKey = 0;
@@ -494,17 +488,12 @@ bool PL_CAI_AI::CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember)
 	const char* type = aMember.GetTypeName();
 	if (std::strcmp(type, locObjectiveType) == 0)
 	{
-		AddObjective(aMember.GetIntParameter("myObjectiveId"), aMember.GetIntParameter("myObjectiveType"));
+		myObjectives.push_back(std::make_unique<PL_CAI_Objective>(aMember.GetKey()));
 		return true;
 	}
 	if (std::strcmp(type, locZoneType) == 0)
 	{
-		std::unique_ptr<PL_CAI_Zone> zone = std::make_unique<PL_CAI_Zone>();
-		zone->myId = aMember.GetIntParameter("myId");
-		zone->myObjectiveName = zone->myId;
-		zone->myTeam = aMember.GetIntParameter("myTeam");
-		zone->myIsCapturable = aMember.GetBoolParameter("myIsCapturableFlag");
-		zone->myPosition.Set(aMember.GetFloatParameter("myX"), aMember.GetFloatParameter("myY"), aMember.GetFloatParameter("myZ"));
+		std::unique_ptr<PL_CAI_Zone> zone = std::make_unique<PL_CAI_Zone>(aMember.GetKey());
 		const char* list = aMember.GetParameter("list");
 		if (list && std::strcmp(list, "vl") == 0)
 			myZones.push_back(std::move(zone));

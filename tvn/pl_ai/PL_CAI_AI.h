@@ -18,12 +18,12 @@
 // unit state is saved.
 //
 // Saved (persistent type "PL_CAI_AI"): "myEnabledFlag" (1 byte), and as
-// dynamic members, each type keyed by its record's position among the
-// records of that type in this object (keys are opaque to the load, so
-// they can never collide):
-//   "PL_CAI_Objective"      myObjectiveId, myObjectiveType
-//   "PL_CAI_Zone"           list ("disregarded"), myId, myTeam,
-//                           myIsCapturableFlag, myX, myY, myZ
+// dynamic members (the other types keyed by the record's position among
+// the records of that type in this object, so keys never collide):
+//   "PL_CAI_Objective"      (key: the objective's instance id; the
+//                           objective saves its own members)
+//   "PL_CAI_Zone"           list ("disregarded"; key: the zone's instance
+//                           id; the zone saves its own members)
 //   "PL_CAI_UnitState"      myId (0 to 511) and the unit's saved fields
 //   "PL_CAI_CommandPoint"   myName (the zone's id), myTeam,
 //                           myIsCapturableFlag, myX, myY, myZ
@@ -113,10 +113,14 @@ public:
 	bool SetPerimeterPointOwner(s32 aPointId, s32 aTeam);
 	bool SetCommandPointHidden(s32 aZoneId, bool anActiveFlag);
 	void FortificationDestroyed(s32 aFortificationId);
+	// anObjectiveId is matched against the objectives' myObjectiveName.
 	// True also when nothing changes: with "noforcedai", or for an objective
 	// that does not exist (a hint for mission designers is logged).
 	bool AddForcedObjective(u16 aUnit, s32 anObjectiveId);
-	void AddObjective(s32 anObjectiveId, s32 anObjectiveType);
+	// A new objective (the game makes none: objectives come back from save
+	// games; tests and tools give a root its objectives this way).
+	void AddObjective(s32 anObjectiveName, s32 anObjectiveType);
+	const std::vector<std::unique_ptr<PL_CAI_Objective>>& GetObjectives() const { return myObjectives; }
 	void RemoveZone(s32 aZoneId);
 	// aRadius: the cloud type's radius; nothing for no type or a time to
 	// live of 3 s or less.

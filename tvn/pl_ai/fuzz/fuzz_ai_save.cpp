@@ -1,7 +1,8 @@
 // libFuzzer target: any bytes as a saved match holding a computer player's
 // AI root (its enabled flag and its records: objectives, removed zones, unit
-// states, command points, perimeter points, fortifications) and its military
-// settings (members and allowed zones). Loads them into a root made from a
+// states, command points, perimeter points, fortifications), its military
+// settings (members and allowed zones), and its objectives and zones with
+// their members. Loads them into a root made from a
 // small AI file, takes a first step, saves what is left and loads that
 // again. Every unit state kept must name one of the 512 unit slots. Built
 // only with -DTVN_FUZZ=ON (make fuzz).
@@ -64,6 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 		PLCO_PersistentInstanceManager<PL_CAI_CommanderAI>::Register();
 		PLCO_PersistentInstanceManager<PL_CAI_CommanderAI_Data>::Register();
 		PLCO_PersistentInstanceManager<PL_CAI_MilitaryBrain_Parameters>::Register();
+		PLCO_PersistentInstanceManager<PL_CAI_Objective>::Register();
+		PLCO_PersistentInstanceManager<PL_CAI_Zone>::Register();
 		return WriteAIFile();
 	}();
 	if (!ourReadyFlag)
@@ -85,6 +88,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 	(void)PLCO_PersistenceManager::FinishLoad();
 	if (!ai)
 		return 0;
+	// A restored objective never claims more areas than it holds.
+	for (const std::unique_ptr<PL_CAI_Objective>& objective : ai->GetObjectives())
+	{
+		if (objective->myNrOfAreas < 0 || objective->myNrOfAreas > PL_CAI_Objective::MAX_AREAS)
+			std::abort();
+	}
 	for (const PL_CAI_AI::SavedRecord& record : ai->GetSavedRecords())
 	{
 		if (record.myType != "PL_CAI_UnitState")

@@ -263,7 +263,7 @@ TEST_F(PL_CAI_AITest, ZonesArePublishedBySideWhileVisibleAndRemovedZonesAreKept)
 	ASSERT_EQ(coast.myEnemyVictoryLocations.size(), 1u);
 	EXPECT_EQ(coast.myEnemyVictoryLocations[0]->myId, 1002);
 	ASSERT_EQ(coast.myActiveObjectives.size(), 1u);
-	EXPECT_EQ(coast.myActiveObjectives[0]->myObjectiveId, 32);
+	EXPECT_EQ(coast.myActiveObjectives[0]->myObjectiveName, 32);
 	const PL_CAI_CommanderAI_Data& dune = *myBots[1]->myAI->GetCommander()->GetData();
 	EXPECT_EQ(dune.myOwnVictoryLocations.size(), 1u);
 	EXPECT_EQ(dune.myEnemyVictoryLocations.size(), 1u);
@@ -282,14 +282,6 @@ TEST_F(PL_CAI_AITest, ZonesArePublishedBySideWhileVisibleAndRemovedZonesAreKept)
 	for (s32 i = 0; i < lump.GetDynamicMemberCount(); ++i)
 		++records[lump.GetDynamicMember(i).GetTypeName()];
 	EXPECT_EQ(records, (std::map<std::string, s32>{ {"PL_CAI_CommandPoint", 2}, {"PL_CAI_Objective", 2}, {"PL_CAI_PerimiterPoint", 4}, {"PL_CAI_Zone", 1} }));
-	PL_CAI_AI& other = *myBots[1]->myAI;
-	for (s32 i = 0; i < lump.GetDynamicMemberCount(); ++i)
-	{
-		if (std::string(lump.GetDynamicMember(i).GetTypeName()) == "PL_CAI_Zone")
-			ASSERT_TRUE(other.CreateDynamicMember(lump.GetDynamicMember(i)));
-	}
-	ASSERT_EQ(other.GetDisregardedZones().size(), 1u);
-	EXPECT_EQ(other.GetDisregardedZones()[0]->myId, 1000);
 	EXPECT_FALSE(ai.SetCommandPointOwner(4242, 1));
 	EXPECT_FALSE(ai.AddPerimeterPoint(1, 4242, QC_Vector3f(0.0f, 0.0f, 0.0f), 10.0f, 0));
 
@@ -389,4 +381,102 @@ TEST_F(PL_CAI_AITest, ASavedUnitStateOutsideTheUnitSlotsIsRefused)
 	Frame();
 	EXPECT_TRUE(ai.GetSavedRecords().empty());
 	EXPECT_FALSE(ai.CreateDynamicMember(PLCO_PersistentDynamicMember("PL_CAI_Other", 1)));
+}
+
+TEST_F(PL_CAI_AITest, ZonesAndObjectivesComeBackMemberForMemberInRecordOrder)
+{
+	ASSERT_TRUE(AddBothBots()) << myLog.Joined();
+	AnnounceCommandPoints(3, 2, 1);
+	// Zones are numbered from 1 up: 1 to 3 the coast's, 4 to 6 the dune's.
+	EXPECT_EQ(myBots[0]->myAI->GetZones()[0]->GetInstanceId(), 1u);
+	EXPECT_EQ(myBots[1]->myAI->GetZones()[2]->GetInstanceId(), 6u);
+	const PL_CAI_Zone& made = *myBots[0]->myAI->GetZones()[1];
+	EXPECT_EQ(made.myId, 1001);
+	EXPECT_EQ(made.myObjectiveName, 1001);
+	EXPECT_EQ(made.myRadius, 50.0f);
+	EXPECT_EQ(made.myWeight, 1.0f);
+	EXPECT_EQ(made.myAPsPerSecond, 20.0f);
+	EXPECT_EQ(made.myOrderImportance, 1.0f);
+	EXPECT_FALSE(made.myIsObjectiveFlag);
+	EXPECT_FALSE(made.myIsHiddenFlag);
+
+	// Three objectives with every member set, and a removed zone that is
+	// hidden and owned by the coast.
+	PL_CAI_AI& dune = *myBots[1]->myAI;
+	for (s32 k = 0; k < 3; ++k)
+	{
+		dune.AddObjective(40 + k, 2 + k);
+		PL_CAI_Objective& objective = *dune.GetObjectives().back();
+		objective.myWeight = 0.5f + f32(k);
+		objective.myImportance = 2.25f;
+		objective.myTarget = 700 + k;
+		objective.myNrOfAreas = k + 1;
+		objective.myAreas[k].myPosition.Set(10.0f * f32(k), 4.0f, 300.0f);
+		objective.myAreas[k].myRadius = 12.5f;
+		objective.myOrderImportance = 3.0f;
+	}
+	ASSERT_TRUE(myBots[1]->SetCommandPointActive(1002, false));
+	ASSERT_TRUE(myBots[1]->SetCommandPointOwner(1002, 1));
+	dune.GetZones()[2]->myWeight = 4.5f;
+	dune.RemoveZone(1002);
+	ASSERT_EQ(dune.GetDisregardedZones().size(), 1u);
+	Run(1.0f);
+	const std::string path = SaveToFile();
+	ASSERT_FALSE(path.empty()) << myLog.Joined();
+	std::vector<std::string> saved;
+	for (const std::string& line : PLCO_PersistentStateDump::Lines())
+	{
+		if (line.rfind("PL_CAI_Objective ", 0) == 0 || line.rfind("PL_CAI_Zone 6 ", 0) == 0)
+			saved.push_back(line);
+	}
+	ASSERT_EQ(saved.size(), 3u * 8u + 11u);
+
+	myBots.clear();
+	ASSERT_TRUE(StartReload(path)) << myLog.Joined();
+	ASSERT_TRUE(AddBothBots(true)) << myLog.Joined();
+	ASSERT_TRUE(PLCO_PersistenceManager::FinishLoad()) << myLog.Joined();
+	PL_CAI_AI& restored = *myBots[1]->myAI;
+	ASSERT_EQ(restored.GetObjectives().size(), 3u);
+	for (s32 k = 0; k < 3; ++k)
+	{
+		const PL_CAI_Objective& objective = *restored.GetObjectives()[size_t(k)];
+		EXPECT_EQ(objective.myObjectiveName, 40 + k);
+		EXPECT_EQ(objective.myObjectiveType, 2 + k);
+		EXPECT_EQ(objective.myNrOfAreas, k + 1);
+		EXPECT_EQ(objective.myAreas[k].myRadius, 12.5f);
+	}
+	ASSERT_EQ(restored.GetDisregardedZones().size(), 1u);
+	const PL_CAI_Zone& zone = *restored.GetDisregardedZones()[0];
+	EXPECT_EQ(zone.GetInstanceId(), 6u);
+	EXPECT_EQ(zone.myId, 1002);
+	EXPECT_EQ(zone.myTeam, 1);
+	EXPECT_TRUE(zone.myIsHiddenFlag);
+	EXPECT_EQ(zone.myWeight, 4.5f);
+	EXPECT_TRUE(zone.myPerimeterPoints.empty());
+	std::vector<std::string> loaded;
+	for (const std::string& line : PLCO_PersistentStateDump::Lines())
+	{
+		if (line.rfind("PL_CAI_Objective ", 0) == 0 || line.rfind("PL_CAI_Zone 6 ", 0) == 0)
+			loaded.push_back(line);
+	}
+	EXPECT_EQ(PLCO_PersistentStateDump::Compare(saved, loaded), std::vector<std::string>());
+	// A forced objective finds a restored objective by its name.
+	myLog.Clear();
+	EXPECT_FALSE(restored.AddForcedObjective(5, 41));
+	EXPECT_FALSE(myLog.Contains("Mission Design Hint")) << myLog.Joined();
+}
+
+TEST_F(PL_CAI_AITest, ASavedObjectiveWithMoreAreasThanItHoldsFailsTheLoad)
+{
+	ASSERT_TRUE(AddBothBots()) << myLog.Joined();
+	myBots[0]->myAI->AddObjective(40, 2);
+	myBots[0]->myAI->GetObjectives()[0]->myNrOfAreas = 31;
+	const std::string path = SaveToFile();
+	ASSERT_FALSE(path.empty()) << myLog.Joined();
+	myBots.clear();
+	ASSERT_TRUE(StartReload(path)) << myLog.Joined();
+	ASSERT_TRUE(AddBothBots(true)) << myLog.Joined();
+	EXPECT_FALSE(PLCO_PersistenceManager::FinishLoad());
+	EXPECT_TRUE(myLog.Contains("myNrOfAreas")) << myLog.Joined();
+	EXPECT_EQ(myBots[0]->myAI->GetObjectives()[0]->myNrOfAreas, 0);
 }
