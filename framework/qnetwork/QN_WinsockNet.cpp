@@ -2,6 +2,7 @@
 
 #include "QC_ClockSource.h"
 #include "QC_Debug.h"
+#include "QN_Resolver.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -174,6 +175,7 @@ bool QN_WinsockNet::Destroy()
 {
 	QN_ENTRY_LINE();
 	ourStartedFlag.store(false, std::memory_order_release);
+	QN_Resolver::Shutdown();
 	if (ourTeardownThread)
 	{
 		ourTeardownThread->Stop();
