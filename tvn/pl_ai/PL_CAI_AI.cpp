@@ -297,8 +297,8 @@ void PL_CAI_AI::PrivFillLayerCells(PL_CAI_PerimeterPoint& aPoint) const
 					// Layer 3 (no mover) is free everywhere inside the map;
 					// layers 0 to 2 give their connected region's id.
 					s32 value = 1;
-					if (layer < PL_CAI_TerrainData::ourLayerCount)
-						value = terrain ? terrain->GetRegion(layer, x, z) : 0;
+					if (layer < PL_CAI_TerrainData::ourPathTypeCount - 1)
+						value = terrain ? terrain->GetTerrainValueAtCell(layer, x, z) : 0;
 					if (value > 0)
 					{
 						aPoint.myLayerCells[layer].push_back(value);
