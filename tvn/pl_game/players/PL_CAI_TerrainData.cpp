@@ -122,6 +122,7 @@ PL_CAI_TerrainData* PL_CAI_TerrainData::Create(const PL_CAI_TerrainSource& aSour
 	std::unique_ptr<PL_CAI_TerrainData> data(CreateForReading(anInfluence, aScout, aSource.myWidth, aSource.myHeight));
 	if (!data)
 		return nullptr;
+	std::memcpy(data->myPlayableCells, aSource.myPlayableCells, sizeof(data->myPlayableCells));
 	if (aCachePath && data->PrivTryLoad(aCachePath))
 		data->myOrigin = ORIGIN_CACHE;
 	else if (aMapPath && data->PrivTryLoad(aMapPath))
@@ -143,7 +144,8 @@ bool PL_CAI_TerrainData::PrivAllocate(s32 anInfluence, s32 aScout)
 	myScoutResolution = aScout;
 	return locSized(myInfluenceLayers, locTypes * anInfluence * anInfluence) && locSized(myScoutLayers, locTypes * aScout * aScout) &&
 		locSized(myPassableLayers, locTypes * locCells) && locSized(myTerrainIds, locTypes * locCells) && locSized(myBuildingMap, locCells) &&
-		locSized(myDirectionTable, s32(ourDirectionBytes)) && myBuildings.Init(300, 300) && myDestroyedBuildings.Init(20, 20);
+		locSized(myDirectionTable, s32(ourDirectionBytes)) && myBuildings.Init(300, 300) && myDestroyedBuildings.Init(20, 20) &&
+		mySpawnCandidates.Init(ourSpawnCandidateCount, 0);
 }
 
 bool PL_CAI_TerrainData::PrivTryLoad(const char* aPath)

@@ -44,6 +44,7 @@
 #include "QC_GrowingArray.h"
 #include "QC_Types.h"
 #include "QC_Vector3.h"
+#include "TVNO_DeploymentZoneManager.h"
 
 class TVNO_NavMeshManager;
 
@@ -84,9 +85,12 @@ struct PL_CAI_TerrainSource
 	s32 myBuildingCount = 0;
 	const PL_CAI_BuildingFootprint* myFootprints = nullptr;
 	s32 myFootprintCount = 0;
+	// The map's playable rectangle in cells of 3 world units (min column,
+	// min row, max column, max row), for the spawn searches.
+	s32 myPlayableCells[4] = {0, 0, 513, 513};
 };
 
-class PL_CAI_TerrainData
+class PL_CAI_TerrainData : public TVNO_DeploymentZoneManager::TerrainLayers
 {
 public:
 	static constexpr s32 ourGridSide = 513;
@@ -125,7 +129,7 @@ public:
 	// be read (LoadFromBytes), for the tools and the fuzz target that read
 	// analysis files; null as Create.
 	[[nodiscard]] static PL_CAI_TerrainData* CreateForReading(s32 anInfluence, s32 aScout, f32 aWidth, f32 aHeight);
-	~PL_CAI_TerrainData() = default;
+	~PL_CAI_TerrainData() override = default;
 	PL_CAI_TerrainData(const PL_CAI_TerrainData&) = delete;
 	PL_CAI_TerrainData& operator=(const PL_CAI_TerrainData&) = delete;
 
@@ -150,6 +154,45 @@ public:
 	u8 GetClearance(s32 aColumn, s32 aRow, s32 aDirection) const;
 	// The fixed direction set of the clearance table, (column, row) steps.
 	static const s8 ourDirections[ourDirectionCount][2];
+
+	// The deployment zones' view (layers are path types).
+	bool IsPassable(s32 aLayer, s32 aCellX, s32 aCellZ) const override { return GetPassable(aLayer, aCellX, aCellZ) == 1; }
+	s16 GetTerrainId(s32 aLayer, s32 aCellX, s32 aCellZ) const override { return GetTerrainValueAtCell(aLayer, aCellX, aCellZ); }
+
+	// Spawn searches on the deployment zones' 256 x 256 tiles of aTeam (0 or
+	// 1): a tile is usable when it lies in the team's zones, its terrain cell
+	// (int(t * (1/256) * 513) per axis) is passable for the path type, lies in
+	// the playable rectangle and has the wanted terrain id. The answer is the
+	// tile's point (column * W/256 + W/512, row * H/256 + H/512) in anOut
+	// (x, z); false, anOut untouched, when the team has no usable tile. A
+	// chosen point away from same-team drops (PL_AIPlayerContainer) wins,
+	// else a random candidate (QC_Random). aZoneTeam -1: no zone refresh.
+	//
+	// From a wished position: rings of tiles around it, nearest first; on
+	// each ring edge only tiles at least 5 past the edge's last accepted one
+	// are tried (the first at 4 or more); the terrain id must be the start's
+	// unless anAnyIdFlag; without any candidate the search runs again with
+	// any id.
+	bool GetValidSpawnPosition(f32 aX, f32 aZ, QC_Vector3f& anOut, s32 aPathType, s32 aTeam, bool anAnyIdFlag, s32 aZoneTeam);
+	bool GetValidSpawnPosition(s32 aZoneTeam, s32 aTeam, QC_Vector3f& anOut, s32 aPathType, f32 aX, f32 aZ)
+	{
+		return GetValidSpawnPosition(aX, aZ, anOut, aPathType, aTeam, false, aZoneTeam);
+	}
+	// From one edge inward (side 0 rows 1, 2, ...; 1 columns 1, 2, ...; 2
+	// rows 255 down to 0; 3 columns 255 down to 0), every tile at least 5
+	// past the line's last accepted one, any terrain id of 1 or more; random
+	// among the candidates. A side outside 0 to 3 is refused (logged, false).
+	bool GetValidSpawnPositionDirectional(s32 aZoneTeam, QC_Vector3f& anOut, s32 aPathType, s32 aTeam, s32 aSide);
+
+	struct SpawnCandidate
+	{
+		s32 myColumn;
+		s32 myRow;
+		s32 myDistance;
+	};
+	static constexpr s32 ourSpawnCandidateCount = 100;
+	// The last search's candidates (sorted by distance after a ring search).
+	const QC_GrowingArray<SpawnCandidate>& GetSpawnCandidates() const { return mySpawnCandidates; }
 
 	// Cell helpers of the position searches.
 	bool PositionToCell(f32 aX, f32 aZ, s32& aColumn, s32& aRow) const;
@@ -195,6 +238,12 @@ private:
 	void PrivComputeDirectionTable();
 	void PrivWrite(const char* aPath) const;
 	const s16* PrivIds(s32 aPathType) const { return myTerrainIds.GetData() + aPathType * ourCellCount; }
+	// Spawn search steps.
+	bool PrivIsUsableTile(const u8* aZones, s32 aColumn, s32 aRow, s32 aPathType, s32 aWantedId) const;
+	void PrivTilePoint(s32 aColumn, s32 aRow, QC_Vector3f& anOut) const;
+	void PrivCheckZone(f32 aX, f32 aZ, s32 aTeam) const;
+	bool PrivRingSearch(const u8* aZones, f32 aX, f32 aZ, s32 aPathType, s32 aWantedId, s32 aTeam);
+	bool PrivIsCrowded(s32 aTeam, s32 anIndex, QC_Vector3f& aPoint) const;
 
 	Origin myOrigin = ORIGIN_COMPUTED;
 	s32 myInfluenceResolution = 0;
@@ -212,4 +261,8 @@ private:
 	QC_GrowingArray<PL_CAI_BuildingRecord> myBuildings;
 	QC_GrowingArray<s32> myDestroyedBuildings;
 	QC_GrowingArray<u8> myDirectionTable;
+	s32 myPlayableCells[4] = {0, 0, ourGridSide, ourGridSide};
+	// Spawn results are checked against the deployment zones (logged only).
+	bool myZoneCheckFlag = true;
+	QC_GrowingArray<SpawnCandidate> mySpawnCandidates;
 };
