@@ -90,6 +90,7 @@ bool PL_CAI_AI::PrivInit(const CreateArgs& someArgs)
 	setup.myAINumber = someArgs.myAIIndex;
 	setup.myRole = someArgs.myRole;
 	setup.myMission = someArgs.myMission;
+	setup.myBuildingTypes = someArgs.myBuildingTypes;
 	setup.myWrapper = &myWrapper;
 	setup.mySinglePlayerFlag = someArgs.myGame->IsSinglePlayer();
 	setup.myLoadingFlag = PLCO_PersistenceManager::IsLoading();
@@ -534,4 +535,10 @@ bool PL_CAI_AI::CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember)
 	}
 	QC_ERROR("PL_CAI_AI::CreateDynamicMember(): unknown record type '%s'", type);
 	return false;
+}
+
+bool PL_CAI_AI::ReportBuildingState(s32 aBuildingId, s32 aValue)
+{
+	PL_CAI_CommanderAI_Data* data = myCommander ? myCommander->GetData() : nullptr;
+	return data && data->myBuildings.ReportState(aBuildingId, aValue);
 }
