@@ -1,19 +1,27 @@
 // The AI's building list on the demo harbor mission: the enterable buildings
 // of its prop instances, their reported states, and destroyed buildings
-// leaving the AI terrain data.
+// leaving the AI terrain data; and the buildings the terrain data is
+// computed with.
 #include "PL_CAI_BuildingContainer.h"
+#include "PL_CAI_TerrainBuildingData.h"
 #include "PL_CAI_TerrainData.h"
 
 #include "Ice.h"
 #include "LogCapture.h"
 #include "PLCO_DataDirectory.h"
 #include "PLCO_DemoHarborMission.h"
+#include "PLCO_SlotFile.h"
 #include "QC_Hash.h"
 #include "TVNO_PropTypeSet.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -134,4 +142,61 @@ TEST_F(PL_CAI_BuildingContainerTest, ReportsKeepTheStateAndADestroyedBuildingLea
 
 	EXPECT_FALSE(container.ReportState(12345, 0));
 	EXPECT_TRUE(myLog.Contains("Failed to find building 12345"));
+}
+
+TEST(PL_CAI_TerrainBuildingDataTest, BuildingsWithAPhysicsModelAndSlotsGiveRecordsAndFootprints)
+{
+	LogCapture log;
+	PLCO_DemoHarborMission harbor;
+	// The copy's fish market gets its ruin's description as its physics
+	// model (built data, copied beside the sources); the other harbor
+	// buildings name none and are left out.
+	const std::string types = harbor.myFolder.Path() + "/data/proptypes.zadiv";
+	std::string text;
+	{
+		std::ifstream in(types);
+		text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+	}
+	const std::string slotLine = "mySlotFile props/fish_market.lws\n";
+	const size_t at = text.find(slotLine);
+	ASSERT_NE(at, std::string::npos);
+	text.insert(at + slotLine.size(), "\t\tmyPhysModel maps/harbor/fish_market_ruin.ice\n");
+	std::ofstream(types, std::ios::trunc) << text;
+	std::filesystem::copy_file(std::string(TVN_DEMO_MAP_FOLDER) + "/fish_market_ruin.ice",
+		harbor.myFolder.Path() + "/data/maps/harbor/fish_market_ruin.ice", std::filesystem::copy_options::overwrite_existing);
+	ASSERT_TRUE(harbor.Load()) << log.Joined();
+	TVNO_BuildingTypeSet* buildingTypes = TVNO_BuildingTypeSet::Create(&harbor.myMission, PLCO_DataDirectory::GetInstance()->GetDataRoot());
+	ASSERT_NE(buildingTypes, nullptr) << log.Joined();
+
+	PL_CAI_TerrainBuildingData data;
+	EXPECT_TRUE(data.Load(harbor.myMission, *buildingTypes)) << log.Joined();
+	ASSERT_EQ(data.myRecords.size(), 1u) << log.Joined();
+	EXPECT_EQ(data.myRecords[0].myPosition, QC_Vector3f(160.0f, 16.0f, 700.0f));
+	const TVNO_BuildingType* market = buildingTypes->FindBuildingType(QC_HashString("fishMarket"));
+	ASSERT_NE(market, nullptr);
+	EXPECT_EQ(data.mySlots[0], market->GetSlots()->GetSlots()[0].myPosition);
+	ASSERT_FALSE(data.myFootprints.empty());
+	for (const PL_CAI_BuildingFootprint& footprint : data.myFootprints)
+	{
+		EXPECT_EQ(footprint.myBuildingId, s32(data.myRecords[0].myId));
+		// The ruin stands around the market's place.
+		for (const auto& corner : footprint.myCorners)
+			EXPECT_LT(std::fabs(corner[0] - 160.0f) + std::fabs(corner[1] - 700.0f), 60.0f);
+	}
+	// Computed with them, the terrain data covers the market's place.
+	PL_CAI_TerrainSource source;
+	source.myWidth = 1536.0f;
+	source.myHeight = 1536.0f;
+	source.myMaxX = 1536.0f;
+	source.myMaxZ = 1536.0f;
+	data.FillSource(source);
+	std::unique_ptr<PL_CAI_TerrainData> terrain(PL_CAI_TerrainData::Create(source, 2, 2, nullptr, nullptr));
+	ASSERT_NE(terrain, nullptr);
+	ASSERT_EQ(terrain->GetBuildings().Count(), 1);
+	EXPECT_EQ(terrain->GetBuildings()[0].myPosition, QC_Vector3f(160.0f, 26.0f, 700.0f));
+	const PL_CAI_BuildingFootprint& first = data.myFootprints[0];
+	const f32 x = 0.25f * (first.myCorners[0][0] + first.myCorners[1][0] + first.myCorners[2][0] + first.myCorners[3][0]);
+	const f32 z = 0.25f * (first.myCorners[0][1] + first.myCorners[1][1] + first.myCorners[2][1] + first.myCorners[3][1]);
+	EXPECT_EQ(terrain->GetBuildingAt(s32(x / terrain->GetCellWidth()), s32(z / terrain->GetCellWidth())), s32(data.myRecords[0].myId));
+	TVNO_BuildingTypeSet::Delete(buildingTypes);
 }
