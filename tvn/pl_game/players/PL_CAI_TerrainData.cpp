@@ -162,6 +162,12 @@ bool PL_CAI_TerrainData::PrivTryLoad(const char* aPath)
 		QC_LOG("Zero-size file: '%s'", aPath);
 		return false;
 	}
+	// Larger than any record count allows: not read at all.
+	if (u64(size) > GetFileSize(myInfluenceResolution, myScoutResolution, u32(locCells)))
+	{
+		QC_LOG("AI file '%s' holds %u bytes, more than its layout allows - Recalculating data", aPath, size);
+		return false;
+	}
 	QC_GrowingArray<u8> bytes;
 	if (!locSized(bytes, s32(size)) || !file.Read(bytes.GetData(), size))
 	{
