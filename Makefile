@@ -20,6 +20,7 @@ JOBS ?= $(shell nproc)
 # the engine calls. Scripts that tests run use Debian's python3 and python3-* only.
 # locales: the formatting tests compile a German locale with localedef.
 # python3-pil: the image fixtures are written and decoded with Pillow.
+# python3-scipy: the AI analysis check compares terrain ids with scipy's labelling.
 # assimp-utils: the LightWave object fixtures are checked with assimp.
 # libpython3-dev: the embedded script interpreter (CPython 3).
 # libsecret-1-dev: the remembered online password lives in the desktop's secret store.
@@ -32,7 +33,7 @@ DEB_PACKAGES := cmake ninja-build g++ make ccache pkg-config \
 	libdw-dev \
 	libpython3-dev \
 	locales \
-	python3 python3-pil python3-shapely python3-numpy assimp-utils
+	python3 python3-pil python3-shapely python3-numpy python3-scipy assimp-utils
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 

@@ -90,6 +90,7 @@ bool PL_CAI_AI::PrivInit(const CreateArgs& someArgs)
 	setup.myAINumber = someArgs.myAIIndex;
 	setup.myRole = someArgs.myRole;
 	setup.myMission = someArgs.myMission;
+	setup.myBuildingTypes = someArgs.myBuildingTypes;
 	setup.myWrapper = &myWrapper;
 	setup.mySinglePlayerFlag = someArgs.myGame->IsSinglePlayer();
 	setup.myLoadingFlag = PLCO_PersistenceManager::IsLoading();
@@ -300,8 +301,8 @@ void PL_CAI_AI::PrivFillLayerCells(PL_CAI_PerimeterPoint& aPoint) const
 					// Layer 3 (no mover) is free everywhere inside the map;
 					// layers 0 to 2 give their connected region's id.
 					s32 value = 1;
-					if (layer < PL_CAI_TerrainData::ourLayerCount)
-						value = terrain ? terrain->GetRegion(layer, x, z) : 0;
+					if (layer < PL_CAI_TerrainData::ourPathTypeCount - 1)
+						value = terrain ? terrain->GetTerrainValueAtCell(layer, x, z) : 0;
 					if (value > 0)
 					{
 						aPoint.myLayerCells[layer].push_back(value);
@@ -523,4 +524,10 @@ bool PL_CAI_AI::CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember)
 	}
 	QC_ERROR("PL_CAI_AI::CreateDynamicMember(): unknown record type '%s'", type);
 	return false;
+}
+
+bool PL_CAI_AI::ReportBuildingState(s32 aBuildingId, s32 aValue)
+{
+	PL_CAI_CommanderAI_Data* data = myCommander ? myCommander->GetData() : nullptr;
+	return data && data->myBuildings.ReportState(aBuildingId, aValue);
 }

@@ -47,6 +47,7 @@
 
 class PLCO_IGame;
 class PLCO_MissionInfo;
+class TVNO_BuildingTypeSet;
 class PLCO_IPlayer;
 class PLCO_PersistentDynamicMember;
 class PL_CAI_CommanderAI;
@@ -84,6 +85,8 @@ public:
 		u32 myRole = 0;
 		const char* myAIFileName = nullptr;
 		const PLCO_MissionInfo* myMission = nullptr;
+		// The match's building types (null: the AI knows no buildings).
+		const TVNO_BuildingTypeSet* myBuildingTypes = nullptr;
 		PL_CAI_BotPlayerCallback* myCallback = nullptr;
 		// The skirmish AI definitions' platoon counts and the FPM flag.
 		bool myFPMFlag = false;
@@ -125,6 +128,9 @@ public:
 	// aRadius: the cloud type's radius; nothing for no type or a time to
 	// live of 3 s or less.
 	void AddCloud(u32 aCloudType, const QC_Vector3f& aPosition, f32 aRadius, f32 aTimeToLive);
+	// A building's state event (the bot player hands each one on): the
+	// commander data's building list keeps it; false for an unknown building.
+	bool ReportBuildingState(s32 aBuildingId, s32 aValue);
 	void SetPayloadReady(bool aFlag) { myWrapper.SetPayloadReady(aFlag); }
 
 	// The AI step, once per frame (frame time from the frame clock).

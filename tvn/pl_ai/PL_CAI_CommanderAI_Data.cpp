@@ -45,7 +45,8 @@ namespace
 }
 
 PL_CAI_CommanderAI_Data::PL_CAI_CommanderAI_Data(const Setup& aSetup)
-	: mySetup(aSetup)
+	: myBuildings(aSetup.myMission)
+	, mySetup(aSetup)
 	, myGameMode(locGameMode(aSetup.myMission))
 {
 	LoadMembers();
@@ -100,6 +101,10 @@ bool PL_CAI_CommanderAI_Data::Init(const Ice* anAIFile)
 
 	myInfluenceGrid.assign(size_t(myInfluenceMapResolution) * size_t(myInfluenceMapResolution), 0);
 	myPositionSetup.Build(myParameters.myAIScriptStance, myGameMode);
+	// A building type the mission lacks is logged; the AI goes on with the
+	// buildings read so far.
+	if (mySetup.myBuildingTypes)
+		(void)myBuildings.Init(this, *mySetup.myBuildingTypes);
 	return true;
 }
 

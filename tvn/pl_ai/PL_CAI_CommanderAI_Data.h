@@ -25,6 +25,7 @@
 #pragma once
 
 #include "PLCO_Persistent.h"
+#include "PL_CAI_BuildingContainer.h"
 #include "PL_CAI_MilitaryBrain_Parameters.h"
 #include "PL_CAI_PositionSetup.h"
 #include "QC_Types.h"
@@ -34,6 +35,7 @@
 
 class Ice;
 class PLCO_MissionInfo;
+class TVNO_BuildingTypeSet;
 class PL_CAI_DecisionTree;
 class PL_CAI_GameWrapper;
 class PL_CAI_Manager;
@@ -59,6 +61,8 @@ public:
 		// The bot's role (its key, the name hash of the role's "myRole").
 		u32 myRole = 0;
 		const PLCO_MissionInfo* myMission = nullptr;
+		// The match's building types (null: the AI knows no buildings).
+		const TVNO_BuildingTypeSet* myBuildingTypes = nullptr;
 		PL_CAI_GameWrapper* myWrapper = nullptr;
 		bool mySinglePlayerFlag = false;
 		// A save is being loaded: the saved military settings stay.
@@ -124,6 +128,8 @@ public:
 
 	PL_CAI_MilitaryBrain_Parameters myParameters;
 	PL_CAI_PositionSetup myPositionSetup;
+	// The map's enterable buildings, filled by Init.
+	PL_CAI_BuildingContainer myBuildings;
 	std::unique_ptr<PL_CAI_DecisionTree> myMainTree;
 	std::unique_ptr<PL_CAI_DecisionTree> mySupportWeaponTree;
 	std::vector<std::unique_ptr<PL_CAI_Manager>> myManagers;

@@ -259,17 +259,20 @@ bool PLG_MovementHandler::FindPassableNear(QC_Vector3f& aPosition, f32 aRadius)
 	const QC_Vector3f& unit = *myUnit.GetPosition();
 	const QC_Vector3f toward = locPlanarDirection(unit.x - aPosition.x, unit.z - aPosition.z);
 	const QC_Vector3f directions[3] = {toward, locTurned(toward, 0.25f * QC_PI), locTurned(toward, -0.25f * QC_PI)};
+	// The mover's path type names a navigation layer; the terrain data's
+	// path types are the AI's (layer 1 vehicles 0, layer 0 infantry 1,
+	// layer 2 amphibians 2).
 	const s32 pathType = GetPathType();
-	const s32 layer = pathType == 0 ? 1 : (pathType == 2 ? 2 : 0);
+	const s32 aiPathType = pathType == 0 ? 1 : (pathType == 2 ? 2 : 0);
 	const PL_CAI_TerrainData* terrain = PL_CAI_TerrainData::ourInstance;
-	const s32 ownRegion = terrain ? terrain->GetRegion(layer, unit) : 0;
+	const s32 ownRegion = terrain ? terrain->GetTerrainValue(aiPathType, unit) : 0;
 	for (s32 i = 1; i < steps; ++i)
 	{
 		for (const QC_Vector3f& direction : directions)
 		{
 			QC_Vector3f probe = aPosition + direction * (5.0f * f32(i));
 			// Without the region map a probe counts when it is passable.
-			const bool foundFlag = terrain ? terrain->GetRegion(layer, probe) == ownRegion : myPathHandler->IsPassable(probe);
+			const bool foundFlag = terrain ? terrain->GetTerrainValue(aiPathType, probe) == ownRegion : myPathHandler->IsPassable(probe);
 			if (foundFlag)
 			{
 				probe.y = 0.0f;

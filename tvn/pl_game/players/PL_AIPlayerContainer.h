@@ -57,6 +57,14 @@ public:
 	static void SpreadPositionsFrom(QC_Vector3f* somePositions, s32 aCount, const s32* somePathTypes, const QC_Vector3f& aStart);
 	static bool IsPositionBlocked(const QC_Vector3f& aPosition, s32 aPathType);
 
+	// The spawn searches' questions of the container (answered by the bot
+	// container once it exists; until then no drop crowds a point and there
+	// are no zone values to refresh): a bot of aTeam recorded a drop within
+	// a Manhattan distance below 60 of (x, z); refresh the container's
+	// per-team deployment values of aTeam from the zones.
+	virtual bool IsNearTeamDrop(s32 /*aTeam*/, f32 /*aX*/, f32 /*aZ*/) const { return false; }
+	virtual void RefreshTeamZoneValues(s32 /*aTeam*/) {}
+
 	static inline thread_local PL_AIPlayerContainer* ourInstance = nullptr;
 
 private:

@@ -52,8 +52,8 @@ const Ice* TVNG_GameObject_Destroyable_Path::PhysicsDescriptionOf(const Ice* aRo
 	return Ice::GetNumMembers(aRoot, true) > 0 ? Ice::GetMemberAtIndex(aRoot, 0) : aRoot;
 }
 
-void TVNG_GameObject_Destroyable_Path::AddBoxFootprint(const TVNO_PathingHull::Box& aBox, const QC_Vector3f& aPosition, f32 aHeading,
-	TVNO_Hull& aHull)
+void TVNG_GameObject_Destroyable_Path::BoxFootprintCorners(const TVNO_PathingHull::Box& aBox, const QC_Vector3f& aPosition, f32 aHeading,
+	QC_Vector2f (&someCorners)[4])
 {
 	const f32 cosine = std::cos(aHeading);
 	const f32 sine = std::sin(aHeading);
@@ -70,12 +70,21 @@ void TVNG_GameObject_Destroyable_Path::AddBoxFootprint(const TVNO_PathingHull::B
 		QC_Vector2f(centre.x + (across.x + along.x), centre.y + (across.y + along.y)),
 		QC_Vector2f(centre.x - across.x + along.x, centre.y - across.y + along.y),
 	};
-	for (const QC_Vector2f& corner : corners)
+	for (s32 i = 0; i < 4; ++i)
 	{
-		const f32 x = corner.x * cosine + corner.y * sine;
-		const f32 z = corner.y * cosine - corner.x * sine;
-		aHull.AddPoint(QC_Vector2f(x + aPosition.x, z + aPosition.z));
+		const f32 x = corners[i].x * cosine + corners[i].y * sine;
+		const f32 z = corners[i].y * cosine - corners[i].x * sine;
+		someCorners[i] = QC_Vector2f(x + aPosition.x, z + aPosition.z);
 	}
+}
+
+void TVNG_GameObject_Destroyable_Path::AddBoxFootprint(const TVNO_PathingHull::Box& aBox, const QC_Vector3f& aPosition, f32 aHeading,
+	TVNO_Hull& aHull)
+{
+	QC_Vector2f corners[4];
+	BoxFootprintCorners(aBox, aPosition, aHeading, corners);
+	for (const QC_Vector2f& corner : corners)
+		aHull.AddPoint(corner);
 }
 
 TVNG_GameObject_Destroyable_Path::HullResult TVNG_GameObject_Destroyable_Path::BuildFileHulls(const char* aFile, const QC_Vector3f& aPosition,

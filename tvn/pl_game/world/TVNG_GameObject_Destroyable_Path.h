@@ -18,6 +18,7 @@
 #pragma once
 
 #include "TVNG_GameObject_Destroyable.h"
+#include "QC_Vector2f.h"
 #include "TVNO_PathingHull.h"
 
 class Ice;
@@ -70,6 +71,8 @@ public:
 	// about the vertical (x' = x cos h + z sin h, z' = z cos h - x sin h) and
 	// moved by aPosition, appended to aHull in order around the box.
 	static void AddBoxFootprint(const TVNO_PathingHull::Box& aBox, const QC_Vector3f& aPosition, f32 aHeading, TVNO_Hull& aHull);
+	// The same four corners (x, z) into someCorners.
+	static void BoxFootprintCorners(const TVNO_PathingHull::Box& aBox, const QC_Vector3f& aPosition, f32 aHeading, QC_Vector2f (&someCorners)[4]);
 	// The node of a loaded physics file that holds "myRigidBodies": the root
 	// itself or, for a file that wraps its description in a named node, the
 	// root's first member.
