@@ -93,6 +93,9 @@ public:
 
 	// The calling thread's last socket error (a QN_WSAE... code, 0 for none).
 	static s32 GetLastError();
+	// Sets the calling thread's last error (the induced-latency layer
+	// answers for the system).
+	static void SetLastError(s32 aCode);
 	// Turns errno into the Winsock code, records it as the last error and
 	// returns it. Call right after a failing system call.
 	static s32 NoteSystemError();
