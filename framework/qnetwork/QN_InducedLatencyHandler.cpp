@@ -302,7 +302,7 @@ s32 QN_InducedLatencyHandler::PrivDeliver(QN_SocketHandle aSocket, void* aBuffer
 			QN_WinsockNet::SetLastError(QN_WSAEMSGSIZE);
 			return QN_SOCKET_ERROR;
 		}
-		const s32 result = record->myResult;
+		const s32 result = copied;
 		QN_WinsockNet::SetLastError(record->myError);
 		myReceiveQueue.RemoveAtIndex(i);
 		PrivFreeRecord(record);
