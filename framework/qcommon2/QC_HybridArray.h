@@ -121,6 +121,9 @@ public:
 		return true;
 	}
 
+	// Removes every element; the room is kept.
+	void RemoveAll() { PrivDestroyAll(); }
+
 	// Removes element 0, moving the rest down; nothing on an empty array.
 	void RemoveFirstInOrder()
 	{

@@ -4,6 +4,7 @@
 
 #include "QC_ClockSource.h"
 #include "QC_Debug.h"
+#include "QN_IWriteableDataStream.h"
 #include "QN_WinsockNet.h"
 
 #include <gtest/gtest.h>
@@ -181,6 +182,31 @@ namespace QN_Test
 			mySecond = -1;
 			return socket;
 		}
+	};
+
+	// A byte sink that keeps every send apart.
+	class RecordingSink : public QN_IWriteableDataStream
+	{
+	public:
+		QN_ConnectionStatus Send(const void* aData, u32 aLength) override
+		{
+			const u8* bytes = static_cast<const u8*>(aData);
+			mySends.emplace_back(bytes, bytes + aLength);
+			return myStatus;
+		}
+		u32 GetRecommendedBufferSize() override { return 1364; }
+
+		// Every send, one after the other.
+		std::vector<u8> All() const
+		{
+			std::vector<u8> bytes;
+			for (const std::vector<u8>& send : mySends)
+				bytes.insert(bytes.end(), send.begin(), send.end());
+			return bytes;
+		}
+
+		std::vector<std::vector<u8>> mySends;
+		QN_ConnectionStatus myStatus = QN_CONN_OK;
 	};
 
 	// Waits until aSocket can be read (or has an error); false after the limit.
