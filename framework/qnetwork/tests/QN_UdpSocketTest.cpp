@@ -1,5 +1,9 @@
 #include "QN_UdpSocket.h"
 
+#include "QN_FakeUdpStream.h"
+#include "QN_ReadMessage.h"
+#include "QN_WriteMessage.h"
+
 #include "LogCapture.h"
 #include "QN_NetStats.h"
 #include "QN_TestSupport.h"
@@ -155,4 +159,78 @@ TEST_F(QN_UdpSocketTest, EmptyOversizedAndUndeliverableCases)
 	EXPECT_FALSE(senderSocket->SendTo(nowhere, "x", 1)) << "an ordinary socket may not broadcast";
 	EXPECT_EQ(capture.CountContaining("WSAEACCES (10013) : "), 1) << capture.Joined();
 	EXPECT_EQ(capture.CountEndingWith(" while calling: sendto()"), 1);
+}
+
+TEST_F(QN_UdpSocketTest, MessageSentThroughTheFakeStreamArrivesInDatagramsOfAtMost1362Bytes)
+{
+	sockaddr_in receiverAddress = {};
+	auto receiver = BoundSocket(false, receiverAddress);
+	sockaddr_in senderAddress = {};
+	auto sender = BoundSocket(false, senderAddress);
+	ASSERT_TRUE(receiver && sender);
+	sender->SetDefaultDestination(receiverAddress);
+	QN_FakeUdpStream stream(sender.get());
+	EXPECT_EQ(stream.GetRecommendedBufferSize(), 1364u);
+	EXPECT_EQ(stream.Send("x", 0), QN_CONN_NODATA);
+
+	// Bytes that do not compress: the message needs several datagrams.
+	const bool compressionFlag = QN_Message::GetCompression();
+	QN_Message::SetCompression(true);
+	QN_WriteMessage message(stream.GetRecommendedBufferSize());
+	u32 seed = 12345;
+	std::string expected;
+	for (u16 command = 0; command < 12; ++command)
+	{
+		std::string data(400, '\0');
+		for (char& byte : data)
+		{
+			seed = seed * 1103515245u + 12345u;
+			byte = char(seed >> 24);
+		}
+		message.WriteDelimiter(command);
+		message.WriteRawData(data.data(), u16(data.size()));
+		expected += data;
+	}
+	ASSERT_EQ(message.SendMe(stream, false), QN_CONN_OK);
+	QN_Message::SetCompression(compressionFlag);
+
+	// Datagrams arrive until the whole message decodes.
+	auto decode = [](const std::string& aBytes, std::string& aDecodedOut) {
+		QN_ReadMessage reader(QN_WriteMessage::MAX_CAPACITY);
+		if (reader.BuildMe(aBytes.data(), u32(aBytes.size())) != aBytes.size())
+			return false;
+		aDecodedOut.clear();
+		for (u16 command = 0; command < 12; ++command)
+		{
+			u16 delimiter = 0;
+			char data[400];
+			u16 length = 0;
+			if (!reader.ReadDelimiter(delimiter) || delimiter != command || !reader.ReadRawData(data, sizeof(data), &length))
+				return false;
+			aDecodedOut.append(data, length);
+		}
+		return true;
+	};
+	std::string received;
+	std::string decoded;
+	int datagrams = 0;
+	sockaddr_in from = {};
+	while (!decode(received, decoded))
+	{
+		const std::string datagram = Receive(*receiver, from);
+		ASSERT_FALSE(datagram.empty()) << "after " << datagrams << " datagrams";
+		EXPECT_LE(datagram.size(), 1362u);
+		received += datagram;
+		++datagrams;
+	}
+	EXPECT_GE(datagrams, 4);
+	EXPECT_EQ(decoded, expected);
+
+	// Without a destination the stream breaks.
+	LogCapture capture;
+	QN_UdpSocket unaddressed;
+	ASSERT_TRUE(unaddressed.Init(false));
+	QN_FakeUdpStream broken(&unaddressed);
+	EXPECT_EQ(broken.Send("data", 4), QN_CONN_BROKEN);
+	EXPECT_EQ(capture.CountEndingWith("Failed to send databuffer"), 1);
 }
