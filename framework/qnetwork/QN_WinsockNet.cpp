@@ -5,6 +5,7 @@
 #include "QC_Debug.h"
 #include "QN_InducedLatencyHandler.h"
 #include "QN_NetStats.h"
+#include "QN_Resolver.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -189,6 +190,7 @@ bool QN_WinsockNet::Destroy()
 {
 	QN_ENTRY_LINE();
 	ourStartedFlag.store(false, std::memory_order_release);
+	QN_Resolver::Shutdown();
 	// The socket calls stop using the latency layer first; it is deleted
 	// once the teardown thread, which may be inside one of its calls, ended.
 	QN_InducedLatencyHandler* handler = QN_InducedLatencyHandler::Get();
