@@ -9,6 +9,8 @@
 #               $(FUZZ_BUILD_DIR)/crashes (not part of CI)
 #   make sanitize build the suite with the address and undefined-behaviour checks
 #               in $(SANITIZE_BUILD_DIR) and run it (not part of CI)
+#   make tsan   build the network tests with ThreadSanitizer in $(TSAN_BUILD_DIR)
+#               and run those of TSAN_TESTS (not part of CI)
 
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
@@ -75,7 +77,14 @@ SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:check_initial
 # Tests that clash with the checks by design, skipped there (ctest -E):
 SANITIZE_SKIP :=
 
-.PHONY: deps configure build test run bench fuzz sanitize clean
+# The threaded network code under ThreadSanitizer: only the network
+# libraries' tests (ctest -R on their names); a finding fails its test.
+TSAN_BUILD_DIR ?= build-tsan
+TSAN_TARGETS := qnetwork_tests
+TSAN_TESTS ?= ^QN_
+TSAN_ENV := TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+
+.PHONY: deps configure build test run bench fuzz sanitize tsan clean
 
 deps:
 	$(call install_missing,$(DEB_PACKAGES))
@@ -127,6 +136,12 @@ sanitize: deps
 	  -DTVN_SANITIZE=address,undefined -DTVN_C_HEAP=ON
 	cmake --build $(SANITIZE_BUILD_DIR) -j $(JOBS)
 	cd $(SANITIZE_BUILD_DIR) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS) $(if $(SANITIZE_SKIP),-E '$(SANITIZE_SKIP)')
+
+tsan: deps
+	@[ -f $(TSAN_BUILD_DIR)/build.ninja ] || cmake -S . -B $(TSAN_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DTVN_SANITIZE=thread
+	cmake --build $(TSAN_BUILD_DIR) -j $(JOBS) --target $(TSAN_TARGETS)
+	cd $(TSAN_BUILD_DIR) && $(TSAN_ENV) ctest -R '$(TSAN_TESTS)' --output-on-failure -j $(JOBS)
 
 clean:
 	rm -rf $(BUILD_DIR)
