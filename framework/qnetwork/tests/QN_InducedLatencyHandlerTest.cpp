@@ -325,10 +325,11 @@ TEST(QN_InducedLatencyStartUp, PingOptionInstallsTheLayerAndItsThreadCarriesTheT
 	{
 		const char* myOptions;
 		s32 myDelay;
+		bool myBandwidthLogFlag;
 	};
 	const Case cases[] = {
-		{"tvn -ping 40", 20},
-		{"tvn -ping 1 -packetloss", 0},
+		{"tvn -ping 40 -shownetusage", 20, true},
+		{"tvn -ping 1 -packetloss", 0, false},
 	};
 	for (const Case& test : cases)
 	{
@@ -343,6 +344,8 @@ TEST(QN_InducedLatencyStartUp, PingOptionInstallsTheLayerAndItsThreadCarriesTheT
 		ASSERT_NE(handler, nullptr);
 		EXPECT_EQ(handler->GetDelay(), test.myDelay);
 		EXPECT_TRUE(handler->IsRunning());
+		EXPECT_EQ(QN_NetStats::IsBandwidthLogOn(), test.myBandwidthLogFlag);
+		EXPECT_TRUE(QN_NetStats::Exists());
 
 		// The handler's thread sends what the game queued, while the game
 		// keeps calling.
@@ -360,6 +363,8 @@ TEST(QN_InducedLatencyStartUp, PingOptionInstallsTheLayerAndItsThreadCarriesTheT
 		}
 		EXPECT_TRUE(QN_WinsockNet::Destroy());
 		EXPECT_EQ(QN_InducedLatencyHandler::Get(), nullptr);
+		EXPECT_FALSE(QN_NetStats::Exists());
+		QN_NetStats::SetBandwidthLog(false);
 		EXPECT_EQ(capture.CountContaining("The following sockets where not closed by the app:"), 0) << capture.Joined();
 	}
 	QC_CommandLine::Destroy();

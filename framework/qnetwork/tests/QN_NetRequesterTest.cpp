@@ -190,6 +190,25 @@ TEST_F(QN_NetRequesterTest, FailuresReachTheHandlerWithTheirCodes)
 	}
 }
 
+TEST_F(QN_NetRequesterTest, ServerThatNeverAnswersTimesOut)
+{
+	// The connection opens (the system accepts it into the backlog) and
+	// nothing ever comes back.
+	u16 port = 0;
+	const int silent = QN_Test::ListenLoopback(port);
+	QN_NetRequester::Limits limits;
+	limits.myStallSeconds = 1;
+	QN_NetRequester::SetLimits(limits);
+	Heard heard;
+	RecordingHandler handler(&heard);
+	const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/news.txt";
+	ASSERT_TRUE(QN_NetRequester::Get(url.c_str(), myRequester, &handler, 0));
+	ASSERT_TRUE(UpdateUntilEnded(heard));
+	EXPECT_EQ(heard.myFailures, 1);
+	EXPECT_EQ(heard.myCode, CURLE_OPERATION_TIMEDOUT);
+	close(silent);
+}
+
 TEST_F(QN_NetRequesterTest, HandlerDeletedWhileItsHostResolvesIsNeverCalled)
 {
 	Heard heard;
