@@ -13,8 +13,10 @@
 // code 4.
 //
 // Ownership: handlers belong to their callers. A handler may be deleted at
-// any time, in its own callbacks too: its destructor takes its transfer and
-// its requests still waiting for their host out of the requester.
+// any time, in RequestFailed and RequestComplete too (never inside
+// ReceiveData, while libcurl runs its transfer): its destructor takes its
+// transfer and its requests still waiting for their host out of the
+// requester.
 //
 // Threads: everything runs on the thread that calls Update (the main
 // thread); only the name lookups run on the resolver's thread.
