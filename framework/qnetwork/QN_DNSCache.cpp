@@ -51,10 +51,11 @@ const QN_DNSEntry* QN_DNSCache::Lookup(const char* aName)
 	QN_DNSEntry* entry = nullptr;
 	if (myEntries.Find(name.GetText(), entry))
 		return entry;
+	// The entry is kept under the cut name; the name service gets it whole.
 	u32 address = 0;
-	if (!QN_ParseDottedAddress(name.GetText(), address))
+	if (!QN_ParseDottedAddress(aName, address))
 	{
-		address = ResolveName(name.GetText());
+		address = ResolveName(aName);
 		if (address == INADDR_NONE)
 			return nullptr;
 	}
