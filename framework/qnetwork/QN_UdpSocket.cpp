@@ -94,12 +94,13 @@ void QN_UdpSocket::SetDivizizarAddress(u32 anAddress)
 
 bool QN_UdpSocket::SendTo(const sockaddr_in& anAddress, const void* aData, s32 aLength)
 {
+	const s32 length = aLength < 0 ? 0 : aLength;
 	bool okFlag = true;
 	for (;;)
 	{
 		// The socket-call layer logs the bytes for the bandwidth log.
-		const s32 sent = qn_sendto(mySocket, aData, aLength, 0, anAddress);
-		if (sent == aLength)
+		const s32 sent = qn_sendto(mySocket, aData, length, 0, anAddress);
+		if (sent == length)
 			break;
 		if (sent == QN_SOCKET_ERROR)
 		{
@@ -108,7 +109,7 @@ bool QN_UdpSocket::SendTo(const sockaddr_in& anAddress, const void* aData, s32 a
 			break;
 		}
 	}
-	QN_NetStats::AddUdpSent(u32(aLength < 0 ? 0 : aLength));
+	QN_NetStats::AddUdpSent(u32(length));
 	return okFlag;
 }
 
