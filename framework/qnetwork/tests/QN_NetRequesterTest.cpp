@@ -186,7 +186,9 @@ TEST_F(QN_NetRequesterTest, FailuresReachTheHandlerWithTheirCodes)
 		EXPECT_EQ(heard.myCode, test.myCode);
 		EXPECT_LE(heard.myData.size(), size_t(test.myAcceptFlag ? test.myMaxBytes : 40));
 		if (test.myCode != CURLE_WRITE_ERROR)
+		{
 			EXPECT_EQ(heard.myData, "") << "nothing is read";
+		}
 	}
 }
 
