@@ -9,8 +9,8 @@
 #               $(FUZZ_BUILD_DIR)/crashes (not part of CI)
 #   make sanitize build the suite with the address and undefined-behaviour checks
 #               in $(SANITIZE_BUILD_DIR) and run it (not part of CI)
-#   make tsan   build the network tests with ThreadSanitizer in $(TSAN_BUILD_DIR)
-#               and run those of TSAN_TESTS (not part of CI)
+#   make tsan   build the network framework's tests under ThreadSanitizer in
+#               $(TSAN_BUILD_DIR) and run them (not part of CI)
 
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
@@ -77,10 +77,11 @@ SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:check_initial
 # Tests that clash with the checks by design, skipped there (ctest -E):
 SANITIZE_SKIP :=
 
-# The threaded network code under ThreadSanitizer: only the network
-# libraries' tests (ctest -R on their names); a finding fails its test.
+# The network tests under ThreadSanitizer: their sockets, the teardown thread
+# and the resolver thread (the tests whose names start with TSAN_TESTS). Only
+# their test binaries are built; every allocation on the C heap.
 TSAN_BUILD_DIR ?= build-tsan
-TSAN_TARGETS := qnetwork_tests
+TSAN_TARGETS ?= qnetwork_tests
 TSAN_TESTS ?= ^QN_
 TSAN_ENV := TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 
@@ -139,9 +140,9 @@ sanitize: deps
 
 tsan: deps
 	@[ -f $(TSAN_BUILD_DIR)/build.ninja ] || cmake -S . -B $(TSAN_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DTVN_SANITIZE=thread
+	  -DTVN_SANITIZE=thread -DTVN_C_HEAP=ON
 	cmake --build $(TSAN_BUILD_DIR) -j $(JOBS) --target $(TSAN_TARGETS)
-	cd $(TSAN_BUILD_DIR) && $(TSAN_ENV) ctest -R '$(TSAN_TESTS)' --output-on-failure -j $(JOBS)
+	cd $(TSAN_BUILD_DIR) && $(TSAN_ENV) ctest --output-on-failure -j $(JOBS) -R '$(TSAN_TESTS)'
 
 clean:
 	rm -rf $(BUILD_DIR)

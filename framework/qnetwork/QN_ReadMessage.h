@@ -54,7 +54,7 @@ public:
 	bool ReadVector3(QC_Vector3f& aValueOut);
 	// aBuffer may be null (the bytes are skipped); aMaxLength -1 takes any
 	// count; aLengthOut may be null.
-	bool ReadRawData(void* aBuffer, s32 aMaxLength, u16* aLengthOut);
+	bool ReadRawData(void* aBuffer, s32 aMaxLength, u16* aLengthOut = nullptr);
 	// Fills the vector's bytes; a count beyond its byte count fails.
 	bool ReadBitVector(QC_BitVector& aBitsOut);
 	// The characters before the first zero; the empty string when the count
@@ -79,11 +79,14 @@ public:
 	u16 GetLastDelimiter() const { return myDelimiter; }
 	u32 GetCapacity() const { return myCapacity; }
 
+	// Takes the whole packets of the bytes (BuildMe without clearing first);
+	// returns the bytes taken, 0 when a compressed packet does not inflate.
+	u32 ParseReceivedPackets(const u8* aData, u32 aLength);
+
 	// The per-thread inflate buffer's size (tests).
 	static u32 GetDecompressBufferSize();
 
 private:
-	u32 ParseReceivedPackets(const u8* aData, u32 aLength);
 	// The value's bytes in the current packet after its tag, or null (the
 	// read fails, nothing consumed but the tag).
 	const u8* PrivTake(u16 aTag, u32 aSize);

@@ -84,10 +84,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 	u32 consumed = reader.BuildMe(aData + 1, u32(aSize - 1));
 	if (consumed > aSize - 1)
 		std::abort();
-	// Bounded: every read takes at least one byte or fails, and the message
-	// holds no more than the input.
+	// A failed read may take nothing, so the reads are bounded by the input.
 	s32 reads = 0;
-	while (!reader.AtEnd() && reads < 100000)
+	s32 maxReads = s32(aSize) * 2 + 16;
+	while (!reader.AtEnd() && reads < maxReads)
 	{
 		u16 delimiter = 0;
 		++reads;

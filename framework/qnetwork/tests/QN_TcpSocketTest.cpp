@@ -69,7 +69,15 @@ namespace
 		ConnectedGameSocket pair(4096);
 		std::vector<u8> sent;
 		u32 counter = 0;
-		// Fill the system's buffers until the store holds data, then a few more.
+		// More than the system's buffers hold at once: part of it is sent and
+		// the rest kept.
+		std::vector<u8> large(200000);
+		for (u8& byte : large)
+			byte = u8(counter++ * 13);
+		ASSERT_TRUE(pair.mySocket->SendBuffer(large.data(), s32(large.size())));
+		sent = large;
+		EXPECT_TRUE(pair.mySocket->HasStoredData());
+		// Then many small sends; they queue behind it.
 		int extra = 0;
 		for (int i = 0; i < 4000 && extra < 20; ++i)
 		{
