@@ -24,12 +24,14 @@ JOBS ?= $(shell nproc)
 # assimp-utils: the LightWave object fixtures are checked with assimp.
 # libpython3-dev: the embedded script interpreter (CPython 3).
 # libsecret-1-dev: the remembered online password lives in the desktop's secret store.
+# libcurl4-openssl-dev: the network framework's HTTP requester.
 # gnome-keyring, dbus: the secret store's tests run it against a real service on a private session bus.
 DEB_PACKAGES := cmake ninja-build g++ make ccache pkg-config \
 	googletest libgtest-dev libgmock-dev libbenchmark-dev \
 	zlib1g-dev liblzma-dev libsquish-dev \
 	libsdl2-dev \
 	libsecret-1-dev gnome-keyring dbus \
+	libcurl4-openssl-dev \
 	libdw-dev \
 	libpython3-dev \
 	locales \

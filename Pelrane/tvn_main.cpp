@@ -19,6 +19,10 @@
 #include "QC_Memory.h"
 #include "QC_Str.h"
 #include "QF_PackedFile.h"
+#include "QN_AdHoc.h"
+#include "QN_DNSCache.h"
+#include "QN_Message.h"
+#include "QN_WinsockNet.h"
 #include "TVNO_ContentArchives.h"
 #include "TVNO_GameSetup.h"
 #include "TVNO_GetYObject.h"
@@ -149,6 +153,17 @@ namespace
 		if (QC_CommandLine::IsPresent("debug"))
 			std::printf("Debug log: %s\n", debugLogName.GetText());
 
+		// The network: started (where the window would be made), the
+		// machine's network report to the log, the rest of the set-up.
+		if (!QN_WinsockNet::Create())
+			QC_LOG("The network could not be started; going on without it");
+		QC_Debug::Divizizar(QN_WinsockNet::BuildNetworkReport());
+		QN_WinsockNet::PostInitialize();
+		QN_DNSCache::Create();
+		QN_AdHoc::Load();
+		QN_Message::SetCompression(true);
+		QN_Message::SetTypeChecking(false);
+
 		ZadivToIce::Install();
 		if (!TVNO_ContentArchives::MountContentArchives())
 			QC_LOG("No content archives mounted; reading loose files");
@@ -193,6 +208,10 @@ int main(int aArgCount, char** aArgs)
 		std::fprintf(stderr, "Could not move to the program's folder\n");
 
 	bool runFlag = Run();
+
+	QN_AdHoc::Unload();
+	QN_DNSCache::Destroy();
+	QN_WinsockNet::Destroy();
 
 	PLCO_DataDirectory::Destroy();
 	QC_ImageFactory::Destroy();

@@ -48,6 +48,24 @@ public:
 	[[nodiscard]] static bool SetState(const State& aState);
 };
 
+// A sequence of its own with the constants of the process-wide generator,
+// for code that must not move the game's sequence (test layers on other
+// threads). Not synchronised: one thread at a time.
+class QC_Rand15Sequence
+{
+public:
+	explicit QC_Rand15Sequence(u32 aSeed = 1) : mySeed(aSeed) {}
+	// 0 to 32767, as QC_Rand15 draws from the same seed.
+	[[nodiscard]] s32 Next()
+	{
+		mySeed = mySeed * 214013u + 2531011u;
+		return s32((mySeed >> 16) & 0x7FFF);
+	}
+
+private:
+	u32 mySeed;
+};
+
 // Sets the process-wide seed (the engine's srand).
 void QC_SeedRand(u32 aSeed);
 // The process-wide seed as it stands: QC_SeedRand of it continues the

@@ -1,6 +1,7 @@
 #include "QN_TcpSocket.h"
 
 #include "QC_Debug.h"
+#include "QN_NetStats.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -246,6 +247,7 @@ QN_TcpSocket::SendResult QN_TcpSocket::InternalSend(const void* aData, s32 aSize
 	if (result == aSize)
 	{
 		aSentOut = aSize;
+		QN_NetStats::AddTcpSent(u32(aSize));
 		return SEND_ALL;
 	}
 	if (result > 0)
@@ -351,6 +353,8 @@ bool QN_TcpSocket::RecvBuffer(void* aBuffer, s32 aSize, s32& aReceivedOut)
 		PrivCloseAbortive();
 		return false;
 	}
+	if (result > 0)
+		QN_NetStats::AddTcpReceived(u32(result));
 	if (result == 0)
 	{
 		QC_LOG("Graceful close from peer. Shutting down socket.");

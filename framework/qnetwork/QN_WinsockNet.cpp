@@ -1,7 +1,10 @@
 #include "QN_WinsockNet.h"
 
 #include "QC_ClockSource.h"
+#include "QC_CommandLine.h"
 #include "QC_Debug.h"
+#include "QN_InducedLatencyHandler.h"
+#include "QN_NetStats.h"
 #include "QN_Resolver.h"
 
 #include <cerrno>
@@ -153,12 +156,24 @@ bool QN_WinsockNet::Create()
 	// There is no socket library to start on this system, nor a version to
 	// confirm; the first datagram's warm-up that Winsock needed is not sent.
 	ourStartedFlag.store(true, std::memory_order_release);
+	QN_NetStats::Create();
 	return true;
 }
 
 void QN_WinsockNet::PostInitialize()
 {
 	QN_ENTRY_LINE();
+	s32 ping = 0;
+	if (!QN_InducedLatencyHandler::Get() && QC_CommandLine::GetIntValue("ping", ping))
+	{
+		QN_InducedLatencyHandler* handler = new QN_InducedLatencyHandler(ping, QC_CommandLine::IsPresent("packetloss"));
+		handler->SetSystemThreadName("QN_Latency");
+		QN_InducedLatencyHandler::SetInstance(handler);
+		if (!handler->Start())
+			QC_ERROR("The induced-latency thread did not start: delayed data is not sent");
+	}
+	if (QC_CommandLine::IsPresent("shownetusage"))
+		QN_NetStats::SetBandwidthLog(true);
 	if (!ourTeardownThread)
 	{
 		SocketTeardownThread* thread = new SocketTeardownThread();
@@ -176,6 +191,10 @@ bool QN_WinsockNet::Destroy()
 	QN_ENTRY_LINE();
 	ourStartedFlag.store(false, std::memory_order_release);
 	QN_Resolver::Shutdown();
+	// The socket calls stop using the latency layer first; it is deleted
+	// once the teardown thread, which may be inside one of its calls, ended.
+	QN_InducedLatencyHandler* handler = QN_InducedLatencyHandler::Get();
+	QN_InducedLatencyHandler::SetInstance(nullptr);
 	if (ourTeardownThread)
 	{
 		ourTeardownThread->Stop();
@@ -183,6 +202,9 @@ bool QN_WinsockNet::Destroy()
 		ourTeardownThread->StopAndDelete();
 		ourTeardownThread = nullptr;
 	}
+	if (handler)
+		handler->StopAndDelete();
+	QN_NetStats::Destroy();
 	return true;
 }
 
@@ -210,6 +232,11 @@ void QN_WinsockNet::InitiateGracefulSocketTeardown(QN_SocketHandle aSocket)
 s32 QN_WinsockNet::GetLastError()
 {
 	return ourLastError;
+}
+
+void QN_WinsockNet::SetLastError(s32 aCode)
+{
+	ourLastError = aCode;
 }
 
 s32 QN_WinsockNet::NoteSystemError()
@@ -401,44 +428,69 @@ void QN_WinsockNet::SocketTeardownThread::Run()
 
 QN_SocketHandle qn_socket(s32 aType)
 {
+	if (QN_InducedLatencyHandler* handler = QN_InducedLatencyHandler::Get())
+		return handler->socket(aType);
 	return CallSystem([&] { return socket(AF_INET, aType | SOCK_CLOEXEC, 0); });
 }
 
 s32 qn_bind(QN_SocketHandle aSocket, const sockaddr_in& anAddress)
 {
+	if (QN_InducedLatencyHandler* handler = QN_InducedLatencyHandler::Get())
+		return handler->bind(aSocket, anAddress);
 	return CallSystem([&] { return bind(aSocket, reinterpret_cast<const sockaddr*>(&anAddress), sizeof(anAddress)); });
 }
 
 s32 qn_ioctlsocket(QN_SocketHandle aSocket, u32 aNonBlocking)
 {
+	if (QN_InducedLatencyHandler* handler = QN_InducedLatencyHandler::Get())
+		return handler->ioctlsocket(aSocket, aNonBlocking);
 	int value = aNonBlocking != 0 ? 1 : 0;
 	return CallSystem([&] { return ioctl(aSocket, FIONBIO, &value); });
 }
 
 s32 qn_recv(QN_SocketHandle aSocket, void* aBuffer, s32 aLength, s32 aFlags)
 {
-	return CallSystem([&] { return recv(aSocket, aBuffer, size_t(aLength < 0 ? 0 : aLength), aFlags); });
+	s32 result;
+	if (QN_InducedLatencyHandler* handler = QN_InducedLatencyHandler::Get())
+		result = handler->recv(aSocket, aBuffer, aLength, aFlags);
+	else
+		result = CallSystem([&] { return recv(aSocket, aBuffer, size_t(aLength < 0 ? 0 : aLength), aFlags); });
+	LogIncomingBandwidth(result);
+	return result;
 }
 
 s32 qn_recvfrom(QN_SocketHandle aSocket, void* aBuffer, s32 aLength, s32 aFlags, sockaddr_in* aFromOut)
 {
-	sockaddr_in from = {};
-	socklen_t fromSize = sizeof(from);
-	s32 result = CallSystem([&] {
-		return recvfrom(aSocket, aBuffer, size_t(aLength < 0 ? 0 : aLength), aFlags, reinterpret_cast<sockaddr*>(&from), &fromSize);
-	});
-	if (result >= 0 && aFromOut)
-		*aFromOut = from;
+	s32 result;
+	if (QN_InducedLatencyHandler* handler = QN_InducedLatencyHandler::Get())
+		result = handler->recvfrom(aSocket, aBuffer, aLength, aFlags, aFromOut);
+	else
+	{
+		sockaddr_in from = {};
+		socklen_t fromSize = sizeof(from);
+		result = CallSystem([&] {
+			return recvfrom(aSocket, aBuffer, size_t(aLength < 0 ? 0 : aLength), aFlags, reinterpret_cast<sockaddr*>(&from), &fromSize);
+		});
+		if (result >= 0 && aFromOut)
+			*aFromOut = from;
+	}
+	LogIncomingBandwidth(result);
 	return result;
 }
 
 s32 qn_send(QN_SocketHandle aSocket, const void* aData, s32 aLength, s32 aFlags)
 {
+	LogOutgoingBandwidth(aLength);
+	if (QN_InducedLatencyHandler* handler = QN_InducedLatencyHandler::Get())
+		return handler->send(aSocket, aData, aLength, aFlags);
 	return CallSystem([&] { return send(aSocket, aData, size_t(aLength < 0 ? 0 : aLength), aFlags | MSG_NOSIGNAL); });
 }
 
 s32 qn_sendto(QN_SocketHandle aSocket, const void* aData, s32 aLength, s32 aFlags, const sockaddr_in& aTo)
 {
+	LogOutgoingBandwidth(aLength);
+	if (QN_InducedLatencyHandler* handler = QN_InducedLatencyHandler::Get())
+		return handler->sendto(aSocket, aData, aLength, aFlags, aTo);
 	return CallSystem([&] {
 		return sendto(aSocket, aData, size_t(aLength < 0 ? 0 : aLength), aFlags | MSG_NOSIGNAL,
 			reinterpret_cast<const sockaddr*>(&aTo), sizeof(aTo));
@@ -448,12 +500,16 @@ s32 qn_sendto(QN_SocketHandle aSocket, const void* aData, s32 aLength, s32 aFlag
 s32 qn_shutdown(QN_SocketHandle aSocket)
 {
 	QC_LOG(" %u", u32(aSocket));
+	if (QN_InducedLatencyHandler* handler = QN_InducedLatencyHandler::Get())
+		return handler->shutdown(aSocket);
 	return CallSystem([&] { return shutdown(aSocket, SHUT_RDWR); });
 }
 
 s32 qn_closesocket(QN_SocketHandle aSocket)
 {
 	QC_LOG(" %u", u32(aSocket));
+	if (QN_InducedLatencyHandler* handler = QN_InducedLatencyHandler::Get())
+		return handler->closesocket(aSocket);
 	// close is not repeated after EINTR: the descriptor is gone either way.
 	if (close(aSocket) != 0 && errno != EINTR)
 	{

@@ -93,6 +93,9 @@ public:
 
 	// The calling thread's last socket error (a QN_WSAE... code, 0 for none).
 	static s32 GetLastError();
+	// Sets the calling thread's last error (the induced-latency layer
+	// answers for the system).
+	static void SetLastError(s32 aCode);
 	// Turns errno into the Winsock code, records it as the last error and
 	// returns it. Call right after a failing system call.
 	static s32 NoteSystemError();
@@ -112,6 +115,24 @@ public:
 	// Installs the clock the network reads; null restores the system clock.
 	// The caller keeps ownership and the clock must outlive its use.
 	static void SetClock(QC_ClockSource* aClock);
+
+	// The network diagnostics report of this machine (QN_NetworkReport),
+	// built once by start-up before PostInitialize; the text is handed to
+	// the log unchanged.
+	static const char* BuildNetworkReport();
+
+	// Wireless and power status (from /proc/net/wireless and
+	// /sys/class/power_supply under the system sources' root; main thread).
+	// The signal quality of the wireless adapter the report found, 0 to 1,
+	// queried at most once a second; a failed query logs, answers 0 and
+	// forgets the adapter.
+	static f32 GetWirelessSignalStrength();
+	// False when the power status cannot be read or there is no battery.
+	// aSecondsLeftOut: -1 on mains power, 60 when the system cannot tell;
+	// aSignalOut is filled only when a wireless adapter is present.
+	static bool GetPowerStatus(s32& aSecondsLeftOut, f32& aBatteryFractionOut, bool& aWirelessFlagOut, f32& aSignalOut);
+	static bool HasBattery();
+	static bool HasWireless();
 
 	// Reads (up to ten, 100 ms apart, discarding the data) until the peer has
 	// closed its side or a read fails with an error other than

@@ -128,6 +128,13 @@ TEST(QC_Rand15, FollowsTheClassicSequencesFromSeedsZeroAndOne)
 		QC_SeedRand(c.seed);
 		for (s32 value : c.values)
 			EXPECT_EQ(QC_Rand15(), value) << "seed " << c.seed;
+		// A sequence of its own draws the same numbers, leaving the
+		// process-wide seed alone.
+		QC_SeedRand(c.seed);
+		QC_Rand15Sequence sequence(c.seed);
+		for (s32 value : c.values)
+			EXPECT_EQ(sequence.Next(), value) << "seed " << c.seed;
+		EXPECT_EQ(QC_GetRandSeed(), c.seed);
 	}
 }
 
