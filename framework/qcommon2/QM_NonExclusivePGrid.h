@@ -37,6 +37,7 @@
 #include "QM_GridCells.h"
 #include "QM_GridFrame.h"
 
+#include <cstdint>
 #include <type_traits>
 
 template <typename T, s32 N>
@@ -215,6 +216,7 @@ private:
 		QM_GridCellRange range;
 		if (myFrame.GetCellRange(aCentre.x, aCentre.z, aRadius, aRadius, range))
 		{
+			const s32 start = aResult.Count();
 			const float radius2 = aRadius * aRadius;
 			for (s32 row = range.myFirstRow; row <= range.myLastRow; ++row)
 			{
@@ -234,11 +236,68 @@ private:
 							distance2 += dy * dy;
 						}
 						if (radius2 >= distance2 && distance2 >= aInnerRadius2 && !aSkip(object))
-							(void)aResult.AddUnique(object);
+							(void)aResult.Add(object);
 					}
 				}
 			}
+			PrivKeepFirstOccurrences(aResult, start);
 		}
+	}
+
+	// Drops every entry from aStart on that the array holds at a lower index,
+	// keeping the order of the rest: what adding each of them with AddUnique
+	// would have left, without a search of the whole array per entry (a wide
+	// query over objects spanning several cells made that the larger part of
+	// the query). Longer runs are checked through a table of the objects seen.
+	void PrivKeepFirstOccurrences(QC_GrowingArray<T>& anArray, s32 aStart) const
+	{
+		const s32 count = anArray.Count();
+		u32 size = 64;
+		while (size < 2u * u32(count))
+			size *= 2;
+		const bool tableFlag = count - aStart > ourSmallRun && (mySeen.Count() >= s32(size) || mySeen.SetSize(s32(size)));
+		T* data = anArray.GetData();
+		s32 kept = aStart;
+		if (!tableFlag)
+		{
+			for (s32 i = aStart; i < count; ++i)
+			{
+				bool seenFlag = false;
+				for (s32 j = 0; j < kept && !seenFlag; ++j)
+					seenFlag = data[j] == data[i];
+				if (!seenFlag)
+					data[kept++] = data[i];
+			}
+			(void)anArray.SetSize(kept);
+			return;
+		}
+		T* seen = mySeen.GetData();
+		for (u32 i = 0; i < size; ++i)
+			seen[i] = nullptr;
+		// True when the object was in the table already (the objects are
+		// never null: a null slot is free).
+		const auto enter = [seen, size](T anObject) {
+			u32 slot = u32((u64(reinterpret_cast<std::uintptr_t>(anObject)) >> 3) * 0x9E3779B97F4A7C15ull >> 40) & (size - 1);
+			while (seen[slot] != nullptr)
+			{
+				if (seen[slot] == anObject)
+					return true;
+				slot = (slot + 1) & (size - 1);
+			}
+			seen[slot] = anObject;
+			return false;
+		};
+		for (s32 i = 0; i < aStart; ++i)
+		{
+			if (data[i] != nullptr)
+				(void)enter(data[i]);
+		}
+		for (s32 i = aStart; i < count; ++i)
+		{
+			if (!enter(data[i]))
+				data[kept++] = data[i];
+		}
+		(void)anArray.SetSize(kept);
 	}
 
 	template <typename Skip>
@@ -252,8 +311,13 @@ private:
 		}
 	}
 
+	// Runs of up to this many found objects are checked entry by entry.
+	static constexpr s32 ourSmallRun = 16;
+
 	QC_GrowingArray<T> myGlobalObjects;
 	// Allocated when Init succeeds.
 	QM_GridCells<T> myCells;
 	QM_GridFrame myFrame;
+	// The table of PrivKeepFirstOccurrences (a null slot is free).
+	mutable QC_GrowingArray<T> mySeen;
 };

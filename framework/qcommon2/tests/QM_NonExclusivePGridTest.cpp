@@ -258,6 +258,59 @@ TEST(QM_NonExclusivePGrid, AnObjectListedInSeveralCellsIsReturnedOnce)
 	}
 }
 
+TEST(QM_NonExclusivePGrid, ManyFoundObjectsComeOnceInTheOrderOfTheirFirstCell)
+{
+	// Objects spanning up to three by three cells, more of them found than a
+	// short run; the result already holds some, and a null.
+	Grid grid;
+	SetUp48(grid);
+	std::vector<Object> objects;
+	for (s32 i = 0; i < 60; ++i)
+		objects.emplace_back(float(i % 8) * 6.0f + 3.0f, float(i % 3), float(i / 8) * 11.0f + 4.0f, float(i % 4) * 4.0f);
+	for (Object& object : objects)
+		grid.Add(&object);
+	Object outside(400, 0, 400);
+	const QC_Vector3f centre(20, 0, 40);
+
+	for (Query query : {SPHERE, CIRCLE, RADIUS})
+	{
+		for (s32 heldCount : {0, 5})
+		{
+			SCOPED_TRACE(testing::Message() << "query " << query << ", held " << heldCount);
+			// What adding each object of each cell with AddUnique gives,
+			// the cells row by row, column by column.
+			std::vector<Object*> expected;
+			Result result = MakeResult();
+			if (heldCount > 0)
+			{
+				for (Object* held : {&outside, static_cast<Object*>(nullptr), &objects[9], &objects[30], &objects[9]})
+				{
+					expected.push_back(held);
+					result.Add(held);
+				}
+			}
+			const float radius = 24.0f;
+			QM_GridCellRange range;
+			ASSERT_TRUE(grid.GetCellRange(centre.x, centre.z, radius, radius, range));
+			for (const std::pair<s32, s32>& cell : CellsOf(range))
+			{
+				for (Object* object : CellItems(grid, cell.first, cell.second))
+				{
+					const float dx = object->myPosition.x - centre.x;
+					const float dy = object->myPosition.y - centre.y;
+					const float dz = object->myPosition.z - centre.z;
+					const float distance2 = dx * dx + dz * dz + (query == CIRCLE ? 0.0f : dy * dy);
+					if (distance2 <= radius * radius && std::find(expected.begin(), expected.end(), object) == expected.end())
+						expected.push_back(object);
+				}
+			}
+			ASSERT_GT(expected.size(), 20u);
+			Find(grid, query, result, centre, radius);
+			EXPECT_EQ(Items(result), expected);
+		}
+	}
+}
+
 TEST(QM_NonExclusivePGrid, QueriesIncludeTheBoundaryAndMeasureOnThePlaneOrInSpace)
 {
 	const struct

@@ -32,6 +32,7 @@
 #include "TVNO_StateManager.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -562,11 +563,34 @@ void PLG_UnitContainer::PrivFind(const QC_Vector3f& aCentre, f32 aRadius, bool a
 		myUnitGrid.FindInSphere(myGridResult, aRadius, aCentre);
 	else
 		myUnitGrid.FindInCircle(myGridResult, aRadius, aCentre);
-	for (s32 i = 0; i < myGridResult.Count(); ++i)
-		(void)myQueryResult.Add(myGridResult.GetData()[i]->myUnit);
 	// The cells' order comes from the moves and removals that made it, which
 	// a save does not keep: callers that choose among the units, or act on
-	// them one after the other, see them in the order of their ids.
+	// them one after the other, see them in the order of their ids. A unit's
+	// agent id is its slot (Priv_CreateUnit), and so the index of its grid
+	// entry: the ids found are marked in a bit set and read back in order,
+	// which a large result (a seer's view) takes far less time for than a
+	// sort. An entry found twice would be listed once; the sort keeps it.
+	u64 found[MAX_UNITS / 64] = {};
+	bool repeatedFlag = false;
+	for (s32 i = 0; i < myGridResult.Count(); ++i)
+	{
+		const s32 id = s32(myGridResult.GetData()[i] - myGridEntries);
+		u64& word = found[id >> 6];
+		const u64 bit = u64(1) << (id & 63);
+		repeatedFlag = repeatedFlag || (word & bit) != 0;
+		word |= bit;
+	}
+	if (!repeatedFlag)
+	{
+		for (s32 w = 0; w < MAX_UNITS / 64; ++w)
+		{
+			for (u64 word = found[w]; word != 0; word &= word - 1)
+				(void)myQueryResult.Add(myGridEntries[w * 64 + std::countr_zero(word)].myUnit);
+		}
+		return;
+	}
+	for (s32 i = 0; i < myGridResult.Count(); ++i)
+		(void)myQueryResult.Add(myGridResult.GetData()[i]->myUnit);
 	std::sort(myQueryResult.GetData(), myQueryResult.GetData() + myQueryResult.Count(),
 		[](const PLG_Unit* aFirst, const PLG_Unit* aSecond) { return aFirst->GetAgentId() < aSecond->GetAgentId(); });
 }

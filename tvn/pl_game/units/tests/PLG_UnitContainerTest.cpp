@@ -296,9 +296,8 @@ TEST_F(PLG_UnitContainerTest, AreaQueriesAgreeWithABruteForceSearchOverRandomUni
 			}
 			const QC_GrowingArray<PLG_Unit*>& result =
 				sphereFlag ? myUnits->GetUnitsInSphere(centre, radius) : myUnits->GetUnitsInRadius(centre, radius);
+			// In the order of the ids, as the brute force found them.
 			std::vector<PLG_Unit*> found(result.GetData(), result.GetData() + result.Count());
-			std::sort(found.begin(), found.end());
-			std::sort(expected.begin(), expected.end());
 			ASSERT_EQ(found, expected) << (sphereFlag ? "sphere" : "circle") << " at (" << centre.x << ", " << centre.z << ") radius " << radius;
 		}
 	}
