@@ -5,7 +5,9 @@
 #include "QKH_Log.h"
 #include "QKH_Socket_Win.h"
 #include "QKH_StatsContext.h"
+#include "QKH_RawUDPSocket.h"
 #include "QKH_TCPSocket.h"
+#include "QKH_WriteMessage.h"
 #include "QKH_WriteBuffer.h"
 
 #include "QC_Assert.h"
@@ -258,6 +260,7 @@ void QKH_IoCore::Periodical::Run()
 	{
 		myClock.Sleep(PERIODICAL_SLEEP_MS);
 		PrivPurgeStaleConnections();
+		PrivCheckUdpSockets();
 	}
 	// Entries still waiting give their references back.
 	QT_MutexLock lock(myLock);
@@ -266,6 +269,12 @@ void QKH_IoCore::Periodical::Run()
 		GraceEntry entry = myGraceList.Pop();
 		entry.mySocket->Release();
 		QKH_Counters::Get().myNumGracePeriodConnections->Decrement();
+	}
+	while (myUdpCheckList.Count() > 0)
+	{
+		UdpCheckEntry entry = myUdpCheckList.Pop();
+		entry.myConnection->Release();
+		entry.myUdpSocket->Release();
 	}
 }
 
@@ -345,5 +354,57 @@ void QKH_IoCore::Periodical::PrivPurgeStaleConnections()
 		{
 			++i;
 		}
+	}
+}
+
+void QKH_IoCore::Periodical::AddUdpCheck(QKH_TCPSocket* aConnection, QKH_UDPSocket* aUdpSocket, u32 aClientId, s32 aMaxAttempts)
+{
+	QT_MutexLock lock(myLock);
+	aConnection->Retain();
+	aUdpSocket->Retain();
+	UdpCheckEntry entry;
+	entry.myLastAttempt = myClock.ReadMilliseconds();
+	entry.myMaxAttempts = aMaxAttempts;
+	entry.myConnection = aConnection;
+	entry.myUdpSocket = aUdpSocket;
+	entry.myClientId = aClientId;
+	myUdpCheckList.Add(entry);
+}
+
+s32 QKH_IoCore::Periodical::GetUdpCheckCount()
+{
+	QT_MutexLock lock(myLock);
+	return myUdpCheckList.Count();
+}
+
+void QKH_IoCore::Periodical::PrivCheckUdpSockets()
+{
+	u32 now = myClock.ReadMilliseconds();
+	QT_MutexLock lock(myLock);
+	s32 i = 0;
+	while (i < myUdpCheckList.Count())
+	{
+		UdpCheckEntry& entry = myUdpCheckList[i];
+		if (entry.myAttempts > entry.myMaxAttempts)
+		{
+			QKH_CORE_ERROR("QKH_IoCore::Periodical::PrivCheckUdpSockets",
+				"Server did not acknowledge our udp within %d attempts, assuming broken", entry.myMaxAttempts);
+			UdpCheckEntry dropped = entry;
+			myUdpCheckList.RemoveCyclicAtIndex(i);
+			dropped.myConnection->Close();
+			dropped.myConnection->Release();
+			dropped.myUdpSocket->Release();
+			continue;
+		}
+		if (now - entry.myLastAttempt > 1000)
+		{
+			QKH_WriteMessage check;
+			check.SetSystemFlag();
+			check.WriteDelimiter(5);
+			(void)entry.myUdpSocket->Send(entry.myClientId, check);
+			++entry.myAttempts;
+			entry.myLastAttempt = now;
+		}
+		++i;
 	}
 }

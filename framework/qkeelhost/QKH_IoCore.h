@@ -2,7 +2,10 @@
 // Linux an epoll set), worker threads that wait on it and hand every
 // finished socket operation back to its socket, and a periodical thread
 // that closes accepted connections which stay silent past their grace
-// period.
+// period and checks the datagram channels of connections.
+//
+// Periodical's Priv steps are public so that a test can run them with a
+// clock of its own, without the thread.
 //
 // Sockets are registered after Start and unregister themselves when closed.
 // The queue names a registered socket by a key, not by its address: a worker
@@ -28,6 +31,7 @@
 class QC_ClockSource;
 class QKH_Socket_Win;
 class QKH_TCPSocket;
+class QKH_UDPSocket;
 class QKH_WorkerThread;
 
 class QKH_IoCore
@@ -52,6 +56,20 @@ public:
 			bool operator==(const GraceEntry& anOther) const { return mySocket == anOther.mySocket; }
 		};
 
+		struct UdpCheckEntry
+		{
+			s32 myAttempts = 0;
+			// Milliseconds of the clock at the last check sent (or when added).
+			u32 myLastAttempt = 0;
+			s32 myMaxAttempts = 0;
+			// The TCP connection whose datagram channel is being checked, the
+			// channel's socket and the connection's client id on it.
+			QKH_TCPSocket* myConnection = nullptr;
+			QKH_UDPSocket* myUdpSocket = nullptr;
+			u32 myClientId = 0;
+			bool operator==(const UdpCheckEntry& anOther) const { return myConnection == anOther.myConnection; }
+		};
+
 		Periodical(QKH_IoCore& aCore, QC_ClockSource& aClock);
 		void Run() override;
 
@@ -64,6 +82,13 @@ public:
 		// grace period has passed.
 		void PrivPurgeStaleConnections();
 		s32 GetGraceCount();
+		// Retains both sockets and sends a check about once a second until
+		// aMaxAttempts are used up; then the connection is closed.
+		void AddUdpCheck(QKH_TCPSocket* aConnection, QKH_UDPSocket* aUdpSocket, u32 aClientId, s32 aMaxAttempts);
+		// Sends the checks that are due and drops the connections that used
+		// up their attempts.
+		void PrivCheckUdpSockets();
+		s32 GetUdpCheckCount();
 
 	private:
 		QKH_IoCore& myCore;
@@ -71,6 +96,7 @@ public:
 		QT_Mutex myLock;
 		u32 myLastPurge;
 		QKH_HybridArray<GraceEntry, 100> myGraceList;
+		QKH_HybridArray<UdpCheckEntry, 100> myUdpCheckList;
 	};
 
 	static QKH_IoCore& GetInstance();

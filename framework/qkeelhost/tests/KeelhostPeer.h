@@ -4,6 +4,7 @@
 #pragma once
 
 #include <csignal>
+#include <poll.h>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -33,6 +34,7 @@ public:
 		close(toPeer[0]);
 		close(fromPeer[1]);
 		myInput = toPeer[1];
+		// Read unbuffered, byte by byte, so that poll sees every line.
 		myOutput = fdopen(fromPeer[0], "r");
 		std::string line = ReadLine();
 		if (line.rfind("PORT ", 0) == 0)
@@ -52,16 +54,24 @@ public:
 
 	// 0 when the peer did not start.
 	int GetPort() const { return myPort; }
-	// The next line the peer prints, without its line end ("" at its end).
+	// The next line the peer prints, without its line end; "" at its end or
+	// when none comes within 20 seconds (a broken run).
 	std::string ReadLine()
 	{
-		char line[256];
-		if (!myOutput || !fgets(line, sizeof(line), myOutput))
-			return "";
-		std::string text(line);
-		while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
-			text.pop_back();
-		return text;
+		std::string text;
+		if (!myOutput)
+			return text;
+		int handle = fileno(myOutput);
+		char character;
+		for (;;)
+		{
+			pollfd wait = {handle, POLLIN, 0};
+			if (poll(&wait, 1, 20000) != 1 || read(handle, &character, 1) != 1)
+				return text;
+			if (character == '\n')
+				return text;
+			text += character;
+		}
 	}
 
 private:
