@@ -45,6 +45,8 @@ public:
 	// which ends the connection.
 	s32 SendBuffers(QKH_WriteBuffer* aHead);
 	void SetMaxOutgoing(u32 aBytes);
+	// Gathered sends started so far.
+	u32 GetSendCount() const { return myWriteList.GetSendCount(); }
 	// Closes once everything queued has left.
 	virtual void CloseAfterSend();
 	virtual bool HasReceivedFirstMessage() const;

@@ -13,6 +13,8 @@
 
 #include "QC_Types.h"
 
+#include <atomic>
+
 class QKH_TCPSocket;
 class QKH_WriteBuffer;
 
@@ -38,8 +40,8 @@ public:
 	// Nothing waits and nothing is in transit.
 	bool IsIdle();
 	u32 GetQueuedBytes();
-	// Sends so far (for the tests of the gathering).
-	u32 GetSendCount() const { return mySendCount; }
+	// Gathered sends started so far.
+	u32 GetSendCount() const { return mySendCount.load(); }
 
 private:
 	struct Entry
@@ -74,5 +76,5 @@ private:
 	QKH_Socket_Win::Operation mySendOperation;
 	u32 myMaxOutgoing = NO_LIMIT;
 	u32 myQueuedBytes = 0;
-	u32 mySendCount = 0;
+	std::atomic<u32> mySendCount{0};
 };

@@ -5,6 +5,7 @@
 #include "QKH_Resolver.h"
 #include "QKH_TCPConnection.h"
 #include "QKH_TCPSocket.h"
+#include "QKH_WriteBuffer.h"
 #include "QKH_WriteMessage.h"
 
 #include "KeelhostPeer.h"
@@ -258,6 +259,49 @@ TEST(QKH_TCPSocket, AHandlerRefusingASectionEndsTheConnectionWithErrorKindOne)
 	EXPECT_EQ(handler.myCloses, 1);
 	EXPECT_EQ(client.mySocket->GetErrorKind(), QKH_Socket_Win::ERROR_SECTION);
 	EXPECT_EQ(log.CountContaining("QKH_TCPSocket::OnSocketError Error=1"), 1);
+}
+
+TEST(QKH_TCPSocket, ElevenChunksLeaveInTwoGatheredSendsIntact)
+{
+	StartCore();
+	KeelhostPeer peer("tcp");
+	ASSERT_NE(peer.GetPort(), 0);
+	Client client(peer.GetPort());
+	std::string first(30000, 'a');
+	std::string second(10000, 'b');
+	QKH_WriteMessage big;
+	for (const std::string* text : {&first, &second})
+	{
+		big.WriteDelimiter(100);
+		big.WriteString(text->c_str());
+	}
+	big.WriteDelimiter(104);
+	s32 chunks = 0;
+	for (QKH_WriteBuffer* chunk = big.GetHeadBuffer(); chunk; chunk = chunk->myNext)
+		++chunks;
+	ASSERT_EQ(chunks, 11);
+	u32 sendsBefore = client.mySocket->GetSendCount();
+	EXPECT_EQ(client.mySocket->Send(big), 0);
+	RecordingHandler& handler = client.myHandler;
+	ASSERT_TRUE(handler.WaitFor([&] { return !handler.myDelimiters.empty(); }));
+	EXPECT_EQ(client.mySocket->GetSendCount() - sendsBefore, 2u);
+	std::lock_guard<std::mutex> lock(handler.myMutex);
+	EXPECT_EQ(handler.myTexts, (std::vector<std::string>{first, second}));
+}
+
+TEST(QKH_TCPSocket, ASystemSectionNobodyHandlesEndsTheConnection)
+{
+	StartCore();
+	KeelhostPeer peer("tcp");
+	ASSERT_NE(peer.GetPort(), 0);
+	LogCapture log;
+	Client client(peer.GetPort());
+	client.Send(108);
+	RecordingHandler& handler = client.myHandler;
+	ASSERT_TRUE(handler.WaitFor([&] { return handler.myCloses > 0; }));
+	std::lock_guard<std::mutex> lock(handler.myMutex);
+	EXPECT_TRUE(handler.myDelimiters.empty());
+	EXPECT_EQ(handler.myErrors, (std::vector<s32>{QKH_Socket_Win::ERROR_SECTION}));
 }
 
 TEST(QKH_TCPConnection, MessagesSentBeforeTheConnectArriveFirstAndInOrder)
