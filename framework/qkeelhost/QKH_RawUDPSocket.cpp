@@ -78,14 +78,13 @@ s32 QKH_RawUDPSocket::OnSocketReadReady(u32 aBytes, Operation* anOperation)
 	const sockaddr_in source = anOperation->myAddress;
 	QKH_MemoryStream stream(myReceiveBuffer, aBytes, false);
 	QKH_ReadMessage reader(&stream);
+	// The handler is called under the socket lock, so that Close waits for
+	// a call in progress before the handler is forgotten.
+	QT_MutexLock lock(myLock);
 	while (reader.BeginSection() == QKH_ReadMessage::SECTION_READY)
 	{
-		QKH_MessageHandler* handler;
-		{
-			QT_MutexLock lock(myLock);
-			handler = myMessageHandler;
-		}
-		if (!handler)
+		QKH_MessageHandler* handler = myMessageHandler;
+		if (!handler || IsClosed())
 			break;
 		QKH_WriteMessage reply;
 		bool okFlag = handler->OnMessage(reader, reply);

@@ -6,9 +6,9 @@
 //
 // A datagram shorter than 5 bytes is dropped (error kind 0, value -1) and
 // receiving goes on; a handler that refuses a section ends the reading of
-// that datagram. Receiving runs on workers without the socket lock (one
-// receive is outstanding at a time); SendTo and Send may be called from any
-// thread and take the socket lock and the send list's.
+// that datagram. The handler runs on a worker under the socket lock, so a
+// Close waits for a call in progress; SendTo and Send may be called from
+// any thread and take the socket lock and the send list's.
 #pragma once
 
 #include "QKH_HashTable.h"

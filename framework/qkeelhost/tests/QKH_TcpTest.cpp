@@ -101,8 +101,9 @@ namespace
 			{
 				std::lock_guard<std::mutex> lock(myMutex);
 				aChange();
+				// Notified under the lock: a waiter that wakes may destroy us.
+				myCondition.notify_all();
 			}
-			myCondition.notify_all();
 		}
 	};
 
@@ -157,8 +158,9 @@ namespace
 			{
 				std::lock_guard<std::mutex> lock(myMutex);
 				myLines.push_back(aText);
+				// Notified under the lock: a waiter that wakes may destroy us.
+				myCondition.notify_all();
 			}
-			myCondition.notify_all();
 		}
 		s32 Format(char* aBuffer, u32 aSize, const char*, u32, const char*, const char*, const char* aMessage) override
 		{
@@ -194,8 +196,9 @@ namespace
 				myNames.push_back(aHostName);
 				myAddresses.push_back(anAddress ? anAddress->sin_addr.s_addr : 0);
 				myLengths.push_back(anAddressLength);
+				// Notified under the lock: a waiter that wakes may destroy us.
+				myCondition.notify_all();
 			}
-			myCondition.notify_all();
 		}
 		bool WaitForAnswers(size_t aCount)
 		{

@@ -70,8 +70,9 @@ namespace
 			{
 				std::lock_guard<std::mutex> lock(myMutex);
 				myDelimiters.push_back(delimiter);
+				// Notified under the lock: a waiter that wakes may destroy us.
+				myCondition.notify_all();
 			}
-			myCondition.notify_all();
 			return true;
 		}
 		bool WaitForSections(size_t aCount)
