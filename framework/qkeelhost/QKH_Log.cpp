@@ -47,10 +47,10 @@ const char* QKH_LogSink::GetLevelName(s32 aLevel) const
 
 QKH_Log& QKH_Log::GetInstance()
 {
-	static QKH_DebugLogSink ourDebugSink;
+	// Never destroyed: workers may log until the process ends.
 	static QKH_Log* ourInstance = []() {
 		QKH_Log* log = new QKH_Log();
-		log->AddSink(&ourDebugSink);
+		log->AddSink(new QKH_DebugLogSink());
 		log->SetLevel(LEVEL_WARNING);
 		return log;
 	}();
