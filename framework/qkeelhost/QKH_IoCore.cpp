@@ -140,14 +140,14 @@ s32 QKH_IoCore::RegisterSocket(QKH_Socket_Win* aSocket)
 		aSocket->Retain();
 		mySockets.GetOrAdd(key) = aSocket;
 		aSocket->myIoKey = key;
+		// From here on closing the socket unregisters it, also when
+		// OnRegistered fails below.
+		aSocket->myIsRegistred = true;
 	}
+	QKH_Counters::Get().myNumRegisteredConnections->Increment();
 	s32 result = aSocket->OnRegistered();
-	if (result == 0)
-	{
-		QKH_Counters::Get().myNumRegisteredConnections->Increment();
-		return 0;
-	}
-	aSocket->OnSocketError(aSocket->GetErrorKind(), result, nullptr);
+	if (result != 0)
+		aSocket->OnSocketError(aSocket->GetErrorKind(), result, nullptr);
 	return result;
 }
 

@@ -149,10 +149,7 @@ s32 QKH_Socket_Win::RegisterWithIoCore()
 		QC_Assert(__FILE__, __LINE__, "myIsRegistred == false");
 		return -1;
 	}
-	s32 result = QKH_IoCore::GetInstance().RegisterSocket(this);
-	if (result == 0)
-		myIsRegistred = true;
-	return result;
+	return QKH_IoCore::GetInstance().RegisterSocket(this);
 }
 
 bool QKH_Socket_Win::IsClosed() const

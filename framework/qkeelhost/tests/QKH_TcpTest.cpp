@@ -1,4 +1,6 @@
+#include "QKH_Counters.h"
 #include "QKH_IoCore.h"
+#include "QKH_StatsContext.h"
 #include "QKH_Log.h"
 #include "QKH_MessageHandler.h"
 #include "QKH_ReadMessage.h"
@@ -166,13 +168,14 @@ namespace
 		{
 			return std::snprintf(aBuffer, aSize, "%s", aMessage);
 		}
+		// Waits for a line that starts with aText.
 		bool WaitForLine(const std::string& aText)
 		{
 			std::unique_lock<std::mutex> lock(myMutex);
 			return myCondition.wait_for(lock, ourPatience, [&] {
 				for (const std::string& line : myLines)
 				{
-					if (line == aText)
+					if (line.rfind(aText, 0) == 0)
 						return true;
 				}
 				return false;
@@ -307,6 +310,32 @@ TEST(QKH_TCPSocket, ASystemSectionNobodyHandlesEndsTheConnection)
 	EXPECT_EQ(handler.myErrors, (std::vector<s32>{QKH_Socket_Win::ERROR_SECTION}));
 }
 
+TEST(QKH_TCPSocket, AGreetingRefusedAtRegistrationClosesAndUnregistersTheSocket)
+{
+	StartCore();
+	LogCapture log;
+	int pair[2];
+	ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+	const QKH_Counters& counters = QKH_Counters::Get();
+	s32 registeredBefore = counters.myNumRegisteredConnections->Get();
+	struct Refusing : RecordingHandler
+	{
+		bool OnInit(QKH_WriteMessage&) override { return false; }
+	} refusing;
+	QKH_TCPSocket* socket = new QKH_TCPSocket(pair[0], 0, false);
+	socket->Retain();
+	socket->SetMessageHandler(&refusing);
+	EXPECT_EQ(socket->RegisterWithIoCore(), -1);
+	EXPECT_TRUE(socket->IsClosed());
+	EXPECT_FALSE(socket->IsRegistered());
+	EXPECT_EQ(refusing.myErrors, (std::vector<s32>{QKH_Socket_Win::ERROR_SECTION}));
+	EXPECT_EQ(refusing.myCloses, 1);
+	EXPECT_EQ(counters.myNumRegisteredConnections->Get(), registeredBefore);
+	EXPECT_EQ(socket->GetRefCount(), 1);
+	socket->Release();
+	::close(pair[1]);
+}
+
 TEST(QKH_TCPConnection, MessagesSentBeforeTheConnectArriveFirstAndInOrder)
 {
 	StartCore();
@@ -359,6 +388,26 @@ TEST(QKH_TCPConnection, APeerCloseDisconnectsAndLaterSendsAreIgnored)
 	QKH_ReadMessage reader;
 	EXPECT_FALSE(connection->GetNextMessage(reader));
 	connection->Delete(true);
+}
+
+TEST(QKH_TCPConnection, SectionsNobodyPopsPastHalfAMegabyteLogTheQueueSize)
+{
+	StartCore();
+	KeelhostPeer peer("tcp");
+	ASSERT_NE(peer.GetPort(), 0);
+	KeelhostLogWaiter log;
+	QKH_TCPConnection* connection = new QKH_TCPConnection("127.0.0.1", u16(peer.GetPort()));
+	QKH_WriteMessage request;
+	request.WriteDelimiter(105);
+	request.WriteUInt(600);
+	connection->Send(request);
+	EXPECT_TRUE(log.WaitForLine("QKH_TCPConnection::TcpHandler::OnMessage data queue is 5"));
+	QKH_ReadMessage reader;
+	ASSERT_TRUE(connection->GetNextMessage(reader));
+	u32 index = 99;
+	ASSERT_TRUE(reader.ReadUInt(index));
+	EXPECT_EQ(index, 0u);
+	connection->Delete(false);
 }
 
 TEST(QKH_TCPConnection, AnUnresolvedNameFailsWithStatusThreeAndADeletedConnectionIsFreed)
