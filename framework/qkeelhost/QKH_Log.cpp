@@ -70,8 +70,21 @@ void QKH_Log::Log(s32 aLevel, const char* aSourceFile, s32 aLine, const char* aF
 		text = ourRefusal;
 		aLevel = LEVEL_WARNING;
 	}
+	QT_MutexLock lock(myLock);
 	for (s32 i = 0; i < mySinks.Count(); ++i)
 		PrivOutput(*mySinks[i], aLevel, aSourceFile, aLine, text);
+}
+
+void QKH_Log::AddSink(QKH_LogSink* aSink)
+{
+	QT_MutexLock lock(myLock);
+	mySinks.Add(aSink);
+}
+
+void QKH_Log::RemoveSink(QKH_LogSink* aSink)
+{
+	QT_MutexLock lock(myLock);
+	mySinks.Remove(aSink);
 }
 
 void QKH_Log::PrivOutput(QKH_LogSink& aSink, s32 aLevel, const char* aSourceFile, s32 aLine, const char* aMessage)

@@ -9,16 +9,19 @@
 // sink, QKH_DebugLogSink, that hands lines to the framework's log, and the
 // threshold 2, so warnings reach the debug log.
 //
-// Sinks are called from any thread that logs. The log does not own the sinks
-// added to it; they must outlive it (or be removed first). Add and remove
-// sinks before other threads log.
+// Sinks are called from any thread that logs, one line at a time (under
+// the log's lock, so RemoveSink returns only once no line is on its way to
+// the sink). The log does not own the sinks added to it; they must outlive
+// it or be removed first.
 #pragma once
 
 #include "QKH_HybridArray.h"
 
 #include "QC_Debug.h"
 #include "QC_Types.h"
+#include "QT_Mutex.h"
 
+#include <atomic>
 #include <cstdarg>
 
 class QKH_LogSink
@@ -64,10 +67,10 @@ public:
 	QKH_Log(const QKH_Log&) = delete;
 	QKH_Log& operator=(const QKH_Log&) = delete;
 
-	s32 GetLevel() const { return myLevel; }
-	void SetLevel(s32 aLevel) { myLevel = aLevel; }
-	void AddSink(QKH_LogSink* aSink) { mySinks.Add(aSink); }
-	void RemoveSink(QKH_LogSink* aSink) { mySinks.Remove(aSink); }
+	s32 GetLevel() const { return myLevel.load(std::memory_order_relaxed); }
+	void SetLevel(s32 aLevel) { myLevel.store(aLevel, std::memory_order_relaxed); }
+	void AddSink(QKH_LogSink* aSink);
+	void RemoveSink(QKH_LogSink* aSink);
 
 	// A message that needs more than 32767 characters becomes the refusal
 	// "Got logging request for something larger than buffer, refusing to log
@@ -77,8 +80,9 @@ public:
 private:
 	void PrivOutput(QKH_LogSink& aSink, s32 aLevel, const char* aSourceFile, s32 aLine, const char* aMessage);
 
+	QT_Mutex myLock;
 	QKH_HybridArray<QKH_LogSink*, 2> mySinks;
-	s32 myLevel = 0;
+	std::atomic<s32> myLevel{0};
 };
 
 // Hands each line to the framework's log, framed "<level>: <file> (<line>):

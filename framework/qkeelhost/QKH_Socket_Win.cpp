@@ -113,12 +113,13 @@ void QKH_Socket_Win::Close()
 		QT_MutexLock operations(myOpLock);
 		if (mySocket < 0 || myClosedFlag.load())
 			return;
+		// Out of the queue first: the shutdown would wake a worker for nothing.
+		if (myIoKey != 0)
+			QKH_IoCore::GetInstance().RemoveSocketHandle(mySocket);
 		if (::shutdown(mySocket, SHUT_RDWR) != 0)
 			QKH_LOG(6, "Error from shutdown() in Close() (%d)", errno);
 		else
 			QKH_LOG(6, "shutdown() OK");
-		if (myIoKey != 0)
-			QKH_IoCore::GetInstance().RemoveSocketHandle(mySocket);
 		::close(mySocket);
 		mySocket = -1;
 		myClosedFlag = true;

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <csignal>
+#include <fcntl.h>
+#include <spawn.h>
 #include <poll.h>
 #include <cstdio>
 #include <cstring>
@@ -18,19 +20,19 @@ public:
 	{
 		int toPeer[2];
 		int fromPeer[2];
-		if (pipe(toPeer) != 0 || pipe(fromPeer) != 0)
+		if (pipe2(toPeer, O_CLOEXEC) != 0 || pipe2(fromPeer, O_CLOEXEC) != 0)
 			return;
-		myChild = fork();
-		if (myChild == 0)
-		{
-			dup2(toPeer[0], 0);
-			dup2(fromPeer[1], 1);
-			close(toPeer[1]);
-			close(fromPeer[0]);
-			std::string script = std::string(TVN_SOURCE_DIR) + "/tools/fixtures/keelhost_peer.py";
-			execl("/usr/bin/python3", "python3", script.c_str(), aKind, static_cast<char*>(nullptr));
-			_exit(127);
-		}
+		// posix_spawn, not fork: the test process runs worker threads.
+		posix_spawn_file_actions_t actions;
+		posix_spawn_file_actions_init(&actions);
+		posix_spawn_file_actions_adddup2(&actions, toPeer[0], 0);
+		posix_spawn_file_actions_adddup2(&actions, fromPeer[1], 1);
+		std::string script = std::string(TVN_SOURCE_DIR) + "/tools/fixtures/keelhost_peer.py";
+		std::string kind(aKind);
+		char* arguments[] = {const_cast<char*>("python3"), script.data(), kind.data(), nullptr};
+		if (posix_spawn(&myChild, "/usr/bin/python3", &actions, nullptr, arguments, environ) != 0)
+			myChild = -1;
+		posix_spawn_file_actions_destroy(&actions);
 		close(toPeer[0]);
 		close(fromPeer[1]);
 		myInput = toPeer[1];

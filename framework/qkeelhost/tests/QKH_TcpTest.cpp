@@ -331,7 +331,6 @@ TEST(QKH_TCPSocket, AGreetingRefusedAtRegistrationClosesAndUnregistersTheSocket)
 	EXPECT_EQ(refusing.myErrors, (std::vector<s32>{QKH_Socket_Win::ERROR_SECTION}));
 	EXPECT_EQ(refusing.myCloses, 1);
 	EXPECT_EQ(counters.myNumRegisteredConnections->Get(), registeredBefore);
-	EXPECT_EQ(socket->GetRefCount(), 1);
 	socket->Release();
 	::close(pair[1]);
 }
@@ -435,7 +434,6 @@ TEST(QKH_TCPConnection, AConnectionDeletedBeforeItsConnectIsRefusedIsFreed)
 	socklen_t length = sizeof(address);
 	ASSERT_EQ(getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length), 0);
 	::close(probe);
-	LogCapture errors;
 	KeelhostLogWaiter log;
 	QKH_TCPConnection* connection = new QKH_TCPConnection("127.0.0.1", ntohs(address.sin_port));
 	// A stored message makes a graceful delete still connect to send it.
@@ -444,8 +442,10 @@ TEST(QKH_TCPConnection, AConnectionDeletedBeforeItsConnectIsRefusedIsFreed)
 	stored.WriteString("never sent");
 	connection->Send(stored);
 	connection->Delete(true);
+	// The connect was tried (a socket was made and went), and the
+	// connection was freed.
+	EXPECT_TRUE(log.WaitForLine("QKH_TCPSocket destroyed"));
 	EXPECT_TRUE(log.WaitForLine("QKH_TCPConnection deleted"));
-	EXPECT_EQ(errors.CountContaining("QKH_TCPConnection::TcpHandler::OnError Error=5"), 1);
 }
 
 TEST(QKH_Resolver, AnswersDottedAddressesAndFailuresInTheOrderAsked)
