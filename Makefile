@@ -78,12 +78,12 @@ SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:check_initial
 # Tests that clash with the checks by design, skipped there (ctest -E):
 SANITIZE_SKIP :=
 
-# The network tests under ThreadSanitizer: their sockets, the teardown thread
-# and the resolver thread (the tests whose names start with TSAN_TESTS). Only
+# The network tests under ThreadSanitizer (qnetwork and Keelhost): their sockets, the teardown thread,
+# the resolver threads and Keelhost's I/O workers (the tests whose names start with TSAN_TESTS). Only
 # their test binaries are built; every allocation on the C heap.
 TSAN_BUILD_DIR ?= build-tsan
-TSAN_TARGETS ?= qnetwork_tests
-TSAN_TESTS ?= ^QN_
+TSAN_TARGETS ?= qnetwork_tests qkeelhost_tests
+TSAN_TESTS ?= ^(QN|QKH)_
 TSAN_ENV := TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 
 .PHONY: deps configure build test run bench fuzz sanitize tsan clean

@@ -135,6 +135,19 @@ public:
 		myData[myCount].~T();
 	}
 
+	// Keeps the first aCount elements (none for a negative count) and destroys
+	// the rest; nothing when the array holds no more. The room stays.
+	void Truncate(s32 aCount)
+	{
+		if (aCount < 0)
+			aCount = 0;
+		while (myCount > aCount)
+		{
+			--myCount;
+			myData[myCount].~T();
+		}
+	}
+
 private:
 	static constexpr s32 INLINE_ROOM = N > 0 ? N : 1;
 

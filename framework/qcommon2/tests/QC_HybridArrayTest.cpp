@@ -82,6 +82,27 @@ TEST(QC_HybridArray, RemoveFirstInOrderShiftsDownAndIgnoresAnEmptyArray)
 	EXPECT_EQ(Contents(array), (std::vector<s32>{2, 3}));
 }
 
+TEST(QC_HybridArray, TruncateDestroysTheTailAndKeepsTheRoom)
+{
+	const s32 liveBefore = QC_TrackedElement::ourLiveCount;
+	{
+		QC_HybridArray<QC_TrackedElement, 2> array;
+		for (s32 value : {1, 2, 3})
+			ASSERT_TRUE(array.Add(QC_TrackedElement(value)));
+		array.Truncate(5);
+		EXPECT_EQ(array.Count(), 3);
+		array.Truncate(1);
+		EXPECT_EQ(array.Count(), 1);
+		EXPECT_EQ(array[0].myValue, 1);
+		EXPECT_EQ(array.Capacity(), 4);
+		EXPECT_EQ(QC_TrackedElement::ourLiveCount, liveBefore + 1);
+		array.Truncate(-1);
+		EXPECT_EQ(array.Count(), 0);
+		EXPECT_EQ(QC_TrackedElement::ourLiveCount, liveBefore);
+	}
+	EXPECT_EQ(QC_TrackedElement::ourLiveCount, liveBefore);
+}
+
 TEST(QC_HybridArray, AssignmentTakesTheSourcesRoomOnlyWhenItLacksRoom)
 {
 	struct Case
