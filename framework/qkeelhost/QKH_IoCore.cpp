@@ -13,6 +13,7 @@
 #include "QC_Assert.h"
 #include "QC_ClockSource.h"
 #include "QC_Debug.h"
+#include "QN_WinsockNet.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -131,7 +132,7 @@ s32 QKH_IoCore::RegisterSocket(QKH_Socket_Win* aSocket)
 		event.data.u64 = key;
 		if (epoll_ctl(myServerHandle, EPOLL_CTL_ADD, aSocket->GetHandle(), &event) != 0)
 		{
-			s32 error = errno;
+			s32 error = QN_WinsockNet::ErrorFromErrno(errno);
 			QKH_CORE_ERROR("QKH_IoCore::RegisterSocket",
 				"CreateIoCompletionPort() in QKH_Iocp::RegisterSocket() returned INVALID HANDLE. Error = %d", error);
 			aSocket->SetError(QKH_Socket_Win::ERROR_SOCKET_CALL, error);

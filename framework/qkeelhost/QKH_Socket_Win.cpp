@@ -4,6 +4,7 @@
 #include "QKH_Log.h"
 
 #include "QC_Assert.h"
+#include "QN_WinsockNet.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -279,7 +280,7 @@ bool QKH_Socket_Win::PrivPerform(Operation& anOperation, s32& aError)
 		{
 			if (WouldBlock(errno))
 				return false;
-			aError = errno;
+			aError = QN_WinsockNet::ErrorFromErrno(errno);
 			return true;
 		}
 		anOperation.myTransferred = u32(got);
@@ -321,7 +322,7 @@ bool QKH_Socket_Win::PrivPerform(Operation& anOperation, s32& aError)
 			{
 				if (WouldBlock(errno))
 					return false;
-				aError = errno;
+				aError = QN_WinsockNet::ErrorFromErrno(errno);
 				return true;
 			}
 			anOperation.myTransferred += u32(sent);
@@ -339,7 +340,7 @@ bool QKH_Socket_Win::PrivPerform(Operation& anOperation, s32& aError)
 			error = errno;
 		if (error == EINPROGRESS || error == EALREADY)
 			return false;
-		aError = error;
+		aError = QN_WinsockNet::ErrorFromErrno(error);
 		return true;
 	}
 	}

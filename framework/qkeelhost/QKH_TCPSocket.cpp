@@ -9,6 +9,7 @@
 
 #include "QC_Assert.h"
 #include "QC_Debug.h"
+#include "QN_WinsockNet.h"
 
 #include <cerrno>
 #include <cstring>
@@ -143,7 +144,7 @@ s32 QKH_TCPSocket::SetKeepAlive(u32 aMilliseconds)
 		|| setsockopt(GetHandle(), IPPROTO_TCP, TCP_KEEPIDLE, &idle, sizeof(idle)) != 0
 		|| setsockopt(GetHandle(), IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof(interval)) != 0)
 	{
-		s32 error = errno;
+		s32 error = QN_WinsockNet::ErrorFromErrno(errno);
 		QC_ERROR("Can't set keepalive on QKH_TCPSocket. Error=%d", error);
 		SetError(ERROR_NONE, error);
 		return error;
@@ -161,7 +162,7 @@ s32 QKH_TCPSocket::SetNoDelay()
 	int on = 1;
 	if (setsockopt(GetHandle(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on)) != 0)
 	{
-		s32 error = errno;
+		s32 error = QN_WinsockNet::ErrorFromErrno(errno);
 		QC_ERROR("Can't set TCP_NODELAY on QKH_TCPSocket. Error=%d", error);
 		SetError(ERROR_NONE, error);
 		return error;
@@ -177,7 +178,7 @@ s32 QKH_TCPSocket::Connect(const sockaddr_in& anAddress)
 	any.sin_family = AF_INET;
 	if (bind(GetHandle(), reinterpret_cast<const sockaddr*>(&any), sizeof(any)) != 0)
 	{
-		s32 error = errno;
+		s32 error = QN_WinsockNet::ErrorFromErrno(errno);
 		QC_ERROR("Failed to bind socket; Error = %d", error);
 		SetError(ERROR_SOCKET_CALL, error);
 		return error;
@@ -188,7 +189,7 @@ s32 QKH_TCPSocket::Connect(const sockaddr_in& anAddress)
 		return result;
 	if (::connect(GetHandle(), reinterpret_cast<const sockaddr*>(&anAddress), sizeof(anAddress)) != 0 && errno != EINPROGRESS)
 	{
-		s32 error = errno;
+		s32 error = QN_WinsockNet::ErrorFromErrno(errno);
 		QC_ERROR("Failed to connect; Error=%d", error);
 		SetError(ERROR_SOCKET_CALL, error);
 		return error;
@@ -294,7 +295,7 @@ s32 QKH_TCPSocket::PrivFinishConnect()
 	socklen_t length = sizeof(local);
 	if (getsockname(GetHandle(), reinterpret_cast<sockaddr*>(&local), &length) != 0)
 	{
-		s32 error = errno;
+		s32 error = QN_WinsockNet::ErrorFromErrno(errno);
 		QC_ERROR("Failed to get local address; Error = %d", error);
 		SetError(ERROR_SOCKET_CALL, error);
 		return error;

@@ -7,6 +7,7 @@
 #include "QC_Assert.h"
 #include "QC_ByteReader.h"
 #include "QC_Debug.h"
+#include "QN_WinsockNet.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -173,7 +174,7 @@ s32 QKH_UDPWriteList::Flush(QKH_RawUDPSocket& aSocket)
 			return 0;
 		}
 		PrivRecycle(entry);
-		return error;
+		return QN_WinsockNet::ErrorFromErrno(error);
 	}
 	return 0;
 }
