@@ -42,7 +42,8 @@ namespace
 }
 
 PL_CAI_AI::PL_CAI_AI(const CreateArgs& someArgs)
-	: myAIIndex(someArgs.myAIIndex)
+	: PLCO_Persistent<PL_CAI_AI>(someArgs.myInstanceId)
+	, myAIIndex(someArgs.myAIIndex)
 	, mySlot(someArgs.mySlot)
 	, myGame(someArgs.myGame)
 	, myRole(someArgs.myRole)
@@ -86,6 +87,7 @@ bool PL_CAI_AI::StartStepTimer(u8 aSlot)
 bool PL_CAI_AI::PrivInit(const CreateArgs& someArgs)
 {
 	PL_CAI_CommanderAI_Data::Setup setup;
+	setup.myInstanceId = someArgs.myInstanceId;
 	setup.myAIIndex = someArgs.myAIIndex;
 	setup.myAINumber = someArgs.myAIIndex;
 	setup.myRole = someArgs.myRole;
@@ -208,9 +210,18 @@ bool PL_CAI_AI::AddForcedObjective(u16 aUnit, s32 anObjectiveId)
 		QC_LOG("Mission Design Hint : Unit added with forced objective but said objective does not exist");
 		return true;
 	}
-	// The unit at aUnit: none until the AI's unit view exists.
-	(void)aUnit;
-	return false;
+	PL_CAI_GameUnit* unit = myObjects.GetUnit(aUnit);
+	if (unit && unit->myForcedObjective == -1)
+		unit->myForcedObjective = anObjectiveId;
+	return unit != nullptr;
+}
+
+PL_CAI_GameUnit* PL_CAI_AI::CreateUnit(u16 anId, s32 anAIType)
+{
+	PL_CAI_GameUnit* unit = myObjects.AgentCreated(anId);
+	if (unit)
+		unit->myAIType = anAIType;
+	return unit;
 }
 
 void PL_CAI_AI::AddObjective(s32 anObjectiveId, s32 anObjectiveType)
@@ -378,10 +389,9 @@ void PL_CAI_AI::PrivFirstStep()
 		(void)myWrapper.JoinTeam(myWrapper.GetOwnTeam());
 		(void)myWrapper.SetRole(myRole);
 	}
-	// Unit states go back into the units of the AI's unit view, which does
-	// not exist yet; saved command points are rebuilt from the events.
+	// Saved command points are rebuilt from the events.
 	mySavedRecords.erase(std::remove_if(mySavedRecords.begin(), mySavedRecords.end(),
-							 [](const SavedRecord& aRecord) { return aRecord.myType == locUnitStateType || aRecord.myType == locCommandPointType; }),
+							 [](const SavedRecord& aRecord) { return aRecord.myType == locCommandPointType; }),
 		mySavedRecords.end());
 	myFirstStepFlag = false;
 }
@@ -425,6 +435,32 @@ void PL_CAI_AI::PrivAgeClouds(f32 aTimeStep)
 // ---------------------------------------------------------------------------
 // Persistence
 
+bool PL_CAI_AI::PrivRestoreUnit(const PLCO_PersistentDynamicMember& aMember)
+{
+	PL_CAI_GameUnit* unit = myObjects.AgentCreated(u32(aMember.GetIntParameter("myId")));
+	if (!unit)
+		return false;
+	unit->myAIType = aMember.GetIntParameter("myAIType");
+	unit->myGameType = aMember.GetIntParameter("myGameType");
+	unit->myOwner = u8(aMember.GetIntParameter("myOwner"));
+	unit->myTeam = aMember.GetIntParameter("myTeam");
+	unit->myHealth = aMember.GetIntParameter("myHealth");
+	unit->myPosition.Set(aMember.GetFloatParameter("myX"), aMember.GetFloatParameter("myY"), aMember.GetFloatParameter("myZ"));
+	unit->myPackedHeading = u8(aMember.GetIntParameter("myHeading"));
+	unit->myPackedSpeed = u8(aMember.GetIntParameter("mySpeed"));
+	const s32 flags = aMember.GetIntParameter("myFlags");
+	unit->myOrderRefusedFlag = (flags & 1) != 0;
+	unit->myMovingFlag = (flags & 2) != 0;
+	unit->myHomingTargetFlag = (flags & 4) != 0;
+	unit->myVisibleFlag = (flags & 8) != 0;
+	unit->myLastFireTime = aMember.GetFloatParameter("myLastFireTime");
+	unit->myState = aMember.GetIntParameter("myState");
+	unit->myBuildingRelation = aMember.GetIntParameter("myBuildingId");
+	unit->myZoneAreaKey = aMember.GetIntParameter("myZoneAreaKey");
+	unit->myForcedObjective = aMember.GetIntParameter("myForcedObjective");
+	return true;
+}
+
 bool PL_CAI_AI::PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump)
 {
 	u32 key = 0;
@@ -435,6 +471,34 @@ bool PL_CAI_AI::PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump)
 			return false;
 		record->AddIntParameter("myObjectiveId", objective->myObjectiveId);
 		record->AddIntParameter("myObjectiveType", objective->myObjectiveType);
+	}
+	key = 0;
+	for (u32 id = 0; id < PL_CAI_GameObjectContainer::ourNumUnitSlots; ++id)
+	{
+		const PL_CAI_GameUnit* unit = myObjects.GetUnit(id);
+		if (!unit)
+			continue;
+		PLCO_PersistentDynamicMember* record = aLump.PersistDynamicMember(locUnitStateType, key++);
+		if (!record)
+			return false;
+		record->AddIntParameter("myId", s32(id));
+		record->AddIntParameter("myAIType", unit->myAIType);
+		record->AddIntParameter("myGameType", unit->myGameType);
+		record->AddIntParameter("myOwner", unit->myOwner);
+		record->AddIntParameter("myTeam", unit->myTeam);
+		record->AddIntParameter("myHealth", unit->myHealth);
+		record->AddFloatParameter("myX", unit->myPosition.x);
+		record->AddFloatParameter("myY", unit->myPosition.y);
+		record->AddFloatParameter("myZ", unit->myPosition.z);
+		record->AddIntParameter("myHeading", unit->myPackedHeading);
+		record->AddIntParameter("mySpeed", unit->myPackedSpeed);
+		record->AddIntParameter("myFlags", (unit->myOrderRefusedFlag ? 1 : 0) | (unit->myMovingFlag ? 2 : 0) | (unit->myHomingTargetFlag ? 4 : 0) |
+												(unit->myVisibleFlag ? 8 : 0));
+		record->AddFloatParameter("myLastFireTime", unit->myLastFireTime);
+		record->AddIntParameter("myState", unit->myState);
+		record->AddIntParameter("myBuildingId", unit->myBuildingRelation);
+		record->AddIntParameter("myZoneAreaKey", unit->myZoneAreaKey);
+		record->AddIntParameter("myForcedObjective", unit->myForcedObjective);
 	}
 	key = 0;
 	for (const std::unique_ptr<PL_CAI_Zone>& zone : myDisregardedZones)
@@ -524,8 +588,7 @@ bool PL_CAI_AI::CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember)
 				aMember.GetParameter("myId") ? aMember.GetParameter("myId") : "", locNumUnitSlots - 1);
 			return false;
 		}
-		mySavedRecords.push_back(locCopy(aMember));
-		return true;
+		return PrivRestoreUnit(aMember);
 	}
 	if (std::strcmp(type, locCommandPointType) == 0 || std::strcmp(type, locPerimeterPointType) == 0 || std::strcmp(type, locFortificationType) == 0)
 	{

@@ -13,9 +13,8 @@
 // restored from a save sends neither again (the loaded match holds both, and
 // sending them again would change the loaded players' state).
 //
-// The AI's unit view (512 unit slots) comes with the computer players'
-// units; until then the root has none: unit events find no unit and no
-// unit state is saved.
+// The AI's unit view (PL_CAI_GameObjectContainer, 512 unit slots) is what
+// the bot player learnt of the match's units from the game's events.
 //
 // Saved (persistent type "PL_CAI_AI"): "myEnabledFlag" (1 byte), and as
 // dynamic members, each type keyed by its record's position among the
@@ -24,7 +23,14 @@
 //   "PL_CAI_Objective"      myObjectiveId, myObjectiveType
 //   "PL_CAI_Zone"           list ("disregarded"), myId, myTeam,
 //                           myIsCapturableFlag, myX, myY, myZ
-//   "PL_CAI_UnitState"      myId (0 to 511) and the unit's saved fields
+//   "PL_CAI_UnitState"      myId (0 to 511), myAIType, myGameType,
+//                           myOwner, myTeam, myHealth, myX, myY, myZ,
+//                           myHeading, mySpeed, myFlags (order refused 1,
+//                           moving 2, homing target 4, visible 8),
+//                           myLastFireTime, myState, myBuildingId,
+//                           myZoneAreaKey, myForcedObjective; read back
+//                           into the unit view at once, so that the
+//                           events after a load find the units
 //   "PL_CAI_CommandPoint"   myName (the zone's id), myTeam,
 //                           myIsCapturableFlag, myX, myY, myZ
 //   "PL_CAI_PerimiterPoint" myName (point id), myTeam, myParent (the
@@ -36,6 +42,7 @@
 #pragma once
 
 #include "PLCO_Persistent.h"
+#include "PL_CAI_GameObjectContainer.h"
 #include "PL_CAI_GameWrapper.h"
 #include "PL_CAI_Zone.h"
 #include "QC_Types.h"
@@ -75,6 +82,9 @@ public:
 
 	struct CreateArgs
 	{
+		// The persistent instance id of the root and its commander: the
+		// bot's (0: the next free ones).
+		u32 myInstanceId = 0;
 		s32 myAIIndex = 0;
 		u8 mySlot = 0;
 		// The bot's player object, the first argument of every command.
@@ -114,8 +124,13 @@ public:
 	bool SetCommandPointHidden(s32 aZoneId, bool anActiveFlag);
 	void FortificationDestroyed(s32 aFortificationId);
 	// True also when nothing changes: with "noforcedai", or for an objective
-	// that does not exist (a hint for mission designers is logged).
+	// that does not exist (a hint for mission designers is logged); else
+	// whether the unit has an AI unit (which keeps a forced objective it
+	// already has).
 	bool AddForcedObjective(u16 aUnit, s32 anObjectiveId);
+	// The AI unit of a unit the bot heard of (UnitCreate); null for an id
+	// at or above 512. aAIType: the index of its AI type, -1 for none.
+	PL_CAI_GameUnit* CreateUnit(u16 anId, s32 anAIType);
 	void AddObjective(s32 anObjectiveId, s32 anObjectiveType);
 	void RemoveZone(s32 aZoneId);
 	// aRadius: the cloud type's radius; nothing for no type or a time to
@@ -127,6 +142,11 @@ public:
 	void Update();
 
 	PL_CAI_CommanderAI* GetCommander() const { return myCommander.get(); }
+	PL_CAI_GameObjectContainer& GetObjects() { return myObjects; }
+	const PL_CAI_GameObjectContainer& GetObjects() const { return myObjects; }
+	// The bot's role key; the bot player changes it when its role changes.
+	u32 GetRole() const { return myRole; }
+	void SetRole(u32 aRole) { myRole = aRole; }
 	PL_CAI_GameWrapper& GetWrapper() { return myWrapper; }
 	const std::vector<std::unique_ptr<PL_CAI_Zone>>& GetZones() const { return myZones; }
 	const std::vector<std::unique_ptr<PL_CAI_Zone>>& GetDisregardedZones() const { return myDisregardedZones; }
@@ -140,6 +160,7 @@ public:
 private:
 	explicit PL_CAI_AI(const CreateArgs& someArgs);
 	[[nodiscard]] bool PrivInit(const CreateArgs& someArgs);
+	[[nodiscard]] bool PrivRestoreUnit(const PLCO_PersistentDynamicMember& aMember);
 	void PrivFirstStep();
 	void PrivPublishZones();
 	void PrivAgeClouds(f32 aTimeStep);
@@ -159,6 +180,7 @@ private:
 	std::vector<std::unique_ptr<PL_CAI_Objective>> myObjectives;
 	std::unique_ptr<PL_CAI_CommanderAI> myCommander;
 	PL_CAI_GameWrapper myWrapper;
+	PL_CAI_GameObjectContainer myObjects;
 	u8 myEnabledFlag = 1;
 	bool myInCommanderUpdateFlag = false;
 	bool myFirstStepFlag = true;
