@@ -354,7 +354,10 @@ void PL_CAI_AI::Update()
 	if (myFirstStepFlag)
 	{
 		PrivFirstStep();
-		return;
+		// A restored root goes on as the saved one would have: its timer
+		// is polled on every frame.
+		if (!myRestoredFlag)
+			return;
 	}
 	if (!myEnabledFlag)
 		return;

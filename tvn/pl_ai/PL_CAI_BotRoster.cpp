@@ -125,8 +125,10 @@ void PL_CAI_BotContainer::PrivTellBotMode()
 
 PL_AIPlayer* PL_CAI_BotContainer::CreatePlayer(u8 aSlot, s32 aTeam, s32 aSkillLevel, const char* anAIFile, u32 aRole)
 {
+	// While a save loads, the slot's restored record is the saved bot's.
+	const bool loadingFlag = PLCO_PersistenceManager::IsLoading();
 	PLCO_PlayerInfo* record = PrivRecord(aSlot);
-	if (!record || (record->myReadyFlag && record->myPlayerType != PLCO_PlayerInfoTable::PLAYER_AI))
+	if (!record || (!loadingFlag && record->myReadyFlag && record->myPlayerType != PLCO_PlayerInfoTable::PLAYER_AI))
 		return nullptr;
 	(void)KickBot(aSlot);
 
@@ -146,7 +148,7 @@ PL_AIPlayer* PL_CAI_BotContainer::CreatePlayer(u8 aSlot, s32 aTeam, s32 aSkillLe
 	}
 
 	record->myTeam = aTeam;
-	record->myReadyFlag = 0;
+	record->myReadyFlag = 1;
 	record->SetName(name.c_str());
 	record->myText = anAIFile;
 	record->myPlayerType = PLCO_PlayerInfoTable::PLAYER_AI;
@@ -175,7 +177,6 @@ PL_AIPlayer* PL_CAI_BotContainer::CreatePlayer(u8 aSlot, s32 aTeam, s32 aSkillLe
 	PL_AIPlayer* made = bot.get();
 	myBots.push_back(std::move(bot));
 	// A bot the game does not take plays no part in the match: it goes.
-	const bool loadingFlag = PLCO_PersistenceManager::IsLoading();
 	if (!myGame->AddPlayer(made, aSkillLevel) || (!loadingFlag && !myGame->PlayerHaveFinishedLoading(made)))
 	{
 		QC_LOG("PL_AIPlayerContainer::CreatePlayer(): failed to add player on slot %d", s32(aSlot));
