@@ -147,6 +147,24 @@ PL_AIPlayer* PL_CAI_BotContainer::CreatePlayer(u8 aSlot, s32 aTeam, s32 aSkillLe
 			role = u32(Ice::GetValueInt(roleType));
 	}
 
+	// What the record held, for a bot the game does not take.
+	const s32 oldTeam = record->myTeam;
+	const u8 oldReadyFlag = record->myReadyFlag;
+	const std::u16string oldName = record->myName;
+	const std::string oldText = record->myText;
+	const s32 oldType = record->myPlayerType;
+	const u32 oldRole = record->myRoleId;
+	const s32 oldValues[2] = { record->myEntryValue, record->myEntryFloatValue };
+	const auto restore = [&] {
+		record->myTeam = oldTeam;
+		record->myReadyFlag = oldReadyFlag;
+		record->SetName(oldName.c_str());
+		record->myText = oldText;
+		record->myPlayerType = oldType;
+		record->myRoleId = oldRole;
+		record->myEntryValue = oldValues[0];
+		record->myEntryFloatValue = oldValues[1];
+	};
 	record->myTeam = aTeam;
 	record->myReadyFlag = 1;
 	record->SetName(name.c_str());
@@ -172,18 +190,27 @@ PL_AIPlayer* PL_CAI_BotContainer::CreatePlayer(u8 aSlot, s32 aTeam, s32 aSkillLe
 	if (!bot)
 	{
 		QC_LOG("PL_AIPlayerContainer::CreatePlayer(): failed to create ai player for config file '%s'", anAIFile);
+		restore();
 		return nullptr;
 	}
 	PL_AIPlayer* made = bot.get();
 	myBots.push_back(std::move(bot));
-	// A bot the game does not take plays no part in the match: it goes.
-	if (!myGame->AddPlayer(made, aSkillLevel) || (!loadingFlag && !myGame->PlayerHaveFinishedLoading(made)))
+	// A bot the game does not take (or that fails to learn the match)
+	// plays no part in it: it leaves the game if it got in, and goes.
+	const bool addedFlag = myGame->AddPlayer(made, aSkillLevel);
+	if (!addedFlag || (!loadingFlag && !myGame->PlayerHaveFinishedLoading(made)))
 	{
 		QC_LOG("PL_AIPlayerContainer::CreatePlayer(): failed to add player on slot %d", s32(aSlot));
-		myGame->GetPlayers().RemovePlayer(u32(aSlot), "Kicking bot as bot options changed", true);
-		(void)myGame->GetPlayers().CheckPlayerStatus();
+		if (addedFlag && myGame->GetPlayers().GetSlot(aSlot) && myGame->GetPlayers().GetSlot(aSlot)->myPlayer == made)
+		{
+			myGame->GetPlayers().RemovePlayer(u32(aSlot), "Kicking bot as bot options changed", true);
+			(void)myGame->GetPlayers().CheckPlayerStatus();
+		}
 		PrivDeleteBot(aSlot);
-		record->myReadyFlag = 0;
+		if (addedFlag)
+			record->myReadyFlag = 0;
+		else
+			restore();
 		return nullptr;
 	}
 	QC_LOG("PL_AIPlayerContainer::CreatePlayer(): created ai player from file %s on slot %d", anAIFile, s32(aSlot));
@@ -355,28 +382,36 @@ bool PL_CAI_BotContainer::ChangeBotCountOnTeams(s32 aFirstChange, s32 aSecondCha
 		if (record->myRoleId == armourKey)
 			armourMark[side] = false;
 	}
-	// While set, the first armour bot of the team is spared from removal.
-	bool spareArmour[2] = { bots[0] > -change[0], bots[1] > -change[1] };
-	const s32 maxPlayers = PrivMaxPlayers();
-	for (u32 slot = 1; slot < ourNumSlots && (change[0] != 0 || change[1] != 0); ++slot)
+	// Bots leave from the end of the slot order; while some of a team's
+	// bots stay, its first armour bot (the lowest slot) is spared. A slot
+	// freed here takes no new bot in this call.
+	s32 spared[2] = { -1, -1 };
+	for (u32 slot = 1; slot < ourNumSlots; ++slot)
 	{
 		const PLCO_PlayerInfo* record = PrivRecord(slot);
-		if (record->myReadyFlag)
-		{
-			const s32 side = GetTeamIndex(record->myTeam);
-			if (record->myPlayerType != PLCO_PlayerInfoTable::PLAYER_AI || side > 1 || change[side] >= 0)
-				continue;
-			if (spareArmour[side] && record->myRoleId == armourKey)
-			{
-				spareArmour[side] = false;
-				continue;
-			}
-			(void)KickBot(slot);
-			++change[side];
-			--players[side];
+		const s32 side = GetTeamIndex(record->myTeam);
+		if (record->myReadyFlag && record->myPlayerType == PLCO_PlayerInfoTable::PLAYER_AI && side < 2 && record->myRoleId == armourKey &&
+			spared[side] < 0 && bots[side] > -change[side])
+			spared[side] = s32(slot);
+	}
+	bool kickedFlags[ourNumSlots] = {};
+	for (u32 slot = ourNumSlots - 1; slot >= 1 && (change[0] < 0 || change[1] < 0); --slot)
+	{
+		const PLCO_PlayerInfo* record = PrivRecord(slot);
+		const s32 side = GetTeamIndex(record->myTeam);
+		if (!record->myReadyFlag || record->myPlayerType != PLCO_PlayerInfoTable::PLAYER_AI || side > 1 || change[side] >= 0 ||
+			s32(slot) == spared[side])
 			continue;
-		}
-		if ((change[0] < 1 && change[1] < 1) || players[0] + players[1] >= maxPlayers)
+		(void)KickBot(slot);
+		kickedFlags[slot] = true;
+		++change[side];
+		--players[side];
+	}
+	const s32 maxPlayers = PrivMaxPlayers();
+	for (u32 slot = 1; slot < ourNumSlots && (change[0] > 0 || change[1] > 0); ++slot)
+	{
+		const PLCO_PlayerInfo* record = PrivRecord(slot);
+		if (record->myReadyFlag || kickedFlags[slot] || players[0] + players[1] >= maxPlayers)
 			continue;
 		s32 side = 1;
 		if (players[0] <= players[1])
