@@ -56,6 +56,33 @@ PL_CAI_AI::PL_CAI_AI(const CreateArgs& someArgs)
 	AddMemoryMember("myEnabledFlag", &myEnabledFlag);
 	myRestoredFlag = PLCO_PersistenceManager::IsLoading();
 	LoadMembers();
+	if (myRestoredFlag)
+		PrivRestoreZones();
+}
+
+void PL_CAI_AI::PrivRestoreZones()
+{
+	// Points, then their perimeter points, then those points' fortifications,
+	// whatever order the records came in.
+	for (const char* type : { locCommandPointType, locPerimeterPointType, locFortificationType })
+	{
+		for (const SavedRecord& record : mySavedRecords)
+		{
+			if (record.myType != type)
+				continue;
+			PLCO_PersistentDynamicMember member(type, 0);
+			for (const std::pair<std::string, std::string>& parameter : record.myParameters)
+				member.AddStringParameter(parameter.first.c_str(), parameter.second.c_str());
+			const QC_Vector3f position(member.GetFloatParameter("myX"), member.GetFloatParameter("myY"), member.GetFloatParameter("myZ"));
+			if (type == locCommandPointType)
+				(void)AddCommandPoint(member.GetIntParameter("myName"), position, member.GetIntParameter("myTeam"), member.GetBoolParameter("myIsCapturableFlag"));
+			else if (type == locPerimeterPointType)
+				(void)AddPerimeterPoint(member.GetIntParameter("myName"), member.GetIntParameter("myParent"), position, member.GetFloatParameter("myRadius"),
+					member.GetIntParameter("myTeam"));
+			else
+				(void)AddCNMH_Zone(member.GetIntParameter("myPerimiterPointName"), member.GetIntParameter("myName"));
+		}
+	}
 }
 
 PL_CAI_AI::~PL_CAI_AI()
@@ -114,7 +141,26 @@ bool PL_CAI_AI::PrivInit(const CreateArgs& someArgs)
 
 bool PL_CAI_AI::AddCommandPoint(s32 anId, const QC_Vector3f& aPosition, s32 aTeam, bool aCapturableFlag)
 {
+	// A point heard of again (a restored root hears the match anew) starts
+	// afresh in its place.
+	for (std::unique_ptr<PL_CAI_Zone>& known : myZones)
+	{
+		if (known->myId == anId)
+		{
+			known = std::make_unique<PL_CAI_Zone>();
+			PrivSetUpZone(*known, anId, aPosition, aTeam, aCapturableFlag);
+			return true;
+		}
+	}
 	std::unique_ptr<PL_CAI_Zone> zone = std::make_unique<PL_CAI_Zone>();
+	PrivSetUpZone(*zone, anId, aPosition, aTeam, aCapturableFlag);
+	myZones.push_back(std::move(zone));
+	return true;
+}
+
+void PL_CAI_AI::PrivSetUpZone(PL_CAI_Zone& aZone, s32 anId, const QC_Vector3f& aPosition, s32 aTeam, bool aCapturableFlag)
+{
+	PL_CAI_Zone* zone = &aZone;
 	zone->myId = anId;
 	zone->myObjectiveName = anId;
 	zone->myPosition = aPosition;
@@ -125,8 +171,6 @@ bool PL_CAI_AI::AddCommandPoint(s32 anId, const QC_Vector3f& aPosition, s32 aTea
 	zone->myWeight = 1.0f;
 	zone->myAPsPerSecond = 20.0f;
 	zone->myOrderImportance = 1.0f;
-	myZones.push_back(std::move(zone));
-	return true;
 }
 
 bool PL_CAI_AI::AddPerimeterPoint(s32 aPointId, s32 aZoneId, const QC_Vector3f& aPosition, f32 aRadius, s32 anOwnerTeam)

@@ -37,8 +37,9 @@
 //                           zone's id), myX, myY, myZ, myRadius
 //   "PL_CAI_Fortification"  myPerimiterPointName (point id), myName
 //                           (fortification id)
-// The victory-location zones themselves are rebuilt from the bot player's
-// events after a load. Main thread only.
+// A restored root rebuilds its victory locations from these records at once
+// (the events after a load name them); a point the game announces again
+// replaces the one of the same id. Main thread only.
 #pragma once
 
 #include "PLCO_Persistent.h"
@@ -161,6 +162,10 @@ private:
 	explicit PL_CAI_AI(const CreateArgs& someArgs);
 	[[nodiscard]] bool PrivInit(const CreateArgs& someArgs);
 	[[nodiscard]] bool PrivRestoreUnit(const PLCO_PersistentDynamicMember& aMember);
+	// A restored root's victory locations from its saved records, so that
+	// the events after a load find them.
+	void PrivRestoreZones();
+	static void PrivSetUpZone(PL_CAI_Zone& aZone, s32 anId, const QC_Vector3f& aPosition, s32 aTeam, bool aCapturableFlag);
 	void PrivFirstStep();
 	void PrivPublishZones();
 	void PrivAgeClouds(f32 aTimeStep);

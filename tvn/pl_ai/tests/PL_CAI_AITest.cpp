@@ -364,7 +364,12 @@ TEST_F(PL_CAI_AITest, SavedKeysNeverCollideAndALoadedMatchGoesOnAsTheOneThatNeve
 	QI_Time::ourCurrentTime = end - 11.0f;
 	ASSERT_TRUE(StartReload(path)) << myLog.Joined();
 	ASSERT_TRUE(AddBothBots(true)) << myLog.Joined();
+	// The restored roots know the points before the game names them again:
+	// an owner's change right after the load finds its zone.
+	ASSERT_EQ(myBots[0]->myAI->GetZones().size(), 12u);
+	EXPECT_EQ(myBots[0]->myAI->GetZones()[3]->myPerimeterPoints.size(), 5u);
 	AnnounceCommandPoints(12, 5, 20);
+	EXPECT_EQ(myBots[0]->myAI->GetZones().size(), 12u);
 	ASSERT_TRUE(PLCO_PersistenceManager::FinishLoad()) << myLog.Joined();
 	EXPECT_FALSE(myBots[1]->myAI->IsEnabled());
 	EXPECT_EQ(myBots[0]->myAI->GetCommander()->GetData()->myParameters.myAllowedTAZones.size(), 1u);
