@@ -167,15 +167,14 @@ public:
 	[[nodiscard]] bool CreateAdvancedBots(const TVNO_BotOptions& someOptions);
 	[[nodiscard]] bool AddAdvancedBot(s32 aTeam, s32 aRoleIndex, s32 aSkillLevel, s32 aDefinitionIndex);
 	// The slot of the bot made to even the teams, -1 for none.
-	s32 ConnectBotIfApplicable(s32 aTeam, bool aSpectatorFlag);
+	s32 ConnectBotIfApplicable(s32 aTeam, bool aSpectatorFlag) override;
 	// The slot of the bot that left for the joining player, -1 for none.
-	s32 KickBotForJoiningPlayer(s32 aTeam, bool aSpectatorFlag);
+	s32 KickBotForJoiningPlayer(s32 aTeam, bool aSpectatorFlag) override;
 	bool KickBot(u32 aSlot);
 	bool RemovePlayer(u32 aSlot);
 	bool DisableBot(u32 aSlot);
 
 	// The simulation's calls.
-	using PL_AIPlayerContainer::ConnectBotIfApplicable;
 	void SlotVacating(u32 aSlot) override;
 	void SlotFreed(u32 aSlot) override;
 	void UnitGone(u16 aUnit) override;

@@ -188,6 +188,42 @@ TEST_F(PL_CAI_BotContainerTest, FewerBotsLeaveFromTheEndOfTheSlotOrderSparingThe
 	}
 }
 
+TEST_F(PL_CAI_BotContainerTest, AHumanJoiningEvenTeamsTakesTheFirstBotsPlaceOfItsTeamOrInAFullMatchOfTheOther)
+{
+	struct Case
+	{
+		const char* myName;
+		s32 myMaxPlayers;
+		bool myOnlySecondTeamFlag;
+		std::vector<u32> myFirstTeamLeft;
+		std::vector<u32> mySecondTeamLeft;
+	};
+	const Case cases[] = {
+		{ "a full first team", 16, false, { 3 }, { 2, 4 } },
+		{ "a full match whose bots are all on the second team", 4, true, {}, { 2, 3, 4 } },
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.myName);
+		myBots.reset();
+		ASSERT_TRUE(MakeMatch(c.myMaxPlayers)) << myLog.Joined();
+		myOptions->myBotMode = TVNO_BotOptions::BOT_MODE_EVEN_TEAMS;
+		myOptions->myAutoEvenTeamOptions.myPlayersPerTeam = 2;
+		ASSERT_NE(MakeBots(), nullptr) << myLog.Joined();
+		ASSERT_EQ(BotSlots(1), (std::vector<u32>{ 1, 3 }));
+		if (c.myOnlySecondTeamFlag)
+		{
+			ASSERT_NE(myBots->CreatePlayer(1, 2, 1, "ai/dune_armor.ice", locArmourRole), nullptr);
+			ASSERT_NE(myBots->CreatePlayer(3, 2, 1, "ai/dune_infantry.ice", locInfantryRole), nullptr);
+		}
+		JoinHuman();
+		EXPECT_EQ(BotSlots(1), c.myFirstTeamLeft);
+		EXPECT_EQ(BotSlots(2), c.mySecondTeamLeft);
+		EXPECT_FALSE(myGame->GetPlayers().IsPresent(1));
+		myGame.reset();
+	}
+}
+
 TEST_F(PL_CAI_BotContainerTest, AnAdvancedEntryWithAnAIDefinitionIndexOutOfRangeIsLoggedAndSkipped)
 {
 	ASSERT_TRUE(MakeMatch(16));
