@@ -170,11 +170,9 @@ bool PL_AIPlayer::UnitRemove(u16 aUnit, bool /*anIsToBeReplacedBySpecialistFlag*
 bool PL_AIPlayer::UnitDestroy(u16 aUnit, u16 /*aKiller*/, u32 /*aKillerExperience*/, f32 /*aHitDirectionX*/, f32 /*aHitDirectionY*/,
 	f32 /*aHitDirectionZ*/, f32 /*anExplosionForce*/)
 {
-	// A unit the bot never heard of (one that died before it joined) is no
-	// fault of the bot's: nothing to forget.
-	if (myAI)
-		(void)myAI->GetObjects().AgentDestroyed(aUnit);
-	return true;
+	if (!PrivUnit(aUnit, "UnitDestroy"))
+		return false;
+	return myAI->GetObjects().AgentDestroyed(aUnit);
 }
 
 bool PL_AIPlayer::UnitFrame(u16 aUnit, f32 aX, f32 aY, f32 aZ, u8 aPackedHeading, u8 aPackedSpeed, u8 /*aStateFlags*/, u16 /*aTargetUnit*/)
@@ -340,7 +338,9 @@ bool PL_AIPlayer::SpawnerCantSetPayload(u16 aSpawner)
 
 bool PL_AIPlayer::SendMatchReadyCheck()
 {
-	return myGame->PlayerSetMatchReady(this);
+	// A refusal (already ready) is the game's to log.
+	(void)myGame->PlayerSetMatchReady(this);
+	return true;
 }
 
 bool PL_AIPlayer::PlayerError(const char* aMessage)

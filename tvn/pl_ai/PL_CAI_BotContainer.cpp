@@ -166,6 +166,10 @@ PL_CAI_BotContainer::PL_CAI_BotContainer(const Setup& aSetup)
 	, myLastReviewTime(locGameTime())
 	, mySkillLevel(aSetup.mySkillLevel)
 {
+	// The review's phase and its last factors go on after a load as they
+	// would have.
+	AddMemoryMember("myLastReviewTime", &myLastReviewTime);
+	AddMemoryMember("myTeamFactors", &myTeamFactors);
 	LoadMembers();
 }
 
@@ -242,6 +246,8 @@ bool PL_CAI_BotContainer::PrivInit(const Setup& aSetup)
 
 	if (!loadingFlag && !ApplyBotOptions())
 		return false;
+	if (TVNO_GameSetup* settings = myMission->GetGameSettings(); settings && myHasBotOptionsFlag)
+		settings->myBotMode = myBotOptions.myBotMode;
 	PrivBuildSupportWeaponTable();
 	myIsCampaignFlag = myGame->IsSinglePlayer();
 	return true;
@@ -280,8 +286,11 @@ void PL_CAI_BotContainer::PrivRecreateSavedBots()
 
 bool PL_CAI_BotContainer::Update()
 {
-	for (const std::unique_ptr<PL_AIPlayer>& bot : myBots)
+	// By index: a bot that leaves while the others step is gone from the
+	// list, never a dangling entry.
+	for (size_t i = 0; i < myBots.size(); ++i)
 	{
+		PL_AIPlayer* bot = myBots[i].get();
 		if (!bot->GetAI())
 			continue;
 		bot->GetAI()->Update();

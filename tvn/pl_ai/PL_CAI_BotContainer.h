@@ -22,8 +22,9 @@
 // role, its AI definition file) draws from the engine's seeded generator.
 // Slots above 15 and ids at or above 512 are refused at every entry.
 //
-// Saved (persistent type "PL_AIPlayerContainer", no members of its own),
-// as dynamic records in this order:
+// Saved (persistent type "PL_AIPlayerContainer"): the members
+// "myLastReviewTime" (f32, game seconds) and "myTeamFactors" (two f32), so
+// that the review keeps its phase, then dynamic records in this order:
 //   "PL_AIPlayer" key = the bot's instance id (its slot, 16 for slot 0):
 //       myAIDefinitionFile (text), myTeam, myRole, mySkillLevel (int);
 //       the player container does not save a slot's kind and AI file, so

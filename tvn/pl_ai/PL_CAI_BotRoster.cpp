@@ -116,8 +116,12 @@ u32 PL_CAI_BotContainer::PrivRandom(u32 aCount)
 
 void PL_CAI_BotContainer::PrivTellBotMode()
 {
-	if (myHasBotOptionsFlag)
-		myGame->GetPlayers().BotModeChanged(u32(myBotOptions.myBotMode));
+	if (!myHasBotOptionsFlag)
+		return;
+	// The match's settings carry the mode the bots play by.
+	if (TVNO_GameSetup* settings = myMission->GetGameSettings())
+		settings->myBotMode = myBotOptions.myBotMode;
+	myGame->GetPlayers().BotModeChanged(u32(myBotOptions.myBotMode));
 }
 
 // ---------------------------------------------------------------------------

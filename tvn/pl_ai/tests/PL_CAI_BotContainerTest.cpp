@@ -224,6 +224,36 @@ TEST_F(PL_CAI_BotContainerTest, AHumanJoiningEvenTeamsTakesTheFirstBotsPlaceOfIt
 	}
 }
 
+TEST_F(PL_CAI_BotContainerTest, NewBotOptionsOfTheSameModeChangeTheCountsAndAnotherModeStartsAgain)
+{
+	ASSERT_TRUE(MakeMatch(16));
+	myOptions->myBotMode = TVNO_BotOptions::BOT_MODE_EVEN_TEAMS;
+	myOptions->myAutoEvenTeamOptions.myPlayersPerTeam = 4;
+	ASSERT_NE(MakeBots(), nullptr) << myLog.Joined();
+	ASSERT_EQ(BotSlots(1), (std::vector<u32>{ 1, 3, 5, 7 }));
+	ASSERT_EQ(BotSlots(2), (std::vector<u32>{ 2, 4, 6, 8 }));
+	EXPECT_EQ(mySettings.myBotMode, TVNO_BotOptions::BOT_MODE_EVEN_TEAMS);
+
+	TVNO_BotOptions fewer;
+	fewer = *myOptions;
+	fewer.myAutoEvenTeamOptions.myPlayersPerTeam = 2;
+	ASSERT_TRUE(myBots->ChangeBotOptions(fewer));
+	EXPECT_EQ(BotSlots(1), (std::vector<u32>{ 1, 3 }));
+	EXPECT_EQ(BotSlots(2), (std::vector<u32>{ 2, 4 }));
+	EXPECT_EQ(myBots->GetBotOptions().myAutoEvenTeamOptions.myPlayersPerTeam, 2);
+
+	// Players against three bots: every bot goes, three come on the second
+	// team.
+	TVNO_BotOptions against;
+	against.myBotMode = TVNO_BotOptions::BOT_MODE_PLAYERS_VS_BOTS;
+	against.myPvsBOptions.mySideFlag = 1;
+	against.myPvsBOptions.myNumBots = 3;
+	ASSERT_TRUE(myBots->ChangeBotOptions(against));
+	EXPECT_TRUE(BotSlots(1).empty());
+	EXPECT_EQ(BotSlots(2), (std::vector<u32>{ 1, 2, 3 }));
+	EXPECT_EQ(mySettings.myBotMode, TVNO_BotOptions::BOT_MODE_PLAYERS_VS_BOTS);
+}
+
 TEST_F(PL_CAI_BotContainerTest, AnAdvancedEntryWithAnAIDefinitionIndexOutOfRangeIsLoggedAndSkipped)
 {
 	ASSERT_TRUE(MakeMatch(16));
