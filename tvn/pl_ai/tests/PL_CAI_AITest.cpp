@@ -66,7 +66,8 @@ namespace
 			args.myAIFileName = anAIFile;
 			args.myMission = &myMission;
 			bot->myAI.reset(PL_CAI_AI::Create(args));
-			if (!bot->myAI || !PL_CAI_AI::StartStepTimer(aSlot))
+			// A loaded match keeps the step timers it saved.
+			if (!bot->myAI || (!aLoadFlag && !PL_CAI_AI::StartStepTimer(aSlot)))
 				return nullptr;
 			return bot;
 		}
@@ -355,7 +356,12 @@ TEST_F(PL_CAI_AITest, SavedKeysNeverCollideAndALoadedMatchGoesOnAsTheOneThatNeve
 	QI_Time::ourCurrentTime = end - 11.0f;
 	ASSERT_TRUE(StartReload(path)) << myLog.Joined();
 	ASSERT_TRUE(AddBothBots(true)) << myLog.Joined();
+	// The restored roots know the points before the game names them again:
+	// an owner's change right after the load finds its zone.
+	ASSERT_EQ(myBots[0]->myAI->GetZones().size(), 12u);
+	EXPECT_EQ(myBots[0]->myAI->GetZones()[3]->myPerimeterPoints.size(), 5u);
 	AnnounceCommandPoints(12, 5, 20);
+	EXPECT_EQ(myBots[0]->myAI->GetZones().size(), 12u);
 	ASSERT_TRUE(PLCO_PersistenceManager::FinishLoad()) << myLog.Joined();
 	EXPECT_FALSE(myBots[1]->myAI->IsEnabled());
 	EXPECT_EQ(myBots[0]->myAI->GetCommander()->GetData()->myParameters.myAllowedTAZones.size(), 1u);
@@ -375,11 +381,11 @@ TEST_F(PL_CAI_AITest, ASavedUnitStateOutsideTheUnitSlotsIsRefused)
 		EXPECT_EQ(ai.CreateDynamicMember(record), id.second) << id.first;
 	}
 	EXPECT_EQ(myLog.CountContaining("a saved unit state has the unit id"), 3);
-	EXPECT_EQ(ai.GetSavedRecords().size(), 2u);
-	// The first step puts unit states back (into no units yet) and drops
-	// them.
-	Frame();
+	// The two in range are units of the AI's unit view at once.
 	EXPECT_TRUE(ai.GetSavedRecords().empty());
+	EXPECT_EQ(ai.GetObjects().GetCount(), 2);
+	EXPECT_NE(ai.GetObjects().GetUnit(511), nullptr);
+	EXPECT_NE(ai.GetObjects().GetUnit(0), nullptr);
 	EXPECT_FALSE(ai.CreateDynamicMember(PLCO_PersistentDynamicMember("PL_CAI_Other", 1)));
 }
 
