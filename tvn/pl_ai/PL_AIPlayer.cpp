@@ -10,7 +10,7 @@
 #include "PL_CAI_BotContainer.h"
 #include "PL_CAI_CommanderAI.h"
 #include "PL_CAI_CommanderAI_Data.h"
-#include "PL_CAI_IBaseTypeContainer.h"
+#include "PL_CAI_BaseTypeContainer.h"
 #include "QC_Debug.h"
 #include "QI_Time.h"
 #include "TVNO_GameSetup.h"
@@ -35,6 +35,7 @@ PL_AIPlayer::PL_AIPlayer(const CreateArgs& someArgs)
 	, myMission(someArgs.myMission)
 	, myGame(someArgs.myGame)
 	, myTypes(someArgs.myTypes)
+	, myInfluenceIndex(someArgs.myInfluenceIndex)
 	, mySkillLevel(someArgs.mySkillLevel)
 	, myContainer(someArgs.myContainer)
 {
@@ -72,6 +73,7 @@ bool PL_AIPlayer::PrivInit(const CreateArgs& someArgs)
 	args.myRole = someArgs.myRole;
 	args.myAIFileName = someArgs.myAIFile;
 	args.myMission = someArgs.myMission;
+	args.myBuildingTypes = someArgs.myBuildingTypes;
 	args.myFPMFlag = someArgs.myFPMFlag;
 	args.myPlatoonsForFPM = someArgs.myPlatoonCounts[0];
 	args.myPlatoonsForToW = someArgs.myPlatoonCounts[1];
@@ -130,6 +132,11 @@ bool PL_AIPlayer::PrivSetMoving(u16 aUnit, bool aMovingFlag, const char* aHandle
 	return true;
 }
 
+bool PL_AIPlayer::BuildingDamaged(s32 aName, s32 aHealth, s32, bool)
+{
+	return myAI && myAI->ReportBuildingState(aName, aHealth);
+}
+
 bool PL_AIPlayer::UnitCreate(u32 /*aPersistenceKey*/, u8 aPlayer, s32 aTeam, u16 aUnit, s32 aType, f32 aX, f32 aY, f32 aZ, f32 /*aHeading*/,
 	s32 aCurrentHealth, s32 /*aCurrentFireBehaviour*/, f32 /*aCurrentExperience*/, u8 /*aNumShooters*/, s32 /*aSquadId*/, s32 /*aFortificationId*/,
 	u8 /*aDirectFirePlayerSlot*/, bool /*anIsReplacementUnitFlag*/, s32 /*aSpawnSource*/)
@@ -138,7 +145,7 @@ bool PL_AIPlayer::UnitCreate(u32 /*aPersistenceKey*/, u8 aPlayer, s32 aTeam, u16
 	s32 aiType = -1;
 	if (myTypes)
 	{
-		aiType = myTypes->FindTypeIndex(aType);
+		aiType = myTypes->GetTypeIdForGameIndex(aType);
 		if (aiType < 0)
 		{
 			QC_LOG("PL_AIPlayer::UnitCreate(): unit type %d of unit %u has no AI type; the bot of slot %u leaves the match", aType, u32(aUnit),

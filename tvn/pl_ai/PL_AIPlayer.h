@@ -26,7 +26,9 @@ class PLCO_IGame;
 class PLCO_MissionInfo;
 class PL_CAI_AI;
 class PL_CAI_BotContainer;
-class PL_CAI_IBaseTypeContainer;
+class PL_CAI_BaseTypeContainer;
+class PL_CAI_InfluenceCellIndex;
+class TVNO_BuildingTypeSet;
 struct PL_CAI_GameUnit;
 
 class PL_AIPlayer : public PLCO_IPlayer, public PLCO_Persistent<PL_AIPlayer>
@@ -47,7 +49,11 @@ public:
 		u32 myRole = 0;
 		s32 mySkillLevel = 0;
 		// The AI types of the match; null while the match has none.
-		const PL_CAI_IBaseTypeContainer* myTypes = nullptr;
+		const PL_CAI_BaseTypeContainer* myTypes = nullptr;
+		// The match's building types (the AI's building list); null: none.
+		const TVNO_BuildingTypeSet* myBuildingTypes = nullptr;
+		// The match's influence-cell index (the container's).
+		const PL_CAI_InfluenceCellIndex* myInfluenceIndex = nullptr;
 		// The skirmish AI definitions' platoon counts and the FPM flag.
 		bool myFPMFlag = false;
 		s32 myPlatoonCounts[4] = {4, 1, 1, 1};
@@ -64,6 +70,8 @@ public:
 	const char* GetTypeName() const override { return ourPersistentTypeName; }
 
 	PL_CAI_AI* GetAI() const { return myAI.get(); }
+	// The match's influence-cell index the bot evaluates the map with.
+	const PL_CAI_InfluenceCellIndex* GetInfluenceIndex() const { return myInfluenceIndex; }
 	bool HasError() const { return myErrorFlag; }
 	f32 GetHomeX() const { return myHomePosition[0]; }
 	f32 GetHomeZ() const { return myHomePosition[1]; }
@@ -186,7 +194,10 @@ public:
 	bool OffensiveFortificationSetOwner(s32 /*aZoneIndex*/, u8 /*aPlayer*/) override { return true; }
 	bool PlayerChooseRole(f32 /*aTime*/) override { return true; }
 	bool BuildingCreate(s32 /*aName*/, s32 /*aTypeName*/, f32 /*aMinX*/, f32 /*aMinY*/, f32 /*aMinZ*/, f32 /*aMaxX*/, f32 /*aMaxY*/, f32 /*aMaxZ*/, s32 /*aRep*/, s32 /*aState*/, s32 /*aHealth*/, u32 /*aMaterial*/) override { return true; }
-	bool BuildingDamaged(s32 /*aName*/, s32 /*aHealth*/, s32 /*aState*/, bool /*aFlag*/) override { return true; }
+	// The building's health goes to the AI's building list (at 0 or below
+	// the building is destroyed there); false for a building the list does
+	// not hold (logged there).
+	bool BuildingDamaged(s32 aName, s32 aHealth, s32 aState, bool aFlag) override;
 	bool BuildingSetSlotState(s32 /*aBuildingName*/, s32 /*aRealSlotId*/, bool /*aWillOccupySlotFlag*/, u16 /*aUnit*/) override { return true; }
 	bool PropDamaged(s32 /*aName*/, s32 /*aState*/, bool /*aCreateDeathEffectFlag*/) override { return true; }
 	bool RepairablePropDamaged(s32 /*aName*/, s32 /*aState*/, s32 /*aHealth*/, s32 /*aFaction*/, bool /*aCreateDeathEffectFlag*/) override { return true; }
@@ -320,7 +331,8 @@ private:
 	f32 myHomePosition[2] = {-1.0f, -1.0f};
 	PLCO_MissionInfo* myMission;
 	PLCO_IGame* myGame;
-	const PL_CAI_IBaseTypeContainer* myTypes;
+	const PL_CAI_BaseTypeContainer* myTypes;
+	const PL_CAI_InfluenceCellIndex* myInfluenceIndex;
 	std::unique_ptr<PL_CAI_AI> myAI;
 	s32 mySkillLevel;
 	PL_CAI_BotContainer* myContainer;

@@ -37,9 +37,12 @@
 //                           zone's id), myX, myY, myZ, myRadius
 //   "PL_CAI_Fortification"  myPerimiterPointName (point id), myName
 //                           (fortification id)
-// A restored root rebuilds its victory locations from these records at once
-// (the events after a load name them); a point the game announces again
-// replaces the one of the same id. Main thread only.
+// A restored root has its victory locations back at once (the events after
+// a load name them): each zone under its saved instance id with its saved
+// members, its areas and fortifications rebuilt from these records; so a
+// zone made later never takes an id another bot's saved zone holds. A point
+// the game announces again starts afresh in the zone of the same id (which
+// keeps its instance id). Main thread only.
 #pragma once
 
 #include "PLCO_Persistent.h"

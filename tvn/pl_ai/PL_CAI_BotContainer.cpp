@@ -2,6 +2,7 @@
 
 #include "Ice.h"
 #include "PLCO_DataDirectory.h"
+#include "PLCO_Map.h"
 #include "PLCO_MissionInfo.h"
 #include "PLCO_PersistenceManager.h"
 #include "PLCO_PersistenceStream.h"
@@ -14,8 +15,12 @@
 #include "PLG_Game.h"
 #include "PL_AIPlayer.h"
 #include "PL_CAI_AI.h"
+#include "PL_CAI_AIFileValues.h"
+#include "PL_CAI_BaseTypeContainer.h"
 #include "PL_CAI_CommanderAI.h"
 #include "PL_CAI_CommanderAI_Data.h"
+#include "PL_CAI_MapSampleGrid.h"
+#include "PL_CAI_TerrainBuildingData.h"
 #include "PL_CAI_TerrainData.h"
 #include "QC_Debug.h"
 #include "QC_Random.h"
@@ -23,6 +28,7 @@
 #include "QI_Time.h"
 #include "TVNO_DeploymentZoneManager.h"
 #include "TVNO_GameSetup.h"
+#include "TVNO_NavMeshManager.h"
 #include "TVNO_SupportManager.h"
 
 #include <algorithm>
@@ -162,7 +168,6 @@ PL_CAI_BotContainer::PL_CAI_BotContainer(const Setup& aSetup)
 	: myGame(aSetup.myGame)
 	, myMission(aSetup.myMission)
 	, myTeams(aSetup.myTeams)
-	, myTypes(aSetup.myTypes)
 	, myLastReviewTime(locGameTime())
 	, mySkillLevel(aSetup.mySkillLevel)
 {
@@ -183,6 +188,8 @@ PL_CAI_BotContainer::~PL_CAI_BotContainer()
 	myBots.clear();
 	if (ourInstance == this)
 		ourInstance = nullptr;
+	if (myTerrain && PL_CAI_TerrainData::ourInstance == myTerrain.get())
+		PL_CAI_TerrainData::ourInstance = nullptr;
 }
 
 PL_CAI_BotContainer* PL_CAI_BotContainer::Create(const Setup& aSetup)
@@ -243,6 +250,15 @@ bool PL_CAI_BotContainer::PrivInit(const Setup& aSetup)
 		return false;
 	}
 	PrivReadAIDefinitionTexts(Ice::GetMemberAtIndex(list, 0));
+	if (const PLCO_UnitTypeSet* types = myGame->GetUnitTypes())
+	{
+		myTypes = PL_CAI_BaseTypeContainer::Create(*types);
+		if (!myTypes)
+		{
+			QC_ERROR("PL_AIPlayerContainer::Init(): the AI unit types could not be made");
+			return false;
+		}
+	}
 
 	if (!loadingFlag && !ApplyBotOptions())
 		return false;
@@ -279,6 +295,74 @@ void PL_CAI_BotContainer::PrivRecreateSavedBots()
 		if (!CreatePlayer(slot, bot.myTeam, bot.mySkillLevel, bot.myFile.c_str(), bot.myRole))
 			QC_ERROR("PL_AIPlayerContainer::Create(): the saved bot of slot %u could not be made again", u32(slot));
 	}
+}
+
+bool PL_CAI_BotContainer::PrivSetUpMap(const Ice* anAIFile)
+{
+	if (myInfluenceIndex)
+		return true;
+	const char* constantsName = Ice::GetMemberValue(anAIFile, "ConstantsFile", Ice::FAIL_SILENT);
+	IceOwner constantsFile(locOpen(constantsName));
+	const Ice* constants = PL_CAI_FindValue(constantsFile.Get(), "Constants");
+	const s32 influence = PL_CAI_IntValue(constants, "myInfluenceMapResolution");
+	const s32 scout = PL_CAI_IntValue(constants, "myScoutMapResolution");
+	const PLCO_Map* map = PLCO_Map::GetInstance();
+	if (!map)
+	{
+		QC_ERROR("PL_AIPlayerContainer::CreatePlayer(): the match has no map for the AI's sample grid and terrain data");
+		return false;
+	}
+	const f32 width = map->GetWorldSizeX();
+	const f32 height = map->GetWorldSizeZ();
+	std::unique_ptr<PL_CAI_MapSampleGrid> grid = PL_CAI_MapSampleGrid::Create(width, height);
+	std::unique_ptr<PL_CAI_InfluenceCellIndex> index = grid ? PL_CAI_InfluenceCellIndex::Create(influence, *grid) : nullptr;
+	if (!index)
+	{
+		QC_ERROR("PL_AIPlayerContainer::CreatePlayer(): no sample grid for the map (%f x %f) and influence resolution %d of '%s'", width, height,
+			influence, constantsName ? constantsName : "");
+		return false;
+	}
+
+	// The analysis file lies beside the mission file, in the map's folder.
+	std::string analysisName;
+	if (const char* missionFile = myMission->GetMissionFileName(); missionFile && *missionFile)
+	{
+		analysisName = missionFile;
+		const size_t slash = analysisName.find_last_of('/');
+		analysisName = (slash == std::string::npos ? std::string() : analysisName.substr(0, slash + 1)) + "analysis.nnn";
+	}
+	char cachePath[1024];
+	char mapPath[1024];
+	const bool cacheFlag = !analysisName.empty() && PL_CAI_TerrainData::GetCachePath(analysisName.c_str(), cachePath, sizeof(cachePath));
+	const bool mapFlag = !analysisName.empty() && QF_Path::JoinConfined(myMission->GetDataFolder(), analysisName.c_str(), mapPath, sizeof(mapPath));
+	PL_CAI_TerrainBuildingData buildings;
+	if (const TVNO_BuildingTypeSet* buildingTypes = myGame->GetBuildingTypes())
+		(void)buildings.Load(*myMission, *buildingTypes);
+	PL_CAI_TerrainSource source;
+	source.myWidth = width;
+	source.myHeight = height;
+	source.myMaxX = width;
+	source.myMaxZ = height;
+	source.myMesh = TVNO_NavMeshManager::GetInstance();
+	std::copy(map->GetPlayableArea(), map->GetPlayableArea() + 4, source.myPlayableCells);
+	buildings.FillSource(source);
+	std::unique_ptr<PL_CAI_TerrainData> terrain(
+		PL_CAI_TerrainData::Create(source, influence, scout, cacheFlag ? cachePath : nullptr, mapFlag ? mapPath : nullptr));
+	if (!terrain)
+	{
+		QC_ERROR("PL_AIPlayerContainer::CreatePlayer(): no terrain data for the map with the resolutions %d and %d of '%s'", influence, scout,
+			constantsName ? constantsName : "");
+		return false;
+	}
+	mySampleGrid = std::move(grid);
+	myInfluenceIndex = std::move(index);
+	myTerrain = std::move(terrain);
+	PL_CAI_TerrainData::ourInstance = myTerrain.get();
+	// A loaded match's destroyed buildings leave the new terrain data again.
+	for (s32 building : myDestroyedBuildings)
+		myTerrain->OnBuildingDestroyed(building);
+	myDestroyedBuildings.clear();
+	return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -396,7 +480,7 @@ void PL_CAI_BotContainer::UpdateDeploymentRegions(u32 /*aBotSlot*/)
 				const s32 e = s32(f32(j) / f32(TVNO_DeploymentZoneManager::TILE_SIDE) * f32(locGridSide));
 				for (s32 layer = 0; layer < 4; ++layer)
 				{
-					const s32 region = layer == 3 ? 1 : (terrain ? terrain->GetRegion(layer, d, e) : 0);
+					const s32 region = layer == 3 ? 1 : (terrain ? terrain->GetTerrainValueAtCell(layer, d, e) : 0);
 					std::vector<s32>& regions = myDeploymentRegions[team][layer];
 					if (region > 0 && std::find(regions.begin(), regions.end(), region) == regions.end())
 						regions.push_back(region);
@@ -412,7 +496,7 @@ bool PL_CAI_BotContainer::IsInDeploymentRegion(s32 aLayer, const QC_Vector3f& aP
 	if (aLayer < 0 || aLayer > 3 || aTeamIndex < 0 || aTeamIndex > 1)
 		return false;
 	const PL_CAI_TerrainData* terrain = PL_CAI_TerrainData::ourInstance;
-	const s32 region = aLayer == 3 ? 1 : (terrain ? terrain->GetRegion(aLayer, aPosition) : 0);
+	const s32 region = aLayer == 3 ? 1 : (terrain ? terrain->GetTerrainValue(aLayer, aPosition) : 0);
 	const std::vector<s32>& regions = myDeploymentRegions[aTeamIndex][aLayer];
 	return std::find(regions.begin(), regions.end(), region) != regions.end();
 }
@@ -491,12 +575,17 @@ bool PL_CAI_BotContainer::PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLum
 		record->AddUIntParameter("myRole", info ? info->myRoleId : 0);
 		record->AddIntParameter("mySkillLevel", bot->GetSkillLevel());
 	}
-	for (size_t i = 0; i < myDestroyedBuildings.size(); ++i)
+	// The buildings gone from the terrain data (those of a load not yet
+	// applied while no bot has made it).
+	std::vector<s32> destroyed = myDestroyedBuildings;
+	if (myTerrain)
+		destroyed.assign(myTerrain->GetDestroyedBuildings().begin(), myTerrain->GetDestroyedBuildings().end());
+	for (size_t i = 0; i < destroyed.size(); ++i)
 	{
 		PLCO_PersistentDynamicMember* record = aLump.PersistDynamicMember(locDestroyedBuildingType, GetInstanceId() * 100 + u32(i));
 		if (!record)
 			return false;
-		record->AddIntParameter("myBuildingId", myDestroyedBuildings[i]);
+		record->AddIntParameter("myBuildingId", destroyed[i]);
 	}
 	return true;
 }

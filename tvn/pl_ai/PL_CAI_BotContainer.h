@@ -14,7 +14,17 @@
 // - runs each bot's AI once per frame and, every 20 game seconds, asks every
 //   bot to replan and recomputes the two team factors;
 // - keeps the AI's view of the support weapons and the deployment regions
-//   of both teams.
+//   of both teams;
+// - owns the match-wide picture the bots share: the AI unit types (built
+//   from the match's unit types at Init), and, made when the first bot is
+//   made (the AI constants its AI file names give the resolutions), the
+//   map's sample grid with its influence-cell index (N the constants'
+//   "myInfluenceMapResolution", the extent the map's world size) and the
+//   terrain data (PL_CAI_TerrainData::Create with the constants'
+//   influence and scout resolutions: the user's cache copy, else the
+//   map's analysis file ("analysis.nnn" beside the mission file), else computed from the map's
+//   navigation mesh and cached), installed as the match's
+//   PL_CAI_TerrainData::ourInstance while the container lives.
 //
 // Teams: a team value is a player record's team (1 the first team, 2 the
 // second); its faction (the AI definition files of a role are per faction)
@@ -29,7 +39,9 @@
 //       myAIDefinitionFile (text), myTeam, myRole, mySkillLevel (int);
 //       the player container does not save a slot's kind and AI file, so
 //       the bot's record carries what its re-creation needs
-//   "PL_CAI_DestroyedBuildings" key = container id x 100 + i: myBuildingId
+//   "PL_CAI_DestroyedBuildings" key = container id x 100 + i: myBuildingId,
+//       the buildings gone from the terrain data, taken out of the new
+//       terrain data again when a load makes it
 // A load re-creates the saved bots in their slots, in saved order, before
 // the match goes on; their step timers are the match's saved ones.
 // Main thread only.
@@ -51,7 +63,10 @@ class PLCO_MissionInfo;
 class PLCO_PlayerInfo;
 class PLG_Game;
 class PL_AIPlayer;
-class PL_CAI_IBaseTypeContainer;
+class PL_CAI_BaseTypeContainer;
+class PL_CAI_InfluenceCellIndex;
+class PL_CAI_MapSampleGrid;
+class PL_CAI_TerrainData;
 struct PLCO_TeamPair;
 
 // One support weapon as the AI sees it (built from the support catalogue
@@ -120,8 +135,6 @@ public:
 		// The lobby's bot options; null in a campaign match (the bots are
 		// the player records' own).
 		const TVNO_BotOptions* myBotOptions = nullptr;
-		// The match's AI unit types; null while the match has none.
-		const PL_CAI_IBaseTypeContainer* myTypes = nullptr;
 	};
 
 	// Deletes the current container, then makes one, installs it as
@@ -183,6 +196,11 @@ public:
 	void ConnectBotIfApplicable(u32 aSlot, s32 aPlayerType) override;
 
 	const std::vector<std::unique_ptr<PL_AIPlayer>>& GetBots() const { return myBots; }
+	// The match's AI unit types; null when the match has no unit types.
+	const PL_CAI_BaseTypeContainer* GetTypes() const { return myTypes.get(); }
+	// Null until the first bot is made.
+	const PL_CAI_InfluenceCellIndex* GetInfluenceIndex() const { return myInfluenceIndex.get(); }
+	const PL_CAI_TerrainData* GetTerrain() const { return myTerrain.get(); }
 	PL_AIPlayer* GetBot(u32 aSlot) const;
 	const TVNO_BotOptions& GetBotOptions() const { return myBotOptions; }
 	const std::u16string& GetOrderText(u32 anIndex) const { return myOrderTexts[anIndex < ourNumOrderTexts ? anIndex : 0]; }
@@ -194,6 +212,10 @@ private:
 	void PrivReadAIDefinitionTexts(const Ice* aDefinition);
 	void PrivBuildSupportWeaponTable();
 	void PrivRecreateSavedBots();
+	// The sample grid, its index and the terrain data from the AI constants
+	// anAIFile names, once per match; false (logged) when they cannot be
+	// made.
+	[[nodiscard]] bool PrivSetUpMap(const Ice* anAIFile);
 
 	PLCO_PlayerInfo* PrivRecord(u32 aSlot) const;
 	bool PrivIsCounted(const PLCO_PlayerInfo& aRecord) const;
@@ -216,7 +238,10 @@ private:
 	PLG_Game* myGame;
 	PLCO_MissionInfo* myMission;
 	const PLCO_TeamPair* myTeams;
-	const PL_CAI_IBaseTypeContainer* myTypes;
+	std::unique_ptr<PL_CAI_BaseTypeContainer> myTypes;
+	std::unique_ptr<PL_CAI_MapSampleGrid> mySampleGrid;
+	std::unique_ptr<PL_CAI_InfluenceCellIndex> myInfluenceIndex;
+	std::unique_ptr<PL_CAI_TerrainData> myTerrain;
 	std::vector<std::unique_ptr<PL_AIPlayer>> myBots;
 	std::vector<PL_CAI_SupportWeapon> mySupportWeapons;
 	std::vector<s32> myDeploymentRegions[2][4];

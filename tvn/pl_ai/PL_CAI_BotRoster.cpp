@@ -137,7 +137,7 @@ PL_AIPlayer* PL_CAI_BotContainer::CreatePlayer(u8 aSlot, s32 aTeam, s32 aSkillLe
 	(void)KickBot(aSlot);
 
 	IceOwner file(anAIFile && *anAIFile ? Ice::Create(anAIFile) : nullptr);
-	if (!file.Get())
+	if (!file.Get() || !PrivSetUpMap(file.Get()))
 		return nullptr;
 	const Ice* advanced = Ice::GetMember(file, "Advanced", Ice::FAIL_SILENT);
 	const char16_t* uiName = Ice::GetMemberValueLocString(advanced, "myUIName", Ice::FAIL_SILENT);
@@ -186,7 +186,9 @@ PL_AIPlayer* PL_CAI_BotContainer::CreatePlayer(u8 aSlot, s32 aTeam, s32 aSkillLe
 	args.myAIFile = anAIFile;
 	args.myRole = role;
 	args.mySkillLevel = aSkillLevel;
-	args.myTypes = myTypes;
+	args.myTypes = myTypes.get();
+	args.myInfluenceIndex = myInfluenceIndex.get();
+	args.myBuildingTypes = myGame->GetBuildingTypes();
 	args.myFPMFlag = PrivFreeRoleFlag();
 	std::copy(std::begin(myActivePlatoonCounts), std::end(myActivePlatoonCounts), std::begin(args.myPlatoonCounts));
 	args.myContainer = this;

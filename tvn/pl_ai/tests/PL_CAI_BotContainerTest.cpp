@@ -5,10 +5,15 @@
 #include "PLG_GameTestSupport.h"
 #include "PL_AIPlayer.h"
 #include "PL_CAI_AI.h"
+#include "PL_CAI_BaseTypeContainer.h"
+#include "PL_CAI_MapSampleGrid.h"
+#include "PL_CAI_TerrainData.h"
+#include "PLCO_UnitTypeSet.h"
 #include "QC_Hash.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +36,13 @@ namespace
 		{
 			PLG_GameTest::SetUp();
 			LoadUnitTypes();
+			// The bots' terrain data: the harbor's analysis file, the cache
+			// in the test's folder.
+			CopyBuiltMapFiles({ "analysis.nnn" });
+			if (const char* cache = std::getenv("XDG_CACHE_HOME"))
+				myOldCache = cache;
+			ASSERT_EQ(setenv("XDG_CACHE_HOME", (myFolder.Path() + "/cache").c_str(), 1), 0);
+			LoadHarborMap();
 			myOptions = std::make_unique<TVNO_BotOptions>();
 			myOptions->myBotMode = TVNO_BotOptions::BOT_MODE_NONE;
 		}
@@ -40,6 +52,11 @@ namespace
 			myGame.reset();
 			myBots.reset();
 			myOptions.reset();
+			ReleaseHarborMap();
+			if (myOldCache.empty())
+				unsetenv("XDG_CACHE_HOME");
+			else
+				setenv("XDG_CACHE_HOME", myOldCache.c_str(), 1);
 			PLG_GameTest::TearDown();
 		}
 
@@ -112,6 +129,7 @@ namespace
 
 		std::unique_ptr<TVNO_BotOptions> myOptions;
 		std::unique_ptr<PL_CAI_BotContainer> myBots;
+		std::string myOldCache;
 	};
 }
 
@@ -323,6 +341,16 @@ TEST_F(PL_CAI_BotContainerTest, EventsAboutUnitsTheBotHasNoAIUnitForFailAndNameT
 	ASSERT_NE(unit, nullptr);
 	const u16 id = unit->GetUnitId();
 	ASSERT_NE(bot->GetAI()->GetObjects().GetUnit(id), nullptr);
+	// It comes with the AI type the container made of its unit type; a type
+	// the AI has none of takes the bot out of the match, its handler named.
+	ASSERT_NE(myBots->GetTypes(), nullptr);
+	EXPECT_EQ(myBots->GetTypes()->GetCount(), myGame->GetUnitTypes()->GetCount());
+	const s32 tankType = myBots->GetTypes()->GetTypeIdForString("breakwaterTank");
+	ASSERT_GE(tankType, 0);
+	EXPECT_EQ(bot->GetAI()->GetObjects().GetUnit(id)->myAIType, tankType);
+	EXPECT_EQ(myBots->GetTypes()->GetType(tankType)->myUnitType, unit->GetType());
+	EXPECT_FALSE(bot->UnitCreate(1, 1, 1, u16(id + 2), myGame->GetUnitTypes()->GetCount(), 0.0f, 0.0f, 0.0f, 0.0f, 10, 0, 0.0f, 0, -1, -1, 255, false, 0));
+	EXPECT_TRUE(myLog.Contains("has no AI type")) << myLog.Joined();
 	EXPECT_TRUE(bot->UnitFrame(id, 1.0f, 2.0f, 3.0f, 4, 5, 0, 0));
 	EXPECT_TRUE(bot->BridgeLayerQueued(id));
 	EXPECT_TRUE(bot->GetAI()->GetObjects().GetUnit(id)->myOrderRefusedFlag);
@@ -358,6 +386,44 @@ TEST_F(PL_CAI_BotContainerTest, EventsAboutUnitsTheBotHasNoAIUnitForFailAndNameT
 	// The game answers a match-ready check within the call.
 	EXPECT_TRUE(bot->SendMatchReadyCheck());
 	EXPECT_TRUE(myGame->GetPlayers().GetSlot(1)->myMatchReadyFlag);
+}
+
+TEST_F(PL_CAI_BotContainerTest, TheFirstBotBringsTheMapsSampleGridAndTheHarborsAnalysisForEveryBot)
+{
+	ASSERT_TRUE(MakeMatch(16));
+	ASSERT_NE(MakeBots(), nullptr);
+	EXPECT_EQ(myBots->GetInfluenceIndex(), nullptr);
+	EXPECT_EQ(myBots->GetTerrain(), nullptr);
+	PL_AIPlayer* coast = myBots->CreatePlayer(1, 1, 1, "ai/coast_armor.ice", locArmourRole);
+	PL_AIPlayer* dune = myBots->CreatePlayer(2, 2, 1, "ai/dune_armor.ice", locArmourRole);
+	ASSERT_NE(coast, nullptr) << myLog.Joined();
+	ASSERT_NE(dune, nullptr) << myLog.Joined();
+
+	// One index of the constants' resolution (64) over the map's whole
+	// sample grid, shared by both bots.
+	const PL_CAI_InfluenceCellIndex* index = myBots->GetInfluenceIndex();
+	ASSERT_NE(index, nullptr);
+	EXPECT_EQ(index->GetResolution(), 64);
+	EXPECT_EQ(index->GetGrid().GetCount(), PL_CAI_MapSampleGrid::ourCapacity);
+	EXPECT_EQ(index->GetGrid().GetExtentX(), PLCO_Map::GetInstance()->GetWorldSizeX());
+	EXPECT_EQ(coast->GetInfluenceIndex(), index);
+	EXPECT_EQ(dune->GetInfluenceIndex(), index);
+
+	// The harbor's analysis file, read (not computed) once for the match and
+	// installed as its terrain data: where a tank stands is a vehicles'
+	// region.
+	const PL_CAI_TerrainData* terrain = myBots->GetTerrain();
+	ASSERT_NE(terrain, nullptr);
+	EXPECT_EQ(PL_CAI_TerrainData::ourInstance, terrain);
+	EXPECT_NE(terrain->GetOrigin(), PL_CAI_TerrainData::ORIGIN_COMPUTED) << myLog.Joined();
+	EXPECT_EQ(terrain->GetInfluenceResolution(), 64);
+	EXPECT_EQ(terrain->GetScoutResolution(), 32);
+	EXPECT_EQ(myLog.CountContaining("Recalculating"), 0) << myLog.Joined();
+	const PLG_Unit* tank = MakeUnitAt("breakwaterTank", 1, 300.0f);
+	ASSERT_NE(tank, nullptr);
+	EXPECT_GT(terrain->GetTerrainValue(0, *tank->GetPosition()), 0);
+	myBots.reset();
+	EXPECT_EQ(PL_CAI_TerrainData::ourInstance, nullptr);
 }
 
 TEST_F(PL_CAI_BotContainerTest, ASupportWeaponsStrikeIsAvoidedInCirclesAlongItsArea)

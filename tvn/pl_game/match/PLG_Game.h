@@ -437,6 +437,8 @@ public:
 	TVNG_SupportMarkerManager& GetSupportMarkers() { return mySupportMarkers; }
 	// The match's unit types; null when the game was built without them.
 	PLCO_UnitTypeSet* GetUnitTypes() const override { return myUnitTypes; }
+	// The match's building types; null when the game was built without them.
+	const TVNO_BuildingTypeSet* GetBuildingTypes() const { return myBuildingTypes; }
 	const PLG_CoverGrid& GetCoverGrid() const { return myCoverGrid; }
 	PLG_CoverGrid& GetCoverGrid() { return myCoverGrid; }
 	TVNO_GameSetup& GetSettings() const override { return *mySettings; }
