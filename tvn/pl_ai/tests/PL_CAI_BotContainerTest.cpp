@@ -6,6 +6,11 @@
 #include "PL_AIPlayer.h"
 #include "PL_CAI_AI.h"
 #include "PL_CAI_BaseTypeContainer.h"
+#include "PL_CAI_BuildingContainer.h"
+#include "PL_CAI_CommanderAI.h"
+#include "PL_CAI_CommanderAI_Data.h"
+#include "PLCO_DataDirectory.h"
+#include "TVNO_PropTypeSet.h"
 #include "PL_CAI_MapSampleGrid.h"
 #include "PL_CAI_TerrainData.h"
 #include "PLCO_UnitTypeSet.h"
@@ -424,6 +429,32 @@ TEST_F(PL_CAI_BotContainerTest, TheFirstBotBringsTheMapsSampleGridAndTheHarborsA
 	EXPECT_GT(terrain->GetTerrainValue(0, *tank->GetPosition()), 0);
 	myBots.reset();
 	EXPECT_EQ(PL_CAI_TerrainData::ourInstance, nullptr);
+}
+
+TEST_F(PL_CAI_BotContainerTest, ABuildingsDamageReachesTheBotsBuildingListAndAnUnlistedBuildingIsLogged)
+{
+	TVNO_BuildingTypeSet* types = TVNO_BuildingTypeSet::Create(&myMission, PLCO_DataDirectory::GetInstance()->GetDataRoot());
+	ASSERT_NE(types, nullptr) << myLog.Joined();
+	myBuildingTypes = types;
+	ASSERT_TRUE(MakeMatch(16));
+	ASSERT_NE(MakeBots(), nullptr);
+	PL_AIPlayer* bot = myBots->CreatePlayer(1, 1, 1, "ai/coast_armor.ice", locArmourRole);
+	ASSERT_NE(bot, nullptr) << myLog.Joined();
+	const PL_CAI_BuildingContainer& buildings = bot->GetAI()->GetCommander()->GetData()->myBuildings;
+	ASSERT_GT(buildings.Count(), 0);
+	const s32 id = buildings.GetBuilding(0).myId;
+	EXPECT_TRUE(bot->BuildingDamaged(id, 40, 1, false));
+	EXPECT_EQ(buildings.GetBuilding(0).myState, 40);
+	EXPECT_TRUE(buildings.GetBuilding(0).myIntactFlag);
+	EXPECT_TRUE(bot->BuildingDamaged(id, 0, 3, true));
+	EXPECT_FALSE(buildings.GetBuilding(0).myIntactFlag);
+	myLog.Clear();
+	EXPECT_FALSE(bot->BuildingDamaged(12345, 0, 3, true));
+	EXPECT_TRUE(myLog.Contains("Failed to find building 12345")) << myLog.Joined();
+	myGame.reset();
+	myBots.reset();
+	myBuildingTypes = nullptr;
+	TVNO_BuildingTypeSet::Delete(types);
 }
 
 TEST_F(PL_CAI_BotContainerTest, ASupportWeaponsStrikeIsAvoidedInCirclesAlongItsArea)
