@@ -55,6 +55,14 @@
 //                    of the saved match's scripts is left in it
 //     --winlog       the game's "winlog" switch: the end of the match is
 //                    added to WinLog.txt in the user's folder
+//     --bots M N     computer players join the match as the lobby's bot
+//                    options ask (a hosted match; skill 1): M "auto" fills
+//                    both teams up to N players each, "pvsb" puts N bots
+//                    on the second team. The bots join in free slots
+//                    from 1 on, after the game is built; the run prints
+//                    "bot: slot S team T <AI file>" for each, and the
+//                    bots step once per step after the game. A load
+//                    makes the saved bots again in their slots.
 //     --events F     every line the run prints (the event stream) goes to
 //                    the file F instead; standard output then shows a
 //                    progress line while the match runs (simulated time
@@ -159,6 +167,9 @@
 #include "TVNG_CommandPointContainer.h"
 #include "TVNG_GameMode.h"
 #include "TVNG_MatchBuilder.h"
+#include "PL_AIPlayer.h"
+#include "PL_CAI_BotContainer.h"
+#include "TVNO_BotOptions.h"
 #include "TVNG_PythonC.h"
 #include "TVNG_PythonGameMode.h"
 #include "TVNO_GameSetup.h"
@@ -226,6 +237,10 @@ namespace
 		bool myFreshInterpreterFlag = false;
 		bool myWinLogFlag = false;
 		std::string myEventsFile;
+		// "--bots": the bot mode (TVNO_BotOptions::BOT_MODE_...) and its
+		// count; mode 0: no bot container.
+		s32 myBotMode = 0;
+		s32 myBotCount = 0;
 	};
 
 	const char* const locCommandNames[] = { "join", "loaded", "team", "ready", "exit", "pause", "restart", "restartload", "wingame", "spawn",
@@ -394,6 +409,14 @@ namespace
 				anOptions.myMatchModeFlag = true;
 			else if (argument == "--fpm")
 				anOptions.myFPMModeFlag = true;
+			else if (argument == "--bots" && i + 2 < anArgumentCount)
+			{
+				const std::string mode = someArguments[++i];
+				anOptions.myBotMode = mode == "auto" ? TVNO_BotOptions::BOT_MODE_EVEN_TEAMS
+													 : (mode == "pvsb" ? TVNO_BotOptions::BOT_MODE_PLAYERS_VS_BOTS : -1);
+				if (anOptions.myBotMode < 0 || !ReadNumber(someArguments[++i], anOptions.myBotCount) || anOptions.myBotCount < 0)
+					return false;
+			}
 			else if (argument.rfind("--", 0) == 0)
 				return false;
 			else
@@ -468,7 +491,9 @@ namespace
 	{
 		~Match()
 		{
+			// The bots are player objects of the game: they go after it.
 			myBuilder.DestroyGame();
+			delete myBots;
 			myPlayers.clear();
 			TVNO_NavMeshManager::Destroy();
 			if (myMapFlag)
@@ -482,6 +507,8 @@ namespace
 		// Set once the builder made them.
 		PLCO_UnitTypeSet* myUnitTypes = nullptr;
 		PLG_Game* myGame = nullptr;
+		// Null without --bots.
+		PL_CAI_BotContainer* myBots = nullptr;
 		std::vector<std::unique_ptr<PLG_EventPrinter>> myPlayers;
 		bool myMapFlag = false;
 	};
@@ -665,6 +692,7 @@ namespace
 		~MatchSim()
 		{
 			myMatch.reset();
+			myBotOptions.reset();
 			if (!myOptions.myModeScript.empty() || myOptions.myServerScriptFlag)
 				TVNO_PythonC::Shutdown();
 
@@ -698,8 +726,27 @@ namespace
 				return false;
 			if (myOptions.myWinLogFlag && !QC_CommandLine::Parse("matchsim -winlog"))
 				return false;
+			if (myOptions.myBotMode != 0)
+			{
+				// The bots' log lines (a bot that leaves names the event
+				// that failed) go to standard error.
+				ListenToTheLog();
+				myBotOptions = std::make_unique<TVNO_BotOptions>();
+				myBotOptions->myBotMode = myOptions.myBotMode;
+				myBotOptions->myAutoEvenTeamOptions.myPlayersPerTeam = myOptions.myBotCount;
+				myBotOptions->myPvsBOptions.mySideFlag = 1;
+				myBotOptions->myPvsBOptions.myNumBots = myOptions.myBotCount;
+			}
 			if (!PrivBuildMatch())
 				return false;
+			if (myMatch->myBots)
+			{
+				for (const std::unique_ptr<PL_AIPlayer>& bot : myMatch->myBots->GetBots())
+				{
+					const PLCO_PlayerInfo* record = bot->GetPlayerInfo();
+					std::printf("bot: slot %u team %d %s\n", static_cast<u32>(bot->GetPlayerIndex()), record->myTeam, record->myText.c_str());
+				}
+			}
 			std::printf("match: %s, %s\n", myOptions.mySinglePlayerFlag ? "single player" : "hosted",
 				myOptions.myMatchModeFlag ? (myOptions.myFPMModeFlag ? "match mode, FPM" : "match mode") : "open");
 			return true;
@@ -722,6 +769,8 @@ namespace
 				QI_Time::ourElapsedTime = myOptions.myStep;
 				QI_Time::ourCurrentTime = static_cast<f32>(static_cast<f64>(step) * myOptions.myStep);
 				const s32 code = myMatch->myGame->Update();
+				if (myMatch->myBots && !myMatch->myBots->Update())
+					std::fprintf(stderr, "matchsim: step %lld: a bot reported an error\n", static_cast<long long>(step));
 				const std::string state = MatchState(*myMatch->myGame);
 				if (state != lastState)
 					std::printf("step %lld (%.2f s): match %s\n", static_cast<long long>(step), static_cast<double>(QI_Time::ourCurrentTime.load()), state.c_str());
@@ -803,12 +852,30 @@ namespace
 				std::fprintf(stderr, "matchsim: the mission's server script did not start\n");
 			switch (result)
 			{
-			case TVNG_MatchBuilder::BUILT: return true;
+			case TVNG_MatchBuilder::BUILT: return PrivMakeBots();
 			case TVNG_MatchBuilder::NO_UNIT_TYPES: std::fprintf(stderr, "matchsim: the unit types of the mission '%s' did not load\n", myOptions.myMission.c_str()); return false;
 			case TVNG_MatchBuilder::NO_PRESET_TEAMS: std::fprintf(stderr, "matchsim: the mission '%s' has no preset team table\n", myOptions.myMission.c_str()); return false;
 			case TVNG_MatchBuilder::NO_GAME: std::fprintf(stderr, "matchsim: the game could not be built\n"); return false;
 			default: return false;
 			}
+		}
+
+		// The bot container of a match with --bots (while a load runs, with
+		// the saved bots); false when it cannot be made.
+		bool PrivMakeBots()
+		{
+			if (!myBotOptions)
+				return true;
+			PL_CAI_BotContainer::Setup setup;
+			setup.myGame = myMatch->myGame;
+			setup.myMission = &myMatch->myMission;
+			setup.myTeams = &myMatch->myTeams;
+			setup.mySkillLevel = 1;
+			setup.myBotOptions = myBotOptions.get();
+			myMatch->myBots = PL_CAI_BotContainer::Create(setup);
+			if (!myMatch->myBots)
+				std::fprintf(stderr, "matchsim: the bots could not join the match\n");
+			return myMatch->myBots != nullptr;
 		}
 
 		// The map's navigation mesh as loaded: a copy of the one this run
@@ -1385,6 +1452,8 @@ namespace
 		Options myOptions;
 		std::unique_ptr<TVNO_NavMeshTemplate> myNavMesh;
 		std::unique_ptr<Match> myMatch;
+		// The lobby's bot options of --bots, for every match of the run.
+		std::unique_ptr<TVNO_BotOptions> myBotOptions;
 		UnitView myUnitViews[PLG_UnitContainer::MAX_UNITS];
 		s32 myMaxAP[PLG_PlayerContainer::NUM_SLOTS] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 		bool myMovingFlags[PLG_UnitContainer::MAX_UNITS] = {};
@@ -1421,7 +1490,7 @@ int main(int anArgumentCount, char** someArguments)
 	Options options;
 	if (!ReadOptions(anArgumentCount, someArguments, options))
 	{
-		std::fprintf(stderr, "usage: matchsim [--seconds S] [--step S] [--single] [--match-mode] [--fpm] [--min-players N] [--idle-kick S] [--save-at N] [--save-every N] [--save-file F] [--state-hashes F] [--state-dump N F] [--keep-saves D] [--runs N] [--seed N] [--preset-teams] [--chat-flood W N M] [--mode-script F [--mode-class C]] [--server-script] [--server-script-file F] [--fresh-interpreter] [--winlog] [--events F] <data folder> <mission file> <script file>\n");
+		std::fprintf(stderr, "usage: matchsim [--seconds S] [--step S] [--single] [--match-mode] [--fpm] [--min-players N] [--idle-kick S] [--save-at N] [--save-every N] [--save-file F] [--state-hashes F] [--state-dump N F] [--keep-saves D] [--runs N] [--seed N] [--preset-teams] [--chat-flood W N M] [--mode-script F [--mode-class C]] [--server-script] [--server-script-file F] [--fresh-interpreter] [--winlog] [--bots auto|pvsb N] [--events F] <data folder> <mission file> <script file>\n");
 		return 1;
 	}
 	std::vector<Command> commands;

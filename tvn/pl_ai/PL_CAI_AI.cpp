@@ -42,7 +42,8 @@ namespace
 }
 
 PL_CAI_AI::PL_CAI_AI(const CreateArgs& someArgs)
-	: myAIIndex(someArgs.myAIIndex)
+	: PLCO_Persistent<PL_CAI_AI>(someArgs.myInstanceId)
+	, myAIIndex(someArgs.myAIIndex)
 	, mySlot(someArgs.mySlot)
 	, myGame(someArgs.myGame)
 	, myRole(someArgs.myRole)
@@ -55,6 +56,33 @@ PL_CAI_AI::PL_CAI_AI(const CreateArgs& someArgs)
 	AddMemoryMember("myEnabledFlag", &myEnabledFlag);
 	myRestoredFlag = PLCO_PersistenceManager::IsLoading();
 	LoadMembers();
+	if (myRestoredFlag)
+		PrivRestoreZones();
+}
+
+void PL_CAI_AI::PrivRestoreZones()
+{
+	// Points, then their perimeter points, then those points' fortifications,
+	// whatever order the records came in.
+	for (const char* type : { locCommandPointType, locPerimeterPointType, locFortificationType })
+	{
+		for (const SavedRecord& record : mySavedRecords)
+		{
+			if (record.myType != type)
+				continue;
+			PLCO_PersistentDynamicMember member(type, 0);
+			for (const std::pair<std::string, std::string>& parameter : record.myParameters)
+				member.AddStringParameter(parameter.first.c_str(), parameter.second.c_str());
+			const QC_Vector3f position(member.GetFloatParameter("myX"), member.GetFloatParameter("myY"), member.GetFloatParameter("myZ"));
+			if (type == locCommandPointType)
+				(void)AddCommandPoint(member.GetIntParameter("myName"), position, member.GetIntParameter("myTeam"), member.GetBoolParameter("myIsCapturableFlag"));
+			else if (type == locPerimeterPointType)
+				(void)AddPerimeterPoint(member.GetIntParameter("myName"), member.GetIntParameter("myParent"), position, member.GetFloatParameter("myRadius"),
+					member.GetIntParameter("myTeam"));
+			else
+				(void)AddCNMH_Zone(member.GetIntParameter("myPerimiterPointName"), member.GetIntParameter("myName"));
+		}
+	}
 }
 
 PL_CAI_AI::~PL_CAI_AI()
@@ -86,6 +114,7 @@ bool PL_CAI_AI::StartStepTimer(u8 aSlot)
 bool PL_CAI_AI::PrivInit(const CreateArgs& someArgs)
 {
 	PL_CAI_CommanderAI_Data::Setup setup;
+	setup.myInstanceId = someArgs.myInstanceId;
 	setup.myAIIndex = someArgs.myAIIndex;
 	setup.myAINumber = someArgs.myAIIndex;
 	setup.myRole = someArgs.myRole;
@@ -113,7 +142,28 @@ bool PL_CAI_AI::PrivInit(const CreateArgs& someArgs)
 
 bool PL_CAI_AI::AddCommandPoint(s32 anId, const QC_Vector3f& aPosition, s32 aTeam, bool aCapturableFlag)
 {
+	// A point heard of again (a restored root hears the match anew) starts
+	// afresh in its place.
+	for (std::unique_ptr<PL_CAI_Zone>& known : myZones)
+	{
+		if (known->myId == anId)
+		{
+			// In place: the zone keeps its instance id.
+			known->myPerimeterPoints.clear();
+			known->myIsHiddenFlag = false;
+			PrivSetUpZone(*known, anId, aPosition, aTeam, aCapturableFlag);
+			return true;
+		}
+	}
 	std::unique_ptr<PL_CAI_Zone> zone = std::make_unique<PL_CAI_Zone>();
+	PrivSetUpZone(*zone, anId, aPosition, aTeam, aCapturableFlag);
+	myZones.push_back(std::move(zone));
+	return true;
+}
+
+void PL_CAI_AI::PrivSetUpZone(PL_CAI_Zone& aZone, s32 anId, const QC_Vector3f& aPosition, s32 aTeam, bool aCapturableFlag)
+{
+	PL_CAI_Zone* zone = &aZone;
 	zone->myId = anId;
 	zone->myObjectiveName = anId;
 	zone->myPosition = aPosition;
@@ -124,8 +174,6 @@ bool PL_CAI_AI::AddCommandPoint(s32 anId, const QC_Vector3f& aPosition, s32 aTea
 	zone->myWeight = 1.0f;
 	zone->myAPsPerSecond = 20.0f;
 	zone->myOrderImportance = 1.0f;
-	myZones.push_back(std::move(zone));
-	return true;
 }
 
 bool PL_CAI_AI::AddPerimeterPoint(s32 aPointId, s32 aZoneId, const QC_Vector3f& aPosition, f32 aRadius, s32 anOwnerTeam)
@@ -209,9 +257,18 @@ bool PL_CAI_AI::AddForcedObjective(u16 aUnit, s32 anObjectiveId)
 		QC_LOG("Mission Design Hint : Unit added with forced objective but said objective does not exist");
 		return true;
 	}
-	// The unit at aUnit: none until the AI's unit view exists.
-	(void)aUnit;
-	return false;
+	PL_CAI_GameUnit* unit = myObjects.GetUnit(aUnit);
+	if (unit && unit->myForcedObjective == -1)
+		unit->myForcedObjective = anObjectiveId;
+	return unit != nullptr;
+}
+
+PL_CAI_GameUnit* PL_CAI_AI::CreateUnit(u16 anId, s32 anAIType)
+{
+	PL_CAI_GameUnit* unit = myObjects.AgentCreated(anId);
+	if (unit)
+		unit->myAIType = anAIType;
+	return unit;
 }
 
 void PL_CAI_AI::AddObjective(s32 anObjectiveName, s32 anObjectiveType)
@@ -347,7 +404,10 @@ void PL_CAI_AI::Update()
 	if (myFirstStepFlag)
 	{
 		PrivFirstStep();
-		return;
+		// A restored root goes on as the saved one would have: its timer
+		// is polled on every frame.
+		if (!myRestoredFlag)
+			return;
 	}
 	if (!myEnabledFlag)
 		return;
@@ -382,10 +442,9 @@ void PL_CAI_AI::PrivFirstStep()
 		(void)myWrapper.JoinTeam(myWrapper.GetOwnTeam());
 		(void)myWrapper.SetRole(myRole);
 	}
-	// Unit states go back into the units of the AI's unit view, which does
-	// not exist yet; saved command points are rebuilt from the events.
+	// Saved command points are rebuilt from the events.
 	mySavedRecords.erase(std::remove_if(mySavedRecords.begin(), mySavedRecords.end(),
-							 [](const SavedRecord& aRecord) { return aRecord.myType == locUnitStateType || aRecord.myType == locCommandPointType; }),
+							 [](const SavedRecord& aRecord) { return aRecord.myType == locCommandPointType; }),
 		mySavedRecords.end());
 	myFirstStepFlag = false;
 }
@@ -429,6 +488,32 @@ void PL_CAI_AI::PrivAgeClouds(f32 aTimeStep)
 // ---------------------------------------------------------------------------
 // Persistence
 
+bool PL_CAI_AI::PrivRestoreUnit(const PLCO_PersistentDynamicMember& aMember)
+{
+	PL_CAI_GameUnit* unit = myObjects.AgentCreated(u32(aMember.GetIntParameter("myId")));
+	if (!unit)
+		return false;
+	unit->myAIType = aMember.GetIntParameter("myAIType");
+	unit->myGameType = aMember.GetIntParameter("myGameType");
+	unit->myOwner = u8(aMember.GetIntParameter("myOwner"));
+	unit->myTeam = aMember.GetIntParameter("myTeam");
+	unit->myHealth = aMember.GetIntParameter("myHealth");
+	unit->myPosition.Set(aMember.GetFloatParameter("myX"), aMember.GetFloatParameter("myY"), aMember.GetFloatParameter("myZ"));
+	unit->myPackedHeading = u8(aMember.GetIntParameter("myHeading"));
+	unit->myPackedSpeed = u8(aMember.GetIntParameter("mySpeed"));
+	const s32 flags = aMember.GetIntParameter("myFlags");
+	unit->myOrderRefusedFlag = (flags & 1) != 0;
+	unit->myMovingFlag = (flags & 2) != 0;
+	unit->myHomingTargetFlag = (flags & 4) != 0;
+	unit->myVisibleFlag = (flags & 8) != 0;
+	unit->myLastFireTime = aMember.GetFloatParameter("myLastFireTime");
+	unit->myState = aMember.GetIntParameter("myState");
+	unit->myBuildingRelation = aMember.GetIntParameter("myBuildingId");
+	unit->myZoneAreaKey = aMember.GetIntParameter("myZoneAreaKey");
+	unit->myForcedObjective = aMember.GetIntParameter("myForcedObjective");
+	return true;
+}
+
 bool PL_CAI_AI::PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump)
 {
 	// Objectives and zones save their own members; the records name their
@@ -437,6 +522,44 @@ bool PL_CAI_AI::PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump)
 	{
 		if (!aLump.PersistDynamicMember(locObjectiveType, objective->GetInstanceId()))
 			return false;
+	}
+	u32 key = 0;
+	for (u32 id = 0; id < PL_CAI_GameObjectContainer::ourNumUnitSlots; ++id)
+	{
+		const PL_CAI_GameUnit* unit = myObjects.GetUnit(id);
+		if (!unit)
+			continue;
+		PLCO_PersistentDynamicMember* record = aLump.PersistDynamicMember(locUnitStateType, key++);
+		if (!record)
+			return false;
+		record->AddIntParameter("myId", s32(id));
+		record->AddIntParameter("myAIType", unit->myAIType);
+		record->AddIntParameter("myGameType", unit->myGameType);
+		record->AddIntParameter("myOwner", unit->myOwner);
+		record->AddIntParameter("myTeam", unit->myTeam);
+		record->AddIntParameter("myHealth", unit->myHealth);
+		record->AddFloatParameter("myX", unit->myPosition.x);
+		record->AddFloatParameter("myY", unit->myPosition.y);
+		record->AddFloatParameter("myZ", unit->myPosition.z);
+		record->AddIntParameter("myHeading", unit->myPackedHeading);
+		record->AddIntParameter("mySpeed", unit->myPackedSpeed);
+		record->AddIntParameter("myFlags", (unit->myOrderRefusedFlag ? 1 : 0) | (unit->myMovingFlag ? 2 : 0) | (unit->myHomingTargetFlag ? 4 : 0) |
+												(unit->myVisibleFlag ? 8 : 0));
+		record->AddFloatParameter("myLastFireTime", unit->myLastFireTime);
+		record->AddIntParameter("myState", unit->myState);
+		record->AddIntParameter("myBuildingId", unit->myBuildingRelation);
+		record->AddIntParameter("myZoneAreaKey", unit->myZoneAreaKey);
+		record->AddIntParameter("myForcedObjective", unit->myForcedObjective);
+	}
+	// The victory locations keep their instances across a load: the records
+	// below give them their areas again, and no new zone takes an instance id
+	// that another bot's saved zone still names.
+	for (const std::unique_ptr<PL_CAI_Zone>& zone : myZones)
+	{
+		PLCO_PersistentDynamicMember* record = aLump.PersistDynamicMember(locZoneType, zone->GetInstanceId());
+		if (!record)
+			return false;
+		record->AddStringParameter("list", "vl");
 	}
 	for (const std::unique_ptr<PL_CAI_Zone>& zone : myDisregardedZones)
 	{
@@ -514,8 +637,7 @@ bool PL_CAI_AI::CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember)
 				aMember.GetParameter("myId") ? aMember.GetParameter("myId") : "", locNumUnitSlots - 1);
 			return false;
 		}
-		mySavedRecords.push_back(locCopy(aMember));
-		return true;
+		return PrivRestoreUnit(aMember);
 	}
 	if (std::strcmp(type, locCommandPointType) == 0 || std::strcmp(type, locPerimeterPointType) == 0 || std::strcmp(type, locFortificationType) == 0)
 	{

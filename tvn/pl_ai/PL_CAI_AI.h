@@ -13,29 +13,40 @@
 // restored from a save sends neither again (the loaded match holds both, and
 // sending them again would change the loaded players' state).
 //
-// The AI's unit view (512 unit slots) comes with the computer players'
-// units; until then the root has none: unit events find no unit and no
-// unit state is saved.
+// The AI's unit view (PL_CAI_GameObjectContainer, 512 unit slots) is what
+// the bot player learnt of the match's units from the game's events.
 //
 // Saved (persistent type "PL_CAI_AI"): "myEnabledFlag" (1 byte), and as
 // dynamic members (the other types keyed by the record's position among
 // the records of that type in this object, so keys never collide):
 //   "PL_CAI_Objective"      (key: the objective's instance id; the
 //                           objective saves its own members)
-//   "PL_CAI_Zone"           list ("disregarded"; key: the zone's instance
-//                           id; the zone saves its own members)
-//   "PL_CAI_UnitState"      myId (0 to 511) and the unit's saved fields
+//   "PL_CAI_Zone"           list ("vl" or "disregarded"; key: the zone's
+//                           instance id; the zone saves its own members)
+//   "PL_CAI_UnitState"      myId (0 to 511), myAIType, myGameType,
+//                           myOwner, myTeam, myHealth, myX, myY, myZ,
+//                           myHeading, mySpeed, myFlags (order refused 1,
+//                           moving 2, homing target 4, visible 8),
+//                           myLastFireTime, myState, myBuildingId,
+//                           myZoneAreaKey, myForcedObjective; read back
+//                           into the unit view at once, so that the
+//                           events after a load find the units
 //   "PL_CAI_CommandPoint"   myName (the zone's id), myTeam,
 //                           myIsCapturableFlag, myX, myY, myZ
 //   "PL_CAI_PerimiterPoint" myName (point id), myTeam, myParent (the
 //                           zone's id), myX, myY, myZ, myRadius
 //   "PL_CAI_Fortification"  myPerimiterPointName (point id), myName
 //                           (fortification id)
-// The victory-location zones themselves are rebuilt from the bot player's
-// events after a load. Main thread only.
+// A restored root has its victory locations back at once (the events after
+// a load name them): each zone under its saved instance id with its saved
+// members, its areas and fortifications rebuilt from these records; so a
+// zone made later never takes an id another bot's saved zone holds. A point
+// the game announces again starts afresh in the zone of the same id (which
+// keeps its instance id). Main thread only.
 #pragma once
 
 #include "PLCO_Persistent.h"
+#include "PL_CAI_GameObjectContainer.h"
 #include "PL_CAI_GameWrapper.h"
 #include "PL_CAI_Zone.h"
 #include "QC_Types.h"
@@ -76,6 +87,9 @@ public:
 
 	struct CreateArgs
 	{
+		// The persistent instance id of the root and its commander: the
+		// bot's (0: the next free ones).
+		u32 myInstanceId = 0;
 		s32 myAIIndex = 0;
 		u8 mySlot = 0;
 		// The bot's player object, the first argument of every command.
@@ -118,12 +132,17 @@ public:
 	void FortificationDestroyed(s32 aFortificationId);
 	// anObjectiveId is matched against the objectives' myObjectiveName.
 	// True also when nothing changes: with "noforcedai", or for an objective
-	// that does not exist (a hint for mission designers is logged).
+	// that does not exist (a hint for mission designers is logged); else
+	// whether the unit has an AI unit (which keeps a forced objective it
+	// already has).
 	bool AddForcedObjective(u16 aUnit, s32 anObjectiveId);
 	// A new objective (the game makes none: objectives come back from save
 	// games; tests and tools give a root its objectives this way).
 	void AddObjective(s32 anObjectiveName, s32 anObjectiveType);
 	const std::vector<std::unique_ptr<PL_CAI_Objective>>& GetObjectives() const { return myObjectives; }
+	// The AI unit of a unit the bot heard of (UnitCreate); null for an id
+	// at or above 512. aAIType: the index of its AI type, -1 for none.
+	PL_CAI_GameUnit* CreateUnit(u16 anId, s32 anAIType);
 	void RemoveZone(s32 aZoneId);
 	// aRadius: the cloud type's radius; nothing for no type or a time to
 	// live of 3 s or less.
@@ -137,6 +156,11 @@ public:
 	void Update();
 
 	PL_CAI_CommanderAI* GetCommander() const { return myCommander.get(); }
+	PL_CAI_GameObjectContainer& GetObjects() { return myObjects; }
+	const PL_CAI_GameObjectContainer& GetObjects() const { return myObjects; }
+	// The bot's role key; the bot player changes it when its role changes.
+	u32 GetRole() const { return myRole; }
+	void SetRole(u32 aRole) { myRole = aRole; }
 	PL_CAI_GameWrapper& GetWrapper() { return myWrapper; }
 	const std::vector<std::unique_ptr<PL_CAI_Zone>>& GetZones() const { return myZones; }
 	const std::vector<std::unique_ptr<PL_CAI_Zone>>& GetDisregardedZones() const { return myDisregardedZones; }
@@ -150,6 +174,11 @@ public:
 private:
 	explicit PL_CAI_AI(const CreateArgs& someArgs);
 	[[nodiscard]] bool PrivInit(const CreateArgs& someArgs);
+	[[nodiscard]] bool PrivRestoreUnit(const PLCO_PersistentDynamicMember& aMember);
+	// A restored root's victory locations from its saved records, so that
+	// the events after a load find them.
+	void PrivRestoreZones();
+	static void PrivSetUpZone(PL_CAI_Zone& aZone, s32 anId, const QC_Vector3f& aPosition, s32 aTeam, bool aCapturableFlag);
 	void PrivFirstStep();
 	void PrivPublishZones();
 	void PrivAgeClouds(f32 aTimeStep);
@@ -169,6 +198,7 @@ private:
 	std::vector<std::unique_ptr<PL_CAI_Objective>> myObjectives;
 	std::unique_ptr<PL_CAI_CommanderAI> myCommander;
 	PL_CAI_GameWrapper myWrapper;
+	PL_CAI_GameObjectContainer myObjects;
 	u8 myEnabledFlag = 1;
 	bool myInCommanderUpdateFlag = false;
 	bool myFirstStepFlag = true;

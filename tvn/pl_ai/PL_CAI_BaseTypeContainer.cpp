@@ -54,6 +54,16 @@ s32 PL_CAI_BaseTypeContainer::GetTypeIdForUnitType(const PLCO_UnitType* aUnitTyp
 	return aUnitType ? PrivFindByHash(aUnitType->GetNameHash()) : -1;
 }
 
+s32 PL_CAI_BaseTypeContainer::GetTypeIdForGameIndex(s32 aGameTypeIndex) const
+{
+	for (const std::unique_ptr<PL_CAI_Type>& type : myTypes)
+	{
+		if (type->myUnitType->GetIndex() == aGameTypeIndex)
+			return type->myTypeId;
+	}
+	return -1;
+}
+
 const PL_CAI_Type* PL_CAI_BaseTypeContainer::GetType(s32 anId) const
 {
 	return anId >= 0 && anId < GetCount() ? myTypes[size_t(anId)].get() : nullptr;

@@ -29,6 +29,9 @@ public:
 	// The id of the view of aUnitType (by its name hash, without a log
 	// line); -1 for null or a type that is not in the container.
 	s32 GetTypeIdForUnitType(const PLCO_UnitType* aUnitType) const;
+	// The id of the view of the unit type whose index in the unit-type set
+	// is aGameTypeIndex (the type a unit event names); -1 when none.
+	s32 GetTypeIdForGameIndex(s32 aGameTypeIndex) const;
 	// The view of an id; null outside 0 to count - 1.
 	const PL_CAI_Type* GetType(s32 anId) const;
 	// The view of a unit type; null as GetTypeIdForUnitType.

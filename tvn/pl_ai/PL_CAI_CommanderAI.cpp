@@ -5,7 +5,8 @@
 #include "PL_CAI_Platoon.h"
 #include "QC_Debug.h"
 
-PL_CAI_CommanderAI::PL_CAI_CommanderAI()
+PL_CAI_CommanderAI::PL_CAI_CommanderAI(u32 anInstanceId)
+	: PLCO_Persistent<PL_CAI_CommanderAI>(anInstanceId)
 {
 	LoadMembers();
 }
@@ -15,9 +16,15 @@ PL_CAI_CommanderAI::~PL_CAI_CommanderAI()
 	myData.reset();
 }
 
+void PL_CAI_CommanderAI::ClearPlatoonMissions()
+{
+	for (const std::unique_ptr<PL_CAI_Platoon>& platoon : myData->myPlatoons)
+		platoon->ClearMission();
+}
+
 PL_CAI_CommanderAI* PL_CAI_CommanderAI::Create(const char* anAIFileName, const PL_CAI_CommanderAI_Data::Setup& aSetup)
 {
-	PL_CAI_CommanderAI* commander = new PL_CAI_CommanderAI();
+	PL_CAI_CommanderAI* commander = new PL_CAI_CommanderAI(aSetup.myInstanceId);
 	if (!commander->PrivInit(anAIFileName, aSetup))
 	{
 		delete commander;

@@ -56,12 +56,14 @@ public:
 	void AddObjective(PL_CAI_Objective* anObjective);
 
 	PL_CAI_CommanderAI_Data* GetData() const { return myData.get(); }
+	// Takes the current mission away from each of its platoons.
+	void ClearPlatoonMissions();
 	const InfluenceGeometry& GetInfluenceGeometry() const { return myInfluenceGeometry; }
 	const Ice* GetAIFile() const { return myAIFile.Get(); }
 	bool IsActive() const { return myActiveFlag; }
 
 private:
-	PL_CAI_CommanderAI();
+	explicit PL_CAI_CommanderAI(u32 anInstanceId);
 	[[nodiscard]] bool PrivInit(const char* anAIFileName, const PL_CAI_CommanderAI_Data::Setup& aSetup);
 
 	std::unique_ptr<PL_CAI_CommanderAI_Data> myData;

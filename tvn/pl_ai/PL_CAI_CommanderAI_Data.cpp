@@ -45,7 +45,9 @@ namespace
 }
 
 PL_CAI_CommanderAI_Data::PL_CAI_CommanderAI_Data(const Setup& aSetup)
-	: myBuildings(aSetup.myMission)
+	: PLCO_Persistent<PL_CAI_CommanderAI_Data>(aSetup.myInstanceId)
+	, myParameters(aSetup.myInstanceId)
+	, myBuildings(aSetup.myMission)
 	, mySetup(aSetup)
 	, myGameMode(locGameMode(aSetup.myMission))
 {

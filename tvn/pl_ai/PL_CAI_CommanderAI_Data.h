@@ -55,6 +55,10 @@ public:
 	// What the commander's creation hands over.
 	struct Setup
 	{
+		// The persistent instance id of the commander, its data and its
+		// military settings (the bot's, so that a load finds them whatever
+		// bots came and went before); 0: the next free ones.
+		u32 myInstanceId = 0;
 		s32 myAIIndex = 0;
 		// The bot's number for messages.
 		s32 myAINumber = 0;
@@ -184,6 +188,27 @@ public:
 	f32 mySADPriority = 0.0f;
 	s32 myNumberOfActivePlatoons = 0;
 	bool myMissionSwitches[NUM_MISSION_SWITCHES] = {};
+
+	// What the bot player tells the commander (not saved: the game sends
+	// the action points and honors again, the review its requests): its
+	// action points (current, the player's maximum, the team's limit), its
+	// honors, the balance factor, the container's replanning request, and
+	// the circles its units avoid until a support weapon has struck (world
+	// units, game seconds).
+	struct DangerCircle
+	{
+		f32 myX = 0.0f;
+		f32 myZ = 0.0f;
+		f32 myRadius = 0.0f;
+		f32 myUntil = 0.0f;
+	};
+	s32 myCurrentAP = 0;
+	s32 myMaxAP = 0;
+	s32 myAPLimit = 0;
+	f32 myHonors = 0.0f;
+	f32 myBalanceFactor = 1.0f;
+	bool myReplanningRequestFlag = false;
+	std::vector<DangerCircle> myDangerCircles;
 
 private:
 	[[nodiscard]] bool PrivReadConstants(const Ice* anAIFile, const Ice* aConstants);

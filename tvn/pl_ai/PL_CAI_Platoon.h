@@ -13,4 +13,7 @@ public:
 	virtual void Update() = 0;
 	// The second per-step service, after Update.
 	virtual void SecondUpdate() = 0;
+	// The platoon gives up its current mission (the roster changed or the
+	// rules restarted the fronts).
+	virtual void ClearMission() {}
 };

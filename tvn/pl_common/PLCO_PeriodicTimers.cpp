@@ -24,8 +24,21 @@ f64 PLCO_PeriodicTimers::PrivNow()
 
 PLCO_PeriodicTimers& PLCO_PeriodicTimers::GetInstance()
 {
-	static PLCO_PeriodicTimers ourInstance;
-	return ourInstance;
+	if (ourInstance)
+		return *ourInstance;
+	static thread_local PLCO_PeriodicTimers locThreadTable;
+	return locThreadTable;
+}
+
+bool PLCO_PeriodicTimers::IsValidTable(const Table& someTimers)
+{
+	for (const Timer& timer : someTimers)
+	{
+		if (!std::isfinite(timer.myAccumulated) || !std::isfinite(timer.myCountedTime) || !std::isfinite(timer.myLastTime) ||
+			!std::isfinite(timer.myInterval) || timer.myInterval < 0.0 || timer.myEnabled > 1)
+			return false;
+	}
+	return true;
 }
 
 PLCO_PeriodicTimers::PLCO_PeriodicTimers() = default;

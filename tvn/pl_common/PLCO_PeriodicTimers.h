@@ -1,6 +1,12 @@
-// One process-wide table of fixed-rate timers that game code polls once per
-// frame (the navigation mesh on timer 0, each computer player on a timer of its
-// own, movers asking for trigger times inside a window).
+// A table of fixed-rate timers that game code polls once per frame (the
+// navigation mesh on timer 0, each computer player on a timer of its own,
+// movers asking for trigger times inside a window).
+//
+// One table per match: GetInstance answers the table installed on the calling
+// thread (ourInstance; the match context installs its match's table at every
+// entry), else the thread's own table. The match saves its table with itself,
+// so that a loaded match keeps every timer's phase (Timer is saved as its raw
+// bytes: padding is a named, zeroed member).
 //
 // Bank A (indexes 0 to 99) is advanced by polling Update; bank B (indexes 0 to
 // 99 of its own) is only queried with NextTriggerTime. All times are seconds of
@@ -26,13 +32,19 @@ public:
 		f64 myLastTime = 0.0;    // game time of the last poll
 		f64 myInterval = 0.0;    // 1 / frequency; 0 until the timer is initialised
 		u8 myEnabled = 0;
+		u8 myPadding[7] = {};    // zero, so that a saved record's bytes are defined
 	};
+	typedef Timer Table[ourNumTimersA + ourNumTimersB];
 
 	typedef f64 (*GameTimeReader)();
 	// Installs the reader of the current game time (seconds); null reads 0.
 	static void SetGameTimeReader(GameTimeReader aReader);
 
+	// The installed table, else the thread's own.
 	static PLCO_PeriodicTimers& GetInstance();
+	// Whether every timer of a table read from a save is usable: intervals
+	// and times finite, intervals not negative, enabled 0 or 1.
+	static bool IsValidTable(const Table& someTimers);
 
 	PLCO_PeriodicTimers();
 
@@ -61,12 +73,18 @@ public:
 	Timer* GetTimer(u32 anIndex);
 	static void Disable(Timer& aTimer);
 	static bool IsEnabled(const Timer& aTimer);
+	// Bank A then bank B, for the owner's save.
+	Table& GetTable() { return myTimers; }
+
+	static inline thread_local PLCO_PeriodicTimers* ourInstance = nullptr;
 
 private:
 	static void PrivStart(Timer& aTimer, f64 aFrequency, f64 anOffset);
 	static f64 PrivNow();
 
-	Timer myTimers[ourNumTimersA + ourNumTimersB]; // bank A, then bank B
+	Table myTimers; // bank A, then bank B
 
 	static GameTimeReader ourGameTimeReader;
 };
+
+static_assert(sizeof(PLCO_PeriodicTimers::Timer) == 40, "a timer is saved as its 40 bytes: four f64, the flag and seven zero bytes");

@@ -4,7 +4,7 @@
 // settings (members and allowed zones), and its objectives and zones with
 // their members. Loads them into a root made from a
 // small AI file, takes a first step, saves what is left and loads that
-// again. Every unit state kept must name one of the 512 unit slots. Built
+// again. Every unit state kept is a unit of the unit view's 512 slots. Built
 // only with -DTVN_FUZZ=ON (make fuzz).
 #include "Ice.h"
 #include "PLCO_PlayerInfoTable.h"
@@ -94,15 +94,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 		if (objective->myNrOfAreas < 0 || objective->myNrOfAreas > PL_CAI_Objective::MAX_AREAS)
 			std::abort();
 	}
-	for (const PL_CAI_AI::SavedRecord& record : ai->GetSavedRecords())
+	// Unit states go into the unit view's 512 slots, each under its id.
+	for (u32 id = 0; id < PL_CAI_GameObjectContainer::ourNumUnitSlots; ++id)
 	{
-		if (record.myType != "PL_CAI_UnitState")
-			continue;
-		for (const std::pair<std::string, std::string>& parameter : record.myParameters)
-		{
-			if (parameter.first == "myId" && (std::atoi(parameter.second.c_str()) < 0 || std::atoi(parameter.second.c_str()) >= 512))
-				std::abort();
-		}
+		const PL_CAI_GameUnit* unit = ai->GetObjects().GetUnit(id);
+		if (unit && unit->myId != id)
+			std::abort();
 	}
 	ai->Update();
 	// A restored root sends no join or role again.

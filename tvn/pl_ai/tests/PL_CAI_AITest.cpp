@@ -66,7 +66,8 @@ namespace
 			args.myAIFileName = anAIFile;
 			args.myMission = &myMission;
 			bot->myAI.reset(PL_CAI_AI::Create(args));
-			if (!bot->myAI || !PL_CAI_AI::StartStepTimer(aSlot))
+			// A loaded match keeps the step timers it saved.
+			if (!bot->myAI || (!aLoadFlag && !PL_CAI_AI::StartStepTimer(aSlot)))
 				return nullptr;
 			return bot;
 		}
@@ -275,13 +276,14 @@ TEST_F(PL_CAI_AITest, ZonesArePublishedBySideWhileVisibleAndRemovedZonesAreKept)
 	EXPECT_EQ(myLog.CountContaining("RemoveZone() - Removed"), 1);
 	EXPECT_EQ(ai.GetZones().size(), 2u);
 	EXPECT_EQ(ai.GetDisregardedZones().size(), 1u);
-	// The removed zone is saved and comes back as a removed zone.
+	// Every zone is saved (the two victory locations and the removed one),
+	// and the removed zone comes back as a removed zone.
 	PLCO_PersistenceDatabaseWriteLump lump(ai.GetInstanceId());
 	ASSERT_TRUE(ai.PersistDynamicMembers(lump));
 	std::map<std::string, s32> records;
 	for (s32 i = 0; i < lump.GetDynamicMemberCount(); ++i)
 		++records[lump.GetDynamicMember(i).GetTypeName()];
-	EXPECT_EQ(records, (std::map<std::string, s32>{ {"PL_CAI_CommandPoint", 2}, {"PL_CAI_Objective", 2}, {"PL_CAI_PerimiterPoint", 4}, {"PL_CAI_Zone", 1} }));
+	EXPECT_EQ(records, (std::map<std::string, s32>{ {"PL_CAI_CommandPoint", 2}, {"PL_CAI_Objective", 2}, {"PL_CAI_PerimiterPoint", 4}, {"PL_CAI_Zone", 3} }));
 	EXPECT_FALSE(ai.SetCommandPointOwner(4242, 1));
 	EXPECT_FALSE(ai.AddPerimeterPoint(1, 4242, QC_Vector3f(0.0f, 0.0f, 0.0f), 10.0f, 0));
 
@@ -355,7 +357,12 @@ TEST_F(PL_CAI_AITest, SavedKeysNeverCollideAndALoadedMatchGoesOnAsTheOneThatNeve
 	QI_Time::ourCurrentTime = end - 11.0f;
 	ASSERT_TRUE(StartReload(path)) << myLog.Joined();
 	ASSERT_TRUE(AddBothBots(true)) << myLog.Joined();
+	// The restored roots know the points before the game names them again:
+	// an owner's change right after the load finds its zone.
+	ASSERT_EQ(myBots[0]->myAI->GetZones().size(), 12u);
+	EXPECT_EQ(myBots[0]->myAI->GetZones()[3]->myPerimeterPoints.size(), 5u);
 	AnnounceCommandPoints(12, 5, 20);
+	EXPECT_EQ(myBots[0]->myAI->GetZones().size(), 12u);
 	ASSERT_TRUE(PLCO_PersistenceManager::FinishLoad()) << myLog.Joined();
 	EXPECT_FALSE(myBots[1]->myAI->IsEnabled());
 	EXPECT_EQ(myBots[0]->myAI->GetCommander()->GetData()->myParameters.myAllowedTAZones.size(), 1u);
@@ -375,11 +382,11 @@ TEST_F(PL_CAI_AITest, ASavedUnitStateOutsideTheUnitSlotsIsRefused)
 		EXPECT_EQ(ai.CreateDynamicMember(record), id.second) << id.first;
 	}
 	EXPECT_EQ(myLog.CountContaining("a saved unit state has the unit id"), 3);
-	EXPECT_EQ(ai.GetSavedRecords().size(), 2u);
-	// The first step puts unit states back (into no units yet) and drops
-	// them.
-	Frame();
+	// The two in range are units of the AI's unit view at once.
 	EXPECT_TRUE(ai.GetSavedRecords().empty());
+	EXPECT_EQ(ai.GetObjects().GetCount(), 2);
+	EXPECT_NE(ai.GetObjects().GetUnit(511), nullptr);
+	EXPECT_NE(ai.GetObjects().GetUnit(0), nullptr);
 	EXPECT_FALSE(ai.CreateDynamicMember(PLCO_PersistentDynamicMember("PL_CAI_Other", 1)));
 }
 
@@ -420,6 +427,24 @@ TEST_F(PL_CAI_AITest, ZonesAndObjectivesComeBackMemberForMemberInRecordOrder)
 	dune.GetZones()[2]->myWeight = 4.5f;
 	dune.RemoveZone(1002);
 	ASSERT_EQ(dune.GetDisregardedZones().size(), 1u);
+	// The coast drops its second zone too: its instance ids (1, 3 left, 2
+	// dropped) then interleave with the dune's after a load, and no zone of
+	// one bot may take an id a zone of the other is saved under.
+	myBots[0]->myAI->RemoveZone(1001);
+	const auto instanceIds = [this]() {
+		std::vector<std::pair<s32, u32>> ids;
+		for (const std::unique_ptr<RecordingAIPlayer>& bot : myBots)
+		{
+			for (const auto* zones : { &bot->myAI->GetZones(), &bot->myAI->GetDisregardedZones() })
+			{
+				for (const std::unique_ptr<PL_CAI_Zone>& zone : *zones)
+					ids.emplace_back(zone->myId, zone->GetInstanceId());
+			}
+		}
+		return ids;
+	};
+	const std::vector<std::pair<s32, u32>> savedIds = instanceIds();
+	ASSERT_EQ(savedIds.size(), 6u);
 	Run(1.0f);
 	const std::string path = SaveToFile();
 	ASSERT_FALSE(path.empty()) << myLog.Joined();
@@ -435,6 +460,11 @@ TEST_F(PL_CAI_AITest, ZonesAndObjectivesComeBackMemberForMemberInRecordOrder)
 	ASSERT_TRUE(StartReload(path)) << myLog.Joined();
 	ASSERT_TRUE(AddBothBots(true)) << myLog.Joined();
 	ASSERT_TRUE(PLCO_PersistenceManager::FinishLoad()) << myLog.Joined();
+	// Every zone, victory location or dropped, is back under its own id, the
+	// victory locations with their areas.
+	EXPECT_EQ(instanceIds(), savedIds);
+	EXPECT_FALSE(myLog.Contains("already taken")) << myLog.Joined();
+	EXPECT_EQ(myBots[0]->myAI->GetZones()[1]->myPerimeterPoints.size(), 2u);
 	PL_CAI_AI& restored = *myBots[1]->myAI;
 	ASSERT_EQ(restored.GetObjectives().size(), 3u);
 	for (s32 k = 0; k < 3; ++k)

@@ -49,6 +49,7 @@ class PLCO_DamageModel;
 class PLCO_IGame;
 class PLCO_Map;
 class PLCO_MissionInfo;
+class PLCO_PeriodicTimers;
 class PLCO_PersistentInstanceSet;
 class PLCO_UnitTypeSet;
 class PLG_AltitudeSlots;
@@ -195,6 +196,7 @@ public:
 		TVNO_StateManager* myUnitStates = nullptr;
 		TVNO_DeploymentZoneManager* myDeploymentZones = nullptr;
 		PLCO_PersistentInstanceSet* myPersistentInstances = nullptr;
+		PLCO_PeriodicTimers* myPeriodicTimers = nullptr;
 		s32 myLastRequestId = 0;
 		// Both generators' state (QC_GetRandSeed, QC_Random::State).
 		u32 myRandSeed = 0;

@@ -159,6 +159,8 @@ PLG_Game::PLG_Game(const Setup& aSetup)
 	myUnits.SetAgentContainer(&myAgents);
 	myUnits.SetObjectGrid(&myObjectGrid);
 	PLG_AltitudeSlots::ourInstance = &myAltitudeSlots;
+	PLCO_PeriodicTimers::ourInstance = &myPeriodicTimers;
+	PLCO_PeriodicTimers::SetGameTimeReader([] { return f64(QI_Time::ourCurrentTime); });
 
 	myPlayers.myStats = &myStats;
 	myPlayers.myMapList = myMapList;
@@ -188,6 +190,8 @@ PLG_Game::PLG_Game(const Setup& aSetup)
 	AddMemoryMember("myMatchReadyToStartFlag", &mySettings->myMatchReadyToStartFlag);
 	AddMemoryMember("myRandomState", &myRandomState);
 	AddMemoryMember("mySupportMarkerNextId", mySupportMarkers.GetNextIdField());
+	AddCheckedMemoryMember("myPeriodicTimers", &myPeriodicTimers.GetTable(),
+		[](const PLCO_PeriodicTimers::Table& someTimers) { return PLCO_PeriodicTimers::IsValidTable(someTimers); });
 	(void)LoadMembers();
 	QC_SeedRand(myRandomState.myRandSeed);
 	if (!QC_Random::SetState(myRandomState.myThreadState))
@@ -240,6 +244,8 @@ PLG_Game::~PLG_Game()
 	AnswerQueries(false);
 	if (PLG_AltitudeSlots::ourInstance == &myAltitudeSlots)
 		PLG_AltitudeSlots::ourInstance = nullptr;
+	if (PLCO_PeriodicTimers::ourInstance == &myPeriodicTimers)
+		PLCO_PeriodicTimers::ourInstance = nullptr;
 	if (QI_Time* clock = QI_Time::GetInstance())
 		clock->myPausedFlag = false;
 	TVNO_DeploymentZoneManager::DestroyInstance();
@@ -856,7 +862,7 @@ s32 PLG_Game::PickWinner(s32 aFirstParticipant, s32 aSecondParticipant)
 // ---------------------------------------------------------------------------
 // Commands
 
-bool PLG_Game::AddPlayer(PLCO_IPlayer* aPlayer)
+bool PLG_Game::AddPlayer(PLCO_IPlayer* aPlayer, s32 aSkillLevel)
 {
 	const Scope enteredMatch(*this);
 	// A player added back while a save loads finds the saved match and tells
@@ -864,7 +870,7 @@ bool PLG_Game::AddPlayer(PLCO_IPlayer* aPlayer)
 	const bool loadingFlag = PLCO_PersistenceManager::IsLoading();
 	if (!loadingFlag)
 		PrivFillMatchView();
-	if (!myPlayers.AddPlayer(aPlayer))
+	if (!myPlayers.AddPlayer(aPlayer, aSkillLevel))
 		return false;
 	if (!loadingFlag)
 	{

@@ -40,6 +40,7 @@
 
 #include "PLCO_Campaign.h"
 #include "PLCO_IGame.h"
+#include "PLCO_PeriodicTimers.h"
 #include "PLCO_Persistent.h"
 #include "PLG_CoverGrid.h"
 #include "PLG_DeployableContainer.h"
@@ -185,7 +186,8 @@ public:
 	s32 PickWinner(s32 aFirstParticipant, s32 aSecondParticipant) override;
 	// Puts a player object into its slot and announces it; false when the
 	// slot cannot take it.
-	virtual bool AddPlayer(PLCO_IPlayer* aPlayer);
+	// aSkillLevel: a computer player's skill (the player record's value).
+	virtual bool AddPlayer(PLCO_IPlayer* aPlayer, s32 aSkillLevel = 0);
 
 	// PLCO_IGame: the operations this game carries out itself (the others
 	// are in the command files named for their kind, PLG_Game*Commands.cpp).
@@ -435,6 +437,8 @@ public:
 	TVNG_SupportMarkerManager& GetSupportMarkers() { return mySupportMarkers; }
 	// The match's unit types; null when the game was built without them.
 	PLCO_UnitTypeSet* GetUnitTypes() const override { return myUnitTypes; }
+	// The match's building types; null when the game was built without them.
+	const TVNO_BuildingTypeSet* GetBuildingTypes() const { return myBuildingTypes; }
 	const PLG_CoverGrid& GetCoverGrid() const { return myCoverGrid; }
 	PLG_CoverGrid& GetCoverGrid() { return myCoverGrid; }
 	TVNO_GameSetup& GetSettings() const override { return *mySettings; }
@@ -757,6 +761,10 @@ private:
 	};
 	static_assert(sizeof(RandomState) == 14 * 4, "RandomState is saved as its bytes, without padding");
 	RandomState myRandomState;
+	// The match's periodic timers (each computer player's step timer among
+	// them), installed while the match is entered and saved with it, so that
+	// a loaded match keeps every timer's phase. They read the frame clock.
+	PLCO_PeriodicTimers myPeriodicTimers;
 	// Name hashes of the script events remote players may raise.
 	QC_GrowingArray<u32> myRemotePlayerEvents;
 	QC_GrowingArray<TVNG_Agent*> myTargetScratchList;

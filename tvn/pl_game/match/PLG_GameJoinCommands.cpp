@@ -16,6 +16,7 @@
 #include "PLG_Spawner.h"
 #include "PLG_Support.h"
 #include "PLG_Unit.h"
+#include "PL_AIPlayerContainer.h"
 #include "QC_Debug.h"
 #include "QC_Random.h"
 #include "QI_Time.h"
@@ -216,6 +217,11 @@ bool PLG_Game::PlayerJoinTeam(PLCO_IPlayer* aPlayer, s32 aTeam, bool aForcedFlag
 	}
 	PLG_Player& entry = *myPlayers.GetSlot(slot);
 	const bool changeFlag = team != record->myTeam || wasSpectatorFlag;
+	// A human who joins a team may take a bot's place there, and leave room
+	// for one on the team it left.
+	PL_AIPlayerContainer* bots = changeFlag && record->myPlayerType == PLCO_PlayerInfoTable::PLAYER_HUMAN ? PL_AIPlayerContainer::ourInstance : nullptr;
+	if (bots)
+		(void)bots->KickBotForJoiningPlayer(team, false);
 	if (changeFlag && !mySinglePlayerFlag)
 	{
 		if (record->myTeamChangesLeft > 0)
@@ -226,6 +232,8 @@ bool PLG_Game::PlayerJoinTeam(PLCO_IPlayer* aPlayer, s32 aTeam, bool aForcedFlag
 	const s32 formerTeam = record->myTeam;
 	record->myTeam = team;
 	entry.SetTeam(team);
+	if (bots && !wasSpectatorFlag && PrivSideOfTeam(formerTeam) <= 1)
+		(void)bots->ConnectBotIfApplicable(formerTeam, false);
 	if (wasSpectatorFlag)
 		myStats.ConnectPlayer(s32(slot));
 	if (TVNO_StatsManager::Stats* stats = myStats.GetStatsForPlayer(s32(slot));

@@ -1,6 +1,7 @@
 #include "PLG_MatchContext.h"
 
 #include "PLCO_Map.h"
+#include "PLCO_PeriodicTimers.h"
 #include "PLCO_PersistenceManager.h"
 #include "PLG_CloudContainer.h"
 #include "PLG_CopterMover.h"
@@ -67,6 +68,7 @@ PLG_MatchContext::Services PLG_MatchContext::PrivTake()
 	services.myUnitStates = TVNO_StateManager::GetInstance();
 	services.myDeploymentZones = TVNO_DeploymentZoneManager::GetExisting();
 	services.myPersistentInstances = PLCO_PersistenceManager::GetCurrentInstances();
+	services.myPeriodicTimers = PLCO_PeriodicTimers::ourInstance;
 	services.myLastRequestId = TVNO_Request::GetLastRequestId();
 	services.myRandSeed = QC_GetRandSeed();
 	const QC_Random::State random = QC_Random::GetState();
@@ -103,6 +105,7 @@ void PLG_MatchContext::PrivInstall(const Services& someServices)
 	(void)TVNO_StateManager::ExchangeCurrent(someServices.myUnitStates);
 	(void)TVNO_DeploymentZoneManager::ExchangeCurrent(someServices.myDeploymentZones);
 	(void)PLCO_PersistenceManager::SetCurrentInstances(someServices.myPersistentInstances);
+	PLCO_PeriodicTimers::ourInstance = someServices.myPeriodicTimers;
 	TVNO_Request::SetLastRequestId(someServices.myLastRequestId);
 	QC_SeedRand(someServices.myRandSeed);
 	QC_Random::State random;

@@ -23,6 +23,13 @@ public:
 	// May put a bot into the freed aSlot to balance the teams; aPlayerType is
 	// the leaving player's type.
 	virtual void ConnectBotIfApplicable(u32 aSlot, s32 aPlayerType) = 0;
+	// A human joins aTeam (aSpectatorFlag: as a spectator): in a match of
+	// even teams a bot may leave to make room. The slot of the bot that
+	// left, -1 for none.
+	virtual s32 KickBotForJoiningPlayer(s32 /*aTeam*/, bool /*aSpectatorFlag*/) { return -1; }
+	// A human left aTeam: in a match of even teams a bot may take its
+	// place. The slot of the new bot, -1 for none.
+	virtual s32 ConnectBotIfApplicable(s32 /*aTeam*/, bool /*aSpectatorFlag*/) { return -1; }
 
 	// Formation and approach positions (no bot needed: they read only the
 	// navigation mesh and the map). Path types name navigation layers; a

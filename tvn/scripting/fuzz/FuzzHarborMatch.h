@@ -42,6 +42,7 @@
 #include "PLG_RecordingPlayer.h"
 
 #include <cstdio>
+#include <functional>
 #include <cstdlib>
 #include <memory>
 #include <unistd.h>
@@ -194,6 +195,8 @@ public:
 		options.myServerScriptFlag = true;
 		if (myBuilder.BuildGame(options) != TVNG_MatchBuilder::BUILT)
 			return false;
+		if (myBeforePlayers && !myBeforePlayers(*this))
+			return false;
 		if (PLCO_PersistenceManager::IsLoading())
 		{
 			const u16 slots = Game().GetPlayers().GetSlotsToRestore();
@@ -237,6 +240,11 @@ public:
 
 	// The match's settings, read by Build.
 	TVNO_GameSetup& Settings() { return myBuilder.GetSettings(); }
+	PLCO_MissionInfo& Mission() { return myBuilder.GetMission(); }
+	PLCO_TeamPair& Teams() { return myBuilder.GetTeams(); }
+	// Called by Build once the game is built, before the saved slots get
+	// their players (a load's bots take theirs first); false fails Build.
+	std::function<bool(FuzzHarborMatch& aMatch)> myBeforePlayers;
 	PLG_Game& Game() { return *myBuilder.GetGame(); }
 	PLCO_UnitTypeSet& UnitTypes() { return *myBuilder.GetUnitTypes(); }
 

@@ -1,0 +1,623 @@
+#include "PL_CAI_BotContainer.h"
+
+#include "Ice.h"
+#include "PLCO_DataDirectory.h"
+#include "PLCO_Map.h"
+#include "PLCO_MissionInfo.h"
+#include "PLCO_PersistenceManager.h"
+#include "PLCO_PersistenceStream.h"
+#include "PLCO_PersistentDynamicMember.h"
+#include "PLCO_PlayerInfo.h"
+#include "PLCO_PlayerInfoTable.h"
+#include "PLCO_SupportThing.h"
+#include "PLCO_TeamDefinitions.h"
+#include "PLCO_TeamPair.h"
+#include "PLG_Game.h"
+#include "PL_AIPlayer.h"
+#include "PL_CAI_AI.h"
+#include "PL_CAI_AIFileValues.h"
+#include "PL_CAI_BaseTypeContainer.h"
+#include "PL_CAI_CommanderAI.h"
+#include "PL_CAI_CommanderAI_Data.h"
+#include "PL_CAI_MapSampleGrid.h"
+#include "PL_CAI_TerrainBuildingData.h"
+#include "PL_CAI_TerrainData.h"
+#include "QC_Debug.h"
+#include "QC_Random.h"
+#include "QF_Path.h"
+#include "QI_Time.h"
+#include "TVNO_DeploymentZoneManager.h"
+#include "TVNO_GameSetup.h"
+#include "TVNO_NavMeshManager.h"
+#include "TVNO_SupportManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace
+{
+	constexpr const char* locBotRecordType = "PL_AIPlayer";
+	constexpr const char* locDestroyedBuildingType = "PL_CAI_DestroyedBuildings";
+	constexpr const char* locOrderTextNames[PL_CAI_BotContainer::ourNumOrderTexts] = { "myArtilleryBarageText", "myAttackAreaText",
+		"myDefendAreaText", "myAntiAirText", "myAttentionText", "myBackupText", "myTABarrageText", "myTAOtherText", "myDefaultText" };
+	constexpr const char* locPlatoonCountNames[4] = { "myActiveAIsNumberOfPlatoonsForFPM", "myActiveAIsNumberOfPlatoonsForToW",
+		"myActiveAIsNumberOfPlatoonsForAssault", "myActiveAIsNumberOfPlatoonsForTeamDeathMatch" };
+	constexpr u32 locMaxNameLength = 24;
+	constexpr f32 locBotNearDistance = 60.0f;
+	constexpr s32 locGridSide = PL_CAI_TerrainData::ourGridSide;
+	constexpr f32 locPi = 3.1415927f;
+
+	f32 locGameTime()
+	{
+		return QI_Time::ourCurrentTime;
+	}
+
+	// A file of the data folder named by a game-data member; null (not
+	// logged) when the name is unusable.
+	Ice* locOpen(const char* aName)
+	{
+		char path[Ice::MAX_FILE_NAME + 1];
+		if (!aName || !*aName || !QF_Path::JoinConfined("", aName, path, sizeof(path)))
+			return nullptr;
+		return Ice::Create(path);
+	}
+}
+
+// ---------------------------------------------------------------------------
+// Support weapons
+
+std::vector<PL_CAI_SupportWeapon::Circle> PL_CAI_SupportWeapon::GetDangerCircles() const
+{
+	const f32 length = myTargetAreaLength;
+	if (!(length > 0.0f))
+		return { Circle{ 0.0f, std::max(f32(myDeviationRadius), myLargestBlastRadius) } };
+	if (length < 61.0f)
+		return { Circle{ 0.0f, length } };
+	std::vector<Circle> circles;
+	if (length < 151.0f)
+	{
+		const f32 step = length / 6.0f;
+		for (f32 k : { 0.5f, 2.5f, 4.5f })
+			circles.push_back(Circle{ step * k, step });
+		return circles;
+	}
+	const f32 step = length * 0.1f;
+	for (f32 k : { -2.5f, -0.5f, 1.5f, 3.5f, 5.5f, 7.5f, 9.5f })
+		circles.push_back(Circle{ step * k, step });
+	return circles;
+}
+
+void PL_CAI_BotContainer::PrivBuildSupportWeaponTable()
+{
+	mySupportWeapons.clear();
+	const TVNO_SupportManager* support = TVNO_SupportManager::GetInstance();
+	if (!support)
+		return;
+	for (s32 i = 0; i < support->GetCount(); ++i)
+	{
+		const PLCO_SupportThing* thing = support->GetSupportWeaponForIndex(u32(i));
+		if (!thing)
+			continue;
+		PL_CAI_SupportWeapon weapon;
+		weapon.myId = thing->GetNameHash();
+		weapon.myDeviationRadius = thing->GetDeviationRadius();
+		weapon.myProjectileCount = thing->GetNumberOfProjectiles();
+		weapon.myStartHeight = thing->GetStartHeight();
+		weapon.mySpeed = thing->GetSpeed();
+		weapon.myRateOfFire = thing->GetRateOfFire();
+		weapon.myMarkerTimeToLive = thing->GetMarkerTimeToLive();
+		weapon.myTargetAreaLength = thing->GetTargetAreaLength();
+		weapon.myTargetAreaWidth = thing->GetTargetAreaWidth();
+		weapon.myProjectileType = s32(thing->GetProjectileType());
+		const f32 area = weapon.myTargetAreaLength > 0.0f ? weapon.myTargetAreaLength * weapon.myTargetAreaWidth
+														  : f32(weapon.myDeviationRadius) * f32(weapon.myDeviationRadius) * locPi;
+		const Ice* parasites = thing->GetParasites();
+		const u32 count = parasites ? Ice::GetNumMembers(parasites, true) : 0;
+		for (u32 p = 0; p < count; ++p)
+		{
+			const Ice* parasite = Ice::GetMemberAtIndex(parasites, p);
+			PL_CAI_SupportWeapon::Payload payload;
+			if (Ice::IsType(parasite, "PP_BlastDamage"))
+			{
+				payload.myDamage = s32(Ice::GetMemberValueFloat(Ice::FAIL_SILENT, "myDamage", parasite) * 0.75f);
+				payload.myRadius = Ice::GetMemberValueFloat(Ice::FAIL_SILENT, "myBlastRadius", parasite);
+				payload.myArmorPiercing = Ice::GetMemberValueFloat(Ice::FAIL_SILENT, "myArmorPiercing", parasite);
+				const f32 half = payload.myRadius / 2.0f;
+				weapon.myBlastEfficiency = f32(weapon.myProjectileCount) * std::min(1.0f, half * half * locPi / std::max(area, 0.1f));
+				if (payload.myRadius > f32(weapon.myDeviationRadius))
+					weapon.myLargestBlastRadius = payload.myRadius;
+			}
+			else if (Ice::IsType(parasite, "PP_DirectDamage"))
+			{
+				payload.myDamage = Ice::GetMemberValueInt(Ice::FAIL_SILENT, "myDamage", parasite);
+				payload.myArmorPiercing = Ice::GetMemberValueFloat(Ice::FAIL_SILENT, "myArmorPiercing", parasite);
+				weapon.myDirectEfficiency = std::min(1.0f, f32(weapon.myProjectileCount) * 12.0f / std::max(area, 0.1f));
+			}
+			else if (Ice::IsType(parasite, "PP_UnitSpawner"))
+				weapon.mySpawnedUnitType = Ice::GetMemberValue(parasite, "myUnitType", Ice::FAIL_SILENT);
+			else if (Ice::IsType(parasite, "PP_Cloud"))
+			{
+				payload.myDamage = -s32(Ice::GetMemberValueFloat(Ice::FAIL_SILENT, "myTimeToLive", parasite) *
+										Ice::GetMemberValueFloat(Ice::FAIL_SILENT, "myHealthChange", parasite));
+				payload.myRadius = Ice::GetMemberValueFloat(Ice::FAIL_SILENT, "myRadius", parasite);
+			}
+			else
+				continue;
+			weapon.myPayloads.push_back(payload);
+		}
+		mySupportWeapons.push_back(std::move(weapon));
+	}
+}
+
+const PL_CAI_SupportWeapon* PL_CAI_BotContainer::FindSupportWeapon(u32 anId) const
+{
+	for (const PL_CAI_SupportWeapon& weapon : mySupportWeapons)
+	{
+		if (weapon.myId == anId)
+			return &weapon;
+	}
+	return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Life
+
+PL_CAI_BotContainer::PL_CAI_BotContainer(const Setup& aSetup)
+	: myGame(aSetup.myGame)
+	, myMission(aSetup.myMission)
+	, myTeams(aSetup.myTeams)
+	, myLastReviewTime(locGameTime())
+	, mySkillLevel(aSetup.mySkillLevel)
+{
+	// The review's phase and its last factors go on after a load as they
+	// would have.
+	AddMemoryMember("myLastReviewTime", &myLastReviewTime);
+	AddMemoryMember("myTeamFactors", &myTeamFactors);
+	LoadMembers();
+}
+
+PL_CAI_BotContainer::~PL_CAI_BotContainer()
+{
+	for (const std::unique_ptr<PL_AIPlayer>& bot : myBots)
+	{
+		if (PLCO_PlayerInfo* record = PrivRecord(bot->GetPlayerIndex()))
+			record->myReadyFlag = 0;
+	}
+	myBots.clear();
+	if (ourInstance == this)
+		ourInstance = nullptr;
+	if (myTerrain && PL_CAI_TerrainData::ourInstance == myTerrain.get())
+		PL_CAI_TerrainData::ourInstance = nullptr;
+}
+
+PL_CAI_BotContainer* PL_CAI_BotContainer::Create(const Setup& aSetup)
+{
+	Destroy();
+	if (!aSetup.myGame || !aSetup.myMission || !aSetup.myTeams)
+	{
+		QC_ERROR("PL_AIPlayerContainer::Create(): no game, match information or teams");
+		return nullptr;
+	}
+	PL_CAI_BotContainer* container = new PL_CAI_BotContainer(aSetup);
+	ourInstance = container;
+	if (!container->PrivInit(aSetup))
+	{
+		delete container;
+		return nullptr;
+	}
+	if (PLCO_PersistenceManager::IsLoading())
+		container->PrivRecreateSavedBots();
+	return container;
+}
+
+void PL_CAI_BotContainer::Destroy()
+{
+	delete dynamic_cast<PL_CAI_BotContainer*>(ourInstance);
+	ourInstance = nullptr;
+}
+
+bool PL_CAI_BotContainer::PrivInit(const Setup& aSetup)
+{
+	// A load keeps the saved options and bots.
+	const bool loadingFlag = PLCO_PersistenceManager::IsLoading();
+	myHasBotOptionsFlag = aSetup.myBotOptions != nullptr;
+	if (aSetup.myBotOptions && !loadingFlag)
+		myBotOptions = *aSetup.myBotOptions;
+
+	const Ice* stats = myMission->GetMissionStats();
+	const char* first = Ice::GetMemberValue(stats, "myAllowedTeam1", Ice::FAIL_SILENT);
+	const char* second = Ice::GetMemberValue(stats, "myAllowedTeam2", Ice::FAIL_SILENT);
+	if (!first || !*first || !second || !*second)
+		return false;
+	PLCO_TeamPair factions;
+	(void)PLCO_TeamDefinitions::ReadAllowedTeams(factions, stats, !myGame->IsSinglePlayer());
+	myFactions[0] = factions.myFirstTeam;
+	myFactions[1] = factions.mySecondTeam;
+
+	const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
+	IceOwner definitions(locOpen(directory ? Ice::GetMemberValue(directory->GetDataRoot(), "mySkirmishAIDefs", Ice::FAIL_SILENT) : nullptr));
+	if (!definitions.Get())
+	{
+		QC_ERROR("PL_AIPlayerContainer::Init(): missing skirmish ai defs file");
+		return false;
+	}
+	const Ice* list = Ice::GetMember(definitions, "myAIs", Ice::FAIL_SILENT);
+	if (!list || Ice::GetNumMembers(list, true) == 0)
+	{
+		QC_ERROR("PL_AIPlayerContainer::Init(): invalid skirmish ai defs file");
+		return false;
+	}
+	PrivReadAIDefinitionTexts(Ice::GetMemberAtIndex(list, 0));
+	if (const PLCO_UnitTypeSet* types = myGame->GetUnitTypes())
+	{
+		myTypes = PL_CAI_BaseTypeContainer::Create(*types);
+		if (!myTypes)
+		{
+			QC_ERROR("PL_AIPlayerContainer::Init(): the AI unit types could not be made");
+			return false;
+		}
+	}
+
+	if (!loadingFlag && !ApplyBotOptions())
+		return false;
+	if (TVNO_GameSetup* settings = myMission->GetGameSettings(); settings && myHasBotOptionsFlag)
+		settings->myBotMode = myBotOptions.myBotMode;
+	PrivBuildSupportWeaponTable();
+	myIsCampaignFlag = myGame->IsSinglePlayer();
+	return true;
+}
+
+void PL_CAI_BotContainer::PrivReadAIDefinitionTexts(const Ice* aDefinition)
+{
+	for (u32 i = 0; i < ourNumOrderTexts; ++i)
+	{
+		const char16_t* text = Ice::GetMemberValueLocString(aDefinition, locOrderTextNames[i], Ice::FAIL_SILENT);
+		myOrderTexts[i] = text ? text : u"";
+	}
+	for (u32 i = 0; i < 4; ++i)
+	{
+		const Ice* member = Ice::GetMember(aDefinition, locPlatoonCountNames[i], Ice::FAIL_SILENT);
+		const s32 count = member ? Ice::GetValueInt(member) : 0;
+		if (count > 0)
+			myActivePlatoonCounts[i] = count;
+	}
+}
+
+void PL_CAI_BotContainer::PrivRecreateSavedBots()
+{
+	const std::vector<SavedBot> saved = std::move(mySavedBots);
+	mySavedBots.clear();
+	for (const SavedBot& bot : saved)
+	{
+		const u8 slot = u8(bot.myId == PL_AIPlayer::ourSlotZeroId ? 0 : bot.myId);
+		if (!CreatePlayer(slot, bot.myTeam, bot.mySkillLevel, bot.myFile.c_str(), bot.myRole))
+			QC_ERROR("PL_AIPlayerContainer::Create(): the saved bot of slot %u could not be made again", u32(slot));
+	}
+}
+
+bool PL_CAI_BotContainer::PrivSetUpMap(const Ice* anAIFile)
+{
+	if (myInfluenceIndex)
+		return true;
+	const char* constantsName = Ice::GetMemberValue(anAIFile, "ConstantsFile", Ice::FAIL_SILENT);
+	IceOwner constantsFile(locOpen(constantsName));
+	const Ice* constants = PL_CAI_FindValue(constantsFile.Get(), "Constants");
+	const s32 influence = PL_CAI_IntValue(constants, "myInfluenceMapResolution");
+	const s32 scout = PL_CAI_IntValue(constants, "myScoutMapResolution");
+	const PLCO_Map* map = PLCO_Map::GetInstance();
+	if (!map)
+	{
+		QC_ERROR("PL_AIPlayerContainer::CreatePlayer(): the match has no map for the AI's sample grid and terrain data");
+		return false;
+	}
+	const f32 width = map->GetWorldSizeX();
+	const f32 height = map->GetWorldSizeZ();
+	std::unique_ptr<PL_CAI_MapSampleGrid> grid = PL_CAI_MapSampleGrid::Create(width, height);
+	std::unique_ptr<PL_CAI_InfluenceCellIndex> index = grid ? PL_CAI_InfluenceCellIndex::Create(influence, *grid) : nullptr;
+	if (!index)
+	{
+		QC_ERROR("PL_AIPlayerContainer::CreatePlayer(): no sample grid for the map (%f x %f) and influence resolution %d of '%s'", width, height,
+			influence, constantsName ? constantsName : "");
+		return false;
+	}
+
+	// The analysis file lies beside the mission file, in the map's folder.
+	std::string analysisName;
+	if (const char* missionFile = myMission->GetMissionFileName(); missionFile && *missionFile)
+	{
+		analysisName = missionFile;
+		const size_t slash = analysisName.find_last_of('/');
+		analysisName = (slash == std::string::npos ? std::string() : analysisName.substr(0, slash + 1)) + "analysis.nnn";
+	}
+	char cachePath[1024];
+	char mapPath[1024];
+	const bool cacheFlag = !analysisName.empty() && PL_CAI_TerrainData::GetCachePath(analysisName.c_str(), cachePath, sizeof(cachePath));
+	const bool mapFlag = !analysisName.empty() && QF_Path::JoinConfined(myMission->GetDataFolder(), analysisName.c_str(), mapPath, sizeof(mapPath));
+	PL_CAI_TerrainBuildingData buildings;
+	if (const TVNO_BuildingTypeSet* buildingTypes = myGame->GetBuildingTypes())
+		(void)buildings.Load(*myMission, *buildingTypes);
+	PL_CAI_TerrainSource source;
+	source.myWidth = width;
+	source.myHeight = height;
+	source.myMaxX = width;
+	source.myMaxZ = height;
+	source.myMesh = TVNO_NavMeshManager::GetInstance();
+	std::copy(map->GetPlayableArea(), map->GetPlayableArea() + 4, source.myPlayableCells);
+	buildings.FillSource(source);
+	std::unique_ptr<PL_CAI_TerrainData> terrain(
+		PL_CAI_TerrainData::Create(source, influence, scout, cacheFlag ? cachePath : nullptr, mapFlag ? mapPath : nullptr));
+	if (!terrain)
+	{
+		QC_ERROR("PL_AIPlayerContainer::CreatePlayer(): no terrain data for the map with the resolutions %d and %d of '%s'", influence, scout,
+			constantsName ? constantsName : "");
+		return false;
+	}
+	mySampleGrid = std::move(grid);
+	myInfluenceIndex = std::move(index);
+	myTerrain = std::move(terrain);
+	PL_CAI_TerrainData::ourInstance = myTerrain.get();
+	// A loaded match's destroyed buildings leave the new terrain data again.
+	for (s32 building : myDestroyedBuildings)
+		myTerrain->OnBuildingDestroyed(building);
+	myDestroyedBuildings.clear();
+	return true;
+}
+
+// ---------------------------------------------------------------------------
+// The frame
+
+bool PL_CAI_BotContainer::Update()
+{
+	// By index: a bot that leaves while the others step is gone from the
+	// list, never a dangling entry.
+	for (size_t i = 0; i < myBots.size(); ++i)
+	{
+		PL_AIPlayer* bot = myBots[i].get();
+		if (!bot->GetAI())
+			continue;
+		bot->GetAI()->Update();
+		if (bot->HasError())
+			return false;
+	}
+	if (locGameTime() - myLastReviewTime > ourReviewPeriod)
+	{
+		RequestReplanning();
+		myLastReviewTime = locGameTime();
+		UpdateTeamFactors();
+	}
+	return true;
+}
+
+void PL_CAI_BotContainer::RequestReplanning()
+{
+	for (const std::unique_ptr<PL_AIPlayer>& bot : myBots)
+	{
+		PL_CAI_CommanderAI* commander = bot->GetAI() ? bot->GetAI()->GetCommander() : nullptr;
+		if (commander && commander->GetData())
+			commander->GetData()->myReplanningRequestFlag = true;
+	}
+}
+
+void PL_CAI_BotContainer::UpdateTeamFactors()
+{
+	s32 humans[2] = { 0, 0 };
+	s32 bots[2] = { 0, 0 };
+	for (u32 slot = 0; slot < ourNumSlots; ++slot)
+	{
+		const PLCO_PlayerInfo* record = PrivRecord(slot);
+		if (!record || !record->myReadyFlag)
+			continue;
+		const s32 side = GetTeamIndex(record->myTeam);
+		if (side > 1)
+			continue;
+		if (record->myPlayerType == PLCO_PlayerInfoTable::PLAYER_HUMAN && PrivIsCounted(*record))
+			++humans[side];
+		else if (record->myPlayerType == PLCO_PlayerInfoTable::PLAYER_AI)
+			++bots[side];
+	}
+	for (s32 side = 0; side < 2; ++side)
+		myTeamFactors[side] = humans[side] > 0 && bots[side] > 0 ? f32(humans[side] + bots[side]) / f32(humans[side]) : 1.0f;
+}
+
+// ---------------------------------------------------------------------------
+// Queries
+
+s32 PL_CAI_BotContainer::GetTeamIndex(s32 aTeam) const
+{
+	if (aTeam == myTeams->myFirstTeam)
+		return 0;
+	return aTeam == myTeams->mySecondTeam ? 1 : 2;
+}
+
+bool PL_CAI_BotContainer::GetBotPosition(s32 anAINumber, f32& anX, f32& aZ) const
+{
+	for (const std::unique_ptr<PL_AIPlayer>& bot : myBots)
+	{
+		if (s32(bot->GetPlayerIndex()) == anAINumber)
+		{
+			anX = bot->GetHomeX();
+			aZ = bot->GetHomeZ();
+			return true;
+		}
+	}
+	anX = -1.0f;
+	aZ = -1.0f;
+	return false;
+}
+
+bool PL_CAI_BotContainer::IsBotNear(s32 aTeam, f32 anX, f32 aZ) const
+{
+	return std::any_of(myBots.begin(), myBots.end(), [&](const std::unique_ptr<PL_AIPlayer>& aBot) {
+		return aBot->IsTeam(aTeam) && std::fabs(anX - aBot->GetHomeX()) + std::fabs(aZ - aBot->GetHomeZ()) < locBotNearDistance;
+	});
+}
+
+void PL_CAI_BotContainer::UpdateDeploymentRegions(u32 /*aBotSlot*/)
+{
+	TVNO_DeploymentZoneManager* zones = TVNO_DeploymentZoneManager::GetInstance();
+	if (!zones || !zones->IsChanged())
+		return;
+	const PL_CAI_TerrainData* terrain = PL_CAI_TerrainData::ourInstance;
+	for (s32 team = 0; team < TVNO_DeploymentZoneManager::NUM_TEAMS; ++team)
+	{
+		for (std::vector<s32>& regions : myDeploymentRegions[team])
+			regions.clear();
+		const u8* image = zones->GetTeamImage(team);
+		if (!image)
+			continue;
+		for (s32 j = 0; j < TVNO_DeploymentZoneManager::TILE_SIDE; ++j)
+		{
+			for (s32 i = 0; i < TVNO_DeploymentZoneManager::TILE_SIDE; ++i)
+			{
+				if (image[j * TVNO_DeploymentZoneManager::TILE_SIDE + i] == TVNO_DeploymentZoneManager::EMPTY_TILE)
+					continue;
+				// The tile's cell of the terrain grid: column d (x), row e
+				// (z); both the layer's presence and its region are read at
+				// d + 513 e, the grid's own order.
+				const s32 d = s32(f32(i) / f32(TVNO_DeploymentZoneManager::TILE_SIDE) * f32(locGridSide));
+				const s32 e = s32(f32(j) / f32(TVNO_DeploymentZoneManager::TILE_SIDE) * f32(locGridSide));
+				for (s32 layer = 0; layer < 4; ++layer)
+				{
+					const s32 region = layer == 3 ? 1 : (terrain ? terrain->GetTerrainValueAtCell(layer, d, e) : 0);
+					std::vector<s32>& regions = myDeploymentRegions[team][layer];
+					if (region > 0 && std::find(regions.begin(), regions.end(), region) == regions.end())
+						regions.push_back(region);
+				}
+			}
+		}
+	}
+	zones->ClearChanged();
+}
+
+bool PL_CAI_BotContainer::IsInDeploymentRegion(s32 aLayer, const QC_Vector3f& aPosition, s32 aTeamIndex) const
+{
+	if (aLayer < 0 || aLayer > 3 || aTeamIndex < 0 || aTeamIndex > 1)
+		return false;
+	const PL_CAI_TerrainData* terrain = PL_CAI_TerrainData::ourInstance;
+	const s32 region = aLayer == 3 ? 1 : (terrain ? terrain->GetTerrainValue(aLayer, aPosition) : 0);
+	const std::vector<s32>& regions = myDeploymentRegions[aTeamIndex][aLayer];
+	return std::find(regions.begin(), regions.end(), region) != regions.end();
+}
+
+void PL_CAI_BotContainer::ResetOrderLists()
+{
+	// The shared order lists come with the platoons; their records go with
+	// the missions the platoons give up.
+	for (const std::unique_ptr<PL_AIPlayer>& bot : myBots)
+	{
+		if (PL_CAI_CommanderAI* commander = bot->GetAI() ? bot->GetAI()->GetCommander() : nullptr)
+			commander->ClearPlatoonMissions();
+	}
+}
+
+PL_AIPlayer* PL_CAI_BotContainer::GetBot(u32 aSlot) const
+{
+	for (const std::unique_ptr<PL_AIPlayer>& bot : myBots)
+	{
+		if (bot->GetPlayerIndex() == aSlot)
+			return bot.get();
+	}
+	return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// The simulation's calls
+
+void PL_CAI_BotContainer::SlotVacating(u32 aSlot)
+{
+	if (GetBot(aSlot))
+	{
+		QC_LOG("PL_AIPlayerContainer: the bot of slot %u is being removed from the match", aSlot);
+		(void)DisableBot(aSlot);
+	}
+}
+
+void PL_CAI_BotContainer::SlotFreed(u32 aSlot)
+{
+	(void)RemovePlayer(aSlot);
+}
+
+void PL_CAI_BotContainer::UnitGone(u16 /*aUnit*/)
+{
+	// The queued move orders of the platoons come with them.
+}
+
+void PL_CAI_BotContainer::UnitChangedOwner(u16 /*aUnit*/)
+{
+	// The queued move orders of the platoons come with them.
+}
+
+void PL_CAI_BotContainer::ConnectBotIfApplicable(u32 aSlot, s32 aPlayerType)
+{
+	// Only a human who left makes room for a bot; a bot that left was
+	// kicked or failed.
+	const PLCO_PlayerInfo* record = PrivRecord(aSlot);
+	if (aPlayerType != PLCO_PlayerInfoTable::PLAYER_HUMAN || !record)
+		return;
+	(void)ConnectBotIfApplicable(record->myTeam, false);
+}
+
+// ---------------------------------------------------------------------------
+// Persistence
+
+bool PL_CAI_BotContainer::PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump)
+{
+	for (const std::unique_ptr<PL_AIPlayer>& bot : myBots)
+	{
+		PLCO_PersistentDynamicMember* record = aLump.PersistDynamicMember(locBotRecordType, bot->GetInstanceId());
+		if (!record)
+			return false;
+		const PLCO_PlayerInfo* info = bot->GetPlayerInfo();
+		record->AddStringParameter("myAIDefinitionFile", info ? info->myText.c_str() : "");
+		record->AddIntParameter("myTeam", info ? info->myTeam : 0);
+		record->AddUIntParameter("myRole", info ? info->myRoleId : 0);
+		record->AddIntParameter("mySkillLevel", bot->GetSkillLevel());
+	}
+	// The buildings gone from the terrain data (those of a load not yet
+	// applied while no bot has made it).
+	std::vector<s32> destroyed = myDestroyedBuildings;
+	if (myTerrain)
+		destroyed.assign(myTerrain->GetDestroyedBuildings().begin(), myTerrain->GetDestroyedBuildings().end());
+	for (size_t i = 0; i < destroyed.size(); ++i)
+	{
+		PLCO_PersistentDynamicMember* record = aLump.PersistDynamicMember(locDestroyedBuildingType, GetInstanceId() * 100 + u32(i));
+		if (!record)
+			return false;
+		record->AddIntParameter("myBuildingId", destroyed[i]);
+	}
+	return true;
+}
+
+bool PL_CAI_BotContainer::CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember)
+{
+	const char* type = aMember.GetTypeName();
+	if (std::strcmp(type, locBotRecordType) == 0)
+	{
+		// Instance ids 1 to 15 are the slots, 16 is slot 0.
+		const u32 id = aMember.GetKey();
+		const char* file = aMember.GetParameter("myAIDefinitionFile");
+		s32 team = 0;
+		if (id == 0 || id > PL_AIPlayer::ourSlotZeroId || !file || !*file || !aMember.FindIntParameter("myTeam", team))
+		{
+			QC_ERROR("PL_AIPlayerContainer::CreateDynamicMember(): a saved bot with the id %u, no AI definition file or no team is refused", id);
+			return false;
+		}
+		if (std::any_of(mySavedBots.begin(), mySavedBots.end(), [id](const SavedBot& aBot) { return aBot.myId == id; }))
+		{
+			QC_ERROR("PL_AIPlayerContainer::CreateDynamicMember(): the bot %u is saved twice", id);
+			return false;
+		}
+		const char* role = aMember.GetParameter("myRole");
+		mySavedBots.push_back(SavedBot{ id, file, team, role ? u32(std::strtoul(role, nullptr, 10)) : 0u, aMember.GetIntParameter("mySkillLevel") });
+		return true;
+	}
+	if (std::strcmp(type, locDestroyedBuildingType) == 0)
+	{
+		myDestroyedBuildings.push_back(aMember.GetIntParameter("myBuildingId"));
+		return true;
+	}
+	QC_ERROR("PL_AIPlayerContainer::CreateDynamicMember(): unknown record type '%s'", type);
+	return false;
+}

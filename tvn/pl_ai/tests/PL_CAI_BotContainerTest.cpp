@@ -1,0 +1,524 @@
+#include "PL_CAI_BotContainer.h"
+
+#include "PLCO_PeriodicTimers.h"
+#include "PLCO_PersistentStateDump.h"
+#include "PLG_GameTestSupport.h"
+#include "PL_AIPlayer.h"
+#include "PL_CAI_AI.h"
+#include "PL_CAI_BaseTypeContainer.h"
+#include "PL_CAI_BuildingContainer.h"
+#include "PL_CAI_CommanderAI.h"
+#include "PL_CAI_CommanderAI_Data.h"
+#include "PLCO_DataDirectory.h"
+#include "TVNO_PropTypeSet.h"
+#include "PL_CAI_MapSampleGrid.h"
+#include "PL_CAI_TerrainData.h"
+#include "PLCO_UnitTypeSet.h"
+#include "QC_Hash.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+	// A sixteenth of a second: every frame time and sum stays exact.
+	constexpr f32 locBotFrame = 0.0625f;
+
+	const u32 locArmourRole = QC_HashString("ROLE_ARMOR");
+	const u32 locInfantryRole = QC_HashString("ROLE_INFANTRY");
+
+	// The harbor's match with a bot container over its 16 player records;
+	// the bots come from the demo AI files (coast for team 1, dune for
+	// team 2).
+	class PL_CAI_BotContainerTest : public PLG_GameTest
+	{
+	protected:
+		void SetUp() override
+		{
+			PLG_GameTest::SetUp();
+			LoadUnitTypes();
+			// The bots' terrain data: the harbor's analysis file, the cache
+			// in the test's folder.
+			CopyBuiltMapFiles({ "analysis.nnn" });
+			if (const char* cache = std::getenv("XDG_CACHE_HOME"))
+				myOldCache = cache;
+			ASSERT_EQ(setenv("XDG_CACHE_HOME", (myFolder.Path() + "/cache").c_str(), 1), 0);
+			LoadHarborMap();
+			myOptions = std::make_unique<TVNO_BotOptions>();
+			myOptions->myBotMode = TVNO_BotOptions::BOT_MODE_NONE;
+		}
+		void TearDown() override
+		{
+			// The bots are players of the game: they go after it.
+			myGame.reset();
+			myBots.reset();
+			myOptions.reset();
+			ReleaseHarborMap();
+			if (myOldCache.empty())
+				unsetenv("XDG_CACHE_HOME");
+			else
+				setenv("XDG_CACHE_HOME", myOldCache.c_str(), 1);
+			PLG_GameTest::TearDown();
+		}
+
+		// A new game on 16 empty player records.
+		bool MakeMatch(s32 aMaxPlayers)
+		{
+			if (!PLCO_PersistenceManager::IsLoading())
+				(void)myMission.GetPlayerTable().LoadPlayers(nullptr, nullptr, true);
+			mySettings.myMaxPlayers = aMaxPlayers;
+			return MakeGame(false) != nullptr;
+		}
+		PL_CAI_BotContainer* MakeBots()
+		{
+			myBots.reset();
+			PL_CAI_BotContainer::Setup setup;
+			setup.myGame = myGame.get();
+			setup.myMission = &myMission;
+			setup.myTeams = &myTeams;
+			setup.mySkillLevel = 1;
+			setup.myBotOptions = myOptions.get();
+			myBots.reset(PL_CAI_BotContainer::Create(setup));
+			return myBots.get();
+		}
+		// A human in slot 0 on team 1.
+		void JoinHuman()
+		{
+			PLCO_RecordingPlayer& human = Join(0);
+			ASSERT_TRUE(myGame->PlayerJoinTeam(&human, 1, false, false));
+		}
+
+		// The slots whose records hold a bot of aTeam that plays in the game.
+		std::vector<u32> BotSlots(s32 aTeam) const
+		{
+			std::vector<u32> slots;
+			for (u32 slot = 0; slot < 16; ++slot)
+			{
+				const PLCO_PlayerInfo* record = myMission.GetPlayerTable().GetPlayer(slot);
+				if (record->myReadyFlag && record->myPlayerType == PLCO_PlayerInfoTable::PLAYER_AI && record->myTeam == aTeam)
+					slots.push_back(slot);
+			}
+			return slots;
+		}
+
+		// One frame: the game's step, then the bots'.
+		void Frame()
+		{
+			(void)Step(locBotFrame);
+			EXPECT_TRUE(myBots->Update());
+		}
+		// Frames for aSeconds; the game times at which each slot's commander
+		// stepped, slot by slot.
+		std::vector<std::vector<f32>> Run(f32 aSeconds, const std::vector<u32>& someSlots)
+		{
+			std::vector<std::vector<f32>> steps(someSlots.size());
+			const f32 end = QI_Time::ourCurrentTime + aSeconds;
+			while (QI_Time::ourCurrentTime < end)
+			{
+				std::vector<s32> before;
+				for (u32 slot : someSlots)
+					before.push_back(myBots->GetBot(slot)->GetAI()->GetStepCount());
+				Frame();
+				for (size_t i = 0; i < someSlots.size(); ++i)
+				{
+					for (s32 n = before[i]; n < myBots->GetBot(someSlots[i])->GetAI()->GetStepCount(); ++n)
+						steps[i].push_back(QI_Time::ourCurrentTime);
+				}
+			}
+			return steps;
+		}
+
+		std::unique_ptr<TVNO_BotOptions> myOptions;
+		std::unique_ptr<PL_CAI_BotContainer> myBots;
+		std::string myOldCache;
+	};
+}
+
+TEST_F(PL_CAI_BotContainerTest, TheBotOptionsFillTheTeamsAsTheirModeAsks)
+{
+	struct Case
+	{
+		const char* myName;
+		s32 myMode;
+		s32 myCount;
+		s32 myMaxPlayers;
+		bool myHumanFlag;
+		size_t myFirstTeamBots;
+		size_t mySecondTeamBots;
+	};
+	const Case cases[] = {
+		{ "Auto 3 a team of 8 with a human on the first", TVNO_BotOptions::BOT_MODE_EVEN_TEAMS, 3, 8, true, 2, 3 },
+		{ "Auto 6 a team of 8: half of the places each", TVNO_BotOptions::BOT_MODE_EVEN_TEAMS, 6, 8, false, 4, 4 },
+		{ "5 bots against the players", TVNO_BotOptions::BOT_MODE_PLAYERS_VS_BOTS, 5, 16, true, 0, 5 },
+		{ "5 bots against the players, 8 places", TVNO_BotOptions::BOT_MODE_PLAYERS_VS_BOTS, 5, 8, true, 0, 4 },
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.myName);
+		myBots.reset();
+		ASSERT_TRUE(MakeMatch(c.myMaxPlayers)) << myLog.Joined();
+		if (c.myHumanFlag)
+			JoinHuman();
+		myOptions->myBotMode = c.myMode;
+		myOptions->myAutoEvenTeamOptions.myPlayersPerTeam = c.myCount;
+		myOptions->myPvsBOptions.mySideFlag = 1;
+		myOptions->myPvsBOptions.myNumBots = c.myCount;
+		ASSERT_NE(MakeBots(), nullptr) << myLog.Joined();
+		EXPECT_EQ(BotSlots(1).size(), c.myFirstTeamBots);
+		EXPECT_EQ(BotSlots(2).size(), c.mySecondTeamBots);
+		EXPECT_EQ(myBots->GetBots().size(), c.myFirstTeamBots + c.mySecondTeamBots);
+		// Each is a player of the game, in its slot, active from the start.
+		for (const std::unique_ptr<PL_AIPlayer>& bot : myBots->GetBots())
+		{
+			EXPECT_TRUE(myGame->GetPlayers().IsActive(bot->GetPlayerIndex()));
+			EXPECT_EQ(myGame->GetPlayers().GetConnectedPlayer(bot->GetPlayerIndex()), bot.get());
+		}
+		myGame.reset();
+	}
+}
+
+TEST_F(PL_CAI_BotContainerTest, FewerBotsLeaveFromTheEndOfTheSlotOrderSparingTheFirstArmourBot)
+{
+	struct Case
+	{
+		s32 myChange;
+		std::vector<u32> myLeft;
+	};
+	// Team 1: infantry in slot 1, armour in 3, infantry in 5.
+	const Case cases[] = { { -1, { 1, 3 } }, { -2, { 3 } }, { -3, {} } };
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.myChange);
+		myBots.reset();
+		ASSERT_TRUE(MakeMatch(16)) << myLog.Joined();
+		ASSERT_NE(MakeBots(), nullptr) << myLog.Joined();
+		ASSERT_NE(myBots->CreatePlayer(1, 1, 1, "ai/coast_infantry.ice", locInfantryRole), nullptr) << myLog.Joined();
+		ASSERT_NE(myBots->CreatePlayer(3, 1, 1, "ai/coast_armor.ice", locArmourRole), nullptr);
+		ASSERT_NE(myBots->CreatePlayer(5, 1, 1, "ai/coast_infantry.ice", locInfantryRole), nullptr);
+		ASSERT_TRUE(myBots->ChangeBotCountOnTeams(c.myChange, 0, *myOptions));
+		EXPECT_EQ(BotSlots(1), c.myLeft);
+		EXPECT_EQ(myBots->GetBots().size(), c.myLeft.size());
+		for (u32 slot : { 1u, 3u, 5u })
+		{
+			const bool leftFlag = std::find(c.myLeft.begin(), c.myLeft.end(), slot) != c.myLeft.end();
+			EXPECT_EQ(myGame->GetPlayers().IsPresent(slot), leftFlag) << slot;
+		}
+		myGame.reset();
+	}
+}
+
+TEST_F(PL_CAI_BotContainerTest, AHumanJoiningEvenTeamsTakesTheFirstBotsPlaceOfItsTeamOrInAFullMatchOfTheOther)
+{
+	struct Case
+	{
+		const char* myName;
+		s32 myMaxPlayers;
+		bool myOnlySecondTeamFlag;
+		std::vector<u32> myFirstTeamLeft;
+		std::vector<u32> mySecondTeamLeft;
+	};
+	const Case cases[] = {
+		{ "a full first team", 16, false, { 3 }, { 2, 4 } },
+		{ "a full match whose bots are all on the second team", 4, true, {}, { 2, 3, 4 } },
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.myName);
+		myBots.reset();
+		ASSERT_TRUE(MakeMatch(c.myMaxPlayers)) << myLog.Joined();
+		myOptions->myBotMode = TVNO_BotOptions::BOT_MODE_EVEN_TEAMS;
+		myOptions->myAutoEvenTeamOptions.myPlayersPerTeam = 2;
+		ASSERT_NE(MakeBots(), nullptr) << myLog.Joined();
+		ASSERT_EQ(BotSlots(1), (std::vector<u32>{ 1, 3 }));
+		if (c.myOnlySecondTeamFlag)
+		{
+			ASSERT_NE(myBots->CreatePlayer(1, 2, 1, "ai/dune_armor.ice", locArmourRole), nullptr);
+			ASSERT_NE(myBots->CreatePlayer(3, 2, 1, "ai/dune_infantry.ice", locInfantryRole), nullptr);
+		}
+		JoinHuman();
+		EXPECT_EQ(BotSlots(1), c.myFirstTeamLeft);
+		EXPECT_EQ(BotSlots(2), c.mySecondTeamLeft);
+		EXPECT_FALSE(myGame->GetPlayers().IsPresent(1));
+		myGame.reset();
+	}
+}
+
+TEST_F(PL_CAI_BotContainerTest, NewBotOptionsOfTheSameModeChangeTheCountsAndAnotherModeStartsAgain)
+{
+	ASSERT_TRUE(MakeMatch(16));
+	myOptions->myBotMode = TVNO_BotOptions::BOT_MODE_EVEN_TEAMS;
+	myOptions->myAutoEvenTeamOptions.myPlayersPerTeam = 4;
+	ASSERT_NE(MakeBots(), nullptr) << myLog.Joined();
+	ASSERT_EQ(BotSlots(1), (std::vector<u32>{ 1, 3, 5, 7 }));
+	ASSERT_EQ(BotSlots(2), (std::vector<u32>{ 2, 4, 6, 8 }));
+	EXPECT_EQ(mySettings.myBotMode, TVNO_BotOptions::BOT_MODE_EVEN_TEAMS);
+
+	TVNO_BotOptions fewer;
+	fewer = *myOptions;
+	fewer.myAutoEvenTeamOptions.myPlayersPerTeam = 2;
+	ASSERT_TRUE(myBots->ChangeBotOptions(fewer));
+	EXPECT_EQ(BotSlots(1), (std::vector<u32>{ 1, 3 }));
+	EXPECT_EQ(BotSlots(2), (std::vector<u32>{ 2, 4 }));
+	EXPECT_EQ(myBots->GetBotOptions().myAutoEvenTeamOptions.myPlayersPerTeam, 2);
+
+	// Players against three bots: every bot goes, three come on the second
+	// team.
+	TVNO_BotOptions against;
+	against.myBotMode = TVNO_BotOptions::BOT_MODE_PLAYERS_VS_BOTS;
+	against.myPvsBOptions.mySideFlag = 1;
+	against.myPvsBOptions.myNumBots = 3;
+	ASSERT_TRUE(myBots->ChangeBotOptions(against));
+	EXPECT_TRUE(BotSlots(1).empty());
+	EXPECT_EQ(BotSlots(2), (std::vector<u32>{ 1, 2, 3 }));
+	EXPECT_EQ(mySettings.myBotMode, TVNO_BotOptions::BOT_MODE_PLAYERS_VS_BOTS);
+}
+
+TEST_F(PL_CAI_BotContainerTest, AnAdvancedEntryWithAnAIDefinitionIndexOutOfRangeIsLoggedAndSkipped)
+{
+	ASSERT_TRUE(MakeMatch(16));
+	myOptions->myBotMode = TVNO_BotOptions::BOT_MODE_ADVANCED;
+	// The armour role has one file per faction: index 7 names none.
+	TVNO_BotOptions::AdvancedEntry& wrong = myOptions->myAdvancedOptions.myEntries[0][0];
+	wrong.myEnabledFlag = 1;
+	wrong.myFirstValue = 2;
+	wrong.mySecondValue = 0;
+	wrong.myThirdValue = 7;
+	TVNO_BotOptions::AdvancedEntry& right = myOptions->myAdvancedOptions.myEntries[1][0];
+	right = wrong;
+	right.myThirdValue = 0;
+	ASSERT_NE(MakeBots(), nullptr) << myLog.Joined();
+	EXPECT_TRUE(myLog.Contains("Invalid AI definition index 7 for bot")) << myLog.Joined();
+	EXPECT_TRUE(BotSlots(1).empty());
+	ASSERT_EQ(BotSlots(2), std::vector<u32>{ 1 });
+	EXPECT_EQ(myMission.GetPlayerTable().GetPlayer(1)->myText, "ai/dune_armor.ice");
+	EXPECT_EQ(myGame->GetPlayers().GetSlot(1)->myValue, 2);
+}
+
+TEST_F(PL_CAI_BotContainerTest, ATeamFactorIsItsPlayersOverItsHumansWhenItHasBoth)
+{
+	ASSERT_TRUE(MakeMatch(16));
+	JoinHuman();
+	ASSERT_NE(MakeBots(), nullptr);
+	ASSERT_NE(myBots->CreatePlayer(1, 1, 1, "ai/coast_armor.ice", locArmourRole), nullptr);
+	ASSERT_NE(myBots->CreatePlayer(2, 1, 1, "ai/coast_infantry.ice", locInfantryRole), nullptr);
+	ASSERT_NE(myBots->CreatePlayer(3, 2, 1, "ai/dune_armor.ice", locArmourRole), nullptr);
+	myBots->UpdateTeamFactors();
+	EXPECT_FLOAT_EQ(myBots->GetTeamFactor(0), 3.0f);
+	// Bots without humans.
+	EXPECT_FLOAT_EQ(myBots->GetTeamFactor(1), 1.0f);
+	// The review recomputes them every 20 game seconds.
+	ASSERT_TRUE(myBots->KickBot(2));
+	Run(19.0f, {});
+	EXPECT_FLOAT_EQ(myBots->GetTeamFactor(0), 3.0f);
+	Run(1.5f, {});
+	EXPECT_FLOAT_EQ(myBots->GetTeamFactor(0), 2.0f);
+}
+
+TEST_F(PL_CAI_BotContainerTest, ABotTheGameDoesNotTakeIsDeletedAndUnlisted)
+{
+	ASSERT_TRUE(MakeMatch(16));
+	// A human leaving slot 5: its record is free, its player not yet gone.
+	PLCO_RecordingPlayer& human = Join(5);
+	myGame->GetPlayers().RemovePlayer(5, "leaving", true);
+	ASSERT_FALSE(myMission.GetPlayerTable().GetPlayer(5)->myReadyFlag);
+	ASSERT_NE(MakeBots(), nullptr);
+	EXPECT_EQ(myBots->CreatePlayer(5, 1, 1, "ai/coast_armor.ice", locArmourRole), nullptr);
+	EXPECT_TRUE(myLog.Contains("failed to add player on slot 5")) << myLog.Joined();
+	EXPECT_TRUE(myBots->GetBots().empty());
+	EXPECT_EQ(myGame->GetPlayers().GetSlot(5)->myPlayer, &human);
+	EXPECT_EQ(myMission.GetPlayerTable().GetPlayer(5)->myPlayerType, PLCO_PlayerInfoTable::PLAYER_HUMAN);
+	myBots->UpdateTeamFactors();
+	EXPECT_FLOAT_EQ(myBots->GetTeamFactor(0), 1.0f);
+}
+
+TEST_F(PL_CAI_BotContainerTest, EventsAboutUnitsTheBotHasNoAIUnitForFailAndNameTheirHandler)
+{
+	ASSERT_TRUE(MakeMatch(16));
+	ASSERT_NE(MakeBots(), nullptr);
+	PL_AIPlayer* bot = myBots->CreatePlayer(1, 1, 1, "ai/coast_armor.ice", locArmourRole);
+	ASSERT_NE(bot, nullptr) << myLog.Joined();
+	// A unit made after the bot joined reaches its unit view.
+	PLG_Unit* unit = MakeUnitAt("breakwaterTank", 1, 300.0f);
+	ASSERT_NE(unit, nullptr);
+	const u16 id = unit->GetUnitId();
+	ASSERT_NE(bot->GetAI()->GetObjects().GetUnit(id), nullptr);
+	// It comes with the AI type the container made of its unit type; a type
+	// the AI has none of takes the bot out of the match, its handler named.
+	ASSERT_NE(myBots->GetTypes(), nullptr);
+	EXPECT_EQ(myBots->GetTypes()->GetCount(), myGame->GetUnitTypes()->GetCount());
+	const s32 tankType = myBots->GetTypes()->GetTypeIdForString("breakwaterTank");
+	ASSERT_GE(tankType, 0);
+	EXPECT_EQ(bot->GetAI()->GetObjects().GetUnit(id)->myAIType, tankType);
+	EXPECT_EQ(myBots->GetTypes()->GetType(tankType)->myUnitType, unit->GetType());
+	EXPECT_FALSE(bot->UnitCreate(1, 1, 1, u16(id + 2), myGame->GetUnitTypes()->GetCount(), 0.0f, 0.0f, 0.0f, 0.0f, 10, 0, 0.0f, 0, -1, -1, 255, false, 0));
+	EXPECT_TRUE(myLog.Contains("has no AI type")) << myLog.Joined();
+	EXPECT_TRUE(bot->UnitFrame(id, 1.0f, 2.0f, 3.0f, 4, 5, 0, 0));
+	EXPECT_TRUE(bot->BridgeLayerQueued(id));
+	EXPECT_TRUE(bot->GetAI()->GetObjects().GetUnit(id)->myOrderRefusedFlag);
+	EXPECT_TRUE(bot->BridgeLayerWillLayBridge(id, 0.0f, 0.0f, 0.0f, 0.0f));
+	EXPECT_FALSE(bot->GetAI()->GetObjects().GetUnit(id)->myOrderRefusedFlag);
+
+	struct Case
+	{
+		const char* myHandler;
+		bool (*myCall)(PL_AIPlayer& aBot, u16 aUnit);
+	};
+	const Case cases[] = {
+		{ "UnitFrame", [](PL_AIPlayer& b, u16 u) { return b.UnitFrame(u, 0.0f, 0.0f, 0.0f, 0, 0, 0, 0); } },
+		{ "UnitHealth", [](PL_AIPlayer& b, u16 u) { return b.UnitHealth(u, 5, 0); } },
+		{ "UnitSetOwner", [](PL_AIPlayer& b, u16 u) { return b.UnitSetOwner(u, 2); } },
+		{ "MoverIsMoving", [](PL_AIPlayer& b, u16 u) { return b.MoverIsMoving(u, 0.0f, 0.0f, 0.0f, 0.0f, false); } },
+		{ "MoverCantMove", [](PL_AIPlayer& b, u16 u) { return b.MoverCantMove(u, 0.0f, 0.0f, 0.0f, 0.0f); } },
+		{ "ShooterIsAttacking_Unit", [](PL_AIPlayer& b, u16 u) { return b.ShooterIsAttacking_Unit(u, 0); } },
+		{ "ProjectileStraightCreate", [](PL_AIPlayer& b, u16 u) { return b.ProjectileStraightCreate(1, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, u, 0); } },
+		{ "UnitCreate", [](PL_AIPlayer& b, u16 u) { return b.UnitCreate(1, 1, 1, u, 0, 0.0f, 0.0f, 0.0f, 0.0f, 10, 0, 0.0f, 0, -1, -1, 255, false, 0); } },
+	};
+	for (const Case& c : cases)
+	{
+		for (u16 unknown : { u16(600), u16(id + 1) })
+		{
+			if (unknown < 512 && std::string(c.myHandler) == "UnitCreate")
+				continue;
+			myLog.Clear();
+			EXPECT_FALSE(c.myCall(*bot, unknown)) << c.myHandler << " " << unknown;
+			EXPECT_TRUE(myLog.Contains(std::string("PL_AIPlayer::") + c.myHandler + "()")) << myLog.Joined();
+		}
+	}
+	// The game answers a match-ready check within the call.
+	EXPECT_TRUE(bot->SendMatchReadyCheck());
+	EXPECT_TRUE(myGame->GetPlayers().GetSlot(1)->myMatchReadyFlag);
+}
+
+TEST_F(PL_CAI_BotContainerTest, TheFirstBotBringsTheMapsSampleGridAndTheHarborsAnalysisForEveryBot)
+{
+	ASSERT_TRUE(MakeMatch(16));
+	ASSERT_NE(MakeBots(), nullptr);
+	EXPECT_EQ(myBots->GetInfluenceIndex(), nullptr);
+	EXPECT_EQ(myBots->GetTerrain(), nullptr);
+	PL_AIPlayer* coast = myBots->CreatePlayer(1, 1, 1, "ai/coast_armor.ice", locArmourRole);
+	PL_AIPlayer* dune = myBots->CreatePlayer(2, 2, 1, "ai/dune_armor.ice", locArmourRole);
+	ASSERT_NE(coast, nullptr) << myLog.Joined();
+	ASSERT_NE(dune, nullptr) << myLog.Joined();
+
+	// One index of the constants' resolution (64) over the map's whole
+	// sample grid, shared by both bots.
+	const PL_CAI_InfluenceCellIndex* index = myBots->GetInfluenceIndex();
+	ASSERT_NE(index, nullptr);
+	EXPECT_EQ(index->GetResolution(), 64);
+	EXPECT_EQ(index->GetGrid().GetCount(), PL_CAI_MapSampleGrid::ourCapacity);
+	EXPECT_EQ(index->GetGrid().GetExtentX(), PLCO_Map::GetInstance()->GetWorldSizeX());
+	EXPECT_EQ(coast->GetInfluenceIndex(), index);
+	EXPECT_EQ(dune->GetInfluenceIndex(), index);
+
+	// The harbor's analysis file, read (not computed) once for the match and
+	// installed as its terrain data: where a tank stands is a vehicles'
+	// region.
+	const PL_CAI_TerrainData* terrain = myBots->GetTerrain();
+	ASSERT_NE(terrain, nullptr);
+	EXPECT_EQ(PL_CAI_TerrainData::ourInstance, terrain);
+	EXPECT_NE(terrain->GetOrigin(), PL_CAI_TerrainData::ORIGIN_COMPUTED) << myLog.Joined();
+	EXPECT_EQ(terrain->GetInfluenceResolution(), 64);
+	EXPECT_EQ(terrain->GetScoutResolution(), 32);
+	EXPECT_EQ(myLog.CountContaining("Recalculating"), 0) << myLog.Joined();
+	const PLG_Unit* tank = MakeUnitAt("breakwaterTank", 1, 300.0f);
+	ASSERT_NE(tank, nullptr);
+	EXPECT_GT(terrain->GetTerrainValue(0, *tank->GetPosition()), 0);
+	myBots.reset();
+	EXPECT_EQ(PL_CAI_TerrainData::ourInstance, nullptr);
+}
+
+TEST_F(PL_CAI_BotContainerTest, ABuildingsDamageReachesTheBotsBuildingListAndAnUnlistedBuildingIsLogged)
+{
+	TVNO_BuildingTypeSet* types = TVNO_BuildingTypeSet::Create(&myMission, PLCO_DataDirectory::GetInstance()->GetDataRoot());
+	ASSERT_NE(types, nullptr) << myLog.Joined();
+	myBuildingTypes = types;
+	ASSERT_TRUE(MakeMatch(16));
+	ASSERT_NE(MakeBots(), nullptr);
+	PL_AIPlayer* bot = myBots->CreatePlayer(1, 1, 1, "ai/coast_armor.ice", locArmourRole);
+	ASSERT_NE(bot, nullptr) << myLog.Joined();
+	const PL_CAI_BuildingContainer& buildings = bot->GetAI()->GetCommander()->GetData()->myBuildings;
+	ASSERT_GT(buildings.Count(), 0);
+	const s32 id = buildings.GetBuilding(0).myId;
+	EXPECT_TRUE(bot->BuildingDamaged(id, 40, 1, false));
+	EXPECT_EQ(buildings.GetBuilding(0).myState, 40);
+	EXPECT_TRUE(buildings.GetBuilding(0).myIntactFlag);
+	EXPECT_TRUE(bot->BuildingDamaged(id, 0, 3, true));
+	EXPECT_FALSE(buildings.GetBuilding(0).myIntactFlag);
+	myLog.Clear();
+	EXPECT_FALSE(bot->BuildingDamaged(12345, 0, 3, true));
+	EXPECT_TRUE(myLog.Contains("Failed to find building 12345")) << myLog.Joined();
+	myGame.reset();
+	myBots.reset();
+	myBuildingTypes = nullptr;
+	TVNO_BuildingTypeSet::Delete(types);
+}
+
+TEST_F(PL_CAI_BotContainerTest, ASupportWeaponsStrikeIsAvoidedInCirclesAlongItsArea)
+{
+	struct Case
+	{
+		f32 myLength;
+		std::vector<std::pair<f32, f32>> myCircles; // along, radius
+	};
+	const Case cases[] = {
+		{ 0.0f, { { 0.0f, 14.0f } } },
+		{ 50.0f, { { 0.0f, 50.0f } } },
+		{ 100.0f, { { 8.333333f, 16.666666f }, { 41.666666f, 16.666666f }, { 75.0f, 16.666666f } } },
+		{ 200.0f, { { -50.0f, 20.0f }, { -10.0f, 20.0f }, { 30.0f, 20.0f }, { 70.0f, 20.0f }, { 110.0f, 20.0f }, { 150.0f, 20.0f }, { 190.0f, 20.0f } } },
+	};
+	for (const Case& c : cases)
+	{
+		PL_CAI_SupportWeapon weapon;
+		weapon.myDeviationRadius = 10;
+		weapon.myLargestBlastRadius = 14.0f;
+		weapon.myTargetAreaLength = c.myLength;
+		const std::vector<PL_CAI_SupportWeapon::Circle> circles = weapon.GetDangerCircles();
+		ASSERT_EQ(circles.size(), c.myCircles.size()) << c.myLength;
+		for (size_t i = 0; i < circles.size(); ++i)
+		{
+			EXPECT_NEAR(circles[i].myAlong, c.myCircles[i].first, 1e-4f) << c.myLength << " " << i;
+			EXPECT_NEAR(circles[i].myRadius, c.myCircles[i].second, 1e-4f) << c.myLength << " " << i;
+		}
+	}
+}
+
+TEST_F(PL_CAI_BotContainerTest, ALoadedMatchRemakesTheSlotZeroBotAsSixteenAndKeepsEveryBotsPhase)
+{
+	ASSERT_TRUE(MakeMatch(16));
+	ASSERT_NE(MakeBots(), nullptr);
+	ASSERT_NE(myBots->CreatePlayer(0, 1, 1, "ai/coast_armor.ice", locArmourRole), nullptr) << myLog.Joined();
+	ASSERT_NE(myBots->CreatePlayer(3, 2, 1, "ai/dune_armor.ice", locArmourRole), nullptr);
+	EXPECT_EQ(myBots->GetBot(0)->GetInstanceId(), PL_AIPlayer::ourSlotZeroId);
+	EXPECT_EQ(myBots->GetBot(3)->GetInstanceId(), 3u);
+	// A phase that is not the start's: the save falls between two steps.
+	Run(7.3125f, { 0, 3 });
+	const std::string path = SaveToFile();
+	ASSERT_FALSE(path.empty()) << myLog.Joined();
+	const f32 saved = QI_Time::ourCurrentTime;
+	const std::vector<std::vector<f32>> uninterrupted = Run(11.0f, { 0, 3 });
+	const std::vector<std::string> state = PLCO_PersistentStateDump::Lines();
+	ASSERT_EQ(uninterrupted[0].size(), 2u);
+	// Slot 3 steps 3 x 0.3125 s after slot 0.
+	EXPECT_FLOAT_EQ(uninterrupted[1][0] - uninterrupted[0][0], 0.9375f);
+
+	myGame.reset();
+	myBots.reset();
+	QI_Time::ourCurrentTime = saved;
+	ASSERT_TRUE(StartLoadFromFile(path));
+	ASSERT_TRUE(MakeMatch(16)) << myLog.Joined();
+	ASSERT_NE(MakeBots(), nullptr) << myLog.Joined();
+	ASSERT_TRUE(PLCO_PersistenceManager::FinishLoad()) << myLog.Joined();
+	ASSERT_EQ(myBots->GetBots().size(), 2u);
+	const PL_AIPlayer* slotZero = myBots->GetBot(0);
+	ASSERT_NE(slotZero, nullptr);
+	EXPECT_EQ(slotZero->GetInstanceId(), PL_AIPlayer::ourSlotZeroId);
+	EXPECT_EQ(myMission.GetPlayerTable().GetPlayer(0)->myPlayerType, PLCO_PlayerInfoTable::PLAYER_AI);
+	EXPECT_EQ(myMission.GetPlayerTable().GetPlayer(0)->myText, "ai/coast_armor.ice");
+	EXPECT_EQ(myGame->GetPlayers().GetConnectedPlayer(0), slotZero);
+	EXPECT_EQ(Run(11.0f, { 0, 3 }), uninterrupted);
+	EXPECT_EQ(PLCO_PersistentStateDump::Compare(state, PLCO_PersistentStateDump::Lines()), std::vector<std::string>());
+}
