@@ -36,27 +36,9 @@ QKH_TCPSocket::Buffer::~Buffer()
 u32 QKH_TCPSocket::Buffer::PrivCopy(void* aDestination, u32 aCount, bool aConsumeFlag)
 {
 	u32 count = aCount < myAvailable ? aCount : u32(myAvailable);
-	u8* destination = static_cast<u8*>(aDestination);
 	QKH_WriteBuffer* chunk = myReadBuffer;
 	u32 offset = myReadOffset;
-	u32 left = count;
-	while (left > 0)
-	{
-		u32 inChunk = chunk->myCapacity - offset;
-		u32 step = left < inChunk ? left : inChunk;
-		std::memcpy(destination, chunk->myData + offset, step);
-		destination += step;
-		offset += step;
-		left -= step;
-		if (offset == chunk->myCapacity)
-		{
-			QKH_WriteBuffer* next = chunk->myNext;
-			if (aConsumeFlag)
-				chunk->Release();
-			chunk = next;
-			offset = 0;
-		}
-	}
+	QKH_WriteBuffer::CopyFromChain(chunk, offset, static_cast<u8*>(aDestination), count, aConsumeFlag);
 	if (aConsumeFlag)
 	{
 		myReadBuffer = chunk;

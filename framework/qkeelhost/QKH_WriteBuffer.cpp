@@ -5,6 +5,8 @@
 
 #include "QC_Assert.h"
 
+#include <cstring>
+
 QKH_WriteBuffer* QKH_WriteBuffer::Allocate()
 {
 	QKH_WriteBufferPool& pool = QKH_WriteBufferPool::GetInstance();
@@ -35,6 +37,31 @@ void QKH_WriteBuffer::ReleaseChain(QKH_WriteBuffer* aFirst)
 		QKH_WriteBuffer* next = aFirst->myNext;
 		aFirst->Release();
 		aFirst = next;
+	}
+}
+
+void QKH_WriteBuffer::CopyFromChain(QKH_WriteBuffer*& aChunk, u32& anOffset, u8* aDestination, u32 aCount, bool aConsumeFlag)
+{
+	u32 left = aCount;
+	while (left > 0)
+	{
+		u32 inChunk = aChunk->myCapacity - anOffset;
+		u32 step = left < inChunk ? left : inChunk;
+		if (aDestination)
+		{
+			std::memcpy(aDestination, aChunk->myData + anOffset, step);
+			aDestination += step;
+		}
+		anOffset += step;
+		left -= step;
+		if (anOffset == aChunk->myCapacity)
+		{
+			QKH_WriteBuffer* next = aChunk->myNext;
+			if (aConsumeFlag)
+				aChunk->Release();
+			aChunk = next;
+			anOffset = 0;
+		}
 	}
 }
 

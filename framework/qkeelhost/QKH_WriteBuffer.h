@@ -35,6 +35,11 @@ public:
 	static QKH_WriteBuffer* Allocate();
 	// Releases every chunk of the chain that starts at aFirst (null is fine).
 	static void ReleaseChain(QKH_WriteBuffer* aFirst);
+	// Copies aCount bytes of the chain from (aChunk, anOffset) to
+	// aDestination (null skips them) and moves the two past them. With
+	// aConsumeFlag every chunk left behind is released. The chain must hold
+	// the bytes.
+	static void CopyFromChain(QKH_WriteBuffer*& aChunk, u32& anOffset, u8* aDestination, u32 aCount, bool aConsumeFlag);
 
 	void Retain();
 	// The last release returns the chunk to its pool. A count below 0 is

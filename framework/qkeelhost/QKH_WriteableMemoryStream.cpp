@@ -72,30 +72,9 @@ u32 QKH_WriteableMemoryStream::PrivRead(void* aDestination, u32 aCount, bool aCo
 		QC_Assert(__FILE__, __LINE__, "myWMarkBuffer == NULL || myRead + readSize <= myWMark");
 		count = u32(myWMark - myRead);
 	}
-	u8* destination = static_cast<u8*>(aDestination);
 	QKH_WriteBuffer* chunk = myReadBuffer;
 	u32 offset = myReadOffset;
-	u32 left = count;
-	while (left > 0)
-	{
-		u32 inChunk = chunk->myCapacity - offset;
-		u32 step = left < inChunk ? left : inChunk;
-		if (destination)
-		{
-			std::memcpy(destination, chunk->myData + offset, step);
-			destination += step;
-		}
-		offset += step;
-		left -= step;
-		if (offset == chunk->myCapacity)
-		{
-			QKH_WriteBuffer* next = chunk->myNext;
-			if (aConsumeFlag)
-				chunk->Release();
-			chunk = next;
-			offset = 0;
-		}
-	}
+	QKH_WriteBuffer::CopyFromChain(chunk, offset, static_cast<u8*>(aDestination), count, aConsumeFlag);
 	if (aConsumeFlag)
 	{
 		myReadBuffer = chunk;
