@@ -31,8 +31,6 @@ namespace
 	}
 
 	// The process-wide generator.
-	const u32 ourRandMultiplier = 214013;
-	const u32 ourRandIncrement = 2531011;
 	std::atomic<u32> ourRandSeed{0};
 
 	// Advances the seed by one step and returns the 15 bits 16 to 30 of the
@@ -42,9 +40,9 @@ namespace
 		u32 seed = ourRandSeed.load(std::memory_order_relaxed);
 		u32 next;
 		do
-			next = seed * ourRandMultiplier + ourRandIncrement;
+			next = QC_Rand15NextSeed(seed);
 		while (!ourRandSeed.compare_exchange_weak(seed, next, std::memory_order_relaxed));
-		return (next >> 16) & 0x7FFF;
+		return u32(QC_Rand15Bits(next));
 	}
 
 	// The float with the exponent bits of aExponentBits and the 5-bit value k

@@ -48,7 +48,12 @@ public:
 	[[nodiscard]] static bool SetState(const State& aState);
 };
 
-// A sequence of its own with the constants of the process-wide generator,
+// One step of the process-wide generator's sequence: the seed after aSeed,
+// and the 15 bits (0 to 32767) a draw of that seed gives.
+constexpr u32 QC_Rand15NextSeed(u32 aSeed) { return aSeed * 214013u + 2531011u; }
+constexpr s32 QC_Rand15Bits(u32 aSeed) { return s32((aSeed >> 16) & 0x7FFF); }
+
+// A sequence of its own with the steps of the process-wide generator,
 // for code that must not move the game's sequence (test layers on other
 // threads). Not synchronised: one thread at a time.
 class QC_Rand15Sequence
@@ -58,8 +63,8 @@ public:
 	// 0 to 32767, as QC_Rand15 draws from the same seed.
 	[[nodiscard]] s32 Next()
 	{
-		mySeed = mySeed * 214013u + 2531011u;
-		return s32((mySeed >> 16) & 0x7FFF);
+		mySeed = QC_Rand15NextSeed(mySeed);
+		return QC_Rand15Bits(mySeed);
 	}
 
 private:
