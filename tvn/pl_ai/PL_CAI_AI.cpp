@@ -145,6 +145,8 @@ bool PL_CAI_AI::PrivInit(const CreateArgs& someArgs)
 	units.myRelations = &myRelations;
 	units.myAIInstanceId = GetInstanceId();
 	myObjects.SetUp(units);
+	if (PL_CAI_CommanderAI_Data* data = myCommander->GetData())
+		data->myObjects = &myObjects;
 	PrivRestoreUnits();
 	// A loaded root keeps its saved flag.
 	if (!setup.myLoadingFlag)
