@@ -4,6 +4,7 @@
 #include "PL_CAI_AIFileValues.h"
 #include "PL_CAI_BaseTypeContainer.h"
 #include "PL_CAI_BaseUnit.h"
+#include "PL_CAI_CombatRatings.h"
 #include "PL_CAI_Type.h"
 #include "QC_Debug.h"
 
@@ -55,19 +56,6 @@ namespace
 		return aType.myHasMoverFlag && aType.myHasShooterFlag && shooter && (shooter->myDirectDamage != 0 || shooter->myBlastDamage != 0);
 	}
 
-	// The commander's combat ratings (defence rating and the rating of one
-	// type against another) are not built yet: until they are, every type
-	// counts with toughness 1 and rates 0 against every type.
-	f32 locDefenceRating(const PL_CAI_Type& /*aType*/, const PL_CAI_UnitStatistics& /*someStatistics*/)
-	{
-		return 1.0f;
-	}
-
-	f32 locRating(const PL_CAI_Type& /*anAttacker*/, const PL_CAI_Type& /*aTarget*/, bool /*aLiveFlag*/, const PL_CAI_UnitStatistics& /*someStatistics*/)
-	{
-		return 0.0f;
-	}
-
 	s32 locMaxHealth(const PL_CAI_Type& aType)
 	{
 		return aType.myUnitType ? aType.myUnitType->GetHealth() : 0;
@@ -82,7 +70,7 @@ PL_CAI_BaseUnit_AnalyzerComponent::PL_CAI_BaseUnit_AnalyzerComponent(const PL_CA
 
 bool PL_CAI_BaseUnit_AnalyzerComponent::Init(const Ice* anAIFile)
 {
-	if (myTypes && !myTypes->GetStatistics())
+	if (myTypes && !myTypes->GetAnalysis())
 		Precalculate(*myTypes);
 	myInfluenceMovementFadeOutBase = PL_CAI_FloatValue(PL_CAI_FindValue(anAIFile, "Advanced"), "myInfluenceMovementFadeOutBase");
 	if (const PL_CAI_Type* type = myUnit.myType)
@@ -95,31 +83,34 @@ void PL_CAI_BaseUnit_AnalyzerComponent::UpdateFirePower()
 {
 	myFirePower = 0.0f;
 	const PL_CAI_Type* type = myUnit.myType;
-	const PL_CAI_UnitStatistics* statistics = GetStatistics(myTypes);
-	const PL_CAI_UnitStatistics::TypeEntry* entry = statistics ? statistics->GetType(myUnit.myTypeId) : nullptr;
-	if (!type || !type->myHasShooterFlag || !entry || !(statistics->myMeanFirePower > 0.0f))
+	const PL_CAI_UnitAnalysis* analysis = GetAnalysis(myTypes);
+	// No counted type: no mean to divide by, every unit rates 0.
+	if (!type || !type->myHasShooterFlag || !analysis || !(analysis->myMeanFirePower > 0.0f))
 		return;
-	f32 power = entry->myToughness * std::max(f32(myUnit.myHealth), locMinHealth) / statistics->myMeanFirePower;
-	if (entry->myWeightedFirePower != 0.0f)
-		power *= entry->myWeightedFirePower;
+	f32 power = analysis->GetToughness(myUnit.myTypeId) * std::max(f32(myUnit.myHealth), locMinHealth) / analysis->myMeanFirePower;
+	const f32 weighted = analysis->GetWeightedFirePower(myUnit.myTypeId);
+	if (weighted != 0.0f)
+		power *= weighted;
 	myFirePower = power;
 }
 
-const PL_CAI_UnitStatistics* PL_CAI_BaseUnit_AnalyzerComponent::GetStatistics(const PL_CAI_BaseTypeContainer* aTypes)
+const PL_CAI_UnitAnalysis* PL_CAI_BaseUnit_AnalyzerComponent::GetAnalysis(const PL_CAI_BaseTypeContainer* aTypes)
 {
-	return aTypes ? aTypes->GetStatistics() : nullptr;
+	return aTypes ? aTypes->GetAnalysis() : nullptr;
 }
 
 void PL_CAI_BaseUnit_AnalyzerComponent::Precalculate(const PL_CAI_BaseTypeContainer& aTypes)
 {
-	std::unique_ptr<PL_CAI_UnitStatistics> made = std::make_unique<PL_CAI_UnitStatistics>();
-	PL_CAI_UnitStatistics& statistics = *made;
+	std::unique_ptr<PL_CAI_UnitAnalysis> made = std::make_unique<PL_CAI_UnitAnalysis>();
+	PL_CAI_UnitAnalysis& analysis = *made;
+	PL_CAI_UnitStatistics& statistics = analysis.myStatistics;
+	const s32 count = aTypes.GetCount();
 
 	// The thresholds over the armed mobile types; infantry counts only for
 	// the ranges.
 	std::vector<s32> armor, side, direct, blast;
 	std::vector<f32> ranges;
-	for (s32 id = 0; id < aTypes.GetCount(); ++id)
+	for (s32 id = 0; id < count; ++id)
 	{
 		const PL_CAI_Type& type = *aTypes.GetType(id);
 		if (!locIsCounted(type))
@@ -139,66 +130,76 @@ void PL_CAI_BaseUnit_AnalyzerComponent::Precalculate(const PL_CAI_BaseTypeContai
 	for (std::vector<s32>* list : { &armor, &side, &direct, &blast })
 		std::sort(list->begin(), list->end());
 	std::sort(ranges.begin(), ranges.end());
-	statistics.myArmor[0] = locQuantile(armor, 1, 4, 1);
-	statistics.myArmor[1] = locQuantile(armor, 1, 2, 1);
-	statistics.myArmor[2] = armor.empty() ? 1 : armor.back();
-	statistics.mySideArmor[0] = locQuantile(side, 1, 4, 1);
-	statistics.mySideArmor[1] = locQuantile(side, 1, 2, 1);
-	statistics.mySideArmor[2] = side.empty() ? 1 : side.back();
-	statistics.myDirectPiercing[0] = locQuantile(direct, 1, 4, 0);
-	statistics.myDirectPiercing[1] = locQuantile(direct, 1, 2, 0);
-	statistics.myDirectPiercing[2] = locQuantile(direct, 3, 4, 0);
-	statistics.myBlastPiercing[0] = locQuantile(blast, 1, 4, 0);
-	statistics.myBlastPiercing[1] = locQuantile(blast, 1, 2, 0);
-	statistics.myBlastPiercing[2] = locQuantile(blast, 3, 4, 0);
-	statistics.myMedianMaxRange = locQuantile(ranges, 1, 2, 0.0f);
+	analysis.myArmor[0] = locQuantile(armor, 1, 4, 1);
+	analysis.myArmor[1] = locQuantile(armor, 1, 2, 1);
+	analysis.myArmor[2] = armor.empty() ? 1 : armor.back();
+	analysis.mySideArmor[0] = locQuantile(side, 1, 4, 1);
+	analysis.mySideArmor[1] = locQuantile(side, 1, 2, 1);
+	analysis.mySideArmor[2] = side.empty() ? 1 : side.back();
+	for (s32 i = 0; i < 3; ++i)
+	{
+		const size_t numerator = size_t(i) + 1;
+		analysis.myDirectPiercing[i] = locQuantile(direct, numerator, 4, 0);
+		analysis.myBlastPiercing[i] = locQuantile(blast, numerator, 4, 0);
+		statistics.myThresholdsA[i] = f32(analysis.myDirectPiercing[i]);
+		statistics.myThresholdsB[i] = f32(analysis.myBlastPiercing[i]);
+	}
+	statistics.myMedianRange = locQuantile(ranges, 1, 2, 0.0f);
 
-	// The combat ratings read the thresholds through the type container
-	// while the table is built.
-	aTypes.SetStatistics(std::move(made));
-	statistics.myTypes.resize(size_t(aTypes.GetCount()));
-	for (s32 id = 0; id < aTypes.GetCount(); ++id)
+	// Per type: its weighted fire power and toughness, then its ratings
+	// against every type with the thresholds above.
+	statistics.myEntries.resize(size_t(count));
+	for (s32 id = 0; id < count; ++id)
 	{
 		const PL_CAI_Type& type = *aTypes.GetType(id);
-		PL_CAI_UnitStatistics::TypeEntry& entry = statistics.myTypes[size_t(id)];
-		entry.myWeightedFirePower = GetFirePowerWeightedPrecalc(type, statistics);
-		entry.myToughness = locDefenceRating(type, statistics);
-		entry.myRatings.reserve(size_t(aTypes.GetCount()));
-		for (s32 other = 0; other < aTypes.GetCount(); ++other)
+		PL_CAI_UnitStatistics::Entry& entry = statistics.myEntries[size_t(id)];
+		entry.myValues[PL_CAI_UnitStatistics::VALUE_FIRE_POWER] = GetFirePowerWeightedPrecalc(type, analysis);
+		entry.myValues[PL_CAI_UnitStatistics::VALUE_DEFENCE] = PL_CAI_CombatRatings::GetDefenceRating(type, &statistics);
+	}
+	analysis.myRatings.resize(size_t(count));
+	for (s32 id = 0; id < count; ++id)
+	{
+		const PL_CAI_Type& type = *aTypes.GetType(id);
+		std::vector<PL_CAI_UnitAnalysis::Rating>& ratings = analysis.myRatings[size_t(id)];
+		ratings.reserve(size_t(count));
+		for (s32 other = 0; other < count; ++other)
 		{
 			const PL_CAI_Type& target = *aTypes.GetType(other);
-			entry.myRatings.push_back(PL_CAI_UnitStatistics::Rating{ other, locRating(type, target, false, statistics),
-				locRating(type, target, true, statistics) });
+			ratings.push_back(PL_CAI_UnitAnalysis::Rating{ other, PL_CAI_CombatRatings::GetFirePower(type, target, false, 1.0f, &statistics),
+				PL_CAI_CombatRatings::GetFirePower(type, target, true, 1.0f, &statistics) });
 		}
 	}
 
 	f32 firePower = 0.0f, rangeBand = 0.0f, toughnessHealth = 0.0f, speed = 0.0f;
 	s32 counted = 0;
-	for (s32 id = 0; id < aTypes.GetCount(); ++id)
+	for (s32 id = 0; id < count; ++id)
 	{
 		const PL_CAI_Type& type = *aTypes.GetType(id);
 		if (!locIsCounted(type))
 			continue;
-		const PL_CAI_UnitStatistics::TypeEntry& entry = statistics.myTypes[size_t(id)];
 		const PL_CAI_ShooterEntry& shooter = *type.GetBestShooter();
-		firePower += entry.myWeightedFirePower;
+		firePower += analysis.GetWeightedFirePower(id);
 		rangeBand += shooter.myMaxRange - shooter.myMinRange;
-		toughnessHealth += entry.myToughness * f32(locMaxHealth(type));
+		toughnessHealth += analysis.GetToughness(id) * f32(locMaxHealth(type));
 		speed += type.mySpeed;
 		++counted;
 	}
-	statistics.myCountedTypes = counted;
+	analysis.myCountedTypes = counted;
 	if (counted > 0)
 	{
-		statistics.myMeanFirePower = firePower / f32(counted);
-		statistics.myMeanRangeBand = rangeBand / f32(counted);
-		statistics.myMeanToughnessHealth = toughnessHealth / f32(counted);
-		statistics.myMeanSpeed = speed / f32(counted);
+		analysis.myMeanFirePower = firePower / f32(counted);
+		analysis.myMeanRangeBand = rangeBand / f32(counted);
+		analysis.myMeanToughnessHealth = toughnessHealth / f32(counted);
+		analysis.myMeanSpeed = speed / f32(counted);
 	}
+	// The ratings' army average; 1 (their neutral value) without a counted
+	// type.
+	statistics.myArmyAverage = analysis.myMeanFirePower > 0.0f ? analysis.myMeanFirePower : 1.0f;
 	statistics.myBuiltFlag = true;
+	aTypes.SetAnalysis(std::move(made));
 }
 
-f32 PL_CAI_BaseUnit_AnalyzerComponent::GetFirePowerWeightedPrecalc(const PL_CAI_Type& aType, const PL_CAI_UnitStatistics& someStatistics)
+f32 PL_CAI_BaseUnit_AnalyzerComponent::GetFirePowerWeightedPrecalc(const PL_CAI_Type& aType, const PL_CAI_UnitAnalysis& anAnalysis)
 {
 	const PL_CAI_ShooterEntry* shooter = aType.GetBestShooter();
 	if (!shooter)
@@ -220,16 +221,16 @@ f32 PL_CAI_BaseUnit_AnalyzerComponent::GetFirePowerWeightedPrecalc(const PL_CAI_
 	const f32 blastRate = f32(shooter->myBlastDamage) * magazine / cycle;
 	const f32 directPiercing = f32(shooter->myDirectArmorPiercing);
 	const f32 blastPiercing = f32(shooter->myBlastArmorPiercing);
-	f32 sum = 0.5f * locWeight(directPiercing, f32(someStatistics.myArmor[0])) * directRate + 0.0001f;
-	sum += locWeight(directPiercing, f32(someStatistics.myArmor[1])) * directRate;
-	sum += 4.0f * locWeight(directPiercing, f32(someStatistics.myArmor[2])) * directRate;
+	f32 sum = 0.5f * locWeight(directPiercing, f32(anAnalysis.myArmor[0])) * directRate + 0.0001f;
+	sum += locWeight(directPiercing, f32(anAnalysis.myArmor[1])) * directRate;
+	sum += 4.0f * locWeight(directPiercing, f32(anAnalysis.myArmor[2])) * directRate;
 	sum += 0.5f * ourFirstBlastWeight * blastRate;
-	sum += locWeight(blastPiercing, f32(someStatistics.mySideArmor[1])) * blastRate;
-	sum += 4.0f * locWeight(blastPiercing, f32(someStatistics.mySideArmor[2])) * blastRate;
+	sum += locWeight(blastPiercing, f32(anAnalysis.mySideArmor[1])) * blastRate;
+	sum += 4.0f * locWeight(blastPiercing, f32(anAnalysis.mySideArmor[2])) * blastRate;
 	const f32 firePower = sum / 3.0f;
 	if (shooter->myAccuracy == 0.0f)
 		return firePower;
-	const f32 range = std::min(shooter->myMaxRange, someStatistics.myMedianMaxRange);
+	const f32 range = std::min(shooter->myMaxRange, anAnalysis.myStatistics.myMedianRange);
 	const f32 spread = 2.0f * range * std::tan(shooter->myAccuracy * std::numbers::pi_v<f32> / 360.0f);
 	// No range or no spread: every shot hits.
 	if (!(spread > 0.0f))

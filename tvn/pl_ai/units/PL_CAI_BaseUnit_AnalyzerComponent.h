@@ -1,11 +1,12 @@
-// The fire-power rating of one AI unit, and the unit statistics every rating
+// The fire-power rating of one AI unit, and the unit analysis every rating
 // rests on: one precalculation over all AI unit types of a match.
 //
-// The statistics (PL_CAI_UnitStatistics) are made once per bot container,
-// when its AI unit types are built (Precalculate), and hang on that type
-// container, so that every bot of the match reads the same table and the
-// container's end frees it. An analyser whose type container has none yet
-// makes them on the spot (tests without a bot container).
+// The analysis (PL_CAI_UnitAnalysis, with the unit statistics the combat
+// ratings read) is made once per bot container, when its AI unit types are
+// built (Precalculate), and hangs on that type container, so that every bot
+// of the match reads the same table and the container's end frees it. An
+// analyser whose type container has none yet makes it on the spot (tests
+// without a bot container).
 //
 // Quantiles are taken from the ascending list of n values at n/4, n/2,
 // 3n/4 and n - 1 (integer division). An empty list gives 1 for the armour
@@ -13,12 +14,13 @@
 // type gives means of 0 (ratings divided by the mean fire power then read
 // 0, never a division by 0).
 //
-// The defence rating (toughness) and the rating of one type against another
-// are the commander's combat ratings; the table keeps their values per type.
+// The toughness is the combat ratings' defence rating and a type's rating
+// against another their fire power (PL_CAI_CombatRatings), both taken with
+// the thresholds made here.
 // Main thread only.
 #pragma once
 
-#include "PL_CAI_UnitStatistics.h"
+#include "PL_CAI_UnitAnalysis.h"
 #include "QC_Types.h"
 
 class Ice;
@@ -43,16 +45,16 @@ public:
 	// 0) and rates the unit. Always true.
 	bool Init(const Ice* anAIFile);
 
-	// The statistics of aTypes over all its types, hung on it (replacing
-	// any made before). The bot container calls it once when it builds its
+	// The analysis of aTypes over all its types, hung on it (replacing any
+	// made before). The bot container calls it once when it builds its
 	// types.
 	static void Precalculate(const PL_CAI_BaseTypeContainer& aTypes);
-	// The statistics of aTypes; null while none were made.
-	static const PL_CAI_UnitStatistics* GetStatistics(const PL_CAI_BaseTypeContainer* aTypes);
-	// The weighted fire power of a type against the statistics' thresholds;
-	// 0 without a shooter and for a best shooter that can never fire
-	// (logged as badly scripted).
-	static f32 GetFirePowerWeightedPrecalc(const PL_CAI_Type& aType, const PL_CAI_UnitStatistics& someStatistics);
+	// The analysis of aTypes; null while none was made.
+	static const PL_CAI_UnitAnalysis* GetAnalysis(const PL_CAI_BaseTypeContainer* aTypes);
+	// The weighted fire power of a type against the analysis' armour
+	// quantiles; 0 without a shooter and for a best shooter that can never
+	// fire or whose cycle takes no time (logged as badly scripted).
+	static f32 GetFirePowerWeightedPrecalc(const PL_CAI_Type& aType, const PL_CAI_UnitAnalysis& anAnalysis);
 
 	f32 GetFirePower() const { return myFirePower; }
 	f32 GetMeanArmor() const { return myMeanArmor; }
