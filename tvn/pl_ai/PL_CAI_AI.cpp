@@ -147,11 +147,14 @@ bool PL_CAI_AI::PrivInit(const CreateArgs& someArgs)
 	units.myAIInstanceId = GetInstanceId();
 	myObjects.SetUp(units);
 	// The units' ratings and the commander's combat ratings read the
-	// match's unit analysis (the bot container makes it first).
-	if (someArgs.myTypes && !someArgs.myTypes->GetAnalysis())
+	// match's unit statistics (the bot container makes them first).
+	if (someArgs.myTypes && !someArgs.myTypes->GetStatistics())
 		PL_CAI_BaseUnit_AnalyzerComponent::Precalculate(*someArgs.myTypes);
-	if (PL_CAI_CommanderAI_Data* data = myCommander->GetData(); data && someArgs.myTypes)
-		data->myUnitStatistics = &someArgs.myTypes->GetAnalysis()->myStatistics;
+	if (PL_CAI_CommanderAI_Data* data = myCommander->GetData())
+	{
+		data->myObjects = &myObjects;
+		data->myUnitStatistics = someArgs.myTypes ? someArgs.myTypes->GetStatistics() : nullptr;
+	}
 	PrivRestoreUnits();
 	// A loaded root keeps its saved flag.
 	if (!setup.myLoadingFlag)

@@ -70,7 +70,7 @@ PL_CAI_BaseUnit_AnalyzerComponent::PL_CAI_BaseUnit_AnalyzerComponent(const PL_CA
 
 bool PL_CAI_BaseUnit_AnalyzerComponent::Init(const Ice* anAIFile)
 {
-	if (myTypes && !myTypes->GetAnalysis())
+	if (myTypes && !myTypes->GetStatistics())
 		Precalculate(*myTypes);
 	myInfluenceMovementFadeOutBase = PL_CAI_FloatValue(PL_CAI_FindValue(anAIFile, "Advanced"), "myInfluenceMovementFadeOutBase");
 	if (const PL_CAI_Type* type = myUnit.myType)
@@ -83,27 +83,26 @@ void PL_CAI_BaseUnit_AnalyzerComponent::UpdateFirePower()
 {
 	myFirePower = 0.0f;
 	const PL_CAI_Type* type = myUnit.myType;
-	const PL_CAI_UnitAnalysis* analysis = GetAnalysis(myTypes);
+	const PL_CAI_UnitStatistics* statistics = GetStatistics(myTypes);
+	const PL_CAI_UnitStatistics::TypeEntry* entry = statistics ? statistics->GetType(myUnit.myTypeId) : nullptr;
 	// No counted type: no mean to divide by, every unit rates 0.
-	if (!type || !type->myHasShooterFlag || !analysis || !(analysis->myMeanFirePower > 0.0f))
+	if (!type || !type->myHasShooterFlag || !entry || !(statistics->myMeanFirePower > 0.0f))
 		return;
-	f32 power = analysis->GetToughness(myUnit.myTypeId) * std::max(f32(myUnit.myHealth), locMinHealth) / analysis->myMeanFirePower;
-	const f32 weighted = analysis->GetWeightedFirePower(myUnit.myTypeId);
-	if (weighted != 0.0f)
-		power *= weighted;
+	f32 power = entry->myToughness * std::max(f32(myUnit.myHealth), locMinHealth) / statistics->myMeanFirePower;
+	if (entry->myWeightedFirePower != 0.0f)
+		power *= entry->myWeightedFirePower;
 	myFirePower = power;
 }
 
-const PL_CAI_UnitAnalysis* PL_CAI_BaseUnit_AnalyzerComponent::GetAnalysis(const PL_CAI_BaseTypeContainer* aTypes)
+const PL_CAI_UnitStatistics* PL_CAI_BaseUnit_AnalyzerComponent::GetStatistics(const PL_CAI_BaseTypeContainer* aTypes)
 {
-	return aTypes ? aTypes->GetAnalysis() : nullptr;
+	return aTypes ? aTypes->GetStatistics() : nullptr;
 }
 
 void PL_CAI_BaseUnit_AnalyzerComponent::Precalculate(const PL_CAI_BaseTypeContainer& aTypes)
 {
-	std::unique_ptr<PL_CAI_UnitAnalysis> made = std::make_unique<PL_CAI_UnitAnalysis>();
-	PL_CAI_UnitAnalysis& analysis = *made;
-	PL_CAI_UnitStatistics& statistics = analysis.myStatistics;
+	std::unique_ptr<PL_CAI_UnitStatistics> made = std::make_unique<PL_CAI_UnitStatistics>();
+	PL_CAI_UnitStatistics& statistics = *made;
 	const s32 count = aTypes.GetCount();
 
 	// The thresholds over the armed mobile types; infantry counts only for
@@ -130,42 +129,38 @@ void PL_CAI_BaseUnit_AnalyzerComponent::Precalculate(const PL_CAI_BaseTypeContai
 	for (std::vector<s32>* list : { &armor, &side, &direct, &blast })
 		std::sort(list->begin(), list->end());
 	std::sort(ranges.begin(), ranges.end());
-	analysis.myArmor[0] = locQuantile(armor, 1, 4, 1);
-	analysis.myArmor[1] = locQuantile(armor, 1, 2, 1);
-	analysis.myArmor[2] = armor.empty() ? 1 : armor.back();
-	analysis.mySideArmor[0] = locQuantile(side, 1, 4, 1);
-	analysis.mySideArmor[1] = locQuantile(side, 1, 2, 1);
-	analysis.mySideArmor[2] = side.empty() ? 1 : side.back();
+	statistics.myArmor[0] = locQuantile(armor, 1, 4, 1);
+	statistics.myArmor[1] = locQuantile(armor, 1, 2, 1);
+	statistics.myArmor[2] = armor.empty() ? 1 : armor.back();
+	statistics.mySideArmor[0] = locQuantile(side, 1, 4, 1);
+	statistics.mySideArmor[1] = locQuantile(side, 1, 2, 1);
+	statistics.mySideArmor[2] = side.empty() ? 1 : side.back();
 	for (s32 i = 0; i < 3; ++i)
 	{
-		const size_t numerator = size_t(i) + 1;
-		analysis.myDirectPiercing[i] = locQuantile(direct, numerator, 4, 0);
-		analysis.myBlastPiercing[i] = locQuantile(blast, numerator, 4, 0);
-		statistics.myThresholdsA[i] = f32(analysis.myDirectPiercing[i]);
-		statistics.myThresholdsB[i] = f32(analysis.myBlastPiercing[i]);
+		statistics.myDirectPiercing[i] = locQuantile(direct, size_t(i) + 1, 4, 0);
+		statistics.myBlastPiercing[i] = locQuantile(blast, size_t(i) + 1, 4, 0);
 	}
-	statistics.myMedianRange = locQuantile(ranges, 1, 2, 0.0f);
+	statistics.myMedianMaxRange = locQuantile(ranges, 1, 2, 0.0f);
 
 	// Per type: its weighted fire power and toughness, then its ratings
-	// against every type with the thresholds above.
-	statistics.myEntries.resize(size_t(count));
+	// against every type, with the thresholds above.
+	statistics.myTypes.resize(size_t(count));
 	for (s32 id = 0; id < count; ++id)
 	{
 		const PL_CAI_Type& type = *aTypes.GetType(id);
-		PL_CAI_UnitStatistics::Entry& entry = statistics.myEntries[size_t(id)];
-		entry.myValues[PL_CAI_UnitStatistics::VALUE_FIRE_POWER] = GetFirePowerWeightedPrecalc(type, analysis);
-		entry.myValues[PL_CAI_UnitStatistics::VALUE_DEFENCE] = PL_CAI_CombatRatings::GetDefenceRating(type, &statistics);
+		PL_CAI_UnitStatistics::TypeEntry& entry = statistics.myTypes[size_t(id)];
+		entry.myWeightedFirePower = GetFirePowerWeightedPrecalc(type, statistics);
+		entry.myToughness = PL_CAI_CombatRatings::GetDefenceRating(type, &statistics);
 	}
-	analysis.myRatings.resize(size_t(count));
 	for (s32 id = 0; id < count; ++id)
 	{
 		const PL_CAI_Type& type = *aTypes.GetType(id);
-		std::vector<PL_CAI_UnitAnalysis::Rating>& ratings = analysis.myRatings[size_t(id)];
+		std::vector<PL_CAI_UnitStatistics::Rating>& ratings = statistics.myTypes[size_t(id)].myRatings;
 		ratings.reserve(size_t(count));
 		for (s32 other = 0; other < count; ++other)
 		{
 			const PL_CAI_Type& target = *aTypes.GetType(other);
-			ratings.push_back(PL_CAI_UnitAnalysis::Rating{ other, PL_CAI_CombatRatings::GetFirePower(type, target, false, 1.0f, &statistics),
+			ratings.push_back(PL_CAI_UnitStatistics::Rating{ other, PL_CAI_CombatRatings::GetFirePower(type, target, false, 1.0f, &statistics),
 				PL_CAI_CombatRatings::GetFirePower(type, target, true, 1.0f, &statistics) });
 		}
 	}
@@ -177,29 +172,27 @@ void PL_CAI_BaseUnit_AnalyzerComponent::Precalculate(const PL_CAI_BaseTypeContai
 		const PL_CAI_Type& type = *aTypes.GetType(id);
 		if (!locIsCounted(type))
 			continue;
+		const PL_CAI_UnitStatistics::TypeEntry& entry = statistics.myTypes[size_t(id)];
 		const PL_CAI_ShooterEntry& shooter = *type.GetBestShooter();
-		firePower += analysis.GetWeightedFirePower(id);
+		firePower += entry.myWeightedFirePower;
 		rangeBand += shooter.myMaxRange - shooter.myMinRange;
-		toughnessHealth += analysis.GetToughness(id) * f32(locMaxHealth(type));
+		toughnessHealth += entry.myToughness * f32(locMaxHealth(type));
 		speed += type.mySpeed;
 		++counted;
 	}
-	analysis.myCountedTypes = counted;
+	statistics.myCountedTypes = counted;
 	if (counted > 0)
 	{
-		analysis.myMeanFirePower = firePower / f32(counted);
-		analysis.myMeanRangeBand = rangeBand / f32(counted);
-		analysis.myMeanToughnessHealth = toughnessHealth / f32(counted);
-		analysis.myMeanSpeed = speed / f32(counted);
+		statistics.myMeanFirePower = firePower / f32(counted);
+		statistics.myMeanRangeBand = rangeBand / f32(counted);
+		statistics.myMeanToughnessHealth = toughnessHealth / f32(counted);
+		statistics.myMeanSpeed = speed / f32(counted);
 	}
-	// The ratings' army average; 1 (their neutral value) without a counted
-	// type.
-	statistics.myArmyAverage = analysis.myMeanFirePower > 0.0f ? analysis.myMeanFirePower : 1.0f;
 	statistics.myBuiltFlag = true;
-	aTypes.SetAnalysis(std::move(made));
+	aTypes.SetStatistics(std::move(made));
 }
 
-f32 PL_CAI_BaseUnit_AnalyzerComponent::GetFirePowerWeightedPrecalc(const PL_CAI_Type& aType, const PL_CAI_UnitAnalysis& anAnalysis)
+f32 PL_CAI_BaseUnit_AnalyzerComponent::GetFirePowerWeightedPrecalc(const PL_CAI_Type& aType, const PL_CAI_UnitStatistics& someStatistics)
 {
 	const PL_CAI_ShooterEntry* shooter = aType.GetBestShooter();
 	if (!shooter)
@@ -221,16 +214,16 @@ f32 PL_CAI_BaseUnit_AnalyzerComponent::GetFirePowerWeightedPrecalc(const PL_CAI_
 	const f32 blastRate = f32(shooter->myBlastDamage) * magazine / cycle;
 	const f32 directPiercing = f32(shooter->myDirectArmorPiercing);
 	const f32 blastPiercing = f32(shooter->myBlastArmorPiercing);
-	f32 sum = 0.5f * locWeight(directPiercing, f32(anAnalysis.myArmor[0])) * directRate + 0.0001f;
-	sum += locWeight(directPiercing, f32(anAnalysis.myArmor[1])) * directRate;
-	sum += 4.0f * locWeight(directPiercing, f32(anAnalysis.myArmor[2])) * directRate;
+	f32 sum = 0.5f * locWeight(directPiercing, f32(someStatistics.myArmor[0])) * directRate + 0.0001f;
+	sum += locWeight(directPiercing, f32(someStatistics.myArmor[1])) * directRate;
+	sum += 4.0f * locWeight(directPiercing, f32(someStatistics.myArmor[2])) * directRate;
 	sum += 0.5f * ourFirstBlastWeight * blastRate;
-	sum += locWeight(blastPiercing, f32(anAnalysis.mySideArmor[1])) * blastRate;
-	sum += 4.0f * locWeight(blastPiercing, f32(anAnalysis.mySideArmor[2])) * blastRate;
+	sum += locWeight(blastPiercing, f32(someStatistics.mySideArmor[1])) * blastRate;
+	sum += 4.0f * locWeight(blastPiercing, f32(someStatistics.mySideArmor[2])) * blastRate;
 	const f32 firePower = sum / 3.0f;
 	if (shooter->myAccuracy == 0.0f)
 		return firePower;
-	const f32 range = std::min(shooter->myMaxRange, anAnalysis.myStatistics.myMedianRange);
+	const f32 range = std::min(shooter->myMaxRange, someStatistics.myMedianMaxRange);
 	const f32 spread = 2.0f * range * std::tan(shooter->myAccuracy * std::numbers::pi_v<f32> / 360.0f);
 	// No range or no spread: every shot hits.
 	if (!(spread > 0.0f))

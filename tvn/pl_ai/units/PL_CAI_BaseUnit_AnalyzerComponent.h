@@ -1,12 +1,12 @@
-// The fire-power rating of one AI unit, and the unit analysis every rating
+// The fire-power rating of one AI unit, and the unit statistics every rating
 // rests on: one precalculation over all AI unit types of a match.
 //
-// The analysis (PL_CAI_UnitAnalysis, with the unit statistics the combat
-// ratings read) is made once per bot container, when its AI unit types are
-// built (Precalculate), and hangs on that type container, so that every bot
-// of the match reads the same table and the container's end frees it. An
-// analyser whose type container has none yet makes it on the spot (tests
-// without a bot container).
+// The statistics (PL_CAI_UnitStatistics, which the commander's combat
+// ratings read too) are made once per bot container, when its AI unit types
+// are built (Precalculate), and hang on that type container, so that every
+// bot of the match reads the same table and the container's end frees it.
+// An analyser whose type container has none yet makes them on the spot
+// (tests without a bot container).
 //
 // Quantiles are taken from the ascending list of n values at n/4, n/2,
 // 3n/4 and n - 1 (integer division). An empty list gives 1 for the armour
@@ -20,7 +20,7 @@
 // Main thread only.
 #pragma once
 
-#include "PL_CAI_UnitAnalysis.h"
+#include "PL_CAI_UnitStatistics.h"
 #include "QC_Types.h"
 
 class Ice;
@@ -45,16 +45,16 @@ public:
 	// 0) and rates the unit. Always true.
 	bool Init(const Ice* anAIFile);
 
-	// The analysis of aTypes over all its types, hung on it (replacing any
-	// made before). The bot container calls it once when it builds its
+	// The statistics of aTypes over all its types, hung on it (replacing
+	// any made before). The bot container calls it once when it builds its
 	// types.
 	static void Precalculate(const PL_CAI_BaseTypeContainer& aTypes);
-	// The analysis of aTypes; null while none was made.
-	static const PL_CAI_UnitAnalysis* GetAnalysis(const PL_CAI_BaseTypeContainer* aTypes);
-	// The weighted fire power of a type against the analysis' armour
+	// The statistics of aTypes; null while none were made.
+	static const PL_CAI_UnitStatistics* GetStatistics(const PL_CAI_BaseTypeContainer* aTypes);
+	// The weighted fire power of a type against the statistics' armour
 	// quantiles; 0 without a shooter and for a best shooter that can never
 	// fire or whose cycle takes no time (logged as badly scripted).
-	static f32 GetFirePowerWeightedPrecalc(const PL_CAI_Type& aType, const PL_CAI_UnitAnalysis& anAnalysis);
+	static f32 GetFirePowerWeightedPrecalc(const PL_CAI_Type& aType, const PL_CAI_UnitStatistics& someStatistics);
 
 	f32 GetFirePower() const { return myFirePower; }
 	f32 GetMeanArmor() const { return myMeanArmor; }
