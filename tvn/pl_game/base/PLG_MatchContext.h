@@ -44,6 +44,7 @@
 #pragma once
 
 #include "QC_Types.h"
+#include "QC_Vector3.h"
 
 class PLCO_DamageModel;
 class PLCO_IGame;
