@@ -63,7 +63,7 @@ bool PL_CAI_CommanderAI::Update()
 		if (!platoon->IsActive())
 			continue;
 		platoon->Update();
-		platoon->SecondUpdate();
+		platoon->UpdateTransports();
 	}
 	return true;
 }
