@@ -265,6 +265,11 @@ void PL_CAI_CommanderAI_Data::AddStepObject(PL_CAI_Manager* aManager)
 	aManager->Update();
 }
 
+void PL_CAI_CommanderAI_Data::AddAnalyser(PL_CAI_StepAnalyser* anAnalyser)
+{
+	myAnalysers.emplace_back(anAnalyser);
+}
+
 void PL_CAI_CommanderAI_Data::Update()
 {
 	for (const std::unique_ptr<PL_CAI_Manager>& manager : myManagers)
@@ -273,6 +278,17 @@ void PL_CAI_CommanderAI_Data::Update()
 
 void PL_CAI_CommanderAI_Data::ClearPerStepLists()
 {
+	myOwnUnits.clear();
+	myTeammateUnits.clear();
+	myTeammateFortifications.clear();
+	myVisibleEnemies.clear();
+	myEnemyFortifications.clear();
+	myVisibleNeutrals.clear();
+	myRememberedEnemies.clear();
+	myRememberedNeutrals.clear();
+	myOwnLZZones.clear();
+	myNeutralLZZones.clear();
+	myEnemyLZZones.clear();
 	myOwnVictoryLocations.clear();
 	myNeutralVictoryLocations.clear();
 	myEnemyVictoryLocations.clear();
