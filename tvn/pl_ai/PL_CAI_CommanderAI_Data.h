@@ -36,6 +36,7 @@
 class Ice;
 class PLCO_MissionInfo;
 class TVNO_BuildingTypeSet;
+class PL_CAI_Analyser;
 class PL_CAI_DecisionTree;
 class PL_CAI_GameWrapper;
 class PL_CAI_Manager;
@@ -119,7 +120,8 @@ public:
 	// Takes the manager (owned from now on) into the per-step manager list
 	// and lets it do its first bookkeeping.
 	void AddStepObject(PL_CAI_Manager* aManager);
-	// The per-step work that stands: every manager's bookkeeping.
+	// The per-step work that stands: every analyser (in list order), then
+	// every manager's bookkeeping.
 	void Update();
 
 	// Empties the per-step zone lists.
@@ -137,6 +139,11 @@ public:
 	std::unique_ptr<PL_CAI_DecisionTree> myMainTree;
 	std::unique_ptr<PL_CAI_DecisionTree> mySupportWeaponTree;
 	std::vector<std::unique_ptr<PL_CAI_Manager>> myManagers;
+	// The analysers told each step (the military brain makes them).
+	std::vector<std::unique_ptr<PL_CAI_Analyser>> myAnalysers;
+	// The mission ids the platoons check their current mission against;
+	// the military brain empties it each update.
+	std::vector<s32> myCheckedMissionIds;
 	// Platoons (owned); none until the platoons of the military brain exist.
 	std::vector<std::unique_ptr<PL_CAI_Platoon>> myPlatoons;
 
