@@ -45,11 +45,13 @@ class PL_CAI_Analyser;
 class PL_CAI_DecisionTree;
 class PL_CAI_GameWrapper;
 class PL_CAI_Manager;
+class PL_CAI_GameObjectContainer;
 class PL_CAI_GameUnit;
 class PL_CAI_Platoon;
 class PL_CAI_Zone;
 class PL_CAI_Objective;
 struct PL_CAI_PerimeterPoint;
+struct PL_CAI_Type;
 struct PL_CAI_UnitStatistics;
 
 class PL_CAI_CommanderAI_Data : public PLCO_Persistent<PL_CAI_CommanderAI_Data>
@@ -286,6 +288,9 @@ public:
 	// The copy of the three sets that the path costs read.
 	PL_CAI_DangerSet mySharedDangerSets[3];
 	std::unique_ptr<PL_CAI_OpponentActivityMap> myOpponentActivityMap;
+	// The bot's unit view (the AI root's), through which the analysis asks
+	// whether a unit still exists (null: none does).
+	const PL_CAI_GameObjectContainer* myObjects = nullptr;
 	// The unit statistics of the match (null: not built).
 	const PL_CAI_UnitStatistics* myUnitStatistics = nullptr;
 	// The mean myAPsPerSecond of the victory locations, set once.
@@ -371,6 +376,8 @@ private:
 	void PrivRebuildPerimeterPoints();
 	void PrivAnalyseUnits();
 	void PrivRebuildFreeUnits();
+	void PrivNoteSpawnerWeapons();
+	const PL_CAI_Type* PrivTypeOf(s32 aTypeId) const;
 	[[nodiscard]] bool PrivReadConstants(const Ice* anAIFile, const Ice* aConstants);
 	[[nodiscard]] bool PrivCheckBaseValues() const;
 	void PrivReadNumberOfPlatoons(const Ice* aBrain);

@@ -1,6 +1,7 @@
 #include "PL_CAI_CombatRatings.h"
 
 #include "PL_CAI_Type.h"
+#include "PL_CAI_UnitView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -170,4 +171,14 @@ void PL_CAI_CombatRatings::ResetUnitTypeStats(PL_CAI_UnitStatistics& someStatist
 	someStatistics.myEntries.clear();
 	someStatistics.myEntries.shrink_to_fit();
 	someStatistics.myBuiltFlag = false;
+}
+
+PL_CAI_RatedUnit PL_CAI_CombatRatings::Describe(const PL_CAI_GameUnit& aUnit)
+{
+	PL_CAI_RatedUnit rated;
+	rated.myType = PL_CAI_UnitView::Type(aUnit);
+	rated.myHealth = PL_CAI_UnitView::Health(aUnit);
+	rated.myStartingHealth = PL_CAI_UnitView::StartingHealth(aUnit);
+	rated.myAttackTargetId = PL_CAI_UnitView::AttackTargetId(aUnit);
+	return rated;
 }

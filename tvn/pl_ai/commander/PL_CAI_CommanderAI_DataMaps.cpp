@@ -5,6 +5,8 @@
 #include "PL_CAI_CommanderAI_Data.h"
 
 #include "PL_CAI_GridDistance.h"
+#include "PL_CAI_Type.h"
+#include "PL_CAI_UnitView.h"
 #include "PL_CAI_Zone.h"
 
 #include <cmath>
@@ -69,4 +71,42 @@ u16 PL_CAI_CommanderAI_Data::GetInfluenceAt(f32 anX, f32 aZ) const
 	if (index < 0 || size_t(index) >= myInfluenceGrid.size())
 		return PL_CAI_GridDistance::ourFar;
 	return myInfluenceGrid[size_t(index)];
+}
+
+void PL_CAI_CommanderAI_Data::RefreshOpponentActivity()
+{
+	PL_CAI_OpponentActivityMap* map = myOpponentActivityMap.get();
+	if (!map)
+		return;
+	for (const PL_CAI_Zone* zone : myEnemyLZZones)
+		map->StampDisc(zone->myPosition.x, zone->myPosition.z, zone->myRadius);
+	for (const PL_CAI_Zone* zone : myEnemyVictoryLocations)
+		map->StampDisc(zone->myPosition.x, zone->myPosition.z, zone->myRadius);
+	for (const PL_CAI_GameUnit* unit : myVisibleEnemies)
+	{
+		const PL_CAI_Type* type = PL_CAI_UnitView::Type(*unit);
+		if (type && type->myHasMoverFlag && type->myHasShooterFlag)
+			map->StampCross(PL_CAI_UnitView::X(*unit), PL_CAI_UnitView::Z(*unit));
+	}
+	for (const PL_CAI_AssumedEnemy& record : myAssumedEnemies)
+		map->StampCross(record.myPosition[0], record.myPosition[2]);
+	map->DecayAndRebuild();
+}
+
+void PL_CAI_CommanderAI_Data::RebuildInfluenceGrid()
+{
+	std::vector<f32> positions;
+	positions.reserve(myOwnUnits.size() * 2);
+	for (const PL_CAI_GameUnit* unit : myOwnUnits)
+	{
+		positions.push_back(PL_CAI_UnitView::X(*unit));
+		positions.push_back(PL_CAI_UnitView::Z(*unit));
+	}
+	std::vector<PL_CAI_Simple_Zone> zones;
+	for (const std::vector<PL_CAI_Zone*>* list : { &myOwnLZZones, &myOwnVictoryLocations })
+	{
+		for (const PL_CAI_Zone* zone : *list)
+			zones.push_back(PL_CAI_Simple_Zone{ zone->myPosition.x, zone->myPosition.z, zone->myRadius });
+	}
+	BuildInfluenceGrid(myInfluenceGrid, myInfluenceMapResolution, myInfluenceCellSizeX, myInfluenceCellSizeZ, positions, zones);
 }

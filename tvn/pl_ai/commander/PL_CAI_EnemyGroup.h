@@ -49,11 +49,13 @@ public:
 		f32 myCos = 0.0f;
 	};
 
-	// A group started by aSeed (its position and radius); its id is the
+	// A group started by aSeed at (x, z) with its radius; its id is the
 	// next of the match's running group ids.
-	PL_CAI_EnemyGroup(const PL_CAI_GameUnit* aSeed, f32 aSeedRadius, f32 aGroupingDistance, const PL_CAI_UnitStatistics* someStatistics);
+	PL_CAI_EnemyGroup(const PL_CAI_GameUnit* aSeed, f32 anX, f32 aZ, f32 aSeedRadius, f32 aGroupingDistance, const PL_CAI_UnitStatistics* someStatistics);
 
-	void AddUnit(const PL_CAI_GameUnit* aUnit, f32 aRadius);
+	// The position is where the bot knows the unit to be (an assumed
+	// enemy's is where it was heard), which the geometry uses.
+	void AddUnit(const PL_CAI_GameUnit* aUnit, f32 anX, f32 aZ, f32 aRadius);
 	void InvalidateCache() { myCacheValidFlag = false; }
 
 	// The rating-weighted mean of the units' positions; with a total rating
