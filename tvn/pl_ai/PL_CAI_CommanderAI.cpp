@@ -67,7 +67,7 @@ bool PL_CAI_CommanderAI::Update()
 		if (!platoon->IsActive())
 			continue;
 		platoon->Update();
-		platoon->SecondUpdate();
+		platoon->UpdateTransports();
 	}
 	myBrain->Update();
 	return true;
