@@ -14,6 +14,7 @@
 #include "QI_Time.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <string>
 
@@ -45,6 +46,55 @@ namespace
 			text[i * 2 + 1] = digits[bytes[i] & 15];
 		}
 		return text;
+	}
+
+	bool locIsFlag(const void* aRecord, size_t anOffset)
+	{
+		return static_cast<const u8*>(aRecord)[anOffset] <= 1;
+	}
+
+	bool locIsCount(s32 aCount, s32 aMax)
+	{
+		return aCount >= 0 && aCount <= aMax;
+	}
+
+	// A loaded mission's flags are 0 or 1 and its counts within their
+	// tables (the unit count only where the target type reads it).
+	bool locIsUsableMission(const PL_CAI_Mission& aMission)
+	{
+		const size_t flags[] = { offsetof(PL_CAI_Mission, myIsRefreshed), offsetof(PL_CAI_Mission, myIsObjective), offsetof(PL_CAI_Mission, mySpreadOut),
+			offsetof(PL_CAI_Mission, myHeightAdvantage), offsetof(PL_CAI_Mission, myFlanking) };
+		for (size_t offset : flags)
+		{
+			if (!locIsFlag(&aMission, offset))
+				return false;
+		}
+		if (aMission.myTargetType == 4 && !locIsCount(aMission.myTargetUnitCount, PL_CAI_Mission::MAX_TARGET_UNITS))
+			return false;
+		return locIsCount(aMission.myTargetPointCount, PL_CAI_Mission::MAX_POINTS) && locIsCount(aMission.myKillZoneCount, PL_CAI_Mission::MAX_POINTS) &&
+			locIsCount(aMission.myStripeCount, PL_CAI_Mission::MAX_POINTS);
+	}
+
+	bool locIsUsableRequest(const TroopRequestRecord& aRecord)
+	{
+		return locIsFlag(&aRecord, offsetof(TroopRequestRecord, myAnalysis) + offsetof(MissionAnalysis, myTroopRequest) + offsetof(TroopRequest, myHasPosition)) &&
+			locIsFlag(&aRecord, offsetof(TroopRequestRecord, myAnalysis) + offsetof(MissionAnalysis, myTroopRequest) + offsetof(TroopRequest, myFlagFromCommander));
+	}
+
+	// A post's record as its key reads it.
+	bool locIsUsablePost(const MissionPost& aPost)
+	{
+		switch (aPost.myKey)
+		{
+		case MissionPost::KEY_OFFERED_MISSION:
+		case MissionPost::KEY_ASSIGNED_MISSION:
+			return locIsUsableMission(aPost.myMission);
+		case MissionPost::KEY_PLATOON_ANALYSIS:
+		case MissionPost::KEY_TROOP_REQUEST:
+			return locIsUsableRequest(aPost.myTroopRequest);
+		default:
+			return true;
+		}
 	}
 
 	s32 locHexDigit(char aChar)
@@ -118,12 +168,15 @@ bool PL_CAI_MilitaryBrain::Init(const Ice* anAIFile, PL_CAI_CommanderAI_Data* aD
 
 void PL_CAI_MilitaryBrain::Update()
 {
+	PrivTell(STEP_PROCESS_MISSION_WITHDRAWALS);
 	ProcessMissionWithdrawals();
 
 	if (myIsFirstUpdate)
 	{
+		PrivTell(STEP_FIRST_UPDATE);
 		if (PL_AIPlayerContainer::ourInstance && myGameWrapper)
 			PL_AIPlayerContainer::ourInstance->RefreshTeamZoneValues(myGameWrapper->GetOwnTeam());
+		PrivTell(STEP_SET_UP_INITIAL_PURCHASE);
 		SetUpInitialPurchase();
 		myIsFirstUpdate = false;
 		myStartTime = locGameTime();
@@ -136,27 +189,45 @@ void PL_CAI_MilitaryBrain::Update()
 	{
 		if (PrivHasOwnUnits())
 		{
+			PrivTell(STEP_RELEASE_DEPLOYED_MISSIONS);
 			PrivReleasePlatoonMissions();
 			endDeploymentFlag = true;
 		}
 		else
+		{
+			PrivTell(STEP_CONTINUE_INITIAL_PURCHASE);
 			ContinueInitialPurchase();
+		}
 	}
 
 	if (!myIsDeploying || !myCommanderData->myParameters.myAICanBuy)
+	{
+		PrivTell(STEP_HANDLE_TROOP_REQUESTS);
 		HandleTroopRequests();
+	}
 
+	PrivTell(STEP_CLEAR_CHECKED_MISSION_IDS);
 	myCommanderData->myCheckedMissionIds.clear();
+	PrivTell(STEP_UPDATE_MISSIONS);
 	UpdateMissions();
+	PrivTell(STEP_UPDATE_TACTICAL_AID);
 	UpdateTacticalAid();
+	PrivTell(STEP_REPORT_TO_TEAMMATES);
 	ReportToTeammates();
+	PrivTell(STEP_REPOST_ASSIGNED_MISSIONS);
 	RepostAssignedMissions();
 
 	if (locGameTime() - myStartTime > std::max(myCommanderData->myEnforcedBuyDelay, locMinBuyDelay))
+	{
+		PrivTell(STEP_DROP_REINFORCEMENTS);
 		DropReinforcements();
+	}
 
 	if (endDeploymentFlag)
+	{
+		PrivTell(STEP_END_DEPLOYMENT);
 		myIsDeploying = false;
+	}
 }
 
 void PL_CAI_MilitaryBrain::ProcessMissionWithdrawals()
@@ -278,6 +349,13 @@ bool PL_CAI_MilitaryBrain::PrivTakeRecord(const PLCO_PersistentDynamicMember& aM
 	return true;
 }
 
+bool PL_CAI_MilitaryBrain::PrivRefuseRecord(const PLCO_PersistentDynamicMember& aMember) const
+{
+	QC_ERROR("PL_CAI_MilitaryBrain::CreateDynamicMember(): %s %u of instance %u holds a flag or a count out of range", aMember.GetTypeName(),
+		aMember.GetKey(), GetInstanceId());
+	return false;
+}
+
 bool PL_CAI_MilitaryBrain::CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember)
 {
 	const char* type = aMember.GetTypeName();
@@ -286,6 +364,8 @@ bool PL_CAI_MilitaryBrain::CreateDynamicMember(const PLCO_PersistentDynamicMembe
 		PL_CAI_Mission mission = PL_CAI_Mission();
 		if (s32(myAssignedMissions.size()) >= ourMaxLoadedRecords || !PrivTakeRecord(aMember, &mission, sizeof(mission)))
 			return false;
+		if (!locIsUsableMission(mission))
+			return PrivRefuseRecord(aMember);
 		myAssignedMissions.push_back(mission);
 		return true;
 	}
@@ -294,6 +374,8 @@ bool PL_CAI_MilitaryBrain::CreateDynamicMember(const PLCO_PersistentDynamicMembe
 		TroopRequestRecord request = TroopRequestRecord();
 		if (s32(myOpenRequests.size()) >= ourMaxLoadedRecords || !PrivTakeRecord(aMember, &request, sizeof(request)))
 			return false;
+		if (!locIsUsableRequest(request))
+			return PrivRefuseRecord(aMember);
 		myOpenRequests.push_back(request);
 		return true;
 	}
@@ -302,6 +384,8 @@ bool PL_CAI_MilitaryBrain::CreateDynamicMember(const PLCO_PersistentDynamicMembe
 		MissionPost post(aMember.GetIntParameter("myKey"));
 		if (!myMissionPosts || !PrivTakeRecord(aMember, &post.myMission, sizeof(PL_CAI_Mission)))
 			return false;
+		if (!locIsUsablePost(post))
+			return PrivRefuseRecord(aMember);
 		PL_CAI_PostList* list = myMissionPosts->FindList(post.myKey);
 		if (!list || s32(list->myPosts.size()) >= ourMaxLoadedRecords)
 		{

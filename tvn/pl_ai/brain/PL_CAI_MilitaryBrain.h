@@ -67,6 +67,32 @@ public:
 	// never holds that many).
 	static constexpr s32 ourMaxLoadedRecords = 4096;
 
+	// The steps of Update, in their order, as a listener hears them.
+	enum Step : s32
+	{
+		STEP_PROCESS_MISSION_WITHDRAWALS,
+		STEP_FIRST_UPDATE,
+		STEP_SET_UP_INITIAL_PURCHASE,
+		STEP_RELEASE_DEPLOYED_MISSIONS,
+		STEP_CONTINUE_INITIAL_PURCHASE,
+		STEP_HANDLE_TROOP_REQUESTS,
+		STEP_CLEAR_CHECKED_MISSION_IDS,
+		STEP_UPDATE_MISSIONS,
+		STEP_UPDATE_TACTICAL_AID,
+		STEP_REPORT_TO_TEAMMATES,
+		STEP_REPOST_ASSIGNED_MISSIONS,
+		STEP_DROP_REINFORCEMENTS,
+		STEP_END_DEPLOYMENT,
+	};
+	// Hears each step of Update before it runs (the AI's debugging output
+	// and the tests); not owned, null for none.
+	class StepListener
+	{
+	public:
+		virtual ~StepListener() = default;
+		virtual void OnStep(Step aStep) = 0;
+	};
+
 	// Builds the brain over the commander's post lists and runs Init; null
 	// (the brain deleted) when Init fails. anInstanceId: the bot's (0: the
 	// next free one).
@@ -133,6 +159,8 @@ public:
 	// Reports to teammates.
 	void ReportToTeammates();
 
+	void SetStepListener(StepListener* aListener) { myStepListener = aListener; }
+
 	PL_CAI_CommanderAI_Data* GetCommanderData() const { return myCommanderData; }
 	PL_CAI_PostLists* GetPostLists() const { return myMissionPosts; }
 	PL_CAI_GameWrapper* GetGameWrapper() const { return myGameWrapper; }
@@ -165,6 +193,11 @@ public:
 	f32 myStartTime = -1.0f;
 
 private:
+	void PrivTell(Step aStep)
+	{
+		if (myStepListener)
+			myStepListener->OnStep(aStep);
+	}
 	bool PrivHasOwnUnits() const;
 	// Releases, with notification, the mission of every platoon that has
 	// one (the end of the deployment phase).
@@ -173,4 +206,8 @@ private:
 	// list 8.
 	void PrivRemoveStatusPost(s32 aPlatoonId, s32 aMissionId);
 	[[nodiscard]] bool PrivTakeRecord(const PLCO_PersistentDynamicMember& aMember, void* aRecord, size_t aSize) const;
+	// Logs the record's refusal; false.
+	bool PrivRefuseRecord(const PLCO_PersistentDynamicMember& aMember) const;
+
+	StepListener* myStepListener = nullptr;
 };
