@@ -79,6 +79,8 @@ public:
 		const TVNO_BuildingTypeSet* myBuildingTypes = nullptr;
 		PL_CAI_GameWrapper* myWrapper = nullptr;
 		bool mySinglePlayerFlag = false;
+		// The bot's skill level (3: hard).
+		s32 mySkillLevel = 0;
 		// A save is being loaded: the saved military settings stay.
 		bool myLoadingFlag = false;
 		// The match runs in FPM mode.
