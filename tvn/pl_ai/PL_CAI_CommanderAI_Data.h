@@ -47,6 +47,7 @@ class PL_CAI_Manager;
 class PL_CAI_GameObjectContainer;
 class PL_CAI_GameUnit;
 class PL_CAI_Platoon;
+class PL_CAI_ScoutMap;
 class PL_CAI_Zone;
 class PL_CAI_Objective;
 struct PL_CAI_PerimeterPoint;
@@ -295,6 +296,9 @@ public:
 	// The copy of the three sets that the path costs read.
 	PL_CAI_DangerSet mySharedDangerSets[3];
 	std::unique_ptr<PL_CAI_OpponentActivityMap> myOpponentActivityMap;
+	// How lately each part of the map was seen by the bot's units (made by
+	// Init; null when the match has no map).
+	std::unique_ptr<PL_CAI_ScoutMap> myScoutMap;
 	// The bot's unit view (the AI root's), through which the analysis asks
 	// whether a unit still exists (null: none does).
 	PL_CAI_GameObjectContainer* myObjects = nullptr;
