@@ -280,8 +280,6 @@ void PL_CAI_CommanderAI_Data::AddAnalyser(PL_CAI_StepAnalyser* anAnalyser)
 
 void PL_CAI_CommanderAI_Data::Update()
 {
-	for (const std::unique_ptr<PL_CAI_Analyser>& analyser : myAnalysers)
-		analyser->Analyse();
 	for (const std::unique_ptr<PL_CAI_Manager>& manager : myManagers)
 		manager->Update();
 }

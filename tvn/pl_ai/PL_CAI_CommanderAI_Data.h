@@ -28,6 +28,7 @@
 #include "PL_CAI_BuildingContainer.h"
 #include "PL_CAI_CommanderRecords.h"
 #include "PL_CAI_EnemyGroup.h"
+#include "PL_CAI_ForbiddenCircles.h"
 #include "PL_CAI_MilitaryBrain_Parameters.h"
 #include "PL_CAI_OpponentActivityMap.h"
 #include "PL_CAI_PositionSetup.h"
@@ -41,7 +42,6 @@
 class Ice;
 class PLCO_MissionInfo;
 class TVNO_BuildingTypeSet;
-class PL_CAI_Analyser;
 class PL_CAI_DecisionTree;
 class PL_CAI_GameWrapper;
 class PL_CAI_Manager;
@@ -138,8 +138,7 @@ public:
 	// own units' update, managers, free units, group centres, order expiry,
 	// the peak report.
 	void Step();
-	// The per-step work that stands: every analyser (in list order), then
-	// every manager's bookkeeping (step 15 of Step).
+	// Every manager's bookkeeping (step 15 of Step).
 	void Update();
 
 	// Empties the per-step unit and zone lists.
@@ -241,11 +240,12 @@ public:
 	std::unique_ptr<PL_CAI_DecisionTree> myMainTree;
 	std::unique_ptr<PL_CAI_DecisionTree> mySupportWeaponTree;
 	std::vector<std::unique_ptr<PL_CAI_Manager>> myManagers;
-	// The analysers told each step (the military brain makes them).
-	std::vector<std::unique_ptr<PL_CAI_Analyser>> myAnalysers;
 	// The mission ids the platoons check their current mission against;
 	// the military brain empties it each update.
 	std::vector<s32> myCheckedMissionIds;
+	// The circles the platoons' units keep out of (each platoon fills the
+	// first set anew in its update).
+	PL_CAI_ForbiddenCircles myForbiddenCircles;
 	// Platoons (owned); none until the platoons of the military brain exist.
 	std::vector<std::unique_ptr<PL_CAI_Platoon>> myPlatoons;
 
