@@ -28,9 +28,11 @@
 #include "PL_CAI_BuildingContainer.h"
 #include "PL_CAI_CommanderRecords.h"
 #include "PL_CAI_EnemyGroup.h"
+#include "PL_CAI_ForbiddenCircles.h"
 #include "PL_CAI_MilitaryBrain_Parameters.h"
 #include "PL_CAI_OpponentActivityMap.h"
 #include "PL_CAI_PositionSetup.h"
+#include "PL_CAI_StepAnalyser.h"
 #include "QC_Types.h"
 #include "QC_Vector3.h"
 
@@ -40,7 +42,6 @@
 class Ice;
 class PLCO_MissionInfo;
 class TVNO_BuildingTypeSet;
-class PL_CAI_Analyser;
 class PL_CAI_DecisionTree;
 class PL_CAI_GameWrapper;
 class PL_CAI_Manager;
@@ -251,10 +252,13 @@ public:
 	std::vector<std::unique_ptr<PL_CAI_Manager>> myManagers;
 	// The analysers told each step before the maps are refreshed (the
 	// military brain makes them).
-	std::vector<std::unique_ptr<PL_CAI_Analyser>> myAnalysers;
+	std::vector<std::unique_ptr<PL_CAI_StepAnalyser>> myAnalysers;
 	// The mission ids the platoons check their current mission against;
 	// the military brain empties it each update.
 	std::vector<s32> myCheckedMissionIds;
+	// The circles the platoons' units keep out of (each platoon fills the
+	// first set anew in its update).
+	PL_CAI_ForbiddenCircles myForbiddenCircles;
 	// Platoons (owned); none until the platoons of the military brain exist.
 	std::vector<std::unique_ptr<PL_CAI_Platoon>> myPlatoons;
 

@@ -135,7 +135,7 @@ void PL_CAI_CommanderAI_Data::Step()
 		myInfluenceStepCounter = 0;
 	const bool stepBDue = myFirstUpdateFlag || myInfluenceStepCounter == myInfluenceUpdateStep / 2;
 
-	for (const std::unique_ptr<PL_CAI_Analyser>& analyser : myAnalysers)
+	for (const std::unique_ptr<PL_CAI_StepAnalyser>& analyser : myAnalysers)
 		analyser->Analyse();
 	if (myScoutMap)
 		myScoutMap->Decay();
