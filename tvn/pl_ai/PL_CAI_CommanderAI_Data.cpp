@@ -4,6 +4,7 @@
 #include "PL_CAI_AIFileValues.h"
 #include "PLCO_Map.h"
 #include "PLCO_MissionInfo.h"
+#include "PL_CAI_Analyser.h"
 #include "PL_CAI_DecisionTree.h"
 #include "PL_CAI_Manager.h"
 #include "PL_CAI_Platoon.h"
@@ -64,6 +65,7 @@ PL_CAI_CommanderAI_Data::~PL_CAI_CommanderAI_Data()
 	myMainTree.reset();
 	mySupportWeaponTree.reset();
 	myManagers.clear();
+	myAnalysers.clear();
 	myPlatoons.clear();
 }
 
@@ -269,11 +271,6 @@ void PL_CAI_CommanderAI_Data::AddStepObject(PL_CAI_Manager* aManager)
 {
 	myManagers.emplace_back(aManager);
 	aManager->Update();
-}
-
-void PL_CAI_CommanderAI_Data::AddAnalyser(PL_CAI_StepAnalyser* anAnalyser)
-{
-	myAnalysers.emplace_back(anAnalyser);
 }
 
 void PL_CAI_CommanderAI_Data::Update()

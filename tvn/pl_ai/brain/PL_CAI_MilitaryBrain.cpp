@@ -1,0 +1,400 @@
+#include "PL_CAI_MilitaryBrain.h"
+
+#include "Ice.h"
+#include "PLCO_PersistenceStream.h"
+#include "PLCO_PersistentDynamicMember.h"
+#include "PL_AIPlayerContainer.h"
+#include "PL_CAI_AIFileValues.h"
+#include "PL_CAI_Analyser.h"
+#include "PL_CAI_CommanderAI_Data.h"
+#include "PL_CAI_GameWrapper.h"
+#include "PL_CAI_Platoon.h"
+#include "PL_CAI_PostLists.h"
+#include "QC_Debug.h"
+#include "QI_Time.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <string>
+
+namespace
+{
+	f32 locGameTime()
+	{
+		return QI_Time::ourCurrentTime;
+	}
+
+	// The order in which the constructor makes sure the lists exist.
+	constexpr s32 locOwnKeys[] = { MissionPost::KEY_OFFERED_MISSION, MissionPost::KEY_PLATOON_ANALYSIS, MissionPost::KEY_NEED,
+		MissionPost::KEY_WITHDRAWN_MISSION, MissionPost::KEY_TROOP_REQUEST, MissionPost::KEY_ASSIGNED_MISSION, MissionPost::KEY_UNUSED };
+
+	// The backup mission: re-posted with its refresh mark cleared.
+	constexpr s32 locBackupMissionType = 11;
+	// Reinforcements drop no earlier than this after the first update.
+	constexpr f32 locMinBuyDelay = 2.0f;
+
+	std::string locToHex(const void* aRecord, size_t aSize)
+	{
+		static const char digits[] = "0123456789abcdef";
+		std::string text;
+		text.resize(aSize * 2);
+		const u8* bytes = static_cast<const u8*>(aRecord);
+		for (size_t i = 0; i < aSize; ++i)
+		{
+			text[i * 2] = digits[bytes[i] >> 4];
+			text[i * 2 + 1] = digits[bytes[i] & 15];
+		}
+		return text;
+	}
+
+	bool locIsFlag(const void* aRecord, size_t anOffset)
+	{
+		return static_cast<const u8*>(aRecord)[anOffset] <= 1;
+	}
+
+	bool locIsCount(s32 aCount, s32 aMax)
+	{
+		return aCount >= 0 && aCount <= aMax;
+	}
+
+	// A loaded mission's flags are 0 or 1 and its counts within their
+	// tables (the unit count only where the target type reads it).
+	bool locIsUsableMission(const PL_CAI_Mission& aMission)
+	{
+		const size_t flags[] = { offsetof(PL_CAI_Mission, myIsRefreshed), offsetof(PL_CAI_Mission, myIsObjective), offsetof(PL_CAI_Mission, mySpreadOut),
+			offsetof(PL_CAI_Mission, myHeightAdvantage), offsetof(PL_CAI_Mission, myFlanking) };
+		for (size_t offset : flags)
+		{
+			if (!locIsFlag(&aMission, offset))
+				return false;
+		}
+		if (aMission.myTargetType == 4 && !locIsCount(aMission.myTargetUnitCount, PL_CAI_Mission::MAX_TARGET_UNITS))
+			return false;
+		return locIsCount(aMission.myTargetPointCount, PL_CAI_Mission::MAX_POINTS) && locIsCount(aMission.myKillZoneCount, PL_CAI_Mission::MAX_POINTS) &&
+			locIsCount(aMission.myStripeCount, PL_CAI_Mission::MAX_POINTS);
+	}
+
+	bool locIsUsableRequest(const TroopRequestRecord& aRecord)
+	{
+		return locIsFlag(&aRecord, offsetof(TroopRequestRecord, myAnalysis) + offsetof(MissionAnalysis, myTroopRequest) + offsetof(TroopRequest, myHasPosition)) &&
+			locIsFlag(&aRecord, offsetof(TroopRequestRecord, myAnalysis) + offsetof(MissionAnalysis, myTroopRequest) + offsetof(TroopRequest, myFlagFromCommander));
+	}
+
+	// A post's record as its key reads it.
+	bool locIsUsablePost(const MissionPost& aPost)
+	{
+		switch (aPost.myKey)
+		{
+		case MissionPost::KEY_OFFERED_MISSION:
+		case MissionPost::KEY_ASSIGNED_MISSION:
+			return locIsUsableMission(aPost.myMission);
+		case MissionPost::KEY_PLATOON_ANALYSIS:
+		case MissionPost::KEY_TROOP_REQUEST:
+			return locIsUsableRequest(aPost.myTroopRequest);
+		default:
+			return true;
+		}
+	}
+
+	s32 locHexDigit(char aChar)
+	{
+		if (aChar >= '0' && aChar <= '9')
+			return aChar - '0';
+		if (aChar >= 'a' && aChar <= 'f')
+			return aChar - 'a' + 10;
+		return -1;
+	}
+}
+
+PL_CAI_MilitaryBrain* PL_CAI_MilitaryBrain::Create(const Ice* anAIFile, PL_CAI_CommanderAI_Data* aData, PL_CAI_GameWrapper* aWrapper,
+	PL_CAI_PostLists* somePosts, u32 anInstanceId)
+{
+	PL_CAI_MilitaryBrain* brain = new PL_CAI_MilitaryBrain(aWrapper, somePosts, anInstanceId);
+	if (!brain->Init(anAIFile, aData, somePosts))
+	{
+		delete brain;
+		return nullptr;
+	}
+	return brain;
+}
+
+PL_CAI_MilitaryBrain::PL_CAI_MilitaryBrain(PL_CAI_GameWrapper* aWrapper, PL_CAI_PostLists* somePosts, u32 anInstanceId)
+	: PLCO_Persistent<PL_CAI_MilitaryBrain>(anInstanceId)
+	, myMissionPosts(somePosts)
+	, myGameWrapper(aWrapper)
+{
+	myMissions.reserve(10);
+	myNeeds.reserve(10);
+	myResourceRequests.reserve(10);
+	myAssignedMissions.reserve(10);
+	myOpenRequests.reserve(10);
+	if (myMissionPosts)
+	{
+		for (s32 key : locOwnKeys)
+			myMissionPosts->GetOrCreateList(key);
+	}
+	AddMemoryMember("myNextMissionId", &myNextMissionId);
+	AddMemoryMember("myIsDeploying", &myIsDeploying);
+	AddMemoryMember("myIsFirstUpdate", &myIsFirstUpdate);
+	AddMemoryMember("myStartTime", &myStartTime);
+	LoadMembers();
+}
+
+PL_CAI_MilitaryBrain::~PL_CAI_MilitaryBrain() = default;
+
+bool PL_CAI_MilitaryBrain::Init(const Ice* anAIFile, PL_CAI_CommanderAI_Data* aData, PL_CAI_PostLists* somePosts)
+{
+	if (!aData)
+		return false;
+	myCommanderData = aData;
+	myMissionPosts = somePosts;
+
+	const Ice* brain = PL_CAI_FindValue(anAIFile, "myBrain");
+	myFitnessMaxValue = PL_CAI_FloatValue(brain, "myFitnessMaxValue");
+	myMilitaryAllowTakeOverMissionFactor = PL_CAI_FloatValue(brain, "myMilitaryAllowTakeOverMissionFactor");
+	myUnitReassignmentFactor = PL_CAI_FloatValue(brain, "myUnitReassignmentFactor");
+	myDefendUnitPriority = PL_CAI_FloatValue(brain, "myDefendUnitPriority");
+	mySADPriority = PL_CAI_FloatValue(brain, "mySADPriority");
+	// The number of platoons, the mission switches and (unless a save is
+	// being loaded) the saved military settings.
+	myCommanderData->ReadBrainSettings(anAIFile);
+
+	auto holder = std::make_unique<PL_CAI_Analyser::PostListsHolder>();
+	holder->myPostLists = myMissionPosts;
+	myCommanderData->myAnalysers.push_back(std::make_unique<PL_CAI_Analyser_VL>(std::move(holder), myCommanderData));
+	return true;
+}
+
+void PL_CAI_MilitaryBrain::Update()
+{
+	PrivTell(STEP_PROCESS_MISSION_WITHDRAWALS);
+	ProcessMissionWithdrawals();
+
+	if (myIsFirstUpdate)
+	{
+		PrivTell(STEP_FIRST_UPDATE);
+		if (PL_AIPlayerContainer::ourInstance && myGameWrapper)
+			PL_AIPlayerContainer::ourInstance->RefreshTeamZoneValues(myGameWrapper->GetOwnTeam());
+		PrivTell(STEP_SET_UP_INITIAL_PURCHASE);
+		SetUpInitialPurchase();
+		myIsFirstUpdate = false;
+		myStartTime = locGameTime();
+		if (!myCommanderData->myParameters.myAICanBuy)
+			myIsDeploying = false;
+	}
+
+	bool endDeploymentFlag = false;
+	if (myIsDeploying)
+	{
+		if (PrivHasOwnUnits())
+		{
+			PrivTell(STEP_RELEASE_DEPLOYED_MISSIONS);
+			PrivReleasePlatoonMissions();
+			endDeploymentFlag = true;
+		}
+		else
+		{
+			PrivTell(STEP_CONTINUE_INITIAL_PURCHASE);
+			ContinueInitialPurchase();
+		}
+	}
+
+	if (!myIsDeploying || !myCommanderData->myParameters.myAICanBuy)
+	{
+		PrivTell(STEP_HANDLE_TROOP_REQUESTS);
+		HandleTroopRequests();
+	}
+
+	PrivTell(STEP_CLEAR_CHECKED_MISSION_IDS);
+	myCommanderData->myCheckedMissionIds.clear();
+	PrivTell(STEP_UPDATE_MISSIONS);
+	UpdateMissions();
+	PrivTell(STEP_UPDATE_TACTICAL_AID);
+	UpdateTacticalAid();
+	PrivTell(STEP_REPORT_TO_TEAMMATES);
+	ReportToTeammates();
+	PrivTell(STEP_REPOST_ASSIGNED_MISSIONS);
+	RepostAssignedMissions();
+
+	if (locGameTime() - myStartTime > std::max(myCommanderData->myEnforcedBuyDelay, locMinBuyDelay))
+	{
+		PrivTell(STEP_DROP_REINFORCEMENTS);
+		DropReinforcements();
+	}
+
+	if (endDeploymentFlag)
+	{
+		PrivTell(STEP_END_DEPLOYMENT);
+		myIsDeploying = false;
+	}
+}
+
+void PL_CAI_MilitaryBrain::ProcessMissionWithdrawals()
+{
+	PL_CAI_PostList* withdrawals = myMissionPosts ? myMissionPosts->FindList(MissionPost::KEY_WITHDRAWN_MISSION) : nullptr;
+	if (!withdrawals)
+		return;
+	for (const MissionPost& post : withdrawals->myPosts)
+	{
+		const s32 missionId = post.myWithdrawal.myMissionId;
+		for (size_t i = 0; i < myAssignedMissions.size();)
+		{
+			if (myAssignedMissions[i].myMissionId != missionId)
+			{
+				++i;
+				continue;
+			}
+			PrivRemoveStatusPost(post.myWithdrawal.myPlatoonId, missionId);
+			// The last entry takes the place; the scan goes on at the same
+			// position.
+			myAssignedMissions[i] = myAssignedMissions.back();
+			myAssignedMissions.pop_back();
+		}
+	}
+	withdrawals->myPosts.clear();
+}
+
+void PL_CAI_MilitaryBrain::RepostAssignedMissions()
+{
+	if (!myMissionPosts)
+		return;
+	myMissionPosts->Clear(MissionPost::KEY_ASSIGNED_MISSION);
+	for (PL_CAI_Mission& mission : myAssignedMissions)
+	{
+		if (mission.myMissionType == locBackupMissionType)
+			mission.myIsRefreshed = false;
+		MissionPost post(MissionPost::KEY_ASSIGNED_MISSION);
+		post.myMission = mission;
+		myMissionPosts->Post(post);
+	}
+}
+
+bool PL_CAI_MilitaryBrain::PrivHasOwnUnits() const
+{
+	// The commander data's own-unit list comes with its per-step analysis.
+	return false;
+}
+
+void PL_CAI_MilitaryBrain::PrivReleasePlatoonMissions()
+{
+	// Every mission a platoon holds is an assigned one; the release takes
+	// it out of the list, so the list is walked by copy.
+	const std::vector<PL_CAI_Mission> assigned = myAssignedMissions;
+	for (const PL_CAI_Mission& mission : assigned)
+		ReleaseMissionNotify(mission.myMissionId);
+}
+
+void PL_CAI_MilitaryBrain::PrivRemoveStatusPost(s32 /*aPlatoonId*/, s32 /*aMissionId*/)
+{
+	// The bots' shared status posts (list 8 of the bot container) come with
+	// the container's post lists; until then there is none to remove.
+}
+
+bool PL_CAI_MilitaryBrain::PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump)
+{
+	for (size_t i = 0; i < myAssignedMissions.size(); ++i)
+	{
+		PLCO_PersistentDynamicMember* record = aLump.PersistDynamicMember(ourMissionMemberType, u32(i));
+		if (!record)
+			return false;
+		record->AddStringParameter("myRecord", locToHex(&myAssignedMissions[i], sizeof(PL_CAI_Mission)).c_str());
+	}
+	for (size_t i = 0; i < myOpenRequests.size(); ++i)
+	{
+		PLCO_PersistentDynamicMember* record = aLump.PersistDynamicMember(ourOpenRequestMemberType, u32(i));
+		if (!record)
+			return false;
+		record->AddStringParameter("myRecord", locToHex(&myOpenRequests[i], sizeof(TroopRequestRecord)).c_str());
+	}
+	if (!myMissionPosts)
+		return true;
+	u32 key = 0;
+	for (s32 list = 0; list < myMissionPosts->GetListCount(); ++list)
+	{
+		for (const MissionPost& post : myMissionPosts->GetListAt(list).myPosts)
+		{
+			PLCO_PersistentDynamicMember* record = aLump.PersistDynamicMember(ourPostMemberType, key++);
+			if (!record)
+				return false;
+			record->AddIntParameter("myKey", post.myKey);
+			record->AddStringParameter("myRecord", locToHex(&post.myMission, sizeof(PL_CAI_Mission)).c_str());
+		}
+	}
+	return true;
+}
+
+bool PL_CAI_MilitaryBrain::PrivTakeRecord(const PLCO_PersistentDynamicMember& aMember, void* aRecord, size_t aSize) const
+{
+	const char* text = aMember.GetParameter("myRecord");
+	if (!text || std::strlen(text) != aSize * 2)
+	{
+		QC_ERROR("PL_CAI_MilitaryBrain::CreateDynamicMember(): %s %u of instance %u holds no record of %u bytes", aMember.GetTypeName(),
+			aMember.GetKey(), GetInstanceId(), u32(aSize));
+		return false;
+	}
+	u8* bytes = static_cast<u8*>(aRecord);
+	for (size_t i = 0; i < aSize; ++i)
+	{
+		const s32 high = locHexDigit(text[i * 2]);
+		const s32 low = locHexDigit(text[i * 2 + 1]);
+		if (high < 0 || low < 0)
+		{
+			QC_ERROR("PL_CAI_MilitaryBrain::CreateDynamicMember(): %s %u of instance %u is not hexadecimal", aMember.GetTypeName(), aMember.GetKey(),
+				GetInstanceId());
+			return false;
+		}
+		bytes[i] = u8(high * 16 + low);
+	}
+	return true;
+}
+
+bool PL_CAI_MilitaryBrain::PrivRefuseRecord(const PLCO_PersistentDynamicMember& aMember) const
+{
+	QC_ERROR("PL_CAI_MilitaryBrain::CreateDynamicMember(): %s %u of instance %u holds a flag or a count out of range", aMember.GetTypeName(),
+		aMember.GetKey(), GetInstanceId());
+	return false;
+}
+
+bool PL_CAI_MilitaryBrain::CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember)
+{
+	const char* type = aMember.GetTypeName();
+	if (std::strcmp(type, ourMissionMemberType) == 0)
+	{
+		PL_CAI_Mission mission = PL_CAI_Mission();
+		if (s32(myAssignedMissions.size()) >= ourMaxLoadedRecords || !PrivTakeRecord(aMember, &mission, sizeof(mission)))
+			return false;
+		if (!locIsUsableMission(mission))
+			return PrivRefuseRecord(aMember);
+		myAssignedMissions.push_back(mission);
+		return true;
+	}
+	if (std::strcmp(type, ourOpenRequestMemberType) == 0)
+	{
+		TroopRequestRecord request = TroopRequestRecord();
+		if (s32(myOpenRequests.size()) >= ourMaxLoadedRecords || !PrivTakeRecord(aMember, &request, sizeof(request)))
+			return false;
+		if (!locIsUsableRequest(request))
+			return PrivRefuseRecord(aMember);
+		myOpenRequests.push_back(request);
+		return true;
+	}
+	if (std::strcmp(type, ourPostMemberType) == 0)
+	{
+		MissionPost post(aMember.GetIntParameter("myKey"));
+		if (!myMissionPosts || !PrivTakeRecord(aMember, &post.myMission, sizeof(PL_CAI_Mission)))
+			return false;
+		if (!locIsUsablePost(post))
+			return PrivRefuseRecord(aMember);
+		PL_CAI_PostList* list = myMissionPosts->FindList(post.myKey);
+		if (!list || s32(list->myPosts.size()) >= ourMaxLoadedRecords)
+		{
+			QC_ERROR("PL_CAI_MilitaryBrain::CreateDynamicMember(): post %u of instance %u names no list of the brain (key %d) or overfills it",
+				aMember.GetKey(), GetInstanceId(), post.myKey);
+			return false;
+		}
+		list->myPosts.push_back(post);
+		return true;
+	}
+	return false;
+}
