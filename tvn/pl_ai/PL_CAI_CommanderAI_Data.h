@@ -224,9 +224,17 @@ public:
 	// influence counters (commander/PL_CAI_CommanderAI_DataPersistence.cpp).
 	[[nodiscard]] bool PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump) override;
 	[[nodiscard]] bool CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember) override;
-	// Gives each platoon its saved transport relations (AI root, first
-	// step after a load).
+	// A load's saved platoon members and commanded units back into the
+	// platoons (records naming a platoon that does not exist are logged and
+	// skipped), then RestoreTransportRelations (AI root, first step after a
+	// load).
+	void RestorePlatoonUnits();
+	// Gives each platoon its saved transport relations.
 	void RestoreTransportRelations();
+	// Bounds of a load: platoon indices below ourMaxSavedPlatoons, at most
+	// ourMaxSavedRecords records of the four kinds together.
+	static constexpr s32 ourMaxSavedPlatoons = 1000;
+	static constexpr size_t ourMaxSavedRecords = 100000;
 
 	// Setup values.
 	const Setup& GetSetup() const { return mySetup; }
@@ -289,7 +297,7 @@ public:
 	std::unique_ptr<PL_CAI_OpponentActivityMap> myOpponentActivityMap;
 	// The bot's unit view (the AI root's), through which the analysis asks
 	// whether a unit still exists (null: none does).
-	const PL_CAI_GameObjectContainer* myObjects = nullptr;
+	PL_CAI_GameObjectContainer* myObjects = nullptr;
 	// The unit statistics of the match (null: not built).
 	const PL_CAI_UnitStatistics* myUnitStatistics = nullptr;
 	// The mean myAPsPerSecond of the victory locations, set once.
