@@ -338,7 +338,8 @@ void PL_CAI_GameUnit::MoveTo(const QC_Vector3f& aPosition)
 
 bool PL_CAI_GameUnit::EnterBuilding(s32 aBuilding)
 {
-	if (!myType || !myType->myIsResidentFlag || !IsOwnedByBot() || !myGameWrapper->GetGame())
+	// The game checks the owner as it checks a human's order.
+	if (!myType || !myType->myIsResidentFlag || !myGameWrapper || !myGameWrapper->GetGame())
 	{
 		myOrderResponse = RESPONSE_FAILED;
 		return false;

@@ -596,3 +596,96 @@ TEST_F(PL_CAI_GameUnitTest, TheUnitViewComesBackFromASaveMemberForMemberAndGoesO
 	EXPECT_EQ(DescribeUnits(Units()), unitsAfter);
 	EXPECT_EQ(PLCO_PersistentStateDump::Compare(state, PLCO_PersistentStateDump::Lines()), std::vector<std::string>());
 }
+
+TEST_F(PL_CAI_GameUnitTest, AttackOrdersUseTheOffensiveAbilityOnlyWhenItBeatsTheWeaponsAndWaitWhileItIsPending)
+{
+	ASSERT_TRUE(MakeMatchWithBots()) << myLog.Joined();
+	Frames(4);
+	const u16 own = Make("breakwaterTank", locUnitsSlot, 300.0f);
+	const u16 enemy = Make("duneTank", locUnitsEnemySlot, 340.0f);
+	ASSERT_EQ(Data().myParameters.mySpecialAbilityOffensiveFactor, 0.0f);
+	// The target: armour 100 front, 50 side, 20 back; the attacker stands
+	// behind it (south of a target heading north), so its back armour counts.
+	PL_CAI_Type targetType;
+	targetType.myArmor[0] = 100;
+	targetType.myArmor[1] = targetType.myArmor[2] = 50;
+	targetType.myArmor[3] = 20;
+	PL_CAI_BaseUnit::Identity targetIdentity;
+	targetIdentity.myId = enemy;
+	targetIdentity.myType = &targetType;
+	targetIdentity.myOwner = locUnitsEnemySlot;
+	targetIdentity.myTeam = 2;
+	targetIdentity.myPosition.Set(300.0f, 0.0f, 320.0f);
+	PL_CAI_GameUnit target(0, targetIdentity);
+	// The weapons: piercing 10 against 20 gives 0.2 x 10 = 2.
+	PL_CAI_ShooterEntry weapon;
+	weapon.myCanTargetGroundFlag = true;
+	weapon.myDirectArmorPiercing = 10;
+	weapon.myDirectDamage = 10;
+
+	struct Case
+	{
+		const char* myName;
+		s32 myAbilityPiercing;
+		s32 myAbilityDamage;
+		s32 myAbilityState;
+		f32 mySecondsSinceAbility;
+		bool myShooterFlag;
+		const char* myText;
+	};
+	const Case cases[] = {
+		{ "the ability beats the weapons", 40, 10, PL_CAI_BaseUnit::ABILITY_READY, 100.0f, true, "Special ability attack" },
+		{ "the ability only equals them", 10, 10, PL_CAI_BaseUnit::ABILITY_READY, 100.0f, true, "Attacking Enemy" },
+		{ "the ability is not ready", 40, 10, PL_CAI_BaseUnit::ABILITY_UNAVAILABLE, 100.0f, true, "Attacking Enemy" },
+		{ "pending for 5 s: no order", 40, 10, PL_CAI_BaseUnit::ABILITY_PENDING, 5.0f, true, "IDLE" },
+		{ "pending for 11 s: the weapons", 40, 10, PL_CAI_BaseUnit::ABILITY_PENDING, 11.0f, true, "Attacking Enemy" },
+		{ "no shooter", 40, 10, PL_CAI_BaseUnit::ABILITY_READY, 100.0f, false, "IDLE" },
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.myName);
+		PL_CAI_Type type;
+		type.myMovementClass = PL_CAI_Type::MOVEMENT_GROUND_VEHICLE;
+		type.myHasShooterFlag = c.myShooterFlag;
+		type.myShooters.push_back(weapon);
+		type.myBestShooterIndex = 0;
+		type.myOffensiveAbility.myKind = PL_CAI_SpecialAbility::KIND_SHOOTER;
+		type.myOffensiveAbility.myCanTargetGroundFlag = true;
+		type.myOffensiveAbility.myDirectArmorPiercing = c.myAbilityPiercing;
+		type.myOffensiveAbility.myDirectDamage = c.myAbilityDamage;
+		PL_CAI_BaseUnit::Identity identity;
+		identity.myId = own;
+		identity.myType = &type;
+		identity.myGameWrapper = &AI().GetWrapper();
+		identity.myOwner = locUnitsSlot;
+		identity.myTeam = 1;
+		identity.myPosition.Set(300.0f, 0.0f, 300.0f);
+		PL_CAI_GameUnit unit(0, identity);
+		ASSERT_TRUE(unit.Init(nullptr, nullptr, &Data()));
+		unit.mySpecialAbilityOffensiveReady = c.myAbilityState;
+		unit.mySpecialAbilityPendingFallbackTimestamp = QI_Time::ourCurrentTime - c.mySecondsSinceAbility;
+		myLog.Clear();
+		unit.AttackOrder(target, false);
+		EXPECT_EQ(unit.myTargetId, s16(enemy));
+		EXPECT_EQ(unit.myCurrentOrder, PL_CAI_BaseUnit::ORDER_ATTACKING);
+		EXPECT_EQ(unit.myStateText, c.myText);
+		EXPECT_EQ(myLog.CountContaining("PL_CAI_GameUnit::AttackOrder(). Unable to attack in current mode."), c.myShooterFlag ? 0 : 1);
+		if (std::string(c.myText) == "Special ability attack")
+			EXPECT_EQ(unit.mySpecialAbilityPendingFallbackTimestamp, QI_Time::ourCurrentTime);
+	}
+
+	// An infantry unit passes its target to its squad mates, once; a tank
+	// does not.
+	const u16 first = Make("pierRifles", locUnitsSlot, 310.0f);
+	const u16 second = Make("pierRifles", locUnitsSlot, 312.0f);
+	const u16 other = Make("pierRifles", locUnitsSlot, 314.0f);
+	View(first).mySquadId = View(second).mySquadId = 77;
+	View(own).mySquadId = View(other).mySquadId = 78;
+	Sort();
+	View(first).AttackOrder(View(enemy), true);
+	for (const std::pair<u16, s16>& expected : { std::pair<u16, s16>{ first, s16(enemy) }, { second, s16(enemy) }, { own, -1 }, { other, -1 } })
+		EXPECT_EQ(View(expected.first).myTargetId, expected.second) << expected.first;
+	View(own).AttackOrder(View(enemy), true);
+	EXPECT_EQ(View(own).myTargetId, s16(enemy));
+	EXPECT_EQ(View(other).myTargetId, -1);
+}
