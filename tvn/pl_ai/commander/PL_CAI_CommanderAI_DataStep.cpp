@@ -136,6 +136,9 @@ void PL_CAI_CommanderAI_Data::Step()
 		RebuildInfluenceGrid();
 	}
 	PrivRebuildPerimeterPoints();
+	// Step 14: each own unit's order state machine.
+	for (PL_CAI_GameUnit* unit : myOwnUnits)
+		(void)unit->Update();
 	Update();
 	PrivRebuildFreeUnits();
 	for (const std::unique_ptr<PL_CAI_EnemyGroup>& group : myEnemyGroups)
