@@ -689,3 +689,28 @@ TEST_F(PL_CAI_GameUnitTest, AttackOrdersUseTheOffensiveAbilityOnlyWhenItBeatsThe
 	EXPECT_EQ(View(own).myTargetId, s16(enemy));
 	EXPECT_EQ(View(other).myTargetId, -1);
 }
+
+TEST_F(PL_CAI_GameUnitTest, TheCommandersStepRunsTheStateMachineOfTheBotsOwnUnits)
+{
+	ASSERT_TRUE(MakeMatchWithBots()) << myLog.Joined();
+	Frames(4);
+	const u16 own = Make("breakwaterTank", locUnitsSlot, 300.0f);
+	const u16 enemy = Make("duneTank", locUnitsEnemySlot, 340.0f);
+	for (u16 id : { own, enemy })
+	{
+		View(id).myCurrentOrder = PL_CAI_BaseUnit::ORDER_HOLDING;
+		View(id).myOrderResponse = PL_CAI_BaseUnit::RESPONSE_ACCEPTED;
+	}
+	const s32 steps = AI().GetStepCount();
+	// Six seconds: at least one commander step.
+	Frames(96);
+	ASSERT_GT(AI().GetStepCount(), steps);
+	EXPECT_EQ(View(own).myStateText, "HOLDING");
+	EXPECT_TRUE(Bot().UnitHealth(own, View(own).myHealth - 5, 0));
+	EXPECT_TRUE(Bot().UnitHealth(enemy, View(enemy).myHealth - 5, 0));
+	Frames(96);
+	// The own unit was hit while holding; another player's unit runs no
+	// state machine in this bot.
+	EXPECT_EQ(View(own).myCurrentOrder, PL_CAI_BaseUnit::ORDER_IDLE);
+	EXPECT_EQ(View(enemy).myCurrentOrder, PL_CAI_BaseUnit::ORDER_HOLDING);
+}
