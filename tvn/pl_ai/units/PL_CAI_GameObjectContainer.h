@@ -136,7 +136,9 @@ private:
 	void PrivForget(const PL_CAI_GameUnit& aUnit);
 	void PrivCheckSlots() const;
 	void PrivTakeOverSquad(PL_CAI_GameUnit& aUnit);
-	void PrivRefreshPlatoons();
+	// A platoon that still lists anId: the unit lists are sorted again and
+	// every platoon refreshes its units.
+	void PrivRefreshPlatoons(u16 anId);
 
 	std::array<std::unique_ptr<PL_CAI_GameUnit>, ourNumUnitSlots> myUnits;
 	// The same units as the game wrapper's unit table reads them.
