@@ -13,11 +13,9 @@ namespace
 	// types carry no size value of their own).
 	constexpr f32 locRatedTargetSize = 2.0f;
 
-	const PL_CAI_UnitStatistics::Entry* locStatisticsEntry(const PL_CAI_Type& aType, const PL_CAI_UnitStatistics* someStatistics)
+	const PL_CAI_UnitStatistics::TypeEntry* locStatisticsEntry(const PL_CAI_Type& aType, const PL_CAI_UnitStatistics* someStatistics)
 	{
-		if (!someStatistics || aType.myTypeId < 0 || size_t(aType.myTypeId) >= someStatistics->myEntries.size())
-			return nullptr;
-		return &someStatistics->myEntries[size_t(aType.myTypeId)];
+		return someStatistics ? someStatistics->GetType(aType.myTypeId) : nullptr;
 	}
 
 	const PL_CAI_ShooterEntry* locMainWeapon(const PL_CAI_Type& aType)
@@ -45,15 +43,13 @@ f32 PL_CAI_CombatRatings::GetAverageArmor(const PL_CAI_Type& aType)
 
 f32 PL_CAI_CombatRatings::GetDefenceRating(const PL_CAI_Type& aType, const PL_CAI_UnitStatistics* someStatistics)
 {
-	const PL_CAI_UnitStatistics defaults;
-	const PL_CAI_UnitStatistics& statistics = someStatistics ? *someStatistics : defaults;
 	const f32 average = GetAverageArmor(aType);
 	const f32 side = f32(aType.myArmor[1]);
 	f32 sum = 0.0f;
 	for (s32 i = 0; i < 3; ++i)
-		sum += RatioTerm(statistics.myThresholdsA[i], average);
+		sum += RatioTerm(someStatistics ? f32(someStatistics->myDirectPiercing[i]) : 1.0f, average);
 	for (s32 i = 0; i < 3; ++i)
-		sum += RatioTerm(statistics.myThresholdsB[i], side);
+		sum += RatioTerm(someStatistics ? f32(someStatistics->myBlastPiercing[i]) : 1.0f, side);
 	const f32 level = sum * (1.0f / 6.0f);
 	return 1.0f / std::max(level, 0.01f);
 }
@@ -86,7 +82,7 @@ f32 PL_CAI_CombatRatings::GetFirePower(const PL_CAI_Type& anAttacker, const PL_C
 	const bool mainAccuracyZero = !main || main->myAccuracy == 0.0f;
 	if (!mainAccuracyZero && !aLiveFlag)
 	{
-		const f32 medianRange = someStatistics ? someStatistics->myMedianRange : 0.0f;
+		const f32 medianRange = someStatistics ? someStatistics->myMedianMaxRange : 0.0f;
 		const f32 p = std::min(weapon.myMaxRange, medianRange);
 		const f32 spread = 2.0f * p * std::tan(weapon.myAccuracy * locHalfDegreeInRadians);
 		if (spread > 0.0f)
@@ -134,7 +130,7 @@ f32 PL_CAI_CombatRatings::GetStrength(const PL_CAI_RatedUnit& aUnit, const PL_CA
 {
 	if (!aUnit.myType)
 		return 0.0f;
-	const f32 average = someStatistics && someStatistics->myArmyAverage != 0.0f ? someStatistics->myArmyAverage : 1.0f;
+	const f32 average = someStatistics && someStatistics->myMeanFirePower != 0.0f ? someStatistics->myMeanFirePower : 1.0f;
 	f32 v = std::max(f32(aUnit.myHealth), 0.1f) * GetTableDefenceRating(*aUnit.myType, someStatistics) / average;
 	const f32 firePower = GetFirePowerRating(*aUnit.myType, someStatistics);
 	if (aUnit.myType->myHasShooterFlag && firePower != 0.0f)
@@ -149,14 +145,14 @@ f32 PL_CAI_CombatRatings::GetHealthRatio(const PL_CAI_RatedUnit& aUnit)
 
 f32 PL_CAI_CombatRatings::GetFirePowerRating(const PL_CAI_Type& aType, const PL_CAI_UnitStatistics* someStatistics)
 {
-	const PL_CAI_UnitStatistics::Entry* entry = locStatisticsEntry(aType, someStatistics);
-	return entry ? entry->myValues[PL_CAI_UnitStatistics::VALUE_FIRE_POWER] : 0.0f;
+	const PL_CAI_UnitStatistics::TypeEntry* entry = locStatisticsEntry(aType, someStatistics);
+	return entry ? entry->myWeightedFirePower : 0.0f;
 }
 
 f32 PL_CAI_CombatRatings::GetTableDefenceRating(const PL_CAI_Type& aType, const PL_CAI_UnitStatistics* someStatistics)
 {
-	const PL_CAI_UnitStatistics::Entry* entry = locStatisticsEntry(aType, someStatistics);
-	return entry ? entry->myValues[PL_CAI_UnitStatistics::VALUE_DEFENCE] : GetDefenceRating(aType, someStatistics);
+	const PL_CAI_UnitStatistics::TypeEntry* entry = locStatisticsEntry(aType, someStatistics);
+	return entry ? entry->myToughness : GetDefenceRating(aType, someStatistics);
 }
 
 f32 PL_CAI_CombatRatings::GetScaledDefence(const PL_CAI_Type& aType, f32 aValue, const PL_CAI_UnitStatistics* someStatistics)
@@ -168,8 +164,8 @@ void PL_CAI_CombatRatings::ResetUnitTypeStats(PL_CAI_UnitStatistics& someStatist
 {
 	if (!someStatistics.myBuiltFlag)
 		return;
-	someStatistics.myEntries.clear();
-	someStatistics.myEntries.shrink_to_fit();
+	someStatistics.myTypes.clear();
+	someStatistics.myTypes.shrink_to_fit();
 	someStatistics.myBuiltFlag = false;
 }
 

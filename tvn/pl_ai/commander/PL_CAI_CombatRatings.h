@@ -4,51 +4,25 @@
 // opponent (exchange value) and what a unit counts in total (strength).
 //
 // The army-wide figures come from the unit statistics (PL_CAI_UnitStatistics,
-// made once per match by the unit analysis over all AI unit types): the two
-// threshold triples TA (direct armour piercing at one quarter, half and
-// three quarters of the sorted list) and TB (blast armour piercing), the
-// median weapon range, the army average that normalises strength, and per
-// AI type (indexed by its type id) the fire power rating and the defence
-// rating. A null statistics pointer reads as "not built": thresholds 1,
-// median range 0, army average 1, every rating 0 except the defence
-// rating, which is computed.
+// made once per match by the AI units' analyser over all AI unit types):
+// the two threshold triples TA (direct armour piercing at one quarter, half
+// and three quarters of the sorted list) and TB (blast armour piercing), the
+// median weapon range, the army average that normalises strength (the mean
+// weighted fire power), and per AI type (indexed by its type id) the fire
+// power rating (weighted fire power) and the defence rating (toughness). A
+// null statistics pointer reads as "not built": thresholds 1, median range
+// 0, army average 1, every table rating 0 except the defence rating, which
+// is computed.
 //
 // Pure functions of their arguments; any thread.
 #pragma once
 
+#include "PL_CAI_UnitStatistics.h"
 #include "QC_Types.h"
-
-#include <vector>
 
 class PL_CAI_GameUnit;
 struct PL_CAI_ShooterEntry;
 struct PL_CAI_Type;
-
-struct PL_CAI_UnitStatistics
-{
-	enum : s32
-	{
-		NUM_VALUES = 7,
-		// The entry values this family reads.
-		VALUE_FIRE_POWER = 5,
-		VALUE_DEFENCE = 6,
-	};
-	struct Entry
-	{
-		f32 myValues[NUM_VALUES] = {};
-	};
-
-	// One entry per AI type id.
-	std::vector<Entry> myEntries;
-	bool myBuiltFlag = false;
-	// Direct (A) and blast (B) armour piercing at one quarter, half and
-	// three quarters of their sorted lists.
-	f32 myThresholdsA[3] = { 1.0f, 1.0f, 1.0f };
-	f32 myThresholdsB[3] = { 1.0f, 1.0f, 1.0f };
-	f32 myMedianRange = 0.0f;
-	// Normalises GetStrength; never 0 where it divides (read as 1 then).
-	f32 myArmyAverage = 1.0f;
-};
 
 // A unit as the ratings see it: its type, health, starting health, target
 // class data and whether it has an attack target. Filled from an AI unit

@@ -98,6 +98,9 @@ const PL_CAI_Type* PL_CAI_CommanderAI_Data::PrivTypeOf(s32 aTypeId) const
 
 void PL_CAI_CommanderAI_Data::Step()
 {
+	// The statistics are made once for the match, after the first bots.
+	if (const PL_CAI_BotContainer* bots = dynamic_cast<const PL_CAI_BotContainer*>(PL_AIPlayerContainer::ourInstance))
+		myUnitStatistics = bots->GetTypes() ? bots->GetTypes()->GetStatistics() : nullptr;
 	PrivExpireDangerSets();
 	UpdateTacticalAidWait();
 	if (myAverageAPsPerSecond == 0.0f)

@@ -69,8 +69,8 @@ TEST(PL_CAI_CombatRatings, RatioTermFollowsItsThreeBands)
 TEST(PL_CAI_CombatRatings, DefenceRatingRunsFromTheArmourAgainstBothThresholdTriples)
 {
 	PL_CAI_UnitStatistics statistics;
-	statistics.myThresholdsA[0] = 10.0f, statistics.myThresholdsA[1] = 20.0f, statistics.myThresholdsA[2] = 30.0f;
-	statistics.myThresholdsB[0] = 10.0f, statistics.myThresholdsB[1] = 20.0f, statistics.myThresholdsB[2] = 30.0f;
+	statistics.myDirectPiercing[0] = 10, statistics.myDirectPiercing[1] = 20, statistics.myDirectPiercing[2] = 30;
+	statistics.myBlastPiercing[0] = 10, statistics.myBlastPiercing[1] = 20, statistics.myBlastPiercing[2] = 30;
 	// Far above every threshold: 1 / 0.01.
 	EXPECT_FLOAT_EQ(PL_CAI_CombatRatings::GetDefenceRating(locType(0, 1, 1000, 1000), &statistics), 100.0f);
 	// No armour: every term 0.9.
@@ -87,7 +87,7 @@ TEST(PL_CAI_CombatRatings, DefenceRatingRunsFromTheArmourAgainstBothThresholdTri
 TEST(PL_CAI_CombatRatings, FirePowerIsTheBestWeaponsDamageRateWithSpreadAndLiveFactors)
 {
 	PL_CAI_UnitStatistics statistics;
-	statistics.myMedianRange = 50.0f;
+	statistics.myMedianMaxRange = 50.0f;
 	const PL_CAI_Type target = locType(1, PL_CAI_Type::TARGET_GROUND, 50, 50);
 
 	// Magazine 1: the cycle is the reload time. AP 100 against armour 50:
@@ -162,11 +162,11 @@ TEST(PL_CAI_CombatRatings, ExchangeValueWeighsTheOthersDamageByTheTimeToKillIt)
 TEST(PL_CAI_CombatRatings, StrengthAndHealthRatioReadTheStatisticsTable)
 {
 	PL_CAI_UnitStatistics statistics;
-	statistics.myEntries.resize(2);
-	statistics.myEntries[0].myValues[PL_CAI_UnitStatistics::VALUE_DEFENCE] = 2.0f;
-	statistics.myEntries[0].myValues[PL_CAI_UnitStatistics::VALUE_FIRE_POWER] = 3.0f;
-	statistics.myEntries[1].myValues[PL_CAI_UnitStatistics::VALUE_DEFENCE] = 2.0f;
-	statistics.myArmyAverage = 4.0f;
+	statistics.myTypes.resize(2);
+	statistics.myTypes[0].myToughness = 2.0f;
+	statistics.myTypes[0].myWeightedFirePower = 3.0f;
+	statistics.myTypes[1].myToughness = 2.0f;
+	statistics.myMeanFirePower = 4.0f;
 	statistics.myBuiltFlag = true;
 	PL_CAI_Type armed = locType(0, 1, 0, 0);
 	locArm(armed, 1, locWeapon(1, 1, 1, 0.0f, 1.0f, 0.0f, 10.0f));
@@ -181,6 +181,6 @@ TEST(PL_CAI_CombatRatings, StrengthAndHealthRatioReadTheStatisticsTable)
 	EXPECT_FLOAT_EQ(PL_CAI_CombatRatings::GetScaledDefence(unarmed, 0.0f, &statistics), 0.2f);
 
 	PL_CAI_CombatRatings::ResetUnitTypeStats(statistics);
-	EXPECT_TRUE(statistics.myEntries.empty());
+	EXPECT_TRUE(statistics.myTypes.empty());
 	EXPECT_FALSE(statistics.myBuiltFlag);
 }
