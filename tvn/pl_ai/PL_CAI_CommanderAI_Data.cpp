@@ -4,7 +4,6 @@
 #include "PL_CAI_AIFileValues.h"
 #include "PLCO_Map.h"
 #include "PLCO_MissionInfo.h"
-#include "PL_CAI_Analyser.h"
 #include "PL_CAI_DecisionTree.h"
 #include "PL_CAI_Manager.h"
 #include "PL_CAI_Platoon.h"
@@ -65,7 +64,6 @@ PL_CAI_CommanderAI_Data::~PL_CAI_CommanderAI_Data()
 	myMainTree.reset();
 	mySupportWeaponTree.reset();
 	myManagers.clear();
-	myAnalysers.clear();
 	myPlatoons.clear();
 }
 
@@ -280,8 +278,6 @@ void PL_CAI_CommanderAI_Data::AddAnalyser(PL_CAI_StepAnalyser* anAnalyser)
 
 void PL_CAI_CommanderAI_Data::Update()
 {
-	for (const std::unique_ptr<PL_CAI_Analyser>& analyser : myAnalysers)
-		analyser->Analyse();
 	for (const std::unique_ptr<PL_CAI_Manager>& manager : myManagers)
 		manager->Update();
 }

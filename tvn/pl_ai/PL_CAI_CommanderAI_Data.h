@@ -41,7 +41,6 @@
 class Ice;
 class PLCO_MissionInfo;
 class TVNO_BuildingTypeSet;
-class PL_CAI_Analyser;
 class PL_CAI_DecisionTree;
 class PL_CAI_GameWrapper;
 class PL_CAI_Manager;
@@ -138,8 +137,7 @@ public:
 	// own units' update, managers, free units, group centres, order expiry,
 	// the peak report.
 	void Step();
-	// The per-step work that stands: every analyser (in list order), then
-	// every manager's bookkeeping (step 15 of Step).
+	// Every manager's bookkeeping (step 15 of Step).
 	void Update();
 
 	// Empties the per-step unit and zone lists.
@@ -241,8 +239,6 @@ public:
 	std::unique_ptr<PL_CAI_DecisionTree> myMainTree;
 	std::unique_ptr<PL_CAI_DecisionTree> mySupportWeaponTree;
 	std::vector<std::unique_ptr<PL_CAI_Manager>> myManagers;
-	// The analysers told each step (the military brain makes them).
-	std::vector<std::unique_ptr<PL_CAI_Analyser>> myAnalysers;
 	// The mission ids the platoons check their current mission against;
 	// the military brain empties it each update.
 	std::vector<s32> myCheckedMissionIds;
