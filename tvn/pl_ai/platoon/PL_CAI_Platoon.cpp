@@ -7,10 +7,10 @@
 #include "PL_CAI_WatchGrid.h"
 #include "QC_Debug.h"
 
-PL_CAI_Platoon* PL_CAI_Platoon::Create(PL_CAI_CommanderAI_Data* aCommanderData, const Ice* anAIFile, PL_CAI_MissionBoard* aMissionBoard,
+PL_CAI_Platoon* PL_CAI_Platoon::Create(PL_CAI_CommanderAI_Data* aCommanderData, const Ice* anAIFile, PL_CAI_PostLists* someMissionPosts,
 	PL_CAI_GameWrapper* aGameWrapper)
 {
-	PL_CAI_Platoon* platoon = new PL_CAI_Platoon(aMissionBoard, aGameWrapper);
+	PL_CAI_Platoon* platoon = new PL_CAI_Platoon(someMissionPosts, aGameWrapper);
 	if (!platoon->PrivInit(aCommanderData, anAIFile))
 	{
 		delete platoon;
@@ -19,14 +19,15 @@ PL_CAI_Platoon* PL_CAI_Platoon::Create(PL_CAI_CommanderAI_Data* aCommanderData, 
 	return platoon;
 }
 
-PL_CAI_Platoon::PL_CAI_Platoon(PL_CAI_MissionBoard* aMissionBoard, PL_CAI_GameWrapper* aGameWrapper)
-	: myMissionBoard(aMissionBoard)
+PL_CAI_Platoon::PL_CAI_Platoon(PL_CAI_PostLists* someMissionPosts, PL_CAI_GameWrapper* aGameWrapper)
+	: myMissionPosts(someMissionPosts)
 	, myGameWrapper(aGameWrapper)
 {
 	myId = ourNextPlatoonId;
 	++ourNextPlatoonId;
 	if (ourNextPlatoonId == ourSkippedId)
 		ourNextPlatoonId = ourSkippedId + 1;
+	myMission.myMissionId = NO_MISSION;
 	myEnemiesNear.reserve(10);
 	myEnemiesInFireRange.reserve(10);
 	myEnemiesInView.reserve(20);

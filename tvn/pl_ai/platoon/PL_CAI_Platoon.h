@@ -26,8 +26,8 @@
 // Main thread only.
 #pragma once
 
-#include "PL_CAI_Mission.h"
 #include "PL_CAI_MissionEvaluation.h"
+#include "PL_CAI_MissionPost.h"
 #include "QC_Types.h"
 #include "QC_Vector3.h"
 
@@ -37,11 +37,11 @@
 class Ice;
 class PL_CAI_CommanderAI_Data;
 class PL_CAI_GameWrapper;
-class PL_CAI_MissionBoard;
+class PL_CAI_PostLists;
 class PL_CAI_Platoon_State;
 class PL_CAI_WatchGrid;
-struct PL_CAI_GameUnit;
-struct PL_CAI_Zone;
+class PL_CAI_GameUnit;
+class PL_CAI_Zone;
 
 // What the platoon's state makes of its strength each update.
 struct PL_CAI_PlatoonStrength
@@ -85,6 +85,37 @@ public:
 		NUM_TARGET_CLASSES = 3,
 		MAX_UNIT_ID = 512,
 	};
+	// Mission types (PL_CAI_Mission::myMissionType).
+	enum : s32
+	{
+		MISSION_ATTACK = 1,
+		MISSION_CAPTURE = 2,
+		MISSION_BREAK = 3,
+		MISSION_DEFEND = 4,
+		MISSION_5 = 5,
+		MISSION_OBJECTIVE = 6,
+		MISSION_AIR_ESCORT = 7,
+		MISSION_HEALING_SUPPORT = 8,
+		MISSION_FIRE_SUPPORT = 9,
+		MISSION_ANTI_AIR_SUPPORT = 10,
+		MISSION_BACKUP = 11,
+		MISSION_ATTACK_POSITION = 12,
+		MISSION_HOLD_AREA = 13,
+		MISSION_HOLD_AREA_SP = 14,
+		MISSION_HOLD_AREA_SP_LINE = 15,
+	};
+	// Target kinds (PL_CAI_Mission::myTargetType).
+	enum : s32
+	{
+		TARGET_ZONE = 0,
+		TARGET_LIST_ID = 1,
+		TARGET_POSITION = 3,
+		TARGET_ENEMY_GROUP = 4,
+		TARGET_REQUEST = 6,
+		TARGET_REQUEST_AREAS = 7,
+	};
+	// The radius of a position attack bound to no area.
+	static constexpr f32 ourUnboundRadius = 10000.0f;
 	// The id never given out (the counter skips it).
 	static constexpr s32 ourSkippedId = 1000;
 
@@ -101,7 +132,7 @@ public:
 
 	// Constructs and initialises a platoon; null when Init fails (no
 	// commander data). anAIFile: the bot's AI file node (borrowed).
-	static PL_CAI_Platoon* Create(PL_CAI_CommanderAI_Data* aCommanderData, const Ice* anAIFile, PL_CAI_MissionBoard* aMissionBoard,
+	static PL_CAI_Platoon* Create(PL_CAI_CommanderAI_Data* aCommanderData, const Ice* anAIFile, PL_CAI_PostLists* someMissionPosts,
 		PL_CAI_GameWrapper* aGameWrapper);
 	// The match's platoon id counter (per match: matches may run side by
 	// side); the bot container resets it when it is initialised.
@@ -173,7 +204,7 @@ public:
 	bool IsMissionTargetValid(const PL_CAI_Mission& aMission) const;
 
 	// --- Situation analysis ---
-	void AnalyzeEnemies(PL_CAI_TroopRequest& anAnalysis) const;
+	void AnalyzeEnemies(TroopRequest& anAnalysis) const;
 	// Refreshes myMission from the assigned copy and re-evaluates it.
 	void AssesSituation();
 	// Rebuilds myEnemiesNear and myEnemiesInFireRange.
@@ -248,13 +279,13 @@ public:
 	PL_CAI_WatchGrid* GetWatchGrid() const { return myWatchGrid.get(); }
 	PL_CAI_CommanderAI_Data* GetCommanderData() const { return myCommanderData; }
 	PL_CAI_GameWrapper* GetGameWrapper() const { return myGameWrapper; }
-	PL_CAI_MissionBoard* GetMissionBoard() const { return myMissionBoard; }
+	PL_CAI_PostLists* GetMissionPosts() const { return myMissionPosts; }
 
 	s32 myId = 0;
 	std::vector<PL_CAI_GameUnit*> myEnemiesNear;
 	std::vector<PL_CAI_GameUnit*> myEnemiesInFireRange;
 	std::vector<PL_CAI_GameUnit*> myEnemiesInView;
-	PL_CAI_Mission myMission;
+	PL_CAI_Mission myMission = PL_CAI_Mission();
 	std::vector<PL_CAI_GameUnit*> myUnits;
 	std::vector<PL_CAI_GameUnit*> myUnitsToCommand;
 	std::vector<PL_CAI_GameUnit*> myUnitsTransporters;
@@ -275,7 +306,7 @@ public:
 	f32 myFormationColumnSpacing = 10.0f;
 	f32 myFormationRowSpacing = 10.0f;
 	s32 myEnemiesNearPreviousCount = 0;
-	PL_CAI_MissionEvaluation myEvaluation;
+	PL_CAI_MissionEvaluation myEvaluation = PL_CAI_MissionEvaluation();
 	s32 myMissionId = NO_MISSION;
 	f32 myFitnessMaxValue = 0.0f;
 	f32 myAttackFitnessDistanceNormalisationValue = 0.0f;
@@ -290,7 +321,7 @@ public:
 	PL_CAI_PlatoonStrength myStrength;
 
 private:
-	PL_CAI_Platoon(PL_CAI_MissionBoard* aMissionBoard, PL_CAI_GameWrapper* aGameWrapper);
+	PL_CAI_Platoon(PL_CAI_PostLists* someMissionPosts, PL_CAI_GameWrapper* aGameWrapper);
 	[[nodiscard]] bool PrivInit(PL_CAI_CommanderAI_Data* aCommanderData, const Ice* anAIFile);
 	// Deletes the state and installs a new Idle state with its idle mark.
 	void PrivBecomeIdle();
@@ -303,7 +334,7 @@ private:
 
 	std::unique_ptr<PL_CAI_Platoon_State> myState;
 	std::unique_ptr<PL_CAI_WatchGrid> myWatchGrid;
-	PL_CAI_MissionBoard* myMissionBoard;
+	PL_CAI_PostLists* myMissionPosts;
 	PL_CAI_GameWrapper* myGameWrapper;
 	PL_CAI_CommanderAI_Data* myCommanderData = nullptr;
 };

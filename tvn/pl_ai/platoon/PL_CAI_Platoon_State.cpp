@@ -22,7 +22,7 @@ bool PL_CAI_Platoon_State::Init(PL_CAI_Platoon* aPlatoon, PL_CAI_CommanderAI_Dat
 	myTargetUnitId = -1;
 	myReferenceValue = -1.0f;
 	const PL_CAI_Mission& mission = aPlatoon->myMission;
-	myZoneId = mission.myTargetType == PL_CAI_Mission::TARGET_ZONE ? mission.myTargetId : -1;
+	myZoneId = mission.myTargetType == PL_CAI_Platoon::TARGET_ZONE ? mission.myTargetId : -1;
 	myAssignments.clear();
 	myAssignments.reserve(10);
 	myRememberedUnits.clear();

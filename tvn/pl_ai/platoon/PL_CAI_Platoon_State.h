@@ -20,7 +20,7 @@
 class PL_CAI_CommanderAI_Data;
 class PL_CAI_GameWrapper;
 class PL_CAI_Platoon;
-struct PL_CAI_GameUnit;
+class PL_CAI_GameUnit;
 
 class PL_CAI_Platoon_State
 {
