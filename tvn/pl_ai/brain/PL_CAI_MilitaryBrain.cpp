@@ -38,28 +38,33 @@ namespace
 	// hexadecimal: what it holds is the same whatever its padding bytes
 	// hold, so equal records save equal texts.
 #define LOC_FIELD(T, f) PL_CAI_MilitaryBrain::Field{ offsetof(T, f), sizeof(T::f) }
-	const PL_CAI_MilitaryBrain::Field locMissionFields[] = { LOC_FIELD(PL_CAI_Mission, myMissionType), LOC_FIELD(PL_CAI_Mission, myMissionId),
-		LOC_FIELD(PL_CAI_Mission, myIsRefreshed), LOC_FIELD(PL_CAI_Mission, myTargetType), LOC_FIELD(PL_CAI_Mission, myOrderWeight),
-		LOC_FIELD(PL_CAI_Mission, myOrderPriority), LOC_FIELD(PL_CAI_Mission, myDesperationFactor), LOC_FIELD(PL_CAI_Mission, myTargetId),
-		LOC_FIELD(PL_CAI_Mission, myTargetX), LOC_FIELD(PL_CAI_Mission, myTargetZ), LOC_FIELD(PL_CAI_Mission, myTargetUnitIds),
-		LOC_FIELD(PL_CAI_Mission, myTargetUnitCount), LOC_FIELD(PL_CAI_Mission, myTargetRadius), LOC_FIELD(PL_CAI_Mission, myIsObjective),
-		LOC_FIELD(PL_CAI_Mission, myObjectiveName), LOC_FIELD(PL_CAI_Mission, myAreaFactor), LOC_FIELD(PL_CAI_Mission, myFrontLineFactor),
-		LOC_FIELD(PL_CAI_Mission, myWeight), LOC_FIELD(PL_CAI_Mission, myTerrainFactor), LOC_FIELD(PL_CAI_Mission, myOpponentActivityFactor),
-		LOC_FIELD(PL_CAI_Mission, myOrderId), LOC_FIELD(PL_CAI_Mission, mySupportX), LOC_FIELD(PL_CAI_Mission, mySupportZ),
-		LOC_FIELD(PL_CAI_Mission, mySupportReportValue), LOC_FIELD(PL_CAI_Mission, myTargetStrengthAgainst),
+	// The mission record's fields without its padding bytes; the target
+	// block (unit ids, the largest of its forms) and the extent block (the
+	// point radii) are saved whole.
+	const PL_CAI_MilitaryBrain::Field locMissionFields[] = {
+		LOC_FIELD(PL_CAI_Mission, myMissionType), LOC_FIELD(PL_CAI_Mission, myMissionId), LOC_FIELD(PL_CAI_Mission, myIsRefreshed),
+		LOC_FIELD(PL_CAI_Mission, myTargetType), LOC_FIELD(PL_CAI_Mission, myOrderWeight), LOC_FIELD(PL_CAI_Mission, myOrderPriority),
+		LOC_FIELD(PL_CAI_Mission, myDesperationFactor), LOC_FIELD(PL_CAI_Mission, myTargetUnitIds), LOC_FIELD(PL_CAI_Mission, myTargetPointRadii),
+		LOC_FIELD(PL_CAI_Mission, myTargetPointCount), LOC_FIELD(PL_CAI_Mission, myIsObjective), LOC_FIELD(PL_CAI_Mission, myObjectiveName),
+		LOC_FIELD(PL_CAI_Mission, myAreaFactor), LOC_FIELD(PL_CAI_Mission, myFrontLineFactor), LOC_FIELD(PL_CAI_Mission, myWeight),
+		LOC_FIELD(PL_CAI_Mission, myTerrainFactor), LOC_FIELD(PL_CAI_Mission, myOpponentActivityFactor), LOC_FIELD(PL_CAI_Mission, myOrderId),
+		LOC_FIELD(PL_CAI_Mission, mySupportPosition), LOC_FIELD(PL_CAI_Mission, mySupportReportValue), LOC_FIELD(PL_CAI_Mission, myTargetStrengthAgainst),
 		LOC_FIELD(PL_CAI_Mission, myRequestingPlayerId), LOC_FIELD(PL_CAI_Mission, myRequestingPlatoonId), LOC_FIELD(PL_CAI_Mission, myRequestTime),
-		LOC_FIELD(PL_CAI_Mission, myExpiryTime), LOC_FIELD(PL_CAI_Mission, myEstimatedArrivalTime), LOC_FIELD(PL_CAI_Mission, mySubMissionType),
-		LOC_FIELD(PL_CAI_Mission, myRequestAreas), LOC_FIELD(PL_CAI_Mission, myRequestAreaCount) };
-	// The troop request record holds only 4-byte values and four flags in
-	// a row: its bytes are its fields.
+		LOC_FIELD(PL_CAI_Mission, myEstimatedArrivalTime), LOC_FIELD(PL_CAI_Mission, mySubMissionType), LOC_FIELD(PL_CAI_Mission, myKillZoneCentres),
+		LOC_FIELD(PL_CAI_Mission, myKillZoneRadii), LOC_FIELD(PL_CAI_Mission, myKillZoneCount), LOC_FIELD(PL_CAI_Mission, myMoveAreaZone),
+		LOC_FIELD(PL_CAI_Mission, myStripePoints), LOC_FIELD(PL_CAI_Mission, myStripeCount), LOC_FIELD(PL_CAI_Mission, myStripeWidth),
+		LOC_FIELD(PL_CAI_Mission, mySpreadOut), LOC_FIELD(PL_CAI_Mission, myHeightAdvantage), LOC_FIELD(PL_CAI_Mission, myFlanking),
+	};
 	const PL_CAI_MilitaryBrain::Field locRequestFields[] = { PL_CAI_MilitaryBrain::Field{ 0, sizeof(TroopRequestRecord) } };
 	const PL_CAI_MilitaryBrain::Field locNeedFields[] = { PL_CAI_MilitaryBrain::Field{ 0, sizeof(PL_CAI_Need) } };
 	const PL_CAI_MilitaryBrain::Field locWithdrawalFields[] = { PL_CAI_MilitaryBrain::Field{ 0, sizeof(PL_CAI_Withdrawal) } };
 #undef LOC_FIELD
-	static_assert(sizeof(PL_CAI_Mission) == 528 && sizeof(PL_CAI_MissionRequestArea) == 12,
+	static_assert(sizeof(PL_CAI_Mission) == 1216 && sizeof(PL_CAI_Mission::myTargetUnitIds) == 360 && sizeof(PL_CAI_Mission::myTargetPointRadii) == 120,
 		"a mission record changed: its saved fields above change with it");
-	static_assert(sizeof(TroopRequestRecord) == 4 * 22 + sizeof(PL_CAI_TroopRequest) + 4 && sizeof(PL_CAI_TroopRequest) == 92,
-		"a troop request record changed: it must stay without padding");
+	// The troop request record's only padding is the troop request's own,
+	// which its constructor-free users leave as the poster wrote it; its
+	// two flags are checked on load.
+	static_assert(sizeof(TroopRequestRecord) == sizeof(MissionAnalysis) + 4, "a troop request record has no padding of its own");
 
 	template <size_t N>
 	size_t locImageSize(const PL_CAI_MilitaryBrain::Field (&someFields)[N])
@@ -98,19 +103,28 @@ namespace
 		return aCount >= 0 && aCount <= aMax;
 	}
 
-	// A loaded mission's flags are 0 or 1 and its unit count within its
-	// table.
+	// A loaded mission's flags are 0 or 1 and its counts within their
+	// tables (the unit count only where the target type reads it: the same
+	// bytes are a radius otherwise).
 	bool locIsUsableMission(const PL_CAI_Mission& aMission)
 	{
-		return locIsFlag(&aMission, offsetof(PL_CAI_Mission, myIsRefreshed)) && locIsFlag(&aMission, offsetof(PL_CAI_Mission, myIsObjective)) &&
-			locIsCount(aMission.myTargetUnitCount, PL_CAI_Mission::MAX_TARGET_UNITS);
+		const size_t flags[] = { offsetof(PL_CAI_Mission, myIsRefreshed), offsetof(PL_CAI_Mission, myIsObjective), offsetof(PL_CAI_Mission, mySpreadOut),
+			offsetof(PL_CAI_Mission, myHeightAdvantage), offsetof(PL_CAI_Mission, myFlanking) };
+		for (size_t offset : flags)
+		{
+			if (!locIsFlag(&aMission, offset))
+				return false;
+		}
+		if (aMission.myTargetType == 4 && !locIsCount(aMission.myTargetUnitCount, PL_CAI_Mission::MAX_TARGET_UNITS))
+			return false;
+		return locIsCount(aMission.myTargetPointCount, PL_CAI_Mission::MAX_POINTS) && locIsCount(aMission.myKillZoneCount, PL_CAI_Mission::MAX_POINTS) &&
+			locIsCount(aMission.myStripeCount, PL_CAI_Mission::MAX_POINTS);
 	}
 
 	bool locIsUsableRequest(const TroopRequestRecord& aRecord)
 	{
-		const size_t request = offsetof(TroopRequestRecord, myAnalysis) + offsetof(PL_CAI_MissionEvaluation, myEnemyAnalysis);
-		const size_t flags[] = { offsetof(PL_CAI_TroopRequest, myHasPosition), offsetof(PL_CAI_TroopRequest, myFlagFromCommander),
-			offsetof(PL_CAI_TroopRequest, myCaptureFlag), offsetof(PL_CAI_TroopRequest, myDoneFlag) };
+		const size_t request = offsetof(TroopRequestRecord, myAnalysis) + offsetof(MissionAnalysis, myTroopRequest);
+		const size_t flags[] = { offsetof(TroopRequest, myHasPosition), offsetof(TroopRequest, myFlagFromCommander) };
 		for (size_t flag : flags)
 		{
 			if (!locIsFlag(&aRecord, request + flag))

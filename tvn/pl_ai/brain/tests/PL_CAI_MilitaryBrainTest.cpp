@@ -284,28 +284,35 @@ TEST_F(PL_CAI_MilitaryBrainTest, SavedRecordsThatAreNotWholeOrHoldBadFlagsOrCoun
 {
 	ASSERT_TRUE(Make()) << myLog.Joined();
 	PL_CAI_Mission good = MakeMission(4, 1);
-	good.myTargetType = PL_CAI_Mission::TARGET_ENEMY_GROUP;
+	good.myTargetType = 4;
 	good.myTargetUnitCount = 180;
 	const std::string text = PL_CAI_MilitaryBrain::RecordText(good);
 	// The saved fields in order: type, id, the refresh flag (at byte 8),
-	// ..., the unit ids and the unit count (at byte 397).
+	// ..., the unit ids and the unit count (at byte 385).
 	auto with = [&text](size_t aByte, const std::string& someDigits) { return text.substr(0, aByte * 2) + someDigits + text.substr(aByte * 2 + someDigits.size()); };
-	ASSERT_EQ(with(397, "b4000000"), text);
+	ASSERT_EQ(with(385, "b4000000"), text);
 	struct Case
 	{
 		const char* myName;
 		std::string myRecord;
 		bool myTakenFlag;
 	};
+	PL_CAI_Mission position = good;
+	position.myTargetType = 3;
+	position.myTargetRadius = 500.0f;
+	PL_CAI_Mission zones = good;
+	zones.myKillZoneCount = 31;
 	const Case cases[] = {
 		{ "whole", text, true },
+		{ "a radius is no unit count", PL_CAI_MilitaryBrain::RecordText(position), true },
+		{ "31 kill zones", PL_CAI_MilitaryBrain::RecordText(zones), false },
 		{ "short", text.substr(2), false },
 		{ "long", text + "00", false },
 		{ "not hexadecimal", "zz" + text.substr(2), false },
 		{ "upper case is not ours", with(0, "0A"), false },
 		{ "a refresh flag of 2", with(8, "02"), false },
-		{ "181 unit ids", with(397, "b5000000"), false },
-		{ "a negative unit count", with(397, "ffffffff"), false },
+		{ "181 unit ids", with(385, "b5000000"), false },
+		{ "a negative unit count", with(385, "ffffffff"), false },
 	};
 	for (const Case& c : cases)
 	{
@@ -318,9 +325,9 @@ TEST_F(PL_CAI_MilitaryBrainTest, SavedRecordsThatAreNotWholeOrHoldBadFlagsOrCoun
 		}
 	}
 	// The taken ones read back as saved.
-	ASSERT_EQ(Brain().myAssignedMissions.size(), 1u);
+	ASSERT_EQ(Brain().myAssignedMissions.size(), 2u);
 	EXPECT_EQ(PL_CAI_MilitaryBrain::RecordText(Brain().myAssignedMissions[0]), text);
-	ASSERT_EQ(List(MissionPost::KEY_OFFERED_MISSION).myPosts.size(), 1u);
+	ASSERT_EQ(List(MissionPost::KEY_OFFERED_MISSION).myPosts.size(), 2u);
 	EXPECT_EQ(List(MissionPost::KEY_OFFERED_MISSION).myPosts[0].myMission.myTargetUnitCount, 180);
 	// A post for a list the brain does not have, and an unknown type.
 	PLCO_PersistentDynamicMember record(PL_CAI_MilitaryBrain::ourPostMemberType, 0);
