@@ -196,6 +196,13 @@ bool PL_CAI_MilitaryBrain::Init(const Ice* anAIFile, PL_CAI_CommanderAI_Data* aD
 	// being loaded) the saved military settings.
 	myCommanderData->ReadBrainSettings(anAIFile);
 
+	// A platoon that cannot be made is left out (the factory logs why).
+	for (s32 i = 0; i < myCommanderData->myNumberOfActivePlatoons; ++i)
+	{
+		if (PL_CAI_Platoon* platoon = PL_CAI_Platoon::Create(myCommanderData, anAIFile, myMissionPosts, myGameWrapper))
+			myCommanderData->myPlatoons.emplace_back(platoon);
+	}
+
 	auto holder = std::make_unique<PL_CAI_Analyser::PostListsHolder>();
 	holder->myPostLists = myMissionPosts;
 	myCommanderData->AddAnalyser(new PL_CAI_Analyser_VL(std::move(holder), myCommanderData));
@@ -308,17 +315,16 @@ void PL_CAI_MilitaryBrain::RepostAssignedMissions()
 
 bool PL_CAI_MilitaryBrain::PrivHasOwnUnits() const
 {
-	// The commander data's own-unit list comes with its per-step analysis.
-	return false;
+	return !myCommanderData->myOwnUnits.empty();
 }
 
 void PL_CAI_MilitaryBrain::PrivReleasePlatoonMissions()
 {
-	// Every mission a platoon holds is an assigned one; the release takes
-	// it out of the list, so the list is walked by copy.
-	const std::vector<PL_CAI_Mission> assigned = myAssignedMissions;
-	for (const PL_CAI_Mission& mission : assigned)
-		ReleaseMissionNotify(mission.myMissionId);
+	for (const std::unique_ptr<PL_CAI_Platoon>& platoon : myCommanderData->myPlatoons)
+	{
+		if (platoon->GetMissionId() != PL_CAI_Platoon::NO_MISSION)
+			ReleaseMissionNotify(platoon->GetMissionId());
+	}
 }
 
 void PL_CAI_MilitaryBrain::PrivRemoveStatusPost(s32 /*aPlatoonId*/, s32 /*aMissionId*/)

@@ -123,6 +123,11 @@ TEST_F(PL_CAI_MilitaryBrainTest, TheConstructorMakesTheSevenListsInItsOrderAndIn
 	EXPECT_FLOAT_EQ(Brain().myFitnessMaxValue, 1.5f);
 	EXPECT_FLOAT_EQ(Brain().mySADPriority, 0.25f);
 	EXPECT_FLOAT_EQ(Brain().myUnitReassignmentFactor, 0.0f);
+	// Without a role or a mode: the file's platoon count, 1 when missing.
+	EXPECT_EQ(Data().myPlatoons.size(), 1u);
+	myBrainValues["myNumberOfActivePlatoons"] = "3";
+	ASSERT_TRUE(Make()) << myLog.Joined();
+	EXPECT_EQ(Data().myPlatoons.size(), 3u);
 	// One analyser, the victory locations', in the commander data.
 	ASSERT_EQ(Data().myAnalysers.size(), 1u);
 	EXPECT_NE(dynamic_cast<PL_CAI_Analyser_VL*>(Data().myAnalysers[0].get()), nullptr);
@@ -268,6 +273,7 @@ TEST_F(PL_CAI_MilitaryBrainTest, RepostingPutsTheAssignedMissionsInListFiveAndCl
 
 TEST_F(PL_CAI_MilitaryBrainTest, ABrainWithoutPlatoonsStepsWithoutError)
 {
+	myBrainValues["myNumberOfActivePlatoons"] = "0";
 	ASSERT_TRUE(Make()) << myLog.Joined();
 	ASSERT_TRUE(Data().myPlatoons.empty());
 	for (s32 i = 0; i < 4; ++i)
