@@ -11,12 +11,14 @@
 #include "PL_CAI_CommanderAI.h"
 #include "PL_CAI_CommanderAI_Data.h"
 #include "PL_CAI_BaseTypeContainer.h"
+#include "PL_CAI_Type.h"
 #include "QC_Debug.h"
 #include "QI_Time.h"
 #include "TVNO_GameSetup.h"
 #include "TVNO_SupportManager.h"
 
 #include <algorithm>
+#include <numbers>
 
 namespace
 {
@@ -74,6 +76,7 @@ bool PL_AIPlayer::PrivInit(const CreateArgs& someArgs)
 	args.myAIFileName = someArgs.myAIFile;
 	args.myMission = someArgs.myMission;
 	args.myBuildingTypes = someArgs.myBuildingTypes;
+	args.myTypes = someArgs.myTypes;
 	args.myFPMFlag = someArgs.myFPMFlag;
 	args.myPlatoonsForFPM = someArgs.myPlatoonCounts[0];
 	args.myPlatoonsForToW = someArgs.myPlatoonCounts[1];
@@ -118,7 +121,7 @@ bool PL_AIPlayer::PrivSetOrderRefused(u16 aUnit, bool aRefusedFlag, const char* 
 {
 	PL_CAI_GameUnit* unit = PrivUnit(aUnit, aHandler);
 	if (unit)
-		unit->myOrderRefusedFlag = aRefusedFlag;
+		unit->myOrderResponse = aRefusedFlag ? PL_CAI_BaseUnit::RESPONSE_FAILED : PL_CAI_BaseUnit::RESPONSE_ACCEPTED;
 	return unit != nullptr;
 }
 
@@ -127,8 +130,8 @@ bool PL_AIPlayer::PrivSetMoving(u16 aUnit, bool aMovingFlag, const char* aHandle
 	PL_CAI_GameUnit* unit = PrivUnit(aUnit, aHandler);
 	if (!unit)
 		return false;
-	unit->myMovingFlag = aMovingFlag;
-	unit->myOrderRefusedFlag = false;
+	unit->myIsMovingFlag = aMovingFlag;
+	unit->myOrderResponse = PL_CAI_BaseUnit::RESPONSE_ACCEPTED;
 	return true;
 }
 
@@ -137,9 +140,9 @@ bool PL_AIPlayer::BuildingDamaged(s32 aName, s32 aHealth, s32, bool)
 	return myAI && myAI->ReportBuildingState(aName, aHealth);
 }
 
-bool PL_AIPlayer::UnitCreate(u32 /*aPersistenceKey*/, u8 aPlayer, s32 aTeam, u16 aUnit, s32 aType, f32 aX, f32 aY, f32 aZ, f32 /*aHeading*/,
-	s32 aCurrentHealth, s32 /*aCurrentFireBehaviour*/, f32 /*aCurrentExperience*/, u8 /*aNumShooters*/, s32 /*aSquadId*/, s32 /*aFortificationId*/,
-	u8 /*aDirectFirePlayerSlot*/, bool /*anIsReplacementUnitFlag*/, s32 /*aSpawnSource*/)
+bool PL_AIPlayer::UnitCreate(u32 /*aPersistenceKey*/, u8 aPlayer, s32 aTeam, u16 aUnit, s32 aType, f32 aX, f32 aY, f32 aZ, f32 aHeading,
+	s32 aCurrentHealth, s32 /*aCurrentFireBehaviour*/, f32 aCurrentExperience, u8 /*aNumShooters*/, s32 aSquadId, s32 aFortificationId,
+	u8 /*aDirectFirePlayerSlot*/, bool anIsReplacementUnitFlag, s32 /*aSpawnSource*/)
 {
 	// Without the match's AI types the unit is taken without one.
 	s32 aiType = -1;
@@ -153,17 +156,24 @@ bool PL_AIPlayer::UnitCreate(u32 /*aPersistenceKey*/, u8 aPlayer, s32 aTeam, u16
 			return false;
 		}
 	}
-	PL_CAI_GameUnit* unit = myAI ? myAI->CreateUnit(aUnit, aiType) : nullptr;
-	if (!unit)
+	PL_CAI_GameObjectContainer::CreateArgs args;
+	args.myId = aUnit;
+	args.myGameType = aType;
+	args.myTypeId = aiType;
+	args.myPlayer = aPlayer;
+	args.myTeam = aTeam;
+	args.myPosition.Set(aX, aY, aZ);
+	args.myHeading = aHeading;
+	args.myHealth = aCurrentHealth;
+	args.myExperience = aCurrentExperience;
+	args.mySquadId = aSquadId;
+	args.myFortificationId = aFortificationId;
+	args.myIsReplacementFlag = anIsReplacementUnitFlag;
+	if (!myAI || !myAI->CreateUnit(args))
 	{
 		QC_LOG("PL_AIPlayer::UnitCreate(): unit %u is outside the unit slots; the bot of slot %u leaves the match", u32(aUnit), u32(GetPlayerIndex()));
 		return false;
 	}
-	unit->myGameType = aType;
-	unit->myOwner = aPlayer;
-	unit->myTeam = aTeam;
-	unit->myHealth = aCurrentHealth;
-	unit->myPosition.Set(aX, aY, aZ);
 	return true;
 }
 
@@ -182,13 +192,14 @@ bool PL_AIPlayer::UnitDestroy(u16 aUnit, u16 /*aKiller*/, u32 /*aKillerExperienc
 	return myAI->GetObjects().AgentDestroyed(aUnit);
 }
 
-bool PL_AIPlayer::UnitFrame(u16 aUnit, f32 aX, f32 aY, f32 aZ, u8 aPackedHeading, u8 aPackedSpeed, u8 /*aStateFlags*/, u16 /*aTargetUnit*/)
+bool PL_AIPlayer::UnitFrame(u16 aUnit, f32 aX, f32 aY, f32 aZ, u8 aPackedHeading, u8 aPackedSpeed, u8 aStateFlags, u16 /*aTargetUnit*/)
 {
 	PL_CAI_GameUnit* unit = PrivUnit(aUnit, "UnitFrame");
 	if (!unit)
 		return false;
-	unit->myPosition.Set(aX, aY, aZ);
-	unit->myPackedHeading = aPackedHeading;
+	// The heading travels in 256ths of a turn; bit 0 of the state flags
+	// says a shooter of the unit is active.
+	unit->SetFrame(QC_Vector3f(aX, aY, aZ), f32(aPackedHeading) * (2.0f * std::numbers::pi_v<f32> / 256.0f), (aStateFlags & 1) != 0);
 	unit->myPackedSpeed = aPackedSpeed;
 	return true;
 }
@@ -267,8 +278,6 @@ bool PL_AIPlayer::PrivShot(u16 aShooter, const char* aHandler)
 	PL_CAI_GameUnit* shooter = PrivUnit(aShooter, aHandler);
 	if (!shooter)
 		return false;
-	// The shooter's abilities' name hashes come with the AI types; until
-	// then every shot counts as fire.
 	shooter->myLastFireTime = locGameTime();
 	return true;
 }
@@ -288,7 +297,7 @@ bool PL_AIPlayer::ProjectileHomingUnitCreate(u32, f32, f32, f32, f32, f32, f32, 
 	if (!PrivUnit(aShooter, "ProjectileHomingUnitCreate"))
 		return false;
 	if (PL_CAI_GameUnit* target = myAI->GetObjects().GetUnit(aTarget))
-		target->myHomingTargetFlag = true;
+		target->myHomingThreatFlag = true;
 	return PrivShot(aShooter, "ProjectileHomingUnitCreate");
 }
 
@@ -302,35 +311,70 @@ bool PL_AIPlayer::AddAIUnitObjective(u16 aUnitId, s32 anObjective)
 	return myAI && myAI->AddForcedObjective(aUnitId, anObjective);
 }
 
-bool PL_AIPlayer::DestroyUnitRelations_Unit(u16 aUnit)
+bool PL_AIPlayer::CreateUnitRelation(u8 aType, u16 aFirstUnit, u16 aSecondUnit)
 {
-	return PrivUnit(aUnit, "DestroyUnitRelations_Unit") != nullptr;
+	return myAI && myAI->CreateUnitRelation(aType, aFirstUnit, aSecondUnit);
 }
 
-bool PL_AIPlayer::CreateBuildingRelation(u8, u16 aUnit, s32 aBuilding)
+bool PL_AIPlayer::DestroyUnitRelations(u8 aType, u16 aFirstUnit, u16 aSecondUnit)
 {
-	PL_CAI_GameUnit* unit = PrivUnit(aUnit, "CreateBuildingRelation");
-	if (unit)
-		unit->myBuildingRelation = aBuilding;
-	return unit != nullptr;
+	return myAI && myAI->DestroyUnitRelations(aType, aFirstUnit, aSecondUnit);
+}
+
+bool PL_AIPlayer::DestroyUnitRelations_Unit(u16 aUnit)
+{
+	return myAI && myAI->DestroyUnitRelationsOfUnit(aUnit);
+}
+
+bool PL_AIPlayer::CreateBuildingRelation(u8 aType, u16 aUnit, s32 aBuilding)
+{
+	return myAI && myAI->CreateBuildingRelation(aType, aUnit, aBuilding);
 }
 
 bool PL_AIPlayer::DestroyBuildingRelations_Unit(u16 aUnit)
 {
-	PL_CAI_GameUnit* unit = PrivUnit(aUnit, "DestroyBuildingRelations_Unit");
+	return myAI && myAI->DestroyBuildingRelationsOfUnit(aUnit);
+}
+
+bool PL_AIPlayer::DestroyBuildingRelations(u8 aType, u16 aUnit, s32 aBuilding)
+{
+	return myAI && myAI->DestroyBuildingRelations(aType, aUnit, aBuilding);
+}
+
+bool PL_AIPlayer::PrivSetAbility(u16 aUnit, s32 anAbilityId, s32 aState, const char* aHandler)
+{
+	PL_CAI_GameUnit* unit = PrivUnit(aUnit, aHandler);
 	if (!unit)
 		return false;
-	if (unit->myBuildingRelation != -1)
-		unit->myState = 2;
-	unit->myBuildingRelation = -1;
+	// An ability the unit's AI type does not name changes nothing.
+	if (const PL_CAI_Type* type = unit->myType)
+	{
+		if (type->myOffensiveAbility.myKind != PL_CAI_SpecialAbility::KIND_NONE && s32(type->myOffensiveAbility.myNameHash) == anAbilityId)
+			unit->mySpecialAbilityOffensiveReady = aState;
+		if (type->myDefensiveAbility.myKind != PL_CAI_SpecialAbility::KIND_NONE && s32(type->myDefensiveAbility.myNameHash) == anAbilityId)
+			unit->mySpecialAbilityDefensiveReady = aState;
+	}
 	return true;
 }
 
-bool PL_AIPlayer::DestroyBuildingRelations(u8, u16 aUnit, s32)
+bool PL_AIPlayer::EnableSpecialAbility(u16 aUnitId, s32 aSpecialAbilityId)
 {
-	if (PL_CAI_GameUnit* unit = myAI ? myAI->GetObjects().GetUnit(aUnit) : nullptr)
-		unit->myBuildingRelation = -1;
-	return true;
+	return PrivSetAbility(aUnitId, aSpecialAbilityId, PL_CAI_BaseUnit::ABILITY_READY, "EnableSpecialAbility");
+}
+
+bool PL_AIPlayer::SpecialAbilityPending(u16 aUnitId, s32 aSpecialAbilityId)
+{
+	return PrivSetAbility(aUnitId, aSpecialAbilityId, PL_CAI_BaseUnit::ABILITY_PENDING, "SpecialAbilityPending");
+}
+
+bool PL_AIPlayer::SpecialAbilityStartProcessing(u16 aUnitId, s32 aSpecialAbilityId, f32 /*aMaxTime*/)
+{
+	return PrivSetAbility(aUnitId, aSpecialAbilityId, PL_CAI_BaseUnit::ABILITY_PENDING, "SpecialAbilityStartProcessing");
+}
+
+bool PL_AIPlayer::ResetSpecialAbility(u16 aUnitId, s32 aSpecialAbilityId, f32 /*aCooldownLeft*/)
+{
+	return PrivSetAbility(aUnitId, aSpecialAbilityId, PL_CAI_BaseUnit::ABILITY_UNAVAILABLE, "ResetSpecialAbility");
 }
 
 bool PL_AIPlayer::SpawnerCantSetPayload(u16 aSpawner)

@@ -29,7 +29,7 @@ class PL_CAI_BotContainer;
 class PL_CAI_BaseTypeContainer;
 class PL_CAI_InfluenceCellIndex;
 class TVNO_BuildingTypeSet;
-struct PL_CAI_GameUnit;
+class PL_CAI_GameUnit;
 
 class PL_AIPlayer : public PLCO_IPlayer, public PLCO_Persistent<PL_AIPlayer>
 {
@@ -156,6 +156,12 @@ public:
 	bool CreateBuildingRelation(u8 aType, u16 aUnit, s32 aBuilding) override;
 	bool DestroyBuildingRelations_Unit(u16 aUnit) override;
 	bool DestroyBuildingRelations(u8 aType, u16 aUnit, s32 aBuilding) override;
+	bool DestroyUnitRelations(u8 aType, u16 aFirstUnit, u16 aSecondUnit) override;
+	bool CreateUnitRelation(u8 aType, u16 aFirstUnit, u16 aSecondUnit) override;
+	bool SpecialAbilityPending(u16 aUnitId, s32 aSpecialAbilityId) override;
+	bool SpecialAbilityStartProcessing(u16 aUnitId, s32 aSpecialAbilityId, f32 aMaxTime) override;
+	bool ResetSpecialAbility(u16 aUnitId, s32 aSpecialAbilityId, f32 aCooldownLeft) override;
+	bool EnableSpecialAbility(u16 aUnitId, s32 aSpecialAbilityId) override;
 
 	// The events the AI does not use.
 	bool PlayerJoinedTeam(u8 /*aSlot*/, s32 /*aTeam*/, s32 /*aNumRemainingChanges*/) override { return true; }
@@ -165,10 +171,6 @@ public:
 	bool MakeVote(u8 /*aSlot*/, s32 /*aVote*/, u32 /*aValueUInt*/, s32 /*aValueInt*/, f32 /*aValueFloat*/, const char* /*aValueString*/) override { return true; }
 	bool VoteEnded(s32 /*aVote*/, u32 /*aValueUInt*/, s32 /*aValueInt*/, f32 /*aValueFloat*/, const char* /*aValueString*/, bool /*aResultFlag*/) override { return true; }
 	bool Vote(u8 /*aSlot*/, bool /*aVoteYesFlag*/) override { return true; }
-	bool EnableSpecialAbility(u16 /*aUnitId*/, s32 /*aSpecialAbilityId*/) override { return true; }
-	bool ResetSpecialAbility(u16 /*aUnitId*/, s32 /*aSpecialAbilityId*/, f32 /*aCooldownLeft*/) override { return true; }
-	bool SpecialAbilityStartProcessing(u16 /*aUnitId*/, s32 /*aSpecialAbilityId*/, f32 /*aMaxTime*/) override { return true; }
-	bool SpecialAbilityPending(u16 /*aUnitId*/, s32 /*aSpecialAbilityId*/) override { return true; }
 	bool PlayerEntersGame(u8 /*aSlot*/, const PLCO_PlayerInfo& /*aRecord*/) override { return true; }
 	bool PlayerLeavesGame(u8 /*aSlot*/, f32 /*anElapsedMissionTime*/) override { return true; }
 	bool PlayerReceiveChat(const PLCO_PlayerInfo* /*aSender*/, const char16_t* /*aMessage*/, bool /*aTeamChatFlag*/) override { return true; }
@@ -266,8 +268,6 @@ public:
 	bool RemoveDeploymentZoneFromTeam(const char* /*aZoneName*/, s32 /*aTeam*/) override { return true; }
 	bool SetPauseState(bool /*aPausedFlag*/) override { return true; }
 	bool StatusCheck() override { return true; }
-	bool CreateUnitRelation(u8 /*aType*/, u16 /*aFirstUnit*/, u16 /*aSecondUnit*/) override { return true; }
-	bool DestroyUnitRelations(u8 /*aType*/, u16 /*aFirstUnit*/, u16 /*aSecondUnit*/) override { return true; }
 	bool Error() override { return true; }
 	void TeamRelay00(u32 /*aValue*/) override { }
 	void TeamRelay01(u32 /*aValue*/) override { }
@@ -325,6 +325,8 @@ private:
 	bool PrivSetOrderRefused(u16 aUnit, bool aRefusedFlag, const char* aHandler);
 	bool PrivSetMoving(u16 aUnit, bool aMovingFlag, const char* aHandler);
 	bool PrivShot(u16 aShooter, const char* aHandler);
+	// The state of the unit's special ability whose id is anAbilityId.
+	bool PrivSetAbility(u16 aUnit, s32 anAbilityId, s32 aState, const char* aHandler);
 	// The commander data's action points after a change of the player's.
 	void PrivCopyAP(bool aLimitFlag);
 

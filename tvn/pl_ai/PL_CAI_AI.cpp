@@ -7,6 +7,7 @@
 #include "PLCO_PersistenceStream.h"
 #include "PLCO_PersistentDynamicMember.h"
 #include "PL_CAI_CommanderAI.h"
+#include "PL_CAI_CommanderAI_Data.h"
 #include "PL_CAI_TerrainData.h"
 #include "QC_CommandLine.h"
 #include "QC_Debug.h"
@@ -14,13 +15,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace
 {
 	constexpr const char* locObjectiveType = "PL_CAI_Objective";
 	constexpr const char* locZoneType = "PL_CAI_Zone";
 	constexpr const char* locUnitStateType = "PL_CAI_UnitState";
+	constexpr const char* locUnitRelationType = "PL_CAI_UnitRelation";
+	constexpr const char* locBuildingRelationType = "PL_CAI_BuildingRelation";
 	constexpr const char* locCommandPointType = "PL_CAI_CommandPoint";
 	constexpr const char* locPerimeterPointType = "PL_CAI_PerimiterPoint";
 	constexpr const char* locFortificationType = "PL_CAI_Fortification";
@@ -131,6 +136,18 @@ bool PL_CAI_AI::PrivInit(const CreateArgs& someArgs)
 	myCommander.reset(PL_CAI_CommanderAI::Create(someArgs.myAIFileName, setup));
 	if (!myCommander)
 		return false;
+	// The units read their tuning from the AI file the commander loaded.
+	PL_CAI_GameObjectContainer::Setup units;
+	units.myGameWrapper = &myWrapper;
+	units.myAIFile = myCommander->GetAIFile();
+	units.myTypes = someArgs.myTypes;
+	units.myCommander = myCommander.get();
+	units.myRelations = &myRelations;
+	units.myAIInstanceId = GetInstanceId();
+	myObjects.SetUp(units);
+	if (PL_CAI_CommanderAI_Data* data = myCommander->GetData())
+		data->myObjects = &myObjects;
+	PrivRestoreUnits();
 	// A loaded root keeps its saved flag.
 	if (!setup.myLoadingFlag)
 		myEnabledFlag = 1;
@@ -263,12 +280,94 @@ bool PL_CAI_AI::AddForcedObjective(u16 aUnit, s32 anObjectiveId)
 	return unit != nullptr;
 }
 
-PL_CAI_GameUnit* PL_CAI_AI::CreateUnit(u16 anId, s32 anAIType)
+PL_CAI_GameUnit* PL_CAI_AI::CreateUnit(const PL_CAI_GameObjectContainer::CreateArgs& someArgs)
 {
-	PL_CAI_GameUnit* unit = myObjects.AgentCreated(anId);
-	if (unit)
-		unit->myAIType = anAIType;
-	return unit;
+	return myObjects.AgentCreated(someArgs);
+}
+
+bool PL_CAI_AI::PrivKnowsUnit(u16 aUnit, bool anOpenFlag, const char* anEvent) const
+{
+	if (aUnit >= PL_CAI_GameObjectContainer::ourNumUnitSlots ? anOpenFlag : myObjects.GetUnit(aUnit) != nullptr)
+		return true;
+	QC_LOG("PL_CAI_AI::%s(): the bot of slot %u has no AI unit for unit %u", anEvent, u32(mySlot), u32(aUnit));
+	return false;
+}
+
+bool PL_CAI_AI::CreateUnitRelation(s32 aKind, u16 aFirst, u16 aSecond)
+{
+	if (!PrivKnowsUnit(aFirst, false, "CreateUnitRelation") || !PrivKnowsUnit(aSecond, false, "CreateUnitRelation"))
+		return false;
+	if (!myRelations.AddRelation(aKind, aFirst, aSecond))
+	{
+		QC_LOG("PL_CAI_AI::CreateUnitRelation(): relation kind %d outside 0 to %d", aKind, PL_CAI_UnitRelation::ourNumKinds - 1);
+		return false;
+	}
+	return true;
+}
+
+bool PL_CAI_AI::DestroyUnitRelations(s32 aKind, u16 aFirst, u16 aSecond)
+{
+	if (!PrivKnowsUnit(aFirst, true, "DestroyUnitRelations") || !PrivKnowsUnit(aSecond, true, "DestroyUnitRelations"))
+		return false;
+	if (aKind < 0 || aKind >= PL_CAI_UnitRelation::ourNumKinds)
+	{
+		QC_LOG("PL_CAI_AI::DestroyUnitRelations(): relation kind %d outside 0 to %d", aKind, PL_CAI_UnitRelation::ourNumKinds - 1);
+		return false;
+	}
+	(void)myRelations.RemoveRelations(aKind, aFirst, aSecond);
+	return true;
+}
+
+bool PL_CAI_AI::DestroyUnitRelationsOfUnit(u16 aUnit)
+{
+	if (!PrivKnowsUnit(aUnit, false, "DestroyUnitRelations_Unit"))
+		return false;
+	(void)myRelations.RemoveUnitRelations(aUnit);
+	return true;
+}
+
+bool PL_CAI_AI::CreateBuildingRelation(s32 aKind, u16 aUnit, s32 aBuilding)
+{
+	if (!PrivKnowsUnit(aUnit, false, "CreateBuildingRelation"))
+		return false;
+	if (aKind < 0 || aKind >= PL_CAI_UnitRelation::ourNumBuildingKinds)
+	{
+		QC_LOG("PL_CAI_AI::CreateBuildingRelation(): relation kind %d outside 0 to %d", aKind, PL_CAI_UnitRelation::ourNumBuildingKinds - 1);
+		return false;
+	}
+	const PL_CAI_CommanderAI_Data* data = myCommander ? myCommander->GetData() : nullptr;
+	if (!data || !data->myBuildings.FindBuilding(aBuilding))
+		return true;
+	(void)myRelations.AddBuildingRelation(aKind, aUnit, aBuilding);
+	myObjects.GetUnit(aUnit)->myCurrentOrder =
+		aKind == PL_CAI_UnitRelation::ourEnteringBuildingKind ? PL_CAI_BaseUnit::ORDER_ENTERING_BUILDING : PL_CAI_BaseUnit::ORDER_INSIDE_BUILDING;
+	return true;
+}
+
+bool PL_CAI_AI::DestroyBuildingRelations(s32 aKind, u16 aUnit, s32 aBuilding)
+{
+	if (!PrivKnowsUnit(aUnit, true, "DestroyBuildingRelations"))
+		return false;
+	if (aKind < 0 || aKind >= PL_CAI_UnitRelation::ourNumBuildingKinds)
+	{
+		QC_LOG("PL_CAI_AI::DestroyBuildingRelations(): relation kind %d outside 0 to %d", aKind, PL_CAI_UnitRelation::ourNumBuildingKinds - 1);
+		return false;
+	}
+	if (myRelations.RemoveBuildingRelations(aKind, aUnit, aBuilding) > 0)
+	{
+		if (PL_CAI_GameUnit* unit = myObjects.GetUnit(aUnit))
+			unit->myCurrentOrder = PL_CAI_BaseUnit::ORDER_IDLE;
+	}
+	return true;
+}
+
+bool PL_CAI_AI::DestroyBuildingRelationsOfUnit(u16 aUnit)
+{
+	if (!PrivKnowsUnit(aUnit, false, "DestroyBuildingRelations_Unit"))
+		return false;
+	if (myRelations.RemoveUnitBuildingRelations(aUnit) > 0)
+		myObjects.GetUnit(aUnit)->myCurrentOrder = PL_CAI_BaseUnit::ORDER_IDLE;
+	return true;
 }
 
 void PL_CAI_AI::AddObjective(s32 anObjectiveName, s32 anObjectiveType)
@@ -412,6 +511,7 @@ void PL_CAI_AI::Update()
 	if (!myEnabledFlag)
 		return;
 	PrivAgeClouds(QI_Time::ourElapsedTime);
+	myObjects.UpdateSeenFlags();
 
 	PLCO_PeriodicTimers& timers = PLCO_PeriodicTimers::GetInstance();
 	const u32 timer = ourFirstTimer + mySlot;
@@ -419,6 +519,8 @@ void PL_CAI_AI::Update()
 		return;
 
 	myCommander->ClearPerStepLists();
+	if (PL_CAI_CommanderAI_Data* data = myCommander->GetData())
+		myObjects.SortUnits(*data, myWrapper.GetOwnTeam(), myWrapper.GetOwnSlot());
 	PrivPublishZones();
 
 	myInCommanderUpdateFlag = true;
@@ -488,29 +590,204 @@ void PL_CAI_AI::PrivAgeClouds(f32 aTimeStep)
 // ---------------------------------------------------------------------------
 // Persistence
 
+namespace
+{
+	void locFill(PLCO_PersistentDynamicMember& aMember, const PL_CAI_AI::SavedRecord& aRecord)
+	{
+		for (const std::pair<std::string, std::string>& parameter : aRecord.myParameters)
+			aMember.AddStringParameter(parameter.first.c_str(), parameter.second.c_str());
+	}
+}
+
 bool PL_CAI_AI::PrivRestoreUnit(const PLCO_PersistentDynamicMember& aMember)
 {
-	PL_CAI_GameUnit* unit = myObjects.AgentCreated(u32(aMember.GetIntParameter("myId")));
-	if (!unit)
-		return false;
-	unit->myAIType = aMember.GetIntParameter("myAIType");
-	unit->myGameType = aMember.GetIntParameter("myGameType");
-	unit->myOwner = u8(aMember.GetIntParameter("myOwner"));
-	unit->myTeam = aMember.GetIntParameter("myTeam");
-	unit->myHealth = aMember.GetIntParameter("myHealth");
-	unit->myPosition.Set(aMember.GetFloatParameter("myX"), aMember.GetFloatParameter("myY"), aMember.GetFloatParameter("myZ"));
-	unit->myPackedHeading = u8(aMember.GetIntParameter("myHeading"));
-	unit->myPackedSpeed = u8(aMember.GetIntParameter("mySpeed"));
-	const s32 flags = aMember.GetIntParameter("myFlags");
-	unit->myOrderRefusedFlag = (flags & 1) != 0;
-	unit->myMovingFlag = (flags & 2) != 0;
-	unit->myHomingTargetFlag = (flags & 4) != 0;
-	unit->myVisibleFlag = (flags & 8) != 0;
-	unit->myLastFireTime = aMember.GetFloatParameter("myLastFireTime");
-	unit->myState = aMember.GetIntParameter("myState");
-	unit->myBuildingRelation = aMember.GetIntParameter("myBuildingId");
-	unit->myZoneAreaKey = aMember.GetIntParameter("myZoneAreaKey");
-	unit->myForcedObjective = aMember.GetIntParameter("myForcedObjective");
+	mySavedUnits.push_back(locCopy(aMember));
+	// While the root is being built the units wait for the commander.
+	if (myCommander)
+		PrivRestoreUnits();
+	return true;
+}
+
+void PL_CAI_AI::PrivRestoreUnits()
+{
+	for (const SavedRecord& record : mySavedUnits)
+	{
+		if (record.myType != locUnitStateType)
+			continue;
+		PLCO_PersistentDynamicMember member(locUnitStateType, 0);
+		locFill(member, record);
+		PL_CAI_GameObjectContainer::CreateArgs args;
+		args.myId = u16(member.GetIntParameter("myId"));
+		args.myTypeId = member.GetIntParameter("myTypeId");
+		args.myGameType = member.GetIntParameter("myGameType");
+		const s32 owner = member.GetIntParameter("myOwner");
+		args.myPlayer = owner >= 0 && owner <= 255 ? u8(owner) : PL_CAI_BaseUnit::ourNoOwner;
+		args.myTeam = member.GetIntParameter("myTeam");
+		args.myPosition.Set(member.GetFloatParameter("myX"), member.GetFloatParameter("myY"), member.GetFloatParameter("myZ"));
+		args.myHeading = member.GetFloatParameter("myHeading");
+		args.myHealth = member.GetIntParameter("myHealth");
+		args.myExperience = member.GetFloatParameter("myExperience");
+		args.mySquadId = member.GetIntParameter("mySquadId");
+		args.myFortificationId = member.GetIntParameter("myFortificationId");
+		PL_CAI_GameUnit* unit = myObjects.AgentCreated(args);
+		if (!unit)
+			continue;
+		unit->mySpecialAbilityDefensiveReady = member.GetIntParameter("mySpecialAbilityDefensiveReady");
+		unit->mySpecialAbilityOffensiveReady = member.GetIntParameter("mySpecialAbilityOffensiveReady");
+		unit->myCreatationTimeStamp = member.GetFloatParameter("myCreatationTimeStamp");
+		unit->myCurrentOrder = member.GetIntParameter("myCurrentOrder");
+		unit->myIsTransporting = member.GetBoolParameter("myIsTransporting");
+		unit->mySpecialAbilityPendingFallbackTimestamp = member.GetFloatParameter("mySpecialAbilityPendingFallbackTimestamp");
+		unit->myOrderResponse = member.GetIntParameter("myOrderResponse");
+		const s32 target = member.GetIntParameter("myTargetId");
+		unit->myTargetId = target >= 0 && target < locNumUnitSlots ? s16(target) : s16(-1);
+		const s32 terrain = member.GetIntParameter("myLastValidTerrainId");
+		unit->myLastValidTerrainId = terrain >= -1 && terrain <= 32767 ? s16(terrain) : s16(-1);
+		unit->myIsMovingFlag = member.GetBoolParameter("myIsMovingFlag");
+		unit->myOrderPosition.Set(member.GetFloatParameter("myOrderX"), member.GetFloatParameter("myOrderY"), member.GetFloatParameter("myOrderZ"));
+		unit->myOrderBuilding = member.GetIntParameter("myOrderBuilding");
+		unit->myDestination.Set(member.GetFloatParameter("myDestX"), member.GetFloatParameter("myDestY"), member.GetFloatParameter("myDestZ"));
+		// At most the type's capacity, each an id of the 512 slots.
+		const char* passengers = member.GetParameter("myPassengers");
+		for (const char* cursor = passengers ? passengers : ""; *cursor;)
+		{
+			char* end = nullptr;
+			const long passenger = std::strtol(cursor, &end, 10);
+			if (end == cursor)
+				break;
+			if (passenger >= 0 && passenger < locNumUnitSlots)
+				(void)unit->AddPassenger(u16(passenger));
+			cursor = *end == ',' ? end + 1 : end;
+		}
+		unit->myLastHealth = member.GetIntParameter("myLastHealth");
+		unit->myRecentlyHitFlag = member.GetBoolParameter("myRecentlyHitFlag");
+		unit->myLastHitTime = member.GetFloatParameter("myLastHitTime");
+		unit->myStepCounter = member.GetIntParameter("myStepCounter");
+		unit->myLastSeenTime = member.GetFloatParameter("myLastSeenTime");
+		unit->myLastFireTime = member.GetFloatParameter("myLastFireTime");
+		unit->myLastFrameTime = member.GetFloatParameter("myLastFrameTime");
+		unit->myMeasuredSpeed = member.GetFloatParameter("myMeasuredSpeed");
+		unit->myIsFiringFlag = member.GetBoolParameter("myIsFiringFlag");
+		unit->myHomingThreatFlag = member.GetBoolParameter("myHomingThreatFlag");
+		unit->myIsVisibleFlag = member.GetBoolParameter("myIsVisibleFlag");
+		const char* text = member.GetParameter("myStateText");
+		unit->myStateText = text ? text : "";
+		const s32 speed = member.GetIntParameter("mySpeed");
+		unit->myPackedSpeed = speed >= 0 && speed <= 255 ? u8(speed) : 0;
+		unit->myForcedObjective = member.GetIntParameter("myForcedObjective");
+		unit->myZoneAreaKey = member.GetIntParameter("myZoneAreaKey");
+	}
+	// Relations name units: after every unit is back, in saved order.
+	for (const SavedRecord& record : mySavedUnits)
+	{
+		PLCO_PersistentDynamicMember member(record.myType.c_str(), 0);
+		locFill(member, record);
+		if (record.myType == locUnitRelationType)
+		{
+			const s32 first = member.GetIntParameter("myFirst");
+			const s32 second = member.GetIntParameter("mySecond");
+			if (first < 0 || second < 0 || !myRelations.AddRelation(member.GetIntParameter("myKind"), u32(first), u32(second)))
+				QC_LOG("PL_CAI_AI: a saved unit relation of units %d and %d is dropped", first, second);
+		}
+		else if (record.myType == locBuildingRelationType)
+		{
+			const s32 unit = member.GetIntParameter("myUnit");
+			if (unit < 0 || !myRelations.AddBuildingRelation(member.GetIntParameter("myKind"), u32(unit), member.GetIntParameter("myBuilding")))
+				QC_LOG("PL_CAI_AI: a saved building relation of unit %d is dropped", unit);
+		}
+	}
+	mySavedUnits.clear();
+}
+
+bool PL_CAI_AI::PrivSaveUnits(PLCO_PersistenceDatabaseWriteLump& aLump) const
+{
+	u32 key = 0;
+	for (u32 id = 0; id < PL_CAI_GameObjectContainer::ourNumUnitSlots; ++id)
+	{
+		const PL_CAI_GameUnit* unit = myObjects.GetUnit(id);
+		if (!unit)
+			continue;
+		PLCO_PersistentDynamicMember* record = aLump.PersistDynamicMember(locUnitStateType, key++);
+		if (!record)
+			return false;
+		record->AddIntParameter("myId", s32(id));
+		record->AddIntParameter("myTypeId", unit->myTypeId);
+		record->AddIntParameter("myGameType", unit->myGameType);
+		record->AddIntParameter("myOwner", unit->myOwner);
+		record->AddIntParameter("myTeam", unit->myTeam);
+		record->AddIntParameter("myHealth", unit->myHealth);
+		record->AddFloatParameter("myX", unit->myPosition.x);
+		record->AddFloatParameter("myY", unit->myPosition.y);
+		record->AddFloatParameter("myZ", unit->myPosition.z);
+		record->AddFloatParameter("myHeading", unit->myHeading);
+		record->AddFloatParameter("myExperience", unit->myExperience);
+		record->AddIntParameter("mySquadId", unit->mySquadId);
+		record->AddIntParameter("myFortificationId", unit->myFortificaitonId);
+		record->AddIntParameter("mySpecialAbilityDefensiveReady", unit->mySpecialAbilityDefensiveReady);
+		record->AddIntParameter("mySpecialAbilityOffensiveReady", unit->mySpecialAbilityOffensiveReady);
+		record->AddFloatParameter("myCreatationTimeStamp", unit->myCreatationTimeStamp);
+		record->AddIntParameter("myCurrentOrder", unit->myCurrentOrder);
+		record->AddIntParameter("myIsTransporting", unit->myIsTransporting ? 1 : 0);
+		record->AddFloatParameter("mySpecialAbilityPendingFallbackTimestamp", unit->mySpecialAbilityPendingFallbackTimestamp);
+		record->AddIntParameter("myOrderResponse", unit->myOrderResponse);
+		record->AddIntParameter("myTargetId", unit->myTargetId);
+		record->AddIntParameter("myLastValidTerrainId", unit->myLastValidTerrainId);
+		record->AddIntParameter("myIsMovingFlag", unit->myIsMovingFlag ? 1 : 0);
+		record->AddFloatParameter("myOrderX", unit->myOrderPosition.x);
+		record->AddFloatParameter("myOrderY", unit->myOrderPosition.y);
+		record->AddFloatParameter("myOrderZ", unit->myOrderPosition.z);
+		record->AddIntParameter("myOrderBuilding", unit->myOrderBuilding);
+		record->AddFloatParameter("myDestX", unit->myDestination.x);
+		record->AddFloatParameter("myDestY", unit->myDestination.y);
+		record->AddFloatParameter("myDestZ", unit->myDestination.z);
+		std::string passengers;
+		for (s16 passenger : unit->myPassengers)
+			passengers += (passengers.empty() ? "" : ",") + std::to_string(passenger);
+		record->AddStringParameter("myPassengers", passengers.c_str());
+		record->AddIntParameter("myLastHealth", unit->myLastHealth);
+		record->AddIntParameter("myRecentlyHitFlag", unit->myRecentlyHitFlag ? 1 : 0);
+		record->AddFloatParameter("myLastHitTime", unit->myLastHitTime);
+		record->AddIntParameter("myStepCounter", unit->myStepCounter);
+		record->AddFloatParameter("myLastSeenTime", unit->myLastSeenTime);
+		record->AddFloatParameter("myLastFireTime", unit->myLastFireTime);
+		record->AddFloatParameter("myLastFrameTime", unit->myLastFrameTime);
+		record->AddFloatParameter("myMeasuredSpeed", unit->myMeasuredSpeed);
+		record->AddIntParameter("myIsFiringFlag", unit->myIsFiringFlag ? 1 : 0);
+		record->AddIntParameter("myHomingThreatFlag", unit->myHomingThreatFlag ? 1 : 0);
+		record->AddIntParameter("myIsVisibleFlag", unit->myIsVisibleFlag ? 1 : 0);
+		record->AddStringParameter("myStateText", unit->myStateText.c_str());
+		record->AddIntParameter("mySpeed", unit->myPackedSpeed);
+		record->AddIntParameter("myForcedObjective", unit->myForcedObjective);
+		record->AddIntParameter("myZoneAreaKey", unit->myZoneAreaKey);
+	}
+	u32 relationKey = 0;
+	for (s32 kind = 0; kind < PL_CAI_UnitRelation::ourNumKinds; ++kind)
+	{
+		// Saved back to front: each restored relation goes to the front.
+		const std::vector<PL_CAI_UnitRelation::Relation>& list = myRelations.GetRelations(kind);
+		for (auto relation = list.rbegin(); relation != list.rend(); ++relation)
+		{
+			PLCO_PersistentDynamicMember* record = aLump.PersistDynamicMember(locUnitRelationType, relationKey++);
+			if (!record)
+				return false;
+			record->AddIntParameter("myKind", kind);
+			record->AddIntParameter("myFirst", relation->myFirst);
+			record->AddIntParameter("mySecond", relation->mySecond);
+		}
+	}
+	u32 buildingKey = 0;
+	for (s32 kind = 0; kind < PL_CAI_UnitRelation::ourNumBuildingKinds; ++kind)
+	{
+		for (const PL_CAI_UnitRelation::BuildingRelation& relation : myRelations.GetBuildingRelations(kind))
+		{
+			PLCO_PersistentDynamicMember* record = aLump.PersistDynamicMember(locBuildingRelationType, buildingKey++);
+			if (!record)
+				return false;
+			record->AddIntParameter("myKind", kind);
+			record->AddIntParameter("myUnit", relation.myUnit);
+			record->AddIntParameter("myBuilding", relation.myBuilding);
+		}
+	}
 	return true;
 }
 
@@ -523,34 +800,8 @@ bool PL_CAI_AI::PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump)
 		if (!aLump.PersistDynamicMember(locObjectiveType, objective->GetInstanceId()))
 			return false;
 	}
-	u32 key = 0;
-	for (u32 id = 0; id < PL_CAI_GameObjectContainer::ourNumUnitSlots; ++id)
-	{
-		const PL_CAI_GameUnit* unit = myObjects.GetUnit(id);
-		if (!unit)
-			continue;
-		PLCO_PersistentDynamicMember* record = aLump.PersistDynamicMember(locUnitStateType, key++);
-		if (!record)
-			return false;
-		record->AddIntParameter("myId", s32(id));
-		record->AddIntParameter("myAIType", unit->myAIType);
-		record->AddIntParameter("myGameType", unit->myGameType);
-		record->AddIntParameter("myOwner", unit->myOwner);
-		record->AddIntParameter("myTeam", unit->myTeam);
-		record->AddIntParameter("myHealth", unit->myHealth);
-		record->AddFloatParameter("myX", unit->myPosition.x);
-		record->AddFloatParameter("myY", unit->myPosition.y);
-		record->AddFloatParameter("myZ", unit->myPosition.z);
-		record->AddIntParameter("myHeading", unit->myPackedHeading);
-		record->AddIntParameter("mySpeed", unit->myPackedSpeed);
-		record->AddIntParameter("myFlags", (unit->myOrderRefusedFlag ? 1 : 0) | (unit->myMovingFlag ? 2 : 0) | (unit->myHomingTargetFlag ? 4 : 0) |
-												(unit->myVisibleFlag ? 8 : 0));
-		record->AddFloatParameter("myLastFireTime", unit->myLastFireTime);
-		record->AddIntParameter("myState", unit->myState);
-		record->AddIntParameter("myBuildingId", unit->myBuildingRelation);
-		record->AddIntParameter("myZoneAreaKey", unit->myZoneAreaKey);
-		record->AddIntParameter("myForcedObjective", unit->myForcedObjective);
-	}
+	if (!PrivSaveUnits(aLump))
+		return false;
 	// The victory locations keep their instances across a load: the records
 	// below give them their areas again, and no new zone takes an instance id
 	// that another bot's saved zone still names.
@@ -639,6 +890,8 @@ bool PL_CAI_AI::CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember)
 		}
 		return PrivRestoreUnit(aMember);
 	}
+	if (std::strcmp(type, locUnitRelationType) == 0 || std::strcmp(type, locBuildingRelationType) == 0)
+		return PrivRestoreUnit(aMember);
 	if (std::strcmp(type, locCommandPointType) == 0 || std::strcmp(type, locPerimeterPointType) == 0 || std::strcmp(type, locFortificationType) == 0)
 	{
 		mySavedRecords.push_back(locCopy(aMember));

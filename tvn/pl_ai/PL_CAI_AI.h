@@ -14,7 +14,11 @@
 // sending them again would change the loaded players' state).
 //
 // The AI's unit view (PL_CAI_GameObjectContainer, 512 unit slots) is what
-// the bot player learnt of the match's units from the game's events.
+// the bot player learnt of the match's units from the game's events; the
+// root keeps the unit and building relations beside it
+// (PL_CAI_UnitRelation) and applies the relation events to both. Each
+// frame the units' seen flags follow the sight set; each commander step
+// first sorts the units into the commander data's unit lists.
 //
 // Saved (persistent type "PL_CAI_AI"): "myEnabledFlag" (1 byte), and as
 // dynamic members (the other types keyed by the record's position among
@@ -23,14 +27,36 @@
 //                           objective saves its own members)
 //   "PL_CAI_Zone"           list ("vl" or "disregarded"; key: the zone's
 //                           instance id; the zone saves its own members)
-//   "PL_CAI_UnitState"      myId (0 to 511), myAIType, myGameType,
-//                           myOwner, myTeam, myHealth, myX, myY, myZ,
-//                           myHeading, mySpeed, myFlags (order refused 1,
-//                           moving 2, homing target 4, visible 8),
-//                           myLastFireTime, myState, myBuildingId,
-//                           myZoneAreaKey, myForcedObjective; read back
-//                           into the unit view at once, so that the
-//                           events after a load find the units
+//   "PL_CAI_UnitState"      one per AI unit (key: its position among
+//                           them): myId (0 to 511), the unit's creation
+//                           values myTypeId (its AI type, -1 none),
+//                           myGameType, myOwner, myTeam, myHealth, myX,
+//                           myY, myZ, myHeading, myExperience, mySquadId,
+//                           myFortificationId; the order bookkeeping
+//                           mySpecialAbilityDefensiveReady,
+//                           mySpecialAbilityOffensiveReady,
+//                           myCreatationTimeStamp, myCurrentOrder,
+//                           myIsTransporting,
+//                           mySpecialAbilityPendingFallbackTimestamp,
+//                           myOrderResponse, myTargetId,
+//                           myLastValidTerrainId, myIsMovingFlag; and what
+//                           the state machine goes on with: myOrderX/Y/Z,
+//                           myOrderBuilding, myDestX/Y/Z, myPassengers
+//                           (unit ids, comma-separated, at most the type's
+//                           capacity), myLastHealth, myRecentlyHitFlag,
+//                           myLastHitTime, myStepCounter, myLastSeenTime,
+//                           myLastFireTime, myLastFrameTime,
+//                           myMeasuredSpeed, myIsFiringFlag,
+//                           myHomingThreatFlag, myIsVisibleFlag,
+//                           myStateText, mySpeed, myForcedObjective,
+//                           myZoneAreaKey. The units are made again from
+//                           these records when the root is built (each
+//                           unit then takes its own saved members, see
+//                           PL_CAI_GameUnit.h), so the events after a load
+//                           find them
+//   "PL_CAI_UnitRelation"   myKind (0 to 5), myFirst, mySecond (unit ids);
+//                           in list order, restored after the units
+//   "PL_CAI_BuildingRelation" myKind (0 or 1), myUnit, myBuilding
 //   "PL_CAI_CommandPoint"   myName (the zone's id), myTeam,
 //                           myIsCapturableFlag, myX, myY, myZ
 //   "PL_CAI_PerimiterPoint" myName (point id), myTeam, myParent (the
@@ -47,6 +73,7 @@
 
 #include "PLCO_Persistent.h"
 #include "PL_CAI_GameObjectContainer.h"
+#include "PL_CAI_UnitRelation.h"
 #include "PL_CAI_GameWrapper.h"
 #include "PL_CAI_Zone.h"
 #include "QC_Types.h"
@@ -61,6 +88,7 @@ class PLCO_MissionInfo;
 class TVNO_BuildingTypeSet;
 class PLCO_IPlayer;
 class PLCO_PersistentDynamicMember;
+class PL_CAI_BaseTypeContainer;
 class PL_CAI_CommanderAI;
 
 class PL_CAI_AI : public PLCO_Persistent<PL_CAI_AI>
@@ -102,6 +130,8 @@ public:
 		// The match's building types (null: the AI knows no buildings).
 		const TVNO_BuildingTypeSet* myBuildingTypes = nullptr;
 		PL_CAI_BotPlayerCallback* myCallback = nullptr;
+		// The match's AI unit types (null: units have no AI type).
+		const PL_CAI_BaseTypeContainer* myTypes = nullptr;
 		// The skirmish AI definitions' platoon counts and the FPM flag.
 		bool myFPMFlag = false;
 		s32 myPlatoonsForFPM = 4;
@@ -141,8 +171,24 @@ public:
 	void AddObjective(s32 anObjectiveName, s32 anObjectiveType);
 	const std::vector<std::unique_ptr<PL_CAI_Objective>>& GetObjectives() const { return myObjectives; }
 	// The AI unit of a unit the bot heard of (UnitCreate); null for an id
-	// at or above 512. aAIType: the index of its AI type, -1 for none.
-	PL_CAI_GameUnit* CreateUnit(u16 anId, s32 anAIType);
+	// at or above 512 or a unit that cannot be made.
+	PL_CAI_GameUnit* CreateUnit(const PL_CAI_GameObjectContainer::CreateArgs& someArgs);
+
+	// The game's relation events. Unit relations: false for a kind out of
+	// range, or when a unit the event names (an id below 512) has no AI
+	// unit; in a removal an id of 512 or more leaves that side open.
+	bool CreateUnitRelation(s32 aKind, u16 aFirst, u16 aSecond);
+	bool DestroyUnitRelations(s32 aKind, u16 aFirst, u16 aSecond);
+	bool DestroyUnitRelationsOfUnit(u16 aUnit);
+	// Building relations: the building is looked up in the commander
+	// data's building list (an unknown one adds nothing); the unit's order
+	// state follows (10 entering, 11 inside, 2 once a relation ended).
+	// False as for the unit relations.
+	bool CreateBuildingRelation(s32 aKind, u16 aUnit, s32 aBuilding);
+	bool DestroyBuildingRelations(s32 aKind, u16 aUnit, s32 aBuilding);
+	bool DestroyBuildingRelationsOfUnit(u16 aUnit);
+	PL_CAI_UnitRelation& GetRelations() { return myRelations; }
+	const PL_CAI_UnitRelation& GetRelations() const { return myRelations; }
 	void RemoveZone(s32 aZoneId);
 	// aRadius: the cloud type's radius; nothing for no type or a time to
 	// live of 3 s or less.
@@ -175,6 +221,13 @@ private:
 	explicit PL_CAI_AI(const CreateArgs& someArgs);
 	[[nodiscard]] bool PrivInit(const CreateArgs& someArgs);
 	[[nodiscard]] bool PrivRestoreUnit(const PLCO_PersistentDynamicMember& aMember);
+	// The units and relations of the saved records (once the commander
+	// exists).
+	void PrivRestoreUnits();
+	[[nodiscard]] bool PrivSaveUnits(PLCO_PersistenceDatabaseWriteLump& aLump) const;
+	// A unit the event names exists; an open id (512 or more) passes when
+	// anOpenFlag.
+	bool PrivKnowsUnit(u16 aUnit, bool anOpenFlag, const char* anEvent) const;
 	// A restored root's victory locations from its saved records, so that
 	// the events after a load find them.
 	void PrivRestoreZones();
@@ -199,6 +252,10 @@ private:
 	std::unique_ptr<PL_CAI_CommanderAI> myCommander;
 	PL_CAI_GameWrapper myWrapper;
 	PL_CAI_GameObjectContainer myObjects;
+	PL_CAI_UnitRelation myRelations{ myObjects };
+	// Unit and relation records of a save, made into units once the
+	// commander exists.
+	std::vector<SavedRecord> mySavedUnits;
 	u8 myEnabledFlag = 1;
 	bool myInCommanderUpdateFlag = false;
 	bool myFirstStepFlag = true;

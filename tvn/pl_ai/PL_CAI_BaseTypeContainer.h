@@ -9,6 +9,7 @@
 #pragma once
 
 #include "PL_CAI_Type.h"
+#include "PL_CAI_UnitStatistics.h"
 #include "QC_Types.h"
 
 #include <memory>
@@ -37,10 +38,17 @@ public:
 	// The view of a unit type; null as GetTypeIdForUnitType.
 	const PL_CAI_Type* GetTypeForUnitType(const PLCO_UnitType* aUnitType) const { return GetType(GetTypeIdForUnitType(aUnitType)); }
 	s32 GetCount() const { return s32(myTypes.size()); }
+	// The unit statistics over these types (made once by the AI units'
+	// analyser, which hangs them here so that they live and end with the
+	// types); null until made.
+	const PL_CAI_UnitStatistics* GetStatistics() const { return myStatistics.get(); }
+	void SetStatistics(std::unique_ptr<PL_CAI_UnitStatistics> aStatistics) const { myStatistics = std::move(aStatistics); }
 
 private:
 	PL_CAI_BaseTypeContainer() = default;
 	s32 PrivFindByHash(u32 aNameHash) const;
 
 	std::vector<std::unique_ptr<PL_CAI_Type>> myTypes;
+	// Derived from the types, made on first need.
+	mutable std::unique_ptr<PL_CAI_UnitStatistics> myStatistics;
 };

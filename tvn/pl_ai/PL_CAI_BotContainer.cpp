@@ -17,6 +17,7 @@
 #include "PL_CAI_AI.h"
 #include "PL_CAI_AIFileValues.h"
 #include "PL_CAI_BaseTypeContainer.h"
+#include "PL_CAI_BaseUnit_AnalyzerComponent.h"
 #include "PL_CAI_CommanderAI.h"
 #include "PL_CAI_CommanderAI_Data.h"
 #include "PL_CAI_MapSampleGrid.h"
@@ -258,6 +259,9 @@ bool PL_CAI_BotContainer::PrivInit(const Setup& aSetup)
 			QC_ERROR("PL_AIPlayerContainer::Init(): the AI unit types could not be made");
 			return false;
 		}
+		// Once per container: the unit statistics every bot's fire-power
+		// ratings rest on (they end with the types).
+		PL_CAI_BaseUnit_AnalyzerComponent::Precalculate(*myTypes);
 	}
 
 	if (!loadingFlag && !ApplyBotOptions())

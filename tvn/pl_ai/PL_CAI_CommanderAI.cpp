@@ -57,7 +57,7 @@ bool PL_CAI_CommanderAI::PrivInit(const char* anAIFileName, const PL_CAI_Command
 
 bool PL_CAI_CommanderAI::Update()
 {
-	myData->Update();
+	myData->Step();
 	for (const std::unique_ptr<PL_CAI_Platoon>& platoon : myData->myPlatoons)
 	{
 		if (!platoon->IsActive())

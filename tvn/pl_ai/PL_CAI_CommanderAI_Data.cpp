@@ -51,6 +51,10 @@ PL_CAI_CommanderAI_Data::PL_CAI_CommanderAI_Data(const Setup& aSetup)
 	, mySetup(aSetup)
 	, myGameMode(locGameMode(aSetup.myMission))
 {
+	// The influence steps keep their phase across a save, so a loaded match
+	// refreshes its maps on the steps the uninterrupted one does.
+	AddMemoryMember("myInfluenceStepCounter", &myInfluenceStepCounter);
+	AddMemoryMember("myFirstUpdateFlag", &myFirstUpdateFlag);
 	LoadMembers();
 }
 
@@ -101,6 +105,8 @@ bool PL_CAI_CommanderAI_Data::Init(const Ice* anAIFile)
 	myMaxNrOfUnits = PL_CAI_IntValue(brain, "myMaxNrOfUnits");
 	myEnforcedBuyDelay = PL_CAI_FloatValue(brain, "myEnforcedBuyDelay");
 
+	myOpponentActivityMap = PL_CAI_OpponentActivityMap::Create(myInfluenceMapResolution, myOpponentActivityMapDecayRate,
+		myInfluenceCellSizeX * f32(myInfluenceMapResolution), myInfluenceCellSizeZ * f32(myInfluenceMapResolution), this);
 	myInfluenceGrid.assign(size_t(myInfluenceMapResolution) * size_t(myInfluenceMapResolution), 0);
 	myPositionSetup.Build(myParameters.myAIScriptStance, myGameMode);
 	// A building type the mission lacks is logged; the AI goes on with the
@@ -265,6 +271,11 @@ void PL_CAI_CommanderAI_Data::AddStepObject(PL_CAI_Manager* aManager)
 	aManager->Update();
 }
 
+void PL_CAI_CommanderAI_Data::AddAnalyser(PL_CAI_StepAnalyser* anAnalyser)
+{
+	myAnalysers.emplace_back(anAnalyser);
+}
+
 void PL_CAI_CommanderAI_Data::Update()
 {
 	for (const std::unique_ptr<PL_CAI_Manager>& manager : myManagers)
@@ -273,6 +284,17 @@ void PL_CAI_CommanderAI_Data::Update()
 
 void PL_CAI_CommanderAI_Data::ClearPerStepLists()
 {
+	myOwnUnits.clear();
+	myTeammateUnits.clear();
+	myTeammateFortifications.clear();
+	myVisibleEnemies.clear();
+	myEnemyFortifications.clear();
+	myVisibleNeutrals.clear();
+	myRememberedEnemies.clear();
+	myRememberedNeutrals.clear();
+	myOwnLZZones.clear();
+	myNeutralLZZones.clear();
+	myEnemyLZZones.clear();
 	myOwnVictoryLocations.clear();
 	myNeutralVictoryLocations.clear();
 	myEnemyVictoryLocations.clear();

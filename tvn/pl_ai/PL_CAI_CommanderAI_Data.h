@@ -26,9 +26,14 @@
 
 #include "PLCO_Persistent.h"
 #include "PL_CAI_BuildingContainer.h"
+#include "PL_CAI_CommanderRecords.h"
+#include "PL_CAI_EnemyGroup.h"
 #include "PL_CAI_MilitaryBrain_Parameters.h"
+#include "PL_CAI_OpponentActivityMap.h"
 #include "PL_CAI_PositionSetup.h"
+#include "PL_CAI_StepAnalyser.h"
 #include "QC_Types.h"
+#include "QC_Vector3.h"
 
 #include <memory>
 #include <vector>
@@ -39,9 +44,14 @@ class TVNO_BuildingTypeSet;
 class PL_CAI_DecisionTree;
 class PL_CAI_GameWrapper;
 class PL_CAI_Manager;
+class PL_CAI_GameObjectContainer;
+class PL_CAI_GameUnit;
 class PL_CAI_Platoon;
-struct PL_CAI_Objective;
-struct PL_CAI_Zone;
+class PL_CAI_Zone;
+class PL_CAI_Objective;
+struct PL_CAI_PerimeterPoint;
+struct PL_CAI_Type;
+struct PL_CAI_UnitStatistics;
 
 class PL_CAI_CommanderAI_Data : public PLCO_Persistent<PL_CAI_CommanderAI_Data>
 {
@@ -119,11 +129,103 @@ public:
 	// Takes the manager (owned from now on) into the per-step manager list
 	// and lets it do its first bookkeeping.
 	void AddStepObject(PL_CAI_Manager* aManager);
-	// The per-step work that stands: every manager's bookkeeping.
+	// Takes the analyser (owned from now on) into the first per-step list.
+	void AddAnalyser(PL_CAI_StepAnalyser* anAnalyser);
+	// The per-step analysis of one due AI step (commander/PL_CAI_CommanderAI_DataStep.cpp):
+	// danger sets, map services, assumed enemies, enemy groups, influence
+	// steps, analysers, platoon analysis, perimeter points, unit analysis,
+	// own units' update, managers, free units, group centres, order expiry,
+	// the peak report.
+	void Step();
+	// Every manager's bookkeeping (step 15 of Step).
 	void Update();
 
-	// Empties the per-step zone lists.
+	// Empties the per-step unit and zone lists.
 	void ClearPerStepLists();
+
+	// Danger points (sets 1 and 2) and the impact of a ballistic
+	// projectile launched with aVelocity (world units per second) from
+	// aPosition: a danger point where it lands, alive until it lands.
+	void AddDangerPoint(f32 anX, f32 aZ, f32 aRadius, f32 anExpiry);
+	void PredictImpact(const QC_Vector3f& aVelocity, const QC_Vector3f& aPosition);
+	// Builds the record of the support weapon aName (nothing when the bot
+	// has it already or no type has that name).
+	void AddSupportWeapon(const char* aName);
+
+	// Lookups (commander/PL_CAI_CommanderAI_DataLookups.cpp). Null, -1 or
+	// false when nothing matches.
+	PL_CAI_Zone* GetVictorylocationIfCloseToPosition(f32 anX, f32 aZ) const;
+	PL_CAI_Zone* GetVictoryLocationClosestToPosition(f32 anX, f32 aZ) const;
+	PL_CAI_Zone* FindVictoryLocation(s32 anId) const;
+	PL_CAI_Zone* FindOwnVictoryLocation(s32 anId) const;
+	PL_CAI_Zone* FindNeutralVictoryLocation(s32 anId) const;
+	PL_CAI_Zone* FindEnemyVictoryLocation(s32 anId) const;
+	PL_CAI_Zone* FindNeutralLZZone(s32 anId) const;
+	static PL_CAI_Zone* ClosestVictoryLocation(f32 anX, f32 aZ, const std::vector<PL_CAI_Zone*>& someZones);
+	s32 MaxPerimeterPointCount() const;
+	s32 CountFriendlyFortifications(const PL_CAI_PerimeterPoint& aPoint) const;
+	s32 FindPerimeterPointIndex(s32 anId) const;
+	PL_CAI_GameUnit* FindUnit(u16 anId) const;
+	PL_CAI_GameUnit* FindEnemyUnit(u16 anId) const;
+	PL_CAI_GameUnit* FindOwnUnit(u16 anId) const;
+	PL_CAI_Platoon* FindPlatoon(u16 anId) const;
+	PL_CAI_Platoon* FindPlatoonOfUnit(const PL_CAI_GameUnit& aUnit) const;
+	PL_CAI_EnemyGroup* FindEnemyGroupOfUnit(u16 anId) const;
+	PL_CAI_EnemyGroup* FindEnemyGroupTouchingUnits(const std::vector<u16>& someIds) const;
+	bool UnitTouchesGroup(PL_CAI_EnemyGroup& aGroup, const PL_CAI_GameUnit& aUnit) const;
+	static bool UnitTouchesGroupCircle(const PL_CAI_EnemyGroup& aGroup, const PL_CAI_GameUnit& aUnit, f32 aRadius, f32 aCentreX, f32 aCentreZ);
+	// Queries: each appends to aResult.
+	void GetEnemyFortificationsInSet(std::vector<PL_CAI_GameUnit*>& aResult, const std::vector<s32>& someFortificationIds) const;
+	void GetFortificationsInSet(std::vector<PL_CAI_GameUnit*>& aResult, const std::vector<s32>& someFortificationIds) const;
+	void GetEnemyGroupsNear(std::vector<PL_CAI_EnemyGroup*>& aResult, f32 anX, f32 aZ, f32 aDistance) const;
+	void GetCategory0EnemiesNear(std::vector<PL_CAI_GameUnit*>& aResult, f32 anX, f32 aZ) const;
+	void GetTeammateFortificationsNear(std::vector<PL_CAI_GameUnit*>& aResult, f32 anX, f32 aZ, f32 aDistance) const;
+	void GetEnemiesNear(std::vector<PL_CAI_GameUnit*>& aResult, f32 anX, f32 aZ, f32 aDistance) const;
+	void GetEnemiesInCircles(std::vector<PL_CAI_GameUnit*>& aResult, const std::vector<PL_CAI_Simple_Zone>& someCircles) const;
+	void GetFreeEnemiesNear(std::vector<PL_CAI_GameUnit*>& aResult, f32 anX, f32 aZ, f32 aDistance) const;
+	static void GetUnitIds(std::vector<u16>& aResult, const std::vector<PL_CAI_GameUnit*>& someUnits);
+	// Strength near a position (1 + the sums).
+	f32 EnemyGroupStrengthNear(f32 aRadius, f32 anX, f32 aZ) const;
+	f32 EnemyUnitStrengthNear(f32 aRadius, f32 anX, f32 aZ) const;
+	bool FriendlyCapturerNear(f32 anX, f32 aZ, f32 aRadius, s32 anExcludedPlatoonId) const;
+	f32 StrongestPlatoonStrength() const;
+	void RaisePeakPlatoonStrength();
+	// Moves (x, z) by the bot's aim error within the playable rectangle.
+	void ScatterPosition(f32& anX, f32& aZ) const;
+	// A unit's combat strength with this bot's statistics.
+	f32 GetUnitStrength(const PL_CAI_GameUnit& aUnit) const;
+
+	// Bookkeeping.
+	void SetSpecialAbilityPending(u16 aUnitId, s32 anAbilityId);
+	void SetSpecialAbilityResetting(u16 aUnitId, s32 anAbilityId);
+	void SetSpecialAbilityReady(u16 aUnitId, s32 anAbilityId);
+	void StopAwaitingUnit(s32 aTypeId);
+	bool HasSupportWeapon(const char* aName) const;
+	void SupportWeaponReady(u32 aTypeHash);
+	void SupportWeaponNotUsed(u32 aTypeHash);
+	void SupportWeaponUsed(u32 aTypeHash);
+	void ClearOrdersOfSquad(s32 aSquadId);
+	void SetAllowedTAZones(const std::vector<PL_CAI_Simple_Zone>& someCircles);
+	void UpdateTacticalAidWait();
+
+	// Map refreshes of influence step B.
+	void RefreshOpponentActivity();
+	void RebuildInfluenceGrid();
+	// The influence work itself: aGrid (aRes x aRes) set to the city-block
+	// distance in cells from the given unit positions (x, z pairs; those
+	// off the grid mark nothing) and zone circles (x, z, radius each).
+	static void BuildInfluenceGrid(std::vector<u16>& aGrid, s32 aRes, f32 aCellSizeX, f32 aCellSizeZ, const std::vector<f32>& someUnitPositions,
+		const std::vector<PL_CAI_Simple_Zone>& someZones);
+	// The influence grid's value at (x, z); 65535 off the map.
+	u16 GetInfluenceAt(f32 anX, f32 aZ) const;
+
+	// Persistence of the platoons' unit and transport state and the
+	// influence counters (commander/PL_CAI_CommanderAI_DataPersistence.cpp).
+	[[nodiscard]] bool PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump) override;
+	[[nodiscard]] bool CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember) override;
+	// Gives each platoon its saved transport relations (AI root, first
+	// step after a load).
+	void RestoreTransportRelations();
 
 	// Setup values.
 	const Setup& GetSetup() const { return mySetup; }
@@ -140,11 +242,60 @@ public:
 	// Platoons (owned); none until the platoons of the military brain exist.
 	std::vector<std::unique_ptr<PL_CAI_Platoon>> myPlatoons;
 
-	// Per-step lists (not owned).
+	// Per-step lists (not owned), emptied by ClearPerStepLists and filled
+	// by the unit view's sorting and the AI root's zone publishing. What
+	// the bot knows of the enemy is what its team sees.
+	std::vector<PL_CAI_GameUnit*> myOwnUnits;
+	std::vector<PL_CAI_GameUnit*> myTeammateUnits;
+	std::vector<PL_CAI_GameUnit*> myTeammateFortifications;
+	std::vector<PL_CAI_GameUnit*> myVisibleEnemies;
+	std::vector<PL_CAI_GameUnit*> myEnemyFortifications;
+	std::vector<PL_CAI_GameUnit*> myVisibleNeutrals;
+	std::vector<PL_CAI_GameUnit*> myRememberedEnemies;
+	std::vector<PL_CAI_GameUnit*> myRememberedNeutrals;
 	std::vector<PL_CAI_Zone*> myOwnVictoryLocations;
 	std::vector<PL_CAI_Zone*> myNeutralVictoryLocations;
 	std::vector<PL_CAI_Zone*> myEnemyVictoryLocations;
+	std::vector<PL_CAI_Zone*> myOwnLZZones;
+	std::vector<PL_CAI_Zone*> myNeutralLZZones;
+	std::vector<PL_CAI_Zone*> myEnemyLZZones;
 	std::vector<PL_CAI_Objective*> myActiveObjectives;
+
+	// Rebuilt by Step.
+	std::vector<PL_CAI_PerimeterPoint*> myPerimeterPoints;
+	std::vector<s32> myVictoryLocationIds;
+	std::vector<PL_CAI_GameUnit*> myFreeUnits;
+	std::vector<PL_CAI_GameUnit*> myFreeUnitsWithObjective;
+	std::vector<std::unique_ptr<PL_CAI_EnemyGroup>> myEnemyGroups;
+	// Indices into mySupportWeapons.
+	std::vector<s32> mySupportWeaponsWithSpawners;
+
+	// Kept across steps.
+	std::vector<PL_CAI_AssumedEnemy> myAssumedEnemies;
+	std::vector<PL_CAI_UnseenShot> myUnseenShots;
+	std::vector<PL_CAI_SupportWeaponRecord> mySupportWeapons;
+	std::vector<std::unique_ptr<PL_CAI_StepAnalyser>> myAnalysers;
+	std::vector<s32> myAwaitedUnitTypeIds;
+	// Sets 0, 1 and 2; set 1 is what the commander's danger marking uses.
+	PL_CAI_DangerSet myDangerSets[3];
+	// The copy of the three sets that the path costs read.
+	PL_CAI_DangerSet mySharedDangerSets[3];
+	std::unique_ptr<PL_CAI_OpponentActivityMap> myOpponentActivityMap;
+	// The bot's unit view (the AI root's), through which the analysis asks
+	// whether a unit still exists (null: none does).
+	const PL_CAI_GameObjectContainer* myObjects = nullptr;
+	// The unit statistics of the match (null: not built).
+	const PL_CAI_UnitStatistics* myUnitStatistics = nullptr;
+	// The mean myAPsPerSecond of the victory locations, set once.
+	f32 myAverageAPsPerSecond = 0.0f;
+	bool myPeakReportRequestFlag = false;
+	bool myWaitForTacticalAidFlag = false;
+	f32 myTacticalAidPoints = 0.0f;
+	// The saved platoon state of a load, until applied.
+	std::vector<PL_CAI_SavedTransportRelation> mySavedTransportRelations;
+	std::vector<PL_CAI_SavedTransportedUnit> mySavedTransportedUnits;
+	std::vector<PL_CAI_SavedPlatoonUnit> mySavedPlatoonUnits;
+	std::vector<PL_CAI_SavedUnitToCommand> mySavedUnitsToCommand;
 
 	// Constants.
 	s32 myInfluenceMapResolution = 0;
@@ -153,7 +304,8 @@ public:
 	s32 myInfluenceUpdateStep = 0;
 	f32 myInfluenceCellSizeX = 0.0f;
 	f32 myInfluenceCellSizeZ = 0.0f;
-	// The influence grid, res x res values.
+	// The influence grid, res x res values: per cell the city-block
+	// distance in cells from the bot's own presence (65535 far).
 	std::vector<u16> myInfluenceGrid;
 	s32 myInfluenceStepCounter = 10000;
 	bool myFirstUpdateFlag = true;
@@ -211,6 +363,14 @@ public:
 	std::vector<DangerCircle> myDangerCircles;
 
 private:
+	void PrivExpireDangerSets();
+	void PrivUpdateAssumedEnemies();
+	void PrivBuildEnemyGroups();
+	void PrivRebuildPerimeterPoints();
+	void PrivAnalyseUnits();
+	void PrivRebuildFreeUnits();
+	void PrivNoteSpawnerWeapons();
+	const PL_CAI_Type* PrivTypeOf(s32 aTypeId) const;
 	[[nodiscard]] bool PrivReadConstants(const Ice* anAIFile, const Ice* aConstants);
 	[[nodiscard]] bool PrivCheckBaseValues() const;
 	void PrivReadNumberOfPlatoons(const Ice* aBrain);

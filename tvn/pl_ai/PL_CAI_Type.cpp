@@ -213,6 +213,7 @@ bool PL_CAI_Type::Init(const Ice* someParasites)
 			myArmor[3] = ReadInt(parasite, "myBackArmor");
 			myArmor[4] = ReadInt(parasite, "myTopBottomArmor");
 			myArmor[5] = myArmor[4];
+			myArmorMark = 1;
 		}
 		else if (type == hashes.myRepairer)
 		{

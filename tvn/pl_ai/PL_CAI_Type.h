@@ -150,6 +150,8 @@ struct PL_CAI_Type
 
 	// Front, side, side, back, top, bottom; 0 without an "Armor" parasite.
 	s32 myArmor[NUM_ARMOR_FACINGS] = {};
+	// 1 when the armour values were read from an "Armor" parasite.
+	u8 myArmorMark = 0;
 	// Unit type names of a "Squad" parasite's "mySquadMembers"; empty for a
 	// type that is no squad.
 	std::vector<std::string> mySquadMemberNames;

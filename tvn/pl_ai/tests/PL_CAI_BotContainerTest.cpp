@@ -352,15 +352,15 @@ TEST_F(PL_CAI_BotContainerTest, EventsAboutUnitsTheBotHasNoAIUnitForFailAndNameT
 	EXPECT_EQ(myBots->GetTypes()->GetCount(), myGame->GetUnitTypes()->GetCount());
 	const s32 tankType = myBots->GetTypes()->GetTypeIdForString("breakwaterTank");
 	ASSERT_GE(tankType, 0);
-	EXPECT_EQ(bot->GetAI()->GetObjects().GetUnit(id)->myAIType, tankType);
+	EXPECT_EQ(bot->GetAI()->GetObjects().GetUnit(id)->myTypeId, tankType);
 	EXPECT_EQ(myBots->GetTypes()->GetType(tankType)->myUnitType, unit->GetType());
 	EXPECT_FALSE(bot->UnitCreate(1, 1, 1, u16(id + 2), myGame->GetUnitTypes()->GetCount(), 0.0f, 0.0f, 0.0f, 0.0f, 10, 0, 0.0f, 0, -1, -1, 255, false, 0));
 	EXPECT_TRUE(myLog.Contains("has no AI type")) << myLog.Joined();
 	EXPECT_TRUE(bot->UnitFrame(id, 1.0f, 2.0f, 3.0f, 4, 5, 0, 0));
 	EXPECT_TRUE(bot->BridgeLayerQueued(id));
-	EXPECT_TRUE(bot->GetAI()->GetObjects().GetUnit(id)->myOrderRefusedFlag);
+	EXPECT_EQ(bot->GetAI()->GetObjects().GetUnit(id)->myOrderResponse, PL_CAI_BaseUnit::RESPONSE_FAILED);
 	EXPECT_TRUE(bot->BridgeLayerWillLayBridge(id, 0.0f, 0.0f, 0.0f, 0.0f));
-	EXPECT_FALSE(bot->GetAI()->GetObjects().GetUnit(id)->myOrderRefusedFlag);
+	EXPECT_EQ(bot->GetAI()->GetObjects().GetUnit(id)->myOrderResponse, PL_CAI_BaseUnit::RESPONSE_ACCEPTED);
 
 	struct Case
 	{

@@ -1,0 +1,113 @@
+// The records the commander data keeps across AI steps: the danger sets,
+// assumed enemies, unseen shots, the support-weapon records, and the
+// platoons' unit and transport state as a save restores it (applied on the
+// AI root's first step). Plain values; main thread only.
+#pragma once
+
+#include "QC_Types.h"
+
+#include <string>
+#include <vector>
+
+class PL_CAI_GameUnit;
+
+// Circles that a bot's units avoid until they expire: three parallel
+// growing arrays.
+struct PL_CAI_DangerSet
+{
+	// x, z pairs.
+	std::vector<f32> myPositions;
+	std::vector<f32> myRadii;
+	// Game seconds.
+	std::vector<f32> myExpiryTimes;
+
+	void Add(f32 anX, f32 aZ, f32 aRadius, f32 anExpiry);
+	// Removes every entry whose expiry is below aNow (the last entry takes
+	// its place).
+	void Expire(f32 aNow);
+	s32 Count() const { return s32(myRadii.size()); }
+	void Clear();
+};
+
+// An enemy heard (it fired) but not seen.
+struct PL_CAI_AssumedEnemy
+{
+	const PL_CAI_GameUnit* myUnit = nullptr;
+	// The unit view's two values at creation.
+	f32 myViewValues[2] = {};
+	f32 myCreationTime = 0.0f;
+	f32 myPosition[3] = {};
+	u16 myUnitIndex = 0;
+	// The type's current weapon range, 0 without one.
+	f32 myWeaponRange = 0.0f;
+};
+
+// A shot by a unit the bot does not see, recorded by the AI root and turned
+// into an assumed enemy on the next step.
+struct PL_CAI_UnseenShot
+{
+	u16 myUnitIndex = 0;
+	f32 myPosition[3] = {};
+};
+
+// A support weapon the bot may use (PL_CAI_CommanderAI_Data::AddSupportWeapon).
+struct PL_CAI_SupportWeaponRecord
+{
+	enum : s32
+	{
+		PAYLOAD_BLAST,
+		PAYLOAD_DIRECT,
+		PAYLOAD_UNIT_SPAWNER,
+		PAYLOAD_CLOUD,
+	};
+	struct Payload
+	{
+		s32 myKind = PAYLOAD_BLAST;
+		f32 myDamage = 0.0f;
+		f32 myRadius = 0.0f;
+	};
+
+	std::string myName;
+	u32 myNameHash = 0;
+	f32 myCost = 0.0f;
+	f32 myRadius = 0.0f;
+	f32 myCooldown = 0.0f;
+	f32 myTypeValue = 0.0f;
+	f32 myArea = 0.0f;
+	f32 myScoreScale = 1.0f;
+	std::string mySpawnedUnitType;
+	std::vector<Payload> myPayloads;
+	f32 myEfficiency = 0.0f;
+	f32 myDirectEfficiency = 0.0f;
+	f32 myLargestBlastRadius = 0.0f;
+	bool myUnitSpawnerFlag = false;
+	bool myInUseFlag = false;
+	bool myReadyFlag = false;
+};
+
+// Saved platoon state ("PL_CAI_TransportRelation" and the other three
+// records), kept from the load until the AI root applies it.
+struct PL_CAI_SavedTransportRelation
+{
+	s32 myPlatoonIndex = 0;
+	s32 myTransporterId = -1;
+	f32 myPosition[3] = {};
+	s32 myTransportedSquadId = -1;
+};
+struct PL_CAI_SavedTransportedUnit
+{
+	s32 myTransporterId = -1;
+	s32 myTransportedUnit = -1;
+};
+struct PL_CAI_SavedPlatoonUnit
+{
+	s32 myPlatoonIndex = 0;
+	s32 myUnitId = -1;
+	s32 mySquadId = -1;
+	f32 myCreationTimestamp = 0.0f;
+};
+struct PL_CAI_SavedUnitToCommand
+{
+	s32 myPlatoonIndex = 0;
+	s32 myUnitId = -1;
+};

@@ -1,0 +1,197 @@
+#include "PL_CAI_GameObjectContainer.h"
+
+#include "PLCO_BitArray.h"
+#include "PL_CAI_BaseTypeContainer.h"
+#include "PL_CAI_CommanderAI.h"
+#include "PL_CAI_CommanderAI_Data.h"
+#include "PL_CAI_GameWrapper.h"
+#include "PL_CAI_UnitRelation.h"
+#include "QC_Debug.h"
+#include "QI_Time.h"
+
+PL_CAI_GameObjectContainer::~PL_CAI_GameObjectContainer()
+{
+	if (mySetup.myGameWrapper)
+		mySetup.myGameWrapper->SetUnitTable(nullptr);
+	for (std::unique_ptr<PL_CAI_GameUnit>& unit : myUnits)
+		unit.reset();
+}
+
+void PL_CAI_GameObjectContainer::SetUp(const Setup& aSetup)
+{
+	mySetup = aSetup;
+	// The wrapper's unit table is this view: the units ask it whether the
+	// game still has them.
+	if (mySetup.myGameWrapper)
+		mySetup.myGameWrapper->SetUnitTable(myUnitTable.data());
+}
+
+PL_CAI_GameUnit* PL_CAI_GameObjectContainer::GetUnit(u32 anId)
+{
+	return anId < ourNumUnitSlots ? myUnits[anId].get() : nullptr;
+}
+
+const PL_CAI_GameUnit* PL_CAI_GameObjectContainer::GetUnit(u32 anId) const
+{
+	return anId < ourNumUnitSlots ? myUnits[anId].get() : nullptr;
+}
+
+PL_CAI_GameUnit* PL_CAI_GameObjectContainer::Resolve(const PL_CAI_UnitHandle& aHandle) const
+{
+	PL_CAI_GameUnit* unit = aHandle.myId < ourNumUnitSlots ? myUnits[aHandle.myId].get() : nullptr;
+	return unit && unit->myCreationSerial == aHandle.mySerial ? unit : nullptr;
+}
+
+PL_CAI_GameUnit* PL_CAI_GameObjectContainer::AgentCreated(const CreateArgs& someArgs)
+{
+	if (someArgs.myId >= ourNumUnitSlots)
+		return nullptr;
+	if (myUnits[someArgs.myId])
+		PrivDrop(someArgs.myId);
+	const PL_CAI_Type* type = mySetup.myTypes ? mySetup.myTypes->GetType(someArgs.myTypeId) : nullptr;
+	PL_CAI_CommanderAI_Data* data = mySetup.myCommander ? mySetup.myCommander->GetData() : nullptr;
+	const bool replacementFlag =
+		someArgs.myIsReplacementFlag && mySetup.myGameWrapper && someArgs.myPlayer == mySetup.myGameWrapper->GetOwnSlot();
+	if (replacementFlag)
+		PrivRefreshPlatoons();
+
+	PL_CAI_BaseUnit::Identity identity;
+	identity.myId = someArgs.myId;
+	identity.myType = type;
+	identity.myTypeId = type ? someArgs.myTypeId : -1;
+	identity.myGameWrapper = mySetup.myGameWrapper;
+	identity.myOwner = someArgs.myPlayer;
+	identity.myTeam = someArgs.myTeam;
+	identity.myPosition = someArgs.myPosition;
+	identity.myRelations = mySetup.myRelations;
+	identity.myHeading = someArgs.myHeading;
+	identity.myHealth = someArgs.myHealth;
+	identity.myExperience = someArgs.myExperience;
+	identity.mySquadId = someArgs.mySquadId;
+	identity.myFortificationId = someArgs.myFortificationId;
+	std::unique_ptr<PL_CAI_GameUnit> unit =
+		std::make_unique<PL_CAI_GameUnit>(PL_CAI_GameUnit::GetInstanceId(mySetup.myAIInstanceId, someArgs.myId), identity);
+	if (!unit->Init(mySetup.myAIFile, mySetup.myTypes, data))
+		return nullptr;
+	unit->myGameType = someArgs.myGameType;
+	unit->myCreationSerial = myNextSerial++;
+	myUnits[someArgs.myId] = std::move(unit);
+	myUnitTable[someArgs.myId] = myUnits[someArgs.myId].get();
+	if (replacementFlag)
+		PrivTakeOverSquad(*myUnits[someArgs.myId]);
+	return myUnits[someArgs.myId].get();
+}
+
+void PL_CAI_GameObjectContainer::PrivRefreshPlatoons()
+{
+	// The platoons keep their units by id; a platoon that still lists the
+	// new unit's id is refreshed once the platoons exist.
+}
+
+void PL_CAI_GameObjectContainer::PrivTakeOverSquad(PL_CAI_GameUnit& aUnit)
+{
+	for (u32 id = 0; id < ourNumUnitSlots; ++id)
+	{
+		const PL_CAI_GameUnit* mate = myUnits[id].get();
+		if (!mate || mate == &aUnit || mate->mySquadId != aUnit.mySquadId)
+			continue;
+		aUnit.myCurrentOrder = mate->myCurrentOrder;
+		aUnit.myOrderPosition = mate->myOrderPosition;
+		aUnit.myOrderBuilding = mate->myOrderBuilding;
+		aUnit.myIsTransporting = mate->myIsTransporting;
+		aUnit.myTargetId = mate->myTargetId;
+		aUnit.myStateText = "REPLACMENT UNIT";
+		return;
+	}
+}
+
+bool PL_CAI_GameObjectContainer::AgentDestroyed(u32 anId)
+{
+	const PL_CAI_GameUnit* unit = GetUnit(anId);
+	if (!unit)
+		return false;
+	DestroyedUnit record;
+	record.myPosition = unit->myPosition;
+	record.myTypeId = unit->myTypeId;
+	record.myFirePower = unit->GetFirePower();
+	record.myOwnTeamFlag = mySetup.myGameWrapper && unit->myTeam == mySetup.myGameWrapper->GetOwnTeam();
+	myDestroyedUnits.push_back(record);
+	PrivDrop(anId);
+	PrivCheckSlots();
+	return true;
+}
+
+bool PL_CAI_GameObjectContainer::AgentRemove(u32 anId)
+{
+	if (!GetUnit(anId))
+		return false;
+	PrivDrop(anId);
+	PrivCheckSlots();
+	return true;
+}
+
+void PL_CAI_GameObjectContainer::PrivDrop(u32 anId)
+{
+	if (mySetup.myRelations)
+	{
+		(void)mySetup.myRelations->RemoveUnitRelations(anId);
+		(void)mySetup.myRelations->RemoveUnitBuildingRelations(anId);
+	}
+	myUnitTable[anId] = nullptr;
+	myUnits[anId].reset();
+}
+
+void PL_CAI_GameObjectContainer::PrivCheckSlots() const
+{
+	for (u32 id = 0; id < ourNumUnitSlots; ++id)
+	{
+		if (!myUnits[id] || myUnits[id]->myId == id)
+			continue;
+		for (u32 slot = 0; slot < ourNumUnitSlots; ++slot)
+		{
+			if (!myUnits[slot])
+				continue;
+			if (slot == id)
+				QC_LOG("   THIS ONE IS WRONG");
+			QC_LOG("Unit Id: %i, unit pos: %i", s32(myUnits[slot]->myId), s32(slot));
+		}
+	}
+}
+
+void PL_CAI_GameObjectContainer::UpdateLOS(const PLCO_BitArray& aVisibleSet)
+{
+	for (u32 id = 0; id < ourNumUnitSlots; ++id)
+	{
+		if (myUnits[id])
+			myUnits[id]->myIsVisibleFlag = aVisibleSet.IsBitSet(u16(id));
+	}
+}
+
+void PL_CAI_GameObjectContainer::UpdateSeenFlags()
+{
+	const f32 now = QI_Time::ourCurrentTime;
+	for (const std::unique_ptr<PL_CAI_GameUnit>& unit : myUnits)
+	{
+		if (!unit)
+			continue;
+		unit->myInLOSFlag = unit->myIsVisibleFlag;
+		if (unit->myIsVisibleFlag)
+		{
+			unit->myHasBeenSeenFlag = true;
+			unit->myLastSeenTime = now;
+		}
+	}
+}
+
+void PL_CAI_GameObjectContainer::SortUnits(PL_CAI_CommanderAI_Data& /*aData*/, s32 /*aTeam*/, u8 /*aPlayer*/)
+{
+	myDestroyedUnits.clear();
+}
+
+s32 PL_CAI_GameObjectContainer::GetCount() const
+{
+	s32 count = 0;
+	for (const std::unique_ptr<PL_CAI_GameUnit>& unit : myUnits)
+		count += unit ? 1 : 0;
+	return count;
+}
