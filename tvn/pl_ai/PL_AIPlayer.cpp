@@ -135,6 +135,14 @@ bool PL_AIPlayer::PrivSetMoving(u16 aUnit, bool aMovingFlag, const char* aHandle
 	return true;
 }
 
+bool PL_AIPlayer::RepairablePropDamaged(s32 aName, s32 aState, s32, s32, bool)
+{
+	PL_CAI_BotContainer* container = dynamic_cast<PL_CAI_BotContainer*>(PL_AIPlayerContainer::ourInstance);
+	if (container && container->IsBridge(aName) && (aState == 0 || aState == 3))
+		container->ReportBridgeState(aName, aState == 0 ? 0 : 1, *this);
+	return true;
+}
+
 bool PL_AIPlayer::BuildingDamaged(s32 aName, s32 aHealth, s32, bool)
 {
 	return myAI && myAI->ReportBuildingState(aName, aHealth);

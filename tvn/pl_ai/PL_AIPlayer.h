@@ -202,7 +202,9 @@ public:
 	bool BuildingDamaged(s32 aName, s32 aHealth, s32 aState, bool aFlag) override;
 	bool BuildingSetSlotState(s32 /*aBuildingName*/, s32 /*aRealSlotId*/, bool /*aWillOccupySlotFlag*/, u16 /*aUnit*/) override { return true; }
 	bool PropDamaged(s32 /*aName*/, s32 /*aState*/, bool /*aCreateDeathEffectFlag*/) override { return true; }
-	bool RepairablePropDamaged(s32 /*aName*/, s32 /*aState*/, s32 /*aHealth*/, s32 /*aFaction*/, bool /*aCreateDeathEffectFlag*/) override { return true; }
+	// A bridge of the bot container repaired (state 0) or destroyed (3) is
+	// reported to it; other props and states are not the AI's concern.
+	bool RepairablePropDamaged(s32 aName, s32 aState, s32 aHealth, s32 aFaction, bool aCreateDeathEffectFlag) override;
 	bool DeployableCreate(s32 /*aName*/, u8 /*aPlayer*/, s32 /*aTypeName*/, f32 /*aX*/, f32 /*aY*/, f32 /*aZ*/, f32 /*aHeading*/, s32 /*aHealth*/) override { return true; }
 	bool DeployableDamaged(s32 /*aName*/, s32 /*aHealth*/) override { return true; }
 	bool SpawnExplosion(f32 /*aX*/, f32 /*aY*/, f32 /*aZ*/, f32 /*aRadius*/, f32 /*aStrength*/, f32 /*anExplosionForce*/, f32 /*aForestDestroyRadius*/) override { return true; }

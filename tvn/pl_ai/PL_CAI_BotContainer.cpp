@@ -31,6 +31,8 @@
 #include "TVNO_GameSetup.h"
 #include "TVNO_NavMeshManager.h"
 #include "TVNO_SupportManager.h"
+#include "TVNG_Bridge.h"
+#include "TVNG_GameObject_DestroyableContainer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,6 +43,7 @@ namespace
 {
 	constexpr const char* locBotRecordType = "PL_AIPlayer";
 	constexpr const char* locDestroyedBuildingType = "PL_CAI_DestroyedBuildings";
+	constexpr const char* locMoveOrderType = "PL_CAI_UnitMoveOrders";
 	constexpr const char* locOrderTextNames[PL_CAI_BotContainer::ourNumOrderTexts] = { "myArtilleryBarageText", "myAttackAreaText",
 		"myDefendAreaText", "myAntiAirText", "myAttentionText", "myBackupText", "myTABarrageText", "myTAOtherText", "myDefaultText" };
 	constexpr const char* locPlatoonCountNames[4] = { "myActiveAIsNumberOfPlatoonsForFPM", "myActiveAIsNumberOfPlatoonsForToW",
@@ -176,6 +179,8 @@ PL_CAI_BotContainer::PL_CAI_BotContainer(const Setup& aSetup)
 	// would have.
 	AddMemoryMember("myLastReviewTime", &myLastReviewTime);
 	AddMemoryMember("myTeamFactors", &myTeamFactors);
+	// The move orders' quota after a load is the one the match had.
+	AddMemoryMember("myLastBotCreationTime", &myLastBotCreationTime);
 	LoadMembers();
 }
 
@@ -209,7 +214,12 @@ PL_CAI_BotContainer* PL_CAI_BotContainer::Create(const Setup& aSetup)
 		return nullptr;
 	}
 	if (PLCO_PersistenceManager::IsLoading())
+	{
+		// Making the saved bots again is no new creation for the quota.
+		const f32 lastCreation = container->myLastBotCreationTime;
 		container->PrivRecreateSavedBots();
+		container->myLastBotCreationTime = lastCreation;
+	}
 	return container;
 }
 
@@ -270,6 +280,8 @@ bool PL_CAI_BotContainer::PrivInit(const Setup& aSetup)
 		settings->myBotMode = myBotOptions.myBotMode;
 	PrivBuildSupportWeaponTable();
 	myIsCampaignFlag = myGame->IsSinglePlayer();
+	if (!myIsCampaignFlag)
+		SetupBridges();
 	return true;
 }
 
@@ -385,6 +397,8 @@ bool PL_CAI_BotContainer::Update()
 		if (bot->HasError())
 			return false;
 	}
+	if (!myIsCampaignFlag)
+		UpdateAIMoveOrders();
 	if (locGameTime() - myLastReviewTime > ourReviewPeriod)
 	{
 		RequestReplanning();
@@ -458,7 +472,7 @@ bool PL_CAI_BotContainer::IsBotNear(s32 aTeam, f32 anX, f32 aZ) const
 	});
 }
 
-void PL_CAI_BotContainer::UpdateDeploymentRegions(u32 /*aBotSlot*/)
+void PL_CAI_BotContainer::UpdateDeploymentRegions(u32 aBotSlot)
 {
 	TVNO_DeploymentZoneManager* zones = TVNO_DeploymentZoneManager::GetInstance();
 	if (!zones || !zones->IsChanged())
@@ -492,6 +506,7 @@ void PL_CAI_BotContainer::UpdateDeploymentRegions(u32 /*aBotSlot*/)
 			}
 		}
 	}
+	RefreshBridgeDistances(aBotSlot);
 	zones->ClearChanged();
 }
 
@@ -543,14 +558,14 @@ void PL_CAI_BotContainer::SlotFreed(u32 aSlot)
 	(void)RemovePlayer(aSlot);
 }
 
-void PL_CAI_BotContainer::UnitGone(u16 /*aUnit*/)
+void PL_CAI_BotContainer::UnitGone(u16 aUnit)
 {
-	// The queued move orders of the platoons come with them.
+	RemoveUnitMoveOrders(aUnit);
 }
 
-void PL_CAI_BotContainer::UnitChangedOwner(u16 /*aUnit*/)
+void PL_CAI_BotContainer::UnitChangedOwner(u16 aUnit)
 {
-	// The queued move orders of the platoons come with them.
+	RemoveUnitMoveOrders(aUnit);
 }
 
 void PL_CAI_BotContainer::ConnectBotIfApplicable(u32 aSlot, s32 aPlayerType)
@@ -591,6 +606,28 @@ bool PL_CAI_BotContainer::PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLum
 			return false;
 		record->AddIntParameter("myBuildingId", destroyed[i]);
 	}
+	// The move orders: a restored order is due at once, so its times are
+	// written as never overdue and no earliest time.
+	const std::vector<PL_CAI_MoveOrder>& orders = myMoveOrders.GetOrders();
+	for (size_t i = 0; i < orders.size(); ++i)
+	{
+		const PL_CAI_MoveOrder& order = orders[i];
+		PLCO_PersistentDynamicMember* record = aLump.PersistDynamicMember(locMoveOrderType, GetInstanceId() * 100 + u32(i));
+		if (!record)
+			return false;
+		record->AddIntParameter("myOwner", order.myOwnerSlot);
+		record->AddIntParameter("myUnitId", order.myUnitId);
+		record->AddIntParameter("myUnitSquadId", order.mySquadId);
+		record->AddFloatParameter("myLoggedTimeStamp", PL_CAI_MoveOrderQueue::ourRestoredLoggedTime);
+		record->AddFloatParameter("myX", order.myTarget.x);
+		record->AddFloatParameter("myY", order.myTarget.y);
+		record->AddFloatParameter("myZ", order.myTarget.z);
+		record->AddFloatParameter("myHeading", order.myHeading);
+		record->AddIntParameter("myQueueFlag", order.myQueueFlag ? 1 : 0);
+		record->AddIntParameter("myMoveBackwardsFlag", order.myMoveBackwardsFlag ? 1 : 0);
+		record->AddIntParameter("myEarliestMoveTime", -1);
+		record->AddFloatParameter("myMoveSpeed", order.myMoveSpeed);
+	}
 	return true;
 }
 
@@ -622,6 +659,150 @@ bool PL_CAI_BotContainer::CreateDynamicMember(const PLCO_PersistentDynamicMember
 		myDestroyedBuildings.push_back(aMember.GetIntParameter("myBuildingId"));
 		return true;
 	}
+	if (std::strcmp(type, locMoveOrderType) == 0)
+		return PrivRestoreMoveOrder(aMember);
 	QC_ERROR("PL_AIPlayerContainer::CreateDynamicMember(): unknown record type '%s'", type);
 	return false;
+}
+
+bool PL_CAI_BotContainer::PrivRestoreMoveOrder(const PLCO_PersistentDynamicMember& aMember)
+{
+	s32 owner = -1;
+	s32 unit = -1;
+	s32 squad = 0;
+	s32 queueFlag = 0;
+	s32 backwardsFlag = 0;
+	PL_CAI_MoveOrder order;
+	if (!aMember.FindIntParameter("myOwner", owner) || !aMember.FindIntParameter("myUnitId", unit) || !aMember.FindIntParameter("myUnitSquadId", squad) ||
+		!aMember.FindFloatParameter("myX", order.myTarget.x) || !aMember.FindFloatParameter("myY", order.myTarget.y) ||
+		!aMember.FindFloatParameter("myZ", order.myTarget.z) || !aMember.FindFloatParameter("myHeading", order.myHeading) ||
+		!aMember.FindIntParameter("myQueueFlag", queueFlag) || !aMember.FindIntParameter("myMoveBackwardsFlag", backwardsFlag) ||
+		!aMember.FindFloatParameter("myMoveSpeed", order.myMoveSpeed) || owner < 0 || owner >= s32(ourNumSlots))
+	{
+		QC_ERROR("PL_AIPlayerContainer::CreateDynamicMember(): a saved move order lacks a value or names slot %d", owner);
+		return false;
+	}
+	order.myOwnerSlot = s8(owner);
+	order.myUnitId = unit;
+	order.mySquadId = squad;
+	order.myQueueFlag = queueFlag != 0;
+	order.myMoveBackwardsFlag = backwardsFlag != 0;
+	return myMoveOrders.Restore(order);
+}
+
+// ---------------------------------------------------------------------------
+// Move orders
+
+namespace
+{
+	// The game's side of the move-order queue: its command interface, and
+	// a slot's player while it is not leaving.
+	class locIssuer final : public PL_CAI_MoveOrderQueue::Issuer
+	{
+	public:
+		explicit locIssuer(PLG_Game& aGame) : myGame(aGame) {}
+		PLCO_IGame& GetCommands() override { return myGame; }
+		PLCO_IPlayer* GetOwner(s32 aSlot) override
+		{
+			const PLG_PlayerContainer& players = myGame.GetPlayers();
+			if (aSlot < 0 || u32(aSlot) >= PL_CAI_BotContainer::ourNumSlots || !players.IsPresent(u32(aSlot)) || players.IsLeavePending(u32(aSlot)))
+				return nullptr;
+			return players.GetSlot(u32(aSlot))->myPlayer;
+		}
+
+	private:
+		PLG_Game& myGame;
+	};
+}
+
+s32 PL_CAI_BotContainer::PrivOwnerSlot(const PLCO_IPlayer* anOwner) const
+{
+	const u32 slot = anOwner ? myGame->GetPlayers().FindSlot(anOwner) : ourNumSlots;
+	if (slot >= ourNumSlots)
+	{
+		QC_ERROR("PL_AIPlayerContainer::LogMoveOrder(): the giver of a move order is no player of the match; the order is dropped");
+		return -1;
+	}
+	return s32(slot);
+}
+
+void PL_CAI_BotContainer::LogGroupMove(const PL_CAI_MoveOrderUnit* someUnits, const QC_Vector3f* someTargets, s32 aCount, bool aQueueFlag,
+	bool aMoveBackwardsFlag, const PLCO_IPlayer* anOwner, f32 anEarliestMoveTime, f32 aHeading)
+{
+	if (aCount <= 0)
+		return;
+	const s32 slot = PrivOwnerSlot(anOwner);
+	if (slot >= 0)
+		myMoveOrders.LogGroupMove(someUnits, someTargets, aCount, aQueueFlag, aMoveBackwardsFlag, slot, anEarliestMoveTime, aHeading, locGameTime());
+}
+
+void PL_CAI_BotContainer::LogMoveOrder(const PL_CAI_MoveOrderUnit& aUnit, const QC_Vector3f& aTarget, bool aQueueFlag, bool aMoveBackwardsFlag,
+	const PLCO_IPlayer* anOwner, f32 aMoveSpeed, f32 aHeading, f32 anEarliestMoveTime)
+{
+	const s32 slot = PrivOwnerSlot(anOwner);
+	if (slot >= 0)
+		myMoveOrders.LogMoveOrder(aUnit, aTarget, aQueueFlag, aMoveBackwardsFlag, slot, aMoveSpeed, aHeading, anEarliestMoveTime, locGameTime());
+}
+
+void PL_CAI_BotContainer::RemoveUnitMoveOrders(u16 aUnitId)
+{
+	myMoveOrders.RemoveUnitMoveOrders(aUnitId);
+}
+
+void PL_CAI_BotContainer::UpdateAIMoveOrders()
+{
+	locIssuer issuer(*myGame);
+	myMoveOrders.UpdateAIMoveOrders(issuer, locGameTime(), myLastBotCreationTime);
+}
+
+// ---------------------------------------------------------------------------
+// Bridges
+
+void PL_CAI_BotContainer::SetupBridges()
+{
+	// The game made its destroyable objects from the map's prop instances
+	// in map order; a bridge is one whose type kills the path when it falls
+	// and can be repaired.
+	const TVNG_GameObject_DestroyableContainer* destroyables = myGame->GetDestroyables();
+	if (!destroyables)
+		return;
+	for (s32 i = 0; i < destroyables->Count(); ++i)
+	{
+		const TVNG_Bridge* bridge = dynamic_cast<const TVNG_Bridge*>(destroyables->GetObject(i));
+		if (!bridge)
+			continue;
+		const QC_Vector3f* position = bridge->GetPosition();
+		myBridges.AddBridge(s32(bridge->GetObjectId()), position ? *position : QC_Vector3f());
+	}
+}
+
+std::vector<PL_CAI_MeasuredPoint> PL_CAI_BotContainer::PrivMeasuredPoints(const PL_AIPlayer& aBot)
+{
+	std::vector<PL_CAI_MeasuredPoint> points;
+	const PL_CAI_AI* ai = aBot.GetAI();
+	if (!ai)
+		return points;
+	for (const std::unique_ptr<PL_CAI_Zone>& zone : ai->GetZones())
+	{
+		if (zone->myIsHiddenFlag)
+			continue;
+		for (const PL_CAI_PerimeterPoint& point : zone->myPerimeterPoints)
+			points.push_back(PL_CAI_MeasuredPoint{point.myId, point.myPosition});
+	}
+	return points;
+}
+
+void PL_CAI_BotContainer::ReportBridgeState(s32 aPropId, s32 aState, const PL_AIPlayer& aBot)
+{
+	PL_CAI_PathCostMeasure measure(PL_CAI_TerrainData::ourInstance, TVNO_NavMeshManager::GetInstance());
+	myBridges.ReportBridgeState(aPropId, aState, PrivMeasuredPoints(aBot), measure);
+}
+
+void PL_CAI_BotContainer::RefreshBridgeDistances(u32 aBotSlot)
+{
+	const PL_AIPlayer* bot = GetBot(aBotSlot);
+	if (myBridges.GetBridges().empty() || !bot)
+		return;
+	PL_CAI_PathCostMeasure measure(PL_CAI_TerrainData::ourInstance, TVNO_NavMeshManager::GetInstance());
+	myBridges.RefreshBridgeDistances(PrivMeasuredPoints(*bot), measure);
 }

@@ -42,6 +42,12 @@
 //   "PL_CAI_DestroyedBuildings" key = container id x 100 + i: myBuildingId,
 //       the buildings gone from the terrain data, taken out of the new
 //       terrain data again when a load makes it
+//   "PL_CAI_UnitMoveOrders" key = container id x 100 + i, one per queued
+//       move order in queue order: myOwner (int, the owner's slot),
+//       myUnitId, myUnitSquadId (int), myLoggedTimeStamp (float, always
+//       1000000000), myX, myY, myZ, myHeading (float), myQueueFlag,
+//       myMoveBackwardsFlag (int 0/1), myEarliestMoveTime (int, always -1),
+//       myMoveSpeed (float); a restored order is due at once
 // A load re-creates the saved bots in their slots, in saved order, before
 // the match goes on; their step timers are the match's saved ones.
 // Main thread only.
@@ -49,6 +55,8 @@
 
 #include "PLCO_Persistent.h"
 #include "PL_AIPlayerContainer.h"
+#include "PL_CAI_BridgeTracker.h"
+#include "PL_CAI_MoveOrderQueue.h"
 #include "QC_Types.h"
 #include "QC_Vector3.h"
 #include "TVNO_BotOptions.h"
@@ -59,6 +67,7 @@
 #include <vector>
 
 class Ice;
+class PLCO_IPlayer;
 class PLCO_MissionInfo;
 class PLCO_PlayerInfo;
 class PLG_Game;
@@ -173,6 +182,28 @@ public:
 	void ResetOrderLists();
 	const PL_CAI_SupportWeapon* FindSupportWeapon(u32 anId) const;
 
+	// The move-order queue (see PL_CAI_MoveOrderQueue.h). anOwner is the
+	// bot that gives the orders; an owner the game does not list is
+	// refused (logged).
+	void LogGroupMove(const PL_CAI_MoveOrderUnit* someUnits, const QC_Vector3f* someTargets, s32 aCount, bool aQueueFlag, bool aMoveBackwardsFlag,
+		const PLCO_IPlayer* anOwner, f32 anEarliestMoveTime, f32 aHeading);
+	void LogMoveOrder(const PL_CAI_MoveOrderUnit& aUnit, const QC_Vector3f& aTarget, bool aQueueFlag, bool aMoveBackwardsFlag, const PLCO_IPlayer* anOwner,
+		f32 aMoveSpeed, f32 aHeading, f32 anEarliestMoveTime);
+	void RemoveUnitMoveOrders(u16 aUnitId);
+	// Once per frame from Update, outside campaign matches.
+	void UpdateAIMoveOrders();
+	const PL_CAI_MoveOrderQueue& GetMoveOrders() const { return myMoveOrders; }
+
+	// The bridges (see PL_CAI_BridgeTracker.h): listed by Init outside
+	// campaign matches; a bot's bridge events (aState 0 repaired, 1
+	// destroyed) and the deployment-region updates measure them.
+	void SetupBridges();
+	void ReportBridgeState(s32 aPropId, s32 aState, const PL_AIPlayer& aBot);
+	void RefreshBridgeDistances(u32 aBotSlot);
+	bool IsBridge(s32 aPropId) const { return myBridges.IsBridge(aPropId); }
+	const std::vector<PL_CAI_BridgeReport>& GetBridgeReports() const { return myBridges.GetBridgeReports(); }
+	const PL_CAI_BridgeTracker& GetBridgeTracker() const { return myBridges; }
+
 	// The roster.
 	PL_AIPlayer* CreatePlayer(u8 aSlot, s32 aTeam, s32 aSkillLevel, const char* anAIFile, u32 aRole);
 	[[nodiscard]] bool ApplyBotOptions();
@@ -235,6 +266,12 @@ private:
 	s32 PrivMaxPlayers() const;
 	bool PrivFreeRoleFlag() const;
 
+	[[nodiscard]] bool PrivRestoreMoveOrder(const PLCO_PersistentDynamicMember& aMember);
+	// The slot of a move order's giver; -1 (logged) when the game lists none.
+	s32 PrivOwnerSlot(const PLCO_IPlayer* anOwner) const;
+	// The perimeter points of the bot's shown victory locations, in order.
+	static std::vector<PL_CAI_MeasuredPoint> PrivMeasuredPoints(const PL_AIPlayer& aBot);
+
 	PLG_Game* myGame;
 	PLCO_MissionInfo* myMission;
 	const PLCO_TeamPair* myTeams;
@@ -254,6 +291,8 @@ private:
 	s32 myFactions[2] = {0, 0};
 	f32 myLastBotCreationTime = 0.0f;
 	std::vector<s32> myDestroyedBuildings;
+	PL_CAI_MoveOrderQueue myMoveOrders;
+	PL_CAI_BridgeTracker myBridges;
 	f32 myTeamFactors[2] = {1.0f, 1.0f};
 	std::u16string myOrderTexts[ourNumOrderTexts];
 	s32 myActivePlatoonCounts[4] = {4, 1, 1, 1};

@@ -44,6 +44,7 @@
 #pragma once
 
 #include "QC_Types.h"
+#include "QC_Vector3.h"
 
 class PLCO_DamageModel;
 class PLCO_IGame;
@@ -143,6 +144,9 @@ public:
 	virtual TVNG_PropContainer* GetProps() const = 0;
 	virtual TVNG_GameMode* GetGameMode() const = 0;
 	virtual const TVNG_DifficultyModifiers* GetDifficultyModifiers() const = 0;
+	// The segment meets a game object of the match (the computer players'
+	// approach positions).
+	virtual bool LineHitsGameObject(const QC_Vector3f& aFrom, const QC_Vector3f& aTo) = 0;
 
 	// The mission and its data.
 	virtual const PLCO_MissionInfo* GetMissionInfo() const = 0;

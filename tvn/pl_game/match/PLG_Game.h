@@ -324,7 +324,7 @@ public:
 	bool ValidatePresetTeam(const PLCO_IPlayer& aPlayer, s32 aTeam) const;
 	// Whether an object of the match's object grid blocks the segment (as a
 	// line of sight); objects whose line-test switch is on do not.
-	bool LineHitsGameObject(const QC_Vector3f& aFrom, const QC_Vector3f& aTo);
+	bool LineHitsGameObject(const QC_Vector3f& aFrom, const QC_Vector3f& aTo) override;
 	// The team a joining player takes when it asks the game to choose (team
 	// -1). Without the handicap: the playing team with fewer loaded players,
 	// a tie decided by one random bit. With it: aBalanceFlag picks the side

@@ -8,6 +8,18 @@
 #include "QC_Types.h"
 #include "QC_Vector3.h"
 
+// The rectangle of the blocked-ground tests, in this order: maximum x,
+// maximum z, minimum x, minimum z (world units, edges inside).
+struct PL_CAI_Bounds
+{
+	f32 myMaxX = 0.0f;
+	f32 myMaxZ = 0.0f;
+	f32 myMinX = 0.0f;
+	f32 myMinZ = 0.0f;
+};
+
+class TVNO_NavMeshManager;
+
 class PL_AIPlayerContainer
 {
 public:
@@ -62,7 +74,27 @@ public:
 	// or more from the places found before.
 	static void SpreadPositions(QC_Vector3f* somePositions, s32 aCount, const s32* somePathTypes);
 	static void SpreadPositionsFrom(QC_Vector3f* somePositions, s32 aCount, const s32* somePathTypes, const QC_Vector3f& aStart);
+	// A unit of game path type aPathType (the navigation layer; 3 a
+	// helicopter) could not stand there: the movement-class test below
+	// within the map's playable rectangle.
 	static bool IsPositionBlocked(const QC_Vector3f& aPosition, s32 aPathType);
+	// The one blocked-ground test of the computer players. Movement classes:
+	// 0 ground vehicles (navigation layer 1), 1 infantry (layer 0), 2
+	// amphibious (layer 2), 3 none, any other value as infantry. Blocked outside aBounds; never for class
+	// 3 inside them; anInitFlag frees the square 380 < x < 408, 649 < z <
+	// 678 (the terrain data's exemption while it recalculates one map's
+	// analysis); otherwise blocked when a blocking cell of the class's
+	// layer holds (x, z). aMesh: the mesh to test, null for the match's;
+	// without a mesh or the layer nothing blocks inside the bounds.
+	static bool IsPositionBlocked(f32 anX, f32 aZ, s32 aMovementClass, const PL_CAI_Bounds& aBounds, bool anInitFlag = false,
+		const TVNO_NavMeshManager* aMesh = nullptr);
+	// The map's playable rectangle as bounds; null map: nothing is outside.
+	static PL_CAI_Bounds GetMapExtent();
+	// The navigation layer of a movement class (-1 for class 3), and the
+	// movement class of a game path type (3 for a value that names no
+	// layer).
+	static s32 GetMovementLayer(s32 aMovementClass);
+	static s32 GetPathTypeClass(s32 aPathType);
 
 	// The spawn searches' questions of the container (answered by the bot
 	// container once it exists; until then no drop crowds a point and there

@@ -2,6 +2,7 @@
 #include "PL_AIPlayerContainer.h"
 
 #include "PLCO_Map.h"
+#include "PLG_MatchContext.h"
 #include "QC_GrowingArray.h"
 #include "TVNO_NavMeshManager.h"
 
@@ -55,12 +56,65 @@ namespace
 	}
 }
 
+s32 PL_AIPlayerContainer::GetMovementLayer(s32 aMovementClass)
+{
+	switch (aMovementClass)
+	{
+	case 0: return 1;
+	case 2: return 2;
+	case locHelicopters: return -1;
+	default: return 0;
+	}
+}
+
+s32 PL_AIPlayerContainer::GetPathTypeClass(s32 aPathType)
+{
+	switch (aPathType)
+	{
+	case 0: return 1;
+	case 1: return 0;
+	case 2: return 2;
+	default: return locHelicopters;
+	}
+}
+
+PL_CAI_Bounds PL_AIPlayerContainer::GetMapExtent()
+{
+	PL_CAI_Bounds bounds;
+	const PLCO_Map* map = PLCO_Map::GetInstance();
+	if (!map)
+	{
+		bounds.myMaxX = bounds.myMaxZ = 3.0e38f;
+		bounds.myMinX = bounds.myMinZ = -3.0e38f;
+		return bounds;
+	}
+	// The playable rectangle's cells times 3, edges inside (as
+	// PLCO_Map::IsInsidePlayableArea).
+	const s32* area = map->GetPlayableArea();
+	bounds.myMinX = f32(area[0]) * 3.0f;
+	bounds.myMinZ = f32(area[1]) * 3.0f;
+	bounds.myMaxX = f32(area[2]) * 3.0f;
+	bounds.myMaxZ = f32(area[3]) * 3.0f;
+	return bounds;
+}
+
+bool PL_AIPlayerContainer::IsPositionBlocked(f32 anX, f32 aZ, s32 aMovementClass, const PL_CAI_Bounds& aBounds, bool anInitFlag,
+	const TVNO_NavMeshManager* aMesh)
+{
+	if (!(anX >= aBounds.myMinX && anX <= aBounds.myMaxX && aZ >= aBounds.myMinZ && aZ <= aBounds.myMaxZ))
+		return true;
+	const s32 layer = GetMovementLayer(aMovementClass);
+	if (layer < 0)
+		return false;
+	if (anInitFlag && anX > 380.0f && anX < 408.0f && aZ > 649.0f && aZ < 678.0f)
+		return false;
+	const TVNO_NavMeshManager* mesh = aMesh ? aMesh : TVNO_NavMeshManager::GetInstance();
+	return mesh && mesh->HasLayer(layer) && !mesh->IsPositionFree(QC_Vector3f(anX, 0.0f, aZ), layer);
+}
+
 bool PL_AIPlayerContainer::IsPositionBlocked(const QC_Vector3f& aPosition, s32 aPathType)
 {
-	const PLCO_Map* map = PLCO_Map::GetInstance();
-	if (map && !map->IsInsidePlayableArea(aPosition.x, aPosition.z))
-		return true;
-	return aPathType != locHelicopters && locInsideBlocked(aPosition, aPathType);
+	return IsPositionBlocked(aPosition.x, aPosition.z, GetPathTypeClass(aPathType), GetMapExtent());
 }
 
 bool PL_AIPlayerContainer::ArePositionsFree(const QC_Vector3f* someOffsets, const QC_Vector3f& aCentre, s32 aCount, const s32* somePathTypes)
@@ -143,14 +197,13 @@ void PL_AIPlayerContainer::GetLineFormationPositions(s32 aCount, const QC_Vector
 void PL_AIPlayerContainer::GetApproachPositions(const QC_Vector3f& aStart, s32 aCount, const QC_Vector3f& aDestination, QC_Vector3f* somePositions,
 	const s32* somePathTypes, f32 aSpacing, f32 aSideX, f32 aSideZ)
 {
-	// The objects in the way from the start are not tested yet: there is no
-	// object line test in the game.
+	PLG_MatchContext* match = PLG_MatchContext::Current();
 	const QC_Vector3f toward = locNormalised(aDestination - aStart);
 	const QC_Vector3f sideA(aSideZ, 0.0f, -aSideX);
 	const QC_Vector3f sideB(-aSideZ, 0.0f, aSideX);
 	s32 placed = 0;
 	auto tryPlace = [&](const QC_Vector3f& aCandidate) {
-		if (locInsideBlocked(aCandidate, somePathTypes[placed]))
+		if (locInsideBlocked(aCandidate, somePathTypes[placed]) || (match && match->LineHitsGameObject(aStart, aCandidate)))
 			return false;
 		somePositions[placed++] = aCandidate;
 		return true;

@@ -1,5 +1,7 @@
 #include "PL_CAI_TerrainData.h"
 
+#include "PL_AIPlayerContainer.h"
+
 #include "QC_ByteReader.h"
 #include "QC_Debug.h"
 #include "QC_Str.h"
@@ -17,10 +19,7 @@ namespace
 	constexpr s32 locSide = PL_CAI_TerrainData::ourGridSide;
 	constexpr s32 locCells = PL_CAI_TerrainData::ourCellCount;
 	constexpr s32 locTypes = PL_CAI_TerrainData::ourPathTypeCount;
-	constexpr s32 locNoMover = 3;
 	constexpr s32 locInfantry = 1;
-	// The navigation layer of AI path types 0 to 2.
-	constexpr s32 locNavigationLayers[3] = {1, 0, 2};
 	constexpr f32 locGridScale = 1.0f / 513.0f;
 	constexpr u32 locRecordBytes = 18;
 	constexpr u8 locMaxClearance = 127;
@@ -37,16 +36,18 @@ namespace
 
 	bool locBlocked(const PL_CAI_TerrainSource& aSource, s32 aPathType, f32 aX, f32 aZ)
 	{
-		if (aX < aSource.myMinX || aX > aSource.myMaxX || aZ < aSource.myMinZ || aZ > aSource.myMaxZ)
+		// A map without the path type's layer blocks everything: the
+		// analysis has nothing to say of it.
+		const s32 layer = PL_AIPlayerContainer::GetMovementLayer(aPathType);
+		const bool exemptFlag = aSource.myExemptionFlag && aX > 380.0f && aX < 408.0f && aZ > 649.0f && aZ < 678.0f;
+		if (layer >= 0 && !exemptFlag && (!aSource.myMesh || !aSource.myMesh->HasLayer(layer)))
 			return true;
-		if (aPathType == locNoMover)
-			return false;
-		if (aSource.myExemptionFlag && aX > 380.0f && aX < 408.0f && aZ > 649.0f && aZ < 678.0f)
-			return false;
-		const s32 layer = locNavigationLayers[aPathType];
-		if (!aSource.myMesh || !aSource.myMesh->HasLayer(layer))
-			return true;
-		return !aSource.myMesh->IsPositionFree(QC_Vector3f(aX, 0.0f, aZ), layer);
+		PL_CAI_Bounds bounds;
+		bounds.myMinX = aSource.myMinX;
+		bounds.myMinZ = aSource.myMinZ;
+		bounds.myMaxX = aSource.myMaxX;
+		bounds.myMaxZ = aSource.myMaxZ;
+		return PL_AIPlayerContainer::IsPositionBlocked(aX, aZ, aPathType, bounds, aSource.myExemptionFlag, aSource.myMesh);
 	}
 
 	// Point in triangle (A, B, C) on the ground plane, edges included.

@@ -1,0 +1,259 @@
+// The bot container's move orders and bridges in the harbor's match: queued
+// orders reach the real game and move the bot's units, the queue goes
+// through save, load and continue, and the harbor's bridge falling is
+// measured once for the two bots that hear it.
+#include "PL_CAI_BotContainer.h"
+
+#include "PLCO_PersistenceManager.h"
+#include "PLCO_PersistentStateDump.h"
+#include "PLG_GameTestSupport.h"
+#include "PL_AIPlayer.h"
+#include "PL_CAI_AI.h"
+#include "QC_Hash.h"
+#include "TVNG_Bridge.h"
+#include "TVNG_GameObject_DestroyableContainer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+	constexpr f32 locOrdersFrame = 0.0625f;
+	const u32 locOrdersArmourRole = QC_HashString("ROLE_ARMOR");
+
+	class PL_CAI_BotContainerOrdersTest : public PLG_GameTest
+	{
+	protected:
+		void SetUp() override
+		{
+			PLG_GameTest::SetUp();
+			LoadUnitTypes();
+			LoadPropTypes();
+			CopyBuiltMapFiles({ "analysis.nnn" });
+			if (const char* cache = std::getenv("XDG_CACHE_HOME"))
+				myOldCache = cache;
+			ASSERT_EQ(setenv("XDG_CACHE_HOME", (myFolder.Path() + "/cache").c_str(), 1), 0);
+			LoadHarborMap();
+			myOptions = std::make_unique<TVNO_BotOptions>();
+			myOptions->myBotMode = TVNO_BotOptions::BOT_MODE_NONE;
+		}
+		void TearDown() override
+		{
+			myGame.reset();
+			myBots.reset();
+			myOptions.reset();
+			ReleaseHarborMap();
+			if (myOldCache.empty())
+				unsetenv("XDG_CACHE_HOME");
+			else
+				setenv("XDG_CACHE_HOME", myOldCache.c_str(), 1);
+			PLG_GameTest::TearDown();
+		}
+
+		// A new game on 16 empty player records with its bot container.
+		void MakeMatchWithBots()
+		{
+			if (!PLCO_PersistenceManager::IsLoading())
+				(void)myMission.GetPlayerTable().LoadPlayers(nullptr, nullptr, true);
+			mySettings.myMaxPlayers = 16;
+			ASSERT_NE(MakeGame(false), nullptr) << myLog.Joined();
+			PL_CAI_BotContainer::Setup setup;
+			setup.myGame = myGame.get();
+			setup.myMission = &myMission;
+			setup.myTeams = &myTeams;
+			setup.mySkillLevel = 1;
+			setup.myBotOptions = myOptions.get();
+			myBots.reset(PL_CAI_BotContainer::Create(setup));
+			ASSERT_NE(myBots, nullptr) << myLog.Joined();
+		}
+		void Frame()
+		{
+			(void)Step(locOrdersFrame);
+			EXPECT_TRUE(myBots->Update()) << myLog.Joined();
+		}
+		void Frames(s32 aCount)
+		{
+			for (s32 i = 0; i < aCount; ++i)
+				Frame();
+		}
+		// The bot's tanks in a row along x at z = 300, one squad each unless
+		// aSquad is given.
+		std::vector<PL_CAI_MoveOrderUnit> Tanks(u32 aSlot, s32 aCount, s32 aSquad = -1)
+		{
+			std::vector<PL_CAI_MoveOrderUnit> units;
+			for (s32 i = 0; i < aCount; ++i)
+			{
+				PLG_Unit* unit = MakeUnitAt("breakwaterTank", aSlot, 300.0f + 20.0f * f32(i));
+				if (!unit)
+					return {};
+				PL_CAI_MoveOrderUnit entry;
+				entry.myId = unit->GetUnitId();
+				entry.mySquadId = aSquad >= 0 ? aSquad : 100 + i;
+				entry.myPosition = unit->myPosition;
+				units.push_back(entry);
+			}
+			return units;
+		}
+		// 40 ahead of each unit.
+		static std::vector<QC_Vector3f> Ahead(const std::vector<PL_CAI_MoveOrderUnit>& someUnits)
+		{
+			std::vector<QC_Vector3f> targets;
+			for (const PL_CAI_MoveOrderUnit& unit : someUnits)
+				targets.push_back(unit.myPosition + QC_Vector3f(0.0f, 0.0f, 40.0f));
+			return targets;
+		}
+		std::vector<QC_Vector3f> Positions(const std::vector<PL_CAI_MoveOrderUnit>& someUnits) const
+		{
+			std::vector<QC_Vector3f> positions;
+			for (const PL_CAI_MoveOrderUnit& unit : someUnits)
+			{
+				const PLG_Unit* live = myGame->GetUnits().GetUnit(unit.myId);
+				positions.push_back(live ? live->myPosition : QC_Vector3f(-1.0f, -1.0f, -1.0f));
+			}
+			return positions;
+		}
+		std::vector<s32> QueuedUnits() const
+		{
+			std::vector<s32> ids;
+			for (const PL_CAI_MoveOrder& order : myBots->GetMoveOrders().GetOrders())
+				ids.push_back(order.myUnitId);
+			return ids;
+		}
+
+		std::unique_ptr<TVNO_BotOptions> myOptions;
+		std::unique_ptr<PL_CAI_BotContainer> myBots;
+		std::string myOldCache;
+	};
+
+	bool locSamePositions(const std::vector<QC_Vector3f>& aFirst, const std::vector<QC_Vector3f>& aSecond)
+	{
+		if (aFirst.size() != aSecond.size())
+			return false;
+		for (size_t i = 0; i < aFirst.size(); ++i)
+			if (aFirst[i].x != aSecond[i].x || aFirst[i].y != aSecond[i].y || aFirst[i].z != aSecond[i].z)
+				return false;
+		return true;
+	}
+}
+
+TEST_F(PL_CAI_BotContainerOrdersTest, AQueuedSquadMoveReachesTheGameAndMovesTheBotsUnits)
+{
+	MakeMatchWithBots();
+	PL_AIPlayer* bot = myBots->CreatePlayer(3, 2, 1, "ai/dune_armor.ice", locOrdersArmourRole);
+	ASSERT_NE(bot, nullptr) << myLog.Joined();
+	Frames(8);
+	const std::vector<PL_CAI_MoveOrderUnit> tanks = Tanks(3, 3, 9);
+	ASSERT_EQ(tanks.size(), 3u);
+	const std::vector<QC_Vector3f> targets = Ahead(tanks);
+	myBots->LogGroupMove(tanks.data(), targets.data(), 3, false, false, bot, -1.0f, -1.0f);
+	EXPECT_EQ(myBots->GetMoveOrders().GetOrders().size(), 3u);
+	// An owner the game does not list gives no order.
+	myBots->LogGroupMove(tanks.data(), targets.data(), 3, false, false, nullptr, -1.0f, -1.0f);
+	EXPECT_TRUE(myLog.Contains("the giver of a move order is no player of the match")) << myLog.Joined();
+	const std::vector<QC_Vector3f> before = Positions(tanks);
+	Frame();
+	EXPECT_TRUE(myBots->GetMoveOrders().GetOrders().empty());
+	Frames(48);
+	const std::vector<QC_Vector3f> after = Positions(tanks);
+	for (size_t i = 0; i < tanks.size(); ++i)
+		EXPECT_GT(after[i].z, before[i].z + 5.0f) << i << myLog.Joined();
+	EXPECT_EQ(myLog.CountContaining("illegal client request"), 0) << myLog.Joined();
+
+	// A unit that leaves the game takes its order with it.
+	myBots->LogGroupMove(tanks.data(), targets.data(), 2, false, false, bot, 1.0e6f, -1.0f);
+	ASSERT_TRUE(myGame->GetUnits().RemoveUnit(tanks[0].myId, true));
+	Frames(4);
+	EXPECT_EQ(QueuedUnits(), std::vector<s32>{ s32(tanks[1].myId) });
+}
+
+TEST_F(PL_CAI_BotContainerOrdersTest, QueuedOrdersGoOnAfterALoadAsTheyWouldHave)
+{
+	MakeMatchWithBots();
+	PL_AIPlayer* bot = myBots->CreatePlayer(3, 2, 1, "ai/dune_armor.ice", locOrdersArmourRole);
+	ASSERT_NE(bot, nullptr) << myLog.Joined();
+	const std::vector<PL_CAI_MoveOrderUnit> tanks = Tanks(3, 9);
+	ASSERT_EQ(tanks.size(), 9u);
+	const std::vector<QC_Vector3f> targets = Ahead(tanks);
+	// Logged as the bot is made: nine squads, a quota that grows over five
+	// seconds.
+	myBots->LogGroupMove(tanks.data(), targets.data(), 9, false, false, bot, -1.0f, -1.0f);
+	Frames(12);
+	const size_t left = myBots->GetMoveOrders().GetOrders().size();
+	ASSERT_GT(left, 0u);
+	ASSERT_LT(left, 9u);
+	const std::string path = SaveToFile();
+	ASSERT_FALSE(path.empty()) << myLog.Joined();
+	const f32 saved = QI_Time::ourCurrentTime;
+	std::vector<std::vector<s32>> queues;
+	for (s32 i = 0; i < 6; ++i)
+	{
+		Frame();
+		queues.push_back(QueuedUnits());
+	}
+	Frames(40);
+	const std::vector<QC_Vector3f> uninterrupted = Positions(tanks);
+	const std::vector<std::string> state = PLCO_PersistentStateDump::Lines();
+
+	myGame.reset();
+	myBots.reset();
+	QI_Time::ourCurrentTime = saved;
+	ASSERT_TRUE(StartLoadFromFile(path));
+	MakeMatchWithBots();
+	ASSERT_TRUE(PLCO_PersistenceManager::FinishLoad()) << myLog.Joined();
+	EXPECT_EQ(myBots->GetMoveOrders().GetOrders().size(), left);
+	for (const PL_CAI_MoveOrder& order : myBots->GetMoveOrders().GetOrders())
+	{
+		EXPECT_EQ(order.myOwnerSlot, 3);
+		EXPECT_EQ(order.myEarliestMoveTime, -1.0f);
+		EXPECT_EQ(order.myLoggedTime, PL_CAI_MoveOrderQueue::ourRestoredLoggedTime);
+	}
+	std::vector<std::vector<s32>> loadedQueues;
+	for (s32 i = 0; i < 6; ++i)
+	{
+		Frame();
+		loadedQueues.push_back(QueuedUnits());
+	}
+	EXPECT_EQ(loadedQueues, queues);
+	Frames(40);
+	EXPECT_TRUE(locSamePositions(Positions(tanks), uninterrupted)) << myLog.Joined();
+	EXPECT_EQ(PLCO_PersistentStateDump::Compare(state, PLCO_PersistentStateDump::Lines()), std::vector<std::string>());
+	EXPECT_EQ(myLog.CountContaining("Overload"), 0) << myLog.Joined();
+}
+
+TEST_F(PL_CAI_BotContainerOrdersTest, TheHarborsBridgeFallingIsMeasuredOnceForBothBotsAndItsRepairEndsTheReport)
+{
+	MakeMatchWithBots();
+	const s32 bridgeId = s32(QC_HashString("eastBridge"));
+	ASSERT_EQ(myBots->GetBridgeTracker().GetBridges().size(), 1u);
+	EXPECT_EQ(myBots->GetBridgeTracker().GetBridges()[0].myPropId, bridgeId);
+	PL_AIPlayer* coast = myBots->CreatePlayer(1, 1, 1, "ai/coast_armor.ice", locOrdersArmourRole);
+	PL_AIPlayer* dune = myBots->CreatePlayer(3, 2, 1, "ai/dune_armor.ice", locOrdersArmourRole);
+	ASSERT_NE(coast, nullptr) << myLog.Joined();
+	ASSERT_NE(dune, nullptr) << myLog.Joined();
+	Frames(40);
+	ASSERT_FALSE(coast->GetAI()->GetZones().empty()) << "the bot knows the victory locations";
+	myBots->RefreshBridgeDistances(1);
+	const std::vector<PL_CAI_PPDistance> baseline = myBots->GetBridgeTracker().GetPPDistances();
+	ASSERT_FALSE(baseline.empty());
+
+	TVNG_Bridge* bridge = dynamic_cast<TVNG_Bridge*>(myGame->GetDestroyables()->FindByObjectId(u32(bridgeId)));
+	ASSERT_NE(bridge, nullptr);
+	const QC_Vector3f at = *bridge->GetPosition();
+	(void)bridge->TakeDamage(512, -1, nullptr, 100000, 0.0f, 0.0f, 0, at, at, 0, -1, false, 0.0f, false);
+	Frames(2);
+	ASSERT_EQ(bridge->GetState(), TVNG_GameObject_Destroyable::STATE_DESTROYED);
+	ASSERT_EQ(myBots->GetBridgeReports().size(), 1u) << myLog.Joined();
+	EXPECT_EQ(myBots->GetBridgeReports()[0].myPropId, bridgeId);
+	EXPECT_EQ(myBots->GetBridgeTracker().GetBridges()[0].myState, 1);
+	EXPECT_EQ(myBots->GetBridgeTracker().GetPPDistances().size(), baseline.size());
+
+	ASSERT_TRUE(bridge->Repair(1)) << myLog.Joined();
+	Frames(2);
+	EXPECT_TRUE(myBots->GetBridgeReports().empty());
+	EXPECT_EQ(myBots->GetBridgeTracker().GetBridges()[0].myState, 0);
+	EXPECT_EQ(myLog.CountContaining("Bridge not found"), 0) << myLog.Joined();
+}
