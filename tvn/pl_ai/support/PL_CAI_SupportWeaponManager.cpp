@@ -146,9 +146,11 @@ void PL_CAI_SupportWeaponManager::Act(s32 /*aBudget*/, s32 /*aPassThrough*/)
 
 f32 PL_CAI_SupportWeaponManager::GetFitness(const void* aRequest, f32 /*aMinimumCost*/)
 {
+	myFitness = 0.0f;
+	if (!aRequest)
+		return myFitness;
 	const PL_CAI_SupportRequest& request = *static_cast<const PL_CAI_SupportRequest*>(aRequest);
 	myTarget = request.myPosition;
-	myFitness = 0.0f;
 	myFitness = PrivFitness(request);
 	return myFitness;
 }
