@@ -99,6 +99,18 @@ PL_CAI_AgentManager::PL_CAI_AgentManager(PL_CAI_CommanderAI_Data* aData, const P
 		myCanEngageFlags[k] = type.myCanHitClassFlags[k];
 	const f32 average = statistics && statistics->myMeanFirePower != 0.0f ? statistics->myMeanFirePower : 1.0f;
 	myFirePower = firePower / average;
+
+	for (s32 k = 0; k < PL_CAI_Type::NUM_TARGET_CLASSES; ++k)
+		myProfile.myCanEngageFlags[k] = myCanEngageFlags[k];
+	myProfile.myTargetingType = myTargetingType;
+	myProfile.myStrength = myStrength;
+	myProfile.myFirePower = myFirePower;
+	myProfile.myPrice = myPrice;
+	myProfile.myBallisticFlag = myBallisticFlag;
+	myProfile.myRepairerFlag = type.myIsRepairerFlag;
+	myProfile.myCapacity = type.myCapacity;
+	myProfile.myAirDamage = locBestDamage(type, PL_CAI_Type::TARGET_AIR);
+	myProfile.myGroundDamage = locBestDamage(type, PL_CAI_Type::TARGET_GROUND);
 }
 
 const PL_CAI_Type* PL_CAI_AgentManager::PrivType() const
@@ -173,91 +185,103 @@ f32 PL_CAI_AgentManager::GetFitness(const void* aRequest, f32 aMinimumCost)
 	// The tree hands the brain's request on; the opponent factor raises one
 	// of its entries for the managers asked after this one.
 	TroopRequest& request = *const_cast<TroopRequest*>(static_cast<const TroopRequest*>(aRequest));
+	Money money;
+	if (myGameWrapper)
+	{
+		money.myBudget = f32(myGameWrapper->GetBudget());
+		money.myPayloadCost = f32(myGameWrapper->GetPayloadCost());
+		money.myPayloadCount = myGameWrapper->GetPayloadCount();
+	}
+	money.myActionPoints = f32(myData->myCurrentAP);
+	const f32 rating = RateRequest(myProfile, money, request, aMinimumCost, myName.c_str());
+	if (money.Left() < 0.0f)
+		return 0.0f;
+	if (request.myHasPosition && !PrivCanReachPosition(request))
+		return 0.0f;
+	return rating;
+}
 
-	const f32 mobility = request.myNeededMobillity > 0.0f ? 2.0f : 1.0f;
+f32 PL_CAI_AgentManager::RateRequest(const Profile& aProfile, const Money& aMoney, TroopRequest& aRequest, f32 aMinimumCost, const char* aName)
+{
+	const f32 mobility = aRequest.myNeededMobillity > 0.0f ? 2.0f : 1.0f;
 
 	f32 opponent = 1.0f;
-	f32* opponentDamage = request.myOpponentDamageVsTargetingType;
+	f32* opponentDamage = aRequest.myOpponentDamageVsTargetingType;
 	if (opponentDamage[0] > 0.0f || opponentDamage[1] > 0.0f || opponentDamage[2] > 0.0f)
 	{
 		const f32 sum = opponentDamage[0] + opponentDamage[1] + opponentDamage[2];
 		// A type of no class (3) reads the unused fourth entry.
-		f32& own = opponentDamage[std::clamp(myTargetingType, 0, 3)];
+		f32& own = opponentDamage[std::clamp(aProfile.myTargetingType, 0, 3)];
 		if (own < 0.1f)
 			own = 0.1f;
 		opponent = std::max(sum, 0.1f) / own;
 	}
 
 	f32 need = 0.0f;
-	const f32* neededDamage = request.myNeededDamageVsTargetingType;
+	const f32* neededDamage = aRequest.myNeededDamageVsTargetingType;
 	if (neededDamage[0] > 0.0f || neededDamage[1] > 0.0f || neededDamage[2] > 0.0f)
 	{
 		const f32 total = neededDamage[0] + neededDamage[1] + neededDamage[2];
 		for (s32 k = 0; k < 3; ++k)
 		{
-			if (myCanEngageFlags[k])
+			if (aProfile.myCanEngageFlags[k])
 				need += 2.0f * neededDamage[k] / total;
 		}
 		if (need == 0.0f)
 			need = locNoNeededClass;
 	}
 	else
-		need = 0.33f * (myCanEngageFlags[0] ? 1.0f : 0.0f) + 0.33f * (myCanEngageFlags[1] ? 1.0f : 0.0f);
+		need = 0.33f * (aProfile.myCanEngageFlags[0] ? 1.0f : 0.0f) + 0.33f * (aProfile.myCanEngageFlags[1] ? 1.0f : 0.0f);
 
-	const f32 strength = myStrength;
 	s32 engaged = 0;
-	for (bool flag : myCanEngageFlags)
+	for (bool flag : aProfile.myCanEngageFlags)
 		engaged += flag ? 1 : 0;
-	const f32 firePower = engaged == 1 ? myFirePower * 0.8f : myFirePower;
+	const f32 firePower = engaged == 1 ? aProfile.myFirePower * 0.8f : aProfile.myFirePower;
 
-	f32 price = f32(myPrice);
-	if (myPrice <= 0)
+	f32 price = f32(aProfile.myPrice);
+	if (aProfile.myPrice <= 0)
 	{
-		QC_LOG("Unit scripted with 0 cost: %s", myName.c_str());
-		QC_ERROR("Unit scripted with 0 cost: %s", myName.c_str());
+		QC_LOG("Unit scripted with 0 cost: %s", aName);
+		QC_ERROR("Unit scripted with 0 cost: %s", aName);
 		price = 1.0f;
 	}
 
-	const f32 budget = myGameWrapper ? f32(myGameWrapper->GetBudget()) : 0.0f;
-	const f32 payloadCost = myGameWrapper ? f32(myGameWrapper->GetPayloadCost()) : 0.0f;
-	const f32 money = std::min(budget, f32(myData->myCurrentAP)) - payloadCost;
+	const f32 money = aMoney.Left();
 	if (money < 0.0f)
 		return 0.0f;
-	f32 affordability = std::min(money / price / request.myBudgetDivisor, 1.0f);
-	const s32 stillWanted = request.myWantedUnitCount - (myGameWrapper ? myGameWrapper->GetPayloadCount() : 0);
-	if (request.myWantedUnitCount > 0 && stillWanted > 1)
+	f32 affordability = std::min(money / price / aRequest.myBudgetDivisor, 1.0f);
+	const s32 stillWanted = aRequest.myWantedUnitCount - aMoney.myPayloadCount;
+	if (aRequest.myWantedUnitCount > 0 && stillWanted > 1)
 	{
+		// The money must leave room for the other wanted units at the
+		// cheapest sibling's price.
 		if (price > money - f32(stillWanted - 1) * aMinimumCost)
 			affordability *= locUnaffordable;
 	}
 	else if (price > money)
 		affordability *= locUnaffordable;
 
-	if (request.myHasPosition && !PrivCanReachPosition(request))
-		return 0.0f;
-
-	return mobility * opponent * need * strength * firePower * affordability * PrivKindFactor(request);
+	return mobility * opponent * need * aProfile.myStrength * firePower * affordability * PrivKindFactor(aProfile, aRequest);
 }
 
-f32 PL_CAI_AgentManager::PrivKindFactor(const TroopRequest& aRequest) const
+f32 PL_CAI_AgentManager::PrivKindFactor(const Profile& aProfile, const TroopRequest& aRequest)
 {
-	const PL_CAI_Type& type = *PrivType();
-	const f32 air = locBestDamage(type, PL_CAI_Type::TARGET_AIR);
-	const f32 ground = locBestDamage(type, PL_CAI_Type::TARGET_GROUND);
+	const f32 air = aProfile.myAirDamage;
+	const f32 ground = aProfile.myGroundDamage;
 	f32 factor = 1.0f;
 	if (aRequest.myArtilleryFlag == 1)
-		factor *= myBallisticFlag ? 2.0f : locUnsuited;
+		factor *= aProfile.myBallisticFlag ? 2.0f : locUnsuited;
 	if (aRequest.myRepairFlag == 1)
-		factor *= type.myIsRepairerFlag ? 2.0f : locUnsuited;
+		factor *= aProfile.myRepairerFlag ? 2.0f : locUnsuited;
 	if (aRequest.myAntiAirFlag == 1)
-		factor *= myCanEngageFlags[PL_CAI_Type::TARGET_AIR] ? (air > 1.2f * ground ? 4.0f : 1.0f) : locUnsuited;
+		factor *= aProfile.myCanEngageFlags[PL_CAI_Type::TARGET_AIR] ? (air > 1.2f * ground ? 4.0f : 1.0f) : locUnsuited;
 	if (aRequest.myGroundAttackFlag == 1)
 	{
-		const bool flyingAttackerFlag = myTargetingType == PL_CAI_Type::TARGET_AIR && myCanEngageFlags[PL_CAI_Type::TARGET_GROUND];
+		const bool flyingAttackerFlag = aProfile.myTargetingType == PL_CAI_Type::TARGET_AIR && aProfile.myCanEngageFlags[PL_CAI_Type::TARGET_GROUND];
 		factor *= flyingAttackerFlag ? (ground > 1.2f * air ? 4.0f : 1.0f) : locUnsuited;
 	}
 	if (aRequest.myTransportFlag == 1)
-		factor *= type.myCapacity > 0 ? 2.0f : locNoTransport;
+		factor *= aProfile.myCapacity > 0 ? 2.0f : locNoTransport;
 	return factor;
 }
 
