@@ -9,6 +9,7 @@
 #include "PL_CAI_AIFileFixture.h"
 #include "PL_CAI_BaseTypeContainer.h"
 #include "PL_CAI_CommanderAI_Data.h"
+#include "PL_CAI_GameUnit.h"
 #include "PL_CAI_GameWrapper.h"
 #include "PL_CAI_MissionPost.h"
 
@@ -234,6 +235,25 @@ TEST_F(PL_CAI_AgentManagerTest, PriceAffordabilityAndSpentFollowTheTypeAndWhatIs
 	myDataOwner->myAwaitedUnitTypeIds.clear();
 	tank->Update();
 	EXPECT_FLOAT_EQ(tank->GetSpent(), 800.0f);
+
+	// Two own units and one awaited of a type of price 300: 1200.
+	std::unique_ptr<PL_CAI_AgentManager> mortar = Make("duneMortar");
+	ASSERT_NE(mortar, nullptr) << myLog.Joined();
+	ASSERT_EQ(mortar->GetPrice(), 300);
+	std::vector<std::unique_ptr<PL_CAI_GameUnit>> units;
+	for (u16 id : { 40, 41, 42 })
+	{
+		PL_CAI_BaseUnit::Identity identity;
+		identity.myId = id;
+		identity.myTypeId = id == 42 ? tank->GetTypeId() : mortar->GetTypeId();
+		identity.myType = myUnitTypes->GetType(identity.myTypeId);
+		units.push_back(std::make_unique<PL_CAI_GameUnit>(1000u + id, identity));
+		myDataOwner->myOwnUnits.push_back(units.back().get());
+	}
+	myDataOwner->myAwaitedUnitTypeIds = { mortar->GetTypeId() };
+	mortar->Update();
+	EXPECT_FLOAT_EQ(mortar->GetSpent(), 1200.0f);
+	myDataOwner->myOwnUnits.clear();
 
 	// Without a request the fitness is 1, and the cheapest sibling's cost
 	// is kept.
