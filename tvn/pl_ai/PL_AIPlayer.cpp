@@ -77,6 +77,7 @@ bool PL_AIPlayer::PrivInit(const CreateArgs& someArgs)
 	args.myMission = someArgs.myMission;
 	args.myBuildingTypes = someArgs.myBuildingTypes;
 	args.myTypes = someArgs.myTypes;
+	args.mySkillLevel = someArgs.mySkillLevel;
 	args.myFPMFlag = someArgs.myFPMFlag;
 	args.myPlatoonsForFPM = someArgs.myPlatoonCounts[0];
 	args.myPlatoonsForToW = someArgs.myPlatoonCounts[1];

@@ -128,6 +128,7 @@ bool PL_CAI_AI::PrivInit(const CreateArgs& someArgs)
 	setup.myBuildingTypes = someArgs.myBuildingTypes;
 	setup.myWrapper = &myWrapper;
 	setup.mySinglePlayerFlag = someArgs.myGame->IsSinglePlayer();
+	setup.mySkillLevel = someArgs.mySkillLevel;
 	setup.myLoadingFlag = PLCO_PersistenceManager::IsLoading();
 	setup.myFPMFlag = someArgs.myFPMFlag;
 	setup.myPlatoonsForFPM = someArgs.myPlatoonsForFPM;

@@ -132,6 +132,7 @@ public:
 		PL_CAI_BotPlayerCallback* myCallback = nullptr;
 		// The match's AI unit types (null: units have no AI type).
 		const PL_CAI_BaseTypeContainer* myTypes = nullptr;
+		s32 mySkillLevel = 0;
 		// The skirmish AI definitions' platoon counts and the FPM flag.
 		bool myFPMFlag = false;
 		s32 myPlatoonsForFPM = 4;

@@ -17,6 +17,8 @@
 #include "PL_CAI_AI.h"
 #include "PL_CAI_AIFileValues.h"
 #include "PL_CAI_BaseTypeContainer.h"
+#include "PL_CAI_BaseUnit.h"
+#include "PL_CAI_Type.h"
 #include "PL_CAI_BaseUnit_AnalyzerComponent.h"
 #include "PL_CAI_CommanderAI.h"
 #include "PL_CAI_CommanderAI_Data.h"
@@ -826,6 +828,45 @@ s32 PL_CAI_BotContainer::PrivOwnerSlot(const PLCO_IPlayer* anOwner) const
 		return -1;
 	}
 	return s32(slot);
+}
+
+PL_CAI_MoveOrderUnit PL_CAI_BotContainer::MoveOrderUnitOf(const PL_CAI_BaseUnit& aUnit)
+{
+	PL_CAI_MoveOrderUnit unit;
+	unit.myId = aUnit.myId;
+	unit.mySquadId = aUnit.mySquadId;
+	unit.myPosition = aUnit.myPosition;
+	unit.mySpeed = aUnit.myType ? aUnit.myType->mySpeed : 0.0f;
+	return unit;
+}
+
+f32 PL_CAI_BotContainer::GetSlowestSpeed(const std::vector<const PL_CAI_BaseUnit*>& someUnits)
+{
+	std::vector<PL_CAI_MoveOrderUnit> units;
+	for (const PL_CAI_BaseUnit* unit : someUnits)
+		if (unit)
+			units.push_back(MoveOrderUnitOf(*unit));
+	return PL_CAI_MoveOrderQueue::GetSlowestSpeed(units.data(), s32(units.size()));
+}
+
+void PL_CAI_BotContainer::LogGroupMove(const std::vector<const PL_CAI_BaseUnit*>& someUnits, const std::vector<QC_Vector3f>& someTargets, bool aQueueFlag,
+	bool aMoveBackwardsFlag, const PLCO_IPlayer* anOwner, f32 anEarliestMoveTime, f32 aHeading)
+{
+	if (someUnits.size() != someTargets.size())
+	{
+		QC_ERROR("PL_AIPlayerContainer::LogGroupMove(): %u units and %u targets; nothing is logged", u32(someUnits.size()), u32(someTargets.size()));
+		return;
+	}
+	std::vector<PL_CAI_MoveOrderUnit> units;
+	std::vector<QC_Vector3f> targets;
+	for (size_t i = 0; i < someUnits.size(); ++i)
+	{
+		if (!someUnits[i])
+			continue;
+		units.push_back(MoveOrderUnitOf(*someUnits[i]));
+		targets.push_back(someTargets[i]);
+	}
+	LogGroupMove(units.data(), targets.data(), s32(units.size()), aQueueFlag, aMoveBackwardsFlag, anOwner, anEarliestMoveTime, aHeading);
 }
 
 void PL_CAI_BotContainer::LogGroupMove(const PL_CAI_MoveOrderUnit* someUnits, const QC_Vector3f* someTargets, s32 aCount, bool aQueueFlag,

@@ -80,6 +80,7 @@
 
 class Ice;
 class PLCO_IPlayer;
+class PL_CAI_BaseUnit;
 class PLCO_MissionInfo;
 class PLCO_PlayerInfo;
 class PLG_Game;
@@ -196,7 +197,13 @@ public:
 
 	// The move-order queue (see PL_CAI_MoveOrderQueue.h). anOwner is the
 	// bot that gives the orders; an owner the game does not list is
-	// refused (logged).
+	// refused (logged). The platoons log their AI units (one target each,
+	// in the same order); the speed is the unit type's, the slowest of a
+	// group's.
+	void LogGroupMove(const std::vector<const PL_CAI_BaseUnit*>& someUnits, const std::vector<QC_Vector3f>& someTargets, bool aQueueFlag,
+		bool aMoveBackwardsFlag, const PLCO_IPlayer* anOwner, f32 anEarliestMoveTime, f32 aHeading);
+	static f32 GetSlowestSpeed(const std::vector<const PL_CAI_BaseUnit*>& someUnits);
+	static PL_CAI_MoveOrderUnit MoveOrderUnitOf(const PL_CAI_BaseUnit& aUnit);
 	void LogGroupMove(const PL_CAI_MoveOrderUnit* someUnits, const QC_Vector3f* someTargets, s32 aCount, bool aQueueFlag, bool aMoveBackwardsFlag,
 		const PLCO_IPlayer* anOwner, f32 anEarliestMoveTime, f32 aHeading);
 	void LogMoveOrder(const PL_CAI_MoveOrderUnit& aUnit, const QC_Vector3f& aTarget, bool aQueueFlag, bool aMoveBackwardsFlag, const PLCO_IPlayer* anOwner,

@@ -8,6 +8,7 @@
 #include "PL_CAI_DecisionTree.h"
 #include "PL_CAI_Manager.h"
 #include "PL_CAI_Platoon.h"
+#include "PL_CAI_ScoutMap.h"
 #include "QC_Debug.h"
 #include "TVNO_RoleManager.h"
 
@@ -128,6 +129,7 @@ bool PL_CAI_CommanderAI_Data::PrivReadConstants(const Ice* anAIFile, const Ice* 
 	myInfluenceMapResolution = PL_CAI_IntValue(constants, "myInfluenceMapResolution");
 	myDefaultAwareness = PL_CAI_FloatValue(advanced, "myDefaultAwareness");
 	myScoutMapResolution = PL_CAI_IntValue(constants, "myScoutMapResolution");
+	// The scout map follows once the resolution is checked (below).
 	// Both resolutions divide the map into cells: 0 (a missing member) or
 	// less would divide by zero, and the grids hold resolution squared
 	// cells.
@@ -138,6 +140,7 @@ bool PL_CAI_CommanderAI_Data::PrivReadConstants(const Ice* anAIFile, const Ice* 
 			myInfluenceMapResolution, myScoutMapResolution, Ice::GetFileName(aConstants), ourMaxMapResolution);
 		return false;
 	}
+	myScoutMap = PL_CAI_ScoutMap::Create(myScoutMapResolution, myDefaultAwareness, this);
 	myDeathMapDecayRate = PL_CAI_FloatValue(near, "myDeathMapDecayRate");
 	myDeathMapForbiddenTilesThreshold = PL_CAI_FloatValue(near, "myDeathMapForbiddenTilesThreshold");
 	myDeathMapInfluenceDistance = PL_CAI_FloatValue(near, "myDeathMapInfluenceDistance");

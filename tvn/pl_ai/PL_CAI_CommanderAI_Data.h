@@ -28,9 +28,11 @@
 #include "PL_CAI_BuildingContainer.h"
 #include "PL_CAI_CommanderRecords.h"
 #include "PL_CAI_EnemyGroup.h"
+#include "PL_CAI_ForbiddenCircles.h"
 #include "PL_CAI_MilitaryBrain_Parameters.h"
 #include "PL_CAI_OpponentActivityMap.h"
 #include "PL_CAI_PositionSetup.h"
+#include "PL_CAI_StepAnalyser.h"
 #include "QC_Types.h"
 #include "QC_Vector3.h"
 
@@ -40,13 +42,13 @@
 class Ice;
 class PLCO_MissionInfo;
 class TVNO_BuildingTypeSet;
-class PL_CAI_Analyser;
 class PL_CAI_DecisionTree;
 class PL_CAI_GameWrapper;
 class PL_CAI_Manager;
 class PL_CAI_GameObjectContainer;
 class PL_CAI_GameUnit;
 class PL_CAI_Platoon;
+class PL_CAI_ScoutMap;
 class PL_CAI_Zone;
 class PL_CAI_Objective;
 struct PL_CAI_PerimeterPoint;
@@ -79,6 +81,8 @@ public:
 		const TVNO_BuildingTypeSet* myBuildingTypes = nullptr;
 		PL_CAI_GameWrapper* myWrapper = nullptr;
 		bool mySinglePlayerFlag = false;
+		// The bot's skill level (3: hard).
+		s32 mySkillLevel = 0;
 		// A save is being loaded: the saved military settings stay.
 		bool myLoadingFlag = false;
 		// The match runs in FPM mode.
@@ -222,9 +226,17 @@ public:
 	// influence counters (commander/PL_CAI_CommanderAI_DataPersistence.cpp).
 	[[nodiscard]] bool PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump) override;
 	[[nodiscard]] bool CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember) override;
-	// Gives each platoon its saved transport relations (AI root, first
-	// step after a load).
+	// A load's saved platoon members and commanded units back into the
+	// platoons (records naming a platoon that does not exist are logged and
+	// skipped), then RestoreTransportRelations (AI root, first step after a
+	// load).
+	void RestorePlatoonUnits();
+	// Gives each platoon its saved transport relations.
 	void RestoreTransportRelations();
+	// Bounds of a load: platoon indices below ourMaxSavedPlatoons, at most
+	// ourMaxSavedRecords records of the four kinds together.
+	static constexpr s32 ourMaxSavedPlatoons = 1000;
+	static constexpr size_t ourMaxSavedRecords = 100000;
 
 	// Setup values.
 	const Setup& GetSetup() const { return mySetup; }
@@ -240,10 +252,13 @@ public:
 	std::vector<std::unique_ptr<PL_CAI_Manager>> myManagers;
 	// The analysers told each step before the maps are refreshed (the
 	// military brain makes them).
-	std::vector<std::unique_ptr<PL_CAI_Analyser>> myAnalysers;
+	std::vector<std::unique_ptr<PL_CAI_StepAnalyser>> myAnalysers;
 	// The mission ids the platoons check their current mission against;
 	// the military brain empties it each update.
 	std::vector<s32> myCheckedMissionIds;
+	// The circles the platoons' units keep out of (each platoon fills the
+	// first set anew in its update).
+	PL_CAI_ForbiddenCircles myForbiddenCircles;
 	// Platoons (owned); none until the platoons of the military brain exist.
 	std::vector<std::unique_ptr<PL_CAI_Platoon>> myPlatoons;
 
@@ -285,9 +300,12 @@ public:
 	// The copy of the three sets that the path costs read.
 	PL_CAI_DangerSet mySharedDangerSets[3];
 	std::unique_ptr<PL_CAI_OpponentActivityMap> myOpponentActivityMap;
+	// How lately each part of the map was seen by the bot's units (made by
+	// Init; null when the match has no map).
+	std::unique_ptr<PL_CAI_ScoutMap> myScoutMap;
 	// The bot's unit view (the AI root's), through which the analysis asks
 	// whether a unit still exists (null: none does).
-	const PL_CAI_GameObjectContainer* myObjects = nullptr;
+	PL_CAI_GameObjectContainer* myObjects = nullptr;
 	// The unit statistics of the match (null: not built).
 	const PL_CAI_UnitStatistics* myUnitStatistics = nullptr;
 	// The mean myAPsPerSecond of the victory locations, set once.

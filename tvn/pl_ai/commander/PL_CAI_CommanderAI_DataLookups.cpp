@@ -6,6 +6,7 @@
 
 #include "PLCO_Map.h"
 #include "PL_CAI_CombatRatings.h"
+#include "PL_CAI_GameUnit.h"
 #include "PL_CAI_Type.h"
 #include "PL_CAI_UnitView.h"
 #include "PL_CAI_Zone.h"
@@ -466,4 +467,48 @@ PL_CAI_Platoon* PL_CAI_CommanderAI_Data::FindPlatoon(u16) const
 PL_CAI_Platoon* PL_CAI_CommanderAI_Data::FindPlatoonOfUnit(const PL_CAI_GameUnit&) const
 {
 	return nullptr;
+}
+
+void PL_CAI_CommanderAI_Data::ClearOrdersOfSquad(s32 aSquadId)
+{
+	for (PL_CAI_GameUnit* unit : myOwnUnits)
+	{
+		if (unit->mySquadId != aSquadId)
+			continue;
+		(void)unit->ClearOrders();
+		unit->myStateText = "IDLE";
+		unit->myStepCounter = 0;
+		unit->myCurrentOrder = PL_CAI_BaseUnit::ORDER_IDLE;
+	}
+}
+
+namespace
+{
+	// The state of the own unit's ability anAbilityId: the first special
+	// ability of its type when that is it, else the second.
+	void locSetAbilityState(PL_CAI_GameUnit* aUnit, s32 anAbilityId, s32 aState)
+	{
+		if (!aUnit || !aUnit->myType)
+			return;
+		const s32 first = s32(aUnit->myType->myOffensiveAbility.myNameHash);
+		if (first == anAbilityId)
+			aUnit->mySpecialAbilityOffensiveReady = aState;
+		else
+			aUnit->mySpecialAbilityDefensiveReady = aState;
+	}
+}
+
+void PL_CAI_CommanderAI_Data::SetSpecialAbilityPending(u16 aUnitId, s32 anAbilityId)
+{
+	locSetAbilityState(FindOwnUnit(aUnitId), anAbilityId, PL_CAI_BaseUnit::ABILITY_PENDING);
+}
+
+void PL_CAI_CommanderAI_Data::SetSpecialAbilityResetting(u16 aUnitId, s32 anAbilityId)
+{
+	locSetAbilityState(FindOwnUnit(aUnitId), anAbilityId, PL_CAI_BaseUnit::ABILITY_UNAVAILABLE);
+}
+
+void PL_CAI_CommanderAI_Data::SetSpecialAbilityReady(u16 aUnitId, s32 anAbilityId)
+{
+	locSetAbilityState(FindOwnUnit(aUnitId), anAbilityId, PL_CAI_BaseUnit::ABILITY_READY);
 }

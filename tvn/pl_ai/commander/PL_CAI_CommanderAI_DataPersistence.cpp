@@ -18,9 +18,12 @@
 #include "PL_CAI_CommanderAI_Data.h"
 
 #include "PLCO_PersistenceStream.h"
+#include "PL_CAI_GameObjectContainer.h"
+#include "PL_CAI_Platoon.h"
 #include "PLCO_PersistentDynamicMember.h"
 #include "QC_Debug.h"
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 
@@ -49,15 +52,122 @@ namespace
 
 bool PL_CAI_CommanderAI_Data::PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump)
 {
-	(void)aLump;
+	const u32 ai = u32(mySetup.myAIIndex);
+	SavedRecordKeys unitKeys;
+	SavedRecordKeys commandKeys;
+	for (size_t k = 0; k < myPlatoons.size(); ++k)
+	{
+		const PL_CAI_Platoon& platoon = *myPlatoons[k];
+		const size_t count = std::min({ platoon.myUnitsId.size(), platoon.myUnitsSquadIds.size(), platoon.myUnitsCreationTimes.size() });
+		for (size_t a = 0; a < count; ++a)
+		{
+			PLCO_PersistentDynamicMember* record =
+				aLump.PersistDynamicMember(locSavedPlatoonUnits, unitKeys.Take(u32(k) * 1000u + ai * 10000u + u32(a)));
+			if (!record)
+				return false;
+			record->AddIntParameter("platoonIndex", s32(k));
+			record->AddIntParameter("myUnitIDs", platoon.myUnitsId[a]);
+			record->AddIntParameter("myUnitsSquadIds", platoon.myUnitsSquadIds[a]);
+			record->AddFloatParameter("myUnitsCreationTimestamp", platoon.myUnitsCreationTimes[a]);
+		}
+		for (size_t a = 0; a < platoon.myUnitsToCommandIds.size(); ++a)
+		{
+			PLCO_PersistentDynamicMember* record =
+				aLump.PersistDynamicMember(locSavedUnitsToCommand, commandKeys.Take(u32(k) * 1000u + ai * 10000u + u32(a)));
+			if (!record)
+				return false;
+			record->AddIntParameter("platoonIndex", s32(k));
+			record->AddIntParameter("myUnitsToCommandIds", platoon.myUnitsToCommandIds[a]);
+		}
+	}
+	// Transport relations still waiting for their platoon (a load whose
+	// first step has not come yet) are saved as they were read.
+	SavedRecordKeys relationKeys;
+	SavedRecordKeys passengerKeys;
+	for (size_t r = 0; r < mySavedTransportRelations.size(); ++r)
+	{
+		const PL_CAI_SavedTransportRelation& relation = mySavedTransportRelations[r];
+		const u32 k = u32(relation.myPlatoonIndex);
+		PLCO_PersistentDynamicMember* record =
+			aLump.PersistDynamicMember(locSavedTransportRelation, relationKeys.Take(ai * 1000u + k * 100u + u32(r)));
+		if (!record)
+			return false;
+		record->AddIntParameter("platoonIndex", relation.myPlatoonIndex);
+		record->AddIntParameter("myTransporterId", relation.myTransporterId);
+		record->AddFloatParameter("myX", relation.myPosition[0]);
+		record->AddFloatParameter("myY", relation.myPosition[1]);
+		record->AddFloatParameter("myZ", relation.myPosition[2]);
+		record->AddIntParameter("myTransportedSquadId", relation.myTransportedSquadId);
+	}
+	for (size_t t = 0; t < mySavedTransportedUnits.size(); ++t)
+	{
+		const PL_CAI_SavedTransportedUnit& passenger = mySavedTransportedUnits[t];
+		PLCO_PersistentDynamicMember* record = aLump.PersistDynamicMember(locSavedTransportedUnit, passengerKeys.Take(u32(t) + ai * 10000u));
+		if (!record)
+			return false;
+		record->AddIntParameter("myTransporterId", passenger.myTransporterId);
+		record->AddIntParameter("myTransportedUnit", passenger.myTransportedUnit);
+	}
 	return true;
 }
 
 bool PL_CAI_CommanderAI_Data::CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember)
 {
+	const char* type = aMember.GetTypeName();
+	// A platoon index is checked where the records are applied (the
+	// platoons exist only then); here only what no platoon can have is
+	// refused: a negative index, or more records than unit ids exist.
+	const s32 platoonIndex = aMember.GetIntParameter("platoonIndex");
+	if (std::strcmp(type, locSavedPlatoonUnits) == 0 || std::strcmp(type, locSavedUnitsToCommand) == 0 ||
+		std::strcmp(type, locSavedTransportRelation) == 0)
+	{
+		if (platoonIndex < 0 || platoonIndex >= ourMaxSavedPlatoons)
+		{
+			QC_ERROR("PL_CAI_CommanderAI_Data::CreateDynamicMember(): %s(%u) names platoon %d, outside 0 .. %d", type, aMember.GetKey(),
+				platoonIndex, ourMaxSavedPlatoons - 1);
+			return false;
+		}
+	}
+	const size_t saved = mySavedPlatoonUnits.size() + mySavedUnitsToCommand.size() + mySavedTransportRelations.size() + mySavedTransportedUnits.size();
+	if (saved >= ourMaxSavedRecords)
+	{
+		QC_ERROR("PL_CAI_CommanderAI_Data::CreateDynamicMember(): more than %d saved platoon records", s32(ourMaxSavedRecords));
+		return false;
+	}
+	if (std::strcmp(type, locSavedPlatoonUnits) == 0)
+	{
+		mySavedPlatoonUnits.push_back(PL_CAI_SavedPlatoonUnit{ platoonIndex, aMember.GetIntParameter("myUnitIDs"),
+			aMember.GetIntParameter("myUnitsSquadIds"), aMember.GetFloatParameter("myUnitsCreationTimestamp") });
+		return true;
+	}
+	if (std::strcmp(type, locSavedUnitsToCommand) == 0)
+	{
+		mySavedUnitsToCommand.push_back(PL_CAI_SavedUnitToCommand{ platoonIndex, aMember.GetIntParameter("myUnitsToCommandIds") });
+		return true;
+	}
+	if (std::strcmp(type, locSavedTransportRelation) == 0)
+	{
+		mySavedTransportRelations.push_back(PL_CAI_SavedTransportRelation{ platoonIndex, aMember.GetIntParameter("myTransporterId"),
+			{ aMember.GetFloatParameter("myX"), aMember.GetFloatParameter("myY"), aMember.GetFloatParameter("myZ") },
+			aMember.GetIntParameter("myTransportedSquadId") });
+		return true;
+	}
+	if (std::strcmp(type, locSavedTransportedUnit) == 0)
+	{
+		mySavedTransportedUnits.push_back(
+			PL_CAI_SavedTransportedUnit{ aMember.GetIntParameter("myTransporterId"), aMember.GetIntParameter("myTransportedUnit") });
+		return true;
+	}
 	return PLCO_Persistent<PL_CAI_CommanderAI_Data>::CreateDynamicMember(aMember);
+}
+
+void PL_CAI_CommanderAI_Data::RestorePlatoonUnits()
+{
+	RestoreTransportRelations();
 }
 
 void PL_CAI_CommanderAI_Data::RestoreTransportRelations()
 {
+	// The platoons keep no transport relations yet: the saved ones stay
+	// here (and are saved again) until they do.
 }

@@ -13,14 +13,21 @@
 #include "PL_CAI_GameObjectContainer.h"
 #include "PL_CAI_GameWrapper.h"
 #include "PL_CAI_Manager.h"
+#include "PL_CAI_GameUnit.h"
 #include "PL_CAI_Platoon.h"
+#include "PL_CAI_ScoutMap.h"
 #include "PL_CAI_Type.h"
 #include "PL_CAI_UnitView.h"
 #include "PL_CAI_Zone.h"
+#include "PLCO_SupportThing.h"
+#include "QC_Hash.h"
 #include "QI_Time.h"
+#include "TVNO_SupportManager.h"
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
+#include <string>
 
 namespace
 {
@@ -128,14 +135,28 @@ void PL_CAI_CommanderAI_Data::Step()
 		myInfluenceStepCounter = 0;
 	const bool stepBDue = myFirstUpdateFlag || myInfluenceStepCounter == myInfluenceUpdateStep / 2;
 
-	for (const std::unique_ptr<PL_CAI_Analyser>& analyser : myAnalysers)
+	for (const std::unique_ptr<PL_CAI_StepAnalyser>& analyser : myAnalysers)
 		analyser->Analyse();
+	if (myScoutMap)
+		myScoutMap->Decay();
 	if (stepBDue)
 	{
 		RefreshOpponentActivity();
 		RebuildInfluenceGrid();
 	}
 	PrivRebuildPerimeterPoints();
+	// The own units: what they see now, then their order state machine.
+	// The AI types carry no stealth value: a unit reveals its view range,
+	// scaled by the constants' stealth compensation.
+	for (PL_CAI_GameUnit* unit : std::vector<PL_CAI_GameUnit*>(myOwnUnits))
+	{
+		if (myScoutMap)
+		{
+			const PL_CAI_Type* type = PL_CAI_UnitView::Type(*unit);
+			myScoutMap->Reveal(PL_CAI_UnitView::X(*unit), PL_CAI_UnitView::Z(*unit), (type ? type->myViewRange : 0.0f) * myStealthCompenstationFactor);
+		}
+		(void)unit->Update();
+	}
 	Update();
 	PrivRebuildFreeUnits();
 	for (const std::unique_ptr<PL_CAI_EnemyGroup>& group : myEnemyGroups)
@@ -341,4 +362,32 @@ void PL_CAI_CommanderAI_Data::PrivRebuildFreeUnits()
 		else
 			myFreeUnits.push_back(unit);
 	}
+}
+
+void PL_CAI_CommanderAI_Data::AddSupportWeapon(const char* aName)
+{
+	if (!aName || HasSupportWeapon(aName))
+		return;
+	const TVNO_SupportManager* supports = TVNO_SupportManager::GetInstance();
+	const PLCO_SupportThing* thing = supports ? supports->FindSupportThingById(QC_HashString(aName)) : nullptr;
+	if (!thing)
+		return;
+	PL_CAI_SupportWeaponRecord record;
+	record.myName = std::string(aName).substr(0, 255);
+	record.myNameHash = thing->GetNameHash();
+	// The bot's role's own price when the thing has one, else its default.
+	record.myCost = thing->GetCost(0);
+	const QC_GrowingArray<PLCO_SupportThing::RoleCost>& roleCosts = thing->GetRoleCosts();
+	for (s32 i = 0; i < roleCosts.Count(); ++i)
+	{
+		if (roleCosts[i].myRoleHash == mySetup.myRole)
+		{
+			record.myCost = f32(roleCosts[i].myCosts[0]);
+			break;
+		}
+	}
+	record.myRadius = f32(thing->GetDeviationRadius());
+	record.myCooldown = thing->GetRechargeTime(1.0f);
+	record.myArea = std::numbers::pi_v<f32> * record.myRadius * record.myRadius;
+	mySupportWeapons.push_back(record);
 }

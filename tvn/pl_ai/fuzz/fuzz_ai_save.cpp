@@ -1,6 +1,7 @@
 // libFuzzer target: any bytes as a saved match holding a computer player's
 // AI root (its enabled flag and its records: objectives, removed zones, unit
-// states, command points, perimeter points, fortifications), its military
+// states, unit and building relations, command points, perimeter points,
+// fortifications) with its units' own members, its military
 // settings (members and allowed zones), its military brain (members,
 // assigned missions, open troop requests, posts), and its objectives and zones with
 // their members. Loads them into a root made from a
@@ -70,6 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 		PLCO_PersistentInstanceManager<PL_CAI_MilitaryBrain>::Register();
 		PLCO_PersistentInstanceManager<PL_CAI_Objective>::Register();
 		PLCO_PersistentInstanceManager<PL_CAI_Zone>::Register();
+		PLCO_PersistentInstanceManager<PL_CAI_GameUnit>::Register();
 		return WriteAIFile();
 	}();
 	if (!ourReadyFlag)
@@ -97,12 +99,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 		if (objective->myNrOfAreas < 0 || objective->myNrOfAreas > PL_CAI_Objective::MAX_AREAS)
 			std::abort();
 	}
-	// Unit states go into the unit view's 512 slots, each under its id.
+	// Unit states go into the unit view's 512 slots, each under its id, with
+	// no more passengers than the type carries and only ids of the slots;
+	// relations name units that exist.
 	for (u32 id = 0; id < PL_CAI_GameObjectContainer::ourNumUnitSlots; ++id)
 	{
 		const PL_CAI_GameUnit* unit = ai->GetObjects().GetUnit(id);
-		if (unit && unit->myId != id)
+		if (unit && (unit->myId != id || s32(unit->myPassengers.size()) > unit->GetPassengerCapacity()))
 			std::abort();
+		for (s16 passenger : unit ? unit->myPassengers : std::vector<s16>())
+		{
+			if (passenger < 0 || passenger >= 512)
+				std::abort();
+		}
+	}
+	for (s32 kind = 0; kind < PL_CAI_UnitRelation::ourNumKinds; ++kind)
+	{
+		for (const PL_CAI_UnitRelation::Relation& relation : ai->GetRelations().GetRelations(kind))
+		{
+			if (!ai->GetObjects().GetUnit(relation.myFirst) || !ai->GetObjects().GetUnit(relation.mySecond))
+				std::abort();
+		}
 	}
 	ai->Update();
 	// A restored root sends no join or role again.

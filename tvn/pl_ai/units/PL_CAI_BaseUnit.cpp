@@ -5,6 +5,7 @@
 #include "PLCO_UnitType.h"
 #include "PL_CAI_GameWrapper.h"
 #include "PL_CAI_Type.h"
+#include "PL_CAI_UnitRelation.h"
 #include "QC_Debug.h"
 #include "QI_Time.h"
 
@@ -147,10 +148,18 @@ const PL_CAI_ShooterEntry* PL_CAI_BaseUnit::GetBestShooter() const
 bool PL_CAI_BaseUnit::IsInFiringCycle() const
 {
 	const PL_CAI_ShooterEntry* shooter = GetBestShooter();
-	if (!shooter)
+	if (!shooter || myLastFireTime < 0.0f)
 		return false;
 	const f32 cycle = shooter->myReloadTime + shooter->myFireRate * f32(shooter->myMagazineCapacity);
 	return myLastFireTime >= locNow() - cycle;
+}
+
+s32 PL_CAI_BaseUnit::GetFreeCapacity() const
+{
+	if (!myType)
+		return 0;
+	const s32 carried = myRelations ? myRelations->CountAsFirst(PL_CAI_UnitRelation::ourContainerKind, myId) : 0;
+	return myType->myCapacity - carried;
 }
 
 f32 PL_CAI_BaseUnit::GetMinRange() const

@@ -117,8 +117,12 @@ public:
 	// the unit was active.
 	void SetFrame(const QC_Vector3f& aPosition, f32 aHeading, bool aFiringFlag);
 	// The last shot lies within the best shooter's cycle (reload time +
-	// fire rate x magazine) before now; false without shooters.
+	// fire rate x magazine) before now; false without shooters and for a
+	// unit that never fired.
 	bool IsInFiringCycle() const;
+	// The type's myCapacity less the units this one carries (container
+	// relations with this unit first); 0 without a type.
+	s32 GetFreeCapacity() const;
 	// Of the type's best shooter; 0 without one.
 	f32 GetMinRange() const;
 	f32 GetMaxRange() const;

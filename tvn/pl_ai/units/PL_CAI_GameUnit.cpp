@@ -46,39 +46,8 @@ namespace
 		return anAbility.myKind == PL_CAI_SpecialAbility::KIND_MODE && anAbility.myMode == PL_CAI_SpecialAbility::MODE_INFANTRY_SPRINT;
 	}
 
-	PL_CAI_GameUnit* locFindIn(const std::vector<PL_CAI_GameUnit*>& someUnits, u16 anId)
-	{
-		for (PL_CAI_GameUnit* unit : someUnits)
-		{
-			if (unit->myId == anId)
-				return unit;
-		}
-		return nullptr;
-	}
-
-	// The commander data's lookups over its unit lists (own units first).
-	PL_CAI_GameUnit* locFindUnit(const PL_CAI_CommanderAI_Data& aData, u16 anId)
-	{
-		for (const std::vector<PL_CAI_GameUnit*>* list : { &aData.myOwnUnits, &aData.myVisibleEnemies, &aData.myVisibleNeutrals, &aData.myTeammateUnits,
-				 &aData.myTeammateFortifications, &aData.myEnemyFortifications })
-		{
-			if (PL_CAI_GameUnit* unit = locFindIn(*list, anId))
-				return unit;
-		}
-		return nullptr;
-	}
-
-	PL_CAI_GameUnit* locFindOwnUnit(const PL_CAI_CommanderAI_Data& aData, u16 anId)
-	{
-		return locFindIn(aData.myOwnUnits, anId);
-	}
-
-	const std::vector<PL_CAI_GameUnit*>& locOwnUnits(const PL_CAI_CommanderAI_Data& aData)
-	{
-		return aData.myOwnUnits;
-	}
-
-	// Every own unit of the squad stops and idles.
+	// Every own unit of the squad stops and idles (the commander data's
+	// ClearOrdersOfSquad, until it has its body).
 	void locStopSquad(PL_CAI_CommanderAI_Data& aData, s32 aSquadId)
 	{
 		for (PL_CAI_GameUnit* unit : aData.myOwnUnits)
@@ -90,12 +59,6 @@ namespace
 			unit->myCurrentOrder = PL_CAI_BaseUnit::ORDER_IDLE;
 			unit->myStepCounter = 0;
 		}
-	}
-
-	// The bot's skill level is not in the commander data yet.
-	s32 locSkillLevel(const PL_CAI_CommanderAI_Data& /*aData*/)
-	{
-		return 0;
 	}
 
 	// The effect of one damage source on armour aArmor.
@@ -238,7 +201,7 @@ bool PL_CAI_GameUnit::Update()
 
 bool PL_CAI_GameUnit::PrivIsTargetKnown() const
 {
-	return myTargetId >= 0 && myCommanderData && locFindUnit(*myCommanderData, u16(myTargetId)) != nullptr;
+	return myTargetId >= 0 && myCommanderData && myCommanderData->FindUnit(u16(myTargetId)) != nullptr;
 }
 
 void PL_CAI_GameUnit::PrivRemoveLostPassengers()
@@ -247,7 +210,7 @@ void PL_CAI_GameUnit::PrivRemoveLostPassengers()
 		return;
 	for (size_t i = 0; i < myPassengers.size();)
 	{
-		if (myCommanderData && locFindOwnUnit(*myCommanderData, u16(myPassengers[i])))
+		if (myCommanderData && myCommanderData->FindOwnUnit(u16(myPassengers[i])))
 		{
 			++i;
 			continue;
@@ -330,7 +293,7 @@ void PL_CAI_GameUnit::AttackOrder(const PL_CAI_GameUnit& aTarget, bool aSquadFla
 	myCurrentOrder = ORDER_ATTACKING;
 	if (aSquadFlag && myType && myType->myMovementClass == PL_CAI_Type::MOVEMENT_INFANTRY && myCommanderData)
 	{
-		for (PL_CAI_GameUnit* mate : locOwnUnits(*myCommanderData))
+		for (PL_CAI_GameUnit* mate : myCommanderData->myOwnUnits)
 		{
 			if (mate != this && mate->mySquadId == mySquadId)
 				mate->AttackOrder(aTarget, false);
@@ -375,7 +338,8 @@ void PL_CAI_GameUnit::MoveTo(const QC_Vector3f& aPosition)
 
 bool PL_CAI_GameUnit::EnterBuilding(s32 aBuilding)
 {
-	if (!myType || !myType->myIsResidentFlag || !IsOwnedByBot() || !myGameWrapper->GetGame())
+	// The game checks the owner as it checks a human's order.
+	if (!myType || !myType->myIsResidentFlag || !myGameWrapper || !myGameWrapper->GetGame())
 	{
 		myOrderResponse = RESPONSE_FAILED;
 		return false;
@@ -452,7 +416,7 @@ bool PL_CAI_GameUnit::ShouldUseOffensiveAbility(const PL_CAI_GameUnit& aTarget) 
 		armor = aTarget.myType->myArmor[3];
 	else if (angle <= 3.0f * pi / 4.0f)
 		armor = aTarget.myType->myArmor[1];
-	const bool weakenFlag = singlePlayerFlag && locSkillLevel(*myCommanderData) != locSkillLevelHard;
+	const bool weakenFlag = singlePlayerFlag && myCommanderData->GetSetup().mySkillLevel != locSkillLevelHard;
 	f32 weapons = 0.0f;
 	if (const PL_CAI_ShooterEntry* shooter = GetBestShooter())
 	{

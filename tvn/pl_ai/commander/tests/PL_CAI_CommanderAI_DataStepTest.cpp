@@ -4,7 +4,11 @@
 #include "PL_CAI_AI.h"
 #include "PL_CAI_CommanderAI.h"
 #include "PL_CAI_CommanderAI_Data.h"
+#include "PL_CAI_Platoon.h"
 #include "PL_CAI_Type.h"
+
+#include "PLCO_PersistenceStream.h"
+#include "PLCO_PersistentDynamicMember.h"
 
 #include "PLCO_Map.h"
 #include "PLCO_PeriodicTimers.h"
@@ -235,4 +239,68 @@ TEST_F(PL_CAI_CommanderAI_DataStepTest, ImpactPredictionSolvesAgainOnlyBeyondFiv
 	StepAt(300.0f + solved + 0.5f, {});
 	EXPECT_EQ(myData->myDangerSets[1].Count(), 0);
 	EXPECT_EQ(myData->mySharedDangerSets[1].Count(), 0);
+}
+
+TEST_F(PL_CAI_CommanderAI_DataStepTest, SavedPlatoonKeysNeverCollideAndLoadedIndicesAreChecked)
+{
+	// Twelve platoons (the formula's k x 1000 reaches into the next AI's
+	// range from the tenth on) with 1001 units in the first (a reaches
+	// 1000), each unit commanded.
+	PL_CAI_CommanderAI* commander = myBot->myAI->GetCommander();
+	myData->myPlatoons.clear();
+	for (s32 k = 0; k < 12; ++k)
+	{
+		myData->myPlatoons.emplace_back(PL_CAI_Platoon::Create(myData, commander->GetAIFile(), &commander->GetMissionPosts(), nullptr));
+		ASSERT_NE(myData->myPlatoons.back(), nullptr);
+		PL_CAI_Platoon& platoon = *myData->myPlatoons.back();
+		const s32 units = k == 0 ? 1001 : 2;
+		for (s32 a = 0; a < units; ++a)
+		{
+			platoon.myUnitsId.push_back(s16(a % 500));
+			platoon.myUnitsSquadIds.push_back(a);
+			platoon.myUnitsCreationTimes.push_back(f32(a) * 0.5f);
+			platoon.myUnitsToCommandIds.push_back(a % 500);
+		}
+	}
+	PLCO_PersistenceDatabaseWriteLump lump(myData->GetInstanceId());
+	myLog.Clear();
+	ASSERT_TRUE(myData->PersistDynamicMembers(lump)) << myLog.Joined();
+	EXPECT_FALSE(myLog.Contains("duplicate dynamic member"));
+	ASSERT_EQ(lump.GetDynamicMemberCount(), 2 * (1001 + 11 * 2));
+
+	// Read back in saved order: the same members, unit for unit.
+	myData->mySavedPlatoonUnits.clear();
+	myData->mySavedUnitsToCommand.clear();
+	for (s32 i = 0; i < lump.GetDynamicMemberCount(); ++i)
+		ASSERT_TRUE(myData->CreateDynamicMember(lump.GetDynamicMember(i)));
+	ASSERT_EQ(myData->mySavedPlatoonUnits.size(), size_t(1001 + 22));
+	EXPECT_EQ(myData->mySavedPlatoonUnits[1000].myPlatoonIndex, 0);
+	EXPECT_EQ(myData->mySavedPlatoonUnits[1000].myUnitId, 0);
+	EXPECT_EQ(myData->mySavedPlatoonUnits[1000].mySquadId, 1000);
+	EXPECT_FLOAT_EQ(myData->mySavedPlatoonUnits[1000].myCreationTimestamp, 500.0f);
+	EXPECT_EQ(myData->mySavedPlatoonUnits.back().myPlatoonIndex, 11);
+	EXPECT_EQ(myData->mySavedUnitsToCommand.size(), size_t(1001 + 22));
+
+	// A platoon index no platoon can have fails the record, with a line.
+	struct Case
+	{
+		const char* myType;
+		s32 myIndex;
+		bool myTakenFlag;
+	};
+	const Case cases[] = {
+		{ "PL_CAI_PlatoonUnits", -1, false },
+		{ "PL_CAI_PlatoonUnitsToCommand", 1000, false },
+		{ "PL_CAI_TransportRelation", -7, false },
+		{ "PL_CAI_TransportRelation", 3, true },
+		{ "PL_CAI_PlatoonUnits", 999, true },
+	};
+	for (const Case& c : cases)
+	{
+		PLCO_PersistentDynamicMember record(c.myType, 5);
+		record.AddIntParameter("platoonIndex", c.myIndex);
+		myLog.Clear();
+		EXPECT_EQ(myData->CreateDynamicMember(record), c.myTakenFlag) << c.myType << " " << c.myIndex;
+		EXPECT_EQ(myLog.Contains("names platoon"), !c.myTakenFlag) << myLog.Joined();
+	}
 }

@@ -306,3 +306,33 @@ TEST_F(PL_CAI_BotContainerOrdersTest, TheHarborsBridgeFallingIsMeasuredOnceForBo
 		ASSERT_EQ(bridge->GetState(), TVNG_GameObject_Destroyable::STATE_DESTROYED);
 	}
 }
+
+TEST_F(PL_CAI_BotContainerOrdersTest, AnApproachPlaceHiddenFromTheStartBehindTheGatehouseIsNotTakenUntilItFalls)
+{
+	MakeMatchWithBots();
+	// West of the gatehouse on its road, the destination east of it.
+	const QC_Vector3f start(820.0f, 2.0f, 850.0f);
+	const QC_Vector3f destination(860.0f, 2.0f, 850.0f);
+	const std::vector<s32> types(3, 1);
+	auto approach = [&]() {
+		std::vector<QC_Vector3f> places(3);
+		PL_AIPlayerContainer::GetApproachPositions(start, 3, destination, places.data(), types.data(), 5.0f, 1.0f, 0.0f);
+		return places;
+	};
+	ASSERT_TRUE(myGame->LineHitsGameObject(start, destination));
+	const std::vector<QC_Vector3f> hidden = approach();
+	for (size_t i = 0; i < hidden.size(); ++i)
+	{
+		const bool atDestination = hidden[i].x == destination.x && hidden[i].z == destination.z;
+		EXPECT_TRUE(atDestination || !myGame->LineHitsGameObject(start, hidden[i])) << i << " " << hidden[i].x << " " << hidden[i].z;
+	}
+	EXPECT_FALSE(hidden[0].x == destination.x && hidden[0].z == destination.z);
+
+	TVNG_GameObject_Destroyable* gatehouse = myGame->GetDestroyables()->FindByObjectId(QC_HashString("eastGatehouse"));
+	ASSERT_NE(gatehouse, nullptr);
+	(void)gatehouse->TakeDamage(512, -1, nullptr, 100000, 0.0f, 0.0f, 0, destination, destination, 0, -1, false, 0.0f, false);
+	ASSERT_FALSE(myGame->LineHitsGameObject(start, destination));
+	const std::vector<QC_Vector3f> open = approach();
+	EXPECT_EQ(open[0].x, destination.x);
+	EXPECT_EQ(open[0].z, destination.z);
+}
