@@ -313,6 +313,11 @@ public:
 	bool myPeakReportRequestFlag = false;
 	bool myWaitForTacticalAidFlag = false;
 	f32 myTacticalAidPoints = 0.0f;
+	// Support-weapon use (the support-weapon managers): the game time of the
+	// last order the game did not confirm (tactical aid waits 30 s after
+	// it), and whether a manager holds a unit-targeted weapon.
+	f32 myLastSupportWeaponUseTime = 0.0f;
+	bool myHasUnitTargetedWeaponFlag = false;
 	// The saved platoon state of a load, until applied.
 	std::vector<PL_CAI_SavedTransportRelation> mySavedTransportRelations;
 	std::vector<PL_CAI_SavedTransportedUnit> mySavedTransportedUnits;

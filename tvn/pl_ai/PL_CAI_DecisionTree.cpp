@@ -1,13 +1,25 @@
 #include "PL_CAI_DecisionTree.h"
 
 #include "Ice.h"
+#include "PL_CAI_AgentManager.h"
 #include "PL_CAI_CommanderAI_Data.h"
+#include "PL_CAI_DropPodSupportWeaponManager.h"
 #include "PL_CAI_Manager.h"
+#include "PL_CAI_RadarSupportWeaponManager.h"
+#include "PL_CAI_SupportWeaponManager.h"
 #include "QC_Debug.h"
 
 #include <cstring>
 
-PL_CAI_Manager::Creator PL_CAI_Manager::ourCreators[PL_CAI_Manager::NUM_KINDS] = {};
+// By kind: agent, offensive support weapon, radar, drop pod, scout (no
+// manager behind it).
+PL_CAI_Manager::Creator PL_CAI_Manager::ourCreators[PL_CAI_Manager::NUM_KINDS] = {
+	&PL_CAI_AgentManager::CreateForTree,
+	&PL_CAI_SupportWeaponManager::Create,
+	&PL_CAI_RadarSupportWeaponManager::Create,
+	&PL_CAI_DropPodSupportWeaponManager::Create,
+	nullptr,
+};
 
 namespace
 {

@@ -82,6 +82,8 @@ public:
 	bool IsPayloadSubmitted() const { return myPayloadSubmittedFlag; }
 	s32 GetPayloadCount() const { return s32(myPayload.size()); }
 	u32 GetPayloadCost() const { return myPayloadCost; }
+	u32 GetBudget() const { return myBudget; }
+	bool IsPayloadReady() const { return myPayloadReadyFlag; }
 	const QC_Vector3f& GetLastSpawnPosition() const { return myLastSpawnPosition; }
 	u8 GetOwnSlot() const;
 	PLCO_PlayerInfo* GetOwnPlayerRecord() const;

@@ -65,6 +65,41 @@ public:
 	// payload is not ready or the game refused it.
 	bool FlushOrder();
 
+	// What the fitness reads of a type.
+	struct Profile
+	{
+		bool myCanEngageFlags[3] = {};
+		// The type's own target class (0 to 2; 3 none).
+		s32 myTargetingType = 0;
+		f32 myStrength = 0.0f;
+		f32 myFirePower = 0.0f;
+		s32 myPrice = 0;
+		bool myBallisticFlag = false;
+		bool myRepairerFlag = false;
+		s32 myCapacity = 0;
+		// The two damage values of the best weapon for air and for ground
+		// targets (0 without one).
+		f32 myAirDamage = 0.0f;
+		f32 myGroundDamage = 0.0f;
+	};
+	// What the fitness reads of the purchase under way.
+	struct Money
+	{
+		f32 myBudget = 0.0f;
+		f32 myActionPoints = 0.0f;
+		f32 myPayloadCost = 0.0f;
+		s32 myPayloadCount = 0;
+		// M: the money left for this type.
+		f32 Left() const { return (myBudget < myActionPoints ? myBudget : myActionPoints) - myPayloadCost; }
+	};
+	// The fitness of a type for aRequest without the position test: A x B x
+	// C x D x E x G x the kind factors, 0 when M < 0 (see the top of this
+	// file). May raise the request's opponent damage of the type's
+	// targeting type to 0.1. aName names a type of price 0 or below in the
+	// two log lines it causes.
+	static f32 RateRequest(const Profile& aProfile, const Money& aMoney, TroopRequest& aRequest, f32 aMinimumCost, const char* aName);
+	const Profile& GetProfile() const { return myProfile; }
+
 	s32 GetTypeId() const { return myTypeId; }
 	s32 GetPrice() const { return myPrice; }
 	f32 GetStrength() const { return myStrength; }
@@ -75,8 +110,8 @@ private:
 	PL_CAI_AgentManager(PL_CAI_CommanderAI_Data* aData, const PL_CAI_BaseTypeContainer* aTypes, s32 aTypeId, PL_CAI_GameWrapper* aWrapper,
 		const char* aName);
 	const PL_CAI_Type* PrivType() const;
-	// The five kind factors of aRequest.
-	f32 PrivKindFactor(const TroopRequest& aRequest) const;
+	// The five kind factors of aRequest for a type.
+	static f32 PrivKindFactor(const Profile& aProfile, const TroopRequest& aRequest);
 	// False when aRequest's position lies where the type cannot be
 	// dropped or go.
 	bool PrivCanReachPosition(const TroopRequest& aRequest) const;
@@ -91,6 +126,8 @@ private:
 	bool myCanEngageFlags[3] = {};
 	bool myBallisticFlag = false;
 	PL_CAI_GameWrapper* myGameWrapper;
+	// The values above and the type's with the fitness's reading.
+	Profile myProfile;
 	// Up to 255 characters.
 	std::string myName;
 };

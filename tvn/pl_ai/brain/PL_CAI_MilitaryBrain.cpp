@@ -34,16 +34,61 @@ namespace
 	// Reinforcements drop no earlier than this after the first update.
 	constexpr f32 locMinBuyDelay = 2.0f;
 
-	std::string locToHex(const void* aRecord, size_t aSize)
+	// A saved record is the concatenation of its fields (no padding), in
+	// hexadecimal: what it holds is the same whatever its padding bytes
+	// hold, so equal records save equal texts.
+#define LOC_FIELD(T, f) PL_CAI_MilitaryBrain::Field{ offsetof(T, f), sizeof(T::f) }
+	// The mission record's fields without its padding bytes; the target
+	// block (unit ids, the largest of its forms) and the extent block (the
+	// point radii) are saved whole.
+	const PL_CAI_MilitaryBrain::Field locMissionFields[] = {
+		LOC_FIELD(PL_CAI_Mission, myMissionType), LOC_FIELD(PL_CAI_Mission, myMissionId), LOC_FIELD(PL_CAI_Mission, myIsRefreshed),
+		LOC_FIELD(PL_CAI_Mission, myTargetType), LOC_FIELD(PL_CAI_Mission, myOrderWeight), LOC_FIELD(PL_CAI_Mission, myOrderPriority),
+		LOC_FIELD(PL_CAI_Mission, myDesperationFactor), LOC_FIELD(PL_CAI_Mission, myTargetUnitIds), LOC_FIELD(PL_CAI_Mission, myTargetPointRadii),
+		LOC_FIELD(PL_CAI_Mission, myTargetPointCount), LOC_FIELD(PL_CAI_Mission, myIsObjective), LOC_FIELD(PL_CAI_Mission, myObjectiveName),
+		LOC_FIELD(PL_CAI_Mission, myAreaFactor), LOC_FIELD(PL_CAI_Mission, myFrontLineFactor), LOC_FIELD(PL_CAI_Mission, myWeight),
+		LOC_FIELD(PL_CAI_Mission, myTerrainFactor), LOC_FIELD(PL_CAI_Mission, myOpponentActivityFactor), LOC_FIELD(PL_CAI_Mission, myOrderId),
+		LOC_FIELD(PL_CAI_Mission, mySupportPosition), LOC_FIELD(PL_CAI_Mission, mySupportReportValue), LOC_FIELD(PL_CAI_Mission, myTargetStrengthAgainst),
+		LOC_FIELD(PL_CAI_Mission, myRequestingPlayerId), LOC_FIELD(PL_CAI_Mission, myRequestingPlatoonId), LOC_FIELD(PL_CAI_Mission, myRequestTime),
+		LOC_FIELD(PL_CAI_Mission, myEstimatedArrivalTime), LOC_FIELD(PL_CAI_Mission, mySubMissionType), LOC_FIELD(PL_CAI_Mission, myKillZoneCentres),
+		LOC_FIELD(PL_CAI_Mission, myKillZoneRadii), LOC_FIELD(PL_CAI_Mission, myKillZoneCount), LOC_FIELD(PL_CAI_Mission, myMoveAreaZone),
+		LOC_FIELD(PL_CAI_Mission, myStripePoints), LOC_FIELD(PL_CAI_Mission, myStripeCount), LOC_FIELD(PL_CAI_Mission, myStripeWidth),
+		LOC_FIELD(PL_CAI_Mission, mySpreadOut), LOC_FIELD(PL_CAI_Mission, myHeightAdvantage), LOC_FIELD(PL_CAI_Mission, myFlanking),
+	};
+	const PL_CAI_MilitaryBrain::Field locRequestFields[] = { PL_CAI_MilitaryBrain::Field{ 0, sizeof(TroopRequestRecord) } };
+	const PL_CAI_MilitaryBrain::Field locNeedFields[] = { PL_CAI_MilitaryBrain::Field{ 0, sizeof(PL_CAI_Need) } };
+	const PL_CAI_MilitaryBrain::Field locWithdrawalFields[] = { PL_CAI_MilitaryBrain::Field{ 0, sizeof(PL_CAI_Withdrawal) } };
+#undef LOC_FIELD
+	static_assert(sizeof(PL_CAI_Mission) == 1216 && sizeof(PL_CAI_Mission::myTargetUnitIds) == 360 && sizeof(PL_CAI_Mission::myTargetPointRadii) == 120,
+		"a mission record changed: its saved fields above change with it");
+	// The troop request record's only padding is the troop request's own,
+	// which its constructor-free users leave as the poster wrote it; its
+	// two flags are checked on load.
+	static_assert(sizeof(TroopRequestRecord) == sizeof(MissionAnalysis) + 4, "a troop request record has no padding of its own");
+
+	template <size_t N>
+	size_t locImageSize(const PL_CAI_MilitaryBrain::Field (&someFields)[N])
+	{
+		size_t size = 0;
+		for (const PL_CAI_MilitaryBrain::Field& field : someFields)
+			size += field.mySize;
+		return size;
+	}
+
+	template <size_t N>
+	std::string locToHex(const void* aRecord, const PL_CAI_MilitaryBrain::Field (&someFields)[N])
 	{
 		static const char digits[] = "0123456789abcdef";
 		std::string text;
-		text.resize(aSize * 2);
+		text.reserve(locImageSize(someFields) * 2);
 		const u8* bytes = static_cast<const u8*>(aRecord);
-		for (size_t i = 0; i < aSize; ++i)
+		for (const PL_CAI_MilitaryBrain::Field& field : someFields)
 		{
-			text[i * 2] = digits[bytes[i] >> 4];
-			text[i * 2 + 1] = digits[bytes[i] & 15];
+			for (size_t i = field.myOffset; i < field.myOffset + field.mySize; ++i)
+			{
+				text += digits[bytes[i] >> 4];
+				text += digits[bytes[i] & 15];
+			}
 		}
 		return text;
 	}
@@ -59,7 +104,8 @@ namespace
 	}
 
 	// A loaded mission's flags are 0 or 1 and its counts within their
-	// tables (the unit count only where the target type reads it).
+	// tables (the unit count only where the target type reads it: the same
+	// bytes are a radius otherwise).
 	bool locIsUsableMission(const PL_CAI_Mission& aMission)
 	{
 		const size_t flags[] = { offsetof(PL_CAI_Mission, myIsRefreshed), offsetof(PL_CAI_Mission, myIsObjective), offsetof(PL_CAI_Mission, mySpreadOut),
@@ -77,24 +123,14 @@ namespace
 
 	bool locIsUsableRequest(const TroopRequestRecord& aRecord)
 	{
-		return locIsFlag(&aRecord, offsetof(TroopRequestRecord, myAnalysis) + offsetof(MissionAnalysis, myTroopRequest) + offsetof(TroopRequest, myHasPosition)) &&
-			locIsFlag(&aRecord, offsetof(TroopRequestRecord, myAnalysis) + offsetof(MissionAnalysis, myTroopRequest) + offsetof(TroopRequest, myFlagFromCommander));
-	}
-
-	// A post's record as its key reads it.
-	bool locIsUsablePost(const MissionPost& aPost)
-	{
-		switch (aPost.myKey)
+		const size_t request = offsetof(TroopRequestRecord, myAnalysis) + offsetof(MissionAnalysis, myTroopRequest);
+		const size_t flags[] = { offsetof(TroopRequest, myHasPosition), offsetof(TroopRequest, myFlagFromCommander) };
+		for (size_t flag : flags)
 		{
-		case MissionPost::KEY_OFFERED_MISSION:
-		case MissionPost::KEY_ASSIGNED_MISSION:
-			return locIsUsableMission(aPost.myMission);
-		case MissionPost::KEY_PLATOON_ANALYSIS:
-		case MissionPost::KEY_TROOP_REQUEST:
-			return locIsUsableRequest(aPost.myTroopRequest);
-		default:
-			return true;
+			if (!locIsFlag(&aRecord, request + flag))
+				return false;
 		}
+		return true;
 	}
 
 	s32 locHexDigit(char aChar)
@@ -159,6 +195,13 @@ bool PL_CAI_MilitaryBrain::Init(const Ice* anAIFile, PL_CAI_CommanderAI_Data* aD
 	// The number of platoons, the mission switches and (unless a save is
 	// being loaded) the saved military settings.
 	myCommanderData->ReadBrainSettings(anAIFile);
+
+	// A platoon that cannot be made is left out (the factory logs why).
+	for (s32 i = 0; i < myCommanderData->myNumberOfActivePlatoons; ++i)
+	{
+		if (PL_CAI_Platoon* platoon = PL_CAI_Platoon::Create(myCommanderData, anAIFile, myMissionPosts, myGameWrapper))
+			myCommanderData->myPlatoons.emplace_back(platoon);
+	}
 
 	auto holder = std::make_unique<PL_CAI_Analyser::PostListsHolder>();
 	holder->myPostLists = myMissionPosts;
@@ -272,23 +315,27 @@ void PL_CAI_MilitaryBrain::RepostAssignedMissions()
 
 bool PL_CAI_MilitaryBrain::PrivHasOwnUnits() const
 {
-	// The commander data's own-unit list comes with its per-step analysis.
-	return false;
+	return !myCommanderData->myOwnUnits.empty();
 }
 
 void PL_CAI_MilitaryBrain::PrivReleasePlatoonMissions()
 {
-	// Every mission a platoon holds is an assigned one; the release takes
-	// it out of the list, so the list is walked by copy.
-	const std::vector<PL_CAI_Mission> assigned = myAssignedMissions;
-	for (const PL_CAI_Mission& mission : assigned)
-		ReleaseMissionNotify(mission.myMissionId);
+	for (const std::unique_ptr<PL_CAI_Platoon>& platoon : myCommanderData->myPlatoons)
+	{
+		if (platoon->GetMissionId() != PL_CAI_Platoon::NO_MISSION)
+			ReleaseMissionNotify(platoon->GetMissionId());
+	}
 }
 
 void PL_CAI_MilitaryBrain::PrivRemoveStatusPost(s32 /*aPlatoonId*/, s32 /*aMissionId*/)
 {
 	// The bots' shared status posts (list 8 of the bot container) come with
 	// the container's post lists; until then there is none to remove.
+}
+
+std::string PL_CAI_MilitaryBrain::RecordText(const PL_CAI_Mission& aMission)
+{
+	return locToHex(&aMission, locMissionFields);
 }
 
 bool PL_CAI_MilitaryBrain::PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump)
@@ -298,14 +345,14 @@ bool PL_CAI_MilitaryBrain::PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLu
 		PLCO_PersistentDynamicMember* record = aLump.PersistDynamicMember(ourMissionMemberType, u32(i));
 		if (!record)
 			return false;
-		record->AddStringParameter("myRecord", locToHex(&myAssignedMissions[i], sizeof(PL_CAI_Mission)).c_str());
+		record->AddStringParameter("myRecord", RecordText(myAssignedMissions[i]).c_str());
 	}
 	for (size_t i = 0; i < myOpenRequests.size(); ++i)
 	{
 		PLCO_PersistentDynamicMember* record = aLump.PersistDynamicMember(ourOpenRequestMemberType, u32(i));
 		if (!record)
 			return false;
-		record->AddStringParameter("myRecord", locToHex(&myOpenRequests[i], sizeof(TroopRequestRecord)).c_str());
+		record->AddStringParameter("myRecord", locToHex(&myOpenRequests[i], locRequestFields).c_str());
 	}
 	if (!myMissionPosts)
 		return true;
@@ -318,33 +365,59 @@ bool PL_CAI_MilitaryBrain::PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLu
 			if (!record)
 				return false;
 			record->AddIntParameter("myKey", post.myKey);
-			record->AddStringParameter("myRecord", locToHex(&post.myMission, sizeof(PL_CAI_Mission)).c_str());
+			std::string text;
+			switch (post.myKey)
+			{
+			case MissionPost::KEY_NEED:
+				text = locToHex(&post.myNeed, locNeedFields);
+				break;
+			case MissionPost::KEY_OFFERED_MISSION:
+			case MissionPost::KEY_ASSIGNED_MISSION:
+				text = locToHex(&post.myMission, locMissionFields);
+				break;
+			case MissionPost::KEY_PLATOON_ANALYSIS:
+			case MissionPost::KEY_TROOP_REQUEST:
+				text = locToHex(&post.myTroopRequest, locRequestFields);
+				break;
+			case MissionPost::KEY_WITHDRAWN_MISSION:
+				text = locToHex(&post.myWithdrawal, locWithdrawalFields);
+				break;
+			default:
+				break;
+			}
+			record->AddStringParameter("myRecord", text.c_str());
 		}
 	}
 	return true;
 }
 
-bool PL_CAI_MilitaryBrain::PrivTakeRecord(const PLCO_PersistentDynamicMember& aMember, void* aRecord, size_t aSize) const
+template <size_t N>
+bool PL_CAI_MilitaryBrain::PrivTakeRecord(const PLCO_PersistentDynamicMember& aMember, void* aRecord, const Field (&someFields)[N]) const
 {
 	const char* text = aMember.GetParameter("myRecord");
-	if (!text || std::strlen(text) != aSize * 2)
+	const size_t size = locImageSize(someFields);
+	if (!text || std::strlen(text) != size * 2)
 	{
 		QC_ERROR("PL_CAI_MilitaryBrain::CreateDynamicMember(): %s %u of instance %u holds no record of %u bytes", aMember.GetTypeName(),
-			aMember.GetKey(), GetInstanceId(), u32(aSize));
+			aMember.GetKey(), GetInstanceId(), u32(size));
 		return false;
 	}
 	u8* bytes = static_cast<u8*>(aRecord);
-	for (size_t i = 0; i < aSize; ++i)
+	const char* digit = text;
+	for (const Field& field : someFields)
 	{
-		const s32 high = locHexDigit(text[i * 2]);
-		const s32 low = locHexDigit(text[i * 2 + 1]);
-		if (high < 0 || low < 0)
+		for (size_t i = field.myOffset; i < field.myOffset + field.mySize; ++i, digit += 2)
 		{
-			QC_ERROR("PL_CAI_MilitaryBrain::CreateDynamicMember(): %s %u of instance %u is not hexadecimal", aMember.GetTypeName(), aMember.GetKey(),
-				GetInstanceId());
-			return false;
+			const s32 high = locHexDigit(digit[0]);
+			const s32 low = locHexDigit(digit[1]);
+			if (high < 0 || low < 0)
+			{
+				QC_ERROR("PL_CAI_MilitaryBrain::CreateDynamicMember(): %s %u of instance %u is not hexadecimal", aMember.GetTypeName(),
+					aMember.GetKey(), GetInstanceId());
+				return false;
+			}
+			bytes[i] = u8(high * 16 + low);
 		}
-		bytes[i] = u8(high * 16 + low);
 	}
 	return true;
 }
@@ -356,13 +429,56 @@ bool PL_CAI_MilitaryBrain::PrivRefuseRecord(const PLCO_PersistentDynamicMember& 
 	return false;
 }
 
+bool PL_CAI_MilitaryBrain::PrivTakePost(const PLCO_PersistentDynamicMember& aMember)
+{
+	MissionPost post(aMember.GetIntParameter("myKey"));
+	PL_CAI_PostList* list = myMissionPosts ? myMissionPosts->FindList(post.myKey) : nullptr;
+	if (!list || s32(list->myPosts.size()) >= ourMaxLoadedRecords)
+	{
+		QC_ERROR("PL_CAI_MilitaryBrain::CreateDynamicMember(): post %u of instance %u names no list of the brain (key %d) or overfills it",
+			aMember.GetKey(), GetInstanceId(), post.myKey);
+		return false;
+	}
+	switch (post.myKey)
+	{
+	case MissionPost::KEY_NEED:
+		if (!PrivTakeRecord(aMember, &post.myNeed, locNeedFields))
+			return false;
+		break;
+	case MissionPost::KEY_OFFERED_MISSION:
+	case MissionPost::KEY_ASSIGNED_MISSION:
+		post.myMission = PL_CAI_Mission();
+		if (!PrivTakeRecord(aMember, &post.myMission, locMissionFields))
+			return false;
+		if (!locIsUsableMission(post.myMission))
+			return PrivRefuseRecord(aMember);
+		break;
+	case MissionPost::KEY_PLATOON_ANALYSIS:
+	case MissionPost::KEY_TROOP_REQUEST:
+		post.myTroopRequest = TroopRequestRecord();
+		if (!PrivTakeRecord(aMember, &post.myTroopRequest, locRequestFields))
+			return false;
+		if (!locIsUsableRequest(post.myTroopRequest))
+			return PrivRefuseRecord(aMember);
+		break;
+	case MissionPost::KEY_WITHDRAWN_MISSION:
+		if (!PrivTakeRecord(aMember, &post.myWithdrawal, locWithdrawalFields))
+			return false;
+		break;
+	default:
+		break;
+	}
+	list->myPosts.push_back(post);
+	return true;
+}
+
 bool PL_CAI_MilitaryBrain::CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember)
 {
 	const char* type = aMember.GetTypeName();
 	if (std::strcmp(type, ourMissionMemberType) == 0)
 	{
-		PL_CAI_Mission mission = PL_CAI_Mission();
-		if (s32(myAssignedMissions.size()) >= ourMaxLoadedRecords || !PrivTakeRecord(aMember, &mission, sizeof(mission)))
+		PL_CAI_Mission mission;
+		if (s32(myAssignedMissions.size()) >= ourMaxLoadedRecords || !PrivTakeRecord(aMember, &mission, locMissionFields))
 			return false;
 		if (!locIsUsableMission(mission))
 			return PrivRefuseRecord(aMember);
@@ -371,8 +487,8 @@ bool PL_CAI_MilitaryBrain::CreateDynamicMember(const PLCO_PersistentDynamicMembe
 	}
 	if (std::strcmp(type, ourOpenRequestMemberType) == 0)
 	{
-		TroopRequestRecord request = TroopRequestRecord();
-		if (s32(myOpenRequests.size()) >= ourMaxLoadedRecords || !PrivTakeRecord(aMember, &request, sizeof(request)))
+		TroopRequestRecord request;
+		if (s32(myOpenRequests.size()) >= ourMaxLoadedRecords || !PrivTakeRecord(aMember, &request, locRequestFields))
 			return false;
 		if (!locIsUsableRequest(request))
 			return PrivRefuseRecord(aMember);
@@ -380,21 +496,6 @@ bool PL_CAI_MilitaryBrain::CreateDynamicMember(const PLCO_PersistentDynamicMembe
 		return true;
 	}
 	if (std::strcmp(type, ourPostMemberType) == 0)
-	{
-		MissionPost post(aMember.GetIntParameter("myKey"));
-		if (!myMissionPosts || !PrivTakeRecord(aMember, &post.myMission, sizeof(PL_CAI_Mission)))
-			return false;
-		if (!locIsUsablePost(post))
-			return PrivRefuseRecord(aMember);
-		PL_CAI_PostList* list = myMissionPosts->FindList(post.myKey);
-		if (!list || s32(list->myPosts.size()) >= ourMaxLoadedRecords)
-		{
-			QC_ERROR("PL_CAI_MilitaryBrain::CreateDynamicMember(): post %u of instance %u names no list of the brain (key %d) or overfills it",
-				aMember.GetKey(), GetInstanceId(), post.myKey);
-			return false;
-		}
-		list->myPosts.push_back(post);
-		return true;
-	}
+		return PrivTakePost(aMember);
 	return false;
 }

@@ -46,6 +46,7 @@
 #include "PL_CAI_MissionPost.h"
 #include "QC_Types.h"
 
+#include <string>
 #include <vector>
 
 class Ice;
@@ -161,6 +162,15 @@ public:
 
 	void SetStepListener(StepListener* aListener) { myStepListener = aListener; }
 
+	// A mission as it is saved: its fields' bytes in order, in hexadecimal.
+	static std::string RecordText(const PL_CAI_Mission& aMission);
+	// One field of a saved record: its place and size in the record.
+	struct Field
+	{
+		size_t myOffset;
+		size_t mySize;
+	};
+
 	PL_CAI_CommanderAI_Data* GetCommanderData() const { return myCommanderData; }
 	PL_CAI_PostLists* GetPostLists() const { return myMissionPosts; }
 	PL_CAI_GameWrapper* GetGameWrapper() const { return myGameWrapper; }
@@ -205,7 +215,11 @@ private:
 	// This bot's status post of the platoon and mission in the shared
 	// list 8.
 	void PrivRemoveStatusPost(s32 aPlatoonId, s32 aMissionId);
-	[[nodiscard]] bool PrivTakeRecord(const PLCO_PersistentDynamicMember& aMember, void* aRecord, size_t aSize) const;
+	// Takes a saved record's fields back into aRecord; false (logged) when
+	// the text is not the fields' bytes in hexadecimal.
+	template <size_t N>
+	[[nodiscard]] bool PrivTakeRecord(const PLCO_PersistentDynamicMember& aMember, void* aRecord, const Field (&someFields)[N]) const;
+	[[nodiscard]] bool PrivTakePost(const PLCO_PersistentDynamicMember& aMember);
 	// Logs the record's refusal; false.
 	bool PrivRefuseRecord(const PLCO_PersistentDynamicMember& aMember) const;
 

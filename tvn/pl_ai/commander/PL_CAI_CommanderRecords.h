@@ -83,6 +83,8 @@ struct PL_CAI_SupportWeaponRecord
 	bool myUnitSpawnerFlag = false;
 	bool myInUseFlag = false;
 	bool myReadyFlag = false;
+	// Aimed at a map object, not at a position (the catalogue marks none).
+	bool myUnitTargetedFlag = false;
 };
 
 // Saved platoon state ("PL_CAI_TransportRelation" and the other three

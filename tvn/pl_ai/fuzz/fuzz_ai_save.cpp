@@ -2,7 +2,8 @@
 // AI root (its enabled flag and its records: objectives, removed zones, unit
 // states, unit and building relations, command points, perimeter points,
 // fortifications) with its units' own members, its military
-// settings (members and allowed zones), and its objectives and zones with
+// settings (members and allowed zones), its military brain (members,
+// assigned missions, open troop requests, posts), and its objectives and zones with
 // their members. Loads them into a root made from a
 // small AI file, takes a first step, saves what is left and loads that
 // again. Every unit state kept is a unit of the unit view's 512 slots. Built
@@ -13,6 +14,7 @@
 #include "PL_CAI_AI.h"
 #include "PL_CAI_CommanderAI.h"
 #include "PL_CAI_CommanderAI_Data.h"
+#include "PL_CAI_MilitaryBrain.h"
 #include "PL_CAI_MilitaryBrain_Parameters.h"
 #include "ZadivToIce.h"
 
@@ -66,6 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 		PLCO_PersistentInstanceManager<PL_CAI_CommanderAI>::Register();
 		PLCO_PersistentInstanceManager<PL_CAI_CommanderAI_Data>::Register();
 		PLCO_PersistentInstanceManager<PL_CAI_MilitaryBrain_Parameters>::Register();
+		PLCO_PersistentInstanceManager<PL_CAI_MilitaryBrain>::Register();
 		PLCO_PersistentInstanceManager<PL_CAI_Objective>::Register();
 		PLCO_PersistentInstanceManager<PL_CAI_Zone>::Register();
 		PLCO_PersistentInstanceManager<PL_CAI_GameUnit>::Register();

@@ -1,5 +1,6 @@
 #include "PL_CAI_MilitaryBrain_Parameters.h"
 
+#include "Ice.h"
 #include "LogCapture.h"
 #include "PLCO_DataFolder.h"
 #include "PLCO_PersistenceStream.h"

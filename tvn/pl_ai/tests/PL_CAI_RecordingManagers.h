@@ -53,7 +53,8 @@ public:
 	static inline std::vector<std::string> ourCalls;
 };
 
-// Installs the recording creators for the four built kinds while it lives.
+// Installs the recording creators for the four built kinds while it lives;
+// the real creators come back after.
 class RecordingManagers
 {
 public:
@@ -61,14 +62,19 @@ public:
 	{
 		RecordingManager::ourBehaviours.clear();
 		RecordingManager::ourCalls.clear();
+		for (s32 kind = 0; kind < PL_CAI_Manager::NUM_KINDS; ++kind)
+			mySaved[kind] = PL_CAI_Manager::ourCreators[kind];
 		for (s32 kind = 0; kind < PL_CAI_Manager::KIND_SCOUT; ++kind)
 			PL_CAI_Manager::ourCreators[kind] = &RecordingManager::Create;
 	}
 	~RecordingManagers()
 	{
-		for (PL_CAI_Manager::Creator& creator : PL_CAI_Manager::ourCreators)
-			creator = nullptr;
+		for (s32 kind = 0; kind < PL_CAI_Manager::NUM_KINDS; ++kind)
+			PL_CAI_Manager::ourCreators[kind] = mySaved[kind];
 	}
 	RecordingManagers(const RecordingManagers&) = delete;
 	RecordingManagers& operator=(const RecordingManagers&) = delete;
+
+private:
+	PL_CAI_Manager::Creator mySaved[PL_CAI_Manager::NUM_KINDS] = {};
 };

@@ -123,6 +123,11 @@ TEST_F(PL_CAI_MilitaryBrainTest, TheConstructorMakesTheSevenListsInItsOrderAndIn
 	EXPECT_FLOAT_EQ(Brain().myFitnessMaxValue, 1.5f);
 	EXPECT_FLOAT_EQ(Brain().mySADPriority, 0.25f);
 	EXPECT_FLOAT_EQ(Brain().myUnitReassignmentFactor, 0.0f);
+	// Without a role or a mode: the file's platoon count, 1 when missing.
+	EXPECT_EQ(Data().myPlatoons.size(), 1u);
+	myBrainValues["myNumberOfActivePlatoons"] = "3";
+	ASSERT_TRUE(Make()) << myLog.Joined();
+	EXPECT_EQ(Data().myPlatoons.size(), 3u);
 	// One analyser, the victory locations', in the commander data.
 	ASSERT_EQ(Data().myAnalysers.size(), 1u);
 	EXPECT_NE(dynamic_cast<PL_CAI_Analyser_VL*>(Data().myAnalysers[0].get()), nullptr);
@@ -268,6 +273,7 @@ TEST_F(PL_CAI_MilitaryBrainTest, RepostingPutsTheAssignedMissionsInListFiveAndCl
 
 TEST_F(PL_CAI_MilitaryBrainTest, ABrainWithoutPlatoonsStepsWithoutError)
 {
+	myBrainValues["myNumberOfActivePlatoons"] = "0";
 	ASSERT_TRUE(Make()) << myLog.Joined();
 	ASSERT_TRUE(Data().myPlatoons.empty());
 	for (s32 i = 0; i < 4; ++i)
@@ -286,41 +292,34 @@ TEST_F(PL_CAI_MilitaryBrainTest, SavedRecordsThatAreNotWholeOrHoldBadFlagsOrCoun
 	PL_CAI_Mission good = MakeMission(4, 1);
 	good.myTargetType = 4;
 	good.myTargetUnitCount = 180;
-	auto hex = [](const void* aRecord, size_t aSize) {
-		std::string text;
-		char digits[3];
-		for (size_t i = 0; i < aSize; ++i)
-		{
-			std::snprintf(digits, sizeof(digits), "%02x", static_cast<const u8*>(aRecord)[i]);
-			text += digits;
-		}
-		return text;
-	};
+	const std::string text = PL_CAI_MilitaryBrain::RecordText(good);
+	// The saved fields in order: type, id, the refresh flag (at byte 8),
+	// ..., the unit ids and the unit count (at byte 385).
+	auto with = [&text](size_t aByte, const std::string& someDigits) { return text.substr(0, aByte * 2) + someDigits + text.substr(aByte * 2 + someDigits.size()); };
+	ASSERT_EQ(with(385, "b4000000"), text);
 	struct Case
 	{
 		const char* myName;
 		std::string myRecord;
 		bool myTakenFlag;
 	};
-	std::vector<Case> cases = { { "whole", hex(&good, sizeof(good)), true }, { "short", hex(&good, sizeof(good) - 1), false },
-		{ "not hexadecimal", "zz" + hex(&good, sizeof(good)).substr(2), false } };
-	PL_CAI_Mission bad = good;
-	reinterpret_cast<u8*>(&bad)[offsetof(PL_CAI_Mission, myIsRefreshed)] = 2;
-	cases.push_back({ "flag 2", hex(&bad, sizeof(bad)), false });
-	bad = good;
-	bad.myTargetUnitCount = 181;
-	cases.push_back({ "181 units", hex(&bad, sizeof(bad)), false });
-	bad = good;
-	bad.myKillZoneCount = 31;
-	cases.push_back({ "31 kill zones", hex(&bad, sizeof(bad)), false });
-	bad = good;
-	bad.myStripeCount = -1;
-	cases.push_back({ "a negative count", hex(&bad, sizeof(bad)), false });
-	bad = good;
-	bad.myTargetType = 3;
-	bad.myTargetRadius = 500.0f;
-	cases.push_back({ "a radius is no count", hex(&bad, sizeof(bad)), true });
-
+	PL_CAI_Mission position = good;
+	position.myTargetType = 3;
+	position.myTargetRadius = 500.0f;
+	PL_CAI_Mission zones = good;
+	zones.myKillZoneCount = 31;
+	const Case cases[] = {
+		{ "whole", text, true },
+		{ "a radius is no unit count", PL_CAI_MilitaryBrain::RecordText(position), true },
+		{ "31 kill zones", PL_CAI_MilitaryBrain::RecordText(zones), false },
+		{ "short", text.substr(2), false },
+		{ "long", text + "00", false },
+		{ "not hexadecimal", "zz" + text.substr(2), false },
+		{ "upper case is not ours", with(0, "0A"), false },
+		{ "a refresh flag of 2", with(8, "02"), false },
+		{ "181 unit ids", with(385, "b5000000"), false },
+		{ "a negative unit count", with(385, "ffffffff"), false },
+	};
 	for (const Case& c : cases)
 	{
 		for (const char* type : { PL_CAI_MilitaryBrain::ourMissionMemberType, PL_CAI_MilitaryBrain::ourPostMemberType })
@@ -331,10 +330,15 @@ TEST_F(PL_CAI_MilitaryBrainTest, SavedRecordsThatAreNotWholeOrHoldBadFlagsOrCoun
 			EXPECT_EQ(Brain().CreateDynamicMember(record), c.myTakenFlag) << c.myName << " " << type;
 		}
 	}
-	// A post for a list the brain does not have.
+	// The taken ones read back as saved.
+	ASSERT_EQ(Brain().myAssignedMissions.size(), 2u);
+	EXPECT_EQ(PL_CAI_MilitaryBrain::RecordText(Brain().myAssignedMissions[0]), text);
+	ASSERT_EQ(List(MissionPost::KEY_OFFERED_MISSION).myPosts.size(), 2u);
+	EXPECT_EQ(List(MissionPost::KEY_OFFERED_MISSION).myPosts[0].myMission.myTargetUnitCount, 180);
+	// A post for a list the brain does not have, and an unknown type.
 	PLCO_PersistentDynamicMember record(PL_CAI_MilitaryBrain::ourPostMemberType, 0);
 	record.AddIntParameter("myKey", 7);
-	record.AddStringParameter("myRecord", hex(&good, sizeof(good)).c_str());
+	record.AddStringParameter("myRecord", text.c_str());
 	EXPECT_FALSE(Brain().CreateDynamicMember(record));
 	EXPECT_FALSE(Brain().CreateDynamicMember(PLCO_PersistentDynamicMember("PL_CAI_Something", 0)));
 }

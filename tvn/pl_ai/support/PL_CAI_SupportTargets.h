@@ -1,0 +1,62 @@
+// What the support-weapon managers read of the commander data and the game
+// around a strike: the weapon's record and its strike values, the units a
+// strike may hit, and the height of a target point. Main thread only.
+#pragma once
+
+#include "PL_CAI_StrikeEvaluation.h"
+#include "QC_Types.h"
+#include "QC_Vector3.h"
+
+#include <string>
+#include <vector>
+
+class PL_CAI_CommanderAI_Data;
+class PL_CAI_GameUnit;
+class PL_CAI_GameWrapper;
+struct PL_CAI_SupportWeaponCooldown;
+struct PL_CAI_SupportWeaponRecord;
+
+namespace PL_CAI_SupportTargets
+{
+	// The first support-weapon record of that name, or null.
+	PL_CAI_SupportWeaponRecord* FindRecord(PL_CAI_CommanderAI_Data& aData, const char* aName);
+	// The strike values of the weapon of that name from the match's support
+	// catalogue (the bot container's view of it, and the delay from the
+	// order to the first impact: the initial delay and the time before
+	// activation); all 0 when the catalogue has no such weapon.
+	PL_CAI_StrikeWeapon GetStrikeWeapon(const char* aName);
+	PL_CAI_StrikeUnit MakeStrikeUnit(const PL_CAI_CommanderAI_Data& aData, const PL_CAI_GameUnit& aUnit);
+	// The enemies a strike may hit (visible, then remembered) and the
+	// friends it must spare (the teammates' fortifications), each with its
+	// combat strength.
+	void CollectUnits(const PL_CAI_CommanderAI_Data& aData, std::vector<PL_CAI_StrikeUnit>& someEnemies, std::vector<PL_CAI_StrikeUnit>& someFriends);
+	// The position of the targetable object (of the bot container's lists
+	// for unit-targeted weapons) with that id; false when none. The
+	// container lists no targetable objects yet: always false.
+	bool FindTargetableObject(s32 anObjectId, QC_Vector3f& aPosition);
+	// Some record of that name has its ready flag set.
+	bool IsReady(const PL_CAI_CommanderAI_Data& aData, const std::string& aName);
+	// The divisor of the map-aimed weapons' fitness: 3 x cost + 750 while
+	// the bot knows of 10 enemies or fewer (visible, remembered and
+	// assumed), else 2 x cost + 750.
+	f32 GetEnemyDivisor(const PL_CAI_CommanderAI_Data& aData, s32 aCost);
+	// Orders a map-aimed weapon at aTarget (no direction) and books it: the
+	// first record of the name whose used flag the order set books 0.75 x
+	// cost as spent (the flag cleared); each record of the name before it
+	// (all of them when none was used) starts the cooldown.
+	void OrderAndBook(PL_CAI_CommanderAI_Data& aData, PL_CAI_GameWrapper* aWrapper, const std::string& aName, const QC_Vector3f& aTarget, s32 aCost,
+		f32& aSpent, PL_CAI_SupportWeaponCooldown& aCooldown);
+	// The scout search around aPosition (the cell of the scout map least
+	// seen lately, away from terrain id anId and from the enemy's
+	// activity): its result, aPosition moved to the cell's centre; 0 and
+	// aPosition kept when no cell qualifies.
+	f32 ScoutSearch(const PL_CAI_CommanderAI_Data& aData, QC_Vector3f& aPosition, s32 aTerrainId);
+	// The scout map's mean within aRadius of aPosition.
+	f32 GetScoutMean(const PL_CAI_CommanderAI_Data& aData, const QC_Vector3f& aPosition, f32 aRadius);
+	// The position is free for the path type and outside the restricted
+	// circles of the category.
+	bool IsFreeAndUnrestricted(const PL_CAI_CommanderAI_Data& aData, s32 aPathType, const QC_Vector3f& aPosition, s32 aCategory);
+	// The ground height at (x, z) and, when aObjectsFlag, the larger of it
+	// and the height of map objects there; 0 without a map.
+	f32 GetTargetHeight(f32 anX, f32 aZ, bool anObjectsFlag);
+}

@@ -1,0 +1,197 @@
+// The support-weapon managers' bookkeeping: cooldowns, what a request may
+// be answered with, and how an order is booked. The weapons are records of
+// the commander data made here; no support catalogue runs, so no strike
+// finds anything to hit.
+#include "PL_CAI_CommanderAI_Data.h"
+#include "PL_CAI_CommanderRecords.h"
+#include "PL_CAI_DropPodSupportWeaponManager.h"
+#include "PL_CAI_RadarSupportWeaponManager.h"
+#include "PL_CAI_SupportRequest.h"
+#include "PL_CAI_SupportTargets.h"
+#include "PL_CAI_SupportWeaponManager.h"
+#include "PL_CAI_Zone.h"
+
+#include "LogCapture.h"
+#include "QI_Time.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+	class PL_CAI_SupportWeaponManagerTest : public ::testing::Test
+	{
+	protected:
+		void SetUp() override { QI_Time::ourCurrentTime = 100.0f; }
+		void TearDown() override { QI_Time::ourCurrentTime = 0.0f; }
+
+		PL_CAI_SupportWeaponRecord& AddRecord(const char* aName, f32 aCost, f32 aCooldown, bool aReadyFlag = true)
+		{
+			PL_CAI_SupportWeaponRecord record;
+			record.myName = aName;
+			record.myCost = aCost;
+			record.myCooldown = aCooldown;
+			record.myReadyFlag = aReadyFlag;
+			myData.mySupportWeapons.push_back(record);
+			return myData.mySupportWeapons.back();
+		}
+
+		LogCapture myLog;
+		PL_CAI_CommanderAI_Data myData{ PL_CAI_CommanderAI_Data::Setup() };
+	};
+}
+
+TEST_F(PL_CAI_SupportWeaponManagerTest, AWeaponWaitsOneCooldownAfterItsFirstStep)
+{
+	AddRecord("barrage", 12.7f, 10.0f);
+	PL_CAI_SupportWeaponManager manager(myData, "barrage", nullptr);
+	EXPECT_EQ(manager.GetPrice(), 12);
+	struct Case
+	{
+		f32 myTime;
+		s32 myBudget;
+		bool myAffordFlag;
+	};
+	// The first step at 100 starts the cooldown; it ends once more than
+	// 10 s have passed.
+	const Case cases[] = {
+		{ 100.0f, 1000, false },
+		{ 110.0f, 1000, false },
+		{ 110.5f, 12, true },
+		{ 111.0f, 11, false },
+	};
+	for (const Case& c : cases)
+	{
+		QI_Time::ourCurrentTime = c.myTime;
+		manager.Update();
+		EXPECT_EQ(manager.CanAfford(c.myBudget), c.myAffordFlag) << c.myTime << " " << c.myBudget;
+	}
+	EXPECT_TRUE(manager.GetCooldown().myCooldownEndedFlag);
+	EXPECT_FLOAT_EQ(manager.GetCost(), 0.0f);
+}
+
+TEST_F(PL_CAI_SupportWeaponManagerTest, ARequestIsAnsweredWithNothingUnlessTheWeaponMayFire)
+{
+	struct Case
+	{
+		const char* myName;
+		f32 myLastUse;
+		f32 myPoints;
+		bool myReadyFlag;
+		bool myCooledFlag;
+		s32 myMode;
+	};
+	// The commander data's last use 15 s ago keeps a weapon in its first
+	// cooldown out; points below the cost, a weapon not ready, an object
+	// request for a weapon aimed at positions and an unknown mode answer 0.
+	const Case cases[] = {
+		{ "another weapon fired 15 s ago", 85.0f, 50.0f, true, false, PL_CAI_SupportRequest::MODE_GROUP },
+		{ "too few points", 0.0f, 19.0f, true, true, PL_CAI_SupportRequest::MODE_GROUP },
+		{ "not ready", 0.0f, 50.0f, false, true, PL_CAI_SupportRequest::MODE_GROUP },
+		{ "object request", 0.0f, 50.0f, true, true, PL_CAI_SupportRequest::MODE_OBJECT },
+		{ "unknown mode", 0.0f, 50.0f, true, true, 7 },
+		{ "no group near", 0.0f, 50.0f, true, true, PL_CAI_SupportRequest::MODE_GROUP },
+	};
+	for (const Case& c : cases)
+	{
+		myData.mySupportWeapons.clear();
+		AddRecord("barrage", 20.0f, 5.0f, c.myReadyFlag);
+		PL_CAI_SupportWeaponManager manager(myData, "barrage", nullptr);
+		QI_Time::ourCurrentTime = 100.0f;
+		manager.Update();
+		if (c.myCooledFlag)
+		{
+			QI_Time::ourCurrentTime = 106.0f;
+			manager.Update();
+		}
+		myData.myLastSupportWeaponUseTime = c.myLastUse;
+		myData.myTacticalAidPoints = c.myPoints;
+		PL_CAI_SupportRequest request;
+		request.myMode = c.myMode;
+		request.myPosition = QC_Vector3f(300.0f, 0.0f, 400.0f);
+		EXPECT_FLOAT_EQ(manager.GetFitness(&request, 0.0f), 0.0f) << c.myName;
+		EXPECT_FLOAT_EQ(manager.GetStoredFitness(), 0.0f) << c.myName;
+		// Nothing answered, nothing ordered or booked.
+		manager.Act(50, 0);
+		EXPECT_FLOAT_EQ(manager.GetSpent(), 0.0f) << c.myName;
+		EXPECT_FLOAT_EQ(myData.myLastSupportWeaponUseTime, c.myLastUse) << c.myName;
+	}
+	EXPECT_FLOAT_EQ(PL_CAI_SupportWeaponManager(myData, "barrage", nullptr).GetFitness(nullptr, 0.0f), 0.0f);
+}
+
+TEST_F(PL_CAI_SupportWeaponManagerTest, AConfirmedOrderIsSpentAndAnUnconfirmedOneCoolsTheWeapon)
+{
+	PL_CAI_SupportWeaponRecord& record = AddRecord("sweep", 40.0f, 5.0f);
+	PL_CAI_SupportWeaponCooldown cooldown;
+	cooldown.Update(90.0f);
+	cooldown.Update(96.0f);
+	ASSERT_FALSE(cooldown.myCoolingFlag);
+	f32 spent = 0.0f;
+	// The game confirmed the order (its used event came during it).
+	record.myInUseFlag = true;
+	PL_CAI_SupportTargets::OrderAndBook(myData, nullptr, "sweep", QC_Vector3f(), 40, spent, cooldown);
+	EXPECT_FLOAT_EQ(spent, 30.0f);
+	EXPECT_FALSE(myData.mySupportWeapons.front().myInUseFlag);
+	EXPECT_FALSE(cooldown.myCoolingFlag);
+	// Not confirmed: no spending, the cooldown starts now.
+	PL_CAI_SupportTargets::OrderAndBook(myData, nullptr, "sweep", QC_Vector3f(), 40, spent, cooldown);
+	EXPECT_FLOAT_EQ(spent, 30.0f);
+	EXPECT_TRUE(cooldown.myCoolingFlag);
+	EXPECT_FLOAT_EQ(cooldown.myLastUse, 100.0f);
+}
+
+TEST_F(PL_CAI_SupportWeaponManagerTest, MapAimedWeaponsWeighTheKnownEnemies)
+{
+	// 10 known enemies (visible, remembered and assumed together): 3 x cost
+	// + 750; 11: 2 x cost + 750.
+	myData.myVisibleEnemies.assign(4, nullptr);
+	myData.myRememberedEnemies.assign(3, nullptr);
+	myData.myAssumedEnemies.resize(3);
+	EXPECT_FLOAT_EQ(PL_CAI_SupportTargets::GetEnemyDivisor(myData, 50), 900.0f);
+	myData.myAssumedEnemies.resize(4);
+	EXPECT_FLOAT_EQ(PL_CAI_SupportTargets::GetEnemyDivisor(myData, 50), 850.0f);
+	myData.myVisibleEnemies.clear();
+	myData.myRememberedEnemies.clear();
+	myData.myAssumedEnemies.clear();
+
+	// Points below the cost: the radar answers 0, the drop pod its stored
+	// fitness over D and keeps its target.
+	AddRecord("radar", 100.0f, 0.0f);
+	AddRecord("pod", 100.0f, 0.0f);
+	myData.myCurrentAP = 99;
+	PL_CAI_RadarSupportWeaponManager radar(myData, "radar", nullptr);
+	PL_CAI_DropPodSupportWeaponManager pod(myData, "pod", nullptr);
+	EXPECT_FLOAT_EQ(radar.GetFitness(nullptr, 0.0f), 0.0f);
+	EXPECT_FLOAT_EQ(pod.GetFitness(nullptr, 0.0f), -10.0f / 1050.0f);
+	EXPECT_FALSE(pod.HasTarget());
+	// No enemy victory location: the radar answers 0.
+	myData.myCurrentAP = 500;
+	myData.myInfluenceStepCounter = 0;
+	EXPECT_FLOAT_EQ(radar.GetFitness(nullptr, 0.0f), 0.0f);
+}
+
+TEST_F(PL_CAI_SupportWeaponManagerTest, TheDropPodIsOrderedOnlyAfterAnEvaluationFoundAZone)
+{
+	AddRecord("pod", 100.0f, 0.0f);
+	PL_CAI_DropPodSupportWeaponManager pod(myData, "pod", nullptr);
+	// Steps order nothing; Act without an evaluation orders nothing.
+	pod.Update();
+	QI_Time::ourCurrentTime = 101.0f;
+	pod.Update();
+	pod.Act(500, 0);
+	EXPECT_FALSE(pod.HasTarget());
+	EXPECT_FALSE(pod.GetCooldown().myCoolingFlag);
+
+	// An enemy zone passes the tests: it becomes the target.
+	PL_CAI_Zone zone;
+	zone.myPosition = QC_Vector3f(700.0f, 0.0f, 650.0f);
+	zone.myAPsPerSecond = 20.0f;
+	zone.myRadius = 40.0f;
+	myData.myEnemyVictoryLocations.push_back(&zone);
+	myData.myCurrentAP = 500;
+	myData.myInfluenceStepCounter = 0;
+	(void)pod.GetFitness(nullptr, 0.0f);
+	EXPECT_TRUE(pod.HasTarget());
+	EXPECT_FLOAT_EQ(pod.GetTarget().x, 700.0f);
+	EXPECT_FLOAT_EQ(pod.GetTarget().z, 650.0f);
+	myData.myEnemyVictoryLocations.clear();
+}
