@@ -242,6 +242,8 @@ public:
 	const Setup& GetSetup() const { return mySetup; }
 	s32 GetGameMode() const { return myGameMode; }
 	s32 GetAIRoleType() const { return myAIRoleType; }
+	// The role type as the role gives it (Init); tests set it directly.
+	void SetAIRoleType(s32 aRoleType) { myAIRoleType = aRoleType; }
 
 	PL_CAI_MilitaryBrain_Parameters myParameters;
 	PL_CAI_PositionSetup myPositionSetup;

@@ -58,6 +58,8 @@ namespace
 	const PL_CAI_MilitaryBrain::Field locRequestFields[] = { PL_CAI_MilitaryBrain::Field{ 0, sizeof(TroopRequestRecord) } };
 	const PL_CAI_MilitaryBrain::Field locNeedFields[] = { PL_CAI_MilitaryBrain::Field{ 0, sizeof(PL_CAI_Need) } };
 	const PL_CAI_MilitaryBrain::Field locWithdrawalFields[] = { PL_CAI_MilitaryBrain::Field{ 0, sizeof(PL_CAI_Withdrawal) } };
+	const PL_CAI_MilitaryBrain::Field locStatusFields[] = { PL_CAI_MilitaryBrain::Field{ 0, sizeof(PL_CAI_StatusPost) } };
+	const PL_CAI_MilitaryBrain::Field locClaimFields[] = { PL_CAI_MilitaryBrain::Field{ 0, sizeof(PL_CAI_Claim) } };
 #undef LOC_FIELD
 	static_assert(sizeof(PL_CAI_Mission) == 1216 && sizeof(PL_CAI_Mission::myTargetUnitIds) == 360 && sizeof(PL_CAI_Mission::myTargetPointRadii) == 120,
 		"a mission record changed: its saved fields above change with it");
@@ -327,15 +329,50 @@ void PL_CAI_MilitaryBrain::PrivReleasePlatoonMissions()
 	}
 }
 
-void PL_CAI_MilitaryBrain::PrivRemoveStatusPost(s32 /*aPlatoonId*/, s32 /*aMissionId*/)
-{
-	// The bots' shared status posts (list 8 of the bot container) come with
-	// the container's post lists; until then there is none to remove.
-}
-
 std::string PL_CAI_MilitaryBrain::RecordText(const PL_CAI_Mission& aMission)
 {
 	return locToHex(&aMission, locMissionFields);
+}
+
+std::string PL_CAI_MilitaryBrain::SharedPostText(const MissionPost& aPost)
+{
+	if (aPost.myKey == MissionPost::KEY_STATUS)
+		return locToHex(&aPost.myStatus, locStatusFields);
+	if (aPost.myKey == MissionPost::KEY_CLAIM)
+		return locToHex(&aPost.myClaim, locClaimFields);
+	return std::string();
+}
+
+bool PL_CAI_MilitaryBrain::TakeSharedPost(const char* aText, MissionPost& aPost)
+{
+	const auto take = [aText](void* aRecord, size_t aSize) {
+		if (!aText || std::strlen(aText) != aSize * 2)
+			return false;
+		u8* bytes = static_cast<u8*>(aRecord);
+		for (size_t i = 0; i < aSize; ++i)
+		{
+			const s32 high = locHexDigit(aText[2 * i]);
+			const s32 low = locHexDigit(aText[2 * i + 1]);
+			if (high < 0 || low < 0)
+				return false;
+			bytes[i] = u8(high * 16 + low);
+		}
+		return true;
+	};
+	if (aPost.myKey == MissionPost::KEY_CLAIM)
+		return take(&aPost.myClaim, sizeof(PL_CAI_Claim));
+	if (aPost.myKey != MissionPost::KEY_STATUS || !take(&aPost.myStatus, sizeof(PL_CAI_StatusPost)))
+		return false;
+	const PL_CAI_StatusPost& status = aPost.myStatus;
+	const size_t flags[] = { offsetof(PL_CAI_StatusPost, myIsAreaMission), offsetof(PL_CAI_StatusPost, myBackupWanted),
+		offsetof(PL_CAI_StatusPost, myAirSupportWanted), offsetof(PL_CAI_StatusPost, mySpareFlag0), offsetof(PL_CAI_StatusPost, myFireSupportWanted),
+		offsetof(PL_CAI_StatusPost, myHealingWanted), offsetof(PL_CAI_StatusPost, mySpareFlag1) };
+	for (size_t flag : flags)
+	{
+		if (!locIsFlag(&status, flag))
+			return false;
+	}
+	return locIsCount(status.myUnitCount, PL_CAI_StatusPost::MAX_UNITS);
 }
 
 bool PL_CAI_MilitaryBrain::PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump)

@@ -6,43 +6,6 @@
 
 #include "PL_CAI_PostLists.h"
 
-// Mission cycle: the needs of list 0 are read into myNeeds (the analysers
-// post them anew each step) and lists 0 and 1 emptied; no missions are
-// generated or assigned.
-void PL_CAI_MilitaryBrain::UpdateMissions()
-{
-	myNeeds.clear();
-	if (!myMissionPosts)
-		return;
-	if (const PL_CAI_PostList* needs = myMissionPosts->FindList(MissionPost::KEY_NEED))
-		myNeeds.assign(needs->myPosts.begin(), needs->myPosts.end());
-	myMissionPosts->Clear(MissionPost::KEY_NEED);
-	myMissionPosts->Clear(MissionPost::KEY_OFFERED_MISSION);
-}
-
-// Mission release: the assigned mission is forgotten; platoons hold no
-// missions while the mission cycle is not built.
-void PL_CAI_MilitaryBrain::ReleaseMission(s32 aMissionId, bool /*aNotifyFlag*/)
-{
-	if (aMissionId == -1)
-		return;
-	for (size_t i = 0; i < myAssignedMissions.size(); ++i)
-	{
-		if (myAssignedMissions[i].myMissionId == aMissionId)
-		{
-			myAssignedMissions[i] = myAssignedMissions.back();
-			myAssignedMissions.pop_back();
-			return;
-		}
-	}
-}
-
-// Mission release with notification (mission cycle).
-void PL_CAI_MilitaryBrain::ReleaseMissionNotify(s32 aMissionId)
-{
-	ReleaseMission(aMissionId, true);
-}
-
 // Tactical aid and help requests: no barrage, no help asked.
 void PL_CAI_MilitaryBrain::UpdateTacticalAid()
 {
