@@ -557,6 +557,9 @@ void PL_CAI_AI::PrivFirstStep()
 	mySavedRecords.erase(std::remove_if(mySavedRecords.begin(), mySavedRecords.end(),
 							 [](const SavedRecord& aRecord) { return aRecord.myType == locCommandPointType; }),
 		mySavedRecords.end());
+	// A loaded bot's platoons take their saved members back.
+	if (PL_CAI_CommanderAI_Data* data = myCommander->GetData())
+		data->RestorePlatoonUnits();
 	myFirstStepFlag = false;
 }
 

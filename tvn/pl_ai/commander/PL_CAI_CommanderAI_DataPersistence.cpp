@@ -163,6 +163,31 @@ bool PL_CAI_CommanderAI_Data::CreateDynamicMember(const PLCO_PersistentDynamicMe
 
 void PL_CAI_CommanderAI_Data::RestorePlatoonUnits()
 {
+	for (const PL_CAI_SavedPlatoonUnit& record : mySavedPlatoonUnits)
+	{
+		if (record.myPlatoonIndex < 0 || size_t(record.myPlatoonIndex) >= myPlatoons.size())
+		{
+			QC_ERROR("PL_CAI_CommanderAI_Data::RestorePlatoonUnits(): a saved unit names platoon %d of %d", record.myPlatoonIndex,
+				s32(myPlatoons.size()));
+			continue;
+		}
+		if (record.myUnitId < 0 || record.myUnitId >= 512)
+			continue;
+		if (PL_CAI_GameUnit* unit = myObjects ? myObjects->GetUnit(u32(record.myUnitId)) : nullptr)
+			myPlatoons[size_t(record.myPlatoonIndex)]->AppendUnitRecord(unit);
+	}
+	for (const PL_CAI_SavedUnitToCommand& record : mySavedUnitsToCommand)
+	{
+		if (record.myPlatoonIndex < 0 || size_t(record.myPlatoonIndex) >= myPlatoons.size())
+		{
+			QC_ERROR("PL_CAI_CommanderAI_Data::RestorePlatoonUnits(): a saved commanded unit names platoon %d of %d", record.myPlatoonIndex,
+				s32(myPlatoons.size()));
+			continue;
+		}
+		(void)myPlatoons[size_t(record.myPlatoonIndex)]->AppendUnitToCommand(record.myUnitId);
+	}
+	mySavedPlatoonUnits.clear();
+	mySavedUnitsToCommand.clear();
 	RestoreTransportRelations();
 }
 

@@ -144,6 +144,10 @@ void PL_CAI_CommanderAI_Data::Step()
 		RefreshOpponentActivity();
 		RebuildInfluenceGrid();
 	}
+	// Each platoon's per-step analysis: its unit lists against the own
+	// units, and the enemies in its range.
+	for (const std::unique_ptr<PL_CAI_Platoon>& platoon : myPlatoons)
+		(void)platoon->RefreshUnits();
 	PrivRebuildPerimeterPoints();
 	// The own units: what they see now, then their order state machine.
 	// The AI types carry no stealth value: a unit reveals its view range,

@@ -10,6 +10,8 @@
 #include "QI_Time.h"
 #include "PL_CAI_CommanderRecords.h"
 #include "PL_CAI_EnemyGroup.h"
+#include "PL_CAI_Platoon.h"
+#include "PL_CAI_Platoon_State.h"
 
 #include <algorithm>
 
@@ -57,7 +59,7 @@ PL_CAI_GameUnit* PL_CAI_GameObjectContainer::AgentCreated(const CreateArgs& some
 	const bool replacementFlag =
 		someArgs.myIsReplacementFlag && mySetup.myGameWrapper && someArgs.myPlayer == mySetup.myGameWrapper->GetOwnSlot();
 	if (replacementFlag)
-		PrivRefreshPlatoons();
+		PrivRefreshPlatoons(someArgs.myId);
 
 	PL_CAI_BaseUnit::Identity identity;
 	identity.myId = someArgs.myId;
@@ -86,10 +88,22 @@ PL_CAI_GameUnit* PL_CAI_GameObjectContainer::AgentCreated(const CreateArgs& some
 	return myUnits[someArgs.myId].get();
 }
 
-void PL_CAI_GameObjectContainer::PrivRefreshPlatoons()
+void PL_CAI_GameObjectContainer::PrivRefreshPlatoons(u16 anId)
 {
-	// The platoons keep their units by id; a platoon that still lists the
-	// new unit's id is refreshed once the platoons exist.
+	PL_CAI_CommanderAI_Data* data = mySetup.myCommander ? mySetup.myCommander->GetData() : nullptr;
+	if (!data)
+		return;
+	const bool listedFlag = std::any_of(data->myPlatoons.begin(), data->myPlatoons.end(),
+		[anId](const std::unique_ptr<PL_CAI_Platoon>& aPlatoon) { return aPlatoon->HasUnitId(anId); });
+	if (!listedFlag)
+		return;
+	QC_LOG("Special case triggered: Replacment unit already exists in platoon -> Updateing Platoon units");
+	for (std::vector<PL_CAI_GameUnit*>* list : { &data->myOwnUnits, &data->myTeammateUnits, &data->myTeammateFortifications, &data->myVisibleEnemies,
+			 &data->myEnemyFortifications, &data->myVisibleNeutrals, &data->myRememberedEnemies, &data->myRememberedNeutrals })
+		list->clear();
+	SortUnits(*data, mySetup.myGameWrapper->GetOwnTeam(), mySetup.myGameWrapper->GetOwnSlot());
+	for (const std::unique_ptr<PL_CAI_Platoon>& platoon : data->myPlatoons)
+		(void)platoon->RefreshUnits();
 }
 
 void PL_CAI_GameObjectContainer::PrivTakeOverSquad(PL_CAI_GameUnit& aUnit)
@@ -105,8 +119,22 @@ void PL_CAI_GameObjectContainer::PrivTakeOverSquad(PL_CAI_GameUnit& aUnit)
 		aUnit.myIsTransporting = mate->myIsTransporting;
 		aUnit.myTargetId = mate->myTargetId;
 		aUnit.myStateText = "REPLACMENT UNIT";
+		PL_CAI_CommanderAI_Data* data = mySetup.myCommander ? mySetup.myCommander->GetData() : nullptr;
+		if (!data)
+			return;
+		for (const std::unique_ptr<PL_CAI_Platoon>& platoon : data->myPlatoons)
+		{
+			const std::vector<s32>& squads = platoon->myUnitsSquadIds;
+			if (std::find(squads.begin(), squads.end(), aUnit.mySquadId) != squads.end())
+			{
+				platoon->AddUnit(&aUnit, true);
+				break;
+			}
+		}
 		return;
 	}
+	// No member of the squad left: it was being carried. The transports of
+	// the platoons (whose relations would be marked) are not built yet.
 }
 
 bool PL_CAI_GameObjectContainer::AgentDestroyed(u32 anId)
@@ -157,6 +185,19 @@ void PL_CAI_GameObjectContainer::PrivForget(const PL_CAI_GameUnit& aUnit)
 			 &data->myEnemyFortifications, &data->myVisibleNeutrals, &data->myRememberedEnemies, &data->myRememberedNeutrals, &data->myFreeUnits,
 			 &data->myFreeUnitsWithObjective })
 		std::erase(*list, &aUnit);
+	// The platoons let the unit go (another of its squad takes the
+	// command), forget it as an enemy near them, and a state aiming at it
+	// has no target unit.
+	for (const std::unique_ptr<PL_CAI_Platoon>& platoon : data->myPlatoons)
+	{
+		if (platoon->HasUnitId(aUnit.myId))
+			platoon->ReleaseUnit(aUnit.myId);
+		for (std::vector<PL_CAI_GameUnit*>* list : { &platoon->myEnemiesNear, &platoon->myEnemiesInFireRange, &platoon->myEnemiesInView,
+				 &platoon->myUnitsToRelease, &platoon->myUnits, &platoon->myUnitsToCommand, &platoon->myUnitsTransporters })
+			std::erase(*list, &aUnit);
+		if (PL_CAI_Platoon_State* state = platoon->GetState(); state && state->myTargetUnit == &aUnit)
+			state->myTargetUnit = nullptr;
+	}
 	std::erase_if(data->myAssumedEnemies, [&aUnit](const PL_CAI_AssumedEnemy& anEnemy) { return anEnemy.myUnit == &aUnit; });
 	// An enemy group is made again at the next step; one that holds the
 	// unit goes now.

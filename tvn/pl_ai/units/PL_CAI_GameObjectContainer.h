@@ -11,10 +11,11 @@
 // over that member's order state and joins its platoon.
 //
 // Dropping a unit also drops, in the same call, its unit and building
-// relations and every pointer the commander data's unit lists hold to it;
-// platoons and platoon states keep units as handles (PL_CAI_UnitHandle) and
-// find them again through Resolve, which answers null for a unit that is
-// gone, also when a newer unit took its id.
+// relations and every pointer the commander data holds to it (unit lists,
+// assumed enemies, enemy groups, platoons with their enemy lists and
+// states' targets). Whoever keeps a unit across events keeps a handle
+// (PL_CAI_UnitHandle) and finds it again through Resolve, which answers
+// null for a unit that is gone, also when a newer unit took its id.
 //
 // Ids at or above 512 are refused at every entry (null, false or nothing).
 // The container owns its units. The AI data file, the type container, the
@@ -136,7 +137,9 @@ private:
 	void PrivForget(const PL_CAI_GameUnit& aUnit);
 	void PrivCheckSlots() const;
 	void PrivTakeOverSquad(PL_CAI_GameUnit& aUnit);
-	void PrivRefreshPlatoons();
+	// A platoon that still lists anId: the unit lists are sorted again and
+	// every platoon refreshes its units.
+	void PrivRefreshPlatoons(u16 anId);
 
 	std::array<std::unique_ptr<PL_CAI_GameUnit>, ourNumUnitSlots> myUnits;
 	// The same units as the game wrapper's unit table reads them.

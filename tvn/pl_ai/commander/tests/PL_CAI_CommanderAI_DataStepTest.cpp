@@ -6,6 +6,7 @@
 #include "PL_CAI_CommanderAI_Data.h"
 #include "PL_CAI_Platoon.h"
 #include "PL_CAI_Type.h"
+#include "PL_CAI_Zone.h"
 
 #include "PLCO_PersistenceStream.h"
 #include "PLCO_PersistentDynamicMember.h"
@@ -303,4 +304,56 @@ TEST_F(PL_CAI_CommanderAI_DataStepTest, SavedPlatoonKeysNeverCollideAndLoadedInd
 		EXPECT_EQ(myData->CreateDynamicMember(record), c.myTakenFlag) << c.myType << " " << c.myIndex;
 		EXPECT_EQ(myLog.Contains("names platoon"), !c.myTakenFlag) << myLog.Joined();
 	}
+}
+
+TEST_F(PL_CAI_CommanderAI_DataStepTest, GroupGeometryKeepsItsCacheWithinTheStepAndNeverDividesByZero)
+{
+	QI_Time::ourCurrentTime = 200.0f;
+	PL_CAI_GameUnit* a = Unit(10, 3, 2, 300.0f, 300.0f, true);
+	PL_CAI_GameUnit* c = Unit(12, 3, 2, 320.0f, 300.0f, true);
+	ASSERT_TRUE(a && c);
+	// Every unit rates 0 (no toughness in the statistics): the centre is
+	// the plain mean.
+	PL_CAI_UnitStatistics zero;
+	zero.myTypes.resize(1);
+	myArmed.myTypeId = 0;
+	PL_CAI_EnemyGroup group(a, 300.0f, 300.0f, 0.0f, 20.0f, &zero);
+	group.AddUnit(c, 320.0f, 300.0f, 0.0f);
+	const PL_CAI_EnemyGroup::Circle circle = group.GroupCircle();
+	EXPECT_FLOAT_EQ(circle.myX, 310.0f);
+	EXPECT_FLOAT_EQ(circle.myZ, 300.0f);
+	EXPECT_FLOAT_EQ(circle.myRadius, 18.0f);
+	EXPECT_EQ(group.GroupStrength(), 0.0f);
+	// Units that move keep the stored circle for the rest of the step.
+	a->myPosition = QC_Vector3f(900.0f, 0.0f, 900.0f);
+	EXPECT_FLOAT_EQ(group.GroupCircle().myX, 310.0f);
+	EXPECT_TRUE(group.IsCacheValid());
+	a->myMeasuredSpeed = 4.0f;
+	c->myMeasuredSpeed = 2.0f;
+	EXPECT_FLOAT_EQ(group.GroupMeanSpeed(), 3.0f);
+
+	// FindUnit: an own unit before a visible enemy of the same id; the
+	// closest of two equally near locations is the first.
+	myData->ClearPerStepLists();
+	myData->myVisibleEnemies = { a };
+	myData->myOwnUnits = { c };
+	c->myId = 10;
+	EXPECT_EQ(myData->FindUnit(10), c);
+	EXPECT_EQ(myData->FindEnemyUnit(10), a);
+	c->myId = 12;
+	PL_CAI_Zone first(0), second(0);
+	first.myPosition = QC_Vector3f(100.0f, 0.0f, 0.0f);
+	second.myPosition = QC_Vector3f(-100.0f, 0.0f, 0.0f);
+	EXPECT_EQ(PL_CAI_CommanderAI_Data::ClosestVictoryLocation(0.0f, 0.0f, { &first, &second }), &first);
+	EXPECT_EQ(PL_CAI_CommanderAI_Data::ClosestVictoryLocation(0.0f, 0.0f, {}), nullptr);
+	// No victory locations: logged, none.
+	myLog.Clear();
+	EXPECT_EQ(myData->GetVictoryLocationClosestToPosition(0.0f, 0.0f), nullptr);
+	EXPECT_TRUE(myLog.Contains("There are no VictoryLocations in this mission"));
+	// An aim error below 0.1 leaves a position as it is.
+	myData->myParameters.myLeadSkillSuckageFactor = 0.05f;
+	f32 x = 500.0f, z = 600.0f;
+	myData->ScatterPosition(x, z);
+	EXPECT_EQ(x, 500.0f);
+	EXPECT_EQ(z, 600.0f);
 }

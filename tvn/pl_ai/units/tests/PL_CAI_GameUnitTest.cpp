@@ -12,6 +12,7 @@
 #include "PL_CAI_CommanderAI.h"
 #include "PL_CAI_CommanderAI_Data.h"
 #include "PL_CAI_GameObjectContainer.h"
+#include "PL_CAI_Platoon.h"
 #include "PL_CAI_Type.h"
 #include "PL_CAI_UnitRelation.h"
 #include "PLCO_UnitType.h"
@@ -688,4 +689,99 @@ TEST_F(PL_CAI_GameUnitTest, AttackOrdersUseTheOffensiveAbilityOnlyWhenItBeatsThe
 	View(own).AttackOrder(View(enemy), true);
 	EXPECT_EQ(View(own).myTargetId, s16(enemy));
 	EXPECT_EQ(View(other).myTargetId, -1);
+}
+
+TEST_F(PL_CAI_GameUnitTest, TheCommandersStepRunsTheStateMachineOfTheBotsOwnUnits)
+{
+	ASSERT_TRUE(MakeMatchWithBots()) << myLog.Joined();
+	Frames(4);
+	const u16 own = Make("breakwaterTank", locUnitsSlot, 300.0f);
+	const u16 enemy = Make("duneTank", locUnitsEnemySlot, 340.0f);
+	for (u16 id : { own, enemy })
+	{
+		View(id).myCurrentOrder = PL_CAI_BaseUnit::ORDER_HOLDING;
+		View(id).myOrderResponse = PL_CAI_BaseUnit::RESPONSE_ACCEPTED;
+	}
+	const s32 steps = AI().GetStepCount();
+	// Six seconds: at least one commander step.
+	Frames(96);
+	ASSERT_GT(AI().GetStepCount(), steps);
+	EXPECT_EQ(View(own).myStateText, "HOLDING");
+	EXPECT_TRUE(Bot().UnitHealth(own, View(own).myHealth - 5, 0));
+	EXPECT_TRUE(Bot().UnitHealth(enemy, View(enemy).myHealth - 5, 0));
+	Frames(96);
+	// The own unit was hit while holding; another player's unit runs no
+	// state machine in this bot.
+	EXPECT_EQ(View(own).myCurrentOrder, PL_CAI_BaseUnit::ORDER_IDLE);
+	EXPECT_EQ(View(enemy).myCurrentOrder, PL_CAI_BaseUnit::ORDER_HOLDING);
+}
+
+TEST_F(PL_CAI_GameUnitTest, APlatoonLetsADestroyedUnitGoAtOnceAndAReplacementTakesOverItsSquadMatesOrder)
+{
+	ASSERT_TRUE(MakeMatchWithBots()) << myLog.Joined();
+	Frames(4);
+	const u16 first = Make("pierRifles", locUnitsSlot, 310.0f);
+	const u16 second = Make("pierRifles", locUnitsSlot, 312.0f);
+	const u16 enemy = Make("duneTank", locUnitsEnemySlot, 340.0f);
+	View(first).mySquadId = View(second).mySquadId = 5;
+	Sort();
+	PL_CAI_CommanderAI* commander = AI().GetCommander();
+	Data().myPlatoons.emplace_back(PL_CAI_Platoon::Create(&Data(), commander->GetAIFile(), nullptr, &AI().GetWrapper()));
+	PL_CAI_Platoon& platoon = *Data().myPlatoons.back();
+	platoon.AddUnit(&View(first), false);
+	platoon.AddUnit(&View(second), false);
+	platoon.myEnemiesNear.push_back(&View(enemy));
+	ASSERT_TRUE(platoon.HasUnitId(first));
+
+	// The first dies: the platoon has no trace of it after the same call,
+	// nor of an enemy that dies.
+	ASSERT_TRUE(myGame->GetUnits().RemoveUnit(first, true));
+	ASSERT_TRUE(myGame->GetUnits().RemoveUnit(enemy, true));
+	EXPECT_FALSE(platoon.HasUnitId(first));
+	EXPECT_TRUE(platoon.HasUnitId(second));
+	for (const std::vector<PL_CAI_GameUnit*>* list : { &platoon.myUnits, &platoon.myUnitsToCommand, &platoon.myEnemiesNear })
+	{
+		for (const PL_CAI_GameUnit* unit : *list)
+			EXPECT_NE(unit, nullptr);
+	}
+	EXPECT_EQ(platoon.myUnits.size(), 1u);
+	EXPECT_TRUE(platoon.myEnemiesNear.empty());
+
+	// Its replacement comes: it takes over the order of its squad mate and
+	// joins the mate's platoon. A replacement of another player's unit is a
+	// plain unit.
+	PL_CAI_GameUnit& mate = View(second);
+	mate.MoveTo(QC_Vector3f(400.0f, 0.0f, 420.0f));
+	mate.myTargetId = 9;
+	struct Case
+	{
+		u8 myPlayer;
+		const char* myText;
+		s32 myOrder;
+		bool myJoinedFlag;
+	};
+	const Case cases[] = {
+		{ locUnitsEnemySlot, "IDLE", PL_CAI_BaseUnit::ORDER_IDLE, false },
+		{ locUnitsSlot, "REPLACMENT UNIT", PL_CAI_BaseUnit::ORDER_MOVING, true },
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.myPlayer);
+		PL_CAI_GameObjectContainer::CreateArgs args;
+		args.myId = first;
+		args.myPlayer = c.myPlayer;
+		args.myTeam = 1;
+		args.mySquadId = 5;
+		args.myIsReplacementFlag = true;
+		PL_CAI_GameUnit* replacement = Units().AgentCreated(args);
+		ASSERT_NE(replacement, nullptr);
+		EXPECT_EQ(replacement->myStateText, c.myText);
+		EXPECT_EQ(replacement->myCurrentOrder, c.myOrder);
+		EXPECT_EQ(platoon.HasUnitId(first), c.myJoinedFlag);
+		if (c.myJoinedFlag)
+		{
+			EXPECT_EQ(replacement->myTargetId, 9);
+			EXPECT_EQ(replacement->myOrderPosition.x, 400.0f);
+		}
+	}
 }
