@@ -75,6 +75,13 @@ public:
 	bool HasError() const { return myErrorFlag; }
 	f32 GetHomeX() const { return myHomePosition[0]; }
 	f32 GetHomeZ() const { return myHomePosition[1]; }
+	// Where the bot last dropped reinforcements (the spawn searches keep
+	// its team's next drops away from it).
+	void RecordDrop(f32 anX, f32 aZ)
+	{
+		myHomePosition[0] = anX;
+		myHomePosition[1] = aZ;
+	}
 	s32 GetSkillLevel() const { return mySkillLevel; }
 	// Clears its platoons' missions and disables its AI root (the bot stays).
 	void Disable();

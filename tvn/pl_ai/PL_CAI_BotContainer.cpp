@@ -472,6 +472,13 @@ bool PL_CAI_BotContainer::IsBotNear(s32 aTeam, f32 anX, f32 aZ) const
 	});
 }
 
+bool PL_CAI_BotContainer::IsNearTeamDrop(s32 aTeamIndex, f32 anX, f32 aZ) const
+{
+	if (aTeamIndex != 0 && aTeamIndex != 1)
+		return false;
+	return IsBotNear(aTeamIndex == 0 ? myTeams->myFirstTeam : myTeams->mySecondTeam, anX, aZ);
+}
+
 void PL_CAI_BotContainer::UpdateDeploymentRegions(u32 aBotSlot)
 {
 	TVNO_DeploymentZoneManager* zones = TVNO_DeploymentZoneManager::GetInstance();
