@@ -7,6 +7,7 @@
 #include "PLCO_PersistenceStream.h"
 #include "PLCO_PersistentDynamicMember.h"
 #include "PL_CAI_CommanderAI.h"
+#include "PL_CAI_BaseTypeContainer.h"
 #include "PL_CAI_CommanderAI_Data.h"
 #include "PL_CAI_TerrainData.h"
 #include "QC_CommandLine.h"
@@ -145,8 +146,15 @@ bool PL_CAI_AI::PrivInit(const CreateArgs& someArgs)
 	units.myRelations = &myRelations;
 	units.myAIInstanceId = GetInstanceId();
 	myObjects.SetUp(units);
+	// The units' ratings and the commander's combat ratings read the
+	// match's unit statistics (the bot container makes them first).
+	if (someArgs.myTypes && !someArgs.myTypes->GetStatistics())
+		PL_CAI_BaseUnit_AnalyzerComponent::Precalculate(*someArgs.myTypes);
 	if (PL_CAI_CommanderAI_Data* data = myCommander->GetData())
+	{
 		data->myObjects = &myObjects;
+		data->myUnitStatistics = someArgs.myTypes ? someArgs.myTypes->GetStatistics() : nullptr;
+	}
 	PrivRestoreUnits();
 	// A loaded root keeps its saved flag.
 	if (!setup.myLoadingFlag)

@@ -21,6 +21,7 @@
 #include "PL_CAI_CommanderAI.h"
 #include "PL_CAI_CommanderAI_Data.h"
 #include "PL_CAI_MapSampleGrid.h"
+#include "PL_CAI_Platoon.h"
 #include "PL_CAI_TerrainBuildingData.h"
 #include "PL_CAI_TerrainData.h"
 #include "QC_Debug.h"
@@ -231,6 +232,8 @@ void PL_CAI_BotContainer::Destroy()
 
 bool PL_CAI_BotContainer::PrivInit(const Setup& aSetup)
 {
+	// The match's platoons are numbered from 0.
+	PL_CAI_Platoon::ResetIdCounter();
 	// A load keeps the saved options and bots.
 	const bool loadingFlag = PLCO_PersistenceManager::IsLoading();
 	myHasBotOptionsFlag = aSetup.myBotOptions != nullptr;

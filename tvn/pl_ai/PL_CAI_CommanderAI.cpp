@@ -2,6 +2,7 @@
 
 #include "Ice.h"
 #include "PL_CAI_GameWrapper.h"
+#include "PL_CAI_MilitaryBrain.h"
 #include "PL_CAI_Platoon.h"
 #include "QC_Debug.h"
 
@@ -13,7 +14,9 @@ PL_CAI_CommanderAI::PL_CAI_CommanderAI(u32 anInstanceId)
 
 PL_CAI_CommanderAI::~PL_CAI_CommanderAI()
 {
+	// The brain goes after the commander data.
 	myData.reset();
+	myBrain.reset();
 }
 
 void PL_CAI_CommanderAI::ClearPlatoonMissions()
@@ -47,8 +50,9 @@ bool PL_CAI_CommanderAI::PrivInit(const char* anAIFileName, const PL_CAI_Command
 		myData.reset();
 		return false;
 	}
-	// The military brain's start: its settings from the AI file.
-	myData->ReadBrainSettings(myAIFile);
+	myBrain.reset(PL_CAI_MilitaryBrain::Create(myAIFile, myData.get(), aSetup.myWrapper, &myMissionPosts, aSetup.myInstanceId));
+	if (!myBrain)
+		return false;
 	myInfluenceGeometry.myResolution = myData->myInfluenceMapResolution;
 	myInfluenceGeometry.myCellSizeX = myData->myInfluenceCellSizeX;
 	myInfluenceGeometry.myCellSizeZ = myData->myInfluenceCellSizeZ;
@@ -63,8 +67,9 @@ bool PL_CAI_CommanderAI::Update()
 		if (!platoon->IsActive())
 			continue;
 		platoon->Update();
-		platoon->SecondUpdate();
+		platoon->UpdateTransports();
 	}
+	myBrain->Update();
 	return true;
 }
 

@@ -1,23 +1,23 @@
 // The strategic mind of one computer player: owns its AI file, its commander
-// data and (once built) its military brain; on each due AI step its Update
-// runs, in this order, the commander data's per-step work, each active
-// platoon's turn and the military brain. Its setters let mission scripts
-// and the bot player steer the AI.
+// data, the post lists through which its brain and platoons talk, and its
+// military brain; on each due AI step its Update runs, in this order, the
+// commander data's per-step work, each active platoon's turn and the
+// military brain. Its setters let mission scripts and the bot player steer
+// the AI.
 //
-// The military brain comes with the military brain's own work; until then
-// the commander reads the brain's settings from the AI file at the brain's
-// place (PL_CAI_CommanderAI_Data::ReadBrainSettings) and its step has no
-// brain to run. Persistent ("PL_CAI_CommanderAI", no members of its own).
-// Main thread only.
+// Persistent ("PL_CAI_CommanderAI", no members of its own; the brain saves
+// the post lists). Main thread only.
 #pragma once
 
 #include "Ice.h"
 #include "PLCO_Persistent.h"
 #include "PL_CAI_CommanderAI_Data.h"
+#include "PL_CAI_PostLists.h"
 #include "QC_Types.h"
 
 #include <memory>
 
+class PL_CAI_MilitaryBrain;
 
 
 class PL_CAI_CommanderAI : public PLCO_Persistent<PL_CAI_CommanderAI>
@@ -56,6 +56,8 @@ public:
 	void AddObjective(PL_CAI_Objective* anObjective);
 
 	PL_CAI_CommanderAI_Data* GetData() const { return myData.get(); }
+	PL_CAI_MilitaryBrain* GetBrain() const { return myBrain.get(); }
+	PL_CAI_PostLists& GetMissionPosts() { return myMissionPosts; }
 	// Takes the current mission away from each of its platoons.
 	void ClearPlatoonMissions();
 	const InfluenceGeometry& GetInfluenceGeometry() const { return myInfluenceGeometry; }
@@ -68,6 +70,8 @@ private:
 
 	std::unique_ptr<PL_CAI_CommanderAI_Data> myData;
 	bool myActiveFlag = true;
+	PL_CAI_PostLists myMissionPosts;
+	std::unique_ptr<PL_CAI_MilitaryBrain> myBrain;
 	InfluenceGeometry myInfluenceGeometry;
 	IceOwner myAIFile;
 };

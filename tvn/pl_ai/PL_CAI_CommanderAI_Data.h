@@ -239,6 +239,9 @@ public:
 	std::unique_ptr<PL_CAI_DecisionTree> myMainTree;
 	std::unique_ptr<PL_CAI_DecisionTree> mySupportWeaponTree;
 	std::vector<std::unique_ptr<PL_CAI_Manager>> myManagers;
+	// The mission ids the platoons check their current mission against;
+	// the military brain empties it each update.
+	std::vector<s32> myCheckedMissionIds;
 	// Platoons (owned); none until the platoons of the military brain exist.
 	std::vector<std::unique_ptr<PL_CAI_Platoon>> myPlatoons;
 

@@ -4,6 +4,7 @@
 #include "PL_CAI_AIFileValues.h"
 #include "PL_CAI_BaseTypeContainer.h"
 #include "PL_CAI_BaseUnit.h"
+#include "PL_CAI_CombatRatings.h"
 #include "PL_CAI_Type.h"
 #include "QC_Debug.h"
 
@@ -55,19 +56,6 @@ namespace
 		return aType.myHasMoverFlag && aType.myHasShooterFlag && shooter && (shooter->myDirectDamage != 0 || shooter->myBlastDamage != 0);
 	}
 
-	// The commander's combat ratings (defence rating and the rating of one
-	// type against another) are not built yet: until they are, every type
-	// counts with toughness 1 and rates 0 against every type.
-	f32 locDefenceRating(const PL_CAI_Type& /*aType*/, const PL_CAI_UnitStatistics& /*someStatistics*/)
-	{
-		return 1.0f;
-	}
-
-	f32 locRating(const PL_CAI_Type& /*anAttacker*/, const PL_CAI_Type& /*aTarget*/, bool /*aLiveFlag*/, const PL_CAI_UnitStatistics& /*someStatistics*/)
-	{
-		return 0.0f;
-	}
-
 	s32 locMaxHealth(const PL_CAI_Type& aType)
 	{
 		return aType.myUnitType ? aType.myUnitType->GetHealth() : 0;
@@ -97,6 +85,7 @@ void PL_CAI_BaseUnit_AnalyzerComponent::UpdateFirePower()
 	const PL_CAI_Type* type = myUnit.myType;
 	const PL_CAI_UnitStatistics* statistics = GetStatistics(myTypes);
 	const PL_CAI_UnitStatistics::TypeEntry* entry = statistics ? statistics->GetType(myUnit.myTypeId) : nullptr;
+	// No counted type: no mean to divide by, every unit rates 0.
 	if (!type || !type->myHasShooterFlag || !entry || !(statistics->myMeanFirePower > 0.0f))
 		return;
 	f32 power = entry->myToughness * std::max(f32(myUnit.myHealth), locMinHealth) / statistics->myMeanFirePower;
@@ -114,12 +103,13 @@ void PL_CAI_BaseUnit_AnalyzerComponent::Precalculate(const PL_CAI_BaseTypeContai
 {
 	std::unique_ptr<PL_CAI_UnitStatistics> made = std::make_unique<PL_CAI_UnitStatistics>();
 	PL_CAI_UnitStatistics& statistics = *made;
+	const s32 count = aTypes.GetCount();
 
 	// The thresholds over the armed mobile types; infantry counts only for
 	// the ranges.
 	std::vector<s32> armor, side, direct, blast;
 	std::vector<f32> ranges;
-	for (s32 id = 0; id < aTypes.GetCount(); ++id)
+	for (s32 id = 0; id < count; ++id)
 	{
 		const PL_CAI_Type& type = *aTypes.GetType(id);
 		if (!locIsCounted(type))
@@ -145,36 +135,39 @@ void PL_CAI_BaseUnit_AnalyzerComponent::Precalculate(const PL_CAI_BaseTypeContai
 	statistics.mySideArmor[0] = locQuantile(side, 1, 4, 1);
 	statistics.mySideArmor[1] = locQuantile(side, 1, 2, 1);
 	statistics.mySideArmor[2] = side.empty() ? 1 : side.back();
-	statistics.myDirectPiercing[0] = locQuantile(direct, 1, 4, 0);
-	statistics.myDirectPiercing[1] = locQuantile(direct, 1, 2, 0);
-	statistics.myDirectPiercing[2] = locQuantile(direct, 3, 4, 0);
-	statistics.myBlastPiercing[0] = locQuantile(blast, 1, 4, 0);
-	statistics.myBlastPiercing[1] = locQuantile(blast, 1, 2, 0);
-	statistics.myBlastPiercing[2] = locQuantile(blast, 3, 4, 0);
+	for (s32 i = 0; i < 3; ++i)
+	{
+		statistics.myDirectPiercing[i] = locQuantile(direct, size_t(i) + 1, 4, 0);
+		statistics.myBlastPiercing[i] = locQuantile(blast, size_t(i) + 1, 4, 0);
+	}
 	statistics.myMedianMaxRange = locQuantile(ranges, 1, 2, 0.0f);
 
-	// The combat ratings read the thresholds through the type container
-	// while the table is built.
-	aTypes.SetStatistics(std::move(made));
-	statistics.myTypes.resize(size_t(aTypes.GetCount()));
-	for (s32 id = 0; id < aTypes.GetCount(); ++id)
+	// Per type: its weighted fire power and toughness, then its ratings
+	// against every type, with the thresholds above.
+	statistics.myTypes.resize(size_t(count));
+	for (s32 id = 0; id < count; ++id)
 	{
 		const PL_CAI_Type& type = *aTypes.GetType(id);
 		PL_CAI_UnitStatistics::TypeEntry& entry = statistics.myTypes[size_t(id)];
 		entry.myWeightedFirePower = GetFirePowerWeightedPrecalc(type, statistics);
-		entry.myToughness = locDefenceRating(type, statistics);
-		entry.myRatings.reserve(size_t(aTypes.GetCount()));
-		for (s32 other = 0; other < aTypes.GetCount(); ++other)
+		entry.myToughness = PL_CAI_CombatRatings::GetDefenceRating(type, &statistics);
+	}
+	for (s32 id = 0; id < count; ++id)
+	{
+		const PL_CAI_Type& type = *aTypes.GetType(id);
+		std::vector<PL_CAI_UnitStatistics::Rating>& ratings = statistics.myTypes[size_t(id)].myRatings;
+		ratings.reserve(size_t(count));
+		for (s32 other = 0; other < count; ++other)
 		{
 			const PL_CAI_Type& target = *aTypes.GetType(other);
-			entry.myRatings.push_back(PL_CAI_UnitStatistics::Rating{ other, locRating(type, target, false, statistics),
-				locRating(type, target, true, statistics) });
+			ratings.push_back(PL_CAI_UnitStatistics::Rating{ other, PL_CAI_CombatRatings::GetFirePower(type, target, false, 1.0f, &statistics),
+				PL_CAI_CombatRatings::GetFirePower(type, target, true, 1.0f, &statistics) });
 		}
 	}
 
 	f32 firePower = 0.0f, rangeBand = 0.0f, toughnessHealth = 0.0f, speed = 0.0f;
 	s32 counted = 0;
-	for (s32 id = 0; id < aTypes.GetCount(); ++id)
+	for (s32 id = 0; id < count; ++id)
 	{
 		const PL_CAI_Type& type = *aTypes.GetType(id);
 		if (!locIsCounted(type))
@@ -196,6 +189,7 @@ void PL_CAI_BaseUnit_AnalyzerComponent::Precalculate(const PL_CAI_BaseTypeContai
 		statistics.myMeanSpeed = speed / f32(counted);
 	}
 	statistics.myBuiltFlag = true;
+	aTypes.SetStatistics(std::move(made));
 }
 
 f32 PL_CAI_BaseUnit_AnalyzerComponent::GetFirePowerWeightedPrecalc(const PL_CAI_Type& aType, const PL_CAI_UnitStatistics& someStatistics)

@@ -1,11 +1,12 @@
 // The fire-power rating of one AI unit, and the unit statistics every rating
 // rests on: one precalculation over all AI unit types of a match.
 //
-// The statistics (PL_CAI_UnitStatistics) are made once per bot container,
-// when its AI unit types are built (Precalculate), and hang on that type
-// container, so that every bot of the match reads the same table and the
-// container's end frees it. An analyser whose type container has none yet
-// makes them on the spot (tests without a bot container).
+// The statistics (PL_CAI_UnitStatistics, which the commander's combat
+// ratings read too) are made once per bot container, when its AI unit types
+// are built (Precalculate), and hang on that type container, so that every
+// bot of the match reads the same table and the container's end frees it.
+// An analyser whose type container has none yet makes them on the spot
+// (tests without a bot container).
 //
 // Quantiles are taken from the ascending list of n values at n/4, n/2,
 // 3n/4 and n - 1 (integer division). An empty list gives 1 for the armour
@@ -13,8 +14,9 @@
 // type gives means of 0 (ratings divided by the mean fire power then read
 // 0, never a division by 0).
 //
-// The defence rating (toughness) and the rating of one type against another
-// are the commander's combat ratings; the table keeps their values per type.
+// The toughness is the combat ratings' defence rating and a type's rating
+// against another their fire power (PL_CAI_CombatRatings), both taken with
+// the thresholds made here.
 // Main thread only.
 #pragma once
 
@@ -49,9 +51,9 @@ public:
 	static void Precalculate(const PL_CAI_BaseTypeContainer& aTypes);
 	// The statistics of aTypes; null while none were made.
 	static const PL_CAI_UnitStatistics* GetStatistics(const PL_CAI_BaseTypeContainer* aTypes);
-	// The weighted fire power of a type against the statistics' thresholds;
-	// 0 without a shooter and for a best shooter that can never fire
-	// (logged as badly scripted).
+	// The weighted fire power of a type against the statistics' armour
+	// quantiles; 0 without a shooter and for a best shooter that can never
+	// fire or whose cycle takes no time (logged as badly scripted).
 	static f32 GetFirePowerWeightedPrecalc(const PL_CAI_Type& aType, const PL_CAI_UnitStatistics& someStatistics);
 
 	f32 GetFirePower() const { return myFirePower; }

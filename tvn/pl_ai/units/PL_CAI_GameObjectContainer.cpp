@@ -8,6 +8,10 @@
 #include "PL_CAI_UnitRelation.h"
 #include "QC_Debug.h"
 #include "QI_Time.h"
+#include "PL_CAI_CommanderRecords.h"
+#include "PL_CAI_EnemyGroup.h"
+
+#include <algorithm>
 
 PL_CAI_GameObjectContainer::~PL_CAI_GameObjectContainer()
 {
@@ -137,8 +141,29 @@ void PL_CAI_GameObjectContainer::PrivDrop(u32 anId)
 		(void)mySetup.myRelations->RemoveUnitRelations(anId);
 		(void)mySetup.myRelations->RemoveUnitBuildingRelations(anId);
 	}
+	PrivForget(*myUnits[anId]);
 	myUnitTable[anId] = nullptr;
 	myUnits[anId].reset();
+}
+
+void PL_CAI_GameObjectContainer::PrivForget(const PL_CAI_GameUnit& aUnit)
+{
+	PL_CAI_CommanderAI_Data* data = mySetup.myCommander ? mySetup.myCommander->GetData() : nullptr;
+	if (!data)
+		return;
+	// The per-step lists are made again at the next step; until then they
+	// must not hold a unit that is gone.
+	for (std::vector<PL_CAI_GameUnit*>* list : { &data->myOwnUnits, &data->myTeammateUnits, &data->myTeammateFortifications, &data->myVisibleEnemies,
+			 &data->myEnemyFortifications, &data->myVisibleNeutrals, &data->myRememberedEnemies, &data->myRememberedNeutrals, &data->myFreeUnits,
+			 &data->myFreeUnitsWithObjective })
+		std::erase(*list, &aUnit);
+	std::erase_if(data->myAssumedEnemies, [&aUnit](const PL_CAI_AssumedEnemy& anEnemy) { return anEnemy.myUnit == &aUnit; });
+	// An enemy group is made again at the next step; one that holds the
+	// unit goes now.
+	std::erase_if(data->myEnemyGroups, [&aUnit](const std::unique_ptr<PL_CAI_EnemyGroup>& aGroup) {
+		const std::vector<const PL_CAI_GameUnit*>& units = aGroup->GetUnits();
+		return std::find(units.begin(), units.end(), &aUnit) != units.end();
+	});
 }
 
 void PL_CAI_GameObjectContainer::PrivCheckSlots() const
@@ -183,8 +208,53 @@ void PL_CAI_GameObjectContainer::UpdateSeenFlags()
 	}
 }
 
-void PL_CAI_GameObjectContainer::SortUnits(PL_CAI_CommanderAI_Data& /*aData*/, s32 /*aTeam*/, u8 /*aPlayer*/)
+void PL_CAI_GameObjectContainer::SortUnits(PL_CAI_CommanderAI_Data& aData, s32 aTeam, u8 aPlayer)
 {
+	for (const std::unique_ptr<PL_CAI_GameUnit>& owned : myUnits)
+	{
+		PL_CAI_GameUnit* unit = owned.get();
+		if (!unit)
+			continue;
+		const bool armedFlag = unit->myType && unit->myType->myHasShooterFlag;
+		const bool boundFlag = unit->myFortificaitonId != -1;
+		if (unit->myTeam == aTeam)
+		{
+			if (unit->myOwner == aPlayer)
+			{
+				aData.myOwnUnits.push_back(unit);
+			}
+			else if (armedFlag)
+			{
+				aData.myTeammateUnits.push_back(unit);
+				if (boundFlag)
+					aData.myTeammateFortifications.push_back(unit);
+			}
+			continue;
+		}
+		// Other teams: what the bot's team sees now, or saw before.
+		if (!armedFlag)
+			continue;
+		if (unit->myIsVisibleFlag)
+		{
+			if (unit->myTeam != 0)
+			{
+				aData.myVisibleEnemies.push_back(unit);
+				if (boundFlag)
+					aData.myEnemyFortifications.push_back(unit);
+			}
+			else if (!boundFlag)
+			{
+				aData.myVisibleNeutrals.push_back(unit);
+			}
+		}
+		else if (unit->myHasBeenSeenFlag)
+		{
+			if (unit->myTeam != 0)
+				aData.myRememberedEnemies.push_back(unit);
+			else
+				aData.myRememberedNeutrals.push_back(unit);
+		}
+	}
 	myDestroyedUnits.clear();
 }
 

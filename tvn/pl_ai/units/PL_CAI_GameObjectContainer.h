@@ -132,6 +132,8 @@ public:
 
 private:
 	void PrivDrop(u32 anId);
+	// Every pointer of the commander data to the unit goes.
+	void PrivForget(const PL_CAI_GameUnit& aUnit);
 	void PrivCheckSlots() const;
 	void PrivTakeOverSquad(PL_CAI_GameUnit& aUnit);
 	void PrivRefreshPlatoons();

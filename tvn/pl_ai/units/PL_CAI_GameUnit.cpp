@@ -46,27 +46,50 @@ namespace
 		return anAbility.myKind == PL_CAI_SpecialAbility::KIND_MODE && anAbility.myMode == PL_CAI_SpecialAbility::MODE_INFANTRY_SPRINT;
 	}
 
-	// The commander data's unit lists and their lookups come with the
-	// commander's per-step analysis; until it is built the lists are empty:
-	// no own unit, no known unit, and stopping a squad stops nothing.
-	const std::vector<PL_CAI_GameUnit*>& locOwnUnits(const PL_CAI_CommanderAI_Data& /*aData*/)
+	PL_CAI_GameUnit* locFindIn(const std::vector<PL_CAI_GameUnit*>& someUnits, u16 anId)
 	{
-		static const std::vector<PL_CAI_GameUnit*> ourNone;
-		return ourNone;
-	}
-
-	PL_CAI_GameUnit* locFindUnit(const PL_CAI_CommanderAI_Data& /*aData*/, u16 /*anId*/)
-	{
+		for (PL_CAI_GameUnit* unit : someUnits)
+		{
+			if (unit->myId == anId)
+				return unit;
+		}
 		return nullptr;
 	}
 
-	PL_CAI_GameUnit* locFindOwnUnit(const PL_CAI_CommanderAI_Data& /*aData*/, u16 /*anId*/)
+	// The commander data's lookups over its unit lists (own units first).
+	PL_CAI_GameUnit* locFindUnit(const PL_CAI_CommanderAI_Data& aData, u16 anId)
 	{
+		for (const std::vector<PL_CAI_GameUnit*>* list : { &aData.myOwnUnits, &aData.myVisibleEnemies, &aData.myVisibleNeutrals, &aData.myTeammateUnits,
+				 &aData.myTeammateFortifications, &aData.myEnemyFortifications })
+		{
+			if (PL_CAI_GameUnit* unit = locFindIn(*list, anId))
+				return unit;
+		}
 		return nullptr;
 	}
 
-	void locStopSquad(PL_CAI_CommanderAI_Data& /*aData*/, s32 /*aSquadId*/)
+	PL_CAI_GameUnit* locFindOwnUnit(const PL_CAI_CommanderAI_Data& aData, u16 anId)
 	{
+		return locFindIn(aData.myOwnUnits, anId);
+	}
+
+	const std::vector<PL_CAI_GameUnit*>& locOwnUnits(const PL_CAI_CommanderAI_Data& aData)
+	{
+		return aData.myOwnUnits;
+	}
+
+	// Every own unit of the squad stops and idles.
+	void locStopSquad(PL_CAI_CommanderAI_Data& aData, s32 aSquadId)
+	{
+		for (PL_CAI_GameUnit* unit : aData.myOwnUnits)
+		{
+			if (unit->mySquadId != aSquadId)
+				continue;
+			(void)unit->ClearOrders();
+			unit->myStateText = "IDLE";
+			unit->myCurrentOrder = PL_CAI_BaseUnit::ORDER_IDLE;
+			unit->myStepCounter = 0;
+		}
 	}
 
 	// The bot's skill level is not in the commander data yet.

@@ -1,0 +1,50 @@
+#include "PL_CAI_PostLists.h"
+
+PL_CAI_PostList::PL_CAI_PostList(s32 aKey)
+	: myKey(aKey)
+{
+	myPosts.reserve(20);
+}
+
+PL_CAI_PostLists::PL_CAI_PostLists()
+{
+	myLists.reserve(10);
+}
+
+PL_CAI_PostList* PL_CAI_PostLists::FindList(s32 aKey)
+{
+	for (const std::unique_ptr<PL_CAI_PostList>& list : myLists)
+	{
+		if (list->myKey == aKey)
+			return list.get();
+	}
+	return nullptr;
+}
+
+const PL_CAI_PostList* PL_CAI_PostLists::FindList(s32 aKey) const
+{
+	return const_cast<PL_CAI_PostLists*>(this)->FindList(aKey);
+}
+
+PL_CAI_PostList& PL_CAI_PostLists::GetOrCreateList(s32 aKey)
+{
+	if (PL_CAI_PostList* list = FindList(aKey))
+		return *list;
+	myLists.push_back(std::make_unique<PL_CAI_PostList>(aKey));
+	return *myLists.back();
+}
+
+bool PL_CAI_PostLists::Post(const MissionPost& aPost)
+{
+	PL_CAI_PostList* list = FindList(aPost.myKey);
+	if (!list)
+		return false;
+	list->myPosts.push_back(aPost);
+	return true;
+}
+
+void PL_CAI_PostLists::Clear(s32 aKey)
+{
+	if (PL_CAI_PostList* list = FindList(aKey))
+		list->myPosts.clear();
+}

@@ -1,0 +1,123 @@
+// The base of a platoon's mission state: what every mission state shares
+// (its platoon and commander data, the sub-state of this update and the
+// last, a target unit, the per-update enemy records, the memory of which
+// unit was sent at which target) and the one update of a mission on behalf
+// of its platoon (Run). A platoon owns exactly one state and replaces it
+// whenever its mission changes (PL_CAI_Platoon).
+//
+// Creation: construct, then Init; a state whose Init fails is deleted. The
+// creator of an Idle state sets its idle mark.
+//
+// Sub-states (UpdateState's answer): 0 nothing to do, 1 moving to the
+// target, 2 executing at the target, 3 the target is blocked by forbidden
+// circles. Main thread only.
+#pragma once
+
+#include "QC_Types.h"
+
+#include <vector>
+
+class PL_CAI_CommanderAI_Data;
+class PL_CAI_GameWrapper;
+class PL_CAI_Platoon;
+class PL_CAI_GameUnit;
+
+class PL_CAI_Platoon_State
+{
+public:
+	enum : s32
+	{
+		SUBSTATE_NOTHING = 0,
+		SUBSTATE_MOVING = 1,
+		SUBSTATE_EXECUTING = 2,
+		SUBSTATE_BLOCKED = 3,
+	};
+	// The kind a creator gives a state (Init).
+	enum : s32
+	{
+		KIND_DEFAULT = 0,
+		KIND_BREAK = 1,
+		KIND_IDLE = 2,
+		KIND_HOLD_WRAPPER = 4,
+	};
+
+	// One analysed enemy of this update.
+	struct EnemyRecord
+	{
+		s16 myUnitId = -1;
+		// The weighted fire power of the enemy's type.
+		f32 myFirePower = 0.0f;
+		// 1 / (the type's toughness figure x max(health, 0.1)).
+		f32 myEffort = 0.0f;
+		f32 myValue = 0.0f;
+	};
+	// Which unit was sent at which target, and how often that changed.
+	struct Assignment
+	{
+		s32 myTargetId = -1;
+		s32 myUnitId = -1;
+		s32 myChangeCount = 0;
+	};
+
+	PL_CAI_Platoon_State(PL_CAI_GameWrapper* aGameWrapper, PL_CAI_Platoon* aPlatoon);
+	virtual ~PL_CAI_Platoon_State() = default;
+	PL_CAI_Platoon_State(const PL_CAI_Platoon_State&) = delete;
+	PL_CAI_Platoon_State& operator=(const PL_CAI_Platoon_State&) = delete;
+
+	// Carries out the current sub-state: this update's orders.
+	virtual bool ExecuteState() = 0;
+	// The sub-state of this update.
+	virtual s32 UpdateState() = 0;
+	// Whether the ground position (x, z) lies in the mission's area.
+	virtual bool IsPositionInArea(f32 anX, f32 aZ) = 0;
+	// Every concrete state answers true.
+	virtual bool IsReady() = 0;
+
+	// Binds the state to its platoon and commander data; always true.
+	bool Init(PL_CAI_Platoon* aPlatoon, PL_CAI_CommanderAI_Data* aCommanderData, s32 aKind);
+	// One update of the state on behalf of its platoon; always true.
+	bool Run();
+	// The moving step shared by the attacking states: the platoon's
+	// commanded units head for the mission's target.
+	void UpdateMovingState();
+	// For a platoon on an escort mission (type 7): the target position from
+	// the AI's shared group data.
+	void RefreshGroupTarget();
+	// Drops the target (sub-area index and unit id -1, unit none).
+	void ResetTarget();
+
+	s32 GetKind() const { return myKind; }
+	s32 GetSubState() const { return myCurrentSubState; }
+	s32 GetPreviousSubState() const { return myPreviousSubState; }
+	PL_CAI_Platoon* GetPlatoon() const { return myPlatoon; }
+	const std::vector<EnemyRecord>& GetEnemyRecords() const { return myEnemyRecords; }
+
+	bool myFirstFlag = false;
+	bool myIdleMark = false;
+	s32 myCurrentSubState = 0;
+	s32 myPreviousSubState = 0;
+	PL_CAI_CommanderAI_Data* myCommanderData = nullptr;
+	PL_CAI_Platoon* myPlatoon;
+	PL_CAI_GameWrapper* myGameWrapper;
+	s32 myKind = KIND_DEFAULT;
+	std::vector<EnemyRecord> myEnemyRecords;
+	s32 mySpareCounter = 0;
+	bool mySpareFlag = false;
+	s32 myTargetSubAreaIndex = -1;
+	PL_CAI_GameUnit* myTargetUnit = nullptr;
+	s32 myTargetUnitId = -1;
+	s32 myZoneId = -1;
+	s32 myMissionIndex = -1;
+	f32 myMissionPosition[3] = { -1000.0f, -1000.0f, -1000.0f };
+	s32 mySecondMissionIndex = -1;
+	s32 myCounters[10] = {};
+	bool myNearEnemiesFlag = false;
+	// Scratch flags of the formation step, one per unit of a band.
+	std::vector<u8> myFormationFlags;
+	// The map's playable rectangle (min x, min z, max x, max z), compared
+	// with x / 3 and z / 3.
+	s32 myMapRectangle[4] = {};
+	f32 myReferenceValue = -1.0f;
+	std::vector<Assignment> myAssignments;
+	std::vector<s32> myRememberedUnits;
+};
