@@ -1,5 +1,6 @@
 #include "PL_CAI_CommanderAI.h"
 #include "PL_CAI_CommanderAI_Data.h"
+#include "PL_CAI_DecisionTree.h"
 
 #include "LogCapture.h"
 #include "PLCO_DataFolder.h"
