@@ -281,37 +281,46 @@ bool PL_AIPlayer::UpdateLOS(const PLCO_BitArray& aLOSSet)
 	return true;
 }
 
-bool PL_AIPlayer::PrivShot(u16 aShooter, const char* aHandler)
+bool PL_AIPlayer::PrivShot(u16 aShooter, const char* aHandler, f32 aX, f32 aY, f32 aZ)
 {
 	PL_CAI_GameUnit* shooter = PrivUnit(aShooter, aHandler);
 	if (!shooter)
 		return false;
 	shooter->myLastFireTime = locGameTime();
+	// A shot by a unit of another team that the bot does not see: the
+	// commander data turns it into an assumed enemy on its next step.
+	PL_CAI_CommanderAI_Data* data = myAI->GetCommander() ? myAI->GetCommander()->GetData() : nullptr;
+	if (data && myAI->IsEnabled() && !shooter->myIsVisibleFlag && shooter->myTeam != myAI->GetWrapper().GetOwnTeam())
+		data->myUnseenShots.push_back(PL_CAI_UnseenShot{ aShooter, { aX, aY, aZ } });
 	return true;
 }
 
-bool PL_AIPlayer::ProjectileStraightCreate(u32, f32, f32, f32, f32, f32, f32, u16 aShooter, u16)
+bool PL_AIPlayer::ProjectileStraightCreate(u32, f32 aX, f32 aY, f32 aZ, f32, f32, f32, u16 aShooter, u16)
 {
-	return PrivShot(aShooter, "ProjectileStraightCreate");
+	return PrivShot(aShooter, "ProjectileStraightCreate", aX, aY, aZ);
 }
 
-bool PL_AIPlayer::ProjectileBallisticCreate(u32, f32, f32, f32, f32, f32, f32, u16 aShooter, u16)
+bool PL_AIPlayer::ProjectileBallisticCreate(u32, f32 aX, f32 aY, f32 aZ, f32 aVectorX, f32 aVectorY, f32 aVectorZ, u16 aShooter, u16)
 {
-	return PrivShot(aShooter, "ProjectileBallisticCreate");
+	if (!PrivShot(aShooter, "ProjectileBallisticCreate", aX, aY, aZ))
+		return false;
+	if (PL_CAI_CommanderAI_Data* data = myAI->GetCommander() ? myAI->GetCommander()->GetData() : nullptr)
+		data->PredictImpact(QC_Vector3f(aVectorX, aVectorY, aVectorZ), QC_Vector3f(aX, aY, aZ));
+	return true;
 }
 
-bool PL_AIPlayer::ProjectileHomingUnitCreate(u32, f32, f32, f32, f32, f32, f32, u16 aShooter, f32, u16 aTarget, u16)
+bool PL_AIPlayer::ProjectileHomingUnitCreate(u32, f32 aX, f32 aY, f32 aZ, f32, f32, f32, u16 aShooter, f32, u16 aTarget, u16)
 {
 	if (!PrivUnit(aShooter, "ProjectileHomingUnitCreate"))
 		return false;
 	if (PL_CAI_GameUnit* target = myAI->GetObjects().GetUnit(aTarget))
 		target->myHomingThreatFlag = true;
-	return PrivShot(aShooter, "ProjectileHomingUnitCreate");
+	return PrivShot(aShooter, "ProjectileHomingUnitCreate", aX, aY, aZ);
 }
 
-bool PL_AIPlayer::ProjectileHomingTargetCreate(u32, f32, f32, f32, f32, f32, f32, u16 aShooter, f32, f32, f32, f32, u16)
+bool PL_AIPlayer::ProjectileHomingTargetCreate(u32, f32 aX, f32 aY, f32 aZ, f32, f32, f32, u16 aShooter, f32, f32, f32, f32, u16)
 {
-	return PrivShot(aShooter, "ProjectileHomingTargetCreate");
+	return PrivShot(aShooter, "ProjectileHomingTargetCreate", aX, aY, aZ);
 }
 
 bool PL_AIPlayer::AddAIUnitObjective(u16 aUnitId, s32 anObjective)

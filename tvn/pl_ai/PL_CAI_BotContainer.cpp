@@ -45,6 +45,9 @@ namespace
 	constexpr const char* locBotRecordType = "PL_AIPlayer";
 	constexpr const char* locDestroyedBuildingType = "PL_CAI_DestroyedBuildings";
 	constexpr const char* locMoveOrderType = "PL_CAI_UnitMoveOrders";
+	constexpr const char* locBridgeStateType = "PL_CAI_BridgeState";
+	constexpr const char* locPPDistanceType = "PL_CAI_PPDistance";
+	constexpr const char* locBridgeReportType = "PL_CAI_BridgeReport";
 	constexpr const char* locOrderTextNames[PL_CAI_BotContainer::ourNumOrderTexts] = { "myArtilleryBarageText", "myAttackAreaText",
 		"myDefendAreaText", "myAntiAirText", "myAttentionText", "myBackupText", "myTABarrageText", "myTAOtherText", "myDefaultText" };
 	constexpr const char* locPlatoonCountNames[4] = { "myActiveAIsNumberOfPlatoonsForFPM", "myActiveAIsNumberOfPlatoonsForToW",
@@ -182,6 +185,7 @@ PL_CAI_BotContainer::PL_CAI_BotContainer(const Setup& aSetup)
 	AddMemoryMember("myTeamFactors", &myTeamFactors);
 	// The move orders' quota after a load is the one the match had.
 	AddMemoryMember("myLastBotCreationTime", &myLastBotCreationTime);
+	AddMemoryMember("myForceBridgeUpdateFlag", &myBridges.GetForceFlagMember());
 	LoadMembers();
 }
 
@@ -638,6 +642,52 @@ bool PL_CAI_BotContainer::PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLum
 		record->AddIntParameter("myEarliestMoveTime", -1);
 		record->AddFloatParameter("myMoveSpeed", order.myMoveSpeed);
 	}
+	return PrivPersistBridges(aLump);
+}
+
+bool PL_CAI_BotContainer::PrivPersistBridges(PLCO_PersistenceDatabaseWriteLump& aLump)
+{
+	const u32 base = GetInstanceId() * 100;
+	const std::vector<PL_CAI_Bridge>& bridges = myBridges.GetBridges();
+	for (size_t i = 0; i < bridges.size(); ++i)
+	{
+		PLCO_PersistentDynamicMember* record = aLump.PersistDynamicMember(locBridgeStateType, base + u32(i));
+		if (!record)
+			return false;
+		record->AddIntParameter("myPropId", bridges[i].myPropId);
+		record->AddIntParameter("myState", bridges[i].myState);
+	}
+	const std::vector<PL_CAI_PPDistance>& distances = myBridges.GetPPDistances();
+	for (size_t i = 0; i < distances.size(); ++i)
+	{
+		PLCO_PersistentDynamicMember* record = aLump.PersistDynamicMember(locPPDistanceType, base + u32(i));
+		if (!record)
+			return false;
+		const PL_CAI_PPDistance& distance = distances[i];
+		record->AddIntParameter("myPerimeterPointId", distance.myPerimeterPointId);
+		record->AddFloatParameter("myCost0", distance.myCosts[0]);
+		record->AddFloatParameter("myCost1", distance.myCosts[1]);
+		record->AddFloatParameter("myChange0", distance.myChanges[0]);
+		record->AddFloatParameter("myChange1", distance.myChanges[1]);
+		record->AddIntParameter("myGrew0", distance.myGrewFlags[0] ? 1 : 0);
+		record->AddIntParameter("myGrew1", distance.myGrewFlags[1] ? 1 : 0);
+	}
+	const std::vector<PL_CAI_BridgeReport>& reports = myBridges.GetBridgeReports();
+	for (size_t i = 0; i < reports.size(); ++i)
+	{
+		PLCO_PersistentDynamicMember* record = aLump.PersistDynamicMember(locBridgeReportType, base + u32(i));
+		if (!record)
+			return false;
+		const PL_CAI_BridgeReport& report = reports[i];
+		record->AddIntParameter("myPropId", report.myPropId);
+		record->AddFloatParameter("myShare0", report.myGrownShares[0]);
+		record->AddFloatParameter("myShare1", report.myGrownShares[1]);
+		record->AddFloatParameter("mySum0", report.myGrowthSums[0]);
+		record->AddFloatParameter("mySum1", report.myGrowthSums[1]);
+		record->AddIntParameter("myUnreachable0", report.myUnreachableCounts[0]);
+		record->AddIntParameter("myUnreachable1", report.myUnreachableCounts[1]);
+		record->AddIntParameter("myRepairable", report.myRepairableFlag ? 1 : 0);
+	}
 	return true;
 }
 
@@ -671,6 +721,8 @@ bool PL_CAI_BotContainer::CreateDynamicMember(const PLCO_PersistentDynamicMember
 	}
 	if (std::strcmp(type, locMoveOrderType) == 0)
 		return PrivRestoreMoveOrder(aMember);
+	if (std::strcmp(type, locBridgeStateType) == 0 || std::strcmp(type, locPPDistanceType) == 0 || std::strcmp(type, locBridgeReportType) == 0)
+		return PrivRestoreBridgeRecord(aMember);
 	QC_ERROR("PL_AIPlayerContainer::CreateDynamicMember(): unknown record type '%s'", type);
 	return false;
 }
@@ -698,6 +750,53 @@ bool PL_CAI_BotContainer::PrivRestoreMoveOrder(const PLCO_PersistentDynamicMembe
 	order.myQueueFlag = queueFlag != 0;
 	order.myMoveBackwardsFlag = backwardsFlag != 0;
 	return myMoveOrders.Restore(order);
+}
+
+bool PL_CAI_BotContainer::PrivRestoreBridgeRecord(const PLCO_PersistentDynamicMember& aMember)
+{
+	const char* type = aMember.GetTypeName();
+	if (std::strcmp(type, locBridgeStateType) == 0)
+	{
+		s32 prop = 0;
+		s32 state = 0;
+		if (!aMember.FindIntParameter("myPropId", prop) || !aMember.FindIntParameter("myState", state) || (state != 0 && state != 1))
+		{
+			QC_ERROR("PL_AIPlayerContainer::CreateDynamicMember(): a saved bridge lacks its id or has the state %d", state);
+			return false;
+		}
+		mySavedBridgeStates.emplace_back(prop, state);
+		return true;
+	}
+	s32 flags[2] = {0, 0};
+	if (std::strcmp(type, locPPDistanceType) == 0)
+	{
+		PL_CAI_PPDistance distance;
+		if (!aMember.FindIntParameter("myPerimeterPointId", distance.myPerimeterPointId) || !aMember.FindFloatParameter("myCost0", distance.myCosts[0]) ||
+			!aMember.FindFloatParameter("myCost1", distance.myCosts[1]) || !aMember.FindFloatParameter("myChange0", distance.myChanges[0]) ||
+			!aMember.FindFloatParameter("myChange1", distance.myChanges[1]) || !aMember.FindIntParameter("myGrew0", flags[0]) ||
+			!aMember.FindIntParameter("myGrew1", flags[1]))
+		{
+			QC_ERROR("PL_AIPlayerContainer::CreateDynamicMember(): a saved perimeter-point distance lacks a value");
+			return false;
+		}
+		distance.myGrewFlags[0] = flags[0] != 0;
+		distance.myGrewFlags[1] = flags[1] != 0;
+		myBridges.RestorePPDistance(distance);
+		return true;
+	}
+	PL_CAI_BridgeReport report;
+	s32 repairable = 0;
+	if (!aMember.FindIntParameter("myPropId", report.myPropId) || !aMember.FindFloatParameter("myShare0", report.myGrownShares[0]) ||
+		!aMember.FindFloatParameter("myShare1", report.myGrownShares[1]) || !aMember.FindFloatParameter("mySum0", report.myGrowthSums[0]) ||
+		!aMember.FindFloatParameter("mySum1", report.myGrowthSums[1]) || !aMember.FindIntParameter("myUnreachable0", report.myUnreachableCounts[0]) ||
+		!aMember.FindIntParameter("myUnreachable1", report.myUnreachableCounts[1]) || !aMember.FindIntParameter("myRepairable", repairable))
+	{
+		QC_ERROR("PL_AIPlayerContainer::CreateDynamicMember(): a saved bridge report lacks a value");
+		return false;
+	}
+	report.myRepairableFlag = repairable != 0;
+	myBridges.RestoreBridgeReport(report);
+	return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -784,6 +883,10 @@ void PL_CAI_BotContainer::SetupBridges()
 		const QC_Vector3f* position = bridge->GetPosition();
 		myBridges.AddBridge(s32(bridge->GetObjectId()), position ? *position : QC_Vector3f());
 	}
+	// A load goes on with the states the bots last measured.
+	for (const auto& [prop, state] : mySavedBridgeStates)
+		(void)myBridges.RestoreBridgeState(prop, state);
+	mySavedBridgeStates.clear();
 }
 
 std::vector<PL_CAI_MeasuredPoint> PL_CAI_BotContainer::PrivMeasuredPoints(const PL_AIPlayer& aBot)

@@ -48,6 +48,17 @@
 //       1000000000), myX, myY, myZ, myHeading (float), myQueueFlag,
 //       myMoveBackwardsFlag (int 0/1), myEarliestMoveTime (int, always -1),
 //       myMoveSpeed (float); a restored order is due at once
+//   "PL_CAI_BridgeState" key = container id x 100 + i, one per bridge:
+//       myPropId, myState (int, 0 intact, 1 destroyed)
+//   "PL_CAI_PPDistance" key = container id x 100 + i, the last measured
+//       perimeter-point distances in order: myPerimeterPointId (int),
+//       myCost0, myCost1, myChange0, myChange1 (float), myGrew0, myGrew1
+//       (int 0/1)
+//   "PL_CAI_BridgeReport" key = container id x 100 + i, in order: myPropId
+//       (int), myShare0, myShare1, mySum0, mySum1 (float), myUnreachable0,
+//       myUnreachable1, myRepairable (int)
+// and the member "myForceBridgeUpdateFlag" (bool): a load goes on with the
+// bridges as the bots last measured them.
 // A load re-creates the saved bots in their slots, in saved order, before
 // the match goes on; their step timers are the match's saved ones.
 // Main thread only.
@@ -65,6 +76,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <utility>
 
 class Ice;
 class PLCO_IPlayer;
@@ -270,6 +282,8 @@ private:
 	bool PrivFreeRoleFlag() const;
 
 	[[nodiscard]] bool PrivRestoreMoveOrder(const PLCO_PersistentDynamicMember& aMember);
+	[[nodiscard]] bool PrivPersistBridges(PLCO_PersistenceDatabaseWriteLump& aLump);
+	[[nodiscard]] bool PrivRestoreBridgeRecord(const PLCO_PersistentDynamicMember& aMember);
 	// The slot of a move order's giver; -1 (logged) when the game lists none.
 	s32 PrivOwnerSlot(const PLCO_IPlayer* anOwner) const;
 	// The perimeter points of the bot's shown victory locations, in order.
@@ -296,6 +310,9 @@ private:
 	std::vector<s32> myDestroyedBuildings;
 	PL_CAI_MoveOrderQueue myMoveOrders;
 	PL_CAI_BridgeTracker myBridges;
+	// The bridge states of a save being loaded, applied once the bridges
+	// are listed: prop id, state.
+	std::vector<std::pair<s32, s32>> mySavedBridgeStates;
 	f32 myTeamFactors[2] = {1.0f, 1.0f};
 	std::u16string myOrderTexts[ourNumOrderTexts];
 	s32 myActivePlatoonCounts[4] = {4, 1, 1, 1};

@@ -271,11 +271,6 @@ void PL_CAI_CommanderAI_Data::AddStepObject(PL_CAI_Manager* aManager)
 	aManager->Update();
 }
 
-void PL_CAI_CommanderAI_Data::AddAnalyser(PL_CAI_StepAnalyser* anAnalyser)
-{
-	myAnalysers.emplace_back(anAnalyser);
-}
-
 void PL_CAI_CommanderAI_Data::Update()
 {
 	for (const std::unique_ptr<PL_CAI_Manager>& manager : myManagers)

@@ -31,7 +31,6 @@
 #include "PL_CAI_MilitaryBrain_Parameters.h"
 #include "PL_CAI_OpponentActivityMap.h"
 #include "PL_CAI_PositionSetup.h"
-#include "PL_CAI_StepAnalyser.h"
 #include "QC_Types.h"
 #include "QC_Vector3.h"
 
@@ -41,6 +40,7 @@
 class Ice;
 class PLCO_MissionInfo;
 class TVNO_BuildingTypeSet;
+class PL_CAI_Analyser;
 class PL_CAI_DecisionTree;
 class PL_CAI_GameWrapper;
 class PL_CAI_Manager;
@@ -129,15 +129,14 @@ public:
 	// Takes the manager (owned from now on) into the per-step manager list
 	// and lets it do its first bookkeeping.
 	void AddStepObject(PL_CAI_Manager* aManager);
-	// Takes the analyser (owned from now on) into the first per-step list.
-	void AddAnalyser(PL_CAI_StepAnalyser* anAnalyser);
 	// The per-step analysis of one due AI step (commander/PL_CAI_CommanderAI_DataStep.cpp):
 	// danger sets, map services, assumed enemies, enemy groups, influence
 	// steps, analysers, platoon analysis, perimeter points, unit analysis,
 	// own units' update, managers, free units, group centres, order expiry,
 	// the peak report.
 	void Step();
-	// Every manager's bookkeeping (step 15 of Step).
+	// Every manager's bookkeeping (step 15 of Step; the analysers are told
+	// at step 8).
 	void Update();
 
 	// Empties the per-step unit and zone lists.
@@ -239,6 +238,9 @@ public:
 	std::unique_ptr<PL_CAI_DecisionTree> myMainTree;
 	std::unique_ptr<PL_CAI_DecisionTree> mySupportWeaponTree;
 	std::vector<std::unique_ptr<PL_CAI_Manager>> myManagers;
+	// The analysers told each step before the maps are refreshed (the
+	// military brain makes them).
+	std::vector<std::unique_ptr<PL_CAI_Analyser>> myAnalysers;
 	// The mission ids the platoons check their current mission against;
 	// the military brain empties it each update.
 	std::vector<s32> myCheckedMissionIds;
@@ -277,7 +279,6 @@ public:
 	std::vector<PL_CAI_AssumedEnemy> myAssumedEnemies;
 	std::vector<PL_CAI_UnseenShot> myUnseenShots;
 	std::vector<PL_CAI_SupportWeaponRecord> mySupportWeapons;
-	std::vector<std::unique_ptr<PL_CAI_StepAnalyser>> myAnalysers;
 	std::vector<s32> myAwaitedUnitTypeIds;
 	// Sets 0, 1 and 2; set 1 is what the commander's danger marking uses.
 	PL_CAI_DangerSet myDangerSets[3];
@@ -294,11 +295,6 @@ public:
 	bool myPeakReportRequestFlag = false;
 	bool myWaitForTacticalAidFlag = false;
 	f32 myTacticalAidPoints = 0.0f;
-	// Support-weapon use (the support-weapon managers): the game time of the
-	// last order the game did not confirm (tactical aid waits 30 s after
-	// it), and whether a manager holds a unit-targeted weapon.
-	f32 myLastSupportWeaponUseTime = 0.0f;
-	bool myHasUnitTargetedWeaponFlag = false;
 	// The saved platoon state of a load, until applied.
 	std::vector<PL_CAI_SavedTransportRelation> mySavedTransportRelations;
 	std::vector<PL_CAI_SavedTransportedUnit> mySavedTransportedUnits;

@@ -205,7 +205,7 @@ bool PL_CAI_MilitaryBrain::Init(const Ice* anAIFile, PL_CAI_CommanderAI_Data* aD
 
 	auto holder = std::make_unique<PL_CAI_Analyser::PostListsHolder>();
 	holder->myPostLists = myMissionPosts;
-	myCommanderData->AddAnalyser(new PL_CAI_Analyser_VL(std::move(holder), myCommanderData));
+	myCommanderData->myAnalysers.push_back(std::make_unique<PL_CAI_Analyser_VL>(std::move(holder), myCommanderData));
 	return true;
 }
 

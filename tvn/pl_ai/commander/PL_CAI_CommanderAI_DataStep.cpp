@@ -7,6 +7,7 @@
 
 #include "PLCO_Map.h"
 #include "PL_AIPlayerContainer.h"
+#include "PL_CAI_Analyser.h"
 #include "PL_CAI_BaseTypeContainer.h"
 #include "PL_CAI_BotContainer.h"
 #include "PL_CAI_GameObjectContainer.h"
@@ -127,7 +128,7 @@ void PL_CAI_CommanderAI_Data::Step()
 		myInfluenceStepCounter = 0;
 	const bool stepBDue = myFirstUpdateFlag || myInfluenceStepCounter == myInfluenceUpdateStep / 2;
 
-	for (const std::unique_ptr<PL_CAI_StepAnalyser>& analyser : myAnalysers)
+	for (const std::unique_ptr<PL_CAI_Analyser>& analyser : myAnalysers)
 		analyser->Analyse();
 	if (stepBDue)
 	{

@@ -35,6 +35,18 @@ const PL_CAI_Bridge* PL_CAI_BridgeTracker::PrivFind(s32 aPropId) const
 	return const_cast<PL_CAI_BridgeTracker*>(this)->PrivFind(aPropId);
 }
 
+bool PL_CAI_BridgeTracker::RestoreBridgeState(s32 aPropId, s32 aState)
+{
+	PL_CAI_Bridge* bridge = PrivFind(aPropId);
+	if (!bridge || (aState != 0 && aState != 1))
+	{
+		QC_ERROR("PL_AIPlayerContainer::CreateDynamicMember(): the saved bridge %d in state %d is none of the match's", aPropId, aState);
+		return false;
+	}
+	bridge->myState = aState;
+	return true;
+}
+
 void PL_CAI_BridgeTracker::RefreshBridgeDistances(const std::vector<PL_CAI_MeasuredPoint>& somePoints, Measure& aMeasure)
 {
 	if (myBridges.empty())

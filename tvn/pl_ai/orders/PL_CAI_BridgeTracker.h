@@ -87,6 +87,15 @@ public:
 	void ReportPPDistanceBridgeRepaired(s32 aPropId, const std::vector<PL_CAI_PPDistance>& someDistances);
 	void ReportPPDistanceBridgeDestroyed(s32 aPropId, const std::vector<PL_CAI_PPDistance>& someDistances);
 
+	// A load: the bridge's saved state (false, logged, for a prop that is no
+	// bridge or a state other than 0 and 1), and the saved distances and
+	// reports, appended in saved order.
+	[[nodiscard]] bool RestoreBridgeState(s32 aPropId, s32 aState);
+	void RestorePPDistance(const PL_CAI_PPDistance& aDistance) { myPPDistances.push_back(aDistance); }
+	void RestoreBridgeReport(const PL_CAI_BridgeReport& aReport) { myBridgeReports.push_back(aReport); }
+	// The flag as the container saves it.
+	bool& GetForceFlagMember() { return myForceBridgeUpdateFlag; }
+
 	const std::vector<PL_CAI_Bridge>& GetBridges() const { return myBridges; }
 	const std::vector<PL_CAI_PPDistance>& GetPPDistances() const { return myPPDistances; }
 	const std::vector<PL_CAI_BridgeReport>& GetBridgeReports() const { return myBridgeReports; }

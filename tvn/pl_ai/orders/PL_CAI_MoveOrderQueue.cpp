@@ -91,8 +91,10 @@ void PL_CAI_MoveOrderQueue::RemoveUnitMoveOrders(u16 aUnitId)
 
 bool PL_CAI_MoveOrderQueue::Restore(const PL_CAI_MoveOrder& anOrder)
 {
+	const bool finiteFlag = std::isfinite(anOrder.myTarget.x) && std::isfinite(anOrder.myTarget.y) && std::isfinite(anOrder.myTarget.z) &&
+		std::isfinite(anOrder.myHeading) && std::isfinite(anOrder.myMoveSpeed);
 	if (anOrder.myUnitId < 0 || u32(anOrder.myUnitId) >= ourMaxUnitIds || anOrder.myOwnerSlot < 0 || anOrder.myOwnerSlot >= locNumSlots ||
-		PrivFind(anOrder.myUnitId) >= 0)
+		PrivFind(anOrder.myUnitId) >= 0 || !finiteFlag)
 	{
 		QC_ERROR("PL_AIPlayerContainer::CreateDynamicMember(): a saved move order of unit %d by slot %d is refused", anOrder.myUnitId,
 			s32(anOrder.myOwnerSlot));

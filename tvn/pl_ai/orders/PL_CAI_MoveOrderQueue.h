@@ -102,8 +102,8 @@ public:
 	// One frame: issues due orders within the frame's quota.
 	void UpdateAIMoveOrders(Issuer& anIssuer, f32 aNow, f32 aLastBotCreationTime);
 	// An order read from a save: due at once, never overdue; false (logged)
-	// for a unit id at or above 512, an owner slot outside 0 to 15 or a unit
-	// already queued.
+	// for a unit id at or above 512, an owner slot outside 0 to 15, a unit
+	// already queued or a value that is not finite.
 	[[nodiscard]] bool Restore(const PL_CAI_MoveOrder& anOrder);
 
 	const std::vector<PL_CAI_MoveOrder>& GetOrders() const { return myOrders; }

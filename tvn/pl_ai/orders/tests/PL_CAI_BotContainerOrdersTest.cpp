@@ -175,16 +175,18 @@ TEST_F(PL_CAI_BotContainerOrdersTest, QueuedOrdersGoOnAfterALoadAsTheyWouldHave)
 	MakeMatchWithBots();
 	PL_AIPlayer* bot = myBots->CreatePlayer(3, 2, 1, "ai/dune_armor.ice", locOrdersArmourRole);
 	ASSERT_NE(bot, nullptr) << myLog.Joined();
-	const std::vector<PL_CAI_MoveOrderUnit> tanks = Tanks(3, 9);
-	ASSERT_EQ(tanks.size(), 9u);
+	// The bot joins its team in its first frame (its units change owner then).
+	Frame();
+	const std::vector<PL_CAI_MoveOrderUnit> tanks = Tanks(3, 20);
+	ASSERT_EQ(tanks.size(), 20u);
 	const std::vector<QC_Vector3f> targets = Ahead(tanks);
-	// Logged as the bot is made: nine squads, a quota that grows over five
-	// seconds.
-	myBots->LogGroupMove(tanks.data(), targets.data(), 9, false, false, bot, -1.0f, -1.0f);
-	Frames(12);
+	// Logged a frame after the bot was made: twenty squads, a quota that
+	// grows over five seconds.
+	myBots->LogGroupMove(tanks.data(), targets.data(), 20, false, false, bot, -1.0f, -1.0f);
+	Frames(8);
 	const size_t left = myBots->GetMoveOrders().GetOrders().size();
-	ASSERT_GT(left, 0u);
-	ASSERT_LT(left, 9u);
+	ASSERT_GT(left, 6u);
+	ASSERT_LT(left, 20u);
 	const std::string path = SaveToFile();
 	ASSERT_FALSE(path.empty()) << myLog.Joined();
 	const f32 saved = QI_Time::ourCurrentTime;
@@ -234,8 +236,20 @@ TEST_F(PL_CAI_BotContainerOrdersTest, TheHarborsBridgeFallingIsMeasuredOnceForBo
 	PL_AIPlayer* dune = myBots->CreatePlayer(3, 2, 1, "ai/dune_armor.ice", locOrdersArmourRole);
 	ASSERT_NE(coast, nullptr) << myLog.Joined();
 	ASSERT_NE(dune, nullptr) << myLog.Joined();
-	Frames(40);
-	ASSERT_FALSE(coast->GetAI()->GetZones().empty()) << "the bot knows the victory locations";
+	Frames(2);
+	// The command points on both banks of the gully, as the game announces
+	// them.
+	for (PL_AIPlayer* bot : {coast, dune})
+	{
+		for (s32 k = 0; k < 2; ++k)
+		{
+			const f32 x = 1100.0f + 100.0f * f32(k);
+			ASSERT_TRUE(bot->AddCommandPoint(1000 + k, "cp", x, 30.0f, 700.0f, 0, true));
+			for (s32 a = 0; a < 2; ++a)
+				ASSERT_TRUE(bot->AddPerimeterPoint(2000 + 10 * k + a, 1000 + k, x, 30.0f, 690.0f + 20.0f * f32(a), 12.0f, 0));
+		}
+	}
+	ASSERT_EQ(coast->GetAI()->GetZones().size(), 2u);
 	myBots->RefreshBridgeDistances(1);
 	const std::vector<PL_CAI_PPDistance> baseline = myBots->GetBridgeTracker().GetPPDistances();
 	ASSERT_FALSE(baseline.empty());
@@ -251,9 +265,44 @@ TEST_F(PL_CAI_BotContainerOrdersTest, TheHarborsBridgeFallingIsMeasuredOnceForBo
 	EXPECT_EQ(myBots->GetBridgeTracker().GetBridges()[0].myState, 1);
 	EXPECT_EQ(myBots->GetBridgeTracker().GetPPDistances().size(), baseline.size());
 
-	ASSERT_TRUE(bridge->Repair(1)) << myLog.Joined();
-	Frames(2);
-	EXPECT_TRUE(myBots->GetBridgeReports().empty());
-	EXPECT_EQ(myBots->GetBridgeTracker().GetBridges()[0].myState, 0);
-	EXPECT_EQ(myLog.CountContaining("Bridge not found"), 0) << myLog.Joined();
+	// Saved while it lies broken: a load goes on with the same picture.
+	const std::string path = SaveToFile();
+	ASSERT_FALSE(path.empty()) << myLog.Joined();
+	const f32 saved = QI_Time::ourCurrentTime;
+	const std::vector<PL_CAI_PPDistance> fallen = myBots->GetBridgeTracker().GetPPDistances();
+	const PL_CAI_BridgeReport report = myBots->GetBridgeReports()[0];
+	for (s32 run = 0; run < 2; ++run)
+	{
+		ASSERT_TRUE(bridge->Repair(1)) << myLog.Joined();
+		Frames(2);
+		EXPECT_TRUE(myBots->GetBridgeReports().empty()) << run;
+		EXPECT_EQ(myBots->GetBridgeTracker().GetBridges()[0].myState, 0) << run;
+		EXPECT_EQ(myLog.CountContaining("Bridge not found"), 0) << myLog.Joined();
+		if (run == 1)
+			break;
+
+		myGame.reset();
+		myBots.reset();
+		QI_Time::ourCurrentTime = saved;
+		ASSERT_TRUE(StartLoadFromFile(path));
+		MakeMatchWithBots();
+		ASSERT_TRUE(PLCO_PersistenceManager::FinishLoad()) << myLog.Joined();
+		const PL_CAI_BridgeTracker& loaded = myBots->GetBridgeTracker();
+		EXPECT_FALSE(loaded.IsForcingUpdate());
+		ASSERT_EQ(loaded.GetBridges().size(), 1u);
+		EXPECT_EQ(loaded.GetBridges()[0].myState, 1);
+		ASSERT_EQ(loaded.GetBridgeReports().size(), 1u);
+		EXPECT_EQ(loaded.GetBridgeReports()[0].myGrowthSums[0], report.myGrowthSums[0]);
+		EXPECT_EQ(loaded.GetBridgeReports()[0].myUnreachableCounts[1], report.myUnreachableCounts[1]);
+		ASSERT_EQ(loaded.GetPPDistances().size(), fallen.size());
+		for (size_t i = 0; i < fallen.size(); ++i)
+		{
+			EXPECT_EQ(loaded.GetPPDistances()[i].myPerimeterPointId, fallen[i].myPerimeterPointId);
+			EXPECT_EQ(loaded.GetPPDistances()[i].myCosts[1], fallen[i].myCosts[1]);
+			EXPECT_EQ(loaded.GetPPDistances()[i].myGrewFlags[0], fallen[i].myGrewFlags[0]);
+		}
+		bridge = dynamic_cast<TVNG_Bridge*>(myGame->GetDestroyables()->FindByObjectId(u32(bridgeId)));
+		ASSERT_NE(bridge, nullptr);
+		ASSERT_EQ(bridge->GetState(), TVNG_GameObject_Destroyable::STATE_DESTROYED);
+	}
 }

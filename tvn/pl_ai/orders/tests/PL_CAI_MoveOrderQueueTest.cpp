@@ -145,11 +145,14 @@ TEST(PL_CAI_MoveOrderQueueTest, SevenSquadsOneSecondAfterABotWasMadeGiveOneOrder
 	EXPECT_EQ(lines[0], "move owner=3 unit=1 to=1:0:100 h0 speed=10 queued=0 flags=0");
 	EXPECT_EQ(lines[1], "long owner=3 unit=1 to=1:100");
 	EXPECT_EQ(queue.GetOrders().size(), 6u);
-	// In the creation's own frame: none.
-	EXPECT_TRUE(locQueueFrame(queue, 10.0f, 10.0f).empty());
-	// Six left: all of them.
-	EXPECT_EQ(locQueueFrame(queue, 10.1f, 10.0f).size(), 12u);
+	// Six left: all of them, even in the frame a bot is made.
+	EXPECT_EQ(locQueueFrame(queue, 10.0f, 10.0f).size(), 12u);
 	EXPECT_TRUE(queue.GetOrders().empty());
+	// Seven in that frame: none.
+	for (u16 id = 1; id <= 7; ++id)
+		locQueueLog(queue, id, id, -1.0f, 10.0f);
+	EXPECT_TRUE(locQueueFrame(queue, 10.0f, 10.0f).empty());
+	EXPECT_EQ(queue.GetOrders().size(), 7u);
 }
 
 TEST(PL_CAI_MoveOrderQueueTest, LoggingKeepsOneOrderPerUnitAndFacesTheWayOfTravel)
@@ -308,8 +311,24 @@ TEST(PL_CAI_MoveOrderQueueTest, RestoredOrdersAreDueAtOnceAndNeverOverdue)
 	order.myMoveSpeed = 3.0f;
 	ASSERT_TRUE(queue.Restore(order));
 	EXPECT_FALSE(queue.Restore(order)) << "a unit twice";
-	order.myUnitId = 700;
-	EXPECT_FALSE(queue.Restore(order));
+	struct Refused
+	{
+		const char* myName;
+		void (*myChange)(PL_CAI_MoveOrder& anOrder);
+	};
+	const Refused refused[] = {
+		{"unit 700", [](PL_CAI_MoveOrder& o) { o.myUnitId = 700; }},
+		{"slot 16", [](PL_CAI_MoveOrder& o) { o.myOwnerSlot = 16; }},
+		{"no target", [](PL_CAI_MoveOrder& o) { o.myTarget.x = std::nanf(""); }},
+		{"infinite speed", [](PL_CAI_MoveOrder& o) { o.myMoveSpeed = INFINITY; }},
+	};
+	for (const Refused& r : refused)
+	{
+		PL_CAI_MoveOrder changed = order;
+		changed.myUnitId = 10;
+		r.myChange(changed);
+		EXPECT_FALSE(queue.Restore(changed)) << r.myName;
+	}
 	const std::vector<std::string> lines = locQueueFrame(queue, 100.0f, 0.0f);
 	ASSERT_EQ(lines.size(), 2u);
 	EXPECT_EQ(lines[0], "move owner=2 unit=9 to=5:1:6 h0 speed=3 queued=0 flags=0");

@@ -1,0 +1,238 @@
+// The commander data's per-step analysis on a bot of the harbor match:
+// enemy groups, assumed enemies, the influence steps, danger sets and the
+// impact prediction of ballistic projectiles.
+#include "PL_CAI_AI.h"
+#include "PL_CAI_CommanderAI.h"
+#include "PL_CAI_CommanderAI_Data.h"
+#include "PL_CAI_Type.h"
+
+#include "PLCO_Map.h"
+#include "PLCO_PeriodicTimers.h"
+#include "PLG_HarborMatchTest.h"
+#include "PL_RecordingAIPlayer.h"
+#include "QC_Hash.h"
+#include "TVNO_SupportManager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace
+{
+	f64 locStepTestClock()
+	{
+		return f64(QI_Time::ourCurrentTime);
+	}
+
+	// One bot (the coast's armour bot, slot 0, team 1) whose commander data
+	// the tests drive step by step, with enemy units of hand-made types put
+	// into its unit view and its unit lists as the sorting would.
+	class PL_CAI_CommanderAI_DataStepTest : public PLG_HarborMatchTest
+	{
+	protected:
+		void SetUp() override
+		{
+			PLG_HarborMatchTest::SetUp();
+			PLCO_PeriodicTimers::SetGameTimeReader(&locStepTestClock);
+			myBot = std::make_unique<RecordingAIPlayer>(myMission.GetPlayerTable(), 0, myTeams, -1.0f);
+			ASSERT_TRUE(myGame->AddPlayer(myBot.get()) && myGame->PlayerHaveFinishedLoading(myBot.get()));
+			myBot->GetPlayerInfo()->myTeam = 1;
+			PL_CAI_AI::CreateArgs args;
+			args.mySlot = 0;
+			args.myPlayer = myBot.get();
+			args.myGame = myGame.get();
+			args.myRole = QC_HashString("ROLE_ARMOR");
+			args.myAIFileName = "ai/coast_armor.ice";
+			args.myMission = &myMission;
+			myBot->myAI.reset(PL_CAI_AI::Create(args));
+			ASSERT_NE(myBot->myAI, nullptr) << myLog.Joined();
+			myData = myBot->myAI->GetCommander()->GetData();
+
+			// An armed mobile type that sees 100 and shoots 50.
+			myArmed.myHasShooterFlag = true;
+			myArmed.myHasMoverFlag = true;
+			myArmed.myMovementClass = PL_CAI_Type::MOVEMENT_GROUND_VEHICLE;
+			myArmed.myViewRange = 100.0f;
+			PL_CAI_ShooterEntry gun;
+			gun.myMaxRange = 50.0f;
+			gun.myCanTargetGroundFlag = true;
+			myArmed.myShooters.push_back(gun);
+			myArmed.myBestShooterIndex = 0;
+			myArmed.myMaxRange = 50.0f;
+		}
+		void TearDown() override
+		{
+			myBot.reset();
+			TVNO_SupportManager::Destroy();
+			PLCO_PeriodicTimers::GetInstance().DisableAll();
+			PLCO_PeriodicTimers::SetGameTimeReader(nullptr);
+			PLG_HarborMatchTest::TearDown();
+		}
+
+		// A unit of the unit view; aSeenFlag: the bot's team sees it now.
+		PL_CAI_GameUnit* Unit(u16 anId, u8 anOwner, s32 aTeam, f32 anX, f32 aZ, bool aSeenFlag)
+		{
+			PL_CAI_GameObjectContainer::CreateArgs args;
+			args.myId = anId;
+			args.myPlayer = anOwner;
+			args.myTeam = aTeam;
+			args.myPosition = QC_Vector3f(anX, 0.0f, aZ);
+			args.myHealth = 100;
+			PL_CAI_GameUnit* unit = myBot->myAI->GetObjects().AgentCreated(args);
+			if (!unit)
+				return nullptr;
+			unit->myType = &myArmed;
+			unit->myIsVisibleFlag = aSeenFlag;
+			unit->myHasBeenSeenFlag = aSeenFlag;
+			unit->myLastSeenTime = aSeenFlag ? f32(QI_Time::ourCurrentTime) : 0.0f;
+			return unit;
+		}
+
+		// The step's lists as the sorting gives them, then the analysis.
+		void StepAt(f32 aTime, const std::vector<PL_CAI_GameUnit*>& someVisible, const std::vector<PL_CAI_GameUnit*>& someOwn = {})
+		{
+			QI_Time::ourCurrentTime = aTime;
+			// What the seen flags' refresh does for the units in sight.
+			for (PL_CAI_GameUnit* unit : someVisible)
+				unit->myLastSeenTime = aTime;
+			myData->ClearPerStepLists();
+			myData->myVisibleEnemies = someVisible;
+			myData->myOwnUnits = someOwn;
+			myData->Step();
+		}
+
+		// Each group's unit ids, in group order.
+		std::vector<std::vector<u16>> Groups() const
+		{
+			std::vector<std::vector<u16>> groups;
+			for (const std::unique_ptr<PL_CAI_EnemyGroup>& group : myData->myEnemyGroups)
+			{
+				groups.emplace_back();
+				for (const PL_CAI_GameUnit* unit : group->GetUnits())
+					groups.back().push_back(unit->myId);
+			}
+			return groups;
+		}
+		std::vector<u16> Assumed() const
+		{
+			std::vector<u16> ids;
+			for (const PL_CAI_AssumedEnemy& record : myData->myAssumedEnemies)
+				ids.push_back(record.myUnitIndex);
+			return ids;
+		}
+
+		std::unique_ptr<RecordingAIPlayer> myBot;
+		PL_CAI_CommanderAI_Data* myData = nullptr;
+		PL_CAI_Type myArmed;
+	};
+}
+
+TEST_F(PL_CAI_CommanderAI_DataStepTest, ThreeStepsFormGroupsByTeamAndForgetAssumedEnemiesAfterTheirTime)
+{
+	myData->myEnemyGroupDistance = 20.0f;
+	myData->myAssumedEnemyRememberTime = 8.0f;
+	myData->myInfluenceUpdateStep = 4;
+	// A and C (team 2) 20 apart; B (team 3) 0.1 from A; E (team 2) far off;
+	// D (team 2) fires unseen.
+	PL_CAI_GameUnit* a = Unit(10, 3, 2, 300.0f, 300.0f, true);
+	PL_CAI_GameUnit* b = Unit(11, 4, 3, 300.1f, 300.0f, true);
+	PL_CAI_GameUnit* c = Unit(12, 3, 2, 320.0f, 300.0f, true);
+	PL_CAI_GameUnit* e = Unit(13, 3, 2, 700.0f, 700.0f, true);
+	ASSERT_NE(Unit(14, 3, 2, 450.0f, 450.0f, false), nullptr);
+	PL_CAI_GameUnit* own = Unit(20, 0, 1, 100.0f, 100.0f, true);
+	ASSERT_TRUE(a && b && c && e && own);
+	myData->myUnseenShots.push_back(PL_CAI_UnseenShot{ 14, { 450.0f, 0.0f, 450.0f } });
+	// A shot of a unit that does not exist, and one of the own team, are
+	// not enemies.
+	myData->myUnseenShots.push_back(PL_CAI_UnseenShot{ 30, { 1.0f, 0.0f, 1.0f } });
+	myData->myUnseenShots.push_back(PL_CAI_UnseenShot{ 20, { 1.0f, 0.0f, 1.0f } });
+
+	StepAt(200.0f, { a, b, c, e }, { own });
+	EXPECT_EQ(Groups(), (std::vector<std::vector<u16>>{ { 10, 12 }, { 11 }, { 13 } }));
+	EXPECT_EQ(Assumed(), std::vector<u16>{ 14 });
+	EXPECT_TRUE(myData->myUnseenShots.empty());
+	// The first step runs the map refresh: the own unit's cell is 0, the
+	// enemies' cells are active.
+	EXPECT_EQ(myData->GetInfluenceAt(100.0f, 100.0f), 0);
+	EXPECT_EQ(myData->myOpponentActivityMap->GetDistanceAt(300.0f, 300.0f), 0);
+	EXPECT_EQ(myData->myInfluenceStepCounter, 0);
+	const PL_CAI_EnemyGroup::Circle circle = myData->myEnemyGroups[0]->GroupCircle();
+	EXPECT_NEAR(circle.myX, 310.0f, 1e-3f);
+	EXPECT_NEAR(circle.myRadius, 18.0f, 1e-3f);
+
+	// Five seconds on: D is heard again (one record per unit), the own unit
+	// moved, but influence step B is not due (counter 1).
+	myData->myUnseenShots.push_back(PL_CAI_UnseenShot{ 14, { 455.0f, 0.0f, 450.0f } });
+	own->myPosition = QC_Vector3f(700.0f, 0.0f, 100.0f);
+	StepAt(205.0f, { a, b, c, e }, { own });
+	EXPECT_EQ(Assumed(), std::vector<u16>{ 14 });
+	EXPECT_FLOAT_EQ(myData->myAssumedEnemies[0].myPosition[0], 450.0f);
+	EXPECT_EQ(myData->myInfluenceStepCounter, 1);
+	EXPECT_EQ(myData->GetInfluenceAt(100.0f, 100.0f), 0);
+	EXPECT_NE(myData->GetInfluenceAt(700.0f, 100.0f), 0);
+
+	// Thirteen seconds after it was heard D is forgotten though it lives;
+	// step B runs on counter 2 and finds the own unit where it is now.
+	StepAt(213.0f, { a, b, c, e }, { own });
+	EXPECT_TRUE(Assumed().empty());
+	EXPECT_EQ(myData->myInfluenceStepCounter, 2);
+	EXPECT_EQ(myData->GetInfluenceAt(700.0f, 100.0f), 0);
+	EXPECT_NE(myData->GetInfluenceAt(100.0f, 100.0f), 0);
+	EXPECT_NE(myBot->myAI->GetObjects().GetUnit(14), nullptr);
+}
+
+TEST_F(PL_CAI_CommanderAI_DataStepTest, AnAssumedEnemyJoinsAGroupWhereItWasHeardAndLeavesWhenRemembered)
+{
+	myData->myEnemyGroupDistance = 20.0f;
+	myData->myAssumedEnemyRememberTime = 30.0f;
+	PL_CAI_GameUnit* a = Unit(10, 3, 2, 300.0f, 300.0f, true);
+	// D stands far away; it was heard next to A.
+	PL_CAI_GameUnit* d = Unit(14, 3, 2, 900.0f, 900.0f, false);
+	myData->myUnseenShots.push_back(PL_CAI_UnseenShot{ 14, { 310.0f, 0.0f, 300.0f } });
+	StepAt(200.0f, { a });
+	EXPECT_EQ(Groups(), (std::vector<std::vector<u16>>{ { 10, 14 } }));
+	// Once the sorting lists it among the remembered enemies it is no
+	// longer assumed.
+	QI_Time::ourCurrentTime = 201.0f;
+	myData->ClearPerStepLists();
+	myData->myVisibleEnemies = { a };
+	myData->myRememberedEnemies = { d };
+	myData->Step();
+	EXPECT_TRUE(Assumed().empty());
+}
+
+TEST_F(PL_CAI_CommanderAI_DataStepTest, ImpactPredictionSolvesAgainOnlyBeyondFiveUnitsOfHeight)
+{
+	const PLCO_Map* map = PLCO_Map::GetInstance();
+	ASSERT_NE(map, nullptr);
+	const QC_Vector3f velocity(10.0f, 20.0f, 0.0f);
+	const f32 firstTime = 0.203666f * 20.0f;
+	const f32 landingX = 500.0f + 10.0f * firstTime;
+	const f32 ground = map->GetGroundY(landingX, 500.0f, false, true);
+	struct Case
+	{
+		f32 myAboveGround;
+		f32 myTime;
+	};
+	// 4.9 above the landing ground keeps the first flight time; 5.1 solves
+	// t = v / g + sqrt(v^2 / g^2 + 2 dh / g) with dh = -5.1.
+	const f32 solved = 0.101833f * 20.0f + std::sqrt(0.010369958f * 400.0f + 0.203666f * 5.1f);
+	const Case cases[] = { { 4.9f, firstTime }, { -4.9f, firstTime }, { 5.1f, solved } };
+	for (const Case& c : cases)
+	{
+		myData->myDangerSets[1].Clear();
+		myData->myDangerSets[2].Clear();
+		QI_Time::ourCurrentTime = 300.0f;
+		myData->PredictImpact(velocity, QC_Vector3f(500.0f, ground + c.myAboveGround, 500.0f));
+		ASSERT_EQ(myData->myDangerSets[1].Count(), 1) << c.myAboveGround;
+		EXPECT_EQ(myData->myDangerSets[2].Count(), 1);
+		EXPECT_EQ(myData->myDangerSets[0].Count(), 0);
+		EXPECT_NEAR(myData->myDangerSets[1].myPositions[0], 500.0f + 10.0f * c.myTime, 1e-3f) << c.myAboveGround;
+		EXPECT_NEAR(myData->myDangerSets[1].myExpiryTimes[0], 300.0f + c.myTime, 1e-3f) << c.myAboveGround;
+		EXPECT_EQ(myData->myDangerSets[1].myRadii[0], 10.0f);
+	}
+	// The danger point is gone on the first step after it landed.
+	StepAt(300.0f + solved + 0.5f, {});
+	EXPECT_EQ(myData->myDangerSets[1].Count(), 0);
+	EXPECT_EQ(myData->mySharedDangerSets[1].Count(), 0);
+}
