@@ -4,6 +4,7 @@
 #include "PL_CAI_AIFileValues.h"
 #include "PLCO_Map.h"
 #include "PLCO_MissionInfo.h"
+#include "PL_CAI_Analyser.h"
 #include "PL_CAI_DecisionTree.h"
 #include "PL_CAI_Manager.h"
 #include "PL_CAI_Platoon.h"
@@ -64,6 +65,7 @@ PL_CAI_CommanderAI_Data::~PL_CAI_CommanderAI_Data()
 	myMainTree.reset();
 	mySupportWeaponTree.reset();
 	myManagers.clear();
+	myAnalysers.clear();
 	myPlatoons.clear();
 }
 

@@ -135,6 +135,9 @@ public:
 	// own units' update, managers, free units, group centres, order expiry,
 	// the peak report.
 	void Step();
+	// The free units rebuilt from the own units (step 16 of Step); the
+	// military brain calls it when it hands new units to its platoons.
+	void CollectFreeUnits() { PrivRebuildFreeUnits(); }
 	// Every manager's bookkeeping (step 15 of Step; the analysers are told
 	// at step 8).
 	void Update();
@@ -295,6 +298,11 @@ public:
 	bool myPeakReportRequestFlag = false;
 	bool myWaitForTacticalAidFlag = false;
 	f32 myTacticalAidPoints = 0.0f;
+	// Support-weapon use (the support-weapon managers): the game time of the
+	// last order the game did not confirm (tactical aid waits 30 s after
+	// it), and whether a manager holds a unit-targeted weapon.
+	f32 myLastSupportWeaponUseTime = 0.0f;
+	bool myHasUnitTargetedWeaponFlag = false;
 	// The saved platoon state of a load, until applied.
 	std::vector<PL_CAI_SavedTransportRelation> mySavedTransportRelations;
 	std::vector<PL_CAI_SavedTransportedUnit> mySavedTransportedUnits;

@@ -1,6 +1,7 @@
 #include "PL_CAI_DecisionTree.h"
 
 #include "Ice.h"
+#include "PL_CAI_AgentManager.h"
 #include "PL_CAI_CommanderAI_Data.h"
 #include "PL_CAI_DropPodSupportWeaponManager.h"
 #include "PL_CAI_Manager.h"
@@ -13,7 +14,7 @@
 // By kind: agent, offensive support weapon, radar, drop pod, scout (no
 // manager behind it).
 PL_CAI_Manager::Creator PL_CAI_Manager::ourCreators[PL_CAI_Manager::NUM_KINDS] = {
-	nullptr,
+	&PL_CAI_AgentManager::CreateForTree,
 	&PL_CAI_SupportWeaponManager::Create,
 	&PL_CAI_RadarSupportWeaponManager::Create,
 	&PL_CAI_DropPodSupportWeaponManager::Create,

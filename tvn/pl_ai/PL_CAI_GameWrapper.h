@@ -82,6 +82,10 @@ public:
 	bool IsPayloadSubmitted() const { return myPayloadSubmittedFlag; }
 	s32 GetPayloadCount() const { return s32(myPayload.size()); }
 	u32 GetPayloadCost() const { return myPayloadCost; }
+	u32 GetBudget() const { return myBudget; }
+	// The bot player said the drop zone is ready for the next drop.
+	bool IsPayloadReady() const { return myPayloadReadyFlag; }
+	const std::vector<const PL_CAI_Type*>& GetPayload() const { return myPayload; }
 	const QC_Vector3f& GetLastSpawnPosition() const { return myLastSpawnPosition; }
 	u8 GetOwnSlot() const;
 	PLCO_PlayerInfo* GetOwnPlayerRecord() const;

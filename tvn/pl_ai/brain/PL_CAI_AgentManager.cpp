@@ -173,7 +173,6 @@ f32 PL_CAI_AgentManager::GetFitness(const void* aRequest, f32 aMinimumCost)
 	// The tree hands the brain's request on; the opponent factor raises one
 	// of its entries for the managers asked after this one.
 	TroopRequest& request = *const_cast<TroopRequest*>(static_cast<const TroopRequest*>(aRequest));
-	const PL_CAI_Type& type = *PrivType();
 
 	const f32 mobility = request.myNeededMobillity > 0.0f ? 2.0f : 1.0f;
 

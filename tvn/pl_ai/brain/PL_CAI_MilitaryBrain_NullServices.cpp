@@ -102,42 +102,6 @@ void PL_CAI_MilitaryBrain::RequestBackup(s32 /*aPlatoonId*/)
 {
 }
 
-// Troop requests and reinforcements: the initial purchase is not set up.
-void PL_CAI_MilitaryBrain::SetUpInitialPurchase()
-{
-}
-
-// Troop requests and reinforcements: nothing bought while deploying.
-void PL_CAI_MilitaryBrain::ContinueInitialPurchase()
-{
-}
-
-// Troop requests and reinforcements: list 4 emptied, nothing bought and no
-// new unit handed out.
-void PL_CAI_MilitaryBrain::HandleTroopRequests()
-{
-	myResourceRequests.clear();
-	if (myMissionPosts)
-		myMissionPosts->Clear(MissionPost::KEY_TROOP_REQUEST);
-}
-
-// Troop requests: no request is rejected.
-bool PL_CAI_MilitaryBrain::IsRequestRejected(s32 /*aMissionId*/)
-{
-	return false;
-}
-
-// Troop requests and reinforcements: no drop placed.
-void PL_CAI_MilitaryBrain::DropReinforcements()
-{
-}
-
-// Troop requests and reinforcements: no deployment zone found.
-PL_CAI_Zone* PL_CAI_MilitaryBrain::FindDeploymentZone(s32 /*aTeamIndex*/)
-{
-	return nullptr;
-}
-
 // Reports to teammates: no status refreshed, no report or acknowledgement
 // sent.
 void PL_CAI_MilitaryBrain::ReportToTeammates()
