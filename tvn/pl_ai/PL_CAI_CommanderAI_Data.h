@@ -28,6 +28,7 @@
 #include "PL_CAI_BuildingContainer.h"
 #include "PL_CAI_CommanderRecords.h"
 #include "PL_CAI_EnemyGroup.h"
+#include "PL_CAI_ForbiddenCircles.h"
 #include "PL_CAI_MilitaryBrain_Parameters.h"
 #include "PL_CAI_OpponentActivityMap.h"
 #include "PL_CAI_PositionSetup.h"
@@ -40,7 +41,6 @@
 class Ice;
 class PLCO_MissionInfo;
 class TVNO_BuildingTypeSet;
-class PL_CAI_Analyser;
 class PL_CAI_DecisionTree;
 class PL_CAI_GameWrapper;
 class PL_CAI_Manager;
@@ -247,6 +247,9 @@ public:
 	// The mission ids the platoons check their current mission against;
 	// the military brain empties it each update.
 	std::vector<s32> myCheckedMissionIds;
+	// The circles the platoons' units keep out of (each platoon fills the
+	// first set anew in its update).
+	PL_CAI_ForbiddenCircles myForbiddenCircles;
 	// Platoons (owned); none until the platoons of the military brain exist.
 	std::vector<std::unique_ptr<PL_CAI_Platoon>> myPlatoons;
 

@@ -40,6 +40,7 @@ class PL_CAI_GameWrapper;
 class PL_CAI_PostLists;
 class PL_CAI_Platoon_State;
 class PL_CAI_WatchGrid;
+struct PL_CAI_InfluenceMapView;
 class PL_CAI_GameUnit;
 class PL_CAI_Zone;
 
@@ -114,6 +115,8 @@ public:
 		TARGET_REQUEST = 6,
 		TARGET_REQUEST_AREAS = 7,
 	};
+	// The state kind of a mission whose hold-area wrapper state was built.
+	static constexpr s32 ourHoldWrapperStateKind = 13;
 	// The radius of a position attack bound to no area.
 	static constexpr f32 ourUnboundRadius = 10000.0f;
 	// The id never given out (the counter skips it).
@@ -219,6 +222,13 @@ public:
 	// The ratio stored for a class: the previous one stays while it exceeds
 	// the new one by less than 0.03.
 	static f32 KeepRatio(f32 aPrevious, f32 aNew);
+	// The enemy's lack of awareness near a point, (F - A) / F with F the
+	// scout map's full value and A its mean there; 1 when F is not above 0
+	// (the scout map tells nothing).
+	static f32 AwarenessFactor(f32 aFullValue, f32 anAverage);
+	// Whether (x, z) lies in a forbidden circle of the target class, of
+	// either set.
+	bool IsForbidden(s32 aTargetClass, f32 anX, f32 aZ) const;
 	bool CompareForces(const std::vector<PL_CAI_GameUnit*>& someOwn, const std::vector<PL_CAI_GameUnit*>& someEnemies, f32 anOwnResult[3],
 		f32 anEnemyResult[3]) const;
 	f32 TargetForces(const PL_CAI_Mission& aMission, f32& anEnemyStrength) const;
@@ -325,6 +335,9 @@ private:
 	[[nodiscard]] bool PrivInit(PL_CAI_CommanderAI_Data* aCommanderData, const Ice* anAIFile);
 	// Deletes the state and installs a new Idle state with its idle mark.
 	void PrivBecomeIdle();
+	// PrivBecomeIdle, then the new state's first orders (true without
+	// units).
+	bool PrivRunNewIdleState();
 	void PrivInstallState(PL_CAI_Platoon_State* aState);
 	void PrivRebuildEnemiesInView();
 	void PrivRefreshTargetSafeFlags();
@@ -334,6 +347,8 @@ private:
 
 	std::unique_ptr<PL_CAI_Platoon_State> myState;
 	std::unique_ptr<PL_CAI_WatchGrid> myWatchGrid;
+	// The platoon's access to the commander data's forbidden circles.
+	std::unique_ptr<PL_CAI_InfluenceMapView> myInfluenceMap;
 	PL_CAI_PostLists* myMissionPosts;
 	PL_CAI_GameWrapper* myGameWrapper;
 	PL_CAI_CommanderAI_Data* myCommanderData = nullptr;

@@ -120,4 +120,11 @@ public:
 	f32 myReferenceValue = -1.0f;
 	std::vector<Assignment> myAssignments;
 	std::vector<s32> myRememberedUnits;
+
+private:
+	// Infantry moving out of a forbidden circle sprints, squad by squad.
+	void PrivSprintOutOfDanger();
+	// Units attacking a known target use their offensive ability when it
+	// is ready and worth it.
+	void PrivUseOffensiveAbilities();
 };

@@ -1,5 +1,7 @@
 #include "PL_CAI_WatchGrid.h"
 
+#include "PL_CAI_CommanderAI_Data.h"
+#include "PL_CAI_EnemyGroup.h"
 #include "PL_CAI_TerrainData.h"
 
 #include <cmath>
@@ -52,9 +54,16 @@ void PL_CAI_WatchGrid::PrivCellOf(f32 anX, f32 aZ, s32& aColumn, s32& aRow) cons
 
 void PL_CAI_WatchGrid::Setup(f32 aRadius, const std::vector<Point>& someWatchedPositions, const Point& aCentre)
 {
-	// The commander data's enemy groups come with its per-step analysis;
-	// until then no group is near.
-	Setup(aRadius, someWatchedPositions, aCentre, std::vector<Point>());
+	std::vector<Point> groups;
+	if (myCommanderData)
+	{
+		for (const std::unique_ptr<PL_CAI_EnemyGroup>& group : myCommanderData->myEnemyGroups)
+		{
+			const PL_CAI_EnemyGroup::Centre centre = group->GroupCentre();
+			groups.push_back({ centre.myX, centre.myZ });
+		}
+	}
+	Setup(aRadius, someWatchedPositions, aCentre, groups);
 }
 
 void PL_CAI_WatchGrid::Setup(f32 aRadius, const std::vector<Point>& someWatchedPositions, const Point& aCentre, const std::vector<Point>& someEnemyGroups)

@@ -1,0 +1,698 @@
+// How a platoon judges the enemy and its own forces: the enemy analysis,
+// the refresh of its mission, the enemies near and in fire range, the
+// comparison of forces, the assessment of the enemy groups with their
+// danger points, and the fire-power sums.
+#include "PL_CAI_Platoon.h"
+
+#include "PLCO_UnitType.h"
+#include "PL_CAI_CombatRatings.h"
+#include "PL_CAI_CommanderAI_Data.h"
+#include "PL_CAI_EnemyGroup.h"
+#include "PL_CAI_ForbiddenCircles.h"
+#include "PL_CAI_GameUnit.h"
+#include "PL_CAI_PlatoonUnit.h"
+#include "PL_CAI_PostLists.h"
+#include "PL_CAI_Type.h"
+#include "PL_CAI_UnitStatistics.h"
+#include "PL_CAI_Zone.h"
+#include "QC_Debug.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace Unit = PL_CAI_PlatoonUnit;
+
+namespace
+{
+	// Infantry counts a sixth of its fire power when forces are compared.
+	constexpr f32 locInfantryShare = 0.16666667f;
+	// Allies and enemies within this of a target take part in its fight.
+	constexpr f32 locTargetRadius = 150.0f;
+
+	f32 locDistance2D(const QC_Vector3f& a, const QC_Vector3f& b)
+	{
+		const f32 dx = a.x - b.x;
+		const f32 dz = a.z - b.z;
+		return std::sqrt(dx * dx + dz * dz);
+	}
+
+	f32 locDistance3D(const QC_Vector3f& a, const QC_Vector3f& b)
+	{
+		const f32 dx = a.x - b.x;
+		const f32 dy = a.y - b.y;
+		const f32 dz = a.z - b.z;
+		return std::sqrt(dx * dx + dy * dy + dz * dz);
+	}
+
+	bool locCanHit(const PL_CAI_GameUnit& aUnit, s32 aClass)
+	{
+		const PL_CAI_Type* type = Unit::Type(aUnit);
+		return type && aClass >= 0 && aClass < PL_CAI_Type::NUM_TARGET_CLASSES && type->myCanHitClassFlags[aClass];
+	}
+
+	s32 locTargetClass(const PL_CAI_GameUnit& aUnit)
+	{
+		const PL_CAI_Type* type = Unit::Type(aUnit);
+		return type ? type->myTargetClass : PL_CAI_Type::TARGET_GROUND;
+	}
+
+	f32 locViewRange(const PL_CAI_GameUnit& aUnit)
+	{
+		const PL_CAI_Type* type = Unit::Type(aUnit);
+		return type ? type->myViewRange : 0.0f;
+	}
+
+	f32 locShooterRange(const PL_CAI_GameUnit& aUnit)
+	{
+		const PL_CAI_Type* type = Unit::Type(aUnit);
+		const PL_CAI_ShooterEntry* shooter = type ? type->GetBestShooter() : nullptr;
+		return shooter ? shooter->myMaxRange : 0.0f;
+	}
+
+	// The fire-power figure and the strength figure of a unit's AI type.
+	f32 locTypeFirePower(const PL_CAI_CommanderAI_Data& aData, const PL_CAI_GameUnit& aUnit)
+	{
+		const PL_CAI_UnitStatistics::TypeEntry* entry = aData.myUnitStatistics ? aData.myUnitStatistics->GetType(Unit::TypeId(aUnit)) : nullptr;
+		return entry ? entry->myWeightedFirePower : 0.0f;
+	}
+
+	f32 locTypeStrength(const PL_CAI_CommanderAI_Data& aData, const PL_CAI_GameUnit& aUnit)
+	{
+		const PL_CAI_UnitStatistics::TypeEntry* entry = aData.myUnitStatistics ? aData.myUnitStatistics->GetType(Unit::TypeId(aUnit)) : nullptr;
+		return entry ? entry->myToughness : 0.0f;
+	}
+
+	// The damage aDefender deals to anAttacker while anAttacker kills it.
+	f32 locExchange(const PL_CAI_CommanderAI_Data& aData, const PL_CAI_GameUnit& anAttacker, const PL_CAI_GameUnit& aDefender)
+	{
+		return PL_CAI_CombatRatings::GetExchangeValue(PL_CAI_CombatRatings::Describe(anAttacker), PL_CAI_CombatRatings::Describe(aDefender),
+			aData.myUnitStatistics);
+	}
+
+	// A unit in cover (infantry or a unit of movement class 3 on a cover
+	// cell) counts 1.5; the commander data keeps no cover layer yet.
+	f32 locCover(const PL_CAI_GameUnit& aUnit)
+	{
+		(void)aUnit;
+		return 1.0f;
+	}
+
+	// The scout map's mean near a position and its full value; the
+	// commander data keeps no scout map yet (full value 0).
+	f32 locAwareness(const PL_CAI_CommanderAI_Data& aData, const QC_Vector3f& aPosition)
+	{
+		(void)aData;
+		(void)aPosition;
+		return PL_CAI_Platoon::AwarenessFactor(0.0f, 0.0f);
+	}
+
+	void locAppendOnce(std::vector<PL_CAI_GameUnit*>& aList, PL_CAI_GameUnit* aUnit)
+	{
+		if (std::find(aList.begin(), aList.end(), aUnit) == aList.end())
+			aList.push_back(aUnit);
+	}
+}
+
+f32 PL_CAI_Platoon::AwarenessFactor(f32 aFullValue, f32 anAverage)
+{
+	// Without a full value the scout map tells nothing: full awareness.
+	if (!(aFullValue > 0.0f))
+		return 1.0f;
+	return (aFullValue - anAverage) / aFullValue;
+}
+
+void PL_CAI_Platoon::AnalyzeEnemies(TroopRequest& anAnalysis) const
+{
+	for (s32 c = 0; c < 4; ++c)
+	{
+		anAnalysis.myNeededDamageVsTargetingType[c] = 0.0f;
+		anAnalysis.myOpponentDamageVsTargetingType[c] = 0.0f;
+	}
+	if (myMissionId == NO_MISSION)
+		return;
+	std::vector<PL_CAI_GameUnit*> enemies;
+	enemies.reserve(30);
+	for (PL_CAI_GameUnit* unit : myCommanderData->myRememberedEnemies)
+		locAppendOnce(enemies, unit);
+	for (PL_CAI_GameUnit* unit : myCommanderData->myVisibleEnemies)
+		locAppendOnce(enemies, unit);
+	f32 total = 0.0f;
+	for (const PL_CAI_GameUnit* enemy : enemies)
+	{
+		const f32 v = locTypeFirePower(*myCommanderData, *enemy);
+		if (v < -0.1f || v > 500.0f)
+		{
+			// Unit types are known by their name hashes.
+			const PL_CAI_Type* type = Unit::Type(*enemy);
+			char name[16];
+			std::snprintf(name, sizeof(name), "%08x", type && type->myUnitType ? type->myUnitType->GetNameHash() : 0u);
+			QC_LOG("GetFire power returns bad value for: %s, firepower: %f", name, double(v));
+		}
+		total += v;
+		for (s32 c = 0; c < NUM_TARGET_CLASSES; ++c)
+		{
+			if (locCanHit(*enemy, c))
+				anAnalysis.myOpponentDamageVsTargetingType[c] += v;
+		}
+	}
+	for (const PL_CAI_GameUnit* enemy : enemies)
+	{
+		const s32 c = locTargetClass(*enemy);
+		if (c >= 0 && c < NUM_TARGET_CLASSES)
+			anAnalysis.myNeededDamageVsTargetingType[c] += std::max(f32(Unit::Health(*enemy)), 0.1f) * locTypeStrength(*myCommanderData, *enemy);
+	}
+	// Entry 3 is the enemy's total fire power.
+	anAnalysis.myOpponentDamageVsTargetingType[3] = total;
+}
+
+void PL_CAI_Platoon::AssesSituation()
+{
+	if (myMissionPosts)
+	{
+		if (const PL_CAI_PostList* assigned = myMissionPosts->FindList(MissionPost::KEY_ASSIGNED_MISSION))
+		{
+			for (const MissionPost& post : assigned->myPosts)
+			{
+				if (post.myMission.myMissionId == myMission.myMissionId)
+				{
+					myMission = post.myMission;
+					break;
+				}
+			}
+		}
+	}
+	if (myMission.myTargetType == TARGET_ENEMY_GROUP)
+	{
+		std::vector<u16> ids;
+		const s32 count = std::clamp(myMission.myTargetUnitCount, 0, s32(PL_CAI_Mission::MAX_TARGET_UNITS));
+		for (s32 i = 0; i < count; ++i)
+		{
+			if (myMission.myTargetUnitIds[i] >= 0 && myMission.myTargetUnitIds[i] < MAX_UNIT_ID)
+				ids.push_back(u16(myMission.myTargetUnitIds[i]));
+		}
+		const PL_CAI_EnemyGroup* group = ids.empty() ? nullptr : myCommanderData->FindEnemyGroupTouchingUnits(ids);
+		if (!group)
+		{
+			QC_LOG("**** Mission type: %i", myMission.myMissionType);
+			QC_LOG("**** AI Role Id: %i, TVNO role id: %i", myCommanderData->GetAIRoleType(), s32(myCommanderData->GetSetup().myRole));
+		}
+		else
+		{
+			// The mission holds at most 180 ids: a larger group is cut.
+			const std::vector<const PL_CAI_GameUnit*>& units = group->GetUnits();
+			if (units.size() > size_t(PL_CAI_Mission::MAX_TARGET_UNITS))
+				QC_ERROR("PL_CAI_Platoon::AssesSituation(): enemy group of %d units, the mission keeps the first %d", s32(units.size()),
+					s32(PL_CAI_Mission::MAX_TARGET_UNITS));
+			const s32 kept = std::min(s32(units.size()), s32(PL_CAI_Mission::MAX_TARGET_UNITS));
+			for (s32 i = 0; i < kept; ++i)
+				myMission.myTargetUnitIds[i] = s16(Unit::Id(*units[size_t(i)]));
+			myMission.myTargetUnitCount = kept;
+		}
+	}
+	myEvaluation = EvaluateMission(myMission);
+}
+
+void PL_CAI_Platoon::FindEnemiesInRange()
+{
+	myEnemiesNearPreviousCount = s32(myEnemiesNear.size());
+	myEnemiesNear.clear();
+	for (PL_CAI_GameUnit* enemy : myCommanderData->myVisibleEnemies)
+	{
+		if (Unit::IsContained(*enemy))
+			continue;
+		for (const PL_CAI_GameUnit* own : myUnits)
+		{
+			const f32 d = locDistance3D(Unit::Position(*enemy), Unit::Position(*own));
+			if (d < 1.5f * locViewRange(*own) || d < 1.5f * locShooterRange(*own) || d < 1.5f * locViewRange(*enemy) || d < 1.1f * locShooterRange(*enemy))
+			{
+				if (locCanHit(*own, locTargetClass(*enemy)))
+					myEnemiesNear.push_back(enemy);
+				break;
+			}
+		}
+	}
+	for (PL_CAI_GameUnit* enemy : myCommanderData->myRememberedEnemies)
+	{
+		if (Unit::IsContained(*enemy))
+			continue;
+		for (const PL_CAI_GameUnit* own : myUnits)
+		{
+			const f32 d = locDistance3D(Unit::Position(*enemy), Unit::Position(*own));
+			if (d < 1.5f * locViewRange(*own) || d < 1.5f * locViewRange(*enemy) || d < 1.1f * locShooterRange(*enemy))
+			{
+				if (locCanHit(*own, locTargetClass(*enemy)))
+					myEnemiesNear.push_back(enemy);
+				break;
+			}
+		}
+	}
+	// In fire range: the line of sight is the game's, asked through the
+	// position search once it exists; until then range alone decides.
+	myEnemiesInFireRange.clear();
+	for (PL_CAI_GameUnit* enemy : myCommanderData->myVisibleEnemies)
+	{
+		if (Unit::IsContained(*enemy))
+			continue;
+		for (const PL_CAI_GameUnit* own : myUnits)
+		{
+			if (locCanHit(*own, locTargetClass(*enemy)) && locDistance3D(Unit::Position(*enemy), Unit::Position(*own)) < locShooterRange(*own))
+			{
+				myEnemiesInFireRange.push_back(enemy);
+				break;
+			}
+		}
+	}
+}
+
+bool PL_CAI_Platoon::CompareForces(const std::vector<PL_CAI_GameUnit*>& someOwn, const std::vector<PL_CAI_GameUnit*>& someEnemies, f32 anOwnResult[3],
+	f32 anEnemyResult[3]) const
+{
+	const auto firePower = [](const PL_CAI_GameUnit& aUnit) {
+		const PL_CAI_Type* type = Unit::Type(aUnit);
+		const f32 f = Unit::FirePower(aUnit);
+		return type && type->myMovementClass == PL_CAI_Type::MOVEMENT_INFANTRY ? f * locInfantryShare : f;
+	};
+	f32 enemyAgainst[3] = {};
+	f32 ownAgainst[3] = {};
+	for (s32 c = 0; c < NUM_TARGET_CLASSES; ++c)
+	{
+		for (const PL_CAI_GameUnit* e : someEnemies)
+		{
+			if (locCanHit(*e, c))
+				enemyAgainst[c] += firePower(*e);
+		}
+		for (const PL_CAI_GameUnit* u : someOwn)
+		{
+			if (locCanHit(*u, c))
+				ownAgainst[c] += firePower(*u);
+		}
+		anOwnResult[c] = 0.0f;
+		anEnemyResult[c] = 0.0f;
+	}
+	s32 ownCount[3] = {};
+	s32 enemyCount[3] = {};
+	for (const PL_CAI_GameUnit* u : someOwn)
+	{
+		const s32 c = locTargetClass(*u);
+		if (c < 0 || c >= NUM_TARGET_CLASSES)
+			continue;
+		f32 d = 0.0f;
+		if (enemyAgainst[c] > 0.0f)
+		{
+			for (const PL_CAI_GameUnit* e : someEnemies)
+			{
+				if (locCanHit(*e, c) && locCanHit(*u, locTargetClass(*e)))
+					d += locExchange(*myCommanderData, *e, *u) * firePower(*e) / enemyAgainst[c];
+			}
+		}
+		else
+			d = firePower(*u);
+		d *= locCover(*u);
+		anOwnResult[c] += d;
+		if (d > 0.0f)
+			++ownCount[c];
+	}
+	for (const PL_CAI_GameUnit* e : someEnemies)
+	{
+		const s32 c = locTargetClass(*e);
+		if (c < 0 || c >= NUM_TARGET_CLASSES)
+			continue;
+		const f32 a = locAwareness(*myCommanderData, Unit::Position(*e));
+		f32 d = 0.0f;
+		if (ownAgainst[c] > 0.0f)
+		{
+			for (const PL_CAI_GameUnit* u : someOwn)
+			{
+				if (locCanHit(*u, c) && locCanHit(*e, locTargetClass(*u)))
+					d += locExchange(*myCommanderData, *u, *e) * firePower(*u) / ownAgainst[c];
+			}
+		}
+		else
+			d = firePower(*e);
+		if (a > 0.0f)
+			d *= a;
+		d *= locCover(*e);
+		anEnemyResult[c] += d;
+		if (d > 0.0f)
+			++enemyCount[c];
+	}
+	for (s32 c = 0; c < NUM_TARGET_CLASSES; ++c)
+		anOwnResult[c] = f32(ownCount[c] + 1) / f32(enemyCount[c] + 1) * anOwnResult[c];
+	return true;
+}
+
+f32 PL_CAI_Platoon::TargetForces(const PL_CAI_Mission& aMission, f32& anEnemyStrength) const
+{
+	std::vector<PL_CAI_GameUnit*> own = myUnits;
+	std::vector<PL_CAI_GameUnit*> enemies;
+	bool centreFlag = false;
+	QC_Vector3f centre(0.0f, 0.0f, 0.0f);
+	if (aMission.myTargetType == TARGET_ZONE)
+	{
+		if (const PL_CAI_Zone* zone = Unit::FindZone(*myCommanderData, aMission.myTargetId); zone && !zone->myPerimeterPoints.empty())
+		{
+			for (const PL_CAI_PerimeterPoint& area : zone->myPerimeterPoints)
+			{
+				centre.x += area.myPosition.x;
+				centre.z += area.myPosition.z;
+			}
+			centre.x /= f32(zone->myPerimeterPoints.size());
+			centre.z /= f32(zone->myPerimeterPoints.size());
+			centreFlag = true;
+		}
+	}
+	else if (aMission.myTargetType == TARGET_POSITION)
+	{
+		centre = QC_Vector3f(aMission.myTargetPosition[0], 0.0f, aMission.myTargetPosition[1]);
+		centreFlag = true;
+	}
+	else if (aMission.myTargetType == TARGET_REQUEST_AREAS)
+	{
+		std::vector<QC_Vector3f> positions;
+		f32 radius = 0.0f;
+		GetTargetPositions(aMission, positions, radius);
+		if (!positions.empty())
+		{
+			centre = positions.front();
+			centreFlag = true;
+		}
+	}
+	if (centreFlag)
+	{
+		for (PL_CAI_GameUnit* ally : myCommanderData->myTeammateUnits)
+		{
+			if (locDistance2D(Unit::Position(*ally), centre) < locTargetRadius)
+				own.push_back(ally);
+		}
+		for (const std::vector<PL_CAI_GameUnit*>* list : { &myCommanderData->myVisibleEnemies, &myCommanderData->myRememberedEnemies })
+		{
+			for (PL_CAI_GameUnit* enemy : *list)
+			{
+				if (locDistance2D(Unit::Position(*enemy), centre) < locTargetRadius)
+					enemies.push_back(enemy);
+			}
+		}
+	}
+	else if (aMission.myTargetType == TARGET_ENEMY_GROUP && (aMission.myMissionType == MISSION_ATTACK || aMission.myMissionType == MISSION_BACKUP))
+	{
+		const s32 count = std::clamp(aMission.myTargetUnitCount, 0, s32(PL_CAI_Mission::MAX_TARGET_UNITS));
+		for (s32 i = 0; i < count; ++i)
+		{
+			if (PL_CAI_GameUnit* enemy = Unit::FindAnyUnit(*myCommanderData, aMission.myTargetUnitIds[i]))
+				enemies.push_back(enemy);
+		}
+	}
+	f32 ownResult[3];
+	f32 enemyResult[3];
+	(void)CompareForces(own, enemies, ownResult, enemyResult);
+	anEnemyStrength = enemyResult[0] + enemyResult[1] + enemyResult[2];
+	return ownResult[0] + ownResult[1] + ownResult[2];
+}
+
+void PL_CAI_Platoon::AssessEnemyGroups(const std::vector<s32>& someRequestedUnitIds, std::vector<PL_CAI_DangerRecord>& someDangerRecords)
+{
+	std::vector<DangerPoint> points;
+	const f32 margin = 0.0f;
+	for (const std::unique_ptr<PL_CAI_EnemyGroup>& group : myCommanderData->myEnemyGroups)
+	{
+		const std::vector<const PL_CAI_GameUnit*>& members = group->GetUnits();
+		const PL_CAI_EnemyGroup::Circle circle = group->GroupCircle();
+		const QC_Vector3f centre(circle.myX, 0.0f, circle.myZ);
+		const f32 view = group->GroupViewRange();
+
+		std::vector<const PL_CAI_GameUnit*> friends;
+		const auto addFriend = [&friends](const PL_CAI_GameUnit* aUnit) {
+			if (std::find(friends.begin(), friends.end(), aUnit) == friends.end())
+				friends.push_back(aUnit);
+		};
+		const auto isNear = [&](const PL_CAI_GameUnit& aUnit) {
+			const PL_CAI_Type* type = Unit::Type(aUnit);
+			const f32 radius = type && type->myUnitType ? type->myUnitType->GetRadius() : 0.0f;
+			const f32 d = locDistance2D(Unit::Position(aUnit), centre);
+			return d < radius + locShooterRange(aUnit) + circle.myRadius || d < 2.0f * margin + view + circle.myRadius + 50.0f;
+		};
+		for (const PL_CAI_GameUnit* ally : myCommanderData->myTeammateUnits)
+		{
+			if (isNear(*ally))
+				addFriend(ally);
+		}
+		for (const std::unique_ptr<PL_CAI_Platoon>& platoon : myCommanderData->myPlatoons)
+		{
+			if (platoon.get() == this)
+				continue;
+			for (const PL_CAI_GameUnit* unit : platoon->myUnits)
+			{
+				if (isNear(*unit))
+					addFriend(unit);
+			}
+		}
+		for (const PL_CAI_GameUnit* ally : myCommanderData->myTeammateUnits)
+		{
+			if (std::find(someRequestedUnitIds.begin(), someRequestedUnitIds.end(), Unit::Id(*ally)) != someRequestedUnitIds.end())
+				addFriend(ally);
+		}
+		for (const PL_CAI_GameUnit* unit : myUnits)
+			addFriend(unit);
+
+		f32 ratios[3] = {};
+		u8 unengaged = 0;
+		const f32 awareness = locAwareness(*myCommanderData, centre);
+		for (s32 c = 0; c < NUM_TARGET_CLASSES; ++c)
+		{
+			f32 memberPower = 0.0f;
+			f32 friendPower = 0.0f;
+			for (const PL_CAI_GameUnit* e : members)
+			{
+				if (locCanHit(*e, c))
+					memberPower += Unit::FirePower(*e);
+			}
+			for (const PL_CAI_GameUnit* u : friends)
+			{
+				if (locCanHit(*u, c))
+					friendPower += Unit::FirePower(*u);
+			}
+			f32 score = 0.0f;
+			s32 friendCount = 0;
+			for (const PL_CAI_GameUnit* u : friends)
+			{
+				if (!locCanHit(*u, c))
+					continue;
+				f32 d = 0.0f;
+				if (memberPower > 0.0f)
+				{
+					for (const PL_CAI_GameUnit* e : members)
+					{
+						if (locCanHit(*e, c) && locCanHit(*u, locTargetClass(*e)))
+							d += locExchange(*myCommanderData, *e, *u) * Unit::FirePower(*e) / memberPower;
+					}
+				}
+				else
+					d = Unit::FirePower(*u);
+				d *= locCover(*u);
+				score += d;
+				if (d > 0.0f)
+					++friendCount;
+			}
+			f32 enemyScore = 0.0f;
+			s32 memberCount = 0;
+			for (const PL_CAI_GameUnit* e : members)
+			{
+				if (!locCanHit(*e, c))
+					continue;
+				++memberCount;
+				f32 d = 0.0f;
+				if (friendPower > 0.0f)
+				{
+					for (const PL_CAI_GameUnit* u : friends)
+					{
+						if (locCanHit(*u, c) && locCanHit(*e, locTargetClass(*u)))
+							d += locExchange(*myCommanderData, *u, *e) * Unit::FirePower(*u) / friendPower;
+					}
+				}
+				else
+					d = Unit::FirePower(*e);
+				enemyScore += locCover(*e) * awareness * d;
+			}
+			const f32 ratio = f32(friendCount + 1) / f32(memberCount + 1) * score / (2.0f * enemyScore + 1.0f);
+			myClassStrengthRatios[c] = KeepRatio(myClassStrengthRatios[c], ratio);
+			ratios[c] = myClassStrengthRatios[c];
+			if (myClassStrengthRatios[c] < myMission.myOrderPriority * myPlatoonEngageSucessProbability * myMission.myDesperationFactor)
+				unengaged = u8(unengaged | (1 << c));
+		}
+		PL_CAI_EnemyGroup::Assessment assessment;
+		for (s32 c = 0; c < NUM_TARGET_CLASSES; ++c)
+			assessment.myRatios[c] = ratios[c];
+		assessment.myPlatoonId = myId;
+		group->myAssessments.push_back(assessment);
+
+		if (unengaged == 0)
+			continue;
+		for (const PL_CAI_GameUnit* e : members)
+		{
+			const f32 range = locShooterRange(*e);
+			const f32 eview = locViewRange(*e);
+			const QC_Vector3f p = Unit::Position(*e);
+			points.push_back({ p.x, p.z, eview < range ? eview : range, unengaged, true });
+		}
+		const PL_CAI_EnemyGroup::Heading heading = group->GroupHeading();
+		for (s32 c = 0; c < NUM_TARGET_CLASSES; ++c)
+		{
+			if (unengaged & (1 << c))
+				someDangerRecords.push_back({ centre.x, 0.0f, centre.z, view + circle.myRadius, c, group->GroupMeanSpeed(), heading.mySin, heading.myCos });
+		}
+	}
+	MergeDangerPoints(points);
+	for (const DangerPoint& point : points)
+	{
+		if (!point.myAliveFlag)
+			continue;
+		// The danger layers the path costs read come with the commander's
+		// position map; the first set of forbidden circles is filled here.
+		for (s32 c = 0; c < NUM_TARGET_CLASSES; ++c)
+		{
+			if (point.myClasses & (1 << c))
+				AddFrameCircle(*myInfluenceMap, c, QC_Vector3f(point.myX, 0.0f, point.myZ), 2.0f * margin + point.myRadius);
+		}
+	}
+}
+
+bool PL_CAI_Platoon::IsForbidden(s32 aTargetClass, f32 anX, f32 aZ) const
+{
+	if (aTargetClass < 0 || aTargetClass >= NUM_TARGET_CLASSES)
+		return false;
+	const PL_CAI_ForbiddenCircles& circles = myCommanderData->myForbiddenCircles;
+	const auto inside = [anX, aZ](const std::vector<PL_CAI_ForbiddenCircles::Centre>& someCentres, const std::vector<f32>& someRadii) {
+		for (size_t i = 0; i < someCentres.size() && i < someRadii.size(); ++i)
+		{
+			const f32 dx = someCentres[i].myX - anX;
+			const f32 dz = someCentres[i].myZ - aZ;
+			if (std::sqrt(dx * dx + dz * dz) <= someRadii[i])
+				return true;
+		}
+		return false;
+	};
+	return inside(circles.myFrameCentres[aTargetClass], circles.myFrameRadii[aTargetClass]) ||
+		inside(circles.myLastingCentres[aTargetClass], circles.myLastingRadii[aTargetClass]);
+}
+
+f32 PL_CAI_Platoon::GetFirePowerSum() const
+{
+	f32 sum = 0.0f;
+	for (const PL_CAI_GameUnit* unit : myUnits)
+		sum += Unit::FirePower(*unit);
+	return sum;
+}
+
+f32 PL_CAI_Platoon::GetMeanSquaredFirePower() const
+{
+	if (myUnits.empty())
+		return 0.0f;
+	f32 sum = 0.0f;
+	for (const PL_CAI_GameUnit* unit : myUnits)
+	{
+		const f32 f = Unit::FirePower(*unit);
+		sum += f * f;
+	}
+	return sum / f32(myUnits.size());
+}
+
+f32 PL_CAI_Platoon::GetBallisticFirePower(f32 aRange) const
+{
+	f32 sum = 0.0f;
+	for (const PL_CAI_GameUnit* unit : myUnits)
+	{
+		const PL_CAI_Type* type = Unit::Type(*unit);
+		if (type && type->myHasBallisticShooterFlag && locShooterRange(*unit) >= aRange)
+			sum += Unit::FirePower(*unit);
+	}
+	return sum;
+}
+
+f32 PL_CAI_Platoon::GetMissionFirePower(const PL_CAI_Mission& aMission) const
+{
+	f32 sum = 0.0f;
+	for (const PL_CAI_GameUnit* unit : myUnits)
+	{
+		if (!Unit::IsReserved(*unit))
+			sum += Unit::FirePower(*unit);
+	}
+	if (aMission.myIsObjective)
+	{
+		for (const PL_CAI_GameUnit* unit : myCommanderData->myOwnUnits)
+		{
+			if (Unit::IsReserved(*unit) && Unit::ReservedObjective(*unit) == aMission.myObjectiveName)
+				sum += Unit::FirePower(*unit);
+		}
+	}
+	return sum;
+}
+
+f32 PL_CAI_Platoon::GetAlliedFirePowerNearTarget(const PL_CAI_Mission& aMission) const
+{
+	QC_Vector3f target(0.0f, 0.0f, 0.0f);
+	if (aMission.myTargetType == TARGET_ZONE)
+	{
+		if (const PL_CAI_Zone* zone = Unit::FindZone(*myCommanderData, aMission.myTargetId))
+			target = zone->myPosition;
+	}
+	else if (aMission.myTargetType == TARGET_POSITION)
+		target = QC_Vector3f(aMission.myTargetPosition[0], 0.0f, aMission.myTargetPosition[1]);
+	f32 sum = 0.0f;
+	for (const PL_CAI_GameUnit* ally : myCommanderData->myTeammateUnits)
+	{
+		if (locDistance2D(Unit::Position(*ally), target) < locTargetRadius)
+			sum += Unit::FirePower(*ally);
+	}
+	return sum;
+}
+
+QC_Vector3f PL_CAI_Platoon::GetFirePowerCentre(f32& aTotal) const
+{
+	QC_Vector3f centre(0.0f, 0.0f, 0.0f);
+	aTotal = 0.0f;
+	for (const PL_CAI_GameUnit* unit : myUnits)
+	{
+		const f32 f = Unit::FirePower(*unit);
+		const QC_Vector3f p = Unit::Position(*unit);
+		centre.x += f * p.x;
+		centre.y += f * p.y;
+		centre.z += f * p.z;
+		aTotal += f;
+	}
+	if (aTotal > 0.0f)
+	{
+		centre.x /= aTotal;
+		centre.y /= aTotal;
+		centre.z /= aTotal;
+	}
+	return centre;
+}
+
+bool PL_CAI_Platoon::GetFirePowerCentreAndRadius(QC_Vector3f& aCentre, f32& aRadius) const
+{
+	aCentre = QC_Vector3f(0.0f, 0.0f, 0.0f);
+	aRadius = 0.0f;
+	if (myUnits.empty())
+		return false;
+	f32 total = 0.0f;
+	f32 minX = 1.0e30f, minZ = 1.0e30f, maxX = -1.0e30f, maxZ = -1.0e30f;
+	for (const PL_CAI_GameUnit* unit : myUnits)
+	{
+		const f32 f = std::max(Unit::FirePower(*unit), 1.0f);
+		const QC_Vector3f p = Unit::Position(*unit);
+		aCentre.x += f * p.x;
+		aCentre.z += f * p.z;
+		total += f;
+		minX = std::min(minX, p.x);
+		maxX = std::max(maxX, p.x);
+		minZ = std::min(minZ, p.z);
+		maxZ = std::max(maxZ, p.z);
+	}
+	aCentre.x /= total;
+	aCentre.z /= total;
+	const f32 halfX = (maxX - minX) * 0.5f;
+	const f32 halfZ = (maxZ - minZ) * 0.5f;
+	aRadius = std::sqrt(halfZ * halfZ + halfX * halfX);
+	return true;
+}
