@@ -400,6 +400,7 @@ bool PL_CAI_BotContainer::Update()
 		PL_AIPlayer* bot = myBots[i].get();
 		if (!bot->GetAI())
 			continue;
+		bot->TakeLoadedActionPoints();
 		bot->GetAI()->Update();
 		if (bot->HasError())
 			return false;

@@ -41,6 +41,7 @@
 class Ice;
 class PLCO_MissionInfo;
 class TVNO_BuildingTypeSet;
+class PL_CAI_Analyser;
 class PL_CAI_DecisionTree;
 class PL_CAI_GameWrapper;
 class PL_CAI_Manager;
