@@ -43,65 +43,6 @@ void PL_CAI_MilitaryBrain::ReleaseMissionNotify(s32 aMissionId)
 	ReleaseMission(aMissionId, true);
 }
 
-// Tactical aid and help requests: no barrage, no help asked.
-void PL_CAI_MilitaryBrain::UpdateTacticalAid()
-{
-}
-
-// Tactical aid: no barrage considered.
-bool PL_CAI_MilitaryBrain::ConsiderTacticalAid(s32 /*aPlatoonId*/, bool /*aForcedFlag*/)
-{
-	return false;
-}
-
-// Tactical aid: the unit-targeted weapon is not used.
-bool PL_CAI_MilitaryBrain::UseUnitTargetedTacticalAid(s32 /*aPlatoonId*/)
-{
-	return false;
-}
-
-// Tactical aid: no support for the platoon.
-void PL_CAI_MilitaryBrain::SupportPlatoonWithTacticalAid(s32 /*aPlatoonId*/, s32 /*aVictoryLocationId*/, bool& aFiredFlag)
-{
-	aFiredFlag = false;
-}
-
-// Tactical aid: no teammates' tactical-aid orders collected.
-void PL_CAI_MilitaryBrain::CollectTacticalAidOrders(std::vector<f32>& /*somePositions*/, std::vector<s32>& /*someOrderIds*/)
-{
-}
-
-// Tactical aid: no order acknowledged.
-void PL_CAI_MilitaryBrain::AcknowledgeTacticalAidOrder(s32 /*anOrderId*/)
-{
-}
-
-// Tactical aid: no teammate bots' requests collected.
-void PL_CAI_MilitaryBrain::CollectTeammateTacticalAidRequests(std::vector<s32>& /*someVictoryLocationIds*/)
-{
-}
-
-// Help requests: no threats collected.
-void PL_CAI_MilitaryBrain::CollectThreatsToPlatoon(s32 /*aPlatoonId*/, std::vector<PL_CAI_GameUnit*>& /*someUnits*/)
-{
-}
-
-// Help requests: no fire support asked (reports no threat found).
-bool PL_CAI_MilitaryBrain::PostFireSupportRequest(s32 /*aPlatoonId*/)
-{
-	return true;
-}
-
-// Help requests: no air support asked.
-void PL_CAI_MilitaryBrain::RequestAirSupport(s32 /*aPlatoonId*/, f32 /*aRequestTime*/)
-{
-}
-
-// Help requests: no backup asked.
-void PL_CAI_MilitaryBrain::RequestBackup(s32 /*aPlatoonId*/)
-{
-}
-
 // Reports to teammates: no status refreshed, no report or acknowledgement
 // sent.
 void PL_CAI_MilitaryBrain::ReportToTeammates()

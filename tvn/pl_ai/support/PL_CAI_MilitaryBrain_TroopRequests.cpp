@@ -301,6 +301,8 @@ namespace
 
 void PL_CAI_MilitaryBrain::SetUpInitialPurchase()
 {
+	if (!myGameWrapper)
+		return;
 	const s32 platoons = s32(myCommanderData->myPlatoons.size());
 	f32 budget = f32(myCommanderData->myAPLimit) / f32(std::max(platoons, 1));
 	if (platoons == 1)
@@ -313,6 +315,8 @@ void PL_CAI_MilitaryBrain::SetUpInitialPurchase()
 
 void PL_CAI_MilitaryBrain::ContinueInitialPurchase()
 {
+	if (!myGameWrapper)
+		return;
 	PL_CAI_CommanderAI_Data& data = *myCommanderData;
 	PL_CAI_GameWrapper& wrapper = *myGameWrapper;
 	if (!data.myOwnUnits.empty() || !wrapper.IsPayloadReady() || wrapper.GetPayloadCost() > wrapper.GetBudget() || data.myPlatoons.empty())
@@ -414,7 +418,7 @@ void PL_CAI_MilitaryBrain::HandleTroopRequests()
 		myOpenRequests.clear();
 		return;
 	}
-	if (data.myFreeUnits.empty() && myGameWrapper->IsPayloadReady() && data.myParameters.myAICanBuy)
+	if (data.myFreeUnits.empty() && myGameWrapper && myGameWrapper->IsPayloadReady() && data.myParameters.myAICanBuy)
 		locPurchase(*this);
 	if (!data.myFreeUnits.empty())
 		locHandOutNewUnits(*this);
@@ -486,6 +490,8 @@ namespace
 
 void PL_CAI_MilitaryBrain::DropReinforcements()
 {
+	if (!myGameWrapper)
+		return;
 	PL_CAI_CommanderAI_Data& data = *myCommanderData;
 	PL_CAI_GameWrapper& wrapper = *myGameWrapper;
 	if (!wrapper.IsPayloadSubmitted())
