@@ -5,9 +5,9 @@
 // with the points as budget and the platoon's id; the tree's managers pick
 // the weapon and the aim.
 //
-// An ordered barrage reports true only when the tree has a root to act:
-// without one nothing is fired, and the callers go on looking for help as
-// when no target was found.
+// An ordered barrage reports true only when the tree has a root with
+// something it can pay for and use: otherwise nothing is fired, and the
+// callers go on looking for help as when no target was found.
 //
 // Until their owners land, these stand as null services: the bots' shared
 // list 8 (no status post, so no flag is written and no teammate request is
@@ -135,9 +135,11 @@ namespace
 	bool locOrderBarrage(PL_CAI_CommanderAI_Data& aData, PL_CAI_SupportRequest& aRequest, s32 aPlatoonId)
 	{
 		PL_CAI_DecisionTree_Node* root = aData.mySupportWeaponTree ? aData.mySupportWeaponTree->GetCurrentRoot() : nullptr;
-		if (!root)
+		const s32 budget = s32(aData.myTacticalAidPoints);
+		// A tree with nothing it can pay for and use now acts on nothing.
+		if (!root || !root->CanAfford(budget))
 			return false;
-		root->Act(s32(aData.myTacticalAidPoints), &aRequest, aPlatoonId);
+		root->Act(budget, &aRequest, aPlatoonId);
 		return true;
 	}
 
