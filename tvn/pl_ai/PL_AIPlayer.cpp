@@ -41,6 +41,9 @@ PL_AIPlayer::PL_AIPlayer(const CreateArgs& someArgs)
 	, mySkillLevel(someArgs.mySkillLevel)
 	, myContainer(someArgs.myContainer)
 {
+	// The spawn searches keep a team's drops apart by it after a load too.
+	AddMemoryMember("myHomePosition", &myHomePosition);
+	LoadMembers();
 }
 
 PL_AIPlayer::~PL_AIPlayer()
@@ -90,7 +93,18 @@ bool PL_AIPlayer::PrivInit(const CreateArgs& someArgs)
 	// saved state.
 	if (someArgs.myGame->IsSinglePlayer() && !PLCO_PersistenceManager::IsLoading())
 		myAI->SetEnabled(false);
+	// The game does not tell a loaded bot its action points again: its
+	// commander takes the player's restored ones before its first frame.
+	myLoadedAPPendingFlag = PLCO_PersistenceManager::IsLoading();
 	return true;
+}
+
+void PL_AIPlayer::TakeLoadedActionPoints()
+{
+	if (!myLoadedAPPendingFlag)
+		return;
+	myLoadedAPPendingFlag = false;
+	PrivCopyAP(true);
 }
 
 void PL_AIPlayer::Disable()

@@ -12,8 +12,9 @@
 // events the AI does not use answer true and change nothing.
 //
 // Made by the bot container (PL_CAI_BotContainer), which deletes it; saved as
-// a persistent object without members whose instance id is its slot (16 for
-// slot 0, as id 0 is no instance id). Main thread only.
+// a persistent object whose instance id is its slot (16 for slot 0, as id 0
+// is no instance id), with one member: "myHomePosition" (2 f32, where the
+// bot last dropped reinforcements, (-1, -1) before). Main thread only.
 #pragma once
 
 #include "PLCO_IPlayer.h"
@@ -75,6 +76,17 @@ public:
 	bool HasError() const { return myErrorFlag; }
 	f32 GetHomeX() const { return myHomePosition[0]; }
 	f32 GetHomeZ() const { return myHomePosition[1]; }
+	// Once after a load, before the bot's first frame: its commander takes
+	// the player's restored action points (the game does not send them
+	// again).
+	void TakeLoadedActionPoints();
+	// Where the bot last dropped reinforcements (the spawn searches keep
+	// its team's next drops away from it).
+	void RecordDrop(f32 anX, f32 aZ)
+	{
+		myHomePosition[0] = anX;
+		myHomePosition[1] = aZ;
+	}
 	s32 GetSkillLevel() const { return mySkillLevel; }
 	// Clears its platoons' missions and disables its AI root (the bot stays).
 	void Disable();
@@ -333,6 +345,7 @@ private:
 	void PrivCopyAP(bool aLimitFlag);
 
 	f32 myHomePosition[2] = {-1.0f, -1.0f};
+	bool myLoadedAPPendingFlag = false;
 	PLCO_MissionInfo* myMission;
 	PLCO_IGame* myGame;
 	const PL_CAI_BaseTypeContainer* myTypes;

@@ -42,6 +42,7 @@
 class Ice;
 class PLCO_MissionInfo;
 class TVNO_BuildingTypeSet;
+class PL_CAI_Analyser;
 class PL_CAI_DecisionTree;
 class PL_CAI_GameWrapper;
 class PL_CAI_Manager;
@@ -139,6 +140,9 @@ public:
 	// own units' update, managers, free units, group centres, order expiry,
 	// the peak report.
 	void Step();
+	// The free units rebuilt from the own units (step 16 of Step); the
+	// military brain calls it when it hands new units to its platoons.
+	void CollectFreeUnits() { PrivRebuildFreeUnits(); }
 	// Every manager's bookkeeping (step 15 of Step; the analysers are told
 	// at step 8).
 	void Update();
