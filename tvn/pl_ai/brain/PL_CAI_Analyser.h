@@ -14,6 +14,8 @@
 // Nothing is posted when the post lists have no list 0. Main thread only.
 #pragma once
 
+#include "PL_CAI_StepAnalyser.h"
+
 #include "QC_Types.h"
 
 #include <memory>
@@ -21,7 +23,7 @@
 class PL_CAI_CommanderAI_Data;
 class PL_CAI_PostLists;
 
-class PL_CAI_Analyser
+class PL_CAI_Analyser : public PL_CAI_StepAnalyser
 {
 public:
 	// Holds the brain's post lists (borrowed).
@@ -32,11 +34,11 @@ public:
 
 	// Takes the holder; the commander data is borrowed.
 	PL_CAI_Analyser(std::unique_ptr<PostListsHolder> aHolder, PL_CAI_CommanderAI_Data* aData);
-	virtual ~PL_CAI_Analyser();
+	~PL_CAI_Analyser() override;
 	PL_CAI_Analyser(const PL_CAI_Analyser&) = delete;
 	PL_CAI_Analyser& operator=(const PL_CAI_Analyser&) = delete;
 
-	virtual void Analyse() = 0;
+	void Analyse() override = 0;
 
 protected:
 	std::unique_ptr<PostListsHolder> myHolder;
