@@ -107,7 +107,9 @@ TEST(PL_CAI_PlatoonMovementTest, WithoutAValidSlotEveryUnitEndsOnTheTargetAfterF
 		}
 		// The first unit tries up to the counter's 51; each later unit once.
 		if (c.myAllBlocked)
+		{
 			EXPECT_EQ(tries, 51 + 3);
+		}
 	}
 	// Later units fall back on the first unit's slot, not the target.
 	const std::vector<Movement::Slot> slots = Movement::PlaceFormationSlots(locTarget, locColumnAxis, locRowAxis, 3,

@@ -15,13 +15,20 @@
 #include "PL_CAI_GameUnit.h"
 #include "PL_CAI_GameWrapper.h"
 #include "PL_CAI_PlatoonMovement.h"
+#include "PL_CAI_Platoon_State.h"
 #include "PL_CAI_Type.h"
 #include "QI_Time.h"
+
+#include "PL_CAI_PlatoonUnit.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
+#include <numbers>
+
+namespace Unit = PL_CAI_PlatoonUnit;
 
 namespace
 {
@@ -33,7 +40,11 @@ namespace
 			mySavedTime = QI_Time::ourCurrentTime;
 			QI_Time::ourCurrentTime = 100.0f;
 			WriteAIFile("constants", { { "Constants", { { "myInfluenceMapResolution", "64" }, { "myScoutMapResolution", "32" } } } });
-			WriteAIFile("bot", { { "myBrain", {} } }, MinimalTreeTypes(), "FILE ConstantsFile constants.ice\n" + MinimalTrees());
+			std::vector<std::pair<std::string, std::string>> brain;
+			for (const char* name : { "myLZBaseValue", "myEnemyLZBaseValue", "myNeutralLZBaseValue", "myVLBaseValue", "myEnemyVLBaseValue",
+					 "myNeutralVLBaseValue" })
+				brain.push_back({ name, "200" });
+			WriteAIFile("bot", { { "myBrain", brain } }, MinimalTreeTypes(), "FILE ConstantsFile constants.ice\n" + MinimalTrees());
 			myCommander.reset(PL_CAI_CommanderAI::Create("bot.ice", PL_CAI_CommanderAI_Data::Setup()));
 			ASSERT_NE(myCommander, nullptr) << myLog.Joined();
 			myData = myCommander->GetData();
@@ -294,4 +305,86 @@ TEST_F(PL_CAI_PlatoonMovesTest, TransportRelationsAreSavedAndComeBackToTheirPlat
 
 	myPlatoon = std::move(myData->myPlatoons[1]);
 	myData->myPlatoons = std::move(saved);
+}
+
+TEST_F(PL_CAI_PlatoonMovesTest, TheEngageStandOffsNearRadiusFollowsTheLongestViewRange)
+{
+	struct Case
+	{
+		f32 myViewRange;
+		f32 myNearRadius;
+	};
+	const Case cases[] = { { 65.0f, 20.0f }, { 80.0f, 30.0f }, { 120.0f, 40.0f }, { 0.0f, 20.0f } };
+	for (const Case& c : cases)
+		EXPECT_FLOAT_EQ(PL_CAI_Platoon_State::GetEngageNearRadius(c.myViewRange), c.myNearRadius) << c.myViewRange;
+}
+
+TEST_F(PL_CAI_PlatoonMovesTest, FlyingEscortsCircleTheProtectedPointAQuarterTurnFurtherEachUpdate)
+{
+	PL_CAI_Type copter;
+	copter.myMovementClass = PL_CAI_Type::MOVEMENT_OTHER;
+	copter.myTargetClass = PL_CAI_Type::TARGET_AIR;
+	copter.myMetaCategory = 3;
+	copter.myHasMoverFlag = true;
+	copter.mySpeed = 20.0f;
+	PL_CAI_GameUnit* lead = MakeUnit(1, 7, QC_Vector3f(100.0f, 0.0f, 100.0f), copter);
+	PL_CAI_GameUnit* wing = MakeUnit(2, 8, QC_Vector3f(120.0f, 0.0f, 100.0f), copter);
+	// A ground unit of the platoon takes no part.
+	PL_CAI_GameUnit* truck = MakeUnit(3, 9, QC_Vector3f(140.0f, 0.0f, 100.0f), myTransporter);
+	PL_CAI_Mission& mission = myPlatoon->myMission;
+	mission.myTargetType = PL_CAI_Platoon::TARGET_ZONE;
+	mission.myTargetUnitCount = 0;
+	mission.mySupportPosition[0] = 300.0f;
+	mission.mySupportPosition[1] = 300.0f;
+	PL_CAI_Platoon_State& state = *myPlatoon->GetState();
+	const s32 rectangle[4] = { 0, 0, 1000, 1000 };
+	std::copy(rectangle, rectangle + 4, state.myMapRectangle);
+
+	const f32 pi = std::numbers::pi_v<f32>;
+	const f32 rotations[] = { 0.5f * pi, pi, 1.5f * pi, 2.0f * pi, 0.5f * pi };
+	for (const f32 rotation : rotations)
+	{
+		SCOPED_TRACE(rotation);
+		state.UpdateEscortState(0);
+		EXPECT_NEAR(state.myReferenceValue, rotation, 1e-4f);
+		const PL_CAI_GameUnit* units[] = { lead, wing };
+		for (s32 k = 0; k < 2; ++k)
+		{
+			const f32 angle = f32(k + 1) * rotation * 0.5f * pi;
+			EXPECT_NEAR(units[k]->myDestination.x, 300.0f + 60.0f * std::sin(angle), 1e-2f);
+			EXPECT_NEAR(units[k]->myDestination.z, 300.0f + 60.0f * std::cos(angle), 1e-2f);
+		}
+	}
+	EXPECT_EQ(truck->myCurrentOrder, PL_CAI_BaseUnit::ORDER_IDLE);
+
+	// Ring points outside the map rectangle: the lead's bearings are tried
+	// and the first valid one goes to both.
+	std::fill(state.myMapRectangle, state.myMapRectangle + 4, 0);
+	state.UpdateEscortState(0);
+	EXPECT_NEAR(lead->myDestination.x, 300.0f, 1e-2f);
+	EXPECT_NEAR(lead->myDestination.z, 360.0f, 1e-2f);
+	EXPECT_NEAR(wing->myDestination.x, 300.0f, 1e-2f);
+	EXPECT_NEAR(wing->myDestination.z, 360.0f, 1e-2f);
+}
+
+TEST_F(PL_CAI_PlatoonMovesTest, RetreatingNeedsAForbiddenAreaAroundTheFirstUnit)
+{
+	PL_CAI_GameUnit* rifle = MakeUnit(1, 7, QC_Vector3f(100.0f, 0.0f, 100.0f), myInfantry);
+	PL_CAI_Platoon_State& state = *myPlatoon->GetState();
+	QC_Vector3f centre;
+	f32 radius = 0.0f;
+	EXPECT_FALSE(state.FindForbiddenArea(PL_CAI_Type::TARGET_INFANTRY, Unit::Position(*rifle), centre, radius));
+	state.RetreatFromForbiddenAreas({ rifle });
+	EXPECT_EQ(rifle->myCurrentOrder, PL_CAI_BaseUnit::ORDER_IDLE);
+
+	// Of two circles holding the point, the one with the larger margin.
+	PL_CAI_ForbiddenCircles& circles = myData->myForbiddenCircles;
+	circles.myFrameCentres[PL_CAI_Type::TARGET_INFANTRY] = { { 120.0f, 100.0f }, { 100.0f, 110.0f } };
+	circles.myFrameRadii[PL_CAI_Type::TARGET_INFANTRY] = { 30.0f, 25.0f };
+	ASSERT_TRUE(state.FindForbiddenArea(PL_CAI_Type::TARGET_INFANTRY, QC_Vector3f(100.0f, 0.0f, 100.0f), centre, radius));
+	EXPECT_EQ(centre, QC_Vector3f(100.0f, 0.0f, 110.0f));
+	EXPECT_FLOAT_EQ(radius, 25.0f);
+	EXPECT_FALSE(state.FindForbiddenArea(PL_CAI_Type::TARGET_AIR, QC_Vector3f(100.0f, 0.0f, 100.0f), centre, radius));
+	circles.myFrameCentres[PL_CAI_Type::TARGET_INFANTRY].clear();
+	circles.myFrameRadii[PL_CAI_Type::TARGET_INFANTRY].clear();
 }
