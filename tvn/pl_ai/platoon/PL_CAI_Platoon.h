@@ -189,6 +189,20 @@ public:
 	// A movement order for one unit (null service until the platoon's
 	// movement exists).
 	void MoveUnit(PL_CAI_GameUnit* aUnit, const QC_Vector3f& aPosition) { (void)aUnit; (void)aPosition; }
+	// The platoon's movement orders still to come (null services until the
+	// platoon's movement and transport exist): one unit by the transport-
+	// aware move, units sent together, the squad of a unit attacking a
+	// target, a squad turned towards a point, units spread over places
+	// (per unit the index of its place, -1 for none).
+	void MoveUnitTo(PL_CAI_GameUnit* aUnit, const QC_Vector3f& aPosition) { (void)aUnit; (void)aPosition; }
+	void MoveUnitsToPosition(const std::vector<PL_CAI_GameUnit*>& someUnits, const QC_Vector3f& aPosition) { (void)someUnits; (void)aPosition; }
+	void AttackWithUnits(PL_CAI_GameUnit* aUnit, PL_CAI_GameUnit* aTarget) { (void)aUnit; (void)aTarget; }
+	void FaceSquadTowards(PL_CAI_GameUnit* aUnit, const QC_Vector3f& aPoint) { (void)aUnit; (void)aPoint; }
+	void DistributeUnits(const std::vector<QC_Vector3f>& somePlaces, const std::vector<PL_CAI_GameUnit*>& someUnits, std::vector<s32>& somePlaceIndex)
+	{
+		(void)somePlaces;
+		somePlaceIndex.assign(someUnits.size(), -1);
+	}
 
 	// --- Missions ---
 	// Takes a mission; the next Update builds its state.
