@@ -3,6 +3,7 @@
 // bands of the units, the copies of a lower band's candidates, the places
 // handed out at least a quarter of pi apart, and the terrain id of a group.
 #include "PL_CAI_PlatoonPositions.h"
+#include "PL_CAI_PositionSearch.h"
 
 #include "LogCapture.h"
 
@@ -44,6 +45,7 @@ namespace
 			return code;
 		}
 		s32 GetTerrainValue(s32, const QC_Vector3f& aPosition) const override { return myTerrainValue(aPosition); }
+		bool LineTest(s32, const QC_Vector3f&, const QC_Vector3f&) const override { return true; }
 
 		std::function<s32(f32, f32, std::vector<QC_Vector2f>&)> myScript;
 		std::function<s32(const QC_Vector3f&)> myTerrainValue = [](const QC_Vector3f&) { return 0; };
@@ -242,11 +244,11 @@ TEST_F(PL_CAI_PlatoonPositionsTest, IndividualPlaces)
 	};
 	const Case cases[] = {
 		{ "one unit takes the nearest", 0, { MakeUnit(0, 50) }, { { 50, 0 }, { 5, 40 }, { -50, 0 } }, { { 5, 40 } } },
-		// The first unit's choice marks (5, 45), so the second takes (30, 30).
+		// The first unit's choice marks (5, 35), so the second takes (30, 30).
 		{ "places closer than 20 are kept for the last units", 0, { MakeUnit(0, 50), MakeUnit(0, 50) },
-			{ { 0, 40 }, { 5, 45 }, { 30, 30 } }, { { 0, 40 }, { 30, 30 } } },
-		{ "a marked place serves when nothing else is left", 0, { MakeUnit(0, 50), MakeUnit(0, 50) }, { { 0, 40 }, { 5, 45 } },
-			{ { 0, 40 }, { 5, 45 } } },
+			{ { 0, 45 }, { 5, 35 }, { 30, 30 } }, { { 0, 45 }, { 30, 30 } } },
+		{ "a marked place serves when nothing else is left", 0, { MakeUnit(0, 50), MakeUnit(0, 50) }, { { 0, 45 }, { 5, 35 } },
+			{ { 0, 45 }, { 5, 35 } } },
 		{ "more units than places share the first unit's", 0, { MakeUnit(0, 50), MakeUnit(0, 50), MakeUnit(0, 50) }, { { 0, 40 } },
 			{ { 0, 40 }, { 0, 40 }, { 0, 40 } } },
 		{ "hold-area line missions take the places in order", 15, { MakeUnit(0, 50), MakeUnit(0, 50), MakeUnit(0, 50) },
