@@ -14,6 +14,7 @@
 #pragma once
 
 #include "PL_CAI_PositionSetup.h"
+#include "PL_CAI_PlatoonPositions.h"
 #include "QC_Types.h"
 #include "QC_Vector3.h"
 
@@ -130,15 +131,41 @@ public:
 	// MoveUnitsToPosition.
 	void GiveOutPositions(const std::vector<PL_CAI_GameUnit*>& someUnits, std::vector<QC_Vector3f>& somePositions, bool anEngageFlag);
 
-	// Null services of the platoon missions' position search and target
-	// choice until their work exists: no positions (every unit (-1, -1)),
-	// no attacks (every unit stays), no target, no threats.
-	std::vector<QC_Vector3f> GetPositionsForUnits(const std::vector<PL_CAI_GameUnit*>& someUnits, const PL_CAI_PositionSetup::Rule& aSetup,
-		const QC_Vector3f& aCentre, f32 aFarRadius, f32 aNearRadius, const QC_Vector3f* aReference);
-	void OrderAttacks(std::vector<PL_CAI_GameUnit*>& someUnits, const std::vector<PL_CAI_GameUnit*>& someEnemies, const QC_Vector3f& aPosition,
-		s32 aPathTestFlag);
-	PL_CAI_GameUnit* ChooseTarget(const std::vector<PL_CAI_GameUnit*>& someEnemies, const PL_CAI_GameUnit& aUnit);
-	void CollectAntiAirThreats(std::vector<PL_CAI_GameUnit*>& someThreats);
+	// Position search (PL_CAI_PlatoonPositions): one place per unit around
+	// the centre, (-1, -1) for none; aReference (-1, -1) means none.
+	bool GetPositionsForUnits(const std::vector<PL_CAI_GameUnit*>& someUnits, std::vector<QC_Vector2f>& someOut,
+		const PL_CAI_PositionSetup::Rule& aSetup, const QC_Vector3f& aCentre, f32 aFarRadius, f32 aNearRadius,
+		const QC_Vector2f& aReference = QC_Vector2f(-1.0f, -1.0f));
+	bool GetPositionForUnit(const PL_CAI_GameUnit& aUnit, const QC_Vector3f& aCentre, f32 aRadius, QC_Vector2f& anOut);
+	// The commander's set-up rule for the keys; null without rules.
+	const PL_CAI_PositionSetup::Rule* FindPositionSetup(s32 aCategoryKey, s32 aKind, s32 aTargetKey) const;
+
+	// Target choice and attack orders (PL_CAI_Platoon_StateTargets.cpp).
+	// The enemy the lead should fight: first those that can also hit the
+	// lead, by weighted fire power, then less health; null for none.
+	PL_CAI_GameUnit* ChooseTarget(const std::vector<PL_CAI_GameUnit*>& someEnemies, const PL_CAI_GameUnit& aLead) const;
+	// Sets the state's target unit from the two lists; the point to head
+	// for (aDefault when no target).
+	QC_Vector3f ChooseTargetFromLists(const QC_Vector3f& aDefault, const std::vector<PL_CAI_GameUnit*>& aFirst,
+		const std::vector<PL_CAI_GameUnit*>& aSecond);
+	// Skipped in about one call in five. Attackers and units that keep no
+	// order leave someUnits; aPathTestFlag 0: idle units attack, 1: only
+	// with a free line to the target, other: idle units keep their order.
+	void OrderAttacks(std::vector<PL_CAI_GameUnit*>& someUnits, const std::vector<PL_CAI_GameUnit*>& someEnemies, const QC_Vector3f& aTarget,
+		u8 aPathTestFlag = 1);
+	void AttackTargetInRange(PL_CAI_GameUnit& aTarget, std::vector<PL_CAI_GameUnit*>& someUnits);
+	void FaceTowardsPoint(const QC_Vector3f& aPoint, std::vector<PL_CAI_GameUnit*>& someUnits);
+	// The friendly unit the healers should serve; someHealers is emptied.
+	PL_CAI_GameUnit* ChooseUnitToHeal(std::vector<QC_Vector3f>& someHealers) const;
+	void CollectAntiAirThreats(std::vector<PL_CAI_GameUnit*>& anOut) const;
+	// Keeps units from flipping between places: true when the remembered
+	// places were enforced on somePlaceIndex (per unit an index into
+	// somePlaceIds).
+	bool StabiliseAssignments(const std::vector<s32>& somePlaceIds, const std::vector<PL_CAI_GameUnit*>& someUnits, std::vector<s32>& somePlaceIndex);
+	// The weighted fire power of the unit's type (0 when unknown).
+	f32 TypeFirePower(const PL_CAI_GameUnit& aUnit) const;
+	// The position map's walk line for the movement class.
+	bool LineTest(s32 aMovementClass, const QC_Vector3f& aFrom, const QC_Vector3f& aTo) const;
 
 	s32 GetKind() const { return myKind; }
 	s32 GetSubState() const { return myCurrentSubState; }
@@ -172,8 +199,13 @@ public:
 	// with x / 3 and z / 3.
 	s32 myMapRectangle[4] = {};
 	f32 myReferenceValue = -1.0f;
+	// The position map the searches ask; null: the one on the match's
+	// terrain data (none outside a match: the searches find nothing).
+	const PL_CAI_PlatoonPositions::PositionMap* myPositionMap = nullptr;
 	std::vector<Assignment> myAssignments;
 	std::vector<s32> myRememberedUnits;
+	// The place ids the assignment memory was made for.
+	std::vector<s32> myRememberedPlaces;
 
 private:
 	// Infantry moving out of a forbidden circle sprints, squad by squad.

@@ -72,6 +72,21 @@ namespace
 	}
 }
 
+namespace
+{
+	// The search's places as ground points ((-1, 0, -1) for none).
+	std::vector<QC_Vector3f> locSearch(PL_CAI_Platoon_State& aState, const std::vector<PL_CAI_GameUnit*>& someUnits,
+		const PL_CAI_PositionSetup::Rule& aSetup, const QC_Vector3f& aCentre, f32 aFarRadius, f32 aNearRadius)
+	{
+		std::vector<QC_Vector2f> places;
+		(void)aState.GetPositionsForUnits(someUnits, places, aSetup, aCentre, aFarRadius, aNearRadius);
+		std::vector<QC_Vector3f> positions(someUnits.size(), QC_Vector3f(-1.0f, 0.0f, -1.0f));
+		for (size_t i = 0; i < positions.size() && i < places.size(); ++i)
+			positions[i] = QC_Vector3f(places[i].x, 0.0f, places[i].y);
+		return positions;
+	}
+}
+
 PL_CAI_PositionSetup::Rule PL_CAI_Platoon_State::MakeSetup(s32 aKind, s32 aBand)
 {
 	PL_CAI_PositionSetup::Rule rule;
@@ -172,15 +187,14 @@ void PL_CAI_Platoon_State::RetreatFromForbiddenAreas(const std::vector<PL_CAI_Ga
 	}
 	if (!found)
 		return;
-	std::vector<QC_Vector3f> positions =
-		GetPositionsForUnits(someUnits, MakeSetup(SETUP_RETREAT, RETREAT_BAND), centre, radius, locRetreatNearRadius, nullptr);
+	std::vector<QC_Vector3f> positions = locSearch(*this, someUnits, MakeSetup(SETUP_RETREAT, RETREAT_BAND), centre, radius, locRetreatNearRadius);
 	GiveOutPositions(someUnits, positions, false);
 }
 
 void PL_CAI_Platoon_State::MoveUnitsToPoint(const std::vector<PL_CAI_GameUnit*>& someUnits, f32 anX, f32 aZ)
 {
-	std::vector<QC_Vector3f> positions = GetPositionsForUnits(someUnits, MakeSetup(SETUP_DEFENSIVE, POINT_BAND), QC_Vector3f(anX, 0.0f, aZ),
-		locPointFarRadius, locPointNearRadius, nullptr);
+	std::vector<QC_Vector3f> positions =
+		locSearch(*this, someUnits, MakeSetup(SETUP_DEFENSIVE, POINT_BAND), QC_Vector3f(anX, 0.0f, aZ), locPointFarRadius, locPointNearRadius);
 	GiveOutPositions(someUnits, positions, false);
 }
 
@@ -194,8 +208,7 @@ void PL_CAI_Platoon_State::EngageEnemies(const std::vector<PL_CAI_GameUnit*>& so
 		return;
 	const f32 farRadius = locBestShooterValue(enemy, false);
 	const f32 nearRadius = GetEngageNearRadius(myPlatoon->GetLongestViewRange());
-	std::vector<QC_Vector3f> positions =
-		GetPositionsForUnits(someUnits, MakeSetup(SETUP_DEFENSIVE, ENGAGE_BAND), Unit::Position(enemy), farRadius, nearRadius, nullptr);
+	std::vector<QC_Vector3f> positions = locSearch(*this, someUnits, MakeSetup(SETUP_DEFENSIVE, ENGAGE_BAND), Unit::Position(enemy), farRadius, nearRadius);
 	GiveOutPositions(someUnits, positions, true);
 }
 
@@ -361,30 +374,4 @@ void PL_CAI_Platoon_State::UpdateEscortState(u8 anAntiAirFlag)
 		if (flying[k]->myCurrentOrder != PL_CAI_BaseUnit::ORDER_TRANSPORTING)
 			myPlatoon->MoveUnit(points[k], flying[k], false);
 	}
-}
-
-std::vector<QC_Vector3f> PL_CAI_Platoon_State::GetPositionsForUnits(const std::vector<PL_CAI_GameUnit*>& someUnits,
-	const PL_CAI_PositionSetup::Rule& /*aSetup*/, const QC_Vector3f& /*aCentre*/, f32 /*aFarRadius*/, f32 /*aNearRadius*/,
-	const QC_Vector3f* /*aReference*/)
-{
-	// Null service of the platoon missions' position search: no unit gets a
-	// place.
-	return std::vector<QC_Vector3f>(someUnits.size(), QC_Vector3f(-1.0f, 0.0f, -1.0f));
-}
-
-void PL_CAI_Platoon_State::OrderAttacks(std::vector<PL_CAI_GameUnit*>& /*someUnits*/, const std::vector<PL_CAI_GameUnit*>& /*someEnemies*/,
-	const QC_Vector3f& /*aPosition*/, s32 /*aPathTestFlag*/)
-{
-	// Null service of the target choice's attack orders: every unit stays.
-}
-
-PL_CAI_GameUnit* PL_CAI_Platoon_State::ChooseTarget(const std::vector<PL_CAI_GameUnit*>& /*someEnemies*/, const PL_CAI_GameUnit& /*aUnit*/)
-{
-	// Null service of the target choice: no target.
-	return nullptr;
-}
-
-void PL_CAI_Platoon_State::CollectAntiAirThreats(std::vector<PL_CAI_GameUnit*>& /*someThreats*/)
-{
-	// Null service of the target choice's anti-air threats: none.
 }
