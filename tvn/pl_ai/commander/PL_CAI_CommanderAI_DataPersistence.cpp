@@ -223,6 +223,12 @@ void PL_CAI_CommanderAI_Data::RestoreTransportRelations()
 {
 	// Each relation takes, in saved order, the passengers saved with its
 	// transporter id; a relation naming no platoon is logged and dropped.
+	std::vector<std::vector<u16>> passengersOf(512);
+	for (const PL_CAI_SavedTransportedUnit& passenger : mySavedTransportedUnits)
+	{
+		if (passenger.myTransporterId >= 0 && passenger.myTransporterId < 512 && passenger.myTransportedUnit >= 0 && passenger.myTransportedUnit < 512)
+			passengersOf[size_t(passenger.myTransporterId)].push_back(u16(passenger.myTransportedUnit));
+	}
 	for (const PL_CAI_SavedTransportRelation& saved : mySavedTransportRelations)
 	{
 		if (saved.myPlatoonIndex < 0 || size_t(saved.myPlatoonIndex) >= myPlatoons.size() || saved.myTransporterId < 0 || saved.myTransporterId >= 512)
@@ -231,12 +237,7 @@ void PL_CAI_CommanderAI_Data::RestoreTransportRelations()
 				s32(myPlatoons.size()), saved.myTransporterId);
 			continue;
 		}
-		std::vector<u16> passengers;
-		for (const PL_CAI_SavedTransportedUnit& passenger : mySavedTransportedUnits)
-		{
-			if (passenger.myTransporterId == saved.myTransporterId && passenger.myTransportedUnit >= 0 && passenger.myTransportedUnit < 512)
-				passengers.push_back(u16(passenger.myTransportedUnit));
-		}
+		const std::vector<u16>& passengers = passengersOf[size_t(saved.myTransporterId)];
 		PL_CAI_TransportRelation relation;
 		relation.Set(s16(saved.myTransporterId), passengers.data(), s32(passengers.size()), saved.myPosition[0], saved.myPosition[1],
 			saved.myPosition[2], saved.myTransportedSquadId, QI_Time::ourCurrentTime);
