@@ -14,7 +14,9 @@
 #pragma once
 
 #include "PL_CAI_PlatoonPositions.h"
+#include "PL_CAI_PositionSetup.h"
 #include "QC_Types.h"
+#include "QC_Vector3.h"
 
 #include <vector>
 
@@ -87,11 +89,57 @@ public:
 	// Drops the target (sub-area index and unit id -1, unit none).
 	void ResetTarget();
 
+	// --- Movement helpers (PL_CAI_Platoon_StateMoves.cpp) ---
+	// The single-call position set-ups: kind and slot band.
+	enum : s32
+	{
+		SETUP_DEFENSIVE = 1,
+		SETUP_RETREAT = 2,
+		RETREAT_BAND = 3,
+		POINT_BAND = 2,
+		ENGAGE_BAND = 2,
+	};
+	// The units step out of the forbidden area holding the probe point: the
+	// first unit's position (its destination while it moves), or the first
+	// of somePoints inside one.
+	void RetreatFromForbiddenAreas(const std::vector<PL_CAI_GameUnit*>& someUnits, const std::vector<QC_Vector3f>* somePoints = nullptr);
+	// The units gather in band 2 around (x, z).
+	void MoveUnitsToPoint(const std::vector<PL_CAI_GameUnit*>& someUnits, f32 anX, f32 aZ);
+	// The units attack what they can; the others (left in someUnits) close
+	// in on the first enemy, keeping a stand-off.
+	void EngageEnemies(const std::vector<PL_CAI_GameUnit*>& someEnemies, std::vector<PL_CAI_GameUnit*>& someUnits);
+	void EngageEnemiesWithAllUnits(const std::vector<PL_CAI_GameUnit*>& someEnemies);
+	// The units near the platoon's target position fight what is near it,
+	// gather there, or face out.
+	void HoldPosition();
+	// Flying units circle the mission's protected point (anti-air flag:
+	// threats to them are engaged first).
+	void UpdateEscortState(u8 anAntiAirFlag);
+	// The set-up of one single-call search.
+	static PL_CAI_PositionSetup::Rule MakeSetup(s32 aKind, s32 aBand);
+	// The engage stand-off's near radius: longest view range - 50 within
+	// [20, 40].
+	static f32 GetEngageNearRadius(f32 aLongestViewRange);
+	// The escort ring's next rotation: pi/2, pi, 3 pi/2, 2 pi, pi/2, ...
+	static f32 NextEscortRotation(f32 aValue);
+	// The forbidden circle of the target class holding the point with the
+	// largest margin (radius - distance); false when none holds it.
+	bool FindForbiddenArea(s32 aTargetClass, const QC_Vector3f& aPoint, QC_Vector3f& aCentre, f32& aRadius) const;
+	// Found positions to orders: units at (-1, -1) skipped; infantry alone
+	// through MoveUnitTo, every other unit with the later units of the same
+	// position (of the same category, or any with anyClassFlag) in one
+	// MoveUnitsToPosition.
+	void GiveOutPositions(const std::vector<PL_CAI_GameUnit*>& someUnits, std::vector<QC_Vector3f>& somePositions, bool anEngageFlag);
+
 	// Position search (PL_CAI_PlatoonPositions): one place per unit around
 	// the centre, (-1, -1) for none; aReference (-1, -1) means none.
 	bool GetPositionsForUnits(const std::vector<PL_CAI_GameUnit*>& someUnits, std::vector<QC_Vector2f>& someOut,
 		const PL_CAI_PositionSetup::Rule& aSetup, const QC_Vector3f& aCentre, f32 aFarRadius, f32 aNearRadius,
 		const QC_Vector2f& aReference = QC_Vector2f(-1.0f, -1.0f));
+	// The same as points (x, 0, z), (-1, 0, -1) for none; aReference null
+	// for none.
+	std::vector<QC_Vector3f> GetPositionsForUnits(const std::vector<PL_CAI_GameUnit*>& someUnits, const PL_CAI_PositionSetup::Rule& aSetup,
+		const QC_Vector3f& aCentre, f32 aFarRadius, f32 aNearRadius, const QC_Vector3f* aReference);
 	bool GetPositionForUnit(const PL_CAI_GameUnit& aUnit, const QC_Vector3f& aCentre, f32 aRadius, QC_Vector2f& anOut);
 	// The commander's set-up rule for the keys; null without rules.
 	const PL_CAI_PositionSetup::Rule* FindPositionSetup(s32 aCategoryKey, s32 aKind, s32 aTargetKey) const;
@@ -108,7 +156,7 @@ public:
 	// order leave someUnits; aPathTestFlag 0: idle units attack, 1: only
 	// with a free line to the target, other: idle units keep their order.
 	void OrderAttacks(std::vector<PL_CAI_GameUnit*>& someUnits, const std::vector<PL_CAI_GameUnit*>& someEnemies, const QC_Vector3f& aTarget,
-		u8 aPathTestFlag = 1);
+		s32 aPathTestFlag = 1);
 	void AttackTargetInRange(PL_CAI_GameUnit& aTarget, std::vector<PL_CAI_GameUnit*>& someUnits);
 	void FaceTowardsPoint(const QC_Vector3f& aPoint, std::vector<PL_CAI_GameUnit*>& someUnits);
 	// The friendly unit the healers should serve; someHealers is emptied.

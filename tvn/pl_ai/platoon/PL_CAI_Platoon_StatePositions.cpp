@@ -86,6 +86,18 @@ bool PL_CAI_Platoon_State::GetPositionsForUnits(const std::vector<PL_CAI_GameUni
 		aReference);
 }
 
+std::vector<QC_Vector3f> PL_CAI_Platoon_State::GetPositionsForUnits(const std::vector<PL_CAI_GameUnit*>& someUnits,
+	const PL_CAI_PositionSetup::Rule& aSetup, const QC_Vector3f& aCentre, f32 aFarRadius, f32 aNearRadius, const QC_Vector3f* aReference)
+{
+	std::vector<QC_Vector2f> places;
+	(void)GetPositionsForUnits(someUnits, places, aSetup, aCentre, aFarRadius, aNearRadius,
+		aReference ? QC_Vector2f(aReference->x, aReference->z) : QC_Vector2f(-1.0f, -1.0f));
+	std::vector<QC_Vector3f> points;
+	for (const QC_Vector2f& p : places)
+		points.push_back(QC_Vector3f(p.x, 0.0f, p.y));
+	return points;
+}
+
 bool PL_CAI_Platoon_State::GetPositionForUnit(const PL_CAI_GameUnit& aUnit, const QC_Vector3f& aCentre, f32 aRadius, QC_Vector2f& anOut)
 {
 	const MapScope map(myPositionMap, myGameWrapper);

@@ -139,7 +139,7 @@ QC_Vector3f PL_CAI_Platoon_State::ChooseTargetFromLists(const QC_Vector3f& aDefa
 }
 
 void PL_CAI_Platoon_State::OrderAttacks(std::vector<PL_CAI_GameUnit*>& someUnits, const std::vector<PL_CAI_GameUnit*>& someEnemies,
-	const QC_Vector3f& aTarget, u8 aPathTestFlag)
+	const QC_Vector3f& aTarget, s32 aPathTestFlag)
 {
 	if (QC_Random::GetFloat() > 0.8f)
 		return;
@@ -234,7 +234,7 @@ void PL_CAI_Platoon_State::AttackTargetInRange(PL_CAI_GameUnit& aTarget, std::ve
 		if (!(locDistance(at, Unit::Position(aTarget)) < type->GetMaxRange()) || !LineTest(type->myMovementClass, at, Unit::Position(aTarget)))
 			continue;
 		if (unit->myCurrentOrder == PL_CAI_BaseUnit::ORDER_IDLE && myPlatoon)
-			myPlatoon->AttackWithUnits(unit, &aTarget);
+			myPlatoon->AttackWithUnits(&aTarget);
 		locDrop(someUnits, k);
 	}
 }
@@ -248,7 +248,7 @@ void PL_CAI_Platoon_State::FaceTowardsPoint(const QC_Vector3f& aPoint, std::vect
 		if (!type || !LineTest(type->myMovementClass, locStandPoint(*unit), aPoint))
 			continue;
 		if (unit->myCurrentOrder == PL_CAI_BaseUnit::ORDER_IDLE && myPlatoon)
-			myPlatoon->FaceSquadTowards(unit, aPoint);
+			myPlatoon->FaceSquadTowards(aPoint, unit);
 		locDrop(someUnits, k);
 	}
 }
