@@ -8,6 +8,7 @@
 #include "PLCO_PersistenceStream.h"
 #include "PLCO_PersistentDynamicMember.h"
 #include "PLCO_PlayerInfo.h"
+#include "PL_CAI_EnemyGroup.h"
 #include "PLCO_PlayerInfoTable.h"
 #include "PLCO_SupportThing.h"
 #include "PLCO_TeamDefinitions.h"
@@ -238,8 +239,9 @@ void PL_CAI_BotContainer::Destroy()
 
 bool PL_CAI_BotContainer::PrivInit(const Setup& aSetup)
 {
-	// The match's platoons are numbered from 0.
+	// The match's platoons and enemy groups are numbered from 0.
 	PL_CAI_Platoon::ResetIdCounter();
+	PL_CAI_EnemyGroup::ourNextId = 0;
 	// A load keeps the saved options and bots.
 	const bool loadingFlag = PLCO_PersistenceManager::IsLoading();
 	myHasBotOptionsFlag = aSetup.myBotOptions != nullptr;
