@@ -92,8 +92,19 @@ bool PL_CAI_CommanderAI_Data::PrivRequestPosition(s32 aTargetUnitId, f32& anX, f
 
 PL_CAI_StrategicMap_Order& PL_CAI_CommanderAI_Data::PrivNewOrder()
 {
-	const u32 id = u32(mySetup.myAIIndex) * 100000u + u32(myStrategicMapOrderCounter);
+	// Id 0 would ask for any free id, and an id a live order holds would be
+	// refused: both are passed over.
+	auto taken = [this](u32 anId) {
+		return anId == 0 || std::any_of(myStrategicMapOrders.begin(), myStrategicMapOrders.end(),
+								[anId](const std::unique_ptr<PL_CAI_StrategicMap_Order>& anOrder) { return anOrder->GetInstanceId() == anId; });
+	};
+	u32 id = u32(mySetup.myAIIndex) * 100000u + u32(myStrategicMapOrderCounter);
 	++myStrategicMapOrderCounter;
+	while (taken(id))
+	{
+		id = u32(mySetup.myAIIndex) * 100000u + u32(myStrategicMapOrderCounter);
+		++myStrategicMapOrderCounter;
+	}
 	myStrategicMapOrders.push_back(std::make_unique<PL_CAI_StrategicMap_Order>(id));
 	return *myStrategicMapOrders.back();
 }

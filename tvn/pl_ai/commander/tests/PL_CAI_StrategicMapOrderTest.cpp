@@ -54,16 +54,20 @@ namespace
 			ASSERT_EQ(setenv("XDG_CACHE_HOME", (myFolder.Path() + "/cache").c_str(), 1), 0);
 			LoadHarborMap();
 			QC_Random::Seed(7);
-			myNorth.myId = 1;
-			myNorth.myPosition.Set(100.0f, 0.0f, 100.0f);
-			mySouth.myId = 2;
-			mySouth.myPosition.Set(100.0f, 0.0f, 400.0f);
+			myNorth = std::make_unique<PL_CAI_Zone>();
+			myNorth->myId = 1;
+			myNorth->myPosition.Set(100.0f, 0.0f, 100.0f);
+			mySouth = std::make_unique<PL_CAI_Zone>();
+			mySouth->myId = 2;
+			mySouth->myPosition.Set(100.0f, 0.0f, 400.0f);
 		}
 		void TearDown() override
 		{
 			myGame.reset();
 			myBots.reset();
 			myHuman.reset();
+			myNorth.reset();
+			mySouth.reset();
 			ReleaseHarborMap();
 			if (myOldCache.empty())
 				unsetenv("XDG_CACHE_HOME");
@@ -114,7 +118,7 @@ namespace
 		// one step.
 		void PublishLocations()
 		{
-			Data().myNeutralVictoryLocations = { &myNorth, &mySouth };
+			Data().myNeutralVictoryLocations = { myNorth.get(), mySouth.get() };
 		}
 		const Order* FindOrder(s32 anOrderId) const
 		{
@@ -135,8 +139,8 @@ namespace
 
 		std::unique_ptr<PL_CAI_BotContainer> myBots;
 		std::unique_ptr<PLG_RecordingPlayer> myHuman;
-		PL_CAI_Zone myNorth;
-		PL_CAI_Zone mySouth;
+		std::unique_ptr<PL_CAI_Zone> myNorth;
+		std::unique_ptr<PL_CAI_Zone> mySouth;
 		std::string myOldCache;
 	};
 
@@ -149,7 +153,8 @@ TEST_F(PL_CAI_StrategicMapOrderTest, TeammatesRequestsBecomeOrdersOnceAndUnknown
 	Frames(4);
 	PLG_Unit* tank = MakeUnitAt("breakwaterTank", locMapOrderHumanSlot, 300.0f);
 	ASSERT_NE(tank, nullptr);
-	Frames(2);
+	// A commander step (one each 5 s) sorts the tank into the bot's lists.
+	Frames(90);
 	const u16 unit = tank->GetUnitId();
 	const PL_CAI_GameUnit* view = AI().GetObjects().GetUnit(unit);
 	ASSERT_NE(view, nullptr);
@@ -271,11 +276,11 @@ TEST_F(PL_CAI_StrategicMapOrderTest, RequestsAndAcceptancesThroughTheGameAndOrde
 	};
 	const f32 now = QI_Time::ourCurrentTime;
 	const Case cases[] = {
-		{ "not accepted, window over", 1, now - 1.0f, now + 100.0f, false, false },
+		{ "not accepted, window over", 1, now + 1.0f, now + 100.0f, false, false },
 		{ "not accepted, window open", 2, now + 100.0f, now + 100.0f, false, true },
-		{ "accepted, window over, not expired", 3, now - 1.0f, now + 100.0f, true, true },
-		{ "accepted and expired", 4, now - 1.0f, now - 0.5f, true, false },
-		{ "window open but expired", 5, now + 100.0f, now - 0.5f, false, false },
+		{ "accepted, window over, not expired", 3, now + 1.0f, now + 100.0f, true, true },
+		{ "accepted and expired", 4, now + 1.0f, now + 2.0f, true, false },
+		{ "window open but expired", 5, now + 100.0f, now + 2.0f, false, false },
 		{ "never expires (scripted)", 6, -1.0f, -1.0f, false, true },
 	};
 	Data().ClearOrders();
@@ -288,8 +293,9 @@ TEST_F(PL_CAI_StrategicMapOrderTest, RequestsAndAcceptancesThroughTheGameAndOrde
 		order.myExpireTime = c.myExpiry;
 		order.myIHaveAccepted = c.myAcceptedFlag;
 	}
-	// One AI step of the bot runs the expiry at its end.
-	Frames(20);
+	// The game time passes every deadline of 1 and 2 s from now; an AI
+	// step of the bot (one each 5 s) runs the expiry at its end.
+	Frames(90);
 	for (const Case& c : cases)
 		EXPECT_EQ(FindOrder(c.myOrderId) != nullptr, c.myKeptFlag) << c.myWhat;
 
