@@ -4,7 +4,9 @@
 // danger points, and the fire-power sums.
 #include "PL_CAI_Platoon.h"
 
+#include "PLCO_IGame.h"
 #include "PLCO_UnitType.h"
+#include "PL_CAI_GameWrapper.h"
 #include "PL_CAI_CombatRatings.h"
 #include "PL_CAI_CommanderAI_Data.h"
 #include "PL_CAI_EnemyGroup.h"
@@ -12,6 +14,7 @@
 #include "PL_CAI_GameUnit.h"
 #include "PL_CAI_PlatoonUnit.h"
 #include "PL_CAI_PostLists.h"
+#include "PL_CAI_ScoutMap.h"
 #include "PL_CAI_Type.h"
 #include "PL_CAI_UnitStatistics.h"
 #include "PL_CAI_Zone.h"
@@ -98,13 +101,14 @@ namespace
 		return 1.0f;
 	}
 
-	// The scout map's mean near a position and its full value; the
-	// commander data keeps no scout map yet (full value 0).
+	// How little the enemy knows of the bot near a position: the scout
+	// map's mean within 100 against its full value.
 	f32 locAwareness(const PL_CAI_CommanderAI_Data& aData, const QC_Vector3f& aPosition)
 	{
-		(void)aData;
-		(void)aPosition;
-		return PL_CAI_Platoon::AwarenessFactor(0.0f, 0.0f);
+		const PL_CAI_ScoutMap* map = aData.myScoutMap.get();
+		if (!map)
+			return PL_CAI_Platoon::AwarenessFactor(0.0f, 0.0f);
+		return PL_CAI_Platoon::AwarenessFactor(map->GetFullValue(), map->GetAverage(aPosition.x, aPosition.z, 100.0f));
 	}
 
 	void locAppendOnce(std::vector<PL_CAI_GameUnit*>& aList, PL_CAI_GameUnit* aUnit)
@@ -247,20 +251,27 @@ void PL_CAI_Platoon::FindEnemiesInRange()
 			}
 		}
 	}
-	// In fire range: the line of sight is the game's, asked through the
-	// position search once it exists; until then range alone decides.
+	// In fire range: in reach and in sight (the game's sight test for the
+	// AI, from the enemy raised by 0.475 of its unit type's radius to the
+	// own unit raised by 1; without a game, reach alone decides).
 	myEnemiesInFireRange.clear();
+	PLCO_IGame* game = myGameWrapper ? myGameWrapper->GetGame() : nullptr;
 	for (PL_CAI_GameUnit* enemy : myCommanderData->myVisibleEnemies)
 	{
 		if (Unit::IsContained(*enemy))
 			continue;
+		const QC_Vector3f e = Unit::Position(*enemy);
+		const PL_CAI_Type* enemyType = Unit::Type(*enemy);
+		const f32 raise = 0.475f * (enemyType && enemyType->myUnitType ? enemyType->myUnitType->GetRadius() : 0.0f);
 		for (const PL_CAI_GameUnit* own : myUnits)
 		{
-			if (locCanHit(*own, locTargetClass(*enemy)) && locDistance3D(Unit::Position(*enemy), Unit::Position(*own)) < locShooterRange(*own))
-			{
-				myEnemiesInFireRange.push_back(enemy);
-				break;
-			}
+			const QC_Vector3f u = Unit::Position(*own);
+			if (!locCanHit(*own, locTargetClass(*enemy)) || !(locDistance3D(e, u) < locShooterRange(*own)))
+				continue;
+			if (game && !game->LosTestForAI(e.x, e.y + raise, e.z, u.x, u.y + 1.0f, u.z, -1, -1))
+				continue;
+			myEnemiesInFireRange.push_back(enemy);
+			break;
 		}
 	}
 }
