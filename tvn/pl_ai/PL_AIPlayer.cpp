@@ -389,6 +389,22 @@ bool PL_AIPlayer::PrivSetAbility(u16 aUnit, s32 anAbilityId, s32 aState, const c
 	return true;
 }
 
+bool PL_AIPlayer::RequestSent(u32 aRequestType, u32 anId, u8 aCreator, f32 aTimeToLive, s32 anOptionalUnitId, f32 anOptionalX, f32 anOptionalZ,
+	u32 anOptionalTacAidName, const char16_t*)
+{
+	if (PL_CAI_CommanderAI_Data* data = myAI && myAI->GetCommander() ? myAI->GetCommander()->GetData() : nullptr)
+		(void)data->StrategicMapCreateOrder(s32(aRequestType), s32(anId), aCreator, aTimeToLive, anOptionalUnitId, anOptionalX, anOptionalZ,
+			anOptionalTacAidName);
+	return true;
+}
+
+bool PL_AIPlayer::RequestAccepted(u32 anId, u8 aPlayer)
+{
+	if (PL_CAI_CommanderAI_Data* data = myAI && myAI->GetCommander() ? myAI->GetCommander()->GetData() : nullptr)
+		data->OnRequestAccepted(s32(anId), aPlayer);
+	return true;
+}
+
 bool PL_AIPlayer::EnableSpecialAbility(u16 aUnitId, s32 aSpecialAbilityId)
 {
 	return PrivSetAbility(aUnitId, aSpecialAbilityId, PL_CAI_BaseUnit::ABILITY_READY, "EnableSpecialAbility");

@@ -322,8 +322,10 @@ public:
 	bool ClearMapCycle() override { return true; }
 	bool AddToMapCycle(u32 /*aMapIdLow*/, u32 /*aMapIdHigh*/) override { return true; }
 	bool RemoveAllWarfilters() override { return true; }
-	bool RequestSent(u32 /*aRequestType*/, u32 /*anId*/, u8 /*aCreator*/, f32 /*aTimeToLive*/, s32 /*anOptionalUnitId*/, f32 /*anOptionalX*/, f32 /*anOptionalZ*/, u32 /*anOptionalTacAidName*/, const char16_t* /*anOptionalString*/) override { return true; }
-	bool RequestAccepted(u32 /*anId*/, u8 /*aPlayer*/) override { return true; }
+	// A teammate's request becomes a strategic-map order of the commander
+	// data; a refused request is logged there and still answers true.
+	bool RequestSent(u32 aRequestType, u32 anId, u8 aCreator, f32 aTimeToLive, s32 anOptionalUnitId, f32 anOptionalX, f32 anOptionalZ, u32 anOptionalTacAidName, const char16_t* anOptionalString) override;
+	bool RequestAccepted(u32 anId, u8 aPlayer) override;
 	bool SetPlayerLANName(u8 /*aSlot*/, const char16_t* /*aName*/) override { return true; }
 	void Reserved249(u32 /*aValue0*/, u32 /*aValue1*/, u32 /*aValue2*/) override { }
 	void Reserved250(u32 /*aValue0*/, u32 /*aValue1*/) override { }

@@ -157,8 +157,14 @@ public:
 	// aTeamIndex 0 first team, 1 second, 2 other; null when no zone fits.
 	PL_CAI_Zone* FindDeploymentZone(s32 aTeamIndex);
 
-	// Reports to teammates.
+	// Reports to teammates: the status posts and position reports
+	// (RefreshStatusPosts), then the acknowledgement of each strategic-map
+	// order a platoon's mission carries, once per order.
 	void ReportToTeammates();
+	void RefreshStatusPosts();
+	void AcknowledgeOrders();
+	// The bot container's text index of an order type's acknowledgement.
+	static u32 GetOrderTextIndex(s32 anOrderType);
 
 	void SetStepListener(StepListener* aListener) { myStepListener = aListener; }
 

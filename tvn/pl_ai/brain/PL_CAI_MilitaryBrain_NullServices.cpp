@@ -43,8 +43,9 @@ void PL_CAI_MilitaryBrain::ReleaseMissionNotify(s32 aMissionId)
 	ReleaseMission(aMissionId, true);
 }
 
-// Reports to teammates: no status refreshed, no report or acknowledgement
-// sent.
-void PL_CAI_MilitaryBrain::ReportToTeammates()
+// Reports to teammates: the platoon status posts of list 8 and the position
+// reports of list 7 wait for the mission cycle's status posts; the order
+// acknowledgements are sent (PL_CAI_MilitaryBrain_Reports.cpp).
+void PL_CAI_MilitaryBrain::RefreshStatusPosts()
 {
 }

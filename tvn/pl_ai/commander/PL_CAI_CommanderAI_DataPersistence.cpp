@@ -2,6 +2,7 @@
 // and transport relations, one dynamic member each.
 //
 //   type                               key (see locKey)                    parameters
+//   "PL_CAI_StrategicMap_Order"        the order's instance id              none (the order saves itself)
 //   "PL_CAI_TransportRelation"         AI x 1000 + k x 100 + r              "platoonIndex", "myTransporterId",
 //                                                                           "myX", "myY", "myZ", "myTransportedSquadId"
 //   "PL_CAI_TransportRelationTrpIds"   t + AI x 10000 + r x 100 + k x 1000  "myTransporterId", "myTransportedUnit"
@@ -30,6 +31,7 @@
 
 namespace
 {
+	const char* const locSavedOrder = "PL_CAI_StrategicMap_Order";
 	const char* const locSavedTransportRelation = "PL_CAI_TransportRelation";
 	const char* const locSavedTransportedUnit = "PL_CAI_TransportRelationTrpIds";
 	const char* const locSavedPlatoonUnits = "PL_CAI_PlatoonUnits";
@@ -54,6 +56,11 @@ namespace
 bool PL_CAI_CommanderAI_Data::PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump)
 {
 	const u32 ai = u32(mySetup.myAIIndex);
+	for (const std::unique_ptr<PL_CAI_StrategicMap_Order>& order : myStrategicMapOrders)
+	{
+		if (!aLump.PersistDynamicMember(locSavedOrder, order->GetInstanceId()))
+			return false;
+	}
 	SavedRecordKeys unitKeys;
 	SavedRecordKeys commandKeys;
 	for (size_t k = 0; k < myPlatoons.size(); ++k)
@@ -142,6 +149,8 @@ bool PL_CAI_CommanderAI_Data::PersistDynamicMembers(PLCO_PersistenceDatabaseWrit
 bool PL_CAI_CommanderAI_Data::CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember)
 {
 	const char* type = aMember.GetTypeName();
+	if (std::strcmp(type, locSavedOrder) == 0)
+		return PrivLoadOrder(aMember.GetKey());
 	// A platoon index is checked where the records are applied (the
 	// platoons exist only then); here only what no platoon can have is
 	// refused: a negative index, or more records than unit ids exist.
@@ -245,4 +254,30 @@ void PL_CAI_CommanderAI_Data::RestoreTransportRelations()
 	}
 	mySavedTransportRelations.clear();
 	mySavedTransportedUnits.clear();
+}
+
+bool PL_CAI_CommanderAI_Data::PrivLoadOrder(u32 anInstanceId)
+{
+	if (myStrategicMapOrders.size() >= ourMaxSavedOrders)
+	{
+		QC_ERROR("PL_CAI_CommanderAI_Data::CreateDynamicMember(): more than %d saved strategic-map orders", s32(ourMaxSavedOrders));
+		return false;
+	}
+	if (anInstanceId == 0)
+	{
+		QC_ERROR("PL_CAI_CommanderAI_Data::CreateDynamicMember(): a strategic-map order without an instance id");
+		return false;
+	}
+	// The order loads itself under its id. New orders take ids above every
+	// loaded one of this bot, so that none meets a loaded order's id.
+	std::unique_ptr<PL_CAI_StrategicMap_Order> order = std::make_unique<PL_CAI_StrategicMap_Order>(anInstanceId);
+	if (order->GetInstanceId() != anInstanceId)
+		return false;
+	++myStrategicMapOrderCounter;
+	const u32 ai = u32(mySetup.myAIIndex);
+	if (anInstanceId / 100000u == ai)
+		myStrategicMapOrderCounter = std::max(myStrategicMapOrderCounter, s32(anInstanceId % 100000u) + 1);
+	myStrategicMapOrders.push_back(std::move(order));
+	myOrdersLoadedFlag = true;
+	return true;
 }
