@@ -25,7 +25,16 @@
 # information for a debugger).
 set(TVN_TEST_UNITY_BATCH 16 CACHE STRING "Test sources compiled together in one unity batch (1: each alone)")
 set(TVN_TEST_COMPILE_OPTIONS "-O1;-g1" CACHE STRING "Compile options of the test sources in a RelWithDebInfo build")
+# Test binaries link with gold where the compiler takes it: each one links
+# every library below it with its debug information, which gold does in
+# about two thirds of the time of the default linker. The shipped program
+# keeps the default linker.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-fuse-ld=gold" TVN_LINKER_GOLD)
 function(tvn_test_build_options TARGET)
+  if(TVN_LINKER_GOLD AND NOT TVN_SANITIZE AND NOT TVN_FUZZ)
+    target_link_options(${TARGET} PRIVATE -fuse-ld=gold)
+  endif()
   if(TVN_TEST_UNITY_BATCH GREATER 1)
     set_target_properties(${TARGET} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TVN_TEST_UNITY_BATCH})
     # A batch includes its sources, so GCC takes their test fixtures in the

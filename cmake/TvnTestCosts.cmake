@@ -6,8 +6,16 @@
 # name, so that a test added later gets the cost of its kind: the first
 # pattern that matches wins; a test no pattern matches keeps cost 0.
 set(TVN_TEST_COSTS
+  # The longest of the scenarios saved and loaded at every step, by their
+  # measured share: on two cores the last of them to start ends the run.
+  "^matchsim\\.TwoPlayersPlaysTheSameAfterASaveAndLoadAtAnyStep$=125"
+  "^matchsim\\.BridgePlaysTheSameAfterASaveAndLoadAtAnyStep$=110"
+  "^matchsim\\.(RolesChat|TugOfWar)PlaysTheSameAfterASaveAndLoadAtAnyStep$=105"
   # A scenario played again after a save and load at every step.
   "^matchsim\\..*PlaysTheSameAfterASaveAndLoadAtAnyStep$=100"
+  "^matchsim\\..*AfterASaveAndLoadAtEveryStep$=100"
+  # The analysis tool's check computes several maps' analyses.
+  "^aitool\\.=40"
   # Saves at a few points, or the same match twice in two processes.
   "^matchsim\\..*PlaysTheSame=40"
   "^matchsim\\..*AfterALoad=40"

@@ -537,7 +537,10 @@ bool QF_File::Write(const void* aSource, u32 aCount)
 		mySize = 0;
 	if (end > myCapacity)
 	{
-		u64 capacity = myCapacity;
+		// The buffer grows by half its size (at least one step): a file
+		// written piece by piece, such as a save of several megabytes, is
+		// copied a few times in all, not once per step of growth.
+		u64 capacity = u64(myCapacity) + (myCapacity / 2 > WRITE_GROWTH_STEP ? myCapacity / 2 : WRITE_GROWTH_STEP);
 		while (capacity < end)
 			capacity += WRITE_GROWTH_STEP;
 		if (capacity > LARGEST_FILE)

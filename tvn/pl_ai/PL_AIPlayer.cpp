@@ -41,6 +41,9 @@ PL_AIPlayer::PL_AIPlayer(const CreateArgs& someArgs)
 	, mySkillLevel(someArgs.mySkillLevel)
 	, myContainer(someArgs.myContainer)
 {
+	// The spawn searches keep a team's drops apart by it after a load too.
+	AddMemoryMember("myHomePosition", &myHomePosition);
+	LoadMembers();
 }
 
 PL_AIPlayer::~PL_AIPlayer()
@@ -90,7 +93,18 @@ bool PL_AIPlayer::PrivInit(const CreateArgs& someArgs)
 	// saved state.
 	if (someArgs.myGame->IsSinglePlayer() && !PLCO_PersistenceManager::IsLoading())
 		myAI->SetEnabled(false);
+	// The game does not tell a loaded bot its action points again: its
+	// commander takes the player's restored ones before its first frame.
+	myLoadedAPPendingFlag = PLCO_PersistenceManager::IsLoading();
 	return true;
+}
+
+void PL_AIPlayer::TakeLoadedActionPoints()
+{
+	if (!myLoadedAPPendingFlag)
+		return;
+	myLoadedAPPendingFlag = false;
+	PrivCopyAP(true);
 }
 
 void PL_AIPlayer::Disable()
@@ -372,6 +386,22 @@ bool PL_AIPlayer::PrivSetAbility(u16 aUnit, s32 anAbilityId, s32 aState, const c
 		if (type->myDefensiveAbility.myKind != PL_CAI_SpecialAbility::KIND_NONE && s32(type->myDefensiveAbility.myNameHash) == anAbilityId)
 			unit->mySpecialAbilityDefensiveReady = aState;
 	}
+	return true;
+}
+
+bool PL_AIPlayer::RequestSent(u32 aRequestType, u32 anId, u8 aCreator, f32 aTimeToLive, s32 anOptionalUnitId, f32 anOptionalX, f32 anOptionalZ,
+	u32 anOptionalTacAidName, const char16_t*)
+{
+	if (PL_CAI_CommanderAI_Data* data = myAI && myAI->GetCommander() ? myAI->GetCommander()->GetData() : nullptr)
+		(void)data->StrategicMapCreateOrder(s32(aRequestType), s32(anId), aCreator, aTimeToLive, anOptionalUnitId, anOptionalX, anOptionalZ,
+			anOptionalTacAidName);
+	return true;
+}
+
+bool PL_AIPlayer::RequestAccepted(u32 anId, u8 aPlayer)
+{
+	if (PL_CAI_CommanderAI_Data* data = myAI && myAI->GetCommander() ? myAI->GetCommander()->GetData() : nullptr)
+		data->OnRequestAccepted(s32(anId), aPlayer);
 	return true;
 }
 

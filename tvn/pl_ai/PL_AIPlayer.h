@@ -12,8 +12,9 @@
 // events the AI does not use answer true and change nothing.
 //
 // Made by the bot container (PL_CAI_BotContainer), which deletes it; saved as
-// a persistent object without members whose instance id is its slot (16 for
-// slot 0, as id 0 is no instance id). Main thread only.
+// a persistent object whose instance id is its slot (16 for slot 0, as id 0
+// is no instance id), with one member: "myHomePosition" (2 f32, where the
+// bot last dropped reinforcements, (-1, -1) before). Main thread only.
 #pragma once
 
 #include "PLCO_IPlayer.h"
@@ -75,6 +76,17 @@ public:
 	bool HasError() const { return myErrorFlag; }
 	f32 GetHomeX() const { return myHomePosition[0]; }
 	f32 GetHomeZ() const { return myHomePosition[1]; }
+	// Once after a load, before the bot's first frame: its commander takes
+	// the player's restored action points (the game does not send them
+	// again).
+	void TakeLoadedActionPoints();
+	// Where the bot last dropped reinforcements (the spawn searches keep
+	// its team's next drops away from it).
+	void RecordDrop(f32 anX, f32 aZ)
+	{
+		myHomePosition[0] = anX;
+		myHomePosition[1] = aZ;
+	}
 	s32 GetSkillLevel() const { return mySkillLevel; }
 	// Clears its platoons' missions and disables its AI root (the bot stays).
 	void Disable();
@@ -310,8 +322,10 @@ public:
 	bool ClearMapCycle() override { return true; }
 	bool AddToMapCycle(u32 /*aMapIdLow*/, u32 /*aMapIdHigh*/) override { return true; }
 	bool RemoveAllWarfilters() override { return true; }
-	bool RequestSent(u32 /*aRequestType*/, u32 /*anId*/, u8 /*aCreator*/, f32 /*aTimeToLive*/, s32 /*anOptionalUnitId*/, f32 /*anOptionalX*/, f32 /*anOptionalZ*/, u32 /*anOptionalTacAidName*/, const char16_t* /*anOptionalString*/) override { return true; }
-	bool RequestAccepted(u32 /*anId*/, u8 /*aPlayer*/) override { return true; }
+	// A teammate's request becomes a strategic-map order of the commander
+	// data; a refused request is logged there and still answers true.
+	bool RequestSent(u32 aRequestType, u32 anId, u8 aCreator, f32 aTimeToLive, s32 anOptionalUnitId, f32 anOptionalX, f32 anOptionalZ, u32 anOptionalTacAidName, const char16_t* anOptionalString) override;
+	bool RequestAccepted(u32 anId, u8 aPlayer) override;
 	bool SetPlayerLANName(u8 /*aSlot*/, const char16_t* /*aName*/) override { return true; }
 	void Reserved249(u32 /*aValue0*/, u32 /*aValue1*/, u32 /*aValue2*/) override { }
 	void Reserved250(u32 /*aValue0*/, u32 /*aValue1*/) override { }
@@ -333,6 +347,7 @@ private:
 	void PrivCopyAP(bool aLimitFlag);
 
 	f32 myHomePosition[2] = {-1.0f, -1.0f};
+	bool myLoadedAPPendingFlag = false;
 	PLCO_MissionInfo* myMission;
 	PLCO_IGame* myGame;
 	const PL_CAI_BaseTypeContainer* myTypes;

@@ -60,8 +60,11 @@ PL_CAI_AI::PL_CAI_AI(const CreateArgs& someArgs)
 	myOtherZones.reserve(10);
 	myDisregardedZones.reserve(10);
 	AddMemoryMember("myEnabledFlag", &myEnabledFlag);
+	myWrapper.AddPersistentMembers(*this);
 	myRestoredFlag = PLCO_PersistenceManager::IsLoading();
 	LoadMembers();
+	if (myRestoredFlag)
+		myWrapper.RestorePayload(someArgs.myTypes);
 	if (myRestoredFlag)
 		PrivRestoreZones();
 }
@@ -155,6 +158,12 @@ bool PL_CAI_AI::PrivInit(const CreateArgs& someArgs)
 	{
 		data->myObjects = &myObjects;
 		data->myUnitStatistics = someArgs.myTypes ? someArgs.myTypes->GetStatistics() : nullptr;
+		// The units ordered and not yet sent are the restored payload's.
+		if (myRestoredFlag && !myWrapper.IsPayloadSubmitted())
+		{
+			for (const PL_CAI_Type* type : myWrapper.GetPayload())
+				data->myAwaitedUnitTypeIds.push_back(type->myTypeId);
+		}
 	}
 	PrivRestoreUnits();
 	// A loaded root keeps its saved flag.

@@ -20,7 +20,10 @@
 // frame the units' seen flags follow the sight set; each commander step
 // first sorts the units into the commander data's unit lists.
 //
-// Saved (persistent type "PL_CAI_AI"): "myEnabledFlag" (1 byte), and as
+// Saved (persistent type "PL_CAI_AI"): "myEnabledFlag" (1 byte), the game
+// wrapper's drop being put together ("myPayload", 272 bytes: 64 AI type ids
+// (s32, -1 unused), the count (s32), budget and cost (u32), the ready and
+// submitted flags (u8) and 2 bytes of 0), and as
 // dynamic members (the other types keyed by the record's position among
 // the records of that type in this object, so keys never collide):
 //   "PL_CAI_Objective"      (key: the objective's instance id; the

@@ -409,6 +409,7 @@ bool PL_CAI_BotContainer::Update()
 		PL_AIPlayer* bot = myBots[i].get();
 		if (!bot->GetAI())
 			continue;
+		bot->TakeLoadedActionPoints();
 		bot->GetAI()->Update();
 		if (bot->HasError())
 			return false;
@@ -486,6 +487,13 @@ bool PL_CAI_BotContainer::IsBotNear(s32 aTeam, f32 anX, f32 aZ) const
 	return std::any_of(myBots.begin(), myBots.end(), [&](const std::unique_ptr<PL_AIPlayer>& aBot) {
 		return aBot->IsTeam(aTeam) && std::fabs(anX - aBot->GetHomeX()) + std::fabs(aZ - aBot->GetHomeZ()) < locBotNearDistance;
 	});
+}
+
+bool PL_CAI_BotContainer::IsNearTeamDrop(s32 aTeamIndex, f32 anX, f32 aZ) const
+{
+	if (aTeamIndex != 0 && aTeamIndex != 1)
+		return false;
+	return IsBotNear(aTeamIndex == 0 ? myTeams->myFirstTeam : myTeams->mySecondTeam, anX, aZ);
 }
 
 void PL_CAI_BotContainer::UpdateDeploymentRegions(u32 aBotSlot)

@@ -190,6 +190,9 @@ public:
 	// (-1, -1) when none.
 	bool GetBotPosition(s32 anAINumber, f32& anX, f32& aZ) const;
 	bool IsBotNear(s32 aTeam, f32 anX, f32 aZ) const;
+	// A bot of the team of index aTeamIndex (0 the first team, 1 the
+	// second) dropped within a Manhattan distance below 60 of (x, z).
+	bool IsNearTeamDrop(s32 aTeamIndex, f32 anX, f32 aZ) const override;
 	// The region ids of each team's deployment zones, per terrain layer,
 	// when the zones changed.
 	void UpdateDeploymentRegions(u32 aBotSlot);

@@ -106,6 +106,11 @@ void PL_CAI_CommanderAI::EnableBuy(bool aFlag)
 	myData->myParameters.myAICanBuy = aFlag;
 }
 
+void PL_CAI_CommanderAI::ClearOrders()
+{
+	myData->ClearOrders();
+}
+
 void PL_CAI_CommanderAI::ClearPerStepLists()
 {
 	myData->ClearPerStepLists();

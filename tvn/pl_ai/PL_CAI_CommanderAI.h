@@ -46,6 +46,8 @@ public:
 	void EnableSpecialAbilities(bool anOffensiveFlag, bool aDefensiveFlag);
 	void EnableTAUse(bool aFlag);
 	void EnableBuy(bool aFlag);
+	// Deletes every strategic-map order.
+	void ClearOrders();
 
 	// The per-step lists of the commander data: emptied before each step,
 	// then filled with the visible zones by side and the active objectives.

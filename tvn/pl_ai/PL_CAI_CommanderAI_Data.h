@@ -33,6 +33,7 @@
 #include "PL_CAI_OpponentActivityMap.h"
 #include "PL_CAI_PositionSetup.h"
 #include "PL_CAI_StepAnalyser.h"
+#include "PL_CAI_StrategicMapOrder.h"
 #include "QC_Types.h"
 #include "QC_Vector3.h"
 
@@ -42,6 +43,7 @@
 class Ice;
 class PLCO_MissionInfo;
 class TVNO_BuildingTypeSet;
+class PL_CAI_Analyser;
 class PL_CAI_DecisionTree;
 class PL_CAI_GameWrapper;
 class PL_CAI_Manager;
@@ -139,6 +141,9 @@ public:
 	// own units' update, managers, free units, group centres, order expiry,
 	// the peak report.
 	void Step();
+	// The free units rebuilt from the own units (step 16 of Step); the
+	// military brain calls it when it hands new units to its platoons.
+	void CollectFreeUnits() { PrivRebuildFreeUnits(); }
 	// Every manager's bookkeeping (step 15 of Step; the analysers are told
 	// at step 8).
 	void Update();
@@ -210,6 +215,29 @@ public:
 	void ClearOrdersOfSquad(s32 aSquadId);
 	void SetAllowedTAZones(const std::vector<PL_CAI_Simple_Zone>& someCircles);
 	void UpdateTacticalAidWait();
+
+	// Strategic-map orders (commander/PL_CAI_CommanderAI_DataOrders.cpp).
+	// A teammate's request (RequestSent): false (logged) when the bot is
+	// not a skirmish AI (stance 2) or the named unit does not exist; true
+	// when an order was made or the request is ignored (no victory
+	// locations, duplicates, barrages at units, other types).
+	bool StrategicMapCreateOrder(s32 aRequestType, s32 anOrderId, u8 aSenderSlot, f32 anAcceptWindow, s32 aTargetUnitId, f32 anX, f32 aZ,
+		u32 aTacticalAidName);
+	// The scripts' hold orders: each replaces every order.
+	void HoldAreaLine(s32 aStance, const std::vector<PL_CAI_StrategicMap_Order::Point>& someStripes, f32 aStripeWidth,
+		const std::vector<PL_CAI_StrategicMap_Order::Point>& someKillZoneCentres, const std::vector<f32>& someKillZoneRadii, bool aSpreadOutFlag,
+		bool aHeightAdvantageFlag, bool aFlankingFlag);
+	void HoldZone(s32 aStance, const std::vector<PL_CAI_StrategicMap_Order::Point>& someKillZoneCentres, const std::vector<f32>& someKillZoneRadii,
+		f32 aRadius, f32 anX, f32 aZ);
+	void HoldCommandPointArea(s32 aStance, f32 anX, f32 aZ);
+	// The game's RequestAccepted: accepted by this bot's slot marks its
+	// orders of that id accepted, by another player removes them.
+	void OnRequestAccepted(s32 anOrderId, u8 aPlayerSlot);
+	// End of each step: drops orders not accepted in time and orders past
+	// their expiry (scripted orders never expire).
+	void ExpireOrders();
+	void RemoveOrders(s32 anOrderId);
+	void ClearOrders();
 
 	// Map refreshes of influence step B.
 	void RefreshOpponentActivity();
@@ -340,6 +368,13 @@ public:
 	bool myFirstUpdateFlag = true;
 	f32 myMissionTuningValue = 0.5f;
 	s32 myStrategicMapOrderCounter = 0;
+	// The strategic-map orders, oldest first (a removal moves the last one
+	// into the freed place).
+	std::vector<std::unique_ptr<PL_CAI_StrategicMap_Order>> myStrategicMapOrders;
+	// Most orders a load takes.
+	static constexpr size_t ourMaxSavedOrders = 1000;
+	// A load brought orders back.
+	bool myOrdersLoadedFlag = false;
 
 	// "Advanced".
 	f32 myDefaultAwareness = 0.0f;
@@ -400,6 +435,14 @@ private:
 	void PrivRebuildFreeUnits();
 	void PrivNoteSpawnerWeapons();
 	const PL_CAI_Type* PrivTypeOf(s32 aTypeId) const;
+	f32 PrivObedienceFactor() const;
+	[[nodiscard]] bool PrivLoadOrder(u32 anInstanceId);
+	s32 PrivWantedRoleHelpOf(u8 aSenderSlot) const;
+	bool PrivRequestPosition(s32 aTargetUnitId, f32& anX, f32& aZ) const;
+	PL_CAI_StrategicMap_Order& PrivNewOrder();
+	PL_CAI_StrategicMap_Order& PrivNewScriptedOrder(s32 aStance);
+	static void PrivSetKillZones(PL_CAI_StrategicMap_Order& anOrder, const std::vector<PL_CAI_StrategicMap_Order::Point>& someCentres,
+		const std::vector<f32>& someRadii);
 	[[nodiscard]] bool PrivReadConstants(const Ice* anAIFile, const Ice* aConstants);
 	[[nodiscard]] bool PrivCheckBaseValues() const;
 	void PrivReadNumberOfPlatoons(const Ice* aBrain);

@@ -3,10 +3,12 @@
 #include "PLCO_IGame.h"
 #include "PLCO_IPlayer.h"
 #include "PLCO_MissionInfo.h"
+#include "PLCO_PersistentBase.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_SupportThing.h"
 #include "PLCO_TeamDefinitions.h"
 #include "PLCO_TeamPair.h"
+#include "PL_CAI_BaseTypeContainer.h"
 #include "PL_CAI_Type.h"
 #include "QC_Debug.h"
 #include "QC_Hash.h"
@@ -121,6 +123,54 @@ void PL_CAI_GameWrapper::PrivClearPayload()
 	myPayload.clear();
 	myPayloadCost = 0;
 	myPayloadSubmittedFlag = false;
+	PrivMirror();
+}
+
+void PL_CAI_GameWrapper::PrivMirror()
+{
+	mySaved.myCount = s32(myPayload.size());
+	for (s32 i = 0; i < ourMaxPayload; ++i)
+		mySaved.myTypeIds[i] = i < mySaved.myCount ? myPayload[size_t(i)]->myTypeId : -1;
+	mySaved.myBudget = myBudget;
+	mySaved.myCost = myPayloadCost;
+	mySaved.myReadyFlag = myPayloadReadyFlag ? 1 : 0;
+	mySaved.mySubmittedFlag = myPayloadSubmittedFlag ? 1 : 0;
+}
+
+void PL_CAI_GameWrapper::AddPersistentMembers(PLCO_PersistentBase& anOwner)
+{
+	PrivMirror();
+	(void)anOwner.AddMemoryMember("myPayload", &mySaved);
+}
+
+void PL_CAI_GameWrapper::RestorePayload(const PL_CAI_BaseTypeContainer* someTypes)
+{
+	myPayload.clear();
+	myBudget = mySaved.myBudget;
+	myPayloadCost = mySaved.myCost;
+	myPayloadReadyFlag = mySaved.myReadyFlag != 0;
+	myPayloadSubmittedFlag = mySaved.mySubmittedFlag != 0;
+	const bool countFlag = mySaved.myCount >= 0 && mySaved.myCount <= ourMaxPayload;
+	for (s32 i = 0; countFlag && i < mySaved.myCount; ++i)
+	{
+		const PL_CAI_Type* type = someTypes ? someTypes->GetType(mySaved.myTypeIds[i]) : nullptr;
+		if (!type)
+		{
+			QC_ERROR("PL_CAI_GameWrapper::RestorePayload(): the saved payload names type %d, which the match does not have; the payload is emptied",
+				mySaved.myTypeIds[i]);
+			PrivClearPayload();
+			return;
+		}
+		myPayload.push_back(type);
+	}
+	if (!countFlag)
+	{
+		QC_ERROR("PL_CAI_GameWrapper::RestorePayload(): the saved payload holds %d units (at most %d); the payload is emptied", mySaved.myCount,
+			ourMaxPayload);
+		PrivClearPayload();
+		return;
+	}
+	PrivMirror();
 }
 
 bool PL_CAI_GameWrapper::SubmitPayload()
@@ -134,6 +184,7 @@ bool PL_CAI_GameWrapper::SubmitPayload()
 		if (myGame->SpawnerSetPayload(myPlayer, count, typeIds.data()))
 		{
 			myPayloadSubmittedFlag = true;
+			PrivMirror();
 			return true;
 		}
 	}
@@ -145,8 +196,8 @@ bool PL_CAI_GameWrapper::SubmitPayload()
 bool PL_CAI_GameWrapper::StartSpawn()
 {
 	const bool takenFlag = myGame->SpawnerStartSpawn(myPlayer, !myPayload.empty());
-	PrivClearPayload();
 	myPayloadReadyFlag = false;
+	PrivClearPayload();
 	return takenFlag;
 }
 
@@ -161,10 +212,17 @@ bool PL_CAI_GameWrapper::AddToPayload(const PL_CAI_Type* aType)
 		return false;
 	const s64 cost = aType->GetCost(GetOwnRole());
 	const s64 total = s64(myPayloadCost) + cost;
-	if (cost < 0 || total > s64(myBudget) || total > s64(myPlayer->GetCurrentAP()))
+	// The points the game charges a drop against are the player's pool.
+	if (cost < 0 || total > s64(myBudget) || total > s64(myPlayer->GetAP()))
 		return false;
+	if (s32(myPayload.size()) >= ourMaxPayload)
+	{
+		QC_ERROR("PL_CAI_GameWrapper::AddToPayload(): the payload already holds %d units", ourMaxPayload);
+		return false;
+	}
 	myPayload.push_back(aType);
 	myPayloadCost = u32(total);
+	PrivMirror();
 	return true;
 }
 
@@ -173,6 +231,7 @@ s32 PL_CAI_GameWrapper::GetWorstPathTypeFromPayload()
 	if (myPayload.empty())
 	{
 		myPayloadSubmittedFlag = false;
+		PrivMirror();
 		return 3;
 	}
 	s32 worst = 3;

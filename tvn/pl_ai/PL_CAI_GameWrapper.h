@@ -17,6 +17,8 @@
 #include <vector>
 
 class PLCO_IGame;
+class PLCO_PersistentBase;
+class PL_CAI_BaseTypeContainer;
 class PLCO_IPlayer;
 class PLCO_MissionInfo;
 class PLCO_PlayerInfo;
@@ -40,6 +42,23 @@ public:
 		NUM_UNIT_SLOTS = 512,
 		OBSERVER_SLOT = 255,
 	};
+	// A payload holds no more units than this (a drop is bounded by its
+	// budget long before).
+	static constexpr s32 ourMaxPayload = 64;
+
+	// What a save keeps of the drop being put together: the AI type ids of
+	// the payload, its budget and cost, and the ready and submitted flags.
+	struct SavedPayload
+	{
+		s32 myTypeIds[ourMaxPayload];
+		s32 myCount;
+		u32 myBudget;
+		u32 myCost;
+		u8 myReadyFlag;
+		u8 mySubmittedFlag;
+		u8 myPadding[2];
+	};
+	static_assert(sizeof(SavedPayload) == 4 * ourMaxPayload + 16, "a saved payload has no hidden padding");
 
 	// aPlayer: the bot's player object, the first argument of every
 	// command.
@@ -83,7 +102,9 @@ public:
 	s32 GetPayloadCount() const { return s32(myPayload.size()); }
 	u32 GetPayloadCost() const { return myPayloadCost; }
 	u32 GetBudget() const { return myBudget; }
+	// The bot player said the drop zone is ready for the next drop.
 	bool IsPayloadReady() const { return myPayloadReadyFlag; }
+	const std::vector<const PL_CAI_Type*>& GetPayload() const { return myPayload; }
 	const QC_Vector3f& GetLastSpawnPosition() const { return myLastSpawnPosition; }
 	u8 GetOwnSlot() const;
 	PLCO_PlayerInfo* GetOwnPlayerRecord() const;
@@ -96,9 +117,23 @@ public:
 	s32 GetFirstValue() const { return myFirstValue; }
 	// Null for an index of 512 or more or without a unit table.
 	void* GetUnit(u32 anIndex) const;
-	void SetBudget(u32 aBudget) { myBudget = aBudget; }
+	void SetBudget(u32 aBudget)
+	{
+		myBudget = aBudget;
+		PrivMirror();
+	}
 	void SetUnitTable(void** aTable) { myUnitTable = aTable; }
-	void SetPayloadReady(bool aFlag) { myPayloadReadyFlag = aFlag; }
+	void SetPayloadReady(bool aFlag)
+	{
+		myPayloadReadyFlag = aFlag;
+		PrivMirror();
+	}
+	// Registers the payload with the AI root that saves it ("myPayload", a
+	// SavedPayload); RestorePayload takes it back after a load (a type id
+	// the types do not hold, or a count out of range, empties the payload,
+	// logged).
+	void AddPersistentMembers(PLCO_PersistentBase& anOwner);
+	void RestorePayload(const PL_CAI_BaseTypeContainer* someTypes);
 	// The mission (borrowed) whose allowed teams tell which faction each
 	// team plays; without one team 1 plays faction 1 and team 2 faction 2.
 	void SetMission(const PLCO_MissionInfo* aMission) { myMission = aMission; }
@@ -109,6 +144,8 @@ public:
 private:
 	bool PrivShuttingDown() const;
 	void PrivClearPayload();
+	// Keeps mySaved equal to the payload's state.
+	void PrivMirror();
 
 	s32 myFirstValue;
 	PLCO_IPlayer* myPlayer;
@@ -122,4 +159,5 @@ private:
 	void** myUnitTable = nullptr;
 	bool myPayloadReadyFlag = false;
 	const PLCO_MissionInfo* myMission = nullptr;
+	SavedPayload mySaved = SavedPayload();
 };

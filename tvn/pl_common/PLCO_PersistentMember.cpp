@@ -104,8 +104,14 @@ bool PLCO_PersistentCheckedMemoryMember::Load(const PLCO_PersistenceDatabaseRead
 	const PLCO_PersistenceDatabaseReadLump::MemoryRecord* record = aLump.FindMemoryRecord(myName);
 	if (!record || record->myByteCount != myByteCount)
 		return PLCO_PersistentMemoryMember::Load(aLump);
-	// The stored bytes may sit at any address: the check reads an aligned copy.
-	std::vector<std::max_align_t> value((u32(myByteCount) + sizeof(std::max_align_t) - 1) / sizeof(std::max_align_t) + 1);
+	// The stored bytes may sit at any address: the check reads an aligned
+	// copy. The copy's room is kept for the thread's next checks (a load
+	// checks the same large members of every new game again), so that a load
+	// does not allocate and fill it each time.
+	thread_local std::vector<std::max_align_t> value;
+	const std::size_t words = (u32(myByteCount) + sizeof(std::max_align_t) - 1) / sizeof(std::max_align_t) + 1;
+	if (value.size() < words)
+		value.resize(words);
 	if (myByteCount > 0)
 		std::memcpy(value.data(), record->myBytes, u32(myByteCount));
 	if (!myCheck(value.data()))

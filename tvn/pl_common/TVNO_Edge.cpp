@@ -52,11 +52,11 @@ void TVNO_Edge::Release()
 {
 	if (myContainer)
 		myContainer->RemoveFromLists(this);
-	if (myQuadTreeNode)
-	{
+	// A container that goes deletes its tree after its edges (see
+	// TVNO_EdgeTriangle's destructor).
+	if (myQuadTreeNode && !(myContainer && myContainer->myIsDestroying))
 		(void)myQuadTreeNode->RemoveItem(this);
-		myQuadTreeNode = nullptr;
-	}
+	myQuadTreeNode = nullptr;
 }
 
 void TVNO_Edge::Link(TVNO_EdgeTriangle* aCell)

@@ -157,13 +157,14 @@ void TVNO_EdgeTriangle::PrivConstruct(TVNO_Edge* const* anEdges, s32 aCount)
 
 TVNO_EdgeTriangle::~TVNO_EdgeTriangle()
 {
-	if (myContainer && !myContainer->myIsDestroying)
+	const bool containerGoesFlag = myContainer && myContainer->myIsDestroying;
+	if (myContainer && !containerGoesFlag)
 		myContainer->RemovePolygon(this);
-	if (myQuadTreeNode)
-	{
+	// A container that goes deletes its tree after its cells: searching
+	// each cell out of its node's list first would only cost time.
+	if (myQuadTreeNode && !containerGoesFlag)
 		(void)myQuadTreeNode->RemoveItem(this);
-		myQuadTreeNode = nullptr;
-	}
+	myQuadTreeNode = nullptr;
 	PrivUnlinkAll();
 	myEdges.Clear();
 }

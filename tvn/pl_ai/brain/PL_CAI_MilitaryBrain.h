@@ -229,8 +229,14 @@ public:
 	// aTeamIndex 0 first team, 1 second, 2 other; null when no zone fits.
 	PL_CAI_Zone* FindDeploymentZone(s32 aTeamIndex);
 
-	// Reports to teammates.
+	// Reports to teammates: the status posts and position reports
+	// (RefreshStatusPosts), then the acknowledgement of each strategic-map
+	// order a platoon's mission carries, once per order.
 	void ReportToTeammates();
+	void RefreshStatusPosts();
+	void AcknowledgeOrders();
+	// The bot container's text index of an order type's acknowledgement.
+	static u32 GetOrderTextIndex(s32 anOrderType);
 
 	void SetStepListener(StepListener* aListener) { myStepListener = aListener; }
 
@@ -281,10 +287,6 @@ public:
 	f32 myStartTime = -1.0f;
 	// The candidates of the last mission cycle, as generated.
 	std::vector<MissionPost> myGeneratedMissions;
-	// The teammates' strategic-map orders the generators answer (filled
-	// by the strategic-map orders' handling, which is not built: stays
-	// empty in a match).
-	std::vector<PL_CAI_StrategicMap_Order> myStrategicMapOrders;
 	// The bot's player id and team as the posts carry them: taken from the
 	// game wrapper at each cycle when there is one.
 	s32 myPlayerId = -1;

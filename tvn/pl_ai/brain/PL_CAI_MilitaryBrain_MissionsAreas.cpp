@@ -161,11 +161,12 @@ void PL_CAI_MilitaryBrain::GenerateVictoryLocationMissions(std::vector<MissionPo
 		if (const PL_CAI_Zone* zone = data.FindVictoryLocation(id))
 			excluded.push_back(zone);
 	}
-	for (const PL_CAI_StrategicMap_Order& order : myStrategicMapOrders)
+	for (const std::unique_ptr<PL_CAI_StrategicMap_Order>& orderPointer : myCommanderData->myStrategicMapOrders)
 	{
+		const PL_CAI_StrategicMap_Order& order = *orderPointer;
 		if (locIsHoldOrder(order.myOrderType))
 		{
-			if (const PL_CAI_Zone* zone = data.GetVictoryLocationClosestToPosition(order.myPosition.x, order.myPosition.z))
+			if (const PL_CAI_Zone* zone = data.GetVictoryLocationClosestToPosition(order.myPosition[0], order.myPosition[1]))
 				excluded.push_back(zone);
 		}
 	}
@@ -240,11 +241,12 @@ void PL_CAI_MilitaryBrain::GenerateHoldAreaMissions(std::vector<MissionPost>& so
 		return;
 	std::vector<std::pair<const PL_CAI_Zone*, s32>> zones;
 	std::vector<const PL_CAI_StrategicMap_Order*> positions;
-	for (const PL_CAI_StrategicMap_Order& order : myStrategicMapOrders)
+	for (const std::unique_ptr<PL_CAI_StrategicMap_Order>& orderPointer : myCommanderData->myStrategicMapOrders)
 	{
-		if (order.mySpOrderType == 0 || order.mySpOrderType == 1 || !locIsHoldOrder(order.myOrderType))
+		const PL_CAI_StrategicMap_Order& order = *orderPointer;
+		if (order.mySpOrderType == PL_CAI_StrategicMap_Order::SP_HOLD_ZONE || order.mySpOrderType == PL_CAI_StrategicMap_Order::SP_HOLD_LINE || !locIsHoldOrder(order.myOrderType))
 			continue;
-		const PL_CAI_Zone* zone = data.GetVictorylocationIfCloseToPosition(order.myPosition.x, order.myPosition.z);
+		const PL_CAI_Zone* zone = data.GetVictorylocationIfCloseToPosition(order.myPosition[0], order.myPosition[1]);
 		if (!zone)
 			positions.push_back(&order);
 		else if (std::find_if(zones.begin(), zones.end(), [zone](const auto& anEntry) { return anEntry.first == zone; }) == zones.end())
@@ -273,15 +275,15 @@ void PL_CAI_MilitaryBrain::GenerateHoldAreaMissions(std::vector<MissionPost>& so
 	{
 		MissionPost post = PrivNewCandidate(locHoldType, 3);
 		PL_CAI_Mission& mission = post.myMission;
-		mission.myTargetPosition[0] = order->myPosition.x;
-		mission.myTargetPosition[1] = order->myPosition.z;
+		mission.myTargetPosition[0] = order->myPosition[0];
+		mission.myTargetPosition[1] = order->myPosition[1];
 		mission.myTargetRadius = order->myHoldAreaRadius;
 		mission.myOrderWeight = weight3;
 		mission.myOrderPriority = priority3;
 		mission.myDesperationFactor = aDesperation;
 		mission.mySubMissionType = locHoldType;
 		mission.myOrderId = order->myOrderId;
-		PrivSetFactors(mission, order->myPosition.x, order->myPosition.z, 1);
+		PrivSetFactors(mission, order->myPosition[0], order->myPosition[1], 1);
 		someCandidates.push_back(post);
 	}
 }
@@ -291,14 +293,15 @@ void PL_CAI_MilitaryBrain::GenerateScriptedHoldMission(std::vector<MissionPost>&
 	if (!myCommanderData->myMissionSwitches[PL_CAI_CommanderAI_Data::GENERATE_REQUEST])
 		return;
 	const PL_CAI_StrategicMap_Order* order = nullptr;
-	for (const PL_CAI_StrategicMap_Order& candidate : myStrategicMapOrders)
+	for (const std::unique_ptr<PL_CAI_StrategicMap_Order>& candidatePointer : myCommanderData->myStrategicMapOrders)
 	{
-		if (locIsHoldOrder(candidate.myOrderType) && (candidate.mySpOrderType == 0 || candidate.mySpOrderType == 1))
+		const PL_CAI_StrategicMap_Order& candidate = *candidatePointer;
+		if (locIsHoldOrder(candidate.myOrderType) && (candidate.mySpOrderType == PL_CAI_StrategicMap_Order::SP_HOLD_ZONE || candidate.mySpOrderType == PL_CAI_StrategicMap_Order::SP_HOLD_LINE))
 			order = &candidate;
 	}
 	if (!order)
 		return;
-	const bool lineFlag = order->mySpOrderType == 1;
+	const bool lineFlag = order->mySpOrderType == PL_CAI_StrategicMap_Order::SP_HOLD_LINE;
 	MissionPost post = PrivNewCandidate(lineFlag ? locHoldLineType : locHoldZoneType, 7);
 	PL_CAI_Mission& mission = post.myMission;
 	const s32 killZones = std::min(s32(order->myKillZones.size()), s32(PL_CAI_Mission::MAX_POINTS));
@@ -317,14 +320,14 @@ void PL_CAI_MilitaryBrain::GenerateScriptedHoldMission(std::vector<MissionPost>&
 	f32 z = killZones > 0 ? mission.myKillZoneCentres[0][1] : 0.0f;
 	if (lineFlag)
 	{
-		const s32 stripes = std::min(s32(order->myMoveAreaStripes.size()), s32(PL_CAI_Mission::MAX_POINTS));
-		if (stripes < s32(order->myMoveAreaStripes.size()))
+		const s32 stripes = std::min(s32(order->myMoveStripes.size()), s32(PL_CAI_Mission::MAX_POINTS));
+		if (stripes < s32(order->myMoveStripes.size()))
 			QC_ERROR("PL_CAI_MilitaryBrain::GenerateScriptedHoldMission(): order %d has %u stripe points, the mission takes the first %d",
-				order->myOrderId, u32(order->myMoveAreaStripes.size()), stripes);
+				order->myOrderId, u32(order->myMoveStripes.size()), stripes);
 		for (s32 i = 0; i < stripes; ++i)
 		{
-			mission.myStripePoints[i][0] = order->myMoveAreaStripes[size_t(i)].myX;
-			mission.myStripePoints[i][1] = order->myMoveAreaStripes[size_t(i)].myY;
+			mission.myStripePoints[i][0] = order->myMoveStripes[size_t(i)].myX;
+			mission.myStripePoints[i][1] = order->myMoveStripes[size_t(i)].myZ;
 		}
 		mission.myStripeCount = stripes;
 		mission.myStripeWidth = order->myMoveAreaStripesWidth;

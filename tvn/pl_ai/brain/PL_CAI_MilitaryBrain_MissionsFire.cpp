@@ -180,10 +180,11 @@ void PL_CAI_MilitaryBrain::GenerateFireSupportMissions(std::vector<MissionPost>&
 	}
 	if (on[PL_CAI_CommanderAI_Data::GENERATE_REQUEST])
 	{
-		for (const PL_CAI_StrategicMap_Order& order : myStrategicMapOrders)
+		for (const std::unique_ptr<PL_CAI_StrategicMap_Order>& orderPointer : myCommanderData->myStrategicMapOrders)
 		{
+			const PL_CAI_StrategicMap_Order& order = *orderPointer;
 			if (order.myOrderType == locArtilleryOrder)
-				PrivAppendFireSupport(someCandidates, order.myPosition.x, order.myPosition.z, 1.0f, order.myOrderId);
+				PrivAppendFireSupport(someCandidates, order.myPosition[0], order.myPosition[1], 1.0f, order.myOrderId);
 		}
 	}
 }

@@ -242,11 +242,12 @@ void PL_CAI_MilitaryBrain::PrivGenerateSupportMissions(std::vector<MissionPost>&
 	std::vector<HelpRequest> requests;
 	CollectHelpRequests(requests, locAirEscortType);
 	std::vector<std::pair<s32, const PL_CAI_StrategicMap_Order*>> pairs;
-	for (const PL_CAI_StrategicMap_Order& order : myStrategicMapOrders)
+	for (const std::unique_ptr<PL_CAI_StrategicMap_Order>& orderPointer : myCommanderData->myStrategicMapOrders)
 	{
+		const PL_CAI_StrategicMap_Order& order = *orderPointer;
 		if (order.myOrderType != anOrderType)
 			continue;
-		const PL_CAI_Zone* zone = data.GetVictoryLocationClosestToPosition(order.myPosition.x, order.myPosition.z);
+		const PL_CAI_Zone* zone = data.GetVictoryLocationClosestToPosition(order.myPosition[0], order.myPosition[1]);
 		if (!zone)
 			continue;
 		pairs.emplace_back(zone->myId, &order);
@@ -274,8 +275,8 @@ void PL_CAI_MilitaryBrain::PrivGenerateSupportMissions(std::vector<MissionPost>&
 		{
 			orderFactor = order->myWantedRoleHelp == 1 ? 4.0f : 2.0f;
 			mission.myOrderId = order->myOrderId;
-			mission.mySupportPosition[0] = order->myPosition.x;
-			mission.mySupportPosition[1] = order->myPosition.z;
+			mission.mySupportPosition[0] = order->myPosition[0];
+			mission.mySupportPosition[1] = order->myPosition[1];
 			mission.mySupportReportValue = -1;
 		}
 		else

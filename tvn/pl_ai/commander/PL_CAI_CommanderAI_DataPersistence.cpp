@@ -2,6 +2,7 @@
 // and transport relations, one dynamic member each.
 //
 //   type                               key (see locKey)                    parameters
+//   "PL_CAI_StrategicMap_Order"        the order's instance id              none (the order saves itself)
 //   "PL_CAI_TransportRelation"         AI x 1000 + k x 100 + r              "platoonIndex", "myTransporterId",
 //                                                                           "myX", "myY", "myZ", "myTransportedSquadId"
 //   "PL_CAI_TransportRelationTrpIds"   t + AI x 10000 + r x 100 + k x 1000  "myTransporterId", "myTransportedUnit"
@@ -22,6 +23,7 @@
 #include "PL_CAI_Platoon.h"
 #include "PLCO_PersistentDynamicMember.h"
 #include "QC_Debug.h"
+#include "QI_Time.h"
 
 #include <algorithm>
 #include <cstring>
@@ -29,6 +31,7 @@
 
 namespace
 {
+	const char* const locSavedOrder = "PL_CAI_StrategicMap_Order";
 	const char* const locSavedTransportRelation = "PL_CAI_TransportRelation";
 	const char* const locSavedTransportedUnit = "PL_CAI_TransportRelationTrpIds";
 	const char* const locSavedPlatoonUnits = "PL_CAI_PlatoonUnits";
@@ -53,6 +56,11 @@ namespace
 bool PL_CAI_CommanderAI_Data::PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump)
 {
 	const u32 ai = u32(mySetup.myAIIndex);
+	for (const std::unique_ptr<PL_CAI_StrategicMap_Order>& order : myStrategicMapOrders)
+	{
+		if (!aLump.PersistDynamicMember(locSavedOrder, order->GetInstanceId()))
+			return false;
+	}
 	SavedRecordKeys unitKeys;
 	SavedRecordKeys commandKeys;
 	for (size_t k = 0; k < myPlatoons.size(); ++k)
@@ -80,16 +88,43 @@ bool PL_CAI_CommanderAI_Data::PersistDynamicMembers(PLCO_PersistenceDatabaseWrit
 			record->AddIntParameter("myUnitsToCommandIds", platoon.myUnitsToCommandIds[a]);
 		}
 	}
-	// Transport relations still waiting for their platoon (a load whose
-	// first step has not come yet) are saved as they were read.
+	// The platoons' transport relations, then those still waiting for their
+	// platoon (a load whose first step has not come yet) as they were read.
 	SavedRecordKeys relationKeys;
 	SavedRecordKeys passengerKeys;
+	u32 savedRelations = 0;
+	u32 savedPassengers = 0;
+	for (size_t k = 0; k < myPlatoons.size(); ++k)
+	{
+		for (const PL_CAI_TransportRelation& relation : myPlatoons[k]->myTransportRelations)
+		{
+			PLCO_PersistentDynamicMember* record =
+				aLump.PersistDynamicMember(locSavedTransportRelation, relationKeys.Take(ai * 1000u + u32(k) * 100u + savedRelations++));
+			if (!record)
+				return false;
+			record->AddIntParameter("platoonIndex", s32(k));
+			record->AddIntParameter("myTransporterId", relation.myTransporterId);
+			record->AddFloatParameter("myX", relation.myTargetPosition.x);
+			record->AddFloatParameter("myY", relation.myTargetPosition.y);
+			record->AddFloatParameter("myZ", relation.myTargetPosition.z);
+			record->AddIntParameter("myTransportedSquadId", relation.myTransportedSquadId);
+			for (const u16 passenger : relation.myTransportedUnitIds)
+			{
+				PLCO_PersistentDynamicMember* unitRecord =
+					aLump.PersistDynamicMember(locSavedTransportedUnit, passengerKeys.Take(savedPassengers++ + ai * 10000u));
+				if (!unitRecord)
+					return false;
+				unitRecord->AddIntParameter("myTransporterId", relation.myTransporterId);
+				unitRecord->AddIntParameter("myTransportedUnit", passenger);
+			}
+		}
+	}
 	for (size_t r = 0; r < mySavedTransportRelations.size(); ++r)
 	{
 		const PL_CAI_SavedTransportRelation& relation = mySavedTransportRelations[r];
 		const u32 k = u32(relation.myPlatoonIndex);
 		PLCO_PersistentDynamicMember* record =
-			aLump.PersistDynamicMember(locSavedTransportRelation, relationKeys.Take(ai * 1000u + k * 100u + u32(r)));
+			aLump.PersistDynamicMember(locSavedTransportRelation, relationKeys.Take(ai * 1000u + k * 100u + u32(r) + savedRelations));
 		if (!record)
 			return false;
 		record->AddIntParameter("platoonIndex", relation.myPlatoonIndex);
@@ -102,7 +137,7 @@ bool PL_CAI_CommanderAI_Data::PersistDynamicMembers(PLCO_PersistenceDatabaseWrit
 	for (size_t t = 0; t < mySavedTransportedUnits.size(); ++t)
 	{
 		const PL_CAI_SavedTransportedUnit& passenger = mySavedTransportedUnits[t];
-		PLCO_PersistentDynamicMember* record = aLump.PersistDynamicMember(locSavedTransportedUnit, passengerKeys.Take(u32(t) + ai * 10000u));
+		PLCO_PersistentDynamicMember* record = aLump.PersistDynamicMember(locSavedTransportedUnit, passengerKeys.Take(u32(t) + savedPassengers + ai * 10000u));
 		if (!record)
 			return false;
 		record->AddIntParameter("myTransporterId", passenger.myTransporterId);
@@ -114,6 +149,8 @@ bool PL_CAI_CommanderAI_Data::PersistDynamicMembers(PLCO_PersistenceDatabaseWrit
 bool PL_CAI_CommanderAI_Data::CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember)
 {
 	const char* type = aMember.GetTypeName();
+	if (std::strcmp(type, locSavedOrder) == 0)
+		return PrivLoadOrder(aMember.GetKey());
 	// A platoon index is checked where the records are applied (the
 	// platoons exist only then); here only what no platoon can have is
 	// refused: a negative index, or more records than unit ids exist.
@@ -193,6 +230,54 @@ void PL_CAI_CommanderAI_Data::RestorePlatoonUnits()
 
 void PL_CAI_CommanderAI_Data::RestoreTransportRelations()
 {
-	// The platoons keep no transport relations yet: the saved ones stay
-	// here (and are saved again) until they do.
+	// Each relation takes, in saved order, the passengers saved with its
+	// transporter id; a relation naming no platoon is logged and dropped.
+	std::vector<std::vector<u16>> passengersOf(512);
+	for (const PL_CAI_SavedTransportedUnit& passenger : mySavedTransportedUnits)
+	{
+		if (passenger.myTransporterId >= 0 && passenger.myTransporterId < 512 && passenger.myTransportedUnit >= 0 && passenger.myTransportedUnit < 512)
+			passengersOf[size_t(passenger.myTransporterId)].push_back(u16(passenger.myTransportedUnit));
+	}
+	for (const PL_CAI_SavedTransportRelation& saved : mySavedTransportRelations)
+	{
+		if (saved.myPlatoonIndex < 0 || size_t(saved.myPlatoonIndex) >= myPlatoons.size() || saved.myTransporterId < 0 || saved.myTransporterId >= 512)
+		{
+			QC_ERROR("PL_CAI_CommanderAI_Data::RestoreTransportRelations(): a saved relation names platoon %d of %d, transporter %d", saved.myPlatoonIndex,
+				s32(myPlatoons.size()), saved.myTransporterId);
+			continue;
+		}
+		const std::vector<u16>& passengers = passengersOf[size_t(saved.myTransporterId)];
+		PL_CAI_TransportRelation relation;
+		relation.Set(s16(saved.myTransporterId), passengers.data(), s32(passengers.size()), saved.myPosition[0], saved.myPosition[1],
+			saved.myPosition[2], saved.myTransportedSquadId, QI_Time::ourCurrentTime);
+		myPlatoons[size_t(saved.myPlatoonIndex)]->myTransportRelations.push_back(std::move(relation));
+	}
+	mySavedTransportRelations.clear();
+	mySavedTransportedUnits.clear();
+}
+
+bool PL_CAI_CommanderAI_Data::PrivLoadOrder(u32 anInstanceId)
+{
+	if (myStrategicMapOrders.size() >= ourMaxSavedOrders)
+	{
+		QC_ERROR("PL_CAI_CommanderAI_Data::CreateDynamicMember(): more than %d saved strategic-map orders", s32(ourMaxSavedOrders));
+		return false;
+	}
+	if (anInstanceId == 0)
+	{
+		QC_ERROR("PL_CAI_CommanderAI_Data::CreateDynamicMember(): a strategic-map order without an instance id");
+		return false;
+	}
+	// The order loads itself under its id. New orders take ids above every
+	// loaded one of this bot, so that none meets a loaded order's id.
+	std::unique_ptr<PL_CAI_StrategicMap_Order> order = std::make_unique<PL_CAI_StrategicMap_Order>(anInstanceId);
+	if (order->GetInstanceId() != anInstanceId)
+		return false;
+	++myStrategicMapOrderCounter;
+	const u32 ai = u32(mySetup.myAIIndex);
+	if (anInstanceId / 100000u == ai)
+		myStrategicMapOrderCounter = std::max(myStrategicMapOrderCounter, s32(anInstanceId % 100000u) + 1);
+	myStrategicMapOrders.push_back(std::move(order));
+	myOrdersLoadedFlag = true;
+	return true;
 }

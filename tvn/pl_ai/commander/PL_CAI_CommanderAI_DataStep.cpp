@@ -165,6 +165,7 @@ void PL_CAI_CommanderAI_Data::Step()
 	PrivRebuildFreeUnits();
 	for (const std::unique_ptr<PL_CAI_EnemyGroup>& group : myEnemyGroups)
 		group->GroupCentre();
+	ExpireOrders();
 	if (myPeakReportRequestFlag)
 	{
 		RaisePeakPlatoonStrength();

@@ -67,6 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 		PLCO_PersistentInstanceManager<PL_CAI_AI>::Register();
 		PLCO_PersistentInstanceManager<PL_CAI_CommanderAI>::Register();
 		PLCO_PersistentInstanceManager<PL_CAI_CommanderAI_Data>::Register();
+		PLCO_PersistentInstanceManager<PL_CAI_StrategicMap_Order>::Register();
 		PLCO_PersistentInstanceManager<PL_CAI_MilitaryBrain_Parameters>::Register();
 		PLCO_PersistentInstanceManager<PL_CAI_MilitaryBrain>::Register();
 		PLCO_PersistentInstanceManager<PL_CAI_Objective>::Register();
@@ -98,6 +99,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 	{
 		if (objective->myNrOfAreas < 0 || objective->myNrOfAreas > PL_CAI_Objective::MAX_AREAS)
 			std::abort();
+	}
+	// Restored orders keep their bounds.
+	if (const PL_CAI_CommanderAI* commander = ai->GetCommander())
+	{
+		for (const std::unique_ptr<PL_CAI_StrategicMap_Order>& order : commander->GetData()->myStrategicMapOrders)
+		{
+			if (order->myKillZones.size() > PL_CAI_StrategicMap_Order::ourMaxAreas || order->myMoveStripes.size() > PL_CAI_StrategicMap_Order::ourMaxAreas ||
+				order->mySpOrderType < 0 || order->mySpOrderType > PL_CAI_StrategicMap_Order::SP_NONE)
+				std::abort();
+		}
 	}
 	// Unit states go into the unit view's 512 slots, each under its id, with
 	// no more passengers than the type carries and only ids of the slots;

@@ -19,15 +19,22 @@
 // Platoon ids: unique within the bots of a match, from a counter of the
 // match that the bot container resets to 0; the id 1000 is never given out.
 //
+// Movement (PL_CAI_PlatoonMoves.cpp): group moves in a grid formation of
+// slots around the target, single units walking, riding or entering a
+// building, squads facing a point and an even spread over positions; the
+// orders reach the game through the bot container's move-order queue.
+// Transports (PL_CAI_PlatoonTransport.cpp): one relation per transporter
+// carrying one of the platoon's squads, driven through loading, driving,
+// unloading and release each update (UpdateTransports).
 // Null services until their parts exist (each named for what it stands for):
-// the platoon's transports (UpdateTransports, the passengers of
-// ReleaseAllUnits), its movement orders (MoveUnit) and the mission states
-// other than Idle (a mission that needs one keeps the Idle state).
+// the mission states other than Idle (a mission that needs one keeps the
+// Idle state).
 // Main thread only.
 #pragma once
 
 #include "PL_CAI_MissionEvaluation.h"
 #include "PL_CAI_MissionPost.h"
+#include "PL_CAI_TransportRelation.h"
 #include "QC_Types.h"
 #include "QC_Vector3.h"
 
@@ -150,9 +157,28 @@ public:
 	// The per-update work; the current state's result (true when there is
 	// nothing to do).
 	bool Update();
-	// The platoon's transports (null service until the platoon's transport
-	// work exists).
-	void UpdateTransports() {}
+	// --- Transports ---
+	// One step of every transport relation (loading, driving, unloading,
+	// aborted), then the release of the finished ones; the number of
+	// relations left. The commander calls it after Update.
+	s32 UpdateTransports();
+	// A relation for the squad in the transporter, after the game took the
+	// load order; nothing when it refused.
+	void StartTransport(PL_CAI_GameUnit* aTransporter, s32 aSquadId, const QC_Vector3f& aDestination);
+	// Moves the drop-off point of the squad's relation (aborted without
+	// one).
+	void SetTransportTargetMoveToPosition(s32 aSquadId, const QC_Vector3f& aPosition);
+	void AbortTransport(s32 aTransporterId);
+	bool IsSquadTransported(const PL_CAI_GameUnit& aUnit) const;
+	// The nearest empty transporter of another squad; null when none.
+	PL_CAI_GameUnit* FindFreeTransporter(const PL_CAI_GameUnit& aUnit) const;
+	void MoveTransporter(const QC_Vector3f& aPosition, PL_CAI_GameUnit* aTransporter);
+	// Sends the unit (with its squad) to the position: by transport when far
+	// and riding is quicker, else into a building there, else directly.
+	void MoveUnitTo(PL_CAI_GameUnit* aUnit, const QC_Vector3f& aPosition);
+	// The drop-off point near aPosition for a transporter of that terrain
+	// id and movement class; (-1, -1) when none.
+	static QC_Vector3f FindDropOffPoint(const QC_Vector3f& aPosition, s32 aTerrainId, s32 aMovementClass);
 	// A unit joins. A unit whose id is already in the platoon replaces the
 	// old entry (logged). aReplacementFlag: the unit takes no command of
 	// its own.
@@ -174,8 +200,8 @@ public:
 	s32 RemoveUnit(s32 aUnitId);
 	// RemoveUnit, then another unit of its squad takes over the command.
 	void ReleaseUnit(s32 aUnitId);
-	// Every unit stops: orders cleared (passengers unloaded once the
-	// platoon's transports exist).
+	// Every unit stops: its transport relation dropped and its passengers
+	// unloaded, orders cleared.
 	void ReleaseAllUnits();
 	// Empties every unit list and zeroes the evaluation's own strength and
 	// live ratio.
@@ -186,9 +212,38 @@ public:
 	void IdleSquad(s32 aSquadId);
 	// Keeps the lists consistent with the commander data's unit registry.
 	void UpdateMyUnits();
-	// A movement order for one unit (null service until the platoon's
-	// movement exists).
-	void MoveUnit(PL_CAI_GameUnit* aUnit, const QC_Vector3f& aPosition) { (void)aUnit; (void)aPosition; }
+
+	// --- Movement ---
+	// Places the units on formation slots around the target and logs their
+	// moves (squads of several units as one tight group each). Without
+	// anAllUnitsFlag transporting units stay.
+	void MoveUnitsTo(const QC_Vector3f& aTarget, bool aQueueFlag, bool aMoveBackwardsFlag, const std::vector<PL_CAI_GameUnit*>& someUnits,
+		bool aTightFlag, bool anAllUnitsFlag);
+	void MoveUnitsToIfAny(const QC_Vector3f& aTarget, bool aQueueFlag, bool aMoveBackwardsFlag, const std::vector<PL_CAI_GameUnit*>& someUnits,
+		bool aTightFlag, bool anAllUnitsFlag);
+	// One unit: directly (aDirectFlag or not infantry) or through
+	// MoveUnitTo; nothing for a unit without a mover or one transporting.
+	void MoveUnit(const QC_Vector3f& aPoint, PL_CAI_GameUnit* aUnit, bool aDirectFlag);
+	// Infantry through MoveUnitTo, the others together in one MoveUnitsTo.
+	void MoveUnitsToPosition(const QC_Vector3f& aPoint, const std::vector<PL_CAI_GameUnit*>& someUnits);
+	// Every commanded shooter attacks the target with its squad.
+	void AttackWithUnits(const PL_CAI_GameUnit* aTarget);
+	// The unit's squad stays where it is and turns towards the point.
+	void FaceSquadTowards(const QC_Vector3f& aPoint, const PL_CAI_GameUnit* aUnit);
+	// The units' mean position when it is on the first unit's ground and
+	// passable, else the first passable unit's position.
+	QC_Vector3f GetReferencePoint() const;
+	// Per unit the index of the position it takes (-1: none within 4000);
+	// positions as points or as (x, z) pairs.
+	std::vector<s32> DistributeUnits(const std::vector<QC_Vector3f>& somePositions, const std::vector<PL_CAI_GameUnit*>& someUnits) const;
+	std::vector<QC_Vector3f> DistributeUnitsToPoints(const std::vector<QC_Vector3f>& somePositions,
+		const std::vector<PL_CAI_GameUnit*>& someUnits) const;
+	std::vector<QC_Vector3f> DistributeUnitsToPairs(const std::vector<f32>& someXZPairs, const std::vector<PL_CAI_GameUnit*>& someUnits) const;
+	// The terrain id of a position for a movement class (1 for class 3, 0
+	// outside the terrain layer or without terrain data).
+	static s32 GetTerrainId(const QC_Vector3f& aPosition, s32 aMovementClass);
+	// Whether a unit of the movement class can stand there.
+	static bool IsPassable(const QC_Vector3f& aPosition, s32 aMovementClass);
 
 	// --- Missions ---
 	// Takes a mission; the next Update builds its state.
@@ -329,6 +384,9 @@ public:
 	// The influence resolution of the AI's constants (cells per map side).
 	s32 myInfluenceResolution = 0;
 	PL_CAI_PlatoonStrength myStrength;
+	// One per transporter carrying (or about to carry) a squad of the
+	// platoon; saved by the commander data.
+	std::vector<PL_CAI_TransportRelation> myTransportRelations;
 
 private:
 	PL_CAI_Platoon(PL_CAI_PostLists* someMissionPosts, PL_CAI_GameWrapper* aGameWrapper);
@@ -342,6 +400,17 @@ private:
 	void PrivRebuildEnemiesInView();
 	void PrivRefreshTargetSafeFlags();
 	void PrivDumpCommandLists(bool aFailedFlag, const std::vector<s32>& someSquads) const;
+	// The relation's transporter leaves it: not transporting, idle.
+	void PrivReleaseTransporter(PL_CAI_GameUnit& aTransporter);
+	// The relations of vanished transporters (their passengers idle) and
+	// their vanished passengers go.
+	void PrivCheckTransportRelations();
+	// The squad of aUnit enters the building at aPosition; false when there
+	// is none or it has no entry.
+	bool PrivEnterBuilding(const PL_CAI_GameUnit& aUnit, const QC_Vector3f& aPosition);
+	// Logs the units' moves to their targets (owner the wrapper's player).
+	void PrivLogMoves(const std::vector<PL_CAI_GameUnit*>& someUnits, const std::vector<QC_Vector3f>& someTargets, bool aQueueFlag,
+		bool aMoveBackwardsFlag, f32 anEarliestMoveTime, f32 aHeading) const;
 
 	static inline thread_local s32 ourNextPlatoonId = 0;
 

@@ -2,7 +2,10 @@
 // and the check against the commander data's unit registry.
 #include "PL_CAI_Platoon.h"
 
+#include "PLCO_IGame.h"
 #include "PL_CAI_CommanderAI_Data.h"
+#include "PL_CAI_GameUnit.h"
+#include "PL_CAI_GameWrapper.h"
 #include "PL_CAI_PlatoonUnit.h"
 #include "PL_CAI_TerrainData.h"
 #include "PL_CAI_Type.h"
@@ -199,11 +202,30 @@ void PL_CAI_Platoon::ReleaseUnit(s32 aUnitId)
 
 void PL_CAI_Platoon::ReleaseAllUnits()
 {
-	// The passengers' unloading comes with the platoon's transports.
+	PLCO_IGame* game = myGameWrapper ? myGameWrapper->GetGame() : nullptr;
 	for (PL_CAI_GameUnit* unit : myUnits)
 	{
-		if (unit)
-			Unit::Idle(*unit);
+		if (!unit || !unit->myIsTransporting)
+			continue;
+		for (size_t r = myTransportRelations.size(); r-- > 0;)
+		{
+			if (myTransportRelations[r].myTransporterId == s32(unit->myId))
+			{
+				myTransportRelations[r] = std::move(myTransportRelations.back());
+				myTransportRelations.pop_back();
+				break;
+			}
+		}
+		if (game)
+			(void)game->ContainerUnloadAll(myGameWrapper->GetPlayer(), unit->myId, false);
+	}
+	for (PL_CAI_GameUnit* unit : myUnits)
+	{
+		if (!unit)
+			continue;
+		Unit::Idle(*unit);
+		unit->myIsTransporting = false;
+		unit->myPassengers.clear();
 	}
 }
 
@@ -291,11 +313,26 @@ void PL_CAI_Platoon::UpdateMyUnits()
 		}
 	}
 
-	// Transports: the relations and their release come with the platoon's
-	// transport work; no unit is a transporter of the platoon until then.
+	// Transports: relations of vanished transporters go (their passengers
+	// idle); a commanded unit that carries a relation is a transporter.
 	myUnitsTransporters.clear();
 	myUnitsTransportersIds.clear();
 	myUnitsToRelease.clear();
+	PrivCheckTransportRelations();
+	for (const PL_CAI_TransportRelation& relation : myTransportRelations)
+	{
+		for (size_t i = 0; i < myUnitsToCommand.size(); ++i)
+		{
+			if (myUnitsToCommand[i] && s32(myUnitsToCommand[i]->myId) == relation.myTransporterId)
+			{
+				myUnitsTransporters.push_back(myUnitsToCommand[i]);
+				myUnitsTransportersIds.push_back(relation.myTransporterId);
+				myUnitsToCommand.erase(myUnitsToCommand.begin() + std::ptrdiff_t(i));
+				myUnitsToCommandIds.erase(myUnitsToCommandIds.begin() + std::ptrdiff_t(i));
+				break;
+			}
+		}
+	}
 
 	if (!myUnits.empty() && myUnitsToCommand.empty() && myUnitsTransporters.empty())
 	{
@@ -307,7 +344,7 @@ void PL_CAI_Platoon::UpdateMyUnits()
 				unit ? Unit::TypeId(*unit) : -1, unit ? Unit::SquadId(*unit) : -1, double(myUnitsCreationTimes[i]),
 				unit ? Unit::FortificationId(*unit) : -1);
 		}
-		QC_LOG("Transport relations: %i", 0);
+		QC_LOG("Transport relations: %i", s32(myTransportRelations.size()));
 		failedFlag = true;
 	}
 

@@ -13,7 +13,10 @@
 // circles. Main thread only.
 #pragma once
 
+#include "PL_CAI_PlatoonPositions.h"
+#include "PL_CAI_PositionSetup.h"
 #include "QC_Types.h"
+#include "QC_Vector3.h"
 
 #include <vector>
 
@@ -86,6 +89,88 @@ public:
 	// Drops the target (sub-area index and unit id -1, unit none).
 	void ResetTarget();
 
+	// --- Movement helpers (PL_CAI_Platoon_StateMoves.cpp) ---
+	// The single-call position set-ups: kind and slot band.
+	enum : s32
+	{
+		SETUP_DEFENSIVE = 1,
+		SETUP_RETREAT = 2,
+		RETREAT_BAND = 3,
+		POINT_BAND = 2,
+		ENGAGE_BAND = 2,
+	};
+	// The units step out of the forbidden area holding the probe point: the
+	// first unit's position (its destination while it moves), or the first
+	// of somePoints inside one.
+	void RetreatFromForbiddenAreas(const std::vector<PL_CAI_GameUnit*>& someUnits, const std::vector<QC_Vector3f>* somePoints = nullptr);
+	// The units gather in band 2 around (x, z).
+	void MoveUnitsToPoint(const std::vector<PL_CAI_GameUnit*>& someUnits, f32 anX, f32 aZ);
+	// The units attack what they can; the others (left in someUnits) close
+	// in on the first enemy, keeping a stand-off.
+	void EngageEnemies(const std::vector<PL_CAI_GameUnit*>& someEnemies, std::vector<PL_CAI_GameUnit*>& someUnits);
+	void EngageEnemiesWithAllUnits(const std::vector<PL_CAI_GameUnit*>& someEnemies);
+	// The units near the platoon's target position fight what is near it,
+	// gather there, or face out.
+	void HoldPosition();
+	// Flying units circle the mission's protected point (anti-air flag:
+	// threats to them are engaged first).
+	void UpdateEscortState(u8 anAntiAirFlag);
+	// The set-up of one single-call search.
+	static PL_CAI_PositionSetup::Rule MakeSetup(s32 aKind, s32 aBand);
+	// The engage stand-off's near radius: longest view range - 50 within
+	// [20, 40].
+	static f32 GetEngageNearRadius(f32 aLongestViewRange);
+	// The escort ring's next rotation: pi/2, pi, 3 pi/2, 2 pi, pi/2, ...
+	static f32 NextEscortRotation(f32 aValue);
+	// The forbidden circle of the target class holding the point with the
+	// largest margin (radius - distance); false when none holds it.
+	bool FindForbiddenArea(s32 aTargetClass, const QC_Vector3f& aPoint, QC_Vector3f& aCentre, f32& aRadius) const;
+	// Found positions to orders: units at (-1, -1) skipped; infantry alone
+	// through MoveUnitTo, every other unit with the later units of the same
+	// position (of the same category, or any with anyClassFlag) in one
+	// MoveUnitsToPosition.
+	void GiveOutPositions(const std::vector<PL_CAI_GameUnit*>& someUnits, std::vector<QC_Vector3f>& somePositions, bool anEngageFlag);
+
+	// Position search (PL_CAI_PlatoonPositions): one place per unit around
+	// the centre, (-1, -1) for none; aReference (-1, -1) means none.
+	bool GetPositionsForUnits(const std::vector<PL_CAI_GameUnit*>& someUnits, std::vector<QC_Vector2f>& someOut,
+		const PL_CAI_PositionSetup::Rule& aSetup, const QC_Vector3f& aCentre, f32 aFarRadius, f32 aNearRadius,
+		const QC_Vector2f& aReference = QC_Vector2f(-1.0f, -1.0f));
+	// The same as points (x, 0, z), (-1, 0, -1) for none; aReference null
+	// for none.
+	std::vector<QC_Vector3f> GetPositionsForUnits(const std::vector<PL_CAI_GameUnit*>& someUnits, const PL_CAI_PositionSetup::Rule& aSetup,
+		const QC_Vector3f& aCentre, f32 aFarRadius, f32 aNearRadius, const QC_Vector3f* aReference);
+	bool GetPositionForUnit(const PL_CAI_GameUnit& aUnit, const QC_Vector3f& aCentre, f32 aRadius, QC_Vector2f& anOut);
+	// The commander's set-up rule for the keys; null without rules.
+	const PL_CAI_PositionSetup::Rule* FindPositionSetup(s32 aCategoryKey, s32 aKind, s32 aTargetKey) const;
+
+	// Target choice and attack orders (PL_CAI_Platoon_StateTargets.cpp).
+	// The enemy the lead should fight: first those that can also hit the
+	// lead, by weighted fire power, then less health; null for none.
+	PL_CAI_GameUnit* ChooseTarget(const std::vector<PL_CAI_GameUnit*>& someEnemies, const PL_CAI_GameUnit& aLead) const;
+	// Sets the state's target unit from the two lists; the point to head
+	// for (aDefault when no target).
+	QC_Vector3f ChooseTargetFromLists(const QC_Vector3f& aDefault, const std::vector<PL_CAI_GameUnit*>& aFirst,
+		const std::vector<PL_CAI_GameUnit*>& aSecond);
+	// Skipped in about one call in five. Attackers and units that keep no
+	// order leave someUnits; aPathTestFlag 0: idle units attack, 1: only
+	// with a free line to the target, other: idle units keep their order.
+	void OrderAttacks(std::vector<PL_CAI_GameUnit*>& someUnits, const std::vector<PL_CAI_GameUnit*>& someEnemies, const QC_Vector3f& aTarget,
+		s32 aPathTestFlag = 1);
+	void AttackTargetInRange(PL_CAI_GameUnit& aTarget, std::vector<PL_CAI_GameUnit*>& someUnits);
+	void FaceTowardsPoint(const QC_Vector3f& aPoint, std::vector<PL_CAI_GameUnit*>& someUnits);
+	// The friendly unit the healers should serve; someHealers is emptied.
+	PL_CAI_GameUnit* ChooseUnitToHeal(std::vector<QC_Vector3f>& someHealers) const;
+	void CollectAntiAirThreats(std::vector<PL_CAI_GameUnit*>& anOut) const;
+	// Keeps units from flipping between places: true when the remembered
+	// places were enforced on somePlaceIndex (per unit an index into
+	// somePlaceIds).
+	bool StabiliseAssignments(const std::vector<s32>& somePlaceIds, const std::vector<PL_CAI_GameUnit*>& someUnits, std::vector<s32>& somePlaceIndex);
+	// The weighted fire power of the unit's type (0 when unknown).
+	f32 TypeFirePower(const PL_CAI_GameUnit& aUnit) const;
+	// The position map's walk line for the movement class.
+	bool LineTest(s32 aMovementClass, const QC_Vector3f& aFrom, const QC_Vector3f& aTo) const;
+
 	s32 GetKind() const { return myKind; }
 	s32 GetSubState() const { return myCurrentSubState; }
 	s32 GetPreviousSubState() const { return myPreviousSubState; }
@@ -118,8 +203,13 @@ public:
 	// with x / 3 and z / 3.
 	s32 myMapRectangle[4] = {};
 	f32 myReferenceValue = -1.0f;
+	// The position map the searches ask; null: the one on the match's
+	// terrain data (none outside a match: the searches find nothing).
+	const PL_CAI_PlatoonPositions::PositionMap* myPositionMap = nullptr;
 	std::vector<Assignment> myAssignments;
 	std::vector<s32> myRememberedUnits;
+	// The place ids the assignment memory was made for.
+	std::vector<s32> myRememberedPlaces;
 
 private:
 	// Infantry moving out of a forbidden circle sprints, squad by squad.

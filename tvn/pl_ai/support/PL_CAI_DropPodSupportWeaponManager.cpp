@@ -27,7 +27,7 @@ PL_CAI_DropPodSupportWeaponManager::PL_CAI_DropPodSupportWeaponManager(PL_CAI_Co
 	, myWrapper(aWrapper)
 	, myName(std::string(aName).substr(0, 255))
 {
-	aData.AddSupportWeapon(myName.c_str());
+	PL_CAI_SupportTargets::AddRecord(aData, myName.c_str());
 	if (const PL_CAI_SupportWeaponRecord* record = PL_CAI_SupportTargets::FindRecord(aData, myName.c_str()))
 	{
 		myCost = s32(record->myCost);

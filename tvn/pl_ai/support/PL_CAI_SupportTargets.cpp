@@ -36,6 +36,10 @@ PL_CAI_StrikeUnit PL_CAI_SupportTargets::MakeStrikeUnit(const PL_CAI_CommanderAI
 	return unit;
 }
 
+void PL_CAI_SupportTargets::AddRecord(PL_CAI_CommanderAI_Data& /*aData*/, const char* /*aName*/)
+{
+}
+
 PL_CAI_SupportWeaponRecord* PL_CAI_SupportTargets::FindRecord(PL_CAI_CommanderAI_Data& aData, const char* aName)
 {
 	for (PL_CAI_SupportWeaponRecord& record : aData.mySupportWeapons)

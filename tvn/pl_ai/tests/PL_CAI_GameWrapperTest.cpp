@@ -32,6 +32,7 @@ namespace
 		void SetUp() override
 		{
 			ASSERT_TRUE(myPlayer.SetMaxAP(1000));
+			ASSERT_TRUE(myPlayer.SetCurrentAP(1000));
 			myWrapper.SetBudget(600);
 		}
 		static PL_CAI_Type TypeOf(s32 aCost, s32 aCategory = 1, bool anAmphibiousFlag = false)
@@ -69,6 +70,14 @@ TEST_F(PL_CAI_GameWrapperTest, APayloadTakesWhatTheBudgetAndThePointsPayForAndTh
 	myWrapper.SetBudget(5000);
 	const PL_CAI_Type expensive = TypeOf(1001);
 	EXPECT_FALSE(myWrapper.AddToPayload(&expensive));
+	// What the game charges a drop against is the pool, not the player's
+	// maximum: with 500 of 1000 points a payload of 600 would be refused.
+	ASSERT_TRUE(myPlayer.SetCurrentAP(500));
+	const PL_CAI_Type sixHundred = TypeOf(600);
+	EXPECT_FALSE(myWrapper.AddToPayload(&sixHundred));
+	ASSERT_TRUE(myPlayer.SetCurrentAP(1000));
+	EXPECT_TRUE(myWrapper.AddToPayload(&sixHundred));
+	myWrapper.ResetPayload();
 
 	// The price of the bot's role wins over the default price.
 	PLCO_PlayerInfo* record = myPlayer.GetPlayerInfo();

@@ -178,6 +178,8 @@ namespace
 			myUnitTypes = PL_CAI_BaseTypeContainer::Create(*myTypes);
 			ASSERT_NE(myUnitTypes, nullptr);
 			ASSERT_TRUE(myPlayer.SetMaxAP(100000));
+			// A drop is charged against the pool, which the wrapper checks.
+			ASSERT_TRUE(myPlayer.SetCurrentAP(100000));
 			myDataOwner = std::make_unique<PL_CAI_CommanderAI_Data>(PL_CAI_CommanderAI_Data::Setup());
 			myDataOwner->myMaxNrOfUnits = 10;
 			myDataOwner->myCurrentAP = 100000;

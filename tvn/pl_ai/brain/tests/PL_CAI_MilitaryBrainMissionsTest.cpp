@@ -126,13 +126,22 @@ namespace
 			post.myClaim = PL_CAI_Claim{ 2, aTarget, aPlayer, 41, 1, anArrival };
 			myShared.GetOrCreateList(MissionPost::KEY_CLAIM).myPosts.push_back(post);
 		}
-		static PL_CAI_StrategicMap_Order Order(s32 aType, s32 anId, f32 anX, f32 aZ)
+		using OrderPointer = std::unique_ptr<PL_CAI_StrategicMap_Order>;
+		static OrderPointer Order(s32 aType, s32 anId, f32 anX, f32 aZ)
 		{
-			PL_CAI_StrategicMap_Order order;
-			order.myOrderType = aType;
-			order.myOrderId = anId;
-			order.myPosition = QC_Vector3f(anX, 0.0f, aZ);
+			OrderPointer order = std::make_unique<PL_CAI_StrategicMap_Order>();
+			order->myOrderType = aType;
+			order->myOrderId = anId;
+			order->myPosition[0] = anX;
+			order->myPosition[1] = aZ;
 			return order;
+		}
+		// The commander data's orders become these, in this order.
+		template <typename... Orders>
+		void SetOrders(Orders&&... someOrders)
+		{
+			Data().myStrategicMapOrders.clear();
+			(Data().myStrategicMapOrders.push_back(std::move(someOrders)), ...);
 		}
 		std::vector<s32> CandidateTypes() const
 		{
@@ -224,12 +233,12 @@ TEST_F(PL_CAI_MilitaryBrainMissionsTest, TwoCyclesGenerateKeepIdsAssignAndShareT
 	PostTeammateStatus(locEnemyPlayer, 2, 100);
 	// This bot's claims end with its next cycle.
 	PostClaim(locPlayer, 101, 50.0f);
-	PL_CAI_StrategicMap_Order hold = Order(2, 20, 300.0f, 330.0f);
-	hold.mySpOrderType = 2;
-	hold.myHoldAreaRadius = 60.0f;
-	PL_CAI_StrategicMap_Order escort = Order(10, 23, 880.0f, 120.0f);
-	escort.myWantedRoleHelp = 1;
-	Brain().myStrategicMapOrders = { hold, Order(7, 21, 600.0f, 600.0f), Order(8, 22, 480.0f, 480.0f), escort };
+	OrderPointer hold = Order(2, 20, 300.0f, 330.0f);
+	hold->mySpOrderType = PL_CAI_StrategicMap_Order::SP_HOLD_COMMAND_POINT;
+	hold->myHoldAreaRadius = 60.0f;
+	OrderPointer escort = Order(10, 23, 880.0f, 120.0f);
+	escort->myWantedRoleHelp = 1;
+	SetOrders(std::move(hold), Order(7, 21, 600.0f, 600.0f), Order(8, 22, 480.0f, 480.0f), std::move(escort));
 	MissionPost need(MissionPost::KEY_NEED);
 	need.myNeed = PL_CAI_Need{ PL_CAI_Need::TYPE_VICTORY_LOCATIONS, 1.0f, 0.75f };
 	ASSERT_TRUE(myCommander->GetMissionPosts().Post(need));
@@ -438,11 +447,11 @@ TEST_F(PL_CAI_MilitaryBrainMissionsTest, AScriptedHoldClampsItsZonesAndNeedsARef
 {
 	ASSERT_TRUE(Make(true)) << myLog.Joined();
 	Data().myMissionSwitches[Switch::GENERATE_REQUEST] = true;
-	PL_CAI_StrategicMap_Order zone = Order(4, 30, 0.0f, 0.0f);
-	zone.mySpOrderType = 0;
+	OrderPointer zone = Order(4, 30, 0.0f, 0.0f);
+	zone->mySpOrderType = PL_CAI_StrategicMap_Order::SP_HOLD_ZONE;
 	for (s32 i = 0; i < 35; ++i)
-		zone.myKillZones.push_back(PL_CAI_StrategicMap_Order::Circle{ 10.0f * f32(i), 5.0f, 8.0f });
-	Brain().myStrategicMapOrders = { zone };
+		zone->myKillZones.push_back(PL_CAI_Simple_Zone{ 10.0f * f32(i), 5.0f, 8.0f });
+	SetOrders(std::move(zone));
 	std::vector<MissionPost> candidates;
 	Brain().GenerateScriptedHoldMission(candidates, 0.5f, 0.0f, 3.0f);
 	ASSERT_EQ(candidates.size(), 1u);
@@ -456,21 +465,29 @@ TEST_F(PL_CAI_MilitaryBrainMissionsTest, AScriptedHoldClampsItsZonesAndNeedsARef
 	EXPECT_EQ(mission.myOrderId, 30);
 	EXPECT_NE(myLog.Joined().find("35 kill zones"), std::string::npos);
 
-	PL_CAI_StrategicMap_Order line = Order(5, 31, 0.0f, 0.0f);
-	line.mySpOrderType = 1;
-	PL_CAI_StrategicMap_Order bareZone = Order(9, 32, 0.0f, 0.0f);
-	bareZone.mySpOrderType = 0;
-	bareZone.myMoveAreaZone = PL_CAI_StrategicMap_Order::Circle{ 50.0f, -1.0f, 20.0f };
-	for (const PL_CAI_StrategicMap_Order& order : { line, bareZone })
+	const auto line = [] {
+		OrderPointer order = Order(5, 31, 0.0f, 0.0f);
+		order->mySpOrderType = PL_CAI_StrategicMap_Order::SP_HOLD_LINE;
+		return order;
+	};
+	OrderPointer bareZone = Order(9, 32, 0.0f, 0.0f);
+	bareZone->mySpOrderType = PL_CAI_StrategicMap_Order::SP_HOLD_ZONE;
+	bareZone->myMoveAreaZone = PL_CAI_Simple_Zone{ 50.0f, -1.0f, 20.0f };
+	const s32 bareIds[] = { 31, 32 };
+	for (s32 id : bareIds)
 	{
-		Brain().myStrategicMapOrders = { order };
+		if (id == 31)
+			SetOrders(line());
+		else
+			SetOrders(std::move(bareZone));
 		candidates.clear();
 		Brain().GenerateScriptedHoldMission(candidates, 0.5f, 1.0f, 1.0f);
-		EXPECT_TRUE(candidates.empty()) << order.myOrderId;
+		EXPECT_TRUE(candidates.empty()) << id;
 	}
 	// A line with stripes reads at its first stripe point.
-	line.myMoveAreaStripes = { { 70.0f, 80.0f }, { 90.0f, 80.0f } };
-	Brain().myStrategicMapOrders = { line };
+	OrderPointer striped = line();
+	striped->myMoveStripes = { { 70.0f, 80.0f }, { 90.0f, 80.0f } };
+	SetOrders(std::move(striped));
 	candidates.clear();
 	Brain().GenerateScriptedHoldMission(candidates, 0.5f, 1.0f, 1.0f);
 	ASSERT_EQ(candidates.size(), 1u);

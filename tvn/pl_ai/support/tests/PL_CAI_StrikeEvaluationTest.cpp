@@ -13,7 +13,7 @@ namespace
 	constexpr f32 locEast = 1.5707964f;
 	constexpr f32 locWest = -1.5707964f;
 
-	PL_CAI_StrikeUnit Unit(f32 anX, f32 aZ, f32 aValue, s32 aHealth = 100, s32 anArmor = 0, f32 aHeading = 0.0f, f32 aSpeed = 0.0f)
+	PL_CAI_StrikeUnit StrikeUnit(f32 anX, f32 aZ, f32 aValue, s32 aHealth = 100, s32 anArmor = 0, f32 aHeading = 0.0f, f32 aSpeed = 0.0f)
 	{
 		PL_CAI_StrikeUnit unit;
 		unit.myPosition = QC_Vector2f(anX, aZ);
@@ -87,7 +87,7 @@ TEST(PL_CAI_StrikeEvaluationTest, DamageValueFollowsArmourHealthAndPayloadKinds)
 			weapon.myPayloads.push_back({ 100.0f, c.myBlastDamage, 10.0f });
 		if (c.myDirectFlag)
 			weapon.myPayloads.push_back({ 100.0f, 30, 0.0f });
-		const std::vector<PL_CAI_StrikeUnit> units = { Unit(0.0f, 0.0f, 10.0f, c.myHealth, c.myArmor) };
+		const std::vector<PL_CAI_StrikeUnit> units = { StrikeUnit(0.0f, 0.0f, 10.0f, c.myHealth, c.myArmor) };
 		const PL_CAI_StrikeEvaluation evaluation(weapon, units, locNobody);
 		const f32 value = evaluation.EstimateDamageValue(All(units));
 		EXPECT_FALSE(std::isnan(value)) << c.myName;
@@ -97,14 +97,14 @@ TEST(PL_CAI_StrikeEvaluationTest, DamageValueFollowsArmourHealthAndPayloadKinds)
 
 TEST(PL_CAI_StrikeEvaluationTest, WeightedCentresAreInvalidWithoutValue)
 {
-	const std::vector<PL_CAI_StrikeUnit> units = { Unit(0.0f, 0.0f, 1.0f), Unit(4.0f, 0.0f, 3.0f, 100, 0, locEast, 2.0f) };
+	const std::vector<PL_CAI_StrikeUnit> units = { StrikeUnit(0.0f, 0.0f, 1.0f), StrikeUnit(4.0f, 0.0f, 3.0f, 100, 0, locEast, 2.0f) };
 	const QC_Vector2f centre = PL_CAI_StrikeEvaluation::ValueWeightedCentre(All(units));
 	EXPECT_FLOAT_EQ(centre.x, 3.0f);
 	EXPECT_FLOAT_EQ(centre.y, 0.0f);
 	// The second unit is at (10, 0) after 3 s: (0 + 30) / 4.
 	EXPECT_NEAR(PL_CAI_StrikeEvaluation::PredictedValueWeightedCentre(All(units), 3.0f).x, 7.5f, 1e-4f);
 
-	const std::vector<PL_CAI_StrikeUnit> worthless = { Unit(5.0f, 5.0f, 0.0f), Unit(7.0f, 5.0f, 0.0f) };
+	const std::vector<PL_CAI_StrikeUnit> worthless = { StrikeUnit(5.0f, 5.0f, 0.0f), StrikeUnit(7.0f, 5.0f, 0.0f) };
 	for (const PL_CAI_StrikeEvaluation::UnitList& list : { All(worthless), PL_CAI_StrikeEvaluation::UnitList() })
 	{
 		const QC_Vector2f invalid = PL_CAI_StrikeEvaluation::ValueWeightedCentre(list);
@@ -134,12 +134,12 @@ TEST(PL_CAI_StrikeEvaluationTest, StripHoldsPointsStrictlyInside)
 	};
 	for (const Case& c : cases)
 	{
-		const std::vector<PL_CAI_StrikeUnit> units = { Unit(c.myX, c.myZ, 1.0f, 100, 0, c.myHeading, c.mySpeed) };
+		const std::vector<PL_CAI_StrikeUnit> units = { StrikeUnit(c.myX, c.myZ, 1.0f, 100, 0, c.myHeading, c.mySpeed) };
 		const size_t count =
 			PL_CAI_StrikeEvaluation::CollectInStrip(All(units), QC_Vector2f(0.0f, 0.0f), QC_Vector2f(1.0f, 0.0f), 10.0f, 4.0f, c.myPredict).size();
 		EXPECT_EQ(count, c.myInsideFlag ? 1u : 0u) << c.myX << " " << c.myZ;
 	}
-	const std::vector<PL_CAI_StrikeUnit> atCentre = { Unit(0.0f, 0.0f, 1.0f) };
+	const std::vector<PL_CAI_StrikeUnit> atCentre = { StrikeUnit(0.0f, 0.0f, 1.0f) };
 	EXPECT_TRUE(PL_CAI_StrikeEvaluation::CollectInStrip(All(atCentre), QC_Vector2f(0.0f, 0.0f), QC_Vector2f(0.0f, 0.0f), 10.0f, 4.0f, -1.0f).empty());
 }
 
@@ -148,7 +148,7 @@ TEST(PL_CAI_StrikeEvaluationTest, CircleStrikes)
 	// Radius 30 and a blast radius of 45: the circle reaches 45.
 	PL_CAI_StrikeWeapon weapon = Blast(30.0f);
 	weapon.myLargestBlastRadius = 45.0f;
-	const std::vector<PL_CAI_StrikeUnit> enemies = { Unit(144.0f, 100.0f, 10.0f), Unit(145.0f, 100.0f, 10.0f) };
+	const std::vector<PL_CAI_StrikeUnit> enemies = { StrikeUnit(144.0f, 100.0f, 10.0f), StrikeUnit(145.0f, 100.0f, 10.0f) };
 	const PL_CAI_StrikeEvaluation evaluation(weapon, enemies, locNobody);
 	EXPECT_FLOAT_EQ(evaluation.EvaluateCircleAt(QC_Vector2f(100.0f, 100.0f)), 4.0f);
 	EXPECT_FLOAT_EQ(evaluation.EvaluateCircleAt(QC_Vector2f(500.0f, 500.0f)), 0.0f);
@@ -156,18 +156,18 @@ TEST(PL_CAI_StrikeEvaluationTest, CircleStrikes)
 	// A group heading west at 10 per second, struck 2 s later: the aim
 	// leads it; friends near the aim count twice against it.
 	PL_CAI_StrikeWeapon delayed = Blast(30.0f, 0.0f, 0.0f, 2.0f);
-	const std::vector<PL_CAI_StrikeUnit> moving = { Unit(200.0f, 100.0f, 10.0f, 100, 0, locWest, 10.0f), Unit(210.0f, 100.0f, 30.0f, 100, 0, locWest, 10.0f) };
+	const std::vector<PL_CAI_StrikeUnit> moving = { StrikeUnit(200.0f, 100.0f, 10.0f, 100, 0, locWest, 10.0f), StrikeUnit(210.0f, 100.0f, 30.0f, 100, 0, locWest, 10.0f) };
 	QC_Vector2f aim;
 	EXPECT_FLOAT_EQ(PL_CAI_StrikeEvaluation(delayed, moving, locNobody).EvaluateCircleAtPredictedCentre(QC_Vector2f(205.0f, 100.0f), aim), 16.0f);
 	EXPECT_NEAR(aim.x, 187.5f, 1e-4f);
 	EXPECT_NEAR(aim.y, 100.0f, 1e-4f);
-	const std::vector<PL_CAI_StrikeUnit> friends = { Unit(190.0f, 100.0f, 5.0f) };
+	const std::vector<PL_CAI_StrikeUnit> friends = { StrikeUnit(190.0f, 100.0f, 5.0f) };
 	EXPECT_FLOAT_EQ(PL_CAI_StrikeEvaluation(delayed, moving, friends).EvaluateCircleAtPredictedCentre(QC_Vector2f(205.0f, 100.0f), aim), 12.0f);
-	const std::vector<PL_CAI_StrikeUnit> manyFriends = { Unit(190.0f, 100.0f, 5.0f), Unit(185.0f, 100.0f, 50.0f) };
+	const std::vector<PL_CAI_StrikeUnit> manyFriends = { StrikeUnit(190.0f, 100.0f, 5.0f), StrikeUnit(185.0f, 100.0f, 50.0f) };
 	EXPECT_FLOAT_EQ(PL_CAI_StrikeEvaluation(delayed, moving, manyFriends).EvaluateCircleAtPredictedCentre(QC_Vector2f(205.0f, 100.0f), aim), 0.0f);
 
 	// Leaving the map's positive quadrant: nothing to strike.
-	const std::vector<PL_CAI_StrikeUnit> leaving = { Unit(10.0f, 10.0f, 10.0f, 100, 0, locWest, 10.0f) };
+	const std::vector<PL_CAI_StrikeUnit> leaving = { StrikeUnit(10.0f, 10.0f, 10.0f, 100, 0, locWest, 10.0f) };
 	EXPECT_FLOAT_EQ(PL_CAI_StrikeEvaluation(delayed, leaving, locNobody).EvaluateCircleAtPredictedCentre(QC_Vector2f(10.0f, 10.0f), aim), 0.0f);
 	EXPECT_LT(aim.x, 0.0f);
 }
@@ -191,31 +191,31 @@ TEST(PL_CAI_StrikeEvaluationTest, LineStrikes)
 	};
 	const QC_Vector2f invalid(-1.0f, -1.0f);
 	const Case cases[] = {
-		{ "no enemy near A", { Unit(300.0f, 100.0f, 10.0f) }, {}, { 100.0f, 100.0f }, invalid, false, invalid, 0.0f, { 100.0f, 100.0f }, { 1.0f, 0.0f } },
+		{ "no enemy near A", { StrikeUnit(300.0f, 100.0f, 10.0f) }, {}, { 100.0f, 100.0f }, invalid, false, invalid, 0.0f, { 100.0f, 100.0f }, { 1.0f, 0.0f } },
 		// Moving north at 5 for the 4 s delay: the strip runs along its
 		// heading, centred on (500, 520).
-		{ "one moving enemy of a group", { Unit(500.0f, 500.0f, 10.0f, 100, 0, 0.0f, 5.0f) }, {}, { 500.0f, 500.0f }, invalid, true, { 500.0f, 520.0f },
+		{ "one moving enemy of a group", { StrikeUnit(500.0f, 500.0f, 10.0f, 100, 0, 0.0f, 5.0f) }, {}, { 500.0f, 500.0f }, invalid, true, { 500.0f, 520.0f },
 			4.0f, { 500.0f, 470.0f }, { 0.0f, 1.0f } },
-		{ "group units all far from the predicted centre", { Unit(500.0f, 500.0f, 10.0f), Unit(510.0f, 500.0f, 10.0f) }, {}, { 500.0f, 500.0f }, invalid,
+		{ "group units all far from the predicted centre", { StrikeUnit(500.0f, 500.0f, 10.0f), StrikeUnit(510.0f, 500.0f, 10.0f) }, {}, { 500.0f, 500.0f }, invalid,
 			true, { 700.0f, 700.0f }, 0.0f, { 700.0f, 700.0f }, { -1.0f, 0.0f } },
 		// The only enemy stands within 2 of the centre: the single-unit rule,
 		// along its heading (east).
-		{ "one enemy at the centre", { Unit(101.0f, 100.0f, 10.0f, 100, 0, locEast) }, {}, { 100.0f, 100.0f }, invalid, false, invalid, 4.0f,
+		{ "one enemy at the centre", { StrikeUnit(101.0f, 100.0f, 10.0f, 100, 0, locEast) }, {}, { 100.0f, 100.0f }, invalid, false, invalid, 4.0f,
 			{ 50.0f, 100.0f }, { 1.0f, 0.0f } },
 		// Toward the more valuable unit first: east, through (115, 100).
-		{ "point mode toward the best unit", { Unit(130.0f, 100.0f, 10.0f), Unit(100.0f, 130.0f, 5.0f) }, {}, { 100.0f, 100.0f }, invalid, false, invalid,
+		{ "point mode toward the best unit", { StrikeUnit(130.0f, 100.0f, 10.0f), StrikeUnit(100.0f, 130.0f, 5.0f) }, {}, { 100.0f, 100.0f }, invalid, false, invalid,
 			4.0f, { 65.0f, 100.0f }, { 1.0f, 0.0f } },
 		// A and B 100 apart (more than 80): the one strip through both.
-		{ "far points", { Unit(120.0f, 100.0f, 10.0f), Unit(185.0f, 100.0f, 10.0f) }, {}, { 100.0f, 100.0f }, { 200.0f, 100.0f }, false, invalid, 8.0f,
+		{ "far points", { StrikeUnit(120.0f, 100.0f, 10.0f), StrikeUnit(185.0f, 100.0f, 10.0f) }, {}, { 100.0f, 100.0f }, { 200.0f, 100.0f }, false, invalid, 8.0f,
 			{ 100.0f, 100.0f }, { 1.0f, 0.0f } },
 		// A and B 50 apart: a strip from A eastward reaches (180, 100), the
 		// one through the middle (75 to 175) does not.
-		{ "close points, strip from A", { Unit(180.0f, 100.0f, 10.0f) }, {}, { 100.0f, 100.0f }, { 150.0f, 100.0f }, false, invalid, 4.0f,
+		{ "close points, strip from A", { StrikeUnit(180.0f, 100.0f, 10.0f) }, {}, { 100.0f, 100.0f }, { 150.0f, 100.0f }, false, invalid, 4.0f,
 			{ 100.0f, 100.0f }, { 1.0f, 0.0f } },
-		{ "close points, strip from B backward", { Unit(60.0f, 100.0f, 10.0f) }, {}, { 100.0f, 100.0f }, { 150.0f, 100.0f }, false, invalid, 4.0f,
+		{ "close points, strip from B backward", { StrikeUnit(60.0f, 100.0f, 10.0f) }, {}, { 100.0f, 100.0f }, { 150.0f, 100.0f }, false, invalid, 4.0f,
 			{ 150.0f, 100.0f }, { -1.0f, 0.0f } },
 		// A friend in the strip counts twice: 4 - 2 x 4 is below 0.
-		{ "a friend in the strip", { Unit(120.0f, 100.0f, 10.0f) }, { Unit(130.0f, 100.0f, 10.0f) }, { 100.0f, 100.0f }, { 200.0f, 100.0f }, false,
+		{ "a friend in the strip", { StrikeUnit(120.0f, 100.0f, 10.0f) }, { StrikeUnit(130.0f, 100.0f, 10.0f) }, { 100.0f, 100.0f }, { 200.0f, 100.0f }, false,
 			invalid, 0.0f, { 100.0f, 100.0f }, { 1.0f, 0.0f } },
 	};
 	for (const Case& c : cases)

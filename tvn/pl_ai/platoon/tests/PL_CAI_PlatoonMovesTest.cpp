@@ -1,0 +1,390 @@
+// A platoon moving its units and riding its transports among the commander
+// data's own units, with a recording command receiver: formation moves and
+// squads, the ride decision, a relation from the load order to its release,
+// and relations saved and read back.
+#include "PL_CAI_Platoon.h"
+
+#include "LogCapture.h"
+#include "PLCO_DataFolder.h"
+#include "PLCO_PersistenceStream.h"
+#include "PLCO_PersistenceManager.h"
+#include "PLCO_PersistentDynamicMember.h"
+#include "PLCO_RecordingGame.h"
+#include "PL_CAI_AIFileFixture.h"
+#include "PL_CAI_CommanderAI.h"
+#include "PL_CAI_GameUnit.h"
+#include "PL_CAI_GameWrapper.h"
+#include "PL_CAI_PlatoonMovement.h"
+#include "PL_CAI_Platoon_State.h"
+#include "PL_CAI_Type.h"
+#include "QI_Time.h"
+
+#include "PL_CAI_PlatoonUnit.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <numbers>
+
+namespace Unit = PL_CAI_PlatoonUnit;
+
+namespace
+{
+	class PL_CAI_PlatoonMovesTest : public ::testing::Test
+	{
+	protected:
+		void SetUp() override
+		{
+			mySavedTime = QI_Time::ourCurrentTime;
+			QI_Time::ourCurrentTime = 100.0f;
+			WriteAIFile("constants", { { "Constants", { { "myInfluenceMapResolution", "64" }, { "myScoutMapResolution", "32" } } } });
+			std::vector<std::pair<std::string, std::string>> brain;
+			for (const char* name : { "myLZBaseValue", "myEnemyLZBaseValue", "myNeutralLZBaseValue", "myVLBaseValue", "myEnemyVLBaseValue",
+					 "myNeutralVLBaseValue" })
+				brain.push_back({ name, "200" });
+			WriteAIFile("bot", { { "myBrain", brain } }, MinimalTreeTypes(), "FILE ConstantsFile constants.ice\n" + MinimalTrees());
+			myCommander.reset(PL_CAI_CommanderAI::Create("bot.ice", PL_CAI_CommanderAI_Data::Setup()));
+			ASSERT_NE(myCommander, nullptr) << myLog.Joined();
+			myData = myCommander->GetData();
+			myWrapper = std::make_unique<PL_CAI_GameWrapper>(0, nullptr, &myGame, nullptr);
+			myPlatoon.reset(PL_CAI_Platoon::Create(myData, myCommander->GetAIFile(), nullptr, myWrapper.get()));
+			ASSERT_NE(myPlatoon, nullptr);
+
+			myInfantry.myMovementClass = PL_CAI_Type::MOVEMENT_INFANTRY;
+			myInfantry.myMetaCategory = 0;
+			myInfantry.mySpeed = 4.0f;
+			myInfantry.myHasMoverFlag = true;
+			myTransporter.myMovementClass = PL_CAI_Type::MOVEMENT_GROUND_VEHICLE;
+			myTransporter.myMetaCategory = 1;
+			myTransporter.mySpeed = 10.0f;
+			myTransporter.myHasMoverFlag = true;
+			myTransporter.myContainerType = 1;
+			myTransporter.myCapacity = 4;
+		}
+		void TearDown() override
+		{
+			myPlatoon.reset();
+			myData->myOwnUnits.clear();
+			myUnits.clear();
+			myCommander.reset();
+			PLCO_PersistenceManager::ShutdownTypes();
+			QI_Time::ourCurrentTime = mySavedTime;
+		}
+
+		PL_CAI_GameUnit* MakeUnit(u16 anId, s32 aSquad, const QC_Vector3f& aPosition, const PL_CAI_Type& aType)
+		{
+			PL_CAI_BaseUnit::Identity identity;
+			identity.myId = anId;
+			identity.myType = &aType;
+			identity.myTypeId = 0;
+			identity.myHealth = 100;
+			identity.mySquadId = aSquad;
+			identity.myPosition = aPosition;
+			myUnits.push_back(std::make_unique<PL_CAI_GameUnit>(0u, identity));
+			PL_CAI_GameUnit* unit = myUnits.back().get();
+			unit->myLastValidTerrainId = 0;
+			myData->myOwnUnits.push_back(unit);
+			myPlatoon->AddUnit(unit, false);
+			return unit;
+		}
+		s32 Count(const char* aCall) const { return s32(std::count(myGame.myCalls.begin(), myGame.myCalls.end(), aCall)); }
+
+		f32 mySavedTime = 0.0f;
+		LogCapture myLog;
+		PLCO_DataFolder myFolder;
+		PLCO_RecordingGame myGame{ true };
+		std::unique_ptr<PL_CAI_GameWrapper> myWrapper;
+		std::unique_ptr<PL_CAI_CommanderAI> myCommander;
+		PL_CAI_CommanderAI_Data* myData = nullptr;
+		std::unique_ptr<PL_CAI_Platoon> myPlatoon;
+		PL_CAI_Type myInfantry;
+		PL_CAI_Type myTransporter;
+		std::vector<std::unique_ptr<PL_CAI_GameUnit>> myUnits;
+	};
+}
+
+TEST_F(PL_CAI_PlatoonMovesTest, ASquadMovesAsOneTightGroupBesideTheOtherUnitsSlots)
+{
+	// Three infantry of squad 7 and a vehicle of squad 9, all on z = 50,
+	// sent east: columns point along -z, rows back along -x.
+	PL_CAI_GameUnit* a = MakeUnit(1, 7, QC_Vector3f(10.0f, 0.0f, 50.0f), myInfantry);
+	PL_CAI_GameUnit* b = MakeUnit(2, 7, QC_Vector3f(20.0f, 0.0f, 50.0f), myInfantry);
+	PL_CAI_GameUnit* c = MakeUnit(3, 7, QC_Vector3f(30.0f, 0.0f, 50.0f), myInfantry);
+	PL_CAI_GameUnit* tank = MakeUnit(4, 9, QC_Vector3f(40.0f, 0.0f, 50.0f), myTransporter);
+	const QC_Vector3f target(500.0f, 0.0f, 50.0f);
+	myPlatoon->MoveUnitsTo(target, false, false, myPlatoon->myUnits, false, false);
+
+	struct Case
+	{
+		const PL_CAI_GameUnit* myUnit;
+		QC_Vector3f myDestination;
+	};
+	// Four units: two columns 10 apart; the squad again on its own, three
+	// units in two columns 5 apart.
+	const Case cases[] = {
+		{ a, QC_Vector3f(500.0f, 0.0f, 50.0f) },
+		{ b, QC_Vector3f(500.0f, 0.0f, 45.0f) },
+		{ c, QC_Vector3f(495.0f, 0.0f, 50.0f) },
+		{ tank, QC_Vector3f(490.0f, 0.0f, 40.0f) },
+	};
+	for (const Case& k : cases)
+	{
+		SCOPED_TRACE(k.myUnit->myId);
+		EXPECT_NEAR(k.myUnit->myDestination.x, k.myDestination.x, 1e-3f);
+		EXPECT_NEAR(k.myUnit->myDestination.z, k.myDestination.z, 1e-3f);
+		EXPECT_EQ(k.myUnit->myOrderPosition, k.myUnit->myDestination);
+		EXPECT_EQ(k.myUnit->myCurrentOrder, PL_CAI_BaseUnit::ORDER_MOVING);
+		EXPECT_EQ(k.myUnit->myStateText, "Moving");
+	}
+
+	// A transporting unit stays unless every unit is to move.
+	tank->myIsTransporting = true;
+	tank->myDestination = QC_Vector3f(1.0f, 0.0f, 1.0f);
+	myPlatoon->MoveUnitsTo(QC_Vector3f(800.0f, 0.0f, 800.0f), false, false, { tank }, false, false);
+	EXPECT_EQ(tank->myDestination, QC_Vector3f(1.0f, 0.0f, 1.0f));
+	myPlatoon->MoveUnitsTo(QC_Vector3f(800.0f, 0.0f, 800.0f), false, false, { tank }, false, true);
+	EXPECT_NEAR(tank->myDestination.x, 800.0f, 1e-3f);
+	// MoveUnit leaves a transporting unit alone.
+	myPlatoon->MoveUnit(QC_Vector3f(900.0f, 0.0f, 900.0f), tank, true);
+	EXPECT_NEAR(tank->myDestination.x, 800.0f, 1e-3f);
+}
+
+TEST_F(PL_CAI_PlatoonMovesTest, AFarSquadRidesAndItsRelationRunsFromLoadingToRelease)
+{
+	// The squad at (1000, 1000), its transporter 100 to the south.
+	PL_CAI_GameUnit* rifle = MakeUnit(1, 7, QC_Vector3f(1000.0f, 0.0f, 1000.0f), myInfantry);
+	PL_CAI_GameUnit* mate = MakeUnit(2, 7, QC_Vector3f(1002.0f, 0.0f, 1000.0f), myInfantry);
+	PL_CAI_GameUnit* truck = MakeUnit(3, 9, QC_Vector3f(1000.0f, 0.0f, 900.0f), myTransporter);
+	EXPECT_FALSE(myPlatoon->IsSquadTransported(*rifle));
+	EXPECT_EQ(myPlatoon->FindFreeTransporter(*rifle), truck);
+
+	// 50 or nearer: it walks, whatever the transporter could do.
+	myPlatoon->MoveUnitTo(rifle, QC_Vector3f(1050.0f, 0.0f, 1000.0f));
+	EXPECT_EQ(Count("ContainerLoad"), 0);
+	EXPECT_TRUE(myPlatoon->myTransportRelations.empty());
+	EXPECT_EQ(rifle->myCurrentOrder, PL_CAI_BaseUnit::ORDER_MOVING);
+
+	// 400 at speed 4 (100 s) against (100 + 400) / 10 (50 s): refused by
+	// the game, nothing changes; taken, the squad rides.
+	const QC_Vector3f far(1400.0f, 0.0f, 1000.0f);
+	myGame.myResult = false;
+	myPlatoon->MoveUnitTo(rifle, far);
+	EXPECT_EQ(Count("ContainerLoad"), 1);
+	EXPECT_TRUE(myPlatoon->myTransportRelations.empty());
+	EXPECT_FALSE(truck->myIsTransporting);
+	myGame.myResult = true;
+	myPlatoon->MoveUnitTo(rifle, far);
+	ASSERT_EQ(myPlatoon->myTransportRelations.size(), 1u);
+	const PL_CAI_TransportRelation& relation = myPlatoon->myTransportRelations[0];
+	EXPECT_EQ(relation.myTransporterId, 3);
+	EXPECT_EQ(relation.myTransportedSquadId, 7);
+	EXPECT_EQ(relation.myTransportedUnitIds, (std::vector<u16>{ 1, 2 }));
+	EXPECT_EQ(relation.myTargetPosition, QC_Vector3f(1400.0f, 0.0f, 1000.0f));
+	EXPECT_EQ(relation.myTransportState, PL_CAI_PlatoonMovement::STATE_LOADING);
+	EXPECT_TRUE(relation.myTransportIsIntact);
+	EXPECT_TRUE(truck->myIsTransporting);
+	EXPECT_EQ(truck->myCurrentOrder, PL_CAI_BaseUnit::ORDER_TRANSPORTING);
+	for (const PL_CAI_GameUnit* passenger : { rifle, mate })
+	{
+		EXPECT_EQ(passenger->myCurrentOrder, PL_CAI_BaseUnit::ORDER_UNDER_TRANSPORT);
+		EXPECT_EQ(passenger->myStateText, "UNDER TRANSPORT");
+	}
+	EXPECT_TRUE(myPlatoon->IsSquadTransported(*mate));
+	EXPECT_EQ(myPlatoon->myUnitsTransporters, (std::vector<PL_CAI_GameUnit*>{ truck }));
+	EXPECT_EQ(std::count(myPlatoon->myUnitsToCommand.begin(), myPlatoon->myUnitsToCommand.end(), truck), 0);
+	// A busy transporter is no longer free, and the squad's next move only
+	// moves its drop-off point.
+	EXPECT_EQ(myPlatoon->FindFreeTransporter(*rifle), nullptr);
+	myPlatoon->MoveUnitTo(rifle, QC_Vector3f(1500.0f, 0.0f, 1100.0f));
+	EXPECT_EQ(myPlatoon->myTransportRelations[0].myTargetPosition, QC_Vector3f(1500.0f, 0.0f, 1100.0f));
+	// The commanded units are counted again each update: the transporter
+	// stays apart while it carries.
+	myPlatoon->UpdateMyUnits();
+	EXPECT_EQ(myPlatoon->myUnitsTransporters, (std::vector<PL_CAI_GameUnit*>{ truck }));
+
+	// Nobody boards within 15 s; after that the squad is ordered in again.
+	EXPECT_EQ(myPlatoon->UpdateTransports(), 1);
+	EXPECT_EQ(Count("ContainerUnloadAll"), 0);
+	QI_Time::ourCurrentTime = 116.0f;
+	EXPECT_EQ(myPlatoon->UpdateTransports(), 1);
+	EXPECT_EQ(Count("ContainerUnloadAll"), 1);
+	EXPECT_EQ(Count("ContainerLoad"), 3);
+	EXPECT_EQ(myPlatoon->myTransportRelations[0].myTransporterLastUpdateHealth, 100);
+
+	// Aborted: unloaded, then (nobody inside) done and released.
+	myPlatoon->AbortTransport(3);
+	EXPECT_EQ(myPlatoon->UpdateTransports(), 1);
+	EXPECT_EQ(Count("ContainerUnloadAll"), 2);
+	EXPECT_EQ(myPlatoon->myTransportRelations[0].myTransportState, PL_CAI_PlatoonMovement::STATE_UNLOADING);
+	EXPECT_EQ(myPlatoon->UpdateTransports(), 0);
+	EXPECT_FALSE(truck->myIsTransporting);
+	EXPECT_EQ(truck->myCurrentOrder, PL_CAI_BaseUnit::ORDER_IDLE);
+	EXPECT_EQ(rifle->myCurrentOrder, PL_CAI_BaseUnit::ORDER_IDLE);
+	EXPECT_EQ(mate->myStateText, "IDLE");
+	EXPECT_TRUE(myPlatoon->myUnitsTransporters.empty());
+	EXPECT_EQ(std::count(myPlatoon->myUnitsToCommand.begin(), myPlatoon->myUnitsToCommand.end(), truck), 1);
+	EXPECT_FALSE(myPlatoon->IsSquadTransported(*rifle));
+}
+
+TEST_F(PL_CAI_PlatoonMovesTest, NoDropOffPointAbortsAndAVanishedTransporterEndsItsRelation)
+{
+	PL_CAI_GameUnit* rifle = MakeUnit(1, 7, QC_Vector3f(1000.0f, 0.0f, 1000.0f), myInfantry);
+	PL_CAI_GameUnit* truck = MakeUnit(3, 9, QC_Vector3f(1000.0f, 0.0f, 900.0f), myTransporter);
+	myPlatoon->MoveUnitTo(rifle, QC_Vector3f(1400.0f, 0.0f, 1000.0f));
+	ASSERT_EQ(myPlatoon->myTransportRelations.size(), 1u);
+	// A point off the transporter's ground (negative coordinates here).
+	myLog.Clear();
+	myPlatoon->SetTransportTargetMoveToPosition(7, QC_Vector3f(-50.0f, 0.0f, 10.0f));
+	EXPECT_TRUE(myLog.Contains("Aborting transport. Transporting unit: 3, transported squad: 7")) << myLog.Joined();
+	EXPECT_EQ(myPlatoon->myTransportRelations[0].myTransportState, PL_CAI_PlatoonMovement::STATE_ABORTED);
+	EXPECT_EQ(myPlatoon->myTransportRelations[0].myTargetPosition, QC_Vector3f(-1.0f, 0.0f, -1.0f));
+
+	// The transporter is gone from the registry: the relation goes and the
+	// passengers stand idle.
+	myData->myOwnUnits.erase(std::remove(myData->myOwnUnits.begin(), myData->myOwnUnits.end(), truck), myData->myOwnUnits.end());
+	myPlatoon->UpdateMyUnits();
+	EXPECT_TRUE(myPlatoon->myTransportRelations.empty());
+	EXPECT_EQ(rifle->myCurrentOrder, PL_CAI_BaseUnit::ORDER_IDLE);
+}
+
+TEST_F(PL_CAI_PlatoonMovesTest, ReleaseAllUnitsUnloadsTheTransportersAndDropsTheirRelations)
+{
+	PL_CAI_GameUnit* rifle = MakeUnit(1, 7, QC_Vector3f(1000.0f, 0.0f, 1000.0f), myInfantry);
+	PL_CAI_GameUnit* truck = MakeUnit(3, 9, QC_Vector3f(1000.0f, 0.0f, 900.0f), myTransporter);
+	myPlatoon->MoveUnitTo(rifle, QC_Vector3f(1400.0f, 0.0f, 1000.0f));
+	ASSERT_EQ(myPlatoon->myTransportRelations.size(), 1u);
+	truck->myPassengers = { 1 };
+	myPlatoon->ReleaseAllUnits();
+	EXPECT_TRUE(myPlatoon->myTransportRelations.empty());
+	EXPECT_EQ(Count("ContainerUnloadAll"), 1);
+	EXPECT_FALSE(truck->myIsTransporting);
+	EXPECT_TRUE(truck->myPassengers.empty());
+	EXPECT_EQ(rifle->myCurrentOrder, PL_CAI_BaseUnit::ORDER_IDLE);
+}
+
+TEST_F(PL_CAI_PlatoonMovesTest, TransportRelationsAreSavedAndComeBackToTheirPlatoon)
+{
+	PL_CAI_GameUnit* rifle = MakeUnit(1, 7, QC_Vector3f(1000.0f, 0.0f, 1000.0f), myInfantry);
+	(void)MakeUnit(2, 7, QC_Vector3f(1002.0f, 0.0f, 1000.0f), myInfantry);
+	(void)MakeUnit(3, 9, QC_Vector3f(1000.0f, 0.0f, 900.0f), myTransporter);
+	myPlatoon->MoveUnitTo(rifle, QC_Vector3f(1400.0f, 0.0f, 1000.0f));
+	ASSERT_EQ(myPlatoon->myTransportRelations.size(), 1u);
+	// The platoon as the commander data's second platoon.
+	std::vector<std::unique_ptr<PL_CAI_Platoon>> saved = std::move(myData->myPlatoons);
+	myData->myPlatoons.clear();
+	myData->myPlatoons.emplace_back(PL_CAI_Platoon::Create(myData, myCommander->GetAIFile(), nullptr, nullptr));
+	myData->myPlatoons.push_back(std::move(myPlatoon));
+
+	PLCO_PersistenceDatabaseWriteLump lump(myData->GetInstanceId());
+	ASSERT_TRUE(myData->PersistDynamicMembers(lump)) << myLog.Joined();
+	PL_CAI_Platoon& platoon = *myData->myPlatoons[1];
+	const PL_CAI_TransportRelation before = platoon.myTransportRelations[0];
+	platoon.myTransportRelations.clear();
+	for (s32 i = 0; i < lump.GetDynamicMemberCount(); ++i)
+		ASSERT_TRUE(myData->CreateDynamicMember(lump.GetDynamicMember(i)));
+	// A record naming a platoon that does not exist is dropped with a line.
+	PLCO_PersistentDynamicMember stray("PL_CAI_TransportRelation", 77);
+	stray.AddIntParameter("platoonIndex", 5);
+	stray.AddIntParameter("myTransporterId", 3);
+	ASSERT_TRUE(myData->CreateDynamicMember(stray));
+	myLog.Clear();
+	myData->RestoreTransportRelations();
+	EXPECT_TRUE(myLog.Contains("names platoon 5")) << myLog.Joined();
+	EXPECT_TRUE(myData->myPlatoons[0]->myTransportRelations.empty());
+	ASSERT_EQ(platoon.myTransportRelations.size(), 1u);
+	const PL_CAI_TransportRelation& after = platoon.myTransportRelations[0];
+	EXPECT_EQ(after.myTransporterId, before.myTransporterId);
+	EXPECT_EQ(after.myTransportedSquadId, before.myTransportedSquadId);
+	EXPECT_EQ(after.myTransportedUnitIds, before.myTransportedUnitIds);
+	EXPECT_EQ(after.myTargetPosition, before.myTargetPosition);
+	EXPECT_EQ(after.myTransportState, PL_CAI_PlatoonMovement::STATE_LOADING);
+	// Nothing waits to be restored a second time.
+	EXPECT_TRUE(myData->mySavedTransportRelations.empty());
+
+	myPlatoon = std::move(myData->myPlatoons[1]);
+	myData->myPlatoons = std::move(saved);
+}
+
+TEST_F(PL_CAI_PlatoonMovesTest, TheEngageStandOffsNearRadiusFollowsTheLongestViewRange)
+{
+	struct Case
+	{
+		f32 myViewRange;
+		f32 myNearRadius;
+	};
+	const Case cases[] = { { 65.0f, 20.0f }, { 80.0f, 30.0f }, { 120.0f, 40.0f }, { 0.0f, 20.0f } };
+	for (const Case& c : cases)
+		EXPECT_FLOAT_EQ(PL_CAI_Platoon_State::GetEngageNearRadius(c.myViewRange), c.myNearRadius) << c.myViewRange;
+}
+
+TEST_F(PL_CAI_PlatoonMovesTest, FlyingEscortsCircleTheProtectedPointAQuarterTurnFurtherEachUpdate)
+{
+	PL_CAI_Type copter;
+	copter.myMovementClass = PL_CAI_Type::MOVEMENT_OTHER;
+	copter.myTargetClass = PL_CAI_Type::TARGET_AIR;
+	copter.myMetaCategory = 3;
+	copter.myHasMoverFlag = true;
+	copter.mySpeed = 20.0f;
+	PL_CAI_GameUnit* lead = MakeUnit(1, 7, QC_Vector3f(100.0f, 0.0f, 100.0f), copter);
+	PL_CAI_GameUnit* wing = MakeUnit(2, 8, QC_Vector3f(120.0f, 0.0f, 100.0f), copter);
+	// A ground unit of the platoon takes no part.
+	PL_CAI_GameUnit* truck = MakeUnit(3, 9, QC_Vector3f(140.0f, 0.0f, 100.0f), myTransporter);
+	PL_CAI_Mission& mission = myPlatoon->myMission;
+	mission.myTargetType = PL_CAI_Platoon::TARGET_ZONE;
+	mission.myTargetUnitCount = 0;
+	mission.mySupportPosition[0] = 300.0f;
+	mission.mySupportPosition[1] = 300.0f;
+	PL_CAI_Platoon_State& state = *myPlatoon->GetState();
+	const s32 rectangle[4] = { 0, 0, 1000, 1000 };
+	std::copy(rectangle, rectangle + 4, state.myMapRectangle);
+
+	const f32 pi = std::numbers::pi_v<f32>;
+	const f32 rotations[] = { 0.5f * pi, pi, 1.5f * pi, 2.0f * pi, 0.5f * pi };
+	for (const f32 rotation : rotations)
+	{
+		SCOPED_TRACE(rotation);
+		state.UpdateEscortState(0);
+		EXPECT_NEAR(state.myReferenceValue, rotation, 1e-4f);
+		const PL_CAI_GameUnit* units[] = { lead, wing };
+		for (s32 k = 0; k < 2; ++k)
+		{
+			const f32 angle = f32(k + 1) * rotation * 0.5f * pi;
+			EXPECT_NEAR(units[k]->myDestination.x, 300.0f + 60.0f * std::sin(angle), 1e-2f);
+			EXPECT_NEAR(units[k]->myDestination.z, 300.0f + 60.0f * std::cos(angle), 1e-2f);
+		}
+	}
+	EXPECT_EQ(truck->myCurrentOrder, PL_CAI_BaseUnit::ORDER_IDLE);
+
+	// Ring points outside the map rectangle: the lead's bearings are tried
+	// and the first valid one goes to both.
+	std::fill(state.myMapRectangle, state.myMapRectangle + 4, 0);
+	state.UpdateEscortState(0);
+	EXPECT_NEAR(lead->myDestination.x, 300.0f, 1e-2f);
+	EXPECT_NEAR(lead->myDestination.z, 360.0f, 1e-2f);
+	EXPECT_NEAR(wing->myDestination.x, 300.0f, 1e-2f);
+	EXPECT_NEAR(wing->myDestination.z, 360.0f, 1e-2f);
+}
+
+TEST_F(PL_CAI_PlatoonMovesTest, RetreatingNeedsAForbiddenAreaAroundTheFirstUnit)
+{
+	PL_CAI_GameUnit* rifle = MakeUnit(1, 7, QC_Vector3f(100.0f, 0.0f, 100.0f), myInfantry);
+	PL_CAI_Platoon_State& state = *myPlatoon->GetState();
+	QC_Vector3f centre;
+	f32 radius = 0.0f;
+	EXPECT_FALSE(state.FindForbiddenArea(PL_CAI_Type::TARGET_INFANTRY, Unit::Position(*rifle), centre, radius));
+	state.RetreatFromForbiddenAreas({ rifle });
+	EXPECT_EQ(rifle->myCurrentOrder, PL_CAI_BaseUnit::ORDER_IDLE);
+
+	// Of two circles holding the point, the one with the larger margin.
+	PL_CAI_ForbiddenCircles& circles = myData->myForbiddenCircles;
+	circles.myFrameCentres[PL_CAI_Type::TARGET_INFANTRY] = { { 120.0f, 100.0f }, { 100.0f, 110.0f } };
+	circles.myFrameRadii[PL_CAI_Type::TARGET_INFANTRY] = { 30.0f, 25.0f };
+	ASSERT_TRUE(state.FindForbiddenArea(PL_CAI_Type::TARGET_INFANTRY, QC_Vector3f(100.0f, 0.0f, 100.0f), centre, radius));
+	EXPECT_EQ(centre, QC_Vector3f(100.0f, 0.0f, 110.0f));
+	EXPECT_FLOAT_EQ(radius, 25.0f);
+	EXPECT_FALSE(state.FindForbiddenArea(PL_CAI_Type::TARGET_AIR, QC_Vector3f(100.0f, 0.0f, 100.0f), centre, radius));
+	circles.myFrameCentres[PL_CAI_Type::TARGET_INFANTRY].clear();
+	circles.myFrameRadii[PL_CAI_Type::TARGET_INFANTRY].clear();
+}
