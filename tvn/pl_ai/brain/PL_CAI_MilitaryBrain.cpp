@@ -8,6 +8,7 @@
 #include "PL_CAI_Analyser.h"
 #include "PL_CAI_CommanderAI_Data.h"
 #include "PL_CAI_GameWrapper.h"
+#include "PL_CAI_HexText.h"
 #include "PL_CAI_Platoon.h"
 #include "PL_CAI_PostLists.h"
 #include "QC_Debug.h"
@@ -80,18 +81,11 @@ namespace
 	template <size_t N>
 	std::string locToHex(const void* aRecord, const PL_CAI_MilitaryBrain::Field (&someFields)[N])
 	{
-		static const char digits[] = "0123456789abcdef";
 		std::string text;
 		text.reserve(locImageSize(someFields) * 2);
 		const u8* bytes = static_cast<const u8*>(aRecord);
 		for (const PL_CAI_MilitaryBrain::Field& field : someFields)
-		{
-			for (size_t i = field.myOffset; i < field.myOffset + field.mySize; ++i)
-			{
-				text += digits[bytes[i] >> 4];
-				text += digits[bytes[i] & 15];
-			}
-		}
+			PL_CAI_AppendHex(text, bytes + field.myOffset, field.mySize);
 		return text;
 	}
 
@@ -133,15 +127,6 @@ namespace
 				return false;
 		}
 		return true;
-	}
-
-	s32 locHexDigit(char aChar)
-	{
-		if (aChar >= '0' && aChar <= '9')
-			return aChar - '0';
-		if (aChar >= 'a' && aChar <= 'f')
-			return aChar - 'a' + 10;
-		return -1;
 	}
 }
 
@@ -346,18 +331,7 @@ std::string PL_CAI_MilitaryBrain::SharedPostText(const MissionPost& aPost)
 bool PL_CAI_MilitaryBrain::TakeSharedPost(const char* aText, MissionPost& aPost)
 {
 	const auto take = [aText](void* aRecord, size_t aSize) {
-		if (!aText || std::strlen(aText) != aSize * 2)
-			return false;
-		u8* bytes = static_cast<u8*>(aRecord);
-		for (size_t i = 0; i < aSize; ++i)
-		{
-			const s32 high = locHexDigit(aText[2 * i]);
-			const s32 low = locHexDigit(aText[2 * i + 1]);
-			if (high < 0 || low < 0)
-				return false;
-			bytes[i] = u8(high * 16 + low);
-		}
-		return true;
+		return aText && std::strlen(aText) == aSize * 2 && PL_CAI_ReadHex(aText, aRecord, aSize);
 	};
 	if (aPost.myKey == MissionPost::KEY_CLAIM)
 		return take(&aPost.myClaim, sizeof(PL_CAI_Claim));
@@ -383,6 +357,21 @@ bool PL_CAI_MilitaryBrain::PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLu
 		if (!record)
 			return false;
 		record->AddStringParameter("myRecord", RecordText(myAssignedMissions[i]).c_str());
+	}
+	if (myCommanderData)
+	{
+		for (size_t k = 0; k < myCommanderData->myPlatoons.size(); ++k)
+		{
+			const PL_CAI_Platoon& platoon = *myCommanderData->myPlatoons[k];
+			if (platoon.GetMissionId() == PL_CAI_Platoon::NO_MISSION)
+				continue;
+			PLCO_PersistentDynamicMember* record = aLump.PersistDynamicMember(ourPlatoonMissionMemberType, u32(k));
+			if (!record)
+				return false;
+			PL_CAI_Mission mission = platoon.myMission;
+			mission.myMissionId = platoon.GetMissionId();
+			record->AddStringParameter("myRecord", RecordText(mission).c_str());
+		}
 	}
 	for (size_t i = 0; i < myOpenRequests.size(); ++i)
 	{
@@ -443,18 +432,13 @@ bool PL_CAI_MilitaryBrain::PrivTakeRecord(const PLCO_PersistentDynamicMember& aM
 	const char* digit = text;
 	for (const Field& field : someFields)
 	{
-		for (size_t i = field.myOffset; i < field.myOffset + field.mySize; ++i, digit += 2)
+		if (!PL_CAI_ReadHex(digit, bytes + field.myOffset, field.mySize))
 		{
-			const s32 high = locHexDigit(digit[0]);
-			const s32 low = locHexDigit(digit[1]);
-			if (high < 0 || low < 0)
-			{
-				QC_ERROR("PL_CAI_MilitaryBrain::CreateDynamicMember(): %s %u of instance %u is not hexadecimal", aMember.GetTypeName(),
-					aMember.GetKey(), GetInstanceId());
-				return false;
-			}
-			bytes[i] = u8(high * 16 + low);
+			QC_ERROR("PL_CAI_MilitaryBrain::CreateDynamicMember(): %s %u of instance %u is not hexadecimal", aMember.GetTypeName(),
+				aMember.GetKey(), GetInstanceId());
+			return false;
 		}
+		digit += 2 * field.mySize;
 	}
 	return true;
 }
@@ -534,5 +518,34 @@ bool PL_CAI_MilitaryBrain::CreateDynamicMember(const PLCO_PersistentDynamicMembe
 	}
 	if (std::strcmp(type, ourPostMemberType) == 0)
 		return PrivTakePost(aMember);
+	if (std::strcmp(type, ourPlatoonMissionMemberType) == 0)
+	{
+		PL_CAI_Mission mission;
+		if (s32(myLoadedPlatoonMissions.size()) >= ourMaxLoadedRecords || aMember.GetKey() >= u32(ourMaxLoadedRecords) ||
+			!PrivTakeRecord(aMember, &mission, locMissionFields))
+			return false;
+		if (!locIsUsableMission(mission))
+			return PrivRefuseRecord(aMember);
+		myLoadedPlatoonMissions.emplace_back(s32(aMember.GetKey()), mission);
+		return true;
+	}
 	return false;
+}
+
+void PL_CAI_MilitaryBrain::RestorePlatoonMissions()
+{
+	std::vector<std::pair<s32, PL_CAI_Mission>> loaded;
+	loaded.swap(myLoadedPlatoonMissions);
+	if (!myCommanderData)
+		return;
+	for (const auto& [index, mission] : loaded)
+	{
+		if (size_t(index) >= myCommanderData->myPlatoons.size())
+		{
+			QC_ERROR("PL_CAI_MilitaryBrain::RestorePlatoonMissions(): a saved mission names platoon %d of %d", index,
+				s32(myCommanderData->myPlatoons.size()));
+			continue;
+		}
+		myCommanderData->myPlatoons[size_t(index)]->SetMission(mission);
+	}
 }

@@ -68,6 +68,8 @@ public:
 	static constexpr const char* ourMissionMemberType = "PL_CAI_MilitaryBrain_Mission";
 	static constexpr const char* ourOpenRequestMemberType = "PL_CAI_MilitaryBrain_OpenRequest";
 	static constexpr const char* ourPostMemberType = "PL_CAI_MissionPost";
+	// The mission each platoon is on (key: the platoon's index).
+	static constexpr const char* ourPlatoonMissionMemberType = "PL_CAI_MilitaryBrain_PlatoonMission";
 	// No more saved records of one kind are taken back than this (a bot
 	// never holds that many).
 	static constexpr s32 ourMaxLoadedRecords = 4096;
@@ -138,6 +140,10 @@ public:
 	// winning a tie. Teammates learn of each assignment through the shared
 	// list 8 and of the victory locations a platoon will reach first
 	// through claims in list 9.
+	// A load's platoons take back the missions they were on (AI root, first
+	// step after a load, once the platoons have their units again): the
+	// mission cycle then finds them on them as the saved bot did.
+	void RestorePlatoonMissions();
 	void UpdateMissions();
 	void GenerateMissions(std::vector<MissionPost>& someCandidates, f32 aDesperation, s32 aWantedCount);
 	bool MatchActiveMission(PL_CAI_Mission& aMission);
@@ -287,6 +293,9 @@ public:
 	f32 myStartTime = -1.0f;
 	// The candidates of the last mission cycle, as generated.
 	std::vector<MissionPost> myGeneratedMissions;
+	// The platoons' missions of a load (platoon index, mission), given back
+	// by RestorePlatoonMissions.
+	std::vector<std::pair<s32, PL_CAI_Mission>> myLoadedPlatoonMissions;
 	// The bot's player id and team as the posts carry them: taken from the
 	// game wrapper at each cycle when there is one.
 	s32 myPlayerId = -1;

@@ -1,6 +1,8 @@
 #include "PL_CAI_AI.h"
 #include "PL_CAI_CommanderAI.h"
 #include "PL_CAI_DecisionTree.h"
+#include "PL_CAI_EnemyGroup.h"
+#include "PL_CAI_Platoon.h"
 
 #include "PLCO_PeriodicTimers.h"
 #include "QC_CommandLine.h"
@@ -74,6 +76,10 @@ namespace
 		bool AddBothBots(bool aLoadFlag = false)
 		{
 			myBots.clear();
+			// As the bot container does for each match and each load: the
+			// platoons and enemy groups are numbered from 0.
+			PL_CAI_Platoon::ResetIdCounter();
+			PL_CAI_EnemyGroup::ourNextId = 0;
 			return AddBot(0, 1, "ai/coast_armor.ice", aLoadFlag) && AddBot(3, 2, "ai/dune_armor.ice", aLoadFlag);
 		}
 
