@@ -9,7 +9,6 @@
 #include "PL_CAI_CommanderAI.h"
 #include "PL_CAI_BaseTypeContainer.h"
 #include "PL_CAI_CommanderAI_Data.h"
-#include "PL_CAI_MilitaryBrain.h"
 #include "PL_CAI_TerrainData.h"
 #include "QC_CommandLine.h"
 #include "QC_Debug.h"
@@ -567,15 +566,9 @@ void PL_CAI_AI::PrivFirstStep()
 	mySavedRecords.erase(std::remove_if(mySavedRecords.begin(), mySavedRecords.end(),
 							 [](const SavedRecord& aRecord) { return aRecord.myType == locCommandPointType; }),
 		mySavedRecords.end());
-	// A loaded bot's platoons take their saved members and missions back, its
-	// maps their saved layers.
+	// A loaded bot's platoons take their saved members back.
 	if (PL_CAI_CommanderAI_Data* data = myCommander->GetData())
-	{
 		data->RestorePlatoonUnits();
-		data->RestoreMaps();
-	}
-	if (PL_CAI_MilitaryBrain* brain = myCommander->GetBrain())
-		brain->RestorePlatoonMissions();
 	myFirstStepFlag = false;
 }
 

@@ -546,8 +546,9 @@ bool PL_CAI_BotContainer::IsInDeploymentRegion(s32 aLayer, const QC_Vector3f& aP
 
 void PL_CAI_BotContainer::ResetOrderLists()
 {
-	// The shared status posts and claims go with the missions the platoons
-	// give up.
+	// The shared position reports, status posts and claims go with the
+	// missions the platoons give up.
+	mySharedPosts.Clear(MissionPost::KEY_POSITION_REPORT);
 	mySharedPosts.Clear(MissionPost::KEY_STATUS);
 	mySharedPosts.Clear(MissionPost::KEY_CLAIM);
 	for (const std::unique_ptr<PL_AIPlayer>& bot : myBots)
@@ -655,7 +656,7 @@ bool PL_CAI_BotContainer::PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLum
 		record->AddFloatParameter("myMoveSpeed", order.myMoveSpeed);
 	}
 	u32 postIndex = 0;
-	for (s32 key = MissionPost::KEY_STATUS; key <= MissionPost::KEY_CLAIM; ++key)
+	for (s32 key = MissionPost::KEY_POSITION_REPORT; key <= MissionPost::KEY_CLAIM; ++key)
 	{
 		const PL_CAI_PostList* list = mySharedPosts.FindList(key);
 		for (size_t i = 0; list && i < list->myPosts.size(); ++i)
@@ -751,7 +752,7 @@ bool PL_CAI_BotContainer::CreateDynamicMember(const PLCO_PersistentDynamicMember
 	if (std::strcmp(type, locSharedPostType) == 0)
 	{
 		MissionPost post(aMember.GetIntParameter("myKey"));
-		PL_CAI_PostList* list = post.myKey == MissionPost::KEY_STATUS || post.myKey == MissionPost::KEY_CLAIM ? &mySharedPosts.GetOrCreateList(post.myKey) : nullptr;
+		PL_CAI_PostList* list = post.myKey >= MissionPost::KEY_POSITION_REPORT && post.myKey <= MissionPost::KEY_CLAIM ? &mySharedPosts.GetOrCreateList(post.myKey) : nullptr;
 		if (!list || list->myPosts.size() >= locMaxSharedPosts || !PL_CAI_MilitaryBrain::TakeSharedPost(aMember.GetParameter("myRecord"), post))
 		{
 			QC_ERROR("PL_AIPlayerContainer::CreateDynamicMember(): shared post %u names key %d, overfills its list or holds no usable record", aMember.GetKey(),

@@ -58,7 +58,7 @@
 //       (int), myShare0, myShare1, mySum0, mySum1 (float), myUnreachable0,
 //       myUnreachable1, myRepairable (int)
 //   "PL_CAI_SharedPost" key = container id x 100000 + i, the posts of the
-//       shared lists 8 and 9 in list order: myKey (int), myRecord (the
+//       shared lists 7 to 9 in list order: myKey (int), myRecord (the
 //       record's bytes in hexadecimal)
 // and the member "myForceBridgeUpdateFlag" (bool): a load goes on with the
 // bridges as the bots last measured them.

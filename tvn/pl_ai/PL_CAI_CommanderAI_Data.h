@@ -262,9 +262,9 @@ public:
 	// Gives each platoon its saved transport relations.
 	void RestoreTransportRelations();
 	// The saved scout map, opponent activity map and influence grid back
-	// (AI root, first step after a load, before the first analysis): the
-	// missions are weighed by them. A saved map whose rows do not fit the
-	// map the constants make is logged and the map stays as made.
+	// (Init, once it has made the maps): the missions are weighed by them.
+	// A saved map whose rows do not fit the map the constants make is logged
+	// and the map stays as made.
 	void RestoreMaps();
 	// Bounds of a load: platoon indices below ourMaxSavedPlatoons, at most
 	// ourMaxSavedRecords records of the four kinds together.

@@ -61,6 +61,7 @@ namespace
 	const PL_CAI_MilitaryBrain::Field locWithdrawalFields[] = { PL_CAI_MilitaryBrain::Field{ 0, sizeof(PL_CAI_Withdrawal) } };
 	const PL_CAI_MilitaryBrain::Field locStatusFields[] = { PL_CAI_MilitaryBrain::Field{ 0, sizeof(PL_CAI_StatusPost) } };
 	const PL_CAI_MilitaryBrain::Field locClaimFields[] = { PL_CAI_MilitaryBrain::Field{ 0, sizeof(PL_CAI_Claim) } };
+	const PL_CAI_MilitaryBrain::Field locReportFields[] = { PL_CAI_MilitaryBrain::Field{ 0, sizeof(PL_CAI_PositionReport) } };
 #undef LOC_FIELD
 	static_assert(sizeof(PL_CAI_Mission) == 1216 && sizeof(PL_CAI_Mission::myTargetUnitIds) == 360 && sizeof(PL_CAI_Mission::myTargetPointRadii) == 120,
 		"a mission record changed: its saved fields above change with it");
@@ -189,6 +190,7 @@ bool PL_CAI_MilitaryBrain::Init(const Ice* anAIFile, PL_CAI_CommanderAI_Data* aD
 		if (PL_CAI_Platoon* platoon = PL_CAI_Platoon::Create(myCommanderData, anAIFile, myMissionPosts, myGameWrapper))
 			myCommanderData->myPlatoons.emplace_back(platoon);
 	}
+	RestorePlatoons();
 
 	auto holder = std::make_unique<PL_CAI_Analyser::PostListsHolder>();
 	holder->myPostLists = myMissionPosts;
@@ -325,6 +327,8 @@ std::string PL_CAI_MilitaryBrain::SharedPostText(const MissionPost& aPost)
 		return locToHex(&aPost.myStatus, locStatusFields);
 	if (aPost.myKey == MissionPost::KEY_CLAIM)
 		return locToHex(&aPost.myClaim, locClaimFields);
+	if (aPost.myKey == MissionPost::KEY_POSITION_REPORT)
+		return locToHex(&aPost.myReport, locReportFields);
 	return std::string();
 }
 
@@ -335,12 +339,14 @@ bool PL_CAI_MilitaryBrain::TakeSharedPost(const char* aText, MissionPost& aPost)
 	};
 	if (aPost.myKey == MissionPost::KEY_CLAIM)
 		return take(&aPost.myClaim, sizeof(PL_CAI_Claim));
+	if (aPost.myKey == MissionPost::KEY_POSITION_REPORT)
+		return take(&aPost.myReport, sizeof(PL_CAI_PositionReport));
 	if (aPost.myKey != MissionPost::KEY_STATUS || !take(&aPost.myStatus, sizeof(PL_CAI_StatusPost)))
 		return false;
 	const PL_CAI_StatusPost& status = aPost.myStatus;
 	const size_t flags[] = { offsetof(PL_CAI_StatusPost, myIsAreaMission), offsetof(PL_CAI_StatusPost, myBackupWanted),
 		offsetof(PL_CAI_StatusPost, myAirSupportWanted), offsetof(PL_CAI_StatusPost, mySpareFlag0), offsetof(PL_CAI_StatusPost, myFireSupportWanted),
-		offsetof(PL_CAI_StatusPost, myHealingWanted), offsetof(PL_CAI_StatusPost, mySpareFlag1) };
+		offsetof(PL_CAI_StatusPost, myHealingWanted), offsetof(PL_CAI_StatusPost, myTacticalAidWanted) };
 	for (size_t flag : flags)
 	{
 		if (!locIsFlag(&status, flag))
@@ -358,20 +364,15 @@ bool PL_CAI_MilitaryBrain::PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLu
 			return false;
 		record->AddStringParameter("myRecord", RecordText(myAssignedMissions[i]).c_str());
 	}
-	if (myCommanderData)
+	for (size_t k = 0; myCommanderData && k < myCommanderData->myPlatoons.size(); ++k)
 	{
-		for (size_t k = 0; k < myCommanderData->myPlatoons.size(); ++k)
-		{
-			const PL_CAI_Platoon& platoon = *myCommanderData->myPlatoons[k];
-			if (platoon.GetMissionId() == PL_CAI_Platoon::NO_MISSION)
-				continue;
-			PLCO_PersistentDynamicMember* record = aLump.PersistDynamicMember(ourPlatoonMissionMemberType, u32(k));
-			if (!record)
-				return false;
-			PL_CAI_Mission mission = platoon.myMission;
-			mission.myMissionId = platoon.GetMissionId();
-			record->AddStringParameter("myRecord", RecordText(mission).c_str());
-		}
+		const PL_CAI_Platoon& platoon = *myCommanderData->myPlatoons[k];
+		PLCO_PersistentDynamicMember* record = aLump.PersistDynamicMember(ourPlatoonMemberType, u32(k));
+		if (!record)
+			return false;
+		record->AddIntParameter("myId", platoon.GetId());
+		record->AddIntParameter("myMissionId", platoon.GetMissionId());
+		record->AddStringParameter("myRecord", RecordText(platoon.myMission).c_str());
 	}
 	for (size_t i = 0; i < myOpenRequests.size(); ++i)
 	{
@@ -518,34 +519,37 @@ bool PL_CAI_MilitaryBrain::CreateDynamicMember(const PLCO_PersistentDynamicMembe
 	}
 	if (std::strcmp(type, ourPostMemberType) == 0)
 		return PrivTakePost(aMember);
-	if (std::strcmp(type, ourPlatoonMissionMemberType) == 0)
+	if (std::strcmp(type, ourPlatoonMemberType) == 0)
 	{
-		PL_CAI_Mission mission;
-		if (s32(myLoadedPlatoonMissions.size()) >= ourMaxLoadedRecords || aMember.GetKey() >= u32(ourMaxLoadedRecords) ||
-			!PrivTakeRecord(aMember, &mission, locMissionFields))
+		LoadedPlatoon loaded{ s32(aMember.GetKey()), aMember.GetIntParameter("myId"), PL_CAI_Mission() };
+		const s32 missionId = aMember.GetIntParameter("myMissionId");
+		if (s32(myLoadedPlatoons.size()) >= ourMaxLoadedRecords || aMember.GetKey() >= u32(ourMaxLoadedRecords) ||
+			!PrivTakeRecord(aMember, &loaded.myMission, locMissionFields))
 			return false;
-		if (!locIsUsableMission(mission))
+		if (!locIsUsableMission(loaded.myMission) || loaded.myId < 0 || loaded.myId > ourMaxPlatoonId || missionId < PL_CAI_Platoon::NO_MISSION)
 			return PrivRefuseRecord(aMember);
-		myLoadedPlatoonMissions.emplace_back(s32(aMember.GetKey()), mission);
+		loaded.myMission.myMissionId = missionId;
+		myLoadedPlatoons.push_back(loaded);
 		return true;
 	}
 	return false;
 }
 
-void PL_CAI_MilitaryBrain::RestorePlatoonMissions()
+void PL_CAI_MilitaryBrain::RestorePlatoons()
 {
-	std::vector<std::pair<s32, PL_CAI_Mission>> loaded;
-	loaded.swap(myLoadedPlatoonMissions);
-	if (!myCommanderData)
-		return;
-	for (const auto& [index, mission] : loaded)
+	std::vector<LoadedPlatoon> loaded;
+	loaded.swap(myLoadedPlatoons);
+	for (const LoadedPlatoon& record : loaded)
 	{
-		if (size_t(index) >= myCommanderData->myPlatoons.size())
+		if (size_t(record.myIndex) >= myCommanderData->myPlatoons.size())
 		{
-			QC_ERROR("PL_CAI_MilitaryBrain::RestorePlatoonMissions(): a saved mission names platoon %d of %d", index,
+			QC_ERROR("PL_CAI_MilitaryBrain::RestorePlatoons(): a saved platoon names platoon %d of %d", record.myIndex,
 				s32(myCommanderData->myPlatoons.size()));
 			continue;
 		}
-		myCommanderData->myPlatoons[size_t(index)]->SetMission(mission);
+		PL_CAI_Platoon& platoon = *myCommanderData->myPlatoons[size_t(record.myIndex)];
+		platoon.myId = record.myId;
+		platoon.myMission = record.myMission;
+		platoon.myMissionId = record.myMission.myMissionId;
 	}
 }

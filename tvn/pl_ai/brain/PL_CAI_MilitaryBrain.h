@@ -68,11 +68,14 @@ public:
 	static constexpr const char* ourMissionMemberType = "PL_CAI_MilitaryBrain_Mission";
 	static constexpr const char* ourOpenRequestMemberType = "PL_CAI_MilitaryBrain_OpenRequest";
 	static constexpr const char* ourPostMemberType = "PL_CAI_MissionPost";
-	// The mission each platoon is on (key: the platoon's index).
-	static constexpr const char* ourPlatoonMissionMemberType = "PL_CAI_MilitaryBrain_PlatoonMission";
+	// Each platoon's id and the mission it is on (key: the platoon's index).
+	static constexpr const char* ourPlatoonMemberType = "PL_CAI_MilitaryBrain_Platoon";
 	// No more saved records of one kind are taken back than this (a bot
 	// never holds that many).
 	static constexpr s32 ourMaxLoadedRecords = 4096;
+	// Platoon ids are compared as 16-bit values; a loaded id above this is
+	// refused.
+	static constexpr s32 ourMaxPlatoonId = 32767;
 
 	// The steps of Update, in their order, as a listener hears them.
 	enum Step : s32
@@ -140,10 +143,10 @@ public:
 	// winning a tie. Teammates learn of each assignment through the shared
 	// list 8 and of the victory locations a platoon will reach first
 	// through claims in list 9.
-	// A load's platoons take back the missions they were on (AI root, first
-	// step after a load, once the platoons have their units again): the
-	// mission cycle then finds them on them as the saved bot did.
-	void RestorePlatoonMissions();
+	// A load's platoons take back their ids (the shared posts and the open
+	// requests name them) and the missions they were on, as saved: their
+	// next update takes them up as it would have.
+	void RestorePlatoons();
 	void UpdateMissions();
 	void GenerateMissions(std::vector<MissionPost>& someCandidates, f32 aDesperation, s32 aWantedCount);
 	bool MatchActiveMission(PL_CAI_Mission& aMission);
@@ -239,8 +242,16 @@ public:
 	// (RefreshStatusPosts), then the acknowledgement of each strategic-map
 	// order a platoon's mission carries, once per order.
 	void ReportToTeammates();
+	// Step 1: this bot's status posts of list 8 take their platoon's unit
+	// ids (50 at most) and, for area missions, the mission's arrival time
+	// (above 10000 it becomes 2000 in the platoon's mission). Step 2: each
+	// platoon that asks for air support reports in list 7 its squad nearest
+	// to its target.
 	void RefreshStatusPosts();
 	void AcknowledgeOrders();
+	// This bot's status post of a platoon in the shared list 8; null when
+	// it has none (tactical aid flags the help it wants there).
+	PL_CAI_StatusPost* FindOwnStatusPost(s32 aPlatoonId) const;
 	// The bot container's text index of an order type's acknowledgement.
 	static u32 GetOrderTextIndex(s32 anOrderType);
 
@@ -248,7 +259,7 @@ public:
 
 	// A mission as it is saved: its fields' bytes in order, in hexadecimal.
 	static std::string RecordText(const PL_CAI_Mission& aMission);
-	// A post of the shared lists 8 and 9 as it is saved (its bytes in
+	// A post of the shared lists 7 to 9 as it is saved (its bytes in
 	// hexadecimal; empty for other keys), and taken back into aPost of its
 	// key: false for another key, a text of another size or a flag or
 	// count out of range.
@@ -293,9 +304,15 @@ public:
 	f32 myStartTime = -1.0f;
 	// The candidates of the last mission cycle, as generated.
 	std::vector<MissionPost> myGeneratedMissions;
-	// The platoons' missions of a load (platoon index, mission), given back
-	// by RestorePlatoonMissions.
-	std::vector<std::pair<s32, PL_CAI_Mission>> myLoadedPlatoonMissions;
+	// The platoons of a load (by index: id and mission; mission id -1 for
+	// none), given back by Init once the platoons are made.
+	struct LoadedPlatoon
+	{
+		s32 myIndex;
+		s32 myId;
+		PL_CAI_Mission myMission;
+	};
+	std::vector<LoadedPlatoon> myLoadedPlatoons;
 	// The bot's player id and team as the posts carry them: taken from the
 	// game wrapper at each cycle when there is one.
 	s32 myPlayerId = -1;
@@ -319,7 +336,7 @@ private:
 	// The shared list 8 posts that the commander data's filter list lets
 	// through (a target type other than 0, or a listed victory location),
 	// in list order.
-	void PrivCollectStatusPosts(std::vector<const PL_CAI_StatusPost*>& somePosts) const;
+	void PrivCollectStatusPosts(std::vector<PL_CAI_StatusPost*>& somePosts) const;
 	f32 PrivNow() const;
 	bool PrivIsArmourOrInfantry() const;
 	// A cleared candidate of key 1 with the next mission id.
@@ -331,9 +348,15 @@ private:
 	f32 PrivHelpBase(const PL_CAI_Zone& aZone) const;
 	void PrivAppendFireSupport(std::vector<MissionPost>& someCandidates, f32 anX, f32 aZ, f32 aWeight, s32 anOrderId) const;
 	void PrivGenerateSupportMissions(std::vector<MissionPost>& someCandidates, f32 aDesperation, s32 anOrderType, s32 aMissionType);
-	// The teammates' position report of a victory location (written by the
-	// reports to teammates, which are not built: none is found, -1, -1, -1).
+	// The first position report of list 7 of this bot's team with report
+	// kind 7 and the target id: its position (x, z) and reported unit id;
+	// -1, -1, -1 when there is none.
 	void PrivFindPositionReport(s32 aLocationId, f32& anX, f32& aZ, s32& aUnitId) const;
+	// Posts a position report to list 7 in the place of every report of the
+	// same player, platoon and report kind.
+	void PrivPostPositionReport(const PL_CAI_PositionReport& aReport) const;
+	// Removes this bot's reports of a platoon for a target from list 7.
+	void PrivRemovePositionReports(s32 aPlatoonId, s32 aTargetId) const;
 	// This bot's home position from the bot container; (-1, -1) when none.
 	void PrivBotPosition(f32& anX, f32& aZ) const;
 

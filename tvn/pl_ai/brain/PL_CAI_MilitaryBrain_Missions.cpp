@@ -220,14 +220,14 @@ PL_CAI_PostLists* PL_CAI_MilitaryBrain::GetSharedPosts() const
 	return lists;
 }
 
-void PL_CAI_MilitaryBrain::PrivCollectStatusPosts(std::vector<const PL_CAI_StatusPost*>& somePosts) const
+void PL_CAI_MilitaryBrain::PrivCollectStatusPosts(std::vector<PL_CAI_StatusPost*>& somePosts) const
 {
-	const PL_CAI_PostLists* lists = GetSharedPosts();
-	const PL_CAI_PostList* list = lists ? lists->FindList(MissionPost::KEY_STATUS) : nullptr;
+	PL_CAI_PostLists* lists = GetSharedPosts();
+	PL_CAI_PostList* list = lists ? lists->FindList(MissionPost::KEY_STATUS) : nullptr;
 	if (!list)
 		return;
 	const std::vector<s32>& filter = myCommanderData->myVictoryLocationIds;
-	for (const MissionPost& post : list->myPosts)
+	for (MissionPost& post : list->myPosts)
 	{
 		if (post.myStatus.myTargetType != 0 || std::find(filter.begin(), filter.end(), post.myStatus.myTargetId) != filter.end())
 			somePosts.push_back(&post.myStatus);
@@ -236,7 +236,7 @@ void PL_CAI_MilitaryBrain::PrivCollectStatusPosts(std::vector<const PL_CAI_Statu
 
 void PL_CAI_MilitaryBrain::CollectTeammateVictoryLocationTargets(std::vector<s32>& someIds) const
 {
-	std::vector<const PL_CAI_StatusPost*> posts;
+	std::vector<PL_CAI_StatusPost*> posts;
 	PrivCollectStatusPosts(posts);
 	for (const PL_CAI_StatusPost* post : posts)
 	{
@@ -285,10 +285,12 @@ void PL_CAI_MilitaryBrain::ReleaseMission(s32 aMissionId, bool aNotifyFlag)
 		{
 			if (platoon->GetMissionId() != aMissionId)
 				continue;
-			// The position reports of list 7 come with the reports to
-			// teammates; until then there is none to remove.
 			if (aNotifyFlag)
+			{
 				PrivRemoveStatusPost(platoon->GetId(), aMissionId);
+				if (platoon->myMission.myTargetType == 0)
+					PrivRemovePositionReports(platoon->GetId(), platoon->myMission.myTargetId);
+			}
 			platoon->ClearMission();
 		}
 	}
@@ -647,9 +649,22 @@ void PL_CAI_MilitaryBrain::PrivBotPosition(f32& anX, f32& aZ) const
 		(void)container->GetBotPosition(myCommanderData->GetSetup().myAINumber, anX, aZ);
 }
 
-void PL_CAI_MilitaryBrain::PrivFindPositionReport(s32 /*aLocationId*/, f32& anX, f32& aZ, s32& aUnitId) const
+void PL_CAI_MilitaryBrain::PrivFindPositionReport(s32 aLocationId, f32& anX, f32& aZ, s32& aUnitId) const
 {
 	anX = -1.0f;
 	aZ = -1.0f;
 	aUnitId = -1;
+	const PL_CAI_PostLists* lists = GetSharedPosts();
+	const PL_CAI_PostList* list = lists ? lists->FindList(MissionPost::KEY_POSITION_REPORT) : nullptr;
+	for (size_t i = 0; list && i < list->myPosts.size(); ++i)
+	{
+		const PL_CAI_PositionReport& report = list->myPosts[i].myReport;
+		if (report.myTeam == myTeam && report.myReportKind == PL_CAI_PositionReport::KIND_AIR_SUPPORT && report.myTargetId == aLocationId)
+		{
+			anX = report.myPosition[0];
+			aZ = report.myPosition[2];
+			aUnitId = report.myReportedUnitId;
+			return;
+		}
+	}
 }

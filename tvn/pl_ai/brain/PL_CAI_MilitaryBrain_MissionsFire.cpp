@@ -77,7 +77,7 @@ void PL_CAI_MilitaryBrain::PrivAppendFireSupport(std::vector<MissionPost>& someC
 
 void PL_CAI_MilitaryBrain::CollectFireSupportRequests(std::vector<f32>& somePoints) const
 {
-	std::vector<const PL_CAI_StatusPost*> posts;
+	std::vector<PL_CAI_StatusPost*> posts;
 	PrivCollectStatusPosts(posts);
 	for (const PL_CAI_StatusPost* post : posts)
 	{

@@ -51,7 +51,7 @@ f32 PL_CAI_MilitaryBrain::PrivHelpBase(const PL_CAI_Zone& aZone) const
 
 void PL_CAI_MilitaryBrain::CollectHelpRequests(std::vector<HelpRequest>& someRequests, s32 aKind) const
 {
-	std::vector<const PL_CAI_StatusPost*> posts;
+	std::vector<PL_CAI_StatusPost*> posts;
 	PrivCollectStatusPosts(posts);
 	for (const PL_CAI_StatusPost* post : posts)
 	{
@@ -81,7 +81,7 @@ void PL_CAI_MilitaryBrain::CountResponders(std::vector<s32>& someCounts, const s
 {
 	const size_t first = someCounts.size();
 	someCounts.resize(first + someRequests.size(), 0);
-	std::vector<const PL_CAI_StatusPost*> posts;
+	std::vector<PL_CAI_StatusPost*> posts;
 	PrivCollectStatusPosts(posts);
 	for (size_t i = 0; i < someRequests.size(); ++i)
 	{
@@ -96,7 +96,7 @@ void PL_CAI_MilitaryBrain::CountResponders(std::vector<s32>& someCounts, const s
 
 void PL_CAI_MilitaryBrain::FindTeamAreaPost(AreaPostRecord& aRecord, s32 aLocationId) const
 {
-	std::vector<const PL_CAI_StatusPost*> posts;
+	std::vector<PL_CAI_StatusPost*> posts;
 	PrivCollectStatusPosts(posts);
 	for (const PL_CAI_StatusPost* post : posts)
 	{

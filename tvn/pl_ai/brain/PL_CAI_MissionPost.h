@@ -223,7 +223,7 @@ struct PL_CAI_StatusPost
 	bool mySpareFlag0;
 	bool myFireSupportWanted;
 	bool myHealingWanted;
-	bool mySpareFlag1;
+	bool myTacticalAidWanted;
 	s16 myUnitCount;
 	s16 myUnitIds[MAX_UNITS];
 	s32 myAreaMarker;
@@ -232,6 +232,26 @@ struct PL_CAI_StatusPost
 	f32 myRequestTime;
 };
 static_assert(offsetof(PL_CAI_StatusPost, myUnitIds) == 44 && sizeof(PL_CAI_StatusPost) == 168, "a status post has no hidden padding");
+
+// Where a platoon that asks for air support is (key 7): its squad nearest
+// to its target (for a victory location) or to its first squad, as the
+// squad's commanded unit and that unit's position; -1 and (-1, -1, -1) for
+// none. The bots keep one report per player, platoon and report kind, and
+// look reports up by team, kind and target id.
+struct PL_CAI_PositionReport
+{
+	enum : s32 { KIND_AIR_SUPPORT = 7 };
+
+	s32 myPlayerId;
+	s32 myPlatoonId;
+	s32 myTeam;
+	s32 myReportKind;
+	s32 myTargetId;
+	s32 myUnused;
+	s32 myReportedUnitId;
+	f32 myPosition[3];
+};
+static_assert(sizeof(PL_CAI_PositionReport) == 40, "a position report has no hidden padding");
 
 // A platoon's claim on a victory location it will reach first (key 9).
 struct PL_CAI_Claim
@@ -273,6 +293,7 @@ struct MissionPost
 		TroopRequestRecord myTroopRequest;
 		PL_CAI_Withdrawal myWithdrawal;
 		PL_CAI_StatusPost myStatus;
+		PL_CAI_PositionReport myReport;
 		PL_CAI_Claim myClaim;
 	};
 };

@@ -18,8 +18,7 @@
 // they are made from what the bot saw over the match: a loaded bot that
 // made them anew would weigh its missions differently from the one that
 // never stopped. A row is the hexadecimal of its values (floats, or 16-bit
-// distances); rows are applied on the first step after the load, when the
-// maps exist.
+// distances); rows are applied by Init, once the maps exist.
 //
 // (k the platoon's index, r the relation's, t the transported unit's, a the
 // unit's.) A load reads the parameters, never the key, and keeps the records
@@ -132,6 +131,36 @@ bool PL_CAI_CommanderAI_Data::PersistDynamicMembers(PLCO_PersistenceDatabaseWrit
 			record->AddIntParameter("platoonIndex", s32(k));
 			record->AddIntParameter("myUnitsToCommandIds", platoon.myUnitsToCommandIds[a]);
 		}
+	}
+	// Those of a load whose first step has not come yet, as they were read,
+	// under the keys they were saved with.
+	std::vector<u32> unitsOfPlatoon;
+	const auto nextOf = [&unitsOfPlatoon](s32 aPlatoonIndex) {
+		const size_t k = size_t(std::max(aPlatoonIndex, 0));
+		if (unitsOfPlatoon.size() <= k)
+			unitsOfPlatoon.resize(k + 1, 0);
+		return unitsOfPlatoon[k]++;
+	};
+	for (const PL_CAI_SavedPlatoonUnit& saved : mySavedPlatoonUnits)
+	{
+		PLCO_PersistentDynamicMember* record =
+			aLump.PersistDynamicMember(locSavedPlatoonUnits, unitKeys.Take(u32(saved.myPlatoonIndex) * 1000u + ai * 10000u + nextOf(saved.myPlatoonIndex)));
+		if (!record)
+			return false;
+		record->AddIntParameter("platoonIndex", saved.myPlatoonIndex);
+		record->AddIntParameter("myUnitIDs", saved.myUnitId);
+		record->AddIntParameter("myUnitsSquadIds", saved.mySquadId);
+		record->AddFloatParameter("myUnitsCreationTimestamp", saved.myCreationTimestamp);
+	}
+	unitsOfPlatoon.clear();
+	for (const PL_CAI_SavedUnitToCommand& saved : mySavedUnitsToCommand)
+	{
+		PLCO_PersistentDynamicMember* record =
+			aLump.PersistDynamicMember(locSavedUnitsToCommand, commandKeys.Take(u32(saved.myPlatoonIndex) * 1000u + ai * 10000u + nextOf(saved.myPlatoonIndex)));
+		if (!record)
+			return false;
+		record->AddIntParameter("platoonIndex", saved.myPlatoonIndex);
+		record->AddIntParameter("myUnitsToCommandIds", saved.myUnitId);
 	}
 	// The platoons' transport relations, then those still waiting for their
 	// platoon (a load whose first step has not come yet) as they were read.

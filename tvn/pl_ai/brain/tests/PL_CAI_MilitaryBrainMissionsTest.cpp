@@ -183,7 +183,7 @@ namespace
 					"8 player %d platoon %s mission %d team %d type %d area %d target type %d target %d y %g wanted %d%d%d%d%d%d units %d markers %d %d %d "
 					"fire %g %g time %g\n",
 					s.myPlayerId, platoon.c_str(), s.myMissionId, s.myTeam, s.myMissionType, s.myIsAreaMission ? 1 : 0, s.myTargetType, s.myTargetId,
-					f64(s.myTargetY), s.myBackupWanted, s.myAirSupportWanted, s.mySpareFlag0, s.myFireSupportWanted, s.myHealingWanted, s.mySpareFlag1,
+					f64(s.myTargetY), s.myBackupWanted, s.myAirSupportWanted, s.mySpareFlag0, s.myFireSupportWanted, s.myHealingWanted, s.myTacticalAidWanted,
 					s.myUnitCount, s.myAreaMarker, s.myMarkers[0], s.myMarkers[1], f64(s.myFireSupportPosition[0]), f64(s.myFireSupportPosition[1]),
 					f64(s.myRequestTime));
 				text << line;

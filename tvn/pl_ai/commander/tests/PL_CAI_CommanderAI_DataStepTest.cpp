@@ -267,7 +267,10 @@ TEST_F(PL_CAI_CommanderAI_DataStepTest, SavedPlatoonKeysNeverCollideAndLoadedInd
 	myLog.Clear();
 	ASSERT_TRUE(myData->PersistDynamicMembers(lump)) << myLog.Joined();
 	EXPECT_FALSE(myLog.Contains("duplicate dynamic member"));
-	ASSERT_EQ(lump.GetDynamicMemberCount(), 2 * (1001 + 11 * 2));
+	// Besides the platoon records: the scout map's totals and rows, two
+	// layers' rows of the influence resolution.
+	const s32 mapRecords = 1 + myData->myScoutMapResolution + 2 * myData->myInfluenceMapResolution;
+	ASSERT_EQ(lump.GetDynamicMemberCount(), 2 * (1001 + 11 * 2) + mapRecords);
 
 	// Read back in saved order: the same members, unit for unit.
 	myData->mySavedPlatoonUnits.clear();
