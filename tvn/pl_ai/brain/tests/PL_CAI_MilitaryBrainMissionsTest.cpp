@@ -5,6 +5,7 @@
 #include "PL_CAI_AIFileFixture.h"
 #include "PL_CAI_CommanderAI.h"
 #include "PL_CAI_CommanderAI_Data.h"
+#include "PL_CAI_GameUnit.h"
 #include "PL_CAI_Platoon.h"
 #include "PL_CAI_PostLists.h"
 #include "PL_CAI_Zone.h"
@@ -37,6 +38,7 @@ namespace
 		void TearDown() override
 		{
 			myCommander.reset();
+			myUnits.clear();
 			myZones.clear();
 			PLCO_PersistenceManager::ShutdownTypes();
 		}
@@ -205,10 +207,52 @@ namespace
 			return text.str();
 		}
 
+		// A squad of the platoon: its commanded unit at (x, z).
+		PL_CAI_GameUnit* AddSquad(PL_CAI_Platoon& aPlatoon, u16 anId, f32 anX, f32 aZ)
+		{
+			PL_CAI_BaseUnit::Identity identity;
+			identity.myId = anId;
+			identity.mySquadId = anId;
+			identity.myHealth = 100;
+			identity.myPosition = QC_Vector3f(anX, 2.0f, aZ);
+			myUnits.push_back(std::make_unique<PL_CAI_GameUnit>(0u, identity));
+			aPlatoon.myUnitsToCommand.push_back(myUnits.back().get());
+			return myUnits.back().get();
+		}
+		// This bot's status post of a platoon on its mission, asking for air
+		// support.
+		void PostOwnStatus(const PL_CAI_Platoon& aPlatoon)
+		{
+			MissionPost post(MissionPost::KEY_STATUS);
+			post.myStatus.myPlayerId = locPlayer;
+			post.myStatus.myPlatoonId = aPlatoon.GetId();
+			post.myStatus.myMissionId = aPlatoon.GetMissionId();
+			post.myStatus.myTeam = 1;
+			post.myStatus.myMissionType = aPlatoon.myMission.myMissionType;
+			post.myStatus.myIsAreaMission = true;
+			post.myStatus.myTargetType = aPlatoon.myMission.myTargetType;
+			post.myStatus.myTargetId = aPlatoon.myMission.myTargetId;
+			post.myStatus.myAirSupportWanted = true;
+			myShared.GetOrCreateList(MissionPost::KEY_STATUS).myPosts.push_back(post);
+		}
+		// List 7 as text, one report a line.
+		std::string DumpReports()
+		{
+			std::ostringstream text;
+			for (const MissionPost& post : myShared.GetOrCreateList(MissionPost::KEY_POSITION_REPORT).myPosts)
+			{
+				const PL_CAI_PositionReport& r = post.myReport;
+				text << "7 player " << r.myPlayerId << " platoon " << r.myPlatoonId << " team " << r.myTeam << " kind " << r.myReportKind << " target "
+					 << r.myTargetId << " unit " << r.myReportedUnitId << " at " << r.myPosition[0] << " " << r.myPosition[1] << " " << r.myPosition[2] << "\n";
+			}
+			return text.str();
+		}
+
 		LogCapture myLog;
 		PLCO_DataFolder myFolder;
 		std::unique_ptr<PL_CAI_CommanderAI> myCommander;
 		std::vector<std::unique_ptr<PL_CAI_Zone>> myZones;
+		std::vector<std::unique_ptr<PL_CAI_GameUnit>> myUnits;
 		PL_CAI_PostLists myShared;
 	};
 
@@ -536,4 +580,108 @@ TEST_F(PL_CAI_MilitaryBrainMissionsTest, VictoryLocationMissionsWeighTheirTermsA
 	EXPECT_TRUE(candidates.empty());
 	EXPECT_FLOAT_EQ(maxWeight, 0.0f);
 	EXPECT_FLOAT_EQ(maxPriority, 0.0f);
+}
+
+// Reports to teammates, the status posts: this bot's posts take their
+// platoon's first 50 unit ids and, for area missions, the platoon's arrival
+// time (beyond 10000 the unknown 2000, in the platoon too); a teammate's
+// post and a post whose platoon is gone stay as they were.
+TEST_F(PL_CAI_MilitaryBrainMissionsTest, StatusPostsTakeTheirPlatoonsUnitsAndArrivalTimes)
+{
+	ASSERT_TRUE(Make()) << myLog.Joined();
+	struct Case
+	{
+		s32 myUnits;
+		bool myAreaFlag;
+		f32 myArrival;
+		s16 myPostedCount;
+		f32 myPostedTime;
+		f32 myKeptArrival;
+	};
+	const Case cases[] = {
+		{ 60, true, 15000.0f, 50, 2000.0f, 2000.0f },
+		{ 3, true, 10000.0f, 3, 10000.0f, 10000.0f },
+		{ 0, false, 15000.0f, 0, 55.0f, 15000.0f },
+	};
+	PL_CAI_Platoon& platoon = *Data().myPlatoons[0];
+	for (const Case& c : cases)
+	{
+		platoon.myUnitsId.clear();
+		for (s32 i = 0; i < c.myUnits; ++i)
+			platoon.myUnitsId.push_back(s16(i + 1));
+		platoon.myMission.myEstimatedArrivalTime = c.myArrival;
+		std::vector<MissionPost>& posts = myShared.GetOrCreateList(MissionPost::KEY_STATUS).myPosts;
+		posts.clear();
+		MissionPost own(MissionPost::KEY_STATUS);
+		own.myStatus.myPlayerId = locPlayer;
+		own.myStatus.myPlatoonId = platoon.GetId();
+		own.myStatus.myIsAreaMission = c.myAreaFlag;
+		own.myStatus.myTargetType = 3;
+		own.myStatus.myUnitCount = 7;
+		own.myStatus.myRequestTime = 55.0f;
+		MissionPost teammate = own;
+		teammate.myStatus.myPlayerId = locTeammate;
+		MissionPost gone = own;
+		gone.myStatus.myPlatoonId = 999;
+		posts = { own, teammate, gone };
+		Brain().RefreshStatusPosts();
+		ASSERT_EQ(posts.size(), 3u);
+		EXPECT_EQ(posts[0].myStatus.myUnitCount, c.myPostedCount) << c.myUnits;
+		if (c.myPostedCount > 0)
+			EXPECT_EQ(posts[0].myStatus.myUnitIds[c.myPostedCount - 1], c.myPostedCount);
+		EXPECT_FLOAT_EQ(posts[0].myStatus.myRequestTime, c.myPostedTime) << c.myArrival;
+		EXPECT_FLOAT_EQ(platoon.myMission.myEstimatedArrivalTime, c.myKeptArrival) << c.myArrival;
+		for (size_t i : { size_t(1), size_t(2) })
+		{
+			EXPECT_EQ(posts[i].myStatus.myUnitCount, 7) << i;
+			EXPECT_FLOAT_EQ(posts[i].myStatus.myRequestTime, 55.0f) << i;
+		}
+	}
+}
+
+// Reports to teammates, the position reports: a platoon that asks for air
+// support reports its squad nearest to its victory location (the first of
+// two equally near), a refresh replaces the report, a platoon on a position
+// without squads reports none at (-1, -1, -1), a victory location the bot
+// does not know gives no report; releasing the mission removes the report
+// with the status post.
+TEST_F(PL_CAI_MilitaryBrainMissionsTest, PlatoonsAskingForAirSupportReportTheirNearestSquad)
+{
+	ASSERT_TRUE(Make()) << myLog.Joined();
+	AddMap();
+	Data().myVictoryLocationIds.push_back(777);
+	PL_CAI_Platoon& onLocation = *Data().myPlatoons[0];
+	PL_CAI_Platoon& onPosition = *Data().myPlatoons[1];
+	PL_CAI_Platoon& onUnknown = *Data().myPlatoons[2];
+	const auto give = [](PL_CAI_Platoon& aPlatoon, s32 aMissionId, s32 aTargetType, s32 aTargetId) {
+		PL_CAI_Mission mission = PL_CAI_Mission();
+		mission.myMissionType = 2;
+		mission.myMissionId = aMissionId;
+		mission.myTargetType = aTargetType;
+		mission.myTargetId = aTargetId;
+		aPlatoon.myMission = mission;
+		aPlatoon.myMissionId = aMissionId;
+	};
+	give(onLocation, 5, 0, 100);
+	give(onPosition, 6, 3, 0);
+	give(onUnknown, 7, 0, 777);
+	AddSquad(onLocation, 11, 400.0f, 400.0f);
+	AddSquad(onLocation, 12, 120.0f, 90.0f);
+	PL_CAI_GameUnit* later = AddSquad(onLocation, 13, 80.0f, 110.0f);
+	for (const PL_CAI_Platoon* platoon : { &onLocation, &onPosition, &onUnknown })
+		PostOwnStatus(*platoon);
+	const std::string position = "7 player 3 platoon " + std::to_string(onPosition.GetId()) + " team 1 kind 7 target 0 unit -1 at -1 -1 -1\n";
+	const std::string location = "7 player 3 platoon " + std::to_string(onLocation.GetId()) + " team 1 kind 7 target 100 unit ";
+
+	Brain().RefreshStatusPosts();
+	EXPECT_EQ(DumpReports(), position + location + "12 at 120 2 90\n");
+	Brain().RefreshStatusPosts();
+	EXPECT_EQ(DumpReports(), position + location + "12 at 120 2 90\n");
+	later->myPosition = QC_Vector3f(100.0f, 2.0f, 105.0f);
+	Brain().RefreshStatusPosts();
+	EXPECT_EQ(DumpReports(), position + location + "13 at 100 2 105\n");
+
+	Brain().ReleaseMission(5, true);
+	EXPECT_EQ(DumpReports(), position);
+	EXPECT_EQ(myShared.GetOrCreateList(MissionPost::KEY_STATUS).myPosts.size(), 2u);
 }
