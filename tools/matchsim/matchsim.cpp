@@ -63,6 +63,13 @@
 //                    "bot: slot S team T <AI file>" for each, and the
 //                    bots step once per step after the game. A load
 //                    makes the saved bots again in their slots.
+//     --unit-frames  the players' unit frames are printed too. Without it
+//                    they are many (each unit that moved, turned or changed
+//                    its aim, every step, to every player) and only counted:
+//                    at the end of the run each slot that got frames prints
+//                    "unit frames: slot S count C digest H", H the hash of
+//                    every frame line it got in order, so that a stream
+//                    still tells two runs apart by their frames
 //     --events F     every line the run prints (the event stream) goes to
 //                    the file F instead; standard output then shows a
 //                    progress line while the match runs (simulated time
@@ -237,6 +244,7 @@ namespace
 		bool myFreshInterpreterFlag = false;
 		bool myWinLogFlag = false;
 		std::string myEventsFile;
+		bool myUnitFramesFlag = false;
 		// "--bots": the bot mode (TVNO_BotOptions::BOT_MODE_...) and its
 		// count; mode 0: no bot container.
 		s32 myBotMode = 0;
@@ -405,6 +413,8 @@ namespace
 				anOptions.myWinLogFlag = true;
 			else if (argument == "--events" && valueFlag)
 				anOptions.myEventsFile = std::filesystem::absolute(someArguments[++i]).string();
+			else if (argument == "--unit-frames")
+				anOptions.myUnitFramesFlag = true;
 			else if (argument == "--match-mode")
 				anOptions.myMatchModeFlag = true;
 			else if (argument == "--fpm")
@@ -456,6 +466,58 @@ namespace
 		static bool listeningFlag = QC_Debug::AddDebugListener(&log) && QC_Debug::AddErrorListener(&log);
 		(void)listeningFlag;
 	}
+
+	// The unit frames each slot's player got: their count and the hash of
+	// their lines in order. Kept by the run, across a save and load, which
+	// make the players anew.
+	struct UnitFrameTally
+	{
+		u64 myCounts[PLG_PlayerContainer::NUM_SLOTS] = {};
+		u32 myDigests[PLG_PlayerContainer::NUM_SLOTS] = {};
+
+		void Add(u32 aSlot, const std::string& aLine)
+		{
+			if (aSlot >= PLG_PlayerContainer::NUM_SLOTS)
+				return;
+			++myCounts[aSlot];
+			myDigests[aSlot] = QC_HashBytesLCG(myDigests[aSlot], aLine.data(), static_cast<s32>(aLine.size()));
+		}
+
+		void Print() const
+		{
+			for (u32 slot = 0; slot < PLG_PlayerContainer::NUM_SLOTS; ++slot)
+			{
+				if (myCounts[slot] > 0)
+					std::printf("unit frames: slot %u count %llu digest %08x\n", slot, static_cast<unsigned long long>(myCounts[slot]), myDigests[slot]);
+			}
+		}
+	};
+
+	// The matchsim player: the event printer, whose unit frames go to the
+	// tally (and are printed only with --unit-frames).
+	class MatchPlayer : public PLG_EventPrinter
+	{
+	public:
+		MatchPlayer(PLCO_PlayerInfoTable& aPlayerTable, u8 aSlot, const PLCO_TeamPair& aTeams, UnitFrameTally& aTally, bool aPrintFramesFlag)
+			: PLG_EventPrinter(aPlayerTable, aSlot, aTeams, -1.0f)
+			, myTally(aTally)
+			, myPrintFramesFlag(aPrintFramesFlag)
+		{
+		}
+
+	protected:
+		bool Record(const char* aName, const std::string& aLine) override
+		{
+			if (std::strcmp(aName, "UnitFrame") != 0)
+				return PLG_EventPrinter::Record(aName, aLine);
+			myTally.Add(GetPlayerIndex(), aLine);
+			return !myPrintFramesFlag || PLG_EventPrinter::Record(aName, aLine);
+		}
+
+	private:
+		UnitFrameTally& myTally;
+		bool myPrintFramesFlag;
+	};
 
 	// The match state as the flags and the game mode tell it.
 	const char* MatchState(const PLG_Game& aGame)
@@ -792,6 +854,7 @@ namespace
 			}
 			const TVNG_GameMode* mode = myMatch->myGame->GetGameMode();
 			const s32 winner = mode ? mode->GetWinner() : 0;
+			myFrameTally.Print();
 			if (winner > 0)
 				std::printf("winner: team %d\n", winner);
 			else
@@ -889,7 +952,8 @@ namespace
 
 		PLG_EventPrinter& PrivMakePlayer(u32 aSlot)
 		{
-			myMatch->myPlayers.push_back(std::make_unique<PLG_EventPrinter>(myMatch->myMission.GetPlayerTable(), static_cast<u8>(aSlot), myMatch->myTeams, -1.0f));
+			myMatch->myPlayers.push_back(std::make_unique<MatchPlayer>(myMatch->myMission.GetPlayerTable(), static_cast<u8>(aSlot), myMatch->myTeams,
+				myFrameTally, myOptions.myUnitFramesFlag));
 			PLG_EventPrinter& player = *myMatch->myPlayers.back();
 			player.myEchoFlag = true;
 			// The unit frames open every step, also when no unit moved.
@@ -1460,6 +1524,7 @@ namespace
 		// The units whose positions are printed while they move ("track").
 		bool myTrackedFlags[PLG_UnitContainer::MAX_UNITS] = {};
 		std::unique_ptr<MatchReport> myReport;
+		UnitFrameTally myFrameTally;
 		struct FileCloser
 		{
 			void operator()(FILE* aFile) const { std::fclose(aFile); }
@@ -1490,7 +1555,7 @@ int main(int anArgumentCount, char** someArguments)
 	Options options;
 	if (!ReadOptions(anArgumentCount, someArguments, options))
 	{
-		std::fprintf(stderr, "usage: matchsim [--seconds S] [--step S] [--single] [--match-mode] [--fpm] [--min-players N] [--idle-kick S] [--save-at N] [--save-every N] [--save-file F] [--state-hashes F] [--state-dump N F] [--keep-saves D] [--runs N] [--seed N] [--preset-teams] [--chat-flood W N M] [--mode-script F [--mode-class C]] [--server-script] [--server-script-file F] [--fresh-interpreter] [--winlog] [--bots auto|pvsb N] [--events F] <data folder> <mission file> <script file>\n");
+		std::fprintf(stderr, "usage: matchsim [--seconds S] [--step S] [--single] [--match-mode] [--fpm] [--min-players N] [--idle-kick S] [--save-at N] [--save-every N] [--save-file F] [--state-hashes F] [--state-dump N F] [--keep-saves D] [--runs N] [--seed N] [--preset-teams] [--chat-flood W N M] [--mode-script F [--mode-class C]] [--server-script] [--server-script-file F] [--fresh-interpreter] [--winlog] [--bots auto|pvsb N] [--unit-frames] [--events F] <data folder> <mission file> <script file>\n");
 		return 1;
 	}
 	std::vector<Command> commands;
