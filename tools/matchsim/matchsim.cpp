@@ -55,6 +55,9 @@
 //                    of the saved match's scripts is left in it
 //     --winlog       the game's "winlog" switch: the end of the match is
 //                    added to WinLog.txt in the user's folder
+//     --no-initial-delay  the game's "noinitialdelay" switch (a dedicated
+//                    server's): an open match starts as soon as the game
+//                    logic runs, with or without a human
 //     --bots M N     computer players join the match as the lobby's bot
 //                    options ask (a hosted match; skill 1): M "auto" fills
 //                    both teams up to N players each, "pvsb" puts N bots
@@ -153,6 +156,7 @@
 #include "PLCO_MissionInfo.h"
 #include "PLCO_PersistenceManager.h"
 #include "PLCO_PersistentStateDump.h"
+#include "PLCO_SupportThing.h"
 #include "PLCO_TeamPair.h"
 #include "PLCO_UnitType.h"
 #include "PLCO_UnitTypeSet.h"
@@ -243,6 +247,7 @@ namespace
 		std::string myServerScriptFile;
 		bool myFreshInterpreterFlag = false;
 		bool myWinLogFlag = false;
+		bool myNoInitialDelayFlag = false;
 		std::string myEventsFile;
 		bool myUnitFramesFlag = false;
 		// "--bots": the bot mode (TVNO_BotOptions::BOT_MODE_...) and its
@@ -411,6 +416,8 @@ namespace
 				anOptions.myFreshInterpreterFlag = true;
 			else if (argument == "--winlog")
 				anOptions.myWinLogFlag = true;
+			else if (argument == "--no-initial-delay")
+				anOptions.myNoInitialDelayFlag = true;
 			else if (argument == "--events" && valueFlag)
 				anOptions.myEventsFile = std::filesystem::absolute(someArguments[++i]).string();
 			else if (argument == "--unit-frames")
@@ -617,8 +624,13 @@ namespace
 			{
 				const PLG_Player* record = aGame.GetPlayers().GetSlot(slot);
 				const PLCO_PlayerInfo* info = record && record->myPlayer ? record->myPlayer->GetPlayerInfo() : nullptr;
-				if (info)
-					myPlayerTeams[slot] = info->myTeam;
+				if (!info)
+					continue;
+				// A spectator is on no side (0).
+				myPlayerTeams[slot] = info->mySpectatorFlag ? 0 : info->myTeam;
+				myBotFiles[slot] = info->myPlayerType == PLCO_PlayerInfoTable::PLAYER_AI ? info->myText.c_str() : "";
+				myKills[slot] = record->myKills;
+				PrivNoteSupport(aGame, slot);
 			}
 			PrivNoteUnits(aGame, false);
 			if (const TVNG_CommandPointContainer* points = aGame.GetCommandPoints())
@@ -641,8 +653,9 @@ namespace
 			}
 		}
 
-		// The summary; aWinner as the game mode tells it (0: none).
-		void Finish(s32 aWinner)
+		// The summary; aWinner and aReason as the game mode tells them
+		// (winner 0: none; reason -1: the match did not end).
+		void Finish(s32 aWinner, s32 aReason)
 		{
 			const f64 wall = std::chrono::duration<f64>(std::chrono::steady_clock::now() - myStart).count();
 			const f64 simulated = static_cast<f64>(myLastStep) * myStep;
@@ -651,23 +664,35 @@ namespace
 			std::fprintf(myOut, "players:");
 			for (u32 slot = 0; slot < PLG_PlayerContainer::NUM_SLOTS; ++slot)
 			{
-				if (myPlayerTeams[slot] >= 0)
+				if (myPlayerTeams[slot] < 0)
+					continue;
+				if (myPlayerTeams[slot] == 0)
+					std::fprintf(myOut, " slot %u (spectator)", slot);
+				else if (myBotFiles[slot].empty())
 					std::fprintf(myOut, " slot %u (team %d)", slot, myPlayerTeams[slot]);
+				else
+					std::fprintf(myOut, " slot %u (team %d, bot %s)", slot, myPlayerTeams[slot], myBotFiles[slot].c_str());
 			}
 			std::fprintf(myOut, "\n");
 			for (s32 team = 1; team <= 2; ++team)
 			{
 				const TeamUnits& units = myTeamUnits[team];
-				std::fprintf(myOut, "team %d: %d units bought and dropped, %d sent in by the script, %d lost\n", team, units.myBought,
-					units.myScripted, units.myLost);
+				u32 kills = 0;
+				for (u32 slot = 0; slot < PLG_PlayerContainer::NUM_SLOTS; ++slot)
+					kills += myPlayerTeams[slot] == team ? myKills[slot] : 0;
+				std::fprintf(myOut, "team %d: %d units bought and dropped, %d sent in by the script, %d lost, %u killed\n", team, units.myBought,
+					units.myScripted, units.myLost, kills);
 			}
-			std::fprintf(myOut, "points captured:%s\n", myCaptures.empty() ? " none" : "");
+			std::fprintf(myOut, "points captured and lost:%s\n", myCaptures.empty() ? " none" : "");
 			for (const std::string& capture : myCaptures)
 				std::fprintf(myOut, "  %s\n", capture.c_str());
+			PrivPrintSupport();
+			const char* reason = aReason == TVNG_GameMode::REASON_TIME_OUT ? "time out"
+				: aReason == TVNG_GameMode::REASON_WINNING_TEAM_SET ? "the winning team set" : aReason == TVNG_GameMode::REASON_RULES ? "the rules" : nullptr;
 			if (aWinner > 0)
-				std::fprintf(myOut, "winner: team %d\n", aWinner);
+				std::fprintf(myOut, "winner: team %d%s%s%s\n", aWinner, reason ? " (" : "", reason ? reason : "", reason ? ")" : "");
 			else
-				std::fprintf(myOut, "winner: none\n");
+				std::fprintf(myOut, "winner: none%s\n", reason ? "" : " (the match did not end)");
 			std::fprintf(myOut, "seed: %u\n", mySeed);
 			std::fprintf(myOut, "time: %.2f s simulated in %lld steps of %.2f s, %.2f s wall-clock (%.0f simulated seconds per second)\n",
 				simulated, static_cast<long long>(myLastStep), static_cast<f64>(myStep), wall, wall > 0.0 ? simulated / wall : 0.0);
@@ -706,10 +731,15 @@ namespace
 			{
 				if (point.myId != anId)
 					continue;
+				char line[160];
+				if (point.myTeam != aTeam && point.myTeam > 0)
+				{
+					std::snprintf(line, sizeof(line), "%.2f s: %s lost by team %d", aNow, aName ? aName : "?", point.myTeam);
+					myCaptures.push_back(line);
+				}
 				if (point.myTeam != aTeam && aTeam > 0)
 				{
-					char line[160];
-					std::snprintf(line, sizeof(line), "%s by team %d at %.2f s", aName ? aName : "?", aTeam, aNow);
+					std::snprintf(line, sizeof(line), "%.2f s: %s captured by team %d", aNow, aName ? aName : "?", aTeam);
 					myCaptures.push_back(line);
 				}
 				point.myTeam = aTeam;
@@ -725,6 +755,50 @@ namespace
 			s32 myTeam;
 		};
 
+		// The support weapons the slot's player fired since the last step:
+		// the uses its statistics count, by weapon.
+		void PrivNoteSupport(PLG_Game& aGame, u32 aSlot)
+		{
+			TVNO_StatsManager::Stats* stats = aGame.GetPlayers().IsPresent(aSlot) && aGame.GetStatsManager()
+				? aGame.GetStatsManager()->GetStatsForPlayer(static_cast<s32>(aSlot)) : nullptr;
+			if (!stats)
+				return;
+			constexpr u32 things = TVNO_StatsManager::Stats::NUM_SUPPORT_THINGS;
+			for (u32 index = 0; index < things; ++index)
+			{
+				s32 uses = 0;
+				for (u32 level = 1; level <= TVNO_StatsManager::Stats::NUM_COST_LEVELS; ++level)
+					uses += stats->GetTAUses(level, index);
+				s32& known = mySupportUses[aSlot][index];
+				if (uses > known)
+					myTeamSupport[std::clamp(myPlayerTeams[aSlot], 0, 2)][index] += uses - known;
+				known = uses;
+			}
+		}
+
+		void PrivPrintSupport() const
+		{
+			const TVNO_SupportManager* catalogue = TVNO_SupportManager::GetInstance();
+			for (s32 team = 1; team <= 2; ++team)
+			{
+				s32 total = 0;
+				std::string list;
+				for (u32 index = 0; index < TVNO_StatsManager::Stats::NUM_SUPPORT_THINGS; ++index)
+				{
+					const s32 uses = myTeamSupport[team][index];
+					if (uses <= 0)
+						continue;
+					total += uses;
+					const PLCO_SupportThing* thing = catalogue ? catalogue->GetSupportWeaponForIndex(index) : nullptr;
+					std::string name;
+					for (const char16_t* c = thing && thing->GetGuiName() ? thing->GetGuiName() : u"?"; *c; ++c)
+						name += *c < 128 ? static_cast<char>(*c) : '?';
+					list += (list.empty() ? " (" : ", ") + name + " x" + std::to_string(uses);
+				}
+				std::fprintf(myOut, "team %d: %d support weapons used%s%s\n", team, total, list.c_str(), list.empty() ? "" : ")");
+			}
+		}
+
 		FILE* myOut;
 		bool myTerminalFlag;
 		f32 myStep;
@@ -734,6 +808,11 @@ namespace
 		std::chrono::steady_clock::time_point myLastProgress;
 		s64 myLastStep = 0;
 		s32 myPlayerTeams[PLG_PlayerContainer::NUM_SLOTS] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+		// The AI file of a bot's slot; empty for a human.
+		std::string myBotFiles[PLG_PlayerContainer::NUM_SLOTS];
+		u32 myKills[PLG_PlayerContainer::NUM_SLOTS] = {};
+		s32 mySupportUses[PLG_PlayerContainer::NUM_SLOTS][TVNO_StatsManager::Stats::NUM_SUPPORT_THINGS] = {};
+		s32 myTeamSupport[3][TVNO_StatsManager::Stats::NUM_SUPPORT_THINGS] = {};
 		s32 myUnitTeams[PLG_UnitContainer::MAX_UNITS];
 		TeamUnits myTeamUnits[3];
 		std::vector<PointOwner> myPointOwners;
@@ -786,7 +865,9 @@ namespace
 			}
 			if (!PrivStartScripts())
 				return false;
-			if (myOptions.myWinLogFlag && !QC_CommandLine::Parse("matchsim -winlog"))
+			if ((myOptions.myWinLogFlag || myOptions.myNoInitialDelayFlag) &&
+				!QC_CommandLine::Parse((std::string("matchsim") + (myOptions.myWinLogFlag ? " -winlog" : "") +
+					(myOptions.myNoInitialDelayFlag ? " -noinitialdelay" : "")).c_str()))
 				return false;
 			if (myOptions.myBotMode != 0)
 			{
@@ -861,7 +942,7 @@ namespace
 				std::printf("winner: none\n");
 			std::fflush(stdout);
 			if (myReport)
-				myReport->Finish(winner);
+				myReport->Finish(winner, mode ? mode->GetGameOverReason() : -1);
 			return true;
 		}
 
@@ -1555,7 +1636,7 @@ int main(int anArgumentCount, char** someArguments)
 	Options options;
 	if (!ReadOptions(anArgumentCount, someArguments, options))
 	{
-		std::fprintf(stderr, "usage: matchsim [--seconds S] [--step S] [--single] [--match-mode] [--fpm] [--min-players N] [--idle-kick S] [--save-at N] [--save-every N] [--save-file F] [--state-hashes F] [--state-dump N F] [--keep-saves D] [--runs N] [--seed N] [--preset-teams] [--chat-flood W N M] [--mode-script F [--mode-class C]] [--server-script] [--server-script-file F] [--fresh-interpreter] [--winlog] [--bots auto|pvsb N] [--unit-frames] [--events F] <data folder> <mission file> <script file>\n");
+		std::fprintf(stderr, "usage: matchsim [--seconds S] [--step S] [--single] [--match-mode] [--fpm] [--min-players N] [--idle-kick S] [--save-at N] [--save-every N] [--save-file F] [--state-hashes F] [--state-dump N F] [--keep-saves D] [--runs N] [--seed N] [--preset-teams] [--chat-flood W N M] [--mode-script F [--mode-class C]] [--server-script] [--server-script-file F] [--fresh-interpreter] [--winlog] [--no-initial-delay] [--bots auto|pvsb N] [--unit-frames] [--events F] <data folder> <mission file> <script file>\n");
 		return 1;
 	}
 	std::vector<Command> commands;
