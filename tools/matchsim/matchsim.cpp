@@ -96,7 +96,7 @@
 // rally <x> <z>, drop, support <weapon> <x> <z>, honors <points>. "join" adds the
 // slot's player to the match (and, with the argument "loaded", marks it
 // loaded at once). "spawn" makes a unit of the mission's unit type for the
-// slot's player, as a script would, at or around x, z (the unit container's
+// slot's player in the match (a bot's as well), as a script would, at or around x, z (the unit container's
 // placement); a slot without a player in the match makes none. "role" picks
 // the role of that name, "deploy" deploys the named starting units (unknown
 // names are sent as type id 0), "chat" sends a line to everyone.
@@ -653,6 +653,13 @@ namespace
 			}
 		}
 
+		// The wall-clock time of a step's game update and of its bots'.
+		void AddStepTimes(std::chrono::steady_clock::duration aGame, std::chrono::steady_clock::duration aBots)
+		{
+			myGameTime += aGame;
+			myBotsTime += aBots;
+		}
+
 		// The summary; aWinner and aReason as the game mode tells them
 		// (winner 0: none; reason -1: the match did not end).
 		void Finish(s32 aWinner, s32 aReason)
@@ -696,6 +703,10 @@ namespace
 			std::fprintf(myOut, "seed: %u\n", mySeed);
 			std::fprintf(myOut, "time: %.2f s simulated in %lld steps of %.2f s, %.2f s wall-clock (%.0f simulated seconds per second)\n",
 				simulated, static_cast<long long>(myLastStep), static_cast<f64>(myStep), wall, wall > 0.0 ? simulated / wall : 0.0);
+			const f64 game = std::chrono::duration<f64>(myGameTime).count();
+			const f64 bots = std::chrono::duration<f64>(myBotsTime).count();
+			std::fprintf(myOut, "steps: %.3f s wall-clock in the game's updates, %.3f s in the bots' (%.1f %% of the steps)\n", game, bots,
+				game + bots > 0.0 ? 100.0 * bots / (game + bots) : 0.0);
 			std::fprintf(myOut, "every event: %s\n", myEventsFile.c_str());
 			std::fflush(myOut);
 		}
@@ -806,6 +817,8 @@ namespace
 		std::string myEventsFile;
 		std::chrono::steady_clock::time_point myStart;
 		std::chrono::steady_clock::time_point myLastProgress;
+		std::chrono::steady_clock::duration myGameTime{};
+		std::chrono::steady_clock::duration myBotsTime{};
 		s64 myLastStep = 0;
 		s32 myPlayerTeams[PLG_PlayerContainer::NUM_SLOTS] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 		// The AI file of a bot's slot; empty for a human.
@@ -911,9 +924,14 @@ namespace
 					myReport->AfterCommands(*myMatch->myGame);
 				QI_Time::ourElapsedTime = myOptions.myStep;
 				QI_Time::ourCurrentTime = static_cast<f32>(static_cast<f64>(step) * myOptions.myStep);
+				// The wall clock only times the step for the summary.
+				const auto stepStart = std::chrono::steady_clock::now();
 				const s32 code = myMatch->myGame->Update();
+				const auto botsStart = std::chrono::steady_clock::now();
 				if (myMatch->myBots && !myMatch->myBots->Update())
 					std::fprintf(stderr, "matchsim: step %lld: a bot reported an error\n", static_cast<long long>(step));
+				if (myReport)
+					myReport->AddStepTimes(botsStart - stepStart, std::chrono::steady_clock::now() - botsStart);
 				const std::string state = MatchState(*myMatch->myGame);
 				if (state != lastState)
 					std::printf("step %lld (%.2f s): match %s\n", static_cast<long long>(step), static_cast<double>(QI_Time::ourCurrentTime.load()), state.c_str());
@@ -1500,6 +1518,12 @@ namespace
 					(void)game.PlayerHaveFinishedLoading(player);
 				return;
 			}
+			// A script's units go to the slot's player in the match, a bot's too.
+			if (aCommand.myName == "spawn")
+			{
+				PrivSpawn(aCommand);
+				return;
+			}
 			if (!player)
 			{
 				std::printf("  no player in slot %u\n", aCommand.mySlot);
@@ -1522,8 +1546,6 @@ namespace
 				game.SetMatchEndFlag();
 			else if (aCommand.myName == "wingame")
 				game.ForceGameOver();
-			else if (aCommand.myName == "spawn")
-				PrivSpawn(aCommand);
 			else if (aCommand.myName == "role")
 				resultFlag = game.PlayerSetRole(player, QC_HashString(aCommand.myArgument.c_str()), 0);
 			else if (aCommand.myName == "spectate")
