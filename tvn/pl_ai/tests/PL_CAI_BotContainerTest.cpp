@@ -468,7 +468,7 @@ TEST_F(PL_CAI_BotContainerTest, ABotsUnitViewFollowsItsUnitsRealPlacesStepByStep
 {
 	ASSERT_TRUE(MakeMatch(16));
 	ASSERT_NE(MakeBots(), nullptr);
-	PL_AIPlayer* bot = myBots->CreatePlayer(1, 1, 1, "ai/coast_armor.ice", locArmourRole);
+	PL_AIPlayer* bot = myBots->CreatePlayer(1, 1, 1, "ai/coast_armor.ice", ArmourRole());
 	ASSERT_NE(bot, nullptr) << myLog.Joined();
 	// The bot joins its team in its first steps.
 	for (s32 frame = 0; frame < 64 && bot->GetPlayerInfo()->mySpectatorFlag; ++frame)
