@@ -179,13 +179,13 @@ public:
 	// detaches single units to watch the other sub-areas; with no active
 	// sub-area, or for a capture mission of a "TugOfWar" match, spreads the
 	// platoon over sub-areas instead. A zone without sub-areas gives no
-	// orders; more than 20 sub-areas are refused with an error line.
+	// orders; the zone may have any number of sub-areas.
 	void EngageEnemyGroup(const PL_CAI_Zone& aZone);
 	// One call of a zone's defence: when an enemy threatens a sub-area, the
 	// sub-areas without fortification units get a unit each and the rest
 	// answer the strongest capturing enemy; otherwise the platoon spreads
 	// over the sub-areas whose fortifications lack units (all, when none
-	// lacks any). Same zone limits as EngageEnemyGroup.
+	// lacks any). A zone without sub-areas gives no orders.
 	void DefendGroupArea(const PL_CAI_Zone& aZone);
 
 	s32 GetKind() const { return myKind; }
