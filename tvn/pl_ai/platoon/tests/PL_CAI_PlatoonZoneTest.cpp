@@ -9,6 +9,7 @@
 
 #include "LogCapture.h"
 #include "PLCO_DataFolder.h"
+#include "PLCO_DemoHarborMission.h"
 #include "PLCO_PersistenceManager.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_PlayerInfoTable.h"
@@ -99,7 +100,7 @@ namespace
 
 		// The bot (team 1) with one platoon of the given mission type and
 		// an Idle state that searches on the ring map.
-		void Start(bool aSinglePlayerFlag, s32 aMissionType)
+		void Start(bool aSinglePlayerFlag, s32 aMissionType, const PLCO_MissionInfo* aMission = nullptr)
 		{
 			QC_Random::Seed(63);
 			WriteAIFile("constants", { { "Constants", { { "myInfluenceMapResolution", "64" }, { "myScoutMapResolution", "32" } } } });
@@ -110,6 +111,7 @@ namespace
 			WriteAIFile("bot", { { "myBrain", brain } }, MinimalTreeTypes(), "FILE ConstantsFile constants.ice\n" + MinimalTrees());
 			PL_CAI_CommanderAI_Data::Setup setup;
 			setup.mySinglePlayerFlag = aSinglePlayerFlag;
+			setup.myMission = aMission;
 			myCommander.reset(PL_CAI_CommanderAI::Create("bot.ice", setup));
 			ASSERT_NE(myCommander, nullptr) << myLog.Joined();
 			myData = myCommander->GetData();
@@ -530,4 +532,131 @@ TEST_F(PL_CAI_PlatoonZoneTest, HoldersGoWhereFortificationsLackUnitsElseSpreadIn
 	myState->DefendGroupArea(empty);
 	myState->EngageEnemyGroup(empty);
 	EXPECT_TRUE(myMap.myCalls.empty());
+}
+
+TEST_F(PL_CAI_PlatoonZoneTest, SingleUnitsWatchTheOwnSubAreasWhileTheStanceIsZero)
+{
+	struct Case
+	{
+		s32 myStance;
+		s32 mySecondOwner;
+		bool myWatchFlag;
+	};
+	const Case cases[] = {
+		{ 0, locOwnTeam, true },
+		{ 0, 0, false },
+		{ 1, locOwnTeam, false },
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(testing::Message() << "stance " << c.myStance << ", second owned by " << c.mySecondOwner);
+		Start(false, PL_CAI_Platoon::MISSION_CAPTURE);
+		myMap.myCalls.clear();
+		myData->myParameters.myAIScriptStance = c.myStance;
+		// The platoon fights at the first (the enemy's); its second unit
+		// is the nearest to the second sub-area.
+		AddSubArea(11, 200.0f, 20.0f, locEnemyTeam);
+		AddSubArea(12, 800.0f, 20.0f, c.mySecondOwner);
+		Own(1, 300.0f);
+		PL_CAI_GameUnit* watcher = Own(2, 650.0f);
+		myState->EngageEnemyGroup(*myZone);
+		EXPECT_EQ(myState->myTargetSubAreaIndex, 0);
+		EXPECT_EQ(!myMap.At(800.0f, 500.0f).empty(), c.myWatchFlag);
+		EXPECT_EQ(std::fabs(watcher->myDestination.x - 800.0f) <= 75.0f, c.myWatchFlag);
+		TearDown();
+	}
+}
+
+TEST_F(PL_CAI_PlatoonZoneTest, InATugOfWarMatchACapturePlatoonSpreadsOverEverySubArea)
+{
+	PLCO_DemoHarborMission harbor;
+	ASSERT_TRUE(harbor.Load()) << myLog.Joined();
+	struct Case
+	{
+		const char* myMissionFile;
+		s32 myMissionType;
+		bool mySpreadFlag;
+	};
+	const Case cases[] = {
+		{ "maps/harbor/harbor_tow.ice", PL_CAI_Platoon::MISSION_CAPTURE, true },
+		{ "maps/harbor/harbor_tow.ice", PL_CAI_Platoon::MISSION_BREAK, false },
+		{ "maps/harbor/harbor_assault.ice", PL_CAI_Platoon::MISSION_CAPTURE, false },
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(testing::Message() << c.myMissionFile << ", mission type " << c.myMissionType);
+		harbor.myMission.Clear();
+		ASSERT_TRUE(harbor.myMission.InitFromData(c.myMissionFile)) << myLog.Joined();
+		Start(false, c.myMissionType, &harbor.myMission);
+		// The first sub-area is the enemy's, the second quiet; a unit
+		// stands by each.
+		AddSubArea(11, 200.0f, 20.0f, locEnemyTeam);
+		AddSubArea(12, 800.0f, 20.0f, 0);
+		myData->myPerimeterPoints = { &myZone->myPerimeterPoints[0], &myZone->myPerimeterPoints[1] };
+		Own(1, 250.0f);
+		Own(2, 750.0f);
+		myState->EngageEnemyGroup(*myZone);
+		EXPECT_EQ(myState->myTargetSubAreaIndex, c.mySpreadFlag ? -1 : 0);
+		EXPECT_FALSE(myMap.At(200.0f, 500.0f).empty());
+		EXPECT_EQ(!myMap.At(800.0f, 500.0f).empty(), c.mySpreadFlag);
+		myMap.myCalls.clear();
+		TearDown();
+	}
+}
+
+TEST_F(PL_CAI_PlatoonZoneTest, ABackupPlatoonSpreadsOverTheSubAreasNobodyElseCovers)
+{
+	struct Case
+	{
+		const char* myName;
+		// Where a capturer stands (x on the line z = 500), and whose it is.
+		f32 myCapturerX;
+		bool myTeammateFlag;
+		bool myCapturerFlag;
+		bool myFirstSpreadFlag;
+		bool mySecondSpreadFlag;
+	};
+	const Case cases[] = {
+		{ "another platoon's capturer on the first's edge", 220.0f, false, true, false, true },
+		{ "another platoon's capturer just outside", 221.0f, false, true, true, true },
+		{ "a teammate's capturer in the first", 205.0f, true, true, false, true },
+		{ "a teammate that captures nothing", 205.0f, true, false, true, true },
+		{ "both covered: the quiet sub-areas, all of them", -1.0f, false, true, true, true },
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.myName);
+		Start(false, PL_CAI_Platoon::MISSION_BACKUP);
+		myMap.myCalls.clear();
+		AddSubArea(11, 200.0f, 20.0f, 0);
+		AddSubArea(12, 800.0f, 20.0f, 0);
+		Own(1, 500.0f, 100.0f);
+		Own(2, 500.0f, 900.0f);
+		PL_CAI_Type capturer = myOwn;
+		capturer.myIsZoneCapturerFlag = c.myCapturerFlag;
+		std::vector<f32> spots = { c.myCapturerX };
+		if (c.myCapturerX < 0.0f)
+			spots = { 200.0f, 800.0f };
+		for (size_t k = 0; k < spots.size(); ++k)
+		{
+			PL_CAI_GameUnit* unit = Make(u16(50 + k), capturer, spots[k], 500.0f, s32(50 + k));
+			if (c.myTeammateFlag)
+				myData->myTeammateUnits.push_back(unit);
+			else
+			{
+				if (myData->myPlatoons.empty())
+					myData->myPlatoons.emplace_back(PL_CAI_Platoon::Create(myData, myCommander->GetAIFile(), &myPosts, &myWrapper));
+				ASSERT_NE(myData->myPlatoons.back(), nullptr);
+				myData->myPlatoons.back()->myUnits.push_back(unit);
+			}
+		}
+		myState->EngageEnemyGroup(*myZone);
+		EXPECT_EQ(!myMap.At(200.0f, 500.0f).empty(), c.myFirstSpreadFlag);
+		EXPECT_EQ(!myMap.At(800.0f, 500.0f).empty(), c.mySecondSpreadFlag);
+		for (const std::unique_ptr<PL_CAI_Platoon>& other : myData->myPlatoons)
+			other->myUnits.clear();
+		myData->myPlatoons.clear();
+		myData->myTeammateUnits.clear();
+		TearDown();
+	}
 }
