@@ -54,10 +54,10 @@ inline std::string MinimalTrees()
 		   "\tmySupportWeaponTree\n\t{\n\t\tmyChilds\n\t\t{\n\t\t\tRoot\n\t\t\t{\n\t\t\t\tmyNodeType BRANCHING_NODE\n\t\t\t\tmyWeight 1\n\t\t\t}\n\t\t}\n\t}\n}\n";
 }
 
-// The constants file "constants" and the AI file "bot" that names it, with
-// the minimal trees and a brain of someBrain followed by the six base
-// values at 200 (each must be at least 150).
-inline void WriteBotAIFiles(std::vector<std::pair<std::string, std::string>> someBrain = {})
+// The constants file (influence resolution 64, scout resolution 32) and a
+// bot file "bot.ice" with the minimal trees, every zone base value 200 and
+// someBrain's values besides.
+inline void WriteMinimalBotFiles(std::vector<std::pair<std::string, std::string>> someBrain = {})
 {
 	WriteAIFile("constants", { { "Constants", { { "myInfluenceMapResolution", "64" }, { "myScoutMapResolution", "32" } } } });
 	for (const char* name : { "myLZBaseValue", "myEnemyLZBaseValue", "myNeutralLZBaseValue", "myVLBaseValue", "myEnemyVLBaseValue", "myNeutralVLBaseValue" })

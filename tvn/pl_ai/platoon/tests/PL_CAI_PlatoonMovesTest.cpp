@@ -39,7 +39,7 @@ namespace
 		{
 			mySavedTime = QI_Time::ourCurrentTime;
 			QI_Time::ourCurrentTime = 100.0f;
-			WriteBotAIFiles();
+			WriteMinimalBotFiles();
 			myCommander.reset(PL_CAI_CommanderAI::Create("bot.ice", PL_CAI_CommanderAI_Data::Setup()));
 			ASSERT_NE(myCommander, nullptr) << myLog.Joined();
 			myData = myCommander->GetData();

@@ -57,7 +57,7 @@ namespace
 		void SetUp() override
 		{
 			QC_Random::Seed(63);
-			WriteBotAIFiles({ { "myFitnessMaxValue", "3" } });
+			WriteMinimalBotFiles({ { "myFitnessMaxValue", "3" } });
 			myCommander.reset(PL_CAI_CommanderAI::Create("bot.ice", PL_CAI_CommanderAI_Data::Setup()));
 			ASSERT_NE(myCommander, nullptr) << myLog.Joined();
 			myData = myCommander->GetData();

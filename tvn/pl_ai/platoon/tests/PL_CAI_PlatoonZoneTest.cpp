@@ -103,7 +103,7 @@ namespace
 		void Start(bool aSinglePlayerFlag, s32 aMissionType, const PLCO_MissionInfo* aMission = nullptr)
 		{
 			QC_Random::Seed(63);
-			WriteBotAIFiles();
+			WriteMinimalBotFiles();
 			PL_CAI_CommanderAI_Data::Setup setup;
 			setup.mySinglePlayerFlag = aSinglePlayerFlag;
 			setup.myMission = aMission;
