@@ -50,6 +50,7 @@ class PL_CAI_WatchGrid;
 struct PL_CAI_InfluenceMapView;
 class PL_CAI_GameUnit;
 class PL_CAI_Zone;
+struct PL_CAI_PerimeterPoint;
 
 // What the platoon's state makes of its strength each update.
 struct PL_CAI_PlatoonStrength
@@ -325,6 +326,11 @@ public:
 	f32 GetZoneCoverDistance(const PL_CAI_Zone& aZone) const;
 	f32 GetZoneArrival(const PL_CAI_Zone& aZone, s32 aMode, f32& aDistance) const;
 	s32 FindNearestSubAreaForUnit(const PL_CAI_Zone& aZone, const PL_CAI_GameUnit& aUnit) const;
+	// The index into someAreas of the area nearest (by the units' zone
+	// distance tables) to any unit of someUnits (the commanded units when
+	// null); -1 for no areas or when no unit knows its way to one.
+	s32 FindNearestAreaForUnits(const std::vector<const PL_CAI_PerimeterPoint*>& someAreas,
+		const std::vector<PL_CAI_GameUnit*>* someUnits = nullptr) const;
 	// Ground positions (x, z in x and z of each vector); aRadius -1 when the
 	// target is gone.
 	void GetTargetPositions(const PL_CAI_Mission& aMission, std::vector<QC_Vector3f>& somePositions, f32& aRadius) const;

@@ -324,6 +324,30 @@ s32 PL_CAI_Platoon::FindNearestSubAreaForUnit(const PL_CAI_Zone& aZone, const PL
 	return best;
 }
 
+s32 PL_CAI_Platoon::FindNearestAreaForUnits(const std::vector<const PL_CAI_PerimeterPoint*>& someAreas,
+	const std::vector<PL_CAI_GameUnit*>* someUnits) const
+{
+	const std::vector<PL_CAI_GameUnit*>& units = someUnits ? *someUnits : myUnitsToCommand;
+	s32 best = -1;
+	f32 bestDistance = 1.0e30f;
+	for (size_t i = 0; i < someAreas.size(); ++i)
+	{
+		const s32 index = someAreas[i] ? myCommanderData->FindPerimeterPointIndex(someAreas[i]->myId) : -1;
+		if (index < 0)
+			continue;
+		for (const PL_CAI_GameUnit* unit : units)
+		{
+			const f32 d = unit ? Unit::ZoneDistance(*unit, index) : -1.0f;
+			if (d >= 0.0f && d < bestDistance)
+			{
+				bestDistance = d;
+				best = s32(i);
+			}
+		}
+	}
+	return best;
+}
+
 void PL_CAI_Platoon::GetTargetPositions(const PL_CAI_Mission& aMission, std::vector<QC_Vector3f>& somePositions, f32& aRadius) const
 {
 	if (aMission.myMissionType == MISSION_5)
