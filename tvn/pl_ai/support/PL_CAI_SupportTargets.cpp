@@ -36,8 +36,9 @@ PL_CAI_StrikeUnit PL_CAI_SupportTargets::MakeStrikeUnit(const PL_CAI_CommanderAI
 	return unit;
 }
 
-void PL_CAI_SupportTargets::AddRecord(PL_CAI_CommanderAI_Data& /*aData*/, const char* /*aName*/)
+void PL_CAI_SupportTargets::AddRecord(PL_CAI_CommanderAI_Data& aData, const char* aName)
 {
+	aData.AddSupportWeapon(aName);
 }
 
 PL_CAI_SupportWeaponRecord* PL_CAI_SupportTargets::FindRecord(PL_CAI_CommanderAI_Data& aData, const char* aName)

@@ -19,9 +19,8 @@ struct PL_CAI_SupportWeaponRecord;
 namespace PL_CAI_SupportTargets
 {
 	// Has the commander data build the record of the weapon of that name
-	// (its AddSupportWeapon). Until the commander data builds records, no
-	// record is added and a manager finds its weapon only in records made
-	// otherwise.
+	// (its AddSupportWeapon: nothing when it exists or the match's support
+	// catalogue has no such weapon).
 	void AddRecord(PL_CAI_CommanderAI_Data& aData, const char* aName);
 	// The first support-weapon record of that name, or null.
 	PL_CAI_SupportWeaponRecord* FindRecord(PL_CAI_CommanderAI_Data& aData, const char* aName);
