@@ -28,6 +28,7 @@
 class PLCO_IGame;
 class PLCO_MissionInfo;
 class PL_CAI_AI;
+class PL_CAI_CommanderAI_Data;
 class PL_CAI_BotContainer;
 class PL_CAI_BaseTypeContainer;
 class PL_CAI_InfluenceCellIndex;
@@ -378,6 +379,9 @@ private:
 	bool PrivShot(u16 aShooter, const char* aHandler, f32 aX = 0.0f, f32 aY = 0.0f, f32 aZ = 0.0f);
 	// The state of the unit's special ability whose id is anAbilityId.
 	bool PrivSetAbility(u16 aUnit, s32 anAbilityId, s32 aState, const char* aHandler);
+	// The commander data marks the support weapon with that id (false when
+	// the match's catalogue has none).
+	bool PrivMarkSupportWeapon(u32 anId, void (PL_CAI_CommanderAI_Data::*aMark)(u32));
 	// The commander data's action points after a change of the player's.
 	void PrivCopyAP(bool aLimitFlag);
 
