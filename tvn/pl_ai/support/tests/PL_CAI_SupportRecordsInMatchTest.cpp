@@ -2,7 +2,8 @@
 // of its support tree have the commander data build them from the match's
 // catalogue, the game's answers mark them ready, used and not used, and an
 // order through the command interface is booked when the game takes it and
-// starts the cooldown when it does not.
+// starts the cooldown when it does not; the radar's scout search finds a
+// place of the enemy's activity on the harbor.
 #include "PLCO_DataDirectory.h"
 #include "PLCO_PeriodicTimers.h"
 #include "PLCO_SupportThing.h"
@@ -13,6 +14,11 @@
 #include "PL_CAI_CommanderAI.h"
 #include "PL_CAI_CommanderAI_Data.h"
 #include "PL_CAI_CommanderRecords.h"
+#include "PL_CAI_OpponentActivityMap.h"
+#include "PL_CAI_RadarSupportWeaponManager.h"
+#include "PL_CAI_ScoutMap.h"
+#include "PL_CAI_TerrainData.h"
+#include "PL_CAI_Zone.h"
 #include "PL_CAI_SupportTargets.h"
 #include "PL_CAI_SupportWeaponManager.h"
 #include "QC_Hash.h"
@@ -20,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace
@@ -165,4 +172,74 @@ TEST_F(PL_CAI_SupportRecordsInMatchTest, AnOrderTheGameTakesIsBookedAndOneItRefu
 		// The booking clears the used flag; the game's answer cleared ready.
 		EXPECT_FALSE(record->myInUseFlag) << c.myName;
 	}
+}
+
+TEST_F(PL_CAI_SupportRecordsInMatchTest, TheRadarsScoutSearchFindsAPlaceOfTheEnemysActivityOutsideTheExcludedRegion)
+{
+	PL_CAI_OpponentActivityMap* activity = myData->myOpponentActivityMap.get();
+	const PL_CAI_ScoutMap* scout = myData->myScoutMap.get();
+	const PL_CAI_TerrainData* terrain = PL_CAI_TerrainData::ourInstance;
+	ASSERT_TRUE(activity && scout && terrain);
+	const s32 n = activity->GetSide();
+	std::vector<u16> ids;
+	std::vector<u16> counts;
+	PL_CAI_SupportTargets::BuildRegionLayer(*terrain, n, activity->GetCellWidth(), activity->GetCellHeight(), ids, counts);
+	auto cellOf = [&](const QC_Vector3f& aPosition) {
+		return size_t(s32(aPosition.z / activity->GetCellHeight())) * size_t(n) + size_t(s32(aPosition.x / activity->GetCellWidth()));
+	};
+
+	// Without any activity of the enemy nothing qualifies.
+	const QC_Vector3f start(1.0f, 2.0f, 3.0f);
+	QC_Vector3f position = start;
+	EXPECT_FLOAT_EQ(PL_CAI_SupportTargets::ScoutSearch(*myData, position, -1), 0.0f);
+	EXPECT_EQ(position, start);
+
+	// Activity around a land cell of the middle row that covers a region.
+	size_t land = 0;
+	for (size_t cell = size_t(n / 2) * size_t(n); cell < ids.size() && land == 0; ++cell)
+		land = ids[cell] != 0 && counts[cell] > 8 ? cell : 0;
+	ASSERT_NE(land, 0u);
+	const QC_Vector3f centre((f32(land % size_t(n)) + 0.5f) * activity->GetCellWidth(), 0.0f, (f32(land / size_t(n)) + 0.5f) * activity->GetCellHeight());
+	activity->StampDisc(centre.x, centre.z, 2.0f * activity->GetCellWidth());
+	const f32 result = PL_CAI_SupportTargets::ScoutSearch(*myData, position, -1);
+	ASSERT_GT(result, 10000.0f);
+	const size_t found = cellOf(position);
+	EXPECT_GT(activity->GetActivity()[found], 0.0f);
+	EXPECT_NE(ids[found], 0);
+	EXPECT_GT(counts[found], 8);
+	EXPECT_FLOAT_EQ(position.x, (f32(found % size_t(n)) + 0.5f) * activity->GetCellWidth());
+
+	// The found cell's own region is excluded: another place or none.
+	QC_Vector3f other = start;
+	if (PL_CAI_SupportTargets::ScoutSearch(*myData, other, ids[found]) > 0.0f)
+		EXPECT_NE(ids[cellOf(other)], ids[found]);
+	else
+		EXPECT_EQ(other, start);
+
+	// The radar takes the found place as its target once its record is
+	// ready and an enemy victory location exists, and orders it only then;
+	// the location stands where no region is (water), so nothing of the
+	// activity's region is excluded.
+	PL_CAI_SupportWeaponRecord record;
+	record.myName = "sweep";
+	record.myCost = 10.0f;
+	record.myReadyFlag = true;
+	myData->mySupportWeapons.push_back(record);
+	PL_CAI_RadarSupportWeaponManager radar(*myData, "sweep", nullptr);
+	EXPECT_FALSE(radar.HasTarget());
+	PL_CAI_Zone zone;
+	const auto water = std::find(ids.begin(), ids.end(), u16(0));
+	ASSERT_NE(water, ids.end());
+	const size_t waterCell = size_t(water - ids.begin());
+	zone.myPosition = QC_Vector3f((f32(waterCell % size_t(n)) + 0.5f) * activity->GetCellWidth(), 0.0f,
+		(f32(waterCell / size_t(n)) + 0.5f) * activity->GetCellHeight());
+	ASSERT_EQ(terrain->GetTerrainValue(PL_CAI_SupportTargets::ourInfantryPathType, zone.myPosition), 0);
+	myData->myEnemyVictoryLocations.push_back(&zone);
+	myData->myCurrentAP = 500;
+	myData->myInfluenceStepCounter = 0;
+	EXPECT_GT(radar.GetFitness(nullptr, 0.0f), 0.0f);
+	EXPECT_TRUE(radar.HasTarget());
+	EXPECT_GT(radar.GetStoredFitness(), 10000.0f);
+	EXPECT_EQ(cellOf(radar.GetTarget()), cellOf(position));
+	myData->myEnemyVictoryLocations.clear();
 }
