@@ -107,7 +107,7 @@ TEST_F(PL_CAI_SupportWeaponManagerTest, ARequestIsAnsweredWithNothingUnlessTheWe
 			manager.Update();
 		}
 		myData.myLastSupportWeaponUseTime = c.myLastUse;
-		myData.myTacticalAidPoints = c.myPoints;
+		myData.myHonors = c.myPoints;
 		PL_CAI_SupportRequest request;
 		request.myMode = c.myMode;
 		request.myPosition = QC_Vector3f(300.0f, 0.0f, 400.0f);
