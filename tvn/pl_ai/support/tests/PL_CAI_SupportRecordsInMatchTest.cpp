@@ -3,7 +3,9 @@
 // catalogue, the game's answers mark them ready, used and not used, and an
 // order through the command interface is booked when the game takes it and
 // starts the cooldown when it does not; the radar's scout search finds a
-// place of the enemy's activity on the harbor.
+// place of the enemy's activity on the harbor; a human teammate's
+// tactical-aid order brings the barrage's strip across the enemy group
+// beside it and is acknowledged.
 #include "PLCO_DataDirectory.h"
 #include "PLCO_PeriodicTimers.h"
 #include "PLCO_SupportThing.h"
@@ -14,7 +16,10 @@
 #include "PL_CAI_CommanderAI.h"
 #include "PL_CAI_CommanderAI_Data.h"
 #include "PL_CAI_CommanderRecords.h"
+#include "PL_CAI_EnemyGroup.h"
+#include "PL_CAI_MilitaryBrain.h"
 #include "PL_CAI_OpponentActivityMap.h"
+#include "PL_CAI_StrategicMapOrder.h"
 #include "PL_CAI_RadarSupportWeaponManager.h"
 #include "PL_CAI_ScoutMap.h"
 #include "PL_CAI_TerrainData.h"
@@ -22,6 +27,7 @@
 #include "PL_CAI_SupportTargets.h"
 #include "PL_CAI_SupportWeaponManager.h"
 #include "QC_Hash.h"
+#include "QC_Vector2f.h"
 #include "TVNO_SupportManager.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +52,11 @@ namespace
 		void SetUp() override
 		{
 			PLG_HarborMatchTest::SetUp();
+			// The line player of slot 1 is the bot's teammate, slot 2's its
+			// enemy; their records are fresh ones of human players, which the
+			// bot options leave in the match.
+			(void)myMission.GetPlayerTable().LoadPlayers(nullptr, nullptr, true);
+			ASSERT_TRUE(MakeMatch(false, 1, 2)) << myLog.Joined();
 			PLCO_PeriodicTimers::SetGameTimeReader(&locSupportFrameClock);
 			CopyBuiltMapFiles({ "analysis.nnn" });
 			if (const char* cache = std::getenv("XDG_CACHE_HOME"))
@@ -242,4 +253,67 @@ TEST_F(PL_CAI_SupportRecordsInMatchTest, TheRadarsScoutSearchFindsAPlaceOfTheEne
 	EXPECT_GT(radar.GetStoredFitness(), 10000.0f);
 	EXPECT_EQ(cellOf(radar.GetTarget()), cellOf(position));
 	myData->myEnemyVictoryLocations.clear();
+}
+
+TEST_F(PL_CAI_SupportRecordsInMatchTest, AHumanTeammatesTacticalAidOrderBringsTheBarrageOntoTheGroupBesideIt)
+{
+	// Three rifle squads of the enemy close together, seen by a teammate's tank.
+	std::vector<PLG_Unit*> enemies;
+	for (f32 x : { 330.0f, 338.0f, 346.0f })
+		enemies.push_back(Spawn("duneRifles", QC_Vector3f(x, 0.0f, 320.0f), 2, false));
+	ASSERT_TRUE(Spawn("breakwaterTank", QC_Vector3f(300.0f, 0.0f, 300.0f), 1));
+	for (PLG_Unit* enemy : enemies)
+		ASSERT_NE(enemy, nullptr);
+	// The commander steps every 5 s; the second step sorts what the team
+	// sees into the bot's lists.
+	for (s32 frame = 0; frame < 11 * 16; ++frame)
+	{
+		(void)Step(0.0625f);
+		ASSERT_TRUE(myBots->Update());
+	}
+	ASSERT_EQ(myData->myEnemyGroups.size(), 1u) << myLog.Joined();
+	PL_CAI_EnemyGroup& group = *myData->myEnemyGroups.front();
+	const PL_CAI_EnemyGroup::Circle circle = group.GroupCircle();
+
+	// The teammate asks for tactical aid 60 from the group.
+	const u32 barrage = QC_HashString(locBarrage);
+	ASSERT_TRUE(myGame->SendRequest(myLinePlayers[0].get(), PL_CAI_StrategicMap_Order::TYPE_TACTICAL_AID, -1, circle.myX + 60.0f, circle.myZ, barrage,
+		u"")) << myLog.Joined();
+	ASSERT_EQ(myData->myStrategicMapOrders.size(), 1u) << myLog.Joined();
+	const PL_CAI_StrategicMap_Order& order = *myData->myStrategicMapOrders.front();
+
+	// The barrage is ready, paid for and past its first cooldown; the bot
+	// aims without scatter.
+	PL_CAI_SupportWeaponManager* manager = nullptr;
+	for (const std::unique_ptr<PL_CAI_Manager>& candidate : myData->myManagers)
+		manager = manager ? manager : dynamic_cast<PL_CAI_SupportWeaponManager*>(candidate.get());
+	ASSERT_NE(manager, nullptr);
+	QI_Time::ourCurrentTime += manager->GetCooldown().myCooldown + 1.0f;
+	manager->Update();
+	ASSERT_TRUE(myBot->SupportThingReady(barrage));
+	ASSERT_TRUE(myBot->SetAP(0, 0, 5000.0f));
+	myData->myParameters.myLeadSkillSuckageFactor = 0.0f;
+	myData->myLastSupportWeaponUseTime = -100.0f;
+	const size_t heard = myLinePlayers[0]->myLines.size();
+
+	ASSERT_TRUE(myBot->GetAI()->GetCommander()->GetBrain()->ConsiderTacticalAid(0, false)) << myLog.Joined();
+	// The barrage is the harbor's line strike: the manager placed its strip
+	// (from the aim along the direction) across the group.
+	const PL_CAI_StrikeWeapon weapon = PL_CAI_SupportTargets::GetStrikeWeapon(locBarrage);
+	ASSERT_TRUE(weapon.IsLine());
+	const QC_Vector3f aim = manager->GetTarget();
+	const QC_Vector2f start(aim.x, aim.z);
+	const QC_Vector2f direction = manager->GetDirection();
+	ASSERT_NEAR(direction.Length(), 1.0f, 1e-4f);
+	const QC_Vector2f centre(circle.myX, circle.myZ);
+	const f32 along = std::clamp((centre - start).Dot(direction), 0.0f, weapon.myStrikeLength);
+	EXPECT_LE((start + direction * along - centre).Length(), circle.myRadius + 0.5f * weapon.myStrikeWidth) << aim.x << " " << aim.z;
+	EXPECT_TRUE(order.AcceptIsSent);
+	std::vector<std::string> chat;
+	for (size_t i = heard; i < myLinePlayers[0]->myLines.size(); ++i)
+	{
+		if (myLinePlayers[0]->myLines[i].find("[TA] Placing TA barrage - stay clear.") != std::string::npos)
+			chat.push_back(myLinePlayers[0]->myLines[i]);
+	}
+	EXPECT_EQ(chat.size(), 1u) << "the teammate hears the acknowledgement";
 }
