@@ -6,6 +6,7 @@
 #include "TVNG_ScriptFunctionsTestSupport.h"
 
 #include "PLCO_DataDirectory.h"
+#include "PL_CAI_HarborBotTest.h"
 #include "PLCO_PeriodicTimers.h"
 #include "PL_AIPlayer.h"
 #include "PL_CAI_AI.h"
@@ -42,21 +43,14 @@ namespace
 			TVNG_ScriptFunctionsTest::SetUp();
 			PLCO_PeriodicTimers::SetGameTimeReader(&locAIControlClock);
 			CopyBuiltMapFiles({ "analysis.nnn" });
-			if (const char* cache = std::getenv("XDG_CACHE_HOME"))
-				myOldCache = cache;
-			ASSERT_EQ(setenv("XDG_CACHE_HOME", (myFolder.Path() + "/cache").c_str(), 1), 0);
+			myCache = std::make_unique<PL_CAI_TestTerrainCache>(myFolder.Path());
+			ASSERT_TRUE(myCache->IsReady());
 			LoadHarborMap();
 			ASSERT_TRUE(StartGame()) << myLog.Joined();
 			ASSERT_TRUE(TVNO_SupportManager::Create(PLCO_DataDirectory::GetInstance()->GetDataRoot())) << myLog.Joined();
 			myOptions = std::make_unique<TVNO_BotOptions>();
 			myOptions->myBotMode = TVNO_BotOptions::BOT_MODE_NONE;
-			PL_CAI_BotContainer::Setup setup;
-			setup.myGame = myGame.get();
-			setup.myMission = &myMission;
-			setup.myTeams = &myTeams;
-			setup.mySkillLevel = 1;
-			setup.myBotOptions = myOptions.get();
-			myBots.reset(PL_CAI_BotContainer::Create(setup));
+			myBots.reset(PL_CAI_MakeTestBots(myGame.get(), &myMission, &myTeams, myOptions.get()));
 			ASSERT_NE(myBots, nullptr) << myLog.Joined();
 			ASSERT_NE(myBots->CreatePlayer(3, 1, 1, "ai/coast_armor.ice", QC_HashString("ROLE_ARMOR")), nullptr) << myLog.Joined();
 			ASSERT_NE(myBots->CreatePlayer(4, 2, 1, "ai/dune_armor.ice", QC_HashString("ROLE_ARMOR")), nullptr) << myLog.Joined();
@@ -83,10 +77,7 @@ namespace
 			PLCO_PeriodicTimers::GetInstance().DisableAll();
 			PLCO_PeriodicTimers::SetGameTimeReader(nullptr);
 			ReleaseHarborMap();
-			if (myOldCache.empty())
-				unsetenv("XDG_CACHE_HOME");
-			else
-				setenv("XDG_CACHE_HOME", myOldCache.c_str(), 1);
+			myCache.reset();
 			TVNG_ScriptFunctionsTest::TearDown();
 		}
 
@@ -102,7 +93,7 @@ namespace
 
 		std::unique_ptr<TVNO_BotOptions> myOptions;
 		std::unique_ptr<PL_CAI_BotContainer> myBots;
-		std::string myOldCache;
+		std::unique_ptr<PL_CAI_TestTerrainCache> myCache;
 	};
 
 	std::vector<std::pair<f32, f32>> locPoints(const std::vector<Point>& somePoints)

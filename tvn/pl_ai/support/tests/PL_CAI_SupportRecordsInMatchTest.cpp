@@ -10,6 +10,7 @@
 #include "PLCO_PeriodicTimers.h"
 #include "PLCO_SupportThing.h"
 #include "PLG_HarborMatchTest.h"
+#include "PL_CAI_HarborBotTest.h"
 #include "PL_AIPlayer.h"
 #include "PL_CAI_AI.h"
 #include "PL_CAI_BotContainer.h"
@@ -59,19 +60,12 @@ namespace
 			ASSERT_TRUE(MakeMatch(false, 1, 2)) << myLog.Joined();
 			PLCO_PeriodicTimers::SetGameTimeReader(&locSupportFrameClock);
 			CopyBuiltMapFiles({ "analysis.nnn" });
-			if (const char* cache = std::getenv("XDG_CACHE_HOME"))
-				myOldCache = cache;
-			ASSERT_EQ(setenv("XDG_CACHE_HOME", (myFolder.Path() + "/cache").c_str(), 1), 0);
+			myCache = std::make_unique<PL_CAI_TestTerrainCache>(myFolder.Path());
+			ASSERT_TRUE(myCache->IsReady());
 			ASSERT_TRUE(TVNO_SupportManager::Create(PLCO_DataDirectory::GetInstance()->GetDataRoot())) << myLog.Joined();
 			myOptions = std::make_unique<TVNO_BotOptions>();
 			myOptions->myBotMode = TVNO_BotOptions::BOT_MODE_NONE;
-			PL_CAI_BotContainer::Setup setup;
-			setup.myGame = myGame.get();
-			setup.myMission = &myMission;
-			setup.myTeams = &myTeams;
-			setup.mySkillLevel = 1;
-			setup.myBotOptions = myOptions.get();
-			myBots.reset(PL_CAI_BotContainer::Create(setup));
+			myBots.reset(PL_CAI_MakeTestBots(myGame.get(), &myMission, &myTeams, myOptions.get()));
 			ASSERT_NE(myBots, nullptr) << myLog.Joined();
 			myBot = myBots->CreatePlayer(3, 1, 1, "ai/coast_armor.ice", QC_HashString("ROLE_ARMOR"));
 			ASSERT_NE(myBot, nullptr) << myLog.Joined();
@@ -88,10 +82,7 @@ namespace
 			TVNO_SupportManager::Destroy();
 			PLCO_PeriodicTimers::GetInstance().DisableAll();
 			PLCO_PeriodicTimers::SetGameTimeReader(nullptr);
-			if (myOldCache.empty())
-				unsetenv("XDG_CACHE_HOME");
-			else
-				setenv("XDG_CACHE_HOME", myOldCache.c_str(), 1);
+			myCache.reset();
 			PLG_HarborMatchTest::TearDown();
 		}
 
@@ -99,7 +90,7 @@ namespace
 		std::unique_ptr<PL_CAI_BotContainer> myBots;
 		PL_AIPlayer* myBot = nullptr;
 		PL_CAI_CommanderAI_Data* myData = nullptr;
-		std::string myOldCache;
+		std::unique_ptr<PL_CAI_TestTerrainCache> myCache;
 	};
 }
 
