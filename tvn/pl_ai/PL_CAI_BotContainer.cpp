@@ -568,6 +568,26 @@ PL_AIPlayer* PL_CAI_BotContainer::GetBot(u32 aSlot) const
 	return nullptr;
 }
 
+bool PL_CAI_BotContainer::IsScriptDebugged(u32 aSlot) const
+{
+	return std::find(myScriptDebugList.begin(), myScriptDebugList.end(), s32(aSlot)) != myScriptDebugList.end();
+}
+
+void PL_CAI_BotContainer::AddScriptDebugged(u32 aSlot)
+{
+	if (!IsScriptDebugged(aSlot))
+		myScriptDebugList.push_back(s32(aSlot));
+}
+
+void PL_CAI_BotContainer::RemoveScriptDebugged(u32 aSlot)
+{
+	const auto found = std::find(myScriptDebugList.begin(), myScriptDebugList.end(), s32(aSlot));
+	if (found == myScriptDebugList.end())
+		return;
+	*found = myScriptDebugList.back();
+	myScriptDebugList.pop_back();
+}
+
 // ---------------------------------------------------------------------------
 // The simulation's calls
 

@@ -350,7 +350,6 @@ public:
 	f32 myAverageAPsPerSecond = 0.0f;
 	bool myPeakReportRequestFlag = false;
 	bool myWaitForTacticalAidFlag = false;
-	f32 myTacticalAidPoints = 0.0f;
 	// Support-weapon use (the support-weapon managers): the game time of the
 	// last order the game did not confirm (tactical aid waits 30 s after
 	// it), and whether a manager holds a unit-targeted weapon.
@@ -430,6 +429,8 @@ public:
 	s32 myCurrentAP = 0;
 	s32 myMaxAP = 0;
 	s32 myAPLimit = 0;
+	// The player's honors, which the game charges tactical aid to: the
+	// bot's tactical-aid points.
 	f32 myHonors = 0.0f;
 	f32 myBalanceFactor = 1.0f;
 	bool myReplanningRequestFlag = false;

@@ -37,12 +37,14 @@ namespace
 	class MapScope
 	{
 	public:
-		MapScope(const PL_CAI_PlatoonPositions::PositionMap* aMap, PL_CAI_GameWrapper* aWrapper) : myMap(aMap)
+		MapScope(const PL_CAI_PlatoonPositions::PositionMap* aMap, const PL_CAI_Platoon_State& aState) : myMap(aMap)
 		{
 			if (myMap || !PL_CAI_TerrainData::ourInstance)
 				return;
-			myContext = std::make_unique<PL_CAI_TerrainQueryContext>(
-				PL_CAI_TerrainQueryContext::Source{ &myGrid, PL_CAI_TerrainData::ourInstance }, aWrapper ? aWrapper->GetGame() : nullptr);
+			// The restricted circles are the commander data's.
+			const PL_CAI_ForbiddenCircles* circles = aState.myCommanderData ? &aState.myCommanderData->myForbiddenCircles : nullptr;
+			myContext = std::make_unique<PL_CAI_TerrainQueryContext>(PL_CAI_TerrainQueryContext::Source{ circles, PL_CAI_TerrainData::ourInstance },
+				aState.myGameWrapper ? aState.myGameWrapper->GetGame() : nullptr);
 			myContextMap = std::make_unique<PL_CAI_PlatoonPositions::ContextMap>(*myContext);
 			myMap = myContextMap.get();
 		}
@@ -50,7 +52,6 @@ namespace
 
 	private:
 		const PL_CAI_PlatoonPositions::PositionMap* myMap;
-		PL_CAI_PositionGrid myGrid;
 		std::unique_ptr<PL_CAI_TerrainQueryContext> myContext;
 		std::unique_ptr<PL_CAI_PlatoonPositions::ContextMap> myContextMap;
 	};
@@ -76,7 +77,7 @@ bool PL_CAI_Platoon_State::GetPositionsForUnits(const std::vector<PL_CAI_GameUni
 	for (const PL_CAI_GameUnit* unit : someUnits)
 		if (unit)
 			records.push_back(locRecord(*unit));
-	const MapScope map(myPositionMap, myGameWrapper);
+	const MapScope map(myPositionMap, *this);
 	if (records.size() != someUnits.size())
 	{
 		someOut.assign(someUnits.size(), QC_Vector2f(-1.0f, -1.0f));
@@ -100,7 +101,7 @@ std::vector<QC_Vector3f> PL_CAI_Platoon_State::GetPositionsForUnits(const std::v
 
 bool PL_CAI_Platoon_State::GetPositionForUnit(const PL_CAI_GameUnit& aUnit, const QC_Vector3f& aCentre, f32 aRadius, QC_Vector2f& anOut)
 {
-	const MapScope map(myPositionMap, myGameWrapper);
+	const MapScope map(myPositionMap, *this);
 	return PL_CAI_PlatoonPositions::GetPositionForUnit(locSearch(*this, map.Get()), locRecord(aUnit), aCentre, aRadius, anOut);
 }
 
