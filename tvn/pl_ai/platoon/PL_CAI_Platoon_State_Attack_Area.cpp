@@ -1,0 +1,24 @@
+#include "PL_CAI_Platoon_State_Attack_Area.h"
+
+#include "PL_CAI_Platoon_MissionStates.h"
+
+PL_CAI_Platoon_State_Attack_Area* PL_CAI_Platoon_State_Attack_Area::Create(PL_CAI_Platoon* aPlatoon, PL_CAI_CommanderAI_Data* aCommanderData,
+	PL_CAI_GameWrapper* aGameWrapper)
+{
+	return PL_CAI_CreateMissionState<PL_CAI_Platoon_State_Attack_Area>(aPlatoon, aCommanderData, aGameWrapper);
+}
+
+bool PL_CAI_Platoon_State_Attack_Area::ExecuteState()
+{
+	return true;
+}
+
+s32 PL_CAI_Platoon_State_Attack_Area::UpdateState()
+{
+	return SUBSTATE_NOTHING;
+}
+
+std::vector<PL_CAI_GameUnit*> PL_CAI_Platoon_State_Attack_Area::CollectTargets() const
+{
+	return {};
+}
