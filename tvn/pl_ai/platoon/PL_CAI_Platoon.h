@@ -331,6 +331,11 @@ public:
 	// The sub-area with the smallest path distance from any commanded unit,
 	// and that distance; null and 1e30 when none has one.
 	const PL_CAI_PerimeterPoint* FindNearestSubArea(const PL_CAI_Zone& aZone, f32& aDistance) const;
+	// The index into someAreas of the area nearest (by the units' zone
+	// distance tables) to any unit of someUnits (the commanded units when
+	// null); -1 for no areas or when no unit knows its way to one.
+	s32 FindNearestAreaForUnits(const std::vector<const PL_CAI_PerimeterPoint*>& someAreas,
+		const std::vector<PL_CAI_GameUnit*>* someUnits = nullptr) const;
 	// Ground positions (x, z in x and z of each vector); aRadius -1 when the
 	// target is gone.
 	void GetTargetPositions(const PL_CAI_Mission& aMission, std::vector<QC_Vector3f>& somePositions, f32& aRadius) const;

@@ -216,6 +216,21 @@ public:
 	// centre when a unit was outside. aStopSquadsFlag: a unit outside first
 	// has its squad stopped.
 	void ExecuteBlockedAtZoneForm(const PL_CAI_Zone* aZone, bool aStopSquadsFlag);
+	// --- Fighting at and defending a zone (PL_CAI_Platoon_StateZone.cpp) ---
+	// One call of a zone mission's fight: chooses the sub-area to fight at
+	// (kept while it stays active, else the weakest active one), places the
+	// commanded units around it by unit category, hands out attacks and
+	// detaches single units to watch the other sub-areas; with no active
+	// sub-area, or for a capture mission of a "TugOfWar" match, spreads the
+	// platoon over sub-areas instead. A zone without sub-areas gives no
+	// orders; the zone may have any number of sub-areas.
+	void EngageEnemyGroup(const PL_CAI_Zone& aZone);
+	// One call of a zone's defence: when an enemy threatens a sub-area, the
+	// sub-areas without fortification units get a unit each and the rest
+	// answer the strongest capturing enemy; otherwise the platoon spreads
+	// over the sub-areas whose fortifications lack units (all, when none
+	// lacks any). A zone without sub-areas gives no orders.
+	void DefendGroupArea(const PL_CAI_Zone& aZone);
 
 	s32 GetKind() const { return myKind; }
 	s32 GetSubState() const { return myCurrentSubState; }
