@@ -86,9 +86,10 @@ s32 PL_CAI_Platoon_State_Hold_Area_Wrapper::ClassifyTarget(PL_CAI_Zone*& aZone) 
 	{
 		// A zone just lost keeps its defenders while the team still holds
 		// a sub-area of it.
-		const s32 ownTeam = myGameWrapper ? myGameWrapper->GetOwnTeam() : -1;
+		// Owner team 0 is nobody's.
+		const s32 ownTeam = myGameWrapper && myGameWrapper->GetPlayer() ? myGameWrapper->GetOwnTeam() : 0;
 		const bool holdingFlag = std::any_of(aZone->myPerimeterPoints.begin(), aZone->myPerimeterPoints.end(),
-			[ownTeam](const PL_CAI_PerimeterPoint& anArea) { return anArea.myOwnerTeam == ownTeam; });
+			[ownTeam](const PL_CAI_PerimeterPoint& anArea) { return anArea.myOwnerTeam != 0 && anArea.myOwnerTeam == ownTeam; });
 		if (holdingFlag)
 			kind = INNER_DEFEND;
 	}
