@@ -615,3 +615,275 @@ TEST_F(PL_CAI_PlatoonMissionStatesTest, TheWrappersFirstUpdateIdlesTheUnitsUnles
 		EXPECT_EQ(unit->myCurrentOrder, PL_CAI_BaseUnit::ORDER_ATTACKING);
 	}
 }
+
+TEST_F(PL_CAI_PlatoonMissionStatesTest, TheSharedFormsDropTheTargetAndMoveOnlyTheUnitsTheyConcern)
+{
+	MakeZone(ZoneSide::OWN);
+	Assign(PL_CAI_Platoon::MISSION_DEFEND, PL_CAI_Platoon::TARGET_ZONE);
+	std::unique_ptr<PL_CAI_Platoon_State> state = Make(Maker<PL_CAI_Platoon_State_Defend_Area>());
+
+	// Entering sub-state 2 drops the target; staying in it keeps it.
+	for (const auto& [previous, keptFlag] : { std::pair{ 2, true }, std::pair{ 1, false }, std::pair{ 0, false }, std::pair{ 3, false } })
+	{
+		SCOPED_TRACE(previous);
+		state->myPreviousSubState = previous;
+		state->myTargetUnitId = 9;
+		state->myTargetSubAreaIndex = 4;
+		state->EnterExecutingForm();
+		EXPECT_EQ(state->myTargetUnitId, keptFlag ? 9 : -1);
+		EXPECT_EQ(state->myTargetSubAreaIndex, keptFlag ? 4 : -1);
+	}
+
+	// Sub-state 0: the unit heading into a circle steps out of it (to just
+	// beyond its rim, band 3 of the retreat); the one standing in it with a
+	// free destination and the free one keep their orders.
+	const QC_Vector3f free(-2000.0f, 0.0f, -2000.0f);
+	PL_CAI_GameUnit* heading = Own(1, QC_Vector3f(100.0f, 0.0f, 0.0f), myTank);
+	PL_CAI_GameUnit* leaving = Own(2, QC_Vector3f(300.0f, 0.0f, 0.0f), myTank);
+	PL_CAI_GameUnit* apart = Own(3, QC_Vector3f(-900.0f, 0.0f, 0.0f), myTank);
+	Forbid(true, 300.0f, 0.0f, 50.0f);
+	heading->myCurrentOrder = PL_CAI_BaseUnit::ORDER_MOVING;
+	heading->myDestination = QC_Vector3f(310.0f, 0.0f, 0.0f);
+	leaving->myCurrentOrder = PL_CAI_BaseUnit::ORDER_MOVING;
+	leaving->myDestination = free;
+	apart->myDestination = free;
+	state->myTargetUnitId = 9;
+	state->myCurrentSubState = 0;
+	ASSERT_TRUE(state->ExecuteState());
+	EXPECT_EQ(state->myTargetUnitId, -1);
+	EXPECT_GE(heading->myDestination.x, 360.0f);
+	EXPECT_EQ(leaving->myDestination, free);
+	EXPECT_EQ(apart->myDestination, free);
+}
+
+TEST_F(PL_CAI_PlatoonMissionStatesTest, BlockedZoneStatesMoveOutTheUnitsStandingInACircleButNotThoseAlreadyLeaving)
+{
+	struct Case
+	{
+		const char* myName;
+		StateMaker myMaker;
+		s32 myMissionType;
+		ZoneSide mySide;
+	};
+	const Case cases[] = {
+		{ "defend", Maker<PL_CAI_Platoon_State_Defend_Area>(), PL_CAI_Platoon::MISSION_DEFEND, ZoneSide::OWN },
+		{ "break", Maker<PL_CAI_Platoon_State_Break_Area>(), PL_CAI_Platoon::MISSION_BREAK, ZoneSide::ENEMY },
+		{ "capture", Maker<PL_CAI_Platoon_State_Capture_Area>(), PL_CAI_Platoon::MISSION_CAPTURE, ZoneSide::NEUTRAL },
+	};
+	// The circle holds the zone's sub-area centre.
+	Forbid(true, 500.0f, 500.0f, 50.0f);
+	const QC_Vector3f free(-2000.0f, 0.0f, -2000.0f);
+	PL_CAI_GameUnit* standing = Own(1, QC_Vector3f(510.0f, 0.0f, 500.0f), myTank);
+	PL_CAI_GameUnit* leaving = Own(2, QC_Vector3f(490.0f, 0.0f, 500.0f), myTank);
+	PL_CAI_GameUnit* apart = Own(3, QC_Vector3f(-900.0f, 0.0f, 500.0f), myTank);
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.myName);
+		for (std::vector<PL_CAI_Zone*>* list :
+			{ &myData->myOwnVictoryLocations, &myData->myEnemyVictoryLocations, &myData->myNeutralVictoryLocations })
+			list->clear();
+		MakeZone(c.mySide);
+		Assign(c.myMissionType, PL_CAI_Platoon::TARGET_ZONE);
+		for (PL_CAI_GameUnit* unit : { standing, leaving, apart })
+		{
+			unit->myCurrentOrder = PL_CAI_BaseUnit::ORDER_IDLE;
+			unit->myDestination = free;
+			unit->myStateText = "kept";
+		}
+		standing->myDestination = standing->myPosition;
+		leaving->myCurrentOrder = PL_CAI_BaseUnit::ORDER_MOVING;
+		std::unique_ptr<PL_CAI_Platoon_State> state = Make(c.myMaker);
+		state->myTargetUnitId = 9;
+		EXPECT_EQ(Step(*state), 3);
+		EXPECT_EQ(state->myTargetUnitId, -1);
+		EXPECT_EQ(standing->myCurrentOrder, PL_CAI_BaseUnit::ORDER_MOVING);
+		EXPECT_GE(standing->myDestination.x, 560.0f);
+		EXPECT_EQ(leaving->myDestination, free);
+		EXPECT_EQ(apart->myDestination, free);
+		// Every unit stands inside the area: no squad was stopped.
+		EXPECT_EQ(apart->myStateText, "kept");
+	}
+}
+
+TEST_F(PL_CAI_PlatoonMissionStatesTest, TheBackupStateDropsItsTargetUnitOnEnteringNothingOrBlockedAndItsSubAreaAlways)
+{
+	struct Case
+	{
+		s32 myPrevious;
+		s32 myCurrent;
+		bool myUnitKeptFlag;
+	};
+	const Case cases[] = {
+		{ 0, 0, true },
+		{ 2, 0, false },
+		{ 3, 3, true },
+		{ 0, 3, false },
+		{ 1, 3, false },
+	};
+	MakeZone(ZoneSide::OWN);
+	Assign(PL_CAI_Platoon::MISSION_BACKUP, PL_CAI_Platoon::TARGET_ZONE);
+	std::unique_ptr<PL_CAI_Platoon_State> state = Make(Maker<PL_CAI_Platoon_State_Area_Backup>());
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(testing::Message() << c.myPrevious << " to " << c.myCurrent);
+		state->myPreviousSubState = c.myPrevious;
+		state->myCurrentSubState = c.myCurrent;
+		state->myTargetUnitId = 9;
+		state->myTargetSubAreaIndex = 4;
+		ASSERT_TRUE(state->ExecuteState());
+		EXPECT_EQ(state->myTargetUnitId, c.myUnitKeptFlag ? 9 : -1);
+		EXPECT_EQ(state->myTargetSubAreaIndex, -1);
+	}
+}
+
+TEST_F(PL_CAI_PlatoonMissionStatesTest, AnAttackOnAGroupTargetsItsKnownUnitsAndArrivesByTheGroupsDistance)
+{
+	PL_CAI_Type enemyType = myTank;
+	myTank.mySpeed = 0.0f;
+	PL_CAI_GameUnit* unit = Own(1, QC_Vector3f(0.0f, 0.0f, 0.0f), myTank);
+	PL_CAI_GameUnit* enemy = Enemy(50, QC_Vector3f(150.0f, 0.0f, 0.0f), enemyType);
+	Assign(PL_CAI_Platoon::MISSION_ATTACK, PL_CAI_Platoon::TARGET_ENEMY_GROUP);
+	PL_CAI_Mission& mission = myPlatoon->myMission;
+	// An unknown id and one out of range are left out.
+	const s16 ids[] = { 60, 50, 600 };
+	std::copy(std::begin(ids), std::end(ids), mission.myTargetUnitIds);
+	mission.myTargetUnitCount = 3;
+	std::unique_ptr<PL_CAI_Platoon_State> state = Make(Maker<PL_CAI_Platoon_State_Attack_Area>());
+	auto& attack = static_cast<PL_CAI_Platoon_State_Attack_Area&>(*state);
+	EXPECT_EQ(attack.CollectTargets(), (std::vector<PL_CAI_GameUnit*>{ enemy }));
+
+	// Speed 0: 150 away is near enough, 250 away is 2500 s away.
+	EXPECT_EQ(state->UpdateState(), 2);
+	enemy->myPosition = QC_Vector3f(250.0f, 0.0f, 0.0f);
+	EXPECT_EQ(state->UpdateState(), 1);
+	// A unit standing where its class is forbidden blocks the attack.
+	Forbid(false, 0.0f, 0.0f, 20.0f);
+	EXPECT_EQ(state->UpdateState(), 3);
+	ClearCircles();
+
+	// A position target is attacked at once; without targets no orders,
+	// even for a unit heading into a circle.
+	AssignPosition(PL_CAI_Platoon::MISSION_ATTACK_POSITION, 800.0f, 800.0f);
+	EXPECT_EQ(state->UpdateState(), 2);
+	EXPECT_TRUE(attack.CollectTargets().empty());
+	unit->myCurrentOrder = PL_CAI_BaseUnit::ORDER_MOVING;
+	unit->myDestination = QC_Vector3f(300.0f, 0.0f, 0.0f);
+	Forbid(true, 300.0f, 0.0f, 50.0f);
+	state->myCurrentSubState = 0;
+	state->myTargetUnitId = 9;
+	ASSERT_TRUE(state->ExecuteState());
+	EXPECT_EQ(unit->myDestination, QC_Vector3f(300.0f, 0.0f, 0.0f));
+	EXPECT_EQ(state->myTargetUnitId, 9);
+
+	// Without a mission: 0.
+	myPlatoon->ClearMission();
+	EXPECT_EQ(state->UpdateState(), 0);
+}
+
+TEST_F(PL_CAI_PlatoonMissionStatesTest, TheAntiAirStateShootsTheBestAircraftNearTheZoneOrMovesOn)
+{
+	PL_CAI_Type flak = myTank;
+	flak.myCanHitClassFlags[PL_CAI_Type::TARGET_AIR] = true;
+	PL_CAI_ShooterEntry gun;
+	gun.myMaxRange = 100.0f;
+	flak.myShooters.push_back(gun);
+	flak.myBestShooterIndex = 0;
+	PL_CAI_Type copter = myTank;
+	copter.myTargetClass = PL_CAI_Type::TARGET_AIR;
+	copter.myMovementClass = PL_CAI_Type::MOVEMENT_OTHER;
+
+	MakeZone(ZoneSide::OWN);
+	Assign(PL_CAI_Platoon::MISSION_ANTI_AIR_SUPPORT, PL_CAI_Platoon::TARGET_ZONE);
+	// Without a unit that can hit air there is nothing to do, and the
+	// executing action says so and gives no order.
+	PL_CAI_GameUnit* tank = Own(1, QC_Vector3f(450.0f, 0.0f, 500.0f), myTank);
+	std::unique_ptr<PL_CAI_Platoon_State> state = Make(Maker<PL_CAI_Platoon_State_AA_Support>());
+	auto& antiAir = static_cast<PL_CAI_Platoon_State_AA_Support&>(*state);
+	EXPECT_EQ(state->UpdateState(), 0);
+	antiAir.UpdateExecuteStateAA(myZones.back().get());
+	EXPECT_EQ(myLog.CountContaining("No AntiAir units in anti air outfit"), 1);
+	EXPECT_EQ(tank->myCurrentOrder, PL_CAI_BaseUnit::ORDER_IDLE);
+	myPlatoon->RemoveUnit(tank->myId);
+
+	// 50 from the sub-area: executing. Of the aircraft only those nearer
+	// than the gun's 100 to a sub-area centre count; of equal ones the
+	// first.
+	PL_CAI_GameUnit* gunner = Own(2, QC_Vector3f(450.0f, 0.0f, 500.0f), flak);
+	Enemy(70, QC_Vector3f(500.0f, 0.0f, 650.0f), copter);
+	PL_CAI_GameUnit* near = Enemy(71, QC_Vector3f(500.0f, 0.0f, 560.0f), copter);
+	Enemy(72, QC_Vector3f(500.0f, 0.0f, 570.0f), copter);
+	Enemy(73, QC_Vector3f(520.0f, 0.0f, 500.0f), myTank);
+	EXPECT_EQ(Step(*state), 2);
+	EXPECT_EQ(gunner->myCurrentOrder, PL_CAI_BaseUnit::ORDER_ATTACKING);
+	EXPECT_EQ(gunner->myTargetId, near->myId);
+
+	// A position target is executing wherever the units are.
+	AssignPosition(PL_CAI_Platoon::MISSION_ANTI_AIR_SUPPORT, 3000.0f, 3000.0f);
+	EXPECT_EQ(state->UpdateState(), 2);
+}
+
+TEST_F(PL_CAI_PlatoonMissionStatesTest, TheAntiAirStateMovesToTheSupportedUnitElseTheSupportPositionElseTheZone)
+{
+	PL_CAI_Type flak = myTank;
+	flak.myCanHitClassFlags[PL_CAI_Type::TARGET_AIR] = true;
+	MakeZone(ZoneSide::OWN);
+	Assign(PL_CAI_Platoon::MISSION_ANTI_AIR_SUPPORT, PL_CAI_Platoon::TARGET_ZONE);
+	PL_CAI_GameUnit* gunner = Own(1, QC_Vector3f(1500.0f, 0.0f, 500.0f), flak);
+	PL_CAI_GameUnit* friendUnit = Own(2, QC_Vector3f(1700.0f, 0.0f, 900.0f), myTank);
+	myPlatoon->RemoveUnit(friendUnit->myId);
+	std::unique_ptr<PL_CAI_Platoon_State> state = Make(Maker<PL_CAI_Platoon_State_AA_Support>());
+
+	PL_CAI_Mission& mission = myPlatoon->myMission;
+	mission.mySupportReportValue = friendUnit->myId;
+	mission.mySupportPosition[0] = 1800.0f;
+	mission.mySupportPosition[1] = 100.0f;
+	EXPECT_EQ(Step(*state), 1);
+	EXPECT_NEAR(gunner->myDestination.x, 1700.0f, 1e-3f);
+	EXPECT_NEAR(gunner->myDestination.z, 900.0f, 1e-3f);
+
+	// An unknown unit: the support position.
+	mission.mySupportReportValue = 99;
+	EXPECT_EQ(Step(*state), 1);
+	EXPECT_NEAR(gunner->myDestination.x, 1800.0f, 1e-3f);
+	EXPECT_NEAR(gunner->myDestination.z, 100.0f, 1e-3f);
+
+	// A negative x sets no position: the platoon heads for the zone.
+	mission.mySupportPosition[0] = -1.0f;
+	EXPECT_EQ(Step(*state), 1);
+	EXPECT_NE(gunner->myDestination, QC_Vector3f(-1.0f, 0.0f, 100.0f));
+}
+
+TEST_F(PL_CAI_PlatoonMissionStatesTest, AHealingPlatoonActsOnlyWithARepairerAndGoesToItsPositionsUntilInViewOfThem)
+{
+	PL_CAI_Type medic = myTank;
+	medic.myIsRepairerFlag = true;
+	MakeZone(ZoneSide::OWN);
+	Assign(PL_CAI_Platoon::MISSION_HEALING_SUPPORT, PL_CAI_Platoon::TARGET_ZONE);
+
+	// Without a repairer nothing happens, however far the positions are.
+	PL_CAI_GameUnit* tank = Own(1, QC_Vector3f(-1000.0f, 0.0f, 500.0f), myTank);
+	std::unique_ptr<PL_CAI_Platoon_State> state = Make(Maker<PL_CAI_Platoon_State_Healing_Support>());
+	auto& healing = static_cast<PL_CAI_Platoon_State_Healing_Support&>(*state);
+	(void)Step(*state);
+	EXPECT_EQ(tank->myCurrentOrder, PL_CAI_BaseUnit::ORDER_IDLE);
+	myPlatoon->RemoveUnit(tank->myId);
+
+	// Farther than the view range (100): every unit to the first position,
+	// except one busy in order state 5.
+	PL_CAI_GameUnit* healer = Own(2, QC_Vector3f(-1000.0f, 0.0f, 500.0f), medic);
+	PL_CAI_GameUnit* busy = Own(3, QC_Vector3f(-1000.0f, 0.0f, 520.0f), myTank);
+	busy->myCurrentOrder = PL_CAI_BaseUnit::ORDER_TRANSPORTING;
+	(void)Step(*state);
+	EXPECT_EQ(healer->myCurrentOrder, PL_CAI_BaseUnit::ORDER_MOVING);
+	EXPECT_NEAR(healer->myDestination.x, 500.0f, 15.0f);
+	EXPECT_EQ(busy->myCurrentOrder, PL_CAI_BaseUnit::ORDER_TRANSPORTING);
+
+	// Within view range and nobody to heal: the units spread over the
+	// positions (a unit of a type without health is never damaged).
+	healer->myPosition = QC_Vector3f(450.0f, 0.0f, 500.0f);
+	healing.myHealedUnit = healer;
+	(void)Step(*state);
+	EXPECT_EQ(healing.myHealedUnit, nullptr);
+	EXPECT_NEAR(healer->myDestination.x, 500.0f, 15.0f);
+	EXPECT_NEAR(healer->myDestination.z, 500.0f, 15.0f);
+}
