@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -886,4 +887,57 @@ TEST_F(PL_CAI_PlatoonMissionStatesTest, AHealingPlatoonActsOnlyWithARepairerAndG
 	EXPECT_EQ(healing.myHealedUnit, nullptr);
 	EXPECT_NEAR(healer->myDestination.x, 500.0f, 15.0f);
 	EXPECT_NEAR(healer->myDestination.z, 500.0f, 15.0f);
+}
+
+TEST_F(PL_CAI_PlatoonMissionStatesTest, TheMovingStepSendsUnitsToTheirNearestSubAreaOrClosesInOnTheTarget)
+{
+	for (const auto& [radius, expected] : { std::pair{ 8.0f, 5.0f }, std::pair{ 10.0f, 5.0f }, std::pair{ 11.0f, 6.0f }, std::pair{ 30.0f, 25.0f } })
+		EXPECT_FLOAT_EQ(PL_CAI_Platoon_State::GetSubAreaNearRadius(radius), expected) << radius;
+	for (const auto& [range, expected] : { std::pair{ 30.0f, 10.0f }, std::pair{ 120.0f, 24.0f }, std::pair{ 400.0f, 40.0f } })
+		EXPECT_FLOAT_EQ(PL_CAI_Platoon_State::GetCloseInNearRadius(range), expected) << range;
+
+	// A zone of two sub-areas 400 apart: each unit goes to the one nearest
+	// to it.
+	PL_CAI_Zone* zone = MakeZone(ZoneSide::NEUTRAL);
+	PL_CAI_PerimeterPoint second = zone->myPerimeterPoints[0];
+	second.myId += 1;
+	second.myPosition.x += 400.0f;
+	zone->myPerimeterPoints.push_back(second);
+	myData->myPerimeterPoints.clear();
+	for (PL_CAI_PerimeterPoint& point : zone->myPerimeterPoints)
+		myData->myPerimeterPoints.push_back(&point);
+	PL_CAI_GameUnit* west = Own(1, QC_Vector3f(0.0f, 0.0f, 500.0f), myTank);
+	PL_CAI_GameUnit* east = Own(2, QC_Vector3f(1500.0f, 0.0f, 500.0f), myTank);
+	Assign(PL_CAI_Platoon::MISSION_CAPTURE, PL_CAI_Platoon::TARGET_ZONE);
+	std::unique_ptr<PL_CAI_Platoon_State> capture = Make(Maker<PL_CAI_Platoon_State_Capture_Area>());
+	capture->myTargetUnitId = 9;
+	EXPECT_EQ(Step(*capture), 1);
+	EXPECT_EQ(capture->myTargetUnitId, -1);
+	ASSERT_EQ(west->myCurrentOrder, PL_CAI_BaseUnit::ORDER_MOVING);
+	ASSERT_EQ(east->myCurrentOrder, PL_CAI_BaseUnit::ORDER_MOVING);
+	EXPECT_LT(std::abs(west->myDestination.x - 500.0f), 150.0f);
+	EXPECT_LT(std::abs(east->myDestination.x - 900.0f), 150.0f);
+	myPlatoon->RemoveUnit(east->myId);
+
+	// A position: only the units whose last order lies farther than 150
+	// from it close in.
+	AssignPosition(PL_CAI_Platoon::MISSION_HOLD_AREA, 3000.0f, 500.0f);
+	std::unique_ptr<PL_CAI_Platoon_State> hold = Make(Maker<PL_CAI_Platoon_State_Hold_Area>());
+	west->myCurrentOrder = PL_CAI_BaseUnit::ORDER_IDLE;
+	west->myOrderPosition = QC_Vector3f(2900.0f, 0.0f, 500.0f);
+	EXPECT_EQ(Step(*hold), 1);
+	EXPECT_EQ(west->myCurrentOrder, PL_CAI_BaseUnit::ORDER_IDLE);
+	west->myOrderPosition = west->myPosition;
+	EXPECT_EQ(Step(*hold), 1);
+	EXPECT_EQ(west->myCurrentOrder, PL_CAI_BaseUnit::ORDER_MOVING);
+	EXPECT_GE(west->myDestination.x, 3000.0f);
+
+	// An enemy group nobody knows any more: the banner, no order.
+	Assign(PL_CAI_Platoon::MISSION_ATTACK, PL_CAI_Platoon::TARGET_ENEMY_GROUP);
+	myPlatoon->myMission.myTargetUnitIds[0] = 77;
+	myPlatoon->myMission.myTargetUnitCount = 1;
+	west->myCurrentOrder = PL_CAI_BaseUnit::ORDER_IDLE;
+	hold->UpdateMovingState();
+	EXPECT_EQ(myLog.CountContaining("ALL UNITS IN ENEMY GROUP ARE DEAD!"), 1);
+	EXPECT_EQ(west->myCurrentOrder, PL_CAI_BaseUnit::ORDER_IDLE);
 }
