@@ -226,6 +226,16 @@ public:
 	// centre when a unit was outside. aStopSquadsFlag: a unit outside first
 	// has its squad stopped.
 	void ExecuteBlockedAtZoneForm(const PL_CAI_Zone* aZone, bool aStopSquadsFlag);
+	// What a zone state does at its zone (EngageEnemyGroup or
+	// DefendGroupArea).
+	using ZoneAction = void (PL_CAI_Platoon_State::*)(const PL_CAI_Zone&);
+	// Sub-state 2 of the zone states: EnterExecutingForm, then anAction on
+	// the mission's zone (nothing when the commander data has none).
+	void ExecuteAtZoneForm(ZoneAction anAction);
+	// The actions of the defend, break and capture states: 0 the nothing
+	// form, 1 the moving step, 2 ExecuteAtZoneForm, 3
+	// ExecuteBlockedAtZoneForm.
+	void ExecuteZoneMissionForm(ZoneAction anAction, bool aStopSquadsFlag);
 	// --- Fighting at and defending a zone (PL_CAI_Platoon_StateZone.cpp) ---
 	// One call of a zone mission's fight: chooses the sub-area to fight at
 	// (kept while it stays active, else the weakest active one), places the
