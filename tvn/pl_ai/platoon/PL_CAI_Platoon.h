@@ -38,6 +38,7 @@
 #include "QC_Vector3.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class Ice;
@@ -387,6 +388,11 @@ public:
 	f32 myAttackFitnessDistanceNormalisationValue = 0.0f;
 	f32 myClassStrengthRatios[NUM_TARGET_CLASSES] = {};
 	s32 myStateMissionId = NO_STATE_MISSION;
+	// A load's record of the state built for mission myLoadedStateMissionId
+	// (PL_CAI_Platoon_State::WriteRecord): the state built next takes it
+	// when it is built for that mission; then it goes.
+	s32 myLoadedStateMissionId = NO_MISSION;
+	std::string myLoadedStateRecord;
 	f32 myRallyAreaWidth = 0.0f;
 	f32 myReactionTimeToEnemyMovement = 0.0f;
 	// 0 to 4, one step per Update.

@@ -259,6 +259,14 @@ void PL_CAI_Platoon::UpdateMissionState()
 	{
 		myState.reset();
 		myState.reset(maker(this, commander, wrapper));
+		// A loaded match goes on with the state the saved one had.
+		if (myState && !myLoadedStateRecord.empty() && myLoadedStateMissionId == myMission.myMissionId)
+			(void)myState->ReadRecord(myLoadedStateRecord);
+		else if (!myLoadedStateRecord.empty())
+			QC_LOG("PL_CAI_Platoon::UpdateMissionState(): platoon %d drops the loaded state of mission %d: its state is built for mission %d", myId,
+				myLoadedStateMissionId, myMission.myMissionId);
+		myLoadedStateRecord.clear();
+		myLoadedStateMissionId = NO_MISSION;
 		if (activateFlag)
 			myActiveFlag = true;
 	}

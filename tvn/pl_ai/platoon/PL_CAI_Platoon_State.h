@@ -18,6 +18,7 @@
 #include "QC_Types.h"
 #include "QC_Vector3.h"
 
+#include <string>
 #include <vector>
 
 class PL_CAI_CommanderAI_Data;
@@ -252,6 +253,21 @@ public:
 	// lacks any). A zone without sub-areas gives no orders.
 	void DefendGroupArea(const PL_CAI_Zone& aZone);
 
+	// --- Saved by the commander data (PL_CAI_Platoon_StateRecord.cpp) ---
+	// A load builds the platoon's state anew: the record carries what a
+	// state keeps from one update to the next (sub-states, target, flags,
+	// counters, positions, the assignment memory, then the class's own
+	// members), so that the loaded match goes on as the saved one.
+	// Hexadecimal of 32-bit words; see the source for the layout.
+	std::string WriteRecord() const;
+	// Takes a record WriteRecord wrote for a state of the same class; false
+	// (logged) when the text is not one, the state then as read so far.
+	[[nodiscard]] bool ReadRecord(const std::string& aText);
+	// The words of the record, appended; read back from aWord on (false
+	// when they run out before anEnd or a count is out of bounds).
+	void WriteRecordWords(std::vector<u32>& someWords) const;
+	[[nodiscard]] bool ReadRecordWords(const u32*& aWord, const u32* anEnd);
+
 	s32 GetKind() const { return myKind; }
 	s32 GetSubState() const { return myCurrentSubState; }
 	s32 GetPreviousSubState() const { return myPreviousSubState; }
@@ -291,6 +307,11 @@ public:
 	std::vector<s32> myRememberedUnits;
 	// The place ids the assignment memory was made for.
 	std::vector<s32> myRememberedPlaces;
+
+protected:
+	// A class's own members in its record (none by default).
+	virtual void WriteOwnRecordWords(std::vector<u32>& someWords) const;
+	[[nodiscard]] virtual bool ReadOwnRecordWords(const u32*& aWord, const u32* anEnd);
 
 private:
 	void PrivMoveToSubAreas(const PL_CAI_Zone& aZone);

@@ -24,8 +24,7 @@ PL_CAI_Platoon_State_Hold_Area_Wrapper* PL_CAI_Platoon_State_Hold_Area_Wrapper::
 		PL_CAI_CreateMissionState<PL_CAI_Platoon_State_Hold_Area_Wrapper>(aPlatoon, aCommanderData, aGameWrapper);
 	if (!state)
 		return nullptr;
-	state->myInnerState.reset(PL_CAI_Platoon_State_Idle::Create(aPlatoon, aCommanderData, aGameWrapper));
-	if (!state->myInnerState)
+	if (!state->PrivMakeInnerState(INNER_NONE))
 	{
 		delete state;
 		return nullptr;
@@ -125,12 +124,15 @@ bool PL_CAI_Platoon_State_Hold_Area_Wrapper::ExecuteState()
 	return true;
 }
 
-void PL_CAI_Platoon_State_Hold_Area_Wrapper::PrivReplaceInnerState(s32 anInnerKind)
+bool PL_CAI_Platoon_State_Hold_Area_Wrapper::PrivMakeInnerState(s32 anInnerKind)
 {
 	myInnerState.reset();
 	PL_CAI_Platoon_State* inner = nullptr;
 	switch (anInnerKind)
 	{
+	case INNER_NONE:
+		inner = PL_CAI_Platoon_State_Idle::Create(myPlatoon, myCommanderData, myGameWrapper);
+		break;
 	case INNER_CAPTURE:
 		inner = PL_CAI_Platoon_State_Capture_Area::Create(myPlatoon, myCommanderData, myGameWrapper);
 		break;
@@ -146,8 +148,40 @@ void PL_CAI_Platoon_State_Hold_Area_Wrapper::PrivReplaceInnerState(s32 anInnerKi
 	}
 	myInnerState.reset(inner);
 	if (!myInnerState)
-		return;
+		return false;
 	myInnerState->myPositionMap = myPositionMap;
+	return true;
+}
+
+void PL_CAI_Platoon_State_Hold_Area_Wrapper::PrivReplaceInnerState(s32 anInnerKind)
+{
+	if (!PrivMakeInnerState(anInnerKind))
+		return;
 	myInnerState->myPreviousSubState = myInnerState->myCurrentSubState;
 	myInnerState->myCurrentSubState = myInnerState->UpdateState();
+}
+
+void PL_CAI_Platoon_State_Hold_Area_Wrapper::WriteOwnRecordWords(std::vector<u32>& someWords) const
+{
+	someWords.push_back(u32(myInnerKind));
+	someWords.push_back(myFirstUpdateFlag ? 1u : 0u);
+	someWords.push_back(myInnerState ? 1u : 0u);
+	if (myInnerState)
+		myInnerState->WriteRecordWords(someWords);
+}
+
+bool PL_CAI_Platoon_State_Hold_Area_Wrapper::ReadOwnRecordWords(const u32*& aWord, const u32* anEnd)
+{
+	if (anEnd - aWord < 3 || aWord[0] > u32(INNER_HOLD) || aWord[1] > 1u || aWord[2] > 1u)
+		return false;
+	myInnerKind = s32(aWord[0]);
+	myFirstUpdateFlag = aWord[1] != 0;
+	const bool innerFlag = aWord[2] != 0;
+	aWord += 3;
+	if (!innerFlag)
+	{
+		myInnerState.reset();
+		return true;
+	}
+	return PrivMakeInnerState(myInnerKind) && myInnerState->ReadRecordWords(aWord, anEnd);
 }

@@ -60,7 +60,15 @@ public:
 	s32 myInnerKind = INNER_NONE;
 	bool myFirstUpdateFlag = true;
 
+protected:
+	// Its inner kind, first-update flag and inner state's record.
+	void WriteOwnRecordWords(std::vector<u32>& someWords) const override;
+	[[nodiscard]] bool ReadOwnRecordWords(const u32*& aWord, const u32* anEnd) override;
+
 private:
+	// Makes the inner state of the kind (Idle for INNER_NONE); false when
+	// it cannot be made.
+	bool PrivMakeInnerState(s32 anInnerKind);
 	// Replaces the inner state by a new one of the kind and gives it its
 	// first sub-state.
 	void PrivReplaceInnerState(s32 anInnerKind);

@@ -5,6 +5,7 @@
 // choice of inner state and its first update, and the shared forms of the
 // states' actions.
 #include "PL_CAI_Platoon_MissionStates.h"
+#include "PL_CAI_Platoon_State_Idle.h"
 
 #include "LogCapture.h"
 #include "PLCO_DataFolder.h"
