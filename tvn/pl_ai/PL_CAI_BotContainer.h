@@ -46,8 +46,9 @@
 //       move order in queue order: myOwner (int, the owner's slot),
 //       myUnitId, myUnitSquadId (int), myLoggedTimeStamp (float, always
 //       1000000000), myX, myY, myZ, myHeading (float), myQueueFlag,
-//       myMoveBackwardsFlag (int 0/1), myEarliestMoveTime (int, always -1),
-//       myMoveSpeed (float); a restored order is due at once
+//       myMoveBackwardsFlag (int 0/1), myEarliestMoveTime (float, game
+//       seconds, -1 at once), myMoveSpeed (float); a restored order keeps
+//       its earliest time (a record without one is due at once)
 //   "PL_CAI_BridgeState" key = container id x 100 + i, one per bridge:
 //       myPropId, myState (int, 0 intact, 1 destroyed)
 //   "PL_CAI_PPDistance" key = container id x 100 + i, the last measured

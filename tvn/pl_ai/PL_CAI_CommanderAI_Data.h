@@ -257,10 +257,10 @@ public:
 	// influence counters (commander/PL_CAI_CommanderAI_DataPersistence.cpp).
 	[[nodiscard]] bool PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump) override;
 	[[nodiscard]] bool CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember) override;
-	// A load's saved platoon members and commanded units back into the
-	// platoons (records naming a platoon that does not exist are logged and
-	// skipped), then RestoreTransportRelations (AI root, first step after a
-	// load).
+	// A load's saved platoon members, commanded units and mission-state
+	// records back into the platoons (records naming a platoon that does
+	// not exist are logged and skipped), then RestoreTransportRelations (AI
+	// root, first step after a load).
 	void RestorePlatoonUnits();
 	// Gives each platoon its saved transport relations.
 	void RestoreTransportRelations();
@@ -360,6 +360,7 @@ public:
 	std::vector<PL_CAI_SavedTransportedUnit> mySavedTransportedUnits;
 	std::vector<PL_CAI_SavedPlatoonUnit> mySavedPlatoonUnits;
 	std::vector<PL_CAI_SavedUnitToCommand> mySavedUnitsToCommand;
+	std::vector<PL_CAI_SavedPlatoonState> mySavedPlatoonStates;
 	PL_CAI_SavedMaps mySavedMaps;
 
 	// Constants.
