@@ -5,6 +5,9 @@
 #pragma once
 
 #include "PL_CAI_Platoon_State.h"
+#include "PL_CAI_Platoon_State_Air_Escort.h"
+#include "PL_CAI_Platoon_State_Fire_Support.h"
+#include "PL_CAI_Platoon_State_Hold_Area_SP.h"
 
 // A mission state that gives no orders yet; aKind is the kind its creator
 // gives the base.
@@ -32,13 +35,10 @@ PL_CAI_NULL_MISSION_STATE(PL_CAI_Platoon_State_Attack_Area, PL_CAI_Platoon_State
 PL_CAI_NULL_MISSION_STATE(PL_CAI_Platoon_State_Capture_Area, PL_CAI_Platoon_State::KIND_DEFAULT)
 PL_CAI_NULL_MISSION_STATE(PL_CAI_Platoon_State_Break_Area, PL_CAI_Platoon_State::KIND_BREAK)
 PL_CAI_NULL_MISSION_STATE(PL_CAI_Platoon_State_Defend_Area, PL_CAI_Platoon_State::KIND_IDLE)
-PL_CAI_NULL_MISSION_STATE(PL_CAI_Platoon_State_Air_Escort, PL_CAI_Platoon_State::KIND_DEFAULT)
 PL_CAI_NULL_MISSION_STATE(PL_CAI_Platoon_State_Healing_Support, PL_CAI_Platoon_State::KIND_DEFAULT)
-PL_CAI_NULL_MISSION_STATE(PL_CAI_Platoon_State_Fire_Support, PL_CAI_Platoon_State::KIND_IDLE)
 PL_CAI_NULL_MISSION_STATE(PL_CAI_Platoon_State_AA_Support, PL_CAI_Platoon_State::KIND_DEFAULT)
 PL_CAI_NULL_MISSION_STATE(PL_CAI_Platoon_State_Area_Backup, PL_CAI_Platoon_State::KIND_DEFAULT)
 PL_CAI_NULL_MISSION_STATE(PL_CAI_Platoon_State_Hold_Area_Wrapper, PL_CAI_Platoon_State::KIND_HOLD_WRAPPER)
-PL_CAI_NULL_MISSION_STATE(PL_CAI_Platoon_State_Hold_Area_SP, PL_CAI_Platoon_State::KIND_DEFAULT)
 
 #undef PL_CAI_NULL_MISSION_STATE
 

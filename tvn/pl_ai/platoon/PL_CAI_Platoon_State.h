@@ -83,8 +83,8 @@ public:
 	// The moving step shared by the attacking states: the platoon's
 	// commanded units head for the mission's target.
 	void UpdateMovingState();
-	// For a platoon on an escort mission (type 7): the target position from
-	// the AI's shared group data.
+	// For a platoon on an escort mission (type 7): the support position from
+	// the own team's position report (RefreshEscortSupport).
 	void RefreshGroupTarget();
 	// Drops the target (sub-area index and unit id -1, unit none).
 	void ResetTarget();
