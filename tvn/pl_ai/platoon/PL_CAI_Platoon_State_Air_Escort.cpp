@@ -254,10 +254,7 @@ void PL_CAI_Platoon_State_Air_Escort::UpdateEscort()
 			for (PL_CAI_GameUnit* unit : myActiveUnits)
 			{
 				if (infantryFlag)
-				{
 					unit->AttackPosition(Unit::Position(*target));
-					unit->myStateText = "Attacking Position";
-				}
 				else
 					unit->AttackOrder(*target, true);
 			}

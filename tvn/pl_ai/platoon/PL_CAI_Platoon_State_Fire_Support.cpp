@@ -143,12 +143,6 @@ PL_CAI_EnemyGroup* PL_CAI_Platoon_State_Fire_Support::PrivFindGroupNear(const QC
 	return best;
 }
 
-void PL_CAI_Platoon_State_Fire_Support::PrivAttackPosition(PL_CAI_GameUnit& aUnit, const QC_Vector3f& aPoint)
-{
-	aUnit.AttackPosition(aPoint);
-	aUnit.myStateText = "Attacking Position";
-}
-
 void PL_CAI_Platoon_State_Fire_Support::UpdateFireSupport()
 {
 	PL_CAI_Platoon& platoon = *myPlatoon;
@@ -206,7 +200,7 @@ void PL_CAI_Platoon_State_Fire_Support::UpdateFireSupport()
 			PL_CAI_EnemyGroup* group = PrivFindGroupNear(target);
 			if (!group)
 			{
-				PrivAttackPosition(*unit, target);
+				unit->AttackPosition(target);
 				continue;
 			}
 			const PL_CAI_EnemyGroup::Centre centre = group->GroupCentre();
@@ -217,7 +211,7 @@ void PL_CAI_Platoon_State_Fire_Support::UpdateFireSupport()
 			if (PrivOutsideAllowedZones(aim))
 				aim = target;
 			SpreadAim(aim);
-			PrivAttackPosition(*unit, aimDistance > gun.myMaxRange || aimDistance < gun.myMinRange ? target : aim);
+			unit->AttackPosition(aimDistance > gun.myMaxRange || aimDistance < gun.myMinRange ? target : aim);
 			continue;
 		}
 		if (!gun.myBallisticFlag)

@@ -63,5 +63,4 @@ private:
 	// The strongest enemy group with a ground unit near the target (the
 	// first on a tie); null when none.
 	PL_CAI_EnemyGroup* PrivFindGroupNear(const QC_Vector3f& aTarget) const;
-	void PrivAttackPosition(PL_CAI_GameUnit& aUnit, const QC_Vector3f& aPoint);
 };
