@@ -398,6 +398,18 @@ s32 PL_CAI_PlatoonPositions::ContextMap::SearchPositions(s32 aTerrainId, Points&
 		aLeadPosition, aRetreatFlag, aModeValue, false, aReference);
 }
 
+PL_CAI_PlatoonPositions::MapScope::MapScope(const PositionMap* aMap, PLCO_IGame* aGame) : myMap(aMap)
+{
+	if (myMap || !PL_CAI_TerrainData::ourInstance)
+		return;
+	myGrid = std::make_unique<PL_CAI_PositionGrid>();
+	myContext = std::make_unique<PL_CAI_TerrainQueryContext>(PL_CAI_TerrainQueryContext::Source{ myGrid.get(), PL_CAI_TerrainData::ourInstance }, aGame);
+	myContextMap = std::make_unique<ContextMap>(*myContext);
+	myMap = myContextMap.get();
+}
+
+PL_CAI_PlatoonPositions::MapScope::~MapScope() = default;
+
 s32 PL_CAI_PlatoonPositions::ContextMap::GetTerrainValue(s32 aMovementClass, const QC_Vector3f& aPosition) const
 {
 	return myContext.GetTerrain().GetTerrainValue(aMovementClass, aPosition);

@@ -94,6 +94,10 @@ public:
 	bool myUseFlanking = false;
 
 private:
+	// The position map's zone restriction (myZone) for the searches of one
+	// EngageThreats.
+	bool myRestrictionFlag = false;
+
 	bool PrivIsLine() const;
 	// The first update: units reset unless a load just restored orders,
 	// candidates prepared.
