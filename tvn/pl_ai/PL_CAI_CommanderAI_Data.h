@@ -195,6 +195,9 @@ public:
 	// Strength near a position (1 + the sums).
 	f32 EnemyGroupStrengthNear(f32 aRadius, f32 anX, f32 aZ) const;
 	f32 EnemyUnitStrengthNear(f32 aRadius, f32 anX, f32 aZ) const;
+	// Whether a zone-capturing unit of another of this bot's platoons, or of
+	// a teammate, stands within aRadius (x, z; the edge counts) of the point:
+	// the zone is covered by others (PL_CAI_CommanderAI_DataZoneQueries.cpp).
 	bool FriendlyCapturerNear(f32 anX, f32 aZ, f32 aRadius, s32 anExcludedPlatoonId) const;
 	f32 StrongestPlatoonStrength() const;
 	void RaisePeakPlatoonStrength();

@@ -24,6 +24,7 @@ class PL_CAI_CommanderAI_Data;
 class PL_CAI_GameWrapper;
 class PL_CAI_Platoon;
 class PL_CAI_GameUnit;
+class PL_CAI_Zone;
 
 class PL_CAI_Platoon_State
 {
@@ -171,6 +172,66 @@ public:
 	// The position map's walk line for the movement class.
 	bool LineTest(s32 aMovementClass, const QC_Vector3f& aFrom, const QC_Vector3f& aTo) const;
 
+	// --- The mission states' shared rules (PL_CAI_Platoon_StateRules.cpp) ---
+	// The unit whose target class the blocked tests use: the first
+	// commanded unit, else the first transporter; null without both.
+	PL_CAI_GameUnit* GetLeadUnit() const;
+	// The zone of the platoon's mission (by its target id); null when the
+	// commander data has none of that id.
+	PL_CAI_Zone* FindMissionZone() const;
+	// Whether the centre of some sub-area of the zone lies in a forbidden
+	// circle of the lead unit's target class: of the first set only, or of
+	// either set (aBothSetsFlag). False without a lead unit.
+	bool IsZoneBlocked(const PL_CAI_Zone& aZone, bool aBothSetsFlag) const;
+	// Whether a commanded unit, then a transporter, stands where its own
+	// target class is forbidden (either set).
+	bool IsAnyUnitForbidden() const;
+	// Executing when aDistance < aDistanceLimit or aSeconds < aSecondsLimit,
+	// else moving: strict, so 200 away and 20 s from arrival still moves.
+	static s32 GetArrivalSubState(f32 aDistance, f32 aSeconds, f32 aSecondsLimit = 20.0f, f32 aDistanceLimit = 200.0f);
+	// The arrival rule at a zone from the platoon's GetZoneArrival for the
+	// mission's type (without commanded units the arrival is the game time
+	// 2001 s and the distance never passes).
+	s32 GetZoneArrivalSubState(const PL_CAI_Zone& aZone) const;
+	// The sub-state of a zone mission: nothing without a mission or a zone,
+	// blocked when IsZoneBlocked, else the arrival rule.
+	s32 UpdateZoneMissionState(bool aBothSetsFlag) const;
+	// Shared form of sub-state 0 (and 3 where a state has no form of its
+	// own): the target goes and the units whose move destination is
+	// forbidden for their class step out.
+	void ExecuteNothingForm();
+	// The units of myUnitsToCommand whose move destination is forbidden
+	// for their class step out (RetreatFromForbiddenAreas).
+	void RetreatUnitsWithForbiddenDestinations();
+	// The same for the units standing where their class is forbidden;
+	// whether there were any.
+	bool RetreatUnitsStandingForbidden();
+	// Shared start of sub-state 2: the target goes when the previous
+	// sub-state was not 2.
+	void EnterExecutingForm();
+	// Sub-state 3 of the zone states (defend, break, capture): the target
+	// goes; units standing where their class is forbidden (but not moving
+	// units whose destination is free) and units outside the mission's
+	// area step out, towards the outside of the circle holding a sub-area
+	// centre when a unit was outside. aStopSquadsFlag: a unit outside first
+	// has its squad stopped.
+	void ExecuteBlockedAtZoneForm(const PL_CAI_Zone* aZone, bool aStopSquadsFlag);
+	// --- Fighting at and defending a zone (PL_CAI_Platoon_StateZone.cpp) ---
+	// One call of a zone mission's fight: chooses the sub-area to fight at
+	// (kept while it stays active, else the weakest active one), places the
+	// commanded units around it by unit category, hands out attacks and
+	// detaches single units to watch the other sub-areas; with no active
+	// sub-area, or for a capture mission of a "TugOfWar" match, spreads the
+	// platoon over sub-areas instead. A zone without sub-areas gives no
+	// orders; the zone may have any number of sub-areas.
+	void EngageEnemyGroup(const PL_CAI_Zone& aZone);
+	// One call of a zone's defence: when an enemy threatens a sub-area, the
+	// sub-areas without fortification units get a unit each and the rest
+	// answer the strongest capturing enemy; otherwise the platoon spreads
+	// over the sub-areas whose fortifications lack units (all, when none
+	// lacks any). A zone without sub-areas gives no orders.
+	void DefendGroupArea(const PL_CAI_Zone& aZone);
+
 	s32 GetKind() const { return myKind; }
 	s32 GetSubState() const { return myCurrentSubState; }
 	s32 GetPreviousSubState() const { return myPreviousSubState; }
@@ -212,6 +273,9 @@ public:
 	std::vector<s32> myRememberedPlaces;
 
 private:
+	// The commanded units at a forbidden destination (aDestinationFlag) or
+	// position step out; whether there were any.
+	bool PrivRetreatForbiddenUnits(bool aDestinationFlag);
 	// Infantry moving out of a forbidden circle sprints, squad by squad.
 	void PrivSprintOutOfDanger();
 	// Units attacking a known target use their offensive ability when it

@@ -85,15 +85,8 @@ s32 PL_CAI_Platoon_State_Air_Escort::UpdateState()
 	PL_CAI_Platoon& platoon = *myPlatoon;
 	if (platoon.myMissionId == PL_CAI_Platoon::NO_MISSION)
 		return SUBSTATE_NOTHING;
-	for (const std::vector<PL_CAI_GameUnit*>* list : { &platoon.myUnitsToCommand, &platoon.myUnitsTransporters })
-	{
-		for (const PL_CAI_GameUnit* unit : *list)
-		{
-			const QC_Vector3f p = Unit::Position(*unit);
-			if (platoon.IsForbidden(locTargetClass(*unit), p.x, p.z))
-				return SUBSTATE_BLOCKED;
-		}
-	}
+	if (IsAnyUnitForbidden())
+		return SUBSTATE_BLOCKED;
 	const PL_CAI_Mission& mission = platoon.myMission;
 	f32 distance = 0.0f;
 	f32 arrival = 0.0f;
@@ -101,7 +94,7 @@ s32 PL_CAI_Platoon_State_Air_Escort::UpdateState()
 		arrival = platoon.GetEnemyGroupTravelTime(mission, distance);
 	else if (mission.myTargetType == PL_CAI_Platoon::TARGET_ZONE)
 	{
-		const PL_CAI_Zone* zone = myCommanderData ? Unit::FindZone(*myCommanderData, mission.myTargetId) : nullptr;
+		const PL_CAI_Zone* zone = FindMissionZone();
 		if (!zone)
 			return SUBSTATE_MOVING;
 		// Without commanded units the arrival is the game time 2001 and the
@@ -110,9 +103,7 @@ s32 PL_CAI_Platoon_State_Air_Escort::UpdateState()
 	}
 	else
 		return SUBSTATE_MOVING;
-	if (distance < ourArrivalDistance || arrival - Unit::Now() < ourArrivalTime)
-		return SUBSTATE_EXECUTING;
-	return SUBSTATE_MOVING;
+	return GetArrivalSubState(distance, arrival - Unit::Now(), ourArrivalTime, ourArrivalDistance);
 }
 
 bool PL_CAI_Platoon_State_Air_Escort::ExecuteState()
@@ -132,28 +123,14 @@ bool PL_CAI_Platoon_State_Air_Escort::ExecuteState()
 		UpdateEscortState(1);
 		break;
 	case SUBSTATE_EXECUTING:
-		if (myPreviousSubState != SUBSTATE_EXECUTING)
-			ResetTarget();
+		EnterExecutingForm();
 		UpdateEscort();
 		break;
 	default:
-		ResetTarget();
-		PrivRetreatFromForbiddenDestinations();
+		ExecuteNothingForm();
 		break;
 	}
 	return true;
-}
-
-void PL_CAI_Platoon_State_Air_Escort::PrivRetreatFromForbiddenDestinations()
-{
-	std::vector<PL_CAI_GameUnit*> units;
-	for (PL_CAI_GameUnit* unit : myPlatoon->myUnitsToCommand)
-	{
-		if (myPlatoon->IsForbidden(locTargetClass(*unit), unit->myDestination.x, unit->myDestination.z))
-			units.push_back(unit);
-	}
-	if (!units.empty())
-		RetreatFromForbiddenAreas(units);
 }
 
 void PL_CAI_Platoon_State_Air_Escort::PrivCollectAreaEnemies(std::vector<PL_CAI_GameUnit*>& anOut) const

@@ -60,6 +60,4 @@ private:
 	// unit or support position and the zone's sub-areas; kind 4: near the
 	// first target unit).
 	void PrivCollectAreaEnemies(std::vector<PL_CAI_GameUnit*>& anOut) const;
-	// The commanded units whose move destination is forbidden step out.
-	void PrivRetreatFromForbiddenDestinations();
 };

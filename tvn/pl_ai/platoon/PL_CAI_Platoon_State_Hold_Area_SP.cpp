@@ -326,9 +326,7 @@ s32 PL_CAI_Platoon_State_Hold_Area_SP::UpdateState()
 	PL_CAI_Platoon& platoon = *myPlatoon;
 	if (platoon.myMissionId == PL_CAI_Platoon::NO_MISSION)
 		return SUBSTATE_NOTHING;
-	const PL_CAI_GameUnit* lead = !platoon.myUnitsToCommand.empty()
-		? platoon.myUnitsToCommand.front()
-		: (!platoon.myUnitsTransporters.empty() ? platoon.myUnitsTransporters.front() : nullptr);
+	const PL_CAI_GameUnit* lead = GetLeadUnit();
 	// Without units nothing is forbidden.
 	const auto forbidden = [&](const QC_Vector2f& aPoint) { return lead && platoon.IsForbidden(locTargetClass(*lead), aPoint.x, aPoint.y); };
 	if (PrivIsLine())
@@ -473,17 +471,9 @@ void PL_CAI_Platoon_State_Hold_Area_SP::PrivSendUnits(const std::vector<PL_CAI_G
 
 void PL_CAI_Platoon_State_Hold_Area_SP::PrivRetreatFromForbiddenDestinations(bool aCandidateFlag)
 {
-	std::vector<PL_CAI_GameUnit*> units;
-	for (PL_CAI_GameUnit* unit : myPlatoon->myUnitsToCommand)
-	{
-		if (myPlatoon->IsForbidden(locTargetClass(*unit), unit->myDestination.x, unit->myDestination.z))
-			units.push_back(unit);
-	}
-	if (units.empty())
-		return;
 	if (!aCandidateFlag)
 	{
-		RetreatFromForbiddenAreas(units);
+		RetreatUnitsWithForbiddenDestinations();
 		return;
 	}
 	const std::vector<QC_Vector2f> candidates = PrivSearchCandidates(true, false);
@@ -491,7 +481,7 @@ void PL_CAI_Platoon_State_Hold_Area_SP::PrivRetreatFromForbiddenDestinations(boo
 	CandidateMap map(scope.Get(), *myPlatoon);
 	map.myCandidates = &candidates;
 	const MapSwap swap(myPositionMap, &map);
-	RetreatFromForbiddenAreas(units);
+	RetreatUnitsWithForbiddenDestinations();
 }
 
 void PL_CAI_Platoon_State_Hold_Area_SP::PrivStopSquads(const std::vector<PL_CAI_GameUnit*>& someUnits)
@@ -727,9 +717,7 @@ void PL_CAI_Platoon_State_Hold_Area_SP::AttackEnemiesInRange(const std::vector<P
 void PL_CAI_Platoon_State_Hold_Area_SP::EngageThreats(const std::vector<PL_CAI_GameUnit*>& someUnits, const std::vector<PL_CAI_GameUnit*>& someThreats)
 {
 	PL_CAI_Platoon& platoon = *myPlatoon;
-	const PL_CAI_GameUnit* lead = !platoon.myUnitsToCommand.empty()
-		? platoon.myUnitsToCommand.front()
-		: (!platoon.myUnitsTransporters.empty() ? platoon.myUnitsTransporters.front() : nullptr);
+	const PL_CAI_GameUnit* lead = GetLeadUnit();
 	PL_CAI_GameUnit* target = lead ? ChooseTarget(someThreats, *lead) : nullptr;
 	const bool lineFlag = PrivIsLine();
 	myRestrictionFlag = !lineFlag && myHasAreaFlag;
