@@ -9,7 +9,10 @@
 #include "PL_CAI_EnemyGroup.h"
 #include "PL_CAI_ForbiddenCircles.h"
 #include "PL_CAI_PlatoonStateHelpers.h"
+#include "PL_CAI_TerrainData.h"
 #include "PL_CAI_Zone.h"
+#include "QC_ImageFactory.h"
+#include "TVNO_NavMeshManager.h"
 
 #include <cmath>
 
@@ -476,4 +479,50 @@ TEST_F(PL_CAI_SupportStatesTest, AnEscortTakesItsSupportPositionFromTheTeamsPosi
 	}
 	EXPECT_EQ(container.myAskedTeam, myWrapper.GetOwnTeam());
 	PL_AIPlayerContainer::ourInstance = nullptr;
+}
+
+TEST_F(PL_CAI_SupportStatesTest, OnTheHarborAGunOutOfRangeFindsAPlaceOnItsGroundWithinRange)
+{
+	ASSERT_TRUE(QC_ImageFactory::Create());
+	TVNO_NavMeshManager* mesh = TVNO_NavMeshManager::Create((std::string(TVN_SOURCE_DIR) + "/data/maps/harbor/").c_str());
+	ASSERT_NE(mesh, nullptr) << myLog.Joined();
+	PL_CAI_TerrainSource source;
+	source.myWidth = 1536.0f;
+	source.myHeight = 1536.0f;
+	source.myMaxX = 1536.0f;
+	source.myMaxZ = 1536.0f;
+	source.myMesh = mesh;
+	std::unique_ptr<PL_CAI_TerrainData> terrain(PL_CAI_TerrainData::Create(source, 2, 2, nullptr, nullptr));
+	ASSERT_NE(terrain, nullptr);
+	PL_CAI_TerrainData::ourInstance = terrain.get();
+	// A gun reaching 300 and a target 400 east of it, both on one stretch
+	// of ground for vehicles.
+	myGun.myShooters[0].myMinRange = 0.0f;
+	myGun.myShooters[0].myMaxRange = 300.0f;
+	const s32 movement = PL_CAI_Type::MOVEMENT_GROUND_VEHICLE;
+	QC_Vector3f from(-1.0f, 0.0f, -1.0f);
+	for (f32 z = 300.0f; z < 1300.0f && from.x < 0.0f; z += 50.0f)
+		for (f32 x = 200.0f; x < 900.0f && from.x < 0.0f; x += 50.0f)
+		{
+			const QC_Vector3f a(x, 0.0f, z);
+			const QC_Vector3f b(x + 400.0f, 0.0f, z);
+			if (PL_CAI_Platoon::IsPassable(a, movement) && PL_CAI_Platoon::IsPassable(b, movement) &&
+				PL_CAI_Platoon::GetTerrainId(a, movement) != 0 && PL_CAI_Platoon::GetTerrainId(a, movement) == PL_CAI_Platoon::GetTerrainId(b, movement))
+				from = a;
+		}
+	ASSERT_GE(from.x, 0.0f);
+	PL_CAI_GameUnit* gun = Own(1, myGun, from);
+	gun->myLastValidTerrainId = s16(PL_CAI_Platoon::GetTerrainId(from, movement));
+	// The state asks the position map on the match's terrain data.
+	InstallFireSupport(from.x + 400.0f, from.z)->myPositionMap = nullptr;
+	Run();
+	const QC_Vector3f to = gun->myDestination;
+	EXPECT_EQ(gun->myCurrentOrder, PL_CAI_BaseUnit::ORDER_MOVING) << myLog.Joined();
+	EXPECT_LE(std::hypot(to.x - from.x - 400.0f, to.z - from.z), 300.0f);
+	EXPECT_TRUE(PL_CAI_Platoon::IsPassable(to, movement));
+	EXPECT_EQ(PL_CAI_Platoon::GetTerrainId(to, movement), gun->myLastValidTerrainId);
+	PL_CAI_TerrainData::ourInstance = nullptr;
+	terrain.reset();
+	TVNO_NavMeshManager::Destroy();
+	QC_ImageFactory::Destroy();
 }
