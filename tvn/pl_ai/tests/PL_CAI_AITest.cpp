@@ -8,7 +8,7 @@
 #include "PLCO_PersistentDynamicMember.h"
 #include "PLCO_PersistentStateDump.h"
 #include "PLCO_RecordingGame.h"
-#include "PLG_HarborMatchTest.h"
+#include "PL_CAI_HarborAITest.h"
 #include "PL_RecordingAIPlayer.h"
 #include "PL_CAI_RecordingManagers.h"
 #include "QC_Hash.h"
@@ -20,70 +20,12 @@
 
 namespace
 {
-	f64 ReadFrameClock()
-	{
-		return f64(QI_Time::ourCurrentTime);
-	}
-
-	// A sixteenth of a second: every frame time and sum stays exact.
-	constexpr f32 locFrame = 0.0625f;
-
 	// Two bots on the harbor: the coast's armor bot in slot 0 (team 1) and
 	// the dune's armor bot in slot 3 (team 2), made from the demo AI files,
 	// beside the two line players of slots 1 and 2.
-	class PL_CAI_AITest : public PLG_HarborMatchTest
+	class PL_CAI_AITest : public PL_CAI_HarborAITest
 	{
 	protected:
-		void SetUp() override
-		{
-			PLG_HarborMatchTest::SetUp();
-			PLCO_PeriodicTimers::SetGameTimeReader(&ReadFrameClock);
-		}
-		void TearDown() override
-		{
-			myBots.clear();
-			TVNO_SupportManager::Destroy();
-			PLCO_PeriodicTimers::GetInstance().DisableAll();
-			PLCO_PeriodicTimers::SetGameTimeReader(nullptr);
-			PLG_HarborMatchTest::TearDown();
-		}
-
-		RecordingAIPlayer* AddBot(u8 aSlot, s32 aTeam, const char* anAIFile, bool aLoadFlag = false)
-		{
-			myBots.push_back(std::make_unique<RecordingAIPlayer>(myMission.GetPlayerTable(), aSlot, myTeams, -1.0f));
-			RecordingAIPlayer* bot = myBots.back().get();
-			if (!myGame->AddPlayer(bot) || !myGame->PlayerHaveFinishedLoading(bot))
-				return nullptr;
-			// The bot container gives each bot its team at set-up.
-			if (!aLoadFlag)
-				bot->GetPlayerInfo()->myTeam = aTeam;
-			PL_CAI_AI::CreateArgs args;
-			args.myAIIndex = s32(myBots.size()) - 1;
-			args.mySlot = aSlot;
-			args.myPlayer = bot;
-			args.myGame = myGame.get();
-			args.myRole = QC_HashString("ROLE_ARMOR");
-			args.myAIFileName = anAIFile;
-			args.myMission = &myMission;
-			bot->myAI.reset(PL_CAI_AI::Create(args));
-			// A loaded match keeps the step timers it saved.
-			if (!bot->myAI || (!aLoadFlag && !PL_CAI_AI::StartStepTimer(aSlot)))
-				return nullptr;
-			return bot;
-		}
-		bool AddBothBots(bool aLoadFlag = false)
-		{
-			myBots.clear();
-			return AddBot(0, 1, "ai/coast_armor.ice", aLoadFlag) && AddBot(3, 2, "ai/dune_armor.ice", aLoadFlag);
-		}
-
-		// One frame: the game's step, then every bot's AI step.
-		void Frame(f32 aStep = locFrame)
-		{
-			(void)Step(aStep);
-			for (const std::unique_ptr<RecordingAIPlayer>& bot : myBots)
-				bot->myAI->Update();
-		}
 		// Frames until aSeconds of game time have passed; the game times at
 		// which each bot's commander stepped.
 		std::vector<std::vector<f32>> Run(f32 aSeconds)
@@ -127,8 +69,6 @@ namespace
 				}
 			}
 		}
-
-		std::vector<std::unique_ptr<RecordingAIPlayer>> myBots;
 	};
 }
 

@@ -2,7 +2,7 @@
 
 #include "PLCO_PeriodicTimers.h"
 #include "PLCO_PersistentStateDump.h"
-#include "PLG_GameTestSupport.h"
+#include "PL_CAI_HarborBotTest.h"
 #include "PL_AIPlayer.h"
 #include "PL_CAI_AI.h"
 #include "PL_CAI_BaseTypeContainer.h"
@@ -25,66 +25,15 @@
 
 namespace
 {
-	// A sixteenth of a second: every frame time and sum stays exact.
-	constexpr f32 locBotFrame = 0.0625f;
-
-	const u32 locArmourRole = QC_HashString("ROLE_ARMOR");
 	const u32 locInfantryRole = QC_HashString("ROLE_INFANTRY");
 
 	// The harbor's match with a bot container over its 16 player records;
 	// the bots come from the demo AI files (coast for team 1, dune for
 	// team 2).
-	class PL_CAI_BotContainerTest : public PLG_GameTest
+	class PL_CAI_BotContainerTest : public PL_CAI_HarborBotTest
 	{
 	protected:
-		void SetUp() override
-		{
-			PLG_GameTest::SetUp();
-			LoadUnitTypes();
-			// The bots' terrain data: the harbor's analysis file, the cache
-			// in the test's folder.
-			CopyBuiltMapFiles({ "analysis.nnn" });
-			if (const char* cache = std::getenv("XDG_CACHE_HOME"))
-				myOldCache = cache;
-			ASSERT_EQ(setenv("XDG_CACHE_HOME", (myFolder.Path() + "/cache").c_str(), 1), 0);
-			LoadHarborMap();
-			myOptions = std::make_unique<TVNO_BotOptions>();
-			myOptions->myBotMode = TVNO_BotOptions::BOT_MODE_NONE;
-		}
-		void TearDown() override
-		{
-			// The bots are players of the game: they go after it.
-			myGame.reset();
-			myBots.reset();
-			myOptions.reset();
-			ReleaseHarborMap();
-			if (myOldCache.empty())
-				unsetenv("XDG_CACHE_HOME");
-			else
-				setenv("XDG_CACHE_HOME", myOldCache.c_str(), 1);
-			PLG_GameTest::TearDown();
-		}
-
-		// A new game on 16 empty player records.
-		bool MakeMatch(s32 aMaxPlayers)
-		{
-			if (!PLCO_PersistenceManager::IsLoading())
-				(void)myMission.GetPlayerTable().LoadPlayers(nullptr, nullptr, true);
-			mySettings.myMaxPlayers = aMaxPlayers;
-			return MakeGame(false) != nullptr;
-		}
-		PL_CAI_BotContainer* MakeBots()
-		{
-			myBots.reset();
-			PL_CAI_BotContainer::Setup setup;
-			setup.myGame = myGame.get();
-			setup.myMission = &myMission;
-			setup.myTeams = &myTeams;
-			setup.mySkillLevel = 1;
-			setup.myBotOptions = myOptions.get();
-			myBots.reset(PL_CAI_BotContainer::Create(setup));
-			return myBots.get();
-		}
+		PL_CAI_BotContainer* MakeBots() { return PL_CAI_HarborBotTest::MakeBots(myOptions.get()); }
 		// A human in slot 0 on team 1.
 		void JoinHuman()
 		{
@@ -105,12 +54,6 @@ namespace
 			return slots;
 		}
 
-		// One frame: the game's step, then the bots'.
-		void Frame()
-		{
-			(void)Step(locBotFrame);
-			EXPECT_TRUE(myBots->Update());
-		}
 		// Frames for aSeconds; the game times at which each slot's commander
 		// stepped, slot by slot.
 		std::vector<std::vector<f32>> Run(f32 aSeconds, const std::vector<u32>& someSlots)
@@ -131,10 +74,6 @@ namespace
 			}
 			return steps;
 		}
-
-		std::unique_ptr<TVNO_BotOptions> myOptions;
-		std::unique_ptr<PL_CAI_BotContainer> myBots;
-		std::string myOldCache;
 	};
 }
 
@@ -197,7 +136,7 @@ TEST_F(PL_CAI_BotContainerTest, FewerBotsLeaveFromTheEndOfTheSlotOrderSparingThe
 		ASSERT_TRUE(MakeMatch(16)) << myLog.Joined();
 		ASSERT_NE(MakeBots(), nullptr) << myLog.Joined();
 		ASSERT_NE(myBots->CreatePlayer(1, 1, 1, "ai/coast_infantry.ice", locInfantryRole), nullptr) << myLog.Joined();
-		ASSERT_NE(myBots->CreatePlayer(3, 1, 1, "ai/coast_armor.ice", locArmourRole), nullptr);
+		ASSERT_NE(myBots->CreatePlayer(3, 1, 1, "ai/coast_armor.ice", ArmourRole()), nullptr);
 		ASSERT_NE(myBots->CreatePlayer(5, 1, 1, "ai/coast_infantry.ice", locInfantryRole), nullptr);
 		ASSERT_TRUE(myBots->ChangeBotCountOnTeams(c.myChange, 0, *myOptions));
 		EXPECT_EQ(BotSlots(1), c.myLeft);
@@ -236,7 +175,7 @@ TEST_F(PL_CAI_BotContainerTest, AHumanJoiningEvenTeamsTakesTheFirstBotsPlaceOfIt
 		ASSERT_EQ(BotSlots(1), (std::vector<u32>{ 1, 3 }));
 		if (c.myOnlySecondTeamFlag)
 		{
-			ASSERT_NE(myBots->CreatePlayer(1, 2, 1, "ai/dune_armor.ice", locArmourRole), nullptr);
+			ASSERT_NE(myBots->CreatePlayer(1, 2, 1, "ai/dune_armor.ice", ArmourRole()), nullptr);
 			ASSERT_NE(myBots->CreatePlayer(3, 2, 1, "ai/dune_infantry.ice", locInfantryRole), nullptr);
 		}
 		JoinHuman();
@@ -303,9 +242,9 @@ TEST_F(PL_CAI_BotContainerTest, ATeamFactorIsItsPlayersOverItsHumansWhenItHasBot
 	ASSERT_TRUE(MakeMatch(16));
 	JoinHuman();
 	ASSERT_NE(MakeBots(), nullptr);
-	ASSERT_NE(myBots->CreatePlayer(1, 1, 1, "ai/coast_armor.ice", locArmourRole), nullptr);
+	ASSERT_NE(myBots->CreatePlayer(1, 1, 1, "ai/coast_armor.ice", ArmourRole()), nullptr);
 	ASSERT_NE(myBots->CreatePlayer(2, 1, 1, "ai/coast_infantry.ice", locInfantryRole), nullptr);
-	ASSERT_NE(myBots->CreatePlayer(3, 2, 1, "ai/dune_armor.ice", locArmourRole), nullptr);
+	ASSERT_NE(myBots->CreatePlayer(3, 2, 1, "ai/dune_armor.ice", ArmourRole()), nullptr);
 	myBots->UpdateTeamFactors();
 	EXPECT_FLOAT_EQ(myBots->GetTeamFactor(0), 3.0f);
 	// Bots without humans.
@@ -326,7 +265,7 @@ TEST_F(PL_CAI_BotContainerTest, ABotTheGameDoesNotTakeIsDeletedAndUnlisted)
 	myGame->GetPlayers().RemovePlayer(5, "leaving", true);
 	ASSERT_FALSE(myMission.GetPlayerTable().GetPlayer(5)->myReadyFlag);
 	ASSERT_NE(MakeBots(), nullptr);
-	EXPECT_EQ(myBots->CreatePlayer(5, 1, 1, "ai/coast_armor.ice", locArmourRole), nullptr);
+	EXPECT_EQ(myBots->CreatePlayer(5, 1, 1, "ai/coast_armor.ice", ArmourRole()), nullptr);
 	EXPECT_TRUE(myLog.Contains("failed to add player on slot 5")) << myLog.Joined();
 	EXPECT_TRUE(myBots->GetBots().empty());
 	EXPECT_EQ(myGame->GetPlayers().GetSlot(5)->myPlayer, &human);
@@ -339,7 +278,7 @@ TEST_F(PL_CAI_BotContainerTest, EventsAboutUnitsTheBotHasNoAIUnitForFailAndNameT
 {
 	ASSERT_TRUE(MakeMatch(16));
 	ASSERT_NE(MakeBots(), nullptr);
-	PL_AIPlayer* bot = myBots->CreatePlayer(1, 1, 1, "ai/coast_armor.ice", locArmourRole);
+	PL_AIPlayer* bot = myBots->CreatePlayer(1, 1, 1, "ai/coast_armor.ice", ArmourRole());
 	ASSERT_NE(bot, nullptr) << myLog.Joined();
 	// A unit made after the bot joined reaches its unit view.
 	PLG_Unit* unit = MakeUnitAt("breakwaterTank", 1, 300.0f);
@@ -399,8 +338,8 @@ TEST_F(PL_CAI_BotContainerTest, TheFirstBotBringsTheMapsSampleGridAndTheHarborsA
 	ASSERT_NE(MakeBots(), nullptr);
 	EXPECT_EQ(myBots->GetInfluenceIndex(), nullptr);
 	EXPECT_EQ(myBots->GetTerrain(), nullptr);
-	PL_AIPlayer* coast = myBots->CreatePlayer(1, 1, 1, "ai/coast_armor.ice", locArmourRole);
-	PL_AIPlayer* dune = myBots->CreatePlayer(2, 2, 1, "ai/dune_armor.ice", locArmourRole);
+	PL_AIPlayer* coast = myBots->CreatePlayer(1, 1, 1, "ai/coast_armor.ice", ArmourRole());
+	PL_AIPlayer* dune = myBots->CreatePlayer(2, 2, 1, "ai/dune_armor.ice", ArmourRole());
 	ASSERT_NE(coast, nullptr) << myLog.Joined();
 	ASSERT_NE(dune, nullptr) << myLog.Joined();
 
@@ -438,7 +377,7 @@ TEST_F(PL_CAI_BotContainerTest, ABuildingsDamageReachesTheBotsBuildingListAndAnU
 	myBuildingTypes = types;
 	ASSERT_TRUE(MakeMatch(16));
 	ASSERT_NE(MakeBots(), nullptr);
-	PL_AIPlayer* bot = myBots->CreatePlayer(1, 1, 1, "ai/coast_armor.ice", locArmourRole);
+	PL_AIPlayer* bot = myBots->CreatePlayer(1, 1, 1, "ai/coast_armor.ice", ArmourRole());
 	ASSERT_NE(bot, nullptr) << myLog.Joined();
 	const PL_CAI_BuildingContainer& buildings = bot->GetAI()->GetCommander()->GetData()->myBuildings;
 	ASSERT_GT(buildings.Count(), 0);
@@ -490,8 +429,8 @@ TEST_F(PL_CAI_BotContainerTest, ALoadedMatchRemakesTheSlotZeroBotAsSixteenAndKee
 {
 	ASSERT_TRUE(MakeMatch(16));
 	ASSERT_NE(MakeBots(), nullptr);
-	ASSERT_NE(myBots->CreatePlayer(0, 1, 1, "ai/coast_armor.ice", locArmourRole), nullptr) << myLog.Joined();
-	ASSERT_NE(myBots->CreatePlayer(3, 2, 1, "ai/dune_armor.ice", locArmourRole), nullptr);
+	ASSERT_NE(myBots->CreatePlayer(0, 1, 1, "ai/coast_armor.ice", ArmourRole()), nullptr) << myLog.Joined();
+	ASSERT_NE(myBots->CreatePlayer(3, 2, 1, "ai/dune_armor.ice", ArmourRole()), nullptr);
 	EXPECT_EQ(myBots->GetBot(0)->GetInstanceId(), PL_AIPlayer::ourSlotZeroId);
 	EXPECT_EQ(myBots->GetBot(3)->GetInstanceId(), 3u);
 	// A phase that is not the start's: the save falls between two steps.

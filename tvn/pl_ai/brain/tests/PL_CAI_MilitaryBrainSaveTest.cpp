@@ -2,7 +2,7 @@
 
 #include "PLCO_PeriodicTimers.h"
 #include "PLCO_PersistentStateDump.h"
-#include "PLG_HarborMatchTest.h"
+#include "PL_CAI_HarborAITest.h"
 #include "PL_CAI_AI.h"
 #include "PL_CAI_CommanderAI.h"
 #include "PL_CAI_PostLists.h"
@@ -16,67 +16,18 @@
 
 namespace
 {
-	f64 ReadBrainFrameClock()
-	{
-		return f64(QI_Time::ourCurrentTime);
-	}
-
 	// Two bots on the harbor (the coast's armour bot in slot 0, the dune's
 	// in slot 3) beside the two line players, stepped frame by frame.
-	class PL_CAI_MilitaryBrainSaveTest : public PLG_HarborMatchTest
+	class PL_CAI_MilitaryBrainSaveTest : public PL_CAI_HarborAITest
 	{
 	protected:
-		void SetUp() override
-		{
-			PLG_HarborMatchTest::SetUp();
-			PLCO_PeriodicTimers::SetGameTimeReader(&ReadBrainFrameClock);
-		}
-		void TearDown() override
-		{
-			myBots.clear();
-			TVNO_SupportManager::Destroy();
-			PLCO_PeriodicTimers::GetInstance().DisableAll();
-			PLCO_PeriodicTimers::SetGameTimeReader(nullptr);
-			PLG_HarborMatchTest::TearDown();
-		}
-
-		bool AddBot(u8 aSlot, s32 aTeam, const char* anAIFile, bool aLoadFlag)
-		{
-			myBots.push_back(std::make_unique<RecordingAIPlayer>(myMission.GetPlayerTable(), aSlot, myTeams, -1.0f));
-			RecordingAIPlayer* bot = myBots.back().get();
-			if (!myGame->AddPlayer(bot) || !myGame->PlayerHaveFinishedLoading(bot))
-				return false;
-			if (!aLoadFlag)
-				bot->GetPlayerInfo()->myTeam = aTeam;
-			PL_CAI_AI::CreateArgs args;
-			args.myAIIndex = s32(myBots.size()) - 1;
-			args.mySlot = aSlot;
-			args.myPlayer = bot;
-			args.myGame = myGame.get();
-			args.myRole = QC_HashString("ROLE_ARMOR");
-			args.myAIFileName = anAIFile;
-			args.myMission = &myMission;
-			bot->myAI.reset(PL_CAI_AI::Create(args));
-			return bot->myAI && (aLoadFlag || PL_CAI_AI::StartStepTimer(aSlot));
-		}
-		bool AddBothBots(bool aLoadFlag = false)
-		{
-			myBots.clear();
-			return AddBot(0, 1, "ai/coast_armor.ice", aLoadFlag) && AddBot(3, 2, "ai/dune_armor.ice", aLoadFlag);
-		}
 		void Run(f32 aSeconds)
 		{
 			const f32 end = QI_Time::ourCurrentTime + aSeconds;
 			while (QI_Time::ourCurrentTime < end)
-			{
-				(void)Step(0.0625f);
-				for (const std::unique_ptr<RecordingAIPlayer>& bot : myBots)
-					bot->myAI->Update();
-			}
+				Frame();
 		}
 		PL_CAI_MilitaryBrain& Brain(size_t aBot) { return *myBots[aBot]->myAI->GetCommander()->GetBrain(); }
-
-		std::vector<std::unique_ptr<RecordingAIPlayer>> myBots;
 	};
 
 	PL_CAI_Mission MakeMission(s32 anId, s32 aType, bool aRefreshedFlag)

@@ -13,7 +13,7 @@
 
 #include "PLCO_Map.h"
 #include "PLCO_PeriodicTimers.h"
-#include "PLG_HarborMatchTest.h"
+#include "PL_CAI_HarborAITest.h"
 #include "PL_RecordingAIPlayer.h"
 #include "QC_Hash.h"
 #include "TVNO_SupportManager.h"
@@ -24,33 +24,17 @@
 
 namespace
 {
-	f64 locStepTestClock()
-	{
-		return f64(QI_Time::ourCurrentTime);
-	}
-
 	// One bot (the coast's armour bot, slot 0, team 1) whose commander data
 	// the tests drive step by step, with enemy units of hand-made types put
 	// into its unit view and its unit lists as the sorting would.
-	class PL_CAI_CommanderAI_DataStepTest : public PLG_HarborMatchTest
+	class PL_CAI_CommanderAI_DataStepTest : public PL_CAI_HarborAITest
 	{
 	protected:
 		void SetUp() override
 		{
-			PLG_HarborMatchTest::SetUp();
-			PLCO_PeriodicTimers::SetGameTimeReader(&locStepTestClock);
-			myBot = std::make_unique<RecordingAIPlayer>(myMission.GetPlayerTable(), 0, myTeams, -1.0f);
-			ASSERT_TRUE(myGame->AddPlayer(myBot.get()) && myGame->PlayerHaveFinishedLoading(myBot.get()));
-			myBot->GetPlayerInfo()->myTeam = 1;
-			PL_CAI_AI::CreateArgs args;
-			args.mySlot = 0;
-			args.myPlayer = myBot.get();
-			args.myGame = myGame.get();
-			args.myRole = QC_HashString("ROLE_ARMOR");
-			args.myAIFileName = "ai/coast_armor.ice";
-			args.myMission = &myMission;
-			myBot->myAI.reset(PL_CAI_AI::Create(args));
-			ASSERT_NE(myBot->myAI, nullptr) << myLog.Joined();
+			PL_CAI_HarborAITest::SetUp();
+			myBot = AddBot(0, 1, "ai/coast_armor.ice");
+			ASSERT_NE(myBot, nullptr) << myLog.Joined();
 			myData = myBot->myAI->GetCommander()->GetData();
 
 			// An armed mobile type that sees 100 and shoots 50.
@@ -65,15 +49,6 @@ namespace
 			myArmed.myBestShooterIndex = 0;
 			myArmed.myMaxRange = 50.0f;
 		}
-		void TearDown() override
-		{
-			myBot.reset();
-			TVNO_SupportManager::Destroy();
-			PLCO_PeriodicTimers::GetInstance().DisableAll();
-			PLCO_PeriodicTimers::SetGameTimeReader(nullptr);
-			PLG_HarborMatchTest::TearDown();
-		}
-
 		// A unit of the unit view; aSeenFlag: the bot's team sees it now.
 		PL_CAI_GameUnit* Unit(u16 anId, u8 anOwner, s32 aTeam, f32 anX, f32 aZ, bool aSeenFlag)
 		{
@@ -126,7 +101,7 @@ namespace
 			return ids;
 		}
 
-		std::unique_ptr<RecordingAIPlayer> myBot;
+		RecordingAIPlayer* myBot = nullptr;
 		PL_CAI_CommanderAI_Data* myData = nullptr;
 		PL_CAI_Type myArmed;
 	};

@@ -6,7 +6,7 @@
 #include "PLCO_Map.h"
 #include "PLCO_PersistentDynamicMember.h"
 #include "PLCO_PersistentStateDump.h"
-#include "PLG_GameTestSupport.h"
+#include "PL_CAI_HarborBotTest.h"
 #include "PLG_RecordingPlayer.h"
 #include "PL_AIPlayer.h"
 #include "PL_CAI_AI.h"
@@ -33,26 +33,18 @@ namespace
 {
 	using Order = PL_CAI_StrategicMap_Order;
 
-	constexpr f32 locMapOrderFrame = 0.0625f;
-	const u32 locMapOrderArmourRole = QC_HashString("ROLE_ARMOR");
 	constexpr u8 locMapOrderBotSlot = 1;
 	constexpr u8 locMapOrderHumanSlot = 2;
 	constexpr u8 locMapOrderEnemySlot = 3;
 
 	// Two bots (slot 1 team 1, slot 3 team 2) and a human teammate of the
 	// first in slot 2; two victory locations the tests hand to the bot.
-	class PL_CAI_StrategicMapOrderTest : public PLG_GameTest
+	class PL_CAI_StrategicMapOrderTest : public PL_CAI_HarborBotTest
 	{
 	protected:
 		void SetUp() override
 		{
-			PLG_GameTest::SetUp();
-			LoadUnitTypes();
-			CopyBuiltMapFiles({ "analysis.nnn" });
-			if (const char* cache = std::getenv("XDG_CACHE_HOME"))
-				myOldCache = cache;
-			ASSERT_EQ(setenv("XDG_CACHE_HOME", (myFolder.Path() + "/cache").c_str(), 1), 0);
-			LoadHarborMap();
+			PL_CAI_HarborBotTest::SetUp();
 			QC_Random::Seed(7);
 			myNorth = std::make_unique<PL_CAI_Zone>();
 			myNorth->myId = 1;
@@ -64,33 +56,16 @@ namespace
 		void TearDown() override
 		{
 			myGame.reset();
-			myBots.reset();
 			myHuman.reset();
 			myNorth.reset();
 			mySouth.reset();
-			ReleaseHarborMap();
-			if (myOldCache.empty())
-				unsetenv("XDG_CACHE_HOME");
-			else
-				setenv("XDG_CACHE_HOME", myOldCache.c_str(), 1);
-			PLG_GameTest::TearDown();
+			PL_CAI_HarborBotTest::TearDown();
 		}
 
 		bool MakeMatchWithBots()
 		{
 			const bool loadingFlag = PLCO_PersistenceManager::IsLoading();
-			if (!loadingFlag)
-				(void)myMission.GetPlayerTable().LoadPlayers(nullptr, nullptr, true);
-			mySettings.myMaxPlayers = 16;
-			if (!MakeGame(false))
-				return false;
-			PL_CAI_BotContainer::Setup setup;
-			setup.myGame = myGame.get();
-			setup.myMission = &myMission;
-			setup.myTeams = &myTeams;
-			setup.mySkillLevel = 1;
-			myBots.reset(PL_CAI_BotContainer::Create(setup));
-			if (!myBots)
+			if (!MakeMatch() || !MakeBots())
 				return false;
 			myHuman = std::make_unique<PLG_RecordingPlayer>(myMission.GetPlayerTable(), locMapOrderHumanSlot, myTeams, -1.0f);
 			if (!myGame->AddPlayer(myHuman.get()))
@@ -98,22 +73,13 @@ namespace
 			if (loadingFlag)
 				return true;
 			return myGame->PlayerHaveFinishedLoading(myHuman.get()) && myGame->PlayerJoinTeam(myHuman.get(), 1, true, false) &&
-				myBots->CreatePlayer(locMapOrderBotSlot, 1, 1, "ai/coast_armor.ice", locMapOrderArmourRole) &&
-				myBots->CreatePlayer(locMapOrderEnemySlot, 2, 1, "ai/dune_armor.ice", locMapOrderArmourRole);
+				CreateArmourBot(locMapOrderBotSlot, 1) && CreateArmourBot(locMapOrderEnemySlot, 2);
 		}
 
 		PL_AIPlayer& Bot() const { return *myBots->GetBot(locMapOrderBotSlot); }
 		PL_CAI_AI& AI() const { return *Bot().GetAI(); }
 		PL_CAI_CommanderAI_Data& Data() const { return *AI().GetCommander()->GetData(); }
 		std::vector<std::unique_ptr<Order>>& Orders() const { return Data().myStrategicMapOrders; }
-		void Frames(s32 aCount)
-		{
-			for (s32 i = 0; i < aCount; ++i)
-			{
-				(void)Step(locMapOrderFrame);
-				EXPECT_TRUE(myBots->Update());
-			}
-		}
 		// The victory locations as the zone publishing hands them over for
 		// one step.
 		void PublishLocations()
@@ -137,11 +103,9 @@ namespace
 			return ids;
 		}
 
-		std::unique_ptr<PL_CAI_BotContainer> myBots;
 		std::unique_ptr<PLG_RecordingPlayer> myHuman;
 		std::unique_ptr<PL_CAI_Zone> myNorth;
 		std::unique_ptr<PL_CAI_Zone> mySouth;
-		std::string myOldCache;
 	};
 
 	constexpr f32 locMapOrderAny = -12345.0f;

@@ -6,7 +6,7 @@
 
 #include "PLCO_PersistenceManager.h"
 #include "PLCO_PersistentStateDump.h"
-#include "PLG_GameTestSupport.h"
+#include "PL_CAI_HarborBotTest.h"
 #include "PL_AIPlayer.h"
 #include "PL_CAI_AI.h"
 #include "QC_Hash.h"
@@ -22,63 +22,20 @@
 
 namespace
 {
-	constexpr f32 locOrdersFrame = 0.0625f;
-	const u32 locOrdersArmourRole = QC_HashString("ROLE_ARMOR");
-
-	class PL_CAI_BotContainerOrdersTest : public PLG_GameTest
+	class PL_CAI_BotContainerOrdersTest : public PL_CAI_HarborBotTest
 	{
 	protected:
 		void SetUp() override
 		{
-			PLG_GameTest::SetUp();
-			LoadUnitTypes();
+			PL_CAI_HarborBotTest::SetUp();
 			LoadPropTypes();
-			CopyBuiltMapFiles({ "analysis.nnn" });
-			if (const char* cache = std::getenv("XDG_CACHE_HOME"))
-				myOldCache = cache;
-			ASSERT_EQ(setenv("XDG_CACHE_HOME", (myFolder.Path() + "/cache").c_str(), 1), 0);
-			LoadHarborMap();
-			myOptions = std::make_unique<TVNO_BotOptions>();
-			myOptions->myBotMode = TVNO_BotOptions::BOT_MODE_NONE;
-		}
-		void TearDown() override
-		{
-			myGame.reset();
-			myBots.reset();
-			myOptions.reset();
-			ReleaseHarborMap();
-			if (myOldCache.empty())
-				unsetenv("XDG_CACHE_HOME");
-			else
-				setenv("XDG_CACHE_HOME", myOldCache.c_str(), 1);
-			PLG_GameTest::TearDown();
 		}
 
 		// A new game on 16 empty player records with its bot container.
 		void MakeMatchWithBots()
 		{
-			if (!PLCO_PersistenceManager::IsLoading())
-				(void)myMission.GetPlayerTable().LoadPlayers(nullptr, nullptr, true);
-			mySettings.myMaxPlayers = 16;
-			ASSERT_NE(MakeGame(false), nullptr) << myLog.Joined();
-			PL_CAI_BotContainer::Setup setup;
-			setup.myGame = myGame.get();
-			setup.myMission = &myMission;
-			setup.myTeams = &myTeams;
-			setup.mySkillLevel = 1;
-			setup.myBotOptions = myOptions.get();
-			myBots.reset(PL_CAI_BotContainer::Create(setup));
-			ASSERT_NE(myBots, nullptr) << myLog.Joined();
-		}
-		void Frame()
-		{
-			(void)Step(locOrdersFrame);
-			EXPECT_TRUE(myBots->Update()) << myLog.Joined();
-		}
-		void Frames(s32 aCount)
-		{
-			for (s32 i = 0; i < aCount; ++i)
-				Frame();
+			ASSERT_TRUE(MakeMatch()) << myLog.Joined();
+			ASSERT_NE(MakeBots(myOptions.get()), nullptr) << myLog.Joined();
 		}
 		// The bot's tanks in a row along x at z = 300, one squad each unless
 		// aSquad is given.
@@ -123,10 +80,6 @@ namespace
 				ids.push_back(order.myUnitId);
 			return ids;
 		}
-
-		std::unique_ptr<TVNO_BotOptions> myOptions;
-		std::unique_ptr<PL_CAI_BotContainer> myBots;
-		std::string myOldCache;
 	};
 
 	bool locSamePositions(const std::vector<QC_Vector3f>& aFirst, const std::vector<QC_Vector3f>& aSecond)
@@ -143,7 +96,7 @@ namespace
 TEST_F(PL_CAI_BotContainerOrdersTest, AQueuedSquadMoveReachesTheGameAndMovesTheBotsUnits)
 {
 	MakeMatchWithBots();
-	PL_AIPlayer* bot = myBots->CreatePlayer(3, 2, 1, "ai/dune_armor.ice", locOrdersArmourRole);
+	PL_AIPlayer* bot = myBots->CreatePlayer(3, 2, 1, "ai/dune_armor.ice", ArmourRole());
 	ASSERT_NE(bot, nullptr) << myLog.Joined();
 	Frames(8);
 	const std::vector<PL_CAI_MoveOrderUnit> tanks = Tanks(3, 3, 9);
@@ -173,7 +126,7 @@ TEST_F(PL_CAI_BotContainerOrdersTest, AQueuedSquadMoveReachesTheGameAndMovesTheB
 TEST_F(PL_CAI_BotContainerOrdersTest, QueuedOrdersGoOnAfterALoadAsTheyWouldHave)
 {
 	MakeMatchWithBots();
-	PL_AIPlayer* bot = myBots->CreatePlayer(3, 2, 1, "ai/dune_armor.ice", locOrdersArmourRole);
+	PL_AIPlayer* bot = myBots->CreatePlayer(3, 2, 1, "ai/dune_armor.ice", ArmourRole());
 	ASSERT_NE(bot, nullptr) << myLog.Joined();
 	// The bot joins its team in its first frame (its units change owner then).
 	Frame();
@@ -232,8 +185,8 @@ TEST_F(PL_CAI_BotContainerOrdersTest, TheHarborsBridgeFallingIsMeasuredOnceForBo
 	const s32 bridgeId = s32(QC_HashString("eastBridge"));
 	ASSERT_EQ(myBots->GetBridgeTracker().GetBridges().size(), 1u);
 	EXPECT_EQ(myBots->GetBridgeTracker().GetBridges()[0].myPropId, bridgeId);
-	PL_AIPlayer* coast = myBots->CreatePlayer(1, 1, 1, "ai/coast_armor.ice", locOrdersArmourRole);
-	PL_AIPlayer* dune = myBots->CreatePlayer(3, 2, 1, "ai/dune_armor.ice", locOrdersArmourRole);
+	PL_AIPlayer* coast = myBots->CreatePlayer(1, 1, 1, "ai/coast_armor.ice", ArmourRole());
+	PL_AIPlayer* dune = myBots->CreatePlayer(3, 2, 1, "ai/dune_armor.ice", ArmourRole());
 	ASSERT_NE(coast, nullptr) << myLog.Joined();
 	ASSERT_NE(dune, nullptr) << myLog.Joined();
 	Frames(2);

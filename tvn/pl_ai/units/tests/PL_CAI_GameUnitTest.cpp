@@ -1,7 +1,7 @@
 #include "PL_CAI_GameUnit.h"
 
 #include "PLCO_PersistentStateDump.h"
-#include "PLG_GameTestSupport.h"
+#include "PL_CAI_HarborBotTest.h"
 #include "PL_AIPlayer.h"
 #include "PL_CAI_AI.h"
 #include "PL_CAI_BaseTypeContainer.h"
@@ -33,61 +33,28 @@
 
 namespace
 {
-	constexpr f32 locUnitsFrame = 0.0625f;
-	const u32 locUnitsArmourRole = QC_HashString("ROLE_ARMOR");
 	// The bot under test plays slot 1 on team 1; its opponent slot 3 on
 	// team 2.
 	constexpr u8 locUnitsSlot = 1;
 	constexpr u8 locUnitsEnemySlot = 3;
 
 	// The harbor's match with a bot container and two bots.
-	class PL_CAI_GameUnitTest : public PLG_GameTest
+	class PL_CAI_GameUnitTest : public PL_CAI_HarborBotTest
 	{
 	protected:
 		void SetUp() override
 		{
-			PLG_GameTest::SetUp();
-			LoadUnitTypes();
-			CopyBuiltMapFiles({ "analysis.nnn" });
-			if (const char* cache = std::getenv("XDG_CACHE_HOME"))
-				myOldCache = cache;
-			ASSERT_EQ(setenv("XDG_CACHE_HOME", (myFolder.Path() + "/cache").c_str(), 1), 0);
-			LoadHarborMap();
+			PL_CAI_HarborBotTest::SetUp();
 			QC_Random::Seed(7);
-		}
-		void TearDown() override
-		{
-			myGame.reset();
-			myBots.reset();
-			ReleaseHarborMap();
-			if (myOldCache.empty())
-				unsetenv("XDG_CACHE_HOME");
-			else
-				setenv("XDG_CACHE_HOME", myOldCache.c_str(), 1);
-			PLG_GameTest::TearDown();
 		}
 
 		// The match and its container; the two bots unless loading (a load
 		// makes them again).
 		bool MakeMatchWithBots()
 		{
-			if (!PLCO_PersistenceManager::IsLoading())
-				(void)myMission.GetPlayerTable().LoadPlayers(nullptr, nullptr, true);
-			mySettings.myMaxPlayers = 16;
-			if (!MakeGame(false))
+			if (!MakeMatch() || !MakeBots())
 				return false;
-			PL_CAI_BotContainer::Setup setup;
-			setup.myGame = myGame.get();
-			setup.myMission = &myMission;
-			setup.myTeams = &myTeams;
-			setup.mySkillLevel = 1;
-			myBots.reset(PL_CAI_BotContainer::Create(setup));
-			if (!myBots)
-				return false;
-			if (PLCO_PersistenceManager::IsLoading())
-				return true;
-			return myBots->CreatePlayer(locUnitsSlot, 1, 1, "ai/coast_armor.ice", locUnitsArmourRole) &&
-				myBots->CreatePlayer(locUnitsEnemySlot, 2, 1, "ai/dune_armor.ice", locUnitsArmourRole);
+			return PLCO_PersistenceManager::IsLoading() || (CreateArmourBot(locUnitsSlot, 1) && CreateArmourBot(locUnitsEnemySlot, 2));
 		}
 
 		PL_AIPlayer& Bot() const { return *myBots->GetBot(locUnitsSlot); }
@@ -112,17 +79,6 @@ namespace
 			Data().ClearPerStepLists();
 			Units().SortUnits(Data(), AI().GetWrapper().GetOwnTeam(), AI().GetWrapper().GetOwnSlot());
 		}
-		void Frames(s32 aCount)
-		{
-			for (s32 i = 0; i < aCount; ++i)
-			{
-				(void)Step(locUnitsFrame);
-				EXPECT_TRUE(myBots->Update());
-			}
-		}
-
-		std::unique_ptr<PL_CAI_BotContainer> myBots;
-		std::string myOldCache;
 	};
 
 	// Every field of every AI unit of a bot that a save keeps, as text.

@@ -1,0 +1,97 @@
+// The harbor's match with a bot container, as the tests of the bots play
+// it: the demo unit types, the harbor's analysis file with the terrain
+// cache in the test's folder, the game over 16 player records and the
+// container of its bots. Tests derive from it and add their own bots.
+#pragma once
+
+#include "PLG_GameTestSupport.h"
+#include "PL_AIPlayer.h"
+#include "PL_CAI_AI.h"
+#include "PL_CAI_BotContainer.h"
+#include "QC_Hash.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+class PL_CAI_HarborBotTest : public PLG_GameTest
+{
+protected:
+	// A sixteenth of a second: every frame time and sum stays exact.
+	static constexpr f32 ourFrameTime = 0.0625f;
+
+	static u32 ArmourRole() { return QC_HashString("ROLE_ARMOR"); }
+
+	void SetUp() override
+	{
+		PLG_GameTest::SetUp();
+		LoadUnitTypes();
+		CopyBuiltMapFiles({ "analysis.nnn" });
+		if (const char* cache = std::getenv("XDG_CACHE_HOME"))
+			myOldCache = cache;
+		ASSERT_EQ(setenv("XDG_CACHE_HOME", (myFolder.Path() + "/cache").c_str(), 1), 0);
+		LoadHarborMap();
+		myOptions = std::make_unique<TVNO_BotOptions>();
+		myOptions->myBotMode = TVNO_BotOptions::BOT_MODE_NONE;
+	}
+	void TearDown() override
+	{
+		// The bots are players of the game: they go after it.
+		myGame.reset();
+		myBots.reset();
+		myOptions.reset();
+		ReleaseHarborMap();
+		if (myOldCache.empty())
+			unsetenv("XDG_CACHE_HOME");
+		else
+			setenv("XDG_CACHE_HOME", myOldCache.c_str(), 1);
+		PLG_GameTest::TearDown();
+	}
+
+	// A new game on 16 empty player records (a load brings its own).
+	bool MakeMatch(s32 aMaxPlayers = 16)
+	{
+		if (!PLCO_PersistenceManager::IsLoading())
+			(void)myMission.GetPlayerTable().LoadPlayers(nullptr, nullptr, true);
+		mySettings.myMaxPlayers = aMaxPlayers;
+		return MakeGame(false) != nullptr;
+	}
+	// The game's bot container; with the lobby's bot options when given
+	// (myOptions: no bots of the lobby's until a test says otherwise).
+	PL_CAI_BotContainer* MakeBots(const TVNO_BotOptions* someOptions = nullptr)
+	{
+		myBots.reset();
+		PL_CAI_BotContainer::Setup setup;
+		setup.myGame = myGame.get();
+		setup.myMission = &myMission;
+		setup.myTeams = &myTeams;
+		setup.mySkillLevel = 1;
+		setup.myBotOptions = someOptions;
+		myBots.reset(PL_CAI_BotContainer::Create(setup));
+		return myBots.get();
+	}
+	// The bot of aSlot with the demo armour file of its team (coast for
+	// team 1, dune for team 2).
+	bool CreateArmourBot(u8 aSlot, s32 aTeam)
+	{
+		return myBots->CreatePlayer(aSlot, aTeam, 1, aTeam == 1 ? "ai/coast_armor.ice" : "ai/dune_armor.ice", ArmourRole());
+	}
+
+	// One frame: the game's step, then the bots'.
+	void Frame()
+	{
+		(void)Step(ourFrameTime);
+		EXPECT_TRUE(myBots->Update()) << myLog.Joined();
+	}
+	void Frames(s32 aCount)
+	{
+		for (s32 i = 0; i < aCount; ++i)
+			Frame();
+	}
+
+	std::unique_ptr<TVNO_BotOptions> myOptions;
+	std::unique_ptr<PL_CAI_BotContainer> myBots;
+	std::string myOldCache;
+};
