@@ -47,14 +47,6 @@ namespace
 			mission.myKillZoneCount = s32(someTargets.size());
 			return Install<HoldSP>(mission);
 		}
-		s32 FireBehaviourOf(u16 aUnit) const
-		{
-			s32 value = -1;
-			for (const PL_CAI_MissionStateGame::Command& c : myGame.myFireBehaviours)
-				if (c.myUnit == aUnit)
-					value = c.myValue;
-			return value;
-		}
 
 		PL_CAI_Type myTank;
 	};

@@ -204,6 +204,15 @@ protected:
 		type.myMaxRange = aMax;
 		return type;
 	}
+	// The last fire behaviour the game was sent for the unit; -1 for none.
+	s32 FireBehaviourOf(u16 aUnit) const
+	{
+		s32 value = -1;
+		for (const PL_CAI_MissionStateGame::Command& c : myGame.myFireBehaviours)
+			if (c.myUnit == aUnit)
+				value = c.myValue;
+		return value;
+	}
 	// The unit's fire power as its analyser rates it.
 	static void Rate(PL_CAI_GameUnit& aUnit, f32 aFirePower)
 	{

@@ -66,14 +66,6 @@ namespace
 					return true;
 			return false;
 		}
-		s32 FireBehaviourOf(u16 aUnit) const
-		{
-			s32 value = -1;
-			for (const PL_CAI_MissionStateGame::Command& c : myGame.myFireBehaviours)
-				if (c.myUnit == aUnit)
-					value = c.myValue;
-			return value;
-		}
 		void Run()
 		{
 			myState->myPreviousSubState = myState->myCurrentSubState;
