@@ -26,9 +26,8 @@
 // Transports (PL_CAI_PlatoonTransport.cpp): one relation per transporter
 // carrying one of the platoon's squads, driven through loading, driving,
 // unloading and release each update (UpdateTransports).
-// Null services until their parts exist (each named for what it stands for):
-// the mission states other than Idle (a mission that needs one keeps the
-// Idle state).
+// Mission states whose work does not exist yet are null states
+// (PL_CAI_Platoon_MissionStates.h): made and replaced as the real ones.
 // Main thread only.
 #pragma once
 

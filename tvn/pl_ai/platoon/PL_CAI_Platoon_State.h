@@ -82,8 +82,18 @@ public:
 	// One update of the state on behalf of its platoon; always true.
 	bool Run();
 	// The moving step shared by the attacking states: the platoon's
-	// commanded units head for the mission's target.
+	// commanded units head for the mission's target. To a zone: each unit
+	// to a place around the sub-area nearest to it (far radius 100, near
+	// GetSubAreaNearRadius). To a position or the first known unit of an
+	// enemy group: the units whose last order lies farther than 150 from
+	// it close in (the first one's range, the smaller of its best
+	// shooter's and its view range, as the far radius). A group without a
+	// known unit is logged; a failed search gives no order this time.
 	void UpdateMovingState();
+	// The near radius around a sub-area: radius - 5, at least 5.
+	static f32 GetSubAreaNearRadius(f32 aRadius);
+	// The near radius of closing in: range x 0.2 within [10, 40].
+	static f32 GetCloseInNearRadius(f32 aRange);
 	// For a platoon on an escort mission (type 7): the support position from
 	// the own team's position report (RefreshEscortSupport).
 	void RefreshGroupTarget();
@@ -216,6 +226,16 @@ public:
 	// centre when a unit was outside. aStopSquadsFlag: a unit outside first
 	// has its squad stopped.
 	void ExecuteBlockedAtZoneForm(const PL_CAI_Zone* aZone, bool aStopSquadsFlag);
+	// What a zone state does at its zone (EngageEnemyGroup or
+	// DefendGroupArea).
+	using ZoneAction = void (PL_CAI_Platoon_State::*)(const PL_CAI_Zone&);
+	// Sub-state 2 of the zone states: EnterExecutingForm, then anAction on
+	// the mission's zone (nothing when the commander data has none).
+	void ExecuteAtZoneForm(ZoneAction anAction);
+	// The actions of the defend, break and capture states: 0 the nothing
+	// form, 1 the moving step, 2 ExecuteAtZoneForm, 3
+	// ExecuteBlockedAtZoneForm.
+	void ExecuteZoneMissionForm(ZoneAction anAction, bool aStopSquadsFlag);
 	// --- Fighting at and defending a zone (PL_CAI_Platoon_StateZone.cpp) ---
 	// One call of a zone mission's fight: chooses the sub-area to fight at
 	// (kept while it stays active, else the weakest active one), places the
@@ -273,6 +293,10 @@ public:
 	std::vector<s32> myRememberedPlaces;
 
 private:
+	void PrivMoveToSubAreas(const PL_CAI_Zone& aZone);
+	void PrivCloseInOn(const QC_Vector3f& aCentre);
+	// Each unit to its place; units at (-1, -1) stay.
+	void PrivMoveToPlaces(const std::vector<PL_CAI_GameUnit*>& someUnits, const std::vector<QC_Vector2f>& somePlaces);
 	// The commanded units at a forbidden destination (aDestinationFlag) or
 	// position step out; whether there were any.
 	bool PrivRetreatForbiddenUnits(bool aDestinationFlag);

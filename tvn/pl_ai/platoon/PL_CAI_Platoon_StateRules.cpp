@@ -174,3 +174,29 @@ void PL_CAI_Platoon_State::ExecuteBlockedAtZoneForm(const PL_CAI_Zone* aZone, bo
 		centres.push_back(area.myPosition);
 	RetreatFromForbiddenAreas(units, &centres);
 }
+
+void PL_CAI_Platoon_State::ExecuteAtZoneForm(ZoneAction anAction)
+{
+	EnterExecutingForm();
+	if (const PL_CAI_Zone* zone = FindMissionZone())
+		(this->*anAction)(*zone);
+}
+
+void PL_CAI_Platoon_State::ExecuteZoneMissionForm(ZoneAction anAction, bool aStopSquadsFlag)
+{
+	switch (myCurrentSubState)
+	{
+	case SUBSTATE_MOVING:
+		UpdateMovingState();
+		break;
+	case SUBSTATE_EXECUTING:
+		ExecuteAtZoneForm(anAction);
+		break;
+	case SUBSTATE_BLOCKED:
+		ExecuteBlockedAtZoneForm(FindMissionZone(), aStopSquadsFlag);
+		break;
+	default:
+		ExecuteNothingForm();
+		break;
+	}
+}

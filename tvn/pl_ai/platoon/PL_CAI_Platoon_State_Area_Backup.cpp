@@ -1,9 +1,6 @@
 #include "PL_CAI_Platoon_State_Area_Backup.h"
 
-#include "PL_CAI_CommanderAI_Data.h"
-#include "PL_CAI_Platoon.h"
 #include "PL_CAI_Platoon_MissionStates.h"
-#include "PL_CAI_Zone.h"
 
 PL_CAI_Platoon_State_Area_Backup* PL_CAI_Platoon_State_Area_Backup::Create(PL_CAI_Platoon* aPlatoon, PL_CAI_CommanderAI_Data* aCommanderData,
 	PL_CAI_GameWrapper* aGameWrapper)
@@ -19,9 +16,7 @@ bool PL_CAI_Platoon_State_Area_Backup::ExecuteState()
 		UpdateMovingState();
 		break;
 	case SUBSTATE_EXECUTING:
-		EnterExecutingForm();
-		if (const PL_CAI_Zone* zone = FindMissionZone())
-			EngageEnemyGroup(*zone);
+		ExecuteAtZoneForm(&PL_CAI_Platoon_State::EngageEnemyGroup);
 		break;
 	default:
 		// 0 and 3: entering drops the target unit; the sub-area always goes.

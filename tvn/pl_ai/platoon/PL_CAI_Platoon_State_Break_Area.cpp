@@ -1,9 +1,6 @@
 #include "PL_CAI_Platoon_State_Break_Area.h"
 
-#include "PL_CAI_CommanderAI_Data.h"
-#include "PL_CAI_Platoon.h"
 #include "PL_CAI_Platoon_MissionStates.h"
-#include "PL_CAI_Zone.h"
 
 PL_CAI_Platoon_State_Break_Area* PL_CAI_Platoon_State_Break_Area::Create(PL_CAI_Platoon* aPlatoon, PL_CAI_CommanderAI_Data* aCommanderData,
 	PL_CAI_GameWrapper* aGameWrapper)
@@ -13,23 +10,6 @@ PL_CAI_Platoon_State_Break_Area* PL_CAI_Platoon_State_Break_Area::Create(PL_CAI_
 
 bool PL_CAI_Platoon_State_Break_Area::ExecuteState()
 {
-	const PL_CAI_Zone* zone = FindMissionZone();
-	switch (myCurrentSubState)
-	{
-	case SUBSTATE_MOVING:
-		UpdateMovingState();
-		break;
-	case SUBSTATE_EXECUTING:
-		EnterExecutingForm();
-		if (zone)
-			EngageEnemyGroup(*zone);
-		break;
-	case SUBSTATE_BLOCKED:
-		ExecuteBlockedAtZoneForm(zone, true);
-		break;
-	default:
-		ExecuteNothingForm();
-		break;
-	}
+	ExecuteZoneMissionForm(&PL_CAI_Platoon_State::EngageEnemyGroup, true);
 	return true;
 }

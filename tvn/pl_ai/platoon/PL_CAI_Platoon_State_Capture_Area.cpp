@@ -1,9 +1,7 @@
 #include "PL_CAI_Platoon_State_Capture_Area.h"
 
-#include "PL_CAI_CommanderAI_Data.h"
 #include "PL_CAI_Platoon.h"
 #include "PL_CAI_Platoon_MissionStates.h"
-#include "PL_CAI_Zone.h"
 
 #include <algorithm>
 
@@ -29,25 +27,7 @@ s32 PL_CAI_Platoon_State_Capture_Area::UpdateState()
 
 bool PL_CAI_Platoon_State_Capture_Area::ExecuteState()
 {
-	if (myPlatoon->myMission.myTargetType != PL_CAI_Platoon::TARGET_ZONE)
-		return true;
-	const PL_CAI_Zone* zone = FindMissionZone();
-	switch (myCurrentSubState)
-	{
-	case SUBSTATE_MOVING:
-		UpdateMovingState();
-		break;
-	case SUBSTATE_EXECUTING:
-		EnterExecutingForm();
-		if (zone)
-			EngageEnemyGroup(*zone);
-		break;
-	case SUBSTATE_BLOCKED:
-		ExecuteBlockedAtZoneForm(zone, false);
-		break;
-	default:
-		ExecuteNothingForm();
-		break;
-	}
+	if (myPlatoon->myMission.myTargetType == PL_CAI_Platoon::TARGET_ZONE)
+		ExecuteZoneMissionForm(&PL_CAI_Platoon_State::EngageEnemyGroup, false);
 	return true;
 }

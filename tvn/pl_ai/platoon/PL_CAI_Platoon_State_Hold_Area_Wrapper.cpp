@@ -147,6 +147,7 @@ void PL_CAI_Platoon_State_Hold_Area_Wrapper::PrivReplaceInnerState(s32 anInnerKi
 	myInnerState.reset(inner);
 	if (!myInnerState)
 		return;
+	myInnerState->myPositionMap = myPositionMap;
 	myInnerState->myPreviousSubState = myInnerState->myCurrentSubState;
 	myInnerState->myCurrentSubState = myInnerState->UpdateState();
 }

@@ -104,12 +104,7 @@ protected:
 	{
 		mySavedTime = QI_Time::ourCurrentTime;
 		QI_Time::ourCurrentTime = 100.0f;
-		WriteAIFile("constants", { { "Constants", { { "myInfluenceMapResolution", "64" }, { "myScoutMapResolution", "32" } } } });
-		std::vector<std::pair<std::string, std::string>> brain;
-		for (const char* name : { "myLZBaseValue", "myEnemyLZBaseValue", "myNeutralLZBaseValue", "myVLBaseValue", "myEnemyVLBaseValue",
-				 "myNeutralVLBaseValue" })
-			brain.push_back({ name, "200" });
-		WriteAIFile("bot", { { "myBrain", brain } }, MinimalTreeTypes(), "FILE ConstantsFile constants.ice\n" + MinimalTrees());
+		WriteMinimalBotFiles();
 		PL_CAI_CommanderAI_Data::Setup setup;
 		setup.mySinglePlayerFlag = SinglePlayer();
 		myCommander.reset(PL_CAI_CommanderAI::Create("bot.ice", setup));

@@ -15,9 +15,11 @@
 #include "PLCO_TeamPair.h"
 #include "PL_CAI_AIFileFixture.h"
 #include "PL_CAI_CommanderAI.h"
+#include "PL_CAI_EnemyGroup.h"
 #include "PL_CAI_GameUnit.h"
 #include "PL_CAI_GameWrapper.h"
 #include "PL_CAI_Platoon.h"
+#include "PL_CAI_Platoon_State_Idle.h"
 #include "PL_CAI_PositionSearch.h"
 #include "PL_CAI_PostLists.h"
 #include "PL_CAI_Type.h"
@@ -26,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -73,12 +76,7 @@ namespace
 		{
 			mySavedTime = QI_Time::ourCurrentTime;
 			QI_Time::ourCurrentTime = 100.0f;
-			WriteAIFile("constants", { { "Constants", { { "myInfluenceMapResolution", "64" }, { "myScoutMapResolution", "32" } } } });
-			std::vector<std::pair<std::string, std::string>> brain;
-			for (const char* name : { "myLZBaseValue", "myEnemyLZBaseValue", "myNeutralLZBaseValue", "myVLBaseValue", "myEnemyVLBaseValue",
-					 "myNeutralVLBaseValue" })
-				brain.push_back({ name, "200" });
-			WriteAIFile("bot", { { "myBrain", brain } }, MinimalTreeTypes(), "FILE ConstantsFile constants.ice\n" + MinimalTrees());
+			WriteMinimalBotFiles();
 			myCommander.reset(PL_CAI_CommanderAI::Create("bot.ice", PL_CAI_CommanderAI_Data::Setup()));
 			ASSERT_NE(myCommander, nullptr) << myLog.Joined();
 			myData = myCommander->GetData();
@@ -102,6 +100,7 @@ namespace
 			myPlatoon.reset();
 			myData->myOwnUnits.clear();
 			myData->myVisibleEnemies.clear();
+			myData->myEnemyGroups.clear();
 			myData->myPerimeterPoints.clear();
 			for (std::vector<PL_CAI_Zone*>* list :
 				{ &myData->myOwnVictoryLocations, &myData->myEnemyVictoryLocations, &myData->myNeutralVictoryLocations })
@@ -285,25 +284,28 @@ TEST_F(PL_CAI_PlatoonMissionStatesTest, WithoutCommandedUnitsTheZoneStatesMoveUn
 	}
 }
 
-TEST_F(PL_CAI_PlatoonMissionStatesTest, ADefendingPlatoonArrivesNearerThan200OrWithinTwentySecondsOfTheZone)
+TEST_F(PL_CAI_PlatoonMissionStatesTest, ZoneStatesArriveNearerThan200OrWithinTwentySecondsOnlyTheDefendersTimeClampedAt2000)
 {
 	struct Case
 	{
 		f32 myDistance;
 		f32 mySpeed;
-		s32 myExpected;
+		s32 myDefendExpected;
+		s32 myCaptureExpected;
 	};
 	const Case cases[] = {
 		// Speed 0 counts as 0.1: 150 is near enough, 250 takes 2500 s.
-		{ 150.0f, 0.0f, 2 },
-		{ 250.0f, 0.0f, 1 },
+		{ 150.0f, 0.0f, 2, 2 },
+		{ 250.0f, 0.0f, 1, 1 },
 		// Exactly 200 and exactly 20 s: still moving.
-		{ 200.0f, 10.0f, 1 },
-		{ 399.0f, 20.0f, 2 },
-		// Beyond 2000 the travel time is 2000 s whatever the speed.
-		{ 2500.0f, 1000.0f, 1 },
+		{ 200.0f, 10.0f, 1, 1 },
+		{ 399.0f, 20.0f, 2, 2 },
+		// Beyond 2000 the arrival rule takes 2000 s whatever the speed; the
+		// capture state's nearest sub-area is not clamped: 2.5 s away.
+		{ 2500.0f, 1000.0f, 1, 2 },
 	};
-	MakeZone(ZoneSide::OWN);
+	PL_CAI_Zone* zone = MakeZone(ZoneSide::OWN);
+	myData->myNeutralVictoryLocations.push_back(zone);
 	for (const Case& c : cases)
 	{
 		SCOPED_TRACE(c.myDistance);
@@ -311,37 +313,9 @@ TEST_F(PL_CAI_PlatoonMissionStatesTest, ADefendingPlatoonArrivesNearerThan200OrW
 		// The zone distances are the ground distances to the sub-areas.
 		PL_CAI_GameUnit* unit = Own(1, QC_Vector3f(500.0f - c.myDistance, 0.0f, 500.0f), myTank);
 		Assign(PL_CAI_Platoon::MISSION_DEFEND, PL_CAI_Platoon::TARGET_ZONE);
-		std::unique_ptr<PL_CAI_Platoon_State> state = Make(Maker<PL_CAI_Platoon_State_Defend_Area>());
-		EXPECT_EQ(state->UpdateState(), c.myExpected);
-		myPlatoon->RemoveUnit(unit->myId);
-	}
-}
-
-TEST_F(PL_CAI_PlatoonMissionStatesTest, TheCaptureStateTakesTheNearestSubAreaUnclamped)
-{
-	struct Case
-	{
-		f32 myDistance;
-		f32 mySpeed;
-		s32 myExpected;
-	};
-	const Case cases[] = {
-		{ 150.0f, 0.0f, 2 },
-		{ 250.0f, 0.0f, 1 },
-		{ 200.0f, 10.0f, 1 },
-		// Unlike the arrival rule nothing is clamped at 2000: 2.5 s away.
-		{ 2500.0f, 1000.0f, 2 },
-	};
-	MakeZone(ZoneSide::NEUTRAL);
-	for (const Case& c : cases)
-	{
-		SCOPED_TRACE(c.myDistance);
-		myTank.mySpeed = c.mySpeed;
-		// The zone distances are the ground distances to the sub-areas.
-		PL_CAI_GameUnit* unit = Own(1, QC_Vector3f(500.0f - c.myDistance, 0.0f, 500.0f), myTank);
+		EXPECT_EQ(Make(Maker<PL_CAI_Platoon_State_Defend_Area>())->UpdateState(), c.myDefendExpected);
 		Assign(PL_CAI_Platoon::MISSION_CAPTURE, PL_CAI_Platoon::TARGET_ZONE);
-		std::unique_ptr<PL_CAI_Platoon_State> state = Make(Maker<PL_CAI_Platoon_State_Capture_Area>());
-		EXPECT_EQ(state->UpdateState(), c.myExpected);
+		EXPECT_EQ(Make(Maker<PL_CAI_Platoon_State_Capture_Area>())->UpdateState(), c.myCaptureExpected);
 		myPlatoon->RemoveUnit(unit->myId);
 	}
 }
@@ -886,4 +860,77 @@ TEST_F(PL_CAI_PlatoonMissionStatesTest, AHealingPlatoonActsOnlyWithARepairerAndG
 	EXPECT_EQ(healing.myHealedUnit, nullptr);
 	EXPECT_NEAR(healer->myDestination.x, 500.0f, 15.0f);
 	EXPECT_NEAR(healer->myDestination.z, 500.0f, 15.0f);
+}
+
+TEST_F(PL_CAI_PlatoonMissionStatesTest, TheMovingStepSendsUnitsToTheirNearestSubAreaOrClosesInOnTheTarget)
+{
+	for (const auto& [radius, expected] : { std::pair{ 8.0f, 5.0f }, std::pair{ 10.0f, 5.0f }, std::pair{ 11.0f, 6.0f }, std::pair{ 30.0f, 25.0f } })
+		EXPECT_FLOAT_EQ(PL_CAI_Platoon_State::GetSubAreaNearRadius(radius), expected) << radius;
+	for (const auto& [range, expected] : { std::pair{ 30.0f, 10.0f }, std::pair{ 120.0f, 24.0f }, std::pair{ 400.0f, 40.0f } })
+		EXPECT_FLOAT_EQ(PL_CAI_Platoon_State::GetCloseInNearRadius(range), expected) << range;
+
+	// A zone of two sub-areas 400 apart: each unit goes to the one nearest
+	// to it.
+	PL_CAI_Zone* zone = MakeZone(ZoneSide::NEUTRAL);
+	PL_CAI_PerimeterPoint second = zone->myPerimeterPoints[0];
+	second.myId += 1;
+	second.myPosition.x += 400.0f;
+	zone->myPerimeterPoints.push_back(second);
+	myData->myPerimeterPoints.clear();
+	for (PL_CAI_PerimeterPoint& point : zone->myPerimeterPoints)
+		myData->myPerimeterPoints.push_back(&point);
+	PL_CAI_GameUnit* west = Own(1, QC_Vector3f(0.0f, 0.0f, 500.0f), myTank);
+	PL_CAI_GameUnit* east = Own(2, QC_Vector3f(1500.0f, 0.0f, 500.0f), myTank);
+	Assign(PL_CAI_Platoon::MISSION_CAPTURE, PL_CAI_Platoon::TARGET_ZONE);
+	std::unique_ptr<PL_CAI_Platoon_State> capture = Make(Maker<PL_CAI_Platoon_State_Capture_Area>());
+	capture->myTargetUnitId = 9;
+	EXPECT_EQ(Step(*capture), 1);
+	EXPECT_EQ(capture->myTargetUnitId, -1);
+	ASSERT_EQ(west->myCurrentOrder, PL_CAI_BaseUnit::ORDER_MOVING);
+	ASSERT_EQ(east->myCurrentOrder, PL_CAI_BaseUnit::ORDER_MOVING);
+	EXPECT_LT(std::abs(west->myDestination.x - 500.0f), 150.0f);
+	EXPECT_LT(std::abs(east->myDestination.x - 900.0f), 150.0f);
+	myPlatoon->RemoveUnit(east->myId);
+
+	// A position: only the units whose last order lies farther than 150
+	// from it close in.
+	AssignPosition(PL_CAI_Platoon::MISSION_HOLD_AREA, 3000.0f, 500.0f);
+	std::unique_ptr<PL_CAI_Platoon_State> hold = Make(Maker<PL_CAI_Platoon_State_Hold_Area>());
+	west->myCurrentOrder = PL_CAI_BaseUnit::ORDER_IDLE;
+	west->myOrderPosition = QC_Vector3f(2900.0f, 0.0f, 500.0f);
+	EXPECT_EQ(Step(*hold), 1);
+	EXPECT_EQ(west->myCurrentOrder, PL_CAI_BaseUnit::ORDER_IDLE);
+	west->myOrderPosition = west->myPosition;
+	EXPECT_EQ(Step(*hold), 1);
+	EXPECT_EQ(west->myCurrentOrder, PL_CAI_BaseUnit::ORDER_MOVING);
+	EXPECT_GE(west->myDestination.x, 3000.0f);
+
+	// An enemy group nobody knows any more: the banner, no order.
+	Assign(PL_CAI_Platoon::MISSION_ATTACK, PL_CAI_Platoon::TARGET_ENEMY_GROUP);
+	myPlatoon->myMission.myTargetUnitIds[0] = 77;
+	myPlatoon->myMission.myTargetUnitCount = 1;
+	west->myCurrentOrder = PL_CAI_BaseUnit::ORDER_IDLE;
+	hold->UpdateMovingState();
+	EXPECT_EQ(myLog.CountContaining("ALL UNITS IN ENEMY GROUP ARE DEAD!"), 1);
+	EXPECT_EQ(west->myCurrentOrder, PL_CAI_BaseUnit::ORDER_IDLE);
+}
+
+TEST_F(PL_CAI_PlatoonMissionStatesTest, AtItsZoneTheDefendStateFightsUnderStanceZeroAndHoldsThePlacesUnderAScriptedStance)
+{
+	// An enemy of a group of its own stands in the sub-area: fighting there
+	// makes it the target sub-area; holding the places leaves the target
+	// as entering sub-state 2 left it.
+	MakeZone(ZoneSide::OWN);
+	Own(1, QC_Vector3f(450.0f, 0.0f, 500.0f), myTank);
+	PL_CAI_GameUnit* enemy = Enemy(50, QC_Vector3f(505.0f, 0.0f, 500.0f), myTank);
+	myData->myEnemyGroups.push_back(std::make_unique<PL_CAI_EnemyGroup>(enemy, 505.0f, 500.0f, 1.0f, 50.0f, nullptr));
+	Assign(PL_CAI_Platoon::MISSION_DEFEND, PL_CAI_Platoon::TARGET_ZONE);
+	for (const auto& [stance, expected] : { std::pair{ 0, 0 }, std::pair{ 2, -1 }, std::pair{ 1, -1 } })
+	{
+		SCOPED_TRACE(stance);
+		myData->myParameters.myAIScriptStance = stance;
+		std::unique_ptr<PL_CAI_Platoon_State> state = Make(Maker<PL_CAI_Platoon_State_Defend_Area>());
+		EXPECT_EQ(Step(*state), 2);
+		EXPECT_EQ(state->myTargetSubAreaIndex, expected);
+	}
 }
