@@ -1,4 +1,5 @@
 #include "PL_CAI_BotContainer.h"
+#include "PL_CAI_MilitaryBrain.h"
 
 #include "Ice.h"
 #include "PLCO_DataDirectory.h"
@@ -24,6 +25,7 @@
 #include "PL_CAI_CommanderAI.h"
 #include "PL_CAI_CommanderAI_Data.h"
 #include "PL_CAI_MapSampleGrid.h"
+#include "PL_CAI_MilitaryBrain.h"
 #include "PL_CAI_Platoon.h"
 #include "PL_CAI_TerrainBuildingData.h"
 #include "PL_CAI_TerrainData.h"
@@ -51,6 +53,9 @@ namespace
 	constexpr const char* locBridgeStateType = "PL_CAI_BridgeState";
 	constexpr const char* locPPDistanceType = "PL_CAI_PPDistance";
 	constexpr const char* locBridgeReportType = "PL_CAI_BridgeReport";
+	constexpr const char* locSharedPostType = "PL_CAI_SharedPost";
+	// No more shared posts are taken back from a save than this.
+	constexpr size_t locMaxSharedPosts = 4096;
 	constexpr const char* locOrderTextNames[PL_CAI_BotContainer::ourNumOrderTexts] = { "myArtilleryBarageText", "myAttackAreaText",
 		"myDefendAreaText", "myAntiAirText", "myAttentionText", "myBackupText", "myTABarrageText", "myTAOtherText", "myDefaultText" };
 	constexpr const char* locPlatoonCountNames[4] = { "myActiveAIsNumberOfPlatoonsForFPM", "myActiveAIsNumberOfPlatoonsForToW",
@@ -541,8 +546,11 @@ bool PL_CAI_BotContainer::IsInDeploymentRegion(s32 aLayer, const QC_Vector3f& aP
 
 void PL_CAI_BotContainer::ResetOrderLists()
 {
-	// The shared order lists come with the platoons; their records go with
-	// the missions the platoons give up.
+	// The shared position reports, status posts and claims go with the
+	// missions the platoons give up.
+	mySharedPosts.Clear(MissionPost::KEY_POSITION_REPORT);
+	mySharedPosts.Clear(MissionPost::KEY_STATUS);
+	mySharedPosts.Clear(MissionPost::KEY_CLAIM);
 	for (const std::unique_ptr<PL_AIPlayer>& bot : myBots)
 	{
 		if (PL_CAI_CommanderAI* commander = bot->GetAI() ? bot->GetAI()->GetCommander() : nullptr)
@@ -647,6 +655,19 @@ bool PL_CAI_BotContainer::PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLum
 		record->AddIntParameter("myEarliestMoveTime", -1);
 		record->AddFloatParameter("myMoveSpeed", order.myMoveSpeed);
 	}
+	u32 postIndex = 0;
+	for (s32 key = MissionPost::KEY_POSITION_REPORT; key <= MissionPost::KEY_CLAIM; ++key)
+	{
+		const PL_CAI_PostList* list = mySharedPosts.FindList(key);
+		for (size_t i = 0; list && i < list->myPosts.size(); ++i)
+		{
+			PLCO_PersistentDynamicMember* record = aLump.PersistDynamicMember(locSharedPostType, GetInstanceId() * 100000 + postIndex++);
+			if (!record)
+				return false;
+			record->AddIntParameter("myKey", key);
+			record->AddStringParameter("myRecord", PL_CAI_MilitaryBrain::SharedPostText(list->myPosts[i]).c_str());
+		}
+	}
 	return PrivPersistBridges(aLump);
 }
 
@@ -728,6 +749,19 @@ bool PL_CAI_BotContainer::CreateDynamicMember(const PLCO_PersistentDynamicMember
 		return PrivRestoreMoveOrder(aMember);
 	if (std::strcmp(type, locBridgeStateType) == 0 || std::strcmp(type, locPPDistanceType) == 0 || std::strcmp(type, locBridgeReportType) == 0)
 		return PrivRestoreBridgeRecord(aMember);
+	if (std::strcmp(type, locSharedPostType) == 0)
+	{
+		MissionPost post(aMember.GetIntParameter("myKey"));
+		PL_CAI_PostList* list = post.myKey >= MissionPost::KEY_POSITION_REPORT && post.myKey <= MissionPost::KEY_CLAIM ? &mySharedPosts.GetOrCreateList(post.myKey) : nullptr;
+		if (!list || list->myPosts.size() >= locMaxSharedPosts || !PL_CAI_MilitaryBrain::TakeSharedPost(aMember.GetParameter("myRecord"), post))
+		{
+			QC_ERROR("PL_AIPlayerContainer::CreateDynamicMember(): shared post %u names key %d, overfills its list or holds no usable record", aMember.GetKey(),
+				post.myKey);
+			return false;
+		}
+		list->myPosts.push_back(post);
+		return true;
+	}
 	QC_ERROR("PL_AIPlayerContainer::CreateDynamicMember(): unknown record type '%s'", type);
 	return false;
 }

@@ -57,6 +57,9 @@
 //   "PL_CAI_BridgeReport" key = container id x 100 + i, in order: myPropId
 //       (int), myShare0, myShare1, mySum0, mySum1 (float), myUnreachable0,
 //       myUnreachable1, myRepairable (int)
+//   "PL_CAI_SharedPost" key = container id x 100000 + i, the posts of the
+//       shared lists 7 to 9 in list order: myKey (int), myRecord (the
+//       record's bytes in hexadecimal)
 // and the member "myForceBridgeUpdateFlag" (bool): a load goes on with the
 // bridges as the bots last measured them.
 // A load re-creates the saved bots in their slots, in saved order, before
@@ -68,6 +71,7 @@
 #include "PL_AIPlayerContainer.h"
 #include "PL_CAI_BridgeTracker.h"
 #include "PL_CAI_MoveOrderQueue.h"
+#include "PL_CAI_PostLists.h"
 #include "QC_Types.h"
 #include "QC_Vector3.h"
 #include "TVNO_BotOptions.h"
@@ -258,6 +262,9 @@ public:
 	const TVNO_BotOptions& GetBotOptions() const { return myBotOptions; }
 	const std::u16string& GetOrderText(u32 anIndex) const { return myOrderTexts[anIndex < ourNumOrderTexts ? anIndex : 0]; }
 	s32 GetActivePlatoonCount(u32 aMode) const { return aMode < 4 ? myActivePlatoonCounts[aMode] : 0; }
+	// The post lists all bots of the match share (keys 7 to 9: position
+	// reports, platoon status posts, claims on victory locations).
+	PL_CAI_PostLists& GetSharedPosts() { return mySharedPosts; }
 
 private:
 	explicit PL_CAI_BotContainer(const Setup& aSetup);
@@ -333,4 +340,5 @@ private:
 		s32 mySkillLevel = 0;
 	};
 	std::vector<SavedBot> mySavedBots;
+	PL_CAI_PostLists mySharedPosts;
 };

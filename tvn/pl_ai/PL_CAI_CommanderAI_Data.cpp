@@ -57,6 +57,9 @@ PL_CAI_CommanderAI_Data::PL_CAI_CommanderAI_Data(const Setup& aSetup)
 	// refreshes its maps on the steps the uninterrupted one does.
 	AddMemoryMember("myInfluenceStepCounter", &myInfluenceStepCounter);
 	AddMemoryMember("myFirstUpdateFlag", &myFirstUpdateFlag);
+	// The game tells the balance when it changes, not again after a load;
+	// the missions and the obedience to orders are weighed by it.
+	AddMemoryMember("myBalanceFactor", &myBalanceFactor);
 	LoadMembers();
 }
 
@@ -111,6 +114,8 @@ bool PL_CAI_CommanderAI_Data::Init(const Ice* anAIFile)
 	myOpponentActivityMap = PL_CAI_OpponentActivityMap::Create(myInfluenceMapResolution, myOpponentActivityMapDecayRate,
 		myInfluenceCellSizeX * f32(myInfluenceMapResolution), myInfluenceCellSizeZ * f32(myInfluenceMapResolution), this);
 	myInfluenceGrid.assign(size_t(myInfluenceMapResolution) * size_t(myInfluenceMapResolution), 0);
+	// A load's saved layers, read before the maps existed.
+	RestoreMaps();
 	myPositionSetup.Build(myParameters.myAIScriptStance, myGameMode);
 	// A building type the mission lacks is logged; the AI goes on with the
 	// buildings read so far.

@@ -264,6 +264,11 @@ public:
 	void RestorePlatoonUnits();
 	// Gives each platoon its saved transport relations.
 	void RestoreTransportRelations();
+	// The saved scout map, opponent activity map and influence grid back
+	// (Init, once it has made the maps): the missions are weighed by them.
+	// A saved map whose rows do not fit the map the constants make is logged
+	// and the map stays as made.
+	void RestoreMaps();
 	// Bounds of a load: platoon indices below ourMaxSavedPlatoons, at most
 	// ourMaxSavedRecords records of the four kinds together.
 	static constexpr s32 ourMaxSavedPlatoons = 1000;
@@ -273,6 +278,8 @@ public:
 	const Setup& GetSetup() const { return mySetup; }
 	s32 GetGameMode() const { return myGameMode; }
 	s32 GetAIRoleType() const { return myAIRoleType; }
+	// The role type as the role gives it (Init); tests set it directly.
+	void SetAIRoleType(s32 aRoleType) { myAIRoleType = aRoleType; }
 
 	PL_CAI_MilitaryBrain_Parameters myParameters;
 	PL_CAI_PositionSetup myPositionSetup;
@@ -354,6 +361,7 @@ public:
 	std::vector<PL_CAI_SavedTransportedUnit> mySavedTransportedUnits;
 	std::vector<PL_CAI_SavedPlatoonUnit> mySavedPlatoonUnits;
 	std::vector<PL_CAI_SavedUnitToCommand> mySavedUnitsToCommand;
+	PL_CAI_SavedMaps mySavedMaps;
 
 	// Constants.
 	s32 myInfluenceMapResolution = 0;
@@ -443,6 +451,9 @@ private:
 	[[nodiscard]] bool PrivLoadOrder(u32 anInstanceId);
 	s32 PrivWantedRoleHelpOf(u8 aSenderSlot) const;
 	bool PrivRequestPosition(s32 aTargetUnitId, f32& anX, f32& aZ) const;
+	// The map layers' records (commander/PL_CAI_CommanderAI_DataPersistence.cpp).
+	[[nodiscard]] bool PrivPersistMaps(PLCO_PersistenceDatabaseWriteLump& aLump) const;
+	[[nodiscard]] bool PrivLoadMapRow(const PLCO_PersistentDynamicMember& aMember);
 	PL_CAI_StrategicMap_Order& PrivNewOrder();
 	PL_CAI_StrategicMap_Order& PrivNewScriptedOrder(s32 aStance);
 	static void PrivSetKillZones(PL_CAI_StrategicMap_Order& anOrder, const std::vector<PL_CAI_StrategicMap_Order::Point>& someCentres,

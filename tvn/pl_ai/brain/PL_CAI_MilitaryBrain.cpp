@@ -8,6 +8,7 @@
 #include "PL_CAI_Analyser.h"
 #include "PL_CAI_CommanderAI_Data.h"
 #include "PL_CAI_GameWrapper.h"
+#include "PL_CAI_HexText.h"
 #include "PL_CAI_Platoon.h"
 #include "PL_CAI_PostLists.h"
 #include "QC_Debug.h"
@@ -58,6 +59,9 @@ namespace
 	const PL_CAI_MilitaryBrain::Field locRequestFields[] = { PL_CAI_MilitaryBrain::Field{ 0, sizeof(TroopRequestRecord) } };
 	const PL_CAI_MilitaryBrain::Field locNeedFields[] = { PL_CAI_MilitaryBrain::Field{ 0, sizeof(PL_CAI_Need) } };
 	const PL_CAI_MilitaryBrain::Field locWithdrawalFields[] = { PL_CAI_MilitaryBrain::Field{ 0, sizeof(PL_CAI_Withdrawal) } };
+	const PL_CAI_MilitaryBrain::Field locStatusFields[] = { PL_CAI_MilitaryBrain::Field{ 0, sizeof(PL_CAI_StatusPost) } };
+	const PL_CAI_MilitaryBrain::Field locClaimFields[] = { PL_CAI_MilitaryBrain::Field{ 0, sizeof(PL_CAI_Claim) } };
+	const PL_CAI_MilitaryBrain::Field locReportFields[] = { PL_CAI_MilitaryBrain::Field{ 0, sizeof(PL_CAI_PositionReport) } };
 #undef LOC_FIELD
 	static_assert(sizeof(PL_CAI_Mission) == 1216 && sizeof(PL_CAI_Mission::myTargetUnitIds) == 360 && sizeof(PL_CAI_Mission::myTargetPointRadii) == 120,
 		"a mission record changed: its saved fields above change with it");
@@ -78,18 +82,11 @@ namespace
 	template <size_t N>
 	std::string locToHex(const void* aRecord, const PL_CAI_MilitaryBrain::Field (&someFields)[N])
 	{
-		static const char digits[] = "0123456789abcdef";
 		std::string text;
 		text.reserve(locImageSize(someFields) * 2);
 		const u8* bytes = static_cast<const u8*>(aRecord);
 		for (const PL_CAI_MilitaryBrain::Field& field : someFields)
-		{
-			for (size_t i = field.myOffset; i < field.myOffset + field.mySize; ++i)
-			{
-				text += digits[bytes[i] >> 4];
-				text += digits[bytes[i] & 15];
-			}
-		}
+			PL_CAI_AppendHex(text, bytes + field.myOffset, field.mySize);
 		return text;
 	}
 
@@ -131,15 +128,6 @@ namespace
 				return false;
 		}
 		return true;
-	}
-
-	s32 locHexDigit(char aChar)
-	{
-		if (aChar >= '0' && aChar <= '9')
-			return aChar - '0';
-		if (aChar >= 'a' && aChar <= 'f')
-			return aChar - 'a' + 10;
-		return -1;
 	}
 }
 
@@ -202,6 +190,7 @@ bool PL_CAI_MilitaryBrain::Init(const Ice* anAIFile, PL_CAI_CommanderAI_Data* aD
 		if (PL_CAI_Platoon* platoon = PL_CAI_Platoon::Create(myCommanderData, anAIFile, myMissionPosts, myGameWrapper))
 			myCommanderData->myPlatoons.emplace_back(platoon);
 	}
+	RestorePlatoons();
 
 	auto holder = std::make_unique<PL_CAI_Analyser::PostListsHolder>();
 	holder->myPostLists = myMissionPosts;
@@ -327,15 +316,43 @@ void PL_CAI_MilitaryBrain::PrivReleasePlatoonMissions()
 	}
 }
 
-void PL_CAI_MilitaryBrain::PrivRemoveStatusPost(s32 /*aPlatoonId*/, s32 /*aMissionId*/)
-{
-	// The bots' shared status posts (list 8 of the bot container) come with
-	// the container's post lists; until then there is none to remove.
-}
-
 std::string PL_CAI_MilitaryBrain::RecordText(const PL_CAI_Mission& aMission)
 {
 	return locToHex(&aMission, locMissionFields);
+}
+
+std::string PL_CAI_MilitaryBrain::SharedPostText(const MissionPost& aPost)
+{
+	if (aPost.myKey == MissionPost::KEY_STATUS)
+		return locToHex(&aPost.myStatus, locStatusFields);
+	if (aPost.myKey == MissionPost::KEY_CLAIM)
+		return locToHex(&aPost.myClaim, locClaimFields);
+	if (aPost.myKey == MissionPost::KEY_POSITION_REPORT)
+		return locToHex(&aPost.myReport, locReportFields);
+	return std::string();
+}
+
+bool PL_CAI_MilitaryBrain::TakeSharedPost(const char* aText, MissionPost& aPost)
+{
+	const auto take = [aText](void* aRecord, size_t aSize) {
+		return aText && std::strlen(aText) == aSize * 2 && PL_CAI_ReadHex(aText, aRecord, aSize);
+	};
+	if (aPost.myKey == MissionPost::KEY_CLAIM)
+		return take(&aPost.myClaim, sizeof(PL_CAI_Claim));
+	if (aPost.myKey == MissionPost::KEY_POSITION_REPORT)
+		return take(&aPost.myReport, sizeof(PL_CAI_PositionReport));
+	if (aPost.myKey != MissionPost::KEY_STATUS || !take(&aPost.myStatus, sizeof(PL_CAI_StatusPost)))
+		return false;
+	const PL_CAI_StatusPost& status = aPost.myStatus;
+	const size_t flags[] = { offsetof(PL_CAI_StatusPost, myIsAreaMission), offsetof(PL_CAI_StatusPost, myBackupWanted),
+		offsetof(PL_CAI_StatusPost, myAirSupportWanted), offsetof(PL_CAI_StatusPost, mySpareFlag0), offsetof(PL_CAI_StatusPost, myFireSupportWanted),
+		offsetof(PL_CAI_StatusPost, myHealingWanted), offsetof(PL_CAI_StatusPost, myTacticalAidWanted) };
+	for (size_t flag : flags)
+	{
+		if (!locIsFlag(&status, flag))
+			return false;
+	}
+	return locIsCount(status.myUnitCount, PL_CAI_StatusPost::MAX_UNITS);
 }
 
 bool PL_CAI_MilitaryBrain::PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump)
@@ -346,6 +363,16 @@ bool PL_CAI_MilitaryBrain::PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLu
 		if (!record)
 			return false;
 		record->AddStringParameter("myRecord", RecordText(myAssignedMissions[i]).c_str());
+	}
+	for (size_t k = 0; myCommanderData && k < myCommanderData->myPlatoons.size(); ++k)
+	{
+		const PL_CAI_Platoon& platoon = *myCommanderData->myPlatoons[k];
+		PLCO_PersistentDynamicMember* record = aLump.PersistDynamicMember(ourPlatoonMemberType, u32(k));
+		if (!record)
+			return false;
+		record->AddIntParameter("myId", platoon.GetId());
+		record->AddIntParameter("myMissionId", platoon.GetMissionId());
+		record->AddStringParameter("myRecord", RecordText(platoon.myMission).c_str());
 	}
 	for (size_t i = 0; i < myOpenRequests.size(); ++i)
 	{
@@ -406,18 +433,13 @@ bool PL_CAI_MilitaryBrain::PrivTakeRecord(const PLCO_PersistentDynamicMember& aM
 	const char* digit = text;
 	for (const Field& field : someFields)
 	{
-		for (size_t i = field.myOffset; i < field.myOffset + field.mySize; ++i, digit += 2)
+		if (!PL_CAI_ReadHex(digit, bytes + field.myOffset, field.mySize))
 		{
-			const s32 high = locHexDigit(digit[0]);
-			const s32 low = locHexDigit(digit[1]);
-			if (high < 0 || low < 0)
-			{
-				QC_ERROR("PL_CAI_MilitaryBrain::CreateDynamicMember(): %s %u of instance %u is not hexadecimal", aMember.GetTypeName(),
-					aMember.GetKey(), GetInstanceId());
-				return false;
-			}
-			bytes[i] = u8(high * 16 + low);
+			QC_ERROR("PL_CAI_MilitaryBrain::CreateDynamicMember(): %s %u of instance %u is not hexadecimal", aMember.GetTypeName(),
+				aMember.GetKey(), GetInstanceId());
+			return false;
 		}
+		digit += 2 * field.mySize;
 	}
 	return true;
 }
@@ -497,5 +519,37 @@ bool PL_CAI_MilitaryBrain::CreateDynamicMember(const PLCO_PersistentDynamicMembe
 	}
 	if (std::strcmp(type, ourPostMemberType) == 0)
 		return PrivTakePost(aMember);
+	if (std::strcmp(type, ourPlatoonMemberType) == 0)
+	{
+		LoadedPlatoon loaded{ s32(aMember.GetKey()), aMember.GetIntParameter("myId"), PL_CAI_Mission() };
+		const s32 missionId = aMember.GetIntParameter("myMissionId");
+		if (s32(myLoadedPlatoons.size()) >= ourMaxLoadedRecords || aMember.GetKey() >= u32(ourMaxLoadedRecords) ||
+			!PrivTakeRecord(aMember, &loaded.myMission, locMissionFields))
+			return false;
+		if (!locIsUsableMission(loaded.myMission) || loaded.myId < 0 || loaded.myId > ourMaxPlatoonId || missionId < PL_CAI_Platoon::NO_MISSION)
+			return PrivRefuseRecord(aMember);
+		loaded.myMission.myMissionId = missionId;
+		myLoadedPlatoons.push_back(loaded);
+		return true;
+	}
 	return false;
+}
+
+void PL_CAI_MilitaryBrain::RestorePlatoons()
+{
+	std::vector<LoadedPlatoon> loaded;
+	loaded.swap(myLoadedPlatoons);
+	for (const LoadedPlatoon& record : loaded)
+	{
+		if (size_t(record.myIndex) >= myCommanderData->myPlatoons.size())
+		{
+			QC_ERROR("PL_CAI_MilitaryBrain::RestorePlatoons(): a saved platoon names platoon %d of %d", record.myIndex,
+				s32(myCommanderData->myPlatoons.size()));
+			continue;
+		}
+		PL_CAI_Platoon& platoon = *myCommanderData->myPlatoons[size_t(record.myIndex)];
+		platoon.myId = record.myId;
+		platoon.myMission = record.myMission;
+		platoon.myMissionId = record.myMission.myMissionId;
+	}
 }

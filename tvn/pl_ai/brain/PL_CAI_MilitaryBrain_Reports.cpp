@@ -8,9 +8,15 @@
 #include "PL_AIPlayerContainer.h"
 #include "PL_CAI_BotContainer.h"
 #include "PL_CAI_CommanderAI_Data.h"
+#include "PL_CAI_GameUnit.h"
 #include "PL_CAI_GameWrapper.h"
 #include "PL_CAI_Platoon.h"
+#include "PL_CAI_PostLists.h"
 #include "PL_CAI_StrategicMapOrder.h"
+#include "PL_CAI_Zone.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -25,6 +31,24 @@ namespace
 		TEXT_TA_BARRAGE = 6,
 		TEXT_DEFAULT = 8,
 	};
+
+	// An arrival time beyond this is no estimate: it is posted as the
+	// unknown arrival.
+	constexpr f32 locLatestArrival = 10000.0f;
+	constexpr f32 locUnknownArrival = 2000.0f;
+	// Squads this far or farther from the reference point are not reported.
+	constexpr f32 locFarthestSquad = 10000.0f;
+
+	// The first platoon whose id equals anId as a 16-bit value.
+	PL_CAI_Platoon* locPlatoonOfPost(const PL_CAI_CommanderAI_Data& aData, s32 anId)
+	{
+		for (const std::unique_ptr<PL_CAI_Platoon>& platoon : aData.myPlatoons)
+		{
+			if (s16(platoon->GetId()) == s16(anId))
+				return platoon.get();
+		}
+		return nullptr;
+	}
 }
 
 u32 PL_CAI_MilitaryBrain::GetOrderTextIndex(s32 anOrderType)
@@ -81,5 +105,116 @@ void PL_CAI_MilitaryBrain::AcknowledgeOrders()
 		order->AcceptIsSent = true;
 		if (myGameWrapper && bots)
 			(void)myGameWrapper->SendPrivateChat(bots->GetOrderText(GetOrderTextIndex(order->myOrderType)).c_str(), order->mySendingPlayerId);
+	}
+}
+
+void PL_CAI_MilitaryBrain::RefreshStatusPosts()
+{
+	if (!myCommanderData)
+		return;
+	std::vector<PL_CAI_StatusPost*> posts;
+	PrivCollectStatusPosts(posts);
+	// 1: unit ids and request times.
+	for (PL_CAI_StatusPost* post : posts)
+	{
+		PL_CAI_Platoon* platoon = post->myPlayerId == myPlayerId ? locPlatoonOfPost(*myCommanderData, post->myPlatoonId) : nullptr;
+		if (!platoon)
+			continue;
+		const size_t count = std::min(platoon->myUnitsId.size(), size_t(PL_CAI_StatusPost::MAX_UNITS));
+		post->myUnitCount = s16(count);
+		std::copy(platoon->myUnitsId.begin(), platoon->myUnitsId.begin() + std::ptrdiff_t(count), post->myUnitIds);
+		if (post->myIsAreaMission)
+		{
+			if (platoon->myMission.myEstimatedArrivalTime > locLatestArrival)
+				platoon->myMission.myEstimatedArrivalTime = locUnknownArrival;
+			post->myRequestTime = platoon->myMission.myEstimatedArrivalTime;
+		}
+	}
+	// 2: where the platoons that want air support are, last post first. A
+	// squad is its commanded unit.
+	for (size_t i = posts.size(); i-- > 0;)
+	{
+		const PL_CAI_StatusPost& post = *posts[i];
+		if (post.myPlayerId != myPlayerId || !post.myAirSupportWanted)
+			continue;
+		const PL_CAI_Platoon* platoon = locPlatoonOfPost(*myCommanderData, post.myPlatoonId);
+		if (!platoon)
+			continue;
+		QC_Vector3f reference(-1.0f, -1.0f, -1.0f);
+		if (platoon->myMission.myTargetType == 0)
+		{
+			const PL_CAI_Zone* zone = myCommanderData->FindVictoryLocation(platoon->myMission.myTargetId);
+			if (!zone)
+				continue;
+			reference = zone->myPosition;
+		}
+		else if (!platoon->myUnitsToCommand.empty())
+			reference = platoon->myUnitsToCommand.front()->myPosition;
+		PL_CAI_PositionReport report{};
+		report.myPlayerId = myPlayerId;
+		report.myPlatoonId = platoon->GetId();
+		report.myTeam = myTeam;
+		report.myReportKind = PL_CAI_PositionReport::KIND_AIR_SUPPORT;
+		report.myTargetId = platoon->myMission.myTargetId;
+		report.myReportedUnitId = -1;
+		report.myPosition[0] = report.myPosition[1] = report.myPosition[2] = -1.0f;
+		if (reference.x >= 0.0f)
+		{
+			f32 best = locFarthestSquad;
+			for (const PL_CAI_GameUnit* squad : platoon->myUnitsToCommand)
+			{
+				const f32 dx = squad->myPosition.x - reference.x;
+				const f32 dz = squad->myPosition.z - reference.z;
+				const f32 distance = std::sqrt(dx * dx + dz * dz);
+				if (distance < best)
+				{
+					best = distance;
+					report.myReportedUnitId = squad->myId;
+					report.myPosition[0] = squad->myPosition.x;
+					report.myPosition[1] = squad->myPosition.y;
+					report.myPosition[2] = squad->myPosition.z;
+				}
+			}
+		}
+		PrivPostPositionReport(report);
+	}
+}
+
+PL_CAI_StatusPost* PL_CAI_MilitaryBrain::FindOwnStatusPost(s32 aPlatoonId) const
+{
+	PL_CAI_PostLists* lists = GetSharedPosts();
+	PL_CAI_PostList* list = lists ? lists->FindList(MissionPost::KEY_STATUS) : nullptr;
+	for (size_t i = 0; list && i < list->myPosts.size(); ++i)
+	{
+		PL_CAI_StatusPost& post = list->myPosts[i].myStatus;
+		if (post.myPlayerId == myPlayerId && post.myPlatoonId == aPlatoonId)
+			return &post;
+	}
+	return nullptr;
+}
+
+void PL_CAI_MilitaryBrain::PrivPostPositionReport(const PL_CAI_PositionReport& aReport) const
+{
+	PL_CAI_PostLists* lists = GetSharedPosts();
+	PL_CAI_PostList* list = lists ? lists->FindList(MissionPost::KEY_POSITION_REPORT) : nullptr;
+	if (!list)
+		return;
+	std::erase_if(list->myPosts, [&aReport](const MissionPost& aPost) {
+		return aPost.myReport.myPlayerId == aReport.myPlayerId && aPost.myReport.myPlatoonId == aReport.myPlatoonId &&
+			aPost.myReport.myReportKind == aReport.myReportKind;
+	});
+	MissionPost post(MissionPost::KEY_POSITION_REPORT);
+	post.myReport = aReport;
+	list->myPosts.push_back(post);
+}
+
+void PL_CAI_MilitaryBrain::PrivRemovePositionReports(s32 aPlatoonId, s32 aTargetId) const
+{
+	PL_CAI_PostLists* lists = GetSharedPosts();
+	if (PL_CAI_PostList* list = lists ? lists->FindList(MissionPost::KEY_POSITION_REPORT) : nullptr)
+	{
+		std::erase_if(list->myPosts, [&](const MissionPost& aPost) {
+			return aPost.myReport.myPlayerId == myPlayerId && aPost.myReport.myPlatoonId == aPlatoonId && aPost.myReport.myTargetId == aTargetId;
+		});
 	}
 }

@@ -19,7 +19,10 @@
 //   4 troop request        TroopRequestRecord
 //   5 assigned mission     PL_CAI_Mission
 //   6 (created, stays empty)
-// The bots' shared lists of the bot container use keys 7, 8 and 9.
+// The bots' shared lists of the bot container use keys 7, 8 and 9:
+//   7 position report      (written by the reports to teammates)
+//   8 platoon status       PL_CAI_StatusPost, one per platoon on a mission
+//   9 claim                PL_CAI_Claim, a victory location a platoon heads for
 #pragma once
 
 #include "QC_Types.h"
@@ -192,6 +195,76 @@ static_assert(offsetof(PL_CAI_Mission, myTargetId) == 28 && offsetof(PL_CAI_Miss
 		sizeof(PL_CAI_Mission) == 1216,
 	"a mission record has no hidden padding");
 
+// What a platoon on a mission tells the bots of the match (key 8). The
+// target is read by myTargetType: 0 the victory location's id
+// (myTargetId); 3 and 7 a position (myTargetX, myTargetY); 4 the first
+// still known unit of the target list as a float (-1 for none, myTargetY
+// -1). Area missions carry the markers -1, others 1, 0, 0.
+struct PL_CAI_StatusPost
+{
+	enum : s32 { MAX_UNITS = 50 };
+
+	s32 myPlayerId;
+	s32 myPlatoonId;
+	s32 myMissionId;
+	s32 myTeam;
+	s32 myMissionType;
+	bool myIsAreaMission;
+	u8 myPadding0[3];
+	s32 myTargetType;
+	union
+	{
+		s32 myTargetId;
+		f32 myTargetX;
+	};
+	f32 myTargetY;
+	bool myBackupWanted;
+	bool myAirSupportWanted;
+	bool mySpareFlag0;
+	bool myFireSupportWanted;
+	bool myHealingWanted;
+	bool myTacticalAidWanted;
+	s16 myUnitCount;
+	s16 myUnitIds[MAX_UNITS];
+	s32 myAreaMarker;
+	s32 myMarkers[2];
+	f32 myFireSupportPosition[2];
+	f32 myRequestTime;
+};
+static_assert(offsetof(PL_CAI_StatusPost, myUnitIds) == 44 && sizeof(PL_CAI_StatusPost) == 168, "a status post has no hidden padding");
+
+// Where a platoon that asks for air support is (key 7): its squad nearest
+// to its target (for a victory location) or to its first squad, as the
+// squad's commanded unit and that unit's position; -1 and (-1, -1, -1) for
+// none. The bots keep one report per player, platoon and report kind, and
+// look reports up by team, kind and target id.
+struct PL_CAI_PositionReport
+{
+	enum : s32 { KIND_AIR_SUPPORT = 7 };
+
+	s32 myPlayerId;
+	s32 myPlatoonId;
+	s32 myTeam;
+	s32 myReportKind;
+	s32 myTargetId;
+	s32 myUnused;
+	s32 myReportedUnitId;
+	f32 myPosition[3];
+};
+static_assert(sizeof(PL_CAI_PositionReport) == 40, "a position report has no hidden padding");
+
+// A platoon's claim on a victory location it will reach first (key 9).
+struct PL_CAI_Claim
+{
+	s32 myMissionType;
+	s32 myTargetId;
+	s32 myPlayerId;
+	s32 myPlatoonId;
+	s32 myTeam;
+	f32 myArrivalTime;
+};
+static_assert(sizeof(PL_CAI_Claim) == 24, "a claim has no hidden padding");
+
 // A post: the key of its list and one of the records above. Made zeroed.
 struct MissionPost
 {
@@ -204,6 +277,9 @@ struct MissionPost
 		KEY_TROOP_REQUEST = 4,
 		KEY_ASSIGNED_MISSION = 5,
 		KEY_UNUSED = 6,
+		KEY_POSITION_REPORT = 7,
+		KEY_STATUS = 8,
+		KEY_CLAIM = 9,
 	};
 
 	MissionPost() { std::memset(static_cast<void*>(this), 0, sizeof(*this)); }
@@ -216,6 +292,9 @@ struct MissionPost
 		PL_CAI_Need myNeed;
 		TroopRequestRecord myTroopRequest;
 		PL_CAI_Withdrawal myWithdrawal;
+		PL_CAI_StatusPost myStatus;
+		PL_CAI_PositionReport myReport;
+		PL_CAI_Claim myClaim;
 	};
 };
 static_assert(sizeof(MissionPost) == 4 + sizeof(PL_CAI_Mission), "a post is its key and a mission-sized payload");

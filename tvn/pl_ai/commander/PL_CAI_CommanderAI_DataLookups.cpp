@@ -7,6 +7,7 @@
 #include "PLCO_Map.h"
 #include "PL_CAI_CombatRatings.h"
 #include "PL_CAI_GameUnit.h"
+#include "PL_CAI_Platoon.h"
 #include "PL_CAI_Type.h"
 #include "PL_CAI_UnitView.h"
 #include "PL_CAI_Zone.h"
@@ -459,13 +460,23 @@ f32 PL_CAI_CommanderAI_Data::StrongestPlatoonStrength() const
 	return 0.0f;
 }
 
-PL_CAI_Platoon* PL_CAI_CommanderAI_Data::FindPlatoon(u16) const
+PL_CAI_Platoon* PL_CAI_CommanderAI_Data::FindPlatoon(u16 anId) const
 {
+	for (const std::unique_ptr<PL_CAI_Platoon>& platoon : myPlatoons)
+	{
+		if (u16(platoon->GetId()) == anId)
+			return platoon.get();
+	}
 	return nullptr;
 }
 
-PL_CAI_Platoon* PL_CAI_CommanderAI_Data::FindPlatoonOfUnit(const PL_CAI_GameUnit&) const
+PL_CAI_Platoon* PL_CAI_CommanderAI_Data::FindPlatoonOfUnit(const PL_CAI_GameUnit& aUnit) const
 {
+	for (const std::unique_ptr<PL_CAI_Platoon>& platoon : myPlatoons)
+	{
+		if (std::find(platoon->myUnitsId.begin(), platoon->myUnitsId.end(), s16(aUnit.myId)) != platoon->myUnitsId.end())
+			return platoon.get();
+	}
 	return nullptr;
 }
 

@@ -9,6 +9,16 @@
 //   "PL_CAI_PlatoonUnits"              k x 1000 + AI x 10000 + a            "platoonIndex", "myUnitIDs",
 //                                                                           "myUnitsSquadIds", "myUnitsCreationTimestamp"
 //   "PL_CAI_PlatoonUnitsToCommand"     k x 1000 + AI x 10000 + a            "platoonIndex", "myUnitsToCommandIds"
+//   "PL_CAI_ScoutMap"                  0                                    "myTotal", "myLastDecayMark", "myTotalAfterDecay"
+//   "PL_CAI_ScoutMapRow"               the row                              "myCells"
+//   "PL_CAI_OpponentActivityRow"       the row                              "myActivity", "myDistance"
+//   "PL_CAI_InfluenceRow"              the row                              "myDistance"
+//
+// The map layers are saved because the missions are weighed by them and
+// they are made from what the bot saw over the match: a loaded bot that
+// made them anew would weigh its missions differently from the one that
+// never stopped. A row is the hexadecimal of its values (floats, or 16-bit
+// distances); rows are applied by Init, once the maps exist.
 //
 // (k the platoon's index, r the relation's, t the transported unit's, a the
 // unit's.) A load reads the parameters, never the key, and keeps the records
@@ -20,8 +30,11 @@
 
 #include "PLCO_PersistenceStream.h"
 #include "PL_CAI_GameObjectContainer.h"
+#include "PL_CAI_HexText.h"
+#include "PL_CAI_OpponentActivityMap.h"
 #include "PL_CAI_Platoon.h"
 #include "PLCO_PersistentDynamicMember.h"
+#include "PL_CAI_ScoutMap.h"
 #include "QC_Debug.h"
 #include "QI_Time.h"
 
@@ -36,6 +49,37 @@ namespace
 	const char* const locSavedTransportedUnit = "PL_CAI_TransportRelationTrpIds";
 	const char* const locSavedPlatoonUnits = "PL_CAI_PlatoonUnits";
 	const char* const locSavedUnitsToCommand = "PL_CAI_PlatoonUnitsToCommand";
+	const char* const locSavedScoutMap = "PL_CAI_ScoutMap";
+	const char* const locSavedScoutRow = "PL_CAI_ScoutMapRow";
+	const char* const locSavedActivityRow = "PL_CAI_OpponentActivityRow";
+	const char* const locSavedInfluenceRow = "PL_CAI_InfluenceRow";
+
+	// The row aRow of an n-wide grid as text.
+	template <typename T>
+	std::string locRowText(const std::vector<T>& someCells, s32 aSide, s32 aRow)
+	{
+		std::string text;
+		text.reserve(size_t(aSide) * sizeof(T) * 2);
+		PL_CAI_AppendHex(text, someCells.data() + size_t(aRow) * size_t(aSide), size_t(aSide) * sizeof(T));
+		return text;
+	}
+
+	// A saved grid of aSide x aSide values from its rows; false when a row
+	// is missing, has another width or is not hexadecimal.
+	template <typename T>
+	bool locGridFromRows(const std::vector<std::string>& someRows, s32 aSide, std::vector<T>& someCells)
+	{
+		if (aSide <= 0 || someRows.size() != size_t(aSide))
+			return false;
+		someCells.assign(size_t(aSide) * size_t(aSide), T());
+		for (size_t row = 0; row < someRows.size(); ++row)
+		{
+			if (someRows[row].size() != size_t(aSide) * sizeof(T) * 2 ||
+				!PL_CAI_ReadHex(someRows[row].c_str(), someCells.data() + row * size_t(aSide), size_t(aSide) * sizeof(T)))
+				return false;
+		}
+		return true;
+	}
 
 	// The keys handed out for one type in one save.
 	class SavedRecordKeys
@@ -87,6 +131,36 @@ bool PL_CAI_CommanderAI_Data::PersistDynamicMembers(PLCO_PersistenceDatabaseWrit
 			record->AddIntParameter("platoonIndex", s32(k));
 			record->AddIntParameter("myUnitsToCommandIds", platoon.myUnitsToCommandIds[a]);
 		}
+	}
+	// Those of a load whose first step has not come yet, as they were read,
+	// under the keys they were saved with.
+	std::vector<u32> unitsOfPlatoon;
+	const auto nextOf = [&unitsOfPlatoon](s32 aPlatoonIndex) {
+		const size_t k = size_t(std::max(aPlatoonIndex, 0));
+		if (unitsOfPlatoon.size() <= k)
+			unitsOfPlatoon.resize(k + 1, 0);
+		return unitsOfPlatoon[k]++;
+	};
+	for (const PL_CAI_SavedPlatoonUnit& saved : mySavedPlatoonUnits)
+	{
+		PLCO_PersistentDynamicMember* record =
+			aLump.PersistDynamicMember(locSavedPlatoonUnits, unitKeys.Take(u32(saved.myPlatoonIndex) * 1000u + ai * 10000u + nextOf(saved.myPlatoonIndex)));
+		if (!record)
+			return false;
+		record->AddIntParameter("platoonIndex", saved.myPlatoonIndex);
+		record->AddIntParameter("myUnitIDs", saved.myUnitId);
+		record->AddIntParameter("myUnitsSquadIds", saved.mySquadId);
+		record->AddFloatParameter("myUnitsCreationTimestamp", saved.myCreationTimestamp);
+	}
+	unitsOfPlatoon.clear();
+	for (const PL_CAI_SavedUnitToCommand& saved : mySavedUnitsToCommand)
+	{
+		PLCO_PersistentDynamicMember* record =
+			aLump.PersistDynamicMember(locSavedUnitsToCommand, commandKeys.Take(u32(saved.myPlatoonIndex) * 1000u + ai * 10000u + nextOf(saved.myPlatoonIndex)));
+		if (!record)
+			return false;
+		record->AddIntParameter("platoonIndex", saved.myPlatoonIndex);
+		record->AddIntParameter("myUnitsToCommandIds", saved.myUnitId);
 	}
 	// The platoons' transport relations, then those still waiting for their
 	// platoon (a load whose first step has not come yet) as they were read.
@@ -143,7 +217,125 @@ bool PL_CAI_CommanderAI_Data::PersistDynamicMembers(PLCO_PersistenceDatabaseWrit
 		record->AddIntParameter("myTransporterId", passenger.myTransporterId);
 		record->AddIntParameter("myTransportedUnit", passenger.myTransportedUnit);
 	}
+	return PrivPersistMaps(aLump);
+}
+
+bool PL_CAI_CommanderAI_Data::PrivPersistMaps(PLCO_PersistenceDatabaseWriteLump& aLump) const
+{
+	if (myScoutMap && myScoutMap->GetResolution() > 0)
+	{
+		PLCO_PersistentDynamicMember* totals = aLump.PersistDynamicMember(locSavedScoutMap, 0);
+		if (!totals)
+			return false;
+		totals->AddFloatParameter("myTotal", myScoutMap->GetTotal());
+		totals->AddIntParameter("myLastDecayMark", myScoutMap->GetLastDecayMark());
+		totals->AddFloatParameter("myTotalAfterDecay", myScoutMap->GetTotalAfterDecay());
+		const s32 side = myScoutMap->GetResolution();
+		std::vector<f32> cells(size_t(side) * size_t(side));
+		for (size_t i = 0; i < cells.size(); ++i)
+			cells[i] = myScoutMap->GetCell(s32(i));
+		for (s32 row = 0; row < side; ++row)
+		{
+			PLCO_PersistentDynamicMember* record = aLump.PersistDynamicMember(locSavedScoutRow, u32(row));
+			if (!record)
+				return false;
+			record->AddStringParameter("myCells", locRowText(cells, side, row).c_str());
+		}
+	}
+	if (myOpponentActivityMap)
+	{
+		const s32 side = myOpponentActivityMap->GetSide();
+		for (s32 row = 0; row < side; ++row)
+		{
+			PLCO_PersistentDynamicMember* record = aLump.PersistDynamicMember(locSavedActivityRow, u32(row));
+			if (!record)
+				return false;
+			record->AddStringParameter("myActivity", locRowText(myOpponentActivityMap->GetActivity(), side, row).c_str());
+			record->AddStringParameter("myDistance", locRowText(myOpponentActivityMap->GetDistance(), side, row).c_str());
+		}
+	}
+	const s32 side = myInfluenceMapResolution;
+	if (side > 0 && myInfluenceGrid.size() == size_t(side) * size_t(side))
+	{
+		for (s32 row = 0; row < side; ++row)
+		{
+			PLCO_PersistentDynamicMember* record = aLump.PersistDynamicMember(locSavedInfluenceRow, u32(row));
+			if (!record)
+				return false;
+			record->AddStringParameter("myDistance", locRowText(myInfluenceGrid, side, row).c_str());
+		}
+	}
 	return true;
+}
+
+bool PL_CAI_CommanderAI_Data::PrivLoadMapRow(const PLCO_PersistentDynamicMember& aMember)
+{
+	const char* type = aMember.GetTypeName();
+	if (std::strcmp(type, locSavedScoutMap) == 0)
+	{
+		mySavedMaps.myHasScoutTotalsFlag = true;
+		mySavedMaps.myScoutTotal = aMember.GetFloatParameter("myTotal");
+		mySavedMaps.myScoutLastDecayMark = aMember.GetIntParameter("myLastDecayMark");
+		mySavedMaps.myScoutTotalAfterDecay = aMember.GetFloatParameter("myTotalAfterDecay");
+		return true;
+	}
+	const u32 row = aMember.GetKey();
+	if (row >= u32(ourMaxMapResolution))
+	{
+		QC_ERROR("PL_CAI_CommanderAI_Data::CreateDynamicMember(): %s names row %u, outside 0 .. %d", type, row, ourMaxMapResolution - 1);
+		return false;
+	}
+	const auto take = [&aMember, row, type](std::vector<std::string>& someRows, const char* aName, size_t aValueSize) {
+		const char* text = aMember.GetParameter(aName);
+		if (!text || std::strlen(text) > size_t(ourMaxMapResolution) * aValueSize * 2)
+		{
+			QC_ERROR("PL_CAI_CommanderAI_Data::CreateDynamicMember(): %s %u holds no %s of at most %d values", type, row, aName, ourMaxMapResolution);
+			return false;
+		}
+		if (someRows.size() <= row)
+			someRows.resize(size_t(row) + 1);
+		someRows[row] = text;
+		return true;
+	};
+	if (std::strcmp(type, locSavedScoutRow) == 0)
+		return take(mySavedMaps.myScoutRows, "myCells", sizeof(f32));
+	if (std::strcmp(type, locSavedActivityRow) == 0)
+		return take(mySavedMaps.myActivityRows, "myActivity", sizeof(f32)) &&
+			take(mySavedMaps.myActivityDistanceRows, "myDistance", sizeof(u16));
+	return take(mySavedMaps.myInfluenceRows, "myDistance", sizeof(u16));
+}
+
+void PL_CAI_CommanderAI_Data::RestoreMaps()
+{
+	const PL_CAI_SavedMaps saved = std::move(mySavedMaps);
+	mySavedMaps = PL_CAI_SavedMaps();
+	if (saved.myHasScoutTotalsFlag || !saved.myScoutRows.empty())
+	{
+		std::vector<f32> cells;
+		if (!myScoutMap || !saved.myHasScoutTotalsFlag || !locGridFromRows(saved.myScoutRows, myScoutMap->GetResolution(), cells) ||
+			!myScoutMap->Restore(cells, saved.myScoutTotal, saved.myScoutLastDecayMark, saved.myScoutTotalAfterDecay))
+			QC_ERROR("PL_CAI_CommanderAI_Data::RestoreMaps(): the saved scout map (%u rows) does not fit the scout map of resolution %d", u32(saved.myScoutRows.size()),
+				myScoutMap ? myScoutMap->GetResolution() : 0);
+	}
+	if (!saved.myActivityRows.empty())
+	{
+		std::vector<f32> activity;
+		std::vector<u16> distance;
+		const s32 side = myOpponentActivityMap ? myOpponentActivityMap->GetSide() : 0;
+		if (!locGridFromRows(saved.myActivityRows, side, activity) || !locGridFromRows(saved.myActivityDistanceRows, side, distance) ||
+			!myOpponentActivityMap->Restore(activity, distance))
+			QC_ERROR("PL_CAI_CommanderAI_Data::RestoreMaps(): the saved opponent activity map (%u rows) does not fit the map of side %d",
+				u32(saved.myActivityRows.size()), side);
+	}
+	if (!saved.myInfluenceRows.empty())
+	{
+		std::vector<u16> grid;
+		if (locGridFromRows(saved.myInfluenceRows, myInfluenceMapResolution, grid) && grid.size() == myInfluenceGrid.size())
+			myInfluenceGrid = std::move(grid);
+		else
+			QC_ERROR("PL_CAI_CommanderAI_Data::RestoreMaps(): the saved influence grid (%u rows) does not fit the grid of resolution %d",
+				u32(saved.myInfluenceRows.size()), myInfluenceMapResolution);
+	}
 }
 
 bool PL_CAI_CommanderAI_Data::CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember)
@@ -151,6 +343,9 @@ bool PL_CAI_CommanderAI_Data::CreateDynamicMember(const PLCO_PersistentDynamicMe
 	const char* type = aMember.GetTypeName();
 	if (std::strcmp(type, locSavedOrder) == 0)
 		return PrivLoadOrder(aMember.GetKey());
+	if (std::strcmp(type, locSavedScoutMap) == 0 || std::strcmp(type, locSavedScoutRow) == 0 || std::strcmp(type, locSavedActivityRow) == 0 ||
+		std::strcmp(type, locSavedInfluenceRow) == 0)
+		return PrivLoadMapRow(aMember);
 	// A platoon index is checked where the records are applied (the
 	// platoons exist only then); here only what no platoon can have is
 	// refused: a negative index, or more records than unit ids exist.

@@ -113,3 +113,16 @@ struct PL_CAI_SavedUnitToCommand
 	s32 myPlatoonIndex = 0;
 	s32 myUnitId = -1;
 };
+// The map layers of a load, until applied: each row as its saved text
+// (hexadecimal of the row's values), by row index.
+struct PL_CAI_SavedMaps
+{
+	bool myHasScoutTotalsFlag = false;
+	f32 myScoutTotal = 0.0f;
+	s32 myScoutLastDecayMark = 0;
+	f32 myScoutTotalAfterDecay = 0.0f;
+	std::vector<std::string> myScoutRows;
+	std::vector<std::string> myActivityRows;
+	std::vector<std::string> myActivityDistanceRows;
+	std::vector<std::string> myInfluenceRows;
+};

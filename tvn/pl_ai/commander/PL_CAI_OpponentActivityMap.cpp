@@ -112,3 +112,12 @@ u16 PL_CAI_OpponentActivityMap::GetDistanceAt(f32 anX, f32 aZ) const
 	const s32 index = PL_CAI_GridDistance::CellIndex(anX, aZ, myCellWidth, myCellHeight, mySide);
 	return index < 0 ? PL_CAI_GridDistance::ourFar : myDistance[size_t(index)];
 }
+
+bool PL_CAI_OpponentActivityMap::Restore(const std::vector<f32>& someActivity, const std::vector<u16>& someDistance)
+{
+	if (someActivity.size() != myActivity.size() || someDistance.size() != myDistance.size())
+		return false;
+	myActivity = someActivity;
+	myDistance = someDistance;
+	return true;
+}

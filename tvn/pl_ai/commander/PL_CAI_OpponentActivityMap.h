@@ -39,6 +39,9 @@ public:
 	// Every active cell loses the decay (0 at least); then the distance
 	// layer is rebuilt.
 	void DecayAndRebuild();
+	// Saved layers back (side x side cells each, else false and nothing
+	// changes).
+	[[nodiscard]] bool Restore(const std::vector<f32>& someActivity, const std::vector<u16>& someDistance);
 
 	s32 GetSide() const { return mySide; }
 	f32 GetCellWidth() const { return myCellWidth; }

@@ -136,3 +136,14 @@ void PL_CAI_ScoutMap::Free()
 	std::vector<f32>().swap(myCells);
 	myResolution = 0;
 }
+
+bool PL_CAI_ScoutMap::Restore(const std::vector<f32>& someCells, f32 aTotal, s32 aLastDecayMark, f32 aTotalAfterDecay)
+{
+	if (someCells.size() != myCells.size())
+		return false;
+	myCells = someCells;
+	myTotal = aTotal;
+	myLastDecayMark = aLastDecayMark;
+	myTotalAfterDecay = aTotalAfterDecay;
+	return true;
+}

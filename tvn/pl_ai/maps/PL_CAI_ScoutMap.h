@@ -6,8 +6,8 @@
 //
 // One per commander data (made at its initialisation from
 // "myScoutMapResolution" and "myDefaultAwareness"), which decays it and
-// reveals it around its own units each step. Not saved: the commander data
-// makes it again. Main thread only.
+// reveals it around its own units each step, and saves its cells and totals
+// (a loaded bot weighs its missions by them). Main thread only.
 #pragma once
 
 #include "QC_Types.h"
@@ -43,6 +43,9 @@ public:
 	f32 GetAverage(f32 anX, f32 aZ, f32 aRadius) const;
 	// Releases the cells; the map is then empty (resolution 0).
 	void Free();
+	// A saved state back: the cells (n x n of them, else false and nothing
+	// changes), the total and the decay marks as they were saved.
+	[[nodiscard]] bool Restore(const std::vector<f32>& someCells, f32 aTotal, s32 aLastDecayMark, f32 aTotalAfterDecay);
 
 	s32 GetResolution() const { return myResolution; }
 	f32 GetFullValue() const { return myFullValue; }

@@ -9,9 +9,10 @@
 // something it can pay for and use: otherwise nothing is fired, and the
 // callers go on looking for help as when no target was found.
 //
-// Until their owners land, these stand as null services: the bots' shared
-// list 8 (no status post, so no flag is written and no teammate request is
-// read), the strategic-map orders of human teammates (none), the
+// The help flags are written in this bot's status posts of the bots' shared
+// list 8 (a platoon without one gets none), and the teammates' requests for
+// tactical aid read from there. Until their owners land, these stand as
+// null services: the strategic-map orders of human teammates (none), the
 // targetable objects (none), the recorded peak platoon strength (0) and
 // the restricted circles (no point lies in one).
 #include "PL_CAI_MilitaryBrain.h"
@@ -23,6 +24,7 @@
 #include "PL_CAI_GameUnit.h"
 #include "PL_CAI_GameWrapper.h"
 #include "PL_CAI_Platoon.h"
+#include "PL_CAI_PostLists.h"
 #include "PL_CAI_SupportRequest.h"
 #include "PL_CAI_SupportTargets.h"
 #include "PL_CAI_TerrainData.h"
@@ -92,27 +94,18 @@ namespace
 		return PL_CAI_SupportTargets::GetTargetHeight(anX, aZ, true);
 	}
 
-	// This bot's status post of the platoon in the shared list 8: none
-	// while the bots' shared lists are not built.
-	struct StatusPost
+	// This bot's status post of the platoon in the shared list 8; null when
+	// the platoon has none.
+	PL_CAI_StatusPost* locStatusPost(const PL_CAI_MilitaryBrain& aBrain, s32 aPlatoonId)
 	{
-		bool myBackupFlag = false;
-		bool myAirSupportFlag = false;
-		f32 myAirRequestTime = 0.0f;
-		bool myFireSupportFlag = false;
-		f32 myFireSupportPosition[2] = { -1.0f, -1.0f };
-		bool myTacticalAidFlag = false;
-	};
-	StatusPost* locStatusPost(const PL_CAI_MilitaryBrain& /*aBrain*/, s32 /*aPlatoonId*/)
-	{
-		return nullptr;
+		return aBrain.FindOwnStatusPost(aPlatoonId);
 	}
 
 	void locClearFireSupport(const PL_CAI_MilitaryBrain& aBrain, s32 aPlatoonId)
 	{
-		if (StatusPost* post = locStatusPost(aBrain, aPlatoonId))
+		if (PL_CAI_StatusPost* post = locStatusPost(aBrain, aPlatoonId))
 		{
-			post->myFireSupportFlag = false;
+			post->myFireSupportWanted = false;
 			post->myFireSupportPosition[0] = -1.0f;
 			post->myFireSupportPosition[1] = -1.0f;
 		}
@@ -236,8 +229,8 @@ void PL_CAI_MilitaryBrain::UpdateTacticalAid()
 			if (!askedFlag && mission.myTargetType == 0)
 				SupportPlatoonWithTacticalAid(id, mission.myTargetId, askedFlag);
 		}
-		else if (StatusPost* post = locStatusPost(*this, id))
-			post->myTacticalAidFlag = false;
+		else if (PL_CAI_StatusPost* post = locStatusPost(*this, id))
+			post->myTacticalAidWanted = false;
 	}
 }
 
@@ -387,8 +380,8 @@ void PL_CAI_MilitaryBrain::SupportPlatoonWithTacticalAid(s32 aPlatoonId, s32 aVi
 		return;
 	if (data.myTacticalAidPoints <= locOwnSupportPoints)
 	{
-		if (StatusPost* post = locStatusPost(*this, aPlatoonId))
-			post->myTacticalAidFlag = true;
+		if (PL_CAI_StatusPost* post = locStatusPost(*this, aPlatoonId))
+			post->myTacticalAidWanted = true;
 		return;
 	}
 	if (data.myParameters.myFireTaOnlyOnRequest)
@@ -411,9 +404,16 @@ void PL_CAI_MilitaryBrain::AcknowledgeTacticalAidOrder(s32 /*anOrderId*/)
 	// No strategic-map order to acknowledge yet (see CollectTacticalAidOrders).
 }
 
-void PL_CAI_MilitaryBrain::CollectTeammateTacticalAidRequests(std::vector<s32>& /*someVictoryLocationIds*/)
+void PL_CAI_MilitaryBrain::CollectTeammateTacticalAidRequests(std::vector<s32>& someVictoryLocationIds)
 {
-	// The bots' status posts (list 8) are not kept yet.
+	std::vector<PL_CAI_StatusPost*> posts;
+	PrivCollectStatusPosts(posts);
+	const s32 team = myGameWrapper ? myGameWrapper->GetOwnTeam() : myTeam;
+	for (const PL_CAI_StatusPost* post : posts)
+	{
+		if (post->myTeam == team && post->myTacticalAidWanted)
+			someVictoryLocationIds.push_back(post->myTargetId);
+	}
 }
 
 void PL_CAI_MilitaryBrain::CollectThreatsToPlatoon(s32 aPlatoonId, std::vector<PL_CAI_GameUnit*>& someUnits)
@@ -483,9 +483,9 @@ bool PL_CAI_MilitaryBrain::PostFireSupportRequest(s32 aPlatoonId)
 	}
 	if (!strongest)
 		return true;
-	if (StatusPost* post = locStatusPost(*this, aPlatoonId))
+	if (PL_CAI_StatusPost* post = locStatusPost(*this, aPlatoonId))
 	{
-		post->myFireSupportFlag = true;
+		post->myFireSupportWanted = true;
 		post->myFireSupportPosition[0] = strongest->myPosition.x;
 		post->myFireSupportPosition[1] = strongest->myPosition.z;
 	}
@@ -494,15 +494,15 @@ bool PL_CAI_MilitaryBrain::PostFireSupportRequest(s32 aPlatoonId)
 
 void PL_CAI_MilitaryBrain::RequestAirSupport(s32 aPlatoonId, f32 aRequestTime)
 {
-	if (StatusPost* post = locStatusPost(*this, aPlatoonId))
+	if (PL_CAI_StatusPost* post = locStatusPost(*this, aPlatoonId))
 	{
-		post->myAirSupportFlag = true;
-		post->myAirRequestTime = aRequestTime;
+		post->myAirSupportWanted = true;
+		post->myRequestTime = aRequestTime;
 	}
 }
 
 void PL_CAI_MilitaryBrain::RequestBackup(s32 aPlatoonId)
 {
-	if (StatusPost* post = locStatusPost(*this, aPlatoonId))
-		post->myBackupFlag = true;
+	if (PL_CAI_StatusPost* post = locStatusPost(*this, aPlatoonId))
+		post->myBackupWanted = true;
 }

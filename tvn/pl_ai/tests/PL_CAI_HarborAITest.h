@@ -7,6 +7,8 @@
 #include "PLCO_PeriodicTimers.h"
 #include "PLG_HarborMatchTest.h"
 #include "PL_CAI_AI.h"
+#include "PL_CAI_EnemyGroup.h"
+#include "PL_CAI_Platoon.h"
 #include "PL_RecordingAIPlayer.h"
 #include "QC_Hash.h"
 #include "TVNO_SupportManager.h"
@@ -68,6 +70,10 @@ protected:
 	bool AddBothBots(bool aLoadFlag = false)
 	{
 		myBots.clear();
+		// As the bot container does for each match and each load: the
+		// platoons and enemy groups are numbered from 0.
+		PL_CAI_Platoon::ResetIdCounter();
+		PL_CAI_EnemyGroup::ourNextId = 0;
 		return AddBot(0, 1, "ai/coast_armor.ice", aLoadFlag) && AddBot(3, 2, "ai/dune_armor.ice", aLoadFlag);
 	}
 

@@ -4,6 +4,8 @@
 #include "PL_CAI_AI.h"
 #include "PL_CAI_CommanderAI.h"
 #include "PL_CAI_CommanderAI_Data.h"
+#include "PL_CAI_OpponentActivityMap.h"
+#include "PL_CAI_ScoutMap.h"
 #include "PL_CAI_Platoon.h"
 #include "PL_CAI_Type.h"
 #include "PL_CAI_Zone.h"
@@ -242,7 +244,10 @@ TEST_F(PL_CAI_CommanderAI_DataStepTest, SavedPlatoonKeysNeverCollideAndLoadedInd
 	myLog.Clear();
 	ASSERT_TRUE(myData->PersistDynamicMembers(lump)) << myLog.Joined();
 	EXPECT_FALSE(myLog.Contains("duplicate dynamic member"));
-	ASSERT_EQ(lump.GetDynamicMemberCount(), 2 * (1001 + 11 * 2));
+	// Besides the platoon records: the scout map's totals and rows, two
+	// layers' rows of the influence resolution.
+	const s32 mapRecords = 1 + myData->myScoutMapResolution + 2 * myData->myInfluenceMapResolution;
+	ASSERT_EQ(lump.GetDynamicMemberCount(), 2 * (1001 + 11 * 2) + mapRecords);
 
 	// Read back in saved order: the same members, unit for unit.
 	myData->mySavedPlatoonUnits.clear();
@@ -281,6 +286,77 @@ TEST_F(PL_CAI_CommanderAI_DataStepTest, SavedPlatoonKeysNeverCollideAndLoadedInd
 	}
 }
 
+// The map layers go into the save row by row and come back whole: a map
+// made anew takes them; a row outside any map or longer than one fails its
+// record, and rows that do not fit the map made leave it as made, logged.
+TEST_F(PL_CAI_CommanderAI_DataStepTest, SavedMapLayersComeBackAndRowsThatDoNotFitAreRefused)
+{
+	PL_CAI_ScoutMap& scout = *myData->myScoutMap;
+	PL_CAI_OpponentActivityMap& activity = *myData->myOpponentActivityMap;
+	scout.Decay();
+	scout.Reveal(300.0f, 300.0f, 40.0f);
+	activity.StampDisc(500.0f, 300.0f, 80.0f);
+	activity.DecayAndRebuild();
+	myData->myInfluenceGrid[5] = 3;
+	const std::vector<f32> cells = [&scout] {
+		std::vector<f32> all;
+		for (s32 i = 0; i < scout.GetResolution() * scout.GetResolution(); ++i)
+			all.push_back(scout.GetCell(i));
+		return all;
+	}();
+	const f32 total = scout.GetTotal();
+	const std::vector<f32> stamped = activity.GetActivity();
+	const std::vector<u16> distances = activity.GetDistance();
+	const std::vector<u16> influence = myData->myInfluenceGrid;
+	PLCO_PersistenceDatabaseWriteLump lump(myData->GetInstanceId());
+	ASSERT_TRUE(myData->PersistDynamicMembers(lump)) << myLog.Joined();
+
+	// Back into fresh maps.
+	ASSERT_TRUE(scout.Init(scout.GetResolution(), scout.GetFullValue(), scout.GetCellWidth() * f32(scout.GetResolution()),
+		scout.GetCellHeight() * f32(scout.GetResolution())));
+	ASSERT_TRUE(activity.Restore(std::vector<f32>(stamped.size(), 0.0f), std::vector<u16>(distances.size(), 0)));
+	std::fill(myData->myInfluenceGrid.begin(), myData->myInfluenceGrid.end(), u16(0));
+	for (s32 i = 0; i < lump.GetDynamicMemberCount(); ++i)
+		ASSERT_TRUE(myData->CreateDynamicMember(lump.GetDynamicMember(i))) << myLog.Joined();
+	myData->RestoreMaps();
+	EXPECT_FALSE(myLog.Contains("does not fit")) << myLog.Joined();
+	for (s32 i = 0; i < s32(cells.size()); ++i)
+		ASSERT_EQ(scout.GetCell(i), cells[size_t(i)]) << i;
+	EXPECT_EQ(scout.GetTotal(), total);
+	EXPECT_EQ(activity.GetActivity(), stamped);
+	EXPECT_EQ(activity.GetDistance(), distances);
+	EXPECT_EQ(myData->myInfluenceGrid, influence);
+
+	// Refused records and rows that do not fit.
+	struct Case
+	{
+		const char* myType;
+		u32 myRow;
+		const char* myName;
+		std::string myText;
+		bool myTakenFlag;
+		const char* myLine;
+	};
+	const std::string tooLong(size_t(PL_CAI_CommanderAI_Data::ourMaxMapResolution) * 2 * 2 + 2, '0');
+	const Case cases[] = {
+		{ "PL_CAI_InfluenceRow", 1024, "myDistance", "0000", false, "names row 1024" },
+		{ "PL_CAI_InfluenceRow", 0, "myDistance", tooLong, false, "holds no myDistance" },
+		{ "PL_CAI_InfluenceRow", 0, "myDistance", "0100", true, "the saved influence grid (1 rows) does not fit" },
+		{ "PL_CAI_ScoutMapRow", 0, "myCells", "0000803f", true, "the saved scout map (1 rows) does not fit" },
+	};
+	for (const Case& c : cases)
+	{
+		myLog.Clear();
+		PLCO_PersistentDynamicMember record(c.myType, c.myRow);
+		record.AddStringParameter(c.myName, c.myText.c_str());
+		EXPECT_EQ(myData->CreateDynamicMember(record), c.myTakenFlag) << c.myLine;
+		myData->RestoreMaps();
+		EXPECT_TRUE(myLog.Contains(c.myLine)) << myLog.Joined();
+		EXPECT_EQ(myData->myInfluenceGrid, influence) << c.myLine;
+		EXPECT_EQ(scout.GetTotal(), total) << c.myLine;
+	}
+}
+
 TEST_F(PL_CAI_CommanderAI_DataStepTest, GroupGeometryKeepsItsCacheWithinTheStepAndNeverDividesByZero)
 {
 	QI_Time::ourCurrentTime = 200.0f;
@@ -315,11 +391,21 @@ TEST_F(PL_CAI_CommanderAI_DataStepTest, GroupGeometryKeepsItsCacheWithinTheStepA
 	c->myId = 10;
 	EXPECT_EQ(myData->FindUnit(10), c);
 	EXPECT_EQ(myData->FindEnemyUnit(10), a);
+	// The platoon of an id (16-bit) and of a unit (its unit-id list); a unit
+	// in none is free at the next step.
+	ASSERT_GE(myData->myPlatoons.size(), 2u);
+	PL_CAI_Platoon& second = *myData->myPlatoons[1];
+	second.myUnitsId = { 4, 10 };
+	EXPECT_EQ(myData->FindPlatoon(u16(second.GetId())), &second);
+	EXPECT_EQ(myData->FindPlatoon(u16(60000)), nullptr);
+	EXPECT_EQ(myData->FindPlatoonOfUnit(*c), &second);
 	c->myId = 12;
-	PL_CAI_Zone first(0), second(0);
+	EXPECT_EQ(myData->FindPlatoonOfUnit(*c), nullptr);
+	second.myUnitsId.clear();
+	PL_CAI_Zone first(0), other(0);
 	first.myPosition = QC_Vector3f(100.0f, 0.0f, 0.0f);
-	second.myPosition = QC_Vector3f(-100.0f, 0.0f, 0.0f);
-	EXPECT_EQ(PL_CAI_CommanderAI_Data::ClosestVictoryLocation(0.0f, 0.0f, { &first, &second }), &first);
+	other.myPosition = QC_Vector3f(-100.0f, 0.0f, 0.0f);
+	EXPECT_EQ(PL_CAI_CommanderAI_Data::ClosestVictoryLocation(0.0f, 0.0f, { &first, &other }), &first);
 	EXPECT_EQ(PL_CAI_CommanderAI_Data::ClosestVictoryLocation(0.0f, 0.0f, {}), nullptr);
 	// No victory locations: logged, none.
 	myLog.Clear();
