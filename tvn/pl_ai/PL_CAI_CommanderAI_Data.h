@@ -384,6 +384,9 @@ public:
 	static constexpr size_t ourMaxSavedOrders = 1000;
 	// A load brought orders back.
 	bool myOrdersLoadedFlag = false;
+	// The hold mark: while set, a single-player hold keeps every unit on
+	// the positions of its area. Nothing sets it yet.
+	bool myHoldMark = false;
 
 	// "Advanced".
 	f32 myDefaultAwareness = 0.0f;

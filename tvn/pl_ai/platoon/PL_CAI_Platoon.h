@@ -353,6 +353,9 @@ public:
 	PL_CAI_GameUnit* FindUnit(s32 aUnitId) const;
 	PL_CAI_Platoon_State* GetState() const { return myState.get(); }
 	PL_CAI_WatchGrid* GetWatchGrid() const { return myWatchGrid.get(); }
+	// The platoon's descriptor of the commander data's forbidden circles
+	// (null before Init).
+	const PL_CAI_InfluenceMapView* GetInfluenceMap() const { return myInfluenceMap.get(); }
 	PL_CAI_CommanderAI_Data* GetCommanderData() const { return myCommanderData; }
 	PL_CAI_GameWrapper* GetGameWrapper() const { return myGameWrapper; }
 	PL_CAI_PostLists* GetMissionPosts() const { return myMissionPosts; }

@@ -464,6 +464,17 @@ s32 PL_CAI_PlatoonPositions::ContextMap::SearchPositions(s32 aTerrainId, Points&
 		aLeadPosition, aRetreatFlag, aModeValue, false, aReference);
 }
 
+PL_CAI_PlatoonPositions::MapScope::MapScope(const PositionMap* aMap, PLCO_IGame* aGame, const PL_CAI_ForbiddenCircles* someCircles) : myMap(aMap)
+{
+	if (myMap || !PL_CAI_TerrainData::ourInstance)
+		return;
+	myContext = std::make_unique<PL_CAI_TerrainQueryContext>(PL_CAI_TerrainQueryContext::Source{ someCircles, PL_CAI_TerrainData::ourInstance }, aGame);
+	myContextMap = std::make_unique<ContextMap>(*myContext);
+	myMap = myContextMap.get();
+}
+
+PL_CAI_PlatoonPositions::MapScope::~MapScope() = default;
+
 s32 PL_CAI_PlatoonPositions::ContextMap::GetTerrainValue(s32 aMovementClass, const QC_Vector3f& aPosition) const
 {
 	return myContext.GetTerrain().GetTerrainValue(aMovementClass, aPosition);

@@ -31,10 +31,13 @@
 #include "QC_Vector2f.h"
 #include "QC_Vector3.h"
 
+#include <memory>
 #include <utility>
 #include <vector>
 
+class PLCO_IGame;
 class PL_CAI_TerrainQueryContext;
+struct PL_CAI_ForbiddenCircles;
 
 class PL_CAI_PlatoonPositions
 {
@@ -104,6 +107,24 @@ public:
 
 	private:
 		const PL_CAI_TerrainQueryContext& myContext;
+	};
+
+	// The map a search asks: the given one, else, for the scope's life, one
+	// on the match's terrain data with the restricted circles given (may be
+	// null: none); none without terrain data.
+	class MapScope
+	{
+	public:
+		MapScope(const PositionMap* aMap, PLCO_IGame* aGame, const PL_CAI_ForbiddenCircles* someCircles);
+		~MapScope();
+		MapScope(const MapScope&) = delete;
+		MapScope& operator=(const MapScope&) = delete;
+		const PositionMap* Get() const { return myMap; }
+
+	private:
+		const PositionMap* myMap;
+		std::unique_ptr<PL_CAI_TerrainQueryContext> myContext;
+		std::unique_ptr<ContextMap> myContextMap;
 	};
 
 	// What the search reads of its platoon and match.

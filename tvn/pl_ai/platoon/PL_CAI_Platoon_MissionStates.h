@@ -7,13 +7,16 @@
 
 #include "PL_CAI_Platoon_State.h"
 #include "PL_CAI_Platoon_State_AA_Support.h"
+#include "PL_CAI_Platoon_State_Air_Escort.h"
 #include "PL_CAI_Platoon_State_Area_Backup.h"
 #include "PL_CAI_Platoon_State_Attack_Area.h"
 #include "PL_CAI_Platoon_State_Break_Area.h"
 #include "PL_CAI_Platoon_State_Capture_Area.h"
 #include "PL_CAI_Platoon_State_Defend_Area.h"
+#include "PL_CAI_Platoon_State_Fire_Support.h"
 #include "PL_CAI_Platoon_State_Healing_Support.h"
 #include "PL_CAI_Platoon_State_Hold_Area.h"
+#include "PL_CAI_Platoon_State_Hold_Area_SP.h"
 #include "PL_CAI_Platoon_State_Hold_Area_Wrapper.h"
 
 // A mission state that gives no orders yet; aKind is the kind its creator
@@ -38,9 +41,6 @@ public:
 		using PL_CAI_Platoon_NullMissionState<aKind>::PL_CAI_Platoon_NullMissionState; \
 	};
 
-PL_CAI_NULL_MISSION_STATE(PL_CAI_Platoon_State_Air_Escort, PL_CAI_Platoon_State::KIND_DEFAULT)
-PL_CAI_NULL_MISSION_STATE(PL_CAI_Platoon_State_Fire_Support, PL_CAI_Platoon_State::KIND_IDLE)
-PL_CAI_NULL_MISSION_STATE(PL_CAI_Platoon_State_Hold_Area_SP, PL_CAI_Platoon_State::KIND_DEFAULT)
 
 #undef PL_CAI_NULL_MISSION_STATE
 

@@ -5,6 +5,7 @@
 #include "PL_CAI_GameUnit.h"
 #include "PL_CAI_GameWrapper.h"
 #include "PL_CAI_Platoon.h"
+#include "PL_CAI_PlatoonStateHelpers.h"
 #include "PL_CAI_PlatoonUnit.h"
 #include "PL_CAI_Type.h"
 #include "PL_CAI_UnitStatistics.h"
@@ -54,8 +55,7 @@ void PL_CAI_Platoon_State::ResetTarget()
 
 void PL_CAI_Platoon_State::RefreshGroupTarget()
 {
-	// The AI's shared group data is not kept yet: an escort keeps the
-	// target position it has.
+	PL_CAI_PlatoonStateHelpers::RefreshEscortSupport(*this);
 }
 
 bool PL_CAI_Platoon_State::Run()

@@ -95,8 +95,8 @@ public:
 	static f32 GetSubAreaNearRadius(f32 aRadius);
 	// The near radius of closing in: range x 0.2 within [10, 40].
 	static f32 GetCloseInNearRadius(f32 aRange);
-	// For a platoon on an escort mission (type 7): the target position from
-	// the AI's shared group data.
+	// For a platoon on an escort mission (type 7): the support position from
+	// the own team's position report (RefreshEscortSupport).
 	void RefreshGroupTarget();
 	// Drops the target (sub-area index and unit id -1, unit none).
 	void ResetTarget();

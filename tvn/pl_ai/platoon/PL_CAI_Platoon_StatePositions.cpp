@@ -6,12 +6,8 @@
 #include "PL_CAI_Platoon.h"
 #include "PL_CAI_PlatoonUnit.h"
 #include "PL_CAI_Platoon_State.h"
-#include "PL_CAI_TerrainData.h"
-#include "PL_CAI_TerrainQueryContext.h"
 #include "PL_CAI_Type.h"
 #include "PL_CAI_GameUnit.h"
-
-#include <memory>
 
 namespace
 {
@@ -31,30 +27,6 @@ namespace
 		}
 		return record;
 	}
-
-	// The map a search asks: the state's, else one on the match's terrain
-	// data for the length of the search.
-	class MapScope
-	{
-	public:
-		MapScope(const PL_CAI_PlatoonPositions::PositionMap* aMap, const PL_CAI_Platoon_State& aState) : myMap(aMap)
-		{
-			if (myMap || !PL_CAI_TerrainData::ourInstance)
-				return;
-			// The restricted circles are the commander data's.
-			const PL_CAI_ForbiddenCircles* circles = aState.myCommanderData ? &aState.myCommanderData->myForbiddenCircles : nullptr;
-			myContext = std::make_unique<PL_CAI_TerrainQueryContext>(PL_CAI_TerrainQueryContext::Source{ circles, PL_CAI_TerrainData::ourInstance },
-				aState.myGameWrapper ? aState.myGameWrapper->GetGame() : nullptr);
-			myContextMap = std::make_unique<PL_CAI_PlatoonPositions::ContextMap>(*myContext);
-			myMap = myContextMap.get();
-		}
-		const PL_CAI_PlatoonPositions::PositionMap* Get() const { return myMap; }
-
-	private:
-		const PL_CAI_PlatoonPositions::PositionMap* myMap;
-		std::unique_ptr<PL_CAI_TerrainQueryContext> myContext;
-		std::unique_ptr<PL_CAI_PlatoonPositions::ContextMap> myContextMap;
-	};
 
 	PL_CAI_PlatoonPositions::Search locSearch(const PL_CAI_Platoon_State& aState, const PL_CAI_PlatoonPositions::PositionMap* aMap)
 	{
@@ -77,7 +49,8 @@ bool PL_CAI_Platoon_State::GetPositionsForUnits(const std::vector<PL_CAI_GameUni
 	for (const PL_CAI_GameUnit* unit : someUnits)
 		if (unit)
 			records.push_back(locRecord(*unit));
-	const MapScope map(myPositionMap, *this);
+	const PL_CAI_PlatoonPositions::MapScope map(myPositionMap, myGameWrapper ? myGameWrapper->GetGame() : nullptr,
+		myCommanderData ? &myCommanderData->myForbiddenCircles : nullptr);
 	if (records.size() != someUnits.size())
 	{
 		someOut.assign(someUnits.size(), QC_Vector2f(-1.0f, -1.0f));
@@ -101,7 +74,8 @@ std::vector<QC_Vector3f> PL_CAI_Platoon_State::GetPositionsForUnits(const std::v
 
 bool PL_CAI_Platoon_State::GetPositionForUnit(const PL_CAI_GameUnit& aUnit, const QC_Vector3f& aCentre, f32 aRadius, QC_Vector2f& anOut)
 {
-	const MapScope map(myPositionMap, *this);
+	const PL_CAI_PlatoonPositions::MapScope map(myPositionMap, myGameWrapper ? myGameWrapper->GetGame() : nullptr,
+		myCommanderData ? &myCommanderData->myForbiddenCircles : nullptr);
 	return PL_CAI_PlatoonPositions::GetPositionForUnit(locSearch(*this, map.Get()), locRecord(aUnit), aCentre, aRadius, anOut);
 }
 

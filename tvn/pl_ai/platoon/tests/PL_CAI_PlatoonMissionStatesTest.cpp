@@ -20,6 +20,7 @@
 #include "PL_CAI_GameUnit.h"
 #include "PL_CAI_GameWrapper.h"
 #include "PL_CAI_Platoon.h"
+#include "PL_CAI_Platoon_State_Idle.h"
 #include "PL_CAI_PositionSearch.h"
 #include "PL_CAI_PostLists.h"
 #include "PL_CAI_Type.h"

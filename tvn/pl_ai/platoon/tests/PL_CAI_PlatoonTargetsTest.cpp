@@ -10,6 +10,7 @@
 #include "PLCO_PersistenceManager.h"
 #include "PL_CAI_AIFileFixture.h"
 #include "PL_CAI_CommanderAI.h"
+#include "PL_CAI_MissionStateFixture.h"
 #include "PL_CAI_GameUnit.h"
 #include "PL_CAI_PositionSearch.h"
 #include "PL_CAI_PostLists.h"
@@ -36,20 +37,6 @@ namespace
 		bool LineTest(s32, const QC_Vector3f& aFrom, const QC_Vector3f&) const override { return myBlockedStarts.count(aFrom.x) == 0; }
 		std::set<f32> myBlockedStarts;
 	};
-
-	// The next draw of the engine's generator is above 0.8 (aSkipFlag) or not.
-	void ArrangeNextDraw(bool aSkipFlag)
-	{
-		for (s32 i = 0; i < 1000; ++i)
-		{
-			const QC_Random::State state = QC_Random::GetState();
-			if ((QC_Random::GetFloat() > 0.8f) == aSkipFlag)
-			{
-				(void)QC_Random::SetState(state);
-				return;
-			}
-		}
-	}
 
 	class PL_CAI_PlatoonTargetsTest : public ::testing::Test
 	{
