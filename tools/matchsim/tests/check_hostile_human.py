@@ -65,9 +65,20 @@ def unrefused(lines):
     return missing
 
 
+def given(script):
+    """The number of commands in a script."""
+    with open(script) as lines:
+        return sum(1 for line in lines if line.strip() and not line.lstrip().startswith('#'))
+
+
 plain = run(PLAIN)
 hostile = run(HOSTILE)
 failures = []
+# A match that ended before the script's last command checks nothing of it.
+for script, lines in ((PLAIN, plain), (HOSTILE, hostile)):
+    count = sum(1 for line in lines if ' gives ' in line)
+    if count != given(script):
+        failures.append('%s: %d of its %d commands were given before the match ended' % (script, count, given(script)))
 expected = match_lines(plain)
 actual = match_lines(hostile)
 if expected != actual:
