@@ -18,6 +18,7 @@
 #include "PL_CAI_CommanderAI_Data.h"
 #include "PL_CAI_CommanderRecords.h"
 #include "PL_CAI_EnemyGroup.h"
+#include "PL_CAI_GameUnit.h"
 #include "PL_CAI_MilitaryBrain.h"
 #include "PL_CAI_OpponentActivityMap.h"
 #include "PL_CAI_StrategicMapOrder.h"
@@ -71,8 +72,15 @@ namespace
 			ASSERT_NE(myBot, nullptr) << myLog.Joined();
 			myData = myBot->GetAI()->GetCommander()->GetData();
 			// The first frame joins the bot's team.
-			(void)Step(0.0625f);
-			ASSERT_TRUE(myBots->Update());
+			Frames(1);
+		}
+		void Frames(s32 aCount)
+		{
+			for (s32 i = 0; i < aCount; ++i)
+			{
+				(void)Step(0.0625f);
+				ASSERT_TRUE(myBots->Update());
+			}
 		}
 		void TearDown() override
 		{
@@ -257,11 +265,7 @@ TEST_F(PL_CAI_SupportRecordsInMatchTest, AHumanTeammatesTacticalAidOrderBringsTh
 		ASSERT_NE(enemy, nullptr);
 	// The commander steps every 5 s; the second step sorts what the team
 	// sees into the bot's lists.
-	for (s32 frame = 0; frame < 11 * 16; ++frame)
-	{
-		(void)Step(0.0625f);
-		ASSERT_TRUE(myBots->Update());
-	}
+	Frames(11 * 16);
 	ASSERT_EQ(myData->myEnemyGroups.size(), 1u) << myLog.Joined();
 	PL_CAI_EnemyGroup& group = *myData->myEnemyGroups.front();
 	const PL_CAI_EnemyGroup::Circle circle = group.GroupCircle();
@@ -272,6 +276,31 @@ TEST_F(PL_CAI_SupportRecordsInMatchTest, AHumanTeammatesTacticalAidOrderBringsTh
 		u"")) << myLog.Joined();
 	ASSERT_EQ(myData->myStrategicMapOrders.size(), 1u) << myLog.Joined();
 	const PL_CAI_StrategicMap_Order& order = *myData->myStrategicMapOrders.front();
+
+	// Orders at units: a seen unit's place counts; a unit the bot does not
+	// know of (an enemy far from every unit of the team) makes no order.
+	PLG_Unit* hidden = Spawn("duneRifles", QC_Vector3f(1200.0f, 0.0f, 1200.0f), 2);
+	ASSERT_NE(hidden, nullptr);
+	Frames(8);
+	// (The demo's request types place no tactical aid on units: the bot
+	// hears such requests as the game would send them.)
+	u32 requestId = 900;
+	for (const PLG_Unit* target : { enemies[1], hidden })
+		ASSERT_TRUE(myBot->RequestSent(PL_CAI_StrategicMap_Order::TYPE_TACTICAL_AID, ++requestId, 1, 20.0f, target->GetUnitId(), 0.0f, 0.0f, barrage,
+			u"")) << myLog.Joined();
+	ASSERT_EQ(myData->myStrategicMapOrders.size(), 2u) << myLog.Joined();
+	EXPECT_TRUE(myLog.Contains("Unit for unit id: " + std::to_string(hidden->GetUnitId()) + " not found"));
+	std::vector<f32> positions;
+	std::vector<s32> ids;
+	myBot->GetAI()->GetCommander()->GetBrain()->CollectTacticalAidOrders(positions, ids);
+	ASSERT_EQ(ids.size(), 2u);
+	EXPECT_EQ(ids[0], order.myOrderId);
+	EXPECT_EQ(ids[1], myData->myStrategicMapOrders[1]->myOrderId);
+	const PL_CAI_GameUnit* seen = myData->FindUnit(enemies[1]->GetUnitId());
+	ASSERT_NE(seen, nullptr);
+	EXPECT_EQ(std::vector<f32>({ positions[2], positions[3] }), std::vector<f32>({ seen->myPosition.x, seen->myPosition.z }));
+	// Only the first order is served below.
+	myData->myStrategicMapOrders.resize(1);
 
 	// The barrage is ready, paid for and past its first cooldown; the bot
 	// aims without scatter.
