@@ -33,9 +33,9 @@ namespace
 	// 5 deep water, 6 non-targetable.
 	constexpr s32 locCategoryCount = 7;
 	constexpr s32 locInfantry = 0;
-	constexpr s32 locVehicles = 1;
 	constexpr s32 locTanks = 2;
-	// Target key of a sub-area or area, and of tanks.
+	// Target keys of the position set-ups: an area or sub-area, tanks,
+	// infantry.
 	constexpr s32 locAreaKey = 5;
 	constexpr s32 locTankKey = 2;
 	constexpr s32 locInfantryKey = 3;
@@ -145,16 +145,13 @@ namespace
 		return nearest;
 	}
 
-	// The units by category; with aVehiclesAsTanksFlag vehicles join the
-	// tanks. Units of another category are in no list.
-	CategoryLists locSplitByCategory(const UnitList& someUnits, bool aVehiclesAsTanksFlag)
+	// The units by category; units of another category are in no list.
+	CategoryLists locSplitByCategory(const UnitList& someUnits)
 	{
 		CategoryLists lists;
 		for (PL_CAI_GameUnit* unit : someUnits)
 		{
-			s32 category = unit ? locCategory(*unit) : -1;
-			if (aVehiclesAsTanksFlag && category == locVehicles)
-				category = locTanks;
+			const s32 category = unit ? locCategory(*unit) : -1;
 			if (category >= 0 && category < locCategoryCount)
 				lists[size_t(category)].push_back(unit);
 		}
@@ -226,7 +223,7 @@ namespace
 		for (size_t c = 0; c < someChosen.size(); ++c)
 		{
 			const PL_CAI_PerimeterPoint& area = someAreas[someChosen[c]];
-			const CategoryLists categories = locSplitByCategory(shares[c], false);
+			const CategoryLists categories = locSplitByCategory(shares[c]);
 			for (s32 category = 0; category < locCategoryCount; ++category)
 			{
 				const UnitList& units = categories[size_t(category)];
@@ -429,7 +426,7 @@ void PL_CAI_Platoon_State::EngageEnemyGroup(const PL_CAI_Zone& aZone)
 		area.myStrength = data.EnemyUnitStrengthNear(areas[i].myRadius + locStrengthMargin, areas[i].myPosition.x, areas[i].myPosition.z);
 		area.myStrongFlag = area.myStrength > 1.0f;
 	}
-	CategoryLists categories = locSplitByCategory(myPlatoon->myUnitsToCommand, false);
+	CategoryLists categories = locSplitByCategory(myPlatoon->myUnitsToCommand);
 
 	// The sub-area to fight at: the one of the last call while it is
 	// active, else the weakest candidate (the nearest for a break mission).

@@ -57,13 +57,7 @@ namespace
 		void SetUp() override
 		{
 			QC_Random::Seed(63);
-			WriteAIFile("constants", { { "Constants", { { "myInfluenceMapResolution", "64" }, { "myScoutMapResolution", "32" } } } });
-			std::vector<std::pair<std::string, std::string>> brain = { { "myFitnessMaxValue", "3" } };
-			for (const char* name : { "myLZBaseValue", "myEnemyLZBaseValue", "myNeutralLZBaseValue", "myVLBaseValue", "myEnemyVLBaseValue",
-					 "myNeutralVLBaseValue" })
-				brain.push_back({ name, "200" });
-			WriteAIFile("bot", { { "myBrain", brain } }, MinimalTreeTypes(),
-				"FILE ConstantsFile constants.ice\n" + MinimalTrees());
+			WriteMinimalBotFiles({ { "myFitnessMaxValue", "3" } });
 			myCommander.reset(PL_CAI_CommanderAI::Create("bot.ice", PL_CAI_CommanderAI_Data::Setup()));
 			ASSERT_NE(myCommander, nullptr) << myLog.Joined();
 			myData = myCommander->GetData();

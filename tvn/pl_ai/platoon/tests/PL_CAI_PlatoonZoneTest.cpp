@@ -103,12 +103,7 @@ namespace
 		void Start(bool aSinglePlayerFlag, s32 aMissionType, const PLCO_MissionInfo* aMission = nullptr)
 		{
 			QC_Random::Seed(63);
-			WriteAIFile("constants", { { "Constants", { { "myInfluenceMapResolution", "64" }, { "myScoutMapResolution", "32" } } } });
-			std::vector<std::pair<std::string, std::string>> brain;
-			for (const char* name : { "myLZBaseValue", "myEnemyLZBaseValue", "myNeutralLZBaseValue", "myVLBaseValue", "myEnemyVLBaseValue",
-					 "myNeutralVLBaseValue" })
-				brain.push_back({ name, "200" });
-			WriteAIFile("bot", { { "myBrain", brain } }, MinimalTreeTypes(), "FILE ConstantsFile constants.ice\n" + MinimalTrees());
+			WriteMinimalBotFiles();
 			PL_CAI_CommanderAI_Data::Setup setup;
 			setup.mySinglePlayerFlag = aSinglePlayerFlag;
 			setup.myMission = aMission;
@@ -144,6 +139,16 @@ namespace
 			myEnemy.myMetaCategory = 2;
 		}
 
+		// A defending platoon with one unit at (500, 100), and one sub-area
+		// of radius 20 at (500, 500) whose fortification 7 an ally mans.
+		void StartDefence()
+		{
+			Start(false, PL_CAI_Platoon::MISSION_DEFEND);
+			Own(1, 500.0f, 100.0f);
+			AddSubArea(11, 500.0f, 20.0f, locOwnTeam, { 7 });
+			myData->myTeammateFortifications.push_back(FortificationUnit(200, 500.0f, 7));
+		}
+
 		PL_CAI_PerimeterPoint& AddSubArea(s32 anId, f32 anX, f32 aRadius, s32 anOwner, std::vector<s32> someFortifications = {})
 		{
 			PL_CAI_PerimeterPoint point;
@@ -168,6 +173,13 @@ namespace
 			myUnits.push_back(std::make_unique<PL_CAI_GameUnit>(0u, identity));
 			PL_CAI_GameUnit* unit = myUnits.back().get();
 			unit->myLastValidTerrainId = 1;
+			return unit;
+		}
+		// An ally's unit bound to the fortification, at (x, 500).
+		PL_CAI_GameUnit* FortificationUnit(u16 anId, f32 anX, s32 aFortification)
+		{
+			PL_CAI_GameUnit* unit = Make(anId, myOwn, anX, 500.0f, anId);
+			unit->myFortificaitonId = aFortification;
 			return unit;
 		}
 		// One of the platoon's commanded units, idle.
@@ -379,14 +391,7 @@ TEST_F(PL_CAI_PlatoonZoneTest, ASpreadUnitWhoseSubAreaFlipsTwiceReturnsToItAndTa
 
 TEST_F(PL_CAI_PlatoonZoneTest, DefendingAnswersOnlyEnemiesThatThreatenASubArea)
 {
-	Start(false, PL_CAI_Platoon::MISSION_DEFEND);
-	Own(1, 500.0f, 100.0f);
-	// One sub-area of radius 20 at (500, 500); its fortification 7 is
-	// manned by an ally.
-	AddSubArea(11, 500.0f, 20.0f, locOwnTeam, { 7 });
-	PL_CAI_GameUnit* manned = Make(200, myOwn, 500.0f, 500.0f, 200);
-	manned->myFortificaitonId = 7;
-	myData->myTeammateFortifications.push_back(manned);
+	StartDefence();
 	PL_CAI_Type bystander = myEnemy;
 	bystander.myIsZoneCapturerFlag = false;
 
@@ -447,12 +452,7 @@ TEST_F(PL_CAI_PlatoonZoneTest, DefendingAnswersOnlyEnemiesThatThreatenASubArea)
 
 TEST_F(PL_CAI_PlatoonZoneTest, TheAnswerToAThreatKeepsTheEnemysMinimumRangeWithinTwentyAndForty)
 {
-	Start(false, PL_CAI_Platoon::MISSION_DEFEND);
-	Own(1, 500.0f, 100.0f);
-	AddSubArea(11, 500.0f, 20.0f, locOwnTeam, { 7 });
-	PL_CAI_GameUnit* manned = Make(200, myOwn, 500.0f, 500.0f, 200);
-	manned->myFortificaitonId = 7;
-	myData->myTeammateFortifications.push_back(manned);
+	StartDefence();
 	struct Case
 	{
 		const char* myName;
@@ -494,10 +494,8 @@ TEST_F(PL_CAI_PlatoonZoneTest, HoldersGoWhereFortificationsLackUnitsElseSpreadIn
 	PL_CAI_GameUnit* unit = Own(1, 210.0f);
 	AddSubArea(11, 200.0f, 20.0f, locOwnTeam, { 7 });
 	AddSubArea(12, 800.0f, 20.0f, locOwnTeam, { 8 });
-	PL_CAI_GameUnit* first = Make(200, myOwn, 200.0f, 500.0f, 200);
-	first->myFortificaitonId = 7;
-	PL_CAI_GameUnit* second = Make(201, myOwn, 800.0f, 500.0f, 201);
-	second->myFortificaitonId = 8;
+	PL_CAI_GameUnit* first = FortificationUnit(200, 200.0f, 7);
+	PL_CAI_GameUnit* second = FortificationUnit(201, 800.0f, 8);
 
 	struct Case
 	{
