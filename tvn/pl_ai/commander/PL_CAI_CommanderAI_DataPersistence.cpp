@@ -114,32 +114,19 @@ bool PL_CAI_CommanderAI_Data::PersistDynamicMembers(PLCO_PersistenceDatabaseWrit
 		if (!aLump.PersistDynamicMember(locSavedOrder, order->GetInstanceId()))
 			return false;
 	}
-	SavedRecordKeys unitKeys;
-	SavedRecordKeys commandKeys;
+	// The platoons' members and commanded units, then those a load has not
+	// given to its platoons yet (its first step has not come), as read: the
+	// a-th record of platoon k under the key of k and a.
+	std::vector<PL_CAI_SavedPlatoonUnit> units;
+	std::vector<PL_CAI_SavedUnitToCommand> commanded;
 	for (size_t k = 0; k < myPlatoons.size(); ++k)
 	{
 		const PL_CAI_Platoon& platoon = *myPlatoons[k];
 		const size_t count = std::min({ platoon.myUnitsId.size(), platoon.myUnitsSquadIds.size(), platoon.myUnitsCreationTimes.size() });
 		for (size_t a = 0; a < count; ++a)
-		{
-			PLCO_PersistentDynamicMember* record =
-				aLump.PersistDynamicMember(locSavedPlatoonUnits, unitKeys.Take(u32(k) * 1000u + ai * 10000u + u32(a)));
-			if (!record)
-				return false;
-			record->AddIntParameter("platoonIndex", s32(k));
-			record->AddIntParameter("myUnitIDs", platoon.myUnitsId[a]);
-			record->AddIntParameter("myUnitsSquadIds", platoon.myUnitsSquadIds[a]);
-			record->AddFloatParameter("myUnitsCreationTimestamp", platoon.myUnitsCreationTimes[a]);
-		}
-		for (size_t a = 0; a < platoon.myUnitsToCommandIds.size(); ++a)
-		{
-			PLCO_PersistentDynamicMember* record =
-				aLump.PersistDynamicMember(locSavedUnitsToCommand, commandKeys.Take(u32(k) * 1000u + ai * 10000u + u32(a)));
-			if (!record)
-				return false;
-			record->AddIntParameter("platoonIndex", s32(k));
-			record->AddIntParameter("myUnitsToCommandIds", platoon.myUnitsToCommandIds[a]);
-		}
+			units.push_back(PL_CAI_SavedPlatoonUnit{ s32(k), platoon.myUnitsId[a], platoon.myUnitsSquadIds[a], platoon.myUnitsCreationTimes[a] });
+		for (s32 id : platoon.myUnitsToCommandIds)
+			commanded.push_back(PL_CAI_SavedUnitToCommand{ s32(k), id });
 	}
 	// The mission states and what the platoons keep besides: a load's
 	// record not given to its platoon yet, else the platoon's own (the
@@ -192,35 +179,35 @@ bool PL_CAI_CommanderAI_Data::PersistDynamicMembers(PLCO_PersistenceDatabaseWrit
 		if (!saveState(saved))
 			return false;
 	}
-	// Those of a load whose first step has not come yet, as they were read,
-	// under the keys they were saved with.
-	std::vector<u32> unitsOfPlatoon;
-	const auto nextOf = [&unitsOfPlatoon](s32 aPlatoonIndex) {
+	units.insert(units.end(), mySavedPlatoonUnits.begin(), mySavedPlatoonUnits.end());
+	commanded.insert(commanded.end(), mySavedUnitsToCommand.begin(), mySavedUnitsToCommand.end());
+	std::vector<u32> recordsOfPlatoon;
+	const auto keyOf = [&recordsOfPlatoon, ai](s32 aPlatoonIndex) {
 		const size_t k = size_t(std::max(aPlatoonIndex, 0));
-		if (unitsOfPlatoon.size() <= k)
-			unitsOfPlatoon.resize(k + 1, 0);
-		return unitsOfPlatoon[k]++;
+		if (recordsOfPlatoon.size() <= k)
+			recordsOfPlatoon.resize(k + 1, 0);
+		return u32(k) * 1000u + ai * 10000u + recordsOfPlatoon[k]++;
 	};
-	for (const PL_CAI_SavedPlatoonUnit& saved : mySavedPlatoonUnits)
+	SavedRecordKeys unitKeys;
+	for (const PL_CAI_SavedPlatoonUnit& unit : units)
 	{
-		PLCO_PersistentDynamicMember* record =
-			aLump.PersistDynamicMember(locSavedPlatoonUnits, unitKeys.Take(u32(saved.myPlatoonIndex) * 1000u + ai * 10000u + nextOf(saved.myPlatoonIndex)));
+		PLCO_PersistentDynamicMember* record = aLump.PersistDynamicMember(locSavedPlatoonUnits, unitKeys.Take(keyOf(unit.myPlatoonIndex)));
 		if (!record)
 			return false;
-		record->AddIntParameter("platoonIndex", saved.myPlatoonIndex);
-		record->AddIntParameter("myUnitIDs", saved.myUnitId);
-		record->AddIntParameter("myUnitsSquadIds", saved.mySquadId);
-		record->AddFloatParameter("myUnitsCreationTimestamp", saved.myCreationTimestamp);
+		record->AddIntParameter("platoonIndex", unit.myPlatoonIndex);
+		record->AddIntParameter("myUnitIDs", unit.myUnitId);
+		record->AddIntParameter("myUnitsSquadIds", unit.mySquadId);
+		record->AddFloatParameter("myUnitsCreationTimestamp", unit.myCreationTimestamp);
 	}
-	unitsOfPlatoon.clear();
-	for (const PL_CAI_SavedUnitToCommand& saved : mySavedUnitsToCommand)
+	recordsOfPlatoon.clear();
+	SavedRecordKeys commandKeys;
+	for (const PL_CAI_SavedUnitToCommand& unit : commanded)
 	{
-		PLCO_PersistentDynamicMember* record =
-			aLump.PersistDynamicMember(locSavedUnitsToCommand, commandKeys.Take(u32(saved.myPlatoonIndex) * 1000u + ai * 10000u + nextOf(saved.myPlatoonIndex)));
+		PLCO_PersistentDynamicMember* record = aLump.PersistDynamicMember(locSavedUnitsToCommand, commandKeys.Take(keyOf(unit.myPlatoonIndex)));
 		if (!record)
 			return false;
-		record->AddIntParameter("platoonIndex", saved.myPlatoonIndex);
-		record->AddIntParameter("myUnitsToCommandIds", saved.myUnitId);
+		record->AddIntParameter("platoonIndex", unit.myPlatoonIndex);
+		record->AddIntParameter("myUnitsToCommandIds", unit.myUnitId);
 	}
 	// The platoons' transport relations, then those still waiting for their
 	// platoon (a load whose first step has not come yet) as they were read.

@@ -935,3 +935,61 @@ TEST_F(PL_CAI_PlatoonMissionStatesTest, AtItsZoneTheDefendStateFightsUnderStance
 		EXPECT_EQ(state->myTargetSubAreaIndex, expected);
 	}
 }
+
+TEST_F(PL_CAI_PlatoonMissionStatesTest, AStatesRecordBringsBackWhatItKeepsBetweenUpdatesAndABrokenOneIsRefused)
+{
+	using W = PL_CAI_Platoon_State_Hold_Area_Wrapper;
+	MakeZone(ZoneSide::OWN);
+	Own(1, QC_Vector3f(0.0f, 0.0f, 0.0f), myTank);
+	PL_CAI_GameUnit* enemy = Enemy(50, QC_Vector3f(700.0f, 0.0f, 700.0f), myTank);
+	Assign(PL_CAI_Platoon::MISSION_HOLD_AREA, PL_CAI_Platoon::TARGET_ZONE);
+	std::unique_ptr<PL_CAI_Platoon_State> saved = Make(Maker<W>());
+	(void)Step(*saved);
+	W& wrapper = static_cast<W&>(*saved);
+	PL_CAI_Platoon_State& inner = *wrapper.GetInnerState();
+	inner.myPreviousSubState = 2;
+	inner.myTargetSubAreaIndex = 0;
+	inner.myTargetUnitId = enemy->myId;
+	inner.myNearEnemiesFlag = true;
+	inner.myReferenceValue = 1.5f;
+	inner.myCounters[9] = -4;
+	inner.myAssignments = { { 400, 1, 2 } };
+	inner.myRememberedUnits = { 1 };
+	inner.myRememberedPlaces = { 400, 401 };
+	const std::string text = saved->WriteRecord();
+
+	std::unique_ptr<PL_CAI_Platoon_State> loaded = Make(Maker<W>());
+	ASSERT_TRUE(loaded->ReadRecord(text)) << myLog.Joined();
+	EXPECT_EQ(loaded->WriteRecord(), text);
+	W& again = static_cast<W&>(*loaded);
+	EXPECT_EQ(again.GetInnerKind(), W::INNER_DEFEND);
+	EXPECT_FALSE(again.myFirstUpdateFlag);
+	const PL_CAI_Platoon_State& back = *again.GetInnerState();
+	ASSERT_NE(dynamic_cast<const PL_CAI_Platoon_State_Defend_Area*>(&back), nullptr);
+	EXPECT_EQ(back.myPreviousSubState, 2);
+	EXPECT_EQ(back.myTargetUnit, enemy);
+	EXPECT_TRUE(back.myNearEnemiesFlag);
+	EXPECT_EQ(back.myReferenceValue, 1.5f);
+	EXPECT_EQ(back.myCounters[9], -4);
+	ASSERT_EQ(back.myAssignments.size(), 1u);
+	EXPECT_EQ(back.myAssignments[0].myChangeCount, 2);
+	EXPECT_EQ(back.myRememberedPlaces, (std::vector<s32>{ 400, 401 }));
+
+	// Broken records: cut, with a word too many, not hexadecimal, a list
+	// longer than the words left, an inner kind no state has.
+	std::string longList = text;
+	// The assignment count is word 22 of the wrapper's own base record.
+	longList.replace(22 * 8, 8, "ffff0000");
+	std::string badKind = saved->WriteRecord();
+	// The wrapper's own lists are empty: its inner kind is word 25.
+	const size_t innerKindAt = 25 * 8;
+	badKind.replace(innerKindAt, 8, "07000000");
+	for (const std::string& broken :
+		{ text.substr(0, text.size() - 8), text + "00000000", std::string(text.size(), 'x'), text.substr(0, 7), longList, badKind })
+	{
+		std::unique_ptr<PL_CAI_Platoon_State> state = Make(Maker<W>());
+		myLog.Clear();
+		EXPECT_FALSE(state->ReadRecord(broken)) << broken.size();
+		EXPECT_TRUE(myLog.Contains("PL_CAI_Platoon_State::ReadRecord()")) << broken.size();
+	}
+}
