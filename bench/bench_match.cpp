@@ -8,10 +8,11 @@
 //   length, run by matchsim; besides the rate, the bots' share of the
 //   steps' wall-clock time ("ai_share_pct") and the game's and the bots'
 //   milliseconds per step.
-// - BM_BotMatch512: the same with eight bots a side (15) who get 32 units
-//   each from the start besides those they buy, 480 units and more, up to
-//   the container's 512; it runs first, so that the peak resident size of
-//   the children ("child_peak_rss_kib") is that match's.
+// - BM_BotMatch512/A/U: the same with A bots a side who get U units each
+//   at 5 s besides those they buy: 8 a side (15 bots) with 32 each (480
+//   and more, up to the container's 512), and 4 a side (8 bots) with 64
+//   each (512); it runs first, so that the peak resident size of the
+//   children ("child_peak_rss_kib") is the first one's.
 // - BM_ScaledMatch/N: sixteen players on the harbor, eight a side, each
 //   with N / 16 units: a quarter tanks, which stand and fire at what comes
 //   in range, the rest marksmen ordered, through the game's command
@@ -235,8 +236,10 @@ namespace
 		aState.counters["child_peak_rss_kib"] = ChildPeakResidentKiB();
 	}
 
-	void BM_BotMatch512(benchmark::State& aState) { RunBotMatch(aState, 8, 32); }
-	BENCHMARK(BM_BotMatch512)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+	// Bots a side and units given to each: 15 bots with 32 (480), and the
+	// goal's 8 bots with 64 (512).
+	void BM_BotMatch512(benchmark::State& aState) { RunBotMatch(aState, s32(aState.range(0)), s32(aState.range(1))); }
+	BENCHMARK(BM_BotMatch512)->Args({8, 32})->Args({4, 64})->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 	void BM_BotMatch(benchmark::State& aState) { RunBotMatch(aState, s32(aState.range(0)), 0); }
 	BENCHMARK(BM_BotMatch)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
