@@ -2,6 +2,7 @@
 #   make deps   install the Debian packages the build and tests need (only what is missing)
 #   make test   build everything and run every test
 #   make run    build, start the program headless on the demo content and play the demo match
+#               of computer players (BOTS=4: four bots a side instead of two)
 #   make bench  build and run the benchmarks
 #   make fuzz   build the libFuzzer targets with clang in $(FUZZ_BUILD_DIR) and run
 #               each (or those of FUZZ_TARGETS) for FUZZ_SECONDS, FUZZ_JOBS of them at once, seeded from
@@ -100,18 +101,23 @@ build: configure
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
-# The demo match: four players on the harbor under domination with its
-# server script, every unit with its real parts. The progress and the
-# summary on the terminal; every event, and the engine's log, in files.
+# The demo match: computer players fill both teams on the harbor under
+# domination with its server script and play from the first drop to a
+# winner, on a fixed seed; a spectator in slot 0 writes every event the match
+# sends it. BOTS bots a side (2; make run BOTS=4 plays the eight-bot match).
+# The progress and the summary on the terminal; every event, and the
+# engine's log, in files.
+BOTS ?= 2
+BOT_MATCH_OPTIONS := --server-script --no-initial-delay --seed 1 --seconds 1800
 MATCH_EVENTS := $(abspath $(BUILD_DIR))/harbor_match_events.txt
 MATCH_LOG := $(abspath $(BUILD_DIR))/harbor_match_log.txt
 
 run: build
 	@echo "== The program, headless on the demo content (its output in $(BUILD_DIR)/tvn_start.txt)"
 	@cd data && $(abspath $(BUILD_DIR))/Pelrane/tvn -keepworkdir > $(abspath $(BUILD_DIR))/tvn_start.txt 2>&1
-	@echo "== A match on the harbor: two players a side buy and drop units, fight and take the command points"
-	@cd data && $(abspath $(BUILD_DIR))/tools/matchsim --events $(MATCH_EVENTS) --seconds 300 --min-players 1 \
-	  --server-script . maps/harbor/harbor.ice ../tools/matchsim/scripts/harbor_match.txt 2> $(MATCH_LOG) \
+	@echo "== A match of computer players on the harbor: $(BOTS) bots a side buy, drop and fight over the command points"
+	@cd data && $(abspath $(BUILD_DIR))/tools/matchsim --bots auto $(BOTS) $(BOT_MATCH_OPTIONS) --events $(MATCH_EVENTS) \
+	  . maps/harbor/harbor.ice ../tools/matchsim/scripts/harbor_bot_match.txt 2> $(MATCH_LOG) \
 	  || { echo "matchsim failed (see $(MATCH_LOG))"; exit 1; }
 	@echo "the engine's log: $(MATCH_LOG)"
 

@@ -1,7 +1,18 @@
 // The match as a whole, in simulated seconds per wall-clock second
 // ("sim_s_per_wall_s"):
-// - BM_DemoMatch: the demo match that make run plays, run by matchsim (its
-//   own figure: the steps only, without loading the data and the scripts).
+// - BM_DemoMatch: the four players' harbor match (harbor_match.txt), run by
+//   matchsim (its own figure: the steps only, without loading the data and
+//   the scripts).
+// - BM_BotMatch/N: the bot match that make run plays, N bots a side (1, 2,
+//   4 and 8: 2 to 15 bots, as slot 0 stays the host's), over its whole
+//   length, run by matchsim; besides the rate, the bots' share of the
+//   steps' wall-clock time ("ai_share_pct") and the game's and the bots'
+//   milliseconds per step.
+// - BM_BotMatch512/A/U: the same with A bots a side who get U units each
+//   at 5 s besides those they buy: 8 a side (15 bots) with 32 each (480
+//   and more, up to the container's 512), and 4 a side (8 bots) with 64
+//   each (512); it runs first, so that the peak resident size of the
+//   children ("child_peak_rss_kib") is the first one's.
 // - BM_ScaledMatch/N: sixteen players on the harbor, eight a side, each
 //   with N / 16 units: a quarter tanks, which stand and fire at what comes
 //   in range, the rest marksmen ordered, through the game's command
@@ -27,6 +38,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <random>
 #include <string>
@@ -125,7 +137,114 @@ namespace
 	// Thirty simulated seconds after the first five.
 	BENCHMARK(BM_ScaledMatch)->Arg(512)->Arg(64)->Arg(128)->Arg(256)->Iterations(600)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-	// Runs matchsim on the demo match as make run does and reads its summary's
+	// The summary of one matchsim run: its "time:" and "steps:" lines.
+	struct MatchSummary
+	{
+		f64 mySimulated = 0.0;
+		f64 myWall = 0.0;
+		f64 mySteps = 0.0;
+		f64 myGameWall = 0.0;
+		f64 myBotsWall = 0.0;
+		bool myTimeFlag = false;
+	};
+
+	// Runs matchsim in the data folder with anArguments (every event to
+	// /dev/null, the log dropped); false when it failed or printed no time.
+	bool RunMatchsim(const std::string& anArguments, MatchSummary& aSummary)
+	{
+		const std::string command = std::string("cd '") + TVN_SOURCE_DIR + "/data' && '" + TVN_MATCHSIM + "' --events /dev/null " + anArguments +
+			" 2>/dev/null";
+		FILE* pipe = popen(command.c_str(), "r");
+		if (!pipe)
+			return false;
+		char line[512];
+		while (std::fgets(line, sizeof(line), pipe))
+		{
+			double simulated = 0.0;
+			double wall = 0.0;
+			long long steps = 0;
+			double step = 0.0;
+			double game = 0.0;
+			double bots = 0.0;
+			if (std::sscanf(line, "time: %lf s simulated in %lld steps of %lf s, %lf s wall-clock", &simulated, &steps, &step, &wall) == 4)
+			{
+				aSummary.mySimulated += simulated;
+				aSummary.myWall += wall;
+				aSummary.mySteps += f64(steps);
+				aSummary.myTimeFlag = true;
+			}
+			else if (std::sscanf(line, "steps: %lf s wall-clock in the game's updates, %lf s in the bots'", &game, &bots) == 2)
+			{
+				aSummary.myGameWall += game;
+				aSummary.myBotsWall += bots;
+			}
+		}
+		return pclose(pipe) == 0 && aSummary.myTimeFlag;
+	}
+
+	// The largest resident size of a child process so far.
+	f64 ChildPeakResidentKiB()
+	{
+		rusage usage{};
+		return getrusage(RUSAGE_CHILDREN, &usage) == 0 ? f64(usage.ru_maxrss) : 0.0;
+	}
+
+	// The bot match as make run plays it, without the watching spectator;
+	// aBotsASide bots a side; aUnitsPerBot units given to each bot at 5 s.
+	void RunBotMatch(benchmark::State& aState, s32 aBotsASide, s32 aUnitsPerBot)
+	{
+		const std::string script = std::string(TVN_BINARY_DIR) + "/bench_bot_match_" + std::to_string(aBotsASide) + "_" + std::to_string(aUnitsPerBot) + ".txt";
+		{
+			std::ofstream file(script);
+			file << "# The bench's bot match: no one watches.\n";
+			// The bots hold slots 1 on, odd slots the first team: each gets its
+			// units on its side, a tank for every three marksmen.
+			for (s32 slot = 1; slot <= 2 * aBotsASide && slot < 16; ++slot)
+			{
+				const bool firstFlag = slot % 2 == 1;
+				for (s32 i = 0; i < aUnitsPerBot; ++i)
+				{
+					const char* type = firstFlag ? (i % 4 == 0 ? "quayTank" : "pierMarksmen") : (i % 4 == 0 ? "duneTank" : "duneMarksmen");
+					const s32 x = (firstFlag ? 60 : 330) + 20 * (i % 8);
+					const s32 z = 20 + 35 * (slot / 2) + 8 * (i / 8);
+					file << "20 " << slot << " spawn " << type << " " << x << " " << z << "\n";
+				}
+			}
+			if (!file)
+			{
+				aState.SkipWithError("the bench's script could not be written");
+				return;
+			}
+		}
+		const std::string arguments = "--bots auto " + std::to_string(aBotsASide) + " --server-script --no-initial-delay --seed 1 --seconds 1800 . "
+			"maps/harbor/harbor.ice '" + script + "'";
+		MatchSummary summary;
+		for (auto _ : aState)
+		{
+			if (!RunMatchsim(arguments, summary))
+			{
+				aState.SkipWithError("matchsim did not play the bot match");
+				return;
+			}
+		}
+		aState.counters["sim_s_per_wall_s"] = summary.myWall > 0.0 ? summary.mySimulated / summary.myWall : 0.0;
+		aState.counters["simulated_s"] = summary.mySimulated / f64(aState.iterations());
+		const f64 stepsWall = summary.myGameWall + summary.myBotsWall;
+		aState.counters["ai_share_pct"] = stepsWall > 0.0 ? 100.0 * summary.myBotsWall / stepsWall : 0.0;
+		aState.counters["game_ms_per_step"] = summary.mySteps > 0.0 ? 1000.0 * summary.myGameWall / summary.mySteps : 0.0;
+		aState.counters["ai_ms_per_step"] = summary.mySteps > 0.0 ? 1000.0 * summary.myBotsWall / summary.mySteps : 0.0;
+		aState.counters["child_peak_rss_kib"] = ChildPeakResidentKiB();
+	}
+
+	// Bots a side and units given to each: 15 bots with 32 (480), and the
+	// goal's 8 bots with 64 (512).
+	void BM_BotMatch512(benchmark::State& aState) { RunBotMatch(aState, s32(aState.range(0)), s32(aState.range(1))); }
+	BENCHMARK(BM_BotMatch512)->Args({8, 32})->Args({4, 64})->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+	void BM_BotMatch(benchmark::State& aState) { RunBotMatch(aState, s32(aState.range(0)), 0); }
+	BENCHMARK(BM_BotMatch)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+	// Runs matchsim on the four players' match and reads its summary's
 	// "time:" line ("<simulated> s simulated in <steps> steps of <step> s,
 	// <wall> s wall-clock").
 	void BM_DemoMatch(benchmark::State& aState)

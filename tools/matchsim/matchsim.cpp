@@ -55,6 +55,9 @@
 //                    of the saved match's scripts is left in it
 //     --winlog       the game's "winlog" switch: the end of the match is
 //                    added to WinLog.txt in the user's folder
+//     --no-initial-delay  the game's "noinitialdelay" switch (a dedicated
+//                    server's): an open match starts as soon as the game
+//                    logic runs, with or without a human
 //     --bots M N     computer players join the match as the lobby's bot
 //                    options ask (a hosted match; skill 1): M "auto" fills
 //                    both teams up to N players each, "pvsb" puts N bots
@@ -63,6 +66,13 @@
 //                    "bot: slot S team T <AI file>" for each, and the
 //                    bots step once per step after the game. A load
 //                    makes the saved bots again in their slots.
+//     --unit-frames  the players' unit frames are printed too. Without it
+//                    they are many (each unit that moved, turned or changed
+//                    its aim, every step, to every player) and only counted:
+//                    at the end of the run each slot that got frames prints
+//                    "unit frames: slot S count C digest H", H the hash of
+//                    every frame line it got in order, so that a stream
+//                    still tells two runs apart by their frames
 //     --events F     every line the run prints (the event stream) goes to
 //                    the file F instead; standard output then shows a
 //                    progress line while the match runs (simulated time
@@ -86,7 +96,7 @@
 // rally <x> <z>, drop, support <weapon> <x> <z>, honors <points>. "join" adds the
 // slot's player to the match (and, with the argument "loaded", marks it
 // loaded at once). "spawn" makes a unit of the mission's unit type for the
-// slot's player, as a script would, at or around x, z (the unit container's
+// slot's player in the match (a bot's as well), as a script would, at or around x, z (the unit container's
 // placement); a slot without a player in the match makes none. "role" picks
 // the role of that name, "deploy" deploys the named starting units (unknown
 // names are sent as type id 0), "chat" sends a line to everyone.
@@ -146,6 +156,7 @@
 #include "PLCO_MissionInfo.h"
 #include "PLCO_PersistenceManager.h"
 #include "PLCO_PersistentStateDump.h"
+#include "PLCO_SupportThing.h"
 #include "PLCO_TeamPair.h"
 #include "PLCO_UnitType.h"
 #include "PLCO_UnitTypeSet.h"
@@ -236,7 +247,9 @@ namespace
 		std::string myServerScriptFile;
 		bool myFreshInterpreterFlag = false;
 		bool myWinLogFlag = false;
+		bool myNoInitialDelayFlag = false;
 		std::string myEventsFile;
+		bool myUnitFramesFlag = false;
 		// "--bots": the bot mode (TVNO_BotOptions::BOT_MODE_...) and its
 		// count; mode 0: no bot container.
 		s32 myBotMode = 0;
@@ -403,8 +416,12 @@ namespace
 				anOptions.myFreshInterpreterFlag = true;
 			else if (argument == "--winlog")
 				anOptions.myWinLogFlag = true;
+			else if (argument == "--no-initial-delay")
+				anOptions.myNoInitialDelayFlag = true;
 			else if (argument == "--events" && valueFlag)
 				anOptions.myEventsFile = std::filesystem::absolute(someArguments[++i]).string();
+			else if (argument == "--unit-frames")
+				anOptions.myUnitFramesFlag = true;
 			else if (argument == "--match-mode")
 				anOptions.myMatchModeFlag = true;
 			else if (argument == "--fpm")
@@ -456,6 +473,58 @@ namespace
 		static bool listeningFlag = QC_Debug::AddDebugListener(&log) && QC_Debug::AddErrorListener(&log);
 		(void)listeningFlag;
 	}
+
+	// The unit frames each slot's player got: their count and the hash of
+	// their lines in order. Kept by the run, across a save and load, which
+	// make the players anew.
+	struct UnitFrameTally
+	{
+		u64 myCounts[PLG_PlayerContainer::NUM_SLOTS] = {};
+		u32 myDigests[PLG_PlayerContainer::NUM_SLOTS] = {};
+
+		void Add(u32 aSlot, const std::string& aLine)
+		{
+			if (aSlot >= PLG_PlayerContainer::NUM_SLOTS)
+				return;
+			++myCounts[aSlot];
+			myDigests[aSlot] = QC_HashBytesLCG(myDigests[aSlot], aLine.data(), static_cast<s32>(aLine.size()));
+		}
+
+		void Print() const
+		{
+			for (u32 slot = 0; slot < PLG_PlayerContainer::NUM_SLOTS; ++slot)
+			{
+				if (myCounts[slot] > 0)
+					std::printf("unit frames: slot %u count %llu digest %08x\n", slot, static_cast<unsigned long long>(myCounts[slot]), myDigests[slot]);
+			}
+		}
+	};
+
+	// The matchsim player: the event printer, whose unit frames go to the
+	// tally (and are printed only with --unit-frames).
+	class MatchPlayer : public PLG_EventPrinter
+	{
+	public:
+		MatchPlayer(PLCO_PlayerInfoTable& aPlayerTable, u8 aSlot, const PLCO_TeamPair& aTeams, UnitFrameTally& aTally, bool aPrintFramesFlag)
+			: PLG_EventPrinter(aPlayerTable, aSlot, aTeams, -1.0f)
+			, myTally(aTally)
+			, myPrintFramesFlag(aPrintFramesFlag)
+		{
+		}
+
+	protected:
+		bool Record(const char* aName, const std::string& aLine) override
+		{
+			if (std::strcmp(aName, "UnitFrame") != 0)
+				return PLG_EventPrinter::Record(aName, aLine);
+			myTally.Add(GetPlayerIndex(), aLine);
+			return !myPrintFramesFlag || PLG_EventPrinter::Record(aName, aLine);
+		}
+
+	private:
+		UnitFrameTally& myTally;
+		bool myPrintFramesFlag;
+	};
 
 	// The match state as the flags and the game mode tell it.
 	const char* MatchState(const PLG_Game& aGame)
@@ -555,8 +624,13 @@ namespace
 			{
 				const PLG_Player* record = aGame.GetPlayers().GetSlot(slot);
 				const PLCO_PlayerInfo* info = record && record->myPlayer ? record->myPlayer->GetPlayerInfo() : nullptr;
-				if (info)
-					myPlayerTeams[slot] = info->myTeam;
+				if (!info)
+					continue;
+				// A spectator is on no side (0).
+				myPlayerTeams[slot] = info->mySpectatorFlag ? 0 : info->myTeam;
+				myBotFiles[slot] = info->myPlayerType == PLCO_PlayerInfoTable::PLAYER_AI ? info->myText.c_str() : "";
+				myKills[slot] = record->myKills;
+				PrivNoteSupport(aGame, slot);
 			}
 			PrivNoteUnits(aGame, false);
 			if (const TVNG_CommandPointContainer* points = aGame.GetCommandPoints())
@@ -579,8 +653,16 @@ namespace
 			}
 		}
 
-		// The summary; aWinner as the game mode tells it (0: none).
-		void Finish(s32 aWinner)
+		// The wall-clock time of a step's game update and of its bots'.
+		void AddStepTimes(std::chrono::steady_clock::duration aGame, std::chrono::steady_clock::duration aBots)
+		{
+			myGameTime += aGame;
+			myBotsTime += aBots;
+		}
+
+		// The summary; aWinner and aReason as the game mode tells them
+		// (winner 0: none; reason -1: the match did not end).
+		void Finish(s32 aWinner, s32 aReason)
 		{
 			const f64 wall = std::chrono::duration<f64>(std::chrono::steady_clock::now() - myStart).count();
 			const f64 simulated = static_cast<f64>(myLastStep) * myStep;
@@ -589,26 +671,42 @@ namespace
 			std::fprintf(myOut, "players:");
 			for (u32 slot = 0; slot < PLG_PlayerContainer::NUM_SLOTS; ++slot)
 			{
-				if (myPlayerTeams[slot] >= 0)
+				if (myPlayerTeams[slot] < 0)
+					continue;
+				if (myPlayerTeams[slot] == 0)
+					std::fprintf(myOut, " slot %u (spectator)", slot);
+				else if (myBotFiles[slot].empty())
 					std::fprintf(myOut, " slot %u (team %d)", slot, myPlayerTeams[slot]);
+				else
+					std::fprintf(myOut, " slot %u (team %d, bot %s)", slot, myPlayerTeams[slot], myBotFiles[slot].c_str());
 			}
 			std::fprintf(myOut, "\n");
 			for (s32 team = 1; team <= 2; ++team)
 			{
 				const TeamUnits& units = myTeamUnits[team];
-				std::fprintf(myOut, "team %d: %d units bought and dropped, %d sent in by the script, %d lost\n", team, units.myBought,
-					units.myScripted, units.myLost);
+				u32 kills = 0;
+				for (u32 slot = 0; slot < PLG_PlayerContainer::NUM_SLOTS; ++slot)
+					kills += myPlayerTeams[slot] == team ? myKills[slot] : 0;
+				std::fprintf(myOut, "team %d: %d units bought and dropped, %d sent in by the script, %d lost, %u killed\n", team, units.myBought,
+					units.myScripted, units.myLost, kills);
 			}
-			std::fprintf(myOut, "points captured:%s\n", myCaptures.empty() ? " none" : "");
+			std::fprintf(myOut, "points captured and lost:%s\n", myCaptures.empty() ? " none" : "");
 			for (const std::string& capture : myCaptures)
 				std::fprintf(myOut, "  %s\n", capture.c_str());
+			PrivPrintSupport();
+			const char* reason = aReason == TVNG_GameMode::REASON_TIME_OUT ? "time out"
+				: aReason == TVNG_GameMode::REASON_WINNING_TEAM_SET ? "the winning team set" : aReason == TVNG_GameMode::REASON_RULES ? "the rules" : nullptr;
 			if (aWinner > 0)
-				std::fprintf(myOut, "winner: team %d\n", aWinner);
+				std::fprintf(myOut, "winner: team %d%s%s%s\n", aWinner, reason ? " (" : "", reason ? reason : "", reason ? ")" : "");
 			else
-				std::fprintf(myOut, "winner: none\n");
+				std::fprintf(myOut, "winner: none%s\n", reason ? "" : " (the match did not end)");
 			std::fprintf(myOut, "seed: %u\n", mySeed);
 			std::fprintf(myOut, "time: %.2f s simulated in %lld steps of %.2f s, %.2f s wall-clock (%.0f simulated seconds per second)\n",
 				simulated, static_cast<long long>(myLastStep), static_cast<f64>(myStep), wall, wall > 0.0 ? simulated / wall : 0.0);
+			const f64 game = std::chrono::duration<f64>(myGameTime).count();
+			const f64 bots = std::chrono::duration<f64>(myBotsTime).count();
+			std::fprintf(myOut, "steps: %.3f s wall-clock in the game's updates, %.3f s in the bots' (%.1f %% of the steps)\n", game, bots,
+				game + bots > 0.0 ? 100.0 * bots / (game + bots) : 0.0);
 			std::fprintf(myOut, "every event: %s\n", myEventsFile.c_str());
 			std::fflush(myOut);
 		}
@@ -644,10 +742,15 @@ namespace
 			{
 				if (point.myId != anId)
 					continue;
+				char line[160];
+				if (point.myTeam != aTeam && point.myTeam > 0)
+				{
+					std::snprintf(line, sizeof(line), "%.2f s: %s lost by team %d", aNow, aName ? aName : "?", point.myTeam);
+					myCaptures.push_back(line);
+				}
 				if (point.myTeam != aTeam && aTeam > 0)
 				{
-					char line[160];
-					std::snprintf(line, sizeof(line), "%s by team %d at %.2f s", aName ? aName : "?", aTeam, aNow);
+					std::snprintf(line, sizeof(line), "%.2f s: %s captured by team %d", aNow, aName ? aName : "?", aTeam);
 					myCaptures.push_back(line);
 				}
 				point.myTeam = aTeam;
@@ -663,6 +766,50 @@ namespace
 			s32 myTeam;
 		};
 
+		// The support weapons the slot's player fired since the last step:
+		// the uses its statistics count, by weapon.
+		void PrivNoteSupport(PLG_Game& aGame, u32 aSlot)
+		{
+			TVNO_StatsManager::Stats* stats = aGame.GetPlayers().IsPresent(aSlot) && aGame.GetStatsManager()
+				? aGame.GetStatsManager()->GetStatsForPlayer(static_cast<s32>(aSlot)) : nullptr;
+			if (!stats)
+				return;
+			constexpr u32 things = TVNO_StatsManager::Stats::NUM_SUPPORT_THINGS;
+			for (u32 index = 0; index < things; ++index)
+			{
+				s32 uses = 0;
+				for (u32 level = 1; level <= TVNO_StatsManager::Stats::NUM_COST_LEVELS; ++level)
+					uses += stats->GetTAUses(level, index);
+				s32& known = mySupportUses[aSlot][index];
+				if (uses > known)
+					myTeamSupport[std::clamp(myPlayerTeams[aSlot], 0, 2)][index] += uses - known;
+				known = uses;
+			}
+		}
+
+		void PrivPrintSupport() const
+		{
+			const TVNO_SupportManager* catalogue = TVNO_SupportManager::GetInstance();
+			for (s32 team = 1; team <= 2; ++team)
+			{
+				s32 total = 0;
+				std::string list;
+				for (u32 index = 0; index < TVNO_StatsManager::Stats::NUM_SUPPORT_THINGS; ++index)
+				{
+					const s32 uses = myTeamSupport[team][index];
+					if (uses <= 0)
+						continue;
+					total += uses;
+					const PLCO_SupportThing* thing = catalogue ? catalogue->GetSupportWeaponForIndex(index) : nullptr;
+					std::string name;
+					for (const char16_t* c = thing && thing->GetGuiName() ? thing->GetGuiName() : u"?"; *c; ++c)
+						name += *c < 128 ? static_cast<char>(*c) : '?';
+					list += (list.empty() ? " (" : ", ") + name + " x" + std::to_string(uses);
+				}
+				std::fprintf(myOut, "team %d: %d support weapons used%s%s\n", team, total, list.c_str(), list.empty() ? "" : ")");
+			}
+		}
+
 		FILE* myOut;
 		bool myTerminalFlag;
 		f32 myStep;
@@ -670,8 +817,15 @@ namespace
 		std::string myEventsFile;
 		std::chrono::steady_clock::time_point myStart;
 		std::chrono::steady_clock::time_point myLastProgress;
+		std::chrono::steady_clock::duration myGameTime{};
+		std::chrono::steady_clock::duration myBotsTime{};
 		s64 myLastStep = 0;
 		s32 myPlayerTeams[PLG_PlayerContainer::NUM_SLOTS] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+		// The AI file of a bot's slot; empty for a human.
+		std::string myBotFiles[PLG_PlayerContainer::NUM_SLOTS];
+		u32 myKills[PLG_PlayerContainer::NUM_SLOTS] = {};
+		s32 mySupportUses[PLG_PlayerContainer::NUM_SLOTS][TVNO_StatsManager::Stats::NUM_SUPPORT_THINGS] = {};
+		s32 myTeamSupport[3][TVNO_StatsManager::Stats::NUM_SUPPORT_THINGS] = {};
 		s32 myUnitTeams[PLG_UnitContainer::MAX_UNITS];
 		TeamUnits myTeamUnits[3];
 		std::vector<PointOwner> myPointOwners;
@@ -724,7 +878,9 @@ namespace
 			}
 			if (!PrivStartScripts())
 				return false;
-			if (myOptions.myWinLogFlag && !QC_CommandLine::Parse("matchsim -winlog"))
+			if ((myOptions.myWinLogFlag || myOptions.myNoInitialDelayFlag) &&
+				!QC_CommandLine::Parse((std::string("matchsim") + (myOptions.myWinLogFlag ? " -winlog" : "") +
+					(myOptions.myNoInitialDelayFlag ? " -noinitialdelay" : "")).c_str()))
 				return false;
 			if (myOptions.myBotMode != 0)
 			{
@@ -768,9 +924,14 @@ namespace
 					myReport->AfterCommands(*myMatch->myGame);
 				QI_Time::ourElapsedTime = myOptions.myStep;
 				QI_Time::ourCurrentTime = static_cast<f32>(static_cast<f64>(step) * myOptions.myStep);
+				// The wall clock only times the step for the summary.
+				const auto stepStart = std::chrono::steady_clock::now();
 				const s32 code = myMatch->myGame->Update();
+				const auto botsStart = std::chrono::steady_clock::now();
 				if (myMatch->myBots && !myMatch->myBots->Update())
 					std::fprintf(stderr, "matchsim: step %lld: a bot reported an error\n", static_cast<long long>(step));
+				if (myReport)
+					myReport->AddStepTimes(botsStart - stepStart, std::chrono::steady_clock::now() - botsStart);
 				const std::string state = MatchState(*myMatch->myGame);
 				if (state != lastState)
 					std::printf("step %lld (%.2f s): match %s\n", static_cast<long long>(step), static_cast<double>(QI_Time::ourCurrentTime.load()), state.c_str());
@@ -792,13 +953,14 @@ namespace
 			}
 			const TVNG_GameMode* mode = myMatch->myGame->GetGameMode();
 			const s32 winner = mode ? mode->GetWinner() : 0;
+			myFrameTally.Print();
 			if (winner > 0)
 				std::printf("winner: team %d\n", winner);
 			else
 				std::printf("winner: none\n");
 			std::fflush(stdout);
 			if (myReport)
-				myReport->Finish(winner);
+				myReport->Finish(winner, mode ? mode->GetGameOverReason() : -1);
 			return true;
 		}
 
@@ -889,7 +1051,8 @@ namespace
 
 		PLG_EventPrinter& PrivMakePlayer(u32 aSlot)
 		{
-			myMatch->myPlayers.push_back(std::make_unique<PLG_EventPrinter>(myMatch->myMission.GetPlayerTable(), static_cast<u8>(aSlot), myMatch->myTeams, -1.0f));
+			myMatch->myPlayers.push_back(std::make_unique<MatchPlayer>(myMatch->myMission.GetPlayerTable(), static_cast<u8>(aSlot), myMatch->myTeams,
+				myFrameTally, myOptions.myUnitFramesFlag));
 			PLG_EventPrinter& player = *myMatch->myPlayers.back();
 			player.myEchoFlag = true;
 			// The unit frames open every step, also when no unit moved.
@@ -1355,6 +1518,12 @@ namespace
 					(void)game.PlayerHaveFinishedLoading(player);
 				return;
 			}
+			// A script's units go to the slot's player in the match, a bot's too.
+			if (aCommand.myName == "spawn")
+			{
+				PrivSpawn(aCommand);
+				return;
+			}
 			if (!player)
 			{
 				std::printf("  no player in slot %u\n", aCommand.mySlot);
@@ -1377,8 +1546,6 @@ namespace
 				game.SetMatchEndFlag();
 			else if (aCommand.myName == "wingame")
 				game.ForceGameOver();
-			else if (aCommand.myName == "spawn")
-				PrivSpawn(aCommand);
 			else if (aCommand.myName == "role")
 				resultFlag = game.PlayerSetRole(player, QC_HashString(aCommand.myArgument.c_str()), 0);
 			else if (aCommand.myName == "spectate")
@@ -1460,6 +1627,7 @@ namespace
 		// The units whose positions are printed while they move ("track").
 		bool myTrackedFlags[PLG_UnitContainer::MAX_UNITS] = {};
 		std::unique_ptr<MatchReport> myReport;
+		UnitFrameTally myFrameTally;
 		struct FileCloser
 		{
 			void operator()(FILE* aFile) const { std::fclose(aFile); }
@@ -1490,7 +1658,7 @@ int main(int anArgumentCount, char** someArguments)
 	Options options;
 	if (!ReadOptions(anArgumentCount, someArguments, options))
 	{
-		std::fprintf(stderr, "usage: matchsim [--seconds S] [--step S] [--single] [--match-mode] [--fpm] [--min-players N] [--idle-kick S] [--save-at N] [--save-every N] [--save-file F] [--state-hashes F] [--state-dump N F] [--keep-saves D] [--runs N] [--seed N] [--preset-teams] [--chat-flood W N M] [--mode-script F [--mode-class C]] [--server-script] [--server-script-file F] [--fresh-interpreter] [--winlog] [--bots auto|pvsb N] [--events F] <data folder> <mission file> <script file>\n");
+		std::fprintf(stderr, "usage: matchsim [--seconds S] [--step S] [--single] [--match-mode] [--fpm] [--min-players N] [--idle-kick S] [--save-at N] [--save-every N] [--save-file F] [--state-hashes F] [--state-dump N F] [--keep-saves D] [--runs N] [--seed N] [--preset-teams] [--chat-flood W N M] [--mode-script F [--mode-class C]] [--server-script] [--server-script-file F] [--fresh-interpreter] [--winlog] [--no-initial-delay] [--bots auto|pvsb N] [--unit-frames] [--events F] <data folder> <mission file> <script file>\n");
 		return 1;
 	}
 	std::vector<Command> commands;

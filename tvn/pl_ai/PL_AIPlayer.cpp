@@ -604,23 +604,33 @@ bool PL_AIPlayer::AddCNMH_Zone(s32 aCommandPointName, s32 aCNMH_ZoneId, s32 /*aC
 
 bool PL_AIPlayer::SupportThingUsed(u32 anId, f32, f32, f32, bool)
 {
-	const TVNO_SupportManager* support = TVNO_SupportManager::GetInstance();
-	return support && support->FindSupportThingById(anId);
+	return PrivMarkSupportWeapon(anId, &PL_CAI_CommanderAI_Data::SupportWeaponUsed);
 }
 
 bool PL_AIPlayer::SupportThingReady(u32 anId)
 {
-	const TVNO_SupportManager* support = TVNO_SupportManager::GetInstance();
-	return support && support->FindSupportThingById(anId);
+	return PrivMarkSupportWeapon(anId, &PL_CAI_CommanderAI_Data::SupportWeaponReady);
 }
 
 bool PL_AIPlayer::SupportThingNotUsed(u32 anId)
 {
-	const TVNO_SupportManager* support = TVNO_SupportManager::GetInstance();
-	if (support && support->FindSupportThingById(anId))
+	if (PrivMarkSupportWeapon(anId, &PL_CAI_CommanderAI_Data::SupportWeaponNotUsed))
 		return true;
 	QC_LOG("Failed to GetSupportThing for id: %i", s32(anId));
 	return false;
+}
+
+bool PL_AIPlayer::PrivMarkSupportWeapon(u32 anId, void (PL_CAI_CommanderAI_Data::*aMark)(u32))
+{
+	const TVNO_SupportManager* support = TVNO_SupportManager::GetInstance();
+	const PLCO_SupportThing* thing = support ? support->FindSupportThingById(anId) : nullptr;
+	if (!thing)
+		return false;
+	// The support managers' records follow the game's answers.
+	const PL_CAI_CommanderAI* commander = myAI ? myAI->GetCommander() : nullptr;
+	if (PL_CAI_CommanderAI_Data* data = commander ? commander->GetData() : nullptr)
+		(data->*aMark)(thing->GetNameHash());
+	return true;
 }
 
 bool PL_AIPlayer::SupportThingSpawned(u32 anId, f32 aX, f32 aY, f32 aZ, u32 anUpgradeLevel, s32 aTeam, f32 aDirectionX, f32 aDirectionY,

@@ -20,17 +20,21 @@
 #include "PLCO_IPlayer.h"
 #include "PLCO_Persistent.h"
 #include "QC_Types.h"
+#include "QC_Vector3.h"
 
 #include <memory>
+#include <vector>
 
 class PLCO_IGame;
 class PLCO_MissionInfo;
 class PL_CAI_AI;
+class PL_CAI_CommanderAI_Data;
 class PL_CAI_BotContainer;
 class PL_CAI_BaseTypeContainer;
 class PL_CAI_InfluenceCellIndex;
 class TVNO_BuildingTypeSet;
 class PL_CAI_GameUnit;
+struct PL_CAI_Simple_Zone;
 
 class PL_AIPlayer : public PLCO_IPlayer, public PLCO_Persistent<PL_AIPlayer>
 {
@@ -92,6 +96,38 @@ public:
 	void Disable();
 	// "ENABLED" or "DISABLED".
 	const char* GetStatusText() const;
+
+	// What a mission script asks of the bot (tvn.game). A point of a stripe
+	// or a zone is (x, z) in world units; a zone is (x, z, radius).
+	struct ScriptPoint
+	{
+		f32 myX = 0.0f;
+		f32 myZ = 0.0f;
+	};
+	// The commander data's hold-line order of the stripes (each a list of
+	// points), their width and the kill zones; false, logged, without a
+	// stripe or with more than 29 points (a stripe counts its points + 1).
+	bool HoldAreaLine(s32 aStance, const std::vector<std::vector<ScriptPoint>>& someStripes, f32 aStripeWidth,
+		const std::vector<PL_CAI_Simple_Zone>& someKillZones, bool aSpreadOutFlag, bool aHeightAdvantageFlag, bool aFlankingFlag);
+	// The commander data's hold-zone order around aCentre (null: none);
+	// false without kill zones and centre.
+	bool HoldZone(const std::vector<PL_CAI_Simple_Zone>& someKillZones, const PL_CAI_Simple_Zone* aCentre, s32 aStance);
+	// The commander data's command-point area order at (x, z).
+	bool HoldCommandPointArea(bool aFlag, f32 anX, f32 aZ);
+	// The zones where the bot may use tactical aid; false for none.
+	bool SetTAZones(const std::vector<PL_CAI_Simple_Zone>& someZones);
+	// The AI root hides the victory location with that id from itself, or
+	// shows it again; false when the root has no such zone.
+	bool HideZone(s32 aZoneId);
+	bool ShowZone(s32 aZoneId);
+	// Uses the support weapon as this player and starts its cooldown
+	// through the command interface; true only when the game takes both.
+	bool DropTAUsingMeAsHost(u32 aSupportThingId, const QC_Vector3f& aTarget, const QC_Vector3f& aDirection);
+	// The match's script debug list (the bot container's) holds the bot's
+	// AI root; Enable adds it once, Disable removes it.
+	bool IsScriptDebugOutputEnabled() const;
+	void EnableScriptDebugOutput();
+	void DisableScriptDebugOutput();
 
 	// The events the bot handles.
 	bool ChangeAP(s32 anAmount) override;
@@ -343,6 +379,9 @@ private:
 	bool PrivShot(u16 aShooter, const char* aHandler, f32 aX = 0.0f, f32 aY = 0.0f, f32 aZ = 0.0f);
 	// The state of the unit's special ability whose id is anAbilityId.
 	bool PrivSetAbility(u16 aUnit, s32 anAbilityId, s32 aState, const char* aHandler);
+	// The commander data marks the support weapon with that id (false when
+	// the match's catalogue has none).
+	bool PrivMarkSupportWeapon(u32 anId, void (PL_CAI_CommanderAI_Data::*aMark)(u32));
 	// The commander data's action points after a change of the player's.
 	void PrivCopyAP(bool aLimitFlag);
 

@@ -568,6 +568,26 @@ PL_AIPlayer* PL_CAI_BotContainer::GetBot(u32 aSlot) const
 	return nullptr;
 }
 
+bool PL_CAI_BotContainer::IsScriptDebugged(u32 aSlot) const
+{
+	return std::find(myScriptDebugList.begin(), myScriptDebugList.end(), s32(aSlot)) != myScriptDebugList.end();
+}
+
+void PL_CAI_BotContainer::AddScriptDebugged(u32 aSlot)
+{
+	if (!IsScriptDebugged(aSlot))
+		myScriptDebugList.push_back(s32(aSlot));
+}
+
+void PL_CAI_BotContainer::RemoveScriptDebugged(u32 aSlot)
+{
+	const auto found = std::find(myScriptDebugList.begin(), myScriptDebugList.end(), s32(aSlot));
+	if (found == myScriptDebugList.end())
+		return;
+	*found = myScriptDebugList.back();
+	myScriptDebugList.pop_back();
+}
+
 // ---------------------------------------------------------------------------
 // The simulation's calls
 
@@ -633,8 +653,9 @@ bool PL_CAI_BotContainer::PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLum
 			return false;
 		record->AddIntParameter("myBuildingId", destroyed[i]);
 	}
-	// The move orders: a restored order is due at once, so its times are
-	// written as never overdue and no earliest time.
+	// The move orders: a restored order is never overdue, so its logged time
+	// is written as such; it keeps the time before which it is not issued,
+	// so that the loaded match issues it when the saved one would.
 	const std::vector<PL_CAI_MoveOrder>& orders = myMoveOrders.GetOrders();
 	for (size_t i = 0; i < orders.size(); ++i)
 	{
@@ -652,7 +673,7 @@ bool PL_CAI_BotContainer::PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLum
 		record->AddFloatParameter("myHeading", order.myHeading);
 		record->AddIntParameter("myQueueFlag", order.myQueueFlag ? 1 : 0);
 		record->AddIntParameter("myMoveBackwardsFlag", order.myMoveBackwardsFlag ? 1 : 0);
-		record->AddIntParameter("myEarliestMoveTime", -1);
+		record->AddFloatParameter("myEarliestMoveTime", order.myEarliestMoveTime);
 		record->AddFloatParameter("myMoveSpeed", order.myMoveSpeed);
 	}
 	u32 postIndex = 0;
@@ -788,6 +809,9 @@ bool PL_CAI_BotContainer::PrivRestoreMoveOrder(const PLCO_PersistentDynamicMembe
 	order.mySquadId = squad;
 	order.myQueueFlag = queueFlag != 0;
 	order.myMoveBackwardsFlag = backwardsFlag != 0;
+	// A record without the time (or with -1) is due at once.
+	f32 earliest = -1.0f;
+	order.myEarliestMoveTime = aMember.FindFloatParameter("myEarliestMoveTime", earliest) ? earliest : -1.0f;
 	return myMoveOrders.Restore(order);
 }
 

@@ -46,8 +46,9 @@
 //       move order in queue order: myOwner (int, the owner's slot),
 //       myUnitId, myUnitSquadId (int), myLoggedTimeStamp (float, always
 //       1000000000), myX, myY, myZ, myHeading (float), myQueueFlag,
-//       myMoveBackwardsFlag (int 0/1), myEarliestMoveTime (int, always -1),
-//       myMoveSpeed (float); a restored order is due at once
+//       myMoveBackwardsFlag (int 0/1), myEarliestMoveTime (float, game
+//       seconds, -1 at once), myMoveSpeed (float); a restored order keeps
+//       its earliest time (a record without one is due at once)
 //   "PL_CAI_BridgeState" key = container id x 100 + i, one per bridge:
 //       myPropId, myState (int, 0 intact, 1 destroyed)
 //   "PL_CAI_PPDistance" key = container id x 100 + i, the last measured
@@ -259,6 +260,12 @@ public:
 	const PL_CAI_InfluenceCellIndex* GetInfluenceIndex() const { return myInfluenceIndex.get(); }
 	const PL_CAI_TerrainData* GetTerrain() const { return myTerrain.get(); }
 	PL_AIPlayer* GetBot(u32 aSlot) const;
+	// The match's script debug list: the AI roots (by their slots) whose
+	// decisions a mission script traces. Not saved.
+	bool IsScriptDebugged(u32 aSlot) const;
+	void AddScriptDebugged(u32 aSlot);
+	// The last entry takes the removed one's place.
+	void RemoveScriptDebugged(u32 aSlot);
 	const TVNO_BotOptions& GetBotOptions() const { return myBotOptions; }
 	const std::u16string& GetOrderText(u32 anIndex) const { return myOrderTexts[anIndex < ourNumOrderTexts ? anIndex : 0]; }
 	s32 GetActivePlatoonCount(u32 aMode) const { return aMode < 4 ? myActivePlatoonCounts[aMode] : 0; }
@@ -311,6 +318,7 @@ private:
 	std::unique_ptr<PL_CAI_InfluenceCellIndex> myInfluenceIndex;
 	std::unique_ptr<PL_CAI_TerrainData> myTerrain;
 	std::vector<std::unique_ptr<PL_AIPlayer>> myBots;
+	std::vector<s32> myScriptDebugList;
 	std::vector<PL_CAI_SupportWeapon> mySupportWeapons;
 	std::vector<s32> myDeploymentRegions[2][4];
 	bool myIsCampaignFlag = true;

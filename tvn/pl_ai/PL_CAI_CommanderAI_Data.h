@@ -195,6 +195,9 @@ public:
 	// Strength near a position (1 + the sums).
 	f32 EnemyGroupStrengthNear(f32 aRadius, f32 anX, f32 aZ) const;
 	f32 EnemyUnitStrengthNear(f32 aRadius, f32 anX, f32 aZ) const;
+	// Whether a zone-capturing unit of another of this bot's platoons, or of
+	// a teammate, stands within aRadius (x, z; the edge counts) of the point:
+	// the zone is covered by others (PL_CAI_CommanderAI_DataZoneQueries.cpp).
 	bool FriendlyCapturerNear(f32 anX, f32 aZ, f32 aRadius, s32 anExcludedPlatoonId) const;
 	f32 StrongestPlatoonStrength() const;
 	void RaisePeakPlatoonStrength();
@@ -254,10 +257,10 @@ public:
 	// influence counters (commander/PL_CAI_CommanderAI_DataPersistence.cpp).
 	[[nodiscard]] bool PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump) override;
 	[[nodiscard]] bool CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember) override;
-	// A load's saved platoon members and commanded units back into the
-	// platoons (records naming a platoon that does not exist are logged and
-	// skipped), then RestoreTransportRelations (AI root, first step after a
-	// load).
+	// A load's saved platoon members, commanded units and mission-state
+	// records back into the platoons (records naming a platoon that does
+	// not exist are logged and skipped), then RestoreTransportRelations (AI
+	// root, first step after a load).
 	void RestorePlatoonUnits();
 	// Gives each platoon its saved transport relations.
 	void RestoreTransportRelations();
@@ -347,7 +350,6 @@ public:
 	f32 myAverageAPsPerSecond = 0.0f;
 	bool myPeakReportRequestFlag = false;
 	bool myWaitForTacticalAidFlag = false;
-	f32 myTacticalAidPoints = 0.0f;
 	// Support-weapon use (the support-weapon managers): the game time of the
 	// last order the game did not confirm (tactical aid waits 30 s after
 	// it), and whether a manager holds a unit-targeted weapon.
@@ -358,6 +360,7 @@ public:
 	std::vector<PL_CAI_SavedTransportedUnit> mySavedTransportedUnits;
 	std::vector<PL_CAI_SavedPlatoonUnit> mySavedPlatoonUnits;
 	std::vector<PL_CAI_SavedUnitToCommand> mySavedUnitsToCommand;
+	std::vector<PL_CAI_SavedPlatoonState> mySavedPlatoonStates;
 	PL_CAI_SavedMaps mySavedMaps;
 
 	// Constants.
@@ -381,6 +384,9 @@ public:
 	static constexpr size_t ourMaxSavedOrders = 1000;
 	// A load brought orders back.
 	bool myOrdersLoadedFlag = false;
+	// The hold mark: while set, a single-player hold keeps every unit on
+	// the positions of its area. Nothing sets it yet.
+	bool myHoldMark = false;
 
 	// "Advanced".
 	f32 myDefaultAwareness = 0.0f;
@@ -427,6 +433,8 @@ public:
 	s32 myCurrentAP = 0;
 	s32 myMaxAP = 0;
 	s32 myAPLimit = 0;
+	// The player's honors, which the game charges tactical aid to: the
+	// bot's tactical-aid points.
 	f32 myHonors = 0.0f;
 	f32 myBalanceFactor = 1.0f;
 	bool myReplanningRequestFlag = false;

@@ -4,6 +4,7 @@
 #include "PLCO_Map.h"
 #include "PL_CAI_TerrainData.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -22,7 +23,7 @@ namespace
 
 PL_CAI_TerrainQueryContext::PL_CAI_TerrainQueryContext(const Source& aSource, PLCO_IGame* aGame)
 	: mySource(aSource)
-	, myGrid(aSource.myGrid)
+	, myCircles(aSource.myCircles)
 	, myTerrain(aSource.myTerrain)
 	, myCellWidth(aSource.myTerrain->GetCellWidth())
 	, myCellHeight(aSource.myTerrain->GetCellHeight())
@@ -119,29 +120,50 @@ bool PL_CAI_TerrainQueryContext::IsFreeAndUnrestricted(s32 aPathType, const QC_V
 	return PassableAt(aPathType, aPosition.x, aPosition.z) == 1 && !IsInRestrictedCircle(aPosition, aCategory);
 }
 
-bool PL_CAI_TerrainQueryContext::PrivInCircle(const QC_GrowingArray<PL_CAI_PositionGrid::Circle>* someLists, s32 aCategory,
-	const QC_Vector3f& aPosition) const
+template <typename Visit>
+void PL_CAI_TerrainQueryContext::PrivVisitCircles(s32 aCategory, bool aListAFlag, bool aListBFlag, Visit aVisit) const
 {
-	if (aCategory < 0 || aCategory >= PL_CAI_PositionGrid::ourCategoryCount)
-		return false;
-	for (const PL_CAI_PositionGrid::Circle& circle : someLists[aCategory])
+	if (!myCircles || aCategory < 0 || aCategory >= PL_CAI_ForbiddenCircles::ourNumClasses)
+		return;
+	const std::vector<PL_CAI_ForbiddenCircles::Centre>* centres[2] = {&myCircles->myFrameCentres[aCategory], &myCircles->myLastingCentres[aCategory]};
+	const std::vector<f32>* radii[2] = {&myCircles->myFrameRadii[aCategory], &myCircles->myLastingRadii[aCategory]};
+	const bool wanted[2] = {aListAFlag, aListBFlag};
+	for (s32 list = 0; list < 2; ++list)
 	{
-		const f32 dx = aPosition.x - circle.x;
-		const f32 dz = aPosition.z - circle.z;
-		if (std::sqrt(dx * dx + dz * dz) <= circle.myRadius)
-			return true;
+		if (!wanted[list])
+			continue;
+		// A radius list shorter than its centres ends the list there.
+		const size_t count = std::min(centres[list]->size(), radii[list]->size());
+		for (size_t i = 0; i < count; ++i)
+		{
+			if (aVisit((*centres[list])[i].myX, (*centres[list])[i].myZ, (*radii[list])[i]))
+				return;
+		}
 	}
-	return false;
+}
+
+namespace
+{
+	f32 locDistance(const QC_Vector3f& aPosition, f32 anX, f32 aZ)
+	{
+		const f32 dx = aPosition.x - anX;
+		const f32 dz = aPosition.z - aZ;
+		return std::sqrt(dx * dx + dz * dz);
+	}
 }
 
 bool PL_CAI_TerrainQueryContext::IsInCircleA(s32 aCategory, const QC_Vector3f& aPosition) const
 {
-	return myGrid && PrivInCircle(myGrid->myCirclesA, aCategory, aPosition);
+	bool insideFlag = false;
+	PrivVisitCircles(aCategory, true, false, [&](f32 anX, f32 aZ, f32 aRadius) { return insideFlag = locDistance(aPosition, anX, aZ) <= aRadius; });
+	return insideFlag;
 }
 
 bool PL_CAI_TerrainQueryContext::IsInCircleB(s32 aCategory, const QC_Vector3f& aPosition) const
 {
-	return myGrid && PrivInCircle(myGrid->myCirclesB, aCategory, aPosition);
+	bool insideFlag = false;
+	PrivVisitCircles(aCategory, false, true, [&](f32 anX, f32 aZ, f32 aRadius) { return insideFlag = locDistance(aPosition, anX, aZ) <= aRadius; });
+	return insideFlag;
 }
 
 bool PL_CAI_TerrainQueryContext::IsInRestrictedCircle(const QC_Vector3f& aPosition, s32 aCategory) const
@@ -151,27 +173,22 @@ bool PL_CAI_TerrainQueryContext::IsInRestrictedCircle(const QC_Vector3f& aPositi
 
 bool PL_CAI_TerrainQueryContext::FindDeepestCircle(const QC_Vector3f& aPosition, QC_Vector2f& aCentre, f32& aRadius, s32 aCategory) const
 {
-	if (!myGrid || aCategory < 0 || aCategory >= PL_CAI_PositionGrid::ourCategoryCount)
-		return false;
+	// List A first; a later circle replaces the choice only with a strictly
+	// larger margin.
 	f32 best = -1.0f;
 	bool foundFlag = false;
-	for (const QC_GrowingArray<PL_CAI_PositionGrid::Circle>* list : {&myGrid->myCirclesA[aCategory], &myGrid->myCirclesB[aCategory]})
-	{
-		for (const PL_CAI_PositionGrid::Circle& circle : *list)
+	PrivVisitCircles(aCategory, true, true, [&](f32 anX, f32 aZ, f32 aCircleRadius) {
+		const f32 distance = locDistance(aPosition, anX, aZ);
+		const f32 margin = aCircleRadius - distance;
+		if (distance <= aCircleRadius && margin > best)
 		{
-			const f32 dx = aPosition.x - circle.x;
-			const f32 dz = aPosition.z - circle.z;
-			const f32 distance = std::sqrt(dx * dx + dz * dz);
-			const f32 margin = circle.myRadius - distance;
-			if (distance <= circle.myRadius && margin > best)
-			{
-				best = margin;
-				aCentre = QC_Vector2f(circle.x, circle.z);
-				aRadius = circle.myRadius;
-				foundFlag = true;
-			}
+			best = margin;
+			aCentre = QC_Vector2f(anX, aZ);
+			aRadius = aCircleRadius;
+			foundFlag = true;
 		}
-	}
+		return false;
+	});
 	return foundFlag;
 }
 

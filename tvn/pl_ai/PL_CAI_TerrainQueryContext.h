@@ -1,7 +1,8 @@
 // The terrain query context: one per match, made by the bot container and
 // handed to every platoon, it binds what the platoons' small ground questions
 // need: the AI terrain data (passability, terrain ids, buildings), the map's
-// heights, the AI's restricted circles (the position grid) and the game's
+// heights, the AI's restricted circles (the commander data's forbidden
+// circles) and the game's
 // line-of-sight test. Besides the queries it holds the areas the platoons add
 // every update, a zone they may set, and a candidate override that makes the
 // position searches use given points instead of searching the terrain.
@@ -9,9 +10,10 @@
 // Cells are those of the terrain grid (513 x 513, width map width * (1/513)).
 // Positions are world (x, z); y is ignored. The queries are read-only and run
 // on the simulation thread. The context does not own the terrain data, the
-// position grid or the game.
+// circles or the game.
 #pragma once
 
+#include "PL_CAI_ForbiddenCircles.h"
 #include "PL_CAI_MilitaryBrain_Parameters.h"
 #include "QC_GrowingArray.h"
 #include "QC_Types.h"
@@ -32,38 +34,15 @@ struct PL_CAI_AreaEntry
 	s32 myCategory;
 };
 
-// The AI's restricted circles, per unit category 0 to 2 two lists (A and B),
-// as the platoons keep them; read-only for the queries. (The least form of
-// the platoons' position grid: its owner fills the lists.)
-class PL_CAI_PositionGrid
-{
-public:
-	static constexpr s32 ourCategoryCount = 3;
-	PL_CAI_PositionGrid()
-	{
-		for (s32 c = 0; c < ourCategoryCount; ++c)
-		{
-			myCirclesA[c].Init(8, 8);
-			myCirclesB[c].Init(8, 8);
-		}
-	}
-	struct Circle
-	{
-		f32 x;
-		f32 z;
-		f32 myRadius;
-	};
-	QC_GrowingArray<Circle> myCirclesA[ourCategoryCount];
-	QC_GrowingArray<Circle> myCirclesB[ourCategoryCount];
-};
-
 class PL_CAI_TerrainQueryContext
 {
 public:
-	// The pair the context is made from.
+	// The pair the context is made from: the restricted circles are the
+	// commander data's forbidden circles (null: none), list A their first
+	// set (the platoons' circles of this update), list B the lasting set.
 	struct Source
 	{
-		PL_CAI_PositionGrid* myGrid;
+		const PL_CAI_ForbiddenCircles* myCircles;
 		PL_CAI_TerrainData* myTerrain;
 	};
 
@@ -126,12 +105,16 @@ public:
 	QC_Vector2f GetBuildingPositionXZ(s32 aBuildingId) const;
 
 private:
-	bool PrivInCircle(const QC_GrowingArray<PL_CAI_PositionGrid::Circle>* someLists, s32 aCategory, const QC_Vector3f& aPosition) const;
+	// Calls aVisit(centre x, centre z, radius) for each circle of list A
+	// (the first set), then of list B, of the category (none for a
+	// category outside 0 to 2); a visit answering true stops the walk.
+	template <typename Visit>
+	void PrivVisitCircles(s32 aCategory, bool aListAFlag, bool aListBFlag, Visit aVisit) const;
 	QC_Vector3f PrivSightPoint(s32 aCell, s32 aPathType) const;
 
 	const QC_GrowingArray<QC_Vector2f>* myCandidateOverride = nullptr;
 	Source mySource;
-	PL_CAI_PositionGrid* myGrid;
+	const PL_CAI_ForbiddenCircles* myCircles;
 	PL_CAI_TerrainData* myTerrain;
 	f32 myCellWidth;
 	f32 myCellHeight;

@@ -641,6 +641,8 @@ namespace
 		TVNG_QPycFunctions::ourUnitQueryFunctions,
 		TVNG_QPycFunctions::ourUnitStateFunctions,
 		TVNG_QPycFunctions::ourUnitOrderFunctions,
+		// The computer players.
+		TVNG_QPycFunctions::ourAIControlFunctions,
 	};
 
 	// Entered again on every start-up call.

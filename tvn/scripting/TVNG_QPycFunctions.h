@@ -34,6 +34,9 @@ namespace TVNG_QPycFunctions
 	extern PyMethodDef ourUnitQueryFunctions[];
 	extern PyMethodDef ourUnitStateFunctions[];
 	extern PyMethodDef ourUnitOrderFunctions[];
+	// The computer players: switches, hold orders, tactical aid, tracing
+	// (bots named by their slot, 0 to 15).
+	extern PyMethodDef ourAIControlFunctions[];
 
 	// The slot a script player id names without the 8-bit wrap, as the
 	// functions' error texts give it: 0 the script player (255), else

@@ -9,14 +9,17 @@
 #   and loaded equals that of the run that never stopped: the state loaded
 #   equals the state saved even where both lack what the save leaves out,
 #   and the next steps show it.
-# Run: check_save_load.py MATCHSIM WORK_FOLDER [--no-saves | --save-at N,N,... | --save-every N] -- <matchsim arguments>
+# Run: check_save_load.py MATCHSIM WORK_FOLDER [--no-saves | --save-at N,N,... | --save-at-quarters | --save-every N] -- <matchsim arguments>
 # With --no-saves only the first check runs (a match whose state is not all
 # saved, such as one under a game-mode script). With --save-at the match is
 # saved and loaded after each of the steps given (one run each) instead of
 # after every step and a few early ones; with --save-every only after every
-# N-th step (one run).
+# N-th step (one run). With --save-at-quarters the steps are a quarter, a half
+# and three quarters of the plain run's steps (a match whose length its
+# players decide).
 import concurrent.futures
 import os
+import re
 import subprocess
 import sys
 
@@ -24,10 +27,11 @@ MATCHSIM, WORK = sys.argv[1:3]
 WORK = os.path.abspath(WORK)
 NO_SAVES = len(sys.argv) > 3 and sys.argv[3] == '--no-saves'
 SAVE_STEPS = sys.argv[4].split(',') if len(sys.argv) > 4 and sys.argv[3] == '--save-at' else None
+SAVE_QUARTERS = len(sys.argv) > 3 and sys.argv[3] == '--save-at-quarters'
 SAVE_EVERY = sys.argv[4] if len(sys.argv) > 4 and sys.argv[3] == '--save-every' else None
-SEPARATOR = 4 if NO_SAVES else 5 if SAVE_STEPS or SAVE_EVERY else 3
+SEPARATOR = 4 if NO_SAVES or SAVE_QUARTERS else 5 if SAVE_STEPS or SAVE_EVERY else 3
 if len(sys.argv) <= SEPARATOR or sys.argv[SEPARATOR] != '--':
-    sys.exit('usage: check_save_load.py MATCHSIM WORK_FOLDER [--no-saves | --save-at N,N,... | --save-every N] -- <matchsim arguments>')
+    sys.exit('usage: check_save_load.py MATCHSIM WORK_FOLDER [--no-saves | --save-at N,N,... | --save-at-quarters | --save-every N] -- <matchsim arguments>')
 ARGUMENTS = sys.argv[SEPARATOR + 1:]
 failures = []
 
@@ -67,6 +71,15 @@ def same(label, expected, actual):
 
 
 os.makedirs(WORK, exist_ok=True)
+# The plain run first when the save steps follow from its length.
+first = None
+if SAVE_QUARTERS:
+    first = run(0, ())
+    steps = [int(line.split()[1]) for line in first.stdout.splitlines() if re.match(r'step [0-9]+ \(', line)]
+    last = steps[-1] if steps else 0
+    if last < 4:
+        sys.exit('the plain run played %d steps, too few to save at its quarters:\n%s' % (last, first.stdout[-2000:]))
+    SAVE_STEPS = [str(last * quarter // 4) for quarter in (1, 2, 3)]
 # The runs are independent: a few of them at a time.
 RUNS = [(), (), ('--runs', '2')]
 if SAVE_STEPS:
@@ -76,7 +89,10 @@ elif SAVE_EVERY:
 elif not NO_SAVES:
     RUNS += [('--save-every', '1')] + [('--save-at', step) for step in ('1', '2', '7', '40')]
 with concurrent.futures.ThreadPoolExecutor(max_workers=min(4, os.cpu_count() or 1)) as pool:
-    results = list(pool.map(run, range(len(RUNS)), RUNS))
+    if first:
+        results = [first] + list(pool.map(run, range(1, len(RUNS)), RUNS[1:]))
+    else:
+        results = list(pool.map(run, range(len(RUNS)), RUNS))
 
 plain = results[0].stdout
 if 'step code' not in plain:

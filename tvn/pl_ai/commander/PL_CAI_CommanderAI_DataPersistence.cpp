@@ -9,6 +9,11 @@
 //   "PL_CAI_PlatoonUnits"              k x 1000 + AI x 10000 + a            "platoonIndex", "myUnitIDs",
 //                                                                           "myUnitsSquadIds", "myUnitsCreationTimestamp"
 //   "PL_CAI_PlatoonUnitsToCommand"     k x 1000 + AI x 10000 + a            "platoonIndex", "myUnitsToCommandIds"
+//   "PL_CAI_PlatoonState"              k + AI x 10000                       "platoonIndex", "myMissionId", "myRecord"
+//                                                                           (the mission state, PL_CAI_Platoon_State;
+//                                                                           empty without one), "myClassStrengthRatios"
+//                                                                           (3 floats, hexadecimal), "myFrameCounter",
+//                                                                           "myEnemiesNearPreviousCount"
 //   "PL_CAI_ScoutMap"                  0                                    "myTotal", "myLastDecayMark", "myTotalAfterDecay"
 //   "PL_CAI_ScoutMapRow"               the row                              "myCells"
 //   "PL_CAI_OpponentActivityRow"       the row                              "myActivity", "myDistance"
@@ -33,6 +38,7 @@
 #include "PL_CAI_HexText.h"
 #include "PL_CAI_OpponentActivityMap.h"
 #include "PL_CAI_Platoon.h"
+#include "PL_CAI_Platoon_State.h"
 #include "PLCO_PersistentDynamicMember.h"
 #include "PL_CAI_ScoutMap.h"
 #include "QC_Debug.h"
@@ -49,6 +55,9 @@ namespace
 	const char* const locSavedTransportedUnit = "PL_CAI_TransportRelationTrpIds";
 	const char* const locSavedPlatoonUnits = "PL_CAI_PlatoonUnits";
 	const char* const locSavedUnitsToCommand = "PL_CAI_PlatoonUnitsToCommand";
+	const char* const locSavedPlatoonState = "PL_CAI_PlatoonState";
+	// A state record is far shorter.
+	constexpr size_t locMaxStateRecordLength = 65536 * 8;
 	const char* const locSavedScoutMap = "PL_CAI_ScoutMap";
 	const char* const locSavedScoutRow = "PL_CAI_ScoutMapRow";
 	const char* const locSavedActivityRow = "PL_CAI_OpponentActivityRow";
@@ -118,6 +127,57 @@ bool PL_CAI_CommanderAI_Data::PersistDynamicMembers(PLCO_PersistenceDatabaseWrit
 			units.push_back(PL_CAI_SavedPlatoonUnit{ s32(k), platoon.myUnitsId[a], platoon.myUnitsSquadIds[a], platoon.myUnitsCreationTimes[a] });
 		for (s32 id : platoon.myUnitsToCommandIds)
 			commanded.push_back(PL_CAI_SavedUnitToCommand{ s32(k), id });
+	}
+	// The mission states and what the platoons keep besides: a load's
+	// record not given to its platoon yet, else the platoon's own (the
+	// record a load gave it that no state took yet, or its state's).
+	SavedRecordKeys stateKeys;
+	const auto saveState = [&](const PL_CAI_SavedPlatoonState& aSaved) {
+		PLCO_PersistentDynamicMember* record =
+			aLump.PersistDynamicMember(locSavedPlatoonState, stateKeys.Take(u32(aSaved.myPlatoonIndex) + ai * 10000u));
+		if (!record)
+			return false;
+		record->AddIntParameter("platoonIndex", aSaved.myPlatoonIndex);
+		record->AddIntParameter("myMissionId", aSaved.myMissionId);
+		record->AddStringParameter("myRecord", aSaved.myRecord.c_str());
+		std::string ratios;
+		PL_CAI_AppendHex(ratios, aSaved.myClassStrengthRatios, sizeof(aSaved.myClassStrengthRatios));
+		record->AddStringParameter("myClassStrengthRatios", ratios.c_str());
+		record->AddIntParameter("myFrameCounter", aSaved.myFrameCounter);
+		record->AddIntParameter("myEnemiesNearPreviousCount", aSaved.myEnemiesNearPreviousCount);
+		return true;
+	};
+	// A load's records not given to the platoons yet stand for them.
+	std::set<s32> pending;
+	for (const PL_CAI_SavedPlatoonState& saved : mySavedPlatoonStates)
+	{
+		if (!saveState(saved))
+			return false;
+		pending.insert(saved.myPlatoonIndex);
+	}
+	for (size_t k = 0; k < myPlatoons.size(); ++k)
+	{
+		if (pending.count(s32(k)) != 0)
+			continue;
+		const PL_CAI_Platoon& platoon = *myPlatoons[k];
+		PL_CAI_SavedPlatoonState saved;
+		saved.myPlatoonIndex = s32(k);
+		std::copy(std::begin(platoon.myClassStrengthRatios), std::end(platoon.myClassStrengthRatios), saved.myClassStrengthRatios);
+		saved.myFrameCounter = platoon.myFrameCounter;
+		saved.myEnemiesNearPreviousCount = platoon.myEnemiesNearPreviousCount;
+		const PL_CAI_Platoon_State* state = platoon.GetState();
+		if (!platoon.myLoadedStateRecord.empty())
+		{
+			saved.myMissionId = platoon.myLoadedStateMissionId;
+			saved.myRecord = platoon.myLoadedStateRecord;
+		}
+		else if (state && platoon.GetMissionId() != PL_CAI_Platoon::NO_MISSION && platoon.myStateMissionId == platoon.GetMissionId())
+		{
+			saved.myMissionId = platoon.myStateMissionId;
+			saved.myRecord = state->WriteRecord();
+		}
+		if (!saveState(saved))
+			return false;
 	}
 	units.insert(units.end(), mySavedPlatoonUnits.begin(), mySavedPlatoonUnits.end());
 	commanded.insert(commanded.end(), mySavedUnitsToCommand.begin(), mySavedUnitsToCommand.end());
@@ -338,7 +398,7 @@ bool PL_CAI_CommanderAI_Data::CreateDynamicMember(const PLCO_PersistentDynamicMe
 	// refused: a negative index, or more records than unit ids exist.
 	const s32 platoonIndex = aMember.GetIntParameter("platoonIndex");
 	if (std::strcmp(type, locSavedPlatoonUnits) == 0 || std::strcmp(type, locSavedUnitsToCommand) == 0 ||
-		std::strcmp(type, locSavedTransportRelation) == 0)
+		std::strcmp(type, locSavedTransportRelation) == 0 || std::strcmp(type, locSavedPlatoonState) == 0)
 	{
 		if (platoonIndex < 0 || platoonIndex >= ourMaxSavedPlatoons)
 		{
@@ -347,7 +407,8 @@ bool PL_CAI_CommanderAI_Data::CreateDynamicMember(const PLCO_PersistentDynamicMe
 			return false;
 		}
 	}
-	const size_t saved = mySavedPlatoonUnits.size() + mySavedUnitsToCommand.size() + mySavedTransportRelations.size() + mySavedTransportedUnits.size();
+	const size_t saved = mySavedPlatoonUnits.size() + mySavedUnitsToCommand.size() + mySavedTransportRelations.size() +
+		mySavedTransportedUnits.size() + mySavedPlatoonStates.size();
 	if (saved >= ourMaxSavedRecords)
 	{
 		QC_ERROR("PL_CAI_CommanderAI_Data::CreateDynamicMember(): more than %d saved platoon records", s32(ourMaxSavedRecords));
@@ -369,6 +430,32 @@ bool PL_CAI_CommanderAI_Data::CreateDynamicMember(const PLCO_PersistentDynamicMe
 		mySavedTransportRelations.push_back(PL_CAI_SavedTransportRelation{ platoonIndex, aMember.GetIntParameter("myTransporterId"),
 			{ aMember.GetFloatParameter("myX"), aMember.GetFloatParameter("myY"), aMember.GetFloatParameter("myZ") },
 			aMember.GetIntParameter("myTransportedSquadId") });
+		return true;
+	}
+	if (std::strcmp(type, locSavedPlatoonState) == 0)
+	{
+		// The record itself is read by the state it is given to.
+		const char* text = aMember.GetParameter("myRecord");
+		if (!text || std::strlen(text) > locMaxStateRecordLength)
+		{
+			QC_ERROR("PL_CAI_CommanderAI_Data::CreateDynamicMember(): %s(%u) holds no record of at most %d characters", type, aMember.GetKey(),
+				s32(locMaxStateRecordLength));
+			return false;
+		}
+		PL_CAI_SavedPlatoonState saved;
+		saved.myPlatoonIndex = platoonIndex;
+		saved.myMissionId = aMember.GetIntParameter("myMissionId");
+		saved.myRecord = text;
+		const char* ratios = aMember.GetParameter("myClassStrengthRatios");
+		if (!ratios || std::strlen(ratios) != sizeof(saved.myClassStrengthRatios) * 2 ||
+			!PL_CAI_ReadHex(ratios, saved.myClassStrengthRatios, sizeof(saved.myClassStrengthRatios)))
+		{
+			QC_ERROR("PL_CAI_CommanderAI_Data::CreateDynamicMember(): %s(%u) holds no three strength ratios", type, aMember.GetKey());
+			return false;
+		}
+		saved.myFrameCounter = std::clamp(aMember.GetIntParameter("myFrameCounter"), 0, 4);
+		saved.myEnemiesNearPreviousCount = std::max(aMember.GetIntParameter("myEnemiesNearPreviousCount"), 0);
+		mySavedPlatoonStates.push_back(std::move(saved));
 		return true;
 	}
 	if (std::strcmp(type, locSavedTransportedUnit) == 0)
@@ -405,8 +492,24 @@ void PL_CAI_CommanderAI_Data::RestorePlatoonUnits()
 		}
 		(void)myPlatoons[size_t(record.myPlatoonIndex)]->AppendUnitToCommand(record.myUnitId);
 	}
+	for (PL_CAI_SavedPlatoonState& record : mySavedPlatoonStates)
+	{
+		if (size_t(record.myPlatoonIndex) >= myPlatoons.size())
+		{
+			QC_ERROR("PL_CAI_CommanderAI_Data::RestorePlatoonUnits(): a saved mission state names platoon %d of %d", record.myPlatoonIndex,
+				s32(myPlatoons.size()));
+			continue;
+		}
+		PL_CAI_Platoon& platoon = *myPlatoons[size_t(record.myPlatoonIndex)];
+		std::copy(std::begin(record.myClassStrengthRatios), std::end(record.myClassStrengthRatios), platoon.myClassStrengthRatios);
+		platoon.myFrameCounter = record.myFrameCounter;
+		platoon.myEnemiesNearPreviousCount = record.myEnemiesNearPreviousCount;
+		platoon.myLoadedStateMissionId = record.myMissionId;
+		platoon.myLoadedStateRecord = std::move(record.myRecord);
+	}
 	mySavedPlatoonUnits.clear();
 	mySavedUnitsToCommand.clear();
+	mySavedPlatoonStates.clear();
 	RestoreTransportRelations();
 }
 

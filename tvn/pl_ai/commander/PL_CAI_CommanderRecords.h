@@ -113,6 +113,18 @@ struct PL_CAI_SavedUnitToCommand
 	s32 myPlatoonIndex = 0;
 	s32 myUnitId = -1;
 };
+// A platoon's mission state of a load: the mission it was built for and its
+// record (PL_CAI_Platoon_State::WriteRecord; empty without a state).
+struct PL_CAI_SavedPlatoonState
+{
+	s32 myPlatoonIndex = 0;
+	s32 myMissionId = -1;
+	std::string myRecord;
+	// What the platoon keeps from one update to the next besides.
+	f32 myClassStrengthRatios[3] = {};
+	s32 myFrameCounter = 0;
+	s32 myEnemiesNearPreviousCount = 0;
+};
 // The map layers of a load, until applied: each row as its saved text
 // (hexadecimal of the row's values), by row index.
 struct PL_CAI_SavedMaps

@@ -102,7 +102,8 @@ bool PL_CAI_MoveOrderQueue::Restore(const PL_CAI_MoveOrder& anOrder)
 	}
 	PL_CAI_MoveOrder order = anOrder;
 	order.myLoggedTime = ourRestoredLoggedTime;
-	order.myEarliestMoveTime = -1.0f;
+	if (!std::isfinite(order.myEarliestMoveTime))
+		order.myEarliestMoveTime = -1.0f;
 	myOrders.push_back(order);
 	return true;
 }

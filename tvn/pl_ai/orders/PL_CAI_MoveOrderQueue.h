@@ -20,8 +20,8 @@
 //   dropped with a log line.
 //
 // Saved by the bot container, one record per order (see
-// PL_CAI_BotContainer.h); restored orders are due at once and never count
-// as overdue. Game time is the caller's (game seconds). Main thread only.
+// PL_CAI_BotContainer.h); restored orders keep their earliest time and
+// never count as overdue. Game time is the caller's (game seconds). Main thread only.
 #pragma once
 
 #include "QC_Types.h"

@@ -26,9 +26,8 @@
 // Transports (PL_CAI_PlatoonTransport.cpp): one relation per transporter
 // carrying one of the platoon's squads, driven through loading, driving,
 // unloading and release each update (UpdateTransports).
-// Null services until their parts exist (each named for what it stands for):
-// the mission states other than Idle (a mission that needs one keeps the
-// Idle state).
+// Mission states whose work does not exist yet are null states
+// (PL_CAI_Platoon_MissionStates.h): made and replaced as the real ones.
 // Main thread only.
 #pragma once
 
@@ -39,6 +38,7 @@
 #include "QC_Vector3.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class Ice;
@@ -50,6 +50,7 @@ class PL_CAI_WatchGrid;
 struct PL_CAI_InfluenceMapView;
 class PL_CAI_GameUnit;
 class PL_CAI_Zone;
+struct PL_CAI_PerimeterPoint;
 
 // What the platoon's state makes of its strength each update.
 struct PL_CAI_PlatoonStrength
@@ -284,6 +285,8 @@ public:
 	// Whether (x, z) lies in a forbidden circle of the target class, of
 	// either set.
 	bool IsForbidden(s32 aTargetClass, f32 anX, f32 aZ) const;
+	// The same for the first set alone.
+	bool IsForbiddenInFirstSet(s32 aTargetClass, f32 anX, f32 aZ) const;
 	bool CompareForces(const std::vector<PL_CAI_GameUnit*>& someOwn, const std::vector<PL_CAI_GameUnit*>& someEnemies, f32 anOwnResult[3],
 		f32 anEnemyResult[3]) const;
 	f32 TargetForces(const PL_CAI_Mission& aMission, f32& anEnemyStrength) const;
@@ -325,6 +328,14 @@ public:
 	f32 GetZoneCoverDistance(const PL_CAI_Zone& aZone) const;
 	f32 GetZoneArrival(const PL_CAI_Zone& aZone, s32 aMode, f32& aDistance) const;
 	s32 FindNearestSubAreaForUnit(const PL_CAI_Zone& aZone, const PL_CAI_GameUnit& aUnit) const;
+	// The sub-area with the smallest path distance from any commanded unit,
+	// and that distance; null and 1e30 when none has one.
+	const PL_CAI_PerimeterPoint* FindNearestSubArea(const PL_CAI_Zone& aZone, f32& aDistance) const;
+	// The index into someAreas of the area nearest (by the units' zone
+	// distance tables) to any unit of someUnits (the commanded units when
+	// null); -1 for no areas or when no unit knows its way to one.
+	s32 FindNearestAreaForUnits(const std::vector<const PL_CAI_PerimeterPoint*>& someAreas,
+		const std::vector<PL_CAI_GameUnit*>* someUnits = nullptr) const;
 	// Ground positions (x, z in x and z of each vector); aRadius -1 when the
 	// target is gone.
 	void GetTargetPositions(const PL_CAI_Mission& aMission, std::vector<QC_Vector3f>& somePositions, f32& aRadius) const;
@@ -342,6 +353,9 @@ public:
 	PL_CAI_GameUnit* FindUnit(s32 aUnitId) const;
 	PL_CAI_Platoon_State* GetState() const { return myState.get(); }
 	PL_CAI_WatchGrid* GetWatchGrid() const { return myWatchGrid.get(); }
+	// The platoon's descriptor of the commander data's forbidden circles
+	// (null before Init).
+	const PL_CAI_InfluenceMapView* GetInfluenceMap() const { return myInfluenceMap.get(); }
 	PL_CAI_CommanderAI_Data* GetCommanderData() const { return myCommanderData; }
 	PL_CAI_GameWrapper* GetGameWrapper() const { return myGameWrapper; }
 	PL_CAI_PostLists* GetMissionPosts() const { return myMissionPosts; }
@@ -377,6 +391,11 @@ public:
 	f32 myAttackFitnessDistanceNormalisationValue = 0.0f;
 	f32 myClassStrengthRatios[NUM_TARGET_CLASSES] = {};
 	s32 myStateMissionId = NO_STATE_MISSION;
+	// A load's record of the state built for mission myLoadedStateMissionId
+	// (PL_CAI_Platoon_State::WriteRecord): the state built next takes it
+	// when it is built for that mission; then it goes.
+	s32 myLoadedStateMissionId = NO_MISSION;
+	std::string myLoadedStateRecord;
 	f32 myRallyAreaWidth = 0.0f;
 	f32 myReactionTimeToEnemyMovement = 0.0f;
 	// 0 to 4, one step per Update.

@@ -116,6 +116,19 @@ namespace
 		if (std::find(aList.begin(), aList.end(), aUnit) == aList.end())
 			aList.push_back(aUnit);
 	}
+
+	// Whether (x, z) lies within one of the circles (on the rim counts).
+	bool locInsideCircle(const std::vector<PL_CAI_ForbiddenCircles::Centre>& someCentres, const std::vector<f32>& someRadii, f32 anX, f32 aZ)
+	{
+		for (size_t i = 0; i < someCentres.size() && i < someRadii.size(); ++i)
+		{
+			const f32 dx = someCentres[i].myX - anX;
+			const f32 dz = someCentres[i].myZ - aZ;
+			if (std::sqrt(dx * dx + dz * dz) <= someRadii[i])
+				return true;
+		}
+		return false;
+	}
 }
 
 f32 PL_CAI_Platoon::AwarenessFactor(f32 aFullValue, f32 anAverage)
@@ -573,18 +586,16 @@ bool PL_CAI_Platoon::IsForbidden(s32 aTargetClass, f32 anX, f32 aZ) const
 	if (aTargetClass < 0 || aTargetClass >= NUM_TARGET_CLASSES)
 		return false;
 	const PL_CAI_ForbiddenCircles& circles = myCommanderData->myForbiddenCircles;
-	const auto inside = [anX, aZ](const std::vector<PL_CAI_ForbiddenCircles::Centre>& someCentres, const std::vector<f32>& someRadii) {
-		for (size_t i = 0; i < someCentres.size() && i < someRadii.size(); ++i)
-		{
-			const f32 dx = someCentres[i].myX - anX;
-			const f32 dz = someCentres[i].myZ - aZ;
-			if (std::sqrt(dx * dx + dz * dz) <= someRadii[i])
-				return true;
-		}
+	return IsForbiddenInFirstSet(aTargetClass, anX, aZ) ||
+		locInsideCircle(circles.myLastingCentres[aTargetClass], circles.myLastingRadii[aTargetClass], anX, aZ);
+}
+
+bool PL_CAI_Platoon::IsForbiddenInFirstSet(s32 aTargetClass, f32 anX, f32 aZ) const
+{
+	if (aTargetClass < 0 || aTargetClass >= NUM_TARGET_CLASSES)
 		return false;
-	};
-	return inside(circles.myFrameCentres[aTargetClass], circles.myFrameRadii[aTargetClass]) ||
-		inside(circles.myLastingCentres[aTargetClass], circles.myLastingRadii[aTargetClass]);
+	const PL_CAI_ForbiddenCircles& circles = myCommanderData->myForbiddenCircles;
+	return locInsideCircle(circles.myFrameCentres[aTargetClass], circles.myFrameRadii[aTargetClass], anX, aZ);
 }
 
 f32 PL_CAI_Platoon::GetFirePowerSum() const

@@ -168,7 +168,6 @@ void PL_CAI_Platoon::UpdateMissionState()
 	Maker maker = nullptr;
 	bool keepFlag = false;
 	bool activateFlag = false;
-	bool wrapperFlag = false;
 	const auto make = [](auto aTag) -> Maker {
 		using T = typename decltype(aTag)::type;
 		return [](PL_CAI_Platoon* aPlatoon, PL_CAI_CommanderAI_Data* aData, PL_CAI_GameWrapper* aWrapper) -> PL_CAI_Platoon_State* {
@@ -235,8 +234,9 @@ void PL_CAI_Platoon::UpdateMissionState()
 	case MISSION_HOLD_AREA:
 		if (kind == TARGET_POSITION || (kind == TARGET_ZONE && (anyZoneFlag || data.GetSetup().mySinglePlayerFlag)))
 		{
-			maker = make(std::type_identity<PL_CAI_Platoon_State_Hold_Area_Wrapper>());
-			wrapperFlag = true;
+			maker = [](PL_CAI_Platoon* aPlatoon, PL_CAI_CommanderAI_Data* aData, PL_CAI_GameWrapper* aWrapper) -> PL_CAI_Platoon_State* {
+				return PL_CAI_Platoon_State_Hold_Area_Wrapper::Create(aPlatoon, aData, aWrapper);
+			};
 		}
 		break;
 	case MISSION_HOLD_AREA_SP:
@@ -258,9 +258,15 @@ void PL_CAI_Platoon::UpdateMissionState()
 	if (maker && myStateMissionId != myMission.myMissionId)
 	{
 		myState.reset();
-		if (wrapperFlag)
-			myMission.mySubMissionType = ourHoldWrapperStateKind;
 		myState.reset(maker(this, commander, wrapper));
+		// A loaded match goes on with the state the saved one had.
+		if (myState && !myLoadedStateRecord.empty() && myLoadedStateMissionId == myMission.myMissionId)
+			(void)myState->ReadRecord(myLoadedStateRecord);
+		else if (!myLoadedStateRecord.empty())
+			QC_LOG("PL_CAI_Platoon::UpdateMissionState(): platoon %d drops the loaded state of mission %d: its state is built for mission %d", myId,
+				myLoadedStateMissionId, myMission.myMissionId);
+		myLoadedStateRecord.clear();
+		myLoadedStateMissionId = NO_MISSION;
 		if (activateFlag)
 			myActiveFlag = true;
 	}

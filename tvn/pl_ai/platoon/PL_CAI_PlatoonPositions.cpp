@@ -3,6 +3,7 @@
 #include "PL_CAI_PositionSearch.h"
 #include "PL_CAI_TerrainData.h"
 #include "PL_CAI_TerrainQueryContext.h"
+#include "PL_CAI_Type.h"
 #include "QC_Debug.h"
 
 #include <algorithm>
@@ -106,6 +107,71 @@ namespace
 			return -1;
 		}
 	};
+
+	// The units of one band and mode stand in rows (formation 1, 2 or 3:
+	// rows of 2, 4 or 100): each row's head keeps its place, the next
+	// waiting units take places 15 apart to either side of it, across the
+	// line to the centre, alternating sides from the positive one. A place
+	// must be walkable for the lead's movement class, on the group's
+	// terrain id and reachable in a line from the centre; a rejected place
+	// closes its side. Units left when the rows are done keep their places.
+	void locSpreadBandInFormation(const PL_CAI_PlatoonPositions::PositionMap& aMap, Work& aWork, const std::vector<s32>& someBandUnits,
+		s32 aFormation, u16 aTerrainId)
+	{
+		constexpr f32 spacing = 15.0f;
+		const s32 count = s32(someBandUnits.size());
+		const s32 perRowOf[] = { 0, 2, 4, 100 };
+		s32 perRow = perRowOf[aFormation];
+		const s32 rows = std::max(1, count / perRow);
+		perRow = std::min(perRow, count);
+		const s32 movementClass = aWork.myUnits.front().myMovementClass;
+		std::vector<u8> waiting(size_t(count), 1);
+		s32 rowsDone = 0;
+		for (s32 h = 0; h < count && rowsDone < rows; ++h)
+		{
+			if (!waiting[size_t(h)])
+				continue;
+			waiting[size_t(h)] = 0;
+			++rowsDone;
+			const QC_Vector2f head = aWork.myOut[size_t(someBandUnits[size_t(h)])];
+			if (head.x == -1.0f && head.y == -1.0f)
+				continue;
+			f32 dirX = aWork.myCentre.z - head.y;
+			f32 dirZ = -(aWork.myCentre.x - head.x);
+			const f32 lengthSquared = dirX * dirX + dirZ * dirZ;
+			if (lengthSquared <= 1e-05f)
+				dirX = dirZ = 0.0f;
+			else
+			{
+				const f32 length = std::sqrt(lengthSquared);
+				dirX /= length;
+				dirZ /= length;
+			}
+			std::vector<QC_Vector2f> places;
+			bool closed[2] = { false, false };
+			for (s32 k = 2; k <= perRow + 1 && s32(places.size()) < perRow - 1 && !(closed[0] && closed[1]); ++k)
+			{
+				const s32 side = k % 2 == 0 ? 0 : 1;
+				if (closed[side])
+					continue;
+				const f32 offset = (side == 0 ? 1.0f : -1.0f) * f32(k / 2) * spacing;
+				const QC_Vector3f point = aMap.CellCentre(QC_Vector3f(head.x + dirX * offset, 0.0f, head.y + dirZ * offset));
+				const s32 terrainId = movementClass == PL_CAI_Type::MOVEMENT_OTHER ? 1 : aMap.GetTerrainValue(movementClass, point);
+				if (aMap.IsWalkable(movementClass, point) && terrainId == s32(aTerrainId) && aMap.LineTest(movementClass, aWork.myCentre, point))
+					places.push_back(QC_Vector2f(point.x, point.z));
+				else
+					closed[side] = true;
+			}
+			size_t next = 0;
+			for (s32 u = h + 1; u < count && next < places.size(); ++u)
+			{
+				if (!waiting[size_t(u)])
+					continue;
+				waiting[size_t(u)] = 0;
+				aWork.myOut[size_t(someBandUnits[size_t(u)])] = places[next++];
+			}
+		}
+	}
 
 	void locPlaceUnitsIndividually(Work& aWork, s32 aBand, s32 aMissionType)
 	{
@@ -398,6 +464,17 @@ s32 PL_CAI_PlatoonPositions::ContextMap::SearchPositions(s32 aTerrainId, Points&
 		aLeadPosition, aRetreatFlag, aModeValue, false, aReference);
 }
 
+PL_CAI_PlatoonPositions::MapScope::MapScope(const PositionMap* aMap, PLCO_IGame* aGame, const PL_CAI_ForbiddenCircles* someCircles) : myMap(aMap)
+{
+	if (myMap || !PL_CAI_TerrainData::ourInstance)
+		return;
+	myContext = std::make_unique<PL_CAI_TerrainQueryContext>(PL_CAI_TerrainQueryContext::Source{ someCircles, PL_CAI_TerrainData::ourInstance }, aGame);
+	myContextMap = std::make_unique<ContextMap>(*myContext);
+	myMap = myContextMap.get();
+}
+
+PL_CAI_PlatoonPositions::MapScope::~MapScope() = default;
+
 s32 PL_CAI_PlatoonPositions::ContextMap::GetTerrainValue(s32 aMovementClass, const QC_Vector3f& aPosition) const
 {
 	return myContext.GetTerrain().GetTerrainValue(aMovementClass, aPosition);
@@ -418,6 +495,20 @@ bool PL_CAI_PlatoonPositions::ContextMap::LineTest(s32 aMovementClass, const QC_
 			return false;
 	}
 	return true;
+}
+
+bool PL_CAI_PlatoonPositions::ContextMap::IsWalkable(s32 aMovementClass, const QC_Vector3f& aPoint) const
+{
+	return myContext.PassableAt(aMovementClass, aPoint.x, aPoint.z) == 1;
+}
+
+QC_Vector3f PL_CAI_PlatoonPositions::ContextMap::CellCentre(const QC_Vector3f& aPoint) const
+{
+	const f32 width = myContext.GetCellWidth();
+	const f32 height = myContext.GetCellHeight();
+	if (width <= 0.0f || height <= 0.0f)
+		return aPoint;
+	return QC_Vector3f((std::floor(aPoint.x / width) + 0.5f) * width, aPoint.y, (std::floor(aPoint.z / height) + 0.5f) * height);
 }
 
 f32 PL_CAI_PlatoonPositions::Bearing(const QC_Vector3f& aCentre, const QC_Vector2f& aPoint)
@@ -694,11 +785,21 @@ bool PL_CAI_PlatoonPositions::GetPositionsForUnits(const Search& aSearch, const 
 				QC_LOG("No single player mission");
 		}
 
-	if (aSetup.myFinalValue != 0 && aSetup.myFinalValue != 4 && GetTerrainIdForUnits(aSearch.myMap, someUnits) == 0)
+	const s32 formation = aSetup.myFinalValue;
+	if (formation == 0 || formation == 4)
+		return true;
+	const u16 terrainId = GetTerrainIdForUnits(aSearch.myMap, someUnits);
+	if (terrainId == 0)
 	{
 		locLogTerrainIdZero(someUnits);
 		return false;
 	}
+	if (formation < 1 || formation > 3 || !aSearch.myMap)
+		return true;
+	for (s32 band = 0; band < NUM_BANDS; ++band)
+		for (const s32 mode : { 1, 0, 2 })
+			if (work.myModeUnits[band][mode].size() > 1)
+				locSpreadBandInFormation(*aSearch.myMap, work, work.myModeUnits[band][mode], formation, terrainId);
 	return true;
 }
 

@@ -18,6 +18,10 @@
 // single-player, widens the ring by 30; any other narrows it by 30 and stops
 // once the maximum is 20 or less.
 //
+// A set-up with formation 1, 2 or 3 then puts the units of each band and
+// mode in rows of 2, 4 or 100: a row's head keeps its place and the next
+// units stand 15 apart to either side of it, across the line to the centre.
+//
 // Positions are ground points (x, z); (-1, -1) means none. Main thread only.
 #pragma once
 
@@ -27,10 +31,13 @@
 #include "QC_Vector2f.h"
 #include "QC_Vector3.h"
 
+#include <memory>
 #include <utility>
 #include <vector>
 
+class PLCO_IGame;
 class PL_CAI_TerrainQueryContext;
+struct PL_CAI_ForbiddenCircles;
 
 class PL_CAI_PlatoonPositions
 {
@@ -77,6 +84,12 @@ public:
 		// The walk line between the two points' cells passes for the
 		// movement class.
 		virtual bool LineTest(s32 aMovementClass, const QC_Vector3f& aFrom, const QC_Vector3f& aTo) const = 0;
+		// Whether the walkable layer of the movement class holds the point
+		// (a map without layers: everywhere).
+		virtual bool IsWalkable(s32 /*aMovementClass*/, const QC_Vector3f& /*aPoint*/) const { return true; }
+		// The centre of the map cell holding the point (a map without
+		// cells: the point).
+		virtual QC_Vector3f CellCentre(const QC_Vector3f& aPoint) const { return aPoint; }
 	};
 	// The position map on the match's terrain query context.
 	class ContextMap : public PositionMap
@@ -89,9 +102,29 @@ public:
 		// Every cell the line crosses (sampled at half a cell) is passable;
 		// movement class 3 always passes.
 		bool LineTest(s32 aMovementClass, const QC_Vector3f& aFrom, const QC_Vector3f& aTo) const override;
+		bool IsWalkable(s32 aMovementClass, const QC_Vector3f& aPoint) const override;
+		QC_Vector3f CellCentre(const QC_Vector3f& aPoint) const override;
 
 	private:
 		const PL_CAI_TerrainQueryContext& myContext;
+	};
+
+	// The map a search asks: the given one, else, for the scope's life, one
+	// on the match's terrain data with the restricted circles given (may be
+	// null: none); none without terrain data.
+	class MapScope
+	{
+	public:
+		MapScope(const PositionMap* aMap, PLCO_IGame* aGame, const PL_CAI_ForbiddenCircles* someCircles);
+		~MapScope();
+		MapScope(const MapScope&) = delete;
+		MapScope& operator=(const MapScope&) = delete;
+		const PositionMap* Get() const { return myMap; }
+
+	private:
+		const PositionMap* myMap;
+		std::unique_ptr<PL_CAI_TerrainQueryContext> myContext;
+		std::unique_ptr<ContextMap> myContextMap;
 	};
 
 	// What the search reads of its platoon and match.

@@ -245,20 +245,8 @@ bool PL_CAI_Platoon::FindNearestRallyZone(QC_Vector3f& aPoint) const
 
 f32 PL_CAI_Platoon::GetZoneDistance(const PL_CAI_Zone& aZone) const
 {
-	f32 best = 1.0e28f;
-	for (const PL_CAI_PerimeterPoint& area : aZone.myPerimeterPoints)
-	{
-		const s32 index = myCommanderData->FindPerimeterPointIndex(area.myId);
-		if (index < 0)
-			continue;
-		for (const PL_CAI_GameUnit* unit : myUnitsToCommand)
-		{
-			const f32 d = Unit::ZoneDistance(*unit, index);
-			if (d >= 0.0f && d < best)
-				best = d;
-		}
-	}
-	return best;
+	f32 distance = 0.0f;
+	return FindNearestSubArea(aZone, distance) ? distance : 1.0e28f;
 }
 
 f32 PL_CAI_Platoon::GetZoneCoverDistance(const PL_CAI_Zone& aZone) const
@@ -322,6 +310,49 @@ s32 PL_CAI_Platoon::FindNearestSubAreaForUnit(const PL_CAI_Zone& aZone, const PL
 		}
 	}
 	return best;
+}
+
+s32 PL_CAI_Platoon::FindNearestAreaForUnits(const std::vector<const PL_CAI_PerimeterPoint*>& someAreas,
+	const std::vector<PL_CAI_GameUnit*>* someUnits) const
+{
+	const std::vector<PL_CAI_GameUnit*>& units = someUnits ? *someUnits : myUnitsToCommand;
+	s32 best = -1;
+	f32 bestDistance = 1.0e30f;
+	for (size_t i = 0; i < someAreas.size(); ++i)
+	{
+		const s32 index = someAreas[i] ? myCommanderData->FindPerimeterPointIndex(someAreas[i]->myId) : -1;
+		if (index < 0)
+			continue;
+		for (const PL_CAI_GameUnit* unit : units)
+		{
+			const f32 d = unit ? Unit::ZoneDistance(*unit, index) : -1.0f;
+			if (d >= 0.0f && d < bestDistance)
+			{
+				bestDistance = d;
+				best = s32(i);
+			}
+		}
+	}
+	return best;
+}
+
+const PL_CAI_PerimeterPoint* PL_CAI_Platoon::FindNearestSubArea(const PL_CAI_Zone& aZone, f32& aDistance) const
+{
+	std::vector<const PL_CAI_PerimeterPoint*> areas;
+	for (const PL_CAI_PerimeterPoint& area : aZone.myPerimeterPoints)
+		areas.push_back(&area);
+	aDistance = 1.0e30f;
+	const s32 nearest = FindNearestAreaForUnits(areas);
+	if (nearest < 0)
+		return nullptr;
+	const s32 index = myCommanderData->FindPerimeterPointIndex(areas[size_t(nearest)]->myId);
+	for (const PL_CAI_GameUnit* unit : myUnitsToCommand)
+	{
+		const f32 d = Unit::ZoneDistance(*unit, index);
+		if (d >= 0.0f && d < aDistance)
+			aDistance = d;
+	}
+	return areas[size_t(nearest)];
 }
 
 void PL_CAI_Platoon::GetTargetPositions(const PL_CAI_Mission& aMission, std::vector<QC_Vector3f>& somePositions, f32& aRadius) const

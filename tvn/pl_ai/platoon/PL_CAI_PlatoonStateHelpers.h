@@ -1,6 +1,7 @@
 // Small services the platoon mission states share: the positioning key of
-// a unit class (a key of the positioning-rule lookup) and the band of
-// distances a platoon keeps for an engagement kind.
+// a unit class (a key of the positioning-rule lookup), the band of
+// distances a platoon keeps for an engagement kind and the refresh of an
+// air escort's support position.
 // Main thread only.
 #pragma once
 
@@ -10,6 +11,7 @@
 
 class PL_CAI_CommanderAI_Data;
 class PL_CAI_GameUnit;
+class PL_CAI_Platoon_State;
 
 struct PL_CAI_PlatoonStateHelpers
 {
@@ -24,4 +26,10 @@ struct PL_CAI_PlatoonStateHelpers
 	// R of 100000 or more gives 0 and 0.
 	static void GetRangeBand(s32 aKind, const PL_CAI_CommanderAI_Data& aData, const std::vector<PL_CAI_GameUnit*>& someUnits, f32 anX, f32 aY,
 		f32& aMinimum, f32& aMaximum);
+
+	// For a platoon on an air escort mission (type 7): the mission's support
+	// position and report value from the position report a bot of the own
+	// team posted for the mission's target, (-1, -1) and -1 without one.
+	// Other missions are left alone.
+	static void RefreshEscortSupport(PL_CAI_Platoon_State& aState);
 };

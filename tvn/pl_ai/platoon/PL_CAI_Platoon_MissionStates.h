@@ -1,10 +1,23 @@
-// The mission states a platoon builds for its missions, other than Idle.
-// Each stands as a null service until its own work exists: it is made and
+// The mission states a platoon builds for its missions, other than Idle,
+// and the one way they are made (PL_CAI_CreateMissionState). A state whose
+// work does not exist yet stands as a null service: it is made and
 // replaced as the real state will be (the platoon's mission switch is
 // built), answers sub-state 0 and gives no orders. Main thread only.
 #pragma once
 
 #include "PL_CAI_Platoon_State.h"
+#include "PL_CAI_Platoon_State_AA_Support.h"
+#include "PL_CAI_Platoon_State_Air_Escort.h"
+#include "PL_CAI_Platoon_State_Area_Backup.h"
+#include "PL_CAI_Platoon_State_Attack_Area.h"
+#include "PL_CAI_Platoon_State_Break_Area.h"
+#include "PL_CAI_Platoon_State_Capture_Area.h"
+#include "PL_CAI_Platoon_State_Defend_Area.h"
+#include "PL_CAI_Platoon_State_Fire_Support.h"
+#include "PL_CAI_Platoon_State_Healing_Support.h"
+#include "PL_CAI_Platoon_State_Hold_Area.h"
+#include "PL_CAI_Platoon_State_Hold_Area_SP.h"
+#include "PL_CAI_Platoon_State_Hold_Area_Wrapper.h"
 
 // A mission state that gives no orders yet; aKind is the kind its creator
 // gives the base.
@@ -28,17 +41,6 @@ public:
 		using PL_CAI_Platoon_NullMissionState<aKind>::PL_CAI_Platoon_NullMissionState; \
 	};
 
-PL_CAI_NULL_MISSION_STATE(PL_CAI_Platoon_State_Attack_Area, PL_CAI_Platoon_State::KIND_DEFAULT)
-PL_CAI_NULL_MISSION_STATE(PL_CAI_Platoon_State_Capture_Area, PL_CAI_Platoon_State::KIND_DEFAULT)
-PL_CAI_NULL_MISSION_STATE(PL_CAI_Platoon_State_Break_Area, PL_CAI_Platoon_State::KIND_BREAK)
-PL_CAI_NULL_MISSION_STATE(PL_CAI_Platoon_State_Defend_Area, PL_CAI_Platoon_State::KIND_IDLE)
-PL_CAI_NULL_MISSION_STATE(PL_CAI_Platoon_State_Air_Escort, PL_CAI_Platoon_State::KIND_DEFAULT)
-PL_CAI_NULL_MISSION_STATE(PL_CAI_Platoon_State_Healing_Support, PL_CAI_Platoon_State::KIND_DEFAULT)
-PL_CAI_NULL_MISSION_STATE(PL_CAI_Platoon_State_Fire_Support, PL_CAI_Platoon_State::KIND_IDLE)
-PL_CAI_NULL_MISSION_STATE(PL_CAI_Platoon_State_AA_Support, PL_CAI_Platoon_State::KIND_DEFAULT)
-PL_CAI_NULL_MISSION_STATE(PL_CAI_Platoon_State_Area_Backup, PL_CAI_Platoon_State::KIND_DEFAULT)
-PL_CAI_NULL_MISSION_STATE(PL_CAI_Platoon_State_Hold_Area_Wrapper, PL_CAI_Platoon_State::KIND_HOLD_WRAPPER)
-PL_CAI_NULL_MISSION_STATE(PL_CAI_Platoon_State_Hold_Area_SP, PL_CAI_Platoon_State::KIND_DEFAULT)
 
 #undef PL_CAI_NULL_MISSION_STATE
 

@@ -5,12 +5,15 @@
 #include "PL_CAI_GameUnit.h"
 #include "PL_CAI_GameWrapper.h"
 #include "PL_CAI_Platoon.h"
+#include "PL_CAI_PlatoonStateHelpers.h"
 #include "PL_CAI_PlatoonUnit.h"
 #include "PL_CAI_Type.h"
 #include "PL_CAI_UnitStatistics.h"
+#include "PL_CAI_Zone.h"
 #include "QC_Debug.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Unit = PL_CAI_PlatoonUnit;
 
@@ -52,8 +55,7 @@ void PL_CAI_Platoon_State::ResetTarget()
 
 void PL_CAI_Platoon_State::RefreshGroupTarget()
 {
-	// The AI's shared group data is not kept yet: an escort keeps the
-	// target position it has.
+	PL_CAI_PlatoonStateHelpers::RefreshEscortSupport(*this);
 }
 
 bool PL_CAI_Platoon_State::Run()
@@ -171,19 +173,102 @@ void PL_CAI_Platoon_State::UpdateMovingState()
 {
 	ResetTarget();
 	const PL_CAI_Mission& mission = myPlatoon->myMission;
-	if (mission.myTargetType != PL_CAI_Platoon::TARGET_ENEMY_GROUP)
-		return;
-	// The moves themselves need the platoons' position search; a group
-	// whose units are all gone is told.
-	const s32 count = std::clamp(mission.myTargetUnitCount, 0, s32(PL_CAI_Mission::MAX_TARGET_UNITS));
-	for (s32 i = 0; i < count; ++i)
+	switch (mission.myTargetType)
 	{
-		if (Unit::FindEnemyUnit(*myCommanderData, mission.myTargetUnitIds[i]))
-			return;
+	case PL_CAI_Platoon::TARGET_ZONE:
+		if (const PL_CAI_Zone* zone = FindMissionZone())
+			PrivMoveToSubAreas(*zone);
+		return;
+	case PL_CAI_Platoon::TARGET_POSITION:
+		PrivCloseInOn(QC_Vector3f(mission.myTargetPosition[0], 0.0f, mission.myTargetPosition[1]));
+		return;
+	case PL_CAI_Platoon::TARGET_ENEMY_GROUP:
+	{
+		const s32 count = std::clamp(mission.myTargetUnitCount, 0, s32(PL_CAI_Mission::MAX_TARGET_UNITS));
+		for (s32 i = 0; i < count; ++i)
+		{
+			if (const PL_CAI_GameUnit* known = Unit::FindEnemyUnit(*myCommanderData, mission.myTargetUnitIds[i]))
+			{
+				PrivCloseInOn(Unit::Position(*known));
+				return;
+			}
+		}
+		for (s32 i = 0; i < 3; ++i)
+			QC_LOG("*******************************************");
+		QC_LOG("    ALL UNITS IN ENEMY GROUP ARE DEAD!     ");
+		for (s32 i = 0; i < 3; ++i)
+			QC_LOG("*******************************************");
+		return;
 	}
-	for (s32 i = 0; i < 3; ++i)
-		QC_LOG("*******************************************");
-	QC_LOG("    ALL UNITS IN ENEMY GROUP ARE DEAD!     ");
-	for (s32 i = 0; i < 3; ++i)
-		QC_LOG("*******************************************");
+	default:
+		return;
+	}
+}
+
+f32 PL_CAI_Platoon_State::GetSubAreaNearRadius(f32 aRadius)
+{
+	return aRadius - 5.0f > 5.0f ? aRadius - 5.0f : 5.0f;
+}
+
+f32 PL_CAI_Platoon_State::GetCloseInNearRadius(f32 aRange)
+{
+	return std::clamp(aRange * 0.2f, 10.0f, 40.0f);
+}
+
+void PL_CAI_Platoon_State::PrivMoveToSubAreas(const PL_CAI_Zone& aZone)
+{
+	const PL_CAI_PositionSetup::Rule* setup = FindPositionSetup(2, 0, 5);
+	if (!setup)
+		return;
+	// One list per sub-area; a zone may have any number of them.
+	std::vector<std::vector<PL_CAI_GameUnit*>> groups(aZone.myPerimeterPoints.size());
+	for (PL_CAI_GameUnit* unit : myPlatoon->myUnitsToCommand)
+	{
+		const s32 index = unit ? myPlatoon->FindNearestSubAreaForUnit(aZone, *unit) : -1;
+		if (index >= 0 && size_t(index) < groups.size())
+			groups[size_t(index)].push_back(unit);
+	}
+	for (size_t i = 0; i < groups.size(); ++i)
+	{
+		if (groups[i].empty())
+			continue;
+		const PL_CAI_PerimeterPoint& area = aZone.myPerimeterPoints[i];
+		std::vector<QC_Vector2f> places;
+		if (!GetPositionsForUnits(groups[i], places, *setup, area.myPosition, 100.0f, GetSubAreaNearRadius(area.myRadius)))
+			continue;
+		PrivMoveToPlaces(groups[i], places);
+	}
+}
+
+void PL_CAI_Platoon_State::PrivCloseInOn(const QC_Vector3f& aCentre)
+{
+	std::vector<PL_CAI_GameUnit*> far;
+	for (PL_CAI_GameUnit* unit : myPlatoon->myUnitsToCommand)
+	{
+		if (!unit)
+			continue;
+		const f32 dx = unit->myOrderPosition.x - aCentre.x;
+		const f32 dz = unit->myOrderPosition.z - aCentre.z;
+		if (std::sqrt(dx * dx + dz * dz) > 150.0f)
+			far.push_back(unit);
+	}
+	const PL_CAI_PositionSetup::Rule* setup = far.empty() ? nullptr : FindPositionSetup(2, 0, 5);
+	if (!setup)
+		return;
+	const PL_CAI_Type* type = Unit::Type(*far.front());
+	const PL_CAI_ShooterEntry* shooter = type ? type->GetBestShooter() : nullptr;
+	const f32 range = std::min(shooter ? shooter->myMaxRange : 0.0f, type ? type->myViewRange : 0.0f);
+	std::vector<QC_Vector2f> places;
+	if (GetPositionsForUnits(far, places, *setup, aCentre, range, GetCloseInNearRadius(range)))
+		PrivMoveToPlaces(far, places);
+}
+
+void PL_CAI_Platoon_State::PrivMoveToPlaces(const std::vector<PL_CAI_GameUnit*>& someUnits, const std::vector<QC_Vector2f>& somePlaces)
+{
+	for (size_t i = 0; i < someUnits.size() && i < somePlaces.size(); ++i)
+	{
+		if (somePlaces[i].x == -1.0f && somePlaces[i].y == -1.0f)
+			continue;
+		myPlatoon->MoveUnit(QC_Vector3f(somePlaces[i].x, 0.0f, somePlaces[i].y), someUnits[i], false);
+	}
 }

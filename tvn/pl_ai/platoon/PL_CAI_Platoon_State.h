@@ -18,12 +18,14 @@
 #include "QC_Types.h"
 #include "QC_Vector3.h"
 
+#include <string>
 #include <vector>
 
 class PL_CAI_CommanderAI_Data;
 class PL_CAI_GameWrapper;
 class PL_CAI_Platoon;
 class PL_CAI_GameUnit;
+class PL_CAI_Zone;
 
 class PL_CAI_Platoon_State
 {
@@ -81,10 +83,20 @@ public:
 	// One update of the state on behalf of its platoon; always true.
 	bool Run();
 	// The moving step shared by the attacking states: the platoon's
-	// commanded units head for the mission's target.
+	// commanded units head for the mission's target. To a zone: each unit
+	// to a place around the sub-area nearest to it (far radius 100, near
+	// GetSubAreaNearRadius). To a position or the first known unit of an
+	// enemy group: the units whose last order lies farther than 150 from
+	// it close in (the first one's range, the smaller of its best
+	// shooter's and its view range, as the far radius). A group without a
+	// known unit is logged; a failed search gives no order this time.
 	void UpdateMovingState();
-	// For a platoon on an escort mission (type 7): the target position from
-	// the AI's shared group data.
+	// The near radius around a sub-area: radius - 5, at least 5.
+	static f32 GetSubAreaNearRadius(f32 aRadius);
+	// The near radius of closing in: range x 0.2 within [10, 40].
+	static f32 GetCloseInNearRadius(f32 aRange);
+	// For a platoon on an escort mission (type 7): the support position from
+	// the own team's position report (RefreshEscortSupport).
 	void RefreshGroupTarget();
 	// Drops the target (sub-area index and unit id -1, unit none).
 	void ResetTarget();
@@ -171,6 +183,91 @@ public:
 	// The position map's walk line for the movement class.
 	bool LineTest(s32 aMovementClass, const QC_Vector3f& aFrom, const QC_Vector3f& aTo) const;
 
+	// --- The mission states' shared rules (PL_CAI_Platoon_StateRules.cpp) ---
+	// The unit whose target class the blocked tests use: the first
+	// commanded unit, else the first transporter; null without both.
+	PL_CAI_GameUnit* GetLeadUnit() const;
+	// The zone of the platoon's mission (by its target id); null when the
+	// commander data has none of that id.
+	PL_CAI_Zone* FindMissionZone() const;
+	// Whether the centre of some sub-area of the zone lies in a forbidden
+	// circle of the lead unit's target class: of the first set only, or of
+	// either set (aBothSetsFlag). False without a lead unit.
+	bool IsZoneBlocked(const PL_CAI_Zone& aZone, bool aBothSetsFlag) const;
+	// Whether a commanded unit, then a transporter, stands where its own
+	// target class is forbidden (either set).
+	bool IsAnyUnitForbidden() const;
+	// Executing when aDistance < aDistanceLimit or aSeconds < aSecondsLimit,
+	// else moving: strict, so 200 away and 20 s from arrival still moves.
+	static s32 GetArrivalSubState(f32 aDistance, f32 aSeconds, f32 aSecondsLimit = 20.0f, f32 aDistanceLimit = 200.0f);
+	// The arrival rule at a zone from the platoon's GetZoneArrival for the
+	// mission's type (without commanded units the arrival is the game time
+	// 2001 s and the distance never passes).
+	s32 GetZoneArrivalSubState(const PL_CAI_Zone& aZone) const;
+	// The sub-state of a zone mission: nothing without a mission or a zone,
+	// blocked when IsZoneBlocked, else the arrival rule.
+	s32 UpdateZoneMissionState(bool aBothSetsFlag) const;
+	// Shared form of sub-state 0 (and 3 where a state has no form of its
+	// own): the target goes and the units whose move destination is
+	// forbidden for their class step out.
+	void ExecuteNothingForm();
+	// The units of myUnitsToCommand whose move destination is forbidden
+	// for their class step out (RetreatFromForbiddenAreas).
+	void RetreatUnitsWithForbiddenDestinations();
+	// The same for the units standing where their class is forbidden;
+	// whether there were any.
+	bool RetreatUnitsStandingForbidden();
+	// Shared start of sub-state 2: the target goes when the previous
+	// sub-state was not 2.
+	void EnterExecutingForm();
+	// Sub-state 3 of the zone states (defend, break, capture): the target
+	// goes; units standing where their class is forbidden (but not moving
+	// units whose destination is free) and units outside the mission's
+	// area step out, towards the outside of the circle holding a sub-area
+	// centre when a unit was outside. aStopSquadsFlag: a unit outside first
+	// has its squad stopped.
+	void ExecuteBlockedAtZoneForm(const PL_CAI_Zone* aZone, bool aStopSquadsFlag);
+	// What a zone state does at its zone (EngageEnemyGroup or
+	// DefendGroupArea).
+	using ZoneAction = void (PL_CAI_Platoon_State::*)(const PL_CAI_Zone&);
+	// Sub-state 2 of the zone states: EnterExecutingForm, then anAction on
+	// the mission's zone (nothing when the commander data has none).
+	void ExecuteAtZoneForm(ZoneAction anAction);
+	// The actions of the defend, break and capture states: 0 the nothing
+	// form, 1 the moving step, 2 ExecuteAtZoneForm, 3
+	// ExecuteBlockedAtZoneForm.
+	void ExecuteZoneMissionForm(ZoneAction anAction, bool aStopSquadsFlag);
+	// --- Fighting at and defending a zone (PL_CAI_Platoon_StateZone.cpp) ---
+	// One call of a zone mission's fight: chooses the sub-area to fight at
+	// (kept while it stays active, else the weakest active one), places the
+	// commanded units around it by unit category, hands out attacks and
+	// detaches single units to watch the other sub-areas; with no active
+	// sub-area, or for a capture mission of a "TugOfWar" match, spreads the
+	// platoon over sub-areas instead. A zone without sub-areas gives no
+	// orders; the zone may have any number of sub-areas.
+	void EngageEnemyGroup(const PL_CAI_Zone& aZone);
+	// One call of a zone's defence: when an enemy threatens a sub-area, the
+	// sub-areas without fortification units get a unit each and the rest
+	// answer the strongest capturing enemy; otherwise the platoon spreads
+	// over the sub-areas whose fortifications lack units (all, when none
+	// lacks any). A zone without sub-areas gives no orders.
+	void DefendGroupArea(const PL_CAI_Zone& aZone);
+
+	// --- Saved by the commander data (PL_CAI_Platoon_StateRecord.cpp) ---
+	// A load builds the platoon's state anew: the record carries what a
+	// state keeps from one update to the next (sub-states, target, flags,
+	// counters, positions, the assignment memory, then the class's own
+	// members), so that the loaded match goes on as the saved one.
+	// Hexadecimal of 32-bit words; see the source for the layout.
+	std::string WriteRecord() const;
+	// Takes a record WriteRecord wrote for a state of the same class; false
+	// (logged) when the text is not one, the state then as read so far.
+	[[nodiscard]] bool ReadRecord(const std::string& aText);
+	// The words of the record, appended; read back from aWord on (false
+	// when they run out before anEnd or a count is out of bounds).
+	void WriteRecordWords(std::vector<u32>& someWords) const;
+	[[nodiscard]] bool ReadRecordWords(const u32*& aWord, const u32* anEnd);
+
 	s32 GetKind() const { return myKind; }
 	s32 GetSubState() const { return myCurrentSubState; }
 	s32 GetPreviousSubState() const { return myPreviousSubState; }
@@ -211,7 +308,19 @@ public:
 	// The place ids the assignment memory was made for.
 	std::vector<s32> myRememberedPlaces;
 
+protected:
+	// A class's own members in its record (none by default).
+	virtual void WriteOwnRecordWords(std::vector<u32>& someWords) const;
+	[[nodiscard]] virtual bool ReadOwnRecordWords(const u32*& aWord, const u32* anEnd);
+
 private:
+	void PrivMoveToSubAreas(const PL_CAI_Zone& aZone);
+	void PrivCloseInOn(const QC_Vector3f& aCentre);
+	// Each unit to its place; units at (-1, -1) stay.
+	void PrivMoveToPlaces(const std::vector<PL_CAI_GameUnit*>& someUnits, const std::vector<QC_Vector2f>& somePlaces);
+	// The commanded units at a forbidden destination (aDestinationFlag) or
+	// position step out; whether there were any.
+	bool PrivRetreatForbiddenUnits(bool aDestinationFlag);
 	// Infantry moving out of a forbidden circle sprints, squad by squad.
 	void PrivSprintOutOfDanger();
 	// Units attacking a known target use their offensive ability when it

@@ -6,12 +6,8 @@
 #include "PL_CAI_Platoon.h"
 #include "PL_CAI_PlatoonUnit.h"
 #include "PL_CAI_Platoon_State.h"
-#include "PL_CAI_TerrainData.h"
-#include "PL_CAI_TerrainQueryContext.h"
 #include "PL_CAI_Type.h"
 #include "PL_CAI_GameUnit.h"
-
-#include <memory>
 
 namespace
 {
@@ -31,29 +27,6 @@ namespace
 		}
 		return record;
 	}
-
-	// The map a search asks: the state's, else one on the match's terrain
-	// data for the length of the search.
-	class MapScope
-	{
-	public:
-		MapScope(const PL_CAI_PlatoonPositions::PositionMap* aMap, PL_CAI_GameWrapper* aWrapper) : myMap(aMap)
-		{
-			if (myMap || !PL_CAI_TerrainData::ourInstance)
-				return;
-			myContext = std::make_unique<PL_CAI_TerrainQueryContext>(
-				PL_CAI_TerrainQueryContext::Source{ &myGrid, PL_CAI_TerrainData::ourInstance }, aWrapper ? aWrapper->GetGame() : nullptr);
-			myContextMap = std::make_unique<PL_CAI_PlatoonPositions::ContextMap>(*myContext);
-			myMap = myContextMap.get();
-		}
-		const PL_CAI_PlatoonPositions::PositionMap* Get() const { return myMap; }
-
-	private:
-		const PL_CAI_PlatoonPositions::PositionMap* myMap;
-		PL_CAI_PositionGrid myGrid;
-		std::unique_ptr<PL_CAI_TerrainQueryContext> myContext;
-		std::unique_ptr<PL_CAI_PlatoonPositions::ContextMap> myContextMap;
-	};
 
 	PL_CAI_PlatoonPositions::Search locSearch(const PL_CAI_Platoon_State& aState, const PL_CAI_PlatoonPositions::PositionMap* aMap)
 	{
@@ -76,7 +49,8 @@ bool PL_CAI_Platoon_State::GetPositionsForUnits(const std::vector<PL_CAI_GameUni
 	for (const PL_CAI_GameUnit* unit : someUnits)
 		if (unit)
 			records.push_back(locRecord(*unit));
-	const MapScope map(myPositionMap, myGameWrapper);
+	const PL_CAI_PlatoonPositions::MapScope map(myPositionMap, myGameWrapper ? myGameWrapper->GetGame() : nullptr,
+		myCommanderData ? &myCommanderData->myForbiddenCircles : nullptr);
 	if (records.size() != someUnits.size())
 	{
 		someOut.assign(someUnits.size(), QC_Vector2f(-1.0f, -1.0f));
@@ -100,7 +74,8 @@ std::vector<QC_Vector3f> PL_CAI_Platoon_State::GetPositionsForUnits(const std::v
 
 bool PL_CAI_Platoon_State::GetPositionForUnit(const PL_CAI_GameUnit& aUnit, const QC_Vector3f& aCentre, f32 aRadius, QC_Vector2f& anOut)
 {
-	const MapScope map(myPositionMap, myGameWrapper);
+	const PL_CAI_PlatoonPositions::MapScope map(myPositionMap, myGameWrapper ? myGameWrapper->GetGame() : nullptr,
+		myCommanderData ? &myCommanderData->myForbiddenCircles : nullptr);
 	return PL_CAI_PlatoonPositions::GetPositionForUnit(locSearch(*this, map.Get()), locRecord(aUnit), aCentre, aRadius, anOut);
 }
 

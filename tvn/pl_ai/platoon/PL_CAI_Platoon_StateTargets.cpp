@@ -81,8 +81,8 @@ bool PL_CAI_Platoon_State::LineTest(s32 aMovementClass, const QC_Vector3f& aFrom
 		return myPositionMap->LineTest(aMovementClass, aFrom, aTo);
 	if (!PL_CAI_TerrainData::ourInstance)
 		return false;
-	PL_CAI_PositionGrid grid;
-	const PL_CAI_TerrainQueryContext context(PL_CAI_TerrainQueryContext::Source{ &grid, PL_CAI_TerrainData::ourInstance },
+	const PL_CAI_TerrainQueryContext context(
+		PL_CAI_TerrainQueryContext::Source{ myCommanderData ? &myCommanderData->myForbiddenCircles : nullptr, PL_CAI_TerrainData::ourInstance },
 		myGameWrapper ? myGameWrapper->GetGame() : nullptr);
 	return PL_CAI_PlatoonPositions::ContextMap(context).LineTest(aMovementClass, aFrom, aTo);
 }

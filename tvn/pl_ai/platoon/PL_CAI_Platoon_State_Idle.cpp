@@ -27,20 +27,8 @@ PL_CAI_Platoon_State_Idle* PL_CAI_Platoon_State_Idle::Create(PL_CAI_Platoon* aPl
 bool PL_CAI_Platoon_State_Idle::ExecuteState()
 {
 	PL_CAI_Platoon& platoon = *myPlatoon;
-	std::vector<PL_CAI_GameUnit*> endangered;
-	for (PL_CAI_GameUnit* unit : platoon.myUnitsToCommand)
-	{
-		const PL_CAI_Type* type = Unit::Type(*unit);
-		const QC_Vector3f p = Unit::Position(*unit);
-		if (type && platoon.IsForbidden(type->myTargetClass, p.x, p.z))
-			endangered.push_back(unit);
-	}
-	if (!endangered.empty())
-	{
-		// Moving out of the circles is the platoons' movement work; until it
-		// exists the units stay.
+	if (RetreatUnitsStandingForbidden())
 		return true;
-	}
 	if (!myCommanderData || myCommanderData->GetAIRoleType() != 3)
 		return true;
 

@@ -5,7 +5,8 @@
 // spent value and the record's flags as the radar manager keeps them.
 //
 // The drop position must be free for infantry (path type 1) and outside the
-// restricted circles of infantry (category 1): what a pod lands is
+// restricted circles of infantry (the forbidden circles' target class 2,
+// PL_CAI_Type::TARGET_INFANTRY): what a pod lands is
 // infantry. The pod is ordered only from Act, after an evaluation found a
 // zone; it is never ordered at a position no evaluation chose.
 // Owned by the commander data; main thread only.
@@ -22,7 +23,7 @@ class PL_CAI_DropPodSupportWeaponManager final : public PL_CAI_Manager
 {
 public:
 	static constexpr s32 ourPathType = 1;
-	static constexpr s32 ourCircleCategory = 1;
+	static constexpr s32 ourCircleCategory = 2;
 	// The fitness when no zone qualifies.
 	static constexpr f32 ourNoZoneFitness = 10000.0f;
 

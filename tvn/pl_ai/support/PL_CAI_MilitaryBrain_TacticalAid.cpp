@@ -12,9 +12,8 @@
 // The help flags are written in this bot's status posts of the bots' shared
 // list 8 (a platoon without one gets none), and the teammates' requests for
 // tactical aid read from there. Until their owners land, these stand as
-// null services: the strategic-map orders of human teammates (none), the
-// targetable objects (none), the recorded peak platoon strength (0) and
-// the restricted circles (no point lies in one).
+// null services: the targetable objects (none: no part of the game lists
+// them) and the recorded peak platoon strength (0).
 #include "PL_CAI_MilitaryBrain.h"
 
 #include "PLCO_Map.h"
@@ -26,8 +25,10 @@
 #include "PL_CAI_Platoon.h"
 #include "PL_CAI_PostLists.h"
 #include "PL_CAI_SupportRequest.h"
+#include "PL_CAI_StrategicMapOrder.h"
 #include "PL_CAI_SupportTargets.h"
 #include "PL_CAI_TerrainData.h"
+#include "PL_CAI_TerrainQueryContext.h"
 #include "PL_CAI_Type.h"
 #include "PL_CAI_Zone.h"
 #include "QC_Math.h"
@@ -59,6 +60,8 @@ namespace
 	constexpr s32 locScriptedHoldLine = 15;
 	constexpr s32 locBackupMission = 11;
 	constexpr s32 locUnitListTarget = 4;
+	constexpr s32 locGroundCategory = 1;
+	constexpr const char16_t* locBarrageChat = u"[TA] Placing TA barrage - stay clear.";
 
 	f32 locNow()
 	{
@@ -118,9 +121,15 @@ namespace
 		return 0.0f;
 	}
 
-	bool locInCircleB(const QC_Vector2f& /*aPoint*/)
+	// In a lasting restricted circle of ground units (the terrain query
+	// context's list B of category 1); none without terrain data.
+	bool locInCircleB(const PL_CAI_CommanderAI_Data& aData, const QC_Vector2f& aPoint)
 	{
-		return false;
+		PL_CAI_TerrainData* terrain = PL_CAI_TerrainData::ourInstance;
+		if (!terrain)
+			return false;
+		const PL_CAI_TerrainQueryContext context(PL_CAI_TerrainQueryContext::Source{ &aData.myForbiddenCircles, terrain }, nullptr);
+		return context.IsInCircleB(locGroundCategory, QC_Vector3f(aPoint.x, 0.0f, aPoint.y));
 	}
 
 	// Hands the request to the support-weapon tree; false when the tree has
@@ -128,7 +137,7 @@ namespace
 	bool locOrderBarrage(PL_CAI_CommanderAI_Data& aData, PL_CAI_SupportRequest& aRequest, s32 aPlatoonId)
 	{
 		PL_CAI_DecisionTree_Node* root = aData.mySupportWeaponTree ? aData.mySupportWeaponTree->GetCurrentRoot() : nullptr;
-		const s32 budget = s32(aData.myTacticalAidPoints);
+		const s32 budget = s32(aData.myHonors);
 		// A tree with nothing it can pay for and use now acts on nothing.
 		if (!root || !root->CanAfford(budget))
 			return false;
@@ -237,7 +246,7 @@ void PL_CAI_MilitaryBrain::UpdateTacticalAid()
 bool PL_CAI_MilitaryBrain::ConsiderTacticalAid(s32 aPlatoonId, bool aForcedFlag)
 {
 	PL_CAI_CommanderAI_Data& data = *myCommanderData;
-	if (locLockedOut(data) || data.myTacticalAidPoints <= locLeastPoints)
+	if (locLockedOut(data) || data.myHonors <= locLeastPoints)
 		return false;
 	const bool onRequestFlag = data.myParameters.myFireTaOnlyOnRequest;
 	if (aForcedFlag)
@@ -321,7 +330,7 @@ bool PL_CAI_MilitaryBrain::ConsiderTacticalAid(s32 aPlatoonId, bool aForcedFlag)
 				}
 			}
 		}
-		if (bestScore <= 0.0f || locInCircleB(bestPoint))
+		if (bestScore <= 0.0f || locInCircleB(data, bestPoint))
 			return false;
 		return locOrderPointBarrage(data, bestPoint, aPlatoonId);
 	}
@@ -344,7 +353,7 @@ bool PL_CAI_MilitaryBrain::ConsiderTacticalAid(s32 aPlatoonId, bool aForcedFlag)
 	if (!best || bestValue <= locOwnChoiceValue)
 		return false;
 	const PL_CAI_EnemyGroup::Centre centre = best->GroupCentre();
-	if (locInCircleB(QC_Vector2f(centre.myX, centre.myZ)))
+	if (locInCircleB(data, QC_Vector2f(centre.myX, centre.myZ)))
 		return false;
 	return locOrderGroupBarrage(data, *best, aPlatoonId, true);
 }
@@ -378,7 +387,7 @@ void PL_CAI_MilitaryBrain::SupportPlatoonWithTacticalAid(s32 aPlatoonId, s32 aVi
 	}
 	if (!nearest || distance > locNearestPointLimit)
 		return;
-	if (data.myTacticalAidPoints <= locOwnSupportPoints)
+	if (data.myHonors <= locOwnSupportPoints)
 	{
 		if (PL_CAI_StatusPost* post = locStatusPost(*this, aPlatoonId))
 			post->myTacticalAidWanted = true;
@@ -394,14 +403,42 @@ void PL_CAI_MilitaryBrain::SupportPlatoonWithTacticalAid(s32 aPlatoonId, s32 aVi
 	aFiredFlag = locOrderPointBarrage(data, QC_Vector2f(nearest->myPosition.x, nearest->myPosition.z), aPlatoonId);
 }
 
-void PL_CAI_MilitaryBrain::CollectTacticalAidOrders(std::vector<f32>& /*somePositions*/, std::vector<s32>& /*someOrderIds*/)
+void PL_CAI_MilitaryBrain::CollectTacticalAidOrders(std::vector<f32>& somePositions, std::vector<s32>& someOrderIds)
 {
-	// The strategic-map orders of human teammates are not kept yet.
+	const PL_CAI_CommanderAI_Data& data = *myCommanderData;
+	for (const std::unique_ptr<PL_CAI_StrategicMap_Order>& order : data.myStrategicMapOrders)
+	{
+		if (order->myOrderType != PL_CAI_StrategicMap_Order::TYPE_TACTICAL_AID)
+			continue;
+		QC_Vector2f position(order->myPosition[0], order->myPosition[1]);
+		if (order->myTargetUnitId >= 0)
+		{
+			// A unit the bot does not see now is left for a later update.
+			const PL_CAI_GameUnit* unit = data.FindUnit(u16(order->myTargetUnitId));
+			if (!unit || !unit->myIsVisibleFlag)
+				continue;
+			position = QC_Vector2f(unit->myPosition.x, unit->myPosition.z);
+		}
+		somePositions.push_back(position.x);
+		somePositions.push_back(position.y);
+		someOrderIds.push_back(order->myOrderId);
+	}
 }
 
-void PL_CAI_MilitaryBrain::AcknowledgeTacticalAidOrder(s32 /*anOrderId*/)
+void PL_CAI_MilitaryBrain::AcknowledgeTacticalAidOrder(s32 anOrderId)
 {
-	// No strategic-map order to acknowledge yet (see CollectTacticalAidOrders).
+	PL_CAI_CommanderAI_Data& data = *myCommanderData;
+	PL_CAI_GameWrapper* wrapper = data.GetSetup().myWrapper;
+	for (const std::unique_ptr<PL_CAI_StrategicMap_Order>& order : data.myStrategicMapOrders)
+	{
+		if (order->myOrderId != anOrderId)
+			continue;
+		order->AcceptIsSent = true;
+		if (!wrapper)
+			continue;
+		(void)wrapper->AcceptRequest(u32(anOrderId));
+		(void)wrapper->SendPrivateChat(locBarrageChat, order->mySendingPlayerId);
+	}
 }
 
 void PL_CAI_MilitaryBrain::CollectTeammateTacticalAidRequests(std::vector<s32>& someVictoryLocationIds)

@@ -14,7 +14,6 @@ namespace
 	// A scout search result above this is the fitness; anything else rates
 	// the sweep at this value.
 	constexpr f32 locLeastFitness = 10000.0f;
-	constexpr s32 locInfantryPathType = 1;
 }
 
 PL_CAI_Manager* PL_CAI_RadarSupportWeaponManager::Create(PL_CAI_CommanderAI_Data& aData, const Ice* aNodeData, PL_CAI_GameWrapper* aWrapper)
@@ -48,7 +47,7 @@ bool PL_CAI_RadarSupportWeaponManager::CanAfford(s32 aBudget)
 
 void PL_CAI_RadarSupportWeaponManager::Act(s32 /*aBudget*/, s32 /*aPassThrough*/)
 {
-	if (myFitness <= 0.0f)
+	if (myFitness <= 0.0f || !myHasTargetFlag)
 		return;
 	PL_CAI_SupportTargets::OrderAndBook(*myData, myWrapper, myName, myTarget, myCost, mySpent, myCooldown);
 }
@@ -64,12 +63,13 @@ f32 PL_CAI_RadarSupportWeaponManager::GetFitness(const void* /*aRequest*/, f32 /
 			return 0.0f;
 		const PL_CAI_Zone& candidate = *myData->myEnemyVictoryLocations.front();
 		const PL_CAI_TerrainData* terrain = PL_CAI_TerrainData::ourInstance;
-		const s32 terrainId = terrain ? terrain->GetTerrainValue(locInfantryPathType, candidate.myPosition) : 0;
+		const s32 terrainId = terrain ? terrain->GetTerrainValue(PL_CAI_SupportTargets::ourInfantryPathType, candidate.myPosition) : 0;
 		QC_Vector3f position = candidate.myPosition;
 		const f32 result = PL_CAI_SupportTargets::ScoutSearch(*myData, position, terrainId);
 		if (result > locLeastFitness)
 		{
 			myTarget = position;
+			myHasTargetFlag = true;
 			myFitness = result;
 		}
 		else

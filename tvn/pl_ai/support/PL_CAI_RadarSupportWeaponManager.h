@@ -33,6 +33,9 @@ public:
 
 	const QC_Vector3f& GetTarget() const { return myTarget; }
 	f32 GetStoredFitness() const { return myFitness; }
+	// A scout search has found a target (the sweep is ordered only then,
+	// never at the map's corner it starts with).
+	bool HasTarget() const { return myHasTargetFlag; }
 	const PL_CAI_SupportWeaponCooldown& GetCooldown() const { return myCooldown; }
 
 private:
@@ -43,4 +46,5 @@ private:
 	PL_CAI_SupportWeaponCooldown myCooldown;
 	QC_Vector3f myTarget = QC_Vector3f(0.0f, 0.0f, 0.0f);
 	f32 myFitness = -10.0f;
+	bool myHasTargetFlag = false;
 };

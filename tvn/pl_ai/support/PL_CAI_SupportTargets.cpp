@@ -8,7 +8,12 @@
 #include "PL_CAI_CommanderRecords.h"
 #include "PL_CAI_GameUnit.h"
 #include "PL_CAI_GameWrapper.h"
+#include "PL_CAI_MapHelpers.h"
+#include "PL_CAI_OpponentActivityMap.h"
+#include "PL_CAI_ScoutMap.h"
 #include "PL_CAI_SupportWeaponManager.h"
+#include "PL_CAI_TerrainData.h"
+#include "PL_CAI_TerrainQueryContext.h"
 #include "PL_CAI_Type.h"
 #include "QC_Hash.h"
 #include "QI_Time.h"
@@ -36,8 +41,9 @@ PL_CAI_StrikeUnit PL_CAI_SupportTargets::MakeStrikeUnit(const PL_CAI_CommanderAI
 	return unit;
 }
 
-void PL_CAI_SupportTargets::AddRecord(PL_CAI_CommanderAI_Data& /*aData*/, const char* /*aName*/)
+void PL_CAI_SupportTargets::AddRecord(PL_CAI_CommanderAI_Data& aData, const char* aName)
 {
+	aData.AddSupportWeapon(aName);
 }
 
 PL_CAI_SupportWeaponRecord* PL_CAI_SupportTargets::FindRecord(PL_CAI_CommanderAI_Data& aData, const char* aName)
@@ -147,18 +153,89 @@ void PL_CAI_SupportTargets::OrderAndBook(PL_CAI_CommanderAI_Data& aData, PL_CAI_
 	}
 }
 
-f32 PL_CAI_SupportTargets::ScoutSearch(const PL_CAI_CommanderAI_Data& /*aData*/, QC_Vector3f& /*aPosition*/, s32 /*aTerrainId*/)
+f32 PL_CAI_SupportTargets::ScoutSearch(const PL_CAI_CommanderAI_Data& aData, QC_Vector3f& aPosition, s32 aTerrainId)
 {
-	return 0.0f;
+	const PL_CAI_ScoutMap* scout = aData.myScoutMap.get();
+	const PL_CAI_OpponentActivityMap* activity = aData.myOpponentActivityMap.get();
+	const PL_CAI_TerrainData* terrain = PL_CAI_TerrainData::ourInstance;
+	if (!scout || !activity || !terrain || activity->GetSide() <= 0)
+		return 0.0f;
+	const s32 n = activity->GetSide();
+	std::vector<u16> regionIds;
+	std::vector<u16> regionCounts;
+	BuildRegionLayer(*terrain, n, activity->GetCellWidth(), activity->GetCellHeight(), regionIds, regionCounts);
+	PL_CAI_RadarTargetMaps maps;
+	maps.myScoutMap = scout;
+	maps.myResolution = n;
+	maps.myCellWidth = activity->GetCellWidth();
+	maps.myCellHeight = activity->GetCellHeight();
+	maps.myWeights = activity->GetActivity().data();
+	maps.myRegionIds = regionIds.data();
+	maps.myRegionCounts = regionCounts.data();
+	const PL_CAI_Bounds playable = PL_AIPlayerContainer::GetMapExtent();
+	maps.myPlayableMinX = playable.myMinX;
+	maps.myPlayableMinZ = playable.myMinZ;
+	maps.myPlayableMaxX = playable.myMaxX;
+	maps.myPlayableMaxZ = playable.myMaxZ;
+	// A cell found moves the centre off this mark (cell 0 answers 0 too).
+	QC_Vector3f found(-1.0f, -1.0f, -1.0f);
+	(void)FindRadarTargetCell(maps, found, aTerrainId);
+	if (found.x < 0.0f)
+		return 0.0f;
+	aPosition = found;
+	// How much of the full awareness the place has lost: the less it was
+	// seen lately, the more the sweep is worth.
+	const f32 lost = std::max(0.0f, scout->GetFullValue() - scout->GetAverage(found.x, found.z, maps.myCellWidth));
+	return ourFoundResult + lost;
 }
 
-f32 PL_CAI_SupportTargets::GetScoutMean(const PL_CAI_CommanderAI_Data& /*aData*/, const QC_Vector3f& /*aPosition*/, f32 /*aRadius*/)
+void PL_CAI_SupportTargets::BuildRegionLayer(const PL_CAI_TerrainData& aTerrain, s32 aSide, f32 aCellWidth, f32 aCellHeight, std::vector<u16>& someIds,
+	std::vector<u16>& someCounts)
 {
-	return 0.0f;
+	const size_t cells = size_t(aSide) * size_t(aSide);
+	someIds.assign(cells, 0);
+	someCounts.assign(cells, 0);
+	// Each cell's region: the infantry terrain id at its centre (0 where
+	// that is blocked).
+	for (s32 row = 0; row < aSide; ++row)
+	{
+		for (s32 column = 0; column < aSide; ++column)
+		{
+			const QC_Vector3f centre((f32(column) + 0.5f) * aCellWidth, 0.0f, (f32(row) + 0.5f) * aCellHeight);
+			someIds[size_t(row) * size_t(aSide) + size_t(column)] = u16(std::max<s16>(aTerrain.GetTerrainValue(ourInfantryPathType, centre), 0));
+		}
+	}
+	// Its count: the terrain-grid cells within it of that region.
+	const s32 side = PL_CAI_TerrainData::ourGridSide;
+	for (s32 row = 0; row < side; ++row)
+	{
+		for (s32 column = 0; column < side; ++column)
+		{
+			f32 x = 0.0f;
+			f32 z = 0.0f;
+			aTerrain.CellCentre(column, row, x, z);
+			const s32 cellColumn = s32(x / aCellWidth);
+			const s32 cellRow = s32(z / aCellHeight);
+			if (cellColumn < 0 || cellColumn >= aSide || cellRow < 0 || cellRow >= aSide)
+				continue;
+			const size_t cell = size_t(cellRow) * size_t(aSide) + size_t(cellColumn);
+			if (someIds[cell] != 0 && s32(aTerrain.GetTerrainValueAtCell(ourInfantryPathType, column, row)) == s32(someIds[cell]) &&
+				someCounts[cell] < 0xFFFF)
+				++someCounts[cell];
+		}
+	}
 }
 
-bool PL_CAI_SupportTargets::IsFreeAndUnrestricted(const PL_CAI_CommanderAI_Data& /*aData*/, s32 /*aPathType*/, const QC_Vector3f& /*aPosition*/,
-	s32 /*aCategory*/)
+f32 PL_CAI_SupportTargets::GetScoutMean(const PL_CAI_CommanderAI_Data& aData, const QC_Vector3f& aPosition, f32 aRadius)
 {
-	return true;
+	return aData.myScoutMap ? aData.myScoutMap->GetAverage(aPosition.x, aPosition.z, aRadius) : 0.0f;
+}
+
+bool PL_CAI_SupportTargets::IsFreeAndUnrestricted(const PL_CAI_CommanderAI_Data& aData, s32 aPathType, const QC_Vector3f& aPosition, s32 aCategory)
+{
+	PL_CAI_TerrainData* terrain = PL_CAI_TerrainData::ourInstance;
+	if (!terrain)
+		return true;
+	const PL_CAI_TerrainQueryContext context(PL_CAI_TerrainQueryContext::Source{ &aData.myForbiddenCircles, terrain }, nullptr);
+	return context.IsFreeAndUnrestricted(aPathType, aPosition, aCategory);
 }

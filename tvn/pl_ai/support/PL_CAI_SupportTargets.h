@@ -13,15 +13,15 @@
 class PL_CAI_CommanderAI_Data;
 class PL_CAI_GameUnit;
 class PL_CAI_GameWrapper;
+class PL_CAI_TerrainData;
 struct PL_CAI_SupportWeaponCooldown;
 struct PL_CAI_SupportWeaponRecord;
 
 namespace PL_CAI_SupportTargets
 {
 	// Has the commander data build the record of the weapon of that name
-	// (its AddSupportWeapon). Until the commander data builds records, no
-	// record is added and a manager finds its weapon only in records made
-	// otherwise.
+	// (its AddSupportWeapon: nothing when it exists or the match's support
+	// catalogue has no such weapon).
 	void AddRecord(PL_CAI_CommanderAI_Data& aData, const char* aName);
 	// The first support-weapon record of that name, or null.
 	PL_CAI_SupportWeaponRecord* FindRecord(PL_CAI_CommanderAI_Data& aData, const char* aName);
@@ -51,15 +51,26 @@ namespace PL_CAI_SupportTargets
 	// (all of them when none was used) starts the cooldown.
 	void OrderAndBook(PL_CAI_CommanderAI_Data& aData, PL_CAI_GameWrapper* aWrapper, const std::string& aName, const QC_Vector3f& aTarget, s32 aCost,
 		f32& aSpent, PL_CAI_SupportWeaponCooldown& aCooldown);
-	// The scout search around aPosition (the cell of the scout map least
-	// seen lately, away from terrain id anId and from the enemy's
-	// activity): its result, aPosition moved to the cell's centre; 0 and
-	// aPosition kept when no cell qualifies.
+	// The radar's scout search: the target cell of the opponent activity
+	// map's grid (FindRadarTargetCell) whose activity times the scout map's
+	// awareness is least and not zero, outside the infantry region
+	// aTerrainId and in a region that covers more than 8 terrain cells
+	// there. Found: aPosition becomes the cell's centre and the result is
+	// ourFoundResult plus the awareness the place has lost (the scout map's
+	// full value minus its mean there); else 0 and aPosition kept.
+	static constexpr f32 ourFoundResult = 10001.0f;
+	static constexpr s32 ourInfantryPathType = 1;
 	f32 ScoutSearch(const PL_CAI_CommanderAI_Data& aData, QC_Vector3f& aPosition, s32 aTerrainId);
-	// The scout map's mean within aRadius of aPosition.
+	// The region layer of the search over an aSide x aSide grid: each
+	// cell's infantry terrain id at its centre (0 blocked) and how many
+	// terrain-grid cells within the cell carry it.
+	void BuildRegionLayer(const PL_CAI_TerrainData& aTerrain, s32 aSide, f32 aCellWidth, f32 aCellHeight, std::vector<u16>& someIds,
+		std::vector<u16>& someCounts);
+	// The scout map's mean within aRadius of aPosition (0 without one).
 	f32 GetScoutMean(const PL_CAI_CommanderAI_Data& aData, const QC_Vector3f& aPosition, f32 aRadius);
 	// The position is free for the path type and outside the restricted
-	// circles of the category.
+	// circles of the category (the commander data's forbidden circles, as
+	// the terrain query context sees them); true without terrain data.
 	bool IsFreeAndUnrestricted(const PL_CAI_CommanderAI_Data& aData, s32 aPathType, const QC_Vector3f& aPosition, s32 aCategory);
 	// The ground height at (x, z) and, when aObjectsFlag, the larger of it
 	// and the height of map objects there; 0 without a map.

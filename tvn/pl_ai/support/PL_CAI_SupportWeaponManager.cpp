@@ -159,7 +159,7 @@ f32 PL_CAI_SupportWeaponManager::PrivFitness(const PL_CAI_SupportRequest& aReque
 {
 	if (!(locNow() > myData->myLastSupportWeaponUseTime + ourSharedLockout || myCooldown.myCooldownEndedFlag))
 		return 0.0f;
-	if (myData->myTacticalAidPoints < f32(myCost))
+	if (myData->myHonors < f32(myCost))
 		return 0.0f;
 	bool readyFlag = false;
 	for (const PL_CAI_SupportWeaponRecord& record : myData->mySupportWeapons)

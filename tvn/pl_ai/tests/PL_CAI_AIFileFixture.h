@@ -53,3 +53,14 @@ inline std::string MinimalTrees()
 	return "Trees myTrees\n{\n\tmyTree\n\t{\n\t\tmyChilds\n\t\t{\n\t\t\tRoot\n\t\t\t{\n\t\t\t\tmyNodeType BRANCHING_NODE\n\t\t\t\tmyWeight 1\n\t\t\t}\n\t\t}\n\t}\n"
 		   "\tmySupportWeaponTree\n\t{\n\t\tmyChilds\n\t\t{\n\t\t\tRoot\n\t\t\t{\n\t\t\t\tmyNodeType BRANCHING_NODE\n\t\t\t\tmyWeight 1\n\t\t\t}\n\t\t}\n\t}\n}\n";
 }
+
+// The constants file (influence resolution 64, scout resolution 32) and a
+// bot file "bot.ice" with the minimal trees, every zone base value 200 and
+// someBrain's values besides.
+inline void WriteMinimalBotFiles(std::vector<std::pair<std::string, std::string>> someBrain = {})
+{
+	WriteAIFile("constants", { { "Constants", { { "myInfluenceMapResolution", "64" }, { "myScoutMapResolution", "32" } } } });
+	for (const char* name : { "myLZBaseValue", "myEnemyLZBaseValue", "myNeutralLZBaseValue", "myVLBaseValue", "myEnemyVLBaseValue", "myNeutralVLBaseValue" })
+		someBrain.push_back({ name, "200" });
+	WriteAIFile("bot", { { "myBrain", someBrain } }, MinimalTreeTypes(), "FILE ConstantsFile constants.ice\n" + MinimalTrees());
+}

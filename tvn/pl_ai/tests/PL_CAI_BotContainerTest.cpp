@@ -18,8 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -460,4 +462,40 @@ TEST_F(PL_CAI_BotContainerTest, ALoadedMatchRemakesTheSlotZeroBotAsSixteenAndKee
 	EXPECT_EQ(myGame->GetPlayers().GetConnectedPlayer(0), slotZero);
 	EXPECT_EQ(Run(11.0f, { 0, 3 }), uninterrupted);
 	EXPECT_EQ(PLCO_PersistentStateDump::Compare(state, PLCO_PersistentStateDump::Lines()), std::vector<std::string>());
+}
+
+TEST_F(PL_CAI_BotContainerTest, ABotsUnitViewFollowsItsUnitsRealPlacesStepByStep)
+{
+	ASSERT_TRUE(MakeMatch(16));
+	ASSERT_NE(MakeBots(), nullptr);
+	PL_AIPlayer* bot = myBots->CreatePlayer(1, 1, 1, "ai/coast_armor.ice", ArmourRole());
+	ASSERT_NE(bot, nullptr) << myLog.Joined();
+	// The bot joins its team in its first steps.
+	for (s32 frame = 0; frame < 64 && bot->GetPlayerInfo()->mySpectatorFlag; ++frame)
+		Frame();
+	ASSERT_FALSE(bot->GetPlayerInfo()->mySpectatorFlag) << myLog.Joined();
+	PLG_Unit* tank = MakeUnitAt("breakwaterTank", 1, 300.0f);
+	ASSERT_NE(tank, nullptr);
+	const u16 id = tank->GetUnitId();
+	// The tank drives off under its owner's order; after every step the
+	// bot's view of it is where the game has it, turned as the game turned it
+	// (to the nearest 256th of a turn).
+	ASSERT_TRUE(myGame->MoveToPosition(bot, id, 340.0f, 0.0f, 330.0f, 0.0f, 0.0f, false, 0)) << myLog.Joined();
+	const f32 step = 2.0f * std::numbers::pi_v<f32> / 256.0f;
+	f32 travelled = 0.0f;
+	for (s32 frame = 0; frame < 48; ++frame)
+	{
+		const QC_Vector3f before = *tank->GetPosition();
+		Frame();
+		ASSERT_EQ(myGame->GetUnits().GetUnit(id), tank) << myLog.Joined();
+		travelled += (*tank->GetPosition() - before).Length();
+		const PL_CAI_GameUnit* view = bot->GetAI()->GetObjects().GetUnit(id);
+		ASSERT_NE(view, nullptr);
+		EXPECT_EQ(view->myPosition.x, tank->GetPosition()->x) << "frame " << frame;
+		EXPECT_EQ(view->myPosition.z, tank->GetPosition()->z) << "frame " << frame;
+		const f32 turn = std::remainder(view->myHeading - tank->GetBodyHeading(), 2.0f * std::numbers::pi_v<f32>);
+		EXPECT_LE(std::fabs(turn), step / 2.0f + 1e-4f) << "frame " << frame;
+	}
+	EXPECT_GT(travelled, 1.0f) << "the tank must have moved for the test to show anything";
+	EXPECT_EQ(myBots->GetBot(1), bot) << "no bot left the match";
 }

@@ -16,6 +16,47 @@
 #include <memory>
 #include <string>
 
+// The bots' terrain cache in a test's folder (aFolder + "/cache") while it
+// lives; the user's setting comes back after.
+class PL_CAI_TestTerrainCache
+{
+public:
+	explicit PL_CAI_TestTerrainCache(const std::string& aFolder)
+	{
+		if (const char* cache = std::getenv("XDG_CACHE_HOME"))
+			myOldCache = cache;
+		myReadyFlag = setenv("XDG_CACHE_HOME", (aFolder + "/cache").c_str(), 1) == 0;
+	}
+	~PL_CAI_TestTerrainCache()
+	{
+		if (myOldCache.empty())
+			unsetenv("XDG_CACHE_HOME");
+		else
+			setenv("XDG_CACHE_HOME", myOldCache.c_str(), 1);
+	}
+	PL_CAI_TestTerrainCache(const PL_CAI_TestTerrainCache&) = delete;
+	PL_CAI_TestTerrainCache& operator=(const PL_CAI_TestTerrainCache&) = delete;
+	bool IsReady() const { return myReadyFlag; }
+
+private:
+	std::string myOldCache;
+	bool myReadyFlag = false;
+};
+
+// The bot container of a test's game (skill level 1); with the lobby's bot
+// options when given.
+inline PL_CAI_BotContainer* PL_CAI_MakeTestBots(PLG_Game* aGame, PLCO_MissionInfo* aMission, const PLCO_TeamPair* someTeams,
+	const TVNO_BotOptions* someOptions)
+{
+	PL_CAI_BotContainer::Setup setup;
+	setup.myGame = aGame;
+	setup.myMission = aMission;
+	setup.myTeams = someTeams;
+	setup.mySkillLevel = 1;
+	setup.myBotOptions = someOptions;
+	return PL_CAI_BotContainer::Create(setup);
+}
+
 class PL_CAI_HarborBotTest : public PLG_GameTest
 {
 protected:
@@ -29,9 +70,8 @@ protected:
 		PLG_GameTest::SetUp();
 		LoadUnitTypes();
 		CopyBuiltMapFiles({ "analysis.nnn" });
-		if (const char* cache = std::getenv("XDG_CACHE_HOME"))
-			myOldCache = cache;
-		ASSERT_EQ(setenv("XDG_CACHE_HOME", (myFolder.Path() + "/cache").c_str(), 1), 0);
+		myCache = std::make_unique<PL_CAI_TestTerrainCache>(myFolder.Path());
+		ASSERT_TRUE(myCache->IsReady());
 		LoadHarborMap();
 		myOptions = std::make_unique<TVNO_BotOptions>();
 		myOptions->myBotMode = TVNO_BotOptions::BOT_MODE_NONE;
@@ -43,10 +83,7 @@ protected:
 		myBots.reset();
 		myOptions.reset();
 		ReleaseHarborMap();
-		if (myOldCache.empty())
-			unsetenv("XDG_CACHE_HOME");
-		else
-			setenv("XDG_CACHE_HOME", myOldCache.c_str(), 1);
+		myCache.reset();
 		PLG_GameTest::TearDown();
 	}
 
@@ -63,13 +100,7 @@ protected:
 	PL_CAI_BotContainer* MakeBots(const TVNO_BotOptions* someOptions = nullptr)
 	{
 		myBots.reset();
-		PL_CAI_BotContainer::Setup setup;
-		setup.myGame = myGame.get();
-		setup.myMission = &myMission;
-		setup.myTeams = &myTeams;
-		setup.mySkillLevel = 1;
-		setup.myBotOptions = someOptions;
-		myBots.reset(PL_CAI_BotContainer::Create(setup));
+		myBots.reset(PL_CAI_MakeTestBots(myGame.get(), &myMission, &myTeams, someOptions));
 		return myBots.get();
 	}
 	// The bot of aSlot with the demo armour file of its team (coast for
@@ -93,5 +124,5 @@ protected:
 
 	std::unique_ptr<TVNO_BotOptions> myOptions;
 	std::unique_ptr<PL_CAI_BotContainer> myBots;
-	std::string myOldCache;
+	std::unique_ptr<PL_CAI_TestTerrainCache> myCache;
 };

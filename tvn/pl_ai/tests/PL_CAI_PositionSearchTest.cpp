@@ -82,7 +82,7 @@ namespace
 			source.myFootprintCount = 1;
 			myTerrain.reset(PL_CAI_TerrainData::Create(source, 2, 2, nullptr, nullptr));
 			ASSERT_NE(myTerrain, nullptr);
-			myContext = std::make_unique<PL_CAI_TerrainQueryContext>(PL_CAI_TerrainQueryContext::Source{&myGrid, myTerrain.get()}, &myGame);
+			myContext = std::make_unique<PL_CAI_TerrainQueryContext>(PL_CAI_TerrainQueryContext::Source{&myCircles, myTerrain.get()}, &myGame);
 		}
 
 		LogCapture myLog;
@@ -90,7 +90,13 @@ namespace
 		QC_Vector3f mySlot;
 		PL_CAI_BuildingFootprint myFootprint = {{{24.0f, 24.0f}, {36.0f, 24.0f}, {36.0f, 36.0f}, {24.0f, 36.0f}}, {0, 0, 0, 0, 0, 0}, 7};
 		std::unique_ptr<PL_CAI_TerrainData> myTerrain;
-		PL_CAI_PositionGrid myGrid;
+		// The commander data's circles: list A the first set, B the lasting.
+		PL_CAI_ForbiddenCircles myCircles;
+		void AddCircle(bool aFirstSetFlag, s32 aCategory, f32 anX, f32 aZ, f32 aRadius)
+		{
+			(aFirstSetFlag ? myCircles.myFrameCentres : myCircles.myLastingCentres)[aCategory].push_back({anX, aZ});
+			(aFirstSetFlag ? myCircles.myFrameRadii : myCircles.myLastingRadii)[aCategory].push_back(aRadius);
+		}
 		SightGame myGame;
 		std::unique_ptr<PL_CAI_TerrainQueryContext> myContext;
 	};
@@ -133,8 +139,8 @@ TEST_F(PL_CAI_PositionSearchTest, PointQueriesAnswerPassabilityIdsAndTheNearestV
 
 TEST_F(PL_CAI_PositionSearchTest, CirclesCountTheirRimAndTheDeepestWinsListAFirst)
 {
-	myGrid.myCirclesA[0].Add({100.0f, 100.0f, 10.0f});
-	myGrid.myCirclesB[0].Add({110.0f, 100.0f, 10.0f});
+	AddCircle(true, 0, 100.0f, 100.0f, 10.0f);
+	AddCircle(false, 0, 110.0f, 100.0f, 10.0f);
 	struct Case
 	{
 		const char* myName;
@@ -264,7 +270,7 @@ TEST_F(PL_CAI_PositionSearchTest, TheRingSearchLeavesBuildingCellsOut)
 
 TEST_F(PL_CAI_PositionSearchTest, TheFilterDropsRestrictedHiddenAndUnseenCandidates)
 {
-	myGrid.myCirclesA[1].Add({300.0f, 300.0f, 5.0f});
+	AddCircle(true, 1, 300.0f, 300.0f, 5.0f);
 	const PL_CAI_AreaEntry areas[] = {
 		{150.0f, 0.0f, 100.0f, 10.0f, 1},
 		{130.0f, 0.0f, 100.0f, 15.0f, 1},
@@ -497,8 +503,7 @@ TEST(PL_CAI_PositionSearchHarborTest, RingCellsBehindABuildingAreLeftOutButForTh
 	source.myFootprintCount = 1;
 	std::unique_ptr<PL_CAI_TerrainData> terrain(PL_CAI_TerrainData::Create(source, 2, 2, nullptr, nullptr));
 	ASSERT_NE(terrain, nullptr);
-	PL_CAI_PositionGrid grid;
-	PL_CAI_TerrainQueryContext context({&grid, terrain.get()}, nullptr);
+	PL_CAI_TerrainQueryContext context({nullptr, terrain.get()}, nullptr);
 	const QC_Vector3f north(415.5f, 0.0f, 1215.0f);
 	ASSERT_NE(terrain->GetBuildingAt(s32(415.5f / terrain->GetCellWidth()), s32(1201.5f / terrain->GetCellWidth())), -1);
 	for (s32 pathType : {2, locNoMover})

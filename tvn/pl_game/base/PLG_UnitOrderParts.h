@@ -80,6 +80,9 @@ public:
 	virtual void AimAt(const QC_Vector3f& aPosition) = 0;
 	virtual void AimAtObject(TVNO_GameObject* aTarget) = 0;
 	virtual bool HasTarget() const = 0;
+	// The unit (an id below 512) the current shooter aims at; 0xFFFF when it
+	// aims at no unit. Read for the unit's frame.
+	virtual u16 GetCurrentTargetUnit() const { return 0xFFFF; }
 	// The unit took a move order: the ordered attack is over (the weapons
 	// keep picking targets of their own).
 	virtual void OnMoveOrder() {}

@@ -985,6 +985,14 @@ bool PLG_MultipleShooter::IsCurrentShooterBusyFiring() const
 	return current && current->IsBusyFiring();
 }
 
+u16 PLG_MultipleShooter::GetCurrentTargetUnit() const
+{
+	const PLG_Shooter* current = GetCurrentShooter();
+	PLG_ShooterTarget* target = current ? current->GetCurrentTarget() : nullptr;
+	const u16 id = target ? target->GetTargetId() : u16(0xFFFF);
+	return id < PLG_ShooterTarget::FIRST_OTHER_AGENT_ID ? id : u16(0xFFFF);
+}
+
 bool PLG_MultipleShooter::MustStandStillToFire() const
 {
 	const PLG_Shooter* current = GetCurrentShooter();

@@ -151,6 +151,7 @@ public:
 	void AimAt(const QC_Vector3f& aPosition) override;
 	void AimAtObject(TVNO_GameObject* aTarget) override;
 	bool HasTarget() const override;
+	u16 GetCurrentTargetUnit() const override;
 
 	// Persistence.
 	[[nodiscard]] bool PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump) override;

@@ -530,6 +530,7 @@ s32 PLG_Game::Update()
 		return GAME_SHUTDOWN;
 	}
 	myPlayers.ReportStartUnitFrames();
+	myUnits.ReportFrames(frameStep);
 	if (PrivIsGameModeRunning())
 	{
 		if (myMatchModeStartedFlag && !mySpawnersDisabledFlag)

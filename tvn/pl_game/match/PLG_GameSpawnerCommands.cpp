@@ -4,6 +4,7 @@
 // that exist and that it may order, at positions that are finite numbers; a
 // refused command changes nothing and logs one line.
 #include "PLCO_IPlayer.h"
+#include "PLCO_Map.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_UnitType.h"
 #include "PLCO_UnitTypeSet.h"
@@ -111,6 +112,13 @@ bool PLG_Game::SpawnerStartSpawn(PLCO_IPlayer* aPlayer, bool /*aFlag*/)
 	const QC_GrowingArray<const PLCO_UnitType*>& payload = spawner.GetPayload();
 	if (payload.Count() == 0)
 		return PrivIgnore("SpawnerStartSpawn", "an empty payload ignored");
+	// The drop's units are placed around its position; when no free point
+	// within the search's reach lies on the map, they would stand where it
+	// was asked, off the map. Such a drop is refused and keeps its payload.
+	const f32* position = spawner.GetSpawnPosition();
+	const PLCO_Map* map = PLCO_Map::GetInstance();
+	if (map && !map->IsInsidePlayableArea(position[0], position[2]))
+		return PrivIgnore("SpawnerStartSpawn", "a drop position off the map refused", false);
 	if (mySinglePlayerFlag && slot == 0)
 		PrivReportSpawnedTypes(payload);
 	return spawner.StartSpawn() || PrivIgnore("SpawnerStartSpawn", "the drop is not available", false);

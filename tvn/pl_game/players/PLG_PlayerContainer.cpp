@@ -757,7 +757,6 @@ PLG_BROADCAST(LOGGED, AddDeploymentZoneToTeam, (const char* aZone, s32 aTeam), A
 PLG_BROADCAST(LOGGED, RemoveDeploymentZoneFromTeam, (const char* aZone, s32 aTeam), RemoveDeploymentZoneFromTeam(aZone, aTeam), "RemoveDeploymentZoneFromTeam() failed")
 PLG_BROADCAST(ALL, UnitHealth, (u16 aUnit, s32 aHealth, u8 aDirection), UnitHealth(aUnit, aHealth, aDirection), "UnitHealth() failed")
 PLG_BROADCAST(ALL, ReportStartUnitFrames, (), StartUnitFrames(), "ReportStartUnitFrames() failed")
-PLG_BROADCAST(ALL, ReportFrame, (u16 aUnit, f32 aX, f32 aY, f32 aZ, u8 aPackedHeading, u8 aPackedSpeed, u8 aStateFlags, u16 aTargetUnit), UnitFrame(aUnit, aX, aY, aZ, aPackedHeading, aPackedSpeed, aStateFlags, aTargetUnit), "ReportFrame() failed")
 PLG_BROADCAST(ALL, ProjectileStraightCreate, (u32 anId, f32 aX, f32 aY, f32 aZ, f32 aVectorX, f32 aVectorY, f32 aVectorZ, u16 aShooter, u16 aUnit), ProjectileStraightCreate(anId, aX, aY, aZ, aVectorX, aVectorY, aVectorZ, aShooter, aUnit), "ProjectileStraightCreate() failed")
 PLG_BROADCAST(ALL, ProjectileBallisticCreate, (u32 anId, f32 aX, f32 aY, f32 aZ, f32 aVectorX, f32 aVectorY, f32 aVectorZ, u16 aShooter, u16 aUnit), ProjectileBallisticCreate(anId, aX, aY, aZ, aVectorX, aVectorY, aVectorZ, aShooter, aUnit), "ProjectileBallisticCreate() failed")
 PLG_BROADCAST(ALL, ProjectileHomingUnitCreate, (u32 anId, f32 aX, f32 aY, f32 aZ, f32 aVectorX, f32 aVectorY, f32 aVectorZ, u16 aShooter, f32 aTrackFactor, u16 aTarget, u16 aUnit), ProjectileHomingUnitCreate(anId, aX, aY, aZ, aVectorX, aVectorY, aVectorZ, aShooter, aTrackFactor, aTarget, aUnit), "ProjectileHomingCreate() failed")
@@ -928,6 +927,11 @@ void PLG_PlayerContainer::ResetAP(const s32 someInitialAP[2], const s32 someMaxA
 void PLG_PlayerContainer::ReportCreation(const std::function<bool(PLCO_IPlayer&)>& aReport)
 {
 	PrivFanOutAll("ReportCreation() failed", [&aReport](PLCO_IPlayer& aReceiver) { return aReport(aReceiver); });
+}
+
+void PLG_PlayerContainer::ReportFrame(const std::function<bool(PLCO_IPlayer&)>& aReport)
+{
+	PrivBroadcast<Broadcast::ALL>("ReportFrame() failed", [&aReport](PLCO_IPlayer& aReceiver) { return aReport(aReceiver); });
 }
 
 void PLG_PlayerContainer::UnitDestroy(u16 aUnit, u16 aKiller, u32 aKillerExperience, f32 aHitDirectionX, f32 aHitDirectionY,

@@ -103,6 +103,10 @@ public:
 	// per-team deployment values of aTeam from the zones.
 	virtual bool IsNearTeamDrop(s32 /*aTeam*/, f32 /*aX*/, f32 /*aZ*/) const { return false; }
 	virtual void RefreshTeamZoneValues(s32 /*aTeam*/) {}
+	// The position report (shared list 7) a bot of aTeam posted for the
+	// target aTargetId: its position (x, z) and value; false without one
+	// (none until the bot container keeps position reports).
+	virtual bool FindPositionReport(s32 /*aTeam*/, s32 /*aTargetId*/, f32& /*anX*/, f32& /*aZ*/, s32& /*aValue*/) const { return false; }
 
 	static inline thread_local PL_AIPlayerContainer* ourInstance = nullptr;
 

@@ -331,6 +331,7 @@ void PLG_Unit::PrivRegisterMembers()
 	AddMemoryMember("myArmorModifier", &myArmorModifier);
 	AddMemoryMember("myLastPosition", &myLastPosition);
 	AddTimeMember("myDisabledSince", &myDisabledSince);
+	AddMemoryMember("myLastFrame", &myLastFrame);
 }
 
 s32 PLG_Unit::PrivPriceForOwner() const

@@ -499,6 +499,17 @@ bool PLG_UnitContainer::Update()
 	return true;
 }
 
+void PLG_UnitContainer::ReportFrames(f32 aStep)
+{
+	if (!myPlayers)
+		return;
+	for (PLG_Unit* unit : myUnitSlots)
+	{
+		if (unit && !unit->IsDisabled() && unit->HasFrameChanged(aStep))
+			myPlayers->ReportFrame([unit, aStep](PLCO_IPlayer& aReceiver) { return unit->SendUnitFrame(&aReceiver, aStep); });
+	}
+}
+
 void PLG_UnitContainer::PrivReimburseLeaving(const PLG_Unit& aUnit)
 {
 	// Bought units (spawn sources 0, 2 and 4) give their credit back.

@@ -16,6 +16,7 @@
 #include "TVNO_State.h"
 #include "TVNO_StateManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -396,6 +397,43 @@ bool PLG_Unit::SendUnitCreate(PLCO_IPlayer* aPlayer) const
 	if (myIsDyingBecauseOfRoleChange)
 		aPlayer->ResumeDispand(myAgentId);
 	return true;
+}
+
+PLG_Unit::Frame PLG_Unit::MakeFrame(f32 aStep) const
+{
+	Frame frame;
+	frame.myX = myPosition.x;
+	frame.myY = myPosition.y;
+	frame.myZ = myPosition.z;
+	// The heading is kept in [0, 2 pi): a turn is 256 steps, the nearest taken.
+	constexpr f32 turn = 2.0f * 3.14159265358979f;
+	frame.myPackedHeading = u8(s32(std::floor(myBodyHeading * (256.0f / turn) + 0.5f)) & 255);
+	const f32 speed = aStep > 0.0f ? (myPosition - myLastPosition).Length() / aStep : 0.0f;
+	frame.myPackedSpeed = u8(std::clamp(std::floor(speed + 0.5f), 0.0f, 255.0f));
+	if (const PLG_OrderShooter* shooter = GetOrderShooter())
+	{
+		frame.myStateFlags = shooter->IsCurrentShooterBusyFiring() ? FRAME_FIRING : 0;
+		const u16 target = shooter->GetCurrentTargetUnit();
+		frame.myTargetUnit = target < NO_UNIT ? target : u16(NO_UNIT);
+	}
+	return frame;
+}
+
+bool PLG_Unit::HasFrameChanged(f32 aStep) const
+{
+	if (!myLastFrame.mySentFlag)
+		return true;
+	Frame now = MakeFrame(aStep);
+	now.mySentFlag = 1;
+	return !(now == myLastFrame);
+}
+
+bool PLG_Unit::SendUnitFrame(PLCO_IPlayer* aPlayer, f32 aStep)
+{
+	myLastFrame = MakeFrame(aStep);
+	myLastFrame.mySentFlag = 1;
+	return aPlayer->UnitFrame(myAgentId, myLastFrame.myX, myLastFrame.myY, myLastFrame.myZ, myLastFrame.myPackedHeading,
+		myLastFrame.myPackedSpeed, myLastFrame.myStateFlags, myLastFrame.myTargetUnit);
 }
 
 void PLG_Unit::SwitchShooter(u8 anIndex)

@@ -244,14 +244,16 @@ TEST_F(PL_CAI_CommanderAI_DataStepTest, SavedPlatoonKeysNeverCollideAndLoadedInd
 	myLog.Clear();
 	ASSERT_TRUE(myData->PersistDynamicMembers(lump)) << myLog.Joined();
 	EXPECT_FALSE(myLog.Contains("duplicate dynamic member"));
-	// Besides the platoon records: the scout map's totals and rows, two
-	// layers' rows of the influence resolution.
+	// Besides the platoon records: one mission-state record per platoon,
+	// the scout map's totals and rows, two layers' rows of the influence
+	// resolution.
 	const s32 mapRecords = 1 + myData->myScoutMapResolution + 2 * myData->myInfluenceMapResolution;
-	ASSERT_EQ(lump.GetDynamicMemberCount(), 2 * (1001 + 11 * 2) + mapRecords);
+	ASSERT_EQ(lump.GetDynamicMemberCount(), 2 * (1001 + 11 * 2) + 12 + mapRecords);
 
 	// Read back in saved order: the same members, unit for unit.
 	myData->mySavedPlatoonUnits.clear();
 	myData->mySavedUnitsToCommand.clear();
+	myData->mySavedPlatoonStates.clear();
 	for (s32 i = 0; i < lump.GetDynamicMemberCount(); ++i)
 		ASSERT_TRUE(myData->CreateDynamicMember(lump.GetDynamicMember(i)));
 	ASSERT_EQ(myData->mySavedPlatoonUnits.size(), size_t(1001 + 22));
@@ -261,6 +263,7 @@ TEST_F(PL_CAI_CommanderAI_DataStepTest, SavedPlatoonKeysNeverCollideAndLoadedInd
 	EXPECT_FLOAT_EQ(myData->mySavedPlatoonUnits[1000].myCreationTimestamp, 500.0f);
 	EXPECT_EQ(myData->mySavedPlatoonUnits.back().myPlatoonIndex, 11);
 	EXPECT_EQ(myData->mySavedUnitsToCommand.size(), size_t(1001 + 22));
+	EXPECT_EQ(myData->mySavedPlatoonStates.size(), 12u);
 
 	// A platoon index no platoon can have fails the record, with a line.
 	struct Case
@@ -275,6 +278,7 @@ TEST_F(PL_CAI_CommanderAI_DataStepTest, SavedPlatoonKeysNeverCollideAndLoadedInd
 		{ "PL_CAI_TransportRelation", -7, false },
 		{ "PL_CAI_TransportRelation", 3, true },
 		{ "PL_CAI_PlatoonUnits", 999, true },
+		{ "PL_CAI_PlatoonState", 1000, false },
 	};
 	for (const Case& c : cases)
 	{

@@ -297,7 +297,7 @@ TEST(PL_CAI_MoveOrderQueueTest, OrdersOfUnitIdsOrSlotsOutOfRangeAreRefusedWithAL
 	EXPECT_EQ(queue.GetOrders().size(), 512u);
 }
 
-TEST(PL_CAI_MoveOrderQueueTest, RestoredOrdersAreDueAtOnceAndNeverOverdue)
+TEST(PL_CAI_MoveOrderQueueTest, RestoredOrdersKeepTheirEarliestTimeAndAreNeverOverdue)
 {
 	LogCapture log;
 	PL_CAI_MoveOrderQueue queue;
@@ -329,7 +329,10 @@ TEST(PL_CAI_MoveOrderQueueTest, RestoredOrdersAreDueAtOnceAndNeverOverdue)
 		r.myChange(changed);
 		EXPECT_FALSE(queue.Restore(changed)) << r.myName;
 	}
-	const std::vector<std::string> lines = locQueueFrame(queue, 100.0f, 0.0f);
+	// Not before its earliest time, as the saved match would have issued
+	// it; then at once, however long ago it was logged.
+	EXPECT_TRUE(locQueueFrame(queue, 100.0f, 0.0f).empty());
+	const std::vector<std::string> lines = locQueueFrame(queue, 500.5f, 0.0f);
 	ASSERT_EQ(lines.size(), 2u);
 	EXPECT_EQ(lines[0], "move owner=2 unit=9 to=5:1:6 h0 speed=3 queued=0 flags=0");
 	EXPECT_EQ(log.CountContaining("Overload"), 0) << log.Joined();

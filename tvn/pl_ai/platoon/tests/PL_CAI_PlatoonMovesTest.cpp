@@ -39,12 +39,7 @@ namespace
 		{
 			mySavedTime = QI_Time::ourCurrentTime;
 			QI_Time::ourCurrentTime = 100.0f;
-			WriteAIFile("constants", { { "Constants", { { "myInfluenceMapResolution", "64" }, { "myScoutMapResolution", "32" } } } });
-			std::vector<std::pair<std::string, std::string>> brain;
-			for (const char* name : { "myLZBaseValue", "myEnemyLZBaseValue", "myNeutralLZBaseValue", "myVLBaseValue", "myEnemyVLBaseValue",
-					 "myNeutralVLBaseValue" })
-				brain.push_back({ name, "200" });
-			WriteAIFile("bot", { { "myBrain", brain } }, MinimalTreeTypes(), "FILE ConstantsFile constants.ice\n" + MinimalTrees());
+			WriteMinimalBotFiles();
 			myCommander.reset(PL_CAI_CommanderAI::Create("bot.ice", PL_CAI_CommanderAI_Data::Setup()));
 			ASSERT_NE(myCommander, nullptr) << myLog.Joined();
 			myData = myCommander->GetData();

@@ -362,3 +362,49 @@ TEST_F(PL_CAI_PlatoonPositionsTest, NoCandidatesLeaveEveryUnitWithoutAPlace)
 	EXPECT_FALSE(Positions::GetPositionsForUnits(none, { MakeUnit(0, 0) }, out, MakeSetup(0, { { 0, 1 } }), myCentre, 100.0f, 10.0f,
 		QC_Vector2f(-1.0f, -1.0f)));
 }
+
+TEST_F(PL_CAI_PlatoonPositionsTest, AFormationPutsABandsUnitsInRowsBesideEachHead)
+{
+	// Five units of one band share the place (0, 100) north of the centre;
+	// the rows run along x, the positive side towards -x.
+	myMap.myScript = [](f32, f32, std::vector<QC_Vector2f>& somePoints) {
+		somePoints.push_back(QC_Vector2f(0.0f, 100.0f));
+		return PL_CAI_POS_OK;
+	};
+	struct Case
+	{
+		const char* myName;
+		s32 myFormation;
+		// The terrain id under a row place (the group's is 1).
+		std::function<s32(const QC_Vector3f&)> myTerrainValue;
+		std::vector<f32> myXs;
+	};
+	const auto everywhere = [](const QC_Vector3f&) { return 1; };
+	const Case cases[] = {
+		{ "rows of two: two heads with a neighbour each, the fifth keeps its place", 1, everywhere, { 0, -15, 0, -15, 0 } },
+		{ "a rejected positive side closes it: the neighbour stands on the other", 1,
+			[](const QC_Vector3f& aPoint) { return aPoint.x < 0.0f ? 2 : 1; }, { 0, 15, 0, 15, 0 } },
+		{ "both sides rejected: every unit keeps its place", 1, [](const QC_Vector3f& aPoint) { return aPoint.x == 0.0f ? 1 : 2; },
+			{ 0, 0, 0, 0, 0 } },
+		{ "rows of four: one row alternating sides 15 apart", 2, everywhere, { 0, -15, 15, -30, 0 } },
+		{ "rows of a hundred take every unit", 3, everywhere, { 0, -15, 15, -30, 30 } },
+		{ "no formation", 4, everywhere, { 0, 0, 0, 0, 0 } },
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.myName);
+		myMap.myTerrainValue = c.myTerrainValue;
+		std::vector<Positions::Unit> units;
+		for (s32 i = 0; i < 5; ++i)
+			units.push_back(MakeUnit(f32(i), 10.0f));
+		std::vector<QC_Vector2f> out;
+		ASSERT_TRUE(Positions::GetPositionsForUnits(MakeSearch(), units, out, MakeSetup(0, { { 0, 0 } }, c.myFormation), myCentre, 100.0f, 120.0f,
+			QC_Vector2f(-1.0f, -1.0f)));
+		ASSERT_EQ(out.size(), c.myXs.size());
+		for (size_t u = 0; u < out.size(); ++u)
+		{
+			EXPECT_EQ(out[u].x, c.myXs[u]) << "unit " << u;
+			EXPECT_EQ(out[u].y, 100.0f) << "unit " << u;
+		}
+	}
+}

@@ -10,6 +10,7 @@
 #include "PLCO_PersistenceManager.h"
 #include "PL_CAI_AIFileFixture.h"
 #include "PL_CAI_CommanderAI.h"
+#include "PL_CAI_MissionStateFixture.h"
 #include "PL_CAI_GameUnit.h"
 #include "PL_CAI_PositionSearch.h"
 #include "PL_CAI_PostLists.h"
@@ -37,33 +38,13 @@ namespace
 		std::set<f32> myBlockedStarts;
 	};
 
-	// The next draw of the engine's generator is above 0.8 (aSkipFlag) or not.
-	void ArrangeNextDraw(bool aSkipFlag)
-	{
-		for (s32 i = 0; i < 1000; ++i)
-		{
-			const QC_Random::State state = QC_Random::GetState();
-			if ((QC_Random::GetFloat() > 0.8f) == aSkipFlag)
-			{
-				(void)QC_Random::SetState(state);
-				return;
-			}
-		}
-	}
-
 	class PL_CAI_PlatoonTargetsTest : public ::testing::Test
 	{
 	protected:
 		void SetUp() override
 		{
 			QC_Random::Seed(63);
-			WriteAIFile("constants", { { "Constants", { { "myInfluenceMapResolution", "64" }, { "myScoutMapResolution", "32" } } } });
-			std::vector<std::pair<std::string, std::string>> brain = { { "myFitnessMaxValue", "3" } };
-			for (const char* name : { "myLZBaseValue", "myEnemyLZBaseValue", "myNeutralLZBaseValue", "myVLBaseValue", "myEnemyVLBaseValue",
-					 "myNeutralVLBaseValue" })
-				brain.push_back({ name, "200" });
-			WriteAIFile("bot", { { "myBrain", brain } }, MinimalTreeTypes(),
-				"FILE ConstantsFile constants.ice\n" + MinimalTrees());
+			WriteMinimalBotFiles({ { "myFitnessMaxValue", "3" } });
 			myCommander.reset(PL_CAI_CommanderAI::Create("bot.ice", PL_CAI_CommanderAI_Data::Setup()));
 			ASSERT_NE(myCommander, nullptr) << myLog.Joined();
 			myData = myCommander->GetData();

@@ -128,7 +128,7 @@ TEST_F(PL_CAI_MilitaryBrain_TacticalAidTest, ABarrageNeedsMoreThanTenPointsAndTh
 	for (const Case& c : cases)
 	{
 		RecordingManager::ourCalls.clear();
-		myData->myTacticalAidPoints = c.myPoints;
+		myData->myHonors = c.myPoints;
 		myData->myLastSupportWeaponUseTime = QI_Time::ourCurrentTime - c.mySinceLastUse;
 		EXPECT_EQ(myCommander->GetBrain()->ConsiderTacticalAid(3, true), c.myFiredFlag) << c.myPoints << " " << c.mySinceLastUse;
 		EXPECT_EQ(Acts(), c.myAct ? std::vector<std::string>{ c.myAct } : std::vector<std::string>()) << c.myPoints << " " << c.mySinceLastUse;
@@ -142,7 +142,7 @@ TEST_F(PL_CAI_MilitaryBrain_TacticalAidTest, ATreeWithNothingToActReportsNoBarra
 {
 	ASSERT_TRUE(Make()) << myLog.Joined();
 	AddGroup();
-	myData->myTacticalAidPoints = 50.0f;
+	myData->myHonors = 50.0f;
 	// The only weapon cannot be paid for and used now.
 	RecordingManager::ourBehaviours["barrage"].myAffordableFlag = false;
 	EXPECT_FALSE(myCommander->GetBrain()->ConsiderTacticalAid(0, true));

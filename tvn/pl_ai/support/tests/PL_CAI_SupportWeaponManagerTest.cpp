@@ -9,12 +9,15 @@
 #include "PL_CAI_SupportRequest.h"
 #include "PL_CAI_SupportTargets.h"
 #include "PL_CAI_SupportWeaponManager.h"
+#include "PL_CAI_TerrainData.h"
 #include "PL_CAI_Zone.h"
 
 #include "LogCapture.h"
 #include "QI_Time.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace
 {
@@ -104,7 +107,7 @@ TEST_F(PL_CAI_SupportWeaponManagerTest, ARequestIsAnsweredWithNothingUnlessTheWe
 			manager.Update();
 		}
 		myData.myLastSupportWeaponUseTime = c.myLastUse;
-		myData.myTacticalAidPoints = c.myPoints;
+		myData.myHonors = c.myPoints;
 		PL_CAI_SupportRequest request;
 		request.myMode = c.myMode;
 		request.myPosition = QC_Vector3f(300.0f, 0.0f, 400.0f);
@@ -194,4 +197,53 @@ TEST_F(PL_CAI_SupportWeaponManagerTest, TheDropPodIsOrderedOnlyAfterAnEvaluation
 	EXPECT_FLOAT_EQ(pod.GetTarget().x, 700.0f);
 	EXPECT_FLOAT_EQ(pod.GetTarget().z, 650.0f);
 	myData.myEnemyVictoryLocations.clear();
+}
+
+TEST_F(PL_CAI_SupportWeaponManagerTest, AMapAimedDropAvoidsTheCommanderDatasForbiddenCirclesOfItsClass)
+{
+	// Free ground for the unit without a mover; no navigation mesh.
+	PL_CAI_TerrainSource source;
+	source.myWidth = 1539.0f;
+	source.myHeight = 1539.0f;
+	source.myMaxX = 1539.0f;
+	source.myMaxZ = 1539.0f;
+	std::unique_ptr<PL_CAI_TerrainData> terrain(PL_CAI_TerrainData::Create(source, 2, 2, nullptr, nullptr));
+	ASSERT_NE(terrain, nullptr);
+	constexpr s32 locNoMover = 3;
+	const QC_Vector3f drop(500.0f, 0.0f, 500.0f);
+	// Without the terrain data nothing is restricted.
+	myData.myForbiddenCircles.myFrameCentres[2].push_back({ 500.0f, 500.0f });
+	myData.myForbiddenCircles.myFrameRadii[2].push_back(10.0f);
+	EXPECT_TRUE(PL_CAI_SupportTargets::IsFreeAndUnrestricted(myData, locNoMover, drop, 2));
+	myData.myForbiddenCircles = PL_CAI_ForbiddenCircles();
+
+	PL_CAI_TerrainData::ourInstance = terrain.get();
+	struct Case
+	{
+		const char* myName;
+		bool myFirstSetFlag;
+		s32 myClass;
+		QC_Vector3f myCentre;
+		f32 myRadius;
+		bool myFreeFlag;
+	};
+	const Case cases[] = {
+		{ "this update's circle of the class", true, 2, QC_Vector3f(505.0f, 0.0f, 500.0f), 10.0f, false },
+		{ "a lasting circle of the class", false, 2, QC_Vector3f(505.0f, 0.0f, 500.0f), 10.0f, false },
+		{ "its rim", true, 2, QC_Vector3f(510.0f, 0.0f, 500.0f), 10.0f, false },
+		{ "a circle of another class", true, 1, QC_Vector3f(505.0f, 0.0f, 500.0f), 10.0f, true },
+		{ "a circle elsewhere", false, 2, QC_Vector3f(600.0f, 0.0f, 500.0f), 10.0f, true },
+	};
+	for (const Case& c : cases)
+	{
+		myData.myForbiddenCircles = PL_CAI_ForbiddenCircles();
+		PL_CAI_ForbiddenCircles& circles = myData.myForbiddenCircles;
+		(c.myFirstSetFlag ? circles.myFrameCentres : circles.myLastingCentres)[c.myClass].push_back({ c.myCentre.x, c.myCentre.z });
+		(c.myFirstSetFlag ? circles.myFrameRadii : circles.myLastingRadii)[c.myClass].push_back(c.myRadius);
+		EXPECT_EQ(PL_CAI_SupportTargets::IsFreeAndUnrestricted(myData, locNoMover, drop, 2), c.myFreeFlag) << c.myName;
+	}
+	// Ground a vehicle cannot stand on (no mesh) is never free.
+	myData.myForbiddenCircles = PL_CAI_ForbiddenCircles();
+	EXPECT_FALSE(PL_CAI_SupportTargets::IsFreeAndUnrestricted(myData, 0, drop, 2));
+	PL_CAI_TerrainData::ourInstance = nullptr;
 }

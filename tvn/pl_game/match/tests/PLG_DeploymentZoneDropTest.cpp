@@ -156,3 +156,30 @@ TEST_F(PLG_DeploymentZoneDropTest, ADropWhoseZoneWasLostLandsWhereItWasSent)
 	EXPECT_LT(std::fabs(units[0]->myPosition.x - 100.0f), 10.0f);
 	EXPECT_LT(std::fabs(units[0]->myPosition.z - 150.0f), 10.0f);
 }
+
+TEST_F(PLG_DeploymentZoneDropTest, ADropSentOffTheMapIsRefusedAndKeepsItsPayloadForADropOnTheMap)
+{
+	const u32 payload[] = { QC_HashString("pierRifles") };
+	ASSERT_TRUE(myGame->SpawnerSetPayload(myFirst, 1, payload));
+	const struct
+	{
+		f32 myX;
+		f32 myZ;
+	} offTheMap[] = { { -5000.0f, -5000.0f }, { -125.0f, 150.0f }, { 100.0f, 1505.0f }, { 1536.0f, 1536.0f } }; // the map: x -120..1500, z -160..1500
+	for (const auto& entry : offTheMap)
+	{
+		myLog.Clear();
+		EXPECT_TRUE(myGame->SpawnerSetSpawnPosition(myFirst, entry.myX, 0.0f, entry.myZ));
+		EXPECT_FALSE(myGame->SpawnerStartSpawn(myFirst, true)) << entry.myX << ", " << entry.myZ;
+		EXPECT_EQ(myLog.CountContaining("a drop position off the map refused"), 1) << entry.myX << ", " << entry.myZ;
+		EXPECT_FALSE(SpawnerOf(0).IsSpawning());
+		EXPECT_EQ(SpawnerOf(0).GetPayload().Count(), 1);
+		EXPECT_TRUE(myGame->GetPlayers().IsPresent(0)) << "the sender stays";
+	}
+	EXPECT_EQ(myGame->GetUnits().GetNumUnits(), 0);
+	// Sent into its zone, the same payload drops.
+	ASSERT_TRUE(myGame->SpawnerSetSpawnPosition(myFirst, 100.0f, 0.0f, 150.0f));
+	ASSERT_TRUE(myGame->SpawnerStartSpawn(myFirst, true));
+	ASSERT_TRUE(SpawnerOf(0).SpawnNow());
+	EXPECT_EQ(myGame->GetUnits().GetNumUnits(), 1);
+}

@@ -1,0 +1,166 @@
+// The unit frames of the game step: after every step each unit that is not
+// frozen and whose frame changed since the last one it sent tells every
+// player where it stands (position, heading in 256ths of a turn, speed,
+// firing flag, target), in id order; a unit that stands still sends nothing.
+#include "PLG_GameTestSupport.h"
+#include "PLG_RecordingPlayer.h"
+
+#include <numbers>
+#include <vector>
+
+namespace
+{
+	struct SeenFrame
+	{
+		u16 myUnit;
+		f32 myX;
+		f32 myZ;
+		u8 myHeading;
+		u8 mySpeed;
+		u8 myFlags;
+		u16 myTarget;
+	};
+
+	// A player that keeps the unit frames it gets as values.
+	class FramePlayer : public PLG_RecordingPlayer
+	{
+	public:
+		using PLG_RecordingPlayer::PLG_RecordingPlayer;
+
+		bool UnitFrame(u16 aUnit, f32 aX, f32 aY, f32 aZ, u8 aPackedHeading, u8 aPackedSpeed, u8 aStateFlags, u16 aTargetUnit) override
+		{
+			myFrames.push_back(SeenFrame{aUnit, aX, aZ, aPackedHeading, aPackedSpeed, aStateFlags, aTargetUnit});
+			return PLG_RecordingPlayer::UnitFrame(aUnit, aX, aY, aZ, aPackedHeading, aPackedSpeed, aStateFlags, aTargetUnit);
+		}
+
+		std::vector<SeenFrame> myFrames;
+	};
+
+	class PLG_UnitFramesTest : public PLG_GameTest
+	{
+	protected:
+		void SetUp() override
+		{
+			PLG_GameTest::SetUp();
+			LoadUnitTypes();
+			ASSERT_NE(MakeGame(false), nullptr) << myLog.Joined();
+			for (u8 slot : { u8(0), u8(2) })
+			{
+				myFramePlayers.push_back(std::make_unique<FramePlayer>(myMission.GetPlayerTable(), slot, myTeams, -1.0f));
+				ASSERT_TRUE(myGame->AddPlayer(myFramePlayers.back().get()));
+				ASSERT_TRUE(myGame->PlayerHaveFinishedLoading(myFramePlayers.back().get()));
+				ASSERT_TRUE(myGame->PlayerJoinTeam(myFramePlayers.back().get(), slot == 0 ? 1 : 2, false, false));
+			}
+			// The game's first step does nothing but start it.
+			(void)Step();
+		}
+		void TearDown() override
+		{
+			myGame.reset();
+			myFramePlayers.clear();
+			PLG_GameTest::TearDown();
+		}
+
+		// One step of aStep seconds; the frames every player got in it.
+		std::vector<SeenFrame> StepFrames(f32 aStep = 0.25f)
+		{
+			for (const std::unique_ptr<FramePlayer>& player : myFramePlayers)
+			{
+				player->myFrames.clear();
+				player->myLines.clear();
+			}
+			(void)Step(aStep);
+			// Both players hear the same frames.
+			EXPECT_EQ(myFramePlayers[0]->myFrames.size(), myFramePlayers[1]->myFrames.size());
+			return myFramePlayers[0]->myFrames;
+		}
+
+		// The lines of aPlayer that name anEvent.
+		static s32 Lines(const PLG_RecordingPlayer& aPlayer, const char* anEvent)
+		{
+			s32 count = 0;
+			for (const std::string& line : aPlayer.myLines)
+				count += line.find(anEvent) != std::string::npos ? 1 : 0;
+			return count;
+		}
+
+		std::vector<std::unique_ptr<FramePlayer>> myFramePlayers;
+	};
+}
+
+TEST_F(PLG_UnitFramesTest, EveryUnitSendsItsFirstFrameThenOnlyAChangeSendsOne)
+{
+	PLG_Unit* rifles = MakeUnitAt("pierRifles", 0, 300.0f);
+	PLG_Unit* enemy = MakeUnitAt("duneRifles", 2, 340.0f);
+	ASSERT_TRUE(rifles && enemy);
+	// The first step: every unit, in id order, where it stands.
+	std::vector<SeenFrame> frames = StepFrames();
+	ASSERT_EQ(frames.size(), 2u);
+	EXPECT_EQ(frames[0].myUnit, rifles->GetUnitId());
+	EXPECT_EQ(frames[1].myUnit, enemy->GetUnitId());
+	EXPECT_EQ(frames[0].myX, rifles->GetPosition()->x);
+	EXPECT_EQ(frames[0].myZ, rifles->GetPosition()->z);
+	EXPECT_EQ(frames[0].myTarget, PLG_Unit::NO_UNIT);
+	// Nothing moved: nothing is sent, step after step.
+	EXPECT_TRUE(StepFrames().empty());
+	EXPECT_TRUE(StepFrames().empty());
+	EXPECT_EQ(Lines(*myFramePlayers[0], "StartUnitFrames"), 1) << "every step opens the frames";
+
+	// A unit set 2 m further on sends one frame with its new place, then
+	// nothing again.
+	QC_Vector3f place = *rifles->GetPosition();
+	place.x += 2.0f;
+	rifles->SetPositionAndAngles(place, rifles->GetBodyHeading(), 0.0f, 0.0f, 0.0f);
+	frames = StepFrames();
+	ASSERT_EQ(frames.size(), 1u);
+	EXPECT_EQ(frames[0].myUnit, rifles->GetUnitId());
+	EXPECT_EQ(frames[0].myX, rifles->GetPosition()->x);
+	EXPECT_TRUE(StepFrames().empty());
+
+	// A frozen unit sends nothing, however it changed.
+	enemy->Freeze();
+	place = *enemy->GetPosition();
+	place.z += 5.0f;
+	enemy->SetPositionAndAngles(place, 1.0f, 0.0f, 0.0f, 0.0f);
+	EXPECT_TRUE(StepFrames().empty());
+	// Unfrozen, it tells the change.
+	enemy->Unfreeze();
+	frames = StepFrames();
+	ASSERT_EQ(frames.size(), 1u);
+	EXPECT_EQ(frames[0].myUnit, enemy->GetUnitId());
+	EXPECT_EQ(frames[0].myZ, place.z);
+}
+
+TEST_F(PLG_UnitFramesTest, TheHeadingIsTheNearestOf256StepsOfATurnAndTheSpeedStopsAt255)
+{
+	PLG_Unit* rifles = MakeUnitAt("pierRifles", 0, 300.0f);
+	ASSERT_NE(rifles, nullptr);
+	const f32 turn = 2.0f * std::numbers::pi_v<f32>;
+	struct Case
+	{
+		f32 myHeading;
+		u8 myPacked;
+	};
+	const Case cases[] = {
+		{ 0.0f, 0 },
+		{ turn / 4.0f, 64 },
+		{ turn / 2.0f, 128 },
+		{ turn * 0.49f / 256.0f, 0 },
+		{ turn * 0.51f / 256.0f, 1 },
+		// Just short of a whole turn is the nearest step: a whole turn, 0.
+		{ turn - 0.001f, 0 },
+	};
+	for (const Case& c : cases)
+	{
+		rifles->SetBodyHeading(c.myHeading);
+		EXPECT_EQ(rifles->MakeFrame(0.25f).myPackedHeading, c.myPacked) << c.myHeading;
+	}
+	// The distance of the last step over its length: 2 m in 0.25 s is
+	// 8 m/s; 1000 m within a step is faster than a byte holds; a step of 0
+	// gives 0.
+	rifles->myLastPosition = *rifles->GetPosition() - QC_Vector3f(2.0f, 0.0f, 0.0f);
+	EXPECT_EQ(rifles->MakeFrame(0.25f).myPackedSpeed, 8);
+	rifles->myLastPosition = *rifles->GetPosition() - QC_Vector3f(1000.0f, 0.0f, 0.0f);
+	EXPECT_EQ(rifles->MakeFrame(0.25f).myPackedSpeed, 255);
+	EXPECT_EQ(rifles->MakeFrame(0.0f).myPackedSpeed, 0);
+}
