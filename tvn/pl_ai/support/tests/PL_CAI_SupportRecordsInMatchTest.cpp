@@ -5,7 +5,8 @@
 // starts the cooldown when it does not; the radar's scout search finds a
 // place of the enemy's activity on the harbor; a human teammate's
 // tactical-aid order brings the barrage's strip across the enemy group
-// beside it and is acknowledged.
+// beside it and is acknowledged; a teammate bot's request for tactical aid
+// at a victory location brings it onto the perimeter point with enemies.
 #include "PLCO_DataDirectory.h"
 #include "PLCO_PeriodicTimers.h"
 #include "PLCO_SupportThing.h"
@@ -20,7 +21,9 @@
 #include "PL_CAI_EnemyGroup.h"
 #include "PL_CAI_GameUnit.h"
 #include "PL_CAI_MilitaryBrain.h"
+#include "PL_CAI_MissionPost.h"
 #include "PL_CAI_OpponentActivityMap.h"
+#include "PL_CAI_PostLists.h"
 #include "PL_CAI_StrategicMapOrder.h"
 #include "PL_CAI_RadarSupportWeaponManager.h"
 #include "PL_CAI_ScoutMap.h"
@@ -336,4 +339,74 @@ TEST_F(PL_CAI_SupportRecordsInMatchTest, AHumanTeammatesTacticalAidOrderBringsTh
 			chat.push_back(myLinePlayers[0]->myLines[i]);
 	}
 	EXPECT_EQ(chat.size(), 1u) << "the teammate hears the acknowledgement";
+}
+
+TEST_F(PL_CAI_SupportRecordsInMatchTest, ATeammateBotsRequestBringsTheBarrageOntoThePerimeterPointWithEnemies)
+{
+	// Two neutral command points as the game announces them, each with one
+	// perimeter point: 501 by the quay, 502 far off.
+	ASSERT_TRUE(myBot->AddCommandPoint(501, "", 340.0f, 0.0f, 330.0f, 0, true));
+	ASSERT_TRUE(myBot->AddPerimeterPoint(601, 501, 338.0f, 0.0f, 320.0f, 10.0f, 0));
+	ASSERT_TRUE(myBot->AddCommandPoint(502, "", 700.0f, 0.0f, 700.0f, 0, true));
+	ASSERT_TRUE(myBot->AddPerimeterPoint(602, 502, 700.0f, 0.0f, 690.0f, 10.0f, 0));
+	// Enemy rifles on the first point, seen by a teammate's tank.
+	for (f32 x : { 330.0f, 338.0f, 346.0f })
+		ASSERT_NE(Spawn("duneRifles", QC_Vector3f(x, 0.0f, 320.0f), 2, false), nullptr);
+	ASSERT_NE(Spawn("breakwaterTank", QC_Vector3f(300.0f, 0.0f, 300.0f), 1), nullptr);
+	Frames(11 * 16);
+	ASSERT_FALSE(myData->myVisibleEnemies.empty()) << myLog.Joined();
+	const PL_CAI_Zone* zone = myData->FindVictoryLocation(501);
+	ASSERT_NE(zone, nullptr) << myLog.Joined();
+	ASSERT_EQ(zone->myPerimeterPoints.size(), 1u);
+	const PL_CAI_PerimeterPoint& point = zone->myPerimeterPoints.front();
+
+	PL_CAI_SupportWeaponManager* manager = nullptr;
+	for (const std::unique_ptr<PL_CAI_Manager>& candidate : myData->myManagers)
+		manager = manager ? manager : dynamic_cast<PL_CAI_SupportWeaponManager*>(candidate.get());
+	ASSERT_NE(manager, nullptr);
+	QI_Time::ourCurrentTime += manager->GetCooldown().myCooldown + 1.0f;
+	manager->Update();
+	ASSERT_TRUE(myBot->SupportThingReady(QC_HashString(locBarrage)));
+	ASSERT_TRUE(myBot->SetAP(0, 0, 5000.0f));
+	myData->myParameters.myLeadSkillSuckageFactor = 0.0f;
+	myData->myLastSupportWeaponUseTime = -100.0f;
+	PL_CAI_MilitaryBrain& brain = *myBot->GetAI()->GetCommander()->GetBrain();
+
+	// A teammate's platoon at another victory location without enemies
+	// asks: no barrage, and none of the bot's own choice instead.
+	struct Case
+	{
+		const char* myName;
+		s32 myTarget;
+		bool myFiredFlag;
+	};
+	ASSERT_NE(myData->FindVictoryLocation(502), nullptr);
+	const Case cases[] = {
+		{ "a location without enemies", 502, false },
+		{ "the location with enemies on a point", 501, true },
+	};
+	for (const Case& c : cases)
+	{
+		PL_CAI_PostList& status = myBots->GetSharedPosts().GetOrCreateList(MissionPost::KEY_STATUS);
+		status.myPosts.clear();
+		MissionPost post(MissionPost::KEY_STATUS);
+		post.myStatus.myPlayerId = 5;
+		post.myStatus.myPlatoonId = 1;
+		post.myStatus.myTeam = 1;
+		post.myStatus.myTargetType = 0;
+		post.myStatus.myTargetId = c.myTarget;
+		post.myStatus.myTacticalAidWanted = true;
+		status.myPosts.push_back(post);
+		std::vector<s32> requests;
+		brain.CollectTeammateTacticalAidRequests(requests);
+		EXPECT_EQ(requests, std::vector<s32>{ c.myTarget }) << c.myName;
+		EXPECT_EQ(brain.ConsiderTacticalAid(0, false), c.myFiredFlag) << c.myName;
+	}
+	// The strip of the barrage crosses the point.
+	const PL_CAI_StrikeWeapon weapon = PL_CAI_SupportTargets::GetStrikeWeapon(locBarrage);
+	const QC_Vector2f start(manager->GetTarget().x, manager->GetTarget().z);
+	const QC_Vector2f direction = manager->GetDirection();
+	const QC_Vector2f centre(point.myPosition.x, point.myPosition.z);
+	const f32 along = std::clamp((centre - start).Dot(direction), 0.0f, weapon.myStrikeLength);
+	EXPECT_LE((start + direction * along - centre).Length(), point.myRadius + 20.0f + 0.5f * weapon.myStrikeWidth) << start.x << " " << start.y;
 }
