@@ -489,6 +489,17 @@ bool PL_CAI_BotContainer::IsBotNear(s32 aTeam, f32 anX, f32 aZ) const
 	});
 }
 
+bool PL_CAI_BotContainer::FindPositionReport(s32 aTeam, s32 aTargetId, f32& anX, f32& aZ, s32& aValue) const
+{
+	const PL_CAI_PositionReport* report = mySharedPosts.FindPositionReport(aTeam, PL_CAI_PositionReport::KIND_AIR_SUPPORT, aTargetId);
+	if (!report)
+		return false;
+	anX = report->myPosition[0];
+	aZ = report->myPosition[2];
+	aValue = report->myReportedUnitId;
+	return true;
+}
+
 bool PL_CAI_BotContainer::IsNearTeamDrop(s32 aTeamIndex, f32 anX, f32 aZ) const
 {
 	if (aTeamIndex != 0 && aTeamIndex != 1)

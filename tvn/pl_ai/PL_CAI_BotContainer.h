@@ -194,6 +194,9 @@ public:
 	// A bot of the team of index aTeamIndex (0 the first team, 1 the
 	// second) dropped within a Manhattan distance below 60 of (x, z).
 	bool IsNearTeamDrop(s32 aTeamIndex, f32 anX, f32 aZ) const override;
+	// The air-support position report of list 7 for aTargetId (a bot of
+	// aTeam asks for an escort there): where and which unit.
+	bool FindPositionReport(s32 aTeam, s32 aTargetId, f32& anX, f32& aZ, s32& aValue) const override;
 	// The region ids of each team's deployment zones, per terrain layer,
 	// when the zones changed.
 	void UpdateDeploymentRegions(u32 aBotSlot);

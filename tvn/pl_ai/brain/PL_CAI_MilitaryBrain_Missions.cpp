@@ -655,16 +655,10 @@ void PL_CAI_MilitaryBrain::PrivFindPositionReport(s32 aLocationId, f32& anX, f32
 	aZ = -1.0f;
 	aUnitId = -1;
 	const PL_CAI_PostLists* lists = GetSharedPosts();
-	const PL_CAI_PostList* list = lists ? lists->FindList(MissionPost::KEY_POSITION_REPORT) : nullptr;
-	for (size_t i = 0; list && i < list->myPosts.size(); ++i)
+	if (const PL_CAI_PositionReport* report = lists ? lists->FindPositionReport(myTeam, PL_CAI_PositionReport::KIND_AIR_SUPPORT, aLocationId) : nullptr)
 	{
-		const PL_CAI_PositionReport& report = list->myPosts[i].myReport;
-		if (report.myTeam == myTeam && report.myReportKind == PL_CAI_PositionReport::KIND_AIR_SUPPORT && report.myTargetId == aLocationId)
-		{
-			anX = report.myPosition[0];
-			aZ = report.myPosition[2];
-			aUnitId = report.myReportedUnitId;
-			return;
-		}
+		anX = report->myPosition[0];
+		aZ = report->myPosition[2];
+		aUnitId = report->myReportedUnitId;
 	}
 }

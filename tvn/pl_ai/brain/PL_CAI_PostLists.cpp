@@ -26,6 +26,18 @@ const PL_CAI_PostList* PL_CAI_PostLists::FindList(s32 aKey) const
 	return const_cast<PL_CAI_PostLists*>(this)->FindList(aKey);
 }
 
+const PL_CAI_PositionReport* PL_CAI_PostLists::FindPositionReport(s32 aTeam, s32 aKind, s32 aTargetId) const
+{
+	const PL_CAI_PostList* list = FindList(MissionPost::KEY_POSITION_REPORT);
+	for (size_t i = 0; list && i < list->myPosts.size(); ++i)
+	{
+		const PL_CAI_PositionReport& report = list->myPosts[i].myReport;
+		if (report.myTeam == aTeam && report.myReportKind == aKind && report.myTargetId == aTargetId)
+			return &report;
+	}
+	return nullptr;
+}
+
 PL_CAI_PostList& PL_CAI_PostLists::GetOrCreateList(s32 aKey)
 {
 	if (PL_CAI_PostList* list = FindList(aKey))

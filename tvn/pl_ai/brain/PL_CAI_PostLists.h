@@ -33,6 +33,9 @@ public:
 	// The first list with aKey, or null.
 	PL_CAI_PostList* FindList(s32 aKey);
 	const PL_CAI_PostList* FindList(s32 aKey) const;
+	// The first position report (list 7) a bot of aTeam posted of aKind
+	// for aTargetId, or null.
+	const PL_CAI_PositionReport* FindPositionReport(s32 aTeam, s32 aKind, s32 aTargetId) const;
 	// The list with aKey, made empty (capacity 20) when there is none.
 	PL_CAI_PostList& GetOrCreateList(s32 aKey);
 	// Appends a copy of aPost to the list of its own key; false, nothing

@@ -105,7 +105,7 @@ public:
 	virtual void RefreshTeamZoneValues(s32 /*aTeam*/) {}
 	// The position report (shared list 7) a bot of aTeam posted for the
 	// target aTargetId: its position (x, z) and value; false without one
-	// (none until the bot container keeps position reports).
+	// (the bot container keeps the reports; without it there are none).
 	virtual bool FindPositionReport(s32 /*aTeam*/, s32 /*aTargetId*/, f32& /*anX*/, f32& /*aZ*/, s32& /*aValue*/) const { return false; }
 
 	static inline thread_local PL_AIPlayerContainer* ourInstance = nullptr;
