@@ -38,17 +38,6 @@ namespace
 	constexpr f32 locUnknownArrival = 2000.0f;
 	// Squads this far or farther from the reference point are not reported.
 	constexpr f32 locFarthestSquad = 10000.0f;
-
-	// The first platoon whose id equals anId as a 16-bit value.
-	PL_CAI_Platoon* locPlatoonOfPost(const PL_CAI_CommanderAI_Data& aData, s32 anId)
-	{
-		for (const std::unique_ptr<PL_CAI_Platoon>& platoon : aData.myPlatoons)
-		{
-			if (s16(platoon->GetId()) == s16(anId))
-				return platoon.get();
-		}
-		return nullptr;
-	}
 }
 
 u32 PL_CAI_MilitaryBrain::GetOrderTextIndex(s32 anOrderType)
@@ -117,7 +106,7 @@ void PL_CAI_MilitaryBrain::RefreshStatusPosts()
 	// 1: unit ids and request times.
 	for (PL_CAI_StatusPost* post : posts)
 	{
-		PL_CAI_Platoon* platoon = post->myPlayerId == myPlayerId ? locPlatoonOfPost(*myCommanderData, post->myPlatoonId) : nullptr;
+		PL_CAI_Platoon* platoon = post->myPlayerId == myPlayerId ? myCommanderData->FindPlatoon(u16(post->myPlatoonId)) : nullptr;
 		if (!platoon)
 			continue;
 		const size_t count = std::min(platoon->myUnitsId.size(), size_t(PL_CAI_StatusPost::MAX_UNITS));
@@ -137,7 +126,7 @@ void PL_CAI_MilitaryBrain::RefreshStatusPosts()
 		const PL_CAI_StatusPost& post = *posts[i];
 		if (post.myPlayerId != myPlayerId || !post.myAirSupportWanted)
 			continue;
-		const PL_CAI_Platoon* platoon = locPlatoonOfPost(*myCommanderData, post.myPlatoonId);
+		const PL_CAI_Platoon* platoon = myCommanderData->FindPlatoon(u16(post.myPlatoonId));
 		if (!platoon)
 			continue;
 		QC_Vector3f reference(-1.0f, -1.0f, -1.0f);

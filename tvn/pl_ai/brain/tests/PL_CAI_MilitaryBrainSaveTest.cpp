@@ -5,7 +5,9 @@
 #include "PL_CAI_HarborAITest.h"
 #include "PL_CAI_AI.h"
 #include "PL_CAI_CommanderAI.h"
+#include "PL_CAI_Platoon.h"
 #include "PL_CAI_PostLists.h"
+#include "PLCO_PersistentDynamicMember.h"
 #include "PL_RecordingAIPlayer.h"
 #include "QC_Hash.h"
 #include "TVNO_SupportManager.h"
@@ -13,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace
 {
@@ -94,4 +97,58 @@ TEST_F(PL_CAI_MilitaryBrainSaveTest, ALoadedBrainGoesOnAsTheOneThatNeverStopped)
 	EXPECT_EQ(Brain(0).myOpenRequests[0].myPlatoonId, 9);
 	Run(11.0f);
 	EXPECT_EQ(PLCO_PersistentStateDump::Compare(uninterrupted, PLCO_PersistentStateDump::Lines()), std::vector<std::string>());
+}
+
+// The platoons come back with their ids (the shared posts and the open
+// requests name them) and the missions they were on; a position report of
+// the shared list 7 goes into its saved text and back whole; a loaded
+// platoon id above 32767 or a mission id below -1 is refused.
+TEST_F(PL_CAI_MilitaryBrainSaveTest, PlatoonsKeepTheirIdsAndMissionsAndReportsKeepTheirText)
+{
+	ASSERT_TRUE(AddBothBots()) << myLog.Joined();
+	Run(1.0f);
+	std::vector<std::unique_ptr<PL_CAI_Platoon>>& platoons = myBots[0]->myAI->GetCommander()->GetData()->myPlatoons;
+	ASSERT_GE(platoons.size(), 2u);
+	platoons[0]->myId = 77;
+	platoons[0]->myMission = MakeMission(4, 2, false);
+	platoons[0]->myMissionId = 4;
+	platoons[1]->myId = 78;
+	const std::string path = SaveToFile();
+	ASSERT_FALSE(path.empty()) << myLog.Joined();
+
+	myBots.clear();
+	ASSERT_TRUE(StartReload(path)) << myLog.Joined();
+	ASSERT_TRUE(AddBothBots(true)) << myLog.Joined();
+	ASSERT_TRUE(PLCO_PersistenceManager::FinishLoad()) << myLog.Joined();
+	std::vector<std::unique_ptr<PL_CAI_Platoon>>& loaded = myBots[0]->myAI->GetCommander()->GetData()->myPlatoons;
+	ASSERT_GE(loaded.size(), 2u);
+	EXPECT_EQ(loaded[0]->GetId(), 77);
+	EXPECT_EQ(loaded[0]->GetMissionId(), 4);
+	EXPECT_EQ(PL_CAI_MilitaryBrain::RecordText(loaded[0]->myMission), PL_CAI_MilitaryBrain::RecordText(MakeMission(4, 2, false)));
+	EXPECT_EQ(loaded[1]->GetId(), 78);
+	EXPECT_EQ(loaded[1]->GetMissionId(), PL_CAI_Platoon::NO_MISSION);
+
+	MissionPost report(MissionPost::KEY_POSITION_REPORT);
+	report.myReport = PL_CAI_PositionReport{ 3, 77, 1, PL_CAI_PositionReport::KIND_AIR_SUPPORT, 1004, 0, 12, { 120.0f, 2.0f, 90.0f } };
+	const std::string text = PL_CAI_MilitaryBrain::SharedPostText(report);
+	MissionPost back(MissionPost::KEY_POSITION_REPORT);
+	ASSERT_TRUE(PL_CAI_MilitaryBrain::TakeSharedPost(text.c_str(), back));
+	EXPECT_EQ(std::memcmp(&back.myReport, &report.myReport, sizeof(PL_CAI_PositionReport)), 0);
+	EXPECT_FALSE(PL_CAI_MilitaryBrain::TakeSharedPost(text.substr(2).c_str(), back));
+
+	struct Case
+	{
+		s32 myId;
+		s32 myMissionId;
+		bool myTakenFlag;
+	};
+	const Case cases[] = { { 40000, 4, false }, { -1, 4, false }, { 7, -2, false }, { 7, -1, true }, { 32767, 9, true } };
+	for (const Case& c : cases)
+	{
+		PLCO_PersistentDynamicMember record(PL_CAI_MilitaryBrain::ourPlatoonMemberType, 0);
+		record.AddIntParameter("myId", c.myId);
+		record.AddIntParameter("myMissionId", c.myMissionId);
+		record.AddStringParameter("myRecord", PL_CAI_MilitaryBrain::RecordText(MakeMission(4, 2, false)).c_str());
+		EXPECT_EQ(Brain(1).CreateDynamicMember(record), c.myTakenFlag) << c.myId << " " << c.myMissionId;
+	}
 }
