@@ -993,3 +993,89 @@ TEST_F(PL_CAI_PlatoonMissionStatesTest, AStatesRecordBringsBackWhatItKeepsBetwee
 		EXPECT_TRUE(myLog.Contains("PL_CAI_Platoon_State::ReadRecord()")) << broken.size();
 	}
 }
+
+TEST_F(PL_CAI_PlatoonMissionStatesTest, TheAIRoleChangesTheHoldArrivalTheAttackTargetsAndTheAntiAirWait)
+{
+	// Hold: an air bot (role 3) arrives within 5 s, any other within 20 s.
+	struct HoldCase
+	{
+		s32 myRole;
+		f32 myDistance;
+		s32 myExpected;
+	};
+	const HoldCase holds[] = { { 3, 160.0f, 2 }, { 3, 300.0f, 1 }, { 1, 300.0f, 2 } };
+	myTank.mySpeed = 40.0f;
+	for (const HoldCase& c : holds)
+	{
+		SCOPED_TRACE(testing::Message() << "role " << c.myRole << " at " << c.myDistance);
+		myData->SetAIRoleType(c.myRole);
+		PL_CAI_GameUnit* unit = Own(1, QC_Vector3f(2000.0f - c.myDistance, 0.0f, 2000.0f), myTank);
+		AssignPosition(PL_CAI_Platoon::MISSION_HOLD_AREA, 2000.0f, 2000.0f);
+		EXPECT_EQ(Make(Maker<PL_CAI_Platoon_State_Hold_Area>())->UpdateState(), c.myExpected);
+		myPlatoon->RemoveUnit(unit->myId);
+	}
+
+	// Attack: a role-2 platoon whose units all hit air takes only the
+	// group's aircraft.
+	PL_CAI_Type gunner = myTank;
+	gunner.myCanHitClassFlags[PL_CAI_Type::TARGET_AIR] = true;
+	PL_CAI_Type copter = myTank;
+	copter.myTargetClass = PL_CAI_Type::TARGET_AIR;
+	PL_CAI_GameUnit* tank = Enemy(50, QC_Vector3f(100.0f, 0.0f, 0.0f), myTank);
+	PL_CAI_GameUnit* aircraft = Enemy(51, QC_Vector3f(120.0f, 0.0f, 0.0f), copter);
+	PL_CAI_GameUnit* own = Own(2, QC_Vector3f(0.0f, 0.0f, 0.0f), gunner);
+	Assign(PL_CAI_Platoon::MISSION_ATTACK, PL_CAI_Platoon::TARGET_ENEMY_GROUP);
+	myPlatoon->myMission.myTargetUnitIds[0] = 50;
+	myPlatoon->myMission.myTargetUnitIds[1] = 51;
+	myPlatoon->myMission.myTargetUnitCount = 2;
+	std::unique_ptr<PL_CAI_Platoon_State> attack = Make(Maker<PL_CAI_Platoon_State_Attack_Area>());
+	auto& attackArea = static_cast<PL_CAI_Platoon_State_Attack_Area&>(*attack);
+	struct AttackCase
+	{
+		s32 myRole;
+		bool myAllHitAirFlag;
+		std::vector<PL_CAI_GameUnit*> myExpected;
+	};
+	const AttackCase attacks[] = {
+		{ 2, true, { aircraft } },
+		{ 2, false, { tank, aircraft } },
+		{ 1, true, { tank, aircraft } },
+	};
+	for (const AttackCase& c : attacks)
+	{
+		SCOPED_TRACE(testing::Message() << "role " << c.myRole << (c.myAllHitAirFlag ? ", all hit air" : ""));
+		myData->SetAIRoleType(c.myRole);
+		gunner.myCanHitClassFlags[PL_CAI_Type::TARGET_AIR] = c.myAllHitAirFlag;
+		EXPECT_EQ(attackArea.CollectTargets(), c.myExpected);
+	}
+	// Without an aircraft in the group a role-2 platoon of air gunners does
+	// nothing.
+	myData->SetAIRoleType(2);
+	gunner.myCanHitClassFlags[PL_CAI_Type::TARGET_AIR] = true;
+	myPlatoon->myMission.myTargetUnitCount = 1;
+	EXPECT_TRUE(attackArea.CollectTargets().empty());
+	myPlatoon->RemoveUnit(own->myId);
+
+	// Anti-air at the zone with no aircraft near it: an air bot's flying
+	// gunner circles the zone's centre (60 away) instead of moving on.
+	PL_CAI_Type flyer = gunner;
+	flyer.myTargetClass = PL_CAI_Type::TARGET_AIR;
+	flyer.myMovementClass = PL_CAI_Type::MOVEMENT_OTHER;
+	MakeZone(ZoneSide::OWN);
+	PL_CAI_GameUnit* heli = Own(3, QC_Vector3f(450.0f, 0.0f, 500.0f), flyer);
+	Assign(PL_CAI_Platoon::MISSION_ANTI_AIR_SUPPORT, PL_CAI_Platoon::TARGET_ZONE);
+	for (const auto& [role, ringFlag] : { std::pair{ 3, true }, std::pair{ 1, false } })
+	{
+		SCOPED_TRACE(role);
+		myData->SetAIRoleType(role);
+		heli->myCurrentOrder = PL_CAI_BaseUnit::ORDER_IDLE;
+		std::unique_ptr<PL_CAI_Platoon_State> antiAir = Make(Maker<PL_CAI_Platoon_State_AA_Support>());
+		EXPECT_EQ(Step(*antiAir), 2);
+		ASSERT_EQ(heli->myCurrentOrder, PL_CAI_BaseUnit::ORDER_MOVING);
+		const f32 away = std::hypot(heli->myDestination.x - 500.0f, heli->myDestination.z - 500.0f);
+		if (ringFlag)
+			EXPECT_NEAR(away, 60.0f, 1e-2f);
+		else
+			EXPECT_GT(std::abs(away - 60.0f), 1.0f);
+	}
+}
