@@ -9,6 +9,7 @@
 #include "PL_CAI_CommanderAI.h"
 #include "PL_CAI_BaseTypeContainer.h"
 #include "PL_CAI_CommanderAI_Data.h"
+#include "PL_CAI_HexText.h"
 #include "PL_CAI_TerrainData.h"
 #include "QC_CommandLine.h"
 #include "QC_Debug.h"
@@ -697,6 +698,16 @@ void PL_CAI_AI::PrivRestoreUnits()
 		unit->myPackedSpeed = speed >= 0 && speed <= 255 ? u8(speed) : 0;
 		unit->myForcedObjective = member.GetIntParameter("myForcedObjective");
 		unit->myZoneAreaKey = member.GetIntParameter("myZoneAreaKey");
+		// The distances to the zones as the unit's platoon took them when
+		// the unit joined it: the platoon's arrival rule reads them.
+		const char* distances = member.GetParameter("myZoneDistances");
+		const size_t digits = distances ? std::strlen(distances) : 0;
+		unit->myZoneDistances.assign(digits / (2 * sizeof(f32)), 0.0f);
+		if (digits % (2 * sizeof(f32)) != 0 || !PL_CAI_ReadHex(distances, unit->myZoneDistances.data(), unit->myZoneDistances.size() * sizeof(f32)))
+		{
+			QC_LOG("PL_CAI_AI: the saved zone distances of unit %d are damaged and dropped", member.GetIntParameter("myId"));
+			unit->myZoneDistances.clear();
+		}
 	}
 	// Relations name units: after every unit is back, in saved order.
 	for (const SavedRecord& record : mySavedUnits)
@@ -780,6 +791,9 @@ bool PL_CAI_AI::PrivSaveUnits(PLCO_PersistenceDatabaseWriteLump& aLump) const
 		record->AddIntParameter("mySpeed", unit->myPackedSpeed);
 		record->AddIntParameter("myForcedObjective", unit->myForcedObjective);
 		record->AddIntParameter("myZoneAreaKey", unit->myZoneAreaKey);
+		std::string distances;
+		PL_CAI_AppendHex(distances, unit->myZoneDistances.data(), unit->myZoneDistances.size() * sizeof(f32));
+		record->AddStringParameter("myZoneDistances", distances.c_str());
 	}
 	u32 relationKey = 0;
 	for (s32 kind = 0; kind < PL_CAI_UnitRelation::ourNumKinds; ++kind)

@@ -52,7 +52,8 @@
 //                           myMeasuredSpeed, myIsFiringFlag,
 //                           myHomingThreatFlag, myIsVisibleFlag,
 //                           myStateText, mySpeed, myForcedObjective,
-//                           myZoneAreaKey. The units are made again from
+//                           myZoneAreaKey, myZoneDistances (hexadecimal
+//                           of the floats). The units are made again from
 //                           these records when the root is built (each
 //                           unit then takes its own saved members, see
 //                           PL_CAI_GameUnit.h), so the events after a load

@@ -162,6 +162,10 @@ PL_CAI_MilitaryBrain::PL_CAI_MilitaryBrain(PL_CAI_GameWrapper* aWrapper, PL_CAI_
 	AddMemoryMember("myIsDeploying", &myIsDeploying);
 	AddMemoryMember("myIsFirstUpdate", &myIsFirstUpdate);
 	AddMemoryMember("myStartTime", &myStartTime);
+	// Taken at each missions cycle; a mission released before the first
+	// cycle after a load still finds its own status post by them.
+	AddMemoryMember("myPlayerId", &myPlayerId);
+	AddMemoryMember("myTeam", &myTeam);
 	LoadMembers();
 }
 
