@@ -113,8 +113,8 @@ namespace
 			QI_Time::ourCurrentTime = mySavedTime;
 		}
 
-		// A unit of the bot in the platoon, idle.
-		PL_CAI_GameUnit* Own(u16 anId, const QC_Vector3f& aPosition, const PL_CAI_Type& aType)
+		// A unit of aType at aPosition, its own squad, full health.
+		PL_CAI_GameUnit* MakeUnit(u16 anId, const QC_Vector3f& aPosition, const PL_CAI_Type& aType)
 		{
 			PL_CAI_BaseUnit::Identity identity;
 			identity.myId = anId;
@@ -124,7 +124,12 @@ namespace
 			identity.mySquadId = anId;
 			identity.myPosition = aPosition;
 			myUnits.push_back(std::make_unique<PL_CAI_GameUnit>(0u, identity));
-			PL_CAI_GameUnit* unit = myUnits.back().get();
+			return myUnits.back().get();
+		}
+		// A unit of the bot in the platoon, idle.
+		PL_CAI_GameUnit* Own(u16 anId, const QC_Vector3f& aPosition, const PL_CAI_Type& aType)
+		{
+			PL_CAI_GameUnit* unit = MakeUnit(anId, aPosition, aType);
 			unit->myLastValidTerrainId = 1;
 			unit->myCurrentOrder = PL_CAI_BaseUnit::ORDER_IDLE;
 			unit->myDestination = aPosition;
@@ -134,15 +139,7 @@ namespace
 		}
 		PL_CAI_GameUnit* Enemy(u16 anId, const QC_Vector3f& aPosition, const PL_CAI_Type& aType)
 		{
-			PL_CAI_BaseUnit::Identity identity;
-			identity.myId = anId;
-			identity.myType = &aType;
-			identity.myTypeId = 0;
-			identity.myHealth = 100;
-			identity.mySquadId = anId;
-			identity.myPosition = aPosition;
-			myUnits.push_back(std::make_unique<PL_CAI_GameUnit>(0u, identity));
-			PL_CAI_GameUnit* unit = myUnits.back().get();
+			PL_CAI_GameUnit* unit = MakeUnit(anId, aPosition, aType);
 			unit->myIsVisibleFlag = true;
 			myData->myVisibleEnemies.push_back(unit);
 			return unit;
