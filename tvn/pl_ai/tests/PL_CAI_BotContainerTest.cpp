@@ -315,7 +315,8 @@ TEST_F(PL_CAI_BotContainerTest, EventsAboutUnitsTheBotHasNoAIUnitForFailAndNameT
 		{ "MoverIsMoving", [](PL_AIPlayer& b, u16 u) { return b.MoverIsMoving(u, 0.0f, 0.0f, 0.0f, 0.0f, false); } },
 		{ "MoverCantMove", [](PL_AIPlayer& b, u16 u) { return b.MoverCantMove(u, 0.0f, 0.0f, 0.0f, 0.0f); } },
 		{ "ShooterIsAttacking_Unit", [](PL_AIPlayer& b, u16 u) { return b.ShooterIsAttacking_Unit(u, 0); } },
-		{ "ProjectileStraightCreate", [](PL_AIPlayer& b, u16 u) { return b.ProjectileStraightCreate(1, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, u, 0); } },
+		{ "ProjectileStraightCreate", [](PL_AIPlayer& b, u16 u) { return b.ProjectileStraightCreate(1, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0, u); } },
+		{ "ProjectileBallisticCreate", [](PL_AIPlayer& b, u16 u) { return b.ProjectileBallisticCreate(1, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0, u); } },
 		{ "UnitCreate", [](PL_AIPlayer& b, u16 u) { return b.UnitCreate(1, 1, 1, u, 0, 0.0f, 0.0f, 0.0f, 0.0f, 10, 0, 0.0f, 0, -1, -1, 255, false, 0); } },
 	};
 	for (const Case& c : cases)
@@ -329,6 +330,13 @@ TEST_F(PL_CAI_BotContainerTest, EventsAboutUnitsTheBotHasNoAIUnitForFailAndNameT
 			EXPECT_TRUE(myLog.Contains(std::string("PL_AIPlayer::") + c.myHandler + "()")) << myLog.Joined();
 		}
 	}
+	// A shot names its unit last; the number before it is the shooter's
+	// index within the unit, which need not be any unit's id.
+	QI_Time::ourCurrentTime += 3.0f;
+	const u16 shooterIndex = u16(id + 1);
+	EXPECT_TRUE(bot->ProjectileBallisticCreate(2, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, shooterIndex, id)) << myLog.Joined();
+	EXPECT_TRUE(bot->ProjectileStraightCreate(3, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, shooterIndex, id)) << myLog.Joined();
+	EXPECT_FLOAT_EQ(bot->GetAI()->GetObjects().GetUnit(id)->myLastFireTime, QI_Time::ourCurrentTime);
 	// The game answers a match-ready check within the call.
 	EXPECT_TRUE(bot->SendMatchReadyCheck());
 	EXPECT_TRUE(myGame->GetPlayers().GetSlot(1)->myMatchReadyFlag);
