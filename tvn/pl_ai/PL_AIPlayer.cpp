@@ -296,9 +296,11 @@ bool PL_AIPlayer::UpdateLOS(const PLCO_BitArray& aLOSSet)
 	return true;
 }
 
-bool PL_AIPlayer::PrivShot(u16 aShooter, const char* aHandler, f32 aX, f32 aY, f32 aZ)
+// The game names a shot's unit last; the shooter before it is the index of
+// the unit's weapon that fired, not a unit.
+bool PL_AIPlayer::PrivShot(u16 aUnit, const char* aHandler, f32 aX, f32 aY, f32 aZ)
 {
-	PL_CAI_GameUnit* shooter = PrivUnit(aShooter, aHandler);
+	PL_CAI_GameUnit* shooter = PrivUnit(aUnit, aHandler);
 	if (!shooter)
 		return false;
 	shooter->myLastFireTime = locGameTime();
@@ -306,7 +308,7 @@ bool PL_AIPlayer::PrivShot(u16 aShooter, const char* aHandler, f32 aX, f32 aY, f
 	// commander data turns it into an assumed enemy on its next step.
 	PL_CAI_CommanderAI_Data* data = myAI->GetCommander() ? myAI->GetCommander()->GetData() : nullptr;
 	if (data && myAI->IsEnabled() && !shooter->myIsVisibleFlag && shooter->myTeam != myAI->GetWrapper().GetOwnTeam())
-		data->myUnseenShots.push_back(PL_CAI_UnseenShot{ aShooter, { aX, aY, aZ } });
+		data->myUnseenShots.push_back(PL_CAI_UnseenShot{ aUnit, { aX, aY, aZ } });
 	return true;
 }
 
