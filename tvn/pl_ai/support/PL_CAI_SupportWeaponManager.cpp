@@ -130,6 +130,7 @@ void PL_CAI_SupportWeaponManager::Act(s32 /*aBudget*/, s32 /*aPassThrough*/)
 		return;
 	if (!myUnitTargetedFlag)
 		myData->ScatterPosition(myTarget.x, myTarget.z);
+	PL_CAI_SupportTargets::ClearUsedFlags(*myData, myName);
 	if (myWrapper)
 		(void)myWrapper->UseSupportWeapon(myName.c_str(), myTarget, QC_Vector3f(myDirection.x, 0.0f, myDirection.y));
 	// The game confirms an order it took through the record's used flag.
