@@ -29,8 +29,8 @@ LINES = [
     "support things team US (1): harborBarrage harborSmoke harborBridgeRepair harborSpotterRounds",
     "support things team USSR (3): duneGas duneRocketRun",
     "  role ROLE_SUPPORT (id 2): harborBarrage 15/28/40, harborSmoke 8/12/18, duneGas 15/25/35,"
-    " duneRocketRun 25/40/55, harborBridgeRepair 10/10/10, harborSpotterRounds 5/5/5",
-    "  role ROLE_AIR (id 3): harborBarrage refused, harborSmoke 8/12/18, duneGas refused, duneRocketRun 25/40/55,"
+    " duneRocketRun 12/20/28, harborBridgeRepair 10/10/10, harborSpotterRounds 5/5/5",
+    "  role ROLE_AIR (id 3): harborBarrage refused, harborSmoke 8/12/18, duneGas refused, duneRocketRun 12/20/28,"
     " harborBridgeRepair 10/10/10, harborSpotterRounds 5/5/5",
     "fortification types 3 (slots 7)",
     "  beaconTower: level 3 delays 6 2.5 score 40 team 1 lighthouseBeacon dropper - - 0 0 timer - - 0 0",
