@@ -121,6 +121,11 @@ void PL_CAI_SupportWeaponManager::Update()
 
 bool PL_CAI_SupportWeaponManager::CanAfford(s32 aBudget)
 {
+	// Without a record (a weapon the match lacks or the bot's role may not
+	// use) nothing can be ordered: the tree must not report a barrage, nor
+	// the bot acknowledge a teammate's order, for it.
+	if (!PL_CAI_SupportTargets::FindRecord(*myData, myName.c_str()))
+		return false;
 	return !myCooldown.myCoolingFlag && myCost <= aBudget;
 }
 

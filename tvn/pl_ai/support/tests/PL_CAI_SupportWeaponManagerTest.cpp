@@ -70,6 +70,16 @@ TEST_F(PL_CAI_SupportWeaponManagerTest, AWeaponWaitsOneCooldownAfterItsFirstStep
 	}
 	EXPECT_TRUE(manager.GetCooldown().myCooldownEndedFlag);
 	EXPECT_FLOAT_EQ(manager.GetCost(), 0.0f);
+
+	// A weapon without a record (one the bot's role may not use) costs 0
+	// but can never be ordered, whatever the budget.
+	PL_CAI_SupportWeaponManager unrecorded(myData, "notTheRolesWeapon", nullptr);
+	QI_Time::ourCurrentTime = 200.0f;
+	unrecorded.Update();
+	QI_Time::ourCurrentTime = 201.0f;
+	unrecorded.Update();
+	EXPECT_FALSE(unrecorded.GetCooldown().myCoolingFlag);
+	EXPECT_FALSE(unrecorded.CanAfford(1000));
 }
 
 TEST_F(PL_CAI_SupportWeaponManagerTest, ARequestIsAnsweredWithNothingUnlessTheWeaponMayFire)
