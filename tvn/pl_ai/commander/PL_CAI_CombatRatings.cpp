@@ -24,6 +24,90 @@ namespace
 			return nullptr;
 		return &aType.myShooters[size_t(aType.myBestShooterIndex)];
 	}
+
+	// The fire power before the target's linked value: 0 when anAttacker
+	// cannot attack aTarget's class; without aLiveFlag the spread factor
+	// counts.
+	f32 locBaseFirePower(const PL_CAI_Type& anAttacker, const PL_CAI_Type& aTarget, bool aLiveFlag, const PL_CAI_UnitStatistics* someStatistics)
+	{
+		const s32 targetClass = aTarget.myTargetClass;
+		if (targetClass < 0 || targetClass >= PL_CAI_Type::NUM_TARGET_CLASSES || !anAttacker.myCanHitClassFlags[targetClass])
+			return 0.0f;
+		const PL_CAI_ShooterEntry none;
+		const PL_CAI_ShooterEntry* best = anAttacker.GetBestShooterForClass(targetClass);
+		const PL_CAI_ShooterEntry& weapon = best ? *best : none;
+		const f32 g = std::max(locRatedTargetSize * 0.5f, 1.0f);
+		const f32 average = PL_CAI_CombatRatings::GetAverageArmor(aTarget);
+		const f32 side = f32(aTarget.myArmor[1]);
+
+		const f32 magazine = f32(weapon.myMagazineCapacity);
+		const f32 cycle = weapon.myReloadTime + weapon.myFireRate * (magazine - 1.0f);
+		// A weapon that never cycles deals nothing (rather than dividing by 0).
+		f32 n = 0.0f;
+		if (cycle > 0.0f)
+		{
+			n = PL_CAI_CombatRatings::RatioTerm(f32(weapon.myDirectArmorPiercing), average) * magazine * f32(weapon.myDirectDamage) / cycle +
+				PL_CAI_CombatRatings::RatioTerm(f32(weapon.myBlastArmorPiercing), side) * magazine * f32(weapon.myBlastDamage) / cycle;
+		}
+
+		f32 h = 1.0f;
+		const PL_CAI_ShooterEntry* main = locMainWeapon(anAttacker);
+		const bool mainAccuracyZero = !main || main->myAccuracy == 0.0f;
+		if (!mainAccuracyZero && !aLiveFlag)
+		{
+			const f32 medianRange = someStatistics ? someStatistics->myMedianMaxRange : 0.0f;
+			const f32 p = std::min(weapon.myMaxRange, medianRange);
+			const f32 spread = 2.0f * p * std::tan(weapon.myAccuracy * locHalfDegreeInRadians);
+			if (spread > 0.0f)
+			{
+				const f32 s = g / spread;
+				const f32 u = s * g;
+				const f32 product = std::min(u, 1.0f) * s;
+				h = product < 1.0f ? product : 1.0f;
+			}
+		}
+		return h * n;
+	}
+
+	// The fire power from its base: a live target counts its linked value
+	// (0.1 when not positive), or nothing without the armour mark.
+	f32 locFirePower(f32 aBase, const PL_CAI_Type& aTarget, bool aLiveFlag, f32 aLinkedValue)
+	{
+		f32 f = aBase;
+		if (aLiveFlag)
+		{
+			if (aTarget.myArmorMark == 1)
+				f *= aLinkedValue > 0.0f ? aLinkedValue : 0.1f;
+			else
+				f = 0.0f;
+		}
+		return f;
+	}
+
+	// What anOwn loses while it kills anOther, with aFirePower(attacker,
+	// target, live flag, linked value) for the fire power.
+	template <typename FirePower>
+	f32 locExchangeValue(const PL_CAI_RatedUnit& anOwn, const PL_CAI_RatedUnit& anOther, FirePower&& aFirePower)
+	{
+		if (!anOwn.myType || !anOther.myType)
+			return 0.0f;
+		const PL_CAI_Type& own = *anOwn.myType;
+		const PL_CAI_Type& other = *anOther.myType;
+		const s32 ownClass = own.myTargetClass;
+		if (ownClass < 0 || ownClass >= PL_CAI_Type::NUM_TARGET_CLASSES || !other.myCanHitClassFlags[ownClass])
+			return 0.0f;
+		const f32 b = aFirePower(other, own, anOwn.myAttackTargetId != -1, anOwn.myLinkedValue);
+		const f32 c = aFirePower(own, other, anOther.myAttackTargetId != -1, anOther.myLinkedValue);
+		const s32 otherClass = other.myTargetClass;
+		const bool ownCanHit = otherClass >= 0 && otherClass < PL_CAI_Type::NUM_TARGET_CLASSES && own.myCanHitClassFlags[otherClass];
+		if (ownCanHit && c != 0.0f)
+		{
+			const f32 x = f32(anOther.myHealth) / std::max(c, 0.1f);
+			if (x <= 100.0f)
+				return x * b;
+		}
+		return 100.0f * b;
+	}
 }
 
 f32 PL_CAI_CombatRatings::RatioTerm(f32 aThreshold, f32 aValue)
@@ -57,73 +141,14 @@ f32 PL_CAI_CombatRatings::GetDefenceRating(const PL_CAI_Type& aType, const PL_CA
 f32 PL_CAI_CombatRatings::GetFirePower(const PL_CAI_Type& anAttacker, const PL_CAI_Type& aTarget, bool aLiveFlag, f32 aLinkedValue,
 	const PL_CAI_UnitStatistics* someStatistics)
 {
-	const s32 targetClass = aTarget.myTargetClass;
-	if (targetClass < 0 || targetClass >= PL_CAI_Type::NUM_TARGET_CLASSES || !anAttacker.myCanHitClassFlags[targetClass])
-		return 0.0f;
-	const PL_CAI_ShooterEntry none;
-	const PL_CAI_ShooterEntry* best = anAttacker.GetBestShooterForClass(targetClass);
-	const PL_CAI_ShooterEntry& weapon = best ? *best : none;
-	const f32 g = std::max(locRatedTargetSize * 0.5f, 1.0f);
-	const f32 average = GetAverageArmor(aTarget);
-	const f32 side = f32(aTarget.myArmor[1]);
-
-	const f32 magazine = f32(weapon.myMagazineCapacity);
-	const f32 cycle = weapon.myReloadTime + weapon.myFireRate * (magazine - 1.0f);
-	// A weapon that never cycles deals nothing (rather than dividing by 0).
-	f32 n = 0.0f;
-	if (cycle > 0.0f)
-	{
-		n = RatioTerm(f32(weapon.myDirectArmorPiercing), average) * magazine * f32(weapon.myDirectDamage) / cycle +
-			RatioTerm(f32(weapon.myBlastArmorPiercing), side) * magazine * f32(weapon.myBlastDamage) / cycle;
-	}
-
-	f32 h = 1.0f;
-	const PL_CAI_ShooterEntry* main = locMainWeapon(anAttacker);
-	const bool mainAccuracyZero = !main || main->myAccuracy == 0.0f;
-	if (!mainAccuracyZero && !aLiveFlag)
-	{
-		const f32 medianRange = someStatistics ? someStatistics->myMedianMaxRange : 0.0f;
-		const f32 p = std::min(weapon.myMaxRange, medianRange);
-		const f32 spread = 2.0f * p * std::tan(weapon.myAccuracy * locHalfDegreeInRadians);
-		if (spread > 0.0f)
-		{
-			const f32 s = g / spread;
-			const f32 u = s * g;
-			const f32 product = std::min(u, 1.0f) * s;
-			h = product < 1.0f ? product : 1.0f;
-		}
-	}
-	f32 f = h * n;
-	if (aLiveFlag)
-	{
-		if (aTarget.myArmorMark == 1)
-			f *= aLinkedValue > 0.0f ? aLinkedValue : 0.1f;
-		else
-			f = 0.0f;
-	}
-	return f;
+	return locFirePower(locBaseFirePower(anAttacker, aTarget, aLiveFlag, someStatistics), aTarget, aLiveFlag, aLinkedValue);
 }
 
 f32 PL_CAI_CombatRatings::GetExchangeValue(const PL_CAI_RatedUnit& anOwn, const PL_CAI_RatedUnit& anOther, const PL_CAI_UnitStatistics* someStatistics)
 {
-	if (!anOwn.myType || !anOther.myType)
-		return 0.0f;
-	const PL_CAI_Type& own = *anOwn.myType;
-	const PL_CAI_Type& other = *anOther.myType;
-	const s32 ownClass = own.myTargetClass;
-	if (ownClass < 0 || ownClass >= PL_CAI_Type::NUM_TARGET_CLASSES || !other.myCanHitClassFlags[ownClass])
-		return 0.0f;
-	const f32 b = GetFirePower(other, own, anOwn.myAttackTargetId != -1, anOwn.myLinkedValue, someStatistics);
-	const f32 c = GetFirePower(own, other, anOther.myAttackTargetId != -1, anOther.myLinkedValue, someStatistics);
-	const s32 otherClass = other.myTargetClass;
-	const bool ownCanHit = otherClass >= 0 && otherClass < PL_CAI_Type::NUM_TARGET_CLASSES && own.myCanHitClassFlags[otherClass];
-	if (ownCanHit && c != 0.0f)
-	{
-		const f32 x = f32(anOther.myHealth) / std::max(c, 0.1f);
-		if (x <= 100.0f)
-			return x * b;
-	}
-	return 100.0f * b;
+	return locExchangeValue(anOwn, anOther, [someStatistics](const PL_CAI_Type& anAttacker, const PL_CAI_Type& aTarget, bool aLiveFlag, f32 aLinkedValue) {
+		return GetFirePower(anAttacker, aTarget, aLiveFlag, aLinkedValue, someStatistics);
+	});
 }
 
 f32 PL_CAI_CombatRatings::GetStrength(const PL_CAI_RatedUnit& aUnit, const PL_CAI_UnitStatistics* someStatistics)
@@ -177,4 +202,52 @@ PL_CAI_RatedUnit PL_CAI_CombatRatings::Describe(const PL_CAI_GameUnit& aUnit)
 	rated.myStartingHealth = PL_CAI_UnitView::StartingHealth(aUnit);
 	rated.myAttackTargetId = PL_CAI_UnitView::AttackTargetId(aUnit);
 	return rated;
+}
+
+PL_CAI_FirePowerCache::PL_CAI_FirePowerCache(const PL_CAI_UnitStatistics* someStatistics)
+	: myStatistics(someStatistics)
+	, myTypeCount(someStatistics ? someStatistics->myTypes.size() : 0)
+	, myTypes(myTypeCount, nullptr)
+	, myBases(myTypeCount * myTypeCount * 2)
+{
+}
+
+bool PL_CAI_FirePowerCache::PrivIsCached(const PL_CAI_Type& aType)
+{
+	// A negative id turns into one far above the count.
+	const size_t id = size_t(aType.myTypeId);
+	if (id >= myTypeCount)
+		return false;
+	const PL_CAI_Type*& cached = myTypes[id];
+	if (!cached)
+		cached = &aType;
+	return cached == &aType;
+}
+
+f32 PL_CAI_FirePowerCache::PrivBase(const PL_CAI_Type& anAttacker, const PL_CAI_Type& aTarget, bool aLiveFlag)
+{
+	Base& base = myBases[(size_t(anAttacker.myTypeId) * myTypeCount + size_t(aTarget.myTypeId)) * 2 + (aLiveFlag ? 1 : 0)];
+	if (!base.myKnownFlag)
+	{
+		base.myValue = locBaseFirePower(anAttacker, aTarget, aLiveFlag, myStatistics);
+		base.myKnownFlag = true;
+	}
+	return base.myValue;
+}
+
+f32 PL_CAI_FirePowerCache::GetFirePower(const PL_CAI_Type& anAttacker, const PL_CAI_Type& aTarget, bool aLiveFlag, f32 aLinkedValue)
+{
+	if (!PrivIsCached(anAttacker) || !PrivIsCached(aTarget))
+		return PL_CAI_CombatRatings::GetFirePower(anAttacker, aTarget, aLiveFlag, aLinkedValue, myStatistics);
+	return locFirePower(PrivBase(anAttacker, aTarget, aLiveFlag), aTarget, aLiveFlag, aLinkedValue);
+}
+
+f32 PL_CAI_FirePowerCache::GetExchangeValue(const PL_CAI_RatedUnit& anOwn, const PL_CAI_RatedUnit& anOther)
+{
+	// Both types are checked once for the two fire powers.
+	if (!anOwn.myType || !anOther.myType || !PrivIsCached(*anOwn.myType) || !PrivIsCached(*anOther.myType))
+		return PL_CAI_CombatRatings::GetExchangeValue(anOwn, anOther, myStatistics);
+	return locExchangeValue(anOwn, anOther, [this](const PL_CAI_Type& anAttacker, const PL_CAI_Type& aTarget, bool aLiveFlag, f32 aLinkedValue) {
+		return locFirePower(PrivBase(anAttacker, aTarget, aLiveFlag), aTarget, aLiveFlag, aLinkedValue);
+	});
 }

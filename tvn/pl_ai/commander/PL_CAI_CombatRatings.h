@@ -14,11 +14,14 @@
 // 0, army average 1, every table rating 0 except the defence rating, which
 // is computed.
 //
-// Pure functions of their arguments; any thread.
+// Pure functions of their arguments; any thread. PL_CAI_FirePowerCache gives
+// the same figures for a pass over many pairs of units; one thread at a time.
 #pragma once
 
 #include "PL_CAI_UnitStatistics.h"
 #include "QC_Types.h"
+
+#include <vector>
 
 class PL_CAI_GameUnit;
 struct PL_CAI_ShooterEntry;
@@ -74,4 +77,45 @@ public:
 	// An AI unit as the ratings see it (its AI type looked up in the
 	// commander data's type container).
 	static PL_CAI_RatedUnit Describe(const PL_CAI_GameUnit& aUnit);
+};
+
+// The fire power and exchange values of PL_CAI_CombatRatings for one pass
+// over many pairs of units: the fire power before the target's linked value
+// is worked out once per attacker type, target type and live flag, and every
+// figure is the one the plain functions give. The types and the statistics
+// must not change while it lives. Types are told apart by their type id,
+// which indexes the statistics' table; a type outside that table, and a
+// second type object under an id already seen, are worked out each time.
+class PL_CAI_FirePowerCache
+{
+public:
+	explicit PL_CAI_FirePowerCache(const PL_CAI_UnitStatistics* someStatistics);
+
+	// As PL_CAI_CombatRatings::GetFirePower with the statistics given above.
+	f32 GetFirePower(const PL_CAI_Type& anAttacker, const PL_CAI_Type& aTarget, bool aLiveFlag, f32 aLinkedValue);
+	// As PL_CAI_CombatRatings::GetExchangeValue with the statistics given
+	// above.
+	f32 GetExchangeValue(const PL_CAI_RatedUnit& anOwn, const PL_CAI_RatedUnit& anOther);
+
+private:
+	struct Base
+	{
+		f32 myValue = 0.0f;
+		bool myKnownFlag = false;
+	};
+
+	// aType's figures are kept: its id is in the table and it is the type
+	// object first seen under that id.
+	bool PrivIsCached(const PL_CAI_Type& aType);
+	// The fire power before the linked value, of two cached types.
+	f32 PrivBase(const PL_CAI_Type& anAttacker, const PL_CAI_Type& aTarget, bool aLiveFlag);
+
+	const PL_CAI_UnitStatistics* myStatistics;
+	// The statistics' table size: the type ids cached are below it.
+	size_t myTypeCount;
+	// Per type id, the type object cached under it (null before its first
+	// use).
+	std::vector<const PL_CAI_Type*> myTypes;
+	// Per attacker type id, target type id and live flag.
+	std::vector<Base> myBases;
 };

@@ -86,12 +86,87 @@ namespace
 		return entry ? entry->myToughness : 0.0f;
 	}
 
-	// The damage aDefender deals to anAttacker while anAttacker kills it.
-	f32 locExchange(const PL_CAI_CommanderAI_Data& aData, const PL_CAI_GameUnit& anAttacker, const PL_CAI_GameUnit& aDefender)
+	// What the loops over pairs of units read of one unit, read once before
+	// them: as the ratings see it, its fire power, its target class and the
+	// classes it can hit (bit c for class c).
+	struct PairUnit
 	{
-		return PL_CAI_CombatRatings::GetExchangeValue(PL_CAI_CombatRatings::Describe(anAttacker), PL_CAI_CombatRatings::Describe(aDefender),
-			aData.myUnitStatistics);
+		PL_CAI_RatedUnit myRating;
+		f32 myFirePower = 0.0f;
+		s32 myTargetClass = PL_CAI_Type::TARGET_GROUND;
+		u32 myHitClasses = 0;
+	};
+
+	template <typename Units>
+	void locDescribePairUnits(const Units& someUnits, std::vector<PairUnit>& somePairUnits)
+	{
+		somePairUnits.clear();
+		for (const PL_CAI_GameUnit* unit : someUnits)
+		{
+			PairUnit& pairUnit = somePairUnits.emplace_back();
+			pairUnit.myRating = PL_CAI_CombatRatings::Describe(*unit);
+			pairUnit.myFirePower = Unit::FirePower(*unit);
+			pairUnit.myTargetClass = locTargetClass(*unit);
+			for (s32 c = 0; c < PL_CAI_Type::NUM_TARGET_CLASSES; ++c)
+			{
+				if (locCanHit(*unit, c))
+					pairUnit.myHitClasses |= 1u << c;
+			}
+		}
 	}
+
+	bool locCanHit(const PairUnit& aUnit, s32 aClass)
+	{
+		return aClass >= 0 && aClass < PL_CAI_Type::NUM_TARGET_CLASSES && (aUnit.myHitClasses & (1u << aClass)) != 0;
+	}
+
+	// The damage aDefender deals to anAttacker while anAttacker kills it.
+	f32 locExchange(PL_CAI_FirePowerCache& someRatings, const PairUnit& anAttacker, const PairUnit& aDefender)
+	{
+		return someRatings.GetExchangeValue(anAttacker.myRating, aDefender.myRating);
+	}
+
+	// The exchange values between an enemy group's members and the friends
+	// near it, both ways, each worked out at its first use: the loops of the
+	// target classes meet the same pairs again.
+	class PairExchanges
+	{
+	public:
+		PairExchanges(PL_CAI_FirePowerCache& someRatings, const std::vector<PairUnit>& someMembers, const std::vector<PairUnit>& someFriends)
+			: myRatings(someRatings)
+			, myMembers(someMembers)
+			, myFriends(someFriends)
+		{
+		}
+
+		void Reset()
+		{
+			const size_t count = myMembers.size() * myFriends.size() * 2;
+			myValues.resize(count);
+			myKnownFlags.assign(count, 0);
+		}
+
+		// aMember as the attacker of aFriend, or aFriend as aMember's with
+		// aFriendAttacksFlag.
+		f32 Get(size_t aMember, size_t aFriend, bool aFriendAttacksFlag)
+		{
+			const size_t index = (aMember * myFriends.size() + aFriend) * 2 + (aFriendAttacksFlag ? 1 : 0);
+			if (!myKnownFlags[index])
+			{
+				myValues[index] = aFriendAttacksFlag ? locExchange(myRatings, myFriends[aFriend], myMembers[aMember])
+													 : locExchange(myRatings, myMembers[aMember], myFriends[aFriend]);
+				myKnownFlags[index] = 1;
+			}
+			return myValues[index];
+		}
+
+	private:
+		PL_CAI_FirePowerCache& myRatings;
+		const std::vector<PairUnit>& myMembers;
+		const std::vector<PairUnit>& myFriends;
+		std::vector<f32> myValues;
+		std::vector<u8> myKnownFlags;
+	};
 
 	// A unit in cover (infantry or a unit of movement class 3 on a cover
 	// cell) counts 1.5; the commander data keeps no cover layer yet.
@@ -292,71 +367,78 @@ void PL_CAI_Platoon::FindEnemiesInRange()
 bool PL_CAI_Platoon::CompareForces(const std::vector<PL_CAI_GameUnit*>& someOwn, const std::vector<PL_CAI_GameUnit*>& someEnemies, f32 anOwnResult[3],
 	f32 anEnemyResult[3]) const
 {
-	const auto firePower = [](const PL_CAI_GameUnit& aUnit) {
-		const PL_CAI_Type* type = Unit::Type(aUnit);
-		const f32 f = Unit::FirePower(aUnit);
+	const auto firePower = [](const PairUnit& aUnit) {
+		const PL_CAI_Type* type = aUnit.myRating.myType;
+		const f32 f = aUnit.myFirePower;
 		return type && type->myMovementClass == PL_CAI_Type::MOVEMENT_INFANTRY ? f * locInfantryShare : f;
 	};
+	PL_CAI_FirePowerCache ratings(myCommanderData->myUnitStatistics);
+	std::vector<PairUnit> own;
+	std::vector<PairUnit> enemies;
+	locDescribePairUnits(someOwn, own);
+	locDescribePairUnits(someEnemies, enemies);
 	f32 enemyAgainst[3] = {};
 	f32 ownAgainst[3] = {};
 	for (s32 c = 0; c < NUM_TARGET_CLASSES; ++c)
 	{
-		for (const PL_CAI_GameUnit* e : someEnemies)
+		for (const PairUnit& e : enemies)
 		{
-			if (locCanHit(*e, c))
-				enemyAgainst[c] += firePower(*e);
+			if (locCanHit(e, c))
+				enemyAgainst[c] += firePower(e);
 		}
-		for (const PL_CAI_GameUnit* u : someOwn)
+		for (const PairUnit& u : own)
 		{
-			if (locCanHit(*u, c))
-				ownAgainst[c] += firePower(*u);
+			if (locCanHit(u, c))
+				ownAgainst[c] += firePower(u);
 		}
 		anOwnResult[c] = 0.0f;
 		anEnemyResult[c] = 0.0f;
 	}
 	s32 ownCount[3] = {};
 	s32 enemyCount[3] = {};
-	for (const PL_CAI_GameUnit* u : someOwn)
+	for (size_t j = 0; j < own.size(); ++j)
 	{
-		const s32 c = locTargetClass(*u);
+		const PairUnit& u = own[j];
+		const s32 c = u.myTargetClass;
 		if (c < 0 || c >= NUM_TARGET_CLASSES)
 			continue;
 		f32 d = 0.0f;
 		if (enemyAgainst[c] > 0.0f)
 		{
-			for (const PL_CAI_GameUnit* e : someEnemies)
+			for (const PairUnit& e : enemies)
 			{
-				if (locCanHit(*e, c) && locCanHit(*u, locTargetClass(*e)))
-					d += locExchange(*myCommanderData, *e, *u) * firePower(*e) / enemyAgainst[c];
+				if (locCanHit(e, c) && locCanHit(u, e.myTargetClass))
+					d += locExchange(ratings, e, u) * firePower(e) / enemyAgainst[c];
 			}
 		}
 		else
-			d = firePower(*u);
-		d *= locCover(*u);
+			d = firePower(u);
+		d *= locCover(*someOwn[j]);
 		anOwnResult[c] += d;
 		if (d > 0.0f)
 			++ownCount[c];
 	}
-	for (const PL_CAI_GameUnit* e : someEnemies)
+	for (size_t i = 0; i < enemies.size(); ++i)
 	{
-		const s32 c = locTargetClass(*e);
+		const PairUnit& e = enemies[i];
+		const s32 c = e.myTargetClass;
 		if (c < 0 || c >= NUM_TARGET_CLASSES)
 			continue;
-		const f32 a = locAwareness(*myCommanderData, Unit::Position(*e));
+		const f32 a = locAwareness(*myCommanderData, Unit::Position(*someEnemies[i]));
 		f32 d = 0.0f;
 		if (ownAgainst[c] > 0.0f)
 		{
-			for (const PL_CAI_GameUnit* u : someOwn)
+			for (const PairUnit& u : own)
 			{
-				if (locCanHit(*u, c) && locCanHit(*e, locTargetClass(*u)))
-					d += locExchange(*myCommanderData, *u, *e) * firePower(*u) / ownAgainst[c];
+				if (locCanHit(u, c) && locCanHit(e, u.myTargetClass))
+					d += locExchange(ratings, u, e) * firePower(u) / ownAgainst[c];
 			}
 		}
 		else
-			d = firePower(*e);
+			d = firePower(e);
 		if (a > 0.0f)
 			d *= a;
-		d *= locCover(*e);
+		d *= locCover(*someEnemies[i]);
 		anEnemyResult[c] += d;
 		if (d > 0.0f)
 			++enemyCount[c];
@@ -438,6 +520,12 @@ void PL_CAI_Platoon::AssessEnemyGroups(const std::vector<s32>& someRequestedUnit
 {
 	std::vector<DangerPoint> points;
 	const f32 margin = 0.0f;
+	// The same few unit types meet in every group: their fire power against
+	// each other is worked out once for the whole assessment.
+	PL_CAI_FirePowerCache ratings(myCommanderData->myUnitStatistics);
+	std::vector<PairUnit> memberUnits;
+	std::vector<PairUnit> friendUnits;
+	PairExchanges exchanges(ratings, memberUnits, friendUnits);
 	for (const std::unique_ptr<PL_CAI_EnemyGroup>& group : myCommanderData->myEnemyGroups)
 	{
 		const std::vector<const PL_CAI_GameUnit*>& members = group->GetUnits();
@@ -482,61 +570,68 @@ void PL_CAI_Platoon::AssessEnemyGroups(const std::vector<s32>& someRequestedUnit
 		f32 ratios[3] = {};
 		u8 unengaged = 0;
 		const f32 awareness = locAwareness(*myCommanderData, centre);
+		locDescribePairUnits(members, memberUnits);
+		locDescribePairUnits(friends, friendUnits);
+		exchanges.Reset();
 		for (s32 c = 0; c < NUM_TARGET_CLASSES; ++c)
 		{
 			f32 memberPower = 0.0f;
 			f32 friendPower = 0.0f;
-			for (const PL_CAI_GameUnit* e : members)
+			for (const PairUnit& e : memberUnits)
 			{
-				if (locCanHit(*e, c))
-					memberPower += Unit::FirePower(*e);
+				if (locCanHit(e, c))
+					memberPower += e.myFirePower;
 			}
-			for (const PL_CAI_GameUnit* u : friends)
+			for (const PairUnit& u : friendUnits)
 			{
-				if (locCanHit(*u, c))
-					friendPower += Unit::FirePower(*u);
+				if (locCanHit(u, c))
+					friendPower += u.myFirePower;
 			}
 			f32 score = 0.0f;
 			s32 friendCount = 0;
-			for (const PL_CAI_GameUnit* u : friends)
+			for (size_t j = 0; j < friendUnits.size(); ++j)
 			{
-				if (!locCanHit(*u, c))
+				const PairUnit& u = friendUnits[j];
+				if (!locCanHit(u, c))
 					continue;
 				f32 d = 0.0f;
 				if (memberPower > 0.0f)
 				{
-					for (const PL_CAI_GameUnit* e : members)
+					for (size_t i = 0; i < memberUnits.size(); ++i)
 					{
-						if (locCanHit(*e, c) && locCanHit(*u, locTargetClass(*e)))
-							d += locExchange(*myCommanderData, *e, *u) * Unit::FirePower(*e) / memberPower;
+						const PairUnit& e = memberUnits[i];
+						if (locCanHit(e, c) && locCanHit(u, e.myTargetClass))
+							d += exchanges.Get(i, j, false) * e.myFirePower / memberPower;
 					}
 				}
 				else
-					d = Unit::FirePower(*u);
-				d *= locCover(*u);
+					d = u.myFirePower;
+				d *= locCover(*friends[j]);
 				score += d;
 				if (d > 0.0f)
 					++friendCount;
 			}
 			f32 enemyScore = 0.0f;
 			s32 memberCount = 0;
-			for (const PL_CAI_GameUnit* e : members)
+			for (size_t i = 0; i < memberUnits.size(); ++i)
 			{
-				if (!locCanHit(*e, c))
+				const PairUnit& e = memberUnits[i];
+				if (!locCanHit(e, c))
 					continue;
 				++memberCount;
 				f32 d = 0.0f;
 				if (friendPower > 0.0f)
 				{
-					for (const PL_CAI_GameUnit* u : friends)
+					for (size_t j = 0; j < friendUnits.size(); ++j)
 					{
-						if (locCanHit(*u, c) && locCanHit(*e, locTargetClass(*u)))
-							d += locExchange(*myCommanderData, *u, *e) * Unit::FirePower(*u) / friendPower;
+						const PairUnit& u = friendUnits[j];
+						if (locCanHit(u, c) && locCanHit(e, u.myTargetClass))
+							d += exchanges.Get(i, j, true) * u.myFirePower / friendPower;
 					}
 				}
 				else
-					d = Unit::FirePower(*e);
-				enemyScore += locCover(*e) * awareness * d;
+					d = e.myFirePower;
+				enemyScore += locCover(*members[i]) * awareness * d;
 			}
 			const f32 ratio = f32(friendCount + 1) / f32(memberCount + 1) * score / (2.0f * enemyScore + 1.0f);
 			myClassStrengthRatios[c] = KeepRatio(myClassStrengthRatios[c], ratio);

@@ -184,3 +184,58 @@ TEST(PL_CAI_CombatRatings, StrengthAndHealthRatioReadTheStatisticsTable)
 	EXPECT_TRUE(statistics.myTypes.empty());
 	EXPECT_FALSE(statistics.myBuiltFlag);
 }
+
+TEST(PL_CAI_CombatRatings, TheFirePowerCacheGivesThePlainFunctionsFiguresForEveryPairAndEveryCall)
+{
+	PL_CAI_UnitStatistics statistics;
+	statistics.myMedianMaxRange = 60.0f;
+	statistics.myTypes.resize(3);
+	// Ids 0 to 2 are in the statistics' table; 7 and -1 are not.
+	PL_CAI_Type rifle = locType(0, PL_CAI_Type::TARGET_GROUND, 10, 10);
+	locArm(rifle, PL_CAI_Type::TARGET_GROUND, locWeapon(20, 8, 10, 0.2f, 2.0f, 1.5f, 80.0f));
+	PL_CAI_Type tank = locType(1, PL_CAI_Type::TARGET_GROUND, 60, 40);
+	locArm(tank, PL_CAI_Type::TARGET_GROUND, locWeapon(90, 60, 1, 0.0f, 4.0f, 0.5f, 120.0f));
+	PL_CAI_Type flyer = locType(2, PL_CAI_Type::TARGET_AIR, 5, 5);
+	locArm(flyer, PL_CAI_Type::TARGET_GROUND, locWeapon(40, 20, 4, 0.5f, 3.0f, 0.0f, 90.0f));
+	flyer.myArmorMark = 0;
+	// Another type object under the tank's id, with other armour and weapon.
+	PL_CAI_Type otherTank = locType(1, PL_CAI_Type::TARGET_GROUND, 5, 5);
+	locArm(otherTank, PL_CAI_Type::TARGET_GROUND, locWeapon(30, 10, 3, 0.4f, 1.0f, 3.0f, 50.0f));
+	PL_CAI_Type outside = locType(7, PL_CAI_Type::TARGET_GROUND, 20, 20);
+	locArm(outside, PL_CAI_Type::TARGET_GROUND, locWeapon(50, 30, 2, 0.5f, 2.5f, 2.0f, 100.0f));
+	PL_CAI_Type negative = outside;
+	negative.myTypeId = -1;
+
+	const PL_CAI_Type* types[] = { &rifle, &tank, &flyer, &otherTank, &outside, &negative };
+	const f32 linkedValues[] = { 1.0f, 0.5f, 0.0f };
+	for (const PL_CAI_UnitStatistics* someStatistics : { static_cast<const PL_CAI_UnitStatistics*>(&statistics),
+			 static_cast<const PL_CAI_UnitStatistics*>(nullptr) })
+	{
+		PL_CAI_FirePowerCache cache(someStatistics);
+		// Twice: the second round reads what the first one kept.
+		for (s32 round = 0; round < 2; ++round)
+		{
+			for (const PL_CAI_Type* attacker : types)
+			{
+				for (const PL_CAI_Type* target : types)
+				{
+					for (bool liveFlag : { false, true })
+					{
+						for (f32 linked : linkedValues)
+						{
+							EXPECT_EQ(cache.GetFirePower(*attacker, *target, liveFlag, linked),
+								PL_CAI_CombatRatings::GetFirePower(*attacker, *target, liveFlag, linked, someStatistics))
+								<< attacker->myTypeId << " on " << target->myTypeId << " live " << liveFlag << " linked " << linked;
+							const PL_CAI_RatedUnit own{ attacker, 70, 100, liveFlag ? 3 : -1, linked };
+							const PL_CAI_RatedUnit other{ target, 45, 100, liveFlag ? -1 : 5, 1.0f };
+							EXPECT_EQ(cache.GetExchangeValue(own, other), PL_CAI_CombatRatings::GetExchangeValue(own, other, someStatistics))
+								<< attacker->myTypeId << " against " << target->myTypeId << " live " << liveFlag << " linked " << linked;
+						}
+					}
+				}
+			}
+		}
+	}
+	PL_CAI_FirePowerCache cache(&statistics);
+	EXPECT_EQ(cache.GetExchangeValue({ nullptr, 10, 10, -1, 1.0f }, { &tank, 10, 10, -1, 1.0f }), 0.0f);
+}
