@@ -143,6 +143,19 @@ namespace
 			mission.mySupportPosition[1] = -1.0f;
 			myPlatoon->SetMission(mission);
 		}
+		// The case's mission at a new zone on the case's side, the only
+		// victory location; the perimeter points of earlier zones stay
+		// listed unless aClearPointsFlag.
+		void AssignZoneMission(const ZoneStateCase& aCase, bool aClearPointsFlag)
+		{
+			for (std::vector<PL_CAI_Zone*>* list :
+				{ &myData->myOwnVictoryLocations, &myData->myEnemyVictoryLocations, &myData->myNeutralVictoryLocations })
+				list->clear();
+			if (aClearPointsFlag)
+				myData->myPerimeterPoints.clear();
+			MakeZone(aCase.mySide);
+			Assign(aCase.myMissionType, PL_CAI_Platoon::TARGET_ZONE);
+		}
 		void AssignPosition(s32 aType, f32 anX, f32 aZ)
 		{
 			Assign(aType, PL_CAI_Platoon::TARGET_POSITION);
@@ -215,12 +228,7 @@ TEST_F(PL_CAI_PlatoonMissionStatesTest, WithoutCommandedUnitsTheZoneStatesMoveUn
 	for (const ZoneStateCase& c : cases)
 	{
 		SCOPED_TRACE(c.myName);
-		myData->myOwnVictoryLocations.clear();
-		myData->myEnemyVictoryLocations.clear();
-		myData->myNeutralVictoryLocations.clear();
-		myData->myPerimeterPoints.clear();
-		MakeZone(c.mySide);
-		Assign(c.myMissionType, PL_CAI_Platoon::TARGET_ZONE);
+		AssignZoneMission(c, true);
 		std::unique_ptr<PL_CAI_Platoon_State> state = Make(c.myMaker);
 		ASSERT_NE(state, nullptr);
 		// The arrival is the game time 2001, 20 s after 1981: not below 20.
@@ -287,11 +295,7 @@ TEST_F(PL_CAI_PlatoonMissionStatesTest, ASubAreaCentreInAFirstSetCircleBlocksEve
 	for (const Case& c : cases)
 	{
 		SCOPED_TRACE(c.myName);
-		for (std::vector<PL_CAI_Zone*>* list :
-			{ &myData->myOwnVictoryLocations, &myData->myEnemyVictoryLocations, &myData->myNeutralVictoryLocations })
-			list->clear();
-		MakeZone(c.mySide);
-		Assign(c.myMissionType, PL_CAI_Platoon::TARGET_ZONE);
+		AssignZoneMission(c, false);
 		std::unique_ptr<PL_CAI_Platoon_State> state = Make(c.myMaker);
 		EXPECT_EQ(state->UpdateState(), 1);
 		Forbid(true, 510.0f, 500.0f, 15.0f);
@@ -590,11 +594,7 @@ TEST_F(PL_CAI_PlatoonMissionStatesTest, BlockedZoneStatesMoveOutTheUnitsStanding
 	for (const ZoneStateCase& c : cases)
 	{
 		SCOPED_TRACE(c.myName);
-		for (std::vector<PL_CAI_Zone*>* list :
-			{ &myData->myOwnVictoryLocations, &myData->myEnemyVictoryLocations, &myData->myNeutralVictoryLocations })
-			list->clear();
-		MakeZone(c.mySide);
-		Assign(c.myMissionType, PL_CAI_Platoon::TARGET_ZONE);
+		AssignZoneMission(c, false);
 		for (PL_CAI_GameUnit* unit : { standing, leaving, apart })
 		{
 			unit->myCurrentOrder = PL_CAI_BaseUnit::ORDER_IDLE;
