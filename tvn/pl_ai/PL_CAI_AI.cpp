@@ -46,6 +46,16 @@ namespace
 		}
 		return record;
 	}
+
+	// The zone setters: the member of the object found takes aValue; false
+	// when none was found.
+	template <typename T, typename V>
+	bool locSetMember(T* anObject, V T::*aMember, V aValue)
+	{
+		if (anObject)
+			anObject->*aMember = aValue;
+		return anObject != nullptr;
+	}
 }
 
 PL_CAI_AI::PL_CAI_AI(const CreateArgs& someArgs)
@@ -240,34 +250,22 @@ bool PL_CAI_AI::AddCNMH_Zone(s32 aPointId, s32 aFortificationId)
 
 bool PL_CAI_AI::SetCommandPointOwner(s32 aZoneId, s32 aTeam)
 {
-	PL_CAI_Zone* zone = PrivFindZone(aZoneId);
-	if (zone)
-		zone->myTeam = aTeam;
-	return zone != nullptr;
+	return locSetMember(PrivFindZone(aZoneId), &PL_CAI_Zone::myTeam, aTeam);
 }
 
 bool PL_CAI_AI::SetCommandPointCapturable(s32 aZoneId, bool aFlag)
 {
-	PL_CAI_Zone* zone = PrivFindZone(aZoneId);
-	if (zone)
-		zone->myIsCapturable = aFlag;
-	return zone != nullptr;
+	return locSetMember(PrivFindZone(aZoneId), &PL_CAI_Zone::myIsCapturable, aFlag);
 }
 
 bool PL_CAI_AI::SetPerimeterPointOwner(s32 aPointId, s32 aTeam)
 {
-	PL_CAI_PerimeterPoint* point = PrivFindPoint(aPointId);
-	if (point)
-		point->myOwnerTeam = aTeam;
-	return point != nullptr;
+	return locSetMember(PrivFindPoint(aPointId), &PL_CAI_PerimeterPoint::myOwnerTeam, aTeam);
 }
 
 bool PL_CAI_AI::SetCommandPointHidden(s32 aZoneId, bool anActiveFlag)
 {
-	PL_CAI_Zone* zone = PrivFindZone(aZoneId);
-	if (zone)
-		zone->myIsHiddenFlag = !anActiveFlag;
-	return zone != nullptr;
+	return locSetMember(PrivFindZone(aZoneId), &PL_CAI_Zone::myIsHiddenFlag, !anActiveFlag);
 }
 
 void PL_CAI_AI::FortificationDestroyed(s32 aFortificationId)
@@ -312,27 +310,31 @@ bool PL_CAI_AI::PrivKnowsUnit(u16 aUnit, bool anOpenFlag, const char* anEvent) c
 	return false;
 }
 
+bool PL_CAI_AI::PrivIsRelationEvent(const char* anEvent, std::initializer_list<u16> someUnits, bool anOpenFlag, s32 aKind, s32 aKindCount) const
+{
+	for (const u16 unit : someUnits)
+	{
+		if (!PrivKnowsUnit(unit, anOpenFlag, anEvent))
+			return false;
+	}
+	if (aKind >= 0 && aKind < aKindCount)
+		return true;
+	QC_LOG("PL_CAI_AI::%s(): relation kind %d outside 0 to %d", anEvent, aKind, aKindCount - 1);
+	return false;
+}
+
 bool PL_CAI_AI::CreateUnitRelation(s32 aKind, u16 aFirst, u16 aSecond)
 {
-	if (!PrivKnowsUnit(aFirst, false, "CreateUnitRelation") || !PrivKnowsUnit(aSecond, false, "CreateUnitRelation"))
+	if (!PrivIsRelationEvent("CreateUnitRelation", { aFirst, aSecond }, false, aKind, PL_CAI_UnitRelation::ourNumKinds))
 		return false;
-	if (!myRelations.AddRelation(aKind, aFirst, aSecond))
-	{
-		QC_LOG("PL_CAI_AI::CreateUnitRelation(): relation kind %d outside 0 to %d", aKind, PL_CAI_UnitRelation::ourNumKinds - 1);
-		return false;
-	}
-	return true;
+	// Both units are known and the kind in range: the relation is added.
+	return myRelations.AddRelation(aKind, aFirst, aSecond);
 }
 
 bool PL_CAI_AI::DestroyUnitRelations(s32 aKind, u16 aFirst, u16 aSecond)
 {
-	if (!PrivKnowsUnit(aFirst, true, "DestroyUnitRelations") || !PrivKnowsUnit(aSecond, true, "DestroyUnitRelations"))
+	if (!PrivIsRelationEvent("DestroyUnitRelations", { aFirst, aSecond }, true, aKind, PL_CAI_UnitRelation::ourNumKinds))
 		return false;
-	if (aKind < 0 || aKind >= PL_CAI_UnitRelation::ourNumKinds)
-	{
-		QC_LOG("PL_CAI_AI::DestroyUnitRelations(): relation kind %d outside 0 to %d", aKind, PL_CAI_UnitRelation::ourNumKinds - 1);
-		return false;
-	}
 	(void)myRelations.RemoveRelations(aKind, aFirst, aSecond);
 	return true;
 }
@@ -347,13 +349,8 @@ bool PL_CAI_AI::DestroyUnitRelationsOfUnit(u16 aUnit)
 
 bool PL_CAI_AI::CreateBuildingRelation(s32 aKind, u16 aUnit, s32 aBuilding)
 {
-	if (!PrivKnowsUnit(aUnit, false, "CreateBuildingRelation"))
+	if (!PrivIsRelationEvent("CreateBuildingRelation", { aUnit }, false, aKind, PL_CAI_UnitRelation::ourNumBuildingKinds))
 		return false;
-	if (aKind < 0 || aKind >= PL_CAI_UnitRelation::ourNumBuildingKinds)
-	{
-		QC_LOG("PL_CAI_AI::CreateBuildingRelation(): relation kind %d outside 0 to %d", aKind, PL_CAI_UnitRelation::ourNumBuildingKinds - 1);
-		return false;
-	}
 	const PL_CAI_CommanderAI_Data* data = myCommander ? myCommander->GetData() : nullptr;
 	if (!data || !data->myBuildings.FindBuilding(aBuilding))
 		return true;
@@ -365,13 +362,8 @@ bool PL_CAI_AI::CreateBuildingRelation(s32 aKind, u16 aUnit, s32 aBuilding)
 
 bool PL_CAI_AI::DestroyBuildingRelations(s32 aKind, u16 aUnit, s32 aBuilding)
 {
-	if (!PrivKnowsUnit(aUnit, true, "DestroyBuildingRelations"))
+	if (!PrivIsRelationEvent("DestroyBuildingRelations", { aUnit }, true, aKind, PL_CAI_UnitRelation::ourNumBuildingKinds))
 		return false;
-	if (aKind < 0 || aKind >= PL_CAI_UnitRelation::ourNumBuildingKinds)
-	{
-		QC_LOG("PL_CAI_AI::DestroyBuildingRelations(): relation kind %d outside 0 to %d", aKind, PL_CAI_UnitRelation::ourNumBuildingKinds - 1);
-		return false;
-	}
 	if (myRelations.RemoveBuildingRelations(aKind, aUnit, aBuilding) > 0)
 	{
 		if (PL_CAI_GameUnit* unit = myObjects.GetUnit(aUnit))

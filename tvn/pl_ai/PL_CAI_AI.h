@@ -83,6 +83,7 @@
 #include "QC_Types.h"
 #include "QC_Vector3.h"
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -233,6 +234,10 @@ private:
 	// A unit the event names exists; an open id (512 or more) passes when
 	// anOpenFlag.
 	bool PrivKnowsUnit(u16 aUnit, bool anOpenFlag, const char* anEvent) const;
+	// The checks of a relation event: every unit known (PrivKnowsUnit) and
+	// aKind within 0 to aKindCount - 1; the first that fails is logged in
+	// the event's name.
+	bool PrivIsRelationEvent(const char* anEvent, std::initializer_list<u16> someUnits, bool anOpenFlag, s32 aKind, s32 aKindCount) const;
 	// A restored root's victory locations from its saved records, so that
 	// the events after a load find them.
 	void PrivRestoreZones();

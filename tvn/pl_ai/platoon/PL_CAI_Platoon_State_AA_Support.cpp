@@ -28,12 +28,6 @@ namespace
 	}
 }
 
-PL_CAI_Platoon_State_AA_Support* PL_CAI_Platoon_State_AA_Support::Create(PL_CAI_Platoon* aPlatoon, PL_CAI_CommanderAI_Data* aCommanderData,
-	PL_CAI_GameWrapper* aGameWrapper)
-{
-	return PL_CAI_CreateMissionState<PL_CAI_Platoon_State_AA_Support>(aPlatoon, aCommanderData, aGameWrapper);
-}
-
 s32 PL_CAI_Platoon_State_AA_Support::UpdateState()
 {
 	if (!myPlatoon->AnyUnitCanHit(PL_CAI_Type::TARGET_AIR))

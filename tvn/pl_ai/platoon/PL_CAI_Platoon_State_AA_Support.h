@@ -12,22 +12,15 @@
 // shared form. Main thread only.
 #pragma once
 
-#include "PL_CAI_Platoon_State.h"
+#include "PL_CAI_Platoon_PlainState.h"
 
-class PL_CAI_Platoon_State_AA_Support : public PL_CAI_Platoon_State
+class PL_CAI_Platoon_State_AA_Support : public PL_CAI_Platoon_PlainState<PL_CAI_Platoon_State_AA_Support, PL_CAI_Platoon_State::KIND_DEFAULT>
 {
 public:
-	static constexpr s32 ourKind = KIND_DEFAULT;
-
-	static PL_CAI_Platoon_State_AA_Support* Create(PL_CAI_Platoon* aPlatoon, PL_CAI_CommanderAI_Data* aCommanderData,
-		PL_CAI_GameWrapper* aGameWrapper);
-
-	using PL_CAI_Platoon_State::PL_CAI_Platoon_State;
+	using PL_CAI_Platoon_PlainState::PL_CAI_Platoon_PlainState;
 
 	bool ExecuteState() override;
 	s32 UpdateState() override;
-	bool IsPositionInArea(f32, f32) override { return true; }
-	bool IsReady() override { return true; }
 
 	// The known enemy aircraft nearer (in x and z) than the platoon's
 	// longest anti-air range to a sub-area centre of the zone: the one of

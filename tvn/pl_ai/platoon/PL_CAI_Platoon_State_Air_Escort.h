@@ -36,8 +36,6 @@ public:
 
 	bool ExecuteState() override;
 	s32 UpdateState() override;
-	bool IsPositionInArea(f32, f32) override { return true; }
-	bool IsReady() override { return true; }
 
 	// The executing step: hunt, fight, or circle the protected point.
 	void UpdateEscort();

@@ -11,12 +11,6 @@
 
 namespace Unit = PL_CAI_PlatoonUnit;
 
-PL_CAI_Platoon_State_Attack_Area* PL_CAI_Platoon_State_Attack_Area::Create(PL_CAI_Platoon* aPlatoon, PL_CAI_CommanderAI_Data* aCommanderData,
-	PL_CAI_GameWrapper* aGameWrapper)
-{
-	return PL_CAI_CreateMissionState<PL_CAI_Platoon_State_Attack_Area>(aPlatoon, aCommanderData, aGameWrapper);
-}
-
 s32 PL_CAI_Platoon_State_Attack_Area::UpdateState()
 {
 	const PL_CAI_Platoon& platoon = *myPlatoon;

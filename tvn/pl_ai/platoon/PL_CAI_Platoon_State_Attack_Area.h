@@ -14,27 +14,20 @@
 // target, no orders. Main thread only.
 #pragma once
 
-#include "PL_CAI_Platoon_State.h"
+#include "PL_CAI_Platoon_PlainState.h"
 
 #include <vector>
 
-class PL_CAI_Platoon_State_Attack_Area : public PL_CAI_Platoon_State
+class PL_CAI_Platoon_State_Attack_Area : public PL_CAI_Platoon_PlainState<PL_CAI_Platoon_State_Attack_Area, PL_CAI_Platoon_State::KIND_DEFAULT>
 {
 public:
-	static constexpr s32 ourKind = KIND_DEFAULT;
-
-	static PL_CAI_Platoon_State_Attack_Area* Create(PL_CAI_Platoon* aPlatoon, PL_CAI_CommanderAI_Data* aCommanderData,
-		PL_CAI_GameWrapper* aGameWrapper);
-
-	using PL_CAI_Platoon_State::PL_CAI_Platoon_State;
+	using PL_CAI_Platoon_PlainState::PL_CAI_Platoon_PlainState;
 
 	// 0 shared form; 1 the target goes and the moving step; 2 (the target
 	// goes when entering) every unit engages the targets; 3 the target goes
 	// and units with forbidden destinations step out.
 	bool ExecuteState() override;
 	s32 UpdateState() override;
-	bool IsPositionInArea(f32, f32) override { return true; }
-	bool IsReady() override { return true; }
 
 	// The targets of this update (see above).
 	std::vector<PL_CAI_GameUnit*> CollectTargets() const;

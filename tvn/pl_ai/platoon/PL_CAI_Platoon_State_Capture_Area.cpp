@@ -5,12 +5,6 @@
 
 #include <algorithm>
 
-PL_CAI_Platoon_State_Capture_Area* PL_CAI_Platoon_State_Capture_Area::Create(PL_CAI_Platoon* aPlatoon, PL_CAI_CommanderAI_Data* aCommanderData,
-	PL_CAI_GameWrapper* aGameWrapper)
-{
-	return PL_CAI_CreateMissionState<PL_CAI_Platoon_State_Capture_Area>(aPlatoon, aCommanderData, aGameWrapper);
-}
-
 s32 PL_CAI_Platoon_State_Capture_Area::UpdateState()
 {
 	if (myPlatoon->myMissionId == PL_CAI_Platoon::NO_MISSION)

@@ -8,20 +8,13 @@
 // standing where they should not step out. Main thread only.
 #pragma once
 
-#include "PL_CAI_Platoon_State.h"
+#include "PL_CAI_Platoon_PlainState.h"
 
-class PL_CAI_Platoon_State_Capture_Area : public PL_CAI_Platoon_State
+class PL_CAI_Platoon_State_Capture_Area : public PL_CAI_Platoon_PlainState<PL_CAI_Platoon_State_Capture_Area, PL_CAI_Platoon_State::KIND_DEFAULT>
 {
 public:
-	static constexpr s32 ourKind = KIND_DEFAULT;
-
-	static PL_CAI_Platoon_State_Capture_Area* Create(PL_CAI_Platoon* aPlatoon, PL_CAI_CommanderAI_Data* aCommanderData,
-		PL_CAI_GameWrapper* aGameWrapper);
-
-	using PL_CAI_Platoon_State::PL_CAI_Platoon_State;
+	using PL_CAI_Platoon_PlainState::PL_CAI_Platoon_PlainState;
 
 	bool ExecuteState() override;
 	s32 UpdateState() override;
-	bool IsPositionInArea(f32, f32) override { return true; }
-	bool IsReady() override { return true; }
 };

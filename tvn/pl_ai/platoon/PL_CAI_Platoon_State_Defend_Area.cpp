@@ -3,12 +3,6 @@
 #include "PL_CAI_CommanderAI_Data.h"
 #include "PL_CAI_Platoon_MissionStates.h"
 
-PL_CAI_Platoon_State_Defend_Area* PL_CAI_Platoon_State_Defend_Area::Create(PL_CAI_Platoon* aPlatoon, PL_CAI_CommanderAI_Data* aCommanderData,
-	PL_CAI_GameWrapper* aGameWrapper)
-{
-	return PL_CAI_CreateMissionState<PL_CAI_Platoon_State_Defend_Area>(aPlatoon, aCommanderData, aGameWrapper);
-}
-
 bool PL_CAI_Platoon_State_Defend_Area::ExecuteState()
 {
 	// A scripted stance holds the zone's places; the bot's own stance

@@ -36,8 +36,6 @@ public:
 	// 3 when a commanded unit stands, and was sent, where it is forbidden; 0
 	// without units or when every unit is idle; else 2.
 	s32 UpdateState() override;
-	bool IsPositionInArea(f32, f32) override { return true; }
-	bool IsReady() override { return true; }
 
 	// This update's movement and fire orders of every commanded gun.
 	void UpdateFireSupport();

@@ -22,12 +22,6 @@ namespace
 	constexpr f32 locNoUnitSeconds = 200.0f;
 }
 
-PL_CAI_Platoon_State_Hold_Area* PL_CAI_Platoon_State_Hold_Area::Create(PL_CAI_Platoon* aPlatoon, PL_CAI_CommanderAI_Data* aCommanderData,
-	PL_CAI_GameWrapper* aGameWrapper)
-{
-	return PL_CAI_CreateMissionState<PL_CAI_Platoon_State_Hold_Area>(aPlatoon, aCommanderData, aGameWrapper);
-}
-
 s32 PL_CAI_Platoon_State_Hold_Area::UpdateState()
 {
 	PL_CAI_Platoon& platoon = *myPlatoon;

@@ -10,24 +10,16 @@
 // Main thread only.
 #pragma once
 
-#include "PL_CAI_Platoon_State.h"
+#include "PL_CAI_Platoon_PlainState.h"
 
-class PL_CAI_Platoon_State_Hold_Area : public PL_CAI_Platoon_State
+class PL_CAI_Platoon_State_Hold_Area : public PL_CAI_Platoon_PlainState<PL_CAI_Platoon_State_Hold_Area, PL_CAI_Platoon_State::KIND_DEFAULT>
 {
 public:
-	static constexpr s32 ourKind = KIND_DEFAULT;
-
-	// A new state; null when its Init fails.
-	static PL_CAI_Platoon_State_Hold_Area* Create(PL_CAI_Platoon* aPlatoon, PL_CAI_CommanderAI_Data* aCommanderData,
-		PL_CAI_GameWrapper* aGameWrapper);
-
-	using PL_CAI_Platoon_State::PL_CAI_Platoon_State;
+	using PL_CAI_Platoon_PlainState::PL_CAI_Platoon_PlainState;
 
 	// 0 and 3: the target goes (3 keeps the sub-area index) and commanded
 	// units standing in a forbidden circle of their class step out; 1 the
 	// moving step; 2 HoldPosition at the target position.
 	bool ExecuteState() override;
 	s32 UpdateState() override;
-	bool IsPositionInArea(f32, f32) override { return true; }
-	bool IsReady() override { return true; }
 };

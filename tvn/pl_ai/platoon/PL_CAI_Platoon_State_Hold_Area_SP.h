@@ -55,7 +55,6 @@ public:
 	// along it and half the width across; type 14 with an area: inside the
 	// circle; else true.
 	bool IsPositionInArea(f32 anX, f32 aZ) override;
-	bool IsReady() override { return true; }
 
 	void UpdateHoldAreaSP();
 	// Whether the unit stands (or is bound) inside the held area.

@@ -43,7 +43,6 @@ public:
 	// current one its UpdateState; that value.
 	s32 UpdateState() override;
 	bool IsPositionInArea(f32 anX, f32 aZ) override;
-	bool IsReady() override { return true; }
 
 	// The kind the mission's target asks for now (the script stance's
 	// keep-defending rule applied) and the zone found (null for a hold).

@@ -17,6 +17,4 @@ public:
 
 	bool ExecuteState() override;
 	s32 UpdateState() override { return SUBSTATE_NOTHING; }
-	bool IsPositionInArea(f32, f32) override { return true; }
-	bool IsReady() override { return true; }
 };

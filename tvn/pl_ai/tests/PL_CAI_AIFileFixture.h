@@ -56,11 +56,13 @@ inline std::string MinimalTrees()
 
 // The constants file (influence resolution 64, scout resolution 32) and a
 // bot file "bot.ice" with the minimal trees, every zone base value 200 and
-// someBrain's values besides.
-inline void WriteMinimalBotFiles(std::vector<std::pair<std::string, std::string>> someBrain = {})
+// someBrain's values besides, and someSections after "myBrain".
+inline void WriteMinimalBotFiles(std::vector<std::pair<std::string, std::string>> someBrain = {}, const std::vector<AIFileSection>& someSections = {})
 {
 	WriteAIFile("constants", { { "Constants", { { "myInfluenceMapResolution", "64" }, { "myScoutMapResolution", "32" } } } });
 	for (const char* name : { "myLZBaseValue", "myEnemyLZBaseValue", "myNeutralLZBaseValue", "myVLBaseValue", "myEnemyVLBaseValue", "myNeutralVLBaseValue" })
 		someBrain.push_back({ name, "200" });
-	WriteAIFile("bot", { { "myBrain", someBrain } }, MinimalTreeTypes(), "FILE ConstantsFile constants.ice\n" + MinimalTrees());
+	std::vector<AIFileSection> sections = { { "myBrain", someBrain } };
+	sections.insert(sections.end(), someSections.begin(), someSections.end());
+	WriteAIFile("bot", sections, MinimalTreeTypes(), "FILE ConstantsFile constants.ice\n" + MinimalTrees());
 }

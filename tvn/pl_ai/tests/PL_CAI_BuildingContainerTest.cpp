@@ -5,6 +5,7 @@
 #include "PL_CAI_BuildingContainer.h"
 #include "PL_CAI_TerrainBuildingData.h"
 #include "PL_CAI_TerrainData.h"
+#include "PL_CAI_TestTerrain.h"
 
 #include "Ice.h"
 #include "LogCapture.h"
@@ -101,20 +102,10 @@ TEST_F(PL_CAI_BuildingContainerTest, ReportsKeepTheStateAndADestroyedBuildingLea
 	ASSERT_TRUE(container.Init(&myOwner, *myTypes));
 	const s32 office = InstanceId("harbormasterOffice");
 	// Terrain data on a map without mesh, with the office's footprint.
-	const PL_CAI_BuildingRecord record = {u32(office), QC_Vector3f(120.0f, 16.0f, 700.0f), 0};
-	const QC_Vector3f slot;
-	const PL_CAI_BuildingFootprint footprint = {{{110.0f, 690.0f}, {130.0f, 690.0f}, {130.0f, 710.0f}, {110.0f, 710.0f}}, {0, 0, 0, 0, 0, 0}, office};
-	PL_CAI_TerrainSource source;
-	source.myWidth = 1536.0f;
-	source.myHeight = 1536.0f;
-	source.myMaxX = 1536.0f;
-	source.myMaxZ = 1536.0f;
-	source.myBuildings = &record;
-	source.myBuildingSlots = &slot;
-	source.myBuildingCount = 1;
-	source.myFootprints = &footprint;
-	source.myFootprintCount = 1;
-	std::unique_ptr<PL_CAI_TerrainData> terrain(PL_CAI_TerrainData::Create(source, 2, 2, nullptr, nullptr));
+	const PL_CAI_TestBuilding building(u32(office), 110.0f, 690.0f, 130.0f, 710.0f, 16.0f);
+	PL_CAI_TerrainSource source = PL_CAI_SquareMapSource(1536.0f);
+	building.AddTo(source);
+	std::unique_ptr<PL_CAI_TerrainData> terrain = PL_CAI_MakeTestTerrain(source);
 	ASSERT_NE(terrain, nullptr);
 	container.SetTerrainData(terrain.get());
 	const s32 cell = s32(120.0f / terrain->GetCellWidth());
@@ -184,13 +175,9 @@ TEST(PL_CAI_TerrainBuildingDataTest, BuildingsWithAPhysicsModelAndSlotsGiveRecor
 			EXPECT_LT(std::fabs(corner[0] - 160.0f) + std::fabs(corner[1] - 700.0f), 60.0f);
 	}
 	// Computed with them, the terrain data covers the market's place.
-	PL_CAI_TerrainSource source;
-	source.myWidth = 1536.0f;
-	source.myHeight = 1536.0f;
-	source.myMaxX = 1536.0f;
-	source.myMaxZ = 1536.0f;
+	PL_CAI_TerrainSource source = PL_CAI_SquareMapSource(1536.0f);
 	data.FillSource(source);
-	std::unique_ptr<PL_CAI_TerrainData> terrain(PL_CAI_TerrainData::Create(source, 2, 2, nullptr, nullptr));
+	std::unique_ptr<PL_CAI_TerrainData> terrain = PL_CAI_MakeTestTerrain(source);
 	ASSERT_NE(terrain, nullptr);
 	ASSERT_EQ(terrain->GetBuildings().Count(), 1);
 	EXPECT_EQ(terrain->GetBuildings()[0].myPosition, QC_Vector3f(160.0f, 26.0f, 700.0f));

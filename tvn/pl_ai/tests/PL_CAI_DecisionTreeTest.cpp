@@ -55,16 +55,7 @@ namespace
 			myRoot = myTree ? myTree->GetCurrentRoot() : nullptr;
 			RecordingManager::ourCalls.clear();
 		}
-		std::vector<std::string> Acts() const
-		{
-			std::vector<std::string> acts;
-			for (const std::string& call : RecordingManager::ourCalls)
-			{
-				if (call.rfind("act ", 0) == 0)
-					acts.push_back(call);
-			}
-			return acts;
-		}
+		static std::vector<std::string> Acts() { return RecordingManager::Acts(); }
 
 		LogCapture myLog;
 		PLCO_DataFolder myFolder;

@@ -7,6 +7,7 @@
 #include "PL_CAI_PositionSearch.h"
 #include "PL_CAI_TerrainData.h"
 #include "PL_CAI_TerrainQueryContext.h"
+#include "PL_CAI_TestTerrain.h"
 
 #include "LogCapture.h"
 #include "QC_ImageFactory.h"
@@ -70,25 +71,15 @@ namespace
 	protected:
 		void SetUp() override
 		{
-			PL_CAI_TerrainSource source;
-			source.myWidth = 1539.0f;
-			source.myHeight = 1539.0f;
-			source.myMaxX = 1000.0f;
-			source.myMaxZ = 1539.0f;
-			source.myBuildings = &myRecord;
-			source.myBuildingSlots = &mySlot;
-			source.myBuildingCount = 1;
-			source.myFootprints = &myFootprint;
-			source.myFootprintCount = 1;
-			myTerrain.reset(PL_CAI_TerrainData::Create(source, 2, 2, nullptr, nullptr));
+			PL_CAI_TerrainSource source = PL_CAI_SquareMapSource(1539.0f, nullptr, 1000.0f);
+			myBuilding.AddTo(source);
+			myTerrain = PL_CAI_MakeTestTerrain(source);
 			ASSERT_NE(myTerrain, nullptr);
 			myContext = std::make_unique<PL_CAI_TerrainQueryContext>(PL_CAI_TerrainQueryContext::Source{&myCircles, myTerrain.get()}, &myGame);
 		}
 
 		LogCapture myLog;
-		PL_CAI_BuildingRecord myRecord = {7, QC_Vector3f(30.0f, 0.0f, 30.0f), 0};
-		QC_Vector3f mySlot;
-		PL_CAI_BuildingFootprint myFootprint = {{{24.0f, 24.0f}, {36.0f, 24.0f}, {36.0f, 36.0f}, {24.0f, 36.0f}}, {0, 0, 0, 0, 0, 0}, 7};
+		PL_CAI_TestBuilding myBuilding{7, 24.0f, 24.0f, 36.0f, 36.0f};
 		std::unique_ptr<PL_CAI_TerrainData> myTerrain;
 		// The commander data's circles: list A the first set, B the lasting.
 		PL_CAI_ForbiddenCircles myCircles;
@@ -482,26 +473,14 @@ TEST_F(PL_CAI_PositionSearchTest, HighGroundNeedsACorridorWithLengthAndWidth)
 TEST(PL_CAI_PositionSearchHarborTest, RingCellsBehindABuildingAreLeftOutButForTheNoMoverType)
 {
 	LogCapture log;
-	ASSERT_TRUE(QC_ImageFactory::Create());
-	TVNO_NavMeshManager* mesh = TVNO_NavMeshManager::Create((std::string(TVN_SOURCE_DIR) + "/data/maps/harbor/").c_str());
+	TVNO_NavMeshManager* mesh = PL_CAI_LoadHarborMesh();
 	ASSERT_NE(mesh, nullptr) << log.Joined();
 	// The pier at (415.5, 1201.5), 30 long and 6 wide, in the lake: blocked
 	// for infantry, a building here; amphibians (2) swim around it.
-	PL_CAI_TerrainSource source;
-	source.myWidth = 1536.0f;
-	source.myHeight = 1536.0f;
-	source.myMaxX = 1536.0f;
-	source.myMaxZ = 1536.0f;
-	source.myMesh = mesh;
-	const PL_CAI_BuildingRecord record = {55, QC_Vector3f(415.5f, 0.0f, 1201.5f), 0};
-	const QC_Vector3f slot;
-	const PL_CAI_BuildingFootprint pier = {{{400.5f, 1198.5f}, {430.5f, 1198.5f}, {430.5f, 1204.5f}, {400.5f, 1204.5f}}, {0, 0, 0, 0, 0, 0}, 55};
-	source.myBuildings = &record;
-	source.myBuildingSlots = &slot;
-	source.myBuildingCount = 1;
-	source.myFootprints = &pier;
-	source.myFootprintCount = 1;
-	std::unique_ptr<PL_CAI_TerrainData> terrain(PL_CAI_TerrainData::Create(source, 2, 2, nullptr, nullptr));
+	PL_CAI_TerrainSource source = PL_CAI_SquareMapSource(1536.0f, mesh);
+	const PL_CAI_TestBuilding pier(55, 400.5f, 1198.5f, 430.5f, 1204.5f);
+	pier.AddTo(source);
+	std::unique_ptr<PL_CAI_TerrainData> terrain = PL_CAI_MakeTestTerrain(source);
 	ASSERT_NE(terrain, nullptr);
 	PL_CAI_TerrainQueryContext context({nullptr, terrain.get()}, nullptr);
 	const QC_Vector3f north(415.5f, 0.0f, 1215.0f);

@@ -48,6 +48,18 @@ public:
 		return new RecordingManager(&aData, key);
 	}
 
+	// The Act calls recorded so far, in order.
+	static std::vector<std::string> Acts()
+	{
+		std::vector<std::string> acts;
+		for (const std::string& call : ourCalls)
+		{
+			if (call.rfind("act ", 0) == 0)
+				acts.push_back(call);
+		}
+		return acts;
+	}
+
 	std::string myName;
 	static inline std::map<std::string, RecordingManagerBehaviour> ourBehaviours;
 	static inline std::vector<std::string> ourCalls;

@@ -3,7 +3,7 @@
 // a line, what counts as inside the held area, its sub-states, its first
 // update, the threats it sees and the strays it stops, and that the
 // platoon builds it (and the fire support state) for their missions.
-#include "PL_CAI_MissionStateFixture.h"
+#include "PL_CAI_PlatoonFixture.h"
 
 namespace
 {

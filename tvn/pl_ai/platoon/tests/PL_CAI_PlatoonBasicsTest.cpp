@@ -3,11 +3,8 @@
 #include "PL_CAI_Platoon.h"
 #include "PL_CAI_Platoon_State_Idle.h"
 
-#include "LogCapture.h"
-#include "PLCO_DataFolder.h"
-#include "PLCO_PersistenceManager.h"
 #include "PL_CAI_AIFileFixture.h"
-#include "PL_CAI_CommanderAI.h"
+#include "PL_CAI_PlatoonFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -16,40 +13,21 @@
 
 namespace
 {
-	class PL_CAI_PlatoonBasicsTest : public ::testing::Test
+	class PL_CAI_PlatoonBasicsTest : public PL_CAI_PlatoonFixture
 	{
 	protected:
 		void SetUp() override
 		{
-			const char* const baseValues[] = { "myLZBaseValue", "myEnemyLZBaseValue", "myNeutralLZBaseValue", "myVLBaseValue", "myEnemyVLBaseValue",
-				"myNeutralVLBaseValue" };
-			std::vector<std::pair<std::string, std::string>> brain = { { "myPlatoonEngageSucessProbability", "0.75" },
-				{ "myFitnessMaxValue", "3" }, { "myPlatoonDeviationWillingness", "0.5" } };
-			for (const char* name : baseValues)
-				brain.push_back({ name, "200" });
-			WriteAIFile("constants", { { "Constants", { { "myInfluenceMapResolution", "64" }, { "myScoutMapResolution", "32" } } } });
-			WriteAIFile("bot",
-				{ { "myBrain", brain },
-					{ "NearConstants", { { "myAttackFitnessDistanceNormalisationValue", "250" }, { "myDefendFitnessDistanceNormalisationValue", "120" } } },
-					{ "Advanced", { { "myRallyAreaWidth", "40" }, { "myReactionTimeToEnemyMovement", "7" } } } },
-				MinimalTreeTypes(), "FILE ConstantsFile constants.ice\n" + MinimalTrees());
-			myCommander.reset(PL_CAI_CommanderAI::Create("bot.ice", PL_CAI_CommanderAI_Data::Setup()));
-			ASSERT_NE(myCommander, nullptr) << myLog.Joined();
-		}
-		void TearDown() override
-		{
-			myCommander.reset();
-			PLCO_PersistenceManager::ShutdownTypes();
+			WriteMinimalBotFiles({ { "myPlatoonEngageSucessProbability", "0.75" }, { "myFitnessMaxValue", "3" }, { "myPlatoonDeviationWillingness", "0.5" } },
+				{ { "NearConstants", { { "myAttackFitnessDistanceNormalisationValue", "250" }, { "myDefendFitnessDistanceNormalisationValue", "120" } } },
+					{ "Advanced", { { "myRallyAreaWidth", "40" }, { "myReactionTimeToEnemyMovement", "7" } } } });
+			ASSERT_NO_FATAL_FAILURE(MakeCommander());
 		}
 
 		std::unique_ptr<PL_CAI_Platoon> Make()
 		{
 			return std::unique_ptr<PL_CAI_Platoon>(PL_CAI_Platoon::Create(myCommander->GetData(), myCommander->GetAIFile(), nullptr, nullptr));
 		}
-
-		LogCapture myLog;
-		PLCO_DataFolder myFolder;
-		std::unique_ptr<PL_CAI_CommanderAI> myCommander;
 	};
 }
 

@@ -7,25 +7,16 @@
 #include "PL_CAI_Platoon_MissionStates.h"
 #include "PL_CAI_Platoon_State_Idle.h"
 
-#include "LogCapture.h"
-#include "PLCO_DataFolder.h"
-#include "PLCO_PersistenceManager.h"
 #include "PLCO_PlayerInfoTable.h"
 #include "PLCO_RecordingGame.h"
 #include "PLCO_RecordingPlayer.h"
 #include "PLCO_TeamPair.h"
 #include "PL_CAI_AIFileFixture.h"
-#include "PL_CAI_CommanderAI.h"
 #include "PL_CAI_EnemyGroup.h"
-#include "PL_CAI_GameUnit.h"
 #include "PL_CAI_GameWrapper.h"
-#include "PL_CAI_Platoon.h"
-#include "PL_CAI_Platoon_State_Idle.h"
+#include "PL_CAI_PlatoonFixture.h"
 #include "PL_CAI_PositionSearch.h"
-#include "PL_CAI_PostLists.h"
-#include "PL_CAI_Type.h"
 #include "PL_CAI_Zone.h"
-#include "QI_Time.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +53,16 @@ namespace
 
 	using StateMaker = std::function<PL_CAI_Platoon_State*(PL_CAI_Platoon*, PL_CAI_CommanderAI_Data*, PL_CAI_GameWrapper*)>;
 
+	// A zone state of the case tables: the mission it serves and the side
+	// of the zone it is sent to.
+	struct ZoneStateCase
+	{
+		const char* myName;
+		StateMaker myMaker;
+		s32 myMissionType;
+		ZoneSide mySide;
+	};
+
 	template <typename T>
 	StateMaker Maker()
 	{
@@ -70,23 +71,17 @@ namespace
 		};
 	}
 
-	class PL_CAI_PlatoonMissionStatesTest : public ::testing::Test
+	class PL_CAI_PlatoonMissionStatesTest : public PL_CAI_PlatoonFixture
 	{
 	protected:
 		void SetUp() override
 		{
-			mySavedTime = QI_Time::ourCurrentTime;
-			QI_Time::ourCurrentTime = 100.0f;
+			SetGameTime(100.0f);
 			WriteMinimalBotFiles();
-			myCommander.reset(PL_CAI_CommanderAI::Create("bot.ice", PL_CAI_CommanderAI_Data::Setup()));
-			ASSERT_NE(myCommander, nullptr) << myLog.Joined();
-			myData = myCommander->GetData();
+			ASSERT_NO_FATAL_FAILURE(MakeCommander());
 			myTable.GetPlayer(ourSlot)->myTeam = ourTeam;
 			myWrapper = std::make_unique<PL_CAI_GameWrapper>(0, &myPlayer, &myGame, nullptr);
-			for (const s32 key : { 1, 2, 0, 3, 4, 5, 6 })
-				(void)myPosts.GetOrCreateList(key);
-			myPlatoon.reset(PL_CAI_Platoon::Create(myData, myCommander->GetAIFile(), &myPosts, myWrapper.get()));
-			ASSERT_NE(myPlatoon, nullptr);
+			ASSERT_NO_FATAL_FAILURE(MakePlatoon(myWrapper.get()));
 
 			myTank.myMovementClass = PL_CAI_Type::MOVEMENT_GROUND_VEHICLE;
 			myTank.myTargetClass = PL_CAI_Type::TARGET_GROUND;
@@ -96,36 +91,9 @@ namespace
 			myTank.myHasMoverFlag = true;
 			myTank.myHasShooterFlag = true;
 		}
-		void TearDown() override
-		{
-			myPlatoon.reset();
-			myData->myOwnUnits.clear();
-			myData->myVisibleEnemies.clear();
-			myData->myEnemyGroups.clear();
-			myData->myPerimeterPoints.clear();
-			for (std::vector<PL_CAI_Zone*>* list :
-				{ &myData->myOwnVictoryLocations, &myData->myEnemyVictoryLocations, &myData->myNeutralVictoryLocations })
-				list->clear();
-			myUnits.clear();
-			myZones.clear();
-			myCommander.reset();
-			PLCO_PersistenceManager::ShutdownTypes();
-			QI_Time::ourCurrentTime = mySavedTime;
-		}
 
 		// A unit of aType at aPosition, its own squad, full health.
-		PL_CAI_GameUnit* MakeUnit(u16 anId, const QC_Vector3f& aPosition, const PL_CAI_Type& aType)
-		{
-			PL_CAI_BaseUnit::Identity identity;
-			identity.myId = anId;
-			identity.myType = &aType;
-			identity.myTypeId = 0;
-			identity.myHealth = 100;
-			identity.mySquadId = anId;
-			identity.myPosition = aPosition;
-			myUnits.push_back(std::make_unique<PL_CAI_GameUnit>(0u, identity));
-			return myUnits.back().get();
-		}
+		PL_CAI_GameUnit* MakeUnit(u16 anId, const QC_Vector3f& aPosition, const PL_CAI_Type& aType) { return NewUnit(anId, aType, aPosition, anId); }
 		// A unit of the bot in the platoon, idle.
 		PL_CAI_GameUnit* Own(u16 anId, const QC_Vector3f& aPosition, const PL_CAI_Type& aType)
 		{
@@ -133,8 +101,7 @@ namespace
 			unit->myLastValidTerrainId = 1;
 			unit->myCurrentOrder = PL_CAI_BaseUnit::ORDER_IDLE;
 			unit->myDestination = aPosition;
-			myData->myOwnUnits.push_back(unit);
-			myPlatoon->AddUnit(unit, false);
+			Enlist(unit);
 			return unit;
 		}
 		PL_CAI_GameUnit* Enemy(u16 anId, const QC_Vector3f& aPosition, const PL_CAI_Type& aType)
@@ -147,8 +114,7 @@ namespace
 		// Zone 40 with one sub-area at (500, 500), radius 20.
 		PL_CAI_Zone* MakeZone(ZoneSide aSide, s32 anId = 40)
 		{
-			myZones.push_back(std::make_unique<PL_CAI_Zone>());
-			PL_CAI_Zone* zone = myZones.back().get();
+			PL_CAI_Zone* zone = NewZone();
 			zone->myId = anId;
 			zone->myPosition = QC_Vector3f(500.0f, 0.0f, 500.0f);
 			PL_CAI_PerimeterPoint point;
@@ -176,6 +142,19 @@ namespace
 			mission.mySupportPosition[0] = -1.0f;
 			mission.mySupportPosition[1] = -1.0f;
 			myPlatoon->SetMission(mission);
+		}
+		// The case's mission at a new zone on the case's side, the only
+		// victory location; the perimeter points of earlier zones stay
+		// listed unless aClearPointsFlag.
+		void AssignZoneMission(const ZoneStateCase& aCase, bool aClearPointsFlag)
+		{
+			for (std::vector<PL_CAI_Zone*>* list :
+				{ &myData->myOwnVictoryLocations, &myData->myEnemyVictoryLocations, &myData->myNeutralVictoryLocations })
+				list->clear();
+			if (aClearPointsFlag)
+				myData->myPerimeterPoints.clear();
+			MakeZone(aCase.mySide);
+			Assign(aCase.myMissionType, PL_CAI_Platoon::TARGET_ZONE);
 		}
 		void AssignPosition(s32 aType, f32 anX, f32 aZ)
 		{
@@ -219,35 +198,19 @@ namespace
 
 		static constexpr u8 ourSlot = 3;
 		static constexpr s32 ourTeam = 1;
-		f32 mySavedTime = 0.0f;
-		LogCapture myLog;
-		PLCO_DataFolder myFolder;
 		PLCO_PlayerInfoTable myTable;
 		PLCO_TeamPair myTeams;
 		PLCO_RecordingPlayer myPlayer{ myTable, ourSlot, myTeams, -1.0f };
 		PLCO_RecordingGame myGame{ true };
 		std::unique_ptr<PL_CAI_GameWrapper> myWrapper;
-		std::unique_ptr<PL_CAI_CommanderAI> myCommander;
-		PL_CAI_CommanderAI_Data* myData = nullptr;
-		PL_CAI_PostLists myPosts;
-		std::unique_ptr<PL_CAI_Platoon> myPlatoon;
 		EdgeMap myMap;
 		PL_CAI_Type myTank;
-		std::vector<std::unique_ptr<PL_CAI_GameUnit>> myUnits;
-		std::vector<std::unique_ptr<PL_CAI_Zone>> myZones;
 	};
 }
 
 TEST_F(PL_CAI_PlatoonMissionStatesTest, WithoutCommandedUnitsTheZoneStatesMoveUntilTheGameTimeIsPast1981)
 {
-	struct Case
-	{
-		const char* myName;
-		StateMaker myMaker;
-		s32 myMissionType;
-		ZoneSide mySide;
-	};
-	const Case cases[] = {
+	const ZoneStateCase cases[] = {
 		{ "defend", Maker<PL_CAI_Platoon_State_Defend_Area>(), PL_CAI_Platoon::MISSION_DEFEND, ZoneSide::OWN },
 		{ "break", Maker<PL_CAI_Platoon_State_Break_Area>(), PL_CAI_Platoon::MISSION_BREAK, ZoneSide::ENEMY },
 		{ "backup", Maker<PL_CAI_Platoon_State_Area_Backup>(), PL_CAI_Platoon::MISSION_BACKUP, ZoneSide::OWN },
@@ -262,15 +225,10 @@ TEST_F(PL_CAI_PlatoonMissionStatesTest, WithoutCommandedUnitsTheZoneStatesMoveUn
 	myPlatoon->myUnitsTransporters = myPlatoon->myUnitsToCommand;
 	myPlatoon->myUnitsToCommand.clear();
 	myPlatoon->myUnitsToCommandIds.clear();
-	for (const Case& c : cases)
+	for (const ZoneStateCase& c : cases)
 	{
 		SCOPED_TRACE(c.myName);
-		myData->myOwnVictoryLocations.clear();
-		myData->myEnemyVictoryLocations.clear();
-		myData->myNeutralVictoryLocations.clear();
-		myData->myPerimeterPoints.clear();
-		MakeZone(c.mySide);
-		Assign(c.myMissionType, PL_CAI_Platoon::TARGET_ZONE);
+		AssignZoneMission(c, true);
 		std::unique_ptr<PL_CAI_Platoon_State> state = Make(c.myMaker);
 		ASSERT_NE(state, nullptr);
 		// The arrival is the game time 2001, 20 s after 1981: not below 20.
@@ -320,32 +278,24 @@ TEST_F(PL_CAI_PlatoonMissionStatesTest, ZoneStatesArriveNearerThan200OrWithinTwe
 
 TEST_F(PL_CAI_PlatoonMissionStatesTest, ASubAreaCentreInAFirstSetCircleBlocksEveryZoneStateAndInASecondSetOneOnlyThoseTestingBoth)
 {
-	struct Case
+	struct Case : ZoneStateCase
 	{
-		const char* myName;
-		StateMaker myMaker;
-		s32 myMissionType;
-		ZoneSide mySide;
 		bool myBothSetsFlag;
 	};
 	const Case cases[] = {
-		{ "capture", Maker<PL_CAI_Platoon_State_Capture_Area>(), PL_CAI_Platoon::MISSION_CAPTURE, ZoneSide::NEUTRAL, false },
-		{ "defend", Maker<PL_CAI_Platoon_State_Defend_Area>(), PL_CAI_Platoon::MISSION_DEFEND, ZoneSide::OWN, false },
-		{ "break", Maker<PL_CAI_Platoon_State_Break_Area>(), PL_CAI_Platoon::MISSION_BREAK, ZoneSide::ENEMY, false },
-		{ "backup", Maker<PL_CAI_Platoon_State_Area_Backup>(), PL_CAI_Platoon::MISSION_BACKUP, ZoneSide::OWN, false },
-		{ "healing", Maker<PL_CAI_Platoon_State_Healing_Support>(), PL_CAI_Platoon::MISSION_HEALING_SUPPORT, ZoneSide::OWN, true },
-		{ "attack", Maker<PL_CAI_Platoon_State_Attack_Area>(), PL_CAI_Platoon::MISSION_ATTACK, ZoneSide::NEUTRAL, true },
+		{ { "capture", Maker<PL_CAI_Platoon_State_Capture_Area>(), PL_CAI_Platoon::MISSION_CAPTURE, ZoneSide::NEUTRAL }, false },
+		{ { "defend", Maker<PL_CAI_Platoon_State_Defend_Area>(), PL_CAI_Platoon::MISSION_DEFEND, ZoneSide::OWN }, false },
+		{ { "break", Maker<PL_CAI_Platoon_State_Break_Area>(), PL_CAI_Platoon::MISSION_BREAK, ZoneSide::ENEMY }, false },
+		{ { "backup", Maker<PL_CAI_Platoon_State_Area_Backup>(), PL_CAI_Platoon::MISSION_BACKUP, ZoneSide::OWN }, false },
+		{ { "healing", Maker<PL_CAI_Platoon_State_Healing_Support>(), PL_CAI_Platoon::MISSION_HEALING_SUPPORT, ZoneSide::OWN }, true },
+		{ { "attack", Maker<PL_CAI_Platoon_State_Attack_Area>(), PL_CAI_Platoon::MISSION_ATTACK, ZoneSide::NEUTRAL }, true },
 	};
 	// The units stand far away: without a circle every state moves.
 	PL_CAI_GameUnit* unit = Own(1, QC_Vector3f(-1000.0f, 0.0f, 500.0f), myTank);
 	for (const Case& c : cases)
 	{
 		SCOPED_TRACE(c.myName);
-		for (std::vector<PL_CAI_Zone*>* list :
-			{ &myData->myOwnVictoryLocations, &myData->myEnemyVictoryLocations, &myData->myNeutralVictoryLocations })
-			list->clear();
-		MakeZone(c.mySide);
-		Assign(c.myMissionType, PL_CAI_Platoon::TARGET_ZONE);
+		AssignZoneMission(c, false);
 		std::unique_ptr<PL_CAI_Platoon_State> state = Make(c.myMaker);
 		EXPECT_EQ(state->UpdateState(), 1);
 		Forbid(true, 510.0f, 500.0f, 15.0f);
@@ -630,14 +580,7 @@ TEST_F(PL_CAI_PlatoonMissionStatesTest, TheSharedFormsDropTheTargetAndMoveOnlyTh
 
 TEST_F(PL_CAI_PlatoonMissionStatesTest, BlockedZoneStatesMoveOutTheUnitsStandingInACircleButNotThoseAlreadyLeaving)
 {
-	struct Case
-	{
-		const char* myName;
-		StateMaker myMaker;
-		s32 myMissionType;
-		ZoneSide mySide;
-	};
-	const Case cases[] = {
+	const ZoneStateCase cases[] = {
 		{ "defend", Maker<PL_CAI_Platoon_State_Defend_Area>(), PL_CAI_Platoon::MISSION_DEFEND, ZoneSide::OWN },
 		{ "break", Maker<PL_CAI_Platoon_State_Break_Area>(), PL_CAI_Platoon::MISSION_BREAK, ZoneSide::ENEMY },
 		{ "capture", Maker<PL_CAI_Platoon_State_Capture_Area>(), PL_CAI_Platoon::MISSION_CAPTURE, ZoneSide::NEUTRAL },
@@ -648,14 +591,10 @@ TEST_F(PL_CAI_PlatoonMissionStatesTest, BlockedZoneStatesMoveOutTheUnitsStanding
 	PL_CAI_GameUnit* standing = Own(1, QC_Vector3f(510.0f, 0.0f, 500.0f), myTank);
 	PL_CAI_GameUnit* leaving = Own(2, QC_Vector3f(490.0f, 0.0f, 500.0f), myTank);
 	PL_CAI_GameUnit* apart = Own(3, QC_Vector3f(-900.0f, 0.0f, 500.0f), myTank);
-	for (const Case& c : cases)
+	for (const ZoneStateCase& c : cases)
 	{
 		SCOPED_TRACE(c.myName);
-		for (std::vector<PL_CAI_Zone*>* list :
-			{ &myData->myOwnVictoryLocations, &myData->myEnemyVictoryLocations, &myData->myNeutralVictoryLocations })
-			list->clear();
-		MakeZone(c.mySide);
-		Assign(c.myMissionType, PL_CAI_Platoon::TARGET_ZONE);
+		AssignZoneMission(c, false);
 		for (PL_CAI_GameUnit* unit : { standing, leaving, apart })
 		{
 			unit->myCurrentOrder = PL_CAI_BaseUnit::ORDER_IDLE;

@@ -5,16 +5,9 @@
 #include "PL_CAI_Platoon_MissionStates.h"
 #include "PL_CAI_Platoon_State_Idle.h"
 
-#include "LogCapture.h"
-#include "PLCO_DataFolder.h"
-#include "PLCO_PersistenceManager.h"
 #include "PL_CAI_AIFileFixture.h"
-#include "PL_CAI_CommanderAI.h"
-#include "PL_CAI_GameUnit.h"
-#include "PL_CAI_PostLists.h"
-#include "PL_CAI_Type.h"
+#include "PL_CAI_PlatoonFixture.h"
 #include "PL_CAI_Zone.h"
-#include "QI_Time.h"
 
 #include <gtest/gtest.h>
 
@@ -23,28 +16,16 @@
 
 namespace
 {
-	class PL_CAI_PlatoonMissionsTest : public ::testing::Test
+	class PL_CAI_PlatoonMissionsTest : public PL_CAI_PlatoonFixture
 	{
 	protected:
 		void SetUp() override
 		{
-			mySavedTime = QI_Time::ourCurrentTime;
-			QI_Time::ourCurrentTime = 100.0f;
-			const char* const baseValues[] = { "myLZBaseValue", "myEnemyLZBaseValue", "myNeutralLZBaseValue", "myVLBaseValue", "myEnemyVLBaseValue",
-				"myNeutralVLBaseValue" };
-			std::vector<std::pair<std::string, std::string>> brain = { { "myPlatoonEngageSucessProbability", "1" }, { "myFitnessMaxValue", "3" } };
-			for (const char* name : baseValues)
-				brain.push_back({ name, "200" });
-			WriteAIFile("constants", { { "Constants", { { "myInfluenceMapResolution", "64" }, { "myScoutMapResolution", "32" } } } });
-			WriteAIFile("bot", { { "myBrain", brain }, { "NearConstants", { { "myAttackFitnessDistanceNormalisationValue", "250" } } } },
-				MinimalTreeTypes(), "FILE ConstantsFile constants.ice\n" + MinimalTrees());
-			myCommander.reset(PL_CAI_CommanderAI::Create("bot.ice", PL_CAI_CommanderAI_Data::Setup()));
-			ASSERT_NE(myCommander, nullptr) << myLog.Joined();
-			myData = myCommander->GetData();
-			for (const s32 key : { 1, 2, 0, 3, 4, 5, 6 })
-				(void)myPosts.GetOrCreateList(key);
-			myPlatoon.reset(PL_CAI_Platoon::Create(myData, myCommander->GetAIFile(), &myPosts, nullptr));
-			ASSERT_NE(myPlatoon, nullptr);
+			SetGameTime(100.0f);
+			WriteMinimalBotFiles({ { "myPlatoonEngageSucessProbability", "1" }, { "myFitnessMaxValue", "3" } },
+				{ { "NearConstants", { { "myAttackFitnessDistanceNormalisationValue", "250" } } } });
+			ASSERT_NO_FATAL_FAILURE(MakeCommander());
+			ASSERT_NO_FATAL_FAILURE(MakePlatoon(nullptr));
 
 			myTank.myMovementClass = PL_CAI_Type::MOVEMENT_GROUND_VEHICLE;
 			myTank.mySpeed = 10.0f;
@@ -52,30 +33,11 @@ namespace
 			myArtillery = myTank;
 			myArtillery.myHasBallisticShooterFlag = true;
 		}
-		void TearDown() override
-		{
-			myPlatoon.reset();
-			myData->myOwnUnits.clear();
-			myData->myNeutralVictoryLocations.clear();
-			myUnits.clear();
-			myZones.clear();
-			myCommander.reset();
-			PLCO_PersistenceManager::ShutdownTypes();
-			QI_Time::ourCurrentTime = mySavedTime;
-		}
 
 		// A unit of the bot, in the commander data's own units.
 		PL_CAI_GameUnit* MakeUnit(u16 anId, s32 aSquad, f32 aCreated, const PL_CAI_Type* aType = nullptr)
 		{
-			PL_CAI_BaseUnit::Identity identity;
-			identity.myId = anId;
-			identity.myType = aType ? aType : &myTank;
-			identity.myTypeId = 0;
-			identity.myHealth = 100;
-			identity.mySquadId = aSquad;
-			identity.myPosition = QC_Vector3f(f32(anId) * 10.0f, 0.0f, 50.0f);
-			myUnits.push_back(std::make_unique<PL_CAI_GameUnit>(0u, identity));
-			PL_CAI_GameUnit* unit = myUnits.back().get();
+			PL_CAI_GameUnit* unit = NewUnit(anId, aType ? *aType : myTank, QC_Vector3f(f32(anId) * 10.0f, 0.0f, 50.0f), aSquad);
 			unit->myCreatationTimeStamp = aCreated;
 			myData->myOwnUnits.push_back(unit);
 			return unit;
@@ -88,8 +50,7 @@ namespace
 		// A neutral zone with aCount areas.
 		PL_CAI_Zone* MakeNeutralZone(s32 anId, s32 aCount)
 		{
-			myZones.push_back(std::make_unique<PL_CAI_Zone>());
-			PL_CAI_Zone* zone = myZones.back().get();
+			PL_CAI_Zone* zone = NewZone();
 			zone->myId = anId;
 			zone->myPosition = QC_Vector3f(500.0f, 0.0f, 500.0f);
 			for (s32 i = 0; i < aCount; ++i)
@@ -143,17 +104,8 @@ namespace
 			EXPECT_EQ(p.myUnitsToCommand.size(), squads.size());
 		}
 
-		f32 mySavedTime = 0.0f;
-		LogCapture myLog;
-		PLCO_DataFolder myFolder;
-		std::unique_ptr<PL_CAI_CommanderAI> myCommander;
-		PL_CAI_CommanderAI_Data* myData = nullptr;
-		PL_CAI_PostLists myPosts;
-		std::unique_ptr<PL_CAI_Platoon> myPlatoon;
 		PL_CAI_Type myTank;
 		PL_CAI_Type myArtillery;
-		std::vector<std::unique_ptr<PL_CAI_GameUnit>> myUnits;
-		std::vector<std::unique_ptr<PL_CAI_Zone>> myZones;
 	};
 }
 

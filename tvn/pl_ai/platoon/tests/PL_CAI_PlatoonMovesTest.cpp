@@ -4,21 +4,13 @@
 // and relations saved and read back.
 #include "PL_CAI_Platoon.h"
 
-#include "LogCapture.h"
-#include "PLCO_DataFolder.h"
 #include "PLCO_PersistenceStream.h"
-#include "PLCO_PersistenceManager.h"
 #include "PLCO_PersistentDynamicMember.h"
 #include "PLCO_RecordingGame.h"
 #include "PL_CAI_AIFileFixture.h"
-#include "PL_CAI_CommanderAI.h"
-#include "PL_CAI_GameUnit.h"
 #include "PL_CAI_GameWrapper.h"
+#include "PL_CAI_PlatoonFixture.h"
 #include "PL_CAI_PlatoonMovement.h"
-#include "PL_CAI_Platoon_State.h"
-#include "PL_CAI_Type.h"
-#include "QI_Time.h"
-
 #include "PL_CAI_PlatoonUnit.h"
 
 #include <gtest/gtest.h>
@@ -32,20 +24,16 @@ namespace Unit = PL_CAI_PlatoonUnit;
 
 namespace
 {
-	class PL_CAI_PlatoonMovesTest : public ::testing::Test
+	class PL_CAI_PlatoonMovesTest : public PL_CAI_PlatoonFixture
 	{
 	protected:
 		void SetUp() override
 		{
-			mySavedTime = QI_Time::ourCurrentTime;
-			QI_Time::ourCurrentTime = 100.0f;
+			SetGameTime(100.0f);
 			WriteMinimalBotFiles();
-			myCommander.reset(PL_CAI_CommanderAI::Create("bot.ice", PL_CAI_CommanderAI_Data::Setup()));
-			ASSERT_NE(myCommander, nullptr) << myLog.Joined();
-			myData = myCommander->GetData();
+			ASSERT_NO_FATAL_FAILURE(MakeCommander());
 			myWrapper = std::make_unique<PL_CAI_GameWrapper>(0, nullptr, &myGame, nullptr);
-			myPlatoon.reset(PL_CAI_Platoon::Create(myData, myCommander->GetAIFile(), nullptr, myWrapper.get()));
-			ASSERT_NE(myPlatoon, nullptr);
+			ASSERT_NO_FATAL_FAILURE(MakePlatoon(myWrapper.get(), false));
 
 			myInfantry.myMovementClass = PL_CAI_Type::MOVEMENT_INFANTRY;
 			myInfantry.myMetaCategory = 0;
@@ -58,45 +46,20 @@ namespace
 			myTransporter.myContainerType = 1;
 			myTransporter.myCapacity = 4;
 		}
-		void TearDown() override
-		{
-			myPlatoon.reset();
-			myData->myOwnUnits.clear();
-			myUnits.clear();
-			myCommander.reset();
-			PLCO_PersistenceManager::ShutdownTypes();
-			QI_Time::ourCurrentTime = mySavedTime;
-		}
 
 		PL_CAI_GameUnit* MakeUnit(u16 anId, s32 aSquad, const QC_Vector3f& aPosition, const PL_CAI_Type& aType)
 		{
-			PL_CAI_BaseUnit::Identity identity;
-			identity.myId = anId;
-			identity.myType = &aType;
-			identity.myTypeId = 0;
-			identity.myHealth = 100;
-			identity.mySquadId = aSquad;
-			identity.myPosition = aPosition;
-			myUnits.push_back(std::make_unique<PL_CAI_GameUnit>(0u, identity));
-			PL_CAI_GameUnit* unit = myUnits.back().get();
+			PL_CAI_GameUnit* unit = NewUnit(anId, aType, aPosition, aSquad);
 			unit->myLastValidTerrainId = 0;
-			myData->myOwnUnits.push_back(unit);
-			myPlatoon->AddUnit(unit, false);
+			Enlist(unit);
 			return unit;
 		}
 		s32 Count(const char* aCall) const { return s32(std::count(myGame.myCalls.begin(), myGame.myCalls.end(), aCall)); }
 
-		f32 mySavedTime = 0.0f;
-		LogCapture myLog;
-		PLCO_DataFolder myFolder;
 		PLCO_RecordingGame myGame{ true };
 		std::unique_ptr<PL_CAI_GameWrapper> myWrapper;
-		std::unique_ptr<PL_CAI_CommanderAI> myCommander;
-		PL_CAI_CommanderAI_Data* myData = nullptr;
-		std::unique_ptr<PL_CAI_Platoon> myPlatoon;
 		PL_CAI_Type myInfantry;
 		PL_CAI_Type myTransporter;
-		std::vector<std::unique_ptr<PL_CAI_GameUnit>> myUnits;
 	};
 }
 

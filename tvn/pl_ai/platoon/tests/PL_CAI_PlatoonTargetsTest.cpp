@@ -5,16 +5,9 @@
 #include "PL_CAI_Platoon.h"
 #include "PL_CAI_Platoon_MissionStates.h"
 
-#include "LogCapture.h"
-#include "PLCO_DataFolder.h"
-#include "PLCO_PersistenceManager.h"
 #include "PL_CAI_AIFileFixture.h"
-#include "PL_CAI_CommanderAI.h"
-#include "PL_CAI_MissionStateFixture.h"
-#include "PL_CAI_GameUnit.h"
+#include "PL_CAI_PlatoonFixture.h"
 #include "PL_CAI_PositionSearch.h"
-#include "PL_CAI_PostLists.h"
-#include "PL_CAI_Type.h"
 #include "QC_Random.h"
 
 #include <gtest/gtest.h>
@@ -38,20 +31,15 @@ namespace
 		std::set<f32> myBlockedStarts;
 	};
 
-	class PL_CAI_PlatoonTargetsTest : public ::testing::Test
+	class PL_CAI_PlatoonTargetsTest : public PL_CAI_PlatoonFixture
 	{
 	protected:
 		void SetUp() override
 		{
 			QC_Random::Seed(63);
 			WriteMinimalBotFiles({ { "myFitnessMaxValue", "3" } });
-			myCommander.reset(PL_CAI_CommanderAI::Create("bot.ice", PL_CAI_CommanderAI_Data::Setup()));
-			ASSERT_NE(myCommander, nullptr) << myLog.Joined();
-			myData = myCommander->GetData();
-			for (const s32 key : { 1, 2, 0, 3, 4, 5, 6 })
-				(void)myPosts.GetOrCreateList(key);
-			myPlatoon.reset(PL_CAI_Platoon::Create(myData, myCommander->GetAIFile(), &myPosts, nullptr));
-			ASSERT_NE(myPlatoon, nullptr);
+			ASSERT_NO_FATAL_FAILURE(MakeCommander());
+			ASSERT_NO_FATAL_FAILURE(MakePlatoon(nullptr));
 			myState.reset(PL_CAI_CreateMissionState<PL_CAI_Platoon_State_Attack_Area>(myPlatoon.get(), myData, nullptr));
 			ASSERT_NE(myState, nullptr);
 			myState->myPositionMap = &myMap;
@@ -75,35 +63,15 @@ namespace
 			myCopter.myTargetClass = PL_CAI_Type::TARGET_AIR;
 			myCopter.myMetaCategory = 3;
 		}
-		void TearDown() override
-		{
-			myState.reset();
-			myPlatoon.reset();
-			myData->myOwnUnits.clear();
-			myData->myVisibleEnemies.clear();
-			myUnits.clear();
-			myCommander.reset();
-			PLCO_PersistenceManager::ShutdownTypes();
-		}
-
 		PL_CAI_GameUnit* Make(u16 anId, const PL_CAI_Type& aType, f32 anX, s32 aSquad, s32 aHealth = 100)
 		{
-			PL_CAI_BaseUnit::Identity identity;
-			identity.myId = anId;
-			identity.myType = &aType;
-			identity.myTypeId = 0;
-			identity.myHealth = aHealth;
-			identity.mySquadId = aSquad;
-			identity.myPosition = QC_Vector3f(anX, 0.0f, 0.0f);
-			myUnits.push_back(std::make_unique<PL_CAI_GameUnit>(0u, identity));
-			return myUnits.back().get();
+			return NewUnit(anId, aType, QC_Vector3f(anX, 0.0f, 0.0f), aSquad, aHealth);
 		}
 		// One of the bot's units, in the platoon, idle.
 		PL_CAI_GameUnit* Own(u16 anId, f32 anX)
 		{
 			PL_CAI_GameUnit* unit = Make(anId, myOwn, anX, anId);
-			myData->myOwnUnits.push_back(unit);
-			myPlatoon->AddUnit(unit, false);
+			Enlist(unit);
 			unit->myCurrentOrder = PL_CAI_BaseUnit::ORDER_IDLE;
 			return unit;
 		}
@@ -115,20 +83,12 @@ namespace
 			return unit;
 		}
 
-		LogCapture myLog;
-		PLCO_DataFolder myFolder;
-		std::unique_ptr<PL_CAI_CommanderAI> myCommander;
-		PL_CAI_CommanderAI_Data* myData = nullptr;
-		PL_CAI_PostLists myPosts;
-		std::unique_ptr<PL_CAI_Platoon> myPlatoon;
-		std::unique_ptr<PL_CAI_Platoon_State> myState;
 		LineMap myMap;
 		PL_CAI_Type myOwn;
 		PL_CAI_Type myInfantry;
 		PL_CAI_Type myTank;
 		PL_CAI_Type myFlak;
 		PL_CAI_Type myCopter;
-		std::vector<std::unique_ptr<PL_CAI_GameUnit>> myUnits;
 	};
 }
 

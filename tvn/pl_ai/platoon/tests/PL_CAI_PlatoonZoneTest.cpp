@@ -7,10 +7,7 @@
 #include "PL_CAI_Platoon.h"
 #include "PL_CAI_Platoon_State_Idle.h"
 
-#include "LogCapture.h"
-#include "PLCO_DataFolder.h"
 #include "PLCO_DemoHarborMission.h"
-#include "PLCO_PersistenceManager.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_PlayerInfoTable.h"
 #include "PLCO_RecordingGame.h"
@@ -18,13 +15,10 @@
 #include "PLCO_TeamPair.h"
 #include "PL_CAI_AIFileFixture.h"
 #include "PL_CAI_BaseUnit_AnalyzerComponent.h"
-#include "PL_CAI_CommanderAI.h"
 #include "PL_CAI_EnemyGroup.h"
-#include "PL_CAI_GameUnit.h"
 #include "PL_CAI_GameWrapper.h"
+#include "PL_CAI_PlatoonFixture.h"
 #include "PL_CAI_PositionSearch.h"
-#include "PL_CAI_PostLists.h"
-#include "PL_CAI_Type.h"
 #include "PL_CAI_Zone.h"
 #include "QC_Random.h"
 
@@ -75,29 +69,9 @@ namespace
 	constexpr s32 locOwnTeam = 1;
 	constexpr s32 locEnemyTeam = 2;
 
-	class PL_CAI_PlatoonZoneTest : public ::testing::Test
+	class PL_CAI_PlatoonZoneTest : public PL_CAI_PlatoonFixture
 	{
 	protected:
-		void TearDown() override
-		{
-			myState.reset();
-			myPlatoon.reset();
-			if (myData)
-			{
-				myData->myOwnUnits.clear();
-				myData->myVisibleEnemies.clear();
-				myData->myEnemyFortifications.clear();
-				myData->myTeammateFortifications.clear();
-				myData->myEnemyGroups.clear();
-				myData->myPerimeterPoints.clear();
-			}
-			myUnits.clear();
-			myZone.reset();
-			myCommander.reset();
-			myData = nullptr;
-			PLCO_PersistenceManager::ShutdownTypes();
-		}
-
 		// The bot (team 1) with one platoon of the given mission type and
 		// an Idle state that searches on the ring map.
 		void Start(bool aSinglePlayerFlag, s32 aMissionType, const PLCO_MissionInfo* aMission = nullptr)
@@ -107,22 +81,17 @@ namespace
 			PL_CAI_CommanderAI_Data::Setup setup;
 			setup.mySinglePlayerFlag = aSinglePlayerFlag;
 			setup.myMission = aMission;
-			myCommander.reset(PL_CAI_CommanderAI::Create("bot.ice", setup));
-			ASSERT_NE(myCommander, nullptr) << myLog.Joined();
-			myData = myCommander->GetData();
+			ASSERT_NO_FATAL_FAILURE(MakeCommander(setup));
 			myData->myParameters.myAIScriptStance = 1;
 			PLCO_PlayerInfo* record = myPlayer.GetPlayerInfo();
 			ASSERT_NE(record, nullptr);
 			record->myTeam = locOwnTeam;
-			for (const s32 key : { 1, 2, 0, 3, 4, 5, 6 })
-				(void)myPosts.GetOrCreateList(key);
-			myPlatoon.reset(PL_CAI_Platoon::Create(myData, myCommander->GetAIFile(), &myPosts, &myWrapper));
-			ASSERT_NE(myPlatoon, nullptr);
+			ASSERT_NO_FATAL_FAILURE(MakePlatoon(&myWrapper));
 			myPlatoon->myMission.myMissionType = aMissionType;
 			myState.reset(PL_CAI_Platoon_State_Idle::Create(myPlatoon.get(), myData, &myWrapper));
 			ASSERT_NE(myState, nullptr);
 			myState->myPositionMap = &myMap;
-			myZone = std::make_unique<PL_CAI_Zone>();
+			myZone = NewZone();
 
 			// Own tanks hit ground; the enemy is a ground unit that captures
 			// zones and shoots back.
@@ -163,15 +132,7 @@ namespace
 
 		PL_CAI_GameUnit* Make(u16 anId, const PL_CAI_Type& aType, f32 anX, f32 aZ, s32 aSquad)
 		{
-			PL_CAI_BaseUnit::Identity identity;
-			identity.myId = anId;
-			identity.myType = &aType;
-			identity.myTypeId = 0;
-			identity.myHealth = 100;
-			identity.mySquadId = aSquad;
-			identity.myPosition = QC_Vector3f(anX, 0.0f, aZ);
-			myUnits.push_back(std::make_unique<PL_CAI_GameUnit>(0u, identity));
-			PL_CAI_GameUnit* unit = myUnits.back().get();
+			PL_CAI_GameUnit* unit = NewUnit(anId, aType, QC_Vector3f(anX, 0.0f, aZ), aSquad);
 			unit->myLastValidTerrainId = 1;
 			return unit;
 		}
@@ -186,8 +147,7 @@ namespace
 		PL_CAI_GameUnit* Own(u16 anId, f32 anX, f32 aZ = 500.0f)
 		{
 			PL_CAI_GameUnit* unit = Make(anId, myOwn, anX, aZ, anId);
-			myData->myOwnUnits.push_back(unit);
-			myPlatoon->AddUnit(unit, false);
+			Enlist(unit);
 			unit->myCurrentOrder = PL_CAI_BaseUnit::ORDER_IDLE;
 			return unit;
 		}
@@ -211,23 +171,16 @@ namespace
 			myData->myEnemyGroups.clear();
 		}
 
-		LogCapture myLog;
-		PLCO_DataFolder myFolder;
 		PLCO_PlayerInfoTable myTable;
 		PLCO_TeamPair myTeams;
 		PLCO_RecordingPlayer myPlayer{ myTable, 2, myTeams, -1.0f };
 		PLCO_RecordingGame myGame{ true };
 		PL_CAI_GameWrapper myWrapper{ 0, &myPlayer, &myGame, nullptr };
-		std::unique_ptr<PL_CAI_CommanderAI> myCommander;
-		PL_CAI_CommanderAI_Data* myData = nullptr;
-		PL_CAI_PostLists myPosts;
-		std::unique_ptr<PL_CAI_Platoon> myPlatoon;
-		std::unique_ptr<PL_CAI_Platoon_State> myState;
-		std::unique_ptr<PL_CAI_Zone> myZone;
+		// The zone of the test's sub-areas.
+		PL_CAI_Zone* myZone = nullptr;
 		RingMap myMap;
 		PL_CAI_Type myOwn;
 		PL_CAI_Type myEnemy;
-		std::vector<std::unique_ptr<PL_CAI_GameUnit>> myUnits;
 	};
 }
 

@@ -3,13 +3,14 @@
 // allowed artillery zones), which helicopters count as reloading, which
 // enemies the escort hunts, fights or keeps away from, its arrival, and the
 // refresh of an escort's support position from the position reports.
-#include "PL_CAI_MissionStateFixture.h"
+#include "PL_CAI_PlatoonFixture.h"
 
 #include "PL_AIPlayerContainer.h"
 #include "PL_CAI_EnemyGroup.h"
 #include "PL_CAI_ForbiddenCircles.h"
 #include "PL_CAI_PlatoonStateHelpers.h"
 #include "PL_CAI_TerrainData.h"
+#include "PL_CAI_TestTerrain.h"
 #include "PL_CAI_Zone.h"
 #include "QC_ImageFactory.h"
 #include "TVNO_NavMeshManager.h"
@@ -475,16 +476,9 @@ TEST_F(PL_CAI_SupportStatesTest, AnEscortTakesItsSupportPositionFromTheTeamsPosi
 
 TEST_F(PL_CAI_SupportStatesTest, OnTheHarborAGunOutOfRangeFindsAPlaceOnItsGroundWithinRange)
 {
-	ASSERT_TRUE(QC_ImageFactory::Create());
-	TVNO_NavMeshManager* mesh = TVNO_NavMeshManager::Create((std::string(TVN_SOURCE_DIR) + "/data/maps/harbor/").c_str());
+	TVNO_NavMeshManager* mesh = PL_CAI_LoadHarborMesh();
 	ASSERT_NE(mesh, nullptr) << myLog.Joined();
-	PL_CAI_TerrainSource source;
-	source.myWidth = 1536.0f;
-	source.myHeight = 1536.0f;
-	source.myMaxX = 1536.0f;
-	source.myMaxZ = 1536.0f;
-	source.myMesh = mesh;
-	std::unique_ptr<PL_CAI_TerrainData> terrain(PL_CAI_TerrainData::Create(source, 2, 2, nullptr, nullptr));
+	std::unique_ptr<PL_CAI_TerrainData> terrain = PL_CAI_MakeTestTerrain(PL_CAI_SquareMapSource(1536.0f, mesh));
 	ASSERT_NE(terrain, nullptr);
 	PL_CAI_TerrainData::ourInstance = terrain.get();
 	// A gun reaching 300 and a target 400 east of it, both on one stretch

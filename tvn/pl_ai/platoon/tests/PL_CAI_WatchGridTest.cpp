@@ -4,6 +4,7 @@
 #include "PL_CAI_WatchGrid.h"
 
 #include "PL_CAI_TerrainData.h"
+#include "PL_CAI_TestTerrain.h"
 
 #include <gtest/gtest.h>
 
@@ -36,17 +37,9 @@ namespace
 	protected:
 		void SetUp() override
 		{
-			PL_CAI_TerrainSource source;
-			source.myWidth = 1539.0f;
-			source.myHeight = 1539.0f;
-			source.myMaxX = 1539.0f;
-			source.myMaxZ = 1539.0f;
-			source.myBuildings = &myRecord;
-			source.myBuildingSlots = &mySlot;
-			source.myBuildingCount = 1;
-			source.myFootprints = &myFootprint;
-			source.myFootprintCount = 1;
-			myTerrain.reset(PL_CAI_TerrainData::Create(source, 2, 2, nullptr, nullptr));
+			PL_CAI_TerrainSource source = PL_CAI_SquareMapSource(1539.0f);
+			myBuilding.AddTo(source);
+			myTerrain = PL_CAI_MakeTestTerrain(source);
 			ASSERT_NE(myTerrain, nullptr);
 			myGrid = std::make_unique<PL_CAI_WatchGrid>(nullptr, nullptr, myTerrain.get());
 		}
@@ -54,10 +47,8 @@ namespace
 		// The grid cell of free-sight cell (column, row) in the window.
 		u8 ScoreAt(s32 aColumn, s32 aRow) const { return myGrid->GetScore(aColumn - myGrid->myWindow[0], aRow - myGrid->myWindow[1]); }
 
-		PL_CAI_BuildingRecord myRecord = { 7, QC_Vector3f(300.0f, 0.0f, 300.0f), 0 };
-		QC_Vector3f mySlot;
 		// 240 to 360 in x and z: free-sight cells 41 to 59.
-		PL_CAI_BuildingFootprint myFootprint = { { { 240.0f, 240.0f }, { 360.0f, 240.0f }, { 360.0f, 360.0f }, { 240.0f, 360.0f } }, { 0, 0, 0, 0, 0, 0 }, 7 };
+		PL_CAI_TestBuilding myBuilding{ 7, 240.0f, 240.0f, 360.0f, 360.0f };
 		std::unique_ptr<PL_CAI_TerrainData> myTerrain;
 		std::unique_ptr<PL_CAI_WatchGrid> myGrid;
 	};

@@ -84,16 +84,7 @@ namespace
 			group->AddUnit(myUnits[1].get(), 510.0f, 500.0f, 0.0f);
 			myData->myEnemyGroups.push_back(std::move(group));
 		}
-		std::vector<std::string> Acts() const
-		{
-			std::vector<std::string> acts;
-			for (const std::string& call : RecordingManager::ourCalls)
-			{
-				if (call.rfind("act ", 0) == 0)
-					acts.push_back(call);
-			}
-			return acts;
-		}
+		static std::vector<std::string> Acts() { return RecordingManager::Acts(); }
 
 		LogCapture myLog;
 		PLCO_DataFolder myFolder;

@@ -1,8 +1,13 @@
-// A bot's commander data, its game wrapper in slot 2 on a recording game,
-// and a platoon whose units the bot owns, for the mission state tests: the
-// game keeps every attack and fire-behaviour command with its arguments, and
-// a scripted position map offers, for each search, the point of the ring's
-// middle east of its centre (or nothing).
+// The platoon tests' set-up. PL_CAI_PlatoonFixture: a bot's commander made
+// from the AI files the test wrote, one platoon of it on the brain's mission
+// post lists (or none) commanding through the test's game wrapper (or giving
+// no commands), and the units, zones and state the test makes, all released
+// in the order the commander data needs. PL_CAI_MissionStateFixture on it:
+// the bot's game wrapper in slot 2 on a recording game, and a platoon whose
+// units the bot owns, for the mission state tests: the game keeps every
+// attack and fire-behaviour command with its arguments, and a scripted
+// position map offers, for each search, the point of the ring's middle east
+// of its centre (or nothing).
 #pragma once
 
 #include "LogCapture.h"
@@ -23,6 +28,7 @@
 #include "PL_CAI_PositionSearch.h"
 #include "PL_CAI_PostLists.h"
 #include "PL_CAI_Type.h"
+#include "PL_CAI_Zone.h"
 #include "QC_Random.h"
 #include "QI_Time.h"
 
@@ -95,37 +101,122 @@ public:
 	mutable std::vector<Search> mySearches;
 };
 
-class PL_CAI_MissionStateFixture : public ::testing::Test
+class PL_CAI_PlatoonFixture : public ::testing::Test
+{
+protected:
+	// Releases the state, the platoon, the commander data's lists of what
+	// the test made, the units and zones, then the commander; gives back the
+	// game time SetGameTime replaced.
+	void TearDown() override
+	{
+		myState.reset();
+		myPlatoon.reset();
+		if (myData)
+		{
+			myData->myOwnUnits.clear();
+			myData->myVisibleEnemies.clear();
+			myData->myRememberedEnemies.clear();
+			myData->myEnemyFortifications.clear();
+			myData->myTeammateFortifications.clear();
+			myData->myEnemyGroups.clear();
+			myData->myPerimeterPoints.clear();
+			for (std::vector<PL_CAI_Zone*>* list :
+				{ &myData->myOwnVictoryLocations, &myData->myEnemyVictoryLocations, &myData->myNeutralVictoryLocations })
+				list->clear();
+		}
+		myUnits.clear();
+		myZones.clear();
+		myCommander.reset();
+		myData = nullptr;
+		PLCO_PersistenceManager::ShutdownTypes();
+		if (myGameTimeSetFlag)
+			QI_Time::ourCurrentTime = mySavedTime;
+		myGameTimeSetFlag = false;
+	}
+
+	// The game time is aTime (seconds) until the test ends.
+	void SetGameTime(f32 aTime)
+	{
+		if (!myGameTimeSetFlag)
+			mySavedTime = QI_Time::ourCurrentTime;
+		myGameTimeSetFlag = true;
+		QI_Time::ourCurrentTime = aTime;
+	}
+	// The commander of "bot.ice", from the files the test wrote.
+	void MakeCommander(const PL_CAI_CommanderAI_Data::Setup& aSetup = PL_CAI_CommanderAI_Data::Setup())
+	{
+		myCommander.reset(PL_CAI_CommanderAI::Create("bot.ice", aSetup));
+		ASSERT_NE(myCommander, nullptr) << myLog.Joined();
+		myData = myCommander->GetData();
+	}
+	// The platoon, on the brain's mission post lists when aPostsFlag,
+	// commanding through aWrapper (null: it gives no commands).
+	void MakePlatoon(PL_CAI_GameWrapper* aWrapper, bool aPostsFlag = true)
+	{
+		if (aPostsFlag)
+			for (const s32 key : { 1, 2, 0, 3, 4, 5, 6 })
+				(void)myPosts.GetOrCreateList(key);
+		myPlatoon.reset(PL_CAI_Platoon::Create(myData, myCommander->GetAIFile(), aPostsFlag ? &myPosts : nullptr, aWrapper));
+		ASSERT_NE(myPlatoon, nullptr);
+	}
+
+	// A unit of aType at full health, kept until the test ends.
+	PL_CAI_GameUnit* NewUnit(u16 anId, const PL_CAI_Type& aType, const QC_Vector3f& aPosition, s32 aSquad, s32 aHealth = 100,
+		PL_CAI_GameWrapper* aWrapper = nullptr, u8 anOwner = PL_CAI_BaseUnit::ourNoOwner)
+	{
+		PL_CAI_BaseUnit::Identity identity;
+		identity.myId = anId;
+		identity.myType = &aType;
+		identity.myTypeId = 0;
+		identity.myHealth = aHealth;
+		identity.mySquadId = aSquad;
+		identity.myPosition = aPosition;
+		identity.myGameWrapper = aWrapper;
+		identity.myOwner = anOwner;
+		myUnits.push_back(std::make_unique<PL_CAI_GameUnit>(0u, identity));
+		return myUnits.back().get();
+	}
+	// The unit becomes one of the bot's units, in the platoon.
+	void Enlist(PL_CAI_GameUnit* aUnit)
+	{
+		myData->myOwnUnits.push_back(aUnit);
+		myPlatoon->AddUnit(aUnit, false);
+	}
+	// An empty zone, kept until the test ends.
+	PL_CAI_Zone* NewZone()
+	{
+		myZones.push_back(std::make_unique<PL_CAI_Zone>());
+		return myZones.back().get();
+	}
+
+	LogCapture myLog;
+	PLCO_DataFolder myFolder;
+	std::unique_ptr<PL_CAI_CommanderAI> myCommander;
+	PL_CAI_CommanderAI_Data* myData = nullptr;
+	PL_CAI_PostLists myPosts;
+	std::unique_ptr<PL_CAI_Platoon> myPlatoon;
+	std::unique_ptr<PL_CAI_Platoon_State> myState;
+	std::vector<std::unique_ptr<PL_CAI_GameUnit>> myUnits;
+	std::vector<std::unique_ptr<PL_CAI_Zone>> myZones;
+
+private:
+	f32 mySavedTime = 0.0f;
+	bool myGameTimeSetFlag = false;
+};
+
+class PL_CAI_MissionStateFixture : public PL_CAI_PlatoonFixture
 {
 protected:
 	static constexpr u8 ourSlot = 2;
 
 	void SetUp() override
 	{
-		mySavedTime = QI_Time::ourCurrentTime;
-		QI_Time::ourCurrentTime = 100.0f;
+		SetGameTime(100.0f);
 		WriteMinimalBotFiles();
 		PL_CAI_CommanderAI_Data::Setup setup;
 		setup.mySinglePlayerFlag = SinglePlayer();
-		myCommander.reset(PL_CAI_CommanderAI::Create("bot.ice", setup));
-		ASSERT_NE(myCommander, nullptr) << myLog.Joined();
-		myData = myCommander->GetData();
-		for (const s32 key : { 0, 1, 2, 3, 4, 5, 6 })
-			(void)myPosts.GetOrCreateList(key);
-		myPlatoon.reset(PL_CAI_Platoon::Create(myData, myCommander->GetAIFile(), &myPosts, &myWrapper));
-		ASSERT_NE(myPlatoon, nullptr);
-	}
-	void TearDown() override
-	{
-		myState.reset();
-		myPlatoon.reset();
-		myData->myOwnUnits.clear();
-		myData->myVisibleEnemies.clear();
-		myData->myRememberedEnemies.clear();
-		myUnits.clear();
-		myCommander.reset();
-		PLCO_PersistenceManager::ShutdownTypes();
-		QI_Time::ourCurrentTime = mySavedTime;
+		ASSERT_NO_FATAL_FAILURE(MakeCommander(setup));
+		ASSERT_NO_FATAL_FAILURE(MakePlatoon(&myWrapper));
 	}
 	virtual bool SinglePlayer() const { return false; }
 
@@ -144,17 +235,7 @@ protected:
 	}
 	PL_CAI_GameUnit* Make(u16 anId, const PL_CAI_Type& aType, const QC_Vector3f& aPosition, u8 anOwner)
 	{
-		PL_CAI_BaseUnit::Identity identity;
-		identity.myId = anId;
-		identity.myType = &aType;
-		identity.myTypeId = 0;
-		identity.myHealth = 100;
-		identity.mySquadId = anId;
-		identity.myPosition = aPosition;
-		identity.myGameWrapper = &myWrapper;
-		identity.myOwner = anOwner;
-		myUnits.push_back(std::make_unique<PL_CAI_GameUnit>(0u, identity));
-		PL_CAI_GameUnit* unit = myUnits.back().get();
+		PL_CAI_GameUnit* unit = NewUnit(anId, aType, aPosition, anId, 100, &myWrapper, anOwner);
 		unit->myLastValidTerrainId = 1;
 		return unit;
 	}
@@ -162,8 +243,7 @@ protected:
 	PL_CAI_GameUnit* Own(u16 anId, const PL_CAI_Type& aType, const QC_Vector3f& aPosition)
 	{
 		PL_CAI_GameUnit* unit = Make(anId, aType, aPosition, ourSlot);
-		myData->myOwnUnits.push_back(unit);
-		myPlatoon->AddUnit(unit, false);
+		Enlist(unit);
 		unit->myCurrentOrder = PL_CAI_BaseUnit::ORDER_IDLE;
 		unit->myOrderPosition = aPosition;
 		unit->myDestination = aPosition;
@@ -229,19 +309,10 @@ protected:
 		return mission;
 	}
 
-	f32 mySavedTime = 0.0f;
-	LogCapture myLog;
-	PLCO_DataFolder myFolder;
 	PLCO_PlayerInfoTable myTable;
 	PLCO_TeamPair myTeams;
 	PLCO_RecordingPlayer myPlayer{ myTable, ourSlot, myTeams, -1.0f };
 	PL_CAI_MissionStateGame myGame;
 	PL_CAI_GameWrapper myWrapper{ 0, &myPlayer, &myGame, nullptr };
-	std::unique_ptr<PL_CAI_CommanderAI> myCommander;
-	PL_CAI_CommanderAI_Data* myData = nullptr;
-	PL_CAI_PostLists myPosts;
-	std::unique_ptr<PL_CAI_Platoon> myPlatoon;
-	std::unique_ptr<PL_CAI_Platoon_State> myState;
 	PL_CAI_MissionStateMap myMap;
-	std::vector<std::unique_ptr<PL_CAI_GameUnit>> myUnits;
 };
