@@ -13,7 +13,9 @@
 //                                                                           (the mission state, PL_CAI_Platoon_State;
 //                                                                           empty without one), "myClassStrengthRatios"
 //                                                                           (3 floats, hexadecimal), "myFrameCounter",
-//                                                                           "myEnemiesNearPreviousCount"
+//                                                                           "myEnemiesNearPreviousCount", "myEnemiesNear",
+//                                                                           "myEnemiesInFireRange", "myEnemiesInView" (unit
+//                                                                           ids, 16 bits each, hexadecimal)
 //   "PL_CAI_ScoutMap"                  0                                    "myTotal", "myLastDecayMark", "myTotalAfterDecay"
 //   "PL_CAI_ScoutMapRow"               the row                              "myCells"
 //   "PL_CAI_OpponentActivityRow"       the row                              "myActivity", "myDistance"
@@ -25,6 +27,12 @@
 // never stopped. A row is the hexadecimal of its values (floats, or 16-bit
 // distances); rows are applied by Init, once the maps exist.
 //
+// A platoon's enemy lists are read by its next update before it rebuilds
+// them (the count of those near, the view of an idle platoon bidding), so
+// they are saved as the ids of the units. They are resolved once the bot's
+// units are back (its first step); an id that no longer names an enemy
+// unit of the bot is dropped.
+//
 // (k the platoon's index, r the relation's, t the transported unit's, a the
 // unit's.) A load reads the parameters, never the key, and keeps the records
 // in their saved order; so a key only has to be unique within its type in
@@ -35,6 +43,8 @@
 
 #include "PLCO_PersistenceStream.h"
 #include "PL_CAI_GameObjectContainer.h"
+#include "PL_CAI_GameUnit.h"
+#include "PL_CAI_GameWrapper.h"
 #include "PL_CAI_HexText.h"
 #include "PL_CAI_OpponentActivityMap.h"
 #include "PL_CAI_Platoon.h"
@@ -46,7 +56,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <set>
+#include <type_traits>
 
 namespace
 {
@@ -62,6 +74,53 @@ namespace
 	const char* const locSavedScoutRow = "PL_CAI_ScoutMapRow";
 	const char* const locSavedActivityRow = "PL_CAI_OpponentActivityRow";
 	const char* const locSavedInfluenceRow = "PL_CAI_InfluenceRow";
+
+	// The enemy lists saved with a platoon's state record, in the order of
+	// PL_CAI_SavedPlatoonState::myEnemyIds.
+	struct SavedEnemyList
+	{
+		const char* myName;
+		std::vector<PL_CAI_GameUnit*> PL_CAI_Platoon::*myList;
+	};
+	const SavedEnemyList locSavedEnemyLists[] = { { "myEnemiesNear", &PL_CAI_Platoon::myEnemiesNear },
+		{ "myEnemiesInFireRange", &PL_CAI_Platoon::myEnemiesInFireRange }, { "myEnemiesInView", &PL_CAI_Platoon::myEnemiesInView } };
+	static_assert(std::size(locSavedEnemyLists) == std::extent_v<decltype(PL_CAI_SavedPlatoonState::myEnemyIds)>);
+	constexpr s32 locNumUnitIds = 512;
+
+	std::string locUnitIdsText(const std::vector<s32>& someIds)
+	{
+		std::string text;
+		text.reserve(someIds.size() * 4);
+		for (const s32 id : someIds)
+		{
+			const u16 value = u16(id);
+			PL_CAI_AppendHex(text, &value, sizeof(value));
+		}
+		return text;
+	}
+
+	// The ids of a saved list (none when the save has no such list); false
+	// when the text is no list of at most 512 unit ids.
+	bool locReadUnitIds(const char* aText, std::vector<s32>& someIds)
+	{
+		someIds.clear();
+		if (!aText)
+			return true;
+		const size_t length = std::strlen(aText);
+		if (length % 4 != 0 || length > size_t(locNumUnitIds) * 4)
+			return false;
+		for (size_t i = 0; i < length; i += 4)
+		{
+			u16 value = 0;
+			if (!PL_CAI_ReadHex(aText + i, &value, sizeof(value)) || value >= locNumUnitIds)
+			{
+				someIds.clear();
+				return false;
+			}
+			someIds.push_back(s32(value));
+		}
+		return true;
+	}
 
 	// The row aRow of an n-wide grid as text.
 	template <typename T>
@@ -145,6 +204,8 @@ bool PL_CAI_CommanderAI_Data::PersistDynamicMembers(PLCO_PersistenceDatabaseWrit
 		record->AddStringParameter("myClassStrengthRatios", ratios.c_str());
 		record->AddIntParameter("myFrameCounter", aSaved.myFrameCounter);
 		record->AddIntParameter("myEnemiesNearPreviousCount", aSaved.myEnemiesNearPreviousCount);
+		for (size_t i = 0; i < std::size(locSavedEnemyLists); ++i)
+			record->AddStringParameter(locSavedEnemyLists[i].myName, locUnitIdsText(aSaved.myEnemyIds[i]).c_str());
 		return true;
 	};
 	// A load's records not given to the platoons yet stand for them.
@@ -165,6 +226,11 @@ bool PL_CAI_CommanderAI_Data::PersistDynamicMembers(PLCO_PersistenceDatabaseWrit
 		std::copy(std::begin(platoon.myClassStrengthRatios), std::end(platoon.myClassStrengthRatios), saved.myClassStrengthRatios);
 		saved.myFrameCounter = platoon.myFrameCounter;
 		saved.myEnemiesNearPreviousCount = platoon.myEnemiesNearPreviousCount;
+		for (size_t i = 0; i < std::size(locSavedEnemyLists); ++i)
+		{
+			for (const PL_CAI_GameUnit* enemy : platoon.*locSavedEnemyLists[i].myList)
+				saved.myEnemyIds[i].push_back(s32(enemy->myId));
+		}
 		const PL_CAI_Platoon_State* state = platoon.GetState();
 		if (!platoon.myLoadedStateRecord.empty())
 		{
@@ -455,6 +521,13 @@ bool PL_CAI_CommanderAI_Data::CreateDynamicMember(const PLCO_PersistentDynamicMe
 		}
 		saved.myFrameCounter = std::clamp(aMember.GetIntParameter("myFrameCounter"), 0, 4);
 		saved.myEnemiesNearPreviousCount = std::max(aMember.GetIntParameter("myEnemiesNearPreviousCount"), 0);
+		// A damaged list is dropped: the platoon's next update rebuilds it.
+		for (size_t i = 0; i < std::size(locSavedEnemyLists); ++i)
+		{
+			if (!locReadUnitIds(aMember.GetParameter(locSavedEnemyLists[i].myName), saved.myEnemyIds[i]))
+				QC_ERROR("PL_CAI_CommanderAI_Data::CreateDynamicMember(): %s(%u) holds no list of unit ids in %s", type, aMember.GetKey(),
+					locSavedEnemyLists[i].myName);
+		}
 		mySavedPlatoonStates.push_back(std::move(saved));
 		return true;
 	}
@@ -504,6 +577,16 @@ void PL_CAI_CommanderAI_Data::RestorePlatoonUnits()
 		std::copy(std::begin(record.myClassStrengthRatios), std::end(record.myClassStrengthRatios), platoon.myClassStrengthRatios);
 		platoon.myFrameCounter = record.myFrameCounter;
 		platoon.myEnemiesNearPreviousCount = record.myEnemiesNearPreviousCount;
+		for (size_t i = 0; i < std::size(locSavedEnemyLists); ++i)
+		{
+			std::vector<PL_CAI_GameUnit*>& list = platoon.*locSavedEnemyLists[i].myList;
+			list.clear();
+			for (const s32 id : record.myEnemyIds[i])
+			{
+				if (PL_CAI_GameUnit* enemy = PrivFindEnemyOfLoad(id))
+					list.push_back(enemy);
+			}
+		}
 		platoon.myLoadedStateMissionId = record.myMissionId;
 		platoon.myLoadedStateRecord = std::move(record.myRecord);
 	}
@@ -511,6 +594,13 @@ void PL_CAI_CommanderAI_Data::RestorePlatoonUnits()
 	mySavedUnitsToCommand.clear();
 	mySavedPlatoonStates.clear();
 	RestoreTransportRelations();
+}
+
+PL_CAI_GameUnit* PL_CAI_CommanderAI_Data::PrivFindEnemyOfLoad(s32 anId) const
+{
+	PL_CAI_GameUnit* unit = myObjects && anId >= 0 && anId < locNumUnitIds ? myObjects->GetUnit(u32(anId)) : nullptr;
+	const s32 ownTeam = mySetup.myWrapper ? mySetup.myWrapper->GetOwnTeam() : -1;
+	return unit && unit->myTeam != 0 && unit->myTeam != ownTeam ? unit : nullptr;
 }
 
 void PL_CAI_CommanderAI_Data::RestoreTransportRelations()
