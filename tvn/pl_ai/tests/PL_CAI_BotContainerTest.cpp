@@ -315,7 +315,8 @@ TEST_F(PL_CAI_BotContainerTest, EventsAboutUnitsTheBotHasNoAIUnitForFailAndNameT
 		{ "MoverIsMoving", [](PL_AIPlayer& b, u16 u) { return b.MoverIsMoving(u, 0.0f, 0.0f, 0.0f, 0.0f, false); } },
 		{ "MoverCantMove", [](PL_AIPlayer& b, u16 u) { return b.MoverCantMove(u, 0.0f, 0.0f, 0.0f, 0.0f); } },
 		{ "ShooterIsAttacking_Unit", [](PL_AIPlayer& b, u16 u) { return b.ShooterIsAttacking_Unit(u, 0); } },
-		{ "ProjectileStraightCreate", [](PL_AIPlayer& b, u16 u) { return b.ProjectileStraightCreate(1, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, u, 0); } },
+		{ "ProjectileStraightCreate", [](PL_AIPlayer& b, u16 u) { return b.ProjectileStraightCreate(1, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0, u); } },
+		{ "ProjectileBallisticCreate", [](PL_AIPlayer& b, u16 u) { return b.ProjectileBallisticCreate(1, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0, u); } },
 		{ "UnitCreate", [](PL_AIPlayer& b, u16 u) { return b.UnitCreate(1, 1, 1, u, 0, 0.0f, 0.0f, 0.0f, 0.0f, 10, 0, 0.0f, 0, -1, -1, 255, false, 0); } },
 	};
 	for (const Case& c : cases)
@@ -329,6 +330,14 @@ TEST_F(PL_CAI_BotContainerTest, EventsAboutUnitsTheBotHasNoAIUnitForFailAndNameT
 			EXPECT_TRUE(myLog.Contains(std::string("PL_AIPlayer::") + c.myHandler + "()")) << myLog.Joined();
 		}
 	}
+	// A shot names its unit last: the shooter before it is the index of the
+	// unit's weapon that fired, whether or not a unit has that id.
+	PL_CAI_GameUnit* shooter = bot->GetAI()->GetObjects().GetUnit(id);
+	shooter->myLastFireTime = -100.0f;
+	myLog.Clear();
+	EXPECT_TRUE(bot->ProjectileBallisticCreate(1, 300.0f, 5.0f, 300.0f, 5.0f, 10.0f, 0.0f, u16(id + 1), id)) << myLog.Joined();
+	EXPECT_TRUE(bot->ProjectileStraightCreate(2, 300.0f, 5.0f, 300.0f, 5.0f, 0.0f, 0.0f, 600, id)) << myLog.Joined();
+	EXPECT_GT(shooter->myLastFireTime, -100.0f);
 	// The game answers a match-ready check within the call.
 	EXPECT_TRUE(bot->SendMatchReadyCheck());
 	EXPECT_TRUE(myGame->GetPlayers().GetSlot(1)->myMatchReadyFlag);
