@@ -332,8 +332,10 @@ TEST_F(PL_CAI_AITest, ASavedUnitStateOutsideTheUnitSlotsIsRefused)
 }
 
 // A unit's distances to the zones, taken once when it joined its platoon,
-// come back with it from a save; a damaged list is logged and dropped.
-TEST_F(PL_CAI_AITest, AUnitsZoneDistancesComeBackWithItAndDamagedOnesAreDropped)
+// and its fire power, rated once when it was made, come back with it from
+// a save (not made again from its health then); a damaged list is logged
+// and dropped.
+TEST_F(PL_CAI_AITest, AUnitsZoneDistancesAndRatingComeBackWithItAndDamagedOnesAreDropped)
 {
 	ASSERT_TRUE(AddBothBots()) << myLog.Joined();
 	PL_CAI_GameObjectContainer::CreateArgs args;
@@ -345,6 +347,8 @@ TEST_F(PL_CAI_AITest, AUnitsZoneDistancesComeBackWithItAndDamagedOnesAreDropped)
 	ASSERT_NE(unit, nullptr);
 	const std::vector<f32> distances = { 125.5f, 3000.0f, -1.0f };
 	unit->myZoneDistances = distances;
+	ASSERT_NE(unit->myAnalyzer, nullptr);
+	unit->myAnalyzer->myFirePower = 2.75f;
 	const std::string path = SaveToFile();
 	ASSERT_FALSE(path.empty()) << myLog.Joined();
 	myBots.clear();
@@ -354,6 +358,8 @@ TEST_F(PL_CAI_AITest, AUnitsZoneDistancesComeBackWithItAndDamagedOnesAreDropped)
 	const PL_CAI_GameUnit* back = myBots[0]->myAI->GetObjects().GetUnit(40);
 	ASSERT_NE(back, nullptr);
 	EXPECT_EQ(back->myZoneDistances, distances);
+	ASSERT_NE(back->myAnalyzer, nullptr);
+	EXPECT_EQ(back->myAnalyzer->myFirePower, 2.75f);
 
 	// Floats as saved (low byte first): 0000c842 is 100.
 	struct Case
