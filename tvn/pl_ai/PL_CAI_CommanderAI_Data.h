@@ -457,6 +457,8 @@ private:
 	// The map layers' records (commander/PL_CAI_CommanderAI_DataPersistence.cpp).
 	[[nodiscard]] bool PrivPersistMaps(PLCO_PersistenceDatabaseWriteLump& aLump) const;
 	[[nodiscard]] bool PrivLoadMapRow(const PLCO_PersistentDynamicMember& aMember);
+	[[nodiscard]] bool PrivPersistHeardEnemies(PLCO_PersistenceDatabaseWriteLump& aLump) const;
+	[[nodiscard]] bool PrivLoadHeardEnemies(const PLCO_PersistentDynamicMember& aMember);
 	// The bot's unit of that id when it is an enemy's (another team than
 	// the bot's, not team 0); null otherwise (a load's saved enemy lists).
 	PL_CAI_GameUnit* PrivFindEnemyOfLoad(s32 anId) const;
