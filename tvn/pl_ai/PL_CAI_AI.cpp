@@ -8,6 +8,7 @@
 #include "PLCO_PersistentDynamicMember.h"
 #include "PL_CAI_CommanderAI.h"
 #include "PL_CAI_BaseTypeContainer.h"
+#include "PL_CAI_BaseUnit_AnalyzerComponent.h"
 #include "PL_CAI_CommanderAI_Data.h"
 #include "PL_CAI_HexText.h"
 #include "PL_CAI_TerrainData.h"
@@ -700,6 +701,17 @@ void PL_CAI_AI::PrivRestoreUnits()
 			QC_LOG("PL_CAI_AI: the saved zone distances of unit %d are damaged and dropped", member.GetIntParameter("myId"));
 			unit->myZoneDistances.clear();
 		}
+		// The fire power as the unit was rated when it was made (from its
+		// health then): the platoons weigh their enemies by it.
+		const char* firePower = member.GetParameter("myFirePower");
+		f32 rated = 0.0f;
+		if (firePower && unit->myAnalyzer)
+		{
+			if (std::strlen(firePower) == 2 * sizeof(f32) && PL_CAI_ReadHex(firePower, &rated, sizeof(rated)) && std::isfinite(rated))
+				unit->myAnalyzer->myFirePower = rated;
+			else
+				QC_LOG("PL_CAI_AI: the saved fire power of unit %d is damaged and dropped", member.GetIntParameter("myId"));
+		}
 	}
 	// Relations name units: after every unit is back, in saved order.
 	for (const SavedRecord& record : mySavedUnits)
@@ -786,6 +798,12 @@ bool PL_CAI_AI::PrivSaveUnits(PLCO_PersistenceDatabaseWriteLump& aLump) const
 		std::string distances;
 		PL_CAI_AppendHex(distances, unit->myZoneDistances.data(), unit->myZoneDistances.size() * sizeof(f32));
 		record->AddStringParameter("myZoneDistances", distances.c_str());
+		if (unit->myAnalyzer)
+		{
+			std::string firePower;
+			PL_CAI_AppendHex(firePower, &unit->myAnalyzer->myFirePower, sizeof(f32));
+			record->AddStringParameter("myFirePower", firePower.c_str());
+		}
 	}
 	u32 relationKey = 0;
 	for (s32 kind = 0; kind < PL_CAI_UnitRelation::ourNumKinds; ++kind)

@@ -53,7 +53,9 @@
 //                           myHomingThreatFlag, myIsVisibleFlag,
 //                           myStateText, mySpeed, myForcedObjective,
 //                           myZoneAreaKey, myZoneDistances (hexadecimal
-//                           of the floats). The units are made again from
+//                           of the floats), myFirePower (hexadecimal of
+//                           the rating the unit got when it was made).
+//                           The units are made again from
 //                           these records when the root is built (each
 //                           unit then takes its own saved members, see
 //                           PL_CAI_GameUnit.h), so the events after a load

@@ -257,10 +257,11 @@ public:
 	// influence counters (commander/PL_CAI_CommanderAI_DataPersistence.cpp).
 	[[nodiscard]] bool PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump) override;
 	[[nodiscard]] bool CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember) override;
-	// A load's saved platoon members, commanded units and mission-state
-	// records back into the platoons (records naming a platoon that does
-	// not exist are logged and skipped), then RestoreTransportRelations (AI
-	// root, first step after a load).
+	// A load's saved platoon members, commanded units, mission-state
+	// records and enemy lists back into the platoons (records naming a
+	// platoon that does not exist are logged and skipped), then
+	// RestoreTransportRelations (AI root, first step after a load, when the
+	// bot's units are back).
 	void RestorePlatoonUnits();
 	// Gives each platoon its saved transport relations.
 	void RestoreTransportRelations();
@@ -456,6 +457,11 @@ private:
 	// The map layers' records (commander/PL_CAI_CommanderAI_DataPersistence.cpp).
 	[[nodiscard]] bool PrivPersistMaps(PLCO_PersistenceDatabaseWriteLump& aLump) const;
 	[[nodiscard]] bool PrivLoadMapRow(const PLCO_PersistentDynamicMember& aMember);
+	[[nodiscard]] bool PrivPersistHeardEnemies(PLCO_PersistenceDatabaseWriteLump& aLump) const;
+	[[nodiscard]] bool PrivLoadHeardEnemies(const PLCO_PersistentDynamicMember& aMember);
+	// The bot's unit of that id when it is an enemy's (another team than
+	// the bot's, not team 0); null otherwise (a load's saved enemy lists).
+	PL_CAI_GameUnit* PrivFindEnemyOfLoad(s32 anId) const;
 	PL_CAI_StrategicMap_Order& PrivNewOrder();
 	PL_CAI_StrategicMap_Order& PrivNewScriptedOrder(s32 aStance);
 	static void PrivSetKillZones(PL_CAI_StrategicMap_Order& anOrder, const std::vector<PL_CAI_StrategicMap_Order::Point>& someCentres,

@@ -13,17 +13,36 @@
 //                                                                           (the mission state, PL_CAI_Platoon_State;
 //                                                                           empty without one), "myClassStrengthRatios"
 //                                                                           (3 floats, hexadecimal), "myFrameCounter",
-//                                                                           "myEnemiesNearPreviousCount"
+//                                                                           "myEnemiesNearPreviousCount", "myEnemiesNear",
+//                                                                           "myEnemiesInFireRange", "myEnemiesInView" (unit
+//                                                                           ids, 16 bits each, hexadecimal)
 //   "PL_CAI_ScoutMap"                  0                                    "myTotal", "myLastDecayMark", "myTotalAfterDecay"
 //   "PL_CAI_ScoutMapRow"               the row                              "myCells"
 //   "PL_CAI_OpponentActivityRow"       the row                              "myActivity", "myDistance"
 //   "PL_CAI_InfluenceRow"              the row                              "myDistance"
+//   "PL_CAI_AssumedEnemy"              its index                            "myUnitIndex", "myCreationTime", "myWeaponRange",
+//                                                                           "myPosition" (3 floats, hexadecimal), "myViewValues"
+//                                                                           (2 floats, hexadecimal)
+//   "PL_CAI_DangerSet"                 the set (0 .. 2; 3 .. 5 the path       "myPositions", "myRadii", "myExpiryTimes" (floats,
+//                                      costs' copies)                       hexadecimal)
 //
 // The map layers are saved because the missions are weighed by them and
 // they are made from what the bot saw over the match: a loaded bot that
 // made them anew would weigh its missions differently from the one that
 // never stopped. A row is the hexadecimal of its values (floats, or 16-bit
 // distances); rows are applied by Init, once the maps exist.
+//
+// A platoon's enemy lists are read by its next update before it rebuilds
+// them (the count of those near, the view of an idle platoon bidding), so
+// they are saved as the ids of the units. They are resolved once the bot's
+// units are back (its first step); an id that no longer names an enemy
+// unit of the bot is dropped.
+//
+// The enemies the bot heard but did not see and the danger sets live for
+// seconds past the step that made them, and the next steps weigh by them
+// (the activity map stamps an assumed enemy, paths keep out of a danger);
+// they are saved as they are, an assumed enemy with its unit's index, which
+// the next step looks up anyway.
 //
 // (k the platoon's index, r the relation's, t the transported unit's, a the
 // unit's.) A load reads the parameters, never the key, and keeps the records
@@ -35,6 +54,8 @@
 
 #include "PLCO_PersistenceStream.h"
 #include "PL_CAI_GameObjectContainer.h"
+#include "PL_CAI_GameUnit.h"
+#include "PL_CAI_GameWrapper.h"
 #include "PL_CAI_HexText.h"
 #include "PL_CAI_OpponentActivityMap.h"
 #include "PL_CAI_Platoon.h"
@@ -46,7 +67,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <set>
+#include <type_traits>
 
 namespace
 {
@@ -62,6 +85,57 @@ namespace
 	const char* const locSavedScoutRow = "PL_CAI_ScoutMapRow";
 	const char* const locSavedActivityRow = "PL_CAI_OpponentActivityRow";
 	const char* const locSavedInfluenceRow = "PL_CAI_InfluenceRow";
+	const char* const locSavedAssumedEnemy = "PL_CAI_AssumedEnemy";
+	const char* const locSavedDangerSet = "PL_CAI_DangerSet";
+	// Most entries a loaded danger set takes.
+	constexpr size_t locMaxSavedDangers = 4096;
+
+	// The enemy lists saved with a platoon's state record, in the order of
+	// PL_CAI_SavedPlatoonState::myEnemyIds.
+	struct SavedEnemyList
+	{
+		const char* myName;
+		std::vector<PL_CAI_GameUnit*> PL_CAI_Platoon::*myList;
+	};
+	const SavedEnemyList locSavedEnemyLists[] = { { "myEnemiesNear", &PL_CAI_Platoon::myEnemiesNear },
+		{ "myEnemiesInFireRange", &PL_CAI_Platoon::myEnemiesInFireRange }, { "myEnemiesInView", &PL_CAI_Platoon::myEnemiesInView } };
+	static_assert(std::size(locSavedEnemyLists) == std::extent_v<decltype(PL_CAI_SavedPlatoonState::myEnemyIds)>);
+	constexpr s32 locNumUnitIds = 512;
+
+	std::string locUnitIdsText(const std::vector<s32>& someIds)
+	{
+		std::string text;
+		text.reserve(someIds.size() * 4);
+		for (const s32 id : someIds)
+		{
+			const u16 value = u16(id);
+			PL_CAI_AppendHex(text, &value, sizeof(value));
+		}
+		return text;
+	}
+
+	// The ids of a saved list (none when the save has no such list); false
+	// when the text is no list of at most 512 unit ids.
+	bool locReadUnitIds(const char* aText, std::vector<s32>& someIds)
+	{
+		someIds.clear();
+		if (!aText)
+			return true;
+		const size_t length = std::strlen(aText);
+		if (length % 4 != 0 || length > size_t(locNumUnitIds) * 4)
+			return false;
+		for (size_t i = 0; i < length; i += 4)
+		{
+			u16 value = 0;
+			if (!PL_CAI_ReadHex(aText + i, &value, sizeof(value)) || value >= locNumUnitIds)
+			{
+				someIds.clear();
+				return false;
+			}
+			someIds.push_back(s32(value));
+		}
+		return true;
+	}
 
 	// The row aRow of an n-wide grid as text.
 	template <typename T>
@@ -145,6 +219,8 @@ bool PL_CAI_CommanderAI_Data::PersistDynamicMembers(PLCO_PersistenceDatabaseWrit
 		record->AddStringParameter("myClassStrengthRatios", ratios.c_str());
 		record->AddIntParameter("myFrameCounter", aSaved.myFrameCounter);
 		record->AddIntParameter("myEnemiesNearPreviousCount", aSaved.myEnemiesNearPreviousCount);
+		for (size_t i = 0; i < std::size(locSavedEnemyLists); ++i)
+			record->AddStringParameter(locSavedEnemyLists[i].myName, locUnitIdsText(aSaved.myEnemyIds[i]).c_str());
 		return true;
 	};
 	// A load's records not given to the platoons yet stand for them.
@@ -165,6 +241,11 @@ bool PL_CAI_CommanderAI_Data::PersistDynamicMembers(PLCO_PersistenceDatabaseWrit
 		std::copy(std::begin(platoon.myClassStrengthRatios), std::end(platoon.myClassStrengthRatios), saved.myClassStrengthRatios);
 		saved.myFrameCounter = platoon.myFrameCounter;
 		saved.myEnemiesNearPreviousCount = platoon.myEnemiesNearPreviousCount;
+		for (size_t i = 0; i < std::size(locSavedEnemyLists); ++i)
+		{
+			for (const PL_CAI_GameUnit* enemy : platoon.*locSavedEnemyLists[i].myList)
+				saved.myEnemyIds[i].push_back(s32(enemy->myId));
+		}
 		const PL_CAI_Platoon_State* state = platoon.GetState();
 		if (!platoon.myLoadedStateRecord.empty())
 		{
@@ -264,7 +345,95 @@ bool PL_CAI_CommanderAI_Data::PersistDynamicMembers(PLCO_PersistenceDatabaseWrit
 		record->AddIntParameter("myTransporterId", passenger.myTransporterId);
 		record->AddIntParameter("myTransportedUnit", passenger.myTransportedUnit);
 	}
-	return PrivPersistMaps(aLump);
+	return PrivPersistHeardEnemies(aLump) && PrivPersistMaps(aLump);
+}
+
+bool PL_CAI_CommanderAI_Data::PrivPersistHeardEnemies(PLCO_PersistenceDatabaseWriteLump& aLump) const
+{
+	for (size_t i = 0; i < myAssumedEnemies.size(); ++i)
+	{
+		const PL_CAI_AssumedEnemy& enemy = myAssumedEnemies[i];
+		PLCO_PersistentDynamicMember* record = aLump.PersistDynamicMember(locSavedAssumedEnemy, u32(i));
+		if (!record)
+			return false;
+		record->AddIntParameter("myUnitIndex", enemy.myUnitIndex);
+		record->AddFloatParameter("myCreationTime", enemy.myCreationTime);
+		record->AddFloatParameter("myWeaponRange", enemy.myWeaponRange);
+		std::string text;
+		PL_CAI_AppendHex(text, enemy.myPosition, sizeof(enemy.myPosition));
+		record->AddStringParameter("myPosition", text.c_str());
+		text.clear();
+		PL_CAI_AppendHex(text, enemy.myViewValues, sizeof(enemy.myViewValues));
+		record->AddStringParameter("myViewValues", text.c_str());
+	}
+	for (u32 set = 0; set < 6; ++set)
+	{
+		const PL_CAI_DangerSet& dangers = set < 3 ? myDangerSets[set] : mySharedDangerSets[set - 3];
+		if (dangers.Count() == 0)
+			continue;
+		PLCO_PersistentDynamicMember* record = aLump.PersistDynamicMember(locSavedDangerSet, set);
+		if (!record)
+			return false;
+		for (const auto& [name, values] : { std::pair{ "myPositions", &dangers.myPositions }, std::pair{ "myRadii", &dangers.myRadii },
+				 std::pair{ "myExpiryTimes", &dangers.myExpiryTimes } })
+		{
+			std::string text;
+			PL_CAI_AppendHex(text, values->data(), values->size() * sizeof(f32));
+			record->AddStringParameter(name, text.c_str());
+		}
+	}
+	return true;
+}
+
+bool PL_CAI_CommanderAI_Data::PrivLoadHeardEnemies(const PLCO_PersistentDynamicMember& aMember)
+{
+	const char* type = aMember.GetTypeName();
+	// The floats of a hexadecimal parameter; false when it is missing, not
+	// hexadecimal or holds more than aMax of them (or not exactly aMax
+	// with anExactFlag).
+	const auto floats = [&aMember](const char* aName, size_t aMax, bool anExactFlag, std::vector<f32>& someValues) {
+		const char* text = aMember.GetParameter(aName);
+		const size_t length = text ? std::strlen(text) : 0;
+		const size_t count = length / (sizeof(f32) * 2);
+		if (!text || length % (sizeof(f32) * 2) != 0 || count > aMax || (anExactFlag && count != aMax))
+			return false;
+		someValues.resize(count);
+		return count == 0 || PL_CAI_ReadHex(text, someValues.data(), count * sizeof(f32));
+	};
+	if (std::strcmp(type, locSavedAssumedEnemy) == 0)
+	{
+		PL_CAI_AssumedEnemy enemy;
+		const s32 unitIndex = aMember.GetIntParameter("myUnitIndex");
+		std::vector<f32> position;
+		std::vector<f32> viewValues;
+		if (unitIndex < 0 || unitIndex >= locNumUnitIds || myAssumedEnemies.size() >= size_t(locNumUnitIds) ||
+			!floats("myPosition", 3, true, position) || !floats("myViewValues", 2, true, viewValues))
+		{
+			QC_ERROR("PL_CAI_CommanderAI_Data::CreateDynamicMember(): %s(%u) is no assumed enemy of unit 0 .. %d with a position, or one too many",
+				type, aMember.GetKey(), locNumUnitIds - 1);
+			return false;
+		}
+		enemy.myUnitIndex = u16(unitIndex);
+		enemy.myCreationTime = aMember.GetFloatParameter("myCreationTime");
+		enemy.myWeaponRange = aMember.GetFloatParameter("myWeaponRange");
+		std::copy(position.begin(), position.end(), enemy.myPosition);
+		std::copy(viewValues.begin(), viewValues.end(), enemy.myViewValues);
+		// The unit itself is looked up by the next step.
+		myAssumedEnemies.push_back(enemy);
+		return true;
+	}
+	const u32 set = aMember.GetKey();
+	PL_CAI_DangerSet dangers;
+	if (set >= 6 || !floats("myRadii", locMaxSavedDangers, false, dangers.myRadii) ||
+		!floats("myPositions", dangers.myRadii.size() * 2, true, dangers.myPositions) ||
+		!floats("myExpiryTimes", dangers.myRadii.size(), true, dangers.myExpiryTimes))
+	{
+		QC_ERROR("PL_CAI_CommanderAI_Data::CreateDynamicMember(): %s(%u) is no danger set 0 .. 5 of at most %d entries", type, set,
+			s32(locMaxSavedDangers));
+		return false;
+	}
+	(set < 3 ? myDangerSets[set] : mySharedDangerSets[set - 3]) = std::move(dangers);
+	return true;
 }
 
 bool PL_CAI_CommanderAI_Data::PrivPersistMaps(PLCO_PersistenceDatabaseWriteLump& aLump) const
@@ -393,6 +562,8 @@ bool PL_CAI_CommanderAI_Data::CreateDynamicMember(const PLCO_PersistentDynamicMe
 	if (std::strcmp(type, locSavedScoutMap) == 0 || std::strcmp(type, locSavedScoutRow) == 0 || std::strcmp(type, locSavedActivityRow) == 0 ||
 		std::strcmp(type, locSavedInfluenceRow) == 0)
 		return PrivLoadMapRow(aMember);
+	if (std::strcmp(type, locSavedAssumedEnemy) == 0 || std::strcmp(type, locSavedDangerSet) == 0)
+		return PrivLoadHeardEnemies(aMember);
 	// A platoon index is checked where the records are applied (the
 	// platoons exist only then); here only what no platoon can have is
 	// refused: a negative index, or more records than unit ids exist.
@@ -455,6 +626,13 @@ bool PL_CAI_CommanderAI_Data::CreateDynamicMember(const PLCO_PersistentDynamicMe
 		}
 		saved.myFrameCounter = std::clamp(aMember.GetIntParameter("myFrameCounter"), 0, 4);
 		saved.myEnemiesNearPreviousCount = std::max(aMember.GetIntParameter("myEnemiesNearPreviousCount"), 0);
+		// A damaged list is dropped: the platoon's next update rebuilds it.
+		for (size_t i = 0; i < std::size(locSavedEnemyLists); ++i)
+		{
+			if (!locReadUnitIds(aMember.GetParameter(locSavedEnemyLists[i].myName), saved.myEnemyIds[i]))
+				QC_ERROR("PL_CAI_CommanderAI_Data::CreateDynamicMember(): %s(%u) holds no list of unit ids in %s", type, aMember.GetKey(),
+					locSavedEnemyLists[i].myName);
+		}
 		mySavedPlatoonStates.push_back(std::move(saved));
 		return true;
 	}
@@ -504,6 +682,16 @@ void PL_CAI_CommanderAI_Data::RestorePlatoonUnits()
 		std::copy(std::begin(record.myClassStrengthRatios), std::end(record.myClassStrengthRatios), platoon.myClassStrengthRatios);
 		platoon.myFrameCounter = record.myFrameCounter;
 		platoon.myEnemiesNearPreviousCount = record.myEnemiesNearPreviousCount;
+		for (size_t i = 0; i < std::size(locSavedEnemyLists); ++i)
+		{
+			std::vector<PL_CAI_GameUnit*>& list = platoon.*locSavedEnemyLists[i].myList;
+			list.clear();
+			for (const s32 id : record.myEnemyIds[i])
+			{
+				if (PL_CAI_GameUnit* enemy = PrivFindEnemyOfLoad(id))
+					list.push_back(enemy);
+			}
+		}
 		platoon.myLoadedStateMissionId = record.myMissionId;
 		platoon.myLoadedStateRecord = std::move(record.myRecord);
 	}
@@ -511,6 +699,13 @@ void PL_CAI_CommanderAI_Data::RestorePlatoonUnits()
 	mySavedUnitsToCommand.clear();
 	mySavedPlatoonStates.clear();
 	RestoreTransportRelations();
+}
+
+PL_CAI_GameUnit* PL_CAI_CommanderAI_Data::PrivFindEnemyOfLoad(s32 anId) const
+{
+	PL_CAI_GameUnit* unit = myObjects && anId >= 0 && anId < locNumUnitIds ? myObjects->GetUnit(u32(anId)) : nullptr;
+	const s32 ownTeam = mySetup.myWrapper ? mySetup.myWrapper->GetOwnTeam() : -1;
+	return unit && unit->myTeam != 0 && unit->myTeam != ownTeam ? unit : nullptr;
 }
 
 void PL_CAI_CommanderAI_Data::RestoreTransportRelations()

@@ -124,6 +124,10 @@ struct PL_CAI_SavedPlatoonState
 	f32 myClassStrengthRatios[3] = {};
 	s32 myFrameCounter = 0;
 	s32 myEnemiesNearPreviousCount = 0;
+	// The enemy lists an update reads before it rebuilds them (near, in fire
+	// range, in view), as unit ids in order; a load resolves them once the
+	// bot's units are back.
+	std::vector<s32> myEnemyIds[3];
 };
 // The map layers of a load, until applied: each row as its saved text
 // (hexadecimal of the row's values), by row index.

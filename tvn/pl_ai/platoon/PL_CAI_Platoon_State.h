@@ -313,6 +313,13 @@ protected:
 	// A class's own members in its record (none by default).
 	virtual void WriteOwnRecordWords(std::vector<u32>& someWords) const;
 	[[nodiscard]] virtual bool ReadOwnRecordWords(const u32*& aWord, const u32* anEnd);
+	// Record words: a float by its bits; the next word (false when none is
+	// left); a list's length when at most aMost entries and the words of
+	// that many entries of aWordsEach words are left.
+	static u32 RecordWord(f32 aValue);
+	static f32 RecordFloat(u32 aWord);
+	[[nodiscard]] static bool TakeRecordWord(const u32*& aWord, const u32* anEnd, u32& anOut);
+	[[nodiscard]] static bool TakeRecordCount(const u32*& aWord, const u32* anEnd, u32 aWordsEach, u32 aMost, u32& aCount);
 
 private:
 	void PrivMoveToSubAreas(const PL_CAI_Zone& aZone);

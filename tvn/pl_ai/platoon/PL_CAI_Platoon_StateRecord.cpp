@@ -17,10 +17,12 @@
 //   1 + n   remembered units: n, then their ids
 //   1 + n   remembered places: n, then their ids
 //   ...     the class's own words (the hold-area wrapper: its inner kind,
-//           its first-update flag and its inner state's record)
+//           its first-update flag and its inner state's record; the
+//           single-player hold: its first-update flag and its blocked
+//           points)
 //
-// Counts above 4096 or beyond the words left, and records of more than
-// 65536 words, are refused.
+// Counts above 4096 (the blocked points: beyond the words left), and
+// records of more than 65536 words, are refused.
 #include "PL_CAI_Platoon_State.h"
 
 #include "PL_CAI_CommanderAI_Data.h"
@@ -34,35 +36,33 @@ namespace
 {
 	constexpr u32 locMaxListLength = 4096;
 	constexpr size_t locMaxWords = 65536;
+}
 
-	u32 locBits(f32 aValue)
-	{
-		u32 bits = 0;
-		std::memcpy(&bits, &aValue, sizeof(bits));
-		return bits;
-	}
+u32 PL_CAI_Platoon_State::RecordWord(f32 aValue)
+{
+	u32 bits = 0;
+	std::memcpy(&bits, &aValue, sizeof(bits));
+	return bits;
+}
 
-	f32 locFloat(u32 aBits)
-	{
-		f32 value = 0.0f;
-		std::memcpy(&value, &aBits, sizeof(value));
-		return value;
-	}
+f32 PL_CAI_Platoon_State::RecordFloat(u32 aWord)
+{
+	f32 value = 0.0f;
+	std::memcpy(&value, &aWord, sizeof(value));
+	return value;
+}
 
-	// The next word; false when none is left.
-	bool locTake(const u32*& aWord, const u32* anEnd, u32& anOut)
-	{
-		if (aWord >= anEnd)
-			return false;
-		anOut = *aWord++;
-		return true;
-	}
+bool PL_CAI_Platoon_State::TakeRecordWord(const u32*& aWord, const u32* anEnd, u32& anOut)
+{
+	if (aWord >= anEnd)
+		return false;
+	anOut = *aWord++;
+	return true;
+}
 
-	// A list's length, when the words of that many entries are left.
-	bool locTakeCount(const u32*& aWord, const u32* anEnd, u32 aWordsEach, u32& aCount)
-	{
-		return locTake(aWord, anEnd, aCount) && aCount <= locMaxListLength && u64(aCount) * aWordsEach <= u64(anEnd - aWord);
-	}
+bool PL_CAI_Platoon_State::TakeRecordCount(const u32*& aWord, const u32* anEnd, u32 aWordsEach, u32 aMost, u32& aCount)
+{
+	return TakeRecordWord(aWord, anEnd, aCount) && aCount <= aMost && u64(aCount) * aWordsEach <= u64(anEnd - aWord);
 }
 
 void PL_CAI_Platoon_State::WriteRecordWords(std::vector<u32>& someWords) const
@@ -71,11 +71,11 @@ void PL_CAI_Platoon_State::WriteRecordWords(std::vector<u32>& someWords) const
 	for (const s32 value : { myCurrentSubState, myPreviousSubState, myTargetSubAreaIndex, myTargetUnitId })
 		someWords.push_back(u32(value));
 	someWords.push_back(flags);
-	someWords.push_back(locBits(myReferenceValue));
+	someWords.push_back(RecordWord(myReferenceValue));
 	for (const s32 value : { mySpareCounter, myMissionIndex, mySecondMissionIndex })
 		someWords.push_back(u32(value));
 	for (const f32 value : myMissionPosition)
-		someWords.push_back(locBits(value));
+		someWords.push_back(RecordWord(value));
 	for (const s32 value : myCounters)
 		someWords.push_back(u32(value));
 	someWords.push_back(u32(myAssignments.size()));
@@ -99,7 +99,7 @@ bool PL_CAI_Platoon_State::ReadRecordWords(const u32*& aWord, const u32* anEnd)
 	u32 fixed[22] = {};
 	for (u32& word : fixed)
 	{
-		if (!locTake(aWord, anEnd, word))
+		if (!TakeRecordWord(aWord, anEnd, word))
 			return false;
 	}
 	myCurrentSubState = s32(fixed[0]);
@@ -110,26 +110,26 @@ bool PL_CAI_Platoon_State::ReadRecordWords(const u32*& aWord, const u32* anEnd)
 	myNearEnemiesFlag = (fixed[4] & 2u) != 0;
 	mySpareFlag = (fixed[4] & 4u) != 0;
 	myIdleMark = (fixed[4] & 8u) != 0;
-	myReferenceValue = locFloat(fixed[5]);
+	myReferenceValue = RecordFloat(fixed[5]);
 	mySpareCounter = s32(fixed[6]);
 	myMissionIndex = s32(fixed[7]);
 	mySecondMissionIndex = s32(fixed[8]);
 	for (size_t i = 0; i < 3; ++i)
-		myMissionPosition[i] = locFloat(fixed[9 + i]);
+		myMissionPosition[i] = RecordFloat(fixed[9 + i]);
 	for (size_t i = 0; i < 10; ++i)
 		myCounters[i] = s32(fixed[12 + i]);
 	// The unit behind the id, as the last update knew it.
 	myTargetUnit = myTargetUnitId >= 0 && myCommanderData ? PL_CAI_PlatoonUnit::FindEnemyUnit(*myCommanderData, myTargetUnitId) : nullptr;
 
 	u32 count = 0;
-	if (!locTakeCount(aWord, anEnd, 3, count))
+	if (!TakeRecordCount(aWord, anEnd, 3, locMaxListLength, count))
 		return false;
 	myAssignments.clear();
 	for (u32 i = 0; i < count; ++i, aWord += 3)
 		myAssignments.push_back(Assignment{ s32(aWord[0]), s32(aWord[1]), s32(aWord[2]) });
 	for (std::vector<s32>* list : { &myRememberedUnits, &myRememberedPlaces })
 	{
-		if (!locTakeCount(aWord, anEnd, 1, count))
+		if (!TakeRecordCount(aWord, anEnd, 1, locMaxListLength, count))
 			return false;
 		list->clear();
 		for (u32 i = 0; i < count; ++i)

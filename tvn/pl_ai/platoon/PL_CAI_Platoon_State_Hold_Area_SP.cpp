@@ -416,6 +416,16 @@ void PL_CAI_Platoon_State_Hold_Area_SP::PrivPrepare()
 			Unit::Idle(*unit);
 	}
 	PrivSetFireBehaviour(myPlatoon->myUnits);
+	PrivPrepareCandidates();
+	if (myHasAreaFlag && !PrivIsLine() && myCandidatePositions.empty())
+		QC_LOG("No positions found for AI");
+}
+
+void PL_CAI_Platoon_State_Hold_Area_SP::PrivPrepareCandidates()
+{
+	myCandidatePositions.clear();
+	for (Stripe& stripe : myStripes)
+		stripe.mySamples.clear();
 	if (!myHasAreaFlag)
 		return;
 	if (PrivIsLine())
@@ -424,9 +434,35 @@ void PL_CAI_Platoon_State_Hold_Area_SP::PrivPrepare()
 	{
 		myCandidatePositions.reserve(105);
 		locCandidatesInCircle(myZone, myCandidatePositions);
-		if (myCandidatePositions.empty())
-			QC_LOG("No positions found for AI");
 	}
+}
+
+void PL_CAI_Platoon_State_Hold_Area_SP::WriteOwnRecordWords(std::vector<u32>& someWords) const
+{
+	someWords.push_back(myFirstUpdateFlag ? 1u : 0u);
+	someWords.push_back(u32(myBlockedPoints.size()));
+	for (const QC_Vector2f& point : myBlockedPoints)
+	{
+		someWords.push_back(RecordWord(point.x));
+		someWords.push_back(RecordWord(point.y));
+	}
+}
+
+bool PL_CAI_Platoon_State_Hold_Area_SP::ReadOwnRecordWords(const u32*& aWord, const u32* anEnd)
+{
+	// The blocked points grow for the life of the state: as many as the
+	// record holds.
+	u32 flags = 0;
+	u32 count = 0;
+	if (!TakeRecordWord(aWord, anEnd, flags) || flags > 1u || !TakeRecordCount(aWord, anEnd, 2, ~0u, count))
+		return false;
+	myFirstUpdateFlag = flags != 0;
+	myBlockedPoints.clear();
+	for (u32 i = 0; i < count; ++i, aWord += 2)
+		myBlockedPoints.emplace_back(RecordFloat(aWord[0]), RecordFloat(aWord[1]));
+	if (!myFirstUpdateFlag)
+		PrivPrepareCandidates();
+	return true;
 }
 
 std::vector<QC_Vector2f> PL_CAI_Platoon_State_Hold_Area_SP::PrivSearchCandidates(bool aSpreadOutFlag, bool aHeightFlag) const

@@ -92,6 +92,13 @@ public:
 	bool myUseHeightAdv = false;
 	bool myUseFlanking = false;
 
+protected:
+	// Its record: the first-update flag and the blocked points. The stripes
+	// come from the mission again; a state past its first update makes its
+	// candidate positions and stripe samples again from them.
+	void WriteOwnRecordWords(std::vector<u32>& someWords) const override;
+	[[nodiscard]] bool ReadOwnRecordWords(const u32*& aWord, const u32* anEnd) override;
+
 private:
 	// The position map's zone restriction (myZone) for the searches of one
 	// EngageThreats.
@@ -101,6 +108,8 @@ private:
 	// The first update: units reset unless a load just restored orders,
 	// candidates prepared.
 	void PrivPrepare();
+	// The candidate positions (circle) or stripe samples (line) of the area.
+	void PrivPrepareCandidates();
 	void PrivSampleStripes();
 	// The candidates a search is handed: from the stripes (line) or from
 	// myCandidatePositions (circle), at most ourSearchCandidates.

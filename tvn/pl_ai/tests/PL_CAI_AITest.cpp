@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 
 namespace
@@ -328,6 +329,65 @@ TEST_F(PL_CAI_AITest, ASavedUnitStateOutsideTheUnitSlotsIsRefused)
 	EXPECT_NE(ai.GetObjects().GetUnit(511), nullptr);
 	EXPECT_NE(ai.GetObjects().GetUnit(0), nullptr);
 	EXPECT_FALSE(ai.CreateDynamicMember(PLCO_PersistentDynamicMember("PL_CAI_Other", 1)));
+}
+
+// A unit's distances to the zones, taken once when it joined its platoon,
+// and its fire power, rated once when it was made, come back with it from
+// a save (not made again from its health then); a damaged list is logged
+// and dropped.
+TEST_F(PL_CAI_AITest, AUnitsZoneDistancesAndRatingComeBackWithItAndDamagedOnesAreDropped)
+{
+	ASSERT_TRUE(AddBothBots()) << myLog.Joined();
+	PL_CAI_GameObjectContainer::CreateArgs args;
+	args.myId = 40;
+	args.myPlayer = 0;
+	args.myTeam = 1;
+	args.myHealth = 100;
+	PL_CAI_GameUnit* unit = myBots[0]->myAI->GetObjects().AgentCreated(args);
+	ASSERT_NE(unit, nullptr);
+	const std::vector<f32> distances = { 125.5f, 3000.0f, -1.0f };
+	unit->myZoneDistances = distances;
+	ASSERT_NE(unit->myAnalyzer, nullptr);
+	unit->myAnalyzer->myFirePower = 2.75f;
+	const std::string path = SaveToFile();
+	ASSERT_FALSE(path.empty()) << myLog.Joined();
+	myBots.clear();
+	ASSERT_TRUE(StartReload(path)) << myLog.Joined();
+	ASSERT_TRUE(AddBothBots(true)) << myLog.Joined();
+	ASSERT_TRUE(PLCO_PersistenceManager::FinishLoad()) << myLog.Joined();
+	const PL_CAI_GameUnit* back = myBots[0]->myAI->GetObjects().GetUnit(40);
+	ASSERT_NE(back, nullptr);
+	EXPECT_EQ(back->myZoneDistances, distances);
+	ASSERT_NE(back->myAnalyzer, nullptr);
+	EXPECT_EQ(back->myAnalyzer->myFirePower, 2.75f);
+
+	// Floats as saved (low byte first): 0000c842 is 100.
+	struct Case
+	{
+		const char* myId;
+		const char* myText;
+		std::vector<f32> myExpected;
+		bool myDamagedFlag;
+	};
+	const Case cases[] = {
+		{ "41", "0000c842", { 100.0f }, false },
+		{ "42", "", {}, false },
+		{ "43", "0000c84200", {}, true },
+		{ "44", "zz00c842", {}, true },
+	};
+	PL_CAI_AI& ai = *myBots[1]->myAI;
+	for (const Case& c : cases)
+	{
+		myLog.Clear();
+		PLCO_PersistentDynamicMember record("PL_CAI_UnitState", 0);
+		record.AddStringParameter("myId", c.myId);
+		record.AddStringParameter("myZoneDistances", c.myText);
+		ASSERT_TRUE(ai.CreateDynamicMember(record)) << c.myId;
+		const PL_CAI_GameUnit* made = ai.GetObjects().GetUnit(u32(std::atoi(c.myId)));
+		ASSERT_NE(made, nullptr) << c.myId;
+		EXPECT_EQ(made->myZoneDistances, c.myExpected) << c.myId;
+		EXPECT_EQ(myLog.Contains(std::string("zone distances of unit ") + c.myId + " are damaged"), c.myDamagedFlag) << myLog.Joined();
+	}
 }
 
 TEST_F(PL_CAI_AITest, ZonesAndObjectivesComeBackMemberForMemberInRecordOrder)

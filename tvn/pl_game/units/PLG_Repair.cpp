@@ -31,8 +31,9 @@ namespace
 	}
 }
 
-PLG_Repair::PLG_Repair(PLG_Unit* aUnit, const Ice* aBlock)
+PLG_Repair::PLG_Repair(PLG_Unit* aUnit, u32 anInstanceId, const Ice* aBlock)
 	: PLG_UnitParasite(aUnit)
+	, PLCO_Persistent<PLG_Repair>(anInstanceId)
 	, myRepairRadius(Ice::GetMemberValueFloat(Ice::FAIL_SILENT, "myRepairRadius", aBlock))
 	, myInterval(Ice::GetMemberValueInt(Ice::FAIL_SILENT, "myTimeIntervalInSeconds", aBlock))
 	, myRepairAmount(Ice::GetMemberValueInt(Ice::FAIL_SILENT, "myRepairedDamagePerTimeInterval", aBlock))
@@ -45,11 +46,14 @@ PLG_Repair::PLG_Repair(PLG_Unit* aUnit, const Ice* aBlock)
 	, myAutoAcquireFlag(locFlag(aBlock, "myAutoAcquireTargetFlag"))
 	, myScriptedDistance(Ice::GetMemberValueFloat(Ice::FAIL_SILENT, "myScriptedDistance", aBlock))
 {
+	AddTimeMember("myNextRepairTime", &myNextRepairTime);
+	AddMemoryMember("myOrderedFlag", &myOrderedFlag);
+	(void)LoadMembers();
 }
 
-PLG_UnitParasite* PLG_Repair::Create(PLG_Unit& aUnit, u32 /*anInstanceId*/, const Ice* aBlock)
+PLG_UnitParasite* PLG_Repair::Create(PLG_Unit& aUnit, u32 anInstanceId, const Ice* aBlock)
 {
-	return new PLG_Repair(&aUnit, aBlock);
+	return new PLG_Repair(&aUnit, anInstanceId, aBlock);
 }
 
 bool PLG_Repair::Update()

@@ -9,21 +9,26 @@
 // "myRepairedDamagePerTimeInterval" health, scored for the repairer's owner;
 // at full health the repair ends.
 //
-// Not saved itself: a loaded unit makes it again from its type; its next
-// repair time starts at 0. Times are game seconds of QI_Time. Main thread
+// Persistent type "PLG_Repair" (the unit's instance id) with the time
+// member "myNextRepairTime" (stored relative to the match clock) and
+// "myOrderedFlag" (1 byte): a repair under way at a save goes on at the
+// same pace after the load. Times are game seconds of QI_Time. Main thread
 // only.
 #pragma once
 
+#include "PLCO_Persistent.h"
 #include "PLG_UnitOrderParts.h"
 #include "PLG_UnitParasite.h"
 
 class Ice;
 
-class PLG_Repair : public PLG_UnitParasite, public PLG_OrderRepairer
+class PLG_Repair : public PLG_UnitParasite, public PLG_OrderRepairer, public PLCO_Persistent<PLG_Repair>
 {
 public:
+	static constexpr const char* ourPersistentTypeName = "PLG_Repair";
+
 	// The settings of the type's "Repairer" block (absent members read 0).
-	PLG_Repair(PLG_Unit* aUnit, const Ice* aBlock);
+	PLG_Repair(PLG_Unit* aUnit, u32 anInstanceId, const Ice* aBlock);
 
 	// Takes up a target of its own when it may, then repairs the target.
 	[[nodiscard]] bool Update() override;

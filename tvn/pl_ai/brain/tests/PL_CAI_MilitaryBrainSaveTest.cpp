@@ -71,6 +71,10 @@ TEST_F(PL_CAI_MilitaryBrainSaveTest, ALoadedBrainGoesOnAsTheOneThatNeverStopped)
 	MissionPost analysis(MissionPost::KEY_PLATOON_ANALYSIS);
 	analysis.myTroopRequest = request;
 	ASSERT_TRUE(brain.GetPostLists()->Post(analysis));
+	// The player id and team a mission released before the next cycle
+	// finds its status post by (slot 0, team 1).
+	ASSERT_EQ(brain.myPlayerId, 0);
+	ASSERT_EQ(brain.myTeam, 1);
 	const std::string path = SaveToFile();
 	ASSERT_FALSE(path.empty()) << myLog.Joined();
 
@@ -95,6 +99,8 @@ TEST_F(PL_CAI_MilitaryBrainSaveTest, ALoadedBrainGoesOnAsTheOneThatNeverStopped)
 	EXPECT_EQ(PL_CAI_MilitaryBrain::RecordText(Brain(0).myAssignedMissions[1]), PL_CAI_MilitaryBrain::RecordText(MakeMission(4, 2, true)));
 	ASSERT_EQ(Brain(0).myOpenRequests.size(), 1u);
 	EXPECT_EQ(Brain(0).myOpenRequests[0].myPlatoonId, 9);
+	EXPECT_EQ(Brain(0).myPlayerId, 0);
+	EXPECT_EQ(Brain(0).myTeam, 1);
 	Run(11.0f);
 	EXPECT_EQ(PLCO_PersistentStateDump::Compare(uninterrupted, PLCO_PersistentStateDump::Lines()), std::vector<std::string>());
 }

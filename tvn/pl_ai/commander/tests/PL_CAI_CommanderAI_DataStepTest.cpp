@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace
 {
@@ -411,6 +412,88 @@ TEST_F(PL_CAI_CommanderAI_DataStepTest, SavedMapLayersComeBackAndRowsThatDoNotFi
 		EXPECT_TRUE(myLog.Contains(c.myLine)) << myLog.Joined();
 		EXPECT_EQ(myData->myInfluenceGrid, influence) << c.myLine;
 		EXPECT_EQ(scout.GetTotal(), total) << c.myLine;
+	}
+}
+
+// A platoon's enemy lists go into its saved record as unit ids and come
+// back as the bot's units once its first step after the load has them: the
+// next step counts the enemies near before it as the bot that never
+// stopped. A saved id that names no enemy unit of the bot is dropped; a
+// damaged list is logged and dropped, the record still taken.
+TEST_F(PL_CAI_CommanderAI_DataStepTest, APlatoonsEnemyListsComeBackAsTheBotsUnitsAndTheNextStepCountsThem)
+{
+	myArmed.myCanHitClassFlags[PL_CAI_Type::TARGET_GROUND] = true;
+	PL_CAI_GameUnit* own = Unit(1, 0, 1, 1000.0f, 1000.0f, true);
+	PL_CAI_GameUnit* near = Unit(300, 3, 2, 1100.0f, 1000.0f, true);
+	PL_CAI_GameUnit* second = Unit(301, 3, 2, 1000.0f, 1120.0f, true);
+	PL_CAI_GameUnit* far = Unit(302, 3, 2, 3000.0f, 3000.0f, true);
+	ASSERT_TRUE(own && near && second && far);
+	PL_CAI_Platoon& platoon = *myData->myPlatoons[0];
+	platoon.AddUnit(own, false);
+	StepAt(10.0f, { near, second, far }, { own });
+	ASSERT_EQ(platoon.myEnemiesNear, (std::vector<PL_CAI_GameUnit*>{ near, second }));
+	// An idle platoon bids with the view of its last update on a mission.
+	platoon.myEnemiesInView = { second, near };
+	const std::vector<PL_CAI_GameUnit*> inFireRange = platoon.myEnemiesInFireRange;
+	PLCO_PersistenceDatabaseWriteLump lump(myData->GetInstanceId());
+	ASSERT_TRUE(myData->PersistDynamicMembers(lump)) << myLog.Joined();
+
+	// The platoons of a bot made anew know no unit until its first step.
+	const auto forget = [this] {
+		for (const std::unique_ptr<PL_CAI_Platoon>& each : myData->myPlatoons)
+		{
+			each->ClearUnits();
+			for (std::vector<PL_CAI_GameUnit*>* list : { &each->myEnemiesNear, &each->myEnemiesInFireRange, &each->myEnemiesInView })
+				list->clear();
+			each->myEnemiesNearPreviousCount = 0;
+		}
+		myData->mySavedPlatoonStates.clear();
+	};
+	forget();
+	for (s32 i = 0; i < lump.GetDynamicMemberCount(); ++i)
+	{
+		const PLCO_PersistentDynamicMember& record = lump.GetDynamicMember(i);
+		if (std::strncmp(record.GetTypeName(), "PL_CAI_Platoon", 14) == 0)
+			ASSERT_TRUE(myData->CreateDynamicMember(record)) << myLog.Joined();
+	}
+	myData->RestorePlatoonUnits();
+	EXPECT_EQ(platoon.myUnitsId, (std::vector<s16>{ 1 }));
+	EXPECT_EQ(platoon.myEnemiesNear, (std::vector<PL_CAI_GameUnit*>{ near, second }));
+	EXPECT_EQ(platoon.myEnemiesInFireRange, inFireRange);
+	EXPECT_EQ(platoon.myEnemiesInView, (std::vector<PL_CAI_GameUnit*>{ second, near }));
+	StepAt(15.0f, { near }, { own });
+	EXPECT_EQ(platoon.myEnemiesNearPreviousCount, 2);
+	EXPECT_EQ(platoon.myEnemiesNear, (std::vector<PL_CAI_GameUnit*>{ near }));
+
+	// Ids as saved (16 bits, low byte first): 300 an enemy, 1 the bot's
+	// own unit, 400 no unit at all.
+	struct Case
+	{
+		const char* myText;
+		std::vector<PL_CAI_GameUnit*> myExpected;
+		bool myDamagedFlag;
+	};
+	const Case cases[] = {
+		{ "2c0101009001", { near }, false },
+		{ "", {}, false },
+		{ "2c010002", {}, true },
+		{ "2c010", {}, true },
+		{ "2c01zz01", {}, true },
+	};
+	for (const Case& c : cases)
+	{
+		forget();
+		myLog.Clear();
+		PLCO_PersistentDynamicMember record("PL_CAI_PlatoonState", 0);
+		record.AddIntParameter("platoonIndex", 0);
+		record.AddIntParameter("myMissionId", -1);
+		record.AddStringParameter("myRecord", "");
+		record.AddStringParameter("myClassStrengthRatios", std::string(24, '0').c_str());
+		record.AddStringParameter("myEnemiesNear", c.myText);
+		EXPECT_TRUE(myData->CreateDynamicMember(record)) << c.myText;
+		myData->RestorePlatoonUnits();
+		EXPECT_EQ(platoon.myEnemiesNear, c.myExpected) << c.myText;
+		EXPECT_EQ(myLog.Contains("holds no list of unit ids in myEnemiesNear"), c.myDamagedFlag) << c.myText << myLog.Joined();
 	}
 }
 

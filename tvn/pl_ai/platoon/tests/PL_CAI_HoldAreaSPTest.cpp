@@ -296,6 +296,60 @@ TEST_F(PL_CAI_HoldAreaSPTest, UnitsAttackingOutsideTheTargetCirclesAreStoppedInE
 	}
 }
 
+// The saved record brings back the first-update flag and the blocked
+// points, and a state past its first update makes its candidates again from
+// its mission: loaded, it moves an idle unit outside the circle at once
+// instead of preparing again, and an enemy at a blocked point stays no
+// threat. A record with another flag or with more blocked points than
+// words is refused.
+TEST_F(PL_CAI_HoldAreaSPTest, ALoadedStateKeepsItsBlockedPointsAndGoesOnPastItsFirstUpdate)
+{
+	PL_CAI_GameUnit* unit = Own(1, myTank, QC_Vector3f(200.0f, 0.0f, 500.0f));
+	HoldSP* saved = InstallCircle(500.0f, 500.0f, 100.0f);
+	const std::string beforeFirstUpdate = saved->WriteRecord();
+	(void)saved->ExecuteState();
+	saved->myBlockedPoints = { QC_Vector2f(700.0f, 500.0f), QC_Vector2f(-3.25f, 1.0e6f) };
+	const std::vector<QC_Vector2f> blocked = saved->myBlockedPoints;
+	const std::vector<QC_Vector2f> candidates = saved->myCandidatePositions;
+	ASSERT_FALSE(candidates.empty());
+	const std::string text = saved->WriteRecord();
+
+	HoldSP* loaded = InstallCircle(500.0f, 500.0f, 100.0f);
+	ASSERT_TRUE(loaded->ReadRecord(text)) << myLog.Joined();
+	EXPECT_EQ(loaded->WriteRecord(), text);
+	EXPECT_FALSE(loaded->myFirstUpdateFlag);
+	EXPECT_EQ(loaded->myBlockedPoints, blocked);
+	EXPECT_EQ(loaded->myCandidatePositions, candidates);
+	// 202 from the centre: 102 beyond the edge, within the range of 200.
+	Enemy(300, myTank, QC_Vector3f(702.0f, 0.0f, 500.0f));
+	std::vector<PL_CAI_GameUnit*> threats;
+	loaded->CollectAreaThreats(threats);
+	EXPECT_TRUE(threats.empty());
+	ASSERT_EQ(unit->myCurrentOrder, PL_CAI_BaseUnit::ORDER_IDLE);
+	loaded->myCurrentSubState = PL_CAI_Platoon_State::SUBSTATE_MOVING;
+	(void)loaded->ExecuteState();
+	EXPECT_EQ(unit->myCurrentOrder, PL_CAI_BaseUnit::ORDER_MOVING);
+
+	// Saved before its first update, the state prepares at the next one.
+	HoldSP* early = InstallCircle(500.0f, 500.0f, 100.0f);
+	ASSERT_TRUE(early->ReadRecord(beforeFirstUpdate)) << myLog.Joined();
+	EXPECT_TRUE(early->myFirstUpdateFlag);
+	EXPECT_TRUE(early->myCandidatePositions.empty());
+
+	// The base record's 25 words come first (no assignments, remembered
+	// units or places), then the flag and the count of blocked points.
+	std::string badFlag = text;
+	badFlag.replace(25 * 8, 8, "02000000");
+	std::string longList = text;
+	longList.replace(26 * 8, 8, "03000000");
+	for (const std::string& broken : { badFlag, longList, text.substr(0, text.size() - 8) })
+	{
+		myLog.Clear();
+		EXPECT_FALSE(InstallCircle(500.0f, 500.0f, 100.0f)->ReadRecord(broken)) << broken;
+		EXPECT_TRUE(myLog.Contains("PL_CAI_Platoon_State::ReadRecord()")) << broken;
+	}
+}
+
 TEST_F(PL_CAI_HoldAreaSPTest, ThePlatoonBuildsTheHoldAndFireSupportStatesForTheirMissions)
 {
 	Own(1, myTank, QC_Vector3f(500.0f, 0.0f, 500.0f));
