@@ -126,6 +126,48 @@ namespace
 		return someRatings.GetExchangeValue(anAttacker.myRating, aDefender.myRating);
 	}
 
+	// The exchange values between an enemy group's members and the friends
+	// near it, both ways, each worked out at its first use: the loops of the
+	// target classes meet the same pairs again.
+	class PairExchanges
+	{
+	public:
+		PairExchanges(PL_CAI_FirePowerCache& someRatings, const std::vector<PairUnit>& someMembers, const std::vector<PairUnit>& someFriends)
+			: myRatings(someRatings)
+			, myMembers(someMembers)
+			, myFriends(someFriends)
+		{
+		}
+
+		void Reset()
+		{
+			const size_t count = myMembers.size() * myFriends.size() * 2;
+			myValues.resize(count);
+			myKnownFlags.assign(count, 0);
+		}
+
+		// aMember as the attacker of aFriend, or aFriend as aMember's with
+		// aFriendAttacksFlag.
+		f32 Get(size_t aMember, size_t aFriend, bool aFriendAttacksFlag)
+		{
+			const size_t index = (aMember * myFriends.size() + aFriend) * 2 + (aFriendAttacksFlag ? 1 : 0);
+			if (!myKnownFlags[index])
+			{
+				myValues[index] = aFriendAttacksFlag ? locExchange(myRatings, myFriends[aFriend], myMembers[aMember])
+													 : locExchange(myRatings, myMembers[aMember], myFriends[aFriend]);
+				myKnownFlags[index] = 1;
+			}
+			return myValues[index];
+		}
+
+	private:
+		PL_CAI_FirePowerCache& myRatings;
+		const std::vector<PairUnit>& myMembers;
+		const std::vector<PairUnit>& myFriends;
+		std::vector<f32> myValues;
+		std::vector<u8> myKnownFlags;
+	};
+
 	// A unit in cover (infantry or a unit of movement class 3 on a cover
 	// cell) counts 1.5; the commander data keeps no cover layer yet.
 	f32 locCover(const PL_CAI_GameUnit& aUnit)
@@ -483,6 +525,7 @@ void PL_CAI_Platoon::AssessEnemyGroups(const std::vector<s32>& someRequestedUnit
 	PL_CAI_FirePowerCache ratings(myCommanderData->myUnitStatistics);
 	std::vector<PairUnit> memberUnits;
 	std::vector<PairUnit> friendUnits;
+	PairExchanges exchanges(ratings, memberUnits, friendUnits);
 	for (const std::unique_ptr<PL_CAI_EnemyGroup>& group : myCommanderData->myEnemyGroups)
 	{
 		const std::vector<const PL_CAI_GameUnit*>& members = group->GetUnits();
@@ -529,6 +572,7 @@ void PL_CAI_Platoon::AssessEnemyGroups(const std::vector<s32>& someRequestedUnit
 		const f32 awareness = locAwareness(*myCommanderData, centre);
 		locDescribePairUnits(members, memberUnits);
 		locDescribePairUnits(friends, friendUnits);
+		exchanges.Reset();
 		for (s32 c = 0; c < NUM_TARGET_CLASSES; ++c)
 		{
 			f32 memberPower = 0.0f;
@@ -553,10 +597,11 @@ void PL_CAI_Platoon::AssessEnemyGroups(const std::vector<s32>& someRequestedUnit
 				f32 d = 0.0f;
 				if (memberPower > 0.0f)
 				{
-					for (const PairUnit& e : memberUnits)
+					for (size_t i = 0; i < memberUnits.size(); ++i)
 					{
+						const PairUnit& e = memberUnits[i];
 						if (locCanHit(e, c) && locCanHit(u, e.myTargetClass))
-							d += locExchange(ratings, e, u) * e.myFirePower / memberPower;
+							d += exchanges.Get(i, j, false) * e.myFirePower / memberPower;
 					}
 				}
 				else
@@ -577,10 +622,11 @@ void PL_CAI_Platoon::AssessEnemyGroups(const std::vector<s32>& someRequestedUnit
 				f32 d = 0.0f;
 				if (friendPower > 0.0f)
 				{
-					for (const PairUnit& u : friendUnits)
+					for (size_t j = 0; j < friendUnits.size(); ++j)
 					{
+						const PairUnit& u = friendUnits[j];
 						if (locCanHit(u, c) && locCanHit(e, u.myTargetClass))
-							d += locExchange(ratings, u, e) * u.myFirePower / friendPower;
+							d += exchanges.Get(i, j, true) * u.myFirePower / friendPower;
 					}
 				}
 				else
