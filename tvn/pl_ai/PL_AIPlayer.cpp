@@ -296,9 +296,11 @@ bool PL_AIPlayer::UpdateLOS(const PLCO_BitArray& aLOSSet)
 	return true;
 }
 
-bool PL_AIPlayer::PrivShot(u16 aShooter, const char* aHandler, f32 aX, f32 aY, f32 aZ)
+// The game names a shot's unit last; the shooter before it is the index of
+// the unit's weapon that fired, not a unit.
+bool PL_AIPlayer::PrivShot(u16 aUnit, const char* aHandler, f32 aX, f32 aY, f32 aZ)
 {
-	PL_CAI_GameUnit* shooter = PrivUnit(aShooter, aHandler);
+	PL_CAI_GameUnit* shooter = PrivUnit(aUnit, aHandler);
 	if (!shooter)
 		return false;
 	shooter->myLastFireTime = locGameTime();
@@ -306,36 +308,36 @@ bool PL_AIPlayer::PrivShot(u16 aShooter, const char* aHandler, f32 aX, f32 aY, f
 	// commander data turns it into an assumed enemy on its next step.
 	PL_CAI_CommanderAI_Data* data = myAI->GetCommander() ? myAI->GetCommander()->GetData() : nullptr;
 	if (data && myAI->IsEnabled() && !shooter->myIsVisibleFlag && shooter->myTeam != myAI->GetWrapper().GetOwnTeam())
-		data->myUnseenShots.push_back(PL_CAI_UnseenShot{ aShooter, { aX, aY, aZ } });
+		data->myUnseenShots.push_back(PL_CAI_UnseenShot{ aUnit, { aX, aY, aZ } });
 	return true;
 }
 
-bool PL_AIPlayer::ProjectileStraightCreate(u32, f32 aX, f32 aY, f32 aZ, f32, f32, f32, u16 aShooter, u16)
+bool PL_AIPlayer::ProjectileStraightCreate(u32, f32 aX, f32 aY, f32 aZ, f32, f32, f32, u16, u16 aUnit)
 {
-	return PrivShot(aShooter, "ProjectileStraightCreate", aX, aY, aZ);
+	return PrivShot(aUnit, "ProjectileStraightCreate", aX, aY, aZ);
 }
 
-bool PL_AIPlayer::ProjectileBallisticCreate(u32, f32 aX, f32 aY, f32 aZ, f32 aVectorX, f32 aVectorY, f32 aVectorZ, u16 aShooter, u16)
+bool PL_AIPlayer::ProjectileBallisticCreate(u32, f32 aX, f32 aY, f32 aZ, f32 aVectorX, f32 aVectorY, f32 aVectorZ, u16, u16 aUnit)
 {
-	if (!PrivShot(aShooter, "ProjectileBallisticCreate", aX, aY, aZ))
+	if (!PrivShot(aUnit, "ProjectileBallisticCreate", aX, aY, aZ))
 		return false;
 	if (PL_CAI_CommanderAI_Data* data = myAI->GetCommander() ? myAI->GetCommander()->GetData() : nullptr)
 		data->PredictImpact(QC_Vector3f(aVectorX, aVectorY, aVectorZ), QC_Vector3f(aX, aY, aZ));
 	return true;
 }
 
-bool PL_AIPlayer::ProjectileHomingUnitCreate(u32, f32 aX, f32 aY, f32 aZ, f32, f32, f32, u16 aShooter, f32, u16 aTarget, u16)
+bool PL_AIPlayer::ProjectileHomingUnitCreate(u32, f32 aX, f32 aY, f32 aZ, f32, f32, f32, u16, f32, u16 aTarget, u16 aUnit)
 {
-	if (!PrivUnit(aShooter, "ProjectileHomingUnitCreate"))
+	if (!PrivUnit(aUnit, "ProjectileHomingUnitCreate"))
 		return false;
 	if (PL_CAI_GameUnit* target = myAI->GetObjects().GetUnit(aTarget))
 		target->myHomingThreatFlag = true;
-	return PrivShot(aShooter, "ProjectileHomingUnitCreate", aX, aY, aZ);
+	return PrivShot(aUnit, "ProjectileHomingUnitCreate", aX, aY, aZ);
 }
 
-bool PL_AIPlayer::ProjectileHomingTargetCreate(u32, f32 aX, f32 aY, f32 aZ, f32, f32, f32, u16 aShooter, f32, f32, f32, f32, u16)
+bool PL_AIPlayer::ProjectileHomingTargetCreate(u32, f32 aX, f32 aY, f32 aZ, f32, f32, f32, u16, f32, f32, f32, f32, u16 aUnit)
 {
-	return PrivShot(aShooter, "ProjectileHomingTargetCreate", aX, aY, aZ);
+	return PrivShot(aUnit, "ProjectileHomingTargetCreate", aX, aY, aZ);
 }
 
 bool PL_AIPlayer::AddAIUnitObjective(u16 aUnitId, s32 anObjective)
@@ -464,7 +466,11 @@ void PL_AIPlayer::PrivCopyAP(bool aLimitFlag)
 	PL_CAI_CommanderAI_Data* data = commander ? commander->GetData() : nullptr;
 	if (!data)
 		return;
-	data->myCurrentAP = GetCurrentAP();
+	// What the bot may spend is its pool: the game charges a drop against
+	// it, and the regrowth is still on its way back. Counting the regrowth
+	// in (at the start of a match the team's maximum, not its starting
+	// points), the bot rated units it could not yet pay for as affordable.
+	data->myCurrentAP = GetAP();
 	data->myMaxAP = GetCurrentAP() + GetAPRoom();
 	data->myHonors = GetHonors();
 	if (aLimitFlag)

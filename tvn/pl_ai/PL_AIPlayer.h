@@ -376,7 +376,7 @@ private:
 	PL_CAI_GameUnit* PrivUnit(u16 aUnit, const char* aHandler);
 	bool PrivSetOrderRefused(u16 aUnit, bool aRefusedFlag, const char* aHandler);
 	bool PrivSetMoving(u16 aUnit, bool aMovingFlag, const char* aHandler);
-	bool PrivShot(u16 aShooter, const char* aHandler, f32 aX = 0.0f, f32 aY = 0.0f, f32 aZ = 0.0f);
+	bool PrivShot(u16 aUnit, const char* aHandler, f32 aX = 0.0f, f32 aY = 0.0f, f32 aZ = 0.0f);
 	// The state of the unit's special ability whose id is anAbilityId.
 	bool PrivSetAbility(u16 aUnit, s32 anAbilityId, s32 aState, const char* aHandler);
 	// The commander data marks the support weapon with that id (false when

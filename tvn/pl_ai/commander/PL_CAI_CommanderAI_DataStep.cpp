@@ -149,11 +149,21 @@ void PL_CAI_CommanderAI_Data::Step()
 	for (const std::unique_ptr<PL_CAI_Platoon>& platoon : myPlatoons)
 		(void)platoon->RefreshUnits();
 	PrivRebuildPerimeterPoints();
-	// The own units: what they see now, then their order state machine.
-	// The AI types carry no stealth value: a unit reveals its view range,
-	// scaled by the constants' stealth compensation.
+	// The zone-area list follows the points' owners (own, neutral, enemy),
+	// so its order changes when a point changes hands, and the units move:
+	// each own unit's distances are measured again against the list as it
+	// is now, or a platoon would read another point's distance, or the one
+	// from where its unit joined it.
+	std::vector<QC_Vector3f> zonePositions;
+	zonePositions.reserve(myPerimeterPoints.size());
+	for (const PL_CAI_PerimeterPoint* point : myPerimeterPoints)
+		zonePositions.push_back(point->myPosition);
+	// The own units: their zone distances, what they see now, then their
+	// order state machine. The AI types carry no stealth value: a unit
+	// reveals its view range, scaled by the constants' stealth compensation.
 	for (PL_CAI_GameUnit* unit : std::vector<PL_CAI_GameUnit*>(myOwnUnits))
 	{
+		unit->ComputeZoneDistances(zonePositions);
 		if (myScoutMap)
 		{
 			const PL_CAI_Type* type = PL_CAI_UnitView::Type(*unit);

@@ -276,6 +276,27 @@ TEST_F(PL_CAI_BotContainerTest, ABotTheGameDoesNotTakeIsDeletedAndUnlisted)
 	EXPECT_FLOAT_EQ(myBots->GetTeamFactor(0), 1.0f);
 }
 
+TEST_F(PL_CAI_BotContainerTest, ABotCountsOnlyItsPoolAsActionPointsToSpendNotTheRegrowthOnItsWay)
+{
+	ASSERT_TRUE(MakeMatch(16));
+	ASSERT_NE(MakeBots(), nullptr);
+	PL_AIPlayer* bot = myBots->CreatePlayer(1, 1, 1, "ai/coast_armor.ice", ArmourRole());
+	ASSERT_NE(bot, nullptr) << myLog.Joined();
+	const PL_CAI_CommanderAI_Data& data = *bot->GetAI()->GetCommander()->GetData();
+	// A drop is charged against the pool: 797 with 3 still to grow back is
+	// 797 to spend, though the player's current points read 800.
+	ASSERT_TRUE(bot->SetAP(797, 3, 0.0f));
+	EXPECT_EQ(bot->GetAP(), 797);
+	EXPECT_EQ(data.myCurrentAP, 797);
+	ASSERT_TRUE(bot->ChangeRegrowth(-3));
+	ASSERT_TRUE(bot->ChangeAP(3));
+	EXPECT_EQ(data.myCurrentAP, 800);
+	ASSERT_TRUE(bot->ChangeAP(-800));
+	ASSERT_TRUE(bot->AddApRegrowth(800));
+	EXPECT_EQ(data.myCurrentAP, 0);
+	EXPECT_EQ(data.myMaxAP, bot->GetCurrentAP() + bot->GetAPRoom());
+}
+
 TEST_F(PL_CAI_BotContainerTest, EventsAboutUnitsTheBotHasNoAIUnitForFailAndNameTheirHandler)
 {
 	ASSERT_TRUE(MakeMatch(16));
@@ -315,7 +336,8 @@ TEST_F(PL_CAI_BotContainerTest, EventsAboutUnitsTheBotHasNoAIUnitForFailAndNameT
 		{ "MoverIsMoving", [](PL_AIPlayer& b, u16 u) { return b.MoverIsMoving(u, 0.0f, 0.0f, 0.0f, 0.0f, false); } },
 		{ "MoverCantMove", [](PL_AIPlayer& b, u16 u) { return b.MoverCantMove(u, 0.0f, 0.0f, 0.0f, 0.0f); } },
 		{ "ShooterIsAttacking_Unit", [](PL_AIPlayer& b, u16 u) { return b.ShooterIsAttacking_Unit(u, 0); } },
-		{ "ProjectileStraightCreate", [](PL_AIPlayer& b, u16 u) { return b.ProjectileStraightCreate(1, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, u, 0); } },
+		{ "ProjectileStraightCreate", [](PL_AIPlayer& b, u16 u) { return b.ProjectileStraightCreate(1, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0, u); } },
+		{ "ProjectileBallisticCreate", [](PL_AIPlayer& b, u16 u) { return b.ProjectileBallisticCreate(1, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0, u); } },
 		{ "UnitCreate", [](PL_AIPlayer& b, u16 u) { return b.UnitCreate(1, 1, 1, u, 0, 0.0f, 0.0f, 0.0f, 0.0f, 10, 0, 0.0f, 0, -1, -1, 255, false, 0); } },
 	};
 	for (const Case& c : cases)
@@ -329,6 +351,14 @@ TEST_F(PL_CAI_BotContainerTest, EventsAboutUnitsTheBotHasNoAIUnitForFailAndNameT
 			EXPECT_TRUE(myLog.Contains(std::string("PL_AIPlayer::") + c.myHandler + "()")) << myLog.Joined();
 		}
 	}
+	// A shot names its unit last: the shooter before it is the index of the
+	// unit's weapon that fired, whether or not a unit has that id.
+	PL_CAI_GameUnit* shooter = bot->GetAI()->GetObjects().GetUnit(id);
+	shooter->myLastFireTime = -100.0f;
+	myLog.Clear();
+	EXPECT_TRUE(bot->ProjectileBallisticCreate(1, 300.0f, 5.0f, 300.0f, 5.0f, 10.0f, 0.0f, u16(id + 1), id)) << myLog.Joined();
+	EXPECT_TRUE(bot->ProjectileStraightCreate(2, 300.0f, 5.0f, 300.0f, 5.0f, 0.0f, 0.0f, 600, id)) << myLog.Joined();
+	EXPECT_GT(shooter->myLastFireTime, -100.0f);
 	// The game answers a match-ready check within the call.
 	EXPECT_TRUE(bot->SendMatchReadyCheck());
 	EXPECT_TRUE(myGame->GetPlayers().GetSlot(1)->myMatchReadyFlag);

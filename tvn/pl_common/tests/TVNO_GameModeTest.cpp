@@ -187,7 +187,7 @@ TEST_F(TVNO_GameModeTest, TheDemoDataModesLoadThroughTheDataDirectory)
 {
 	TVNO_GameMode mode(-1);
 	ASSERT_TRUE(mode.LoadFromMission(myMission, PLCO_DataDirectory::GetInstance()->GetGameModes(), "Domination", true));
-	EXPECT_FLOAT_EQ(mode.myMaxGameLength, 120.0f);
+	EXPECT_FLOAT_EQ(mode.myMaxGameLength, 900.0f);
 	EXPECT_FLOAT_EQ(mode.myMaxDeploymentZoneSize, 60.0f);
 }
 

@@ -16,6 +16,7 @@ namespace
 {
 	const char* const locSplinePoints[4] = {"myMiddlePoint", "myInsidePoint1", "myInsidePoint2", "myEdgePoint"};
 	const f32 locTickInterval = 1.0f;
+	const f32 locWholeTolerance = 1.0e-4f;
 
 	f32 locCatmullRom(f32 aT, f32 aP0, f32 aP1, f32 aP2, f32 aP3)
 	{
@@ -121,7 +122,15 @@ void PLG_TickBalance::Step()
 	}
 	else if (balance >= 1 && half > 0)
 		factor = EvaluateSpline(f32(myTeam1Ticks - half) / f32(half));
-	myDeltaTick = s32(std::ceil(f32(balance) * factor));
+	// The spline's sum of cubic terms misses whole values by a rounding
+	// step (a flat spline of 1 gives 0.99999994 at some leads), and the
+	// ceiling would turn a lead of one point into no tick at all: a product
+	// that close to a whole number counts as that number.
+	f32 change = f32(balance) * factor;
+	const f32 whole = std::round(change);
+	if (std::fabs(change - whole) < locWholeTolerance)
+		change = whole;
+	myDeltaTick = s32(std::ceil(change));
 	myTeam1Ticks = std::clamp(myTeam1Ticks + myDeltaTick, 0, myTotalNumberOfTicks);
 	myTeam2Ticks = std::clamp(myTeam2Ticks - myDeltaTick, 0, myTotalNumberOfTicks);
 	if (myPlayers)

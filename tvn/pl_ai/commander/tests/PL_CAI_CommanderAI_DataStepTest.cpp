@@ -163,6 +163,59 @@ TEST_F(PL_CAI_CommanderAI_DataStepTest, ThreeStepsFormGroupsByTeamAndForgetAssum
 	EXPECT_NE(myBot->myAI->GetObjects().GetUnit(14), nullptr);
 }
 
+TEST_F(PL_CAI_CommanderAI_DataStepTest, EachStepMeasuresTheOwnUnitsZoneDistancesAgainstTheZoneAreasAsTheyAreOrderedNow)
+{
+	// The harbor's two points and an own tank west of the warehouse.
+	std::vector<std::unique_ptr<PL_CAI_Zone>> zones;
+	for (const auto& [id, x] : { std::pair<s32, f32>{ 1, 300.0f }, std::pair<s32, f32>{ 2, 500.0f } })
+	{
+		zones.push_back(std::make_unique<PL_CAI_Zone>());
+		PL_CAI_Zone* zone = zones.back().get();
+		zone->myId = id;
+		zone->myPosition = QC_Vector3f(x, 0.0f, 300.0f);
+		PL_CAI_PerimeterPoint point;
+		point.myId = id;
+		point.myPosition = zone->myPosition;
+		point.myRadius = 40.0f;
+		point.myParent = zone;
+		zone->myPerimeterPoints.push_back(point);
+	}
+	PL_CAI_Zone* warehouse = zones[0].get();
+	PL_CAI_Zone* breakwater = zones[1].get();
+	PL_CAI_GameUnit* tank = Unit(20, 0, 1, 240.0f, 300.0f, true);
+	ASSERT_NE(tank, nullptr);
+	// A step whose sorting found these neutral and enemy points.
+	const auto step = [&](f32 aTime, const std::vector<PL_CAI_Zone*>& someNeutral, const std::vector<PL_CAI_Zone*>& someEnemy) {
+		QI_Time::ourCurrentTime = aTime;
+		myData->ClearPerStepLists();
+		myData->myNeutralVictoryLocations = someNeutral;
+		myData->myEnemyVictoryLocations = someEnemy;
+		myData->myOwnUnits = { tank };
+		myData->Step();
+	};
+	const auto distanceTo = [&](s32 aPoint) {
+		const s32 index = myData->FindPerimeterPointIndex(aPoint);
+		return index >= 0 && size_t(index) < tank->myZoneDistances.size() ? tank->myZoneDistances[size_t(index)] : -1.0f;
+	};
+	// Its platoon measured it when it joined, with both points neutral.
+	tank->ComputeZoneDistances({ warehouse->myPosition, breakwater->myPosition });
+	step(10.0f, { warehouse, breakwater }, {});
+	EXPECT_FLOAT_EQ(distanceTo(1), 60.0f);
+	EXPECT_FLOAT_EQ(distanceTo(2), 260.0f);
+
+	// The enemy takes the warehouse, which puts it behind the breakwater in
+	// the zone-area list, and the tank drives up to it: the next step reads
+	// both distances where the list now has them.
+	tank->myPosition = QC_Vector3f(280.0f, 0.0f, 300.0f);
+	step(15.0f, { breakwater }, { warehouse });
+	EXPECT_EQ(myData->FindPerimeterPointIndex(1), 1);
+	EXPECT_FLOAT_EQ(distanceTo(1), 20.0f);
+	EXPECT_FLOAT_EQ(distanceTo(2), 220.0f);
+
+	myData->ClearPerStepLists();
+	myData->myPerimeterPoints.clear();
+}
+
 TEST_F(PL_CAI_CommanderAI_DataStepTest, AnAssumedEnemyJoinsAGroupWhereItWasHeardAndLeavesWhenRemembered)
 {
 	myData->myEnemyGroupDistance = 20.0f;

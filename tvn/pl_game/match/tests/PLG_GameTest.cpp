@@ -63,7 +63,7 @@ TEST_F(PLG_GameTest, AGameTakesItsSettingsFromTheMatchAndTheGlobalData)
 	EXPECT_FALSE(myGame->IsSinglePlayer());
 	EXPECT_FALSE(mySettings.myMatchReadyToStartFlag);
 	EXPECT_EQ(myGame->GetGameMode()->myModeType, TVNO_GameMode::MODE_DOMINATION);
-	EXPECT_FLOAT_EQ(myGame->GetGameMode()->myMaxGameLength, 120.0f);
+	EXPECT_FLOAT_EQ(myGame->GetGameMode()->myMaxGameLength, 900.0f);
 
 	mySettings.myRoleSelectionValue = 2;
 	ASSERT_NE(MakeGame(false), nullptr);
@@ -119,9 +119,10 @@ TEST_F(PLG_GameTest, AHostedMatchWaitsForBothSidesThenRunsTheStartDelayRunsAndEn
 	EXPECT_EQ(CountCalls(second, "RequestStartingUnits"), 1);
 	EXPECT_EQ(CountCalls(first, "RequestStartingUnits"), 0);
 
-	// Two minutes of play end the match; the result stays GAME_OVER.
+	// Fifteen minutes of play and a minute of overtime end the match; the
+	// result stays GAME_OVER.
 	s32 result = PLG_Game::GAME_RUNNING;
-	for (s32 i = 0; i < 2000 && result == PLG_Game::GAME_RUNNING; ++i)
+	for (s32 i = 0; i < 5000 && result == PLG_Game::GAME_RUNNING; ++i)
 		result = Step();
 	EXPECT_EQ(result, PLG_Game::GAME_OVER);
 	EXPECT_TRUE(myGame->IsEnded());
@@ -503,8 +504,9 @@ TEST_F(PLG_GameTest, TheSameMatchGivesTheSameEventsAgainAndAfterASaveAndLoadAtAn
 	PLCO_PersistenceManager::SetGameTimeReader([]() -> f32 { return QI_Time::ourCurrentTime; });
 	mySettings.myMinPlayersPerTeam = 1;
 	// Domination without command points: the ticks stay even, so the match
-	// runs its two minutes and a minute of overtime before the lot ends it.
-	const s32 lastStep = 900;
+	// runs its fifteen minutes and a minute of overtime before the lot ends
+	// it.
+	const s32 lastStep = 3900;
 	// Waiting, start delay (from step 7), ready (47), running (from 48).
 	const s32 saveSteps[] = { 1, 5, 20, 47, 48, 200 };
 	// What the play mode's table learnt of the players goes with the match.
@@ -756,7 +758,7 @@ TEST_F(PLG_GameTest, TheGameModeComesFromTheMissionInAHostedGameAndFromTheSingle
 	const Case cases[] = {
 		{ false, TVNO_GameMode::MODE_ASSAULT, 1200.0f },
 		// The single-player data names no mode of its own: Domination.
-		{ true, TVNO_GameMode::MODE_DOMINATION, 120.0f },
+		{ true, TVNO_GameMode::MODE_DOMINATION, 900.0f },
 	};
 	for (const Case& c : cases)
 	{

@@ -103,3 +103,27 @@ TEST_F(PLG_TickBalanceTest, TheSplineRunsFromTheMiddleValueToTheEdgeValue)
 	EXPECT_FLOAT_EQ(balance.EvaluateSpline(1.5f), 4.0f);
 	EXPECT_FLOAT_EQ(balance.EvaluateSpline(-0.5f), 1.0f);
 }
+
+TEST_F(PLG_TickBalanceTest, UnderTheFlatSplineAOnePointLeadTakesATickAtEveryTickUntilTheLeaderHoldsThemAll)
+{
+	// The flat default evaluates to a rounding step below 1 at some leads;
+	// a one-point lead must still move one tick there, for either team.
+	for (const s32 leader : { 1, 2 })
+	{
+		SCOPED_TRACE(leader);
+		ASSERT_TRUE(MakeMatch()) << myLog.Joined();
+		AddPoints(leader, 0);
+		PLG_TickBalance balance(myPoints, &myGame->GetPlayers(), 240);
+		s32 steps = 0;
+		for (; steps < 300 && balance.GetTeam1Ticks() != 0 && balance.GetTeam2Ticks() != 0; ++steps)
+		{
+			QI_Time::ourCurrentTime += 1.25f;
+			balance.Step();
+			ASSERT_EQ(balance.GetDeltaTick(), leader == 1 ? 1 : -1) << "after " << steps << " ticks";
+		}
+		EXPECT_EQ(steps, 240);
+		EXPECT_EQ(leader == 1 ? balance.GetTeam1Ticks() : balance.GetTeam2Ticks(), 480);
+		myGame.reset();
+		myLinePlayers.clear();
+	}
+}

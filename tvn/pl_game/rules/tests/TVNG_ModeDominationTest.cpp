@@ -1,6 +1,6 @@
-// Domination on a game of the harbor mission (the demo data's mode: two
-// minutes, one minute of overtime, a total-domination factor of 1): total
-// domination, the win by ticks and the tie at time-out.
+// Domination on a game of the harbor mission (the demo data's mode: fifteen
+// minutes, one minute of overtime, a total-domination factor of 1; 240 ticks
+// a team): total domination, the win by ticks and the tie at time-out.
 #include "TVNG_ModeDomination.h"
 
 #include "PLG_GameTestSupport.h"
@@ -63,7 +63,8 @@ namespace
 		EXPECT_FALSE(myMode->WasFlawlessVictory());
 		points->GetCommandPoint(1)->SetOwner(2);
 		myLog.Clear();
-		Play(60.0f);
+		// Both points at the total-domination weight: four ticks a second.
+		Play(90.0f);
 		EXPECT_EQ(Count("SetGameModeData_Int(8, 2)"), 1);
 		EXPECT_EQ(myMode->GetTeamCommandPoints(1), 2);
 		EXPECT_TRUE(myMode->WasFlawlessVictory());
@@ -78,7 +79,7 @@ namespace
 	{
 		ASSERT_TRUE(myMode->StartGameLogic());
 		ASSERT_TRUE(myMode->StartGameTime());
-		Play(119.0f);
+		Play(899.0f);
 		EXPECT_FALSE(myMode->IsGameOver());
 		EXPECT_EQ(Count("SetGameModeData_Int(11, 0)"), 0);
 		Play(2.0f);
