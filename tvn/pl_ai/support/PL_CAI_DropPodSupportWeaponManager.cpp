@@ -18,32 +18,12 @@ namespace
 
 PL_CAI_Manager* PL_CAI_DropPodSupportWeaponManager::Create(PL_CAI_CommanderAI_Data& aData, const Ice* aNodeData, PL_CAI_GameWrapper* aWrapper)
 {
-	const char* name = Ice::GetMemberValue(aNodeData, "myManagedAgentType", Ice::FAIL_LOG);
-	return new PL_CAI_DropPodSupportWeaponManager(aData, name ? name : "", aWrapper);
+	return new PL_CAI_DropPodSupportWeaponManager(aData, GetManagedName(aNodeData), aWrapper);
 }
 
 PL_CAI_DropPodSupportWeaponManager::PL_CAI_DropPodSupportWeaponManager(PL_CAI_CommanderAI_Data& aData, const char* aName, PL_CAI_GameWrapper* aWrapper)
-	: PL_CAI_Manager(&aData)
-	, myWrapper(aWrapper)
-	, myName(std::string(aName).substr(0, 255))
+	: PL_CAI_SupportWeaponManagerBase(aData, aName, aWrapper)
 {
-	PL_CAI_SupportTargets::AddRecord(aData, myName.c_str());
-	if (const PL_CAI_SupportWeaponRecord* record = PL_CAI_SupportTargets::FindRecord(aData, myName.c_str()))
-	{
-		myCost = s32(record->myCost);
-		myCooldown.myCooldown = record->myCooldown;
-	}
-}
-
-void PL_CAI_DropPodSupportWeaponManager::Update()
-{
-	// The pod is ordered from Act only, at a target an evaluation chose.
-	myCooldown.Update(QI_Time::ourCurrentTime);
-}
-
-bool PL_CAI_DropPodSupportWeaponManager::CanAfford(s32 aBudget)
-{
-	return !myCooldown.myCoolingFlag && myCost <= aBudget;
 }
 
 void PL_CAI_DropPodSupportWeaponManager::Act(s32 /*aBudget*/, s32 /*aPassThrough*/)

@@ -10,14 +10,13 @@
 // Owned by the commander data; main thread only.
 #pragma once
 
-#include "PL_CAI_Manager.h"
 #include "PL_CAI_SupportWeaponManager.h"
 #include "QC_Types.h"
 #include "QC_Vector3.h"
 
 #include <string>
 
-class PL_CAI_RadarSupportWeaponManager final : public PL_CAI_Manager
+class PL_CAI_RadarSupportWeaponManager final : public PL_CAI_SupportWeaponManagerBase
 {
 public:
 	static PL_CAI_Manager* Create(PL_CAI_CommanderAI_Data& aData, const Ice* aNodeData, PL_CAI_GameWrapper* aWrapper);
@@ -25,26 +24,12 @@ public:
 	PL_CAI_RadarSupportWeaponManager(PL_CAI_CommanderAI_Data& aData, const char* aName, PL_CAI_GameWrapper* aWrapper);
 
 	void Act(s32 aBudget, s32 aPassThrough) override;
-	void Update() override;
-	bool CanAfford(s32 aBudget) override;
 	f32 GetFitness(const void* aRequest, f32 aMinimumCost) override;
-	f32 GetSpent() override { return mySpent; }
-	f32 GetCost() override { return 0.0f; }
 
-	const QC_Vector3f& GetTarget() const { return myTarget; }
-	f32 GetStoredFitness() const { return myFitness; }
 	// A scout search has found a target (the sweep is ordered only then,
 	// never at the map's corner it starts with).
 	bool HasTarget() const { return myHasTargetFlag; }
-	const PL_CAI_SupportWeaponCooldown& GetCooldown() const { return myCooldown; }
 
 private:
-	PL_CAI_GameWrapper* myWrapper;
-	f32 mySpent = 0.0f;
-	s32 myCost = 0;
-	std::string myName;
-	PL_CAI_SupportWeaponCooldown myCooldown;
-	QC_Vector3f myTarget = QC_Vector3f(0.0f, 0.0f, 0.0f);
-	f32 myFitness = -10.0f;
 	bool myHasTargetFlag = false;
 };

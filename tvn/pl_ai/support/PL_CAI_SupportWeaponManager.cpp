@@ -72,13 +72,7 @@ namespace
 	}
 }
 
-PL_CAI_Manager* PL_CAI_SupportWeaponManager::Create(PL_CAI_CommanderAI_Data& aData, const Ice* aNodeData, PL_CAI_GameWrapper* aWrapper)
-{
-	const char* name = Ice::GetMemberValue(aNodeData, "myManagedAgentType", Ice::FAIL_LOG);
-	return new PL_CAI_SupportWeaponManager(aData, name ? name : "", aWrapper);
-}
-
-PL_CAI_SupportWeaponManager::PL_CAI_SupportWeaponManager(PL_CAI_CommanderAI_Data& aData, const char* aName, PL_CAI_GameWrapper* aWrapper)
+PL_CAI_SupportWeaponManagerBase::PL_CAI_SupportWeaponManagerBase(PL_CAI_CommanderAI_Data& aData, const char* aName, PL_CAI_GameWrapper* aWrapper)
 	: PL_CAI_Manager(&aData)
 	, myWrapper(aWrapper)
 	, myName(std::string(aName).substr(0, 255))
@@ -88,8 +82,35 @@ PL_CAI_SupportWeaponManager::PL_CAI_SupportWeaponManager(PL_CAI_CommanderAI_Data
 	{
 		myCost = s32(record->myCost);
 		myCooldown.myCooldown = record->myCooldown;
-		myUnitTargetedFlag = record->myUnitTargetedFlag;
 	}
+}
+
+const char* PL_CAI_SupportWeaponManagerBase::GetManagedName(const Ice* aNodeData)
+{
+	const char* name = Ice::GetMemberValue(aNodeData, "myManagedAgentType", Ice::FAIL_LOG);
+	return name ? name : "";
+}
+
+void PL_CAI_SupportWeaponManagerBase::Update()
+{
+	myCooldown.Update(locNow());
+}
+
+bool PL_CAI_SupportWeaponManagerBase::CanAfford(s32 aBudget)
+{
+	return !myCooldown.myCoolingFlag && myCost <= aBudget;
+}
+
+PL_CAI_Manager* PL_CAI_SupportWeaponManager::Create(PL_CAI_CommanderAI_Data& aData, const Ice* aNodeData, PL_CAI_GameWrapper* aWrapper)
+{
+	return new PL_CAI_SupportWeaponManager(aData, GetManagedName(aNodeData), aWrapper);
+}
+
+PL_CAI_SupportWeaponManager::PL_CAI_SupportWeaponManager(PL_CAI_CommanderAI_Data& aData, const char* aName, PL_CAI_GameWrapper* aWrapper)
+	: PL_CAI_SupportWeaponManagerBase(aData, aName, aWrapper)
+{
+	if (const PL_CAI_SupportWeaponRecord* record = PL_CAI_SupportTargets::FindRecord(aData, myName.c_str()))
+		myUnitTargetedFlag = record->myUnitTargetedFlag;
 	if (myUnitTargetedFlag)
 		aData.myHasUnitTargetedWeaponFlag = true;
 }
@@ -114,11 +135,6 @@ void PL_CAI_SupportWeaponCooldown::Start(f32 aNow)
 	myLastUse = aNow;
 }
 
-void PL_CAI_SupportWeaponManager::Update()
-{
-	myCooldown.Update(locNow());
-}
-
 bool PL_CAI_SupportWeaponManager::CanAfford(s32 aBudget)
 {
 	// Without a record (a weapon the match lacks or the bot's role may not
@@ -126,7 +142,7 @@ bool PL_CAI_SupportWeaponManager::CanAfford(s32 aBudget)
 	// the bot acknowledge a teammate's order, for it.
 	if (!PL_CAI_SupportTargets::FindRecord(*myData, myName.c_str()))
 		return false;
-	return !myCooldown.myCoolingFlag && myCost <= aBudget;
+	return PL_CAI_SupportWeaponManagerBase::CanAfford(aBudget);
 }
 
 void PL_CAI_SupportWeaponManager::Act(s32 /*aBudget*/, s32 /*aPassThrough*/)

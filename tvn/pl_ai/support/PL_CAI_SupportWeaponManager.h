@@ -46,7 +46,41 @@ struct PL_CAI_SupportWeaponCooldown
 	bool myFirstUpdateFlag = true;
 };
 
-class PL_CAI_SupportWeaponManager final : public PL_CAI_Manager
+// What every support-weapon manager of the trees keeps: the weapon's name
+// (at most 255 characters) and its commander-data record (added at
+// creation; its cost and cooldown read from it, 0 without one), the
+// cooldown, the value spent on it, and the target and fitness of its last
+// evaluation.
+class PL_CAI_SupportWeaponManagerBase : public PL_CAI_Manager
+{
+public:
+	void Update() override;
+	// False while cooling; else cost <= budget.
+	bool CanAfford(s32 aBudget) override;
+	f32 GetSpent() override { return mySpent; }
+	f32 GetCost() override { return 0.0f; }
+
+	const std::string& GetName() const { return myName; }
+	const QC_Vector3f& GetTarget() const { return myTarget; }
+	f32 GetStoredFitness() const { return myFitness; }
+	const PL_CAI_SupportWeaponCooldown& GetCooldown() const { return myCooldown; }
+
+protected:
+	PL_CAI_SupportWeaponManagerBase(PL_CAI_CommanderAI_Data& aData, const char* aName, PL_CAI_GameWrapper* aWrapper);
+	// The weapon's name a tree node gives ("myManagedAgentType"); "" when
+	// it gives none (logged).
+	static const char* GetManagedName(const Ice* aNodeData);
+
+	PL_CAI_GameWrapper* myWrapper;
+	f32 mySpent = 0.0f;
+	s32 myCost = 0;
+	std::string myName;
+	PL_CAI_SupportWeaponCooldown myCooldown;
+	QC_Vector3f myTarget = QC_Vector3f(0.0f, 0.0f, 0.0f);
+	f32 myFitness = -10.0f;
+};
+
+class PL_CAI_SupportWeaponManager final : public PL_CAI_SupportWeaponManagerBase
 {
 public:
 	// Seconds after the commander data's last support-weapon use during
@@ -62,21 +96,13 @@ public:
 
 	// Fires at the target of the last GetFitness when it was above 0.
 	void Act(s32 aBudget, s32 aPassThrough) override;
-	void Update() override;
-	// False without a record of the weapon and while cooling; else
-	// cost <= budget.
+	// False without a record of the weapon; else as every support weapon.
 	bool CanAfford(s32 aBudget) override;
 	// aRequest: a PL_CAI_SupportRequest. Stores the fitness, target and
 	// direction for Act.
 	f32 GetFitness(const void* aRequest, f32 aMinimumCost) override;
-	f32 GetSpent() override { return mySpent; }
-	f32 GetCost() override { return 0.0f; }
 
-	const std::string& GetName() const { return myName; }
-	const QC_Vector3f& GetTarget() const { return myTarget; }
 	const QC_Vector2f& GetDirection() const { return myDirection; }
-	f32 GetStoredFitness() const { return myFitness; }
-	const PL_CAI_SupportWeaponCooldown& GetCooldown() const { return myCooldown; }
 	bool IsUnitTargeted() const { return myUnitTargetedFlag; }
 	s32 GetPrice() const { return myCost; }
 
@@ -86,13 +112,6 @@ private:
 	f32 PrivPositionValue(const PL_CAI_SupportRequest& aRequest, const PL_CAI_StrikeWeapon& aWeapon);
 	f32 PrivGroupValue(const PL_CAI_SupportRequest& aRequest, const PL_CAI_StrikeWeapon& aWeapon);
 
-	PL_CAI_GameWrapper* myWrapper;
-	f32 mySpent = 0.0f;
-	s32 myCost = 0;
-	std::string myName;
-	PL_CAI_SupportWeaponCooldown myCooldown;
-	QC_Vector3f myTarget = QC_Vector3f(0.0f, 0.0f, 0.0f);
 	QC_Vector2f myDirection = QC_Vector2f(-1.0f, -1.0f);
-	f32 myFitness = -10.0f;
 	bool myUnitTargetedFlag = false;
 };
