@@ -84,6 +84,11 @@ public:
 	s32 GetPendingBoxCount() const { return myPendingBoxes.Count(); }
 	const Box& GetPendingBox(s32 aIndex) const { return myPendingBoxes[aIndex]; }
 	s32 GetMergedBoxCount() const { return myMergedBoxes.Count(); }
+	const Box& GetMergedBox(s32 anIndex) const { return myMergedBoxes[anIndex]; }
+	// A built hull taken back piece by piece (a saved one): its merged
+	// boxes and its outline points, each in their order.
+	void AddMergedBox(const Box& aBox) { myMergedBoxes.Add(aBox); }
+	void AddOutlinePoint(const QC_Vector2f& aPoint) { myOutline.Add(aPoint); }
 
 private:
 	bool MergeBox(const Box& aBox);

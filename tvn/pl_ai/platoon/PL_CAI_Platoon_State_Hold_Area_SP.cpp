@@ -192,6 +192,24 @@ namespace
 			someStripeSamples.push_back(point);
 		}
 	}
+
+	// Whether aPoint lies within the blocked radius of a point already
+	// blocked (such a point is no threat to hold against).
+	bool locNearBlocked(const std::vector<QC_Vector2f>& someBlocked, const QC_Vector2f& aPoint)
+	{
+		return std::any_of(someBlocked.begin(), someBlocked.end(), [&aPoint](const QC_Vector2f& aBlocked) {
+			return locDistance(aBlocked, aPoint) < PL_CAI_Platoon_State_Hold_Area_SP::ourBlockedPointRadius;
+		});
+	}
+
+	// Blocks aPoint; a point near one already blocked adds nothing (the
+	// same search fails again on every update, and the list would grow
+	// for as long as the state lives).
+	void locBlock(std::vector<QC_Vector2f>& someBlocked, const QC_Vector2f& aPoint)
+	{
+		if (!locNearBlocked(someBlocked, aPoint))
+			someBlocked.push_back(aPoint);
+	}
 }
 
 PL_CAI_Platoon_State_Hold_Area_SP::PL_CAI_Platoon_State_Hold_Area_SP(PL_CAI_GameWrapper* aGameWrapper, PL_CAI_Platoon* aPlatoon)
@@ -450,8 +468,8 @@ void PL_CAI_Platoon_State_Hold_Area_SP::WriteOwnRecordWords(std::vector<u32>& so
 
 bool PL_CAI_Platoon_State_Hold_Area_SP::ReadOwnRecordWords(const u32*& aWord, const u32* anEnd)
 {
-	// The blocked points grow for the life of the state: as many as the
-	// record holds.
+	// The blocked points (one per spot, kept for the life of the state):
+	// as many as the record holds.
 	u32 flags = 0;
 	u32 count = 0;
 	if (!TakeRecordWord(aWord, anEnd, flags) || flags > 1u || !TakeRecordCount(aWord, anEnd, 2, ~0u, count))
@@ -621,7 +639,7 @@ void PL_CAI_Platoon_State_Hold_Area_SP::UpdateMovingStateSP()
 		}
 		if (!foundFlag)
 		{
-			myBlockedPoints.push_back(blocked);
+			locBlock(myBlockedPoints, blocked);
 			return;
 		}
 	}
@@ -693,9 +711,7 @@ void PL_CAI_Platoon_State_Hold_Area_SP::CollectAreaThreats(std::vector<PL_CAI_Ga
 		for (PL_CAI_GameUnit* enemy : *list)
 		{
 			const QC_Vector2f p = locXZ(Unit::Position(*enemy));
-			const bool nearBlockedFlag = std::any_of(myBlockedPoints.begin(), myBlockedPoints.end(),
-				[&](const QC_Vector2f& aPoint) { return locDistance(aPoint, p) < ourBlockedPointRadius; });
-			if (!nearBlockedFlag && myPlatoon->AnyUnitCanHit(locTargetClass(*enemy)))
+			if (!locNearBlocked(myBlockedPoints, p) && myPlatoon->AnyUnitCanHit(locTargetClass(*enemy)))
 				candidates.push_back(enemy);
 		}
 	}
@@ -810,7 +826,7 @@ void PL_CAI_Platoon_State_Hold_Area_SP::EngageThreats(const std::vector<PL_CAI_G
 			if (!foundFlag)
 			{
 				if (blockFlag)
-					myBlockedPoints.push_back(locXZ(targetPosition));
+					locBlock(myBlockedPoints, locXZ(targetPosition));
 				for (PL_CAI_GameUnit* unit : units)
 					unit->AttackOrder(*target, true);
 			}

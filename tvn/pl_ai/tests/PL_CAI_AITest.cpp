@@ -351,10 +351,7 @@ TEST_F(PL_CAI_AITest, AUnitsZoneDistancesAndRatingComeBackWithItAndDamagedOnesAr
 	unit->myAnalyzer->myFirePower = 2.75f;
 	const std::string path = SaveToFile();
 	ASSERT_FALSE(path.empty()) << myLog.Joined();
-	myBots.clear();
-	ASSERT_TRUE(StartReload(path)) << myLog.Joined();
-	ASSERT_TRUE(AddBothBots(true)) << myLog.Joined();
-	ASSERT_TRUE(PLCO_PersistenceManager::FinishLoad()) << myLog.Joined();
+	ASSERT_TRUE(LoadBots(path));
 	const PL_CAI_GameUnit* back = myBots[0]->myAI->GetObjects().GetUnit(40);
 	ASSERT_NE(back, nullptr);
 	EXPECT_EQ(back->myZoneDistances, distances);
@@ -456,10 +453,7 @@ TEST_F(PL_CAI_AITest, ZonesAndObjectivesComeBackMemberForMemberInRecordOrder)
 	}
 	ASSERT_EQ(saved.size(), 3u * 8u + 11u);
 
-	myBots.clear();
-	ASSERT_TRUE(StartReload(path)) << myLog.Joined();
-	ASSERT_TRUE(AddBothBots(true)) << myLog.Joined();
-	ASSERT_TRUE(PLCO_PersistenceManager::FinishLoad()) << myLog.Joined();
+	ASSERT_TRUE(LoadBots(path));
 	// Every zone, victory location or dropped, is back under its own id, the
 	// victory locations with their areas.
 	EXPECT_EQ(instanceIds(), savedIds);

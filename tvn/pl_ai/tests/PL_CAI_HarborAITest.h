@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class PL_CAI_HarborAITest : public PLG_HarborMatchTest
@@ -75,6 +76,16 @@ protected:
 		PL_CAI_Platoon::ResetIdCounter();
 		PL_CAI_EnemyGroup::ourNextId = 0;
 		return AddBot(0, 1, "ai/coast_armor.ice", aLoadFlag) && AddBot(3, 2, "ai/dune_armor.ice", aLoadFlag);
+	}
+
+	// Loads the save at aPath into a new game with both bots made anew, as
+	// a load does; the log tells which part failed.
+	::testing::AssertionResult LoadBots(const std::string& aPath)
+	{
+		myBots.clear();
+		if (!StartReload(aPath) || !AddBothBots(true) || !PLCO_PersistenceManager::FinishLoad())
+			return ::testing::AssertionFailure() << myLog.Joined();
+		return ::testing::AssertionSuccess();
 	}
 
 	// One frame: the game's step, then every bot's AI step.

@@ -103,6 +103,9 @@ void PLG_AbstractUnitMover::RegisterCommonMembers(PLCO_PersistentBase& aPersiste
 	aPersistent.AddMemoryMember("myCurrentWaypoint", &myCurrentWaypoint);
 	aPersistent.AddMemoryMember("myPosition", &myPosition);
 	aPersistent.AddMemoryMember("myVelocity", &myVelocity);
+	// A predicted mover's forward vector is the one its last prediction
+	// left; the next step's first prediction starts from it.
+	aPersistent.AddMemoryMember("myForwardVector", &myForwardVector);
 }
 
 void PLG_AbstractUnitMover::NewMoveOrder(const QC_Vector3f& aDestination, const QC_Vector3f& aWaypoint, f32 aDesiredSpeed, bool aMoveBackwardsFlag)

@@ -6,6 +6,7 @@
 #include "PLG_PathStoreQueries.h"
 #include "PLG_Unit.h"
 #include "QC_AABBHull2f.h"
+#include "QC_Debug.h"
 #include "QC_CommandLine.h"
 #include "QC_Geometry.h"
 #include "TVNAI_Path.h"
@@ -20,6 +21,13 @@
 namespace
 {
 	const char* const locDetourPointType = "QC_Vector3f";
+	// A detour's obstacle hull under way: its exit node, its merged boxes
+	// and its outline points (keys 1 to n in order).
+	const char* const locExitNodeType = "PLG_PathHandler::ExitNode";
+	const char* const locHullBoxType = "QC_AABBHull2f::Box";
+	const char* const locHullPointType = "QC_AABBHull2f::Point";
+	// Most boxes or outline points a loaded hull takes.
+	constexpr s32 locMaxSavedHullParts = 4096;
 	// A detour asked to keep its direction stays within this angle (radians)
 	// of the way from the unit to its predicted waypoint.
 	constexpr f32 locMaxDetourAngle = 1.0f;
@@ -542,12 +550,69 @@ bool PLG_PathHandler::PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& a
 		member->AddFloatParameter("y", myDetour[i].y);
 		member->AddFloatParameter("z", myDetour[i].y);
 	}
+	// The hull and the exit node decide whether the detour still lies ahead
+	// and which waypoints it leaves open: a loaded unit goes on around the
+	// same obstacle.
+	// The exit node outlives its hull: a detour that fails to build keeps
+	// the one before.
+	PLCO_PersistentDynamicMember* exit = aLump.PersistDynamicMember(locExitNodeType, 0);
+	if (!exit)
+		return false;
+	exit->AddFloatParameter("x", myExitNode.x);
+	exit->AddFloatParameter("z", myExitNode.y);
+	if (!myHull)
+		return true;
+	for (s32 i = 0; i < myHull->GetMergedBoxCount(); ++i)
+	{
+		const QC_AABBHull2f::Box& box = myHull->GetMergedBox(i);
+		PLCO_PersistentDynamicMember* member = aLump.PersistDynamicMember(locHullBoxType, u32(i + 1));
+		if (!member)
+			return false;
+		member->AddFloatParameter("minX", box.minX);
+		member->AddFloatParameter("minY", box.minY);
+		member->AddFloatParameter("maxX", box.maxX);
+		member->AddFloatParameter("maxY", box.maxY);
+	}
+	for (s32 i = 0; i < myHull->GetOutlinePointCount(); ++i)
+	{
+		PLCO_PersistentDynamicMember* member = aLump.PersistDynamicMember(locHullPointType, u32(i + 1));
+		if (!member)
+			return false;
+		member->AddFloatParameter("x", myHull->GetOutlinePoint(i).x);
+		member->AddFloatParameter("y", myHull->GetOutlinePoint(i).y);
+	}
 	return true;
 }
 
 bool PLG_PathHandler::CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember)
 {
-	if (std::strcmp(aMember.GetTypeName(), locDetourPointType) == 0)
+	const char* type = aMember.GetTypeName();
+	if (std::strcmp(type, locDetourPointType) == 0)
+	{
 		myDetour.Add(QC_Vector2f(aMember.GetFloatParameter("x"), aMember.GetFloatParameter("z")));
+		return true;
+	}
+	const bool exitFlag = std::strcmp(type, locExitNodeType) == 0;
+	const bool boxFlag = std::strcmp(type, locHullBoxType) == 0;
+	const bool pointFlag = std::strcmp(type, locHullPointType) == 0;
+	if (!exitFlag && !boxFlag && !pointFlag)
+		return true;
+	if (exitFlag)
+	{
+		myExitNode = QC_Vector2f(aMember.GetFloatParameter("x"), aMember.GetFloatParameter("z"));
+		return true;
+	}
+	if (!myHull)
+		myHull = new QC_AABBHull2f();
+	if ((boxFlag ? myHull->GetMergedBoxCount() : myHull->GetOutlinePointCount()) >= locMaxSavedHullParts)
+	{
+		QC_ERROR("PLG_PathHandler::CreateDynamicMember(): more than %d %s records", locMaxSavedHullParts, type);
+		return false;
+	}
+	if (boxFlag)
+		myHull->AddMergedBox(QC_AABBHull2f::Box{ aMember.GetFloatParameter("minX"), aMember.GetFloatParameter("minY"),
+			aMember.GetFloatParameter("maxX"), aMember.GetFloatParameter("maxY") });
+	else
+		myHull->AddOutlinePoint(QC_Vector2f(aMember.GetFloatParameter("x"), aMember.GetFloatParameter("y")));
 	return true;
 }

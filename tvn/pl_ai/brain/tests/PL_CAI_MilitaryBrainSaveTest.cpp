@@ -89,9 +89,7 @@ TEST_F(PL_CAI_MilitaryBrainSaveTest, ALoadedBrainGoesOnAsTheOneThatNeverStopped)
 
 	myBots.clear();
 	QI_Time::ourCurrentTime = end - 11.0f;
-	ASSERT_TRUE(StartReload(path)) << myLog.Joined();
-	ASSERT_TRUE(AddBothBots(true)) << myLog.Joined();
-	ASSERT_TRUE(PLCO_PersistenceManager::FinishLoad()) << myLog.Joined();
+	ASSERT_TRUE(LoadBots(path));
 	// The restored brain: no first update again, the same missions.
 	EXPECT_FALSE(Brain(0).myIsFirstUpdate);
 	EXPECT_EQ(Brain(0).myNextMissionId, 5);
@@ -122,10 +120,7 @@ TEST_F(PL_CAI_MilitaryBrainSaveTest, PlatoonsKeepTheirIdsAndMissionsAndReportsKe
 	const std::string path = SaveToFile();
 	ASSERT_FALSE(path.empty()) << myLog.Joined();
 
-	myBots.clear();
-	ASSERT_TRUE(StartReload(path)) << myLog.Joined();
-	ASSERT_TRUE(AddBothBots(true)) << myLog.Joined();
-	ASSERT_TRUE(PLCO_PersistenceManager::FinishLoad()) << myLog.Joined();
+	ASSERT_TRUE(LoadBots(path));
 	std::vector<std::unique_ptr<PL_CAI_Platoon>>& loaded = myBots[0]->myAI->GetCommander()->GetData()->myPlatoons;
 	ASSERT_GE(loaded.size(), 2u);
 	EXPECT_EQ(loaded[0]->GetId(), 77);

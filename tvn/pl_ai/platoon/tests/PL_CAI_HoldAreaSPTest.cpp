@@ -213,7 +213,7 @@ TEST_F(PL_CAI_HoldAreaSPTest, TheFirstUpdateIdlesTheUnitsUnlessALoadRestoredOrde
 	}
 }
 
-TEST_F(PL_CAI_HoldAreaSPTest, AnIdleUnitOutsideTheCircleIsSentToACandidateInsideAndAFailedSearchBlocksItsPoint)
+TEST_F(PL_CAI_HoldAreaSPTest, AnIdleUnitOutsideTheCircleIsSentToACandidateInsideAndAFailedSearchBlocksItsPointOnce)
 {
 	PL_CAI_GameUnit* unit = Own(1, myTank, QC_Vector3f(200.0f, 0.0f, 500.0f));
 	HoldSP* state = InstallCircle(500.0f, 500.0f, 100.0f);
@@ -231,6 +231,10 @@ TEST_F(PL_CAI_HoldAreaSPTest, AnIdleUnitOutsideTheCircleIsSentToACandidateInside
 	EXPECT_EQ(unit->myCurrentOrder, PL_CAI_BaseUnit::ORDER_IDLE);
 	ASSERT_EQ(state->myBlockedPoints.size(), 1u);
 	EXPECT_EQ(state->myBlockedPoints[0].x, 500.0f);
+	// The search fails again on every update: the point stays listed once.
+	for (int update = 0; update < 3; ++update)
+		(void)state->ExecuteState();
+	EXPECT_EQ(state->myBlockedPoints.size(), 1u);
 }
 
 TEST_F(PL_CAI_HoldAreaSPTest, EnemiesInTheTargetCirclesAreThreatsUnlessNearABlockedPoint)

@@ -122,3 +122,43 @@ TEST_F(PLG_SmallParasitesTest, ARepairerTakesADamagedAlliedVehicleAndRepairsItTo
 	damaged->SetTeam(1);
 	EXPECT_FALSE(part->SetTarget(damaged, true));
 }
+
+// A repair under way at a save goes on at its pace after the load: nothing
+// before the next repair time, the next health step once it has passed.
+TEST_F(PLG_SmallParasitesTest, ARepairUnderWayKeepsItsNextRepairTimeOverASave)
+{
+	QI_Time::ourCurrentTime = 10.0f;
+	PLG_Unit* repairer = Make("duneHalftrack");
+	PLG_Unit* damaged = Make("duneHalftrack");
+	ASSERT_TRUE(repairer && damaged);
+	repairer->SetTeam(2);
+	damaged->SetTeam(2);
+	const s32 full = damaged->GetType()->GetHealth();
+	damaged->myHealth = full - 12;
+	// The repairer takes up the damaged vehicle itself.
+	ASSERT_TRUE(PartOf<PLG_Repair>(*repairer)->Update());
+	ASSERT_EQ(damaged->GetHealth(), full - 4);
+	const u16 repairerId = repairer->GetUnitId();
+	const u16 damagedId = damaged->GetUnitId();
+	QI_Time::ourCurrentTime = 11.0f;
+	const std::string path = SaveToFile();
+	ASSERT_FALSE(path.empty()) << myLog.Joined();
+
+	myGame.reset();
+	ASSERT_TRUE(StartLoadFromFile(path)) << myLog.Joined();
+	ASSERT_NE(MakeGame(false), nullptr) << myLog.Joined();
+	ASSERT_TRUE(PLCO_PersistenceManager::FinishLoad()) << myLog.Joined();
+	QI_Time::ourCurrentTime = 11.0f;
+	PLG_Unit* loadedRepairer = myGame->GetUnits().GetUnit(repairerId);
+	PLG_Unit* loadedDamaged = myGame->GetUnits().GetUnit(damagedId);
+	ASSERT_TRUE(loadedRepairer && loadedDamaged);
+	PLG_Repair* part = PartOf<PLG_Repair>(*loadedRepairer);
+	ASSERT_NE(part, nullptr);
+	EXPECT_FLOAT_EQ(part->GetNextRepairTime(), 12.0f);
+	QI_Time::ourCurrentTime = 11.5f;
+	EXPECT_TRUE(part->Update());
+	EXPECT_EQ(loadedDamaged->GetHealth(), full - 4);
+	QI_Time::ourCurrentTime = 12.5f;
+	EXPECT_TRUE(part->Update());
+	EXPECT_EQ(loadedDamaged->GetHealth(), full);
+}
