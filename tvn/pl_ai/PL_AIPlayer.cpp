@@ -466,7 +466,11 @@ void PL_AIPlayer::PrivCopyAP(bool aLimitFlag)
 	PL_CAI_CommanderAI_Data* data = commander ? commander->GetData() : nullptr;
 	if (!data)
 		return;
-	data->myCurrentAP = GetCurrentAP();
+	// What the bot may spend is its pool: the game charges a drop against
+	// it, and the regrowth is still on its way back. Counting the regrowth
+	// in (at the start of a match the team's maximum, not its starting
+	// points), the bot rated units it could not yet pay for as affordable.
+	data->myCurrentAP = GetAP();
 	data->myMaxAP = GetCurrentAP() + GetAPRoom();
 	data->myHonors = GetHonors();
 	if (aLimitFlag)

@@ -276,6 +276,27 @@ TEST_F(PL_CAI_BotContainerTest, ABotTheGameDoesNotTakeIsDeletedAndUnlisted)
 	EXPECT_FLOAT_EQ(myBots->GetTeamFactor(0), 1.0f);
 }
 
+TEST_F(PL_CAI_BotContainerTest, ABotCountsOnlyItsPoolAsActionPointsToSpendNotTheRegrowthOnItsWay)
+{
+	ASSERT_TRUE(MakeMatch(16));
+	ASSERT_NE(MakeBots(), nullptr);
+	PL_AIPlayer* bot = myBots->CreatePlayer(1, 1, 1, "ai/coast_armor.ice", ArmourRole());
+	ASSERT_NE(bot, nullptr) << myLog.Joined();
+	const PL_CAI_CommanderAI_Data& data = *bot->GetAI()->GetCommander()->GetData();
+	// A drop is charged against the pool: 797 with 3 still to grow back is
+	// 797 to spend, though the player's current points read 800.
+	ASSERT_TRUE(bot->SetAP(797, 3, 0.0f));
+	EXPECT_EQ(bot->GetAP(), 797);
+	EXPECT_EQ(data.myCurrentAP, 797);
+	ASSERT_TRUE(bot->ChangeRegrowth(-3));
+	ASSERT_TRUE(bot->ChangeAP(3));
+	EXPECT_EQ(data.myCurrentAP, 800);
+	ASSERT_TRUE(bot->ChangeAP(-800));
+	ASSERT_TRUE(bot->AddApRegrowth(800));
+	EXPECT_EQ(data.myCurrentAP, 0);
+	EXPECT_EQ(data.myMaxAP, bot->GetCurrentAP() + bot->GetAPRoom());
+}
+
 TEST_F(PL_CAI_BotContainerTest, EventsAboutUnitsTheBotHasNoAIUnitForFailAndNameTheirHandler)
 {
 	ASSERT_TRUE(MakeMatch(16));
