@@ -525,14 +525,13 @@ bool PL_CAI_MilitaryBrain::CreateDynamicMember(const PLCO_PersistentDynamicMembe
 		return PrivTakePost(aMember);
 	if (std::strcmp(type, ourPlatoonMemberType) == 0)
 	{
-		LoadedPlatoon loaded{ s32(aMember.GetKey()), aMember.GetIntParameter("myId"), PL_CAI_Mission() };
 		const s32 missionId = aMember.GetIntParameter("myMissionId");
+		LoadedPlatoon loaded{ s32(aMember.GetKey()), aMember.GetIntParameter("myId"), PL_CAI_Mission(), missionId };
 		if (s32(myLoadedPlatoons.size()) >= ourMaxLoadedRecords || aMember.GetKey() >= u32(ourMaxLoadedRecords) ||
 			!PrivTakeRecord(aMember, &loaded.myMission, locMissionFields))
 			return false;
 		if (!locIsUsableMission(loaded.myMission) || loaded.myId < 0 || loaded.myId > ourMaxPlatoonId || missionId < PL_CAI_Platoon::NO_MISSION)
 			return PrivRefuseRecord(aMember);
-		loaded.myMission.myMissionId = missionId;
 		myLoadedPlatoons.push_back(loaded);
 		return true;
 	}
@@ -554,6 +553,6 @@ void PL_CAI_MilitaryBrain::RestorePlatoons()
 		PL_CAI_Platoon& platoon = *myCommanderData->myPlatoons[size_t(record.myIndex)];
 		platoon.myId = record.myId;
 		platoon.myMission = record.myMission;
-		platoon.myMissionId = record.myMission.myMissionId;
+		platoon.myMissionId = record.myMissionId;
 	}
 }

@@ -311,6 +311,9 @@ public:
 		s32 myIndex;
 		s32 myId;
 		PL_CAI_Mission myMission;
+		// The platoon's own mission id: none while its last mission (with
+		// that mission's id) is still kept in myMission.
+		s32 myMissionId;
 	};
 	std::vector<LoadedPlatoon> myLoadedPlatoons;
 	// The bot's player id and team as the posts carry them: taken from the

@@ -31,9 +31,10 @@
 //   "myCurrentWaypoint"     8     point steered to now (x, z)
 //   "myPosition"           12     current position
 //   "myVelocity"           12     current velocity
+//   "myForwardVector"      12     the direction of the last prediction (a
+//                                 predicted mover's next one starts from it)
 //
-// The base speed, forward vector and the borrowed pointers are rebuilt, not
-// stored. Main thread only.
+// The base speed and the borrowed pointers are rebuilt, not stored. Main thread only.
 #pragma once
 
 #include "QC_Types.h"

@@ -29,11 +29,16 @@
 //   "myAvoidanbleFlag"         bool  1 byte   the avoidance tests the unit
 //   "myExitNode"               8 bytes over "myPathId" and "myPathType": the
 //                              two values are stored a second time; the
-//                              exit node itself is never stored.
+//                              exit node is a dynamic member.
 // Dynamic members: each detour point i (keys 1 to n in list order) as a
 // "QC_Vector3f" record with the floats "x" (x), "y" (z) and "z" (z); on load
-// a point is taken from "x" and "z", other records are ignored. The obstacle
-// hull does not survive a load.
+// a point is taken from "x" and "z". The exit node as a
+// "PLG_PathHandler::ExitNode" record (key 0, floats "x" and "z"); with an
+// obstacle hull, its merged boxes as "QC_AABBHull2f::Box" records (keys 1 to
+// n, floats "minX", "minY", "maxX", "maxY") and its outline points as
+// "QC_AABBHull2f::Point" records (keys 1 to n, floats "x" and "y"), each in
+// order, at most 4096 of each: a detour under way at a save goes on around
+// the same obstacle after the load. Other records are ignored.
 #pragma once
 
 #include "PLCO_Persistent.h"

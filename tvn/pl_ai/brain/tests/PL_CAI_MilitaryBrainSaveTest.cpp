@@ -117,6 +117,8 @@ TEST_F(PL_CAI_MilitaryBrainSaveTest, PlatoonsKeepTheirIdsAndMissionsAndReportsKe
 	platoons[0]->myMission = MakeMission(4, 2, false);
 	platoons[0]->myMissionId = 4;
 	platoons[1]->myId = 78;
+	// Its last mission released: the mission is kept, the platoon has none.
+	platoons[1]->myMission = MakeMission(6, 2, false);
 	const std::string path = SaveToFile();
 	ASSERT_FALSE(path.empty()) << myLog.Joined();
 
@@ -128,6 +130,7 @@ TEST_F(PL_CAI_MilitaryBrainSaveTest, PlatoonsKeepTheirIdsAndMissionsAndReportsKe
 	EXPECT_EQ(PL_CAI_MilitaryBrain::RecordText(loaded[0]->myMission), PL_CAI_MilitaryBrain::RecordText(MakeMission(4, 2, false)));
 	EXPECT_EQ(loaded[1]->GetId(), 78);
 	EXPECT_EQ(loaded[1]->GetMissionId(), PL_CAI_Platoon::NO_MISSION);
+	EXPECT_EQ(PL_CAI_MilitaryBrain::RecordText(loaded[1]->myMission), PL_CAI_MilitaryBrain::RecordText(MakeMission(6, 2, false)));
 
 	MissionPost report(MissionPost::KEY_POSITION_REPORT);
 	report.myReport = PL_CAI_PositionReport{ 3, 77, 1, PL_CAI_PositionReport::KIND_AIR_SUPPORT, 1004, 0, 12, { 120.0f, 2.0f, 90.0f } };

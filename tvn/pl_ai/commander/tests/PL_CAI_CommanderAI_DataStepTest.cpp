@@ -415,6 +415,91 @@ TEST_F(PL_CAI_CommanderAI_DataStepTest, SavedMapLayersComeBackAndRowsThatDoNotFi
 	}
 }
 
+// The enemies heard but not seen and the danger sets live past the step
+// that made them (the activity map stamps an assumed enemy, paths keep out
+// of a danger): they come back from a save as they were; a record that no
+// such entry can be is refused.
+TEST_F(PL_CAI_CommanderAI_DataStepTest, HeardEnemiesAndDangerSetsComeBackAndDamagedOnesAreRefused)
+{
+	PL_CAI_AssumedEnemy heard;
+	heard.myUnitIndex = 41;
+	heard.myCreationTime = 12.5f;
+	heard.myPosition[0] = 310.25f;
+	heard.myPosition[1] = 22.0f;
+	heard.myPosition[2] = 288.5f;
+	heard.myViewValues[0] = 0.75f;
+	heard.myViewValues[1] = -2.0f;
+	heard.myWeaponRange = 95.0f;
+	myData->myAssumedEnemies = { heard };
+	for (PL_CAI_DangerSet& set : myData->myDangerSets)
+		set.Clear();
+	for (PL_CAI_DangerSet& set : myData->mySharedDangerSets)
+		set.Clear();
+	myData->myDangerSets[1].Add(300.0f, 290.0f, 10.0f, 14.25f);
+	myData->myDangerSets[1].Add(-5.5f, 1.0e6f, 14.0f, 13.0f);
+	myData->mySharedDangerSets[1].Add(300.0f, 290.0f, 10.0f, 14.25f);
+	const auto same = [](const PL_CAI_DangerSet& aFirst, const PL_CAI_DangerSet& aSecond) {
+		return aFirst.myPositions == aSecond.myPositions && aFirst.myRadii == aSecond.myRadii && aFirst.myExpiryTimes == aSecond.myExpiryTimes;
+	};
+	const PL_CAI_DangerSet dangers = myData->myDangerSets[1];
+	const PL_CAI_DangerSet shared = myData->mySharedDangerSets[1];
+	PLCO_PersistenceDatabaseWriteLump lump(myData->GetInstanceId());
+	ASSERT_TRUE(myData->PersistDynamicMembers(lump)) << myLog.Joined();
+
+	myData->myAssumedEnemies.clear();
+	myData->myDangerSets[1].Clear();
+	myData->mySharedDangerSets[1].Clear();
+	for (s32 i = 0; i < lump.GetDynamicMemberCount(); ++i)
+		ASSERT_TRUE(myData->CreateDynamicMember(lump.GetDynamicMember(i))) << myLog.Joined();
+	ASSERT_EQ(myData->myAssumedEnemies.size(), 1u);
+	const PL_CAI_AssumedEnemy& back = myData->myAssumedEnemies[0];
+	EXPECT_EQ(back.myUnitIndex, 41);
+	EXPECT_EQ(back.myCreationTime, 12.5f);
+	EXPECT_EQ(std::vector<f32>(back.myPosition, back.myPosition + 3), std::vector<f32>(heard.myPosition, heard.myPosition + 3));
+	EXPECT_EQ(std::vector<f32>(back.myViewValues, back.myViewValues + 2), std::vector<f32>(heard.myViewValues, heard.myViewValues + 2));
+	EXPECT_EQ(back.myWeaponRange, 95.0f);
+	EXPECT_TRUE(same(myData->myDangerSets[1], dangers));
+	EXPECT_TRUE(same(myData->mySharedDangerSets[1], shared));
+	EXPECT_EQ(myData->myDangerSets[0].Count(), 0);
+
+	struct Case
+	{
+		const char* myType;
+		u32 myKey;
+		s32 myUnitIndex;
+		const char* myPositions;
+		const char* myRadii;
+	};
+	// 0000803f is 1.
+	const Case cases[] = {
+		{ "PL_CAI_AssumedEnemy", 0, 512, "0000803f0000803f0000803f", nullptr },
+		{ "PL_CAI_AssumedEnemy", 0, -1, "0000803f0000803f0000803f", nullptr },
+		{ "PL_CAI_AssumedEnemy", 0, 3, "0000803f0000803f", nullptr },
+		{ "PL_CAI_DangerSet", 6, 0, "0000803f0000803f", "0000803f" },
+		{ "PL_CAI_DangerSet", 1, 0, "0000803f", "0000803f" },
+		{ "PL_CAI_DangerSet", 1, 0, "0000803f0000803f", "0000803" },
+	};
+	for (const Case& c : cases)
+	{
+		PLCO_PersistentDynamicMember record(c.myType, c.myKey);
+		if (c.myRadii)
+		{
+			record.AddStringParameter("myPositions", c.myPositions);
+			record.AddStringParameter("myRadii", c.myRadii);
+			record.AddStringParameter("myExpiryTimes", c.myRadii);
+		}
+		else
+		{
+			record.AddIntParameter("myUnitIndex", c.myUnitIndex);
+			record.AddStringParameter("myPosition", c.myPositions);
+			record.AddStringParameter("myViewValues", "0000803f0000803f");
+		}
+		EXPECT_FALSE(myData->CreateDynamicMember(record)) << c.myType << " " << c.myKey << " " << c.myUnitIndex;
+	}
+	EXPECT_EQ(myData->myAssumedEnemies.size(), 1u);
+	EXPECT_TRUE(same(myData->myDangerSets[1], dangers));
+}
+
 // A platoon's enemy lists go into its saved record as unit ids and come
 // back as the bot's units once its first step after the load has them: the
 // next step counts the enemies near before it as the bot that never

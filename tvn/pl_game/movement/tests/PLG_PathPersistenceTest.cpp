@@ -128,7 +128,9 @@ TEST_F(PLG_PathPersistenceTest, TheStoreRefusesRecordsOfOtherNamesPathsStoredTwi
 	EXPECT_EQ(store->GetPathCount(), 1);
 }
 
-TEST_F(PLG_PathPersistenceTest, AHandlerKeepsItsMembersAndDetourButNeitherHullNorExitNode)
+// A detour under way at a save goes on after the load: its hull (boxes and
+// outline) and its exit node come back, so the detour is still active.
+TEST_F(PLG_PathPersistenceTest, AHandlerKeepsItsMembersDetourHullAndExitNode)
 {
 	ASSERT_NE(TVNG_PathManager::Create(), nullptr);
 	auto handler = std::make_unique<PLG_PathHandler>(12, nullptr, 1);
@@ -143,9 +145,29 @@ TEST_F(PLG_PathPersistenceTest, AHandlerKeepsItsMembersAndDetourButNeitherHullNo
 	b.AddFloatParameter("x", 795.0f);
 	b.AddFloatParameter("z", 805.0f);
 	PLCO_PersistentDynamicMember other("TVNAI_Waypoint", 3);
-	for (const PLCO_PersistentDynamicMember* member : {&a, &b, &other})
+	// The hull round the obstacle: one box, its outline, and the exit node
+	// on the path (the destination).
+	PLCO_PersistentDynamicMember exit("PLG_PathHandler::ExitNode", 0);
+	exit.AddFloatParameter("x", 810.0f);
+	exit.AddFloatParameter("z", 830.0f);
+	PLCO_PersistentDynamicMember box("QC_AABBHull2f::Box", 1);
+	box.AddFloatParameter("minX", 802.0f);
+	box.AddFloatParameter("minY", 810.0f);
+	box.AddFloatParameter("maxX", 808.5f);
+	box.AddFloatParameter("maxY", 816.0f);
+	const QC_Vector2f outline[] = {QC_Vector2f(802.0f, 810.0f), QC_Vector2f(808.5f, 810.0f), QC_Vector2f(808.5f, 816.0f), QC_Vector2f(802.0f, 816.0f)};
+	for (const PLCO_PersistentDynamicMember* member : {&a, &b, &other, &exit, &box})
 		EXPECT_TRUE(handler->CreateDynamicMember(*member));
+	for (u32 i = 0; i < 4; ++i)
+	{
+		PLCO_PersistentDynamicMember corner("QC_AABBHull2f::Point", i + 1);
+		corner.AddFloatParameter("x", outline[i].x);
+		corner.AddFloatParameter("y", outline[i].y);
+		EXPECT_TRUE(handler->CreateDynamicMember(corner));
+	}
 	ASSERT_EQ(handler->GetDetour().Count(), 2);
+	ASSERT_NE(handler->GetHull(), nullptr);
+	EXPECT_TRUE(handler->IsDetourActive());
 
 	// The stream layout: the exit node is written over the path id and type.
 	ASSERT_EQ(handler->GetMemberCount(), 6);
@@ -158,7 +180,7 @@ TEST_F(PLG_PathPersistenceTest, AHandlerKeepsItsMembersAndDetourButNeitherHullNo
 	EXPECT_EQ(exitNode->GetAddress(), handler->GetMember(0)->GetAddress());
 	PLCO_PersistenceDatabaseWriteLump lump(handler->GetInstanceId());
 	ASSERT_TRUE(handler->PersistDynamicMembers(lump));
-	ASSERT_EQ(lump.GetDynamicMemberCount(), 2);
+	ASSERT_EQ(lump.GetDynamicMemberCount(), 2 + 1 + 1 + 4);
 	EXPECT_EQ(lump.GetDynamicMember(0).GetFloatParameter("y"), 812.25f) << "y holds z";
 	EXPECT_EQ(lump.GetDynamicMember(0).GetFloatParameter("z"), 812.25f);
 
@@ -178,8 +200,16 @@ TEST_F(PLG_PathPersistenceTest, AHandlerKeepsItsMembersAndDetourButNeitherHullNo
 	ASSERT_EQ(handler->GetDetour().Count(), 2);
 	EXPECT_EQ(handler->GetDetour()[0], QC_Vector2f(801.5f, 812.25f));
 	EXPECT_EQ(handler->GetDetour()[1], QC_Vector2f(795.0f, 805.0f));
-	EXPECT_EQ(handler->GetHull(), nullptr);
-	EXPECT_FALSE(handler->IsDetourActive());
+	const QC_AABBHull2f* hull = handler->GetHull();
+	ASSERT_NE(hull, nullptr);
+	ASSERT_EQ(hull->GetMergedBoxCount(), 1);
+	EXPECT_EQ(hull->GetMergedBox(0), (QC_AABBHull2f::Box{802.0f, 810.0f, 808.5f, 816.0f}));
+	ASSERT_EQ(hull->GetOutlinePointCount(), 4);
+	for (s32 i = 0; i < 4; ++i)
+		EXPECT_EQ(hull->GetOutlinePoint(i), outline[i]) << i;
+	EXPECT_TRUE(hull->IsInsideOpen(QC_Vector2f(805.0f, 813.0f)));
+	EXPECT_TRUE(handler->IsDetourActive());
+	EXPECT_FALSE(handler->IsClearOfHull(QC_Vector2f(805.0f, 800.0f), QC_Vector2f(805.0f, 820.0f)));
 }
 
 TEST_F(PLG_PathPersistenceTest, TargetsKeepTheirPointHeadingObjectAndRange)
