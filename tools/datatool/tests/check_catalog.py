@@ -22,16 +22,16 @@ LINES = [
     "building types 3",
     "    slot file props\\warehouse.lws slots 2 doors 1 squads 2",
     "support things 6",
-    "  0 harborBarrage team 1 category 1 cost 400 700 1000 recharge 90",
-    "  2 duneGas team 3 category 2 cost 300 500 700 recharge 75",
-    "  4 harborBridgeRepair team 1 category 1 cost 200 200 200 recharge 20",
-    "  5 harborSpotterRounds team 1 category 1 cost 100 100 100 recharge 30",
+    "  0 harborBarrage team 1 category 1 cost 20 35 50 recharge 90",
+    "  2 duneGas team 3 category 2 cost 15 25 35 recharge 75",
+    "  4 harborBridgeRepair team 1 category 1 cost 10 10 10 recharge 20",
+    "  5 harborSpotterRounds team 1 category 1 cost 5 5 5 recharge 30",
     "support things team US (1): harborBarrage harborSmoke harborBridgeRepair harborSpotterRounds",
     "support things team USSR (3): duneGas duneRocketRun",
-    "  role ROLE_SUPPORT (id 2): harborBarrage 300/550/800, harborSmoke 150/250/350, duneGas 300/500/700,"
-    " duneRocketRun 500/800/1100, harborBridgeRepair 200/200/200, harborSpotterRounds 100/100/100",
-    "  role ROLE_AIR (id 3): harborBarrage refused, harborSmoke 150/250/350, duneGas refused, duneRocketRun 500/800/1100,"
-    " harborBridgeRepair 200/200/200, harborSpotterRounds 100/100/100",
+    "  role ROLE_SUPPORT (id 2): harborBarrage 15/28/40, harborSmoke 8/12/18, duneGas 15/25/35,"
+    " duneRocketRun 12/20/28, harborBridgeRepair 10/10/10, harborSpotterRounds 5/5/5",
+    "  role ROLE_AIR (id 3): harborBarrage refused, harborSmoke 8/12/18, duneGas refused, duneRocketRun 12/20/28,"
+    " harborBridgeRepair 10/10/10, harborSpotterRounds 5/5/5",
     "fortification types 3 (slots 7)",
     "  beaconTower: level 3 delays 6 2.5 score 40 team 1 lighthouseBeacon dropper - - 0 0 timer - - 0 0",
     "  noSuchFortification: not found",

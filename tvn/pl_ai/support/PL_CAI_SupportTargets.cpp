@@ -15,6 +15,7 @@
 #include "PL_CAI_TerrainData.h"
 #include "PL_CAI_TerrainQueryContext.h"
 #include "PL_CAI_Type.h"
+#include "QC_Debug.h"
 #include "QC_Hash.h"
 #include "QI_Time.h"
 #include "TVNO_SupportManager.h"
@@ -43,6 +44,13 @@ PL_CAI_StrikeUnit PL_CAI_SupportTargets::MakeStrikeUnit(const PL_CAI_CommanderAI
 
 void PL_CAI_SupportTargets::AddRecord(PL_CAI_CommanderAI_Data& aData, const char* aName)
 {
+	const TVNO_SupportManager* catalogue = TVNO_SupportManager::GetInstance();
+	const PLCO_SupportThing* thing = catalogue && aName ? catalogue->FindSupportThingById(QC_HashString(aName)) : nullptr;
+	if (thing && !thing->IsRoleAllowed(aData.GetSetup().myRole))
+	{
+		QC_LOG("PL_CAI_SupportTargets::AddRecord(): the bot's role may not use the support weapon '%s'; it gets no record", aName);
+		return;
+	}
 	aData.AddSupportWeapon(aName);
 }
 
@@ -134,9 +142,19 @@ f32 PL_CAI_SupportTargets::GetEnemyDivisor(const PL_CAI_CommanderAI_Data& aData,
 	return f32(known <= 10 ? 3 * aCost : 2 * aCost) + 750.0f;
 }
 
+void PL_CAI_SupportTargets::ClearUsedFlags(PL_CAI_CommanderAI_Data& aData, const std::string& aName)
+{
+	for (PL_CAI_SupportWeaponRecord& record : aData.mySupportWeapons)
+	{
+		if (record.myName == aName)
+			record.myInUseFlag = false;
+	}
+}
+
 void PL_CAI_SupportTargets::OrderAndBook(PL_CAI_CommanderAI_Data& aData, PL_CAI_GameWrapper* aWrapper, const std::string& aName,
 	const QC_Vector3f& aTarget, s32 aCost, f32& aSpent, PL_CAI_SupportWeaponCooldown& aCooldown)
 {
+	ClearUsedFlags(aData, aName);
 	if (aWrapper)
 		(void)aWrapper->UseSupportWeapon(aName.c_str(), aTarget, QC_Vector3f(0.0f, 0.0f, 0.0f));
 	for (PL_CAI_SupportWeaponRecord& record : aData.mySupportWeapons)

@@ -21,7 +21,8 @@ namespace PL_CAI_SupportTargets
 {
 	// Has the commander data build the record of the weapon of that name
 	// (its AddSupportWeapon: nothing when it exists or the match's support
-	// catalogue has no such weapon).
+	// catalogue has no such weapon). A weapon the bot's role may not use
+	// gets no record (logged): the game would refuse every order of it.
 	void AddRecord(PL_CAI_CommanderAI_Data& aData, const char* aName);
 	// The first support-weapon record of that name, or null.
 	PL_CAI_SupportWeaponRecord* FindRecord(PL_CAI_CommanderAI_Data& aData, const char* aName);
@@ -45,6 +46,12 @@ namespace PL_CAI_SupportTargets
 	// the bot knows of 10 enemies or fewer (visible, remembered and
 	// assumed), else 2 x cost + 750.
 	f32 GetEnemyDivisor(const PL_CAI_CommanderAI_Data& aData, s32 aCost);
+	// Clears the used flag of every record of that name before an order:
+	// the game answers an order within the call, and a flag left from
+	// before (the game marks every weapon used when it starts all its
+	// cooldowns, as at a match's start) must not pass for the order's
+	// confirmation.
+	void ClearUsedFlags(PL_CAI_CommanderAI_Data& aData, const std::string& aName);
 	// Orders a map-aimed weapon at aTarget (no direction) and books it: the
 	// first record of the name whose used flag the order set books 0.75 x
 	// cost as spent (the flag cleared); each record of the name before it

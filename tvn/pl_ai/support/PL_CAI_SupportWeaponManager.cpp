@@ -121,6 +121,11 @@ void PL_CAI_SupportWeaponManager::Update()
 
 bool PL_CAI_SupportWeaponManager::CanAfford(s32 aBudget)
 {
+	// Without a record (a weapon the match lacks or the bot's role may not
+	// use) nothing can be ordered: the tree must not report a barrage, nor
+	// the bot acknowledge a teammate's order, for it.
+	if (!PL_CAI_SupportTargets::FindRecord(*myData, myName.c_str()))
+		return false;
 	return !myCooldown.myCoolingFlag && myCost <= aBudget;
 }
 
@@ -130,6 +135,7 @@ void PL_CAI_SupportWeaponManager::Act(s32 /*aBudget*/, s32 /*aPassThrough*/)
 		return;
 	if (!myUnitTargetedFlag)
 		myData->ScatterPosition(myTarget.x, myTarget.z);
+	PL_CAI_SupportTargets::ClearUsedFlags(*myData, myName);
 	if (myWrapper)
 		(void)myWrapper->UseSupportWeapon(myName.c_str(), myTarget, QC_Vector3f(myDirection.x, 0.0f, myDirection.y));
 	// The game confirms an order it took through the record's used flag.

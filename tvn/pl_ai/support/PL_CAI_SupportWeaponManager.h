@@ -63,7 +63,8 @@ public:
 	// Fires at the target of the last GetFitness when it was above 0.
 	void Act(s32 aBudget, s32 aPassThrough) override;
 	void Update() override;
-	// False while cooling; else cost <= budget.
+	// False without a record of the weapon and while cooling; else
+	// cost <= budget.
 	bool CanAfford(s32 aBudget) override;
 	// aRequest: a PL_CAI_SupportRequest. Stores the fitness, target and
 	// direction for Act.

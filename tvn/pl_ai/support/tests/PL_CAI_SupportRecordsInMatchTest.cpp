@@ -161,12 +161,16 @@ TEST_F(PL_CAI_SupportRecordsInMatchTest, AnOrderTheGameTakesIsBookedAndOneItRefu
 	{
 		const char* myName;
 		f32 myHonors;
+		bool myUsedBeforeFlag;
 		f32 mySpent;
 		bool myCoolingFlag;
 	};
+	// The game marks every weapon used when it starts all cooldowns (at a
+	// match's start); that mark is no answer to a later order.
 	const Case cases[] = {
-		{ "the player cannot pay", 0.0f, 0.0f, true },
-		{ "the player pays", f32(cost + 10), PL_CAI_SupportWeaponManager::ourSpentShare * f32(cost), false },
+		{ "the player cannot pay", 0.0f, false, 0.0f, true },
+		{ "the player cannot pay, the weapon marked used before", 0.0f, true, 0.0f, true },
+		{ "the player pays", f32(cost + 10), false, PL_CAI_SupportWeaponManager::ourSpentShare * f32(cost), false },
 	};
 	const QC_Vector3f target(600.0f, 0.0f, 600.0f);
 	for (const Case& c : cases)
@@ -175,6 +179,8 @@ TEST_F(PL_CAI_SupportRecordsInMatchTest, AnOrderTheGameTakesIsBookedAndOneItRefu
 		QI_Time::ourCurrentTime += record->myCooldown + 1.0f;
 		// The game charges tactical aid to the player's honors.
 		ASSERT_TRUE(myBot->SetAP(0, 0, c.myHonors));
+		if (c.myUsedBeforeFlag)
+			ASSERT_TRUE(myBot->SupportThingUsed(QC_HashString(locBarrage), 0.0f, 0.0f, 0.0f, false));
 		ASSERT_TRUE(myBot->SupportThingReady(QC_HashString(locBarrage)));
 		f32 spent = 0.0f;
 		PL_CAI_SupportWeaponCooldown cooldown;
@@ -409,4 +415,21 @@ TEST_F(PL_CAI_SupportRecordsInMatchTest, ATeammateBotsRequestBringsTheBarrageOnt
 	const QC_Vector2f centre(point.myPosition.x, point.myPosition.z);
 	const f32 along = std::clamp((centre - start).Dot(direction), 0.0f, weapon.myStrikeLength);
 	EXPECT_LE((start + direction * along - centre).Length(), point.myRadius + 20.0f + 0.5f * weapon.myStrikeWidth) << start.x << " " << start.y;
+}
+
+TEST_F(PL_CAI_SupportRecordsInMatchTest, AWeaponTheBotsRoleMayNotUseGetsNoRecordSoItIsNeverOrdered)
+{
+	// The coast's air bot names the harbor barrage in its tree, which the
+	// game refuses to the air role.
+	PL_AIPlayer* air = myBots->CreatePlayer(4, 1, 1, "ai/coast_air.ice", QC_HashString("ROLE_AIR"));
+	ASSERT_NE(air, nullptr) << myLog.Joined();
+	PL_CAI_CommanderAI_Data* data = air->GetAI()->GetCommander()->GetData();
+	EXPECT_EQ(PL_CAI_SupportTargets::FindRecord(*data, locBarrage), nullptr);
+	EXPECT_TRUE(myLog.Contains("the bot's role may not use the support weapon 'harborBarrage'")) << myLog.Joined();
+	// The game's ready answer finds nothing to mark, and the weapon answers
+	// no request.
+	EXPECT_TRUE(air->SupportThingReady(QC_HashString(locBarrage)));
+	EXPECT_FALSE(PL_CAI_SupportTargets::IsReady(*data, locBarrage));
+	// The armour bot of the same team keeps its record.
+	EXPECT_NE(PL_CAI_SupportTargets::FindRecord(*myData, locBarrage), nullptr);
 }

@@ -70,6 +70,16 @@ TEST_F(PL_CAI_SupportWeaponManagerTest, AWeaponWaitsOneCooldownAfterItsFirstStep
 	}
 	EXPECT_TRUE(manager.GetCooldown().myCooldownEndedFlag);
 	EXPECT_FLOAT_EQ(manager.GetCost(), 0.0f);
+
+	// A weapon without a record (one the bot's role may not use) costs 0
+	// but can never be ordered, whatever the budget.
+	PL_CAI_SupportWeaponManager unrecorded(myData, "notTheRolesWeapon", nullptr);
+	QI_Time::ourCurrentTime = 200.0f;
+	unrecorded.Update();
+	QI_Time::ourCurrentTime = 201.0f;
+	unrecorded.Update();
+	EXPECT_FALSE(unrecorded.GetCooldown().myCoolingFlag);
+	EXPECT_FALSE(unrecorded.CanAfford(1000));
 }
 
 TEST_F(PL_CAI_SupportWeaponManagerTest, ARequestIsAnsweredWithNothingUnlessTheWeaponMayFire)
@@ -121,7 +131,7 @@ TEST_F(PL_CAI_SupportWeaponManagerTest, ARequestIsAnsweredWithNothingUnlessTheWe
 	EXPECT_FLOAT_EQ(PL_CAI_SupportWeaponManager(myData, "barrage", nullptr).GetFitness(nullptr, 0.0f), 0.0f);
 }
 
-TEST_F(PL_CAI_SupportWeaponManagerTest, AConfirmedOrderIsSpentAndAnUnconfirmedOneCoolsTheWeapon)
+TEST_F(PL_CAI_SupportWeaponManagerTest, AnUnconfirmedOrderCoolsTheWeaponAndAUsedFlagFromBeforeIsNoConfirmation)
 {
 	PL_CAI_SupportWeaponRecord& record = AddRecord("sweep", 40.0f, 5.0f);
 	PL_CAI_SupportWeaponCooldown cooldown;
@@ -129,15 +139,13 @@ TEST_F(PL_CAI_SupportWeaponManagerTest, AConfirmedOrderIsSpentAndAnUnconfirmedOn
 	cooldown.Update(96.0f);
 	ASSERT_FALSE(cooldown.myCoolingFlag);
 	f32 spent = 0.0f;
-	// The game confirmed the order (its used event came during it).
+	// The game marked the weapon used before the order (as when it starts
+	// every cooldown); no game answers this order (the game's confirmation
+	// is the in-match test's).
 	record.myInUseFlag = true;
 	PL_CAI_SupportTargets::OrderAndBook(myData, nullptr, "sweep", QC_Vector3f(), 40, spent, cooldown);
-	EXPECT_FLOAT_EQ(spent, 30.0f);
+	EXPECT_FLOAT_EQ(spent, 0.0f);
 	EXPECT_FALSE(myData.mySupportWeapons.front().myInUseFlag);
-	EXPECT_FALSE(cooldown.myCoolingFlag);
-	// Not confirmed: no spending, the cooldown starts now.
-	PL_CAI_SupportTargets::OrderAndBook(myData, nullptr, "sweep", QC_Vector3f(), 40, spent, cooldown);
-	EXPECT_FLOAT_EQ(spent, 30.0f);
 	EXPECT_TRUE(cooldown.myCoolingFlag);
 	EXPECT_FLOAT_EQ(cooldown.myLastUse, 100.0f);
 }

@@ -106,7 +106,7 @@ namespace
 TEST_F(PLG_SupportUseTest, ThreePlacementsCostTheirLevelsAndAFourthIsRefusedBeforeThePlayerPays)
 {
 	StartMatch(5000.0f);
-	const f32 costs[] = { 400.0f, 700.0f, 1000.0f };
+	const f32 costs[] = { 20.0f, 35.0f, 50.0f };
 	f32 honors = myOwner->GetHonors();
 	for (f32 cost : costs)
 	{
@@ -164,10 +164,10 @@ TEST_F(PLG_SupportUseTest, AUseWhoseChildBarrageCannotBeMadeGivesThePaymentAndTh
 
 TEST_F(PLG_SupportUseTest, AUseThatCannotBePaidOrIsNotTheRolesIsRefused)
 {
-	StartMatch(100.0f);
+	StartMatch(10.0f);
 	EXPECT_FALSE(Support().Use(myBarrage, myTarget, myDirection));
 	EXPECT_EQ(myLog.CountContaining("Cannot afford and support thing used"), 1);
-	EXPECT_FLOAT_EQ(myOwner->GetHonors(), 100.0f);
+	EXPECT_FLOAT_EQ(myOwner->GetHonors(), 10.0f);
 	EXPECT_EQ(Support().GetBarrages().Count(), 0);
 
 	(void)myOwner->ChangeHonors(5000.0f);

@@ -191,7 +191,7 @@ TEST_F(TVNG_BridgeTest, TheRepairBarrageRebuildsABrokenBridgeAndRefundsWhenThere
 	// An intact bridge is not rebuilt: the barrage ends and the cost comes back.
 	ASSERT_TRUE(support.SetCooldownFinished(repair));
 	ASSERT_TRUE(support.Use(repair, QC_Vector3f(1152.0f, 0.0f, 710.0f), direction));
-	EXPECT_FLOAT_EQ(myLines->GetHonors(), 800.0f);
+	EXPECT_FLOAT_EQ(myLines->GetHonors(), 990.0f);
 	Step();
 	EXPECT_EQ(support.GetBarrages().Count(), 0);
 	EXPECT_FLOAT_EQ(myLines->GetHonors(), 1000.0f);
@@ -205,7 +205,7 @@ TEST_F(TVNG_BridgeTest, TheRepairBarrageRebuildsABrokenBridgeAndRefundsWhenThere
 	EXPECT_EQ(Bridge().GetState(), TVNG_GameObject_Destroyable::STATE_INTACT);
 	EXPECT_EQ(Bridge().GetRepairFactionId(), locFactionUS);
 	EXPECT_EQ(Deck(), "...");
-	EXPECT_FLOAT_EQ(myLines->GetHonors(), 800.0f);
+	EXPECT_FLOAT_EQ(myLines->GetHonors(), 990.0f);
 	// Nothing is fired, so the opponents hear nothing of it.
 	EXPECT_TRUE(std::none_of(enemy.myLines.begin(), enemy.myLines.end(),
 		[](const std::string& aLine) { return aLine.find("SupportThingFeedback") != std::string::npos; }));
