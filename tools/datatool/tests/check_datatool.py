@@ -32,7 +32,7 @@ MISSION_LINES = [
     "  20 4 -60",
     "  40 4 -80",
     "drop zones team 2: 1",
-    "  400 12 240",
+    "  446 12 200",
     "upkeep 20:1 40:0.8 60:0.5",
     "economy initial ap 1200 1200, max ap 4000 4000, tickets 350, regrowth 3",
     "unit types 22",

@@ -89,7 +89,7 @@ TEST_F(PLCO_DemoMissionTest, TheHarborMissionGivesItsPlayfieldDropZonesUpkeepAnd
 	const QC_Vector3f second = myMission.GetStartingDropZone(0, 1);
 	EXPECT_EQ(second.x, 40.0f);
 	EXPECT_EQ(second.z, -80.0f);
-	EXPECT_EQ(myMission.GetStartingDropZone(1, 0).x, 400.0f);
+	EXPECT_EQ(myMission.GetStartingDropZone(1, 0).x, 446.0f);
 
 	ASSERT_EQ(myMission.GetUpkeepLevels().Count(), 3);
 	EXPECT_FLOAT_EQ(myMission.GetUpkeepFactor(10), 1.0f);

@@ -95,10 +95,14 @@ TEST_F(PLG_DeploymentZoneDropTest, ADropPositionIsValidOnlyInsideAZoneOfTheOwnSi
 		f32 myZ;
 		bool myValidFlag;
 	} cases[] = {
-		{ 0, 100.0f, 150.0f, true },    // the first team's area: x 0..239, z 0..299
-		{ 0, 400.0f, 240.0f, false },   // the second team's area: x 300..479
-		{ 1, 400.0f, 240.0f, true },
+		{ 0, 100.0f, 150.0f, true },    // the first team's areas: x 0..239, z 0..299
+		{ 0, 350.0f, 240.0f, true },    // and x 324..389, z 0..251
+		{ 0, 450.0f, 240.0f, false },   // the second team's area: x 414..479, z 0..251
+		{ 1, 450.0f, 240.0f, true },
 		{ 1, 100.0f, 150.0f, false },
+		{ 1, 350.0f, 240.0f, false },
+		{ 0, 400.0f, 240.0f, false },   // between the sides
+		{ 1, 400.0f, 240.0f, false },
 		{ 0, 0.0f, 0.0f, true },        // the map's corner
 		{ 0, 260.0f, 150.0f, false },   // between the areas
 		{ 0, 100.0f, 301.0f, false },   // past the playable area's edge (z 300)

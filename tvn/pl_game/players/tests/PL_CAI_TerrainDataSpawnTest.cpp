@@ -145,14 +145,15 @@ TEST_F(PL_CAI_TerrainDataSpawnTest, TheDirectionalSearchSweepsFromTheChosenEdgeE
 		std::tuple<s32, s32, s32> myFirst;
 		std::tuple<s32, s32, s32> myLast;
 	};
-	// Eight tiles a row (columns 0, 5, ... 35) or ten a column (rows 0, 5,
-	// ... 45) until 100 are held; row 0 and column 0 are never swept from
-	// the low edges, the high edges start on row or column 255.
+	// Every fifth tile of a row or a column until 100 are held; row 0 and
+	// column 0 are never swept from the low edges, the high edges start on
+	// row or column 255. The mask's two blocks (columns 0..39, rows 0..49,
+	// and columns 54..64, rows 0..41) share the rows up to 41.
 	const Case cases[] = {
-		{0, {0, 1, 0}, {15, 13, 0}},
+		{0, {0, 1, 0}, {0, 10, 0}},
 		{1, {1, 0, 0}, {10, 45, 0}},
-		{2, {0, 49, 0}, {15, 37, 0}},
-		{3, {39, 0, 0}, {30, 45, 0}},
+		{2, {0, 49, 0}, {10, 38, 0}},
+		{3, {64, 0, 0}, {39, 0, 0}},
 	};
 	for (const Case& c : cases)
 	{
@@ -225,8 +226,11 @@ TEST(PL_CAI_TerrainDataSpawnIdTest, AStartOnAnIdNoZoneTileSharesIsSearchedAgainW
 	QC_Vector3f out;
 	EXPECT_TRUE(data->GetValidSpawnPosition(lake.x, lake.z, out, 0, 0, false, -1)) << log.Joined();
 	EXPECT_GT(data->GetTerrainValue(0, out), 0);
-	EXPECT_LT(out.x, 240.0f);
-	EXPECT_LT(out.z, 300.0f);
+	// Inside one of the zone's blocks: x 0..239, z 0..299 or x 324..389,
+	// z 0..251.
+	const bool westFlag = out.x < 240.0f && out.z < 300.0f;
+	const bool eastFlag = out.x >= 324.0f && out.x < 390.0f && out.z < 252.0f;
+	EXPECT_TRUE(westFlag || eastFlag) << out.x << ", " << out.z;
 	EXPECT_FALSE(log.Contains("You need to define valid spawnareas"));
 	TVNO_DeploymentZoneManager::DestroyInstance();
 	QC_ImageFactory::Destroy();
