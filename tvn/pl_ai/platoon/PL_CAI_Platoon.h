@@ -393,7 +393,8 @@ public:
 	s32 myStateMissionId = NO_STATE_MISSION;
 	// A load's record of the state built for mission myLoadedStateMissionId
 	// (PL_CAI_Platoon_State::WriteRecord): the state built next takes it
-	// when it is built for that mission; then it goes.
+	// when it is built for that mission; then it goes, as it does when the
+	// mission ends first.
 	s32 myLoadedStateMissionId = NO_MISSION;
 	std::string myLoadedStateRecord;
 	f32 myRallyAreaWidth = 0.0f;
@@ -412,6 +413,8 @@ private:
 	[[nodiscard]] bool PrivInit(PL_CAI_CommanderAI_Data* aCommanderData, const Ice* anAIFile);
 	// Deletes the state and installs a new Idle state with its idle mark.
 	void PrivBecomeIdle();
+	// Forgets a load's state record no state took (the mission ended).
+	void PrivDropLoadedState();
 	// PrivBecomeIdle, then the new state's first orders (true without
 	// units).
 	bool PrivRunNewIdleState();

@@ -53,6 +53,7 @@ void PL_CAI_Platoon::ClearMission()
 			ReleaseUnit(Unit::Id(*myUnits[i]));
 	}
 	myMissionId = NO_MISSION;
+	PrivDropLoadedState();
 }
 
 void PL_CAI_Platoon::MissionFinished()
@@ -65,7 +66,16 @@ void PL_CAI_Platoon::MissionFinished()
 		(void)myMissionPosts->Post(post);
 	}
 	myMissionId = NO_MISSION;
+	PrivDropLoadedState();
 	PrivBecomeIdle();
+}
+
+void PL_CAI_Platoon::PrivDropLoadedState()
+{
+	// A loaded state record no state took belongs to the mission that just
+	// ended: no later state may read it, nor a save keep it.
+	myLoadedStateRecord.clear();
+	myLoadedStateMissionId = NO_MISSION;
 }
 
 bool PL_CAI_Platoon::IsMissionTargetValid(const PL_CAI_Mission& aMission) const

@@ -198,7 +198,10 @@ void PL_CAI_GameObjectContainer::PrivForget(const PL_CAI_GameUnit& aUnit)
 		if (PL_CAI_Platoon_State* state = platoon->GetState(); state && state->myTargetUnit == &aUnit)
 			state->myTargetUnit = nullptr;
 	}
-	std::erase_if(data->myAssumedEnemies, [&aUnit](const PL_CAI_AssumedEnemy& anEnemy) { return anEnemy.myUnit == &aUnit; });
+	// A loaded enemy heard but not seen knows its unit only by index until
+	// the next step looks the unit up.
+	std::erase_if(data->myAssumedEnemies,
+		[&aUnit](const PL_CAI_AssumedEnemy& anEnemy) { return anEnemy.myUnit == &aUnit || anEnemy.myUnitIndex == aUnit.myId; });
 	// An enemy group is made again at the next step; one that holds the
 	// unit goes now.
 	std::erase_if(data->myEnemyGroups, [&aUnit](const std::unique_ptr<PL_CAI_EnemyGroup>& aGroup) {

@@ -500,6 +500,36 @@ TEST_F(PL_CAI_CommanderAI_DataStepTest, HeardEnemiesAndDangerSetsComeBackAndDama
 	EXPECT_TRUE(same(myData->myDangerSets[1], dangers));
 }
 
+// A heard enemy goes when its unit leaves the match. Loaded, it knows its
+// unit only by index until the next step looks the unit up; a unit gone
+// before that step takes the record with it all the same, as in the bot
+// that never stopped.
+TEST_F(PL_CAI_CommanderAI_DataStepTest, AHeardEnemyGoesWithItsUnitAlsoBeforeTheFirstStepAfterALoad)
+{
+	for (const bool loadedFlag : { false, true })
+	{
+		PL_CAI_GameUnit* enemy = Unit(41, 3, 2, 300.0f, 290.0f, false);
+		ASSERT_NE(enemy, nullptr) << myLog.Joined();
+		PL_CAI_AssumedEnemy heard;
+		heard.myUnitIndex = 41;
+		heard.myUnit = enemy;
+		heard.myCreationTime = 12.5f;
+		myData->myAssumedEnemies = { heard };
+		if (loadedFlag)
+		{
+			PLCO_PersistenceDatabaseWriteLump lump(myData->GetInstanceId());
+			ASSERT_TRUE(myData->PersistDynamicMembers(lump)) << myLog.Joined();
+			myData->myAssumedEnemies.clear();
+			for (s32 i = 0; i < lump.GetDynamicMemberCount(); ++i)
+				ASSERT_TRUE(myData->CreateDynamicMember(lump.GetDynamicMember(i))) << myLog.Joined();
+			ASSERT_EQ(Assumed(), std::vector<u16>{ 41 });
+			ASSERT_EQ(myData->myAssumedEnemies[0].myUnit, nullptr);
+		}
+		ASSERT_TRUE(myBot->myAI->GetObjects().AgentDestroyed(41));
+		EXPECT_TRUE(Assumed().empty()) << "loaded " << loadedFlag;
+	}
+}
+
 // A platoon's enemy lists go into its saved record as unit ids and come
 // back as the bot's units once its first step after the load has them: the
 // next step counts the enemies near before it as the bot that never
@@ -579,6 +609,47 @@ TEST_F(PL_CAI_CommanderAI_DataStepTest, APlatoonsEnemyListsComeBackAsTheBotsUnit
 		myData->RestorePlatoonUnits();
 		EXPECT_EQ(platoon.myEnemiesNear, c.myExpected) << c.myText;
 		EXPECT_EQ(myLog.Contains("holds no list of unit ids in myEnemiesNear"), c.myDamagedFlag) << c.myText << myLog.Joined();
+	}
+}
+
+// A loaded mission state waits in its platoon for the state built next.
+// When the mission ends before any state took it (finished or cleared),
+// the record goes with it: the next save holds no state for the platoon,
+// as the save of the bot that never stopped, and no later state reads it.
+TEST_F(PL_CAI_CommanderAI_DataStepTest, ALoadedMissionStateGoesWhenItsMissionEndsBeforeAStateTookIt)
+{
+	ASSERT_FALSE(myData->myPlatoons.empty());
+	PL_CAI_Platoon& platoon = *myData->myPlatoons[0];
+	const std::pair<const char*, void (PL_CAI_Platoon::*)()> endings[] = { { "finished", &PL_CAI_Platoon::MissionFinished },
+		{ "cleared", &PL_CAI_Platoon::ClearMission } };
+	for (const auto& [name, end] : endings)
+	{
+		PLCO_PersistentDynamicMember record("PL_CAI_PlatoonState", 0);
+		record.AddIntParameter("platoonIndex", 0);
+		record.AddIntParameter("myMissionId", 7);
+		record.AddStringParameter("myRecord", "02000000");
+		record.AddStringParameter("myClassStrengthRatios", std::string(24, '0').c_str());
+		ASSERT_TRUE(myData->CreateDynamicMember(record)) << myLog.Joined();
+		myData->RestorePlatoonUnits();
+		ASSERT_EQ(platoon.myLoadedStateRecord, "02000000") << name;
+		platoon.myMissionId = 7;
+		(platoon.*end)();
+
+		EXPECT_TRUE(platoon.myLoadedStateRecord.empty()) << name;
+		EXPECT_EQ(platoon.myLoadedStateMissionId, PL_CAI_Platoon::NO_MISSION) << name;
+		PLCO_PersistenceDatabaseWriteLump lump(myData->GetInstanceId());
+		ASSERT_TRUE(myData->PersistDynamicMembers(lump)) << myLog.Joined();
+		s32 states = 0;
+		for (s32 i = 0; i < lump.GetDynamicMemberCount(); ++i)
+		{
+			const PLCO_PersistentDynamicMember& saved = lump.GetDynamicMember(i);
+			if (std::strcmp(saved.GetTypeName(), "PL_CAI_PlatoonState") != 0 || saved.GetIntParameter("platoonIndex") != 0)
+				continue;
+			++states;
+			EXPECT_EQ(saved.GetIntParameter("myMissionId"), PL_CAI_Platoon::NO_MISSION) << name;
+			EXPECT_STREQ(saved.GetParameter("myRecord"), "") << name;
+		}
+		EXPECT_EQ(states, 1) << name;
 	}
 }
 
