@@ -50,17 +50,17 @@ PLCO_PersistenceManager::Database::Database(const char* aTypeName)
 {
 }
 
-PLCO_PersistentBase*& PLCO_PersistenceManager::Database::PrivFirst() const
+PLCO_PersistentInstanceSet::List& PLCO_PersistenceManager::Database::PrivList() const
 {
-	return PrivFirstInstance(myIndex);
+	return PrivInstances(myIndex);
 }
 
-PLCO_PersistentBase*& PLCO_PersistenceManager::PrivFirstInstance(u32 anIndex)
+PLCO_PersistentInstanceSet::List& PLCO_PersistenceManager::PrivInstances(u32 anIndex)
 {
 	PLCO_PersistentInstanceSet& set = ourCurrentInstances ? *ourCurrentInstances : locThreadInstances;
-	if (set.myFirstInstances.size() <= anIndex)
-		set.myFirstInstances.resize(size_t(anIndex) + 1, nullptr);
-	return set.myFirstInstances[anIndex];
+	if (set.myLists.size() <= anIndex)
+		set.myLists.resize(size_t(anIndex) + 1);
+	return set.myLists[anIndex];
 }
 
 PLCO_PersistentInstanceSet* PLCO_PersistenceManager::SetCurrentInstances(PLCO_PersistentInstanceSet* aSet)
@@ -80,7 +80,7 @@ bool PLCO_PersistenceManager::Database::Save(PLCO_PersistenceSaveList& aSaveList
 		QC_ERROR("PLCO_PersistentInstanceManager<%s>::Save(): failed to create database for type", myTypeName);
 		return false;
 	}
-	for (PLCO_PersistentBase* object = PrivFirst(); object; object = object->myNextInstance)
+	for (PLCO_PersistentBase* object = PrivList().myFirst; object; object = object->myNextInstance)
 	{
 		if (!object->SaveMembers(*database))
 		{
@@ -94,7 +94,7 @@ bool PLCO_PersistenceManager::Database::Save(PLCO_PersistenceSaveList& aSaveList
 bool PLCO_PersistenceManager::Database::PreSaveValidatePointers()
 {
 	bool validFlag = true;
-	for (PLCO_PersistentBase* object = PrivFirst(); object; object = object->myNextInstance)
+	for (PLCO_PersistentBase* object = PrivList().myFirst; object; object = object->myNextInstance)
 	{
 		if (!object->PreSaveValidatePointers())
 		{
@@ -108,7 +108,7 @@ bool PLCO_PersistenceManager::Database::PreSaveValidatePointers()
 bool PLCO_PersistenceManager::Database::PostLoadValidatePointers()
 {
 	bool validFlag = true;
-	for (PLCO_PersistentBase* object = PrivFirst(); object; object = object->myNextInstance)
+	for (PLCO_PersistentBase* object = PrivList().myFirst; object; object = object->myNextInstance)
 	{
 		if (!object->PostLoadValidatePointers())
 		{
@@ -121,7 +121,7 @@ bool PLCO_PersistenceManager::Database::PostLoadValidatePointers()
 
 bool PLCO_PersistenceManager::Database::FindInstance(const PLCO_PersistentBase* anObject, const char*& aTypeName, u32& anId) const
 {
-	for (const PLCO_PersistentBase* object = PrivFirst(); object; object = object->myNextInstance)
+	for (const PLCO_PersistentBase* object = PrivList().myFirst; object; object = object->myNextInstance)
 	{
 		if (object == anObject)
 		{
@@ -135,39 +135,47 @@ bool PLCO_PersistenceManager::Database::FindInstance(const PLCO_PersistentBase* 
 
 void PLCO_PersistenceManager::Database::ResolvePointersTo(PLCO_PersistentBase* anObject, const char* aTypeName, u32 anId)
 {
-	for (PLCO_PersistentBase* object = PrivFirst(); object; object = object->myNextInstance)
+	for (PLCO_PersistentBase* object = PrivList().myFirst; object; object = object->myNextInstance)
 		object->ResolvePointers(anObject, aTypeName, anId);
 }
 
 void PLCO_PersistenceManager::Database::Shutdown()
 {
-	while (PLCO_PersistentBase* first = PrivFirst())
+	while (PLCO_PersistentBase* first = PrivList().myFirst)
 	{
 		PLCO_PersistentBase* next = first->myNextInstance;
+		const u32 id = first->myInstanceId;
 		delete first;
 		// Every PLCO_Persistent<T> unlinks itself; should a destructor not
-		// have, the loop must still end.
-		if (PrivFirst() == first)
-			PrivFirst() = next;
+		// have, the loop must still end (the object is not read again). The
+		// list is fetched again: the destructor may have made objects of
+		// other types.
+		PLCO_PersistentInstanceSet::List& list = PrivList();
+		if (list.myFirst != first)
+			continue;
+		list.myFirst = next;
+		if (next)
+			next->myPreviousInstance = nullptr;
+		else
+			list.myLast = nullptr;
+		auto entry = list.myById.find(id);
+		if (entry != list.myById.end() && entry->second == first)
+			list.myById.erase(entry);
 	}
 	RemoveDatabase(this);
 }
 
 PLCO_PersistentBase* PLCO_PersistenceManager::Database::FindInstanceById(u32 anId) const
 {
-	for (PLCO_PersistentBase* object = PrivFirst(); object; object = object->myNextInstance)
-	{
-		if (object->myInstanceId == anId)
-			return object;
-	}
-	return nullptr;
+	const PLCO_PersistentInstanceSet::List& list = PrivList();
+	auto entry = list.myById.find(anId);
+	return entry != list.myById.end() ? entry->second : nullptr;
 }
 
 u32 PLCO_PersistenceManager::Database::GetNextFreeId() const
 {
-	u32 highest = 0;
-	for (const PLCO_PersistentBase* object = PrivFirst(); object; object = object->myNextInstance)
-		highest = object->myInstanceId > highest ? object->myInstanceId : highest;
+	const PLCO_PersistentInstanceSet::List& list = PrivList();
+	const u32 highest = list.myById.empty() ? 0 : list.myById.rbegin()->first;
 	if (highest < LARGEST_ID)
 		return highest + 1;
 	// Only explicit ids reach the top; take the lowest gap instead of 0.
@@ -179,35 +187,41 @@ u32 PLCO_PersistenceManager::Database::GetNextFreeId() const
 
 void PLCO_PersistenceManager::Database::LinkInstance(PLCO_PersistentBase* anObject)
 {
-	anObject->myNextInstance = nullptr;
-	PLCO_PersistentBase*& first = PrivFirst();
-	if (!first)
+	PLCO_PersistentInstanceSet::List& list = PrivList();
+	// The ids of a list are unique (PLCO_PersistentBase::PrivRegister); an
+	// object whose id is taken stays out rather than hide the other.
+	if (!list.myById.emplace(anObject->myInstanceId, anObject).second)
 	{
-		first = anObject;
+		QC_ERROR("PLCO_PersistentInstanceManager<%s>::LinkInstance(): instance id %u is taken, the object is not linked", myTypeName, anObject->myInstanceId);
 		return;
 	}
-	PLCO_PersistentBase* last = first;
-	while (last->myNextInstance)
-		last = last->myNextInstance;
-	last->myNextInstance = anObject;
+	anObject->myNextInstance = nullptr;
+	anObject->myPreviousInstance = list.myLast;
+	if (list.myLast)
+		list.myLast->myNextInstance = anObject;
+	else
+		list.myFirst = anObject;
+	list.myLast = anObject;
 }
 
 void PLCO_PersistenceManager::Database::UnlinkInstance(PLCO_PersistentBase* anObject)
 {
-	PLCO_PersistentBase*& first = PrivFirst();
-	if (first == anObject)
-	{
-		first = anObject->myNextInstance;
+	PLCO_PersistentInstanceSet::List& list = PrivList();
+	// Nothing when the object is not in the current set's list.
+	auto entry = list.myById.find(anObject->myInstanceId);
+	if (entry == list.myById.end() || entry->second != anObject)
 		return;
-	}
-	for (PLCO_PersistentBase* object = first; object; object = object->myNextInstance)
-	{
-		if (object->myNextInstance == anObject)
-		{
-			object->myNextInstance = anObject->myNextInstance;
-			return;
-		}
-	}
+	list.myById.erase(entry);
+	if (anObject->myPreviousInstance)
+		anObject->myPreviousInstance->myNextInstance = anObject->myNextInstance;
+	else
+		list.myFirst = anObject->myNextInstance;
+	if (anObject->myNextInstance)
+		anObject->myNextInstance->myPreviousInstance = anObject->myPreviousInstance;
+	else
+		list.myLast = anObject->myPreviousInstance;
+	anObject->myNextInstance = nullptr;
+	anObject->myPreviousInstance = nullptr;
 }
 
 // ---------------------------------------------------------------------------

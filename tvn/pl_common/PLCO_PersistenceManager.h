@@ -34,6 +34,7 @@
 
 #include "QC_Types.h"
 
+#include <map>
 #include <vector>
 
 class PLCO_PersistenceDatabaseRead;
@@ -56,7 +57,16 @@ public:
 
 private:
 	friend class PLCO_PersistenceManager;
-	std::vector<PLCO_PersistentBase*> myFirstInstances;
+	// One database's live instances: the list in construction order (linked
+	// through the objects), its last element, and the same objects by id, so
+	// that adding, removing and finding one never walks the list.
+	struct List
+	{
+		PLCO_PersistentBase* myFirst = nullptr;
+		PLCO_PersistentBase* myLast = nullptr;
+		std::map<u32, PLCO_PersistentBase*> myById;
+	};
+	std::vector<List> myLists;
 };
 
 class PLCO_PersistenceManager
@@ -74,7 +84,7 @@ public:
 
 		const char* GetTypeName() const { return myTypeName; }
 		// The first live instance of the current instance set.
-		PLCO_PersistentBase* GetFirstInstance() const { return PrivFirst(); }
+		PLCO_PersistentBase* GetFirstInstance() const { return PrivList().myFirst; }
 
 		// Adds a write database for the type to the list and a lump per
 		// instance. False (logged) when the list already has one of that
@@ -102,7 +112,7 @@ public:
 		void UnlinkInstance(PLCO_PersistentBase* anObject);
 
 	private:
-		PLCO_PersistentBase*& PrivFirst() const;
+		PLCO_PersistentInstanceSet::List& PrivList() const;
 
 		const char* myTypeName;
 		// The database's place in every instance set, fixed for the process.
@@ -174,7 +184,7 @@ private:
 	static Instance* ourInstance;
 	// Null: the thread's own set.
 	static inline thread_local PLCO_PersistentInstanceSet* ourCurrentInstances = nullptr;
-	// The first instance of database anIndex in the current set.
-	static PLCO_PersistentBase*& PrivFirstInstance(u32 anIndex);
+	// The instances of database anIndex in the current set.
+	static PLCO_PersistentInstanceSet::List& PrivInstances(u32 anIndex);
 	static GameTimeReader ourGameTimeReader;
 };

@@ -13,6 +13,7 @@ namespace
 PLCO_PersistentBase::PLCO_PersistentBase()
 	: myInstanceId(0)
 	, myNextInstance(nullptr)
+	, myPreviousInstance(nullptr)
 {
 }
 
@@ -193,7 +194,6 @@ void PLCO_PersistentBase::PrivRegister(PLCO_PersistenceManager::Database& aDatab
 
 	myMembers.Init(MEMBER_ROOM, MEMBER_ROOM);
 	myInstanceId = id;
-	myNextInstance = nullptr;
 	if (!PLCO_PersistenceManager::IsRegistered(&aDatabase))
 		PLCO_PersistenceManager::AddDatabase(&aDatabase);
 	aDatabase.LinkInstance(this);

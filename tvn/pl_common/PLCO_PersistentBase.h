@@ -151,4 +151,5 @@ private:
 	QC_GrowingArray<PLCO_PersistentMember*> myMembers;
 	u32 myInstanceId;
 	PLCO_PersistentBase* myNextInstance;
+	PLCO_PersistentBase* myPreviousInstance;
 };

@@ -248,3 +248,67 @@ TEST_F(PLCO_PersistenceManagerTest, ShutdownDeletesTheLiveObjectsTypeByTypeInRev
 	EXPECT_TRUE(PLCO_PersistenceManager::IsRegistered(&PLCO_PersistentInstanceManager<TrackedB>::GetInstance())) << "its first object registers the type";
 	EXPECT_EQ(PLCO_PersistenceManager::FindObject("TrackedB", 1), static_cast<PLCO_PersistentBase*>(&late));
 }
+
+TEST_F(PLCO_PersistenceManagerTest, ObjectsRemovedAnywhereLeaveTheOthersInConstructionOrderAndFoundById)
+{
+	struct Case
+	{
+		std::vector<u32> myRemoved;
+		std::vector<u32> myLeft;
+		// The id the next new object gets; it goes last.
+		u32 myNextId;
+	};
+	const Case cases[] = {
+		{{3}, {1, 2, 4, 5}, 6},
+		{{1}, {2, 3, 4, 5}, 6},
+		{{5}, {1, 2, 3, 4}, 5},
+		{{5, 4}, {1, 2, 3}, 4},
+		{{1, 5, 3}, {2, 4}, 5},
+		{{2, 4, 1, 5, 3}, {}, 1},
+	};
+	for (const Case& c : cases)
+	{
+		std::vector<std::unique_ptr<TrackedA>> objects;
+		for (s32 i = 0; i < 5; ++i)
+			objects.push_back(std::make_unique<TrackedA>());
+		for (u32 id : c.myRemoved)
+			objects[id - 1].reset();
+		objects.push_back(std::make_unique<TrackedA>());
+
+		std::vector<u32> expected = c.myLeft;
+		expected.push_back(c.myNextId);
+		std::vector<u32> listed;
+		for (PLCO_PersistentBase* object = PLCO_PersistentInstanceManager<TrackedA>::GetInstance().GetFirstInstance(); object;
+			 object = object->GetNextInstance())
+			listed.push_back(object->GetInstanceId());
+		EXPECT_EQ(listed, expected) << "removed " << testing::PrintToString(c.myRemoved);
+		for (const std::unique_ptr<TrackedA>& object : objects)
+		{
+			if (object)
+				EXPECT_EQ(PLCO_PersistenceManager::FindObject("TrackedA", object->GetInstanceId()), static_cast<PLCO_PersistentBase*>(object.get()));
+		}
+		for (u32 id : c.myRemoved)
+		{
+			if (id != c.myNextId)
+				EXPECT_EQ(PLCO_PersistenceManager::FindObject("TrackedA", id), nullptr) << "removed " << id;
+		}
+	}
+}
+
+TEST_F(PLCO_PersistenceManagerTest, AnObjectDestroyedUnderAnotherInstanceSetLeavesThatSetsObjectOfItsId)
+{
+	TrackedA own(0, 1);
+	PLCO_PersistentInstanceSet other;
+	PLCO_PersistenceManager::SetCurrentInstances(&other);
+	TrackedA* stranger = new TrackedA(0, 2);
+	EXPECT_EQ(stranger->GetInstanceId(), own.GetInstanceId());
+	PLCO_PersistenceManager::SetCurrentInstances(nullptr);
+
+	// Out of its set's reach, the stranger stays listed there; the set is
+	// dropped with it untouched.
+	delete stranger;
+	EXPECT_EQ(PLCO_PersistenceManager::FindObject("TrackedA", own.GetInstanceId()), static_cast<PLCO_PersistentBase*>(&own));
+	EXPECT_EQ(PLCO_PersistentInstanceManager<TrackedA>::GetInstance().GetFirstInstance(), static_cast<PLCO_PersistentBase*>(&own));
+	EXPECT_EQ(own.GetNextInstance(), nullptr);
+	EXPECT_EQ(TrackedA().GetInstanceId(), 2u);
+}
