@@ -103,7 +103,7 @@ namespace
 	const char* const locSavedDangerSet = "PL_CAI_DangerSet";
 	const char* const locSavedUnseenShot = "PL_CAI_UnseenShot";
 	// Most shots heard between two steps a load takes.
-	constexpr size_t locMaxSavedUnseenShots = 4096;
+	constexpr size_t locMaxSavedUnseenShots = 65536;
 	// Most entries a loaded danger set takes.
 	constexpr size_t locMaxSavedDangers = 4096;
 	const char* const locSavedSupportWeapon = "PL_CAI_SupportWeaponState";
