@@ -263,6 +263,13 @@ public:
 	// RestoreTransportRelations (AI root, first step after a load, when the
 	// bot's units are back).
 	void RestorePlatoonUnits();
+	// A unit of the bot's view is gone before the first step after a load
+	// gave the platoons their saved members: the saved records let it go as
+	// each platoon that holds it would (PL_CAI_Platoon::ReleaseUnit: the last
+	// record of the platoon takes its place, and when it was commanded the
+	// first other member of its squad takes the command), so the platoons
+	// get their members in the order of the match that never stopped.
+	void ForgetUnitOfLoad(s32 anId);
 	// Gives each platoon its saved transport relations.
 	void RestoreTransportRelations();
 	// The saved scout map, opponent activity map and influence grid back

@@ -208,6 +208,23 @@ namespace
 		return true;
 	}
 
+	// Removes the i-th record the way a platoon removes a member: the last
+	// record of the same platoon takes its place (the other platoons'
+	// records keep their order).
+	template <typename T>
+	void locRemoveSwapInPlatoon(std::vector<T>& someRecords, size_t anIndex)
+	{
+		size_t last = anIndex;
+		for (size_t j = anIndex + 1; j < someRecords.size(); ++j)
+		{
+			if (someRecords[j].myPlatoonIndex == someRecords[anIndex].myPlatoonIndex)
+				last = j;
+		}
+		if (last != anIndex)
+			someRecords[anIndex] = someRecords[last];
+		someRecords.erase(someRecords.begin() + std::ptrdiff_t(last));
+	}
+
 	// The keys handed out for one type in one save.
 	class SavedRecordKeys
 	{
@@ -837,6 +854,46 @@ void PL_CAI_CommanderAI_Data::RestorePlatoonUnits()
 	mySavedUnitsToCommand.clear();
 	mySavedPlatoonStates.clear();
 	RestoreTransportRelations();
+}
+
+void PL_CAI_CommanderAI_Data::ForgetUnitOfLoad(s32 anId)
+{
+	std::set<s32> platoons;
+	for (const PL_CAI_SavedPlatoonUnit& record : mySavedPlatoonUnits)
+	{
+		if (record.myUnitId == anId)
+			platoons.insert(record.myPlatoonIndex);
+	}
+	// Each platoon as PL_CAI_Platoon::RemoveUnit, then CommandSquads.
+	for (const s32 platoon : platoons)
+	{
+		s32 squad = -1;
+		for (size_t i = 0; i < mySavedPlatoonUnits.size();)
+		{
+			if (mySavedPlatoonUnits[i].myPlatoonIndex != platoon || mySavedPlatoonUnits[i].myUnitId != anId)
+			{
+				++i;
+				continue;
+			}
+			for (size_t c = 0; c < mySavedUnitsToCommand.size();)
+			{
+				if (mySavedUnitsToCommand[c].myPlatoonIndex == platoon && mySavedUnitsToCommand[c].myUnitId == anId)
+				{
+					squad = mySavedPlatoonUnits[i].mySquadId;
+					locRemoveSwapInPlatoon(mySavedUnitsToCommand, c);
+				}
+				else
+					++c;
+			}
+			locRemoveSwapInPlatoon(mySavedPlatoonUnits, i);
+		}
+		if (squad == -1)
+			continue;
+		const auto mate = std::find_if(mySavedPlatoonUnits.begin(), mySavedPlatoonUnits.end(),
+			[platoon, squad](const PL_CAI_SavedPlatoonUnit& aRecord) { return aRecord.myPlatoonIndex == platoon && aRecord.mySquadId == squad; });
+		if (mate != mySavedPlatoonUnits.end())
+			mySavedUnitsToCommand.push_back(PL_CAI_SavedUnitToCommand{ platoon, mate->myUnitId });
+	}
 }
 
 PL_CAI_GameUnit* PL_CAI_CommanderAI_Data::PrivFindEnemyOfLoad(s32 anId) const

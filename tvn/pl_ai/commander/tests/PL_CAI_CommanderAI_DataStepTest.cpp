@@ -620,6 +620,75 @@ TEST_F(PL_CAI_CommanderAI_DataStepTest, AHeardEnemyGoesWithItsUnitAlsoBeforeTheF
 // next step counts the enemies near before it as the bot that never
 // stopped. A saved id that names no enemy unit of the bot is dropped; a
 // damaged list is logged and dropped, the record still taken.
+// A unit that goes before the first step after a load has given the
+// platoons their saved members leaves them as it leaves the platoons of the
+// match that never stopped: the members' and the commanded units' order,
+// and the squad mate that takes the command.
+TEST_F(PL_CAI_CommanderAI_DataStepTest, AUnitGoneBeforeTheFirstStepAfterALoadLeavesThePlatoonAsInTheUnbrokenMatch)
+{
+	PL_CAI_Platoon& platoon = *myData->myPlatoons[0];
+	// Units 1 to 5 of the bot, 2 and 3 of one squad (2 commands it).
+	const s32 squads[] = { 10, 20, 20, 30, 40 };
+	const auto fill = [&] {
+		platoon.ClearUnits();
+		for (u16 id = 1; id <= 5; ++id)
+		{
+			PL_CAI_GameUnit* unit = myBot->myAI->GetObjects().GetUnit(id);
+			if (!unit)
+			{
+				PL_CAI_GameObjectContainer::CreateArgs args;
+				args.myId = id;
+				args.myPlayer = 0;
+				args.myTeam = 1;
+				args.myHealth = 100;
+				args.mySquadId = squads[id - 1];
+				unit = myBot->myAI->GetObjects().AgentCreated(args);
+			}
+			ASSERT_NE(unit, nullptr);
+			platoon.AddUnit(unit, false);
+		}
+	};
+	struct Case
+	{
+		const char* myName;
+		std::vector<u32> myGone;
+	};
+	const Case cases[] = {
+		{ "a commanding unit", { 2 } },
+		{ "a unit its squad mate commands", { 3 } },
+		{ "the first and the last", { 1, 5 } },
+		{ "the last, then a commanding unit", { 5, 2 } },
+	};
+	for (const Case& c : cases)
+	{
+		fill();
+		ASSERT_EQ(platoon.myUnitsToCommandIds, (std::vector<s32>{ 1, 2, 4, 5 })) << c.myName;
+		PLCO_PersistenceDatabaseWriteLump lump(myData->GetInstanceId());
+		ASSERT_TRUE(myData->PersistDynamicMembers(lump)) << myLog.Joined();
+		for (const u32 id : c.myGone)
+			ASSERT_TRUE(myBot->myAI->GetObjects().AgentRemove(id));
+		const std::vector<s16> members = platoon.myUnitsId;
+		const std::vector<s32> commanded = platoon.myUnitsToCommandIds;
+
+		// The bot made anew from the records; the units go before its
+		// first step.
+		fill();
+		platoon.ClearUnits();
+		myData->mySavedPlatoonStates.clear();
+		for (s32 i = 0; i < lump.GetDynamicMemberCount(); ++i)
+		{
+			const PLCO_PersistentDynamicMember& record = lump.GetDynamicMember(i);
+			if (std::strncmp(record.GetTypeName(), "PL_CAI_Platoon", 14) == 0)
+				ASSERT_TRUE(myData->CreateDynamicMember(record)) << myLog.Joined();
+		}
+		for (const u32 id : c.myGone)
+			ASSERT_TRUE(myBot->myAI->GetObjects().AgentRemove(id));
+		myData->RestorePlatoonUnits();
+		EXPECT_EQ(platoon.myUnitsId, members) << c.myName;
+		EXPECT_EQ(platoon.myUnitsToCommandIds, commanded) << c.myName;
+	}
+}
+
 TEST_F(PL_CAI_CommanderAI_DataStepTest, APlatoonsEnemyListsComeBackAsTheBotsUnitsAndTheNextStepCountsThem)
 {
 	myArmed.myCanHitClassFlags[PL_CAI_Type::TARGET_GROUND] = true;
