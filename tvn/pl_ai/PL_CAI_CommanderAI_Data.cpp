@@ -60,6 +60,9 @@ PL_CAI_CommanderAI_Data::PL_CAI_CommanderAI_Data(const Setup& aSetup)
 	// The game tells the balance when it changes, not again after a load;
 	// the missions and the obedience to orders are weighed by it.
 	AddMemoryMember("myBalanceFactor", &myBalanceFactor);
+	// The support weapons' shared lockout runs on across a save (the
+	// managers' own state is in their records).
+	AddMemoryMember("myLastSupportWeaponUseTime", &myLastSupportWeaponUseTime);
 	LoadMembers();
 }
 
@@ -114,8 +117,10 @@ bool PL_CAI_CommanderAI_Data::Init(const Ice* anAIFile)
 	myOpponentActivityMap = PL_CAI_OpponentActivityMap::Create(myInfluenceMapResolution, myOpponentActivityMapDecayRate,
 		myInfluenceCellSizeX * f32(myInfluenceMapResolution), myInfluenceCellSizeZ * f32(myInfluenceMapResolution), this);
 	myInfluenceGrid.assign(size_t(myInfluenceMapResolution) * size_t(myInfluenceMapResolution), 0);
-	// A load's saved layers, read before the maps existed.
+	// A load's saved layers, read before the maps existed, and the saved
+	// state of the support-weapon managers the trees have made by now.
 	RestoreMaps();
+	RestoreSupportWeapons();
 	myPositionSetup.Build(myParameters.myAIScriptStance, myGameMode);
 	// A building type the mission lacks is logged; the AI goes on with the
 	// buildings read so far.

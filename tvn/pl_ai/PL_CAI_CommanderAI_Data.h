@@ -263,6 +263,13 @@ public:
 	// RestoreTransportRelations (AI root, first step after a load, when the
 	// bot's units are back).
 	void RestorePlatoonUnits();
+	// A unit of the bot's view is gone before the first step after a load
+	// gave the platoons their saved members: the saved records let it go as
+	// each platoon that holds it would (PL_CAI_Platoon::ReleaseUnit: the last
+	// record of the platoon takes its place, and when it was commanded the
+	// first other member of its squad takes the command), so the platoons
+	// get their members in the order of the match that never stopped.
+	void ForgetUnitOfLoad(s32 anId);
 	// Gives each platoon its saved transport relations.
 	void RestoreTransportRelations();
 	// The saved scout map, opponent activity map and influence grid back
@@ -270,6 +277,15 @@ public:
 	// A saved map whose rows do not fit the map the constants make is logged
 	// and the map stays as made.
 	void RestoreMaps();
+	// The saved state of the support-weapon managers back into the managers
+	// the trees made (Init, after RestoreMaps): each record to the manager
+	// of its index among the support-weapon managers, in the order the
+	// trees made them. A record whose index names no such manager, or whose
+	// name is not that manager's weapon, is logged and dropped.
+	void RestoreSupportWeapons();
+	// Most support-weapon records a load takes, and the bound of their
+	// indices.
+	static constexpr s32 ourMaxSavedSupportWeapons = 256;
 	// Bounds of a load: platoon indices below ourMaxSavedPlatoons, at most
 	// ourMaxSavedRecords records of the four kinds together.
 	static constexpr s32 ourMaxSavedPlatoons = 1000;
@@ -353,7 +369,7 @@ public:
 	bool myWaitForTacticalAidFlag = false;
 	// Support-weapon use (the support-weapon managers): the game time of the
 	// last order the game did not confirm (tactical aid waits 30 s after
-	// it), and whether a manager holds a unit-targeted weapon.
+	// it; saved), and whether a manager holds a unit-targeted weapon.
 	f32 myLastSupportWeaponUseTime = 0.0f;
 	bool myHasUnitTargetedWeaponFlag = false;
 	// The saved platoon state of a load, until applied.
@@ -363,6 +379,9 @@ public:
 	std::vector<PL_CAI_SavedUnitToCommand> mySavedUnitsToCommand;
 	std::vector<PL_CAI_SavedPlatoonState> mySavedPlatoonStates;
 	PL_CAI_SavedMaps mySavedMaps;
+	// The support-weapon managers' saved state of a load, until Init has
+	// made the managers.
+	std::vector<PL_CAI_SavedSupportWeapon> mySavedSupportWeapons;
 
 	// Constants.
 	s32 myInfluenceMapResolution = 0;
@@ -459,6 +478,8 @@ private:
 	[[nodiscard]] bool PrivLoadMapRow(const PLCO_PersistentDynamicMember& aMember);
 	[[nodiscard]] bool PrivPersistHeardEnemies(PLCO_PersistenceDatabaseWriteLump& aLump) const;
 	[[nodiscard]] bool PrivLoadHeardEnemies(const PLCO_PersistentDynamicMember& aMember);
+	[[nodiscard]] bool PrivPersistSupportWeapons(PLCO_PersistenceDatabaseWriteLump& aLump) const;
+	[[nodiscard]] bool PrivLoadSupportWeapon(const PLCO_PersistentDynamicMember& aMember);
 	// The bot's unit of that id when it is an enemy's (another team than
 	// the bot's, not team 0); null otherwise (a load's saved enemy lists).
 	PL_CAI_GameUnit* PrivFindEnemyOfLoad(s32 anId) const;

@@ -23,8 +23,12 @@
 //   "PL_CAI_AssumedEnemy"              its index                            "myUnitIndex", "myCreationTime", "myWeaponRange",
 //                                                                           "myPosition" (3 floats, hexadecimal), "myViewValues"
 //                                                                           (2 floats, hexadecimal)
+//   "PL_CAI_UnseenShot"                its index                            "myUnitIndex", "myPosition" (3 floats, hexadecimal)
 //   "PL_CAI_DangerSet"                 the set (0 .. 2; 3 .. 5 the path       "myPositions", "myRadii", "myExpiryTimes" (floats,
 //                                      costs' copies)                       hexadecimal)
+//   "PL_CAI_SupportWeaponState"        the manager's index among the        "myName", "myReadyFlag", "myInUseFlag" (its record's
+//                                      support-weapon managers (0 .. 255)   marks), "mySpent", "myLastUse", "myCoolingFlag",
+//                                                                           "myCooldownEndedFlag", "myFirstUpdateFlag"
 //
 // The map layers are saved because the missions are weighed by them and
 // they are made from what the bot saw over the match: a loaded bot that
@@ -42,7 +46,16 @@
 // seconds past the step that made them, and the next steps weigh by them
 // (the activity map stamps an assumed enemy, paths keep out of a danger);
 // they are saved as they are, an assumed enemy with its unit's index, which
-// the next step looks up anyway.
+// the next step looks up anyway. So are the shots heard since the last step,
+// which that step turns into assumed enemies.
+//
+// The support weapons' state is saved because the game reports a weapon
+// ready once, when its recharge ends: a loaded bot whose records were not
+// ready would never fire again. Each support-weapon manager (the trees'
+// offensive, radar and drop-pod managers, in the order the trees made them
+// from the AI file) saves its weapon's name, its record's marks, what was
+// spent on it and its cooldown. The records are held until Init has made
+// the managers; the commander data's last use time is a member of its own.
 //
 // (k the platoon's index, r the relation's, t the transported unit's, a the
 // unit's.) A load reads the parameters, never the key, and keeps the records
@@ -62,6 +75,7 @@
 #include "PL_CAI_Platoon_State.h"
 #include "PLCO_PersistentDynamicMember.h"
 #include "PL_CAI_ScoutMap.h"
+#include "PL_CAI_SupportWeaponManager.h"
 #include "QC_Debug.h"
 #include "QI_Time.h"
 
@@ -87,8 +101,38 @@ namespace
 	const char* const locSavedInfluenceRow = "PL_CAI_InfluenceRow";
 	const char* const locSavedAssumedEnemy = "PL_CAI_AssumedEnemy";
 	const char* const locSavedDangerSet = "PL_CAI_DangerSet";
+	const char* const locSavedUnseenShot = "PL_CAI_UnseenShot";
+	// Most shots heard between two steps a load takes.
+	constexpr size_t locMaxSavedUnseenShots = 65536;
 	// Most entries a loaded danger set takes.
 	constexpr size_t locMaxSavedDangers = 4096;
+	const char* const locSavedSupportWeapon = "PL_CAI_SupportWeaponState";
+	// A manager's weapon name is at most this long.
+	constexpr size_t locMaxWeaponNameLength = 255;
+
+	// The flags of a support-weapon record, in the order they are saved.
+	struct SavedSupportFlag
+	{
+		const char* myName;
+		bool PL_CAI_SavedSupportWeapon::*myFlag;
+	};
+	const SavedSupportFlag locSavedSupportFlags[] = { { "myReadyFlag", &PL_CAI_SavedSupportWeapon::myReadyFlag },
+		{ "myInUseFlag", &PL_CAI_SavedSupportWeapon::myInUseFlag }, { "myCoolingFlag", &PL_CAI_SavedSupportWeapon::myCoolingFlag },
+		{ "myCooldownEndedFlag", &PL_CAI_SavedSupportWeapon::myCooldownEndedFlag },
+		{ "myFirstUpdateFlag", &PL_CAI_SavedSupportWeapon::myFirstUpdateFlag } };
+
+	// The support-weapon managers among the commander data's managers, in
+	// their order.
+	std::vector<PL_CAI_SupportWeaponManagerBase*> locSupportWeaponManagers(const std::vector<std::unique_ptr<PL_CAI_Manager>>& someManagers)
+	{
+		std::vector<PL_CAI_SupportWeaponManagerBase*> managers;
+		for (const std::unique_ptr<PL_CAI_Manager>& manager : someManagers)
+		{
+			if (PL_CAI_SupportWeaponManagerBase* weapon = dynamic_cast<PL_CAI_SupportWeaponManagerBase*>(manager.get()))
+				managers.push_back(weapon);
+		}
+		return managers;
+	}
 
 	// The enemy lists saved with a platoon's state record, in the order of
 	// PL_CAI_SavedPlatoonState::myEnemyIds.
@@ -162,6 +206,23 @@ namespace
 				return false;
 		}
 		return true;
+	}
+
+	// Removes the i-th record the way a platoon removes a member: the last
+	// record of the same platoon takes its place (the other platoons'
+	// records keep their order).
+	template <typename T>
+	void locRemoveSwapInPlatoon(std::vector<T>& someRecords, size_t anIndex)
+	{
+		size_t last = anIndex;
+		for (size_t j = anIndex + 1; j < someRecords.size(); ++j)
+		{
+			if (someRecords[j].myPlatoonIndex == someRecords[anIndex].myPlatoonIndex)
+				last = j;
+		}
+		if (last != anIndex)
+			someRecords[anIndex] = someRecords[last];
+		someRecords.erase(someRecords.begin() + std::ptrdiff_t(last));
 	}
 
 	// The keys handed out for one type in one save.
@@ -345,7 +406,72 @@ bool PL_CAI_CommanderAI_Data::PersistDynamicMembers(PLCO_PersistenceDatabaseWrit
 		record->AddIntParameter("myTransporterId", passenger.myTransporterId);
 		record->AddIntParameter("myTransportedUnit", passenger.myTransportedUnit);
 	}
-	return PrivPersistHeardEnemies(aLump) && PrivPersistMaps(aLump);
+	return PrivPersistHeardEnemies(aLump) && PrivPersistMaps(aLump) && PrivPersistSupportWeapons(aLump);
+}
+
+bool PL_CAI_CommanderAI_Data::PrivPersistSupportWeapons(PLCO_PersistenceDatabaseWriteLump& aLump) const
+{
+	const std::vector<PL_CAI_SupportWeaponManagerBase*> managers = locSupportWeaponManagers(myManagers);
+	for (size_t i = 0; i < managers.size() && i < size_t(ourMaxSavedSupportWeapons); ++i)
+	{
+		PL_CAI_SavedSupportWeapon saved;
+		managers[i]->WriteSaved(saved);
+		PLCO_PersistentDynamicMember* record = aLump.PersistDynamicMember(locSavedSupportWeapon, u32(i));
+		if (!record)
+			return false;
+		record->AddStringParameter("myName", saved.myName.c_str());
+		for (const SavedSupportFlag& flag : locSavedSupportFlags)
+			record->AddIntParameter(flag.myName, saved.*flag.myFlag ? 1 : 0);
+		record->AddFloatParameter("mySpent", saved.mySpent);
+		record->AddFloatParameter("myLastUse", saved.myLastUse);
+	}
+	return true;
+}
+
+bool PL_CAI_CommanderAI_Data::PrivLoadSupportWeapon(const PLCO_PersistentDynamicMember& aMember)
+{
+	PL_CAI_SavedSupportWeapon saved;
+	const u32 index = aMember.GetKey();
+	const char* name = aMember.GetParameter("myName");
+	bool validFlag = index < u32(ourMaxSavedSupportWeapons) && name && std::strlen(name) <= locMaxWeaponNameLength &&
+		aMember.FindFloatParameter("mySpent", saved.mySpent) && aMember.FindFloatParameter("myLastUse", saved.myLastUse) &&
+		std::none_of(mySavedSupportWeapons.begin(), mySavedSupportWeapons.end(),
+			[index](const PL_CAI_SavedSupportWeapon& anOther) { return anOther.myIndex == s32(index); });
+	for (const SavedSupportFlag& flag : locSavedSupportFlags)
+	{
+		s32 value = -1;
+		validFlag = validFlag && aMember.FindIntParameter(flag.myName, value) && (value == 0 || value == 1);
+		saved.*flag.myFlag = value == 1;
+	}
+	if (!validFlag)
+	{
+		QC_ERROR("PL_CAI_CommanderAI_Data::CreateDynamicMember(): %s(%u) is no support-weapon state of manager 0 .. %d (a name of at most %d "
+				 "characters, flags of 0 or 1, finite values), or names its manager twice",
+			locSavedSupportWeapon, index, ourMaxSavedSupportWeapons - 1, s32(locMaxWeaponNameLength));
+		return false;
+	}
+	saved.myIndex = s32(index);
+	saved.myName = name;
+	mySavedSupportWeapons.push_back(std::move(saved));
+	return true;
+}
+
+void PL_CAI_CommanderAI_Data::RestoreSupportWeapons()
+{
+	const std::vector<PL_CAI_SupportWeaponManagerBase*> managers = locSupportWeaponManagers(myManagers);
+	for (const PL_CAI_SavedSupportWeapon& saved : mySavedSupportWeapons)
+	{
+		PL_CAI_SupportWeaponManagerBase* manager = size_t(saved.myIndex) < managers.size() ? managers[size_t(saved.myIndex)] : nullptr;
+		if (!manager || manager->GetName() != saved.myName)
+		{
+			const std::string found = manager ? "manages '" + manager->GetName() + "'" : "does not exist";
+			QC_ERROR("PL_CAI_CommanderAI_Data::RestoreSupportWeapons(): the saved state of support weapon '%s' names manager %d, which %s; it is dropped",
+				saved.myName.c_str(), saved.myIndex, found.c_str());
+			continue;
+		}
+		manager->ApplySaved(saved);
+	}
+	mySavedSupportWeapons.clear();
 }
 
 bool PL_CAI_CommanderAI_Data::PrivPersistHeardEnemies(PLCO_PersistenceDatabaseWriteLump& aLump) const
@@ -365,6 +491,17 @@ bool PL_CAI_CommanderAI_Data::PrivPersistHeardEnemies(PLCO_PersistenceDatabaseWr
 		text.clear();
 		PL_CAI_AppendHex(text, enemy.myViewValues, sizeof(enemy.myViewValues));
 		record->AddStringParameter("myViewValues", text.c_str());
+	}
+	for (size_t i = 0; i < myUnseenShots.size() && i < locMaxSavedUnseenShots; ++i)
+	{
+		const PL_CAI_UnseenShot& shot = myUnseenShots[i];
+		PLCO_PersistentDynamicMember* record = aLump.PersistDynamicMember(locSavedUnseenShot, u32(i));
+		if (!record)
+			return false;
+		record->AddIntParameter("myUnitIndex", shot.myUnitIndex);
+		std::string text;
+		PL_CAI_AppendHex(text, shot.myPosition, sizeof(shot.myPosition));
+		record->AddStringParameter("myPosition", text.c_str());
 	}
 	for (u32 set = 0; set < 6; ++set)
 	{
@@ -420,6 +557,22 @@ bool PL_CAI_CommanderAI_Data::PrivLoadHeardEnemies(const PLCO_PersistentDynamicM
 		std::copy(viewValues.begin(), viewValues.end(), enemy.myViewValues);
 		// The unit itself is looked up by the next step.
 		myAssumedEnemies.push_back(enemy);
+		return true;
+	}
+	if (std::strcmp(type, locSavedUnseenShot) == 0)
+	{
+		const s32 unitIndex = aMember.GetIntParameter("myUnitIndex");
+		std::vector<f32> position;
+		if (unitIndex < 0 || unitIndex >= locNumUnitIds || myUnseenShots.size() >= locMaxSavedUnseenShots || !floats("myPosition", 3, true, position))
+		{
+			QC_ERROR("PL_CAI_CommanderAI_Data::CreateDynamicMember(): %s(%u) is no shot of unit 0 .. %d with a position, or one of more than %d",
+				type, aMember.GetKey(), locNumUnitIds - 1, s32(locMaxSavedUnseenShots));
+			return false;
+		}
+		PL_CAI_UnseenShot shot;
+		shot.myUnitIndex = u16(unitIndex);
+		std::copy(position.begin(), position.end(), shot.myPosition);
+		myUnseenShots.push_back(shot);
 		return true;
 	}
 	const u32 set = aMember.GetKey();
@@ -562,8 +715,10 @@ bool PL_CAI_CommanderAI_Data::CreateDynamicMember(const PLCO_PersistentDynamicMe
 	if (std::strcmp(type, locSavedScoutMap) == 0 || std::strcmp(type, locSavedScoutRow) == 0 || std::strcmp(type, locSavedActivityRow) == 0 ||
 		std::strcmp(type, locSavedInfluenceRow) == 0)
 		return PrivLoadMapRow(aMember);
-	if (std::strcmp(type, locSavedAssumedEnemy) == 0 || std::strcmp(type, locSavedDangerSet) == 0)
+	if (std::strcmp(type, locSavedAssumedEnemy) == 0 || std::strcmp(type, locSavedUnseenShot) == 0 || std::strcmp(type, locSavedDangerSet) == 0)
 		return PrivLoadHeardEnemies(aMember);
+	if (std::strcmp(type, locSavedSupportWeapon) == 0)
+		return PrivLoadSupportWeapon(aMember);
 	// A platoon index is checked where the records are applied (the
 	// platoons exist only then); here only what no platoon can have is
 	// refused: a negative index, or more records than unit ids exist.
@@ -699,6 +854,46 @@ void PL_CAI_CommanderAI_Data::RestorePlatoonUnits()
 	mySavedUnitsToCommand.clear();
 	mySavedPlatoonStates.clear();
 	RestoreTransportRelations();
+}
+
+void PL_CAI_CommanderAI_Data::ForgetUnitOfLoad(s32 anId)
+{
+	std::set<s32> platoons;
+	for (const PL_CAI_SavedPlatoonUnit& record : mySavedPlatoonUnits)
+	{
+		if (record.myUnitId == anId)
+			platoons.insert(record.myPlatoonIndex);
+	}
+	// Each platoon as PL_CAI_Platoon::RemoveUnit, then CommandSquads.
+	for (const s32 platoon : platoons)
+	{
+		s32 squad = -1;
+		for (size_t i = 0; i < mySavedPlatoonUnits.size();)
+		{
+			if (mySavedPlatoonUnits[i].myPlatoonIndex != platoon || mySavedPlatoonUnits[i].myUnitId != anId)
+			{
+				++i;
+				continue;
+			}
+			for (size_t c = 0; c < mySavedUnitsToCommand.size();)
+			{
+				if (mySavedUnitsToCommand[c].myPlatoonIndex == platoon && mySavedUnitsToCommand[c].myUnitId == anId)
+				{
+					squad = mySavedPlatoonUnits[i].mySquadId;
+					locRemoveSwapInPlatoon(mySavedUnitsToCommand, c);
+				}
+				else
+					++c;
+			}
+			locRemoveSwapInPlatoon(mySavedPlatoonUnits, i);
+		}
+		if (squad == -1)
+			continue;
+		const auto mate = std::find_if(mySavedPlatoonUnits.begin(), mySavedPlatoonUnits.end(),
+			[platoon, squad](const PL_CAI_SavedPlatoonUnit& aRecord) { return aRecord.myPlatoonIndex == platoon && aRecord.mySquadId == squad; });
+		if (mate != mySavedPlatoonUnits.end())
+			mySavedUnitsToCommand.push_back(PL_CAI_SavedUnitToCommand{ platoon, mate->myUnitId });
+	}
 }
 
 PL_CAI_GameUnit* PL_CAI_CommanderAI_Data::PrivFindEnemyOfLoad(s32 anId) const

@@ -1,7 +1,8 @@
 // The records the commander data keeps across AI steps: the danger sets,
-// assumed enemies, unseen shots, the support-weapon records, and the
+// assumed enemies, unseen shots, the support-weapon records, the
 // platoons' unit and transport state as a save restores it (applied on the
-// AI root's first step). Plain values; main thread only.
+// AI root's first step) and the support-weapon managers' saved state
+// (applied by Init). Plain values; main thread only.
 #pragma once
 
 #include "QC_Types.h"
@@ -128,6 +129,24 @@ struct PL_CAI_SavedPlatoonState
 	// range, in view), as unit ids in order; a load resolves them once the
 	// bot's units are back.
 	std::vector<s32> myEnemyIds[3];
+};
+// What a save keeps of one support-weapon manager of the bot's trees: its
+// weapon's name (checked against the manager of the same index when the
+// record is applied), its record's ready and used marks, the value spent on
+// it and its cooldown (PL_CAI_SupportWeaponCooldown's members).
+struct PL_CAI_SavedSupportWeapon
+{
+	// The manager's place among the support-weapon managers of the AI
+	// file, in the order the trees made them.
+	s32 myIndex = 0;
+	std::string myName;
+	bool myReadyFlag = false;
+	bool myInUseFlag = false;
+	f32 mySpent = 0.0f;
+	f32 myLastUse = 0.0f;
+	bool myCoolingFlag = true;
+	bool myCooldownEndedFlag = false;
+	bool myFirstUpdateFlag = true;
 };
 // The map layers of a load, until applied: each row as its saved text
 // (hexadecimal of the row's values), by row index.

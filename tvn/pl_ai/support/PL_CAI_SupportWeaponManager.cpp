@@ -91,6 +91,33 @@ const char* PL_CAI_SupportWeaponManagerBase::GetManagedName(const Ice* aNodeData
 	return name ? name : "";
 }
 
+void PL_CAI_SupportWeaponManagerBase::WriteSaved(PL_CAI_SavedSupportWeapon& aSaved) const
+{
+	aSaved.myName = myName;
+	const PL_CAI_SupportWeaponRecord* record = PL_CAI_SupportTargets::FindRecord(*myData, myName.c_str());
+	aSaved.myReadyFlag = record && record->myReadyFlag;
+	aSaved.myInUseFlag = record && record->myInUseFlag;
+	aSaved.mySpent = mySpent;
+	aSaved.myLastUse = myCooldown.myLastUse;
+	aSaved.myCoolingFlag = myCooldown.myCoolingFlag;
+	aSaved.myCooldownEndedFlag = myCooldown.myCooldownEndedFlag;
+	aSaved.myFirstUpdateFlag = myCooldown.myFirstUpdateFlag;
+}
+
+void PL_CAI_SupportWeaponManagerBase::ApplySaved(const PL_CAI_SavedSupportWeapon& aSaved)
+{
+	if (PL_CAI_SupportWeaponRecord* record = PL_CAI_SupportTargets::FindRecord(*myData, myName.c_str()))
+	{
+		record->myReadyFlag = aSaved.myReadyFlag;
+		record->myInUseFlag = aSaved.myInUseFlag;
+	}
+	mySpent = aSaved.mySpent;
+	myCooldown.myLastUse = aSaved.myLastUse;
+	myCooldown.myCoolingFlag = aSaved.myCoolingFlag;
+	myCooldown.myCooldownEndedFlag = aSaved.myCooldownEndedFlag;
+	myCooldown.myFirstUpdateFlag = aSaved.myFirstUpdateFlag;
+}
+
 void PL_CAI_SupportWeaponManagerBase::Update()
 {
 	myCooldown.Update(locNow());

@@ -12,9 +12,12 @@
 // events. A confirmed order books 0.75 x cost as spent and starts no
 // cooldown (the record's ready flag keeps the weapon out until the game
 // reports it ready); an unconfirmed one starts the cooldown and the
-// commander data's 30-second tactical-aid lockout. Not saved: a loaded
-// match makes its managers afresh, cooling from the load. Owned by the
-// commander data; main thread only.
+// commander data's 30-second tactical-aid lockout. A save keeps the
+// record's marks, the spent value and the cooldown (the commander data's
+// "PL_CAI_SupportWeaponState" records), and a load gives them back to the
+// managers its trees make anew: the game reports a weapon ready only once,
+// so a loaded bot without its ready mark would never fire it again. Owned
+// by the commander data; main thread only.
 #pragma once
 
 #include "PL_CAI_Manager.h"
@@ -27,6 +30,7 @@
 class Ice;
 class PL_CAI_CommanderAI_Data;
 class PL_CAI_GameWrapper;
+struct PL_CAI_SavedSupportWeapon;
 struct PL_CAI_StrikeWeapon;
 struct PL_CAI_SupportRequest;
 
@@ -64,6 +68,11 @@ public:
 	const QC_Vector3f& GetTarget() const { return myTarget; }
 	f32 GetStoredFitness() const { return myFitness; }
 	const PL_CAI_SupportWeaponCooldown& GetCooldown() const { return myCooldown; }
+	// What a save keeps of the manager (its index left to the caller), and
+	// that state back: the spent value, the cooldown and the marks of the
+	// weapon's record (no marks without a record).
+	void WriteSaved(PL_CAI_SavedSupportWeapon& aSaved) const;
+	void ApplySaved(const PL_CAI_SavedSupportWeapon& aSaved);
 
 protected:
 	PL_CAI_SupportWeaponManagerBase(PL_CAI_CommanderAI_Data& aData, const char* aName, PL_CAI_GameWrapper* aWrapper);

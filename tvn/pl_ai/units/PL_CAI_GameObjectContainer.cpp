@@ -185,9 +185,10 @@ void PL_CAI_GameObjectContainer::PrivForget(const PL_CAI_GameUnit& aUnit)
 			 &data->myEnemyFortifications, &data->myVisibleNeutrals, &data->myRememberedEnemies, &data->myRememberedNeutrals, &data->myFreeUnits,
 			 &data->myFreeUnitsWithObjective })
 		std::erase(*list, &aUnit);
-	// The platoons let the unit go (another of its squad takes the
-	// command), forget it as an enemy near them, and a state aiming at it
-	// has no target unit.
+	// The platoons (and a load's records not given to them yet) let the
+	// unit go (another of its squad takes the command), forget it as an
+	// enemy near them, and a state aiming at it has no target unit.
+	data->ForgetUnitOfLoad(s32(aUnit.myId));
 	for (const std::unique_ptr<PL_CAI_Platoon>& platoon : data->myPlatoons)
 	{
 		if (platoon->HasUnitId(aUnit.myId))

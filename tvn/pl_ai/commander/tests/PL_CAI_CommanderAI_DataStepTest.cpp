@@ -6,6 +6,7 @@
 #include "PL_CAI_CommanderAI_Data.h"
 #include "PL_CAI_OpponentActivityMap.h"
 #include "PL_CAI_ScoutMap.h"
+#include "PL_CAI_SupportWeaponManager.h"
 #include "PL_CAI_Platoon.h"
 #include "PL_CAI_Type.h"
 #include "PL_CAI_Zone.h"
@@ -300,9 +301,9 @@ TEST_F(PL_CAI_CommanderAI_DataStepTest, SavedPlatoonKeysNeverCollideAndLoadedInd
 	EXPECT_FALSE(myLog.Contains("duplicate dynamic member"));
 	// Besides the platoon records: one mission-state record per platoon,
 	// the scout map's totals and rows, two layers' rows of the influence
-	// resolution.
+	// resolution, the barrage manager's state.
 	const s32 mapRecords = 1 + myData->myScoutMapResolution + 2 * myData->myInfluenceMapResolution;
-	ASSERT_EQ(lump.GetDynamicMemberCount(), 2 * (1001 + 11 * 2) + 12 + mapRecords);
+	ASSERT_EQ(lump.GetDynamicMemberCount(), 2 * (1001 + 11 * 2) + 12 + mapRecords + 1);
 
 	// Read back in saved order: the same members, unit for unit.
 	myData->mySavedPlatoonUnits.clear();
@@ -431,6 +432,10 @@ TEST_F(PL_CAI_CommanderAI_DataStepTest, HeardEnemiesAndDangerSetsComeBackAndDama
 	heard.myViewValues[1] = -2.0f;
 	heard.myWeaponRange = 95.0f;
 	myData->myAssumedEnemies = { heard };
+	// A shot heard since the last step, which the next step turns into an
+	// assumed enemy.
+	const PL_CAI_UnseenShot shot{ 43, { 1.5f, -2.25f, 1.0e6f } };
+	myData->myUnseenShots = { shot };
 	for (PL_CAI_DangerSet& set : myData->myDangerSets)
 		set.Clear();
 	for (PL_CAI_DangerSet& set : myData->mySharedDangerSets)
@@ -447,6 +452,7 @@ TEST_F(PL_CAI_CommanderAI_DataStepTest, HeardEnemiesAndDangerSetsComeBackAndDama
 	ASSERT_TRUE(myData->PersistDynamicMembers(lump)) << myLog.Joined();
 
 	myData->myAssumedEnemies.clear();
+	myData->myUnseenShots.clear();
 	myData->myDangerSets[1].Clear();
 	myData->mySharedDangerSets[1].Clear();
 	for (s32 i = 0; i < lump.GetDynamicMemberCount(); ++i)
@@ -458,6 +464,10 @@ TEST_F(PL_CAI_CommanderAI_DataStepTest, HeardEnemiesAndDangerSetsComeBackAndDama
 	EXPECT_EQ(std::vector<f32>(back.myPosition, back.myPosition + 3), std::vector<f32>(heard.myPosition, heard.myPosition + 3));
 	EXPECT_EQ(std::vector<f32>(back.myViewValues, back.myViewValues + 2), std::vector<f32>(heard.myViewValues, heard.myViewValues + 2));
 	EXPECT_EQ(back.myWeaponRange, 95.0f);
+	ASSERT_EQ(myData->myUnseenShots.size(), 1u);
+	EXPECT_EQ(myData->myUnseenShots[0].myUnitIndex, 43);
+	EXPECT_EQ(std::vector<f32>(myData->myUnseenShots[0].myPosition, myData->myUnseenShots[0].myPosition + 3),
+		std::vector<f32>(shot.myPosition, shot.myPosition + 3));
 	EXPECT_TRUE(same(myData->myDangerSets[1], dangers));
 	EXPECT_TRUE(same(myData->mySharedDangerSets[1], shared));
 	EXPECT_EQ(myData->myDangerSets[0].Count(), 0);
@@ -475,6 +485,8 @@ TEST_F(PL_CAI_CommanderAI_DataStepTest, HeardEnemiesAndDangerSetsComeBackAndDama
 		{ "PL_CAI_AssumedEnemy", 0, 512, "0000803f0000803f0000803f", nullptr },
 		{ "PL_CAI_AssumedEnemy", 0, -1, "0000803f0000803f0000803f", nullptr },
 		{ "PL_CAI_AssumedEnemy", 0, 3, "0000803f0000803f", nullptr },
+		{ "PL_CAI_UnseenShot", 0, 512, "0000803f0000803f0000803f", nullptr },
+		{ "PL_CAI_UnseenShot", 0, 3, "0000803f0000803f", nullptr },
 		{ "PL_CAI_DangerSet", 6, 0, "0000803f0000803f", "0000803f" },
 		{ "PL_CAI_DangerSet", 1, 0, "0000803f", "0000803f" },
 		{ "PL_CAI_DangerSet", 1, 0, "0000803f0000803f", "0000803" },
@@ -497,7 +509,80 @@ TEST_F(PL_CAI_CommanderAI_DataStepTest, HeardEnemiesAndDangerSetsComeBackAndDama
 		EXPECT_FALSE(myData->CreateDynamicMember(record)) << c.myType << " " << c.myKey << " " << c.myUnitIndex;
 	}
 	EXPECT_EQ(myData->myAssumedEnemies.size(), 1u);
+	EXPECT_EQ(myData->myUnseenShots.size(), 1u);
 	EXPECT_TRUE(same(myData->myDangerSets[1], dangers));
+}
+
+// A support-weapon manager's saved state goes to the manager of its index
+// (the coast's armour bot has one, the barrage's) when the records are
+// applied; a damaged record fails the load, and one whose index names no
+// manager, or another weapon's manager, is logged and dropped.
+TEST_F(PL_CAI_CommanderAI_DataStepTest, ASupportWeaponsSavedStateGoesToItsManagerAndDamagedOrStrayRecordsAreRefused)
+{
+	PL_CAI_SupportWeaponManagerBase* manager = nullptr;
+	for (const std::unique_ptr<PL_CAI_Manager>& candidate : myData->myManagers)
+		manager = manager ? manager : dynamic_cast<PL_CAI_SupportWeaponManagerBase*>(candidate.get());
+	ASSERT_NE(manager, nullptr);
+	ASSERT_EQ(manager->GetName(), "harborBarrage");
+
+	struct Case
+	{
+		const char* myName;
+		u32 myKey;
+		// The parameter changed, and its value (null: left out).
+		const char* myParameter;
+		const char* myValue;
+		bool myLoadedFlag;
+		// What applying the records logs; null: nothing.
+		const char* myLog;
+	};
+	const std::string longName(256, 'x');
+	// Each record is a sound one (manager 0, the barrage, 15 spent, cooling
+	// since 90.5) with one parameter changed.
+	const Case cases[] = {
+		{ "sound", 0, nullptr, nullptr, true, nullptr },
+		{ "another weapon's name", 0, "myName", "rocketRun", true, "names manager 0, which manages 'harborBarrage'" },
+		{ "an index past the managers", 7, nullptr, nullptr, true, "names manager 7, which does not exist" },
+		{ "an index past every bound", 256, nullptr, nullptr, false, nullptr },
+		{ "no name", 0, "myName", nullptr, false, nullptr },
+		{ "a name too long", 0, "myName", longName.c_str(), false, nullptr },
+		{ "a flag of 2", 0, "myReadyFlag", "2", false, nullptr },
+		{ "no cooling flag", 0, "myCoolingFlag", nullptr, false, nullptr },
+		{ "spent no number", 0, "mySpent", "nan", false, nullptr },
+		{ "a last use past the floats", 0, "myLastUse", "1e99", false, nullptr },
+	};
+	const auto record = [](u32 aKey, const char* aParameter, const char* aValue) {
+		auto made = std::make_unique<PLCO_PersistentDynamicMember>("PL_CAI_SupportWeaponState", aKey);
+		const std::pair<const char*, const char*> parameters[] = { { "myName", "harborBarrage" }, { "myReadyFlag", "1" }, { "myInUseFlag", "0" },
+			{ "myCoolingFlag", "1" }, { "myCooldownEndedFlag", "0" }, { "myFirstUpdateFlag", "0" }, { "mySpent", "15" }, { "myLastUse", "90.5" } };
+		for (const auto& [name, value] : parameters)
+		{
+			const bool changedFlag = aParameter && std::strcmp(name, aParameter) == 0;
+			if (!changedFlag || aValue)
+				made->AddStringParameter(name, changedFlag ? aValue : value);
+		}
+		return made;
+	};
+	for (const Case& c : cases)
+	{
+		myLog.Clear();
+		manager->ApplySaved(PL_CAI_SavedSupportWeapon());
+		EXPECT_EQ(myData->CreateDynamicMember(*record(c.myKey, c.myParameter, c.myValue)), c.myLoadedFlag) << c.myName << "\n" << myLog.Joined();
+		EXPECT_EQ(myLog.Contains("is no support-weapon state"), !c.myLoadedFlag) << c.myName;
+		myData->RestoreSupportWeapons();
+		EXPECT_TRUE(myData->mySavedSupportWeapons.empty()) << c.myName;
+		EXPECT_EQ(myLog.Contains("RestoreSupportWeapons()"), c.myLog != nullptr) << c.myName << "\n" << myLog.Joined();
+		if (c.myLog)
+			EXPECT_TRUE(myLog.Contains(c.myLog)) << c.myName << "\n" << myLog.Joined();
+		const bool appliedFlag = c.myLoadedFlag && !c.myLog;
+		EXPECT_EQ(manager->GetSpent(), appliedFlag ? 15.0f : 0.0f) << c.myName;
+		EXPECT_EQ(manager->GetCooldown().myLastUse, appliedFlag ? 90.5f : 0.0f) << c.myName;
+		EXPECT_EQ(manager->GetCooldown().myFirstUpdateFlag, !appliedFlag) << c.myName;
+	}
+	// A second record of one manager is refused.
+	ASSERT_TRUE(myData->CreateDynamicMember(*record(0, nullptr, nullptr)));
+	EXPECT_FALSE(myData->CreateDynamicMember(*record(0, nullptr, nullptr)));
+	EXPECT_TRUE(myLog.Contains("names its manager twice"));
 }
 
 // A heard enemy goes when its unit leaves the match. Loaded, it knows its
@@ -535,6 +620,75 @@ TEST_F(PL_CAI_CommanderAI_DataStepTest, AHeardEnemyGoesWithItsUnitAlsoBeforeTheF
 // next step counts the enemies near before it as the bot that never
 // stopped. A saved id that names no enemy unit of the bot is dropped; a
 // damaged list is logged and dropped, the record still taken.
+// A unit that goes before the first step after a load has given the
+// platoons their saved members leaves them as it leaves the platoons of the
+// match that never stopped: the members' and the commanded units' order,
+// and the squad mate that takes the command.
+TEST_F(PL_CAI_CommanderAI_DataStepTest, AUnitGoneBeforeTheFirstStepAfterALoadLeavesThePlatoonAsInTheUnbrokenMatch)
+{
+	PL_CAI_Platoon& platoon = *myData->myPlatoons[0];
+	// Units 1 to 5 of the bot, 2 and 3 of one squad (2 commands it).
+	const s32 squads[] = { 10, 20, 20, 30, 40 };
+	const auto fill = [&] {
+		platoon.ClearUnits();
+		for (u16 id = 1; id <= 5; ++id)
+		{
+			PL_CAI_GameUnit* unit = myBot->myAI->GetObjects().GetUnit(id);
+			if (!unit)
+			{
+				PL_CAI_GameObjectContainer::CreateArgs args;
+				args.myId = id;
+				args.myPlayer = 0;
+				args.myTeam = 1;
+				args.myHealth = 100;
+				args.mySquadId = squads[id - 1];
+				unit = myBot->myAI->GetObjects().AgentCreated(args);
+			}
+			ASSERT_NE(unit, nullptr);
+			platoon.AddUnit(unit, false);
+		}
+	};
+	struct Case
+	{
+		const char* myName;
+		std::vector<u32> myGone;
+	};
+	const Case cases[] = {
+		{ "a commanding unit", { 2 } },
+		{ "a unit its squad mate commands", { 3 } },
+		{ "the first and the last", { 1, 5 } },
+		{ "the last, then a commanding unit", { 5, 2 } },
+	};
+	for (const Case& c : cases)
+	{
+		fill();
+		ASSERT_EQ(platoon.myUnitsToCommandIds, (std::vector<s32>{ 1, 2, 4, 5 })) << c.myName;
+		PLCO_PersistenceDatabaseWriteLump lump(myData->GetInstanceId());
+		ASSERT_TRUE(myData->PersistDynamicMembers(lump)) << myLog.Joined();
+		for (const u32 id : c.myGone)
+			ASSERT_TRUE(myBot->myAI->GetObjects().AgentRemove(id));
+		const std::vector<s16> members = platoon.myUnitsId;
+		const std::vector<s32> commanded = platoon.myUnitsToCommandIds;
+
+		// The bot made anew from the records; the units go before its
+		// first step.
+		fill();
+		platoon.ClearUnits();
+		myData->mySavedPlatoonStates.clear();
+		for (s32 i = 0; i < lump.GetDynamicMemberCount(); ++i)
+		{
+			const PLCO_PersistentDynamicMember& record = lump.GetDynamicMember(i);
+			if (std::strncmp(record.GetTypeName(), "PL_CAI_Platoon", 14) == 0)
+				ASSERT_TRUE(myData->CreateDynamicMember(record)) << myLog.Joined();
+		}
+		for (const u32 id : c.myGone)
+			ASSERT_TRUE(myBot->myAI->GetObjects().AgentRemove(id));
+		myData->RestorePlatoonUnits();
+		EXPECT_EQ(platoon.myUnitsId, members) << c.myName;
+		EXPECT_EQ(platoon.myUnitsToCommandIds, commanded) << c.myName;
+	}
+}
+
 TEST_F(PL_CAI_CommanderAI_DataStepTest, APlatoonsEnemyListsComeBackAsTheBotsUnitsAndTheNextStepCountsThem)
 {
 	myArmed.myCanHitClassFlags[PL_CAI_Type::TARGET_GROUND] = true;

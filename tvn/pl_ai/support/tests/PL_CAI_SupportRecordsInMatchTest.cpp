@@ -6,7 +6,9 @@
 // place of the enemy's activity on the harbor; a human teammate's
 // tactical-aid order brings the barrage's strip across the enemy group
 // beside it and is acknowledged; a teammate bot's request for tactical aid
-// at a victory location brings it onto the perimeter point with enemies.
+// at a victory location brings it onto the perimeter point with enemies;
+// saved and loaded while the barrage is ready or cooling, the bot fires it
+// when the bot that never stopped does.
 #include "PLCO_DataDirectory.h"
 #include "PLCO_PeriodicTimers.h"
 #include "PLCO_SupportThing.h"
@@ -95,6 +97,103 @@ namespace
 			PLCO_PeriodicTimers::SetGameTimeReader(nullptr);
 			myCache.reset();
 			PLG_HarborMatchTest::TearDown();
+		}
+
+		// Command point 501 by the quay (perimeter point 601) with three
+		// enemy rifle squads on it seen by a teammate's tank, and 502 far
+		// off (602) without enemies; the bot's barrage ready, paid for and
+		// past its first cooldown, aimed without scatter. The barrage's
+		// manager, or null (the cause logged).
+		PL_CAI_SupportWeaponManager* ReadyBarrageWithEnemiesAtAPoint()
+		{
+			if (!myBot->AddCommandPoint(501, "", 340.0f, 0.0f, 330.0f, 0, true) || !myBot->AddPerimeterPoint(601, 501, 338.0f, 0.0f, 320.0f, 10.0f, 0) ||
+				!myBot->AddCommandPoint(502, "", 700.0f, 0.0f, 700.0f, 0, true) || !myBot->AddPerimeterPoint(602, 502, 700.0f, 0.0f, 690.0f, 10.0f, 0))
+				return nullptr;
+			for (f32 x : { 330.0f, 338.0f, 346.0f })
+			{
+				if (!Spawn("duneRifles", QC_Vector3f(x, 0.0f, 320.0f), 2, false))
+					return nullptr;
+			}
+			if (!Spawn("breakwaterTank", QC_Vector3f(300.0f, 0.0f, 300.0f), 1))
+				return nullptr;
+			Frames(11 * 16);
+			PL_CAI_SupportWeaponManager* manager = FindBarrageManager();
+			if (!manager || myData->myVisibleEnemies.empty())
+				return nullptr;
+			QI_Time::ourCurrentTime += manager->GetCooldown().myCooldown + 1.0f;
+			manager->Update();
+			if (!myBot->SupportThingReady(QC_HashString(locBarrage)) || !myBot->SetAP(0, 0, 5000.0f))
+				return nullptr;
+			myData->myParameters.myLeadSkillSuckageFactor = 0.0f;
+			myData->myLastSupportWeaponUseTime = -100.0f;
+			return manager;
+		}
+		PL_CAI_SupportWeaponManager* FindBarrageManager() const
+		{
+			PL_CAI_SupportWeaponManager* manager = nullptr;
+			for (const std::unique_ptr<PL_CAI_Manager>& candidate : myData->myManagers)
+				manager = manager ? manager : dynamic_cast<PL_CAI_SupportWeaponManager*>(candidate.get());
+			return manager;
+		}
+		// A teammate bot's platoon asks for tactical aid at the command
+		// point aTarget; whether the bot fired.
+		bool AskForTacticalAidAt(s32 aTarget)
+		{
+			PL_CAI_PostList& status = myBots->GetSharedPosts().GetOrCreateList(MissionPost::KEY_STATUS);
+			status.myPosts.clear();
+			MissionPost post(MissionPost::KEY_STATUS);
+			post.myStatus.myPlayerId = 5;
+			post.myStatus.myPlatoonId = 1;
+			post.myStatus.myTeam = 1;
+			post.myStatus.myTargetType = 0;
+			post.myStatus.myTargetId = aTarget;
+			post.myStatus.myTacticalAidWanted = true;
+			status.myPosts.push_back(post);
+			return myBot->GetAI()->GetCommander()->GetBrain()->ConsiderTacticalAid(0, false);
+		}
+		// The match and its bots again from the save at aPath, the clock at
+		// aTime; false when the load fails (logged).
+		bool Reload(const std::string& aPath, f32 aTime)
+		{
+			myGame.reset();
+			myBots.reset();
+			QI_Time::ourCurrentTime = aTime;
+			if (!StartLoadFromFile(aPath) || !MakeMatch(true))
+				return false;
+			myBots.reset(PL_CAI_MakeTestBots(myGame.get(), &myMission, &myTeams, myOptions.get()));
+			if (!myBots || !PLCO_PersistenceManager::FinishLoad())
+				return false;
+			myBot = myBots->GetBot(3);
+			myData = myBot ? myBot->GetAI()->GetCommander()->GetData() : nullptr;
+			return myData != nullptr;
+		}
+
+		// Saves, asks for tactical aid at 501 each second until the
+		// barrage's cooldown has surely passed, then loads the save and asks
+		// again: the game charges the loaded bot for a barrage at the seconds
+		// it charged the bot that never stopped, and it did charge that one.
+		void ExpectTheLoadedBotToFireWhenTheUnbrokenOneDoes()
+		{
+			const std::string path = SaveToFile();
+			ASSERT_FALSE(path.empty()) << myLog.Joined();
+			const f32 saved = QI_Time::ourCurrentTime;
+			const auto fired = [this]() {
+				std::vector<s32> seconds;
+				const s32 count = s32(FindBarrageManager()->GetCooldown().myCooldown) + 20;
+				for (s32 second = 0; second < count; ++second)
+				{
+					Frames(16);
+					const f32 honors = myData->myHonors;
+					(void)AskForTacticalAidAt(501);
+					if (myData->myHonors < honors)
+						seconds.push_back(second);
+				}
+				return seconds;
+			};
+			const std::vector<s32> uninterrupted = fired();
+			ASSERT_FALSE(uninterrupted.empty()) << myLog.Joined();
+			ASSERT_TRUE(Reload(path, saved)) << myLog.Joined();
+			EXPECT_EQ(fired(), uninterrupted);
 		}
 
 		std::unique_ptr<TVNO_BotOptions> myOptions;
@@ -313,9 +412,7 @@ TEST_F(PL_CAI_SupportRecordsInMatchTest, AHumanTeammatesTacticalAidOrderBringsTh
 
 	// The barrage is ready, paid for and past its first cooldown; the bot
 	// aims without scatter.
-	PL_CAI_SupportWeaponManager* manager = nullptr;
-	for (const std::unique_ptr<PL_CAI_Manager>& candidate : myData->myManagers)
-		manager = manager ? manager : dynamic_cast<PL_CAI_SupportWeaponManager*>(candidate.get());
+	PL_CAI_SupportWeaponManager* manager = FindBarrageManager();
 	ASSERT_NE(manager, nullptr);
 	QI_Time::ourCurrentTime += manager->GetCooldown().myCooldown + 1.0f;
 	manager->Update();
@@ -350,32 +447,13 @@ TEST_F(PL_CAI_SupportRecordsInMatchTest, AHumanTeammatesTacticalAidOrderBringsTh
 TEST_F(PL_CAI_SupportRecordsInMatchTest, ATeammateBotsRequestBringsTheBarrageOntoThePerimeterPointWithEnemies)
 {
 	// Two neutral command points as the game announces them, each with one
-	// perimeter point: 501 by the quay, 502 far off.
-	ASSERT_TRUE(myBot->AddCommandPoint(501, "", 340.0f, 0.0f, 330.0f, 0, true));
-	ASSERT_TRUE(myBot->AddPerimeterPoint(601, 501, 338.0f, 0.0f, 320.0f, 10.0f, 0));
-	ASSERT_TRUE(myBot->AddCommandPoint(502, "", 700.0f, 0.0f, 700.0f, 0, true));
-	ASSERT_TRUE(myBot->AddPerimeterPoint(602, 502, 700.0f, 0.0f, 690.0f, 10.0f, 0));
-	// Enemy rifles on the first point, seen by a teammate's tank.
-	for (f32 x : { 330.0f, 338.0f, 346.0f })
-		ASSERT_NE(Spawn("duneRifles", QC_Vector3f(x, 0.0f, 320.0f), 2, false), nullptr);
-	ASSERT_NE(Spawn("breakwaterTank", QC_Vector3f(300.0f, 0.0f, 300.0f), 1), nullptr);
-	Frames(11 * 16);
-	ASSERT_FALSE(myData->myVisibleEnemies.empty()) << myLog.Joined();
+	// perimeter point, enemy rifles on the first.
+	const PL_CAI_SupportWeaponManager* manager = ReadyBarrageWithEnemiesAtAPoint();
+	ASSERT_NE(manager, nullptr) << myLog.Joined();
 	const PL_CAI_Zone* zone = myData->FindVictoryLocation(501);
 	ASSERT_NE(zone, nullptr) << myLog.Joined();
 	ASSERT_EQ(zone->myPerimeterPoints.size(), 1u);
 	const PL_CAI_PerimeterPoint& point = zone->myPerimeterPoints.front();
-
-	PL_CAI_SupportWeaponManager* manager = nullptr;
-	for (const std::unique_ptr<PL_CAI_Manager>& candidate : myData->myManagers)
-		manager = manager ? manager : dynamic_cast<PL_CAI_SupportWeaponManager*>(candidate.get());
-	ASSERT_NE(manager, nullptr);
-	QI_Time::ourCurrentTime += manager->GetCooldown().myCooldown + 1.0f;
-	manager->Update();
-	ASSERT_TRUE(myBot->SupportThingReady(QC_HashString(locBarrage)));
-	ASSERT_TRUE(myBot->SetAP(0, 0, 5000.0f));
-	myData->myParameters.myLeadSkillSuckageFactor = 0.0f;
-	myData->myLastSupportWeaponUseTime = -100.0f;
 	PL_CAI_MilitaryBrain& brain = *myBot->GetAI()->GetCommander()->GetBrain();
 
 	// A teammate's platoon at another victory location without enemies
@@ -393,20 +471,11 @@ TEST_F(PL_CAI_SupportRecordsInMatchTest, ATeammateBotsRequestBringsTheBarrageOnt
 	};
 	for (const Case& c : cases)
 	{
-		PL_CAI_PostList& status = myBots->GetSharedPosts().GetOrCreateList(MissionPost::KEY_STATUS);
-		status.myPosts.clear();
-		MissionPost post(MissionPost::KEY_STATUS);
-		post.myStatus.myPlayerId = 5;
-		post.myStatus.myPlatoonId = 1;
-		post.myStatus.myTeam = 1;
-		post.myStatus.myTargetType = 0;
-		post.myStatus.myTargetId = c.myTarget;
-		post.myStatus.myTacticalAidWanted = true;
-		status.myPosts.push_back(post);
+		const bool firedFlag = AskForTacticalAidAt(c.myTarget);
 		std::vector<s32> requests;
 		brain.CollectTeammateTacticalAidRequests(requests);
 		EXPECT_EQ(requests, std::vector<s32>{ c.myTarget }) << c.myName;
-		EXPECT_EQ(brain.ConsiderTacticalAid(0, false), c.myFiredFlag) << c.myName;
+		EXPECT_EQ(firedFlag, c.myFiredFlag) << c.myName;
 	}
 	// The strip of the barrage crosses the point.
 	const PL_CAI_StrikeWeapon weapon = PL_CAI_SupportTargets::GetStrikeWeapon(locBarrage);
@@ -432,4 +501,29 @@ TEST_F(PL_CAI_SupportRecordsInMatchTest, AWeaponTheBotsRoleMayNotUseGetsNoRecord
 	EXPECT_FALSE(PL_CAI_SupportTargets::IsReady(*data, locBarrage));
 	// The armour bot of the same team keeps its record.
 	EXPECT_NE(PL_CAI_SupportTargets::FindRecord(*myData, locBarrage), nullptr);
+}
+
+// The game reports a support weapon ready once, when its recharge ends; the
+// bot keeps that mark, what it spent and its cooldown over a save. Saved
+// while the barrage is ready, and while it cools after an order the game
+// refused (the player could not pay), the loaded bot fires at a teammate's
+// request exactly when the bot that never stopped does.
+TEST_F(PL_CAI_SupportRecordsInMatchTest, ALoadedBotFiresItsReadySupportWeaponWhenTheUnbrokenOneDoes)
+{
+	ASSERT_NE(ReadyBarrageWithEnemiesAtAPoint(), nullptr) << myLog.Joined();
+	ExpectTheLoadedBotToFireWhenTheUnbrokenOneDoes();
+}
+
+TEST_F(PL_CAI_SupportRecordsInMatchTest, ALoadedBotFiresItsCoolingSupportWeaponWhenTheUnbrokenOneDoes)
+{
+	ASSERT_NE(ReadyBarrageWithEnemiesAtAPoint(), nullptr) << myLog.Joined();
+	// The bot believes it can pay; the game, charging the player's honors,
+	// refuses: the weapon cools from now.
+	ASSERT_TRUE(myBot->SetAP(0, 0, 0.0f));
+	myData->myHonors = 5000.0f;
+	EXPECT_TRUE(AskForTacticalAidAt(501));
+	ASSERT_TRUE(FindBarrageManager()->GetCooldown().myCoolingFlag);
+	ASSERT_TRUE(myBot->SetAP(0, 0, 5000.0f));
+	Frames(5 * 16);
+	ExpectTheLoadedBotToFireWhenTheUnbrokenOneDoes();
 }
