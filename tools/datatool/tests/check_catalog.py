@@ -22,13 +22,13 @@ LINES = [
     "building types 3",
     "    slot file props\\warehouse.lws slots 2 doors 1 squads 2",
     "support things 6",
-    "  0 harborBarrage team 1 category 1 cost 20 35 50 recharge 90",
+    "  0 harborBarrage team 1 category 1 cost 14 25 35 recharge 90",
     "  2 duneGas team 3 category 2 cost 15 25 35 recharge 75",
     "  4 harborBridgeRepair team 1 category 1 cost 10 10 10 recharge 20",
     "  5 harborSpotterRounds team 1 category 1 cost 5 5 5 recharge 30",
     "support things team US (1): harborBarrage harborSmoke harborBridgeRepair harborSpotterRounds",
     "support things team USSR (3): duneGas duneRocketRun",
-    "  role ROLE_SUPPORT (id 2): harborBarrage 15/28/40, harborSmoke 8/12/18, duneGas 15/25/35,"
+    "  role ROLE_SUPPORT (id 2): harborBarrage 11/20/28, harborSmoke 8/12/18, duneGas 15/25/35,"
     " duneRocketRun 12/20/28, harborBridgeRepair 10/10/10, harborSpotterRounds 5/5/5",
     "  role ROLE_AIR (id 3): harborBarrage refused, harborSmoke 8/12/18, duneGas refused, duneRocketRun 12/20/28,"
     " harborBridgeRepair 10/10/10, harborSpotterRounds 5/5/5",

@@ -4,7 +4,9 @@
 //   type                               key (see locKey)                    parameters
 //   "PL_CAI_StrategicMap_Order"        the order's instance id              none (the order saves itself)
 //   "PL_CAI_TransportRelation"         AI x 1000 + k x 100 + r              "platoonIndex", "myTransporterId",
-//                                                                           "myX", "myY", "myZ", "myTransportedSquadId"
+//                                                                           "myX", "myY", "myZ", "myTransportedSquadId",
+//                                                                           "myTransportState", "myTransportIsIntact",
+//                                                                           "myTransporterLastUpdateHealth", "myCreationTime"
 //   "PL_CAI_TransportRelationTrpIds"   t + AI x 10000 + r x 100 + k x 1000  "myTransporterId", "myTransportedUnit"
 //   "PL_CAI_PlatoonUnits"              k x 1000 + AI x 10000 + a            "platoonIndex", "myUnitIDs",
 //                                                                           "myUnitsSquadIds", "myUnitsCreationTimestamp"
@@ -72,6 +74,7 @@
 #include "PL_CAI_HexText.h"
 #include "PL_CAI_OpponentActivityMap.h"
 #include "PL_CAI_Platoon.h"
+#include "PL_CAI_PlatoonMovement.h"
 #include "PL_CAI_Platoon_State.h"
 #include "PLCO_PersistentDynamicMember.h"
 #include "PL_CAI_ScoutMap.h"
@@ -80,6 +83,7 @@
 #include "QI_Time.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 #include <set>
@@ -239,6 +243,15 @@ namespace
 	private:
 		std::set<u32> myUsed;
 	};
+
+	// Where a transport stood, so that a loaded one goes on from there.
+	void locAddTransportProgress(PLCO_PersistentDynamicMember& aRecord, s32 aState, bool anIntactFlag, s32 aLastHealth, f32 aCreationTime)
+	{
+		aRecord.AddIntParameter("myTransportState", aState);
+		aRecord.AddIntParameter("myTransportIsIntact", anIntactFlag ? 1 : 0);
+		aRecord.AddIntParameter("myTransporterLastUpdateHealth", aLastHealth);
+		aRecord.AddFloatParameter("myCreationTime", aCreationTime);
+	}
 }
 
 bool PL_CAI_CommanderAI_Data::PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump)
@@ -371,6 +384,8 @@ bool PL_CAI_CommanderAI_Data::PersistDynamicMembers(PLCO_PersistenceDatabaseWrit
 			record->AddFloatParameter("myY", relation.myTargetPosition.y);
 			record->AddFloatParameter("myZ", relation.myTargetPosition.z);
 			record->AddIntParameter("myTransportedSquadId", relation.myTransportedSquadId);
+			locAddTransportProgress(*record, relation.myTransportState, relation.myTransportIsIntact, relation.myTransporterLastUpdateHealth,
+				relation.myCreationTime);
 			for (const u16 passenger : relation.myTransportedUnitIds)
 			{
 				PLCO_PersistentDynamicMember* unitRecord =
@@ -396,6 +411,9 @@ bool PL_CAI_CommanderAI_Data::PersistDynamicMembers(PLCO_PersistenceDatabaseWrit
 		record->AddFloatParameter("myY", relation.myPosition[1]);
 		record->AddFloatParameter("myZ", relation.myPosition[2]);
 		record->AddIntParameter("myTransportedSquadId", relation.myTransportedSquadId);
+		if (relation.myProgressFlag)
+			locAddTransportProgress(*record, relation.myTransportState, relation.myTransportIsIntact, relation.myTransporterLastUpdateHealth,
+				relation.myCreationTime);
 	}
 	for (size_t t = 0; t < mySavedTransportedUnits.size(); ++t)
 	{
@@ -753,9 +771,30 @@ bool PL_CAI_CommanderAI_Data::CreateDynamicMember(const PLCO_PersistentDynamicMe
 	}
 	if (std::strcmp(type, locSavedTransportRelation) == 0)
 	{
-		mySavedTransportRelations.push_back(PL_CAI_SavedTransportRelation{ platoonIndex, aMember.GetIntParameter("myTransporterId"),
-			{ aMember.GetFloatParameter("myX"), aMember.GetFloatParameter("myY"), aMember.GetFloatParameter("myZ") },
-			aMember.GetIntParameter("myTransportedSquadId") });
+		PL_CAI_SavedTransportRelation relation;
+		relation.myPlatoonIndex = platoonIndex;
+		relation.myTransporterId = aMember.GetIntParameter("myTransporterId");
+		relation.myPosition[0] = aMember.GetFloatParameter("myX");
+		relation.myPosition[1] = aMember.GetFloatParameter("myY");
+		relation.myPosition[2] = aMember.GetFloatParameter("myZ");
+		relation.myTransportedSquadId = aMember.GetIntParameter("myTransportedSquadId");
+		if (aMember.GetParameter("myTransportState"))
+		{
+			const s32 state = aMember.GetIntParameter("myTransportState");
+			const f32 created = aMember.GetFloatParameter("myCreationTime");
+			if (state < PL_CAI_PlatoonMovement::STATE_LOADING || state > PL_CAI_PlatoonMovement::STATE_ABORTED || !std::isfinite(created))
+				QC_ERROR("PL_CAI_CommanderAI_Data::CreateDynamicMember(): %s(%u) holds transport state %d, created at %f: it starts loading",
+					type, aMember.GetKey(), state, created);
+			else
+			{
+				relation.myProgressFlag = true;
+				relation.myTransportState = state;
+				relation.myTransportIsIntact = aMember.GetBoolParameter("myTransportIsIntact");
+				relation.myTransporterLastUpdateHealth = aMember.GetIntParameter("myTransporterLastUpdateHealth");
+				relation.myCreationTime = created;
+			}
+		}
+		mySavedTransportRelations.push_back(relation);
 		return true;
 	}
 	if (std::strcmp(type, locSavedPlatoonState) == 0)
@@ -925,6 +964,14 @@ void PL_CAI_CommanderAI_Data::RestoreTransportRelations()
 		PL_CAI_TransportRelation relation;
 		relation.Set(s16(saved.myTransporterId), passengers.data(), s32(passengers.size()), saved.myPosition[0], saved.myPosition[1],
 			saved.myPosition[2], saved.myTransportedSquadId, QI_Time::ourCurrentTime);
+		// The transport goes on where it stood (an older record: loading).
+		if (saved.myProgressFlag)
+		{
+			relation.myTransportState = saved.myTransportState;
+			relation.myTransportIsIntact = saved.myTransportIsIntact;
+			relation.myTransporterLastUpdateHealth = saved.myTransporterLastUpdateHealth;
+			relation.myCreationTime = saved.myCreationTime;
+		}
 		myPlatoons[size_t(saved.myPlatoonIndex)]->myTransportRelations.push_back(std::move(relation));
 	}
 	mySavedTransportRelations.clear();

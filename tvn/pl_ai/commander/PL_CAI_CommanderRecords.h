@@ -96,6 +96,14 @@ struct PL_CAI_SavedTransportRelation
 	s32 myTransporterId = -1;
 	f32 myPosition[3] = {};
 	s32 myTransportedSquadId = -1;
+	// Where the transport stood: its state, intact flag, the transporter's
+	// health at the last update and the time its current leg began. A
+	// record without them (an older save) starts loading at the load.
+	bool myProgressFlag = false;
+	s32 myTransportState = 0;
+	bool myTransportIsIntact = true;
+	s32 myTransporterLastUpdateHealth = 0;
+	f32 myCreationTime = 0.0f;
 };
 struct PL_CAI_SavedTransportedUnit
 {

@@ -177,8 +177,8 @@ TEST_F(PLCO_DemoMissionTest, OrderSlotsStartingUnitsAndSupportWeaponsOfTheDemoSe
 	std::unique_ptr<PLCO_SupportThing> barrage(PLCO_SupportThing::Create(barrageNode));
 	ASSERT_NE(barrage, nullptr) << AllLines();
 	EXPECT_EQ(barrage->GetTeam(), 1);
-	EXPECT_FLOAT_EQ(barrage->GetLevelValue(2, QC_HashString("ROLE_SUPPORT")), 40.0f);
-	EXPECT_FLOAT_EQ(barrage->GetLevelValue(2, QC_HashString("ROLE_ARMOR")), 50.0f);
+	EXPECT_FLOAT_EQ(barrage->GetLevelValue(2, QC_HashString("ROLE_SUPPORT")), 28.0f);
+	EXPECT_FLOAT_EQ(barrage->GetLevelValue(2, QC_HashString("ROLE_ARMOR")), 35.0f);
 	EXPECT_FALSE(barrage->IsRoleAllowed(QC_HashString("ROLE_AIR")));
 	EXPECT_EQ(barrage->GetLineOfSightKind(), PLCO_SupportThing::LOS_CIRCLE);
 	const Ice* rocketNode = Ice::GetMember(database, "SupportWeaponDatabase.air.duneRocketRun", Ice::FAIL_LOG);

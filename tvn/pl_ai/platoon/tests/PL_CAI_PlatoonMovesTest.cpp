@@ -222,13 +222,18 @@ TEST_F(PL_CAI_PlatoonMovesTest, ReleaseAllUnitsUnloadsTheTransportersAndDropsThe
 	EXPECT_EQ(rifle->myCurrentOrder, PL_CAI_BaseUnit::ORDER_IDLE);
 }
 
-TEST_F(PL_CAI_PlatoonMovesTest, TransportRelationsAreSavedAndComeBackToTheirPlatoon)
+TEST_F(PL_CAI_PlatoonMovesTest, TransportRelationsAreSavedAndComeBackToTheirPlatoonWhereTheTransportStood)
 {
 	PL_CAI_GameUnit* rifle = MakeUnit(1, 7, QC_Vector3f(1000.0f, 0.0f, 1000.0f), myInfantry);
 	(void)MakeUnit(2, 7, QC_Vector3f(1002.0f, 0.0f, 1000.0f), myInfantry);
 	(void)MakeUnit(3, 9, QC_Vector3f(1000.0f, 0.0f, 900.0f), myTransporter);
 	myPlatoon->MoveUnitTo(rifle, QC_Vector3f(1400.0f, 0.0f, 1000.0f));
 	ASSERT_EQ(myPlatoon->myTransportRelations.size(), 1u);
+	// Under way: driving since 37.5 s, the transporter last seen at 80.
+	PL_CAI_TransportRelation& underWay = myPlatoon->myTransportRelations[0];
+	underWay.myTransportState = PL_CAI_PlatoonMovement::STATE_DRIVING;
+	underWay.myTransporterLastUpdateHealth = 80;
+	underWay.myCreationTime = 37.5f;
 	// The platoon as the commander data's second platoon.
 	std::vector<std::unique_ptr<PL_CAI_Platoon>> saved = std::move(myData->myPlatoons);
 	myData->myPlatoons.clear();
@@ -247,17 +252,43 @@ TEST_F(PL_CAI_PlatoonMovesTest, TransportRelationsAreSavedAndComeBackToTheirPlat
 	stray.AddIntParameter("platoonIndex", 5);
 	stray.AddIntParameter("myTransporterId", 3);
 	ASSERT_TRUE(myData->CreateDynamicMember(stray));
+	// A record without the transport's progress (an older save), and one
+	// whose state is no state, start loading at the load.
+	for (const s32 state : { -1, 9 })
+	{
+		PLCO_PersistentDynamicMember older("PL_CAI_TransportRelation", u32(78 + state));
+		older.AddIntParameter("platoonIndex", 0);
+		older.AddIntParameter("myTransporterId", 4);
+		if (state >= 0)
+		{
+			older.AddIntParameter("myTransportState", state);
+			older.AddFloatParameter("myCreationTime", 12.0f);
+		}
+		ASSERT_TRUE(myData->CreateDynamicMember(older));
+	}
+	EXPECT_TRUE(myLog.Contains("holds transport state 9")) << myLog.Joined();
 	myLog.Clear();
+	QI_Time::ourCurrentTime = 140.0f;
 	myData->RestoreTransportRelations();
 	EXPECT_TRUE(myLog.Contains("names platoon 5")) << myLog.Joined();
-	EXPECT_TRUE(myData->myPlatoons[0]->myTransportRelations.empty());
+	ASSERT_EQ(myData->myPlatoons[0]->myTransportRelations.size(), 2u);
+	for (const PL_CAI_TransportRelation& older : myData->myPlatoons[0]->myTransportRelations)
+	{
+		EXPECT_EQ(older.myTransportState, PL_CAI_PlatoonMovement::STATE_LOADING);
+		EXPECT_EQ(older.myCreationTime, 140.0f);
+	}
 	ASSERT_EQ(platoon.myTransportRelations.size(), 1u);
 	const PL_CAI_TransportRelation& after = platoon.myTransportRelations[0];
 	EXPECT_EQ(after.myTransporterId, before.myTransporterId);
 	EXPECT_EQ(after.myTransportedSquadId, before.myTransportedSquadId);
 	EXPECT_EQ(after.myTransportedUnitIds, before.myTransportedUnitIds);
 	EXPECT_EQ(after.myTargetPosition, before.myTargetPosition);
-	EXPECT_EQ(after.myTransportState, PL_CAI_PlatoonMovement::STATE_LOADING);
+	// It drives on: a relation made loading again would order the squad in
+	// and the transporter out of step with the run that never stopped.
+	EXPECT_EQ(after.myTransportState, PL_CAI_PlatoonMovement::STATE_DRIVING);
+	EXPECT_EQ(after.myTransportIsIntact, before.myTransportIsIntact);
+	EXPECT_EQ(after.myTransporterLastUpdateHealth, 80);
+	EXPECT_EQ(after.myCreationTime, 37.5f);
 	// Nothing waits to be restored a second time.
 	EXPECT_TRUE(myData->mySavedTransportRelations.empty());
 

@@ -106,7 +106,7 @@ namespace
 TEST_F(PLG_SupportUseTest, ThreePlacementsCostTheirLevelsAndAFourthIsRefusedBeforeThePlayerPays)
 {
 	StartMatch(5000.0f);
-	const f32 costs[] = { 20.0f, 35.0f, 50.0f };
+	const f32 costs[] = { 14.0f, 25.0f, 35.0f };
 	f32 honors = myOwner->GetHonors();
 	for (f32 cost : costs)
 	{
