@@ -35,7 +35,7 @@ LINES = [
     "fortification types 3 (slots 7)",
     "  beaconTower: level 3 delays 6 2.5 score 40 team 1 lighthouseBeacon dropper - - 0 0 timer - - 0 0",
     "  noSuchFortification: not found",
-    "cloud types 8",
+    "cloud types 9",
     "  0 smokeShell ttl 30 radius 18 health 0 every 0 los 1 radar 0 speed 0 model clouds/smoke.lwo",
     "  1 gasCloud ttl 15 radius 12 health -8 every 2 los 0 radar 0 speed 0 model clouds/gas.lwo",
     "  2 gasResidue ttl 40 radius 16 health 0 every 0 los 0 radar 0 speed 0.8 model -",

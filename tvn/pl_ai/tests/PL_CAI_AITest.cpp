@@ -1,6 +1,7 @@
 #include "PL_CAI_AI.h"
 #include "PL_CAI_CommanderAI.h"
 #include "PL_CAI_DecisionTree.h"
+#include "PL_CAI_Platoon.h"
 
 #include "PLCO_PeriodicTimers.h"
 #include "QC_CommandLine.h"
@@ -18,6 +19,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <string>
 
 namespace
 {
@@ -186,6 +188,42 @@ TEST_F(PL_CAI_AITest, TheDemoTreesWeighTheirChildrenToOneAndTheLeavesAsk)
 	RecordingManager::ourCalls.clear();
 	Run(5.5f);
 	EXPECT_EQ(std::count(RecordingManager::ourCalls.begin(), RecordingManager::ourCalls.end(), "update breakwaterTank"), 1);
+}
+
+// A platoon weighs a mission by its distance against the AI file's two
+// norms; without them every mission is worth 0 and the brain hands the
+// missions out in the order it made them.
+TEST_F(PL_CAI_AITest, EveryDemoBotsPlatoonsWeighAMissionByItsDistanceSoItIsWorthMoreThanNothing)
+{
+	PL_CAI_Mission hold = PL_CAI_Mission();
+	hold.myMissionType = PL_CAI_Platoon::MISSION_HOLD_AREA;
+	hold.myMissionId = 1;
+	hold.myTargetType = PL_CAI_Platoon::TARGET_POSITION;
+	hold.myOrderWeight = 1.0f;
+	hold.myOrderPriority = 1.0f;
+	hold.myDesperationFactor = 1.0f;
+	hold.myTargetPosition[0] = 300.0f;
+	hold.myTargetPosition[1] = 300.0f;
+	hold.myTargetRadius = 30.0f;
+	// Slots 1 and 2 hold the line players.
+	u8 slot = 3;
+	for (const char* side : { "coast", "dune" })
+	{
+		for (const char* role : { "armor", "infantry", "support", "air" })
+		{
+			const std::string file = std::string("ai/") + side + "_" + role + ".ice";
+			SCOPED_TRACE(file);
+			ASSERT_NE(AddBot(slot++, std::string(side) == "coast" ? 1 : 2, file.c_str()), nullptr) << myLog.Joined();
+			const PL_CAI_CommanderAI_Data& data = *myBots.back()->myAI->GetCommander()->GetData();
+			ASSERT_FALSE(data.myPlatoons.empty());
+			for (const std::unique_ptr<PL_CAI_Platoon>& platoon : data.myPlatoons)
+			{
+				EXPECT_GT(platoon->myAttackFitnessDistanceNormalisationValue, 0.0f);
+				EXPECT_GT(platoon->myDefendFitnessDistanceNormalisationValue, 0.0f);
+				EXPECT_GT(platoon->EvaluateMission(hold).myMissionValue, 0.0f);
+			}
+		}
+	}
 }
 
 TEST_F(PL_CAI_AITest, ZonesArePublishedBySideWhileVisibleAndRemovedZonesAreKept)

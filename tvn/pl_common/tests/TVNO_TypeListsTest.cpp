@@ -64,11 +64,12 @@ namespace
 TEST_F(TVNO_TypeListsTest, CloudIdsFollowTheSupportWeaponsThenTheUnitTypesInKeyOrder)
 {
 	ASSERT_TRUE(TVNO_CreateCloudTypes(myClouds, *myUnitTypes, TVNO_SupportManager::GetInstance()));
-	// Each unit's cloud, by the unit that carries it: the breakwater tank's
-	// multiple shooter has only a primary shooter.
+	// Each unit's clouds, by the unit that carries them, in the order of its
+	// parts: the breakwater tank's wreck, then its shell's burning oil (its
+	// multiple shooter has only a primary shooter).
 	const std::vector<std::string> units =
 		InKeyOrder({"breakwaterTank", "dockEngineers", "lighthouseBeacon", "sandCrawler", "kiteCopter"});
-	const std::pair<std::string, f32> unitClouds[] = {{"breakwaterTank", 6.0f}, {"dockEngineers", 15.0f},
+	const std::pair<std::string, f32> unitClouds[] = {{"breakwaterTank", 8.0f}, {"breakwaterTank", 6.0f}, {"dockEngineers", 15.0f},
 		{"lighthouseBeacon", 20.0f}, {"sandCrawler", 8.0f}, {"kiteCopter", 9.0f}};
 	std::vector<f32> radii = {18.0f, 12.0f, 16.0f}; // smokeShell, gasCloud, gasResidue
 	for (const std::string& unit : units)
@@ -102,7 +103,7 @@ TEST_F(TVNO_TypeListsTest, CloudIdsFollowTheSupportWeaponsThenTheUnitTypesInKeyO
 TEST_F(TVNO_TypeListsTest, WithoutSupportWeaponsTheUnitCloudsStartAtZero)
 {
 	ASSERT_TRUE(TVNO_CreateCloudTypes(myClouds, *myUnitTypes, nullptr));
-	ASSERT_EQ(myClouds.Count(), 5);
+	ASSERT_EQ(myClouds.Count(), 6);
 	EXPECT_EQ(myClouds[0]->GetName(), 0u);
 
 	QC_GrowingArray<PLCO_CloudType*> empty;

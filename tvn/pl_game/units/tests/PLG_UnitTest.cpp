@@ -314,8 +314,8 @@ TEST_F(PLG_UnitTest, ConstructionReadsTheTypeOwnerAndArguments)
 	};
 	const Case cases[] = {
 		// The infantry role pays the later of the tank's role prices.
-		{"tank of the infantry role", "breakwaterTank", true, -1, false, false, 1200, 1200, 1, {120, 80, 80, 40, 30, 30}, 0, false, 0, 0.0f, 0.0f, 3},
-		{"credit argument", "breakwaterTank", true, 50, false, false, 1200, 50, 1, {120, 80, 80, 40, 30, 30}, 0, false, 0, 0.0f, 0.0f, 3},
+		{"tank of the infantry role", "breakwaterTank", true, -1, false, false, 1200, 1200, 1, {120, 80, 80, 40, 30, 30}, 0, false, 0, 0.0f, 0.0f, 4},
+		{"credit argument", "breakwaterTank", true, 50, false, false, 1200, 50, 1, {120, 80, 80, 40, 30, 30}, 0, false, 0, 0.0f, 0.0f, 4},
 		{"no owner", "sandCrawler", false, -1, false, false, 0, 0, 0, {60, 40, 40, 20, 10, 10}, 0, false, 0, 0.0f, 0.0f, 5},
 		{"infantry without armour", "pierRifles", true, -1, true, true, 120, 120, 1, {0, 0, 0, 0, 0, 0}, 1, true, 0, 6.0f, 3.0f, 4},
 		{"nontargetable", "lighthouseBeacon", true, -1, false, true, 0, 0, 1, {0, 0, 0, 0, 0, 0}, 0, false, 1, 0.0f, 3.0f, 1},
