@@ -564,7 +564,11 @@ namespace
 			myBuilder.DestroyGame();
 			delete myBots;
 			myPlayers.clear();
-			TVNO_NavMeshManager::Destroy();
+			// A mesh the match left as copied serves the next match.
+			if (myNavMesh)
+				myNavMesh->TakeBack();
+			else
+				TVNO_NavMeshManager::Destroy();
 			if (myMapFlag)
 				PLCO_Map::Release();
 		}
@@ -580,6 +584,8 @@ namespace
 		PL_CAI_BotContainer* myBots = nullptr;
 		std::vector<std::unique_ptr<PLG_EventPrinter>> myPlayers;
 		bool myMapFlag = false;
+		// The template the match's navigation mesh was copied from.
+		const TVNO_NavMeshTemplate* myNavMesh = nullptr;
 	};
 
 	// With --events: the progress line while the match runs and the short
@@ -1046,6 +1052,7 @@ namespace
 		{
 			if (!myNavMesh)
 				myNavMesh = TVNO_NavMeshTemplate::Load(aMapFolder.c_str());
+			myMatch->myNavMesh = myNavMesh.get();
 			return myNavMesh && myNavMesh->CreateManager();
 		}
 
