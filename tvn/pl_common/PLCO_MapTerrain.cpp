@@ -77,7 +77,8 @@ namespace
 	// (already smoothed) when that is higher. The columns do not depend on
 	// each other, so a row of them is done side by side: each sample sees
 	// the values a sweep of its column alone would give it.
-	void locSmoothColumns(u16* aMap, s32 aSide, bool aStrongFlag, bool aDownwardFlag)
+	template <bool Strong>
+	void locSmoothColumns(u16* aMap, s32 aSide, bool aDownwardFlag)
 	{
 		const ptrdiff_t step = aDownwardFlag ? -ptrdiff_t(aSide) : ptrdiff_t(aSide);
 		for (s32 k = 3; k < aSide; ++k)
@@ -88,21 +89,38 @@ namespace
 			const u16* p3 = p2 + step;
 			for (s32 a = 0; a < aSide; ++a)
 			{
-				s32 candidate = (s32(s[a]) + p1[a] + p2[a] + p3[a] + 3) >> 2;
-				if (aStrongFlag)
-					candidate = std::max(candidate, (s32(s[a]) + p1[a] + 1) >> 1);
-				if (candidate > s32(s[a]))
-					s[a] = u16(candidate);
+				const s32 sample = s[a];
+				s32 candidate = (sample + p1[a] + p2[a] + p3[a] + 3) >> 2;
+				if constexpr (Strong)
+					candidate = std::max(candidate, (sample + p1[a] + 1) >> 1);
+				s[a] = u16(std::max(candidate, sample));
 			}
 		}
 	}
 
-	// aTo = aFrom transposed (n x n).
+	void locSmoothColumns(u16* aMap, s32 aSide, bool aStrongFlag, bool aDownwardFlag)
+	{
+		if (aStrongFlag)
+			locSmoothColumns<true>(aMap, aSide, aDownwardFlag);
+		else
+			locSmoothColumns<false>(aMap, aSide, aDownwardFlag);
+	}
+
+	// aTo = aFrom transposed (n x n), in tiles: a whole row at a time would
+	// write a column of far apart samples (the same cache sets at a side of
+	// a power of two).
 	void locTranspose(const u16* aFrom, u16* aTo, s32 aSide)
 	{
-		for (s32 b = 0; b < aSide; ++b)
-			for (s32 a = 0; a < aSide; ++a)
-				aTo[size_t(b) + size_t(a) * size_t(aSide)] = aFrom[size_t(a) + size_t(b) * size_t(aSide)];
+		constexpr s32 tile = 16;
+		for (s32 b0 = 0; b0 < aSide; b0 += tile)
+			for (s32 a0 = 0; a0 < aSide; a0 += tile)
+			{
+				const s32 b1 = std::min(b0 + tile, aSide);
+				const s32 a1 = std::min(a0 + tile, aSide);
+				for (s32 b = b0; b < b1; ++b)
+					for (s32 a = a0; a < a1; ++a)
+						aTo[size_t(b) + size_t(a) * size_t(aSide)] = aFrom[size_t(a) + size_t(b) * size_t(aSide)];
+			}
 	}
 }
 
