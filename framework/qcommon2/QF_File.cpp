@@ -545,14 +545,7 @@ bool QF_File::Write(const void* aSource, u32 aCount)
 			capacity += WRITE_GROWTH_STEP;
 		if (capacity > LARGEST_FILE)
 			capacity = LARGEST_FILE;
-		u8* grown = static_cast<u8*>(QC_Malloc(capacity));
-		if (myData)
-		{
-			std::memcpy(grown, myData, mySize);
-			QC_Free(myData);
-		}
-		myData = grown;
-		myCapacity = u32(capacity);
+		PrivGrow(capacity);
 	}
 	if (myPosition > mySize)
 		std::memset(myData + mySize, 0, myPosition - mySize);
@@ -561,6 +554,29 @@ bool QF_File::Write(const void* aSource, u32 aCount)
 	if (myPosition > mySize)
 		mySize = myPosition;
 	return true;
+}
+
+bool QF_File::Reserve(u32 aCapacity)
+{
+	if (myMode & (MODE_STREAM | MODE_WINDOW))
+		return false;
+	if (!myData)
+		mySize = 0;
+	if (aCapacity > myCapacity)
+		PrivGrow(aCapacity);
+	return true;
+}
+
+void QF_File::PrivGrow(u64 aCapacity)
+{
+	u8* grown = static_cast<u8*>(QC_Malloc(aCapacity));
+	if (myData)
+	{
+		std::memcpy(grown, myData, mySize);
+		QC_Free(myData);
+	}
+	myData = grown;
+	myCapacity = u32(aCapacity);
 }
 
 bool QF_File::Seek(s32 aOffset, s32 aOrigin)

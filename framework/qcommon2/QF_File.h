@@ -95,6 +95,11 @@ public:
 	// and the position is zero-filled. False when memory or the 32-bit size
 	// runs out (the old buffer is kept).
 	[[nodiscard]] bool Write(const void* aSource, u32 aCount);
+	// Makes room in the memory buffer for aCapacity bytes in all, so that a
+	// file written piece by piece up to that size is neither moved nor grown
+	// (such as a save of about the size of the last one). Nothing for a
+	// capacity the buffer has; false for a streamed or windowed file.
+	bool Reserve(u32 aCapacity);
 	// aOrigin 0 start, 1 current, 2 end (the position becomes size - offset).
 	// False for another origin or a target below 0; beyond the size only for a
 	// file opened for writing.
@@ -187,6 +192,8 @@ private:
 	bool PrivOpenOnDisk();
 	bool PrivOpenForWriting();
 	bool PrivWriteBack();
+	// Moves the memory buffer to one of aCapacity bytes (at least the size).
+	void PrivGrow(u64 aCapacity);
 	bool PrivReplaceOnDisk();
 	bool PrivReadStreamed(u8* aDestination, u32 aCount);
 	bool PrivReadWindowed(u8* aDestination, u32 aCount);

@@ -564,7 +564,11 @@ namespace
 			myBuilder.DestroyGame();
 			delete myBots;
 			myPlayers.clear();
-			TVNO_NavMeshManager::Destroy();
+			// A mesh the match left as copied serves the next match.
+			if (myNavMesh)
+				myNavMesh->TakeBack();
+			else
+				TVNO_NavMeshManager::Destroy();
 			if (myMapFlag)
 				PLCO_Map::Release();
 		}
@@ -580,6 +584,8 @@ namespace
 		PL_CAI_BotContainer* myBots = nullptr;
 		std::vector<std::unique_ptr<PLG_EventPrinter>> myPlayers;
 		bool myMapFlag = false;
+		// The template the match's navigation mesh was copied from.
+		const TVNO_NavMeshTemplate* myNavMesh = nullptr;
 	};
 
 	// With --events: the progress line while the match runs and the short
@@ -1046,6 +1052,7 @@ namespace
 		{
 			if (!myNavMesh)
 				myNavMesh = TVNO_NavMeshTemplate::Load(aMapFolder.c_str());
+			myMatch->myNavMesh = myNavMesh.get();
 			return myNavMesh && myNavMesh->CreateManager();
 		}
 
@@ -1082,8 +1089,12 @@ namespace
 				return;
 			if (!myStateHashes)
 				myStateHashes.reset(std::fopen(myOptions.myStateHashesFile.c_str(), "w"));
-			if (myStateHashes)
-				std::fprintf(myStateHashes.get(), "step %lld state %08x\n", static_cast<long long>(aStep), PLCO_PersistentStateDump::Hash(PLCO_PersistentStateDump::Lines()));
+			if (!myStateHashes)
+				return;
+			// A save after this step checks the load against the same lines.
+			myStepLines = PLCO_PersistentStateDump::Lines();
+			myStepLinesStep = aStep;
+			std::fprintf(myStateHashes.get(), "step %lld state %08x\n", static_cast<long long>(aStep), PLCO_PersistentStateDump::Hash(myStepLines));
 		}
 
 		// Saves the match, tears it down, loads the save into a new match
@@ -1091,7 +1102,9 @@ namespace
 		// state is the saved one.
 		bool PrivSaveAndLoad(s64 aStep)
 		{
-			const std::vector<std::string> saved = PLCO_PersistentStateDump::Lines();
+			// The state hash of the step has just dumped this state.
+			const std::vector<std::string> saved = myStepLinesStep == aStep ? std::move(myStepLines) : PLCO_PersistentStateDump::Lines();
+			myStepLinesStep = 0;
 			{
 				QF_File file;
 				if (!file.Open(myOptions.mySaveFile.c_str(), QF_File::MODE_WRITE) ||
@@ -1633,6 +1646,9 @@ namespace
 			void operator()(FILE* aFile) const { std::fclose(aFile); }
 		};
 		std::unique_ptr<FILE, FileCloser> myStateHashes;
+		// The state dump of the last step's hash (myStepLinesStep 0: none).
+		std::vector<std::string> myStepLines;
+		s64 myStepLinesStep = 0;
 	};
 
 	// With --events: the event stream goes to the file; the progress and

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <vector>
 
 namespace
 {
@@ -69,24 +71,56 @@ namespace
 		return float(value) * (1.0f / 549755813888.0f);
 	}
 
-	// One smoothing sweep over a line of the n x n map: aAt(k) is the k-th
-	// sample in the sweep's direction. A sample takes the mean of itself and
-	// its three predecessors (already smoothed) when that is higher.
-	template <typename At>
-	void locSmoothLine(s32 aSide, bool aStrongFlag, At anAt)
+	// One smoothing sweep along every column of the n x n map at once,
+	// downwards (rows 3 to n - 1) or upwards (rows n - 4 to 0): a sample
+	// takes the mean of itself and its three predecessors in the column
+	// (already smoothed) when that is higher. The columns do not depend on
+	// each other, so a row of them is done side by side: each sample sees
+	// the values a sweep of its column alone would give it.
+	template <bool Strong>
+	void locSmoothColumns(u16* aMap, s32 aSide, bool aDownwardFlag)
 	{
+		const ptrdiff_t step = aDownwardFlag ? -ptrdiff_t(aSide) : ptrdiff_t(aSide);
 		for (s32 k = 3; k < aSide; ++k)
 		{
-			u16& s = anAt(k);
-			const s32 p1 = anAt(k - 1);
-			const s32 p2 = anAt(k - 2);
-			const s32 p3 = anAt(k - 3);
-			s32 candidate = (s32(s) + p1 + p2 + p3 + 3) >> 2;
-			if (aStrongFlag)
-				candidate = std::max(candidate, (s32(s) + p1 + 1) >> 1);
-			if (candidate > s32(s))
-				s = u16(candidate);
+			u16* s = aMap + size_t(aDownwardFlag ? k : aSide - 1 - k) * size_t(aSide);
+			const u16* p1 = s + step;
+			const u16* p2 = p1 + step;
+			const u16* p3 = p2 + step;
+			for (s32 a = 0; a < aSide; ++a)
+			{
+				const s32 sample = s[a];
+				s32 candidate = (sample + p1[a] + p2[a] + p3[a] + 3) >> 2;
+				if constexpr (Strong)
+					candidate = std::max(candidate, (sample + p1[a] + 1) >> 1);
+				s[a] = u16(std::max(candidate, sample));
+			}
 		}
+	}
+
+	void locSmoothColumns(u16* aMap, s32 aSide, bool aStrongFlag, bool aDownwardFlag)
+	{
+		if (aStrongFlag)
+			locSmoothColumns<true>(aMap, aSide, aDownwardFlag);
+		else
+			locSmoothColumns<false>(aMap, aSide, aDownwardFlag);
+	}
+
+	// aTo = aFrom transposed (n x n), in tiles: a whole row at a time would
+	// write a column of far apart samples (the same cache sets at a side of
+	// a power of two).
+	void locTranspose(const u16* aFrom, u16* aTo, s32 aSide)
+	{
+		constexpr s32 tile = 16;
+		for (s32 b0 = 0; b0 < aSide; b0 += tile)
+			for (s32 a0 = 0; a0 < aSide; a0 += tile)
+			{
+				const s32 b1 = std::min(b0 + tile, aSide);
+				const s32 a1 = std::min(a0 + tile, aSide);
+				for (s32 b = b0; b < b1; ++b)
+					for (s32 a = a0; a < a1; ++a)
+						aTo[size_t(b) + size_t(a) * size_t(aSide)] = aFrom[size_t(a) + size_t(b) * size_t(aSide)];
+			}
 	}
 }
 
@@ -323,17 +357,17 @@ void PLCO_Map::BuildCameraMaps(const u16* aGrid, s32 aWidth, s32 aHeight, const 
 	for (s32 b = n - 1; b >= 1; --b)
 		for (s32 a = n - 1; a >= 1; --a)
 			at(a, b) = std::max({at(a, b), at(a - 1, b), at(a, b - 1), at(a - 1, b - 1)});
+	// The row sweeps are column sweeps of the transposed map.
+	std::vector<u16> transposed(aSmoothed.size());
 	for (s32 pass = 0; pass < locSmoothingPasses; ++pass)
 	{
 		const bool strongFlag = pass < locStrongSmoothingPasses;
-		for (s32 b = 0; b < n; ++b)
-			locSmoothLine(n, strongFlag, [&](s32 k) -> u16& { return at(k, b); });
-		for (s32 b = 0; b < n; ++b)
-			locSmoothLine(n, strongFlag, [&](s32 k) -> u16& { return at(n - 1 - k, b); });
-		for (s32 a = 0; a < n; ++a)
-			locSmoothLine(n, strongFlag, [&](s32 k) -> u16& { return at(a, k); });
-		for (s32 a = 0; a < n; ++a)
-			locSmoothLine(n, strongFlag, [&](s32 k) -> u16& { return at(a, n - 1 - k); });
+		locTranspose(m, transposed.data(), n);
+		locSmoothColumns(transposed.data(), n, strongFlag, true);
+		locSmoothColumns(transposed.data(), n, strongFlag, false);
+		locTranspose(transposed.data(), m, n);
+		locSmoothColumns(m, n, strongFlag, true);
+		locSmoothColumns(m, n, strongFlag, false);
 	}
 }
 

@@ -42,6 +42,9 @@ namespace
 	// The thread's own instance set, current while no match installs one.
 	thread_local PLCO_PersistentInstanceSet locThreadInstances;
 	std::atomic<u32> locNextDatabaseIndex{ 0 };
+	// The size of the process's last save: the next one, most often about
+	// as large, gets its room at once rather than growing piece by piece.
+	std::atomic<u32> locLastSaveSize{ 0 };
 }
 
 PLCO_PersistenceManager::Database::Database(const char* aTypeName)
@@ -375,11 +378,15 @@ bool PLCO_PersistenceManager::Save(const char* aSaveGamePath, QF_File& aFile)
 			return false;
 		}
 	}
+	const u32 start = aFile.GetPosition();
+	const u64 room = u64(start) + locLastSaveSize + locLastSaveSize / 8;
+	(void)aFile.Reserve(room < 0xFFFFFFFFull ? u32(room) : 0xFFFFFFFFu);
 	if (!WriteDatabases(saveList, aFile))
 	{
 		QC_ERROR("PLCO_PersistenceManager::Save(): failed to persist to '%s'", path);
 		return false;
 	}
+	locLastSaveSize = aFile.GetPosition() - start;
 	QC_LOG("PLCO_PersistenceManager::Save(): successfully persisted to '%s'", path);
 	return true;
 }

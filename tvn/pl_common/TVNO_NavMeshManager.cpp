@@ -304,6 +304,7 @@ TVNAI_Path* TVNO_NavMeshManager::FindPath(const QC_Vector3f& aStart, const QC_Ve
 
 void TVNO_NavMeshManager::DeactivatePolygonsInRadius(s32 aLayer, float aRadius, const QC_Vector3f& aPoint)
 {
+	myChangedFlag = true;
 	if (!PrivHasLayer(aLayer, "DeactivatePolygonsInRadius"))
 		return;
 	myFreeMeshes[aLayer]->myQuadTree->DeactivateInRadius(aRadius, locFlat(aPoint));
@@ -311,6 +312,7 @@ void TVNO_NavMeshManager::DeactivatePolygonsInRadius(s32 aLayer, float aRadius, 
 
 void TVNO_NavMeshManager::ReactivatePolygons()
 {
+	myChangedFlag = true;
 	for (s32 i = 0; i < myFreeMeshes.Count(); ++i)
 	{
 		TVNO_Triangle_Container* mesh = myFreeMeshes[i];
@@ -476,6 +478,7 @@ void TVNO_NavMeshManager::PrivFillTriangle(QC_Vector2f aA, QC_Vector2f aB, QC_Ve
 
 void TVNO_NavMeshManager::ClearGroundQuad(const QC_Vector3f& aQ0, const QC_Vector3f& aQ1, const QC_Vector3f& aQ2, const QC_Vector3f& aQ3)
 {
+	myChangedFlag = true;
 	PrivFillTriangle(locFlat(aQ0), locFlat(aQ1), locFlat(aQ2));
 	PrivFillTriangle(locFlat(aQ0), locFlat(aQ2), locFlat(aQ3));
 }
@@ -522,6 +525,7 @@ void TVNO_NavMeshManager::PrivDeleteCutInside(const TVNO_Hull& aHull, TVNO_Trian
 
 bool TVNO_NavMeshManager::Cut(const TVNO_Hull& aHull, s32 aLayer)
 {
+	myChangedFlag = true;
 	if (!PrivHasLayer(aLayer, "Cut"))
 		return false;
 	if (aHull.GetPointCount() < 3)
@@ -651,6 +655,7 @@ bool TVNO_NavMeshManager::PrivCollectOutline(const TVNO_Hull& anOutline, s32 aLa
 
 bool TVNO_NavMeshManager::AddHull(const TVNO_Hull& aHull, s32 aLayer)
 {
+	myChangedFlag = true;
 	if (!PrivHasLayer(aLayer, "AddHull"))
 		return false;
 	if (aHull.GetPointCount() < 3)
@@ -740,6 +745,7 @@ bool TVNO_NavMeshManager::AddHull(const TVNO_Hull& aHull, s32 aLayer)
 
 void TVNO_NavMeshManager::BurnArea(const QC_Vector3f& aPosition, float aRadius)
 {
+	myChangedFlag = true;
 	const s32 x0 = locClamp(locCell(aPosition.x - aRadius), 1, locSide - 1);
 	const s32 x1 = locClamp(locCell(aPosition.x + aRadius), 1, locSide - 1);
 	const s32 z0 = locClamp(locCell(aPosition.z - aRadius), 1, locSide - 1);

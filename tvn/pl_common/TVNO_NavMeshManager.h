@@ -159,4 +159,10 @@ private:
 	float myTreeLOSHeight;
 	s32 myPlayableCells[4];
 	const u16* myHeights;
+	// Set by every operation that changes the meshes, their cells' state or
+	// the ground grid (never by a query or a path search, which leaves the
+	// cells as it found them).
+	bool myChangedFlag = false;
+	// The number of the template copy this manager is (0: not a copy).
+	u64 myCopyNumber = 0;
 };

@@ -18,8 +18,16 @@ TVNO_NavMeshTemplate::TVNO_NavMeshTemplate()
 {
 }
 
+namespace
+{
+	// Copy numbers are unique in the process, so that a manager is known as
+	// a template's copy however many templates and managers came and went.
+	u64 locLastCopyNumber = 0;
+}
+
 TVNO_NavMeshTemplate::~TVNO_NavMeshTemplate()
 {
+	delete mySpare;
 	delete mySource;
 }
 
@@ -44,9 +52,22 @@ std::unique_ptr<TVNO_NavMeshTemplate> TVNO_NavMeshTemplate::Load(const char* aMa
 TVNO_NavMeshManager* TVNO_NavMeshTemplate::CreateManager() const
 {
 	TVNO_NavMeshManager::Destroy();
+	const TVNO_NavMeshManager& source = *mySource;
+	if (TVNO_NavMeshManager* spare = mySpare)
+	{
+		// What the map told the last match goes: the new copy's values.
+		mySpare = nullptr;
+		TVNO_NavMeshManager::ourInstance = spare;
+		spare->SetPlayableCells(0, 0, TVNO_NavMeshManager::ourGridSide - 1, TVNO_NavMeshManager::ourGridSide - 1);
+		spare->myHeights = nullptr;
+		spare->myTreeLOSHeight = source.myTreeLOSHeight;
+		spare->PrivTakeMap();
+		return spare;
+	}
 	TVNO_NavMeshManager* manager = new TVNO_NavMeshManager();
 	TVNO_NavMeshManager::ourInstance = manager;
-	const TVNO_NavMeshManager& source = *mySource;
+	manager->myCopyNumber = ++locLastCopyNumber;
+	myLastCopyNumber = manager->myCopyNumber;
 	for (s32 level = 0; level < source.GetLayerCount(); ++level)
 	{
 		manager->PrivAddLevel();
@@ -61,4 +82,16 @@ TVNO_NavMeshManager* TVNO_NavMeshTemplate::CreateManager() const
 	manager->myTreeLOSHeight = source.myTreeLOSHeight;
 	manager->PrivTakeMap();
 	return manager;
+}
+
+void TVNO_NavMeshTemplate::TakeBack() const
+{
+	TVNO_NavMeshManager* current = TVNO_NavMeshManager::GetInstance();
+	if (!current || current->myChangedFlag || current->myCopyNumber == 0 || current->myCopyNumber != myLastCopyNumber || mySpare)
+	{
+		TVNO_NavMeshManager::Destroy();
+		return;
+	}
+	TVNO_NavMeshManager::ourInstance = nullptr;
+	mySpare = current;
 }

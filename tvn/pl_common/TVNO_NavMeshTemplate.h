@@ -11,6 +11,8 @@
 // go first. One thread at a time (the meshes' pools are not locked).
 #pragma once
 
+#include "QC_Types.h"
+
 #include <memory>
 
 class TVNO_NavMeshManager;
@@ -29,7 +31,15 @@ public:
 	// meshes (cells, edges, quad trees, lists), ground grid and tree height,
 	// with the playable rectangle and heights of the current map, as Load
 	// takes them. Null, and no current manager, when the pools refuse.
+	// A manager taken back unchanged (TakeBack) is made current again
+	// instead: equal to a new copy, as nothing changed it.
 	[[nodiscard]] TVNO_NavMeshManager* CreateManager() const;
+	// Ends the current manager, as TVNO_NavMeshManager::Destroy does. The
+	// last copy this template made, when no operation has changed its meshes
+	// or ground grid since, is kept (not current) for the next CreateManager
+	// rather than destroyed: a match torn down and built again on the same
+	// map, as a load into a new game does, copies no mesh.
+	void TakeBack() const;
 
 private:
 	struct Plans;
@@ -37,4 +47,8 @@ private:
 
 	TVNO_NavMeshManager* mySource = nullptr;
 	std::unique_ptr<Plans> myPlans;
+	// The number of the last copy made, and that copy when it was taken
+	// back unchanged.
+	mutable u64 myLastCopyNumber = 0;
+	mutable TVNO_NavMeshManager* mySpare = nullptr;
 };

@@ -144,6 +144,37 @@ TEST(QF_File, WrittenContentReachesTheDiskOnClose)
 	EXPECT_EQ(QF_TestDiskFile(path), "short");
 }
 
+// Room made ahead takes the pieces written up to it without moving the
+// buffer; more than the room still grows it; the content is what was written.
+TEST(QF_File, RoomMadeAheadTakesThePiecesWithoutMovingTheBuffer)
+{
+	QF_TestFolder folder;
+	const std::string path = folder.Join("reserved.bin");
+	QF_File file(path.c_str(), QF_File::MODE_WRITE);
+	ASSERT_TRUE(file.Write("head", 4));
+	ASSERT_TRUE(file.Reserve(300000));
+	EXPECT_TRUE(file.Reserve(10)) << "less than the room: nothing";
+	EXPECT_EQ(file.GetSize(), 4u);
+	const u8* buffer = file.GetData();
+	std::string expected = "head";
+	for (s32 i = 0; i < 1000; ++i)
+	{
+		const std::string piece(299, char('a' + i % 26));
+		ASSERT_TRUE(file.Write(piece.data(), u32(piece.size())));
+		expected += piece;
+	}
+	EXPECT_EQ(file.GetData(), buffer);
+	const std::string more(2000, 'z');
+	ASSERT_TRUE(file.Write(more.data(), u32(more.size())));
+	expected += more;
+	EXPECT_EQ(file.GetSize(), u32(expected.size()));
+	EXPECT_TRUE(file.Close());
+	EXPECT_EQ(QF_TestDiskFile(path), expected);
+
+	QF_File streamed(MakeFile(folder, "ten.bin", "0123456789").c_str(), QF_File::MODE_READ | QF_File::MODE_STREAM);
+	EXPECT_FALSE(streamed.Reserve(100));
+}
+
 TEST(QF_File, AppendKeepsTheContentAndPlainWritingTruncatesAtOpen)
 {
 	QF_TestFolder folder;

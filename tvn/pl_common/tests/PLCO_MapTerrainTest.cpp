@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <random>
@@ -193,6 +194,72 @@ TEST(PLCO_MapTerrain, TheWaterDistanceIsWhereRelaxationStops)
 		for (size_t k = 0; k < distances.size(); ++k)
 			differences += distances[k] != expected[k] ? 1 : 0;
 		EXPECT_EQ(differences, 0u) << size.myWidth << " x " << size.myHeight;
+	}
+}
+
+// The smoothing as written down: each sweep one line after the other, each
+// sample read through the line's own index (the reference the map's own,
+// faster arrangement of the same sweeps must equal sample for sample).
+namespace
+{
+	std::vector<u16> locSmoothedLineByLine(std::vector<u16> aMap, s32 aSide)
+	{
+		auto at = [&](s32 aX, s32 aZ) -> u16& { return aMap[size_t(aX) + size_t(aZ) * size_t(aSide)]; };
+		const auto sweep = [&](bool aStrongFlag, const std::function<u16&(s32)>& anAt) {
+			for (s32 k = 3; k < aSide; ++k)
+			{
+				u16& sample = anAt(k);
+				const s32 p1 = anAt(k - 1);
+				s32 candidate = (s32(sample) + p1 + anAt(k - 2) + anAt(k - 3) + 3) >> 2;
+				if (aStrongFlag)
+					candidate = std::max(candidate, (s32(sample) + p1 + 1) >> 1);
+				if (candidate > s32(sample))
+					sample = u16(candidate);
+			}
+		};
+		for (s32 b = 0; b < aSide - 1; ++b)
+			for (s32 a = 0; a < aSide - 1; ++a)
+				at(a, b) = std::max({at(a, b), at(a + 1, b), at(a, b + 1), at(a + 1, b + 1)});
+		for (s32 b = aSide - 1; b >= 1; --b)
+			for (s32 a = aSide - 1; a >= 1; --a)
+				at(a, b) = std::max({at(a, b), at(a - 1, b), at(a, b - 1), at(a - 1, b - 1)});
+		for (s32 pass = 0; pass < 6; ++pass)
+		{
+			const bool strongFlag = pass < 2;
+			for (s32 b = 0; b < aSide; ++b)
+				sweep(strongFlag, [&](s32 k) -> u16& { return at(k, b); });
+			for (s32 b = 0; b < aSide; ++b)
+				sweep(strongFlag, [&](s32 k) -> u16& { return at(aSide - 1 - k, b); });
+			for (s32 a = 0; a < aSide; ++a)
+				sweep(strongFlag, [&](s32 k) -> u16& { return at(a, k); });
+			for (s32 a = 0; a < aSide; ++a)
+				sweep(strongFlag, [&](s32 k) -> u16& { return at(a, aSide - 1 - k); });
+		}
+		return aMap;
+	}
+}
+
+TEST(PLCO_MapTerrain, TheSmoothedMapIsThatOfTheSweepsDoneLineByLine)
+{
+	// Rough ground with steps and lone spikes, odd and even sides.
+	for (s32 side : {513, 202, 9})
+	{
+		std::vector<u16> grid(size_t(side) * size_t(side));
+		u32 state = 12345;
+		for (u16& sample : grid)
+		{
+			state = state * 1103515245u + 12345u;
+			sample = u16((state >> 16) % 9000 + ((state >> 8) % 97 == 0 ? 40000 : 0));
+		}
+		std::vector<u16> smoothed;
+		std::vector<u16> blocks;
+		PLCO_Map::BuildCameraMaps(grid.data(), side, side, nullptr, smoothed, blocks);
+		const std::vector<u16> expected = locSmoothedLineByLine(blocks, side / 2);
+		ASSERT_EQ(smoothed.size(), expected.size()) << side;
+		size_t differences = 0;
+		for (size_t k = 0; k < expected.size(); ++k)
+			differences += smoothed[k] != expected[k] ? 1 : 0;
+		EXPECT_EQ(differences, 0u) << side;
 	}
 }
 

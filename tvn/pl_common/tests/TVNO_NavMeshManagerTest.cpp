@@ -19,6 +19,7 @@
 #include <climits>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -561,6 +562,80 @@ TEST_F(TVNO_NavMeshManagerTest, AManagerMadeFromATemplateIsWhatALoadGivesAndChan
 	EXPECT_EQ(FirstDifference(asLoaded, Describe(*copy, layer)), "") << "the template is as loaded";
 	change(*copy);
 	EXPECT_EQ(FirstDifference(loadedAndChanged, Describe(*copy, layer)), "");
+}
+
+// A match torn down and built again (a load into a new game) hands its mesh
+// back: one that nothing changed is current again at the next copy, without
+// copying; one that any change touched, or a manager the template did not
+// make, goes, and the next copy is new. Path searches change nothing.
+TEST_F(TVNO_NavMeshManagerTest, AnUnchangedManagerTakenBackIsTheNextCopyAndAChangedOneIsCopiedAnew)
+{
+	std::unique_ptr<TVNO_NavMeshTemplate> harbor = TVNO_NavMeshTemplate::Load(HarborFolder().c_str());
+	ASSERT_NE(harbor, nullptr);
+	const s32 layer = 1;
+	const QC_Vector3f south(222, 0, 280), north(222, 0, 360);
+	TVNO_NavMeshManager* first = harbor->CreateManager();
+	ASSERT_NE(first, nullptr);
+	const std::vector<std::string> asCopied = Describe(*first, layer);
+	const s32 edges = TVNO_GeometryPool::GetEdgePool().GetInUseCount();
+	std::unique_ptr<TVNAI_Path> path(first->FindPath(south, north, layer));
+	ASSERT_NE(path, nullptr);
+	first->SetPlayableCells(0, 0, 10, 10);
+	first->SetTreeLOSHeight(99.0f);
+
+	harbor->TakeBack();
+	EXPECT_EQ(TVNO_NavMeshManager::GetInstance(), nullptr);
+	EXPECT_EQ(TVNO_GeometryPool::GetEdgePool().GetInUseCount(), edges) << "kept, not destroyed";
+	TVNO_NavMeshManager* again = harbor->CreateManager();
+	EXPECT_EQ(again, first);
+	EXPECT_EQ(TVNO_NavMeshManager::GetInstance(), again);
+	EXPECT_EQ(FirstDifference(asCopied, Describe(*again, layer)), "");
+	EXPECT_EQ(again->GetTreeLOSHeight(), 0.0f) << "what the last match set goes";
+	std::unique_ptr<TVNAI_Path> same(again->FindPath(south, north, layer));
+	EXPECT_NE(same, nullptr) << "the whole grid is playable again";
+
+	// Each change: the manager goes and the next copy is as loaded.
+	const std::vector<std::function<void(TVNO_NavMeshManager&)>> changes = {
+		[&](TVNO_NavMeshManager& aManager) { EXPECT_TRUE(aManager.Cut(Rectangle(205, 305, 250, 331), layer)); },
+		[&](TVNO_NavMeshManager& aManager) { EXPECT_TRUE(aManager.AddHull(Rectangle(212, 312, 230, 325), layer)); },
+		[&](TVNO_NavMeshManager& aManager) { aManager.DeactivatePolygonsInRadius(layer, 30.0f, QC_Vector3f(300, 0, 300)); },
+		[&](TVNO_NavMeshManager& aManager) { aManager.ReactivatePolygons(); },
+		[&](TVNO_NavMeshManager& aManager) { aManager.ClearGroundQuad(CellCentre(10, 10), CellCentre(20, 10), CellCentre(20, 20), CellCentre(10, 20)); },
+		[&](TVNO_NavMeshManager& aManager) { aManager.BurnArea(QC_Vector3f(300, 0, 300), 10.0f); },
+	};
+	for (size_t i = 0; i < changes.size(); ++i)
+	{
+		SCOPED_TRACE(testing::Message() << "change " << i);
+		TVNO_NavMeshManager* changed = TVNO_NavMeshManager::GetInstance();
+		ASSERT_NE(changed, nullptr);
+		changes[i](*changed);
+		harbor->TakeBack();
+		EXPECT_EQ(TVNO_NavMeshManager::GetInstance(), nullptr);
+		TVNO_NavMeshManager* copy = harbor->CreateManager();
+		ASSERT_NE(copy, nullptr);
+		EXPECT_EQ(FirstDifference(asCopied, Describe(*copy, layer)), "");
+		EXPECT_EQ(TVNO_GeometryPool::GetEdgePool().GetInUseCount(), edges);
+	}
+
+	// A loaded manager is not the template's: it goes.
+	ASSERT_NE(Load(HarborFolder()), nullptr);
+	harbor->TakeBack();
+	EXPECT_EQ(TVNO_NavMeshManager::GetInstance(), nullptr);
+	TVNO_NavMeshManager* copy = harbor->CreateManager();
+	ASSERT_NE(copy, nullptr);
+	EXPECT_EQ(FirstDifference(asCopied, Describe(*copy, layer)), "");
+	// Nor is another template's copy.
+	std::unique_ptr<TVNO_NavMeshTemplate> other = TVNO_NavMeshTemplate::Load(HarborFolder().c_str());
+	ASSERT_NE(other, nullptr);
+	ASSERT_NE(other->CreateManager(), nullptr);
+	harbor->TakeBack();
+	EXPECT_EQ(TVNO_NavMeshManager::GetInstance(), nullptr);
+	// A template going takes its kept manager with it.
+	ASSERT_NE(harbor->CreateManager(), nullptr);
+	harbor->TakeBack();
+	harbor.reset();
+	other.reset();
+	EXPECT_EQ(TVNO_GeometryPool::GetEdgePool().GetInUseCount(), 0);
 }
 
 TEST_F(TVNO_NavMeshManagerTest, AMeshNamingACellOfAnotherIsNotCopied)
