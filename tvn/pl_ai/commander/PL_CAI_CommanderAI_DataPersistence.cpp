@@ -13,7 +13,11 @@
 //   "PL_CAI_PlatoonUnitsToCommand"     k x 1000 + AI x 10000 + a            "platoonIndex", "myUnitsToCommandIds"
 //   "PL_CAI_PlatoonState"              k + AI x 10000                       "platoonIndex", "myMissionId", "myRecord"
 //                                                                           (the mission state, PL_CAI_Platoon_State;
-//                                                                           empty without one), "myClassStrengthRatios"
+//                                                                           empty without one), "myIdleState" (1: the
+//                                                                           record is of the Idle state the platoon kept
+//                                                                           on its mission), "myStateMissionId" (the
+//                                                                           mission whose state was built last),
+//                                                                           "myClassStrengthRatios"
 //                                                                           (3 floats, hexadecimal), "myFrameCounter",
 //                                                                           "myEnemiesNearPreviousCount", "myEnemiesNear",
 //                                                                           "myEnemiesInFireRange", "myEnemiesInView" (unit
@@ -76,6 +80,7 @@
 #include "PL_CAI_Platoon.h"
 #include "PL_CAI_PlatoonMovement.h"
 #include "PL_CAI_Platoon_State.h"
+#include "PL_CAI_Platoon_State_Idle.h"
 #include "PLCO_PersistentDynamicMember.h"
 #include "PL_CAI_ScoutMap.h"
 #include "PL_CAI_SupportWeaponManager.h"
@@ -288,6 +293,8 @@ bool PL_CAI_CommanderAI_Data::PersistDynamicMembers(PLCO_PersistenceDatabaseWrit
 		record->AddIntParameter("platoonIndex", aSaved.myPlatoonIndex);
 		record->AddIntParameter("myMissionId", aSaved.myMissionId);
 		record->AddStringParameter("myRecord", aSaved.myRecord.c_str());
+		record->AddIntParameter("myIdleState", aSaved.myIdleStateFlag ? 1 : 0);
+		record->AddIntParameter("myStateMissionId", aSaved.myStateMissionId);
 		std::string ratios;
 		PL_CAI_AppendHex(ratios, aSaved.myClassStrengthRatios, sizeof(aSaved.myClassStrengthRatios));
 		record->AddStringParameter("myClassStrengthRatios", ratios.c_str());
@@ -315,6 +322,7 @@ bool PL_CAI_CommanderAI_Data::PersistDynamicMembers(PLCO_PersistenceDatabaseWrit
 		std::copy(std::begin(platoon.myClassStrengthRatios), std::end(platoon.myClassStrengthRatios), saved.myClassStrengthRatios);
 		saved.myFrameCounter = platoon.myFrameCounter;
 		saved.myEnemiesNearPreviousCount = platoon.myEnemiesNearPreviousCount;
+		saved.myStateMissionId = platoon.myStateMissionId;
 		for (size_t i = 0; i < std::size(locSavedEnemyLists); ++i)
 		{
 			for (const PL_CAI_GameUnit* enemy : platoon.*locSavedEnemyLists[i].myList)
@@ -330,6 +338,9 @@ bool PL_CAI_CommanderAI_Data::PersistDynamicMembers(PLCO_PersistenceDatabaseWrit
 		{
 			saved.myMissionId = platoon.myStateMissionId;
 			saved.myRecord = state->WriteRecord();
+			// A platoon that took again the mission whose state it built last
+			// keeps its Idle state on it.
+			saved.myIdleStateFlag = dynamic_cast<const PL_CAI_Platoon_State_Idle*>(state) != nullptr;
 		}
 		if (!saveState(saved))
 			return false;
@@ -811,6 +822,10 @@ bool PL_CAI_CommanderAI_Data::CreateDynamicMember(const PLCO_PersistentDynamicMe
 		saved.myPlatoonIndex = platoonIndex;
 		saved.myMissionId = aMember.GetIntParameter("myMissionId");
 		saved.myRecord = text;
+		saved.myIdleStateFlag = aMember.GetIntParameter("myIdleState") != 0;
+		// A save without it builds the state of the platoon's mission anew.
+		if (!aMember.FindIntParameter("myStateMissionId", saved.myStateMissionId) || saved.myStateMissionId < PL_CAI_Platoon::NO_STATE_MISSION)
+			saved.myStateMissionId = PL_CAI_Platoon::NO_STATE_MISSION;
 		const char* ratios = aMember.GetParameter("myClassStrengthRatios");
 		if (!ratios || std::strlen(ratios) != sizeof(saved.myClassStrengthRatios) * 2 ||
 			!PL_CAI_ReadHex(ratios, saved.myClassStrengthRatios, sizeof(saved.myClassStrengthRatios)))
@@ -885,6 +900,18 @@ void PL_CAI_CommanderAI_Data::RestorePlatoonUnits()
 				if (PL_CAI_GameUnit* enemy = PrivFindEnemyOfLoad(id))
 					list.push_back(enemy);
 			}
+		}
+		platoon.myStateMissionId = record.myStateMissionId;
+		if (record.myIdleStateFlag)
+		{
+			// The Idle state the platoon kept on its mission: the loaded
+			// platoon's own Idle state takes the record, and the mission
+			// builds no state, as in the match that never stopped.
+			PL_CAI_Platoon_State_Idle* idle = dynamic_cast<PL_CAI_Platoon_State_Idle*>(platoon.GetState());
+			if (!idle || record.myMissionId != platoon.GetMissionId() || !idle->ReadRecord(record.myRecord))
+				QC_ERROR("PL_CAI_CommanderAI_Data::RestorePlatoonUnits(): platoon %d cannot take back the Idle state it kept on mission %d",
+					record.myPlatoonIndex, record.myMissionId);
+			continue;
 		}
 		platoon.myLoadedStateMissionId = record.myMissionId;
 		platoon.myLoadedStateRecord = std::move(record.myRecord);

@@ -129,6 +129,14 @@ struct PL_CAI_SavedPlatoonState
 	s32 myPlatoonIndex = 0;
 	s32 myMissionId = -1;
 	std::string myRecord;
+	// The record is of the Idle state a platoon keeps when it takes again
+	// the mission whose state it built last: the loaded platoon's own Idle
+	// state takes it, and no state is built.
+	bool myIdleStateFlag = false;
+	// The mission the platoon built its state for last
+	// (PL_CAI_Platoon::myStateMissionId): a mission taken again builds no
+	// state, so a load keeps it.
+	s32 myStateMissionId = -2;
 	// What the platoon keeps from one update to the next besides.
 	f32 myClassStrengthRatios[3] = {};
 	s32 myFrameCounter = 0;

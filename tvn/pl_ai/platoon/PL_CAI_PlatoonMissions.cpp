@@ -265,7 +265,10 @@ void PL_CAI_Platoon::UpdateMissionState()
 		MissionFinished();
 		return;
 	}
-	if (maker && myStateMissionId != myMission.myMissionId)
+	// A load's record of the state built for this mission stands for that
+	// state: it is built anew to take the record.
+	const bool loadedStateFlag = !myLoadedStateRecord.empty() && myLoadedStateMissionId == myMission.myMissionId;
+	if (maker && (myStateMissionId != myMission.myMissionId || loadedStateFlag))
 	{
 		myState.reset();
 		myState.reset(maker(this, commander, wrapper));

@@ -8,6 +8,8 @@
 #include "PL_CAI_ScoutMap.h"
 #include "PL_CAI_SupportWeaponManager.h"
 #include "PL_CAI_Platoon.h"
+#include "PL_CAI_Platoon_MissionStates.h"
+#include "PL_CAI_Platoon_State_Idle.h"
 #include "PL_CAI_Type.h"
 #include "PL_CAI_Zone.h"
 
@@ -25,6 +27,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <typeinfo>
 
 namespace
 {
@@ -805,6 +808,84 @@ TEST_F(PL_CAI_CommanderAI_DataStepTest, ALoadedMissionStateGoesWhenItsMissionEnd
 		}
 		EXPECT_EQ(states, 1) << name;
 	}
+}
+
+// A platoon that takes again the mission whose state it built last keeps
+// the state it has: the Idle state after an idle phase. A load keeps which
+// mission that was, so the loaded platoon goes on with the state of the
+// platoon that never stopped: the mission state built anew from its
+// record, or the Idle state, whether the mission was taken again before
+// the save or after the load.
+TEST_F(PL_CAI_CommanderAI_DataStepTest, APlatoonKeepsAfterALoadTheStateItHadForAMissionTakenAgain)
+{
+	ASSERT_FALSE(myData->myPlatoons.empty());
+	PL_CAI_Platoon& platoon = *myData->myPlatoons[0];
+	PL_CAI_Zone zone;
+	zone.myId = 40;
+	zone.myPosition = QC_Vector3f(500.0f, 0.0f, 500.0f);
+	PL_CAI_Mission capture = PL_CAI_Mission();
+	capture.myMissionType = PL_CAI_Platoon::MISSION_CAPTURE;
+	capture.myMissionId = 7;
+	capture.myTargetType = PL_CAI_Platoon::TARGET_ZONE;
+	capture.myTargetId = 40;
+	// The state after the mission is taken (again) and the next update.
+	const auto takeMission = [&] {
+		platoon.SetMission(capture);
+		platoon.UpdateMissionState();
+	};
+	struct Case
+	{
+		const char* myName;
+		bool myFinishedFlag;
+		bool myTakenAgainBeforeTheSaveFlag;
+	};
+	const Case cases[] = {
+		{ "on the mission its state was built for", false, false },
+		{ "on the mission taken again, in the Idle state", true, true },
+		{ "idle, taking the mission again after the load", true, false },
+	};
+	for (const Case& c : cases)
+	{
+		myData->myNeutralVictoryLocations = { &zone };
+		platoon.MissionFinished();
+		platoon.myStateMissionId = PL_CAI_Platoon::NO_STATE_MISSION;
+		takeMission();
+		ASSERT_NE(dynamic_cast<PL_CAI_Platoon_State_Capture_Area*>(platoon.GetState()), nullptr) << c.myName;
+		if (c.myFinishedFlag)
+			platoon.MissionFinished();
+		if (c.myTakenAgainBeforeTheSaveFlag)
+			takeMission();
+		const s32 savedMissionId = platoon.GetMissionId();
+		PLCO_PersistenceDatabaseWriteLump lump(myData->GetInstanceId());
+		ASSERT_TRUE(myData->PersistDynamicMembers(lump)) << myLog.Joined();
+
+		// The platoon that never stopped.
+		takeMission();
+		const std::type_info& unbroken = typeid(*platoon.GetState());
+		const std::string unbrokenRecord = platoon.GetState()->WriteRecord();
+
+		// The platoon made anew (Idle, no state built yet) with its mission
+		// from the brain's record, then the commander data's records.
+		platoon.MissionFinished();
+		platoon.myStateMissionId = PL_CAI_Platoon::NO_STATE_MISSION;
+		platoon.myMission = capture;
+		platoon.myMissionId = savedMissionId;
+		myData->mySavedPlatoonStates.clear();
+		for (s32 i = 0; i < lump.GetDynamicMemberCount(); ++i)
+		{
+			const PLCO_PersistentDynamicMember& record = lump.GetDynamicMember(i);
+			if (std::strcmp(record.GetTypeName(), "PL_CAI_PlatoonState") == 0)
+				ASSERT_TRUE(myData->CreateDynamicMember(record)) << myLog.Joined();
+		}
+		myData->RestorePlatoonUnits();
+		takeMission();
+		ASSERT_NE(platoon.GetState(), nullptr) << c.myName;
+		EXPECT_EQ(typeid(*platoon.GetState()), unbroken) << c.myName << ": " << typeid(*platoon.GetState()).name();
+		EXPECT_EQ(platoon.GetState()->WriteRecord(), unbrokenRecord) << c.myName;
+		EXPECT_EQ(platoon.myStateMissionId, 7) << c.myName;
+		EXPECT_FALSE(myLog.Contains("cannot take back")) << c.myName << myLog.Joined();
+	}
+	myData->myNeutralVictoryLocations.clear();
 }
 
 TEST_F(PL_CAI_CommanderAI_DataStepTest, GroupGeometryKeepsItsCacheWithinTheStepAndNeverDividesByZero)
