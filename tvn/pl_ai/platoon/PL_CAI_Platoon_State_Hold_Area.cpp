@@ -68,15 +68,11 @@ bool PL_CAI_Platoon_State_Hold_Area::ExecuteState()
 		}
 		HoldPosition();
 		return true;
-	case SUBSTATE_BLOCKED:
-		// The target sub-area index stays.
-		myTargetUnitId = -1;
-		myTargetUnit = nullptr;
-		break;
 	default:
-		ResetTarget();
+		// Nothing to do and blocked alike: the whole target goes and the
+		// units heading into a circle turn back.
+		ExecuteNothingForm();
 		break;
 	}
-	(void)RetreatUnitsStandingForbidden();
 	return true;
 }

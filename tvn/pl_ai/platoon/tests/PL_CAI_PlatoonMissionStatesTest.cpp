@@ -358,7 +358,7 @@ TEST_F(PL_CAI_PlatoonMissionStatesTest, TheHoldStateReportsByTheNearestCommanded
 	EXPECT_EQ(state->UpdateState(), 3);
 }
 
-TEST_F(PL_CAI_PlatoonMissionStatesTest, TheHoldStateGathersAtItsTargetAndStepsOutOfCircles)
+TEST_F(PL_CAI_PlatoonMissionStatesTest, TheHoldStateGathersAtItsTargetAndTurnsBackUnitsHeadingIntoCircles)
 {
 	PL_CAI_GameUnit* unit = Own(1, QC_Vector3f(1900.0f, 0.0f, 2000.0f), myTank);
 	AssignPosition(PL_CAI_Platoon::MISSION_HOLD_AREA, 2000.0f, 2000.0f);
@@ -373,21 +373,32 @@ TEST_F(PL_CAI_PlatoonMissionStatesTest, TheHoldStateGathersAtItsTargetAndStepsOu
 	EXPECT_EQ(unit->myCurrentOrder, PL_CAI_BaseUnit::ORDER_MOVING);
 	EXPECT_GT(unit->myDestination.x, 2000.0f);
 
-	// The target forbidden and the unit standing in the circle: blocked,
-	// the unit steps out of it, the sub-area index stays.
-	unit->myCurrentOrder = PL_CAI_BaseUnit::ORDER_IDLE;
-	unit->myPosition = QC_Vector3f(2010.0f, 0.0f, 2000.0f);
-	unit->myDestination = unit->myPosition;
+	// Blocked (the target forbidden) and without a mission alike: the
+	// whole target goes; a unit already walking out of the circle keeps
+	// its way, one on its way into the circle turns back.
+	PL_CAI_GameUnit* entering = Own(2, QC_Vector3f(1800.0f, 0.0f, 2000.0f), myTank);
 	Forbid(true, 2000.0f, 2000.0f, 50.0f);
-	EXPECT_EQ(Step(*state), 3);
-	EXPECT_EQ(state->myTargetSubAreaIndex, 4);
-	EXPECT_EQ(unit->myCurrentOrder, PL_CAI_BaseUnit::ORDER_MOVING);
-	EXPECT_GE(unit->myDestination.x, 2050.0f);
-
-	// Without a mission the target goes entirely.
-	myPlatoon->ClearMission();
-	EXPECT_EQ(Step(*state), 0);
-	EXPECT_EQ(state->myTargetSubAreaIndex, -1);
+	for (const bool missionFlag : { true, false })
+	{
+		SCOPED_TRACE(missionFlag);
+		if (missionFlag)
+			AssignPosition(PL_CAI_Platoon::MISSION_HOLD_AREA, 2000.0f, 2000.0f);
+		else
+			myPlatoon->ClearMission();
+		state->myTargetSubAreaIndex = 4;
+		state->myTargetUnitId = 9;
+		unit->myPosition = QC_Vector3f(2010.0f, 0.0f, 2000.0f);
+		unit->myCurrentOrder = PL_CAI_BaseUnit::ORDER_MOVING;
+		unit->myDestination = QC_Vector3f(2200.0f, 0.0f, 2000.0f);
+		entering->myCurrentOrder = PL_CAI_BaseUnit::ORDER_MOVING;
+		entering->myDestination = QC_Vector3f(2020.0f, 0.0f, 2000.0f);
+		EXPECT_EQ(Step(*state), missionFlag ? 3 : 0);
+		EXPECT_EQ(state->myTargetUnitId, -1);
+		EXPECT_EQ(state->myTargetSubAreaIndex, -1);
+		EXPECT_EQ(unit->myDestination.x, 2200.0f);
+		EXPECT_EQ(entering->myCurrentOrder, PL_CAI_BaseUnit::ORDER_MOVING);
+		EXPECT_GE(std::hypot(entering->myDestination.x - 2000.0f, entering->myDestination.z - 2000.0f), 50.0f);
+	}
 }
 
 TEST_F(PL_CAI_PlatoonMissionStatesTest, TheWrapperRunsTheInnerStateTheTargetAsksForAndSetsTheMissionsStateKind)
