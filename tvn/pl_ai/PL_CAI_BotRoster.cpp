@@ -631,14 +631,10 @@ bool PL_CAI_BotContainer::KickBot(u32 aSlot)
 	myGame->GetPlayers().RemovePlayer(aSlot, "Kicking bot as bot options changed", true);
 	(void)myGame->GetPlayers().CheckPlayerStatus();
 	PrivDeleteBot(aSlot);
-	// The slot is free again: no team, nobody's.
+	// The slot is out of use and the game's own record of it is gone; the
+	// match information keeps the bot's kind, team, role and AI file, from
+	// which a match without bot options makes its bots again.
 	record->myReadyFlag = 0;
-	record->myInGameFlag = 0;
-	record->myTeam = 0;
-	record->myRoleId = 0;
-	record->myText.clear();
-	record->SetName(nullptr);
-	record->myPlayerType = PLCO_PlayerInfoTable::PLAYER_HUMAN;
 	return true;
 }
 
