@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -857,12 +858,19 @@ bool PL_CAI_AI::PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump)
 			return false;
 		record->AddStringParameter("list", "vl");
 	}
-	for (const std::unique_ptr<PL_CAI_Zone>& zone : myDisregardedZones)
+	const std::pair<const std::vector<std::unique_ptr<PL_CAI_Zone>>*, const char*> otherLists[] = {
+		{ &myOtherZones, "lz" },
+		{ &myDisregardedZones, "disregarded" },
+	};
+	for (const auto& [zones, list] : otherLists)
 	{
-		PLCO_PersistentDynamicMember* record = aLump.PersistDynamicMember(locZoneType, zone->GetInstanceId());
-		if (!record)
-			return false;
-		record->AddStringParameter("list", "disregarded");
+		for (const std::unique_ptr<PL_CAI_Zone>& zone : *zones)
+		{
+			PLCO_PersistentDynamicMember* record = aLump.PersistDynamicMember(locZoneType, zone->GetInstanceId());
+			if (!record)
+				return false;
+			record->AddStringParameter("list", list);
+		}
 	}
 	u32 pointKey = 0;
 	u32 fortificationKey = 0;

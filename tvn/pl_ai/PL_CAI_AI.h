@@ -28,8 +28,9 @@
 // the records of that type in this object, so keys never collide):
 //   "PL_CAI_Objective"      (key: the objective's instance id; the
 //                           objective saves its own members)
-//   "PL_CAI_Zone"           list ("vl" or "disregarded"; key: the zone's
-//                           instance id; the zone saves its own members)
+//   "PL_CAI_Zone"           list ("vl", "lz" or "disregarded"; key: the
+//                           zone's instance id; the zone saves its own
+//                           members)
 //   "PL_CAI_UnitState"      one per AI unit (key: its position among
 //                           them): myId (0 to 511), the unit's creation
 //                           values myTypeId (its AI type, -1 none),

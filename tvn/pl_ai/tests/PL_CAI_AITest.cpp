@@ -528,6 +528,32 @@ TEST_F(PL_CAI_AITest, ZonesAndObjectivesComeBackMemberForMemberInRecordOrder)
 	EXPECT_FALSE(myLog.Contains("Mission Design Hint")) << myLog.Joined();
 }
 
+TEST_F(PL_CAI_AITest, AZoneOfTheLzListComesBackFromALoadAndGoesIntoTheNextSave)
+{
+	ASSERT_TRUE(AddBothBots()) << myLog.Joined();
+	AnnounceCommandPoints(2, 1, 0);
+	// A load makes the zone of an "lz" record the way it makes every zone.
+	PLCO_PersistentDynamicMember record("PL_CAI_Zone", 40);
+	record.AddStringParameter("list", "lz");
+	ASSERT_TRUE(myBots[1]->myAI->CreateDynamicMember(record));
+	const auto zoneLines = []() {
+		std::vector<std::string> lines;
+		for (const std::string& line : PLCO_PersistentStateDump::Lines())
+		{
+			if (line.rfind("PL_CAI_Zone 40 ", 0) == 0 || (line.rfind("PL_CAI_AI ", 0) == 0 && line.find("PL_CAI_Zone#40.") != std::string::npos))
+				lines.push_back(line);
+		}
+		return lines;
+	};
+	const std::string path = SaveToFile();
+	ASSERT_FALSE(path.empty()) << myLog.Joined();
+	const std::vector<std::string> saved = zoneLines();
+	ASSERT_TRUE(LoadBots(path));
+	const std::vector<std::string> loaded = zoneLines();
+	EXPECT_FALSE(loaded.empty());
+	EXPECT_EQ(PLCO_PersistentStateDump::Compare(saved, loaded), std::vector<std::string>());
+}
+
 TEST_F(PL_CAI_AITest, ASavedObjectiveWithMoreAreasThanItHoldsFailsTheLoad)
 {
 	ASSERT_TRUE(AddBothBots()) << myLog.Joined();
