@@ -299,3 +299,27 @@ void* PL_CAI_GameWrapper::GetUnit(u32 anIndex) const
 {
 	return myUnitTable && anIndex < NUM_UNIT_SLOTS ? myUnitTable[anIndex] : nullptr;
 }
+
+void PL_CAI_GameWrapper::SetName(s32 aPlatoonId, const char* aText)
+{
+	myDebugEntries[aPlatoonId].myName = aText ? aText : "";
+}
+
+void PL_CAI_GameWrapper::ShowMessage(s32 aPlatoonId, const char* aText, s32 /*aKind*/)
+{
+	myDebugEntries[aPlatoonId].myMessage = aText ? aText : "";
+}
+
+const std::string& PL_CAI_GameWrapper::GetDebugName(s32 aPlatoonId) const
+{
+	static const std::string locNone;
+	const auto found = myDebugEntries.find(aPlatoonId);
+	return found == myDebugEntries.end() ? locNone : found->second.myName;
+}
+
+const std::string& PL_CAI_GameWrapper::GetDebugMessage(s32 aPlatoonId) const
+{
+	static const std::string locNone;
+	const auto found = myDebugEntries.find(aPlatoonId);
+	return found == myDebugEntries.end() ? locNone : found->second.myMessage;
+}

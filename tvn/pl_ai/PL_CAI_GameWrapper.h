@@ -14,6 +14,8 @@
 #include "QC_Types.h"
 #include "QC_Vector3.h"
 
+#include <map>
+#include <string>
 #include <vector>
 
 class PLCO_IGame;
@@ -98,6 +100,14 @@ public:
 	bool NotifyFirst();
 	bool NotifySecond();
 
+	// The debug output: per platoon id a name and the last message shown,
+	// for the bots' debug views (nothing of it is saved or read back by
+	// the AI). Empty texts for an id never named or shown.
+	void SetName(s32 aPlatoonId, const char* aText);
+	void ShowMessage(s32 aPlatoonId, const char* aText, s32 aKind);
+	const std::string& GetDebugName(s32 aPlatoonId) const;
+	const std::string& GetDebugMessage(s32 aPlatoonId) const;
+
 	bool IsPayloadSubmitted() const { return myPayloadSubmittedFlag; }
 	s32 GetPayloadCount() const { return s32(myPayload.size()); }
 	u32 GetPayloadCost() const { return myPayloadCost; }
@@ -160,4 +170,10 @@ private:
 	bool myPayloadReadyFlag = false;
 	const PLCO_MissionInfo* myMission = nullptr;
 	SavedPayload mySaved = SavedPayload();
+	struct DebugEntry
+	{
+		std::string myName;
+		std::string myMessage;
+	};
+	std::map<s32, DebugEntry> myDebugEntries;
 };

@@ -3,6 +3,7 @@
 #include "PL_CAI_AIFileValues.h"
 #include "PL_CAI_CommanderAI_Data.h"
 #include "PL_CAI_ForbiddenCircles.h"
+#include "PL_CAI_GameWrapper.h"
 #include "PL_CAI_InfluenceMapView.h"
 #include "PL_CAI_PlatoonUnit.h"
 #include "PL_CAI_PostLists.h"
@@ -14,6 +15,7 @@
 #include "QC_Debug.h"
 
 #include <cmath>
+#include <string>
 
 PL_CAI_Platoon* PL_CAI_Platoon::Create(PL_CAI_CommanderAI_Data* aCommanderData, const Ice* anAIFile, PL_CAI_PostLists* someMissionPosts,
 	PL_CAI_GameWrapper* aGameWrapper)
@@ -49,6 +51,8 @@ bool PL_CAI_Platoon::PrivInit(PL_CAI_CommanderAI_Data* aCommanderData, const Ice
 	if (!aCommanderData)
 		return false;
 	myCommanderData = aCommanderData;
+	if (myGameWrapper)
+		myGameWrapper->SetName(myId, (std::to_string(myId) + ":").c_str());
 	myActiveFlag = true;
 	myState.reset();
 	myWatchGrid.reset();

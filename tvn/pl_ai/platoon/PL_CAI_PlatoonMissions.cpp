@@ -5,6 +5,7 @@
 #include "PL_CAI_CommanderAI_Data.h"
 #include "PL_CAI_EnemyGroup.h"
 #include "PL_CAI_GameUnit.h"
+#include "PL_CAI_GameWrapper.h"
 #include "PL_CAI_PlatoonUnit.h"
 #include "PL_CAI_Platoon_MissionStates.h"
 #include "PL_CAI_Platoon_State_Idle.h"
@@ -54,6 +55,8 @@ void PL_CAI_Platoon::ClearMission()
 	}
 	myMissionId = NO_MISSION;
 	PrivDropLoadedState();
+	if (myGameWrapper)
+		myGameWrapper->ShowMessage(myId, "No Mission", 0);
 }
 
 void PL_CAI_Platoon::MissionFinished()
@@ -68,6 +71,8 @@ void PL_CAI_Platoon::MissionFinished()
 	myMissionId = NO_MISSION;
 	PrivDropLoadedState();
 	PrivBecomeIdle();
+	if (myGameWrapper)
+		myGameWrapper->ShowMessage(myId, "Mission Finished", 0);
 }
 
 void PL_CAI_Platoon::PrivDropLoadedState()

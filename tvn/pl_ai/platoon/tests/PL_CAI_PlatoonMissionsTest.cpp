@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 
 namespace
 {
@@ -312,6 +313,37 @@ TEST_F(PL_CAI_PlatoonMissionsTest, TheNextUpdateAfterSetMissionBuildsTheStateAnd
 	EXPECT_EQ(withdrawn->myPosts[0].myWithdrawal.myPlatoonId, myPlatoon->GetId());
 	// Finishing keeps the id of the state built last.
 	EXPECT_EQ(myPlatoon->myStateMissionId, 21);
+}
+
+TEST_F(PL_CAI_PlatoonMissionsTest, TheDebugOutputNamesThePlatoonAndShowsHowItsMissionEnded)
+{
+	ASSERT_NO_FATAL_FAILURE(MakePlatoon(&myWrapper));
+	const s32 id = myPlatoon->GetId();
+	EXPECT_EQ(myWrapper.GetDebugName(id), std::to_string(id) + ":");
+	PL_CAI_Zone* zone = MakeNeutralZone(40, 1);
+	myPlatoon->AddUnit(MakeUnit(1, 1, 1.0f), false);
+	PL_CAI_Mission capture = Mission(PL_CAI_Platoon::MISSION_CAPTURE, 21, PL_CAI_Platoon::TARGET_ZONE, 1.0f);
+	capture.myTargetId = 40;
+
+	// Taken away: "No Mission"; a clear without a mission shows nothing.
+	myPlatoon->SetMission(capture);
+	EXPECT_TRUE(myPlatoon->Update());
+	EXPECT_EQ(myWrapper.GetDebugMessage(id), "");
+	myPlatoon->ClearMission();
+	EXPECT_EQ(myWrapper.GetDebugMessage(id), "No Mission");
+	myWrapper.ShowMessage(id, "", 0);
+	myPlatoon->ClearMission();
+	EXPECT_EQ(myWrapper.GetDebugMessage(id), "");
+
+	// Ended by its vanished zone: "Mission Finished".
+	capture.myMissionId = 22;
+	myPlatoon->SetMission(capture);
+	EXPECT_TRUE(myPlatoon->Update());
+	myData->myNeutralVictoryLocations.erase(std::remove(myData->myNeutralVictoryLocations.begin(), myData->myNeutralVictoryLocations.end(), zone),
+		myData->myNeutralVictoryLocations.end());
+	(void)myPlatoon->Update();
+	EXPECT_EQ(myPlatoon->GetMissionId(), -1);
+	EXPECT_EQ(myWrapper.GetDebugMessage(id), "Mission Finished");
 }
 
 TEST_F(PL_CAI_PlatoonMissionsTest, AnEnemyGroupMissionKeepsItsIdsWhenTheGroupIsGoneAndTheAwarenessGuardHolds)
