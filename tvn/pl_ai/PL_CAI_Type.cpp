@@ -5,6 +5,8 @@
 #include "QC_Debug.h"
 #include "QC_Hash.h"
 
+#include <string_view>
+
 namespace
 {
 	// The data type names the AI tells parasites, shooters and abilities
@@ -254,8 +256,11 @@ bool PL_CAI_Type::Init(const Ice* someParasites)
 		mySquadMemberNames.clear();
 	if (myUnitType)
 	{
-		const PLCO_UnitKind kind = myUnitType->GetKind();
-		myTargetClass = kind == KIND_AIR ? TARGET_AIR : kind == KIND_INFANTRY ? TARGET_INFANTRY : TARGET_GROUND;
+		// From the text: the unit type reads a name it does not know as air,
+		// the AI counts it with the ground.
+		const char* kind = Ice::GetMemberValue(myUnitType->GetNode(), "myType", Ice::FAIL_SILENT);
+		const std::string_view text = kind ? kind : "";
+		myTargetClass = text == "AIR" ? TARGET_AIR : text == "INFANTRY" ? TARGET_INFANTRY : TARGET_GROUND;
 	}
 	const PL_CAI_ShooterEntry* best = GetBestShooter();
 	myMaxRange = best && best->myMaxRange > 0.0f ? best->myMaxRange : 0.0f;

@@ -3,11 +3,13 @@
 #include "Ice.h"
 #include "LogCapture.h"
 #include "PLCO_DataFolder.h"
+#include "PLCO_UnitType.h"
 #include "QC_Hash.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace
@@ -67,6 +69,30 @@ ParasiteList tiedShooters
 			}
 		}
 	}
+}
+
+AgentType airKind
+{
+	myType AIR
+}
+
+AgentType infantryKind
+{
+	myType INFANTRY
+}
+
+AgentType heavyKind
+{
+	myType HEAVYARMOR
+}
+
+AgentType defaultKind
+{
+}
+
+AgentType walkerKind
+{
+	myType WALKER
 }
 
 ParasiteList noAmmunition
@@ -188,4 +214,30 @@ TEST_F(PL_CAI_TypeTest, AnUnknownAbilityShooterIsLoggedOncePerListAndLeavesTheRe
 	EXPECT_FALSE(type.myHasShooterFlag);
 	EXPECT_EQ(type.myBestShooterIndex, -1);
 	EXPECT_EQ(type.GetMinRange(), 0.0f);
+}
+
+TEST_F(PL_CAI_TypeTest, TheTargetClassFollowsTheUnitTypesKindTextAndAnUnknownOneIsGround)
+{
+	struct Case
+	{
+		const char* myName;
+		s32 myTargetClass;
+	};
+	const Case cases[] = {
+		{ "airKind", PL_CAI_Type::TARGET_AIR },
+		{ "infantryKind", PL_CAI_Type::TARGET_INFANTRY },
+		{ "heavyKind", PL_CAI_Type::TARGET_GROUND },
+		{ "defaultKind", PL_CAI_Type::TARGET_GROUND },
+		{ "walkerKind", PL_CAI_Type::TARGET_GROUND },
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.myName);
+		std::unique_ptr<PLCO_UnitType> unitType(PLCO_UnitType::Create(List(c.myName), nullptr, 0, nullptr, false));
+		ASSERT_NE(unitType, nullptr) << myLog.Joined();
+		PL_CAI_Type type;
+		type.myUnitType = unitType.get();
+		ASSERT_TRUE(type.Init(unitType->GetParasites())) << myLog.Joined();
+		EXPECT_EQ(type.myTargetClass, c.myTargetClass);
+	}
 }
