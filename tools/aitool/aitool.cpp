@@ -8,7 +8,8 @@
 //         bounds MINX MINZ MAXX MAXZ   the blocked test's rectangle (default
 //                                      the whole map)
 //         building ID X Z HX HZ ANGLE SLOTX SLOTZ
-//                                      a building at (X, Z) with one footprint
+//                                      a building (ID its unsigned 32-bit name
+//                                      hash) at (X, Z) with one footprint
 //                                      rectangle of half sizes HX, HZ turned
 //                                      by ANGLE radians and its first slot at
 //                                      offset (SLOTX, SLOTZ)
@@ -58,6 +59,18 @@ namespace
 				return false;
 		}
 		return true;
+	}
+
+	// A building id: the unsigned 32-bit name hash, in decimal.
+	bool Id(const char* aText, u32& aOut)
+	{
+		const f64 value = aText ? QC_ParseDouble(aText, nullptr) : -1.0;
+		char text[16];
+		if (!(value >= 0.0 && value <= 4294967295.0) || value != std::floor(value))
+			return false;
+		aOut = u32(value);
+		std::snprintf(text, sizeof(text), "%u", aOut);
+		return std::strcmp(text, aText) == 0;
 	}
 
 	int Usage()
@@ -143,12 +156,12 @@ namespace
 				source.myMaxZ = values[3];
 				i += 5;
 			}
-			else if (std::strcmp(someValues[i], "building") == 0 && i + 8 < aCount && Numbers(someValues + i + 1, 8, values))
+			else if (u32 id = 0; std::strcmp(someValues[i], "building") == 0 && i + 8 < aCount && Id(someValues[i + 1], id) &&
+				Numbers(someValues + i + 2, 7, values))
 			{
-				const s32 id = s32(values[0]);
-				records.push_back({u32(id), QC_Vector3f(values[1], 0.0f, values[2]), 0});
-				slots.push_back(QC_Vector3f(values[6], 0.0f, values[7]));
-				footprints.push_back(Footprint(id, values[1], values[2], values[3], values[4], values[5]));
+				records.push_back({id, QC_Vector3f(values[0], 0.0f, values[1]), 0});
+				slots.push_back(QC_Vector3f(values[5], 0.0f, values[6]));
+				footprints.push_back(Footprint(s32(id), values[0], values[1], values[2], values[3], values[4]));
 				i += 9;
 			}
 			else

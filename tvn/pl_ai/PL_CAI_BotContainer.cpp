@@ -355,14 +355,9 @@ bool PL_CAI_BotContainer::PrivSetUpMap(const Ice* anAIFile)
 		return false;
 	}
 
-	// The analysis file lies beside the mission file, in the map's folder.
-	std::string analysisName;
-	if (const char* missionFile = myMission->GetMissionFileName(); missionFile && *missionFile)
-	{
-		analysisName = missionFile;
-		const size_t slash = analysisName.find_last_of('/');
-		analysisName = (slash == std::string::npos ? std::string() : analysisName.substr(0, slash + 1)) + "analysis.nnn";
-	}
+	// The map names its analysis file (a path below the data folder).
+	const char* analysisFile = myMission->GetTerrainAnalysisFile();
+	const std::string analysisName = analysisFile ? analysisFile : "";
 	char cachePath[1024];
 	char mapPath[1024];
 	const bool cacheFlag = !analysisName.empty() && PL_CAI_TerrainData::GetCachePath(analysisName.c_str(), cachePath, sizeof(cachePath));
@@ -376,6 +371,7 @@ bool PL_CAI_BotContainer::PrivSetUpMap(const Ice* anAIFile)
 	source.myMaxX = width;
 	source.myMaxZ = height;
 	source.myMesh = TVNO_NavMeshManager::GetInstance();
+	source.myExemptionFlag = analysisName == PL_CAI_TerrainData::ourExemptMapFile;
 	std::copy(map->GetPlayableArea(), map->GetPlayableArea() + 4, source.myPlayableCells);
 	buildings.FillSource(source);
 	std::unique_ptr<PL_CAI_TerrainData> terrain(

@@ -22,7 +22,7 @@
 //   "myInfluenceMapResolution", the extent the map's world size) and the
 //   terrain data (PL_CAI_TerrainData::Create with the constants'
 //   influence and scout resolutions: the user's cache copy, else the
-//   map's analysis file ("analysis.nnn" beside the mission file), else computed from the map's
+//   map's analysis file (its "myTerrainAnalysisFile"), else computed from the map's
 //   navigation mesh and cached), installed as the match's
 //   PL_CAI_TerrainData::ourInstance while the container lives.
 //

@@ -7,12 +7,15 @@
 #   rule of the map's masks at the cell centres;
 # - the terrain ids equal scipy.ndimage.label of the passability (4-connected,
 #   raster numbering), the pinch and the islands included;
-# - the building map, the records (position raised by 10, terrain id at the
-#   first slot) and the clearance table follow the footprints;
+# - the building map (a name hash with its top bit set stored as its 32
+#   bits), the records (position raised by 10, terrain id at the floored cell
+#   of the first slot, 0 off the grid) and the clearance table follow the
+#   footprints;
 # - a second run loads the file instead of computing it; truncated, padded and
 #   version-5 copies are recomputed into the same bytes, and "print" refuses
 #   them.
 # Run: check_aitool.py AITOOL WORK_FOLDER
+import math
 import os
 import shutil
 import subprocess
@@ -178,11 +181,21 @@ for b, f in zip(synth.BUILDINGS, FOOTPRINTS):
     for row in range(int(z0 / 3), int(z1 / 3) + 1):
         for column in range(int(x0 / 3), int(x1 / 3) + 1):
             if building_map[row, column] == -1 and f.intersects(Point((column + 0.5) * 3, (row + 0.5) * 3)):
-                building_map[row, column] = b[0]
+                building_map[row, column] = b[0] - (1 << 32) if b[0] >= 1 << 31 else b[0]
 check(numpy.array_equal(parts['buildings'], building_map), 'building map differs in %d cells' % int((parts['buildings'] != building_map).sum()))
-records = [(b[0], b[1], 10.0, b[2], int(labels[1][int((b[2] + b[7]) / 3), int((b[1] + b[6]) / 3)])) for b in synth.BUILDINGS]
+
+
+def entry_id(building):
+    """Path type 1's terrain id at the cell of the first slot: the cell is
+    the floor of the position over the cell size, 0 outside the grid."""
+    column = math.floor((building[1] + building[6]) / 3)
+    row = math.floor((building[2] + building[7]) / 3)
+    return int(labels[1][row, column]) if 0 <= column < SIDE and 0 <= row < SIDE else 0
+
+
+records = [(b[0], b[1], 10.0, b[2], entry_id(b)) for b in synth.BUILDINGS]
 check(parts['records'] == records, 'records %s, expected %s' % (parts['records'], records))
-check(all(r[4] > 0 for r in records), 'every building stands at a passable entry')
+check([r[4] > 0 for r in records] == [True, True, True, False, False], 'the buildings inside stand at a passable entry, the two at the edge at 0')
 check(numpy.array_equal(parts['table'], clearance(building_map)), 'the clearance table differs')
 
 # Loaded, never recomputed, the second time.

@@ -20,6 +20,9 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -276,6 +279,24 @@ TEST_F(PL_CAI_BotContainerTest, ABotTheGameDoesNotTakeIsDeletedAndUnlisted)
 	EXPECT_FLOAT_EQ(myBots->GetTeamFactor(0), 1.0f);
 }
 
+TEST_F(PL_CAI_BotContainerTest, WithoutBotOptionsApplyingThemAgainRemakesTheBotsOfTheRecordsItKicked)
+{
+	// A campaign's bots come from the match information: the kicks of the
+	// first step leave those records for the second to read.
+	ASSERT_TRUE(MakeMatch(16));
+	ASSERT_NE(PL_CAI_HarborBotTest::MakeBots(nullptr), nullptr) << myLog.Joined();
+	ASSERT_NE(myBots->CreatePlayer(1, 1, 1, "ai/coast_infantry.ice", locInfantryRole), nullptr) << myLog.Joined();
+	ASSERT_NE(myBots->CreatePlayer(2, 2, 1, "ai/dune_armor.ice", ArmourRole()), nullptr);
+	ASSERT_TRUE(myBots->ApplyBotOptions()) << myLog.Joined();
+	EXPECT_EQ(BotSlots(1), std::vector<u32>{ 1 });
+	EXPECT_EQ(BotSlots(2), std::vector<u32>{ 2 });
+	ASSERT_EQ(myBots->GetBots().size(), 2u);
+	EXPECT_EQ(myMission.GetPlayerTable().GetPlayer(1)->myText, "ai/coast_infantry.ice");
+	EXPECT_EQ(myMission.GetPlayerTable().GetPlayer(2)->myRoleId, ArmourRole());
+	for (u32 slot : { 1u, 2u })
+		EXPECT_TRUE(myGame->GetPlayers().IsActive(slot)) << slot;
+}
+
 TEST_F(PL_CAI_BotContainerTest, ABotCountsOnlyItsPoolAsActionPointsToSpendNotTheRegrowthOnItsWay)
 {
 	ASSERT_TRUE(MakeMatch(16));
@@ -400,6 +421,32 @@ TEST_F(PL_CAI_BotContainerTest, TheFirstBotBringsTheMapsSampleGridAndTheHarborsA
 	EXPECT_GT(terrain->GetTerrainValue(0, *tank->GetPosition()), 0);
 	myBots.reset();
 	EXPECT_EQ(PL_CAI_TerrainData::ourInstance, nullptr);
+}
+
+TEST_F(PL_CAI_BotContainerTest, TheAnalysisFileIsTheOneTheMapNames)
+{
+	// The harbor named with its analysis file in a folder of its own, and no
+	// copy beside the mission file.
+	const std::string folder = myFolder.Path() + "/data/maps/harbor/";
+	std::ifstream in(folder + "harbor.zadiv");
+	std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+	const std::string member = "myTerrainAnalysisFile maps/harbor/analysis.nnn";
+	const size_t at = text.find(member);
+	ASSERT_NE(at, std::string::npos);
+	text.replace(at, member.size(), "myTerrainAnalysisFile maps/harbor/ai/terrain.nnn");
+	std::ofstream(folder + "harbor_moved.zadiv") << text;
+	std::filesystem::create_directories(folder + "ai");
+	std::filesystem::rename(folder + "analysis.nnn", folder + "ai/terrain.nnn");
+	myMission.Clear();
+	ASSERT_TRUE(myMission.InitFromData("maps/harbor/harbor_moved.ice")) << myLog.Joined();
+	EXPECT_STREQ(myMission.GetTerrainAnalysisFile(), "maps/harbor/ai/terrain.nnn");
+
+	ASSERT_TRUE(MakeMatch(16));
+	ASSERT_NE(MakeBots(), nullptr);
+	ASSERT_NE(myBots->CreatePlayer(1, 1, 1, "ai/coast_armor.ice", ArmourRole()), nullptr) << myLog.Joined();
+	ASSERT_NE(myBots->GetTerrain(), nullptr);
+	EXPECT_EQ(myBots->GetTerrain()->GetOrigin(), PL_CAI_TerrainData::ORIGIN_MAP) << myLog.Joined();
+	EXPECT_EQ(myLog.CountContaining("Recalculating"), 0) << myLog.Joined();
 }
 
 TEST_F(PL_CAI_BotContainerTest, ABuildingsDamageReachesTheBotsBuildingListAndAnUnlistedBuildingIsLogged)

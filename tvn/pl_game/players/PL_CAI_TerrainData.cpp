@@ -217,8 +217,8 @@ bool PL_CAI_TerrainData::LoadFromBytes(const u8* aData, u64 aSize, const char* a
 	}
 	for (s32 i = 0; validFlag && i < locCells; ++i)
 	{
+		// Any value: a building id is a name hash, stored as its 32 bits.
 		myBuildingMap[i] = reader.ReadS32LE();
-		validFlag = myBuildingMap[i] >= -1;
 	}
 	(void)reader.ReadU32LE();
 	myBuildings.SetSize(0);

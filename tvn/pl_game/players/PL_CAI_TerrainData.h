@@ -98,8 +98,11 @@ public:
 	static constexpr s32 ourPathTypeCount = 4;
 	static constexpr u32 ourVersion = 6;
 	static constexpr s32 ourMaxResolution = 1024;
-	// Terrain ids are s16: labelling stops before this many regions.
-	static constexpr s32 ourMaxTerrainId = 32766;
+	// Terrain ids are s16: labelling stops after this many regions.
+	static constexpr s32 ourMaxTerrainId = 32767;
+	// The one analysis file computed with the exemption rectangle of its map
+	// (PL_CAI_TerrainSource::myExemptionFlag).
+	static constexpr const char* ourExemptMapFile = "maps/berlin1/analysis.nnn";
 	static constexpr s32 ourDirectionSide = 257;
 	static constexpr s32 ourDirectionCount = 16;
 	static constexpr u32 ourDirectionBytes = u32(ourDirectionSide * ourDirectionSide * ourDirectionCount);

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -93,11 +95,12 @@ TEST(PL_CAI_TerrainDataHarborTest, GroundJoinedAroundTheLakeIsOneRegionAndWaterN
 	const std::string harbor = std::string(TVN_SOURCE_DIR) + "/data/maps/harbor/";
 	TVNO_NavMeshManager* mesh = TVNO_NavMeshManager::Create(harbor.c_str());
 	ASSERT_NE(mesh, nullptr) << log.Joined();
+	// The harbor map's world: 513 heights 3 apart.
 	PL_CAI_TerrainSource source;
-	source.myWidth = 1536.0f;
-	source.myHeight = 1536.0f;
-	source.myMaxX = 1536.0f;
-	source.myMaxZ = 1536.0f;
+	source.myWidth = 1539.0f;
+	source.myHeight = 1539.0f;
+	source.myMaxX = 1539.0f;
+	source.myMaxZ = 1539.0f;
 	source.myMesh = mesh;
 	// A building on open ground: ground infantry can cross keeps no building.
 	const PL_CAI_BuildingRecord record = {11, QC_Vector3f(800.0f, 0.0f, 800.0f), 0};
@@ -151,6 +154,14 @@ TEST(PL_CAI_TerrainDataHarborTest, GroundJoinedAroundTheLakeIsOneRegionAndWaterN
 	};
 	for (const Case& c : cases)
 		EXPECT_EQ(data->GetTerrainValue(c.myPathType, c.myPosition), c.myExpected) << c.myName;
+
+	// The analysis file the build writes for the harbor holds these layers
+	// (the building this test adds changes none of them).
+	const std::vector<u8> built = ReadFile(harbor + "analysis.nnn");
+	const std::vector<u8> computed = Bytes(*data);
+	const size_t layers = 4 + 4 * 64 * 64 + 4 * 32 * 32 + 3 * 4 * size_t(PL_CAI_TerrainData::ourCellCount);
+	ASSERT_GE(built.size(), layers);
+	EXPECT_TRUE(std::equal(computed.begin(), computed.begin() + std::ptrdiff_t(layers), built.begin()));
 }
 
 TEST(PL_CAI_TerrainDataLabelTest, RegionsJoinOnlyThroughSharedEdgesAndAreNumberedInRowOrder)
@@ -187,7 +198,7 @@ TEST(PL_CAI_TerrainDataLabelTest, LabellingStopsWithAnErrorBeforeTheIdsRunOut)
 		layer[size_t(i)] = u8(((i % locSide) + (i / locSide)) % 2 == 0 ? 1 : 0);
 	std::vector<s16> ids(size_t(PL_CAI_TerrainData::ourCellCount));
 	EXPECT_FALSE(PL_CAI_TerrainData::LabelRegions(layer.data(), ids.data()));
-	EXPECT_TRUE(log.Contains("more than 32766 connected regions"));
+	EXPECT_TRUE(log.Contains("more than 32767 connected regions"));
 	s16 largest = 0;
 	s32 labelled = 0;
 	for (s16 id : ids)
@@ -195,8 +206,8 @@ TEST(PL_CAI_TerrainDataLabelTest, LabellingStopsWithAnErrorBeforeTheIdsRunOut)
 		largest = std::max(largest, id);
 		labelled += id > 0 ? 1 : 0;
 	}
-	EXPECT_EQ(largest, 32766);
-	EXPECT_EQ(labelled, 32766);
+	EXPECT_EQ(largest, 32767);
+	EXPECT_EQ(labelled, 32767);
 }
 
 TEST_F(PL_CAI_TerrainBuildingsTest, FootprintsFillTheBuildingMapFirstComeFirst)
@@ -305,7 +316,6 @@ TEST_F(PL_CAI_TerrainBuildingsTest, OnlyAFileOfTheExactLayoutAndInRangeValuesIsR
 		// Path type 0 is blocked everywhere: no region id may stand there.
 		{"a region on blocked ground", good.size(), ids + 2, 1, 4},
 		{"a negative terrain id", good.size(), 2 * 263169 * 3 + ids + 1, 0x80, 4},
-		{"a building id below -1", good.size(), buildingMap, 0xFE, 4},
 		{"a clearance above 127", good.size(), table + 5, 200, 4},
 		{"written with another influence resolution", good.size(), 0, 6, 5},
 	};
@@ -319,6 +329,27 @@ TEST_F(PL_CAI_TerrainBuildingsTest, OnlyAFileOfTheExactLayoutAndInRangeValuesIsR
 		EXPECT_FALSE(other->LoadFromBytes(bytes.data(), bytes.size(), c.myName)) << c.myName;
 		EXPECT_EQ(other->GetBuildings().Count(), 0) << c.myName;
 	}
+}
+
+TEST_F(PL_CAI_TerrainBuildingsTest, ABuildingIdWithItsTopBitSetIsStoredAsItsBitsAndReadBack)
+{
+	// The name hash of a long node name reaches the top bit: the building
+	// map holds it as a negative value, and the file is read as written.
+	const u32 id = 0x8A3F0107u;
+	myRecords[1].myId = id;
+	myFootprints[1].myBuildingId = s32(id);
+	myData.reset(PL_CAI_TerrainData::Create(mySource, 4, 2, nullptr, nullptr));
+	ASSERT_NE(myData, nullptr);
+	ASSERT_EQ(myData->GetBuildingAt(13, 10), s32(id));
+	const std::vector<u8> bytes = Bytes(*myData);
+	std::unique_ptr<PL_CAI_TerrainData> reader(PL_CAI_TerrainData::CreateForReading(4, 2, 1539.0f, 1539.0f));
+	ASSERT_TRUE(reader->LoadFromBytes(bytes.data(), bytes.size(), "top bit"));
+	EXPECT_EQ(reader->GetBuildingAt(13, 10), s32(id));
+	EXPECT_EQ(reader->GetBuildingAt(9, 9), 7);
+	ASSERT_EQ(reader->GetBuildings().Count(), 2);
+	EXPECT_EQ(reader->GetBuildings()[1].myId, id);
+	reader->OnBuildingDestroyed(s32(id));
+	EXPECT_EQ(reader->GetBuildingAt(13, 10), -1);
 }
 
 TEST(PL_CAI_TerrainCacheTest, TheCacheCopyIsReadFirstAndDamagedCopiesAreRecomputedNeverTheMapFolder)
