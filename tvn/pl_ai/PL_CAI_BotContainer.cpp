@@ -355,9 +355,11 @@ bool PL_CAI_BotContainer::PrivSetUpMap(const Ice* anAIFile)
 		return false;
 	}
 
-	// The map names its analysis file (a path below the data folder).
+	// The map names its analysis file: a path below the data folder, as the
+	// data keeps file names with back slashes.
 	const char* analysisFile = myMission->GetTerrainAnalysisFile();
-	const std::string analysisName = analysisFile ? analysisFile : "";
+	std::string analysisName = analysisFile ? analysisFile : "";
+	std::replace(analysisName.begin(), analysisName.end(), '\\', '/');
 	char cachePath[1024];
 	char mapPath[1024];
 	const bool cacheFlag = !analysisName.empty() && PL_CAI_TerrainData::GetCachePath(analysisName.c_str(), cachePath, sizeof(cachePath));

@@ -317,9 +317,14 @@ TEST_F(PL_CAI_PlatoonMissionsTest, TheNextUpdateAfterSetMissionBuildsTheStateAnd
 
 TEST_F(PL_CAI_PlatoonMissionsTest, TheDebugOutputNamesThePlatoonAndShowsHowItsMissionEnded)
 {
-	ASSERT_NO_FATAL_FAILURE(MakePlatoon(&myWrapper));
+	PLCO_PlayerInfoTable table;
+	PLCO_TeamPair teams;
+	PLCO_RecordingPlayer player{ table, 2, teams, -1.0f };
+	PL_CAI_MissionStateGame game;
+	PL_CAI_GameWrapper wrapper{ 0, &player, &game, nullptr };
+	ASSERT_NO_FATAL_FAILURE(MakePlatoon(&wrapper));
 	const s32 id = myPlatoon->GetId();
-	EXPECT_EQ(myWrapper.GetDebugName(id), std::to_string(id) + ":");
+	EXPECT_EQ(wrapper.GetDebugName(id), std::to_string(id) + ":");
 	PL_CAI_Zone* zone = MakeNeutralZone(40, 1);
 	myPlatoon->AddUnit(MakeUnit(1, 1, 1.0f), false);
 	PL_CAI_Mission capture = Mission(PL_CAI_Platoon::MISSION_CAPTURE, 21, PL_CAI_Platoon::TARGET_ZONE, 1.0f);
@@ -328,12 +333,12 @@ TEST_F(PL_CAI_PlatoonMissionsTest, TheDebugOutputNamesThePlatoonAndShowsHowItsMi
 	// Taken away: "No Mission"; a clear without a mission shows nothing.
 	myPlatoon->SetMission(capture);
 	EXPECT_TRUE(myPlatoon->Update());
-	EXPECT_EQ(myWrapper.GetDebugMessage(id), "");
+	EXPECT_EQ(wrapper.GetDebugMessage(id), "");
 	myPlatoon->ClearMission();
-	EXPECT_EQ(myWrapper.GetDebugMessage(id), "No Mission");
-	myWrapper.ShowMessage(id, "", 0);
+	EXPECT_EQ(wrapper.GetDebugMessage(id), "No Mission");
+	wrapper.ShowMessage(id, "", 0);
 	myPlatoon->ClearMission();
-	EXPECT_EQ(myWrapper.GetDebugMessage(id), "");
+	EXPECT_EQ(wrapper.GetDebugMessage(id), "");
 
 	// Ended by its vanished zone: "Mission Finished".
 	capture.myMissionId = 22;
@@ -343,7 +348,9 @@ TEST_F(PL_CAI_PlatoonMissionsTest, TheDebugOutputNamesThePlatoonAndShowsHowItsMi
 		myData->myNeutralVictoryLocations.end());
 	(void)myPlatoon->Update();
 	EXPECT_EQ(myPlatoon->GetMissionId(), -1);
-	EXPECT_EQ(myWrapper.GetDebugMessage(id), "Mission Finished");
+	EXPECT_EQ(wrapper.GetDebugMessage(id), "Mission Finished");
+	// The platoon goes before the wrapper it names.
+	myPlatoon.reset();
 }
 
 TEST_F(PL_CAI_PlatoonMissionsTest, AnEnemyGroupMissionKeepsItsIdsWhenTheGroupIsGoneAndTheAwarenessGuardHolds)
