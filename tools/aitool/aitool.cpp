@@ -50,6 +50,18 @@ namespace
 		return aText && end && *end == 0 && end != aText && std::isfinite(aOut);
 	}
 
+	// A building id: a whole number a 32-bit id holds (a name hash is
+	// above what a float keeps exactly).
+	bool Id(const char* aText, u32& aOut)
+	{
+		const char* end = nullptr;
+		const f64 value = aText ? QC_ParseDouble(aText, &end) : 0.0;
+		if (!aText || !end || *end != 0 || end == aText || !(value >= -2147483648.0 && value <= 4294967295.0) || value != std::floor(value))
+			return false;
+		aOut = u32(s64(value));
+		return true;
+	}
+
 	bool Numbers(char** someTexts, s32 aCount, f32* anOut)
 	{
 		for (s32 i = 0; i < aCount; ++i)
@@ -143,12 +155,12 @@ namespace
 				source.myMaxZ = values[3];
 				i += 5;
 			}
-			else if (std::strcmp(someValues[i], "building") == 0 && i + 8 < aCount && Numbers(someValues + i + 1, 8, values))
+			else if (u32 id = 0;
+					 std::strcmp(someValues[i], "building") == 0 && i + 8 < aCount && Id(someValues[i + 1], id) && Numbers(someValues + i + 1, 8, values))
 			{
-				const s32 id = s32(values[0]);
-				records.push_back({u32(id), QC_Vector3f(values[1], 0.0f, values[2]), 0});
+				records.push_back({id, QC_Vector3f(values[1], 0.0f, values[2]), 0});
 				slots.push_back(QC_Vector3f(values[6], 0.0f, values[7]));
-				footprints.push_back(Footprint(id, values[1], values[2], values[3], values[4], values[5]));
+				footprints.push_back(Footprint(s32(id), values[1], values[2], values[3], values[4], values[5]));
 				i += 9;
 			}
 			else

@@ -436,6 +436,7 @@ TEST_F(PL_CAI_BotContainerTest, ABuildingsDamageReachesTheBotsBuildingListAndAnU
 // would not compute.
 TEST_F(PL_CAI_BotContainerTest, TheHarborsAnalysisFileHoldsTheBuildingsTheMissionsPropsMake)
 {
+	CopyBuiltMapFiles({ "warehouse.ice" });
 	TVNO_BuildingTypeSet* types = TVNO_BuildingTypeSet::Create(&myMission, PLCO_DataDirectory::GetInstance()->GetDataRoot());
 	ASSERT_NE(types, nullptr) << myLog.Joined();
 	myBuildingTypes = types;
