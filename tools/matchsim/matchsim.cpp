@@ -80,7 +80,10 @@
 //                    every few seconds otherwise) and a short summary at the
 //                    end: the players, the units each team got and lost, the
 //                    points captured, the winner, the seed and the simulated and
-//                    wall-clock time
+//                    wall-clock time; with bots also the enemy groups the
+//                    bots' platoons attacked or backed up, by team, and the
+//                    bots' buildings (the terrain's building map and a bot's
+//                    building list)
 //
 // The output of a run with --save-at or --save-every is the output of the
 // run without them: the saves and the loads report on standard error only.
@@ -179,7 +182,12 @@
 #include "TVNG_GameMode.h"
 #include "TVNG_MatchBuilder.h"
 #include "PL_AIPlayer.h"
+#include "PL_CAI_AI.h"
 #include "PL_CAI_BotContainer.h"
+#include "PL_CAI_CommanderAI.h"
+#include "PL_CAI_CommanderAI_Data.h"
+#include "PL_CAI_Platoon.h"
+#include "PL_CAI_TerrainData.h"
 #include "TVNO_BotOptions.h"
 #include "TVNG_PythonC.h"
 #include "TVNG_PythonGameMode.h"
@@ -203,6 +211,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <set>
 #include <vector>
 
 #include <unistd.h>
@@ -659,6 +668,37 @@ namespace
 			}
 		}
 
+		// After a step: the missions on an enemy group (an attack or a
+		// backup, whose target is the group) the bots' platoons hold, each
+		// mission once by the team of its bot; and the bots' buildings: the
+		// records of the terrain data's building map and of the bots'
+		// building lists.
+		void NoteBots(const PL_CAI_BotContainer* aBots)
+		{
+			if (!aBots)
+				return;
+			myTerrainBuildings = aBots->GetTerrain() ? aBots->GetTerrain()->GetBuildings().Count() : 0;
+			const std::vector<std::unique_ptr<PL_AIPlayer>>& bots = aBots->GetBots();
+			for (size_t index = 0; index < bots.size(); ++index)
+			{
+				const PL_AIPlayer* bot = bots[index].get();
+				const PLCO_PlayerInfo* info = bot ? bot->GetPlayerInfo() : nullptr;
+				const PL_CAI_CommanderAI* commander = bot && bot->GetAI() ? bot->GetAI()->GetCommander() : nullptr;
+				const PL_CAI_CommanderAI_Data* data = commander ? commander->GetData() : nullptr;
+				if (!info || !data || info->myTeam < 1 || info->myTeam > 2)
+					continue;
+				myBotBuildings = std::max(myBotBuildings, data->myBuildings.Count());
+				for (const std::unique_ptr<PL_CAI_Platoon>& platoon : data->myPlatoons)
+				{
+					if (platoon->GetMissionId() < 0 || platoon->myMission.myTargetType != PL_CAI_Platoon::TARGET_ENEMY_GROUP)
+						continue;
+					const u64 key = (u64(index) << 32) | u32(platoon->GetMissionId());
+					if (myGroupMissions.insert(key).second)
+						++myTeamGroupMissions[info->myTeam];
+				}
+			}
+		}
+
 		// The wall-clock time of a step's game update and of its bots'.
 		void AddStepTimes(std::chrono::steady_clock::duration aGame, std::chrono::steady_clock::duration aBots)
 		{
@@ -713,6 +753,7 @@ namespace
 			const f64 bots = std::chrono::duration<f64>(myBotsTime).count();
 			std::fprintf(myOut, "steps: %.3f s wall-clock in the game's updates, %.3f s in the bots' (%.1f %% of the steps)\n", game, bots,
 				game + bots > 0.0 ? 100.0 * bots / (game + bots) : 0.0);
+			PrivPrintBots();
 			std::fprintf(myOut, "every event: %s\n", myEventsFile.c_str());
 			std::fflush(myOut);
 		}
@@ -793,6 +834,16 @@ namespace
 			}
 		}
 
+		void PrivPrintBots() const
+		{
+			if (myTerrainBuildings < 0)
+				return;
+			for (s32 team = 1; team <= 2; ++team)
+				std::fprintf(myOut, "team %d: %d enemy groups attacked or backed up by the bots' platoons\n", team, myTeamGroupMissions[team]);
+			std::fprintf(myOut, "the bots' buildings: %d on the terrain's building map, %d in each bot's building list\n", myTerrainBuildings,
+				myBotBuildings);
+		}
+
 		void PrivPrintSupport() const
 		{
 			const TVNO_SupportManager* catalogue = TVNO_SupportManager::GetInstance();
@@ -816,6 +867,12 @@ namespace
 			}
 		}
 
+		// The bots' missions on enemy groups seen (slot, mission id) and
+		// their count by team; the bots' buildings (-1: no bots).
+		std::set<u64> myGroupMissions;
+		s32 myTeamGroupMissions[3] = {};
+		s32 myTerrainBuildings = -1;
+		s32 myBotBuildings = 0;
 		FILE* myOut;
 		bool myTerminalFlag;
 		f32 myStep;
@@ -945,7 +1002,10 @@ namespace
 					std::printf("step %lld (%.2f s): step code %d (%s)\n", static_cast<long long>(step), static_cast<double>(QI_Time::ourCurrentTime.load()), code, StepCodeName(code));
 				PrivPrintUnitStates(step);
 				if (myReport)
+				{
 					myReport->AfterStep(*myMatch->myGame, step);
+					myReport->NoteBots(myMatch->myBots);
+				}
 				PrivWriteStateHash(step);
 				if (!myOptions.myModeScript.empty())
 					PrivPrintMaxAP(step);

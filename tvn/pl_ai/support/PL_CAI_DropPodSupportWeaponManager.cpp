@@ -28,7 +28,9 @@ PL_CAI_DropPodSupportWeaponManager::PL_CAI_DropPodSupportWeaponManager(PL_CAI_Co
 
 void PL_CAI_DropPodSupportWeaponManager::Act(s32 /*aBudget*/, s32 /*aPassThrough*/)
 {
-	if (myFitness <= 0.0f || !myHasTargetFlag)
+	// The best zone is the one the scout map marks lowest, so the fitness
+	// of a zone no unit has seen is 0: a zone found is enough to order.
+	if (!myHasTargetFlag)
 		return;
 	PL_CAI_SupportTargets::OrderAndBook(*myData, myWrapper, myName, myTarget, myCost, mySpent, myCooldown);
 }

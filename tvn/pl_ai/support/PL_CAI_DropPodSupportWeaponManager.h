@@ -8,7 +8,9 @@
 // restricted circles of infantry (the forbidden circles' target class 2,
 // PL_CAI_Type::TARGET_INFANTRY): what a pod lands is
 // infantry. The pod is ordered only from Act, after an evaluation found a
-// zone; it is never ordered at a position no evaluation chose.
+// zone, whatever the fitness the zone gave (0 for a zone the scout map
+// marks as unseen, the best there is); it is never ordered at a position no
+// evaluation chose.
 // Owned by the commander data; main thread only.
 #pragma once
 

@@ -12,6 +12,7 @@
 #include "PLCO_DataDirectory.h"
 #include "TVNO_PropTypeSet.h"
 #include "PL_CAI_MapSampleGrid.h"
+#include "PL_CAI_TerrainBuildingData.h"
 #include "PL_CAI_TerrainData.h"
 #include "PLCO_UnitTypeSet.h"
 #include "QC_Hash.h"
@@ -468,6 +469,48 @@ TEST_F(PL_CAI_BotContainerTest, ABuildingsDamageReachesTheBotsBuildingListAndAnU
 	myLog.Clear();
 	EXPECT_FALSE(bot->BuildingDamaged(12345, 0, 3, true));
 	EXPECT_TRUE(myLog.Contains("Failed to find building 12345")) << myLog.Joined();
+	myGame.reset();
+	myBots.reset();
+	myBuildingTypes = nullptr;
+	TVNO_BuildingTypeSet::Delete(types);
+}
+
+// The harbor's analysis file is written at build time with the buildings
+// aitool is given: they must be those the mission's props make (a type with
+// a physics description and a slot file), at their places and on the
+// terrain of their first slot, or the bots keep a building map the game
+// would not compute.
+TEST_F(PL_CAI_BotContainerTest, TheHarborsAnalysisFileHoldsTheBuildingsTheMissionsPropsMake)
+{
+	CopyBuiltMapFiles({ "warehouse.ice" });
+	TVNO_BuildingTypeSet* types = TVNO_BuildingTypeSet::Create(&myMission, PLCO_DataDirectory::GetInstance()->GetDataRoot());
+	ASSERT_NE(types, nullptr) << myLog.Joined();
+	myBuildingTypes = types;
+	ASSERT_TRUE(MakeMatch(16));
+	ASSERT_NE(MakeBots(), nullptr);
+	ASSERT_NE(myBots->CreatePlayer(1, 1, 1, "ai/coast_armor.ice", ArmourRole()), nullptr) << myLog.Joined();
+	const PL_CAI_TerrainData* terrain = myBots->GetTerrain();
+	ASSERT_NE(terrain, nullptr);
+	EXPECT_NE(terrain->GetOrigin(), PL_CAI_TerrainData::ORIGIN_COMPUTED) << myLog.Joined();
+
+	PL_CAI_TerrainBuildingData made;
+	EXPECT_TRUE(made.Load(myMission, *types)) << myLog.Joined();
+	ASSERT_FALSE(made.myRecords.empty());
+	ASSERT_EQ(terrain->GetBuildings().Count(), s32(made.myRecords.size()));
+	for (size_t i = 0; i < made.myRecords.size(); ++i)
+	{
+		const PL_CAI_BuildingRecord& record = terrain->GetBuildings()[s32(i)];
+		const PL_CAI_BuildingRecord& expected = made.myRecords[i];
+		EXPECT_EQ(record.myId, expected.myId) << i;
+		EXPECT_EQ(record.myPosition.x, expected.myPosition.x) << i;
+		EXPECT_EQ(record.myPosition.z, expected.myPosition.z) << i;
+		// The map raises every building's record by 10.
+		EXPECT_EQ(record.myPosition.y, expected.myPosition.y + 10.0f) << i;
+		const QC_Vector3f& slot = made.mySlots[i];
+		EXPECT_EQ(record.myTerrainId, terrain->GetTerrainValueAtCell(1, s32((expected.myPosition.x + slot.x) / terrain->GetCellWidth()),
+										  s32((expected.myPosition.z + slot.z) / terrain->GetCellHeight())))
+			<< i;
+	}
 	myGame.reset();
 	myBots.reset();
 	myBuildingTypes = nullptr;

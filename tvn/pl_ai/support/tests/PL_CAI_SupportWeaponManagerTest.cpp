@@ -204,6 +204,12 @@ TEST_F(PL_CAI_SupportWeaponManagerTest, TheDropPodIsOrderedOnlyAfterAnEvaluation
 	EXPECT_TRUE(pod.HasTarget());
 	EXPECT_FLOAT_EQ(pod.GetTarget().x, 700.0f);
 	EXPECT_FLOAT_EQ(pod.GetTarget().z, 650.0f);
+	// No scout map: the zone rates 0, as one no unit has seen, the best a
+	// zone can. Act orders the pod there and books the use: the weapon the
+	// game did not confirm cools down.
+	EXPECT_FLOAT_EQ(pod.GetStoredFitness(), 0.0f);
+	pod.Act(500, 0);
+	EXPECT_TRUE(pod.GetCooldown().myCoolingFlag);
 	myData.myEnemyVictoryLocations.clear();
 }
 
