@@ -106,7 +106,9 @@ test: build
 # winner, on a fixed seed; a spectator in slot 0 writes every event the match
 # sends it. BOTS bots a side (2; make run BOTS=4 plays the eight-bot match).
 # The progress and the summary on the terminal; every event, and the
-# engine's log, in files.
+# engine's log, in files. The match keeps the computer players' cache in the
+# build (as the scenarios do), so that it reads the harbor's analysis file as
+# the build computed it.
 BOTS ?= 2
 BOT_MATCH_OPTIONS := --server-script --no-initial-delay --seed 1 --seconds 1800
 MATCH_EVENTS := $(abspath $(BUILD_DIR))/harbor_match_events.txt
@@ -116,7 +118,7 @@ run: build
 	@echo "== The program, headless on the demo content (its output in $(BUILD_DIR)/tvn_start.txt)"
 	@cd data && $(abspath $(BUILD_DIR))/Pelrane/tvn -keepworkdir > $(abspath $(BUILD_DIR))/tvn_start.txt 2>&1
 	@echo "== A match of computer players on the harbor: $(BOTS) bots a side buy, drop and fight over the command points"
-	@cd data && $(abspath $(BUILD_DIR))/tools/matchsim --bots auto $(BOTS) $(BOT_MATCH_OPTIONS) --events $(MATCH_EVENTS) \
+	@cd data && XDG_CACHE_HOME=$(abspath $(BUILD_DIR))/testtmp/matchsim-cache $(abspath $(BUILD_DIR))/tools/matchsim --bots auto $(BOTS) $(BOT_MATCH_OPTIONS) --events $(MATCH_EVENTS) \
 	  . maps/harbor/harbor.ice ../tools/matchsim/scripts/harbor_bot_match.txt 2> $(MATCH_LOG) \
 	  || { echo "matchsim failed (see $(MATCH_LOG))"; exit 1; }
 	@echo "the engine's log: $(MATCH_LOG)"
