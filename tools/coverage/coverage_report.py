@@ -148,6 +148,8 @@ def main(argv):
         goal_met = goal_met and met
         lines.append(f"goal {'MET' if met else 'MISSED'}: {top}: {covered} of {counts.functions} functions "
                      f"reached or accounted ({percent(covered, counts.functions)}, the goal {GOAL_SHARE:.0%})")
+    lines.append(f"THE GOAL IS {'MET' if goal_met else 'MISSED'}: at least {GOAL_SHARE:.0%} of the functions of "
+                 f"{' and of '.join(GOAL_FOLDERS)} reached by the matches or accounted for")
     open_count = sum(1 for u in unreached if u[3] is None and top_folder(u[0]) in GOAL_FOLDERS)
     lines.append(f"accounted list: {len(accounted)} functions; unreached and not accounted in "
                  f"{' and '.join(GOAL_FOLDERS)}: {open_count}")
