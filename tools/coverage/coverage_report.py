@@ -12,8 +12,10 @@ Exits 1 when the goal is missed, 2 on a malformed input.
 The accounted list holds the functions no match reaches on purpose. A line
 "reason: <text>" opens a group; each line "<file>: <function>" under it
 names a function as the report does (the file from the top of the tree, the
-function with its parameters). Blank lines and lines starting with "#" are
-ignored.
+function with its parameters). A function ending in "*" names every function
+of the file whose name starts with the text before it (for a class whose
+every member answers one event, "<file>: <class>::*"). Blank lines and
+lines starting with "#" are ignored.
 """
 
 import json
@@ -82,6 +84,17 @@ def read_accounted(path):
     return accounted, errors
 
 
+def find_reason(accounted, key):
+    """The reason the accounted list gives for (file, function), or None."""
+    reason = accounted.get(key)
+    if reason is not None:
+        return reason
+    for (file_name, function), text in accounted.items():
+        if function.endswith("*") and file_name == key[0] and key[1].startswith(function[:-1]):
+            return text
+    return None
+
+
 def main(argv):
     if len(argv) != 4:
         print(__doc__.strip().splitlines()[2].strip(), file=sys.stderr)
@@ -110,7 +123,7 @@ def main(argv):
             key = (path, function["name"])
             seen.add(key)
             reached = function["execution_count"] > 0
-            reason = accounted.get(key)
+            reason = find_reason(accounted, key)
             for counts in targets:
                 counts.functions += 1
                 counts.functions_reached += reached
@@ -120,9 +133,15 @@ def main(argv):
 
     # Entries that name no function of the report any more (renamed or
     # removed), and entries of functions a match reaches now.
-    stale = [key for key in accounted if key not in seen]
-    reached_now = [key for key in accounted if key in seen
-                   and not any(u[0] == key[0] and u[2] == key[1] for u in unreached)]
+    def matches(entry, key):
+        if entry[1].endswith("*"):
+            return entry[0] == key[0] and key[1].startswith(entry[1][:-1])
+        return entry == key
+
+    stale = [entry for entry in accounted if not any(matches(entry, key) for key in seen)]
+    unreached_keys = {(u[0], u[2]) for u in unreached}
+    reached_now = [entry for entry in accounted if not entry[1].endswith("*")
+                   and entry in seen and entry not in unreached_keys]
 
     lines = ["Functions and lines the matches reach (accounted: not reached, with a reason in the accounted list)",
              "",
@@ -151,8 +170,9 @@ def main(argv):
     lines.append(f"THE GOAL IS {'MET' if goal_met else 'MISSED'}: at least {GOAL_SHARE:.0%} of the functions of "
                  f"{' and of '.join(GOAL_FOLDERS)} reached by the matches or accounted for")
     open_count = sum(1 for u in unreached if u[3] is None and top_folder(u[0]) in GOAL_FOLDERS)
-    lines.append(f"accounted list: {len(accounted)} functions; unreached and not accounted in "
-                 f"{' and '.join(GOAL_FOLDERS)}: {open_count}")
+    accounted_count = sum(1 for u in unreached if u[3] is not None)
+    lines.append(f"accounted list: {len(accounted)} entries for {accounted_count} unreached functions; "
+                 f"unreached and not accounted in {' and '.join(GOAL_FOLDERS)}: {open_count}")
     for key in stale:
         lines.append(f"accounted but no such function in the report: {key[0]}: {key[1]}")
     for key in reached_now:
