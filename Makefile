@@ -12,6 +12,14 @@
 #               in $(SANITIZE_BUILD_DIR) and run it (not part of CI)
 #   make tsan   build the network framework's tests under ThreadSanitizer in
 #               $(TSAN_BUILD_DIR) and run them (not part of CI)
+#   make coverage build matchsim with GCC's coverage instrumentation in
+#               $(COVERAGE_BUILD_DIR), play every matchsim scenario of make test and
+#               make run's bot matches (2 and 4 bots a side), no unit test, and report
+#               which functions and lines of the simulation, the computer players, the
+#               scripting and matchsim the matches reach (not part of CI): the table
+#               and the goal line in $(COVERAGE_BUILD_DIR)/coverage/summary.txt, the
+#               functions no match reached in $(COVERAGE_BUILD_DIR)/coverage/unreached.txt,
+#               every file line by line in $(COVERAGE_BUILD_DIR)/coverage/index.html
 
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
@@ -87,7 +95,18 @@ TSAN_TARGETS ?= qnetwork_tests qkeelhost_tests
 TSAN_TESTS ?= ^(QN|QKH)_
 TSAN_ENV := TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 
-.PHONY: deps configure build test run bench fuzz sanitize tsan clean
+# The coverage of the matches alone. gcovr writes the report; the table, the
+# unreached list and the goal check come from its JSON through
+# tools/coverage/coverage_report.py, which leaves out the functions that
+# tools/coverage/accounted.txt names with a reason. Counts add up over runs:
+# every run starts from zero.
+COVERAGE_PACKAGES := gcovr
+COVERAGE_BUILD_DIR ?= build-coverage
+COVERAGE_OUT := $(COVERAGE_BUILD_DIR)/coverage
+COVERAGE_FOLDERS := tvn/pl_game tvn/pl_ai tvn/scripting tools/matchsim
+COVERAGE_DATA := $(abspath $(COVERAGE_BUILD_DIR))/testtmp/matchsim-data
+
+.PHONY: deps configure build test run bench fuzz sanitize tsan coverage clean
 
 deps:
 	$(call install_missing,$(DEB_PACKAGES))
@@ -152,6 +171,39 @@ tsan: deps
 	  -DTVN_SANITIZE=thread -DTVN_C_HEAP=ON
 	cmake --build $(TSAN_BUILD_DIR) -j $(JOBS) --target $(TSAN_TARGETS)
 	cd $(TSAN_BUILD_DIR) && $(TSAN_ENV) ctest --output-on-failure -j $(JOBS) -R '$(TSAN_TESTS)'
+
+coverage: deps
+	$(call install_missing,$(COVERAGE_PACKAGES))
+	@[ -f $(COVERAGE_BUILD_DIR)/build.ninja ] || cmake -S . -B $(COVERAGE_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DTVN_COVERAGE=ON
+	cmake --build $(COVERAGE_BUILD_DIR) -j $(JOBS) --target matchsim datatool
+	@find $(COVERAGE_BUILD_DIR) -name '*.gcda' -delete
+	@rm -rf $(COVERAGE_OUT) && mkdir -p $(COVERAGE_OUT)
+	@start=$$(date +%s); failed=""; \
+	echo "== The matchsim scenarios of make test (ctest -R '^matchsim\.')"; \
+	( cd $(COVERAGE_BUILD_DIR) && ctest -R '^matchsim\.' -j $(JOBS) --output-on-failure ) > $(COVERAGE_OUT)/ctest.txt 2>&1 \
+	  || failed="$$failed scenarios"; \
+	tail -n 3 $(COVERAGE_OUT)/ctest.txt; \
+	echo "== make run's bot matches, 2 and 4 bots a side"; \
+	pids=""; for bots in 2 4; do \
+	  ( cd $(COVERAGE_DATA) && $(abspath $(COVERAGE_BUILD_DIR))/tools/matchsim --bots auto $$bots $(BOT_MATCH_OPTIONS) \
+	    --events $(abspath $(COVERAGE_OUT))/bot_match_$${bots}_events.txt . maps/harbor/harbor.ice \
+	    $(abspath tools/matchsim/scripts/harbor_bot_match.txt) > $(abspath $(COVERAGE_OUT))/bot_match_$$bots.txt 2>&1 \
+	    || { echo "the match of $$bots bots a side failed (see $(COVERAGE_OUT)/bot_match_$$bots.txt)"; exit 1; } ) & \
+	  pids="$$pids $$!"; \
+	done; \
+	for pid in $$pids; do wait $$pid || failed="$$failed bot-match"; done; \
+	echo "== The matches took $$(( $$(date +%s) - start )) s"; \
+	echo "== gcovr"; \
+	gcovr -r . $(COVERAGE_BUILD_DIR) -j $(JOBS) $(foreach f,$(COVERAGE_FOLDERS),--filter '$(f)/') \
+	  --exclude '.*/tests/' --exclude '.*/fuzz/' \
+	  --json $(COVERAGE_OUT)/gcovr.json --txt $(COVERAGE_OUT)/gcovr.txt \
+	  --html-details $(COVERAGE_OUT)/index.html --html-title 'Torvane: what the matches reach' || exit 1; \
+	/usr/bin/python3 tools/coverage/coverage_report.py $(COVERAGE_OUT)/gcovr.json tools/coverage/accounted.txt \
+	  $(COVERAGE_OUT); status=$$?; \
+	echo "the report: $(COVERAGE_OUT)/index.html"; \
+	[ -z "$$failed" ] || { echo "FAILED:$$failed (see $(COVERAGE_OUT)/ctest.txt, $(COVERAGE_OUT)/bot_match_*.txt)"; exit 1; }; \
+	exit $$status
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -468,7 +468,6 @@ private:
 	void PrivAnalyseUnits();
 	void PrivRebuildFreeUnits();
 	void PrivNoteSpawnerWeapons();
-	const PL_CAI_Type* PrivTypeOf(s32 aTypeId) const;
 	f32 PrivObedienceFactor() const;
 	[[nodiscard]] bool PrivLoadOrder(u32 anInstanceId);
 	s32 PrivWantedRoleHelpOf(u8 aSenderSlot) const;

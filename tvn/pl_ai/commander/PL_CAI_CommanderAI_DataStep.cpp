@@ -97,13 +97,6 @@ void PL_CAI_DangerSet::Clear()
 	myExpiryTimes.clear();
 }
 
-const PL_CAI_Type* PL_CAI_CommanderAI_Data::PrivTypeOf(s32 aTypeId) const
-{
-	const PL_CAI_BotContainer* bots = dynamic_cast<const PL_CAI_BotContainer*>(PL_AIPlayerContainer::ourInstance);
-	const PL_CAI_BaseTypeContainer* types = bots ? bots->GetTypes() : nullptr;
-	return types ? types->GetType(aTypeId) : nullptr;
-}
-
 void PL_CAI_CommanderAI_Data::Step()
 {
 	// The statistics are made once for the match, after the first bots.

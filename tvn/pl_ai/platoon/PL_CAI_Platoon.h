@@ -239,7 +239,6 @@ public:
 	std::vector<s32> DistributeUnits(const std::vector<QC_Vector3f>& somePositions, const std::vector<PL_CAI_GameUnit*>& someUnits) const;
 	std::vector<QC_Vector3f> DistributeUnitsToPoints(const std::vector<QC_Vector3f>& somePositions,
 		const std::vector<PL_CAI_GameUnit*>& someUnits) const;
-	std::vector<QC_Vector3f> DistributeUnitsToPairs(const std::vector<f32>& someXZPairs, const std::vector<PL_CAI_GameUnit*>& someUnits) const;
 	// The terrain id of a position for a movement class (1 for class 3, 0
 	// outside the terrain layer or without terrain data).
 	static s32 GetTerrainId(const QC_Vector3f& aPosition, s32 aMovementClass);

@@ -278,11 +278,3 @@ std::vector<QC_Vector3f> PL_CAI_Platoon::DistributeUnitsToPoints(const std::vect
 	}
 	return points;
 }
-
-std::vector<QC_Vector3f> PL_CAI_Platoon::DistributeUnitsToPairs(const std::vector<f32>& someXZPairs, const std::vector<PL_CAI_GameUnit*>& someUnits) const
-{
-	std::vector<QC_Vector3f> positions;
-	for (size_t i = 0; i + 1 < someXZPairs.size(); i += 2)
-		positions.push_back(QC_Vector3f(someXZPairs[i], 0.0f, someXZPairs[i + 1]));
-	return DistributeUnitsToPoints(positions, someUnits);
-}

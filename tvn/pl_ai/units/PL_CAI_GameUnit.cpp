@@ -41,11 +41,6 @@ namespace
 		return anAbility.myKind == PL_CAI_SpecialAbility::KIND_MODE && anAbility.myMode == PL_CAI_SpecialAbility::MODE_FIELD_REPAIRS;
 	}
 
-	bool locIsSprint(const PL_CAI_SpecialAbility& anAbility)
-	{
-		return anAbility.myKind == PL_CAI_SpecialAbility::KIND_MODE && anAbility.myMode == PL_CAI_SpecialAbility::MODE_INFANTRY_SPRINT;
-	}
-
 	// Every own unit of the squad stops and idles (the commander data's
 	// ClearOrdersOfSquad, until it has its body).
 	void locStopSquad(PL_CAI_CommanderAI_Data& aData, s32 aSquadId)
@@ -439,4 +434,3 @@ bool PL_CAI_GameUnit::PrivUseDefensiveAbility(bool (*aTest)(const PL_CAI_Special
 bool PL_CAI_GameUnit::TryAntiProjectileCloud() { return PrivUseDefensiveAbility(locIsAntiProjectileCloud); }
 bool PL_CAI_GameUnit::TryLineOfSightCloud() { return PrivUseDefensiveAbility(locIsLineOfSightCloud); }
 bool PL_CAI_GameUnit::TryFieldRepairs() { return PrivUseDefensiveAbility(locIsFieldRepairs); }
-bool PL_CAI_GameUnit::TrySprint() { return PrivUseDefensiveAbility(locIsSprint); }

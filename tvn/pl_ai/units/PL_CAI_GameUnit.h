@@ -83,7 +83,6 @@ public:
 	bool TryAntiProjectileCloud();
 	bool TryLineOfSightCloud();
 	bool TryFieldRepairs();
-	bool TrySprint();
 	// False when already reserved.
 	bool Reserve(s32 anObjective);
 

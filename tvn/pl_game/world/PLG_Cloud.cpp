@@ -99,11 +99,6 @@ bool PLG_Cloud::Update(f32 aNow)
 	return myTimeToDie > aNow;
 }
 
-bool PLG_Cloud::AffectsBuildings() const
-{
-	return myType->myAffectsBuildingsFlag;
-}
-
 bool PLG_Cloud::AffectsUnitClass(s32 aUnitClass) const
 {
 	switch (aUnitClass)

@@ -65,7 +65,6 @@ public:
 	// Seconds left at aNow.
 	f32 GetTimeToLive(f32 aNow) const { return myTimeToDie - aNow; }
 	f32 GetInitialLogicStartTime() const { return myInitialLogicStartTime; }
-	bool AffectsBuildings() const;
 	// Whether the type affects units of class aUnitClass (0 infantry,
 	// 1 vehicle, 2 tanks, 3 copters, 4 misc; others: no).
 	bool AffectsUnitClass(s32 aUnitClass) const;

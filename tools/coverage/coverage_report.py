@@ -1,0 +1,199 @@
+#!/usr/bin/python3
+"""Turns gcovr's JSON report of the matches into the per-folder table, the list
+of the functions no match reached and the check of the goal.
+
+    coverage_report.py <gcovr.json> <accounted.txt> <output folder>
+
+Writes <output folder>/summary.txt (the table, the goal line) and
+<output folder>/unreached.txt (every function no match reached, marked
+"accounted" where the accounted list gives its reason), and prints the summary.
+Exits 1 when the goal is missed, 2 on a malformed input.
+
+The accounted list holds the functions no match reaches on purpose. A line
+"reason: <text>" opens a group; each line "<file>: <function>" under it
+names a function as the report does (the file from the top of the tree, the
+function with its parameters). A function ending in "*" names every function
+of the file whose name starts with the text before it (for a class whose
+every member answers one event, "<file>: <class>::*"). Blank lines and
+lines starting with "#" are ignored.
+"""
+
+import json
+import sys
+from collections import OrderedDict
+from pathlib import Path
+
+# The folders of the table: each top folder on a line of its own, then its
+# sub-folders (a file directly in a top folder counts towards "(top)").
+TOP_FOLDERS = ["tvn/pl_game", "tvn/pl_ai", "tvn/scripting", "tools/matchsim"]
+# Folders whose functions the goal counts, and the share it asks.
+GOAL_FOLDERS = ["tvn/pl_game", "tvn/pl_ai"]
+GOAL_SHARE = 0.90
+
+
+class Counts:
+    def __init__(self):
+        self.functions = 0
+        self.functions_reached = 0
+        self.functions_accounted = 0
+        self.lines = 0
+        self.lines_reached = 0
+
+
+def percent(part, whole):
+    return "-" if whole == 0 else f"{100.0 * part / whole:.1f} %"
+
+
+def top_folder(path):
+    for top in TOP_FOLDERS:
+        if path.startswith(top + "/"):
+            return top
+    return None
+
+
+def sub_folder(path, top):
+    rest = path[len(top) + 1:]
+    return rest.split("/")[0] if "/" in rest else "(top)"
+
+
+def read_accounted(path):
+    """Returns {(file, function): reason} and the list of errors."""
+    accounted = OrderedDict()
+    errors = []
+    reason = None
+    for number, raw in enumerate(Path(path).read_text(encoding="utf-8").splitlines(), 1):
+        line = raw.strip()
+        if not line or line.startswith("#"):
+            continue
+        if line.startswith("reason:"):
+            reason = line[len("reason:"):].strip()
+            if not reason:
+                errors.append(f"{path}:{number}: a reason without text")
+            continue
+        file_name, sep, function = line.partition(": ")
+        if not sep or not function.strip():
+            errors.append(f"{path}:{number}: not \"<file>: <function>\": {line}")
+            continue
+        if reason is None:
+            errors.append(f"{path}:{number}: a function before the first reason")
+            continue
+        key = (file_name.strip(), function.strip())
+        if key in accounted:
+            errors.append(f"{path}:{number}: named twice: {line}")
+        accounted[key] = reason
+    return accounted, errors
+
+
+def find_reason(accounted, key):
+    """The reason the accounted list gives for (file, function), or None."""
+    reason = accounted.get(key)
+    if reason is not None:
+        return reason
+    for (file_name, function), text in accounted.items():
+        if function.endswith("*") and file_name == key[0] and key[1].startswith(function[:-1]):
+            return text
+    return None
+
+
+def main(argv):
+    if len(argv) != 4:
+        print(__doc__.strip().splitlines()[2].strip(), file=sys.stderr)
+        return 2
+    report = json.loads(Path(argv[1]).read_text(encoding="utf-8"))
+    accounted, errors = read_accounted(argv[2])
+    out = Path(argv[3])
+    out.mkdir(parents=True, exist_ok=True)
+
+    rows = OrderedDict((top, Counts()) for top in TOP_FOLDERS)
+    sub_rows = {}
+    unreached = []
+    seen = set()
+    for entry in report.get("files", []):
+        path = entry["file"]
+        top = top_folder(path)
+        if top is None:
+            continue
+        sub = sub_folder(path, top)
+        targets = [rows[top], sub_rows.setdefault((top, sub), Counts())]
+        line_numbers = [line for line in entry.get("lines", []) if not line.get("gcovr/noncode")]
+        for counts in targets:
+            counts.lines += len(line_numbers)
+            counts.lines_reached += sum(1 for line in line_numbers if line["count"] > 0)
+        for function in entry.get("functions", []):
+            key = (path, function["name"])
+            seen.add(key)
+            reached = function["execution_count"] > 0
+            reason = find_reason(accounted, key)
+            for counts in targets:
+                counts.functions += 1
+                counts.functions_reached += reached
+                counts.functions_accounted += (not reached) and reason is not None
+            if not reached:
+                unreached.append((path, function["lineno"], function["name"], reason))
+
+    # Entries that name no function of the report any more (renamed or
+    # removed), and entries of functions a match reaches now.
+    def matches(entry, key):
+        if entry[1].endswith("*"):
+            return entry[0] == key[0] and key[1].startswith(entry[1][:-1])
+        return entry == key
+
+    stale = [entry for entry in accounted if not any(matches(entry, key) for key in seen)]
+    unreached_keys = {(u[0], u[2]) for u in unreached}
+    reached_now = [entry for entry in accounted if not entry[1].endswith("*")
+                   and entry in seen and entry not in unreached_keys]
+
+    lines = ["Functions and lines the matches reach (accounted: not reached, with a reason in the accounted list)",
+             "",
+             f"{'folder':<34}{'functions':>11}{'reached':>9}{'share':>9}{'accounted':>11}{'lines':>9}{'reached':>9}{'share':>9}"]
+
+    def row(name, counts):
+        return (f"{name:<34}{counts.functions:>11}{counts.functions_reached:>9}"
+                f"{percent(counts.functions_reached, counts.functions):>9}{counts.functions_accounted:>11}"
+                f"{counts.lines:>9}{counts.lines_reached:>9}{percent(counts.lines_reached, counts.lines):>9}")
+
+    for top, counts in rows.items():
+        lines.append(row(top, counts))
+        for key in sorted(k for k in sub_rows if k[0] == top):
+            lines.append(row("  " + key[1], sub_rows[key]))
+    lines.append("")
+
+    goal_met = True
+    for top in GOAL_FOLDERS:
+        counts = rows[top]
+        covered = counts.functions_reached + counts.functions_accounted
+        share = covered / counts.functions if counts.functions else 0.0
+        met = counts.functions > 0 and share >= GOAL_SHARE
+        goal_met = goal_met and met
+        lines.append(f"goal {'MET' if met else 'MISSED'}: {top}: {covered} of {counts.functions} functions "
+                     f"reached or accounted ({percent(covered, counts.functions)}, the goal {GOAL_SHARE:.0%})")
+    lines.append(f"THE GOAL IS {'MET' if goal_met else 'MISSED'}: at least {GOAL_SHARE:.0%} of the functions of "
+                 f"{' and of '.join(GOAL_FOLDERS)} reached by the matches or accounted for")
+    open_count = sum(1 for u in unreached if u[3] is None and top_folder(u[0]) in GOAL_FOLDERS)
+    accounted_count = sum(1 for u in unreached if u[3] is not None)
+    lines.append(f"accounted list: {len(accounted)} entries for {accounted_count} unreached functions; "
+                 f"unreached and not accounted in {' and '.join(GOAL_FOLDERS)}: {open_count}")
+    for key in stale:
+        lines.append(f"accounted but no such function in the report: {key[0]}: {key[1]}")
+    for key in reached_now:
+        lines.append(f"accounted but reached by a match now: {key[0]}: {key[1]}")
+    for error in errors:
+        lines.append(f"accounted list: {error}")
+    summary = "\n".join(lines) + "\n"
+    (out / "summary.txt").write_text(summary, encoding="utf-8")
+
+    listing = ["# Functions no match reached: <file>:<line>: <function>, then \"accounted: <reason>\"",
+               "# where the accounted list gives one."]
+    for path, lineno, name, reason in sorted(unreached, key=lambda u: (u[0], u[1], u[2])):
+        listing.append(f"{path}:{lineno}: {name}" + (f"\n    accounted: {reason}" if reason else ""))
+    (out / "unreached.txt").write_text("\n".join(listing) + "\n", encoding="utf-8")
+
+    sys.stdout.write(summary)
+    print(f"the list of unreached functions: {out / 'unreached.txt'}")
+    if errors:
+        return 2
+    return 0 if goal_met else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
