@@ -169,19 +169,34 @@ TEST_F(PLG_DeploymentZoneDropTest, ADropSentOffTheMapIsRefusedAndKeepsItsPayload
 	{
 		f32 myX;
 		f32 myZ;
-	} offTheMap[] = { { -5000.0f, -5000.0f }, { -125.0f, 150.0f }, { 100.0f, 1505.0f }, { 1536.0f, 1536.0f } }; // the map: x -120..1500, z -160..1500
+	} offTheMap[] = { { -5000.0f, -5000.0f }, { -125.0f, 150.0f }, { 100.0f, 1505.0f }, { 1536.0f, 1536.0f }, { 1.0e38f, 1.0e38f } }; // the map: x -120..1500, z -160..1500
+	ASSERT_TRUE(myGame->SpawnerSetSpawnPosition(myFirst, 100.0f, 0.0f, 150.0f));
 	for (const auto& entry : offTheMap)
 	{
+		// The drop point is refused as the command sets it: it is neither
+		// kept nor told to the players, and the sender stays.
 		myLog.Clear();
+		myFirst->myLines.clear();
+		mySecond->myLines.clear();
 		EXPECT_TRUE(myGame->SpawnerSetSpawnPosition(myFirst, entry.myX, 0.0f, entry.myZ));
+		EXPECT_EQ(myLog.CountContaining("PLG_Game::SpawnerSetSpawnPosition(): a drop position off the map refused"), 1) << entry.myX << ", " << entry.myZ;
+		EXPECT_EQ(SpawnerOf(0).GetSpawnPosition()[0], 100.0f);
+		EXPECT_EQ(SpawnerOf(0).GetSpawnPosition()[2], 150.0f);
+		EXPECT_TRUE(myFirst->myLines.empty()) << testing::PrintToString(myFirst->myLines);
+		EXPECT_TRUE(mySecond->myLines.empty()) << testing::PrintToString(mySecond->myLines);
+		// A drop point put off the map some other way (a script's) is
+		// refused as the drop starts.
+		myLog.Clear();
+		(void)SpawnerOf(0).SetSpawnPosition(entry.myX, 0.0f, entry.myZ);
 		EXPECT_FALSE(myGame->SpawnerStartSpawn(myFirst, true)) << entry.myX << ", " << entry.myZ;
-		EXPECT_EQ(myLog.CountContaining("a drop position off the map refused"), 1) << entry.myX << ", " << entry.myZ;
+		EXPECT_EQ(myLog.CountContaining("PLG_Game::SpawnerStartSpawn(): a drop position off the map refused"), 1) << entry.myX << ", " << entry.myZ;
 		EXPECT_FALSE(SpawnerOf(0).IsSpawning());
 		EXPECT_EQ(SpawnerOf(0).GetPayload().Count(), 1);
 		EXPECT_TRUE(myGame->GetPlayers().IsPresent(0)) << "the sender stays";
 	}
 	EXPECT_EQ(myGame->GetUnits().GetNumUnits(), 0);
 	// Sent into its zone, the same payload drops.
+	(void)SpawnerOf(0).SetSpawnPosition(0.0f, 0.0f, 0.0f);
 	ASSERT_TRUE(myGame->SpawnerSetSpawnPosition(myFirst, 100.0f, 0.0f, 150.0f));
 	ASSERT_TRUE(myGame->SpawnerStartSpawn(myFirst, true));
 	ASSERT_TRUE(SpawnerOf(0).SpawnNow());
