@@ -517,16 +517,43 @@ namespace
 		}
 	};
 
+	// The killing player's slot of each unit destroyed since the report
+	// last looked (NO_DEATH: none reported; 255 the script player, 16 no
+	// player), read from the unit as the players hear of its destruction.
+	struct UnitDeaths
+	{
+		static constexpr u16 NO_DEATH = 0xFFFF;
+		UnitDeaths() { std::fill(std::begin(myKillerSlots), std::end(myKillerSlots), NO_DEATH); }
+		void Note(u16 aUnit)
+		{
+			const PLG_Unit* unit = myGame && aUnit < PLG_UnitContainer::MAX_UNITS ? myGame->GetUnits().GetUnit(aUnit) : nullptr;
+			if (unit)
+				myKillerSlots[aUnit] = unit->myKillerSlot;
+		}
+		// The match whose units die; set as each match is built.
+		PLG_Game* myGame = nullptr;
+		u16 myKillerSlots[PLG_UnitContainer::MAX_UNITS];
+	};
+
 	// The matchsim player: the event printer, whose unit frames go to the
 	// tally (and are printed only with --unit-frames).
 	class MatchPlayer : public PLG_EventPrinter
 	{
 	public:
-		MatchPlayer(PLCO_PlayerInfoTable& aPlayerTable, u8 aSlot, const PLCO_TeamPair& aTeams, UnitFrameTally& aTally, bool aPrintFramesFlag)
+		MatchPlayer(PLCO_PlayerInfoTable& aPlayerTable, u8 aSlot, const PLCO_TeamPair& aTeams, UnitFrameTally& aTally, bool aPrintFramesFlag,
+			UnitDeaths& someDeaths)
 			: PLG_EventPrinter(aPlayerTable, aSlot, aTeams, -1.0f)
 			, myTally(aTally)
 			, myPrintFramesFlag(aPrintFramesFlag)
+			, myDeaths(someDeaths)
 		{
+		}
+
+		bool UnitDestroy(u16 aUnit, u16 aKiller, u32 aKillerExperience, f32 aHitDirectionX, f32 aHitDirectionY, f32 aHitDirectionZ,
+			f32 anExplosionForce) override
+		{
+			myDeaths.Note(aUnit);
+			return PLG_EventPrinter::UnitDestroy(aUnit, aKiller, aKillerExperience, aHitDirectionX, aHitDirectionY, aHitDirectionZ, anExplosionForce);
 		}
 
 	protected:
@@ -541,6 +568,7 @@ namespace
 	private:
 		UnitFrameTally& myTally;
 		bool myPrintFramesFlag;
+		UnitDeaths& myDeaths;
 	};
 
 	// The match state as the flags and the game mode tell it.
@@ -614,8 +642,9 @@ namespace
 	public:
 		// aOut: where the progress and the summary go; aTerminalFlag: it is
 		// a terminal, so the progress line is redrawn in place.
-		MatchReport(FILE* aOut, bool aTerminalFlag, f32 aStep, u32 aSeed, const std::string& anEventsFile)
-			: myOut(aOut)
+		MatchReport(FILE* aOut, bool aTerminalFlag, f32 aStep, u32 aSeed, const std::string& anEventsFile, UnitDeaths& someDeaths)
+			: myDeaths(someDeaths)
+			, myOut(aOut)
 			, myTerminalFlag(aTerminalFlag)
 			, myStep(aStep)
 			, mySeed(aSeed)
@@ -723,16 +752,16 @@ namespace
 				u32 kills = 0;
 				for (u32 slot = 0; slot < PLG_PlayerContainer::NUM_SLOTS; ++slot)
 					kills += myPlayerTeams[slot] == team ? myKills[slot] : 0;
-				// The losses add up: killed by the other team (its kills,
-				// unless the killer had left or the match was over), by the
-				// own team, with no player as killer (the script's, a fall),
-				// or removed without a death; units that changed owner and
-				// side alive are no losses.
+				// The losses add up: killed by a player of the other team
+				// (its kills, unless the killer had left or the match was
+				// over), of the own team, by no player (the script's, none),
+				// or removed without a death (disbanded, their player gone);
+				// units that changed side alive are no losses.
 				const s32 lost = units.myLostTo[LOST_TO_ENEMY] + units.myLostTo[LOST_TO_OWN_TEAM] + units.myLostTo[LOST_TO_NO_PLAYER] +
 					units.myLostTo[LOST_REMOVED];
 				std::fprintf(myOut,
 					"team %d: %d units bought and dropped, %d sent in by the script, %d lost (%d killed by team %d, %d by friendly fire, %d "
-					"without a killing player, %d removed), %d went over to another side alive, %u killed\n",
+					"by no player, %d removed without dying), %d went over to another side alive, %u killed\n",
 					team, units.myBought, units.myScripted, lost, units.myLostTo[LOST_TO_ENEMY], 3 - team, units.myLostTo[LOST_TO_OWN_TEAM],
 					units.myLostTo[LOST_TO_NO_PLAYER], units.myLostTo[LOST_REMOVED], units.myWentOver, kills);
 			}
@@ -783,7 +812,7 @@ namespace
 
 	private:
 		// Why a unit was lost: killed by a player of the other team, of its
-		// own, by no player, or removed without a death.
+		// own, by no player (the script's, none), or removed without a death.
 		enum
 		{
 			LOST_TO_ENEMY,
@@ -800,13 +829,11 @@ namespace
 			s32 myWentOver = 0;
 		};
 
-		// A unit seen in its slot: its side, its unit type's side (which a
-		// unit keeps when it lands without an owner) and, once it died, why.
+		// A unit seen in its slot and the side it counts for.
 		struct KnownUnit
 		{
 			const PLG_Unit* myUnit = nullptr;
 			s32 myTeam = -1;
-			s32 myLostKind = -1;
 		};
 
 		// The side a unit type is bought for, learnt from its units that
@@ -828,15 +855,28 @@ namespace
 		void PrivNoteUnits(PLG_Game& aGame, bool aScriptFlag)
 		{
 			PLG_Unit* const (&units)[PLG_UnitContainer::MAX_UNITS] = aGame.GetUnits().GetUnitSlots();
+			// The units gone from their slots are lost, by the cause of
+			// their death, while every unit's side is still the one known.
+			for (u32 id = 0; id < PLG_UnitContainer::MAX_UNITS; ++id)
+			{
+				const KnownUnit& known = myUnits[id];
+				if (!known.myUnit || units[id] == known.myUnit || known.myTeam < 0 || known.myTeam > 2)
+					continue;
+				const u16 killer = myDeaths.myKillerSlots[id];
+				s32 kind = LOST_REMOVED;
+				if (killer != UnitDeaths::NO_DEATH)
+				{
+					const s32 killerTeam = killer < PLG_PlayerContainer::NUM_SLOTS ? myPlayerTeams[killer] : 0;
+					kind = killerTeam <= 0 ? LOST_TO_NO_PLAYER : (killerTeam == known.myTeam ? LOST_TO_OWN_TEAM : LOST_TO_ENEMY);
+				}
+				++myTeamUnits[known.myTeam].myLostTo[kind];
+			}
 			for (u32 id = 0; id < PLG_UnitContainer::MAX_UNITS; ++id)
 			{
 				const PLG_Unit* unit = units[id];
 				KnownUnit& known = myUnits[id];
-				if (known.myUnit && unit != known.myUnit && known.myTeam >= 0 && known.myTeam <= 2)
-				{
-					// Gone from its slot: lost, by its death's cause.
-					++myTeamUnits[known.myTeam].myLostTo[known.myLostKind >= 0 ? known.myLostKind : LOST_REMOVED];
-				}
+				if (unit != known.myUnit)
+					myDeaths.myKillerSlots[id] = UnitDeaths::NO_DEATH;
 				if (!unit)
 				{
 					known = KnownUnit();
@@ -857,12 +897,6 @@ namespace
 						++myTeamUnits[known.myTeam].myWentOver;
 					++myTeamUnits[team].myBought;
 					known.myTeam = team;
-				}
-				if (known.myLostKind < 0 && unit->myLifeState != PLG_Unit::ALIVE)
-				{
-					const u32 killer = unit->myKillerSlot;
-					const s32 killerTeam = killer < PLG_PlayerContainer::NUM_SLOTS ? myPlayerTeams[killer] : 0;
-					known.myLostKind = killerTeam <= 0 ? LOST_TO_NO_PLAYER : (killerTeam == known.myTeam ? LOST_TO_OWN_TEAM : LOST_TO_ENEMY);
 				}
 			}
 		}
@@ -941,6 +975,7 @@ namespace
 			}
 		}
 
+		UnitDeaths& myDeaths;
 		FILE* myOut;
 		bool myTerminalFlag;
 		f32 myStep;
@@ -978,6 +1013,7 @@ namespace
 
 		~MatchSim()
 		{
+			myDeaths.myGame = nullptr;
 			myMatch.reset();
 			myBotOptions.reset();
 			if (!myOptions.myModeScript.empty() || myOptions.myServerScriptFlag)
@@ -1103,7 +1139,7 @@ namespace
 		// The progress and the summary go to anOut (see MatchReport).
 		void ReportTo(FILE* anOut, bool aTerminalFlag)
 		{
-			myReport = std::make_unique<MatchReport>(anOut, aTerminalFlag, myOptions.myStep, myOptions.mySeed, myOptions.myEventsFile);
+			myReport = std::make_unique<MatchReport>(anOut, aTerminalFlag, myOptions.myStep, myOptions.mySeed, myOptions.myEventsFile, myDeaths);
 		}
 
 	private:
@@ -1146,6 +1182,7 @@ namespace
 			const TVNG_MatchBuilder::Result result = myMatch->myBuilder.BuildGame(build);
 			myMatch->myUnitTypes = myMatch->myBuilder.GetUnitTypes();
 			myMatch->myGame = myMatch->myBuilder.GetGame();
+			myDeaths.myGame = myMatch->myGame;
 			if (myMatch->myBuilder.HasScriptHostFailed())
 				std::fprintf(stderr, "matchsim: the mission's server script did not start\n");
 			switch (result)
@@ -1189,7 +1226,7 @@ namespace
 		PLG_EventPrinter& PrivMakePlayer(u32 aSlot)
 		{
 			myMatch->myPlayers.push_back(std::make_unique<MatchPlayer>(myMatch->myMission.GetPlayerTable(), static_cast<u8>(aSlot), myMatch->myTeams,
-				myFrameTally, myOptions.myUnitFramesFlag));
+				myFrameTally, myOptions.myUnitFramesFlag, myDeaths));
 			PLG_EventPrinter& player = *myMatch->myPlayers.back();
 			player.myEchoFlag = true;
 			// The unit frames open every step, also when no unit moved.
@@ -1244,6 +1281,7 @@ namespace
 					return false;
 				}
 			}
+			myDeaths.myGame = nullptr;
 			myMatch.reset();
 			if (myOptions.myFreshInterpreterFlag && (!myOptions.myModeScript.empty() || myOptions.myServerScriptFlag))
 			{
@@ -1776,6 +1814,7 @@ namespace
 		bool myTrackedFlags[PLG_UnitContainer::MAX_UNITS] = {};
 		std::unique_ptr<MatchReport> myReport;
 		UnitFrameTally myFrameTally;
+		UnitDeaths myDeaths;
 		struct FileCloser
 		{
 			void operator()(FILE* aFile) const { std::fclose(aFile); }

@@ -106,8 +106,9 @@ TEST_F(PLG_DeploymentZoneDropTest, ADropPositionIsValidOnlyInsideAZoneOfTheOwnSi
 		{ 0, 0.0f, 0.0f, true },        // the map's corner
 		{ 0, 260.0f, 150.0f, false },   // between the areas
 		{ 0, 100.0f, 301.0f, false },   // past the playable area's edge (z 300)
-		{ 0, 1536.0f, 1536.0f, false }, // the map's far corner
-		{ 0, -5.0f, 150.0f, false },    // off the map
+		{ 0, 1500.0f, 1500.0f, false }, // the map's far corner
+		{ 0, 1536.0f, 1536.0f, false }, // off the map: refused as the command sets it
+		{ 0, -125.0f, 150.0f, false },
 	};
 	for (const auto& entry : cases)
 	{
@@ -115,7 +116,10 @@ TEST_F(PLG_DeploymentZoneDropTest, ADropPositionIsValidOnlyInsideAZoneOfTheOwnSi
 		myLog.Clear();
 		EXPECT_TRUE(myGame->SpawnerSetSpawnPosition(player, entry.myX, 0.0f, entry.myZ));
 		EXPECT_EQ(SpawnerOf(entry.mySlot).IsSpawnPositionValid(), entry.myValidFlag) << entry.myX << ", " << entry.myZ;
-		EXPECT_EQ(myLog.CountContaining("ERROR - invalid spawn position"), entry.myValidFlag ? 0 : 1) << entry.myX << ", " << entry.myZ;
+		// The map: x -120..1500, z -160..1500.
+		const bool offTheMapFlag = entry.myX < -120.0f || entry.myX > 1500.0f || entry.myZ < -160.0f || entry.myZ > 1500.0f;
+		EXPECT_EQ(myLog.CountContaining("ERROR - invalid spawn position"), entry.myValidFlag || offTheMapFlag ? 0 : 1) << entry.myX << ", " << entry.myZ;
+		EXPECT_EQ(myLog.CountContaining("a drop position off the map refused"), offTheMapFlag ? 1 : 0) << entry.myX << ", " << entry.myZ;
 	}
 	// A spawner of neither playing team has no valid position.
 	SpawnerOf(0).SetTeam(0);
@@ -193,6 +197,7 @@ TEST_F(PLG_DeploymentZoneDropTest, ADropSentOffTheMapIsRefusedAndKeepsItsPayload
 		EXPECT_FALSE(SpawnerOf(0).IsSpawning());
 		EXPECT_EQ(SpawnerOf(0).GetPayload().Count(), 1);
 		EXPECT_TRUE(myGame->GetPlayers().IsPresent(0)) << "the sender stays";
+		(void)SpawnerOf(0).SetSpawnPosition(100.0f, 0.0f, 150.0f);
 	}
 	EXPECT_EQ(myGame->GetUnits().GetNumUnits(), 0);
 	// Sent into its zone, the same payload drops.
