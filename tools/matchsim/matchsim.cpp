@@ -81,9 +81,14 @@
 //                    progress line while the match runs (simulated time
 //                    and steps per second, redrawn in place on a terminal,
 //                    every few seconds otherwise) and a short summary at the
-//                    end: the players, the units each team got and lost, the
-//                    points captured, the winner, the seed and the simulated and
-//                    wall-clock time
+//                    end: the players, the units each team got and lost
+//                    (each unit for the side that bought it; the losses by
+//                    cause: the killing player's team, friendly fire, no
+//                    player, removed without dying), the points captured,
+//                    the support weapons used, the winner with the rule
+//                    that gave the win, the seed and the simulated and
+//                    wall-clock time; only the players are asked for their
+//                    statistics
 //
 // The output of a run with --save-at or --save-every is the output of the
 // run without them: the saves and the loads report on standard error only.
@@ -91,7 +96,8 @@
 // Script: one command a line, "<step> <slot> <command> [argument]"; blank
 // lines and lines starting with '#' are skipped. The command is given just
 // before the step numbered <step> (the first step is 1) by the player of
-// <slot>. Commands: join, loaded, team <id>, ready, exit, pause <0|1>,
+// <slot> as the game lists it (a slot the game removed has none, with or
+// without a load in between, and prints "no player in slot N"). Commands: join, loaded, team <id>, ready, exit, pause <0|1>,
 // restart, restartload, wingame, spawn <unit type> <x> <z>, role <role name>,
 // spectate <team>, chat <text>, deploy <unit type>..., lanname <name>,
 // admin <password>, event <script event name>, request <type> <unit or -1>,
@@ -765,8 +771,9 @@ namespace
 					team, units.myBought, units.myScripted, lost, units.myLostTo[LOST_TO_ENEMY], 3 - team, units.myLostTo[LOST_TO_OWN_TEAM],
 					units.myLostTo[LOST_TO_NO_PLAYER], units.myLostTo[LOST_REMOVED], units.myWentOver, kills);
 			}
-			if (myTeamUnits[0].myBought + myTeamUnits[0].myScripted > 0)
-				std::fprintf(myOut, "no side: %d units made without an owner\n", myTeamUnits[0].myBought + myTeamUnits[0].myScripted);
+			const s32 ownerless = myTeamUnits[0].myBought + myTeamUnits[0].myScripted;
+			if (ownerless > 0)
+				std::fprintf(myOut, "no side: %d unit%s made without an owner\n", ownerless, ownerless == 1 ? "" : "s");
 			std::fprintf(myOut, "points captured and lost:%s\n", myCaptures.empty() ? " none" : "");
 			for (const std::string& capture : myCaptures)
 				std::fprintf(myOut, "  %s\n", capture.c_str());
