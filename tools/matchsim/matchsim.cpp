@@ -46,7 +46,10 @@
 //     --mode-class C the class of --mode-script (default "GameMode")
 //     --server-script the mission's server script (and its generated
 //                    script) takes part in the match through the server
-//                    script host
+//                    script host, as in the program; the default unless
+//                    --no-server-script or --mode-script is given
+//     --no-server-script  the match runs without the mission's server
+//                    script (nothing moves the units its script would)
 //     --server-script-file F  as --server-script, with the server script
 //                    F of the installed content (a path below the data
 //                    folder) in place of the mission's
@@ -78,9 +81,15 @@
 //                    progress line while the match runs (simulated time
 //                    and steps per second, redrawn in place on a terminal,
 //                    every few seconds otherwise) and a short summary at the
-//                    end: the players, the units each team got and lost, the
-//                    points captured, the winner, the seed and the simulated and
-//                    wall-clock time; with bots also the enemy groups the
+//                    end: the players, the units each team got and lost
+//                    (each unit for the side that bought it; the losses by
+//                    cause: the killing player's team, friendly fire, no
+//                    player, removed without dying), the points captured,
+//                    the support weapons used, the winner with the rule
+//                    that gave the win, the seed and the simulated and
+//                    wall-clock time; only the players are asked for their
+//                    statistics;
+//                    with bots also the enemy groups the
 //                    bots' platoons attacked or backed up, by team, and the
 //                    bots' buildings (the terrain's building map and a bot's
 //                    building list)
@@ -91,7 +100,8 @@
 // Script: one command a line, "<step> <slot> <command> [argument]"; blank
 // lines and lines starting with '#' are skipped. The command is given just
 // before the step numbered <step> (the first step is 1) by the player of
-// <slot>. Commands: join, loaded, team <id>, ready, exit, pause <0|1>,
+// <slot> as the game lists it (a slot the game removed has none, with or
+// without a load in between, and prints "no player in slot N"). Commands: join, loaded, team <id>, ready, exit, pause <0|1>,
 // restart, restartload, wingame, spawn <unit type> <x> <z>, role <role name>,
 // spectate <team>, chat <text>, deploy <unit type>..., lanname <name>,
 // admin <password>, event <script event name>, request <type> <unit or -1>,
@@ -181,6 +191,8 @@
 #include "TVNG_CommandPointContainer.h"
 #include "TVNG_GameMode.h"
 #include "TVNG_MatchBuilder.h"
+#include "TVNG_ModeDomination.h"
+#include "PLG_TickBalance.h"
 #include "PL_AIPlayer.h"
 #include "PL_CAI_AI.h"
 #include "PL_CAI_BotContainer.h"
@@ -202,6 +214,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <bit>
 #include <cstdio>
 #include <cstdlib>
@@ -340,6 +353,12 @@ namespace
 	bool ReadOptions(int anArgumentCount, char** someArguments, Options& anOptions)
 	{
 		std::vector<std::string> positional;
+		enum
+		{
+			SERVER_SCRIPT_DEFAULT,
+			SERVER_SCRIPT_ASKED,
+			SERVER_SCRIPT_REFUSED,
+		} serverScript = SERVER_SCRIPT_DEFAULT;
 		for (int i = 1; i < anArgumentCount; ++i)
 		{
 			const std::string argument = someArguments[i];
@@ -415,10 +434,12 @@ namespace
 			else if (argument == "--single")
 				anOptions.mySinglePlayerFlag = true;
 			else if (argument == "--server-script")
-				anOptions.myServerScriptFlag = true;
+				serverScript = SERVER_SCRIPT_ASKED;
+			else if (argument == "--no-server-script")
+				serverScript = SERVER_SCRIPT_REFUSED;
 			else if (argument == "--server-script-file" && valueFlag)
 			{
-				anOptions.myServerScriptFlag = true;
+				serverScript = SERVER_SCRIPT_ASKED;
 				anOptions.myServerScriptFile = someArguments[++i];
 			}
 			else if (argument == "--fresh-interpreter")
@@ -450,6 +471,9 @@ namespace
 		}
 		if (positional.size() != 3 || !(anOptions.myStep > 0.0f) || !(anOptions.mySeconds > 0.0))
 			return false;
+		// The program runs the mission's server script; a game-mode script
+		// takes the rules over, so it runs without one unless asked.
+		anOptions.myServerScriptFlag = serverScript == SERVER_SCRIPT_ASKED || (serverScript == SERVER_SCRIPT_DEFAULT && anOptions.myModeScript.empty());
 		anOptions.myDataFolder = positional[0];
 		anOptions.myMission = positional[1];
 		anOptions.myScript = positional[2];
@@ -509,16 +533,43 @@ namespace
 		}
 	};
 
+	// The killing player's slot of each unit destroyed since the report
+	// last looked (NO_DEATH: none reported; 255 the script player, 16 no
+	// player), read from the unit as the players hear of its destruction.
+	struct UnitDeaths
+	{
+		static constexpr u16 NO_DEATH = 0xFFFF;
+		UnitDeaths() { std::fill(std::begin(myKillerSlots), std::end(myKillerSlots), NO_DEATH); }
+		void Note(u16 aUnit)
+		{
+			const PLG_Unit* unit = myGame && aUnit < PLG_UnitContainer::MAX_UNITS ? myGame->GetUnits().GetUnit(aUnit) : nullptr;
+			if (unit)
+				myKillerSlots[aUnit] = unit->myKillerSlot;
+		}
+		// The match whose units die; set as each match is built.
+		PLG_Game* myGame = nullptr;
+		u16 myKillerSlots[PLG_UnitContainer::MAX_UNITS];
+	};
+
 	// The matchsim player: the event printer, whose unit frames go to the
 	// tally (and are printed only with --unit-frames).
 	class MatchPlayer : public PLG_EventPrinter
 	{
 	public:
-		MatchPlayer(PLCO_PlayerInfoTable& aPlayerTable, u8 aSlot, const PLCO_TeamPair& aTeams, UnitFrameTally& aTally, bool aPrintFramesFlag)
+		MatchPlayer(PLCO_PlayerInfoTable& aPlayerTable, u8 aSlot, const PLCO_TeamPair& aTeams, UnitFrameTally& aTally, bool aPrintFramesFlag,
+			UnitDeaths& someDeaths)
 			: PLG_EventPrinter(aPlayerTable, aSlot, aTeams, -1.0f)
 			, myTally(aTally)
 			, myPrintFramesFlag(aPrintFramesFlag)
+			, myDeaths(someDeaths)
 		{
+		}
+
+		bool UnitDestroy(u16 aUnit, u16 aKiller, u32 aKillerExperience, f32 aHitDirectionX, f32 aHitDirectionY, f32 aHitDirectionZ,
+			f32 anExplosionForce) override
+		{
+			myDeaths.Note(aUnit);
+			return PLG_EventPrinter::UnitDestroy(aUnit, aKiller, aKillerExperience, aHitDirectionX, aHitDirectionY, aHitDirectionZ, anExplosionForce);
 		}
 
 	protected:
@@ -533,6 +584,7 @@ namespace
 	private:
 		UnitFrameTally& myTally;
 		bool myPrintFramesFlag;
+		UnitDeaths& myDeaths;
 	};
 
 	// The match state as the flags and the game mode tell it.
@@ -606,8 +658,9 @@ namespace
 	public:
 		// aOut: where the progress and the summary go; aTerminalFlag: it is
 		// a terminal, so the progress line is redrawn in place.
-		MatchReport(FILE* aOut, bool aTerminalFlag, f32 aStep, u32 aSeed, const std::string& anEventsFile)
-			: myOut(aOut)
+		MatchReport(FILE* aOut, bool aTerminalFlag, f32 aStep, u32 aSeed, const std::string& anEventsFile, UnitDeaths& someDeaths)
+			: myDeaths(someDeaths)
+			, myOut(aOut)
 			, myTerminalFlag(aTerminalFlag)
 			, myStep(aStep)
 			, mySeed(aSeed)
@@ -615,7 +668,6 @@ namespace
 			, myStart(std::chrono::steady_clock::now())
 			, myLastProgress(myStart)
 		{
-			std::fill(std::begin(myUnitTeams), std::end(myUnitTeams), -1);
 		}
 
 		// After the commands of a step were given: the units they made
@@ -645,7 +697,9 @@ namespace
 				myPlayerTeams[slot] = info->mySpectatorFlag ? 0 : info->myTeam;
 				myBotFiles[slot] = info->myPlayerType == PLCO_PlayerInfoTable::PLAYER_AI ? info->myText.c_str() : "";
 				myKills[slot] = record->myKills;
-				PrivNoteSupport(aGame, slot);
+				// Only a player has statistics; a spectator has none.
+				if (myPlayerTeams[slot] > 0)
+					PrivNoteSupport(aGame, slot);
 			}
 			PrivNoteUnits(aGame, false);
 			if (const TVNG_CommandPointContainer* points = aGame.GetCommandPoints())
@@ -665,6 +719,18 @@ namespace
 				std::fprintf(myOut, "%splaying: %.1f s simulated, %.0f steps per second%s", myTerminalFlag ? "\r" : "", now,
 					static_cast<f64>(aStep) / elapsed, myTerminalFlag ? "\033[K" : "\n");
 				std::fflush(myOut);
+			}
+		}
+
+		// A load made every unit anew under its id: what was learnt of a
+		// unit goes to the one loaded in its place.
+		void AfterLoad(PLG_Game& aGame)
+		{
+			PLG_Unit* const (&units)[PLG_UnitContainer::MAX_UNITS] = aGame.GetUnits().GetUnitSlots();
+			for (u32 id = 0; id < PLG_UnitContainer::MAX_UNITS; ++id)
+			{
+				if (myUnits[id].myUnit)
+					myUnits[id].myUnit = units[id];
 			}
 		}
 
@@ -733,9 +799,22 @@ namespace
 				u32 kills = 0;
 				for (u32 slot = 0; slot < PLG_PlayerContainer::NUM_SLOTS; ++slot)
 					kills += myPlayerTeams[slot] == team ? myKills[slot] : 0;
-				std::fprintf(myOut, "team %d: %d units bought and dropped, %d sent in by the script, %d lost, %u killed\n", team, units.myBought,
-					units.myScripted, units.myLost, kills);
+				// The losses add up: killed by a player of the other team
+				// (its kills, unless the killer had left or the match was
+				// over), of the own team, by no player (the script's, none),
+				// or removed without a death (disbanded, their player gone);
+				// units that changed side alive are no losses.
+				const s32 lost = units.myLostTo[LOST_TO_ENEMY] + units.myLostTo[LOST_TO_OWN_TEAM] + units.myLostTo[LOST_TO_NO_PLAYER] +
+					units.myLostTo[LOST_REMOVED];
+				std::fprintf(myOut,
+					"team %d: %d units bought and dropped, %d sent in by the script, %d lost (%d killed by team %d, %d by friendly fire, %d "
+					"by no player, %d removed without dying), %d went over to another side alive, %u killed\n",
+					team, units.myBought, units.myScripted, lost, units.myLostTo[LOST_TO_ENEMY], 3 - team, units.myLostTo[LOST_TO_OWN_TEAM],
+					units.myLostTo[LOST_TO_NO_PLAYER], units.myLostTo[LOST_REMOVED], units.myWentOver, kills);
 			}
+			const s32 ownerless = myTeamUnits[0].myBought + myTeamUnits[0].myScripted;
+			if (ownerless > 0)
+				std::fprintf(myOut, "no side: %d unit%s made without an owner\n", ownerless, ownerless == 1 ? "" : "s");
 			std::fprintf(myOut, "points captured and lost:%s\n", myCaptures.empty() ? " none" : "");
 			for (const std::string& capture : myCaptures)
 				std::fprintf(myOut, "  %s\n", capture.c_str());
@@ -743,7 +822,8 @@ namespace
 			const char* reason = aReason == TVNG_GameMode::REASON_TIME_OUT ? "time out"
 				: aReason == TVNG_GameMode::REASON_WINNING_TEAM_SET ? "the winning team set" : aReason == TVNG_GameMode::REASON_RULES ? "the rules" : nullptr;
 			if (aWinner > 0)
-				std::fprintf(myOut, "winner: team %d%s%s%s\n", aWinner, reason ? " (" : "", reason ? reason : "", reason ? ")" : "");
+				std::fprintf(myOut, "winner: team %d%s%s%s%s\n", aWinner, reason ? " (" : "", reason ? reason : "", myWinRule.c_str(),
+					reason ? ")" : "");
 			else
 				std::fprintf(myOut, "winner: none%s\n", reason ? "" : " (the match did not end)");
 			std::fprintf(myOut, "seed: %u\n", mySeed);
@@ -758,28 +838,115 @@ namespace
 			std::fflush(myOut);
 		}
 
+		// The rule of the game mode that gave the win, as the mode's state
+		// at the end tells it (empty when it does not).
+		void NoteWinRule(PLG_Game& aGame, s32 aWinner)
+		{
+			myWinRule.clear();
+			const TVNG_ModeDomination* domination = dynamic_cast<const TVNG_ModeDomination*>(aGame.GetGameMode());
+			const PLG_TickBalance* ticks = domination ? domination->GetTickBalance() : nullptr;
+			if (!ticks || aWinner < 1 || aWinner > 2)
+				return;
+			const s32 own = aWinner == 1 ? ticks->GetTeam1Ticks() : ticks->GetTeam2Ticks();
+			const s32 other = aWinner == 1 ? ticks->GetTeam2Ticks() : ticks->GetTeam1Ticks();
+			char text[160];
+			if (own == ticks->GetTotalTicks())
+				std::snprintf(text, sizeof(text), ": holding more command points, it took all %d ticks", ticks->GetTotalTicks());
+			else if (own != other)
+				std::snprintf(text, sizeof(text), ": more ticks when the time ran out, %d to %d", own, other);
+			else
+				std::snprintf(text, sizeof(text), ": drawn by lot after the overtime, %d ticks each", own);
+			myWinRule = text;
+		}
+
 	private:
+		// Why a unit was lost: killed by a player of the other team, of its
+		// own, by no player (the script's, none), or removed without a death.
+		enum
+		{
+			LOST_TO_ENEMY,
+			LOST_TO_OWN_TEAM,
+			LOST_TO_NO_PLAYER,
+			LOST_REMOVED,
+			NUM_LOST_KINDS,
+		};
 		struct TeamUnits
 		{
 			s32 myBought = 0;
 			s32 myScripted = 0;
-			s32 myLost = 0;
+			s32 myLostTo[NUM_LOST_KINDS] = {};
+			s32 myWentOver = 0;
 		};
+
+		// A unit seen in its slot and the side it counts for.
+		struct KnownUnit
+		{
+			const PLG_Unit* myUnit = nullptr;
+			s32 myTeam = -1;
+		};
+
+		// The side a unit type is bought for, learnt from its units that
+		// have one: a claimable container lands without an owner (team 0)
+		// and counts for the side that bought it.
+		s32 PrivSideOf(const PLG_Unit& aUnit)
+		{
+			const s32 team = aUnit.GetTeam();
+			const s32 typeTeam = aUnit.GetType() ? aUnit.GetType()->GetTeam() : -1;
+			if (team >= 1 && team <= 2)
+			{
+				myTypeTeamSides[typeTeam] = team;
+				return team;
+			}
+			const auto side = myTypeTeamSides.find(typeTeam);
+			return side != myTypeTeamSides.end() ? side->second : 0;
+		}
 
 		void PrivNoteUnits(PLG_Game& aGame, bool aScriptFlag)
 		{
 			PLG_Unit* const (&units)[PLG_UnitContainer::MAX_UNITS] = aGame.GetUnits().GetUnitSlots();
+			// The units gone from their slots are lost, by the cause of
+			// their death, while every unit's side is still the one known.
 			for (u32 id = 0; id < PLG_UnitContainer::MAX_UNITS; ++id)
 			{
-				const s32 team = units[id] ? units[id]->GetTeam() : -1;
-				s32& known = myUnitTeams[id];
-				if (known == team)
+				const KnownUnit& known = myUnits[id];
+				if (!known.myUnit || units[id] == known.myUnit || known.myTeam < 0 || known.myTeam > 2)
 					continue;
-				if (known >= 0 && known <= 2)
-					++myTeamUnits[known].myLost;
-				if (team >= 0 && team <= 2)
-					++(aScriptFlag ? myTeamUnits[team].myScripted : myTeamUnits[team].myBought);
-				known = team;
+				const u16 killer = myDeaths.myKillerSlots[id];
+				s32 kind = LOST_REMOVED;
+				if (killer != UnitDeaths::NO_DEATH)
+				{
+					const s32 killerTeam = killer < PLG_PlayerContainer::NUM_SLOTS ? myPlayerTeams[killer] : 0;
+					kind = killerTeam <= 0 ? LOST_TO_NO_PLAYER : (killerTeam == known.myTeam ? LOST_TO_OWN_TEAM : LOST_TO_ENEMY);
+				}
+				++myTeamUnits[known.myTeam].myLostTo[kind];
+			}
+			for (u32 id = 0; id < PLG_UnitContainer::MAX_UNITS; ++id)
+			{
+				const PLG_Unit* unit = units[id];
+				KnownUnit& known = myUnits[id];
+				if (unit != known.myUnit)
+					myDeaths.myKillerSlots[id] = UnitDeaths::NO_DEATH;
+				if (!unit)
+				{
+					known = KnownUnit();
+					continue;
+				}
+				if (unit != known.myUnit)
+				{
+					known = KnownUnit();
+					known.myUnit = unit;
+					known.myTeam = PrivSideOf(*unit);
+					++(aScriptFlag ? myTeamUnits[known.myTeam].myScripted : myTeamUnits[known.myTeam].myBought);
+				}
+				const s32 team = unit->GetTeam();
+				if (team != known.myTeam && team >= 1 && team <= 2 && unit->IsAlive())
+				{
+					// Alive on another side (a container claimed by its crew).
+					if (known.myTeam >= 0 && known.myTeam <= 2)
+						++myTeamUnits[known.myTeam].myWentOver;
+					++myTeamUnits[team].myBought;
+					known.myTeam = team;
+				}
 			}
 		}
 
@@ -863,10 +1030,11 @@ namespace
 						name += *c < 128 ? static_cast<char>(*c) : '?';
 					list += (list.empty() ? " (" : ", ") + name + " x" + std::to_string(uses);
 				}
-				std::fprintf(myOut, "team %d: %d support weapons used%s%s\n", team, total, list.c_str(), list.empty() ? "" : ")");
+				std::fprintf(myOut, "team %d: %d support weapon%s used%s%s\n", team, total, total == 1 ? "" : "s", list.c_str(), list.empty() ? "" : ")");
 			}
 		}
 
+		UnitDeaths& myDeaths;
 		// The bots' missions on enemy groups seen (slot, mission id) and
 		// their count by team; the bots' buildings (-1: no bots).
 		std::set<u64> myGroupMissions;
@@ -889,8 +1057,10 @@ namespace
 		u32 myKills[PLG_PlayerContainer::NUM_SLOTS] = {};
 		s32 mySupportUses[PLG_PlayerContainer::NUM_SLOTS][TVNO_StatsManager::Stats::NUM_SUPPORT_THINGS] = {};
 		s32 myTeamSupport[3][TVNO_StatsManager::Stats::NUM_SUPPORT_THINGS] = {};
-		s32 myUnitTeams[PLG_UnitContainer::MAX_UNITS];
+		KnownUnit myUnits[PLG_UnitContainer::MAX_UNITS];
+		std::map<s32, s32> myTypeTeamSides;
 		TeamUnits myTeamUnits[3];
+		std::string myWinRule;
 		std::vector<PointOwner> myPointOwners;
 		std::vector<std::string> myCaptures;
 	};
@@ -908,6 +1078,7 @@ namespace
 
 		~MatchSim()
 		{
+			myDeaths.myGame = nullptr;
 			myMatch.reset();
 			myBotOptions.reset();
 			if (!myOptions.myModeScript.empty() || myOptions.myServerScriptFlag)
@@ -1026,14 +1197,17 @@ namespace
 				std::printf("winner: none\n");
 			std::fflush(stdout);
 			if (myReport)
+			{
+				myReport->NoteWinRule(*myMatch->myGame, winner);
 				myReport->Finish(winner, mode ? mode->GetGameOverReason() : -1);
+			}
 			return true;
 		}
 
 		// The progress and the summary go to anOut (see MatchReport).
 		void ReportTo(FILE* anOut, bool aTerminalFlag)
 		{
-			myReport = std::make_unique<MatchReport>(anOut, aTerminalFlag, myOptions.myStep, myOptions.mySeed, myOptions.myEventsFile);
+			myReport = std::make_unique<MatchReport>(anOut, aTerminalFlag, myOptions.myStep, myOptions.mySeed, myOptions.myEventsFile, myDeaths);
 		}
 
 	private:
@@ -1076,6 +1250,7 @@ namespace
 			const TVNG_MatchBuilder::Result result = myMatch->myBuilder.BuildGame(build);
 			myMatch->myUnitTypes = myMatch->myBuilder.GetUnitTypes();
 			myMatch->myGame = myMatch->myBuilder.GetGame();
+			myDeaths.myGame = myMatch->myGame;
 			if (myMatch->myBuilder.HasScriptHostFailed())
 				std::fprintf(stderr, "matchsim: the mission's server script did not start\n");
 			switch (result)
@@ -1119,7 +1294,7 @@ namespace
 		PLG_EventPrinter& PrivMakePlayer(u32 aSlot)
 		{
 			myMatch->myPlayers.push_back(std::make_unique<MatchPlayer>(myMatch->myMission.GetPlayerTable(), static_cast<u8>(aSlot), myMatch->myTeams,
-				myFrameTally, myOptions.myUnitFramesFlag));
+				myFrameTally, myOptions.myUnitFramesFlag, myDeaths));
 			PLG_EventPrinter& player = *myMatch->myPlayers.back();
 			player.myEchoFlag = true;
 			// The unit frames open every step, also when no unit moved.
@@ -1174,6 +1349,7 @@ namespace
 					return false;
 				}
 			}
+			myDeaths.myGame = nullptr;
 			myMatch.reset();
 			if (myOptions.myFreshInterpreterFlag && (!myOptions.myModeScript.empty() || myOptions.myServerScriptFlag))
 			{
@@ -1226,6 +1402,8 @@ namespace
 				if (unit)
 					unit->RestoreOwnerInterface();
 			}
+			if (myReport)
+				myReport->AfterLoad(*myMatch->myGame);
 			const std::vector<std::string> loaded = PLCO_PersistentStateDump::Lines();
 			const std::vector<std::string> differences = PLCO_PersistentStateDump::Compare(saved, loaded);
 			std::fprintf(stderr, "matchsim: step %lld: saved (state hash %08x, %zu values) and loaded into a new game (state hash %08x)\n",
@@ -1565,11 +1743,14 @@ namespace
 			return unit ? static_cast<u16>(unit->GetSquadId()) : 0;
 		}
 
+		// The player of the slot as the game lists it: a player the game
+		// removed is gone, as it is from a match loaded after its removal.
 		PLCO_IPlayer* FindPlayer(u32 aSlot)
 		{
+			const PLG_Player* record = myMatch->myGame->GetPlayers().GetSlot(aSlot);
 			for (std::unique_ptr<PLG_EventPrinter>& player : myMatch->myPlayers)
 			{
-				if (player && player->GetPlayerIndex() == aSlot)
+				if (player && player->GetPlayerIndex() == aSlot && record && record->myPlayer == player.get())
 					return player.get();
 			}
 			return nullptr;
@@ -1701,6 +1882,7 @@ namespace
 		bool myTrackedFlags[PLG_UnitContainer::MAX_UNITS] = {};
 		std::unique_ptr<MatchReport> myReport;
 		UnitFrameTally myFrameTally;
+		UnitDeaths myDeaths;
 		struct FileCloser
 		{
 			void operator()(FILE* aFile) const { std::fclose(aFile); }
@@ -1734,7 +1916,7 @@ int main(int anArgumentCount, char** someArguments)
 	Options options;
 	if (!ReadOptions(anArgumentCount, someArguments, options))
 	{
-		std::fprintf(stderr, "usage: matchsim [--seconds S] [--step S] [--single] [--match-mode] [--fpm] [--min-players N] [--idle-kick S] [--save-at N] [--save-every N] [--save-file F] [--state-hashes F] [--state-dump N F] [--keep-saves D] [--runs N] [--seed N] [--preset-teams] [--chat-flood W N M] [--mode-script F [--mode-class C]] [--server-script] [--server-script-file F] [--fresh-interpreter] [--winlog] [--no-initial-delay] [--bots auto|pvsb N] [--unit-frames] [--events F] <data folder> <mission file> <script file>\n");
+		std::fprintf(stderr, "usage: matchsim [--seconds S] [--step S] [--single] [--match-mode] [--fpm] [--min-players N] [--idle-kick S] [--save-at N] [--save-every N] [--save-file F] [--state-hashes F] [--state-dump N F] [--keep-saves D] [--runs N] [--seed N] [--preset-teams] [--chat-flood W N M] [--mode-script F [--mode-class C]] [--server-script] [--no-server-script] [--server-script-file F] [--fresh-interpreter] [--winlog] [--no-initial-delay] [--bots auto|pvsb N] [--unit-frames] [--events F] <data folder> <mission file> <script file>\n");
 		return 1;
 	}
 	std::vector<Command> commands;

@@ -569,10 +569,11 @@ private:
 	static bool PrivIgnore(const char* aCommand, const char* aReason, bool aResult = true);
 	// The one check of every command's floats that become positions,
 	// directions, headings, speeds or distances: true when each of them is
-	// a finite number. Otherwise the command is refused (false): logged
-	// once, nothing changes, and the sender stays, as a value that is no
-	// number comes from a sender's arithmetic as often as from a hostile
-	// one. The list form reads aCount values.
+	// a finite number. Otherwise (false) the command is refused: logged
+	// once, nothing changes, and the sender stays, so the command answers
+	// true as an ignored one does, since a value that is no number comes
+	// from a sender's arithmetic as often as from a hostile one. The list
+	// form reads aCount values.
 	[[nodiscard]] static bool PrivAreFinite(const char* aCommand, std::initializer_list<f32> someValues);
 	[[nodiscard]] static bool PrivAreFinite(const char* aCommand, u32 aCount, const f32* someValues);
 	// A command's sender (PLG_GameSpawnerCommands.cpp): its slot, the
@@ -602,6 +603,10 @@ private:
 	// names nothing (ids of 512 or more included) is ignored: its one log
 	// line, and true.
 	static bool PrivIgnoreMissing(const char* aWhat, u32 anId);
+	// A move, follow or patrol order to a unit without a mover (a drone, a
+	// gun) is an order it cannot carry out, not a fault of the sender's:
+	// refused in one log line, the sender stays (true).
+	static bool PrivIgnoreUnmoving(const char* aCommand, u16 aUnitId);
 	// The special-ability part of the sender's unit aUnitId, as
 	// PrivOrderedUnit (a unit that does not exist is logged); null as well
 	// for a unit without the part or one living in a building.

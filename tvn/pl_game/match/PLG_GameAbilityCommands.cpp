@@ -79,7 +79,7 @@ bool PLG_Game::UseSpecialAbility(PLCO_IPlayer* aPlayer, u16 aUnitId, u32 anAbili
 	const QC_Vector3f position(aX, aY, aZ);
 	const QC_Vector3f direction(aDirectionX, aDirectionY, std::bit_cast<f32>(aDirectionZBits));
 	if (!PrivAreFinite("UseSpecialAbility", { position.x, position.y, position.z, direction.x, direction.y, direction.z }))
-		return false;
+		return true;
 	bool result = true;
 	TVNG_SpecialAbility* abilities = PrivAbilityUnit(aPlayer, aUnitId, "PLG_Game::UseSpecialAbility(): Not units owner", result);
 	if (!abilities)

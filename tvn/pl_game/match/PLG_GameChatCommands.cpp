@@ -110,7 +110,7 @@ bool PLG_Game::MapSignal(PLCO_IPlayer* aPlayer, f32 aX, f32 aY, f32 aZ)
 {
 	const Scope enteredMatch(*this);
 	if (!PrivAreFinite("MapSignal", { aX, aY, aZ }))
-		return false;
+		return true;
 	if (PrivCommandSender(aPlayer, locMapSignalCommandKind, "ERROR! - recieved command from spectator. Removing Player") <
 		PLG_PlayerContainer::NUM_SLOTS)
 		myPlayers.MapSignal(aPlayer, aX, aY, aZ);

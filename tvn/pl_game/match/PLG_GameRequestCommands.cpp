@@ -56,7 +56,7 @@ bool PLG_Game::SendRequest(PLCO_IPlayer* aPlayer, s32 aRequestType, s32 aTargetU
 {
 	const Scope enteredMatch(*this);
 	if (!PrivAreFinite("SendRequest", { aX, aZ }))
-		return false;
+		return true;
 	const u32 slot = PrivSenderSlot(aPlayer);
 	const PLCO_PlayerInfo* record = myPlayers.GetRecord(slot);
 	if (!record || aRequestType < 0 || aRequestType >= TVNO_Request::NUM_TYPES)

@@ -69,10 +69,15 @@ bool PLG_Game::SpawnerSetSpawnPosition(PLCO_IPlayer* aPlayer, f32 aX, f32 aY, f3
 {
 	const Scope enteredMatch(*this);
 	if (!PrivAreFinite("SpawnerSetSpawnPosition", { aX, aY, aZ }))
-		return false;
+		return true;
 	const u32 slot = PrivCommandSender(aPlayer, -1, "ERROR! - recieved command from spectator. Removing Player");
 	if (slot >= PLG_PlayerContainer::NUM_SLOTS)
 		return slot == locRefusedSpectator;
+	// A drop point off the playable map is refused as a drop from there is
+	// (SpawnerStartSpawn): nothing is kept or told to the players.
+	const PLCO_Map* map = PLCO_Map::GetInstance();
+	if (map && !map->IsInsidePlayableArea(aX, aZ))
+		return PrivIgnore("SpawnerSetSpawnPosition", "a drop position off the map refused");
 	PLG_Spawner& spawner = myPlayers.GetSlot(slot)->GetSpawner();
 	const f32* position = spawner.GetSpawnPosition();
 	if (position[0] == aX && position[1] == aY && position[2] == aZ)
@@ -91,7 +96,7 @@ bool PLG_Game::SpawnerSetRallyPoint(PLCO_IPlayer* aPlayer, f32 aX, f32 aY, f32 a
 {
 	const Scope enteredMatch(*this);
 	if (!PrivAreFinite("SpawnerSetRallyPoint", { aX, aY, aZ }))
-		return false;
+		return true;
 	const u32 slot = PrivCommandSender(aPlayer, -1, "ERROR! - received command from spectator. Removing Player");
 	if (slot >= PLG_PlayerContainer::NUM_SLOTS)
 		return slot == locRefusedSpectator;
@@ -146,7 +151,7 @@ bool PLG_Game::DivizizarLongMove(PLCO_IPlayer* aPlayer, u16 aUnitId, f32 aTarget
 {
 	const Scope enteredMatch(*this);
 	if (!PrivAreFinite("DivizizarLongMove", { aTargetX, aTargetZ }))
-		return false;
+		return true;
 	const u32 slot = PrivCommandSender(aPlayer, locLongMoveCommandKind, "ERROR! - recieved command from spectator. Removing Player");
 	if (slot >= PLG_PlayerContainer::NUM_SLOTS)
 		return true;

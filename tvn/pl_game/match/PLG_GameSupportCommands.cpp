@@ -16,7 +16,7 @@ bool PLG_Game::UseSupportThing(PLCO_IPlayer* aPlayer, u32 aSupportThingId, f32 a
 {
 	const Scope enteredMatch(*this);
 	if (!PrivAreFinite("UseSupportThing", { aX, aY, aZ, aDirectionX, aDirectionY, aDirectionZ }))
-		return false;
+		return true;
 	const u32 slot = PrivCommandSender(aPlayer, locUseCommandKind, "ERROR! - recieved command from spectator. Removing Player");
 	if (slot >= PLG_PlayerContainer::NUM_SLOTS)
 		return true;

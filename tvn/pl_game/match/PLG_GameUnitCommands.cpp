@@ -178,6 +178,12 @@ bool PLG_Game::PrivIgnoreMissing(const char* aWhat, u32 anId)
 	return true;
 }
 
+bool PLG_Game::PrivIgnoreUnmoving(const char* aCommand, u16 aUnitId)
+{
+	QC_LOG("PLG_Game::%s(): unit %u has no mover and cannot carry out a move; refused", aCommand, u32(aUnitId));
+	return true;
+}
+
 bool PLG_Game::PrivAreFinite(const char* aCommand, u32 aCount, const f32* someValues)
 {
 	for (u32 i = 0; i < aCount; ++i)
@@ -337,7 +343,7 @@ bool PLG_Game::MoveToPosition(PLCO_IPlayer* aPlayer, u16 aUnitId, f32 aX, f32 aY
 {
 	const Scope enteredMatch(*this);
 	if (!PrivAreFinite("MoveToPosition", { aX, aY, aZ, aHeading, aSpeed }))
-		return false;
+		return true;
 	bool result = true;
 	PLG_Unit* unit = PrivOrderedUnit(aPlayer, KIND_MOVE, aUnitId, "PLG_Game::MoveToPosition(): Not units owner", result);
 	if (!unit)
@@ -351,6 +357,8 @@ bool PLG_Game::MoveToPosition(PLCO_IPlayer* aPlayer, u16 aUnitId, f32 aX, f32 aY
 		QC_LOG("%s", locBadOverrideText);
 		return false;
 	}
+	if (!unit->GetOrderMover())
+		return PrivIgnoreUnmoving("MoveToPosition", aUnitId);
 	unit->LeaveOrderGroup();
 	const QC_Vector3f target = locPoint(aX, aY, aZ);
 	const bool backwardsFlag = (someFlags & ORDER_BACKWARDS) != 0;
@@ -379,7 +387,7 @@ bool PLG_Game::MoveFormationToPosition(PLCO_IPlayer* aPlayer, u32 aCount, const 
 		return PrivRefuseSender(aPlayer, "PLG_Game::MoveFormationToPosition(): illegal client request (unit count)");
 	if (!PrivAreFinite("MoveFormationToPosition", { aSpeed }) || !PrivAreFinite("MoveFormationToPosition", aCount, someHeadings) ||
 		!PrivAreFinite("MoveFormationToPosition", 2 * aCount, someTargets))
-		return false;
+		return true;
 	s32 pathType = PLG_Unit::NO_PATH_TYPE;
 	if (!ReadOrderPathType(someFlags, pathType))
 		return PrivRefuseSender(aPlayer, locBadOverrideText);
@@ -410,6 +418,11 @@ bool PLG_Game::MoveFormationToPosition(PLCO_IPlayer* aPlayer, u32 aCount, const 
 			continue;
 		if (!unit->IsOwnedBy(aPlayer))
 			return PrivRefuseSender(aPlayer, "PLG_Game::MoveFormationToPosition(): Not units owner.");
+		if (!unit->GetOrderMover())
+		{
+			(void)PrivIgnoreUnmoving("MoveFormationToPosition", someUnitIds[i]);
+			continue;
+		}
 		unit->LeaveOrderGroup();
 		const QC_Vector3f target = locPoint(someTargets[2 * i], 0.0f, someTargets[2 * i + 1]);
 		const QC_Vector3f reference = PrivFormationReference(aCount, someUnitIds, someTargets, *unit);
@@ -442,7 +455,7 @@ bool PLG_Game::MoverFollow(PLCO_IPlayer* aPlayer, u16 aUnitId, u16 aFollowedUnit
 {
 	const Scope enteredMatch(*this);
 	if (!PrivAreFinite("MoverFollow", { aDistance }))
-		return false;
+		return true;
 	bool result = true;
 	PLG_Unit* unit = PrivOrderedUnit(aPlayer, KIND_FOLLOW, aUnitId, "PLG_Game::MoverFollow(): Not units owner", result);
 	if (!unit)
@@ -450,6 +463,8 @@ bool PLG_Game::MoverFollow(PLCO_IPlayer* aPlayer, u16 aUnitId, u16 aFollowedUnit
 	PLG_Unit* followed = PrivCommandUnit(aFollowedUnitId);
 	if (!followed)
 		return PrivIgnoreMissing("unit", aFollowedUnitId);
+	if (!unit->GetOrderMover())
+		return PrivIgnoreUnmoving("MoverFollow", aUnitId);
 	unit->LeaveOrderGroup();
 	if (!unit->MoverFollow(followed, aDistance))
 		return PrivRefuseSender(aPlayer, "PLG_Game::MoverFollow(): illegal client request");
@@ -466,7 +481,9 @@ bool PLG_Game::SetPatrolRoute(PLCO_IPlayer* aPlayer, u16 aUnitId, u32 aCount, co
 	if (aCount > static_cast<u32>(PLG_Unit::MAX_PATROL_WAY_POINTS) || (aCount > 0 && !somePoints))
 		return PrivRefuseSender(aPlayer, "PLG_Game::SetPatrolRoute(): illegal client request (way point count)");
 	if (!PrivAreFinite("SetPatrolRoute", { aValue, aSpeed }) || !PrivAreFinite("SetPatrolRoute", 3 * aCount, somePoints))
-		return false;
+		return true;
+	if (aCount > 0 && !unit->GetOrderMover())
+		return PrivIgnoreUnmoving("SetPatrolRoute", aUnitId);
 	QC_Vector3f points[PLG_Unit::MAX_PATROL_WAY_POINTS];
 	for (u32 i = 0; i < aCount; ++i)
 		points[i] = locPoint(somePoints[3 * i], somePoints[3 * i + 1], somePoints[3 * i + 2]);
@@ -500,7 +517,7 @@ bool PLG_Game::DirectAttackAim(PLCO_IPlayer* aPlayer, u16 aUnitId, f32 aX, f32 a
 {
 	const Scope enteredMatch(*this);
 	if (!PrivAreFinite("DirectAttackAim", { aX, aY, aZ }))
-		return false;
+		return true;
 	// The computer's units (the script player's) are no one's to aim.
 	const PLG_Unit* named = PrivCommandUnit(aUnitId);
 	if (named && PrivIsScriptUnit(*named))
@@ -615,7 +632,7 @@ bool PLG_Game::AttackPosition(PLCO_IPlayer* aPlayer, u16 aUnitId, bool aQueuedFl
 {
 	const Scope enteredMatch(*this);
 	if (!PrivAreFinite("AttackPosition", { aX, aY, aZ }))
-		return false;
+		return true;
 	bool result = true;
 	PLG_Unit* unit = PrivOrderedUnit(aPlayer, KIND_ATTACK_POSITION, aUnitId, "PLG_Game::AttackPosition(): Not units owner", result,
 		locSpectatorTextReceived);
@@ -974,7 +991,7 @@ bool PLG_Game::LayBridge(PLCO_IPlayer* aPlayer, u16 aUnitId, f32 aX, f32 aY, f32
 {
 	const Scope enteredMatch(*this);
 	if (!PrivAreFinite("LayBridge", { aX, aY, aZ, aHeading }))
-		return false;
+		return true;
 	bool result = true;
 	PLG_Unit* unit = PrivOrderedUnit(aPlayer, KIND_BRIDGE, aUnitId, "PLG_Game::LayBridge(): Not units owner", result);
 	if (!unit)

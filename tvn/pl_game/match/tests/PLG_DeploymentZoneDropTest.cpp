@@ -106,8 +106,9 @@ TEST_F(PLG_DeploymentZoneDropTest, ADropPositionIsValidOnlyInsideAZoneOfTheOwnSi
 		{ 0, 0.0f, 0.0f, true },        // the map's corner
 		{ 0, 260.0f, 150.0f, false },   // between the areas
 		{ 0, 100.0f, 301.0f, false },   // past the playable area's edge (z 300)
-		{ 0, 1536.0f, 1536.0f, false }, // the map's far corner
-		{ 0, -5.0f, 150.0f, false },    // off the map
+		{ 0, 1500.0f, 1500.0f, false }, // the map's far corner
+		{ 0, 1536.0f, 1536.0f, false }, // off the map: refused as the command sets it
+		{ 0, -125.0f, 150.0f, false },
 	};
 	for (const auto& entry : cases)
 	{
@@ -115,7 +116,10 @@ TEST_F(PLG_DeploymentZoneDropTest, ADropPositionIsValidOnlyInsideAZoneOfTheOwnSi
 		myLog.Clear();
 		EXPECT_TRUE(myGame->SpawnerSetSpawnPosition(player, entry.myX, 0.0f, entry.myZ));
 		EXPECT_EQ(SpawnerOf(entry.mySlot).IsSpawnPositionValid(), entry.myValidFlag) << entry.myX << ", " << entry.myZ;
-		EXPECT_EQ(myLog.CountContaining("ERROR - invalid spawn position"), entry.myValidFlag ? 0 : 1) << entry.myX << ", " << entry.myZ;
+		// The map: x -120..1500, z -160..1500.
+		const bool offTheMapFlag = entry.myX < -120.0f || entry.myX > 1500.0f || entry.myZ < -160.0f || entry.myZ > 1500.0f;
+		EXPECT_EQ(myLog.CountContaining("ERROR - invalid spawn position"), entry.myValidFlag || offTheMapFlag ? 0 : 1) << entry.myX << ", " << entry.myZ;
+		EXPECT_EQ(myLog.CountContaining("a drop position off the map refused"), offTheMapFlag ? 1 : 0) << entry.myX << ", " << entry.myZ;
 	}
 	// A spawner of neither playing team has no valid position.
 	SpawnerOf(0).SetTeam(0);
@@ -169,19 +173,35 @@ TEST_F(PLG_DeploymentZoneDropTest, ADropSentOffTheMapIsRefusedAndKeepsItsPayload
 	{
 		f32 myX;
 		f32 myZ;
-	} offTheMap[] = { { -5000.0f, -5000.0f }, { -125.0f, 150.0f }, { 100.0f, 1505.0f }, { 1536.0f, 1536.0f } }; // the map: x -120..1500, z -160..1500
+	} offTheMap[] = { { -5000.0f, -5000.0f }, { -125.0f, 150.0f }, { 100.0f, 1505.0f }, { 1536.0f, 1536.0f }, { 1.0e38f, 1.0e38f } }; // the map: x -120..1500, z -160..1500
+	ASSERT_TRUE(myGame->SpawnerSetSpawnPosition(myFirst, 100.0f, 0.0f, 150.0f));
 	for (const auto& entry : offTheMap)
 	{
+		// The drop point is refused as the command sets it: it is neither
+		// kept nor told to the players, and the sender stays.
 		myLog.Clear();
+		myFirst->myLines.clear();
+		mySecond->myLines.clear();
 		EXPECT_TRUE(myGame->SpawnerSetSpawnPosition(myFirst, entry.myX, 0.0f, entry.myZ));
+		EXPECT_EQ(myLog.CountContaining("PLG_Game::SpawnerSetSpawnPosition(): a drop position off the map refused"), 1) << entry.myX << ", " << entry.myZ;
+		EXPECT_EQ(SpawnerOf(0).GetSpawnPosition()[0], 100.0f);
+		EXPECT_EQ(SpawnerOf(0).GetSpawnPosition()[2], 150.0f);
+		EXPECT_TRUE(myFirst->myLines.empty()) << testing::PrintToString(myFirst->myLines);
+		EXPECT_TRUE(mySecond->myLines.empty()) << testing::PrintToString(mySecond->myLines);
+		// A drop point put off the map some other way (a script's) is
+		// refused as the drop starts.
+		myLog.Clear();
+		(void)SpawnerOf(0).SetSpawnPosition(entry.myX, 0.0f, entry.myZ);
 		EXPECT_FALSE(myGame->SpawnerStartSpawn(myFirst, true)) << entry.myX << ", " << entry.myZ;
-		EXPECT_EQ(myLog.CountContaining("a drop position off the map refused"), 1) << entry.myX << ", " << entry.myZ;
+		EXPECT_EQ(myLog.CountContaining("PLG_Game::SpawnerStartSpawn(): a drop position off the map refused"), 1) << entry.myX << ", " << entry.myZ;
 		EXPECT_FALSE(SpawnerOf(0).IsSpawning());
 		EXPECT_EQ(SpawnerOf(0).GetPayload().Count(), 1);
 		EXPECT_TRUE(myGame->GetPlayers().IsPresent(0)) << "the sender stays";
+		(void)SpawnerOf(0).SetSpawnPosition(100.0f, 0.0f, 150.0f);
 	}
 	EXPECT_EQ(myGame->GetUnits().GetNumUnits(), 0);
 	// Sent into its zone, the same payload drops.
+	(void)SpawnerOf(0).SetSpawnPosition(0.0f, 0.0f, 0.0f);
 	ASSERT_TRUE(myGame->SpawnerSetSpawnPosition(myFirst, 100.0f, 0.0f, 150.0f));
 	ASSERT_TRUE(myGame->SpawnerStartSpawn(myFirst, true));
 	ASSERT_TRUE(SpawnerOf(0).SpawnNow());

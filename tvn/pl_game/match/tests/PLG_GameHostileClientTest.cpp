@@ -195,6 +195,7 @@ TEST_F(PLG_GameHostileClientTest, EveryCommandFromAHostileClientIsRefusedOnceAnd
 			 t.myGame->AttackUnitsAsSubGroup(s, 513, ids.data(), 1, ids.data());
 		 }, "PLG_Game::AttackUnitsAsSubGroup(): illegal client request (count)" },
 		{ "a payload of unknown unit types", [](Hostile& t, PLCO_IPlayer* s) { t.myGame->SpawnerSetPayload(s, 3, locNoTypes); }, "PLG_Game::SpawnerSetPayload(): illegal client request" },
+
 		{ "a drop far off the map", [](Hostile& t, PLCO_IPlayer* s) { t.myGame->SpawnerSetSpawnPosition(s, locNoWhere, 0, -locNoWhere); }, "ERROR - invalid spawn position." },
 		{ "starting units never asked for", [](Hostile& t, PLCO_IPlayer* s) { t.myGame->DeployStartingUnits(s, 3, locNoTypes); }, "PLG_Game::DeployStartingUnits(): illegal client request" },
 		{ "a support weapon it does not have", [](Hostile& t, PLCO_IPlayer* s) { t.myGame->UseSupportThing(s, 0xFFFFFFFFu, 1, 0, 1, 0, 0, 1); }, "Cant find support thing for name 4294967295" },
@@ -256,45 +257,45 @@ TEST_F(PLG_GameHostileClientTest, EveryCommandFromAHostileClientIsRefusedOnceAnd
 		  SENDER_PLAYER, true },
 		// Positions, directions, headings, speeds and distances that are no
 		// numbers: refused before anything acts, never broadcast, the
-		// sender stays.
-		{ "a drop zone at NaN, 0, infinity", [](Hostile& t, PLCO_IPlayer* s) { EXPECT_FALSE(t.myGame->SpawnerSetSpawnPosition(s, locNaN, 0, locInfinity)); },
+		// sender stays, and the command answers true as an ignored one does.
+		{ "a drop zone at NaN, 0, infinity", [](Hostile& t, PLCO_IPlayer* s) { EXPECT_TRUE(t.myGame->SpawnerSetSpawnPosition(s, locNaN, 0, locInfinity)); },
 		  NotFinite("SpawnerSetSpawnPosition"), SENDER_PLAYER, true },
-		{ "a rally point at minus infinity", [](Hostile& t, PLCO_IPlayer* s) { t.myGame->SpawnerSetRallyPoint(s, -locInfinity, 0, 1); },
+		{ "a rally point at minus infinity", [](Hostile& t, PLCO_IPlayer* s) { EXPECT_TRUE(t.myGame->SpawnerSetRallyPoint(s, -locInfinity, 0, 1)); },
 		  NotFinite("SpawnerSetRallyPoint"), SENDER_PLAYER, true },
-		{ "a move to NaN", [](Hostile& t, PLCO_IPlayer* s) { t.myGame->MoveToPosition(s, t.myEnemy, locNaN, 0, 1, 0, 1, false, 0); },
+		{ "a move to NaN", [](Hostile& t, PLCO_IPlayer* s) { EXPECT_TRUE(t.myGame->MoveToPosition(s, t.myEnemy, locNaN, 0, 1, 0, 1, false, 0)); },
 		  NotFinite("MoveToPosition"), SENDER_PLAYER, true },
-		{ "a move at an infinite speed", [](Hostile& t, PLCO_IPlayer* s) { t.myGame->MoveToPosition(s, t.myEnemy, 1, 0, 1, 0, locInfinity, true, 0); },
+		{ "a move at an infinite speed", [](Hostile& t, PLCO_IPlayer* s) { EXPECT_TRUE(t.myGame->MoveToPosition(s, t.myEnemy, 1, 0, 1, 0, locInfinity, true, 0)); },
 		  NotFinite("MoveToPosition"), SENDER_PLAYER, true },
 		{ "a formation with a NaN heading", [](Hostile& t, PLCO_IPlayer* s) {
 			 const f32 heading = locNaN, targets[2] = { 1, 1 };
-			 t.myGame->MoveFormationToPosition(s, 1, &t.myEnemy, &heading, targets, 1, 0);
+			 EXPECT_TRUE(t.myGame->MoveFormationToPosition(s, 1, &t.myEnemy, &heading, targets, 1, 0));
 		 }, NotFinite("MoveFormationToPosition"), SENDER_PLAYER, true },
 		{ "a formation target at infinity", [](Hostile& t, PLCO_IPlayer* s) {
 			 const f32 heading = 0, targets[2] = { 1, locInfinity };
-			 t.myGame->MoveFormationToPosition(s, 1, &t.myEnemy, &heading, targets, 1, 0);
+			 EXPECT_TRUE(t.myGame->MoveFormationToPosition(s, 1, &t.myEnemy, &heading, targets, 1, 0));
 		 }, NotFinite("MoveFormationToPosition"), SENDER_PLAYER, true },
 		{ "a patrol through NaN", [](Hostile& t, PLCO_IPlayer* s) {
 			 const f32 points[6] = { 1, 0, 1, 2, locNaN, 2 };
-			 t.myGame->SetPatrolRoute(s, t.myEnemy, 2, points, 0, 1, 0);
+			 EXPECT_TRUE(t.myGame->SetPatrolRoute(s, t.myEnemy, 2, points, 0, 1, 0));
 		 }, NotFinite("SetPatrolRoute"), SENDER_PLAYER, true },
-		{ "follow at an infinite distance", [](Hostile& t, PLCO_IPlayer* s) { t.myGame->MoverFollow(s, t.myEnemy, t.myRifles, locInfinity); },
+		{ "follow at an infinite distance", [](Hostile& t, PLCO_IPlayer* s) { EXPECT_TRUE(t.myGame->MoverFollow(s, t.myEnemy, t.myRifles, locInfinity)); },
 		  NotFinite("MoverFollow"), SENDER_PLAYER, true },
-		{ "aim at NaN", [](Hostile& t, PLCO_IPlayer* s) { t.myGame->DirectAttackAim(s, t.myEnemy, 0, locNaN, 0); }, NotFinite("DirectAttackAim"),
+		{ "aim at NaN", [](Hostile& t, PLCO_IPlayer* s) { EXPECT_TRUE(t.myGame->DirectAttackAim(s, t.myEnemy, 0, locNaN, 0)); }, NotFinite("DirectAttackAim"),
 		  SENDER_PLAYER, true },
-		{ "attack the ground at infinity", [](Hostile& t, PLCO_IPlayer* s) { t.myGame->AttackPosition(s, t.myEnemy, false, locInfinity, 0, 0); },
+		{ "attack the ground at infinity", [](Hostile& t, PLCO_IPlayer* s) { EXPECT_TRUE(t.myGame->AttackPosition(s, t.myEnemy, false, locInfinity, 0, 0)); },
 		  NotFinite("AttackPosition"), SENDER_PLAYER, true },
-		{ "a bridge with a NaN heading", [](Hostile& t, PLCO_IPlayer* s) { t.myGame->LayBridge(s, t.myEnemy, 1, 0, 1, locNaN, false); },
+		{ "a bridge with a NaN heading", [](Hostile& t, PLCO_IPlayer* s) { EXPECT_TRUE(t.myGame->LayBridge(s, t.myEnemy, 1, 0, 1, locNaN, false)); },
 		  NotFinite("LayBridge"), SENDER_PLAYER, true },
-		{ "a long move to NaN", [](Hostile& t, PLCO_IPlayer* s) { t.myGame->DivizizarLongMove(s, t.myEnemy, locNaN, 1); }, NotFinite("DivizizarLongMove"),
+		{ "a long move to NaN", [](Hostile& t, PLCO_IPlayer* s) { EXPECT_TRUE(t.myGame->DivizizarLongMove(s, t.myEnemy, locNaN, 1)); }, NotFinite("DivizizarLongMove"),
 		  SENDER_PLAYER, true },
-		{ "a support weapon aimed along NaN", [](Hostile& t, PLCO_IPlayer* s) { t.myGame->UseSupportThing(s, 1, 1, 0, 1, locNaN, 0, 1); },
+		{ "a support weapon aimed along NaN", [](Hostile& t, PLCO_IPlayer* s) { EXPECT_TRUE(t.myGame->UseSupportThing(s, 1, 1, 0, 1, locNaN, 0, 1)); },
 		  NotFinite("UseSupportThing"), SENDER_PLAYER, true },
-		{ "a map signal at infinity", [](Hostile& t, PLCO_IPlayer* s) { t.myGame->MapSignal(s, locInfinity, 0, 0); }, NotFinite("MapSignal"),
+		{ "a map signal at infinity", [](Hostile& t, PLCO_IPlayer* s) { EXPECT_TRUE(t.myGame->MapSignal(s, locInfinity, 0, 0)); }, NotFinite("MapSignal"),
 		  SENDER_PLAYER, true },
-		{ "a request placed at NaN", [](Hostile& t, PLCO_IPlayer* s) { t.myGame->SendRequest(s, 0, -1, locNaN, 0, 0, u""); }, NotFinite("SendRequest"),
+		{ "a request placed at NaN", [](Hostile& t, PLCO_IPlayer* s) { EXPECT_TRUE(t.myGame->SendRequest(s, 0, -1, locNaN, 0, 0, u"")); }, NotFinite("SendRequest"),
 		  SENDER_PLAYER, true },
 		{ "an ability used along an infinite direction", [](Hostile& t, PLCO_IPlayer* s) {
-			 t.myGame->UseSpecialAbility(s, t.myEnemy, 1, 1, 0, 1, 0, 0, std::bit_cast<u32>(locInfinity));
+			 EXPECT_TRUE(t.myGame->UseSpecialAbility(s, t.myEnemy, 1, 1, 0, 1, 0, 0, std::bit_cast<u32>(locInfinity)));
 		 }, NotFinite("UseSpecialAbility"), SENDER_PLAYER, true },
 		// A slot that left: every command it still sends is ignored.
 		{ "a vote from a slot that left", [](Hostile& t, PLCO_IPlayer* s) { t.myGame->MakeVote(s, 14, 0, 0, 0, "dunes"); }, locLeft, SENDER_LEFT },

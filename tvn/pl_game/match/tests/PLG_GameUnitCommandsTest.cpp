@@ -139,17 +139,13 @@ TEST_F(PLG_GameUnitCommandsTest, EveryRefusalRemovesTheSenderWithItsReasonAndLea
 		// Moving.
 		{ "move another's unit", HOSTILE, false, [](UnitCommands& t, PLCO_IPlayer* s) { return t.myGame->MoveToPosition(s, t.myRifles, 1, 0, 1, 0, 1, false, 0); }, "PLG_Game::MoveToPosition(): Not units owner" },
 		{ "move on no path type", HOSTILE, false, [](UnitCommands& t, PLCO_IPlayer* s) { return t.myGame->MoveToPosition(s, t.myEnemy, 1, 0, 1, 0, 1, false, locBadPathType); }, "PLG_Game::MoveToPosition(): Override path type not valid. " },
-		{ "move a unit without a mover", HOSTILE, false, [](UnitCommands& t, PLCO_IPlayer* s) { return t.myGame->MoveToPosition(s, t.myEnemyCarrier, 1, 0, 1, 0, 1, false, 0); }, "PLG_Game::MoveToPosition(): illegal client request (MoveToPosition)" },
-		{ "a queued move the unit refuses", HOSTILE, true, [](UnitCommands& t, PLCO_IPlayer* s) { return t.myGame->MoveToPosition(s, t.myEnemyCarrier, 1, 0, 1, 0, 1, true, 0); }, "PLG_Game::MoveToPosition(): illegal client request (MoveToPositionQueued)" },
+		{ "a queued move the unit refuses", HOSTILE, true, [](UnitCommands& t, PLCO_IPlayer* s) { return t.myGame->MoveToPosition(s, t.myEnemy, 1, 0, 1, 0, 1, true, 0); }, "PLG_Game::MoveToPosition(): illegal client request (MoveToPositionQueued)" },
 		{ "a formation of 513 units", HOSTILE, false, [](UnitCommands& t, PLCO_IPlayer* s) { return t.myGame->MoveFormationToPosition(s, 513, locTwoIds, locTwoHeadings, locTwoTargets, 1, 0); }, "PLG_Game::MoveFormationToPosition(): illegal client request (unit count)" },
 		{ "a formation on no path type", HOSTILE, false, [](UnitCommands& t, PLCO_IPlayer* s) { const u16 ids[] = { t.myEnemy }; return t.myGame->MoveFormationToPosition(s, 1, ids, locTwoHeadings, locTwoTargets, 1, locBadPathType); }, "PLG_Game::MoveFormationToPosition(): Override path type not valid. " },
 		{ "a formation led by another's unit", HOSTILE, false, [](UnitCommands& t, PLCO_IPlayer* s) { const u16 ids[] = { t.myRifles, t.myEnemy }; return t.myGame->MoveFormationToPosition(s, 2, ids, locTwoHeadings, locTwoTargets, 1, 0); }, "PLG_Game::MoveFormationToPosition(): Not units owner." },
-		{ "a formation of units without movers", HOSTILE, false, [](UnitCommands& t, PLCO_IPlayer* s) { const u16 ids[] = { t.myEnemyCarrier }; return t.myGame->MoveFormationToPosition(s, 1, ids, locTwoHeadings, locTwoTargets, 1, 0); }, "PLG_Game::MoveToPosition(): illegal client request (MoveToPosition)" },
 		{ "follow with another's unit", HOSTILE, false, [](UnitCommands& t, PLCO_IPlayer* s) { return t.myGame->MoverFollow(s, t.myRifles, t.myEnemy, 5); }, "PLG_Game::MoverFollow(): Not units owner" },
-		{ "follow without a mover", HOSTILE, false, [](UnitCommands& t, PLCO_IPlayer* s) { return t.myGame->MoverFollow(s, t.myEnemyCarrier, t.myRifles, 5); }, "PLG_Game::MoverFollow(): illegal client request" },
 		{ "patrol with another's unit", HOSTILE, false, [](UnitCommands& t, PLCO_IPlayer* s) { return t.myGame->SetPatrolRoute(s, t.myRifles, 1, locPoints, 0, 1, 0); }, "PLG_Game::SetPatrolRoute(): Not units owner" },
 		{ "a patrol of 65 way points", HOSTILE, false, [](UnitCommands& t, PLCO_IPlayer* s) { return t.myGame->SetPatrolRoute(s, t.myEnemy, 65, locPoints, 0, 1, 0); }, "PLG_Game::SetPatrolRoute(): illegal client request (way point count)" },
-		{ "patrol without a mover", HOSTILE, false, [](UnitCommands& t, PLCO_IPlayer* s) { return t.myGame->SetPatrolRoute(s, t.myEnemyCarrier, 2, locPoints, 0, 1, 0); }, "PLG_Game::SetPatrolRoute(): illegal client request (SetPatrolRoute)" },
 		// Aiming and direct control.
 		{ "aim with another's unit", HOSTILE, false, [](UnitCommands& t, PLCO_IPlayer* s) { return t.myGame->DirectAttackAim(s, t.myRifles, 1, 0, 1); }, "PLG_Game::DirectAttackAim(): Not units owner" },
 		{ "aim without a weapon set", HOSTILE, false, [](UnitCommands& t, PLCO_IPlayer* s) { return t.myGame->DirectAttackAim(s, t.myEnemyCarrier, 1, 0, 1); }, "PLG_Game::DirectAttackAim(): illegal client request" },
@@ -342,6 +338,34 @@ TEST_F(PLG_GameUnitCommandsTest, AMeshTheUnitMayNotUseIsRefusedButTheSenderStays
 
 	EXPECT_TRUE(myGame->MoveToPosition(myOwner, myRifles, 1, 0, 1, 0, 0, true, vehicles));
 	EXPECT_EQ(Unit(myRifles)->GetOrderQueue().Count(), 1);
+}
+
+TEST_F(PLG_GameUnitCommandsTest, AMoveOrderToAUnitWithoutAMoverIsRefusedButTheSenderStays)
+{
+	// A player orders its own unit that has no mover (a beacon; in a match
+	// the host's drone): the order cannot be carried out, so it is refused
+	// in one line and the sender stays.
+	typedef std::function<bool(UnitCommands&, PLCO_IPlayer*)> Command;
+	const std::vector<std::pair<const char*, Command>> cases = {
+		{ "MoveToPosition", [](UnitCommands& t, PLCO_IPlayer* s) { return t.myGame->MoveToPosition(s, t.myEnemyCarrier, 1, 0, 1, 0, 1, false, 0); } },
+		{ "MoveToPosition", [](UnitCommands& t, PLCO_IPlayer* s) { return t.myGame->MoveToPosition(s, t.myEnemyCarrier, 1, 0, 1, 0, 1, true, 0); } },
+		{ "MoveFormationToPosition", [](UnitCommands& t, PLCO_IPlayer* s) { const u16 ids[] = { t.myEnemyCarrier }; return t.myGame->MoveFormationToPosition(s, 1, ids, locTwoHeadings, locTwoTargets, 1, 0); } },
+		{ "MoverFollow", [](UnitCommands& t, PLCO_IPlayer* s) { return t.myGame->MoverFollow(s, t.myEnemyCarrier, t.myRifles, 5); } },
+		{ "SetPatrolRoute", [](UnitCommands& t, PLCO_IPlayer* s) { return t.myGame->SetPatrolRoute(s, t.myEnemyCarrier, 2, locPoints, 0, 1, 0); } },
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.first);
+		MakeMatch();
+		myLog.Clear();
+		EXPECT_TRUE(c.second(*this, myHostile));
+		EXPECT_EQ(myLog.CountContaining(std::string("PLG_Game::") + c.first + "(): unit " + std::to_string(myEnemyCarrier) + " has no mover"), 1) << myLog.Joined();
+		EXPECT_EQ(Unit(myEnemyCarrier)->GetOrderQueue().Count(), 0);
+		EXPECT_TRUE(Lines(*myHostile, "PlayerError(").empty()) << testing::PrintToString(myHostile->myLines);
+		EXPECT_FALSE(myGame->GetPlayers().IsLeavePending(myHostile->GetPlayerIndex()));
+		Step();
+		EXPECT_TRUE(myGame->GetPlayers().IsPresent(myHostile->GetPlayerIndex()));
+	}
 }
 
 TEST_F(PLG_GameUnitCommandsTest, TheScriptPlayerOrdersOnlyItsOwnUnitsThroughTheSameChecks)
