@@ -11,6 +11,7 @@
 #include "PL_CAI_CommanderAI_Data.h"
 #include "PL_CAI_EnemyGroup.h"
 #include "PL_CAI_ForbiddenCircles.h"
+#include "PL_CAI_GameObjectContainer.h"
 #include "PL_CAI_GameUnit.h"
 #include "PL_CAI_PlatoonUnit.h"
 #include "PL_CAI_PostLists.h"
@@ -21,6 +22,7 @@
 #include "QC_Debug.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -166,6 +168,35 @@ namespace
 		const std::vector<PairUnit>& myFriends;
 		std::vector<f32> myValues;
 		std::vector<u8> myKnownFlags;
+	};
+
+	// Which units a list holds, by unit id: a unit is listed once however
+	// often it is added. A unit whose id is outside the slots, or whose slot
+	// holds another unit of the same id, is looked for in the list itself.
+	class UnitSet
+	{
+	public:
+		// True when aUnit was not in someListed (it is marked now).
+		bool Add(const PL_CAI_GameUnit* aUnit, const std::vector<const PL_CAI_GameUnit*>& someListed)
+		{
+			const size_t id = size_t(Unit::Id(*aUnit));
+			if (id < mySlots.size() && (!mySlots[id] || mySlots[id] == aUnit))
+			{
+				const bool newFlag = !mySlots[id];
+				mySlots[id] = aUnit;
+				return newFlag;
+			}
+			return std::find(someListed.begin(), someListed.end(), aUnit) == someListed.end();
+		}
+		void Remove(const PL_CAI_GameUnit* aUnit)
+		{
+			const size_t id = size_t(Unit::Id(*aUnit));
+			if (id < mySlots.size() && mySlots[id] == aUnit)
+				mySlots[id] = nullptr;
+		}
+
+	private:
+		std::array<const PL_CAI_GameUnit*, PL_CAI_GameObjectContainer::ourNumUnitSlots> mySlots = {};
 	};
 
 	// A unit in cover (infantry or a unit of movement class 3 on a cover
@@ -526,6 +557,11 @@ void PL_CAI_Platoon::AssessEnemyGroups(const std::vector<s32>& someRequestedUnit
 	std::vector<PairUnit> memberUnits;
 	std::vector<PairUnit> friendUnits;
 	PairExchanges exchanges(ratings, memberUnits, friendUnits);
+	std::vector<const PL_CAI_GameUnit*> friends;
+	UnitSet friendSet;
+	// The requested units, sorted for the look-ups.
+	std::vector<s32> requested(someRequestedUnitIds);
+	std::sort(requested.begin(), requested.end());
 	for (const std::unique_ptr<PL_CAI_EnemyGroup>& group : myCommanderData->myEnemyGroups)
 	{
 		const std::vector<const PL_CAI_GameUnit*>& members = group->GetUnits();
@@ -533,9 +569,11 @@ void PL_CAI_Platoon::AssessEnemyGroups(const std::vector<s32>& someRequestedUnit
 		const QC_Vector3f centre(circle.myX, 0.0f, circle.myZ);
 		const f32 view = group->GroupViewRange();
 
-		std::vector<const PL_CAI_GameUnit*> friends;
-		const auto addFriend = [&friends](const PL_CAI_GameUnit* aUnit) {
-			if (std::find(friends.begin(), friends.end(), aUnit) == friends.end())
+		for (const PL_CAI_GameUnit* listed : friends)
+			friendSet.Remove(listed);
+		friends.clear();
+		const auto addFriend = [&friends, &friendSet](const PL_CAI_GameUnit* aUnit) {
+			if (friendSet.Add(aUnit, friends))
 				friends.push_back(aUnit);
 		};
 		const auto isNear = [&](const PL_CAI_GameUnit& aUnit) {
@@ -561,7 +599,7 @@ void PL_CAI_Platoon::AssessEnemyGroups(const std::vector<s32>& someRequestedUnit
 		}
 		for (const PL_CAI_GameUnit* ally : myCommanderData->myTeammateUnits)
 		{
-			if (std::find(someRequestedUnitIds.begin(), someRequestedUnitIds.end(), Unit::Id(*ally)) != someRequestedUnitIds.end())
+			if (std::binary_search(requested.begin(), requested.end(), Unit::Id(*ally)))
 				addFriend(ally);
 		}
 		for (const PL_CAI_GameUnit* unit : myUnits)

@@ -601,12 +601,13 @@ public:
 	// The frame as the unit stands now (aStep: the last step's length in
 	// seconds, for the speed; 0 gives speed 0).
 	Frame MakeFrame(f32 aStep) const;
-	// True when the frame the unit stands in now differs from the last one
-	// it sent (a unit that never sent one has changed).
-	bool HasFrameChanged(f32 aStep) const;
-	// Sends the frame it stands in now to aPlayer's UnitFrame and keeps it
-	// as the last frame sent; false when the player fails.
-	bool SendUnitFrame(PLCO_IPlayer* aPlayer, f32 aStep);
+	// True when aFrame (made by MakeFrame) differs from the last frame the
+	// unit sent (a unit that never sent one has changed).
+	bool HasFrameChanged(const Frame& aFrame) const;
+	// Sends aFrame (made by MakeFrame this step, once for every player) to
+	// aPlayer's UnitFrame and keeps it as the last frame sent; false when
+	// the player fails.
+	bool SendUnitFrame(PLCO_IPlayer* aPlayer, const Frame& aFrame);
 	// The last frame sent (mySentFlag 0: none yet).
 	const Frame& GetLastFrame() const { return myLastFrame; }
 	// Tells every player that the unit switched to shooter anIndex.

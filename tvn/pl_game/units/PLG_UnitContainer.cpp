@@ -505,8 +505,12 @@ void PLG_UnitContainer::ReportFrames(f32 aStep)
 		return;
 	for (PLG_Unit* unit : myUnitSlots)
 	{
-		if (unit && !unit->IsDisabled() && unit->HasFrameChanged(aStep))
-			myPlayers->ReportFrame([unit, aStep](PLCO_IPlayer& aReceiver) { return unit->SendUnitFrame(&aReceiver, aStep); });
+		if (!unit || unit->IsDisabled())
+			continue;
+		// Made once, the same for every player.
+		const PLG_Unit::Frame frame = unit->MakeFrame(aStep);
+		if (unit->HasFrameChanged(frame))
+			myPlayers->ReportFrame([unit, &frame](PLCO_IPlayer& aReceiver) { return unit->SendUnitFrame(&aReceiver, frame); });
 	}
 }
 

@@ -419,21 +419,21 @@ PLG_Unit::Frame PLG_Unit::MakeFrame(f32 aStep) const
 	return frame;
 }
 
-bool PLG_Unit::HasFrameChanged(f32 aStep) const
+bool PLG_Unit::HasFrameChanged(const Frame& aFrame) const
 {
 	if (!myLastFrame.mySentFlag)
 		return true;
-	Frame now = MakeFrame(aStep);
+	Frame now = aFrame;
 	now.mySentFlag = 1;
 	return !(now == myLastFrame);
 }
 
-bool PLG_Unit::SendUnitFrame(PLCO_IPlayer* aPlayer, f32 aStep)
+bool PLG_Unit::SendUnitFrame(PLCO_IPlayer* aPlayer, const Frame& aFrame)
 {
-	myLastFrame = MakeFrame(aStep);
+	myLastFrame = aFrame;
 	myLastFrame.mySentFlag = 1;
-	return aPlayer->UnitFrame(myAgentId, myLastFrame.myX, myLastFrame.myY, myLastFrame.myZ, myLastFrame.myPackedHeading,
-		myLastFrame.myPackedSpeed, myLastFrame.myStateFlags, myLastFrame.myTargetUnit);
+	return aPlayer->UnitFrame(myAgentId, aFrame.myX, aFrame.myY, aFrame.myZ, aFrame.myPackedHeading, aFrame.myPackedSpeed, aFrame.myStateFlags,
+		aFrame.myTargetUnit);
 }
 
 void PLG_Unit::SwitchShooter(u8 anIndex)
