@@ -474,9 +474,7 @@ PLCO_PersistenceLoadedDatabases* PLCO_PersistenceManager::LoadDatabases(QF_File&
 	PLCO_PersistenceStreamReader reader(aFile);
 	PLCO_PersistenceLoadedDatabases* databases = new PLCO_PersistenceLoadedDatabases();
 	u32 count = 0;
-	bool readFlag = reader.ReadU32(count);
-	// Every database takes at least 8 bytes, so a damaged count ends at the
-	// first read past the end of the file.
+	bool readFlag = reader.ReadU32(count) && reader.ReserveCount(*databases, count, PLCO_PersistenceStream::MIN_DATABASE_BYTES);
 	for (u32 i = 0; readFlag && i < count; ++i)
 	{
 		PLCO_PersistenceDatabaseRead* database = new PLCO_PersistenceDatabaseRead();

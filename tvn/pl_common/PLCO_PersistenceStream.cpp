@@ -28,6 +28,17 @@ namespace
 		delete anItem;
 		return false;
 	}
+
+	// For the lists of one lump's member records, which share the lump's
+	// count by kind: each grows by its size, so that a lump of many records
+	// of one kind does not move its list for every sixteen.
+	template <typename T>
+	bool PrivAppendDoubling(QC_GrowingArray<T*>& aList, T* anItem)
+	{
+		if (aList.Count() == aList.Capacity())
+			aList.Reserve(aList.Capacity() * 2 > LIST_STEP ? aList.Capacity() * 2 : LIST_STEP);
+		return PrivAppend(aList, anItem);
+	}
 }
 
 bool PLCO_PersistenceStream::WriteU32(QF_File& aFile, u32 aValue)
@@ -85,6 +96,20 @@ void PLCO_PersistenceStreamReader::Fail(const char* aWhat)
 	if (!myFailedFlag)
 		QC_ERROR("PLCO_PersistenceStreamReader: damaged stream at byte %u of '%s': %s", myFile.GetPosition(), myFile.GetName(), aWhat);
 	myFailedFlag = true;
+}
+
+bool PLCO_PersistenceStreamReader::CheckCount(u32 aCount, u32 aMinEntryBytes)
+{
+	if (myFailedFlag)
+		return false;
+	if (u64(aCount) * aMinEntryBytes > GetBytesLeft())
+	{
+		QC_Str<char> what;
+		what.Format("a count of %u entries, more than the bytes left hold", aCount);
+		Fail(what);
+		return false;
+	}
+	return true;
 }
 
 bool PLCO_PersistenceStreamReader::PrivHave(u32 aCount, const char* aWhat)
@@ -294,17 +319,15 @@ PLCO_PersistenceDatabaseReadLump::~PLCO_PersistenceDatabaseReadLump()
 bool PLCO_PersistenceDatabaseReadLump::Init(PLCO_PersistenceStreamReader& aReader)
 {
 	u32 memberCount = 0;
-	if (!aReader.ReadU32(myInstanceId) || !aReader.ReadU32(memberCount))
+	if (!aReader.ReadU32(myInstanceId) || !aReader.ReadU32(memberCount) || !aReader.CheckCount(memberCount, PLCO_PersistenceStream::MIN_MEMBER_BYTES))
 		return false;
-	// Every record takes at least 8 bytes, so a damaged count ends at the
-	// first read past the end of the file.
 	for (u32 i = 0; i < memberCount; ++i)
 	{
 		if (!PrivReadMember(aReader))
 			return false;
 	}
 	u32 dynamicCount = 0;
-	if (!aReader.ReadU32(dynamicCount))
+	if (!aReader.ReadU32(dynamicCount) || !aReader.ReserveCount(myDynamicMembers, dynamicCount, PLCO_PersistenceStream::MIN_DYNAMIC_BYTES))
 		return false;
 	for (u32 i = 0; i < dynamicCount; ++i)
 	{
@@ -332,7 +355,7 @@ bool PLCO_PersistenceDatabaseReadLump::PrivReadMember(PLCO_PersistenceStreamRead
 			delete record;
 			return false;
 		}
-		return PrivAppend(myLocStringRecords, record);
+		return PrivAppendDoubling(myLocStringRecords, record);
 	}
 	case PLCO_PersistentMember::TAG_MEMORY:
 	{
@@ -353,7 +376,7 @@ bool PLCO_PersistenceDatabaseReadLump::PrivReadMember(PLCO_PersistenceStreamRead
 			delete record;
 			return false;
 		}
-		return PrivAppend(myMemoryRecords, record);
+		return PrivAppendDoubling(myMemoryRecords, record);
 	}
 	case PLCO_PersistentMember::TAG_POINTER:
 	{
@@ -364,7 +387,7 @@ bool PLCO_PersistenceDatabaseReadLump::PrivReadMember(PLCO_PersistenceStreamRead
 			delete record;
 			return false;
 		}
-		return PrivAppend(myPointerRecords, record);
+		return PrivAppendDoubling(myPointerRecords, record);
 	}
 	case PLCO_PersistentMember::TAG_STRING:
 	{
@@ -375,7 +398,7 @@ bool PLCO_PersistenceDatabaseReadLump::PrivReadMember(PLCO_PersistenceStreamRead
 			delete record;
 			return false;
 		}
-		return PrivAppend(myStringRecords, record);
+		return PrivAppendDoubling(myStringRecords, record);
 	}
 	case PLCO_PersistentMember::TAG_TIME:
 	case PLCO_PersistentMember::TAG_PAST_TIME:
@@ -388,7 +411,7 @@ bool PLCO_PersistenceDatabaseReadLump::PrivReadMember(PLCO_PersistenceStreamRead
 			delete record;
 			return false;
 		}
-		return PrivAppend(myTimeRecords, record);
+		return PrivAppendDoubling(myTimeRecords, record);
 	}
 	default:
 		QC_ERROR("PLCO_PersistenceDatabaseReadLump::Init(): invalid member type encountered (%d)", s32(tag));
@@ -441,7 +464,7 @@ PLCO_PersistenceDatabaseRead::~PLCO_PersistenceDatabaseRead()
 bool PLCO_PersistenceDatabaseRead::Init(PLCO_PersistenceStreamReader& aReader)
 {
 	u32 lumpCount = 0;
-	if (!aReader.ReadText(myTypeName) || !aReader.ReadU32(lumpCount))
+	if (!aReader.ReadText(myTypeName) || !aReader.ReadU32(lumpCount) || !aReader.ReserveCount(myLumps, lumpCount, PLCO_PersistenceStream::MIN_LUMP_BYTES))
 		return false;
 	for (u32 i = 0; i < lumpCount; ++i)
 	{

@@ -42,7 +42,10 @@
 //
 // Reading fails (logged, everything read freed) on a tag outside 0 to 5, a
 // negative byte count, and any count or length that reaches past the end of
-// the file: nothing is allocated before the bytes are known to be there.
+// the file: nothing is allocated before the bytes are known to be there. A
+// count of entries is refused as soon as it is read when its entries, at
+// their smallest (PLCO_PersistenceStream::MIN_..._BYTES), cannot fit in the
+// bytes left; a list read from the stream gets its room once.
 //
 // One thread: the one that saves and loads persistent objects.
 #pragma once
@@ -58,6 +61,15 @@ class QF_File;
 // Writers of the stream's fields; false when the file refuses the bytes.
 namespace PLCO_PersistenceStream
 {
+	// The fewest bytes an entry of each counted list takes.
+	constexpr u32 MIN_DATABASE_BYTES = 8;  // type name, lump count
+	constexpr u32 MIN_LUMP_BYTES = 12;     // id, member count, dynamic count
+	constexpr u32 MIN_MEMBER_BYTES = 10;   // tag, name, an empty wide text
+	constexpr u32 MIN_DYNAMIC_BYTES = 20;  // type name, key, three counts
+	constexpr u32 MIN_PARAMETER_BYTES = 8; // name, value
+	constexpr u32 MIN_LOC_PARAMETER_BYTES = 6;
+	constexpr u32 MIN_POINTER_BYTES = 12;  // name, target type name, id
+
 	[[nodiscard]] bool WriteU32(QF_File& aFile, u32 aValue);
 	[[nodiscard]] bool WriteF32(QF_File& aFile, f32 aValue);
 	// str: a null text is written as an empty one.
@@ -81,6 +93,20 @@ public:
 	[[nodiscard]] bool ReadBytes(void* aBytes, u32 aCount);
 	// Reports a damaged value found by the caller; every later read fails.
 	void Fail(const char* aWhat);
+	// A count of entries just read, each of which takes at least
+	// aMinEntryBytes of the stream: false (logged as a damaged stream) when
+	// they cannot all fit in the bytes left.
+	[[nodiscard]] bool CheckCount(u32 aCount, u32 aMinEntryBytes);
+	// CheckCount, and aList gets room for the aCount entries, so that a
+	// list read from the stream grows once.
+	template <typename T>
+	[[nodiscard]] bool ReserveCount(QC_GrowingArray<T>& aList, u32 aCount, u32 aMinEntryBytes)
+	{
+		if (!CheckCount(aCount, aMinEntryBytes))
+			return false;
+		aList.Reserve(aList.Count() + s32(aCount));
+		return true;
+	}
 
 	u32 GetBytesLeft() const;
 	bool HasFailed() const { return myFailedFlag; }

@@ -73,6 +73,11 @@ bool PLCO_PersistentBase::AddMemoryMember(const char* aName, void* anAddress, u3
 	return true;
 }
 
+void PLCO_PersistentBase::PrivRefuseFlagCount(const char* aName, u32 aByteCount) const
+{
+	QC_ERROR("%s::AddMemoryMember(): flag member '%s' registered with %u bytes; a flag is saved as its own size only", GetTypeName(), aName ? aName : "", aByteCount);
+}
+
 void PLCO_PersistentBase::PrivAddCheckedMember(const char* aName, void* anAddress, s32 aByteCount, std::function<bool(const void*)> aCheck)
 {
 	PrivAddMember(new PLCO_PersistentCheckedMemoryMember(aName, anAddress, aByteCount, std::move(aCheck)));

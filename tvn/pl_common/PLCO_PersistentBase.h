@@ -22,6 +22,7 @@
 #include "QC_Str.h"
 #include "QC_Types.h"
 
+#include <cstddef>
 #include <functional>
 #include <type_traits>
 
@@ -58,24 +59,65 @@ public:
 	bool AddMemoryMember(const char* aName, void* anAddress, u32 aByteCount);
 	// A plain fixed-size record (integers, floats, enumerations, fixed arrays
 	// of them): saved as its bytes, refused on load when the stored size
-	// differs. Pointers are never saved as bytes.
+	// differs. Pointers are never saved as bytes. A bool, or a fixed array of
+	// bools, is saved as its bytes too (one a flag) but loads only when every
+	// stored byte is 0 or 1: any other byte fails the member's load with an
+	// error line, as a damaged file does, and the field keeps its value.
 	template <typename R>
 	bool AddMemoryMember(const char* aName, R* aRecord)
 	{
 		static_assert(std::is_trivially_copyable_v<R> && std::is_standard_layout_v<R>, "a raw member is a plain record");
 		static_assert(!std::is_pointer_v<R> && !std::is_member_pointer_v<R>, "pointers are saved as references, not bytes");
-		return AddMemoryMember(aName, static_cast<void*>(aRecord), u32(sizeof(R)));
+		if constexpr (ourIsFlagRecord<R>)
+		{
+			PrivAddCheckedMember(aName, aRecord, s32(sizeof(R)), &PrivAreFlagBytes<sizeof(R)>);
+			return true;
+		}
+		else
+		{
+			return AddMemoryMember(aName, static_cast<void*>(aRecord), u32(sizeof(R)));
+		}
+	}
+	// The raw form given a typed field: a bool field or array of bools whose
+	// size is the count takes the typed form's check; a flag field with any
+	// other count is refused (logged, nothing added), as its other bytes
+	// could not be checked.
+	template <typename R>
+		requires(!std::is_void_v<R>)
+	bool AddMemoryMember(const char* aName, R* anAddress, u32 aByteCount)
+	{
+		if constexpr (ourIsFlagRecord<R>)
+		{
+			if (aByteCount != sizeof(R))
+			{
+				PrivRefuseFlagCount(aName, aByteCount);
+				return false;
+			}
+			return AddMemoryMember(aName, anAddress);
+		}
+		else
+		{
+			return AddMemoryMember(aName, static_cast<void*>(anAddress), aByteCount);
+		}
 	}
 	// A plain record that the owner uses as an index, a count or an id: a
 	// loaded value that aCheck (called with the loaded record, true for a
 	// usable value) refuses fails the member's load with an error line, as a
-	// damaged file does, and the field keeps its value.
+	// damaged file does, and the field keeps its value. A flag record is
+	// offered to aCheck only when its bytes are 0 or 1.
 	template <typename R, typename C>
 	void AddCheckedMemoryMember(const char* aName, R* aRecord, C aCheck)
 	{
 		static_assert(std::is_trivially_copyable_v<R> && std::is_standard_layout_v<R>, "a raw member is a plain record");
 		static_assert(!std::is_pointer_v<R> && !std::is_member_pointer_v<R>, "pointers are saved as references, not bytes");
-		PrivAddCheckedMember(aName, aRecord, s32(sizeof(R)), [aCheck](const void* aValue) { return aCheck(*static_cast<const R*>(aValue)); });
+		PrivAddCheckedMember(aName, aRecord, s32(sizeof(R)), [aCheck](const void* aValue) {
+			if constexpr (ourIsFlagRecord<R>)
+			{
+				if (!PrivAreFlagBytes<sizeof(R)>(aValue))
+					return false;
+			}
+			return aCheck(*static_cast<const R*>(aValue));
+		});
 	}
 	// An integer, or a fixed array of integers, each of whose loaded values
 	// lies in [aLow, aHigh]: the common case of the checked form.
@@ -124,6 +166,25 @@ protected:
 
 private:
 	friend class PLCO_PersistenceManager::Database;
+
+	// A bool or a fixed array of bools (of any rank): its bytes are flags.
+	template <typename R>
+	static constexpr bool ourIsFlagRecord = std::is_same_v<std::remove_cv_t<std::remove_all_extents_t<R>>, bool>;
+	static_assert(sizeof(bool) == 1, "a saved flag is one byte");
+
+	// True when each of the N bytes at aBytes is 0 or 1.
+	template <std::size_t N>
+	static bool PrivAreFlagBytes(const void* aBytes)
+	{
+		const unsigned char* bytes = static_cast<const unsigned char*>(aBytes);
+		for (std::size_t i = 0; i < N; ++i)
+		{
+			if (bytes[i] > 1)
+				return false;
+		}
+		return true;
+	}
+	void PrivRefuseFlagCount(const char* aName, u32 aByteCount) const;
 
 	template <typename R>
 	static bool PrivAllWithin(const R& aValue, s64 aLow, s64 aHigh)

@@ -135,6 +135,11 @@ f32 PLCO_PersistentDynamicMember::GetFloatParameter(const char* aName) const
 	return PrivParse<f32>(GetParameter(aName));
 }
 
+f32 PLCO_PersistentDynamicMember::GetFloatParameterAt(s32 anIndex) const
+{
+	return PrivParse<f32>(myParameters[anIndex]->myValue.GetText());
+}
+
 bool PLCO_PersistentDynamicMember::GetBoolParameter(const char* aName) const
 {
 	return GetIntParameter(aName) != 0;
@@ -187,24 +192,23 @@ PLCO_PersistentDynamicMember* PLCO_PersistentDynamicMember::CreateFromStream(PLC
 		return nullptr;
 	PLCO_PersistentDynamicMember* record = new PLCO_PersistentDynamicMember(typeName, key);
 
-	// Each entry takes at least 8 bytes, so a damaged count ends at the first
-	// read past the end of the file.
+	using namespace PLCO_PersistenceStream;
 	u32 count = 0;
-	bool readFlag = aReader.ReadU32(count);
+	bool readFlag = aReader.ReadU32(count) && aReader.ReserveCount(record->myParameters, count, MIN_PARAMETER_BYTES);
 	for (u32 i = 0; readFlag && i < count; ++i)
 	{
 		Parameter* parameter = new Parameter();
 		readFlag = aReader.ReadText(parameter->myName) && aReader.ReadText(parameter->myValue);
 		PrivAppend(record->myParameters, parameter);
 	}
-	readFlag = readFlag && aReader.ReadU32(count);
+	readFlag = readFlag && aReader.ReadU32(count) && aReader.ReserveCount(record->myLocStringParameters, count, MIN_LOC_PARAMETER_BYTES);
 	for (u32 i = 0; readFlag && i < count; ++i)
 	{
 		LocStringParameter* parameter = new LocStringParameter();
 		readFlag = aReader.ReadText(parameter->myName) && aReader.ReadWideText(parameter->myValue);
 		PrivAppend(record->myLocStringParameters, parameter);
 	}
-	readFlag = readFlag && aReader.ReadU32(count);
+	readFlag = readFlag && aReader.ReadU32(count) && aReader.ReserveCount(record->myPointers, count, MIN_POINTER_BYTES);
 	for (u32 i = 0; readFlag && i < count; ++i)
 	{
 		Pointer* pointer = new Pointer();

@@ -69,6 +69,8 @@ public:
 	bool FindIntParameter(const char* aName, s32& aValue) const;
 	// The parameter read as a decimal number (0 when absent or not a number).
 	f32 GetFloatParameter(const char* aName) const;
+	// The parameter at anIndex (below the count) read the same way.
+	f32 GetFloatParameterAt(s32 anIndex) const;
 	// The parameter as a finite decimal number into aValue; false, aValue
 	// unchanged, when it is absent or its whole text is no such number.
 	bool FindFloatParameter(const char* aName, f32& aValue) const;

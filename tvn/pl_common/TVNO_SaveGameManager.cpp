@@ -345,6 +345,7 @@ bool TVNO_SaveGameManager::SaveGame::ReadProgress(QF_File& aFile, s32& aDifficul
 	}
 	aDifficultyOut = s32(difficulty);
 	aMedalsOut.SetSize(0);
+	aMedalsOut.Reserve(s32(count));
 	for (u32 i = 0; i < count; ++i)
 	{
 		u32 medal = 0;

@@ -14,10 +14,12 @@
 #include "PL_CAI_RecordingManagers.h"
 #include "QC_Hash.h"
 #include "TVNO_SupportManager.h"
+#include "TestTempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 
@@ -568,4 +570,35 @@ TEST_F(PL_CAI_AITest, ASavedObjectiveWithMoreAreasThanItHoldsFailsTheLoad)
 	EXPECT_FALSE(PLCO_PersistenceManager::FinishLoad());
 	EXPECT_TRUE(myLog.Contains("myNrOfAreas")) << myLog.Joined();
 	EXPECT_EQ(myBots[0]->myAI->GetObjectives()[0]->myNrOfAreas, 0);
+}
+
+TEST_F(PL_CAI_AITest, ASavedZoneWhoseCapturableFlagIsNeitherZeroNorOneFailsTheLoad)
+{
+	ASSERT_TRUE(AddBothBots()) << myLog.Joined();
+	AnnounceCommandPoints(3, 2, 1);
+	const std::string path = SaveToFile();
+	ASSERT_FALSE(path.empty()) << myLog.Joined();
+	// The first zone's flag record (name, byte count 1) takes the byte 0x41.
+	std::string bytes = TestTempFolder::Read(path);
+	const std::string name = "myIsCapturable";
+	const std::string record = std::string("\x0e\0\0\0", 4) + name + std::string("\x01\0\0\0", 4);
+	const size_t at = bytes.find(record);
+	ASSERT_NE(at, std::string::npos);
+	ASSERT_LE(u8(bytes[at + record.size()]), 1);
+	bytes[at + record.size()] = '\x41';
+	TestTempFolder::Write(path, bytes);
+	myBots.clear();
+	ASSERT_TRUE(StartReload(path)) << myLog.Joined();
+	ASSERT_TRUE(AddBothBots(true)) << myLog.Joined();
+	EXPECT_FALSE(PLCO_PersistenceManager::FinishLoad());
+	EXPECT_TRUE(myLog.Contains("member myIsCapturable holds a value out of range")) << myLog.Joined();
+	for (const std::unique_ptr<RecordingAIPlayer>& bot : myBots)
+	{
+		for (const std::unique_ptr<PL_CAI_Zone>& zone : bot->myAI->GetZones())
+		{
+			u8 byte = 0;
+			std::memcpy(&byte, &zone->myIsCapturable, 1);
+			EXPECT_LE(byte, 1);
+		}
+	}
 }

@@ -181,6 +181,52 @@ TEST_F(PLCO_PersistenceStreamTest, DamagedCountsAndTagsFailTheLoadWithoutHugeAll
 	}
 }
 
+TEST_F(PLCO_PersistenceStreamTest, ACountOfMoreEntriesThanTheBytesLeftHoldIsRefusedWhereItIsRead)
+{
+	PLCO_PersistentInstanceManager<StreamThing>::Register();
+	using namespace PLCO_PersistenceStream;
+	const std::string lumpHead = U32(1) + Text("StreamThing") + U32(1) + U32(1);
+	const std::string dynamicHead = lumpHead + U32(0) + U32(1) + Text("Order") + U32(1);
+	// Each stream is aBefore, a count one entry more than aAfter can hold at
+	// the entries' smallest, and aAfter: the count itself is refused.
+	struct Case
+	{
+		const char* myName;
+		std::string myBefore;
+		std::string myAfter;
+		u32 myMinEntryBytes;
+	};
+	const Case cases[] = {
+		{"databases", "", Text("StreamThing") + U32(0), MIN_DATABASE_BYTES},
+		{"lumps", U32(1) + Text("StreamThing"), U32(1) + U32(0) + U32(0), MIN_LUMP_BYTES},
+		{"member records", lumpHead, U32(3) + Text("a") + Text("b") + U32(0), MIN_MEMBER_BYTES},
+		{"dynamic records", lumpHead + U32(0), Text("Order") + U32(1) + U32(0) + U32(0) + U32(0), MIN_DYNAMIC_BYTES},
+		{"parameters", dynamicHead, Text("a") + Text("b") + U32(0) + U32(0), MIN_PARAMETER_BYTES},
+		{"wide-text parameters", dynamicHead + U32(0), Text("t") + std::string("\0\0", 2) + U32(0), MIN_LOC_PARAMETER_BYTES},
+		{"references", dynamicHead + U32(0) + U32(0), Text("") + Text("") + U32(0), MIN_POINTER_BYTES},
+	};
+	for (const Case& test : cases)
+	{
+		SCOPED_TRACE(test.myName);
+		myLog->Clear();
+		const u32 count = u32(test.myAfter.size()) / test.myMinEntryBytes + 1;
+		EXPECT_FALSE(StartLoadFrom(test.myBefore + U32(count) + test.myAfter));
+		EXPECT_FALSE(PLCO_PersistenceManager::IsLoading());
+		const std::string line = "damaged stream at byte " + std::to_string(test.myBefore.size() + 4) + " of";
+		EXPECT_EQ(CountLines(line), 1) << AllLines();
+		EXPECT_EQ(CountLines("a count of " + std::to_string(count) + " entries, more than the bytes left hold"), 1) << AllLines();
+	}
+
+	// References of the smallest size that fill the stream to its last byte
+	// fit their count.
+	myLog->Clear();
+	ASSERT_TRUE(StartLoadFrom(dynamicHead + U32(0) + U32(0) + U32(2) + Text("") + Text("") + U32(0) + Text("") + Text("") + U32(0))) << AllLines();
+	const PLCO_PersistenceDatabaseReadLump* lump = PLCO_PersistenceManager::GetDatabaseRead("StreamThing")->FindLump(1);
+	ASSERT_NE(lump, nullptr);
+	ASSERT_EQ(lump->GetDynamicMemberCount(), 1);
+	EXPECT_EQ(lump->GetDynamicMember(0)->GetPointerCount(), 2);
+}
+
 TEST_F(PLCO_PersistenceStreamTest, AnUnknownTypeIsKeptAndIgnoredAndTheFirstRecordOfANameWins)
 {
 	const std::string lump = U32(1) + U32(4)

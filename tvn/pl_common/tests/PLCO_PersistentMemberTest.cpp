@@ -107,6 +107,30 @@ namespace
 		bool myLoadedFlag = false;
 	};
 
+	// Flags registered in each way a flag can be: typed, an array of flags,
+	// the raw form given the field, and the checked form.
+	class MemberFlags : public PLCO_Persistent<MemberFlags>
+	{
+	public:
+		static constexpr const char* ourPersistentTypeName = "MemberFlags";
+
+		explicit MemberFlags(u32 anId = 0)
+			: PLCO_Persistent<MemberFlags>(anId)
+		{
+			AddMemoryMember("myFlag", &myFlag);
+			AddMemoryMember("myFlags", &myFlags);
+			AddMemoryMember("myRawFlag", &myRawFlag, 1);
+			AddCheckedMemoryMember("myCheckedFlag", &myCheckedFlag, [](bool aFlag) { return !aFlag; });
+			myLoadedFlag = LoadMembers();
+		}
+
+		bool myFlag = false;
+		bool myFlags[2] = {false, false};
+		bool myRawFlag = false;
+		bool myCheckedFlag = false;
+		bool myLoadedFlag = false;
+	};
+
 	class PLCO_PersistentMemberTest : public PLCO_PersistenceTest::Fixture
 	{
 	protected:
@@ -219,6 +243,72 @@ TEST_F(PLCO_PersistentMemberTest, ACheckedRecordOutOfItsRangeIsRefusedAndFailsTh
 		for (u8 slot : bounded.mySlots)
 			EXPECT_TRUE(slot < 16 || slot == 255);
 	}
+}
+
+TEST_F(PLCO_PersistentMemberTest, AFlagIsSavedAsOneByteAndLoadsOnlyFromZeroOrOne)
+{
+	PLCO_PersistentInstanceManager<MemberFlags>::Register();
+	{
+		MemberFlags flags;
+		flags.myFlag = true;
+		flags.myFlags[1] = true;
+		const std::string expected = OneLump("MemberFlags", 4,
+			U32(1) + Text("myFlag") + U32(1) + std::string("\x01", 1)
+			+ U32(1) + Text("myFlags") + U32(2) + std::string("\x00\x01", 2)
+			+ U32(1) + Text("myRawFlag") + U32(1) + std::string("\x00", 1)
+			+ U32(1) + Text("myCheckedFlag") + U32(1) + std::string("\x00", 1));
+		EXPECT_EQ(SaveStream(), expected);
+	}
+
+	const struct
+	{
+		const char* myName;
+		std::string myBytes;
+		const char* myRefused; // null: the value loads
+	} cases[] = {
+		{"myFlag", std::string("\x01", 1), nullptr},
+		{"myFlag", std::string("\x02", 1), "member myFlag holds a value out of range"},
+		{"myFlag", std::string("\xff", 1), "member myFlag holds a value out of range"},
+		{"myFlags", std::string("\x01\x01", 2), nullptr},
+		{"myFlags", std::string("\x01\x80", 2), "member myFlags holds a value out of range"},
+		{"myRawFlag", std::string("\x01", 1), nullptr},
+		{"myRawFlag", std::string("\x41", 1), "member myRawFlag holds a value out of range"},
+		{"myCheckedFlag", std::string("\x00", 1), nullptr},
+		{"myCheckedFlag", std::string("\x03", 1), "member myCheckedFlag holds a value out of range"},
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(std::string(c.myName) + " " + std::to_string(u8(c.myBytes.back())));
+		myLog->Clear();
+		const std::string record = U32(1) + Text(c.myName) + U32(u32(c.myBytes.size())) + c.myBytes;
+		ASSERT_TRUE(StartLoadFrom(OneLump("MemberFlags", 1, record)));
+		MemberFlags flags(1);
+		const bool loadedFlag = c.myRefused == nullptr;
+		EXPECT_EQ(flags.myLoadedFlag, loadedFlag);
+		EXPECT_EQ(PLCO_PersistenceManager::FinishLoad(), loadedFlag);
+		if (c.myRefused)
+		{
+			EXPECT_EQ(CountLines(c.myRefused), 1) << AllLines();
+		}
+		// Every field holds a flag's byte, whatever the stream held.
+		const bool* fields[] = {&flags.myFlag, &flags.myFlags[0], &flags.myFlags[1], &flags.myRawFlag, &flags.myCheckedFlag};
+		for (const bool* field : fields)
+		{
+			u8 byte = 0;
+			std::memcpy(&byte, field, 1);
+			EXPECT_LE(byte, 1);
+		}
+		EXPECT_EQ(flags.myFlag, loadedFlag && std::strcmp(c.myName, "myFlag") == 0);
+	}
+}
+
+TEST_F(PLCO_PersistentMemberTest, AFlagRegisteredWithAnotherByteCountIsRefused)
+{
+	MemberPlain owner;
+	bool flag = false;
+	EXPECT_FALSE(owner.AddMemoryMember("myWideFlag", &flag, 4));
+	EXPECT_EQ(owner.GetMemberCount(), 0);
+	EXPECT_EQ(CountLines("flag member 'myWideFlag' registered with 4 bytes"), 1) << AllLines();
 }
 
 TEST_F(PLCO_PersistentMemberTest, APointerToADestroyedObjectIsSavedAsNoReference)

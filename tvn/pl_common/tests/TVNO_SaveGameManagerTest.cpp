@@ -268,6 +268,21 @@ TEST_F(TVNO_SaveGameManager_Test, FilesAreListedOnlyWhenTheirFieldsHold)
 	}
 }
 
+TEST_F(TVNO_SaveGameManager_Test, TheMedalsOfAListedSaveTakeTheirRoomOnce)
+{
+	// 1001 medals: a list grown step by step would end with room for more.
+	std::filesystem::create_directories(myFolderPath);
+	TestTempFolder::Write(myFolderPath + "/many.TvNSaveGame", SaveBody(7, u"", u"Many", 1001, 1001));
+	TVNO_SaveGameManager manager;
+	ASSERT_TRUE(manager.Init(myFolderPath.c_str(), u"Autosave"));
+	QC_GrowingArray<TVNO_SaveGameManager::SaveGame*> saves;
+	manager.GetSaveGames(saves, true);
+	ASSERT_EQ(saves.Count(), 1) << AllLines();
+	EXPECT_EQ(saves[0]->myMedals.Count(), 1001);
+	EXPECT_EQ(saves[0]->myMedals.Capacity(), 1001);
+	EXPECT_EQ(saves[0]->myMedals[1000], 1000u);
+}
+
 TEST_F(TVNO_SaveGameManager_Test, AFailedInGameLoadLeavesTheProfileAlone)
 {
 	std::filesystem::create_directories(myFolderPath);

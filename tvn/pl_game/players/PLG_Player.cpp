@@ -8,9 +8,12 @@
 #include "QC_Debug.h"
 #include "QI_Time.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 u32 PLG_Player::ourNextScriptGeneration = 0;
 
@@ -247,13 +250,25 @@ namespace
 	void locLoadTimes(const PLCO_PersistentDynamicMember& aMember, QC_GrowingArray<f32>& someTimes)
 	{
 		someTimes.RemoveFirst(someTimes.Count());
-		const s32 count = aMember.GetIntParameter("count");
-		char name[16];
 		// A damaged count reads no more entries than the record holds.
-		for (s32 i = 0; i < count && i < aMember.GetParameterCount(); ++i)
+		const s32 count = std::clamp(aMember.GetIntParameter("count"), 0, aMember.GetParameterCount());
+		// One pass over the record finds every entry: the first parameter of
+		// each name "t<i>" (i below the count, written as "%d" writes it),
+		// and 0 for an entry the record lacks.
+		someTimes.SetSize(count);
+		std::vector<bool> foundFlags(size_t(count), false);
+		char name[16];
+		for (s32 k = 0; k < aMember.GetParameterCount(); ++k)
 		{
-			std::snprintf(name, sizeof(name), "t%d", i);
-			someTimes.Add(aMember.GetFloatParameter(name));
+			const char* text = aMember.GetParameterAt(k).myName.GetText();
+			s32 index = -1;
+			if (!text || text[0] != 't' || std::from_chars(text + 1, text + std::strlen(text), index).ec != std::errc() || index < 0 || index >= count || foundFlags[size_t(index)])
+				continue;
+			std::snprintf(name, sizeof(name), "t%d", index);
+			if (std::strcmp(name, text) != 0)
+				continue;
+			foundFlags[size_t(index)] = true;
+			someTimes[index] = aMember.GetFloatParameterAt(k);
 		}
 	}
 }

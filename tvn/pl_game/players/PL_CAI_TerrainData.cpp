@@ -200,6 +200,8 @@ bool PL_CAI_TerrainData::LoadFromBytes(const u8* aData, u64 aSize, const char* a
 			(unsigned long long)expected);
 		return false;
 	}
+	// The count is known to fit the file: the records take their room once.
+	myBuildings.Reserve(s32(count));
 	bool validFlag = reader.ReadBytes(myInfluenceLayers.GetData(), u32(myInfluenceLayers.Count())) &&
 		reader.ReadBytes(myScoutLayers.GetData(), u32(myScoutLayers.Count())) &&
 		reader.ReadBytes(myPassableLayers.GetData(), u32(myPassableLayers.Count()));

@@ -14,6 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 TEST(PLG_Player, APGrowsByWholeSecondsWithinTheCurrentAndTeamMaximum)
 {
@@ -70,6 +73,50 @@ TEST(PLG_Player, ChatLinesAreCountedWithinTheirWindow)
 	EXPECT_EQ(record.CountChat(5.0f, 6.0f), 3u);   // 1.0 + 5 is not before 6.0
 	EXPECT_EQ(record.CountChat(5.0f, 6.5f), 3u);   // the line at 1.0 has gone
 	EXPECT_EQ(record.CountChat(5.0f, 100.0f), 1u);
+}
+
+TEST(PLG_Player, SavedChatTimesComeBackInOrderFromTheFirstEntryOfEachNameAndTakeTheirRoomOnce)
+{
+	struct Case
+	{
+		const char* myName;
+		std::vector<std::pair<std::string, std::string>> myParameters;
+		std::vector<f32> myTimes;
+	};
+	std::vector<std::pair<std::string, std::string>> many = { { "count", "25" } };
+	std::vector<f32> manyTimes;
+	for (s32 i = 0; i < 25; ++i)
+	{
+		many.emplace_back("t" + std::to_string(i), std::to_string(i));
+		manyTimes.push_back(f32(i));
+	}
+	const Case cases[] = {
+		{ "in order", { { "count", "3" }, { "t0", "1" }, { "t1", "2.5" }, { "t2", "3" } }, { 1.0f, 2.5f, 3.0f } },
+		{ "out of order", { { "count", "2" }, { "t1", "7" }, { "t0", "6" } }, { 6.0f, 7.0f } },
+		{ "the first of a name wins", { { "count", "1" }, { "t0", "9" }, { "t0", "1" } }, { 9.0f } },
+		{ "only the written form of an index", { { "count", "2" }, { "t00", "9" }, { "t+1", "8" }, { "t1x", "7" } }, { 0.0f, 0.0f } },
+		{ "a missing entry reads 0", { { "count", "3" }, { "t0", "4" }, { "t2", "5" } }, { 4.0f, 0.0f, 5.0f } },
+		{ "no more entries than the record holds", { { "count", "1000000" }, { "t0", "4" } }, { 4.0f, 0.0f } },
+		{ "a negative count", { { "count", "-3" }, { "t0", "4" } }, {} },
+		{ "25 entries", many, manyTimes },
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.myName);
+		PLG_Player record(nullptr, 0, 0.0f);
+		record.myChatTimes.Add(50.0f);
+		PLCO_PersistentDynamicMember member("PLG_FloodTimes", 0);
+		for (const auto& parameter : c.myParameters)
+			member.AddStringParameter(parameter.first.c_str(), parameter.second.c_str());
+		ASSERT_TRUE(record.CreateDynamicMember(member));
+		ASSERT_EQ(record.myChatTimes.Count(), s32(c.myTimes.size()));
+		for (size_t i = 0; i < c.myTimes.size(); ++i)
+			EXPECT_EQ(record.myChatTimes[s32(i)], c.myTimes[i]) << i;
+		if (c.myTimes.size() > 10)
+		{
+			EXPECT_EQ(record.myChatTimes.Capacity(), s32(c.myTimes.size()));
+		}
+	}
 }
 
 TEST(PLG_Player, TheTotalScoreIsTheTruncatedSumLessThePenalty)

@@ -414,3 +414,28 @@ TEST(PL_CAI_TerrainCacheTest, TheCacheCopyIsReadFirstAndDamagedCopiesAreRecomput
 	else
 		unsetenv("XDG_CACHE_HOME");
 }
+
+TEST_F(PL_CAI_TerrainBuildingsTest, TheBuildingRecordsOfAFileTakeTheirRoomOnce)
+{
+	// The two records of the fixture repeated to 301, one more than the
+	// list's first room: a list grown step by step would end with room for
+	// 600.
+	const std::vector<u8> good = Bytes(*myData);
+	const size_t count = 4 + 64 + 16 + 16 * 263169;
+	const size_t recordBytes = 18;
+	const u32 records = 301;
+	std::vector<u8> bytes(good.begin(), good.begin() + long(count) + 4);
+	for (u32 i = 0; i < records; ++i)
+	{
+		const size_t from = count + 4 + recordBytes * (i % 2);
+		bytes.insert(bytes.end(), good.begin() + long(from), good.begin() + long(from + recordBytes));
+	}
+	bytes.insert(bytes.end(), good.begin() + long(count + 4 + 2 * recordBytes), good.end());
+	for (int k = 0; k < 4; ++k)
+		bytes[count + size_t(k)] = u8(records >> (8 * k));
+	ASSERT_EQ(bytes.size(), PL_CAI_TerrainData::GetFileSize(4, 2, records));
+	std::unique_ptr<PL_CAI_TerrainData> reader(PL_CAI_TerrainData::CreateForReading(4, 2, 1539.0f, 1539.0f));
+	ASSERT_TRUE(reader->LoadFromBytes(bytes.data(), bytes.size(), "many"));
+	EXPECT_EQ(reader->GetBuildings().Count(), s32(records));
+	EXPECT_EQ(reader->GetBuildings().Capacity(), s32(records));
+}
