@@ -49,8 +49,10 @@ DEB_PACKAGES := cmake ninja-build g++ make ccache pkg-config \
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 # Only the fuzz target needs clang and its libFuzzer runtime (clang 16: older
-# ones refuse the constrained members of the engine strings).
-FUZZ_PACKAGES := clang-16 libclang-rt-16-dev
+# ones refuse the constrained members of the engine strings), and llvm 16 for
+# its llvm-symbolizer, so that the checks' stacks name files and lines.
+FUZZ_PACKAGES := clang-16 libclang-rt-16-dev llvm-16
+FUZZ_SYMBOLIZER := /usr/lib/llvm-16/bin/llvm-symbolizer
 FUZZ_BUILD_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 180
 # Fuzz targets run at once (each on one core), and the seconds one input may
@@ -155,6 +157,8 @@ fuzz: deps
 	  name=$$(basename $$0); log=$(FUZZ_BUILD_DIR)/$$name.log; corpus=$(FUZZ_BUILD_DIR)/corpus/$$name; \
 	  seeds=$(FUZZ_BUILD_DIR)/fuzz-seeds/$$name; mkdir -p $$corpus; [ -d $$seeds ] || seeds=; \
 	  echo "== $$name for $(FUZZ_SECONDS) s (log: $$log)"; \
+	  ASAN_SYMBOLIZER_PATH=$(FUZZ_SYMBOLIZER) UBSAN_SYMBOLIZER_PATH=$(FUZZ_SYMBOLIZER) \
+	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  $$0 -max_total_time=$(FUZZ_SECONDS) -timeout=$(FUZZ_TIMEOUT) -print_final_stats=1 -artifact_prefix=$(FUZZ_CRASH_DIR)/$$name- \
 	    $$corpus $$seeds >$$log 2>&1; status=$$?; \
 	  echo "== $$name: $$(grep -E "DONE|stat::(number_of_executed_units|average_exec_per_sec)" $$log | tr -s " \n" " ")"; \

@@ -62,12 +62,20 @@ namespace
 			aRecord.myCounters[kind][aSlot].store(0, std::memory_order_relaxed);
 	}
 
+	// Whether two minutes of whole seconds lie between aLast and aNow: the
+	// ring has come round, whatever slot it comes back to.
+	bool RingCameRound(f64 aLast, f64 aNow)
+	{
+		return std::floor(aNow) - std::floor(aLast) >= f64(ourSlotCount);
+	}
+
 	// Moves the ring to the present moment and returns its slot.
 	s32 Advance(Record& aRecord)
 	{
 		const f64 now = NowSeconds();
 		const s32 slot = SlotOf(now);
-		if (slot == aRecord.myCurrentSlot.load(std::memory_order_acquire))
+		if (slot == aRecord.myCurrentSlot.load(std::memory_order_acquire) &&
+			!RingCameRound(aRecord.myLastTime.load(std::memory_order_relaxed), now))
 		{
 			aRecord.myLastTime.store(now, std::memory_order_relaxed);
 			return slot;
@@ -75,16 +83,11 @@ namespace
 		std::lock_guard<std::mutex> lock(aRecord.mySlotLock);
 		const s32 current = aRecord.myCurrentSlot.load(std::memory_order_relaxed);
 		const f64 last = aRecord.myLastTime.load(std::memory_order_relaxed);
-		if (slot == current)
-		{
-			aRecord.myLastTime.store(now, std::memory_order_relaxed);
-			return slot;
-		}
 		// Another thread read the clock later and moved on first: this
 		// moment belongs to the slot already current.
 		if (now < last)
 			return current;
-		if (now > last + f64(ourSlotCount))
+		if (RingCameRound(last, now))
 		{
 			for (s32 i = 0; i < ourSlotCount; ++i)
 				ClearSlot(aRecord, i);

@@ -252,8 +252,10 @@ QN_TcpSocket::SendResult QN_TcpSocket::InternalSend(const void* aData, s32 aSize
 	}
 	if (result > 0)
 	{
-		// The system took part of it: the rest waits for room.
+		// The system took part of it: the rest waits for room. What went
+		// out counts now; the rest counts when it goes.
 		aSentOut = result;
+		QN_NetStats::AddTcpSent(u32(result));
 		return SEND_PART;
 	}
 	s32 error = result < 0 ? QN_WinsockNet::GetLastError() : 0;

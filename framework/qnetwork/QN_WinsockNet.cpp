@@ -5,6 +5,7 @@
 #include "QC_Debug.h"
 #include "QN_InducedLatencyHandler.h"
 #include "QN_NetStats.h"
+#include "QN_Packet.h"
 #include "QN_Resolver.h"
 
 #include <cerrno>
@@ -205,6 +206,8 @@ bool QN_WinsockNet::Destroy()
 	if (handler)
 		handler->StopAndDelete();
 	QN_NetStats::Destroy();
+	// No network object is left to take a packet: the free ones go.
+	QN_PacketPool::DeleteAll();
 	return true;
 }
 

@@ -51,18 +51,6 @@ namespace
 		return aText && end && *end == 0 && end != aText && std::isfinite(aOut);
 	}
 
-	// A building id: a whole number a 32-bit id holds (a name hash is
-	// above what a float keeps exactly).
-	bool Id(const char* aText, u32& aOut)
-	{
-		const char* end = nullptr;
-		const f64 value = aText ? QC_ParseDouble(aText, &end) : 0.0;
-		if (!aText || !end || *end != 0 || end == aText || !(value >= -2147483648.0 && value <= 4294967295.0) || value != std::floor(value))
-			return false;
-		aOut = u32(s64(value));
-		return true;
-	}
-
 	bool Numbers(char** someTexts, s32 aCount, f32* anOut)
 	{
 		for (s32 i = 0; i < aCount; ++i)

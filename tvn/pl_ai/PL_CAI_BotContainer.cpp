@@ -201,7 +201,8 @@ PL_CAI_BotContainer::~PL_CAI_BotContainer()
 {
 	for (const std::unique_ptr<PL_AIPlayer>& bot : myBots)
 	{
-		if (PLCO_PlayerInfo* record = PrivRecord(bot->GetPlayerIndex()))
+		PLCO_PlayerInfo* record = myDetachedFlag ? nullptr : PrivRecord(bot->GetPlayerIndex());
+		if (record)
 			record->myReadyFlag = 0;
 	}
 	myBots.clear();
@@ -622,6 +623,11 @@ void PL_CAI_BotContainer::UnitGone(u16 aUnit)
 void PL_CAI_BotContainer::UnitChangedOwner(u16 aUnit)
 {
 	RemoveUnitMoveOrders(aUnit);
+}
+
+void PL_CAI_BotContainer::DetachFromMatch()
+{
+	myDetachedFlag = true;
 }
 
 void PL_CAI_BotContainer::ConnectBotIfApplicable(u32 aSlot, s32 aPlayerType)

@@ -255,6 +255,7 @@ public:
 	void UnitGone(u16 aUnit) override;
 	void UnitChangedOwner(u16 aUnit) override;
 	void ConnectBotIfApplicable(u32 aSlot, s32 aPlayerType) override;
+	void DetachFromMatch() override;
 
 	const std::vector<std::unique_ptr<PL_AIPlayer>>& GetBots() const { return myBots; }
 	// The match's AI unit types; null when the match has no unit types.
@@ -329,6 +330,9 @@ private:
 	s32 mySkillLevel;
 	TVNO_BotOptions myBotOptions;
 	bool myHasBotOptionsFlag = false;
+	// Set once the match's game went: its records are no longer ours to
+	// write (they may be gone before the container).
+	bool myDetachedFlag = false;
 	// The factions of the first and second team (PLCO_GetTeamIndex values).
 	s32 myFactions[2] = {0, 0};
 	f32 myLastBotCreationTime = 0.0f;

@@ -1,14 +1,18 @@
 // Helpers shared by the libFuzzer targets: one private folder per run, the
-// fuzzer's bytes written out as a file that the code under test opens, and a
-// load-save-load round of a settings file.
+// fuzzer's bytes written out as a file that the code under test opens, a
+// load-save-load round of a settings file, and a target's own defaults of
+// libFuzzer's options.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 // A folder made once per process in memory (/dev/shm: the file layer's
 // syncs cost nothing there), else under /tmp ("/tmp" itself when none can be
@@ -75,6 +79,32 @@ private:
 	char* myOldFolder;
 	bool myChangedFlag;
 };
+
+// For LLVMFuzzerInitialize: libFuzzer options ("-max_len=6000000") that the
+// target takes unless its command line gives the same option. They go
+// before the corpus folders.
+inline void FuzzDefaultOptions(int* anArgCount, char*** someArguments, std::initializer_list<const char*> someOptions)
+{
+	static std::vector<std::string> ourOptions;
+	static std::vector<char*> ourArguments;
+	ourArguments.assign(*someArguments, *someArguments + *anArgCount);
+	ourOptions.clear();
+	for (const char* option : someOptions)
+	{
+		const char* equals = std::strchr(option, '=');
+		const size_t nameLength = equals ? size_t(equals - option) + 1 : std::strlen(option);
+		bool givenFlag = false;
+		for (int i = 1; i < *anArgCount; ++i)
+			givenFlag = givenFlag || std::strncmp((*someArguments)[i], option, nameLength) == 0;
+		if (!givenFlag)
+			ourOptions.push_back(option);
+	}
+	for (size_t i = 0; i < ourOptions.size(); ++i)
+		ourArguments.insert(ourArguments.begin() + 1 + i, ourOptions[i].data());
+	*anArgCount = int(ourArguments.size());
+	ourArguments.push_back(nullptr);
+	*someArguments = ourArguments.data();
+}
 
 // The bytes as the file aName of a settings object T (Load(path), Save(path)):
 // loads them over T's defaults, saves the result beside them and loads that

@@ -87,6 +87,39 @@ TEST_F(QN_NetStatsTest, APauseOfMoreThanTwoMinutesClearsEverySlotButThePresent)
 		EXPECT_EQ(received[i], 0u) << "slot " << i;
 }
 
+// Whatever slot the ring comes back to, two minutes of whole seconds since
+// the last update clear it; fewer keep the seconds still inside the window.
+TEST_F(QN_NetStatsTest, APauseOfTwoMinutesOfWholeSecondsClearsTheSlotItComesBackTo)
+{
+	struct PauseCase
+	{
+		f64 myLast;
+		f64 myNow;
+		u32 myOldest;
+	};
+	const PauseCase cases[] = {
+		{880.9, 1000.5, 0},	 // 120 whole seconds, back in the same slot
+		{880.1, 1000.0, 0},	 // 119.9 s, yet 120 whole seconds
+		{880.9, 1001.2, 0},	 // 121 whole seconds, the next slot
+		{880.9, 999.95, 1000}, // 119 whole seconds: second 880 is still the oldest
+	};
+	for (const PauseCase& entry : cases)
+	{
+		QN_NetStats::Reset();
+		SetSeconds(entry.myLast);
+		QN_NetStats::AddTcpSent(1000);
+		SetSeconds(entry.myNow);
+		QN_NetStats::AddTcpSent(7);
+		const std::vector<u32> sent = Sent();
+		EXPECT_EQ(sent[119], 7u) << entry.myLast << " to " << entry.myNow;
+		EXPECT_EQ(sent[0], entry.myOldest) << entry.myLast << " to " << entry.myNow;
+		u32 total = 0;
+		for (u32 value : sent)
+			total += value;
+		EXPECT_EQ(total, 7u + entry.myOldest) << entry.myLast << " to " << entry.myNow;
+	}
+}
+
 TEST_F(QN_NetStatsTest, TheRingWrapsAndKeepsTheLastTwoMinutes)
 {
 	// 200 seconds of traffic, second k carrying k bytes: the history holds

@@ -1,5 +1,7 @@
 #include "QN_TcpSocket.h"
 
+#include "QN_NetStats.h"
+
 #include "QN_TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +105,33 @@ namespace
 		EXPECT_TRUE(sent == received);
 		EXPECT_LE(1, log.CountContaining("QN_TcpSocket::SendBuffer() resend ok"));
 		EXPECT_EQ(0, log.CountContaining("Shutting down client connection"));
+	}
+
+	// The traffic statistics count what each send hands to the system, the
+	// parts of a send drained as room appears included.
+	TEST(QN_TcpSocketSend, TrafficStatisticsCountEveryByteThatWentOut)
+	{
+		ThreadedLogCapture log;
+		ASSERT_TRUE(QN_NetStats::Create());
+		QN_NetStats::Reset();
+		ConnectedGameSocket pair(4096);
+		std::vector<u8> large(300000, 0x3C);
+		ASSERT_TRUE(pair.mySocket->SendBuffer(large.data(), s32(large.size())));
+		ASSERT_TRUE(pair.mySocket->HasStoredData());
+		std::vector<u8> received;
+		ASSERT_TRUE(WaitFor([&] {
+			DrainPeer(pair.myPeer, received);
+			EXPECT_TRUE(pair.mySocket->SendStored());
+			return received.size() >= large.size();
+		}));
+		ASSERT_FALSE(pair.mySocket->HasStoredData());
+		u32 history[QN_NetStats::SLOT_COUNT];
+		ASSERT_TRUE(QN_NetStats::GetSentHistory(history));
+		u64 counted = 0;
+		for (u32 bytes : history)
+			counted += bytes;
+		QN_NetStats::Destroy();
+		EXPECT_EQ(u64(large.size()), counted);
 	}
 
 	TEST(QN_TcpSocketSend, PeerThatStopsReadingIsDroppedAtTheStoreLimit)

@@ -1,5 +1,7 @@
 #include "QN_WinsockNet.h"
 
+#include "QN_Packet.h"
+
 #include "QN_TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -186,8 +188,15 @@ namespace
 		QN_WinsockNet::InitiateGracefulSocketTeardown(QN_INVALID_SOCKET);
 		EXPECT_EQ(0, log.CountContaining("Queuing 4294967295"));
 
+		// Packets given back while the network ran stay in the pool until
+		// its shutdown.
+		QN_Packet* packet = QN_PacketPool::Get(1364);
+		QN_PacketPool::Release(packet);
+		EXPECT_LE(1, QN_PacketPool::GetFreeCount());
+
 		EXPECT_TRUE(QN_WinsockNet::Destroy());
 		EXPECT_FALSE(QN_WinsockNet::IsStarted());
+		EXPECT_EQ(0, QN_PacketPool::GetFreeCount());
 		EXPECT_EQ(1, log.CountContaining("Shutting down QN_WinsockNet::SocketTeardownThread."));
 		EXPECT_EQ(1, log.CountContaining("Shutting down thread."));
 		// Each set-up operation begins with its entry line.

@@ -27,17 +27,7 @@
 extern "C" int LLVMFuzzerInitialize(int* anArgCount, char*** someArguments)
 {
 	(void)FuzzHarborMatch::StartProcess();
-	static std::vector<char*> ourArguments(*someArguments, *someArguments + *anArgCount);
-	static char ourMaxLength[] = "-max_len=2000000";
-	for (char* argument : ourArguments)
-	{
-		if (std::strncmp(argument, "-max_len=", 9) == 0)
-			return 0;
-	}
-	ourArguments.insert(ourArguments.begin() + 1, ourMaxLength);
-	ourArguments.push_back(nullptr);
-	*anArgCount = s32(ourArguments.size() - 1);
-	*someArguments = ourArguments.data();
+	FuzzDefaultOptions(anArgCount, someArguments, {"-max_len=2000000"});
 	return 0;
 }
 
@@ -65,9 +55,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 		if (!startedFlag)
 			return 0;
 	}
-	// The bots are players of the game: they go after it.
+	// The bots are players of the game: they go after it, before the
+	// mission whose records they name.
 	std::unique_ptr<PL_CAI_BotContainer> bots;
 	FuzzHarborMatch match;
+	match.myAfterGame = [&bots] { bots.reset(); };
 	match.myBeforePlayers = [&bots](FuzzHarborMatch& aMatch) {
 		PL_CAI_BotContainer::Setup setup;
 		setup.myGame = &aMatch.Game();

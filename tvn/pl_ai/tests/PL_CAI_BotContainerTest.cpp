@@ -298,6 +298,19 @@ TEST_F(PL_CAI_BotContainerTest, WithoutBotOptionsApplyingThemAgainRemakesTheBots
 		EXPECT_TRUE(myGame->GetPlayers().IsActive(slot)) << slot;
 }
 
+// A container that outlives its game writes nothing into the match's
+// records at its end: the records may be gone with the match by then.
+TEST_F(PL_CAI_BotContainerTest, AContainerThatOutlivesItsGameLeavesTheMatchRecordsAlone)
+{
+	ASSERT_TRUE(MakeMatch(16));
+	ASSERT_NE(MakeBots(), nullptr);
+	ASSERT_TRUE(CreateArmourBot(3, 1)) << myLog.Joined();
+	ASSERT_TRUE(myMission.GetPlayerTable().GetPlayer(3)->myReadyFlag);
+	myGame.reset();
+	myBots.reset();
+	EXPECT_TRUE(myMission.GetPlayerTable().GetPlayer(3)->myReadyFlag);
+}
+
 TEST_F(PL_CAI_BotContainerTest, ABotCountsOnlyItsPoolAsActionPointsToSpendNotTheRegrowthOnItsWay)
 {
 	ASSERT_TRUE(MakeMatch(16));

@@ -4,8 +4,20 @@
 // only with -DTVN_FUZZ=ON (make fuzz).
 #include "PL_CAI_TerrainData.h"
 
+#include "FuzzFiles.h"
+
 #include <cstdlib>
 #include <memory>
+
+// The file's grid has 513 x 513 cells whatever the map's size, so that the
+// smallest valid file is about 5.3 MB (a few thousand building records more
+// fit below the limit): inputs may be far larger than libFuzzer's default of
+// 1 MB.
+extern "C" int LLVMFuzzerInitialize(int* anArgCount, char*** someArguments)
+{
+	FuzzDefaultOptions(anArgCount, someArguments, {"-max_len=6000000"});
+	return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 {

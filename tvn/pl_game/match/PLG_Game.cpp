@@ -20,6 +20,7 @@
 #include "PLG_GameStatics.h"
 #include "PLG_PathStoreQueries.h"
 #include "PLG_UnitParasiteRegistry.h"
+#include "PL_AIPlayerContainer.h"
 #include "TVNG_PropContainer.h"
 #include "QC_CommandLine.h"
 #include "QC_Debug.h"
@@ -224,6 +225,9 @@ PLG_Game::~PLG_Game()
 {
 	BeginDestructionEntry();
 	myExitFlag = true;
+	// The bot container may outlive the match: it lets go of it here.
+	if (PL_AIPlayerContainer* bots = PL_AIPlayerContainer::ourInstance)
+		bots->DetachFromMatch();
 	myClouds.reset();
 	myNukeGroundEffects.SetPropContainer(nullptr);
 	myProps.reset();

@@ -24,6 +24,10 @@ class PL_AIPlayerContainer
 {
 public:
 	virtual ~PL_AIPlayerContainer() = default;
+	// The game of the match is going: from now on the container touches
+	// nothing of the match (its game, records and teams), its own end
+	// included, whichever of them goes first.
+	virtual void DetachFromMatch() {}
 	// A slot's player is being removed from the match.
 	virtual void SlotVacating(u32 aSlot) = 0;
 	// A slot's record is gone; the slot is free.

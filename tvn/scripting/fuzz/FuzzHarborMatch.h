@@ -177,6 +177,8 @@ public:
 	~FuzzHarborMatch()
 	{
 		myBuilder.DestroyGame();
+		if (myAfterGame)
+			myAfterGame();
 		myPlayers.clear();
 	}
 	FuzzHarborMatch(const FuzzHarborMatch&) = delete;
@@ -245,6 +247,10 @@ public:
 	// Called by Build once the game is built, before the saved slots get
 	// their players (a load's bots take theirs first); false fails Build.
 	std::function<bool(FuzzHarborMatch& aMatch)> myBeforePlayers;
+	// Called when the match goes, once its game is gone and before its
+	// mission, teams and players go: the bots go there, as the players
+	// of the game they are, over the records they name.
+	std::function<void()> myAfterGame;
 	PLG_Game& Game() { return *myBuilder.GetGame(); }
 	PLCO_UnitTypeSet& UnitTypes() { return *myBuilder.GetUnitTypes(); }
 

@@ -7,7 +7,13 @@
 // match or any, counts up to past the limits, any floats, text of any
 // bytes); the match steps between calls. Checks: the match goes on, every
 // refused call (false) logged a line, and the unit, player and projectile
-// counts stay within their limits. Built only with -DTVN_FUZZ=ON (make fuzz).
+// counts stay within their limits. Seeds: streams of calls that
+// tools/fixtures/make_fuzz_seeds.py writes in the input's layout (the
+// Decoder below). Every input gets a match of its own: a match keeps what
+// the calls before did (units moved or lost, players gone, votes, drops,
+// the script's state), and the game has no way back to a match as it was
+// built short of building it again, so that a finding could not be played
+// again from its input alone. Built only with -DTVN_FUZZ=ON (make fuzz).
 #include "FuzzHarborMatch.h"
 
 #include "PLCO_UnitType.h"
@@ -17,8 +23,7 @@
 #include "QC_CommandLine.h"
 #include "QC_Hash.h"
 
-#include <fuzzer/FuzzedDataProvider.h>
-
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -28,28 +33,43 @@ namespace
 	// More projectiles in flight than this means they are not removed.
 	const s32 locProjectileBound = 4096;
 
+	// Reads the input from front to back, so that a seed is the calls'
+	// fields in order (tools/fixtures/make_fuzz_seeds.py writes some): a
+	// number is its little-endian bytes, as many as its range needs (none
+	// for a range of one value), taken modulo the range; a float of the map
+	// is a 32-bit fraction of its range; a text is a 16-bit length and its
+	// bytes. Past the end every byte reads 0.
 	class Decoder
 	{
 	public:
 		Decoder(const uint8_t* aData, size_t aSize, const std::vector<u16>& someUnits)
-			: myInput(aData, aSize)
+			: myData(aData)
+			, mySize(aSize)
 			, myUnits(someUnits)
 		{
 		}
 
-		bool IsDone() { return myInput.remaining_bytes() == 0; }
+		bool IsDone() const { return myPosition >= mySize; }
 		template <typename T>
-		T Int() { return myInput.ConsumeIntegral<T>(); }
+		T Int() { return T(PrivBytes(sizeof(T))); }
 		template <typename T>
-		T Int(T aLow, T aHigh) { return myInput.ConsumeIntegralInRange<T>(aLow, aHigh); }
-		bool Flag() { return myInput.ConsumeBool(); }
+		T Int(T aLow, T aHigh)
+		{
+			const u64 range = u64(s64(aHigh) - s64(aLow));
+			u32 bytes = 0;
+			while (bytes < 8 && (range >> (8 * bytes)) != 0)
+				++bytes;
+			const u64 value = bytes == 0 ? 0 : PrivBytes(bytes) % (range + 1);
+			return T(s64(aLow) + s64(value));
+		}
+		bool Flag() { return (Int<u8>() & 1) != 0; }
 
 		// Mostly a point of the map, now and then any bits (infinities,
 		// not-a-numbers, huge values).
 		f32 Float()
 		{
 			if (Int<u8>() < 224)
-				return myInput.ConsumeFloatingPointInRange<f32>(-200.0f, 1300.0f);
+				return f32(-200.0 + 1500.0 * f64(Int<u32>()) / 4294967295.0);
 			const u32 bits = Int<u32>();
 			f32 value;
 			std::memcpy(&value, &bits, sizeof(value));
@@ -96,16 +116,33 @@ namespace
 		// Any bytes as wide text, ended.
 		std::u16string Wide()
 		{
-			const std::string bytes = myInput.ConsumeRandomLengthString(600);
+			const std::string bytes = PrivText(600);
 			std::u16string text;
 			for (size_t i = 0; i + 1 < bytes.size(); i += 2)
 				text += char16_t(u8(bytes[i]) | (u8(bytes[i + 1]) << 8));
 			return text;
 		}
-		std::string Narrow() { return myInput.ConsumeRandomLengthString(300); }
+		std::string Narrow() { return PrivText(300); }
 
 	private:
-		FuzzedDataProvider myInput;
+		u64 PrivBytes(u32 aCount)
+		{
+			u64 value = 0;
+			for (u32 i = 0; i < aCount && myPosition < mySize; ++i)
+				value |= u64(myData[myPosition++]) << (8 * i);
+			return value;
+		}
+		std::string PrivText(size_t aMaxLength)
+		{
+			const size_t length = std::min<size_t>({Int<u16>(), aMaxLength, mySize - std::min(myPosition, mySize)});
+			std::string text(reinterpret_cast<const char*>(myData) + myPosition, length);
+			myPosition += length;
+			return text;
+		}
+
+		const uint8_t* myData;
+		size_t mySize;
+		size_t myPosition = 0;
 		const std::vector<u16>& myUnits;
 	};
 
@@ -303,11 +340,14 @@ namespace
 // The process starts (and builds its first match) here, before the first
 // input's time limit runs. The match runs from its first steps on, without
 // the start delay.
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+// An input of many calls is the point: libFuzzer may make them long from
+// the start, up to 4 KB (some 200 calls of a few fields each).
+extern "C" int LLVMFuzzerInitialize(int* anArgCount, char*** someArguments)
 {
 	(void)FuzzHarborMatch::StartProcess();
 	if (!QC_CommandLine::Parse("fuzz -noinitialdelay"))
 		std::abort();
+	FuzzDefaultOptions(anArgCount, someArguments, {"-max_len=4096", "-len_control=0"});
 	return 0;
 }
 
@@ -365,7 +405,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 		(void)match.Step();
 
 	Decoder in(aData, aSize, units);
-	for (s32 calls = 0; calls < 64 && !in.IsDone(); ++calls)
+	for (s32 calls = 0; calls < 256 && !in.IsDone(); ++calls)
 	{
 		PLCO_IPlayer* sender = senders[in.Int<u32>(0, u32(senders.size() - 1))];
 		const u64 linesBefore = log.myLines;

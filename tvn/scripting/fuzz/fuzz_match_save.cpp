@@ -23,18 +23,7 @@
 extern "C" int LLVMFuzzerInitialize(int* anArgCount, char*** someArguments)
 {
 	(void)FuzzHarborMatch::StartProcess();
-	static std::vector<char*> ourArguments(*someArguments, *someArguments + *anArgCount);
-	static char ourMaxLength[] = "-max_len=2000000";
-	for (char* argument : ourArguments)
-	{
-		if (std::strncmp(argument, "-max_len=", 9) == 0)
-			return 0;
-	}
-	// The option goes before the corpus folders.
-	ourArguments.insert(ourArguments.begin() + 1, ourMaxLength);
-	ourArguments.push_back(nullptr);
-	*anArgCount = s32(ourArguments.size() - 1);
-	*someArguments = ourArguments.data();
+	FuzzDefaultOptions(anArgCount, someArguments, {"-max_len=2000000"});
 	return 0;
 }
 
