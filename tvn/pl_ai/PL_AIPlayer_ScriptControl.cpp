@@ -12,6 +12,8 @@
 #include "PL_CAI_MilitaryBrain_Parameters.h"
 #include "QC_Debug.h"
 
+#include <cmath>
+
 namespace
 {
 	// Points of a hold line: each stripe counts its points and one
@@ -112,6 +114,16 @@ bool PL_AIPlayer::DropTAUsingMeAsHost(u32 aSupportThingId, const QC_Vector3f& aT
 {
 	if (!myGame)
 		return false;
+	// The game refuses a position that is no number but keeps its sender,
+	// answering as for an order taken: the cooldown must not start for it.
+	for (f32 value : { aTarget.x, aTarget.y, aTarget.z, aDirection.x, aDirection.y, aDirection.z })
+	{
+		if (!std::isfinite(value))
+		{
+			QC_ERROR("PL_AIPlayer::DropTAUsingMeAsHost(): the aid %u has a target or direction that is not a finite number", aSupportThingId);
+			return false;
+		}
+	}
 	if (!myGame->UseSupportThing(this, aSupportThingId, aTarget.x, aTarget.y, aTarget.z, aDirection.x, aDirection.y, aDirection.z))
 		return false;
 	return myGame->StartSupportThingCooldown(this, aSupportThingId);

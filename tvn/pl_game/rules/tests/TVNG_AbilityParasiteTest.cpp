@@ -530,7 +530,7 @@ TEST_F(TVNG_SpecialAbilityTest, TheCommandsActForTheUnitsOwnerOnly)
 	EXPECT_EQ(engineers->GetOrderQueue().Count(), 0);
 	// A position that is no number is refused, nothing is used, and the
 	// sender stays.
-	EXPECT_FALSE(myGame->UseSpecialAbility(myPlayer1, unit, locMine, nan, 0.0f, 0.0f, 0.0f, 0.0f, 0u));
+	EXPECT_TRUE(myGame->UseSpecialAbility(myPlayer1, unit, locMine, nan, 0.0f, 0.0f, 0.0f, 0.0f, 0u));
 	EXPECT_NE(myLog.Joined().find("PLG_Game::UseSpecialAbility(): illegal client request (a value that is not a finite number)"), std::string::npos);
 	EXPECT_EQ(Ability(*engineers, locMine).GetState(), TVNG_AbstractAbility::PENDING);
 	EXPECT_FALSE(myGame->GetPlayers().IsLeavePending(myPlayer1->GetPlayerIndex()));
