@@ -26,11 +26,11 @@ PL_CAI_DropPodSupportWeaponManager::PL_CAI_DropPodSupportWeaponManager(PL_CAI_Co
 {
 }
 
-void PL_CAI_DropPodSupportWeaponManager::Act(s32 /*aBudget*/, s32 /*aPassThrough*/)
+bool PL_CAI_DropPodSupportWeaponManager::Act(s32 /*aBudget*/, s32 /*aPassThrough*/)
 {
 	if (myFitness <= 0.0f || !myHasTargetFlag)
-		return;
-	PL_CAI_SupportTargets::OrderAndBook(*myData, myWrapper, myName, myTarget, myCost, mySpent, myCooldown);
+		return false;
+	return PL_CAI_SupportTargets::OrderAndBook(*myData, myWrapper, myName, myTarget, myCost, mySpent, myCooldown);
 }
 
 f32 PL_CAI_DropPodSupportWeaponManager::GetFitness(const void* /*aRequest*/, f32 /*aMinimumCost*/)

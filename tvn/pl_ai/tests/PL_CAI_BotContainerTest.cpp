@@ -12,6 +12,9 @@
 #include "PLCO_DataDirectory.h"
 #include "TVNO_PropTypeSet.h"
 #include "PL_CAI_MapSampleGrid.h"
+#include "PL_CAI_MilitaryBrain.h"
+#include "PLCO_Map.h"
+#include "TVNO_DeploymentZoneManager.h"
 #include "PL_CAI_TerrainData.h"
 #include "PLCO_UnitTypeSet.h"
 #include "QC_Hash.h"
@@ -528,4 +531,72 @@ TEST_F(PL_CAI_BotContainerTest, ABotsUnitViewFollowsItsUnitsRealPlacesStepByStep
 	}
 	EXPECT_GT(travelled, 1.0f) << "the tank must have moved for the test to show anything";
 	EXPECT_EQ(myBots->GetBot(1), bot) << "no bot left the match";
+}
+
+namespace
+{
+	// The middle of the first tile of the team index's deployment image
+	// whose terrain cell holds vehicles' ground; false when none does.
+	bool locVehicleGroundInZone(s32 aTeamIndex, QC_Vector3f& aPosition)
+	{
+		TVNO_DeploymentZoneManager* zones = TVNO_DeploymentZoneManager::GetExisting();
+		const PL_CAI_TerrainData* terrain = PL_CAI_TerrainData::ourInstance;
+		const PLCO_Map* map = PLCO_Map::GetInstance();
+		const u8* tiles = zones ? zones->GetTeamImage(aTeamIndex) : nullptr;
+		constexpr s32 side = TVNO_DeploymentZoneManager::TILE_SIDE;
+		for (s32 tile = 0; tiles && terrain && map && tile < side * side; ++tile)
+		{
+			if (tiles[tile] == TVNO_DeploymentZoneManager::EMPTY_TILE)
+				continue;
+			aPosition = QC_Vector3f((f32(tile % side) + 0.5f) * map->GetWorldSizeX() / f32(side), 0.0f,
+				(f32(tile / side) + 0.5f) * map->GetWorldSizeZ() / f32(side));
+			if (terrain->GetTerrainValue(0, aPosition) > 0)
+				return true;
+		}
+		return false;
+	}
+}
+
+TEST_F(PL_CAI_BotContainerTest, TheFirstStepsReadTheTeamsDeploymentRegionsForTheTroopRequestsAndALoadKeepsThem)
+{
+	ASSERT_TRUE(MakeMatch(16));
+	ASSERT_NE(MakeBots(), nullptr);
+	ASSERT_TRUE(CreateArmourBot(1, 1)) << myLog.Joined();
+	ASSERT_TRUE(CreateArmourBot(2, 2)) << myLog.Joined();
+	TVNO_DeploymentZoneManager* zones = TVNO_DeploymentZoneManager::GetExisting();
+	ASSERT_NE(zones, nullptr);
+	ASSERT_TRUE(zones->IsChanged());
+	QC_Vector3f inZone[2];
+	ASSERT_TRUE(locVehicleGroundInZone(0, inZone[0]));
+	ASSERT_TRUE(locVehicleGroundInZone(1, inZone[1]));
+	EXPECT_FALSE(myBots->IsInDeploymentRegion(0, inZone[0], 0));
+
+	// Each brain's first step reads the zones (once for the match).
+	Run(6.0f, { 1, 2 });
+	EXPECT_FALSE(zones->IsChanged());
+	for (s32 team = 0; team < 2; ++team)
+	{
+		EXPECT_TRUE(myBots->IsInDeploymentRegion(0, inZone[team], team)) << team;
+		// A drop for a mission can aim at a victory location whose ground
+		// the team's zones reach.
+		const u32 slot = team == 0 ? 1 : 2;
+		EXPECT_NE(myBots->GetBot(slot)->GetAI()->GetCommander()->GetBrain()->FindDeploymentZone(team), nullptr) << team;
+	}
+
+	const std::string path = SaveToFile();
+	ASSERT_FALSE(path.empty()) << myLog.Joined();
+	const f32 saved = QI_Time::ourCurrentTime;
+	myGame.reset();
+	myBots.reset();
+	QI_Time::ourCurrentTime = saved;
+	ASSERT_TRUE(StartLoadFromFile(path));
+	ASSERT_TRUE(MakeMatch(16)) << myLog.Joined();
+	ASSERT_NE(MakeBots(), nullptr) << myLog.Joined();
+	ASSERT_TRUE(PLCO_PersistenceManager::FinishLoad()) << myLog.Joined();
+	// The loaded zones are the ones the regions were read from: no news.
+	zones = TVNO_DeploymentZoneManager::GetExisting();
+	ASSERT_NE(zones, nullptr);
+	EXPECT_FALSE(zones->IsChanged());
+	EXPECT_TRUE(myBots->IsInDeploymentRegion(0, inZone[0], 0));
+	EXPECT_TRUE(myBots->IsInDeploymentRegion(0, inZone[1], 1));
 }

@@ -381,3 +381,42 @@ TEST_F(PLG_GameUnitCommandsTest, TheScriptPlayerOrdersOnlyItsOwnUnitsThroughTheS
 	EXPECT_FALSE(myGame->AttackPosition(myHostile, guard->GetUnitId(), true, 1, 0, 1));
 	EXPECT_EQ(guard->GetOrderQueue().Count(), 1);
 }
+
+TEST_F(PLG_GameUnitCommandsTest, TheComputerPlayersAttackTestAnswersAsTheAttackOrderItself)
+{
+	MakeMatch();
+	// Enemies next to the owner's riflemen, one of them left without owner
+	// and team as a claimable container that landed.
+	const u16 nearEnemy = MakeUnitAt("duneRifles", 2, 306.0f)->GetUnitId();
+	const u16 ownerless = MakeUnitAt("duneRifles", 2, 304.0f)->GetUnitId();
+	Unit(ownerless)->SetOwner(nullptr);
+	Unit(ownerless)->SetTeam(0);
+	const u16 mates = MakeUnitAt("pierRifles", 1, 302.0f)->GetUnitId();
+	Step();
+	struct Case
+	{
+		const char* myName;
+		PLCO_IPlayer* mySender;
+		u16 myUnit;
+		u16 myTarget;
+		bool myTakenFlag;
+	};
+	const Case cases[] = {
+		{ "a seen enemy", myOwner, myRifles, nearEnemy, true },
+		{ "a unit of no team", myOwner, myRifles, ownerless, false },
+		{ "a team mate's unit", myOwner, myRifles, mates, false },
+		{ "an own unit", myOwner, myRifles, myRunner, false },
+		{ "a unit that has no weapons", myHostile, myEnemyCarrier, myRifles, false },
+	};
+	for (const Case& c : cases)
+	{
+		EXPECT_EQ(myGame->AttackTestForAI(c.mySender, c.myUnit, c.myTarget), c.myTakenFlag) << c.myName;
+		PLG_RecordingPlayer& sender = *static_cast<PLG_RecordingPlayer*>(c.mySender);
+		sender.myLines.clear();
+		const u16 ids[] = { c.myTarget };
+		(void)myGame->AttackUnits(c.mySender, c.myUnit, 1, ids, false, false);
+		EXPECT_EQ(Lines(sender, "ShooterIsAttacking_UnitList").size(), c.myTakenFlag ? 1u : 0u) << c.myName << myLog.Joined();
+	}
+	// Another player's unit is no unit to test.
+	EXPECT_FALSE(myGame->AttackTestForAI(myHostile, myRifles, nearEnemy));
+}
