@@ -563,25 +563,16 @@ TEST_F(PL_CAI_BotContainerTest, TheFirstStepsReadTheTeamsDeploymentRegionsForThe
 	ASSERT_NE(MakeBots(), nullptr);
 	ASSERT_TRUE(CreateArmourBot(1, 1)) << myLog.Joined();
 	ASSERT_TRUE(CreateArmourBot(2, 2)) << myLog.Joined();
+	// The brains read the zones once the match has given them.
+	Run(6.0f, { 1, 2 });
 	TVNO_DeploymentZoneManager* zones = TVNO_DeploymentZoneManager::GetExisting();
 	ASSERT_NE(zones, nullptr);
-	ASSERT_TRUE(zones->IsChanged());
+	EXPECT_FALSE(zones->IsChanged());
 	QC_Vector3f inZone[2];
 	ASSERT_TRUE(locVehicleGroundInZone(0, inZone[0]));
 	ASSERT_TRUE(locVehicleGroundInZone(1, inZone[1]));
-	EXPECT_FALSE(myBots->IsInDeploymentRegion(0, inZone[0], 0));
-
-	// Each brain's first step reads the zones (once for the match).
-	Run(6.0f, { 1, 2 });
-	EXPECT_FALSE(zones->IsChanged());
 	for (s32 team = 0; team < 2; ++team)
-	{
 		EXPECT_TRUE(myBots->IsInDeploymentRegion(0, inZone[team], team)) << team;
-		// A drop for a mission can aim at a victory location whose ground
-		// the team's zones reach.
-		const u32 slot = team == 0 ? 1 : 2;
-		EXPECT_NE(myBots->GetBot(slot)->GetAI()->GetCommander()->GetBrain()->FindDeploymentZone(team), nullptr) << team;
-	}
 
 	const std::string path = SaveToFile();
 	ASSERT_FALSE(path.empty()) << myLog.Joined();

@@ -105,8 +105,9 @@ bool PL_CAI_BaseUnit::Attack(u16 aTargetId)
 
 bool PL_CAI_BaseUnit::CanAttack(u16 aTargetId) const
 {
-	PLCO_IGame* game = IsOwnedByBot() ? myGameWrapper->GetGame() : nullptr;
-	return game && game->AttackTestForAI(myGameWrapper->GetPlayer(), myId, aTargetId);
+	// Without a game the order itself fails (and says why).
+	PLCO_IGame* game = myGameWrapper ? myGameWrapper->GetGame() : nullptr;
+	return !game || game->AttackTestForAI(myGameWrapper->GetPlayer(), myId, aTargetId);
 }
 
 bool PL_CAI_BaseUnit::Attack(const QC_Vector3f& aPosition)

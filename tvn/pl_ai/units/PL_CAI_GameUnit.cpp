@@ -289,9 +289,6 @@ void PL_CAI_GameUnit::PrivStepState()
 
 void PL_CAI_GameUnit::AttackOrder(const PL_CAI_GameUnit& aTarget, bool aSquadFlag)
 {
-	// A target the game would refuse is no order: the unit goes on as it is.
-	if (IsOwnedByBot() && !CanAttack(aTarget.myId))
-		return;
 	myTargetId = s16(aTarget.myId);
 	myCurrentOrder = ORDER_ATTACKING;
 	if (aSquadFlag && myType && myType->myMovementClass == PL_CAI_Type::MOVEMENT_INFANTRY && myCommanderData)
