@@ -5,6 +5,7 @@
 #include "PL_CAI_HarborBotTest.h"
 #include "PL_AIPlayer.h"
 #include "PL_CAI_AI.h"
+#include "PL_CAI_AgentManager.h"
 #include "PL_CAI_BaseTypeContainer.h"
 #include "PL_CAI_BuildingContainer.h"
 #include "PL_CAI_CommanderAI.h"
@@ -590,4 +591,45 @@ TEST_F(PL_CAI_BotContainerTest, TheFirstStepsReadTheTeamsDeploymentRegionsForThe
 	EXPECT_FALSE(zones->IsChanged());
 	EXPECT_TRUE(myBots->IsInDeploymentRegion(0, inZone[0], 0));
 	EXPECT_TRUE(myBots->IsInDeploymentRegion(0, inZone[1], 1));
+}
+
+// What a bot buys stays its own once dropped: no type a demo bot's tree buys
+// carries a container the game hands to the script player while it is empty
+// (a control-point container makes an emplacement, not a purchase).
+TEST_F(PL_CAI_BotContainerTest, EveryTypeADemoBotBuysStaysTheBuyersWhenDroppedEmpty)
+{
+	ASSERT_TRUE(MakeMatch(16));
+	ASSERT_NE(MakeBots(), nullptr);
+	u8 slot = 1;
+	for (const char* side : { "coast", "dune" })
+	{
+		for (const char* role : { "armor", "infantry", "support", "air" })
+		{
+			const std::string file = std::string("ai/") + side + "_" + role + ".ice";
+			const s32 team = std::string(side) == "coast" ? 1 : 2;
+			PL_AIPlayer* bot = myBots->CreatePlayer(slot, team, 1, file.c_str(), ArmourRole());
+			ASSERT_NE(bot, nullptr) << file << myLog.Joined();
+			for (s32 frame = 0; frame < 64 && bot->GetPlayerInfo()->mySpectatorFlag; ++frame)
+				Frame();
+			ASSERT_FALSE(bot->GetPlayerInfo()->mySpectatorFlag) << file << myLog.Joined();
+			s32 buys = 0;
+			for (const std::unique_ptr<PL_CAI_Manager>& manager : bot->GetAI()->GetCommander()->GetData()->myManagers)
+			{
+				const PL_CAI_AgentManager* buyer = dynamic_cast<const PL_CAI_AgentManager*>(manager.get());
+				if (!buyer)
+					continue;
+				++buys;
+				PLG_Unit* unit = MakeUnitAt(buyer->GetName().c_str(), slot, 300.0f + 10.0f * f32(buys));
+				ASSERT_NE(unit, nullptr) << file;
+				const u16 id = unit->GetUnitId();
+				Frame();
+				const PLG_Unit* dropped = myGame->GetUnits().GetUnit(id);
+				ASSERT_NE(dropped, nullptr) << file << " " << buyer->GetName();
+				EXPECT_TRUE(dropped->IsOwnedBy(bot)) << file << " " << buyer->GetName();
+				EXPECT_EQ(dropped->GetTeam(), team) << file << " " << buyer->GetName();
+			}
+			EXPECT_GT(buys, 0) << file;
+			++slot;
+		}
+	}
 }
