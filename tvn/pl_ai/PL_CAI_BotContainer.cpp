@@ -10,6 +10,7 @@
 #include "PLCO_PersistentDynamicMember.h"
 #include "PLCO_PlayerInfo.h"
 #include "PL_CAI_EnemyGroup.h"
+#include "PL_CAI_HexText.h"
 #include "PLCO_PlayerInfoTable.h"
 #include "PLCO_SupportThing.h"
 #include "PLCO_TeamDefinitions.h"
@@ -54,6 +55,7 @@ namespace
 	constexpr const char* locPPDistanceType = "PL_CAI_PPDistance";
 	constexpr const char* locBridgeReportType = "PL_CAI_BridgeReport";
 	constexpr const char* locSharedPostType = "PL_CAI_SharedPost";
+	constexpr const char* locZoneRegionsType = "PL_CAI_ZoneRegions";
 	// No more shared posts are taken back from a save than this.
 	constexpr size_t locMaxSharedPosts = 4096;
 	constexpr const char* locOrderTextNames[PL_CAI_BotContainer::ourNumOrderTexts] = { "myArtilleryBarageText", "myAttackAreaText",
@@ -194,6 +196,7 @@ PL_CAI_BotContainer::PL_CAI_BotContainer(const Setup& aSetup)
 	// The move orders' quota after a load is the one the match had.
 	AddMemoryMember("myLastBotCreationTime", &myLastBotCreationTime);
 	AddMemoryMember("myForceBridgeUpdateFlag", &myBridges.GetForceFlagMember());
+	AddMemoryMember("myPeakPlatoonStrength", &myPeakPlatoonStrength);
 	LoadMembers();
 }
 
@@ -233,6 +236,11 @@ PL_CAI_BotContainer* PL_CAI_BotContainer::Create(const Setup& aSetup)
 		const f32 lastCreation = container->myLastBotCreationTime;
 		container->PrivRecreateSavedBots();
 		container->myLastBotCreationTime = lastCreation;
+		// The loaded zones were given to their teams again: no news when the
+		// saved regions had read them.
+		TVNO_DeploymentZoneManager* zones = TVNO_DeploymentZoneManager::GetExisting();
+		if (zones && container->myLoadedZonesReadFlag == 1)
+			zones->ClearChanged();
 	}
 	return container;
 }
@@ -418,6 +426,7 @@ bool PL_CAI_BotContainer::Update()
 	if (locGameTime() - myLastReviewTime > ourReviewPeriod)
 	{
 		RequestReplanning();
+		RequestPeakReports();
 		myLastReviewTime = locGameTime();
 		UpdateTeamFactors();
 	}
@@ -432,6 +441,22 @@ void PL_CAI_BotContainer::RequestReplanning()
 		if (commander && commander->GetData())
 			commander->GetData()->myReplanningRequestFlag = true;
 	}
+}
+
+void PL_CAI_BotContainer::RequestPeakReports()
+{
+	for (const std::unique_ptr<PL_AIPlayer>& bot : myBots)
+	{
+		PL_CAI_CommanderAI* commander = bot->GetAI() ? bot->GetAI()->GetCommander() : nullptr;
+		if (commander && commander->GetData())
+			commander->GetData()->myPeakReportRequestFlag = true;
+	}
+}
+
+void PL_CAI_BotContainer::RaisePeakPlatoonStrength(f32 aStrength)
+{
+	if (aStrength > 0.0f && aStrength > myPeakPlatoonStrength)
+		myPeakPlatoonStrength = aStrength;
 }
 
 void PL_CAI_BotContainer::UpdateTeamFactors()
@@ -509,39 +534,16 @@ bool PL_CAI_BotContainer::IsNearTeamDrop(s32 aTeamIndex, f32 anX, f32 aZ) const
 void PL_CAI_BotContainer::UpdateDeploymentRegions(u32 aBotSlot)
 {
 	TVNO_DeploymentZoneManager* zones = TVNO_DeploymentZoneManager::GetInstance();
-	if (!zones || !zones->IsChanged())
-		return;
 	const PL_CAI_TerrainData* terrain = PL_CAI_TerrainData::ourInstance;
-	for (s32 team = 0; team < TVNO_DeploymentZoneManager::NUM_TEAMS; ++team)
-	{
-		for (std::vector<s32>& regions : myDeploymentRegions[team])
-			regions.clear();
-		const u8* image = zones->GetTeamImage(team);
-		if (!image)
-			continue;
-		for (s32 j = 0; j < TVNO_DeploymentZoneManager::TILE_SIDE; ++j)
-		{
-			for (s32 i = 0; i < TVNO_DeploymentZoneManager::TILE_SIDE; ++i)
-			{
-				if (image[j * TVNO_DeploymentZoneManager::TILE_SIDE + i] == TVNO_DeploymentZoneManager::EMPTY_TILE)
-					continue;
-				// The tile's cell of the terrain grid: column d (x), row e
-				// (z); both the layer's presence and its region are read at
-				// d + 513 e, the grid's own order.
-				const s32 d = s32(f32(i) / f32(TVNO_DeploymentZoneManager::TILE_SIDE) * f32(locGridSide));
-				const s32 e = s32(f32(j) / f32(TVNO_DeploymentZoneManager::TILE_SIDE) * f32(locGridSide));
-				for (s32 layer = 0; layer < 4; ++layer)
-				{
-					const s32 region = layer == 3 ? 1 : (terrain ? terrain->GetTerrainValueAtCell(layer, d, e) : 0);
-					std::vector<s32>& regions = myDeploymentRegions[team][layer];
-					if (region > 0 && std::find(regions.begin(), regions.end(), region) == regions.end())
-						regions.push_back(region);
-				}
-			}
-		}
-	}
+	if (!zones || !terrain || !zones->ComputeTeamZoneValues(*terrain, myZoneValues))
+		return;
 	RefreshBridgeDistances(aBotSlot);
-	zones->ClearChanged();
+}
+
+void PL_CAI_BotContainer::RefreshTeamZoneValues(s32 aTeam)
+{
+	const auto bot = std::find_if(myBots.begin(), myBots.end(), [aTeam](const std::unique_ptr<PL_AIPlayer>& aBot) { return aBot->IsTeam(aTeam); });
+	UpdateDeploymentRegions(bot != myBots.end() ? (*bot)->GetPlayerIndex() : ourNumSlots);
 }
 
 bool PL_CAI_BotContainer::IsInDeploymentRegion(s32 aLayer, const QC_Vector3f& aPosition, s32 aTeamIndex) const
@@ -550,7 +552,7 @@ bool PL_CAI_BotContainer::IsInDeploymentRegion(s32 aLayer, const QC_Vector3f& aP
 		return false;
 	const PL_CAI_TerrainData* terrain = PL_CAI_TerrainData::ourInstance;
 	const s32 region = aLayer == 3 ? 1 : (terrain ? terrain->GetTerrainValue(aLayer, aPosition) : 0);
-	const std::vector<s32>& regions = myDeploymentRegions[aTeamIndex][aLayer];
+	const QC_GrowingArray<s16>& regions = myZoneValues.myIds[aTeamIndex][aLayer];
 	return std::find(regions.begin(), regions.end(), region) != regions.end();
 }
 
@@ -704,7 +706,54 @@ bool PL_CAI_BotContainer::PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLum
 			record->AddStringParameter("myRecord", PL_CAI_MilitaryBrain::SharedPostText(list->myPosts[i]).c_str());
 		}
 	}
+	if (!PrivPersistZoneRegions(aLump))
+		return false;
 	return PrivPersistBridges(aLump);
+}
+
+bool PL_CAI_BotContainer::PrivPersistZoneRegions(PLCO_PersistenceDatabaseWriteLump& aLump)
+{
+	const TVNO_DeploymentZoneManager* zones = TVNO_DeploymentZoneManager::GetExisting();
+	const bool readFlag = zones && !zones->IsChanged();
+	for (s32 team = 0; team < TVNO_DeploymentZoneManager::NUM_TEAMS; ++team)
+	{
+		for (s32 layer = 0; layer < TVNO_DeploymentZoneManager::TerrainLayers::NUM_LAYERS; ++layer)
+		{
+			const QC_GrowingArray<s16>& ids = myZoneValues.myIds[team][layer];
+			PLCO_PersistentDynamicMember* record = aLump.PersistDynamicMember(locZoneRegionsType, GetInstanceId() * 100 + u32(team * 4 + layer));
+			if (!record)
+				return false;
+			std::string text;
+			PL_CAI_AppendHex(text, ids.GetData(), sizeof(s16) * size_t(ids.Count()));
+			record->AddStringParameter("myIds", text.c_str());
+			record->AddIntParameter("myZonesRead", readFlag ? 1 : 0);
+		}
+	}
+	return true;
+}
+
+bool PL_CAI_BotContainer::PrivRestoreZoneRegions(const PLCO_PersistentDynamicMember& aMember)
+{
+	const u32 index = aMember.GetKey() - GetInstanceId() * 100;
+	const char* text = aMember.GetParameter("myIds");
+	s32 readFlag = 0;
+	const size_t length = text ? std::strlen(text) : 0;
+	constexpr size_t maxLength = 2 * sizeof(s16) * size_t(PL_CAI_TerrainData::ourMaxTerrainId);
+	if (index >= u32(TVNO_DeploymentZoneManager::NUM_TEAMS * TVNO_DeploymentZoneManager::TerrainLayers::NUM_LAYERS) || !text ||
+		length % (2 * sizeof(s16)) != 0 || length > maxLength || !aMember.FindIntParameter("myZonesRead", readFlag) || (readFlag != 0 && readFlag != 1))
+	{
+		QC_ERROR("PL_AIPlayerContainer::CreateDynamicMember(): saved deployment regions %u name no team and layer or hold no id list", aMember.GetKey());
+		return false;
+	}
+	QC_GrowingArray<s16>& ids = myZoneValues.myIds[index / 4][index % 4];
+	const s32 count = s32(length / (2 * sizeof(s16)));
+	if (!ids.SetSize(count) || !PL_CAI_ReadHex(text, ids.GetData(), sizeof(s16) * size_t(count)))
+	{
+		QC_ERROR("PL_AIPlayerContainer::CreateDynamicMember(): saved deployment regions %u hold no id list", aMember.GetKey());
+		return false;
+	}
+	myLoadedZonesReadFlag = readFlag;
+	return true;
 }
 
 bool PL_CAI_BotContainer::PrivPersistBridges(PLCO_PersistenceDatabaseWriteLump& aLump)
@@ -783,6 +832,8 @@ bool PL_CAI_BotContainer::CreateDynamicMember(const PLCO_PersistentDynamicMember
 	}
 	if (std::strcmp(type, locMoveOrderType) == 0)
 		return PrivRestoreMoveOrder(aMember);
+	if (std::strcmp(type, locZoneRegionsType) == 0)
+		return PrivRestoreZoneRegions(aMember);
 	if (std::strcmp(type, locBridgeStateType) == 0 || std::strcmp(type, locPPDistanceType) == 0 || std::strcmp(type, locBridgeReportType) == 0)
 		return PrivRestoreBridgeRecord(aMember);
 	if (std::strcmp(type, locSharedPostType) == 0)

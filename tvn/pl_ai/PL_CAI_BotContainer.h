@@ -34,7 +34,8 @@
 //
 // Saved (persistent type "PL_AIPlayerContainer"): the members
 // "myLastReviewTime" (f32, game seconds) and "myTeamFactors" (two f32), so
-// that the review keeps its phase, then dynamic records in this order:
+// that the review keeps its phase, "myPeakPlatoonStrength" (f32), then
+// dynamic records in this order:
 //   "PL_AIPlayer" key = the bot's instance id (its slot, 16 for slot 0):
 //       myAIDefinitionFile (text), myTeam, myRole, mySkillLevel (int);
 //       the player container does not save a slot's kind and AI file, so
@@ -61,6 +62,11 @@
 //   "PL_CAI_SharedPost" key = container id x 100000 + i, the posts of the
 //       shared lists 7 to 9 in list order: myKey (int), myRecord (the
 //       record's bytes in hexadecimal)
+//   "PL_CAI_ZoneRegions" key = container id x 100 + team index x 4 +
+//       layer, the deployment regions read last: myIds (the s16 ids in
+//       hexadecimal), myZonesRead (int 0/1: the zones had not changed
+//       since; a load then takes the zones' own changes of the load as
+//       read)
 // and the member "myForceBridgeUpdateFlag" (bool): a load goes on with the
 // bridges as the bots last measured them.
 // A load re-creates the saved bots in their slots, in saved order, before
@@ -76,6 +82,7 @@
 #include "QC_Types.h"
 #include "QC_Vector3.h"
 #include "TVNO_BotOptions.h"
+#include "TVNO_DeploymentZoneManager.h"
 #include "TVNO_RoleManager.h"
 
 #include <memory>
@@ -181,6 +188,12 @@ public:
 	// every 20 game seconds.
 	bool Update();
 	void RequestReplanning();
+	// Asks every bot's commander data for a peak report (the review does).
+	void RequestPeakReports();
+	// The strongest platoon strength any bot has reported (0 until one
+	// does); raised by a larger positive report.
+	f32 GetPeakPlatoonStrength() const { return myPeakPlatoonStrength; }
+	void RaisePeakPlatoonStrength(f32 aStrength);
 	// Per team: (humans + bots) / humans when both are positive, else 1.
 	void UpdateTeamFactors();
 	f32 GetTeamFactor(s32 aTeamIndex) const { return aTeamIndex == 0 || aTeamIndex == 1 ? myTeamFactors[aTeamIndex] : 1.0f; }
@@ -197,11 +210,18 @@ public:
 	// The air-support position report of list 7 for aTargetId (a bot of
 	// aTeam asks for an escort there): where and which unit.
 	bool FindPositionReport(s32 aTeam, s32 aTargetId, f32& anX, f32& aZ, s32& aValue) const override;
-	// The region ids of each team's deployment zones, per terrain layer,
-	// when the zones changed.
+	// The region ids of each team's deployment zones, per terrain layer
+	// (the zones' own reading, TVNO_DeploymentZoneManager::
+	// ComputeTeamZoneValues, over the terrain data), when the zones changed;
+	// then the bridges are measured again for the bot of aBotSlot. Nothing
+	// before the terrain data exists (the zones stay marked changed).
 	void UpdateDeploymentRegions(u32 aBotSlot);
+	// The brain's first step and the spawn searches: the regions of the
+	// zones as they are now, the bridges measured for the first bot of
+	// aTeam.
+	void RefreshTeamZoneValues(s32 aTeam) override;
 	bool IsInDeploymentRegion(s32 aLayer, const QC_Vector3f& aPosition, s32 aTeamIndex) const;
-	const std::vector<s32>& GetDeploymentRegions(s32 aTeamIndex, s32 aLayer) const { return myDeploymentRegions[aTeamIndex][aLayer]; }
+	const QC_GrowingArray<s16>& GetDeploymentRegions(s32 aTeamIndex, s32 aLayer) const { return myZoneValues.myIds[aTeamIndex][aLayer]; }
 	// Takes the current mission away from every bot's platoons.
 	void ResetOrderLists();
 	const PL_CAI_SupportWeapon* FindSupportWeapon(u32 anId) const;
@@ -309,6 +329,8 @@ private:
 	[[nodiscard]] bool PrivRestoreMoveOrder(const PLCO_PersistentDynamicMember& aMember);
 	[[nodiscard]] bool PrivPersistBridges(PLCO_PersistenceDatabaseWriteLump& aLump);
 	[[nodiscard]] bool PrivRestoreBridgeRecord(const PLCO_PersistentDynamicMember& aMember);
+	[[nodiscard]] bool PrivPersistZoneRegions(PLCO_PersistenceDatabaseWriteLump& aLump);
+	[[nodiscard]] bool PrivRestoreZoneRegions(const PLCO_PersistentDynamicMember& aMember);
 	// The slot of a move order's giver; -1 (logged) when the game lists none.
 	s32 PrivOwnerSlot(const PLCO_IPlayer* anOwner) const;
 	// The perimeter points of the bot's shown victory locations, in order.
@@ -324,7 +346,10 @@ private:
 	std::vector<std::unique_ptr<PL_AIPlayer>> myBots;
 	std::vector<s32> myScriptDebugList;
 	std::vector<PL_CAI_SupportWeapon> mySupportWeapons;
-	std::vector<s32> myDeploymentRegions[2][4];
+	TVNO_DeploymentZoneManager::TeamZoneValues myZoneValues;
+	// A load's word on the zones: the regions were read from the zones as
+	// saved (the load's own zone changes are then no news), -1 without one.
+	s32 myLoadedZonesReadFlag = -1;
 	bool myIsCampaignFlag = true;
 	f32 myLastReviewTime;
 	s32 mySkillLevel;
@@ -343,6 +368,7 @@ private:
 	// are listed: prop id, state.
 	std::vector<std::pair<s32, s32>> mySavedBridgeStates;
 	f32 myTeamFactors[2] = {1.0f, 1.0f};
+	f32 myPeakPlatoonStrength = 0.0f;
 	std::u16string myOrderTexts[ourNumOrderTexts];
 	s32 myActivePlatoonCounts[4] = {4, 1, 1, 1};
 	// The bots of a save being loaded: instance id, file, team, role, skill.

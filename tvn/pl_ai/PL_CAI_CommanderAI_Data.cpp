@@ -63,6 +63,8 @@ PL_CAI_CommanderAI_Data::PL_CAI_CommanderAI_Data(const Setup& aSetup)
 	// The support weapons' shared lockout runs on across a save (the
 	// managers' own state is in their records).
 	AddMemoryMember("myLastSupportWeaponUseTime", &myLastSupportWeaponUseTime);
+	// A peak report asked for before a save is made after the load.
+	AddMemoryMember("myPeakReportRequestFlag", &myPeakReportRequestFlag);
 	LoadMembers();
 }
 

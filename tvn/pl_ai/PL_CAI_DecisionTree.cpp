@@ -64,7 +64,7 @@ bool PL_CAI_DecisionTree_Node::AddChild(std::unique_ptr<PL_CAI_DecisionTree_Node
 	return true;
 }
 
-void PL_CAI_DecisionTree_Node_Branching::Act(s32 aBudget, const void* aRequest, s32 aPassThrough)
+bool PL_CAI_DecisionTree_Node_Branching::Act(s32 aBudget, const void* aRequest, s32 aPassThrough)
 {
 	myMinCost = 1e14f;
 	for (const std::unique_ptr<PL_CAI_DecisionTree_Node>& child : myChildren)
@@ -98,8 +98,7 @@ void PL_CAI_DecisionTree_Node_Branching::Act(s32 aBudget, const void* aRequest, 
 			best = child;
 		}
 	}
-	if (best)
-		best->Act(aBudget, aRequest, aPassThrough);
+	return best && best->Act(aBudget, aRequest, aPassThrough);
 }
 
 f32 PL_CAI_DecisionTree_Node_Branching::GetSpent()
@@ -166,9 +165,9 @@ void PL_CAI_DecisionTree_Node_Branching::NormalizeWeights()
 		child->myWeight /= sum;
 }
 
-void PL_CAI_DecisionTree_Node_Managing::Act(s32 aBudget, const void* /*aRequest*/, s32 aPassThrough)
+bool PL_CAI_DecisionTree_Node_Managing::Act(s32 aBudget, const void* /*aRequest*/, s32 aPassThrough)
 {
-	myManager->Act(aBudget, aPassThrough);
+	return myManager->Act(aBudget, aPassThrough);
 }
 
 f32 PL_CAI_DecisionTree_Node_Managing::GetSpent()

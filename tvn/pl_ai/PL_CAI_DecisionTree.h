@@ -39,7 +39,8 @@ public:
 	PL_CAI_DecisionTree_Node(const PL_CAI_DecisionTree_Node&) = delete;
 	PL_CAI_DecisionTree_Node& operator=(const PL_CAI_DecisionTree_Node&) = delete;
 
-	virtual void Act(s32 aBudget, const void* aRequest, s32 aPassThrough) = 0;
+	// True when the manager acted on gave an order (see PL_CAI_Manager::Act).
+	virtual bool Act(s32 aBudget, const void* aRequest, s32 aPassThrough) = 0;
 	virtual f32 GetSpent() = 0;
 	virtual f32 GetCost() = 0;
 	virtual bool CanAfford(s32 aBudget) = 0;
@@ -65,7 +66,7 @@ public:
 	// Acts through the affordable child of the highest weighted fitness
 	// (weight - share of the spending + 1, times fitness; ties keep the
 	// earlier child); nothing when none can afford aBudget.
-	void Act(s32 aBudget, const void* aRequest, s32 aPassThrough) override;
+	bool Act(s32 aBudget, const void* aRequest, s32 aPassThrough) override;
 	f32 GetSpent() override;
 	// 1e8 without children.
 	f32 GetCost() override;
@@ -83,7 +84,7 @@ class PL_CAI_DecisionTree_Node_Managing : public PL_CAI_DecisionTree_Node
 {
 public:
 	explicit PL_CAI_DecisionTree_Node_Managing(PL_CAI_Manager* aManager) : myManager(aManager) {}
-	void Act(s32 aBudget, const void* aRequest, s32 aPassThrough) override;
+	bool Act(s32 aBudget, const void* aRequest, s32 aPassThrough) override;
 	f32 GetSpent() override;
 	f32 GetCost() override;
 	bool CanAfford(s32 aBudget) override;

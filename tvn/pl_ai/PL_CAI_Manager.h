@@ -41,8 +41,9 @@ public:
 	PL_CAI_Manager(const PL_CAI_Manager&) = delete;
 	PL_CAI_Manager& operator=(const PL_CAI_Manager&) = delete;
 
-	// Buys or fires now.
-	virtual void Act(s32 aBudget, s32 aPassThrough) = 0;
+	// Buys or fires now; true when an order went out (a unit added to the
+	// payload or the payload sent, a support weapon the game took).
+	virtual bool Act(s32 aBudget, s32 aPassThrough) = 0;
 	// Per-step bookkeeping (cooldowns, spent amounts).
 	virtual void Update() = 0;
 	virtual bool CanAfford(s32 aBudget) = 0;

@@ -208,6 +208,11 @@ public:
 	// Sets or clears the player's administrator right (see MatchesAdminPassword).
 	/* 113 */ virtual bool AdminPassword(PLCO_IPlayer* aPlayer, const char16_t* aPassword) = 0;
 	/* 114 */ virtual void Reserved114(u32 /*aValue*/) {}
+	// Whether an attack order of the player's unit at the unit aTargetUnitId
+	// would be taken, by the test the attack orders make of their targets
+	// (the line of fire left out), for the computer players' target choice.
+	// True by default: only the authoritative game knows.
+	/* 115 */ virtual bool AttackTestForAI(const PLCO_IPlayer* /*aPlayer*/, u16 /*aUnitId*/, u16 /*aTargetUnitId*/) { return true; }
 
 	// True once the host has left and the server is shutting down; the
 	// authoritative game also sets it when its step reports an end state.

@@ -40,7 +40,7 @@ MISSION_LINES = [
     "  breakwaterTank index 3 team 1 kind HEAVYARMOR health 900 cost 900 orders 0 3 8 7 2 4 1 19 19 19 19",
     "  lighthouseBeacon index 5 team 1 kind GROUND health 1500 cost 0 orders 19 19 19 19 19 19 19 19 19 19 19",
     "  pierSquad index 10 team 1 kind INFANTRY health 120 cost 420 orders 0 3 8 7 2 19 19 19 19 19 19",
-    "  duneHalftrack index 13 team 3 kind GROUND health 504 cost 480 orders 0 3 8 7 2 4 12 5 6 19 19",
+    "  duneHalftrack index 13 team 3 kind GROUND health 504 cost 480 orders 0 3 8 7 2 4 12 6 19 19 19",
     "buy team US (1) role ROLE_ARMOR: tideLayer 500 REBATE_NORMAL, pierSquad 420 REBATE_NORMAL,"
     " pierRifles 150 REBATE_NORMAL, gullCopter 700 REBATE_NORMAL, tideRunner 350 REBATE_NORMAL,"
     " pierMarksmen 160 REBATE_NORMAL, pierFlareTeam 160 REBATE_NORMAL, breakwaterTank 800 REBATE_NORMAL",

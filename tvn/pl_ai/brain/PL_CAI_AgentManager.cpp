@@ -40,7 +40,7 @@ namespace
 		return shooter ? f32(shooter->myDirectDamage + shooter->myBlastDamage) : 0.0f;
 	}
 
-	bool locContains(const std::vector<s32>& someIds, s32 anId)
+	bool locContains(const QC_GrowingArray<s16>& someIds, s32 anId)
 	{
 		return std::find(someIds.begin(), someIds.end(), anId) != someIds.end();
 	}
@@ -155,17 +155,17 @@ f32 PL_CAI_AgentManager::GetCost()
 	return f32(PrivType()->GetCost(myData->GetSetup().myRole));
 }
 
-void PL_CAI_AgentManager::Act(s32 /*aBudget*/, s32 /*aPassThrough*/)
+bool PL_CAI_AgentManager::Act(s32 /*aBudget*/, s32 /*aPassThrough*/)
 {
 	if (s32(myData->myOwnUnits.size()) >= myData->myMaxNrOfUnits || !myGameWrapper)
-		return;
+		return false;
 	if (myGameWrapper->AddToPayload(PrivType()))
 	{
 		myData->myAwaitedUnitTypeIds.push_back(myTypeId);
 		Update();
+		return true;
 	}
-	else
-		(void)FlushOrder();
+	return FlushOrder();
 }
 
 bool PL_CAI_AgentManager::FlushOrder()
@@ -304,8 +304,8 @@ bool PL_CAI_AgentManager::PrivCanReachPosition(const TroopRequest& aRequest) con
 	// a team that is neither of the match's two).
 	const PL_CAI_BotContainer* bots = dynamic_cast<const PL_CAI_BotContainer*>(PL_AIPlayerContainer::ourInstance);
 	const s32 side = bots && myGameWrapper ? bots->GetTeamIndex(myGameWrapper->GetOwnTeam()) : 2;
-	static const std::vector<s32> ourNone;
-	const std::vector<s32>& reachable = side < 2 && pathType >= 0 && pathType < 4 ? bots->GetDeploymentRegions(side, pathType) : ourNone;
+	static const QC_GrowingArray<s16> ourNone;
+	const QC_GrowingArray<s16>& reachable = side < 2 && pathType >= 0 && pathType < 4 ? bots->GetDeploymentRegions(side, pathType) : ourNone;
 
 	if (std::hypot(referenceX - x, referenceZ - z) <= locSameSpot)
 	{

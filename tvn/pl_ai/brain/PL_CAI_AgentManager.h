@@ -50,7 +50,7 @@ public:
 
 	// Adds the type to the payload (then awaited and counted), or submits
 	// a full payload; nothing once the AI owns myMaxNrOfUnits units.
-	void Act(s32 aBudget, s32 aPassThrough) override;
+	bool Act(s32 aBudget, s32 aPassThrough) override;
 	// spent = the type's price x (1 + own units of the type + awaited
 	// units of the type).
 	void Update() override;

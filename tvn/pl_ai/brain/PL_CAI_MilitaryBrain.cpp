@@ -207,11 +207,14 @@ void PL_CAI_MilitaryBrain::Update()
 	PrivTell(STEP_PROCESS_MISSION_WITHDRAWALS);
 	ProcessMissionWithdrawals();
 
+	// The deployment-zone areas, read again whenever the zones changed: the
+	// match gives the teams their zones when its game logic starts, which
+	// may come after this brain's first update.
+	if (PL_AIPlayerContainer::ourInstance && myGameWrapper)
+		PL_AIPlayerContainer::ourInstance->RefreshTeamZoneValues(myGameWrapper->GetOwnTeam());
 	if (myIsFirstUpdate)
 	{
 		PrivTell(STEP_FIRST_UPDATE);
-		if (PL_AIPlayerContainer::ourInstance && myGameWrapper)
-			PL_AIPlayerContainer::ourInstance->RefreshTeamZoneValues(myGameWrapper->GetOwnTeam());
 		PrivTell(STEP_SET_UP_INITIAL_PURCHASE);
 		SetUpInitialPurchase();
 		myIsFirstUpdate = false;

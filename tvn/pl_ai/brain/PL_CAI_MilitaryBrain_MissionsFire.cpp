@@ -4,6 +4,7 @@
 #include "PL_CAI_MilitaryBrain.h"
 
 #include "PLCO_Map.h"
+#include "PLG_Unit.h"
 #include "PL_CAI_CommanderAI_Data.h"
 #include "PL_CAI_EnemyGroup.h"
 #include "PL_CAI_PostLists.h"
@@ -99,9 +100,8 @@ void PL_CAI_MilitaryBrain::SelectArtilleryTargets(std::vector<f32>& somePosition
 	candidates.reserve(std::max<size_t>(data.myEnemyGroups.size(), 1));
 	for (const std::unique_ptr<PL_CAI_EnemyGroup>& group : data.myEnemyGroups)
 	{
-		// The AI keeps no ground-type map: no hover unit counts as in a
-		// forest.
-		if (group->GroupHasHoverUnitInForest(nullptr) || (group->GroupSeenRecently(now) && !group->GroupIsAllPathType3()))
+		// The match's ground map with its forest bit (none: no forest).
+		if (group->GroupHasHoverUnitInForest(PLG_Unit::ourForestMap) || (group->GroupSeenRecently(now) && !group->GroupIsAllPathType3()))
 			candidates.push_back(group.get());
 	}
 	const auto target = [&](f32 anX, f32 aZ, f32 aWeight) {

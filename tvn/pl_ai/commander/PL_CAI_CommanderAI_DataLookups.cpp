@@ -5,6 +5,7 @@
 #include "PL_CAI_CommanderAI_Data.h"
 
 #include "PLCO_Map.h"
+#include "PL_CAI_BotContainer.h"
 #include "PL_CAI_CombatRatings.h"
 #include "PL_CAI_GameUnit.h"
 #include "PL_CAI_Platoon.h"
@@ -449,15 +450,21 @@ void PL_CAI_CommanderAI_Data::UpdateTacticalAidWait()
 
 void PL_CAI_CommanderAI_Data::RaisePeakPlatoonStrength()
 {
-	// The bot container keeps no recorded peak yet; the strongest platoon's
-	// strength is computed for when it does.
-	(void)StrongestPlatoonStrength();
+	if (PL_CAI_BotContainer* bots = dynamic_cast<PL_CAI_BotContainer*>(PL_AIPlayerContainer::ourInstance))
+		bots->RaisePeakPlatoonStrength(StrongestPlatoonStrength());
 }
 
 f32 PL_CAI_CommanderAI_Data::StrongestPlatoonStrength() const
 {
-	// Platoons do not list their units yet.
-	return 0.0f;
+	f32 strongest = 0.0f;
+	for (const std::unique_ptr<PL_CAI_Platoon>& platoon : myPlatoons)
+	{
+		f32 strength = 0.0f;
+		for (const PL_CAI_GameUnit* unit : platoon->myUnits)
+			strength += unit ? GetUnitStrength(*unit) : 0.0f;
+		strongest = std::max(strongest, strength);
+	}
+	return strongest;
 }
 
 PL_CAI_Platoon* PL_CAI_CommanderAI_Data::FindPlatoon(u16 anId) const

@@ -24,7 +24,7 @@ namespace
 	{
 	public:
 		FuzzManager(PL_CAI_CommanderAI_Data& aData, f32 aValue) : PL_CAI_Manager(&aData), myValue(aValue) {}
-		void Act(s32 /*aBudget*/, s32 /*aPassThrough*/) override { ++myActs; }
+		bool Act(s32 /*aBudget*/, s32 /*aPassThrough*/) override { ++myActs; return false; }
 		void Update() override {}
 		bool CanAfford(s32 aBudget) override { return f32(aBudget) >= myValue; }
 		f32 GetFitness(const void* /*aRequest*/, f32 aMinimumCost) override { return myValue - aMinimumCost; }

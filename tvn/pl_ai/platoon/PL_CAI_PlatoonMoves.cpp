@@ -225,7 +225,8 @@ void PL_CAI_Platoon::AttackWithUnits(const PL_CAI_GameUnit* aTarget)
 	for (PL_CAI_GameUnit* unit : myUnitsToCommand)
 	{
 		const PL_CAI_Type* type = unit ? Unit::Type(*unit) : nullptr;
-		if (type && type->myHasShooterFlag)
+		// Not at a target the game would refuse the unit.
+		if (type && type->myHasShooterFlag && unit->CanAttack(u16(aTarget->myId)))
 			unit->AttackOrder(*aTarget, true);
 	}
 }

@@ -225,7 +225,10 @@ void PL_CAI_Platoon_State::HoldPosition()
 		if (const PL_CAI_GameUnit* chosen = ChooseTarget(enemies, *near.front()))
 		{
 			for (PL_CAI_GameUnit* unit : near)
-				unit->AttackOrder(*chosen, false);
+			{
+				if (unit->CanAttack(u16(chosen->myId)))
+					unit->AttackOrder(*chosen, false);
+			}
 		}
 		return;
 	}

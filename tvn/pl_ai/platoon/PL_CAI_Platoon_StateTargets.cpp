@@ -97,7 +97,7 @@ PL_CAI_GameUnit* PL_CAI_Platoon_State::ChooseTarget(const std::vector<PL_CAI_Gam
 		s32 bestHealth = 1000000000;
 		for (PL_CAI_GameUnit* enemy : someEnemies)
 		{
-			if (!enemy || !locCanHit(aLead, locTargetClass(*enemy)))
+			if (!enemy || !locCanHit(aLead, locTargetClass(*enemy)) || !aLead.CanAttack(u16(Unit::Id(*enemy))))
 				continue;
 			if (pass == 0 && !locCanHit(*enemy, leadClass))
 				continue;
@@ -145,9 +145,12 @@ void PL_CAI_Platoon_State::OrderAttacks(std::vector<PL_CAI_GameUnit*>& someUnits
 		return;
 	if (someUnits.empty() || someEnemies.empty() || !myPlatoon)
 		return;
+	// An enemy counts when the game would take an attack at it from one of
+	// the units.
 	std::vector<PL_CAI_GameUnit*> enemies;
 	for (PL_CAI_GameUnit* enemy : someEnemies)
-		if (enemy && Unit::IsVisible(*enemy) && myPlatoon->AnyUnitCanHit(locTargetClass(*enemy)))
+		if (enemy && Unit::IsVisible(*enemy) && myPlatoon->AnyUnitCanHit(locTargetClass(*enemy)) &&
+			std::any_of(someUnits.begin(), someUnits.end(), [enemy](const PL_CAI_GameUnit* aUnit) { return aUnit && aUnit->CanAttack(u16(Unit::Id(*enemy))); }))
 			enemies.push_back(enemy);
 	if (enemies.empty())
 		return;
@@ -185,41 +188,42 @@ void PL_CAI_Platoon_State::OrderAttacks(std::vector<PL_CAI_GameUnit*>& someUnits
 	}
 	if (attackers.empty())
 		return;
-	for (PL_CAI_GameUnit* attacker : attackers)
-		myPlatoon->IdleSquad(Unit::SquadId(*attacker));
 
-	if (enemies.size() == 1)
-	{
-		for (PL_CAI_GameUnit* attacker : attackers)
-			attacker->AttackOrder(*enemies[0], false);
-		return;
-	}
+	// Each attacker's enemy; every one the same but among infantry only.
+	std::vector<PL_CAI_GameUnit*> targets(attackers.size(), nullptr);
 	const bool allInfantry = std::all_of(enemies.begin(), enemies.end(), [](const PL_CAI_GameUnit* e) { return locCategory(*e) == 0; });
-	if (allInfantry)
+	if (enemies.size() > 1 && allInfantry)
 	{
 		for (size_t k = 0; k < attackers.size(); ++k)
-			attackers[k]->AttackOrder(*enemies[k < enemies.size() ? k : 0], false);
-		return;
+			targets[k] = enemies[k < enemies.size() ? k : 0];
 	}
-	PL_CAI_GameUnit* weakest = nullptr;
-	f32 lowest = 2.0f;
-	for (PL_CAI_GameUnit* enemy : enemies)
-		if (locCategory(*enemy) == 2 && locHealthRatio(*enemy) < lowest)
+	else
+	{
+		PL_CAI_GameUnit* target = enemies.size() == 1 ? enemies[0] : nullptr;
+		// Else the weakest tank, else the weakest enemy.
+		for (s32 pass = 0; pass < 2 && !target; ++pass)
 		{
-			lowest = locHealthRatio(*enemy);
-			weakest = enemy;
+			f32 lowest = 2.0f;
+			for (PL_CAI_GameUnit* enemy : enemies)
+				if ((pass == 1 || locCategory(*enemy) == 2) && locHealthRatio(*enemy) < lowest)
+				{
+					lowest = locHealthRatio(*enemy);
+					target = enemy;
+				}
 		}
-	if (!weakest)
-		for (PL_CAI_GameUnit* enemy : enemies)
-			if (locHealthRatio(*enemy) < lowest)
-			{
-				lowest = locHealthRatio(*enemy);
-				weakest = enemy;
-			}
-	if (!weakest)
-		return;
-	for (PL_CAI_GameUnit* attacker : attackers)
-		attacker->AttackOrder(*weakest, false);
+		std::fill(targets.begin(), targets.end(), target);
+	}
+	// An attacker whose enemy the game would refuse keeps its squad's orders.
+	for (size_t k = 0; k < attackers.size(); ++k)
+	{
+		if (targets[k] && attackers[k]->CanAttack(u16(Unit::Id(*targets[k]))))
+			myPlatoon->IdleSquad(Unit::SquadId(*attackers[k]));
+		else
+			targets[k] = nullptr;
+	}
+	for (size_t k = 0; k < attackers.size(); ++k)
+		if (targets[k])
+			attackers[k]->AttackOrder(*targets[k], false);
 }
 
 void PL_CAI_Platoon_State::AttackTargetInRange(PL_CAI_GameUnit& aTarget, std::vector<PL_CAI_GameUnit*>& someUnits)

@@ -232,7 +232,7 @@ void PL_CAI_Platoon_State_Air_Escort::UpdateEscort()
 			{
 				if (infantryFlag)
 					unit->AttackPosition(Unit::Position(*target));
-				else
+				else if (unit->CanAttack(u16(target->myId)))
 					unit->AttackOrder(*target, true);
 			}
 		}

@@ -86,7 +86,7 @@ bool PL_CAI_Platoon_State_Idle::ExecuteState()
 			attacker->AttackPosition(Unit::Position(target));
 			attacker->myStateText = "Attacking Position";
 		}
-		else
+		else if (attacker->CanAttack(u16(target.myId)))
 			attacker->AttackOrder(target, true);
 	}
 	return true;

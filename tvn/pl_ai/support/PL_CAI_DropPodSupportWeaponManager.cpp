@@ -26,13 +26,13 @@ PL_CAI_DropPodSupportWeaponManager::PL_CAI_DropPodSupportWeaponManager(PL_CAI_Co
 {
 }
 
-void PL_CAI_DropPodSupportWeaponManager::Act(s32 /*aBudget*/, s32 /*aPassThrough*/)
+bool PL_CAI_DropPodSupportWeaponManager::Act(s32 /*aBudget*/, s32 /*aPassThrough*/)
 {
 	// The best zone is the one the scout map marks lowest, so the fitness
 	// of a zone no unit has seen is 0: a zone found is enough to order.
 	if (!myHasTargetFlag)
-		return;
-	PL_CAI_SupportTargets::OrderAndBook(*myData, myWrapper, myName, myTarget, myCost, mySpent, myCooldown);
+		return false;
+	return PL_CAI_SupportTargets::OrderAndBook(*myData, myWrapper, myName, myTarget, myCost, mySpent, myCooldown);
 }
 
 f32 PL_CAI_DropPodSupportWeaponManager::GetFitness(const void* /*aRequest*/, f32 /*aMinimumCost*/)

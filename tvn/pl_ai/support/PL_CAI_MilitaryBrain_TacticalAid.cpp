@@ -17,6 +17,7 @@
 #include "PL_CAI_MilitaryBrain.h"
 
 #include "PLCO_Map.h"
+#include "PL_CAI_BotContainer.h"
 #include "PL_CAI_CommanderAI_Data.h"
 #include "PL_CAI_DecisionTree.h"
 #include "PL_CAI_EnemyGroup.h"
@@ -118,7 +119,8 @@ namespace
 	// container records one).
 	f32 locRecordedPeak()
 	{
-		return 0.0f;
+		const PL_CAI_BotContainer* bots = dynamic_cast<const PL_CAI_BotContainer*>(PL_AIPlayerContainer::ourInstance);
+		return bots ? bots->GetPeakPlatoonStrength() : 0.0f;
 	}
 
 	// In a lasting restricted circle of ground units (the terrain query
@@ -138,11 +140,12 @@ namespace
 	{
 		PL_CAI_DecisionTree_Node* root = aData.mySupportWeaponTree ? aData.mySupportWeaponTree->GetCurrentRoot() : nullptr;
 		const s32 budget = s32(aData.myHonors);
-		// A tree with nothing it can pay for and use now acts on nothing.
+		// A tree with nothing it can pay for and use now acts on nothing; the
+		// manager it acts on may find nothing to strike: only an order the
+		// game took is a barrage.
 		if (!root || !root->CanAfford(budget))
 			return false;
-		root->Act(budget, &aRequest, aPlatoonId);
-		return true;
+		return root->Act(budget, &aRequest, aPlatoonId);
 	}
 
 	bool locOrderGroupBarrage(PL_CAI_CommanderAI_Data& aData, PL_CAI_EnemyGroup& aGroup, s32 aPlatoonId, bool aRoleFlag)

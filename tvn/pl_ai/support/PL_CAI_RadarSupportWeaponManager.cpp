@@ -26,11 +26,11 @@ PL_CAI_RadarSupportWeaponManager::PL_CAI_RadarSupportWeaponManager(PL_CAI_Comman
 {
 }
 
-void PL_CAI_RadarSupportWeaponManager::Act(s32 /*aBudget*/, s32 /*aPassThrough*/)
+bool PL_CAI_RadarSupportWeaponManager::Act(s32 /*aBudget*/, s32 /*aPassThrough*/)
 {
 	if (myFitness <= 0.0f || !myHasTargetFlag)
-		return;
-	PL_CAI_SupportTargets::OrderAndBook(*myData, myWrapper, myName, myTarget, myCost, mySpent, myCooldown);
+		return false;
+	return PL_CAI_SupportTargets::OrderAndBook(*myData, myWrapper, myName, myTarget, myCost, mySpent, myCooldown);
 }
 
 f32 PL_CAI_RadarSupportWeaponManager::GetFitness(const void* /*aRequest*/, f32 /*aMinimumCost*/)

@@ -23,7 +23,7 @@ public:
 
 	PL_CAI_RadarSupportWeaponManager(PL_CAI_CommanderAI_Data& aData, const char* aName, PL_CAI_GameWrapper* aWrapper);
 
-	void Act(s32 aBudget, s32 aPassThrough) override;
+	bool Act(s32 aBudget, s32 aPassThrough) override;
 	f32 GetFitness(const void* aRequest, f32 aMinimumCost) override;
 
 	// A scout search has found a target (the sweep is ordered only then,

@@ -151,12 +151,11 @@ void PL_CAI_SupportTargets::ClearUsedFlags(PL_CAI_CommanderAI_Data& aData, const
 	}
 }
 
-void PL_CAI_SupportTargets::OrderAndBook(PL_CAI_CommanderAI_Data& aData, PL_CAI_GameWrapper* aWrapper, const std::string& aName,
+bool PL_CAI_SupportTargets::OrderAndBook(PL_CAI_CommanderAI_Data& aData, PL_CAI_GameWrapper* aWrapper, const std::string& aName,
 	const QC_Vector3f& aTarget, s32 aCost, f32& aSpent, PL_CAI_SupportWeaponCooldown& aCooldown)
 {
 	ClearUsedFlags(aData, aName);
-	if (aWrapper)
-		(void)aWrapper->UseSupportWeapon(aName.c_str(), aTarget, QC_Vector3f(0.0f, 0.0f, 0.0f));
+	const bool takenFlag = aWrapper && aWrapper->UseSupportWeapon(aName.c_str(), aTarget, QC_Vector3f(0.0f, 0.0f, 0.0f));
 	for (PL_CAI_SupportWeaponRecord& record : aData.mySupportWeapons)
 	{
 		if (record.myName != aName)
@@ -165,10 +164,11 @@ void PL_CAI_SupportTargets::OrderAndBook(PL_CAI_CommanderAI_Data& aData, PL_CAI_
 		{
 			aSpent += PL_CAI_SupportWeaponManager::ourSpentShare * f32(aCost);
 			record.myInUseFlag = false;
-			return;
+			return takenFlag;
 		}
 		aCooldown.Start(QI_Time::ourCurrentTime);
 	}
+	return takenFlag;
 }
 
 f32 PL_CAI_SupportTargets::ScoutSearch(const PL_CAI_CommanderAI_Data& aData, QC_Vector3f& aPosition, s32 aTerrainId)

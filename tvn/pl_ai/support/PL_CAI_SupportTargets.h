@@ -55,8 +55,9 @@ namespace PL_CAI_SupportTargets
 	// Orders a map-aimed weapon at aTarget (no direction) and books it: the
 	// first record of the name whose used flag the order set books 0.75 x
 	// cost as spent (the flag cleared); each record of the name before it
-	// (all of them when none was used) starts the cooldown.
-	void OrderAndBook(PL_CAI_CommanderAI_Data& aData, PL_CAI_GameWrapper* aWrapper, const std::string& aName, const QC_Vector3f& aTarget, s32 aCost,
+	// (all of them when none was used) starts the cooldown. True when the
+	// game took the order.
+	bool OrderAndBook(PL_CAI_CommanderAI_Data& aData, PL_CAI_GameWrapper* aWrapper, const std::string& aName, const QC_Vector3f& aTarget, s32 aCost,
 		f32& aSpent, PL_CAI_SupportWeaponCooldown& aCooldown);
 	// The radar's scout search: the target cell of the opponent activity
 	// map's grid (FindRadarTargetCell) whose activity times the scout map's

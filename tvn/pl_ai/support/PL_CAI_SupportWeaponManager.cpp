@@ -172,25 +172,25 @@ bool PL_CAI_SupportWeaponManager::CanAfford(s32 aBudget)
 	return PL_CAI_SupportWeaponManagerBase::CanAfford(aBudget);
 }
 
-void PL_CAI_SupportWeaponManager::Act(s32 /*aBudget*/, s32 /*aPassThrough*/)
+bool PL_CAI_SupportWeaponManager::Act(s32 /*aBudget*/, s32 /*aPassThrough*/)
 {
 	if (myFitness <= 0.0f)
-		return;
+		return false;
 	if (!myUnitTargetedFlag)
 		myData->ScatterPosition(myTarget.x, myTarget.z);
 	PL_CAI_SupportTargets::ClearUsedFlags(*myData, myName);
-	if (myWrapper)
-		(void)myWrapper->UseSupportWeapon(myName.c_str(), myTarget, QC_Vector3f(myDirection.x, 0.0f, myDirection.y));
+	const bool takenFlag = myWrapper && myWrapper->UseSupportWeapon(myName.c_str(), myTarget, QC_Vector3f(myDirection.x, 0.0f, myDirection.y));
 	// The game confirms an order it took through the record's used flag.
 	PL_CAI_SupportWeaponRecord* record = PL_CAI_SupportTargets::FindRecord(*myData, myName.c_str());
 	if (record && record->myInUseFlag)
 	{
 		mySpent += ourSpentShare * f32(myCost);
 		record->myInUseFlag = false;
-		return;
+		return takenFlag;
 	}
 	myCooldown.Start(locNow());
 	myData->myLastSupportWeaponUseTime = locNow();
+	return takenFlag;
 }
 
 f32 PL_CAI_SupportWeaponManager::GetFitness(const void* aRequest, f32 /*aMinimumCost*/)

@@ -104,7 +104,7 @@ public:
 	PL_CAI_SupportWeaponManager(PL_CAI_CommanderAI_Data& aData, const char* aName, PL_CAI_GameWrapper* aWrapper);
 
 	// Fires at the target of the last GetFitness when it was above 0.
-	void Act(s32 aBudget, s32 aPassThrough) override;
+	bool Act(s32 aBudget, s32 aPassThrough) override;
 	// False without a record of the weapon; else as every support weapon.
 	bool CanAfford(s32 aBudget) override;
 	// aRequest: a PL_CAI_SupportRequest. Stores the fitness, target and

@@ -5,6 +5,7 @@
 #include "PL_CAI_HarborBotTest.h"
 #include "PL_AIPlayer.h"
 #include "PL_CAI_AI.h"
+#include "PL_CAI_AgentManager.h"
 #include "PL_CAI_BaseTypeContainer.h"
 #include "PL_CAI_BuildingContainer.h"
 #include "PL_CAI_CommanderAI.h"
@@ -13,6 +14,9 @@
 #include "TVNO_PropTypeSet.h"
 #include "PL_CAI_MapSampleGrid.h"
 #include "PL_CAI_TerrainBuildingData.h"
+#include "PL_CAI_MilitaryBrain.h"
+#include "PLCO_Map.h"
+#include "TVNO_DeploymentZoneManager.h"
 #include "PL_CAI_TerrainData.h"
 #include "PLCO_UnitTypeSet.h"
 #include "QC_Hash.h"
@@ -630,4 +634,104 @@ TEST_F(PL_CAI_BotContainerTest, ABotsUnitViewFollowsItsUnitsRealPlacesStepByStep
 	}
 	EXPECT_GT(travelled, 1.0f) << "the tank must have moved for the test to show anything";
 	EXPECT_EQ(myBots->GetBot(1), bot) << "no bot left the match";
+}
+
+namespace
+{
+	// The middle of the first tile of the team index's deployment image
+	// whose terrain cell holds vehicles' ground; false when none does.
+	bool locVehicleGroundInZone(s32 aTeamIndex, QC_Vector3f& aPosition)
+	{
+		TVNO_DeploymentZoneManager* zones = TVNO_DeploymentZoneManager::GetExisting();
+		const PL_CAI_TerrainData* terrain = PL_CAI_TerrainData::ourInstance;
+		const PLCO_Map* map = PLCO_Map::GetInstance();
+		const u8* tiles = zones ? zones->GetTeamImage(aTeamIndex) : nullptr;
+		constexpr s32 side = TVNO_DeploymentZoneManager::TILE_SIDE;
+		for (s32 tile = 0; tiles && terrain && map && tile < side * side; ++tile)
+		{
+			if (tiles[tile] == TVNO_DeploymentZoneManager::EMPTY_TILE)
+				continue;
+			aPosition = QC_Vector3f((f32(tile % side) + 0.5f) * map->GetWorldSizeX() / f32(side), 0.0f,
+				(f32(tile / side) + 0.5f) * map->GetWorldSizeZ() / f32(side));
+			if (terrain->GetTerrainValue(0, aPosition) > 0)
+				return true;
+		}
+		return false;
+	}
+}
+
+TEST_F(PL_CAI_BotContainerTest, TheFirstStepsReadTheTeamsDeploymentRegionsForTheTroopRequestsAndALoadKeepsThem)
+{
+	ASSERT_TRUE(MakeMatch(16));
+	ASSERT_NE(MakeBots(), nullptr);
+	ASSERT_TRUE(CreateArmourBot(1, 1)) << myLog.Joined();
+	ASSERT_TRUE(CreateArmourBot(2, 2)) << myLog.Joined();
+	// The brains read the zones once the match has given them.
+	Run(6.0f, { 1, 2 });
+	TVNO_DeploymentZoneManager* zones = TVNO_DeploymentZoneManager::GetExisting();
+	ASSERT_NE(zones, nullptr);
+	EXPECT_FALSE(zones->IsChanged());
+	QC_Vector3f inZone[2];
+	ASSERT_TRUE(locVehicleGroundInZone(0, inZone[0]));
+	ASSERT_TRUE(locVehicleGroundInZone(1, inZone[1]));
+	for (s32 team = 0; team < 2; ++team)
+		EXPECT_TRUE(myBots->IsInDeploymentRegion(0, inZone[team], team)) << team;
+
+	const std::string path = SaveToFile();
+	ASSERT_FALSE(path.empty()) << myLog.Joined();
+	const f32 saved = QI_Time::ourCurrentTime;
+	myGame.reset();
+	myBots.reset();
+	QI_Time::ourCurrentTime = saved;
+	ASSERT_TRUE(StartLoadFromFile(path));
+	ASSERT_TRUE(MakeMatch(16)) << myLog.Joined();
+	ASSERT_NE(MakeBots(), nullptr) << myLog.Joined();
+	ASSERT_TRUE(PLCO_PersistenceManager::FinishLoad()) << myLog.Joined();
+	// The loaded zones are the ones the regions were read from: no news.
+	zones = TVNO_DeploymentZoneManager::GetExisting();
+	ASSERT_NE(zones, nullptr);
+	EXPECT_FALSE(zones->IsChanged());
+	EXPECT_TRUE(myBots->IsInDeploymentRegion(0, inZone[0], 0));
+	EXPECT_TRUE(myBots->IsInDeploymentRegion(0, inZone[1], 1));
+}
+
+// What a bot buys stays its own once dropped: no type a demo bot's tree buys
+// carries a container the game hands to the script player while it is empty
+// (a control-point container makes an emplacement, not a purchase).
+TEST_F(PL_CAI_BotContainerTest, EveryTypeADemoBotBuysStaysTheBuyersWhenDroppedEmpty)
+{
+	ASSERT_TRUE(MakeMatch(16));
+	ASSERT_NE(MakeBots(), nullptr);
+	u8 slot = 1;
+	for (const char* side : { "coast", "dune" })
+	{
+		for (const char* role : { "armor", "infantry", "support", "air" })
+		{
+			const std::string file = std::string("ai/") + side + "_" + role + ".ice";
+			const s32 team = std::string(side) == "coast" ? 1 : 2;
+			PL_AIPlayer* bot = myBots->CreatePlayer(slot, team, 1, file.c_str(), ArmourRole());
+			ASSERT_NE(bot, nullptr) << file << myLog.Joined();
+			for (s32 frame = 0; frame < 64 && bot->GetPlayerInfo()->mySpectatorFlag; ++frame)
+				Frame();
+			ASSERT_FALSE(bot->GetPlayerInfo()->mySpectatorFlag) << file << myLog.Joined();
+			s32 buys = 0;
+			for (const std::unique_ptr<PL_CAI_Manager>& manager : bot->GetAI()->GetCommander()->GetData()->myManagers)
+			{
+				const PL_CAI_AgentManager* buyer = dynamic_cast<const PL_CAI_AgentManager*>(manager.get());
+				if (!buyer)
+					continue;
+				++buys;
+				PLG_Unit* unit = MakeUnitAt(buyer->GetName().c_str(), slot, 300.0f + 10.0f * f32(buys));
+				ASSERT_NE(unit, nullptr) << file;
+				const u16 id = unit->GetUnitId();
+				Frame();
+				const PLG_Unit* dropped = myGame->GetUnits().GetUnit(id);
+				ASSERT_NE(dropped, nullptr) << file << " " << buyer->GetName();
+				EXPECT_TRUE(dropped->IsOwnedBy(bot)) << file << " " << buyer->GetName();
+				EXPECT_EQ(dropped->GetTeam(), team) << file << " " << buyer->GetName();
+			}
+			EXPECT_GT(buys, 0) << file;
+			++slot;
+		}
+	}
 }

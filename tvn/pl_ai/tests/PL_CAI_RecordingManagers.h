@@ -20,6 +20,8 @@ struct RecordingManagerBehaviour
 	f32 myFitness = 1.0f;
 	// The creator refuses the node, as a manager whose type is unknown.
 	bool myFailFlag = false;
+	// An Act gives an order (the game takes it).
+	bool myOrderFlag = true;
 };
 
 class RecordingManager : public PL_CAI_Manager
@@ -27,9 +29,10 @@ class RecordingManager : public PL_CAI_Manager
 public:
 	RecordingManager(PL_CAI_CommanderAI_Data* aData, std::string aName) : PL_CAI_Manager(aData), myName(std::move(aName)) {}
 
-	void Act(s32 aBudget, s32 aPassThrough) override
+	bool Act(s32 aBudget, s32 aPassThrough) override
 	{
 		ourCalls.push_back("act " + myName + " " + std::to_string(aBudget) + " " + std::to_string(aPassThrough));
+		return Behaviour().myOrderFlag;
 	}
 	void Update() override { ourCalls.push_back("update " + myName); }
 	bool CanAfford(s32 /*aBudget*/) override { return Behaviour().myAffordableFlag; }

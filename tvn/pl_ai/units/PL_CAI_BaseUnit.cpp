@@ -103,6 +103,13 @@ bool PL_CAI_BaseUnit::Attack(u16 aTargetId)
 	return PrivSent(myGameWrapper->GetGame()->AttackUnits(myGameWrapper->GetPlayer(), myId, 1, &aTargetId, false, false));
 }
 
+bool PL_CAI_BaseUnit::CanAttack(u16 aTargetId) const
+{
+	// Without a game the order itself fails (and says why).
+	PLCO_IGame* game = myGameWrapper ? myGameWrapper->GetGame() : nullptr;
+	return !game || game->AttackTestForAI(myGameWrapper->GetPlayer(), myId, aTargetId);
+}
+
 bool PL_CAI_BaseUnit::Attack(const QC_Vector3f& aPosition)
 {
 	if (!PrivOwnedForOrder("Attack"))

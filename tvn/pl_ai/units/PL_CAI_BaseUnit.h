@@ -112,6 +112,10 @@ public:
 	// At the ground position below (x, z): the larger of the ground height
 	// and the height of map objects there.
 	bool Attack(const QC_Vector3f& aPosition);
+	// Whether the game would take this unit's attack at the unit aTargetId:
+	// the game's own test of an attack's target (the line of fire left
+	// out; false for a unit the bot does not own); true without a game.
+	bool CanAttack(u16 aTargetId) const;
 
 	// The frame event: position, heading (radians) and whether a shooter of
 	// the unit was active.

@@ -11,6 +11,7 @@
 #include "PL_CAI_CommanderRecords.h"
 #include "PL_CAI_EnemyGroup.h"
 #include "PL_CAI_Platoon.h"
+#include "PL_CAI_PlatoonMovement.h"
 #include "PL_CAI_Platoon_State.h"
 
 #include <algorithm>
@@ -133,8 +134,26 @@ void PL_CAI_GameObjectContainer::PrivTakeOverSquad(PL_CAI_GameUnit& aUnit)
 		}
 		return;
 	}
-	// No member of the squad left: it was being carried. The transports of
-	// the platoons (whose relations would be marked) are not built yet.
+	PL_CAI_CommanderAI_Data* data = mySetup.myCommander ? mySetup.myCommander->GetData() : nullptr;
+	if (!data || std::any_of(data->myOwnUnits.begin(), data->myOwnUnits.end(),
+					 [&aUnit](const PL_CAI_GameUnit* anOwn) { return anOwn && anOwn->mySquadId == aUnit.mySquadId; }))
+		return;
+	// No member of the squad left: it was being carried. The first relation
+	// that carried the squad names the transporter whose first relation of
+	// that platoon is marked.
+	for (const std::unique_ptr<PL_CAI_Platoon>& platoon : data->myPlatoons)
+	{
+		std::vector<PL_CAI_TransportRelation>& relations = platoon->myTransportRelations;
+		const auto carried = std::find_if(relations.begin(), relations.end(),
+			[&aUnit](const PL_CAI_TransportRelation& aRelation) { return aRelation.myTransportedSquadId == aUnit.mySquadId; });
+		if (carried == relations.end())
+			continue;
+		const s16 transporter = carried->myTransporterId;
+		const auto first = std::find_if(relations.begin(), relations.end(),
+			[transporter](const PL_CAI_TransportRelation& aRelation) { return aRelation.myTransporterId == transporter; });
+		first->myTransportState = PL_CAI_PlatoonMovement::STATE_ABORTED;
+		return;
+	}
 }
 
 bool PL_CAI_GameObjectContainer::AgentDestroyed(u32 anId)

@@ -19,6 +19,7 @@ class PLCO_PersistentBase;
 class PLG_OrderBuilding;
 class PLG_Player;
 class PLG_Unit;
+class TVNG_Agent;
 class TVNO_GameObject;
 
 typedef QC_GrowingArray<TVNO_GameObject*> PLG_OrderTargets;
@@ -80,6 +81,10 @@ public:
 	virtual void AimAt(const QC_Vector3f& aPosition) = 0;
 	virtual void AimAtObject(TVNO_GameObject* aTarget) = 0;
 	virtual bool HasTarget() const = 0;
+	// Whether an attack order at aTarget would be taken: the tests of the
+	// order and of its target entry, leaving out the line of fire (true
+	// when the part tests nothing of it).
+	virtual bool CanTakeTarget(TVNG_Agent& /*aTarget*/) { return true; }
 	// The unit (an id below 512) the current shooter aims at; 0xFFFF when it
 	// aims at no unit. Read for the unit's frame.
 	virtual u16 GetCurrentTargetUnit() const { return 0xFFFF; }

@@ -19,6 +19,7 @@
 #include "QI_Time.h"
 #include "TVNG_Agent.h"
 #include "TVNG_AgentContainer.h"
+#include "TVNG_AgentShooterTarget.h"
 #include "TVNG_MultiAgentShooterTarget.h"
 
 #include <algorithm>
@@ -657,16 +658,12 @@ bool PLG_MultipleShooter::ChooseTarget(QC_GrowingArray<u16>& someIds, bool aForc
 	s32 best = myCurrentIndex;
 	f32 bestScore = locNoScore;
 	const TVNG_Agent* chosen = nullptr;
-	const s32 team = myUnit->GetTeam();
 	s32 i = 0;
 	while (i < someIds.Count() && !chosen)
 	{
 		const u16 id = someIds[i];
 		TVNG_Agent* agent = PLG_ShooterTarget::FindAgent(id);
-		const bool dropFlag = !agent || agent == myUnit ||
-			(!myDirectFireFlag && id < PLG_ShooterTarget::FIRST_OTHER_AGENT_ID && locSameTeam(agent->GetTeam(), team)) ||
-			agent->GetLosFlag();
-		if (dropFlag)
+		if (PrivDropsOrderedTarget(agent, id))
 		{
 			(void)someIds.RemoveAtIndex(i);
 			continue;
@@ -705,6 +702,28 @@ bool PLG_MultipleShooter::ChooseTarget(QC_GrowingArray<u16>& someIds, bool aForc
 	// The rest would be ordered by the fire already aimed at each agent;
 	// agents carry no such count yet, so the order stays as found.
 	return bestScore > locNoScore;
+}
+
+bool PLG_MultipleShooter::PrivDropsOrderedTarget(const TVNG_Agent* anAgent, u16 anId) const
+{
+	return !anAgent || anAgent == myUnit ||
+		(!myDirectFireFlag && anId < PLG_ShooterTarget::FIRST_OTHER_AGENT_ID && locSameTeam(anAgent->GetTeam(), myUnit->GetTeam())) ||
+		anAgent->GetLosFlag();
+}
+
+bool PLG_MultipleShooter::CanTakeTarget(TVNG_Agent& aTarget)
+{
+	const u16 id = aTarget.GetAgentId();
+	if (PrivDropsOrderedTarget(&aTarget, id))
+		return false;
+	for (s32 j = 0; j < myPrimaryCount; ++j)
+	{
+		PLG_Shooter& shooter = *myShooters[j];
+		if (shooter.CanShootAt(&aTarget, true) &&
+			TVNG_AgentShooterTarget::IsTargetable(shooter, aTarget, id < PLG_ShooterTarget::FIRST_OTHER_AGENT_ID, false))
+			return true;
+	}
+	return false;
 }
 
 f32 PLG_MultipleShooter::PrivScoreTarget(PLG_Shooter& aShooter, TVNG_Agent& anAgent, bool aForceFlag) const

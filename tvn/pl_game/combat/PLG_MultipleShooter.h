@@ -152,6 +152,7 @@ public:
 	void AimAtObject(TVNO_GameObject* aTarget) override;
 	bool HasTarget() const override;
 	u16 GetCurrentTargetUnit() const override;
+	bool CanTakeTarget(TVNG_Agent& aTarget) override;
 
 	// Persistence.
 	[[nodiscard]] bool PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump) override;
@@ -184,6 +185,9 @@ private:
 	// agents, the chosen one first; false when none was usable.
 	bool ChooseTarget(QC_GrowingArray<u16>& someIds, bool aForceFlag, QC_GrowingArray<TVNG_Agent*>& anOut);
 	f32 PrivScoreTarget(PLG_Shooter& aShooter, TVNG_Agent& anAgent, bool aForceFlag) const;
+	// An ordered target the order leaves out: gone, the unit itself, a unit
+	// of the own or no team (unless under direct fire) or hidden.
+	bool PrivDropsOrderedTarget(const TVNG_Agent* anAgent, u16 anId) const;
 	void PrivSwitchTo(s32 anIndex);
 	// The turn flag given, the move-to-attack, partial refill and link
 	// cleared: a shooter about to take a target the weapon set chose.

@@ -81,10 +81,15 @@ bool TVNG_AgentShooterTarget::CreateHomingProjectile(const QC_Vector3f& aStart, 
 
 bool TVNG_AgentShooterTarget::PrivIsTargetable(TVNG_Agent& anAgent, bool aUnitForm) const
 {
-	PLG_Unit* unit = myShooter->GetUnit();
+	return IsTargetable(*myShooter, anAgent, aUnitForm, myWasForceFireFlag);
+}
+
+bool TVNG_AgentShooterTarget::IsTargetable(const PLG_Shooter& aShooter, TVNG_Agent& anAgent, bool aUnitForm, bool aWasForceFire)
+{
+	const PLG_Unit* unit = aShooter.GetUnit();
 	if (anAgent.IsDisabled() || anAgent.IsInvulnerable())
 		return false;
-	if (!aUnitForm && !myWasForceFireFlag && !anAgent.GetOwnerPlayer())
+	if (!aUnitForm && !aWasForceFire && !anAgent.GetOwnerPlayer())
 		return false;
 	if (anAgent.GetLosFlag() || anAgent.IsExcludedFromGrid())
 		return false;
@@ -98,9 +103,9 @@ bool TVNG_AgentShooterTarget::PrivIsTargetable(TVNG_Agent& anAgent, bool aUnitFo
 		if (resident && resident->IsInsideBuilding())
 			return false;
 	}
-	if (!myShooter->CanTargetClass(anAgent))
+	if (!aShooter.CanTargetClass(anAgent))
 		return false;
-	if (anAgent.IsFriendlyTo(unit) && !((!aUnitForm && anAgent.IsBuilding()) || myShooter->myForceFireFlag))
+	if (anAgent.IsFriendlyTo(unit) && !((!aUnitForm && anAgent.IsBuilding()) || aShooter.myForceFireFlag))
 		return false;
 	if (anAgent.GetAgentId() < FIRST_OTHER_AGENT_ID && !anAgent.IsVisibleToTeam(unit->GetTeam()))
 		return false;

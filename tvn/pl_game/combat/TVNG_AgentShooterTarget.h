@@ -26,6 +26,16 @@ public:
 		bool aLOFRequiredFlag, bool aWasForceFireFlag);
 	~TVNG_AgentShooterTarget() override = default;
 
+	// Whether aShooter may hold anAgent as its target: the agent is enabled,
+	// vulnerable, in the grid and alive for the shooter's team, of a class
+	// the shooter can target, not friendly (a building is in the agent form,
+	// any agent under force fire) and, when a unit, seen by the shooter's
+	// team and outside buildings. aUnitForm: the unit form's tests (no owner
+	// test, buildings never excused); else an agent without an owner player
+	// needs aWasForceFire. The one test of every entry and of the orders'
+	// target checks.
+	static bool IsTargetable(const PLG_Shooter& aShooter, TVNG_Agent& anAgent, bool aUnitForm, bool aWasForceFire);
+
 	// The unit-list target fills a new entry with these.
 	void SetTargetId(u16 anId);
 	void SetFollowFlag(bool aFollowFlag) { myFollowOutOfRangeTargetFlag = aFollowFlag; }
@@ -53,9 +63,7 @@ public:
 
 protected:
 	QC_Vector3f PrivFollowDestination() override;
-	// The validity tests shared with the unit form: the agent exists, is
-	// enabled, vulnerable, in sight and targetable by the shooter. aUnitForm
-	// uses the unit form's tests (no owner test, buildings never excused).
+	// IsTargetable for this entry's shooter and force-fire flag.
 	bool PrivIsTargetable(TVNG_Agent& anAgent, bool aUnitForm) const;
 	// The attack-place spreading of the shooter unit's attack sub-group.
 	bool PrivSpreadAround(const TVNG_Agent& anAgent) const;

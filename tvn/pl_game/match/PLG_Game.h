@@ -281,6 +281,8 @@ public:
 	// object grid; the buildings named (-1: none) do not block. False
 	// (logged) when a named building does not exist.
 	/*  76 */ bool LosTestForAI(f32 aFromX, f32 aFromY, f32 aFromZ, f32 aToX, f32 aToY, f32 aToZ, s32 aBuildingId0, s32 aBuildingId1) override;
+	// False also for a unit the player does not own or a unit that is gone.
+	/* 115 */ bool AttackTestForAI(const PLCO_IPlayer* aPlayer, u16 aUnitId, u16 aTargetUnitId) override;
 	/*  77 */ bool TeamRelay00(PLCO_IPlayer* aPlayer, u32 aValue) override;
 	/*  78 */ bool TeamRelay01(PLCO_IPlayer* aPlayer, u32 aValue) override;
 	/*  79 */ bool TeamRelay02(PLCO_IPlayer* aPlayer, u32 aValue) override;

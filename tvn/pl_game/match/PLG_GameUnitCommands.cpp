@@ -670,6 +670,15 @@ bool PLG_Game::AttackUnit(PLCO_IPlayer* aPlayer, u16 aUnitId, bool aQueuedFlag, 
 	return true;
 }
 
+bool PLG_Game::AttackTestForAI(const PLCO_IPlayer* aPlayer, u16 aUnitId, u16 aTargetUnitId)
+{
+	const Scope enteredMatch(*this);
+	PLG_Unit* unit = PrivCommandUnit(aUnitId);
+	PLG_Unit* target = PrivCommandUnit(aTargetUnitId);
+	PLG_OrderShooter* shooter = unit ? unit->GetOrderShooter() : nullptr;
+	return shooter && target && unit->IsOwnedBy(aPlayer) && shooter->CanTakeTarget(*target);
+}
+
 bool PLG_Game::AttackUnits(PLCO_IPlayer* aPlayer, u16 aUnitId, u32 aCount, const u16* someTargetUnitIds, bool aQueuedFlag, bool /*aFromListFlag*/)
 {
 	const Scope enteredMatch(*this);

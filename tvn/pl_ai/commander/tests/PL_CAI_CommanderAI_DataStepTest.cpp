@@ -4,6 +4,9 @@
 #include "PL_CAI_AI.h"
 #include "PL_CAI_CommanderAI.h"
 #include "PL_CAI_CommanderAI_Data.h"
+#include "PL_CAI_EnemyGroup.h"
+#include "PL_CAI_MilitaryBrain.h"
+#include "PLG_Unit.h"
 #include "PL_CAI_OpponentActivityMap.h"
 #include "PL_CAI_ScoutMap.h"
 #include "PL_CAI_SupportWeaponManager.h"
@@ -948,4 +951,37 @@ TEST_F(PL_CAI_CommanderAI_DataStepTest, GroupGeometryKeepsItsCacheWithinTheStepA
 	myData->ScatterPosition(x, z);
 	EXPECT_EQ(x, 500.0f);
 	EXPECT_EQ(z, 600.0f);
+}
+
+TEST_F(PL_CAI_CommanderAI_DataStepTest, AHoverGroupLongUnseenIsAnArtilleryTargetOnlyWhileItStandsInTheForest)
+{
+	PL_CAI_Type hover = myArmed;
+	hover.myMovementClass = PL_CAI_Type::MOVEMENT_AMPHIBIOUS;
+	PL_CAI_GameUnit* unit = Unit(40, 3, 2, 600.0f, 300.0f, false);
+	ASSERT_NE(unit, nullptr);
+	unit->myType = &hover;
+	QI_Time::ourCurrentTime = 100.0f;
+	myData->myEnemyGroups.clear();
+	myData->myEnemyGroups.push_back(std::make_unique<PL_CAI_EnemyGroup>(unit, 600.0f, 300.0f, 0.0f, 50.0f, nullptr));
+	// The ground map's cell of (600, 300) is (200, 100).
+	std::vector<u8> ground(512 * 512, 0);
+	struct Case
+	{
+		u8 myCellBits;
+		size_t myTargets;
+	};
+	const Case cases[] = { { 0x80, 1 }, { 0x7f, 0 } };
+	for (const Case& c : cases)
+	{
+		ground[100 * 512 + 200] = c.myCellBits;
+		PLG_Unit::ourForestMap = ground.data();
+		std::vector<f32> positions;
+		std::vector<f32> weights;
+		myBot->myAI->GetCommander()->GetBrain()->SelectArtilleryTargets(positions, weights);
+		PLG_Unit::ourForestMap = nullptr;
+		size_t atGroup = 0;
+		for (size_t i = 0; i + 1 < positions.size(); i += 2)
+			atGroup += positions[i] == 600.0f && positions[i + 1] == 300.0f ? 1 : 0;
+		EXPECT_EQ(atGroup, c.myTargets) << int(c.myCellBits);
+	}
 }

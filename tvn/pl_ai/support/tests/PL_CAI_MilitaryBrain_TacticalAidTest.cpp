@@ -146,3 +146,16 @@ TEST_F(PL_CAI_MilitaryBrain_TacticalAidTest, ATreeWithNothingToActReportsNoBarra
 	myData->myEnemyGroups.clear();
 	EXPECT_FALSE(myCommander->GetBrain()->ConsiderTacticalAid(0, false));
 }
+
+TEST_F(PL_CAI_MilitaryBrain_TacticalAidTest, ABarrageCountsOnlyWhenTheWeaponTheTreeActsOnReallyFires)
+{
+	ASSERT_TRUE(Make()) << myLog.Joined();
+	AddGroup();
+	myData->myHonors = 50.0f;
+	// The tree acts on a weapon that finds nothing to strike: no barrage.
+	RecordingManager::ourBehaviours["barrage"].myOrderFlag = false;
+	EXPECT_FALSE(myCommander->GetBrain()->ConsiderTacticalAid(0, true));
+	EXPECT_EQ(Acts(), std::vector<std::string>{ "act barrage 50 0" });
+	RecordingManager::ourBehaviours["barrage"].myOrderFlag = true;
+	EXPECT_TRUE(myCommander->GetBrain()->ConsiderTacticalAid(0, true));
+}

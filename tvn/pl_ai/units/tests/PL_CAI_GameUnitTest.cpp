@@ -740,4 +740,23 @@ TEST_F(PL_CAI_GameUnitTest, APlatoonLetsADestroyedUnitGoAtOnceAndAReplacementTak
 			EXPECT_EQ(replacement->myOrderPosition.x, 400.0f);
 		}
 	}
+
+	// A replacement of a squad with no member left fell while carried: the
+	// first relation of the transporter that carried it is aborted.
+	PL_CAI_TransportRelation other;
+	other.myTransporterId = 77;
+	other.myTransportedSquadId = 8;
+	other.myTransportState = 1;
+	PL_CAI_TransportRelation carried = other;
+	carried.myTransportedSquadId = 6;
+	platoon.myTransportRelations = { other, carried };
+	PL_CAI_GameObjectContainer::CreateArgs args;
+	args.myId = 300;
+	args.myPlayer = locUnitsSlot;
+	args.myTeam = 1;
+	args.mySquadId = 6;
+	args.myIsReplacementFlag = true;
+	ASSERT_NE(Units().AgentCreated(args), nullptr);
+	EXPECT_EQ(platoon.myTransportRelations[0].myTransportState, 4);
+	EXPECT_EQ(platoon.myTransportRelations[1].myTransportState, 1);
 }

@@ -423,3 +423,42 @@ TEST_F(PLG_MultipleShooterTest, AnEngagementSavedInTheMiddleGoesOnWithTheSameStr
 	EXPECT_EQ(resumed.size(), uninterrupted.size());
 }
 
+
+TEST_F(PLG_MultipleShooterTest, TheComputerPlayersAttackTestAnswersAsTheAttackOrderItself)
+{
+	PLG_Unit* pier = Spawn(1, locShootersHere);
+	PLG_Unit* dune = Spawn(2, locNear);
+	PLG_Unit* ownerless = Spawn(2, locNear + QC_Vector3f(0.0f, 0.0f, 4.0f));
+	PLG_Unit* mate = Spawn(1, locShootersHere + QC_Vector3f(0.0f, 0.0f, 4.0f));
+	ASSERT_TRUE(pier && dune && ownerless && mate) << myLog.Joined();
+	// A claimable container that landed: no owner, no team.
+	ownerless->SetOwner(nullptr);
+	ownerless->SetTeam(0);
+	RevealTo(1, locNear, 20.0f);
+	std::vector<std::string> stream;
+	Run(stream, 2);
+	const PLCO_IPlayer* owner = pier->GetPlayer();
+	struct Case
+	{
+		const char* myName;
+		PLG_Unit* myTarget;
+		bool myTakenFlag;
+	};
+	const Case cases[] = {
+		{ "a seen enemy", dune, true },
+		{ "a unit of no team", ownerless, false },
+		{ "a team mate's unit", mate, false },
+		{ "itself", pier, false },
+	};
+	for (const Case& c : cases)
+	{
+		EXPECT_EQ(myGame->AttackTestForAI(owner, pier->GetUnitId(), c.myTarget->GetUnitId()), c.myTakenFlag) << c.myName;
+		const u16 ids[] = { c.myTarget->GetUnitId() };
+		stream.clear();
+		ASSERT_TRUE(myGame->AttackUnits(const_cast<PLCO_IPlayer*>(owner), pier->GetUnitId(), 1, ids, false, false)) << c.myName;
+		Run(stream, 1);
+		EXPECT_EQ(Count(stream, "ShooterIsAttacking_UnitList"), c.myTakenFlag ? 1 : 0) << c.myName;
+	}
+	// Another player's unit is no unit of the player to test.
+	EXPECT_FALSE(myGame->AttackTestForAI(dune->GetPlayer(), pier->GetUnitId(), dune->GetUnitId()));
+}
