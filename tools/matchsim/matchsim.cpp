@@ -69,6 +69,10 @@
 //                    "bot: slot S team T <AI file>" for each, and the
 //                    bots step once per step after the game. A load
 //                    makes the saved bots again in their slots.
+//     --mission-bots the mission's own computer players join instead: each
+//                    of its player records that names an AI file (a
+//                    single-player mission's opponents), printed as with
+//                    --bots
 //     --unit-frames  the players' unit frames are printed too. Without it
 //                    they are many (each unit that moved, turned or changed
 //                    its aim, every step, to every player) and only counted:
@@ -276,6 +280,8 @@ namespace
 		// count; mode 0: no bot container.
 		s32 myBotMode = 0;
 		s32 myBotCount = 0;
+		// "--mission-bots": a bot container without lobby options.
+		bool myMissionBotsFlag = false;
 	};
 
 	const char* const locCommandNames[] = { "join", "loaded", "team", "ready", "exit", "pause", "restart", "restartload", "wingame", "spawn",
@@ -456,6 +462,8 @@ namespace
 				anOptions.myMatchModeFlag = true;
 			else if (argument == "--fpm")
 				anOptions.myFPMModeFlag = true;
+			else if (argument == "--mission-bots")
+				anOptions.myMissionBotsFlag = true;
 			else if (argument == "--bots" && i + 2 < anArgumentCount)
 			{
 				const std::string mode = someArguments[++i];
@@ -1116,11 +1124,12 @@ namespace
 				!QC_CommandLine::Parse((std::string("matchsim") + (myOptions.myWinLogFlag ? " -winlog" : "") +
 					(myOptions.myNoInitialDelayFlag ? " -noinitialdelay" : "")).c_str()))
 				return false;
+			// The bots' log lines (a bot that leaves names the event that
+			// failed) go to standard error.
+			if (myOptions.myBotMode != 0 || myOptions.myMissionBotsFlag)
+				ListenToTheLog();
 			if (myOptions.myBotMode != 0)
 			{
-				// The bots' log lines (a bot that leaves names the event
-				// that failed) go to standard error.
-				ListenToTheLog();
 				myBotOptions = std::make_unique<TVNO_BotOptions>();
 				myBotOptions->myBotMode = myOptions.myBotMode;
 				myBotOptions->myAutoEvenTeamOptions.myPlayersPerTeam = myOptions.myBotCount;
@@ -1263,11 +1272,11 @@ namespace
 			}
 		}
 
-		// The bot container of a match with --bots (while a load runs, with
+		// The bot container of a match with --bots or --mission-bots (while a load runs, with
 		// the saved bots); false when it cannot be made.
 		bool PrivMakeBots()
 		{
-			if (!myBotOptions)
+			if (!myBotOptions && !myOptions.myMissionBotsFlag)
 				return true;
 			PL_CAI_BotContainer::Setup setup;
 			setup.myGame = myMatch->myGame;
@@ -1916,7 +1925,7 @@ int main(int anArgumentCount, char** someArguments)
 	Options options;
 	if (!ReadOptions(anArgumentCount, someArguments, options))
 	{
-		std::fprintf(stderr, "usage: matchsim [--seconds S] [--step S] [--single] [--match-mode] [--fpm] [--min-players N] [--idle-kick S] [--save-at N] [--save-every N] [--save-file F] [--state-hashes F] [--state-dump N F] [--keep-saves D] [--runs N] [--seed N] [--preset-teams] [--chat-flood W N M] [--mode-script F [--mode-class C]] [--server-script] [--no-server-script] [--server-script-file F] [--fresh-interpreter] [--winlog] [--no-initial-delay] [--bots auto|pvsb N] [--unit-frames] [--events F] <data folder> <mission file> <script file>\n");
+		std::fprintf(stderr, "usage: matchsim [--seconds S] [--step S] [--single] [--match-mode] [--fpm] [--min-players N] [--idle-kick S] [--save-at N] [--save-every N] [--save-file F] [--state-hashes F] [--state-dump N F] [--keep-saves D] [--runs N] [--seed N] [--preset-teams] [--chat-flood W N M] [--mode-script F [--mode-class C]] [--server-script] [--no-server-script] [--server-script-file F] [--fresh-interpreter] [--winlog] [--no-initial-delay] [--bots auto|pvsb N] [--mission-bots] [--unit-frames] [--events F] <data folder> <mission file> <script file>\n");
 		return 1;
 	}
 	std::vector<Command> commands;

@@ -210,8 +210,13 @@ bool PL_AIPlayer::UnitRemove(u16 aUnit, bool /*anIsToBeReplacedBySpecialistFlag*
 bool PL_AIPlayer::UnitDestroy(u16 aUnit, u16 /*aKiller*/, u32 /*aKillerExperience*/, f32 /*aHitDirectionX*/, f32 /*aHitDirectionY*/,
 	f32 /*aHitDirectionZ*/, f32 /*anExplosionForce*/)
 {
-	if (!PrivUnit(aUnit, "UnitDestroy"))
+	const PL_CAI_GameUnit* unit = PrivUnit(aUnit, "UnitDestroy");
+	if (!unit)
 		return false;
+	// A fallen fortification leaves its perimeter points weaker before the
+	// unit leaves the view.
+	if (unit->myFortificaitonId != -1)
+		myAI->FortificationDestroyed(unit->myFortificaitonId);
 	return myAI->GetObjects().AgentDestroyed(aUnit);
 }
 

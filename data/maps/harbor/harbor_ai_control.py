@@ -1,6 +1,7 @@
 # A server script for the harbor that steers the computer players as a
 # mission does, when the player of slot 0 asks for it by a player event:
-# "rules" changes what every bot may do, "hold" gives each bot a zone to hold
+# "enable" switches on the bots a single-player mission starts off, "rules"
+# changes what every bot may do, "hold" gives each bot a zone to hold
 # and then lines to defend, "area" a command point area, "aid" the zones of
 # its tactical aid and a tactical aid to drop, "zones" hides, shows and
 # removes its zones and "trace" switches the tracing of its decisions on and
@@ -27,6 +28,11 @@ def Try(aText, aCall):
         Tell("%s = %r" % (aText, aCall()))
     except Exception as error:
         Tell("%s raised %s: %s" % (aText, type(error).__name__, error))
+
+
+def Enable():
+    for slot in BOT_SLOTS:
+        Try("EnableAI %d" % slot, lambda: tvn.game.EnableAI(slot, 1))
 
 
 def Rules():
@@ -88,7 +94,7 @@ def Trace():
         Try("IsScriptDebugOutputAIEnable again %d" % slot, lambda: tvn.game.IsScriptDebugOutputAIEnable(slot))
 
 
-ACTIONS = {"rules": Rules, "hold": Hold, "area": Area, "aid": Aid, "zones": Zones, "trace": Trace}
+ACTIONS = {"enable": Enable, "rules": Rules, "hold": Hold, "area": Area, "aid": Aid, "zones": Zones, "trace": Trace}
 
 
 def OnInit():

@@ -403,6 +403,62 @@ TEST_F(PL_CAI_BotContainerTest, EventsAboutUnitsTheBotHasNoAIUnitForFailAndNameT
 	EXPECT_TRUE(myGame->GetPlayers().GetSlot(1)->myMatchReadyFlag);
 }
 
+TEST_F(PL_CAI_BotContainerTest, ADestroyedFortificationWeakensEachPerimeterPointListingItOnce)
+{
+	ASSERT_TRUE(MakeMatch(16));
+	ASSERT_NE(MakeBots(), nullptr);
+	PL_AIPlayer* bot = myBots->CreatePlayer(1, 1, 1, "ai/coast_armor.ice", ArmourRole());
+	ASSERT_NE(bot, nullptr) << myLog.Joined();
+	PL_CAI_AI& ai = *bot->GetAI();
+	// Point 9001 lists fortification 77 twice, 9002 once, 9003 not at all.
+	ASSERT_TRUE(ai.AddCommandPoint(9000, QC_Vector3f(300.0f, 5.0f, 300.0f), 1, true));
+	for (s32 point : { 9001, 9002, 9003 })
+		ASSERT_TRUE(ai.AddPerimeterPoint(point, 9000, QC_Vector3f(300.0f + f32(point - 9000) * 10.0f, 5.0f, 300.0f), 10.0f, 1));
+	for (s32 point : { 9001, 9001, 9002 })
+		ASSERT_TRUE(ai.AddCNMH_Zone(point, 77));
+	ASSERT_TRUE(ai.AddCNMH_Zone(9003, 78));
+	const auto intact = [&ai]() {
+		std::vector<s32> counts;
+		for (s32 point : { 9001, 9002, 9003 })
+		{
+			for (const std::unique_ptr<PL_CAI_Zone>& zone : ai.GetZones())
+			{
+				for (const PL_CAI_PerimeterPoint& p : zone->myPerimeterPoints)
+				{
+					if (p.myId == point)
+						counts.push_back(p.myIntactFortifications);
+				}
+			}
+		}
+		return counts;
+	};
+	const std::vector<s32> before = intact();
+	ASSERT_EQ(before.size(), 3u);
+
+	struct Case
+	{
+		s32 myFortification;
+		std::vector<s32> myDrop;
+	};
+	const Case cases[] = {
+		{ -1, { 0, 0, 0 } },
+		{ 77, { 1, 1, 0 } },
+		{ 78, { 1, 1, 1 } },
+	};
+	u16 unit = 500;
+	for (const Case& c : cases)
+	{
+		ASSERT_TRUE(bot->UnitCreate(1, 1, 1, unit, 0, 300.0f, 5.0f, 300.0f, 0.0f, 10, 0, 0.0f, 0, -1, c.myFortification, 255, false, 0))
+			<< myLog.Joined();
+		EXPECT_TRUE(bot->UnitDestroy(unit, 0, 0, 0.0f, 0.0f, 0.0f, 0.0f));
+		EXPECT_EQ(ai.GetObjects().GetUnit(unit), nullptr) << c.myFortification;
+		const std::vector<s32> after = intact();
+		for (size_t i = 0; i < after.size(); ++i)
+			EXPECT_EQ(before[i] - after[i], c.myDrop[i]) << "fortification " << c.myFortification << " point " << 9001 + i;
+		++unit;
+	}
+}
+
 TEST_F(PL_CAI_BotContainerTest, TheFirstBotBringsTheMapsSampleGridAndTheHarborsAnalysisForEveryBot)
 {
 	ASSERT_TRUE(MakeMatch(16));
