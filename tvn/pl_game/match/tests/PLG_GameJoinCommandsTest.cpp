@@ -60,13 +60,14 @@ TEST_F(PLG_GameTest, TeamJoinsAgainstTheRulesChangeNothing)
 	EXPECT_EQ(myLog.CountContaining("NOT ALLOWED TO CHANGE TEAM!!! Player id 2"), 1);
 	// A full match takes no further player from the spectators.
 	mySettings.myMaxPlayers = 1;
-	PLCO_RecordingPlayer& spectator = Join(3);
+	// (Slot 3 is the mission's computer ally, with its team preset.)
+	PLCO_RecordingPlayer& spectator = Join(4);
 	EXPECT_TRUE(myGame->PlayerJoinTeam(&spectator, 2, false, false));
-	EXPECT_EQ(table.myPlayers[3].myTeam, 0);
-	EXPECT_EQ(myLog.CountContaining("GAME IS FULL!!! Max allowed players: 1. Player id 3"), 1);
+	EXPECT_EQ(table.myPlayers[4].myTeam, 0);
+	EXPECT_EQ(myLog.CountContaining("GAME IS FULL!!! Max allowed players: 1. Player id 4"), 1);
 	Step();
 	EXPECT_TRUE(myGame->GetPlayers().IsPresent(2));
-	EXPECT_TRUE(myGame->GetPlayers().IsPresent(3));
+	EXPECT_TRUE(myGame->GetPlayers().IsPresent(4));
 }
 
 TEST_F(PLG_GameTest, ASpectatorWhereFreeSpectatingIsForbiddenWatchesNothing)

@@ -688,10 +688,11 @@ TEST_F(PLG_GameTest, AMatchModeMatchStartsOnlyOnceEveryPlayerIsReady)
 	mySettings.myMatchModeFlag = true;
 	mySettings.myMinPlayersPerTeam = 2;
 	ASSERT_NE(MakeGame(false), nullptr) << myLog.Joined();
+	// Slots 0 to 2 and 4: slot 3 is the mission's computer ally.
 	PLCO_RecordingPlayer* players[4];
 	for (u8 i = 0; i < 4; ++i)
 	{
-		players[i] = &Join(i);
+		players[i] = &Join(i < 3 ? i : 4);
 		EXPECT_TRUE(myGame->PlayerJoinTeam(players[i], i < 2 ? 1 : 2, false, false));
 	}
 	for (u8 i = 0; i < 3; ++i)
