@@ -51,6 +51,16 @@ namespace
 			ASSERT_TRUE(myGame->PlayerJoinTeam(&human, 1, false, false));
 		}
 
+		// The match and its bots torn down and built again from the save at
+		// aPath, made at the game time aSavedTime.
+		bool ReloadFrom(const std::string& aPath, f32 aSavedTime)
+		{
+			myGame.reset();
+			myBots.reset();
+			QI_Time::ourCurrentTime = aSavedTime;
+			return StartLoadFromFile(aPath) && MakeMatch(16) && MakeBots() != nullptr && PLCO_PersistenceManager::FinishLoad();
+		}
+
 		// The slots whose records hold a bot of aTeam that plays in the game.
 		std::vector<u32> BotSlots(s32 aTeam) const
 		{
@@ -638,13 +648,7 @@ TEST_F(PL_CAI_BotContainerTest, ALoadedMatchRemakesTheSlotZeroBotAsSixteenAndKee
 	// Slot 3 steps 3 x 0.3125 s after slot 0.
 	EXPECT_FLOAT_EQ(uninterrupted[1][0] - uninterrupted[0][0], 0.9375f);
 
-	myGame.reset();
-	myBots.reset();
-	QI_Time::ourCurrentTime = saved;
-	ASSERT_TRUE(StartLoadFromFile(path));
-	ASSERT_TRUE(MakeMatch(16)) << myLog.Joined();
-	ASSERT_NE(MakeBots(), nullptr) << myLog.Joined();
-	ASSERT_TRUE(PLCO_PersistenceManager::FinishLoad()) << myLog.Joined();
+	ASSERT_TRUE(ReloadFrom(path, saved)) << myLog.Joined();
 	ASSERT_EQ(myBots->GetBots().size(), 2u);
 	const PL_AIPlayer* slotZero = myBots->GetBot(0);
 	ASSERT_NE(slotZero, nullptr);
@@ -736,13 +740,7 @@ TEST_F(PL_CAI_BotContainerTest, TheFirstStepsReadTheTeamsDeploymentRegionsForThe
 	const std::string path = SaveToFile();
 	ASSERT_FALSE(path.empty()) << myLog.Joined();
 	const f32 saved = QI_Time::ourCurrentTime;
-	myGame.reset();
-	myBots.reset();
-	QI_Time::ourCurrentTime = saved;
-	ASSERT_TRUE(StartLoadFromFile(path));
-	ASSERT_TRUE(MakeMatch(16)) << myLog.Joined();
-	ASSERT_NE(MakeBots(), nullptr) << myLog.Joined();
-	ASSERT_TRUE(PLCO_PersistenceManager::FinishLoad()) << myLog.Joined();
+	ASSERT_TRUE(ReloadFrom(path, saved)) << myLog.Joined();
 	// The loaded zones are the ones the regions were read from: no news.
 	zones = TVNO_DeploymentZoneManager::GetExisting();
 	ASSERT_NE(zones, nullptr);
