@@ -210,6 +210,7 @@ public:
 	// The air-support position report of list 7 for aTargetId (a bot of
 	// aTeam asks for an escort there): where and which unit.
 	bool FindPositionReport(s32 aTeam, s32 aTargetId, f32& anX, f32& aZ, s32& aValue) const override;
+	bool HasZoneStatusPost(s32 aTeam, s32 aZoneId) const override { return mySharedPosts.FindZoneStatusPost(aTeam, aZoneId) != nullptr; }
 	// The region ids of each team's deployment zones, per terrain layer
 	// (the zones' own reading, TVNO_DeploymentZoneManager::
 	// ComputeTeamZoneValues, over the terrain data), when the zones changed;

@@ -236,6 +236,8 @@ public:
 	// The game's RequestAccepted: accepted by this bot's slot marks its
 	// orders of that id accepted, by another player removes them.
 	void OnRequestAccepted(s32 anOrderId, u8 aPlayerSlot);
+	// The first order with the sender's request id anOrderId, or null.
+	PL_CAI_StrategicMap_Order* FindOrder(s32 anOrderId) const;
 	// End of each step: drops orders not accepted in time and orders past
 	// their expiry (scripted orders never expire).
 	void ExpireOrders();

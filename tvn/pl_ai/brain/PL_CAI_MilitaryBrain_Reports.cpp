@@ -78,15 +78,7 @@ void PL_CAI_MilitaryBrain::AcknowledgeOrders()
 		const s32 orderId = platoon->myMission.myOrderId;
 		if (orderId == -1)
 			continue;
-		PL_CAI_StrategicMap_Order* order = nullptr;
-		for (const std::unique_ptr<PL_CAI_StrategicMap_Order>& candidate : myCommanderData->myStrategicMapOrders)
-		{
-			if (candidate->myOrderId == orderId)
-			{
-				order = candidate.get();
-				break;
-			}
-		}
+		PL_CAI_StrategicMap_Order* order = myCommanderData->FindOrder(orderId);
 		if (!order || order->AcceptIsSent)
 			continue;
 		if (myGameWrapper)

@@ -38,6 +38,18 @@ const PL_CAI_PositionReport* PL_CAI_PostLists::FindPositionReport(s32 aTeam, s32
 	return nullptr;
 }
 
+const PL_CAI_StatusPost* PL_CAI_PostLists::FindZoneStatusPost(s32 aTeam, s32 aZoneId) const
+{
+	const PL_CAI_PostList* list = FindList(MissionPost::KEY_STATUS);
+	for (size_t i = 0; list && i < list->myPosts.size(); ++i)
+	{
+		const PL_CAI_StatusPost& post = list->myPosts[i].myStatus;
+		if (post.myTeam == aTeam && post.myTargetType == 0 && post.myTargetId == aZoneId)
+			return &post;
+	}
+	return nullptr;
+}
+
 PL_CAI_PostList& PL_CAI_PostLists::GetOrCreateList(s32 aKey)
 {
 	if (PL_CAI_PostList* list = FindList(aKey))

@@ -36,6 +36,9 @@ public:
 	// The first position report (list 7) a bot of aTeam posted of aKind
 	// for aTargetId, or null.
 	const PL_CAI_PositionReport* FindPositionReport(s32 aTeam, s32 aKind, s32 aTargetId) const;
+	// The first status post (list 8) a bot of aTeam posted for a mission
+	// on the victory location aZoneId (target type 0), or null.
+	const PL_CAI_StatusPost* FindZoneStatusPost(s32 aTeam, s32 aZoneId) const;
 	// The list with aKey, made empty (capacity 20) when there is none.
 	PL_CAI_PostList& GetOrCreateList(s32 aKey);
 	// Appends a copy of aPost to the list of its own key; false, nothing

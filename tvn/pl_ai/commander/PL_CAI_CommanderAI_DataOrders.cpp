@@ -298,6 +298,16 @@ void PL_CAI_CommanderAI_Data::OnRequestAccepted(s32 anOrderId, u8 aPlayerSlot)
 	}
 }
 
+PL_CAI_StrategicMap_Order* PL_CAI_CommanderAI_Data::FindOrder(s32 anOrderId) const
+{
+	for (const std::unique_ptr<Order>& order : myStrategicMapOrders)
+	{
+		if (order->myOrderId == anOrderId)
+			return order.get();
+	}
+	return nullptr;
+}
+
 void PL_CAI_CommanderAI_Data::ExpireOrders()
 {
 	const f32 now = locNow();

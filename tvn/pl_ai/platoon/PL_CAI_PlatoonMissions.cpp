@@ -2,6 +2,7 @@
 // of the brain's mission posts.
 #include "PL_CAI_Platoon.h"
 
+#include "PL_AIPlayerContainer.h"
 #include "PL_CAI_CommanderAI_Data.h"
 #include "PL_CAI_EnemyGroup.h"
 #include "PL_CAI_GameUnit.h"
@@ -172,9 +173,18 @@ void PL_CAI_Platoon::UpdateMissionState()
 	const auto notCancelled = [&data, this]() {
 		return std::find(data.myCheckedMissionIds.begin(), data.myCheckedMissionIds.end(), myMission.myMissionId) == data.myCheckedMissionIds.end();
 	};
-	// The request check needs the strategic-map orders and requests, which
-	// come with the commander's orders: a zone in the lists passes.
 	const bool anyZoneFlag = kind == TARGET_ZONE && Unit::FindZone(data, zoneId);
+	// An escort, anti-air or backup mission on a zone stands while what
+	// asked for it does: a mission answering a strategic-map order while
+	// that order is listed, any other while a bot of the platoon's team
+	// posts the status of a mission on the zone (the brain posts each
+	// platoon's status before handing it the mission).
+	const auto requestStands = [&data, zoneId, this]() {
+		if (myMission.myOrderId >= 0)
+			return data.FindOrder(myMission.myOrderId) != nullptr;
+		const PL_AIPlayerContainer* container = PL_AIPlayerContainer::ourInstance;
+		return container && myGameWrapper && myGameWrapper->GetPlayer() && container->HasZoneStatusPost(myGameWrapper->GetOwnTeam(), zoneId);
+	};
 	const bool roleThreeFlag = data.GetAIRoleType() == 3;
 	PL_CAI_CommanderAI_Data* commander = myCommanderData;
 	PL_CAI_GameWrapper* wrapper = myGameWrapper;
@@ -195,7 +205,7 @@ void PL_CAI_Platoon::UpdateMissionState()
 	case MISSION_BACKUP:
 		if (kind == TARGET_ZONE && type == MISSION_ATTACK && Unit::FindNeutralZone(data, zoneId))
 			maker = make(std::type_identity<PL_CAI_Platoon_State_Attack_Area>());
-		else if (kind == TARGET_ZONE && type == MISSION_BACKUP && anyZoneFlag)
+		else if (kind == TARGET_ZONE && type == MISSION_BACKUP && anyZoneFlag && requestStands())
 			maker = make(std::type_identity<PL_CAI_Platoon_State_Area_Backup>());
 		else if (kind == TARGET_ENEMY_GROUP && groupAlive())
 			maker = roleThreeFlag ? make(std::type_identity<PL_CAI_Platoon_State_Air_Escort>()) : make(std::type_identity<PL_CAI_Platoon_State_Attack_Area>());
@@ -216,7 +226,7 @@ void PL_CAI_Platoon::UpdateMissionState()
 		}
 		break;
 	case MISSION_AIR_ESCORT:
-		if (anyZoneFlag)
+		if (anyZoneFlag && requestStands())
 			maker = make(std::type_identity<PL_CAI_Platoon_State_Air_Escort>());
 		break;
 	case MISSION_HEALING_SUPPORT:
@@ -228,7 +238,7 @@ void PL_CAI_Platoon::UpdateMissionState()
 			maker = make(std::type_identity<PL_CAI_Platoon_State_Fire_Support>());
 		break;
 	case MISSION_ANTI_AIR_SUPPORT:
-		if (kind == TARGET_POSITION || anyZoneFlag)
+		if (kind == TARGET_POSITION || (anyZoneFlag && requestStands()))
 			maker = make(std::type_identity<PL_CAI_Platoon_State_AA_Support>());
 		break;
 	case MISSION_ATTACK_POSITION:

@@ -111,6 +111,10 @@ public:
 	// target aTargetId: its position (x, z) and value; false without one
 	// (the bot container keeps the reports; without it there are none).
 	virtual bool FindPositionReport(s32 /*aTeam*/, s32 /*aTargetId*/, f32& /*anX*/, f32& /*aZ*/, s32& /*aValue*/) const { return false; }
+	// A bot of aTeam has a platoon status post (shared list 8) for a
+	// mission on the victory location aZoneId; false without the bot
+	// container.
+	virtual bool HasZoneStatusPost(s32 /*aTeam*/, s32 /*aZoneId*/) const { return false; }
 
 	static inline thread_local PL_AIPlayerContainer* ourInstance = nullptr;
 

@@ -5,8 +5,10 @@
 #include "PL_CAI_Platoon_MissionStates.h"
 #include "PL_CAI_Platoon_State_Idle.h"
 
+#include "PL_AIPlayerContainer.h"
 #include "PL_CAI_AIFileFixture.h"
 #include "PL_CAI_PlatoonFixture.h"
+#include "PL_CAI_StrategicMapOrder.h"
 #include "PL_CAI_Zone.h"
 
 #include <gtest/gtest.h>
@@ -275,6 +277,144 @@ TEST_F(PL_CAI_PlatoonMissionsTest, AnIdlePlatoonBidsTheBestValidOfferFirstInBoar
 	Offer(support);
 	Offer(gone);
 	EXPECT_FALSE(myPlatoon->BidForMissions());
+}
+
+namespace
+{
+	// The match's bot container as the platoon asks it: the bots' shared
+	// status posts. It is the container of the thread while it lives.
+	class StatusPostContainer : public PL_AIPlayerContainer
+	{
+	public:
+		StatusPostContainer()
+		{
+			(void)myShared.GetOrCreateList(MissionPost::KEY_STATUS);
+			ourInstance = this;
+		}
+		~StatusPostContainer() override { ourInstance = nullptr; }
+		void SlotVacating(u32) override {}
+		void SlotFreed(u32) override {}
+		void UnitGone(u16) override {}
+		void UnitChangedOwner(u16) override {}
+		void ConnectBotIfApplicable(u32, s32) override {}
+		bool HasZoneStatusPost(s32 aTeam, s32 aZoneId) const override { return myShared.FindZoneStatusPost(aTeam, aZoneId) != nullptr; }
+
+		PL_CAI_PostLists myShared;
+	};
+}
+
+TEST_F(PL_CAI_PlatoonMissionsTest, EscortAntiAirAndBackupOnAZoneStartOnlyWhileTheirOrderOrATeamStatusPostOnTheZoneStands)
+{
+	constexpr s32 ownTeam = 1;
+	constexpr s32 enemyTeam = 2;
+	constexpr s32 zoneId = 40;
+	constexpr s32 none = -1;
+	PLCO_PlayerInfoTable table;
+	table.GetPlayer(2)->myTeam = ownTeam;
+	PLCO_TeamPair teams;
+	PLCO_RecordingPlayer player{ table, 2, teams, -1.0f };
+	PL_CAI_MissionStateGame game;
+	PL_CAI_GameWrapper wrapper{ 0, &player, &game, nullptr };
+	ASSERT_NO_FATAL_FAILURE(MakePlatoon(&wrapper));
+	StatusPostContainer container;
+	MakeNeutralZone(zoneId, 1);
+	myPlatoon->AddUnit(MakeUnit(1, 1, 1.0f), false);
+
+	struct Case
+	{
+		const char* myName;
+		s32 myMissionType;
+		// The mission's request id; the order listed (none: no order).
+		s32 myRequestId;
+		s32 myOrderId;
+		// A status post of a bot of this team on this zone (none: no post).
+		s32 myPostTeam;
+		s32 myPostZone;
+		bool myStartsFlag;
+	};
+	const Case cases[] = {
+		{ "anti-air, a teammate's post on the zone", PL_CAI_Platoon::MISSION_ANTI_AIR_SUPPORT, none, none, ownTeam, zoneId, true },
+		{ "anti-air, no post", PL_CAI_Platoon::MISSION_ANTI_AIR_SUPPORT, none, none, none, zoneId, false },
+		{ "anti-air, an enemy's post on the zone", PL_CAI_Platoon::MISSION_ANTI_AIR_SUPPORT, none, none, enemyTeam, zoneId, false },
+		{ "anti-air, a teammate's post on another zone", PL_CAI_Platoon::MISSION_ANTI_AIR_SUPPORT, none, none, ownTeam, zoneId + 1, false },
+		{ "escort, a teammate's post on the zone", PL_CAI_Platoon::MISSION_AIR_ESCORT, none, none, ownTeam, zoneId, true },
+		{ "escort, an enemy's post on the zone", PL_CAI_Platoon::MISSION_AIR_ESCORT, none, none, enemyTeam, zoneId, false },
+		{ "backup, a teammate's post on the zone", PL_CAI_Platoon::MISSION_BACKUP, none, none, ownTeam, zoneId, true },
+		{ "backup, a teammate's post on another zone", PL_CAI_Platoon::MISSION_BACKUP, none, none, ownTeam, zoneId + 1, false },
+		{ "escort answering a listed order", PL_CAI_Platoon::MISSION_AIR_ESCORT, 12, 12, none, zoneId, true },
+		{ "anti-air answering a listed order", PL_CAI_Platoon::MISSION_ANTI_AIR_SUPPORT, 12, 12, none, zoneId, true },
+		{ "backup answering a listed order", PL_CAI_Platoon::MISSION_BACKUP, 12, 12, none, zoneId, true },
+		// A request id needs its order: a post on the zone does not stand
+		// for it.
+		{ "anti-air whose order is gone", PL_CAI_Platoon::MISSION_ANTI_AIR_SUPPORT, 12, 13, ownTeam, zoneId, false },
+		{ "escort whose order is gone", PL_CAI_Platoon::MISSION_AIR_ESCORT, 12, none, ownTeam, zoneId, false },
+	};
+	s32 missionId = 50;
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.myName);
+		myData->myStrategicMapOrders.clear();
+		if (c.myOrderId != none)
+		{
+			myData->myStrategicMapOrders.push_back(std::make_unique<PL_CAI_StrategicMap_Order>());
+			myData->myStrategicMapOrders.back()->myOrderType = PL_CAI_StrategicMap_Order::TYPE_AIR_ESCORT;
+			myData->myStrategicMapOrders.back()->myOrderId = c.myOrderId;
+		}
+		container.myShared.Clear(MissionPost::KEY_STATUS);
+		if (c.myPostTeam != none)
+		{
+			MissionPost post(MissionPost::KEY_STATUS);
+			post.myStatus.myPlayerId = 5;
+			post.myStatus.myTeam = c.myPostTeam;
+			post.myStatus.myMissionType = PL_CAI_Platoon::MISSION_CAPTURE;
+			post.myStatus.myTargetType = PL_CAI_Platoon::TARGET_ZONE;
+			post.myStatus.myTargetId = c.myPostZone;
+			ASSERT_TRUE(container.myShared.Post(post));
+		}
+		PL_CAI_Mission mission = Mission(c.myMissionType, ++missionId, PL_CAI_Platoon::TARGET_ZONE, 1.0f);
+		mission.myTargetId = zoneId;
+		mission.myOrderId = c.myRequestId;
+		mission.mySupportReportValue = -1;
+		myPlatoon->SetMission(mission);
+		(void)myPlatoon->Update();
+		if (!c.myStartsFlag)
+		{
+			EXPECT_EQ(myPlatoon->GetMissionId(), -1);
+			EXPECT_NE(dynamic_cast<PL_CAI_Platoon_State_Idle*>(myPlatoon->GetState()), nullptr);
+			continue;
+		}
+		EXPECT_EQ(myPlatoon->GetMissionId(), missionId);
+		const PL_CAI_Platoon_State* state = myPlatoon->GetState();
+		switch (c.myMissionType)
+		{
+		case PL_CAI_Platoon::MISSION_AIR_ESCORT:
+			EXPECT_NE(dynamic_cast<const PL_CAI_Platoon_State_Air_Escort*>(state), nullptr);
+			break;
+		case PL_CAI_Platoon::MISSION_ANTI_AIR_SUPPORT:
+			EXPECT_NE(dynamic_cast<const PL_CAI_Platoon_State_AA_Support*>(state), nullptr);
+			break;
+		default:
+			EXPECT_NE(dynamic_cast<const PL_CAI_Platoon_State_Area_Backup*>(state), nullptr);
+			break;
+		}
+	}
+	// The check holds while the mission lasts: the post gone, a started
+	// backup ends at the next update.
+	PL_CAI_Mission backup = Mission(PL_CAI_Platoon::MISSION_BACKUP, ++missionId, PL_CAI_Platoon::TARGET_ZONE, 1.0f);
+	backup.myTargetId = zoneId;
+	backup.myOrderId = none;
+	MissionPost post(MissionPost::KEY_STATUS);
+	post.myStatus.myTeam = ownTeam;
+	post.myStatus.myTargetType = PL_CAI_Platoon::TARGET_ZONE;
+	post.myStatus.myTargetId = zoneId;
+	ASSERT_TRUE(container.myShared.Post(post));
+	myPlatoon->SetMission(backup);
+	(void)myPlatoon->Update();
+	ASSERT_EQ(myPlatoon->GetMissionId(), missionId);
+	container.myShared.Clear(MissionPost::KEY_STATUS);
+	(void)myPlatoon->Update();
+	EXPECT_EQ(myPlatoon->GetMissionId(), -1);
+	myPlatoon.reset();
 }
 
 TEST_F(PL_CAI_PlatoonMissionsTest, TheNextUpdateAfterSetMissionBuildsTheStateAndAVanishedZoneEndsIt)
