@@ -57,6 +57,16 @@ extern "C" const char* __lsan_default_suppressions()
 	return "leak:libpython3\n";
 }
 
+// The address check's quarantine of freed blocks: 64 MB instead of 256. A
+// match frees far more than either for every input, and recycling blocks
+// that went cold in a large quarantine took about a fifth of an input's
+// time; a use of a block freed within the last 64 MB is still caught.
+// ASAN_OPTIONS overrides it.
+extern "C" const char* __asan_default_options()
+{
+	return "quarantine_size_mb=64";
+}
+
 // Counts the engine's log and error lines; a target reads the count before
 // and after a call.
 class FuzzLogCounter : public QC_DebugListener
