@@ -8,6 +8,9 @@
 #               each (or those of FUZZ_TARGETS) for FUZZ_SECONDS, FUZZ_JOBS of them at once, seeded from
 #               $(FUZZ_BUILD_DIR)/fuzz-seeds/<target>; inputs that fail land in
 #               $(FUZZ_BUILD_DIR)/crashes (not part of CI)
+#   make fuzz-replay build the fuzz targets that play a whole match and check, on
+#               FUZZ_REPLAY_SEEDS of each one's seeds, that an input ends in the same
+#               state after other inputs in one process as alone (not part of CI)
 #   make sanitize build the suite with the address and undefined-behaviour checks
 #               in $(SANITIZE_BUILD_DIR) and run it (not part of CI)
 #   make tsan   build the network framework's tests under ThreadSanitizer in
@@ -59,6 +62,10 @@ FUZZ_SECONDS ?= 180
 # take before it counts as a hang.
 FUZZ_JOBS ?= 1
 FUZZ_TIMEOUT ?= 25
+# The targets that play a whole match, and how many of each one's seeds
+# (by name) make fuzz-replay runs alone and together.
+FUZZ_MATCH_TARGETS := fuzz_match_save fuzz_bot_match_save fuzz_game_commands
+FUZZ_REPLAY_SEEDS ?= 4
 # The targets to run (names under $(FUZZ_BUILD_DIR)/fuzz; all by default).
 FUZZ_TARGETS ?= fuzz_*
 # Where libFuzzer writes an input that crashed, hung or leaked, as
@@ -108,7 +115,7 @@ COVERAGE_OUT := $(COVERAGE_BUILD_DIR)/coverage
 COVERAGE_FOLDERS := tvn/pl_game tvn/pl_ai tvn/scripting tools/matchsim
 COVERAGE_DATA := $(abspath $(COVERAGE_BUILD_DIR))/testtmp/matchsim-data
 
-.PHONY: deps configure build test run bench fuzz sanitize tsan coverage clean
+.PHONY: deps configure build test run bench fuzz fuzz-replay sanitize tsan coverage clean
 
 deps:
 	$(call install_missing,$(DEB_PACKAGES))
@@ -163,6 +170,18 @@ fuzz: deps
 	    $$corpus $$seeds >$$log 2>&1; status=$$?; \
 	  echo "== $$name: $$(grep -E "DONE|stat::(number_of_executed_units|average_exec_per_sec)" $$log | tr -s " \n" " ")"; \
 	  [ $$status = 0 ] || { echo "== $$name FOUND A FAULT: see $$log and $(FUZZ_CRASH_DIR)"; exit 1; }'
+
+# A finding must replay from its input alone, while the whole-match targets
+# keep the map, the navigation mesh and the interpreter from input to input.
+fuzz-replay: deps
+	$(call install_missing,$(FUZZ_PACKAGES))
+	@[ -f $(FUZZ_BUILD_DIR)/build.ninja ] || cmake -S . -B $(FUZZ_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16 -DTVN_FUZZ=ON
+	cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS) --target $(FUZZ_MATCH_TARGETS)
+	@for name in $(FUZZ_MATCH_TARGETS); do \
+	  ASAN_SYMBOLIZER_PATH=$(FUZZ_SYMBOLIZER) UBSAN_SYMBOLIZER_PATH=$(FUZZ_SYMBOLIZER) UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	  /usr/bin/python3 tools/fuzz/check_fuzz_replay.py $(FUZZ_BUILD_DIR)/fuzz/$$name $(FUZZ_BUILD_DIR)/fuzz-seeds/$$name $(FUZZ_REPLAY_SEEDS) || exit 1; \
+	done
 
 sanitize: deps
 	@[ -f $(SANITIZE_BUILD_DIR)/build.ninja ] || cmake -S . -B $(SANITIZE_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -20,6 +20,7 @@
 #include "PLCO_DataDirectory.h"
 #include "PLCO_Map.h"
 #include "PLCO_PersistenceManager.h"
+#include "PLCO_PersistentStateDump.h"
 #include "PLCO_UnitTypeSet.h"
 #include "PLG_Game.h"
 #include "PLG_GameStatics.h"
@@ -42,8 +43,9 @@
 #include "PLG_RecordingPlayer.h"
 
 #include <cstdio>
-#include <functional>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <unistd.h>
 #include <vector>
@@ -53,6 +55,16 @@
 extern "C" const char* __lsan_default_suppressions()
 {
 	return "leak:libpython3\n";
+}
+
+// The address check's quarantine of freed blocks: 64 MB instead of 256. A
+// match frees far more than either for every input, and recycling blocks
+// that went cold in a large quarantine took about a fifth of an input's
+// time; a use of a block freed within the last 64 MB is still caught.
+// ASAN_OPTIONS overrides it.
+extern "C" const char* __asan_default_options()
+{
+	return "quarantine_size_mb=64";
 }
 
 // Counts the engine's log and error lines; a target reads the count before
@@ -78,48 +90,71 @@ public:
 	{
 		static FuzzHarborWorld ourWorld;
 		TVNO_NavMeshManager::Destroy();
-		if (!ourWorld.myMadeFlag || !(PrivFingerprint() == ourWorld.myMade))
+		if (!ourWorld.myMadeFlag || !ourWorld.PrivIsAsMade())
 		{
 			if (ourWorld.myMadeFlag)
 				PLCO_Map::Release();
 			ourWorld.myMadeFlag = QC_ImageFactory::Create() && PLCO_Map::Create(aMission);
 			if (!ourWorld.myMadeFlag)
 				return false;
-			ourWorld.myMade = PrivFingerprint();
+			ourWorld.PrivKeepAsMade();
 		}
 		static const std::unique_ptr<TVNO_NavMeshTemplate> ourMesh = TVNO_NavMeshTemplate::Load("maps/harbor/");
 		return ourMesh && ourMesh->CreateManager() != nullptr;
 	}
 
 private:
-	// What a match may change in the map.
+	// What a match may change in the map, as the map was made.
 	struct Fingerprint
 	{
 		std::vector<u16> myHeights;
 		std::vector<s8> myOffsets;
 		s32 myActiveOverlays = 0;
 		s32 myGroundObjects = 0;
-		bool operator==(const Fingerprint&) const = default;
 	};
 
-	static Fingerprint PrivFingerprint()
+	void PrivKeepAsMade()
 	{
-		Fingerprint print;
+		myMade = Fingerprint();
 		if (const PLCO_Map* map = PLCO_Map::GetInstance())
 		{
 			const size_t cells = size_t(map->GetWidth()) * size_t(map->GetHeight());
 			if (const u16* heights = map->GetDeformedHeightMap())
-				print.myHeights.assign(heights, heights + cells);
-			print.myOffsets.reserve(cells);
+				myMade.myHeights.assign(heights, heights + cells);
+			myMade.myOffsets.reserve(cells);
 			for (s32 z = 0; z < map->GetHeight(); ++z)
 			{
 				for (s32 x = 0; x < map->GetWidth(); ++x)
-					print.myOffsets.push_back(map->GetOffset(x, z));
+					myMade.myOffsets.push_back(map->GetOffset(x, z));
 			}
-			print.myActiveOverlays = map->GetActiveOverlayCount();
-			print.myGroundObjects = map->GetGroundObjectCount();
+			myMade.myActiveOverlays = map->GetActiveOverlayCount();
+			myMade.myGroundObjects = map->GetGroundObjectCount();
 		}
-		return print;
+	}
+
+	// The map is as it was made. Read in place: a copy of the map's grids
+	// for every match would cost more than the comparison.
+	bool PrivIsAsMade() const
+	{
+		const PLCO_Map* map = PLCO_Map::GetInstance();
+		if (!map)
+			return false;
+		const size_t cells = size_t(map->GetWidth()) * size_t(map->GetHeight());
+		const u16* heights = map->GetDeformedHeightMap();
+		if (map->GetActiveOverlayCount() != myMade.myActiveOverlays || map->GetGroundObjectCount() != myMade.myGroundObjects ||
+			myMade.myOffsets.size() != cells || (heights ? myMade.myHeights.size() != cells : !myMade.myHeights.empty()) ||
+			(heights && std::memcmp(heights, myMade.myHeights.data(), cells * sizeof(u16)) != 0))
+			return false;
+		const s8* made = myMade.myOffsets.data();
+		for (s32 z = 0; z < map->GetHeight(); ++z)
+		{
+			for (s32 x = 0; x < map->GetWidth(); ++x)
+			{
+				if (map->GetOffset(x, z) != *made++)
+					return false;
+			}
+		}
+		return true;
 	}
 
 	Fingerprint myMade;
@@ -132,6 +167,14 @@ public:
 	static constexpr const char* ourMission = "maps/harbor/harbor.ice";
 	// The frame step of the stepping, seconds.
 	static constexpr f32 ourStep = 0.1f;
+	// libFuzzer's leak check after every input, for the targets' own
+	// defaults (FuzzDefaultOptions): off. A match keeps process-wide caches
+	// (the kept map, the mesh pools, the interpreter's modules), so nearly
+	// every input allocates more than it frees, and libFuzzer then runs it
+	// a second time and scans the whole heap: two thirds of the time of an
+	// input. The leak check at the end of the run stays, and a leak of
+	// every input grows there.
+	static constexpr const char* ourLeakOption = "-detect_leaks=0";
 
 	// Once a process: the data folder, the player roles, the support
 	// weapons, the team definitions, the weapons' makers and the script
@@ -160,8 +203,10 @@ public:
 			}
 			PLG_RegisterShooterKinds();
 			// A match built once registers the persistent types of a match,
-			// as the game's first match does before any save is loaded.
+			// as the game's first match does before any save is loaded. It
+			// is no input's: its state is not recorded.
 			FuzzHarborMatch first;
+			first.myRecordedFlag = true;
 			if (!first.Build())
 			{
 				std::fprintf(stderr, "the fuzz match could not be built\n");
@@ -176,6 +221,7 @@ public:
 	FuzzHarborMatch() = default;
 	~FuzzHarborMatch()
 	{
+		RecordState();
 		myBuilder.DestroyGame();
 		if (myAfterGame)
 			myAfterGame();
@@ -234,10 +280,35 @@ public:
 		QI_Time::ourElapsedTime = ourStep;
 		QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + ourStep;
 		const s32 code = Game().Update();
-		// The players' event lines are not kept.
+		// The players' event lines are not kept; for the replay check,
+		// their digest is.
 		for (const std::unique_ptr<PLG_RecordingPlayer>& player : myPlayers)
+		{
+			if (ourStateLog())
+			{
+				for (const std::string& line : player->myLines)
+					myEventDigest = QC_HashBytesLCG(myEventDigest, line.data(), static_cast<s32>(line.size()));
+			}
 			player->myLines.clear();
+		}
 		return code;
+	}
+
+	// The replay check: with TVN_FUZZ_STATE_LOG naming a file, every match
+	// of an input appends one line there as it ends (or earlier, when the
+	// target calls this first; once a match): the hash of the whole
+	// persistent state and the digest of the events its players got. An
+	// input must give the same line in a process that ran other inputs
+	// before it as in one of its own (tools/fuzz/check_fuzz_replay.py runs
+	// the seeds both ways and compares).
+	void RecordState()
+	{
+		if (myRecordedFlag || !ourStateLog())
+			return;
+		myRecordedFlag = true;
+		const u32 state = myBuilder.GetGame() ? PLCO_PersistentStateDump::Hash(PLCO_PersistentStateDump::Lines()) : 0u;
+		std::fprintf(ourStateLog(), "state %08x events %08x\n", state, myEventDigest);
+		std::fflush(ourStateLog());
 	}
 
 	// The match's settings, read by Build.
@@ -255,6 +326,18 @@ public:
 	PLCO_UnitTypeSet& UnitTypes() { return *myBuilder.GetUnitTypes(); }
 
 private:
+	// The replay check's file (TVN_FUZZ_STATE_LOG); null without it.
+	static FILE* ourStateLog()
+	{
+		static FILE* ourFile = [] {
+			const char* path = std::getenv("TVN_FUZZ_STATE_LOG");
+			return path && path[0] ? std::fopen(path, "a") : nullptr;
+		}();
+		return ourFile;
+	}
+
 	TVNG_MatchBuilder myBuilder;
 	std::vector<std::unique_ptr<PLG_RecordingPlayer>> myPlayers;
+	u32 myEventDigest = 0;
+	bool myRecordedFlag = false;
 };

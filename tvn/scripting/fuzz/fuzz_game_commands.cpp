@@ -347,7 +347,7 @@ extern "C" int LLVMFuzzerInitialize(int* anArgCount, char*** someArguments)
 	(void)FuzzHarborMatch::StartProcess();
 	if (!QC_CommandLine::Parse("fuzz -noinitialdelay"))
 		std::abort();
-	FuzzDefaultOptions(anArgCount, someArguments, {"-max_len=4096", "-len_control=0"});
+	FuzzDefaultOptions(anArgCount, someArguments, {"-max_len=4096", "-len_control=0", FuzzHarborMatch::ourLeakOption});
 	return 0;
 }
 

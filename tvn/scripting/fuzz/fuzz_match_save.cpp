@@ -23,7 +23,7 @@
 extern "C" int LLVMFuzzerInitialize(int* anArgCount, char*** someArguments)
 {
 	(void)FuzzHarborMatch::StartProcess();
-	FuzzDefaultOptions(anArgCount, someArguments, {"-max_len=2000000"});
+	FuzzDefaultOptions(anArgCount, someArguments, {"-max_len=2000000", FuzzHarborMatch::ourLeakOption});
 	return 0;
 }
 
