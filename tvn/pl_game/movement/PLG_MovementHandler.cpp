@@ -518,6 +518,10 @@ PLG_PredictedMovementHandler::PLG_PredictedMovementHandler(u32 anId, PLG_Movemen
 	, myLatest(0)
 	, myDirtyFlag(true)
 {
+	// A loaded copy borrows the target its parent has just loaded, as it
+	// borrowed it at the save.
+	if (PLCO_PersistenceManager::IsLoading())
+		myTarget = aParent.GetTarget();
 }
 
 PLG_PredictedMovementHandler::~PLG_PredictedMovementHandler()

@@ -39,6 +39,8 @@
 #include "QC_Types.h"
 #include "QC_Vector3.h"
 
+#include <cstddef>
+
 class Ice;
 class PLG_AbstractUnitMover;
 class PLG_PathHandler;
@@ -157,7 +159,19 @@ protected:
 	bool myOwnsSharedPartsFlag;
 };
 
-// One predicted state of a unit's movement.
+// One predicted state of a unit's movement. The predicted handlers save the
+// states of their ring: the bytes up to the time (offsets 0 to 43, padding
+// zero) as a raw record, the time as a time member:
+//   offset size field
+//   0      12   myPosition
+//   12     12   myWaypoint
+//   24     12   myForward
+//   36     1    myMovingFlag
+//   37     1    myBrakingFlag
+//   38     1    myForcedTurnFlag
+//   39     1    myPadding (0)
+//   40     4    myHeading
+//   44     4    myTime (not in the raw record)
 struct PLG_PredictedState
 {
 	QC_Vector3f myPosition{0.0f, 0.0f, 0.0f};
@@ -166,6 +180,7 @@ struct PLG_PredictedState
 	bool myMovingFlag = false;
 	bool myBrakingFlag = false;
 	bool myForcedTurnFlag = false;
+	u8 myPadding = 0;
 	f32 myHeading = 0.0f;
 	f32 myTime = 0.0f;
 	// The unit the state belongs to and its radius (the unit type's), so that
@@ -176,6 +191,10 @@ struct PLG_PredictedState
 	// The unit mover's present state at game time aTime, all flags clear.
 	void TakeStanding(const PLG_AbstractUnitMover& aMover, f32 aTime);
 };
+static_assert(sizeof(QC_Vector3f) == 12, "a predicted state's vectors are three floats");
+static_assert(offsetof(PLG_PredictedState, myPadding) == 39 && offsetof(PLG_PredictedState, myHeading) == 40 &&
+		offsetof(PLG_PredictedState, myTime) == 44,
+	"the saved part of a predicted state is its first 44 bytes, without hidden padding");
 
 class PLG_PredictedMovementHandler : public PLG_MovementHandler
 {

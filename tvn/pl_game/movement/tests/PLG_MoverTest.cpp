@@ -221,7 +221,7 @@ TEST_F(PLG_MoverTest, APredictedUnitStandsOnTheGroundAtEveryHorizonUpToTheEndOfI
 	f32 highest = -1e9f;
 	const auto predictAhead = [&](PLG_Mover& aMover, f32 aSeconds) {
 		const f32 now = QI_Time::ourCurrentTime;
-		aMover.ForgetPredictions();
+		aMover.ResetPredictions();
 		for (f32 ahead = 0.25f; ahead <= aSeconds; ahead += 0.25f)
 		{
 			const PLG_PredictedState& state = aMover.PredictState(now + ahead, false, false);
