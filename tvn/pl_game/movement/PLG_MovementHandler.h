@@ -8,10 +8,14 @@
 //
 // PLG_PredictedMovementHandler runs a copy of a handler's movement ahead in
 // time (for the avoidance of units among each other): it owns a unit mover
-// of its own and borrows its parent's path handler and target.
+// of its own and borrows its parent's path handler and target. Its ring of
+// four predicted states lasts from step to step: a prediction for a time
+// the ring holds is that entry, a later one goes on from the latest entry,
+// and only a refresh from the parent (the mover's, when the handler reports
+// a change) or an earlier time starts it again.
 //
-// Persistence: type "PLG_MovementHandler" (the predicted handlers share it
-// but store nothing of their own). Members, in the saved stream's order:
+// Persistence: type "PLG_MovementHandler" (the predicted handlers share it).
+// Members, in the saved stream's order:
 //
 //   member                        stored as      meaning
 //   "myDynamicStopFlag"           1 byte         kept for the stream; unused
@@ -24,6 +28,13 @@
 //   "myIsMovingFlag"              1 byte         the unit is under way
 //   "myLastUpdatedTime"           time member    last re-plan toward a moving target
 //   "myHaltEndTime"               time member    end of the current slow-down or halt
+//
+// A predicted handler stores these too (its own copy's values), then its
+// ring: "myRing0" to "myRing3" (the saved part of each state, 44 bytes, see
+// PLG_PredictedState) each followed by its time member "myRingTime0" to
+// "myRingTime3", the index of the latest entry "myLatest" (0 to 3) and
+// "myDirtyFlag" (the next prediction starts from the parent). Its unit
+// mover stores itself; the target is the parent's.
 //
 // The target is one dynamic member of its own type name
 // ("PLG_PositionUnitMoverTarget" or "PLG_UnitUnitMoverTarget") keyed by its
@@ -223,8 +234,6 @@ public:
 	// The state at game time aTime, advancing the copy in 0.16 s sub-steps
 	// (aResetFlag: from the parent's present state).
 	const PLG_PredictedState& Predict(f32 aTime, bool aResetFlag);
-	// The next Predict starts from the parent again.
-	void MarkDirty() { myDirtyFlag = true; }
 
 private:
 	void PrivStorePresent(PLG_PredictedState& aState, f32 aTime);
