@@ -74,8 +74,8 @@
 //                    single-player mission's opponents), printed as with
 //                    --bots
 //     --unit-frames  the players' unit frames are printed too. Without it
-//                    they are many (each unit that moved, turned or changed
-//                    its aim, every step, to every player) and only counted:
+//                    they are many (each unit that is not frozen, every
+//                    step, to every player) and only counted:
 //                    at the end of the run each slot that got frames prints
 //                    "unit frames: slot S count C digest H", H the hash of
 //                    every frame line it got in order, so that a stream

@@ -321,11 +321,6 @@ void PLG_Avoidance::Update()
 		ReleaseStuckUnits();
 	for (bool& handled : myHandledFlags)
 		handled = false;
-	for (PLG_Unit* unit : myUnits.GetUnitSlots())
-	{
-		if (PLG_Mover* mover = unit ? PLG_Mover::Of(*unit) : nullptr)
-			mover->ForgetPredictions();
-	}
 	PrivPass(myHorizons[0], 0.0f, 0xFFFF0000u);
 	PrivPass(myHorizons[1], 0.0f, 0xFFFFFF00u);
 	PrivPass(myHorizons[2], 0.3f, 0xFF0000FFu);

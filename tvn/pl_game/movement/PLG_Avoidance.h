@@ -30,9 +30,9 @@
 // Persistence: type "PLG_Avoidance" (instance 1) stores the four horizon
 // times as time members "myHorizonTime0" to "myHorizonTime3", so that a
 // loaded match looks ahead at the same moments as the match that never
-// stopped; and every step starts the units' predictions afresh from their
-// present movement, so that no prediction of a step before a save decides
-// anything after it.
+// stopped. The units' predictions are the movers' (their predicted
+// handlers keep their rings from step to step and save them), so that a
+// horizon predicted in one step is not simulated again in the next.
 #pragma once
 
 #include "PLCO_Persistent.h"

@@ -518,6 +518,22 @@ PLG_PredictedMovementHandler::PLG_PredictedMovementHandler(u32 anId, PLG_Movemen
 	, myLatest(0)
 	, myDirtyFlag(true)
 {
+	// The ring outlasts the steps: a loaded match predicts on from the
+	// states the saved one had reached.
+	static const char* const ourStateNames[RING_SIZE] = {"myRing0", "myRing1", "myRing2", "myRing3"};
+	static const char* const ourTimeNames[RING_SIZE] = {"myRingTime0", "myRingTime1", "myRingTime2", "myRingTime3"};
+	for (s32 i = 0; i < RING_SIZE; ++i)
+	{
+		(void)AddMemoryMember(ourStateNames[i], static_cast<void*>(&myRing[i]), u32(offsetof(PLG_PredictedState, myTime)));
+		AddTimeMember(ourTimeNames[i], &myRing[i].myTime);
+	}
+	AddBoundedMemoryMember("myLatest", &myLatest, 0, RING_SIZE - 1);
+	AddMemoryMember("myDirtyFlag", &myDirtyFlag);
+	LoadMembers();
+	// A loaded copy borrows the target its parent has just loaded, as it
+	// borrowed it at the save.
+	if (PLCO_PersistenceManager::IsLoading())
+		myTarget = aParent.GetTarget();
 }
 
 PLG_PredictedMovementHandler::~PLG_PredictedMovementHandler()

@@ -8,10 +8,14 @@
 //
 // PLG_PredictedMovementHandler runs a copy of a handler's movement ahead in
 // time (for the avoidance of units among each other): it owns a unit mover
-// of its own and borrows its parent's path handler and target.
+// of its own and borrows its parent's path handler and target. Its ring of
+// four predicted states lasts from step to step: a prediction for a time
+// the ring holds is that entry, a later one goes on from the latest entry,
+// and only a refresh from the parent (the mover's, when the handler reports
+// a change) or an earlier time starts it again.
 //
-// Persistence: type "PLG_MovementHandler" (the predicted handlers share it
-// but store nothing of their own). Members, in the saved stream's order:
+// Persistence: type "PLG_MovementHandler" (the predicted handlers share it).
+// Members, in the saved stream's order:
 //
 //   member                        stored as      meaning
 //   "myDynamicStopFlag"           1 byte         kept for the stream; unused
@@ -24,6 +28,13 @@
 //   "myIsMovingFlag"              1 byte         the unit is under way
 //   "myLastUpdatedTime"           time member    last re-plan toward a moving target
 //   "myHaltEndTime"               time member    end of the current slow-down or halt
+//
+// A predicted handler stores these too (its own copy's values), then its
+// ring: "myRing0" to "myRing3" (the saved part of each state, 44 bytes, see
+// PLG_PredictedState) each followed by its time member "myRingTime0" to
+// "myRingTime3", the index of the latest entry "myLatest" (0 to 3) and
+// "myDirtyFlag" (the next prediction starts from the parent). Its unit
+// mover stores itself; the target is the parent's.
 //
 // The target is one dynamic member of its own type name
 // ("PLG_PositionUnitMoverTarget" or "PLG_UnitUnitMoverTarget") keyed by its
@@ -38,6 +49,8 @@
 #include "PLCO_Persistent.h"
 #include "QC_Types.h"
 #include "QC_Vector3.h"
+
+#include <cstddef>
 
 class Ice;
 class PLG_AbstractUnitMover;
@@ -157,7 +170,19 @@ protected:
 	bool myOwnsSharedPartsFlag;
 };
 
-// One predicted state of a unit's movement.
+// One predicted state of a unit's movement. The predicted handlers save the
+// states of their ring: the bytes up to the time (offsets 0 to 43, padding
+// zero) as a raw record, the time as a time member:
+//   offset size field
+//   0      12   myPosition
+//   12     12   myWaypoint
+//   24     12   myForward
+//   36     1    myMovingFlag
+//   37     1    myBrakingFlag
+//   38     1    myForcedTurnFlag
+//   39     1    myPadding (0)
+//   40     4    myHeading
+//   44     4    myTime (not in the raw record)
 struct PLG_PredictedState
 {
 	QC_Vector3f myPosition{0.0f, 0.0f, 0.0f};
@@ -166,6 +191,7 @@ struct PLG_PredictedState
 	bool myMovingFlag = false;
 	bool myBrakingFlag = false;
 	bool myForcedTurnFlag = false;
+	u8 myPadding = 0;
 	f32 myHeading = 0.0f;
 	f32 myTime = 0.0f;
 	// The unit the state belongs to and its radius (the unit type's), so that
@@ -176,6 +202,10 @@ struct PLG_PredictedState
 	// The unit mover's present state at game time aTime, all flags clear.
 	void TakeStanding(const PLG_AbstractUnitMover& aMover, f32 aTime);
 };
+static_assert(sizeof(QC_Vector3f) == 12, "a predicted state's vectors are three floats");
+static_assert(offsetof(PLG_PredictedState, myPadding) == 39 && offsetof(PLG_PredictedState, myHeading) == 40 &&
+		offsetof(PLG_PredictedState, myTime) == 44,
+	"the saved part of a predicted state is its first 44 bytes, without hidden padding");
 
 class PLG_PredictedMovementHandler : public PLG_MovementHandler
 {
@@ -204,8 +234,6 @@ public:
 	// The state at game time aTime, advancing the copy in 0.16 s sub-steps
 	// (aResetFlag: from the parent's present state).
 	const PLG_PredictedState& Predict(f32 aTime, bool aResetFlag);
-	// The next Predict starts from the parent again.
-	void MarkDirty() { myDirtyFlag = true; }
 
 private:
 	void PrivStorePresent(PLG_PredictedState& aState, f32 aTime);

@@ -327,12 +327,6 @@ bool PLG_Mover::ShouldMoveBackwards(const QC_Vector3f& aDestination) const
 	return myHandler->GetPathHandler()->IsStraightLineFree(position, aDestination);
 }
 
-void PLG_Mover::ForgetPredictions()
-{
-	myPredictedA->MarkDirty();
-	myPredictedB->MarkDirty();
-}
-
 const PLG_PredictedState& PLG_Mover::PredictState(f32 aTime, bool aUseBFlag, bool aResetFlag)
 {
 	if (!myHandler->IsMoving())

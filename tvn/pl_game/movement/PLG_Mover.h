@@ -15,7 +15,9 @@
 // ("myLastUpdateTime", "myLastFreeTime", "myAvoidanceReleaseTime"), its
 // handler (id 3n) and its targets (2n or 2n + 1, alternating so that a
 // replaced target and its successor never share an id) store themselves;
-// the predicted handlers take 3n + 1 and 3n + 2.
+// the predicted handlers take 3n + 1 and 3n + 2 and store their rings of
+// predicted states, which last from step to step (refreshed from the
+// handler only when it reports a change).
 //
 // Orders answer true when accepted; a refused order changes nothing but the
 // blocker id. Events: MoverIsMoving to every player (the waypoint only to
@@ -115,8 +117,6 @@ public:
 	// Whether a move to aDestination should be driven in reverse: within 50
 	// m, more than 0.7 pi off the body heading, with a free straight line.
 	bool ShouldMoveBackwards(const QC_Vector3f& aDestination) const;
-	// The next predictions start from the unit's present movement.
-	void ForgetPredictions();
 	// The unit's movement at game time aTime (see the handlers).
 	const PLG_PredictedState& PredictState(f32 aTime, bool aUseBFlag, bool aResetFlag);
 	bool CheckPathAgainstHull(const TVNO_Hull& aHull);

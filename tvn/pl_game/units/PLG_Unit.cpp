@@ -331,7 +331,6 @@ void PLG_Unit::PrivRegisterMembers()
 	AddMemoryMember("myArmorModifier", &myArmorModifier);
 	AddMemoryMember("myLastPosition", &myLastPosition);
 	AddTimeMember("myDisabledSince", &myDisabledSince);
-	AddMemoryMember("myLastFrame", &myLastFrame);
 }
 
 s32 PLG_Unit::PrivPriceForOwner() const

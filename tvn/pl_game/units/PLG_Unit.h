@@ -569,20 +569,15 @@ public:
 	// Describes the unit to aPlayer (a player who joins); false when it fails.
 	bool SendUnitCreate(PLCO_IPlayer* aPlayer) const;
 
-	// What a unit frame tells the players of the unit after a step. The
-	// record is saved as raw bytes (the last frame sent), so its layout is
-	// fixed and its padding zeroed:
-	//   offset size field            meaning
-	//   0      12   myX, myY, myZ    position, world units
-	//   12     2    myTargetUnit     unit id the current shooter aims at, NO_UNIT for none
-	//   14     1    myPackedHeading  body heading in 256ths of a turn
-	//   15     1    myPackedSpeed    distance moved in the last step per second, world units, 255 at most
-	//   16     1    myStateFlags     bit 0: the current shooter is firing
-	//   17     1    mySentFlag       1 once a frame was sent (only in the record of the last frame)
-	//   18     2    myPadding        0
+	// What a unit frame tells the players of the unit after a step; made
+	// once a step and sent to every player:
+	//   myX, myY, myZ    position, world units
+	//   myTargetUnit     unit id the current shooter aims at, NO_UNIT for none
+	//   myPackedHeading  body heading in 256ths of a turn
+	//   myPackedSpeed    distance moved in the last step per second, world units, 255 at most
+	//   myStateFlags     bit 0: the current shooter is firing
 	struct Frame
 	{
-		bool operator==(const Frame&) const = default;
 		f32 myX = 0.0f;
 		f32 myY = 0.0f;
 		f32 myZ = 0.0f;
@@ -590,10 +585,7 @@ public:
 		u8 myPackedHeading = 0;
 		u8 myPackedSpeed = 0;
 		u8 myStateFlags = 0;
-		u8 mySentFlag = 0;
-		u8 myPadding[2] = {0, 0};
 	};
-	static_assert(sizeof(Frame) == 20, "a unit frame is saved as 20 raw bytes");
 	enum : u8
 	{
 		FRAME_FIRING = 1,
@@ -601,15 +593,9 @@ public:
 	// The frame as the unit stands now (aStep: the last step's length in
 	// seconds, for the speed; 0 gives speed 0).
 	Frame MakeFrame(f32 aStep) const;
-	// True when aFrame (made by MakeFrame) differs from the last frame the
-	// unit sent (a unit that never sent one has changed).
-	bool HasFrameChanged(const Frame& aFrame) const;
 	// Sends aFrame (made by MakeFrame this step, once for every player) to
-	// aPlayer's UnitFrame and keeps it as the last frame sent; false when
-	// the player fails.
-	bool SendUnitFrame(PLCO_IPlayer* aPlayer, const Frame& aFrame);
-	// The last frame sent (mySentFlag 0: none yet).
-	const Frame& GetLastFrame() const { return myLastFrame; }
+	// aPlayer's UnitFrame; false when the player fails.
+	bool SendUnitFrame(PLCO_IPlayer* aPlayer, const Frame& aFrame) const;
 	// Tells every player that the unit switched to shooter anIndex.
 	void SwitchShooter(u8 anIndex);
 	// Takes the unit out of its order group (the units given one order
@@ -721,9 +707,6 @@ public:
 	f32 myDamageModifier;
 	f32 myArmorModifier;
 	QC_Vector3f myLastPosition;
-	// The last frame the players were sent; saved, so that a loaded match
-	// sends the frames of the run that never stopped.
-	Frame myLastFrame;
 	bool myTargetAqcuireDisabledFlag;
 	// The incoming-fire count as of myIncomingFireTime (game seconds).
 	f32 myIncomingFire = 0.0f;

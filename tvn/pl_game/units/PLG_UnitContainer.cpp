@@ -507,10 +507,11 @@ void PLG_UnitContainer::ReportFrames(f32 aStep)
 	{
 		if (!unit || unit->IsDisabled())
 			continue;
-		// Made once, the same for every player.
+		// Every unit that is not frozen, changed or not (a listener that
+		// measures a unit's speed between its frames needs one each step);
+		// made once, the same for every player.
 		const PLG_Unit::Frame frame = unit->MakeFrame(aStep);
-		if (unit->HasFrameChanged(frame))
-			myPlayers->ReportFrame([unit, &frame](PLCO_IPlayer& aReceiver) { return unit->SendUnitFrame(&aReceiver, frame); });
+		myPlayers->ReportFrame([unit, &frame](PLCO_IPlayer& aReceiver) { return unit->SendUnitFrame(&aReceiver, frame); });
 	}
 }
 

@@ -178,9 +178,8 @@ public:
 	// One frame of every unit not frozen, in id order; removes the units
 	// that died or leave. False (logged) at once when a unit's update fails.
 	[[nodiscard]] bool Update();
-	// After the step: every unit that is not frozen and whose frame changed
-	// since the last one it sent (or that never sent one) sends its frame to
-	// every player, in id order. aStep: the step's length in seconds.
+	// After the step: every unit that is not frozen sends its frame to every
+	// player, in id order. aStep: the step's length in seconds.
 	void ReportFrames(f32 aStep);
 
 	// The unit, or null for an id of 512 or more or a free slot.

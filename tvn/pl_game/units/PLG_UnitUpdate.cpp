@@ -419,19 +419,8 @@ PLG_Unit::Frame PLG_Unit::MakeFrame(f32 aStep) const
 	return frame;
 }
 
-bool PLG_Unit::HasFrameChanged(const Frame& aFrame) const
+bool PLG_Unit::SendUnitFrame(PLCO_IPlayer* aPlayer, const Frame& aFrame) const
 {
-	if (!myLastFrame.mySentFlag)
-		return true;
-	Frame now = aFrame;
-	now.mySentFlag = 1;
-	return !(now == myLastFrame);
-}
-
-bool PLG_Unit::SendUnitFrame(PLCO_IPlayer* aPlayer, const Frame& aFrame)
-{
-	myLastFrame = aFrame;
-	myLastFrame.mySentFlag = 1;
 	return aPlayer->UnitFrame(myAgentId, aFrame.myX, aFrame.myY, aFrame.myZ, aFrame.myPackedHeading, aFrame.myPackedSpeed, aFrame.myStateFlags,
 		aFrame.myTargetUnit);
 }

@@ -13,6 +13,7 @@
 #include "PLG_MovementHandler.h"
 #include "PLG_Unit.h"
 #include "PLG_UnitContainer.h"
+#include "PLG_UnitPredictions.h"
 #include "PLG_UnitMoverTarget.h"
 #include "QC_ImageFactory.h"
 #include "TVNAI_Path.h"
@@ -221,7 +222,7 @@ TEST_F(PLG_MoverTest, APredictedUnitStandsOnTheGroundAtEveryHorizonUpToTheEndOfI
 	f32 highest = -1e9f;
 	const auto predictAhead = [&](PLG_Mover& aMover, f32 aSeconds) {
 		const f32 now = QI_Time::ourCurrentTime;
-		aMover.ForgetPredictions();
+		aMover.ResetPredictions();
 		for (f32 ahead = 0.25f; ahead <= aSeconds; ahead += 0.25f)
 		{
 			const PLG_PredictedState& state = aMover.PredictState(now + ahead, false, false);
@@ -251,6 +252,34 @@ TEST_F(PLG_MoverTest, APredictedUnitStandsOnTheGroundAtEveryHorizonUpToTheEndOfI
 	const QC_Vector3f end = predictAhead(mover, 5.0f);
 	EXPECT_LT(locMoverPlanarDistance(end, near), 2.0f) << end.x << ", " << end.z;
 	EXPECT_GT(highest - lowest, 0.5f) << "the walk should cross uneven ground";
+}
+
+TEST_F(PLG_MoverTest, AHorizonPredictedInOneStepIsTakenFromTheRingInTheNext)
+{
+	// Each step the avoidance predicts every unit at its four horizons, a
+	// quarter of a second apart, which move on only every quarter second.
+	// The predicted handler keeps its ring from step to step: as long as
+	// the horizons stay and the handler reports no change, a step's
+	// prediction of the last horizon is the one the step before made, not
+	// one simulated again from where the unit stands now.
+	PLG_Unit* unit = Spawn(locStart);
+	ASSERT_NE(unit, nullptr) << myLog.Joined();
+	const u16 id = unit->GetUnitId();
+	ASSERT_TRUE(PLG_Mover::Of(*unit)->MoveToPosition(locDestination, 100.0f, 0.0f, false, -1)) << myLog.Joined();
+	const PLG_UnitPredictions& predictions = myGame->GetUnits().GetPredictions();
+	s32 kept = 0;
+	PLG_PredictedState previous = *predictions.GetState(id);
+	for (s32 step = 0; step < 60; ++step)
+	{
+		ASSERT_EQ(Step(1.0f / 30.0f), 0) << myLog.Joined();
+		ASSERT_TRUE(PLG_Mover::Of(*unit)->IsMoving());
+		// (The game's first step predicts nothing.)
+		const PLG_PredictedState& state = *predictions.GetState(id);
+		if (state.myMovingFlag && state.myTime == previous.myTime && state.myPosition == previous.myPosition)
+			++kept;
+		previous = state;
+	}
+	EXPECT_GT(kept, 10) << "of 60 steps";
 }
 
 TEST_F(PLG_MoverTest, ASaveInTheMiddleOfTheWalkGoesOnToTheSameEndWithTheSameLines)

@@ -1,7 +1,6 @@
 // The unit frames of the game step: after every step each unit that is not
-// frozen and whose frame changed since the last one it sent tells every
-// player where it stands (position, heading in 256ths of a turn, speed,
-// firing flag, target), in id order; a unit that stands still sends nothing.
+// frozen tells every player where it stands (position, heading in 256ths of
+// a turn, speed, firing flag, target), in id order, whether it moved or not.
 #include "PLG_GameTestSupport.h"
 #include "PLG_RecordingPlayer.h"
 
@@ -88,47 +87,54 @@ namespace
 	};
 }
 
-TEST_F(PLG_UnitFramesTest, EveryUnitSendsItsFirstFrameThenOnlyAChangeSendsOne)
+TEST_F(PLG_UnitFramesTest, EveryUnitThatIsNotFrozenSendsItsFrameEveryStepStandingOrMoving)
 {
 	PLG_Unit* rifles = MakeUnitAt("pierRifles", 0, 300.0f);
 	PLG_Unit* enemy = MakeUnitAt("duneRifles", 2, 340.0f);
 	ASSERT_TRUE(rifles && enemy);
-	// The first step: every unit, in id order, where it stands.
-	std::vector<SeenFrame> frames = StepFrames();
-	ASSERT_EQ(frames.size(), 2u);
-	EXPECT_EQ(frames[0].myUnit, rifles->GetUnitId());
-	EXPECT_EQ(frames[1].myUnit, enemy->GetUnitId());
-	EXPECT_EQ(frames[0].myX, rifles->GetPosition()->x);
-	EXPECT_EQ(frames[0].myZ, rifles->GetPosition()->z);
-	EXPECT_EQ(frames[0].myTarget, PLG_Unit::NO_UNIT);
-	// Nothing moved: nothing is sent, step after step.
-	EXPECT_TRUE(StepFrames().empty());
-	EXPECT_TRUE(StepFrames().empty());
+	// Every step: every unit, in id order, where it stands.
+	for (s32 step = 0; step < 3; ++step)
+	{
+		const std::vector<SeenFrame> frames = StepFrames();
+		ASSERT_EQ(frames.size(), 2u) << "step " << step;
+		EXPECT_EQ(frames[0].myUnit, rifles->GetUnitId());
+		EXPECT_EQ(frames[1].myUnit, enemy->GetUnitId());
+		EXPECT_EQ(frames[0].myX, rifles->GetPosition()->x);
+		EXPECT_EQ(frames[0].myZ, rifles->GetPosition()->z);
+		EXPECT_EQ(frames[0].myTarget, PLG_Unit::NO_UNIT);
+		EXPECT_EQ(frames[0].mySpeed, 0) << "standing";
+	}
 	EXPECT_EQ(Lines(*myFramePlayers[0], "StartUnitFrames"), 1) << "every step opens the frames";
 
-	// A unit set 2 m further on sends one frame with its new place, then
-	// nothing again.
+	// A unit that stood still and is then set 2 m further on tells its new
+	// place in that step, its frame of the step before being where it
+	// stood: a listener that measures a speed between a unit's last two
+	// frames measures it over one step, not over the time it stood.
 	QC_Vector3f place = *rifles->GetPosition();
 	place.x += 2.0f;
 	rifles->SetPositionAndAngles(place, rifles->GetBodyHeading(), 0.0f, 0.0f, 0.0f);
-	frames = StepFrames();
-	ASSERT_EQ(frames.size(), 1u);
+	std::vector<SeenFrame> frames = StepFrames();
+	ASSERT_EQ(frames.size(), 2u);
 	EXPECT_EQ(frames[0].myUnit, rifles->GetUnitId());
 	EXPECT_EQ(frames[0].myX, rifles->GetPosition()->x);
-	EXPECT_TRUE(StepFrames().empty());
+	frames = StepFrames();
+	ASSERT_EQ(frames.size(), 2u);
+	EXPECT_EQ(frames[0].myX, place.x) << "standing again, still told";
 
 	// A frozen unit sends nothing, however it changed.
 	enemy->Freeze();
 	place = *enemy->GetPosition();
 	place.z += 5.0f;
 	enemy->SetPositionAndAngles(place, 1.0f, 0.0f, 0.0f, 0.0f);
-	EXPECT_TRUE(StepFrames().empty());
-	// Unfrozen, it tells the change.
-	enemy->Unfreeze();
 	frames = StepFrames();
 	ASSERT_EQ(frames.size(), 1u);
-	EXPECT_EQ(frames[0].myUnit, enemy->GetUnitId());
-	EXPECT_EQ(frames[0].myZ, place.z);
+	EXPECT_EQ(frames[0].myUnit, rifles->GetUnitId());
+	// Unfrozen, it sends again, from where it stands now.
+	enemy->Unfreeze();
+	frames = StepFrames();
+	ASSERT_EQ(frames.size(), 2u);
+	EXPECT_EQ(frames[1].myUnit, enemy->GetUnitId());
+	EXPECT_EQ(frames[1].myZ, place.z);
 }
 
 TEST_F(PLG_UnitFramesTest, TheHeadingIsTheNearestOf256StepsOfATurnAndTheSpeedStopsAt255)

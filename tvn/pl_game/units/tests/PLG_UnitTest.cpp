@@ -271,10 +271,10 @@ TEST_F(PLG_UnitTest, TheSaveHoldsTheMembersInTheFormatsOrderWithTheBlankOfTheTar
 		// Saved beyond the format's members: a killed unit's report, the
 		// unhealed friendly damage and the count of containers it is in;
 		// then the spawn shield, the modifiers, the last position and the
-		// time the unit was frozen; last the frame the players were sent.
+		// time the unit was frozen.
 		"myKillerId", "myKillerSlot", "myDeathDirection", "myDeathImpact", "myFriendlyFireDamage", "myInContainerCount",
 		"myShieldTimer", "myShieldFlag", "mySpeedModifier", "myFireRateModifier", "myMaxRangeModifier", "myMinRangeModifier",
-		"myViewRangeModifier", "myDamageModifier", "myArmorModifier", "myLastPosition", "myDisabledSince", "myLastFrame"};
+		"myViewRangeModifier", "myDamageModifier", "myArmorModifier", "myLastPosition", "myDisabledSince"};
 	EXPECT_EQ(myUnit->GetMemberCount(), s32(std::size(names)));
 	// Each name is written with its length in front; each follows the last.
 	size_t position = stream.find("PLG_Unit");
