@@ -69,6 +69,10 @@ bool PL_CAI_CommanderAI::Update()
 		platoon->Update();
 		platoon->UpdateTransports();
 	}
+	// The orders-loaded mark serves the states that the first step after a
+	// load builds without a saved record; a state built later resets its
+	// units' orders as it would in the match that was never saved.
+	myData->myOrdersLoadedFlag = false;
 	myBrain->Update();
 	return true;
 }

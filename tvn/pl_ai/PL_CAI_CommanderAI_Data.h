@@ -187,11 +187,8 @@ public:
 	void GetFortificationsInSet(std::vector<PL_CAI_GameUnit*>& aResult, const std::vector<s32>& someFortificationIds) const;
 	void GetEnemyGroupsNear(std::vector<PL_CAI_EnemyGroup*>& aResult, f32 anX, f32 aZ, f32 aDistance) const;
 	void GetCategory0EnemiesNear(std::vector<PL_CAI_GameUnit*>& aResult, f32 anX, f32 aZ) const;
-	void GetTeammateFortificationsNear(std::vector<PL_CAI_GameUnit*>& aResult, f32 anX, f32 aZ, f32 aDistance) const;
 	void GetEnemiesNear(std::vector<PL_CAI_GameUnit*>& aResult, f32 anX, f32 aZ, f32 aDistance) const;
 	void GetEnemiesInCircles(std::vector<PL_CAI_GameUnit*>& aResult, const std::vector<PL_CAI_Simple_Zone>& someCircles) const;
-	void GetFreeEnemiesNear(std::vector<PL_CAI_GameUnit*>& aResult, f32 anX, f32 aZ, f32 aDistance) const;
-	static void GetUnitIds(std::vector<u16>& aResult, const std::vector<PL_CAI_GameUnit*>& someUnits);
 	// Strength near a position (1 + the sums).
 	f32 EnemyGroupStrengthNear(f32 aRadius, f32 anX, f32 aZ) const;
 	f32 EnemyUnitStrengthNear(f32 aRadius, f32 anX, f32 aZ) const;

@@ -283,15 +283,6 @@ void PL_CAI_CommanderAI_Data::GetCategory0EnemiesNear(std::vector<PL_CAI_GameUni
 	}
 }
 
-void PL_CAI_CommanderAI_Data::GetTeammateFortificationsNear(std::vector<PL_CAI_GameUnit*>& aResult, f32 anX, f32 aZ, f32 aDistance) const
-{
-	for (PL_CAI_GameUnit* unit : myTeammateFortifications)
-	{
-		if (locLookupUnitDistanceSquared(*unit, anX, aZ) < aDistance * aDistance)
-			aResult.push_back(unit);
-	}
-}
-
 void PL_CAI_CommanderAI_Data::GetEnemiesNear(std::vector<PL_CAI_GameUnit*>& aResult, f32 anX, f32 aZ, f32 aDistance) const
 {
 	for (const std::vector<PL_CAI_GameUnit*>* list : { &myVisibleEnemies, &myRememberedEnemies })
@@ -314,24 +305,6 @@ void PL_CAI_CommanderAI_Data::GetEnemiesInCircles(std::vector<PL_CAI_GameUnit*>&
 		if (inside)
 			aResult.push_back(unit);
 	}
-}
-
-void PL_CAI_CommanderAI_Data::GetFreeEnemiesNear(std::vector<PL_CAI_GameUnit*>& aResult, f32 anX, f32 aZ, f32 aDistance) const
-{
-	for (const std::vector<PL_CAI_GameUnit*>* list : { &myVisibleEnemies, &myRememberedEnemies })
-	{
-		for (PL_CAI_GameUnit* unit : *list)
-		{
-			if (PL_CAI_UnitView::FortificationId(*unit) == -1 && locLookupUnitDistanceSquared(*unit, anX, aZ) < aDistance * aDistance)
-				aResult.push_back(unit);
-		}
-	}
-}
-
-void PL_CAI_CommanderAI_Data::GetUnitIds(std::vector<u16>& aResult, const std::vector<PL_CAI_GameUnit*>& someUnits)
-{
-	for (const PL_CAI_GameUnit* unit : someUnits)
-		aResult.push_back(PL_CAI_UnitView::Id(*unit));
 }
 
 f32 PL_CAI_CommanderAI_Data::GetUnitStrength(const PL_CAI_GameUnit& aUnit) const

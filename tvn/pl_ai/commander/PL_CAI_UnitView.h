@@ -1,6 +1,6 @@
 // What the commander data's analysis and lookups read of an AI unit, in one
 // place: position, identity, team and owner, type, health, heading and
-// speed, sight bookkeeping, fortification and squad. Everything the bot
+// speed, sight bookkeeping and fortification. Everything the bot
 // knows of another team's unit comes through the unit view, which the bot
 // player keeps from the events of the bot's team sight.
 // Main thread only.
@@ -16,7 +16,6 @@ class PL_CAI_UnitView
 public:
 	static u16 Id(const PL_CAI_GameUnit& aUnit);
 	static f32 X(const PL_CAI_GameUnit& aUnit);
-	static f32 Y(const PL_CAI_GameUnit& aUnit);
 	static f32 Z(const PL_CAI_GameUnit& aUnit);
 	static s32 Team(const PL_CAI_GameUnit& aUnit);
 	// The owner's key (its player slot).
@@ -29,14 +28,12 @@ public:
 	static f32 Heading(const PL_CAI_GameUnit& aUnit);
 	// World units per second.
 	static f32 Speed(const PL_CAI_GameUnit& aUnit);
-	static bool IsVisible(const PL_CAI_GameUnit& aUnit);
 	static bool HasBeenSeen(const PL_CAI_GameUnit& aUnit);
 	// Game seconds.
 	static f32 LastSeenTime(const PL_CAI_GameUnit& aUnit);
 	static f32 LastFireTime(const PL_CAI_GameUnit& aUnit);
 	// -1 for none.
 	static s32 FortificationId(const PL_CAI_GameUnit& aUnit);
-	static s32 SquadId(const PL_CAI_GameUnit& aUnit);
 	static s32 AttackTargetId(const PL_CAI_GameUnit& aUnit);
 	static bool HasForcedObjective(const PL_CAI_GameUnit& aUnit);
 	// The type's path type (movement class), 3 without a type.

@@ -268,6 +268,12 @@ public:
 	// when they run out before anEnd or a count is out of bounds).
 	void WriteRecordWords(std::vector<u32>& someWords) const;
 	[[nodiscard]] bool ReadRecordWords(const u32*& aWord, const u32* anEnd);
+	// For a first update that resets the units' orders: true when it must
+	// keep them because a load brought them back (the commander data's
+	// orders-loaded mark, which it then clears). A state read back from its
+	// record answers false and leaves the mark: its record says whether its
+	// first update ran, and the saved match reset the orders there.
+	bool TakeOrdersLoadedMark();
 
 	s32 GetKind() const { return myKind; }
 	s32 GetSubState() const { return myCurrentSubState; }
@@ -277,6 +283,8 @@ public:
 
 	bool myFirstFlag = false;
 	bool myIdleMark = false;
+	// Read back from a saved record (ReadRecord).
+	bool myRestoredFlag = false;
 	s32 myCurrentSubState = 0;
 	s32 myPreviousSubState = 0;
 	PL_CAI_CommanderAI_Data* myCommanderData = nullptr;

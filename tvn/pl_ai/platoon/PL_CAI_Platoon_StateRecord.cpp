@@ -186,5 +186,14 @@ bool PL_CAI_Platoon_State::ReadRecord(const std::string& aText)
 		QC_ERROR("PL_CAI_Platoon_State::ReadRecord(): the record does not fit the state");
 		return false;
 	}
+	myRestoredFlag = true;
+	return true;
+}
+
+bool PL_CAI_Platoon_State::TakeOrdersLoadedMark()
+{
+	if (myRestoredFlag || !myCommanderData || !myCommanderData->myOrdersLoadedFlag)
+		return false;
+	myCommanderData->myOrdersLoadedFlag = false;
 	return true;
 }

@@ -426,9 +426,7 @@ void PL_CAI_Platoon_State_Hold_Area_SP::PrivSampleStripes()
 void PL_CAI_Platoon_State_Hold_Area_SP::PrivPrepare()
 {
 	myFirstUpdateFlag = false;
-	if (myCommanderData && myCommanderData->myOrdersLoadedFlag)
-		myCommanderData->myOrdersLoadedFlag = false;
-	else
+	if (!TakeOrdersLoadedMark())
 	{
 		for (PL_CAI_GameUnit* unit : myPlatoon->myUnits)
 			Unit::Idle(*unit);

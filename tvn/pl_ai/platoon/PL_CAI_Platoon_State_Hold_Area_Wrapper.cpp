@@ -101,9 +101,7 @@ bool PL_CAI_Platoon_State_Hold_Area_Wrapper::ExecuteState()
 	{
 		myFirstUpdateFlag = false;
 		// After a load the units keep the orders they were saved with.
-		if (myCommanderData && myCommanderData->myOrdersLoadedFlag)
-			myCommanderData->myOrdersLoadedFlag = false;
-		else
+		if (!TakeOrdersLoadedMark())
 		{
 			for (PL_CAI_GameUnit* unit : myPlatoon->myUnits)
 			{

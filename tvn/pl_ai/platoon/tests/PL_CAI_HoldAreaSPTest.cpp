@@ -183,6 +183,24 @@ TEST_F(PL_CAI_HoldAreaSPTest, ACircleIsReachedOnceAUnitStandsInsideAndWithoutARa
 	EXPECT_EQ(InstallCircle(500.0f, 500.0f, 100.0f)->UpdateState(), PL_CAI_Platoon_State::SUBSTATE_BLOCKED);
 }
 
+// Saved before its first update and read back after a load (which marks the
+// orders as loaded), the state's first update still idles the units, as the
+// first update of the match that was never saved did, and leaves the mark.
+TEST_F(PL_CAI_HoldAreaSPTest, AStateReadBackBeforeItsFirstUpdateIdlesTheUnitsDespiteTheLoadedMark)
+{
+	PL_CAI_GameUnit* unit = Own(1, myTank, QC_Vector3f(0.0f, 0.0f, 0.0f));
+	unit->myCurrentOrder = PL_CAI_BaseUnit::ORDER_ATTACKING;
+	const std::string record = InstallCircle(500.0f, 500.0f, 100.0f)->WriteRecord();
+	myData->myOrdersLoadedFlag = true;
+	HoldSP* state = InstallCircle(500.0f, 500.0f, 100.0f);
+	ASSERT_TRUE(state->ReadRecord(record));
+	EXPECT_TRUE(state->myFirstUpdateFlag);
+	state->myCurrentSubState = PL_CAI_Platoon_State::SUBSTATE_MOVING;
+	(void)state->ExecuteState();
+	EXPECT_EQ(unit->myCurrentOrder, PL_CAI_BaseUnit::ORDER_IDLE);
+	EXPECT_TRUE(myData->myOrdersLoadedFlag);
+}
+
 TEST_F(PL_CAI_HoldAreaSPTest, TheFirstUpdateIdlesTheUnitsUnlessALoadRestoredOrdersAndOnlyPrepares)
 {
 	for (const bool loadedFlag : { false, true })
