@@ -23,7 +23,10 @@ namespace
 	constexpr f32 locTinySquared = 1.0e-5f;
 	constexpr f32 locKeepAway = 20.0f;
 	constexpr s32 locCellCount = 40;
+	constexpr s32 locDiscCount = 100;
+	constexpr s32 locCollectCap = 40;
 	constexpr s32 locNearCells = 3;
+	constexpr f32 locDiscFactor = 5.6418958f;
 	constexpr f32 locLimit = 1.0e7f;
 
 	s32 locRandomBelow(s32 aCount)
@@ -179,6 +182,21 @@ namespace
 		}
 		return false;
 	}
+
+	bool locEnough(const Points& anOut, const QC_GrowingArray<PL_CAI_BuildingRecord>& someBuildings, s32 aWantedCount)
+	{
+		return someBuildings.Count() + anOut.Count() >= aWantedCount;
+	}
+
+	void locFillUp(Points& anOut, const QC_GrowingArray<PL_CAI_BuildingRecord>& someBuildings, s32 aWantedCount)
+	{
+		while (anOut.Count() > 0 && !locEnough(anOut, someBuildings, aWantedCount))
+		{
+			const QC_Vector2f first = anOut[0];
+			if (!anOut.Add(first))
+				return;
+		}
+	}
 }
 
 bool PL_CAI_PositionSearch::GetPositionsInRing(const PL_CAI_TerrainQueryContext& aContext, QC_GrowingArray<s32>* someCells, Points* somePoints,
@@ -219,6 +237,21 @@ bool PL_CAI_PositionSearch::GetPositionsInRing(const PL_CAI_TerrainQueryContext&
 	else if (somePoints)
 		locTakePoints(quadrants, aMaxCount, *somePoints);
 	return true;
+}
+
+bool PL_CAI_PositionSearch::GetPositionsInRingForCells(bool aForestFlag, const PL_CAI_TerrainQueryContext& aContext, QC_GrowingArray<s32>& someCells,
+	const QC_Vector3f& aCentre, f32 aMinRange, f32 aMaxRange, s32 aPathType, s32 aTerrainId)
+{
+	return GetPositionsInRing(aContext, &someCells, nullptr, aCentre, aMinRange, aMaxRange, aPathType, aTerrainId, aForestFlag ? 4 : 2,
+		locCellCount, aForestFlag);
+}
+
+bool PL_CAI_PositionSearch::GetPositionsInDisc(const QC_Vector2f& aCentre, const PL_CAI_TerrainQueryContext& aContext, f32 aRadius, Points& somePoints)
+{
+	const f32 q = locDiscFactor * aContext.GetCellWidth() / aRadius;
+	const s32 step = q >= 1.0f || !(q > 0.0f) ? 2 : s32(1.0f / q) + 1;
+	return GetPositionsInRing(aContext, nullptr, &somePoints, QC_Vector3f(aCentre.x, 0.0f, aCentre.y), 0.0f, aRadius, 0, -1, step, locDiscCount,
+		false);
 }
 
 PL_CAI_PositionResult PL_CAI_PositionSearch::FilterCandidates(const QC_Vector2f* aFrom, QC_GrowingArray<s32>& someKept,
@@ -270,6 +303,191 @@ void PL_CAI_PositionSearch::ShufflePoints(Points& somePoints)
 		std::swap(somePoints[i], somePoints[locRandomBelow(count)]);
 }
 
+void PL_CAI_PositionSearch::ShuffleIndices(QC_GrowingArray<s32>& someIndices)
+{
+	const s32 count = someIndices.Count();
+	for (s32 i = 0; i < count; ++i)
+		std::swap(someIndices[i], someIndices[locRandomBelow(count)]);
+}
+
+void PL_CAI_PositionSearch::CollectAreaPositions(const Points* const* someAreas, s32 anAreaCount, const Points& aFlatList, Points& anOut,
+	bool aUseAreasFlag, bool aKeepOrderFlag)
+{
+	QC_GrowingArray<s32> indices;
+	indices.Init(16, 64);
+	if (!aUseAreasFlag)
+	{
+		const s32 count = std::min(aFlatList.Count(), locCollectCap);
+		if (aKeepOrderFlag)
+		{
+			for (s32 i = 0; i < count; ++i)
+				anOut.Add(aFlatList[i]);
+			return;
+		}
+		for (s32 i = 0; i < aFlatList.Count(); ++i)
+			indices.Add(i);
+		ShuffleIndices(indices);
+		for (s32 i = 0; i < count; ++i)
+			anOut.Add(aFlatList[indices[i]]);
+		return;
+	}
+	if (anAreaCount <= 0)
+		return;
+	const s32 share = locCollectCap / anAreaCount;
+	Points gathered;
+	gathered.Init(16, 64);
+	for (s32 a = 0; a < anAreaCount; ++a)
+	{
+		const Points& points = *someAreas[a];
+		const s32 count = std::min(points.Count(), share);
+		if (aKeepOrderFlag)
+		{
+			for (s32 i = 0; i < count; ++i)
+				anOut.Add(points[i]);
+			continue;
+		}
+		indices.SetSize(0);
+		for (s32 i = 0; i < points.Count(); ++i)
+			indices.Add(i);
+		ShuffleIndices(indices);
+		for (s32 i = 0; i < count; ++i)
+			gathered.Add(points[indices[i]]);
+	}
+	// The gathered points leave in random order.
+	while (gathered.Count() > 0)
+	{
+		const s32 index = locRandomBelow(gathered.Count());
+		anOut.Add(gathered[index]);
+		gathered[index] = gathered[gathered.Count() - 1];
+		gathered.SetSize(gathered.Count() - 1);
+	}
+}
+
+void PL_CAI_PositionSearch::CollectPositions(const Points& aList, Points& anOut, bool aRandomiseFlag, bool aKeepOrderFlag)
+{
+	const s32 count = std::min(aList.Count(), locCollectCap);
+	QC_GrowingArray<s32> indices;
+	indices.Init(16, 64);
+	for (s32 i = 0; i < count; ++i)
+		indices.Add(i);
+	if (aRandomiseFlag && !aKeepOrderFlag)
+		ShuffleIndices(indices);
+	for (s32 index : indices)
+		anOut.Add(aList[index]);
+}
+
+void PL_CAI_PositionSearch::FindHighGroundInCorridor(const PL_CAI_TerrainQueryContext& aContext, const QC_Vector2f& aFrom, const QC_Vector2f& aTo,
+	f32 aWidth, s32 aCount, QC_GrowingArray<PL_CAI_QuadrantCandidate>& someRecords, Points& somePoints)
+{
+	const f32 cellWidth = aContext.GetCellWidth();
+	const f32 length = locDistance(aFrom.x, aFrom.y, aTo.x, aTo.y);
+	const QC_Vector2f u = locUnit(aTo.x - aFrom.x, aTo.y - aFrom.y);
+	const f32 m = length / cellWidth;
+	const f32 o = aWidth / cellWidth;
+	// A corridor without length or width has no samples (the sample counts
+	// would divide by zero).
+	if (!(m > 0.0f && o > 0.0f && m < locLimit && o < locLimit) || aCount <= 0 || !(std::fabs(aFrom.x) < locLimit && std::fabs(aFrom.y) < locLimit))
+		return;
+	const f32 t = std::sqrt(f32(aCount) / (m / o));
+	if (!(t < locLimit && (m / o) * t < locLimit))
+		return;
+	const s32 n = s32((m / o) * t);
+	const s32 b = s32(t);
+	const s32 startColumn = s32(-0.5f * o * u.y) + s32(aFrom.x / cellWidth);
+	const s32 startRow = s32(0.5f * o * u.x) + s32(aFrom.y / cellWidth);
+	const f32 along = m / f32(std::max(n, 1));
+	const f32 across = o / f32(std::max(b, 1));
+	const s32* playable = aContext.GetPlayable();
+	const PL_CAI_TerrainData& terrain = aContext.GetTerrain();
+	Candidates found;
+	found.Init(16, 64);
+	for (s32 i = 0; i <= b; ++i)
+	{
+		for (s32 j = 0; j <= n; ++j)
+		{
+			const s32 column = s32(f32(j) * along * u.x) + s32(f32(i) * across * u.y) + startColumn;
+			const s32 row = s32(f32(j) * along * u.y) + s32(f32(i) * across * -u.x) + startRow;
+			if (column <= playable[0] || column >= playable[2] || row <= playable[1] || row >= playable[3])
+				continue;
+			if (terrain.GetPassable(0, column, row) != 1 || terrain.GetBuildingAt(column, row) != -1)
+				continue;
+			const QC_Vector2f centre = aContext.CentreOf(column, row);
+			found.Add({locCellHeight(column, row), row * locSide + column, centre.x, 0.0f, centre.y});
+		}
+	}
+	locSortByHeight(found);
+	for (s32 i = 0; i < std::min(aCount, found.Count()); ++i)
+	{
+		someRecords.Add(found[i]);
+		somePoints.Add(QC_Vector2f(found[i].x, found[i].z));
+	}
+}
+
+bool PL_CAI_PositionSearch::FindBuildingsInRange(const PL_CAI_TerrainQueryContext& aContext, QC_GrowingArray<PL_CAI_BuildingRecord>& someRecords,
+	f32 anX, f32 aZ, f32 aMinRange, f32 aMaxRange)
+{
+	const PL_CAI_TerrainData& terrain = aContext.GetTerrain();
+	s32 column;
+	s32 row;
+	(void)aContext.CellOf(anX, aZ, column, row);
+	const s32 under = terrain.GetBuildingAt(column, row);
+	const s32 before = someRecords.Count();
+	for (const PL_CAI_BuildingRecord& record : terrain.GetBuildings())
+	{
+		const f32 distance = locDistance(anX, aZ, record.myPosition.x, record.myPosition.z);
+		if (distance < aMinRange || distance > aMaxRange)
+			continue;
+		if (!terrain.LineCrossesBuilding(record.myPosition.x, record.myPosition.z, anX, aZ, s32(record.myId), under))
+			someRecords.Add(record);
+	}
+	return someRecords.Count() > before;
+}
+
+bool PL_CAI_PositionSearch::FindFireSupportPosition(const PL_CAI_UnitPlace& aUnit, const PL_CAI_TerrainQueryContext& aContext, f32 aTargetX,
+	f32 aTargetZ, f32 aRange, bool aFartherFlag, QC_Vector2f& anOut)
+{
+	const f32 d0 = locDistance(aUnit.myPosition.x, aUnit.myPosition.z, aTargetX, aTargetZ);
+	const f32 margin = std::clamp(std::fabs(aRange - d0) + 10.0f, 50.0f, 150.0f);
+	Points candidates;
+	candidates.Init(16, 64);
+	if (const Points* given = aContext.GetCandidateOverride())
+		candidates = *given;
+	else
+	{
+		QC_GrowingArray<s32> cells;
+		cells.Init(16, 64);
+		GetPositionsInRingForCells(false, aContext, cells, aUnit.myPosition, margin, margin + 30.0f, aUnit.myPathType, aUnit.myTerrainId);
+		for (s32 cell : cells)
+			candidates.Add(aContext.CentreOf(cell % locSide, cell / locSide));
+	}
+	Points kept;
+	kept.Init(16, 64);
+	for (const QC_Vector2f& p : candidates)
+	{
+		const f32 distance = locDistance(p.x, p.y, aTargetX, aTargetZ);
+		if (aFartherFlag ? distance > d0 : distance < d0)
+			kept.Add(p);
+	}
+	if (kept.Count() == 0)
+		return false;
+	f32 best = 100000.0f;
+	s32 chosen = 0;
+	for (s32 i = 0; i < kept.Count(); ++i)
+	{
+		const f32 distance = locDistance(kept[i].x, kept[i].y, aTargetX, aTargetZ);
+		if (distance <= margin)
+			continue;
+		const f32 value = distance - margin + locDistance(kept[i].x, kept[i].y, aUnit.myPosition.x, aUnit.myPosition.z);
+		if (value < best)
+		{
+			best = value;
+			chosen = i;
+		}
+	}
+	anOut = kept[chosen];
+	return true;
+}
+
 PL_CAI_PositionResult PL_CAI_PositionSearch::GetPositionsForRange(s32 aTerrainId, const PL_CAI_TerrainQueryContext& aContext, Points& anOut,
 	const QC_Vector3f& aCentre, f32 aMinRange, f32 aMaxRange, s32 aCategory, s32 aPathType, const QC_Vector3f& aReference, bool aKeepAwayFlag,
 	s32 aSightMode, bool aForestFlag, const QC_Vector2f* aFrom)
@@ -304,3 +522,47 @@ PL_CAI_PositionResult PL_CAI_PositionSearch::GetPositionsForRange(s32 aTerrainId
 	return result;
 }
 
+PL_CAI_PositionResult PL_CAI_PositionSearch::GetPositionsForPlatoon(Points& anOut, const PL_CAI_TerrainQueryContext& aContext,
+	QC_GrowingArray<PL_CAI_BuildingRecord>& someBuildings, const QC_Vector3f& aCentre, f32 aMinRange, f32 aMaxRange, s32 aCategory, s32 aPathType,
+	const QC_Vector3f& aReference, s32 aWantedCount, const PL_CAI_UnitPlace& aUnit, bool aKeepAwayFlag, s32 aSightMode, const QC_Vector2f* aFrom)
+{
+	const s32 terrainId = aUnit.myTerrainId == 0 ? -1 : aUnit.myTerrainId;
+	if (aPathType == 2)
+	{
+		const PL_CAI_PositionResult result = GetPositionsForRange(terrainId, aContext, anOut, aCentre, aMinRange, aMaxRange, aCategory,
+			aUnit.myPathType, aReference, aKeepAwayFlag, aSightMode, false, aFrom);
+		if (result != PL_CAI_POS_OK && anOut.Count() == 0)
+			return PL_CAI_POS_PATHBLOCKED;
+		locFillUp(anOut, someBuildings, aWantedCount);
+		return PL_CAI_POS_OK;
+	}
+	QC_GrowingArray<PL_CAI_BuildingRecord> near;
+	near.Init(16, 64);
+	if (FindBuildingsInRange(aContext, near, aCentre.x, aCentre.z, std::max(aMinRange - 30.0f, 0.0f), aMaxRange))
+	{
+		Points positions;
+		positions.Init(16, 64);
+		for (const PL_CAI_BuildingRecord& record : near)
+			positions.Add(QC_Vector2f(record.myPosition.x, record.myPosition.z));
+		QC_GrowingArray<s32> kept;
+		kept.Init(16, 64);
+		if (FilterCandidates(aFrom, kept, aContext, positions, aCentre.x, aCentre.z, aCategory, aPathType, aReference.x, aReference.z, aKeepAwayFlag,
+				aSightMode) == PL_CAI_POS_OK)
+		{
+			for (s32 index : kept)
+				someBuildings.Add(near[index]);
+		}
+	}
+	if (locEnough(anOut, someBuildings, aWantedCount))
+		return PL_CAI_POS_OK;
+	(void)GetPositionsForRange(terrainId, aContext, anOut, aCentre, aMinRange, aMaxRange, aCategory, 1, aReference, aKeepAwayFlag, aSightMode, true,
+		aFrom);
+	if (locEnough(anOut, someBuildings, aWantedCount))
+		return PL_CAI_POS_OK;
+	const PL_CAI_PositionResult result = GetPositionsForRange(terrainId, aContext, anOut, aCentre, aMinRange, aMaxRange, aCategory, 0, aReference,
+		aKeepAwayFlag, aSightMode, false, aFrom);
+	if (result != PL_CAI_POS_OK && anOut.Count() == 0)
+		return PL_CAI_POS_PATHBLOCKED;
+	locFillUp(anOut, someBuildings, aWantedCount);
+	return PL_CAI_POS_OK;
+}

@@ -222,7 +222,7 @@ TEST_F(PL_CAI_PositionSearchTest, TheRingSearchOffersMirrorCellsAndTakesWholePas
 	// 1 and 2 take the same cell.
 	QC_GrowingArray<s32> cells;
 	cells.Init(16, 64);
-	PL_CAI_PositionSearch::GetPositionsInRing(*myContext, &cells, nullptr, centre, 0.0f, 10.0f, locNoMover, 1, 2, 40, false);
+	PL_CAI_PositionSearch::GetPositionsInRingForCells(false, *myContext, cells, centre, 0.0f, 10.0f, locNoMover, 1);
 	const std::vector<s32> expectedCells = {50 * locSide + 50, 50 * locSide + 48, 50 * locSide + 48, 50 * locSide + 52};
 	EXPECT_EQ(std::vector<s32>(cells.begin(), cells.end()), expectedCells);
 
@@ -320,7 +320,89 @@ TEST_F(PL_CAI_PositionSearchTest, TheFilterDropsRestrictedHiddenAndUnseenCandida
 	EXPECT_EQ(myGame.mySights[0].myTo.x, 61.5f);
 }
 
-TEST_F(PL_CAI_PositionSearchTest, RangePositionsAnswerTheirCodes)
+TEST_F(PL_CAI_PositionSearchTest, CollectionsTakeEqualSharesUpToForty)
+{
+	PL_CAI_PositionSearch::Points areas[3];
+	PL_CAI_PositionSearch::Points flat;
+	flat.Init(16, 64);
+	for (PL_CAI_PositionSearch::Points& area : areas)
+		area.Init(16, 64);
+	for (s32 a = 0; a < 3; ++a)
+	{
+		for (s32 i = 0; i < 20; ++i)
+		{
+			areas[a].Add(QC_Vector2f(f32(a), f32(i)));
+			flat.Add(QC_Vector2f(f32(a), f32(i)));
+		}
+	}
+	const PL_CAI_PositionSearch::Points* lists[3] = {&areas[0], &areas[1], &areas[2]};
+	for (bool keepOrderFlag : {true, false})
+	{
+		PL_CAI_PositionSearch::Points out;
+		out.Init(16, 64);
+		PL_CAI_PositionSearch::CollectAreaPositions(lists, 3, flat, out, true, keepOrderFlag);
+		ASSERT_EQ(out.Count(), 39) << keepOrderFlag;
+		s32 perArea[3] = {0, 0, 0};
+		for (const QC_Vector2f& p : out)
+			++perArea[s32(p.x)];
+		EXPECT_EQ(std::vector<s32>(perArea, perArea + 3), std::vector<s32>({13, 13, 13})) << keepOrderFlag;
+		if (keepOrderFlag)
+			EXPECT_EQ(std::make_pair(out[13].x, out[13].y), std::make_pair(1.0f, 0.0f));
+		out.SetSize(0);
+		PL_CAI_PositionSearch::CollectAreaPositions(lists, 3, flat, out, false, keepOrderFlag);
+		EXPECT_EQ(out.Count(), 40) << keepOrderFlag;
+		out.SetSize(0);
+		PL_CAI_PositionSearch::CollectPositions(flat, out, true, keepOrderFlag);
+		ASSERT_EQ(out.Count(), 40) << keepOrderFlag;
+		std::vector<std::pair<f32, f32>> sorted = Pairs(out);
+		std::sort(sorted.begin(), sorted.end());
+		std::vector<std::pair<f32, f32>> firstForty = Pairs(flat);
+		firstForty.resize(40);
+		EXPECT_EQ(sorted, firstForty) << keepOrderFlag;
+	}
+}
+
+TEST_F(PL_CAI_PositionSearchTest, FireSupportTakesTheCheapestCandidateBeyondTheMargin)
+{
+	// Unit at (400, 400), target (500, 400), range 100: margin 50.
+	const PL_CAI_UnitPlace unit = {QC_Vector3f(400.0f, 0.0f, 400.0f), locNoMover, 1};
+	struct Case
+	{
+		const char* myName;
+		std::vector<std::pair<f32, f32>> myCandidates;
+		bool myFartherFlag;
+		bool myFound;
+		std::pair<f32, f32> myExpected;
+	};
+	const Case cases[] = {
+		{"nearer: 30 + 20 beats 22.8 + 36.1", {{450.0f, 400.0f}, {430.0f, 420.0f}, {460.0f, 380.0f}, {420.0f, 400.0f}, {600.0f, 400.0f}}, false, true,
+			{420.0f, 400.0f}},
+		{"farther", {{450.0f, 400.0f}, {600.0f, 400.0f}, {380.0f, 400.0f}}, true, true, {380.0f, 400.0f}},
+		{"none beyond the margin: the first kept", {{450.0f, 400.0f}, {460.0f, 380.0f}}, false, true, {450.0f, 400.0f}},
+		{"none nearer", {{600.0f, 400.0f}}, false, false, {-7.0f, -7.0f}},
+	};
+	for (const Case& c : cases)
+	{
+		PL_CAI_PositionSearch::Points given;
+		given.Init(16, 64);
+		for (const auto& p : c.myCandidates)
+			given.Add(QC_Vector2f(p.first, p.second));
+		myContext->SetCandidateOverride(&given);
+		QC_Vector2f out(-7.0f, -7.0f);
+		EXPECT_EQ(PL_CAI_PositionSearch::FindFireSupportPosition(unit, *myContext, 500.0f, 400.0f, 100.0f, c.myFartherFlag, out), c.myFound) << c.myName;
+		EXPECT_EQ(std::make_pair(out.x, out.y), c.myExpected) << c.myName;
+	}
+	// Without an override the ring between 50 and 80 of the unit is searched
+	// (mirrored cells share their quadrant-0 cell's distance: within a cell).
+	myContext->SetCandidateOverride(nullptr);
+	QC_Vector2f out;
+	ASSERT_TRUE(PL_CAI_PositionSearch::FindFireSupportPosition(unit, *myContext, 500.0f, 400.0f, 100.0f, false, out));
+	const f32 fromUnit = std::sqrt((out.x - 400.0f) * (out.x - 400.0f) + (out.y - 400.0f) * (out.y - 400.0f));
+	EXPECT_GT(fromUnit, 47.0f);
+	EXPECT_LT(fromUnit, 83.0f);
+}
+
+TEST_F(PL_CAI_PositionSearchTest, RangeAndPlatoonPositionsAnswerTheirCodesAndFillUp)
 {
 	const QC_Vector3f centre(200.0f, 0.0f, 200.0f);
 	PL_CAI_PositionSearch::Points out;
@@ -338,6 +420,54 @@ TEST_F(PL_CAI_PositionSearchTest, RangePositionsAnswerTheirCodes)
 	EXPECT_EQ(PL_CAI_PositionSearch::GetPositionsForRange(-1, *myContext, out, centre, 0.0f, 60.0f, 0, locNoMover, centre, false, 2, false, nullptr),
 		PL_CAI_POS_BLOCKED);
 	EXPECT_EQ(out.Count(), 0);
+
+	// Hover units (2): one found point fills up to the wanted four.
+	const PL_CAI_PositionSearch::Points one = MakePoints({{210.0f, 220.0f}});
+	myContext->SetCandidateOverride(&one);
+	QC_GrowingArray<PL_CAI_BuildingRecord> buildings;
+	buildings.Init(16, 64);
+	const PL_CAI_UnitPlace unit = {centre, 2, 0};
+	EXPECT_EQ(PL_CAI_PositionSearch::GetPositionsForPlatoon(out, *myContext, buildings, centre, 0.0f, 60.0f, 0, 2, centre, 4, unit, false, 2, nullptr),
+		PL_CAI_POS_OK);
+	const std::vector<std::pair<f32, f32>> four(4, std::make_pair(210.0f, 220.0f));
+	EXPECT_EQ(Pairs(out), four);
+	out.SetSize(0);
+	myContext->SetCandidateOverride(nullptr);
+	EXPECT_EQ(PL_CAI_PositionSearch::GetPositionsForPlatoon(out, *myContext, buildings, centre, 0.0f, 60.0f, 0, 2, centre, 4, unit, false, 2, nullptr),
+		PL_CAI_POS_PATHBLOCKED);
+	// Other path types take the building in range first.
+	EXPECT_EQ(PL_CAI_PositionSearch::GetPositionsForPlatoon(out, *myContext, buildings, QC_Vector3f(60.0f, 0.0f, 30.0f), 0.0f, 60.0f, 0, 1,
+				  QC_Vector3f(60.0f, 0.0f, 30.0f), 1, unit, false, 2, nullptr),
+		PL_CAI_POS_OK);
+	ASSERT_EQ(buildings.Count(), 1);
+	EXPECT_EQ(buildings[0].myId, 7u);
+	EXPECT_EQ(out.Count(), 0);
+}
+
+TEST_F(PL_CAI_PositionSearchTest, HighGroundNeedsACorridorWithLengthAndWidth)
+{
+	QC_GrowingArray<PL_CAI_QuadrantCandidate> records;
+	records.Init(16, 64);
+	PL_CAI_PositionSearch::Points points;
+	points.Init(16, 64);
+	struct Case
+	{
+		const char* myName;
+		QC_Vector2f myTo;
+		f32 myWidth;
+		s32 myCount;
+	};
+	const Case cases[] = {
+		{"length 0", QC_Vector2f(300.0f, 300.0f), 30.0f, 5},
+		{"width 0", QC_Vector2f(600.0f, 300.0f), 0.0f, 5},
+		{"count 0", QC_Vector2f(600.0f, 300.0f), 30.0f, 0},
+	};
+	for (const Case& c : cases)
+	{
+		PL_CAI_PositionSearch::FindHighGroundInCorridor(*myContext, QC_Vector2f(300.0f, 300.0f), c.myTo, c.myWidth, c.myCount, records, points);
+		EXPECT_EQ(records.Count(), 0) << c.myName;
+		EXPECT_EQ(points.Count(), 0) << c.myName;
+	}
 }
 
 TEST(PL_CAI_PositionSearchHarborTest, RingCellsBehindABuildingAreLeftOutButForTheNoMoverType)
