@@ -132,9 +132,10 @@
 //   walk <unit> <x> <z> (a move at the unit's own speed, no final heading),
 //   patrol <unit> <x> <z> [<x> <z> ...], patrolq (queued),
 //   attack <unit> <target unit>, attackq (queued), attackpos <unit> <x> <z>,
-//   load <transport> <unit> (the transport loads the unit's squad),
-//   board <unit> <transport> (the unit's squad queues boarding),
-//   unloadall <transport>, stop <unit>, owner <unit> <slot>,
+//   attackposq (queued), load <transport> <unit> (the transport loads the
+//   unit's squad), loadq (queued), board <unit> <transport> (the unit's
+//   squad queues boarding), unloadall <transport>, unloadallq (queued),
+//   stop <unit>, owner <unit> <slot>, laybridgeq (queued),
 //   laybridge <unit> <x> <z> <heading> (a bridge layer lays its bridge
 //   there; a move order takes it up again),
 //   enter <unit> <building>, enterq (queued): the building is named by its
@@ -304,7 +305,8 @@ namespace
 	const char* const locCommandNames[] = { "join", "loaded", "team", "ready", "exit", "pause", "restart", "restartload", "wingame", "spawn",
 		"role", "spectate", "chat", "deploy", "lanname", "admin", "event", "request", "accept",
 		"payload", "droppoint", "rally", "drop", "support", "honors",
-		"move", "moveq", "walk", "track", "patrol", "patrolq", "attack", "attackq", "attackpos", "load", "board", "unloadall", "stop", "owner", "kill", "where", "laybridge",
+		"move", "moveq", "walk", "track", "patrol", "patrolq", "attack", "attackq", "attackpos", "attackposq", "load", "loadq", "board", "unloadall",
+		"unloadallq", "stop", "owner", "kill", "where", "laybridge", "laybridgeq",
 		"enter", "enterq", "raze", "ability", "endability", "vote", "ballot", "groupattack",
 		"follow", "stopsquad", "clearqueue", "formation", "aim", "aimunit", "shoot", "directfire", "attackbuilding", "attackbuildingq",
 		"groupattackbuilding", "unload", "blow", "repair", "repairq", "firebehaviour", "resupply", "cancelresupply", "disband",
@@ -1640,10 +1642,10 @@ namespace
 			while (words >> value)
 				values.push_back(value);
 			const std::string& name = aCommand.myName;
-			const bool moveFlag = name == "move" || name == "moveq" || name == "walk" || name == "attackpos";
-			const bool pairFlag = name == "attack" || name == "attackq" || name == "load" || name == "board" || name == "owner";
+			const bool moveFlag = name == "move" || name == "moveq" || name == "walk" || name == "attackpos" || name == "attackposq";
+			const bool pairFlag = name == "attack" || name == "attackq" || name == "load" || name == "loadq" || name == "board" || name == "owner";
 			const bool patrolFlag = name == "patrol" || name == "patrolq";
-			const bool layFlag = name == "laybridge";
+			const bool layFlag = name == "laybridge" || name == "laybridgeq";
 			const std::size_t wanted = layFlag ? 4 : (moveFlag ? 3 : (pairFlag ? 2 : 1));
 			// A move may name its speed in metres a second.
 			const bool speedFlag = (name == "move" || name == "moveq") && values.size() == 4;
@@ -1673,17 +1675,17 @@ namespace
 				return game.SetPatrolRoute(&aPlayer, unit, static_cast<u32>(points.size() / 3), points.data(), 0.0f, 0.0f, flags);
 			}
 			if (layFlag)
-				return game.LayBridge(&aPlayer, unit, values[1], 0.0f, values[2], values[3], false);
+				return game.LayBridge(&aPlayer, unit, values[1], 0.0f, values[2], values[3], name == "laybridgeq");
 			if (name == "attack" || name == "attackq")
 				return game.AttackUnit(&aPlayer, unit, name == "attackq", other);
-			if (name == "attackpos")
-				return game.AttackPosition(&aPlayer, unit, false, values[1], 0.0f, values[2]);
-			if (name == "load")
-				return game.ContainerLoad(&aPlayer, unit, PrivSquadOf(other), false);
+			if (name == "attackpos" || name == "attackposq")
+				return game.AttackPosition(&aPlayer, unit, name == "attackposq", values[1], 0.0f, values[2]);
+			if (name == "load" || name == "loadq")
+				return game.ContainerLoad(&aPlayer, unit, PrivSquadOf(other), name == "loadq");
 			if (name == "board")
 				return game.SquadLoadContainer(&aPlayer, PrivSquadOf(unit), other, true);
-			if (name == "unloadall")
-				return game.ContainerUnloadAll(&aPlayer, unit, false);
+			if (name == "unloadall" || name == "unloadallq")
+				return game.ContainerUnloadAll(&aPlayer, unit, name == "unloadallq");
 			if (name == "stop")
 				return game.Stop(&aPlayer, unit);
 			if (name == "owner")
