@@ -132,9 +132,10 @@
 //   walk <unit> <x> <z> (a move at the unit's own speed, no final heading),
 //   patrol <unit> <x> <z> [<x> <z> ...], patrolq (queued),
 //   attack <unit> <target unit>, attackq (queued), attackpos <unit> <x> <z>,
-//   load <transport> <unit> (the transport loads the unit's squad),
-//   board <unit> <transport> (the unit's squad queues boarding),
-//   unloadall <transport>, stop <unit>, owner <unit> <slot>,
+//   attackposq (queued), load <transport> <unit> (the transport loads the
+//   unit's squad), loadq (queued), board <unit> <transport> (the unit's
+//   squad queues boarding), unloadall <transport>, unloadallq (queued),
+//   stop <unit>, owner <unit> <slot>, laybridgeq (queued),
 //   laybridge <unit> <x> <z> <heading> (a bridge layer lays its bridge
 //   there; a move order takes it up again),
 //   enter <unit> <building>, enterq (queued): the building is named by its
@@ -146,6 +147,23 @@
 // target slot of a kick), "ballot <0|1>" votes no or yes in the running
 // one; "groupattack <target> <unit>..." orders the units to attack the
 // target unit as one attack sub-group.
+// More orders of a player's command interface, units named by their ids and
+// buildings by their prop instance names:
+//   follow <unit> <followed unit> <distance>, stopsquad <unit> (its squad),
+//   clearqueue <unit> (its queued orders), formation <x> <z> <unit>...
+//   (each unit to x, z plus its own offset from the first unit, facing +z),
+//   aim <unit> <x> <z>, aimunit <unit> <target unit>, shoot <unit> (direct
+//   fire), directfire <unit> <mode>, attackbuilding <unit> <building>,
+//   attackbuildingq (queued), groupattackbuilding <building> <unit>...,
+//   unload <transport> <unit>, blow <unit>, repair <unit> <target unit>,
+//   repairq (queued), firebehaviour <unit> <behaviour>, resupply <unit>,
+//   cancelresupply <unit> (the unit's squad), disband <unit>,
+//   abilityunit <unit> <ability> <target unit>,
+//   abilitybuilding <unit> <ability> <building>.
+// Notes to team mates and allies: "relay <k> <value>..." sends team relay k
+// (0 to 16; 8, 9 and 10 take three values), "mapsignal <x> <z>" marks the
+// map, "chatto <slot> <text>" chats to one player, "giveta <slot> <amount>"
+// gives a team mate tactical-aid points.
 // "where <unit>" prints "unit U at X, Z" (and "inside" while it rides in a
 // transport). After "track <unit>", every step in which the unit's mover is
 // moving prints "step N (T s): unit U at X, Z". "raze <building>" destroys
@@ -287,8 +305,12 @@ namespace
 	const char* const locCommandNames[] = { "join", "loaded", "team", "ready", "exit", "pause", "restart", "restartload", "wingame", "spawn",
 		"role", "spectate", "chat", "deploy", "lanname", "admin", "event", "request", "accept",
 		"payload", "droppoint", "rally", "drop", "support", "honors",
-		"move", "moveq", "walk", "track", "patrol", "patrolq", "attack", "attackq", "attackpos", "load", "board", "unloadall", "stop", "owner", "kill", "where", "laybridge",
-		"enter", "enterq", "raze", "ability", "endability", "vote", "ballot", "groupattack" };
+		"move", "moveq", "walk", "track", "patrol", "patrolq", "attack", "attackq", "attackpos", "attackposq", "load", "loadq", "board", "unloadall",
+		"unloadallq", "stop", "owner", "kill", "where", "laybridge", "laybridgeq",
+		"enter", "enterq", "raze", "ability", "endability", "vote", "ballot", "groupattack",
+		"follow", "stopsquad", "clearqueue", "formation", "aim", "aimunit", "shoot", "directfire", "attackbuilding", "attackbuildingq",
+		"groupattackbuilding", "unload", "blow", "repair", "repairq", "firebehaviour", "resupply", "cancelresupply", "disband",
+		"abilityunit", "abilitybuilding", "relay", "mapsignal", "chatto", "giveta" };
 
 	bool IsKnownCommand(const std::string& aName)
 	{
@@ -1620,10 +1642,10 @@ namespace
 			while (words >> value)
 				values.push_back(value);
 			const std::string& name = aCommand.myName;
-			const bool moveFlag = name == "move" || name == "moveq" || name == "walk" || name == "attackpos";
-			const bool pairFlag = name == "attack" || name == "attackq" || name == "load" || name == "board" || name == "owner";
+			const bool moveFlag = name == "move" || name == "moveq" || name == "walk" || name == "attackpos" || name == "attackposq";
+			const bool pairFlag = name == "attack" || name == "attackq" || name == "load" || name == "loadq" || name == "board" || name == "owner";
 			const bool patrolFlag = name == "patrol" || name == "patrolq";
-			const bool layFlag = name == "laybridge";
+			const bool layFlag = name == "laybridge" || name == "laybridgeq";
 			const std::size_t wanted = layFlag ? 4 : (moveFlag ? 3 : (pairFlag ? 2 : 1));
 			// A move may name its speed in metres a second.
 			const bool speedFlag = (name == "move" || name == "moveq") && values.size() == 4;
@@ -1653,17 +1675,17 @@ namespace
 				return game.SetPatrolRoute(&aPlayer, unit, static_cast<u32>(points.size() / 3), points.data(), 0.0f, 0.0f, flags);
 			}
 			if (layFlag)
-				return game.LayBridge(&aPlayer, unit, values[1], 0.0f, values[2], values[3], false);
+				return game.LayBridge(&aPlayer, unit, values[1], 0.0f, values[2], values[3], name == "laybridgeq");
 			if (name == "attack" || name == "attackq")
 				return game.AttackUnit(&aPlayer, unit, name == "attackq", other);
-			if (name == "attackpos")
-				return game.AttackPosition(&aPlayer, unit, false, values[1], 0.0f, values[2]);
-			if (name == "load")
-				return game.ContainerLoad(&aPlayer, unit, PrivSquadOf(other), false);
+			if (name == "attackpos" || name == "attackposq")
+				return game.AttackPosition(&aPlayer, unit, name == "attackposq", values[1], 0.0f, values[2]);
+			if (name == "load" || name == "loadq")
+				return game.ContainerLoad(&aPlayer, unit, PrivSquadOf(other), name == "loadq");
 			if (name == "board")
 				return game.SquadLoadContainer(&aPlayer, PrivSquadOf(unit), other, true);
-			if (name == "unloadall")
-				return game.ContainerUnloadAll(&aPlayer, unit, false);
+			if (name == "unloadall" || name == "unloadallq")
+				return game.ContainerUnloadAll(&aPlayer, unit, name == "unloadallq");
 			if (name == "stop")
 				return game.Stop(&aPlayer, unit);
 			if (name == "owner")
@@ -1743,6 +1765,175 @@ namespace
 			if (!useFlag)
 				return game.EndProcessingSpecialAbility(&aPlayer, id, ability);
 			return game.UseSpecialAbility(&aPlayer, id, ability, x, 0.0f, z, 0.0f, 0.0f, std::bit_cast<u32>(1.0f));
+		}
+
+		// The further orders of the command interface (see the file's
+		// comment); true unless the game refused the sender.
+		bool PrivMoreOrders(const Command& aCommand, PLCO_IPlayer& aPlayer)
+		{
+			PLG_Game& game = *myMatch->myGame;
+			const std::string& name = aCommand.myName;
+			std::istringstream words(aCommand.myArgument);
+			// Ids out of range stay out of range: the game must refuse them.
+			auto id = [](s64 aValue) { return static_cast<u16>(aValue >= 0 && aValue < 65535 ? aValue : 65535); };
+			auto building = [](const std::string& aName) { return QC_HashString(aName.c_str()); };
+			if (name == "formation" || name == "groupattackbuilding")
+			{
+				f32 x = 0.0f;
+				f32 z = 0.0f;
+				std::string target;
+				const bool headFlag = name == "formation" ? static_cast<bool>(words >> x >> z) : static_cast<bool>(words >> target);
+				std::vector<u16> units;
+				s64 unit = 0;
+				while (words >> unit)
+					units.push_back(id(unit));
+				if (!headFlag || !words.eof() || units.empty())
+				{
+					std::printf("  refused: expected %s <unit>...\n", name == "formation" ? "<x> <z>" : "<building>");
+					return true;
+				}
+				if (name == "groupattackbuilding")
+					return game.AttackBuildingAsSubGroup(&aPlayer, static_cast<u32>(units.size()), units.data(), building(target), false);
+				// Each unit keeps its offset from the first one.
+				const PLG_Unit* first = game.GetUnits().GetUnit(units[0]);
+				std::vector<f32> headings(units.size(), 0.0f);
+				std::vector<f32> targets;
+				for (const u16 member : units)
+				{
+					const PLG_Unit* unit = game.GetUnits().GetUnit(member);
+					const bool offsetFlag = unit && first;
+					targets.push_back(x + (offsetFlag ? unit->GetPosition()->x - first->GetPosition()->x : 0.0f));
+					targets.push_back(z + (offsetFlag ? unit->GetPosition()->z - first->GetPosition()->z : 0.0f));
+				}
+				return game.MoveFormationToPosition(&aPlayer, static_cast<u32>(units.size()), units.data(), headings.data(), targets.data(), 0.0f,
+					PLCO_IGame::MakeOrderFlags(false, false, PLG_Unit::NO_PATH_TYPE));
+			}
+			s64 unit = -1;
+			if (!(words >> unit))
+			{
+				std::printf("  refused: expected <unit>\n");
+				return true;
+			}
+			const u16 unitId = id(unit);
+			if (name == "stopsquad" || name == "resupply" || name == "cancelresupply")
+			{
+				const u16 squad = PrivSquadOf(unitId);
+				return name == "stopsquad" ? game.StopSquad(&aPlayer, squad)
+										   : (name == "resupply" ? game.ResupplySquad(&aPlayer, squad) : game.CancelResupplySquad(&aPlayer, squad));
+			}
+			if (name == "clearqueue")
+				return game.UnitClearOrderQueue(&aPlayer, unitId);
+			if (name == "shoot")
+				return game.DirectAttackShoot(&aPlayer, unitId, true);
+			if (name == "blow")
+				return game.BlowerBlow(&aPlayer, unitId);
+			if (name == "disband")
+				return game.DisbandUnit(&aPlayer, unitId);
+			if (name == "aim")
+			{
+				f32 x = 0.0f;
+				f32 z = 0.0f;
+				if (words >> x >> z)
+					return game.DirectAttackAim(&aPlayer, unitId, x, 0.0f, z);
+			}
+			else if (name == "attackbuilding" || name == "attackbuildingq" || name == "abilitybuilding" || name == "abilityunit")
+			{
+				std::string ability;
+				std::string target;
+				const bool abilityFlag = name == "abilitybuilding" || name == "abilityunit";
+				if ((!abilityFlag || words >> ability) && words >> target)
+				{
+					if (name == "abilityunit")
+						return game.UseSpecialAbilityOnUnit(&aPlayer, unitId, QC_HashString(ability.c_str()), id(std::atoll(target.c_str())));
+					if (name == "abilitybuilding")
+						return game.UseSpecialAbilityOnBuilding(&aPlayer, unitId, QC_HashString(ability.c_str()), building(target));
+					const u32 buildingId = building(target);
+					return game.AttackBuildings(&aPlayer, unitId, 1, &buildingId, name == "attackbuildingq", false);
+				}
+			}
+			else
+			{
+				// follow, aimunit, directfire, unload, repair, repairq, firebehaviour: a
+				// second number, and follow's distance.
+				s64 other = -1;
+				f32 distance = 0.0f;
+				if (words >> other && (name != "follow" || words >> distance))
+				{
+					if (name == "follow")
+						return game.MoverFollow(&aPlayer, unitId, id(other), distance);
+					if (name == "aimunit")
+						return game.DirectAttackAimUnit(&aPlayer, unitId, id(other));
+					if (name == "directfire")
+						return game.SetDirectFireMode(&aPlayer, unitId, static_cast<u8>(other >= 0 && other < 255 ? other : 255));
+					if (name == "firebehaviour")
+						return game.SetUnitFireBehaviour(&aPlayer, unitId, static_cast<u8>(other >= 0 && other < 255 ? other : 255));
+					if (name == "unload")
+						return game.ContainerUnload(&aPlayer, unitId, id(other), false);
+					return game.RepairerRepair(&aPlayer, unitId, id(other), name == "repairq");
+				}
+			}
+			std::printf("  refused: bad arguments for %s\n", name.c_str());
+			return true;
+		}
+
+		// relay, mapsignal, chatto and giveta (see the file's comment); true
+		// unless the game refused the sender.
+		bool PrivTeamNotes(const Command& aCommand, PLCO_IPlayer& aPlayer)
+		{
+			PLG_Game& game = *myMatch->myGame;
+			const std::string& name = aCommand.myName;
+			std::istringstream words(aCommand.myArgument);
+			if (name == "mapsignal")
+			{
+				f32 x = 0.0f;
+				f32 z = 0.0f;
+				if (words >> x >> z)
+					return game.MapSignal(&aPlayer, x, 0.0f, z);
+			}
+			else if (name == "chatto" || name == "giveta")
+			{
+				u32 slot = 0;
+				if (words >> slot)
+				{
+					const u8 receiver = static_cast<u8>(slot < 255 ? slot : 255);
+					std::string text;
+					std::getline(words >> std::ws, text);
+					if (name == "chatto")
+						return game.SendChatPrivate(&aPlayer, PrivWide(text).c_str(), receiver);
+					const s64 amount = std::atoll(text.c_str());
+					return game.GiveAllyTA(&aPlayer, receiver, static_cast<u8>(amount >= 0 && amount < 255 ? amount : 255));
+				}
+			}
+			else
+			{
+				u32 relay = 0;
+				u32 values[3] = {};
+				if (words >> relay >> values[0] && relay <= 16 && ((relay >= 8 && relay <= 10) ? static_cast<bool>(words >> values[1] >> values[2]) : true))
+				{
+					switch (relay)
+					{
+					case 0: return game.TeamRelay00(&aPlayer, values[0]);
+					case 1: return game.TeamRelay01(&aPlayer, values[0]);
+					case 2: return game.TeamRelay02(&aPlayer, values[0]);
+					case 3: return game.TeamRelay03(&aPlayer, values[0]);
+					case 4: return game.TeamRelay04(&aPlayer, values[0]);
+					case 5: return game.TeamRelay05(&aPlayer, values[0]);
+					case 6: return game.TeamRelay06(&aPlayer, values[0]);
+					case 7: return game.TeamRelay07(&aPlayer, values[0]);
+					case 8: return game.TeamRelay08(&aPlayer, values[0], values[1], values[2]);
+					case 9: return game.TeamRelay09(&aPlayer, values[0], values[1], values[2]);
+					case 10: return game.TeamRelay10(&aPlayer, values[0], values[1], values[2]);
+					case 11: return game.TeamRelay11(&aPlayer, values[0]);
+					case 12: return game.TeamRelay12(&aPlayer, values[0]);
+					case 13: return game.TeamRelay13(&aPlayer, values[0]);
+					case 14: return game.TeamRelay14(&aPlayer, values[0]);
+					case 15: return game.TeamRelay15(&aPlayer, values[0]);
+					default: return game.TeamRelay16(&aPlayer, values[0]);
+					}
+				}
+			}
+			std::printf("  refused: bad arguments for %s\n", name.c_str());
+			return true;
 		}
 
 		// The squad of a unit; 0 (no squad) when there is no such unit.
@@ -1865,6 +2056,11 @@ namespace
 				const u16 targetId = static_cast<u16>(target < 65535 ? target : 65535);
 				resultFlag = game.AttackUnitsAsSubGroup(player, static_cast<u32>(units.size()), units.data(), 1, &targetId);
 			}
+			else if (aCommand.myName == "relay" || aCommand.myName == "mapsignal" || aCommand.myName == "chatto" || aCommand.myName == "giveta")
+				resultFlag = PrivTeamNotes(aCommand, *player);
+			else if (std::find(std::begin(locCommandNames), std::end(locCommandNames), aCommand.myName) >=
+				std::find(std::begin(locCommandNames), std::end(locCommandNames), std::string("follow")))
+				resultFlag = PrivMoreOrders(aCommand, *player);
 			else
 				resultFlag = PrivOrder(aCommand, *player);
 			if (!resultFlag)

@@ -41,15 +41,12 @@ namespace
 		return PLCO_PlayerInfoTable::PLAYER_HUMAN;
 	}
 
-	s32 locTeam(const char* aTeam, const Ice* aMapData, bool aSinglePlayerFlag)
+	// The match's team of an entry's "myTeam": team 2 for "TEAM_2", else
+	// team 1. A record holds the match's team (1 or 2), not the faction the
+	// mission gives that side ("myAllowedTeam1", "myAllowedTeam2").
+	s32 locTeam(const char* aTeam)
 	{
-		const char* first = aSinglePlayerFlag ? "myMissionStats.myAllowedTeam1SinglePlayer" : "myMissionStats.myAllowedTeam1";
-		const char* second = aSinglePlayerFlag ? "myMissionStats.myAllowedTeam2SinglePlayer" : "myMissionStats.myAllowedTeam2";
-		if (aTeam && std::strcmp(aTeam, "TEAM_1") == 0)
-			return PLCO_GetTeamIndex(Ice::GetMemberValue(aMapData, first, Ice::FAIL_LOG));
-		if (aTeam && std::strcmp(aTeam, "TEAM_2") == 0)
-			return PLCO_GetTeamIndex(Ice::GetMemberValue(aMapData, second, Ice::FAIL_LOG));
-		return 1;
+		return aTeam && std::strcmp(aTeam, "TEAM_2") == 0 ? 2 : 1;
 	}
 
 	// The managed agent type of a computer player's configuration file as a
@@ -103,7 +100,7 @@ PLCO_PlayerInfo* PLCO_PlayerInfoTable::FindByName(const char16_t* aName)
 	return nullptr;
 }
 
-bool PLCO_PlayerInfoTable::LoadPlayers(const Ice* aPlayers, const Ice* aMapData, bool aSkipFlag)
+bool PLCO_PlayerInfoTable::LoadPlayers(const Ice* aPlayers, const Ice* /*aMapData*/, bool aSkipFlag)
 {
 	myObserver.Set(1, 0, u"", "", PLAYER_SCRIPT, 0, -1, false);
 	for (PLCO_PlayerInfo& record : myPlayers)
@@ -119,7 +116,7 @@ bool PLCO_PlayerInfoTable::LoadPlayers(const Ice* aPlayers, const Ice* aMapData,
 		const Ice* entry = Ice::GetMemberAtIndex(aPlayers, i);
 		const char* text = Ice::GetMemberValue(entry, "myAIConfigFile", Ice::FAIL_SILENT);
 		const s32 kind = locPlayerKind(Ice::GetMemberValue(entry, "myType", Ice::FAIL_SILENT));
-		const s32 team = locTeam(Ice::GetMemberValue(entry, "myTeam", Ice::FAIL_SILENT), aMapData, i == 0);
+		const s32 team = locTeam(Ice::GetMemberValue(entry, "myTeam", Ice::FAIL_SILENT));
 		myPlayers[i].Set(0, team, u"", text, kind, locRole(text), -1, false);
 	}
 	return true;

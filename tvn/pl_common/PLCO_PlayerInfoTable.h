@@ -48,9 +48,9 @@ public:
 	// (not ready, no team, human, no role); unless aSkipFlag is set, then
 	// fills a record for each entry of aPlayers (the mission's "myPlayers",
 	// at most 16) from "myAIConfigFile", "myType" ("HUMAN", "AI", "SCRIPT")
-	// and "myTeam" ("TEAM_1" or "TEAM_2": the team named by the allowed team
-	// of aMapData's "myMissionStats", the single-player ones for entry 0;
-	// otherwise team 1). An entry's role is the hash of
+	// and "myTeam" ("TEAM_2": team 2, otherwise team 1; the match's teams,
+	// whatever faction the mission gives each side: aMapData is not read
+	// for it). An entry's role is the hash of
 	// "myTrees.myTree.myChilds.UNITS.myManagedAgentType" of its computer
 	// player file (a path inside the data folder), else 0. Never fails.
 	bool LoadPlayers(const Ice* aPlayers, const Ice* aMapData, bool aSkipFlag);

@@ -134,9 +134,9 @@ TEST_F(PLCO_MissionInfoTest, TheMissionsPlayersComeFromTheSinglePlayerData)
 	// Records without a role get the first role of the role manager.
 	const u32 defaultRole = QC_HashString("ROLE_A");
 	const Case cases[] = {
-		{0, 0, 2, 0, defaultRole, ""},   // the single player: TEAM_1 of the single-player teams (NATO)
-		{1, 0, 3, 1, defaultRole, ""},   // TEAM_2: USSR
-		{2, 0, 1, 2, QC_HashString("ROLE_RAIDER"), "ai/raider.ice"}, // TEAM_1 of the multiplayer teams (US)
+		{0, 0, 1, 0, defaultRole, ""},   // the single player: TEAM_1 (the single-player side's faction is NATO)
+		{1, 0, 2, 1, defaultRole, ""},   // TEAM_2 (the USSR's side)
+		{2, 0, 1, 2, QC_HashString("ROLE_RAIDER"), "ai/raider.ice"}, // TEAM_1 (the US's side)
 		{3, 0, 0, 0, defaultRole, ""},
 		{15, 0, 0, 0, defaultRole, ""},
 		{255, 1, 0, 2, 0, ""},           // the observer

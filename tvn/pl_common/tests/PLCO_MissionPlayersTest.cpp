@@ -49,7 +49,7 @@ namespace
 		PLCO_DataFolder::Write("bot.zadiv", "INCLUDE types.zadiv\nTrees myTrees\n{\n"
 			"\tmyTree.myChilds.UNITS.myManagedAgentType tank_platoon\n}\n");
 		PLCO_DataFolder::Write("mission.zadiv", "INCLUDE types.zadiv\nMapData mapData\n{\n"
-			"\tmyMissionStats.myAllowedTeam1 US\n\tmyMissionStats.myAllowedTeam2 NATO\n"
+			"\tmyMissionStats.myAllowedTeam1 US\n\tmyMissionStats.myAllowedTeam2 USSR\n"
 			"\tmyMissionStats.myAllowedTeam1SinglePlayer USSR\n\tmyMissionStats.myAllowedTeam2SinglePlayer TEAM5\n}\n"
 			"PlayerList myPlayers\n{\n" + someEntries + "}\n"
 			"UnitList myDisallowedUnits\n{\n\tTEXT tank\n\tTEXT plane\n}\n");
@@ -87,8 +87,8 @@ TEST(PLCO_MissionPlayers, LoadPlayersFillsKindTeamTextAndRoleOfEachEntry)
 		u32 myRole;
 	};
 	const Case cases[] = {
-		{"the first entry takes the single-player teams", 0, PLCO_PlayerInfoTable::PLAYER_HUMAN, 3, "", 0},
-		{"a computer player takes the role of its file", 1, PLCO_PlayerInfoTable::PLAYER_AI, 2, "bot.ice", tankPlatoon},
+		{"the first entry's team 1 is the match's, not its side's faction", 0, PLCO_PlayerInfoTable::PLAYER_HUMAN, 1, "", 0},
+		{"a computer player's team 2 is the match's, not its side's faction", 1, PLCO_PlayerInfoTable::PLAYER_AI, 2, "bot.ice", tankPlatoon},
 		{"a script player on the first team", 2, PLCO_PlayerInfoTable::PLAYER_SCRIPT, 1, "", 0},
 		{"kinds and teams compare exactly", 3, PLCO_PlayerInfoTable::PLAYER_HUMAN, 1, "", 0},
 		{"a file outside the data folder gives no role", 4, PLCO_PlayerInfoTable::PLAYER_AI, 1, "../bot.ice", 0},

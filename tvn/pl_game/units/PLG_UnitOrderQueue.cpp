@@ -489,7 +489,12 @@ bool PLG_Unit::PrivProcessOrder(QueuedOrder& anOrder)
 		const s32 count = units ? units->GetUnitsInSquad(members, order.myUnit) : 0;
 		pop();
 		PLG_OrderContainer* container = GetOrderContainer();
-		return count > 0 && container ? container->LoadSquad(members[0]->GetSquadId(), 0) : true;
+		if (count == 0 || !container || container->LoadSquad(members[0]->GetSquadId(), 0))
+			return true;
+		// A load the container refuses now (the squad no longer fits, or is
+		// partly aboard) is the owner's news, as for a load given at once:
+		// it fails neither the unit's update nor the match.
+		return PrivTellOwner([&](PLCO_IPlayer& anOwner) { return anOwner.ContainerCantLoad(myAgentId, myAgentId); });
 	}
 	case QueuedOrder::UNLOAD_ONE:
 	case QueuedOrder::UNLOAD_ALL:

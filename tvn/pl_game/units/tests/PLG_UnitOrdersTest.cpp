@@ -279,6 +279,21 @@ TEST_F(PLG_UnitOrdersTest, AFollowerKeepsItsPlaceBehindTheFollowersBeforeIt)
 	EXPECT_EQ(Events("MoverCantFollow").size(), 1u);
 }
 
+TEST_F(PLG_UnitOrdersTest, AQueuedLoadTheContainerRefusesTellsTheOwnerAndTheUpdateGoesOn)
+{
+	PLG_Unit& runner = Make("tideRunner", 300.0f, 300.0f);
+	PLG_Unit& rifles = Make("pierRifles", 305.0f, 300.0f);
+	myParts.myAnswers.myLoadFlag = false;
+	EXPECT_TRUE(runner.QueueContainerLoad(rifles.GetSquadId()));
+	EXPECT_TRUE(runner.QueueUnloadAll());
+	myOwner->myLines.clear();
+	EXPECT_TRUE(runner.ProcessOrderQueue());
+	EXPECT_EQ(Journal("LoadSquad").size(), 1u);
+	EXPECT_EQ(Events("ContainerCantLoad").size(), 1u);
+	// The orders queued behind it stay.
+	EXPECT_EQ(Kinds(runner), std::vector<s32>{Order::UNLOAD_ALL});
+}
+
 TEST_F(PLG_UnitOrdersTest, RetiringTwiceKeepsTheFirstDeathTime)
 {
 	PLG_Unit& runner = Make("tideRunner", 300.0f, 300.0f);

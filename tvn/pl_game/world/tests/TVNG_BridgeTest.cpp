@@ -163,7 +163,7 @@ TEST_F(TVNG_BridgeTest, OnlyABrokenBridgeIsRepairedAndItsDeckIsCutThenOpenedAgai
 	EXPECT_EQ(script.myEvents, (std::vector<std::string>{ "OnDestroyableObjectDestroyed " + std::to_string(s32(QC_HashString("eastBridge"))),
 		"OnBridgeDestroyed " + std::to_string(s32(QC_HashString("eastBridge"))),
 		// The late player's arrival is heard too.
-		"OnPlayerConnected 1 3", "OnPlayerReady 1 3",
+		"OnPlayerConnected 1 2", "OnPlayerReady 1 2",
 		"OnBridgeDestroyed " + std::to_string(s32(QC_HashString("eastBridge"))) }));
 }
 
