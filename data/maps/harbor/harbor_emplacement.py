@@ -1,8 +1,8 @@
 # A server script of the harbor that mans an emplacement: the pier gun and
-# a pier squad of the script's side, and riflemen of the player of slot 1
+# a pier squad of the script's side, and a tank of the player of slot 1
 # that hold their fire, as the target. The squad mans the gun at once (its
 # sergeant takes the gunner's seat, the others the last empty ones); the
-# script orders the gun and a gunner to attack the riflemen and the gun to
+# script orders the gun and a gunner to attack the tank and the gun to
 # fire at the ground, holds its fire, loses a gunner and lets the squad off
 # again. The script tells the player of slot 1 what it sees by chat.
 #
@@ -105,11 +105,11 @@ def Seats():
 
 def Create():
     for typeName, owner, x, z in (("pierGun", SCRIPT_OWNER, 330.0, 300.0), ("pierSquad", SCRIPT_OWNER, 300.0, 300.0),
-                                  ("duneRifles", TARGET_OWNER, 360.0, 300.0)):
+                                  ("duneTank", TARGET_OWNER, 360.0, 300.0)):
         team = 1 if owner else TEAM
         unitId = tvn.game.CreateUnit(tvn.common.StringToInt(typeName), Vector3(x, 40.0, z), 0.0, owner, team)
         Tell("created %s %d" % (typeName, unitId))
-    Try("hold fire", lambda: tvn.game.SetUnitData(Find("duneRifles", TARGET_OWNER), "isHoldingFire", 1))
+    Try("hold fire", lambda: tvn.game.SetUnitData(Find("duneTank", TARGET_OWNER), "isHoldingFire", 1))
 
 
 def Man():
@@ -117,11 +117,11 @@ def Man():
 
 
 def Attack():
-    Try("UnitAttackUnit gun", lambda: tvn.game.UnitAttackUnit(Find("pierGun"), Find("duneRifles", TARGET_OWNER)))
+    Try("UnitAttackUnit gun", lambda: tvn.game.UnitAttackUnit(Find("pierGun"), Find("duneTank", TARGET_OWNER)))
 
 
 def GunnerAttack():
-    Try("UnitAttackUnit gunner", lambda: tvn.game.UnitAttackUnit(FindAll("pierRifles")[0], Find("duneRifles", TARGET_OWNER)))
+    Try("UnitAttackUnit gunner", lambda: tvn.game.UnitAttackUnit(FindAll("pierRifles")[0], Find("duneTank", TARGET_OWNER)))
 
 
 def Ground():
