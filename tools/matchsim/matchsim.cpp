@@ -140,6 +140,9 @@
 //   there; a move order takes it up again),
 //   enter <unit> <building>, enterq (queued): the building is named by its
 //   prop instance (e.g. harborOffice); a move order takes a resident out.
+//   buildingattack <building> <unit>... : the building's residents are to
+//   fire at the units; buildingattack <building> <target building>: at
+//   the other building (named by its prop instance).
 //   ability <unit> <ability> <x> <z>: the unit uses its ability of that
 //   data node name (e.g. harborMine) at the position, facing +z;
 //   endability <unit> <ability> ends the ability's processing.
@@ -307,7 +310,7 @@ namespace
 		"payload", "droppoint", "rally", "drop", "support", "honors",
 		"move", "moveq", "walk", "track", "patrol", "patrolq", "attack", "attackq", "attackpos", "attackposq", "load", "loadq", "board", "unloadall",
 		"unloadallq", "stop", "owner", "kill", "where", "laybridge", "laybridgeq",
-		"enter", "enterq", "raze", "ability", "endability", "vote", "ballot", "groupattack",
+		"enter", "enterq", "raze", "buildingattack", "ability", "endability", "vote", "ballot", "groupattack",
 		"follow", "stopsquad", "clearqueue", "formation", "aim", "aimunit", "shoot", "directfire", "attackbuilding", "attackbuildingq",
 		"groupattackbuilding", "unload", "blow", "repair", "repairq", "firebehaviour", "resupply", "cancelresupply", "disband",
 		"abilityunit", "abilitybuilding", "relay", "mapsignal", "chatto", "giveta" };
@@ -1733,6 +1736,28 @@ namespace
 					std::printf("  refused: no building '%s'\n", name.c_str());
 				return true;
 			}
+			if (aCommand.myName == "buildingattack")
+			{
+				// The residents of the building fire at the units, or at the
+				// building named after it.
+				std::string name;
+				std::string target;
+				if (!(words >> name >> target))
+				{
+					std::printf("  refused: expected <building> <unit>... or <building> <target building>\n");
+					return true;
+				}
+				const u32 building = QC_HashString(name.c_str());
+				std::istringstream first(target);
+				s32 id = 0;
+				if (!(first >> id) || !first.eof())
+					return game.BuildingAttackBuilding(&aPlayer, building, QC_HashString(target.c_str()));
+				std::vector<u16> units;
+				do
+					units.push_back(static_cast<u16>(id >= 0 && id < 65535 ? id : 65535));
+				while (words >> id);
+				return game.BuildingAttackUnits(&aPlayer, building, static_cast<u32>(units.size()), units.data());
+			}
 			s32 unit = -1;
 			std::string name;
 			if (!(words >> unit >> name))
@@ -2030,7 +2055,7 @@ namespace
 			else if (aCommand.myName == "payload" || aCommand.myName == "droppoint" || aCommand.myName == "rally" || aCommand.myName == "drop" ||
 				aCommand.myName == "support" || aCommand.myName == "honors")
 				resultFlag = PrivSpawnerOrSupport(aCommand, *player);
-			else if (aCommand.myName == "enter" || aCommand.myName == "enterq" || aCommand.myName == "raze")
+			else if (aCommand.myName == "enter" || aCommand.myName == "enterq" || aCommand.myName == "raze" || aCommand.myName == "buildingattack")
 				resultFlag = PrivBuildingOrder(aCommand, *player);
 			else if (aCommand.myName == "ability" || aCommand.myName == "endability")
 				resultFlag = PrivAbilityOrder(aCommand, *player);

@@ -87,6 +87,7 @@ class PLG_Avoidance;
 class PLG_FormationKeeperContainer;
 class PLG_IBlastListener;
 class PLG_OrderBuilding;
+class TVNG_Building;
 class TVNG_BuildingContainer;
 class TVNG_CommandPointContainer;
 class TVNG_DifficultyModifiers;
@@ -624,7 +625,10 @@ private:
 	static PLG_OrderBuilding* PrivFindBuilding(u32 aBuildingId);
 	// The sender owns the building or is on its team.
 	static bool PrivActsForBuilding(const PLG_OrderBuilding& aBuilding, const PLCO_IPlayer& aPlayer);
-	bool PrivBuildingAttack(PLCO_IPlayer* aPlayer, u32 aBuildingId, const char* aReason);
+	// The sender's building attack: false when the sender was refused (and
+	// removed); aBuilding is the building whose residents take the targets,
+	// null when the command is ignored.
+	bool PrivBuildingAttack(PLCO_IPlayer* aPlayer, u32 aBuildingId, const char* aReason, TVNG_Building*& aBuilding);
 	// The point a unit of a formation move keeps its place to.
 	QC_Vector3f PrivFormationReference(u32 aCount, const u16* someUnitIds, const f32* someTargets, const PLG_Unit& aUnit) const;
 	bool PrivAttackList(PLCO_IPlayer* aPlayer, PLG_Unit& aUnit, const QC_GrowingArray<TVNO_GameObject*>& someTargets,

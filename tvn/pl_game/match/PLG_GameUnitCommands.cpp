@@ -24,6 +24,7 @@
 #include "PLG_Unit.h"
 #include "PLG_UnitOrderParts.h"
 #include "QC_Debug.h"
+#include "TVNG_Building.h"
 #include "TVNG_Python.h"
 #include "TVNO_NavMeshManager.h"
 
@@ -821,7 +822,18 @@ bool PLG_Game::BuildingAttackUnits(PLCO_IPlayer* aPlayer, u32 aBuildingId, u32 a
 	const char* reason = "PLG_Game::BuildingAttackUnits: illegal client request";
 	if (!locIsListInRange(aCount, someTargetUnitIds))
 		return PrivRefuseSender(aPlayer, reason);
-	return PrivBuildingAttack(aPlayer, aBuildingId, reason);
+	TVNG_Building* building = nullptr;
+	if (!PrivBuildingAttack(aPlayer, aBuildingId, reason, building))
+		return false;
+	if (building)
+	{
+		QC_GrowingArray<u16> targets;
+		(void)targets.Init(s32(aCount) + 1, 2);
+		for (u32 i = 0; i < aCount; ++i)
+			(void)targets.Add(someTargetUnitIds[i]);
+		building->GetResidentManager().SetUserTargetUnits(targets);
+	}
+	return true;
 }
 
 bool PLG_Game::BuildingAttackBuilding(PLCO_IPlayer* aPlayer, u32 aBuildingId, u32 aTargetBuildingId)
@@ -830,14 +842,21 @@ bool PLG_Game::BuildingAttackBuilding(PLCO_IPlayer* aPlayer, u32 aBuildingId, u3
 	const u32 slot = PrivCommandSender(aPlayer, NOT_COUNTED, locSpectatorText);
 	if (slot >= PLG_PlayerContainer::NUM_SLOTS)
 		return true;
-	if (!PrivFindBuilding(aTargetBuildingId))
+	PLG_OrderBuilding* target = PrivFindBuilding(aTargetBuildingId);
+	if (!target)
 		return PrivIgnoreMissing("building", aTargetBuildingId);
-	return PrivBuildingAttack(aPlayer, aBuildingId, "PLG_Game::BuildingAttackBuilding: illegal client request");
+	TVNG_Building* building = nullptr;
+	if (!PrivBuildingAttack(aPlayer, aBuildingId, "PLG_Game::BuildingAttackBuilding: illegal client request", building))
+		return false;
+	if (const TVNG_Agent* agent = building ? dynamic_cast<const TVNG_Agent*>(target) : nullptr)
+		building->GetResidentManager().SetUserTargetBuilding(*agent);
+	return true;
 }
 
-bool PLG_Game::PrivBuildingAttack(PLCO_IPlayer* aPlayer, u32 aBuildingId, const char* aReason)
+bool PLG_Game::PrivBuildingAttack(PLCO_IPlayer* aPlayer, u32 aBuildingId, const char* aReason, TVNG_Building*& aBuilding)
 {
-	const PLG_OrderBuilding* building = PrivFindBuilding(aBuildingId);
+	aBuilding = nullptr;
+	PLG_OrderBuilding* building = PrivFindBuilding(aBuildingId);
 	if (!building)
 	{
 		QC_LOG("%s (building %u not found, ignored)", aReason, aBuildingId);
@@ -845,7 +864,8 @@ bool PLG_Game::PrivBuildingAttack(PLCO_IPlayer* aPlayer, u32 aBuildingId, const 
 	}
 	if (!PrivActsForBuilding(*building, *aPlayer))
 		return PrivRefuseSender(aPlayer, aReason);
-	// The building's own shooters take the targets once buildings shoot.
+	// The residents' shooters take the targets.
+	aBuilding = dynamic_cast<TVNG_Building*>(building);
 	return true;
 }
 

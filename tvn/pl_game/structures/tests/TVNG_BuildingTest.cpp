@@ -404,6 +404,33 @@ TEST_F(TVNG_BuildingTest, AResidentWithHoldFireIsSeatedButNeverEngages)
 	EXPECT_FALSE(PLG_MultipleShooter::Of(*rifleman)->HasTarget());
 }
 
+TEST_F(TVNG_BuildingTest, ABuildingOrderedToAttackGivesItsResidentsTheUnitsOrTheBuildingAsTargets)
+{
+	TVNG_Building& office = Building("harborOffice");
+	const TVNG_Building& market = Building("fishMarket");
+	PLG_Unit* rifleman = Make("pierMarksmen", 0, 120.0f, 690.0f);
+	PLG_Unit* south = Make("duneMarksmen", 2, 118.0f, 665.0f);
+	PLG_Unit* north = Make("duneMarksmen", 2, 110.0f, 730.0f);
+	ASSERT_TRUE(rifleman && south && north);
+	ASSERT_TRUE(Enter(*rifleman, office, true));
+	const TVNG_BuildingResidentManager& residents = office.GetResidentManager();
+	const u32 officeId = u32(office.GetId());
+	// The owner's order names the units the residents are to fire at.
+	const u16 units[] = { north->GetUnitId(), south->GetUnitId() };
+	EXPECT_TRUE(myGame->BuildingAttackUnits(myOwner, officeId, 2, units));
+	ASSERT_EQ(residents.GetUserAssignedTargets().Count(), 2);
+	EXPECT_EQ(residents.GetUserAssignedTargets()[0], north->GetUnitId());
+	EXPECT_EQ(residents.GetUserAssignedTargets()[1], south->GetUnitId());
+	// An order against a building replaces them by the building.
+	EXPECT_TRUE(myGame->BuildingAttackBuilding(myOwner, officeId, u32(market.GetId())));
+	ASSERT_EQ(residents.GetUserAssignedTargets().Count(), 1);
+	EXPECT_EQ(residents.GetUserAssignedTargets()[0], market.GetAgentId());
+	// The enemy's order changes nothing (and the enemy is refused).
+	EXPECT_FALSE(myGame->BuildingAttackUnits(myEnemyPlayer, officeId, 1, units));
+	ASSERT_EQ(residents.GetUserAssignedTargets().Count(), 1);
+	EXPECT_EQ(residents.GetUserAssignedTargets()[0], market.GetAgentId());
+}
+
 TEST_F(TVNG_BuildingTest, LeaversFanOutAroundTheDoor)
 {
 	TVNG_Building& market = Building("fishMarket");
