@@ -10,6 +10,8 @@
 //     --single       a single-player game (default: a hosted one)
 //     --match-mode   the match settings' match mode
 //     --fpm          the match settings' FPM mode
+//     --team-balance S  the match settings' automatic team balance, first
+//                    run S seconds after the match starts
 //     --min-players N  minimum number of players per team
 //     --idle-kick S  kick players idle for S seconds (hosted games; 0 = off)
 //     --save-at N    after step N, save the match, tear it down, load the
@@ -145,7 +147,13 @@
 // "vote <type> <value>" starts a vote of that type with the value (the
 // target slot of a kick), "ballot <0|1>" votes no or yes in the running
 // one; "groupattack <target> <unit>..." orders the units to attack the
-// target unit as one attack sub-group.
+// target unit as one attack sub-group. "signal <x> <z>" marks the position
+// on the team's map, "giveta <slot> <points>" gives a team mate tactical-aid
+// points, "freerole <0|1>" takes or gives up the team's free role,
+// "relay <relay> <value> [<value> <value>]" sends the team relay of that
+// number (0 to 16; 8 to 10 carry three values) to the team,
+// "resupply <squad>" buys the squad's missing members (they come after the
+// resupply's drop delay), "cancelresupply <squad>" calls that off.
 // "where <unit>" prints "unit U at X, Z" (and "inside" while it rides in a
 // transport). After "track <unit>", every step in which the unit's mover is
 // moving prints "step N (T s): unit U at X, Z". "raze <building>" destroys
@@ -251,6 +259,8 @@ namespace
 		bool mySinglePlayerFlag = false;
 		bool myMatchModeFlag = false;
 		bool myFPMModeFlag = false;
+		bool myTeamBalanceFlag = false;
+		f32 myTeamBalanceDelay = 0.0f;
 		s32 myMinPlayers = 0;
 		f32 myIdleKickTime = 0.0f;
 		s64 mySaveAtStep = 0;
@@ -288,7 +298,7 @@ namespace
 		"role", "spectate", "chat", "deploy", "lanname", "admin", "event", "request", "accept",
 		"payload", "droppoint", "rally", "drop", "support", "honors",
 		"move", "moveq", "walk", "track", "patrol", "patrolq", "attack", "attackq", "attackpos", "load", "board", "unloadall", "stop", "owner", "kill", "where", "laybridge",
-		"enter", "enterq", "raze", "ability", "endability", "vote", "ballot", "groupattack" };
+		"enter", "enterq", "raze", "ability", "endability", "vote", "ballot", "groupattack", "signal", "giveta", "freerole", "relay", "resupply", "cancelresupply" };
 
 	bool IsKnownCommand(const std::string& aName)
 	{
@@ -460,6 +470,12 @@ namespace
 				anOptions.myUnitFramesFlag = true;
 			else if (argument == "--match-mode")
 				anOptions.myMatchModeFlag = true;
+			else if (argument == "--team-balance" && valueFlag)
+			{
+				if (!ReadNumber(someArguments[++i], anOptions.myTeamBalanceDelay) || anOptions.myTeamBalanceDelay < 0.0f)
+					return false;
+				anOptions.myTeamBalanceFlag = true;
+			}
 			else if (argument == "--fpm")
 				anOptions.myFPMModeFlag = true;
 			else if (argument == "--mission-bots")
@@ -1239,6 +1255,8 @@ namespace
 			TVNO_GameSetup& settings = myMatch->mySettings;
 			settings.myMatchModeFlag = myOptions.myMatchModeFlag;
 			settings.myFPMModeFlag = myOptions.myFPMModeFlag;
+			settings.myTeamBalanceFlag = myOptions.myTeamBalanceFlag;
+			settings.myTeamBalanceDelay = myOptions.myTeamBalanceDelay;
 			settings.myMinPlayersPerTeam = myOptions.myMinPlayers;
 			settings.myIdleKickTime = myOptions.myIdleKickTime;
 			settings.myRandomSeed = myOptions.mySeed;
@@ -1572,6 +1590,32 @@ namespace
 			return ids;
 		}
 
+		// "relay <relay> <value> [<value> <value>]": the team relay of that
+		// number (0 to 16; 8 to 10 carry three values); true unless the game
+		// refused the sender.
+		static bool PrivTeamRelay(const std::string& anArgument, PLG_Game& aGame, PLCO_IPlayer& aPlayer)
+		{
+			using OneValue = bool (PLG_Game::*)(PLCO_IPlayer*, u32);
+			using ThreeValues = bool (PLG_Game::*)(PLCO_IPlayer*, u32, u32, u32);
+			static const OneValue oneValue[] = { &PLG_Game::TeamRelay00, &PLG_Game::TeamRelay01, &PLG_Game::TeamRelay02, &PLG_Game::TeamRelay03,
+				&PLG_Game::TeamRelay04, &PLG_Game::TeamRelay05, &PLG_Game::TeamRelay06, &PLG_Game::TeamRelay07, nullptr, nullptr, nullptr,
+				&PLG_Game::TeamRelay11, &PLG_Game::TeamRelay12, &PLG_Game::TeamRelay13, &PLG_Game::TeamRelay14, &PLG_Game::TeamRelay15,
+				&PLG_Game::TeamRelay16 };
+			static const ThreeValues threeValues[] = { &PLG_Game::TeamRelay08, &PLG_Game::TeamRelay09, &PLG_Game::TeamRelay10 };
+			std::istringstream words(anArgument);
+			u32 relay = 17;
+			u32 values[3] = {};
+			words >> relay >> values[0] >> values[1] >> values[2];
+			if (relay > 16)
+			{
+				std::printf("  refused: expected a relay from 0 to 16\n");
+				return true;
+			}
+			if (relay >= 8 && relay <= 10)
+				return (aGame.*threeValues[relay - 8])(&aPlayer, values[0], values[1], values[2]);
+			return (aGame.*oneValue[relay])(&aPlayer, values[0]);
+		}
+
 		// The spawner and support commands (see the file's comment); true
 		// unless the game refused the sender.
 		bool PrivSpawnerOrSupport(const Command& aCommand, PLCO_IPlayer& aPlayer)
@@ -1853,6 +1897,32 @@ namespace
 			}
 			else if (aCommand.myName == "ballot")
 				resultFlag = game.Vote(player, aCommand.myArgument == "1");
+			else if (aCommand.myName == "signal")
+			{
+				std::istringstream words(aCommand.myArgument);
+				f32 x = 0.0f;
+				f32 z = 0.0f;
+				words >> x >> z;
+				resultFlag = game.MapSignal(player, x, 0.0f, z);
+			}
+			else if (aCommand.myName == "giveta")
+			{
+				std::istringstream words(aCommand.myArgument);
+				u32 receiver = 255;
+				u32 amount = 0;
+				words >> receiver >> amount;
+				resultFlag = game.GiveAllyTA(player, static_cast<u8>(std::min<u32>(receiver, 255)), static_cast<u8>(std::min<u32>(amount, 255)));
+			}
+			else if (aCommand.myName == "freerole")
+				resultFlag = game.PlayerSetESLFreeRole(player, aCommand.myArgument == "1");
+			else if (aCommand.myName == "relay")
+				resultFlag = PrivTeamRelay(aCommand.myArgument, game, *player);
+			else if (aCommand.myName == "resupply" || aCommand.myName == "cancelresupply")
+			{
+				const u32 squad = static_cast<u32>(std::strtoul(aCommand.myArgument.c_str(), nullptr, 10));
+				const u16 squadId = static_cast<u16>(squad < 65535 ? squad : 65535);
+				resultFlag = aCommand.myName == "resupply" ? game.ResupplySquad(player, squadId) : game.CancelResupplySquad(player, squadId);
+			}
 			else if (aCommand.myName == "groupattack")
 			{
 				std::istringstream words(aCommand.myArgument);
