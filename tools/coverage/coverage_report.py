@@ -19,6 +19,7 @@ lines starting with "#" are ignored.
 """
 
 import json
+import re
 import sys
 from collections import OrderedDict
 from pathlib import Path
@@ -84,13 +85,20 @@ def read_accounted(path):
     return accounted, errors
 
 
+def without_return_type(name):
+    """A function name as a class wildcard sees it: the names of template
+    functions come with their return type ("bool C::F<int>(int const&)")."""
+    match = re.match(r"(?:[A-Za-z_][\w:]*[*&]* )+(?=[A-Za-z_]\w*::)", name)
+    return name[match.end():] if match else name
+
+
 def find_reason(accounted, key):
     """The reason the accounted list gives for (file, function), or None."""
     reason = accounted.get(key)
     if reason is not None:
         return reason
     for (file_name, function), text in accounted.items():
-        if function.endswith("*") and file_name == key[0] and key[1].startswith(function[:-1]):
+        if function.endswith("*") and file_name == key[0] and without_return_type(key[1]).startswith(function[:-1]):
             return text
     return None
 
@@ -135,7 +143,7 @@ def main(argv):
     # removed), and entries of functions a match reaches now.
     def matches(entry, key):
         if entry[1].endswith("*"):
-            return entry[0] == key[0] and key[1].startswith(entry[1][:-1])
+            return entry[0] == key[0] and without_return_type(key[1]).startswith(entry[1][:-1])
         return entry == key
 
     stale = [entry for entry in accounted if not any(matches(entry, key) for key in seen)]

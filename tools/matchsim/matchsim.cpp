@@ -10,6 +10,8 @@
 //     --single       a single-player game (default: a hosted one)
 //     --match-mode   the match settings' match mode
 //     --fpm          the match settings' FPM mode
+//     --team-balance S  the match settings' automatic team balance, first
+//                    run S seconds after the match starts
 //     --min-players N  minimum number of players per team
 //     --idle-kick S  kick players idle for S seconds (hosted games; 0 = off)
 //     --save-at N    after step N, save the match, tear it down, load the
@@ -167,6 +169,7 @@
 // (0 to 16; 8, 9 and 10 take three values), "mapsignal <x> <z>" marks the
 // map, "chatto <slot> <text>" chats to one player, "giveta <slot> <amount>"
 // gives a team mate tactical-aid points.
+// "freerole <0|1>" takes or gives up the team's free role.
 // "where <unit>" prints "unit U at X, Z" (and "inside" while it rides in a
 // transport). After "track <unit>", every step in which the unit's mover is
 // moving prints "step N (T s): unit U at X, Z". "raze <building>" destroys
@@ -272,6 +275,8 @@ namespace
 		bool mySinglePlayerFlag = false;
 		bool myMatchModeFlag = false;
 		bool myFPMModeFlag = false;
+		bool myTeamBalanceFlag = false;
+		f32 myTeamBalanceDelay = 0.0f;
 		s32 myMinPlayers = 0;
 		f32 myIdleKickTime = 0.0f;
 		s64 mySaveAtStep = 0;
@@ -313,7 +318,7 @@ namespace
 		"enter", "enterq", "raze", "buildingattack", "ability", "endability", "vote", "ballot", "groupattack",
 		"follow", "stopsquad", "clearqueue", "formation", "aim", "aimunit", "shoot", "directfire", "attackbuilding", "attackbuildingq",
 		"groupattackbuilding", "unload", "blow", "repair", "repairq", "firebehaviour", "resupply", "cancelresupply", "disband",
-		"abilityunit", "abilitybuilding", "relay", "mapsignal", "chatto", "giveta" };
+		"abilityunit", "abilitybuilding", "relay", "mapsignal", "chatto", "giveta", "freerole" };
 
 	bool IsKnownCommand(const std::string& aName)
 	{
@@ -485,6 +490,12 @@ namespace
 				anOptions.myUnitFramesFlag = true;
 			else if (argument == "--match-mode")
 				anOptions.myMatchModeFlag = true;
+			else if (argument == "--team-balance" && valueFlag)
+			{
+				if (!ReadNumber(someArguments[++i], anOptions.myTeamBalanceDelay) || anOptions.myTeamBalanceDelay < 0.0f)
+					return false;
+				anOptions.myTeamBalanceFlag = true;
+			}
 			else if (argument == "--fpm")
 				anOptions.myFPMModeFlag = true;
 			else if (argument == "--mission-bots")
@@ -1264,6 +1275,8 @@ namespace
 			TVNO_GameSetup& settings = myMatch->mySettings;
 			settings.myMatchModeFlag = myOptions.myMatchModeFlag;
 			settings.myFPMModeFlag = myOptions.myFPMModeFlag;
+			settings.myTeamBalanceFlag = myOptions.myTeamBalanceFlag;
+			settings.myTeamBalanceDelay = myOptions.myTeamBalanceDelay;
 			settings.myMinPlayersPerTeam = myOptions.myMinPlayers;
 			settings.myIdleKickTime = myOptions.myIdleKickTime;
 			settings.myRandomSeed = myOptions.mySeed;
@@ -2069,6 +2082,8 @@ namespace
 			}
 			else if (aCommand.myName == "ballot")
 				resultFlag = game.Vote(player, aCommand.myArgument == "1");
+			else if (aCommand.myName == "freerole")
+				resultFlag = game.PlayerSetESLFreeRole(player, aCommand.myArgument == "1");
 			else if (aCommand.myName == "groupattack")
 			{
 				std::istringstream words(aCommand.myArgument);

@@ -84,13 +84,13 @@ public:
 	// Whether an attack order at aTarget would be taken: the tests of the
 	// order and of its target entry, leaving out the line of fire (true
 	// when the part tests nothing of it).
-	virtual bool CanTakeTarget(TVNG_Agent& /*aTarget*/) { return true; }
+	virtual bool CanTakeTarget(TVNG_Agent& aTarget) = 0;
 	// The unit (an id below 512) the current shooter aims at; 0xFFFF when it
 	// aims at no unit. Read for the unit's frame.
-	virtual u16 GetCurrentTargetUnit() const { return 0xFFFF; }
+	virtual u16 GetCurrentTargetUnit() const = 0;
 	// The unit took a move order: the ordered attack is over (the weapons
 	// keep picking targets of their own).
-	virtual void OnMoveOrder() {}
+	virtual void OnMoveOrder() = 0;
 
 protected:
 	~PLG_OrderShooter() = default;
@@ -205,7 +205,7 @@ public:
 	// Cancels every ability (each ability's cancel operation).
 	virtual void CancelAbilities() = 0;
 	// Every ability tells the unit's (new) owner its state.
-	virtual void SendAbilityStates() {}
+	virtual void SendAbilityStates() = 0;
 
 protected:
 	~PLG_OrderAbilities() = default;

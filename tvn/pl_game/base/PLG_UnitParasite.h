@@ -19,7 +19,7 @@
 //   part keeps so that its timers stand still meanwhile;
 // - DebugDraw: from the debug drawing of units, after the unit's own shapes;
 // - the destructor: when the unit is deleted, last part first.
-// The unit never calls Reload or SpareHook. Reload is for parts that read
+// The unit never calls Reload. Reload is for parts that read
 // their own block of the type's data again (false: a block is missing or a
 // member invalid; the values read so far stay).
 //
@@ -44,7 +44,6 @@ public:
 	PLG_UnitParasite(const PLG_UnitParasite&) = delete;
 	PLG_UnitParasite& operator=(const PLG_UnitParasite&) = delete;
 
-	virtual void SpareHook(u32 /*aValue*/) {}
 	virtual void DebugDraw() {}
 	virtual void OnUnitKilled() {}
 	virtual void OnUnitRestored() {}

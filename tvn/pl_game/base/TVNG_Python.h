@@ -64,13 +64,11 @@ public:
 	// "i" a 32-bit integer, "s" a narrow text (for example "ii", "is").
 	virtual s32 CallScriptedEventArgs(const char* anEventName, const char* aFormat, ...) = 0;
 	// The event anEventName with a new script object of unit aUnitId's
-	// special ability anAbilityId and the unit id (build format "Ni"). A
-	// host that makes no ability objects answers CALL_NO_HANDLER.
-	virtual s32 CallAbilityEvent(const char* /*anEventName*/, u16 /*aUnitId*/, u32 /*anAbilityId*/) { return CALL_NO_HANDLER; }
+	// special ability anAbilityId and the unit id (build format "Ni").
+	virtual s32 CallAbilityEvent(const char* anEventName, u16 aUnitId, u32 anAbilityId) = 0;
 	// The event with aCount arguments that name game objects (build format
-	// "N" for each object, "i" for each integer). A host that makes no
-	// script objects answers CALL_NO_HANDLER.
-	virtual s32 CallObjectEvent(const char* /*anEventName*/, const TVNG_ScriptArgument* /*someArguments*/, s32 /*aCount*/) { return CALL_NO_HANDLER; }
+	// "N" for each object, "i" for each integer).
+	virtual s32 CallObjectEvent(const char* anEventName, const TVNG_ScriptArgument* someArguments, s32 aCount) = 0;
 	// True when the host started while a save game was being loaded.
 	virtual bool IsLoadedFromSave() const = 0;
 	// The generated script's game-start hook.

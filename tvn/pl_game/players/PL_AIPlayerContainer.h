@@ -27,7 +27,7 @@ public:
 	// The game of the match is going: from now on the container touches
 	// nothing of the match (its game, records and teams), its own end
 	// included, whichever of them goes first.
-	virtual void DetachFromMatch() {}
+	virtual void DetachFromMatch() = 0;
 	// A slot's player is being removed from the match.
 	virtual void SlotVacating(u32 aSlot) = 0;
 	// A slot's record is gone; the slot is free.
@@ -42,10 +42,10 @@ public:
 	// A human joins aTeam (aSpectatorFlag: as a spectator): in a match of
 	// even teams a bot may leave to make room. The slot of the bot that
 	// left, -1 for none.
-	virtual s32 KickBotForJoiningPlayer(s32 /*aTeam*/, bool /*aSpectatorFlag*/) { return -1; }
+	virtual s32 KickBotForJoiningPlayer(s32 aTeam, bool aSpectatorFlag) = 0;
 	// A human left aTeam: in a match of even teams a bot may take its
 	// place. The slot of the new bot, -1 for none.
-	virtual s32 ConnectBotIfApplicable(s32 /*aTeam*/, bool /*aSpectatorFlag*/) { return -1; }
+	virtual s32 ConnectBotIfApplicable(s32 aTeam, bool aSpectatorFlag) = 0;
 
 	// Formation and approach positions (no bot needed: they read only the
 	// navigation mesh and the map). Path types name navigation layers; a
@@ -100,21 +100,17 @@ public:
 	static s32 GetMovementLayer(s32 aMovementClass);
 	static s32 GetPathTypeClass(s32 aPathType);
 
-	// The spawn searches' questions of the container (answered by the bot
-	// container once it exists; until then no drop crowds a point and there
-	// are no zone values to refresh): a bot of aTeam recorded a drop within
+	// The spawn searches' questions of the container: a bot of aTeam recorded a drop within
 	// a Manhattan distance below 60 of (x, z); refresh the container's
 	// per-team deployment values of aTeam from the zones.
-	virtual bool IsNearTeamDrop(s32 /*aTeam*/, f32 /*aX*/, f32 /*aZ*/) const { return false; }
-	virtual void RefreshTeamZoneValues(s32 /*aTeam*/) {}
+	virtual bool IsNearTeamDrop(s32 aTeam, f32 aX, f32 aZ) const = 0;
+	virtual void RefreshTeamZoneValues(s32 aTeam) = 0;
 	// The position report (shared list 7) a bot of aTeam posted for the
-	// target aTargetId: its position (x, z) and value; false without one
-	// (the bot container keeps the reports; without it there are none).
-	virtual bool FindPositionReport(s32 /*aTeam*/, s32 /*aTargetId*/, f32& /*anX*/, f32& /*aZ*/, s32& /*aValue*/) const { return false; }
+	// target aTargetId: its position (x, z) and value; false without one.
+	virtual bool FindPositionReport(s32 aTeam, s32 aTargetId, f32& anX, f32& aZ, s32& aValue) const = 0;
 	// A bot of aTeam has a platoon status post (shared list 8) for a
-	// mission on the victory location aZoneId; false without the bot
-	// container.
-	virtual bool HasZoneStatusPost(s32 /*aTeam*/, s32 /*aZoneId*/) const { return false; }
+	// mission on the victory location aZoneId.
+	virtual bool HasZoneStatusPost(s32 aTeam, s32 aZoneId) const = 0;
 
 	static inline thread_local PL_AIPlayerContainer* ourInstance = nullptr;
 

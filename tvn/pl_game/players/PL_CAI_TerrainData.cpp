@@ -418,13 +418,6 @@ void PL_CAI_TerrainData::PrivWrite(const char* aPath) const
 		QC_LOG("The AI analysis file '%s' could not be written; the data is used unsaved", aPath);
 }
 
-bool PL_CAI_TerrainData::PositionToCell(f32 aX, f32 aZ, s32& aColumn, s32& aRow) const
-{
-	aColumn = s32(aX / myCellWidth);
-	aRow = s32(aZ / myCellHeight);
-	return aColumn >= 0 && aColumn < locSide && aRow >= 0 && aRow < locSide;
-}
-
 void PL_CAI_TerrainData::CellCentre(s32 aColumn, s32 aRow, f32& aX, f32& aZ) const
 {
 	aX = (f32(aColumn) + 0.5f) * myCellWidth;
@@ -451,22 +444,6 @@ u8 PL_CAI_TerrainData::GetPassable(s32 aPathType, s32 aColumn, s32 aRow) const
 	if (aPathType < 0 || aPathType >= locTypes || aColumn < 0 || aColumn >= locSide || aRow < 0 || aRow >= locSide)
 		return 0;
 	return myPassableLayers[aPathType * locCells + aRow * locSide + aColumn];
-}
-
-u8 PL_CAI_TerrainData::GetInfluence(s32 aPathType, s32 aColumn, s32 aRow) const
-{
-	const s32 a = myInfluenceResolution;
-	if (aPathType < 0 || aPathType >= locTypes || aColumn < 0 || aColumn >= a || aRow < 0 || aRow >= a)
-		return 0;
-	return myInfluenceLayers[aPathType * a * a + aRow * a + aColumn];
-}
-
-u8 PL_CAI_TerrainData::GetScout(s32 aPathType, s32 aColumn, s32 aRow) const
-{
-	const s32 b = myScoutResolution;
-	if (aPathType < 0 || aPathType >= locTypes || aColumn < 0 || aColumn >= b || aRow < 0 || aRow >= b)
-		return 0;
-	return myScoutLayers[aPathType * b * b + aRow * b + aColumn];
 }
 
 s32 PL_CAI_TerrainData::GetBuildingAt(s32 aColumn, s32 aRow) const

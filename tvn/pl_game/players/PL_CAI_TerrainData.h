@@ -148,8 +148,6 @@ public:
 	s16 GetTerrainValueAtCell(s32 aPathType, s32 aColumn, s32 aRow) const;
 	// Layer bytes (1 free, 0 blocked; 0 outside the layer or for a bad path type).
 	u8 GetPassable(s32 aPathType, s32 aColumn, s32 aRow) const;
-	u8 GetInfluence(s32 aPathType, s32 aColumn, s32 aRow) const;
-	u8 GetScout(s32 aPathType, s32 aColumn, s32 aRow) const;
 	// Building id covering the cell, -1 for none or outside the grid.
 	s32 GetBuildingAt(s32 aColumn, s32 aRow) const;
 	// Clearance steps of direction aDirection (0 to 15) from table cell
@@ -198,7 +196,6 @@ public:
 	const QC_GrowingArray<SpawnCandidate>& GetSpawnCandidates() const { return mySpawnCandidates; }
 
 	// Cell helpers of the position searches.
-	bool PositionToCell(f32 aX, f32 aZ, s32& aColumn, s32& aRow) const;
 	void CellCentre(s32 aColumn, s32 aRow, f32& aX, f32& aZ) const;
 
 	// Buildings.

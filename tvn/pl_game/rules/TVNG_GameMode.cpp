@@ -64,15 +64,9 @@ void TVNG_GameMode::Update()
 bool TVNG_GameMode::IsGameOver()
 {
 	PLG_MatchContext* game = PLG_MatchContext::Current();
-	if (game && myGameTimeStartedFlag && myGameState == STATE_RUNNING && !game->IsMatchMode())
-	{
-		const PLG_PlayerContainer& players = game->GetPlayers();
-		bool presentFlag = false;
-		for (u32 slot = 0; slot < PLG_PlayerContainer::NUM_SLOTS && !presentFlag; ++slot)
-			presentFlag = players.IsPresent(slot);
-		if (!presentFlag)
-			myGameState = STATE_OVER;
-	}
+	if (game && myGameTimeStartedFlag && myGameState == STATE_RUNNING && !game->IsMatchMode() &&
+		game->GetPlayers().CountConnectedPlayers() == 0)
+		myGameState = STATE_OVER;
 	return TVNO_GameMode::IsGameOver();
 }
 

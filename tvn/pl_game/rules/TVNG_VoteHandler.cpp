@@ -21,9 +21,6 @@
 namespace
 {
 	constexpr s32 locComputerPlayerType = 1;
-	// System messages of a kicked and of a banned player.
-	constexpr s32 locKickedMessage = 22;
-	constexpr s32 locBannedMessage = 23;
 	// The game over reason of a match ended without a winner.
 	constexpr s32 locNoWinnerReason = 1;
 	constexpr f32 locServerGameOverDuration = 20.0f;
@@ -186,20 +183,15 @@ void TVNG_Vote::PrivKick(bool aBanFlag)
 	const PLCO_PlayerInfo* record = player ? locRecord(myGame, slot) : nullptr;
 	if (!record)
 		return;
+	// The player container tells the player and removes it; a ban also
+	// goes to the host's client connections.
 	if (!aBanFlag)
 	{
-		if (record->myAdminFlag)
-			return;
-		(void)player->ShowSystemMessage(locKickedMessage, 0, true, nullptr);
-		players.RemovePlayer(u32(slot), "Kicked by vote", true);
+		if (!record->myAdminFlag)
+			players.KickByVote(player);
 		return;
 	}
-	const s32 minutes = myParams.myValueInt;
-	const char* reason = myParams.myText.c_str();
-	if (minutes != 0 && myHost && !myHost->BanPlayer(record->myProfileId, minutes, reason))
-		QC_LOG("TVNG_Vote::Execute(): no ban list; player %d is only kicked", slot);
-	(void)player->ShowSystemMessage(locBannedMessage, minutes, true, nullptr);
-	players.RemovePlayer(u32(slot), reason, true);
+	players.KickBanByVote(player, myParams.myValueInt, myParams.myText.c_str());
 }
 
 bool TVNG_Vote::Execute()

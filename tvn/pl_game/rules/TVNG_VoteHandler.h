@@ -10,8 +10,10 @@
 // duration has run out, or, aborted, when its initiator left; the players
 // hear VoteEnded, and a passed vote is carried out.
 //
-// What a vote changes on the host's side beyond the match (the ban list,
-// the game controller's match mode, the next map, the remote administration
+// A passed kick or ban vote removes the player through the player container
+// (KickByVote, KickBanByVote), which also hands a ban to the host's client
+// connections. What a vote changes on the host's side beyond the match (the
+// game controller's match mode, the next map, the remote administration
 // console and the server's own settings) goes through TVNG_IVoteHost; a
 // match without one (no host controller yet) carries out only what the
 // match itself holds. Times are game seconds of the frame clock. Owned by
@@ -53,9 +55,6 @@ class TVNG_IVoteHost
 {
 public:
 	virtual ~TVNG_IVoteHost() = default;
-	// Enters a ban of aMinutes for the player of aProfileId with aReason;
-	// false when there is no ban list.
-	virtual bool BanPlayer(s32 aProfileId, s32 aMinutes, const char* aReason) = 0;
 	// The game controller enters (or leaves) match mode; the next map
 	// becomes the map the server settings name for it.
 	virtual void SetMatchMode(bool aMatchModeFlag) = 0;

@@ -272,7 +272,9 @@ PLG_Unit* PLG_UnitContainer::Priv_CreateUnit(u16 aUnitId, u32 aPersistentId, con
 		unit->SetState(state, 0.0f);
 	if (TVNG_Python* script = TVNG_Python::ourInstance)
 		(void)script->CallScriptedEventArgs("OnUnitCreated", "iii", s32(aUnitId), unit->GetSquadId(), args.myScriptKey);
-	if (PrivIsPaused() && args.mySpawnSource != SPAWN_SOURCE_SCRIPT)
+	// A unit made while the match is paused starts frozen; a loaded one
+	// keeps its saved time.
+	if (PrivIsPaused() && args.mySpawnSource != SPAWN_SOURCE_SCRIPT && !PLCO_PersistenceManager::IsLoading())
 		unit->myDisabledSince = QI_Time::ourCurrentTime;
 	return unit;
 }

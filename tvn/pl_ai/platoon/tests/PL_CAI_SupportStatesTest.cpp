@@ -96,6 +96,11 @@ namespace
 		void UnitGone(u16) override {}
 		void UnitChangedOwner(u16) override {}
 		void ConnectBotIfApplicable(u32, s32) override {}
+		void DetachFromMatch() override {}
+		s32 KickBotForJoiningPlayer(s32, bool) override { return -1; }
+		s32 ConnectBotIfApplicable(s32, bool) override { return -1; }
+		bool IsNearTeamDrop(s32, f32, f32) const override { return false; }
+		void RefreshTeamZoneValues(s32) override {}
 		bool FindPositionReport(s32 aTeam, s32 aTargetId, f32& anX, f32& aZ, s32& aValue) const override
 		{
 			myAskedTeam = aTeam;
@@ -106,6 +111,7 @@ namespace
 			aValue = 17;
 			return true;
 		}
+		bool HasZoneStatusPost(s32, s32) const override { return false; }
 		s32 myTargetId = 5;
 		mutable s32 myAskedTeam = -1;
 	};

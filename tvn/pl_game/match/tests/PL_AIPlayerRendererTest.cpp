@@ -31,6 +31,13 @@ namespace
 		void UnitGone(u16) override {}
 		void UnitChangedOwner(u16) override {}
 		void ConnectBotIfApplicable(u32, s32) override {}
+		void DetachFromMatch() override {}
+		s32 KickBotForJoiningPlayer(s32, bool) override { return -1; }
+		s32 ConnectBotIfApplicable(s32, bool) override { return -1; }
+		bool IsNearTeamDrop(s32, f32, f32) const override { return false; }
+		void RefreshTeamZoneValues(s32) override {}
+		bool FindPositionReport(s32, s32, f32&, f32&, s32&) const override { return false; }
+		bool HasZoneStatusPost(s32, s32) const override { return false; }
 	};
 
 	class PL_AIPlayerRendererTest : public PLG_GameTest

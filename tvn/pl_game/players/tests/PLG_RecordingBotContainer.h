@@ -20,5 +20,12 @@ public:
 	{
 		myCalls.push_back("connect " + std::to_string(aSlot) + " " + std::to_string(aType));
 	}
+	void DetachFromMatch() override {}
+	s32 KickBotForJoiningPlayer(s32, bool) override { return -1; }
+	s32 ConnectBotIfApplicable(s32, bool) override { return -1; }
+	bool IsNearTeamDrop(s32, f32, f32) const override { return false; }
+	void RefreshTeamZoneValues(s32) override {}
+	bool FindPositionReport(s32, s32, f32&, f32&, s32&) const override { return false; }
+	bool HasZoneStatusPost(s32, s32) const override { return false; }
 	std::vector<std::string> myCalls;
 };

@@ -32,6 +32,11 @@ namespace
 		void UnitGone(u16) override {}
 		void UnitChangedOwner(u16) override {}
 		void ConnectBotIfApplicable(u32, s32) override {}
+		void DetachFromMatch() override {}
+		s32 KickBotForJoiningPlayer(s32, bool) override { return -1; }
+		s32 ConnectBotIfApplicable(s32, bool) override { return -1; }
+		bool FindPositionReport(s32, s32, f32&, f32&, s32&) const override { return false; }
+		bool HasZoneStatusPost(s32, s32) const override { return false; }
 		bool IsNearTeamDrop(s32 aTeam, f32 aX, f32 aZ) const override
 		{
 			for (const auto& point : myCrowded)

@@ -7,6 +7,7 @@
 
 #include "PLCO_PlayerInfo.h"
 #include "TVNG_VoteHandler.h"
+#include "TVNR_ClientFactory.h"
 
 #include <string>
 #include <vector>
@@ -16,11 +17,6 @@ namespace
 	class RecordingVoteHost : public TVNG_IVoteHost
 	{
 	public:
-		bool BanPlayer(s32 aProfileId, s32 aMinutes, const char* aReason) override
-		{
-			myCalls.push_back("ban " + std::to_string(aProfileId) + " " + std::to_string(aMinutes) + " " + aReason);
-			return true;
-		}
 		void SetMatchMode(bool aMatchModeFlag) override { myCalls.push_back(aMatchModeFlag ? "match mode on" : "match mode off"); }
 		void SetNextMap(const char* aMapName) override { myCalls.push_back(std::string("next map ") + aMapName); }
 		void SetServerGameOver() override { myCalls.push_back("server game over"); }
@@ -30,6 +26,20 @@ namespace
 		std::vector<std::string> myCalls;
 		bool myPauseAllowedFlag = true;
 		s32 myReports = 0;
+	};
+
+	// The host's client connections, recording each ban a vote hands them.
+	class VoteBanClientFactory : public TVNR_ClientFactory
+	{
+	public:
+		VoteBanClientFactory() { ourInstance = this; }
+		~VoteBanClientFactory() override { ourInstance = nullptr; }
+		void BanPlayer(s32 aMinutes, u32 aSlot, const char16_t*, const char* aReason) override
+		{
+			myBans.push_back(std::to_string(aMinutes) + " " + std::to_string(aSlot) + " " + aReason);
+		}
+		void SendToRemoteAdmins(u32, const char16_t*) override {}
+		std::vector<std::string> myBans;
 	};
 
 	class TVNG_VoteHandlerTest : public PLG_GameTest
@@ -286,10 +296,11 @@ TEST_F(TVNG_VoteHandlerTest, TheRemoteAdministrationCarriesVotesOutAtOnce)
 		{ "a pause the server does not allow", 11, 0, 0, false, nullptr },
 		{ "a pause", 11, 0, 0, true, nullptr },
 		{ "lock chat from spectators", 15, 0, 0, true, nullptr },
-		{ "a kick with a ban", 10, 1, 30, true, "ban 101 30 cheating" },
+		{ "a kick with a ban", 10, 1, 30, true, nullptr },
 		{ "match mode", 6, 0, 0, true, "match mode on" },
 	};
 	mySettings.myMatchModeFlag = true;
+	VoteBanClientFactory clients;
 	for (const Case& c : cases)
 	{
 		SCOPED_TRACE(c.myName);
@@ -309,7 +320,8 @@ TEST_F(TVNG_VoteHandlerTest, TheRemoteAdministrationCarriesVotesOutAtOnce)
 	EXPECT_TRUE(mySettings.myTeamsAreLockedFlag);
 	EXPECT_TRUE(mySettings.mySpectatorChatFlag);
 	EXPECT_EQ(QI_Time::GetInstance()->myTimeScale.load(), 0.0f);
-	EXPECT_EQ(Count(1, "ShowSystemMessage(23, 30, true"), 1);
+	EXPECT_EQ(Count(1, "ShowSystemMessage(23, 30, true, \"cheating\")"), 1) << "the banned player reads the reason";
+	EXPECT_EQ(clients.myBans, std::vector<std::string>{ "30 1 cheating" }) << "the ban goes to the host's client connections";
 	EXPECT_EQ(myLog.CountContaining("called with reason 'cheating'"), 1);
 	EXPECT_EQ(myHost.myReports, 8);
 }

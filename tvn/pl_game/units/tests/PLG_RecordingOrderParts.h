@@ -204,6 +204,9 @@ public:
 		bool IsCurrentShooterBusyFiring() const override { return false; }
 		bool MustStandStillToFire() const override { return Answer().myMustStandStillFlag; }
 		bool CurrentShooterSupportsDirectFire() const override { return true; }
+		bool CanTakeTarget(TVNG_Agent&) override { return true; }
+		u16 GetCurrentTargetUnit() const override { return 0xFFFF; }
+		void OnMoveOrder() override {}
 		void SetDirectFireMode(bool aFlag) override { Write("SetDirectFireMode " + std::to_string(aFlag)); }
 		void DropAims() override { Write("DropAims"); }
 		void ClearTargets() override { Write("ClearTargets"); }
@@ -288,6 +291,7 @@ public:
 		{
 		}
 		void CancelAbilities() override { Write("CancelAbilities"); }
+		void SendAbilityStates() override {}
 	};
 
 	class BridgeLayer : public Part, public PLG_OrderBridgeLayer

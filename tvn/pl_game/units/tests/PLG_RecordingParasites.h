@@ -64,7 +64,6 @@ private:
 		}
 		~Part() override { Write("deleted"); }
 
-		void SpareHook(u32 aValue) override { Write("SpareHook", std::to_string(aValue)); }
 		void DebugDraw() override { Write("DebugDraw"); }
 		void OnUnitKilled() override { Write("OnUnitKilled"); }
 		void OnUnitRestored() override { Write("OnUnitRestored"); }
