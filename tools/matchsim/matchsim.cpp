@@ -141,11 +141,17 @@
 //   prop instance (e.g. harborOffice); a move order takes a resident out.
 //   ability <unit> <ability> <x> <z>: the unit uses its ability of that
 //   data node name (e.g. harborMine) at the position, facing +z;
+//   abilitynow <unit> <ability>: the unit uses it without a target;
+//   abilityon <unit> <ability> <target unit>: on that unit;
+//   abilityat <unit> <ability> <building>: on the building of that prop
+//   instance name;
 //   endability <unit> <ability> ends the ability's processing.
 // "vote <type> <value>" starts a vote of that type with the value (the
 // target slot of a kick), "ballot <0|1>" votes no or yes in the running
 // one; "groupattack <target> <unit>..." orders the units to attack the
-// target unit as one attack sub-group.
+// target unit as one attack sub-group. "resupply <unit>" orders the squad
+// of the unit resupplied (its missing members bought and dropped),
+// "cancelresupply <unit>" calls that order off.
 // "where <unit>" prints "unit U at X, Z" (and "inside" while it rides in a
 // transport). After "track <unit>", every step in which the unit's mover is
 // moving prints "step N (T s): unit U at X, Z". "raze <building>" destroys
@@ -288,7 +294,7 @@ namespace
 		"role", "spectate", "chat", "deploy", "lanname", "admin", "event", "request", "accept",
 		"payload", "droppoint", "rally", "drop", "support", "honors",
 		"move", "moveq", "walk", "track", "patrol", "patrolq", "attack", "attackq", "attackpos", "load", "board", "unloadall", "stop", "owner", "kill", "where", "laybridge",
-		"enter", "enterq", "raze", "ability", "endability", "vote", "ballot", "groupattack" };
+		"enter", "enterq", "raze", "ability", "abilitynow", "abilityon", "abilityat", "endability", "vote", "ballot", "groupattack", "resupply", "cancelresupply" };
 
 	bool IsKnownCommand(const std::string& aName)
 	{
@@ -1722,27 +1728,40 @@ namespace
 				aCommand.myName == "enterq", false);
 		}
 
-		// "ability <unit> <ability> <x> <z>" and "endability <unit> <ability>";
-		// true unless the game refused the sender.
+		// "ability <unit> <ability> <x> <z>", "abilitynow <unit> <ability>",
+		// "abilityon <unit> <ability> <target unit>", "abilityat <unit>
+		// <ability> <building>" and "endability <unit> <ability>"; true
+		// unless the game refused the sender.
 		bool PrivAbilityOrder(const Command& aCommand, PLCO_IPlayer& aPlayer)
 		{
 			std::istringstream words(aCommand.myArgument);
 			PLG_Game& game = *myMatch->myGame;
-			const bool useFlag = aCommand.myName == "ability";
+			const std::string& command = aCommand.myName;
 			s32 unit = -1;
 			std::string name;
 			f32 x = 0.0f;
 			f32 z = 0.0f;
-			if (!(words >> unit >> name) || (useFlag && !(words >> x >> z)))
+			s32 target = -1;
+			std::string building;
+			const bool readFlag = (words >> unit >> name) && (command != "ability" || (words >> x >> z)) &&
+				(command != "abilityon" || (words >> target)) && (command != "abilityat" || (words >> building));
+			if (!readFlag)
 			{
-				std::printf("  refused: expected <unit> <ability>%s\n", useFlag ? " <x> <z>" : "");
+				std::printf("  refused: expected <unit> <ability>%s\n",
+					command == "ability" ? " <x> <z>" : (command == "abilityon" ? " <target unit>" : (command == "abilityat" ? " <building>" : "")));
 				return true;
 			}
-			const u16 id = static_cast<u16>(unit >= 0 && unit < 65535 ? unit : 65535);
+			auto id = [](s32 aValue) { return static_cast<u16>(aValue >= 0 && aValue < 65535 ? aValue : 65535); };
 			const u32 ability = QC_HashString(name.c_str());
-			if (!useFlag)
-				return game.EndProcessingSpecialAbility(&aPlayer, id, ability);
-			return game.UseSpecialAbility(&aPlayer, id, ability, x, 0.0f, z, 0.0f, 0.0f, std::bit_cast<u32>(1.0f));
+			if (command == "endability")
+				return game.EndProcessingSpecialAbility(&aPlayer, id(unit), ability);
+			if (command == "abilitynow")
+				return game.UseSpecialAbility(&aPlayer, id(unit), ability);
+			if (command == "abilityon")
+				return game.UseSpecialAbilityOnUnit(&aPlayer, id(unit), ability, id(target));
+			if (command == "abilityat")
+				return game.UseSpecialAbilityOnBuilding(&aPlayer, id(unit), ability, QC_HashString(building.c_str()));
+			return game.UseSpecialAbility(&aPlayer, id(unit), ability, x, 0.0f, z, 0.0f, 0.0f, std::bit_cast<u32>(1.0f));
 		}
 
 		// The squad of a unit; 0 (no squad) when there is no such unit.
@@ -1841,7 +1860,7 @@ namespace
 				resultFlag = PrivSpawnerOrSupport(aCommand, *player);
 			else if (aCommand.myName == "enter" || aCommand.myName == "enterq" || aCommand.myName == "raze")
 				resultFlag = PrivBuildingOrder(aCommand, *player);
-			else if (aCommand.myName == "ability" || aCommand.myName == "endability")
+			else if (aCommand.myName.starts_with("ability") || aCommand.myName == "endability")
 				resultFlag = PrivAbilityOrder(aCommand, *player);
 			else if (aCommand.myName == "vote")
 			{
@@ -1850,6 +1869,12 @@ namespace
 				u32 value = 0;
 				words >> type >> value;
 				resultFlag = game.MakeVote(player, type, value, 0, 0.0f, "");
+			}
+			else if (aCommand.myName == "resupply" || aCommand.myName == "cancelresupply")
+			{
+				const s32 unit = std::atoi(aCommand.myArgument.c_str());
+				const u16 squad = PrivSquadOf(static_cast<u16>(unit >= 0 && unit < 65535 ? unit : 65535));
+				resultFlag = aCommand.myName == "resupply" ? game.ResupplySquad(player, squad) : game.CancelResupplySquad(player, squad);
 			}
 			else if (aCommand.myName == "ballot")
 				resultFlag = game.Vote(player, aCommand.myArgument == "1");
