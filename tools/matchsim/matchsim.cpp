@@ -143,8 +143,6 @@
 //   data node name (e.g. harborMine) at the position, facing +z;
 //   abilitynow <unit> <ability>: the unit uses it without a target;
 //   abilityon <unit> <ability> <target unit>: on that unit;
-//   abilityat <unit> <ability> <building>: on the building of that prop
-//   instance name;
 //   endability <unit> <ability> ends the ability's processing.
 // "vote <type> <value>" starts a vote of that type with the value (the
 // target slot of a kick), "ballot <0|1>" votes no or yes in the running
@@ -294,7 +292,7 @@ namespace
 		"role", "spectate", "chat", "deploy", "lanname", "admin", "event", "request", "accept",
 		"payload", "droppoint", "rally", "drop", "support", "honors",
 		"move", "moveq", "walk", "track", "patrol", "patrolq", "attack", "attackq", "attackpos", "load", "board", "unloadall", "stop", "owner", "kill", "where", "laybridge",
-		"enter", "enterq", "raze", "ability", "abilitynow", "abilityon", "abilityat", "endability", "vote", "ballot", "groupattack", "resupply", "cancelresupply" };
+		"enter", "enterq", "raze", "ability", "abilitynow", "abilityon", "endability", "vote", "ballot", "groupattack", "resupply", "cancelresupply" };
 
 	bool IsKnownCommand(const std::string& aName)
 	{
@@ -1729,9 +1727,8 @@ namespace
 		}
 
 		// "ability <unit> <ability> <x> <z>", "abilitynow <unit> <ability>",
-		// "abilityon <unit> <ability> <target unit>", "abilityat <unit>
-		// <ability> <building>" and "endability <unit> <ability>"; true
-		// unless the game refused the sender.
+		// "abilityon <unit> <ability> <target unit>" and "endability <unit>
+		// <ability>"; true unless the game refused the sender.
 		bool PrivAbilityOrder(const Command& aCommand, PLCO_IPlayer& aPlayer)
 		{
 			std::istringstream words(aCommand.myArgument);
@@ -1742,13 +1739,11 @@ namespace
 			f32 x = 0.0f;
 			f32 z = 0.0f;
 			s32 target = -1;
-			std::string building;
-			const bool readFlag = (words >> unit >> name) && (command != "ability" || (words >> x >> z)) &&
-				(command != "abilityon" || (words >> target)) && (command != "abilityat" || (words >> building));
+			const bool readFlag =
+				(words >> unit >> name) && (command != "ability" || (words >> x >> z)) && (command != "abilityon" || (words >> target));
 			if (!readFlag)
 			{
-				std::printf("  refused: expected <unit> <ability>%s\n",
-					command == "ability" ? " <x> <z>" : (command == "abilityon" ? " <target unit>" : (command == "abilityat" ? " <building>" : "")));
+				std::printf("  refused: expected <unit> <ability>%s\n", command == "ability" ? " <x> <z>" : (command == "abilityon" ? " <target unit>" : ""));
 				return true;
 			}
 			auto id = [](s32 aValue) { return static_cast<u16>(aValue >= 0 && aValue < 65535 ? aValue : 65535); };
@@ -1759,8 +1754,6 @@ namespace
 				return game.UseSpecialAbility(&aPlayer, id(unit), ability);
 			if (command == "abilityon")
 				return game.UseSpecialAbilityOnUnit(&aPlayer, id(unit), ability, id(target));
-			if (command == "abilityat")
-				return game.UseSpecialAbilityOnBuilding(&aPlayer, id(unit), ability, QC_HashString(building.c_str()));
 			return game.UseSpecialAbility(&aPlayer, id(unit), ability, x, 0.0f, z, 0.0f, 0.0f, std::bit_cast<u32>(1.0f));
 		}
 
