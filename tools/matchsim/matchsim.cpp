@@ -147,6 +147,7 @@
 //   the other building (named by its prop instance).
 //   ability <unit> <ability> <x> <z>: the unit uses its ability of that
 //   data node name (e.g. harborMine) at the position, facing +z;
+//   abilitynow <unit> <ability>: the unit uses it without a target;
 //   endability <unit> <ability> ends the ability's processing.
 // "vote <type> <value>" starts a vote of that type with the value (the
 // target slot of a kick), "ballot <0|1>" votes no or yes in the running
@@ -315,7 +316,7 @@ namespace
 		"payload", "droppoint", "rally", "drop", "support", "honors",
 		"move", "moveq", "walk", "track", "patrol", "patrolq", "attack", "attackq", "attackpos", "attackposq", "load", "loadq", "board", "unloadall",
 		"unloadallq", "stop", "owner", "kill", "where", "laybridge", "laybridgeq",
-		"enter", "enterq", "raze", "buildingattack", "ability", "endability", "vote", "ballot", "groupattack",
+		"enter", "enterq", "raze", "buildingattack", "ability", "abilitynow", "endability", "vote", "ballot", "groupattack",
 		"follow", "stopsquad", "clearqueue", "formation", "aim", "aimunit", "shoot", "directfire", "attackbuilding", "attackbuildingq",
 		"groupattackbuilding", "unload", "blow", "repair", "repairq", "firebehaviour", "resupply", "cancelresupply", "disband",
 		"abilityunit", "abilitybuilding", "relay", "mapsignal", "chatto", "giveta", "freerole" };
@@ -1782,27 +1783,30 @@ namespace
 				aCommand.myName == "enterq", false);
 		}
 
-		// "ability <unit> <ability> <x> <z>" and "endability <unit> <ability>";
-		// true unless the game refused the sender.
+		// "ability <unit> <ability> <x> <z>", "abilitynow <unit> <ability>"
+		// and "endability <unit> <ability>"; true unless the game refused the
+		// sender.
 		bool PrivAbilityOrder(const Command& aCommand, PLCO_IPlayer& aPlayer)
 		{
 			std::istringstream words(aCommand.myArgument);
 			PLG_Game& game = *myMatch->myGame;
-			const bool useFlag = aCommand.myName == "ability";
+			const std::string& command = aCommand.myName;
 			s32 unit = -1;
 			std::string name;
 			f32 x = 0.0f;
 			f32 z = 0.0f;
-			if (!(words >> unit >> name) || (useFlag && !(words >> x >> z)))
+			if (!(words >> unit >> name) || (command == "ability" && !(words >> x >> z)))
 			{
-				std::printf("  refused: expected <unit> <ability>%s\n", useFlag ? " <x> <z>" : "");
+				std::printf("  refused: expected <unit> <ability>%s\n", command == "ability" ? " <x> <z>" : "");
 				return true;
 			}
-			const u16 id = static_cast<u16>(unit >= 0 && unit < 65535 ? unit : 65535);
+			auto id = [](s32 aValue) { return static_cast<u16>(aValue >= 0 && aValue < 65535 ? aValue : 65535); };
 			const u32 ability = QC_HashString(name.c_str());
-			if (!useFlag)
-				return game.EndProcessingSpecialAbility(&aPlayer, id, ability);
-			return game.UseSpecialAbility(&aPlayer, id, ability, x, 0.0f, z, 0.0f, 0.0f, std::bit_cast<u32>(1.0f));
+			if (command == "endability")
+				return game.EndProcessingSpecialAbility(&aPlayer, id(unit), ability);
+			if (command == "abilitynow")
+				return game.UseSpecialAbility(&aPlayer, id(unit), ability);
+			return game.UseSpecialAbility(&aPlayer, id(unit), ability, x, 0.0f, z, 0.0f, 0.0f, std::bit_cast<u32>(1.0f));
 		}
 
 		// The further orders of the command interface (see the file's
@@ -2070,7 +2074,7 @@ namespace
 				resultFlag = PrivSpawnerOrSupport(aCommand, *player);
 			else if (aCommand.myName == "enter" || aCommand.myName == "enterq" || aCommand.myName == "raze" || aCommand.myName == "buildingattack")
 				resultFlag = PrivBuildingOrder(aCommand, *player);
-			else if (aCommand.myName == "ability" || aCommand.myName == "endability")
+			else if (aCommand.myName.starts_with("ability") || aCommand.myName == "endability")
 				resultFlag = PrivAbilityOrder(aCommand, *player);
 			else if (aCommand.myName == "vote")
 			{

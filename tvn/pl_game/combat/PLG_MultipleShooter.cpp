@@ -252,6 +252,15 @@ bool PLG_MultipleShooter::Init(const Ice* aBlock)
 		}
 	}
 	myShooterCount = myShooters.Count();
+	// A loaded shooter fired beside the shooter it was linked to (a special
+	// ability's weapon and the one it reloads): the link, saved as an index.
+	for (s32 i = 0; loadingFlag && i < myShooterCount; ++i)
+	{
+		const s32 linked = myShooters[i]->GetLoadedLinkedIndex();
+		if (linked != -1 && !GetShooter(linked))
+			RefuseLoadedValue("linked");
+		myShooters[i]->RestoreLinkedShooter(GetShooter(linked));
+	}
 	// The saved weapon in use indexes the primary weapons made just now.
 	if (loadingFlag && (myCurrentIndex < 0 || myCurrentIndex >= std::max(myPrimaryCount, s32(1))))
 	{

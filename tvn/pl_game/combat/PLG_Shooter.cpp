@@ -285,6 +285,7 @@ bool PLG_Shooter::PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump
 														  : TARGET_NONE;
 	record->AddIntParameter("target", kind);
 	record->AddIntParameter("ammo", myAmmoTypeIndex);
+	record->AddIntParameter("linked", myLinkedShooter ? myLinkedShooter->GetShooterIndex() : -1);
 	return true;
 }
 
@@ -297,6 +298,8 @@ bool PLG_Shooter::CreateDynamicMember(const PLCO_PersistentDynamicMember& aMembe
 	}
 	myCurrentTargetKind = u8(aMember.GetIntParameter("target"));
 	myLoadedAmmoTypeIndex = aMember.GetIntParameter("ammo");
+	myLoadedLinkedIndex = -1;
+	(void)aMember.FindIntParameter("linked", myLoadedLinkedIndex);
 	return true;
 }
 

@@ -230,14 +230,19 @@ public:
 	void SweepIdle();
 	bool TryFire();
 
-	// The save keeps the current target's kind and the ammunition index in
-	// one record "myEngagement" (parameters "target" and "ammo").
+	// The save keeps the current target's kind, the ammunition index and
+	// the index of the linked shooter (-1: none) in one record
+	// "myEngagement" (parameters "target", "ammo" and "linked").
 	[[nodiscard]] bool PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump) override;
 	[[nodiscard]] bool CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember) override;
 
 	// Set-up by the weapon set.
 	void SetAimBones(PLG_AimBoneRecord* aHeadingBone, PLG_AimBoneRecord* aPitchBone);
 	void SetShooterIndex(s32 anIndex) { myShooterIndex = anIndex; }
+	// A loaded shooter's linked shooter, by the saved index: the weapon set
+	// gives it once all its shooters are made (null for none or a bad one).
+	s32 GetLoadedLinkedIndex() const { return myLoadedLinkedIndex; }
+	void RestoreLinkedShooter(PLG_Shooter* aLinkedShooter) { myLinkedShooter = aLinkedShooter; }
 
 	// Queries.
 	PLG_ShooterTarget* GetCurrentTarget() const { return myCurrentTarget; }
@@ -440,7 +445,9 @@ protected:
 	bool myCanTargetInfantryFlag;
 	bool myCanTargetHeavyArmorFlag;
 	bool myAutoAcquireFlag;
-	// Loaded only: the kind of myCurrentTarget and myAmmoTypeIndex.
+	// Loaded only: the kind of myCurrentTarget, myAmmoTypeIndex and the
+	// index of myLinkedShooter.
 	u8 myCurrentTargetKind = TARGET_NONE;
 	s32 myLoadedAmmoTypeIndex = -1;
+	s32 myLoadedLinkedIndex = -1;
 };

@@ -151,16 +151,6 @@ s32 TVNG_ResupplySquadsManager::PrivFindTask(s32 aSquadId) const
 	return -1;
 }
 
-bool TVNG_ResupplySquadsManager::IsSquadBeingResupplied(s32 aSquadId) const
-{
-	for (const TVNG_ResupplySquadTask* task : myTasks)
-	{
-		if (task->mySquadId == aSquadId && !task->myMarkedForDeletionFlag)
-			return true;
-	}
-	return false;
-}
-
 bool TVNG_ResupplySquadsManager::PrivPrice(TVNG_ResupplySquadTask& aTask)
 {
 	if (PrivCollectSquad(aTask.mySquadId) == 0)

@@ -75,8 +75,6 @@ public:
 	// Once per step (see the class comment).
 	void Update();
 
-	// The squad's members wait for their resupply (an open order).
-	bool IsSquadBeingResupplied(s32 aSquadId) const;
 	s32 GetTaskCount() const { return myTasks.Count(); }
 	const TVNG_ResupplySquadTask* GetTask(s32 anIndex) const { return anIndex >= 0 && anIndex < myTasks.Count() ? myTasks[anIndex] : nullptr; }
 	f32 GetDropDelay() const { return myDropDelay; }

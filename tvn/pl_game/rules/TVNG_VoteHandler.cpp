@@ -426,8 +426,11 @@ const void* TVNG_VoteHandler::PrivSlotHolder(s32 aSlot) const
 
 f32 TVNG_VoteHandler::PrivCooldownEnd(s32 aSlot) const
 {
+	// A cooldown belongs to the player who started the vote: none once that
+	// player has left, also when a load's cooldown is adopted after the
+	// player left (an empty slot holds no one).
 	const Cooldown& cooldown = myCooldowns[PrivCooldownIndex(aSlot)];
-	return cooldown.myLoadedFlag || cooldown.myHolder == PrivSlotHolder(aSlot) ? cooldown.myEnd : 0.0f;
+	return cooldown.myLoadedFlag || (cooldown.myHolder && cooldown.myHolder == PrivSlotHolder(aSlot)) ? cooldown.myEnd : 0.0f;
 }
 
 void TVNG_VoteHandler::PrivSetCooldownEnd(s32 aSlot, f32 anEnd)

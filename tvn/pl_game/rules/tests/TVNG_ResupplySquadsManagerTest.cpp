@@ -43,6 +43,17 @@ namespace
 			Resupply().SetDelays(5.0f, 10.0f);
 		}
 		TVNG_ResupplySquadsManager& Resupply() { return myGame->GetResupply(); }
+		// The squad has an open order (not yet dropped, cancelled or ended).
+		bool IsBeingResupplied()
+		{
+			for (s32 i = 0; i < Resupply().GetTaskCount(); ++i)
+			{
+				const TVNG_ResupplySquadsManager::TVNG_ResupplySquadTask& task = *Resupply().GetTask(i);
+				if (task.mySquadId == mySquad && !task.myMarkedForDeletionFlag)
+					return true;
+			}
+			return false;
+		}
 		std::vector<PLG_Unit*> Squad() const
 		{
 			QC_GrowingArray<PLG_Unit*> units;
@@ -136,7 +147,7 @@ namespace
 			ASSERT_TRUE(myGame->ResupplySquad(myOwner, u16(mySquad)));
 			const s32 cost = row.myLost * locMemberCost;
 			EXPECT_EQ(Points(), before - cost);
-			EXPECT_TRUE(Resupply().IsSquadBeingResupplied(mySquad));
+			EXPECT_TRUE(IsBeingResupplied());
 			EXPECT_EQ(Lines("ResupplyBegin"), 1);
 
 			const PLCO_MissionInfo* mission = myGame->GetMissionInfo();
@@ -156,7 +167,7 @@ namespace
 			}
 			EXPECT_EQ(Lines("ResupplyFinished"), row.myArrivedFlag ? 1 : 0);
 			EXPECT_EQ(AliveInSquad(), row.myArrivedFlag ? 4 : AliveInSquad());
-			EXPECT_FALSE(Resupply().IsSquadBeingResupplied(mySquad));
+			EXPECT_FALSE(IsBeingResupplied());
 			if (row.myDuring == During::CANCEL_AFTER_DROP)
 				EXPECT_TRUE(myGame->CancelResupplySquad(myOwner, u16(mySquad)));
 			EXPECT_EQ(Lines("ResupplyCanceled"), row.myArrivedFlag ? 0 : 1);
@@ -177,7 +188,7 @@ namespace
 		ASSERT_TRUE(myGame->ResupplySquad(myOwner, u16(mySquad)));
 		const s32 points = Points();
 		EXPECT_TRUE(myLeader->RetireForRoleChange(false));
-		EXPECT_FALSE(Resupply().IsSquadBeingResupplied(mySquad));
+		EXPECT_FALSE(IsBeingResupplied());
 		EXPECT_EQ(Lines("ResupplyCanceled"), 1);
 		EXPECT_EQ(Points(), points);
 	}
@@ -221,7 +232,7 @@ namespace
 		EXPECT_EQ(task.mySquadId, mySquad);
 		EXPECT_EQ(task.myCost, 2 * locMemberCost);
 		EXPECT_EQ(task.myUnitsToResupply.Count(), 2);
-		EXPECT_TRUE(Resupply().IsSquadBeingResupplied(mySquad));
+		EXPECT_TRUE(IsBeingResupplied());
 		myLeader = nullptr;
 		Play(3.5f);
 		EXPECT_EQ(AliveInSquad(), 4);
