@@ -2074,7 +2074,7 @@ namespace
 				resultFlag = PrivSpawnerOrSupport(aCommand, *player);
 			else if (aCommand.myName == "enter" || aCommand.myName == "enterq" || aCommand.myName == "raze" || aCommand.myName == "buildingattack")
 				resultFlag = PrivBuildingOrder(aCommand, *player);
-			else if (aCommand.myName.starts_with("ability") || aCommand.myName == "endability")
+			else if (aCommand.myName == "ability" || aCommand.myName == "abilitynow" || aCommand.myName == "endability")
 				resultFlag = PrivAbilityOrder(aCommand, *player);
 			else if (aCommand.myName == "vote")
 			{

@@ -34,7 +34,9 @@
 //                                      costs' copies)                       hexadecimal)
 //   "PL_CAI_SupportWeaponState"        the manager's index among the        "myName", "myReadyFlag", "myInUseFlag" (its record's
 //                                      support-weapon managers (0 .. 255)   marks), "mySpent", "myLastUse", "myCoolingFlag",
-//                                                                           "myCooldownEndedFlag", "myFirstUpdateFlag"
+//                                                                           "myCooldownEndedFlag", "myFirstUpdateFlag",
+//                                                                           "myHasTargetFlag", "myFitness", "myTargetX",
+//                                                                           "myTargetY", "myTargetZ"
 //
 // The map layers are saved because the missions are weighed by them and
 // they are made from what the bot saw over the match: a loaded bot that
@@ -128,7 +130,8 @@ namespace
 	const SavedSupportFlag locSavedSupportFlags[] = { { "myReadyFlag", &PL_CAI_SavedSupportWeapon::myReadyFlag },
 		{ "myInUseFlag", &PL_CAI_SavedSupportWeapon::myInUseFlag }, { "myCoolingFlag", &PL_CAI_SavedSupportWeapon::myCoolingFlag },
 		{ "myCooldownEndedFlag", &PL_CAI_SavedSupportWeapon::myCooldownEndedFlag },
-		{ "myFirstUpdateFlag", &PL_CAI_SavedSupportWeapon::myFirstUpdateFlag } };
+		{ "myFirstUpdateFlag", &PL_CAI_SavedSupportWeapon::myFirstUpdateFlag }, { "myHasTargetFlag", &PL_CAI_SavedSupportWeapon::myHasTargetFlag } };
+	const char* const locSavedTargetNames[3] = { "myTargetX", "myTargetY", "myTargetZ" };
 
 	// The support-weapon managers among the commander data's managers, in
 	// their order.
@@ -453,6 +456,9 @@ bool PL_CAI_CommanderAI_Data::PrivPersistSupportWeapons(PLCO_PersistenceDatabase
 			record->AddIntParameter(flag.myName, saved.*flag.myFlag ? 1 : 0);
 		record->AddFloatParameter("mySpent", saved.mySpent);
 		record->AddFloatParameter("myLastUse", saved.myLastUse);
+		record->AddFloatParameter("myFitness", saved.myFitness);
+		for (s32 axis = 0; axis < 3; ++axis)
+			record->AddFloatParameter(locSavedTargetNames[axis], saved.myTarget[axis]);
 	}
 	return true;
 }
@@ -464,6 +470,8 @@ bool PL_CAI_CommanderAI_Data::PrivLoadSupportWeapon(const PLCO_PersistentDynamic
 	const char* name = aMember.GetParameter("myName");
 	bool validFlag = index < u32(ourMaxSavedSupportWeapons) && name && std::strlen(name) <= locMaxWeaponNameLength &&
 		aMember.FindFloatParameter("mySpent", saved.mySpent) && aMember.FindFloatParameter("myLastUse", saved.myLastUse) &&
+		aMember.FindFloatParameter("myFitness", saved.myFitness) && aMember.FindFloatParameter(locSavedTargetNames[0], saved.myTarget[0]) &&
+		aMember.FindFloatParameter(locSavedTargetNames[1], saved.myTarget[1]) && aMember.FindFloatParameter(locSavedTargetNames[2], saved.myTarget[2]) &&
 		std::none_of(mySavedSupportWeapons.begin(), mySavedSupportWeapons.end(),
 			[index](const PL_CAI_SavedSupportWeapon& anOther) { return anOther.myIndex == s32(index); });
 	for (const SavedSupportFlag& flag : locSavedSupportFlags)

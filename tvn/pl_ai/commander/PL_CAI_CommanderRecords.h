@@ -163,6 +163,11 @@ struct PL_CAI_SavedSupportWeapon
 	bool myCoolingFlag = true;
 	bool myCooldownEndedFlag = false;
 	bool myFirstUpdateFlag = true;
+	// The last evaluation's target (x, y, z) and fitness, and whether it
+	// found the target.
+	f32 myTarget[3] = {};
+	f32 myFitness = -10.0f;
+	bool myHasTargetFlag = false;
 };
 // The map layers of a load, until applied: each row as its saved text
 // (hexadecimal of the row's values), by row index.

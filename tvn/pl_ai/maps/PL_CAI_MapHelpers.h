@@ -34,8 +34,10 @@ bool IsPositionBlockedAtInit(const QC_Vector3f& aPosition, s32 aMovementClass, c
 
 // The maps the radar support-weapon manager owns: its scout map, an
 // influence grid of n x n cells with one weight per cell, and a region
-// layer (a region id and a count per cell); the scan covers the playable
-// rectangle (world units, minimum x, minimum z, maximum x, maximum z).
+// layer (a region id and a count per cell; the radar's scout search gives
+// the opponent activity map's distance layer as the count); the scan covers
+// the playable rectangle (world units, minimum x, minimum z, maximum x,
+// maximum z).
 struct PL_CAI_RadarTargetMaps
 {
 	const PL_CAI_ScoutMap* myScoutMap = nullptr;

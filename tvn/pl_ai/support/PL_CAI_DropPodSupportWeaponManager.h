@@ -35,11 +35,10 @@ public:
 	bool Act(s32 aBudget, s32 aPassThrough) override;
 	f32 GetFitness(const void* aRequest, f32 aMinimumCost) override;
 
-	bool HasTarget() const { return myHasTargetFlag; }
+	// HasTarget: an evaluation found a zone, the target is one the pod may
+	// land at.
 
 private:
 	s32 myPathType = ourPathType;
 	s32 myCircleCategory = ourCircleCategory;
-	// An evaluation found a zone: the target is one the pod may land at.
-	bool myHasTargetFlag = false;
 };

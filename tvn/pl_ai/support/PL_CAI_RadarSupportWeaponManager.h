@@ -26,10 +26,6 @@ public:
 	bool Act(s32 aBudget, s32 aPassThrough) override;
 	f32 GetFitness(const void* aRequest, f32 aMinimumCost) override;
 
-	// A scout search has found a target (the sweep is ordered only then,
-	// never at the map's corner it starts with).
-	bool HasTarget() const { return myHasTargetFlag; }
-
-private:
-	bool myHasTargetFlag = false;
+	// HasTarget: a scout search has found a target (the sweep is ordered
+	// only then, never at the map's corner it starts with).
 };

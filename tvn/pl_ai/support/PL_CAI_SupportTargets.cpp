@@ -179,17 +179,23 @@ f32 PL_CAI_SupportTargets::ScoutSearch(const PL_CAI_CommanderAI_Data& aData, QC_
 	if (!scout || !activity || !terrain || activity->GetSide() <= 0)
 		return 0.0f;
 	const s32 n = activity->GetSide();
+	if (terrain->GetInfluenceResolution() != n)
+	{
+		QC_LOG("PL_CAI_SupportTargets::ScoutSearch(): the terrain's influence layers have %d cells a side, the opponent activity map %d; no search",
+			terrain->GetInfluenceResolution(), n);
+		return 0.0f;
+	}
+	std::vector<f32> weights;
 	std::vector<u16> regionIds;
-	std::vector<u16> regionCounts;
-	BuildRegionLayer(*terrain, n, activity->GetCellWidth(), activity->GetCellHeight(), regionIds, regionCounts);
+	BuildSearchLayers(*terrain, n, activity->GetCellWidth(), activity->GetCellHeight(), weights, regionIds);
 	PL_CAI_RadarTargetMaps maps;
 	maps.myScoutMap = scout;
 	maps.myResolution = n;
 	maps.myCellWidth = activity->GetCellWidth();
 	maps.myCellHeight = activity->GetCellHeight();
-	maps.myWeights = activity->GetActivity().data();
+	maps.myWeights = weights.data();
 	maps.myRegionIds = regionIds.data();
-	maps.myRegionCounts = regionCounts.data();
+	maps.myRegionCounts = activity->GetDistance().data();
 	const PL_CAI_Bounds playable = PL_AIPlayerContainer::GetMapExtent();
 	maps.myPlayableMinX = playable.myMinX;
 	maps.myPlayableMinZ = playable.myMinZ;
@@ -207,39 +213,22 @@ f32 PL_CAI_SupportTargets::ScoutSearch(const PL_CAI_CommanderAI_Data& aData, QC_
 	return ourFoundResult + lost;
 }
 
-void PL_CAI_SupportTargets::BuildRegionLayer(const PL_CAI_TerrainData& aTerrain, s32 aSide, f32 aCellWidth, f32 aCellHeight, std::vector<u16>& someIds,
-	std::vector<u16>& someCounts)
+void PL_CAI_SupportTargets::BuildSearchLayers(const PL_CAI_TerrainData& aTerrain, s32 aSide, f32 aCellWidth, f32 aCellHeight, std::vector<f32>& someWeights,
+	std::vector<u16>& someIds)
 {
 	const size_t cells = size_t(aSide) * size_t(aSide);
+	someWeights.assign(cells, 0.0f);
 	someIds.assign(cells, 0);
-	someCounts.assign(cells, 0);
-	// Each cell's region: the infantry terrain id at its centre (0 where
-	// that is blocked).
 	for (s32 row = 0; row < aSide; ++row)
 	{
 		for (s32 column = 0; column < aSide; ++column)
 		{
+			const size_t cell = size_t(row) * size_t(aSide) + size_t(column);
+			// Where infantry can stand (the terrain's influence layer), and
+			// the infantry terrain id at the cell's centre (0 blocked).
+			someWeights[cell] = f32(aTerrain.GetInfluence(ourInfantryPathType, column, row));
 			const QC_Vector3f centre((f32(column) + 0.5f) * aCellWidth, 0.0f, (f32(row) + 0.5f) * aCellHeight);
-			someIds[size_t(row) * size_t(aSide) + size_t(column)] = u16(std::max<s16>(aTerrain.GetTerrainValue(ourInfantryPathType, centre), 0));
-		}
-	}
-	// Its count: the terrain-grid cells within it of that region.
-	const s32 side = PL_CAI_TerrainData::ourGridSide;
-	for (s32 row = 0; row < side; ++row)
-	{
-		for (s32 column = 0; column < side; ++column)
-		{
-			f32 x = 0.0f;
-			f32 z = 0.0f;
-			aTerrain.CellCentre(column, row, x, z);
-			const s32 cellColumn = s32(x / aCellWidth);
-			const s32 cellRow = s32(z / aCellHeight);
-			if (cellColumn < 0 || cellColumn >= aSide || cellRow < 0 || cellRow >= aSide)
-				continue;
-			const size_t cell = size_t(cellRow) * size_t(aSide) + size_t(cellColumn);
-			if (someIds[cell] != 0 && s32(aTerrain.GetTerrainValueAtCell(ourInfantryPathType, column, row)) == s32(someIds[cell]) &&
-				someCounts[cell] < 0xFFFF)
-				++someCounts[cell];
+			someIds[cell] = u16(std::max<s16>(aTerrain.GetTerrainValue(ourInfantryPathType, centre), 0));
 		}
 	}
 }

@@ -59,21 +59,25 @@ namespace PL_CAI_SupportTargets
 	// game took the order.
 	bool OrderAndBook(PL_CAI_CommanderAI_Data& aData, PL_CAI_GameWrapper* aWrapper, const std::string& aName, const QC_Vector3f& aTarget, s32 aCost,
 		f32& aSpent, PL_CAI_SupportWeaponCooldown& aCooldown);
-	// The radar's scout search: the target cell of the opponent activity
-	// map's grid (FindRadarTargetCell) whose activity times the scout map's
-	// awareness is least and not zero, outside the infantry region
-	// aTerrainId and in a region that covers more than 8 terrain cells
-	// there. Found: aPosition becomes the cell's centre and the result is
+	// The radar's scout search over the opponent activity map's grid
+	// (FindRadarTargetCell): the cell of least non-zero weight, the weight
+	// being the scout map's awareness there (lower the longer unseen) where
+	// infantry can stand (the terrain's influence layer of path type 1; 0
+	// elsewhere), outside the infantry region aTerrainId and more than 8
+	// cells from the enemy's activity (the activity map's distance layer).
+	// Found: aPosition becomes the cell's centre and the result is
 	// ourFoundResult plus the awareness the place has lost (the scout map's
-	// full value minus its mean there); else 0 and aPosition kept.
+	// full value minus its mean there); else 0 and aPosition kept. No search
+	// (0, logged) when the terrain's influence layers and the activity map
+	// differ in size.
 	static constexpr f32 ourFoundResult = 10001.0f;
 	static constexpr s32 ourInfantryPathType = 1;
 	f32 ScoutSearch(const PL_CAI_CommanderAI_Data& aData, QC_Vector3f& aPosition, s32 aTerrainId);
-	// The region layer of the search over an aSide x aSide grid: each
-	// cell's infantry terrain id at its centre (0 blocked) and how many
-	// terrain-grid cells within the cell carry it.
-	void BuildRegionLayer(const PL_CAI_TerrainData& aTerrain, s32 aSide, f32 aCellWidth, f32 aCellHeight, std::vector<u16>& someIds,
-		std::vector<u16>& someCounts);
+	// The search's layers over an aSide x aSide grid: each cell's weight (1
+	// where the terrain's infantry influence layer is free, else 0) and its
+	// infantry terrain id at the centre (0 blocked).
+	void BuildSearchLayers(const PL_CAI_TerrainData& aTerrain, s32 aSide, f32 aCellWidth, f32 aCellHeight, std::vector<f32>& someWeights,
+		std::vector<u16>& someIds);
 	// The scout map's mean within aRadius of aPosition (0 without one).
 	f32 GetScoutMean(const PL_CAI_CommanderAI_Data& aData, const QC_Vector3f& aPosition, f32 aRadius);
 	// The position is free for the path type and outside the restricted

@@ -102,6 +102,11 @@ void PL_CAI_SupportWeaponManagerBase::WriteSaved(PL_CAI_SavedSupportWeapon& aSav
 	aSaved.myCoolingFlag = myCooldown.myCoolingFlag;
 	aSaved.myCooldownEndedFlag = myCooldown.myCooldownEndedFlag;
 	aSaved.myFirstUpdateFlag = myCooldown.myFirstUpdateFlag;
+	aSaved.myTarget[0] = myTarget.x;
+	aSaved.myTarget[1] = myTarget.y;
+	aSaved.myTarget[2] = myTarget.z;
+	aSaved.myFitness = myFitness;
+	aSaved.myHasTargetFlag = myHasTargetFlag;
 }
 
 void PL_CAI_SupportWeaponManagerBase::ApplySaved(const PL_CAI_SavedSupportWeapon& aSaved)
@@ -116,6 +121,9 @@ void PL_CAI_SupportWeaponManagerBase::ApplySaved(const PL_CAI_SavedSupportWeapon
 	myCooldown.myCoolingFlag = aSaved.myCoolingFlag;
 	myCooldown.myCooldownEndedFlag = aSaved.myCooldownEndedFlag;
 	myCooldown.myFirstUpdateFlag = aSaved.myFirstUpdateFlag;
+	myTarget = QC_Vector3f(aSaved.myTarget[0], aSaved.myTarget[1], aSaved.myTarget[2]);
+	myFitness = aSaved.myFitness;
+	myHasTargetFlag = aSaved.myHasTargetFlag;
 }
 
 void PL_CAI_SupportWeaponManagerBase::Update()

@@ -13,8 +13,10 @@
 // cooldown (the record's ready flag keeps the weapon out until the game
 // reports it ready); an unconfirmed one starts the cooldown and the
 // commander data's 30-second tactical-aid lockout. A save keeps the
-// record's marks, the spent value and the cooldown (the commander data's
-// "PL_CAI_SupportWeaponState" records), and a load gives them back to the
+// record's marks, the spent value, the cooldown and the last evaluation's
+// target and fitness, which the map-aimed managers act on in later
+// evaluations (the commander data's "PL_CAI_SupportWeaponState" records),
+// and a load gives them back to the
 // managers its trees make anew: the game reports a weapon ready only once,
 // so a loaded bot without its ready mark would never fire it again. Owned
 // by the commander data; main thread only.
@@ -54,7 +56,7 @@ struct PL_CAI_SupportWeaponCooldown
 // (at most 255 characters) and its commander-data record (added at
 // creation; its cost and cooldown read from it, 0 without one), the
 // cooldown, the value spent on it, and the target and fitness of its last
-// evaluation.
+// evaluation (whether a search found the target, for the map-aimed ones).
 class PL_CAI_SupportWeaponManagerBase : public PL_CAI_Manager
 {
 public:
@@ -67,10 +69,14 @@ public:
 	const std::string& GetName() const { return myName; }
 	const QC_Vector3f& GetTarget() const { return myTarget; }
 	f32 GetStoredFitness() const { return myFitness; }
+	// A map-aimed manager's evaluation found its target (it orders only
+	// then).
+	bool HasTarget() const { return myHasTargetFlag; }
 	const PL_CAI_SupportWeaponCooldown& GetCooldown() const { return myCooldown; }
 	// What a save keeps of the manager (its index left to the caller), and
-	// that state back: the spent value, the cooldown and the marks of the
-	// weapon's record (no marks without a record).
+	// that state back: the spent value, the cooldown, the target, fitness
+	// and found-target mark, and the marks of the weapon's record (no marks
+	// without a record).
 	void WriteSaved(PL_CAI_SavedSupportWeapon& aSaved) const;
 	void ApplySaved(const PL_CAI_SavedSupportWeapon& aSaved);
 
@@ -87,6 +93,7 @@ protected:
 	PL_CAI_SupportWeaponCooldown myCooldown;
 	QC_Vector3f myTarget = QC_Vector3f(0.0f, 0.0f, 0.0f);
 	f32 myFitness = -10.0f;
+	bool myHasTargetFlag = false;
 };
 
 class PL_CAI_SupportWeaponManager final : public PL_CAI_SupportWeaponManagerBase

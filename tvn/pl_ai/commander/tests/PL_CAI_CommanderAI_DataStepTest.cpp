@@ -544,7 +544,8 @@ TEST_F(PL_CAI_CommanderAI_DataStepTest, ASupportWeaponsSavedStateGoesToItsManage
 	};
 	const std::string longName(256, 'x');
 	// Each record is a sound one (manager 0, the barrage, 15 spent, cooling
-	// since 90.5) with one parameter changed.
+	// since 90.5, its last evaluation's fitness 12.5 at a target it found,
+	// (310.25, 4, 290.5)) with one parameter changed.
 	const Case cases[] = {
 		{ "sound", 0, nullptr, nullptr, true, nullptr },
 		{ "another weapon's name", 0, "myName", "rocketRun", true, "names manager 0, which manages 'harborBarrage'" },
@@ -556,11 +557,15 @@ TEST_F(PL_CAI_CommanderAI_DataStepTest, ASupportWeaponsSavedStateGoesToItsManage
 		{ "no cooling flag", 0, "myCoolingFlag", nullptr, false, nullptr },
 		{ "spent no number", 0, "mySpent", "nan", false, nullptr },
 		{ "a last use past the floats", 0, "myLastUse", "1e99", false, nullptr },
+		{ "no fitness", 0, "myFitness", nullptr, false, nullptr },
+		{ "a target of no number", 0, "myTargetZ", "inf", false, nullptr },
+		{ "no found-target mark", 0, "myHasTargetFlag", nullptr, false, nullptr },
 	};
 	const auto record = [](u32 aKey, const char* aParameter, const char* aValue) {
 		auto made = std::make_unique<PLCO_PersistentDynamicMember>("PL_CAI_SupportWeaponState", aKey);
 		const std::pair<const char*, const char*> parameters[] = { { "myName", "harborBarrage" }, { "myReadyFlag", "1" }, { "myInUseFlag", "0" },
-			{ "myCoolingFlag", "1" }, { "myCooldownEndedFlag", "0" }, { "myFirstUpdateFlag", "0" }, { "mySpent", "15" }, { "myLastUse", "90.5" } };
+			{ "myCoolingFlag", "1" }, { "myCooldownEndedFlag", "0" }, { "myFirstUpdateFlag", "0" }, { "mySpent", "15" }, { "myLastUse", "90.5" },
+			{ "myHasTargetFlag", "1" }, { "myFitness", "12.5" }, { "myTargetX", "310.25" }, { "myTargetY", "4" }, { "myTargetZ", "290.5" } };
 		for (const auto& [name, value] : parameters)
 		{
 			const bool changedFlag = aParameter && std::strcmp(name, aParameter) == 0;
@@ -584,6 +589,11 @@ TEST_F(PL_CAI_CommanderAI_DataStepTest, ASupportWeaponsSavedStateGoesToItsManage
 		EXPECT_EQ(manager->GetSpent(), appliedFlag ? 15.0f : 0.0f) << c.myName;
 		EXPECT_EQ(manager->GetCooldown().myLastUse, appliedFlag ? 90.5f : 0.0f) << c.myName;
 		EXPECT_EQ(manager->GetCooldown().myFirstUpdateFlag, !appliedFlag) << c.myName;
+		// The last evaluation's target and fitness, which a map-aimed
+		// manager acts on in later evaluations.
+		EXPECT_EQ(manager->GetStoredFitness(), appliedFlag ? 12.5f : -10.0f) << c.myName;
+		EXPECT_EQ(manager->GetTarget(), appliedFlag ? QC_Vector3f(310.25f, 4.0f, 290.5f) : QC_Vector3f(0.0f, 0.0f, 0.0f)) << c.myName;
+		EXPECT_EQ(manager->HasTarget(), appliedFlag) << c.myName;
 	}
 	// A second record of one manager is refused.
 	ASSERT_TRUE(myData->CreateDynamicMember(*record(0, nullptr, nullptr)));

@@ -2,8 +2,9 @@
 // of its support tree have the commander data build them from the match's
 // catalogue, the game's answers mark them ready, used and not used, and an
 // order through the command interface is booked when the game takes it and
-// starts the cooldown when it does not; the radar's scout search finds a
-// place of the enemy's activity on the harbor; a human teammate's
+// starts the cooldown when it does not; the radar's scout search finds the
+// least seen ground far from the enemy's activity on the harbor, outside the
+// excluded region (the moated islet when the land's is); a human teammate's
 // tactical-aid order brings the barrage's strip across the enemy group
 // beside it and is acknowledged; a teammate bot's request for tactical aid
 // at a victory location brings it onto the perimeter point with enemies;
@@ -292,52 +293,72 @@ TEST_F(PL_CAI_SupportRecordsInMatchTest, AnOrderTheGameTakesIsBookedAndOneItRefu
 	}
 }
 
-TEST_F(PL_CAI_SupportRecordsInMatchTest, TheRadarsScoutSearchFindsAPlaceOfTheEnemysActivityOutsideTheExcludedRegion)
+TEST_F(PL_CAI_SupportRecordsInMatchTest, TheRadarsScoutSearchSweepsTheLeastSeenGroundFarFromTheEnemysActivityOutsideTheExcludedRegion)
 {
 	PL_CAI_OpponentActivityMap* activity = myData->myOpponentActivityMap.get();
 	const PL_CAI_ScoutMap* scout = myData->myScoutMap.get();
 	const PL_CAI_TerrainData* terrain = PL_CAI_TerrainData::ourInstance;
 	ASSERT_TRUE(activity && scout && terrain);
 	const s32 n = activity->GetSide();
+	const size_t cells = size_t(n) * size_t(n);
+	std::vector<f32> weights;
 	std::vector<u16> ids;
-	std::vector<u16> counts;
-	PL_CAI_SupportTargets::BuildRegionLayer(*terrain, n, activity->GetCellWidth(), activity->GetCellHeight(), ids, counts);
+	PL_CAI_SupportTargets::BuildSearchLayers(*terrain, n, activity->GetCellWidth(), activity->GetCellHeight(), weights, ids);
 	auto cellOf = [&](const QC_Vector3f& aPosition) {
 		return size_t(s32(aPosition.z / activity->GetCellHeight())) * size_t(n) + size_t(s32(aPosition.x / activity->GetCellWidth()));
 	};
 
-	// Without any activity of the enemy nothing qualifies.
+	// The enemy was active at one land cell of the middle row only.
+	size_t land = cells;
+	for (size_t cell = size_t(n / 2) * size_t(n) + size_t(n / 2); cell < cells && land == cells; ++cell)
+		land = weights[cell] != 0.0f && ids[cell] != 0 ? cell : cells;
+	ASSERT_LT(land, cells);
+	ASSERT_TRUE(activity->Restore(std::vector<f32>(cells, 0.0f), std::vector<u16>(cells, 0)));
+	const f32 x = (f32(land % size_t(n)) + 0.5f) * activity->GetCellWidth();
+	const f32 z = (f32(land / size_t(n)) + 0.5f) * activity->GetCellHeight();
+	for (s32 i = 0; i <= s32(activity->GetDecay()) + 1; ++i)
+		activity->StampCross(x, z);
+	activity->DecayAndRebuild();
+	const std::vector<u16>& distance = activity->GetDistance();
+	ASSERT_EQ(distance[land], 0);
+
+	// No region excluded: the ground infantry can stand on, more than 8
+	// cells from the activity, seen least lately (the scout value of the
+	// search's scaling, the first of equal ones).
 	const QC_Vector3f start(1.0f, 2.0f, 3.0f);
 	QC_Vector3f position = start;
-	EXPECT_FLOAT_EQ(PL_CAI_SupportTargets::ScoutSearch(*myData, position, -1), 0.0f);
-	EXPECT_EQ(position, start);
-
-	// Activity around a land cell of the middle row that covers a region.
-	size_t land = 0;
-	for (size_t cell = size_t(n / 2) * size_t(n); cell < ids.size() && land == 0; ++cell)
-		land = ids[cell] != 0 && counts[cell] > 8 ? cell : 0;
-	ASSERT_NE(land, 0u);
-	const QC_Vector3f centre((f32(land % size_t(n)) + 0.5f) * activity->GetCellWidth(), 0.0f, (f32(land / size_t(n)) + 0.5f) * activity->GetCellHeight());
-	activity->StampDisc(centre.x, centre.z, 2.0f * activity->GetCellWidth());
-	const f32 result = PL_CAI_SupportTargets::ScoutSearch(*myData, position, -1);
-	ASSERT_GT(result, 10000.0f);
+	ASSERT_GT(PL_CAI_SupportTargets::ScoutSearch(*myData, position, -1), 10000.0f);
 	const size_t found = cellOf(position);
-	EXPECT_GT(activity->GetActivity()[found], 0.0f);
+	EXPECT_EQ(weights[found], 1.0f);
 	EXPECT_NE(ids[found], 0);
-	EXPECT_GT(counts[found], 8);
+	EXPECT_GT(distance[found], 8);
 	EXPECT_FLOAT_EQ(position.x, (f32(found % size_t(n)) + 0.5f) * activity->GetCellWidth());
+	EXPECT_FLOAT_EQ(position.y, 0.0f);
+	for (size_t cell = 0; cell < cells; ++cell)
+	{
+		if (weights[cell] != 0.0f && distance[cell] > 8)
+			ASSERT_LE(scout->GetCell(s32(found / 4)), scout->GetCell(s32(cell / 4))) << "cell " << cell << " is seen less lately than " << found;
+	}
 
-	// The found cell's own region is excluded: another place or none.
-	QC_Vector3f other = start;
-	if (PL_CAI_SupportTargets::ScoutSearch(*myData, other, ids[found]) > 0.0f)
-		EXPECT_NE(ids[cellOf(other)], ids[found]);
-	else
-		EXPECT_EQ(other, start);
+	// The land's region excluded (that of the command points): the moated
+	// islet in the far corner, the one ground of another region.
+	const s32 landRegion = terrain->GetTerrainValue(PL_CAI_SupportTargets::ourInfantryPathType, QC_Vector3f(300.0f, 0.0f, 300.0f));
+	ASSERT_GT(landRegion, 0);
+	QC_Vector3f islet = start;
+	ASSERT_GT(PL_CAI_SupportTargets::ScoutSearch(*myData, islet, landRegion), 10000.0f);
+	EXPECT_NE(s32(ids[cellOf(islet)]), landRegion);
+	EXPECT_NE(ids[cellOf(islet)], 0);
+	EXPECT_LT((QC_Vector2f(islet.x, islet.z) - QC_Vector2f(1365.0f, 1380.0f)).Length(), 50.0f);
+	// Within 8 cells of the enemy's activity nothing is swept.
+	activity->StampDisc(islet.x, islet.z, 3.0f * activity->GetCellWidth());
+	activity->DecayAndRebuild();
+	QC_Vector3f none = start;
+	EXPECT_FLOAT_EQ(PL_CAI_SupportTargets::ScoutSearch(*myData, none, landRegion), 0.0f);
+	EXPECT_EQ(none, start);
+	ASSERT_TRUE(activity->Restore(std::vector<f32>(cells, 0.0f), std::vector<u16>(cells, 0xFFFF)));
 
-	// The radar takes the found place as its target once its record is
-	// ready and an enemy victory location exists, and orders it only then;
-	// the location stands where no region is (water), so nothing of the
-	// activity's region is excluded.
+	// The radar takes the islet as its target once its record is ready and
+	// an enemy victory location stands on the land.
 	PL_CAI_SupportWeaponRecord record;
 	record.myName = "sweep";
 	record.myCost = 10.0f;
@@ -346,19 +367,14 @@ TEST_F(PL_CAI_SupportRecordsInMatchTest, TheRadarsScoutSearchFindsAPlaceOfTheEne
 	PL_CAI_RadarSupportWeaponManager radar(*myData, "sweep", nullptr);
 	EXPECT_FALSE(radar.HasTarget());
 	PL_CAI_Zone zone;
-	const auto water = std::find(ids.begin(), ids.end(), u16(0));
-	ASSERT_NE(water, ids.end());
-	const size_t waterCell = size_t(water - ids.begin());
-	zone.myPosition = QC_Vector3f((f32(waterCell % size_t(n)) + 0.5f) * activity->GetCellWidth(), 0.0f,
-		(f32(waterCell / size_t(n)) + 0.5f) * activity->GetCellHeight());
-	ASSERT_EQ(terrain->GetTerrainValue(PL_CAI_SupportTargets::ourInfantryPathType, zone.myPosition), 0);
+	zone.myPosition = QC_Vector3f(300.0f, 0.0f, 300.0f);
 	myData->myEnemyVictoryLocations.push_back(&zone);
 	myData->myCurrentAP = 500;
 	myData->myInfluenceStepCounter = 0;
 	EXPECT_GT(radar.GetFitness(nullptr, 0.0f), 0.0f);
 	EXPECT_TRUE(radar.HasTarget());
 	EXPECT_GT(radar.GetStoredFitness(), 10000.0f);
-	EXPECT_EQ(cellOf(radar.GetTarget()), cellOf(position));
+	EXPECT_EQ(cellOf(radar.GetTarget()), cellOf(islet));
 	myData->myEnemyVictoryLocations.clear();
 }
 
