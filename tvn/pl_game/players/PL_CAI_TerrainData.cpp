@@ -446,6 +446,14 @@ u8 PL_CAI_TerrainData::GetPassable(s32 aPathType, s32 aColumn, s32 aRow) const
 	return myPassableLayers[aPathType * locCells + aRow * locSide + aColumn];
 }
 
+u8 PL_CAI_TerrainData::GetInfluence(s32 aPathType, s32 aColumn, s32 aRow) const
+{
+	const s32 a = myInfluenceResolution;
+	if (aPathType < 0 || aPathType >= locTypes || aColumn < 0 || aColumn >= a || aRow < 0 || aRow >= a)
+		return 0;
+	return myInfluenceLayers[aPathType * a * a + aRow * a + aColumn];
+}
+
 s32 PL_CAI_TerrainData::GetBuildingAt(s32 aColumn, s32 aRow) const
 {
 	if (aColumn < 0 || aColumn >= locSide || aRow < 0 || aRow >= locSide)

@@ -148,6 +148,7 @@ public:
 	s16 GetTerrainValueAtCell(s32 aPathType, s32 aColumn, s32 aRow) const;
 	// Layer bytes (1 free, 0 blocked; 0 outside the layer or for a bad path type).
 	u8 GetPassable(s32 aPathType, s32 aColumn, s32 aRow) const;
+	u8 GetInfluence(s32 aPathType, s32 aColumn, s32 aRow) const;
 	// Building id covering the cell, -1 for none or outside the grid.
 	s32 GetBuildingAt(s32 aColumn, s32 aRow) const;
 	// Clearance steps of direction aDirection (0 to 15) from table cell
