@@ -1,6 +1,7 @@
 // A platoon among the commander data's own units and zones: its commanded
 // units across registry changes, the fitness of missions by type, its bid
 // and the mission state it builds, over the brain's mission posts.
+#include "PLG_IdleBotContainer.h"
 #include "PL_CAI_Platoon.h"
 #include "PL_CAI_Platoon_MissionStates.h"
 #include "PL_CAI_Platoon_State_Idle.h"
@@ -283,7 +284,7 @@ namespace
 {
 	// The match's bot container as the platoon asks it: the bots' shared
 	// status posts. It is the container of the thread while it lives.
-	class StatusPostContainer : public PL_AIPlayerContainer
+	class StatusPostContainer : public IdleBotContainer
 	{
 	public:
 		StatusPostContainer()
@@ -292,17 +293,6 @@ namespace
 			ourInstance = this;
 		}
 		~StatusPostContainer() override { ourInstance = nullptr; }
-		void SlotVacating(u32) override {}
-		void SlotFreed(u32) override {}
-		void UnitGone(u16) override {}
-		void UnitChangedOwner(u16) override {}
-		void ConnectBotIfApplicable(u32, s32) override {}
-		void DetachFromMatch() override {}
-		s32 KickBotForJoiningPlayer(s32, bool) override { return -1; }
-		s32 ConnectBotIfApplicable(s32, bool) override { return -1; }
-		bool IsNearTeamDrop(s32, f32, f32) const override { return false; }
-		void RefreshTeamZoneValues(s32) override {}
-		bool FindPositionReport(s32, s32, f32&, f32&, s32&) const override { return false; }
 		bool HasZoneStatusPost(s32 aTeam, s32 aZoneId) const override { return myShared.FindZoneStatusPost(aTeam, aZoneId) != nullptr; }
 
 		PL_CAI_PostLists myShared;

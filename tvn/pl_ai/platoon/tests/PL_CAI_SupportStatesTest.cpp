@@ -3,6 +3,7 @@
 // allowed artillery zones), which helicopters count as reloading, which
 // enemies the escort hunts, fights or keeps away from, its arrival, and the
 // refresh of an escort's support position from the position reports.
+#include "PLG_IdleBotContainer.h"
 #include "PL_CAI_PlatoonFixture.h"
 
 #include "PL_AIPlayerContainer.h"
@@ -88,19 +89,9 @@ namespace
 	};
 
 	// A bot container that knows one position report.
-	class ReportingContainer : public PL_AIPlayerContainer
+	class ReportingContainer : public IdleBotContainer
 	{
 	public:
-		void SlotVacating(u32) override {}
-		void SlotFreed(u32) override {}
-		void UnitGone(u16) override {}
-		void UnitChangedOwner(u16) override {}
-		void ConnectBotIfApplicable(u32, s32) override {}
-		void DetachFromMatch() override {}
-		s32 KickBotForJoiningPlayer(s32, bool) override { return -1; }
-		s32 ConnectBotIfApplicable(s32, bool) override { return -1; }
-		bool IsNearTeamDrop(s32, f32, f32) const override { return false; }
-		void RefreshTeamZoneValues(s32) override {}
 		bool FindPositionReport(s32 aTeam, s32 aTargetId, f32& anX, f32& aZ, s32& aValue) const override
 		{
 			myAskedTeam = aTeam;
@@ -111,7 +102,6 @@ namespace
 			aValue = 17;
 			return true;
 		}
-		bool HasZoneStatusPost(s32, s32) const override { return false; }
 		s32 myTargetId = 5;
 		mutable s32 myAskedTeam = -1;
 	};

@@ -2,6 +2,7 @@
 // developer menu and keys, and draw their panels (relations, local line of
 // sight, unit ids, players and their command counts) into the GUI drawer
 // and the relation lines into the debug line renderer.
+#include "PLG_IdleBotContainer.h"
 #include "PL_AIPlayerRenderer.h"
 
 #include "PLCO_PlayerInfo.h"
@@ -20,25 +21,6 @@
 namespace
 {
 	const std::string locDashes(30, '-');
-
-	// A computer-player root that does nothing: the AI overlay draws only
-	// while one exists.
-	class IdleBotContainer : public PL_AIPlayerContainer
-	{
-	public:
-		void SlotVacating(u32) override {}
-		void SlotFreed(u32) override {}
-		void UnitGone(u16) override {}
-		void UnitChangedOwner(u16) override {}
-		void ConnectBotIfApplicable(u32, s32) override {}
-		void DetachFromMatch() override {}
-		s32 KickBotForJoiningPlayer(s32, bool) override { return -1; }
-		s32 ConnectBotIfApplicable(s32, bool) override { return -1; }
-		bool IsNearTeamDrop(s32, f32, f32) const override { return false; }
-		void RefreshTeamZoneValues(s32) override {}
-		bool FindPositionReport(s32, s32, f32&, f32&, s32&) const override { return false; }
-		bool HasZoneStatusPost(s32, s32) const override { return false; }
-	};
 
 	class PL_AIPlayerRendererTest : public PLG_GameTest
 	{

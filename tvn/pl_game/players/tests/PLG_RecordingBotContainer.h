@@ -2,12 +2,12 @@
 // publishes itself while it lives and writes each call as one line.
 #pragma once
 
-#include "PL_AIPlayerContainer.h"
+#include "PLG_IdleBotContainer.h"
 
 #include <string>
 #include <vector>
 
-class RecordingBotContainer : public PL_AIPlayerContainer
+class RecordingBotContainer : public IdleBotContainer
 {
 public:
 	RecordingBotContainer() { ourInstance = this; }
@@ -20,12 +20,5 @@ public:
 	{
 		myCalls.push_back("connect " + std::to_string(aSlot) + " " + std::to_string(aType));
 	}
-	void DetachFromMatch() override {}
-	s32 KickBotForJoiningPlayer(s32, bool) override { return -1; }
-	s32 ConnectBotIfApplicable(s32, bool) override { return -1; }
-	bool IsNearTeamDrop(s32, f32, f32) const override { return false; }
-	void RefreshTeamZoneValues(s32) override {}
-	bool FindPositionReport(s32, s32, f32&, f32&, s32&) const override { return false; }
-	bool HasZoneStatusPost(s32, s32) const override { return false; }
 	std::vector<std::string> myCalls;
 };

@@ -1,6 +1,7 @@
 // The spawn searches on the harbor's first deployment zone (tiles 0 to 39 by
 // 0 to 49 for team 0, written with Pillow by make_zone_masks.py) over a
 // 1536 x 1536 map whose "no mover" path type is free everywhere.
+#include "PLG_IdleBotContainer.h"
 #include "PL_AIPlayerContainer.h"
 #include "PL_CAI_TerrainData.h"
 
@@ -24,19 +25,9 @@ namespace
 	constexpr s32 locNoMover = 3;
 
 	// Drops of the own team crowd the listed points.
-	class CrowdingContainer : public PL_AIPlayerContainer
+	class CrowdingContainer : public IdleBotContainer
 	{
 	public:
-		void SlotVacating(u32) override {}
-		void SlotFreed(u32) override {}
-		void UnitGone(u16) override {}
-		void UnitChangedOwner(u16) override {}
-		void ConnectBotIfApplicable(u32, s32) override {}
-		void DetachFromMatch() override {}
-		s32 KickBotForJoiningPlayer(s32, bool) override { return -1; }
-		s32 ConnectBotIfApplicable(s32, bool) override { return -1; }
-		bool FindPositionReport(s32, s32, f32&, f32&, s32&) const override { return false; }
-		bool HasZoneStatusPost(s32, s32) const override { return false; }
 		bool IsNearTeamDrop(s32 aTeam, f32 aX, f32 aZ) const override
 		{
 			for (const auto& point : myCrowded)
