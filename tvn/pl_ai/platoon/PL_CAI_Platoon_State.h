@@ -76,8 +76,6 @@ public:
 	// Whether the ground position (x, z) lies in the mission's area: every
 	// position does, unless the state's mission names an area.
 	virtual bool IsPositionInArea(f32, f32) { return true; }
-	// Every concrete state answers true.
-	virtual bool IsReady() { return true; }
 
 	// Binds the state to its platoon and commander data; always true.
 	bool Init(PL_CAI_Platoon* aPlatoon, PL_CAI_CommanderAI_Data* aCommanderData, s32 aKind);

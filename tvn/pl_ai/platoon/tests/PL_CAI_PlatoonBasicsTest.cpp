@@ -73,7 +73,6 @@ TEST_F(PL_CAI_PlatoonBasicsTest, InitReadsTheAIFileAndStartsIdleWithoutAMission)
 	EXPECT_EQ(state->GetKind(), PL_CAI_Platoon_State::KIND_IDLE);
 	EXPECT_EQ(state->UpdateState(), 0);
 	EXPECT_TRUE(state->IsPositionInArea(12.0f, 900.0f));
-	EXPECT_TRUE(state->IsReady());
 	EXPECT_EQ(state->myZoneId, -1);
 	EXPECT_EQ(state->myTargetUnitId, -1);
 	EXPECT_EQ(state->myTargetSubAreaIndex, -1);
