@@ -2,7 +2,7 @@
 # mission does, when the player of slot 0 asks for it by a player event:
 # "enable" switches on the bots a single-player mission starts off, "rules"
 # changes what every bot may do, "hold" gives each bot a zone to hold
-# and then lines to defend, "area" a command point area, "aid" the zones of
+# and then lines to defend, "holdzone" the zone alone, "area" a command point area, "aid" the zones of
 # its tactical aid and a tactical aid to drop, "zones" hides, shows and
 # removes its zones and "trace" switches the tracing of its decisions on and
 # off. Every answer goes by chat to every player; the script keeps no state
@@ -59,6 +59,13 @@ def Hold():
         Try("HoldAIZoneLine no line %d" % slot, lambda: tvn.game.HoldAIZoneLine(slot, [], 30.0, []))
 
 
+def HoldZone():
+    for slot in BOT_SLOTS:
+        if tvn.game.IsAIEnabled(slot):
+            Try("HoldAIZone alone %d" % slot, lambda: tvn.game.HoldAIZone(slot, Vector3(300.0, 0.0, 300.0), 60.0,
+                                                                         [Vector3(300.0, 0.0, 300.0), 40.0], 0))
+
+
 def Area():
     for slot in BOT_SLOTS:
         if tvn.game.IsAIEnabled(slot):
@@ -94,7 +101,7 @@ def Trace():
         Try("IsScriptDebugOutputAIEnable again %d" % slot, lambda: tvn.game.IsScriptDebugOutputAIEnable(slot))
 
 
-ACTIONS = {"enable": Enable, "rules": Rules, "hold": Hold, "area": Area, "aid": Aid, "zones": Zones, "trace": Trace}
+ACTIONS = {"enable": Enable, "rules": Rules, "hold": Hold, "holdzone": HoldZone, "area": Area, "aid": Aid, "zones": Zones, "trace": Trace}
 
 
 def OnInit():
