@@ -2,8 +2,9 @@
 # mission does, when the player of slot 0 asks for it by a player event:
 # "enable" switches on the bots a single-player mission starts off, "rules"
 # changes what every bot may do, "hold" gives each bot a zone to hold
-# and then lines to defend, "holdzone" the zone alone, "area" a command point area, "aid" the zones of
-# its tactical aid and a tactical aid to drop, "zones" hides, shows and
+# and then lines to defend, "holdzone" the zone alone, "area" a command
+# point area, "areafar" one at (60, 300), far from the bots' start, "aid"
+# the zones of its tactical aid and a tactical aid to drop, "zones" hides, shows and
 # removes its zones and "trace" switches the tracing of its decisions on and
 # off. Every answer goes by chat to every player; the script keeps no state
 # of its own, so a saved match goes on unchanged.
@@ -72,6 +73,12 @@ def Area():
             Try("HoldAICommandPointArea %d" % slot, lambda: tvn.game.HoldAICommandPointArea(slot, Vector3(300.0, 0.0, 300.0), slot % 2))
 
 
+def AreaFar():
+    for slot in BOT_SLOTS:
+        if tvn.game.IsAIEnabled(slot):
+            Try("HoldAICommandPointArea far %d" % slot, lambda: tvn.game.HoldAICommandPointArea(slot, Vector3(60.0, 0.0, 300.0), slot % 2))
+
+
 def Aid():
     for slot in BOT_SLOTS:
         if not tvn.game.IsAIEnabled(slot):
@@ -101,7 +108,7 @@ def Trace():
         Try("IsScriptDebugOutputAIEnable again %d" % slot, lambda: tvn.game.IsScriptDebugOutputAIEnable(slot))
 
 
-ACTIONS = {"enable": Enable, "rules": Rules, "hold": Hold, "holdzone": HoldZone, "area": Area, "aid": Aid, "zones": Zones, "trace": Trace}
+ACTIONS = {"enable": Enable, "rules": Rules, "hold": Hold, "holdzone": HoldZone, "area": Area, "areafar": AreaFar, "aid": Aid, "zones": Zones, "trace": Trace}
 
 
 def OnInit():
