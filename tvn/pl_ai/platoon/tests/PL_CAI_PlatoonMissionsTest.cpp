@@ -182,6 +182,18 @@ TEST_F(PL_CAI_PlatoonMissionsTest, UpdateMyUnitsKeepsOneCommandedUnitPerSquadAcr
 	EXPECT_TRUE(myLog.Contains("Removed unit: 2, b/c not same unit as last update -> not same squad id: 7(old),11(new)")) << myLog.Joined();
 }
 
+// A unit without a squad (squad id -1, which the game never gives) makes
+// the refresh of the unit lists fail: the lists are logged.
+TEST_F(PL_CAI_PlatoonMissionsTest, AUnitWithoutASquadMakesTheListRefreshFailAndLogTheLists)
+{
+	myPlatoon->AddUnit(MakeUnit(1, 7, 1.0f), false);
+	myPlatoon->AddUnit(MakeUnit(2, -1, 1.0f), false);
+	myPlatoon->UpdateMyUnits();
+	EXPECT_TRUE(myLog.Contains("Failed Here [1] for unit id: 2, squad id: -1")) << myLog.Joined();
+	EXPECT_TRUE(myLog.Contains("myUnitsToCommand[1], squadId: 7, unitid: 1")) << myLog.Joined();
+	EXPECT_TRUE(myLog.Contains("Valid squads[0] squadId: 7")) << myLog.Joined();
+}
+
 TEST_F(PL_CAI_PlatoonMissionsTest, AddingAKnownIdReplacesTheOldEntryAndIdsAt512AreRefused)
 {
 	PL_CAI_GameUnit* a = MakeUnit(5, 1, 1.0f);
