@@ -2,11 +2,11 @@
 # mission does, when the player of slot 0 asks for it by a player event:
 # "enable" switches on the bots a single-player mission starts off, "rules"
 # changes what every bot may do, "hold" gives each bot a zone to hold
-# and then lines to defend, "holdzone" the zone alone, "area" a command
-# point area, "areafar" one at (60, 300), far from the bots' start, "aid"
-# the zones of its tactical aid and a tactical aid to drop, "zones" hides, shows and
-# removes its zones and "trace" switches the tracing of its decisions on and
-# off. Every answer goes by chat to every player; the script keeps no state
+# and then lines to defend, "holdzone" a wider zone there alone, "area" a
+# command point area, "areafar" one at (60, 300), far from the bots' start,
+# "aid" the zones of its tactical aid and a tactical aid to drop, "zones"
+# hides, shows and removes its zones and "trace" switches the tracing of its
+# decisions on and off. Every answer goes by chat to every player; the script keeps no state
 # of its own, so a saved match goes on unchanged.
 import tvn.common
 import tvn.game
@@ -63,7 +63,7 @@ def Hold():
 def HoldZone():
     for slot in BOT_SLOTS:
         if tvn.game.IsAIEnabled(slot):
-            Try("HoldAIZone alone %d" % slot, lambda: tvn.game.HoldAIZone(slot, Vector3(300.0, 0.0, 300.0), 60.0,
+            Try("HoldAIZone alone %d" % slot, lambda: tvn.game.HoldAIZone(slot, Vector3(300.0, 0.0, 300.0), 90.0,
                                                                          [Vector3(300.0, 0.0, 300.0), 40.0], 0))
 
 
