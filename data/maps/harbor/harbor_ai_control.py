@@ -6,8 +6,8 @@
 # command point area, "areafar" one at (60, 300), far from the bots' start,
 # "aid" the zones of its tactical aid and a tactical aid to drop, "zones"
 # hides, shows and removes its zones and "trace" switches the tracing of its
-# decisions on and off. Every answer goes by chat to every player; the script keeps no state
-# of its own, so a saved match goes on unchanged.
+# decisions on and off. Every answer goes by chat to every player; the
+# script keeps no state of its own, so a saved match goes on unchanged.
 import tvn.common
 import tvn.game
 from tvn.common.math import Vector3
