@@ -158,8 +158,8 @@
 //   follow <unit> <followed unit> <distance>, stopsquad <unit> (its squad),
 //   clearqueue <unit> (its queued orders), formation <x> <z> <unit>...
 //   (each unit to x, z plus its own offset from the first unit, facing +z),
-//   aim <unit> <x> <z>, aimunit <unit> <target unit>, shoot <unit> (direct
-//   fire), directfire <unit> <mode>, attackbuilding <unit> <building>,
+//   aim <unit> <x> <z>, aimunit <unit> <target unit>, shoot <unit> [0|1] (direct
+//   fire: the trigger held, or let go with 0), directfire <unit> <mode>, attackbuilding <unit> <building>,
 //   attackbuildingq (queued), groupattackbuilding <building> <unit>...,
 //   unload <transport> <unit>, blow <unit>, repair <unit> <target unit>,
 //   repairq (queued), firebehaviour <unit> <behaviour>, resupply <unit>,
@@ -1866,7 +1866,13 @@ namespace
 			if (name == "clearqueue")
 				return game.UnitClearOrderQueue(&aPlayer, unitId);
 			if (name == "shoot")
-				return game.DirectAttackShoot(&aPlayer, unitId, true);
+			{
+				// The trigger is held unless the line says 0.
+				s32 firing = 1;
+				if (!(words >> firing))
+					firing = 1;
+				return game.DirectAttackShoot(&aPlayer, unitId, firing != 0);
+			}
 			if (name == "blow")
 				return game.BlowerBlow(&aPlayer, unitId);
 			if (name == "disband")

@@ -4,7 +4,9 @@
 # sergeant takes the gunner's seat, the others the last empty ones); the
 # script orders the gun and a gunner to attack the tank and the gun to
 # fire at the ground, holds its fire, loses a gunner and lets the squad off
-# again. The script tells the player of slot 1 what it sees by chat.
+# again. A half-track of the script's, far from them, is there for the
+# player of slot 0 to take under direct fire control. The script tells the
+# player of slot 1 what it sees by chat.
 #
 # The script keeps no state of its own, so that a saved and loaded match
 # goes on as the one that never stopped: each step runs in the update whose
@@ -112,6 +114,11 @@ def Create():
     Try("hold fire", lambda: tvn.game.SetUnitData(Find("duneTank", TARGET_OWNER), "isHoldingFire", 1))
 
 
+def CreateHalftrack():
+    unitId = tvn.game.CreateUnit(tvn.common.StringToInt("duneHalftrack"), Vector3(600.0, 40.0, 800.0), 0.0, SCRIPT_OWNER, TEAM)
+    Tell("created duneHalftrack %d" % unitId)
+
+
 def Man():
     Try("UnitEnterContainer", lambda: tvn.game.UnitEnterContainer(Find("pierSquad"), Find("pierGun"), 1))
 
@@ -143,7 +150,7 @@ def Leave():
 
 # The steps by game time (seconds).
 # The match runs from 12 s on.
-STEPS = ((13.0, Create), (14.0, Man), (15.0, Seats), (16.0, Attack), (19.0, GunnerAttack), (22.0, Ground), (25.0, HoldFire),
+STEPS = ((13.0, Create), (14.0, Man), (14.5, CreateHalftrack), (15.0, Seats), (16.0, Attack), (19.0, GunnerAttack), (22.0, Ground), (25.0, HoldFire),
          (27.0, LoseGunner), (28.0, Seats), (30.0, Leave), (31.0, Seats))
 
 

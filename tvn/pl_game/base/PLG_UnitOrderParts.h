@@ -69,6 +69,9 @@ public:
 	virtual bool MustStandStillToFire() const = 0;
 	virtual bool CurrentShooterSupportsDirectFire() const = 0;
 	virtual void SetDirectFireMode(bool aFlag) = 0;
+	// The current shooter under direct fire control fires while aFlag
+	// holds (its fire-allowed state).
+	virtual void SetCurrentShooterFiring(bool aFlag) = 0;
 	// Every shooter drops its aim.
 	virtual void DropAims() = 0;
 	// Drops every shooter's target, aim and burst state.

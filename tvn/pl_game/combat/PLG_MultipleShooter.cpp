@@ -1033,6 +1033,12 @@ bool PLG_MultipleShooter::CurrentShooterSupportsDirectFire() const
 	return current && current->AcceptsFireControl();
 }
 
+void PLG_MultipleShooter::SetCurrentShooterFiring(bool aFlag)
+{
+	if (PLG_Shooter* current = GetCurrentShooter())
+		current->SetFireAllowed(aFlag);
+}
+
 void PLG_MultipleShooter::DropAims()
 {
 	for (PLG_Shooter* shooter : myShooters)

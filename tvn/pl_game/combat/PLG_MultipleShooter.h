@@ -141,6 +141,7 @@ public:
 	bool IsCurrentShooterBusyFiring() const override;
 	bool MustStandStillToFire() const override;
 	bool CurrentShooterSupportsDirectFire() const override;
+	void SetCurrentShooterFiring(bool aFlag) override;
 	void DropAims() override;
 	// aNeutralBuildingFlag is the order's force-fire mark; anAcquireFlag the
 	// forced, turn-to-target and partial-refill requests of an order (false

@@ -10,19 +10,22 @@ namespace
 	constexpr f32 locMinCooldownRate = 0.0001f;
 }
 
-TVNG_DirectFireMode_Parasite::TVNG_DirectFireMode_Parasite(PLG_Unit& aUnit)
+TVNG_DirectFireMode_Parasite::TVNG_DirectFireMode_Parasite(PLG_Unit& aUnit, u32 anInstanceId)
 	: PLG_UnitParasite(&aUnit)
+	, PLCO_Persistent<TVNG_DirectFireMode_Parasite>(anInstanceId)
 	, myMinPenalty(0.0f)
 	, myMaxPenalty(15.0f)
 	, myPenaltyRate(5.0f)
 	, myPenaltyCooldownRate(10.0f)
 	, myCurrentPenalty(0.0f)
 {
+	(void)AddMemoryMember("myCurrentPenalty", &myCurrentPenalty);
+	(void)LoadMembers();
 }
 
-TVNG_DirectFireMode_Parasite* TVNG_DirectFireMode_Parasite::Create(PLG_Unit& aUnit, const Ice* aData)
+TVNG_DirectFireMode_Parasite* TVNG_DirectFireMode_Parasite::Create(PLG_Unit& aUnit, const Ice* aData, u32 anInstanceId)
 {
-	TVNG_DirectFireMode_Parasite* part = new TVNG_DirectFireMode_Parasite(aUnit);
+	TVNG_DirectFireMode_Parasite* part = new TVNG_DirectFireMode_Parasite(aUnit, anInstanceId);
 	const Ice* model = Ice::GetMember(aData, "myAccuracyModel", Ice::FAIL_SILENT);
 	part->myMinPenalty = Ice::GetMemberValueFloat(Ice::FAIL_SILENT, "myMinPenalty", model);
 	part->myMaxPenalty = Ice::GetMemberValueFloat(Ice::FAIL_SILENT, "myMaxPenalty", model);
@@ -31,9 +34,9 @@ TVNG_DirectFireMode_Parasite* TVNG_DirectFireMode_Parasite::Create(PLG_Unit& aUn
 	return part;
 }
 
-PLG_UnitParasite* TVNG_DirectFireMode_Parasite::CreatePart(PLG_Unit& aUnit, u32 /*anInstanceId*/, const Ice* aBlock)
+PLG_UnitParasite* TVNG_DirectFireMode_Parasite::CreatePart(PLG_Unit& aUnit, u32 anInstanceId, const Ice* aBlock)
 {
-	return Create(aUnit, aBlock);
+	return Create(aUnit, aBlock, anInstanceId);
 }
 
 TVNG_DirectFireMode_Parasite* TVNG_DirectFireMode_Parasite::Of(const PLG_Unit& aUnit)

@@ -7,27 +7,33 @@
 // "myAccuracyModel" block; a member missing from the block reads 0.
 //
 // Made by the unit's infestation for the "DirectFireMode_Parasite" block and
-// kept in the unit's direct-fire-mode pointer. Not persistent. Times are game
-// seconds. Main thread only.
+// kept in the unit's direct-fire-mode pointer. Persistent type
+// "TVNG_DirectFireMode_Parasite" (the unit's instance id) with the member
+// "myCurrentPenalty", so that a loaded match spreads the next shots as the
+// one that never stopped. Times are game seconds. Main thread only.
 #pragma once
 
+#include "PLCO_Persistent.h"
 #include "PLG_UnitParasite.h"
 #include "QC_Types.h"
 
 class Ice;
 class PLG_Unit;
 
-class TVNG_DirectFireMode_Parasite : public PLG_UnitParasite
+class TVNG_DirectFireMode_Parasite : public PLG_UnitParasite, public PLCO_Persistent<TVNG_DirectFireMode_Parasite>
 {
 public:
+	static constexpr const char* ourPersistentTypeName = "TVNG_DirectFireMode_Parasite";
+
 	// The part with the block's accuracy model; never null for a unit.
-	[[nodiscard]] static TVNG_DirectFireMode_Parasite* Create(PLG_Unit& aUnit, const Ice* aData);
+	[[nodiscard]] static TVNG_DirectFireMode_Parasite* Create(PLG_Unit& aUnit, const Ice* aData, u32 anInstanceId = 0);
 	// The part factory of the registry.
 	[[nodiscard]] static PLG_UnitParasite* CreatePart(PLG_Unit& aUnit, u32 anInstanceId, const Ice* aBlock);
 	// The unit's part, or null when it has none.
 	static TVNG_DirectFireMode_Parasite* Of(const PLG_Unit& aUnit);
 
-	explicit TVNG_DirectFireMode_Parasite(PLG_Unit& aUnit);
+	// A saved penalty of the instance id is loaded.
+	explicit TVNG_DirectFireMode_Parasite(PLG_Unit& aUnit, u32 anInstanceId = 0);
 
 	// The cooldown; always true.
 	[[nodiscard]] bool Update() override;

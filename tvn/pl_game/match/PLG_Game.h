@@ -619,6 +619,9 @@ private:
 	// The sender's own unit or one of its team's.
 	bool PrivIsUsableBy(const PLG_Unit& aUnit, const PLCO_IPlayer& aPlayer) const;
 	bool PrivIsScriptUnit(const PLG_Unit& aUnit) const;
+	// The unit takes a player as its direct-fire controller: it belongs to the
+	// script's record and has a direct-fire part and a current shooter.
+	bool PrivAcceptsDirectFireController(const PLG_Unit& aUnit) const;
 	// The sender is the script player's event interface.
 	bool PrivIsScriptSender(const PLCO_IPlayer* aPlayer) const;
 	// The building of an id through the building lookup; null when none.

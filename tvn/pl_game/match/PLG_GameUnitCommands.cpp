@@ -25,6 +25,7 @@
 #include "PLG_UnitOrderParts.h"
 #include "QC_Debug.h"
 #include "TVNG_Building.h"
+#include "TVNG_DirectFireMode_Parasite.h"
 #include "TVNG_Python.h"
 #include "TVNO_NavMeshManager.h"
 
@@ -500,18 +501,17 @@ bool PLG_Game::SetPatrolRoute(PLCO_IPlayer* aPlayer, u16 aUnitId, u32 aCount, co
 // ---------------------------------------------------------------------------
 // Direct fire and aiming
 
-bool PLG_Game::DirectAttackShoot(PLCO_IPlayer* aPlayer, u16 aUnitId, bool /*aFiringFlag*/)
+bool PLG_Game::DirectAttackShoot(PLCO_IPlayer* aPlayer, u16 aUnitId, bool aFiringFlag)
 {
 	const Scope enteredMatch(*this);
 	if (PrivCheckedSenderSlot(aPlayer, "DirectAttackShoot") >= PLG_PlayerContainer::NUM_SLOTS)
 		return true;
-	const PLG_Unit* unit = PrivCommandUnit(aUnitId);
+	PLG_Unit* unit = PrivCommandUnit(aUnitId);
 	if (!unit)
 		return PrivIgnoreMissing("unit", aUnitId);
 	if (!unit->IsOwnedBy(aPlayer))
 		return PrivIgnore("DirectAttackShoot", "another player's unit ignored");
-	// Firing in direct mode comes with the shooters' direct fire.
-	return true;
+	return unit->ShooterDirectFire(aFiringFlag);
 }
 
 bool PLG_Game::DirectAttackAim(PLCO_IPlayer* aPlayer, u16 aUnitId, f32 aX, f32 aY, f32 aZ)
@@ -593,9 +593,32 @@ bool PLG_Game::SetDirectFireMode(PLCO_IPlayer* aPlayer, u16 aUnitId, u8 aMode)
 		myPlayers.SetDirectControlMode(static_cast<u8>(slot), aUnitId, false);
 		return true;
 	}
-	// Taking a script unit under control needs the unit's direct-fire part,
-	// which decides whether it accepts the sender; no unit has it yet.
-	return PrivIgnore("SetDirectFireMode", "the unit takes no direct-fire controller");
+	if (!PrivAcceptsDirectFireController(*unit))
+		return PrivIgnore("SetDirectFireMode", "the unit takes no direct-fire controller");
+	if (unit->myDirectFireMode)
+		return PrivIgnore("SetDirectFireMode", "the unit is under direct control already");
+	PLG_Player* record = myPlayers.GetSlot(slot);
+	if (!record)
+		return false;
+	unit->LeaveOrderGroup();
+	unit->SetOwner(record);
+	myPlayers.UnitSetTeam(aUnitId, unit->GetTeam());
+	(void)unit->SetDirectFireMode(true);
+	if (unit->myDirectFireMode)
+		myPlayers.SetDirectControlMode(static_cast<u8>(slot), aUnitId, true);
+	else
+		(void)aPlayer->DirectControlReset(aUnitId);
+	return true;
+}
+
+bool PLG_Game::PrivAcceptsDirectFireController(const PLG_Unit& aUnit) const
+{
+	// A unit of the script's record with a direct-fire part and an armed
+	// shooter part takes any player as its controller.
+	if (!PrivIsScriptUnit(aUnit) || !TVNG_DirectFireMode_Parasite::Of(aUnit))
+		return false;
+	const PLG_OrderShooter* shooter = aUnit.GetOrderShooter();
+	return shooter && shooter->HasCurrentShooter();
 }
 
 bool PLG_Game::SwitchDirectFireUnit(PLCO_IPlayer* aPlayer, u16 aUnitId)
@@ -603,9 +626,13 @@ bool PLG_Game::SwitchDirectFireUnit(PLCO_IPlayer* aPlayer, u16 aUnitId)
 	const Scope enteredMatch(*this);
 	if (PrivCheckedSenderSlot(aPlayer, "SwitchDirectFireUnit") >= PLG_PlayerContainer::NUM_SLOTS)
 		return true;
-	if (!PrivCommandUnit(aUnitId))
+	const PLG_Unit* unit = PrivCommandUnit(aUnitId);
+	if (!unit)
 		return PrivIgnoreMissing("unit", aUnitId);
-	// The direct-fire groups are the command points'; without them there is
+	if (!PrivAcceptsDirectFireController(*unit) || unit->myDirectFireMode)
+		return PrivIgnore("SwitchDirectFireUnit", "the unit takes no direct-fire controller");
+	// A switch moves the sender within the direct-fire group of the unit's
+	// command point; the command points define no such groups, so there is
 	// no group to switch within.
 	return PrivIgnore("SwitchDirectFireUnit", "the unit has no direct-fire group");
 }

@@ -500,6 +500,9 @@ public:
 	bool DirectAttackAim(const QC_Vector3f& aPosition);
 	bool DirectAttackAimUnit(TVNO_GameObject* aTarget);
 	bool SetDirectFireMode(bool aFlag);
+	// The current shooter, when it takes direct fire control, fires while
+	// aFlag holds; always true.
+	bool ShooterDirectFire(bool aFlag);
 	bool LayBridge(const QC_Vector3f& aPosition, f32 aHeading);
 	bool RemoveBridge();
 	bool ContainerUnload(PLG_Unit* aPassenger);

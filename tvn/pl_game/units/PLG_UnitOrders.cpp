@@ -483,6 +483,14 @@ bool PLG_Unit::SetDirectFireMode(bool aFlag)
 	return true;
 }
 
+bool PLG_Unit::ShooterDirectFire(bool aFlag)
+{
+	PLG_OrderShooter* shooter = GetOrderShooter();
+	if (shooter && shooter->HasCurrentShooter() && shooter->CurrentShooterSupportsDirectFire())
+		shooter->SetCurrentShooterFiring(aFlag);
+	return true;
+}
+
 bool PLG_Unit::LayBridge(const QC_Vector3f& aPosition, f32 aHeading)
 {
 	PLG_OrderBridgeLayer* bridge = GetOrderBridgeLayer();

@@ -208,6 +208,7 @@ public:
 		u16 GetCurrentTargetUnit() const override { return 0xFFFF; }
 		void OnMoveOrder() override {}
 		void SetDirectFireMode(bool aFlag) override { Write("SetDirectFireMode " + std::to_string(aFlag)); }
+		void SetCurrentShooterFiring(bool aFlag) override { Write("SetCurrentShooterFiring " + std::to_string(aFlag)); }
 		void DropAims() override { Write("DropAims"); }
 		void ClearTargets() override { Write("ClearTargets"); }
 		bool SetTarget(TVNO_GameObject* aTarget, bool aNeutralBuildingFlag, bool anAcquireFlag) override
