@@ -154,8 +154,10 @@ bool PLG_Unit::SetFireBehaviour(s32 aBehaviour)
 {
 	if (myIsDyingBecauseOfRoleChange)
 		return true;
-	// The shooters' targets are cleared once the shooter parts join; the
-	// gunners of an emplacement follow.
+	// The weapons drop their targets (a forced attack too); the gunners of
+	// an emplacement follow the behaviour.
+	if (PLG_OrderShooter* shooter = GetOrderShooter())
+		shooter->ClearTargets();
 	myFireBehaviour = aBehaviour;
 	if (myServices.myPlayerContainer)
 		myServices.myPlayerContainer->UnitSetFireBehaviour(myAgentId, aBehaviour);
