@@ -6,7 +6,9 @@
 # engineers repair the tank and the player's tank, slows the tank, sets the
 # weather and the bot's action points; "abilities" has the engineers lay a
 # mine far off, dress the riflemen's wounds and lay smoke; "owner" puts the
-# engineers into the transport and gives the bot's tank to the player. The units are named by their ids (the
+# engineers into the transport and gives the bot's tank to the player;
+# "objectives" gives the player of slot 0 an objective, renames it and
+# completes it. The units are named by their ids (the
 # matchsim script spawns them in a fixed order). Every answer goes by chat
 # to the player of slot 0; the script keeps no state of its own.
 import tvn.game
@@ -44,7 +46,7 @@ def Orders():
     Try("tank fires at the player's tank", lambda: tank.Attack(Units[PLAYER_TANK]))
     Try("tank fires at its own riflemen", lambda: tank.Attack(Units[BOT_RIFLES]))
     Try("empty transport unloads", lambda: Units[BOT_TRANSPORT].UnloadAll())
-    Try("riflemen fire at the ground", lambda: Units[BOT_RIFLES].Attack(Vector3(440.0, tank.Position.Y, 300.0)))
+    Try("riflemen fire at the ground", lambda: Units[BOT_RIFLES].Attack(Vector3(420.0, Units[BOT_RIFLES].Position.Y, 280.0)))
     Try("riflemen enter the office", lambda: Units[BOT_RIFLES].Enter(Buildings["harborOffice"]))
     Try("engineers enter the razed market", lambda: Units[BOT_ENGINEERS].Enter(Buildings["fishMarket"]))
     Try("engineers repair the tank", lambda: tvn.game.UnitRepair(BOT_ENGINEERS, BOT_TANK))
@@ -73,13 +75,19 @@ def Points():
     Try("SetCommandPointOwner", lambda: tvn.game.SetCommandPointOwner("cpWarehouse", 1))
 
 
+def Objectives():
+    Try("SetObjective", lambda: tvn.game.SetObjective(1, "holdThePier", 2, 0, -1, Vector3(415.0, 6.0, 1201.0), "primary", "new"))
+    Try("UpdateObjective", lambda: tvn.game.UpdateObjective(1, "holdThePier", "holdTheQuay", 1, 0, -1, Vector3(415.0, 6.0, 1201.0), "primary"))
+    Try("SetObjective completed", lambda: tvn.game.SetObjective(1, "holdTheQuay", 2, 0, -1, Vector3(), "primary", "completed"))
+
+
 def Owner():
     Try("engineers board the transport", lambda: Units[BOT_ENGINEERS].Enter(Units[BOT_TRANSPORT]))
     Try("tank to the player", lambda: Units[BOT_TANK].SetOwner(Players[HUMAN]))
     Try("tank's owner", lambda: Units[BOT_TANK].Owner.Id)
 
 
-ACTIONS = {"orders": Orders, "abilities": Abilities, "points": Points, "owner": Owner}
+ACTIONS = {"orders": Orders, "abilities": Abilities, "points": Points, "objectives": Objectives, "owner": Owner}
 
 
 def OnInit():
