@@ -3,7 +3,8 @@
 # "orders" has the bot's tank fire at the ground, at the player's tank and
 # at its own riflemen, its empty transport unload, its riflemen fire at the
 # ground and enter the harbormaster's office and its engineers the razed fish market, the
-# engineers repair the tank and the player's tank, slows the tank, sets the
+# engineers repair the tank and the player's tank, slows the tank and
+# reads its heading, turns the transport's sight off, sets the
 # weather and the bot's action points; "abilities" has the engineers lay a
 # mine far off, dress the riflemen's wounds and lay smoke; "owner" puts the
 # engineers into the transport and gives the bot's tank to the player;
@@ -52,6 +53,13 @@ def Orders():
     Try("engineers repair the tank", lambda: tvn.game.UnitRepair(BOT_ENGINEERS, BOT_TANK))
     Try("engineers repair the player's tank", lambda: tvn.game.UnitRepair(BOT_ENGINEERS, PLAYER_TANK))
     Try("tank slowed", lambda: tank.AddMaxSpeedModification(0.5))
+
+    def SightOff():
+        transport = Units[BOT_TRANSPORT]
+        transport.LosDisabled = True
+        return transport.IsLosDisabled()
+    Try("transport's sight off", SightOff)
+    Try("tank's heading", lambda: round(tank.Heading, 2))
     Try("SetWeather", lambda: tvn.game.SetWeather("drizzle"))
 
     def SetAP():
