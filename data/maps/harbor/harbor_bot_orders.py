@@ -3,17 +3,17 @@
 # "orders" has the bot's tank fire at the ground, at the player's tank and
 # at its own riflemen, its empty transport unload, its riflemen fire at the
 # ground and enter the harbormaster's office and its engineers the razed
-# fish market, the engineers repair the tank and the player's tank; it
-# slows the tank and reads its heading, turns the transport's sight off,
-# asks for formation places off the map, sets the weather and the bot's
-# action points. "abilities" has the engineers lay a mine, dress the
-# riflemen's wounds and lay smoke; "points" makes the warehouse a command
-# point of the first team with a fortification zone; "owner" puts the
-# engineers into the transport and gives the bot's tank to the player;
-# "objectives" gives the player of slot 0 an objective, renames it and
-# completes it. The units are named by their ids (the matchsim script
-# spawns them in a fixed order). Every answer goes by chat to the player of
-# slot 0; the script keeps no state of its own.
+# fish market and then the office; the engineers repair the tank and the
+# player's tank; it slows the tank and reads its heading, turns the
+# transport's sight off, asks for formation places off the map, damages the
+# eastern fence, sets the weather and the bot's action points. "abilities"
+# has the engineers lay a mine, dress the riflemen's wounds and lay smoke;
+# "points" makes the warehouse a command point of the first team with a
+# fortification zone; "owner" puts the engineers into the transport and
+# gives the bot's tank to the player; "objectives" gives the player of slot
+# 0 an objective, renames it and completes it. The units are named by their
+# ids (the matchsim script spawns them in a fixed order). Every answer goes
+# by chat to the player of slot 0; the script keeps no state of its own.
 import tvn.game
 from tvn.common.math import Vector3
 from tvn.game import Buildings, Players, Units
@@ -52,6 +52,7 @@ def Orders():
     Try("riflemen fire at the ground", lambda: Units[BOT_RIFLES].Attack(Vector3(420.0, Units[BOT_RIFLES].Position.Y, 280.0)))
     Try("riflemen enter the office", lambda: Units[BOT_RIFLES].Enter(Buildings["harborOffice"]))
     Try("engineers enter the razed market", lambda: Units[BOT_ENGINEERS].Enter(Buildings["fishMarket"]))
+    Try("engineers enter the office", lambda: Units[BOT_ENGINEERS].Enter(Buildings["harborOffice"]))
     Try("engineers repair the tank", lambda: tvn.game.UnitRepair(BOT_ENGINEERS, BOT_TANK))
     Try("engineers repair the player's tank", lambda: tvn.game.UnitRepair(BOT_ENGINEERS, PLAYER_TANK))
     Try("tank slowed", lambda: tank.AddMaxSpeedModification(0.5))
@@ -63,6 +64,7 @@ def Orders():
     Try("transport's sight off", SightOff)
     Try("tank's heading", lambda: round(tank.Heading, 2))
     Try("SetWeather", lambda: tvn.game.SetWeather("drizzle"))
+    Try("DamageGameObject", lambda: tvn.game.DamageGameObject("eastFence", 40))
     Try("formation off the map", lambda: len(tvn.game.MoveUnits([BOT_TANK, BOT_RIFLES], Vector3(-300.0, 0.0, -300.0), Vector3(0.0, 0.0, 1.0), 1, 8.0)))
 
     def SetAP():
