@@ -372,6 +372,41 @@ TEST_F(PL_CAI_BotContainerTest, EventsAboutUnitsTheBotHasNoAIUnitForFailAndNameT
 	EXPECT_EQ(bot->GetAI()->GetObjects().GetUnit(id)->myOrderResponse, PL_CAI_BaseUnit::RESPONSE_FAILED);
 	EXPECT_TRUE(bot->BridgeLayerWillLayBridge(id, 0.0f, 0.0f, 0.0f, 0.0f));
 	EXPECT_EQ(bot->GetAI()->GetObjects().GetUnit(id)->myOrderResponse, PL_CAI_BaseUnit::RESPONSE_ACCEPTED);
+	// Every answer to an order of the unit's owner marks the order refused
+	// or taken, whatever the order was.
+	struct Answer
+	{
+		const char* myHandler;
+		bool (*myCall)(PL_AIPlayer& aBot, u16 aUnit);
+		s32 myResponse;
+	};
+	constexpr s32 refused = PL_CAI_BaseUnit::RESPONSE_FAILED;
+	constexpr s32 taken = PL_CAI_BaseUnit::RESPONSE_ACCEPTED;
+	const Answer answers[] = {
+		{ "MoverIsFollowing", [](PL_AIPlayer& b, u16 u) { return b.MoverIsFollowing(u, 0); }, taken },
+		{ "MoverCantFollow", [](PL_AIPlayer& b, u16 u) { return b.MoverCantFollow(u, 0); }, refused },
+		{ "UnitCantStop", [](PL_AIPlayer& b, u16 u) { return b.UnitCantStop(u); }, refused },
+		{ "ShooterCantAttack_UnitList", [](PL_AIPlayer& b, u16 u) { return b.ShooterCantAttack_UnitList(u, 0, nullptr); }, refused },
+		{ "ShooterIsAttacking_Pos", [](PL_AIPlayer& b, u16 u) { return b.ShooterIsAttacking_Pos(u, 0.0f, 0.0f, 0.0f); }, taken },
+		{ "ContainerCantLoad", [](PL_AIPlayer& b, u16 u) { return b.ContainerCantLoad(u, u); }, refused },
+		{ "ContainerCantUnload", [](PL_AIPlayer& b, u16 u) { return b.ContainerCantUnload(u, 0); }, refused },
+		{ "ContainerCantUnloadAll", [](PL_AIPlayer& b, u16 u) { return b.ContainerCantUnloadAll(u); }, refused },
+		{ "UnitWillLoadQueued", [](PL_AIPlayer& b, u16 u) { return b.UnitWillLoadQueued(u, 0); }, taken },
+		{ "ContainerWillUnloadAllQueued", [](PL_AIPlayer& b, u16 u) { return b.ContainerWillUnloadAllQueued(u); }, taken },
+		{ "ResidentWillEnterBuildingQueued", [](PL_AIPlayer& b, u16 u) { return b.ResidentWillEnterBuildingQueued(u, 1); }, taken },
+		{ "BlowerBlew", [](PL_AIPlayer& b, u16 u) { return b.BlowerBlew(u); }, taken },
+		{ "RepairerWillRepair", [](PL_AIPlayer& b, u16 u) { return b.RepairerWillRepair(u, 0); }, taken },
+		{ "RepairerWillRepairQueued", [](PL_AIPlayer& b, u16 u) { return b.RepairerWillRepairQueued(u, 0); }, taken },
+		{ "BridgeLayerCantLayBridge", [](PL_AIPlayer& b, u16 u) { return b.BridgeLayerCantLayBridge(u); }, refused },
+		{ "BridgeLayerWillRemoveBridge", [](PL_AIPlayer& b, u16 u) { return b.BridgeLayerWillRemoveBridge(u); }, refused },
+		{ "BridgeLayerCantRemoveBridge", [](PL_AIPlayer& b, u16 u) { return b.BridgeLayerCantRemoveBridge(u); }, refused },
+	};
+	for (const Answer& a : answers)
+	{
+		bot->GetAI()->GetObjects().GetUnit(id)->myOrderResponse = PL_CAI_BaseUnit::RESPONSE_PENDING;
+		EXPECT_TRUE(a.myCall(*bot, id)) << a.myHandler;
+		EXPECT_EQ(bot->GetAI()->GetObjects().GetUnit(id)->myOrderResponse, a.myResponse) << a.myHandler;
+	}
 
 	struct Case
 	{

@@ -67,7 +67,3 @@ const TVNG_DifficultyModifiers::Entry& TVNG_DifficultyModifiers::PrivEntryOf(con
 	return PrivEntry(entry->myPlayerType, aRecord.myValue);
 }
 
-f32 TVNG_DifficultyModifiers::GetTAGainRate(s32 aKind, s32 aLevel) const { return PrivEntry(aKind, aLevel).myTAGainRate; }
-f32 TVNG_DifficultyModifiers::GetXPStartValue(s32 aKind, s32 aLevel) const { return PrivEntry(aKind, aLevel).myXPStartValue; }
-f32 TVNG_DifficultyModifiers::GetXPGainRate(s32 aKind, s32 aLevel) const { return PrivEntry(aKind, aLevel).myXPGainRate; }
-f32 TVNG_DifficultyModifiers::GetAPGainRate(s32 aKind, s32 aLevel) const { return PrivEntry(aKind, aLevel).myAPGainRate; }

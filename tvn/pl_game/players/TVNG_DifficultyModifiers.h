@@ -36,16 +36,10 @@ public:
 	// runs out. The caller deletes the table.
 	[[nodiscard]] static TVNG_DifficultyModifiers* Create(s32 aMultiplayerFlag, const Ice* aModifiers);
 
-	// The lookups of one player: aKind its type in the player table, aLevel
-	// its difficulty value. A kind or level out of range is logged and
-	// answers the neutral value.
-	f32 GetTAGainRate(s32 aKind, s32 aLevel) const;
-	f32 GetXPStartValue(s32 aKind, s32 aLevel) const;
-	f32 GetXPGainRate(s32 aKind, s32 aLevel) const;
-	f32 GetAPGainRate(s32 aKind, s32 aLevel) const;
-	// The same for a player record: its kind is its player's type in the
-	// player table, its level the difficulty value it joined with. A record
-	// without a player answers the neutral value.
+	// The lookups of one player record: its kind is its player's type in
+	// the player table, its level the difficulty value it joined with. A
+	// kind or level out of range is logged and answers the neutral value, as
+	// does a record without a player.
 	f32 GetTAGainRate(const PLG_Player& aRecord) const { return PrivEntryOf(aRecord).myTAGainRate; }
 	f32 GetXPStartValue(const PLG_Player& aRecord) const { return PrivEntryOf(aRecord).myXPStartValue; }
 	f32 GetXPGainRate(const PLG_Player& aRecord) const { return PrivEntryOf(aRecord).myXPGainRate; }

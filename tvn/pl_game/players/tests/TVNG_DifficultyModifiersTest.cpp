@@ -2,7 +2,12 @@
 // computer players of a multiplayer match get the data's rates.
 #include "TVNG_DifficultyModifiers.h"
 
+#include "PLCO_PlayerInfo.h"
+#include "PLCO_PlayerInfoTable.h"
+#include "PLCO_TeamPair.h"
 #include "PLG_GameTestSupport.h"
+#include "PLG_Player.h"
+#include "PLG_RecordingPlayer.h"
 
 #include "Ice.h"
 
@@ -36,10 +41,16 @@ namespace
 			PLG_GameTest::TearDown();
 		}
 
+		// The rates of a player record whose player is of type aKind in the
+		// player table and joined with the difficulty value aLevel.
 		static Rates Look(const TVNG_DifficultyModifiers& aTable, s32 aKind, s32 aLevel)
 		{
-			return {aTable.GetTAGainRate(aKind, aLevel), aTable.GetXPStartValue(aKind, aLevel), aTable.GetXPGainRate(aKind, aLevel),
-				aTable.GetAPGainRate(aKind, aLevel)};
+			PLCO_PlayerInfoTable table;
+			table.GetPlayer(0)->myPlayerType = aKind;
+			PLCO_TeamPair teams;
+			PLG_RecordingPlayer player(table, 0, teams, -1.0f);
+			const PLG_Player record(&player, aLevel, 0.0f);
+			return {aTable.GetTAGainRate(record), aTable.GetXPStartValue(record), aTable.GetXPGainRate(record), aTable.GetAPGainRate(record)};
 		}
 		static void ExpectRates(const Rates& aGot, const Rates& anExpected)
 		{
