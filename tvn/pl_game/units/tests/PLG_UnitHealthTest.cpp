@@ -942,15 +942,11 @@ TEST_F(PLG_UnitHealthTest, ANewOwnerTakesTheUnitWithItsTeamAndItsLevelUpStatisti
 	EXPECT_EQ(Stats(2).GetNumLevelUps(typeIndex, 1), enemyLevel1);
 }
 
-TEST_F(PLG_UnitHealthTest, FireBehaviourDropsTheTargetsIsToldAndIsIgnoredByAUnitLeavingThroughARoleChange)
+TEST_F(PLG_UnitHealthTest, FireBehaviourIsToldAndIgnoredByAUnitLeavingThroughARoleChange)
 {
 	PLG_Unit& unit = Make("pierRifles");
-	// A forced attack on the ground is dropped with the new behaviour.
-	ASSERT_TRUE(unit.AttackPosition(unit.GetPosition() + QC_Vector3f(20.0f, 0.0f, 0.0f)));
-	ASSERT_TRUE(unit.GetOrderShooter()->HasTarget());
 	ClearEvents();
 	EXPECT_TRUE(unit.SetFireBehaviour(2));
-	EXPECT_FALSE(unit.GetOrderShooter()->HasTarget());
 	EXPECT_EQ(unit.myFireBehaviour, 2);
 	EXPECT_EQ(Events("UnitSetFireBehaviour"), std::vector<std::string>{"[slot 1] UnitSetFireBehaviour(" + std::to_string(unit.GetUnitId()) + ", 2)"});
 	unit.myIsDyingBecauseOfRoleChange = true;

@@ -190,6 +190,15 @@ TEST_F(PLG_UnitOrdersTest, APatrolSendsTheUnitToTheHeadAndCyclesTheRouteAsItArri
 	EXPECT_TRUE(tank.GetPatrolRoute().IsEmpty());
 }
 
+TEST_F(PLG_UnitOrdersTest, AFireBehaviourDropsTheWeaponsTargets)
+{
+	PLG_Unit& tank = Make("breakwaterTank", 300.0f, 300.0f);
+	EXPECT_TRUE(tank.AttackPosition(QC_Vector3f(340.0f, 0.0f, 300.0f)));
+	myParts.myJournal.clear();
+	EXPECT_TRUE(tank.SetFireBehaviour(1));
+	EXPECT_EQ(Journal("ClearTargets").size(), 1u);
+}
+
 TEST_F(PLG_UnitOrdersTest, QueuedOrdersWaitForTheMoveAndRunInOrder)
 {
 	PLG_Unit& tank = Make("breakwaterTank", 300.0f, 300.0f);
