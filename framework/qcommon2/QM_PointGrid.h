@@ -58,6 +58,10 @@ public:
 	}
 
 	s32 GetCellsPerSide() const { return myFrame.GetCellsPerSide(); }
+	// The objects listed in one cell (a row and column of the frame), in
+	// their stored order: an owner that tests its objects itself walks the
+	// cells a search would visit.
+	const QC_GrowingArray<T>& GetCellObjects(s32 aRow, s32 aColumn) const { return myCells.At(aRow, aColumn); }
 	QC_GrowingArray<T>& GetGlobalObjects() { return myGlobalObjects; }
 	const QC_GrowingArray<T>& GetGlobalObjects() const { return myGlobalObjects; }
 
@@ -160,6 +164,14 @@ public:
 			(void)aResult.Add(myGlobalObjects.GetData()[i]);
 		PrivFind(aResult, aRadius, aCentre, false);
 	}
+	// The cells FindInCircle visits for the same arguments, first and last
+	// row (someRows) and column (someColumns), for an owner that walks them
+	// (GetCellObjects) with a test of its own in the same order; false, with
+	// FindInCircle's error lines, when it visits none.
+	bool GetCircleCells(float aRadius, const QC_Vector3f& aCentre, s32* someRows, s32* someColumns) const
+	{
+		return PrivSearchCells(aRadius, aCentre, false, someRows, someColumns);
+	}
 	void FindInSphere(QC_GrowingArray<T>& aResult, float aRadius, const QC_Vector3f& aCentre) const
 	{
 		for (s32 i = 0; i < myGlobalObjects.Count(); ++i)
@@ -240,12 +252,16 @@ private:
 		someColumns[1] = bounds[3] < someColumns[1] ? bounds[3] : someColumns[1];
 	}
 
-	void PrivFind(QC_GrowingArray<T>& aResult, float aRadius, const QC_Vector3f& aCentre, bool aSphereFlag) const
+	// The first and last rows and columns of the cells a search visits:
+	// those within the reach in whole cells of the centre's (clamped) cell,
+	// the sphere form one more; false (with an error line but for a centre
+	// that cannot be placed, which GetClampedCell reports) when there are none.
+	bool PrivSearchCells(float aRadius, const QC_Vector3f& aCentre, bool aSphereFlag, s32* someRows, s32* someColumns) const
 	{
 		if (!myFrame.IsSetUp())
 		{
 			QC_ERROR("Point grid used before it was set up");
-			return;
+			return false;
 		}
 		// The reach in cells; the sphere form takes one more than whole.
 		const float reachX = myFrame.GetReciprocalX() * aRadius;
@@ -257,24 +273,31 @@ private:
 			!QM_GridFrame::TruncateToIndex(aSphereFlag ? reachZ + 1.0f : std::ceil(reachZ), columnReach))
 		{
 			QC_ERROR("Point grid query radius %g refused: not finite or too large", aRadius);
-			return;
+			return false;
 		}
 		// The centre's cell is clamped as an object's is, so that objects
 		// clamped into the border cells are found from a centre beyond them.
 		if (!myFrame.GetClampedCell(aCentre.x, aCentre.z, centre))
-			return;
+			return false;
 		const s32 last = myFrame.GetCellsPerSide() - 1;
-		const s32 firstRow = centre.myRow - rowReach < 0 ? 0 : centre.myRow - rowReach;
-		const s32 lastRow = centre.myRow + rowReach > last ? last : centre.myRow + rowReach;
-		const s32 firstColumn = centre.myColumn - columnReach < 0 ? 0 : centre.myColumn - columnReach;
-		const s32 lastColumn = centre.myColumn + columnReach > last ? last : centre.myColumn + columnReach;
+		someRows[0] = centre.myRow - rowReach < 0 ? 0 : centre.myRow - rowReach;
+		someRows[1] = centre.myRow + rowReach > last ? last : centre.myRow + rowReach;
+		someColumns[0] = centre.myColumn - columnReach < 0 ? 0 : centre.myColumn - columnReach;
+		someColumns[1] = centre.myColumn + columnReach > last ? last : centre.myColumn + columnReach;
 		// The circle form keeps of these cells those that its bounds overlap
 		// (see PrivClipToBounds): a circle much smaller than a cell then
 		// visits one to four cells instead of nine, with the same result.
-		s32 rows[2] = {firstRow, lastRow};
-		s32 columns[2] = {firstColumn, lastColumn};
 		if (!aSphereFlag && aRadius >= 0.0f)
-			PrivClipToBounds(aRadius, aCentre, rows, columns);
+			PrivClipToBounds(aRadius, aCentre, someRows, someColumns);
+		return true;
+	}
+
+	void PrivFind(QC_GrowingArray<T>& aResult, float aRadius, const QC_Vector3f& aCentre, bool aSphereFlag) const
+	{
+		s32 rows[2];
+		s32 columns[2];
+		if (!PrivSearchCells(aRadius, aCentre, aSphereFlag, rows, columns))
+			return;
 		const float radius2 = aRadius * aRadius;
 		for (s32 row = rows[0]; row <= rows[1]; ++row)
 		{

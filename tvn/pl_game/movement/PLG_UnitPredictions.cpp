@@ -32,7 +32,6 @@ PLG_UnitPredictions::PLG_UnitPredictions(f32 aMin, f32 aMax)
 	}
 	myMovingGrid.myEntries = myMovingEntries;
 	myVehicleGrid.myEntries = myVehicleEntries;
-	myGridResult.Init(64, 64);
 }
 
 void PLG_UnitPredictions::PrivFile(OrderedGrid& aGrid, Entry& anEntry, bool aListFlag)
@@ -166,11 +165,27 @@ void PLG_UnitPredictions::Predict(PLG_Unit& aUnit, bool aUseBFlag, f32 aTime)
 void PLG_UnitPredictions::PrivCollect(const Grid& aGrid, QC_GrowingArray<const PLG_PredictedState*>& aList, const QC_Vector3f& aPosition,
 	s32 aCategory, f32 aRadius)
 {
-	(void)myGridResult.SetSize(0);
-	aGrid.FindInCircle(myGridResult, aRadius + myLargestRadius, aPosition);
-	for (s32 i = 0; i < myGridResult.Count(); ++i)
+	// The grid's circle search of the widest reach, walked here cell by cell
+	// in its order with both tests on each state at once: the same states in
+	// the same order, without the list in between.
+	const f32 searchRadius = aRadius + myLargestRadius;
+	const f32 searchRadius2 = searchRadius * searchRadius;
+	const auto collect = [&](const Entry* anEntry) {
+		const PLG_PredictedState& state = *anEntry->myState;
+		const f32 dx = state.myPosition.x - aPosition.x;
+		const f32 dz = state.myPosition.z - aPosition.z;
+		const f32 distance2 = dx * dx + dz * dz;
+		if (!(searchRadius2 >= distance2) || (aCategory == CATEGORY_COPTERS) != (myCategories[state.myUnitId] == CATEGORY_COPTERS))
+			return;
+		const f32 reach = state.myRadius + aRadius;
+		if (distance2 <= reach * reach)
+			(void)aList.Add(&state);
+	};
+	const QC_GrowingArray<Entry*>& globals = aGrid.GetGlobalObjects();
+	for (s32 i = 0; i < globals.Count(); ++i)
 	{
-		const PLG_PredictedState& state = *myGridResult[i]->myState;
+		// Listed whatever their distance.
+		const PLG_PredictedState& state = *globals[i]->myState;
 		const s32 category = myCategories[state.myUnitId];
 		if ((aCategory == CATEGORY_COPTERS) != (category == CATEGORY_COPTERS))
 			continue;
@@ -179,6 +194,19 @@ void PLG_UnitPredictions::PrivCollect(const Grid& aGrid, QC_GrowingArray<const P
 		const f32 reach = state.myRadius + aRadius;
 		if (dx * dx + dz * dz <= reach * reach)
 			(void)aList.Add(&state);
+	}
+	s32 rows[2];
+	s32 columns[2];
+	if (!aGrid.GetCircleCells(searchRadius, aPosition, rows, columns))
+		return;
+	for (s32 row = rows[0]; row <= rows[1]; ++row)
+	{
+		for (s32 column = columns[0]; column <= columns[1]; ++column)
+		{
+			const QC_GrowingArray<Entry*>& cell = aGrid.GetCellObjects(row, column);
+			for (s32 i = 0; i < cell.Count(); ++i)
+				collect(cell.GetData()[i]);
+		}
 	}
 }
 

@@ -102,7 +102,6 @@ private:
 	Entry myVehicleEntries[MAX_UNITS];
 	OrderedGrid myMovingGrid;
 	OrderedGrid myVehicleGrid;
-	QC_GrowingArray<Entry*> myGridResult;
 	// The largest radius of a filed state: the grids are searched that much
 	// further out.
 	f32 myLargestRadius;

@@ -658,6 +658,9 @@ public:
 	// it, several times for each pair of units the avoidance tests.
 	PLG_MoverPart* myMoverPart = nullptr;
 	PLG_UnitParasite* myShooter;
+	// myShooter as the orders see it (null when it takes none), found once
+	// as the part is attached: every unit frame asks for it.
+	PLG_OrderShooter* myOrderShooter = nullptr;
 	PLG_UnitParasite* myBlower;
 	PLG_UnitParasite* myStealth;
 	PLG_UnitParasite* myBridgeLayer;

@@ -66,7 +66,7 @@ namespace
 }
 
 PLG_OrderMover* PLG_Unit::GetOrderMover() const { return locOrderPart<PLG_OrderMover>(myMover); }
-PLG_OrderShooter* PLG_Unit::GetOrderShooter() const { return locOrderPart<PLG_OrderShooter>(myShooter); }
+PLG_OrderShooter* PLG_Unit::GetOrderShooter() const { return myOrderShooter; }
 PLG_OrderContainer* PLG_Unit::GetOrderContainer() const { return locOrderPart<PLG_OrderContainer>(myContainer); }
 PLG_OrderBridgeLayer* PLG_Unit::GetOrderBridgeLayer() const { return locOrderPart<PLG_OrderBridgeLayer>(myBridgeLayer); }
 PLG_OrderResident* PLG_Unit::GetOrderResident() const { return locOrderPart<PLG_OrderResident>(myResident); }

@@ -42,6 +42,8 @@ bool PLG_Unit::PrivInfestPart(const Ice* anEntry, u32 aType, u32 anInstanceId)
 		*slot = part;
 	if (slot == &myMover)
 		myMoverPart = dynamic_cast<PLG_MoverPart*>(part);
+	if (slot == &myShooter)
+		myOrderShooter = dynamic_cast<PLG_OrderShooter*>(part);
 	return true;
 }
 
