@@ -84,29 +84,33 @@ namespace
 		return f;
 	}
 
-	// What anOwn loses while it kills anOther, with aFirePower(attacker,
-	// target, live flag, linked value) for the fire power.
-	template <typename FirePower>
-	f32 locExchangeValue(const PL_CAI_RatedUnit& anOwn, const PL_CAI_RatedUnit& anOther, FirePower&& aFirePower)
+	// Whether anOther can attack anOwn's class: otherwise (or without both
+	// types) the exchange value is 0.
+	bool locOtherCanHitOwn(const PL_CAI_Type* anOwn, const PL_CAI_Type* anOther)
 	{
-		if (!anOwn.myType || !anOther.myType)
-			return 0.0f;
-		const PL_CAI_Type& own = *anOwn.myType;
-		const PL_CAI_Type& other = *anOther.myType;
-		const s32 ownClass = own.myTargetClass;
-		if (ownClass < 0 || ownClass >= PL_CAI_Type::NUM_TARGET_CLASSES || !other.myCanHitClassFlags[ownClass])
-			return 0.0f;
-		const f32 b = aFirePower(other, own, anOwn.myAttackTargetId != -1, anOwn.myLinkedValue);
-		const f32 c = aFirePower(own, other, anOther.myAttackTargetId != -1, anOther.myLinkedValue);
-		const s32 otherClass = other.myTargetClass;
-		const bool ownCanHit = otherClass >= 0 && otherClass < PL_CAI_Type::NUM_TARGET_CLASSES && own.myCanHitClassFlags[otherClass];
-		if (ownCanHit && c != 0.0f)
+		if (!anOwn || !anOther)
+			return false;
+		const s32 ownClass = anOwn->myTargetClass;
+		return ownClass >= 0 && ownClass < PL_CAI_Type::NUM_TARGET_CLASSES && anOther->myCanHitClassFlags[ownClass];
+	}
+
+	bool locOwnCanHitOther(const PL_CAI_Type& anOwn, const PL_CAI_Type& anOther)
+	{
+		const s32 otherClass = anOther.myTargetClass;
+		return otherClass >= 0 && otherClass < PL_CAI_Type::NUM_TARGET_CLASSES && anOwn.myCanHitClassFlags[otherClass];
+	}
+
+	// What a unit loses while it kills anOther of anOtherHealth: anOtherOnOwn
+	// and anOwnOnOther the two fire powers.
+	f32 locExchangeValue(f32 anOtherOnOwn, f32 anOwnOnOther, bool anOwnCanHitFlag, s32 anOtherHealth)
+	{
+		if (anOwnCanHitFlag && anOwnOnOther != 0.0f)
 		{
-			const f32 x = f32(anOther.myHealth) / std::max(c, 0.1f);
+			const f32 x = f32(anOtherHealth) / std::max(anOwnOnOther, 0.1f);
 			if (x <= 100.0f)
-				return x * b;
+				return x * anOtherOnOwn;
 		}
-		return 100.0f * b;
+		return 100.0f * anOtherOnOwn;
 	}
 }
 
@@ -146,9 +150,13 @@ f32 PL_CAI_CombatRatings::GetFirePower(const PL_CAI_Type& anAttacker, const PL_C
 
 f32 PL_CAI_CombatRatings::GetExchangeValue(const PL_CAI_RatedUnit& anOwn, const PL_CAI_RatedUnit& anOther, const PL_CAI_UnitStatistics* someStatistics)
 {
-	return locExchangeValue(anOwn, anOther, [someStatistics](const PL_CAI_Type& anAttacker, const PL_CAI_Type& aTarget, bool aLiveFlag, f32 aLinkedValue) {
-		return GetFirePower(anAttacker, aTarget, aLiveFlag, aLinkedValue, someStatistics);
-	});
+	if (!locOtherCanHitOwn(anOwn.myType, anOther.myType))
+		return 0.0f;
+	const PL_CAI_Type& own = *anOwn.myType;
+	const PL_CAI_Type& other = *anOther.myType;
+	const f32 b = GetFirePower(other, own, anOwn.myAttackTargetId != -1, anOwn.myLinkedValue, someStatistics);
+	const f32 c = GetFirePower(own, other, anOther.myAttackTargetId != -1, anOther.myLinkedValue, someStatistics);
+	return locExchangeValue(b, c, locOwnCanHitOther(own, other), anOther.myHealth);
 }
 
 f32 PL_CAI_CombatRatings::GetStrength(const PL_CAI_RatedUnit& aUnit, const PL_CAI_UnitStatistics* someStatistics)
@@ -204,50 +212,58 @@ PL_CAI_RatedUnit PL_CAI_CombatRatings::Describe(const PL_CAI_GameUnit& aUnit)
 	return rated;
 }
 
-PL_CAI_FirePowerCache::PL_CAI_FirePowerCache(const PL_CAI_UnitStatistics* someStatistics)
+PL_CAI_ExchangeTable::PL_CAI_ExchangeTable(const PL_CAI_UnitStatistics* someStatistics)
 	: myStatistics(someStatistics)
-	, myTypeCount(someStatistics ? someStatistics->myTypes.size() : 0)
-	, myTypes(myTypeCount, nullptr)
-	, myBases(myTypeCount * myTypeCount * 2)
 {
 }
 
-bool PL_CAI_FirePowerCache::PrivIsCached(const PL_CAI_Type& aType)
+s32 PL_CAI_ExchangeTable::GetKind(const PL_CAI_RatedUnit& aUnit)
 {
-	// A negative id turns into one far above the count.
-	const size_t id = size_t(aType.myTypeId);
-	if (id >= myTypeCount)
-		return false;
-	const PL_CAI_Type*& cached = myTypes[id];
-	if (!cached)
-		cached = &aType;
-	return cached == &aType;
-}
-
-f32 PL_CAI_FirePowerCache::PrivBase(const PL_CAI_Type& anAttacker, const PL_CAI_Type& aTarget, bool aLiveFlag)
-{
-	Base& base = myBases[(size_t(anAttacker.myTypeId) * myTypeCount + size_t(aTarget.myTypeId)) * 2 + (aLiveFlag ? 1 : 0)];
-	if (!base.myKnownFlag)
+	const bool liveFlag = aUnit.myAttackTargetId != -1;
+	for (size_t i = 0; i < myKinds.size(); ++i)
 	{
-		base.myValue = locBaseFirePower(anAttacker, aTarget, aLiveFlag, myStatistics);
-		base.myKnownFlag = true;
+		const Kind& kind = myKinds[i];
+		if (kind.myType == aUnit.myType && kind.myLiveFlag == liveFlag && kind.myLinkedValue == aUnit.myLinkedValue)
+			return s32(i);
 	}
-	return base.myValue;
+	myKinds.push_back({ aUnit.myType, liveFlag, aUnit.myLinkedValue });
+	if (myKinds.size() > myStride)
+	{
+		// Twice the stride, the pairs known so far moved to their new places.
+		const size_t stride = std::max<size_t>(8, 2 * myStride);
+		std::vector<Pair> pairs(stride * stride);
+		for (size_t own = 0; own < myStride; ++own)
+			std::copy_n(myPairs.begin() + std::ptrdiff_t(own * myStride), myStride, pairs.begin() + std::ptrdiff_t(own * stride));
+		myPairs.swap(pairs);
+		myStride = stride;
+	}
+	return s32(myKinds.size() - 1);
 }
 
-f32 PL_CAI_FirePowerCache::GetFirePower(const PL_CAI_Type& anAttacker, const PL_CAI_Type& aTarget, bool aLiveFlag, f32 aLinkedValue)
+f32 PL_CAI_ExchangeTable::GetExchangeValue(s32 anOwnKind, s32 anOtherKind, s32 anOtherHealth)
 {
-	if (!PrivIsCached(anAttacker) || !PrivIsCached(aTarget))
-		return PL_CAI_CombatRatings::GetFirePower(anAttacker, aTarget, aLiveFlag, aLinkedValue, myStatistics);
-	return locFirePower(PrivBase(anAttacker, aTarget, aLiveFlag), aTarget, aLiveFlag, aLinkedValue);
+	Pair& pair = myPairs[size_t(anOwnKind) * myStride + size_t(anOtherKind)];
+	if (!pair.myKnownFlag)
+	{
+		const Kind& own = myKinds[size_t(anOwnKind)];
+		const Kind& other = myKinds[size_t(anOtherKind)];
+		pair.myNoneFlag = !locOtherCanHitOwn(own.myType, other.myType);
+		if (!pair.myNoneFlag)
+		{
+			pair.myOtherOnOwn = PL_CAI_CombatRatings::GetFirePower(*other.myType, *own.myType, own.myLiveFlag, own.myLinkedValue, myStatistics);
+			pair.myOwnOnOther = PL_CAI_CombatRatings::GetFirePower(*own.myType, *other.myType, other.myLiveFlag, other.myLinkedValue, myStatistics);
+			pair.myOwnCanHitFlag = locOwnCanHitOther(*own.myType, *other.myType);
+		}
+		pair.myKnownFlag = true;
+	}
+	if (pair.myNoneFlag)
+		return 0.0f;
+	return locExchangeValue(pair.myOtherOnOwn, pair.myOwnOnOther, pair.myOwnCanHitFlag, anOtherHealth);
 }
 
-f32 PL_CAI_FirePowerCache::GetExchangeValue(const PL_CAI_RatedUnit& anOwn, const PL_CAI_RatedUnit& anOther)
+void PL_CAI_ExchangeTable::GetExchangeValuesAgainst(s32 anOtherKind, s32 anOtherHealth, std::vector<f32>& someValues)
 {
-	// Both types are checked once for the two fire powers.
-	if (!anOwn.myType || !anOther.myType || !PrivIsCached(*anOwn.myType) || !PrivIsCached(*anOther.myType))
-		return PL_CAI_CombatRatings::GetExchangeValue(anOwn, anOther, myStatistics);
-	return locExchangeValue(anOwn, anOther, [this](const PL_CAI_Type& anAttacker, const PL_CAI_Type& aTarget, bool aLiveFlag, f32 aLinkedValue) {
-		return locFirePower(PrivBase(anAttacker, aTarget, aLiveFlag), aTarget, aLiveFlag, aLinkedValue);
-	});
+	someValues.resize(myKinds.size());
+	for (size_t own = 0; own < myKinds.size(); ++own)
+		someValues[own] = GetExchangeValue(s32(own), anOtherKind, anOtherHealth);
 }

@@ -14,7 +14,7 @@
 // 0, army average 1, every table rating 0 except the defence rating, which
 // is computed.
 //
-// Pure functions of their arguments; any thread. PL_CAI_FirePowerCache gives
+// Pure functions of their arguments; any thread. PL_CAI_ExchangeTable gives
 // the same figures for a pass over many pairs of units; one thread at a time.
 #pragma once
 
@@ -79,43 +79,49 @@ public:
 	static PL_CAI_RatedUnit Describe(const PL_CAI_GameUnit& aUnit);
 };
 
-// The fire power and exchange values of PL_CAI_CombatRatings for one pass
-// over many pairs of units: the fire power before the target's linked value
-// is worked out once per attacker type, target type and live flag, and every
-// figure is the one the plain functions give. The types and the statistics
-// must not change while it lives. Types are told apart by their type id,
-// which indexes the statistics' table; a type outside that table, and a
-// second type object under an id already seen, are worked out each time.
-class PL_CAI_FirePowerCache
+// The exchange values of PL_CAI_CombatRatings for one pass over many pairs
+// of units, by unit kind: units of one type object, attack state (an attack
+// target or none) and linked value differ in the exchange value only by
+// their health, so the two fire powers of each pair of kinds are worked out
+// once and every figure is the one the plain function gives. The types and
+// the statistics must not change while it lives; one thread at a time.
+class PL_CAI_ExchangeTable
 {
 public:
-	explicit PL_CAI_FirePowerCache(const PL_CAI_UnitStatistics* someStatistics);
+	explicit PL_CAI_ExchangeTable(const PL_CAI_UnitStatistics* someStatistics);
 
-	// As PL_CAI_CombatRatings::GetFirePower with the statistics given above.
-	f32 GetFirePower(const PL_CAI_Type& anAttacker, const PL_CAI_Type& aTarget, bool aLiveFlag, f32 aLinkedValue);
-	// As PL_CAI_CombatRatings::GetExchangeValue with the statistics given
-	// above.
-	f32 GetExchangeValue(const PL_CAI_RatedUnit& anOwn, const PL_CAI_RatedUnit& anOther);
+	// aUnit's kind, a small index from 0 on (a kind is listed at its first
+	// sight).
+	s32 GetKind(const PL_CAI_RatedUnit& aUnit);
+	// As PL_CAI_CombatRatings::GetExchangeValue for a unit of anOwnKind
+	// against one of anOtherKind with anOtherHealth.
+	f32 GetExchangeValue(s32 anOwnKind, s32 anOtherKind, s32 anOtherHealth);
+	// The exchange value of a unit of every kind listed so far (by kind)
+	// against one of anOtherKind with anOtherHealth.
+	void GetExchangeValuesAgainst(s32 anOtherKind, s32 anOtherHealth, std::vector<f32>& someValues);
 
 private:
-	struct Base
+	struct Kind
 	{
-		f32 myValue = 0.0f;
+		const PL_CAI_Type* myType = nullptr;
+		bool myLiveFlag = false;
+		f32 myLinkedValue = 1.0f;
+	};
+	// What the exchange value of two kinds reads besides the other's
+	// health.
+	struct Pair
+	{
+		f32 myOtherOnOwn = 0.0f;
+		f32 myOwnOnOther = 0.0f;
+		bool myOwnCanHitFlag = false;
+		// The other cannot attack own's class (or a type is missing): 0.
+		bool myNoneFlag = true;
 		bool myKnownFlag = false;
 	};
 
-	// aType's figures are kept: its id is in the table and it is the type
-	// object first seen under that id.
-	bool PrivIsCached(const PL_CAI_Type& aType);
-	// The fire power before the linked value, of two cached types.
-	f32 PrivBase(const PL_CAI_Type& anAttacker, const PL_CAI_Type& aTarget, bool aLiveFlag);
-
 	const PL_CAI_UnitStatistics* myStatistics;
-	// The statistics' table size: the type ids cached are below it.
-	size_t myTypeCount;
-	// Per type id, the type object cached under it (null before its first
-	// use).
-	std::vector<const PL_CAI_Type*> myTypes;
-	// Per attacker type id, target type id and live flag.
-	std::vector<Base> myBases;
+	std::vector<Kind> myKinds;
+	// Per own kind x myStride + other kind; the stride grows with the kinds.
+	std::vector<Pair> myPairs;
+	size_t myStride = 0;
 };

@@ -89,24 +89,27 @@ namespace
 	}
 
 	// What the loops over pairs of units read of one unit, read once before
-	// them: as the ratings see it, its fire power, its target class and the
-	// classes it can hit (bit c for class c).
+	// them: as the ratings see it, its kind in the pass's exchange table,
+	// its fire power, its target class and the classes it can hit (bit c for
+	// class c).
 	struct PairUnit
 	{
 		PL_CAI_RatedUnit myRating;
+		s32 myKind = 0;
 		f32 myFirePower = 0.0f;
 		s32 myTargetClass = PL_CAI_Type::TARGET_GROUND;
 		u32 myHitClasses = 0;
 	};
 
 	template <typename Units>
-	void locDescribePairUnits(const Units& someUnits, std::vector<PairUnit>& somePairUnits)
+	void locDescribePairUnits(const Units& someUnits, PL_CAI_ExchangeTable& someExchanges, std::vector<PairUnit>& somePairUnits)
 	{
 		somePairUnits.clear();
 		for (const PL_CAI_GameUnit* unit : someUnits)
 		{
 			PairUnit& pairUnit = somePairUnits.emplace_back();
 			pairUnit.myRating = PL_CAI_CombatRatings::Describe(*unit);
+			pairUnit.myKind = someExchanges.GetKind(pairUnit.myRating);
 			pairUnit.myFirePower = Unit::FirePower(*unit);
 			pairUnit.myTargetClass = locTargetClass(*unit);
 			for (s32 c = 0; c < PL_CAI_Type::NUM_TARGET_CLASSES; ++c)
@@ -122,52 +125,45 @@ namespace
 		return aClass >= 0 && aClass < PL_CAI_Type::NUM_TARGET_CLASSES && (aUnit.myHitClasses & (1u << aClass)) != 0;
 	}
 
-	// The damage aDefender deals to anAttacker while anAttacker kills it.
-	f32 locExchange(PL_CAI_FirePowerCache& someRatings, const PairUnit& anAttacker, const PairUnit& aDefender)
+	// The damage aDefender deals to a unit of every kind (by kind) while that
+	// unit kills it.
+	void locExchangesAgainst(PL_CAI_ExchangeTable& someExchanges, const PairUnit& aDefender, std::vector<f32>& someValues)
 	{
-		return someRatings.GetExchangeValue(anAttacker.myRating, aDefender.myRating);
+		someExchanges.GetExchangeValuesAgainst(aDefender.myKind, aDefender.myRating.myHealth, someValues);
 	}
 
-	// The exchange values between an enemy group's members and the friends
-	// near it, both ways, each worked out at its first use: the loops of the
-	// target classes meet the same pairs again.
-	class PairExchanges
+	// A sum over the other side that a unit's kind and health decide (the
+	// exchange values and the classes it can hit): units alike take the
+	// figure the first of them got, summed in the same order.
+	class KindSums
 	{
 	public:
-		PairExchanges(PL_CAI_FirePowerCache& someRatings, const std::vector<PairUnit>& someMembers, const std::vector<PairUnit>& someFriends)
-			: myRatings(someRatings)
-			, myMembers(someMembers)
-			, myFriends(someFriends)
+		void Clear()
 		{
+			for (std::vector<std::pair<s32, f32>>& sums : myByKind)
+				sums.clear();
 		}
-
-		void Reset()
+		// The figure of aUnit, summed by aSum() at the first unit alike.
+		template <typename Sum>
+		f32 Get(const PairUnit& aUnit, Sum&& aSum)
 		{
-			const size_t count = myMembers.size() * myFriends.size() * 2;
-			myValues.resize(count);
-			myKnownFlags.assign(count, 0);
-		}
-
-		// aMember as the attacker of aFriend, or aFriend as aMember's with
-		// aFriendAttacksFlag.
-		f32 Get(size_t aMember, size_t aFriend, bool aFriendAttacksFlag)
-		{
-			const size_t index = (aMember * myFriends.size() + aFriend) * 2 + (aFriendAttacksFlag ? 1 : 0);
-			if (!myKnownFlags[index])
+			const size_t kind = size_t(aUnit.myKind);
+			if (kind >= myByKind.size())
+				myByKind.resize(kind + 1);
+			std::vector<std::pair<s32, f32>>& sums = myByKind[kind];
+			const s32 health = aUnit.myRating.myHealth;
+			for (const std::pair<s32, f32>& known : sums)
 			{
-				myValues[index] = aFriendAttacksFlag ? locExchange(myRatings, myFriends[aFriend], myMembers[aMember])
-													 : locExchange(myRatings, myMembers[aMember], myFriends[aFriend]);
-				myKnownFlags[index] = 1;
+				if (known.first == health)
+					return known.second;
 			}
-			return myValues[index];
+			const f32 sum = aSum();
+			sums.emplace_back(health, sum);
+			return sum;
 		}
 
 	private:
-		PL_CAI_FirePowerCache& myRatings;
-		const std::vector<PairUnit>& myMembers;
-		const std::vector<PairUnit>& myFriends;
-		std::vector<f32> myValues;
-		std::vector<u8> myKnownFlags;
+		std::vector<std::vector<std::pair<s32, f32>>> myByKind;
 	};
 
 	// Which units a list holds, by unit id: a unit is listed once however
@@ -403,11 +399,13 @@ bool PL_CAI_Platoon::CompareForces(const std::vector<PL_CAI_GameUnit*>& someOwn,
 		const f32 f = aUnit.myFirePower;
 		return type && type->myMovementClass == PL_CAI_Type::MOVEMENT_INFANTRY ? f * locInfantryShare : f;
 	};
-	PL_CAI_FirePowerCache ratings(myCommanderData->myUnitStatistics);
+	PL_CAI_ExchangeTable exchanges(myCommanderData->myUnitStatistics);
 	std::vector<PairUnit> own;
 	std::vector<PairUnit> enemies;
-	locDescribePairUnits(someOwn, own);
-	locDescribePairUnits(someEnemies, enemies);
+	locDescribePairUnits(someOwn, exchanges, own);
+	locDescribePairUnits(someEnemies, exchanges, enemies);
+	KindSums sums;
+	std::vector<f32> byKind;
 	f32 enemyAgainst[3] = {};
 	f32 ownAgainst[3] = {};
 	for (s32 c = 0; c < NUM_TARGET_CLASSES; ++c)
@@ -436,11 +434,16 @@ bool PL_CAI_Platoon::CompareForces(const std::vector<PL_CAI_GameUnit*>& someOwn,
 		f32 d = 0.0f;
 		if (enemyAgainst[c] > 0.0f)
 		{
-			for (const PairUnit& e : enemies)
-			{
-				if (locCanHit(e, c) && locCanHit(u, e.myTargetClass))
-					d += locExchange(ratings, e, u) * firePower(e) / enemyAgainst[c];
-			}
+			d = sums.Get(u, [&]() {
+				locExchangesAgainst(exchanges, u, byKind);
+				f32 sum = 0.0f;
+				for (const PairUnit& e : enemies)
+				{
+					if (locCanHit(e, c) && locCanHit(u, e.myTargetClass))
+						sum += byKind[size_t(e.myKind)] * firePower(e) / enemyAgainst[c];
+				}
+				return sum;
+			});
 		}
 		else
 			d = firePower(u);
@@ -449,6 +452,7 @@ bool PL_CAI_Platoon::CompareForces(const std::vector<PL_CAI_GameUnit*>& someOwn,
 		if (d > 0.0f)
 			++ownCount[c];
 	}
+	sums.Clear();
 	for (size_t i = 0; i < enemies.size(); ++i)
 	{
 		const PairUnit& e = enemies[i];
@@ -459,11 +463,16 @@ bool PL_CAI_Platoon::CompareForces(const std::vector<PL_CAI_GameUnit*>& someOwn,
 		f32 d = 0.0f;
 		if (ownAgainst[c] > 0.0f)
 		{
-			for (const PairUnit& u : own)
-			{
-				if (locCanHit(u, c) && locCanHit(e, u.myTargetClass))
-					d += locExchange(ratings, u, e) * firePower(u) / ownAgainst[c];
-			}
+			d = sums.Get(e, [&]() {
+				locExchangesAgainst(exchanges, e, byKind);
+				f32 sum = 0.0f;
+				for (const PairUnit& u : own)
+				{
+					if (locCanHit(u, c) && locCanHit(e, u.myTargetClass))
+						sum += byKind[size_t(u.myKind)] * firePower(u) / ownAgainst[c];
+				}
+				return sum;
+			});
 		}
 		else
 			d = firePower(e);
@@ -551,12 +560,14 @@ void PL_CAI_Platoon::AssessEnemyGroups(const std::vector<s32>& someRequestedUnit
 {
 	std::vector<DangerPoint> points;
 	const f32 margin = 0.0f;
-	// The same few unit types meet in every group: their fire power against
+	// The same few unit kinds meet in every group: their fire power against
 	// each other is worked out once for the whole assessment.
-	PL_CAI_FirePowerCache ratings(myCommanderData->myUnitStatistics);
+	PL_CAI_ExchangeTable exchanges(myCommanderData->myUnitStatistics);
 	std::vector<PairUnit> memberUnits;
 	std::vector<PairUnit> friendUnits;
-	PairExchanges exchanges(ratings, memberUnits, friendUnits);
+	KindSums friendSums;
+	KindSums memberSums;
+	std::vector<f32> byKind;
 	std::vector<const PL_CAI_GameUnit*> friends;
 	UnitSet friendSet;
 	// The requested units, sorted for the look-ups.
@@ -608,9 +619,8 @@ void PL_CAI_Platoon::AssessEnemyGroups(const std::vector<s32>& someRequestedUnit
 		f32 ratios[3] = {};
 		u8 unengaged = 0;
 		const f32 awareness = locAwareness(*myCommanderData, centre);
-		locDescribePairUnits(members, memberUnits);
-		locDescribePairUnits(friends, friendUnits);
-		exchanges.Reset();
+		locDescribePairUnits(members, exchanges, memberUnits);
+		locDescribePairUnits(friends, exchanges, friendUnits);
 		for (s32 c = 0; c < NUM_TARGET_CLASSES; ++c)
 		{
 			f32 memberPower = 0.0f;
@@ -625,6 +635,8 @@ void PL_CAI_Platoon::AssessEnemyGroups(const std::vector<s32>& someRequestedUnit
 				if (locCanHit(u, c))
 					friendPower += u.myFirePower;
 			}
+			friendSums.Clear();
+			memberSums.Clear();
 			f32 score = 0.0f;
 			s32 friendCount = 0;
 			for (size_t j = 0; j < friendUnits.size(); ++j)
@@ -635,12 +647,16 @@ void PL_CAI_Platoon::AssessEnemyGroups(const std::vector<s32>& someRequestedUnit
 				f32 d = 0.0f;
 				if (memberPower > 0.0f)
 				{
-					for (size_t i = 0; i < memberUnits.size(); ++i)
-					{
-						const PairUnit& e = memberUnits[i];
-						if (locCanHit(e, c) && locCanHit(u, e.myTargetClass))
-							d += exchanges.Get(i, j, false) * e.myFirePower / memberPower;
-					}
+					d = friendSums.Get(u, [&]() {
+						locExchangesAgainst(exchanges, u, byKind);
+						f32 sum = 0.0f;
+						for (const PairUnit& e : memberUnits)
+						{
+							if (locCanHit(e, c) && locCanHit(u, e.myTargetClass))
+								sum += byKind[size_t(e.myKind)] * e.myFirePower / memberPower;
+						}
+						return sum;
+					});
 				}
 				else
 					d = u.myFirePower;
@@ -660,12 +676,16 @@ void PL_CAI_Platoon::AssessEnemyGroups(const std::vector<s32>& someRequestedUnit
 				f32 d = 0.0f;
 				if (friendPower > 0.0f)
 				{
-					for (size_t j = 0; j < friendUnits.size(); ++j)
-					{
-						const PairUnit& u = friendUnits[j];
-						if (locCanHit(u, c) && locCanHit(e, u.myTargetClass))
-							d += exchanges.Get(i, j, true) * u.myFirePower / friendPower;
-					}
+					d = memberSums.Get(e, [&]() {
+						locExchangesAgainst(exchanges, e, byKind);
+						f32 sum = 0.0f;
+						for (const PairUnit& u : friendUnits)
+						{
+							if (locCanHit(u, c) && locCanHit(e, u.myTargetClass))
+								sum += byKind[size_t(u.myKind)] * u.myFirePower / friendPower;
+						}
+						return sum;
+					});
 				}
 				else
 					d = e.myFirePower;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -185,7 +186,7 @@ TEST(PL_CAI_CombatRatings, StrengthAndHealthRatioReadTheStatisticsTable)
 	EXPECT_FALSE(statistics.myBuiltFlag);
 }
 
-TEST(PL_CAI_CombatRatings, TheFirePowerCacheGivesThePlainFunctionsFiguresForEveryPairAndEveryCall)
+TEST(PL_CAI_CombatRatings, TheExchangeTableGivesThePlainFunctionsFiguresForEveryPairOfKindsAndEveryHealth)
 {
 	PL_CAI_UnitStatistics statistics;
 	statistics.myMedianMaxRange = 60.0f;
@@ -206,36 +207,47 @@ TEST(PL_CAI_CombatRatings, TheFirePowerCacheGivesThePlainFunctionsFiguresForEver
 	PL_CAI_Type negative = outside;
 	negative.myTypeId = -1;
 
-	const PL_CAI_Type* types[] = { &rifle, &tank, &flyer, &otherTank, &outside, &negative };
-	const f32 linkedValues[] = { 1.0f, 0.5f, 0.0f };
+	// Every type (and none) with and without an attack target and with
+	// three linked values: more kinds than the table's first stride.
+	std::vector<PL_CAI_RatedUnit> units;
+	for (const PL_CAI_Type* type : std::initializer_list<const PL_CAI_Type*>{ &rifle, &tank, &flyer, &otherTank, &outside, &negative, nullptr })
+	{
+		for (s32 target : { -1, 3 })
+		{
+			for (f32 linked : { 1.0f, 0.5f, 0.0f })
+				units.push_back({ type, 70, 100, target, linked });
+		}
+	}
 	for (const PL_CAI_UnitStatistics* someStatistics : { static_cast<const PL_CAI_UnitStatistics*>(&statistics),
 			 static_cast<const PL_CAI_UnitStatistics*>(nullptr) })
 	{
-		PL_CAI_FirePowerCache cache(someStatistics);
-		// Twice: the second round reads what the first one kept.
+		PL_CAI_ExchangeTable table(someStatistics);
+		// Twice: the second round reads what the first one kept, and every
+		// unit keeps its kind.
+		std::vector<s32> kinds;
 		for (s32 round = 0; round < 2; ++round)
 		{
-			for (const PL_CAI_Type* attacker : types)
+			for (size_t i = 0; i < units.size(); ++i)
 			{
-				for (const PL_CAI_Type* target : types)
+				const s32 kind = table.GetKind(units[i]);
+				if (round == 0)
+					kinds.push_back(kind);
+				EXPECT_EQ(kind, kinds[i]);
+			}
+			for (size_t own = 0; own < units.size(); ++own)
+			{
+				for (size_t other = 0; other < units.size(); ++other)
 				{
-					for (bool liveFlag : { false, true })
+					for (s32 health : { 0, 45, 900000 })
 					{
-						for (f32 linked : linkedValues)
-						{
-							EXPECT_EQ(cache.GetFirePower(*attacker, *target, liveFlag, linked),
-								PL_CAI_CombatRatings::GetFirePower(*attacker, *target, liveFlag, linked, someStatistics))
-								<< attacker->myTypeId << " on " << target->myTypeId << " live " << liveFlag << " linked " << linked;
-							const PL_CAI_RatedUnit own{ attacker, 70, 100, liveFlag ? 3 : -1, linked };
-							const PL_CAI_RatedUnit other{ target, 45, 100, liveFlag ? -1 : 5, 1.0f };
-							EXPECT_EQ(cache.GetExchangeValue(own, other), PL_CAI_CombatRatings::GetExchangeValue(own, other, someStatistics))
-								<< attacker->myTypeId << " against " << target->myTypeId << " live " << liveFlag << " linked " << linked;
-						}
+						PL_CAI_RatedUnit otherUnit = units[other];
+						otherUnit.myHealth = health;
+						EXPECT_EQ(table.GetExchangeValue(kinds[own], kinds[other], health),
+							PL_CAI_CombatRatings::GetExchangeValue(units[own], otherUnit, someStatistics))
+							<< own << " against " << other << " of health " << health;
 					}
 				}
 			}
 		}
 	}
-	PL_CAI_FirePowerCache cache(&statistics);
-	EXPECT_EQ(cache.GetExchangeValue({ nullptr, 10, 10, -1, 1.0f }, { &tank, 10, 10, -1, 1.0f }), 0.0f);
 }
