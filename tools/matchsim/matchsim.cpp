@@ -165,7 +165,9 @@
 //   repairq (queued), firebehaviour <unit> <behaviour>, resupply <unit>,
 //   cancelresupply <unit> (the unit's squad), disband <unit>,
 //   abilityunit <unit> <ability> <target unit>,
-//   abilitybuilding <unit> <ability> <building>.
+//   abilitybuilding <unit> <ability> <building>,
+//   abilityprop <unit> <ability> <prop> (a destroyable prop of the map, named
+//   as the mission names its instance).
 // Notes to team mates and allies: "relay <k> <value>..." sends team relay k
 // (0 to 16; 8, 9 and 10 take three values), "mapsignal <x> <z>" marks the
 // map, "chatto <slot> <text>" chats to one player, "giveta <slot> <amount>"
@@ -319,7 +321,7 @@ namespace
 		"enter", "enterq", "raze", "buildingattack", "ability", "abilitynow", "endability", "vote", "ballot", "groupattack",
 		"follow", "stopsquad", "clearqueue", "formation", "aim", "aimunit", "shoot", "directfire", "attackbuilding", "attackbuildingq",
 		"groupattackbuilding", "unload", "blow", "repair", "repairq", "firebehaviour", "resupply", "cancelresupply", "disband",
-		"abilityunit", "abilitybuilding", "relay", "mapsignal", "chatto", "giveta", "freerole" };
+		"abilityunit", "abilitybuilding", "abilityprop", "relay", "mapsignal", "chatto", "giveta", "freerole" };
 
 	bool IsKnownCommand(const std::string& aName)
 	{
@@ -1878,17 +1880,20 @@ namespace
 				if (words >> x >> z)
 					return game.DirectAttackAim(&aPlayer, unitId, x, 0.0f, z);
 			}
-			else if (name == "attackbuilding" || name == "attackbuildingq" || name == "abilitybuilding" || name == "abilityunit")
+			else if (name == "attackbuilding" || name == "attackbuildingq" || name == "abilitybuilding" || name == "abilityunit" ||
+				name == "abilityprop")
 			{
 				std::string ability;
 				std::string target;
-				const bool abilityFlag = name == "abilitybuilding" || name == "abilityunit";
+				const bool abilityFlag = name == "abilitybuilding" || name == "abilityunit" || name == "abilityprop";
 				if ((!abilityFlag || words >> ability) && words >> target)
 				{
 					if (name == "abilityunit")
 						return game.UseSpecialAbilityOnUnit(&aPlayer, unitId, QC_HashString(ability.c_str()), id(std::atoll(target.c_str())));
 					if (name == "abilitybuilding")
 						return game.UseSpecialAbilityOnBuilding(&aPlayer, unitId, QC_HashString(ability.c_str()), building(target));
+					if (name == "abilityprop")
+						return game.UseSpecialAbilityOnProp(&aPlayer, unitId, QC_HashString(ability.c_str()), building(target));
 					const u32 buildingId = building(target);
 					return game.AttackBuildings(&aPlayer, unitId, 1, &buildingId, name == "attackbuildingq", false);
 				}
