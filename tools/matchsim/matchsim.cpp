@@ -110,7 +110,8 @@
 // without a load in between, and prints "no player in slot N"). Commands: join, loaded, team <id>, ready, exit, pause <0|1>,
 // restart, restartload, wingame, spawn <unit type> <x> <z>, role <role name>,
 // spectate <team>, chat <text>, deploy <unit type>..., lanname <name>,
-// admin <password>, event <script event name>, request <type> <unit or -1>,
+// admin <password>, event <script event name>, boxclosed <message box id>,
+// stringdone <event string id>, request <type> <unit or -1>,
 // accept <request id>, payload <unit type>..., droppoint <x> <z>,
 // rally <x> <z>, drop, support <weapon> <x> <z>, honors <points>. "join" adds the
 // slot's player to the match (and, with the argument "loaded", marks it
@@ -118,7 +119,9 @@
 // slot's player in the match (a bot's as well), as a script would, at or around x, z (the unit container's
 // placement); a slot without a player in the match makes none. "role" picks
 // the role of that name, "deploy" deploys the named starting units (unknown
-// names are sent as type id 0), "chat" sends a line to everyone.
+// names are sent as type id 0), "chat" sends a line to everyone,
+// "boxclosed" and "stringdone" tell the game the player's HUD closed a
+// message box or finished an event string.
 // "payload" buys the named unit types for the slot's spawner (unknown names
 // are sent as type id 0), "droppoint" and "rally" set its drop position and
 // rally point, "drop" starts the drop; "support" fires the named support
@@ -314,7 +317,7 @@ namespace
 	};
 
 	const char* const locCommandNames[] = { "join", "loaded", "team", "ready", "exit", "pause", "restart", "restartload", "wingame", "spawn",
-		"role", "spectate", "chat", "deploy", "lanname", "admin", "event", "request", "accept",
+		"role", "spectate", "chat", "deploy", "lanname", "admin", "event", "boxclosed", "stringdone", "request", "accept",
 		"payload", "droppoint", "rally", "drop", "support", "honors",
 		"move", "moveq", "walk", "track", "patrol", "patrolq", "attack", "attackq", "attackpos", "attackposq", "load", "loadq", "board", "unloadall",
 		"unloadallq", "stop", "owner", "kill", "where", "laybridge", "laybridgeq",
@@ -2074,6 +2077,10 @@ namespace
 				resultFlag = game.AcceptRequest(player, static_cast<u32>(std::strtoul(aCommand.myArgument.c_str(), nullptr, 10)));
 			else if (aCommand.myName == "event")
 				resultFlag = game.PlayerEvent(player, aCommand.myArgument.c_str(), nullptr);
+			else if (aCommand.myName == "boxclosed")
+				resultFlag = game.MessageBoxClosed(player, static_cast<u32>(std::strtoul(aCommand.myArgument.c_str(), nullptr, 10)));
+			else if (aCommand.myName == "stringdone")
+				resultFlag = game.EventStringDone(player, static_cast<u32>(std::strtoul(aCommand.myArgument.c_str(), nullptr, 10)));
 			else if (aCommand.myName == "payload" || aCommand.myName == "droppoint" || aCommand.myName == "rally" || aCommand.myName == "drop" ||
 				aCommand.myName == "support" || aCommand.myName == "honors")
 				resultFlag = PrivSpawnerOrSupport(aCommand, *player);

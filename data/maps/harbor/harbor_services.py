@@ -9,8 +9,11 @@
 # the script player fired and called off again and one fired at the bollard.
 # "points" makes the warehouse's command point team 1's with two
 # fortification points, "shellnest" fires a barrage at the first
-# fortification, "unfortify" removes it and "end" ends the match. Every
-# answer goes by chat to every player; the script keeps no state of its own.
+# fortification, "unfortify" removes it, "factor" sets the domination factor
+# alone and "end" ends the match with the mode's current winner. Every
+# answer goes by chat to every player, as does the news that a player closed
+# a message box or finished an event string; the script keeps no state of
+# its own.
 import tvn.common.math
 import tvn.game
 from tvn.common.math import Vector3
@@ -75,11 +78,16 @@ def Unfortify():
     Try("RemoveFortification again", lambda: tvn.game.RemoveFortification("cpWarehouse", 1, 1))
 
 
+def Factor():
+    Try("SetDomTotalDominationFactor", lambda: tvn.game.SetDomTotalDominationFactor(3))
+
+
 def End():
     Try("EndGame", lambda: tvn.game.EndGame())
 
 
-ACTIONS = {"services": Services, "points": Points, "shellnest": ShellNest, "unfortify": Unfortify, "end": End}
+ACTIONS = {"services": Services, "points": Points, "shellnest": ShellNest, "unfortify": Unfortify, "factor": Factor,
+           "end": End}
 
 
 def OnInit():
@@ -88,6 +96,14 @@ def OnInit():
 
 def OnLoad():
     pass
+
+
+def OnMessageBoxClosed(aBoxId):
+    Tell("message box %d closed" % aBoxId)
+
+
+def OnEventStringDone(anId):
+    Tell("event string %d done" % anId)
 
 
 def OnPlayerEvent(anEvent, aSlot, *someArguments):
