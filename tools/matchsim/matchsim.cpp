@@ -10,6 +10,8 @@
 //     --single       a single-player game (default: a hosted one)
 //     --match-mode   the match settings' match mode
 //     --fpm          the match settings' FPM mode
+//     --handicap     the match settings' handicap: unbalanced teams cost the
+//                    stronger side action points
 //     --team-balance S  the match settings' automatic team balance, first
 //                    run S seconds after the match starts
 //     --min-players N  minimum number of players per team
@@ -281,6 +283,7 @@ namespace
 		bool mySinglePlayerFlag = false;
 		bool myMatchModeFlag = false;
 		bool myFPMModeFlag = false;
+		bool myHandicapFlag = false;
 		bool myTeamBalanceFlag = false;
 		f32 myTeamBalanceDelay = 0.0f;
 		s32 myMinPlayers = 0;
@@ -504,6 +507,8 @@ namespace
 			}
 			else if (argument == "--fpm")
 				anOptions.myFPMModeFlag = true;
+			else if (argument == "--handicap")
+				anOptions.myHandicapFlag = true;
 			else if (argument == "--mission-bots")
 				anOptions.myMissionBotsFlag = true;
 			else if (argument == "--bots" && i + 2 < anArgumentCount)
@@ -1281,6 +1286,7 @@ namespace
 			TVNO_GameSetup& settings = myMatch->mySettings;
 			settings.myMatchModeFlag = myOptions.myMatchModeFlag;
 			settings.myFPMModeFlag = myOptions.myFPMModeFlag;
+			settings.myHandicapFlag = myOptions.myHandicapFlag;
 			settings.myTeamBalanceFlag = myOptions.myTeamBalanceFlag;
 			settings.myTeamBalanceDelay = myOptions.myTeamBalanceDelay;
 			settings.myMinPlayersPerTeam = myOptions.myMinPlayers;
