@@ -172,7 +172,8 @@
 //   abilityunit <unit> <ability> <target unit>,
 //   abilitybuilding <unit> <ability> <building>,
 //   abilityprop <unit> <ability> <prop> (a destroyable prop of the map, named
-//   as the mission names its instance).
+//   as the mission names its instance), directcontrol <unit> (the player
+//   asks to steer the unit directly).
 // Notes to team mates and allies: "relay <k> <value>..." sends team relay k
 // (0 to 16; 8, 9 and 10 take three values), "mapsignal <x> <z>" marks the
 // map, "chatto <slot> <text>" chats to one player, "giveta <slot> <amount>"
@@ -327,7 +328,7 @@ namespace
 		"enter", "enterq", "raze", "buildingattack", "ability", "abilitynow", "endability", "vote", "ballot", "groupattack",
 		"follow", "stopsquad", "clearqueue", "formation", "aim", "aimunit", "shoot", "directfire", "attackbuilding", "attackbuildingq",
 		"groupattackbuilding", "unload", "blow", "repair", "repairq", "firebehaviour", "resupply", "cancelresupply", "disband",
-		"abilityunit", "abilitybuilding", "abilityprop", "relay", "mapsignal", "chatto", "giveta", "freerole" };
+		"abilityunit", "abilitybuilding", "abilityprop", "directcontrol", "relay", "mapsignal", "chatto", "giveta", "freerole" };
 
 	bool IsKnownCommand(const std::string& aName)
 	{
@@ -1878,6 +1879,8 @@ namespace
 				return game.UnitClearOrderQueue(&aPlayer, unitId);
 			if (name == "shoot")
 				return game.DirectAttackShoot(&aPlayer, unitId, true);
+			if (name == "directcontrol")
+				return game.EnterDirectControlModeForUnit(&aPlayer, unitId);
 			if (name == "blow")
 				return game.BlowerBlow(&aPlayer, unitId);
 			if (name == "disband")

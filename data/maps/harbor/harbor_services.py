@@ -10,7 +10,8 @@
 # "points" makes the warehouse's command point team 1's with two
 # fortification points, "shellnest" fires a barrage at the first
 # fortification, "unfortify" removes it, "factor" sets the domination factor
-# alone and "end" ends the match with the mode's current winner. Every
+# alone, "failed" fails the mission (no team wins) and "end" ends the match
+# with the mode's current winner. Every
 # answer goes by chat to every player, as does the news that a player closed
 # a message box or finished an event string; the script keeps no state of
 # its own.
@@ -82,12 +83,16 @@ def Factor():
     Try("SetDomTotalDominationFactor", lambda: tvn.game.SetDomTotalDominationFactor(3))
 
 
+def Failed():
+    Try("MissionFailed", lambda: tvn.game.MissionFailed())
+
+
 def End():
     Try("EndGame", lambda: tvn.game.EndGame())
 
 
 ACTIONS = {"services": Services, "points": Points, "shellnest": ShellNest, "unfortify": Unfortify, "factor": Factor,
-           "end": End}
+           "failed": Failed, "end": End}
 
 
 def OnInit():
