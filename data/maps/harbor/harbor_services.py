@@ -1,20 +1,22 @@
 # A server script for the harbor that calls the game's script services when
-# the player of slot 0 asks for them by the player event "services": the
-# weather, a copy of the pier riflemen with more health, the role costs and
-# limited purchases (refused in a hosted game), a minimap icon and a model
-# state for every player, the all-units switch (a single-player one), an
-# objective renamed, the direction the drops of the player of slot 0 come
-# from, two tactical aids given to that player (one ready at once, one whose
-# cooldown is told again), the domination factor, the mode's clock held and let go, a barrage of
-# the script player fired and called off again and one fired at the bollard.
-# "points" makes the warehouse's command point team 1's with two
-# fortification points, "shellnest" fires a barrage at the first
-# fortification, "unfortify" removes it, "factor" sets the domination factor
-# alone, "failed" fails the mission (no team wins) and "end" ends the match
-# with the mode's current winner. Every
-# answer goes by chat to every player, as does the news that a player closed
-# a message box or finished an event string; the script keeps no state of
-# its own.
+# the player of slot 0 asks for them by player events:
+# - "services": the weather, a copy of the pier riflemen with more health,
+#   the role costs and limited purchases (refused in a hosted game), a
+#   minimap icon and a model state for every player, the all-units switch
+#   (a single-player one), an objective renamed, the direction the drops of
+#   the player of slot 0 come from, two tactical aids given to that player
+#   (one ready at once, one whose cooldown is told again), the domination
+#   factor, the mode's clock held and let go, a barrage of the script player
+#   fired and called off again and one fired at the bollard;
+# - "points" makes the warehouse's command point team 1's with two
+#   fortification points, "shellnest" fires a barrage at the first
+#   fortification and "unfortify" removes it;
+# - "factor" sets the domination factor alone, "thaw" lets the units go
+#   again, "failed" fails the mission (no team wins) and "end" ends the
+#   match with the mode's current winner.
+# Every answer goes by chat to every player, as does the news that a player
+# closed a message box or finished an event string; the script keeps no
+# state of its own.
 import tvn.common.math
 import tvn.game
 from tvn.common.math import Vector3
@@ -83,6 +85,10 @@ def Factor():
     Try("SetDomTotalDominationFactor", lambda: tvn.game.SetDomTotalDominationFactor(3))
 
 
+def Thaw():
+    Try("DisableAllUnits off", lambda: tvn.game.DisableAllUnits(0))
+
+
 def Failed():
     Try("MissionFailed", lambda: tvn.game.MissionFailed())
 
@@ -92,7 +98,7 @@ def End():
 
 
 ACTIONS = {"services": Services, "points": Points, "shellnest": ShellNest, "unfortify": Unfortify, "factor": Factor,
-           "failed": Failed, "end": End}
+           "thaw": Thaw, "failed": Failed, "end": End}
 
 
 def OnInit():
