@@ -1,8 +1,8 @@
 # A server script for the harbor that calls the game's script services when
 # the player of slot 0 asks for them by player events:
-# - "services": the weather, a copy of the pier riflemen with more health,
-#   the role costs and limited purchases (refused in a hosted game), a
-#   minimap icon and a model state for every player, the all-units switch
+# - "services": the weather, the role costs and limited purchases (refused
+#   in a hosted game), a minimap icon and a model state for every player,
+#   the all-units switch
 #   (a single-player one), an objective renamed, the direction the drops of
 #   the player of slot 0 come from, two tactical aids given to that player
 #   (one ready at once, one whose cooldown is told again), the domination
@@ -11,7 +11,8 @@
 # - "points" makes the warehouse's command point team 1's with two
 #   fortification points, "shellnest" fires a barrage at the first
 #   fortification and "unfortify" removes it;
-# - "factor" sets the domination factor alone, "thaw" lets the units go
+# - "clone" copies the pier riflemen's type and gives the copy more health,
+#   "factor" sets the domination factor alone, "thaw" lets the units go
 #   again, "failed" fails the mission (no team wins) and "end" ends the
 #   match with the mode's current winner.
 # Every answer goes by chat to every player, as does the news that a player
@@ -41,9 +42,6 @@ def Try(aText, aCall):
 def Services():
     Try("SetWeather", lambda: tvn.game.SetWeather("seaFog"))
     Try("SetWeather monsoon", lambda: tvn.game.SetWeather("monsoon"))
-    Try("CloneUnitType", lambda: tvn.game.CloneUnitType("pierRifles", "pierRiflesDrill"))
-    Try("CloneUnitType again", lambda: tvn.game.CloneUnitType("pierRifles", "pierRiflesDrill"))
-    Try("OverrideHealthForUnitType", lambda: tvn.game.OverrideHealthForUnitType("pierRiflesDrill", 140))
     Try("SetUnitCostForFPMRole", lambda: tvn.game.SetUnitCostForFPMRole("pierRifles", 90))
     Try("SetUnitCostForSPRole", lambda: tvn.game.SetUnitCostForSPRole("pierRifles", 90))
     Try("SetUnitNumLimitedPurchasable", lambda: tvn.game.SetUnitNumLimitedPurchasable("pierRifles", 3))
@@ -85,6 +83,12 @@ def Factor():
     Try("SetDomTotalDominationFactor", lambda: tvn.game.SetDomTotalDominationFactor(3))
 
 
+def Clone():
+    Try("CloneUnitType", lambda: tvn.game.CloneUnitType("pierRifles", "pierRiflesDrill"))
+    Try("CloneUnitType again", lambda: tvn.game.CloneUnitType("pierRifles", "pierRiflesDrill"))
+    Try("OverrideHealthForUnitType", lambda: tvn.game.OverrideHealthForUnitType("pierRiflesDrill", 140))
+
+
 def Thaw():
     Try("DisableAllUnits off", lambda: tvn.game.DisableAllUnits(0))
 
@@ -98,7 +102,7 @@ def End():
 
 
 ACTIONS = {"services": Services, "points": Points, "shellnest": ShellNest, "unfortify": Unfortify, "factor": Factor,
-           "thaw": Thaw, "failed": Failed, "end": End}
+           "clone": Clone, "thaw": Thaw, "failed": Failed, "end": End}
 
 
 def OnInit():
