@@ -10,6 +10,8 @@
 //     --single       a single-player game (default: a hosted one)
 //     --match-mode   the match settings' match mode
 //     --fpm          the match settings' FPM mode
+//     --handicap     the match settings' handicap: unbalanced teams cost the
+//                    stronger side action points
 //     --team-balance S  the match settings' automatic team balance, first
 //                    run S seconds after the match starts
 //     --min-players N  minimum number of players per team
@@ -110,7 +112,8 @@
 // without a load in between, and prints "no player in slot N"). Commands: join, loaded, team <id>, ready, exit, pause <0|1>,
 // restart, restartload, wingame, spawn <unit type> <x> <z>, role <role name>,
 // spectate <team>, chat <text>, deploy <unit type>..., lanname <name>,
-// admin <password>, event <script event name>, request <type> <unit or -1>,
+// admin <password>, event <script event name>, boxclosed <message box id>,
+// stringdone <event string id>, request <type> <unit or -1>,
 // accept <request id>, payload <unit type>..., droppoint <x> <z>,
 // rally <x> <z>, drop, support <weapon> <x> <z>, honors <points>. "join" adds the
 // slot's player to the match (and, with the argument "loaded", marks it
@@ -118,7 +121,9 @@
 // slot's player in the match (a bot's as well), as a script would, at or around x, z (the unit container's
 // placement); a slot without a player in the match makes none. "role" picks
 // the role of that name, "deploy" deploys the named starting units (unknown
-// names are sent as type id 0), "chat" sends a line to everyone.
+// names are sent as type id 0), "chat" sends a line to everyone,
+// "boxclosed" and "stringdone" tell the game the player's HUD closed a
+// message box or finished an event string.
 // "payload" buys the named unit types for the slot's spawner (unknown names
 // are sent as type id 0), "droppoint" and "rally" set its drop position and
 // rally point, "drop" starts the drop; "support" fires the named support
@@ -165,7 +170,10 @@
 //   repairq (queued), firebehaviour <unit> <behaviour>, resupply <unit>,
 //   cancelresupply <unit> (the unit's squad), disband <unit>,
 //   abilityunit <unit> <ability> <target unit>,
-//   abilitybuilding <unit> <ability> <building>.
+//   abilitybuilding <unit> <ability> <building>,
+//   abilityprop <unit> <ability> <prop> (a destroyable prop of the map, named
+//   as the mission names its instance), directcontrol <unit> (the player
+//   asks to steer the unit directly).
 // Notes to team mates and allies: "relay <k> <value>..." sends team relay k
 // (0 to 16; 8, 9 and 10 take three values), "mapsignal <x> <z>" marks the
 // map, "chatto <slot> <text>" chats to one player, "giveta <slot> <amount>"
@@ -276,6 +284,7 @@ namespace
 		bool mySinglePlayerFlag = false;
 		bool myMatchModeFlag = false;
 		bool myFPMModeFlag = false;
+		bool myHandicapFlag = false;
 		bool myTeamBalanceFlag = false;
 		f32 myTeamBalanceDelay = 0.0f;
 		s32 myMinPlayers = 0;
@@ -312,14 +321,14 @@ namespace
 	};
 
 	const char* const locCommandNames[] = { "join", "loaded", "team", "ready", "exit", "pause", "restart", "restartload", "wingame", "spawn",
-		"role", "spectate", "chat", "deploy", "lanname", "admin", "event", "request", "accept",
+		"role", "spectate", "chat", "deploy", "lanname", "admin", "event", "boxclosed", "stringdone", "request", "accept",
 		"payload", "droppoint", "rally", "drop", "support", "honors",
 		"move", "moveq", "walk", "track", "patrol", "patrolq", "attack", "attackq", "attackpos", "attackposq", "load", "loadq", "board", "unloadall",
 		"unloadallq", "stop", "owner", "kill", "where", "laybridge", "laybridgeq",
 		"enter", "enterq", "raze", "buildingattack", "ability", "abilitynow", "endability", "vote", "ballot", "groupattack",
 		"follow", "stopsquad", "clearqueue", "formation", "aim", "aimunit", "shoot", "directfire", "attackbuilding", "attackbuildingq",
 		"groupattackbuilding", "unload", "blow", "repair", "repairq", "firebehaviour", "resupply", "cancelresupply", "disband",
-		"abilityunit", "abilitybuilding", "relay", "mapsignal", "chatto", "giveta", "freerole" };
+		"abilityunit", "abilitybuilding", "abilityprop", "directcontrol", "relay", "mapsignal", "chatto", "giveta", "freerole" };
 
 	bool IsKnownCommand(const std::string& aName)
 	{
@@ -499,6 +508,8 @@ namespace
 			}
 			else if (argument == "--fpm")
 				anOptions.myFPMModeFlag = true;
+			else if (argument == "--handicap")
+				anOptions.myHandicapFlag = true;
 			else if (argument == "--mission-bots")
 				anOptions.myMissionBotsFlag = true;
 			else if (argument == "--bots" && i + 2 < anArgumentCount)
@@ -1276,6 +1287,7 @@ namespace
 			TVNO_GameSetup& settings = myMatch->mySettings;
 			settings.myMatchModeFlag = myOptions.myMatchModeFlag;
 			settings.myFPMModeFlag = myOptions.myFPMModeFlag;
+			settings.myHandicapFlag = myOptions.myHandicapFlag;
 			settings.myTeamBalanceFlag = myOptions.myTeamBalanceFlag;
 			settings.myTeamBalanceDelay = myOptions.myTeamBalanceDelay;
 			settings.myMinPlayersPerTeam = myOptions.myMinPlayers;
@@ -1873,6 +1885,8 @@ namespace
 					firing = 1;
 				return game.DirectAttackShoot(&aPlayer, unitId, firing != 0);
 			}
+			if (name == "directcontrol")
+				return game.EnterDirectControlModeForUnit(&aPlayer, unitId);
 			if (name == "blow")
 				return game.BlowerBlow(&aPlayer, unitId);
 			if (name == "disband")
@@ -1884,17 +1898,20 @@ namespace
 				if (words >> x >> z)
 					return game.DirectAttackAim(&aPlayer, unitId, x, 0.0f, z);
 			}
-			else if (name == "attackbuilding" || name == "attackbuildingq" || name == "abilitybuilding" || name == "abilityunit")
+			else if (name == "attackbuilding" || name == "attackbuildingq" || name == "abilitybuilding" || name == "abilityunit" ||
+				name == "abilityprop")
 			{
 				std::string ability;
 				std::string target;
-				const bool abilityFlag = name == "abilitybuilding" || name == "abilityunit";
+				const bool abilityFlag = name == "abilitybuilding" || name == "abilityunit" || name == "abilityprop";
 				if ((!abilityFlag || words >> ability) && words >> target)
 				{
 					if (name == "abilityunit")
 						return game.UseSpecialAbilityOnUnit(&aPlayer, unitId, QC_HashString(ability.c_str()), id(std::atoll(target.c_str())));
 					if (name == "abilitybuilding")
 						return game.UseSpecialAbilityOnBuilding(&aPlayer, unitId, QC_HashString(ability.c_str()), building(target));
+					if (name == "abilityprop")
+						return game.UseSpecialAbilityOnProp(&aPlayer, unitId, QC_HashString(ability.c_str()), building(target));
 					const u32 buildingId = building(target);
 					return game.AttackBuildings(&aPlayer, unitId, 1, &buildingId, name == "attackbuildingq", false);
 				}
@@ -2075,6 +2092,10 @@ namespace
 				resultFlag = game.AcceptRequest(player, static_cast<u32>(std::strtoul(aCommand.myArgument.c_str(), nullptr, 10)));
 			else if (aCommand.myName == "event")
 				resultFlag = game.PlayerEvent(player, aCommand.myArgument.c_str(), nullptr);
+			else if (aCommand.myName == "boxclosed")
+				resultFlag = game.MessageBoxClosed(player, static_cast<u32>(std::strtoul(aCommand.myArgument.c_str(), nullptr, 10)));
+			else if (aCommand.myName == "stringdone")
+				resultFlag = game.EventStringDone(player, static_cast<u32>(std::strtoul(aCommand.myArgument.c_str(), nullptr, 10)));
 			else if (aCommand.myName == "payload" || aCommand.myName == "droppoint" || aCommand.myName == "rally" || aCommand.myName == "drop" ||
 				aCommand.myName == "support" || aCommand.myName == "honors")
 				resultFlag = PrivSpawnerOrSupport(aCommand, *player);

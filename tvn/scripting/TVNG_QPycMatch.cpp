@@ -220,6 +220,18 @@ namespace
 		return TVNG_QPycObjects::ReturnBool(game && game->SetWeather(name));
 	}
 
+	// DisableAllUnits(flag): the game holds its units still while the flag is
+	// not 0 (a single-player game only; the game ignores it otherwise).
+	PyObject* locDisableAllUnits(PyObject*, PyObject* anArgs)
+	{
+		int flag;
+		if (!PyArg_ParseTuple(anArgs, "i", &flag))
+			return nullptr;
+		if (PLG_Game* game = TVNG_PythonC::GetGame())
+			game->DisableAllUnits(flag != 0);
+		Py_RETURN_TRUE;
+	}
+
 	PyObject* locSetSlowMo(PyObject*, PyObject* anArgs)
 	{
 		float scale;
@@ -238,6 +250,7 @@ PyMethodDef TVNG_QPycFunctions::ourMatchFunctions[] = {
 	{"GetGameData", locGetGameData, METH_VARARGS, "Fetches game data"},
 	{"SetSlowMo", locSetSlowMo, METH_VARARGS, "Sets the time scale of the game, 0 to 1"},
 	{"SetWeather", locSetWeather, METH_VARARGS, "Sets the weather of the map"},
+	{"DisableAllUnits", locDisableAllUnits, METH_VARARGS, "Holds every unit still, or lets them go again"},
 	{"IsSinglePlayer", locIsSinglePlayer, METH_VARARGS, "Returns true if the game is a single player game"},
 	{"GetInstanceData", locGetInstanceData, METH_VARARGS, "Fetches the data of an instance placed on the map"},
 	{"GetInstance", locGetInstance, METH_VARARGS, "Returns the data of an instance placed on the map"},

@@ -537,6 +537,17 @@ namespace
 		Py_RETURN_NONE;
 	}
 
+	PyObject* locSetQRBState(PyObject*, PyObject* anArgs)
+	{
+		const char* model;
+		const char* state;
+		if (!PyArg_ParseTuple(anArgs, "ss", &model, &state))
+			return nullptr;
+		if (PLG_Game* game = TVNG_PythonC::GetGame())
+			game->SetMRBState(model, state);
+		Py_RETURN_NONE;
+	}
+
 	// The index of aText among someNames, or -1 (also for an object that is
 	// not a string).
 	s32 locIndexOfName(PyObject* aText, const char* const* someNames, s32 aCount)
@@ -586,6 +597,7 @@ PyMethodDef TVNG_QPycFunctions::ourPlayerFunctions[] = {
 	{"ShowTimer", locShowTimer, METH_VARARGS, "Shows a timer to a player"},
 	{"SetCoreSystemState", locSetCoreSystemState, METH_VARARGS, "Sets the state of a core system of the HUD"},
 	{"ShowMinimapIcon", locShowMinimapIcon, METH_VARARGS, "Shows an icon on the minimap"},
+	{"SetQRBState", locSetQRBState, METH_VARARGS, "Sets the state of a model of the map for every player"},
 	{"AddScriptEvent", locAddScriptEvent, METH_VARARGS, "Adds a scripted event to a player"},
 	{"AddScriptEventAll", locAddScriptEventAll, METH_VARARGS, "Adds a scripted event to every player"},
 	{"SetSPEndBlackBackground", locSetSPEndBlackBackground, METH_VARARGS, "Makes the end of a single player match fade to black"},

@@ -11,6 +11,7 @@
 #include "PLG_Cloud.h"
 #include "PLG_CloudContainer.h"
 #include "PLG_Projectile.h"
+#include "PLG_Unit.h"
 #include "TVNG_Building.h"
 #include "TVNG_BuildingContainer.h"
 #include "TVNG_CommandPoint.h"
@@ -252,13 +253,28 @@ void PLG_Game::DisableAllUnits(bool anOnFlag)
 {
 	if (!mySinglePlayerFlag)
 		return;
-	// The units, their projectiles, clouds and barrages freeze with the
-	// flag once the match has them.
+	// Switching on empties the shots, clouds and barrages in flight; every
+	// unit remembers when it froze, and on thawing its timed parts are moved
+	// on by the time it stood still.
 	myDisableAllUnitsFlag = anOnFlag;
 	if (anOnFlag)
 		myProjectiles.Clear();
 	if (anOnFlag && myClouds)
 		myClouds->RemoveAllClouds();
+	for (u32 i = 0; anOnFlag && i < PLG_PlayerContainer::NUM_SLOTS; ++i)
+	{
+		if (myPlayers.IsPresent(i))
+			myPlayers.GetSlot(i)->GetSupport().DeleteAllBarrages();
+	}
+	if (PLG_Player* script = anOnFlag ? myPlayers.GetPlayerRecord(PLG_PlayerContainer::SCRIPT_SLOT) : nullptr)
+		script->GetSupport().DeleteAllBarrages();
+	for (PLG_Unit* unit : myUnits.GetUnitSlots())
+	{
+		if (unit && anOnFlag)
+			unit->Freeze();
+		else if (unit)
+			unit->Unfreeze();
+	}
 	if (PLCO_IPlayer* local = PrivLocalPlayer())
 		local->FreezePresentation(anOnFlag);
 }

@@ -33,6 +33,9 @@ TVNG_ModeDomination::TVNG_ModeDomination(const Ice* aSettings)
 	AddMemoryMember("myStartDeploymentZoneSize", &myStartDeploymentZoneSize);
 	AddTimeMember("myNextDeploymentZoneIncreaseTime", &myNextDeploymentZoneIncreaseTime);
 	AddTimeMember("myNextCheck", &myNextCheck);
+	// The factor a script changed outlasts a save (the mode data gives only
+	// its start).
+	AddMemoryMember("myDomTotalDominationFactor", &myDomTotalDominationFactor);
 }
 
 TVNG_ModeDomination::~TVNG_ModeDomination()
@@ -50,7 +53,10 @@ bool TVNG_ModeDomination::Init(const PLCO_MissionInfo& aMission, const Ice* aMod
 	delete myTickBalance;
 	myTickBalance = MakeTickBalance(aMission);
 	const Ice* settings = Ice::GetMember(aModeList, locModeName, Ice::FAIL_SILENT);
-	myDomTotalDominationFactor = Ice::GetMemberValueInt(Ice::FAIL_SILENT, "myDomTotalDominationFactor", settings);
+	// A loaded match keeps the factor it was saved with (the script may have
+	// changed it).
+	if (!myLoadedFlag)
+		myDomTotalDominationFactor = Ice::GetMemberValueInt(Ice::FAIL_SILENT, "myDomTotalDominationFactor", settings);
 	myExtendGameTime = Ice::GetMemberValueFloat(Ice::FAIL_SILENT, "myExtendGameTime", settings) * 60.0f;
 	myNoOvertimeFlag = myExtendGameTime == 0.0f;
 	// A match loaded in overtime stays in it.

@@ -27,6 +27,30 @@ PLG_ObjectGridOf<N>::~PLG_ObjectGridOf()
 }
 
 template <s32 N>
+void PLG_ObjectGridOf<N>::Add(TVNG_GameObject* anObject)
+{
+	myGrid.Add(anObject);
+}
+
+template <s32 N>
+void PLG_ObjectGridOf<N>::Remove(TVNG_GameObject* anObject)
+{
+	myGrid.Remove(anObject);
+}
+
+template <s32 N>
+typename PLG_ObjectGridOf<N>::Grid& PLG_ObjectGridOf<N>::GetGrid()
+{
+	return myGrid;
+}
+
+template <s32 N>
+TVNG_GameObject_Forest* PLG_ObjectGridOf<N>::GetForest() const
+{
+	return myForest;
+}
+
+template <s32 N>
 bool PLG_ObjectGridOf<N>::IsSegmentBlocked(const QC_Vector3f& aFrom, const QC_Vector3f& aTo, bool aLineOfSightFlag, const TVNO_GameObject* aLooker)
 {
 	(void)myResult.SetSize(0);
@@ -35,7 +59,7 @@ bool PLG_ObjectGridOf<N>::IsSegmentBlocked(const QC_Vector3f& aFrom, const QC_Ve
 	for (s32 i = 0; i < myResult.Count(); ++i)
 	{
 		const TVNG_GameObject* object = myResult[i];
-		if (!PrivSkip(object) && object->TouchesSegment(aFrom, aTo, flags, aLooker))
+		if (!object->GetIgnoreLineTestsFlag() && object->TouchesSegment(aFrom, aTo, flags, aLooker))
 			return true;
 	}
 	return false;

@@ -86,10 +86,10 @@ public:
 	PLG_ObjectGridOf(const PLG_ObjectGridOf&) = delete;
 	PLG_ObjectGridOf& operator=(const PLG_ObjectGridOf&) = delete;
 
-	// Listing (see QM_NonExclusivePGrid).
-	void Add(TVNG_GameObject* anObject) { myGrid.Add(anObject); }
-	void Move(TVNG_GameObject* anObject) { myGrid.Move(anObject); }
-	void Remove(TVNG_GameObject* anObject) { myGrid.Remove(anObject); }
+	// Listing (see QM_NonExclusivePGrid). The objects listed stay where they
+	// were added until they are removed.
+	void Add(TVNG_GameObject* anObject);
+	void Remove(TVNG_GameObject* anObject);
 
 	// Whether an object the segment's cells list, or the forest, blocks it:
 	// each object not skipped, in the order collected, is asked
@@ -109,12 +109,10 @@ public:
 	// aPoint down to aPoint stops with its centre at height h.
 	f32 GetHighestTop(const QC_Vector3f& aPoint, f32 aRadius);
 
-	Grid& GetGrid() { return myGrid; }
-	TVNG_GameObject_Forest* GetForest() const { return myForest; }
+	Grid& GetGrid();
+	TVNG_GameObject_Forest* GetForest() const;
 
 private:
-	bool PrivSkip(const TVNG_GameObject* anObject) const { return anObject->GetIgnoreLineTestsFlag(); }
-
 	Grid myGrid;
 	QC_GrowingArray<TVNG_GameObject*> myResult;
 	TVNG_GameObject_Forest* myForest;

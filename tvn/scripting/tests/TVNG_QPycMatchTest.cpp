@@ -67,6 +67,19 @@ namespace
 		EXPECT_EQ(Text("SetWeather('seaFog')"), "False");
 	}
 
+	TEST_F(TVNG_QPycMatchTest, AllUnitsAreHeldStillByTheScriptOnlyInASinglePlayerGame)
+	{
+		EXPECT_EQ(Text("DisableAllUnits(1)"), "True");
+		EXPECT_FALSE(myGame->AreAllUnitsDisabled());
+
+		ASSERT_TRUE(StartGame(true)) << myLog.Joined();
+		EXPECT_EQ(Text("DisableAllUnits(2)"), "True");
+		EXPECT_TRUE(myGame->AreAllUnitsDisabled());
+		EXPECT_EQ(Text("DisableAllUnits(0)"), "True");
+		EXPECT_FALSE(myGame->AreAllUnitsDisabled());
+		EXPECT_EQ(Text("DisableAllUnits('on')"), "TypeError: 'str' object cannot be interpreted as an integer");
+	}
+
 	TEST_F(TVNG_QPycMatchTest, TheTimeScaleIsClampedAndNeedsARunningGame)
 	{
 		const bool createdFlag = !QI_Time::GetInstance();

@@ -114,6 +114,14 @@ namespace
 		EXPECT_EQ(Player(0).Count("PlayerReceiveChat("), 0);
 	}
 
+	TEST_F(TVNG_QPycMessagesTest, AModelStateReachesEveryPresentPlayer)
+	{
+		EXPECT_EQ(Text("SetQRBState('lighthouseLamp', 'burning')"), "None");
+		for (u32 slot = 0; slot < 3; ++slot)
+			EXPECT_EQ(Player(slot).Count("SetQrbState(\"lighthouseLamp\", \"burning\")"), 1) << slot;
+		EXPECT_EQ(Text("SetQRBState('lighthouseLamp')"), "TypeError: function takes exactly 2 arguments (1 given)");
+	}
+
 	TEST_F(TVNG_QPycMessagesTest, TheSinglePlayerSwitchesReachOnlyThePresentLocalPlayer)
 	{
 		EXPECT_EQ(Text("EnableHoldFire(0), EnableDisbandUnit(3), SetSPEndBlackBackground(), SetSPEndBlackBackground(0)"), "(True, True, True, True)");

@@ -4,6 +4,7 @@
 #include "PLCO_GlobalUnitValues.h"
 #include "PLCO_UnitType.h"
 #include "PLCO_UnitTypeSet.h"
+#include "PLG_Unit.h"
 
 #include <functional>
 
@@ -98,16 +99,27 @@ TEST_F(PLG_GameServicesTest, ClonesAndHealthOverridesChangeTheTypeSet)
 	EXPECT_FALSE(myGame->OverrideHealthForUnitType("noSuchType", 99));
 }
 
-TEST_F(PLG_GameServicesTest, DisablingAllUnitsWorksInSinglePlayerOnly)
+TEST_F(PLG_GameServicesTest, DisablingAllUnitsWorksInSinglePlayerOnlyAndFreezesEveryUnitUntilItIsSwitchedOff)
 {
 	ASSERT_NE(MakeGameWithTypes(false), nullptr) << myLog.Joined();
+	const PLG_Unit* hosted = MakeUnitAt("pierRifles", 0, 300.0f);
+	ASSERT_NE(hosted, nullptr);
 	myGame->DisableAllUnits(true);
 	EXPECT_FALSE(myGame->AreAllUnitsDisabled());
+	EXPECT_FALSE(hosted->IsDisabled());
+
 	ASSERT_NE(MakeGameWithTypes(true), nullptr);
+	const PLG_Unit* first = MakeUnitAt("pierRifles", 0, 300.0f);
+	const PLG_Unit* second = MakeUnitAt("duneMortar", 0, 340.0f);
+	ASSERT_TRUE(first && second);
 	myGame->DisableAllUnits(true);
 	EXPECT_TRUE(myGame->AreAllUnitsDisabled());
+	EXPECT_TRUE(first->IsDisabled());
+	EXPECT_TRUE(second->IsDisabled());
 	myGame->DisableAllUnits(false);
 	EXPECT_FALSE(myGame->AreAllUnitsDisabled());
+	EXPECT_FALSE(first->IsDisabled());
+	EXPECT_FALSE(second->IsDisabled());
 }
 
 TEST_F(PLG_GameServicesTest, MinimapIconsAndModelStatesReachEveryPresentPlayer)
