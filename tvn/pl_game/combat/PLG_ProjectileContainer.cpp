@@ -49,6 +49,8 @@ PLG_ProjectileContainer::PLG_ProjectileContainer(const PLG_ProjectileServices& s
 	(void)LoadMembers();
 	PLG_IShooterProjectiles::ourInstance = this;
 	PLG_ISupportProjectiles::ourInstance = this;
+	if (myServices.myPlayers)
+		myServices.myPlayers->SetListener(PLG_PlayerContainer::LISTENER_PROJECTILES, this);
 }
 
 PLG_ProjectileContainer::~PLG_ProjectileContainer()
@@ -58,6 +60,8 @@ PLG_ProjectileContainer::~PLG_ProjectileContainer()
 		PLG_IShooterProjectiles::ourInstance = nullptr;
 	if (PLG_ISupportProjectiles::ourInstance == this)
 		PLG_ISupportProjectiles::ourInstance = nullptr;
+	if (myServices.myPlayers && myServices.myPlayers->GetListener(PLG_PlayerContainer::LISTENER_PROJECTILES) == this)
+		myServices.myPlayers->SetListener(PLG_PlayerContainer::LISTENER_PROJECTILES, nullptr);
 }
 
 void PLG_ProjectileContainer::PrivReadHitEffects(const PLCO_MissionInfo* aMission)
@@ -351,6 +355,12 @@ void PLG_ProjectileContainer::RemovePlayerProjectiles(u32 aSlot)
 			PrivDelete(projectile);
 		}
 	}
+}
+
+void PLG_ProjectileContainer::PlayerLeaving(const PLG_Player* aRecord)
+{
+	if (aRecord && aRecord->myPlayer)
+		RemovePlayerProjectiles(aRecord->myPlayer->GetPlayerIndex());
 }
 
 void PLG_ProjectileContainer::Clear()

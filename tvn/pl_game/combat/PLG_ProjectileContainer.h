@@ -21,6 +21,7 @@
 #pragma once
 
 #include "PLCO_Persistent.h"
+#include "PLG_IPlayerContainerListener.h"
 #include "PLG_ISupportProjectiles.h"
 #include "PLG_Projectile.h"
 #include "PLG_ShooterServices.h"
@@ -33,7 +34,10 @@
 class PLCO_MissionInfo;
 class PLCO_SupportThing;
 
-class PLG_ProjectileContainer : public PLG_IShooterProjectiles, public PLG_ISupportProjectiles, public PLCO_Persistent<PLG_ProjectileContainer>
+class PLG_ProjectileContainer : public PLG_IShooterProjectiles,
+								public PLG_ISupportProjectiles,
+								public PLG_IPlayerContainerListener,
+								public PLCO_Persistent<PLG_ProjectileContainer>
 {
 public:
 	static constexpr const char* ourPersistentTypeName = "PLG_ProjectileContainer";
@@ -66,7 +70,9 @@ public:
 
 	// Reads the hit-effect names of aMission's map (null: none; a file that
 	// cannot be loaded is logged and leaves the table empty) and publishes
-	// the container. someServices go to every projectile.
+	// the container. someServices go to every projectile; the services'
+	// player container, when there is one, hears it first of its listeners,
+	// so that a leaving player's shots go before its units.
 	PLG_ProjectileContainer(const PLG_ProjectileServices& someServices, const PLCO_MissionInfo* aMission);
 	// Clear, and the published pointers go.
 	~PLG_ProjectileContainer() override;
@@ -106,6 +112,9 @@ public:
 	bool FindInRadius(f32 aRadius, f32 aX, f32 aZ, QC_GrowingArray<PLG_Projectile*>& aResult) const;
 	// Destroys every projectile of owner slot aSlot.
 	void RemovePlayerProjectiles(u32 aSlot);
+	// The leaving player's shots in flight go (RemovePlayerProjectiles with
+	// its slot).
+	void PlayerLeaving(const PLG_Player* aRecord) override;
 	// Destroys every projectile, the last of each list first; no event.
 	void Clear();
 

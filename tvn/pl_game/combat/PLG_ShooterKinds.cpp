@@ -68,6 +68,9 @@ PLG_RandomShooter::PLG_RandomShooter(PLG_Unit& aUnit, u32 anInstanceId, const PL
 	: PLG_Shooter(aUnit, anInstanceId, someValues.myProjectiles, someValues.myWeather, aShooterIndex, true)
 	, myMagazinePause(0.0f)
 {
+	// The pause of the magazine drawn last: a loaded shooter finishes that
+	// magazine with the pause it drew, as the match that never stopped.
+	AddMemoryMember("myMagazinePause", &myMagazinePause, 4);
 }
 
 PLG_Shooter* PLG_RandomShooter::Create(PLG_Unit& aUnit, u32 anInstanceId, const PLG_ShooterCreationValues& someValues,
@@ -78,11 +81,8 @@ PLG_Shooter* PLG_RandomShooter::Create(PLG_Unit& aUnit, u32 anInstanceId, const 
 		Complete(new PLG_RandomShooter(aUnit, anInstanceId, someValues, aShooterIndex), aShooterData));
 	if (!shooter)
 		return nullptr;
-	// A loaded shooter goes on with the magazine it had; its pause is
-	// that of the rounds it kept.
-	if (loadingFlag)
-		shooter->myMagazinePause = f32(shooter->myRounds) * 0.5f;
-	else
+	// A loaded shooter goes on with the magazine and the pause it had.
+	if (!loadingFlag)
 		shooter->RandomizeMagazine();
 	return shooter;
 }

@@ -346,8 +346,8 @@ bool PLG_PlayerContainer::CheckPlayerStatus()
 
 bool PLG_PlayerContainer::PrivRemoveSlot(u32 aSlot)
 {
-	// The player's projectiles and clouds go with it once the projectile
-	// and cloud containers hold any; its units go now, before its record.
+	// The player's shots in flight, its units and its clouds go now, before
+	// its record (the listeners, in the order of their places).
 	PLG_Player* leaving = mySlots[aSlot];
 	for (PLG_IPlayerContainerListener* listener : myListeners)
 	{

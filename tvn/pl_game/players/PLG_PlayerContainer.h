@@ -297,6 +297,7 @@ public:
 	// The places of the listeners, in the order they are called.
 	enum ListenerPlace : u32
 	{
+		LISTENER_PROJECTILES,
 		LISTENER_UNITS,
 		LISTENER_CLOUDS,
 		NUM_LISTENERS,

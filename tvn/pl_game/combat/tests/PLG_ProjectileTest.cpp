@@ -370,6 +370,12 @@ TEST_F(PLG_ProjectileTest, RemovingAPlayersProjectilesKeepsTheOthersAndShotsFini
 	for (const PLG_Projectile* projectile : Projectiles().GetList(PLG_ProjectileContainer::LIST_STRAIGHT))
 		EXPECT_TRUE(projectile->BelongsToPlayer(2));
 
+	// A player who leaves the match takes its shots in flight with it.
+	myGame->GetPlayers().RemovePlayer(2, "left", false);
+	ASSERT_EQ(Projectiles().CountProjectiles(), 2) << "the leaving player's shots fly until its record goes";
+	ASSERT_TRUE(myGame->GetPlayers().CheckPlayerStatus());
+	EXPECT_EQ(Projectiles().CountProjectiles(), 0);
+
 	// Two that fall into the ground in the same step.
 	Projectiles().Clear();
 	for (s32 i = 0; i < 2; ++i)

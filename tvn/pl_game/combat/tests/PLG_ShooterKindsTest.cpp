@@ -132,17 +132,9 @@ namespace
 			return false;
 		}
 
-		// The random kind and a weapon set of every kind, which the demo
-		// data's classes do not have.
-		static inline const char* ourKindClasses = R"(CLASS RandomShooter
-{
-	AmmoTypeList myAmmoTypes
-	DECIMAL myRotationSpeed
-	NUMBER myCanTargetGroundFlag 1
-	NUMBER myCanTargetHeavyArmorFlag 1
-}
-
-SCRIPTCLASS KindSlot
+		// A weapon set of every kind, which the demo data's classes do not
+		// have.
+		static inline const char* ourKindClasses = R"(SCRIPTCLASS KindSlot
 {
 	StraightShooter
 	BallisticShooter
