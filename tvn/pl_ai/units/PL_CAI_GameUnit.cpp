@@ -365,7 +365,7 @@ bool PL_CAI_GameUnit::Unload()
 		return false;
 	}
 	myOrderResponse = RESPONSE_PENDING;
-	if (!myGameWrapper->GetGame()->ContainerUnloadAll(myGameWrapper->GetPlayer(), myId, false))
+	if (!myGameWrapper->ContainerUnloadAll(myId))
 	{
 		myOrderResponse = RESPONSE_FAILED;
 		return false;
