@@ -49,11 +49,6 @@ s32 PL_CAI_BaseTypeContainer::GetTypeIdForString(const char* aName) const
 	return id;
 }
 
-s32 PL_CAI_BaseTypeContainer::GetTypeIdForUnitType(const PLCO_UnitType* aUnitType) const
-{
-	return aUnitType ? PrivFindByHash(aUnitType->GetNameHash()) : -1;
-}
-
 s32 PL_CAI_BaseTypeContainer::GetTypeIdForGameIndex(s32 aGameTypeIndex) const
 {
 	for (const std::unique_ptr<PL_CAI_Type>& type : myTypes)

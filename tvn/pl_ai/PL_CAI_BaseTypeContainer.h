@@ -15,7 +15,6 @@
 #include <memory>
 #include <vector>
 
-class PLCO_UnitType;
 class PLCO_UnitTypeSet;
 
 class PL_CAI_BaseTypeContainer
@@ -27,16 +26,11 @@ public:
 
 	// The id of the unit type named aName; -1, logged, when none has it.
 	s32 GetTypeIdForString(const char* aName) const;
-	// The id of the view of aUnitType (by its name hash, without a log
-	// line); -1 for null or a type that is not in the container.
-	s32 GetTypeIdForUnitType(const PLCO_UnitType* aUnitType) const;
 	// The id of the view of the unit type whose index in the unit-type set
 	// is aGameTypeIndex (the type a unit event names); -1 when none.
 	s32 GetTypeIdForGameIndex(s32 aGameTypeIndex) const;
 	// The view of an id; null outside 0 to count - 1.
 	const PL_CAI_Type* GetType(s32 anId) const;
-	// The view of a unit type; null as GetTypeIdForUnitType.
-	const PL_CAI_Type* GetTypeForUnitType(const PLCO_UnitType* aUnitType) const { return GetType(GetTypeIdForUnitType(aUnitType)); }
 	s32 GetCount() const { return s32(myTypes.size()); }
 	// The unit statistics over these types (made once by the AI units'
 	// analyser, which hangs them here so that they live and end with the

@@ -974,15 +974,6 @@ PL_CAI_MoveOrderUnit PL_CAI_BotContainer::MoveOrderUnitOf(const PL_CAI_BaseUnit&
 	return unit;
 }
 
-f32 PL_CAI_BotContainer::GetSlowestSpeed(const std::vector<const PL_CAI_BaseUnit*>& someUnits)
-{
-	std::vector<PL_CAI_MoveOrderUnit> units;
-	for (const PL_CAI_BaseUnit* unit : someUnits)
-		if (unit)
-			units.push_back(MoveOrderUnitOf(*unit));
-	return PL_CAI_MoveOrderQueue::GetSlowestSpeed(units.data(), s32(units.size()));
-}
-
 void PL_CAI_BotContainer::LogGroupMove(const std::vector<const PL_CAI_BaseUnit*>& someUnits, const std::vector<QC_Vector3f>& someTargets, bool aQueueFlag,
 	bool aMoveBackwardsFlag, const PLCO_IPlayer* anOwner, f32 anEarliestMoveTime, f32 aHeading)
 {
@@ -1011,14 +1002,6 @@ void PL_CAI_BotContainer::LogGroupMove(const PL_CAI_MoveOrderUnit* someUnits, co
 	const s32 slot = PrivOwnerSlot(anOwner);
 	if (slot >= 0)
 		myMoveOrders.LogGroupMove(someUnits, someTargets, aCount, aQueueFlag, aMoveBackwardsFlag, slot, anEarliestMoveTime, aHeading, locGameTime());
-}
-
-void PL_CAI_BotContainer::LogMoveOrder(const PL_CAI_MoveOrderUnit& aUnit, const QC_Vector3f& aTarget, bool aQueueFlag, bool aMoveBackwardsFlag,
-	const PLCO_IPlayer* anOwner, f32 aMoveSpeed, f32 aHeading, f32 anEarliestMoveTime)
-{
-	const s32 slot = PrivOwnerSlot(anOwner);
-	if (slot >= 0)
-		myMoveOrders.LogMoveOrder(aUnit, aTarget, aQueueFlag, aMoveBackwardsFlag, slot, aMoveSpeed, aHeading, anEarliestMoveTime, locGameTime());
 }
 
 void PL_CAI_BotContainer::RemoveUnitMoveOrders(u16 aUnitId)

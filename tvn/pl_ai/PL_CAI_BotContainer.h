@@ -234,12 +234,9 @@ public:
 	// group's.
 	void LogGroupMove(const std::vector<const PL_CAI_BaseUnit*>& someUnits, const std::vector<QC_Vector3f>& someTargets, bool aQueueFlag,
 		bool aMoveBackwardsFlag, const PLCO_IPlayer* anOwner, f32 anEarliestMoveTime, f32 aHeading);
-	static f32 GetSlowestSpeed(const std::vector<const PL_CAI_BaseUnit*>& someUnits);
 	static PL_CAI_MoveOrderUnit MoveOrderUnitOf(const PL_CAI_BaseUnit& aUnit);
 	void LogGroupMove(const PL_CAI_MoveOrderUnit* someUnits, const QC_Vector3f* someTargets, s32 aCount, bool aQueueFlag, bool aMoveBackwardsFlag,
 		const PLCO_IPlayer* anOwner, f32 anEarliestMoveTime, f32 aHeading);
-	void LogMoveOrder(const PL_CAI_MoveOrderUnit& aUnit, const QC_Vector3f& aTarget, bool aQueueFlag, bool aMoveBackwardsFlag, const PLCO_IPlayer* anOwner,
-		f32 aMoveSpeed, f32 aHeading, f32 anEarliestMoveTime);
 	void RemoveUnitMoveOrders(u16 aUnitId);
 	// Once per frame from Update, outside campaign matches.
 	void UpdateAIMoveOrders();

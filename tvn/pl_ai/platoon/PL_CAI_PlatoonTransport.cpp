@@ -68,7 +68,7 @@ void PL_CAI_Platoon::StartTransport(PL_CAI_GameUnit* aTransporter, s32 aSquadId,
 	if (!aTransporter || !myGameWrapper || !myGameWrapper->GetGame() || aSquadId < 0 || aSquadId > 0xFFFF)
 		return;
 	Unit::Idle(*aTransporter);
-	if (!myGameWrapper->GetGame()->ContainerLoad(myGameWrapper->GetPlayer(), aTransporter->myId, u16(aSquadId), false))
+	if (!myGameWrapper->ContainerLoad(aTransporter->myId, u16(aSquadId)))
 		return;
 	aTransporter->myCurrentOrder = PL_CAI_BaseUnit::ORDER_TRANSPORTING;
 	aTransporter->myIsTransporting = true;
@@ -258,9 +258,9 @@ s32 PL_CAI_Platoon::UpdateTransports()
 		view.myNow = Unit::Now();
 		const s32 orders = Movement::StepTransport(relation, view);
 		if ((orders & Movement::TRANSPORT_UNLOAD) && game)
-			(void)game->ContainerUnloadAll(myGameWrapper->GetPlayer(), transporter->myId, false);
+			(void)myGameWrapper->ContainerUnloadAll(transporter->myId);
 		if ((orders & Movement::TRANSPORT_LOAD) && game && relation.myTransportedSquadId >= 0 && relation.myTransportedSquadId <= 0xFFFF)
-			(void)game->ContainerLoad(myGameWrapper->GetPlayer(), transporter->myId, u16(relation.myTransportedSquadId), false);
+			(void)myGameWrapper->ContainerLoad(transporter->myId, u16(relation.myTransportedSquadId));
 		if (orders & Movement::TRANSPORT_MOVE)
 			MoveTransporter(relation.myTargetPosition, transporter);
 	}

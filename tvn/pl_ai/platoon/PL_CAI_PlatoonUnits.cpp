@@ -217,7 +217,7 @@ void PL_CAI_Platoon::ReleaseAllUnits()
 			}
 		}
 		if (game)
-			(void)game->ContainerUnloadAll(myGameWrapper->GetPlayer(), unit->myId, false);
+			(void)myGameWrapper->ContainerUnloadAll(unit->myId);
 	}
 	for (PL_CAI_GameUnit* unit : myUnits)
 	{

@@ -366,7 +366,10 @@ TEST_F(PL_CAI_AITest, ASavedUnitStateOutsideTheUnitSlotsIsRefused)
 	EXPECT_EQ(myLog.CountContaining("a saved unit state has the unit id"), 3);
 	// The two in range are units of the AI's unit view at once.
 	EXPECT_TRUE(ai.GetSavedRecords().empty());
-	EXPECT_EQ(ai.GetObjects().GetCount(), 2);
+	s32 count = 0;
+	for (u32 id = 0; id < PL_CAI_GameObjectContainer::ourNumUnitSlots; ++id)
+		count += ai.GetObjects().GetUnit(id) ? 1 : 0;
+	EXPECT_EQ(count, 2);
 	EXPECT_NE(ai.GetObjects().GetUnit(511), nullptr);
 	EXPECT_NE(ai.GetObjects().GetUnit(0), nullptr);
 	EXPECT_FALSE(ai.CreateDynamicMember(PLCO_PersistentDynamicMember("PL_CAI_Other", 1)));

@@ -144,7 +144,7 @@ TEST_F(PL_CAI_BaseTypeContainerTest, TheDemoUnitTypesCondenseToTheReferenceTable
 	{
 		const PL_CAI_Type* type = container->GetType(container->GetTypeIdForString(name.c_str()));
 		ASSERT_NE(type, nullptr) << name;
-		EXPECT_EQ(container->GetTypeForUnitType(type->myUnitType), type);
+		EXPECT_EQ(type->myGameTypeId, type->myUnitType->GetNameHash()) << name;
 		const std::vector<std::string> lines = Describe(name, *type);
 		actual.insert(actual.end(), lines.begin(), lines.end());
 	}
@@ -168,14 +168,12 @@ TEST_F(PL_CAI_BaseTypeContainerTest, NamesAreFoundByTheirAdlerHashAndAnUnknownNa
 	EXPECT_EQ(container->GetType(id)->myGameTypeId, 0x2afe05b7u);
 	EXPECT_EQ(container->GetType(id)->myTypeId, id);
 	EXPECT_EQ(container->GetType(id)->myContainer, container.get());
-	EXPECT_EQ(container->GetTypeIdForUnitType(myTypes->GetUnitTypeByName("breakwaterTank")), id);
 
 	EXPECT_EQ(container->GetTypeIdForString("BreakwaterTank"), -1);
 	EXPECT_EQ(container->GetTypeIdForString(""), -1);
 	EXPECT_EQ(myLog.CountContaining("AI Unit does not exist in unittypes_tvn.zadiv, unit name: BreakwaterTank"), 1);
 	EXPECT_EQ(container->GetType(-1), nullptr);
 	EXPECT_EQ(container->GetType(container->GetCount()), nullptr);
-	EXPECT_EQ(container->GetTypeForUnitType(nullptr), nullptr);
 
 	// The last role-cost entry of the role gives the price, else the cost.
 	const PL_CAI_Type* rifles = container->GetType(container->GetTypeIdForString("pierRifles"));

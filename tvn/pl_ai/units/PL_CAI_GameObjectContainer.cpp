@@ -43,12 +43,6 @@ const PL_CAI_GameUnit* PL_CAI_GameObjectContainer::GetUnit(u32 anId) const
 	return anId < ourNumUnitSlots ? myUnits[anId].get() : nullptr;
 }
 
-PL_CAI_GameUnit* PL_CAI_GameObjectContainer::Resolve(const PL_CAI_UnitHandle& aHandle) const
-{
-	PL_CAI_GameUnit* unit = aHandle.myId < ourNumUnitSlots ? myUnits[aHandle.myId].get() : nullptr;
-	return unit && unit->myCreationSerial == aHandle.mySerial ? unit : nullptr;
-}
-
 PL_CAI_GameUnit* PL_CAI_GameObjectContainer::AgentCreated(const CreateArgs& someArgs)
 {
 	if (someArgs.myId >= ourNumUnitSlots)
@@ -81,7 +75,6 @@ PL_CAI_GameUnit* PL_CAI_GameObjectContainer::AgentCreated(const CreateArgs& some
 	if (!unit->Init(mySetup.myAIFile, mySetup.myTypes, data))
 		return nullptr;
 	unit->myGameType = someArgs.myGameType;
-	unit->myCreationSerial = myNextSerial++;
 	myUnits[someArgs.myId] = std::move(unit);
 	myUnitTable[someArgs.myId] = myUnits[someArgs.myId].get();
 	if (replacementFlag)
@@ -322,10 +315,3 @@ void PL_CAI_GameObjectContainer::SortUnits(PL_CAI_CommanderAI_Data& aData, s32 a
 	myDestroyedUnits.clear();
 }
 
-s32 PL_CAI_GameObjectContainer::GetCount() const
-{
-	s32 count = 0;
-	for (const std::unique_ptr<PL_CAI_GameUnit>& unit : myUnits)
-		count += unit ? 1 : 0;
-	return count;
-}

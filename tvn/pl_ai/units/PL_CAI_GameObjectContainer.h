@@ -13,9 +13,7 @@
 // Dropping a unit also drops, in the same call, its unit and building
 // relations and every pointer the commander data holds to it (unit lists,
 // assumed enemies, enemy groups, platoons with their enemy lists and
-// states' targets). Whoever keeps a unit across events keeps a handle
-// (PL_CAI_UnitHandle) and finds it again through Resolve, which answers
-// null for a unit that is gone, also when a newer unit took its id.
+// states' targets).
 //
 // Ids at or above 512 are refused at every entry (null, false or nothing).
 // The container owns its units. The AI data file, the type container, the
@@ -38,15 +36,6 @@ class PL_CAI_CommanderAI;
 class PL_CAI_CommanderAI_Data;
 class PL_CAI_GameWrapper;
 class PL_CAI_UnitRelation;
-
-// A unit as platoons and states keep it: its id and the serial of its
-// creation, so a unit that is gone, or whose id a newer unit took, is found
-// no more.
-struct PL_CAI_UnitHandle
-{
-	u16 myId = 0xFFFF;
-	u32 mySerial = 0;
-};
 
 class PL_CAI_GameObjectContainer
 {
@@ -106,9 +95,6 @@ public:
 	// The unit of anId; null for an empty slot or an id out of range.
 	PL_CAI_GameUnit* GetUnit(u32 anId);
 	const PL_CAI_GameUnit* GetUnit(u32 anId) const;
-	PL_CAI_UnitHandle GetHandle(const PL_CAI_GameUnit& aUnit) const { return PL_CAI_UnitHandle{ aUnit.myId, aUnit.myCreationSerial }; }
-	// The unit of the handle; null when it is gone.
-	PL_CAI_GameUnit* Resolve(const PL_CAI_UnitHandle& aHandle) const;
 
 	// Makes the AI unit of a new game unit (a unit already in the slot is
 	// dropped first); null, nothing changed, for an id out of range or a
@@ -129,7 +115,6 @@ public:
 	void SortUnits(PL_CAI_CommanderAI_Data& aData, s32 aTeam, u8 aPlayer);
 
 	const std::vector<DestroyedUnit>& GetDestroyedUnits() const { return myDestroyedUnits; }
-	s32 GetCount() const;
 
 private:
 	void PrivDrop(u32 anId);
@@ -146,5 +131,4 @@ private:
 	std::array<void*, ourNumUnitSlots> myUnitTable = {};
 	std::vector<DestroyedUnit> myDestroyedUnits;
 	Setup mySetup;
-	u32 myNextSerial = 1;
 };

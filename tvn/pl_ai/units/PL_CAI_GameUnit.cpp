@@ -41,21 +41,6 @@ namespace
 		return anAbility.myKind == PL_CAI_SpecialAbility::KIND_MODE && anAbility.myMode == PL_CAI_SpecialAbility::MODE_FIELD_REPAIRS;
 	}
 
-	// Every own unit of the squad stops and idles (the commander data's
-	// ClearOrdersOfSquad, until it has its body).
-	void locStopSquad(PL_CAI_CommanderAI_Data& aData, s32 aSquadId)
-	{
-		for (PL_CAI_GameUnit* unit : aData.myOwnUnits)
-		{
-			if (unit->mySquadId != aSquadId)
-				continue;
-			(void)unit->ClearOrders();
-			unit->myStateText = "IDLE";
-			unit->myCurrentOrder = PL_CAI_BaseUnit::ORDER_IDLE;
-			unit->myStepCounter = 0;
-		}
-	}
-
 	// The effect of one damage source on armour aArmor.
 	f32 locEffect(s32 aPiercing, s32 aDamage, s32 anArmor, bool aWeakenFlag)
 	{
@@ -175,7 +160,7 @@ bool PL_CAI_GameUnit::Update()
 	{
 		myStateText = "IDLE DUE TO ORDER FAIL";
 		if (myCommanderData)
-			locStopSquad(*myCommanderData, mySquadId);
+			myCommanderData->ClearOrdersOfSquad(mySquadId);
 		myStepCounter = 0;
 		return true;
 	}
@@ -365,7 +350,7 @@ bool PL_CAI_GameUnit::Unload()
 		return false;
 	}
 	myOrderResponse = RESPONSE_PENDING;
-	if (!myGameWrapper->GetGame()->ContainerUnloadAll(myGameWrapper->GetPlayer(), myId, false))
+	if (!myGameWrapper->ContainerUnloadAll(myId))
 	{
 		myOrderResponse = RESPONSE_FAILED;
 		return false;

@@ -116,9 +116,6 @@ public:
 	u8 myPackedSpeed = 0;
 	s32 myForcedObjective = -1;
 	s32 myZoneAreaKey = -1;
-	// The container's serial of this unit's creation (see
-	// PL_CAI_UnitHandle).
-	u32 myCreationSerial = 0;
 
 private:
 	bool PrivUseDefensiveAbility(bool (*aTest)(const PL_CAI_SpecialAbility&));

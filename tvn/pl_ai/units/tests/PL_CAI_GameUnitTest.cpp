@@ -272,7 +272,7 @@ TEST_F(PL_CAI_GameUnitTest, ATransportWhoseLastPassengerDiedBecomesIdle)
 	EXPECT_EQ(myLog.CountContaining("***Abort transport in GameUnit update"), 1) << myLog.Joined();
 }
 
-TEST_F(PL_CAI_GameUnitTest, ADestroyedUnitLeavesTheListsAndRelationsAtOnceAndItsHandleFindsNoLaterUnit)
+TEST_F(PL_CAI_GameUnitTest, ADestroyedUnitLeavesTheListsAndRelationsAtOnceAndItsIdServesANewUnit)
 {
 	ASSERT_TRUE(MakeMatchWithBots()) << myLog.Joined();
 	const u16 boat = Make("tideRunner", locUnitsSlot, 300.0f);
@@ -283,8 +283,6 @@ TEST_F(PL_CAI_GameUnitTest, ADestroyedUnitLeavesTheListsAndRelationsAtOnceAndIts
 	EXPECT_EQ(View(boat).GetFreeCapacity(), 3);
 	Sort();
 	ASSERT_NE(Data().FindOwnUnit(rifles), nullptr);
-	const PL_CAI_UnitHandle handle = Units().GetHandle(View(rifles));
-	ASSERT_EQ(Units().Resolve(handle), &View(rifles));
 
 	// The game reports the relations' end before the destruction; a bot
 	// whose relations were left would still lose them with the unit.
@@ -293,19 +291,17 @@ TEST_F(PL_CAI_GameUnitTest, ADestroyedUnitLeavesTheListsAndRelationsAtOnceAndIts
 	EXPECT_EQ(Units().GetDestroyedUnits().size(), destroyedBefore + 1);
 	EXPECT_EQ(Data().FindOwnUnit(rifles), nullptr);
 	EXPECT_EQ(DescribeRelations(AI().GetRelations()), "");
-	EXPECT_EQ(Units().Resolve(handle), nullptr);
 	EXPECT_FALSE(Units().AgentDestroyed(rifles));
 	EXPECT_FALSE(Units().AgentRemove(rifles));
 
-	// A new unit under the old id is a new unit to the handle.
+	// A new unit takes the old id.
 	PL_CAI_GameObjectContainer::CreateArgs args;
 	args.myId = rifles;
 	args.myPlayer = locUnitsSlot;
 	args.myTeam = 1;
 	PL_CAI_GameUnit* again = Units().AgentCreated(args);
 	ASSERT_NE(again, nullptr);
-	EXPECT_EQ(Units().Resolve(handle), nullptr);
-	EXPECT_EQ(Units().Resolve(Units().GetHandle(*again)), again);
+	EXPECT_EQ(Units().GetUnit(rifles), again);
 
 	// Ids at or above 512 are refused at every entry.
 	args.myId = 512;
