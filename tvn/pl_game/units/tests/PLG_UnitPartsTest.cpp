@@ -139,7 +139,8 @@ TEST_F(PLG_UnitPartsTest, ADemoUnitsPartsComeInDataOrderAndHearUpdateKillAndRest
 
 // The demo types are the fixture kit of every later unit scenario: together
 // they name every block of the part table (but "SupportMoverAir", which no
-// unit mover serves), belong to both teams (the machine gunners to none),
+// unit mover serves), belong to both sides (faction values 1 and 3; the
+// machine gunners to none),
 // and each of them can be made.
 TEST_F(PLG_UnitPartsTest, TheDemoTypesOfBothTeamsNameEveryPartBlockAndEachCanBeMade)
 {
@@ -160,7 +161,7 @@ TEST_F(PLG_UnitPartsTest, TheDemoTypesOfBothTeamsNameEveryPartBlockAndEachCanBeM
 	}
 	for (const char* block : blocks)
 		EXPECT_EQ(named.count(QC_HashString(block)), 1u) << block;
-	EXPECT_EQ(teams, (std::set<s32>{0, 1, 2}));
+	EXPECT_EQ(teams, (std::set<s32>{0, 1, 3}));
 
 	for (s32 i = 0; i < myTypes->GetCount(); ++i)
 	{
