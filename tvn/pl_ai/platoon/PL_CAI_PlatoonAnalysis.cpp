@@ -423,6 +423,19 @@ bool PL_CAI_Platoon::CompareForces(const std::vector<PL_CAI_GameUnit*>& someOwn,
 		anOwnResult[c] = 0.0f;
 		anEnemyResult[c] = 0.0f;
 	}
+	// A unit's exchange with the other side's units that can hit its class,
+	// each weighed by its share of the side's fire power against the class.
+	const auto sideSum = [&](const PairUnit& aUnit, const std::vector<PairUnit>& anOtherSide, f32 anOtherAgainst) {
+		const s32 c = aUnit.myTargetClass;
+		locExchangesAgainst(exchanges, aUnit, byKind);
+		f32 sum = 0.0f;
+		for (const PairUnit& other : anOtherSide)
+		{
+			if (locCanHit(other, c) && locCanHit(aUnit, other.myTargetClass))
+				sum += byKind[size_t(other.myKind)] * firePower(other) / anOtherAgainst;
+		}
+		return sum;
+	};
 	s32 ownCount[3] = {};
 	s32 enemyCount[3] = {};
 	for (size_t j = 0; j < own.size(); ++j)
@@ -434,16 +447,7 @@ bool PL_CAI_Platoon::CompareForces(const std::vector<PL_CAI_GameUnit*>& someOwn,
 		f32 d = 0.0f;
 		if (enemyAgainst[c] > 0.0f)
 		{
-			d = sums.Get(u, [&]() {
-				locExchangesAgainst(exchanges, u, byKind);
-				f32 sum = 0.0f;
-				for (const PairUnit& e : enemies)
-				{
-					if (locCanHit(e, c) && locCanHit(u, e.myTargetClass))
-						sum += byKind[size_t(e.myKind)] * firePower(e) / enemyAgainst[c];
-				}
-				return sum;
-			});
+			d = sums.Get(u, [&]() { return sideSum(u, enemies, enemyAgainst[c]); });
 		}
 		else
 			d = firePower(u);
@@ -463,16 +467,7 @@ bool PL_CAI_Platoon::CompareForces(const std::vector<PL_CAI_GameUnit*>& someOwn,
 		f32 d = 0.0f;
 		if (ownAgainst[c] > 0.0f)
 		{
-			d = sums.Get(e, [&]() {
-				locExchangesAgainst(exchanges, e, byKind);
-				f32 sum = 0.0f;
-				for (const PairUnit& u : own)
-				{
-					if (locCanHit(u, c) && locCanHit(e, u.myTargetClass))
-						sum += byKind[size_t(u.myKind)] * firePower(u) / ownAgainst[c];
-				}
-				return sum;
-			});
+			d = sums.Get(e, [&]() { return sideSum(e, own, ownAgainst[c]); });
 		}
 		else
 			d = firePower(e);
