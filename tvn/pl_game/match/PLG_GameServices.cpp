@@ -258,21 +258,25 @@ void PLG_Game::DisableAllUnits(bool anOnFlag)
 	// on by the time it stood still.
 	myDisableAllUnitsFlag = anOnFlag;
 	if (anOnFlag)
-		myProjectiles.Clear();
-	if (anOnFlag && myClouds)
-		myClouds->RemoveAllClouds();
-	for (u32 i = 0; anOnFlag && i < PLG_PlayerContainer::NUM_SLOTS; ++i)
 	{
-		if (myPlayers.IsPresent(i))
-			myPlayers.GetSlot(i)->GetSupport().DeleteAllBarrages();
+		myProjectiles.Clear();
+		if (myClouds)
+			myClouds->RemoveAllClouds();
+		for (u32 i = 0; i < PLG_PlayerContainer::NUM_SLOTS; ++i)
+		{
+			if (myPlayers.IsPresent(i))
+				myPlayers.GetSlot(i)->GetSupport().DeleteAllBarrages();
+		}
+		if (PLG_Player* script = myPlayers.GetPlayerRecord(PLG_PlayerContainer::SCRIPT_SLOT))
+			script->GetSupport().DeleteAllBarrages();
 	}
-	if (PLG_Player* script = anOnFlag ? myPlayers.GetPlayerRecord(PLG_PlayerContainer::SCRIPT_SLOT) : nullptr)
-		script->GetSupport().DeleteAllBarrages();
 	for (PLG_Unit* unit : myUnits.GetUnitSlots())
 	{
-		if (unit && anOnFlag)
+		if (!unit)
+			continue;
+		if (anOnFlag)
 			unit->Freeze();
-		else if (unit)
+		else
 			unit->Unfreeze();
 	}
 	if (PLCO_IPlayer* local = PrivLocalPlayer())
