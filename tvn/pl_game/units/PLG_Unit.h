@@ -790,6 +790,9 @@ private:
 	bool PrivReadyForMove(const QC_Vector3f& aPosition, const QC_Vector3f& aFacing, f32 aHeading, const char* anOrder,
 		bool& anAnswer);
 	void PrivCancelAbilities();
+	// The weapon set when its current shooter takes direct fire control;
+	// null otherwise.
+	PLG_OrderShooter* PrivDirectFireShooter() const;
 	void PrivResetWeapons();
 	PLG_UnitRelation* PrivUnitRelations() const;
 	PLG_BuildingRelation* PrivBuildingRelations() const;

@@ -474,8 +474,7 @@ bool PLG_Unit::SetDirectFireMode(bool aFlag)
 		(void)PrepareForMove(myPosition);
 	if (aFlag == myDirectFireMode)
 		return true;
-	PLG_OrderShooter* shooter = GetOrderShooter();
-	if (shooter && shooter->HasCurrentShooter() && shooter->CurrentShooterSupportsDirectFire())
+	if (PLG_OrderShooter* shooter = PrivDirectFireShooter())
 	{
 		shooter->SetDirectFireMode(aFlag);
 		myDirectFireMode = aFlag;
@@ -485,10 +484,15 @@ bool PLG_Unit::SetDirectFireMode(bool aFlag)
 
 bool PLG_Unit::ShooterDirectFire(bool aFlag)
 {
-	PLG_OrderShooter* shooter = GetOrderShooter();
-	if (shooter && shooter->HasCurrentShooter() && shooter->CurrentShooterSupportsDirectFire())
+	if (PLG_OrderShooter* shooter = PrivDirectFireShooter())
 		shooter->SetCurrentShooterFiring(aFlag);
 	return true;
+}
+
+PLG_OrderShooter* PLG_Unit::PrivDirectFireShooter() const
+{
+	PLG_OrderShooter* shooter = GetOrderShooter();
+	return shooter && shooter->HasCurrentShooter() && shooter->CurrentShooterSupportsDirectFire() ? shooter : nullptr;
 }
 
 bool PLG_Unit::LayBridge(const QC_Vector3f& aPosition, f32 aHeading)
