@@ -382,16 +382,17 @@ bool PL_AIPlayer::DestroyBuildingRelations(u8 aType, u16 aUnit, s32 aBuilding)
 
 bool PL_AIPlayer::PrivSetAbility(u16 aUnit, s32 anAbilityId, s32 aState, const char* aHandler)
 {
-	PL_CAI_GameUnit* unit = PrivUnit(aUnit, aHandler);
-	if (!unit)
+	if (!PrivUnit(aUnit, aHandler))
 		return false;
-	// An ability the unit's AI type does not name changes nothing.
-	if (const PL_CAI_Type* type = unit->myType)
+	// The commander data keeps the state of the unit's ability.
+	if (PL_CAI_CommanderAI_Data* data = myAI->GetCommander() ? myAI->GetCommander()->GetData() : nullptr)
 	{
-		if (type->myOffensiveAbility.myKind != PL_CAI_SpecialAbility::KIND_NONE && s32(type->myOffensiveAbility.myNameHash) == anAbilityId)
-			unit->mySpecialAbilityOffensiveReady = aState;
-		if (type->myDefensiveAbility.myKind != PL_CAI_SpecialAbility::KIND_NONE && s32(type->myDefensiveAbility.myNameHash) == anAbilityId)
-			unit->mySpecialAbilityDefensiveReady = aState;
+		if (aState == PL_CAI_BaseUnit::ABILITY_READY)
+			data->SetSpecialAbilityReady(aUnit, anAbilityId);
+		else if (aState == PL_CAI_BaseUnit::ABILITY_PENDING)
+			data->SetSpecialAbilityPending(aUnit, anAbilityId);
+		else
+			data->SetSpecialAbilityResetting(aUnit, anAbilityId);
 	}
 	return true;
 }
@@ -420,11 +421,6 @@ bool PL_AIPlayer::EnableSpecialAbility(u16 aUnitId, s32 aSpecialAbilityId)
 bool PL_AIPlayer::SpecialAbilityPending(u16 aUnitId, s32 aSpecialAbilityId)
 {
 	return PrivSetAbility(aUnitId, aSpecialAbilityId, PL_CAI_BaseUnit::ABILITY_PENDING, "SpecialAbilityPending");
-}
-
-bool PL_AIPlayer::SpecialAbilityStartProcessing(u16 aUnitId, s32 aSpecialAbilityId, f32 /*aMaxTime*/)
-{
-	return PrivSetAbility(aUnitId, aSpecialAbilityId, PL_CAI_BaseUnit::ABILITY_PENDING, "SpecialAbilityStartProcessing");
 }
 
 bool PL_AIPlayer::ResetSpecialAbility(u16 aUnitId, s32 aSpecialAbilityId, f32 /*aCooldownLeft*/)

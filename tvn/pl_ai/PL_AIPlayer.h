@@ -207,7 +207,6 @@ public:
 	bool DestroyUnitRelations(u8 aType, u16 aFirstUnit, u16 aSecondUnit) override;
 	bool CreateUnitRelation(u8 aType, u16 aFirstUnit, u16 aSecondUnit) override;
 	bool SpecialAbilityPending(u16 aUnitId, s32 aSpecialAbilityId) override;
-	bool SpecialAbilityStartProcessing(u16 aUnitId, s32 aSpecialAbilityId, f32 aMaxTime) override;
 	bool ResetSpecialAbility(u16 aUnitId, s32 aSpecialAbilityId, f32 aCooldownLeft) override;
 	bool EnableSpecialAbility(u16 aUnitId, s32 aSpecialAbilityId) override;
 
@@ -215,6 +214,8 @@ public:
 	bool PlayerJoinedTeam(u8 /*aSlot*/, s32 /*aTeam*/, s32 /*aNumRemainingChanges*/) override { return true; }
 	bool SpectatorJoinedTeam(u8 /*aSlot*/, s32 /*aTeam*/, u8 /*aSpectatorLos*/) override { return true; }
 	bool MatchStarting(f32 /*anElapsedTime*/) override { return true; }
+	// The ability's state changes with Pending, Reset and Enable only.
+	bool SpecialAbilityStartProcessing(u16 /*aUnitId*/, s32 /*aSpecialAbilityId*/, f32 /*aMaxTime*/) override { return true; }
 	bool SetPlayerReady(u8 /*aSlot*/) override { return true; }
 	bool MakeVote(u8 /*aSlot*/, s32 /*aVote*/, u32 /*aValueUInt*/, s32 /*aValueInt*/, f32 /*aValueFloat*/, const char* /*aValueString*/) override { return true; }
 	bool VoteEnded(s32 /*aVote*/, u32 /*aValueUInt*/, s32 /*aValueInt*/, f32 /*aValueFloat*/, const char* /*aValueString*/, bool /*aResultFlag*/) override { return true; }

@@ -301,7 +301,12 @@ bool PL_CAI_AI::AddForcedObjective(u16 aUnit, s32 anObjectiveId)
 
 PL_CAI_GameUnit* PL_CAI_AI::CreateUnit(const PL_CAI_GameObjectContainer::CreateArgs& someArgs)
 {
-	return myObjects.AgentCreated(someArgs);
+	PL_CAI_GameUnit* unit = myObjects.AgentCreated(someArgs);
+	// A unit the bot ordered is no longer awaited.
+	PL_CAI_CommanderAI_Data* data = myCommander ? myCommander->GetData() : nullptr;
+	if (unit && unit->myType && data)
+		data->StopAwaitingUnit(unit->myType->myTypeId);
+	return unit;
 }
 
 bool PL_CAI_AI::PrivKnowsUnit(u16 aUnit, bool anOpenFlag, const char* anEvent) const

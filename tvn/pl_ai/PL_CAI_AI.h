@@ -180,7 +180,8 @@ public:
 	void AddObjective(s32 anObjectiveName, s32 anObjectiveType);
 	const std::vector<std::unique_ptr<PL_CAI_Objective>>& GetObjectives() const { return myObjectives; }
 	// The AI unit of a unit the bot heard of (UnitCreate); null for an id
-	// at or above 512 or a unit that cannot be made.
+	// at or above 512 or a unit that cannot be made. A unit made takes one
+	// entry of its type off the commander data's awaited unit types.
 	PL_CAI_GameUnit* CreateUnit(const PL_CAI_GameObjectContainer::CreateArgs& someArgs);
 
 	// The game's relation events. Unit relations: false for a kind out of

@@ -203,7 +203,9 @@ public:
 	// A unit's combat strength with this bot's statistics.
 	f32 GetUnitStrength(const PL_CAI_GameUnit& aUnit) const;
 
-	// Bookkeeping.
+	// Bookkeeping. The ability state of the bot's unit aUnitId (in the unit
+	// view): its type's first special ability when anAbilityId names it,
+	// else its second.
 	void SetSpecialAbilityPending(u16 aUnitId, s32 anAbilityId);
 	void SetSpecialAbilityResetting(u16 aUnitId, s32 anAbilityId);
 	void SetSpecialAbilityReady(u16 aUnitId, s32 anAbilityId);

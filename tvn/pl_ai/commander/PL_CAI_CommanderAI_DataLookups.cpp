@@ -7,6 +7,7 @@
 #include "PLCO_Map.h"
 #include "PL_CAI_BotContainer.h"
 #include "PL_CAI_CombatRatings.h"
+#include "PL_CAI_GameObjectContainer.h"
 #include "PL_CAI_GameUnit.h"
 #include "PL_CAI_Platoon.h"
 #include "PL_CAI_Type.h"
@@ -489,17 +490,19 @@ namespace
 	}
 }
 
+// The unit is looked up in the bot's unit view, not in the own units the
+// last step sorted: a unit made since then hears its ability events too.
 void PL_CAI_CommanderAI_Data::SetSpecialAbilityPending(u16 aUnitId, s32 anAbilityId)
 {
-	locSetAbilityState(FindOwnUnit(aUnitId), anAbilityId, PL_CAI_BaseUnit::ABILITY_PENDING);
+	locSetAbilityState(myObjects ? myObjects->GetUnit(aUnitId) : nullptr, anAbilityId, PL_CAI_BaseUnit::ABILITY_PENDING);
 }
 
 void PL_CAI_CommanderAI_Data::SetSpecialAbilityResetting(u16 aUnitId, s32 anAbilityId)
 {
-	locSetAbilityState(FindOwnUnit(aUnitId), anAbilityId, PL_CAI_BaseUnit::ABILITY_UNAVAILABLE);
+	locSetAbilityState(myObjects ? myObjects->GetUnit(aUnitId) : nullptr, anAbilityId, PL_CAI_BaseUnit::ABILITY_UNAVAILABLE);
 }
 
 void PL_CAI_CommanderAI_Data::SetSpecialAbilityReady(u16 aUnitId, s32 anAbilityId)
 {
-	locSetAbilityState(FindOwnUnit(aUnitId), anAbilityId, PL_CAI_BaseUnit::ABILITY_READY);
+	locSetAbilityState(myObjects ? myObjects->GetUnit(aUnitId) : nullptr, anAbilityId, PL_CAI_BaseUnit::ABILITY_READY);
 }

@@ -272,6 +272,60 @@ TEST_F(PL_CAI_GameUnitTest, ATransportWhoseLastPassengerDiedBecomesIdle)
 	EXPECT_EQ(myLog.CountContaining("***Abort transport in GameUnit update"), 1) << myLog.Joined();
 }
 
+TEST_F(PL_CAI_GameUnitTest, AbilityEventsSetTheStateOfTheTypesFirstAbilityElseOfItsSecondAndStartProcessingChangesNothing)
+{
+	ASSERT_TRUE(MakeMatchWithBots()) << myLog.Joined();
+	const u16 marksmen = Make("duneMarksmen", locUnitsSlot, 300.0f);
+	PL_CAI_GameUnit& unit = View(marksmen);
+	ASSERT_NE(unit.myType, nullptr);
+	const s32 first = s32(unit.myType->myOffensiveAbility.myNameHash);
+	const s32 other = first + 1;
+	struct Step
+	{
+		const char* myEvent;
+		s32 myAbility;
+		s32 myOffensive;
+		s32 myDefensive;
+	};
+	const s32 ready = PL_CAI_BaseUnit::ABILITY_READY;
+	const s32 pending = PL_CAI_BaseUnit::ABILITY_PENDING;
+	const s32 resetting = PL_CAI_BaseUnit::ABILITY_UNAVAILABLE;
+	const Step steps[] = {
+		{ "Enable", first, ready, resetting },
+		{ "Pending", first, pending, resetting },
+		{ "Reset", first, resetting, resetting },
+		{ "StartProcessing", first, resetting, resetting },
+		{ "Enable", other, resetting, ready },
+		{ "Pending", other, resetting, pending },
+	};
+	for (const Step& step : steps)
+	{
+		SCOPED_TRACE(std::string(step.myEvent) + (step.myAbility == first ? " first" : " other"));
+		const std::string event = step.myEvent;
+		if (event == "Enable")
+			EXPECT_TRUE(Bot().EnableSpecialAbility(marksmen, step.myAbility));
+		else if (event == "Pending")
+			EXPECT_TRUE(Bot().SpecialAbilityPending(marksmen, step.myAbility));
+		else if (event == "Reset")
+			EXPECT_TRUE(Bot().ResetSpecialAbility(marksmen, step.myAbility, 3.0f));
+		else
+			EXPECT_TRUE(Bot().SpecialAbilityStartProcessing(marksmen, step.myAbility, 3.0f));
+		EXPECT_EQ(unit.mySpecialAbilityOffensiveReady, step.myOffensive);
+		EXPECT_EQ(unit.mySpecialAbilityDefensiveReady, step.myDefensive);
+	}
+}
+
+TEST_F(PL_CAI_GameUnitTest, AUnitMadeForTheBotTakesOneEntryOfItsTypeOffTheAwaitedTypes)
+{
+	ASSERT_TRUE(MakeMatchWithBots()) << myLog.Joined();
+	const u16 first = Make("pierRifles", locUnitsSlot, 300.0f);
+	ASSERT_NE(View(first).myType, nullptr);
+	const s32 rifles = View(first).myType->myTypeId;
+	Data().myAwaitedUnitTypeIds = { rifles, rifles + 100, rifles };
+	(void)Make("pierRifles", locUnitsSlot, 310.0f);
+	EXPECT_EQ(Data().myAwaitedUnitTypeIds, (std::vector<s32>{ rifles, rifles + 100 }));
+}
+
 TEST_F(PL_CAI_GameUnitTest, ADestroyedUnitLeavesTheListsAndRelationsAtOnceAndItsIdServesANewUnit)
 {
 	ASSERT_TRUE(MakeMatchWithBots()) << myLog.Joined();
