@@ -179,6 +179,55 @@ const PL_CAI_SupportWeapon* PL_CAI_BotContainer::FindSupportWeapon(u32 anId) con
 	return nullptr;
 }
 
+const PL_CAI_TargetableObject* PL_CAI_BotContainer::FindTargetableObject(s32 anId) const
+{
+	for (const PL_CAI_TargetableObject& object : myTargetableObjects)
+	{
+		if (object.myId == anId)
+			return &object;
+	}
+	return nullptr;
+}
+
+const PL_CAI_TargetablePosition* PL_CAI_BotContainer::FindTargetablePosition(s32 anId) const
+{
+	for (const PL_CAI_TargetablePosition& object : myTargetablePositions)
+	{
+		if (object.myId == anId)
+			return &object;
+	}
+	return nullptr;
+}
+
+const PL_CAI_TargetableObject* PL_CAI_BotContainer::ChooseTargetableObject(s32 anOwnIndex) const
+{
+	if (anOwnIndex < 0 || anOwnIndex > 2)
+		return nullptr;
+	const s32 other = anOwnIndex == 0 ? 1 : 0;
+	const PL_CAI_TargetableObject* best = nullptr;
+	for (const PL_CAI_TargetableObject& object : myTargetableObjects)
+	{
+		if (object.myFlag && object.myCounts[anOwnIndex] > 0 && object.myCounts[anOwnIndex] >= object.myCounts[other] &&
+			(!best || object.myCounts[anOwnIndex] > best->myCounts[anOwnIndex]))
+			best = &object;
+	}
+	if (best)
+		return best;
+	f32 bestRatio = 0.0f;
+	for (const PL_CAI_TargetableObject& object : myTargetableObjects)
+	{
+		if (!object.myFlag || !(object.myValues[anOwnIndex] > 0.0f) || object.myValues[anOwnIndex] < object.myValues[other])
+			continue;
+		const f32 ratio = object.myValues[anOwnIndex] / std::max(object.myValues[other], 0.01f);
+		if (!best || ratio > bestRatio)
+		{
+			best = &object;
+			bestRatio = ratio;
+		}
+	}
+	return best;
+}
+
 // ---------------------------------------------------------------------------
 // Life
 

@@ -149,6 +149,24 @@ struct PL_CAI_SupportWeapon
 	std::vector<Circle> GetDangerCircles() const;
 };
 
+// An object that unit-targeted support weapons may strike: per team index
+// (0 the first team, 1 the second, 2 any other) a value and a count that
+// the bots compare between the two sides. Its position is kept apart, in
+// the container's list of object positions.
+struct PL_CAI_TargetableObject
+{
+	s32 myId = -1;
+	bool myFlag = false;
+	f32 myValues[3] = { 0.0f, 0.0f, 0.0f };
+	s32 myCounts[3] = { 0, 0, 0 };
+};
+
+struct PL_CAI_TargetablePosition
+{
+	s32 myId = -1;
+	QC_Vector3f myPosition;
+};
+
 class PL_CAI_BotContainer final : public PL_AIPlayerContainer, public PLCO_Persistent<PL_CAI_BotContainer>
 {
 public:
@@ -226,6 +244,20 @@ public:
 	// Takes the current mission away from every bot's platoons.
 	void ResetOrderLists();
 	const PL_CAI_SupportWeapon* FindSupportWeapon(u32 anId) const;
+	// The targetable objects of the unit-targeted support weapons and their
+	// positions, each searched by the object's id (null when not listed).
+	// No part of the match lists objects yet: both lists stay empty, and
+	// no bot fires a unit-targeted weapon.
+	const PL_CAI_TargetableObject* FindTargetableObject(s32 anId) const;
+	const PL_CAI_TargetablePosition* FindTargetablePosition(s32 anId) const;
+	// The object a bot of the side of team index anOwnIndex strikes with a
+	// unit-targeted weapon: among the flagged objects, the one its side
+	// counts most of (a count of 0 never qualifies) and no less than the
+	// other side does; else the one whose own value is positive, no less
+	// than the other side's and largest against it. Null when none.
+	const PL_CAI_TargetableObject* ChooseTargetableObject(s32 anOwnIndex) const;
+	std::vector<PL_CAI_TargetableObject> myTargetableObjects;
+	std::vector<PL_CAI_TargetablePosition> myTargetablePositions;
 
 	// The move-order queue (see PL_CAI_MoveOrderQueue.h). anOwner is the
 	// bot that gives the orders; an owner the game does not list is

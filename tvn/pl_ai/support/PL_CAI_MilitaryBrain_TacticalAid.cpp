@@ -11,9 +11,8 @@
 //
 // The help flags are written in this bot's status posts of the bots' shared
 // list 8 (a platoon without one gets none), and the teammates' requests for
-// tactical aid read from there. Until their owners land, these stand as
-// null services: the targetable objects (none: no part of the game lists
-// them) and the recorded peak platoon strength (0).
+// tactical aid read from there. The targetable objects of the unit-targeted
+// weapons are the bot container's (no part of the match lists any yet).
 #include "PL_CAI_MilitaryBrain.h"
 
 #include "PLCO_Map.h"
@@ -361,10 +360,19 @@ bool PL_CAI_MilitaryBrain::ConsiderTacticalAid(s32 aPlatoonId, bool aForcedFlag)
 	return locOrderGroupBarrage(data, *best, aPlatoonId, true);
 }
 
-bool PL_CAI_MilitaryBrain::UseUnitTargetedTacticalAid(s32 /*aPlatoonId*/)
+bool PL_CAI_MilitaryBrain::UseUnitTargetedTacticalAid(s32 aPlatoonId)
 {
-	// No targetable objects are listed (see the top of this file).
-	return false;
+	PL_CAI_CommanderAI_Data& data = *myCommanderData;
+	const PL_CAI_BotContainer* bots = dynamic_cast<const PL_CAI_BotContainer*>(PL_AIPlayerContainer::ourInstance);
+	if (!data.myHasUnitTargetedWeaponFlag || !bots || !myGameWrapper)
+		return false;
+	const PL_CAI_TargetableObject* best = bots->ChooseTargetableObject(bots->GetTeamIndex(myGameWrapper->GetOwnTeam()));
+	if (!best)
+		return false;
+	PL_CAI_SupportRequest request;
+	request.myMode = PL_CAI_SupportRequest::MODE_OBJECT;
+	request.myObjectId = best->myId;
+	return locOrderBarrage(data, request, aPlatoonId);
 }
 
 void PL_CAI_MilitaryBrain::SupportPlatoonWithTacticalAid(s32 aPlatoonId, s32 aVictoryLocationId, bool& aFiredFlag)

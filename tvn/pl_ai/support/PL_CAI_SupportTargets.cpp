@@ -121,9 +121,16 @@ f32 PL_CAI_SupportTargets::GetTargetHeight(f32 anX, f32 aZ, bool anObjectsFlag)
 	return height;
 }
 
-bool PL_CAI_SupportTargets::FindTargetableObject(s32 /*anObjectId*/, QC_Vector3f& /*aPosition*/)
+bool PL_CAI_SupportTargets::FindTargetableObject(s32 anObjectId, QC_Vector3f& aPosition)
 {
-	return false;
+	const PL_CAI_BotContainer* container = dynamic_cast<const PL_CAI_BotContainer*>(PL_AIPlayerContainer::ourInstance);
+	if (!container || !container->FindTargetableObject(anObjectId))
+		return false;
+	const PL_CAI_TargetablePosition* object = container->FindTargetablePosition(anObjectId);
+	if (!object)
+		return false;
+	aPosition = object->myPosition;
+	return true;
 }
 
 bool PL_CAI_SupportTargets::IsReady(const PL_CAI_CommanderAI_Data& aData, const std::string& aName)

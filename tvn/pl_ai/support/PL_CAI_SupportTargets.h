@@ -36,9 +36,9 @@ namespace PL_CAI_SupportTargets
 	// friends it must spare (the teammates' fortifications), each with its
 	// combat strength.
 	void CollectUnits(const PL_CAI_CommanderAI_Data& aData, std::vector<PL_CAI_StrikeUnit>& someEnemies, std::vector<PL_CAI_StrikeUnit>& someFriends);
-	// The position of the targetable object (of the bot container's lists
-	// for unit-targeted weapons) with that id; false when none. The
-	// container lists no targetable objects yet: always false.
+	// The position of the targetable object with that id: false unless the
+	// bot container lists it both among its targetable objects and among
+	// their positions.
 	bool FindTargetableObject(s32 anObjectId, QC_Vector3f& aPosition);
 	// Some record of that name has its ready flag set.
 	bool IsReady(const PL_CAI_CommanderAI_Data& aData, const std::string& aName);

@@ -15,6 +15,11 @@
 #include "PL_CAI_MapSampleGrid.h"
 #include "PL_CAI_TerrainBuildingData.h"
 #include "PL_CAI_MilitaryBrain.h"
+#include "PL_CAI_CommanderRecords.h"
+#include "PL_CAI_SupportRequest.h"
+#include "PL_CAI_SupportTargets.h"
+#include "PL_CAI_SupportWeaponManager.h"
+#include "QI_Time.h"
 #include "PLCO_Map.h"
 #include "TVNO_DeploymentZoneManager.h"
 #include "PL_CAI_TerrainData.h"
@@ -23,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -823,4 +829,91 @@ TEST_F(PL_CAI_BotContainerTest, EveryTypeADemoBotBuysStaysTheBuyersWhenDroppedEm
 			++slot;
 		}
 	}
+}
+
+TEST_F(PL_CAI_BotContainerTest, AUnitTargetedWeaponChoosesTheObjectItsSideCountsMostElseValuesMostAndAimsOnlyAtAListedPosition)
+{
+	ASSERT_TRUE(MakeMatch(16)) << myLog.Joined();
+	ASSERT_NE(MakeBots(), nullptr) << myLog.Joined();
+	auto object = [](s32 anId, bool aFlag, std::array<s32, 2> someCounts, std::array<f32, 2> someValues) {
+		PL_CAI_TargetableObject entry;
+		entry.myId = anId;
+		entry.myFlag = aFlag;
+		entry.myCounts[0] = someCounts[0];
+		entry.myCounts[1] = someCounts[1];
+		entry.myValues[0] = someValues[0];
+		entry.myValues[1] = someValues[1];
+		return entry;
+	};
+	struct Case
+	{
+		const char* myName;
+		std::vector<PL_CAI_TargetableObject> myObjects;
+		s32 myOwnIndex;
+		s32 myChosen;
+	};
+	const Case cases[] = {
+		{ "none listed", {}, 0, -1 },
+		{ "the most counted, ties with the other side allowed",
+			{ object(1, true, { 2, 1 }, { 0, 0 }), object(2, true, { 3, 3 }, { 0, 0 }), object(3, true, { 1, 0 }, { 9, 0 }) }, 0, 2 },
+		{ "unflagged objects and counts below the other side's never qualify",
+			{ object(1, false, { 9, 0 }, { 0, 0 }), object(2, true, { 2, 3 }, { 0, 0 }), object(3, true, { 1, 1 }, { 0, 0 }) }, 0, 3 },
+		{ "the second side counts from its own column",
+			{ object(1, true, { 5, 1 }, { 0, 0 }), object(2, true, { 0, 2 }, { 0, 0 }) }, 1, 2 },
+		{ "no count: the best value against the other side's",
+			{ object(1, true, { 0, 0 }, { 4, 2 }), object(2, true, { 0, 0 }, { 3, 0 }), object(3, true, { 0, 0 }, { 1, 5 }) }, 0, 2 },
+		{ "values below the other side's or not positive never qualify",
+			{ object(1, true, { 0, 0 }, { 1, 5 }), object(2, true, { 0, 0 }, { 0, 0 }) }, 0, -1 },
+		{ "no team index beyond the others", { object(1, true, { 3, 0 }, { 0, 0 }) }, 3, -1 },
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.myName);
+		myBots->myTargetableObjects = c.myObjects;
+		const PL_CAI_TargetableObject* chosen = myBots->ChooseTargetableObject(c.myOwnIndex);
+		EXPECT_EQ(chosen ? chosen->myId : -1, c.myChosen);
+	}
+
+	// A weapon aims at an object only when both lists hold it.
+	myBots->myTargetableObjects = { object(7, true, { 1, 0 }, { 0, 0 }), object(8, true, { 1, 0 }, { 0, 0 }) };
+	PL_CAI_TargetablePosition position;
+	position.myId = 7;
+	position.myPosition = QC_Vector3f(120.0f, 4.0f, 340.0f);
+	PL_CAI_TargetablePosition unlisted = position;
+	unlisted.myId = 9;
+	unlisted.myPosition = QC_Vector3f(1.0f, 1.0f, 1.0f);
+	myBots->myTargetablePositions = { unlisted, position };
+	QC_Vector3f aim(-1.0f, -1.0f, -1.0f);
+	EXPECT_TRUE(PL_CAI_SupportTargets::FindTargetableObject(7, aim));
+	EXPECT_EQ(aim, position.myPosition);
+	for (s32 id : { 8, 9, 10 })
+		EXPECT_FALSE(PL_CAI_SupportTargets::FindTargetableObject(id, aim)) << id;
+	EXPECT_EQ(aim, position.myPosition);
+
+	// A unit-targeted weapon that may fire answers an object request with
+	// 1 and the object's position, unscattered; a request for an object
+	// without a listed position with 0.
+	PL_CAI_CommanderAI_Data data{ PL_CAI_CommanderAI_Data::Setup() };
+	PL_CAI_SupportWeaponRecord record;
+	record.myName = "marker";
+	record.myCost = 10.0f;
+	record.myCooldown = 5.0f;
+	record.myReadyFlag = true;
+	record.myUnitTargetedFlag = true;
+	data.mySupportWeapons.push_back(record);
+	PL_CAI_SupportWeaponManager manager(data, "marker", nullptr);
+	EXPECT_TRUE(data.myHasUnitTargetedWeaponFlag);
+	QI_Time::ourCurrentTime = 100.0f;
+	manager.Update();
+	QI_Time::ourCurrentTime = 106.0f;
+	manager.Update();
+	data.myHonors = 50.0f;
+	PL_CAI_SupportRequest request;
+	request.myMode = PL_CAI_SupportRequest::MODE_OBJECT;
+	request.myObjectId = 8;
+	EXPECT_FLOAT_EQ(manager.GetFitness(&request, 0.0f), 0.0f);
+	request.myObjectId = 7;
+	EXPECT_FLOAT_EQ(manager.GetFitness(&request, 0.0f), 1.0f);
+	EXPECT_EQ(manager.GetTarget(), position.myPosition);
+	EXPECT_EQ(manager.GetDirection(), QC_Vector2f(0.0f, 1.0f));
 }
