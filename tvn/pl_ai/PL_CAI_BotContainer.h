@@ -246,7 +246,7 @@ public:
 	const PL_CAI_SupportWeapon* FindSupportWeapon(u32 anId) const;
 	// The targetable objects of the unit-targeted support weapons and their
 	// positions, each searched by the object's id (null when not listed).
-	// No part of the match lists objects yet: both lists stay empty, and
+	// Nothing in the match lists objects yet: both lists stay empty, and
 	// no bot fires a unit-targeted weapon.
 	const PL_CAI_TargetableObject* FindTargetableObject(s32 anId) const;
 	const PL_CAI_TargetablePosition* FindTargetablePosition(s32 anId) const;

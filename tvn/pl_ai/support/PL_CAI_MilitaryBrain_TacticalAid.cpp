@@ -12,7 +12,7 @@
 // The help flags are written in this bot's status posts of the bots' shared
 // list 8 (a platoon without one gets none), and the teammates' requests for
 // tactical aid read from there. The targetable objects of the unit-targeted
-// weapons are the bot container's (no part of the match lists any yet).
+// weapons are the bot container's (nothing in the match lists any yet).
 #include "PL_CAI_MilitaryBrain.h"
 
 #include "PLCO_Map.h"
