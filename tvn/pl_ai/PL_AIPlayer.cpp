@@ -545,8 +545,13 @@ bool PL_AIPlayer::UpdateBalanceFactor(f32 aFactor)
 
 bool PL_AIPlayer::SetGameModeData_Int(u8 aDataType, s32 aValue)
 {
-	if (aDataType == locGameModeDataReset && (aValue == 1 || aValue == 3) && myContainer)
+	if (aDataType != locGameModeDataReset || (aValue != 1 && aValue != 3))
+		return true;
+	if (myContainer)
 		myContainer->ResetOrderLists();
+	// The bot's strategic-map orders go with the missions.
+	if (PL_CAI_CommanderAI* commander = myAI ? myAI->GetCommander() : nullptr)
+		commander->ClearOrders();
 	return true;
 }
 

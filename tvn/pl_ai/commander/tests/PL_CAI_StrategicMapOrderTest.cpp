@@ -470,3 +470,27 @@ TEST_F(PL_CAI_StrategicMapOrderTest, AnOrderAPlatoonTookUpIsAcknowledgedOnceWith
 	for (const Case& c : cases)
 		EXPECT_EQ(PL_CAI_MilitaryBrain::GetOrderTextIndex(c.myType), c.myText) << c.myType;
 }
+
+TEST_F(PL_CAI_StrategicMapOrderTest, AGameModeResetDropsEveryOrderOfTheBotOtherGameModeDataNone)
+{
+	ASSERT_TRUE(MakeMatchWithBots()) << myLog.Joined();
+	struct Case
+	{
+		u8 myItem;
+		s32 myValue;
+		size_t myOrdersLeft;
+	};
+	const Case cases[] = { { 10, 2, 2 }, { 9, 1, 2 }, { 10, 1, 0 }, { 10, 3, 0 } };
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(std::to_string(c.myItem) + " " + std::to_string(c.myValue));
+		Orders().clear();
+		for (s32 id : { 41, 42 })
+		{
+			Orders().push_back(std::make_unique<Order>());
+			Orders().back()->myOrderId = id;
+		}
+		EXPECT_TRUE(Bot().SetGameModeData_Int(c.myItem, c.myValue));
+		EXPECT_EQ(Orders().size(), c.myOrdersLeft);
+	}
+}
