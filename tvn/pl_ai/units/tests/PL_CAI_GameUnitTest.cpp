@@ -275,9 +275,13 @@ TEST_F(PL_CAI_GameUnitTest, ATransportWhoseLastPassengerDiedBecomesIdle)
 TEST_F(PL_CAI_GameUnitTest, AbilityEventsSetTheStateOfTheTypesFirstAbilityElseOfItsSecondAndStartProcessingChangesNothing)
 {
 	ASSERT_TRUE(MakeMatchWithBots()) << myLog.Joined();
-	const u16 marksmen = Make("duneMarksmen", locUnitsSlot, 300.0f);
-	PL_CAI_GameUnit& unit = View(marksmen);
+	// The flare team's one ability, its flare shot, is its type's first
+	// (offensive) one; it has no second.
+	const u16 flares = Make("pierFlareTeam", locUnitsSlot, 300.0f);
+	PL_CAI_GameUnit& unit = View(flares);
 	ASSERT_NE(unit.myType, nullptr);
+	ASSERT_EQ(unit.myType->myOffensiveAbility.myKind, PL_CAI_SpecialAbility::KIND_SHOOTER);
+	ASSERT_EQ(unit.myType->myDefensiveAbility.myKind, PL_CAI_SpecialAbility::KIND_NONE);
 	const s32 first = s32(unit.myType->myOffensiveAbility.myNameHash);
 	const s32 other = first + 1;
 	struct Step
@@ -303,13 +307,13 @@ TEST_F(PL_CAI_GameUnitTest, AbilityEventsSetTheStateOfTheTypesFirstAbilityElseOf
 		SCOPED_TRACE(std::string(step.myEvent) + (step.myAbility == first ? " first" : " other"));
 		const std::string event = step.myEvent;
 		if (event == "Enable")
-			EXPECT_TRUE(Bot().EnableSpecialAbility(marksmen, step.myAbility));
+			EXPECT_TRUE(Bot().EnableSpecialAbility(flares, step.myAbility));
 		else if (event == "Pending")
-			EXPECT_TRUE(Bot().SpecialAbilityPending(marksmen, step.myAbility));
+			EXPECT_TRUE(Bot().SpecialAbilityPending(flares, step.myAbility));
 		else if (event == "Reset")
-			EXPECT_TRUE(Bot().ResetSpecialAbility(marksmen, step.myAbility, 3.0f));
+			EXPECT_TRUE(Bot().ResetSpecialAbility(flares, step.myAbility, 3.0f));
 		else
-			EXPECT_TRUE(Bot().SpecialAbilityStartProcessing(marksmen, step.myAbility, 3.0f));
+			EXPECT_TRUE(Bot().SpecialAbilityStartProcessing(flares, step.myAbility, 3.0f));
 		EXPECT_EQ(unit.mySpecialAbilityOffensiveReady, step.myOffensive);
 		EXPECT_EQ(unit.mySpecialAbilityDefensiveReady, step.myDefensive);
 	}
