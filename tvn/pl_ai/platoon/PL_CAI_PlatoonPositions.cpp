@@ -906,10 +906,3 @@ const PL_CAI_PlatoonPositions::Setup* PL_CAI_PlatoonPositions::FindPositionSetup
 {
 	return someSetups.Lookup(aCategoryKey, aKind, aTargetKey);
 }
-
-void PL_CAI_PlatoonPositions::CopyPositionSetup(Setup& aDestination, const Setup& aSource)
-{
-	aDestination.myPairs.insert(aDestination.myPairs.end(), aSource.myPairs.begin(), aSource.myPairs.end());
-	aDestination.myKinds.insert(aDestination.myKinds.end(), aSource.myKinds.begin(), aSource.myKinds.end());
-	aDestination.myTargets.insert(aDestination.myTargets.end(), aSource.myTargets.begin(), aSource.myTargets.end());
-}

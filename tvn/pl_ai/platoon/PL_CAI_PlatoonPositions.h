@@ -192,7 +192,6 @@ public:
 	static bool GetPositionForUnit(const Search& aSearch, const Unit& aUnit, const QC_Vector3f& aCentre, f32 aRadius, QC_Vector2f& anOut);
 
 	static const Setup* FindPositionSetup(const PL_CAI_PositionSetup& someSetups, s32 aCategoryKey, s32 aKind, s32 aTargetKey);
-	static void CopyPositionSetup(Setup& aDestination, const Setup& aSource);
 
 	// atan2(dx, dz) of the point seen from the centre.
 	static f32 Bearing(const QC_Vector3f& aCentre, const QC_Vector2f& aPoint);
