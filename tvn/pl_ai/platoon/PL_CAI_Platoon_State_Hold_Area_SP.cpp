@@ -133,18 +133,13 @@ namespace
 		return false;
 	}
 
-	// The position map's candidate list of a search: at most aCount of
-	// somePositions, evenly spread over the list with the spread-out flag,
-	// else its first ones. The least form of the position map keeps no
-	// heights, so the height flag changes nothing.
-	std::vector<QC_Vector2f> locCandidatesFromList(const std::vector<QC_Vector2f>& somePositions, size_t aCount, bool aSpreadOutFlag,
-		bool /*aHeightFlag*/)
+	PL_CAI_PositionSearch::Points locPoints(const std::vector<QC_Vector2f>& somePositions)
 	{
-		std::vector<QC_Vector2f> list;
-		const size_t stride = aSpreadOutFlag ? std::max<size_t>(1, (somePositions.size() + aCount - 1) / aCount) : 1;
-		for (size_t i = 0; i < somePositions.size() && list.size() < aCount; i += stride)
-			list.push_back(somePositions[i]);
-		return list;
+		PL_CAI_PositionSearch::Points points;
+		points.Init(std::max(s32(somePositions.size()), 1), 16);
+		for (const QC_Vector2f& position : somePositions)
+			(void)points.Add(position);
+		return points;
 	}
 
 	// The position map's candidate positions inside a circle: a lattice of
@@ -483,12 +478,25 @@ bool PL_CAI_Platoon_State_Hold_Area_SP::ReadOwnRecordWords(const u32*& aWord, co
 
 std::vector<QC_Vector2f> PL_CAI_Platoon_State_Hold_Area_SP::PrivSearchCandidates(bool aSpreadOutFlag, bool aHeightFlag) const
 {
+	// Spread out: at random (over the stripes in equal shares); with the
+	// height advantage the candidates keep their order, highest first.
+	PL_CAI_PositionSearch::Points collected;
+	collected.Init(s32(ourSearchCandidates), 16);
+	const PL_CAI_PositionSearch::Points candidates = locPoints(myCandidatePositions);
 	if (!PrivIsLine())
-		return locCandidatesFromList(myCandidatePositions, ourSearchCandidates, aSpreadOutFlag, aHeightFlag);
-	std::vector<QC_Vector2f> samples;
-	for (const Stripe& stripe : myStripes)
-		samples.insert(samples.end(), stripe.mySamples.begin(), stripe.mySamples.end());
-	return locCandidatesFromList(samples, ourSearchCandidates, aSpreadOutFlag, aHeightFlag);
+		PL_CAI_PositionSearch::CollectPositions(candidates, collected, aSpreadOutFlag, aHeightFlag);
+	else
+	{
+		std::vector<PL_CAI_PositionSearch::Points> samples;
+		std::vector<const PL_CAI_PositionSearch::Points*> areas;
+		samples.reserve(myStripes.size());
+		for (const Stripe& stripe : myStripes)
+			samples.push_back(locPoints(stripe.mySamples));
+		for (const PL_CAI_PositionSearch::Points& stripeSamples : samples)
+			areas.push_back(&stripeSamples);
+		PL_CAI_PositionSearch::CollectAreaPositions(areas.data(), s32(areas.size()), candidates, collected, aSpreadOutFlag, aHeightFlag);
+	}
+	return std::vector<QC_Vector2f>(collected.begin(), collected.end());
 }
 
 bool PL_CAI_Platoon_State_Hold_Area_SP::PrivSearch(const std::vector<PL_CAI_GameUnit*>& someUnits, const std::vector<QC_Vector2f>* someCandidates,
