@@ -9,6 +9,8 @@
 #include "PL_CAI_Platoon.h"
 #include "PL_CAI_PlatoonUnit.h"
 #include "PL_CAI_PositionSearch.h"
+#include "PL_CAI_TerrainData.h"
+#include "PL_CAI_TerrainQueryContext.h"
 #include "PL_CAI_Type.h"
 #include "PL_CAI_WatchGrid.h"
 #include "QC_Debug.h"
@@ -140,24 +142,6 @@ namespace
 		for (const QC_Vector2f& position : somePositions)
 			(void)points.Add(position);
 		return points;
-	}
-
-	// The position map's candidate positions inside a circle: a lattice of
-	// a fifth of the radius.
-	void locCandidatesInCircle(const PL_CAI_Simple_Zone& aCircle, std::vector<QC_Vector2f>& anOut)
-	{
-		if (aCircle.myRadius <= 0.0f)
-			return;
-		const f32 step = aCircle.myRadius / 5.0f;
-		for (s32 row = -5; row <= 5; ++row)
-		{
-			for (s32 column = -5; column <= 5; ++column)
-			{
-				const QC_Vector2f point(aCircle.myX + f32(column) * step, aCircle.myY + f32(row) * step);
-				if (locDistance(point, locCentre(aCircle)) < aCircle.myRadius)
-					anOut.push_back(point);
-			}
-		}
 	}
 
 	// One scored sample of a stripe.
@@ -443,8 +427,17 @@ void PL_CAI_Platoon_State_Hold_Area_SP::PrivPrepareCandidates()
 		PrivSampleStripes();
 	else
 	{
-		myCandidatePositions.reserve(105);
-		locCandidatesInCircle(myZone, myCandidatePositions);
+		// About a hundred free cells of the circle, on the match's terrain.
+		PL_CAI_TerrainData* terrain = PL_CAI_TerrainData::ourInstance;
+		if (!terrain)
+			return;
+		const PL_CAI_TerrainQueryContext context(
+			PL_CAI_TerrainQueryContext::Source{ myCommanderData ? &myCommanderData->myForbiddenCircles : nullptr, terrain },
+			myGameWrapper ? myGameWrapper->GetGame() : nullptr);
+		PL_CAI_PositionSearch::Points points;
+		points.Init(105, 50);
+		(void)PL_CAI_PositionSearch::GetPositionsInDisc(locCentre(myZone), context, myZone.myRadius, points);
+		myCandidatePositions.assign(points.begin(), points.end());
 	}
 }
 
