@@ -144,34 +144,6 @@ namespace
 		return points;
 	}
 
-	// One scored sample of a stripe.
-	struct ScoredSample
-	{
-		s32 myScore = 0;
-		QC_Vector2f myPosition;
-	};
-
-	// The position map's samples along a segment: about aCount positions
-	// spread evenly along it, in turn on its line and a quarter of the width
-	// to either side. The least form scores them all alike.
-	void locSampleStripe(const QC_Vector2f& aStart, const QC_Vector2f& anEnd, f32 aWidth, f32 aCount, std::vector<ScoredSample>& someScored,
-		std::vector<QC_Vector2f>& someStripeSamples)
-	{
-		const s32 count = std::max(1, s32(aCount + 0.5f));
-		const f32 length = locDistance(aStart, anEnd);
-		if (length <= 0.0f)
-			return;
-		const QC_Vector2f across((aStart.y - anEnd.y) / length, (anEnd.x - aStart.x) / length);
-		for (s32 i = 0; i < count; ++i)
-		{
-			const f32 t = (f32(i) + 0.5f) / f32(count);
-			const f32 offset = f32(i % 3 == 0 ? 0 : (i % 3 == 1 ? 1 : -1)) * 0.25f * aWidth;
-			const QC_Vector2f point(aStart.x + (anEnd.x - aStart.x) * t + across.x * offset, aStart.y + (anEnd.y - aStart.y) * t + across.y * offset);
-			someScored.push_back({ 0, point });
-			someStripeSamples.push_back(point);
-		}
-	}
-
 	// Whether aPoint lies within the blocked radius of a point already
 	// blocked (such a point is no threat to hold against).
 	bool locNearBlocked(const std::vector<QC_Vector2f>& someBlocked, const QC_Vector2f& aPoint)
@@ -379,27 +351,36 @@ void PL_CAI_Platoon_State_Hold_Area_SP::PrivSetFireBehaviour(const std::vector<P
 void PL_CAI_Platoon_State_Hold_Area_SP::PrivSampleStripes()
 {
 	const PLCO_Map* map = PLCO_Map::GetInstance();
+	PL_CAI_TerrainData* terrain = PL_CAI_TerrainData::ourInstance;
 	const f32 cell = map ? map->GetWorldSizeX() / 513.0f : 0.0f;
 	f32 total = 0.0f;
 	for (const Stripe& stripe : myStripes)
 		total += stripe.myLength;
 	const f32 count = GetStripeSampleCount(myStripeWidth, total, cell);
-	// A line of no length (or no map) has nothing to sample.
-	if (total <= 0.0f || count <= 0.0f)
+	// A line of no length (or no map or terrain) has nothing to sample.
+	if (total <= 0.0f || count <= 0.0f || !terrain)
 		return;
 	const f32 density = count / total;
-	std::vector<ScoredSample> scored;
-	scored.reserve(size_t(count) + 5);
+	const PL_CAI_TerrainQueryContext context(
+		PL_CAI_TerrainQueryContext::Source{ myCommanderData ? &myCommanderData->myForbiddenCircles : nullptr, terrain },
+		myGameWrapper ? myGameWrapper->GetGame() : nullptr);
+	// The samples of each stripe are its highest free cells, scored by
+	// their height.
+	QC_GrowingArray<PL_CAI_QuadrantCandidate> scored;
+	scored.Init(s32(count) + 5, std::max(s32(count * 0.5f), 5));
 	for (Stripe& stripe : myStripes)
 	{
 		const f32 asked = stripe.myLength * density;
-		stripe.mySamples.reserve(size_t(std::max(s32(asked), 5)));
-		locSampleStripe(stripe.myStart, stripe.myEnd, 0.95f * myStripeWidth, asked, scored, stripe.mySamples);
+		PL_CAI_PositionSearch::Points samples;
+		samples.Init(std::max(s32(asked), 5), 10);
+		PL_CAI_PositionSearch::FindHighGroundInCorridor(context, stripe.myStart, stripe.myEnd, 0.95f * myStripeWidth, s32(asked), scored, samples);
+		stripe.mySamples.assign(samples.begin(), samples.end());
 	}
-	std::stable_sort(scored.begin(), scored.end(), [](const ScoredSample& a, const ScoredSample& b) { return a.myScore > b.myScore; });
-	myCandidatePositions.reserve(scored.size());
-	for (const ScoredSample& sample : scored)
-		myCandidatePositions.push_back(sample.myPosition);
+	std::stable_sort(scored.begin(), scored.end(),
+		[](const PL_CAI_QuadrantCandidate& aFirst, const PL_CAI_QuadrantCandidate& aSecond) { return aFirst.myHeight > aSecond.myHeight; });
+	myCandidatePositions.reserve(size_t(scored.Count()));
+	for (const PL_CAI_QuadrantCandidate& sample : scored)
+		myCandidatePositions.push_back(QC_Vector2f(sample.x, sample.z));
 }
 
 void PL_CAI_Platoon_State_Hold_Area_SP::PrivPrepare()
