@@ -2,24 +2,9 @@
 
 #include "PL_CAI_ScoutMap.h"
 
-PL_CAI_Bounds GetWalkableBounds(const PL_CAI_WalkableRecord& aRecord)
-{
-	PL_CAI_Bounds bounds;
-	bounds.myMaxX = aRecord.myMaxX;
-	bounds.myMaxZ = aRecord.myMaxZ;
-	bounds.myMinX = aRecord.myMinX;
-	bounds.myMinZ = aRecord.myMinZ;
-	return bounds;
-}
-
 bool IsPositionBlocked(const QC_Vector3f& aPosition, s32 aMovementClass, const PL_CAI_Bounds& aBounds)
 {
 	return PL_AIPlayerContainer::IsPositionBlocked(aPosition.x, aPosition.z, aMovementClass, aBounds, false);
-}
-
-bool IsPositionBlockedAtInit(const QC_Vector3f& aPosition, s32 aMovementClass, const PL_CAI_Bounds& aBounds)
-{
-	return PL_AIPlayerContainer::IsPositionBlocked(aPosition.x, aPosition.z, aMovementClass, aBounds, true);
 }
 
 f32 FindRadarTargetCell(const PL_CAI_RadarTargetMaps& someMaps, QC_Vector3f& anOut, s32 anExcludedRegion)

@@ -12,25 +12,13 @@ class PL_CAI_ScoutMap;
 // The rectangle of the blocked tests (PL_CAI_Bounds) lives beside the one
 // blocked-ground test in the simulation's PL_AIPlayerContainer.
 
-// A record that stores minimum x, minimum z, maximum x, maximum z.
-struct PL_CAI_WalkableRecord
-{
-	f32 myMinX = 0.0f;
-	f32 myMinZ = 0.0f;
-	f32 myMaxX = 0.0f;
-	f32 myMaxZ = 0.0f;
-};
-
-PL_CAI_Bounds GetWalkableBounds(const PL_CAI_WalkableRecord& aRecord);
-
 // Movement classes: 0 ground vehicles, 1 infantry, 2 amphibious, 3 none
 // (never blocked inside the bounds). A position is blocked outside the
 // bounds and where a blocking cell of the class's navigation layer holds
-// it (one test, PL_AIPlayerContainer::IsPositionBlocked). The AtInit form
-// also frees the square 380 < x < 408, 649 < z < 678 (the terrain data's
-// old exemption while it recalculates one map's analysis).
+// it (one test, PL_AIPlayerContainer::IsPositionBlocked, which the terrain
+// data also asks with its exemption while it recalculates one map's
+// analysis).
 bool IsPositionBlocked(const QC_Vector3f& aPosition, s32 aMovementClass, const PL_CAI_Bounds& aBounds);
-bool IsPositionBlockedAtInit(const QC_Vector3f& aPosition, s32 aMovementClass, const PL_CAI_Bounds& aBounds);
 
 // The maps the radar support-weapon manager owns: its scout map, an
 // influence grid of n x n cells with one weight per cell, and a region

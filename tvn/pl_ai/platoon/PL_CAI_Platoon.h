@@ -178,7 +178,8 @@ public:
 	// and riding is quicker, else into a building there, else directly.
 	void MoveUnitTo(PL_CAI_GameUnit* aUnit, const QC_Vector3f& aPosition);
 	// The drop-off point near aPosition for a transporter of that terrain
-	// id and movement class; (-1, -1) when none.
+	// id and movement class: the terrain's nearest valid position; (-1,
+	// -1) when none.
 	static QC_Vector3f FindDropOffPoint(const QC_Vector3f& aPosition, s32 aTerrainId, s32 aMovementClass);
 	// A unit joins. A unit whose id is already in the platoon replaces the
 	// old entry (logged). aReplacementFlag: the unit takes no command of
@@ -426,8 +427,10 @@ private:
 	// The relations of vanished transporters (their passengers idle) and
 	// their vanished passengers go.
 	void PrivCheckTransportRelations();
-	// The squad of aUnit enters the building at aPosition; false when there
-	// is none or it has no entry.
+	// The squad of aUnit enters the building at aPosition: each of its
+	// units that is neither inside nor ordered into it and that the
+	// building takes, with the building's entry as its destination; false
+	// when there is no building or it has no entry.
 	bool PrivEnterBuilding(const PL_CAI_GameUnit& aUnit, const QC_Vector3f& aPosition);
 	// Logs the units' moves to their targets (owner the wrapper's player).
 	void PrivLogMoves(const std::vector<PL_CAI_GameUnit*>& someUnits, const std::vector<QC_Vector3f>& someTargets, bool aQueueFlag,

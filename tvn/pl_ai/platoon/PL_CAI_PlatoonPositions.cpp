@@ -16,6 +16,8 @@ namespace
 	constexpr f32 locFar = 1000000.0f;
 	constexpr s32 locHoldAreaSP = 14;
 	constexpr s32 locHoldAreaSPLine = 15;
+	// The unit category of infantry.
+	constexpr s32 locInfantryCategory = 0;
 	const QC_Vector2f locNone(-1.0f, -1.0f);
 
 	f32 locDistance(const QC_Vector2f& aPoint, const QC_Vector3f& aPosition)
@@ -464,6 +466,18 @@ s32 PL_CAI_PlatoonPositions::ContextMap::SearchPositions(s32 aTerrainId, Points&
 		aLeadPosition, aRetreatFlag, aModeValue, false, aReference);
 }
 
+s32 PL_CAI_PlatoonPositions::ContextMap::SearchPositionsWithCells(QC_GrowingArray<PL_CAI_BuildingRecord>& someBuildings, s32 aTerrainId,
+	Points& someOut, const QC_Vector3f& aCentre, f32 aMin, f32 aMax, s32 aTargetClass, s32 aMovementClass, const QC_Vector3f& aLeadPosition,
+	bool aRetreatFlag, s32 aModeValue, const QC_Vector2f* aReference, s32 aWantedCount) const
+{
+	if (aMovementClass == PL_CAI_Type::MOVEMENT_AMPHIBIOUS)
+		return SearchPositions(aTerrainId, someOut, aCentre, aMin, aMax, aTargetClass, aMovementClass, aLeadPosition, aRetreatFlag, aModeValue,
+			aReference);
+	const PL_CAI_UnitPlace lead{ aLeadPosition, aMovementClass, aTerrainId };
+	return PL_CAI_PositionSearch::GetPositionsForPlatoon(someOut, myContext, someBuildings, aCentre, aMin, aMax, aTargetClass, aMovementClass,
+		aLeadPosition, aWantedCount, lead, aRetreatFlag, aModeValue, aReference);
+}
+
 PL_CAI_PlatoonPositions::MapScope::MapScope(const PositionMap* aMap, PLCO_IGame* aGame, const PL_CAI_ForbiddenCircles* someCircles) : myMap(aMap)
 {
 	if (myMap || !PL_CAI_TerrainData::ourInstance)
@@ -624,22 +638,55 @@ u16 PL_CAI_PlatoonPositions::GetTerrainIdForUnits(const PositionMap* aMap, const
 	return 0;
 }
 
+namespace
+{
+	// A band's ring, mode value and retreat flag for the position map.
+	struct BandRing
+	{
+		f32 myMin = 0.0f;
+		f32 myMax = 0.0f;
+		s32 myModeValue = 0;
+		bool myRetreatFlag = false;
+	};
+
+	BandRing locBandRing(const PL_CAI_PlatoonPositions::Search& aSearch, s32 aKind, s32 aBand,
+		const std::vector<PL_CAI_PlatoonPositions::Unit>& someUnits, f32 aFarRadius, f32 aNearRadius)
+	{
+		BandRing ring;
+		PL_CAI_PlatoonPositions::GetRangeBand(aBand, aFarRadius, aNearRadius, aSearch.mySinglePlayerFlag, someUnits, ring.myMin, ring.myMax);
+		if (ring.myMax <= 5.0f || ring.myMin < 0.0f)
+		{
+			ring.myMin = 0.0f;
+			ring.myMax = 20.0f;
+		}
+		ring.myModeValue = aKind == PL_CAI_PlatoonPositions::KIND_OFFENSIVE ? 0 : 2;
+		ring.myRetreatFlag = aKind == PL_CAI_PlatoonPositions::KIND_RETREAT;
+		return ring;
+	}
+
+	// The ring of the next try after a failed one; false when the tries end.
+	bool locNextRing(BandRing& aRing, s32 aBand, bool aSinglePlayerFlag)
+	{
+		if (aRing.myRetreatFlag || (aBand == 0 && !aSinglePlayerFlag))
+			aRing.myMax += 30.0f;
+		else
+		{
+			aRing.myMax -= 30.0f;
+			if (aRing.myMax <= 20.0f)
+				return false;
+		}
+		aRing.myMin = std::max(aRing.myMax - 30.0f, 0.0f);
+		return true;
+	}
+}
+
 bool PL_CAI_PlatoonPositions::GetPositionsForRange(const Search& aSearch, s32 aKind, s32 aBand, const std::vector<Unit>& someUnits,
 	Points& someCandidates, f32 aFarRadius, f32 aNearRadius, const QC_Vector2f& aReference, const QC_Vector3f& aCentre,
 	std::vector<std::pair<f32, f32>>* someRings)
 {
 	if (someUnits.empty())
 		return false;
-	f32 minimum = 0.0f;
-	f32 maximum = 0.0f;
-	GetRangeBand(aBand, aFarRadius, aNearRadius, aSearch.mySinglePlayerFlag, someUnits, minimum, maximum);
-	if (maximum <= 5.0f || minimum < 0.0f)
-	{
-		minimum = 0.0f;
-		maximum = 20.0f;
-	}
-	const s32 modeValue = aKind == KIND_OFFENSIVE ? 0 : 2;
-	const bool retreatFlag = aKind == KIND_RETREAT;
+	BandRing ring = locBandRing(aSearch, aKind, aBand, someUnits, aFarRadius, aNearRadius);
 	const u16 terrainId = GetTerrainIdForUnits(aSearch.myMap, someUnits);
 	if (terrainId == 0)
 	{
@@ -654,21 +701,71 @@ bool PL_CAI_PlatoonPositions::GetPositionsForRange(const Search& aSearch, s32 aK
 	for (s32 attempt = 0; attempt < 3; ++attempt)
 	{
 		if (someRings)
-			someRings->emplace_back(minimum, maximum);
-		const s32 code = aSearch.myMap->SearchPositions(s32(terrainId), someCandidates, aCentre, minimum, maximum, lead.myTargetClass,
-			lead.myMovementClass, lead.myPosition, retreatFlag, modeValue, hasReference ? &aReference : nullptr);
+			someRings->emplace_back(ring.myMin, ring.myMax);
+		const s32 code = aSearch.myMap->SearchPositions(s32(terrainId), someCandidates, aCentre, ring.myMin, ring.myMax, lead.myTargetClass,
+			lead.myMovementClass, lead.myPosition, ring.myRetreatFlag, ring.myModeValue, hasReference ? &aReference : nullptr);
 		if (code == PL_CAI_POS_OK)
 			return true;
 		debugText += locResultName(code);
-		if (retreatFlag || (aBand == 0 && !aSearch.mySinglePlayerFlag))
-			maximum += 30.0f;
-		else
+		if (!locNextRing(ring, aBand, aSearch.mySinglePlayerFlag))
+			break;
+	}
+	QC_LOG("Band %i found no positions: %s", aBand, debugText.c_str());
+	return false;
+}
+
+bool PL_CAI_PlatoonPositions::GetPositionsForRangeAlternative(const Search& aSearch, s32 aKind, s32 aBand, const std::vector<Unit>& someUnits,
+	Points& someCandidates, f32 aFarRadius, f32 aNearRadius, const QC_Vector2f& aReference, const QC_Vector3f& aCentre)
+{
+	if (someUnits.empty() || !aSearch.myMap)
+		return false;
+	BandRing ring = locBandRing(aSearch, aKind, aBand, someUnits, aFarRadius, aNearRadius);
+	const u16 terrainId = GetTerrainIdForUnits(aSearch.myMap, someUnits);
+	// Who the search is made for: the lead, or after a blocked path an
+	// amphibious unit of the group or the lead's amphibious carrier.
+	s32 targetClass = someUnits[0].myTargetClass;
+	s32 movementClass = someUnits[0].myMovementClass;
+	QC_Vector3f position = someUnits[0].myPosition;
+	const bool hasReference = !(aReference.x == -1.0f && aReference.y == -1.0f);
+	QC_GrowingArray<PL_CAI_BuildingRecord> buildings;
+	buildings.Init(16, 16);
+	Points positions;
+	positions.Init(50, 50);
+	std::string debugText;
+	for (s32 attempt = 0; attempt < 3; ++attempt)
+	{
+		buildings.SetSize(0);
+		positions.SetSize(0);
+		const s32 code = aSearch.myMap->SearchPositionsWithCells(buildings, s32(terrainId), positions, aCentre, ring.myMin, ring.myMax, targetClass,
+			movementClass, position, ring.myRetreatFlag, ring.myModeValue, hasReference ? &aReference : nullptr, s32(someUnits.size()));
+		if (code == PL_CAI_POS_OK)
 		{
-			maximum -= 30.0f;
-			if (maximum <= 20.0f)
-				break;
+			for (const PL_CAI_BuildingRecord& building : buildings)
+				someCandidates.Add(QC_Vector2f(building.myPosition.x, building.myPosition.z));
+			for (const QC_Vector2f& point : positions)
+				someCandidates.Add(point);
+			return true;
 		}
-		minimum = std::max(maximum - 30.0f, 0.0f);
+		debugText += locResultName(code);
+		if (attempt == 0 && code == PL_CAI_POS_PATHBLOCKED)
+		{
+			const auto amphibious = std::find_if(someUnits.begin(), someUnits.end(),
+				[](const Unit& aUnit) { return aUnit.myMovementClass == PL_CAI_Type::MOVEMENT_AMPHIBIOUS; });
+			if (amphibious != someUnits.end())
+			{
+				targetClass = amphibious->myTargetClass;
+				movementClass = amphibious->myMovementClass;
+				position = amphibious->myPosition;
+			}
+			else if (someUnits[0].myCarrierMovementClass == PL_CAI_Type::MOVEMENT_AMPHIBIOUS)
+			{
+				targetClass = someUnits[0].myCarrierTargetClass;
+				movementClass = someUnits[0].myCarrierMovementClass;
+				position = someUnits[0].myCarrierPosition;
+			}
+		}
+		if (!locNextRing(ring, aBand, aSearch.mySinglePlayerFlag))
+			break;
 	}
 	QC_LOG("Band %i found no positions: %s", aBand, debugText.c_str());
 	return false;
@@ -699,6 +796,7 @@ bool PL_CAI_PlatoonPositions::GetPositionsForUnits(const Search& aSearch, const 
 	AssignBandsByDistance(someUnits, aSetup, aCentre, bands, bandUnits);
 
 	Work work{ someUnits, someOut, aCentre };
+	const bool houseSearchFlag = aSearch.myGoIntoHousesFlag && !someUnits.empty() && someUnits[0].myCategory == locInfantryCategory;
 	bool succeeded[NUM_BANDS] = {};
 	s32 lowest = -1;
 	for (s32 band = 0; band < NUM_BANDS; ++band)
@@ -706,10 +804,10 @@ bool PL_CAI_PlatoonPositions::GetPositionsForUnits(const Search& aSearch, const 
 		work.myCandidates[band].Init(50, 50);
 		if (bandUnits[band].empty())
 			continue;
-		// The search for infantry that may take houses needs the map's cell
-		// records; it is the plain ring search until they exist.
-		succeeded[band] = GetPositionsForRange(aSearch, aSetup.mySituation, band, someUnits, work.myCandidates[band], aFarRadius, aNearRadius,
-			aReference, aCentre);
+		succeeded[band] = houseSearchFlag
+			? GetPositionsForRangeAlternative(aSearch, aSetup.mySituation, band, someUnits, work.myCandidates[band], aFarRadius, aNearRadius,
+				  aReference, aCentre)
+			: GetPositionsForRange(aSearch, aSetup.mySituation, band, someUnits, work.myCandidates[band], aFarRadius, aNearRadius, aReference, aCentre);
 		if (succeeded[band] && lowest < 0)
 			lowest = band;
 	}
@@ -807,11 +905,4 @@ const PL_CAI_PlatoonPositions::Setup* PL_CAI_PlatoonPositions::FindPositionSetup
 	s32 aKind, s32 aTargetKey)
 {
 	return someSetups.Lookup(aCategoryKey, aKind, aTargetKey);
-}
-
-void PL_CAI_PlatoonPositions::CopyPositionSetup(Setup& aDestination, const Setup& aSource)
-{
-	aDestination.myPairs.insert(aDestination.myPairs.end(), aSource.myPairs.begin(), aSource.myPairs.end());
-	aDestination.myKinds.insert(aDestination.myKinds.end(), aSource.myKinds.begin(), aSource.myKinds.end());
-	aDestination.myTargets.insert(aDestination.myTargets.end(), aSource.myTargets.begin(), aSource.myTargets.end());
 }

@@ -18,6 +18,14 @@
 // single-player, widens the ring by 30; any other narrows it by 30 and stops
 // once the maximum is 20 or less.
 //
+// Infantry that may take buildings (a lead of unit category 0 while the
+// commander lets infantry into houses) asks the map's search with cells
+// instead: it offers buildings first, then places in forest, then open
+// ground, and the buildings' places lead the band's candidates. When its
+// first try finds the path blocked, the next tries search for the first
+// amphibious unit of the group, or for the amphibious transporter that
+// carries the lead.
+//
 // A set-up with formation 1, 2 or 3 then puts the units of each band and
 // mode in rows of 2, 4 or 100: a row's head keeps its place and the next
 // units stand 15 apart to either side of it, across the line to the centre.
@@ -37,6 +45,7 @@
 
 class PLCO_IGame;
 class PL_CAI_TerrainQueryContext;
+struct PL_CAI_BuildingRecord;
 struct PL_CAI_ForbiddenCircles;
 
 class PL_CAI_PlatoonPositions
@@ -69,6 +78,11 @@ public:
 		// The best shooter's maximum range; 0 without a shooter.
 		f32 myMaxRange = 0.0f;
 		s32 myCategory = 0;
+		// The transporter that carries the unit: its movement class (-1:
+		// none), target class and position.
+		s32 myCarrierMovementClass = -1;
+		s32 myCarrierTargetClass = 1;
+		QC_Vector3f myCarrierPosition;
 	};
 
 	// The commander's position map as the search asks it: the ring search
@@ -80,6 +94,17 @@ public:
 		virtual ~PositionMap() = default;
 		virtual s32 SearchPositions(s32 aTerrainId, Points& someOut, const QC_Vector3f& aCentre, f32 aMin, f32 aMax, s32 aTargetClass,
 			s32 aMovementClass, const QC_Vector3f& aLeadPosition, bool aRetreatFlag, s32 aModeValue, const QC_Vector2f* aReference) const = 0;
+		// The same search that may also offer buildings (someBuildings,
+		// appended to) for about aWantedCount units; the buildings and the
+		// positions together make the answer. A map without buildings
+		// searches positions only.
+		virtual s32 SearchPositionsWithCells(QC_GrowingArray<PL_CAI_BuildingRecord>& /*someBuildings*/, s32 aTerrainId, Points& someOut,
+			const QC_Vector3f& aCentre, f32 aMin, f32 aMax, s32 aTargetClass, s32 aMovementClass, const QC_Vector3f& aLeadPosition, bool aRetreatFlag,
+			s32 aModeValue, const QC_Vector2f* aReference, s32 /*aWantedCount*/) const
+		{
+			return SearchPositions(aTerrainId, someOut, aCentre, aMin, aMax, aTargetClass, aMovementClass, aLeadPosition, aRetreatFlag, aModeValue,
+				aReference);
+		}
 		virtual s32 GetTerrainValue(s32 aMovementClass, const QC_Vector3f& aPosition) const = 0;
 		// The walk line between the two points' cells passes for the
 		// movement class.
@@ -98,6 +123,11 @@ public:
 		explicit ContextMap(const PL_CAI_TerrainQueryContext& aContext) : myContext(aContext) {}
 		s32 SearchPositions(s32 aTerrainId, Points& someOut, const QC_Vector3f& aCentre, f32 aMin, f32 aMax, s32 aTargetClass,
 			s32 aMovementClass, const QC_Vector3f& aLeadPosition, bool aRetreatFlag, s32 aModeValue, const QC_Vector2f* aReference) const override;
+		// Amphibious units search positions only; the others buildings,
+		// then forest, then open ground, until they have enough.
+		s32 SearchPositionsWithCells(QC_GrowingArray<PL_CAI_BuildingRecord>& someBuildings, s32 aTerrainId, Points& someOut, const QC_Vector3f& aCentre,
+			f32 aMin, f32 aMax, s32 aTargetClass, s32 aMovementClass, const QC_Vector3f& aLeadPosition, bool aRetreatFlag, s32 aModeValue,
+			const QC_Vector2f* aReference, s32 aWantedCount) const override;
 		s32 GetTerrainValue(s32 aMovementClass, const QC_Vector3f& aPosition) const override;
 		// Every cell the line crosses (sampled at half a cell) is passable;
 		// movement class 3 always passes.
@@ -135,6 +165,8 @@ public:
 		bool mySinglePlayerFlag = false;
 		s32 myMissionType = 0;
 		s32 myTargetKind = 0;
+		// The commander lets infantry into houses.
+		bool myGoIntoHousesFlag = false;
 	};
 
 	static void GetRangeBand(s32 aBand, f32 aFarRadius, f32 aNearRadius, bool aSinglePlayerFlag, const std::vector<Unit>& someUnits, f32& aMin,
@@ -147,6 +179,10 @@ public:
 	static bool GetPositionsForRange(const Search& aSearch, s32 aKind, s32 aBand, const std::vector<Unit>& someUnits, Points& someCandidates,
 		f32 aFarRadius, f32 aNearRadius, const QC_Vector2f& aReference, const QC_Vector3f& aCentre,
 		std::vector<std::pair<f32, f32>>* someRings = nullptr);
+	// The band's search with cells (infantry that may take buildings): the
+	// buildings' places first, then the positions.
+	static bool GetPositionsForRangeAlternative(const Search& aSearch, s32 aKind, s32 aBand, const std::vector<Unit>& someUnits,
+		Points& someCandidates, f32 aFarRadius, f32 aNearRadius, const QC_Vector2f& aReference, const QC_Vector3f& aCentre);
 	// 0 when none was found (logged).
 	static u16 GetTerrainIdForUnits(const PositionMap* aMap, const std::vector<Unit>& someUnits);
 	// One position per unit in someOut (same order, (-1, -1) for none).
@@ -156,7 +192,6 @@ public:
 	static bool GetPositionForUnit(const Search& aSearch, const Unit& aUnit, const QC_Vector3f& aCentre, f32 aRadius, QC_Vector2f& anOut);
 
 	static const Setup* FindPositionSetup(const PL_CAI_PositionSetup& someSetups, s32 aCategoryKey, s32 aKind, s32 aTargetKey);
-	static void CopyPositionSetup(Setup& aDestination, const Setup& aSource);
 
 	// atan2(dx, dz) of the point seen from the centre.
 	static f32 Bearing(const QC_Vector3f& aCentre, const QC_Vector2f& aPoint);

@@ -10,6 +10,7 @@
 #include "PL_CAI_PlatoonMovement.h"
 #include "PL_CAI_PlatoonUnit.h"
 #include "PL_CAI_TerrainData.h"
+#include "PL_CAI_TerrainQueryContext.h"
 #include "PL_CAI_Type.h"
 #include "PL_CAI_UnitRelation.h"
 #include "QC_Debug.h"
@@ -55,12 +56,12 @@ namespace
 
 QC_Vector3f PL_CAI_Platoon::FindDropOffPoint(const QC_Vector3f& aPosition, s32 aTerrainId, s32 aMovementClass)
 {
-	// The drop-off search of the commander's position map stands here in its
-	// least form until that map exists: the point itself when it lies on the
-	// transporter's ground.
-	if (aPosition.x >= 0.0f && aPosition.z >= 0.0f && GetTerrainId(aPosition, aMovementClass) == aTerrainId && IsPassable(aPosition, aMovementClass))
-		return QC_Vector3f(aPosition.x, 0.0f, aPosition.z);
-	return QC_Vector3f(-1.0f, 0.0f, -1.0f);
+	PL_CAI_TerrainData* terrain = PL_CAI_TerrainData::ourInstance;
+	if (!terrain)
+		return QC_Vector3f(-1.0f, 0.0f, -1.0f);
+	const PL_CAI_TerrainQueryContext context(PL_CAI_TerrainQueryContext::Source{ nullptr, terrain }, nullptr);
+	const QC_Vector2f point = context.FindNearestValidPosition(aPosition, aTerrainId, aMovementClass);
+	return QC_Vector3f(point.x, 0.0f, point.y);
 }
 
 void PL_CAI_Platoon::StartTransport(PL_CAI_GameUnit* aTransporter, s32 aSquadId, const QC_Vector3f& aDestination)
@@ -207,11 +208,23 @@ bool PL_CAI_Platoon::PrivEnterBuilding(const PL_CAI_GameUnit& aUnit, const QC_Ve
 	const s32 building = terrain->GetBuildingAt(s32(aPosition.x / terrain->GetCellWidth()), s32(aPosition.z / terrain->GetCellHeight()));
 	if (building == -1)
 		return false;
-	(void)aUnit;
-	// The buildings' entry positions come with the commander's terrain data
-	// of buildings; until it has them no building has an entry, and the
-	// squad walks to the point.
-	return false;
+	const QC_Vector3f entry = terrain->GetBuildingPosition(building);
+	if (entry.x < 0.0f || entry.z < 0.0f)
+		return false;
+	const s32 squad = Unit::SquadId(aUnit);
+	for (PL_CAI_GameUnit* unit : myUnits)
+	{
+		if (!unit || Unit::SquadId(*unit) != squad)
+			continue;
+		const PL_CAI_UnitRelation* relations = unit->myRelations;
+		const bool insideFlag = relations && relations->HasBuildingRelation(PL_CAI_UnitRelation::ourInsideBuildingKind, unit->myId, building);
+		const bool orderedFlag = (relations && relations->HasBuildingRelation(PL_CAI_UnitRelation::ourEnteringBuildingKind, unit->myId, building)) ||
+			(unit->myCurrentOrder == PL_CAI_GameUnit::ORDER_ENTERING_BUILDING && unit->myOrderBuilding == building);
+		if (insideFlag || orderedFlag || !unit->EnterBuilding(building))
+			continue;
+		unit->myDestination = entry;
+	}
+	return true;
 }
 
 void PL_CAI_Platoon::PrivReleaseTransporter(PL_CAI_GameUnit& aTransporter)

@@ -8,10 +8,11 @@
 #include "PL_CAI_Platoon_State.h"
 #include "PL_CAI_Type.h"
 #include "PL_CAI_GameUnit.h"
+#include "PL_CAI_UnitRelation.h"
 
 namespace
 {
-	PL_CAI_PlatoonPositions::Unit locRecord(const PL_CAI_GameUnit& aUnit)
+	PL_CAI_PlatoonPositions::Unit locRecord(const PL_CAI_GameUnit& aUnit, const PL_CAI_CommanderAI_Data* aData)
 	{
 		PL_CAI_PlatoonPositions::Unit record;
 		record.myId = PL_CAI_PlatoonUnit::Id(aUnit);
@@ -25,6 +26,15 @@ namespace
 			record.myMaxRange = type->GetMaxRange();
 			record.myCategory = type->myMetaCategory;
 		}
+		const PL_CAI_UnitRelation::Relation* carried =
+			aUnit.myRelations ? aUnit.myRelations->FindAsSecond(PL_CAI_UnitRelation::ourContainerKind, aUnit.myId) : nullptr;
+		const PL_CAI_GameUnit* carrier = carried && aData ? aData->FindOwnUnit(carried->myFirst) : nullptr;
+		if (const PL_CAI_Type* type = carrier ? PL_CAI_PlatoonUnit::Type(*carrier) : nullptr)
+		{
+			record.myCarrierMovementClass = type->myMovementClass;
+			record.myCarrierTargetClass = type->myTargetClass;
+			record.myCarrierPosition = PL_CAI_PlatoonUnit::Position(*carrier);
+		}
 		return record;
 	}
 
@@ -33,6 +43,7 @@ namespace
 		PL_CAI_PlatoonPositions::Search search;
 		search.myMap = aMap;
 		search.mySinglePlayerFlag = aState.myCommanderData && aState.myCommanderData->GetSetup().mySinglePlayerFlag;
+		search.myGoIntoHousesFlag = aState.myCommanderData && aState.myCommanderData->myParameters.myGoIntoHousesWithInf;
 		if (aState.myPlatoon)
 		{
 			search.myMissionType = aState.myPlatoon->myMission.myMissionType;
@@ -48,7 +59,7 @@ bool PL_CAI_Platoon_State::GetPositionsForUnits(const std::vector<PL_CAI_GameUni
 	std::vector<PL_CAI_PlatoonPositions::Unit> records;
 	for (const PL_CAI_GameUnit* unit : someUnits)
 		if (unit)
-			records.push_back(locRecord(*unit));
+			records.push_back(locRecord(*unit, myCommanderData));
 	const PL_CAI_PlatoonPositions::MapScope map(myPositionMap, myGameWrapper ? myGameWrapper->GetGame() : nullptr,
 		myCommanderData ? &myCommanderData->myForbiddenCircles : nullptr);
 	if (records.size() != someUnits.size())
@@ -76,7 +87,7 @@ bool PL_CAI_Platoon_State::GetPositionForUnit(const PL_CAI_GameUnit& aUnit, cons
 {
 	const PL_CAI_PlatoonPositions::MapScope map(myPositionMap, myGameWrapper ? myGameWrapper->GetGame() : nullptr,
 		myCommanderData ? &myCommanderData->myForbiddenCircles : nullptr);
-	return PL_CAI_PlatoonPositions::GetPositionForUnit(locSearch(*this, map.Get()), locRecord(aUnit), aCentre, aRadius, anOut);
+	return PL_CAI_PlatoonPositions::GetPositionForUnit(locSearch(*this, map.Get()), locRecord(aUnit, myCommanderData), aCentre, aRadius, anOut);
 }
 
 const PL_CAI_PositionSetup::Rule* PL_CAI_Platoon_State::FindPositionSetup(s32 aCategoryKey, s32 aKind, s32 aTargetKey) const

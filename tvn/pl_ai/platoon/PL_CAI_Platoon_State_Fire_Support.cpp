@@ -6,6 +6,9 @@
 #include "PL_CAI_GameWrapper.h"
 #include "PL_CAI_Platoon.h"
 #include "PL_CAI_PlatoonUnit.h"
+#include "PL_CAI_PositionSearch.h"
+#include "PL_CAI_TerrainData.h"
+#include "PL_CAI_TerrainQueryContext.h"
 #include "PL_CAI_Type.h"
 #include "QC_Random.h"
 
@@ -111,15 +114,18 @@ bool PL_CAI_Platoon_State_Fire_Support::PrivOutsideAllowedZones(const QC_Vector3
 
 bool PL_CAI_Platoon_State_Fire_Support::PrivMoveToFiringPosition(PL_CAI_GameUnit& aUnit, const QC_Vector3f& aTarget, f32 aRange, s32 aMode)
 {
-	// Mode 0: a place in the band [0, range] around the target; mode 1: in
-	// the band just beyond the range ([range + 10, range + 30]).
-	const std::vector<PL_CAI_GameUnit*> units{ &aUnit };
-	const std::vector<QC_Vector3f> positions = aMode == 0
-		? GetPositionsForUnits(units, MakeSetup(SETUP_DEFENSIVE, 0), aTarget, aRange, aRange, nullptr)
-		: GetPositionsForUnits(units, MakeSetup(SETUP_DEFENSIVE, 3), aTarget, aRange, aRange, nullptr);
-	if (positions.empty() || (positions.front().x == -1.0f && positions.front().z == -1.0f))
+	PL_CAI_TerrainData* terrain = PL_CAI_TerrainData::ourInstance;
+	const PL_CAI_Type* type = Unit::Type(aUnit);
+	if (!terrain || !type)
 		return false;
-	myPlatoon->MoveUnit(positions.front(), &aUnit, false);
+	const PL_CAI_TerrainQueryContext context(
+		PL_CAI_TerrainQueryContext::Source{ myCommanderData ? &myCommanderData->myForbiddenCircles : nullptr, terrain },
+		myGameWrapper ? myGameWrapper->GetGame() : nullptr);
+	const PL_CAI_UnitPlace place{ Unit::Position(aUnit), type->myMovementClass, aUnit.myLastValidTerrainId };
+	QC_Vector2f position;
+	if (!PL_CAI_PositionSearch::FindFireSupportPosition(place, context, aTarget.x, aTarget.z, aRange, aMode == 1, position))
+		return false;
+	myPlatoon->MoveUnit(QC_Vector3f(position.x, 0.0f, position.y), &aUnit, false);
 	return true;
 }
 

@@ -54,8 +54,9 @@ private:
 	// A single-player match with allowed artillery zones: whether (x, z)
 	// lies in none of them.
 	bool PrivOutsideAllowedZones(const QC_Vector3f& aPoint) const;
-	// A place for the unit no farther than aRange from aTarget (mode 0) or
-	// at least aRange from it (mode 1); the unit moves there when one is
+	// A firing place for the unit towards aRange from aTarget, nearer to
+	// the target than the unit stands (mode 0) or farther (mode 1), from
+	// the terrain's fire-support search; the unit moves there when one is
 	// found.
 	bool PrivMoveToFiringPosition(PL_CAI_GameUnit& aUnit, const QC_Vector3f& aTarget, f32 aRange, s32 aMode);
 	// The strongest enemy group with a ground unit near the target (the

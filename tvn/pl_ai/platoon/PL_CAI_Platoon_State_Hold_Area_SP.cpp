@@ -9,6 +9,8 @@
 #include "PL_CAI_Platoon.h"
 #include "PL_CAI_PlatoonUnit.h"
 #include "PL_CAI_PositionSearch.h"
+#include "PL_CAI_TerrainData.h"
+#include "PL_CAI_TerrainQueryContext.h"
 #include "PL_CAI_Type.h"
 #include "PL_CAI_WatchGrid.h"
 #include "QC_Debug.h"
@@ -133,64 +135,13 @@ namespace
 		return false;
 	}
 
-	// The position map's candidate list of a search: at most aCount of
-	// somePositions, evenly spread over the list with the spread-out flag,
-	// else its first ones. The least form of the position map keeps no
-	// heights, so the height flag changes nothing.
-	std::vector<QC_Vector2f> locCandidatesFromList(const std::vector<QC_Vector2f>& somePositions, size_t aCount, bool aSpreadOutFlag,
-		bool /*aHeightFlag*/)
+	PL_CAI_PositionSearch::Points locPoints(const std::vector<QC_Vector2f>& somePositions)
 	{
-		std::vector<QC_Vector2f> list;
-		const size_t stride = aSpreadOutFlag ? std::max<size_t>(1, (somePositions.size() + aCount - 1) / aCount) : 1;
-		for (size_t i = 0; i < somePositions.size() && list.size() < aCount; i += stride)
-			list.push_back(somePositions[i]);
-		return list;
-	}
-
-	// The position map's candidate positions inside a circle: a lattice of
-	// a fifth of the radius.
-	void locCandidatesInCircle(const PL_CAI_Simple_Zone& aCircle, std::vector<QC_Vector2f>& anOut)
-	{
-		if (aCircle.myRadius <= 0.0f)
-			return;
-		const f32 step = aCircle.myRadius / 5.0f;
-		for (s32 row = -5; row <= 5; ++row)
-		{
-			for (s32 column = -5; column <= 5; ++column)
-			{
-				const QC_Vector2f point(aCircle.myX + f32(column) * step, aCircle.myY + f32(row) * step);
-				if (locDistance(point, locCentre(aCircle)) < aCircle.myRadius)
-					anOut.push_back(point);
-			}
-		}
-	}
-
-	// One scored sample of a stripe.
-	struct ScoredSample
-	{
-		s32 myScore = 0;
-		QC_Vector2f myPosition;
-	};
-
-	// The position map's samples along a segment: about aCount positions
-	// spread evenly along it, in turn on its line and a quarter of the width
-	// to either side. The least form scores them all alike.
-	void locSampleStripe(const QC_Vector2f& aStart, const QC_Vector2f& anEnd, f32 aWidth, f32 aCount, std::vector<ScoredSample>& someScored,
-		std::vector<QC_Vector2f>& someStripeSamples)
-	{
-		const s32 count = std::max(1, s32(aCount + 0.5f));
-		const f32 length = locDistance(aStart, anEnd);
-		if (length <= 0.0f)
-			return;
-		const QC_Vector2f across((aStart.y - anEnd.y) / length, (anEnd.x - aStart.x) / length);
-		for (s32 i = 0; i < count; ++i)
-		{
-			const f32 t = (f32(i) + 0.5f) / f32(count);
-			const f32 offset = f32(i % 3 == 0 ? 0 : (i % 3 == 1 ? 1 : -1)) * 0.25f * aWidth;
-			const QC_Vector2f point(aStart.x + (anEnd.x - aStart.x) * t + across.x * offset, aStart.y + (anEnd.y - aStart.y) * t + across.y * offset);
-			someScored.push_back({ 0, point });
-			someStripeSamples.push_back(point);
-		}
+		PL_CAI_PositionSearch::Points points;
+		points.Init(std::max(s32(somePositions.size()), 1), 16);
+		for (const QC_Vector2f& position : somePositions)
+			(void)points.Add(position);
+		return points;
 	}
 
 	// Whether aPoint lies within the blocked radius of a point already
@@ -400,27 +351,36 @@ void PL_CAI_Platoon_State_Hold_Area_SP::PrivSetFireBehaviour(const std::vector<P
 void PL_CAI_Platoon_State_Hold_Area_SP::PrivSampleStripes()
 {
 	const PLCO_Map* map = PLCO_Map::GetInstance();
+	PL_CAI_TerrainData* terrain = PL_CAI_TerrainData::ourInstance;
 	const f32 cell = map ? map->GetWorldSizeX() / 513.0f : 0.0f;
 	f32 total = 0.0f;
 	for (const Stripe& stripe : myStripes)
 		total += stripe.myLength;
 	const f32 count = GetStripeSampleCount(myStripeWidth, total, cell);
-	// A line of no length (or no map) has nothing to sample.
-	if (total <= 0.0f || count <= 0.0f)
+	// A line of no length (or no map or terrain) has nothing to sample.
+	if (total <= 0.0f || count <= 0.0f || !terrain)
 		return;
 	const f32 density = count / total;
-	std::vector<ScoredSample> scored;
-	scored.reserve(size_t(count) + 5);
+	const PL_CAI_TerrainQueryContext context(
+		PL_CAI_TerrainQueryContext::Source{ myCommanderData ? &myCommanderData->myForbiddenCircles : nullptr, terrain },
+		myGameWrapper ? myGameWrapper->GetGame() : nullptr);
+	// The samples of each stripe are its highest free cells, scored by
+	// their height.
+	QC_GrowingArray<PL_CAI_QuadrantCandidate> scored;
+	scored.Init(s32(count) + 5, std::max(s32(count * 0.5f), 5));
 	for (Stripe& stripe : myStripes)
 	{
 		const f32 asked = stripe.myLength * density;
-		stripe.mySamples.reserve(size_t(std::max(s32(asked), 5)));
-		locSampleStripe(stripe.myStart, stripe.myEnd, 0.95f * myStripeWidth, asked, scored, stripe.mySamples);
+		PL_CAI_PositionSearch::Points samples;
+		samples.Init(std::max(s32(asked), 5), 10);
+		PL_CAI_PositionSearch::FindHighGroundInCorridor(context, stripe.myStart, stripe.myEnd, 0.95f * myStripeWidth, s32(asked), scored, samples);
+		stripe.mySamples.assign(samples.begin(), samples.end());
 	}
-	std::stable_sort(scored.begin(), scored.end(), [](const ScoredSample& a, const ScoredSample& b) { return a.myScore > b.myScore; });
-	myCandidatePositions.reserve(scored.size());
-	for (const ScoredSample& sample : scored)
-		myCandidatePositions.push_back(sample.myPosition);
+	std::stable_sort(scored.begin(), scored.end(),
+		[](const PL_CAI_QuadrantCandidate& aFirst, const PL_CAI_QuadrantCandidate& aSecond) { return aFirst.myHeight > aSecond.myHeight; });
+	myCandidatePositions.reserve(size_t(scored.Count()));
+	for (const PL_CAI_QuadrantCandidate& sample : scored)
+		myCandidatePositions.push_back(QC_Vector2f(sample.x, sample.z));
 }
 
 void PL_CAI_Platoon_State_Hold_Area_SP::PrivPrepare()
@@ -448,8 +408,17 @@ void PL_CAI_Platoon_State_Hold_Area_SP::PrivPrepareCandidates()
 		PrivSampleStripes();
 	else
 	{
-		myCandidatePositions.reserve(105);
-		locCandidatesInCircle(myZone, myCandidatePositions);
+		// About a hundred free cells of the circle, on the match's terrain.
+		PL_CAI_TerrainData* terrain = PL_CAI_TerrainData::ourInstance;
+		if (!terrain)
+			return;
+		const PL_CAI_TerrainQueryContext context(
+			PL_CAI_TerrainQueryContext::Source{ myCommanderData ? &myCommanderData->myForbiddenCircles : nullptr, terrain },
+			myGameWrapper ? myGameWrapper->GetGame() : nullptr);
+		PL_CAI_PositionSearch::Points points;
+		points.Init(105, 50);
+		(void)PL_CAI_PositionSearch::GetPositionsInDisc(locCentre(myZone), context, myZone.myRadius, points);
+		myCandidatePositions.assign(points.begin(), points.end());
 	}
 }
 
@@ -483,12 +452,25 @@ bool PL_CAI_Platoon_State_Hold_Area_SP::ReadOwnRecordWords(const u32*& aWord, co
 
 std::vector<QC_Vector2f> PL_CAI_Platoon_State_Hold_Area_SP::PrivSearchCandidates(bool aSpreadOutFlag, bool aHeightFlag) const
 {
+	// Spread out: at random (over the stripes in equal shares); with the
+	// height advantage the candidates keep their order, highest first.
+	PL_CAI_PositionSearch::Points collected;
+	collected.Init(s32(ourSearchCandidates), 16);
+	const PL_CAI_PositionSearch::Points candidates = locPoints(myCandidatePositions);
 	if (!PrivIsLine())
-		return locCandidatesFromList(myCandidatePositions, ourSearchCandidates, aSpreadOutFlag, aHeightFlag);
-	std::vector<QC_Vector2f> samples;
-	for (const Stripe& stripe : myStripes)
-		samples.insert(samples.end(), stripe.mySamples.begin(), stripe.mySamples.end());
-	return locCandidatesFromList(samples, ourSearchCandidates, aSpreadOutFlag, aHeightFlag);
+		PL_CAI_PositionSearch::CollectPositions(candidates, collected, aSpreadOutFlag, aHeightFlag);
+	else
+	{
+		std::vector<PL_CAI_PositionSearch::Points> samples;
+		std::vector<const PL_CAI_PositionSearch::Points*> areas;
+		samples.reserve(myStripes.size());
+		for (const Stripe& stripe : myStripes)
+			samples.push_back(locPoints(stripe.mySamples));
+		for (const PL_CAI_PositionSearch::Points& stripeSamples : samples)
+			areas.push_back(&stripeSamples);
+		PL_CAI_PositionSearch::CollectAreaPositions(areas.data(), s32(areas.size()), candidates, collected, aSpreadOutFlag, aHeightFlag);
+	}
+	return std::vector<QC_Vector2f>(collected.begin(), collected.end());
 }
 
 bool PL_CAI_Platoon_State_Hold_Area_SP::PrivSearch(const std::vector<PL_CAI_GameUnit*>& someUnits, const std::vector<QC_Vector2f>* someCandidates,

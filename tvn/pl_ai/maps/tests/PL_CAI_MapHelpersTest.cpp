@@ -88,14 +88,11 @@ TEST(PL_CAI_MapHelpersTest, MovementClassesAreBlockedByTheirOwnLayerOfTheHarbor)
 	LogCapture log;
 	const std::string harbor = std::string(TVN_SOURCE_DIR) + "/data/maps/harbor/";
 	ASSERT_NE(TVNO_NavMeshManager::Create(harbor.c_str()), nullptr) << log.Joined();
-	PL_CAI_WalkableRecord record;
-	record.myMinX = 100.0f;
-	record.myMinZ = 100.0f;
-	record.myMaxX = 1400.0f;
-	record.myMaxZ = 1400.0f;
-	const PL_CAI_Bounds bounds = GetWalkableBounds(record);
-	EXPECT_EQ(bounds.myMaxX, 1400.0f);
-	EXPECT_EQ(bounds.myMinZ, 100.0f);
+	PL_CAI_Bounds bounds;
+	bounds.myMinX = 100.0f;
+	bounds.myMinZ = 100.0f;
+	bounds.myMaxX = 1400.0f;
+	bounds.myMaxZ = 1400.0f;
 	const TVNO_NavMeshManager* mesh = TVNO_NavMeshManager::GetInstance();
 	// The lake's middle: wet for the infantry's and the vehicles' layers.
 	const QC_Vector3f lake(360.0f, 0.0f, 1200.0f);
@@ -120,14 +117,13 @@ TEST(PL_CAI_MapHelpersTest, MovementClassesAreBlockedByTheirOwnLayerOfTheHarbor)
 	for (const Case& c : cases)
 		EXPECT_EQ(IsPositionBlocked(c.myPosition, c.myClass, bounds), c.myBlocked) << c.myName;
 	EXPECT_TRUE(IsPositionBlocked(lake, 1, bounds)) << "the lake is water";
-	// The old exemption's square is free at init for every class, inside
-	// the bounds only.
-	const QC_Vector3f square(390.0f, 0.0f, 660.0f);
+	// The old exemption's square is free for every class when the terrain
+	// data asks with its exemption, inside the bounds only.
 	for (s32 movementClass = 0; movementClass < 4; ++movementClass)
-		EXPECT_FALSE(IsPositionBlockedAtInit(square, movementClass, bounds)) << movementClass;
+		EXPECT_FALSE(PL_AIPlayerContainer::IsPositionBlocked(390.0f, 660.0f, movementClass, bounds, true)) << movementClass;
 	PL_CAI_Bounds narrow = bounds;
 	narrow.myMaxX = 385.0f;
-	EXPECT_TRUE(IsPositionBlockedAtInit(square, 1, narrow));
+	EXPECT_TRUE(PL_AIPlayerContainer::IsPositionBlocked(390.0f, 660.0f, 1, narrow, true));
 	TVNO_NavMeshManager::Destroy();
 	QC_ImageFactory::Destroy();
 }

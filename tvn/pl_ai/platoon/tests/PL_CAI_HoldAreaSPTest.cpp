@@ -4,6 +4,7 @@
 // update, the threats it sees and the strays it stops, and that the
 // platoon builds it (and the fire support state) for their missions.
 #include "PL_CAI_PlatoonFixture.h"
+#include "PL_CAI_TestTerrain.h"
 
 namespace
 {
@@ -17,6 +18,27 @@ namespace
 			PL_CAI_MissionStateFixture::SetUp();
 			myTank = Shooter(PL_CAI_Type::TARGET_GROUND, PL_CAI_Type::MOVEMENT_GROUND_VEHICLE, 0.0f, 200.0f,
 				{ PL_CAI_Type::TARGET_GROUND, PL_CAI_Type::TARGET_INFANTRY });
+		}
+		void TearDown() override
+		{
+			PL_CAI_MissionStateFixture::TearDown();
+			PL_CAI_TerrainData::ourInstance = nullptr;
+			if (myTerrain)
+			{
+				myTerrain.reset();
+				TVNO_NavMeshManager::Destroy();
+				QC_ImageFactory::Destroy();
+			}
+		}
+		// The harbor's terrain for the candidates of a circle (free cells
+		// for vehicles), until the test ends.
+		void UseHarborTerrain()
+		{
+			TVNO_NavMeshManager* mesh = PL_CAI_LoadHarborMesh();
+			ASSERT_NE(mesh, nullptr) << myLog.Joined();
+			myTerrain = PL_CAI_MakeTestTerrain(PL_CAI_SquareMapSource(1536.0f, mesh));
+			ASSERT_NE(myTerrain, nullptr);
+			PL_CAI_TerrainData::ourInstance = myTerrain.get();
 		}
 		// A line through the points, width 20.
 		HoldSP* InstallLine(const std::vector<QC_Vector2f>& somePoints)
@@ -49,6 +71,7 @@ namespace
 		}
 
 		PL_CAI_Type myTank;
+		std::unique_ptr<PL_CAI_TerrainData> myTerrain;
 	};
 }
 
@@ -203,6 +226,7 @@ TEST_F(PL_CAI_HoldAreaSPTest, AStateReadBackBeforeItsFirstUpdateIdlesTheUnitsDes
 
 TEST_F(PL_CAI_HoldAreaSPTest, TheFirstUpdateIdlesTheUnitsUnlessALoadRestoredOrdersAndOnlyPrepares)
 {
+	ASSERT_NO_FATAL_FAILURE(UseHarborTerrain());
 	for (const bool loadedFlag : { false, true })
 	{
 		SCOPED_TRACE(loadedFlag);
@@ -220,9 +244,14 @@ TEST_F(PL_CAI_HoldAreaSPTest, TheFirstUpdateIdlesTheUnitsUnlessALoadRestoredOrde
 		EXPECT_FALSE(state->myFirstUpdateFlag);
 		// The candidates inside the circle are prepared and nothing is
 		// searched in this frame.
+		// They are free cells of the terrain for vehicles.
 		EXPECT_FALSE(state->myCandidatePositions.empty());
+		const f32 cell = myTerrain->GetCellWidth();
 		for (const QC_Vector2f& p : state->myCandidatePositions)
+		{
 			EXPECT_LT(std::hypot(p.x - 500.0f, p.y - 500.0f), 100.0f);
+			EXPECT_EQ(myTerrain->GetPassable(0, s32(p.x / cell), s32(p.y / cell)), 1);
+		}
 		EXPECT_TRUE(myMap.mySearches.empty());
 		// Target circles: the units fire at will until the state goes.
 		EXPECT_EQ(FireBehaviourOf(unit->myId), 2);
@@ -233,6 +262,7 @@ TEST_F(PL_CAI_HoldAreaSPTest, TheFirstUpdateIdlesTheUnitsUnlessALoadRestoredOrde
 
 TEST_F(PL_CAI_HoldAreaSPTest, AnIdleUnitOutsideTheCircleIsSentToACandidateInsideAndAFailedSearchBlocksItsPointOnce)
 {
+	ASSERT_NO_FATAL_FAILURE(UseHarborTerrain());
 	PL_CAI_GameUnit* unit = Own(1, myTank, QC_Vector3f(200.0f, 0.0f, 500.0f));
 	HoldSP* state = InstallCircle(500.0f, 500.0f, 100.0f);
 	(void)state->ExecuteState();
@@ -326,6 +356,7 @@ TEST_F(PL_CAI_HoldAreaSPTest, UnitsAttackingOutsideTheTargetCirclesAreStoppedInE
 // words is refused.
 TEST_F(PL_CAI_HoldAreaSPTest, ALoadedStateKeepsItsBlockedPointsAndGoesOnPastItsFirstUpdate)
 {
+	ASSERT_NO_FATAL_FAILURE(UseHarborTerrain());
 	PL_CAI_GameUnit* unit = Own(1, myTank, QC_Vector3f(200.0f, 0.0f, 500.0f));
 	HoldSP* saved = InstallCircle(500.0f, 500.0f, 100.0f);
 	const std::string beforeFirstUpdate = saved->WriteRecord();

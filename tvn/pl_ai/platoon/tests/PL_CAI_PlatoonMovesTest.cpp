@@ -1,7 +1,7 @@
 // A platoon moving its units and riding its transports among the commander
 // data's own units, with a recording command receiver: formation moves and
 // squads, the ride decision, a relation from the load order to its release,
-// and relations saved and read back.
+// relations saved and read back, and squads sent into a building.
 #include "PL_CAI_Platoon.h"
 
 #include "PLCO_PersistenceStream.h"
@@ -12,6 +12,7 @@
 #include "PL_CAI_PlatoonFixture.h"
 #include "PL_CAI_PlatoonMovement.h"
 #include "PL_CAI_PlatoonUnit.h"
+#include "PL_CAI_TestTerrain.h"
 
 #include <gtest/gtest.h>
 
@@ -34,12 +35,16 @@ namespace
 			ASSERT_NO_FATAL_FAILURE(MakeCommander());
 			myWrapper = std::make_unique<PL_CAI_GameWrapper>(0, nullptr, &myGame, nullptr);
 			ASSERT_NO_FATAL_FAILURE(MakePlatoon(myWrapper.get(), false));
+			// Open terrain without a navigation mesh: only units without a
+			// mover (movement class 3, on terrain id 1) may stand anywhere,
+			// so the transporters fly.
+			UseTerrain(PL_CAI_SquareMapSource(2048.0f));
 
 			myInfantry.myMovementClass = PL_CAI_Type::MOVEMENT_INFANTRY;
 			myInfantry.myMetaCategory = 0;
 			myInfantry.mySpeed = 4.0f;
 			myInfantry.myHasMoverFlag = true;
-			myTransporter.myMovementClass = PL_CAI_Type::MOVEMENT_GROUND_VEHICLE;
+			myTransporter.myMovementClass = PL_CAI_Type::MOVEMENT_OTHER;
 			myTransporter.myMetaCategory = 1;
 			myTransporter.mySpeed = 10.0f;
 			myTransporter.myHasMoverFlag = true;
@@ -50,14 +55,28 @@ namespace
 		PL_CAI_GameUnit* MakeUnit(u16 anId, s32 aSquad, const QC_Vector3f& aPosition, const PL_CAI_Type& aType)
 		{
 			PL_CAI_GameUnit* unit = NewUnit(anId, aType, aPosition, aSquad);
-			unit->myLastValidTerrainId = 0;
+			unit->myLastValidTerrainId = aType.myMovementClass == PL_CAI_Type::MOVEMENT_OTHER ? 1 : 0;
 			Enlist(unit);
 			return unit;
+		}
+		void TearDown() override
+		{
+			PL_CAI_TerrainData::ourInstance = nullptr;
+			PL_CAI_PlatoonFixture::TearDown();
+		}
+		// The match's terrain data is made from aSource until the test ends.
+		void UseTerrain(PL_CAI_TerrainSource aSource)
+		{
+			PL_CAI_TerrainData::ourInstance = nullptr;
+			myTerrain = PL_CAI_MakeTestTerrain(aSource);
+			ASSERT_NE(myTerrain, nullptr);
+			PL_CAI_TerrainData::ourInstance = myTerrain.get();
 		}
 		s32 Count(const char* aCall) const { return s32(std::count(myGame.myCalls.begin(), myGame.myCalls.end(), aCall)); }
 
 		PLCO_RecordingGame myGame{ true };
 		std::unique_ptr<PL_CAI_GameWrapper> myWrapper;
+		std::unique_ptr<PL_CAI_TerrainData> myTerrain;
 		PL_CAI_Type myInfantry;
 		PL_CAI_Type myTransporter;
 	};
@@ -192,9 +211,10 @@ TEST_F(PL_CAI_PlatoonMovesTest, NoDropOffPointAbortsAndAVanishedTransporterEndsI
 	PL_CAI_GameUnit* truck = MakeUnit(3, 9, QC_Vector3f(1000.0f, 0.0f, 900.0f), myTransporter);
 	myPlatoon->MoveUnitTo(rifle, QC_Vector3f(1400.0f, 0.0f, 1000.0f));
 	ASSERT_EQ(myPlatoon->myTransportRelations.size(), 1u);
-	// A point off the transporter's ground (negative coordinates here).
+	// A point off the map, with no place of the transporter's ground
+	// within 80 cells.
 	myLog.Clear();
-	myPlatoon->SetTransportTargetMoveToPosition(7, QC_Vector3f(-50.0f, 0.0f, 10.0f));
+	myPlatoon->SetTransportTargetMoveToPosition(7, QC_Vector3f(-1000.0f, 0.0f, 10.0f));
 	EXPECT_TRUE(myLog.Contains("Aborting transport. Transporting unit: 3, transported squad: 7")) << myLog.Joined();
 	EXPECT_EQ(myPlatoon->myTransportRelations[0].myTransportState, PL_CAI_PlatoonMovement::STATE_ABORTED);
 	EXPECT_EQ(myPlatoon->myTransportRelations[0].myTargetPosition, QC_Vector3f(-1.0f, 0.0f, -1.0f));
@@ -205,6 +225,43 @@ TEST_F(PL_CAI_PlatoonMovesTest, NoDropOffPointAbortsAndAVanishedTransporterEndsI
 	myPlatoon->UpdateMyUnits();
 	EXPECT_TRUE(myPlatoon->myTransportRelations.empty());
 	EXPECT_EQ(rifle->myCurrentOrder, PL_CAI_BaseUnit::ORDER_IDLE);
+}
+
+TEST_F(PL_CAI_PlatoonMovesTest, ASquadSentToABuildingEntersItButForUnitsInsideOrOrderedIn)
+{
+	// Building 77 covers [1040, 1060] x [990, 1010]; its entry is its centre.
+	PL_CAI_TerrainSource source = PL_CAI_SquareMapSource(2048.0f);
+	const PL_CAI_TestBuilding building(77u, 1040.0f, 990.0f, 1060.0f, 1010.0f);
+	building.AddTo(source);
+	ASSERT_NO_FATAL_FAILURE(UseTerrain(source));
+	myInfantry.myIsResidentFlag = true;
+	PL_CAI_GameUnit* rifle = NewUnit(1, myInfantry, QC_Vector3f(1000.0f, 0.0f, 1000.0f), 7, 100, myWrapper.get());
+	PL_CAI_GameUnit* ordered = NewUnit(2, myInfantry, QC_Vector3f(1002.0f, 0.0f, 1000.0f), 7, 100, myWrapper.get());
+	PL_CAI_GameUnit* mate = NewUnit(4, myInfantry, QC_Vector3f(1004.0f, 0.0f, 1000.0f), 7, 100, myWrapper.get());
+	PL_CAI_GameUnit* other = NewUnit(5, myInfantry, QC_Vector3f(1006.0f, 0.0f, 1000.0f), 8, 100, myWrapper.get());
+	for (PL_CAI_GameUnit* unit : { rifle, ordered, mate, other })
+		Enlist(unit);
+	ordered->myCurrentOrder = PL_CAI_BaseUnit::ORDER_ENTERING_BUILDING;
+	ordered->myOrderBuilding = 77;
+
+	myPlatoon->MoveUnitTo(rifle, QC_Vector3f(1045.0f, 0.0f, 1005.0f));
+	EXPECT_EQ(Count("ResidentEnterBuilding"), 2);
+	for (const PL_CAI_GameUnit* unit : { rifle, mate })
+	{
+		EXPECT_EQ(unit->myCurrentOrder, PL_CAI_BaseUnit::ORDER_ENTERING_BUILDING);
+		EXPECT_EQ(unit->myOrderBuilding, 77);
+		EXPECT_EQ(unit->myDestination.x, 1050.0f);
+		EXPECT_EQ(unit->myDestination.z, 1000.0f);
+	}
+	EXPECT_EQ(other->myCurrentOrder, PL_CAI_BaseUnit::ORDER_IDLE);
+
+	// Once all are on their way in, the next order sends nobody again; a
+	// point beside the building is walked to.
+	myPlatoon->MoveUnitTo(mate, QC_Vector3f(1055.0f, 0.0f, 995.0f));
+	EXPECT_EQ(Count("ResidentEnterBuilding"), 2);
+	myPlatoon->MoveUnitTo(other, QC_Vector3f(1030.0f, 0.0f, 1000.0f));
+	EXPECT_EQ(Count("ResidentEnterBuilding"), 2);
+	EXPECT_EQ(other->myCurrentOrder, PL_CAI_BaseUnit::ORDER_MOVING);
 }
 
 TEST_F(PL_CAI_PlatoonMovesTest, ReleaseAllUnitsUnloadsTheTransportersAndDropsTheirRelations)

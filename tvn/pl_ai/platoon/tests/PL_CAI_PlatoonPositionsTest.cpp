@@ -1,9 +1,12 @@
 // The platoon's position search on a scripted position map: the rings each
-// band asks for (widened on retreat, narrowed on offence), the slots and
+// band asks for (widened on retreat, narrowed on offence), the search with
+// buildings of infantry that may take houses, the slots and
 // bands of the units, the copies of a lower band's candidates, the places
 // handed out at least a quarter of pi apart, and the terrain id of a group.
 #include "PL_CAI_PlatoonPositions.h"
 #include "PL_CAI_PositionSearch.h"
+#include "PL_CAI_TerrainData.h"
+#include "PL_CAI_Type.h"
 
 #include "LogCapture.h"
 
@@ -30,11 +33,41 @@ namespace
 			s32 myTerrainId;
 			bool myRetreatFlag;
 			s32 myModeValue;
+			// Asked with cells, for the movement class and the lead
+			// position given.
+			bool myCellsFlag = false;
+			s32 myMovementClass = -1;
+			QC_Vector3f myLead;
 		};
-		s32 SearchPositions(s32 aTerrainId, Positions::Points& someOut, const QC_Vector3f&, f32 aMin, f32 aMax, s32, s32, const QC_Vector3f&,
-			bool aRetreatFlag, s32 aModeValue, const QC_Vector2f*) const override
+		s32 SearchPositions(s32 aTerrainId, Positions::Points& someOut, const QC_Vector3f&, f32 aMin, f32 aMax, s32, s32 aMovementClass,
+			const QC_Vector3f& aLead, bool aRetreatFlag, s32 aModeValue, const QC_Vector2f*) const override
 		{
-			myCalls.push_back({ aMin, aMax, aTerrainId, aRetreatFlag, aModeValue });
+			myCalls.push_back({ aMin, aMax, aTerrainId, aRetreatFlag, aModeValue, false, aMovementClass, aLead });
+			return PrivAnswer(aMin, aMax, someOut);
+		}
+		// The buildings of myBuildings come with every answer found.
+		s32 SearchPositionsWithCells(QC_GrowingArray<PL_CAI_BuildingRecord>& someBuildings, s32 aTerrainId, Positions::Points& someOut,
+			const QC_Vector3f&, f32 aMin, f32 aMax, s32, s32 aMovementClass, const QC_Vector3f& aLead, bool aRetreatFlag, s32 aModeValue,
+			const QC_Vector2f*, s32) const override
+		{
+			myCalls.push_back({ aMin, aMax, aTerrainId, aRetreatFlag, aModeValue, true, aMovementClass, aLead });
+			const s32 code = PrivAnswer(aMin, aMax, someOut);
+			if (code == PL_CAI_POS_OK)
+				for (const PL_CAI_BuildingRecord& building : myBuildings)
+					someBuildings.Add(building);
+			return code;
+		}
+		s32 GetTerrainValue(s32, const QC_Vector3f& aPosition) const override { return myTerrainValue(aPosition); }
+		bool LineTest(s32, const QC_Vector3f&, const QC_Vector3f&) const override { return true; }
+
+		std::function<s32(f32, f32, std::vector<QC_Vector2f>&)> myScript;
+		std::function<s32(const QC_Vector3f&)> myTerrainValue = [](const QC_Vector3f&) { return 0; };
+		std::vector<PL_CAI_BuildingRecord> myBuildings;
+		mutable std::vector<Call> myCalls;
+
+	private:
+		s32 PrivAnswer(f32 aMin, f32 aMax, Positions::Points& someOut) const
+		{
 			if (!myScript)
 				return PL_CAI_POS_BLOCKED;
 			std::vector<QC_Vector2f> points;
@@ -44,12 +77,6 @@ namespace
 					someOut.Add(p);
 			return code;
 		}
-		s32 GetTerrainValue(s32, const QC_Vector3f& aPosition) const override { return myTerrainValue(aPosition); }
-		bool LineTest(s32, const QC_Vector3f&, const QC_Vector3f&) const override { return true; }
-
-		std::function<s32(f32, f32, std::vector<QC_Vector2f>&)> myScript;
-		std::function<s32(const QC_Vector3f&)> myTerrainValue = [](const QC_Vector3f&) { return 0; };
-		mutable std::vector<Call> myCalls;
 	};
 
 	Positions::Unit MakeUnit(f32 anX, f32 aZ, s32 aTerrainId = 1, s32 aMovementClass = 1)
@@ -103,6 +130,7 @@ namespace
 
 		LogCapture myLog;
 		ScriptedMap myMap;
+		s32 myFirstCode = PL_CAI_POS_OK;
 		const QC_Vector3f myCentre = QC_Vector3f(0.0f, 0.0f, 0.0f);
 	};
 }
@@ -176,6 +204,100 @@ TEST_F(PL_CAI_PlatoonPositionsTest, SinglePlayerBand2FollowsTheLargestFireRange)
 		EXPECT_TRUE(Positions::GetPositionsForRange(MakeSearch(true), 1, 2, { unit }, out, 100.0f, 10.0f, QC_Vector2f(-1.0f, -1.0f), myCentre));
 		EXPECT_EQ(Rings(), std::vector<Ring>{ c.myRing }) << c.myMaxRange << " " << c.myViewRange;
 	}
+}
+
+TEST_F(PL_CAI_PlatoonPositionsTest, InfantryThatMayTakeHousesAsksForCellsAndPutsTheBuildingsFirst)
+{
+	myMap.myScript = [](f32, f32, std::vector<QC_Vector2f>& somePoints) {
+		somePoints.push_back(QC_Vector2f(5.0f, 0.0f));
+		return s32(PL_CAI_POS_OK);
+	};
+	myMap.myBuildings = { { 77u, QC_Vector3f(40.0f, 10.0f, 30.0f), 1 } };
+	struct Case
+	{
+		const char* myName;
+		bool myGoIntoHousesFlag;
+		s32 myLeadCategory;
+		bool myCellsFlag;
+	};
+	const Case cases[] = {
+		{ "infantry lead, houses allowed", true, 0, true },
+		{ "infantry lead, houses forbidden", false, 0, false },
+		{ "a vehicle lead", true, 1, false },
+	};
+	for (const Case& c : cases)
+	{
+		myMap.myCalls.clear();
+		Positions::Unit lead = MakeUnit(0.0f, 0.0f);
+		lead.myCategory = c.myLeadCategory;
+		Positions::Search search = MakeSearch();
+		search.myGoIntoHousesFlag = c.myGoIntoHousesFlag;
+		std::vector<QC_Vector2f> out;
+		ASSERT_TRUE(Positions::GetPositionsForUnits(search, { lead }, out, MakeSetup(Positions::KIND_DEFENSIVE, { { 1, 0 } }), myCentre, 100.0f, 30.0f,
+			QC_Vector2f(-1.0f, -1.0f)))
+			<< c.myName;
+		ASSERT_EQ(myMap.myCalls.size(), 1u) << c.myName;
+		EXPECT_EQ(myMap.myCalls[0].myCellsFlag, c.myCellsFlag) << c.myName;
+	}
+
+	// The building's place leads the band's candidates, the points follow.
+	Positions::Points candidates;
+	candidates.Init(50, 50);
+	ASSERT_TRUE(Positions::GetPositionsForRangeAlternative(MakeSearch(), Positions::KIND_DEFENSIVE, 0, { MakeUnit(0.0f, 0.0f) }, candidates, 100.0f,
+		30.0f, QC_Vector2f(-1.0f, -1.0f), myCentre));
+	ASSERT_EQ(candidates.Count(), 2);
+	EXPECT_EQ(candidates[0].x, 40.0f);
+	EXPECT_EQ(candidates[0].y, 30.0f);
+	EXPECT_EQ(candidates[1].x, 5.0f);
+}
+
+TEST_F(PL_CAI_PlatoonPositionsTest, AfterABlockedPathTheCellSearchAsksForAnAmphibiousUnit)
+{
+	// The first try finds the path blocked, the later ones find nothing.
+	myMap.myScript = [this](f32, f32, std::vector<QC_Vector2f>&) {
+		return s32(myMap.myCalls.size() == 1 ? myFirstCode : PL_CAI_POS_BLOCKED);
+	};
+	Positions::Unit carried = MakeUnit(0.0f, 0.0f);
+	carried.myCarrierMovementClass = PL_CAI_Type::MOVEMENT_AMPHIBIOUS;
+	carried.myCarrierPosition = QC_Vector3f(7.0f, 0.0f, 8.0f);
+	Positions::Unit byLand = MakeUnit(0.0f, 0.0f);
+	byLand.myCarrierMovementClass = PL_CAI_Type::MOVEMENT_GROUND_VEHICLE;
+	byLand.myCarrierPosition = QC_Vector3f(7.0f, 0.0f, 8.0f);
+	struct Case
+	{
+		const char* myName;
+		s32 myFirstCode;
+		std::vector<Positions::Unit> myUnits;
+		s32 myMovementClass;
+		f32 myLeadX;
+	};
+	const Case cases[] = {
+		{ "an amphibious unit of the group", PL_CAI_POS_PATHBLOCKED,
+			{ MakeUnit(0.0f, 0.0f), MakeUnit(3.0f, 0.0f, 1, PL_CAI_Type::MOVEMENT_AMPHIBIOUS), carried }, PL_CAI_Type::MOVEMENT_AMPHIBIOUS, 3.0f },
+		{ "the lead's amphibious carrier", PL_CAI_POS_PATHBLOCKED, { carried }, PL_CAI_Type::MOVEMENT_AMPHIBIOUS, 7.0f },
+		{ "a carrier by land changes nothing", PL_CAI_POS_PATHBLOCKED, { byLand }, PL_CAI_Type::MOVEMENT_INFANTRY, 0.0f },
+		{ "not a blocked path", PL_CAI_POS_LOSBLOCKED, { MakeUnit(0.0f, 0.0f), MakeUnit(3.0f, 0.0f, 1, PL_CAI_Type::MOVEMENT_AMPHIBIOUS) },
+			PL_CAI_Type::MOVEMENT_INFANTRY, 0.0f },
+	};
+	for (const Case& c : cases)
+	{
+		myMap.myCalls.clear();
+		myFirstCode = c.myFirstCode;
+		Positions::Points candidates;
+		candidates.Init(50, 50);
+		EXPECT_FALSE(Positions::GetPositionsForRangeAlternative(MakeSearch(), Positions::KIND_RETREAT, 1, c.myUnits, candidates, 100.0f, 10.0f,
+			QC_Vector2f(-1.0f, -1.0f), myCentre))
+			<< c.myName;
+		ASSERT_EQ(myMap.myCalls.size(), 3u) << c.myName;
+		EXPECT_EQ(myMap.myCalls[0].myMovementClass, PL_CAI_Type::MOVEMENT_INFANTRY) << c.myName;
+		for (size_t i = 1; i < 3; ++i)
+		{
+			EXPECT_EQ(myMap.myCalls[i].myMovementClass, c.myMovementClass) << c.myName;
+			EXPECT_EQ(myMap.myCalls[i].myLead.x, c.myLeadX) << c.myName;
+		}
+	}
+	// The rings change as in the plain search.
+	EXPECT_EQ(Rings(), (std::vector<Ring>{ { 15, 35 }, { 35, 65 }, { 65, 95 } }));
 }
 
 TEST_F(PL_CAI_PlatoonPositionsTest, TerrainIdOfAGroup)

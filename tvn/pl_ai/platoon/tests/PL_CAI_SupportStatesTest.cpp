@@ -130,25 +130,17 @@ TEST(PL_CAI_FireSupportLeadTest, AGroupAtSpeedFiveHeadingNorthIsLedFiftyEightAlo
 	EXPECT_NEAR(east.z, 0.0f, 1e-3f);
 }
 
-TEST_F(PL_CAI_SupportStatesTest, GunsMoveIntoRangeOrFireExactlyAtTheTarget)
+TEST_F(PL_CAI_SupportStatesTest, GunsInRangeFireExactlyAtTheTargetOrChangePlaceNearby)
 {
 	struct Case
 	{
 		const char* myName;
-		f32 myDistance;
 		bool myHighDrawFlag;
 		bool myFireFlag;
-		// The ring of the search that sent the gun, around the target (or
-		// around the gun itself for a change of place).
-		bool myAroundGunFlag;
-		f32 myRingMin;
-		f32 myRingMax;
 	};
 	const Case cases[] = {
-		{ "10 beyond the maximum range", 1010.0f, false, false, false, 0.0f, 1000.0f },
-		{ "nearer than the minimum range", 60.0f, false, false, false, 110.0f, 130.0f },
-		{ "in range", 500.0f, false, true, false, 0.0f, 0.0f },
-		{ "in range, high draw: changes place", 500.0f, true, false, true, 0.0f, 40.0f },
+		{ "in range", false, true },
+		{ "in range, high draw: changes place", true, false },
 	};
 	u16 id = 1;
 	for (const Case& c : cases)
@@ -157,7 +149,8 @@ TEST_F(PL_CAI_SupportStatesTest, GunsMoveIntoRangeOrFireExactlyAtTheTarget)
 		myPlatoon->ClearUnits();
 		myMap.mySearches.clear();
 		myGame.myAttackPositions.clear();
-		PL_CAI_GameUnit* gun = Own(id++, myGun, QC_Vector3f(2000.0f - c.myDistance, 0.0f, 2000.0f));
+		const QC_Vector3f at(1500.0f, 0.0f, 2000.0f);
+		PL_CAI_GameUnit* gun = Own(id++, myGun, at);
 		InstallFireSupport(2000.0f, 2000.0f);
 		ArrangeNextDraw(c.myHighDrawFlag);
 		Run();
@@ -165,12 +158,12 @@ TEST_F(PL_CAI_SupportStatesTest, GunsMoveIntoRangeOrFireExactlyAtTheTarget)
 		EXPECT_EQ(gun->myCurrentOrder, c.myFireFlag ? PL_CAI_BaseUnit::ORDER_ATTACKING : PL_CAI_BaseUnit::ORDER_MOVING);
 		if (c.myFireFlag)
 			continue;
+		// The new place is searched within 40 of the gun.
 		ASSERT_EQ(myMap.mySearches.size(), 1u);
-		const QC_Vector3f centre = c.myAroundGunFlag ? QC_Vector3f(2000.0f - c.myDistance, 0.0f, 2000.0f) : QC_Vector3f(2000.0f, 0.0f, 2000.0f);
-		EXPECT_EQ(myMap.mySearches[0].myCentre.x, centre.x);
-		EXPECT_EQ(myMap.mySearches[0].myMin, c.myRingMin);
-		EXPECT_EQ(myMap.mySearches[0].myMax, c.myRingMax);
-		EXPECT_EQ(gun->myDestination.x, centre.x + 0.5f * (c.myRingMin + c.myRingMax));
+		EXPECT_EQ(myMap.mySearches[0].myCentre.x, at.x);
+		EXPECT_EQ(myMap.mySearches[0].myMin, 0.0f);
+		EXPECT_EQ(myMap.mySearches[0].myMax, 40.0f);
+		EXPECT_EQ(gun->myDestination.x, at.x + 20.0f);
 	}
 }
 
@@ -470,16 +463,17 @@ TEST_F(PL_CAI_SupportStatesTest, AnEscortTakesItsSupportPositionFromTheTeamsPosi
 	PL_AIPlayerContainer::ourInstance = nullptr;
 }
 
-TEST_F(PL_CAI_SupportStatesTest, OnTheHarborAGunOutOfRangeFindsAPlaceOnItsGroundWithinRange)
+TEST_F(PL_CAI_SupportStatesTest, OnTheHarborAGunOutOfItsRangesMovesTowardsThemOnItsGround)
 {
 	TVNO_NavMeshManager* mesh = PL_CAI_LoadHarborMesh();
 	ASSERT_NE(mesh, nullptr) << myLog.Joined();
 	std::unique_ptr<PL_CAI_TerrainData> terrain = PL_CAI_MakeTestTerrain(PL_CAI_SquareMapSource(1536.0f, mesh));
 	ASSERT_NE(terrain, nullptr);
 	PL_CAI_TerrainData::ourInstance = terrain.get();
-	// A gun reaching 300 and a target 400 east of it, both on one stretch
+	// A gun reaching [100, 300] and a target 400 east of it (beyond its
+	// range) or 60 east (within its minimum range), both on one stretch
 	// of ground for vehicles.
-	myGun.myShooters[0].myMinRange = 0.0f;
+	myGun.myShooters[0].myMinRange = 100.0f;
 	myGun.myShooters[0].myMaxRange = 300.0f;
 	const s32 movement = PL_CAI_Type::MOVEMENT_GROUND_VEHICLE;
 	QC_Vector3f from(-1.0f, 0.0f, -1.0f);
@@ -493,16 +487,34 @@ TEST_F(PL_CAI_SupportStatesTest, OnTheHarborAGunOutOfRangeFindsAPlaceOnItsGround
 				from = a;
 		}
 	ASSERT_GE(from.x, 0.0f);
-	PL_CAI_GameUnit* gun = Own(1, myGun, from);
-	gun->myLastValidTerrainId = s16(PL_CAI_Platoon::GetTerrainId(from, movement));
-	// The state asks the position map on the match's terrain data.
-	InstallFireSupport(from.x + 400.0f, from.z)->myPositionMap = nullptr;
-	Run();
-	const QC_Vector3f to = gun->myDestination;
-	EXPECT_EQ(gun->myCurrentOrder, PL_CAI_BaseUnit::ORDER_MOVING) << myLog.Joined();
-	EXPECT_LE(std::hypot(to.x - from.x - 400.0f, to.z - from.z), 300.0f);
-	EXPECT_TRUE(PL_CAI_Platoon::IsPassable(to, movement));
-	EXPECT_EQ(PL_CAI_Platoon::GetTerrainId(to, movement), gun->myLastValidTerrainId);
+	struct Case
+	{
+		const char* myName;
+		f32 myTargetDistance;
+		bool myFartherFlag;
+	};
+	const Case cases[] = {
+		{ "beyond the maximum range: nearer", 400.0f, false },
+		{ "within the minimum range: farther", 60.0f, true },
+	};
+	u16 id = 1;
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.myName);
+		myPlatoon->ClearUnits();
+		PL_CAI_GameUnit* gun = Own(id++, myGun, from);
+		gun->myLastValidTerrainId = s16(PL_CAI_Platoon::GetTerrainId(from, movement));
+		// The state asks the terrain of the match, not the position map.
+		const QC_Vector3f target(from.x + c.myTargetDistance, 0.0f, from.z);
+		InstallFireSupport(target.x, target.z)->myPositionMap = nullptr;
+		Run();
+		const QC_Vector3f to = gun->myDestination;
+		ASSERT_EQ(gun->myCurrentOrder, PL_CAI_BaseUnit::ORDER_MOVING) << myLog.Joined();
+		const f32 distance = std::hypot(to.x - target.x, to.z - target.z);
+		EXPECT_EQ(distance > c.myTargetDistance, c.myFartherFlag) << distance;
+		EXPECT_TRUE(PL_CAI_Platoon::IsPassable(to, movement));
+		EXPECT_EQ(PL_CAI_Platoon::GetTerrainId(to, movement), gun->myLastValidTerrainId);
+	}
 	PL_CAI_TerrainData::ourInstance = nullptr;
 	terrain.reset();
 	TVNO_NavMeshManager::Destroy();
