@@ -22,9 +22,9 @@
 //
 // Save games: the game keeps its elapsed time, the maximum AP and its match
 // flow (the flags, the game state, the start time and the settings' ready
-// flag), so that a game built while a save loads goes on from the saved
-// step; its game mode, player container, player records and squad
-// definitions keep their own state. The difficulty modifiers are read from
+// flag) and the unit types scripts copied, so that a game built while a
+// save loads goes on from the saved step; its game mode, player container,
+// player records and squad definitions keep their own state. The difficulty modifiers are read from
 // the data again. A loaded match runs on the frame clock of the save.
 //
 // Random numbers: the game seeds the process-wide generator (QC_Rand15) and
@@ -348,7 +348,10 @@ public:
 	void ShowMinimapIcon(const char* anIconName, f32 aX, f32 aY, f32 aZ, f32 aValue0, f32 aValue1, f32 aValue2);
 	void SetMRBState(const char* aModelName, const char* aStateName);
 	bool OverrideHealthForUnitType(const char* aTypeName, s32 aHealth);
-	// False when aNewName names a type already or aSourceName none.
+	// False when aNewName names a type already or aSourceName none. The
+	// copies are saved with the match (in the order they were made, each by
+	// its name hash, its source's and its health) and made again when a
+	// save loads, before the units that may be of their types.
 	bool CloneUnitType(const char* aSourceName, const char* aNewName);
 	// Single player only; the type's rebate for the local player's role must
 	// be limited.
@@ -641,6 +644,10 @@ private:
 	bool PrivSubGroupAttack(PLCO_IPlayer* aPlayer, u32 aCount, const u16* someUnitIds, const QC_GrowingArray<TVNO_GameObject*>& someTargets,
 		const QC_GrowingArray<u16>& someIds, s32 aBuildingMode, const char* aNotOwnerReason);
 	bool PrivLoad(PLCO_IPlayer* aPlayer, u16 aSquadId, u16 aContainerUnitId, bool aQueuedFlag, bool aByContainerFlag);
+	// The unit type copies as dynamic members of a save, and one of them
+	// made again from a save (PLG_GameServices.cpp).
+	[[nodiscard]] bool PrivPersistUnitTypeCopies(PLCO_PersistenceDatabaseWriteLump& aLump) const;
+	[[nodiscard]] bool PrivCreateUnitTypeCopy(const PLCO_PersistentDynamicMember& aMember);
 	bool PrivResupply(PLCO_IPlayer* aPlayer, u16 aSquadId, const char* aNotOwnerReason, bool aCancelFlag);
 
 	// Each unit type of a drop with its number of entries, to the
@@ -781,5 +788,8 @@ private:
 	PLCO_PeriodicTimers myPeriodicTimers;
 	// Name hashes of the script events remote players may raise.
 	QC_GrowingArray<u32> myRemotePlayerEvents;
+	// The name hashes of the unit types CloneUnitType made, in order (saved
+	// as dynamic members, see CloneUnitType).
+	QC_GrowingArray<u32> myUnitTypeCopies;
 	QC_GrowingArray<TVNG_Agent*> myTargetScratchList;
 };
