@@ -337,9 +337,6 @@ public:
 	// The player's starting AP of its team and the room to the team's
 	// maximum as regrowth; false (logged) when the player refuses them.
 	bool SendPlayerDataCommon(PLCO_IPlayer& aPlayer);
-	// Lets remote players raise the server script's event anEventName with
-	// PlayerEvent; they may raise no other (see PLG_GameChatCommands.cpp).
-	void AllowRemotePlayerEvent(const char* anEventName);
 	// The slot holding the free role of side 0 or 1; -1 when none.
 	s32 GetFreeRoleHolder(s32 aSide) const { return aSide == 0 || aSide == 1 ? myFreeRoleHolders[aSide] : -1; }
 
@@ -667,10 +664,8 @@ private:
 	bool PrivHasRoomForPlayer() const;
 	void PrivRemovePlayerUnits(u32 aSlot);
 	bool PrivStartPlayer(u32 aSlot);
-	// Chat and the script events (PLG_GameChatCommands.cpp): a human in a
-	// slot other than 0 of a hosted game; a chat line's sender after the
+	// Chat (PLG_GameChatCommands.cpp): a chat line's sender after the
 	// counting and the spectator restriction, NUM_SLOTS when it is dropped.
-	bool PrivIsRemoteSender(u32 aSlot) const;
 	u32 PrivChatSender(PLCO_IPlayer* aPlayer, u32 aKind, const char16_t* aText);
 	// The request flood control of a hosted game: false (the sender muted
 	// and told with system message 26 when it passes the limit) when the
@@ -786,8 +781,6 @@ private:
 	// them), installed while the match is entered and saved with it, so that
 	// a loaded match keeps every timer's phase. They read the frame clock.
 	PLCO_PeriodicTimers myPeriodicTimers;
-	// Name hashes of the script events remote players may raise.
-	QC_GrowingArray<u32> myRemotePlayerEvents;
 	// The name hashes of the unit types CloneUnitType made, in order (saved
 	// as dynamic members, see CloneUnitType).
 	QC_GrowingArray<u32> myUnitTypeCopies;
