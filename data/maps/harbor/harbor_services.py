@@ -10,7 +10,7 @@
 #   fired and called off again and one fired at the bollard;
 # - "points" makes the warehouse's command point team 1's with two
 #   fortification points, "shellnest" fires a barrage at the first
-#   fortification and "unfortify" removes it;
+#   fortification and "unfortify" removes the second (the level-2 pit);
 # - "clone" copies the pier riflemen's type and gives the copy more health,
 #   "factor" sets the domination factor alone, "thaw" lets the units go
 #   again, "failed" fails the mission (no team wins) and "end" ends the
@@ -75,8 +75,8 @@ def ShellNest():
 
 
 def Unfortify():
-    Try("RemoveFortification", lambda: tvn.game.RemoveFortification("cpWarehouse", 1, 1))
-    Try("RemoveFortification again", lambda: tvn.game.RemoveFortification("cpWarehouse", 1, 1))
+    Try("RemoveFortification", lambda: tvn.game.RemoveFortification("cpWarehouse", 2, 1))
+    Try("RemoveFortification again", lambda: tvn.game.RemoveFortification("cpWarehouse", 2, 1))
 
 
 def Factor():

@@ -35,7 +35,7 @@ MISSION_LINES = [
     "  446 12 200",
     "upkeep 20:1 40:0.8 60:0.5",
     "economy initial ap 1200 1200, max ap 4000 4000, tickets 350, regrowth 3",
-    "unit types 23",
+    "unit types 24",
     "  duneRifles index 6 team 3 kind INFANTRY health 108 cost 140 orders 0 3 8 7 2 19 19 19 19 19 19",
     "  breakwaterTank index 3 team 1 kind HEAVYARMOR health 900 cost 900 orders 0 3 8 7 2 4 1 19 19 19 19",
     "  lighthouseBeacon index 5 team 1 kind GROUND health 1500 cost 0 orders 19 19 19 19 19 19 19 19 19 19 19",

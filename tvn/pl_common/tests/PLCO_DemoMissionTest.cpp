@@ -110,7 +110,7 @@ TEST_F(PLCO_DemoMissionTest, TheHarborMissionGivesItsPlayfieldDropZonesUpkeepAnd
 
 TEST_F(PLCO_DemoMissionTest, EachTeamAndRoleMayBuyItsOwnUnitsAtItsOwnPrices)
 {
-	EXPECT_EQ(mySet->GetCount(), 23);
+	EXPECT_EQ(mySet->GetCount(), 24);
 	const PLCO_PlayerInfo* player = myMission.GetPlayerTable().GetPlayer(0);
 	struct Case
 	{

@@ -114,6 +114,9 @@ public:
 	virtual bool MovesWithPassengers() const = 0;
 	// A fixed container (a garrison) cannot be retired with its owner.
 	virtual bool IsFixed() const = 0;
+	// A container that cannot move and holds a passenger (a manned
+	// emplacement): every team sees it.
+	virtual bool IsHeldInPlace() const = 0;
 	virtual bool IsWaitingForBoarders() const = 0;
 	virtual void CancelWaitingForBoarders() = 0;
 	virtual void StopLoading() = 0;

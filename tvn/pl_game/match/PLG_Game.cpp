@@ -143,7 +143,7 @@ PLG_Game::PLG_Game(const Setup& aSetup)
 	PrivTakeRandomState();
 	mySinglePlayerFlag = aSetup.mySinglePlayerFlag;
 	myRequests.Init(8, 8);
-	myRemotePlayerEvents.Init(4, 4);
+	myUnitTypeCopies.Init(4, 4);
 	myTargetScratchList.Init(100, 100);
 	aSetup.myMission->GetPlayerTable().myGameSetup = mySettings;
 

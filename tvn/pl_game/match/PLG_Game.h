@@ -22,9 +22,9 @@
 //
 // Save games: the game keeps its elapsed time, the maximum AP and its match
 // flow (the flags, the game state, the start time and the settings' ready
-// flag), so that a game built while a save loads goes on from the saved
-// step; its game mode, player container, player records and squad
-// definitions keep their own state. The difficulty modifiers are read from
+// flag) and the unit types scripts copied, so that a game built while a
+// save loads goes on from the saved step; its game mode, player container,
+// player records and squad definitions keep their own state. The difficulty modifiers are read from
 // the data again. A loaded match runs on the frame clock of the save.
 //
 // Random numbers: the game seeds the process-wide generator (QC_Rand15) and
@@ -337,9 +337,6 @@ public:
 	// The player's starting AP of its team and the room to the team's
 	// maximum as regrowth; false (logged) when the player refuses them.
 	bool SendPlayerDataCommon(PLCO_IPlayer& aPlayer);
-	// Lets remote players raise the server script's event anEventName with
-	// PlayerEvent; they may raise no other (see PLG_GameChatCommands.cpp).
-	void AllowRemotePlayerEvent(const char* anEventName);
 	// The slot holding the free role of side 0 or 1; -1 when none.
 	s32 GetFreeRoleHolder(s32 aSide) const { return aSide == 0 || aSide == 1 ? myFreeRoleHolders[aSide] : -1; }
 
@@ -348,7 +345,10 @@ public:
 	void ShowMinimapIcon(const char* anIconName, f32 aX, f32 aY, f32 aZ, f32 aValue0, f32 aValue1, f32 aValue2);
 	void SetMRBState(const char* aModelName, const char* aStateName);
 	bool OverrideHealthForUnitType(const char* aTypeName, s32 aHealth);
-	// False when aNewName names a type already or aSourceName none.
+	// False when aNewName names a type already or aSourceName none. The
+	// copies are saved with the match (in the order they were made, each by
+	// its name hash, its source's and its health) and made again when a
+	// save loads, before the units that may be of their types.
 	bool CloneUnitType(const char* aSourceName, const char* aNewName);
 	// Single player only; the type's rebate for the local player's role must
 	// be limited.
@@ -641,6 +641,10 @@ private:
 	bool PrivSubGroupAttack(PLCO_IPlayer* aPlayer, u32 aCount, const u16* someUnitIds, const QC_GrowingArray<TVNO_GameObject*>& someTargets,
 		const QC_GrowingArray<u16>& someIds, s32 aBuildingMode, const char* aNotOwnerReason);
 	bool PrivLoad(PLCO_IPlayer* aPlayer, u16 aSquadId, u16 aContainerUnitId, bool aQueuedFlag, bool aByContainerFlag);
+	// The unit type copies as dynamic members of a save, and one of them
+	// made again from a save (PLG_GameServices.cpp).
+	[[nodiscard]] bool PrivPersistUnitTypeCopies(PLCO_PersistenceDatabaseWriteLump& aLump) const;
+	[[nodiscard]] bool PrivCreateUnitTypeCopy(const PLCO_PersistentDynamicMember& aMember);
 	bool PrivResupply(PLCO_IPlayer* aPlayer, u16 aSquadId, const char* aNotOwnerReason, bool aCancelFlag);
 
 	// Each unit type of a drop with its number of entries, to the
@@ -660,10 +664,8 @@ private:
 	bool PrivHasRoomForPlayer() const;
 	void PrivRemovePlayerUnits(u32 aSlot);
 	bool PrivStartPlayer(u32 aSlot);
-	// Chat and the script events (PLG_GameChatCommands.cpp): a human in a
-	// slot other than 0 of a hosted game; a chat line's sender after the
+	// Chat (PLG_GameChatCommands.cpp): a chat line's sender after the
 	// counting and the spectator restriction, NUM_SLOTS when it is dropped.
-	bool PrivIsRemoteSender(u32 aSlot) const;
 	u32 PrivChatSender(PLCO_IPlayer* aPlayer, u32 aKind, const char16_t* aText);
 	// The request flood control of a hosted game: false (the sender muted
 	// and told with system message 26 when it passes the limit) when the
@@ -779,7 +781,8 @@ private:
 	// them), installed while the match is entered and saved with it, so that
 	// a loaded match keeps every timer's phase. They read the frame clock.
 	PLCO_PeriodicTimers myPeriodicTimers;
-	// Name hashes of the script events remote players may raise.
-	QC_GrowingArray<u32> myRemotePlayerEvents;
+	// The name hashes of the unit types CloneUnitType made, in order (saved
+	// as dynamic members, see CloneUnitType).
+	QC_GrowingArray<u32> myUnitTypeCopies;
 	QC_GrowingArray<TVNG_Agent*> myTargetScratchList;
 };

@@ -7,9 +7,8 @@
 // Who may do what:
 // - pause: the host's own player (slot 0), a server administrator, or the
 //   player of a single-player game;
-// - script events by name (PlayerEvent): a remote player, a human in a slot
-//   other than 0 of a hosted game, only the names allowed with
-//   AllowRemotePlayerEvent; local players, bots and scripts any name;
+// - script events by name (PlayerEvent): any player of the match, remote
+//   players as well; the server script's handler decides what a name does;
 // - the administrator password: compared exactly in constant time, never
 //   logged, and no more tries are looked at from a slot after
 //   myMaxAdminPasswordFailures wrong ones.
@@ -20,7 +19,6 @@
 #include "PLG_Game.h"
 #include "PLG_StatisticsReporter.h"
 #include "QC_Debug.h"
-#include "QC_Hash.h"
 #include "QI_Time.h"
 #include "TVNG_Python.h"
 #include "TVNO_GameSetup.h"
@@ -43,17 +41,6 @@ namespace
 		"DEFENSE_ACTIVATED", "VIEWED_OBJECTIVES", "REINF_ACTIVATED", "DZ_POSITION", "DZ_MOVE", "DZ_CANCEL", "DZ_SET",
 		"TA_ACTIVATED", "USED_RESUPPLY", "ATTACK_GROUND", "NO_ACTION" };
 	static_assert(sizeof(locPlayerActions) / sizeof(locPlayerActions[0]) == 51, "51 player actions");
-}
-
-bool PLG_Game::PrivIsRemoteSender(u32 aSlot) const
-{
-	const PLCO_PlayerInfo* record = myPlayers.GetRecord(aSlot);
-	return myHostedFlag && aSlot != 0 && record && record->myPlayerType == PLCO_PlayerInfoTable::PLAYER_HUMAN;
-}
-
-void PLG_Game::AllowRemotePlayerEvent(const char* anEventName)
-{
-	(void)myRemotePlayerEvents.AddUnique(QC_HashString(anEventName ? anEventName : ""));
 }
 
 u32 PLG_Game::PrivChatSender(PLCO_IPlayer* aPlayer, u32 aKind, const char16_t* aText)
@@ -195,14 +182,6 @@ bool PLG_Game::PlayerEvent(PLCO_IPlayer* aPlayer, const char* anEventName, const
 		return true;
 	if (!anEventName)
 		return PrivIgnore("PlayerEvent", "an event without a name ignored");
-	bool allowedFlag = !PrivIsRemoteSender(slot);
-	for (s32 i = 0; i < myRemotePlayerEvents.Count() && !allowedFlag; ++i)
-		allowedFlag = myRemotePlayerEvents[i] == QC_HashString(anEventName);
-	if (!allowedFlag)
-	{
-		QC_LOG("PLG_Game::PlayerEvent(): player %u may not raise this event", slot);
-		return true;
-	}
 	TVNG_Python* script = TVNG_Python::ourInstance;
 	if (!script)
 		return true;

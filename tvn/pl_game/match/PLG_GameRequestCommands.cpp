@@ -149,6 +149,8 @@ bool PLG_Game::PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump)
 	// The lump writes the game's members only after every object has filled
 	// its lump, so the random state taken here is the one that is saved.
 	PrivTakeRandomState();
+	if (!PrivPersistUnitTypeCopies(aLump))
+		return false;
 	for (s32 i = 0; i < myRequests.Count(); ++i)
 	{
 		const TVNO_Request& request = *myRequests[i];
@@ -171,7 +173,7 @@ bool PLG_Game::PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump)
 bool PLG_Game::CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember)
 {
 	if (std::strcmp(aMember.GetTypeName(), locRequestMemberName) != 0)
-		return false;
+		return PrivCreateUnitTypeCopy(aMember);
 	const s32 type = aMember.GetIntParameter("type");
 	const s32 sender = aMember.GetIntParameter("sender");
 	const s32 unit = aMember.GetIntParameter("unit");

@@ -5,6 +5,8 @@
 #include "PLG_Game.h"
 
 #include "PLCO_IPlayer.h"
+#include "PLCO_PersistenceStream.h"
+#include "PLCO_PersistentDynamicMember.h"
 #include "PLCO_PlayerInfo.h"
 #include "PLCO_UnitType.h"
 #include "PLCO_UnitTypeSet.h"
@@ -19,9 +21,14 @@
 #include "TVNG_Prop.h"
 #include "TVNG_PropContainer.h"
 #include "QC_Debug.h"
+#include "QC_Hash.h"
+
+#include <cstring>
 
 namespace
 {
+	constexpr const char* locUnitTypeCopyMemberName = "PLCO_UnitType::Copy";
+
 	// The role-cost entry of aType for aRoleHash, or null.
 	const PLCO_UnitType::RoleCost* FindRoleCost(const PLCO_UnitType& aType, u32 aRoleHash)
 	{
@@ -160,7 +167,41 @@ bool PLG_Game::CloneUnitType(const char* aSourceName, const char* aNewName)
 		return false;
 	if (!myUnitTypes->CreateCopy(aNewName, aSourceName))
 		return false;
+	(void)myUnitTypeCopies.Add(QC_HashString(aNewName));
 	PrivTellUnitTypesChanged();
+	return true;
+}
+
+bool PLG_Game::PrivPersistUnitTypeCopies(PLCO_PersistenceDatabaseWriteLump& aLump) const
+{
+	for (s32 i = 0; i < myUnitTypeCopies.Count(); ++i)
+	{
+		const PLCO_UnitType* copy = myUnitTypes ? myUnitTypes->GetUnitTypeById(myUnitTypeCopies[i]) : nullptr;
+		PLCO_PersistentDynamicMember* member = copy ? aLump.PersistDynamicMember(locUnitTypeCopyMemberName, u32(i + 1)) : nullptr;
+		if (!member)
+			return false;
+		member->AddIntParameter("name", s32(myUnitTypeCopies[i]));
+		// A copy is built from its source's data and so answers to its
+		// source's name hash.
+		member->AddIntParameter("source", s32(copy->GetNameHash()));
+		member->AddIntParameter("health", copy->GetHealth());
+	}
+	return true;
+}
+
+bool PLG_Game::PrivCreateUnitTypeCopy(const PLCO_PersistentDynamicMember& aMember)
+{
+	if (std::strcmp(aMember.GetTypeName(), locUnitTypeCopyMemberName) != 0)
+		return false;
+	const u32 name = u32(aMember.GetIntParameter("name"));
+	const PLCO_UnitType* source = myUnitTypes ? myUnitTypes->GetUnitTypeById(u32(aMember.GetIntParameter("source"))) : nullptr;
+	PLCO_UnitType* copy = source && !myUnitTypes->GetUnitTypeById(name) ? myUnitTypes->AddCopy(name, source->GetNode()) : nullptr;
+	if (!copy || !copy->SetHealth(aMember.GetIntParameter("health")))
+	{
+		QC_ERROR("PLG_Game: the saved copy %08x of unit type %08x could not be made", name, u32(aMember.GetIntParameter("source")));
+		return false;
+	}
+	(void)myUnitTypeCopies.Add(name);
 	return true;
 }
 

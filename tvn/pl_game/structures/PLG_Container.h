@@ -160,7 +160,7 @@ public:
 		return false;
 	}
 	bool SetPassengerFireBehaviour(s32 /*aBehaviour*/) override { return false; }
-	virtual bool IsHeldInPlace() const { return false; }
+	bool IsHeldInPlace() const override { return false; }
 	virtual bool AttackPosition(const QC_Vector3f& /*aPosition*/) { return false; }
 	virtual bool AttackUnit(TVNG_Agent* /*aTarget*/) { return false; }
 	virtual bool AttackUnits(const QC_GrowingArray<TVNG_Agent*>& /*someTargets*/, bool /*aFlag*/) { return false; }

@@ -8,6 +8,7 @@
 #include "PLG_Seer.h"
 #include "PLG_Unit.h"
 #include "PLG_UnitContainer.h"
+#include "PLG_UnitOrderParts.h"
 #include "PLG_UnitRelations.h"
 #include "QC_Debug.h"
 #include "QI_Time.h"
@@ -191,14 +192,24 @@ bool TVNG_LOSAreaList::IsInsideContainer(const PLG_Unit& aUnit)
 	return relations->FindRelation(PLG_UnitRelation::Contained, &aUnit, nullptr, index);
 }
 
+bool TVNG_LOSAreaList::IsAlwaysVisible(const PLG_Unit& aUnit)
+{
+	if (aUnit.IsNeutral())
+		return true;
+	const PLG_OrderContainer* container = aUnit.GetOrderContainer();
+	if (container && container->IsHeldInPlace())
+		return true;
+	const PLG_OrderBridgeLayer* layer = aUnit.GetOrderBridgeLayer();
+	return layer && layer->GetState() == PLG_OrderBridgeLayer::BRIDGE;
+}
+
 void TVNG_LOSAreaList::PrivMarkAlwaysVisible(PLG_UnitContainer& aUnits)
 {
 	for (PLG_Unit* unit : aUnits.GetUnitSlots())
 	{
 		if (!unit || !unit->IsAlive())
 			continue;
-		// Held-in-place containers and laid bridges join with their parts.
-		if (!unit->IsNeutral() || IsInsideContainer(*unit))
+		if (!IsAlwaysVisible(*unit) || IsInsideContainer(*unit))
 			continue;
 		for (PLCO_BitArray& set : myTeamSets)
 			set.SetBit(unit->GetUnitId());

@@ -6,8 +6,9 @@
 // UpdateTeamVisibility runs every simulation frame and rebuilds both sets
 // on a fixed 0.5 s step of game time (at most once a frame):
 //   1. both sets are cleared;
-//   2. every live unit that is neutral (team 0) or held in place by its
-//      container part, and not inside a container, is set for both teams;
+//   2. every live unit that is neutral (team 0), held in place by its
+//      container part (a manned emplacement) or a bridge layer whose bridge
+//      is laid, and not inside a container, is set for both teams;
 //   3. expired areas go; each area then reveals the live units inside it
 //      (not inside a container) to its team, or to both when its team is 0:
 //      a circle within its radius, a rectangle of width w and length l that
@@ -137,6 +138,10 @@ public:
 
 	// Whether a unit counts as inside a container (riding in a transport).
 	static bool IsInsideContainer(const PLG_Unit& aUnit);
+	// Whether every team sees the unit wherever it stands (unless it is
+	// inside a container): it is neutral, its container part is held in
+	// place or its bridge layer has laid its bridge.
+	static bool IsAlwaysVisible(const PLG_Unit& aUnit);
 
 	// Takes the saved areas while a load runs (LoadMembers); a saved next id
 	// that an area already holds, or that is negative, is replaced (logged)

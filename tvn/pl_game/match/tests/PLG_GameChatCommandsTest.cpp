@@ -77,7 +77,7 @@ TEST_F(PLG_GameTest, TheAdministratorPasswordMatchesExactlyIsTriedAFewTimesAndNe
 	EXPECT_EQ(table.myPlayers[2].myAdminFlag, 0);
 }
 
-TEST_F(PLG_GameTest, RemotePlayersRaiseOnlyTheScriptEventsAllowedToThem)
+TEST_F(PLG_GameTest, EveryPlayerOfTheMatchRaisesScriptEventsAndAStrangerNone)
 {
 	ASSERT_NE(MakeGame(false), nullptr) << myLog.Joined();
 	myGame->myHostedFlag = true;
@@ -96,11 +96,12 @@ TEST_F(PLG_GameTest, RemotePlayersRaiseOnlyTheScriptEventsAllowedToThem)
 	EXPECT_TRUE(myGame->PlayerEvent(&remote, "OnSecret", "x"));
 	EXPECT_TRUE(myGame->PlayerEvent(&stranger, "OnWave", nullptr));
 	EXPECT_TRUE(myGame->PlayerEvent(&remote, nullptr, nullptr));
-	myGame->AllowRemotePlayerEvent("OnWave");
 	EXPECT_TRUE(myGame->PlayerEvent(&remote, "OnWave", nullptr));
 	EXPECT_TRUE(myGame->PlayerEvent(&bot, "OnSecret", nullptr));
-	EXPECT_EQ(script.myEvents, (std::vector<std::string>{ "OnPlayerEvent OnSecret 0 x", "OnPlayerEvent OnWave 2", "OnPlayerEvent OnSecret 3" }));
-	EXPECT_EQ(myLog.CountContaining("PLG_Game::PlayerEvent(): player 2 may not raise this event"), 1);
+	// A remote player's events reach the script as the host's do (a client
+	// script sends them over the wire); the script's handler decides.
+	EXPECT_EQ(script.myEvents, (std::vector<std::string>{ "OnPlayerEvent OnSecret 0 x", "OnPlayerEvent OnSecret 2 x", "OnPlayerEvent OnWave 2",
+								   "OnPlayerEvent OnSecret 3" }));
 	// A failing script call is the sender's failure.
 	script.myStatus = TVNG_Python::CALL_FAILED;
 	EXPECT_FALSE(myGame->PlayerEvent(&host, "OnWave", nullptr));

@@ -126,6 +126,24 @@ TEST_F(TVNG_FortificationPointTest, InAssaultTimersNeverAdvanceButTheScriptForti
 	EXPECT_FALSE(Pit()->Unfortify(true));
 }
 
+TEST_F(TVNG_FortificationPointTest, EachTeamsPitIsMannedByItsOwnMortarType)
+{
+	ASSERT_TRUE(MakeFortifiedMatch(TVNO_GameMode::MODE_ASSAULT)) << myLog.Joined();
+	struct Case
+	{
+		s32 myTeam;
+		const char* myType;
+	};
+	for (const Case& pit : { Case{1, "pierMortarPit"}, Case{3, "duneMortar"} })
+	{
+		ASSERT_TRUE(Pit()->Fortify(pit.myTeam)) << pit.myType;
+		ASSERT_NE(Pit()->GetUnit(), nullptr) << pit.myType << "\n" << myLog.Joined();
+		EXPECT_TRUE(Pit()->GetUnit()->GetType()->IsNamed(pit.myType));
+		EXPECT_TRUE(Pit()->Unfortify(false));
+	}
+	EXPECT_FALSE(myLog.Contains("Invalid fortification type")) << myLog.Joined();
+}
+
 TEST_F(TVNG_FortificationPointTest, AFrozenPerimeterPointStillChangesOwnerButItsFortificationsKeepQuiet)
 {
 	ASSERT_TRUE(MakeFortifiedMatch()) << myLog.Joined();

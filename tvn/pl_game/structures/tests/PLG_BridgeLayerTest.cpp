@@ -1,13 +1,16 @@
 // The tide layer's folding bridge on the demo harbor: laid only where the
 // layer stands and never near another busy layer, opened on the infantry
 // and vehicle meshes once the laying time is out (the layer then collides
-// as the bridge), taken up again by a removal or a move order, closed at
-// once when the layer dies, and saved and loaded as it stood.
+// as the bridge, which every team sees), taken up again by a removal or a
+// move order, closed at once when the layer dies, and saved and loaded as
+// it stood.
 #include "PLG_BridgeLayer.h"
 
 #include "PLCO_PersistenceManager.h"
 #include "PLG_Unit.h"
+#include "PLG_PlayerContainer.h"
 #include "PLG_UnitContainer.h"
+#include "TVNG_LOSAreaList.h"
 #include "TVNG_NavMeshManager.h"
 #include "TVNO_Hull.h"
 
@@ -49,6 +52,14 @@ namespace
 		{
 			for (f32 end = QI_Time::ourCurrentTime + aSeconds; QI_Time::ourCurrentTime < end;)
 				ASSERT_EQ(Step(0.25f), 0);
+		}
+		// Whether the last team's units would see aUnit (none of them stand
+		// near it) after a rebuild of the teams' sight.
+		bool SeenByTheOtherTeam(const PLG_Unit& aUnit)
+		{
+			TVNG_LOSAreaList& sight = myGame->GetPlayers().GetLOSAreas();
+			sight.RebuildTeamVisibility(myGame->GetUnits(), QI_Time::ourCurrentTime);
+			return sight.IsSeenByTeam(2, aUnit.GetUnitId());
 		}
 		bool Lay(const PLG_Unit& aUnit, const QC_Vector3f& aSpot)
 		{
@@ -103,8 +114,10 @@ TEST_F(PLG_BridgeLayerTest, TheDeckOpensAfterTheLayingTimeAndClosesAfterTheRemov
 	ASSERT_TRUE(Lay(*unit, locSpot));
 	Wait(locLayDelay - 0.5f);
 	EXPECT_EQ(DeckChanges(), "");
+	EXPECT_FALSE(SeenByTheOtherTeam(*unit));
 	Wait(1.0f);
 	ASSERT_TRUE(layer.IsLaid());
+	EXPECT_TRUE(SeenByTheOtherTeam(*unit));
 	// Infantry and vehicles cross the deck: the middle box of the three,
 	// 5 wide and 24 long, turned by the ordered heading.
 	EXPECT_EQ(DeckChanges(), "A0A1");
@@ -119,6 +132,7 @@ TEST_F(PLG_BridgeLayerTest, TheDeckOpensAfterTheLayingTimeAndClosesAfterTheRemov
 	EXPECT_EQ(layer.GetState(), PLG_BridgeLayer::STATE_REMOVING);
 	Wait(locLayDelay + 0.5f);
 	EXPECT_TRUE(layer.IsIdle());
+	EXPECT_FALSE(SeenByTheOtherTeam(*unit));
 	EXPECT_EQ(DeckChanges(), "A0A1C0C1");
 	EXPECT_EQ(layer.GetDeckHull(), nullptr);
 	EXPECT_EQ(unit->GetCollision().GetObject(), ownShape);

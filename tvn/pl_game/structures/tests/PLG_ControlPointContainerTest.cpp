@@ -1,7 +1,8 @@
 // The gun seats of an emplacement on the demo harbor: the pier gun manned by
 // the pier squad; seats by preferred type, gunners carried to their seats,
 // each working the gun's weapon of its number, orders to every manned
-// weapon, a gunner gone frees its seat, and a saved emplacement.
+// weapon, a gunner gone frees its seat, a saved emplacement, and a manned
+// gun that every team sees.
 #include "PLG_ControlPointContainer.h"
 
 #include "PLCO_PersistenceManager.h"
@@ -9,7 +10,10 @@
 #include "PLG_MultipleShooter.h"
 #include "PLG_Shooter.h"
 #include "PLG_Unit.h"
+#include "PLG_PlayerContainer.h"
 #include "PLG_UnitContainer.h"
+#include "QI_Time.h"
+#include "TVNG_LOSAreaList.h"
 
 #include "PLG_HarborMatchTest.h"
 #include "PLG_RecordingWeaponKinds.h"
@@ -154,4 +158,22 @@ TEST_F(PLG_ControlPointContainerTest, AGunnerGoneFreesItsSeatAndASavedEmplacemen
 	EXPECT_EQ(mySeats->GetOccupant(0), sergeantId);
 	EXPECT_EQ(mySeats->GetOccupant(6), riflemanId);
 	EXPECT_TRUE(mySeats->IsHeldInPlace());
+}
+
+TEST_F(PLG_ControlPointContainerTest, AMannedGunIsSeenByTheOtherTeamAndAnEmptyOneIsNot)
+{
+	ASSERT_TRUE(MakeMannedGun()) << myLog.Joined();
+	TVNG_LOSAreaList& sight = myGame->GetPlayers().GetLOSAreas();
+	sight.RebuildTeamVisibility(myGame->GetUnits(), QI_Time::ourCurrentTime);
+	// Nothing of slot 2's team stands near: the gun held in place shows
+	// itself, its gunners do not.
+	EXPECT_TRUE(sight.IsSeenByTeam(2, myGun->GetUnitId()));
+	EXPECT_FALSE(sight.IsSeenByTeam(2, myLeader->GetUnitId()));
+
+	ASSERT_TRUE(mySeats->UnloadAll()) << myLog.Joined();
+	for (s32 i = 0; i < 40 && mySeats->IsHeldInPlace(); ++i)
+		(void)Step();
+	ASSERT_FALSE(mySeats->IsHeldInPlace());
+	sight.RebuildTeamVisibility(myGame->GetUnits(), QI_Time::ourCurrentTime);
+	EXPECT_FALSE(sight.IsSeenByTeam(2, myGun->GetUnitId()));
 }

@@ -33,15 +33,15 @@ namespace
 	};
 
 	// Every unit type of the demo harbor that moves; the others stand
-	// (lighthouseBeacon, pierGun) or are moved by the server script
-	// (duneDrone).
+	// (lighthouseBeacon, pierGun, pierMortarPit) or are moved by the server
+	// script (duneDrone).
 	const MoveCase locMovers[] = {
 		{"pierRifles", 4.5f}, {"dockEngineers", 4.0f}, {"tideRunner", 11.0f}, {"breakwaterTank", 5.5f}, {"gullCopter", 16.0f},
 		{"duneRifles", 4.5f}, {"duneMachineGunners", 4.5f}, {"duneMortar", 3.5f}, {"sandCrawler", 9.0f}, {"kiteCopter", 15.0f}, {"pierSquad", 4.5f},
 		{"tideLayer", 4.5f}, {"duneSapper", 6.0f}, {"duneHalftrack", 10.0f}, {"pierMarksmen", 4.5f}, {"pierFlareTeam", 4.5f},
 		{"duneMarksmen", 4.5f}, {"quayTank", 6.0f}, {"duneTank", 6.0f}, {"duneHowitzer", 7.0f},
 	};
-	const char* const locStanding[] = {"lighthouseBeacon", "pierGun", "duneDrone"};
+	const char* const locStanding[] = {"lighthouseBeacon", "pierGun", "pierMortarPit", "duneDrone"};
 
 	// Open ground south of the harbor basin: 80 m north.
 	const QC_Vector3f locFrom(300.0f, 0.0f, 300.0f);

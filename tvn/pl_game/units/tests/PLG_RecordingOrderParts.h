@@ -264,6 +264,7 @@ public:
 		bool HidesPassengers() const override { return true; }
 		bool MovesWithPassengers() const override { return true; }
 		bool IsFixed() const override { return false; }
+		bool IsHeldInPlace() const override { return false; }
 		bool IsWaitingForBoarders() const override { return false; }
 		void CancelWaitingForBoarders() override { Write("CancelWaitingForBoarders"); }
 		void StopLoading() override { Write("StopLoading"); }
