@@ -19,9 +19,12 @@
 //   interface, across the map to the other side's lines; they walk with
 //   their real movers, see, and shoot with their real weapons. One
 //   iteration is one game step of 0.05 s, measured from the fifth simulated
-//   second on. Counted: the units left, the shots in flight, and the peak
-//   resident size of the process ("peak_rss_kib", from getrusage; the
-//   512-unit match runs first, so the figure is that match's).
+//   second on. Counted: the units left, the shots in flight, the unit
+//   frames the players received a step ("frames_per_step") and a checksum
+//   of every frame the first player received ("frames_hash": a faster build
+//   sends the same frames), and the peak resident size of the process
+//   ("peak_rss_kib", from getrusage; the 512-unit match runs first, so the
+//   figure is that match's).
 // The unit container holds at most 512 units (its unit ids), so the series
 // of step costs ends there.
 #include "PLG_ProjectileContainer.h"
@@ -30,6 +33,7 @@
 #include "PLG_UnitContainer.h"
 
 #include "PLCO_RecordingPlayer.h"
+#include "QC_Hash.h"
 #include "bench_HarborMatch.h"
 
 #include <benchmark/benchmark.h>
@@ -53,6 +57,43 @@ namespace
 	const f32 locNorthLine = 520.0f;
 	const f32 locDepth = 120.0f;
 
+	// A player of the scaled match: the unit frames, a few thousand a step,
+	// are counted (and, by the player that checks them, folded into a
+	// checksum of their fields) instead of recorded as text; every other
+	// event is recorded as the recording player does.
+	class ScaledMatchPlayer : public PLCO_RecordingPlayer
+	{
+	public:
+		ScaledMatchPlayer(PLCO_PlayerInfoTable& aTable, u8 aSlot, const PLCO_TeamPair& aTeams, bool aCheckFlag)
+			: PLCO_RecordingPlayer(aTable, aSlot, aTeams, -1.0f)
+			, myCheckFlag(aCheckFlag)
+		{
+		}
+
+		bool UnitFrame(u16 aUnit, f32 aX, f32 aY, f32 aZ, u8 aPackedHeading, u8 aPackedSpeed, u8 aStateFlags, u16 aTargetUnit) override
+		{
+			++myFrames;
+			if (myCheckFlag)
+			{
+				const f32 position[3] = {aX, aY, aZ};
+				const u8 packed[3] = {aPackedHeading, aPackedSpeed, aStateFlags};
+				myHash = QC_HashBytesLCG(myHash, &aUnit, s32(sizeof(aUnit)));
+				myHash = QC_HashBytesLCG(myHash, position, s32(sizeof(position)));
+				myHash = QC_HashBytesLCG(myHash, packed, s32(sizeof(packed)));
+				myHash = QC_HashBytesLCG(myHash, &aTargetUnit, s32(sizeof(aTargetUnit)));
+			}
+			return myResult;
+		}
+
+		u64 GetFrames() const { return myFrames; }
+		u32 GetHash() const { return myHash; }
+
+	private:
+		bool myCheckFlag;
+		u64 myFrames = 0;
+		u32 myHash = 0;
+	};
+
 	class ScaledMatch
 	{
 	public:
@@ -65,7 +106,7 @@ namespace
 				return;
 			for (u8 slot = 0; slot < locPlayers; ++slot)
 			{
-				myPlayers.push_back(std::make_unique<PLCO_RecordingPlayer>(myHarbor.GetMission().GetPlayerTable(), slot, myTeams, -1.0f));
+				myPlayers.push_back(std::make_unique<ScaledMatchPlayer>(myHarbor.GetMission().GetPlayerTable(), slot, myTeams, slot == 0));
 				PLCO_RecordingPlayer& player = *myPlayers.back();
 				if (!game->AddPlayer(&player) || !game->PlayerHaveFinishedLoading(&player) || !game->PlayerJoinTeam(&player, TeamOf(slot), true, false))
 					return;
@@ -107,6 +148,17 @@ namespace
 
 		void Step() { myHarbor.Step(myPlayers); }
 
+		// The unit frames every player received so far, and the first
+		// player's checksum of them.
+		u64 CountFrames() const
+		{
+			u64 frames = 0;
+			for (const std::unique_ptr<PLCO_RecordingPlayer>& player : myPlayers)
+				frames += static_cast<const ScaledMatchPlayer&>(*player).GetFrames();
+			return frames;
+		}
+		u32 GetFramesHash() const { return myPlayers.empty() ? 0 : static_cast<const ScaledMatchPlayer&>(*myPlayers[0]).GetHash(); }
+
 	private:
 		// The game goes before its players, and they before their teams.
 		PLCO_TeamPair myTeams;
@@ -131,7 +183,11 @@ namespace
 			return;
 		}
 		// Five seconds in: the scans have found their first targets.
-		BenchRunMatchSteps(aState, match, locStep, 100, "sim_s_per_wall_s");
+		const s32 warmUpSteps = 100;
+		BenchRunMatchSteps(aState, match, locStep, warmUpSteps, "sim_s_per_wall_s");
+		const f64 steps = f64(warmUpSteps) + f64(aState.iterations());
+		aState.counters["frames_per_step"] = f64(match.CountFrames()) / steps;
+		aState.counters["frames_hash"] = f64(match.GetFramesHash());
 		aState.counters["peak_rss_kib"] = PeakResidentKiB();
 	}
 	// Thirty simulated seconds after the first five.

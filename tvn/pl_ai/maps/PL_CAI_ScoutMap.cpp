@@ -4,6 +4,7 @@
 #include "QC_Debug.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 std::unique_ptr<PL_CAI_ScoutMap> PL_CAI_ScoutMap::Create(s32 aResolution, f32 aFullValue, const void* anOwner)
@@ -44,6 +45,7 @@ bool PL_CAI_ScoutMap::Init(s32 aResolution, f32 aFullValue, f32 aWidth, f32 aHei
 
 void PL_CAI_ScoutMap::Decay()
 {
+	PrivForgetAverages();
 	for (f32& cell : myCells)
 		cell -= myDecayStep;
 	myTotal -= f32(myCells.size()) * myDecayStep;
@@ -70,6 +72,7 @@ void PL_CAI_ScoutMap::Reveal(f32 anX, f32 aZ, f32 aRadius)
 	// the ones around the position.
 	if (!PrivCellOf(anX, aZ, centreColumn, centreRow))
 		return;
+	PrivForgetAverages();
 	PrivRevealCell(centreColumn, centreRow);
 	const s32 s = PrivCellSpan(aRadius / (2.0f * myCellHeight));
 	const s32 t = PrivCellSpan(aRadius / (2.0f * myCellWidth));
@@ -81,6 +84,25 @@ void PL_CAI_ScoutMap::Reveal(f32 anX, f32 aZ, f32 aRadius)
 }
 
 f32 PL_CAI_ScoutMap::GetAverage(f32 anX, f32 aZ, f32 aRadius) const
+{
+	const AverageKey key{ std::bit_cast<u32>(anX), std::bit_cast<u32>(aZ), std::bit_cast<u32>(aRadius) };
+	f32 average = 0.0f;
+	if (myAverages.Find(key, average))
+		return average;
+	average = PrivAverage(anX, aZ, aRadius);
+	if (myAverages.Count() >= ourMaxKeptAverages)
+		myAverages.Clear();
+	myAverages.GetOrAdd(key) = average;
+	return average;
+}
+
+void PL_CAI_ScoutMap::PrivForgetAverages()
+{
+	if (myAverages.Count() > 0)
+		myAverages.Clear();
+}
+
+f32 PL_CAI_ScoutMap::PrivAverage(f32 anX, f32 aZ, f32 aRadius) const
 {
 	if (myCells.empty())
 		return 0.0f;
@@ -133,6 +155,7 @@ s32 PL_CAI_ScoutMap::PrivCellSpan(f32 aCells) const
 
 void PL_CAI_ScoutMap::Free()
 {
+	PrivForgetAverages();
 	std::vector<f32>().swap(myCells);
 	myResolution = 0;
 }
@@ -141,6 +164,7 @@ bool PL_CAI_ScoutMap::Restore(const std::vector<f32>& someCells, f32 aTotal, s32
 {
 	if (someCells.size() != myCells.size())
 		return false;
+	PrivForgetAverages();
 	myCells = someCells;
 	myTotal = aTotal;
 	myLastDecayMark = aLastDecayMark;

@@ -7,9 +7,13 @@
 // One per commander data (made at its initialisation from
 // "myScoutMapResolution" and "myDefaultAwareness"), which decays it and
 // reveals it around its own units each step, and saves its cells and totals
-// (a loaded bot weighs its missions by them). Main thread only.
+// (a loaded bot weighs its missions by them). GetAverage's answers are kept
+// until the cells next change (the bots weigh the same enemy positions for
+// every platoon and mission of a step); a kept answer is the float the sum
+// gave. Main thread only.
 #pragma once
 
+#include "QC_HashMap.h"
 #include "QC_Types.h"
 
 #include <memory>
@@ -66,6 +70,21 @@ private:
 	bool PrivCellOf(f32 anX, f32 aZ, s32& aColumn, s32& aRow) const;
 	// A radius in cells, 0 to n (NaN and negative give 0).
 	s32 PrivCellSpan(f32 aCells) const;
+	// The mean GetAverage answers, worked out anew.
+	f32 PrivAverage(f32 anX, f32 aZ, f32 aRadius) const;
+	// Forgets the kept answers (the cells are about to change).
+	void PrivForgetAverages();
+
+	// A GetAverage question by the bits of its floats.
+	struct AverageKey
+	{
+		u32 myX;
+		u32 myZ;
+		u32 myRadius;
+		bool operator==(const AverageKey&) const = default;
+	};
+	// At most this many kept answers; the next one starts them afresh.
+	static constexpr u32 ourMaxKeptAverages = 4096;
 
 	s32 myResolution = 0;
 	f32 myFullValue = 0.0f;
@@ -77,4 +96,5 @@ private:
 	f32 myTotalAfterDecay = 0.0f;
 	std::vector<f32> myCells;
 	const void* myOwner = nullptr;
+	mutable QC_HashMap<AverageKey, f32> myAverages;
 };

@@ -90,13 +90,15 @@ namespace
 
 	// What the loops over pairs of units read of one unit, read once before
 	// them: as the ratings see it, its kind in the pass's exchange table,
-	// its fire power, its target class and the classes it can hit (bit c for
-	// class c).
+	// its fire power (and as the force comparison weighs it: infantry's
+	// counts a sixth), its target class and the classes it can hit (bit c
+	// for class c).
 	struct PairUnit
 	{
 		PL_CAI_RatedUnit myRating;
 		s32 myKind = 0;
 		f32 myFirePower = 0.0f;
+		f32 myComparedFirePower = 0.0f;
 		s32 myTargetClass = PL_CAI_Type::TARGET_GROUND;
 		u32 myHitClasses = 0;
 	};
@@ -111,6 +113,9 @@ namespace
 			pairUnit.myRating = PL_CAI_CombatRatings::Describe(*unit);
 			pairUnit.myKind = someExchanges.GetKind(pairUnit.myRating);
 			pairUnit.myFirePower = Unit::FirePower(*unit);
+			const PL_CAI_Type* type = pairUnit.myRating.myType;
+			pairUnit.myComparedFirePower =
+				type && type->myMovementClass == PL_CAI_Type::MOVEMENT_INFANTRY ? pairUnit.myFirePower * locInfantryShare : pairUnit.myFirePower;
 			pairUnit.myTargetClass = locTargetClass(*unit);
 			for (s32 c = 0; c < PL_CAI_Type::NUM_TARGET_CLASSES; ++c)
 			{
@@ -394,11 +399,7 @@ void PL_CAI_Platoon::FindEnemiesInRange()
 bool PL_CAI_Platoon::CompareForces(const std::vector<PL_CAI_GameUnit*>& someOwn, const std::vector<PL_CAI_GameUnit*>& someEnemies, f32 anOwnResult[3],
 	f32 anEnemyResult[3]) const
 {
-	const auto firePower = [](const PairUnit& aUnit) {
-		const PL_CAI_Type* type = aUnit.myRating.myType;
-		const f32 f = aUnit.myFirePower;
-		return type && type->myMovementClass == PL_CAI_Type::MOVEMENT_INFANTRY ? f * locInfantryShare : f;
-	};
+	const auto firePower = [](const PairUnit& aUnit) { return aUnit.myComparedFirePower; };
 	PL_CAI_ExchangeTable exchanges(myCommanderData->myUnitStatistics);
 	std::vector<PairUnit> own;
 	std::vector<PairUnit> enemies;

@@ -301,13 +301,28 @@ bool PLG_PathHandler::IsDetourActive()
 
 bool PLG_PathHandler::IsClearOfHull(const QC_Vector2f& aPoint) const
 {
-	return IsClearOfHull(PrivPredictedPosition(), aPoint);
+	return IsClearOfHull(aPoint, IsDetourAhead());
 }
 
 bool PLG_PathHandler::IsClearOfHull(const QC_Vector2f& aFrom, const QC_Vector2f& aTo) const
 {
+	return IsClearOfHull(aFrom, aTo, IsDetourAhead());
+}
+
+bool PLG_PathHandler::IsDetourAhead() const
+{
+	return myHull && PathContainsPoint(myExitNode);
+}
+
+bool PLG_PathHandler::IsClearOfHull(const QC_Vector2f& aPoint, bool aDetourAheadFlag) const
+{
+	return IsClearOfHull(PrivPredictedPosition(), aPoint, aDetourAheadFlag);
+}
+
+bool PLG_PathHandler::IsClearOfHull(const QC_Vector2f& aFrom, const QC_Vector2f& aTo, bool aDetourAheadFlag) const
+{
 	// Only a detour that still lies ahead restricts the way.
-	if (!myHull || !PathContainsPoint(myExitNode))
+	if (!aDetourAheadFlag)
 		return true;
 	if (myHull->IsInsideOpen(aFrom) || myHull->IsInsideOpen(aTo))
 		return false;

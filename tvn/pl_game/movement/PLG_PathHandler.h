@@ -145,6 +145,13 @@ public:
 	// follower).
 	bool IsClearOfHull(const QC_Vector2f& aPoint) const;
 	bool IsClearOfHull(const QC_Vector2f& aFrom, const QC_Vector2f& aTo) const;
+	// Whether a detour still lies ahead: a hull is held and the path still
+	// holds its exit node (the tests above pass everything otherwise).
+	bool IsDetourAhead() const;
+	// The same tests with IsDetourAhead's answer given, for a query that
+	// tests many points on a path it leaves as it is.
+	bool IsClearOfHull(const QC_Vector2f& aPoint, bool aDetourAheadFlag) const;
+	bool IsClearOfHull(const QC_Vector2f& aFrom, const QC_Vector2f& aTo, bool aDetourAheadFlag) const;
 
 	// Draws the path and the detour when a debug renderer is installed.
 	void DebugDraw() const;

@@ -90,10 +90,11 @@ QC_Vector2f PLG_PathStore::SkipVisiblePathPoints(TVNG_PathManager& aStore, const
 	if (count <= 1)
 		return aStart;
 	const QC_Vector2f unit = locUnitPosition(aHandler);
+	const bool detourAheadFlag = aHandler.IsDetourAhead();
 	for (s32 i = locMin(count - 1, locMaxLookAhead); i >= 1; --i)
 	{
 		const QC_Vector2f candidate = path->GetWaypoint(locMax(0, count - i - 1));
-		if (aStore.IsLineClear(unit, candidate, path->GetPathType()) && aHandler.IsClearOfHull(unit, candidate))
+		if (aHandler.IsClearOfHull(unit, candidate, detourAheadFlag) && aStore.IsLineClear(unit, candidate, path->GetPathType()))
 		{
 			path->RemoveLastWaypoints(i);
 			return candidate;
@@ -110,13 +111,17 @@ QC_Vector2f PLG_PathStore::FindFurthestVisiblePathPoint(const TVNG_PathManager& 
 	if (count == 0)
 		return aWaypoint;
 	const bool onWaypointFlag = locDistanceSquared(aFrom, aWaypoint) < locOnWaypointSquared;
+	const bool detourAheadFlag = aHandler.IsDetourAhead();
+	// The walk restarts at the waypoint's first place in the path (the
+	// waypoint may be stored more than once), or at the point after it.
 	s32 restart = count - 1;
-	for (s32 i = count - 1; i >= 0; --i)
+	for (s32 i = 0; i < count; ++i)
 	{
 		const QC_Vector2f& point = path->GetWaypoint(i);
 		if (point.x != aWaypoint.x || point.y != aWaypoint.y)
 			continue;
-		restart = i > 0 && (onWaypointFlag || aHandler.IsClearOfHull(path->GetWaypoint(i - 1))) ? i - 1 : i;
+		restart = i > 0 && (onWaypointFlag || aHandler.IsClearOfHull(path->GetWaypoint(i - 1), detourAheadFlag)) ? i - 1 : i;
+		break;
 	}
 	if (restart <= 0)
 		return aWaypoint;
@@ -124,7 +129,7 @@ QC_Vector2f PLG_PathStore::FindFurthestVisiblePathPoint(const TVNG_PathManager& 
 	for (s32 i = restart; i >= 0; --i)
 	{
 		const QC_Vector2f& point = path->GetWaypoint(i);
-		if (!aStore.IsLineClear(aFrom, point, path->GetPathType()) || !aHandler.IsClearOfHull(point))
+		if (!aHandler.IsClearOfHull(point, detourAheadFlag) || !aStore.IsLineClear(aFrom, point, path->GetPathType()))
 			break;
 		answer = point;
 	}

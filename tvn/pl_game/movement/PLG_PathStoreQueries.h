@@ -7,7 +7,9 @@
 // mover's predicted position in FindShortcutPoint and
 // FindFurthestVisiblePathPoint, from the unit's position in
 // SkipVisiblePathPoints and AdvanceAlongPath. The line test is the store's
-// straight-line test on the path's layer. Points are (x, z). Main thread only.
+// straight-line test on the path's layer. A query that leaves the path as it
+// is asks once whether a detour lies ahead, and tests the hull (the cheaper
+// test) before the line. Points are (x, z). Main thread only.
 #pragma once
 
 #include "QC_Types.h"

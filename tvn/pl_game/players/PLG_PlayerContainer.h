@@ -306,9 +306,9 @@ public:
 	// place before it goes.
 	void SetListener(ListenerPlace aPlace, PLG_IPlayerContainerListener* aListener) { myListeners[aPlace] = aListener; }
 	PLG_IPlayerContainerListener* GetListener(ListenerPlace aPlace) const { return myListeners[aPlace]; }
-	// A unit sends every player its frame (aReport is the unit's
-	// PLG_Unit::SendUnitFrame); a player whose frame fails is removed.
-	void ReportFrame(const std::function<bool(PLCO_IPlayer&)>& aReport);
+	// Every player gets the unit's frame of this step (made once, the same
+	// for every player); a player whose frame fails is removed.
+	void UnitFrame(u16 aUnit, f32 aX, f32 aY, f32 aZ, u8 aPackedHeading, u8 aPackedSpeed, u8 aStateFlags, u16 aTargetUnit);
 	// The kill is booked first: a unit of a team (not 0) whose last attacker
 	// (aLastAttacker, NUM_SLOTS or above for none) is of another team gives
 	// that attacker a kill; nothing is booked once the game mode is over.

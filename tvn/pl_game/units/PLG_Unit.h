@@ -596,9 +596,9 @@ public:
 	// The frame as the unit stands now (aStep: the last step's length in
 	// seconds, for the speed; 0 gives speed 0).
 	Frame MakeFrame(f32 aStep) const;
-	// Sends aFrame (made by MakeFrame this step, once for every player) to
-	// aPlayer's UnitFrame; false when the player fails.
-	bool SendUnitFrame(PLCO_IPlayer* aPlayer, const Frame& aFrame) const;
+	// Sends aFrame (made by MakeFrame this step) to every player
+	// (PLG_PlayerContainer::UnitFrame).
+	void ReportFrame(PLG_PlayerContainer& aPlayers, const Frame& aFrame) const;
 	// Tells every player that the unit switched to shooter anIndex.
 	void SwitchShooter(u8 anIndex);
 	// Takes the unit out of its order group (the units given one order

@@ -512,8 +512,7 @@ void PLG_UnitContainer::ReportFrames(f32 aStep)
 		// Every unit that is not frozen, changed or not (a listener that
 		// measures a unit's speed between its frames needs one each step);
 		// made once, the same for every player.
-		const PLG_Unit::Frame frame = unit->MakeFrame(aStep);
-		myPlayers->ReportFrame([unit, &frame](PLCO_IPlayer& aReceiver) { return unit->SendUnitFrame(&aReceiver, frame); });
+		unit->ReportFrame(*myPlayers, unit->MakeFrame(aStep));
 	}
 }
 

@@ -419,9 +419,9 @@ PLG_Unit::Frame PLG_Unit::MakeFrame(f32 aStep) const
 	return frame;
 }
 
-bool PLG_Unit::SendUnitFrame(PLCO_IPlayer* aPlayer, const Frame& aFrame) const
+void PLG_Unit::ReportFrame(PLG_PlayerContainer& aPlayers, const Frame& aFrame) const
 {
-	return aPlayer->UnitFrame(myAgentId, aFrame.myX, aFrame.myY, aFrame.myZ, aFrame.myPackedHeading, aFrame.myPackedSpeed, aFrame.myStateFlags,
+	aPlayers.UnitFrame(myAgentId, aFrame.myX, aFrame.myY, aFrame.myZ, aFrame.myPackedHeading, aFrame.myPackedSpeed, aFrame.myStateFlags,
 		aFrame.myTargetUnit);
 }
 

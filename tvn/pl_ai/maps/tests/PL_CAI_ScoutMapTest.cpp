@@ -7,6 +7,7 @@
 
 #include <numeric>
 #include <set>
+#include <vector>
 
 namespace
 {
@@ -125,4 +126,33 @@ TEST(PL_CAI_ScoutMapTest, AMapOfNoCellsOrTooManyIsRefused)
 	// Without a match's map there is nothing to lay the cells over.
 	LogCapture log;
 	EXPECT_EQ(PL_CAI_ScoutMap::Create(4, 1.0f, nullptr), nullptr);
+}
+
+TEST(PL_CAI_ScoutMapTest, AnAverageAskedBeforeTheCellsChangeIsWorkedOutAnewAfter)
+{
+	struct Case
+	{
+		const char* myName;
+		void (*myChange)(PL_CAI_ScoutMap&);
+	};
+	const Case cases[] = {
+		{"decay", [](PL_CAI_ScoutMap& aMap) { aMap.Decay(); }},
+		{"reveal", [](PL_CAI_ScoutMap& aMap) { aMap.Reveal(15.0f, 15.0f, 1.0f); }},
+		{"restore", [](PL_CAI_ScoutMap& aMap) { EXPECT_TRUE(aMap.Restore(std::vector<f32>(16, 2.0f), 32.0f, 0, 32.0f)); }},
+		{"init", [](PL_CAI_ScoutMap& aMap) { EXPECT_TRUE(aMap.Init(4, 3.0f, 40.0f, 40.0f)); }},
+	};
+	for (const Case& c : cases)
+	{
+		// Both maps have decayed once and differ only in the question asked
+		// before the change.
+		PL_CAI_ScoutMap asked = locScoutMap();
+		PL_CAI_ScoutMap fresh = locScoutMap();
+		asked.Decay();
+		fresh.Decay();
+		EXPECT_FLOAT_EQ(asked.GetAverage(10.0f, 10.0f, 7.1f), 9.0f) << c.myName;
+		c.myChange(asked);
+		c.myChange(fresh);
+		EXPECT_EQ(asked.GetAverage(10.0f, 10.0f, 7.1f), fresh.GetAverage(10.0f, 10.0f, 7.1f)) << c.myName;
+		EXPECT_NE(asked.GetAverage(10.0f, 10.0f, 7.1f), 9.0f) << c.myName;
+	}
 }

@@ -150,7 +150,7 @@ TEST_F(PLG_PlayerContainerTest, EachFamilyOfEventsReachesItsRecipients)
 		{ "ticks wait for the match start", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.UpdateTick(1, 2); }, "UpdateTickSpeed(", 0 },
 		{ "ticks by team", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.myMatch.myMatchStartedFlag = true; aC.UpdateTick(1, 2); }, "UpdateTickSpeed(2)", static_cast<u16>(locTeam2 | Slots({ 12, 13 })) },
 		{ "connected, loading ones too", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.SetPauseState(true); }, "SetPauseState(", 0xffff },
-		{ "unit frame", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.ReportFrame([](PLCO_IPlayer& aPlayer) { return aPlayer.UnitFrame(9, 1, 2, 3, 4, 5, 6, 7); }); }, "UnitFrame(9, 1, 2, 3, 4, 5, 6, 7)", locActive },
+		{ "unit frame", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.UnitFrame(9, 1, 2, 3, 4, 5, 6, 7); }, "UnitFrame(9, 1, 2, 3, 4, 5, 6, 7)", locActive },
 		{ "unit destroyed", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.UnitDestroy(9, 8, 3, 0, 1, 0, 2, 16, 1); }, "UnitDestroy(9, 8, 3,", locActive },
 		{ "unit owner", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.UnitSetOwner(9, 3); }, "UnitSetOwner(9, 3)", locActive },
 		{ "projectile", [](PLG_PlayerContainer& aC, PLG_RecordingPlayer**) { aC.ProjectileHomingTargetCreate(5, 0, 0, 0, 1, 0, 0, 9, 0.5f, 7, 8, 9, 10); }, "ProjectileHomingTargetCreate(5,", locActive },
