@@ -260,7 +260,9 @@ struct QR_DisplayAdapter
 {
 	char* myName = nullptr; // heap copy
 	std::vector<QR_DisplayModeList*> myModeLists;
-	bool myFirstFlag = false; // the back ends' two adapter flags
+	// The back ends' own: two flags (the renderer without a device sets both)
+	// and a value.
+	bool myFirstFlag = false;
 	bool mySecondFlag = false;
 	s32 myValue = 0;
 };
@@ -512,11 +514,23 @@ public:
 	// failed" and makes the result false (device lock).
 	[[nodiscard]] bool CallResourceCallbacksRecreated();
 
-	// --- Shader defines and the shader cache (the shader code's) ---
+	// --- Shader defines and the shader cache (their bodies are the shaders
+	// folder's) ---
 
-	// Adds a define of at most 31 characters; nothing when present (device lock).
-	void AddShaderDefine(const char* aDefine);
-	void RemoveShaderDefine(const char* aDefine);
+	// Appends the define (cut to 31 characters, upper case) unless an entry
+	// equals it ignoring case; always true (device lock).
+	bool AddShaderDefine(const char* aDefine);
+	// Removes the first entry equal ignoring case, moving the last entry into
+	// its place; false when absent (device lock).
+	bool RemoveShaderDefine(const char* aDefine);
+	// The compiled program cached for exactly this source text in the cache
+	// group aGroup ("ps", "standard", ...): true with a new block the caller
+	// frees with delete[]. A miss answers false.
+	[[nodiscard]] bool ShaderCache_Read(const char* aSource, u8** aDataOut, u32* aSizeOut, const char* aGroup);
+	// Stores the source text and its compiled program; false when not written.
+	bool ShaderCache_Write(const char* aSource, const void* aData, u32 aSize, const char* aGroup);
+	// Deletes both files of the source text's entry.
+	void ShaderCache_DeleteEntry(const char* aSource, const char* aGroup);
 
 	// --- Other operations of the base ---
 
