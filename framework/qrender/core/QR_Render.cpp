@@ -146,7 +146,10 @@ bool QR_Render::SetScreenSpaceMode(bool aTexturedFlag)
 {
 	QR_VertexShader* shader = QR_VertexShader::GetDefaultShader();
 	if (shader)
+	{
 		shader->Activate(myDefaultShaders[aTexturedFlag ? 0 : 1]);
+		shader->SetConstants(nullptr);
+	}
 	QR_RenderStates states;
 	states.myDepthFunction = QR_CMP_ALWAYS;
 	return SetRenderStates(states, QR_RENDERSTATES_SCREEN_MASK);

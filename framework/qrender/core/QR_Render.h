@@ -388,8 +388,9 @@ public:
 	// Applies the groups of aStates selected by aMask (QR_RenderStates.h); -1 all.
 	virtual bool SetRenderStates(const QR_RenderStates& aStates, s32 aMask) = 0;
 	// Base: the default vertex shader with the screen-space entry (textured or
-	// coloured), no object constants, default render states with depth test
-	// mode 7 under the mask -21; answers SetRenderStates' result.
+	// coloured) and its constants without an object, default render states
+	// with depth test mode 7 under the mask -21; answers SetRenderStates'
+	// result.
 	virtual bool SetScreenSpaceMode(bool aTexturedFlag);
 	// The texture must carry the render-target flag 0x100, else false; null
 	// selects the back buffer; nothing when unchanged and not forced.

@@ -115,7 +115,11 @@ public:
 		myLog->Add("Activate %s %s", GetName(), anEntry ? "entry" : "null");
 		return true;
 	}
-	bool SetConstants(const QR_DrawObjectRecord* /*anObject*/) override { return true; }
+	bool SetConstants(const QR_DrawObjectRecord* anObject) override
+	{
+		myLog->Add("SetConstants %s %s", GetName(), anObject ? "object" : "null");
+		return true;
+	}
 	bool AddMesh(QR_Mesh* /*aMesh*/) override { return true; }
 	bool DrawMesh(QR_Mesh* /*aMesh*/, f32 /*aDistance*/, u32 /*aRandom*/) override { return true; }
 	void GetVertexPosition(const QR_Mesh* /*aMesh*/, s32 /*anIndex*/, f32 aPositionOut[3]) override

@@ -95,8 +95,10 @@ TEST(QR_RenderStates, ScreenSpaceModeAppliesDepthAlwaysWithoutStencilAndColourWr
 	EXPECT_TRUE(render.SetScreenSpaceMode(false));
 	const std::vector<std::string> expected = {
 		"Activate NORMAL_MESH entry",
+		"SetConstants NORMAL_MESH null",
 		"SetRenderStates -21 depth=7",
 		"Activate NORMAL_MESH null",
+		"SetConstants NORMAL_MESH null",
 		"SetRenderStates -21 depth=7",
 	};
 	EXPECT_EQ(render.Calls(), expected);
