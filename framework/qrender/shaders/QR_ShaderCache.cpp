@@ -5,6 +5,7 @@
 #include "QC_Str.h"
 #include "QF_File.h"
 #include "QF_UserFolders.h"
+#include "QR_Render.h"
 
 #include <cstring>
 
@@ -14,12 +15,12 @@ namespace
 {
 	// The entry's two file names; false while the switch is off or without a
 	// cache folder.
-	bool locGetFileNames(const char* aSource, const char* aGroup, bool aDirect3D10Flag, QC_Str<char>& aSourceName, QC_Str<char>& aProgramName)
+	bool locGetFileNames(const char* aSource, const char* aGroup, QC_Str<char>& aSourceName, QC_Str<char>& aProgramName)
 	{
 		if (!QR_ShaderCache::ourEnabledFlag.load(std::memory_order_relaxed))
 			return false;
 		QC_Str<char> entry;
-		if (!QR_ShaderCache::GetEntryPath(aSource, aGroup, aDirect3D10Flag, entry))
+		if (!QR_ShaderCache::GetEntryPath(aSource, aGroup, QR_Render::ourRendererType == QR_RENDERER_D3D10, entry))
 			return false;
 		aSourceName.Format("%s.src", entry.GetText());
 		aProgramName.Format("%s.bin", entry.GetText());
@@ -48,30 +49,22 @@ u32 QR_ShaderCache::GetSourceHash(const char* aSource, u32 aLength)
 	return hash;
 }
 
-bool QR_ShaderCache::GetFolder(const char* aGroup, bool aDirect3D10Flag, QC_Str<char>& aOut)
+bool QR_ShaderCache::GetEntryPath(const char* aSource, const char* aGroup, bool aDirect3D10Flag, QC_Str<char>& aOut)
 {
 	QC_Str<char> root;
 	if (!QF_UserFolders::GetBase("XDG_CACHE_HOME", "/.cache", root))
 		return false;
-	aOut.Format("%s/Torvane/gl/Shadercache/%s/%s/", root.GetText(), aDirect3D10Flag ? "dx10" : "dx9", aGroup ? aGroup : "");
-	return true;
-}
-
-bool QR_ShaderCache::GetEntryPath(const char* aSource, const char* aGroup, bool aDirect3D10Flag, QC_Str<char>& aOut)
-{
-	QC_Str<char> folder;
-	if (!GetFolder(aGroup, aDirect3D10Flag, folder))
-		return false;
 	u32 length = u32(std::strlen(aSource));
-	aOut.Format("%s%u_%u", folder.GetText(), GetSourceHash(aSource, length), length);
+	aOut.Format("%s/Torvane/gl/Shadercache/%s/%s/%u_%u", root.GetText(), aDirect3D10Flag ? "dx10" : "dx9", aGroup ? aGroup : "",
+		GetSourceHash(aSource, length), length);
 	return true;
 }
 
-bool QR_ShaderCache::Read(const char* aSource, u8*& anOutData, u32& anOutSize, const char* aGroup, bool aDirect3D10Flag)
+bool QR_Render::ShaderCache_Read(const char* aSource, u8** aDataOut, u32* aSizeOut, const char* aGroup)
 {
 	QC_Str<char> sourceName;
 	QC_Str<char> programName;
-	if (!locGetFileNames(aSource, aGroup, aDirect3D10Flag, sourceName, programName))
+	if (!locGetFileNames(aSource, aGroup, sourceName, programName))
 		return false;
 	QF_File stored;
 	if (!stored.Open(sourceName, QF_File::MODE_READ))
@@ -87,26 +80,26 @@ bool QR_ShaderCache::Read(const char* aSource, u8*& anOutData, u32& anOutSize, c
 	u8* data = new u8[size ? size : 1];
 	if (size)
 		std::memcpy(data, program.GetData(), size);
-	anOutData = data;
-	anOutSize = size;
+	*aDataOut = data;
+	*aSizeOut = size;
 	return true;
 }
 
-bool QR_ShaderCache::Write(const char* aSource, const u8* aProgram, u32 aSize, const char* aGroup, bool aDirect3D10Flag)
+bool QR_Render::ShaderCache_Write(const char* aSource, const void* aData, u32 aSize, const char* aGroup)
 {
 	QC_Str<char> sourceName;
 	QC_Str<char> programName;
-	if (!locGetFileNames(aSource, aGroup, aDirect3D10Flag, sourceName, programName))
+	if (!locGetFileNames(aSource, aGroup, sourceName, programName))
 		return false;
 	if (!QF_File::CreatePath(sourceName))
 		return false;
-	return locWriteWhole(sourceName, aSource, u32(std::strlen(aSource))) && locWriteWhole(programName, aProgram, aSize);
+	return locWriteWhole(sourceName, aSource, u32(std::strlen(aSource))) && locWriteWhole(programName, aData, aSize);
 }
 
-void QR_ShaderCache::DeleteEntry(const char* aSource, const char* aGroup, bool aDirect3D10Flag)
+void QR_Render::ShaderCache_DeleteEntry(const char* aSource, const char* aGroup)
 {
 	QC_Str<char> names[2];
-	if (!locGetFileNames(aSource, aGroup, aDirect3D10Flag, names[0], names[1]))
+	if (!locGetFileNames(aSource, aGroup, names[0], names[1]))
 		return;
 	for (const QC_Str<char>& name : names)
 	{

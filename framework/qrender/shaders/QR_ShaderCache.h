@@ -1,5 +1,8 @@
-// QR_ShaderCache: compiled shader programs kept on disk beside their source
-// text, so that a program is compiled once and loaded in later runs.
+// The shader cache: compiled shader programs kept on disk beside their
+// source text, so that a program is compiled once and loaded in later runs.
+// QR_Render::ShaderCache_Read, ShaderCache_Write and ShaderCache_DeleteEntry
+// (their bodies are in QR_ShaderCache.cpp) use it; QR_ShaderCache holds the
+// switch and the names.
 //
 // An entry is two files in the folder
 //   <user cache folder>/Torvane/gl/Shadercache/<dx10 | dx9>/<group>/
@@ -18,8 +21,8 @@
 // miss.
 //
 // The switch (ourEnabledFlag) is off at start; the world renderer's set-up
-// turns it on. While it is off, Read finds nothing and Write and DeleteEntry
-// do nothing, without touching the disk.
+// turns it on. While it is off, reading finds nothing and writing and
+// deleting do nothing, without touching the disk.
 //
 // Threads: no lock of its own; the callers compile under the device lock.
 #pragma once
@@ -40,22 +43,8 @@ public:
 	// modulo 2^32. "abc" gives 3592328041.
 	[[nodiscard]] static u32 GetSourceHash(const char* aSource, u32 aLength);
 
-	// The folder of a group, ending in "/". False when the user has no cache
+	// The path of a source text's entry without its extension: the group's
+	// folder followed by "<hash>_<length>". False when the user has no cache
 	// folder.
-	[[nodiscard]] static bool GetFolder(const char* aGroup, bool aDirect3D10Flag, QC_Str<char>& aOut);
-	// The entry's path without its extension: the folder followed by
-	// "<hash>_<length>" of the source text.
 	[[nodiscard]] static bool GetEntryPath(const char* aSource, const char* aGroup, bool aDirect3D10Flag, QC_Str<char>& aOut);
-
-	// True with a new block (delete[] by the caller) holding the program and
-	// its size when the switch is on and a valid entry exists for the source
-	// text; otherwise false and the outs are untouched.
-	[[nodiscard]] static bool Read(const char* aSource, u8*& anOutData, u32& anOutSize, const char* aGroup, bool aDirect3D10Flag);
-	// Creates the folders, writes the ".src" file, then the ".bin" file
-	// (each created or replaced). True when both were written; a ".src"
-	// written before a failing ".bin" stays. False while the switch is off.
-	[[nodiscard]] static bool Write(const char* aSource, const u8* aProgram, u32 aSize, const char* aGroup, bool aDirect3D10Flag);
-	// Deletes the entry's ".src" and ".bin" files, logging "Deleted shader
-	// cache entry <path>" for each file that existed.
-	static void DeleteEntry(const char* aSource, const char* aGroup, bool aDirect3D10Flag);
 };

@@ -2,6 +2,7 @@
 
 #include "LogCapture.h"
 #include "QC_Str.h"
+#include "QR_RecordingRender.h"
 #include "TestTempFolder.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +13,8 @@
 
 namespace
 {
-	// Points the user's cache folder at a fresh folder and turns the cache on;
-	// puts both back afterwards.
+	// Points the user's cache folder at a fresh folder and turns the cache on,
+	// on a renderer of the Direct3D 10 type; puts all back afterwards.
 	class QR_ShaderCacheTest : public ::testing::Test
 	{
 	protected:
@@ -27,9 +28,12 @@ namespace
 			}
 			ASSERT_EQ(setenv("XDG_CACHE_HOME", myFolder.Path().c_str(), 1), 0);
 			myOldSwitchFlag = QR_ShaderCache::ourEnabledFlag.exchange(true);
+			myOldRendererType = QR_Render::ourRendererType;
+			QR_Render::ourRendererType = QR_RENDERER_D3D10;
 		}
 		void TearDown() override
 		{
+			QR_Render::ourRendererType = myOldRendererType;
 			QR_ShaderCache::ourEnabledFlag = myOldSwitchFlag;
 			if (myHadCacheFlag)
 				setenv("XDG_CACHE_HOME", myOldCache.c_str(), 1);
@@ -45,24 +49,26 @@ namespace
 			return path.GetText();
 		}
 
-		// The program Read hands back, or "<miss>".
-		static std::string ReadBack(const char* aSource, const char* aGroup = "ps", bool aDirect3D10Flag = true)
+		// The program the cache hands back, or "<miss>".
+		std::string ReadBack(const char* aSource, const char* aGroup = "ps")
 		{
 			u8* data = nullptr;
 			u32 size = 0;
-			if (!QR_ShaderCache::Read(aSource, data, size, aGroup, aDirect3D10Flag))
+			if (!myRender.ShaderCache_Read(aSource, &data, &size, aGroup))
 				return "<miss>";
 			std::string program(reinterpret_cast<const char*>(data), size);
 			delete[] data;
 			return program;
 		}
 
-		static bool WriteProgram(const char* aSource, const std::string& aProgram, const char* aGroup = "ps", bool aDirect3D10Flag = true)
+		bool WriteProgram(const char* aSource, const std::string& aProgram, const char* aGroup = "ps")
 		{
-			return QR_ShaderCache::Write(aSource, reinterpret_cast<const u8*>(aProgram.data()), u32(aProgram.size()), aGroup, aDirect3D10Flag);
+			return myRender.ShaderCache_Write(aSource, aProgram.data(), u32(aProgram.size()), aGroup);
 		}
 
 		TestTempFolder myFolder;
+		QR_RecordingRender myRender;
+		s32 myOldRendererType = 0;
 		std::string myOldCache;
 		bool myHadCacheFlag = false;
 		bool myOldSwitchFlag = false;
@@ -92,28 +98,29 @@ TEST_F(QR_ShaderCacheTest, WritesAndReadsBackTheEntryOfAbc)
 	struct Case
 	{
 		const char* myGroup;
-		bool myDirect3D10Flag;
+		s32 myRendererType;
 		const char* myFolder;
 	};
 	const Case cases[] = {
-		{"ps", true, "/Torvane/gl/Shadercache/dx10/ps/"},
-		{"vs/standard", false, "/Torvane/gl/Shadercache/dx9/vs/standard/"},
+		{"ps", QR_RENDERER_D3D10, "/Torvane/gl/Shadercache/dx10/ps/"},
+		{"vs/standard", QR_RENDERER_D3D9, "/Torvane/gl/Shadercache/dx9/vs/standard/"},
 	};
 	for (const Case& c : cases)
 	{
 		SCOPED_TRACE(c.myGroup);
+		QR_Render::ourRendererType = c.myRendererType;
 		std::string entry = myFolder.Path() + c.myFolder + "3592328041_3";
-		EXPECT_EQ(EntryOf("abc", c.myGroup, c.myDirect3D10Flag), entry);
-		EXPECT_EQ(ReadBack("abc", c.myGroup, c.myDirect3D10Flag), "<miss>");
+		EXPECT_EQ(EntryOf("abc", c.myGroup, c.myRendererType == QR_RENDERER_D3D10), entry);
+		EXPECT_EQ(ReadBack("abc", c.myGroup), "<miss>");
 
 		const std::string program("\x00\x01program\xfe", 10);
-		ASSERT_TRUE(WriteProgram("abc", program, c.myGroup, c.myDirect3D10Flag));
+		ASSERT_TRUE(WriteProgram("abc", program, c.myGroup));
 		EXPECT_EQ(TestTempFolder::Read(entry + ".src"), "abc");
 		EXPECT_EQ(TestTempFolder::Read(entry + ".bin"), program);
-		EXPECT_EQ(ReadBack("abc", c.myGroup, c.myDirect3D10Flag), program);
+		EXPECT_EQ(ReadBack("abc", c.myGroup), program);
 	}
-	// The renderer types keep apart: dx9's "ps" has no entry.
-	EXPECT_EQ(ReadBack("abc", "ps", false), "<miss>");
+	// The renderer types keep apart: the Direct3D 9 type's "ps" has no entry.
+	EXPECT_EQ(ReadBack("abc", "ps"), "<miss>");
 }
 
 TEST_F(QR_ShaderCacheTest, RefusesADamagedEntryAndTheNextWriteRebuildsIt)
@@ -157,11 +164,11 @@ TEST_F(QR_ShaderCacheTest, DeleteEntryRemovesBothFilesOfARefusedProgram)
 	ASSERT_TRUE(WriteProgram(source, "bad", "custom"));
 	{
 		LogCapture log;
-		QR_ShaderCache::DeleteEntry(source, "custom", true);
+		myRender.ShaderCache_DeleteEntry(source, "custom");
 		EXPECT_FALSE(std::filesystem::exists(entry + ".src"));
 		EXPECT_FALSE(std::filesystem::exists(entry + ".bin"));
-		EXPECT_TRUE(log.Contains(("Deleted shader cache entry " + entry + ".src").c_str()));
-		EXPECT_TRUE(log.Contains(("Deleted shader cache entry " + entry + ".bin").c_str()));
+		EXPECT_TRUE(log.Contains("Deleted shader cache entry " + entry + ".src"));
+		EXPECT_TRUE(log.Contains("Deleted shader cache entry " + entry + ".bin"));
 	}
 	EXPECT_EQ(ReadBack(source, "custom"), "<miss>");
 	ASSERT_TRUE(WriteProgram(source, "good", "custom"));
@@ -175,7 +182,7 @@ TEST_F(QR_ShaderCacheTest, SwitchedOffCacheNeitherReadsNorWritesNorDeletes)
 	QR_ShaderCache::ourEnabledFlag = false;
 
 	EXPECT_EQ(ReadBack("abc"), "<miss>");
-	QR_ShaderCache::DeleteEntry("abc", "ps", true);
+	myRender.ShaderCache_DeleteEntry("abc", "ps");
 	EXPECT_TRUE(std::filesystem::exists(entry + ".src"));
 	EXPECT_TRUE(std::filesystem::exists(entry + ".bin"));
 	EXPECT_FALSE(WriteProgram("other", "program", "qrender"));
