@@ -8,7 +8,7 @@
 #include "QR_Render.h"
 
 #include "QC_Ascii.h"
-#include "QR_SurfaceGlobalDefinesStandIn.h"
+#include "QR_SurfaceGlobalDefines.h"
 
 namespace
 {
@@ -73,9 +73,9 @@ void QR_Render::SetQualityDefines()
 
 	// Exactly one texture-quality define and one renderer define.
 	for (const char* define : locTextureDefines)
-		QR_SurfaceGlobalDefinesStandIn::RemoveGlobalDefine(define);
+		QR_SurfaceGlobalDefines::RemoveGlobalDefine(define);
 	s32 quality = mySettings.myTextureQuality;
-	QR_SurfaceGlobalDefinesStandIn::AddGlobalDefine(locTextureDefines[quality == 0 ? 0 : quality == 1 ? 1 : 2]);
-	QR_SurfaceGlobalDefinesStandIn::AddGlobalDefine(direct3D10Flag ? "DX10_RENDER" : "DX9_RENDER");
-	QR_SurfaceGlobalDefinesStandIn::RemoveGlobalDefine(direct3D10Flag ? "DX9_RENDER" : "DX10_RENDER");
+	QR_SurfaceGlobalDefines::AddGlobalDefine(locTextureDefines[quality == 0 ? 0 : quality == 1 ? 1 : 2]);
+	QR_SurfaceGlobalDefines::AddGlobalDefine(direct3D10Flag ? "DX10_RENDER" : "DX9_RENDER");
+	QR_SurfaceGlobalDefines::RemoveGlobalDefine(direct3D10Flag ? "DX9_RENDER" : "DX10_RENDER");
 }

@@ -1,5 +1,5 @@
 #include "QR_RecordingRender.h"
-#include "QR_SurfaceGlobalDefinesStandIn.h"
+#include "QR_SurfaceGlobalDefines.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ namespace
 	{
 		std::string joined;
 		for (const char* name : aNames)
-			if (QR_SurfaceGlobalDefinesStandIn::HasGlobalDefine(name))
+			if (QR_SurfaceGlobalDefines::HasGlobalDefine(name))
 				joined += (joined.empty() ? "" : " ") + std::string(name);
 		return joined;
 	}
@@ -90,5 +90,5 @@ TEST(QR_ShaderDefines, QualityDefinesFollowTheSettingsAndTheRendererType)
 	}
 	QR_Render::ourRendererType = oldRendererType;
 	for (const char* name : {"TEXQUAL_HIGH", "TEXQUAL_MED", "TEXQUAL_LOW", "DX9_RENDER", "DX10_RENDER"})
-		QR_SurfaceGlobalDefinesStandIn::RemoveGlobalDefine(name);
+		QR_SurfaceGlobalDefines::RemoveGlobalDefine(name);
 }

@@ -1,4 +1,4 @@
-#include "QR_SurfaceGlobalDefinesStandIn.h"
+#include "QR_SurfaceGlobalDefines.h"
 
 #include <string>
 #include <vector>
@@ -21,13 +21,13 @@ namespace
 	}
 }
 
-void QR_SurfaceGlobalDefinesStandIn::AddGlobalDefine(const char* aName)
+void QR_SurfaceGlobalDefines::AddGlobalDefine(const char* aName)
 {
 	if (locFind(aName) < 0)
 		locDefines().emplace_back(aName);
 }
 
-bool QR_SurfaceGlobalDefinesStandIn::RemoveGlobalDefine(const char* aName)
+bool QR_SurfaceGlobalDefines::RemoveGlobalDefine(const char* aName)
 {
 	s32 index = locFind(aName);
 	if (index < 0)
@@ -39,7 +39,7 @@ bool QR_SurfaceGlobalDefinesStandIn::RemoveGlobalDefine(const char* aName)
 	return true;
 }
 
-bool QR_SurfaceGlobalDefinesStandIn::HasGlobalDefine(const char* aName)
+bool QR_SurfaceGlobalDefines::HasGlobalDefine(const char* aName)
 {
 	return locFind(aName) >= 0;
 }

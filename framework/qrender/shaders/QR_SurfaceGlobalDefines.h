@@ -1,7 +1,10 @@
-// QR_SurfaceGlobalDefinesStandIn: the process-wide global define list of the
-// surfaces' preprocessor ("@ifdef" names), held here until the surfaces
-// exist; their QR_Surface::AddGlobalDefine and RemoveGlobalDefine take it
-// over. Names are compared exactly (case matters). Empty at start.
+// QR_SurfaceGlobalDefines: the process-wide global define list of the
+// surfaces' preprocessor ("@ifdef" names: texture quality, renderer type,
+// shadow and preview options). It lives below the surfaces because
+// QR_Render::SetQualityDefines fills it; the surfaces read it and offer it
+// to the rest of the program as QR_Surface::AddGlobalDefine and
+// RemoveGlobalDefine. Names are compared exactly (case matters). Empty at
+// start.
 //
 // No lock of its own: its owners change it from the main thread, and the
 // surfaces read it while they load under the device lock.
@@ -9,7 +12,7 @@
 
 #include "QC_Types.h"
 
-class QR_SurfaceGlobalDefinesStandIn
+class QR_SurfaceGlobalDefines
 {
 public:
 	// Appends a copy of the name unless an equal entry exists.
