@@ -16,7 +16,8 @@
 // An entry whose ".src" differs from the source in length or in any byte is
 // a miss (a stale entry, or another text with the same hash and length): the
 // caller compiles and writes, which replaces it. A program that the device
-// refuses is removed with DeleteEntry and compiled again by the caller.
+// refuses is removed with ShaderCache_DeleteEntry and compiled again by the
+// caller.
 // Nothing here reports an error: a missing folder, file or mismatch is a
 // miss.
 //
