@@ -22,6 +22,8 @@ namespace
 	}
 }
 
+QR_Console* QR_Console::ourConsole = nullptr;
+
 QR_Console::QR_Console()
 {
 	myVariables.reserve(ourRegistryRoom);
@@ -30,7 +32,11 @@ QR_Console::QR_Console()
 	AddVariable("QTab", &myTabMode);
 }
 
-QR_Console::~QR_Console() = default;
+QR_Console::~QR_Console()
+{
+	if (ourConsole == this)
+		ourConsole = nullptr;
+}
 
 s32 QR_Console::PrivFindVariableIndex(const char* aName) const
 {

@@ -108,6 +108,11 @@ public:
 	// handlers that run lines); a deeper line is refused.
 	static constexpr s32 MAX_NESTING = 32;
 
+	// The console of the process, set by its host when it creates it; null
+	// until then and after that console is destroyed (callers that find none
+	// register nothing or try again later).
+	static QR_Console* ourConsole;
+
 	QR_Console();
 	~QR_Console();
 	QR_Console(const QR_Console&) = delete;
