@@ -27,6 +27,7 @@
 #include <vector>
 
 class QR_ConsoleFontStandIn;
+class QR_Render;
 
 // How a variable's storage is read and written. Shown as / parsed from:
 //   INT      s32               "%d"         decimal, as atoi
@@ -170,8 +171,9 @@ public:
 	bool GetEchoFlag() const { return myEchoFlag; }
 	void SetEchoFlag(bool aFlag) { myEchoFlag = aFlag; }
 
-	// The font whose glyph widths decide how output lines wrap; none at
-	// first, and without one lines do not wrap.
+	// The font whose glyph widths decide how output lines wrap to the global
+	// renderer's screen width; none at first. Without a font or a renderer
+	// lines do not wrap.
 	void SetFontStandIn(const QR_ConsoleFontStandIn* aFont) { myFont = aFont; }
 
 	// The frame's tracked commands (the console's frame step calls these):
@@ -191,8 +193,8 @@ private:
 	void PrivExecVariable(QR_ConsoleVariable& aVariable, const char* anArguments);
 	void PrivExecHandler(const QR_ConsoleCommand& aCommand, char* anArguments);
 	void PrivStoreLine(const char* aText);
-	s32 PrivWidthLimit() const;
-	s32 PrivScreenWidth() const;
+	// The widest output line in pixels: the screen width less a margin.
+	static s32 PrivWidthLimit(const QR_Render& aRender);
 
 	std::vector<QR_ConsoleVariable> myVariables;
 	std::vector<QR_ConsoleCommand> myCommands;

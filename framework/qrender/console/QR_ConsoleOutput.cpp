@@ -4,6 +4,7 @@
 #include "QR_Console.h"
 
 #include "QR_ConsoleFontStandIn.h"
+#include "QR_Render.h"
 
 #include "QC_StringUtil.h"
 
@@ -37,9 +38,10 @@ void QR_Console::Print(const char* aFormat, ...)
 void QR_Console::AddLine(const char* aText)
 {
 	const char* text = aText ? aText : "";
-	if (myFont)
+	// Without a font or a screen a line is kept whole.
+	if (myFont && QR_Render::ourRenderer)
 	{
-		const s32 limit = PrivWidthLimit();
+		const s32 limit = PrivWidthLimit(*QR_Render::ourRenderer);
 		if (myFont->GetTextWidth(text) > limit)
 		{
 			const s32 length = s32(QC_StrLen(text));
@@ -107,13 +109,8 @@ void QR_Console::RunTrackedCommands()
 	myTrackedOutputCount = myTrackedRunLines;
 }
 
-s32 QR_Console::PrivWidthLimit() const
+s32 QR_Console::PrivWidthLimit(const QR_Render& aRender)
 {
-	const s32 limit = PrivScreenWidth() - 20;
+	const s32 limit = aRender.mySettings.myWidth - 20;
 	return limit < 32 ? 32 : limit;
-}
-
-s32 QR_Console::PrivScreenWidth() const
-{
-	return 640;
 }

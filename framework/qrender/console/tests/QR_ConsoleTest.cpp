@@ -4,6 +4,7 @@
 #include "QR_ConsoleFontStandIn.h"
 
 #include "LogCapture.h"
+#include "QR_RecordingRender.h"
 
 #include <gtest/gtest.h>
 
@@ -451,6 +452,51 @@ namespace
 	private:
 		s32 myWidth;
 	};
+}
+
+namespace
+{
+	struct ConsoleWrapCase
+	{
+		const char* myName;
+		s32 myScreenWidth;
+		s32 myGlyphWidth;
+		std::string myText;
+		std::vector<std::string> myLines;
+	};
+}
+
+TEST_F(QR_ConsoleTest, LongLinesWrapAtACharacterToTheScreenWidthKeepingTheirMarker)
+{
+	const std::string x99(99, 'x');
+	const ConsoleWrapCase cases[] = {
+		{"3000 pixels on 1024", 1024, 10, std::string(300, 'x'), {std::string(100, 'x'), std::string(100, 'x'), std::string(100, 'x')}},
+		{"echo marker carried", 1024, 10, "\a" + std::string(299, 'x'), {"\a" + x99, "\a" + x99, "\a" + x99, "\axx"}},
+		{"fits exactly", 1024, 10, std::string(100, 'x'), {std::string(100, 'x')}},
+		{"at least 32 pixels", 30, 10, "abcdefgh", {"abc", "def", "gh"}},
+		// Not one character fits: one a line, besides the marker.
+		{"glyph wider than the screen", 1024, 2000, "abc", {"a", "b", "c"}},
+		{"marker and a wide glyph", 1024, 2000, "\aab", {"\aa", "\ab"}},
+	};
+	QR_RecordingRender render;
+	QR_Render::ourRenderer = &render;
+	for (const ConsoleWrapCase& testCase : cases)
+	{
+		SCOPED_TRACE(testCase.myName);
+		QR_Console console;
+		ConsoleFixedFont font(testCase.myGlyphWidth);
+		console.SetFontStandIn(&font);
+		render.mySettings.myWidth = testCase.myScreenWidth;
+		console.AddLine(testCase.myText.c_str());
+		EXPECT_EQ(ConsoleOutput(console), testCase.myLines);
+	}
+	QR_Render::ourRenderer = nullptr;
+
+	// Without a renderer there is no screen to wrap to.
+	ConsoleFixedFont font(10);
+	myConsole.SetFontStandIn(&font);
+	myConsole.AddLine(std::string(300, 'x').c_str());
+	EXPECT_EQ(myConsole.GetOutputLineCount(), 1);
 }
 
 TEST_F(QR_ConsoleTest, TrackedOutputIsReplacedEveryFrameAndPushedOutByOrdinaryLines)
