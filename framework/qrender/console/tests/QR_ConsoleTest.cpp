@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -393,6 +394,44 @@ TEST_F(QR_ConsoleTest, HandlersRunUnderTheReentrantConsoleLock)
 	myConsole.ExecCommand("outer", false);
 	EXPECT_EQ(ourNestingDepths, std::vector<s32>({1, 2}));
 	EXPECT_EQ(QR_ConsoleTestAccess::LockDepth(myConsole), 0);
+}
+
+namespace
+{
+	// Plain (not atomic) on purpose: only the console lock keeps two
+	// threads' runs of the command apart.
+	bool ourConsoleInside = false;
+	s32 ourConsoleOverlaps = 0;
+	s32 ourConsoleRuns = 0;
+
+	bool ConsoleExclusive(char* anArguments)
+	{
+		if (ourConsoleInside)
+			++ourConsoleOverlaps;
+		ourConsoleInside = true;
+		// Gives the other thread the chance to come in.
+		std::this_thread::yield();
+		++ourConsoleRuns;
+		ourConsoleInside = false;
+		anArguments[0] = 0;
+		return true;
+	}
+}
+
+TEST_F(QR_ConsoleTest, CommandsRunFromTwoThreadsDoNotInterleave)
+{
+	myConsole.AddCommand("exclusive", ConsoleExclusive);
+	ourConsoleOverlaps = 0;
+	ourConsoleRuns = 0;
+	auto run = [this] {
+		for (int i = 0; i < 2000; ++i)
+			myConsole.ExecCommand("exclusive", false);
+	};
+	std::thread other(run);
+	run();
+	other.join();
+	EXPECT_EQ(ourConsoleOverlaps, 0);
+	EXPECT_EQ(ourConsoleRuns, 2 * 2000);
 }
 
 TEST_F(QR_ConsoleTest, ALineThatRunsItselfStopsAtTheNestingLimit)
