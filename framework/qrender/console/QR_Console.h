@@ -149,10 +149,12 @@ public:
 
 	// Runs one command line: "word arguments". A variable's name sets it (with
 	// arguments) or prints it; a command's name calls its handler; any other
-	// word goes to the queue of unhandled words. Interactive lines are logged.
+	// word goes to the queue of unhandled words. Interactive lines are logged
+	// (the input history they also enter comes with the console window).
 	void ExecCommand(const char* aLine, bool anInteractiveFlag);
 	// Runs a line of commands separated by ";", each trimmed; a line that
-	// begins with a whole-line prefix ("Alias") runs whole.
+	// begins with a whole-line prefix ("Alias") runs whole. The flag is for
+	// the console window's input history.
 	void ExecLine(const char* aLine, bool anAddToHistoryFlag);
 
 	// printf-style output, cut to PRINT_SIZE - 1; each line-feed-separated
@@ -180,7 +182,8 @@ public:
 	// at its start DropTrackedOutput removes the block the previous frame's
 	// run added at the end of the output; at its end, while the console is
 	// shown and not full-screen, RunTrackedCommands runs every tracked word
-	// and marks the lines they print as that block.
+	// (the built-in Track command fills the list) and marks the lines they
+	// print as that block.
 	void DropTrackedOutput();
 	void RunTrackedCommands();
 
