@@ -1,0 +1,222 @@
+// QR_Console: the program-wide registry of named, typed variables and named
+// commands, and the interpreter of console lines. Every subsystem registers
+// its tunables (by the address of their storage) and its debug commands here;
+// lines come from the typed input line, key bindings, aliases, macros, script
+// files and from code that calls ExecCommand. Replies and messages become the
+// console's output lines.
+//
+// Names are compared ignoring ASCII case and found by linear search in
+// registration order. Registered storage belongs to the registrant and must
+// outlive its registration; the console never frees it.
+//
+// Threads: ExecCommand holds the console lock (re-entrant) for its whole run,
+// so a command run from another thread does not interleave with one in
+// progress, and handlers may run further lines. Registration, printing and
+// the output take no lock: they belong to the thread that owns the console
+// (the main thread). Pointers to entries (FindVariable, FindCommands,
+// FindVariables) stay valid until the next registration or removal.
+#pragma once
+
+#include "QC_Debug.h"
+#include "QC_Str.h"
+#include "QC_Types.h"
+#include "QT_Mutex.h"
+
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+class QR_ConsoleFontStandIn;
+class QR_Render;
+
+// How a variable's storage is read and written. Shown as / parsed from:
+//   INT      s32               "%d"         decimal, as atoi
+//   SHORT    s16               "%d"         decimal, as atoi cut to 16 bits
+//   CHAR     s8                "%d"         decimal, as atoi cut to 8 bits
+//   FLOAT    f32               "%f"         as atof
+//   DOUBLE   f64               "%f"         as atof
+//   VECTOR3  f32[3]            "%f %f %f"   "(%f,%f,%f)" when the text begins
+//                                           with "(", else "%f %f %f";
+//                                           components not read keep their value
+//   VECTOR2  f32[2]            "%f %f"      as VECTOR3 with two components
+//   BOOL     u8, 0 or 1        "yes"/"no"   false for "0", "no", "false" in
+//                                           any case, true for anything else
+//   STRING   QC_Str<char>      the text     the whole text
+enum QR_ConsoleVarType : s32
+{
+	QR_CONSOLE_VAR_INT = 0,
+	QR_CONSOLE_VAR_SHORT = 1,
+	QR_CONSOLE_VAR_CHAR = 2,
+	QR_CONSOLE_VAR_FLOAT = 3,
+	QR_CONSOLE_VAR_DOUBLE = 4,
+	QR_CONSOLE_VAR_VECTOR3 = 5,
+	QR_CONSOLE_VAR_VECTOR2 = 6,
+	QR_CONSOLE_VAR_BOOL = 7,
+	QR_CONSOLE_VAR_STRING = 8,
+};
+
+// Access flags of a variable.
+enum : u32
+{
+	QR_CONSOLE_VAR_READABLE = 1,
+	QR_CONSOLE_VAR_WRITABLE = 2,
+	// Written by the console's variable save; no registration sets it.
+	QR_CONSOLE_VAR_SAVED = 4,
+};
+
+struct QR_ConsoleVariable
+{
+	QC_Str<char> myName;
+	void* myAddress = nullptr;
+	u32 myFlags = 0;
+	QR_ConsoleVarType myType = QR_CONSOLE_VAR_INT;
+};
+
+// A command handler gets the argument buffer (QR_Console::TEXT_SIZE bytes,
+// holding the argument text) and returns true on success. Whatever it leaves
+// in the buffer is its reply. The data form also gets the user value the
+// command was registered with (an integer or the address of a record).
+using QR_ConsoleHandler = bool (*)(char* aArguments);
+using QR_ConsoleDataHandler = bool (*)(char* aArguments, uintptr_t aUserValue);
+
+struct QR_ConsoleCommand
+{
+	QC_Str<char> myName;
+	// Exactly one is set: myDataHandler when myHasUserValueFlag.
+	QR_ConsoleHandler myHandler = nullptr;
+	QR_ConsoleDataHandler myDataHandler = nullptr;
+	uintptr_t myUserValue = 0;
+	bool myHasUserValueFlag = false;
+	// File-name completion of the argument, with an optional extension
+	// filter (empty: none).
+	bool myFileCompletionFlag = false;
+	QC_Str<char> myExtensionFilter;
+};
+
+class QR_Console
+{
+public:
+	// Room of the argument and value texts (terminator included).
+	static constexpr u32 TEXT_SIZE = 4096;
+	// Room of a printed text and of a command word (terminator included).
+	static constexpr u32 PRINT_SIZE = 2048;
+	// The output keeps the newest lines.
+	static constexpr u32 OUTPUT_LINES = 100;
+	// Markers a line may begin with: tracked output, echoed input.
+	static constexpr char TRACKED_MARKER = 13;
+	static constexpr char ECHO_MARKER = 7;
+	// How deeply command lines may run one another (aliases, script files,
+	// handlers that run lines); a deeper line is refused.
+	static constexpr s32 MAX_NESTING = 32;
+
+	// The console of the process, set by its host when it creates it; null
+	// until then and after that console is destroyed (callers that find none
+	// register nothing or try again later).
+	static QR_Console* ourConsole;
+
+	QR_Console();
+	~QR_Console();
+	QR_Console(const QR_Console&) = delete;
+	QR_Console& operator=(const QR_Console&) = delete;
+
+	// Registration. Each first removes any variable or command of the name
+	// (Remove). Variables are registered readable and writable.
+	void AddVariable(const char* aName, void* anAddress, QR_ConsoleVarType aType);
+	void AddVariable(const char* aName, s32* anAddress) { AddVariable(aName, anAddress, QR_CONSOLE_VAR_INT); }
+	void AddVariable(const char* aName, f32* anAddress) { AddVariable(aName, anAddress, QR_CONSOLE_VAR_FLOAT); }
+	void AddVariable(const char* aName, bool* anAddress) { AddVariable(aName, anAddress, QR_CONSOLE_VAR_BOOL); }
+	void AddVariable(const char* aName, QC_Str<char>* anAddress) { AddVariable(aName, anAddress, QR_CONSOLE_VAR_STRING); }
+	// aExtensionFilter may be null (no filter).
+	void AddCommand(const char* aName, QR_ConsoleHandler aHandler, bool aFileCompletionFlag = false, const char* aExtensionFilter = nullptr);
+	void AddCommandWithData(const char* aName, QR_ConsoleDataHandler aHandler, uintptr_t aUserValue, bool aFileCompletionFlag = false);
+	// Removes at most one entry: the last variable of the name, else the last
+	// command of the name (the array's last entry takes its place).
+	void Remove(const char* aName);
+
+	// The first variable of the name, or null.
+	QR_ConsoleVariable* FindVariable(const char* aName);
+	// Append every command / variable whose name matches the wildcard pattern
+	// ("*" and "?", ignoring case), in registration order; return how many.
+	s32 FindCommands(const char* aPattern, std::vector<const QR_ConsoleCommand*>& aList) const;
+	s32 FindVariables(const char* aPattern, std::vector<const QR_ConsoleVariable*>& aList) const;
+
+	// The value as text into aText (TEXT_SIZE bytes, cut to fit). False when
+	// the variable is not readable or its type is unknown.
+	bool GetVariableText(const QR_ConsoleVariable& aVariable, char* aText) const;
+	// Parses aText into the storage. False when the variable is not writable
+	// or its type is unknown.
+	bool SetVariableText(QR_ConsoleVariable& aVariable, const char* aText);
+
+	// Runs one command line: "word arguments". A variable's name sets it (with
+	// arguments) or prints it; a command's name calls its handler; any other
+	// word goes to the queue of unhandled words. Interactive lines are logged
+	// (the input history they also enter comes with the console window).
+	void ExecCommand(const char* aLine, bool anInteractiveFlag);
+	// Runs a line of commands separated by ";", each trimmed; a line that
+	// begins with a whole-line prefix ("Alias") runs whole. The flag is for
+	// the console window's input history.
+	void ExecLine(const char* aLine, bool anAddToHistoryFlag);
+
+	// printf-style output, cut to PRINT_SIZE - 1; each line-feed-separated
+	// piece becomes an output line.
+	QC_PRINTF_FORMAT(2, 3) void Print(const char* aFormat, ...);
+	// Adds one output line, wrapped to the screen width in the console font.
+	void AddLine(const char* aText);
+	s32 GetOutputLineCount() const { return s32(myOutput.size()); }
+	// Oldest first; aIndex in [0, GetOutputLineCount()).
+	const char* GetOutputLine(s32 aIndex) const { return myOutput[size_t(aIndex)]; }
+
+	// Moves the oldest unhandled command word into aWord; false when none.
+	bool PopUnhandledCommand(QC_Str<char>& aWord);
+
+	// Echo (initially on): when off, querying a variable prints nothing.
+	bool GetEchoFlag() const { return myEchoFlag; }
+	void SetEchoFlag(bool aFlag) { myEchoFlag = aFlag; }
+
+	// The font whose glyph widths decide how output lines wrap to the global
+	// renderer's screen width; none at first. Without a font or a renderer
+	// lines do not wrap.
+	void SetFontStandIn(const QR_ConsoleFontStandIn* aFont) { myFont = aFont; }
+
+	// The frame's tracked commands (the console's frame step calls these):
+	// at its start DropTrackedOutput removes the block the previous frame's
+	// run added at the end of the output; at its end, while the console is
+	// shown and not full-screen, RunTrackedCommands runs every tracked word
+	// (the built-in Track command fills the list) and marks the lines they
+	// print as that block.
+	void DropTrackedOutput();
+	void RunTrackedCommands();
+
+private:
+	friend class QR_ConsoleTestAccess;
+
+	// Which registry array holds a name: index in it, or -1.
+	s32 PrivFindVariableIndex(const char* aName) const;
+	s32 PrivFindCommandIndex(const char* aName) const;
+	void PrivExecVariable(QR_ConsoleVariable& aVariable, const char* anArguments);
+	void PrivExecHandler(const QR_ConsoleCommand& aCommand, char* anArguments);
+	void PrivStoreLine(const char* aText);
+	// The widest output line in pixels: the screen width less a margin.
+	static s32 PrivWidthLimit(const QR_Render& aRender);
+
+	std::vector<QR_ConsoleVariable> myVariables;
+	std::vector<QR_ConsoleCommand> myCommands;
+	bool myEchoFlag = true;
+	std::deque<QC_Str<char>> myOutput;
+	std::deque<QC_Str<char>> myUnhandledCommands;
+	std::vector<QC_Str<char>> myTrackedCommands;
+	// Negative while the frame's tracked commands run; afterwards how many
+	// lines that run added.
+	s32 myTrackedOutputCount = 0;
+	// Lines stored while the tracked commands run.
+	s32 myTrackedRunLines = 0;
+	std::vector<QC_Str<char>> myWholeLinePrefixes;
+	QT_Mutex myLock;
+	// Depth of ExecCommand runs in progress, and whether the current run went
+	// too deep (then every line of it is refused); guarded by myLock.
+	s32 myNesting = 0;
+	bool myNestingOverflowFlag = false;
+	const QR_ConsoleFontStandIn* myFont = nullptr;
+	// Tab-completion mode, the console variable "QTab".
+	s32 myTabMode = 0;
+};
