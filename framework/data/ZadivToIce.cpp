@@ -49,9 +49,9 @@ namespace
 	QC_Str<char> PrivCacheRoot()
 	{
 		QC_Str<char> root;
-		if (!QF_UserFolders::GetBase("XDG_CACHE_HOME", "/.cache", root))
+		if (!QF_UserFolders::GetCacheFolder("ice", root))
 			return QC_Str<char>();
-		root += "/Torvane/ice/";
+		root += "/";
 		return root;
 	}
 

@@ -45,3 +45,14 @@ bool QF_UserFolders::GetBase(const char* aVariable, const char* aBelowHome, QC_S
 	aOut += aBelowHome;
 	return true;
 }
+
+bool QF_UserFolders::GetCacheFolder(const char* aKind, QC_Str<char>& aOut)
+{
+	QC_Str<char> root;
+	if (!GetBase("XDG_CACHE_HOME", "/.cache", root))
+		return false;
+	root += "/Torvane/";
+	root += aKind;
+	aOut = root;
+	return true;
+}

@@ -18,6 +18,11 @@ public:
 	// "/.config"). False, out untouched, without either.
 	[[nodiscard]] static bool GetBase(const char* aVariable, const char* aBelowHome, QC_Str<char>& aOut);
 
+	// The program's own cache folder for aKind ("ice", "ai", ...):
+	// <XDG cache base>/Torvane/<aKind>, without a closing "/". False, out
+	// untouched, without a cache base.
+	[[nodiscard]] static bool GetCacheFolder(const char* aKind, QC_Str<char>& aOut);
+
 	// aVariable's value when it holds an absolute path, else null.
 	static const char* GetAbsoluteVariable(const char* aVariable);
 };

@@ -52,10 +52,10 @@ u32 QR_ShaderCache::GetSourceHash(const char* aSource, u32 aLength)
 bool QR_ShaderCache::GetEntryPath(const char* aSource, const char* aGroup, bool aDirect3D10Flag, QC_Str<char>& aOut)
 {
 	QC_Str<char> root;
-	if (!QF_UserFolders::GetBase("XDG_CACHE_HOME", "/.cache", root))
+	if (!QF_UserFolders::GetCacheFolder("gl", root))
 		return false;
 	u32 length = u32(std::strlen(aSource));
-	aOut.Format("%s/Torvane/gl/Shadercache/%s/%s/%u_%u", root.GetText(), aDirect3D10Flag ? "dx10" : "dx9", aGroup ? aGroup : "",
+	aOut.Format("%s/Shadercache/%s/%s/%u_%u", root.GetText(), aDirect3D10Flag ? "dx10" : "dx9", aGroup ? aGroup : "",
 		GetSourceHash(aSource, length), length);
 	return true;
 }

@@ -81,12 +81,11 @@ u64 PL_CAI_TerrainData::GetFileSize(s32 anInfluence, s32 aScout, u32 aRecordCoun
 bool PL_CAI_TerrainData::GetCachePath(const char* anAnalysisFile, char* anOut, u32 aCapacity)
 {
 	QC_Str<char> root;
-	if (!anAnalysisFile || !*anAnalysisFile || !QF_UserFolders::GetBase("XDG_CACHE_HOME", "/.cache", root))
+	if (!anAnalysisFile || !*anAnalysisFile || !QF_UserFolders::GetCacheFolder("ai", root))
 	{
 		QC_ERROR("No cache folder for the AI analysis file '%s'", anAnalysisFile ? anAnalysisFile : "");
 		return false;
 	}
-	root += "/Torvane/ai";
 	if (!QF_Path::JoinConfined(root.GetText(), anAnalysisFile, anOut, aCapacity))
 	{
 		QC_ERROR("The AI analysis file '%s' has no place in the cache folder", anAnalysisFile);
