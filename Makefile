@@ -13,7 +13,7 @@
 #               state after other inputs in one process as alone (not part of CI)
 #   make sanitize build the suite with the address and undefined-behaviour checks
 #               in $(SANITIZE_BUILD_DIR) and run it (not part of CI)
-#   make tsan   build the network framework's tests under ThreadSanitizer in
+#   make tsan   build the network framework's and the renderer's tests under ThreadSanitizer in
 #               $(TSAN_BUILD_DIR) and run them (not part of CI)
 #   make coverage build matchsim with GCC's coverage instrumentation in
 #               $(COVERAGE_BUILD_DIR), play every matchsim scenario of make test and
@@ -96,12 +96,13 @@ SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:check_initial
 # Tests that clash with the checks by design, skipped there (ctest -E):
 SANITIZE_SKIP :=
 
-# The network tests under ThreadSanitizer (qnetwork and Keelhost): their sockets, the teardown thread,
-# the resolver threads and Keelhost's I/O workers (the tests whose names start with TSAN_TESTS). Only
-# their test binaries are built; every allocation on the C heap.
+# The threaded tests under ThreadSanitizer (qnetwork, Keelhost and the renderer core): their sockets,
+# the teardown thread, the resolver threads, Keelhost's I/O workers and the renderer's device and
+# resource locks (the tests whose names start with TSAN_TESTS). Only their test binaries are built;
+# every allocation on the C heap.
 TSAN_BUILD_DIR ?= build-tsan
-TSAN_TARGETS ?= qnetwork_tests qkeelhost_tests
-TSAN_TESTS ?= ^(QN|QKH)_
+TSAN_TARGETS ?= qnetwork_tests qkeelhost_tests qrender_tests
+TSAN_TESTS ?= ^(QN|QKH|QR)_
 TSAN_ENV := TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 
 # The coverage of the matches alone. gcovr writes the report; the table, the

@@ -1,6 +1,8 @@
-// The renderer-wide device and resource locks of QR_Render.
+// The renderer-wide device and resource locks of QR_Render, and its resource
+// callbacks.
 #include "QR_Render.h"
 
+#include "QC_Debug.h"
 #include "QT_Mutex.h"
 
 namespace
@@ -47,3 +49,60 @@ void QR_Render::EnterDeviceLock() { PrivEnter(PrivDeviceMutex(), ourDeviceDepth)
 void QR_Render::LeaveDeviceLock() { PrivLeave(PrivDeviceMutex(), ourDeviceDepth); }
 void QR_Render::EnterResourceLock() { PrivEnter(PrivResourceMutex(), ourResourceDepth); }
 void QR_Render::LeaveResourceLock() { PrivLeave(PrivResourceMutex(), ourResourceDepth); }
+
+void QR_Render::AddResourceCallback(QR_ResourceCallbackFunction aFunction, void* aUserValue)
+{
+	EnterDeviceLock();
+	myResourceCallbacks.push_back({aFunction, aUserValue});
+	LeaveDeviceLock();
+}
+
+bool QR_Render::RemoveResourceCallback(QR_ResourceCallbackFunction aFunction, void* aUserValue)
+{
+	const QR_ResourceCallback wanted = {aFunction, aUserValue};
+	bool foundFlag = false;
+	EnterDeviceLock();
+	for (size_t i = 0; i < myResourceCallbacks.size(); ++i)
+	{
+		if (myResourceCallbacks[i] == wanted)
+		{
+			myResourceCallbacks[i] = myResourceCallbacks.back();
+			myResourceCallbacks.pop_back();
+			foundFlag = true;
+			break;
+		}
+	}
+	LeaveDeviceLock();
+	return foundFlag;
+}
+
+// A callback may add or remove callbacks: the array is read by index and its
+// size checked again at every step.
+void QR_Render::CallResourceCallbacksReleased()
+{
+	EnterDeviceLock();
+	for (size_t i = 0; i < myResourceCallbacks.size(); ++i)
+	{
+		const QR_ResourceCallback callback = myResourceCallbacks[i];
+		callback.myFunction(0, callback.myUserValue);
+	}
+	LeaveDeviceLock();
+}
+
+bool QR_Render::CallResourceCallbacksRecreated()
+{
+	bool resultFlag = true;
+	EnterDeviceLock();
+	for (size_t i = 0; i < myResourceCallbacks.size(); ++i)
+	{
+		const QR_ResourceCallback callback = myResourceCallbacks[i];
+		if (!callback.myFunction(1, callback.myUserValue))
+		{
+			QC_ERROR("myResourceCallbacks[%d].myFunction failed", s32(i));
+			resultFlag = false;
+			break;
+		}
+	}
+	LeaveDeviceLock();
+	return resultFlag;
+}

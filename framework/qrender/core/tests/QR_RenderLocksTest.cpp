@@ -1,0 +1,81 @@
+// The renderer-wide locks across threads. The shared values below are plain
+// ints written only under the locks, so ThreadSanitizer (make tsan) reports
+// any path that leaves them unguarded.
+#include "QR_Render.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace
+{
+	s32 ourDeviceGuarded = 0;
+	s32 ourResourceGuarded = 0;
+}
+
+TEST(QR_RenderLocks, TwoThreadsNestingDeviceAndResourceLockFinish)
+{
+	constexpr s32 ROUNDS = 2000;
+	ourDeviceGuarded = 0;
+	ourResourceGuarded = 0;
+	// One thread nests the resource lock inside the device lock (re-entering
+	// both), the other takes the resource lock alone and then both in order.
+	std::thread nesting([] {
+		for (s32 i = 0; i < ROUNDS; ++i)
+		{
+			QR_Render::EnterDeviceLock();
+			QR_Render::EnterResourceLock();
+			QR_Render::EnterDeviceLock();
+			QR_Render::EnterResourceLock();
+			++ourDeviceGuarded;
+			++ourResourceGuarded;
+			QR_Render::LeaveResourceLock();
+			QR_Render::LeaveDeviceLock();
+			QR_Render::LeaveResourceLock();
+			QR_Render::LeaveDeviceLock();
+		}
+	});
+	std::thread other([] {
+		for (s32 i = 0; i < ROUNDS; ++i)
+		{
+			QR_Render::EnterResourceLock();
+			++ourResourceGuarded;
+			QR_Render::LeaveResourceLock();
+			QR_Render::EnterDeviceLock();
+			QR_Render::EnterResourceLock();
+			++ourDeviceGuarded;
+			++ourResourceGuarded;
+			QR_Render::LeaveResourceLock();
+			QR_Render::LeaveDeviceLock();
+		}
+	});
+	nesting.join();
+	other.join();
+	EXPECT_EQ(ourDeviceGuarded, 2 * ROUNDS);
+	EXPECT_EQ(ourResourceGuarded, 3 * ROUNDS);
+}
+
+TEST(QR_RenderLocks, AThreadHoldsTheDeviceLockUntilItsLastLeave)
+{
+	ourDeviceGuarded = 0;
+	std::atomic<bool> waitingFlag{false};
+	QR_Render::EnterDeviceLock();
+	QR_Render::EnterDeviceLock();
+	QR_Render::EnterDeviceLock();
+	QR_Render::LeaveDeviceLock();
+	QR_Render::LeaveDeviceLock();
+	std::thread other([&waitingFlag] {
+		waitingFlag = true;
+		QR_Render::EnterDeviceLock();
+		ourDeviceGuarded = ourDeviceGuarded * 10 + 2;
+		QR_Render::LeaveDeviceLock();
+	});
+	while (!waitingFlag)
+		std::this_thread::yield();
+	// Still held after two of three leaves: the other thread writes after us.
+	ourDeviceGuarded = 1;
+	QR_Render::LeaveDeviceLock();
+	other.join();
+	EXPECT_EQ(ourDeviceGuarded, 12);
+}
