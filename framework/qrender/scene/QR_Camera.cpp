@@ -1,5 +1,7 @@
 #include "QR_Camera.h"
 
+#include "QR_Render.h"
+
 #include <cmath>
 
 bool QR_Camera::ourLockCullingFlag = false;
@@ -27,8 +29,8 @@ QR_Camera::QR_Camera()
 	, myOrthoYFactor(1.0f)
 	, myViewportX(0)
 	, myViewportY(0)
-	, myViewportWidth(QR_CAMERA_DEFAULT_WIDTH)
-	, myViewportHeight(QR_CAMERA_DEFAULT_HEIGHT)
+	, myViewportWidth(QR_Render::ourRenderer != nullptr ? QR_Render::ourRenderer->mySettings.myWidth : QR_CAMERA_DEFAULT_WIDTH)
+	, myViewportHeight(QR_Render::ourRenderer != nullptr ? QR_Render::ourRenderer->mySettings.myHeight : QR_CAMERA_DEFAULT_HEIGHT)
 	, myProjectionXScale(1.0f)
 	, myProjectionYScale(1.0f)
 	, myProjectionXOffset(0.0f)

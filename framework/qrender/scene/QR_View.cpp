@@ -1,5 +1,7 @@
 #include "QR_View.h"
 
+#include "QR_Render.h"
+#include "QR_RenderStates.h"
 #include "QT_Mutex.h"
 
 #include <algorithm>
@@ -9,7 +11,6 @@ QR_View* QR_View::ourCurrentView = nullptr;
 const QC_Matrix44* QR_View::ourCurrentWorldView = nullptr;
 const QC_Matrix44* QR_View::ourCurrentProjection = nullptr;
 float QR_View::ourLodBias = 0.0f;
-float QR_View::ourGlobalLodFudgeValue = 1.0f;
 float QR_View::ourMinLightRange = 0.25f;
 float QR_View::ourFogMinimum = 0.0f;
 float QR_View::ourFogExponent = 2.0f;
@@ -192,7 +193,8 @@ void QR_View::UpdateLodScale()
 {
 	float angle = std::min(GetCamera().myFieldOfView, QR_VIEW_LOD_ANGLE_CAP);
 	float scale = angle * QR_VIEW_LOD_ANGLE_FACTOR * (1.0f - ourLodBias) + ourLodBias;
-	scale /= myLodDivisor > 0.0f ? myLodDivisor : ourGlobalLodFudgeValue;
+	float fudge = QR_Render::ourRenderer != nullptr ? QR_Render::ourRenderer->mySettings.myGlobalLodFudgeValue : 1.0f;
+	scale /= myLodDivisor > 0.0f ? myLodDivisor : fudge;
 	myLodScale = scale;
 	myLodScaleSquared = scale * scale;
 }
@@ -695,19 +697,45 @@ void QR_View::Activate()
 
 void QR_View::PrivClearViewport(u32 aColor)
 {
-	(void)aColor;
+	QR_Render* renderer = QR_Render::ourRenderer;
+	if (renderer == nullptr)
+		return;
+	const s32 rect[4] = {myCamera.myViewportX, myCamera.myViewportY, myCamera.myViewportX + myCamera.myViewportWidth,
+		myCamera.myViewportY + myCamera.myViewportHeight};
+	renderer->Clear(rect, QR_CLEAR_COLOR | QR_CLEAR_DEPTH | QR_CLEAR_STENCIL, aColor, 1.0f, 127);
 }
 
 void QR_View::PrivApplyDefaultStates()
 {
+	QR_Render* renderer = QR_Render::ourRenderer;
+	if (renderer == nullptr)
+		return;
+	const QR_RenderStates defaults;
+	(void)renderer->SetRenderStates(defaults, -1);
 }
 
 void QR_View::PrivSetObjectConstants(const QR_ViewItemObject& aObject, u32 aColor)
 {
-	(void)aObject;
-	(void)aColor;
+	if (QR_Render::ourRenderer != nullptr)
+		QR_Render::ourRenderer->SetObjectConstants(aObject.myTextureObject, aColor, aObject.myAge, -1);
 }
 
 void QR_View::PrivSetDeviceViewport()
 {
+	QR_Render* renderer = QR_Render::ourRenderer;
+	if (renderer == nullptr)
+		return;
+	// The render size; a render-target texture's own size once textures
+	// carry one.
+	const s32 targetWidth = renderer->mySettings.myWidth;
+	const s32 targetHeight = renderer->mySettings.myHeight;
+	s32 x = std::min(myCamera.myViewportX, targetWidth);
+	s32 y = std::min(myCamera.myViewportY, targetHeight);
+	s32 width = myCamera.myViewportWidth;
+	s32 height = myCamera.myViewportHeight;
+	if (x + width > targetWidth)
+		width = targetWidth - x;
+	if (y + height > targetHeight)
+		height = targetHeight - y;
+	renderer->SetViewport(x, y, width, height, 0.0f, 1.0f);
 }

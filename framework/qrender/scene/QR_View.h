@@ -172,7 +172,8 @@ public:
 	float myFogExponent;
 	bool myForceFogColor;
 	bool myFogColorInLightPasses;
-	// 0 or below: the settings' global LOD fudge value.
+	// 0 or below: the renderer settings' myGlobalLodFudgeValue (1 without a
+	// renderer).
 	float myLodDivisor;
 	s32 myMaxLightsPerObject;
 	// 0 draws normally; any other value draws the object queue in depth mode.
@@ -188,9 +189,6 @@ public:
 	static const QC_Matrix44* ourCurrentProjection;
 	// The global LOD bias of the world renderer, 0..1.
 	static float ourLodBias;
-	// Divisor of every view's LOD scale when myLodDivisor is not above 0
-	// (the settings' global LOD fudge value).
-	static float ourGlobalLodFudgeValue;
 	// Point lights and projectors below this range take no part in the
 	// per-object light choice.
 	static float ourMinLightRange;

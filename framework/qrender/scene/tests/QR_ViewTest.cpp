@@ -1,5 +1,6 @@
 // Render views: light registration and choice, the LOD scale, the rim light,
 // and the order and passes in which the queues are drawn.
+#include "QR_RecordingRender.h"
 #include "QR_View.h"
 
 #include <gtest/gtest.h>
@@ -211,9 +212,11 @@ TEST_F(QR_ViewFixture, LodScaleFollowsTheFieldOfViewAndDivisor)
 		{1.5707964f, 0.0f, 4.0f, 0.0f, 0.25f},
 		{0.5235988f, -1.0f, 1.0f, 1.0f, 1.0f},
 	};
+	QR_RecordingRender render;
+	QR_Render::ourRenderer = &render;
 	for (const auto& c : cases)
 	{
-		QR_View::ourGlobalLodFudgeValue = c.myFudge;
+		render.mySettings.myGlobalLodFudgeValue = c.myFudge;
 		QR_View::ourLodBias = c.myBias;
 		QR_View view(nullptr);
 		view.myCamera.SetFieldOfView(c.myFieldOfView);
@@ -222,7 +225,7 @@ TEST_F(QR_ViewFixture, LodScaleFollowsTheFieldOfViewAndDivisor)
 		EXPECT_NEAR(view.myLodScale, c.myScale, 1e-6f) << c.myFieldOfView << " " << c.myDivisor;
 		EXPECT_NEAR(view.myLodScaleSquared, c.myScale * c.myScale, 1e-6f);
 	}
-	QR_View::ourGlobalLodFudgeValue = 1.0f;
+	QR_Render::ourRenderer = nullptr;
 	QR_View::ourLodBias = 0.0f;
 }
 
