@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 QR_View* QR_View::ourCurrentView = nullptr;
 const QC_Matrix44* QR_View::ourCurrentWorldView = nullptr;
@@ -17,6 +18,7 @@ float QR_View::ourFogExponent = 2.0f;
 s32 QR_View::ourShaderLightType = -1;
 const QR_Texture* QR_View::ourShaderLightTexture = nullptr;
 float QR_View::ourFlareDepthBias = 0.0f;
+float QR_View::ourMinFlareDistance = 0.0f;
 QR_ViewItemDrawer* QR_View::ourItemDrawer = nullptr;
 std::vector<QR_ViewItem*> QR_View::ourSortBuffer;
 std::vector<QR_ViewItem*> QR_View::ourSortedItems;
@@ -662,9 +664,120 @@ void QR_View::RenderDepthSorted()
 	mySortedFlares.clear();
 }
 
+// One corner of a flare quad: view-space position, ARGB colour, texture
+// coordinates (24 bytes).
+struct QR_FlareVertex
+{
+	float myPosition[3];
+	u32 myColor;
+	float myUv[2];
+};
+static_assert(sizeof(QR_FlareVertex) == 24, "the flare vertex layout");
+
 void QR_View::RenderZFeatherPass(std::vector<const QR_Light*>& aFlares)
 {
+	const float savedFogStart = myFogStart;
+	myFogStart = 0.8f * myCamera.myFarPlane;
+	if (ourItemDrawer != nullptr)
+		ourItemDrawer->BeginFlares();
+
+	std::vector<QR_FlareVertex> vertices;
+	const void* batchSurface = nullptr;
+	for (const QR_Light* light : aFlares)
+	{
+		const void* surface = ourItemDrawer != nullptr ? ourItemDrawer->GetFlareSurface(*light) : nullptr;
+		if (surface == nullptr)
+			continue;
+		if (surface != batchSurface)
+		{
+			if (!PrivDrawFlareBatch(vertices))
+				break;
+			batchSurface = surface;
+			ourItemDrawer->PrepareFlareSurface(*light);
+			if (QR_Render::ourRenderer != nullptr)
+				QR_Render::ourRenderer->SetObjectConstants(light->myFlare, 0xff000000u, -1.0f, -1);
+		}
+		PrivAddFlareQuad(*light, vertices);
+	}
+	PrivDrawFlareBatch(vertices);
 	aFlares.clear();
+	myFogStart = savedFogStart;
+}
+
+bool QR_View::PrivAddFlareQuad(const QR_Light& aLight, std::vector<QR_FlareVertex>& aVertices) const
+{
+	const float* forward = myCamera.myWorldMatrix.m[2];
+	const float* eye = myCamera.myWorldMatrix.m[3];
+	const float facing = -(forward[0] * aLight.myDirection[0] + forward[1] * aLight.myDirection[1] + forward[2] * aLight.myDirection[2]);
+	if (facing < aLight.myFlareStartCosine || !PrivIsSphereVisible(aLight.myPosition, aLight.myRange / 8.0f))
+		return false;
+	float brightness = 255.0f;
+	if (facing < aLight.myFlareFullCosine)
+		brightness = 255.0f - (facing - aLight.myFlareFullCosine) / (aLight.myFlareStartCosine - aLight.myFlareFullCosine) * 255.0f;
+	const s32 red = static_cast<s32>(aLight.myColor[0] * brightness);
+	const s32 green = static_cast<s32>(aLight.myColor[1] * brightness);
+	const s32 blue = static_cast<s32>(aLight.myColor[2] * brightness);
+
+	// Pulled towards the camera by the flare offset, no closer than the
+	// minimum flare distance; fading in as that room shrinks.
+	float toEye[3] = {eye[0] - aLight.myPosition[0], eye[1] - aLight.myPosition[1], eye[2] - aLight.myPosition[2]};
+	const float depth = -(toEye[0] * forward[0] + toEye[1] * forward[1] + toEye[2] * forward[2]) + 1.0f;
+	const float offset = aLight.myFlareOffset;
+	float pull = 0.0f;
+	float alpha = 0.0f;
+	if (depth > offset + ourMinFlareDistance)
+	{
+		pull = offset;
+		alpha = 255.0f;
+	}
+	else if (ourMinFlareDistance < depth && offset > 0.1f)
+	{
+		pull = depth - ourMinFlareDistance;
+		alpha = pull / offset * 255.0f;
+	}
+	const float length = std::sqrt(toEye[0] * toEye[0] + toEye[1] * toEye[1] + toEye[2] * toEye[2]);
+	const float scale = length > 0.0f ? pull / length : 0.0f;
+	float world[4] = {aLight.myPosition[0] + toEye[0] * scale, aLight.myPosition[1] + toEye[1] * scale,
+		aLight.myPosition[2] + toEye[2] * scale, 1.0f};
+	float view[4];
+	myViewMatrix.MultiplyVector4(world, view);
+
+	const u32 color = (static_cast<u32>(std::clamp(alpha, 0.0f, 255.0f)) << 24) | QR_ViewPack(red, green, blue);
+	const float size = aLight.myRange * 0.0625f;
+	const float corners[4][2] = {{-size, size}, {size, size}, {size, -size}, {-size, -size}};
+	const float uvs[4][2] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
+	for (s32 corner = 0; corner < 4; ++corner)
+		aVertices.push_back({{view[0] + corners[corner][0], view[1] + corners[corner][1], view[2]}, color, {uvs[corner][0], uvs[corner][1]}});
+	return true;
+}
+
+bool QR_View::PrivDrawFlareBatch(std::vector<QR_FlareVertex>& aVertices)
+{
+	QR_Render* renderer = QR_Render::ourRenderer;
+	const s32 vertexCount = static_cast<s32>(aVertices.size());
+	if (vertexCount == 0 || renderer == nullptr)
+	{
+		aVertices.clear();
+		return true;
+	}
+	const s32 flareCount = vertexCount / 4;
+	void* vertexPointer = nullptr;
+	u16* indexPointer = nullptr;
+	s32 baseVertex = 0;
+	if (!renderer->DrawWithBaseIndex(static_cast<s32>(sizeof(QR_FlareVertex)), &vertexPointer, vertexCount, &indexPointer, flareCount * 6,
+			&baseVertex))
+	{
+		aVertices.clear();
+		return false;
+	}
+	std::memcpy(vertexPointer, aVertices.data(), aVertices.size() * sizeof(QR_FlareVertex));
+	static constexpr u16 quad[6] = {0, 1, 3, 1, 2, 3};
+	for (s32 flare = 0; flare < flareCount; ++flare)
+		for (s32 index = 0; index < 6; ++index)
+			indexPointer[flare * 6 + index] = static_cast<u16>(baseVertex + flare * 4 + quad[index]);
+	renderer->DrawIndexedBuffers(QR_PRIM_TRIANGLE_LIST, vertexCount, flareCount * 2);
+	aVertices.clear();
+	return true;
 }
 
 void QR_View::EndFrame(bool aDrawFlag)

@@ -31,6 +31,7 @@
 #include <vector>
 
 class QR_View;
+struct QR_FlareVertex;
 
 // The lights of a scene that its views gather, and how many views are in a
 // frame over it. Owned by the view's owner.
@@ -78,6 +79,13 @@ public:
 	// The loaded surface of a light's flare, or null when it has none or it is
 	// not loaded; lights with the same flare surface are grouped.
 	virtual const void* GetFlareSurface(const QR_Light& aLight) = 0;
+	// The flare pass begins: the particle batcher's default states with the
+	// current world-view matrix and no bones.
+	virtual void BeginFlares() = 0;
+	// Makes a light's flare surface current for the flares that follow: its
+	// "ZFeatherPass" with the soft-edge scale when soft particles are on,
+	// else no special pass.
+	virtual void PrepareFlareSurface(const QR_Light& aLight) = 0;
 };
 
 class QR_View
@@ -201,6 +209,8 @@ public:
 	static const QR_Texture* ourShaderLightTexture;
 	// Depth bias of queued flare items.
 	static float ourFlareDepthBias;
+	// Flares come no closer to the camera than this, world units.
+	static float ourMinFlareDistance;
 	static QR_ViewItemDrawer* ourItemDrawer;
 
 private:
@@ -220,6 +230,8 @@ private:
 	void PrivDrawItem(const QR_ViewItem& aItem, QR_ViewPass aPass, s32 aLightIndex, u32 aFogColor, bool aAmbientColorFlag);
 	void PrivDrawSortedMesh(const QR_ViewItem& aItem);
 	void PrivSetLightType(const QR_Light* aLight);
+	bool PrivAddFlareQuad(const QR_Light& aLight, std::vector<QR_FlareVertex>& aVertices) const;
+	bool PrivDrawFlareBatch(std::vector<QR_FlareVertex>& aVertices);
 	// The renderer's side (nothing without a renderer).
 	void PrivClearViewport(u32 aColor);
 	void PrivApplyDefaultStates();

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,18 @@ namespace
 		}
 		void DrawItem(QR_View&, const QR_ViewItem&, QR_ViewPass, s32) override {}
 		void DrawParticleBatch(s32, s32) override {}
-		const void* GetFlareSurface(const QR_Light&) override { return nullptr; }
+		// A light's flare surface is numbered by its myParameters[2] (0 none).
+		const void* GetFlareSurface(const QR_Light& aLight) override
+		{
+			s32 number = static_cast<s32>(aLight.myParameters[2]);
+			return number > 0 && number < 4 ? &mySurfaces[number] : nullptr;
+		}
+		void BeginFlares() override { ++myFlarePasses; }
+		void PrepareFlareSurface(const QR_Light& aLight) override { myPreparedSurfaces.push_back(aLight.myParameters[2]); }
+
+		s32 mySurfaces[4] = {};
+		s32 myFlarePasses = 0;
+		std::vector<float> myPreparedSurfaces;
 	};
 
 	class QR_ViewFrameTest : public ::testing::Test
@@ -132,4 +144,77 @@ TEST_F(QR_ViewFrameTest, CallerStateModeLeavesStatesAndConstantsToTheCaller)
 	view.AddObject(QR_ViewItem());
 	view.RenderObjects();
 	EXPECT_TRUE(myRender.Calls().empty());
+}
+
+TEST_F(QR_ViewFrameTest, FlaresFacingTheCameraDrawAsQuadsBatchedPerSurface)
+{
+	// Lights ahead of a camera at the origin looking along +z; a flare shows
+	// when -(forward . direction) reaches its start cosine.
+	struct
+	{
+		float myZ;
+		float myDirectionZ;
+		float myStartCosine;
+		float mySurface;
+	} flares[] = {
+		{100.0f, -1.0f, 0.5f, 1.0f}, // facing the camera
+		{120.0f, 1.0f, 0.5f, 1.0f},  // seen from behind: not drawn
+		{140.0f, 1.0f, -1.0f, 2.0f}, // start cosine -1: always drawn
+		{160.0f, -1.0f, 0.5f, 1.0f}, // same surface as the first: grouped with it
+	};
+	QR_Light lights[4];
+	QR_Scene scene;
+	QR_SurfaceInstance* flareInstance = reinterpret_cast<QR_SurfaceInstance*>(&scene);
+	for (s32 index = 0; index < 4; ++index)
+	{
+		QR_Light& light = lights[index];
+		light.myType = QR_LIGHT_POINT;
+		light.myPosition[2] = flares[index].myZ;
+		light.myDirection[2] = flares[index].myDirectionZ;
+		light.myFlareStartCosine = flares[index].myStartCosine;
+		light.myFlareFullCosine = flares[index].myStartCosine;
+		light.myParameters[2] = flares[index].mySurface;
+		light.myFlare = flareInstance;
+		light.myRange = 16.0f;
+		light.myColor[0] = 1.0f;
+		light.myColor[2] = 0.5f;
+		scene.myLights.push_back(&light);
+	}
+	QR_View view(&scene);
+	view.BeginFrame(false, 0);
+	ASSERT_EQ(view.myFlareLights, (std::vector<const QR_Light*>{&lights[3], &lights[1], &lights[0], &lights[2]}));
+	myRender.Calls().clear();
+	view.EndFrame(true);
+
+	EXPECT_EQ(myDrawer.myFlarePasses, 1);
+	EXPECT_EQ(myDrawer.myPreparedSurfaces, (std::vector<float>{1.0f, 2.0f}));
+	const std::vector<std::string> expected = {
+		"SetRenderStates -1 depth=3",
+		"SetObjectConstants instance 0xff000000 -1 -1",
+		"LockDynamicBuffers dynvb dynib 8 12 stride=24",
+		"DrawIndexedVertexBuffer dynvb dynib type=0 vertices=8 primitives=4",
+		"SetObjectConstants instance 0xff000000 -1 -1",
+		"LockDynamicBuffers dynvb dynib 4 6 stride=24",
+		"DrawIndexedVertexBuffer dynvb dynib type=0 vertices=4 primitives=2",
+	};
+	EXPECT_EQ(myRender.Calls(), expected);
+
+	// The last quad: the light at z 140 pulled 0.1 towards the camera, half
+	// size 1, opaque, red and half blue.
+	struct
+	{
+		float myPosition[3];
+		u32 myColor;
+		float myUv[2];
+	} quad[4];
+	auto* vertices = static_cast<QR_RecordingVertexBuffer*>(myRender.myDynamicVertexBuffer);
+	std::memcpy(quad, vertices->myData.data(), sizeof(quad));
+	EXPECT_FLOAT_EQ(quad[0].myPosition[0], -1.0f);
+	EXPECT_FLOAT_EQ(quad[0].myPosition[1], 1.0f);
+	EXPECT_NEAR(quad[0].myPosition[2], 139.9f, 1e-4f);
+	EXPECT_FLOAT_EQ(quad[2].myPosition[0], 1.0f);
+	EXPECT_FLOAT_EQ(quad[2].myUv[1], 1.0f);
+	EXPECT_EQ(quad[0].myColor, 0xffff007fu);
+	auto* indices = static_cast<QR_RecordingIndexBuffer*>(myRender.myDynamicIndexBuffer);
+	EXPECT_EQ(std::vector<u16>(indices->myData.begin(), indices->myData.begin() + 6), (std::vector<u16>{0, 1, 3, 1, 2, 3}));
 }

@@ -50,6 +50,8 @@ namespace
 			(void)aLight;
 			return nullptr;
 		}
+		void BeginFlares() override {}
+		void PrepareFlareSurface(const QR_Light&) override {}
 
 		std::vector<Draw> myDraws;
 		std::vector<u32> myBatches;
