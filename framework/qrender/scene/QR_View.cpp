@@ -253,7 +253,9 @@ bool QR_View::AddLight(QR_Light* aLight)
 	{
 		if (aLight->myRange < 0.1f)
 			return true;
-		if (PrivIsSphereVisible(aLight->myPosition, aLight->myRange))
+		// A flare-only light lights nothing; only its flare goes on.
+		const bool lightsObjects = aLight->myType == QR_LIGHT_POINT || aLight->myType == QR_LIGHT_PROJECTOR;
+		if (lightsObjects && PrivIsSphereVisible(aLight->myPosition, aLight->myRange))
 			QR_ViewAppend(myLights, static_cast<const QR_Light*>(aLight), QR_VIEW_LIGHT_LIST_CAPACITY);
 	}
 	if (aLight->myFlare != nullptr && aLight->myType != QR_LIGHT_DIRECTIONAL)

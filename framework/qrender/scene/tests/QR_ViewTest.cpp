@@ -92,7 +92,7 @@ namespace
 
 TEST_F(QR_ViewFixture, RegistersLightsThatAreBrightWideAndInView)
 {
-	QR_Light dark, tiny, sun, near, behind, far;
+	QR_Light dark, tiny, sun, near, behind, far, flareOnly;
 	MakeLight(dark, QR_LIGHT_POINT, 0, 0, 50, 20);
 	dark.myColor[0] = dark.myColor[1] = dark.myColor[2] = 0.001f;
 	MakeLight(tiny, QR_LIGHT_POINT, 0, 0, 50, 0.05f);
@@ -100,7 +100,8 @@ TEST_F(QR_ViewFixture, RegistersLightsThatAreBrightWideAndInView)
 	MakeLight(near, QR_LIGHT_POINT, 5, 0, 50, 20);
 	MakeLight(behind, QR_LIGHT_POINT, 0, 0, -200, 20);
 	MakeLight(far, QR_LIGHT_PROJECTOR, 0, 0, 1500, 20);
-	myScene.myLights = {&dark, &tiny, &sun, &near, &behind, &far};
+	MakeLight(flareOnly, QR_LIGHT_FLARE_ONLY, 0, 0, 50, 20);
+	myScene.myLights = {&dark, &tiny, &sun, &near, &behind, &far, &flareOnly};
 	QR_View view(&myScene);
 	view.BeginFrame(false, 0);
 	EXPECT_EQ(myScene.myUseCount, 1);
