@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -377,4 +378,33 @@ TEST_F(QR_ViewFixture, DepthBiasMovesThePlanesWhileItsItemsDraw)
 	EXPECT_FLOAT_EQ(view.myCamera.myNearPlane, 2.0f);
 	EXPECT_FLOAT_EQ(view.myCamera.myFarPlane, 500.0f);
 	EXPECT_FLOAT_EQ(view.myCamera.myFarPlaneSquared, 250000.0f);
+}
+
+TEST_F(QR_ViewFixture, WorkerThreadsQueueSortedItemsAndEmittersTogether)
+{
+	QR_View view(nullptr);
+	view.BeginFrame(false, 0);
+	constexpr s32 threadCount = 4;
+	constexpr s32 perThread = 300;
+	std::vector<std::thread> workers;
+	for (s32 worker = 0; worker < threadCount; ++worker)
+		workers.emplace_back([&view, worker] {
+			for (s32 index = 0; index < perThread; ++index)
+			{
+				QR_ViewItem item;
+				item.myDistanceKey = static_cast<float>(worker * perThread + index);
+				view.AddDepthSorted(item);
+				view.AddUpdateEmitter(nullptr);
+			}
+		});
+	for (std::thread& worker : workers)
+		worker.join();
+	s32 objects = 0;
+	s32 sorted = 0;
+	view.GetQueueSizes(objects, sorted);
+	EXPECT_EQ(sorted, threadCount * perThread);
+	EXPECT_EQ(view.myUpdateEmitters.size(), static_cast<size_t>(threadCount * perThread));
+	view.RenderObjects();
+	EXPECT_EQ(myDrawer.myBatches.size(), static_cast<size_t>(threadCount * perThread + 1));
+	EXPECT_EQ(myDrawer.myBatches.front(), 0xffffffffu);
 }
