@@ -428,3 +428,21 @@ TEST_F(QR_TextureTest, DeviceLossReleasesEveryTextureAndReloadsAllButLightTextur
 		texture->Release();
 	EXPECT_EQ(myRender.Calls(), std::vector<std::string>{"ReleaseTexture tex/kept"});
 }
+
+TEST_F(QR_TextureTest, RenameLoadsTheNewFileButNotForAStreamingMember)
+{
+	const std::string padded = ourTextureFolder + "/padded";
+	const std::string shrunk = ourTextureFolder + "/shrunk";
+	QR_Texture* texture = QR_Texture::GetTexture(padded.c_str(), nullptr, 0, 1, nullptr, -1);
+	ASSERT_NE(texture, nullptr);
+	myRender.Calls().clear();
+	EXPECT_TRUE(texture->Rename(shrunk.c_str()));
+	const std::vector<std::string> expected = {"ReleaseTexture " + padded, "PrepareTexture " + shrunk + " 16x8 levels=5 alpha=1 face=0"};
+	EXPECT_EQ(myRender.Calls(), expected);
+
+	texture->myStreamingFlag = true;
+	EXPECT_FALSE(texture->Rename(padded.c_str()));
+	EXPECT_EQ(std::string(texture->myName.GetText()), shrunk);
+	texture->myStreamingFlag = false;
+	texture->Release();
+}
