@@ -252,6 +252,8 @@ TEST_F(QR_TextureTest, SizesFollowTheQualityAndTheDeviceLimits)
 		{300, 200, QR_TEXTURE_EXACT_SIZE, 1, -1, 4096, 8, 300, 200},
 		{300, 200, QR_TEXTURE_EXACT_SIZE, 0, -1, 256, 8, 0, 0},
 		{5, 3, QR_TEXTURE_KEEP_SIZE, 2, -1, 4, 2, 5, 3},
+		{640, 480, QR_TEXTURE_RENDER_TARGET, 2, -1, 4096, 8, 1024, 512}, // rounded, never halved
+		{640, 480, QR_TEXTURE_RENDER_TARGET | QR_TEXTURE_EXACT_SIZE, 2, -1, 4096, 8, 640, 480},
 	};
 	for (const Case& test : cases)
 	{
