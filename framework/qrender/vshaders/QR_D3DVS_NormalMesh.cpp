@@ -113,6 +113,11 @@ QR_D3DVS_NormalMesh::QR_D3DVS_NormalMesh()
 {
 }
 
+QR_D3DVS_NormalMesh::QR_D3DVS_NormalMesh(const char* aName)
+	: QR_VertexShader(aName, 0)
+{
+}
+
 QR_D3DVS_NormalMesh::~QR_D3DVS_NormalMesh()
 {
 	for (QR_VertexShaderEntry* entry : myEntries)
@@ -149,7 +154,7 @@ bool QR_D3DVS_NormalMesh::Reload()
 	return resultFlag;
 }
 
-u32 QR_D3DVS_NormalMesh::HashKey(const QR_VertexShaderKey& aKey)
+u32 QR_D3DVS_NormalMesh::HashKey(const QR_VertexShaderKey& aKey) const
 {
 	// Every field the match compares, without padding bytes.
 	u32 words[1 + QR_VertexShaderKey::MAX_STREAMS + 6 + QR_VertexShaderKey::MAX_TEX_SOURCES + QR_VSOUT_REGISTER_COUNT + 2];

@@ -47,18 +47,18 @@ public:
 	// the bone-colour byte.
 	void SetKey(const QR_VertexShaderKey& aKey);
 	// Whether this record was made for aKey (every field of the key).
-	bool Matches(const QR_VertexShaderKey& aKey) const;
+	virtual bool Matches(const QR_VertexShaderKey& aKey) const;
 
 	// The constant-register bases of a variant (0..5, -1, -2).
-	QR_ShaderRegisterBases ComputeRegisterBases(s32 aVariant) const;
+	virtual QR_ShaderRegisterBases ComputeRegisterBases(s32 aVariant) const;
 	// The variants the key needs: all six when lit, else variant 0; the
 	// special ones under their flags.
-	bool HasVariant(s32 aVariant) const;
+	virtual bool HasVariant(s32 aVariant) const;
 	// The bases of a variant; null for one the key does not have.
 	QR_ShaderRegisterBases* GetVariant(s32 aVariant);
 
 	// The assembly text of one variant (vs_1_1 or vs_2_0 by the settings).
-	void WriteAssemblySource(s32 aVariant, QR_ShaderText& aTextOut) const;
+	virtual void WriteAssemblySource(s32 aVariant, QR_ShaderText& aTextOut) const;
 
 	QR_VertexShaderKey myKey; // with the working source list
 	u32 myMatchSourceCount = 0; // the key's source list, unchanged
@@ -102,14 +102,16 @@ public:
 	// The bone limit of a key: what the constant registers hold after the
 	// fixed, wind and source registers.
 	static s32 GetMaxBonesForKey(const QR_VertexShaderKey& aKey);
-	// The hash a lookup starts from.
-	static u32 HashKey(const QR_VertexShaderKey& aKey);
+	// The hash a lookup starts from: of the fields the match compares.
+	virtual u32 HashKey(const QR_VertexShaderKey& aKey) const;
 
 	// Resource lock while read.
 	const std::vector<QR_VertexShaderEntry*>& GetEntries() const { return myEntries; }
 	QR_VertexShaderEntry* myCurrentEntry = nullptr;
 
 protected:
+	// For the other generated shaders.
+	explicit QR_D3DVS_NormalMesh(const char* aName);
 	// The key of a prepared mesh; null until the mesh record exists.
 	virtual const QR_VertexShaderKey* GetMeshKey(const QR_Mesh* aMesh);
 

@@ -7,6 +7,8 @@
 // unpacked normal, r0-r5 temporaries.
 #include "QR_D3DVS_NormalMesh.h"
 
+#include "QR_D3DVS_Assembly.h"
+
 #include "QR_VertexFormat.h"
 
 namespace
@@ -14,57 +16,25 @@ namespace
 	const char* const ourComponents[4] = {"x", "y", "z", "w"};
 	const char* const ourOutputRegisters[QR_VSOUT_REGISTER_COUNT] = {
 		"oD0", "oD1", "oT0", "oT1", "oT2", "oT3", "oT4", "oT5", "oT6", "oT7"};
-
-	// What the declarations made available.
-	struct QR_AsmInputs
-	{
-		bool myPositionFlag = false; // v0
-		bool myTransformedFlag = false; // v15
-		bool myIndicesFlag = false; // v2
-		bool myNormalFlag = false; // v3
-		bool myColorFlag = false; // v10
-		bool myColor2Flag = false; // v11
-		s32 myFirstStreamSets = 0;
-		u32 myFirstStreamFormat = 0;
-	};
 }
 
-void QR_D3DVS_CompiledVertexShaderData::WriteAssemblySource(s32 aVariant, QR_ShaderText& aTextOut) const
+QR_AsmInputs QR_WriteAsmHeader(const QR_VertexShaderKey& aKey, s32 aTransformedRegister, bool aTangentFlag, QR_ShaderText& aTextOut)
 {
 	const QR_VertexShaderSettings& settings = QR_VertexShaderSettings::ourSettings;
-	const QR_VertexShaderKey& key = myKey;
 	QR_ShaderText& text = aTextOut;
-	text.Clear();
-
-	QR_ShaderRegisterBases bases = ComputeRegisterBases(aVariant);
-	const s32 W = bases.myWindBase;
-	const s32 L = bases.myLightBase;
-	const s32 T = bases.myTextureBase;
-	const s32 B = bases.myBoneBase;
-	s32 lights = 0;
-	s32 directional = 0;
-	QR_GetVariantLights(aVariant, lights, directional);
-
-	const bool uncompressedFlag = (key.myFlags & QR_VSKEY_UNCOMPRESSED) != 0;
-	const bool windFlag = (key.myFlags & QR_VSKEY_WIND) != 0;
-	const bool packedPositionFlag = !uncompressedFlag && (key.myFlags & QR_VSKEY_PACKED_ALLOWED) && key.myCompressionMode == 1;
-	const bool packedFlag = !uncompressedFlag && (key.myFlags & QR_VSKEY_PACKED_ALLOWED)
-		&& (key.myCompressionMode == 1 || key.myCompressionMode == 2);
-
-	// 1. Version line.
-	const char* mova = settings.myVersion >= QR_VertexShaderSettings::VERSION_2_0 ? "mova" : "mov";
 	if (settings.myVersion >= QR_VertexShaderSettings::VERSION_2_0)
 		text.AppendText("vs_2_0\n");
 	else if (settings.myVersion == QR_VertexShaderSettings::VERSION_1_1)
 		text.AppendText("vs_1_1\n");
 
-	// 2. Declarations.
+	const bool uncompressedFlag = (aKey.myFlags & QR_VSKEY_UNCOMPRESSED) != 0;
+	const bool windFlag = (aKey.myFlags & QR_VSKEY_WIND) != 0;
 	QR_AsmInputs in;
-	const bool colorDeclaredFlag = uncompressedFlag || key.myCompressionMode == 0
-		|| (key.myCompressionMode == 1 && (windFlag || key.myDiffuseMode == 3));
-	for (u32 stream = 0; stream < key.myStreamCount && stream < QR_VertexShaderKey::MAX_STREAMS; ++stream)
+	const bool colorDeclaredFlag = uncompressedFlag || aKey.myCompressionMode == 0
+		|| (aKey.myCompressionMode == 1 && (windFlag || aKey.myDiffuseMode == 3));
+	for (u32 stream = 0; stream < aKey.myStreamCount && stream < QR_VertexShaderKey::MAX_STREAMS; ++stream)
 	{
-		u32 format = key.myStreamFormats[stream];
+		u32 format = aKey.myStreamFormats[stream];
 		if (stream == 0)
 		{
 			in.myFirstStreamFormat = format;
@@ -77,7 +47,7 @@ void QR_D3DVS_CompiledVertexShaderData::WriteAssemblySource(s32 aVariant, QR_Sha
 		}
 		else if (format & QR_VERTEXFLAG_XYZRHW)
 		{
-			text.AppendText("dcl_position v15\n");
+			text.Append("dcl_position v%d\n", aTransformedRegister);
 			in.myTransformedFlag = true;
 		}
 		if (format & QR_VERTEXFLAG_WEIGHTS_MASK)
@@ -97,7 +67,7 @@ void QR_D3DVS_CompiledVertexShaderData::WriteAssemblySource(s32 aVariant, QR_Sha
 			text.AppendText("dcl_color0 v10\n");
 			in.myColorFlag = true;
 		}
-		if (format & QR_VERTEXFLAG_COLOR3)
+		if ((format & QR_VERTEXFLAG_COLOR3) || (aTangentFlag && (format & QR_VERTEXFLAG_COLOR2)))
 		{
 			text.AppendText("dcl_color1 v11\n");
 			in.myColor2Flag = true;
@@ -105,6 +75,66 @@ void QR_D3DVS_CompiledVertexShaderData::WriteAssemblySource(s32 aVariant, QR_Sha
 		for (u32 set = 0; set < ((format >> 6) & 15); ++set)
 			text.Append("dcl_texcoord%u v%u\n", set, set + 5);
 	}
+	return in;
+}
+
+const char* QR_GetAsmAddressMove()
+{
+	return QR_VertexShaderSettings::ourSettings.myVersion >= QR_VertexShaderSettings::VERSION_2_0 ? "mova" : "mov";
+}
+
+void QR_GetSkinBones(const QR_VertexShaderKey& aKey, s32& aPositionBonesOut, s32& aNormalBonesOut)
+{
+	aPositionBonesOut = aNormalBonesOut = 0;
+	if (aKey.myCompressionMode == 1)
+	{
+		aPositionBonesOut = 2;
+		aNormalBonesOut = 1;
+	}
+	else if (aKey.myCompressionMode == 2)
+		aPositionBonesOut = aNormalBonesOut = !(aKey.myFlags & QR_VSKEY_UNCOMPRESSED)
+			? 4
+			: (QR_VertexShaderSettings::ourSettings.myUByte4Flag ? 3 : 2);
+	if (aPositionBonesOut > 0 && (aKey.myFlags & QR_VSKEY_ONE_BONE))
+		aPositionBonesOut = aNormalBonesOut = 1;
+}
+
+void QR_WriteAsmFog(bool aPositionFlag, s32 aTransformedRegister, QR_ShaderText& aTextOut)
+{
+	if (aPositionFlag)
+	{
+		aTextOut.Append("dp3 r1.x, %s.xyz, %s.xyz\n", "r9", "r9");
+		aTextOut.AppendText("rsq r1.x, r1.x\nrcp r1.x, r1.x\n");
+		aTextOut.AppendText("mad r1.xyzw, r1.x, c1.z, c1.w\nmov r1.w, c2.z\nlit r2, r1\nmad oFog, r2.z, c2.y, c2.x\n");
+	}
+	else
+		aTextOut.Append("mad oFog, v%d.z, c1.z, c1.w\n", aTransformedRegister);
+}
+
+void QR_D3DVS_CompiledVertexShaderData::WriteAssemblySource(s32 aVariant, QR_ShaderText& aTextOut) const
+{
+	const QR_VertexShaderKey& key = myKey;
+	QR_ShaderText& text = aTextOut;
+	text.Clear();
+
+	QR_ShaderRegisterBases bases = ComputeRegisterBases(aVariant);
+	const s32 W = bases.myWindBase;
+	const s32 L = bases.myLightBase;
+	const s32 T = bases.myTextureBase;
+	const s32 B = bases.myBoneBase;
+	s32 lights = 0;
+	s32 directional = 0;
+	QR_GetVariantLights(aVariant, lights, directional);
+
+	const bool uncompressedFlag = (key.myFlags & QR_VSKEY_UNCOMPRESSED) != 0;
+	const bool windFlag = (key.myFlags & QR_VSKEY_WIND) != 0;
+	const bool packedPositionFlag = !uncompressedFlag && (key.myFlags & QR_VSKEY_PACKED_ALLOWED) && key.myCompressionMode == 1;
+	const bool packedFlag = !uncompressedFlag && (key.myFlags & QR_VSKEY_PACKED_ALLOWED)
+		&& (key.myCompressionMode == 1 || key.myCompressionMode == 2);
+
+	// 1.-2. Version line and declarations.
+	const char* mova = QR_GetAsmAddressMove();
+	QR_AsmInputs in = QR_WriteAsmHeader(key, 15, false, text);
 
 	// 3.-5. Position, normal and alpha sources.
 	const char* P = in.myPositionFlag ? "v0" : "v15";
@@ -151,17 +181,7 @@ void QR_D3DVS_CompiledVertexShaderData::WriteAssemblySource(s32 aVariant, QR_Sha
 	{
 		s32 positionBones = 0;
 		s32 normalBones = 0;
-		if (key.myCompressionMode == 1)
-		{
-			positionBones = 2;
-			normalBones = 1;
-		}
-		else if (key.myCompressionMode == 2)
-		{
-			positionBones = normalBones = !uncompressedFlag ? 4 : (settings.myUByte4Flag ? 3 : 2);
-		}
-		if (positionBones > 0 && (key.myFlags & QR_VSKEY_ONE_BONE))
-			positionBones = normalBones = 1;
+		QR_GetSkinBones(key, positionBones, normalBones);
 		// Without bone indices there is nothing to skin with.
 		const bool skinnedFlag = positionBones > 0 && in.myIndicesFlag;
 
@@ -301,16 +321,7 @@ void QR_D3DVS_CompiledVertexShaderData::WriteAssemblySource(s32 aVariant, QR_Sha
 
 	// 9. Fog.
 	if (key.myFogFlag)
-	{
-		if (in.myPositionFlag)
-		{
-			text.Append("dp3 r1.x, %s.xyz, %s.xyz\n", "r9", "r9");
-			text.AppendText("rsq r1.x, r1.x\nrcp r1.x, r1.x\n");
-			text.AppendText("mad r1.xyzw, r1.x, c1.z, c1.w\nmov r1.w, c2.z\nlit r2, r1\nmad oFog, r2.z, c2.y, c2.x\n");
-		}
-		else
-			text.AppendText("mad oFog, v15.z, c1.z, c1.w\n");
-	}
+		QR_WriteAsmFog(in.myPositionFlag, 15, text);
 
 	// 10. Texture outputs.
 	static const char* const ourSwizzles[5] = {"xy", "xy", "xy", "xyz", "xyzw"};

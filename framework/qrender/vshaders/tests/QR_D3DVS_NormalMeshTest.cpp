@@ -120,6 +120,7 @@ TEST(QR_D3DVS_NormalMesh, KeysOfOneHashGetTheirOwnEntries)
 {
 	// Two keys that differ and hash alike, found among keys that differ in
 	// one word.
+	QR_RecordingNormalMesh shader;
 	std::unordered_map<u32, u32> seen;
 	QR_VertexShaderKey first = QR_LitKey();
 	QR_VertexShaderKey second = QR_LitKey();
@@ -128,7 +129,7 @@ TEST(QR_D3DVS_NormalMesh, KeysOfOneHashGetTheirOwnEntries)
 	{
 		QR_VertexShaderKey key = QR_LitKey();
 		key.myTexSources[7] = value;
-		auto [place, newFlag] = seen.emplace(QR_D3DVS_NormalMesh::HashKey(key), value);
+		auto [place, newFlag] = seen.emplace(shader.HashKey(key), value);
 		if (!newFlag)
 		{
 			first.myTexSources[7] = place->second;
@@ -137,9 +138,8 @@ TEST(QR_D3DVS_NormalMesh, KeysOfOneHashGetTheirOwnEntries)
 		}
 	}
 	ASSERT_TRUE(foundFlag);
-	ASSERT_EQ(QR_D3DVS_NormalMesh::HashKey(first), QR_D3DVS_NormalMesh::HashKey(second));
+	ASSERT_EQ(shader.HashKey(first), shader.HashKey(second));
 
-	QR_RecordingNormalMesh shader;
 	QR_VertexShaderEntry* firstEntry = shader.GetCompiledShader(first);
 	QR_VertexShaderEntry* secondEntry = shader.GetCompiledShader(second);
 	ASSERT_NE(firstEntry, nullptr);
