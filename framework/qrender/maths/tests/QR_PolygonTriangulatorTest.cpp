@@ -17,6 +17,7 @@ namespace
 			numbers.push_back(i);
 		QR_PolygonTriangulator triangulator;
 		QC_GrowingArray<s32> output;
+		output.Init(16, 16);
 		triangulator.Triangulate(&aPoints[0].x, numbers.data(), s32(numbers.size()), output);
 		return std::vector<s32>(output.begin(), output.end());
 	}
@@ -91,6 +92,7 @@ namespace
 		const s32 numbers[] = {40, 17, 99};
 		QR_PolygonTriangulator triangulator;
 		QC_GrowingArray<s32> output;
+		output.Init(16, 16);
 		triangulator.Triangulate(&points[0].x, numbers, 3, output);
 		ASSERT_EQ(output.Count(), 3);
 		EXPECT_EQ(output[0], 0);
