@@ -277,7 +277,7 @@ public:
 	// The key (input layer code) that opens the console: its character is
 	// never typed into the input line.
 	void SetToggleKey(s32 aKeyCode) { myToggleKey = aKeyCode; }
-	// Empties the output and scrolls to its end (commands Clear and Cls).
+	// Empties the output (commands Clear and Cls).
 	void ClearOutput();
 	// Appends a line to the input history unless it equals the newest entry
 	// ignoring case; the oldest goes beyond HISTORY_LINES.

@@ -13,7 +13,6 @@
 void QR_Console::ClearOutput()
 {
 	myOutput.clear();
-	myTrackedOutputCount = 0;
 }
 
 void QR_Console::AddToHistory(const char* aLine)
