@@ -1,0 +1,120 @@
+// QR_D3DVS_NormalMesh: the generated default vertex shader of meshes
+// ("NORMAL_MESH"), shared by the Direct3D 9 and 10 back ends. It keeps a
+// cache of compiled programs by QR_VertexShaderKey: meshes with equal keys
+// share one entry, and an entry's compiled data holds up to six light
+// variants and two special variants of the program. The back ends derive
+// from it and from QR_D3DVS_CompiledVertexShaderData and add the device
+// objects and compilation.
+//
+// Constant registers of every variant: c0 (0.5, 2, 1, 0), c1 (1/200, 1/1024,
+// fog scale, fog offset), c2 (fog minimum, 1 - fog minimum, fog exponent,
+// 1/1200), c3-c6 the projection, from c7 per object the wind block (3, only
+// with wind), the light block, the texture-generator block and the bone
+// table.
+#pragma once
+
+#include "QR_Render.h"
+#include "QR_ShaderText.h"
+#include "QR_VertexShaderKey.h"
+
+#include <vector>
+
+// One compiled program: the key it was made for and its variants.
+class QR_D3DVS_CompiledVertexShaderData
+{
+public:
+	enum : s32
+	{
+		VARIANT_COUNT = 6,
+		SPECIAL_VCOL = -1, // position only, white oD0
+		SPECIAL_WSPOSANDWSNORMAL = -2, // world-space position and normal in oT0, oT1
+	};
+
+	QR_D3DVS_CompiledVertexShaderData() = default;
+	QR_D3DVS_CompiledVertexShaderData(const QR_D3DVS_CompiledVertexShaderData&) = delete;
+	QR_D3DVS_CompiledVertexShaderData& operator=(const QR_D3DVS_CompiledVertexShaderData&) = delete;
+
+	// Writes and compiles one variant (back end).
+	virtual bool CreateVertexShader(s32 aVariant) = 0;
+	virtual ~QR_D3DVS_CompiledVertexShaderData();
+	// Releases the device objects of every variant (back end).
+	virtual void Unload() = 0;
+	// Computes the bases and creates every variant the key needs (back end);
+	// false at the first failure.
+	virtual bool CreateVariants() = 0;
+
+	// Copies the key in (and its matching copy of the source list) and sets
+	// the bone-colour byte.
+	void SetKey(const QR_VertexShaderKey& aKey);
+	// Whether this record was made for aKey (every field of the key).
+	virtual bool Matches(const QR_VertexShaderKey& aKey) const;
+
+	// The constant-register bases of a variant (0..5, -1, -2).
+	virtual QR_ShaderRegisterBases ComputeRegisterBases(s32 aVariant) const;
+	// The variants the key needs: all six when lit, else variant 0; the
+	// special ones under their flags.
+	virtual bool HasVariant(s32 aVariant) const;
+	// The bases of a variant; null for one the key does not have.
+	QR_ShaderRegisterBases* GetVariant(s32 aVariant);
+
+	// The assembly text of one variant (vs_1_1 or vs_2_0 by the settings).
+	virtual void WriteAssemblySource(s32 aVariant, QR_ShaderText& aTextOut) const;
+
+	QR_VertexShaderKey myKey; // with the working source list
+	u32 myMatchSourceCount = 0; // the key's source list, unchanged
+	u32 myMatchSources[QR_VertexShaderKey::MAX_TEX_SOURCES] = {};
+	bool myBoneColorFlag = false; // an output carries boneColor
+	void* myDeclaration = nullptr; // back end's
+	QR_ShaderRegisterBases myVariants[VARIANT_COUNT];
+	QR_ShaderRegisterBases mySpecialVariants[2]; // -1, -2
+};
+
+struct QR_VertexShaderEntry
+{
+	s32 myRefCount = 1;
+	QR_D3DVS_CompiledVertexShaderData* myData = nullptr; // owned
+	u32 mySerial = 0; // process-wide, from 1
+	s32 myIndex = 0; // smallest number no other entry of the shader uses
+	u32 myKeyHash = 0; // quick reject only; the stored key decides
+};
+
+class QR_D3DVS_NormalMesh : public QR_VertexShader
+{
+public:
+	QR_D3DVS_NormalMesh();
+	~QR_D3DVS_NormalMesh() override;
+
+	void Unload() override;
+	[[nodiscard]] bool Reload() override;
+	QR_VertexShaderEntry* GetCompiledShader(const QR_VertexShaderKey& aKey) override;
+	void ReleaseCompiledShader(QR_VertexShaderEntry* anEntry) override;
+	void PrepareKey(const u8* anOutputCodes, QR_VertexShaderKey& aKey) override;
+	s32 GetMaxBones(const QR_Mesh* aMesh) override;
+	// Forgets the cached constant state.
+	virtual void InvalidateState();
+	// A new empty compiled record (back end).
+	virtual QR_D3DVS_CompiledVertexShaderData* CreateCompiledData() = 0;
+	// Binds one variant of the current record (back end).
+	virtual bool SetDeviceShader(s32 aVariant) = 0;
+	// Direct3D 10 writes the clip projection into c0; nothing here.
+	virtual void CommitConstants();
+
+	// The bone limit of a key: what the constant registers hold after the
+	// fixed, wind and source registers.
+	static s32 GetMaxBonesForKey(const QR_VertexShaderKey& aKey);
+	// The hash a lookup starts from: of the fields the match compares.
+	virtual u32 HashKey(const QR_VertexShaderKey& aKey) const;
+
+	// Resource lock while read.
+	const std::vector<QR_VertexShaderEntry*>& GetEntries() const { return myEntries; }
+	QR_VertexShaderEntry* myCurrentEntry = nullptr;
+
+protected:
+	// For the other generated shaders.
+	explicit QR_D3DVS_NormalMesh(const char* aName);
+	// The key of a prepared mesh; null until the mesh record exists.
+	virtual const QR_VertexShaderKey* GetMeshKey(const QR_Mesh* aMesh);
+
+private:
+	std::vector<QR_VertexShaderEntry*> myEntries; // resource lock
+};

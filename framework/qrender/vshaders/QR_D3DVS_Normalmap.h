@@ -1,0 +1,61 @@
+// QR_D3DVS_Normalmap: the generated vertex shader of normal-mapped meshes
+// ("NORMAL_MAP"). Lighting is per pixel, one light per pass: the program
+// hands the pixel shader the light, half and camera vectors in tangent space,
+// the light colour and attenuation, projected-light coordinates and
+// tangent-to-world rows, each in the output register the surface names for
+// it. Skinning, wind, fog, packing and the special variants follow the
+// normal mesh.
+//
+// Constants: c0 (0, 2, 1, 0.5), c1-c6 as the normal mesh, wind at c7 (with
+// wind), the light block of the pass, the texture block, the bone table.
+#pragma once
+
+#include "QR_D3DVS_NormalMesh.h"
+
+class QR_D3DVS_NM_CompiledVertexShader : public QR_D3DVS_CompiledVertexShaderData
+{
+public:
+	enum : s32
+	{
+		VARIANT_AMBIENT = 0,
+		VARIANT_DIRECTIONAL = 1, // light type 0
+		VARIANT_POINT = 2, // light type 1
+		VARIANT_PROJECTED = 3, // light type 4
+		NM_VARIANT_COUNT = 4,
+	};
+
+	// Stream count, compression, the first source word, fog, light modes,
+	// flags, bit 16 of the second source word, output codes, stream formats.
+	bool Matches(const QR_VertexShaderKey& aKey) const override;
+	// Ambient and the three light passes; the special ones under their flags.
+	bool HasVariant(s32 aVariant) const override;
+	QR_ShaderRegisterBases ComputeRegisterBases(s32 aVariant) const override;
+	void WriteAssemblySource(s32 aVariant, QR_ShaderText& aTextOut) const override;
+
+	// The register (oD0 .. oT7) the program writes an output code to; the
+	// n-th of several; null for none.
+	const char* GetOutputRegister(u32 aCode, s32 anIndex) const;
+
+	// First register of the light (direction or position) in the block of
+	// a light pass.
+	s32 GetLightRegister() const;
+	// Registers of the texture block: animated sets, the world block, the
+	// world-position and distance-fade outputs.
+	s32 GetTextureRegisters() const;
+	bool IsSet0Animated() const { return (myKey.myTexSources[0] & QR_VSSRC_CONSTANTS) != 0; }
+	bool IsSet1Animated() const { return (myKey.myTexSources[1] & QR_VSSRC_CONSTANTS) != 0; }
+	// Some output has code 12, 20, 21, 22 or 23.
+	bool NeedsWorldBlock() const;
+	// The last output with code 17, 18 or 19; -1 for none.
+	s32 GetLastScreenOutput() const;
+};
+
+class QR_D3DVS_Normalmap : public QR_D3DVS_NormalMesh
+{
+public:
+	QR_D3DVS_Normalmap() : QR_D3DVS_NormalMesh("NORMAL_MAP") {}
+
+	// The normal map uses no source words.
+	void PrepareKey(const u8* anOutputCodes, QR_VertexShaderKey& aKey) override;
+	u32 HashKey(const QR_VertexShaderKey& aKey) const override;
+};

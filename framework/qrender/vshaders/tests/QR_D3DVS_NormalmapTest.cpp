@@ -1,0 +1,214 @@
+// The normal-map program: output lookup, the cache's match rule, the Part's
+// cases and golden assembly texts over a table of keys. Write the goldens
+// again with
+//   TVN_WRITE_GOLDEN=1 build/framework/qrender/qrender_tests --gtest_filter='QR_D3DVS_Normalmap.*'
+#include "QR_D3DVS_Normalmap.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+	class QR_NMTestData : public QR_D3DVS_NM_CompiledVertexShader
+	{
+	public:
+		bool CreateVertexShader(s32 /*aVariant*/) override { return true; }
+		void Unload() override {}
+		bool CreateVariants() override { return true; }
+	};
+
+	class QR_NMTestShader : public QR_D3DVS_Normalmap
+	{
+	public:
+		QR_D3DVS_CompiledVertexShaderData* CreateCompiledData() override { return new QR_NMTestData; }
+		bool SetDeviceShader(s32 /*aVariant*/) override { return true; }
+		bool Activate(QR_VertexShaderEntry* /*anEntry*/) override { return true; }
+		bool SetConstants(const QR_DrawObjectRecord* /*anObject*/) override { return true; }
+		bool AddMesh(QR_Mesh* /*aMesh*/) override { return true; }
+		bool DrawMesh(QR_Mesh* /*aMesh*/, f32 /*aDistance*/, u32 /*aRandom*/) override { return true; }
+		void GetVertexPosition(const QR_Mesh* /*aMesh*/, s32 /*anIndex*/, f32 aPositionOut[3]) override
+		{
+			aPositionOut[0] = aPositionOut[1] = aPositionOut[2] = 0.0f;
+		}
+	};
+
+	// Position, normal, colour, tangent frame, one or two sets.
+	QR_VertexShaderKey QR_NMKey(u32 aSets, u32 aMode, u32 aDiffuse, u32 aSpecular, u32 aFlags, std::vector<u32> aCodes = {})
+	{
+		QR_VertexShaderKey key;
+		key.myStreamCount = 1;
+		key.myStreamFormats[0] = 0x1 | 0x8 | 0x10 | 0x20 | (aSets << 6) | (aMode != 0 ? 0x4 | 0x800 : 0);
+		key.myCompressionMode = aMode;
+		key.myDiffuseMode = aDiffuse;
+		key.mySpecularMode = aSpecular;
+		key.myFlags = aFlags;
+		for (size_t r = 0; r < aCodes.size(); ++r)
+			key.myOutputCodes[r] = aCodes[r];
+		return key;
+	}
+
+	std::string QR_NMText(const QR_VertexShaderKey& aKey, s32 aVariant)
+	{
+		QR_NMTestData data;
+		data.SetKey(aKey);
+		QR_ShaderText text;
+		data.WriteAssemblySource(aVariant, text);
+		return text.GetText();
+	}
+
+	bool QR_Has(const std::string& aText, const char* aPart) { return aText.find(aPart) != std::string::npos; }
+}
+
+TEST(QR_D3DVS_Normalmap, OutputsWithoutAVertexShaderSectionTakeTheDefaults)
+{
+	QR_NMTestData data;
+	data.SetKey(QR_NMKey(1, 0, 1, 0, 0));
+	EXPECT_STREQ(data.GetOutputRegister(QR_VSOUT_UV0, 0), "oT0");
+	EXPECT_STREQ(data.GetOutputRegister(QR_VSOUT_UV0, 1), "oT1");
+	EXPECT_EQ(data.GetOutputRegister(QR_VSOUT_UV0, 2), nullptr);
+	EXPECT_STREQ(data.GetOutputRegister(QR_VSOUT_LIGHTRGB, 0), "oD0");
+	EXPECT_STREQ(data.GetOutputRegister(QR_VSOUT_TSLIGHTVECTORBXHALF, 0), "oD1");
+	EXPECT_EQ(data.GetOutputRegister(QR_VSOUT_TSHALFVECTOR, 0), nullptr);
+	data.SetKey(QR_NMKey(1, 0, 1, 1, 0));
+	EXPECT_STREQ(data.GetOutputRegister(QR_VSOUT_UV0, 2), "oT2");
+	EXPECT_STREQ(data.GetOutputRegister(QR_VSOUT_TSHALFVECTOR, 0), "oT3");
+	// Named outputs: the n-th register holding the code.
+	data.SetKey(QR_NMKey(1, 0, 1, 1, 0, {QR_VSOUT_LIGHTRGB, 0, QR_VSOUT_UV0, QR_VSOUT_ATTENUATION, QR_VSOUT_UV0}));
+	EXPECT_STREQ(data.GetOutputRegister(QR_VSOUT_UV0, 1), "oT2");
+	EXPECT_EQ(data.GetOutputRegister(QR_VSOUT_TSHALFVECTOR, 0), nullptr);
+}
+
+TEST(QR_D3DVS_Normalmap, PartsCases)
+{
+	// Fill light: the light moves up one register and oT1 is written in
+	// every pass.
+	QR_VertexShaderKey fill = QR_NMKey(1, 0, 1, 0, QR_VSKEY_FILLLIGHTINAMBPASS);
+	for (s32 variant = 0; variant < 4; ++variant)
+		EXPECT_TRUE(QR_Has(QR_NMText(fill, variant), "mul oT1, r0, c8\n")) << variant;
+	EXPECT_TRUE(QR_Has(QR_NMText(fill, 1), "mov r0, c9\n"));
+	EXPECT_TRUE(QR_Has(QR_NMText(QR_NMKey(1, 0, 1, 0, 0), 1), "mov r0, c8\n"));
+
+	// A directional pass writes the light projection as 0.5; the projected
+	// pass from its three rows.
+	QR_VertexShaderKey projection = QR_NMKey(1, 0, 1, 0, 0, {0, 0, QR_VSOUT_UV0, QR_VSOUT_LIGHTPROJECTION});
+	EXPECT_TRUE(QR_Has(QR_NMText(projection, 1), "mov oT1, c0.w\n"));
+	EXPECT_TRUE(QR_Has(QR_NMText(projection, 3), "dp4 oT1.x, r9, c10\ndp4 oT1.y, r9, c11\ndp4 oT1.zw, r9, c12\n"));
+
+	// Texture set 1 on a one-set mesh reads v5, on a two-set mesh v6.
+	QR_VertexShaderKey uv1 = QR_NMKey(1, 0, 1, 0, 0, {0, 0, QR_VSOUT_UV1});
+	EXPECT_TRUE(QR_Has(QR_NMText(uv1, 0), "mul oT0.xy, v5.xyxy, c0.z\n"));
+	uv1 = QR_NMKey(2, 0, 1, 0, 0, {0, 0, QR_VSOUT_UV1});
+	EXPECT_TRUE(QR_Has(QR_NMText(uv1, 0), "mul oT0.xy, v6.xyxy, c0.z\n"));
+}
+
+TEST(QR_D3DVS_Normalmap, TheCacheComparesWhatTheProgramReads)
+{
+	QR_NMTestShader shader;
+	EXPECT_STREQ(shader.GetName(), "NORMAL_MAP");
+	QR_VertexShaderKey key = QR_NMKey(1, 0, 1, 0, 0);
+	QR_VertexShaderKey unread = key;
+	unread.myTexSources[2] = 0x1000c; // not read by the normal map
+	unread.myDiffuseExtra = 5;
+	QR_VertexShaderKey animated = key;
+	animated.myTexSources[1] = QR_VSSRC_CONSTANTS;
+	QR_VertexShaderEntry* first = shader.GetCompiledShader(key);
+	EXPECT_EQ(shader.GetCompiledShader(unread), first);
+	QR_VertexShaderEntry* other = shader.GetCompiledShader(animated);
+	EXPECT_NE(other, first);
+	EXPECT_EQ(first->myRefCount, 2);
+	shader.ReleaseCompiledShader(first);
+	shader.ReleaseCompiledShader(first);
+	shader.ReleaseCompiledShader(other);
+	EXPECT_TRUE(shader.GetEntries().empty());
+
+	// Its PrepareKey leaves the key alone.
+	QR_VertexShaderKey prepared = key;
+	const u8 codes[10] = {QR_VSOUT_NOLIGHTCALC, 0, QR_VSOUT_TEXPROJECTION};
+	shader.PrepareKey(codes, prepared);
+	EXPECT_EQ(prepared.myDiffuseMode, 1u);
+	EXPECT_EQ(prepared.myTexSourceCount, 0u);
+}
+
+TEST(QR_D3DVS_Normalmap, GoldenTextsOfTheKeyTable)
+{
+	const u32 packed = QR_VSKEY_PACKED_ALLOWED;
+	struct QR_NMCase
+	{
+		const char* myName;
+		QR_VertexShaderKey myKey;
+	};
+	std::vector<QR_NMCase> cases = {
+		{"defaults", QR_NMKey(1, 0, 1, 0, packed)},
+		{"defaults specular", QR_NMKey(2, 0, 1, 1, packed | QR_VSKEY_OVERBRIGHT)},
+		{"fill light", QR_NMKey(1, 0, 1, 0, packed | QR_VSKEY_FILLLIGHTINAMBPASS)},
+		{"compact packed skinned", QR_NMKey(1, 1, 3, 0, packed | QR_VSKEY_CUSTOM02)},
+		{"wide packed skinned", QR_NMKey(2, 2, 1, 1, packed)},
+		{"wide uncompressed wind fog", QR_NMKey(1, 2, 1, 0, packed | QR_VSKEY_UNCOMPRESSED | QR_VSKEY_WIND)},
+		{"named outputs", QR_NMKey(2, 0, 1, 0, packed | QR_VSKEY_DIFFUSEFULLDOT3RANGE,
+			{QR_VSOUT_VERTEXLIGHTCALC, QR_VSOUT_FRESNELTERM, QR_VSOUT_UV0AND1, QR_VSOUT_ATTENUATION, QR_VSOUT_TSLIGHTVECTOR,
+				QR_VSOUT_TSCAMERAVECTOR, QR_VSOUT_TSHALFVECTOR, QR_VSOUT_INVTANSPACE0, QR_VSOUT_INVTANSPACE1, QR_VSOUT_INVTANSPACE2})},
+		{"world block", QR_NMKey(1, 0, 1, 0, packed,
+			{QR_VSOUT_LIGHTRGB, QR_VSOUT_VERTEXCOLOR, QR_VSOUT_UV0, QR_VSOUT_WSCAMERAVECTOR, QR_VSOUT_TANTOWORLD33XAXIS,
+				QR_VSOUT_TANTOWORLD33YAXIS, QR_VSOUT_TANTOWORLD33ZAXIS, QR_VSOUT_WSREFLECTIONVECTOR, QR_VSOUT_LIGHTPROJECTION})},
+		{"screen outputs animated", QR_NMKey(2, 0, 1, 0, packed,
+			{QR_VSOUT_LIGHTRGB, 0, QR_VSOUT_UV0, QR_VSOUT_UV1, QR_VSOUT_SCREENSPACEUV01, QR_VSOUT_WORLDPOSUV01,
+				QR_VSOUT_DISTANCEFADE, QR_VSOUT_TSHALFVECTOR})},
+		{"specials", QR_NMKey(1, 0, 1, 0, packed | QR_VSKEY_SPECIAL_VCOL | QR_VSKEY_SPECIAL_WSPOSANDWSNORMAL)},
+	};
+	cases[5].myKey.myFogFlag = 1;
+	cases[8].myKey.myTexSources[0] = QR_VSSRC_CONSTANTS;
+	cases[8].myKey.myTexSources[1] = QR_VSSRC_CONSTANTS;
+	cases[8].myKey.mySpecularMode = 1;
+
+	QR_VertexShaderSettings saved = QR_VertexShaderSettings::ourSettings;
+	QR_VertexShaderSettings::ourSettings.myUByte4Flag = true;
+	std::string all;
+	for (s32 version : {static_cast<s32>(QR_VertexShaderSettings::VERSION_1_1), static_cast<s32>(QR_VertexShaderSettings::VERSION_2_0)})
+	{
+		QR_VertexShaderSettings::ourSettings.myVersion = version;
+		for (const QR_NMCase& nmCase : cases)
+		{
+			if (version == QR_VertexShaderSettings::VERSION_1_1 && std::string(nmCase.myName).find("skinned") == std::string::npos)
+				continue;
+			QR_NMTestData data;
+			data.SetKey(nmCase.myKey);
+			for (s32 variant = -2; variant < QR_D3DVS_NM_CompiledVertexShader::NM_VARIANT_COUNT; ++variant)
+			{
+				if (!data.HasVariant(variant))
+					continue;
+				all += "### " + std::string(nmCase.myName) + ", variant " + std::to_string(variant) + ", version 0x"
+					+ (version == QR_VertexShaderSettings::VERSION_1_1 ? "101" : "200") + "\n";
+				all += QR_NMText(nmCase.myKey, variant);
+			}
+		}
+	}
+	QR_VertexShaderSettings::ourSettings = saved;
+
+	const std::string path = std::string(TVN_SOURCE_DIR) + "/framework/qrender/vshaders/tests/golden/NormalmapAssembly.txt";
+	if (std::getenv("TVN_WRITE_GOLDEN"))
+	{
+		std::ofstream(path, std::ios::binary) << all;
+		GTEST_SKIP() << "golden written: " << path;
+	}
+	std::ifstream in(path, std::ios::binary);
+	ASSERT_TRUE(in) << path;
+	std::stringstream golden;
+	golden << in.rdbuf();
+	std::istringstream expected(golden.str());
+	std::istringstream actual(all);
+	std::string expectedLine;
+	std::string actualLine;
+	for (s32 lineNumber = 1;; ++lineNumber)
+	{
+		bool expectedFlag = static_cast<bool>(std::getline(expected, expectedLine));
+		bool actualFlag = static_cast<bool>(std::getline(actual, actualLine));
+		if (!expectedFlag && !actualFlag)
+			break;
+		ASSERT_EQ(actualFlag ? actualLine : "<end>", expectedFlag ? expectedLine : "<end>") << "line " << lineNumber;
+	}
+}
