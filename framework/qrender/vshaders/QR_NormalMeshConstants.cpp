@@ -1,6 +1,7 @@
 #include "QR_NormalMeshConstants.h"
 
 #include "QR_D3DVS_NormalMesh.h"
+#include "QR_D3DVS_Normalmap.h"
 #include "QR_Render.h"
 
 #include <cstring>
@@ -47,6 +48,93 @@ namespace
 	{
 		SetRegister(aRegister, f32((aWord >> 16) & 255) / 255.0f, f32((aWord >> 8) & 255) / 255.0f,
 			f32(aWord & 255) / 255.0f, aW);
+	}
+
+	// c1 and c2: scales and fog; c3-c6 the projection as columns.
+	void SetFogRegisters(f32* aStaging, bool aFogFlag, const QR_NormalMeshConstantInputs& anInputs)
+	{
+		f32 scale = 0.0f;
+		f32 offset = 1.0f;
+		if (aFogFlag && anInputs.myFogStart < anInputs.myFogEnd)
+		{
+			scale = -1.0f / (anInputs.myFogEnd - anInputs.myFogStart);
+			offset = anInputs.myFogEnd / (anInputs.myFogEnd - anInputs.myFogStart);
+		}
+		SetRegister(aStaging + 4 * 1, 0.005f, 1.0f / 1024.0f, scale, offset);
+		SetRegister(aStaging + 4 * 2, anInputs.myFogMinimum, 1.0f - anInputs.myFogMinimum, anInputs.myFogExponent,
+			1.0f / 1200.0f);
+	}
+
+	void SetProjectionRegisters(f32* aStaging, const f32* aProjection)
+	{
+		for (s32 c = 0; c < 4; ++c)
+			SetColumn(aStaging + 4 * (3 + c), aProjection, c);
+	}
+
+	void SetWindRegisters(f32* aWind, const QR_NormalMeshConstantInputs& anInputs, f32 aLastW)
+	{
+		SetRegister(aWind, anInputs.myWindReference[0] - anInputs.myObjectTranslation[0],
+			anInputs.myWindReference[1] - anInputs.myObjectTranslation[1],
+			anInputs.myWindReference[2] - anInputs.myObjectTranslation[2], anInputs.myWindSpeed);
+		SetRegister(aWind + 4, anInputs.myWindColor[0] / 255.0f, anInputs.myWindColor[1] / 255.0f,
+			anInputs.myWindColor[2] / 255.0f, anInputs.myWindAmplitude);
+		const f32 bend = anInputs.myWindBend / 255.0f;
+		SetRegister(aWind + 8, anInputs.myEyeUp[0] * bend, anInputs.myEyeUp[1] * bend, anInputs.myEyeUp[2] * bend, aLastW);
+	}
+
+	// The bone table: each bone times the object-to-eye matrix, three columns,
+	// and with aColorFlag a colour register; rigid meshes one matrix. Returns
+	// the register after the table.
+	f32* SetBoneRegisters(f32* aBone, const QR_NormalMeshConstantInputs& anInputs, bool aSkinnedFlag, bool aColorFlag)
+	{
+		const s32 count = aSkinnedFlag ? anInputs.myBoneCount : 1;
+		for (s32 b = 0; b < count; ++b)
+		{
+			f32 matrix[16];
+			if (!aSkinnedFlag)
+				std::memcpy(matrix, anInputs.myObjectToEye ? anInputs.myObjectToEye : ourIdentity, sizeof(matrix));
+			else if (anInputs.myObjectToEye)
+				Multiply(anInputs.myBones + 16 * b, anInputs.myObjectToEye, matrix);
+			else
+				std::memcpy(matrix, anInputs.myBones + 16 * b, sizeof(matrix));
+			for (s32 c = 0; c < 3; ++c)
+				SetColumn(aBone + 4 * c, matrix, c);
+			aBone += 12;
+			if (aColorFlag)
+			{
+				SetColorWord(aBone, anInputs.myBoneColors ? anInputs.myBoneColors[b] : 0xffffffff, 1.0f);
+				aBone += 4;
+			}
+		}
+		return aBone;
+	}
+
+	// The negated world direction turned into eye space.
+	void SetEyeDirection(f32* aRegister, const f32* aDirection, const f32* aViewMatrix, f32 aW)
+	{
+		const f32 negated[3] = {-aDirection[0], -aDirection[1], -aDirection[2]};
+		f32 eye[3];
+		Transform(negated, 0.0f, aViewMatrix, eye);
+		SetRegister(aRegister, eye[0], eye[1], eye[2], aW);
+	}
+
+	void SetEyePosition(f32* aRegister, const QR_NormalMeshLight& aLight, const f32* aViewMatrix)
+	{
+		f32 eye[3];
+		Transform(aLight.myPosition, 1.0f, aViewMatrix, eye);
+		SetRegister(aRegister, eye[0], eye[1], eye[2], aLight.myRange > 0.0f ? 1.0f / aLight.myRange : 999.99994f);
+	}
+
+	// Camera-to-world (the inverse view matrix) as three columns; without its
+	// translation for a rotation.
+	void SetCameraToWorld(f32* aRows, const f32* aCameraToWorld, bool aRotationFlag)
+	{
+		for (s32 c = 0; c < 3; ++c)
+		{
+			SetColumn(aRows + 4 * c, aCameraToWorld, c);
+			if (aRotationFlag)
+				aRows[4 * c + 3] = 0.0f;
+		}
 	}
 
 	s32 LightVariant(const QR_NormalMeshConstantInputs& anInputs)
@@ -103,16 +191,7 @@ bool QR_NormalMeshConstants::Build(const QR_D3DVS_CompiledVertexShaderData& aRec
 	{
 		myFogStart = anInputs.myFogStart;
 		myFogEnd = anInputs.myFogEnd;
-		f32 scale = 0.0f;
-		f32 offset = 1.0f;
-		if (key.myFogFlag && myFogStart < myFogEnd)
-		{
-			scale = -1.0f / (myFogEnd - myFogStart);
-			offset = myFogEnd / (myFogEnd - myFogStart);
-		}
-		SetRegister(myStaging + 4 * 1, 0.005f, 1.0f / 1024.0f, scale, offset);
-		SetRegister(myStaging + 4 * 2, anInputs.myFogMinimum, 1.0f - anInputs.myFogMinimum, anInputs.myFogExponent,
-			1.0f / 1200.0f);
+		SetFogRegisters(myStaging, key.myFogFlag != 0, anInputs);
 		myProjection22 = projection[10] + 1.0f; // forces the projection below
 		first = 1;
 	}
@@ -120,26 +199,17 @@ bool QR_NormalMeshConstants::Build(const QR_D3DVS_CompiledVertexShaderData& aRec
 	{
 		myProjection22 = projection[10];
 		myProjection11 = projection[5];
-		for (s32 c = 0; c < 4; ++c)
-			SetColumn(myStaging + 4 * (3 + c), projection, c);
+		SetProjectionRegisters(myStaging, projection);
 		if (first != 1)
 			first = 3;
 	}
 
 	if ((key.myFlags & QR_VSKEY_WIND) != 0)
 	{
-		f32* wind = myStaging + 4 * bases.myWindBase;
-		SetRegister(wind, anInputs.myWindReference[0] - anInputs.myObjectTranslation[0],
-			anInputs.myWindReference[1] - anInputs.myObjectTranslation[1],
-			anInputs.myWindReference[2] - anInputs.myObjectTranslation[2], anInputs.myWindSpeed);
-		SetRegister(wind + 4, anInputs.myWindColor[0] / 255.0f, anInputs.myWindColor[1] / 255.0f,
-			anInputs.myWindColor[2] / 255.0f, anInputs.myWindAmplitude);
-		const f32 bend = anInputs.myWindBend / 255.0f;
-		SetRegister(wind + 8, anInputs.myEyeUp[0] * bend, anInputs.myEyeUp[1] * bend, anInputs.myEyeUp[2] * bend, 0.0f);
+		SetWindRegisters(myStaging + 4 * bases.myWindBase, anInputs, 0.0f);
 	}
 	if (variant == -2)
-		for (s32 c = 0; c < 3; ++c)
-			SetColumn(myStaging + 4 * (bases.myTextureBase + c), anInputs.myCameraToWorld, c);
+		SetCameraToWorld(myStaging + 4 * bases.myTextureBase, anInputs.myCameraToWorld, false);
 
 	if (!specialFlag && anInputs.myLightSetFlag && key.myDiffuseMode != 0)
 	{
@@ -152,18 +222,10 @@ bool QR_NormalMeshConstants::Build(const QR_D3DVS_CompiledVertexShaderData& aRec
 		{
 			const QR_NormalMeshLight& source = anInputs.myLights[i];
 			const bool directionalFlag = source.myType == QR_NormalMeshLight::DIRECTIONAL;
-			f32 eye[3];
 			if (directionalFlag)
-			{
-				const f32 negated[3] = {-source.myDirection[0], -source.myDirection[1], -source.myDirection[2]};
-				Transform(negated, 0.0f, anInputs.myViewMatrix, eye);
-				SetRegister(light, eye[0], eye[1], eye[2], 1.0f);
-			}
+				SetEyeDirection(light, source.myDirection, anInputs.myViewMatrix, 1.0f);
 			else
-			{
-				Transform(source.myPosition, 1.0f, anInputs.myViewMatrix, eye);
-				SetRegister(light, eye[0], eye[1], eye[2], source.myRange > 0.0f ? 1.0f / source.myRange : 999.99994f);
-			}
+				SetEyePosition(light, source, anInputs.myViewMatrix);
 			const f32 overbright =
 				i == 0 && directionalFlag && overbrightFlag ? source.myOverbright * overbrightScale : 0.0f;
 			SetRegister(light + 4, source.myColor[0], source.myColor[1], source.myColor[2], overbright);
@@ -193,17 +255,12 @@ bool QR_NormalMeshConstants::Build(const QR_D3DVS_CompiledVertexShaderData& aRec
 			switch (word & QR_VSSRC_CODE_MASK)
 			{
 			case QR_VSSRC_WORLD_REFLECTION:
-				for (s32 c = 0; c < 3; ++c)
-				{
-					SetColumn(rows + 4 * c, anInputs.myCameraToWorld, c);
-					rows[4 * c + 3] = 0.0f;
-				}
+				SetCameraToWorld(rows, anInputs.myCameraToWorld, true);
 				break;
 			case QR_VSSRC_WORLD_POSITION:
 			case QR_VSSRC_SOFT_PARTICLE:
 			case QR_VSSRC_WORLD_UV01:
-				for (s32 c = 0; c < 3; ++c)
-					SetColumn(rows + 4 * c, anInputs.myCameraToWorld, c);
+				SetCameraToWorld(rows, anInputs.myCameraToWorld, false);
 				if ((word & QR_VSSRC_CODE_MASK) == QR_VSSRC_WORLD_UV01)
 					SetRegister(rows + 12, 1.0f / anInputs.myMapSize[0], 1.0f / anInputs.myMapSize[1], 0.0f, 0.0f);
 				break;
@@ -224,32 +281,8 @@ bool QR_NormalMeshConstants::Build(const QR_D3DVS_CompiledVertexShaderData& aRec
 		}
 	}
 
-	f32* bone = myStaging + 4 * bases.myBoneBase;
-	if (key.myCompressionMode != 0)
-	{
-		for (s32 b = 0; b < anInputs.myBoneCount; ++b)
-		{
-			f32 matrix[16];
-			if (anInputs.myObjectToEye)
-				Multiply(anInputs.myBones + 16 * b, anInputs.myObjectToEye, matrix);
-			else
-				std::memcpy(matrix, anInputs.myBones + 16 * b, sizeof(matrix));
-			for (s32 c = 0; c < 3; ++c)
-				SetColumn(bone + 4 * c, matrix, c);
-			if (aRecord.myBoneColorFlag)
-				SetColorWord(bone + 12, anInputs.myBoneColors ? anInputs.myBoneColors[b] : 0xffffffff, 1.0f);
-			bone += 4 * perBone;
-		}
-	}
-	else
-	{
-		const f32* matrix = anInputs.myObjectToEye ? anInputs.myObjectToEye : ourIdentity;
-		for (s32 c = 0; c < 3; ++c)
-			SetColumn(bone + 4 * c, matrix, c);
-		if (aRecord.myBoneColorFlag)
-			SetColorWord(bone + 12, anInputs.myBoneColors ? anInputs.myBoneColors[0] : 0xffffffff, 1.0f);
-		bone += 4 * perBone;
-	}
+	f32* bone = SetBoneRegisters(
+		myStaging + 4 * bases.myBoneBase, anInputs, key.myCompressionMode != 0, aRecord.myBoneColorFlag);
 	if (anInputs.myExtraCount > 0)
 		std::memcpy(bone, anInputs.myExtraConstants, sizeof(f32) * 4 * size_t(anInputs.myExtraCount));
 
@@ -267,5 +300,140 @@ bool QR_NormalMeshConstants::Upload(QR_Render& aRender, const QR_D3DVS_CompiledV
 	if (!Build(aRecord, anInputs, anAvailableRegisters, aVariantOut, first, end))
 		return false;
 	aRender.SetVertexShaderConstants(first, myStaging + 4 * first, end - first);
+	return true;
+}
+
+void QR_NormalmapConstants::Invalidate()
+{
+	std::memset(myStaging, 0, sizeof(myStaging));
+	myFogStart = -10000.0f;
+	myFogEnd = -10000.0f;
+	myProjection22 = 0.0f;
+	myProjection11 = 0.0f;
+}
+
+bool QR_NormalmapConstants::Upload(QR_Render& aRender, const QR_D3DVS_NM_CompiledVertexShader& aRecord,
+	const QR_NormalMeshConstantInputs& anInputs, s32 anAvailableRegisters, s32& aVariantOut)
+{
+	const QR_VertexShaderKey& key = aRecord.myKey;
+	const bool specialFlag = anInputs.myViewMode == -1 || anInputs.myViewMode == -2;
+	const QR_NormalMeshLight* light = nullptr;
+	s32 variant = QR_D3DVS_NM_CompiledVertexShader::VARIANT_AMBIENT;
+	if (specialFlag)
+	{
+		if (!aRecord.HasVariant(anInputs.myViewMode))
+			return false;
+		variant = anInputs.myViewMode;
+	}
+	else if (anInputs.myPassLight >= 0 && anInputs.myPassLight < anInputs.myLightCount)
+	{
+		light = &anInputs.myLights[anInputs.myPassLight];
+		if (light->myType == QR_NormalMeshLight::DIRECTIONAL)
+			variant = QR_D3DVS_NM_CompiledVertexShader::VARIANT_DIRECTIONAL;
+		else if (light->myType == QR_NormalMeshLight::POINT)
+			variant = QR_D3DVS_NM_CompiledVertexShader::VARIANT_POINT;
+		else if (light->myType == QR_NormalMeshLight::PROJECTED)
+			variant = QR_D3DVS_NM_CompiledVertexShader::VARIANT_PROJECTED;
+		else
+			return false;
+	}
+	const QR_ShaderRegisterBases bases = aRecord.ComputeRegisterBases(variant);
+	const bool skinnedFlag = key.myCompressionMode != 0;
+	const s32 bones = skinnedFlag ? anInputs.myBoneCount : 1;
+	const s32 end = bases.myBoneBase + 3 * bones;
+	if (end + 1 > anAvailableRegisters || end > QR_NormalMeshConstants::MAX_REGISTERS)
+		return false;
+
+	s32 first = 7;
+	const f32* projection = anInputs.myProjection ? anInputs.myProjection : ourIdentity;
+	if (anInputs.myFogStart != myFogStart || anInputs.myFogEnd != myFogEnd || projection[10] != myProjection22
+		|| projection[5] != myProjection11)
+	{
+		myFogStart = anInputs.myFogStart;
+		myFogEnd = anInputs.myFogEnd;
+		myProjection22 = projection[10];
+		myProjection11 = projection[5];
+		SetFogRegisters(myStaging, key.myFogFlag != 0, anInputs);
+		SetProjectionRegisters(myStaging, projection);
+		first = 1;
+	}
+	if ((key.myFlags & QR_VSKEY_WIND) != 0)
+		SetWindRegisters(myStaging + 4 * bases.myWindBase, anInputs, 1.0f);
+	if (variant == -2)
+		SetCameraToWorld(myStaging + 4 * bases.myTextureBase, anInputs.myCameraToWorld, false);
+
+	if (!specialFlag)
+	{
+		const bool fillFlag = (key.myFlags & QR_VSKEY_FILLLIGHTINAMBPASS) != 0;
+		f32* block = myStaging + 4 * bases.myLightBase;
+		if (light || fillFlag)
+		{
+			f32 w = 1.0f;
+			if (light && (key.myFlags & QR_VSKEY_OVERBRIGHT))
+				w = light->myOverbright;
+			else if (light && (key.myFlags & QR_VSKEY_OVERBRIGHTHALF))
+				w = light->myOverbright * 0.5f;
+			SetEyeDirection(block, anInputs.myFillDirection, anInputs.myViewMatrix, w);
+			block += 4;
+			if (fillFlag)
+			{
+				std::memcpy(block, anInputs.myFillColor, sizeof(f32) * 4);
+				block += 4;
+			}
+		}
+		if (light)
+		{
+			if (light->myType == QR_NormalMeshLight::DIRECTIONAL)
+				SetEyeDirection(block, light->myDirection, anInputs.myViewMatrix, 0.0f);
+			else
+				SetEyePosition(block, *light, anInputs.myViewMatrix);
+			SetRegister(block + 4, light->myColor[0], light->myColor[1], light->myColor[2], 1.0f);
+			block += 8;
+			if (light->myType == QR_NormalMeshLight::PROJECTED)
+			{
+				if (anInputs.myProjectorRows)
+					std::memcpy(block, anInputs.myProjectorRows, sizeof(f32) * 12);
+				else
+					std::memset(block, 0, sizeof(f32) * 12);
+			}
+		}
+
+		f32* rows = myStaging + 4 * bases.myTextureBase;
+		auto copyRows = [&rows](const f32* aSource, s32 aCount) {
+			if (aSource)
+				std::memcpy(rows, aSource, sizeof(f32) * 4 * size_t(aCount));
+			else
+				std::memset(rows, 0, sizeof(f32) * 4 * size_t(aCount));
+			rows += 4 * aCount;
+		};
+		if (aRecord.IsSet0Animated())
+			copyRows(anInputs.mySourceRows[0], 5);
+		if (aRecord.IsSet1Animated())
+			copyRows(anInputs.mySourceRows[1], 2);
+		if (aRecord.NeedsWorldBlock())
+		{
+			SetCameraToWorld(rows, anInputs.myCameraToWorld, true);
+			rows += 12;
+		}
+		for (s32 r = 0; r <= aRecord.GetLastScreenOutput(); ++r)
+		{
+			if (key.myOutputCodes[r] == QR_VSOUT_WORLDPOSUV01)
+			{
+				SetCameraToWorld(rows, anInputs.myCameraToWorld, false);
+				SetRegister(rows + 12, 1.0f / anInputs.myMapSize[0], 1.0f / anInputs.myMapSize[1], 0.0f, 0.0f);
+				rows += 16;
+			}
+			else if (key.myOutputCodes[r] == QR_VSOUT_DISTANCEFADE)
+			{
+				const f32 range = anInputs.myFadeEnd - anInputs.myFadeStart;
+				SetRegister(rows, -1.0f / range, anInputs.myFadeEnd / range, 0.0f, 0.0f);
+				rows += 4;
+			}
+		}
+	}
+	SetBoneRegisters(myStaging + 4 * bases.myBoneBase, anInputs, skinnedFlag, false);
+
+	aRender.SetVertexShaderConstants(first, myStaging + 4 * first, end - first);
+	aVariantOut = variant;
 	return true;
 }

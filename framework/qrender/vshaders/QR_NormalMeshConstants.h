@@ -16,6 +16,7 @@
 #include "QR_VertexShaderKey.h"
 
 class QR_D3DVS_CompiledVertexShaderData;
+class QR_D3DVS_NM_CompiledVertexShader;
 class QR_Render;
 
 struct QR_NormalMeshLight
@@ -24,6 +25,7 @@ struct QR_NormalMeshLight
 	{
 		DIRECTIONAL = 0,
 		POINT = 1,
+		PROJECTED = 4,
 	};
 	s32 myType = DIRECTIONAL;
 	f32 myPosition[3] = {}; // world, point lights
@@ -72,6 +74,17 @@ struct QR_NormalMeshConstantInputs
 	// (texture projection, screen matrix, spherical light, screen blend,
 	// animated texture sets), float4 each; null rows upload zeros.
 	const f32* mySourceRows[QR_VertexShaderKey::MAX_TEX_SOURCES] = {};
+
+	// Normal-map passes only: the light of the pass (an index at or beyond
+	// the light count is the ambient pass), the view's fill light (world
+	// direction and colour), and a projected light's three projector rows
+	// (float4 each). Animated texture sets take their rows from
+	// mySourceRows[0] (2-row transform, then the 3-row inverse rotation) and
+	// mySourceRows[1] (2-row transform).
+	s32 myPassLight = 0;
+	f32 myFillDirection[3] = {0.0f, -1.0f, 0.0f};
+	f32 myFillColor[4] = {};
+	const f32* myProjectorRows = nullptr;
 };
 
 class QR_NormalMeshConstants
@@ -104,6 +117,33 @@ public:
 
 private:
 	f32 myStaging[4 * MAX_REGISTERS];
+	f32 myFogStart;
+	f32 myFogEnd;
+	f32 myProjection22;
+	f32 myProjection11;
+};
+
+// The normal-map counterpart: one light per pass, c0-c6 as above (fog and
+// projection compared together, so an upload starts at c1 or c7), the light
+// block of the pass, the texture block, three registers a bone; no extra
+// constants and no commit step.
+class QR_NormalmapConstants
+{
+public:
+	QR_NormalmapConstants() { Invalidate(); }
+
+	void Invalidate();
+
+	// False without touching the cached state when the record lacks the
+	// special variant, the pass light's type has no variant, or the bone table
+	// with three registers a bone and one more exceeds anAvailableRegisters.
+	bool Upload(QR_Render& aRender, const QR_D3DVS_NM_CompiledVertexShader& aRecord,
+		const QR_NormalMeshConstantInputs& anInputs, s32 anAvailableRegisters, s32& aVariantOut);
+
+	const f32* GetRegister(s32 aRegister) const { return myStaging + 4 * aRegister; }
+
+private:
+	f32 myStaging[4 * QR_NormalMeshConstants::MAX_REGISTERS];
 	f32 myFogStart;
 	f32 myFogEnd;
 	f32 myProjection22;

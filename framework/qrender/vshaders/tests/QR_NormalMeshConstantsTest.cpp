@@ -1,6 +1,7 @@
-// The per-draw constants of the normal-mesh program, uploaded to the
-// recording renderer.
+// The per-draw constants of the normal-mesh and normal-map programs,
+// uploaded to the recording renderer.
 #include "QR_D3DVS_NormalMesh.h"
+#include "QR_D3DVS_Normalmap.h"
 #include "QR_NormalMeshConstants.h"
 #include "QR_RecordingRender.h"
 
@@ -160,5 +161,84 @@ TEST(QR_NormalMeshConstants, RefusesMissingSpecialsAndBonesBeyondTheRegisters)
 	// The refused calls left the fog cache alone: the next one starts at c1.
 	inputs.myViewMode = 0;
 	EXPECT_TRUE(constants.Upload(render, record, inputs, 96, variant));
+	EXPECT_EQ(render.myUploads.back().myFirst, 1);
+}
+
+namespace
+{
+	class QR_ConstantsNMCompiledData : public QR_D3DVS_NM_CompiledVertexShader
+	{
+	public:
+		bool CreateVertexShader(s32) override { return true; }
+		void Unload() override {}
+		bool CreateVariants() override { return true; }
+	};
+}
+
+TEST(QR_NormalmapConstants, OneLightPerPassWithItsOwnBlock)
+{
+	QR_ConstantsNMCompiledData record;
+	QR_VertexShaderKey key;
+	key.myStreamCount = 1;
+	key.myStreamFormats[0] = 0x1 | 0x8 | (1u << 6);
+	key.myDiffuseMode = 1;
+	key.myFogFlag = 1;
+	key.myFlags = QR_VSKEY_FILLLIGHTINAMBPASS | QR_VSKEY_OVERBRIGHTHALF;
+	record.SetKey(key);
+	QR_NormalMeshLight lights[2];
+	lights[0].myDirection[1] = -1.0f;
+	lights[0].myOverbright = 3.0f;
+	lights[1].myType = QR_NormalMeshLight::PROJECTED;
+	lights[1].myRange = 4.0f;
+	const f32 projector[12] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+	QR_NormalMeshConstantInputs inputs;
+	inputs.myLights = lights;
+	inputs.myLightCount = 2;
+	inputs.myProjectorRows = projector;
+	inputs.myFillColor[0] = 0.5f;
+
+	struct Case
+	{
+		s32 myPassLight;
+		s32 myVariant;
+		s32 myFirst;
+	};
+	// The light index equal to the count draws the ambient pass.
+	const Case cases[] = {{2, 0, 1}, {0, 1, 7}, {1, 3, 7}};
+	QR_ConstantsRender render;
+	QR_NormalmapConstants constants;
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.myPassLight);
+		inputs.myPassLight = c.myPassLight;
+		s32 variant = -9;
+		ASSERT_TRUE(constants.Upload(render, record, inputs, 96, variant));
+		EXPECT_EQ(variant, c.myVariant);
+		EXPECT_EQ(render.myUploads.back().myFirst, c.myFirst);
+	}
+	// Ambient pass: fill direction (eye, negated: +y) with w 1, fill colour.
+	inputs.myPassLight = 2;
+	s32 variant = -9;
+	ASSERT_TRUE(constants.Upload(render, record, inputs, 96, variant));
+	EXPECT_FLOAT_EQ(constants.GetRegister(7)[1], 1.0f);
+	EXPECT_FLOAT_EQ(constants.GetRegister(7)[3], 1.0f);
+	EXPECT_FLOAT_EQ(constants.GetRegister(8)[0], 0.5f);
+	// Directional pass: w of the fill register is half the overbright; the
+	// light's own register has w = 0 here.
+	inputs.myPassLight = 0;
+	ASSERT_TRUE(constants.Upload(render, record, inputs, 96, variant));
+	EXPECT_FLOAT_EQ(constants.GetRegister(7)[3], 1.5f);
+	EXPECT_FLOAT_EQ(constants.GetRegister(9)[1], 1.0f);
+	EXPECT_FLOAT_EQ(constants.GetRegister(9)[3], 0.0f);
+	// Projected pass: position with 1 / range, colour, the projector rows.
+	inputs.myPassLight = 1;
+	ASSERT_TRUE(constants.Upload(render, record, inputs, 96, variant));
+	EXPECT_FLOAT_EQ(constants.GetRegister(9)[3], 0.25f);
+	EXPECT_FLOAT_EQ(constants.GetRegister(10)[3], 1.0f);
+	EXPECT_FLOAT_EQ(constants.GetRegister(11)[0], 1.0f);
+	EXPECT_FLOAT_EQ(constants.GetRegister(13)[3], 12.0f);
+	// A fog change sends c1 again.
+	inputs.myFogEnd = 50.0f;
+	ASSERT_TRUE(constants.Upload(render, record, inputs, 96, variant));
 	EXPECT_EQ(render.myUploads.back().myFirst, 1);
 }
