@@ -239,7 +239,7 @@ bool QR_MeshBufferGroups::AddMesh(const QR_GroupedMesh& aMesh, s32* aGroupOut, s
 {
 	if (aMesh.myVertexCount > QR_GROUP_MAX_VERTICES)
 	{
-		QC_LOG("Mesh of %d vertices refused: 16-bit indices address %d", aMesh.myVertexCount, QR_GROUP_MAX_VERTICES);
+		QC_LOG("Mesh of %d vertices refused: a group holds at most %d", aMesh.myVertexCount, QR_GROUP_MAX_VERTICES);
 		return false;
 	}
 	const s32 bytes = aMesh.myVertexCount * aMesh.myPackedVertexSize;

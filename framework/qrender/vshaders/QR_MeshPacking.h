@@ -30,8 +30,9 @@
 constexpr s32 QR_NORMALMESH_GROUP_BYTES = 1048000;
 // The same for the normal-map shader.
 constexpr s32 QR_NORMALMAP_GROUP_BYTES = 1572000;
-// Vertices one group can address with its 16-bit indices.
-constexpr s32 QR_GROUP_MAX_VERTICES = 65536;
+// Vertices one group may hold: its 16-bit indices stay below 0xFFFF, the
+// value index buffers reserve for restarting strips.
+constexpr s32 QR_GROUP_MAX_VERTICES = 65535;
 
 // True when the packed layout of the normal mesh carries the vertex colour:
 // the format has one and the key has wind or diffuse mode 3.
@@ -93,9 +94,9 @@ public:
 	// it (and whose vertices stay addressable by 16-bit indices); else into a
 	// new group with the next id (8 bits, wrapping). A mesh larger than the
 	// limit gets a group of its own. Recomputes the group's totals and first
-	// vertices and indices. Refuses (logged, false) a mesh of more than 65,536
-	// vertices, which 16-bit indices cannot address. aGroupOut/aSlotOut may be
-	// null.
+	// vertices and indices. Refuses (logged, false) a mesh of more than
+	// QR_GROUP_MAX_VERTICES vertices, whose 16-bit indices would wrap.
+	// aGroupOut/aSlotOut may be null.
 	bool AddMesh(const QR_GroupedMesh& aMesh, s32* aGroupOut, s32* aSlotOut);
 
 	s32 GetCount() const { return myGroups.Count(); }

@@ -233,7 +233,7 @@ TEST(QR_MeshBufferGroups, GroupsSplitAtTheByteLimitAndByCompiledEntry)
 
 TEST(QR_MeshBufferGroups, MeshesBeyondSixteenBitIndicesAreRefused)
 {
-	// Small vertices: the byte limit alone would let the group pass 65,536
+	// Small vertices: the byte limit alone would let the group pass 65,535
 	// vertices, and its rebased 16-bit indices would wrap.
 	QR_MeshBufferGroups groups(QR_NORMALMESH_GROUP_BYTES);
 	QR_GroupedMesh mesh;
@@ -245,8 +245,11 @@ TEST(QR_MeshBufferGroups, MeshesBeyondSixteenBitIndicesAreRefused)
 	EXPECT_EQ(group, 1);
 
 	LogCapture log;
-	mesh.myVertexCount = 65537;
+	mesh.myVertexCount = 65536;
 	EXPECT_FALSE(groups.AddMesh(mesh, &group, nullptr));
-	EXPECT_TRUE(log.Contains("Mesh of 65537 vertices refused")) << log.Joined();
+	EXPECT_TRUE(log.Contains("Mesh of 65536 vertices refused")) << log.Joined();
 	EXPECT_EQ(groups.GetCount(), 2);
+	mesh.myVertexCount = 65535;
+	EXPECT_TRUE(groups.AddMesh(mesh, &group, nullptr));
+	EXPECT_EQ(group, 2);
 }
