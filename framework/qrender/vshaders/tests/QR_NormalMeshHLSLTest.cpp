@@ -187,22 +187,36 @@ TEST(QR_NormalMeshHLSL, EveryTextCompilesThroughTheHLSLFrontEnd)
 	ASSERT_EQ(std::system("glslangValidator --version > /dev/null 2>&1"), 0)
 		<< "glslangValidator is missing: make deps installs glslang-tools";
 	TestTempFolder folder;
-	for (const HLSLFlavour& flavour : ourHLSLFlavours)
+	struct CompiledFile
 	{
-		for (const HLSLProgram& program : HLSLPrograms(flavour))
+		std::string myName;
+		const HLSLProgram* myProgram;
+		const char* myFlavour;
+	};
+	std::vector<std::vector<HLSLProgram>> programs;
+	for (const HLSLFlavour& flavour : ourHLSLFlavours)
+		programs.push_back(HLSLPrograms(flavour));
+	std::vector<CompiledFile> files;
+	for (size_t f = 0; f < programs.size(); ++f)
+		for (const HLSLProgram& program : programs[f])
 		{
-			const std::string source = folder.File("program.hlsl");
-			const std::string log = folder.File("program.log");
-			TestTempFolder::Write(source, program.myText);
-			const std::string command = "glslangValidator -D -V -S vert -e main -o /dev/null " + source + " > " + log
-				+ " 2>&1";
-			const int result = std::system(command.c_str());
-			const std::string output = TestTempFolder::Read(log);
-			EXPECT_EQ(result, 0) << flavour.myGolden << ": " << program.myTitle << "\n"
-								 << output << "\n"
-								 << program.myText;
-			EXPECT_EQ(output.find("ERROR"), std::string::npos) << program.myTitle << "\n" << output;
+			files.push_back({"p" + std::to_string(files.size()), &program, ourHLSLFlavours[f].myGolden});
+			TestTempFolder::Write(folder.File((files.back().myName + ".hlsl").c_str()), program.myText);
 		}
+	// A process a file (one run would link the files into one stage), a few
+	// at a time; each leaves its messages and its exit status beside it.
+	const std::string command = "cd " + folder.Path()
+		+ " && ls *.hlsl | xargs -P 4 -I{} sh -c "
+		  "'glslangValidator -D -V -S vert -e main -o /dev/null {} > {}.log 2>&1; echo $? > {}.rc'";
+	ASSERT_EQ(std::system(command.c_str()), 0);
+	for (const CompiledFile& file : files)
+	{
+		const std::string log = TestTempFolder::Read(folder.File((file.myName + ".hlsl.log").c_str()));
+		const std::string rc = TestTempFolder::Read(folder.File((file.myName + ".hlsl.rc").c_str()));
+		EXPECT_EQ(rc, "0\n") << file.myFlavour << ": " << file.myProgram->myTitle << "\n"
+							   << log << "\n"
+							   << file.myProgram->myText;
+		EXPECT_EQ(log.find("ERROR"), std::string::npos) << file.myProgram->myTitle << "\n" << log;
 	}
 }
 
