@@ -12,6 +12,25 @@ namespace
 	const char* const ourNMComponents[4] = {"x", "y", "z", "w"};
 	const char* const ourNMRegisters[QR_VSOUT_REGISTER_COUNT] = {
 		"oD0", "oD1", "oT0", "oT1", "oT2", "oT3", "oT4", "oT5", "oT6", "oT7"};
+
+	// Some output has code 12, 20, 21, 22 or 23.
+	bool PrivNeedsWorldBlock(const QR_VertexShaderKey& aKey)
+	{
+		for (u32 code : aKey.myOutputCodes)
+			if (code == QR_VSOUT_WSREFLECTIONVECTOR || (code >= QR_VSOUT_WSCAMERAVECTOR && code <= QR_VSOUT_TANTOWORLD33ZAXIS))
+				return true;
+		return false;
+	}
+
+	// Animated sets, the world block, world-position and distance-fade outputs.
+	s32 PrivTextureRegisters(const QR_VertexShaderKey& aKey)
+	{
+		s32 registers = ((aKey.myTexSources[0] & QR_VSSRC_CONSTANTS) ? 5 : 0) + ((aKey.myTexSources[1] & QR_VSSRC_CONSTANTS) ? 2 : 0)
+			+ (PrivNeedsWorldBlock(aKey) ? 3 : 0);
+		for (u32 code : aKey.myOutputCodes)
+			registers += code == QR_VSOUT_WORLDPOSUV01 ? 4 : (code == QR_VSOUT_DISTANCEFADE ? 1 : 0);
+		return registers;
+	}
 }
 
 bool QR_D3DVS_NM_CompiledVertexShader::Matches(const QR_VertexShaderKey& aKey) const
@@ -36,10 +55,7 @@ bool QR_D3DVS_NM_CompiledVertexShader::HasVariant(s32 aVariant) const
 
 bool QR_D3DVS_NM_CompiledVertexShader::NeedsWorldBlock() const
 {
-	for (u32 code : myKey.myOutputCodes)
-		if (code == QR_VSOUT_WSREFLECTIONVECTOR || (code >= QR_VSOUT_WSCAMERAVECTOR && code <= QR_VSOUT_TANTOWORLD33ZAXIS))
-			return true;
-	return false;
+	return PrivNeedsWorldBlock(myKey);
 }
 
 s32 QR_D3DVS_NM_CompiledVertexShader::GetLastScreenOutput() const
@@ -56,10 +72,7 @@ s32 QR_D3DVS_NM_CompiledVertexShader::GetLastScreenOutput() const
 
 s32 QR_D3DVS_NM_CompiledVertexShader::GetTextureRegisters() const
 {
-	s32 registers = (IsSet0Animated() ? 5 : 0) + (IsSet1Animated() ? 2 : 0) + (NeedsWorldBlock() ? 3 : 0);
-	for (u32 code : myKey.myOutputCodes)
-		registers += code == QR_VSOUT_WORLDPOSUV01 ? 4 : (code == QR_VSOUT_DISTANCEFADE ? 1 : 0);
-	return registers;
+	return PrivTextureRegisters(myKey);
 }
 
 s32 QR_D3DVS_NM_CompiledVertexShader::GetLightRegister() const
@@ -571,4 +584,26 @@ u32 QR_D3DVS_Normalmap::HashKey(const QR_VertexShaderKey& aKey) const
 	for (u32 format : aKey.myStreamFormats)
 		words[n++] = format;
 	return QC_HashBytes(words, static_cast<s32>(n * sizeof(u32)));
+}
+
+s32 QR_D3DVS_Normalmap::GetMaxBonesForKey(const QR_VertexShaderKey& aKey, bool aProjectedLightsFlag)
+{
+	s32 registers = QR_VertexShaderSettings::ourSettings.myConstantRegisters - 13;
+	if (!aProjectedLightsFlag)
+		registers += 3;
+	if (aKey.myFlags & QR_VSKEY_FILLLIGHTINAMBPASS)
+		registers -= 1;
+	if (aKey.myFlags & QR_VSKEY_WIND)
+		registers -= 3;
+	return (registers - PrivTextureRegisters(aKey)) / 3;
+}
+
+s32 QR_D3DVS_Normalmap::GetMaxBones(const QR_Mesh* aMesh)
+{
+	const QR_VertexShaderKey* key = aMesh ? GetMeshKey(aMesh) : nullptr;
+	if (!key)
+		return QR_VertexShaderSettings::ourSettings.myVersion < QR_VertexShaderSettings::VERSION_2_0 ? 27 : 75;
+	// The surface's "SUPPORTSPROJECTEDLIGHTS" comes with the mesh record;
+	// until then the limit leaves room for projected lights.
+	return GetMaxBonesForKey(*key, true);
 }

@@ -58,4 +58,10 @@ public:
 	// The normal map uses no source words.
 	void PrepareKey(const u8* anOutputCodes, QR_VertexShaderKey& aKey) override;
 	u32 HashKey(const QR_VertexShaderKey& aKey) const override;
+	// Without a mesh 27 below version 2.0, else 75.
+	s32 GetMaxBones(const QR_Mesh* aMesh) override;
+	// What the registers left after the light block (larger when the
+	// surface has no projected lights), fill light, wind and texture block
+	// hold, three per bone.
+	static s32 GetMaxBonesForKey(const QR_VertexShaderKey& aKey, bool aProjectedLightsFlag);
 };

@@ -134,6 +134,27 @@ TEST(QR_D3DVS_Normalmap, TheCacheComparesWhatTheProgramReads)
 	EXPECT_EQ(prepared.myTexSourceCount, 0u);
 }
 
+TEST(QR_D3DVS_Normalmap, MaxBonesFollowTheRegisterBudget)
+{
+	QR_VertexShaderSettings saved = QR_VertexShaderSettings::ourSettings;
+	QR_NMTestShader shader;
+	QR_VertexShaderSettings::ourSettings.myVersion = QR_VertexShaderSettings::VERSION_1_1;
+	EXPECT_EQ(shader.GetMaxBones(nullptr), 27);
+	QR_VertexShaderSettings::ourSettings.myVersion = QR_VertexShaderSettings::VERSION_2_0;
+	EXPECT_EQ(shader.GetMaxBones(nullptr), 75);
+
+	QR_VertexShaderKey key = QR_NMKey(1, 0, 1, 0, 0);
+	EXPECT_EQ(QR_D3DVS_Normalmap::GetMaxBonesForKey(key, true), (96 - 13) / 3);
+	EXPECT_EQ(QR_D3DVS_Normalmap::GetMaxBonesForKey(key, false), (96 - 13 + 3) / 3);
+	key.myFlags = QR_VSKEY_FILLLIGHTINAMBPASS | QR_VSKEY_WIND;
+	key.myTexSources[0] = QR_VSSRC_CONSTANTS; // 5
+	key.myOutputCodes[2] = QR_VSOUT_WORLDPOSUV01; // 4
+	key.myOutputCodes[3] = QR_VSOUT_DISTANCEFADE; // 1
+	key.myOutputCodes[4] = QR_VSOUT_WSCAMERAVECTOR; // the world block, 3
+	EXPECT_EQ(QR_D3DVS_Normalmap::GetMaxBonesForKey(key, true), (96 - 13 - 1 - 3 - 13) / 3);
+	QR_VertexShaderSettings::ourSettings = saved;
+}
+
 TEST(QR_D3DVS_Normalmap, GoldenTextsOfTheKeyTable)
 {
 	const u32 packed = QR_VSKEY_PACKED_ALLOWED;
