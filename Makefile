@@ -47,7 +47,8 @@ DEB_PACKAGES := cmake ninja-build g++ make ccache pkg-config \
 	libdw-dev \
 	libpython3-dev \
 	locales \
-	python3 python3-pil python3-shapely python3-numpy python3-scipy assimp-utils
+	python3 python3-pil python3-shapely python3-numpy python3-scipy assimp-utils \
+	glslang-tools
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
