@@ -34,6 +34,7 @@ JOBS ?= $(shell nproc)
 # python3-pil: the image fixtures are written and decoded with Pillow.
 # python3-scipy: the AI analysis check compares terrain ids with scipy's labelling.
 # assimp-utils: the LightWave object fixtures are checked with assimp.
+# glslang-tools: generated HLSL is checked by glslang's HLSL front end (glslangValidator).
 # libpython3-dev: the embedded script interpreter (CPython 3).
 # libsecret-1-dev: the remembered online password lives in the desktop's secret store.
 # libcurl4-openssl-dev: the network framework's HTTP requester.
