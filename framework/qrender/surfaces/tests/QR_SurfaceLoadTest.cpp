@@ -4,11 +4,13 @@
 #include "QR_Surface.h"
 #include "QR_SurfacePass.h"
 #include "QR_SurfaceTestRender.h"
+#include "QF_TestSupport.h"
 #include "TestTempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -270,4 +272,22 @@ TEST(QR_SurfaceLoad, ClearEmptiesTheSurfaceForAReloadAndKeepsTheShaderOptions)
 	EXPECT_TRUE(surface.myDefaultInstance.mySlots.empty());
 	EXPECT_EQ(surface.myVertexShaderDesc.myOutputs[2], 0);
 	EXPECT_EQ(surface.myVertexShaderDesc.myOptionBits, 3);
+}
+
+TEST(QR_SurfaceLoad, SystemSurfaceNamesReadTheirFilesAndKeepTheirNames)
+{
+	QR_SurfaceTestRender render;
+	TestTempFolder folder;
+	std::filesystem::create_directories(folder.File("surfaces/system"));
+	folder.Write(folder.File("surfaces/system/SystemInternalAlpha.sur"), "CONFIG\n{\nNORMALPASS\n{\nBLEND = ALPHABLEND\n}\n}\n");
+	QF_TestCurrentFolder current(folder.Path());
+	QR_Surface surface;
+	surface.myName = "INTERNAL_ALPHA";
+	ASSERT_TRUE(QR_RenderD3D::LoadSurfaceFile(&surface));
+	EXPECT_EQ(surface.myName, "INTERNAL_ALPHA");
+	EXPECT_EQ(surface.myNormalPass->mySourceBlend, 5);
+	QR_Surface solid;
+	solid.myName = "INTERNAL_SOLID";
+	EXPECT_FALSE(QR_RenderD3D::LoadSurfaceFile(&solid));
+	EXPECT_EQ(solid.myName, "INTERNAL_SOLID");
 }
