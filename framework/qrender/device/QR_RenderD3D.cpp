@@ -221,7 +221,7 @@ QR_SurfacePass* QR_RenderD3D::SelectSurfacePass(QR_Render& aRender, QR_SurfaceIn
 {
 	if (aStage == -1)
 	{
-		ourCurrentInstance = anInstance;
+		QR_SurfaceInstance::ourCurrentInstance = anInstance;
 		ourCurrentAlpha = s32(aColor >> 24);
 		ourCurrentTime = aTime < 0.0f ? ourRendererTime : aTime;
 		if (!anInstance)

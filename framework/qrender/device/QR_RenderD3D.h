@@ -74,8 +74,7 @@ public:
 	// surface of nothing is bound (made by the device set-up).
 	QR_SurfaceInstance* myNullSurfaceInstance = nullptr;
 
-	// Selection state.
-	static inline QR_SurfaceInstance* ourCurrentInstance = nullptr;
+	// Selection state (the current instance is QR_SurfaceInstance's).
 	static inline s32 ourCurrentAlpha = 255;
 	static inline f32 ourCurrentTime = 0.0f;
 	static inline QR_SurfacePass* ourCurrentPassSet = nullptr;

@@ -499,11 +499,6 @@ QR_Surface::QR_Surface()
 	myObjectConstants[0].myFirstRegister = 0;
 }
 
-QR_Surface::~QR_Surface()
-{
-	Clear();
-}
-
 void QR_Surface::Clear()
 {
 	if (myFadePass != myNormalPass)

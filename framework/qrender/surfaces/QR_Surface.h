@@ -40,6 +40,7 @@
 
 #include "QC_Types.h"
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,12 @@ struct QR_TextureOverride
 	std::vector<std::string> myFrameNames; // each up to MAX_NAME_LENGTH characters
 	s32 myFrameCount = 0;
 	f32 myFramesPerSecond = 1.0f;
+
+	// Names the override after a texture file: a three-letter extension is
+	// dropped; a name ending in "000<b>" is an animation whose frames are the
+	// numbers from b on while "<name>.dds" or "<name>.tga" exists (20 frames
+	// per second). Always true.
+	static bool SetTexture(QR_TextureOverride* anOverride, const char* aName);
 };
 
 // How the generated vertex shader feeds the pixel shader.
@@ -124,10 +131,25 @@ struct QR_SurfacePassConstant
 class QR_Surface;
 
 // An object's use of a surface: the surface (one reference) and its own
-// texture slots.
+// texture slots (one reference per texture). Made by QR_Surface::GetInstance,
+// deleted by its owner.
 class QR_SurfaceInstance
 {
 public:
+	QR_SurfaceInstance() = default;
+	// Clears the current instance when it is this one, releases the surface
+	// and every texture of the slots.
+	~QR_SurfaceInstance();
+	QR_SurfaceInstance(const QR_SurfaceInstance&) = delete;
+	QR_SurfaceInstance& operator=(const QR_SurfaceInstance&) = delete;
+
+	// False when the slot is not below the surface's myNumMaxUsedTextures;
+	// otherwise frame 0 of the slot becomes the texture (references moved).
+	bool SetTexture(s32 aSlot, QR_Texture* aTexture);
+
+	// The instance the device back end draws with (set when it selects one).
+	static inline QR_SurfaceInstance* ourCurrentInstance = nullptr;
+
 	QR_Surface* mySurface = nullptr;
 	std::vector<QR_SurfaceTextureSlot> mySlots; // myNumMaxUsedTextures entries
 	s32 myPassIndex = -1; // -1 automatic, else an index into the pass list
@@ -145,6 +167,8 @@ public:
 	};
 
 	QR_Surface();
+	// Releases the define variants and the device data (QR_Render::
+	// ReleaseSurface), clears the record and leaves the surface list.
 	~QR_Surface();
 	QR_Surface(const QR_Surface&) = delete;
 	QR_Surface& operator=(const QR_Surface&) = delete;
@@ -173,6 +197,39 @@ public:
 	// "@ifdef" expression on this surface: a name, or "A || B", "A && B".
 	[[nodiscard]] bool IsDefined(const char* anExpression) const;
 
+	// The cache (resource lock). The surface of that file name ("\\" and "/"
+	// alike, case ignored) and define text (exact; null = empty) with one
+	// more reference, loaded through the renderer when new; null when the
+	// load fails (the renderer error tells why).
+	static QR_Surface* GetSurface(const char* aDefineText, const char* aName);
+	// An instance of the surface (or of its define variant for aDefineText,
+	// compared ignoring case) whose slots show the overrides; null when a
+	// variant or an override's texture cannot be had, or an override names
+	// "_rand<k>of0".
+	static QR_SurfaceInstance* GetInstance(QR_Surface* aSurface, s32 anOverrideCount,
+		const QR_TextureOverride* someOverrides, const char* aDefineText);
+	static QR_SurfaceInstance* GetSurfaceInstance(const char* aName, s32 anOverrideCount,
+		const QR_TextureOverride* someOverrides);
+	static QR_SurfaceInstance* GetInstanceWithTexture(const char* aSurfaceName, const char* aTextureName);
+	static void AddRef(QR_Surface* aSurface);
+	// Destroys the surface at the last reference.
+	static void Release(QR_Surface* aSurface);
+	// Device loss: ReleaseSurface on every surface; the reloads read every
+	// surface (or the one of that name) again; false at the first failure.
+	static void ReleaseAll();
+	[[nodiscard]] static bool ReloadAll();
+	[[nodiscard]] static bool Reload(const char* aName);
+
+	// Random texture variants: the mode (-1 the name's own variant, 1 or more
+	// variant (mode mod n) + 1), the re-roll switch (the next instance draws a
+	// new mode), and the preload switch with the textures it keeps.
+	static inline s32 ourRandomMode = 1;
+	static inline bool ourRerollFlag = false;
+	static inline bool ourPreloadFlag = false;
+	static inline std::vector<QR_Texture*> ourPreloadList;
+	// Level override of every texture fetch of GetInstance; -1 none.
+	static inline s32 ourInstanceLevelOverride = -1;
+
 	// Passes.
 	// 0 without default textures; else 1 + the largest remap entry of every pass.
 	[[nodiscard]] static s32 CountUsedTextures(const QR_Surface* aSurface);
@@ -180,7 +237,7 @@ public:
 	[[nodiscard]] static s32 GetPassIndex(const QR_Surface* aSurface, const char* aName);
 	static void FindAmbiencePasses(QR_Surface* aSurface);
 
-	s32 myRefCount = 1;
+	std::atomic<s32> myRefCount = 1;
 	QR_Surface* myPrevious = nullptr; // the global surface list
 	QR_Surface* myNext = nullptr;
 	std::string myName; // normalised file name

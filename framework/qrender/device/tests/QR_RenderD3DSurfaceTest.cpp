@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,15 +48,14 @@ namespace
 			std::vector<std::string> lines = QR_SurfaceTestLines(
 				(std::string("DEFAULTTEXTURES\n{\nTEXTURE a.tga\nTEXTURE $LIGHTTEXTURE\n}\nCONFIG\n{\n") + aPasses + "}\n").c_str());
 			EXPECT_TRUE(QR_Surface::LoadLines(&mySurface, lines));
-			myInstance.mySurface = &mySurface;
-			myInstance.mySlots = mySurface.myDefaultInstance.mySlots;
+			myInstance.reset(QR_Surface::GetInstance(&mySurface, 0, nullptr, nullptr));
 			myRender.Calls().clear();
 		}
 		~D3DSurfaceFixture() { QR_RenderD3D::ourCurrentView = nullptr; }
 
 		D3DSurfaceRender myRender;
 		QR_Surface mySurface;
-		QR_SurfaceInstance myInstance;
+		std::unique_ptr<QR_SurfaceInstance> myInstance;
 	};
 }
 
@@ -90,7 +90,7 @@ TEST(QR_RenderD3DSurface, PassConstantsUploadFromC0ToTheHighestRegisterThenTheBa
 	{
 		SCOPED_TRACE(c.myPasses);
 		D3DSurfaceFixture fixture(c.myPasses);
-		fixture.myRender.Select(&fixture.myInstance, c.myColor, 1.0f, -1);
+		fixture.myRender.Select(fixture.myInstance.get(), c.myColor, 1.0f, -1);
 		EXPECT_EQ(fixture.myRender.Calls(), c.myCalls);
 	}
 }
@@ -117,8 +117,8 @@ TEST(QR_RenderD3DSurface, ViewValuesNamedPassesSubPassesAndTheNullInstance)
 	QR_RenderD3D::ourCurrentView = &view;
 	fixture.myRender.myCustomConstants[2][1] = 7.0f;
 
-	fixture.myRender.Select(&fixture.myInstance, 0x80FFFFFF, -1.0f, -1);
-	fixture.myRender.Select(&fixture.myInstance, 0xFFFFFFFF, 0.0f, 0); // a sub-pass of the current pass set
+	fixture.myRender.Select(fixture.myInstance.get(), 0x80FFFFFF, -1.0f, -1);
+	fixture.myRender.Select(fixture.myInstance.get(), 0xFFFFFFFF, 0.0f, 0); // a sub-pass of the current pass set
 	EXPECT_EQ(fixture.myRender.Calls(),
 		(std::vector<std::string>{"SetVertexShaderConstants 0 5 | 1 0 0 0.501961 | -0 2 -1 0 | 10 20 1 0.25 | 1.25 0 0 1.5 | 0 7 0 0",
 			"ApplySurfacePass NORMALPASS 0x80ffffff", "SetVertexShaderConstants 0 2 | 1 1 1 1 | 0.5 0 0 1",
@@ -127,7 +127,7 @@ TEST(QR_RenderD3DSurface, ViewValuesNamedPassesSubPassesAndTheNullInstance)
 	// The light type's variant: the point-light constant joins.
 	fixture.myRender.Calls().clear();
 	QR_RenderD3D::ourNamedPassSelector = QR_LIGHT_PNT;
-	fixture.myRender.Select(&fixture.myInstance, 0xFFFFFFFF, 0.0f, -1);
+	fixture.myRender.Select(fixture.myInstance.get(), 0xFFFFFFFF, 0.0f, -1);
 	QR_RenderD3D::ourNamedPassSelector = -1;
 	ASSERT_EQ(fixture.myRender.Calls().size(), 2u);
 	EXPECT_NE(fixture.myRender.Calls()[0].find("SetVertexShaderConstants 0 6 "), std::string::npos);
@@ -137,7 +137,7 @@ TEST(QR_RenderD3DSurface, ViewValuesNamedPassesSubPassesAndTheNullInstance)
 	fixture.myRender.Calls().clear();
 	fixture.myRender.Select(nullptr, 0xFF0000FF, 0.0f, -1);
 	EXPECT_EQ(fixture.myRender.Calls(), (std::vector<std::string>{"SetVertexShaderConstants 0 1 | 0 0 1 1"}));
-	EXPECT_EQ(QR_RenderD3D::ourCurrentInstance, nullptr);
+	EXPECT_EQ(QR_SurfaceInstance::ourCurrentInstance, nullptr);
 }
 
 TEST(QR_RenderD3DSurface, ReleaseSurfaceReleasesEveryPassSetOnce)
