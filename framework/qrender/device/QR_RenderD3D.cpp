@@ -3,7 +3,7 @@
 #include "QR_Error.h"
 #include "QR_Surface.h"
 #include "QR_SurfacePass.h"
-#include "QR_TextureStandIn.h"
+#include "QR_Texture.h"
 
 #include "QC_Ascii.h"
 #include "QF_File.h"

@@ -6,7 +6,6 @@
 #include "QR_Render.h"
 #include "QR_SurfacePass.h"
 #include "QR_SurfaceText.h"
-#include "QR_TextureStandIn.h"
 
 #include "QC_Debug.h"
 #include "QC_Random.h"
@@ -59,15 +58,9 @@ namespace
 		return -1;
 	}
 
-	u32 locTextureFlags(const QR_TextureOverride& aRecord)
-	{
-		return aRecord.myKind == QR_SURFACE_CUBEMAP ? QR_Texture::FLAG_CUBE | QR_Texture::FLAG_STANDARD
-													: QR_Texture::FLAG_STANDARD;
-	}
-
 	QR_Texture* locFetch(const std::string& aName, const QR_TextureOverride& aRecord)
 	{
-		return QR_Texture::GetTexture(aName.c_str(), nullptr, aRecord.myAlphaKind, locTextureFlags(aRecord), nullptr,
+		return QR_Surface::ourGetTexture(aName.c_str(), nullptr, aRecord.myAlphaKind, aRecord.GetTextureFlags(), nullptr,
 			QR_Surface::ourInstanceLevelOverride);
 	}
 
@@ -104,7 +97,7 @@ namespace
 		aSlot = aSource;
 		for (QR_Texture* texture : aSlot.myTextures)
 			if (texture)
-				QR_Texture::AddRef(texture);
+				texture->AddRef();
 	}
 
 	// Fills a slot from an override; false when a texture cannot be had or
@@ -332,7 +325,8 @@ QR_SurfaceInstance::~QR_SurfaceInstance()
 	QR_Surface::Release(mySurface);
 	for (QR_SurfaceTextureSlot& slot : mySlots)
 		for (QR_Texture* texture : slot.myTextures)
-			QR_Texture::Release(texture);
+			if (texture)
+				texture->Release();
 }
 
 bool QR_SurfaceInstance::SetTexture(s32 aSlot, QR_Texture* aTexture)
@@ -345,10 +339,16 @@ bool QR_SurfaceInstance::SetTexture(s32 aSlot, QR_Texture* aTexture)
 	if (slot.myTextures[0] == aTexture)
 		return true;
 	if (aTexture)
-		QR_Texture::AddRef(aTexture);
-	QR_Texture::Release(slot.myTextures[0]);
+		aTexture->AddRef();
+	if (slot.myTextures[0])
+		slot.myTextures[0]->Release();
 	slot.myTextures[0] = aTexture;
 	return true;
+}
+
+u32 QR_TextureOverride::GetTextureFlags() const
+{
+	return myKind == QR_TEXTURE_KIND_CUBEMAP ? QR_TEXTURE_CUBE | QR_TEXTURE_SCALE : QR_TEXTURE_SCALE;
 }
 
 bool QR_TextureOverride::SetTexture(QR_TextureOverride* anOverride, const char* aName)
