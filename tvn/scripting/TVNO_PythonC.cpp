@@ -12,6 +12,7 @@
 #include "QC_GrowingArray.h"
 #include "QC_StaticString.h"
 #include "QC_Str.h"
+#include "QPY_DebugBridge.h"
 
 #include <cstdio>
 #include <cstring>
@@ -149,6 +150,15 @@ bool TVNO_PythonC::InitInterpreter(const char* aFolderPath, const char* aPrefix,
 		return false;
 	PrivEnterModules();
 	PrivPointConsole();
+	// The remote debugger: listening once per process, its console put in
+	// place again on every start-up (a reset drops the module).
+	if (QC_CommandLine::IsPresent("pythondebugger"))
+	{
+		if (!QPY_DebugBridge::IsListening())
+			QPY_DebugBridge::Listen();
+		if (QPY_DebugBridge::IsListening())
+			QPY_DebugBridge::Install();
+	}
 	return true;
 }
 
