@@ -31,6 +31,9 @@ public:
 	bool HasVariant(s32 aVariant) const override;
 	QR_ShaderRegisterBases ComputeRegisterBases(s32 aVariant) const override;
 	void WriteAssemblySource(s32 aVariant, QR_ShaderText& aTextOut) const override;
+	// The same program in HLSL (QR_NormalmapHLSL.cpp), Direct3D 9 or 10 by
+	// the renderer-wide settings.
+	void WriteHLSLSource(s32 aVariant, QR_ShaderText& aTextOut) const override;
 
 	// The register (oD0 .. oT7) the program writes an output code to; the
 	// n-th of several; null for none.
@@ -48,6 +51,10 @@ public:
 	bool NeedsWorldBlock() const;
 	// The last output with code 17, 18 or 19; -1 for none.
 	s32 GetLastScreenOutput() const;
+
+private:
+	// The lines of a light pass, from the light vector to the outputs.
+	void WriteHLSLLightPassPriv(s32 aVariant, bool aColorFlag, const char* aColor, QR_ShaderText& aText) const;
 };
 
 class QR_D3DVS_Normalmap : public QR_D3DVS_NormalMesh

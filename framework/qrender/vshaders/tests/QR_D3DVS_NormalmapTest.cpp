@@ -1,8 +1,9 @@
 // The normal-map program: output lookup, the cache's match rule, the Part's
-// cases and golden assembly texts over a table of keys. Write the goldens
-// again with
+// cases, golden assembly and HLSL texts over a table of keys, and every HLSL
+// text compiles through glslang's HLSL front end. Write the goldens again with
 //   TVN_WRITE_GOLDEN=1 build/framework/qrender/qrender_tests --gtest_filter='QR_D3DVS_Normalmap.*'
 #include "QR_D3DVS_Normalmap.h"
+#include "QR_HLSLTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,41 @@ namespace
 	}
 
 	bool QR_Has(const std::string& aText, const char* aPart) { return aText.find(aPart) != std::string::npos; }
+
+	struct QR_NMCase
+	{
+		const char* myName;
+		QR_VertexShaderKey myKey;
+	};
+
+	// The key table of the golden texts (assembly and HLSL).
+	std::vector<QR_NMCase> QR_NMCases()
+	{
+		const u32 packed = QR_VSKEY_PACKED_ALLOWED;
+		std::vector<QR_NMCase> cases = {
+			{"defaults", QR_NMKey(1, 0, 1, 0, packed)},
+			{"defaults specular", QR_NMKey(2, 0, 1, 1, packed | QR_VSKEY_OVERBRIGHT)},
+			{"fill light", QR_NMKey(1, 0, 1, 0, packed | QR_VSKEY_FILLLIGHTINAMBPASS)},
+			{"compact packed skinned", QR_NMKey(1, 1, 3, 0, packed | QR_VSKEY_CUSTOM02)},
+			{"wide packed skinned", QR_NMKey(2, 2, 1, 1, packed)},
+			{"wide uncompressed wind fog", QR_NMKey(1, 2, 1, 0, packed | QR_VSKEY_UNCOMPRESSED | QR_VSKEY_WIND)},
+			{"named outputs", QR_NMKey(2, 0, 1, 0, packed | QR_VSKEY_DIFFUSEFULLDOT3RANGE,
+				{QR_VSOUT_VERTEXLIGHTCALC, QR_VSOUT_FRESNELTERM, QR_VSOUT_UV0AND1, QR_VSOUT_ATTENUATION, QR_VSOUT_TSLIGHTVECTOR,
+					QR_VSOUT_TSCAMERAVECTOR, QR_VSOUT_TSHALFVECTOR, QR_VSOUT_INVTANSPACE0, QR_VSOUT_INVTANSPACE1, QR_VSOUT_INVTANSPACE2})},
+			{"world block", QR_NMKey(1, 0, 1, 0, packed,
+				{QR_VSOUT_LIGHTRGB, QR_VSOUT_VERTEXCOLOR, QR_VSOUT_UV0, QR_VSOUT_WSCAMERAVECTOR, QR_VSOUT_TANTOWORLD33XAXIS,
+					QR_VSOUT_TANTOWORLD33YAXIS, QR_VSOUT_TANTOWORLD33ZAXIS, QR_VSOUT_WSREFLECTIONVECTOR, QR_VSOUT_LIGHTPROJECTION})},
+			{"screen outputs animated", QR_NMKey(2, 0, 1, 0, packed,
+				{QR_VSOUT_LIGHTRGB, 0, QR_VSOUT_UV0, QR_VSOUT_UV1, QR_VSOUT_SCREENSPACEUV01, QR_VSOUT_WORLDPOSUV01,
+					QR_VSOUT_DISTANCEFADE, QR_VSOUT_TSHALFVECTOR})},
+			{"specials", QR_NMKey(1, 0, 1, 0, packed | QR_VSKEY_SPECIAL_VCOL | QR_VSKEY_SPECIAL_WSPOSANDWSNORMAL)},
+		};
+		cases[5].myKey.myFogFlag = 1;
+		cases[8].myKey.myTexSources[0] = QR_VSSRC_CONSTANTS;
+		cases[8].myKey.myTexSources[1] = QR_VSSRC_CONSTANTS;
+		cases[8].myKey.mySpecularMode = 1;
+		return cases;
+	}
 }
 
 TEST(QR_D3DVS_Normalmap, OutputsWithoutAVertexShaderSectionTakeTheDefaults)
@@ -157,34 +193,7 @@ TEST(QR_D3DVS_Normalmap, MaxBonesFollowTheRegisterBudget)
 
 TEST(QR_D3DVS_Normalmap, GoldenTextsOfTheKeyTable)
 {
-	const u32 packed = QR_VSKEY_PACKED_ALLOWED;
-	struct QR_NMCase
-	{
-		const char* myName;
-		QR_VertexShaderKey myKey;
-	};
-	std::vector<QR_NMCase> cases = {
-		{"defaults", QR_NMKey(1, 0, 1, 0, packed)},
-		{"defaults specular", QR_NMKey(2, 0, 1, 1, packed | QR_VSKEY_OVERBRIGHT)},
-		{"fill light", QR_NMKey(1, 0, 1, 0, packed | QR_VSKEY_FILLLIGHTINAMBPASS)},
-		{"compact packed skinned", QR_NMKey(1, 1, 3, 0, packed | QR_VSKEY_CUSTOM02)},
-		{"wide packed skinned", QR_NMKey(2, 2, 1, 1, packed)},
-		{"wide uncompressed wind fog", QR_NMKey(1, 2, 1, 0, packed | QR_VSKEY_UNCOMPRESSED | QR_VSKEY_WIND)},
-		{"named outputs", QR_NMKey(2, 0, 1, 0, packed | QR_VSKEY_DIFFUSEFULLDOT3RANGE,
-			{QR_VSOUT_VERTEXLIGHTCALC, QR_VSOUT_FRESNELTERM, QR_VSOUT_UV0AND1, QR_VSOUT_ATTENUATION, QR_VSOUT_TSLIGHTVECTOR,
-				QR_VSOUT_TSCAMERAVECTOR, QR_VSOUT_TSHALFVECTOR, QR_VSOUT_INVTANSPACE0, QR_VSOUT_INVTANSPACE1, QR_VSOUT_INVTANSPACE2})},
-		{"world block", QR_NMKey(1, 0, 1, 0, packed,
-			{QR_VSOUT_LIGHTRGB, QR_VSOUT_VERTEXCOLOR, QR_VSOUT_UV0, QR_VSOUT_WSCAMERAVECTOR, QR_VSOUT_TANTOWORLD33XAXIS,
-				QR_VSOUT_TANTOWORLD33YAXIS, QR_VSOUT_TANTOWORLD33ZAXIS, QR_VSOUT_WSREFLECTIONVECTOR, QR_VSOUT_LIGHTPROJECTION})},
-		{"screen outputs animated", QR_NMKey(2, 0, 1, 0, packed,
-			{QR_VSOUT_LIGHTRGB, 0, QR_VSOUT_UV0, QR_VSOUT_UV1, QR_VSOUT_SCREENSPACEUV01, QR_VSOUT_WORLDPOSUV01,
-				QR_VSOUT_DISTANCEFADE, QR_VSOUT_TSHALFVECTOR})},
-		{"specials", QR_NMKey(1, 0, 1, 0, packed | QR_VSKEY_SPECIAL_VCOL | QR_VSKEY_SPECIAL_WSPOSANDWSNORMAL)},
-	};
-	cases[5].myKey.myFogFlag = 1;
-	cases[8].myKey.myTexSources[0] = QR_VSSRC_CONSTANTS;
-	cases[8].myKey.myTexSources[1] = QR_VSSRC_CONSTANTS;
-	cases[8].myKey.mySpecularMode = 1;
+	const std::vector<QR_NMCase> cases = QR_NMCases();
 
 	QR_VertexShaderSettings saved = QR_VertexShaderSettings::ourSettings;
 	QR_VertexShaderSettings::ourSettings.myUByte4Flag = true;
@@ -232,4 +241,58 @@ TEST(QR_D3DVS_Normalmap, GoldenTextsOfTheKeyTable)
 			break;
 		ASSERT_EQ(actualFlag ? actualLine : "<end>", expectedFlag ? expectedLine : "<end>") << "line " << lineNumber;
 	}
+}
+
+namespace
+{
+	struct QR_NMFlavour
+	{
+		const char* myGolden;
+		u8 myGeneration;
+		s32 myRendererType;
+	};
+	const QR_NMFlavour ourNMFlavours[] = {
+		{"NormalmapHLSL_D3D9.txt", 9, 1},
+		{"NormalmapHLSL_D3D10.txt", 10, 2},
+	};
+
+	// Every variant of every key of the table, in one flavour.
+	std::vector<QR_HLSLTestProgram> QR_NMHLSLPrograms(const QR_NMFlavour& aFlavour)
+	{
+		QR_VertexShaderSettings saved = QR_VertexShaderSettings::ourSettings;
+		QR_VertexShaderSettings::ourSettings.myDeviceGeneration = aFlavour.myGeneration;
+		QR_VertexShaderSettings::ourSettings.myRendererType = aFlavour.myRendererType;
+		QR_VertexShaderSettings::ourSettings.myConstantRegisters = 256;
+		std::vector<QR_HLSLTestProgram> programs;
+		for (const QR_NMCase& nmCase : QR_NMCases())
+		{
+			QR_NMTestData data;
+			data.SetKey(nmCase.myKey);
+			for (s32 variant = -2; variant < QR_D3DVS_NM_CompiledVertexShader::NM_VARIANT_COUNT; ++variant)
+			{
+				if (!data.HasVariant(variant))
+					continue;
+				QR_ShaderText text;
+				data.WriteHLSLSource(variant, text);
+				programs.push_back({std::string(nmCase.myName) + ", variant " + std::to_string(variant), text.GetText()});
+			}
+		}
+		QR_VertexShaderSettings::ourSettings = saved;
+		return programs;
+	}
+}
+
+TEST(QR_D3DVS_Normalmap, HLSLTextsMatchTheGoldenFiles)
+{
+	for (const QR_NMFlavour& flavour : ourNMFlavours)
+		QR_ExpectGoldenHLSL(flavour.myGolden, QR_JoinHLSLPrograms(QR_NMHLSLPrograms(flavour)));
+}
+
+TEST(QR_D3DVS_Normalmap, EveryHLSLTextCompilesThroughTheHLSLFrontEnd)
+{
+	std::vector<QR_HLSLTestProgram> programs;
+	for (const QR_NMFlavour& flavour : ourNMFlavours)
+		for (const QR_HLSLTestProgram& program : QR_NMHLSLPrograms(flavour))
+			programs.push_back({std::string(flavour.myGolden) + ": " + program.myTitle, program.myText});
+	QR_ExpectHLSLCompiles(programs);
 }

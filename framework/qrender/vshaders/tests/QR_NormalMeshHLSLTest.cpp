@@ -7,7 +7,7 @@
 #include "QR_NormalMeshHLSL.h"
 #include "QR_VertexFormat.h"
 
-#include "TestTempFolder.h"
+#include "QR_HLSLTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -125,19 +125,13 @@ namespace
 		{"NormalMeshHLSL_D3D10.txt", 10, 2},
 	};
 
-	struct HLSLProgram
-	{
-		std::string myTitle;
-		std::string myText;
-	};
-
-	std::vector<HLSLProgram> HLSLPrograms(const HLSLFlavour& aFlavour)
+	std::vector<QR_HLSLTestProgram> HLSLPrograms(const HLSLFlavour& aFlavour)
 	{
 		QR_VertexShaderSettings settings;
 		settings.myDeviceGeneration = aFlavour.myGeneration;
 		settings.myRendererType = aFlavour.myRendererType;
 		settings.myConstantRegisters = 256;
-		std::vector<HLSLProgram> programs;
+		std::vector<QR_HLSLTestProgram> programs;
 		for (const HLSLCase& c : HLSLCases())
 		{
 			const QR_VertexShaderKey key = HLSLKey(c);
@@ -150,74 +144,21 @@ namespace
 		}
 		return programs;
 	}
-
-	std::string HLSLJoined(const std::vector<HLSLProgram>& aPrograms)
-	{
-		std::string all;
-		for (const HLSLProgram& program : aPrograms)
-			all += "//// " + program.myTitle + "\n" + program.myText + "\n";
-		return all;
-	}
 }
 
 TEST(QR_NormalMeshHLSL, TextsMatchTheGoldenFiles)
 {
 	for (const HLSLFlavour& flavour : ourHLSLFlavours)
-	{
-		const std::string path =
-			std::string(TVN_SOURCE_DIR) + "/framework/qrender/vshaders/tests/golden/" + flavour.myGolden;
-		const std::string text = HLSLJoined(HLSLPrograms(flavour));
-		if (std::getenv("TVN_WRITE_GOLDEN"))
-		{
-			TestTempFolder::Write(path, text);
-			continue;
-		}
-		const std::string golden = TestTempFolder::Read(path);
-		size_t line = 1;
-		size_t at = 0;
-		while (at < text.size() && at < golden.size() && text[at] == golden[at])
-			line += text[at++] == '\n';
-		EXPECT_EQ(text.size(), at) << flavour.myGolden << " differs from line " << line;
-		EXPECT_EQ(golden.size(), at) << flavour.myGolden << " differs from line " << line;
-	}
+		QR_ExpectGoldenHLSL(flavour.myGolden, QR_JoinHLSLPrograms(HLSLPrograms(flavour)));
 }
 
 TEST(QR_NormalMeshHLSL, EveryTextCompilesThroughTheHLSLFrontEnd)
 {
-	ASSERT_EQ(std::system("glslangValidator --version > /dev/null 2>&1"), 0)
-		<< "glslangValidator is missing: make deps installs glslang-tools";
-	TestTempFolder folder;
-	struct CompiledFile
-	{
-		std::string myName;
-		const HLSLProgram* myProgram;
-		const char* myFlavour;
-	};
-	std::vector<std::vector<HLSLProgram>> programs;
+	std::vector<QR_HLSLTestProgram> programs;
 	for (const HLSLFlavour& flavour : ourHLSLFlavours)
-		programs.push_back(HLSLPrograms(flavour));
-	std::vector<CompiledFile> files;
-	for (size_t f = 0; f < programs.size(); ++f)
-		for (const HLSLProgram& program : programs[f])
-		{
-			files.push_back({"p" + std::to_string(files.size()), &program, ourHLSLFlavours[f].myGolden});
-			TestTempFolder::Write(folder.File((files.back().myName + ".hlsl").c_str()), program.myText);
-		}
-	// A process a file (one run would link the files into one stage), a few
-	// at a time; each leaves its messages and its exit status beside it.
-	const std::string command = "cd " + folder.Path()
-		+ " && ls *.hlsl | xargs -P 4 -I{} sh -c "
-		  "'glslangValidator -D -V -S vert -e main -o /dev/null {} > {}.log 2>&1; echo $? > {}.rc'";
-	ASSERT_EQ(std::system(command.c_str()), 0);
-	for (const CompiledFile& file : files)
-	{
-		const std::string log = TestTempFolder::Read(folder.File((file.myName + ".hlsl.log").c_str()));
-		const std::string rc = TestTempFolder::Read(folder.File((file.myName + ".hlsl.rc").c_str()));
-		EXPECT_EQ(rc, "0\n") << file.myFlavour << ": " << file.myProgram->myTitle << "\n"
-							   << log << "\n"
-							   << file.myProgram->myText;
-		EXPECT_EQ(log.find("ERROR"), std::string::npos) << file.myProgram->myTitle << "\n" << log;
-	}
+		for (const QR_HLSLTestProgram& program : HLSLPrograms(flavour))
+			programs.push_back({std::string(flavour.myGolden) + ": " + program.myTitle, program.myText});
+	QR_ExpectHLSLCompiles(programs);
 }
 
 TEST(QR_NormalMeshHLSL, FlavoursDifferInBindingsAndColourReads)
