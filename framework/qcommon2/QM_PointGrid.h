@@ -182,6 +182,20 @@ public:
 		}
 		PrivFind(aResult, aRadius, aCentre, true);
 	}
+	// Calls aVisit(object) for each object FindInSphere would append, in the
+	// same order, without a result array: for an owner that filters the
+	// objects before it keeps any.
+	template <typename Visit>
+	void VisitInSphere(float aRadius, const QC_Vector3f& aCentre, Visit aVisit) const
+	{
+		for (s32 i = 0; i < myGlobalObjects.Count(); ++i)
+		{
+			const T object = myGlobalObjects.GetData()[i];
+			if (!object->IsExcludedFromGrid())
+				aVisit(object);
+		}
+		PrivVisit(aRadius, aCentre, true, aVisit);
+	}
 
 private:
 	QM_GridCell PrivCellOf(T aObject) const
@@ -294,6 +308,12 @@ private:
 
 	void PrivFind(QC_GrowingArray<T>& aResult, float aRadius, const QC_Vector3f& aCentre, bool aSphereFlag) const
 	{
+		PrivVisit(aRadius, aCentre, aSphereFlag, [&aResult](T anObject) { (void)aResult.Add(anObject); });
+	}
+
+	template <typename Visit>
+	void PrivVisit(float aRadius, const QC_Vector3f& aCentre, bool aSphereFlag, Visit&& aVisit) const
+	{
 		s32 rows[2];
 		s32 columns[2];
 		if (!PrivSearchCells(aRadius, aCentre, aSphereFlag, rows, columns))
@@ -317,7 +337,7 @@ private:
 						distance2 += dy * dy;
 					}
 					if (radius2 >= distance2)
-						(void)aResult.Add(object);
+						aVisit(object);
 				}
 			}
 		}

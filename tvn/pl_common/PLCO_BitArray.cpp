@@ -28,12 +28,6 @@ void PLCO_BitArray::ClearBit(u16 aBit)
 		myBytes[byteIndex] = static_cast<u8>(myBytes[byteIndex] & ~(1u << (aBit % 8u)));
 }
 
-bool PLCO_BitArray::IsBitSet(u16 aBit) const
-{
-	const s32 byteIndex = aBit / 8;
-	return byteIndex < myBytes.Count() && (myBytes[byteIndex] >> (aBit % 8u)) & 1u;
-}
-
 void PLCO_BitArray::ClearAll()
 {
 	if (myBytes.Count() > 0)

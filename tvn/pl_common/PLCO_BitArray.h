@@ -18,8 +18,13 @@ public:
 	void ClearBit(u16 aBit);
 	// Clears every bit; the length stays.
 	void ClearAll();
-	// False for a bit beyond the length.
-	bool IsBitSet(u16 aBit) const;
+	// False for a bit beyond the length. Inline: the sight update asks it for
+	// every unit each seer finds.
+	bool IsBitSet(u16 aBit) const
+	{
+		const s32 byteIndex = aBit / 8;
+		return byteIndex < myBytes.Count() && (myBytes.GetData()[byteIndex] >> (aBit % 8u)) & 1u;
+	}
 
 	const u8* GetData() const { return myBytes.GetData(); }
 	// Length in bytes.

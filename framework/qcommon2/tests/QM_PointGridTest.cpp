@@ -266,7 +266,7 @@ TEST(QM_PointGrid, RefusedCoordinatesAreLoggedAndListOrFindOnlyTheGlobals)
 	}
 }
 
-TEST(QM_PointGrid, RandomRadiusQueriesOverTenThousandObjectsAgreeWithBruteForce)
+TEST(QM_PointGrid, RandomRadiusQueriesOverTenThousandObjectsAgreeWithBruteForceAndTheVisitWithTheQuery)
 {
 	// Cells of 16 and coordinates in quarter units keep every cell index
 	// exact, so any disagreement is a fault of the grid. Objects and centres
@@ -339,6 +339,13 @@ TEST(QM_PointGrid, RandomRadiusQueriesOverTenThousandObjectsAgreeWithBruteForce)
 			else
 				grid.FindInCircle(result, radius, centre);
 			std::vector<Object*> found = Items(result);
+			if (sphereFlag)
+			{
+				// The visit meets what the sphere query appends, in its order.
+				std::vector<Object*> visited;
+				grid.VisitInSphere(radius, centre, [&visited](Object* anObject) { visited.push_back(anObject); });
+				ASSERT_EQ(visited, found) << "visit at (" << centre.x << ", " << centre.y << ", " << centre.z << ") radius " << radius;
+			}
 			std::sort(found.begin(), found.end());
 			std::sort(expected.begin(), expected.end());
 			ASSERT_EQ(found, expected) << (sphereFlag ? "sphere" : "circle") << " at (" << centre.x << ", " << centre.y << ", " << centre.z << ") radius " << radius;

@@ -242,28 +242,39 @@ s32 PL_CAI_ExchangeTable::GetKind(const PL_CAI_RatedUnit& aUnit)
 
 f32 PL_CAI_ExchangeTable::GetExchangeValue(s32 anOwnKind, s32 anOtherKind, s32 anOtherHealth)
 {
-	Pair& pair = myPairs[size_t(anOwnKind) * myStride + size_t(anOtherKind)];
-	if (!pair.myKnownFlag)
-	{
-		const Kind& own = myKinds[size_t(anOwnKind)];
-		const Kind& other = myKinds[size_t(anOtherKind)];
-		pair.myNoneFlag = !locOtherCanHitOwn(own.myType, other.myType);
-		if (!pair.myNoneFlag)
-		{
-			pair.myOtherOnOwn = PL_CAI_CombatRatings::GetFirePower(*other.myType, *own.myType, own.myLiveFlag, own.myLinkedValue, myStatistics);
-			pair.myOwnOnOther = PL_CAI_CombatRatings::GetFirePower(*own.myType, *other.myType, other.myLiveFlag, other.myLinkedValue, myStatistics);
-			pair.myOwnCanHitFlag = locOwnCanHitOther(*own.myType, *other.myType);
-		}
-		pair.myKnownFlag = true;
-	}
-	if (pair.myNoneFlag)
-		return 0.0f;
-	return locExchangeValue(pair.myOtherOnOwn, pair.myOwnOnOther, pair.myOwnCanHitFlag, anOtherHealth);
+	return PrivValue(PrivPair(size_t(anOwnKind), size_t(anOtherKind)), anOtherHealth);
 }
 
 void PL_CAI_ExchangeTable::GetExchangeValuesAgainst(s32 anOtherKind, s32 anOtherHealth, std::vector<f32>& someValues)
 {
 	someValues.resize(myKinds.size());
 	for (size_t own = 0; own < myKinds.size(); ++own)
-		someValues[own] = GetExchangeValue(s32(own), anOtherKind, anOtherHealth);
+		someValues[own] = PrivValue(PrivPair(own, size_t(anOtherKind)), anOtherHealth);
+}
+
+const PL_CAI_ExchangeTable::Pair& PL_CAI_ExchangeTable::PrivPair(size_t anOwnKind, size_t anOtherKind)
+{
+	Pair& pair = myPairs[anOwnKind * myStride + anOtherKind];
+	if (!pair.myKnownFlag)
+		PrivFill(pair, myKinds[anOwnKind], myKinds[anOtherKind]);
+	return pair;
+}
+
+void PL_CAI_ExchangeTable::PrivFill(Pair& aPair, const Kind& anOwn, const Kind& anOther) const
+{
+	aPair.myNoneFlag = !locOtherCanHitOwn(anOwn.myType, anOther.myType);
+	if (!aPair.myNoneFlag)
+	{
+		aPair.myOtherOnOwn = PL_CAI_CombatRatings::GetFirePower(*anOther.myType, *anOwn.myType, anOwn.myLiveFlag, anOwn.myLinkedValue, myStatistics);
+		aPair.myOwnOnOther = PL_CAI_CombatRatings::GetFirePower(*anOwn.myType, *anOther.myType, anOther.myLiveFlag, anOther.myLinkedValue, myStatistics);
+		aPair.myOwnCanHitFlag = locOwnCanHitOther(*anOwn.myType, *anOther.myType);
+	}
+	aPair.myKnownFlag = true;
+}
+
+f32 PL_CAI_ExchangeTable::PrivValue(const Pair& aPair, s32 anOtherHealth)
+{
+	if (aPair.myNoneFlag)
+		return 0.0f;
+	return locExchangeValue(aPair.myOtherOnOwn, aPair.myOwnOnOther, aPair.myOwnCanHitFlag, anOtherHealth);
 }

@@ -119,6 +119,11 @@ private:
 		bool myKnownFlag = false;
 	};
 
+	// The pair of two kinds, its figures worked out at its first use.
+	const Pair& PrivPair(size_t anOwnKind, size_t anOtherKind);
+	void PrivFill(Pair& aPair, const Kind& anOwn, const Kind& anOther) const;
+	static f32 PrivValue(const Pair& aPair, s32 anOtherHealth);
+
 	const PL_CAI_UnitStatistics* myStatistics;
 	std::vector<Kind> myKinds;
 	// Per own kind x myStride + other kind; the stride grows with the kinds.

@@ -107,6 +107,7 @@ namespace
 	void locDescribePairUnits(const Units& someUnits, PL_CAI_ExchangeTable& someExchanges, std::vector<PairUnit>& somePairUnits)
 	{
 		somePairUnits.clear();
+		somePairUnits.reserve(someUnits.size());
 		for (const PL_CAI_GameUnit* unit : someUnits)
 		{
 			PairUnit& pairUnit = somePairUnits.emplace_back();
@@ -218,12 +219,6 @@ namespace
 		return PL_CAI_Platoon::AwarenessFactor(map->GetFullValue(), map->GetAverage(aPosition.x, aPosition.z, 100.0f));
 	}
 
-	void locAppendOnce(std::vector<PL_CAI_GameUnit*>& aList, PL_CAI_GameUnit* aUnit)
-	{
-		if (std::find(aList.begin(), aList.end(), aUnit) == aList.end())
-			aList.push_back(aUnit);
-	}
-
 	// Whether (x, z) lies within one of the circles (on the rim counts).
 	bool locInsideCircle(const std::vector<PL_CAI_ForbiddenCircles::Centre>& someCentres, const std::vector<f32>& someRadii, f32 anX, f32 aZ)
 	{
@@ -255,12 +250,18 @@ void PL_CAI_Platoon::AnalyzeEnemies(TroopRequest& anAnalysis) const
 	}
 	if (myMissionId == NO_MISSION)
 		return;
-	std::vector<PL_CAI_GameUnit*> enemies;
-	enemies.reserve(30);
-	for (PL_CAI_GameUnit* unit : myCommanderData->myRememberedEnemies)
-		locAppendOnce(enemies, unit);
-	for (PL_CAI_GameUnit* unit : myCommanderData->myVisibleEnemies)
-		locAppendOnce(enemies, unit);
+	// Each unit once, in the order first met.
+	std::vector<const PL_CAI_GameUnit*> enemies;
+	enemies.reserve(myCommanderData->myRememberedEnemies.size() + myCommanderData->myVisibleEnemies.size());
+	UnitSet listed;
+	for (const std::vector<PL_CAI_GameUnit*>* list : { &myCommanderData->myRememberedEnemies, &myCommanderData->myVisibleEnemies })
+	{
+		for (const PL_CAI_GameUnit* unit : *list)
+		{
+			if (listed.Add(unit, enemies))
+				enemies.push_back(unit);
+		}
+	}
 	f32 total = 0.0f;
 	for (const PL_CAI_GameUnit* enemy : enemies)
 	{
@@ -569,6 +570,31 @@ void PL_CAI_Platoon::AssessEnemyGroups(const std::vector<s32>& someRequestedUnit
 	// The requested units, sorted for the look-ups.
 	std::vector<s32> requested(someRequestedUnitIds);
 	std::sort(requested.begin(), requested.end());
+	// What the nearness test reads of the teammates' units and the other
+	// platoons' units, in the order they are tested, read once for every
+	// group: the position, and the reach (the type's radius plus the best
+	// shooter's range) the test adds the group's radius to.
+	struct NearUnit
+	{
+		const PL_CAI_GameUnit* myUnit;
+		QC_Vector3f myPosition;
+		f32 myReach;
+	};
+	const auto describeNear = [](const PL_CAI_GameUnit* aUnit) {
+		const PL_CAI_Type* type = Unit::Type(*aUnit);
+		const f32 radius = type && type->myUnitType ? type->myUnitType->GetRadius() : 0.0f;
+		return NearUnit{ aUnit, Unit::Position(*aUnit), radius + locShooterRange(*aUnit) };
+	};
+	std::vector<NearUnit> nearUnits;
+	for (const PL_CAI_GameUnit* ally : myCommanderData->myTeammateUnits)
+		nearUnits.push_back(describeNear(ally));
+	for (const std::unique_ptr<PL_CAI_Platoon>& platoon : myCommanderData->myPlatoons)
+	{
+		if (platoon.get() == this)
+			continue;
+		for (const PL_CAI_GameUnit* unit : platoon->myUnits)
+			nearUnits.push_back(describeNear(unit));
+	}
 	for (const std::unique_ptr<PL_CAI_EnemyGroup>& group : myCommanderData->myEnemyGroups)
 	{
 		const std::vector<const PL_CAI_GameUnit*>& members = group->GetUnits();
@@ -583,26 +609,11 @@ void PL_CAI_Platoon::AssessEnemyGroups(const std::vector<s32>& someRequestedUnit
 			if (friendSet.Add(aUnit, friends))
 				friends.push_back(aUnit);
 		};
-		const auto isNear = [&](const PL_CAI_GameUnit& aUnit) {
-			const PL_CAI_Type* type = Unit::Type(aUnit);
-			const f32 radius = type && type->myUnitType ? type->myUnitType->GetRadius() : 0.0f;
-			const f32 d = locDistance2D(Unit::Position(aUnit), centre);
-			return d < radius + locShooterRange(aUnit) + circle.myRadius || d < 2.0f * margin + view + circle.myRadius + 50.0f;
-		};
-		for (const PL_CAI_GameUnit* ally : myCommanderData->myTeammateUnits)
+		for (const NearUnit& near : nearUnits)
 		{
-			if (isNear(*ally))
-				addFriend(ally);
-		}
-		for (const std::unique_ptr<PL_CAI_Platoon>& platoon : myCommanderData->myPlatoons)
-		{
-			if (platoon.get() == this)
-				continue;
-			for (const PL_CAI_GameUnit* unit : platoon->myUnits)
-			{
-				if (isNear(*unit))
-					addFriend(unit);
-			}
+			const f32 d = locDistance2D(near.myPosition, centre);
+			if (d < near.myReach + circle.myRadius || d < 2.0f * margin + view + circle.myRadius + 50.0f)
+				addFriend(near.myUnit);
 		}
 		for (const PL_CAI_GameUnit* ally : myCommanderData->myTeammateUnits)
 		{

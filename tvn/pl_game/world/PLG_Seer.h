@@ -105,8 +105,9 @@ private:
 	f32 myPerceptionRange;
 	f32 myViewConeCosine;
 	const PLG_Weather* myWeather;
-	// See's copy of the units in range (the unit container's query buffer
-	// is shared with the line tests), kept so that a look allocates nothing.
+	// See's list of the units in range not yet in the set (the line tests
+	// run once the grid visit is over), kept so that a look allocates
+	// nothing.
 	QC_GrowingArray<PLG_Unit*> myFound;
 	bool myDetectSmokeFlag;
 };

@@ -242,9 +242,14 @@ TEST(PL_CAI_CombatRatings, TheExchangeTableGivesThePlainFunctionsFiguresForEvery
 					{
 						PL_CAI_RatedUnit otherUnit = units[other];
 						otherUnit.myHealth = health;
-						EXPECT_EQ(table.GetExchangeValue(kinds[own], kinds[other], health),
-							PL_CAI_CombatRatings::GetExchangeValue(units[own], otherUnit, someStatistics))
+						const f32 expected = PL_CAI_CombatRatings::GetExchangeValue(units[own], otherUnit, someStatistics);
+						EXPECT_EQ(table.GetExchangeValue(kinds[own], kinds[other], health), expected)
 							<< own << " against " << other << " of health " << health;
+						// Every kind's figure against the other at once.
+						std::vector<f32> againstOther;
+						table.GetExchangeValuesAgainst(kinds[other], health, againstOther);
+						ASSERT_LT(size_t(kinds[own]), againstOther.size());
+						EXPECT_EQ(againstOther[size_t(kinds[own])], expected) << own << " against " << other << " of health " << health << ", all kinds";
 					}
 				}
 			}
