@@ -1,7 +1,6 @@
 #include "QR_Error.h"
 #include "QR_RenderD3D.h"
 #include "QR_Surface.h"
-#include "QR_SurfaceGlobalDefines.h"
 #include "QR_SurfacePass.h"
 #include "QR_SurfaceTestRender.h"
 #include "QF_TestSupport.h"
@@ -16,20 +15,6 @@
 
 namespace
 {
-	// The level tags the renderer's quality defines put into its list on the
-	// Direct3D 9 type; the global defines they also set are taken out again.
-	void SurfaceLoadSetLevelDefines(QR_Render& aRender, s32 aLevel)
-	{
-		const s32 savedType = QR_Render::ourRendererType;
-		QR_Render::ourRendererType = QR_RENDERER_D3D9;
-		aRender.myShaderDefines.clear();
-		aRender.mySettings.mySurfacePerfSetting = aLevel;
-		aRender.SetQualityDefines();
-		QR_Render::ourRendererType = savedType;
-		for (const char* name : {"TEXQUAL_HIGH", "TEXQUAL_MED", "TEXQUAL_LOW", "DX9_RENDER", "DX10_RENDER"})
-			(void)QR_SurfaceGlobalDefines::RemoveGlobalDefine(name);
-	}
-
 	// The shader source after its first line ("// <file> <pass>\r\n").
 	std::string SurfaceLoadSourceBody(const QR_SurfacePass* aPass)
 	{
@@ -76,7 +61,7 @@ TEST(QR_SurfaceLoad, EachQualityLevelLoadsItsConfigurationPassesDefinesAndHeader
 		SCOPED_TRACE(testing::Message() << "level " << c.myLevel << " defines '" << c.myDefineText << "'");
 		QR_SurfaceTestRender render;
 		render.mySettings.mySurfacePerfSetting = c.myLevel;
-		SurfaceLoadSetLevelDefines(render, c.myLevel);
+		QR_SurfaceTestSetLevelDefines(render, c.myLevel);
 		QR_Surface surface;
 		surface.myName = QR_SurfaceTestDataPath("levels.sur");
 		surface.myDefineText = c.myDefineText;
@@ -218,7 +203,7 @@ TEST(QR_SurfaceLoad, DamagedSurfacesAreRefusedWithTheirCodes)
 	{
 		SCOPED_TRACE(c.myName);
 		QR_SurfaceTestRender render;
-		SurfaceLoadSetLevelDefines(render, 2);
+		QR_SurfaceTestSetLevelDefines(render, 2);
 		std::string path = folder.File("damaged.sur");
 		folder.Write(path, c.myText);
 		QR_Error::SetQRenderError2(0, 0, nullptr);

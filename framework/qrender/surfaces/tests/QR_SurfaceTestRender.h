@@ -6,6 +6,7 @@
 
 #include "QR_RecordingRender.h"
 #include "QR_Surface.h"
+#include "QR_SurfaceGlobalDefines.h"
 #include "QR_SurfacePass.h"
 #include "QR_Texture.h"
 
@@ -62,6 +63,21 @@ public:
 	static inline std::vector<std::string> ourTextureRequests;
 	bool myPrepareResultFlag = true;
 };
+
+// The level tags the renderer's quality defines put into its list on the
+// Direct3D 9 type for surface detail aLevel; the global defines they also set
+// are taken out again.
+inline void QR_SurfaceTestSetLevelDefines(QR_Render& aRender, s32 aLevel)
+{
+	const s32 savedType = QR_Render::ourRendererType;
+	QR_Render::ourRendererType = QR_RENDERER_D3D9;
+	aRender.myShaderDefines.clear();
+	aRender.mySettings.mySurfacePerfSetting = aLevel;
+	aRender.SetQualityDefines();
+	QR_Render::ourRendererType = savedType;
+	for (const char* name : {"TEXQUAL_HIGH", "TEXQUAL_MED", "TEXQUAL_LOW", "DX9_RENDER", "DX10_RENDER"})
+		(void)QR_SurfaceGlobalDefines::RemoveGlobalDefine(name);
+}
 
 // The lines of a text as the file reader gives them (trimmed, no comments,
 // no empty lines).

@@ -45,11 +45,11 @@ inline void QR_ExpectGoldenHLSL(const char* aGolden, const std::string& aText)
 }
 
 // Every program must compile through glslangValidator's HLSL front end as a
-// vertex shader with the entry "main"; a failure reports the program's title,
+// shader of stage aStage ("vert", "frag") with the entry "main"; a failure reports the program's title,
 // the messages and the text. glslangValidator takes HLSL only with SPIR-V
 // output, and then links all files of one run into a single stage (one entry
 // point per stage): so a process a file, a few at a time.
-inline void QR_ExpectHLSLCompiles(const std::vector<QR_HLSLTestProgram>& aPrograms)
+inline void QR_ExpectHLSLCompiles(const std::vector<QR_HLSLTestProgram>& aPrograms, const char* aStage = "vert")
 {
 	ASSERT_EQ(std::system("glslangValidator --version > /dev/null 2>&1"), 0)
 		<< "glslangValidator is missing: make deps installs glslang-tools";
@@ -59,7 +59,8 @@ inline void QR_ExpectHLSLCompiles(const std::vector<QR_HLSLTestProgram>& aProgra
 	// Each run leaves its messages and its exit status beside its file.
 	const std::string command = "cd " + folder.Path()
 		+ " && ls *.hlsl | xargs -P 4 -I{} sh -c "
-		  "'glslangValidator -D -V -S vert -e main -o /dev/null {} > {}.log 2>&1; echo $? > {}.rc'";
+		  "'glslangValidator -D -V -S "
+		+ std::string(aStage) + " -e main -o /dev/null {} > {}.log 2>&1; echo $? > {}.rc'";
 	ASSERT_EQ(std::system(command.c_str()), 0);
 	for (size_t n = 0; n < aPrograms.size(); ++n)
 	{
