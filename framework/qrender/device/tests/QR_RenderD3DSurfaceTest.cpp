@@ -1,0 +1,155 @@
+#include "QR_RenderD3D.h"
+#include "QR_Surface.h"
+#include "QR_SurfacePass.h"
+#include "QR_SurfaceTestRender.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+	// Logs every constant upload with its registers, and the pass applied.
+	class D3DSurfaceRender : public QR_SurfaceTestRender
+	{
+	public:
+		void SetVertexShaderConstants(s32 aFirstRegister, const f32* aValues, s32 aRegisterCount) override
+		{
+			std::string line = "SetVertexShaderConstants " + std::to_string(aFirstRegister) + " " + std::to_string(aRegisterCount);
+			for (s32 i = 0; i < aRegisterCount * 4; ++i)
+			{
+				char value[32];
+				std::snprintf(value, sizeof(value), "%s%g", i % 4 == 0 ? " | " : " ", double(aValues[i]));
+				line += value;
+			}
+			myLog.myLines.push_back(line);
+		}
+
+		// The layer's selection on this renderer, then the back end's apply.
+		void Select(QR_SurfaceInstance* anInstance, u32 aColor, f32 aTime, s32 aStage)
+		{
+			QR_SurfaceInstance* instance = anInstance;
+			QR_SurfacePass* pass = QR_RenderD3D::SelectSurfacePass(*this, nullptr, instance, aColor, aTime, aStage);
+			if (pass)
+				myLog.Add("ApplySurfacePass %s 0x%08x", pass->myName.c_str(), aColor);
+		}
+	};
+
+	struct D3DSurfaceFixture
+	{
+		explicit D3DSurfaceFixture(const char* aPasses)
+		{
+			std::memset(QR_RenderD3D::ourStagingRegisters, 0, sizeof(QR_RenderD3D::ourStagingRegisters));
+			QR_RenderD3D::ourCurrentView = nullptr;
+			QR_RenderD3D::ourNamedPassSelector = -1;
+			std::vector<std::string> lines = QR_SurfaceTestLines(
+				(std::string("DEFAULTTEXTURES\n{\nTEXTURE a.tga\nTEXTURE $LIGHTTEXTURE\n}\nCONFIG\n{\n") + aPasses + "}\n").c_str());
+			EXPECT_TRUE(QR_Surface::LoadLines(&mySurface, lines));
+			myInstance.reset(QR_Surface::GetInstance(&mySurface, 0, nullptr, nullptr));
+			myRender.Calls().clear();
+		}
+		~D3DSurfaceFixture() { QR_RenderD3D::ourCurrentView = nullptr; }
+
+		D3DSurfaceRender myRender;
+		QR_Surface mySurface;
+		std::unique_ptr<QR_SurfaceInstance> myInstance;
+	};
+}
+
+TEST(QR_RenderD3DSurface, PassConstantsUploadFromC0ToTheHighestRegisterThenTheBackEndApplies)
+{
+	struct
+	{
+		const char* myPasses;
+		u32 myColor;
+		std::vector<std::string> myCalls;
+	} cases[] = {
+		// COLOR * 0.5 in c3: c0 is the object colour, c1 and c2 as last written (zero).
+		{"NORMALPASS\n{\nSETCONSTANT[3] = COLOR * 0.5\n}\n", 0xFF336699,
+			{"SetVertexShaderConstants 0 4 | 0.2 0.4 0.6 1 | 0 0 0 0 | 0 0 0 0 | 0.1 0.2 0.3 0.5",
+				"ApplySurfacePass NORMALPASS 0xff336699"}},
+		// Rim light in c4 to c6 unscaled; no view gives zeros with w 1.
+		{"NORMALPASS\n{\nSETCONSTANT[4] = RIMLIGHT_DATA4X3 * 2\n}\n", 0xFF000000,
+			{"SetVertexShaderConstants 0 7 | 0 0 0 1 | 0 0 0 0 | 0 0 0 0 | 0 0 0 0 | 0 0 0 1 | 0 0 0 1 | 0 0 0 0",
+				"ApplySurfacePass NORMALPASS 0xff000000"}},
+		// Without a view; a slot the surface does not have; an explicit value
+		// replaced by the pixel offset of slot 0 (64 x 32).
+		{"NORMALPASS\n{\nSETCONSTANT[1] = VIEWPORT\nSETCONSTANT[2] = PIXELOFFSETTEXTURE1\n"
+		 "SETCONSTANT[3] = (1,2,3,4) * 0.5\nSETCONSTANT[3] = PIXELOFFSETTEXTURE0\n}\n",
+			0xFFFFFFFF,
+			{"SetVertexShaderConstants 0 4 | 1 1 1 1 | 0 0 0.000976562 0.00130208 | 0 0 0 0 | 0.015625 0 0 0.03125",
+				"ApplySurfacePass NORMALPASS 0xffffffff"}},
+		// Alpha 254 selects the fade pass.
+		{"NORMALPASS\n{\nSETCONSTANT[1] = INVCOLOR\n}\nFADEPASS\n{\nSETCONSTANT[1] = COLORBX2\n}\n", 0xFE0000FF,
+			{"SetVertexShaderConstants 0 2 | 0 0 1 0.996078 | -1 -1 1 0.992157", "ApplySurfacePass FADEPASS 0xfe0000ff"}},
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.myPasses);
+		D3DSurfaceFixture fixture(c.myPasses);
+		fixture.myRender.Select(fixture.myInstance.get(), c.myColor, 1.0f, -1);
+		EXPECT_EQ(fixture.myRender.Calls(), c.myCalls);
+	}
+}
+
+TEST(QR_RenderD3DSurface, ViewValuesNamedPassesSubPassesAndTheNullInstance)
+{
+	D3DSurfaceFixture fixture("LIGHTCONFIGS\n{\nON\n}\nNORMALPASS\n{\nSETCONSTANT[0] = AMBIENCE\nSETCONSTANT[1] = TO_SUN_VECTOR_CAMERA_SPACE\n"
+							  "SETCONSTANT[2] = VIEWPORT\nSETCONSTANT[3] = AMB_PLUS_HALF_SUN_COLOR\nSETCONSTANT[4] = CUSTOM2\n"
+							  "$IF(PNT) SETCONSTANT[5] = TO_SUN_VECTOR_XZ\nPASSSUB\n{\nSETCONSTANT[1] = SUN_COLOR\n}\n}\n");
+	QR_SurfaceConstantView view;
+	view.myAmbientColor[0] = 255;
+	view.mySunDirection[0] = 1.0f;
+	view.mySunDirection[1] = -2.0f;
+	view.mySunColor[0] = 0.5f;
+	view.mySunColor[3] = 1.0f;
+	// World to camera swaps x and z.
+	view.myWorldToCamera[0][2] = 1.0f;
+	view.myWorldToCamera[1][1] = 1.0f;
+	view.myWorldToCamera[2][0] = 1.0f;
+	view.myViewport[0] = 10;
+	view.myViewport[1] = 20;
+	view.myViewport[2] = 0;
+	view.myViewport[3] = 4;
+	QR_RenderD3D::ourCurrentView = &view;
+	fixture.myRender.myCustomConstants[2][1] = 7.0f;
+
+	fixture.myRender.Select(fixture.myInstance.get(), 0x80FFFFFF, -1.0f, -1);
+	fixture.myRender.Select(fixture.myInstance.get(), 0xFFFFFFFF, 0.0f, 0); // a sub-pass of the current pass set
+	EXPECT_EQ(fixture.myRender.Calls(),
+		(std::vector<std::string>{"SetVertexShaderConstants 0 5 | 1 0 0 0.501961 | -0 2 -1 0 | 10 20 1 0.25 | 1.25 0 0 1.5 | 0 7 0 0",
+			"ApplySurfacePass NORMALPASS 0x80ffffff", "SetVertexShaderConstants 0 2 | 1 1 1 1 | 0.5 0 0 1",
+			"ApplySurfacePass PASSSUB 0xffffffff"}));
+
+	// The light type's variant: the point-light constant joins.
+	fixture.myRender.Calls().clear();
+	QR_RenderD3D::ourNamedPassSelector = QR_LIGHT_PNT;
+	fixture.myRender.Select(fixture.myInstance.get(), 0xFFFFFFFF, 0.0f, -1);
+	QR_RenderD3D::ourNamedPassSelector = -1;
+	ASSERT_EQ(fixture.myRender.Calls().size(), 2u);
+	EXPECT_NE(fixture.myRender.Calls()[0].find("SetVertexShaderConstants 0 6 "), std::string::npos);
+	EXPECT_EQ(fixture.myRender.Calls()[0].substr(fixture.myRender.Calls()[0].rfind('|')), "| -1 0 -0 0");
+
+	// No instance and no null surface instance: c0 = colour at once, nothing applied.
+	fixture.myRender.Calls().clear();
+	fixture.myRender.Select(nullptr, 0xFF0000FF, 0.0f, -1);
+	EXPECT_EQ(fixture.myRender.Calls(), (std::vector<std::string>{"SetVertexShaderConstants 0 1 | 0 0 1 1"}));
+	EXPECT_EQ(QR_SurfaceInstance::ourCurrentInstance, nullptr);
+}
+
+TEST(QR_RenderD3DSurface, ReleaseSurfaceReleasesEveryPassSetOnce)
+{
+	class ReleaseRender : public D3DSurfaceRender
+	{
+	public:
+		void ReleaseSurfacePass(QR_SurfacePass* aPass) override { myLog.Add("ReleaseSurfacePass %s", aPass->myName.c_str()); }
+	};
+	D3DSurfaceFixture fixture("NORMALPASS\n{\n}\nFADEPASS\n{\n}\nAPASS\n{\n}\nBPASS\n{\n}\n");
+	ReleaseRender render;
+	QR_RenderD3D::ReleaseSurfacePasses(render, &fixture.mySurface);
+	EXPECT_EQ(render.Calls(), (std::vector<std::string>{"ReleaseSurfacePass NORMALPASS", "ReleaseSurfacePass FADEPASS",
+								  "ReleaseSurfacePass APASS", "ReleaseSurfacePass BPASS"}));
+}
