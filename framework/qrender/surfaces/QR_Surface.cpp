@@ -482,9 +482,9 @@ namespace
 			slots[s].myFramesPerSecond = record.myFramesPerSecond;
 			for (const std::string& frame : record.myFrameNames)
 			{
-				const u32 flags = record.myKind == QR_SURFACE_CUBEMAP ? QR_Texture::FLAG_CUBE | QR_Texture::FLAG_STANDARD
-																	  : QR_Texture::FLAG_STANDARD;
-				QR_Texture* texture = QR_Texture::GetTexture(frame.c_str(), nullptr, record.myAlphaKind, flags, nullptr, -1);
+				const u32 flags = record.myKind == QR_SURFACE_CUBEMAP ? QR_TextureStandIn::FLAG_CUBE | QR_TextureStandIn::FLAG_STANDARD
+																	  : QR_TextureStandIn::FLAG_STANDARD;
+				QR_TextureStandIn* texture = QR_TextureStandIn::GetTexture(frame.c_str(), nullptr, record.myAlphaKind, flags, nullptr, -1);
 				if (texture)
 					texture->myKind = record.myKind;
 				slots[s].myTextures.push_back(texture);
@@ -513,8 +513,8 @@ void QR_Surface::Clear()
 	myAmbiencePassIndex = -1;
 	mySortFlag = myProjectedLightsFlag = myRandomTexturesFlag = false;
 	for (QR_SurfaceTextureSlot& slot : myDefaultInstance.mySlots)
-		for (QR_Texture* texture : slot.myTextures)
-			QR_Texture::Release(texture);
+		for (QR_TextureStandIn* texture : slot.myTextures)
+			QR_TextureStandIn::Release(texture);
 	myDefaultInstance.mySlots.clear();
 	myDefaultTextureCount = 0;
 	myNumMaxUsedTextures = 0;

@@ -45,7 +45,7 @@
 #include <vector>
 
 class QF_File;
-class QR_Texture;
+class QR_TextureStandIn;
 class QR_SurfacePass;
 
 // Kinds of default textures (first word of a DEFAULTTEXTURES line).
@@ -60,7 +60,7 @@ enum QR_SurfaceTextureKind : s32
 // texture reference (null where a texture did not load).
 struct QR_SurfaceTextureSlot
 {
-	std::vector<QR_Texture*> myTextures;
+	std::vector<QR_TextureStandIn*> myTextures;
 	s32 myFrameCount = 0;
 	f32 myFramesPerSecond = 1.0f;
 };
@@ -145,7 +145,7 @@ public:
 
 	// False when the slot is not below the surface's myNumMaxUsedTextures;
 	// otherwise frame 0 of the slot becomes the texture (references moved).
-	bool SetTexture(s32 aSlot, QR_Texture* aTexture);
+	bool SetTexture(s32 aSlot, QR_TextureStandIn* aTexture);
 
 	// The instance the device back end draws with (set when it selects one).
 	static inline QR_SurfaceInstance* ourCurrentInstance = nullptr;
@@ -226,7 +226,7 @@ public:
 	static inline s32 ourRandomMode = 1;
 	static inline bool ourRerollFlag = false;
 	static inline bool ourPreloadFlag = false;
-	static inline std::vector<QR_Texture*> ourPreloadList;
+	static inline std::vector<QR_TextureStandIn*> ourPreloadList;
 	// Level override of every texture fetch of GetInstance; -1 none.
 	static inline s32 ourInstanceLevelOverride = -1;
 

@@ -61,13 +61,13 @@ namespace
 
 	u32 locTextureFlags(const QR_TextureOverride& aRecord)
 	{
-		return aRecord.myKind == QR_SURFACE_CUBEMAP ? QR_Texture::FLAG_CUBE | QR_Texture::FLAG_STANDARD
-													: QR_Texture::FLAG_STANDARD;
+		return aRecord.myKind == QR_SURFACE_CUBEMAP ? QR_TextureStandIn::FLAG_CUBE | QR_TextureStandIn::FLAG_STANDARD
+													: QR_TextureStandIn::FLAG_STANDARD;
 	}
 
-	QR_Texture* locFetch(const std::string& aName, const QR_TextureOverride& aRecord)
+	QR_TextureStandIn* locFetch(const std::string& aName, const QR_TextureOverride& aRecord)
 	{
-		return QR_Texture::GetTexture(aName.c_str(), nullptr, aRecord.myAlphaKind, locTextureFlags(aRecord), nullptr,
+		return QR_TextureStandIn::GetTexture(aName.c_str(), nullptr, aRecord.myAlphaKind, locTextureFlags(aRecord), nullptr,
 			QR_Surface::ourInstanceLevelOverride);
 	}
 
@@ -102,9 +102,9 @@ namespace
 	void locCopySlot(const QR_SurfaceTextureSlot& aSource, QR_SurfaceTextureSlot& aSlot)
 	{
 		aSlot = aSource;
-		for (QR_Texture* texture : aSlot.myTextures)
+		for (QR_TextureStandIn* texture : aSlot.myTextures)
 			if (texture)
-				QR_Texture::AddRef(texture);
+				QR_TextureStandIn::AddRef(texture);
 	}
 
 	// Fills a slot from an override; false when a texture cannot be had or
@@ -146,14 +146,14 @@ namespace
 			: size_t(anOverride.myFrameCount > 0 ? anOverride.myFrameCount : 0);
 		for (size_t f = 0; f < frames; ++f)
 		{
-			QR_Texture* texture = locFetch(chosen.empty() ? anOverride.myFrameNames[f] : chosen, record);
+			QR_TextureStandIn* texture = locFetch(chosen.empty() ? anOverride.myFrameNames[f] : chosen, record);
 			if (!texture)
 				return false;
 			texture->myKind = anOverride.myKind;
 			aSlot.myTextures.push_back(texture);
 		}
 		for (const std::string& name : others)
-			if (QR_Texture* texture = locFetch(name, record))
+			if (QR_TextureStandIn* texture = locFetch(name, record))
 				QR_Surface::ourPreloadList.push_back(texture);
 		return true;
 	}
@@ -331,11 +331,11 @@ QR_SurfaceInstance::~QR_SurfaceInstance()
 		ourCurrentInstance = nullptr;
 	QR_Surface::Release(mySurface);
 	for (QR_SurfaceTextureSlot& slot : mySlots)
-		for (QR_Texture* texture : slot.myTextures)
-			QR_Texture::Release(texture);
+		for (QR_TextureStandIn* texture : slot.myTextures)
+			QR_TextureStandIn::Release(texture);
 }
 
-bool QR_SurfaceInstance::SetTexture(s32 aSlot, QR_Texture* aTexture)
+bool QR_SurfaceInstance::SetTexture(s32 aSlot, QR_TextureStandIn* aTexture)
 {
 	if (!mySurface || aSlot < 0 || aSlot >= mySurface->myNumMaxUsedTextures || size_t(aSlot) >= mySlots.size())
 		return false;
@@ -345,8 +345,8 @@ bool QR_SurfaceInstance::SetTexture(s32 aSlot, QR_Texture* aTexture)
 	if (slot.myTextures[0] == aTexture)
 		return true;
 	if (aTexture)
-		QR_Texture::AddRef(aTexture);
-	QR_Texture::Release(slot.myTextures[0]);
+		QR_TextureStandIn::AddRef(aTexture);
+	QR_TextureStandIn::Release(slot.myTextures[0]);
 	slot.myTextures[0] = aTexture;
 	return true;
 }

@@ -3,7 +3,7 @@
 #include "QR_SurfacePass.h"
 
 #include "QR_Surface.h"
-#include "QR_SurfaceGlobalDefinesStandIn.h"
+#include "QR_SurfaceGlobalDefines.h"
 #include "QR_SurfaceText.h"
 
 #include "QC_Debug.h"
@@ -40,7 +40,7 @@ namespace
 
 	bool locNameDefined(const QR_Surface* aSurface, const char* aName)
 	{
-		if (QR_SurfaceGlobalDefinesStandIn::HasGlobalDefine(aName))
+		if (QR_SurfaceGlobalDefines::HasGlobalDefine(aName))
 			return true;
 		return aSurface && !aSurface->myDefineText.empty() && locInDefineText(aSurface->myDefineText, aName);
 	}
@@ -89,12 +89,12 @@ namespace
 
 void QR_Surface::AddGlobalDefine(const char* aName)
 {
-	QR_SurfaceGlobalDefinesStandIn::AddGlobalDefine(aName);
+	QR_SurfaceGlobalDefines::AddGlobalDefine(aName);
 }
 
 bool QR_Surface::RemoveGlobalDefine(const char* aName)
 {
-	return QR_SurfaceGlobalDefinesStandIn::RemoveGlobalDefine(aName);
+	return QR_SurfaceGlobalDefines::RemoveGlobalDefine(aName);
 }
 
 bool QR_Surface::IsDefined(const char* anExpression) const

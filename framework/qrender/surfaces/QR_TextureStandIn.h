@@ -1,15 +1,15 @@
-// Stand-in for the texture interface (QR_Texture) until the textures folder
-// provides it: the few members the surfaces and the Direct3D layer's pass
-// constants use, under the names the texture code gives them. GetTexture
+// Stand-in for the texture interface (QR_Texture) of the textures folder:
+// the few members the surfaces and the Direct3D layer's pass constants use.
+// It carries its own class name so that it and the real QR_Texture can live
+// in one program until the surfaces move over to the real one. GetTexture
 // loads nothing here: it answers what ourGetTextureHook answers (null
 // without a hook), so that a surface keeps empty slot entries as it does for
-// a texture that cannot be loaded. Delete this header when textures/ has
-// QR_Texture.h and include that instead.
+// a texture that cannot be loaded.
 #pragma once
 
 #include "QC_Types.h"
 
-class QR_Texture
+class QR_TextureStandIn
 {
 public:
 	// Texture creation flags the surfaces pass.
@@ -20,14 +20,14 @@ public:
 	};
 
 	// A texture with one reference, or null.
-	static QR_Texture* GetTexture(const char* aName, const char* aKey, s32 anAlphaKind, u32 aFlags, void* aPicture,
+	static QR_TextureStandIn* GetTexture(const char* aName, const char* aKey, s32 anAlphaKind, u32 aFlags, void* aPicture,
 		s32 aLevelOverride);
-	static void AddRef(QR_Texture* aTexture);
+	static void AddRef(QR_TextureStandIn* aTexture);
 	// Deletes the texture at the last reference.
-	static void Release(QR_Texture* aTexture);
+	static void Release(QR_TextureStandIn* aTexture);
 
 	// Test hook of the stand-in.
-	typedef QR_Texture* (*GetTextureHook)(const char* aName, s32 anAlphaKind, u32 aFlags);
+	typedef QR_TextureStandIn* (*GetTextureHook)(const char* aName, s32 anAlphaKind, u32 aFlags);
 	static inline GetTextureHook ourGetTextureHook = nullptr;
 
 	s32 myRefCount = 1;

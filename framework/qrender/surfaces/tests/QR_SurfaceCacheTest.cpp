@@ -187,12 +187,12 @@ TEST(QR_SurfaceCache, OverridesYieldToTheDetailLevelsTextureAndSlotsAreBounded)
 	EXPECT_EQ(instance->mySlots[0].myTextures[0]->myRefCount, 2);
 	EXPECT_NE(instance->mySlots[1].myTextures[0], surface->myDefaultInstance.mySlots[1].myTextures[0]);
 
-	QR_Texture* texture = new QR_Texture();
+	QR_TextureStandIn* texture = new QR_TextureStandIn();
 	EXPECT_FALSE(instance->SetTexture(2, texture));
 	EXPECT_EQ(texture->myRefCount, 1);
 	EXPECT_TRUE(instance->SetTexture(1, texture));
 	EXPECT_EQ(texture->myRefCount, 2);
-	QR_Texture::Release(texture);
+	QR_TextureStandIn::Release(texture);
 	QR_SurfaceInstance::ourCurrentInstance = instance.get();
 	instance.reset();
 	EXPECT_EQ(QR_SurfaceInstance::ourCurrentInstance, nullptr);

@@ -1,5 +1,4 @@
 #include "QR_Error.h"
-#include "QR_QualityDefines.h"
 #include "QR_RenderD3D.h"
 #include "QR_Surface.h"
 #include "QR_SurfacePass.h"
@@ -19,15 +18,9 @@ namespace
 	// The level tags the quality defines put into the renderer's list.
 	void SurfaceLoadSetLevelDefines(QR_Render& aRender, s32 aLevel)
 	{
-		const char* tags[QR_QualityDefines::MAX_PERF_ADDED];
-		s32 count = QR_QualityDefines::GetPerfDefines(aLevel, false, tags);
 		aRender.myShaderDefines.clear();
-		for (s32 i = 0; i < count; ++i)
-		{
-			QR_ShaderDefine define = {};
-			std::snprintf(define.myName, sizeof(define.myName), "%s", tags[i]);
-			aRender.myShaderDefines.push_back(define);
-		}
+		aRender.mySettings.mySurfacePerfSetting = aLevel;
+		aRender.SetQualityDefines();
 	}
 
 	// The shader source after its first line ("// <file> <pass>\r\n").

@@ -19,12 +19,12 @@ public:
 	{
 		QR_Render::ourRenderer = this;
 		ourTextureRequests.clear();
-		QR_Texture::ourGetTextureHook = &QR_SurfaceTestRender::GetTextureHook;
+		QR_TextureStandIn::ourGetTextureHook = &QR_SurfaceTestRender::GetTextureHook;
 	}
 	~QR_SurfaceTestRender() override
 	{
 		QR_Render::ourRenderer = nullptr;
-		QR_Texture::ourGetTextureHook = nullptr;
+		QR_TextureStandIn::ourGetTextureHook = nullptr;
 	}
 
 	bool PrepareSurfacePass(QR_Surface*, QR_SurfacePass* aPass) override
@@ -35,14 +35,14 @@ public:
 	}
 
 	// "name alpha flags" per request; names starting with "$" get no texture.
-	static QR_Texture* GetTextureHook(const char* aName, s32 anAlphaKind, u32 aFlags)
+	static QR_TextureStandIn* GetTextureHook(const char* aName, s32 anAlphaKind, u32 aFlags)
 	{
 		char request[320];
 		std::snprintf(request, sizeof(request), "%s %d 0x%x", aName, anAlphaKind, aFlags);
 		ourTextureRequests.push_back(request);
 		if (aName[0] == '$')
 			return nullptr;
-		QR_Texture* texture = new QR_Texture();
+		QR_TextureStandIn* texture = new QR_TextureStandIn();
 		texture->myWidth = 64;
 		texture->myHeight = 32;
 		return texture;
