@@ -129,6 +129,10 @@ public:
 	// when BeginScene fails.
 	[[nodiscard]] bool BeginDraw(bool aBeginSceneFlag) override;
 	void EndDraw(bool anEndSceneFlag) override;
+	// A filled rectangle {x, y, width, height} in pixels of ARGB colour
+	// through the dynamic vertex buffer, colour writes limited to
+	// aColorWriteMask; false when that buffer cannot be locked.
+	[[nodiscard]] virtual bool FillRect(const s32 aRect[4], u32 aColor, s32 aColorWriteMask);
 	[[nodiscard]] bool ReserveDynamicIndexBuffer(s32 anIndexCount) override;
 	[[nodiscard]] bool ReserveDynamicVertexBuffer(s32 aByteCount) override;
 	// The loading screen: while on, BeginDraw paints the reloading message

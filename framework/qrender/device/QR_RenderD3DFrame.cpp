@@ -10,6 +10,7 @@
 #include "QR_Texture.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace
 {
@@ -188,6 +189,51 @@ void QR_RenderD3D::EndDraw(bool anEndSceneFlag)
 	if (anEndSceneFlag)
 		EndScene();
 	LeaveDeviceLock();
+}
+
+bool QR_RenderD3D::FillRect(const s32 aRect[4], u32 aColor, s32 aColorWriteMask)
+{
+	QR_RenderStates states;
+	states.myCullMode = QR_CULL_NONE;
+	states.myDepthTestFlag = false;
+	states.myDepthFunction = QR_CMP_ALWAYS;
+	states.myStencilTestFlag = false;
+	states.myColorWriteMask = aColorWriteMask;
+	states.myBlendOverrideFlag = true;
+	states.mySrcBlend = QR_BLEND_ONE;
+	states.myDestBlend = QR_BLEND_ZERO;
+	(void)SetRenderStates(states, QR_RENDERSTATES_ALL);
+	// The screen-space entry of the default shader draws pre-transformed
+	// vertices.
+	if (QR_VertexShader* shader = QR_VertexShader::GetDefaultShader(); shader && myDefaultShaders[3])
+		shader->Activate(myDefaultShaders[3]);
+	SetObjectConstants(nullptr, 0xff000000u, -1.0f, -1);
+
+	// Four vertices {x, y, z, w, colour} of 20 bytes, as a strip.
+	struct FillVertex
+	{
+		f32 myX, myY, myZ, myW;
+		u32 myColor;
+	};
+	static_assert(sizeof(FillVertex) == 20);
+	if (!myDynamicVertexBuffer)
+		return false;
+	myDynamicVertexBuffer->myStride = sizeof(FillVertex);
+	void* memory = nullptr;
+	s32 firstVertex = 0;
+	if (!LockDynamicVertexBuffer(myDynamicVertexBuffer, &memory, 4, &firstVertex))
+		return false;
+	const f32 left = f32(aRect[0]) - 0.5f;
+	const f32 top = f32(aRect[1]) - 0.5f;
+	const f32 right = f32(aRect[0] + aRect[2]) - 0.5f;
+	const f32 bottom = f32(aRect[1] + aRect[3]) - 0.5f;
+	const FillVertex vertices[4] = {{left, top, 0.5f, 0.5f, aColor}, {right, top, 0.5f, 0.5f, aColor},
+		{left, bottom, 0.5f, 0.5f, aColor}, {right, bottom, 0.5f, 0.5f, aColor}};
+	std::memcpy(memory, vertices, sizeof(vertices));
+	QR_VertexBuffer* streams[1] = {myDynamicVertexBuffer};
+	DrawVertexBuffer(streams, QR_PRIM_TRIANGLE_STRIP, 4);
+	(void)SetRenderStates(QR_RenderStates(), QR_RENDERSTATES_ALL);
+	return true;
 }
 
 void QR_RenderD3D::ForceDeviceRestore()

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -253,6 +254,31 @@ namespace
 		EXPECT_FALSE(render.myDynamicIndexBuffer->myCreatedFlag);
 	}
 
+	TEST(QR_RenderD3DFrame, FillRectDrawsFourScreenVerticesAsStrip)
+	{
+		D3DFrameFixture fixture;
+		const s32 rect[4] = {10, 20, 100, 50};
+		ASSERT_TRUE(fixture.myRender.FillRect(rect, 0x80ff0000u, 15));
+		EXPECT_EQ((std::vector<std::string>{"SetRenderStates -1 colorwrite=15", "SetSurface null 0xff000000 -1 -1",
+			"LockDynamicVertexBuffer 4 stride=20", "DrawVertexBuffer type=1 vertices=4", "SetRenderStates -1 colorwrite=7"}),
+			fixture.myWindows.myLog.myLines);
+		const auto* buffer = static_cast<const QR_RecordingVertexBuffer*>(fixture.myRender.myDynamicVertexBuffer);
+		f32 vertices[4][5];
+		std::memcpy(vertices, buffer->myData.data(), sizeof(vertices));
+		const f32 expected[4][2] = {{9.5f, 19.5f}, {109.5f, 19.5f}, {9.5f, 69.5f}, {109.5f, 69.5f}};
+		for (s32 i = 0; i < 4; ++i)
+		{
+			EXPECT_EQ(expected[i][0], vertices[i][0]);
+			EXPECT_EQ(expected[i][1], vertices[i][1]);
+			EXPECT_EQ(0.5f, vertices[i][2]);
+			u32 color = 0;
+			std::memcpy(&color, &vertices[i][4], 4);
+			EXPECT_EQ(0x80ff0000u, color);
+		}
+		fixture.myRender.myLockFailFlag = true;
+		EXPECT_FALSE(fixture.myRender.FillRect(rect, 0, 7));
+	}
+
 	struct PlacementCase
 	{
 		const char* myName;
@@ -268,19 +294,19 @@ namespace
 
 	TEST(QR_RenderD3DFrame, ParentPlacementByWindowMode)
 	{
-		const QR_WindowRect monitor = {0, 0, 1920, 1080};
+		const QR_WindowRect monitor = {0, 40, 1920, 1120}; // a monitor below a taller one
 		const PlacementCase cases[] = {
-			{"fullscreen", true, 800, 600, false, {100, 50, 900, 650}, 0, 0, {1, true, false, 0, 0, 1920, 1080}},
+			{"fullscreen", true, 800, 600, false, {100, 50, 900, 650}, 0, 0, {1, true, false, 0, 40, 1920, 1080}},
 			{"monitor size is borderless", false, 1920, 1080, false, {100, 50, 900, 650}, 0, 0,
-				{1, false, false, 0, 0, 1920, 1080}},
-			{"borderless switch", false, 800, 600, true, {100, 50, 900, 650}, 0, 0, {1, false, false, 0, 0, 800, 600}},
+				{1, false, false, 0, 40, 1920, 1080}},
+			{"borderless switch", false, 800, 600, true, {100, 50, 900, 650}, 0, 0, {1, false, false, 0, 40, 800, 600}},
 			{"captioned keeps parent", false, 800, 600, false, {100, 50, 900, 650}, 7, 9,
 				{2, false, false, 100, 50, 800, 600}},
 			{"captioned off screen raised", false, 800, 600, false, {-20, -5, 780, 595}, 0, 0,
 				{2, false, false, 0, 0, 800, 600}},
 			// Leaving fullscreen: the saved position replaces the monitor's
-			// edge, the top as the left.
-			{"saved position restored", false, 800, 600, false, {0, 0, 1920, 1080}, 120, 80,
+			// edge, the top as the left (not added to the monitor's top).
+			{"saved position restored", false, 800, 600, false, {0, 40, 1920, 1080}, 120, 80,
 				{2, false, false, 120, 80, 800, 600}},
 		};
 		for (const PlacementCase& c : cases)

@@ -104,6 +104,7 @@ public:
 	bool mySetupResultFlag = true;
 	bool myQueriesResultFlag = true;
 	bool myBeginSceneResultFlag = true;
+	bool myLockFailFlag = false;
 
 	bool Open(const QR_AdapterRequest*) override
 	{
@@ -140,10 +141,17 @@ public:
 
 	// The rest of the renderer: logged where the layer calls it, inert otherwise.
 	void Shutdown() override {}
-	bool LockDynamicVertexBuffer(QR_VertexBuffer*, void** aPointerOut, s32, s32*) override
+	bool LockDynamicVertexBuffer(QR_VertexBuffer* aBuffer, void** aPointerOut, s32 aVertexCount,
+		s32* aFirstVertexOut) override
 	{
-		*aPointerOut = nullptr;
-		return false;
+		myLog.Add("LockDynamicVertexBuffer %d stride=%d", aVertexCount, aBuffer->myStride);
+		*aPointerOut = myLockFailFlag ? nullptr : static_cast<QR_RecordingVertexBuffer*>(aBuffer)->myData.data();
+		*aFirstVertexOut = 0;
+		return !myLockFailFlag;
+	}
+	void SetObjectConstants(QR_SurfaceInstance* anInstance, u32 aColor, f32 aTime, s32 aStage) override
+	{
+		myLog.Add("SetSurface %s 0x%08x %g %d", anInstance ? "instance" : "null", aColor, double(aTime), aStage);
 	}
 	bool LockDynamicBuffers(QR_VertexBuffer*, QR_IndexBuffer*, void** aVertexPointerOut, s32, u16** anIndexPointerOut,
 		s32, s32*) override
@@ -200,7 +208,10 @@ public:
 	void ReleaseVertexBuffer(QR_VertexBuffer*) override {}
 	bool LockVertexBuffer(QR_VertexBuffer*, void**, s32, s32, bool) override { return false; }
 	void UnlockVertexBuffer(QR_VertexBuffer*) override {}
-	void DrawVertexBuffer(QR_VertexBuffer* const*, s32, s32) override {}
+	void DrawVertexBuffer(QR_VertexBuffer* const*, s32 aType, s32 aVertexCount) override
+	{
+		myLog.Add("DrawVertexBuffer type=%d vertices=%d", aType, aVertexCount);
+	}
 	void DrawIndexedVertexBuffer(QR_VertexBuffer* const*, QR_IndexBuffer*, s32, s32, s32) override {}
 	void DrawIndexedVertexBufferRange(QR_VertexBuffer* const*, QR_IndexBuffer*, s32, s32, s32, s32, s32) override {}
 	s32 CreateOcclusionQuery() override { return -1; }
