@@ -1,6 +1,8 @@
 #include "QR_SdlDeviceWindows.h"
 
 #include "QC_Debug.h"
+#include "QC_Fatal.h"
+#include "QR_RenderD3D.h"
 #include "QC_StrConvert.h"
 
 #include <SDL.h>
@@ -22,6 +24,27 @@ QR_SdlDeviceWindows::~QR_SdlDeviceWindows()
 	myOwnWindows.clear();
 	if (myReadyFlag)
 		SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool QR_SdlDeviceWindows::HandleWindowEvent(const SDL_Event& anEvent)
+{
+	if (QC_FatalErrorFlag.load() || QR_RenderD3D::ourShuttingDownFlag.load() || anEvent.type != SDL_WINDOWEVENT)
+		return false;
+	SDL_Window* window = SDL_GetWindowFromID(anEvent.window.windowID);
+	if (!window || std::find(myOwnWindows.begin(), myOwnWindows.end(), window) == myOwnWindows.end())
+		return false;
+	switch (anEvent.window.event)
+	{
+	case SDL_WINDOWEVENT_CLOSE:
+		return true;
+	case SDL_WINDOWEVENT_FOCUS_GAINED:
+	case SDL_WINDOWEVENT_FOCUS_LOST:
+		if (QR_Render::ourRenderer)
+			QR_Render::ourRenderer->AltTabApp(anEvent.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
+		return false;
+	default:
+		return false;
+	}
 }
 
 SDL_Window* QR_SdlDeviceWindows::GetFocusWindow()

@@ -16,6 +16,8 @@
 
 #include <vector>
 
+union SDL_Event;
+
 class QR_SdlDeviceWindows : public QR_DeviceWindows
 {
 public:
@@ -27,6 +29,13 @@ public:
 	// False when SDL's video could not start (logged); every window
 	// creation then fails.
 	bool IsReady() const { return myReadyFlag; }
+
+	// The device window's share of the application's event loop: a close
+	// request to a window this object created is consumed (the device window
+	// cannot be closed from the window manager); focus changes of it tell the
+	// renderer (AltTabApp) and go on. Nothing while a fatal error is reported
+	// or the renderer shuts down. True when the event is consumed.
+	bool HandleWindowEvent(const SDL_Event& anEvent);
 
 	SDL_Window* GetFocusWindow() override;
 	SDL_Window* GetTopLevelWindow(SDL_Window* aWindow) override { return aWindow; }

@@ -89,6 +89,15 @@ namespace
 			windows.PaintMessage(window, 400, 300, L"Torvane is reloading resources, please wait...", true);
 			EXPECT_STREQ("Torvane is reloading resources, please wait...", SDL_GetWindowTitle(window));
 
+			// A close request from the window manager is consumed; the window
+			// stays.
+			SDL_Event close = {};
+			close.type = SDL_WINDOWEVENT;
+			close.window.event = SDL_WINDOWEVENT_CLOSE;
+			close.window.windowID = SDL_GetWindowID(window);
+			EXPECT_TRUE(windows.HandleWindowEvent(close));
+			EXPECT_EQ(window, SDL_GetWindowFromID(close.window.windowID));
+
 			windows.PostQuit(0);
 			SDL_PumpEvents();
 			EXPECT_EQ(1, SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT));
