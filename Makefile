@@ -34,6 +34,7 @@ JOBS ?= $(shell nproc)
 # python3-pil: the image fixtures are written and decoded with Pillow.
 # python3-scipy: the AI analysis check compares terrain ids with scipy's labelling.
 # assimp-utils: the LightWave object fixtures are checked with assimp.
+# glslang-tools: generated HLSL is checked by glslang's HLSL front end (glslangValidator).
 # libpython3-dev: the embedded script interpreter (CPython 3).
 # libsecret-1-dev: the remembered online password lives in the desktop's secret store.
 # libcurl4-openssl-dev: the network framework's HTTP requester.
@@ -48,7 +49,8 @@ DEB_PACKAGES := cmake ninja-build g++ make ccache pkg-config \
 	libdw-dev \
 	libpython3-dev \
 	locales \
-	python3 python3-pil python3-shapely python3-numpy python3-scipy assimp-utils
+	python3 python3-pil python3-shapely python3-numpy python3-scipy assimp-utils \
+	glslang-tools
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 

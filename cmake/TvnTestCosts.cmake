@@ -6,6 +6,11 @@
 # name, so that a test added later gets the cost of its kind: the first
 # pattern that matches wins; a test no pattern matches keeps cost 0.
 set(TVN_TEST_COSTS
+  # The bot matches' save checks play a whole bot match six or seven times
+  # (at the quarters, the plain run alone first): the longest tests of all;
+  # started late, on two cores they alone ran on for ten minutes at the end.
+  "^matchsim\\.TheFourASideBotMatchGoesOnAfterASave=200"
+  "^matchsim\\.TheBotMatchPlaysTheSameTwiceAndAfterASave=190"
   # The longest of the scenarios saved and loaded at every step, by their
   # measured share: on two cores the last of them to start ends the run.
   "^matchsim\\.TwoPlayersPlaysTheSameAfterASaveAndLoadAtAnyStep$=125"

@@ -1375,8 +1375,9 @@ namespace
 			{
 				if (FILE* dump = std::fopen(myOptions.myStateDumpFile.c_str(), "w"))
 				{
-					const std::string text = PLCO_PersistentStateDump::Text(PLCO_PersistentStateDump::Lines());
-					std::fwrite(text.data(), 1, text.size(), dump);
+					PLCO_PersistentStateDump::Snapshot snapshot;
+					PLCO_PersistentStateDump::Write(snapshot);
+					std::fwrite(snapshot.myText.data(), 1, snapshot.myText.size(), dump);
 					std::fclose(dump);
 				}
 			}
@@ -1387,9 +1388,9 @@ namespace
 			if (!myStateHashes)
 				return;
 			// A save after this step checks the load against the same lines.
-			myStepLines = PLCO_PersistentStateDump::Lines();
-			myStepLinesStep = aStep;
-			std::fprintf(myStateHashes.get(), "step %lld state %08x\n", static_cast<long long>(aStep), PLCO_PersistentStateDump::Hash(myStepLines));
+			PLCO_PersistentStateDump::Write(myStepDump);
+			myStepDumpStep = aStep;
+			std::fprintf(myStateHashes.get(), "step %lld state %08x\n", static_cast<long long>(aStep), PLCO_PersistentStateDump::Hash(myStepDump));
 		}
 
 		// Saves the match, tears it down, loads the save into a new match
@@ -1398,8 +1399,12 @@ namespace
 		bool PrivSaveAndLoad(s64 aStep)
 		{
 			// The state hash of the step has just dumped this state.
-			const std::vector<std::string> saved = myStepLinesStep == aStep ? std::move(myStepLines) : PLCO_PersistentStateDump::Lines();
-			myStepLinesStep = 0;
+			PLCO_PersistentStateDump::Snapshot& saved = mySavedDump;
+			if (myStepDumpStep == aStep)
+				std::swap(saved, myStepDump);
+			else
+				PLCO_PersistentStateDump::Write(saved);
+			myStepDumpStep = 0;
 			{
 				QF_File file;
 				if (!file.Open(myOptions.mySaveFile.c_str(), QF_File::MODE_WRITE) ||
@@ -1464,10 +1469,12 @@ namespace
 			}
 			if (myReport)
 				myReport->AfterLoad(*myMatch->myGame);
-			const std::vector<std::string> loaded = PLCO_PersistentStateDump::Lines();
+			// The loaded state goes where the next step's dump is made.
+			PLCO_PersistentStateDump::Snapshot& loaded = myStepDump;
+			PLCO_PersistentStateDump::Write(loaded);
 			const std::vector<std::string> differences = PLCO_PersistentStateDump::Compare(saved, loaded);
 			std::fprintf(stderr, "matchsim: step %lld: saved (state hash %08x, %zu values) and loaded into a new game (state hash %08x)\n",
-				static_cast<long long>(aStep), PLCO_PersistentStateDump::Hash(saved), saved.size(), PLCO_PersistentStateDump::Hash(loaded));
+				static_cast<long long>(aStep), PLCO_PersistentStateDump::Hash(saved), saved.GetLineCount(), PLCO_PersistentStateDump::Hash(loaded));
 			for (const std::string& difference : differences)
 				std::fprintf(stderr, "matchsim: saved / loaded differ: %s\n", difference.c_str());
 			return differences.empty();
@@ -2164,9 +2171,11 @@ namespace
 			void operator()(FILE* aFile) const { std::fclose(aFile); }
 		};
 		std::unique_ptr<FILE, FileCloser> myStateHashes;
-		// The state dump of the last step's hash (myStepLinesStep 0: none).
-		std::vector<std::string> myStepLines;
-		s64 myStepLinesStep = 0;
+		// The state dump of the last step's hash (myStepDumpStep 0: none),
+		// and that of the last save; kept for their buffers.
+		PLCO_PersistentStateDump::Snapshot myStepDump;
+		s64 myStepDumpStep = 0;
+		PLCO_PersistentStateDump::Snapshot mySavedDump;
 	};
 
 	// With --events: the event stream goes to the file; the progress and

@@ -58,10 +58,12 @@ void PLCO_PersistentDynamicMember::AddStringParameter(const char* aName, const c
 	PrivAppend(myParameters, parameter);
 }
 
+// The numbers by to_chars, which writes the text "%d" and "%.9g" give (a
+// save writes many), the latter only for finite values.
 void PLCO_PersistentDynamicMember::AddIntParameter(const char* aName, s32 aValue)
 {
 	char text[NUMBER_TEXT_SIZE];
-	QC_Format(text, sizeof(text), "%d", aValue);
+	*std::to_chars(text, text + sizeof(text) - 1, aValue).ptr = '\0';
 	AddStringParameter(aName, text);
 }
 
@@ -73,7 +75,10 @@ void PLCO_PersistentDynamicMember::AddUIntParameter(const char* aName, u32 aValu
 void PLCO_PersistentDynamicMember::AddFloatParameter(const char* aName, f32 aValue)
 {
 	char text[NUMBER_TEXT_SIZE];
-	QC_Format(text, sizeof(text), "%.9g", f64(aValue));
+	if (std::isfinite(aValue))
+		*std::to_chars(text, text + sizeof(text) - 1, f64(aValue), std::chars_format::general, 9).ptr = '\0';
+	else
+		QC_Format(text, sizeof(text), "%.9g", f64(aValue));
 	AddStringParameter(aName, text);
 }
 

@@ -9,6 +9,10 @@
 // and the hash of its bytes), points in time and texts as values, references as the target's type and id. Compare names every
 // object and member whose value differs between two dumps; Hash tells two
 // dumps apart cheaply.
+//
+// Write fills a Snapshot, the lines as one text, reusing its buffers, for a
+// caller that dumps often (matchsim hashes the state after every step): its
+// Hash and Compare give what the same functions give for its Lines.
 #pragma once
 
 #include "PLCO_PersistenceManager.h"
@@ -20,74 +24,144 @@
 #include "QC_Str.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 namespace PLCO_PersistentStateDump
 {
-	inline std::string Quoted(const char* aText)
+	// A whole dump: the lines, each ended by '\n', in one text, and the end
+	// of each line (the offset of its '\n'), since a text value may hold a
+	// line break of its own.
+	struct Snapshot
 	{
-		std::string text = "\"";
-		for (const char* c = aText ? aText : ""; *c; ++c)
+		std::string myText;
+		std::vector<std::size_t> myLineEnds;
+
+		std::size_t GetLineCount() const { return myLineEnds.size(); }
+	};
+
+	inline void AppendNumber(std::string& aText, u64 aValue)
+	{
+		char digits[24];
+		const std::to_chars_result result = std::to_chars(digits, digits + sizeof(digits), aValue);
+		aText.append(digits, result.ptr);
+	}
+
+	// aValue as 8 lower-case hex digits, as "%08x".
+	inline void AppendHex32(std::string& aText, u32 aValue)
+	{
+		static const char locDigits[] = "0123456789abcdef";
+		char digits[8];
+		for (s32 i = 7; i >= 0; --i, aValue >>= 4)
+			digits[i] = locDigits[aValue & 0xF];
+		aText.append(digits, sizeof(digits));
+	}
+
+	inline void AppendQuoted(std::string& aText, const char* aValue)
+	{
+		aText += '"';
+		for (const char* c = aValue ? aValue : ""; *c; ++c)
 		{
 			if (*c == '"' || *c == '\\')
-				text += '\\';
-			text += *c;
+				aText += '\\';
+			aText += *c;
 		}
-		return text + "\"";
+		aText += '"';
 	}
 
 	// UTF-16 text with every unit outside printable ASCII as \uXXXX.
-	inline std::string Quoted(const char16_t* aText)
+	inline void AppendQuoted(std::string& aText, const char16_t* aValue)
 	{
-		std::string text = "\"";
-		for (const char16_t* c = aText ? aText : u""; *c; ++c)
+		static const char locDigits[] = "0123456789ABCDEF";
+		aText += '"';
+		for (const char16_t* c = aValue ? aValue : u""; *c; ++c)
 		{
 			if (*c >= 0x20 && *c < 0x7F && *c != '"' && *c != '\\')
-				text += static_cast<char>(*c);
+				aText += static_cast<char>(*c);
 			else
 			{
-				char escaped[8];
-				std::snprintf(escaped, sizeof(escaped), "\\u%04X", static_cast<unsigned>(*c));
-				text += escaped;
+				const char escaped[6] = {'\\', 'u', locDigits[(*c >> 12) & 0xF], locDigits[(*c >> 8) & 0xF], locDigits[(*c >> 4) & 0xF], locDigits[*c & 0xF]};
+				aText.append(escaped, sizeof(escaped));
 			}
 		}
-		return text + "\"";
+		aText += '"';
+	}
+
+	inline std::string Quoted(const char* aValue)
+	{
+		std::string text;
+		AppendQuoted(text, aValue);
+		return text;
+	}
+
+	inline std::string Quoted(const char16_t* aValue)
+	{
+		std::string text;
+		AppendQuoted(text, aValue);
+		return text;
+	}
+
+	inline void AppendReference(std::string& aText, const char* aTypeName, u32 anId)
+	{
+		if (!aTypeName || !aTypeName[0] || anId == 0)
+		{
+			aText += "ref none";
+			return;
+		}
+		aText += "ref ";
+		aText += aTypeName;
+		aText += ':';
+		AppendNumber(aText, anId);
 	}
 
 	inline std::string Reference(const char* aTypeName, u32 anId)
 	{
-		if (!aTypeName || !aTypeName[0] || anId == 0)
-			return "ref none";
-		return std::string("ref ") + aTypeName + ":" + std::to_string(anId);
+		std::string text;
+		AppendReference(text, aTypeName, anId);
+		return text;
 	}
 
 	// Raw records longer than this are written as their size and the hash of
 	// their bytes.
 	constexpr s32 ourLongestHexRecord = 256;
 
-	inline std::string MemberValue(const PLCO_PersistentMember& aMember)
+	// The type and id of every live object, for the references of one dump.
+	using ObjectIndex = std::unordered_map<const PLCO_PersistentBase*, std::pair<const char*, u32>>;
+
+	// The value of aMember. A reference's target is looked up in
+	// anObjects when given, else in the persistence framework.
+	inline void AppendMemberValue(std::string& aText, const PLCO_PersistentMember& aMember, const ObjectIndex* anObjects = nullptr)
 	{
-		char number[32];
 		if (const auto* memory = dynamic_cast<const PLCO_PersistentMemoryMember*>(&aMember))
 		{
 			const u8* bytes = static_cast<const u8*>(memory->GetAddress());
 			if (memory->GetByteCount() > ourLongestHexRecord)
 			{
-				std::snprintf(number, sizeof(number), "%08x", QC_HashBytes(bytes, memory->GetByteCount()));
-				return "bytes[" + std::to_string(memory->GetByteCount()) + "] hash " + number;
+				aText += "bytes[";
+				AppendNumber(aText, static_cast<u64>(memory->GetByteCount()));
+				aText += "] hash ";
+				AppendHex32(aText, QC_HashBytes(bytes, memory->GetByteCount()));
+				return;
 			}
 			static const char locDigits[] = "0123456789abcdef";
-			std::string text = "bytes ";
+			aText += "bytes ";
+			const std::size_t start = aText.size();
+			aText.resize(start + 2 * static_cast<std::size_t>(memory->GetByteCount()));
+			char* out = aText.data() + start;
 			for (s32 i = 0; i < memory->GetByteCount(); ++i)
 			{
-				text += locDigits[bytes[i] >> 4];
-				text += locDigits[bytes[i] & 0xF];
+				*out++ = locDigits[bytes[i] >> 4];
+				*out++ = locDigits[bytes[i] & 0xF];
 			}
-			return text;
+			return;
 		}
 		if (dynamic_cast<const PLCO_PersistentTimeMember*>(&aMember))
 		{
@@ -97,89 +171,198 @@ namespace PLCO_PersistentStateDump
 			const f32 now = PLCO_PersistenceManager::GetCurrentTime();
 			const f32 relative = time - now;
 			const f32 loaded = time < 0.0f ? time : relative + now;
-			std::snprintf(number, sizeof(number), "time %.9g", static_cast<double>(loaded));
-			return number;
+			char number[32];
+			// "%.9g", which to_chars gives for every finite value.
+			if (std::isfinite(loaded))
+			{
+				const std::to_chars_result result = std::to_chars(number, number + sizeof(number), static_cast<double>(loaded), std::chars_format::general, 9);
+				aText += "time ";
+				aText.append(number, result.ptr);
+			}
+			else
+			{
+				std::snprintf(number, sizeof(number), "time %.9g", static_cast<double>(loaded));
+				aText += number;
+			}
+			return;
 		}
 		if (dynamic_cast<const PLCO_PersistentPointerMember*>(&aMember))
 		{
 			const PLCO_PersistentBase* target = *static_cast<PLCO_PersistentBase* const*>(aMember.GetAddress());
+			if (!target)
+			{
+				aText += "ref none";
+				return;
+			}
+			if (anObjects)
+			{
+				const auto found = anObjects->find(target);
+				if (found != anObjects->end())
+				{
+					AppendReference(aText, found->second.first, found->second.second);
+					return;
+				}
+			}
+			// Not in the index: the framework's search, which logs a target
+			// that is no live object.
 			const char* typeName = nullptr;
 			u32 id = 0;
-			if (!target)
-				return "ref none";
 			if (!PLCO_PersistenceManager::FindObjectForCurrentPointer(target, typeName, id))
-				return "ref (not a live object)";
-			return Reference(typeName, id);
+			{
+				aText += "ref (not a live object)";
+				return;
+			}
+			AppendReference(aText, typeName, id);
+			return;
 		}
 		if (dynamic_cast<const PLCO_PersistentStringMember*>(&aMember))
-			return "text " + Quoted(static_cast<const QC_Str<char>*>(aMember.GetAddress())->GetText());
+		{
+			aText += "text ";
+			AppendQuoted(aText, static_cast<const QC_Str<char>*>(aMember.GetAddress())->GetText());
+			return;
+		}
 		if (dynamic_cast<const PLCO_PersistentLocStringMember*>(&aMember))
-			return "loctext " + Quoted(static_cast<const QC_Str<char16_t>*>(aMember.GetAddress())->GetText());
-		return "(unknown kind)";
+		{
+			aText += "loctext ";
+			AppendQuoted(aText, static_cast<const QC_Str<char16_t>*>(aMember.GetAddress())->GetText());
+			return;
+		}
+		aText += "(unknown kind)";
+	}
+
+	inline std::string MemberValue(const PLCO_PersistentMember& aMember)
+	{
+		std::string text;
+		AppendMemberValue(text, aMember);
+		return text;
+	}
+
+	// Ends the line being written in aSnapshot.
+	inline void EndLine(Snapshot& aSnapshot)
+	{
+		aSnapshot.myLineEnds.push_back(aSnapshot.myText.size());
+		aSnapshot.myText += '\n';
 	}
 
 	// The lines of one object: its members, then its dynamic members. The
 	// dynamic members are written first, as a save writes them, because an
 	// object may take the value of a member there (the game its random
 	// state).
-	inline void AddObjectLines(const char* aTypeName, PLCO_PersistentBase& anObject, std::vector<std::string>& someLines)
+	inline void AddObjectLines(const char* aTypeName, PLCO_PersistentBase& anObject, Snapshot& aSnapshot, const ObjectIndex* anObjects = nullptr)
 	{
-		const std::string prefix = std::string(aTypeName) + " " + std::to_string(anObject.GetInstanceId()) + " ";
+		std::string& text = aSnapshot.myText;
+		std::string prefix = aTypeName;
+		prefix += ' ';
+		AppendNumber(prefix, anObject.GetInstanceId());
+		prefix += ' ';
 		PLCO_PersistenceDatabaseWriteLump lump(anObject.GetInstanceId());
 		const bool writtenFlag = anObject.PersistDynamicMembers(lump);
 		for (s32 i = 0; i < anObject.GetMemberCount(); ++i)
 		{
 			const PLCO_PersistentMember* member = anObject.GetMember(i);
-			std::string line = prefix + member->GetName() + " = ";
-			line.append(MemberValue(*member));
-			someLines.push_back(std::move(line));
+			text += prefix;
+			text += member->GetName();
+			text += " = ";
+			AppendMemberValue(text, *member, anObjects);
+			EndLine(aSnapshot);
 		}
 		if (!writtenFlag)
-			someLines.push_back(prefix + "(its dynamic members could not be written)");
+		{
+			text += prefix;
+			text += "(its dynamic members could not be written)";
+			EndLine(aSnapshot);
+		}
+		std::string recordPrefix;
 		for (s32 i = 0; i < lump.GetDynamicMemberCount(); ++i)
 		{
 			const PLCO_PersistentDynamicMember& record = lump.GetDynamicMember(i);
-			const std::string recordPrefix = prefix + record.GetTypeName() + "#" + std::to_string(record.GetKey()) + ".";
+			recordPrefix = prefix;
+			recordPrefix += record.GetTypeName();
+			recordPrefix += '#';
+			AppendNumber(recordPrefix, record.GetKey());
+			recordPrefix += '.';
 			for (s32 p = 0; p < record.GetParameterCount(); ++p)
 			{
 				const PLCO_PersistentDynamicMember::Parameter& parameter = record.GetParameterAt(p);
-				someLines.push_back(recordPrefix + parameter.myName.GetText() + " = value " + Quoted(parameter.myValue.GetText()));
+				text += recordPrefix;
+				text += parameter.myName.GetText();
+				text += " = value ";
+				AppendQuoted(text, parameter.myValue.GetText());
+				EndLine(aSnapshot);
 			}
 			for (s32 p = 0; p < record.GetLocStringParameterCount(); ++p)
 			{
 				const PLCO_PersistentDynamicMember::LocStringParameter& parameter = record.GetLocStringParameterAt(p);
-				someLines.push_back(recordPrefix + parameter.myName.GetText() + " = loctext " + Quoted(parameter.myValue.GetText()));
+				text += recordPrefix;
+				text += parameter.myName.GetText();
+				text += " = loctext ";
+				AppendQuoted(text, parameter.myValue.GetText());
+				EndLine(aSnapshot);
 			}
 			for (s32 p = 0; p < record.GetPointerCount(); ++p)
 			{
 				const PLCO_PersistentDynamicMember::Pointer& pointer = record.GetPointerAt(p);
-				someLines.push_back(recordPrefix + pointer.myName.GetText() + " = " + Reference(pointer.myTypeName.GetText(), pointer.myId));
+				text += recordPrefix;
+				text += pointer.myName.GetText();
+				text += " = ";
+				AppendReference(text, pointer.myTypeName.GetText(), pointer.myId);
+				EndLine(aSnapshot);
 			}
 		}
 	}
 
-	// The whole state, one line per member value. Types by name: a type is
-	// registered when its first object is made, which a loaded match may do
-	// earlier than the match that never stopped.
-	inline std::vector<std::string> Lines()
+	// The whole state into aSnapshot (emptied first; its buffers are kept).
+	// Types by name: a type is registered when its first object is made,
+	// which a loaded match may do earlier than the match that never stopped.
+	inline void Write(Snapshot& aSnapshot)
 	{
-		std::vector<std::string> lines;
+		aSnapshot.myText.clear();
+		aSnapshot.myLineEnds.clear();
 		std::vector<PLCO_PersistenceManager::Database*> databases;
 		for (s32 d = 0; d < PLCO_PersistenceManager::GetDatabaseCount(); ++d)
 			databases.push_back(PLCO_PersistenceManager::GetDatabase(d));
 		std::stable_sort(databases.begin(), databases.end(), [](const PLCO_PersistenceManager::Database* aFirst,
-			const PLCO_PersistenceManager::Database* aSecond) { return std::string(aFirst->GetTypeName()) < aSecond->GetTypeName(); });
-		for (PLCO_PersistenceManager::Database* database : databases)
+			const PLCO_PersistenceManager::Database* aSecond) { return std::strcmp(aFirst->GetTypeName(), aSecond->GetTypeName()) < 0; });
+		// Every live object by address, for the references: an object is in
+		// the list of one type only.
+		ObjectIndex index;
+		std::vector<std::vector<PLCO_PersistentBase*>> objects(databases.size());
+		for (std::size_t d = 0; d < databases.size(); ++d)
 		{
-			std::vector<PLCO_PersistentBase*> objects;
-			for (PLCO_PersistentBase* object = database->GetFirstInstance(); object; object = object->GetNextInstance())
-				objects.push_back(object);
-			std::stable_sort(objects.begin(), objects.end(),
+			for (PLCO_PersistentBase* object = databases[d]->GetFirstInstance(); object; object = object->GetNextInstance())
+			{
+				objects[d].push_back(object);
+				index.emplace(object, std::make_pair(databases[d]->GetTypeName(), object->GetInstanceId()));
+			}
+			std::stable_sort(objects[d].begin(), objects[d].end(),
 				[](const PLCO_PersistentBase* aFirst, const PLCO_PersistentBase* aSecond) { return aFirst->GetInstanceId() < aSecond->GetInstanceId(); });
-			for (PLCO_PersistentBase* object : objects)
-				AddObjectLines(database->GetTypeName(), *object, lines);
+		}
+		for (std::size_t d = 0; d < databases.size(); ++d)
+		{
+			for (PLCO_PersistentBase* object : objects[d])
+				AddObjectLines(databases[d]->GetTypeName(), *object, aSnapshot, &index);
+		}
+	}
+
+	inline std::vector<std::string> Lines(const Snapshot& aSnapshot)
+	{
+		std::vector<std::string> lines;
+		lines.reserve(aSnapshot.myLineEnds.size());
+		std::size_t start = 0;
+		for (const std::size_t end : aSnapshot.myLineEnds)
+		{
+			lines.emplace_back(aSnapshot.myText, start, end - start);
+			start = end + 1;
 		}
 		return lines;
+	}
+
+	// The whole state, one line per member value.
+	inline std::vector<std::string> Lines()
+	{
+		Snapshot snapshot;
+		Write(snapshot);
+		return Lines(snapshot);
 	}
 
 	inline std::string Text(const std::vector<std::string>& someLines)
@@ -195,6 +378,11 @@ namespace PLCO_PersistentStateDump
 			text.push_back('\n');
 		}
 		return text;
+	}
+
+	inline u32 Hash(const Snapshot& aSnapshot)
+	{
+		return QC_HashBytes(aSnapshot.myText.data(), static_cast<s32>(aSnapshot.myText.size()));
 	}
 
 	inline u32 Hash(const std::vector<std::string>& someLines)
@@ -234,5 +422,14 @@ namespace PLCO_PersistentStateDump
 				differences.push_back(key + ": absent / " + value);
 		}
 		return differences;
+	}
+
+	// The same for two snapshots; two that hold the same lines differ in
+	// nothing, which needs no lines.
+	inline std::vector<std::string> Compare(const Snapshot& aBefore, const Snapshot& anAfter)
+	{
+		if (aBefore.myText == anAfter.myText && aBefore.myLineEnds == anAfter.myLineEnds)
+			return {};
+		return Compare(Lines(aBefore), Lines(anAfter));
 	}
 }

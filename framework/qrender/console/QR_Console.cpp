@@ -23,6 +23,7 @@ namespace
 }
 
 QR_Console* QR_Console::ourConsole = nullptr;
+QR_Console::DocumentsPathFunction QR_Console::ourDocumentsPath = nullptr;
 
 QR_Console::QR_Console()
 {
@@ -30,6 +31,7 @@ QR_Console::QR_Console()
 	myCommands.reserve(ourRegistryRoom);
 	myWholeLinePrefixes.push_back("Alias");
 	AddVariable("QTab", &myTabMode);
+	PrivRegisterBuiltIns();
 }
 
 QR_Console::~QR_Console()
@@ -163,6 +165,8 @@ void QR_Console::ExecCommand(const char* aLine, bool anInteractiveFlag)
 
 	if (anInteractiveFlag)
 		QC_LOG("ExecCommand: %s", line);
+	if (myRecordingFlag && !myMacros.empty() && QC_CompareNoCaseN(line, "ENDMACRO", 8) != 0)
+		myMacros.back().myLines.push_back(line);
 
 	// Only blanks (not tabs) end the command word.
 	u32 wordLength = 0;
@@ -175,6 +179,8 @@ void QR_Console::ExecCommand(const char* aLine, bool anInteractiveFlag)
 		++rest;
 	char arguments[TEXT_SIZE];
 	PrivCopyCut(arguments, TEXT_SIZE, rest, QC_StrLen(rest));
+	if (anInteractiveFlag)
+		AddToHistory(line);
 
 	const s32 variableIndex = PrivFindVariableIndex(word);
 	const s32 commandIndex = variableIndex < 0 ? PrivFindCommandIndex(word) : -1;
@@ -187,7 +193,11 @@ void QR_Console::ExecCommand(const char* aLine, bool anInteractiveFlag)
 		PrivExecHandler(command, arguments);
 	}
 	else
+	{
 		myUnhandledCommands.push_back(word);
+		if (anInteractiveFlag)
+			myHistoryPosition = 0;
+	}
 
 	if (--myNesting == 0)
 		myNestingOverflowFlag = false;
@@ -221,13 +231,14 @@ void QR_Console::PrivExecHandler(const QR_ConsoleCommand& aCommand, char* anArgu
 
 void QR_Console::ExecLine(const char* aLine, bool anAddToHistoryFlag)
 {
-	// The input history and Tab completion belong to the console window.
-	(void)anAddToHistoryFlag;
 	const char* line = aLine ? aLine : "";
+	if (anAddToHistoryFlag)
+		AddToHistory(line);
 	for (const QC_Str<char>& prefix : myWholeLinePrefixes)
 		if (QC_CompareNoCaseN(line, prefix, prefix.GetLength()) == 0)
 		{
 			ExecCommand(line, false);
+			myHistoryPosition = 0;
 			return;
 		}
 
@@ -248,6 +259,7 @@ void QR_Console::ExecLine(const char* aLine, bool anAddToHistoryFlag)
 		}
 		cursor = end ? end + 1 : nullptr;
 	}
+	myHistoryPosition = 0;
 }
 
 bool QR_Console::PopUnhandledCommand(QC_Str<char>& aWord)

@@ -24,8 +24,10 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <vector>
 
+class QR_Console;
 class QR_ConsoleFontStandIn;
 class QR_Render;
 
@@ -93,6 +95,67 @@ struct QR_ConsoleCommand
 	QC_Str<char> myExtensionFilter;
 };
 
+// An alias made by the built-in Alias command: its text runs, followed by
+// the arguments, whenever the alias's name is run. The console owns it and
+// keeps it (even after the name is registered anew) until it is destroyed.
+struct QR_ConsoleAlias
+{
+	QR_Console* myConsole = nullptr;
+	QC_Str<char> myText;
+};
+
+// A key binding (the built-in Bind command): the console line run when a key,
+// mouse button or mouse axis fires with exactly the modifiers held.
+struct QR_ConsoleBinding
+{
+	// Modifier bits.
+	enum : u32
+	{
+		SHIFT = 1,
+		CTRL = 2,
+		ALT = 4,
+	};
+
+	// Fire when the key or button goes up rather than down.
+	bool myReleaseFlag = false;
+	u32 myModifiers = 0;
+	// Keyboard key code (the input layer's), mouse button or mouse axis index.
+	s32 myCode = 0;
+	bool myMouseButtonFlag = false;
+	bool myMouseAxisFlag = false;
+	// +1 or -1 for an axis; 0 (never fires) when the key text said neither.
+	s32 myDirection = 0;
+	QC_Str<char> myCommand;
+	// The key text as typed, for the listing.
+	QC_Str<char> myKeyText;
+
+	// The texts do not count.
+	bool IsSameKey(const QR_ConsoleBinding& anOther) const
+	{
+		return myReleaseFlag == anOther.myReleaseFlag && myModifiers == anOther.myModifiers && myCode == anOther.myCode
+			&& myMouseButtonFlag == anOther.myMouseButtonFlag && myMouseAxisFlag == anOther.myMouseAxisFlag
+			&& myDirection == anOther.myDirection;
+	}
+};
+
+// A recorded macro: its name (exact letter case) and its lines in order.
+struct QR_ConsoleMacro
+{
+	QC_Str<char> myName;
+	std::vector<QC_Str<char>> myLines;
+};
+
+// The console window's display mode, set by its host.
+enum QR_ConsoleMode : s32
+{
+	QR_CONSOLE_HIDDEN = 0,
+	// A fifth of the screen, output only.
+	QR_CONSOLE_SMALL = 1,
+	// Half the screen with the input line.
+	QR_CONSOLE_HALF = 2,
+	QR_CONSOLE_FULL = 3,
+};
+
 class QR_Console
 {
 public:
@@ -108,6 +171,19 @@ public:
 	// How deeply command lines may run one another (aliases, script files,
 	// handlers that run lines); a deeper line is refused.
 	static constexpr s32 MAX_NESTING = 32;
+	// The input line holds up to this many characters.
+	static constexpr u32 INPUT_LINE_SIZE = 120;
+	// The input history keeps the newest lines.
+	static constexpr u32 HISTORY_LINES = 20;
+	// Room of a macro name and of a macro file name (terminator included).
+	static constexpr u32 MACRO_NAME_SIZE = 256;
+
+	// The documents-folder path of a file name (aOut, returned as text):
+	// where Exec looks when the name itself is not found. Installed by
+	// start-up (PLCO_Directory::GetDocumentsFilePath); null: Exec looks only
+	// at the name.
+	using DocumentsPathFunction = const char* (*)(QC_Str<char>& aOut, const char* aFileName);
+	static DocumentsPathFunction ourDocumentsPath;
 
 	// The console of the process, set by its host when it creates it; null
 	// until then and after that console is destroyed (callers that find none
@@ -150,12 +226,76 @@ public:
 	// Runs one command line: "word arguments". A variable's name sets it (with
 	// arguments) or prints it; a command's name calls its handler; any other
 	// word goes to the queue of unhandled words. Interactive lines are logged
-	// (the input history they also enter comes with the console window).
+	// and enter the input history. While a macro is recorded every line run
+	// (but "EndMacro") is appended to it.
 	void ExecCommand(const char* aLine, bool anInteractiveFlag);
 	// Runs a line of commands separated by ";", each trimmed; a line that
-	// begins with a whole-line prefix ("Alias") runs whole. The flag is for
-	// the console window's input history.
+	// begins with a whole-line prefix ("Alias") runs whole. With the flag the
+	// line enters the input history.
 	void ExecLine(const char* aLine, bool anAddToHistoryFlag);
+
+	// Built-in commands that code calls too (QR_ConsoleCommands.cpp).
+	// Tracked words (cut at blanks and commas) run every frame while the
+	// console is shown; Track adds those not there (same case), Untrack
+	// removes one of each (any case).
+	void Track(const char* aWords);
+	void Untrack(const char* aWords);
+	// Runs each line of a console script file as typed. A file found neither
+	// under its name nor in the documents folder is ignored silently.
+	void ExecFile(const char* aFileName);
+	// Sets variables from "name=value" lines up to the first empty line /
+	// writes every variable with the saved flag that way; problems are
+	// printed.
+	void LoadVariables(const char* aFileName);
+	void SaveVariables(const char* aFileName);
+	// A new alias record holding aText, owned by the console.
+	QR_ConsoleAlias* AddAlias(const char* aText);
+	// The handler of every alias command; aUserValue is its QR_ConsoleAlias.
+	static bool RunAlias(char* anArguments, uintptr_t aUserValue);
+
+	// Key bindings and macros (QR_ConsoleBindings.cpp). Each sets aReply to
+	// the command's reply. Bind is false only for a key name found in no
+	// table.
+	bool Bind(const char* aText, QC_Str<char>& aReply);
+	s32 GetBindingCount() const { return s32(myBindings.size()); }
+	const QR_ConsoleBinding& GetBinding(s32 anIndex) const { return myBindings[size_t(anIndex)]; }
+	// The keyboard key code of a key name (ignoring case), or -1.
+	static s32 FindKeyCode(const char* aName);
+	void StartMacro(const char* aName, QC_Str<char>& aReply);
+	void EndMacro(QC_Str<char>& aReply);
+	void RunMacro(const char* aName, QC_Str<char>& aReply);
+	void SaveMacros(const char* aFileName, QC_Str<char>& aReply);
+	void LoadMacros(const char* aFileName, QC_Str<char>& aReply);
+	s32 GetMacroCount() const { return s32(myMacros.size()); }
+	const QR_ConsoleMacro& GetMacro(s32 anIndex) const { return myMacros[size_t(anIndex)]; }
+	bool IsRecordingMacro() const { return myRecordingFlag; }
+
+	// The window's state and input (QR_ConsoleInput.cpp). The host sets the
+	// display mode; the console starts hidden.
+	QR_ConsoleMode GetDisplayMode() const { return myDisplayMode; }
+	void SetDisplayMode(QR_ConsoleMode aMode) { myDisplayMode = aMode; }
+	// The key (input layer code) that opens the console: its character is
+	// never typed into the input line.
+	void SetToggleKey(s32 aKeyCode) { myToggleKey = aKeyCode; }
+	// Empties the output (commands Clear and Cls).
+	void ClearOutput();
+	// Appends a line to the input history unless it equals the newest entry
+	// ignoring case; the oldest goes beyond HISTORY_LINES.
+	void AddToHistory(const char* aLine);
+	s32 GetHistoryCount() const { return s32(myHistory.size()); }
+	// Oldest first.
+	const char* GetHistoryLine(s32 anIndex) const { return myHistory[size_t(anIndex)]; }
+	// One typed character: carriage return runs the input line, backspace
+	// deletes before the cursor, a character the font can draw is inserted
+	// at the cursor. Without a font nothing can be typed.
+	void OnChar(char aCharacter);
+	const char* GetInputLine() const { return myInputLine; }
+	s32 GetInputCursor() const { return myInputCursor; }
+	// The frame step: replaces the tracked output, fires at most one key
+	// binding while the console is hidden or small, and runs the tracked
+	// commands while it is shown and not full-screen. Needs the input
+	// layer's keyboard; without one only the old tracked output goes.
+	void Update();
 
 	// printf-style output, cut to PRINT_SIZE - 1; each line-feed-separated
 	// piece becomes an output line.
@@ -196,6 +336,10 @@ private:
 	void PrivExecVariable(QR_ConsoleVariable& aVariable, const char* anArguments);
 	void PrivExecHandler(const QR_ConsoleCommand& aCommand, char* anArguments);
 	void PrivStoreLine(const char* aText);
+	void PrivRegisterBuiltIns();
+	// Runs the first binding that fires this frame, if any.
+	void PrivFireBindings();
+	s32 PrivFindMacro(const char* aName) const;
 	// The widest output line in pixels: the screen width less a margin.
 	static s32 PrivWidthLimit(const QR_Render& aRender);
 
@@ -219,4 +363,17 @@ private:
 	const QR_ConsoleFontStandIn* myFont = nullptr;
 	// Tab-completion mode, the console variable "QTab".
 	s32 myTabMode = 0;
+
+	std::vector<std::unique_ptr<QR_ConsoleAlias>> myAliases;
+	std::vector<QR_ConsoleBinding> myBindings;
+	std::vector<QR_ConsoleMacro> myMacros;
+	// Lines run are appended to the newest macro.
+	bool myRecordingFlag = false;
+
+	QR_ConsoleMode myDisplayMode = QR_CONSOLE_HIDDEN;
+	s32 myToggleKey = 0;
+	QC_Str<char> myInputLine;
+	s32 myInputCursor = 0;
+	std::deque<QC_Str<char>> myHistory;
+	s32 myHistoryPosition = 0;
 };

@@ -8,6 +8,7 @@
 
 QR_Render* QR_Render::ourRenderer = nullptr;
 s32 QR_Render::ourRendererType = QR_RENDERER_NO_DEVICE;
+void (*QR_Render::ourDestroyedHook)() = nullptr;
 f32 QR_Render::ourDisplayAspectRatio = 4.0f / 3.0f;
 
 s32 QR_GetPrimitiveCount(s32 aType, s32 aCount)
@@ -264,4 +265,6 @@ void QR_Render::DestroyRenderer()
 	renderer->Shutdown();
 	delete renderer;
 	ourRenderer = nullptr;
+	if (ourDestroyedHook)
+		ourDestroyedHook();
 }

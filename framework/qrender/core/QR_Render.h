@@ -539,8 +539,11 @@ public:
 	// ratio, unless that is 3.0 or more and myWidth / myHeight is below 3.0.
 	static f32 GetAspectRatio();
 	// Stops the texture task, Shutdown, deletes the renderer and clears the
-	// global pointer; nothing without a renderer.
+	// global pointer, then calls ourDestroyedHook; nothing without a renderer.
 	static void DestroyRenderer();
+	// Frees what a higher layer made for the renderer (the expressions'
+	// shared context installs its Destroy here). Null when nothing is to go.
+	static void (*ourDestroyedHook)();
 
 	// DrawIndexedVertexBuffer on the dynamic buffers.
 	void DrawIndexedBuffers(s32 aType, s32 aVertexCount, s32 aPrimitiveCount)

@@ -3,7 +3,7 @@
 #include "QR_Error.h"
 #include "QR_Surface.h"
 #include "QR_SurfacePass.h"
-#include "QR_TextureStandIn.h"
+#include "QR_Texture.h"
 
 #include "QC_Ascii.h"
 #include "QF_File.h"
@@ -96,7 +96,7 @@ namespace
 		else if (code >= 10 && code <= 19)
 		{
 			const size_t slot = size_t(code - 10);
-			const QR_TextureStandIn* texture = nullptr;
+			const QR_Texture* texture = nullptr;
 			if (anInstance && slot < anInstance->mySlots.size() && !anInstance->mySlots[slot].myTextures.empty())
 				texture = anInstance->mySlots[slot].myTextures[0];
 			if (texture && texture->myWidth > 0 && texture->myHeight > 0)

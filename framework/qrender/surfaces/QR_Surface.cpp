@@ -5,7 +5,6 @@
 #include "QR_SurfacePass.h"
 #include "QR_SurfacePreprocess.h"
 #include "QR_SurfaceText.h"
-#include "QR_TextureStandIn.h"
 
 #include "QC_Debug.h"
 #include "QF_File.h"
@@ -313,11 +312,11 @@ namespace
 				|| QR_SurfaceReadWord(text, name, TEXTURE_NAME_SIZE) == QR_SURFACE_WORD_TOO_LONG)
 				return locRefuse(mySurface, "word too long", line);
 			// An unknown kind word counts as TEXTURE.
-			s32 kindValue = QR_SURFACE_TEXTURE;
+			s32 kindValue = QR_TEXTURE_KIND_TEXTURE;
 			if (std::strcmp(kind, "BUMPMAP") == 0)
-				kindValue = QR_SURFACE_BUMPMAP;
+				kindValue = QR_TEXTURE_KIND_BUMPMAP;
 			else if (std::strcmp(kind, "CUBEMAP") == 0)
-				kindValue = QR_SURFACE_CUBEMAP;
+				kindValue = QR_TEXTURE_KIND_CUBEMAP;
 			myTextureKinds.push_back(kindValue);
 			myTextureNames.push_back(name);
 			std::string rest = text;
@@ -467,7 +466,7 @@ namespace
 		{
 			QR_TextureOverride record;
 			record.myKind = myTextureKinds[i];
-			record.myAlphaKind = myTextureNames[i] == "$LIGHTTEXTURE" ? 2 : 0;
+			record.myAlphaKind = myTextureNames[i] == "$LIGHTTEXTURE" ? QR_ALPHA_LIGHT : QR_ALPHA_OPAQUE;
 			record.myFrameNames.push_back(myTextureNames[i]);
 			record.myFrameCount = 1;
 			record.myFramesPerSecond = 1.0f;
@@ -482,9 +481,8 @@ namespace
 			slots[s].myFramesPerSecond = record.myFramesPerSecond;
 			for (const std::string& frame : record.myFrameNames)
 			{
-				const u32 flags = record.myKind == QR_SURFACE_CUBEMAP ? QR_TextureStandIn::FLAG_CUBE | QR_TextureStandIn::FLAG_STANDARD
-																	  : QR_TextureStandIn::FLAG_STANDARD;
-				QR_TextureStandIn* texture = QR_TextureStandIn::GetTexture(frame.c_str(), nullptr, record.myAlphaKind, flags, nullptr, -1);
+				QR_Texture* texture = QR_Surface::ourGetTexture(frame.c_str(), nullptr, record.myAlphaKind,
+					record.GetTextureFlags(), nullptr, -1);
 				if (texture)
 					texture->myKind = record.myKind;
 				slots[s].myTextures.push_back(texture);
@@ -513,8 +511,9 @@ void QR_Surface::Clear()
 	myAmbiencePassIndex = -1;
 	mySortFlag = myProjectedLightsFlag = myRandomTexturesFlag = false;
 	for (QR_SurfaceTextureSlot& slot : myDefaultInstance.mySlots)
-		for (QR_TextureStandIn* texture : slot.myTextures)
-			QR_TextureStandIn::Release(texture);
+		for (QR_Texture* texture : slot.myTextures)
+			if (texture)
+				texture->Release();
 	myDefaultInstance.mySlots.clear();
 	myDefaultTextureCount = 0;
 	myNumMaxUsedTextures = 0;

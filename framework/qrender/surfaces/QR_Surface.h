@@ -39,28 +39,20 @@
 #pragma once
 
 #include "QC_Types.h"
+#include "QR_Texture.h"
 
 #include <atomic>
 #include <string>
 #include <vector>
 
 class QF_File;
-class QR_TextureStandIn;
 class QR_SurfacePass;
-
-// Kinds of default textures (first word of a DEFAULTTEXTURES line).
-enum QR_SurfaceTextureKind : s32
-{
-	QR_SURFACE_TEXTURE = 0,
-	QR_SURFACE_BUMPMAP = 1,
-	QR_SURFACE_CUBEMAP = 2,
-};
 
 // One texture slot of a surface or an instance: its frames, each holding one
 // texture reference (null where a texture did not load).
 struct QR_SurfaceTextureSlot
 {
-	std::vector<QR_TextureStandIn*> myTextures;
+	std::vector<QR_Texture*> myTextures;
 	s32 myFrameCount = 0;
 	f32 myFramesPerSecond = 1.0f;
 };
@@ -74,8 +66,8 @@ struct QR_TextureOverride
 		MAX_NAME_LENGTH = 255,
 	};
 
-	s32 myKind = QR_SURFACE_TEXTURE;
-	s32 myAlphaKind = 0; // 0 opaque, 1 with alpha, 2 the light texture
+	s32 myKind = QR_TEXTURE_KIND_TEXTURE; // the first word of a DEFAULTTEXTURES line
+	s32 myAlphaKind = QR_ALPHA_OPAQUE; // QR_ALPHA_LIGHT for the light texture
 	std::vector<std::string> myFrameNames; // each up to MAX_NAME_LENGTH characters
 	s32 myFrameCount = 0;
 	f32 myFramesPerSecond = 1.0f;
@@ -85,6 +77,9 @@ struct QR_TextureOverride
 	// numbers from b on while "<name>.dds" or "<name>.tga" exists (20 frames
 	// per second). Always true.
 	static bool SetTexture(QR_TextureOverride* anOverride, const char* aName);
+	// The creation flags of the record's textures: QR_TEXTURE_SCALE, and
+	// QR_TEXTURE_CUBE for a cube map.
+	[[nodiscard]] u32 GetTextureFlags() const;
 };
 
 // How the generated vertex shader feeds the pixel shader.
@@ -145,7 +140,7 @@ public:
 
 	// False when the slot is not below the surface's myNumMaxUsedTextures;
 	// otherwise frame 0 of the slot becomes the texture (references moved).
-	bool SetTexture(s32 aSlot, QR_TextureStandIn* aTexture);
+	bool SetTexture(s32 aSlot, QR_Texture* aTexture);
 
 	// The instance the device back end draws with (set when it selects one).
 	static inline QR_SurfaceInstance* ourCurrentInstance = nullptr;
@@ -226,9 +221,14 @@ public:
 	static inline s32 ourRandomMode = 1;
 	static inline bool ourRerollFlag = false;
 	static inline bool ourPreloadFlag = false;
-	static inline std::vector<QR_TextureStandIn*> ourPreloadList;
+	static inline std::vector<QR_Texture*> ourPreloadList;
 	// Level override of every texture fetch of GetInstance; -1 none.
 	static inline s32 ourInstanceLevelOverride = -1;
+	// Where the slots get their textures (QR_Texture::GetTexture's
+	// arguments); tests put a recording source in its place.
+	typedef QR_Texture* (*GetTextureFunction)(const char* aName, const char* aKey, s32 anAlphaKind, u32 aFlags,
+		QR_TexturePicture* aPicture, s32 aLevelOverride);
+	static inline GetTextureFunction ourGetTexture = &QR_Texture::GetTexture;
 
 	// Passes.
 	// 0 without default textures; else 1 + the largest remap entry of every pass.

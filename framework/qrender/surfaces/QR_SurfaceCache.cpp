@@ -6,7 +6,6 @@
 #include "QR_Render.h"
 #include "QR_SurfacePass.h"
 #include "QR_SurfaceText.h"
-#include "QR_TextureStandIn.h"
 
 #include "QC_Debug.h"
 #include "QC_Random.h"
@@ -59,15 +58,9 @@ namespace
 		return -1;
 	}
 
-	u32 locTextureFlags(const QR_TextureOverride& aRecord)
+	QR_Texture* locFetch(const std::string& aName, const QR_TextureOverride& aRecord)
 	{
-		return aRecord.myKind == QR_SURFACE_CUBEMAP ? QR_TextureStandIn::FLAG_CUBE | QR_TextureStandIn::FLAG_STANDARD
-													: QR_TextureStandIn::FLAG_STANDARD;
-	}
-
-	QR_TextureStandIn* locFetch(const std::string& aName, const QR_TextureOverride& aRecord)
-	{
-		return QR_TextureStandIn::GetTexture(aName.c_str(), nullptr, aRecord.myAlphaKind, locTextureFlags(aRecord), nullptr,
+		return QR_Surface::ourGetTexture(aName.c_str(), nullptr, aRecord.myAlphaKind, aRecord.GetTextureFlags(), nullptr,
 			QR_Surface::ourInstanceLevelOverride);
 	}
 
@@ -102,9 +95,9 @@ namespace
 	void locCopySlot(const QR_SurfaceTextureSlot& aSource, QR_SurfaceTextureSlot& aSlot)
 	{
 		aSlot = aSource;
-		for (QR_TextureStandIn* texture : aSlot.myTextures)
+		for (QR_Texture* texture : aSlot.myTextures)
 			if (texture)
-				QR_TextureStandIn::AddRef(texture);
+				texture->AddRef();
 	}
 
 	// Fills a slot from an override; false when a texture cannot be had or
@@ -146,14 +139,14 @@ namespace
 			: size_t(anOverride.myFrameCount > 0 ? anOverride.myFrameCount : 0);
 		for (size_t f = 0; f < frames; ++f)
 		{
-			QR_TextureStandIn* texture = locFetch(chosen.empty() ? anOverride.myFrameNames[f] : chosen, record);
+			QR_Texture* texture = locFetch(chosen.empty() ? anOverride.myFrameNames[f] : chosen, record);
 			if (!texture)
 				return false;
 			texture->myKind = anOverride.myKind;
 			aSlot.myTextures.push_back(texture);
 		}
 		for (const std::string& name : others)
-			if (QR_TextureStandIn* texture = locFetch(name, record))
+			if (QR_Texture* texture = locFetch(name, record))
 				QR_Surface::ourPreloadList.push_back(texture);
 		return true;
 	}
@@ -331,11 +324,12 @@ QR_SurfaceInstance::~QR_SurfaceInstance()
 		ourCurrentInstance = nullptr;
 	QR_Surface::Release(mySurface);
 	for (QR_SurfaceTextureSlot& slot : mySlots)
-		for (QR_TextureStandIn* texture : slot.myTextures)
-			QR_TextureStandIn::Release(texture);
+		for (QR_Texture* texture : slot.myTextures)
+			if (texture)
+				texture->Release();
 }
 
-bool QR_SurfaceInstance::SetTexture(s32 aSlot, QR_TextureStandIn* aTexture)
+bool QR_SurfaceInstance::SetTexture(s32 aSlot, QR_Texture* aTexture)
 {
 	if (!mySurface || aSlot < 0 || aSlot >= mySurface->myNumMaxUsedTextures || size_t(aSlot) >= mySlots.size())
 		return false;
@@ -345,10 +339,16 @@ bool QR_SurfaceInstance::SetTexture(s32 aSlot, QR_TextureStandIn* aTexture)
 	if (slot.myTextures[0] == aTexture)
 		return true;
 	if (aTexture)
-		QR_TextureStandIn::AddRef(aTexture);
-	QR_TextureStandIn::Release(slot.myTextures[0]);
+		aTexture->AddRef();
+	if (slot.myTextures[0])
+		slot.myTextures[0]->Release();
 	slot.myTextures[0] = aTexture;
 	return true;
+}
+
+u32 QR_TextureOverride::GetTextureFlags() const
+{
+	return myKind == QR_TEXTURE_KIND_CUBEMAP ? QR_TEXTURE_CUBE | QR_TEXTURE_SCALE : QR_TEXTURE_SCALE;
 }
 
 bool QR_TextureOverride::SetTexture(QR_TextureOverride* anOverride, const char* aName)

@@ -458,7 +458,7 @@ namespace
 			for (s32 sampler = 0; sampler < samplers; ++sampler)
 			{
 				s32 slot = myPass->myRemapFlag ? myPass->myTextureRemap[size_t(sampler)] : sampler;
-				const bool cubeFlag = myTextureKinds[slot] == QR_SURFACE_CUBEMAP;
+				const bool cubeFlag = myTextureKinds[slot] == QR_TEXTURE_KIND_CUBEMAP;
 				std::snprintf(declaration, sizeof(declaration), "sampler%s sampler%d : register(s%d);\n",
 					cubeFlag ? "CUBE" : "2D", sampler, sampler);
 				header += declaration;

@@ -59,6 +59,8 @@ public:
 
 	// The assembly text of one variant (vs_1_1 or vs_2_0 by the settings).
 	virtual void WriteAssemblySource(s32 aVariant, QR_ShaderText& aTextOut) const;
+	// The HLSL text of one variant (QR_NormalMeshHLSL.cpp).
+	void WriteHLSLSource(s32 aVariant, QR_ShaderText& aTextOut) const;
 
 	QR_VertexShaderKey myKey; // with the working source list
 	u32 myMatchSourceCount = 0; // the key's source list, unchanged

@@ -40,12 +40,23 @@ def hashes_file(number):
     return os.path.join(WORK, 'match-%d-%d.hashes' % (os.getpid(), number))
 
 
+# The runs whose state hashes are compared: the plain run and those saved
+# and loaded (the second process and the two runs in one process are
+# compared by their output only, so they dump no state).
+def hashed(number):
+    return number == 0 or number >= 3
+
+
 def run(number, options):
     save_file = os.path.join(WORK, 'match-%d-%d.save' % (os.getpid(), number))
-    command = [MATCHSIM, '--save-file', save_file, '--state-hashes', hashes_file(number)] + list(options) + ARGUMENTS
+    hashes = ['--state-hashes', hashes_file(number)] if hashed(number) else []
+    command = [MATCHSIM, '--save-file', save_file] + hashes + list(options) + ARGUMENTS
     result = subprocess.run(command, capture_output=True, text=True)
     if result.returncode != 0:
         failures.append('%s: exit %d\n%s' % (' '.join(options) or 'plain run', result.returncode, result.stderr))
+    result.hashes = ''
+    if not hashed(number):
+        return result
     try:
         with open(hashes_file(number)) as hashes:
             result.hashes = hashes.read()

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace
 {
@@ -386,6 +387,33 @@ TEST(PLCO_PersistentDynamicMember, NumbersComeBackFromTheirTextExactly)
 	EXPECT_EQ(record.GetIntParameter("word"), 0);
 	EXPECT_EQ(record.GetFloatParameter("absent"), 0.0f);
 	EXPECT_FALSE(record.GetBoolParameter("absent"));
+}
+
+// The texts are the saved bytes: saves and state dumps written before stay
+// the same.
+TEST(PLCO_PersistentDynamicMember, NumbersAreWrittenAsPercentDAndPercentPoint9G)
+{
+	struct NumberCase
+	{
+		f32 myValue;
+		const char* myText;
+	};
+	const NumberCase floats[] = {{0.1f, "0.100000001"}, {-0.0f, "-0"}, {1.0e-38f, "9.99999935e-39"}, {1.4e-45f, "1.40129846e-45"},
+		{3.4028235e38f, "3.40282347e+38"}, {123456.789f, "123456.789"}, {1.0f / 3.0f, "0.333333343"}, {12.5f, "12.5"},
+		{1.0e-5f, "9.99999975e-06"}, {1.0e8f, "100000000"}, {1.0e9f, "1e+09"}, {-2.5e-7f, "-2.49999999e-07"}, {INFINITY, "inf"},
+		{-INFINITY, "-inf"}, {NAN, "nan"}};
+	PLCO_PersistentDynamicMember record("Order", 1);
+	for (const NumberCase& number : floats)
+	{
+		record.AddFloatParameter("f", number.myValue);
+		EXPECT_STREQ(record.GetParameterAt(record.GetParameterCount() - 1).myValue.GetText(), number.myText);
+	}
+	const std::pair<s32, const char*> ints[] = {{0, "0"}, {-7, "-7"}, {2147483647, "2147483647"}, {-2147483647 - 1, "-2147483648"}};
+	for (const auto& [value, text] : ints)
+	{
+		record.AddIntParameter("i", value);
+		EXPECT_STREQ(record.GetParameterAt(record.GetParameterCount() - 1).myValue.GetText(), text);
+	}
 }
 
 TEST(PLCO_PersistentDynamicMember, OnlyALocalisedParameterNamedMyTextIsTheText)

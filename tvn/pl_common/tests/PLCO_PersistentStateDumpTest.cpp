@@ -138,3 +138,35 @@ TEST_F(PLCO_PersistentStateDumpTest, ALoadedStateDumpsAsSavedAndAChangedValueIsN
 	EXPECT_EQ(PLCO_PersistentStateDump::Compare(saved, changed), expected);
 	EXPECT_NE(PLCO_PersistentStateDump::Hash(saved), PLCO_PersistentStateDump::Hash(changed));
 }
+
+// matchsim's form: the snapshot of a dump gives the lines, hash and
+// differences of the lines, also where a text holds a line break.
+TEST_F(PLCO_PersistentStateDumpTest, ASnapshotGivesTheLinesHashAndDifferencesOfItsLines)
+{
+	ourClock = 10.0f;
+	MakeCrates();
+	FillCrates();
+	PLCO_PersistentStateDump::Snapshot before;
+	PLCO_PersistentStateDump::Write(before);
+	const std::vector<std::string> beforeLines = PLCO_PersistentStateDump::Lines();
+	EXPECT_EQ(PLCO_PersistentStateDump::Lines(before), beforeLines);
+	EXPECT_EQ(PLCO_PersistentStateDump::Hash(before), PLCO_PersistentStateDump::Hash(beforeLines));
+
+	PLCO_PersistentStateDump::Snapshot same;
+	PLCO_PersistentStateDump::Write(same);
+	EXPECT_TRUE(PLCO_PersistentStateDump::Compare(before, same).empty());
+
+	myFirst->myLabel = "two\nlines";
+	PLCO_PersistentStateDump::Snapshot after;
+	PLCO_PersistentStateDump::Write(after);
+	const std::vector<std::string> afterLines = PLCO_PersistentStateDump::Lines(after);
+	ASSERT_EQ(afterLines.size(), beforeLines.size());
+	EXPECT_EQ(afterLines[8], "DumpedCrate 3 myLabel = text \"two\nlines\"");
+	EXPECT_EQ(PLCO_PersistentStateDump::Hash(after), PLCO_PersistentStateDump::Hash(afterLines));
+	const std::vector<std::string> expected = {"DumpedCrate 3 myLabel: text \"a \\\"red\\\" crate\" / text \"two\nlines\""};
+	EXPECT_EQ(PLCO_PersistentStateDump::Compare(before, after), expected);
+
+	// Written again into the same snapshot: only the new state.
+	PLCO_PersistentStateDump::Write(after);
+	EXPECT_EQ(PLCO_PersistentStateDump::Lines(after), afterLines);
+}

@@ -241,7 +241,7 @@ bool PLG_AvoidanceSolver::Solve()
 		if (!mover || !mover->IsMoving() || mover->IsHeld() || !mover->IsAvoidable())
 			continue;
 		const PLG_PredictedState& predicted = locPredicted(myUnits, *unit);
-		myUnits.FindPredictedNeighbours(myNeighbours, predicted.myPosition, PLG_AvoidanceCategory(*unit), unit->GetRadius());
+		myUnits.FindPredictedNeighbours(myNeighbours, predicted.myPosition, PLG_AvoidanceCategory(*unit), unit->GetRadius(), i);
 		for (s32 k = 0; k < myNeighbours.Count(); ++k)
 		{
 			const s32 j = myNeighbours[k]->myUnitId;
@@ -450,7 +450,7 @@ QC_AABBHull2f* PLG_Avoidance::BuildObstacleHull(PLG_Unit& aUnit, f32 /*aTime*/)
 	QC_AABBHull2f* hull = new QC_AABBHull2f();
 	PrivAddUnitBoxes(*hull, blockerState, (radius + blocker->GetRadius()) * 0.5f + locBoxMargin);
 
-	myUnits.FindPredictedNeighbours(myNeighbours, unitState.myPosition, PLG_AvoidanceCategory(aUnit), locHullSearchRadii * radius);
+	myUnits.FindPredictedNeighbours(myNeighbours, unitState.myPosition, PLG_AvoidanceCategory(aUnit), locHullSearchRadii * radius, -1);
 	for (s32 i = 0; i < myNeighbours.Count(); ++i)
 	{
 		PLG_Unit* candidate = locMovable(myUnits, myNeighbours[i]->myUnitId);

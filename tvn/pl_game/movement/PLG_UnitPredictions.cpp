@@ -37,6 +37,8 @@ PLG_UnitPredictions::PLG_UnitPredictions(f32 aMin, f32 aMax)
 void PLG_UnitPredictions::PrivFile(OrderedGrid& aGrid, Entry& anEntry, bool aListFlag)
 {
 	const QM_GridCell before = anEntry.myCell;
+	if (aListFlag != anEntry.myListedFlag)
+		++aGrid.myVersion;
 	if (aListFlag && anEntry.myListedFlag)
 		aGrid.myGrid.Move(&anEntry);
 	else if (aListFlag)
@@ -44,6 +46,8 @@ void PLG_UnitPredictions::PrivFile(OrderedGrid& aGrid, Entry& anEntry, bool aLis
 	else if (anEntry.myListedFlag)
 		aGrid.myGrid.Remove(&anEntry);
 	anEntry.myListedFlag = aListFlag;
+	if (before != anEntry.myCell)
+		++aGrid.myVersion;
 	// A cyclic removal disorders the cell left, an append the cell joined
 	// (a move within one cell changes nothing).
 	if (before == anEntry.myCell || !aGrid.myInOrderFlag)
@@ -121,6 +125,16 @@ void PLG_UnitPredictions::PrivStoreState(const PLG_Unit& aUnit, const PLG_Predic
 void PLG_UnitPredictions::PrivFileUnit(const PLG_Unit& aUnit, const PLG_PredictedState& aState)
 {
 	const u16 id = aUnit.GetUnitId();
+	const PLG_PredictedState& before = myStates[id];
+	// What a search tests of a listed state (a NaN compares as changed).
+	if (!(before.myPosition.x == aState.myPosition.x && before.myPosition.z == aState.myPosition.z && before.myRadius == aState.myRadius &&
+			before.myUnitId == aState.myUnitId && myCategories[id] == PLG_AvoidanceCategory(aUnit)))
+	{
+		if (myMovingEntries[id].myListedFlag)
+			++myMovingGrid.myVersion;
+		if (myVehicleEntries[id].myListedFlag)
+			++myVehicleGrid.myVersion;
+	}
 	PrivStoreState(aUnit, aState);
 	PrivFile(myMovingGrid, myMovingEntries[id], aState.myMovingFlag);
 	PrivFile(myVehicleGrid, myVehicleEntries[id], myCategories[id] != CATEGORY_INFANTRY);
@@ -130,7 +144,10 @@ void PLG_UnitPredictions::PredictAll(PLG_Unit* const* someUnits, s32 aCount, f32
 {
 	// Every cell ends in id order, listing the units it would list had the
 	// grids been emptied and filed in id order: the cells' order never
-	// depends on what happened before this horizon.
+	// depends on what happened before this horizon. No search kept from
+	// before is taken again.
+	++myMovingGrid.myVersion;
+	++myVehicleGrid.myVersion;
 	PrivRestoreOrder(myMovingGrid);
 	PrivRestoreOrder(myVehicleGrid);
 	for (s32 id = 0; id < MAX_UNITS; ++id)
@@ -210,8 +227,34 @@ void PLG_UnitPredictions::PrivCollect(const Grid& aGrid, QC_GrowingArray<const P
 	}
 }
 
-void PLG_UnitPredictions::FindNeighbours(QC_GrowingArray<const PLG_PredictedState*>& aList, const QC_Vector3f& aPosition, s32 aCategory, f32 aRadius)
+void PLG_UnitPredictions::FindNeighbours(QC_GrowingArray<const PLG_PredictedState*>& aList, const QC_Vector3f& aPosition, s32 aCategory, f32 aRadius,
+	s32 aSearcherId)
 {
 	(void)aList.SetSize(0);
-	PrivCollect(aCategory == CATEGORY_INFANTRY ? myVehicleGrid.myGrid : myMovingGrid.myGrid, aList, aPosition, aCategory, aRadius);
+	const OrderedGrid& grid = aCategory == CATEGORY_INFANTRY ? myVehicleGrid : myMovingGrid;
+	KeptSearch* kept = aSearcherId >= 0 && aSearcherId < MAX_UNITS ? &myKeptSearches[aSearcherId] : nullptr;
+	// A NaN centre or radius never matches: it is searched afresh.
+	if (kept && kept->myCount >= 0 && kept->myGrid == &grid && kept->myVersion == grid.myVersion && kept->myX == aPosition.x &&
+		kept->myZ == aPosition.z && kept->myRadius == aRadius && kept->myLargestRadius == myLargestRadius && kept->myCategory == aCategory)
+	{
+		for (s32 i = 0; i < kept->myCount; ++i)
+			(void)aList.Add(kept->myFound[i]);
+		return;
+	}
+	PrivCollect(grid.myGrid, aList, aPosition, aCategory, aRadius);
+	if (!kept)
+		return;
+	kept->myCount = -1;
+	if (aList.Count() > KeptSearch::MOST_FOUND)
+		return;
+	kept->myGrid = &grid;
+	kept->myVersion = grid.myVersion;
+	kept->myX = aPosition.x;
+	kept->myZ = aPosition.z;
+	kept->myRadius = aRadius;
+	kept->myLargestRadius = myLargestRadius;
+	kept->myCategory = aCategory;
+	for (s32 i = 0; i < aList.Count(); ++i)
+		kept->myFound[i] = aList[i];
+	kept->myCount = aList.Count();
 }

@@ -50,7 +50,14 @@ public:
 	// Category 0 (infantry) searches the vehicle grid, 3 (helicopters) finds
 	// only helicopters, any other searches the moving grid; helicopters are
 	// never found by another category.
-	void FindNeighbours(QC_GrowingArray<const PLG_PredictedState*>& aList, const QC_Vector3f& aPosition, s32 aCategory, f32 aRadius);
+	// A search made for a unit (aSearcherId, a unit id; -1 for none) keeps
+	// its answer: the unit's next search with the same centre, radius and
+	// category, while the grid it searches lists the same states at the same
+	// places in the same order, is answered from it. The avoidance searches
+	// again for every unit each time it solves, and most grids and units
+	// stay as they were between two solves of one horizon.
+	void FindNeighbours(QC_GrowingArray<const PLG_PredictedState*>& aList, const QC_Vector3f& aPosition, s32 aCategory, f32 aRadius,
+		s32 aSearcherId);
 	// The unit's last predicted state (the standing state of a unit never
 	// predicted); null for an id of 512 or more.
 	const PLG_PredictedState* GetState(u16 aUnitId) const { return aUnitId < MAX_UNITS ? &myStates[aUnitId] : nullptr; }
@@ -80,6 +87,30 @@ private:
 		// False until the first PredictAll, and when too many cells were
 		// disordered: the next PredictAll then empties and refiles the grid.
 		bool myInOrderFlag = false;
+		// Counts the changes that can change a search's answer: every
+		// PredictAll; of a one-unit filing, an entry listed, unlisted or
+		// moved to another cell, and a listed state whose place, radius or
+		// category changed.
+		u64 myVersion = 0;
+	};
+	// A search's answer, as FindNeighbours keeps it for its unit.
+	struct KeptSearch
+	{
+		enum : s32
+		{
+			MOST_FOUND = 8,
+		};
+
+		const OrderedGrid* myGrid = nullptr;
+		u64 myVersion = 0;
+		f32 myX = 0.0f;
+		f32 myZ = 0.0f;
+		f32 myRadius = 0.0f;
+		f32 myLargestRadius = 0.0f;
+		s32 myCategory = 0;
+		// -1: nothing kept.
+		s32 myCount = -1;
+		const PLG_PredictedState* myFound[MOST_FOUND] = {};
 	};
 
 	// A one-unit filing (Predict, Forget): the grid's own Add, Move and
@@ -102,6 +133,7 @@ private:
 	Entry myVehicleEntries[MAX_UNITS];
 	OrderedGrid myMovingGrid;
 	OrderedGrid myVehicleGrid;
+	KeptSearch myKeptSearches[MAX_UNITS];
 	// The largest radius of a filed state: the grids are searched that much
 	// further out.
 	f32 myLargestRadius;

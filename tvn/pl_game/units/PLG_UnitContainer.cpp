@@ -656,7 +656,7 @@ void PLG_UnitContainer::PredictUnit(u16 aUnitId, bool aUseBFlag, f32 aTime)
 }
 
 void PLG_UnitContainer::FindPredictedNeighbours(QC_GrowingArray<const PLG_PredictedState*>& aList, const QC_Vector3f& aPosition, s32 aCategory,
-	f32 aRadius)
+	f32 aRadius, s32 aSearcherId)
 {
 	PLG_MatchContext* game = PLG_MatchContext::Current();
 	if (game && game->AreAllUnitsDisabled())
@@ -664,7 +664,7 @@ void PLG_UnitContainer::FindPredictedNeighbours(QC_GrowingArray<const PLG_Predic
 		(void)aList.SetSize(0);
 		return;
 	}
-	myPredictions->FindNeighbours(aList, aPosition, aCategory, aRadius);
+	myPredictions->FindNeighbours(aList, aPosition, aCategory, aRadius, aSearcherId);
 }
 
 bool PLG_UnitContainer::CanPlaceUnitTypeAt(const PLCO_UnitType& aType, const QC_Vector3f& aPosition)

@@ -255,10 +255,13 @@ public:
 	// The predicted states of the units with a mover (PLG_UnitPredictions.h)
 	// for the avoidance: every unit, or one unit (aUseBFlag: from its second
 	// predicted handler), at game time aTime; and the states near a point,
-	// nothing while all units are disabled.
+	// nothing while all units are disabled (aSearcherId: the unit the search
+	// is made for, whose answer is kept, or -1; see
+	// PLG_UnitPredictions::FindNeighbours).
 	void PredictAllUnits(f32 aTime);
 	void PredictUnit(u16 aUnitId, bool aUseBFlag, f32 aTime);
-	void FindPredictedNeighbours(QC_GrowingArray<const PLG_PredictedState*>& aList, const QC_Vector3f& aPosition, s32 aCategory, f32 aRadius);
+	void FindPredictedNeighbours(QC_GrowingArray<const PLG_PredictedState*>& aList, const QC_Vector3f& aPosition, s32 aCategory, f32 aRadius,
+		s32 aSearcherId);
 	PLG_UnitPredictions& GetPredictions() { return *myPredictions; }
 
 	// The relation stores of the match (null: none).

@@ -293,11 +293,15 @@ TEST_F(QR_ConsoleTest, ListingsAppendMatchesInRegistrationOrder)
 	EXPECT_STREQ(variables[2]->myName, "QTab");
 
 	std::vector<const QR_ConsoleCommand*> commands;
-	EXPECT_EQ(myConsole.FindCommands("s*", commands), 2);
+	// The built-in commands come first, but "load" replaced the built-in
+	// "Load", whose place took the array's last entry, "SaveAll".
+	EXPECT_EQ(myConsole.FindCommands("s*", commands), 4);
 	EXPECT_EQ(myConsole.FindCommands("nothing*", commands), 0);
-	ASSERT_EQ(commands.size(), 2u);
+	ASSERT_EQ(commands.size(), 4u);
 	EXPECT_STREQ(commands[0]->myName, "SaveAll");
-	EXPECT_STREQ(commands[1]->myName, "Sun");
+	EXPECT_STREQ(commands[1]->myName, "Save");
+	EXPECT_STREQ(commands[2]->myName, "SaveMacros");
+	EXPECT_STREQ(commands[3]->myName, "Sun");
 }
 
 TEST_F(QR_ConsoleTest, ExecLineRunsEachTrimmedPieceAndWholeLinePrefixLinesWhole)

@@ -184,15 +184,16 @@ TEST(QR_SurfaceCache, OverridesYieldToTheDetailLevelsTextureAndSlotsAreBounded)
 	ASSERT_NE(instance, nullptr);
 	// Slot 0 names the current level (USEONHIGH at level 2): the surface's own.
 	EXPECT_EQ(instance->mySlots[0].myTextures[0], surface->myDefaultInstance.mySlots[0].myTextures[0]);
-	EXPECT_EQ(instance->mySlots[0].myTextures[0]->myRefCount, 2);
+	EXPECT_EQ(instance->mySlots[0].myTextures[0]->GetRefCount(), 2);
 	EXPECT_NE(instance->mySlots[1].myTextures[0], surface->myDefaultInstance.mySlots[1].myTextures[0]);
 
-	QR_TextureStandIn* texture = new QR_TextureStandIn();
+	QR_Texture* texture = QR_SurfaceTestRender::MakeTexture("spare");
+	ASSERT_NE(texture, nullptr);
 	EXPECT_FALSE(instance->SetTexture(2, texture));
-	EXPECT_EQ(texture->myRefCount, 1);
+	EXPECT_EQ(texture->GetRefCount(), 1);
 	EXPECT_TRUE(instance->SetTexture(1, texture));
-	EXPECT_EQ(texture->myRefCount, 2);
-	QR_TextureStandIn::Release(texture);
+	EXPECT_EQ(texture->GetRefCount(), 2);
+	texture->Release();
 	QR_SurfaceInstance::ourCurrentInstance = instance.get();
 	instance.reset();
 	EXPECT_EQ(QR_SurfaceInstance::ourCurrentInstance, nullptr);

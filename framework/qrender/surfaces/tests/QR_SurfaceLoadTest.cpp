@@ -1,6 +1,7 @@
 #include "QR_Error.h"
 #include "QR_RenderD3D.h"
 #include "QR_Surface.h"
+#include "QR_SurfaceGlobalDefines.h"
 #include "QR_SurfacePass.h"
 #include "QR_SurfaceTestRender.h"
 #include "QF_TestSupport.h"
@@ -15,12 +16,18 @@
 
 namespace
 {
-	// The level tags the quality defines put into the renderer's list.
+	// The level tags the renderer's quality defines put into its list on the
+	// Direct3D 9 type; the global defines they also set are taken out again.
 	void SurfaceLoadSetLevelDefines(QR_Render& aRender, s32 aLevel)
 	{
+		const s32 savedType = QR_Render::ourRendererType;
+		QR_Render::ourRendererType = QR_RENDERER_D3D9;
 		aRender.myShaderDefines.clear();
 		aRender.mySettings.mySurfacePerfSetting = aLevel;
 		aRender.SetQualityDefines();
+		QR_Render::ourRendererType = savedType;
+		for (const char* name : {"TEXQUAL_HIGH", "TEXQUAL_MED", "TEXQUAL_LOW", "DX9_RENDER", "DX10_RENDER"})
+			(void)QR_SurfaceGlobalDefines::RemoveGlobalDefine(name);
 	}
 
 	// The shader source after its first line ("// <file> <pass>\r\n").
@@ -93,7 +100,7 @@ TEST(QR_SurfaceLoad, EachQualityLevelLoadsItsConfigurationPassesDefinesAndHeader
 		EXPECT_FALSE(surface.myProjectedLightsFlag);
 		ASSERT_EQ(surface.myDefaultTextureCount, 3);
 		EXPECT_EQ(surface.myDefaultTextures[0].myFrameNames[0], "TEXTURES/ROCK.TGA");
-		EXPECT_EQ(surface.myDefaultTextures[1].myKind, QR_SURFACE_CUBEMAP);
+		EXPECT_EQ(surface.myDefaultTextures[1].myKind, QR_TEXTURE_KIND_CUBEMAP);
 		EXPECT_EQ(surface.myDefaultTextures[2].myAlphaKind, 2);
 		EXPECT_EQ(surface.myWrapMasks, (std::vector<u8>{7, 0, 0}));
 		EXPECT_EQ(surface.myLoopFlags, (std::vector<u8>{1, 1, 0}));
@@ -122,8 +129,12 @@ TEST(QR_SurfaceLoad, EachQualityLevelLoadsItsConfigurationPassesDefinesAndHeader
 			EXPECT_EQ(QR_SurfaceTestRender::ourTextureRequests,
 				(std::vector<std::string>{"TEXTURES/ROCK.TGA 0 0x1", "TEXTURES/SKY.TGA 0 0x4001", "$LIGHTTEXTURE 2 0x1"}));
 			ASSERT_NE(surface.myDefaultInstance.mySlots[1].myTextures[0], nullptr);
-			EXPECT_EQ(surface.myDefaultInstance.mySlots[1].myTextures[0]->myKind, QR_SURFACE_CUBEMAP);
-			EXPECT_EQ(surface.myDefaultInstance.mySlots[2].myTextures[0], nullptr);
+			EXPECT_EQ(surface.myDefaultInstance.mySlots[1].myTextures[0]->myKind, QR_TEXTURE_KIND_CUBEMAP);
+			// The light texture: the renderer's at draw time, nothing loaded for it.
+			const QR_Texture* light = surface.myDefaultInstance.mySlots[2].myTextures[0];
+			ASSERT_NE(light, nullptr);
+			EXPECT_EQ(light->myAlphaKind, QR_ALPHA_LIGHT);
+			EXPECT_EQ(light->myDeviceData, nullptr);
 		}
 		else
 			EXPECT_EQ(SurfaceLoadSourceBody(&normal), c.mySourceBody);

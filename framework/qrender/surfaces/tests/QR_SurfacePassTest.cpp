@@ -14,7 +14,7 @@ namespace
 	// TEXTURE and CUBEMAP.
 	bool PassParseBlock(const std::string& aStatements, QR_SurfacePass& aPass)
 	{
-		static const s32 kinds[2] = {QR_SURFACE_TEXTURE, QR_SURFACE_CUBEMAP};
+		static const s32 kinds[2] = {QR_TEXTURE_KIND_TEXTURE, QR_TEXTURE_KIND_CUBEMAP};
 		std::vector<std::string> lines = QR_SurfaceTestLines(("TESTPASS\n{\n" + aStatements + "\n}\n").c_str());
 		aPass.myName = "TESTPASS";
 		s32 index = 0;

@@ -1,12 +1,13 @@
 // Test helpers of the surface tests: a recording renderer that notes every
-// pass it prepares (and marks it prepared), a texture hook that hands out
-// 64 x 32 textures and notes the requests, and file helpers.
+// pass it prepares (and marks it prepared), a texture source for the
+// surfaces that notes the requests and hands out 64 x 32 textures made from
+// a picture in memory instead of files, and file helpers.
 #pragma once
 
 #include "QR_RecordingRender.h"
 #include "QR_Surface.h"
 #include "QR_SurfacePass.h"
-#include "QR_TextureStandIn.h"
+#include "QR_Texture.h"
 
 #include <cstdio>
 #include <string>
@@ -19,12 +20,12 @@ public:
 	{
 		QR_Render::ourRenderer = this;
 		ourTextureRequests.clear();
-		QR_TextureStandIn::ourGetTextureHook = &QR_SurfaceTestRender::GetTextureHook;
+		QR_Surface::ourGetTexture = &QR_SurfaceTestRender::GetTexture;
 	}
 	~QR_SurfaceTestRender() override
 	{
 		QR_Render::ourRenderer = nullptr;
-		QR_TextureStandIn::ourGetTextureHook = nullptr;
+		QR_Surface::ourGetTexture = &QR_Texture::GetTexture;
 	}
 
 	bool PrepareSurfacePass(QR_Surface*, QR_SurfacePass* aPass) override
@@ -34,18 +35,28 @@ public:
 		return myPrepareResultFlag;
 	}
 
-	// "name alpha flags" per request; names starting with "$" get no texture.
-	static QR_TextureStandIn* GetTextureHook(const char* aName, s32 anAlphaKind, u32 aFlags)
+	// Notes "name alpha flags", then asks QR_Texture::GetTexture for the
+	// name with a 64 x 32 picture in place of the file (the asked flags
+	// would look for files): the texture cache, reference counts, the light
+	// texture and the "$" names that never load are the real ones.
+	static QR_Texture* GetTexture(const char* aName, const char* aKey, s32 anAlphaKind, u32 aFlags,
+		QR_TexturePicture*, s32)
 	{
 		char request[320];
 		std::snprintf(request, sizeof(request), "%s %d 0x%x", aName, anAlphaKind, aFlags);
 		ourTextureRequests.push_back(request);
-		if (aName[0] == '$')
-			return nullptr;
-		QR_TextureStandIn* texture = new QR_TextureStandIn();
-		texture->myWidth = 64;
-		texture->myHeight = 32;
-		return texture;
+		return MakeTexture(aName, aKey, anAlphaKind);
+	}
+
+	// A 64 x 32 texture of that name from a picture in memory, one reference.
+	static QR_Texture* MakeTexture(const char* aName, const char* aKey = nullptr, s32 anAlphaKind = QR_ALPHA_OPAQUE)
+	{
+		static u32 texels[64 * 32] = {};
+		QR_TexturePicture picture;
+		picture.myWidth = 64;
+		picture.myHeight = 32;
+		picture.myPixels = texels;
+		return QR_Texture::GetTexture(aName, aKey, anAlphaKind, QR_TEXTURE_FROM_PICTURE, &picture, 0);
 	}
 
 	static inline std::vector<std::string> ourTextureRequests;

@@ -7,6 +7,7 @@
 #include "PLG_Avoidance.h"
 
 #include "PLCO_PersistenceManager.h"
+#include "PLCO_UnitTypeEnums.h"
 #include "PLG_AbstractUnitMover.h"
 #include "PLG_MovementHandler.h"
 #include "PLG_Mover.h"
@@ -378,4 +379,49 @@ TEST_F(PLG_AvoidanceTest, AUnitHeldBehindAChainOfHeldUnitsIsLeftOutOfTheTestsFor
 		QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + avoidance.GetStoppedTime() + 0.1f;
 		EXPECT_TRUE(last.IsAvoidable());
 	}
+}
+
+TEST_F(PLG_AvoidanceTest, ASearchKeptForAUnitIsMadeAgainWhenAVehicleNearItMovesOrArrives)
+{
+	// The infantry's search finds the tank while their circles touch. The
+	// tank is moved between two searches of the infantry, which stands: by
+	// a few metres within its cell and across cells, and then a second
+	// tank arrives; every search answers as a fresh one would.
+	ASSERT_TRUE(MakeMatch(false)) << myLog.Joined();
+	PLG_Unit* rifles = Place("pierRifles", 1, locSouth);
+	PLG_Unit* tank = Place("breakwaterTank", 1, QC_Vector3f(locSouth.x, 0.0f, locSouth.z + 10.0f));
+	ASSERT_TRUE(rifles && tank) << myLog.Joined();
+	PLG_UnitContainer& units = myGame->GetUnits();
+	const f32 time = QI_Time::ourCurrentTime + 1.0f;
+	units.PredictAllUnits(time);
+	const PLG_PredictedState& searcher = *units.GetPredictions().GetState(rifles->GetUnitId());
+	const f32 reach = rifles->GetRadius() + tank->GetRadius();
+	QC_GrowingArray<const PLG_PredictedState*> found;
+	found.Init(4, 4);
+	const auto search = [&]() {
+		units.FindPredictedNeighbours(found, searcher.myPosition, CATEGORY_INFANTRY, rifles->GetRadius(), rifles->GetUnitId());
+		std::vector<s32> ids;
+		for (s32 i = 0; i < found.Count(); ++i)
+			ids.push_back(found[i]->myUnitId);
+		return ids;
+	};
+	const std::vector<s32> alone = {tank->GetUnitId()};
+	EXPECT_TRUE(search().empty());
+	for (f32 dz : {reach - 0.5f, reach + 0.5f, reach - 0.25f, 40.0f, reach - 1.0f})
+	{
+		SCOPED_TRACE(dz);
+		tank->SetPosition(QC_Vector3f(locSouth.x, tank->GetPosition()->y, locSouth.z + dz));
+		units.PredictUnit(tank->GetUnitId(), false, time);
+		const std::vector<s32> expected = dz <= reach ? alone : std::vector<s32>();
+		EXPECT_EQ(search(), expected);
+		EXPECT_EQ(search(), expected) << "asked again";
+	}
+	PLG_Unit* second = Place("breakwaterTank", 1, QC_Vector3f(locSouth.x + reach - 1.0f, 0.0f, locSouth.z));
+	ASSERT_NE(second, nullptr) << myLog.Joined();
+	units.PredictUnit(second->GetUnitId(), false, time);
+	std::vector<s32> both = {tank->GetUnitId(), second->GetUnitId()};
+	std::vector<s32> answer = search();
+	std::sort(answer.begin(), answer.end());
+	std::sort(both.begin(), both.end());
+	EXPECT_EQ(answer, both);
 }

@@ -1,0 +1,112 @@
+// Packed mesh vertices and shared mesh buffers of the generated vertex
+// shaders. Meshes do not keep a vertex buffer each: the shader puts them into
+// buffer groups (one vertex and one index buffer shared by many meshes of the
+// same compiled program), and on the way in their vertices are packed into
+// the layout the key's compression mode names:
+//
+// Normal mesh, mode 1 (32 bytes, 36 with a colour) | mode 2 (48 bytes)
+//   0  position, 4 x s16: xyz x scale, scale      | 0  position, 3 floats
+//   8  two float weights                          | 12 four float weights
+//   16 two u16 bone indices x registers per bone  | 28 four u16 bone indices
+//   20 normal bytes z, y, x as (n + 1) x 127.5,   | 36 normal bytes z, y, x,
+//      then the colour's alpha (32-byte layout)   |    then the colour's alpha
+//   24 colour (36-byte layout only)               |
+//   24/28 texture set 0, 2 x s16 x 1024           | 40 texture set 0
+//   28/32 texture set 1                           | 44 texture set 1
+//
+// The position scale is 200, or 1200 for small meshes (QR_VSKEY_FINE_POSITIONS).
+// Weights are the stored ones plus the implied last one (one minus their sum),
+// padded with zeros and divided by their sum. A missing normal is (0, 0, 1), a
+// missing colour white, a missing texture set (0, 0). Pure functions and a
+// plain record; callers hold the device lock as the shaders do.
+#pragma once
+
+#include "QC_GrowingArray.h"
+#include "QC_Types.h"
+#include "QR_VertexShaderKey.h"
+
+// Bytes a normal-mesh group may hold: a group fits a mesh while its vertex
+// bytes stay below this.
+constexpr s32 QR_NORMALMESH_GROUP_BYTES = 1048000;
+// The same for the normal-map shader.
+constexpr s32 QR_NORMALMAP_GROUP_BYTES = 1572000;
+// Vertices one group may hold: its 16-bit indices stay below 0xFFFF, the
+// value index buffers reserve for restarting strips.
+constexpr s32 QR_GROUP_MAX_VERTICES = 65535;
+
+// True when the packed layout of the normal mesh carries the vertex colour:
+// the format has one and the key has wind or diffuse mode 3.
+bool QR_HasPackedColor(const QR_VertexShaderKey& aKey, u32 aMeshFormat);
+// Packed bytes of one normal-mesh vertex: the mesh format's size when
+// uncompressed or in mode 0, 36 or 32 in mode 1, 48 in mode 2.
+s32 QR_GetPackedVertexSize(const QR_VertexShaderKey& aKey, u32 aMeshFormat);
+
+// Packs aCount vertices of format aMeshFormat (the mesh's own vertex data)
+// into anOut, QR_GetPackedVertexSize bytes each. aRegistersPerBone
+// multiplies the bone indices (3, or 4 with a bone colour); aUByte4Flag tells
+// that the device takes four unsigned bytes per element (uncompressed keys:
+// four byte indices and three weights instead of two). Cannot fail.
+void QR_PackNormalMeshVertices(const QR_VertexShaderKey& aKey, u32 aMeshFormat, const u8* aVertices, s32 aCount,
+	s32 aRegistersPerBone, bool aUByte4Flag, u8* anOut);
+
+// The position of vertex anIndex of packed data (aPackedVertexSize bytes a
+// vertex): the first three floats, or in mode 1 (not uncompressed) the three
+// 16-bit values divided by the scale.
+void QR_GetPackedVertexPosition(const QR_VertexShaderKey& aKey, const u8* aPackedVertices, s32 aPackedVertexSize,
+	s32 anIndex, f32 aPositionOut[3]);
+
+// One mesh's place in a buffer group.
+struct QR_GroupedMesh
+{
+	const void* myMesh = nullptr; // the caller's mesh; no reference
+	const void* myCompiledEntry = nullptr; // meshes of one group share it
+	s32 myVertexCount = 0;
+	s32 myIndexCount = 0;
+	s32 myPackedVertexSize = 0;
+	s32 myFirstVertex = 0; // in the group's vertex buffer
+	s32 myFirstIndex = 0; // in the group's index buffer
+};
+
+// A shared vertex and index buffer and the meshes in them. The buffers are
+// the device back end's; this record keeps the totals and the places.
+struct QR_MeshBufferGroup
+{
+	QC_GrowingArray<QR_GroupedMesh> myMeshes;
+	void* myVertexBuffer = nullptr;
+	void* myIndexBuffer = nullptr;
+	s32 myVertexBytes = 0;
+	s32 myVertexCount = 0;
+	s32 myIndexCount = 0;
+	u8 myId = 0;
+};
+
+// The buffer groups of one shader object.
+class QR_MeshBufferGroups
+{
+public:
+	explicit QR_MeshBufferGroups(s32 aByteLimit);
+	~QR_MeshBufferGroups();
+	QR_MeshBufferGroups(const QR_MeshBufferGroups&) = delete;
+	QR_MeshBufferGroups& operator=(const QR_MeshBufferGroups&) = delete;
+
+	// Puts a mesh into the first group that is empty or whose first mesh uses
+	// the same compiled entry and whose vertex bytes stay below the limit with
+	// it (and whose vertices stay addressable by 16-bit indices); else into a
+	// new group with the next id (8 bits, wrapping). A mesh larger than the
+	// limit gets a group of its own. Recomputes the group's totals and first
+	// vertices and indices. Refuses (logged, false) a mesh of more than
+	// QR_GROUP_MAX_VERTICES vertices, whose 16-bit indices would wrap.
+	// aGroupOut/aSlotOut may be null.
+	bool AddMesh(const QR_GroupedMesh& aMesh, s32* aGroupOut, s32* aSlotOut);
+
+	s32 GetCount() const { return myGroups.Count(); }
+	QR_MeshBufferGroup& GetGroup(s32 anIndex) { return *myGroups[anIndex]; }
+	const QR_MeshBufferGroup& GetGroup(s32 anIndex) const { return *myGroups[anIndex]; }
+
+private:
+	void PrivRecompute(QR_MeshBufferGroup& aGroup);
+
+	QC_GrowingArray<QR_MeshBufferGroup*> myGroups;
+	s32 myByteLimit;
+	u8 myNextId = 0;
+};
