@@ -34,12 +34,16 @@ namespace
 				_exit(127);
 			}
 			close(pipeEnds[1]);
-			char number[16] = {};
-			ssize_t length = myPid > 0 ? read(pipeEnds[0], number, sizeof(number) - 1) : -1;
+			// The number comes in more than one write: read up to its line end
+			// before closing, or the server's next write fails and it exits.
+			std::string number;
+			char c = 0;
+			while (myPid > 0 && read(pipeEnds[0], &c, 1) == 1 && c != '\n')
+				number += c;
 			close(pipeEnds[0]);
-			if (length > 0)
+			if (!number.empty())
 			{
-				myDisplay = ":" + std::string(number, number + strcspn(number, "\n"));
+				myDisplay = ":" + number;
 				setenv("DISPLAY", myDisplay.c_str(), 1);
 				setenv("SDL_VIDEODRIVER", "x11", 1);
 			}
