@@ -39,10 +39,11 @@ JOBS ?= $(shell nproc)
 # libsecret-1-dev: the remembered online password lives in the desktop's secret store.
 # libcurl4-openssl-dev: the network framework's HTTP requester.
 # gnome-keyring, dbus: the secret store's tests run it against a real service on a private session bus.
+# xvfb: the window layer's test opens an SDL2 window on a virtual X server.
 DEB_PACKAGES := cmake ninja-build g++ make ccache pkg-config \
 	googletest libgtest-dev libgmock-dev libbenchmark-dev \
 	zlib1g-dev liblzma-dev libsquish-dev \
-	libsdl2-dev \
+	libsdl2-dev xvfb \
 	libsecret-1-dev gnome-keyring dbus \
 	libcurl4-openssl-dev \
 	libdw-dev \

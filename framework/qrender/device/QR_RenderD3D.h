@@ -12,14 +12,27 @@
 // behaviour is the same on every back end and checkable on a recording
 // renderer; the overrides below call them.
 //
+// The frame and device-reset part (QR_RenderD3DFrame.cpp, QR_RenderD3DReset.cpp)
+// owns the device window and the frame: Init creates the window (a child of
+// the application's top-level window, or an own popup) and the device,
+// BeginDraw rebuilds a lost device through Resize (five failed restores in a
+// row end the program), Update and Resize release everything, set the
+// device up again and reload every kind of resource in one fixed order.
+//
 // Threads: LoadSurface and ReleaseSurface take the device lock; the
 // selection runs in drawing code that holds it. The selection state and the
 // staging registers are process-wide and used by one drawing thread at a
 // time.
 #pragma once
 
+#include "QR_DeviceWindows.h"
 #include "QR_Render.h"
 
+#include <atomic>
+#include <string>
+
+class QR_DeviceWindows;
+struct QR_AdapterRequest;
 class QR_Surface;
 class QR_SurfaceInstance;
 class QR_SurfacePass;
@@ -87,4 +100,93 @@ public:
 	// Null: no view (the constants of the view read their defaults).
 	static inline const QR_SurfaceConstantView* ourCurrentView = nullptr;
 	static inline f32 ourStagingRegisters[STAGING_REGISTERS][4] = {};
+
+	// --- Device window, frame and reset ---
+
+	// The window system of the device window; start-up installs it (the SDL2
+	// layer), Init fails without one.
+	static inline QR_DeviceWindows* ourWindows = nullptr;
+	// Process-wide state of the layer; read by the window thread without a lock.
+	static inline std::atomic<bool> ourResourcesValidFlag{false}; // device resources match the settings
+	static inline std::atomic<bool> ourRestorePendingFlag{false}; // BeginDraw must rebuild the device
+	static inline std::atomic<bool> ourLoadingScreenFlag{false};
+	static inline std::atomic<bool> ourShuttingDownFlag{false};
+	static inline std::atomic<s32> ourRestoreFailureCount{0}; // consecutive failed restores
+	// Restores that may fail in a row; the next failure posts the quit message.
+	static constexpr s32 MAX_RESTORE_FAILURES = 4;
+	static constexpr u32 RESTORE_RETRY_WAIT_MS = 500;
+
+	QR_RenderD3D();
+	// Sets the shutting-down flag and releases the null texture.
+	~QR_RenderD3D() override;
+
+	// Creates the device window and the device (device lock); error 13 for a
+	// window problem. On success aSettings receives the settings in force.
+	[[nodiscard]] bool Init(QR_RenderSettings& aSettings) override;
+	[[nodiscard]] bool Update(QR_RenderSettings& aSettings) override;
+	[[nodiscard]] bool Resize(s32 aX, s32 aY, s32 aWidth, s32 aHeight) override;
+	// Restores a pending device first (see the class comment); false only
+	// when BeginScene fails.
+	[[nodiscard]] bool BeginDraw(bool aBeginSceneFlag) override;
+	void EndDraw(bool anEndSceneFlag) override;
+	// A filled rectangle {x, y, width, height} in pixels of ARGB colour
+	// through the dynamic vertex buffer, colour writes limited to
+	// aColorWriteMask; false when that buffer cannot be locked.
+	[[nodiscard]] virtual bool FillRect(const s32 aRect[4], u32 aColor, s32 aColorWriteMask);
+	[[nodiscard]] bool ReserveDynamicIndexBuffer(s32 anIndexCount) override;
+	[[nodiscard]] bool ReserveDynamicVertexBuffer(s32 aByteCount) override;
+	// The loading screen: while on, BeginDraw paints the reloading message
+	// instead of restoring.
+	void SetLoading(bool aLoadingFlag) override { ourLoadingScreenFlag = aLoadingFlag; }
+	// The system announced suspension: restore at the next BeginDraw.
+	void ForceDeviceRestore() override;
+	// Places the parent window for fullscreen, borderless or captioned
+	// windowed mode and the device window inside it (no lock).
+	void UpdateWindowPlacement() override;
+
+	// --- Operations of the back ends ---
+
+	// Loads the graphics library and, with a request, lists the adapters.
+	[[nodiscard]] virtual bool Open(const QR_AdapterRequest* aRequest) = 0;
+	// Base step, called by the back ends' SetupDX: the null surface instance,
+	// the depth or height-map texture; clears the restore-pending flag.
+	[[nodiscard]] virtual bool SetupDX();
+	// Base step, called by the back ends' ReleaseDX: aFullFlag also destroys
+	// the null surface instance.
+	virtual void ReleaseDX(bool aFullFlag);
+	virtual void ReleaseAllOcclusionQueries() = 0;
+	[[nodiscard]] virtual bool ReloadAllOcclusionQueries() = 0;
+	// New buffer objects of the back end (not created on the device).
+	virtual QR_IndexBuffer* NewDeviceIndexBuffer(s32 anIndexCount, bool aStaticFlag) = 0;
+	virtual QR_VertexBuffer* NewDeviceVertexBuffer(s32 aByteCount, s32 aStride, bool aStaticFlag) = 0;
+	// Whether the device can be rebuilt now; base: true.
+	virtual bool CanRestoreDevice() { return true; }
+
+	// The reloading message as painted: the text, and with the spinner two
+	// blanks and the character of the quarter second; aFillFlag tells whether
+	// the background is painted black (always without the spinner, else once
+	// a second).
+	static std::wstring GetReloadMessageText(const wchar_t* aText, bool aSpinnerFlag, u64 aMilliseconds,
+		bool& aFillFlag);
+
+	// The placement of the parent window for the current settings
+	// (fullscreen: topmost over the monitor). aMonitor: the monitor nearest the parent; aParentRect its
+	// current rectangle; aVirtualLeft and aVirtualTop the virtual screen's
+	// origin.
+	QR_WindowPlacement PlanParentPlacement(const QR_WindowRect& aMonitor, const QR_WindowRect& aParentRect,
+		s32 aVirtualLeft, s32 aVirtualTop, bool aBorderlessFlag) const;
+
+	bool myLockCheckFlag = false; // the back ends verify each locked pointer
+	QR_Texture* myNullTexture = nullptr; // "NULL", 4 x 4 opaque black
+	s32 mySavedWindowLeft = 0; // the parent's position before fullscreen
+	s32 mySavedWindowTop = 0;
+	SDL_Window* myParentWindow = nullptr; // the top-level window holding the device window
+	QR_Texture* myHeightMapTexture = nullptr; // "pl_heightmap" (not on the Direct3D 10 type)
+	QR_Texture* myDepthTexture = nullptr; // "pl_depthtexture" (Direct3D 10 type)
+
+private:
+	void PrivPaintReloadMessage(s32 aWidth, s32 aHeight, bool aSpinnerFlag);
+	[[nodiscard]] bool PrivReloadResources(const char* aFunction);
+	void PrivRestoreDevice();
+	[[nodiscard]] bool PrivCreateDeviceWindow(QR_RenderSettings& aSettings);
 };

@@ -1,0 +1,91 @@
+// QR_DeviceWindows: what the Direct3D layer needs of the window system for
+// its device window: creating it (a child of the application's top-level
+// window, or an own popup), placing windows for fullscreen, borderless or
+// captioned mode, the monitor geometry, the reloading message, the cursor,
+// the quit request and the clock of the restore retries.
+//
+// The SDL2 layer (platform/window) implements it; start-up installs it in
+// QR_RenderD3D::ourWindows. Tests install a scripted one, so no test waits on
+// the wall clock. Window handles are the SDL window type, as in the renderer
+// settings; the interface never owns a window the caller passed in.
+//
+// Threads: the render thread, under the device lock.
+#pragma once
+
+#include "QC_Types.h"
+
+struct SDL_Window;
+
+// Screen pixels; right and bottom exclusive.
+struct QR_WindowRect
+{
+	s32 myLeft = 0;
+	s32 myTop = 0;
+	s32 myRight = 0;
+	s32 myBottom = 0;
+
+	s32 Width() const { return myRight - myLeft; }
+	s32 Height() const { return myBottom - myTop; }
+	bool operator==(const QR_WindowRect& anOther) const = default;
+};
+
+enum QR_WindowStyle : s32
+{
+	QR_WINDOW_STYLE_KEEP = 0, // leave the style as it is
+	QR_WINDOW_STYLE_POPUP = 1, // no border, no caption
+	QR_WINDOW_STYLE_CAPTION = 2, // popup with a caption
+};
+
+// One placement of a window. The size is the client size; the window system
+// adds the frame of the style.
+struct QR_WindowPlacement
+{
+	s32 myStyle = QR_WINDOW_STYLE_KEEP;
+	bool myTopmostFlag = false;
+	bool myKeepSizeFlag = false;
+	s32 myLeft = 0;
+	s32 myTop = 0;
+	s32 myWidth = 0;
+	s32 myHeight = 0;
+
+	bool operator==(const QR_WindowPlacement& anOther) const = default;
+};
+
+class QR_DeviceWindows
+{
+public:
+	virtual ~QR_DeviceWindows() = default;
+
+	// The window that has the keyboard focus; null when none.
+	virtual SDL_Window* GetFocusWindow() = 0;
+	// The top-level ancestor of aWindow (aWindow itself when it has no parent).
+	virtual SDL_Window* GetTopLevelWindow(SDL_Window* aWindow) = 0;
+	// A visible child of aParent titled aTitle; null on failure (logged).
+	virtual SDL_Window* CreateChildWindow(SDL_Window* aParent, const char* aTitle, s32 aLeft, s32 aTop, s32 aWidth,
+		s32 aHeight) = 0;
+	// The renderer's own popup window, shown; null on failure (logged).
+	virtual SDL_Window* CreatePopupWindow(s32 aLeft, s32 aTop, s32 aWidth, s32 aHeight) = 0;
+	// Destroys a window this interface created.
+	virtual void DestroyWindow(SDL_Window* aWindow) = 0;
+	// Hides the mouse cursor once (a display count, as the system keeps it).
+	virtual void HideCursor() = 0;
+	// Releases any clipping of the cursor to a window.
+	virtual void ReleaseCursorClip() = 0;
+	// The window's screen rectangle; false when it cannot be read.
+	virtual bool GetWindowRect(SDL_Window* aWindow, QR_WindowRect& aRectOut) = 0;
+	// The rectangle of the monitor nearest to aWindow (null: the primary).
+	virtual QR_WindowRect GetMonitorRect(SDL_Window* aWindow) = 0;
+	// The left and top of the virtual screen (all monitors).
+	virtual void GetVirtualScreenOrigin(s32& aLeftOut, s32& aTopOut) = 0;
+	// Places the window as given, shown.
+	virtual void PlaceWindow(SDL_Window* aWindow, const QR_WindowPlacement& aPlacement) = 0;
+	// Paints aText centred on black over aWidth x aHeight; aFillFlag false
+	// leaves the background as it is.
+	virtual void PaintMessage(SDL_Window* aWindow, s32 aWidth, s32 aHeight, const wchar_t* aText, bool aFillFlag) = 0;
+	// Milliseconds since an arbitrary start.
+	virtual u64 GetMilliseconds() = 0;
+	// Waits aMilliseconds on this thread.
+	virtual void Wait(u32 aMilliseconds) = 0;
+	// Asks the application's main loop to end with anExitCode.
+	virtual void PostQuit(s32 anExitCode) = 0;
+};

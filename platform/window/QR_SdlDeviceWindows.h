@@ -1,0 +1,60 @@
+// QR_SdlDeviceWindows: the renderer's device window system over SDL2.
+//
+// SDL2 windows are all top-level: a "child" device window of the
+// application's window is that window itself (the device presents into it),
+// and the top-level ancestor of a window is the window. The reloading
+// message is shown in the window's title (SDL2 draws no text); the black
+// fill is the device's clear. The quit request is an SDL_QUIT event.
+//
+// Construction initialises SDL's video subsystem (once per instance);
+// destruction destroys the windows this object created and shuts the
+// subsystem down again. Threads: the thread that owns the windows (the
+// render thread).
+#pragma once
+
+#include "QR_DeviceWindows.h"
+
+#include <vector>
+
+union SDL_Event;
+
+class QR_SdlDeviceWindows : public QR_DeviceWindows
+{
+public:
+	QR_SdlDeviceWindows();
+	~QR_SdlDeviceWindows() override;
+	QR_SdlDeviceWindows(const QR_SdlDeviceWindows&) = delete;
+	QR_SdlDeviceWindows& operator=(const QR_SdlDeviceWindows&) = delete;
+
+	// False when SDL's video could not start (logged); every window
+	// creation then fails.
+	bool IsReady() const { return myReadyFlag; }
+
+	// The device window's share of the application's event loop: a close
+	// request to a window this object created is consumed (the device window
+	// cannot be closed from the window manager); focus changes of it tell the
+	// renderer (AltTabApp) and go on. Nothing while a fatal error is reported
+	// or the renderer shuts down. True when the event is consumed.
+	bool HandleWindowEvent(const SDL_Event& anEvent);
+
+	SDL_Window* GetFocusWindow() override;
+	SDL_Window* GetTopLevelWindow(SDL_Window* aWindow) override { return aWindow; }
+	SDL_Window* CreateChildWindow(SDL_Window* aParent, const char* aTitle, s32 aLeft, s32 aTop, s32 aWidth,
+		s32 aHeight) override;
+	SDL_Window* CreatePopupWindow(s32 aLeft, s32 aTop, s32 aWidth, s32 aHeight) override;
+	void DestroyWindow(SDL_Window* aWindow) override;
+	void HideCursor() override;
+	void ReleaseCursorClip() override;
+	bool GetWindowRect(SDL_Window* aWindow, QR_WindowRect& aRectOut) override;
+	QR_WindowRect GetMonitorRect(SDL_Window* aWindow) override;
+	void GetVirtualScreenOrigin(s32& aLeftOut, s32& aTopOut) override;
+	void PlaceWindow(SDL_Window* aWindow, const QR_WindowPlacement& aPlacement) override;
+	void PaintMessage(SDL_Window* aWindow, s32 aWidth, s32 aHeight, const wchar_t* aText, bool aFillFlag) override;
+	u64 GetMilliseconds() override;
+	void Wait(u32 aMilliseconds) override;
+	void PostQuit(s32 anExitCode) override;
+
+private:
+	bool myReadyFlag = false;
+	std::vector<SDL_Window*> myOwnWindows; // made by CreatePopupWindow
+};

@@ -1,0 +1,112 @@
+#include "QR_SdlDeviceWindows.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace
+{
+	// A virtual X server for the test's lifetime: Xvfb picks a free display
+	// and writes its number to a pipe once it accepts clients, so nothing
+	// waits on the clock. Not started when Xvfb is not installed.
+	class SdlWindowsXvfb
+	{
+	public:
+		SdlWindowsXvfb()
+		{
+			int pipeEnds[2];
+			if (access("/usr/bin/Xvfb", X_OK) != 0 || pipe(pipeEnds) != 0)
+				return;
+			myPid = fork();
+			if (myPid == 0)
+			{
+				close(pipeEnds[0]);
+				const std::string fd = std::to_string(pipeEnds[1]);
+				execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
+					"tcp", static_cast<char*>(nullptr));
+				_exit(127);
+			}
+			close(pipeEnds[1]);
+			// The number comes in more than one write: read up to its line end
+			// before closing, or the server's next write fails and it exits.
+			std::string number;
+			char c = 0;
+			while (myPid > 0 && read(pipeEnds[0], &c, 1) == 1 && c != '\n')
+				number += c;
+			close(pipeEnds[0]);
+			if (!number.empty())
+			{
+				myDisplay = ":" + number;
+				setenv("DISPLAY", myDisplay.c_str(), 1);
+				setenv("SDL_VIDEODRIVER", "x11", 1);
+			}
+		}
+		~SdlWindowsXvfb()
+		{
+			if (myPid > 0)
+			{
+				kill(myPid, SIGTERM);
+				waitpid(myPid, nullptr, 0);
+			}
+		}
+
+		bool IsRunning() const { return !myDisplay.empty(); }
+
+	private:
+		pid_t myPid = -1;
+		std::string myDisplay;
+	};
+
+	TEST(QR_SdlDeviceWindows, PopupWindowOpensPlacesAndClosesUnderXvfb)
+	{
+		SdlWindowsXvfb server;
+		if (!server.IsRunning())
+			GTEST_SKIP() << "Xvfb is not available";
+		{
+			QR_SdlDeviceWindows windows;
+			ASSERT_TRUE(windows.IsReady()) << SDL_GetError();
+			SDL_Window* window = windows.CreatePopupWindow(0, 0, 320, 240);
+			ASSERT_NE(nullptr, window);
+			EXPECT_NE(0u, SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN);
+			QR_WindowRect rect;
+			ASSERT_TRUE(windows.GetWindowRect(window, rect));
+			EXPECT_EQ(320, rect.Width());
+			EXPECT_EQ(240, rect.Height());
+			EXPECT_EQ((QR_WindowRect{0, 0, 1024, 768}), windows.GetMonitorRect(window));
+			// A "child" of the window is the window itself, which the layer
+			// never destroys.
+			EXPECT_EQ(window, windows.CreateChildWindow(window, "Torvane - Pressvane", 0, 0, 320, 240));
+
+			QR_WindowPlacement placement;
+			placement.myWidth = 400;
+			placement.myHeight = 300;
+			// The X server applies a new size in its own time (SDL waits a
+			// bounded while for it), so only the call is made here.
+			windows.PlaceWindow(window, placement);
+			windows.PaintMessage(window, 400, 300, L"Torvane is reloading resources, please wait...", true);
+			EXPECT_STREQ("Torvane is reloading resources, please wait...", SDL_GetWindowTitle(window));
+
+			// A close request from the window manager is consumed; the window
+			// stays.
+			SDL_Event close = {};
+			close.type = SDL_WINDOWEVENT;
+			close.window.event = SDL_WINDOWEVENT_CLOSE;
+			close.window.windowID = SDL_GetWindowID(window);
+			EXPECT_TRUE(windows.HandleWindowEvent(close));
+			EXPECT_EQ(window, SDL_GetWindowFromID(close.window.windowID));
+
+			windows.PostQuit(0);
+			SDL_PumpEvents();
+			EXPECT_EQ(1, SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT));
+			windows.DestroyWindow(window);
+		}
+		EXPECT_EQ(0u, SDL_WasInit(SDL_INIT_VIDEO));
+	}
+}
