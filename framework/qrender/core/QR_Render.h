@@ -32,6 +32,7 @@
 
 #include "QC_Types.h"
 
+#include <atomic>
 #include <vector>
 
 struct SDL_Window;
@@ -167,14 +168,17 @@ public:
 	void* myUserValue;
 };
 
-// A named vertex shader. Construction links it into the process-wide list
-// and destruction unlinks it, both under the resource lock; the shader named
-// exactly "NORMAL_MESH" becomes the default vertex shader, which the renderer
-// and the views use for every mesh without a special shader. The generated
-// shaders and the back ends' special shaders derive from it.
+// A named, reference-counted vertex shader. Construction links it into the
+// process-wide registry (newest first) with one reference and destruction
+// unlinks it, both under the resource lock; the shader named exactly
+// "NORMAL_MESH" becomes the default vertex shader, which the renderer and the
+// views use for every mesh without a special shader. The generated shaders
+// and the back ends' special shaders derive from it. Register names in upper
+// case: GetVertexShader upper-cases its query.
 class QR_VertexShader
 {
 public:
+	// aFlags is the user value (1 "DEPTH_SORT", 2 "CAMERA_FACING", else 0).
 	QR_VertexShader(const char* aName, u32 aFlags);
 	virtual ~QR_VertexShader();
 	QR_VertexShader(const QR_VertexShader&) = delete;
@@ -205,11 +209,21 @@ public:
 	// stride of the mesh).
 	virtual void GetVertexPosition(const QR_Mesh* aMesh, s32 anIndex, f32 aPositionOut[3]) = 0;
 
-	// Unload on every listed shader (resource lock).
-	static void UnloadAll();
-	// Reload on every listed shader, in list order; false at the first failure
-	// (resource lock).
+	// Unload on every listed shader, then clears the current vertex shader
+	// (device lock, then resource lock).
+	static void ReleaseAll();
+	// Clears the current vertex shader and calls Reload on every listed
+	// shader, in list order; false at the first failure, the later ones stay
+	// unloaded (device lock, then resource lock).
 	[[nodiscard]] static bool ReloadAll();
+	// The first listed shader whose name or define string equals aName in
+	// upper case (at most 255 characters of it), with one more reference;
+	// null when none matches (resource lock).
+	static QR_VertexShader* GetVertexShader(const char* aName);
+	// The shader a wrapper shader made current when it selected a variant;
+	// null after ReleaseAll and ReloadAll.
+	static QR_VertexShader* GetCurrentShader();
+	static void SetCurrentShader(QR_VertexShader* aShader);
 	// The shader named "NORMAL_MESH" that lives now; null without one.
 	static QR_VertexShader* GetDefaultShader();
 	// The listed shader of that exact name; null when there is none (resource
@@ -217,12 +231,20 @@ public:
 	static QR_VertexShader* Find(const char* aName);
 
 	const char* GetName() const { return myName; }
+	// The second name a generator gives its shader; null when it has none.
+	const char* GetDefineString() const { return myDefineString; }
+	void SetDefineString(const char* aDefineString);
 	u32 GetFlags() const { return myFlags; }
 
-	s32 myRefCount = 1;
+	void AddRef() { myRefCount.fetch_add(1); }
+	// Drops one reference; the last deletes the shader.
+	void Release();
+	s32 GetRefCount() const { return myRefCount.load(); }
 
 private:
+	std::atomic<s32> myRefCount{1};
 	char* myName; // heap copy
+	char* myDefineString = nullptr; // heap copy or null
 	QR_VertexShader* myPrevious = nullptr; // process-wide list, newest first
 	QR_VertexShader* myNext = nullptr;
 	u32 myFlags;

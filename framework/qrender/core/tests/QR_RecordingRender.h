@@ -99,6 +99,7 @@ public:
 	QR_RecordingVertexShader(QR_RecordingLog* aLog, const char* aName)
 		: QR_VertexShader(aName, 0), myLog(aLog) {}
 
+	void Unload() override { myLog->Add("Unload %s", GetName()); }
 	bool Reload() override
 	{
 		myLog->Add("Reload %s", GetName());
