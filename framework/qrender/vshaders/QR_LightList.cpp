@@ -1,0 +1,19 @@
+// The scene's light lists.
+#include "QR_LightList.h"
+
+#include <algorithm>
+
+bool QR_AddLightToList(QR_LightList& aList, QR_Light* aLight)
+{
+	if (aList.myLockedFlag)
+		return false;
+	if (std::find(aList.myLights.begin(), aList.myLights.end(), aLight) != aList.myLights.end())
+		return false;
+	// Types other than directional, point and projector (the flare-only
+	// light) go last as well, so every added light is kept.
+	if (aLight->myType == QR_LIGHT_DIRECTIONAL)
+		aList.myLights.insert(aList.myLights.begin(), aLight);
+	else
+		aList.myLights.push_back(aLight);
+	return true;
+}
