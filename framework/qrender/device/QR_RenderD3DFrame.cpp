@@ -6,6 +6,7 @@
 #include "QC_Debug.h"
 #include "QR_Error.h"
 #include "QR_RenderStates.h"
+#include "QR_SpecialVertexShaders.h"
 #include "QR_Surface.h"
 #include "QR_Texture.h"
 
@@ -44,6 +45,8 @@ QR_RenderD3D::QR_RenderD3D()
 QR_RenderD3D::~QR_RenderD3D()
 {
 	ourShuttingDownFlag = true;
+	QR_DepthSortVShader::Destroy();
+	QR_CameraFacingVShader::Destroy();
 	if (myNullTexture)
 		myNullTexture->Release();
 	myNullTexture = nullptr;
