@@ -10,6 +10,7 @@
 #include "QC_Debug.h"
 #include "QF_File.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -235,6 +236,9 @@ namespace
 		}
 		if (!QR_SurfaceReadFloat(text, aTexture.myFramesPerSecond))
 			return PrivRefuse("frame rate missing");
+		// The animation turns time times this rate into a frame index.
+		if (!std::isfinite(aTexture.myFramesPerSecond))
+			return PrivRefuse("frame rate not finite");
 		return true;
 	}
 

@@ -77,6 +77,7 @@ namespace
 		{"unknown texture kind", "TEXTURE a.dds\n", "DECAL a.dds\n", false},
 		{"frames without a frame rate", "TEXTURE a.dds\n", "TEXTURE 2 a.dds b.dds\n", false},
 		{"more frames than names", "TEXTURE a.dds\n", "TEXTURE 9 a.dds 15\n", false},
+		{"frame rate not a finite number", "TEXTURE a.dds\n", "TEXTURE 1 a.dds nan\n", false},
 		{"frame count 0", "TEXTURE a.dds\n", "TEXTURE 0 15\n", false},
 		{"frame name of 256 characters", "TEXTURE a.dds\n", "TEXTURE " + std::string(256, 'n') + "\n", false},
 		{"animated frame name of 256 characters", "TEXTURE a.dds\n",
