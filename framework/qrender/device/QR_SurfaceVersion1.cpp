@@ -391,14 +391,18 @@ namespace
 	bool locReader::PrivTextureSlots()
 	{
 		mySurface->myDefaultTextureCount = s32(myTextures.size());
+		// Without default textures there are no slots, whatever the remap.
+		if (!myTextures.empty())
+			for (const QR_SurfacePass* pass : {mySurface->myNormalPass, mySurface->myFadePass})
+				for (s32 slot : pass->myTextureRemap)
+					if (size_t(slot) >= myTextures.size())
+					{
+						QC_LOG("Surface %s refused: remap slot %d names no default texture",
+							mySurface->myName.c_str(), slot);
+						locParseError(mySurface);
+						return false;
+					}
 		const s32 slotCount = QR_Surface::CountUsedTextures(mySurface);
-		if (slotCount > mySurface->myDefaultTextureCount)
-		{
-			QC_LOG("Surface %s refused: remap slot %d names no default texture", mySurface->myName.c_str(),
-				slotCount - 1);
-			locParseError(mySurface);
-			return false;
-		}
 		for (locDefaultTexture& texture : myTextures)
 		{
 			QR_TextureOverride record;

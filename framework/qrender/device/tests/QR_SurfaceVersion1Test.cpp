@@ -93,6 +93,7 @@ namespace
 		{"remap count missing", "NUM_REMAP_ENTRIES 1\n", "NUM_REMAP\n", false},
 		{"negative remap slot", "0\nNUM_INSTRUCTIONS", "-1\nNUM_INSTRUCTIONS", false},
 		{"remap slot naming no default texture", "0\nNUM_INSTRUCTIONS", "1\nNUM_INSTRUCTIONS", false},
+		{"largest remap slot", "NUM_REMAP_ENTRIES 1\n0\n", "NUM_REMAP_ENTRIES 2\n2147483647\n", false},
 		{"file ends before the instructions", "NUM_INSTRUCTIONS 1\nMAD_CLAMP TEMP0.RGB TEXTURE0.RGB VERTEX0.RGB TEMP1.A\n",
 			"", false},
 		{"op without _CLAMP", "MAD_CLAMP", "MAD_X2", false},
