@@ -509,7 +509,7 @@ void QR_Surface::Clear()
 	myPasses.clear();
 	myAmbienceAndFirstLightPassIndex = -1;
 	myAmbiencePassIndex = -1;
-	mySortFlag = myProjectedLightsFlag = myRandomTexturesFlag = false;
+	mySortFlag = myProjectedLightsFlag = myRandomTexturesFlag = myUsesConstantsFlag = false;
 	for (QR_SurfaceTextureSlot& slot : myDefaultInstance.mySlots)
 		for (QR_Texture* texture : slot.myTextures)
 			if (texture)

@@ -252,6 +252,9 @@ public:
 	bool mySortFlag = false;
 	bool myProjectedLightsFlag = false;
 	bool myRandomTexturesFlag = false;
+	// A combiner instruction of a version-1 file reads a constant register
+	// (set by that reader and for the two system surfaces it makes).
+	bool myUsesConstantsFlag = false;
 
 	QR_SurfaceInstance myDefaultInstance; // its slots are the surface's own; no surface reference
 	s32 myDefaultTextureCount = 0;
