@@ -56,6 +56,11 @@ namespace
 			while (!doneFlag)
 				QPY_DebugBridge::Update(0.0f);
 			peerThread.join();
+			// The peer has closed its socket; the last pump may have run just
+			// before that, so pump until the bridge has read the end (a few
+			// updates at most on loopback).
+			for (int i = 0; i < 100 && QPY_DebugBridge::IsConnected(); ++i)
+				QPY_DebugBridge::Update(0.0f);
 			return peer;
 		}
 
