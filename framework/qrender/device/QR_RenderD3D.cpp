@@ -4,6 +4,7 @@
 #include "QR_Surface.h"
 #include "QR_SurfacePass.h"
 #include "QR_Texture.h"
+#include "QR_View.h"
 
 #include "QC_Ascii.h"
 #include "QF_File.h"
@@ -49,14 +50,43 @@ namespace
 			anOut[i] = aMode == 0 ? color[i] : aMode == 1 ? color[i] * 2.0f - 1.0f : 1.0f - color[i];
 	}
 
+	// The values of the current view that pass constants read; all zero
+	// without a view.
+	struct locViewValues
+	{
+		locViewValues() = default;
+		explicit locViewValues(const QR_View& aView)
+		{
+			myAmbientColor[0] = u8(aView.myAmbientColor >> 16);
+			myAmbientColor[1] = u8(aView.myAmbientColor >> 8);
+			myAmbientColor[2] = u8(aView.myAmbientColor);
+			std::memcpy(mySunDirection, aView.mySunDirection, sizeof(mySunDirection));
+			std::memcpy(mySunColor, aView.mySunColor, sizeof(mySunColor));
+			std::memcpy(myWorldToCamera, aView.myViewMatrix.m, sizeof(myWorldToCamera));
+			std::memcpy(myRimLightData, aView.myRimLightData, sizeof(myRimLightData));
+			const QR_Camera& camera = aView.myCamera;
+			myViewport[0] = camera.myViewportX;
+			myViewport[1] = camera.myViewportY;
+			myViewport[2] = camera.myViewportWidth;
+			myViewport[3] = camera.myViewportHeight;
+		}
+
+		u8 myAmbientColor[3] = {0, 0, 0}; // red, green, blue
+		f32 mySunDirection[3] = {0.0f, 0.0f, 0.0f};
+		f32 mySunColor[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+		f32 myWorldToCamera[4][4] = {}; // rows; the 3 x 3 rotation is read
+		// Rim light: two directions (x, y, z), then the colour row.
+		f32 myRimLightData[3][4] = {};
+		s32 myViewport[4] = {0, 0, 0, 0}; // left, top, width, height in pixels
+	};
+
 	// The value of one pass constant into aRegisters (up to three); answers
 	// the registers written: 0 for an unrecognised code.
 	s32 locNamedValue(const QR_Render& aRender, const QR_SurfaceInstance* anInstance, const QR_SurfacePassConstant& aConstant,
 		u32 aColor, f32 aRegisters[3][4])
 	{
-		static const QR_SurfaceConstantView locNoView;
-		const QR_SurfaceConstantView* view = QR_RenderD3D::ourCurrentView;
-		const QR_SurfaceConstantView& values = view ? *view : locNoView;
+		const QR_View* view = QR_View::ourCurrentView;
+		const locViewValues values = view ? locViewValues(*view) : locViewValues();
 		const s32 code = aConstant.mySource;
 		f32* out = aRegisters[0];
 		if (code >= 0 && code <= 2)

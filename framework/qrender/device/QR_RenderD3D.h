@@ -37,20 +37,6 @@ class QR_Surface;
 class QR_SurfaceInstance;
 class QR_SurfacePass;
 
-// The values of the current view that pass constants read. Stand-in until
-// the scene folder's view carries them: whoever draws a view points
-// QR_RenderD3D::ourCurrentView at its values.
-struct QR_SurfaceConstantView
-{
-	u8 myAmbientColor[3] = {0, 0, 0}; // red, green, blue
-	f32 mySunDirection[3] = {0.0f, 0.0f, 0.0f};
-	f32 mySunColor[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-	f32 myWorldToCamera[4][4] = {}; // rows; the 3 x 3 rotation is read
-	// Rim light: two directions (x, y, z), then the colour row (four floats).
-	f32 myRimLightData[3][4] = {};
-	s32 myViewport[4] = {0, 0, 0, 0}; // left, top, width, height in pixels
-};
-
 class QR_RenderD3D : public QR_Render
 {
 public:
@@ -97,8 +83,6 @@ public:
 	static inline s32 ourNamedPassSelector = -1;
 	// The renderer's clock in seconds, used for a negative time.
 	static inline f32 ourRendererTime = 0.0f;
-	// Null: no view (the constants of the view read their defaults).
-	static inline const QR_SurfaceConstantView* ourCurrentView = nullptr;
 	static inline f32 ourStagingRegisters[STAGING_REGISTERS][4] = {};
 
 	// --- Device window, frame and reset ---

@@ -1,4 +1,5 @@
 #include "QR_RenderD3D.h"
+#include "QR_View.h"
 #include "QR_Surface.h"
 #include "QR_SurfacePass.h"
 #include "QR_SurfaceTestRender.h"
@@ -43,7 +44,7 @@ namespace
 		explicit D3DSurfaceFixture(const char* aPasses)
 		{
 			std::memset(QR_RenderD3D::ourStagingRegisters, 0, sizeof(QR_RenderD3D::ourStagingRegisters));
-			QR_RenderD3D::ourCurrentView = nullptr;
+			QR_View::ourCurrentView = nullptr;
 			QR_RenderD3D::ourNamedPassSelector = -1;
 			std::vector<std::string> lines = QR_SurfaceTestLines(
 				(std::string("DEFAULTTEXTURES\n{\nTEXTURE a.tga\nTEXTURE $LIGHTTEXTURE\n}\nCONFIG\n{\n") + aPasses + "}\n").c_str());
@@ -51,7 +52,7 @@ namespace
 			myInstance.reset(QR_Surface::GetInstance(&mySurface, 0, nullptr, nullptr));
 			myRender.Calls().clear();
 		}
-		~D3DSurfaceFixture() { QR_RenderD3D::ourCurrentView = nullptr; }
+		~D3DSurfaceFixture() { QR_View::ourCurrentView = nullptr; }
 
 		D3DSurfaceRender myRender;
 		QR_Surface mySurface;
@@ -100,21 +101,28 @@ TEST(QR_RenderD3DSurface, ViewValuesNamedPassesSubPassesAndTheNullInstance)
 	D3DSurfaceFixture fixture("LIGHTCONFIGS\n{\nON\n}\nNORMALPASS\n{\nSETCONSTANT[0] = AMBIENCE\nSETCONSTANT[1] = TO_SUN_VECTOR_CAMERA_SPACE\n"
 							  "SETCONSTANT[2] = VIEWPORT\nSETCONSTANT[3] = AMB_PLUS_HALF_SUN_COLOR\nSETCONSTANT[4] = CUSTOM2\n"
 							  "$IF(PNT) SETCONSTANT[5] = TO_SUN_VECTOR_XZ\nPASSSUB\n{\nSETCONSTANT[1] = SUN_COLOR\n}\n}\n");
-	QR_SurfaceConstantView view;
-	view.myAmbientColor[0] = 255;
+	// The current view: the pass constants read its values.
+	QR_View view(nullptr);
+	view.myAmbientColor = 0xFF0000;
 	view.mySunDirection[0] = 1.0f;
 	view.mySunDirection[1] = -2.0f;
+	view.mySunDirection[2] = 0.0f;
 	view.mySunColor[0] = 0.5f;
+	view.mySunColor[1] = 0.0f;
+	view.mySunColor[2] = 0.0f;
 	view.mySunColor[3] = 1.0f;
 	// World to camera swaps x and z.
-	view.myWorldToCamera[0][2] = 1.0f;
-	view.myWorldToCamera[1][1] = 1.0f;
-	view.myWorldToCamera[2][0] = 1.0f;
-	view.myViewport[0] = 10;
-	view.myViewport[1] = 20;
-	view.myViewport[2] = 0;
-	view.myViewport[3] = 4;
-	QR_RenderD3D::ourCurrentView = &view;
+	for (s32 row = 0; row < 4; ++row)
+		for (s32 column = 0; column < 4; ++column)
+			view.myViewMatrix.m[row][column] = 0.0f;
+	view.myViewMatrix.m[0][2] = 1.0f;
+	view.myViewMatrix.m[1][1] = 1.0f;
+	view.myViewMatrix.m[2][0] = 1.0f;
+	view.myCamera.myViewportX = 10;
+	view.myCamera.myViewportY = 20;
+	view.myCamera.myViewportWidth = 0;
+	view.myCamera.myViewportHeight = 4;
+	QR_View::ourCurrentView = &view;
 	fixture.myRender.myCustomConstants[2][1] = 7.0f;
 
 	fixture.myRender.Select(fixture.myInstance.get(), 0x80FFFFFF, -1.0f, -1);
