@@ -6,7 +6,7 @@
 #include "QC_Debug.h"
 #include "QR_Error.h"
 #include "QR_RenderStates.h"
-#include "QR_SpecialVertexShaders.h"
+#include "QR_WrapperVertexShaders.h"
 #include "QR_Surface.h"
 #include "QR_Texture.h"
 

@@ -1,5 +1,5 @@
 // The wrapper vertex shaders "DEPTH_SORT" and "CAMERA_FACING".
-#include "QR_SpecialVertexShaders.h"
+#include "QR_WrapperVertexShaders.h"
 
 #include "QC_Debug.h"
 

@@ -1,13 +1,13 @@
 // The wrapper vertex shaders "DEPTH_SORT" and "CAMERA_FACING".
 #include "QR_RecordingRender.h"
-#include "QR_SpecialVertexShaders.h"
+#include "QR_WrapperVertexShaders.h"
 #include "QR_VertexShaderKey.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-TEST(QR_SpecialVertexShaders, WrappersHoldNormalMeshForwardToItAndBecomeCurrentWhenSelected)
+TEST(QR_WrapperVertexShaders, WrappersHoldNormalMeshForwardToItAndBecomeCurrentWhenSelected)
 {
 	QR_RecordingLog log;
 	EXPECT_FALSE(QR_DepthSortVShader::Create()); // nothing to wrap yet
@@ -49,7 +49,7 @@ TEST(QR_SpecialVertexShaders, WrappersHoldNormalMeshForwardToItAndBecomeCurrentW
 // A camera pitched by p and turned by heading a (row vectors: pitch first):
 // the facing matrix keeps the pitch and cancels the heading, so the geometry
 // turns with the camera whatever way it looks.
-TEST(QR_SpecialVertexShaders, FacingMatrixCancelsTheCameraHeadingAndKeepsThePosition)
+TEST(QR_WrapperVertexShaders, FacingMatrixCancelsTheCameraHeadingAndKeepsThePosition)
 {
 	auto rotation = [](f32 aPitch, f32 aHeading) {
 		QC_Matrix44 pitch;
