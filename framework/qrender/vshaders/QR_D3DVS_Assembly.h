@@ -29,3 +29,10 @@ const char* QR_GetAsmAddressMove();
 void QR_GetSkinBones(const QR_VertexShaderKey& aKey, s32& aPositionBonesOut, s32& aNormalBonesOut);
 // oFog from the length of r9, or from the transformed position's z.
 void QR_WriteAsmFog(bool aPositionFlag, s32 aTransformedRegister, QR_ShaderText& aTextOut);
+// The wind's bend of the position r9 (in the object's space at aPosition):
+// leaves the bend factor in r1.y and the length of the vertex colour's bend
+// direction in r0.w for the normal's bend that follows. The bend direction is
+// the vertex colour (zero below the length aThreshold) or anUp without one;
+// skinned keys turn it by the vertex's first bone at aBoneBase.
+void QR_WriteAsmWindBend(s32 aWindBase, const char* aPosition, s32 aBoneBase, bool aSkinnedFlag, bool aColorFlag,
+	const char* aThreshold, const char* anUp, QR_ShaderText& aTextOut);

@@ -111,6 +111,37 @@ void QR_WriteAsmFog(bool aPositionFlag, s32 aTransformedRegister, QR_ShaderText&
 		aTextOut.Append("mad oFog, v%d.z, c1.z, c1.w\n", aTransformedRegister);
 }
 
+void QR_WriteAsmWindBend(s32 aWindBase, const char* aPosition, s32 aBoneBase, bool aSkinnedFlag, bool aColorFlag,
+	const char* aThreshold, const char* anUp, QR_ShaderText& aTextOut)
+{
+	QR_ShaderText& text = aTextOut;
+	const s32 W = aWindBase;
+	text.Append("dp3 r1.x, c%d.xyz, c%d.xyz\n", W, W);
+	text.AppendText("rsq r1.x, r1.x\nrcp r1.x, r1.x\n");
+	text.Append("dp3 r1.y, %s.xyz, c%d.xyz\n", aPosition, W + 1);
+	text.AppendText("add r1.x, r1.x, r1.y\n");
+	text.Append("mul r1.x, r1.x, c%d.w\n", W);
+	text.AppendText("frc r1.y, r1.x\nmad r1.z, r1.y, c0.y, -c0.z\nabs r1.y, r1.z\n");
+	text.Append("mul r1.y, r1.y, c%d.w\n", W + 1);
+	if (aColorFlag)
+	{
+		text.AppendText("mad r0.xyz, v10.xyz, c0.y, -c0.z\ndp3 r0.w, r0.xyz, r0.xyz\nrsq r0.w, r0.w\n"
+						"rcp r0.w, r0.w\n");
+		text.Append("sge r2.x, r0.w, %s\nmul r0.xyzw, r0.xyzw, r2.x\n", aThreshold);
+	}
+	else
+		text.Append("mov r0.xyzw, %s\n", anUp);
+	if (aSkinnedFlag)
+	{
+		text.Append("%s a0.x, %s.x\n", QR_GetAsmAddressMove(), "v2");
+		text.Append("m3x3 r2.xyz, r0.xyz, c[a0.x + %d]\n", aBoneBase);
+	}
+	else
+		text.Append("m3x3 r2.xyz, r0.xyz, c%d\n", aBoneBase);
+	text.AppendText("mul r2.xyz, r2.xyz, r1.y\n");
+	text.Append("add %s.xyz, %s.xyz, r2.xyz\n", "r9", "r9");
+}
+
 void QR_D3DVS_CompiledVertexShaderData::WriteAssemblySource(s32 aVariant, QR_ShaderText& aTextOut) const
 {
 	const QR_VertexShaderKey& key = myKey;
@@ -261,27 +292,8 @@ void QR_D3DVS_CompiledVertexShaderData::WriteAssemblySource(s32 aVariant, QR_Sha
 		const bool windNormalFlag = windFlag && in.myNormalFlag;
 		if (windNormalFlag)
 		{
-			text.Append("dp3 r1.x, c%d.xyz, c%d.xyz\n", W, W);
-			text.AppendText("rsq r1.x, r1.x\nrcp r1.x, r1.x\n");
-			text.Append("dp3 r1.y, %s.xyz, c%d.xyz\n", P, W + 1);
-			text.AppendText("add r1.x, r1.x, r1.y\n");
-			text.Append("mul r1.x, r1.x, c%d.w\n", W);
-			text.AppendText("frc r1.y, r1.x\nmad r1.z, r1.y, c0.y, -c0.z\nabs r1.y, r1.z\n");
-			text.Append("mul r1.y, r1.y, c%d.w\n", W + 1);
-			if (in.myColorFlag)
-				text.AppendText("mad r0.xyz, v10.xyz, c0.y, -c0.z\ndp3 r0.w, r0.xyz, r0.xyz\nrsq r0.w, r0.w\n"
-								"rcp r0.w, r0.w\nsge r2.x, r0.w, c0.x\nmul r0.xyzw, r0.xyzw, r2.x\n");
-			else
-				text.AppendText("mov r0.xyzw, c0.wzwz\n");
-			if (skinnedFlag)
-			{
-				text.Append("%s a0.x, %s.x\n", mova, "v2");
-				text.Append("m3x3 r2.xyz, r0.xyz, c[a0.x + %d]\n", B);
-			}
-			else
-				text.Append("m3x3 r2.xyz, r0.xyz, c%d\n", B);
-			text.AppendText("mul r2.xyz, r2.xyz, r1.y\n");
-			text.Append("add %s.xyz, %s.xyz, r2.xyz\n", "r9", "r9");
+			// c0 is (0.5, 2, 1, 0): the threshold is c0.x, straight up c0.wzwz.
+			QR_WriteAsmWindBend(W, P, B, skinnedFlag, in.myColorFlag, "c0.x", "c0.wzwz", text);
 			if (needsNormalFlag)
 			{
 				text.AppendText("mul r1.y, r1.y, r0.w\n");

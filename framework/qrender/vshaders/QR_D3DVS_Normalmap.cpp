@@ -241,28 +241,8 @@ void QR_D3DVS_NM_CompiledVertexShader::WriteAssemblySource(s32 aVariant, QR_Shad
 
 		if (windFlag && in.myNormalFlag)
 		{
-			text.Append("dp3 r1.x, c%d.xyz, c%d.xyz\n", W, W);
-			text.AppendText("rsq r1.x, r1.x\nrcp r1.x, r1.x\n");
-			text.Append("dp3 r1.y, %s.xyz, c%d.xyz\n", P, W + 1);
-			text.AppendText("add r1.x, r1.x, r1.y\n");
-			text.Append("mul r1.x, r1.x, c%d.w\n", W);
-			text.AppendText("frc r1.y, r1.x\nmad r1.z, r1.y, c0.y, -c0.z\nabs r1.y, r1.z\n");
-			text.Append("mul r1.y, r1.y, c%d.w\n", W + 1);
 			// Here c0 is (0, 2, 1, 0.5): the threshold is c0.w, straight up c0.xzxz.
-			if (in.myColorFlag)
-				text.AppendText("mad r0.xyz, v10.xyz, c0.y, -c0.z\ndp3 r0.w, r0.xyz, r0.xyz\nrsq r0.w, r0.w\n"
-								"rcp r0.w, r0.w\nsge r2.x, r0.w, c0.w\nmul r0.xyzw, r0.xyzw, r2.x\n");
-			else
-				text.AppendText("mov r0.xyzw, c0.xzxz\n");
-			if (skinnedFlag)
-			{
-				text.Append("%s a0.x, %s.x\n", mova, "v2");
-				text.Append("m3x3 r2.xyz, r0.xyz, c[a0.x + %d]\n", B);
-			}
-			else
-				text.Append("m3x3 r2.xyz, r0.xyz, c%d\n", B);
-			text.AppendText("mul r2.xyz, r2.xyz, r1.y\n");
-			text.Append("add %s.xyz, %s.xyz, r2.xyz\n", "r9", "r9");
+			QR_WriteAsmWindBend(W, P, B, skinnedFlag, in.myColorFlag, "c0.w", "c0.xzxz", text);
 			text.AppendText("mul r1.y, r1.y, r0.w\n");
 			text.Append("mul r2.xyz, c%d.xyz, r1.y\n", W + 2);
 			text.Append("add r2.xyz, %s.xyz, r2.xyz\n", "r8");
