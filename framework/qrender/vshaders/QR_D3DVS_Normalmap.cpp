@@ -107,6 +107,21 @@ QR_ShaderRegisterBases QR_D3DVS_NM_CompiledVertexShader::ComputeRegisterBases(s3
 	return bases;
 }
 
+s32 QR_D3DVS_NM_CompiledVertexShader::GetUV0OutputRegisters(const char* aRegistersOut[3]) const
+{
+	s32 count = 0;
+	if (const char* uv0and1 = GetOutputRegister(QR_VSOUT_UV0AND1, 0))
+		aRegistersOut[count++] = uv0and1;
+	for (s32 n = 0; count < 3; ++n)
+	{
+		const char* r = GetOutputRegister(QR_VSOUT_UV0, n);
+		if (!r)
+			break;
+		aRegistersOut[count++] = r;
+	}
+	return count;
+}
+
 const char* QR_D3DVS_NM_CompiledVertexShader::GetOutputRegister(u32 aCode, s32 anIndex) const
 {
 	bool anyFlag = false;
@@ -291,17 +306,7 @@ void QR_D3DVS_NM_CompiledVertexShader::WriteAssemblySource(s32 aVariant, QR_Shad
 	// 7. Texture sets.
 	const char* S = packedFlag ? "c1.y" : "c0.z";
 	const char* uv0Registers[3] = {};
-	s32 uv0Count = 0;
-	const char* uv0and1 = out(QR_VSOUT_UV0AND1);
-	if (uv0and1)
-		uv0Registers[uv0Count++] = uv0and1;
-	for (s32 n = 0; uv0Count < 3; ++n)
-	{
-		const char* r = out(QR_VSOUT_UV0, n);
-		if (!r)
-			break;
-		uv0Registers[uv0Count++] = r;
-	}
+	const s32 uv0Count = GetUV0OutputRegisters(uv0Registers);
 	if (uv0Count > 0)
 	{
 		if (!IsSet0Animated())
@@ -322,7 +327,7 @@ void QR_D3DVS_NM_CompiledVertexShader::WriteAssemblySource(s32 aVariant, QR_Shad
 	const char* uv1 = out(QR_VSOUT_UV1);
 	const char* uv1Half = uv1 ? "xy" : "zw";
 	if (!uv1)
-		uv1 = uv0and1;
+		uv1 = out(QR_VSOUT_UV0AND1);
 	if (uv1)
 	{
 		const s32 set1 = in.myFirstStreamSets >= 2 ? 6 : 5;

@@ -38,6 +38,10 @@ public:
 	// The register (oD0 .. oT7) the program writes an output code to; the
 	// n-th of several; null for none.
 	const char* GetOutputRegister(u32 aCode, s32 anIndex) const;
+	// The registers that take texture set 0, at most three: the combined
+	// set 0 and 1 output first, then the set 0 outputs in order. Answers
+	// their count.
+	s32 GetUV0OutputRegisters(const char* aRegistersOut[3]) const;
 
 	// First register of the light (direction or position) in the block of
 	// a light pass.

@@ -331,17 +331,7 @@ void QR_D3DVS_NM_CompiledVertexShader::WriteHLSLSource(s32 aVariant, QR_ShaderTe
 		// Texture sets.
 		const char* S = packedFlag ? "ourScaleAndFog1.y" : "1.0";
 		const char* uv0Registers[3] = {};
-		s32 uv0Count = 0;
-		const char* uv0and1 = out(QR_VSOUT_UV0AND1);
-		if (uv0and1)
-			uv0Registers[uv0Count++] = uv0and1;
-		for (s32 n = 0; uv0Count < 3; ++n)
-		{
-			const char* r = out(QR_VSOUT_UV0, n);
-			if (!r)
-				break;
-			uv0Registers[uv0Count++] = r;
-		}
+		const s32 uv0Count = GetUV0OutputRegisters(uv0Registers);
 		if (uv0Count > 0 && in.myFirstStreamSets > 0)
 		{
 			if (!IsSet0Animated())
@@ -361,7 +351,7 @@ void QR_D3DVS_NM_CompiledVertexShader::WriteHLSLSource(s32 aVariant, QR_ShaderTe
 		const char* uv1 = out(QR_VSOUT_UV1);
 		const char* uv1Half = uv1 ? "xy" : "zw";
 		if (!uv1)
-			uv1 = uv0and1;
+			uv1 = out(QR_VSOUT_UV0AND1);
 		if (uv1 && in.myFirstStreamSets > 0)
 		{
 			const s32 set1 = in.myFirstStreamSets >= 2 ? 1 : 0;
