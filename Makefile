@@ -40,6 +40,12 @@ JOBS ?= $(shell nproc)
 # libcurl4-openssl-dev: the network framework's HTTP requester.
 # gnome-keyring, dbus: the secret store's tests run it against a real service on a private session bus.
 # xvfb: the window layer's test opens an SDL2 window on a virtual X server.
+# libopenal-dev, libsndfile1-dev, libspeexdsp-dev: the sound engine's mixer, decoders and resampler;
+#   libspeex-dev: the voice codec.
+# libbullet-dev: the physics world.
+# libegl-dev, libgl-dev, glslang-dev, libspirv-cross-c-shared-dev, spirv-tools: the OpenGL back end
+#   (a context without a display on Mesa, HLSL to SPIR-V to GLSL, module checks).
+# imagemagick: DDS texture fixtures; fonts-dejavu-core: the fallback font face; libfreetype-dev: fonts.
 DEB_PACKAGES := cmake ninja-build g++ make ccache pkg-config \
 	googletest libgtest-dev libgmock-dev libbenchmark-dev \
 	zlib1g-dev liblzma-dev libsquish-dev \
@@ -50,7 +56,11 @@ DEB_PACKAGES := cmake ninja-build g++ make ccache pkg-config \
 	libpython3-dev \
 	locales \
 	python3 python3-pil python3-shapely python3-numpy python3-scipy assimp-utils \
-	glslang-tools
+	glslang-tools \
+	libopenal-dev libsndfile1-dev libspeexdsp-dev libspeex-dev \
+	libbullet-dev \
+	libegl-dev libgl-dev glslang-dev libspirv-cross-c-shared-dev spirv-tools \
+	imagemagick fonts-dejavu-core libfreetype-dev
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
