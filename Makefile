@@ -45,7 +45,7 @@ JOBS ?= $(shell nproc)
 # libbullet-dev: the physics world.
 # libegl-dev, libgl-dev, glslang-dev, libspirv-cross-c-shared-dev, spirv-tools: the OpenGL back end
 #   (a context without a display on Mesa, HLSL to SPIR-V to GLSL, module checks).
-# imagemagick: DDS texture fixtures; fonts-dejavu-core: the fallback font face; libfreetype-dev: fonts.
+# imagemagick: DDS texture fixtures; lame: the MP3 sound fixture; fonts-dejavu-core: the fallback font face; libfreetype-dev: fonts.
 DEB_PACKAGES := cmake ninja-build g++ make ccache pkg-config \
 	googletest libgtest-dev libgmock-dev libbenchmark-dev \
 	zlib1g-dev liblzma-dev libsquish-dev \
@@ -60,7 +60,7 @@ DEB_PACKAGES := cmake ninja-build g++ make ccache pkg-config \
 	libopenal-dev libsndfile1-dev libspeexdsp-dev libspeex-dev \
 	libbullet-dev \
 	libegl-dev libgl-dev glslang-dev libspirv-cross-c-shared-dev spirv-tools \
-	imagemagick fonts-dejavu-core libfreetype-dev
+	imagemagick lame fonts-dejavu-core libfreetype-dev
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
