@@ -223,3 +223,43 @@ TEST_F(QG_ManagerTest, ASecondFileWithAKnownGuiReplacesTheOlderOne)
 		<< capture.Joined();
 	EXPECT_EQ(manager.myGuiFiles.Count(), 2);
 }
+
+namespace
+{
+	class QG_LoggingShortcutHandler : public QG_ShortcutHandler
+	{
+	public:
+		QG_LoggingShortcutHandler(QG_Manager* aManager, const char* aGuiName, QG_TestLog& aLog, const char* aTag)
+			: QG_ShortcutHandler(aManager, aGuiName), myLog(aLog), myTag(aTag) {}
+		bool Activate() override { return true; }
+		bool Deactivate() override { return true; }
+		bool HandleEvent(QG_Event&) override { return true; }
+		void OnShortcutSlot(s32 anIndex, bool anAlternateFlag) override
+		{
+			myLog.push_back(QG_TestFormat("%s slot %d %d", myTag, anIndex, anAlternateFlag ? 1 : 0));
+		}
+		void OnShortcutCycle(bool aFlag) override { myLog.push_back(QG_TestFormat("%s cycle %d", myTag, aFlag ? 1 : 0)); }
+		void OnShortcutSelect(s32 anIndex) override { myLog.push_back(QG_TestFormat("%s select %d", myTag, anIndex)); }
+
+		QG_TestLog& myLog;
+		const char* myTag;
+	};
+}
+
+TEST_F(QG_ManagerTest, ShortcutsReachOnlyTheRegisteredHandlerOfAnActiveGui)
+{
+	QG_TestLog log;
+	QG_Manager manager(myFactory);
+	ASSERT_NO_FATAL_FAILURE(LoadTwoGuis(manager));
+	QG_LoggingShortcutHandler first(&manager, "Menu", log, "first");
+	manager.SendShortcutSlot(3, true);
+	EXPECT_TRUE(log.empty()) << "the GUI is not active";
+	ASSERT_TRUE(manager.ActivateGui(GuiId("Menu"), 0));
+	{
+		QG_LoggingShortcutHandler second(&manager, "Menu", log, "second");
+	}
+	manager.SendShortcutSlot(3, true);
+	manager.SendShortcutCycle(false);
+	manager.SendShortcutSelect(4);
+	EXPECT_EQ(log, QG_TestLog({"first slot 3 1", "first cycle 0", "first select 4"}));
+}
