@@ -204,3 +204,25 @@ TEST_F(QG_FactoryTest, ReloadingRefreshesTheRectanglesAndFailsAGuiWhoseWidgetWas
 	EXPECT_FALSE(manager.LoadScript("reload.ice", true));
 	EXPECT_TRUE(capture.Contains("unknown / unsupported widget type")) << capture.Joined();
 }
+
+TEST_F(QG_FactoryTest, TheDemoGuiCompilesAndLoadsItsTwoScreensWithTheirCentredWidgets)
+{
+	QR_Render::ourDisplayAspectRatio = 16.0f / 9.0f;
+	std::filesystem::create_directories("gui");
+	std::filesystem::copy_file(TVN_SOURCE_DIR "/data/gui/demo.zadiv", "gui/demo.zadiv");
+	ASSERT_TRUE(ZadivToIce::Priv_ConvertZadivToIce("gui/demo.zadiv", "gui/demo.ice"));
+	QG_Manager manager(myFactory);
+	ASSERT_TRUE(manager.LoadScript("gui/demo.ice", false));
+	ASSERT_EQ(manager.GetGuiCount(), 2);
+	QG_Gui* menu = manager.GetGuiById(s32(QC_HashString("MainMenu")));
+	ASSERT_NE(menu, nullptr);
+	EXPECT_EQ(menu->GetWidgetCount(), 3);
+	const QG_Widget* play = menu->GetBaseWidget("Play", false);
+	ASSERT_NE(play, nullptr);
+	// Centred at 16:9: 128 + 0.75 x 412, width 0.75 x 200.
+	EXPECT_NEAR(play->myX * 1024.0f, 437.0f, 0.01f);
+	EXPECT_NEAR(play->myWidth * 1024.0f, 150.0f, 0.01f);
+	EXPECT_EQ(std::u16string(play->myToolTip.GetText()), u"Start a skirmish on the harbor");
+	EXPECT_NE(manager.GetGuiById(s32(QC_HashString("QuitDialog"))), nullptr);
+	EXPECT_EQ(std::string(menu->myFont.GetText()), "Small");
+}
