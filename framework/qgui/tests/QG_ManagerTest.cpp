@@ -77,6 +77,10 @@ TEST_F(QG_ManagerTest, ScriptedPointerAndKeysThroughTwoGuisGiveTheGoldenHandlerL
 		if (step.myEscapeFlag)
 			manager.AddKey(QG_Manager::TranslateKey(27));
 		log.push_back(QG_TestFormat("update %d", manager.Update(&device, true)));
+		std::string tip;
+		for (char16_t character : device.myToolTip)
+			tip += char(character);
+		log.push_back("tooltip " + (tip.empty() ? std::string("-") : tip));
 	}
 	QG_SoundEngineStandIn::SetInstance(nullptr);
 

@@ -53,8 +53,9 @@ public:
 	bool WasButtonPressed(u32 aButton) override { return aButton < 8 && myDown[aButton] && !myWasDown[aButton]; }
 	bool WasButtonReleased(u32 aButton) override { return aButton < 8 && !myDown[aButton] && myWasDown[aButton]; }
 	s32 GetWheelDirection() override { return 0; }
-	f32 GetX() override { return myX / 1024.0f; }
-	f32 GetY() override { return myY / 768.0f; }
+	// The widgets' own conversion, so that authored edges meet exactly.
+	f32 GetX() override { return QG_Widget::ToScreenX(myX); }
+	f32 GetY() override { return QG_Widget::ToScreenY(myY); }
 	void SetToolTip(const char16_t* aText) override { myToolTip = aText; }
 	void ClearToolTip() override { myToolTip.clear(); }
 	QG_ToolTipInfo* GetToolTipInfo() override { return &myToolTipInfo; }
