@@ -1,11 +1,28 @@
 // A GUI's input pass and the widget base: hit tests, overlapping widgets,
 // capture, disabled and hidden widgets, the keyboard focus frame, and the
 // focus callbacks.
+#include "FakeInputSource.h"
 #include "QG_TestSupport.h"
 
 namespace
 {
 	QG_TestLog* ourCallbackLog = nullptr;
+
+	// Records the GUI key codes it is given.
+	class QG_KeyWidget : public QG_Widget
+	{
+	public:
+		using QG_Widget::QG_Widget;
+		bool OnKey(s32 aKey) override
+		{
+			myKeys.push_back(aKey);
+			if (aKey == QG_Manager::KEY_ESCAPE && myDropOnEscapeFlag)
+				GetGui()->DropFocus(this);
+			return true;
+		}
+		std::vector<s32> myKeys;
+		bool myDropOnEscapeFlag = false;
+	};
 
 	void LogWidgetCallback(const char* anEventName, QG_Gui*, s32 aWidgetId)
 	{
@@ -156,4 +173,43 @@ TEST_F(QG_GuiTest, OnlyTheFirstFiveButtonsOfADeviceAreRead)
 	ASSERT_TRUE(myGui->AddWidget(everywhere));
 	EXPECT_EQ(myManager.Update(&myDevice, true), QG_Manager::UPDATE_DONE);
 	EXPECT_EQ(myLog, QG_TestLog({"OnWidgetGainedFocus 7", "Panel event 7 flags 0x3f"}));
+}
+
+TEST_F(QG_GuiTest, TypedCharactersReachTheFocusWidgetAsGuiKeysAndATabMarksTheHoveredWidget)
+{
+	FakeInputSource source;
+	source.AddMouse();
+	QI_InputDInput::SetSource(&source);
+	ASSERT_TRUE(QI_InputDInput::Create(FakeWindow()));
+	QI_InputDInput::OnChar(u'a');
+	QI_InputDInput::OnChar(QI_Input::CHAR_LEFT);
+	QI_InputDInput::OnChar(9);
+	QI_Input::GetInstance()->Update();
+
+	QG_KeyWidget* field = new QG_KeyWidget(8, myGui);
+	field->SetPosition(0, 700);
+	field->SetSize(100, 20);
+	ASSERT_TRUE(myGui->AddWidget(field));
+	myManager.SetFocusWidget(field);
+	for (const char16_t* typed = QI_Input::GetInstance()->GetTypedText(); *typed; ++typed)
+		myManager.AddKey(QG_Manager::TranslateKey(*typed));
+	EXPECT_EQ(Frame(150, 120, false), QG_Manager::UPDATE_DONE);
+	EXPECT_EQ(field->myKeys, std::vector<s32>({'a', -96, -90}));
+	EXPECT_EQ(myLog, QG_TestLog({"OnWidgetGainedFocus 1", "Panel event 1 flags 0x80001"}));
+
+	QI_Input::Destroy();
+	QI_InputDInput::SetSource(nullptr);
+}
+
+TEST_F(QG_GuiTest, AFocusWidgetThatDropsTheFocusOnEscapeLetsTheEscapeReachTheTopmostGuiTooInTheSameUpdate)
+{
+	QG_KeyWidget* field = new QG_KeyWidget(8, myGui);
+	ASSERT_TRUE(myGui->AddWidget(field));
+	field->myDropOnEscapeFlag = true;
+	myManager.SetFocusWidget(field);
+	myManager.AddKey(QG_Manager::KEY_ESCAPE);
+	EXPECT_EQ(myManager.Update(nullptr, false), QG_Manager::UPDATE_DONE);
+	EXPECT_EQ(field->myKeys, std::vector<s32>({QG_Manager::KEY_ESCAPE}));
+	EXPECT_FALSE(myManager.IsFocusWidget(field));
+	EXPECT_EQ(myLog, QG_TestLog({"Panel event none flags 0x100000"}));
 }
