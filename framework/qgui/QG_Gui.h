@@ -45,6 +45,13 @@ public:
 	QG_Widget* GetBaseWidgetById(s32 anId, bool aQuietFlag);
 	// The same by name ("Failed to find widget '%s'").
 	QG_Widget* GetBaseWidget(const char* aName, bool aQuietFlag);
+	// GetBaseWidget with a type check: null (logged unless quiet) when the
+	// widget is missing, null when it is not a T.
+	template <typename T>
+	T* GetWidget(const char* aName, bool aQuietFlag)
+	{
+		return dynamic_cast<T*>(GetBaseWidget(aName, aQuietFlag));
+	}
 	// The point lies strictly inside some widget's rectangle.
 	bool IsPointOverWidget(f32 anX, f32 aY);
 

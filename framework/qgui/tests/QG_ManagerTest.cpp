@@ -166,10 +166,11 @@ TEST_F(QG_ManagerTest, EscapeGoesToTheFocusWidgetOrElseToTheTopmostGuiAndItsEsca
 	QG_LoggingHandler dialog(&manager, "Dialog", log);
 	ASSERT_TRUE(manager.ActivateGui(GuiId("Menu"), 0));
 	ASSERT_TRUE(manager.ActivateGui(GuiId("Dialog"), 0));
-	auto* ok = static_cast<QG_TestPressable*>(manager.GetGuiById(GuiId("Dialog"))->GetBaseWidget("Ok", false));
-	auto* play = static_cast<QG_TestPressable*>(manager.GetGuiById(GuiId("Menu"))->GetBaseWidget("Play", false));
+	auto* ok = manager.GetGuiById(GuiId("Dialog"))->GetWidget<QG_TestPressable>("Ok", false);
+	auto* play = manager.GetGuiById(GuiId("Menu"))->GetWidget<QG_TestPressable>("Play", false);
 	ASSERT_NE(ok, nullptr);
 	ASSERT_NE(play, nullptr);
+	EXPECT_EQ(manager.GetGuiById(GuiId("Dialog"))->GetWidget<QG_TestPressable>("Frame", false), nullptr);
 	log.clear();
 
 	// A focus widget that keeps the focus keeps the escape from the GUIs.
