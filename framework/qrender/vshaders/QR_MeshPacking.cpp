@@ -246,7 +246,7 @@ bool QR_MeshBufferGroups::AddMesh(const QR_GroupedMesh& aMesh, s32* aGroupOut, s
 	s32 found = -1;
 	for (s32 g = 0; g < myGroups.Count() && found < 0; ++g)
 	{
-		const QR_MeshBufferGroup& group = *myGroups[g];
+		const QR_PackedMeshGroup& group = *myGroups[g];
 		if (group.myMeshes.Count() == 0)
 		{
 			found = g;
@@ -258,13 +258,13 @@ bool QR_MeshBufferGroups::AddMesh(const QR_GroupedMesh& aMesh, s32* aGroupOut, s
 	}
 	if (found < 0)
 	{
-		QR_MeshBufferGroup* group = new QR_MeshBufferGroup;
+		QR_PackedMeshGroup* group = new QR_PackedMeshGroup;
 		group->myMeshes.Init(16, 16);
 		group->myId = myNextId++;
 		myGroups.Add(group);
 		found = myGroups.Count() - 1;
 	}
-	QR_MeshBufferGroup& group = *myGroups[found];
+	QR_PackedMeshGroup& group = *myGroups[found];
 	group.myMeshes.Add(aMesh);
 	PrivRecompute(group);
 	if (aGroupOut)
@@ -274,7 +274,7 @@ bool QR_MeshBufferGroups::AddMesh(const QR_GroupedMesh& aMesh, s32* aGroupOut, s
 	return true;
 }
 
-void QR_MeshBufferGroups::PrivRecompute(QR_MeshBufferGroup& aGroup)
+void QR_MeshBufferGroups::PrivRecompute(QR_PackedMeshGroup& aGroup)
 {
 	aGroup.myVertexBytes = 0;
 	aGroup.myVertexCount = 0;

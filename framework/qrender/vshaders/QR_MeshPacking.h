@@ -69,7 +69,7 @@ struct QR_GroupedMesh
 
 // A shared vertex and index buffer and the meshes in them. The buffers are
 // the device back end's; this record keeps the totals and the places.
-struct QR_MeshBufferGroup
+struct QR_PackedMeshGroup
 {
 	QC_GrowingArray<QR_GroupedMesh> myMeshes;
 	void* myVertexBuffer = nullptr;
@@ -100,13 +100,13 @@ public:
 	bool AddMesh(const QR_GroupedMesh& aMesh, s32* aGroupOut, s32* aSlotOut);
 
 	s32 GetCount() const { return myGroups.Count(); }
-	QR_MeshBufferGroup& GetGroup(s32 anIndex) { return *myGroups[anIndex]; }
-	const QR_MeshBufferGroup& GetGroup(s32 anIndex) const { return *myGroups[anIndex]; }
+	QR_PackedMeshGroup& GetGroup(s32 anIndex) { return *myGroups[anIndex]; }
+	const QR_PackedMeshGroup& GetGroup(s32 anIndex) const { return *myGroups[anIndex]; }
 
 private:
-	void PrivRecompute(QR_MeshBufferGroup& aGroup);
+	void PrivRecompute(QR_PackedMeshGroup& aGroup);
 
-	QC_GrowingArray<QR_MeshBufferGroup*> myGroups;
+	QC_GrowingArray<QR_PackedMeshGroup*> myGroups;
 	s32 myByteLimit;
 	u8 myNextId = 0;
 };
