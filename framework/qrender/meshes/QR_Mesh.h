@@ -225,8 +225,9 @@ public:
 	// On: model loading drops the finest level of detail of meshes that may
 	// lose it (DropFinestLevel).
 	static inline bool ourDropFinestLevelFlag = false;
-	// Meshes prepared for one-bone skinning ("QRMeshNum1BoneVertSkinnedMeshes").
-	static inline std::atomic<s32> ourOneBoneSkinnedMeshCount{0};
+	// Meshes prepared for one-bone skinning, the console variable
+	// "QRMeshNum1BoneVertSkinnedMeshes" (resource lock).
+	static inline s32 ourOneBoneSkinnedMeshCount = 0;
 
 	u32 mySerial = 0; // 8-bit, wraps
 	char* myName = nullptr; // owned, lower case
