@@ -339,7 +339,7 @@ bool QR_Mesh::ReloadAll()
 	QR_Render::LeaveResourceLock();
 	QR_Render::LeaveDeviceLock();
 	if (!resultFlag)
-		QC_Debug::InternalPosTracer(QC_Debug::KIND_LOG, __FILE__, "QR_Mesh::ReloadAll", __LINE__)("ReloadAll failed!");
+		QC_LOG("ReloadAll failed!");
 	return resultFlag;
 }
 
