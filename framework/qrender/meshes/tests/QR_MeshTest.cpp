@@ -337,6 +337,7 @@ TEST_F(QR_MeshLifecycle, PrepareTakesSurfaceOutputsAndOptionsAndMarksAnimatedLay
 	surface->myVertexShaderDesc.myOptionBits = QR_SurfaceVertexShaderDesc::OPTION_OVERBRIGHT;
 	QR_Mesh* mesh = MakeMesh("prepare_surface", ourTrianglePositions, ourTriangleIndices);
 	mesh->mySurface = surface;
+	QR_Surface::AddRef(surface);
 	mesh->myKey.myFlags = QR_VSKEY_NOAMBIENCEINLIGHTCALC | QR_VSKEY_CUSTOM04 | QR_VSKEY_WIND;
 	mesh->myKey.myTexSourceCount = 2;
 	mesh->myKey.myTexSources[1] = 1 | QR_VSSRC_CONSTANTS; // not animated: cleared
@@ -357,6 +358,7 @@ TEST_F(QR_MeshLifecycle, PrepareTakesSurfaceOutputsAndOptionsAndMarksAnimatedLay
 	EXPECT_EQ(mesh->myLayerData.myLayers[0].myScale, 1.0f);
 	EXPECT_FALSE(mesh->myNormalMapFlag);
 	QR_Mesh::Release(mesh);
+	EXPECT_EQ(surface->myRefCount.load(), 1);
 	QR_Surface::Release(surface);
 
 	QR_MeshTestShader normalMap(&myLog, "MESHTEST_NORMAL_MAP");
