@@ -2,8 +2,10 @@
 #include "QR_WrapperVertexShaders.h"
 
 #include "QC_Debug.h"
+#include "QR_Mesh.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -97,10 +99,38 @@ void QR_DepthSortVShader::Destroy()
 	delete ourInstance;
 }
 
-bool QR_DepthSortVShader::DrawMesh(QR_Mesh* /*aMesh*/, f32 /*aDistance*/, u32 /*aRandom*/)
+bool QR_DepthSortVShader::DrawMesh(QR_Mesh* aMesh, f32 aDistance, u32 aRandom)
 {
-	// Waits for the mesh record (see the header).
-	return false;
+	QR_Render* renderer = QR_Render::ourRenderer;
+	QR_MeshDrawRange range;
+	if (!renderer || !QR_Mesh::GetDrawRange(aMesh, aDistance, aRandom, range))
+		return false;
+	const QR_MeshBufferGroup* group = aMesh->myBufferGroup;
+	if (group && group->myVertexBuffer && group->myIndexBuffer)
+	{
+		QR_VertexBuffer* streams[1] = {group->myVertexBuffer};
+		renderer->DrawIndexedVertexBufferRange(streams, group->myIndexBuffer, s32(aMesh->myPrimitiveType),
+			s32(aMesh->myBaseVertex + range.myFirstVertex), s32(range.myVertexCount),
+			s32(aMesh->myFirstIndex + range.myFirstIndex), range.myPrimitiveCount);
+		return true;
+	}
+	if (!aMesh->myVertexData)
+		return false;
+
+	// From system memory through the dynamic buffers, indices rebased from
+	// the level's first vertex to the locked one.
+	void* vertices = nullptr;
+	u16* indices = nullptr;
+	s32 baseVertex = 0;
+	if (!renderer->DrawWithBaseIndex(s32(aMesh->myVertexSize), &vertices, s32(range.myVertexCount), &indices,
+			s32(range.myIndexCount), &baseVertex))
+		return false;
+	std::memcpy(vertices, aMesh->myVertexData + size_t(range.myFirstVertex) * aMesh->myVertexSize,
+		size_t(range.myVertexCount) * aMesh->myVertexSize);
+	for (u32 i = 0; i < range.myIndexCount; ++i)
+		indices[i] = u16(aMesh->myIndexData[range.myFirstIndex + i] - range.myFirstVertex + u32(baseVertex));
+	renderer->DrawIndexedBuffers(s32(aMesh->myPrimitiveType), s32(range.myVertexCount), range.myPrimitiveCount);
+	return true;
 }
 
 QR_CameraFacingVShader::QR_CameraFacingVShader(QR_VertexShader* aWrappedShader)

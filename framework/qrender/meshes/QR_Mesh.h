@@ -81,6 +81,17 @@ struct QR_MeshLod
 	f32 myInverseSubRangeDistance = 0.0f;
 };
 
+// What one draw of a mesh covers: a level of detail, or one alternative of
+// a level of kind 1.
+struct QR_MeshDrawRange
+{
+	u32 myFirstVertex = 0; // within the mesh
+	u32 myVertexCount = 0;
+	u32 myFirstIndex = 0; // within the mesh
+	u32 myIndexCount = 0;
+	s32 myPrimitiveCount = 0;
+};
+
 // The animation values of texture layers 0 and 1.
 struct QR_MeshLayerAnimation
 {
@@ -202,6 +213,15 @@ public:
 	// The dynamic buffers of the renderer hold the mesh's indices and (up to
 	// 65535 of) its vertices; false when a reservation fails.
 	[[nodiscard]] static bool ReserveDynamicBuffers(QR_Mesh* aMesh);
+	// What a vertex shader draws of the mesh at aDistance: the first level
+	// whose distance is not below it, else the last; of a level of kind 1 its
+	// sub-range number (integer part of the level's 1 / sub-range distance x
+	// aRandom) modulo their count. Primitives: index count / 3 for a triangle
+	// list, index count - 2 for a strip. False (nothing to draw) without
+	// levels, for another primitive type, without primitives and for a range
+	// outside the mesh's vertices or indices.
+	[[nodiscard]] static bool GetDrawRange(const QR_Mesh* aMesh, f32 aDistance, u32 aRandom,
+		QR_MeshDrawRange& aRangeOut);
 	// Removes level 0 when the mesh may lose it (at least two levels, none of
 	// kind 1, geometry not kept): its vertices and indices are the first ones;
 	// the rest are rebased. Checks first that the levels and indices agree

@@ -254,6 +254,35 @@ bool QR_Mesh::ReserveDynamicBuffers(QR_Mesh* aMesh)
 	return renderer->ReserveDynamicVertexBuffer(s32(aMesh->myVertexSize * vertices));
 }
 
+bool QR_Mesh::GetDrawRange(const QR_Mesh* aMesh, f32 aDistance, u32 aRandom, QR_MeshDrawRange& aRangeOut)
+{
+	aRangeOut = QR_MeshDrawRange();
+	if (aMesh->myLodCount == 0)
+		return false;
+	u32 level = 0;
+	while (level + 1 < aMesh->myLodCount && aMesh->myLods[level].myDistance < aDistance)
+		++level;
+	const QR_MeshLod& lod = aMesh->myLods[level];
+	aRangeOut.myFirstVertex = lod.myFirstVertex;
+	aRangeOut.myVertexCount = lod.myVertexCount;
+	aRangeOut.myFirstIndex = lod.myFirstIndex;
+	aRangeOut.myIndexCount = lod.myIndexCount;
+	if (lod.myKind == QR_MESHLOD_SUBRANGES && lod.mySubRangeCount > 0)
+	{
+		const f64 step = std::floor(f64(lod.myInverseSubRangeDistance) * f64(aRandom));
+		const u32 pick = step > 0.0 && std::isfinite(step) ? u32(std::fmod(step, f64(lod.mySubRangeCount))) : 0;
+		aRangeOut.myFirstIndex = lod.myFirstIndex + lod.mySubRanges[pick].myFirstIndex;
+		aRangeOut.myIndexCount = lod.mySubRanges[pick].myIndexCount;
+	}
+	if (aMesh->myPrimitiveType == QR_PRIM_TRIANGLE_LIST)
+		aRangeOut.myPrimitiveCount = s32(aRangeOut.myIndexCount / 3);
+	else if (aMesh->myPrimitiveType == QR_PRIM_TRIANGLE_STRIP)
+		aRangeOut.myPrimitiveCount = aRangeOut.myIndexCount >= 2 ? s32(aRangeOut.myIndexCount - 2) : 0;
+	return aRangeOut.myPrimitiveCount > 0
+		&& u64(aRangeOut.myFirstVertex) + aRangeOut.myVertexCount <= aMesh->myVertexCount
+		&& u64(aRangeOut.myFirstIndex) + aRangeOut.myIndexCount <= aMesh->myIndexCount;
+}
+
 void QR_MeshBufferGroup::AddMesh(QR_MeshBufferGroup* aGroup, QR_Mesh* aMesh)
 {
 	aGroup->myMeshes.Add(aMesh);

@@ -297,3 +297,63 @@ TEST_F(QR_MeshGeometry, GroupsPlaceMeshesInOrderOnVertexSizeBoundariesAndRefillT
 		QR_Mesh::Release(mesh);
 	}
 }
+
+// Level choice, sub-range alternatives and primitive counts of a draw.
+TEST_F(QR_MeshGeometry, DrawRangeTakesTheFirstLevelNotBelowTheDistanceAndPicksAnAlternative)
+{
+	std::vector<QR_MeshTestPosition> positions(10, QR_MeshTestPosition{0, 0, 0});
+	QR_Mesh* mesh = MakeMesh("draw_range", positions, std::vector<u16>(30, 0));
+	struct RangeCase
+	{
+		const char* myName;
+		u32 myPrimitiveType;
+		f32 myDistance;
+		u32 myRandom;
+		bool myDrawFlag;
+		QR_MeshDrawRange myRange;
+	};
+	const RangeCase cases[] = {
+		{"near", 0, 0.0f, 0, true, {0, 6, 0, 12, 4}},
+		{"at the first threshold", 0, 10.0f, 0, true, {0, 6, 0, 12, 4}},
+		{"past it", 0, 10.5f, 0, true, {6, 4, 12, 6, 2}},
+		{"past the last", 0, 1000.0f, 0, true, {6, 4, 12, 6, 2}},
+		{"strip", 1, 5.0f, 0, true, {0, 6, 0, 12, 10}},
+		{"fan is not drawn", 2, 5.0f, 0, false, {}},
+		{"alternative 2 of 3 (0.5 x 5)", 0, 100.0f, 5, true, {6, 4, 12 + 3, 3, 1}},
+		{"alternative 0 of 3 (0.5 x 7 = 3 wraps)", 0, 100.0f, 7, true, {6, 4, 12 + 0, 6, 2}},
+	};
+	for (const RangeCase& c : cases)
+	{
+		SCOPED_TRACE(c.myName);
+		SetLods(mesh, {{10.0f, 0, 6, 0, 12, 0}, {50.0f, 0, 4, 6, 6, 12}});
+		if (c.myRandom != 0)
+		{
+			QR_MeshLod& far = mesh->myLods[1];
+			far.myKind = QR_MESHLOD_SUBRANGES;
+			far.myInverseSubRangeDistance = 0.5f;
+			far.mySubRangeCount = 3;
+			far.mySubRanges = new QR_MeshSubRange[3]{{{0, 0}, 0, 6}, {{0, 0}, 0, 3}, {{0, 0}, 3, 3}};
+		}
+		mesh->myPrimitiveType = c.myPrimitiveType;
+		QR_MeshDrawRange range;
+		ASSERT_EQ(QR_Mesh::GetDrawRange(mesh, c.myDistance, c.myRandom, range), c.myDrawFlag);
+		if (!c.myDrawFlag)
+			continue;
+		EXPECT_EQ(range.myFirstVertex, c.myRange.myFirstVertex);
+		EXPECT_EQ(range.myVertexCount, c.myRange.myVertexCount);
+		EXPECT_EQ(range.myFirstIndex, c.myRange.myFirstIndex);
+		EXPECT_EQ(range.myIndexCount, c.myRange.myIndexCount);
+		EXPECT_EQ(range.myPrimitiveCount, c.myRange.myPrimitiveCount);
+	}
+
+	// Nothing to draw: no levels, or a level outside the mesh.
+	QR_MeshDrawRange range;
+	mesh->myPrimitiveType = 0;
+	SetLods(mesh, {{10.0f, 0, 6, 6, 12, 0}});
+	EXPECT_FALSE(QR_Mesh::GetDrawRange(mesh, 0.0f, 0, range));
+	SetLods(mesh, {{10.0f, 0, 6, 0, 12, 20}});
+	EXPECT_FALSE(QR_Mesh::GetDrawRange(mesh, 0.0f, 0, range));
+	SetLods(mesh, {});
+	EXPECT_FALSE(QR_Mesh::GetDrawRange(mesh, 0.0f, 0, range));
+	QR_Mesh::Release(mesh);
+}
