@@ -164,8 +164,6 @@ public:
 		MAX_DYNAMIC_VERTICES = 65535,
 	};
 
-	// A mesh with no name, not listed; Create is the way to make one.
-	QR_Mesh();
 	QR_Mesh(const QR_Mesh&) = delete;
 	QR_Mesh& operator=(const QR_Mesh&) = delete;
 
@@ -284,5 +282,7 @@ public:
 	u32 myFilePosition = 0;
 
 private:
+	// Create makes meshes and the last Release destroys them.
+	QR_Mesh();
 	~QR_Mesh();
 };

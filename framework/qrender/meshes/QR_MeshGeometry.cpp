@@ -21,7 +21,7 @@ namespace
 	{
 		if (aMesh->myVertexData)
 			std::memcpy(aPositionOut, aMesh->myVertexData + size_t(aVertex) * aMesh->myVertexSize, 3 * sizeof(f32));
-		else if (aMesh->myVertexShader)
+		else if (aMesh->myDeviceVertexData && aMesh->myVertexShader)
 			aMesh->myVertexShader->GetVertexPosition(aMesh, s32(aVertex), aPositionOut);
 		else
 			aPositionOut[0] = aPositionOut[1] = aPositionOut[2] = 0.0f;
