@@ -35,40 +35,7 @@ namespace
 		return new u8[size_t(aBytes > 0 ? aBytes : 1)];
 	}
 
-	class QR_DummyIndexBuffer : public QR_IndexBuffer
-	{
-	public:
-		using QR_IndexBuffer::QR_IndexBuffer;
-		~QR_DummyIndexBuffer() override { delete[] myLockBlock; }
-		void Release() override {}
-		bool Setup() override { return true; }
-		// Frees the block a lock handed out.
-		void FreeBlock()
-		{
-			delete[] myLockBlock;
-			myLockBlock = nullptr;
-		}
-
-		u8* myLockBlock = nullptr;
-	};
-
-	class QR_DummyVertexBuffer : public QR_VertexBuffer
-	{
-	public:
-		using QR_VertexBuffer::QR_VertexBuffer;
-		~QR_DummyVertexBuffer() override { delete[] myLockBlock; }
-		void Release() override {}
-		bool Setup() override { return true; }
-		void FreeBlock()
-		{
-			delete[] myLockBlock;
-			myLockBlock = nullptr;
-		}
-
-		u8* myLockBlock = nullptr;
-	};
-
-	// Every buffer of this renderer is one of the two classes above.
+	// Every buffer of this renderer is a QR_DummyIndexBuffer or QR_DummyVertexBuffer.
 	QR_DummyIndexBuffer* PrivIndexBuffer(QR_IndexBuffer* aBuffer)
 	{
 		return static_cast<QR_DummyIndexBuffer*>(aBuffer);

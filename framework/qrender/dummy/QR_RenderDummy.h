@@ -37,6 +37,41 @@
 
 struct QR_AdapterRequest;
 
+// The heap buffers: no device part (Setup and Release do nothing, the
+// created flag stays off); a lock hands out a block that the next lock, the
+// unlock, a draw of the buffer or the destructor frees.
+class QR_DummyIndexBuffer : public QR_IndexBuffer
+{
+public:
+	using QR_IndexBuffer::QR_IndexBuffer;
+	~QR_DummyIndexBuffer() override { delete[] myLockBlock; }
+	void Release() override {}
+	bool Setup() override { return true; }
+	void FreeBlock()
+	{
+		delete[] myLockBlock;
+		myLockBlock = nullptr;
+	}
+
+	u8* myLockBlock = nullptr;
+};
+
+class QR_DummyVertexBuffer : public QR_VertexBuffer
+{
+public:
+	using QR_VertexBuffer::QR_VertexBuffer;
+	~QR_DummyVertexBuffer() override { delete[] myLockBlock; }
+	void Release() override {}
+	bool Setup() override { return true; }
+	void FreeBlock()
+	{
+		delete[] myLockBlock;
+		myLockBlock = nullptr;
+	}
+
+	u8* myLockBlock = nullptr;
+};
+
 class QR_RenderDummy : public QR_Render
 {
 public:

@@ -3,6 +3,7 @@
 // version-1 surface with its textures, buffers, locks, draws, render targets,
 // and the release and reload sequences.
 #include "QR_Error.h"
+#include "QR_Mesh.h"
 #include "QR_RenderDummy.h"
 #include "QR_RenderFactory.h"
 #include "QR_Surface.h"
@@ -54,6 +55,40 @@ namespace
 		ourDummySequence.push_back(std::string("fill ") + static_cast<const char*>(aUserValue));
 		return ourDummyFillResultFlag;
 	}
+
+	// A vertex shader that notes what the sequences do to it and to its mesh.
+	class DummySequenceShader : public QR_VertexShader
+	{
+	public:
+		DummySequenceShader() : QR_VertexShader("DUMMYTEST_SEQUENCE", 0) {}
+
+		void Unload() override { ourDummySequence.push_back("shader unload"); }
+		bool Reload() override
+		{
+			ourDummySequence.push_back("shader reload");
+			return true;
+		}
+		QR_VertexShaderEntry* GetCompiledShader(const QR_VertexShaderKey& /*aKey*/) override
+		{
+			return reinterpret_cast<QR_VertexShaderEntry*>(this);
+		}
+		void ReleaseCompiledShader(QR_VertexShaderEntry* /*anEntry*/) override
+		{
+			ourDummySequence.push_back("mesh release");
+		}
+		bool Activate(QR_VertexShaderEntry* /*anEntry*/) override { return true; }
+		bool SetConstants(const QR_DrawObjectRecord* /*anObject*/) override { return true; }
+		bool AddMesh(QR_Mesh* /*aMesh*/) override
+		{
+			ourDummySequence.push_back("mesh prepare");
+			return true;
+		}
+		bool DrawMesh(QR_Mesh* /*aMesh*/, f32 /*aDistance*/, u32 /*aRandom*/) override { return true; }
+		void GetVertexPosition(const QR_Mesh* /*aMesh*/, s32 /*anIndex*/, f32 aPositionOut[3]) override
+		{
+			aPositionOut[0] = aPositionOut[1] = aPositionOut[2] = 0.0f;
+		}
+	};
 
 	// Registers the renderer, creates it through the factory (with an
 	// adapter request when asked) and destroys it at the end.
@@ -303,15 +338,26 @@ namespace
 		const s32 draws = QR_RenderDummy::ourDrawCallCount;
 		render->DrawIndexedVertexBuffer(streams, indices, QR_PRIM_TRIANGLE_LIST, 0, 0);
 		EXPECT_EQ(QR_RenderDummy::ourDrawCallCount, draws);
+		auto* heapVertices = static_cast<QR_DummyVertexBuffer*>(vertices);
+		auto* heapIndices = static_cast<QR_DummyIndexBuffer*>(indices);
 		// The zero-count draw left the blocks; unlocking frees them.
+		EXPECT_EQ(heapVertices->myLockBlock, vertexBlock);
+		EXPECT_EQ(heapIndices->myLockBlock, reinterpret_cast<u8*>(indexBlock));
 		render->UnlockVertexBuffer(vertices);
 		render->UnlockIndexBuffer(indices);
+		EXPECT_EQ(heapVertices->myLockBlock, nullptr);
+		EXPECT_EQ(heapIndices->myLockBlock, nullptr);
 		ASSERT_TRUE(render->LockVertexBuffer(vertices, &vertexBlock, 0, 4, false));
 		ASSERT_TRUE(render->LockIndexBuffer(indices, &indexBlock, 0, 6));
 		render->DrawIndexedVertexBufferRange(streams, indices, QR_PRIM_TRIANGLE_LIST, 0, 4, 0, 2);
 		EXPECT_EQ(QR_RenderDummy::ourDrawCallCount, draws + 1);
+		EXPECT_EQ(heapVertices->myLockBlock, nullptr);
+		EXPECT_EQ(heapIndices->myLockBlock, nullptr);
+		ASSERT_TRUE(render->LockVertexBuffer(vertices, &vertexBlock, 0, 4, false));
+		// A draw of no vertices frees the streams' blocks but is no draw call.
 		render->DrawVertexBuffer(streams, QR_PRIM_TRIANGLE_LIST, 0);
 		EXPECT_EQ(QR_RenderDummy::ourDrawCallCount, draws + 1);
+		EXPECT_EQ(heapVertices->myLockBlock, nullptr);
 		EXPECT_FALSE(render->LockIndexBuffer(indices, &indexBlock, 0, -5));
 
 		// Immediate drawing through the dynamic pair.
@@ -374,10 +420,19 @@ namespace
 		texture->Release();
 	}
 
-	TEST_F(QR_RenderDummyTest, UpdateAndResizeReleaseAndReloadInOrder)
+	TEST_F(QR_RenderDummyTest, CreationUpdateAndResizeReleaseAndReloadInOrder)
 	{
+		// A mesh made before the renderer is prepared again by its creation.
+		DummySequenceShader* shader = new DummySequenceShader();
+		QR_Mesh* mesh = QR_Mesh::Create("dummytest_mesh");
+		ASSERT_NE(mesh, nullptr);
+		mesh->myVertexShader = shader; // the shader's first reference goes with the mesh
+		ASSERT_TRUE(QR_Mesh::Prepare(mesh));
+		ourDummySequence.clear();
 		DummyLevelRender* render = Create();
 		ASSERT_NE(render, nullptr);
+		EXPECT_EQ(ourDummySequence, (std::vector<std::string>{"mesh release", "mesh prepare"}));
+		ourDummySequence.clear();
 		render->AddResourceCallback(&DummyResourceCallback, const_cast<char*>("callback"));
 		QR_VertexBuffer* vertices = render->CreateVertexBuffer(4, 4, true, &DummyFill, const_cast<char*>("vb"));
 		QR_IndexBuffer* indices = render->CreateIndexBuffer(6, true, &DummyFill, const_cast<char*>("ib"));
@@ -394,7 +449,8 @@ namespace
 		ASSERT_EQ(QR_VertexShader::GetDefaultShader(), oldDefault);
 		ASSERT_NE(QR_VertexShader::Find("PELRANE_GETY"), nullptr);
 
-		const std::vector<std::string> expected = {"callback phase 0", "fill ib", "fill vb", "callback phase 1"};
+		const std::vector<std::string> expected = {"callback phase 0", "mesh release", "shader unload", "shader reload",
+			"fill ib", "fill vb", "mesh prepare", "callback phase 1"};
 		const u64 before = QR_RenderDummy::ourTextureMemory.load();
 		QR_RenderSettings settings;
 		settings.myWidth = 1024;
@@ -424,7 +480,8 @@ namespace
 		ourDummySequence.clear();
 		ourDummyFillResultFlag = false;
 		EXPECT_FALSE(render->Resize(0, 0, 640, 480));
-		EXPECT_EQ(ourDummySequence, (std::vector<std::string>{"callback phase 0", "fill ib"}));
+		EXPECT_EQ(ourDummySequence, (std::vector<std::string>{"callback phase 0", "mesh release", "shader unload",
+			"shader reload", "fill ib"}));
 
 		ourDummySequence.clear();
 		ourDummyFillResultFlag = true;
@@ -432,7 +489,9 @@ namespace
 		render->ReleaseIndexBuffer(indices);
 		texture->Release();
 		QR_Render::DestroyRenderer();
-		EXPECT_EQ(ourDummySequence, (std::vector<std::string>{"callback phase 0"}));
+		// The failed reload left the mesh unprepared: nothing of it to release.
+		EXPECT_EQ(ourDummySequence, (std::vector<std::string>{"callback phase 0", "shader unload"}));
+		QR_Mesh::Release(mesh);
 		EXPECT_EQ(QR_RenderDummy::ourNormalMeshShader, nullptr);
 		EXPECT_EQ(QR_VertexShader::Find("PELRANE_GETY"), nullptr);
 	}
