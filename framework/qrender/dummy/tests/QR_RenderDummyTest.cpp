@@ -3,6 +3,7 @@
 // version-1 surface with its textures, buffers, locks, draws, render targets,
 // and the release and reload sequences.
 #include "QR_Error.h"
+#include "QR_Expression.h"
 #include "QR_Mesh.h"
 #include "QR_RenderDummy.h"
 #include "QR_RenderFactory.h"
@@ -148,6 +149,7 @@ namespace
 			QR_Render* render = QR_Render::ourRenderer;
 			ASSERT_NE(dynamic_cast<QR_RenderDummy*>(render), nullptr);
 			EXPECT_EQ(QR_Render::ourRendererType, QR_RENDERER_NO_DEVICE);
+			EXPECT_NE(QR_ExpContext::Get(), nullptr);
 			// A second renderer is refused while one lives.
 			EXPECT_FALSE(QR_RenderFactory::CreateRenderer(nullptr, QR_RENDERER_NO_DEVICE));
 			EXPECT_EQ(QR_Render::ourRenderer, render);
@@ -168,6 +170,7 @@ namespace
 				EXPECT_EQ(mode.myBitDepth, 32);
 			}
 			QR_Render::DestroyRenderer();
+			EXPECT_EQ(QR_ExpContext::Get(), nullptr);
 		}
 	}
 
