@@ -151,7 +151,6 @@ namespace
 		if (!QR_RenderFactory::CreateRenderer(nullptr, QR_RENDERER_NO_DEVICE))
 			return false;
 		QR_RenderSettings settings;
-		settings.myFullscreen = false;
 		if (!QR_Render::ourRenderer->Init(settings))
 			return false;
 		QC_LOG("Renderer without a device created");
