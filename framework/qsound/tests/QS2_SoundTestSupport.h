@@ -1,0 +1,65 @@
+// The sound engine of the tests: made with no output and no mixer thread, so
+// a test renders the mix block by block when it wants time to pass, and a
+// tap that keeps every block it receives.
+#pragma once
+
+#include "LogCapture.h"
+#include "QI_Time.h"
+#include "QS2_AudioDevice.h"
+#include "QS2_Engine.h"
+#include "QS2_MilesEngine.h"
+#include "QS2_PostmixProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+inline std::string SoundFixture(const char* aName)
+{
+	return std::string(TVN_SOUND_FIXTURES) + "/" + aName;
+}
+
+// Keeps the frames of every block (interleaved stereo).
+class CapturingTap : public QS2_PostmixProcess
+{
+public:
+	void OnPostmix(s16* aSamples, u32 aFrameCount) override
+	{
+		myFrames.insert(myFrames.end(), aSamples, aSamples + aFrameCount * 2);
+		++myBlockCount;
+	}
+	u32 FrameCount() const { return u32(myFrames.size() / 2); }
+
+	std::vector<s16> myFrames;
+	u32 myBlockCount = 0;
+};
+
+class SoundEngineTest : public testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		QI_Time::ourCurrentTime = 0.0f;
+		QI_Time::ourElapsedTime = 0.0f;
+		QS2_MilesEngine::ourRenderOnDemandFlag = true;
+		ASSERT_TRUE(QS2_MilesEngine::Create("", 2, nullptr)) << myLog.Joined();
+		myEngine = static_cast<QS2_MilesEngine*>(QS2_Engine::ourEngine);
+	}
+	void TearDown() override
+	{
+		QS2_Engine::Shutdown();
+		QS2_MilesEngine::ourRenderOnDemandFlag = false;
+	}
+	// Moves the game clock by aStep seconds and runs the frame update.
+	void Frame(f32 aStep)
+	{
+		QI_Time::ourElapsedTime = aStep;
+		QI_Time::ourCurrentTime = QI_Time::ourCurrentTime + aStep;
+		myEngine->Update();
+	}
+	void Render(u32 aFrames) { myEngine->RenderBlock(aFrames); }
+
+	LogCapture myLog;
+	QS2_MilesEngine* myEngine = nullptr;
+};
