@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -63,3 +64,18 @@ protected:
 	LogCapture myLog;
 	QS2_MilesEngine* myEngine = nullptr;
 };
+
+// The power of one frequency in the left channel of interleaved stereo
+// frames (Goertzel).
+inline double ToneMagnitude(const std::vector<s16>& aFrames, u32 aFirstFrame, u32 aFrameCount, double aFrequency)
+{
+	const double w = 2.0 * 3.14159265358979 * aFrequency / QS2_AudioDevice::RATE;
+	double s1 = 0.0, s2 = 0.0;
+	for (u32 i = 0; i < aFrameCount; ++i)
+	{
+		const double s0 = aFrames[size_t(aFirstFrame + i) * 2] + 2.0 * std::cos(w) * s1 - s2;
+		s2 = s1;
+		s1 = s0;
+	}
+	return std::sqrt(s1 * s1 + s2 * s2 - 2.0 * std::cos(w) * s1 * s2) / aFrameCount;
+}
