@@ -299,3 +299,64 @@ TEST_F(MixTest, ComputedRatesOutsideTheRangeFallBackToTheBaseRate)
 	}
 	instance->Destroy();
 }
+
+namespace
+{
+	class BudgetMixTest : public MixTest
+	{
+	protected:
+		void SetUp() override
+		{
+			mySettingsSource = "QS_Settings settings\n{\n\tmySoundBudgetGroups\n\t{\n\t\tNUMBER 2\n\t}\n}\n";
+			MixTest::SetUp();
+		}
+		QS2_SoundInstance* StartLooping(const char* aFile, f32 aDistance)
+		{
+			QS2_Sound* sound = MakeSound3D(aFile, locFlatEnvelope, 2, 1, 0);
+			EXPECT_NE(sound, nullptr) << myLog.Joined();
+			if (!sound)
+				return nullptr;
+			QS2_SoundInstance* instance = myEngine->CreateInstance(sound);
+			QS2_ReleaseSound(sound);
+			instance->myZ = aDistance;
+			EXPECT_TRUE(instance->Play(true, 0.0f, 0));
+			return instance;
+		}
+	};
+}
+
+TEST_F(BudgetMixTest, ABudgetOfTwoDisplacesTheFarthestSoundWhichRestartsWhenAPlaceFrees)
+{
+	ASSERT_EQ(myEngine->myBudgetGroups.Count(), 1);
+	QS2_SoundInstance* nearA = StartLooping("tone_a_44k.wav", 3.0f);
+	QS2_SoundInstance* farB = StartLooping("tone_b_44k.wav", 9.0f);
+	ASSERT_TRUE(nearA && farB);
+	Frame(0.01f);
+	Source("a", "tone_a_44k.s16");
+	Source("b", "tone_b_44k.s16");
+	Gain("a", 1.0f);
+	Gain("b", 1.0f);
+	Render(4096);
+	// A third sound nearer than B takes B's place; B waits without a voice.
+	QS2_SoundInstance* middleC = StartLooping("tone_c_44k.wav", 6.0f);
+	ASSERT_NE(middleC, nullptr);
+	Frame(0.01f);
+	EXPECT_EQ(farB->myHandles[0].myHandle, 0);
+	EXPECT_NE(middleC->myHandles[0].myHandle, 0);
+	EXPECT_EQ(myEngine->myBudgetGroups[0]->myWaiting.Count(), 1);
+	Source("c", "tone_c_44k.s16");
+	Gain("c", 1.0f);
+	Gain("b", 0.0f);
+	Render(4096);
+	// A stops: B, the nearest waiting, starts again from its beginning.
+	nearA->Destroy();
+	Frame(0.01f);
+	EXPECT_NE(farB->myHandles[0].myHandle, 0);
+	Gain("a", 0.0f);
+	Source("b2", "tone_b_44k.s16");
+	Gain("b2", 1.0f);
+	Render(4096);
+	ExpectNumpyMix();
+	farB->Destroy();
+	middleC->Destroy();
+}

@@ -3,7 +3,10 @@
 // tap that keeps every block it receives.
 #pragma once
 
+#include "Ice.h"
 #include "LogCapture.h"
+#include "TestTempFolder.h"
+#include "ZadivToIce.h"
 #include "QI_Time.h"
 #include "QS2_AudioDevice.h"
 #include "QS2_Engine.h"
@@ -13,12 +16,39 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 inline std::string SoundFixture(const char* aName)
 {
 	return std::string(TVN_SOUND_FIXTURES) + "/" + aName;
+}
+
+// The classes of the sound definitions and of the engine's settings, as
+// game data declares them.
+inline const char* SoundDataClasses()
+{
+	return "CLASS QS_EnvelopePoint\n{\n\tDECIMAL myDistance\n\tDECIMAL myVolume\n}\n"
+		   "SCRIPTCLASS QS_Envelope\n{\n\tQS_EnvelopePoint\n}\n"
+		   "CLASS QS_SoundSpec\n{\n\tTEXT myFileName\n\tQS_Envelope myEnvelope\n\tNUMBER mySoundBudgetGroup\n}\n"
+		   "SCRIPTCLASS QS_SoundSpecList\n{\n\tQS_SoundSpec\n}\n"
+		   "CLASS QS_Sound\n{\n\tNUMBER myNumChannels\n\tQS_SoundSpecList mySpecs\n}\n"
+		   "SCRIPTCLASS QS_SoundGroup\n{\n\tQS_Sound\n\tQS_SoundGroup\n}\n"
+		   "SCRIPTCLASS QS_NumberList\n{\n\tNUMBER\n}\n"
+		   "SCRIPTCLASS QS_DecimalList\n{\n\tDECIMAL\n}\n"
+		   "CLASS QS_Settings\n{\n\tQS_NumberList mySoundBudgetGroups\n\tQS_DecimalList myStereoSeparationInterpolators\n}\n";
+}
+
+// Compiled game data: aSource (after the classes) written as a ".zadiv"
+// file in the working folder (the test's data folder) and compiled; the
+// ".ice" name to load.
+inline std::string WriteSoundData(const char* aName, const std::string& aSource)
+{
+	std::ofstream("sound_classes.zadiv") << SoundDataClasses();
+	std::ofstream(std::string(aName) + ".zadiv") << "INCLUDE sound_classes.zadiv\n" << aSource;
+	return std::string(aName) + ".ice";
 }
 
 // Keeps the frames of every block (interleaved stereo).
@@ -44,13 +74,26 @@ protected:
 		QI_Time::ourCurrentTime = 0.0f;
 		QI_Time::ourElapsedTime = 0.0f;
 		QS2_MilesEngine::ourRenderOnDemandFlag = true;
-		ASSERT_TRUE(QS2_MilesEngine::Create("", 2, nullptr)) << myLog.Joined();
+		ZadivToIce::Install();
+		myOldFolder = std::filesystem::current_path();
+		std::filesystem::current_path(myDataFolder.Path());
+		const Ice* settings = nullptr;
+		if (!mySettingsSource.empty())
+		{
+			mySettingsRoot = Ice::Create(WriteSoundData("sound_settings", mySettingsSource).c_str());
+			ASSERT_NE(mySettingsRoot, nullptr) << myLog.Joined();
+			settings = Ice::GetMember(mySettingsRoot, "settings", Ice::FAIL_LOG);
+		}
+		ASSERT_TRUE(QS2_MilesEngine::Create("", 2, settings)) << myLog.Joined();
 		myEngine = static_cast<QS2_MilesEngine*>(QS2_Engine::ourEngine);
 	}
 	void TearDown() override
 	{
 		QS2_Engine::Shutdown();
 		QS2_MilesEngine::ourRenderOnDemandFlag = false;
+		Ice::Delete(mySettingsRoot);
+		ZadivToIce::Uninstall();
+		std::filesystem::current_path(myOldFolder);
 	}
 	// Moves the game clock by aStep seconds and runs the frame update.
 	void Frame(f32 aStep)
@@ -62,6 +105,11 @@ protected:
 	void Render(u32 aFrames) { myEngine->RenderBlock(aFrames); }
 
 	LogCapture myLog;
+	TestTempFolder myDataFolder;
+	std::filesystem::path myOldFolder;
+	// Set before SetUp: the engine's settings ("QS_Settings settings {...}").
+	std::string mySettingsSource;
+	Ice* mySettingsRoot = nullptr;
 	QS2_MilesEngine* myEngine = nullptr;
 };
 
