@@ -90,7 +90,7 @@ bool QS2_MilesEngine::Init(const char* aRedistDirectory, s32 aQuality, const Ice
 
 	myMixerChannels = MIXER_CHANNELS;
 	s32 limit = 0;
-	QS2_File::ourWavMemoryLimit = QC_CommandLine::GetIntValue("WavLoadToMemoryLimit", limit) ? u32(limit) * 1024 : QS2_File::DEFAULT_WAV_MEMORY_LIMIT;
+	QS2_File::ourWavMemoryLimit = QC_CommandLine::GetIntValue("wavloadtomemorylimit", limit) ? u32(limit) * 1024 : QS2_File::DEFAULT_WAV_MEMORY_LIMIT;
 	QS2_File::ourMp3MemoryLimit = QS2_File::MP3_MEMORY_LIMIT;
 	SetQuality(aQuality);
 	if (aQuality == 1)
