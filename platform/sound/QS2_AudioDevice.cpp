@@ -211,8 +211,7 @@ void QS2_AudioDevice::Close()
 {
 	if (myThread)
 	{
-		myThread->Stop();
-		delete myThread;
+		myThread->StopAndDelete();
 		myThread = nullptr;
 	}
 	if (myOutputDevice)
