@@ -592,7 +592,9 @@ void QS2_Engine::PrivUpdateTimedMutes(f32 aStep)
 		const f32 end = mute->myDelay + mute->myFadeInTime + mute->myHoldTime;
 		if (mute->myDelay < mute->myElapsedTime)
 		{
-			if (old <= mute->myDelay)
+			// A step that carries the mute from before its start past its end
+			// restores the category instead of leaving it lowered for good.
+			if (old <= mute->myDelay && mute->myElapsedTime <= end)
 				SetCategoryVolume(mute->myCategoryKey, 0.01f * mute->myBaseVolume * f32(100 - mute->myPercentage), mute->myFadeInTime, false);
 			else if (mute->myElapsedTime > end)
 			{

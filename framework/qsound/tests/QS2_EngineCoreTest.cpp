@@ -339,3 +339,75 @@ TEST_F(EngineCoreTest, DecodeToPcmGivesMono44100HzFromEveryFormat)
 		file->Release();
 	}
 }
+
+TEST_F(EngineCoreTest, ATimedMuteSkippedOverInOneStepLeavesItsCategoryAtItsBase)
+{
+	myEngine->AddTimedMute(3, 0.0f, 0.5f, 2.0f, 0.5f, 1.0f, 60);
+	Frame(3.0f);
+	EXPECT_EQ(myEngine->myTimedMutes.Count(), 0);
+	Frame(1.0f);
+	EXPECT_FLOAT_EQ(myEngine->GetCategoryVolume(3), 1.0f);
+	// A mute given again while it runs starts over and lowers at once.
+	myEngine->AddTimedMute(3, 1.0f, 0.5f, 2.0f, 0.5f, 1.0f, 50);
+	myEngine->AddTimedMute(3, 1.0f, 0.0f, 2.0f, 0.5f, 0.8f, 50);
+	EXPECT_EQ(myEngine->myTimedMutes.Count(), 1);
+	EXPECT_FLOAT_EQ(myEngine->GetCategoryVolume(3), 0.4f);
+}
+
+TEST_F(EngineCoreTest, ALoopCountPlaysTheSampleThatManyTimes)
+{
+	QS2_SoundInstance* instance = QS2_Engine::CreateSoundFromFile(SoundFixture("short_44k.wav").c_str(), 0, nullptr, 0);
+	ASSERT_NE(instance, nullptr);
+	// 2205 frames a play: three plays end within 6615 frames.
+	ASSERT_TRUE(instance->Play(false, 0.0f, 3));
+	Render(6144);
+	Frame(0.01f);
+	EXPECT_TRUE(instance->IsPlaying());
+	Render(1024);
+	Frame(0.01f);
+	EXPECT_FALSE(instance->IsPlaying());
+	instance->Destroy();
+}
+
+TEST_F(EngineCoreTest, StartPositionPauseAndResumeReachTheVoices)
+{
+	QS2_SoundInstance* sample = QS2_Engine::CreateSoundFromFile(SoundFixture("tone_a_44k.wav").c_str(), 0, nullptr, 0);
+	QS2_SoundInstance* stream = QS2_Engine::CreateSoundFromFile(SoundFixture("long_44k.wav").c_str(), 0, nullptr, 0);
+	ASSERT_TRUE(sample && stream);
+	EXPECT_FLOAT_EQ(sample->GetPosition(), 0.0f);
+	sample->SetStartPosition(0.5f, true);
+	stream->SetStartPosition(2.0f, true);
+	ASSERT_TRUE(sample->Play(false, 0.0f, 1));
+	ASSERT_TRUE(stream->Play(false, 0.0f, 1));
+	Frame(0.01f);
+	EXPECT_NEAR(sample->GetPosition(), 0.5f, 0.002f);
+	EXPECT_NEAR(stream->GetPosition(), 2.0f, 0.002f);
+	Render(4410);
+	EXPECT_NEAR(sample->GetPosition(), 0.6f, 0.002f);
+	EXPECT_NEAR(stream->GetPosition(), 2.1f, 0.002f);
+	myEngine->PauseAll();
+	Render(4410);
+	Frame(0.01f);
+	EXPECT_NEAR(sample->GetPosition(), 0.6f, 0.002f);
+	EXPECT_NEAR(stream->GetPosition(), 2.1f, 0.002f);
+	myEngine->ResumeAll();
+	Render(4410);
+	EXPECT_NEAR(stream->GetPosition(), 2.2f, 0.002f);
+	sample->Destroy();
+	stream->Destroy();
+}
+
+TEST_F(EngineCoreTest, StatisticsSumTheFilesByTypeAndPlace)
+{
+	std::vector<u8> small(1048576 / 10, 0);
+	QS2_File* memory = QS2_File::GetOrCreate("a.wav", small.data(), u32(small.size()));
+	QS2_File* streamed = QS2_File::GetOrCreate("b.mp3", mySupplied.data(), 524288);
+	char text[160];
+	QS2_File::FormatStats(text, sizeof(text));
+	EXPECT_STREQ(text, "SoundStats: Streamed(MP3: 0.5mb, WAV: 0.0mb) RAM(MP3: 0.0mb, WAV: 0.1mb)");
+	QS2_File::DebugDumpFiles();
+	EXPECT_TRUE(myLog.Contains("2 sound files in memory, total: 629145 bytes"));
+	EXPECT_TRUE(myLog.Contains("  104857 a.wav"));
+	memory->Release();
+	streamed->Release();
+}
