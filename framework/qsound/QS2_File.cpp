@@ -207,6 +207,14 @@ void QS2_File::FormatStats(char* aOut, u32 aCapacity)
 		streamedWav / 1048576.0, memoryMp3 / 1048576.0, memoryWav / 1048576.0);
 }
 
+void QS2_File::ForgetDecodedBuffers()
+{
+	QT_MutexLock lock(locFileLock());
+	for (u32 i = 0; i < locFiles().GetSize(); ++i)
+		if (locFiles().IsUsed(i))
+			locFiles().GetValue(i)->myDecodedBuffer = 0;
+}
+
 void QS2_File::DebugDumpFiles()
 {
 	std::vector<std::string> lines;

@@ -29,6 +29,9 @@ public:
 	static QS2_File* GetOrCreate(const char* aName, const void* aSuppliedData, u32 aSuppliedSize);
 	void Release();
 
+	// Forgets every file's decoded buffer (the back end that made them is
+	// going); the next play decodes again.
+	static void ForgetDecodedBuffers();
 	static void DebugDumpFiles();
 	// "SoundStats: ..." into aOut (aCapacity bytes).
 	static void FormatStats(char* aOut, u32 aCapacity);

@@ -102,6 +102,8 @@ bool QS2_MilesEngine::Init(const char* aRedistDirectory, s32 aQuality, const Ice
 	{
 		if (mask == 0)
 			QC_LOG("Will not set sound timer affinity to 0");
+		else if (ourRenderOnDemandFlag)
+			QC_LOG("Failed getting sound timer thread handle");
 		else
 		{
 			QC_LOG("Setting sound timer affinity to %08x", u32(mask));
@@ -127,6 +129,7 @@ QS2_MilesEngine::~QS2_MilesEngine()
 	if (myDevice)
 	{
 		myDevice->SetPostmixHook(nullptr, nullptr);
+		QS2_File::ForgetDecodedBuffers();
 		myDevice->Close();
 		delete myDevice;
 		myDevice = nullptr;

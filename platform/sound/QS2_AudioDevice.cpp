@@ -254,7 +254,14 @@ void QS2_AudioDevice::SetPostmixHook(PostmixHook aHook, void* aUser)
 void QS2_AudioDevice::RenderBlock(u32 aFrameCount)
 {
 	QT_MutexLock lock(myLock);
-	PrivRenderLocked(aFrameCount);
+	// In blocks of at most BLOCK_FRAMES, so streams are refilled as often
+	// as the mixer thread would.
+	while (aFrameCount > 0)
+	{
+		const u32 count = aFrameCount < BLOCK_FRAMES ? aFrameCount : u32(BLOCK_FRAMES);
+		PrivRenderLocked(count);
+		aFrameCount -= count;
+	}
 }
 
 void QS2_AudioDevice::PrivRenderLocked(u32 aFrameCount)

@@ -52,8 +52,8 @@ public:
 	// True when blocks reach an SDL audio device.
 	bool HasOutput() const { return myOutputDevice != 0; }
 
-	// Renders aFrameCount frames (any count) into the hook. The mixer thread
-	// calls it with BLOCK_FRAMES.
+	// Renders aFrameCount frames (any count) into the hook, in blocks of at
+	// most BLOCK_FRAMES as the mixer thread does.
 	void RenderBlock(u32 aFrameCount);
 	void SetPostmixHook(PostmixHook aHook, void* aUser);
 

@@ -162,6 +162,23 @@ TEST_F(MixTest, TheMp3PlaysItsToneIntoTheTap)
 	EXPECT_LT(at660, at440 * 0.01);
 }
 
+TEST_F(MixTest, AnMp3AboveItsMemoryLimitStreamsThroughTheFileCallbacks)
+{
+	QS2_File::ourMp3MemoryLimit = 16384;
+	QS2_SoundInstance* instance = QS2_Engine::CreateSoundFromFile(SoundFixture("tone_44k.mp3").c_str(), 0, nullptr, 0);
+	QS2_File::ourMp3MemoryLimit = QS2_File::MP3_MEMORY_LIMIT;
+	ASSERT_NE(instance, nullptr) << myLog.Joined();
+	EXPECT_TRUE(instance->mySound->myChannels[0].myFile->myStreamedFlag);
+	EXPECT_EQ(instance->mySound->myChannels[0].myFile->myData, nullptr);
+	ASSERT_TRUE(instance->Play(false, 0.0f, 1));
+	Frame(0.01f);
+	EXPECT_TRUE(instance->myHandles[0].myStreamFlag);
+	Render(32768);
+	EXPECT_GT(ToneMagnitude(myTap.myFrames, 20480, 8192, 440.0), 4000.0);
+	EXPECT_LT(ToneMagnitude(myTap.myFrames, 20480, 8192, 660.0), 40.0);
+	instance->Destroy();
+}
+
 TEST_F(MixTest, EnvelopeGivesThreeQuartersAtFiveMetresAQuarterAtFifteenAndSilenceBeyond)
 {
 	QS2_Sound* sound = MakeSound3D("tone_a_44k.wav", locMixEnvelope, 3, 1);

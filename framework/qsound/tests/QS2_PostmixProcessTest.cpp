@@ -60,10 +60,13 @@ TEST_F(PostmixTest, OnlyAStartedTapReceivesBlocksAndTheLastOneMadeIsTheGlobalTap
 	Render(1024);
 	Render(512);
 	EXPECT_EQ(tap.myBlockCount, 2u);
-	EXPECT_EQ(tap.FrameCount(), 1536u);
+	// Longer renders come in blocks of 1024 frames.
+	Render(2500);
+	EXPECT_EQ(tap.myBlockCount, 5u);
+	EXPECT_EQ(tap.FrameCount(), 4036u);
 	tap.Stop();
 	Render(1024);
-	EXPECT_EQ(tap.myBlockCount, 2u);
+	EXPECT_EQ(tap.myBlockCount, 5u);
 	{
 		CapturingTap other;
 		EXPECT_EQ(QS2_PostmixProcess::ourTap, &other);
