@@ -411,3 +411,35 @@ TEST_F(EngineCoreTest, StatisticsSumTheFilesByTypeAndPlace)
 	memory->Release();
 	streamed->Release();
 }
+
+TEST_F(EngineCoreTest, ASourceMovingAwayDropsItsRateByItsReceding)
+{
+	const QS2_EnvelopePoint points[] = {{0.0f, 1.0f}, {50.0f, 1.0f}};
+	const std::string path = SoundFixture("tone_22k.wav");
+	QS2_ChannelSpec spec;
+	spec.myFileName = path.c_str();
+	spec.myEnvelopePoints = points;
+	spec.myEnvelopePointCount = 2;
+	QS2_SoundDesc desc;
+	desc.myChannelSpecs = &spec;
+	desc.myChannelSpecCount = 1;
+	QS2_Sound* sound = myEngine->CreateSound(desc, QS2_Engine::CREATE_CATEGORY | QS2_Engine::CREATE_3D);
+	ASSERT_NE(sound, nullptr);
+	QS2_SoundInstance* instance = myEngine->CreateInstance(sound);
+	QS2_ReleaseSound(sound);
+	instance->myRecedingPitchFlag = true;
+	instance->myZ = 5.0f;
+	ASSERT_TRUE(instance->Play(true, 0.0f, 0));
+	Frame(0.01f);
+	Frame(0.01f);
+	EXPECT_EQ(instance->myParams[0].myRate, 22050u);
+	// 10 units away in a frame: 1 − 10 × 0.005.
+	instance->myZ = 15.0f;
+	Frame(0.01f);
+	EXPECT_EQ(instance->myParams[0].myRate, 20947u);
+	// Coming nearer does not raise it.
+	instance->myZ = 10.0f;
+	Frame(0.01f);
+	EXPECT_EQ(instance->myParams[0].myRate, 22050u);
+	instance->Destroy();
+}

@@ -377,3 +377,26 @@ TEST_F(BudgetMixTest, ABudgetOfTwoDisplacesTheFarthestSoundWhichRestartsWhenAPla
 	farB->Destroy();
 	middleC->Destroy();
 }
+
+TEST_F(BudgetMixTest, OnEqualDistancesTheLaterActiveEntryIsDisplacedAndTheFirstWaitingOneWakes)
+{
+	QS2_SoundInstance* first = StartLooping("tone_a_44k.wav", 5.0f);
+	QS2_SoundInstance* second = StartLooping("tone_b_44k.wav", 5.0f);
+	Frame(0.01f);
+	QS2_SoundInstance* nearer = StartLooping("tone_c_44k.wav", 4.0f);
+	Frame(0.01f);
+	ASSERT_TRUE(first && second && nearer);
+	EXPECT_NE(first->myHandles[0].myHandle, 0);
+	EXPECT_EQ(second->myHandles[0].myHandle, 0);
+	QS2_SoundInstance* alsoNearer = StartLooping("tone_22k.wav", 4.5f);
+	Frame(0.01f);
+	EXPECT_EQ(first->myHandles[0].myHandle, 0);
+	ASSERT_EQ(myEngine->myBudgetGroups[0]->myWaiting.Count(), 2);
+	// Both waiting ones are 5 m away: the first to wait wakes.
+	nearer->Destroy();
+	EXPECT_NE(second->myHandles[0].myHandle, 0);
+	EXPECT_EQ(first->myHandles[0].myHandle, 0);
+	first->Destroy();
+	second->Destroy();
+	alsoNearer->Destroy();
+}
