@@ -10,7 +10,7 @@
 
 namespace
 {
-	class EngineCoreTest : public SoundEngineTest
+	class SoundEngineCoreTest : public SoundEngineTest
 	{
 	protected:
 		QS2_Sound* MakeSound(const char* aFile, u32 aLimit, u32 aFlags = QS2_Engine::CREATE_CATEGORY | QS2_Engine::CREATE_LIMIT, u32 aCategory = 0)
@@ -29,7 +29,7 @@ namespace
 	};
 }
 
-TEST_F(EngineCoreTest, OneDescriptionGivesOneSharedSoundWhateverTheCaseOrSlashesOfItsFileName)
+TEST_F(SoundEngineCoreTest, OneDescriptionGivesOneSharedSoundWhateverTheCaseOrSlashesOfItsFileName)
 {
 	const std::string path = SoundFixture("tone_a_44k.wav");
 	std::string shouting = path;
@@ -58,7 +58,7 @@ TEST_F(EngineCoreTest, OneDescriptionGivesOneSharedSoundWhateverTheCaseOrSlashes
 	EXPECT_EQ(QS2_File::GetBytesInMemory(), 0u);
 }
 
-TEST_F(EngineCoreTest, FilesStreamFromTheirTypesLimitAndOnlyWavAndMp3AreTaken)
+TEST_F(SoundEngineCoreTest, FilesStreamFromTheirTypesLimitAndOnlyWavAndMp3AreTaken)
 {
 	struct Case
 	{
@@ -90,7 +90,7 @@ TEST_F(EngineCoreTest, FilesStreamFromTheirTypesLimitAndOnlyWavAndMp3AreTaken)
 	EXPECT_EQ(QS2_File::GetFileCount(), 0u);
 }
 
-TEST_F(EngineCoreTest, WavMemoryLimitOptionIsInKibibytes)
+TEST_F(SoundEngineCoreTest, WavMemoryLimitOptionIsInKibibytes)
 {
 	QS2_Engine::Shutdown();
 	QC_CommandLine::Destroy();
@@ -105,14 +105,14 @@ TEST_F(EngineCoreTest, WavMemoryLimitOptionIsInKibibytes)
 	file->Release();
 }
 
-TEST_F(EngineCoreTest, AMissingOrUnreadableFileMakesNoSound)
+TEST_F(SoundEngineCoreTest, AMissingOrUnreadableFileMakesNoSound)
 {
 	EXPECT_EQ(MakeSound("no/such/sound.wav", 1), nullptr);
 	EXPECT_EQ(QS2_Engine::CreateSoundFromFile("", 0, nullptr, 0), nullptr);
 	EXPECT_EQ(QS2_File::GetFileCount(), 0u);
 }
 
-TEST_F(EngineCoreTest, PlayingAtTheInstanceLimitDoesNothingUnlessTheInstanceIsToBeDestroyed)
+TEST_F(SoundEngineCoreTest, PlayingAtTheInstanceLimitDoesNothingUnlessTheInstanceIsToBeDestroyed)
 {
 	QS2_Sound* sound = MakeSound(SoundFixture("tone_a_44k.wav").c_str(), 1);
 	ASSERT_NE(sound, nullptr);
@@ -132,7 +132,7 @@ TEST_F(EngineCoreTest, PlayingAtTheInstanceLimitDoesNothingUnlessTheInstanceIsTo
 	first->Destroy();
 }
 
-TEST_F(EngineCoreTest, StoppingAddsThePlayedTimeAndCountsCompletedPlays)
+TEST_F(SoundEngineCoreTest, StoppingAddsThePlayedTimeAndCountsCompletedPlays)
 {
 	QS2_SoundInstance* instance = QS2_Engine::CreateSoundFromFile(SoundFixture("tone_a_44k.wav").c_str(), 0, nullptr, 0);
 	ASSERT_NE(instance, nullptr);
@@ -148,7 +148,7 @@ TEST_F(EngineCoreTest, StoppingAddsThePlayedTimeAndCountsCompletedPlays)
 	instance->Destroy();
 }
 
-TEST_F(EngineCoreTest, AOneShotEndsByItselfAndLeavesTheList)
+TEST_F(SoundEngineCoreTest, AOneShotEndsByItselfAndLeavesTheList)
 {
 	QS2_SoundInstance* instance = QS2_Engine::CreateSoundFromFile(SoundFixture("short_44k.wav").c_str(), 0, nullptr, 0);
 	ASSERT_NE(instance, nullptr);
@@ -163,7 +163,7 @@ TEST_F(EngineCoreTest, AOneShotEndsByItselfAndLeavesTheList)
 	instance->Destroy();
 }
 
-TEST_F(EngineCoreTest, FadeOutOfZeroWithStopAtEndDestroysOnTheNextUpdate)
+TEST_F(SoundEngineCoreTest, FadeOutOfZeroWithStopAtEndDestroysOnTheNextUpdate)
 {
 	QS2_SoundInstance* instance = QS2_Engine::CreateSoundFromFile(SoundFixture("tone_a_44k.wav").c_str(), 0, nullptr, 0);
 	ASSERT_TRUE(instance->Play(false, 0.0f, 1));
@@ -175,7 +175,7 @@ TEST_F(EngineCoreTest, FadeOutOfZeroWithStopAtEndDestroysOnTheNextUpdate)
 	EXPECT_EQ(QS2_File::GetFileCount(), 0u);
 }
 
-TEST_F(EngineCoreTest, CategoriesAreMadeOnFirstUseAndReadAsOneWhenUnknown)
+TEST_F(SoundEngineCoreTest, CategoriesAreMadeOnFirstUseAndReadAsOneWhenUnknown)
 {
 	EXPECT_FLOAT_EQ(myEngine->GetCategoryVolume(7), 1.0f);
 	myEngine->SetCategoryVolume(7, 0.3f, 0.0f, false);
@@ -194,7 +194,7 @@ TEST_F(EngineCoreTest, CategoriesAreMadeOnFirstUseAndReadAsOneWhenUnknown)
 	QS2_ReleaseSound(sound);
 }
 
-TEST_F(EngineCoreTest, TheDefaultCategoryIsNamedQs2WhenNoneExists)
+TEST_F(SoundEngineCoreTest, TheDefaultCategoryIsNamedQs2WhenNoneExists)
 {
 	QS2_Sound* sound = MakeSound(SoundFixture("tone_a_44k.wav").c_str(), 1, 0);
 	ASSERT_NE(sound, nullptr);
@@ -205,7 +205,7 @@ TEST_F(EngineCoreTest, TheDefaultCategoryIsNamedQs2WhenNoneExists)
 	QS2_ReleaseSound(sound);
 }
 
-TEST_F(EngineCoreTest, PanFollowsTheDirectionAndTheStereoSeparationTable)
+TEST_F(SoundEngineCoreTest, PanFollowsTheDirectionAndTheStereoSeparationTable)
 {
 	struct Case
 	{
@@ -234,7 +234,7 @@ TEST_F(EngineCoreTest, PanFollowsTheDirectionAndTheStereoSeparationTable)
 	EXPECT_NEAR(std::fabs(myEngine->ComputePan(0.0f, 0.0f, 5.0f)), 1.0f, 1e-5f);
 }
 
-TEST_F(EngineCoreTest, EnvelopeInterpolatesBetweenItsPoints)
+TEST_F(SoundEngineCoreTest, EnvelopeInterpolatesBetweenItsPoints)
 {
 	const QS2_EnvelopePoint points[] = {{0.0f, 1.0f}, {10.0f, 0.5f}, {20.0f, 0.0f}};
 	const QS2_EnvelopePoint late[] = {{5.0f, 0.8f}, {10.0f, 0.4f}};
@@ -257,7 +257,7 @@ TEST_F(EngineCoreTest, EnvelopeInterpolatesBetweenItsPoints)
 		EXPECT_FLOAT_EQ(QS2_Engine::EvaluateEnvelope(c.myPoints, c.myCount, c.myDistance), c.myVolume) << c.myDistance;
 }
 
-TEST_F(EngineCoreTest, AThreeDimensionalInstanceAtItsLimitWaitsSilentUntilAPlaceFrees)
+TEST_F(SoundEngineCoreTest, AThreeDimensionalInstanceAtItsLimitWaitsSilentUntilAPlaceFrees)
 {
 	const QS2_EnvelopePoint points[] = {{0.0f, 1.0f}, {20.0f, 1.0f}};
 	const std::string path = SoundFixture("tone_a_44k.wav");
@@ -299,7 +299,7 @@ TEST_F(EngineCoreTest, AThreeDimensionalInstanceAtItsLimitWaitsSilentUntilAPlace
 	far->Destroy();
 }
 
-TEST_F(EngineCoreTest, ShutdownDestroysTheInstancesLeftFadingOut)
+TEST_F(SoundEngineCoreTest, ShutdownDestroysTheInstancesLeftFadingOut)
 {
 	QS2_SoundInstance* instance = QS2_Engine::CreateSoundFromFile(SoundFixture("tone_a_44k.wav").c_str(), 0, nullptr, 0);
 	ASSERT_TRUE(instance->Play(false, 0.0f, 1));
@@ -311,7 +311,7 @@ TEST_F(EngineCoreTest, ShutdownDestroysTheInstancesLeftFadingOut)
 	EXPECT_EQ(QS2_Engine::CreateSoundFromFile(SoundFixture("tone_a_44k.wav").c_str(), 0, nullptr, 0), nullptr);
 }
 
-TEST_F(EngineCoreTest, DecodeToPcmGivesMono44100HzFromEveryFormat)
+TEST_F(SoundEngineCoreTest, DecodeToPcmGivesMono44100HzFromEveryFormat)
 {
 	struct Case
 	{
@@ -340,7 +340,7 @@ TEST_F(EngineCoreTest, DecodeToPcmGivesMono44100HzFromEveryFormat)
 	}
 }
 
-TEST_F(EngineCoreTest, ATimedMuteSkippedOverInOneStepLeavesItsCategoryAtItsBase)
+TEST_F(SoundEngineCoreTest, ATimedMuteSkippedOverInOneStepLeavesItsCategoryAtItsBase)
 {
 	myEngine->AddTimedMute(3, 0.0f, 0.5f, 2.0f, 0.5f, 1.0f, 60);
 	Frame(3.0f);
@@ -354,7 +354,7 @@ TEST_F(EngineCoreTest, ATimedMuteSkippedOverInOneStepLeavesItsCategoryAtItsBase)
 	EXPECT_FLOAT_EQ(myEngine->GetCategoryVolume(3), 0.4f);
 }
 
-TEST_F(EngineCoreTest, ALoopCountPlaysTheSampleThatManyTimes)
+TEST_F(SoundEngineCoreTest, ALoopCountPlaysTheSampleThatManyTimes)
 {
 	QS2_SoundInstance* instance = QS2_Engine::CreateSoundFromFile(SoundFixture("short_44k.wav").c_str(), 0, nullptr, 0);
 	ASSERT_NE(instance, nullptr);
@@ -369,7 +369,7 @@ TEST_F(EngineCoreTest, ALoopCountPlaysTheSampleThatManyTimes)
 	instance->Destroy();
 }
 
-TEST_F(EngineCoreTest, StartPositionPauseAndResumeReachTheVoices)
+TEST_F(SoundEngineCoreTest, StartPositionPauseAndResumeReachTheVoices)
 {
 	QS2_SoundInstance* sample = QS2_Engine::CreateSoundFromFile(SoundFixture("tone_a_44k.wav").c_str(), 0, nullptr, 0);
 	QS2_SoundInstance* stream = QS2_Engine::CreateSoundFromFile(SoundFixture("long_44k.wav").c_str(), 0, nullptr, 0);
@@ -397,7 +397,7 @@ TEST_F(EngineCoreTest, StartPositionPauseAndResumeReachTheVoices)
 	stream->Destroy();
 }
 
-TEST_F(EngineCoreTest, StatisticsSumTheFilesByTypeAndPlace)
+TEST_F(SoundEngineCoreTest, StatisticsSumTheFilesByTypeAndPlace)
 {
 	std::vector<u8> small(1048576 / 10, 0);
 	QS2_File* memory = QS2_File::GetOrCreate("a.wav", small.data(), u32(small.size()));
@@ -412,7 +412,7 @@ TEST_F(EngineCoreTest, StatisticsSumTheFilesByTypeAndPlace)
 	streamed->Release();
 }
 
-TEST_F(EngineCoreTest, ASourceMovingAwayDropsItsRateByItsReceding)
+TEST_F(SoundEngineCoreTest, ASourceMovingAwayDropsItsRateByItsReceding)
 {
 	const QS2_EnvelopePoint points[] = {{0.0f, 1.0f}, {50.0f, 1.0f}};
 	const std::string path = SoundFixture("tone_22k.wav");

@@ -20,7 +20,7 @@ namespace
 	// which one a budget group keeps.
 	const QS2_EnvelopePoint locFlatEnvelope[] = {{0.0f, 1.0f}, {100.0f, 1.0f}};
 
-	class MixTest : public SoundEngineTest
+	class SoundMixTest : public SoundEngineTest
 	{
 	protected:
 		void SetUp() override
@@ -103,7 +103,7 @@ namespace
 	};
 }
 
-TEST_F(MixTest, TwoWavsInTwoCategoriesAndAStreamedWavMixAtTheirCategoryVolumes)
+TEST_F(SoundMixTest, TwoWavsInTwoCategoriesAndAStreamedWavMixAtTheirCategoryVolumes)
 {
 	myEngine->SetCategoryVolume(2, 0.5f, 0.0f, false);
 	QS2_SoundInstance* first = QS2_Engine::CreateSoundFromFile(SoundFixture("tone_a_44k.wav").c_str(), 0, nullptr, 0);
@@ -132,7 +132,7 @@ TEST_F(MixTest, TwoWavsInTwoCategoriesAndAStreamedWavMixAtTheirCategoryVolumes)
 	streamed->Destroy();
 }
 
-TEST_F(MixTest, TheMp3PlaysItsToneIntoTheTap)
+TEST_F(SoundMixTest, TheMp3PlaysItsToneIntoTheTap)
 {
 	QS2_SoundInstance* instance = QS2_Engine::CreateSoundFromFile(SoundFixture("tone_44k.mp3").c_str(), 0, nullptr, 0);
 	ASSERT_NE(instance, nullptr) << myLog.Joined();
@@ -162,7 +162,7 @@ TEST_F(MixTest, TheMp3PlaysItsToneIntoTheTap)
 	EXPECT_LT(at660, at440 * 0.01);
 }
 
-TEST_F(MixTest, AnMp3AboveItsMemoryLimitStreamsThroughTheFileCallbacks)
+TEST_F(SoundMixTest, AnMp3AboveItsMemoryLimitStreamsThroughTheFileCallbacks)
 {
 	QS2_File::ourMp3MemoryLimit = 16384;
 	QS2_SoundInstance* instance = QS2_Engine::CreateSoundFromFile(SoundFixture("tone_44k.mp3").c_str(), 0, nullptr, 0);
@@ -179,7 +179,7 @@ TEST_F(MixTest, AnMp3AboveItsMemoryLimitStreamsThroughTheFileCallbacks)
 	instance->Destroy();
 }
 
-TEST_F(MixTest, EnvelopeGivesThreeQuartersAtFiveMetresAQuarterAtFifteenAndSilenceBeyond)
+TEST_F(SoundMixTest, EnvelopeGivesThreeQuartersAtFiveMetresAQuarterAtFifteenAndSilenceBeyond)
 {
 	QS2_Sound* sound = MakeSound3D("tone_a_44k.wav", locMixEnvelope, 3, 1);
 	ASSERT_NE(sound, nullptr) << myLog.Joined();
@@ -217,7 +217,7 @@ TEST_F(MixTest, EnvelopeGivesThreeQuartersAtFiveMetresAQuarterAtFifteenAndSilenc
 	instance->Destroy();
 }
 
-TEST_F(MixTest, FadeInIsHalfWayAfterOneSecondOfTwoAndFullAfterTwo)
+TEST_F(SoundMixTest, FadeInIsHalfWayAfterOneSecondOfTwoAndFullAfterTwo)
 {
 	QS2_SoundInstance* instance = QS2_Engine::CreateSoundFromFile(SoundFixture("tone_a_44k.wav").c_str(), 0, nullptr, 0);
 	ASSERT_NE(instance, nullptr);
@@ -240,7 +240,7 @@ TEST_F(MixTest, FadeInIsHalfWayAfterOneSecondOfTwoAndFullAfterTwo)
 	instance->Destroy();
 }
 
-TEST_F(MixTest, TimedMuteLowersItsCategoryToFourTenthsAndRestoresIt)
+TEST_F(SoundMixTest, TimedMuteLowersItsCategoryToFourTenthsAndRestoresIt)
 {
 	QS2_SoundInstance* instance = QS2_Engine::CreateSoundFromFile(SoundFixture("tone_a_44k.wav").c_str(), 0, nullptr, 0);
 	ASSERT_NE(instance, nullptr);
@@ -268,7 +268,7 @@ TEST_F(MixTest, TimedMuteLowersItsCategoryToFourTenthsAndRestoresIt)
 	instance->Destroy();
 }
 
-TEST_F(MixTest, PitchOffsetOfFourPlaysA22050HzChannelAt24255Hz)
+TEST_F(SoundMixTest, PitchOffsetOfFourPlaysA22050HzChannelAt24255Hz)
 {
 	QS2_Sound* sound = MakeSound3D("tone_22k.wav", locFlatEnvelope, 2, 1);
 	ASSERT_NE(sound, nullptr);
@@ -290,7 +290,7 @@ TEST_F(MixTest, PitchOffsetOfFourPlaysA22050HzChannelAt24255Hz)
 	instance->Destroy();
 }
 
-TEST_F(MixTest, ComputedRatesOutsideTheRangeFallBackToTheBaseRate)
+TEST_F(SoundMixTest, ComputedRatesOutsideTheRangeFallBackToTheBaseRate)
 {
 	struct Case
 	{
@@ -319,13 +319,13 @@ TEST_F(MixTest, ComputedRatesOutsideTheRangeFallBackToTheBaseRate)
 
 namespace
 {
-	class BudgetMixTest : public MixTest
+	class SoundBudgetMixTest : public SoundMixTest
 	{
 	protected:
 		void SetUp() override
 		{
 			mySettingsSource = "QS_Settings settings\n{\n\tmySoundBudgetGroups\n\t{\n\t\tNUMBER 2\n\t}\n}\n";
-			MixTest::SetUp();
+			SoundMixTest::SetUp();
 		}
 		QS2_SoundInstance* StartLooping(const char* aFile, f32 aDistance)
 		{
@@ -342,7 +342,7 @@ namespace
 	};
 }
 
-TEST_F(BudgetMixTest, ABudgetOfTwoDisplacesTheFarthestSoundWhichRestartsWhenAPlaceFrees)
+TEST_F(SoundBudgetMixTest, ABudgetOfTwoDisplacesTheFarthestSoundWhichRestartsWhenAPlaceFrees)
 {
 	ASSERT_EQ(myEngine->myBudgetGroups.Count(), 1);
 	QS2_SoundInstance* nearA = StartLooping("tone_a_44k.wav", 3.0f);
@@ -378,7 +378,7 @@ TEST_F(BudgetMixTest, ABudgetOfTwoDisplacesTheFarthestSoundWhichRestartsWhenAPla
 	middleC->Destroy();
 }
 
-TEST_F(BudgetMixTest, OnEqualDistancesTheLaterActiveEntryIsDisplacedAndTheFirstWaitingOneWakes)
+TEST_F(SoundBudgetMixTest, OnEqualDistancesTheLaterActiveEntryIsDisplacedAndTheFirstWaitingOneWakes)
 {
 	QS2_SoundInstance* first = StartLooping("tone_a_44k.wav", 5.0f);
 	QS2_SoundInstance* second = StartLooping("tone_b_44k.wav", 5.0f);

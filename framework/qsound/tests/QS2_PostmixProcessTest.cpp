@@ -5,12 +5,12 @@
 
 namespace
 {
-	class PostmixTest : public SoundEngineTest
+	class SoundPostmixTest : public SoundEngineTest
 	{
 	};
 }
 
-TEST_F(PostmixTest, TheFilterAnswersItsPropertiesAndCountsItsStartUps)
+TEST_F(SoundPostmixTest, TheFilterAnswersItsPropertiesAndCountsItsStartUps)
 {
 	CapturingTap tap;
 	EXPECT_EQ(QS2_PostmixProcess::ourTap, &tap);
@@ -50,7 +50,7 @@ TEST_F(PostmixTest, TheFilterAnswersItsPropertiesAndCountsItsStartUps)
 	EXPECT_EQ(QS2_PostmixProcess::ourInterface[1].mySubtype, 0x80000007u);
 }
 
-TEST_F(PostmixTest, OnlyAStartedTapReceivesBlocksAndTheLastOneMadeIsTheGlobalTap)
+TEST_F(SoundPostmixTest, OnlyAStartedTapReceivesBlocksAndTheLastOneMadeIsTheGlobalTap)
 {
 	CapturingTap tap;
 	Render(1024);

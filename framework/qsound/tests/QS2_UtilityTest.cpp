@@ -37,7 +37,7 @@ namespace
 
 	const std::string locTwentyMetres = EnvelopePoints({{0.0f, 1.0f}, {10.0f, 0.5f}, {20.0f, 0.0f}});
 
-	class UtilityTest : public SoundEngineTest
+	class ManagedSoundTest : public SoundEngineTest
 	{
 	protected:
 		void TearDown() override
@@ -72,7 +72,7 @@ namespace
 	};
 }
 
-TEST_F(UtilityTest, DefinitionsAndGroupsLoadFromCompiledDataAndPlayById)
+TEST_F(ManagedSoundTest, DefinitionsAndGroupsLoadFromCompiledDataAndPlayById)
 {
 	const std::string source = SoundDefinition("gun", 2, "tone_a_44k.wav", locTwentyMetres.c_str(), 0) +
 		"QS_SoundGroup vehicles\n{\n" + SoundDefinition("engine", 1, "tone_b_44k.wav", locTwentyMetres.c_str()) + "}\n";
@@ -100,7 +100,7 @@ TEST_F(UtilityTest, DefinitionsAndGroupsLoadFromCompiledDataAndPlayById)
 	EXPECT_TRUE(myLog.Contains("QS2_Utility::AddManagedSoundsFromFile(): failed to parse 'missing.ice'"));
 }
 
-TEST_F(UtilityTest, DelayedDefinitionsLoadOnFirstPlayAndPreloadedOnesAtOnce)
+TEST_F(ManagedSoundTest, DelayedDefinitionsLoadOnFirstPlayAndPreloadedOnesAtOnce)
 {
 	QS2_Utility::ourDelayedLoadFlag = true;
 	(void)QS2_Utility::ourPreloadIds.Init(4, 4);
@@ -123,7 +123,7 @@ TEST_F(UtilityTest, DelayedDefinitionsLoadOnFirstPlayAndPreloadedOnesAtOnce)
 	EXPECT_FLOAT_EQ(instance->myParams[0].myVolume, 0.75f);
 }
 
-TEST_F(UtilityTest, CategoriesMuteAndScaleManagedSounds)
+TEST_F(ManagedSoundTest, CategoriesMuteAndScaleManagedSounds)
 {
 	ASSERT_TRUE(AddFromFile(SoundDefinition("voice", 1, "tone_a_44k.wav", locTwentyMetres.c_str())));
 	ASSERT_TRUE(QS2_Utility::PlayAtPosition(Id("voice"), 0.0f, 0.0f, 5.0f));
@@ -159,7 +159,7 @@ TEST_F(UtilityTest, CategoriesMuteAndScaleManagedSounds)
 	EXPECT_EQ(instance->myHandles[0].myHandle, 0);
 }
 
-TEST_F(UtilityTest, PlayAtPositionRestartsOnlyAFartherInstance)
+TEST_F(ManagedSoundTest, PlayAtPositionRestartsOnlyAFartherInstance)
 {
 	ASSERT_TRUE(AddFromFile(SoundDefinition("shot", 2, "tone_a_44k.wav", locTwentyMetres.c_str())));
 	const s32 id = Id("shot");
@@ -183,7 +183,7 @@ TEST_F(UtilityTest, PlayAtPositionRestartsOnlyAFartherInstance)
 	EXPECT_EQ(atSix, 1);
 }
 
-TEST_F(UtilityTest, FileSoundsAreKeptOncePerKey)
+TEST_F(ManagedSoundTest, FileSoundsAreKeptOncePerKey)
 {
 	const std::string path = SoundFixture("tone_a_44k.wav");
 	EXPECT_TRUE(QS2_Utility::AddFileSound(77, path.c_str()));
@@ -197,7 +197,7 @@ TEST_F(UtilityTest, FileSoundsAreKeptOncePerKey)
 	EXPECT_FALSE(QS2_Utility::AddFileSound(78, ""));
 }
 
-TEST_F(UtilityTest, InvalidDefinitionsAreRefusedWithTheirLogLine)
+TEST_F(ManagedSoundTest, InvalidDefinitionsAreRefusedWithTheirLogLine)
 {
 	struct Case
 	{
@@ -225,7 +225,7 @@ TEST_F(UtilityTest, InvalidDefinitionsAreRefusedWithTheirLogLine)
 	EXPECT_TRUE(myLog.Contains("QS2_Utility::Create3DSound(): failed to validate spec '"));
 }
 
-TEST_F(UtilityTest, Create3DSoundMakesAStandAloneInstanceButNotForAManagedId)
+TEST_F(ManagedSoundTest, Create3DSoundMakesAStandAloneInstanceButNotForAManagedId)
 {
 	const Ice* root = Load(SoundDefinition("door", 1, "tone_a_44k.wav", locTwentyMetres.c_str()));
 	const Ice* door = Ice::GetMember(root, "door", Ice::FAIL_LOG);
