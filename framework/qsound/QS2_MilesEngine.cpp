@@ -415,8 +415,6 @@ void QS2_MilesEngine::DestroyInstance(QS2_SoundInstance* anInstance)
 		anInstance->myFadingFlag = false;
 		StopChannels(anInstance);
 	}
-	else if (anInstance->myAudibleFlag)
-		StopChannels(anInstance);
 	delete[] anInstance->myHandles;
 	delete[] anInstance->myParams;
 	delete[] anInstance->myUserData;
