@@ -42,3 +42,8 @@ inline void QP_SetVelocityLimits(btRigidBody& aBody, s32 aLinear, s32 anAngular)
 	aBody.setUserIndex2(aLinear);
 	aBody.setUserIndex3(anAngular);
 }
+
+// The damping every body gets: none on its motion, a little on its spin, so
+// that rolling debris and ragdolls come to rest.
+inline constexpr float QP_LINEAR_DAMPING = 0.0f;
+inline constexpr float QP_ANGULAR_DAMPING = 0.05f;

@@ -131,6 +131,8 @@ s32 QP_Ragdoll::AddBone(const char* anEndBone, const char* aStartBone, float aRa
 	construction.m_startWorldTransform = body;
 	construction.m_friction = 1.0f;
 	construction.m_restitution = 0.0f;
+	construction.m_linearDamping = QP_LINEAR_DAMPING;
+	construction.m_angularDamping = QP_ANGULAR_DAMPING;
 	btRigidBody* kitBody = new btRigidBody(construction);
 	kitBody->setUserIndex(s32(aFilterInfo));
 	QP_SetVelocityLimits(*kitBody, 80, 3);

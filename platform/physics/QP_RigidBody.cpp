@@ -68,6 +68,8 @@ btRigidBody* QP_RigidBody::CreateHavokBody(const QP_RigidBodyInfo& anInfo)
 	construction.m_startWorldTransform = QP_TransformFromMatrix(anInfo.myTransform);
 	construction.m_friction = anInfo.myFriction;
 	construction.m_restitution = anInfo.myRestitution;
+	construction.m_linearDamping = QP_LINEAR_DAMPING;
+	construction.m_angularDamping = QP_ANGULAR_DAMPING;
 	myBody = new btRigidBody(construction);
 	myBody->setUserPointer(this);
 	myBody->setUserIndex(s32(QP_GroupFilter::MakeInfo(anInfo.myCollisionGroup, anInfo.myCollisionLayer)));
