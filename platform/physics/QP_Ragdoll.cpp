@@ -101,6 +101,11 @@ s32 QP_Ragdoll::GetJointCount() const
 	return s32(myJoints->myList.size());
 }
 
+btTypedConstraint* QP_Ragdoll::GetJoint(s32 anIndex) const
+{
+	return anIndex >= 0 && anIndex < GetJointCount() ? myJoints->myList[size_t(anIndex)] : nullptr;
+}
+
 s32 QP_Ragdoll::AddBone(const char* anEndBone, const char* aStartBone, float aRadius, u32 aFilterInfo)
 {
 	const s32 end = myModel ? myModel->FindBone(anEndBone) : -1;

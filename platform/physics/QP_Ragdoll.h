@@ -16,6 +16,7 @@
 #include "QP_Object.h"
 
 class btRigidBody;
+class btTypedConstraint;
 class btDiscreteDynamicsWorld;
 class QP_BonePose;
 class QP_Engine;
@@ -39,6 +40,7 @@ public:
 	[[nodiscard]] s32 GetBodyCount() const { return myBodies.Count(); }
 	[[nodiscard]] btRigidBody* GetBody(s32 anIndex) const;
 	[[nodiscard]] s32 GetJointCount() const;
+	[[nodiscard]] btTypedConstraint* GetJoint(s32 anIndex) const;
 
 private:
 	friend class QP_Engine;

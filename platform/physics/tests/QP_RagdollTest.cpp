@@ -126,6 +126,18 @@ TEST(QP_Ragdoll, RightAfterCreationTheBonesComeBackWhereTheyWere)
 			EXPECT_NEAR((centre - (was + end) * 0.5f).Length(), 0.0f, 1e-4f) << ourStartBones[i] << " yaw " << yaw;
 			EXPECT_FLOAT_EQ(body->getMass(), 10.0f);
 		}
+		// The joints hold each limb to the torso at the limb's start bone.
+		const char* const pivots[] = {"L_Arm", "R_Arm", "L_Thigh", "R_Thigh"};
+		for (s32 i = 0; i < 4; ++i)
+		{
+			const btPoint2PointConstraint* joint = static_cast<const btPoint2PointConstraint*>(ragdoll->GetJoint(i));
+			const QC_Vector3f pivot = skeleton.PositionOf(pivots[i]);
+			const QC_Vector3f onA = QP_FromKit(joint->getRigidBodyA().getWorldTransform() * joint->getPivotInA());
+			const QC_Vector3f onB = QP_FromKit(joint->getRigidBodyB().getWorldTransform() * joint->getPivotInB());
+			EXPECT_NEAR((onA - pivot).Length(), 0.0f, 1e-3f) << pivots[i];
+			EXPECT_NEAR((onB - pivot).Length(), 0.0f, 1e-3f) << pivots[i];
+			EXPECT_EQ(&joint->getRigidBodyB(), ragdoll->GetBody(0)) << pivots[i];
+		}
 		const float radii[] = {0.15f, 0.06f, 0.06f, 0.05f, 0.05f};
 		for (s32 i = 0; i < 5; ++i)
 			EXPECT_FLOAT_EQ(static_cast<const btCapsuleShape*>(ragdoll->GetBody(i)->getCollisionShape())->getRadius(), radii[i]);
