@@ -35,7 +35,19 @@ TEST(QP_RigidBody, ListenersHearTheLandingOnceThenTheBodyFallingAsleep)
 	box->AddCollisionListener(&contacts);
 	box->AddActivationListener(&activations);
 	engine.Insert(box);
-	Steps(engine, 300);
+	engine.Step(ourStep);
+	s32 islands = 0;
+	s32 awake = 0;
+	engine.GetActivityStats(islands, awake);
+	EXPECT_EQ(islands, 1);
+	EXPECT_EQ(awake, 1);
+	Steps(engine, 299);
+	engine.GetActivityStats(islands, awake);
+	EXPECT_EQ(awake, 0);
+	QC_GrowingArray<QP_RigidBody*> active;
+	active.Init(4, 4);
+	engine.GetActiveBodies(active);
+	EXPECT_EQ(active.Count(), 0);
 	// A landing for each touch-down (the box bounces at restitution 0.5), none
 	// while the pair stays in touch.
 	const int landings = contacts.Count(QP_Event::KIND_CONTACT);
