@@ -118,6 +118,13 @@ void QP_RigidBody::ApplyHardKeyFrame(const QC_Matrix44& aTarget, float aTimeStep
 {
 	if (!myBody || !(aTimeStep > 0.0f))
 		return;
+	if (myMotion == MOTION_KEYFRAMED)
+	{
+		// The kit moves a keyframed body by its transform and derives its
+		// velocities from the change over the next step.
+		myBody->setWorldTransform(QP_TransformFromMatrix(aTarget));
+		return;
+	}
 	btVector3 linear;
 	btVector3 angular;
 	btTransformUtil::calculateVelocity(myBody->getWorldTransform(), QP_TransformFromMatrix(aTarget), aTimeStep, linear, angular);

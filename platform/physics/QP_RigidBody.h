@@ -78,7 +78,7 @@ public:
 	const QC_Matrix44& GetTransform();
 	void SetTransform(const QC_Matrix44& aTransform);
 	// Gives the body the velocities that bring it to aTarget in aTimeStep
-	// seconds.
+	// seconds (the next step of that length).
 	void ApplyHardKeyFrame(const QC_Matrix44& aTarget, float aTimeStep);
 	[[nodiscard]] QC_Vector3f GetPosition() const;
 	[[nodiscard]] QC_Vector3f GetLinearVelocity() const;

@@ -75,6 +75,27 @@ TEST(QP_RigidBody, ATransformRoundTripsAndVelocityIsRefusedToFixedBodies)
 	body->Release();
 }
 
+TEST(QP_RigidBody, AHardKeyFrameReachesItsTargetInOneStep)
+{
+	for (const s32 kind : {QP_RigidBodyInfo::MOTION_KIND_KEYFRAMED, QP_RigidBodyInfo::MOTION_KIND_DYNAMIC})
+	{
+		QP_Engine engine(nullptr, true);
+		QP_RigidBody* body = MakeBox(QC_Vector3f(0.5f, 0.5f, 0.5f), QC_Vector3f(800.0f, 100.0f, 800.0f), kind, 1.0f, 1);
+		engine.Insert(body);
+		engine.Step(ourStep);
+		const QC_Vector3f start = body->GetPosition();
+		QC_Matrix44 target;
+		target.m[3][0] = start.x + 1.0f;
+		target.m[3][1] = start.y;
+		target.m[3][2] = start.z;
+		body->ApplyHardKeyFrame(target, ourStep);
+		engine.Step(ourStep);
+		EXPECT_NEAR(body->GetPosition().x, start.x + 1.0f, 1e-3f) << kind;
+		EXPECT_NEAR(body->GetLinearVelocity().x, 60.0f, 0.05f) << kind;
+		body->Release();
+	}
+}
+
 TEST(QP_Shape, SizeMeasuresFollowTheShapeKind)
 {
 	struct
