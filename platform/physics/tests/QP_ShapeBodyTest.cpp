@@ -175,3 +175,71 @@ TEST(QP_Shape, CompoundsKeepATreeFromSixToTwoHundredFiftySixParts)
 		compound->Release();
 	}
 }
+
+namespace
+{
+struct DrawnPrimitive
+{
+	char myKind;
+	QC_Vector3f myPosition;
+	float mySize;
+};
+
+struct RecordingDrawer : public QP_ShapeDrawer
+{
+	void DrawBox(const QC_Matrix44& aTransform, const QC_Vector3f& aHalfExtents) override { Add('b', aTransform, aHalfExtents.x); }
+	void DrawSphere(const QC_Matrix44& aTransform, float aRadius) override { Add('s', aTransform, aRadius); }
+	void DrawCapsule(const QC_Matrix44& aTransform, float, float aLength) override { Add('c', aTransform, aLength); }
+	void DrawCylinder(const QC_Matrix44& aTransform, float, float aLength) override { Add('y', aTransform, aLength); }
+	void DrawConvex(const QC_Matrix44& aTransform, const QP_Shape&) override { Add('v', aTransform, 0.0f); }
+	void Add(char aKind, const QC_Matrix44& aTransform, float aSize)
+	{
+		myPrimitives.push_back({aKind, QC_Vector3f(aTransform.m[3][0], aTransform.m[3][1], aTransform.m[3][2]), aSize});
+	}
+	std::vector<DrawnPrimitive> myPrimitives;
+};
+}
+
+TEST(QP_Shape, DrawingACompoundPlacesEachPartByItsTransformThenTheBodys)
+{
+	QC_GrowingArray<QP_Shape*> parts;
+	QC_GrowingArray<QC_Matrix44> transforms;
+	parts.Init(4, 4);
+	transforms.Init(4, 4);
+	parts.Add(QP_Shape::CreateBox(0.5f, 1.0f, 0.5f));
+	parts.Add(QP_Shape::CreateSphere(0.25f));
+	parts.Add(QP_Shape::CreateCapsule(0.1f, 2.0f));
+	const float offsets[3] = {1.0f, 2.0f, 3.0f};
+	for (const float offset : offsets)
+	{
+		QC_Matrix44 transform;
+		transform.m[3][0] = offset;
+		transforms.Add(transform);
+	}
+	QP_Shape* compound = QP_Shape::CreateCompound(parts, transforms, false, nullptr);
+	QP_RigidBody* body = MakeBody(compound, QC_Vector3f(10.0f, 0.0f, 0.0f), QP_RigidBodyInfo::MOTION_KIND_FIXED, 0.0f, 1);
+	// The body turned 90 degrees about y: its x axis points along -z.
+	QC_Matrix44 turned;
+	turned.m[0][0] = 0.0f;
+	turned.m[0][2] = -1.0f;
+	turned.m[2][0] = 1.0f;
+	turned.m[2][2] = 0.0f;
+	turned.m[3][0] = 10.0f;
+	body->SetTransform(turned);
+	RecordingDrawer drawer;
+	compound->Draw(*body, drawer);
+	ASSERT_EQ(drawer.myPrimitives.size(), 3u);
+	const char kinds[3] = {'b', 's', 'c'};
+	const float sizes[3] = {0.5f, 0.25f, 2.0f};
+	for (size_t i = 0; i < 3; ++i)
+	{
+		EXPECT_EQ(drawer.myPrimitives[i].myKind, kinds[i]);
+		EXPECT_NEAR(drawer.myPrimitives[i].mySize, sizes[i], 1e-4f);
+		EXPECT_NEAR(drawer.myPrimitives[i].myPosition.x, 10.0f, 1e-5f);
+		EXPECT_NEAR(drawer.myPrimitives[i].myPosition.z, -offsets[i], 1e-5f);
+	}
+	body->Release();
+	compound->Release();
+	for (QP_Shape* part : parts)
+		part->Release();
+}
