@@ -676,7 +676,7 @@ void QP_Engine::InitMemory()
 
 bool QP_Engine::HasThreadMemory()
 {
-	return GetThreadMemorySize() > 0 || std::any_of(locThreadRecords.begin(), locThreadRecords.end(),
+	return std::any_of(locThreadRecords.begin(), locThreadRecords.end(),
 		[](const ThreadRecord& aRecord) { return aRecord.myThreadId == locThisThread(); });
 }
 

@@ -258,3 +258,25 @@ TEST(QP_Engine, ObjectsReleasedAfterTheEngineIsGoneAreFreedSafely)
 	joint->Release();
 	box->Release();
 }
+
+TEST(QP_Engine, ThreadMemoryRecordsFollowTheirCallers)
+{
+	QP_Engine::QuitMemory();
+	EXPECT_FALSE(QP_Engine::HasThreadMemory());
+	QP_Engine engine(nullptr, true);
+	QC_Vector3f point;
+	QC_Vector3f normal;
+	// A ray from a thread without a record gives it 64 KB.
+	EXPECT_FALSE(engine.CastRay(QC_Vector3f(800.0f, 50.0f, 800.0f), QC_Vector3f(800.0f, 40.0f, 800.0f), point, normal, 0));
+	EXPECT_TRUE(QP_Engine::HasThreadMemory());
+	EXPECT_EQ(QP_Engine::GetThreadMemorySize(), 65536);
+	const u64 thread = QP_Engine::InitThreadMemory(1048576);
+	EXPECT_EQ(QP_Engine::GetThreadMemorySize(), 1048576);
+	QP_Engine::QuitThreadMemory(thread);
+	EXPECT_EQ(QP_Engine::GetThreadMemorySize(), 0);
+	EXPECT_TRUE(QP_Engine::HasThreadMemory());
+	QP_Engine::QuitMemory();
+	QP_Engine::InitMemory();
+	EXPECT_EQ(QP_Engine::GetThreadMemorySize(), 262144);
+	QP_Engine::QuitMemory();
+}

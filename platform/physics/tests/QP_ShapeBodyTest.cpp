@@ -243,3 +243,27 @@ TEST(QP_Shape, DrawingACompoundPlacesEachPartByItsTransformThenTheBodys)
 	for (QP_Shape* part : parts)
 		part->Release();
 }
+
+TEST(QP_Shape, AMeshFloorCarriesABoxAndABadIndexMakesNoMesh)
+{
+	// Two triangles: a 20 x 20 floor at height 5 around (800, 800).
+	const float vertices[] = {790, 5, 790, 810, 5, 790, 810, 5, 810, 790, 5, 810};
+	const u16 indices[] = {0, 2, 1, 0, 3, 2};
+	const u16 badIndices[] = {0, 2, 4};
+	LogCapture log;
+	EXPECT_EQ(QP_Shape::CreateMesh(4, vertices, 3, badIndices), nullptr);
+	EXPECT_TRUE(log.Contains("QP_Shape::CreateMesh: index 2 names vertex 4 of 4"));
+	QP_Shape* mesh = QP_Shape::CreateMesh(4, vertices, 6, indices);
+	ASSERT_NE(mesh, nullptr);
+	EXPECT_EQ(mesh->GetSizeMeasure(), 1.0f);
+	QP_Engine engine(nullptr, true);
+	QP_RigidBody* floor = MakeBody(mesh, QC_Vector3f(), QP_RigidBodyInfo::MOTION_KIND_FIXED, 0.0f, 0);
+	mesh->Release();
+	QP_RigidBody* box = MakeBox(QC_Vector3f(0.5f, 0.5f, 0.5f), QC_Vector3f(800.0f, 8.0f, 800.0f), QP_RigidBodyInfo::MOTION_KIND_DYNAMIC, 1.0f, 0);
+	engine.Insert(floor);
+	engine.Insert(box);
+	Steps(engine, 180);
+	EXPECT_NEAR(box->GetPosition().y, 5.5f, 0.03f);
+	box->Release();
+	floor->Release();
+}
