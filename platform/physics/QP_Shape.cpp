@@ -110,12 +110,7 @@ QP_Shape* QP_Shape::CreateBox(float aHalfX, float aHalfY, float aHalfZ)
 	// fits its thinnest side.
 	const float thinnest = std::min({aHalfX, aHalfY, aHalfZ});
 	if (thinnest < box->getMargin() * 2.0f && thinnest > 0.0f)
-	{
-		delete box;
-		box = new btBoxShape(halfExtents);
 		box->setMargin(thinnest * 0.5f);
-		box->setImplicitShapeDimensions(halfExtents - btVector3(thinnest, thinnest, thinnest) * 0.5f);
-	}
 	shape->myKitShape = box;
 	shape->mySizeMeasure = QP_BoxSizeMeasure(QC_Vector3f(aHalfX, aHalfY, aHalfZ));
 	return shape;
