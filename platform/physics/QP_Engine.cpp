@@ -287,6 +287,14 @@ void QP_Engine::Insert(QP_Object* anObject)
 	}
 }
 
+void QP_Engine::PrivKeepAwake(QP_RigidBody* aBody)
+{
+	// Without deactivation every dynamic body stays awake, also those made
+	// dynamic after they entered.
+	if (!myDeactivationFlag && aBody->IsDynamic() && aBody->GetPhysicsBody()->getActivationState() != DISABLE_DEACTIVATION)
+		aBody->GetPhysicsBody()->setActivationState(DISABLE_DEACTIVATION);
+}
+
 bool QP_Engine::PrivInWorld(const btRigidBody* aBody) const
 {
 	return aBody->getBroadphaseHandle() != nullptr || (myFixedBody && aBody == myFixedBody->GetPhysicsBody());
@@ -300,9 +308,8 @@ void QP_Engine::DoInserts()
 		btRigidBody* kitBody = body->GetPhysicsBody();
 		if (!kitBody->getBroadphaseHandle())
 		{
-			if (!myDeactivationFlag && body->IsDynamic())
-				kitBody->setActivationState(DISABLE_DEACTIVATION);
 			world.addRigidBody(kitBody);
+			PrivKeepAwake(body);
 			body->myWorld = &world;
 			body->myReportedActiveFlag = kitBody->isActive();
 		}
@@ -548,7 +555,10 @@ void QP_Engine::PrivApplyExplosions()
 			if (QP_RigidBody* body = QP_BodyOf(ghost->getOverlappingObject(i)))
 				bodies.Add(body);
 		for (QP_RigidBody* body : bodies)
+		{
 			QP_Explosion::ApplyToBody(explosion->myCentre, explosion->myStrength, body);
+			PrivKeepAwake(body);
+		}
 		if (explosion->myWorld)
 		{
 			world.removeCollisionObject(ghost);
@@ -563,7 +573,10 @@ void QP_Engine::PrivAfterStep()
 {
 	btDiscreteDynamicsWorld& world = myKit->myWorld;
 	for (QP_RigidBody* body : myMadeDynamic)
+	{
 		body->PrivMakeDynamic();
+		PrivKeepAwake(body);
+	}
 	myMadeDynamic.SetSize(0);
 	PrivApplyExplosions();
 	// Broken joints leave the world.

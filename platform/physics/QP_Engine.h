@@ -106,6 +106,7 @@ private:
 	void PrivClampVelocities();
 	void PrivAfterStep();
 	bool PrivInWorld(const btRigidBody* aBody) const;
+	void PrivKeepAwake(QP_RigidBody* aBody);
 	void PrivForgetPhantom(QP_AabbPhantom* aPhantom) { myPhantoms.RemoveInOrder(aPhantom); }
 	void PrivForgetRagdoll(QP_Object* aRagdoll) { myRagdolls.RemoveInOrder(aRagdoll); }
 

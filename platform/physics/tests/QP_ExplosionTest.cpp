@@ -57,7 +57,7 @@ TEST(QP_Explosion, ImpulsesActOnceAfterTheStepThatFollowsTheInsert)
 	const QC_Vector3f centre(800.0f, 100.0f, 800.0f);
 	for (const auto& c : cases)
 	{
-		QP_Engine engine(nullptr, true);
+		QP_Engine engine(nullptr, false);
 		engine.EnableCollisionsBetween(1, 9);
 		engine.ApplyCollisionFilter();
 		QP_RigidBody* body = MakeUnitMeasureSphere(centre + c.myOffset, c.myMotionKind);
@@ -75,6 +75,9 @@ TEST(QP_Explosion, ImpulsesActOnceAfterTheStepThatFollowsTheInsert)
 		EXPECT_EQ(body->IsDynamic(), c.myDynamicAfterFlag) << c.myName;
 		if (c.myFixedUntilHitFlag)
 			EXPECT_EQ(counter.myActivations, 1) << c.myName;
+		// The engine lets no body sleep: one made dynamic stays awake too.
+		if (c.myDynamicAfterFlag)
+			EXPECT_EQ(body->GetPhysicsBody()->getActivationState(), DISABLE_DEACTIVATION) << c.myName;
 		const float mass = body->IsDynamic() ? 1.0f : 0.0f;
 		const QC_Vector3f linear = body->IsDynamic() ? ExplosionVelocity(*body, !c.myFixedUntilHitFlag) * mass : QC_Vector3f();
 		EXPECT_NEAR(linear.Length(), c.myLinear, 1e-3f) << c.myName;
