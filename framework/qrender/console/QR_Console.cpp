@@ -2,6 +2,8 @@
 // command lines.
 #include "QR_Console.h"
 
+#include "QR_FontMetrics.h"
+
 #include "QC_Ascii.h"
 #include "QC_StringUtil.h"
 
@@ -38,6 +40,8 @@ QR_Console::~QR_Console()
 {
 	if (ourConsole == this)
 		ourConsole = nullptr;
+	if (myFont)
+		myFont->Release();
 }
 
 s32 QR_Console::PrivFindVariableIndex(const char* aName) const
