@@ -138,21 +138,22 @@ bool QR_Font::PrivGenerate()
 		QC_LOG("Font %s: pixel height %d", myFaceName.GetText(), myPixelHeight);
 		return false;
 	}
+	// The named face, the fallback setting, the system's face.
 	locFace face;
-	myFaceFile = myFaceName + ".ttf";
-	if (!face.Open(myFaceFile))
-	{
-		myFaceFile = ourFallbackFace.IsEmpty() ? SYSTEM_FACE : ourFallbackFace.GetText();
-		if (!face.Open(myFaceFile))
+	const QC_Str<char> candidates[3] = {myFaceName + ".ttf", ourFallbackFace, QC_Str<char>(SYSTEM_FACE)};
+	bool openFlag = false;
+	for (const QC_Str<char>& candidate : candidates)
+		if (!candidate.IsEmpty() && face.Open(candidate))
 		{
-			myFaceFile = SYSTEM_FACE;
-			if (!face.Open(myFaceFile))
-			{
-				QC_LOG("Font %s: no face can be read (%s.ttf, the fallback face, %s)", myFaceName.GetText(),
-					myFaceName.GetText(), SYSTEM_FACE);
-				return false;
-			}
+			myFaceFile = candidate;
+			openFlag = true;
+			break;
 		}
+	if (!openFlag)
+	{
+		QC_LOG("Font %s: no face can be read (%s.ttf, the fallback face, %s)", myFaceName.GetText(),
+			myFaceName.GetText(), SYSTEM_FACE);
+		return false;
 	}
 	if (FT_Set_Pixel_Sizes(face.myFace, 0, FT_UInt(myPixelHeight)) != 0)
 	{
