@@ -243,6 +243,7 @@ void QR_Console::ExecLine(const char* aLine, bool anAddToHistoryFlag)
 		{
 			ExecCommand(line, false);
 			myHistoryPosition = 0;
+			PrivResetTab();
 			return;
 		}
 
@@ -264,6 +265,7 @@ void QR_Console::ExecLine(const char* aLine, bool anAddToHistoryFlag)
 		cursor = end ? end + 1 : nullptr;
 	}
 	myHistoryPosition = 0;
+	PrivResetTab();
 }
 
 bool QR_Console::PopUnhandledCommand(QC_Str<char>& aWord)

@@ -287,13 +287,22 @@ public:
 	// Oldest first.
 	const char* GetHistoryLine(s32 anIndex) const { return myHistory[size_t(anIndex)]; }
 	// One typed character: carriage return runs the input line, backspace
-	// deletes before the cursor, a character the font can draw is inserted
-	// at the cursor. Without a font nothing can be typed.
+	// deletes before the cursor, Tab completes the word at the end of the
+	// line, a character the font can draw is inserted at the cursor. Without
+	// a font nothing can be typed.
 	void OnChar(char aCharacter);
+	// Completes the input line's last word from the candidates: with "QTab"
+	// 0 each call steps to the next candidate that begins with the word as
+	// first typed (wrapping around); otherwise a unique match is completed
+	// and several are listed and completed to their common beginning. True
+	// when the line now holds one whole candidate.
+	bool Complete(const std::vector<QC_Str<char>>& someCandidates);
 	const char* GetInputLine() const { return myInputLine; }
 	s32 GetInputCursor() const { return myInputCursor; }
 	// The frame step: replaces the tracked output, fires at most one key
-	// binding while the console is hidden or small, and runs the tracked
+	// binding while the console is hidden or small, blinks the cursor, and
+	// with the input line shown takes the typed text and the editing keys
+	// (history, page scrolling, cursor movement, escape); runs the tracked
 	// commands while it is shown and not full-screen. Needs the input
 	// layer's keyboard; without one only the old tracked output goes.
 	void Update();
@@ -371,6 +380,12 @@ private:
 	// Runs the first binding that fires this frame, if any.
 	void PrivFireBindings();
 	s32 PrivFindMacro(const char* aName) const;
+	// Tab completion of the input line (names, or file names after a command
+	// that has them) and the end of a completion cycle.
+	void PrivTabComplete();
+	void PrivResetTab() { myTabLength = -1; }
+	// The history, scrolling and cursor keys of the frame step.
+	void PrivEditingKeys(const class QI_InputDevice& aKeyboard, f64 aNow);
 	// The widest output line in pixels: the screen width less a margin.
 	static s32 PrivWidthLimit(const QR_Render& aRender);
 
@@ -416,6 +431,13 @@ private:
 	char myCursorGlyphs[2] = {'|', ' '};
 	f32 myBlinkPeriod = 0.5f;
 	s32 myBlinkPhase = 0;
-	f32 myLastBlinkTime = 0.0f;
+	// Real seconds of the frame clock.
+	f64 myLastBlinkTime = 0.0;
+	f64 myLastCursorMoveTime = -1.0;
 	s32 myScrollOffset = 0;
+	// The completion cycle: where the word began, its length (-1: no cycle)
+	// and the candidate used last.
+	s32 myTabStart = 0;
+	s32 myTabLength = -1;
+	s32 myTabLastIndex = -1;
 };
