@@ -2,6 +2,7 @@
 #include "QR_FontTestRender.h"
 #include "QR_Surface.h"
 #include "QR_Texture.h"
+#include "QR_View.h"
 
 #include "LogCapture.h"
 #include "TestTempFolder.h"
@@ -75,8 +76,12 @@ TEST_F(QR_FontTest, GlyphsHaveTheFacesAdvancesLineHeightAndCoverage)
 	// Characters whose ink lies inside their advance (ink beyond it is cut).
 	const std::string characters = "Hmo09-%";
 	const std::string face = Face("console", FONT_SERIF_FACE);
-	QR_Font* font = QR_Font::GetFont(face.c_str(), GlyphList("console", characters).c_str(), 18);
+	// A character the face has no glyph for is left out, with a log line.
+	LogCapture log;
+	QR_Font* font = QR_Font::GetFont(face.c_str(), GlyphList("console", "Hm\x01" + characters.substr(2)).c_str(), 18);
 	ASSERT_NE(font, nullptr);
+	EXPECT_EQ(log.CountContaining("has no glyph for character 1"), 1);
+	EXPECT_EQ(font->myGlyphs[1].myWidth, -1);
 	// The face named, not a fallback (the name is upper-cased; the file
 	// layer finds it ignoring case).
 	EXPECT_NE(std::string(font->GetFaceFile()).find("CONSOLE.ttf"), std::string::npos) << font->GetFaceFile();
@@ -327,6 +332,18 @@ TEST_F(QR_FontTest, DrawTextWritesOneQuadPerGlyphAdvancingByTheGlyphWidths)
 		const u16 first = u16(q * 4);
 		EXPECT_EQ(std::vector<u16>(indices, indices + 6),
 			(std::vector<u16>{first, u16(first + 1), u16(first + 2), first, u16(first + 2), u16(first + 3)}));
+	}
+
+	// Within the active view's viewport.
+	{
+		QR_View view(nullptr);
+		view.myCamera.myViewportX = 100;
+		view.myCamera.myViewportY = 50;
+		QR_View::ourCurrentView = &view;
+		font->DrawText(10.0f, 20.0f, "b");
+		QR_View::ourCurrentView = nullptr;
+		EXPECT_FLOAT_EQ(vertices[0].myX, 109.5f);
+		EXPECT_FLOAT_EQ(vertices[0].myY, 69.5f);
 	}
 
 	// An empty text draws nothing.
