@@ -57,6 +57,7 @@ void QR_Console::Draw()
 	const s32 height = GetWindowHeight();
 	const f32 width = f32(render->mySettings.myWidth);
 
+	(void)render->SetScreenSpaceMode(true);
 	render->SetObjectConstants(nullptr, locBandColor, -1.0f, -1);
 	void* vertexPointer = nullptr;
 	if (!render->BeginPrimitives(2, 4, s32(sizeof(locBandVertex)), &vertexPointer) || !vertexPointer)

@@ -82,12 +82,13 @@ TEST_F(QR_ConsoleWindowTest, DrawsTheBandOutputLinesInTheirColoursAndTheInputLin
 	Draw();
 	// The band: four vertices across the screen, as high as the window.
 	const std::vector<std::string> band = {
+		"SetRenderStates -21 depth=7",
 		"SetObjectConstants null 0x9f000000 -1 -1",
 		"LockDynamicVertexBuffer dynvb 4",
 		"DrawVertexBuffer dynvb type=2 vertices=4",
 	};
 	ASSERT_GE(myRender.Calls().size(), band.size());
-	EXPECT_EQ(std::vector<std::string>(myRender.Calls().begin(), myRender.Calls().begin() + 3), band);
+	EXPECT_EQ(std::vector<std::string>(myRender.Calls().begin(), myRender.Calls().begin() + 4), band);
 	const s32 height = 480 / 2 / myLineHeight * myLineHeight + 1;
 	EXPECT_EQ(myConsole.GetWindowHeight(), height);
 	ASSERT_EQ(myRender.myPlainDrawBytes.size(), 4 * sizeof(ConsoleWindowBandVertex));
