@@ -70,8 +70,10 @@ namespace
 		FakeDevice& Keyboard() { return mySource.Device(0); }
 		void Frame(f64 aTime = 0.0)
 		{
-			QI_Time::ourRealCurrentTime = aTime;
+			// The input layer's update moves the frame clock on by the real
+			// time it measures: the frame's time is set after it.
 			QI_Input::GetInstance()->Update();
+			QI_Time::ourRealCurrentTime = aTime;
 			myConsole.Update();
 		}
 		// A key pressed for one frame and let go in the next.

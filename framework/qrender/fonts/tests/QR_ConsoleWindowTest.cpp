@@ -2,6 +2,9 @@
 #include "QR_Font.h"
 #include "QR_FontTestRender.h"
 
+#include "FakeInputSource.h"
+#include "QI_Input.h"
+#include "QI_Time.h"
 #include "TestTempFolder.h"
 
 #include <gtest/gtest.h>
@@ -174,4 +177,38 @@ TEST_F(QR_ConsoleWindowTest, AFontThatCannotBeMadeLeavesTheConsoleWithoutFont)
 	EXPECT_TRUE(myRender.Calls().empty());
 	myConsole.OnChar('a');
 	EXPECT_STREQ(myConsole.GetInputLine(), "");
+}
+
+TEST_F(QR_ConsoleWindowTest, TheEnabledCursorBlinksEveryHalfSecondOfTheFrameClock)
+{
+	FakeInputSource source;
+	source.AddKeyboard();
+	QI_InputDInput::SetSource(&source);
+	ASSERT_TRUE(QI_InputDInput::Create(FakeWindow()));
+	const double savedTime = QI_Time::ourRealCurrentTime.load();
+	myConsole.SetDisplayMode(QR_CONSOLE_HALF);
+	myConsole.SetCursorEnabled(true);
+	myConsole.ResetCursor();
+	myConsole.OnChar('a');
+	// The input line "a" and the cursor "|" (phase 0) or a blank (phase 1).
+	const struct
+	{
+		double myTime;
+		s32 myQuads;
+	} frames[] = {{0.2, 2}, {0.5, 1}, {0.9, 1}, {1.0, 2}, {1.2, 2}, {1.6, 1}};
+	for (const auto& frame : frames)
+	{
+		SCOPED_TRACE(frame.myTime);
+		// The input layer's update moves the frame clock on by the real time
+		// it measures: the frame's time is set after it.
+		QI_Input::GetInstance()->Update();
+		QI_Time::ourRealCurrentTime = frame.myTime;
+		myConsole.Update();
+		Draw();
+		ASSERT_FALSE(TextVertexCounts().empty());
+		EXPECT_EQ(TextVertexCounts().back(), frame.myQuads * 4);
+	}
+	QI_Time::ourRealCurrentTime = savedTime;
+	QI_Input::Destroy();
+	QI_InputDInput::SetSource(nullptr);
 }
