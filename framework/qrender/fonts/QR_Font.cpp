@@ -176,10 +176,35 @@ bool QR_Font::PrivGenerate()
 	s32 pageSize = MAX_PAGE_SIZE;
 	if (QR_Render::ourRenderer && QR_Render::ourRenderer->myMaxTextureSize < pageSize)
 		pageSize = QR_Render::ourRenderer->myMaxTextureSize;
+	// The glyphs the face has, and the rows their ink covers: the line from
+	// ascender to descender, and beyond it where a glyph reaches further.
 	const FT_Size_Metrics& metrics = face.myFace->size->metrics;
 	const s32 ascender = s32((metrics.ascender + 63) >> 6);
-	const s32 descender = s32((-metrics.descender + 63) >> 6);
-	myGlyphHeight = ascender + descender;
+	s32 top = 0;
+	s32 bottom = ascender + s32((-metrics.descender + 63) >> 6);
+	std::vector<u8> characters;
+	for (const char* at = glyphList; *at; ++at)
+	{
+		const u8 character = u8(*at);
+		const FT_UInt index = FT_Get_Char_Index(face.myFace, FT_ULong(character));
+		if (index == 0 || FT_Load_Glyph(face.myFace, index, FT_LOAD_RENDER) != 0)
+		{
+			QC_LOG("Font %s: the face %s has no glyph for character %d", myFaceName.GetText(), myFaceFile.GetText(),
+				s32(character));
+			continue;
+		}
+		const FT_GlyphSlot slot = face.myFace->glyph;
+		if (((slot->advance.x + 32) >> 6) <= 0)
+			continue;
+		characters.push_back(character);
+		const s32 inkTop = ascender - slot->bitmap_top;
+		if (inkTop < top)
+			top = inkTop;
+		if (inkTop + s32(slot->bitmap.rows) > bottom)
+			bottom = inkTop + s32(slot->bitmap.rows);
+	}
+	myGlyphHeight = bottom - top;
+	const s32 baseline = ascender - top;
 	if (myGlyphHeight > pageSize)
 	{
 		QC_LOG("Font %s: glyphs %d pixels high do not fit a page of %d", myFaceName.GetText(), myGlyphHeight, pageSize);
@@ -233,20 +258,20 @@ bool QR_Font::PrivGenerate()
 		return true;
 	};
 
-	for (const char* at = glyphList; *at; ++at)
+	for (const u8 character : characters)
 	{
-		const u8 character = u8(*at);
-		const FT_UInt index = FT_Get_Char_Index(face.myFace, FT_ULong(character));
-		if (index == 0 || FT_Load_Glyph(face.myFace, index, FT_LOAD_RENDER) != 0)
+		if (FT_Load_Glyph(face.myFace, FT_Get_Char_Index(face.myFace, FT_ULong(character)), FT_LOAD_RENDER) != 0)
 		{
-			QC_LOG("Font %s: the face %s has no glyph for character %d", myFaceName.GetText(), myFaceFile.GetText(),
-				s32(character));
-			continue;
+			QC_LOG("Font %s: the glyph of character %d cannot be rendered again", myFaceName.GetText(), s32(character));
+			return false;
 		}
 		const FT_GlyphSlot slot = face.myFace->glyph;
-		const s32 width = s32((slot->advance.x + 32) >> 6);
-		if (width <= 0)
-			continue;
+		// The cell runs over the advance and over any ink beyond it, so no
+		// ink is cut; the glyph's origin lies inkLeft pixels into it.
+		const s32 advance = s32((slot->advance.x + 32) >> 6);
+		const s32 inkLeft = slot->bitmap_left < 0 ? -slot->bitmap_left : 0;
+		const s32 inkRight = slot->bitmap_left + s32(slot->bitmap.width);
+		const s32 width = inkLeft + (inkRight > advance ? inkRight : advance);
 		if (width > pageSize)
 		{
 			QC_LOG("Font %s: the glyph of character %d is %d pixels wide, more than a page of %d",
@@ -271,18 +296,18 @@ bool QR_Font::PrivGenerate()
 		}
 		placedFlag = true;
 
-		// The coverage becomes the alpha of white texels, clipped to the
-		// cell; the baseline lies ascender pixels below the cell's top.
+		// The coverage becomes the alpha of white texels; the baseline lies
+		// baseline pixels below the cell's top.
 		const FT_Bitmap& bitmap = slot->bitmap;
 		for (s32 row = 0; row < s32(bitmap.rows); ++row)
 		{
-			const s32 y = ascender - slot->bitmap_top + row;
+			const s32 y = baseline - slot->bitmap_top + row;
 			if (y < 0 || y >= myGlyphHeight)
 				continue;
 			const u8* source = bitmap.buffer + row * bitmap.pitch;
 			for (s32 column = 0; column < s32(bitmap.width); ++column)
 			{
-				const s32 x = slot->bitmap_left + column;
+				const s32 x = inkLeft + slot->bitmap_left + column;
 				if (x < 0 || x >= width || source[column] == 0)
 					continue;
 				page.myTexels[size_t(page.myY + y) * size_t(pageSize) + size_t(page.myX + x)] =

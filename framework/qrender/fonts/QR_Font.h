@@ -7,8 +7,10 @@
 // is the file "<face name>.ttf" of the engine's file layer; when that cannot
 // be opened, the fallback face ourFallbackFace (a setting), and then DejaVu
 // Sans Bold of the system's fonts. Each glyph is a cell as wide as its
-// advance and as high as the face's line (ascender to descender), packed left
-// to right in rows into square pages of up to 512 x 512 texels (no more than
+// advance, widened over any ink left of its origin or right of the advance,
+// and as high as the face's line (ascender to descender), heightened where
+// a listed glyph's ink reaches beyond it; no ink is cut. The cells are
+// packed left to right in rows into square pages of up to 512 x 512 texels (no more than
 // the device's largest texture); each page is a texture of white texels
 // whose alpha is the glyph's coverage, shown by an instance of the system
 // surface "INTERNAL_ALPHA". A glyph wider or taller than the page is refused:

@@ -71,14 +71,14 @@ namespace
 	}
 }
 
-TEST_F(QR_FontTest, GlyphsHaveTheFacesAdvancesLineHeightAndCoverage)
+TEST_F(QR_FontTest, GlyphCellsHoldTheFacesAdvancesAndAllTheirInk)
 {
-	// Characters whose ink lies inside their advance (ink beyond it is cut).
-	const std::string characters = "Hmo09-%";
+	// Some of these glyphs overhang their advance or the line.
+	const std::string characters = "HAjmoy09-%\xC5";
 	const std::string face = Face("console", FONT_SERIF_FACE);
 	// A character the face has no glyph for is left out, with a log line.
 	LogCapture log;
-	QR_Font* font = QR_Font::GetFont(face.c_str(), GlyphList("console", "Hm\x01" + characters.substr(2)).c_str(), 18);
+	QR_Font* font = QR_Font::GetFont(face.c_str(), GlyphList("console", "HA\x01" + characters.substr(2)).c_str(), 18);
 	ASSERT_NE(font, nullptr);
 	EXPECT_EQ(log.CountContaining("has no glyph for character 1"), 1);
 	EXPECT_EQ(font->myGlyphs[1].myWidth, -1);
@@ -87,19 +87,23 @@ TEST_F(QR_FontTest, GlyphsHaveTheFacesAdvancesLineHeightAndCoverage)
 	EXPECT_NE(std::string(font->GetFaceFile()).find("CONSOLE.ttf"), std::string::npos) << font->GetFaceFile();
 	QR_FontReferenceFace reference(FONT_SERIF_FACE, 18);
 	ASSERT_TRUE(reference.IsOpen());
-	EXPECT_EQ(font->myGlyphHeight, reference.LineHeight());
+	EXPECT_EQ(font->myGlyphHeight, reference.LineHeight(characters));
 	s32 sum = 0;
+	s32 overhangs = 0;
 	for (char c : characters)
 	{
 		SCOPED_TRACE(std::string(1, c));
 		const u8 character = u8(c);
-		EXPECT_EQ(font->myGlyphs[character].myWidth, reference.Advance(character));
+		EXPECT_EQ(font->myGlyphs[character].myWidth, reference.CellWidth(character));
+		// Not one texel of ink lost.
 		EXPECT_EQ(FontGlyphCoverage(*font, character), reference.Coverage(character));
-		sum += reference.Advance(character);
+		sum += reference.CellWidth(character);
+		overhangs += reference.CellWidth(character) > reference.Advance(character) ? 1 : 0;
 	}
-	// The text measurement: FreeType's advances, a blank as wide as "-".
+	EXPECT_GT(overhangs, 0);
+	// The text measurement: the cells' widths, a blank as wide as "-".
 	EXPECT_EQ(font->GetTextWidth(characters.c_str()), sum);
-	EXPECT_EQ(font->GetTextWidth("H H"), 2 * reference.Advance('H') + reference.Advance('-'));
+	EXPECT_EQ(font->GetTextWidth("H H"), 2 * reference.CellWidth('H') + reference.CellWidth('-'));
 	EXPECT_EQ(font->GetFitCount(characters.c_str(), sum - 1), s32(characters.size()) - 1);
 	// Every other character has no glyph.
 	s32 glyphCount = 0;
@@ -146,14 +150,14 @@ TEST_F(QR_FontTest, FaceFallsBackToTheSettingThenToTheSystemFace)
 	QR_Font* system = QR_Font::GetFont("no/such/face", list.c_str(), 20);
 	ASSERT_NE(system, nullptr);
 	EXPECT_STREQ(system->GetFaceFile(), QR_Font::SYSTEM_FACE);
-	EXPECT_EQ(system->myGlyphs[u8('W')].myWidth, QR_FontReferenceFace(QR_Font::SYSTEM_FACE, 20).Advance('W'));
+	EXPECT_EQ(system->myGlyphs[u8('W')].myWidth, QR_FontReferenceFace(QR_Font::SYSTEM_FACE, 20).CellWidth('W'));
 	system->Release();
 
 	QR_Font::ourFallbackFace = FONT_SERIF_FACE;
 	QR_Font* setting = QR_Font::GetFont("no/such/face", list.c_str(), 20);
 	ASSERT_NE(setting, nullptr);
 	EXPECT_STREQ(setting->GetFaceFile(), FONT_SERIF_FACE);
-	EXPECT_EQ(setting->myGlyphs[u8('W')].myWidth, QR_FontReferenceFace(FONT_SERIF_FACE, 20).Advance('W'));
+	EXPECT_EQ(setting->myGlyphs[u8('W')].myWidth, QR_FontReferenceFace(FONT_SERIF_FACE, 20).CellWidth('W'));
 	setting->Release();
 }
 
@@ -167,7 +171,7 @@ TEST_F(QR_FontTest, FontsThatCannotBeMadeAreRefusedWithALogLine)
 	EXPECT_EQ(QR_Font::GetFirst(), nullptr);
 
 	// With pages smaller than the glyph height, every glyph is too high.
-	const s32 height = QR_FontReferenceFace(QR_Font::SYSTEM_FACE, 40).LineHeight();
+	const s32 height = QR_FontReferenceFace(QR_Font::SYSTEM_FACE, 40).LineHeight("a");
 	{
 		QR_FontTestRender page(height);
 		QR_Font* fits = QR_Font::GetFont("face", GlyphList("fits", "a").c_str(), 40);
@@ -186,8 +190,8 @@ TEST_F(QR_FontTest, FontsThatCannotBeMadeAreRefusedWithALogLine)
 	if (std::filesystem::exists(bookman))
 	{
 		QR_FontReferenceFace reference(bookman, 40);
-		const s32 bookmanHeight = reference.LineHeight();
-		ASSERT_GT(reference.Advance(0xC6), bookmanHeight);
+		const s32 bookmanHeight = reference.LineHeight("a\xC6");
+		ASSERT_GT(reference.CellWidth(0xC6), bookmanHeight);
 		QR_Font::ourFallbackFace = bookman;
 		QR_FontTestRender page(bookmanHeight);
 		log.Clear();
@@ -203,9 +207,10 @@ TEST_F(QR_FontTest, GlyphsPackIntoRowsAndPagesAndTextDrawsOneBatchPerPageChange)
 	// Glyphs over half a page high: one row a page.
 	const s32 pixelHeight = 240;
 	QR_FontReferenceFace reference(QR_Font::SYSTEM_FACE, pixelHeight);
-	ASSERT_GT(reference.LineHeight() * 2, 512);
-	ASSERT_LE(reference.LineHeight(), 512);
 	const std::string characters = "ABCDE";
+	const s32 lineHeight = reference.LineHeight(characters);
+	ASSERT_GT(lineHeight * 2, 512);
+	ASSERT_LE(lineHeight, 512);
 	QR_Font* font = QR_Font::GetFont("face", GlyphList("big", characters).c_str(), pixelHeight);
 	ASSERT_NE(font, nullptr);
 
@@ -215,7 +220,7 @@ TEST_F(QR_FontTest, GlyphsPackIntoRowsAndPagesAndTextDrawsOneBatchPerPageChange)
 	for (char c : characters)
 	{
 		SCOPED_TRACE(std::string(1, c));
-		const s32 width = reference.Advance(u8(c));
+		const s32 width = reference.CellWidth(u8(c));
 		if (c != characters[0] && x + width > 512)
 		{
 			++page;
@@ -226,7 +231,7 @@ TEST_F(QR_FontTest, GlyphsPackIntoRowsAndPagesAndTextDrawsOneBatchPerPageChange)
 		EXPECT_FLOAT_EQ(glyph.myLeft, f32(x) / 512.0f);
 		EXPECT_FLOAT_EQ(glyph.myRight, f32(x + width) / 512.0f);
 		EXPECT_FLOAT_EQ(glyph.myTop, 0.0f);
-		EXPECT_FLOAT_EQ(glyph.myBottom, f32(reference.LineHeight()) / 512.0f);
+		EXPECT_FLOAT_EQ(glyph.myBottom, f32(lineHeight) / 512.0f);
 		x += width;
 	}
 	ASSERT_EQ(font->GetPageCount(), page + 1);

@@ -11,7 +11,9 @@
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -89,9 +91,10 @@ public:
 };
 
 // FreeType's answers for one face at one pixel height: the hinted advance
-// of a character (FT_Get_Advance, rounded to whole pixels), the line height
-// (ascender and descender rounded outwards) and the coverage a character's
-// rendered bitmap sums to.
+// of a character (FT_Get_Advance, rounded to whole pixels), the cell that
+// holds its advance and its rendered ink, the rows a set of characters
+// covers (the line from ascender to descender, and any ink beyond it), and
+// the coverage a character's rendered bitmap sums to.
 class QR_FontReferenceFace
 {
 public:
@@ -124,10 +127,29 @@ public:
 			return -1;
 		return s32((advance + 0x8000) >> 16);
 	}
-	s32 LineHeight() const
+	s32 CellWidth(u8 aCharacter) const
+	{
+		if (FT_Load_Char(myFace, aCharacter, FT_LOAD_RENDER) != 0)
+			return -1;
+		const s32 left = myFace->glyph->bitmap_left;
+		const s32 right = left + s32(myFace->glyph->bitmap.width);
+		const s32 advance = Advance(aCharacter);
+		return (left < 0 ? -left : 0) + (right > advance ? right : advance);
+	}
+	s32 LineHeight(const std::string& aCharacters) const
 	{
 		const FT_Size_Metrics& metrics = myFace->size->metrics;
-		return s32((metrics.ascender + 63) / 64 + (-metrics.descender + 63) / 64);
+		const s32 ascender = s32((metrics.ascender + 63) / 64);
+		s32 top = 0;
+		s32 bottom = ascender + s32((-metrics.descender + 63) / 64);
+		for (char c : aCharacters)
+		{
+			if (FT_Load_Char(myFace, u8(c), FT_LOAD_RENDER) != 0)
+				continue;
+			top = std::min(top, ascender - myFace->glyph->bitmap_top);
+			bottom = std::max(bottom, ascender - myFace->glyph->bitmap_top + s32(myFace->glyph->bitmap.rows));
+		}
+		return bottom - top;
 	}
 	u64 Coverage(u8 aCharacter) const
 	{
