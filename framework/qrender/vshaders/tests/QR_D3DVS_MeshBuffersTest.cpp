@@ -21,7 +21,10 @@ namespace
 	public:
 		explicit QR_MeshDrawingNormalMesh(QR_RecordingLog* aLog) : myLog(aLog) {}
 
-		QR_D3DVS_CompiledVertexShaderData* CreateCompiledData() override { return new QR_RecordingCompiledData(false); }
+		QR_D3DVS_CompiledVertexShaderData* CreateCompiledData() override
+		{
+			return new QR_RecordingCompiledData(myCompileFailFlag);
+		}
 		bool SetDeviceShader(s32 aVariant) override
 		{
 			myLog->Add("SetDeviceShader %d", aVariant);
@@ -36,6 +39,41 @@ namespace
 
 		QR_RecordingLog* myLog;
 		bool myBindResultFlag = true;
+		bool myCompileFailFlag = false;
+	};
+
+	class QR_MeshDrawingNormalmapData : public QR_D3DVS_NM_CompiledVertexShader
+	{
+	public:
+		bool CreateVertexShader(s32 /*aVariant*/) override { return true; }
+		void Unload() override {}
+		bool CreateVariants() override
+		{
+			for (s32 variant = -2; variant < NM_VARIANT_COUNT; ++variant)
+				if (QR_ShaderRegisterBases* bases = GetVariant(variant))
+					*bases = ComputeRegisterBases(variant);
+			return true;
+		}
+	};
+
+	class QR_MeshDrawingNormalmap : public QR_D3DVS_Normalmap
+	{
+	public:
+		explicit QR_MeshDrawingNormalmap(QR_RecordingLog* aLog) : myLog(aLog) {}
+
+		QR_D3DVS_CompiledVertexShaderData* CreateCompiledData() override { return new QR_MeshDrawingNormalmapData; }
+		bool SetDeviceShader(s32 aVariant) override
+		{
+			myLog->Add("SetDeviceShader NORMAL_MAP %d", aVariant);
+			return true;
+		}
+		bool Activate(QR_VertexShaderEntry* anEntry) override
+		{
+			myCurrentEntry = anEntry;
+			return anEntry != nullptr;
+		}
+
+		QR_RecordingLog* myLog;
 	};
 
 	class QR_D3DVS_MeshBuffers : public QR_MeshFixture
@@ -50,8 +88,9 @@ namespace
 		// A prepared mesh of the normal-mesh shader: a fan of triangles over
 		// the positions, packed in aMode.
 		QR_Mesh* MakePreparedMesh(const char* aName, const std::vector<QR_MeshTestPosition>& somePositions, u32 aMode,
-			f32 aRadius = 1.0f)
+			f32 aRadius = 1.0f, QR_D3DVS_NormalMesh* aShader = nullptr)
 		{
+			QR_D3DVS_NormalMesh& shader = aShader ? *aShader : myNormalMesh;
 			std::vector<u16> indices;
 			for (size_t v = 2; v < somePositions.size(); ++v)
 				indices.insert(indices.end(), {0, u16(v - 1), u16(v)});
@@ -59,8 +98,8 @@ namespace
 			if (!mesh)
 				return nullptr;
 			mesh->myVertexShader->Release();
-			myNormalMesh.AddRef();
-			mesh->myVertexShader = &myNormalMesh;
+			shader.AddRef();
+			mesh->myVertexShader = &shader;
 			mesh->myKey.myCompressionMode = aMode;
 			mesh->myRadius = aRadius;
 			EXPECT_TRUE(QR_Mesh::Prepare(mesh)) << aName;
@@ -82,6 +121,7 @@ namespace
 		}
 
 		QR_MeshDrawingNormalMesh myNormalMesh{&myRender.myLog};
+		QR_MeshDrawingNormalmap myNormalmap{&myRender.myLog};
 	};
 
 	const std::vector<QR_MeshTestPosition> ourTriangle = {{0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}};
@@ -209,6 +249,23 @@ TEST_F(QR_D3DVS_MeshBuffers, OtherEntriesAndTooManyVerticesGetNoSharedGroup)
 	EXPECT_NE(compact->myCompiledEntry, wide->myCompiledEntry);
 	EXPECT_NE(compact->myBufferGroup, wide->myBufferGroup);
 
+	// Meshes whose program failed to compile have no entry; one stride must
+	// still serve a group, so their formats keep them apart.
+	myNormalMesh.myCompileFailFlag = true;
+	QR_Mesh* plain = MakePreparedMesh("plain", ourTriangle, 0);
+	QR_Mesh* coloured = MakeMesh("coloured", ourTriangle, {0, 1, 2},
+		QR_VERTEXFLAG_XYZ | QR_VERTEXFLAG_NORMAL | QR_VERTEXFLAG_COLOR | QR_VERTEXFLAG_UV1);
+	ASSERT_TRUE(plain && coloured);
+	coloured->myVertexShader->Release();
+	myNormalMesh.AddRef();
+	coloured->myVertexShader = &myNormalMesh;
+	ASSERT_TRUE(QR_Mesh::Prepare(coloured));
+	EXPECT_EQ(plain->myCompiledEntry, nullptr);
+	EXPECT_EQ(coloured->myCompiledEntry, nullptr);
+	EXPECT_NE(plain->myBufferGroup, coloured->myBufferGroup);
+	QR_Mesh::Release(plain);
+	QR_Mesh::Release(coloured);
+
 	// 16-bit indices address 65,535 vertices: a larger mesh is refused.
 	QR_Mesh* huge = MakeMesh("huge", Row(65536), {0, 1, 2});
 	ASSERT_NE(huge, nullptr);
@@ -314,6 +371,29 @@ TEST_F(QR_D3DVS_MeshBuffers, WithoutPackedCopiesAMeshKeepsItsVerticesAndDrawsOut
 		"DrawIndexedVertexBuffer dynvb dynib type=0 vertices=3 primitives=1",
 	};
 	EXPECT_EQ(LinesFrom(mark), expected);
+	QR_Mesh::Release(mesh);
+}
+
+TEST_F(QR_D3DVS_MeshBuffers, NormalmapMeshesDrawWideAndUploadPerPass)
+{
+	QR_Mesh* mesh = MakePreparedMesh("normalmapped", ourTriangle, 2, 1.0f, &myNormalmap);
+	ASSERT_NE(mesh, nullptr);
+	ASSERT_TRUE(myNormalmap.DrawMesh(mesh, 0.0f, 0));
+	EXPECT_EQ(mesh->myBufferGroup->myVertexBuffer->myStride, 64);
+
+	// A pass whose light index is the light count is the ambient pass.
+	const size_t mark = myRender.myLog.myLines.size();
+	ASSERT_TRUE(myNormalmap.Activate(mesh->myCompiledEntry));
+	ASSERT_TRUE(myNormalmap.SetConstants(nullptr));
+	ASSERT_TRUE(myNormalmap.SetConstants(nullptr));
+	EXPECT_EQ(LinesFrom(mark), (std::vector<std::string>{"SetDeviceShader NORMAL_MAP 0", "SetDeviceShader NORMAL_MAP 0"}));
+	ASSERT_EQ(myRender.myConstantUploads.size(), 2u);
+	EXPECT_EQ(myRender.myConstantUploads[0].myFirstRegister, 1);
+	EXPECT_EQ(myRender.myConstantUploads[1].myFirstRegister, 7);
+	myNormalmap.InvalidateState();
+	ASSERT_TRUE(myNormalmap.Activate(mesh->myCompiledEntry));
+	ASSERT_TRUE(myNormalmap.SetConstants(nullptr));
+	EXPECT_EQ(myRender.myConstantUploads.back().myFirstRegister, 1);
 	QR_Mesh::Release(mesh);
 }
 
