@@ -2,6 +2,7 @@
 #include "QR_WrapperVertexShaders.h"
 
 #include "QC_Debug.h"
+#include "QR_D3DVS_NormalMesh.h"
 #include "QR_Mesh.h"
 
 #include <cmath>
@@ -114,23 +115,8 @@ bool QR_DepthSortVShader::DrawMesh(QR_Mesh* aMesh, f32 aDistance, u32 aRandom)
 			s32(aMesh->myFirstIndex + range.myFirstIndex), range.myPrimitiveCount);
 		return true;
 	}
-	if (!aMesh->myVertexData)
-		return false;
-
-	// From system memory through the dynamic buffers, indices rebased from
-	// the level's first vertex to the locked one.
-	void* vertices = nullptr;
-	u16* indices = nullptr;
-	s32 baseVertex = 0;
-	if (!renderer->DrawWithBaseIndex(s32(aMesh->myVertexSize), &vertices, s32(range.myVertexCount), &indices,
-			s32(range.myIndexCount), &baseVertex))
-		return false;
-	std::memcpy(vertices, aMesh->myVertexData + size_t(range.myFirstVertex) * aMesh->myVertexSize,
-		size_t(range.myVertexCount) * aMesh->myVertexSize);
-	for (u32 i = 0; i < range.myIndexCount; ++i)
-		indices[i] = u16(aMesh->myIndexData[range.myFirstIndex + i] - range.myFirstVertex + u32(baseVertex));
-	renderer->DrawIndexedBuffers(s32(aMesh->myPrimitiveType), s32(range.myVertexCount), range.myPrimitiveCount);
-	return true;
+	// From system memory through the dynamic buffers.
+	return QR_D3DVS_NormalMesh::DrawFromDynamicBuffers(*renderer, aMesh, range);
 }
 
 QR_CameraFacingVShader::QR_CameraFacingVShader(QR_VertexShader* aWrappedShader)
