@@ -1,5 +1,6 @@
 // The program entry. It grows with the project: for now it starts the
-// framework, compiles and loads the game data (converting ".zadiv" sources
+// framework and the renderer without a device (the program opens no window
+// yet), compiles and loads the game data (converting ".zadiv" sources
 // whose ".ice" is missing or stale), loads the demo mission and its map, and
 // reports what it loaded, headless.
 //
@@ -23,6 +24,9 @@
 #include "QN_DNSCache.h"
 #include "QN_Message.h"
 #include "QN_WinsockNet.h"
+#include "QR_Render.h"
+#include "QR_RenderDummy.h"
+#include "QR_RenderFactory.h"
 #include "TVNO_ContentArchives.h"
 #include "TVNO_GameSetup.h"
 #include "TVNO_GetYObject.h"
@@ -138,6 +142,21 @@ namespace
 		return okFlag;
 	}
 
+	// The renderer: without a window there is no device, so the renderer
+	// without a device (type 0) is made through the factory and
+	// initialised; everything loads through it as through a device.
+	bool CreateRenderer()
+	{
+		QR_RenderDummy::Register();
+		if (!QR_RenderFactory::CreateRenderer(nullptr, QR_RENDERER_NO_DEVICE))
+			return false;
+		QR_RenderSettings settings;
+		if (!QR_Render::ourRenderer->Init(settings))
+			return false;
+		QC_LOG("Renderer without a device created");
+		return true;
+	}
+
 	// The start-up steps that need their own shutdown; false on a failure
 	// that ends the program (already reported).
 	bool Run()
@@ -163,6 +182,12 @@ namespace
 		QN_AdHoc::Load();
 		QN_Message::SetCompression(true);
 		QN_Message::SetTypeChecking(false);
+
+		if (!CreateRenderer())
+		{
+			std::fprintf(stderr, "The renderer could not be created\n");
+			return false;
+		}
 
 		ZadivToIce::Install();
 		if (!TVNO_ContentArchives::MountContentArchives())
@@ -214,6 +239,7 @@ int main(int aArgCount, char** aArgs)
 	QN_WinsockNet::Destroy();
 
 	PLCO_DataDirectory::Destroy();
+	QR_Render::DestroyRenderer();
 	QC_ImageFactory::Destroy();
 	ZadivToIce::Uninstall();
 	QF_PackedFile::Unmount(nullptr);

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Starts the program with its debug log in a fresh user folder and checks
-that start-up wrote the machine's network report and set up the network.
+that start-up wrote the machine's network report, set up the network and
+created the renderer without a device.
 
 The working folder holds no game data, so the program ends early with a
 failure after its start-up; only the log counts here.
@@ -36,6 +37,7 @@ def main():
         "\nRouting table:\n",
         "Network summary:\n",
         "Winsock initialization complete.",
+        "Renderer without a device created",
     ]
     missing = [text for text in expected if text not in log]
     if missing:
@@ -44,7 +46,7 @@ def main():
     if log.index(expected[0]) > log.index(expected[3]):
         print("the network report comes after the network set-up")
         return 1
-    print("start-up logged the network report")
+    print("start-up logged the network report and the renderer")
     return 0
 
 

@@ -145,7 +145,12 @@ QC_Vector3f QC_RandVector01()
 
 QC_Vector3f QC_RandUnitVector()
 {
-	const u32 bits = NextRandBits();
+	return QC_UnitVectorFromRandBits(NextRandBits());
+}
+
+QC_Vector3f QC_UnitVectorFromRandBits(u32 aBits)
+{
+	const u32 bits = aBits & 0x7FFFu;
 	const u32 two = 0x40000000u;
 	QC_Vector3f v(FiveBitFloat(two, (bits >> 10) & 31) - 3.0f, FiveBitFloat(two, (bits >> 5) & 31) - 3.0f, FiveBitFloat(two, bits & 31) - 3.0f);
 	const float lengthSquared = v.x * v.x + v.y * v.y + v.z * v.z;

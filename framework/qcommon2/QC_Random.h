@@ -88,3 +88,6 @@ void QC_SeedRand(u32 aSeed);
 // One step: each component -1 + k / 16 for its 5-bit value k, then scaled to
 // unit length; (1, 0, 0) when all three are 0. Never the zero vector.
 [[nodiscard]] QC_Vector3f QC_RandUnitVector();
+// The unit vector QC_RandUnitVector makes of 15 random bits, for callers
+// that draw from a sequence of their own.
+[[nodiscard]] QC_Vector3f QC_UnitVectorFromRandBits(u32 aBits);

@@ -2,6 +2,8 @@
 // command lines.
 #include "QR_Console.h"
 
+#include "QR_FontMetrics.h"
+
 #include "QC_Ascii.h"
 #include "QC_StringUtil.h"
 
@@ -38,6 +40,8 @@ QR_Console::~QR_Console()
 {
 	if (ourConsole == this)
 		ourConsole = nullptr;
+	if (myFont)
+		myFont->Release();
 }
 
 s32 QR_Console::PrivFindVariableIndex(const char* aName) const
@@ -239,6 +243,7 @@ void QR_Console::ExecLine(const char* aLine, bool anAddToHistoryFlag)
 		{
 			ExecCommand(line, false);
 			myHistoryPosition = 0;
+			PrivResetTab();
 			return;
 		}
 
@@ -260,6 +265,7 @@ void QR_Console::ExecLine(const char* aLine, bool anAddToHistoryFlag)
 		cursor = end ? end + 1 : nullptr;
 	}
 	myHistoryPosition = 0;
+	PrivResetTab();
 }
 
 bool QR_Console::PopUnhandledCommand(QC_Str<char>& aWord)

@@ -28,7 +28,8 @@
 #include <vector>
 
 class QR_Console;
-class QR_ConsoleFontStandIn;
+class QR_Font;
+class QR_FontMetrics;
 class QR_Render;
 
 // How a variable's storage is read and written. Shown as / parsed from:
@@ -286,13 +287,22 @@ public:
 	// Oldest first.
 	const char* GetHistoryLine(s32 anIndex) const { return myHistory[size_t(anIndex)]; }
 	// One typed character: carriage return runs the input line, backspace
-	// deletes before the cursor, a character the font can draw is inserted
-	// at the cursor. Without a font nothing can be typed.
+	// deletes before the cursor, Tab completes the word at the end of the
+	// line, a character the font can draw is inserted at the cursor. Without
+	// a font nothing can be typed.
 	void OnChar(char aCharacter);
+	// Completes the input line's last word from the candidates: with "QTab"
+	// 0 each call steps to the next candidate that begins with the word as
+	// first typed (wrapping around); otherwise a unique match is completed
+	// and several are listed and completed to their common beginning. True
+	// when the line now holds one whole candidate.
+	bool Complete(const std::vector<QC_Str<char>>& someCandidates);
 	const char* GetInputLine() const { return myInputLine; }
 	s32 GetInputCursor() const { return myInputCursor; }
 	// The frame step: replaces the tracked output, fires at most one key
-	// binding while the console is hidden or small, and runs the tracked
+	// binding while the console is hidden or small, blinks the cursor, and
+	// with the input line shown takes the typed text and the editing keys
+	// (history, page scrolling, cursor movement, escape); runs the tracked
 	// commands while it is shown and not full-screen. Needs the input
 	// layer's keyboard; without one only the old tracked output goes.
 	void Update();
@@ -313,10 +323,40 @@ public:
 	bool GetEchoFlag() const { return myEchoFlag; }
 	void SetEchoFlag(bool aFlag) { myEchoFlag = aFlag; }
 
-	// The font whose glyph widths decide how output lines wrap to the global
-	// renderer's screen width; none at first. Without a font or a renderer
-	// lines do not wrap.
-	void SetFontStandIn(const QR_ConsoleFontStandIn* aFont) { myFont = aFont; }
+	// The console's font: its glyph widths decide how output lines wrap to
+	// the global renderer's screen width and which characters can be typed,
+	// its line height the window's. None at first; without a font or a
+	// renderer lines do not wrap, nothing can be typed and nothing is drawn.
+	// SetFont (folder fonts) releases the current font and takes the
+	// renderer's shared bitmap font of that name (face "<name>.ttf", glyph
+	// list "<name>.txt") and pixel height (the size text); false when there
+	// is none. SetFontMetrics takes one more reference of a font that only
+	// measures (the window draws nothing with it) in place of the current one.
+	bool SetFont(const char* aFontName, const char* aSizeText);
+	void SetFontMetrics(QR_FontMetrics* aFont);
+	const QR_FontMetrics* GetFont() const { return myFont; }
+
+	// The window (QR_ConsoleInput.cpp; the drawing is folder fonts').
+	// The prompt: up to 15 characters with one "%s" for the input line.
+	void SetPromptFormat(const char* aFormat);
+	// Cursor glyphs "|" and blank, blink period 0.5 s, phase 0, last blink 0;
+	// the enabled flag stays.
+	void ResetCursor();
+	void SetCursorEnabled(bool anEnabledFlag) { myCursorEnabledFlag = anEnabledFlag; }
+	// Hidden, small, half, hidden again; a shown console with a font scrolls
+	// back to the newest lines.
+	void CycleMode();
+	// While shown: moves the view by aLines (negative: back to older lines),
+	// no further back than the lines that do not fit the window.
+	void Scroll(s32 aLines);
+	void ScrollToEnd();
+	s32 GetScrollOffset() const { return myScrollOffset; }
+	// The window's height in pixels in the current mode, from the renderer's
+	// screen height and the font's line height; 0 without either.
+	s32 GetWindowHeight() const;
+	// Draws the band, the output lines and (half and full screen) the input
+	// line with the cursor, under the renderer's device lock (folder fonts).
+	void Draw();
 
 	// The frame's tracked commands (the console's frame step calls these):
 	// at its start DropTrackedOutput removes the block the previous frame's
@@ -340,6 +380,12 @@ private:
 	// Runs the first binding that fires this frame, if any.
 	void PrivFireBindings();
 	s32 PrivFindMacro(const char* aName) const;
+	// Tab completion of the input line (names, or file names after a command
+	// that has them) and the end of a completion cycle.
+	void PrivTabComplete();
+	void PrivResetTab() { myTabLength = -1; }
+	// The history, scrolling and cursor keys of the frame step.
+	void PrivEditingKeys(const class QI_InputDevice& aKeyboard, f64 aNow);
 	// The widest output line in pixels: the screen width less a margin.
 	static s32 PrivWidthLimit(const QR_Render& aRender);
 
@@ -360,7 +406,9 @@ private:
 	// too deep (then every line of it is refused); guarded by myLock.
 	s32 myNesting = 0;
 	bool myNestingOverflowFlag = false;
-	const QR_ConsoleFontStandIn* myFont = nullptr;
+	// One reference each; myDrawFont is the same font when it can draw.
+	QR_FontMetrics* myFont = nullptr;
+	QR_Font* myDrawFont = nullptr;
 	// Tab-completion mode, the console variable "QTab".
 	s32 myTabMode = 0;
 
@@ -376,4 +424,20 @@ private:
 	s32 myInputCursor = 0;
 	std::deque<QC_Str<char>> myHistory;
 	s32 myHistoryPosition = 0;
+
+	static constexpr s32 PROMPT_SIZE = 15;
+	QC_Str<char> myPromptFormat = "%s";
+	bool myCursorEnabledFlag = false;
+	char myCursorGlyphs[2] = {'|', ' '};
+	f32 myBlinkPeriod = 0.5f;
+	s32 myBlinkPhase = 0;
+	// Real seconds of the frame clock.
+	f64 myLastBlinkTime = 0.0;
+	f64 myLastCursorMoveTime = -1.0;
+	s32 myScrollOffset = 0;
+	// The completion cycle: where the word began, its length (-1: no cycle)
+	// and the candidate used last.
+	s32 myTabStart = 0;
+	s32 myTabLength = -1;
+	s32 myTabLastIndex = -1;
 };

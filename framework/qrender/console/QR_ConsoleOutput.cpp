@@ -3,7 +3,7 @@
 // replaced every frame.
 #include "QR_Console.h"
 
-#include "QR_ConsoleFontStandIn.h"
+#include "QR_FontMetrics.h"
 #include "QR_Render.h"
 
 #include "QC_StringUtil.h"

@@ -36,10 +36,12 @@ bool QR_RenderFactory::CreateRenderer(const QR_AdapterRequest* aRequest, s32 aTy
 	if (!render)
 		return false;
 	QR_Render::ourRenderer = render;
-	if (type == QR_RENDERER_NO_DEVICE)
-		return true;
 	QR_Render::EnterDeviceLock();
-	const bool resultFlag = PrivLoadDeviceResources(static_cast<QR_RenderD3D*>(render), aRequest);
+	bool resultFlag = true;
+	if (type != QR_RENDERER_NO_DEVICE)
+		resultFlag = PrivLoadDeviceResources(static_cast<QR_RenderD3D*>(render), aRequest);
+	else if (ourNoDeviceOpen)
+		resultFlag = ourNoDeviceOpen(render, aRequest);
 	QR_Render::LeaveDeviceLock();
 	return resultFlag;
 }

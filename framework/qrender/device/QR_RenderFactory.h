@@ -29,11 +29,15 @@ public:
 		TYPE_COUNT = 3,
 	};
 	typedef QR_Render* (*Constructor)();
+	// The set-up of a new renderer without a device (its adapter list and
+	// the reloads); false fails the creation.
+	typedef bool (*NoDeviceOpen)(QR_Render* aRender, const QR_AdapterRequest* aRequest);
 
 	// aType 2 or 1 for the device types, anything else for the renderer
 	// without a device. False when a renderer exists already (it stays), when
-	// the type has no constructor, or when a device type's Open or the
-	// reload of meshes, textures and surfaces fails; a renderer constructed
+	// the type has no constructor, or when a device type's Open, the set-up
+	// of the type without a device or the reload of meshes, textures and
+	// surfaces fails; a renderer constructed
 	// before such a failure stays the global renderer.
 	[[nodiscard]] static bool CreateRenderer(const QR_AdapterRequest* aRequest, s32 aType);
 	// Whether the default device type can run here (its probe, registered
@@ -43,6 +47,9 @@ public:
 	// Indexed by renderer type; set by start-up.
 	static inline Constructor ourConstructors[TYPE_COUNT] = {nullptr, nullptr, nullptr};
 	static inline bool (*ourDirect3D10Probe)() = nullptr;
+	// Registered with the constructor of the type without a device; null:
+	// that type needs no set-up.
+	static inline NoDeviceOpen ourNoDeviceOpen = nullptr;
 	// Set when the default device type was created (read by the custom
 	// shaders to choose their class).
 	static inline bool ourDirect3D10ActiveFlag = false;

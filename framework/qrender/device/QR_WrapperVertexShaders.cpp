@@ -2,8 +2,11 @@
 #include "QR_WrapperVertexShaders.h"
 
 #include "QC_Debug.h"
+#include "QR_D3DVS_NormalMesh.h"
+#include "QR_Mesh.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -97,10 +100,23 @@ void QR_DepthSortVShader::Destroy()
 	delete ourInstance;
 }
 
-bool QR_DepthSortVShader::DrawMesh(QR_Mesh* /*aMesh*/, f32 /*aDistance*/, u32 /*aRandom*/)
+bool QR_DepthSortVShader::DrawMesh(QR_Mesh* aMesh, f32 aDistance, u32 aRandom)
 {
-	// Waits for the mesh record (see the header).
-	return false;
+	QR_Render* renderer = QR_Render::ourRenderer;
+	QR_MeshDrawRange range;
+	if (!renderer || !QR_Mesh::GetDrawRange(aMesh, aDistance, aRandom, range))
+		return false;
+	const QR_MeshBufferGroup* group = aMesh->myBufferGroup;
+	if (group && group->myVertexBuffer && group->myIndexBuffer)
+	{
+		QR_VertexBuffer* streams[1] = {group->myVertexBuffer};
+		renderer->DrawIndexedVertexBufferRange(streams, group->myIndexBuffer, s32(aMesh->myPrimitiveType),
+			s32(aMesh->myBaseVertex + range.myFirstVertex), s32(range.myVertexCount),
+			s32(aMesh->myFirstIndex + range.myFirstIndex), range.myPrimitiveCount);
+		return true;
+	}
+	// From system memory through the dynamic buffers.
+	return QR_D3DVS_NormalMesh::DrawFromDynamicBuffers(*renderer, aMesh, range);
 }
 
 QR_CameraFacingVShader::QR_CameraFacingVShader(QR_VertexShader* aWrappedShader)

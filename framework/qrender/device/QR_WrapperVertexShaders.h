@@ -6,9 +6,10 @@
 // all: Create makes it when missing, Destroy deletes it (the Direct3D layer's
 // destructor). Render thread.
 //
-// Their DrawMesh needs the mesh record (levels of detail, device buffers,
-// vertices kept in memory) and the current object's transform and bones;
-// until those exist it draws nothing and answers false.
+// "DEPTH_SORT" draws the mesh's level of detail from its buffer group, or
+// from the vertices it keeps in memory through the dynamic buffers.
+// "CAMERA_FACING" needs the current object's transform and bones; until those
+// exist it draws nothing and answers false.
 #pragma once
 
 #include "QC_Matrix44.h"

@@ -3,6 +3,7 @@
 #include "QR_D3DVS_NormalMesh.h"
 
 #include "QC_Hash.h"
+#include "QR_Mesh.h"
 
 #include <atomic>
 #include <cstring>
@@ -120,38 +121,17 @@ QR_D3DVS_NormalMesh::QR_D3DVS_NormalMesh(const char* aName)
 
 QR_D3DVS_NormalMesh::~QR_D3DVS_NormalMesh()
 {
+	// Deleting a group takes its meshes out and releases its buffers.
+	for (QR_D3DVS_MeshGroup* record : myGroups)
+	{
+		delete record->myGroup;
+		delete record;
+	}
 	for (QR_VertexShaderEntry* entry : myEntries)
 	{
 		delete entry->myData;
 		delete entry;
 	}
-}
-
-void QR_D3DVS_NormalMesh::Unload()
-{
-	QR_Render::EnterDeviceLock();
-	for (QR_VertexShaderEntry* entry : myEntries)
-		entry->myData->Unload();
-	QR_Render::LeaveDeviceLock();
-}
-
-bool QR_D3DVS_NormalMesh::Reload()
-{
-	QR_Render::EnterDeviceLock();
-	QR_Render::EnterResourceLock();
-	InvalidateState();
-	bool resultFlag = true;
-	for (QR_VertexShaderEntry* entry : myEntries)
-	{
-		if (!entry->myData->CreateVariants())
-		{
-			resultFlag = false;
-			break;
-		}
-	}
-	QR_Render::LeaveResourceLock();
-	QR_Render::LeaveDeviceLock();
-	return resultFlag;
 }
 
 u32 QR_D3DVS_NormalMesh::HashKey(const QR_VertexShaderKey& aKey) const
@@ -296,6 +276,4 @@ s32 QR_D3DVS_NormalMesh::GetMaxBones(const QR_Mesh* aMesh)
 	return GetMaxBonesForKey(*key);
 }
 
-void QR_D3DVS_NormalMesh::InvalidateState() {}
 void QR_D3DVS_NormalMesh::CommitConstants() {}
-const QR_VertexShaderKey* QR_D3DVS_NormalMesh::GetMeshKey(const QR_Mesh* /*aMesh*/) { return nullptr; }

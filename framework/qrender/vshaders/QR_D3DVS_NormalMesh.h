@@ -13,11 +13,16 @@
 // table.
 #pragma once
 
+#include "QR_NormalMeshConstants.h"
 #include "QR_Render.h"
 #include "QR_ShaderText.h"
 #include "QR_VertexShaderKey.h"
 
 #include <vector>
+
+class QR_D3DVS_NormalMesh;
+class QR_MeshBufferGroup;
+struct QR_MeshDrawRange;
 
 // One compiled program: the key it was made for and its variants.
 class QR_D3DVS_CompiledVertexShaderData
@@ -80,19 +85,51 @@ struct QR_VertexShaderEntry
 	u32 myKeyHash = 0; // quick reject only; the stored key decides
 };
 
+// One shared buffer group of a generated shader: the meshes' group and the
+// shader that packs their vertices (the buffers' fill callbacks get it).
+struct QR_D3DVS_MeshGroup
+{
+	QR_D3DVS_NormalMesh* myShader = nullptr;
+	QR_MeshBufferGroup* myGroup = nullptr; // owned
+};
+
 class QR_D3DVS_NormalMesh : public QR_VertexShader
 {
 public:
 	QR_D3DVS_NormalMesh();
 	~QR_D3DVS_NormalMesh() override;
 
+	// Releases the device objects of every entry and every group's buffers;
+	// groups and their meshes stay.
 	void Unload() override;
+	// Recreates the variants of every entry and the buffers of every
+	// non-empty group; false at the first failure.
 	[[nodiscard]] bool Reload() override;
 	QR_VertexShaderEntry* GetCompiledShader(const QR_VertexShaderKey& aKey) override;
 	void ReleaseCompiledShader(QR_VertexShaderEntry* anEntry) override;
 	void PrepareKey(const u8* anOutputCodes, QR_VertexShaderKey& aKey) override;
 	s32 GetMaxBones(const QR_Mesh* aMesh) override;
-	// Forgets the cached constant state.
+	// Picks and binds the variant of the current entry for the object's
+	// lights and uploads the constants from myConstantInputs in one call
+	// (from c1, c3 or c7: what changed since the last upload), then commits.
+	// False without a current entry, for a missing special variant, for bones
+	// that do not fit, or when the variant cannot be bound. The draw record
+	// does not carry the inputs yet: the caller fills myConstantInputs.
+	bool SetConstants(const QR_DrawObjectRecord* anObject) override;
+	// Puts a prepared mesh into the first group that is empty or holds meshes
+	// of its compiled entry and stays below the byte limit with it, else into
+	// a new group. The group's buffers are made at its next draw. Refuses
+	// (logged) a mesh of more vertices than 16-bit indices address.
+	bool AddMesh(QR_Mesh* aMesh) override;
+	// Draws the level of detail for aDistance (an alternative by aRandom)
+	// from the mesh's group, making its buffers when missing, or without a
+	// group through the renderer's dynamic buffers. False when nothing was
+	// drawn.
+	bool DrawMesh(QR_Mesh* aMesh, f32 aDistance, u32 aRandom) override;
+	// From the mesh's packed copy (16-bit positions over the scale in mode
+	// 1), else from its vertex data; zeros without either.
+	void GetVertexPosition(const QR_Mesh* aMesh, s32 anIndex, f32 aPositionOut[3]) override;
+	// Forgets the cached constant state and the current entry (device lock).
 	virtual void InvalidateState();
 	// A new empty compiled record (back end).
 	virtual QR_D3DVS_CompiledVertexShaderData* CreateCompiledData() = 0;
@@ -107,16 +144,46 @@ public:
 	// The hash a lookup starts from: of the fields the match compares.
 	virtual u32 HashKey(const QR_VertexShaderKey& aKey) const;
 
+	// Draws the range of a mesh from its vertex data through the renderer's
+	// dynamic buffers, indices rebased to the locked room. False when the
+	// mesh has no vertex data or the room cannot be locked.
+	static bool DrawFromDynamicBuffers(QR_Render& aRender, const QR_Mesh* aMesh, const QR_MeshDrawRange& aRange);
+
 	// Resource lock while read.
 	const std::vector<QR_VertexShaderEntry*>& GetEntries() const { return myEntries; }
+	// Device lock while read.
+	const std::vector<QR_D3DVS_MeshGroup*>& GetGroups() const { return myGroups; }
 	QR_VertexShaderEntry* myCurrentEntry = nullptr;
+	// What the next SetConstants uploads: the view, the renderer and the drawn
+	// object, filled by the caller.
+	QR_NormalMeshConstantInputs myConstantInputs;
 
 protected:
 	// For the other generated shaders.
 	explicit QR_D3DVS_NormalMesh(const char* aName);
-	// The key of a prepared mesh; null until the mesh record exists.
+	// The key of a prepared mesh.
 	virtual const QR_VertexShaderKey* GetMeshKey(const QR_Mesh* aMesh);
+	// Bytes of one packed vertex of the mesh.
+	virtual s32 GetPackedVertexSize(const QR_Mesh* aMesh) const;
+	// A group holds fewer vertex bytes than this.
+	virtual s32 GetGroupByteLimit() const;
+	// Packs aCount vertices of the mesh's format into anOut.
+	virtual void PackVertices(const QR_Mesh* aMesh, const u8* aVertices, s32 aCount, u8* anOut) const;
 
 private:
+	// The group's packed vertex bytes.
+	s32 PrivGroupBytes(const QR_MeshBufferGroup& aGroup) const;
+	// Makes and fills the group's index and vertex buffers; on failure
+	// neither is left.
+	bool PrivCreateGroupBuffers(QR_D3DVS_MeshGroup& aGroup);
+	// Writes the mesh's packed vertices to anOut: from its packed copy, packed
+	// straight from its vertex data, or packed once into a copy the mesh keeps
+	// while its vertex data go.
+	bool PrivWriteMeshVertices(QR_Mesh* aMesh, u8* anOut);
+	static bool PrivFillIndices(void* aGroup);
+	static bool PrivFillVertices(void* aGroup);
+
 	std::vector<QR_VertexShaderEntry*> myEntries; // resource lock
+	std::vector<QR_D3DVS_MeshGroup*> myGroups; // device lock
+	QR_NormalMeshConstants myConstants;
 };

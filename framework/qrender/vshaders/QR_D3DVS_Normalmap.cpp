@@ -582,13 +582,3 @@ s32 QR_D3DVS_Normalmap::GetMaxBonesForKey(const QR_VertexShaderKey& aKey, bool a
 		registers -= 3;
 	return (registers - PrivTextureRegisters(aKey)) / 3;
 }
-
-s32 QR_D3DVS_Normalmap::GetMaxBones(const QR_Mesh* aMesh)
-{
-	const QR_VertexShaderKey* key = aMesh ? GetMeshKey(aMesh) : nullptr;
-	if (!key)
-		return QR_VertexShaderSettings::ourSettings.myVersion < QR_VertexShaderSettings::VERSION_2_0 ? 27 : 75;
-	// The surface's "SUPPORTSPROJECTEDLIGHTS" comes with the mesh record;
-	// until then the limit leaves room for projected lights.
-	return GetMaxBonesForKey(*key, true);
-}

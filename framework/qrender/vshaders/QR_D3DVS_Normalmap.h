@@ -71,8 +71,20 @@ public:
 	u32 HashKey(const QR_VertexShaderKey& aKey) const override;
 	// Without a mesh 27 below version 2.0, else 75.
 	s32 GetMaxBones(const QR_Mesh* aMesh) override;
+	// The normal-map counterpart: one light per pass (myConstantInputs'
+	// pass light), upload from c1 or c7, no commit step.
+	bool SetConstants(const QR_DrawObjectRecord* anObject) override;
+	void InvalidateState() override;
 	// What the registers left after the light block (larger when the
 	// surface has no projected lights), fill light, wind and texture block
 	// hold, three per bone.
 	static s32 GetMaxBonesForKey(const QR_VertexShaderKey& aKey, bool aProjectedLightsFlag);
+
+protected:
+	s32 GetPackedVertexSize(const QR_Mesh* aMesh) const override;
+	s32 GetGroupByteLimit() const override;
+	void PackVertices(const QR_Mesh* aMesh, const u8* aVertices, s32 aCount, u8* anOut) const override;
+
+private:
+	QR_NormalmapConstants myNormalmapConstants;
 };

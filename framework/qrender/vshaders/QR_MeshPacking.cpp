@@ -208,6 +208,99 @@ void QR_PackNormalMeshVertices(const QR_VertexShaderKey& aKey, u32 aMeshFormat, 
 	}
 }
 
+bool QR_HasNormalmapPackedColor(const QR_VertexShaderKey& aKey, u32 aMeshFormat)
+{
+	if (!(aMeshFormat & QR_VERTEXFLAG_COLOR))
+		return false;
+	if ((aKey.myFlags & QR_VSKEY_WIND) != 0 || aKey.myDiffuseMode == 3)
+		return true;
+	for (u32 o = 2; o < QR_VSOUT_REGISTER_COUNT; ++o)
+		if (aKey.myOutputCodes[o] == QR_VSOUT_VERTEXCOLOR)
+			return true;
+	return false;
+}
+
+s32 QR_GetNormalmapPackedVertexSize(const QR_VertexShaderKey& aKey, u32 aMeshFormat)
+{
+	if (IsUncompressed(aKey))
+		return QR_GetVertexSize(aMeshFormat);
+	if (aKey.myCompressionMode == 0)
+		return 32;
+	if (aKey.myCompressionMode == 1)
+		return QR_HasNormalmapPackedColor(aKey, aMeshFormat) ? 36 : 32;
+	return 64;
+}
+
+void QR_PackNormalmapVertices(const QR_VertexShaderKey& aKey, u32 aMeshFormat, const u8* aVertices, s32 aCount,
+	s32 aRegistersPerBone, bool aBoneNumbersFlag, bool aUByte4Flag, u8* anOut)
+{
+	const s32 inSize = QR_GetVertexSize(aMeshFormat);
+	const s32 outSize = QR_GetNormalmapPackedVertexSize(aKey, aMeshFormat);
+	const s32 boneScale = aBoneNumbersFlag ? 1 : aRegistersPerBone;
+	const u32 mode = aKey.myCompressionMode;
+	const bool colorFlag = mode != 1 || QR_HasNormalmapPackedColor(aKey, aMeshFormat);
+	const f32 scale = (aKey.myFlags & QR_VSKEY_FINE_POSITIONS) ? 1200.0f : 200.0f;
+	const s32 tangentOffset = QR_GetVertexComponentOffset(aMeshFormat, QR_VERTEXCOMP_COLOR2);
+	// Offsets of normal, colour, tangent and texture set 0 by mode.
+	const s32 normalAt = mode == 0 ? 12 : (mode == 1 ? 16 : 36);
+	const s32 colorAt = normalAt + 4;
+	const s32 tangentAt = colorFlag ? colorAt + 4 : colorAt;
+	const s32 uvAt = tangentAt + 4;
+	for (s32 v = 0; v < aCount; ++v)
+	{
+		const u8* in = aVertices + size_t(v) * size_t(inSize);
+		u8* out = anOut + size_t(v) * size_t(outSize);
+		if (IsUncompressed(aKey))
+		{
+			PackUncompressed(aKey, aMeshFormat, in, inSize, boneScale, aUByte4Flag, out);
+			continue;
+		}
+		std::memset(out, 0, size_t(outSize));
+		if (mode == 1)
+		{
+			for (s32 i = 0; i < 3; ++i)
+				WriteS16(out + 2 * i, PackS16(ReadFloat(in + 4 * i) * scale));
+			WriteS16(out + 6, s16(scale));
+		}
+		else
+			std::memcpy(out, in, 12);
+		if (mode != 0)
+		{
+			const s32 bones = mode == 1 ? 2 : 4;
+			f32 weights[4];
+			NormaliseWeights(in, aMeshFormat, bones, weights);
+			u8 indices[4];
+			ReadIndices(in, aMeshFormat, indices);
+			const s32 indicesAt = mode == 1 ? 12 : 28;
+			for (s32 i = 0; i < bones; ++i)
+			{
+				if (mode == 1)
+					WriteU16(out + 8 + 2 * i, u16(PackS16(weights[i] * 1024.0f)));
+				else
+					WriteFloat(out + 12 + 4 * i, weights[i]);
+				WriteU16(out + indicesAt + 2 * i, u16(indices[i] * boneScale));
+			}
+		}
+		f32 normal[3];
+		ReadNormal(in, aMeshFormat, normal);
+		for (s32 i = 0; i < 3; ++i)
+		{
+			const f32 byte = (normal[i] * 0.5f + 0.5f) * 255.0f;
+			out[normalAt + i] = byte <= 0.0f ? u8(0) : (byte >= 255.0f ? u8(255) : u8(byte + 0.5f));
+		}
+		out[normalAt + 3] = 255;
+		if (colorFlag)
+		{
+			const u32 color = ReadColor(in, aMeshFormat);
+			std::memcpy(out + colorAt, &color, 4);
+		}
+		if (tangentOffset >= 0)
+			std::memcpy(out + tangentAt, in + tangentOffset, 4);
+		WriteTexCoords(in, aMeshFormat, 0, out + uvAt);
+		WriteTexCoords(in, aMeshFormat, 1, out + uvAt + 4);
+	}
+}
+
 void QR_GetPackedVertexPosition(const QR_VertexShaderKey& aKey, const u8* aPackedVertices, s32 aPackedVertexSize,
 	s32 anIndex, f32 aPositionOut[3])
 {
@@ -235,6 +328,15 @@ QR_MeshBufferGroups::~QR_MeshBufferGroups()
 	myGroups.DeleteAll();
 }
 
+bool QR_MeshFitsGroup(s32 aGroupMeshCount, bool aSameEntryFlag, s32 aGroupBytes, s32 aGroupVertices, s32 aMeshBytes,
+	s32 aMeshVertices, s32 aByteLimit)
+{
+	if (aGroupMeshCount == 0)
+		return true;
+	return aSameEntryFlag && aGroupBytes + aMeshBytes < aByteLimit
+		&& aGroupVertices + aMeshVertices <= QR_GROUP_MAX_VERTICES;
+}
+
 bool QR_MeshBufferGroups::AddMesh(const QR_GroupedMesh& aMesh, s32* aGroupOut, s32* aSlotOut)
 {
 	if (aMesh.myVertexCount > QR_GROUP_MAX_VERTICES)
@@ -246,25 +348,21 @@ bool QR_MeshBufferGroups::AddMesh(const QR_GroupedMesh& aMesh, s32* aGroupOut, s
 	s32 found = -1;
 	for (s32 g = 0; g < myGroups.Count() && found < 0; ++g)
 	{
-		const QR_MeshBufferGroup& group = *myGroups[g];
-		if (group.myMeshes.Count() == 0)
-		{
-			found = g;
-			break;
-		}
-		if (group.myMeshes[0].myCompiledEntry == aMesh.myCompiledEntry && group.myVertexBytes + bytes < myByteLimit
-			&& group.myVertexCount + aMesh.myVertexCount <= QR_GROUP_MAX_VERTICES)
+		const QR_PackedMeshGroup& group = *myGroups[g];
+		const bool sameEntryFlag = group.myMeshes.Count() > 0 && group.myMeshes[0].myCompiledEntry == aMesh.myCompiledEntry;
+		if (QR_MeshFitsGroup(group.myMeshes.Count(), sameEntryFlag, group.myVertexBytes, group.myVertexCount, bytes,
+				aMesh.myVertexCount, myByteLimit))
 			found = g;
 	}
 	if (found < 0)
 	{
-		QR_MeshBufferGroup* group = new QR_MeshBufferGroup;
+		QR_PackedMeshGroup* group = new QR_PackedMeshGroup;
 		group->myMeshes.Init(16, 16);
 		group->myId = myNextId++;
 		myGroups.Add(group);
 		found = myGroups.Count() - 1;
 	}
-	QR_MeshBufferGroup& group = *myGroups[found];
+	QR_PackedMeshGroup& group = *myGroups[found];
 	group.myMeshes.Add(aMesh);
 	PrivRecompute(group);
 	if (aGroupOut)
@@ -274,7 +372,7 @@ bool QR_MeshBufferGroups::AddMesh(const QR_GroupedMesh& aMesh, s32* aGroupOut, s
 	return true;
 }
 
-void QR_MeshBufferGroups::PrivRecompute(QR_MeshBufferGroup& aGroup)
+void QR_MeshBufferGroups::PrivRecompute(QR_PackedMeshGroup& aGroup)
 {
 	aGroup.myVertexBytes = 0;
 	aGroup.myVertexCount = 0;

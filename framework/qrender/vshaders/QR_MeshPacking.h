@@ -30,6 +30,11 @@
 constexpr s32 QR_NORMALMESH_GROUP_BYTES = 1048000;
 // The same for the normal-map shader.
 constexpr s32 QR_NORMALMAP_GROUP_BYTES = 1572000;
+// Whether a mesh fits a group: the group is empty, or its meshes use the
+// mesh's compiled entry and the group's vertex bytes and vertices stay below
+// the limits with the mesh's.
+bool QR_MeshFitsGroup(s32 aGroupMeshCount, bool aSameEntryFlag, s32 aGroupBytes, s32 aGroupVertices, s32 aMeshBytes,
+	s32 aMeshVertices, s32 aByteLimit);
 // Vertices one group may hold: its 16-bit indices stay below 0xFFFF, the
 // value index buffers reserve for restarting strips.
 constexpr s32 QR_GROUP_MAX_VERTICES = 65535;
@@ -48,6 +53,33 @@ s32 QR_GetPackedVertexSize(const QR_VertexShaderKey& aKey, u32 aMeshFormat);
 // four byte indices and three weights instead of two). Cannot fail.
 void QR_PackNormalMeshVertices(const QR_VertexShaderKey& aKey, u32 aMeshFormat, const u8* aVertices, s32 aCount,
 	s32 aRegistersPerBone, bool aUByte4Flag, u8* anOut);
+
+// Normal map: true when the packed layout carries the vertex colour: the
+// format has one and the key has wind, diffuse mode 3 or an output of
+// vertexColor on oT0 .. oT7.
+bool QR_HasNormalmapPackedColor(const QR_VertexShaderKey& aKey, u32 aMeshFormat);
+// Packed bytes of one normal-map vertex: the mesh format's size when
+// uncompressed, 32 in mode 0, 36 or 32 in mode 1, 64 in mode 2.
+s32 QR_GetNormalmapPackedVertexSize(const QR_VertexShaderKey& aKey, u32 aMeshFormat);
+// Packs aCount vertices into the normal-map layout:
+//
+//   field          mode 0 | mode 1 without / with colour | mode 2
+//   position       0 f32  | 0 (4 x s16, as above)        | 0 f32
+//   weights        -      | 8 (2 x u16 x 1024)           | 12 (4 x f32)
+//   bone indices   -      | 12 (2 x u16)                 | 28 (4 x u16)
+//   normal         12     | 16                           | 36
+//   colour         16     | - / 20                       | 40
+//   tangent        20     | 20 / 24                      | 44
+//   texture set 0  24     | 24 / 28                      | 48
+//   texture set 1  28     | 28 / 32                      | 52
+//
+// Normal bytes are x, y, z as (n x 0.5 + 0.5) x 255 and 255; the tangent is
+// the format's second colour word unchanged; texture sets are 2 x s16 x 1024.
+// Bone indices are multiplied by aRegistersPerBone unless aBoneNumbersFlag
+// (the HLSL programs index an array of bone matrices). Uncompressed keys copy
+// the vertex and adjust only weights and indices, as for the normal mesh.
+void QR_PackNormalmapVertices(const QR_VertexShaderKey& aKey, u32 aMeshFormat, const u8* aVertices, s32 aCount,
+	s32 aRegistersPerBone, bool aBoneNumbersFlag, bool aUByte4Flag, u8* anOut);
 
 // The position of vertex anIndex of packed data (aPackedVertexSize bytes a
 // vertex): the first three floats, or in mode 1 (not uncompressed) the three
@@ -69,7 +101,7 @@ struct QR_GroupedMesh
 
 // A shared vertex and index buffer and the meshes in them. The buffers are
 // the device back end's; this record keeps the totals and the places.
-struct QR_MeshBufferGroup
+struct QR_PackedMeshGroup
 {
 	QC_GrowingArray<QR_GroupedMesh> myMeshes;
 	void* myVertexBuffer = nullptr;
@@ -100,13 +132,13 @@ public:
 	bool AddMesh(const QR_GroupedMesh& aMesh, s32* aGroupOut, s32* aSlotOut);
 
 	s32 GetCount() const { return myGroups.Count(); }
-	QR_MeshBufferGroup& GetGroup(s32 anIndex) { return *myGroups[anIndex]; }
-	const QR_MeshBufferGroup& GetGroup(s32 anIndex) const { return *myGroups[anIndex]; }
+	QR_PackedMeshGroup& GetGroup(s32 anIndex) { return *myGroups[anIndex]; }
+	const QR_PackedMeshGroup& GetGroup(s32 anIndex) const { return *myGroups[anIndex]; }
 
 private:
-	void PrivRecompute(QR_MeshBufferGroup& aGroup);
+	void PrivRecompute(QR_PackedMeshGroup& aGroup);
 
-	QC_GrowingArray<QR_MeshBufferGroup*> myGroups;
+	QC_GrowingArray<QR_PackedMeshGroup*> myGroups;
 	s32 myByteLimit;
 	u8 myNextId = 0;
 };

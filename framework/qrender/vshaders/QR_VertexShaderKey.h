@@ -160,6 +160,9 @@ struct QR_VertexShaderSettings
 	u8 myDeviceGeneration = 9; // 9 or 10; 10 binds constants with "packoffset"
 	s32 myRendererType = 1; // 2 = Direct3D 10: "cbuffer" blocks and colour swizzles
 	bool myUByte4Flag = true; // the device takes four unsigned bytes per element
+	// Meshes keep a packed copy of their vertices and free their own vertex
+	// data after the first buffer fill (unless the mesh keeps them).
+	bool myKeepPackedCopiesFlag = true;
 
 	static QR_VertexShaderSettings ourSettings;
 };

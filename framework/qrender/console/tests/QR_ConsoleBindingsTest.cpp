@@ -1,7 +1,7 @@
 // Key bindings firing on simulated keys and mouse input, key freeing, and
 // macros: recording, playing, the macros file.
 #include "QR_Console.h"
-#include "QR_ConsoleFontStandIn.h"
+#include "QR_FontMetrics.h"
 
 #include "FakeInputSource.h"
 #include "QI_Input.h"
@@ -24,19 +24,15 @@ namespace
 	constexpr s32 BINDINGS_KEY_F1 = 59;
 	constexpr s32 BINDINGS_KEY_F2 = 60;
 
-	// Every character but control characters has a glyph.
-	class BindingsFont : public QR_ConsoleFontStandIn
+	// Every character but control characters has a glyph 8 pixels wide.
+	void BindingsFont(QR_Console& aConsole)
 	{
-	public:
-		s32 GetTextWidth(const char* aText) const override
-		{
-			s32 width = 0;
-			for (const char* at = aText; *at; ++at)
-				width += u8(*at) >= 32 ? 8 : 0;
-			return width;
-		}
-		s32 GetFitCount(const char* aText, s32) const override { return s32(std::strlen(aText)); }
-	};
+		QR_FontMetrics* font = new QR_FontMetrics();
+		for (s32 i = 32; i < QR_FontMetrics::GLYPH_COUNT; ++i)
+			font->myGlyphs[i].myWidth = 8;
+		aConsole.SetFontMetrics(font);
+		font->Release();
+	}
 
 	// A console with a scripted keyboard and mouse; each Frame runs the input
 	// layer's update and the console's frame step.
@@ -51,7 +47,7 @@ namespace
 			ASSERT_TRUE(QI_InputDInput::Create(FakeWindow()));
 			// The first update acquires.
 			QI_Input::GetInstance()->Update();
-			myConsole.SetFontStandIn(&myFont);
+			BindingsFont(myConsole);
 		}
 		void TearDown() override
 		{
@@ -97,7 +93,6 @@ namespace
 		}
 
 		FakeInputSource mySource;
-		BindingsFont myFont;
 		QR_Console myConsole;
 	};
 }

@@ -1,7 +1,7 @@
 // The console's registry, its variables of every type, the running of
 // command lines and the output ring.
 #include "QR_Console.h"
-#include "QR_ConsoleFontStandIn.h"
+#include "QR_FontMetrics.h"
 
 #include "LogCapture.h"
 #include "QR_RecordingRender.h"
@@ -479,22 +479,21 @@ TEST_F(QR_ConsoleTest, PrintCutsAtLineFeedsAndTheRingKeepsTheNewestHundred)
 
 namespace
 {
-	// Every character is aWidth pixels wide.
-	class ConsoleFixedFont : public QR_ConsoleFontStandIn
+	// A font in which every byte (and so the blank, through "-") is aWidth
+	// pixels wide; the console holds the only reference.
+	QR_FontMetrics* ConsoleFixedFont(s32 aWidth)
 	{
-	public:
-		explicit ConsoleFixedFont(s32 aWidth) : myWidth(aWidth) {}
-		s32 GetTextWidth(const char* aText) const override { return s32(std::strlen(aText)) * myWidth; }
-		s32 GetFitCount(const char* aText, s32 aWidthLimit) const override
-		{
-			const s32 length = s32(std::strlen(aText));
-			const s32 fit = aWidthLimit / myWidth;
-			return fit < length ? fit : length;
-		}
+		QR_FontMetrics* font = new QR_FontMetrics();
+		for (QR_FontGlyph& glyph : font->myGlyphs)
+			glyph.myWidth = aWidth;
+		return font;
+	}
 
-	private:
-		s32 myWidth;
-	};
+	void ConsoleUseFont(QR_Console& aConsole, QR_FontMetrics* aFont)
+	{
+		aConsole.SetFontMetrics(aFont);
+		aFont->Release();
+	}
 }
 
 namespace
@@ -527,8 +526,7 @@ TEST_F(QR_ConsoleTest, LongLinesWrapAtACharacterToTheScreenWidthKeepingTheirMark
 	{
 		SCOPED_TRACE(testCase.myName);
 		QR_Console console;
-		ConsoleFixedFont font(testCase.myGlyphWidth);
-		console.SetFontStandIn(&font);
+		ConsoleUseFont(console, ConsoleFixedFont(testCase.myGlyphWidth));
 		render.mySettings.myWidth = testCase.myScreenWidth;
 		console.AddLine(testCase.myText.c_str());
 		EXPECT_EQ(ConsoleOutput(console), testCase.myLines);
@@ -536,8 +534,7 @@ TEST_F(QR_ConsoleTest, LongLinesWrapAtACharacterToTheScreenWidthKeepingTheirMark
 	QR_Render::ourRenderer = nullptr;
 
 	// Without a renderer there is no screen to wrap to.
-	ConsoleFixedFont font(10);
-	myConsole.SetFontStandIn(&font);
+	ConsoleUseFont(myConsole, ConsoleFixedFont(10));
 	myConsole.AddLine(std::string(300, 'x').c_str());
 	EXPECT_EQ(myConsole.GetOutputLineCount(), 1);
 }

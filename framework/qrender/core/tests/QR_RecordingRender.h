@@ -379,6 +379,11 @@ public:
 		LeaveDeviceLock();
 		return true;
 	}
+	// Kept in myConstantUploads, not logged.
+	void SetVertexShaderConstants(s32 aFirstRegister, const f32* aValues, s32 aRegisterCount) override
+	{
+		myConstantUploads.push_back({aFirstRegister, std::vector<f32>(aValues, aValues + 4 * aRegisterCount)});
+	}
 	s32 CreateOcclusionQuery() override { return 0; }
 	void ReleaseOcclusionQuery(s32) override {}
 	void BeginOcclusionQuery(s32) override {}
@@ -388,7 +393,14 @@ public:
 
 	static inline s32 ourDestroyedCount = 0;
 
+	struct ConstantUpload
+	{
+		s32 myFirstRegister;
+		std::vector<f32> myValues; // four a register
+	};
+
 	QR_RecordingLog myLog;
+	std::vector<ConstantUpload> myConstantUploads;
 	QR_RenderStates myLastStates;
 
 private:

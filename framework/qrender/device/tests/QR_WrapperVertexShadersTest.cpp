@@ -1,4 +1,5 @@
 // The wrapper vertex shaders "DEPTH_SORT" and "CAMERA_FACING".
+#include "QR_MeshTestSupport.h"
 #include "QR_RecordingRender.h"
 #include "QR_WrapperVertexShaders.h"
 #include "QR_VertexShaderKey.h"
@@ -88,4 +89,64 @@ TEST(QR_WrapperVertexShaders, FacingMatrixCancelsTheCameraHeadingAndKeepsThePosi
 			}
 		}
 	}
+}
+
+using QR_DepthSortDraw = QR_MeshFixture;
+
+// Level 0 (to distance 10): vertices 0-3, indices 0-5; level 1: vertices
+// 4-6, indices 6-8. Drawn from the mesh's group when it has buffers there,
+// else from the vertices it keeps through the dynamic buffers.
+TEST_F(QR_DepthSortDraw, LevelIsDrawnFromTheGroupOrFromMemoryThroughTheDynamicBuffers)
+{
+	QR_RecordingVertexShader normalMesh(&myLog, "NORMAL_MESH");
+	ASSERT_TRUE(QR_DepthSortVShader::Create());
+	QR_DepthSortVShader* depthSort = QR_DepthSortVShader::Get();
+
+	QR_Mesh* before = MakeMesh("depth_sort_before", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2});
+	QR_Mesh* mesh = MakeMesh("depth_sort_mesh",
+		{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {0, 0, 5}, {1, 0, 5}, {0, 1, 5}}, {0, 1, 2, 2, 1, 3, 4, 5, 6});
+	SetLods(mesh, {{10.0f, 0, 4, 0, 6, 0}, {50.0f, 0, 3, 4, 3, 6}});
+	ASSERT_TRUE(QR_Mesh::Prepare(before) && QR_Mesh::Prepare(mesh));
+	ASSERT_EQ(mesh->myBaseVertex, 3u);
+	ASSERT_EQ(mesh->myFirstIndex, 3u);
+
+	myRender.myLog.myLines.clear();
+	EXPECT_TRUE(depthSort->DrawMesh(mesh, 5.0f, 0));
+	EXPECT_TRUE(depthSort->DrawMesh(mesh, 30.0f, 0));
+	EXPECT_TRUE(depthSort->DrawMesh(mesh, 900.0f, 0));
+	mesh->myPrimitiveType = QR_PRIM_TRIANGLE_FAN;
+	EXPECT_FALSE(depthSort->DrawMesh(mesh, 5.0f, 0));
+	mesh->myPrimitiveType = QR_PRIM_TRIANGLE_STRIP;
+	EXPECT_TRUE(depthSort->DrawMesh(mesh, 5.0f, 0));
+	mesh->myPrimitiveType = QR_PRIM_TRIANGLE_LIST;
+	EXPECT_EQ(myRender.Calls(), (std::vector<std::string>{
+		"DrawIndexedVertexBufferRange vb2 ib2 type=0 first=3 vertices=4 firstindex=3 primitives=2",
+		"DrawIndexedVertexBufferRange vb2 ib2 type=0 first=7 vertices=3 firstindex=9 primitives=1",
+		"DrawIndexedVertexBufferRange vb2 ib2 type=0 first=7 vertices=3 firstindex=9 primitives=1",
+		"DrawIndexedVertexBufferRange vb2 ib2 type=1 first=3 vertices=4 firstindex=3 primitives=4",
+	}));
+
+	// After a device reset the mesh has no group: its vertices in memory go
+	// through the dynamic buffers, indices rebased from the level's first
+	// vertex (4) to the locked one.
+	QR_Mesh::ReleaseAll();
+	EXPECT_FALSE(depthSort->DrawMesh(mesh, 30.0f, 0)) << "no dynamic buffers yet";
+	ASSERT_TRUE(myRender.ReserveDynamicIndexBuffer(16) && myRender.ReserveDynamicVertexBuffer(4096));
+	myRender.myLog.myLines.clear();
+	EXPECT_TRUE(depthSort->DrawMesh(mesh, 30.0f, 0));
+	EXPECT_EQ(myRender.Calls(), (std::vector<std::string>{"LockDynamicBuffers dynvb dynib 3 3 stride=32",
+		"DrawIndexedVertexBuffer dynvb dynib type=0 vertices=3 primitives=1"}));
+	auto* indices = static_cast<QR_RecordingIndexBuffer*>(myRender.myDynamicIndexBuffer);
+	EXPECT_EQ(std::vector<u16>(indices->myData.begin(), indices->myData.begin() + 3), (std::vector<u16>{0, 1, 2}));
+	auto* vertices = static_cast<QR_RecordingVertexBuffer*>(myRender.myDynamicVertexBuffer);
+	EXPECT_EQ(std::memcmp(vertices->myData.data(), mesh->myVertexData + 4 * 32, 3 * 32), 0);
+
+	// Neither a group nor vertices in memory: nothing to draw.
+	delete[] mesh->myVertexData;
+	mesh->myVertexData = nullptr;
+	EXPECT_FALSE(depthSort->DrawMesh(mesh, 30.0f, 0));
+
+	QR_Mesh::Release(before);
+	QR_Mesh::Release(mesh);
+	QR_DepthSortVShader::Destroy();
 }

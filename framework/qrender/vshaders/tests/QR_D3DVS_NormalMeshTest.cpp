@@ -1,6 +1,7 @@
 // The normal-mesh shader: key preparation, the compiled-program cache,
 // register bases and bone limits, on a recording back end.
 #include "QR_D3DVS_NormalMesh.h"
+#include "QR_RecordingCompiledData.h"
 
 #include <gtest/gtest.h>
 
@@ -8,32 +9,6 @@
 
 namespace
 {
-	// Computes the bases like a back end and compiles nothing; fails on
-	// request.
-	class QR_RecordingCompiledData : public QR_D3DVS_CompiledVertexShaderData
-	{
-	public:
-		explicit QR_RecordingCompiledData(bool aFailFlag) : myFailFlag(aFailFlag) {}
-		bool CreateVertexShader(s32 /*aVariant*/) override { return !myFailFlag; }
-		void Unload() override { ++myUnloadCount; }
-		bool CreateVariants() override
-		{
-			for (s32 variant = -2; variant < VARIANT_COUNT; ++variant)
-			{
-				if (QR_ShaderRegisterBases* bases = GetVariant(variant))
-				{
-					*bases = ComputeRegisterBases(variant);
-					if (!CreateVertexShader(variant))
-						return false;
-				}
-			}
-			return true;
-		}
-
-		bool myFailFlag;
-		s32 myUnloadCount = 0;
-	};
-
 	class QR_RecordingNormalMesh : public QR_D3DVS_NormalMesh
 	{
 	public:

@@ -222,7 +222,7 @@ TEST(QR_MeshBufferGroups, GroupsSplitAtTheByteLimitAndByCompiledEntry)
 	// Larger than the limit alone: a group of its own.
 	EXPECT_EQ(add(&entryA, 40000), 3);
 	EXPECT_EQ(add(&entryA, 5), 1);
-	const QR_MeshBufferGroup& first = groups.GetGroup(0);
+	const QR_PackedMeshGroup& first = groups.GetGroup(0);
 	ASSERT_EQ(first.myMeshes.Count(), 2);
 	EXPECT_EQ(first.myMeshes[1].myFirstVertex, 20000);
 	EXPECT_EQ(first.myMeshes[1].myFirstIndex, 60000);
