@@ -13,6 +13,7 @@
 #include "QR_RenderStates.h"
 #include "QR_VertexElements.h"
 
+#include <cstdlib>
 #include <cstring>
 
 namespace
@@ -69,12 +70,44 @@ bool QR_RenderD3D10::SetupDX()
 	return SetupDevice() && QR_RenderD3D::SetupDX();
 }
 
+QR_DisplayMode QR_RenderD3D10::ChooseFullscreenMode(const std::vector<QR_DisplayMode>& aModes, s32 aWidth,
+	s32 aHeight, s32 aBitDepth)
+{
+	const s32 bits = aBitDepth == 16 ? 32 : aBitDepth;
+	const QR_DisplayMode* best = nullptr;
+	for (const QR_DisplayMode& mode : aModes)
+	{
+		if (mode.myBitDepth != bits)
+			continue;
+		if (mode.myWidth == aWidth && mode.myHeight == aHeight)
+			return mode;
+		if (!best)
+		{
+			best = &mode;
+			continue;
+		}
+		const s32 width = std::abs(mode.myWidth - aWidth);
+		const s32 bestWidth = std::abs(best->myWidth - aWidth);
+		if (width < bestWidth || (width == bestWidth && std::abs(mode.myHeight - aHeight) < std::abs(best->myHeight - aHeight)))
+			best = &mode;
+	}
+	return best ? *best : QR_DisplayMode{1024, 768, bits};
+}
+
 bool QR_RenderD3D10::SetupDevice()
 {
 	if (!ourContext || !ourContext->MakeCurrent())
 	{
 		QR_SET_ERROR(ERROR_INIT);
 		return false;
+	}
+	if (mySettings.myFullscreen && !myDisplayAdapters.empty() && myDisplayAdapters[0]
+		&& !myDisplayAdapters[0]->myModeLists.empty() && myDisplayAdapters[0]->myModeLists[0])
+	{
+		const QR_DisplayMode mode = ChooseFullscreenMode(myDisplayAdapters[0]->myModeLists[0]->myModes,
+			mySettings.myWidth, mySettings.myHeight, mySettings.myBitDepth);
+		mySettings.myWidth = mode.myWidth;
+		mySettings.myHeight = mode.myHeight;
 	}
 	const s32 width = mySettings.myWidth > 0 ? mySettings.myWidth : 1;
 	const s32 height = mySettings.myHeight > 0 ? mySettings.myHeight : 1;
@@ -109,6 +142,12 @@ bool QR_RenderD3D10::SetupDevice()
 	glCreateBuffers(1, &myConstantBuffer);
 	glNamedBufferStorage(myConstantBuffer, (FIRST_VERTEX_REGISTER + MAX_VERTEX_REGISTERS) * 16, nullptr,
 		GL_DYNAMIC_STORAGE_BIT);
+	if (glGetError() != GL_NO_ERROR)
+	{
+		QC_ERROR("The constant buffer cannot be created");
+		QR_SET_ERROR(ERROR_INIT);
+		return false;
+	}
 
 	// The eight samplers: wrap-all, clamp-all, clamp U / wrap V, wrap U /
 	// clamp V, each plain and anisotropic.

@@ -146,6 +146,13 @@ public:
 	// buffer, the state shadow. False with renderer error 14 when there is no
 	// context or a framebuffer is incomplete.
 	[[nodiscard]] bool SetupDevice();
+	// The full-screen size for a requested one: the listed mode of exactly
+	// that size, else the listed size nearest in width, then in height (the
+	// first of a full tie), else 1024 x 768 when nothing is listed. Listed
+	// modes are 32 bits: a request of 16 bits is taken as 32, so that the
+	// default depth does not always fall back.
+	static QR_DisplayMode ChooseFullscreenMode(const std::vector<QR_DisplayMode>& aModes, s32 aWidth, s32 aHeight,
+		s32 aBitDepth);
 	[[nodiscard]] bool BeginScene() override;
 	void EndScene() override;
 	s32 GetD3DVersion() override { return 0x0A00; }

@@ -506,3 +506,30 @@ TEST_F(QR_RenderD3D10Test, LoadingThreadCreatesABufferUnderTheDeviceLockWhileThe
 	myRender->ReleaseVertexBuffer(loaded.load());
 	myRender->ReleaseVertexBuffer(ring);
 }
+
+TEST(QR_RenderD3D10Modes, FullscreenSizeIsTheListedModeNearestTheRequest)
+{
+	const std::vector<QR_DisplayMode> listed = {{1280, 1024, 32}, {1280, 960, 32}, {1600, 1200, 32}, {800, 600, 16}};
+	struct Case
+	{
+		const char* myName;
+		std::vector<QR_DisplayMode> myModes;
+		s32 myWidth, myHeight, myBits;
+		s32 myExpectedWidth, myExpectedHeight;
+	};
+	const Case cases[] = {
+		{"exact size", listed, 1600, 1200, 32, 1600, 1200},
+		{"nearest width, then height", listed, 1300, 1000, 32, 1280, 1024},
+		{"16 bits are taken as the listed 32", listed, 1300, 1000, 16, 1280, 1024},
+		{"16 bits find their exact size among the 32-bit modes", listed, 1280, 960, 16, 1280, 960},
+		{"nothing listed", {}, 1300, 1000, 32, 1024, 768},
+		{"no mode of the depth", listed, 1300, 1000, 24, 1024, 768},
+	};
+	for (const Case& entry : cases)
+	{
+		const QR_DisplayMode mode =
+			QR_RenderD3D10::ChooseFullscreenMode(entry.myModes, entry.myWidth, entry.myHeight, entry.myBits);
+		EXPECT_EQ(mode.myWidth, entry.myExpectedWidth) << entry.myName;
+		EXPECT_EQ(mode.myHeight, entry.myExpectedHeight) << entry.myName;
+	}
+}
