@@ -215,6 +215,7 @@ void QR_RenderD3D10::PrivReleaseDevice()
 {
 	PrivWaitForLoadingThreads();
 	ResetStateShadow();
+	myStateCache.ReleaseAll();
 	glBindProgramPipeline(0);
 	glBindVertexArray(0);
 	glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -398,6 +399,9 @@ void QR_RenderD3D10::Clear(const s32 aRect[4], u32 aFlags, u32 aColor, f32 aDept
 	glStencilMask(0xff);
 	glDisable(GL_SCISSOR_TEST);
 	myShadow.myRasterizerChangedFlag = myShadow.myBlendChangedFlag = myShadow.myDepthStencilChangedFlag = true;
+	myShadow.myBoundRasterizer = nullptr;
+	myShadow.myBoundBlend = nullptr;
+	myShadow.myBoundDepthStencil = nullptr;
 	if (aFlags & QR_CLEAR_COLOR)
 	{
 		const f32 colour[4] = {f32((aColor >> 16) & 0xff) / 255.0f, f32((aColor >> 8) & 0xff) / 255.0f,

@@ -24,6 +24,7 @@
 // or its own, as QR_Render says).
 #pragma once
 
+#include "QR_D3D10StateCache.h"
 #include "QR_D3D10States.h"
 #include "QR_RenderD3D.h"
 
@@ -245,6 +246,12 @@ public:
 	};
 	struct StateShadow
 	{
+		// The state objects GL holds now (null: unknown, sent at the next
+		// commit whatever the description).
+		const QR_D3D10RasterizerState* myBoundRasterizer = nullptr;
+		const QR_D3D10BlendState* myBoundBlend = nullptr;
+		const QR_D3D10DepthStencilState* myBoundDepthStencil = nullptr;
+		u8 myBoundStencilReference = 0;
 		QR_D3D10RasterizerDesc myRasterizer;
 		QR_D3D10RasterizerDesc myRasterizerDefault;
 		bool myRasterizerChangedFlag = true;
@@ -281,6 +288,9 @@ public:
 		s32 myBoundConstantCount = -1; // N of the last bind, -1 none
 	};
 	StateShadow myShadow;
+	QR_D3D10StateCache myStateCache;
+	// State groups sent to GL by commits (each a set of GL calls).
+	u32 myStateSendCount = 0;
 
 	// Sampler objects: index 2 x addressing + anisotropic, addressing 0
 	// wrap-all, 1 clamp-all, 2 clamp U / wrap V, 3 wrap U / clamp V.

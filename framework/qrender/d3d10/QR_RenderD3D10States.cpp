@@ -64,6 +64,9 @@ namespace
 void QR_RenderD3D10::ResetStateShadow()
 {
 	StateShadow& shadow = myShadow;
+	shadow.myBoundRasterizer = nullptr;
+	shadow.myBoundBlend = nullptr;
+	shadow.myBoundDepthStencil = nullptr;
 	std::memset(&shadow.myRasterizer, 0, sizeof(shadow.myRasterizer));
 	shadow.myRasterizer.myFillMode = QR_D3D10_FILL_SOLID;
 	shadow.myRasterizer.myCullMode = QR_D3D10_CULL_BACK;
@@ -132,6 +135,9 @@ void QR_RenderD3D10::ResetStateShadow()
 
 void QR_RenderD3D10::MarkStatesChanged()
 {
+	myShadow.myBoundRasterizer = nullptr;
+	myShadow.myBoundBlend = nullptr;
+	myShadow.myBoundDepthStencil = nullptr;
 	myShadow.myRasterizerChangedFlag = true;
 	myShadow.myBlendChangedFlag = true;
 	myShadow.myDepthStencilChangedFlag = true;
@@ -177,19 +183,40 @@ void QR_RenderD3D10::CommitStates()
 {
 	PrivWaitForLoadingThreads();
 	StateShadow& shadow = myShadow;
+	// Each changed group goes through the cache; GL hears of it only when
+	// the object differs from the one it holds.
 	if (shadow.myRasterizerChangedFlag)
 	{
-		QR_D3D10ApplyRasterizer(shadow.myRasterizer);
+		const QR_D3D10RasterizerState* state = myStateCache.GetRasterizerState(shadow.myRasterizer);
+		if (state != shadow.myBoundRasterizer)
+		{
+			QR_D3D10ApplyRasterizer(state->myDesc);
+			shadow.myBoundRasterizer = state;
+			++myStateSendCount;
+		}
 		shadow.myRasterizerChangedFlag = false;
 	}
 	if (shadow.myBlendChangedFlag)
 	{
-		QR_D3D10ApplyBlend(shadow.myBlend);
+		const QR_D3D10BlendState* state = myStateCache.GetBlendState(shadow.myBlend);
+		if (state != shadow.myBoundBlend)
+		{
+			QR_D3D10ApplyBlend(state->myDesc);
+			shadow.myBoundBlend = state;
+			++myStateSendCount;
+		}
 		shadow.myBlendChangedFlag = false;
 	}
 	if (shadow.myDepthStencilChangedFlag)
 	{
-		QR_D3D10ApplyDepthStencil(shadow.myDepthStencil, shadow.myStencilReference);
+		const QR_D3D10DepthStencilState* state = myStateCache.GetDepthStencilState(shadow.myDepthStencil);
+		if (state != shadow.myBoundDepthStencil || shadow.myStencilReference != shadow.myBoundStencilReference)
+		{
+			QR_D3D10ApplyDepthStencil(state->myDesc, shadow.myStencilReference);
+			shadow.myBoundDepthStencil = state;
+			shadow.myBoundStencilReference = shadow.myStencilReference;
+			++myStateSendCount;
+		}
 		shadow.myDepthStencilChangedFlag = false;
 	}
 	if (shadow.myPixelShaderChangedFlag)

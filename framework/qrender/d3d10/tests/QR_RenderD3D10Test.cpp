@@ -533,3 +533,32 @@ TEST(QR_RenderD3D10Modes, FullscreenSizeIsTheListedModeNearestTheRequest)
 		EXPECT_EQ(mode.myHeight, entry.myExpectedHeight) << entry.myName;
 	}
 }
+
+// The same block twice sends nothing at the next draw after the first; a
+// changed group is sent once.
+TEST_F(QR_RenderD3D10Test, SameRenderStatesTwiceSendNoStateAtTheNextDraw)
+{
+	QR_VertexBuffer* ring = myRender->CreateVertexBuffer(sizeof(D3D10TestVertex), 16, false, nullptr, nullptr);
+	ASSERT_NE(ring, nullptr);
+	QR_VertexBuffer* streams[1] = {ring};
+	auto draw = [&] {
+		void* pointer = nullptr;
+		ASSERT_TRUE(myRender->LockDynamicVertexBuffer(ring, &pointer, 6, nullptr));
+		Quad(static_cast<D3D10TestVertex*>(pointer), -1.0f, 1.0f, theD3D10White);
+		myRender->DrawVertexBuffer(streams, 0, 6);
+	};
+	QR_RenderStates states;
+	states.myCullMode = QR_CULL_NONE;
+	myRender->SetRenderStates(states, QR_RENDERSTATES_ALL);
+	draw();
+	const u32 sent = myRender->myStateSendCount;
+	myRender->SetRenderStates(states, QR_RENDERSTATES_ALL);
+	myRender->SetRenderStates(states, QR_RENDERSTATES_ALL);
+	draw();
+	EXPECT_EQ(myRender->myStateSendCount, sent);
+	states.myDepthFunction = QR_CMP_ALWAYS;
+	myRender->SetRenderStates(states, QR_RENDERSTATES_ALL);
+	draw();
+	EXPECT_EQ(myRender->myStateSendCount, sent + 1);
+	myRender->ReleaseVertexBuffer(ring);
+}
