@@ -215,6 +215,7 @@ void QR_RenderD3D10::PrivReleaseDevice()
 {
 	PrivWaitForLoadingThreads();
 	ResetStateShadow();
+	myTexturePool.Clean();
 	myStateCache.ReleaseAll();
 	glBindProgramPipeline(0);
 	glBindVertexArray(0);
@@ -273,6 +274,7 @@ void QR_RenderD3D10::EndScene()
 	// Without a window nothing is presented: the frame stays in the back
 	// buffer's framebuffer for read-backs.
 	glFlush();
+	myTexturePool.Update();
 }
 
 bool QR_RenderD3D10::PrivIsRenderThread() const

@@ -26,6 +26,7 @@
 
 #include "QR_D3D10StateCache.h"
 #include "QR_D3D10States.h"
+#include "QR_D3D10TexturePool.h"
 #include "QR_RenderD3D.h"
 
 #include <memory>
@@ -289,6 +290,7 @@ public:
 	};
 	StateShadow myShadow;
 	QR_D3D10StateCache myStateCache;
+	QR_D3D10TexturePool myTexturePool; // aged by EndScene, emptied by ReleaseDX
 	// State groups sent to GL by commits (each a set of GL calls).
 	u32 myStateSendCount = 0;
 
