@@ -48,6 +48,12 @@ namespace
 		(void)anId;
 		(void)aLength;
 		(void)aUser;
+		// Portability notes concern other GL implementations, not this
+		// desktop GL 4.5 core: Mesa says, for one, that a vertex stage writing
+		// outputs the pixel stage does not read (as Direct3D allows and the
+		// generated shaders do) would not do on OpenGL ES.
+		if (aType == GL_DEBUG_TYPE_PORTABILITY)
+			return;
 		if (QR_GlContext::ourDebugMessageHook)
 		{
 			QR_GlContext::ourDebugMessageHook(aType, aSeverity, aMessage);

@@ -15,7 +15,8 @@
 // KHR_debug messages synchronously (on the thread and in the call that
 // caused them) to ourDebugMessageHook when one is set, otherwise errors go
 // to the error log and the rest to the verbose log. Tests set the hook to
-// fail the test.
+// fail the test. Portability notes (what other GL implementations, such as
+// OpenGL ES, would not allow) are dropped.
 //
 // Failure is a null object or a false result, logged here.
 #pragma once

@@ -318,13 +318,18 @@ void QR_RenderD3D10::PrivWaitForLoadingThreads()
 	myLoadingFences.clear();
 }
 
-std::unique_ptr<QR_D3D10Shader> QR_RenderD3D10::CreateShader(const char* aSource, bool aPixelFlag)
+std::unique_ptr<QR_D3D10Shader> QR_RenderD3D10::CreateShader(const char* aSource, bool aPixelFlag,
+	bool* aCompileFailedOut)
 {
+	if (aCompileFailedOut)
+		*aCompileFailedOut = false;
 	std::string glsl;
 	std::string messages;
 	if (!QR_GlShaderBridge::Compile(*this, aSource, aPixelFlag ? QR_GlShaderStage::PIXEL : QR_GlShaderStage::VERTEX,
 			aPixelFlag ? "ps" : "standard", glsl, messages))
 	{
+		if (aCompileFailedOut)
+			*aCompileFailedOut = true;
 		QC_ERROR("Shader compile failed:\n%s", messages.c_str());
 		QR_SET_ERROR(ERROR_SHADER);
 		return nullptr;

@@ -215,7 +215,10 @@ public:
 	// compile bridge and the shader cache, group "standard" or "ps"), a
 	// layout from input elements; null on failure (renderer error 3 for a
 	// shader, logged with the compiler's messages). Bound through the shadow.
-	std::unique_ptr<QR_D3D10Shader> CreateShader(const char* aSource, bool aPixelFlag);
+	// aCompileFailedOut (optional) tells a source that does not compile from
+	// a program the driver refuses.
+	std::unique_ptr<QR_D3D10Shader> CreateShader(const char* aSource, bool aPixelFlag,
+		bool* aCompileFailedOut = nullptr);
 	static std::unique_ptr<QR_D3D10InputLayout> CreateInputLayout(const QR_InputElement10* anElements, u32 aCount);
 	void SetVertexShader(const QR_D3D10Shader* aShader, const QR_D3D10InputLayout* aLayout);
 	void SetPixelShader(const QR_D3D10Shader* aShader);
