@@ -166,5 +166,5 @@ void QR_D3D10VS_CommitClipProjection(QR_RenderD3D10& aRender)
 	reg[1] = -1.0f / f32(height);
 	reg[2] = 0.0f;
 	reg[3] = 0.0f;
-	aRender.myShadow.myConstantsChangedFlag = true;
+	aRender.MarkRegistersChanged(QR_RenderD3D10::FIRST_VERTEX_REGISTER, 1);
 }

@@ -207,6 +207,9 @@ public:
 	// aFirstRegister + aRegisterCount exceeds 256 or either is negative.
 	void SetVertexShaderConstants(s32 aFirstRegister, const f32* aValues, s32 aRegisterCount) override;
 	void CommitStates();
+	// For code that writes myShadow.myRegisters directly: registers aFirst
+	// to aFirst + aCount - 1 go to the buffer at the next commit.
+	void MarkRegistersChanged(s32 aFirst, s32 aCount);
 	void ResetStateShadow();
 	void MarkStatesChanged();
 	void ClearDeviceState();
@@ -288,6 +291,10 @@ public:
 
 		f32 myRegisters[REGISTER_COUNT][4] = {};
 		bool myConstantsChangedFlag = true;
+		// Registers written since the last upload, [first, end): the buffer
+		// keeps what was uploaded before, so a commit sends only these.
+		s32 myDirtyFirst = 0;
+		s32 myDirtyEnd = REGISTER_COUNT;
 		s32 myVertexRegisterCount = 1; // N
 		s32 myBoundConstantCount = -1; // N of the last bind, -1 none
 	};

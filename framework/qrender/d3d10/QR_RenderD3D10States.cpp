@@ -8,6 +8,7 @@
 #include "QR_GlApi.h"
 #include "QR_RenderStates.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -129,6 +130,8 @@ void QR_RenderD3D10::ResetStateShadow()
 
 	std::memset(shadow.myRegisters, 0, sizeof(shadow.myRegisters));
 	shadow.myConstantsChangedFlag = true;
+	shadow.myDirtyFirst = 0;
+	shadow.myDirtyEnd = REGISTER_COUNT;
 	shadow.myVertexRegisterCount = 1;
 	shadow.myBoundConstantCount = -1;
 }
@@ -244,8 +247,15 @@ void QR_RenderD3D10::CommitStates()
 	}
 	if (shadow.myConstantsChangedFlag)
 	{
+		// The buffer holds every register as last written once the written
+		// ones are sent; registers past the buffer never reach a shader.
 		const s32 count = shadow.myVertexRegisterCount;
-		glNamedBufferSubData(myConstantBuffer, 0, (FIRST_VERTEX_REGISTER + count) * 16, shadow.myRegisters);
+		const s32 end = std::min<s32>(shadow.myDirtyEnd, FIRST_VERTEX_REGISTER + MAX_VERTEX_REGISTERS);
+		if (shadow.myDirtyFirst < end)
+			glNamedBufferSubData(myConstantBuffer, shadow.myDirtyFirst * 16, (end - shadow.myDirtyFirst) * 16,
+				shadow.myRegisters[shadow.myDirtyFirst]);
+		shadow.myDirtyFirst = REGISTER_COUNT;
+		shadow.myDirtyEnd = 0;
 		shadow.myConstantsChangedFlag = false;
 		if (count != shadow.myBoundConstantCount)
 		{
@@ -425,7 +435,7 @@ void QR_RenderD3D10::SetAlphaReference(s32 aValue)
 	f32* reg = myShadow.myRegisters[16];
 	reg[0] = reg[1] = reg[2] = 0.0f;
 	reg[3] = f32(u32(aValue)) / 255.0f;
-	myShadow.myConstantsChangedFlag = true;
+	MarkRegistersChanged(16, 1);
 }
 
 void QR_RenderD3D10::SetPixelShaderConstant(s32 aRegister, const f32 aValues[4])
@@ -441,7 +451,7 @@ void QR_RenderD3D10::SetPixelShaderConstants(s32 aFirstRegister, const f32* aVal
 		return;
 	}
 	std::memcpy(myShadow.myRegisters[aFirstRegister], aValues, size_t(aRegisterCount) * 16);
-	myShadow.myConstantsChangedFlag = true;
+	MarkRegistersChanged(aFirstRegister, aRegisterCount);
 }
 
 void QR_RenderD3D10::SetVertexShaderConstants(s32 aFirstRegister, const f32* aValues, s32 aRegisterCount)
@@ -455,7 +465,7 @@ void QR_RenderD3D10::SetVertexShaderConstants(s32 aFirstRegister, const f32* aVa
 		return;
 	}
 	std::memcpy(myShadow.myRegisters[FIRST_VERTEX_REGISTER + aFirstRegister], aValues, size_t(aRegisterCount) * 16);
-	myShadow.myConstantsChangedFlag = true;
+	MarkRegistersChanged(FIRST_VERTEX_REGISTER + aFirstRegister, aRegisterCount);
 	if (aFirstRegister + aRegisterCount > 1 && !ourHoldConstantCountFlag)
 		myShadow.myVertexRegisterCount = aFirstRegister + aRegisterCount;
 }
@@ -471,4 +481,11 @@ void QR_RenderD3D10::SetPixelShader(const QR_D3D10Shader* aShader)
 {
 	myShadow.myPixelShader = aShader;
 	myShadow.myPixelShaderChangedFlag = true;
+}
+
+void QR_RenderD3D10::MarkRegistersChanged(s32 aFirst, s32 aCount)
+{
+	myShadow.myDirtyFirst = std::min(myShadow.myDirtyFirst, aFirst);
+	myShadow.myDirtyEnd = std::max(myShadow.myDirtyEnd, aFirst + aCount);
+	myShadow.myConstantsChangedFlag = true;
 }
