@@ -94,6 +94,11 @@ static void BM_TenThousandMeshesBackEndAgainstBareGl(benchmark::State& aState)
 		meshes.push_back(mesh);
 	}
 
+	// The bare loop's own constant buffer, as small as the register file.
+	GLuint bareConstants = 0;
+	glCreateBuffers(1, &bareConstants);
+	glNamedBufferData(bareConstants, (18 + 256) * 16, nullptr, GL_STREAM_DRAW);
+
 	QR_RenderStates states;
 	states.myCullMode = QR_CULL_NONE;
 	states.myDepthTestFlag = false;
@@ -126,11 +131,11 @@ static void BM_TenThousandMeshesBackEndAgainstBareGl(benchmark::State& aState)
 		glBindVertexArray(render->myVertexArray);
 		glUseProgramStages(render->myProgramPipeline, GL_VERTEX_SHADER_BIT, vertexShader->myProgram);
 		glUseProgramStages(render->myProgramPipeline, GL_FRAGMENT_SHADER_BIT, pixelShader->myProgram);
-		glBindBufferBase(GL_UNIFORM_BUFFER, 0, render->myConstantBuffer);
+		glBindBufferBase(GL_UNIFORM_BUFFER, 0, bareConstants);
 		for (s32 i = 0; i < theMeshCount; ++i)
 		{
 			const f32 tint[4] = {1.0f, f32(i & 255) / 255.0f, 0.5f, 1.0f};
-			glNamedBufferSubData(render->myConstantBuffer, 18 * 16, 16, tint);
+			glNamedBufferSubData(bareConstants, 18 * 16, 16, tint);
 			glVertexArrayVertexBuffer(render->myVertexArray, 0,
 				static_cast<D3D10VertexBuffer*>(meshes[size_t(i)])->myDeviceBuffer, 0, sizeof(BenchVertex));
 			glDrawArrays(GL_TRIANGLES, 0, 6);
@@ -143,6 +148,7 @@ static void BM_TenThousandMeshesBackEndAgainstBareGl(benchmark::State& aState)
 	aState.counters["bare_ms"] = bareTotal / double(frames);
 	aState.counters["ratio"] = bareTotal > 0.0 ? backEndTotal / bareTotal : 0.0;
 
+	glDeleteBuffers(1, &bareConstants);
 	for (QR_VertexBuffer* mesh : meshes)
 		render->ReleaseVertexBuffer(mesh);
 	vertexShader.reset();

@@ -140,8 +140,11 @@ bool QR_RenderD3D10::SetupDevice()
 	glCreateProgramPipelines(1, &myProgramPipeline);
 	glBindProgramPipeline(myProgramPipeline);
 	glCreateBuffers(1, &myConstantBuffer);
-	glNamedBufferStorage(myConstantBuffer, (FIRST_VERTEX_REGISTER + MAX_VERTEX_REGISTERS) * 16, nullptr,
-		GL_DYNAMIC_STORAGE_BIT);
+	glNamedBufferData(myConstantBuffer, CONSTANT_RING_BYTES, nullptr, GL_STREAM_DRAW);
+	myConstantRingPosition = -1;
+	GLint alignment = 0;
+	glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &alignment);
+	myConstantAlignment = alignment > 0 ? alignment : 256;
 	if (glGetError() != GL_NO_ERROR)
 	{
 		QC_ERROR("The constant buffer cannot be created");

@@ -121,6 +121,7 @@ public:
 		FIRST_VERTEX_REGISTER = 18, // registers 0-15 pixel shader, 16 alpha reference, 17 fog colour
 		MAX_VERTEX_REGISTERS = 256,
 		SAMPLER_COUNT = 8,
+		CONSTANT_RING_BYTES = 4 << 20,
 	};
 
 	// The device's context (the render thread's), installed by start-up or
@@ -207,8 +208,8 @@ public:
 	// aFirstRegister + aRegisterCount exceeds 256 or either is negative.
 	void SetVertexShaderConstants(s32 aFirstRegister, const f32* aValues, s32 aRegisterCount) override;
 	void CommitStates();
-	// For code that writes myShadow.myRegisters directly: registers aFirst
-	// to aFirst + aCount - 1 go to the buffer at the next commit.
+	// For code that writes myShadow.myRegisters directly: the registers go
+	// to the device at the next commit.
 	void MarkRegistersChanged(s32 aFirst, s32 aCount);
 	void ResetStateShadow();
 	void MarkStatesChanged();
@@ -291,10 +292,6 @@ public:
 
 		f32 myRegisters[REGISTER_COUNT][4] = {};
 		bool myConstantsChangedFlag = true;
-		// Registers written since the last upload, [first, end): the buffer
-		// keeps what was uploaded before, so a commit sends only these.
-		s32 myDirtyFirst = 0;
-		s32 myDirtyEnd = REGISTER_COUNT;
 		s32 myVertexRegisterCount = 1; // N
 		s32 myBoundConstantCount = -1; // N of the last bind, -1 none
 	};
@@ -322,7 +319,11 @@ public:
 	u32 myBackBufferDepth = 0;
 	u32 myVertexArray = 0;
 	u32 myProgramPipeline = 0;
-	u32 myConstantBuffer = 0; // (18 + 256) registers; the commit writes 18 + N
+	// The constant ring: each commit of changed constants writes registers
+	// 0 to 17 + N into its next slice and binds (18 + 256) registers from there.
+	u32 myConstantBuffer = 0;
+	s32 myConstantRingPosition = -1; // bytes; -1 until the first commit
+	s32 myConstantAlignment = 256; // GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT
 
 private:
 	// Makes a context current on the calling thread: the device's on the

@@ -130,8 +130,6 @@ void QR_RenderD3D10::ResetStateShadow()
 
 	std::memset(shadow.myRegisters, 0, sizeof(shadow.myRegisters));
 	shadow.myConstantsChangedFlag = true;
-	shadow.myDirtyFirst = 0;
-	shadow.myDirtyEnd = REGISTER_COUNT;
 	shadow.myVertexRegisterCount = 1;
 	shadow.myBoundConstantCount = -1;
 }
@@ -247,23 +245,30 @@ void QR_RenderD3D10::CommitStates()
 	}
 	if (shadow.myConstantsChangedFlag)
 	{
-		// The buffer holds every register as last written once the written
-		// ones are sent; registers past the buffer never reach a shader.
-		const s32 count = shadow.myVertexRegisterCount;
-		const s32 end = std::min<s32>(shadow.myDirtyEnd, FIRST_VERTEX_REGISTER + MAX_VERTEX_REGISTERS);
-		if (shadow.myDirtyFirst < end)
-			glNamedBufferSubData(myConstantBuffer, shadow.myDirtyFirst * 16, (end - shadow.myDirtyFirst) * 16,
-				shadow.myRegisters[shadow.myDirtyFirst]);
-		shadow.myDirtyFirst = REGISTER_COUNT;
-		shadow.myDirtyEnd = 0;
-		shadow.myConstantsChangedFlag = false;
-		if (count != shadow.myBoundConstantCount)
+		// Registers 0 to 17 + N go into the next slice of the constant ring
+		// (no-overwrite; a ring that is full starts again with a discard),
+		// and the slice is bound: no draw waits for an earlier one's
+		// constants. The bound range covers 18 + 256 registers, so a block
+		// that declares more than are in use stays backed.
+		const s32 bytes = (FIRST_VERTEX_REGISTER + shadow.myVertexRegisterCount) * 16;
+		const s32 block = (FIRST_VERTEX_REGISTER + MAX_VERTEX_REGISTERS) * 16;
+		bool discardFlag = false;
+		if (myConstantRingPosition < 0 || myConstantRingPosition + block > CONSTANT_RING_BYTES)
 		{
-			// The whole buffer stays bound, so a block that declares more
-			// registers than are in use is backed; only 18 + N are written.
-			glBindBufferBase(GL_UNIFORM_BUFFER, 0, myConstantBuffer);
-			shadow.myBoundConstantCount = count;
+			myConstantRingPosition = 0;
+			discardFlag = true;
 		}
+		const GLbitfield access = GL_MAP_WRITE_BIT
+			| (discardFlag ? GL_MAP_INVALIDATE_BUFFER_BIT : GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
+		if (void* slice = glMapNamedBufferRange(myConstantBuffer, myConstantRingPosition, bytes, access))
+		{
+			std::memcpy(slice, shadow.myRegisters, size_t(bytes));
+			glUnmapNamedBuffer(myConstantBuffer);
+		}
+		glBindBufferRange(GL_UNIFORM_BUFFER, 0, myConstantBuffer, myConstantRingPosition, block);
+		shadow.myBoundConstantCount = shadow.myVertexRegisterCount;
+		myConstantRingPosition += (bytes + myConstantAlignment - 1) / myConstantAlignment * myConstantAlignment;
+		shadow.myConstantsChangedFlag = false;
 	}
 }
 
@@ -485,7 +490,7 @@ void QR_RenderD3D10::SetPixelShader(const QR_D3D10Shader* aShader)
 
 void QR_RenderD3D10::MarkRegistersChanged(s32 aFirst, s32 aCount)
 {
-	myShadow.myDirtyFirst = std::min(myShadow.myDirtyFirst, aFirst);
-	myShadow.myDirtyEnd = std::max(myShadow.myDirtyEnd, aFirst + aCount);
+	(void)aFirst;
+	(void)aCount;
 	myShadow.myConstantsChangedFlag = true;
 }

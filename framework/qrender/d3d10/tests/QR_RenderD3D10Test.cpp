@@ -562,3 +562,40 @@ TEST_F(QR_RenderD3D10Test, SameRenderStatesTwiceSendNoStateAtTheNextDraw)
 	EXPECT_EQ(myRender->myStateSendCount, sent + 1);
 	myRender->ReleaseVertexBuffer(ring);
 }
+
+// Each draw reads its own constants from its slice of the ring, also when
+// the ring fills up and starts again with a discard between two draws.
+TEST_F(QR_RenderD3D10Test, DrawsOfOneFrameKeepTheirOwnConstantsAcrossTheRingsWrap)
+{
+	QR_VertexBuffer* ring = myRender->CreateVertexBuffer(sizeof(D3D10TestVertex), 64, false, nullptr, nullptr);
+	ASSERT_NE(ring, nullptr);
+	const s32 all[4] = {0, 0, theD3D10Size, theD3D10Size};
+	myRender->Clear(all, QR_CLEAR_COLOR, theD3D10Black, 1.0f, 0);
+	QR_VertexBuffer* streams[1] = {ring};
+	struct Band
+	{
+		f32 myLeft, myRight;
+		f32 myTint[4];
+		bool myNearTheEndFlag; // the slice before this draw's is the ring's last
+	};
+	const Band bands[] = {{-1.0f, -0.5f, {1, 0, 0, 1}, false}, {-0.5f, 0.0f, {0, 1, 0, 1}, false},
+		{0.0f, 0.5f, {0, 0, 1, 1}, true}, {0.5f, 1.0f, {1, 1, 0, 1}, false}};
+	for (const Band& band : bands)
+	{
+		if (band.myNearTheEndFlag)
+			myRender->myConstantRingPosition = QR_RenderD3D10::CONSTANT_RING_BYTES - 256;
+		myRender->SetVertexShaderConstants(3, band.myTint, 1);
+		void* pointer = nullptr;
+		ASSERT_TRUE(myRender->LockDynamicVertexBuffer(ring, &pointer, 6, nullptr));
+		Quad(static_cast<D3D10TestVertex*>(pointer), band.myLeft, band.myRight, theD3D10White);
+		myRender->DrawVertexBuffer(streams, 0, 6);
+		if (band.myNearTheEndFlag)
+			EXPECT_LT(myRender->myConstantRingPosition, 4384) << "the slice after the last one starts again at 0";
+	}
+	const std::vector<u32> pixels = ReadBack();
+	EXPECT_EQ(Pixel(pixels, 6, 20), theD3D10Red);
+	EXPECT_EQ(Pixel(pixels, 18, 20), theD3D10Green);
+	EXPECT_EQ(Pixel(pixels, 30, 20), theD3D10Blue);
+	EXPECT_EQ(Pixel(pixels, 42, 20), 0xffffff00u);
+	myRender->ReleaseVertexBuffer(ring);
+}
