@@ -1,0 +1,467 @@
+// The renderer of type 2 on GL: construction, the device and the frame, the
+// thread contexts, the shader-side device objects and the operations still
+// to be built. Buffers, draws and queries are in QR_RenderD3D10Buffers.cpp,
+// the state shadow and constants in QR_RenderD3D10States.cpp.
+#include "QR_RenderD3D10.h"
+
+#include "QC_Debug.h"
+#include "QR_Error.h"
+#include "QR_GlApi.h"
+#include "QR_GlContext.h"
+#include "QR_GlShaderBridge.h"
+#include "QR_GlShaderCompiler.h"
+#include "QR_RenderStates.h"
+#include "QR_VertexElements.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace
+{
+	enum : s32
+	{
+		ERROR_SHADER = 3,
+		ERROR_INIT = 14,
+	};
+
+	bool D3D10HasExtension(const char* aName)
+	{
+		GLint count = 0;
+		glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+		for (GLint i = 0; i < count; ++i)
+			if (std::strcmp(reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, GLuint(i))), aName) == 0)
+				return true;
+		return false;
+	}
+}
+
+QR_D3D10Shader::~QR_D3D10Shader()
+{
+	if (myProgram)
+		glDeleteProgram(myProgram);
+}
+
+QR_RenderD3D10::QR_RenderD3D10()
+{
+	ourRendererType = QR_RENDERER_D3D10;
+	ourResourcesValidFlag = false;
+	ourShuttingDownFlag = false;
+	myQueries.reserve(4);
+}
+
+QR_RenderD3D10::~QR_RenderD3D10()
+{
+	ourShuttingDownFlag = true;
+	if (ourContext && ourContext->IsCurrent())
+		for (u32& query : myQueries)
+			if (query)
+				glDeleteQueries(1, &query);
+	myQueries.clear();
+}
+
+bool QR_RenderD3D10::Open(const QR_AdapterRequest* aRequest)
+{
+	(void)aRequest;
+	return true;
+}
+
+bool QR_RenderD3D10::SetupDX()
+{
+	return SetupDevice() && QR_RenderD3D::SetupDX();
+}
+
+QR_DisplayMode QR_RenderD3D10::ChooseFullscreenMode(const std::vector<QR_DisplayMode>& aModes, s32 aWidth,
+	s32 aHeight, s32 aBitDepth)
+{
+	const s32 bits = aBitDepth == 16 ? 32 : aBitDepth;
+	const QR_DisplayMode* best = nullptr;
+	for (const QR_DisplayMode& mode : aModes)
+	{
+		if (mode.myBitDepth != bits)
+			continue;
+		if (mode.myWidth == aWidth && mode.myHeight == aHeight)
+			return mode;
+		if (!best)
+		{
+			best = &mode;
+			continue;
+		}
+		const s32 width = std::abs(mode.myWidth - aWidth);
+		const s32 bestWidth = std::abs(best->myWidth - aWidth);
+		if (width < bestWidth || (width == bestWidth && std::abs(mode.myHeight - aHeight) < std::abs(best->myHeight - aHeight)))
+			best = &mode;
+	}
+	return best ? *best : QR_DisplayMode{1024, 768, bits};
+}
+
+bool QR_RenderD3D10::SetupDevice()
+{
+	if (!ourContext || !ourContext->MakeCurrent())
+	{
+		QR_SET_ERROR(ERROR_INIT);
+		return false;
+	}
+	if (mySettings.myFullscreen && !myDisplayAdapters.empty() && myDisplayAdapters[0]
+		&& !myDisplayAdapters[0]->myModeLists.empty() && myDisplayAdapters[0]->myModeLists[0])
+	{
+		const QR_DisplayMode mode = ChooseFullscreenMode(myDisplayAdapters[0]->myModeLists[0]->myModes,
+			mySettings.myWidth, mySettings.myHeight, mySettings.myBitDepth);
+		mySettings.myWidth = mode.myWidth;
+		mySettings.myHeight = mode.myHeight;
+	}
+	const s32 width = mySettings.myWidth > 0 ? mySettings.myWidth : 1;
+	const s32 height = mySettings.myHeight > 0 ? mySettings.myHeight : 1;
+	myAntialiasedFlag = mySettings.myFSAA > 1;
+
+	// Screen 0 without a window: a framebuffer object of the settings' size,
+	// colour R8G8B8A8 and depth D24S8 as the Direct3D back buffer.
+	glCreateRenderbuffers(1, &myBackBufferColour);
+	glNamedRenderbufferStorage(myBackBufferColour, GL_RGBA8, width, height);
+	glCreateRenderbuffers(1, &myBackBufferDepth);
+	glNamedRenderbufferStorage(myBackBufferDepth, GL_DEPTH24_STENCIL8, width, height);
+	glCreateFramebuffers(1, &myBackBufferFramebuffer);
+	glNamedFramebufferRenderbuffer(myBackBufferFramebuffer, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, myBackBufferColour);
+	glNamedFramebufferRenderbuffer(myBackBufferFramebuffer, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+		myBackBufferDepth);
+	if (glCheckNamedFramebufferStatus(myBackBufferFramebuffer, GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+	{
+		QC_ERROR("The back buffer's framebuffer is incomplete");
+		QR_SET_ERROR(ERROR_INIT);
+		return false;
+	}
+
+	// Direct3D's conventions: depth 0 to 1, and clip-space +y at the top
+	// row, so the matrices stay as they are and row 0 of every read-back is
+	// the top of the picture.
+	glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
+
+	glCreateVertexArrays(1, &myVertexArray);
+	glBindVertexArray(myVertexArray);
+	glCreateProgramPipelines(1, &myProgramPipeline);
+	glBindProgramPipeline(myProgramPipeline);
+	glCreateBuffers(1, &myConstantBuffer);
+	glNamedBufferData(myConstantBuffer, CONSTANT_RING_BYTES, nullptr, GL_STREAM_DRAW);
+	myConstantRingPosition = -1;
+	GLint alignment = 0;
+	glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &alignment);
+	myConstantAlignment = alignment > 0 ? alignment : 256;
+	if (glGetError() != GL_NO_ERROR)
+	{
+		QC_ERROR("The constant buffer cannot be created");
+		QR_SET_ERROR(ERROR_INIT);
+		return false;
+	}
+
+	// The eight samplers: wrap-all, clamp-all, clamp U / wrap V, wrap U /
+	// clamp V, each plain and anisotropic.
+	if (mySettings.myAnisoFilteringValue > 15)
+		mySettings.myAnisoFilteringValue = 16;
+	const bool anisotropyFlag = D3D10HasExtension("GL_EXT_texture_filter_anisotropic")
+		|| D3D10HasExtension("GL_ARB_texture_filter_anisotropic");
+	const GLenum wrapU[4] = {GL_REPEAT, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE, GL_REPEAT};
+	const GLenum wrapV[4] = {GL_REPEAT, GL_CLAMP_TO_EDGE, GL_REPEAT, GL_CLAMP_TO_EDGE};
+	const GLenum wrapW[4] = {GL_REPEAT, GL_CLAMP_TO_EDGE, GL_REPEAT, GL_REPEAT};
+	glCreateSamplers(SAMPLER_COUNT, mySamplers);
+	for (s32 i = 0; i < SAMPLER_COUNT; ++i)
+	{
+		const s32 addressing = i / 2;
+		glSamplerParameteri(mySamplers[i], GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+		glSamplerParameteri(mySamplers[i], GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+		glSamplerParameteri(mySamplers[i], GL_TEXTURE_WRAP_S, GLint(wrapU[addressing]));
+		glSamplerParameteri(mySamplers[i], GL_TEXTURE_WRAP_T, GLint(wrapV[addressing]));
+		glSamplerParameteri(mySamplers[i], GL_TEXTURE_WRAP_R, GLint(wrapW[addressing]));
+		glSamplerParameterf(mySamplers[i], GL_TEXTURE_MIN_LOD, 0.0f);
+		glSamplerParameterf(mySamplers[i], GL_TEXTURE_MAX_LOD, 100.0f);
+		if (anisotropyFlag && (i % 2) == 1 && mySettings.myTextureFilterMethod == 6)
+			glSamplerParameterf(mySamplers[i], 0x84FE /* GL_TEXTURE_MAX_ANISOTROPY */,
+				f32(mySettings.myAnisoFilteringValue > 1 ? mySettings.myAnisoFilteringValue : 1));
+	}
+	if (mySettings.myAnisoFilteringValue > 1)
+		mySettings.myTextureFilterMethod = 6;
+	for (s32 i = 0; i < 32; ++i)
+		myAlphaBlendMap[i] = i;
+	myAlphaBlendMap[QR_BLEND_SRC_COLOR] = QR_BLEND_SRC_ALPHA;
+	myAlphaBlendMap[QR_BLEND_INV_SRC_COLOR] = QR_BLEND_INV_SRC_ALPHA;
+	myAlphaBlendMap[QR_BLEND_DEST_COLOR] = QR_BLEND_DEST_ALPHA;
+	myAlphaBlendMap[QR_BLEND_INV_DEST_COLOR] = QR_BLEND_INV_DEST_ALPHA;
+
+	myViewport[0] = 0;
+	myViewport[1] = 0;
+	myViewport[2] = width;
+	myViewport[3] = height;
+	ClearDeviceState();
+	ourResourcesValidFlag = true;
+	return true;
+}
+
+void QR_RenderD3D10::ClearDeviceState()
+{
+	glBindFramebuffer(GL_FRAMEBUFFER, myBackBufferFramebuffer);
+	glViewport(myViewport[0], myViewport[1], myViewport[2], myViewport[3]);
+	glDepthRangef(myViewportDepth[0], myViewportDepth[1]);
+	ResetStateShadow();
+}
+
+void QR_RenderD3D10::ReleaseDX(bool aFullFlag)
+{
+	ourResourcesValidFlag = false;
+	CallResourceCallbacksReleased();
+	QR_RenderD3D::ReleaseDX(aFullFlag);
+	if (!ourContext || !ourContext->MakeCurrent())
+		return;
+	ReleaseAllOcclusionQueries();
+	ReleaseAllBuffers();
+	PrivReleaseDevice();
+}
+
+void QR_RenderD3D10::PrivReleaseDevice()
+{
+	PrivWaitForLoadingThreads();
+	ResetStateShadow();
+	myTexturePool.Clean();
+	myStateCache.ReleaseAll();
+	glBindProgramPipeline(0);
+	glBindVertexArray(0);
+	glBindFramebuffer(GL_FRAMEBUFFER, 0);
+	glDeleteSamplers(SAMPLER_COUNT, mySamplers);
+	std::memset(mySamplers, 0, sizeof(mySamplers));
+	const u32 names[] = {myConstantBuffer};
+	glDeleteBuffers(1, names);
+	glDeleteProgramPipelines(1, &myProgramPipeline);
+	glDeleteVertexArrays(1, &myVertexArray);
+	glDeleteFramebuffers(1, &myBackBufferFramebuffer);
+	glDeleteRenderbuffers(1, &myBackBufferColour);
+	glDeleteRenderbuffers(1, &myBackBufferDepth);
+	myConstantBuffer = myProgramPipeline = myVertexArray = 0;
+	myBackBufferFramebuffer = myBackBufferColour = myBackBufferDepth = 0;
+	myEnabledAttributes = 0;
+}
+
+bool QR_RenderD3D10::BeginScene()
+{
+	if (!ourResourcesValidFlag)
+	{
+		ourRestorePendingFlag = true;
+		return false;
+	}
+	PrivWaitForLoadingThreads();
+	ClearDeviceState();
+	++myFrameCount;
+	auto forget = [](QR_VertexBuffer* aBuffer) {
+		if (aBuffer && !aBuffer->myStaticFlag)
+		{
+			static_cast<D3D10VertexBuffer*>(aBuffer)->myRingPosition = D3D10VertexBuffer::NO_RING_POSITION;
+			static_cast<D3D10VertexBuffer*>(aBuffer)->myUsedBytes = 0;
+		}
+	};
+	auto forgetIndices = [](QR_IndexBuffer* aBuffer) {
+		if (aBuffer && !aBuffer->myStaticFlag)
+		{
+			static_cast<D3D10IndexBuffer*>(aBuffer)->myRingPosition = D3D10VertexBuffer::NO_RING_POSITION;
+			static_cast<D3D10IndexBuffer*>(aBuffer)->myUsedCount = 0;
+		}
+	};
+	forget(myDynamicVertexBuffer);
+	forgetIndices(myDynamicIndexBuffer);
+	for (QR_VertexBuffer* buffer = myVertexBuffers; buffer; buffer = buffer->myNext)
+		forget(buffer);
+	for (QR_IndexBuffer* buffer = myIndexBuffers; buffer; buffer = buffer->myNext)
+		forgetIndices(buffer);
+	return true;
+}
+
+void QR_RenderD3D10::EndScene()
+{
+	if (!ourResourcesValidFlag)
+		return;
+	// Without a window nothing is presented: the frame stays in the back
+	// buffer's framebuffer for read-backs.
+	glFlush();
+	myTexturePool.Update();
+}
+
+bool QR_RenderD3D10::PrivIsRenderThread() const
+{
+	return ourContext && ourContext->IsCurrent();
+}
+
+bool QR_RenderD3D10::PrivUseThreadContext()
+{
+	if (!ourContext)
+		return false;
+	if (ourContext->IsCurrent())
+		return true;
+	// One context per loading thread, shared with the device's, for the
+	// thread's life.
+	thread_local std::unique_ptr<QR_GlContext> theThreadContext;
+	if (theThreadContext && theThreadContext->IsCurrent())
+		return true;
+	if (!theThreadContext)
+		theThreadContext = ourContext->CreateShared();
+	return theThreadContext && theThreadContext->MakeCurrent();
+}
+
+void QR_RenderD3D10::PrivFenceThreadWork()
+{
+	if (PrivIsRenderThread())
+		return;
+	myLoadingFences.push_back(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
+	glFlush();
+}
+
+void QR_RenderD3D10::PrivWaitForLoadingThreads()
+{
+	if (myLoadingFences.empty() || !PrivIsRenderThread())
+		return;
+	for (GLsync fence : myLoadingFences)
+	{
+		glWaitSync(fence, 0, GL_TIMEOUT_IGNORED);
+		glDeleteSync(fence);
+	}
+	myLoadingFences.clear();
+}
+
+std::unique_ptr<QR_D3D10Shader> QR_RenderD3D10::CreateShader(const char* aSource, bool aPixelFlag,
+	bool* aCompileFailedOut)
+{
+	if (aCompileFailedOut)
+		*aCompileFailedOut = false;
+	std::string glsl;
+	std::string messages;
+	if (!QR_GlShaderBridge::Compile(*this, aSource, aPixelFlag ? QR_GlShaderStage::PIXEL : QR_GlShaderStage::VERTEX,
+			aPixelFlag ? "ps" : "standard", glsl, messages))
+	{
+		if (aCompileFailedOut)
+			*aCompileFailedOut = true;
+		QC_ERROR("Shader compile failed:\n%s", messages.c_str());
+		QR_SET_ERROR(ERROR_SHADER);
+		return nullptr;
+	}
+	if (!PrivUseThreadContext())
+		return nullptr;
+	const char* text = glsl.c_str();
+	auto shader = std::make_unique<QR_D3D10Shader>();
+	shader->myPixelFlag = aPixelFlag;
+	shader->myProgram = glCreateShaderProgramv(aPixelFlag ? GL_FRAGMENT_SHADER : GL_VERTEX_SHADER, 1, &text);
+	GLint linked = 0;
+	glGetProgramiv(shader->myProgram, GL_LINK_STATUS, &linked);
+	if (!linked)
+	{
+		char log[1024] = {};
+		glGetProgramInfoLog(shader->myProgram, sizeof(log), nullptr, log);
+		QC_ERROR("The driver refuses a shader: %s", log);
+		QR_SET_ERROR(ERROR_SHADER);
+		return nullptr;
+	}
+	PrivFenceThreadWork();
+	return shader;
+}
+
+std::unique_ptr<QR_D3D10InputLayout> QR_RenderD3D10::CreateInputLayout(const QR_InputElement10* anElements,
+	u32 aCount)
+{
+	auto layout = std::make_unique<QR_D3D10InputLayout>();
+	for (u32 i = 0; i < aCount; ++i)
+	{
+		char semantic[64];
+		std::snprintf(semantic, sizeof(semantic), "%s%u", anElements[i].mySemanticName, anElements[i].mySemanticIndex);
+		const s32 location = QR_GlShaderCompiler::GetSemanticLocation(semantic);
+		if (location < 0 || anElements[i].myInputSlot >= STREAM_COUNT)
+		{
+			QC_ERROR("No vertex attribute for the input element %s in slot %u", semantic, anElements[i].myInputSlot);
+			return nullptr;
+		}
+		layout->myAttributes.push_back(
+			{u32(location), anElements[i].myInputSlot, anElements[i].myAlignedByteOffset, anElements[i].myFormat});
+	}
+	return layout;
+}
+
+// --- Operations still to be built ---
+
+bool QR_RenderD3D10::ReadBackBuffer(u32* aDestination, bool aFrontBufferFlag)
+{
+	(void)aFrontBufferFlag;
+	if (!myBackBufferFramebuffer)
+		return false;
+	// Rows come top row first (the window origin is the upper left), as
+	// 32-bit ARGB values.
+	glPixelStorei(GL_PACK_ALIGNMENT, 4);
+	glBindFramebuffer(GL_READ_FRAMEBUFFER, myBackBufferFramebuffer);
+	glReadPixels(0, 0, mySettings.myWidth, mySettings.myHeight, GL_BGRA, GL_UNSIGNED_BYTE,
+		aDestination);
+	return true;
+}
+
+bool QR_RenderD3D10::CaptureFrame(u8* aDestination)
+{
+	(void)aDestination;
+	return false;
+}
+
+void QR_RenderD3D10::Clear(const s32 aRect[4], u32 aFlags, u32 aColor, f32 aDepth, u32 aStencil)
+{
+	(void)aRect;
+	// The whole target; the rectangle and the clear pass come with the
+	// screen operations.
+	glColorMaski(0, GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+	glDepthMask(GL_TRUE);
+	glStencilMask(0xff);
+	glDisable(GL_SCISSOR_TEST);
+	myShadow.myRasterizerChangedFlag = myShadow.myBlendChangedFlag = myShadow.myDepthStencilChangedFlag = true;
+	myShadow.myBoundRasterizer = nullptr;
+	myShadow.myBoundBlend = nullptr;
+	myShadow.myBoundDepthStencil = nullptr;
+	if (aFlags & QR_CLEAR_COLOR)
+	{
+		const f32 colour[4] = {f32((aColor >> 16) & 0xff) / 255.0f, f32((aColor >> 8) & 0xff) / 255.0f,
+			f32(aColor & 0xff) / 255.0f, f32(aColor >> 24) / 255.0f};
+		glClearBufferfv(GL_COLOR, 0, colour);
+	}
+	if ((aFlags & QR_CLEAR_DEPTH) && (aFlags & QR_CLEAR_STENCIL))
+		glClearBufferfi(GL_DEPTH_STENCIL, 0, aDepth, GLint(aStencil));
+	else if (aFlags & QR_CLEAR_DEPTH)
+		glClearBufferfv(GL_DEPTH, 0, &aDepth);
+	else if (aFlags & QR_CLEAR_STENCIL)
+	{
+		const GLint stencil = GLint(aStencil);
+		glClearBufferiv(GL_STENCIL, 0, &stencil);
+	}
+}
+
+bool QR_RenderD3D10::PrepareTexture(QR_Texture*, const u32* const*, s32, s32)
+{
+	return false;
+}
+
+void QR_RenderD3D10::ReleaseTexture(QR_Texture*) {}
+
+bool QR_RenderD3D10::LoadSpecialTexture(QR_Texture*, const char*)
+{
+	return false;
+}
+
+bool QR_RenderD3D10::PrepareSurfacePass(QR_Surface*, QR_SurfacePass*)
+{
+	return false;
+}
+
+void QR_RenderD3D10::ReleaseSurfacePass(QR_SurfacePass*) {}
+
+void QR_RenderD3D10::SelectTexture(QR_Texture*, s32) {}
+
+bool QR_RenderD3D10::LockTexture(QR_Texture*, void**, s32*, s32)
+{
+	return false;
+}
+
+void QR_RenderD3D10::UnlockTexture(QR_Texture*, s32) {}
+
+void QR_RenderD3D10::UploadTexture(QR_Texture*, const u32*) {}
+
+bool QR_RenderD3D10::SaveTexture(QR_Texture*, const char*)
+{
+	return false;
+}
+
+void QR_RenderD3D10::ApplySurfacePass(QR_SurfaceInstance*, QR_SurfacePass*, u32) {}

@@ -1,0 +1,344 @@
+// QR_RenderD3D10: the renderer of type 2 (QR_RENDERER_D3D10) on OpenGL 4.5
+// core: the Direct3D 10 contract (state descriptions, one register file of
+// shader constants, ring-buffered dynamic geometry, occlusion queries) kept
+// at the renderer's boundary and carried out with GL.
+//
+// Built so far: the device and frame over a GL context (SetupDevice: the
+// back buffer as a framebuffer object, Direct3D's depth range and window
+// origin through glClipControl, the samplers, the register file's uniform
+// buffer), the buffers, draws and occlusion queries, the render-state shadow
+// with its commit, and the shader constants. Textures, surface passes,
+// clears, copies and read-backs of the screen, the extra screens and the
+// cursor are the operations that answer false or do nothing until they are
+// built; ReadBackBuffer reads the back buffer already.
+//
+// GL contexts and threads: the device is the GL context installed in
+// ourContext, current on the render thread. Any other thread that holds the
+// device lock and creates or fills a buffer gets a context of its own,
+// shared with the device's, made current on first use and kept for the
+// thread's life; its work ends with a fence that the render thread waits for
+// (glWaitSync) before its next draw. Vertex arrays and framebuffers, which
+// contexts do not share, belong to the render thread only.
+//
+// Every operation runs under the renderer-wide device lock (the callers'
+// or its own, as QR_Render says).
+#pragma once
+
+#include "QR_D3D10StateCache.h"
+#include "QR_D3D10States.h"
+#include "QR_D3D10TexturePool.h"
+#include "QR_RenderD3D.h"
+
+#include <memory>
+#include <vector>
+
+class QR_GlContext;
+class QR_RenderD3D10;
+struct QR_InputElement10;
+typedef struct __GLsync* GLsync;
+
+// A compiled shader stage: a separable GL program made from HLSL through the
+// compile bridge. Owned by its creator; delete it under the device lock.
+class QR_D3D10Shader
+{
+public:
+	~QR_D3D10Shader();
+	u32 myProgram = 0;
+	bool myPixelFlag = false;
+};
+
+// A vertex layout: the input elements (one slot per stream), each at the
+// attribute location of its semantic (QR_GlShaderCompiler::GetSemanticLocation).
+class QR_D3D10InputLayout
+{
+public:
+	struct Attribute
+	{
+		u32 myLocation;
+		u32 mySlot;
+		u32 myOffset;
+		u32 myFormat; // DXGI numbering
+	};
+	std::vector<Attribute> myAttributes;
+};
+
+class D3D10VertexBuffer : public QR_VertexBuffer
+{
+public:
+	enum : s32
+	{
+		NO_RING_POSITION = 100000000,
+	};
+	D3D10VertexBuffer() : QR_VertexBuffer(0, 0, false, nullptr, nullptr) {}
+	~D3D10VertexBuffer() override;
+	void Release() override { ReleaseDeviceBuffer(); }
+	[[nodiscard]] bool Setup() override;
+	void ReleaseDeviceBuffer();
+	// Ends a lock: uploads the copy of a static buffer, unmaps a dynamic one.
+	void FinishLock();
+
+	QR_RenderD3D10* myRender = nullptr;
+	u32 myDeviceBuffer = 0; // the GL buffer
+	s32 myRingPosition = 0; // bytes; NO_RING_POSITION until the frame's first ring lock
+	s32 myUsedBytes = 0; // after the ring position
+	s32 myLockedBytes = 0;
+	s32 myLockedOffset = 0; // bytes: where a static buffer's copy goes
+	std::vector<u8> myCopy; // a static buffer's locked bytes
+	bool myLockedFlag = false;
+};
+
+class D3D10IndexBuffer : public QR_IndexBuffer
+{
+public:
+	D3D10IndexBuffer() : QR_IndexBuffer(0, false, nullptr, nullptr) {}
+	~D3D10IndexBuffer() override;
+	void Release() override { ReleaseDeviceBuffer(); }
+	[[nodiscard]] bool Setup() override;
+	void ReleaseDeviceBuffer();
+	void FinishLock();
+
+	QR_RenderD3D10* myRender = nullptr;
+	u32 myDeviceBuffer = 0;
+	s32 myRingPosition = 0; // indices
+	s32 myUsedCount = 0;
+	s32 myLockedCount = 0;
+	s32 myLockedOffset = 0; // indices
+	std::vector<u16> myCopy;
+	bool myLockedFlag = false;
+};
+
+class QR_RenderD3D10 : public QR_RenderD3D
+{
+	friend class D3D10VertexBuffer;
+	friend class D3D10IndexBuffer;
+
+public:
+	enum : s32
+	{
+		STREAM_COUNT = 8,
+		STAGE_COUNT = 16,
+		REGISTER_COUNT = 512,
+		FIRST_VERTEX_REGISTER = 18, // registers 0-15 pixel shader, 16 alpha reference, 17 fog colour
+		MAX_VERTEX_REGISTERS = 256,
+		SAMPLER_COUNT = 8,
+		CONSTANT_RING_BYTES = 4 << 20,
+	};
+
+	// The device's context (the render thread's), installed by start-up or
+	// a test before SetupDX; not owned.
+	static inline QR_GlContext* ourContext = nullptr;
+	// The number of streams the active vertex shader reads (each draw binds
+	// that many); the vertex shaders set it.
+	static inline s32 ourActiveStreamCount = 1;
+	// While set, SetVertexShaderConstants leaves the register count N as it is.
+	static inline bool ourHoldConstantCountFlag = false;
+	// Bytes of device buffers in existence.
+	static inline s64 ourVertexBufferBytes = 0;
+	static inline s64 ourIndexBufferBytes = 0;
+
+	QR_RenderD3D10();
+	~QR_RenderD3D10() override;
+
+	// --- Device and frame ---
+	bool Open(const QR_AdapterRequest* aRequest) override;
+	[[nodiscard]] bool SetupDX() override;
+	void ReleaseDX(bool aFullFlag) override;
+	void Shutdown() override { ReleaseDX(true); }
+	// The device part of SetupDX on ourContext (made current here): the back
+	// buffer of mySettings' size, the clip convention, samplers, the constant
+	// buffer, the state shadow. False with renderer error 14 when there is no
+	// context or a framebuffer is incomplete.
+	[[nodiscard]] bool SetupDevice();
+	// The full-screen size for a requested one: the listed mode of exactly
+	// that size, else the listed size nearest in width, then in height (the
+	// first of a full tie), else 1024 x 768 when nothing is listed. Listed
+	// modes are 32 bits: a request of 16 bits is taken as 32, so that the
+	// default depth does not always fall back.
+	static QR_DisplayMode ChooseFullscreenMode(const std::vector<QR_DisplayMode>& aModes, s32 aWidth, s32 aHeight,
+		s32 aBitDepth);
+	[[nodiscard]] bool BeginScene() override;
+	void EndScene() override;
+	s32 GetD3DVersion() override { return 0x0A00; }
+	s32 GetSDKVersion() override { return 29; }
+	bool SupportsDX10Features() override { return true; }
+
+	// --- Buffers, draws, occlusion queries ---
+	[[nodiscard]] bool LockDynamicVertexBuffer(QR_VertexBuffer* aBuffer, void** aPointerOut, s32 aVertexCount,
+		s32* aFirstVertexOut) override;
+	[[nodiscard]] bool LockDynamicBuffers(QR_VertexBuffer* aVertexBuffer, QR_IndexBuffer* anIndexBuffer,
+		void** aVertexPointerOut, s32 aVertexCount, u16** anIndexPointerOut, s32 anIndexCount,
+		s32* aBaseVertexOut) override;
+	QR_IndexBuffer* CreateIndexBuffer(s32 anIndexCount, bool aStaticFlag, QR_BufferFillFunction aFillFunction,
+		void* aUserValue) override;
+	void ReleaseIndexBuffer(QR_IndexBuffer* aBuffer) override;
+	[[nodiscard]] bool LockIndexBuffer(QR_IndexBuffer* aBuffer, u16** aPointerOut, s32 aFirstIndex, s32 aCount) override;
+	void UnlockIndexBuffer(QR_IndexBuffer* aBuffer) override;
+	QR_VertexBuffer* CreateVertexBuffer(s32 aStride, s32 aVertexCount, bool aStaticFlag,
+		QR_BufferFillFunction aFillFunction, void* aUserValue) override;
+	void ReleaseVertexBuffer(QR_VertexBuffer* aBuffer) override;
+	[[nodiscard]] bool LockVertexBuffer(QR_VertexBuffer* aBuffer, void** aPointerOut, s32 aFirstVertex, s32 aCount,
+		bool anAppendFlag) override;
+	void UnlockVertexBuffer(QR_VertexBuffer* aBuffer) override;
+	void DrawVertexBuffer(QR_VertexBuffer* const* aStreams, s32 aType, s32 aVertexCount) override;
+	void DrawIndexedVertexBuffer(QR_VertexBuffer* const* aStreams, QR_IndexBuffer* anIndexBuffer, s32 aType,
+		s32 aVertexCount, s32 aPrimitiveCount) override;
+	void DrawIndexedVertexBufferRange(QR_VertexBuffer* const* aStreams, QR_IndexBuffer* anIndexBuffer, s32 aType,
+		s32 aFirstVertex, s32 aVertexCount, s32 aFirstIndex, s32 aPrimitiveCount) override;
+	s32 CreateOcclusionQuery() override;
+	void ReleaseOcclusionQuery(s32 anIndex) override;
+	void BeginOcclusionQuery(s32 anIndex) override;
+	void EndOcclusionQuery(s32 anIndex) override;
+	s32 GetOcclusionQueryResult(s32 anIndex) override;
+	void ReleaseAllOcclusionQueries() override;
+	[[nodiscard]] bool ReloadAllOcclusionQueries() override;
+	QR_IndexBuffer* NewDeviceIndexBuffer(s32 anIndexCount, bool aStaticFlag) override;
+	QR_VertexBuffer* NewDeviceVertexBuffer(s32 aByteCount, s32 aStride, bool aStaticFlag) override;
+
+	// --- Render states, targets, constants ---
+	bool SetRenderStates(const QR_RenderStates& aStates, s32 aMask) override;
+	[[nodiscard]] bool SetRenderTarget(QR_Texture* aTexture, bool aUseDepthFlag, bool aForceFlag) override;
+	bool SetWireframe(bool anOnFlag) override;
+	void SetAntialiasedLines(bool anOnFlag) override;
+	void SetScissorRect(bool anEnableFlag, s32 aX, s32 aY, s32 aWidth, s32 aHeight) override;
+	void SetViewport(s32 aX, s32 aY, s32 aWidth, s32 aHeight, f32 aMinDepth, f32 aMaxDepth) override;
+	void SetAlphaReference(s32 aValue) override;
+	void SetPixelShaderConstant(s32 aRegister, const f32 aValues[4]);
+	void SetPixelShaderConstants(s32 aFirstRegister, const f32* aValues, s32 aRegisterCount);
+	// Registers 18 + aFirstRegister on; refused with a log line when
+	// aFirstRegister + aRegisterCount exceeds 256 or either is negative.
+	void SetVertexShaderConstants(s32 aFirstRegister, const f32* aValues, s32 aRegisterCount) override;
+	void CommitStates();
+	// For code that writes myShadow.myRegisters directly: the registers go
+	// to the device at the next commit.
+	void MarkRegistersChanged(s32 aFirst, s32 aCount);
+	void ResetStateShadow();
+	void MarkStatesChanged();
+	void ClearDeviceState();
+
+	// Device objects of the shader side: a stage from HLSL (through the
+	// compile bridge and the shader cache, group "standard" or "ps"), a
+	// layout from input elements; null on failure (renderer error 3 for a
+	// shader, logged with the compiler's messages). Bound through the shadow.
+	// aCompileFailedOut (optional) tells a source that does not compile from
+	// a program the driver refuses.
+	std::unique_ptr<QR_D3D10Shader> CreateShader(const char* aSource, bool aPixelFlag,
+		bool* aCompileFailedOut = nullptr);
+	static std::unique_ptr<QR_D3D10InputLayout> CreateInputLayout(const QR_InputElement10* anElements, u32 aCount);
+	void SetVertexShader(const QR_D3D10Shader* aShader, const QR_D3D10InputLayout* aLayout);
+	void SetPixelShader(const QR_D3D10Shader* aShader);
+
+	// --- Operations still to be built (textures, surface passes, clears and
+	// copies of the screen): they answer false or do nothing ---
+	[[nodiscard]] bool ReadBackBuffer(u32* aDestination, bool aFrontBufferFlag) override;
+	[[nodiscard]] bool CaptureFrame(u8* aDestination) override;
+	void Clear(const s32 aRect[4], u32 aFlags, u32 aColor, f32 aDepth, u32 aStencil) override;
+	[[nodiscard]] bool PrepareTexture(QR_Texture* aTexture, const u32* const* aLevels, s32 aLevelCount,
+		s32 anAlphaKind) override;
+	void ReleaseTexture(QR_Texture* aTexture) override;
+	[[nodiscard]] bool LoadSpecialTexture(QR_Texture* aTexture, const char* aName) override;
+	[[nodiscard]] bool PrepareSurfacePass(QR_Surface* aSurface, QR_SurfacePass* aPass) override;
+	void ReleaseSurfacePass(QR_SurfacePass* aPass) override;
+	void SelectTexture(QR_Texture* aTexture, s32 aStage) override;
+	[[nodiscard]] bool LockTexture(QR_Texture* aTexture, void** aPointerOut, s32* aPitchOut, s32 aLevel) override;
+	void UnlockTexture(QR_Texture* aTexture, s32 aLevel) override;
+	void UploadTexture(QR_Texture* aTexture, const u32* aPixels) override;
+	[[nodiscard]] bool SaveTexture(QR_Texture* aTexture, const char* aPath) override;
+	void ApplySurfacePass(QR_SurfaceInstance* anInstance, QR_SurfacePass* aPass, u32 aColor) override;
+
+	// --- The render-state shadow (what the next draw commits) ---
+	struct StreamBinding
+	{
+		u32 myBuffer = 0;
+		s32 myStride = 0;
+		s32 myOffset = 0;
+	};
+	struct StateShadow
+	{
+		// The state objects GL holds now (null: unknown, sent at the next
+		// commit whatever the description).
+		const QR_D3D10RasterizerState* myBoundRasterizer = nullptr;
+		const QR_D3D10BlendState* myBoundBlend = nullptr;
+		const QR_D3D10DepthStencilState* myBoundDepthStencil = nullptr;
+		u8 myBoundStencilReference = 0;
+		QR_D3D10RasterizerDesc myRasterizer;
+		QR_D3D10RasterizerDesc myRasterizerDefault;
+		bool myRasterizerChangedFlag = true;
+		QR_D3D10BlendDesc myBlend;
+		QR_D3D10BlendDesc myBlendDefault;
+		bool myBlendChangedFlag = true;
+		QR_D3D10DepthStencilDesc myDepthStencil;
+		QR_D3D10DepthStencilDesc myDepthStencilDefault;
+		u8 myStencilReference = 0;
+		bool myDepthStencilChangedFlag = true;
+		bool myBlendOnFlag = false;
+
+		u32 myIndexBuffer = 0;
+		StreamBinding myStreams[STREAM_COUNT];
+		s32 myBoundStreamCount = 0;
+		s32 myTopology = 0; // the GL primitive mode + 1, 0 none
+
+		const QR_D3D10Shader* myPixelShader = nullptr;
+		bool myPixelShaderChangedFlag = true;
+		const QR_D3D10Shader* myVertexShader = nullptr;
+		const QR_D3D10InputLayout* myInputLayout = nullptr;
+		const QR_D3D10InputLayout* myBoundInputLayout = nullptr;
+		bool myVertexShaderChangedFlag = true;
+
+		u32 myStageSamplers[STAGE_COUNT] = {};
+		u8 myStageAddressCodes[STAGE_COUNT] = {};
+		bool myStageAnisotropicFlags[STAGE_COUNT] = {};
+		s32 myStageCount = 0;
+		bool myTexturesChangedFlag = true;
+
+		f32 myRegisters[REGISTER_COUNT][4] = {};
+		bool myConstantsChangedFlag = true;
+		s32 myVertexRegisterCount = 1; // N
+		s32 myBoundConstantCount = -1; // N of the last bind, -1 none
+	};
+	StateShadow myShadow;
+	QR_D3D10StateCache myStateCache;
+	QR_D3D10TexturePool myTexturePool; // aged by EndScene, emptied by ReleaseDX
+	// State groups sent to GL by commits (each a set of GL calls).
+	u32 myStateSendCount = 0;
+
+	// Sampler objects: index 2 x addressing + anisotropic, addressing 0
+	// wrap-all, 1 clamp-all, 2 clamp U / wrap V, 3 wrap U / clamp V.
+	u32 mySamplers[SAMPLER_COUNT] = {};
+	s32 myAlphaBlendMap[32] = {};
+	s32 myViewport[4] = {0, 0, 256, 256};
+	f32 myViewportDepth[2] = {0.0f, 1.0f};
+	bool myAntialiasedFlag = false;
+	bool myInternalDraw = false; // the clear and copy passes bound their own states
+	u32 myFrameCount = 0;
+	u32 myDrawCallCount = 0;
+	std::vector<u32> myQueries; // GL query names; 0 an empty slot
+
+	// Device objects of the render thread's context.
+	u32 myBackBufferFramebuffer = 0;
+	u32 myBackBufferColour = 0;
+	u32 myBackBufferDepth = 0;
+	u32 myVertexArray = 0;
+	u32 myProgramPipeline = 0;
+	// The constant ring: each commit of changed constants writes registers
+	// 0 to 17 + N into its next slice and binds (18 + 256) registers from there.
+	u32 myConstantBuffer = 0;
+	s32 myConstantRingPosition = -1; // bytes; -1 until the first commit
+	s32 myConstantAlignment = 256; // GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT
+
+private:
+	// Makes a context current on the calling thread: the device's on the
+	// render thread, else the thread's own shared one. False without a device.
+	[[nodiscard]] bool PrivUseThreadContext();
+	// After work on a loading thread's context: a fence for the render thread.
+	void PrivFenceThreadWork();
+	void PrivWaitForLoadingThreads();
+	bool PrivIsRenderThread() const;
+	void PrivBindStreams(QR_VertexBuffer* const* aStreams, s32 aVertexCount);
+	void PrivSetTopology(s32 aType);
+	void PrivApplyInputLayout(const QR_D3D10InputLayout* aLayout);
+	[[nodiscard]] bool PrivMapVertexRing(D3D10VertexBuffer& aBuffer, s32 aVertexCount, void** aPointerOut);
+	void PrivReleaseDevice();
+
+	std::vector<GLsync> myLoadingFences; // device lock
+	u32 myEnabledAttributes = 0; // bit per attribute location of the bound layout
+};

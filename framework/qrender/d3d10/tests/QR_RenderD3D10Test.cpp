@@ -1,0 +1,601 @@
+// The renderer of type 2 drawing on llvmpipe through EGL: ring-locked
+// buffers, occlusion counts, constants read back by shaders, the state
+// shadow's GL forms and a loading thread beside the render thread. Every GL
+// debug message fails the test (QR_GlTestContext).
+#include "QR_RenderD3D10.h"
+
+#include "LogCapture.h"
+#include "QC_Str.h"
+#include "QR_D3D10ShaderAdapt.h"
+#include "QR_GlApi.h"
+#include "QR_GlTestContext.h"
+#include "QR_RenderStates.h"
+#include "QR_VertexElements.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace
+{
+	constexpr s32 theD3D10Size = 48;
+
+	// A vertex: position in clip space and a colour stored B8G8R8A8.
+	struct D3D10TestVertex
+	{
+		f32 myX, myY, myZ;
+		u32 myColour; // 0xAARRGGBB
+	};
+
+	const QR_InputElement10 theD3D10Elements[] = {
+		{"POSITION", 0, QR_DXGI_R32G32B32_FLOAT, 0, 0, 0, 0},
+		{"COLOR", 0, QR_DXGI_B8G8R8A8_UNORM, 0, 12, 0, 0},
+	};
+
+	// Written for Direct3D 9 registers: the tint is c3, which the adaptation
+	// moves to c21 (vertex register 3 of SetVertexShaderConstants).
+	const char* const theD3D10VertexSource =
+		"cbuffer cb0\n"
+		"{\n"
+		"\tfloat4 myTint : packoffset(c3);\n"
+		"};\n"
+		"struct VSINPUT\n"
+		"{\n"
+		"\tfloat4 myPos : POSITION;\n"
+		"\tfloat4 myColour : COLOR0;\n"
+		"};\n"
+		"struct VSOUT\n"
+		"{\n"
+		"\tfloat4 oPos : POSITION;\n"
+		"\tfloat4 oD0 : COLOR0;\n"
+		"};\n"
+		"VSOUT main(VSINPUT vsin)\n"
+		"{\n"
+		"\tVSOUT vsout = (VSOUT) 0;\n"
+		"\tvsout.oPos = vsin.myPos;\n"
+		"\tvsout.oD0 = vsin.myColour * myTint;\n"
+		"\treturn vsout;\n"
+		"}\n";
+	// Pixel register c2 scales the colour.
+	const char* const theD3D10PixelSource =
+		"cbuffer cb0\n"
+		"{\n"
+		"\tfloat4 ourScale : packoffset(c2);\n"
+		"};\n"
+		"float4 main(float4 colour : COLOR0) : SV_Target0\n"
+		"{\n"
+		"\treturn colour * ourScale;\n"
+		"}\n";
+
+	class QR_RenderD3D10Test : public ::testing::Test
+	{
+	protected:
+		void SetUp() override
+		{
+			ASSERT_TRUE(myContext.IsReady());
+			QR_RenderD3D10::ourContext = &myContext.Get();
+			QR_RenderD3D10::ourActiveStreamCount = 1;
+			myRender = std::make_unique<QR_RenderD3D10>();
+			myRender->mySettings.myWidth = theD3D10Size;
+			myRender->mySettings.myHeight = theD3D10Size;
+			ASSERT_TRUE(myRender->SetupDevice());
+
+			QC_Str<char> vertexSource(theD3D10VertexSource);
+			ASSERT_TRUE(QR_AdaptShaderForD3D10(vertexSource, theD3D10Elements, 2));
+			myVertexShader = myRender->CreateShader(vertexSource.GetText(), false);
+			myPixelShader = myRender->CreateShader(theD3D10PixelSource, true);
+			myLayout = QR_RenderD3D10::CreateInputLayout(theD3D10Elements, 2);
+			ASSERT_TRUE(myVertexShader && myPixelShader && myLayout);
+			ASSERT_TRUE(myRender->BeginScene());
+			UseShaders();
+		}
+		void TearDown() override
+		{
+			if (!myRender)
+				return;
+			myVertexShader.reset();
+			myPixelShader.reset();
+			myRender->ReleaseDX(false);
+			myRender.reset();
+			QR_RenderD3D10::ourContext = nullptr;
+		}
+
+		// The test's shaders with white tint and unit scale.
+		void UseShaders()
+		{
+			myRender->SetVertexShader(myVertexShader.get(), myLayout.get());
+			myRender->SetPixelShader(myPixelShader.get());
+			const f32 one[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+			myRender->SetVertexShaderConstants(3, one, 1);
+			myRender->SetPixelShaderConstant(2, one);
+			QR_RenderStates states;
+			states.myCullMode = QR_CULL_NONE;
+			states.myDepthTestFlag = false;
+			myRender->SetRenderStates(states, QR_RENDERSTATES_ALL);
+		}
+
+		// Two triangles covering columns [aLeft, aRight) of clip space's x
+		// and the whole height, in aColour.
+		static void Quad(D3D10TestVertex* aVertices, f32 aLeft, f32 aRight, u32 aColour, f32 aDepth = 0.5f)
+		{
+			const D3D10TestVertex corners[6] = {{aLeft, 1, aDepth, aColour}, {aRight, 1, aDepth, aColour},
+				{aLeft, -1, aDepth, aColour}, {aLeft, -1, aDepth, aColour}, {aRight, 1, aDepth, aColour},
+				{aRight, -1, aDepth, aColour}};
+			std::memcpy(aVertices, corners, sizeof(corners));
+		}
+
+		std::vector<u32> ReadBack()
+		{
+			std::vector<u32> pixels(theD3D10Size * theD3D10Size);
+			EXPECT_TRUE(myRender->ReadBackBuffer(pixels.data(), false));
+			return pixels;
+		}
+
+		static u32 Pixel(const std::vector<u32>& aPixels, s32 aX, s32 aY) { return aPixels[size_t(aY * theD3D10Size + aX)]; }
+
+		QR_GlTestContext myContext;
+		std::unique_ptr<QR_RenderD3D10> myRender;
+		std::unique_ptr<QR_D3D10Shader> myVertexShader;
+		std::unique_ptr<QR_D3D10Shader> myPixelShader;
+		std::unique_ptr<QR_D3D10InputLayout> myLayout;
+	};
+
+	constexpr u32 theD3D10Red = 0xffff0000u;
+	constexpr u32 theD3D10Green = 0xff00ff00u;
+	constexpr u32 theD3D10Blue = 0xff0000ffu;
+	constexpr u32 theD3D10White = 0xffffffffu;
+	constexpr u32 theD3D10Black = 0xff000000u;
+}
+
+// Three quads through one dynamic buffer of 16 vertices: the second lock
+// appends after what the first draw used, the third does not fit and wraps
+// to 0 with a discard while the earlier draws still read the old contents;
+// the next frame's first lock discards again.
+TEST_F(QR_RenderD3D10Test, RingLockedDrawsAppendWrapAndDiscardAndReadBackTheirColours)
+{
+	QR_VertexBuffer* ring = myRender->CreateVertexBuffer(sizeof(D3D10TestVertex), 16, false, nullptr, nullptr);
+	ASSERT_NE(ring, nullptr);
+	auto& buffer = *static_cast<D3D10VertexBuffer*>(ring);
+	ASSERT_TRUE(myRender->BeginScene());
+	UseShaders();
+	const s32 all[4] = {0, 0, theD3D10Size, theD3D10Size};
+	myRender->Clear(all, QR_CLEAR_COLOR, theD3D10Black, 1.0f, 0);
+
+	struct Step
+	{
+		f32 myLeft, myRight;
+		u32 myColour;
+		s32 myExpectedPosition;
+	};
+	const Step steps[] = {{-1.0f, -1.0f / 3, theD3D10Red, 0}, {-1.0f / 3, 1.0f / 3, theD3D10Green, 96},
+		{1.0f / 3, 1.0f, theD3D10Blue, 0}};
+	for (const Step& step : steps)
+	{
+		void* pointer = nullptr;
+		s32 first = -1;
+		ASSERT_TRUE(myRender->LockDynamicVertexBuffer(ring, &pointer, 6, &first));
+		EXPECT_EQ(first, 0);
+		EXPECT_EQ(buffer.myRingPosition, step.myExpectedPosition);
+		Quad(static_cast<D3D10TestVertex*>(pointer), step.myLeft, step.myRight, step.myColour);
+		QR_VertexBuffer* streams[1] = {ring};
+		myRender->DrawVertexBuffer(streams, 0, 6);
+	}
+	myRender->EndScene();
+	std::vector<u32> pixels = ReadBack();
+	EXPECT_EQ(Pixel(pixels, 4, 4), theD3D10Red);
+	EXPECT_EQ(Pixel(pixels, 24, 40), theD3D10Green);
+	EXPECT_EQ(Pixel(pixels, 44, 20), theD3D10Blue);
+
+	ASSERT_TRUE(myRender->BeginScene());
+	UseShaders();
+	EXPECT_EQ(buffer.myRingPosition, s32(D3D10VertexBuffer::NO_RING_POSITION));
+	void* pointer = nullptr;
+	ASSERT_TRUE(myRender->LockDynamicVertexBuffer(ring, &pointer, 6, nullptr));
+	EXPECT_EQ(buffer.myRingPosition, 0);
+	Quad(static_cast<D3D10TestVertex*>(pointer), -1.0f, 1.0f, theD3D10White);
+	QR_VertexBuffer* streams[1] = {ring};
+	myRender->DrawVertexBuffer(streams, 0, 6);
+	myRender->EndScene();
+	pixels = ReadBack();
+	EXPECT_EQ(Pixel(pixels, 4, 4), theD3D10White);
+	EXPECT_EQ(Pixel(pixels, 44, 44), theD3D10White);
+	myRender->ReleaseVertexBuffer(ring);
+}
+
+// Indexed quads through the dynamic pair: indices are relative to the
+// vertex block, and the index ring appends too.
+TEST_F(QR_RenderD3D10Test, IndexedRingDrawsReadBackTheirColours)
+{
+	QR_VertexBuffer* vertices = myRender->CreateVertexBuffer(sizeof(D3D10TestVertex), 64, false, nullptr, nullptr);
+	QR_IndexBuffer* indices = myRender->CreateIndexBuffer(64, false, nullptr, nullptr);
+	ASSERT_TRUE(vertices && indices);
+	const s32 all[4] = {0, 0, theD3D10Size, theD3D10Size};
+	myRender->Clear(all, QR_CLEAR_COLOR, theD3D10Black, 1.0f, 0);
+	const f32 tops[2] = {1.0f, 0.0f};
+	const u32 colours[2] = {theD3D10Red, theD3D10Blue};
+	for (int band = 0; band < 2; ++band)
+	{
+		void* vertexPointer = nullptr;
+		u16* indexPointer = nullptr;
+		s32 base = -1;
+		ASSERT_TRUE(myRender->LockDynamicBuffers(vertices, indices, &vertexPointer, 4, &indexPointer, 6, &base));
+		EXPECT_EQ(base, 0);
+		const f32 top = tops[band];
+		const D3D10TestVertex corners[4] = {{-1, top, 0.5f, colours[band]}, {1, top, 0.5f, colours[band]},
+			{-1, top - 1.0f, 0.5f, colours[band]}, {1, top - 1.0f, 0.5f, colours[band]}};
+		std::memcpy(vertexPointer, corners, sizeof(corners));
+		const u16 quad[6] = {0, 1, 2, 2, 1, 3};
+		std::memcpy(indexPointer, quad, sizeof(quad));
+		QR_VertexBuffer* streams[1] = {vertices};
+		myRender->DrawIndexedVertexBuffer(streams, indices, 0, 4, 2);
+	}
+	EXPECT_EQ(static_cast<D3D10IndexBuffer*>(indices)->myRingPosition, 6);
+	const std::vector<u32> pixels = ReadBack();
+	EXPECT_EQ(Pixel(pixels, 10, 2), theD3D10Red); // row 0 is the top: clip-space y = +1
+	EXPECT_EQ(Pixel(pixels, 10, 45), theD3D10Blue);
+	myRender->ReleaseVertexBuffer(vertices);
+	myRender->ReleaseIndexBuffer(indices);
+}
+
+// A quad over a 12 x 48 band counts its pixels; a quad behind it, with the
+// depth test on, counts none; a released query answers 0 and works again
+// after the reload.
+TEST_F(QR_RenderD3D10Test, OcclusionQueriesCountTheSamplesThatPass)
+{
+	QR_VertexBuffer* ring = myRender->CreateVertexBuffer(sizeof(D3D10TestVertex), 64, false, nullptr, nullptr);
+	ASSERT_NE(ring, nullptr);
+	const s32 all[4] = {0, 0, theD3D10Size, theD3D10Size};
+	myRender->Clear(all, QR_CLEAR_COLOR | QR_CLEAR_DEPTH, theD3D10Black, 1.0f, 0);
+	QR_RenderStates states;
+	states.myCullMode = QR_CULL_NONE;
+	states.myDepthFunction = QR_CMP_LESS;
+	myRender->SetRenderStates(states, QR_RENDERSTATES_ALL);
+
+	const s32 front = myRender->CreateOcclusionQuery();
+	const s32 behind = myRender->CreateOcclusionQuery();
+	ASSERT_GE(front, 0);
+	ASSERT_GE(behind, 0);
+	QR_VertexBuffer* streams[1] = {ring};
+	void* pointer = nullptr;
+	ASSERT_TRUE(myRender->LockDynamicVertexBuffer(ring, &pointer, 6, nullptr));
+	Quad(static_cast<D3D10TestVertex*>(pointer), -1.0f, -0.5f, theD3D10Red, 0.25f);
+	myRender->BeginOcclusionQuery(front);
+	myRender->DrawVertexBuffer(streams, 0, 6);
+	myRender->EndOcclusionQuery(front);
+	ASSERT_TRUE(myRender->LockDynamicVertexBuffer(ring, &pointer, 6, nullptr));
+	Quad(static_cast<D3D10TestVertex*>(pointer), -1.0f, -0.5f, theD3D10Green, 0.75f);
+	myRender->BeginOcclusionQuery(behind);
+	myRender->DrawVertexBuffer(streams, 0, 6);
+	myRender->EndOcclusionQuery(behind);
+	EXPECT_EQ(myRender->GetOcclusionQueryResult(front), 12 * theD3D10Size);
+	EXPECT_EQ(myRender->GetOcclusionQueryResult(behind), 0);
+
+	myRender->ReleaseOcclusionQuery(front);
+	EXPECT_EQ(myRender->GetOcclusionQueryResult(front), 0);
+	EXPECT_EQ(myRender->CreateOcclusionQuery(), front); // the empty slot is reused
+	myRender->ReleaseAllOcclusionQueries();
+	ASSERT_TRUE(myRender->ReloadAllOcclusionQueries());
+	ASSERT_TRUE(myRender->LockDynamicVertexBuffer(ring, &pointer, 6, nullptr));
+	Quad(static_cast<D3D10TestVertex*>(pointer), -1.0f, 1.0f, theD3D10Blue, 0.1f);
+	myRender->BeginOcclusionQuery(behind);
+	myRender->DrawVertexBuffer(streams, 0, 6);
+	myRender->EndOcclusionQuery(behind);
+	EXPECT_EQ(myRender->GetOcclusionQueryResult(behind), theD3D10Size * theD3D10Size);
+	EXPECT_EQ(myRender->GetOcclusionQueryResult(99), 0);
+	myRender->ReleaseVertexBuffer(ring);
+}
+
+// Vertex register 3 reaches the vertex shader's c3 (c21 of the buffer after
+// the adaptation) and pixel register 2 the pixel shader's c2.
+TEST_F(QR_RenderD3D10Test, ConstantsWrittenToRegistersAreReadByTheShaders)
+{
+	QR_VertexBuffer* ring = myRender->CreateVertexBuffer(sizeof(D3D10TestVertex), 16, false, nullptr, nullptr);
+	ASSERT_NE(ring, nullptr);
+	const f32 tint[4] = {0.25f, 0.5f, 1.0f, 1.0f};
+	const f32 scale[4] = {1.0f, 1.0f, 0.5f, 1.0f};
+	myRender->SetVertexShaderConstants(3, tint, 1);
+	myRender->SetPixelShaderConstant(2, scale);
+	EXPECT_EQ(myRender->myShadow.myVertexRegisterCount, 4);
+	// The default colour write mask leaves alpha alone: it stays as cleared.
+	const s32 all[4] = {0, 0, theD3D10Size, theD3D10Size};
+	myRender->Clear(all, QR_CLEAR_COLOR, theD3D10Black, 1.0f, 0);
+	void* pointer = nullptr;
+	ASSERT_TRUE(myRender->LockDynamicVertexBuffer(ring, &pointer, 6, nullptr));
+	Quad(static_cast<D3D10TestVertex*>(pointer), -1.0f, 1.0f, theD3D10White);
+	QR_VertexBuffer* streams[1] = {ring};
+	myRender->DrawVertexBuffer(streams, 0, 6);
+	const u32 pixel = Pixel(ReadBack(), 20, 20);
+	EXPECT_NEAR(s32((pixel >> 16) & 0xff), 64, 1);
+	EXPECT_NEAR(s32((pixel >> 8) & 0xff), 128, 1);
+	EXPECT_NEAR(s32(pixel & 0xff), 128, 1);
+	EXPECT_EQ(pixel >> 24, 0xffu);
+	myRender->ReleaseVertexBuffer(ring);
+}
+
+// No buffer holds more than 256 vertex registers: a call past them is
+// refused with a log line and changes nothing.
+TEST_F(QR_RenderD3D10Test, VertexConstantsBeyondTwoHundredFiftySixRegistersAreRefused)
+{
+	LogCapture capture;
+	std::vector<f32> values(4 * 10, 2.0f);
+	const s32 count = myRender->myShadow.myVertexRegisterCount;
+	myRender->SetVertexShaderConstants(250, values.data(), 10);
+	EXPECT_EQ(myRender->myShadow.myVertexRegisterCount, count);
+	EXPECT_EQ(myRender->myShadow.myRegisters[18 + 250][0], 0.0f);
+	ASSERT_FALSE(capture.Lines().empty());
+	EXPECT_NE(capture.Lines().back().find("250 + 10"), std::string::npos) << capture.Lines().back();
+	myRender->SetVertexShaderConstants(246, values.data(), 10);
+	EXPECT_EQ(myRender->myShadow.myVertexRegisterCount, 256);
+	EXPECT_EQ(myRender->myShadow.myRegisters[18 + 255][3], 2.0f);
+}
+
+// The samplers of the stage address codes go by the U and V bits: code 3
+// wraps both.
+TEST_F(QR_RenderD3D10Test, AddressCodesSelectTheSamplerOfTheirUAndVBits)
+{
+	struct Case
+	{
+		s32 myCode;
+		GLint myWrapU;
+		GLint myWrapV;
+	};
+	const Case cases[] = {{7, GL_REPEAT, GL_REPEAT}, {3, GL_REPEAT, GL_REPEAT}, {1, GL_REPEAT, GL_CLAMP_TO_EDGE},
+		{5, GL_REPEAT, GL_CLAMP_TO_EDGE}, {2, GL_CLAMP_TO_EDGE, GL_REPEAT}, {0, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE},
+		{4, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE}};
+	for (const Case& entry : cases)
+	{
+		QR_RenderStates states;
+		states.mySamplerAddress[1] = entry.myCode;
+		myRender->SetRenderStates(states, QR_RENDERSTATES_SAMPLERS);
+		const u32 sampler = myRender->myShadow.myStageSamplers[1];
+		GLint wrapU = 0;
+		GLint wrapV = 0;
+		glGetSamplerParameteriv(sampler, GL_TEXTURE_WRAP_S, &wrapU);
+		glGetSamplerParameteriv(sampler, GL_TEXTURE_WRAP_T, &wrapV);
+		EXPECT_EQ(wrapU, entry.myWrapU) << "code " << entry.myCode;
+		EXPECT_EQ(wrapV, entry.myWrapV) << "code " << entry.myCode;
+		EXPECT_EQ(myRender->myShadow.myStageAddressCodes[1], entry.myCode);
+	}
+}
+
+// The block's depth bias (an integer number of depth steps) and its slope
+// reach glPolygonOffset at the next commit.
+TEST_F(QR_RenderD3D10Test, DepthBiasOfABlockBecomesThePolygonOffset)
+{
+	QR_RenderStates states;
+	states.myDepthBias = 3.7f;
+	states.mySlopeScaleDepthBias = 1.5f;
+	myRender->SetRenderStates(states, QR_RENDERSTATES_DEPTH);
+	EXPECT_EQ(myRender->myShadow.myRasterizer.myDepthBias, 3);
+	myRender->CommitStates();
+	GLfloat units = 0.0f;
+	GLfloat factor = 0.0f;
+	glGetFloatv(GL_POLYGON_OFFSET_UNITS, &units);
+	glGetFloatv(GL_POLYGON_OFFSET_FACTOR, &factor);
+	EXPECT_EQ(units, 3.0f);
+	EXPECT_EQ(factor, 1.5f);
+	EXPECT_TRUE(glIsEnabled(GL_POLYGON_OFFSET_FILL));
+
+	states.myDepthBias = 0.0f;
+	states.mySlopeScaleDepthBias = 0.0f;
+	myRender->SetRenderStates(states, QR_RENDERSTATES_DEPTH);
+	myRender->CommitStates();
+	EXPECT_FALSE(glIsEnabled(GL_POLYGON_OFFSET_FILL));
+}
+
+// Direct3D's conventions hold on GL: with the default culling of the back
+// faces a triangle clockwise on screen is drawn and a counter-clockwise one
+// is not; a colour write mask of 0 unbinds the pixel shader.
+TEST_F(QR_RenderD3D10Test, DefaultCullingKeepsClockwiseTrianglesAndAZeroWriteMaskDrawsNoColour)
+{
+	QR_VertexBuffer* ring = myRender->CreateVertexBuffer(sizeof(D3D10TestVertex), 16, false, nullptr, nullptr);
+	ASSERT_NE(ring, nullptr);
+	QR_RenderStates states;
+	states.myCullMode = QR_CULL_COUNTER_CLOCKWISE;
+	states.myDepthTestFlag = false;
+	myRender->SetRenderStates(states, QR_RENDERSTATES_ALL);
+	const s32 all[4] = {0, 0, theD3D10Size, theD3D10Size};
+	myRender->Clear(all, QR_CLEAR_COLOR, theD3D10Black, 1.0f, 0);
+	void* pointer = nullptr;
+	ASSERT_TRUE(myRender->LockDynamicVertexBuffer(ring, &pointer, 6, nullptr));
+	// Left half: top-left, top-right, bottom-left (clockwise on screen);
+	// right half: the same corners counter-clockwise.
+	const D3D10TestVertex triangles[6] = {{-1, 1, 0.5f, theD3D10Red}, {0, 1, 0.5f, theD3D10Red},
+		{-1, -1, 0.5f, theD3D10Red}, {0, 1, 0.5f, theD3D10Green}, {0, -1, 0.5f, theD3D10Green},
+		{1, 1, 0.5f, theD3D10Green}};
+	std::memcpy(pointer, triangles, sizeof(triangles));
+	QR_VertexBuffer* streams[1] = {ring};
+	myRender->DrawVertexBuffer(streams, 0, 6);
+	std::vector<u32> pixels = ReadBack();
+	EXPECT_EQ(Pixel(pixels, 2, 2), theD3D10Red);
+	EXPECT_EQ(Pixel(pixels, 26, 2), theD3D10Black);
+
+	states.myCullMode = QR_CULL_NONE;
+	states.myColorWriteMask = 0;
+	myRender->SetRenderStates(states, QR_RENDERSTATES_ALL);
+	EXPECT_TRUE(myRender->myShadow.myPixelShaderChangedFlag);
+	ASSERT_TRUE(myRender->LockDynamicVertexBuffer(ring, &pointer, 6, nullptr));
+	Quad(static_cast<D3D10TestVertex*>(pointer), -1.0f, 1.0f, theD3D10White);
+	myRender->DrawVertexBuffer(streams, 0, 6);
+	GLint pixelProgram = -1;
+	glGetProgramPipelineiv(myRender->myProgramPipeline, GL_FRAGMENT_SHADER, &pixelProgram);
+	EXPECT_EQ(pixelProgram, 0);
+	pixels = ReadBack();
+	EXPECT_EQ(Pixel(pixels, 2, 2), theD3D10Red);
+	myRender->ReleaseVertexBuffer(ring);
+}
+
+// A static lock of vertices 4 to 7 writes those vertices, not the first
+// four, and leaves the others as they were.
+TEST_F(QR_RenderD3D10Test, StaticLockWritesFromItsFirstVertex)
+{
+	QR_VertexBuffer* buffer = myRender->CreateVertexBuffer(4, 8, true, nullptr, nullptr);
+	ASSERT_NE(buffer, nullptr);
+	void* pointer = nullptr;
+	ASSERT_TRUE(myRender->LockVertexBuffer(buffer, &pointer, 0, -1, false));
+	const u32 first[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+	std::memcpy(pointer, first, sizeof(first));
+	myRender->UnlockVertexBuffer(buffer);
+	ASSERT_TRUE(myRender->LockVertexBuffer(buffer, &pointer, 4, 4, false));
+	const u32 second[4] = {50, 60, 70, 80};
+	std::memcpy(pointer, second, sizeof(second));
+	myRender->UnlockVertexBuffer(buffer);
+	u32 stored[8] = {};
+	glGetNamedBufferSubData(static_cast<D3D10VertexBuffer*>(buffer)->myDeviceBuffer, 0, sizeof(stored), stored);
+	const u32 expected[8] = {1, 2, 3, 4, 50, 60, 70, 80};
+	EXPECT_EQ(std::memcmp(stored, expected, sizeof(stored)), 0);
+	myRender->ReleaseVertexBuffer(buffer);
+}
+
+// A loading thread creates and fills a static mesh buffer under the device
+// lock, on a context of its own, while the render thread draws frames; the
+// render thread then draws the loaded buffer.
+TEST_F(QR_RenderD3D10Test, LoadingThreadCreatesABufferUnderTheDeviceLockWhileTheRenderThreadDraws)
+{
+	QR_VertexBuffer* ring = myRender->CreateVertexBuffer(sizeof(D3D10TestVertex), 16, false, nullptr, nullptr);
+	ASSERT_NE(ring, nullptr);
+	std::atomic<QR_VertexBuffer*> loaded{nullptr};
+	std::atomic<bool> doneFlag{false};
+	std::thread loader([&] {
+		QR_Render::EnterDeviceLock();
+		QR_VertexBuffer* buffer = myRender->CreateVertexBuffer(sizeof(D3D10TestVertex), 6, true, nullptr, nullptr);
+		void* pointer = nullptr;
+		if (buffer && myRender->LockVertexBuffer(buffer, &pointer, 0, -1, false))
+		{
+			Quad(static_cast<D3D10TestVertex*>(pointer), -1.0f, 1.0f, theD3D10Green);
+			myRender->UnlockVertexBuffer(buffer);
+		}
+		QR_Render::LeaveDeviceLock();
+		loaded = buffer;
+		doneFlag = true;
+	});
+	QR_VertexBuffer* streams[1] = {ring};
+	const s32 all[4] = {0, 0, theD3D10Size, theD3D10Size};
+	s32 frames = 0;
+	while (!doneFlag || frames < 2)
+	{
+		QR_Render::EnterDeviceLock();
+		ASSERT_TRUE(myRender->BeginScene());
+		UseShaders();
+		myRender->Clear(all, QR_CLEAR_COLOR, theD3D10Black, 1.0f, 0);
+		void* pointer = nullptr;
+		ASSERT_TRUE(myRender->LockDynamicVertexBuffer(ring, &pointer, 6, nullptr));
+		Quad(static_cast<D3D10TestVertex*>(pointer), -1.0f, 1.0f, theD3D10Red);
+		myRender->DrawVertexBuffer(streams, 0, 6);
+		myRender->EndScene();
+		QR_Render::LeaveDeviceLock();
+		++frames;
+	}
+	loader.join();
+	ASSERT_NE(loaded.load(), nullptr);
+	EXPECT_EQ(Pixel(ReadBack(), 10, 10), theD3D10Red);
+
+	QR_Render::EnterDeviceLock();
+	ASSERT_TRUE(myRender->BeginScene());
+	UseShaders();
+	myRender->Clear(all, QR_CLEAR_COLOR, theD3D10Black, 1.0f, 0);
+	QR_VertexBuffer* meshStreams[1] = {loaded.load()};
+	myRender->DrawVertexBuffer(meshStreams, 0, 6);
+	myRender->EndScene();
+	QR_Render::LeaveDeviceLock();
+	EXPECT_EQ(Pixel(ReadBack(), 10, 10), theD3D10Green);
+	myRender->ReleaseVertexBuffer(loaded.load());
+	myRender->ReleaseVertexBuffer(ring);
+}
+
+TEST(QR_RenderD3D10Modes, FullscreenSizeIsTheListedModeNearestTheRequest)
+{
+	const std::vector<QR_DisplayMode> listed = {{1280, 1024, 32}, {1280, 960, 32}, {1600, 1200, 32}, {800, 600, 16}};
+	struct Case
+	{
+		const char* myName;
+		std::vector<QR_DisplayMode> myModes;
+		s32 myWidth, myHeight, myBits;
+		s32 myExpectedWidth, myExpectedHeight;
+	};
+	const Case cases[] = {
+		{"exact size", listed, 1600, 1200, 32, 1600, 1200},
+		{"nearest width, then height", listed, 1300, 1000, 32, 1280, 1024},
+		{"16 bits are taken as the listed 32", listed, 1300, 1000, 16, 1280, 1024},
+		{"16 bits find their exact size among the 32-bit modes", listed, 1280, 960, 16, 1280, 960},
+		{"nothing listed", {}, 1300, 1000, 32, 1024, 768},
+		{"no mode of the depth", listed, 1300, 1000, 24, 1024, 768},
+	};
+	for (const Case& entry : cases)
+	{
+		const QR_DisplayMode mode =
+			QR_RenderD3D10::ChooseFullscreenMode(entry.myModes, entry.myWidth, entry.myHeight, entry.myBits);
+		EXPECT_EQ(mode.myWidth, entry.myExpectedWidth) << entry.myName;
+		EXPECT_EQ(mode.myHeight, entry.myExpectedHeight) << entry.myName;
+	}
+}
+
+// The same block twice sends nothing at the next draw after the first; a
+// changed group is sent once.
+TEST_F(QR_RenderD3D10Test, SameRenderStatesTwiceSendNoStateAtTheNextDraw)
+{
+	QR_VertexBuffer* ring = myRender->CreateVertexBuffer(sizeof(D3D10TestVertex), 16, false, nullptr, nullptr);
+	ASSERT_NE(ring, nullptr);
+	QR_VertexBuffer* streams[1] = {ring};
+	auto draw = [&] {
+		void* pointer = nullptr;
+		ASSERT_TRUE(myRender->LockDynamicVertexBuffer(ring, &pointer, 6, nullptr));
+		Quad(static_cast<D3D10TestVertex*>(pointer), -1.0f, 1.0f, theD3D10White);
+		myRender->DrawVertexBuffer(streams, 0, 6);
+	};
+	QR_RenderStates states;
+	states.myCullMode = QR_CULL_NONE;
+	myRender->SetRenderStates(states, QR_RENDERSTATES_ALL);
+	draw();
+	const u32 sent = myRender->myStateSendCount;
+	myRender->SetRenderStates(states, QR_RENDERSTATES_ALL);
+	myRender->SetRenderStates(states, QR_RENDERSTATES_ALL);
+	draw();
+	EXPECT_EQ(myRender->myStateSendCount, sent);
+	states.myDepthFunction = QR_CMP_ALWAYS;
+	myRender->SetRenderStates(states, QR_RENDERSTATES_ALL);
+	draw();
+	EXPECT_EQ(myRender->myStateSendCount, sent + 1);
+	myRender->ReleaseVertexBuffer(ring);
+}
+
+// Each draw reads its own constants from its slice of the ring, also when
+// the ring fills up and starts again with a discard between two draws.
+TEST_F(QR_RenderD3D10Test, DrawsOfOneFrameKeepTheirOwnConstantsAcrossTheRingsWrap)
+{
+	QR_VertexBuffer* ring = myRender->CreateVertexBuffer(sizeof(D3D10TestVertex), 64, false, nullptr, nullptr);
+	ASSERT_NE(ring, nullptr);
+	const s32 all[4] = {0, 0, theD3D10Size, theD3D10Size};
+	myRender->Clear(all, QR_CLEAR_COLOR, theD3D10Black, 1.0f, 0);
+	QR_VertexBuffer* streams[1] = {ring};
+	struct Band
+	{
+		f32 myLeft, myRight;
+		f32 myTint[4];
+		bool myNearTheEndFlag; // the slice before this draw's is the ring's last
+	};
+	const Band bands[] = {{-1.0f, -0.5f, {1, 0, 0, 1}, false}, {-0.5f, 0.0f, {0, 1, 0, 1}, false},
+		{0.0f, 0.5f, {0, 0, 1, 1}, true}, {0.5f, 1.0f, {1, 1, 0, 1}, false}};
+	for (const Band& band : bands)
+	{
+		if (band.myNearTheEndFlag)
+			myRender->myConstantRingPosition = QR_RenderD3D10::CONSTANT_RING_BYTES - 256;
+		myRender->SetVertexShaderConstants(3, band.myTint, 1);
+		void* pointer = nullptr;
+		ASSERT_TRUE(myRender->LockDynamicVertexBuffer(ring, &pointer, 6, nullptr));
+		Quad(static_cast<D3D10TestVertex*>(pointer), band.myLeft, band.myRight, theD3D10White);
+		myRender->DrawVertexBuffer(streams, 0, 6);
+		if (band.myNearTheEndFlag)
+			EXPECT_LT(myRender->myConstantRingPosition, 4384) << "the slice after the last one starts again at 0";
+	}
+	const std::vector<u32> pixels = ReadBack();
+	EXPECT_EQ(Pixel(pixels, 6, 20), theD3D10Red);
+	EXPECT_EQ(Pixel(pixels, 18, 20), theD3D10Green);
+	EXPECT_EQ(Pixel(pixels, 30, 20), theD3D10Blue);
+	EXPECT_EQ(Pixel(pixels, 42, 20), 0xffffff00u);
+	myRender->ReleaseVertexBuffer(ring);
+}

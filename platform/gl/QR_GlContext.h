@@ -1,0 +1,60 @@
+// QR_GlContext: one OpenGL 4.5 core context.
+//
+// CreateHeadless makes a context without a display or a window: EGL on
+// Mesa's surfaceless platform (llvmpipe on machines without a GPU). It draws
+// into framebuffer objects only. CreateShared makes a context that shares
+// textures, buffers, programs and sync objects with this one (not vertex
+// arrays or framebuffers), for a second thread.
+//
+// A context is current on at most one thread at a time: MakeCurrent binds it
+// to the calling thread, ReleaseCurrent unbinds whatever context the calling
+// thread has. The object is owned by its creator; destroy it on a thread
+// where it is not current elsewhere.
+//
+// Debug messages: a context made with the debug flag reports the driver's
+// KHR_debug messages synchronously (on the thread and in the call that
+// caused them) to ourDebugMessageHook when one is set, otherwise errors go
+// to the error log and the rest to the verbose log. Tests set the hook to
+// fail the test. Portability notes (what other GL implementations, such as
+// OpenGL ES, would not allow) are dropped.
+//
+// Failure is a null object or a false result, logged here.
+#pragma once
+
+#include "QC_Types.h"
+
+#include <memory>
+
+class QR_GlContext
+{
+public:
+	// aType and aSeverity are the GL_DEBUG_TYPE_... and
+	// GL_DEBUG_SEVERITY_... values of the message.
+	using DebugMessageHook = void (*)(u32 aType, u32 aSeverity, const char* aMessage);
+	static DebugMessageHook ourDebugMessageHook;
+
+	[[nodiscard]] static std::unique_ptr<QR_GlContext> CreateHeadless(bool aDebugFlag);
+	[[nodiscard]] std::unique_ptr<QR_GlContext> CreateShared() const;
+
+	~QR_GlContext();
+	QR_GlContext(const QR_GlContext&) = delete;
+	QR_GlContext& operator=(const QR_GlContext&) = delete;
+
+	// Binds the context to the calling thread; the first binding also turns
+	// on the debug output of a debug context. False when EGL refuses.
+	[[nodiscard]] bool MakeCurrent();
+	// Unbinds the calling thread's context, if any.
+	static void ReleaseCurrent();
+	// True when this context is the calling thread's.
+	bool IsCurrent() const;
+	bool IsDebug() const { return myDebugFlag; }
+
+private:
+	QR_GlContext() = default;
+	[[nodiscard]] static std::unique_ptr<QR_GlContext> CreatePriv(void* aDisplay, void* aShareContext, bool aDebugFlag);
+
+	void* myDisplay = nullptr; // EGLDisplay, shared by every context of the process
+	void* myContext = nullptr; // EGLContext
+	bool myDebugFlag = false;
+	bool myDebugOutputOnFlag = false;
+};
