@@ -154,7 +154,10 @@ QR_Mesh::~QR_Mesh()
 	PrivRemoveFromTable(this);
 	QR_Render::LeaveResourceLock();
 
-	const s64 bytes = s64(myVertexCount) * myVertexSize + s64(myIndexCount) * s64(sizeof(u16));
+	// What the mesh holds now: its vertex data or their device-format copy
+	// (or both, or neither).
+	const s64 bytes = (myVertexData ? s64(myVertexCount) * myVertexSize : 0) + s64(myDeviceVertexBytes)
+		+ s64(myIndexCount) * s64(sizeof(u16));
 	QC_DeleteCString(&myName);
 	QC_DeleteCString(&mySourceFile);
 	QC_DeleteCString(&myLabel);
@@ -373,10 +376,19 @@ const u8* QR_Mesh::GetVertexData(QR_Mesh* aMesh)
 		QC_LOG("Mesh %s could not be read back from %s", aMesh->myName, aMesh->mySourceFile);
 		return nullptr;
 	}
-	delete[] aMesh->myDeviceVertexData;
-	aMesh->myDeviceVertexData = nullptr;
+	FreeDeviceVertexData(aMesh);
+	AddMeshMemory(s64(aMesh->myVertexCount) * aMesh->myVertexSize);
 	aMesh->myFlags |= QR_MESHFLAG_READ_BACK;
 	return aMesh->myVertexData;
+}
+
+void QR_Mesh::FreeDeviceVertexData(QR_Mesh* aMesh)
+{
+	delete[] aMesh->myDeviceVertexData;
+	aMesh->myDeviceVertexData = nullptr;
+	AddMeshMemory(-s64(aMesh->myDeviceVertexBytes));
+	aMesh->myDeviceVertexBytes = 0;
+	aMesh->myDeviceVertexLayout = 0;
 }
 
 void QR_Mesh::CopyFrom(QR_Mesh* aMesh, const QR_Mesh* aSource, const char* aName)
@@ -400,8 +412,7 @@ void QR_Mesh::CopyFrom(QR_Mesh* aMesh, const QR_Mesh* aSource, const char* aName
 	PrivFreeLods(aMesh);
 	delete[] aMesh->myVertexData;
 	delete[] aMesh->myIndexData;
-	delete[] aMesh->myDeviceVertexData;
-	aMesh->myDeviceVertexData = nullptr;
+	FreeDeviceVertexData(aMesh);
 
 	const bool listedFlag = aMesh->myName && PrivFind(aMesh->myName) == aMesh;
 	if (listedFlag)

@@ -189,8 +189,13 @@ public:
 	// and takes it out of its buffer group.
 	static void ReleaseAll();
 	// The vertex bytes; read back from the model file when the vertex shader
-	// dropped them. Null without a source file or when the read fails.
+	// dropped them (the device-format copy is freed then and the mesh memory
+	// counts the vertex bytes again). Null without a source file or when the
+	// read fails.
 	static const u8* GetVertexData(QR_Mesh* aMesh);
+	// Frees the device-format vertex copy and lowers the mesh memory by its
+	// bytes.
+	static void FreeDeviceVertexData(QR_Mesh* aMesh);
 	// Makes aMesh a copy of aSource named aName. The identity (serial, list
 	// links, references, buffer-group place) stays; the copy has no compiled
 	// entry and no group until prepared.
@@ -228,7 +233,10 @@ public:
 	[[nodiscard]] static bool DropFinestLevel(QR_Mesh* aMesh);
 
 	// Meshes alive, memory counter (bytes of vertex and index data; never
-	// below 0) and the count of meshes prepared for one-bone skinning.
+	// below 0) and the count of meshes prepared for one-bone skinning. Mesh
+	// creators add the vertex and index bytes they fill; a vertex shader that
+	// trades the vertex data for a device-format copy adds the difference;
+	// destruction takes off what the mesh then holds.
 	static s32 GetMeshCount();
 	static s64 GetMeshMemory();
 	static void AddMeshMemory(s64 aBytes);
@@ -237,7 +245,8 @@ public:
 	static const f32* const SORT_TRANSLUCENT;
 
 	// Reads the mesh block at the file position again into the mesh (without
-	// preparing it); set by the model reader. Null: read-back fails.
+	// preparing it or counting its memory: GetVertexData counts the vertex
+	// data); set by the model reader. Null: read-back fails.
 	typedef bool (*ReadBackFunction)(QR_Mesh* aMesh, const char* aFileName, u32 aVersion, u32 aFilePosition);
 	static inline ReadBackFunction ourReadBackFunction = nullptr;
 	// On: model loading drops the finest level of detail of meshes that may
@@ -267,6 +276,8 @@ public:
 	u16* myIndexData = nullptr; // owned (new[])
 	u32 myIndexCount = 0;
 	u8* myDeviceVertexData = nullptr; // owned (new[]): the vertex shader's layout
+	u32 myDeviceVertexBytes = 0; // of myDeviceVertexData, counted in the mesh memory
+	u32 myDeviceVertexLayout = 0; // the vertex shader's word for the layout of myDeviceVertexData
 	u32 myPrimitiveType = 0; // 0 triangle list, 1 strip
 	u32 myFlags = 0; // QR_MESHFLAG_...
 	QR_MeshLod* myLods = nullptr; // owned (new[])

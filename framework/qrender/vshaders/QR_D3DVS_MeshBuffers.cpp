@@ -49,6 +49,12 @@ void QR_D3DVS_NormalMesh::PackVertices(const QR_Mesh* aMesh, const u8* aVertices
 		QR_VertexShaderSettings::ourSettings.myUByte4Flag, anOut);
 }
 
+u32 QR_D3DVS_NormalMesh::GetPackedLayout(const QR_Mesh* aMesh) const
+{
+	return QR_GetPackedLayoutWord(aMesh->myKey, GetPackedVertexSize(aMesh), PrivRegistersPerBone(aMesh),
+		QR_VertexShaderSettings::ourSettings.myUByte4Flag);
+}
+
 s32 QR_D3DVS_Normalmap::GetPackedVertexSize(const QR_Mesh* aMesh) const
 {
 	return QR_GetNormalmapPackedVertexSize(aMesh->myKey, aMesh->myVertexFormat);
@@ -64,6 +70,14 @@ void QR_D3DVS_Normalmap::PackVertices(const QR_Mesh* aMesh, const u8* aVertices,
 	const QR_VertexShaderSettings& settings = QR_VertexShaderSettings::ourSettings;
 	QR_PackNormalmapVertices(aMesh->myKey, aMesh->myVertexFormat, aVertices, aCount, 3, settings.myHLSLFlag,
 		settings.myUByte4Flag, anOut);
+}
+
+u32 QR_D3DVS_Normalmap::GetPackedLayout(const QR_Mesh* aMesh) const
+{
+	// The HLSL programs take bone numbers: a multiplier of 1.
+	const QR_VertexShaderSettings& settings = QR_VertexShaderSettings::ourSettings;
+	return QR_GetPackedLayoutWord(aMesh->myKey, GetPackedVertexSize(aMesh), settings.myHLSLFlag ? 1 : 3,
+		settings.myUByte4Flag);
 }
 
 s32 QR_D3DVS_NormalMesh::PrivGroupBytes(const QR_MeshBufferGroup& aGroup) const
@@ -86,6 +100,17 @@ bool QR_D3DVS_NormalMesh::AddMesh(QR_Mesh* aMesh)
 	// A mesh prepared again leaves its old place first.
 	if (aMesh->myBufferGroup)
 		QR_MeshBufferGroup::RemoveMesh(aMesh->myBufferGroup, aMesh);
+	// A packed copy made for another key (the wind flag, say, changed over a
+	// device reset) would fill the buffer in the old layout: the vertex data
+	// are read back and packed again, or the mesh is refused.
+	if (aMesh->myDeviceVertexData && aMesh->myDeviceVertexLayout != GetPackedLayout(aMesh)
+		&& !QR_Mesh::GetVertexData(aMesh))
+	{
+		QC_LOG("Mesh %s: its packed vertices no longer fit its key and its vertex data cannot be read back",
+			aMesh->myName);
+		QR_Render::LeaveDeviceLock();
+		return false;
+	}
 	const s32 meshBytes = s32(aMesh->myVertexCount) * GetPackedVertexSize(aMesh);
 	QR_D3DVS_MeshGroup* found = nullptr;
 	for (QR_D3DVS_MeshGroup* record : myGroups)
@@ -134,6 +159,8 @@ bool QR_D3DVS_NormalMesh::PrivWriteMeshVertices(QR_Mesh* aMesh, u8* anOut)
 		return true;
 	}
 	aMesh->myDeviceVertexData = new u8[packedBytes];
+	aMesh->myDeviceVertexBytes = u32(packedBytes);
+	aMesh->myDeviceVertexLayout = GetPackedLayout(aMesh);
 	PackVertices(aMesh, vertices, s32(aMesh->myVertexCount), aMesh->myDeviceVertexData);
 	delete[] aMesh->myVertexData;
 	aMesh->myVertexData = nullptr;

@@ -169,6 +169,8 @@ protected:
 	virtual s32 GetGroupByteLimit() const;
 	// Packs aCount vertices of the mesh's format into anOut.
 	virtual void PackVertices(const QR_Mesh* aMesh, const u8* aVertices, s32 aCount, u8* anOut) const;
+	// The layout PackVertices gives the mesh now (QR_GetPackedLayoutWord).
+	virtual u32 GetPackedLayout(const QR_Mesh* aMesh) const;
 
 private:
 	// The group's packed vertex bytes.

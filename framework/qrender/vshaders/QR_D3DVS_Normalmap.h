@@ -84,6 +84,7 @@ protected:
 	s32 GetPackedVertexSize(const QR_Mesh* aMesh) const override;
 	s32 GetGroupByteLimit() const override;
 	void PackVertices(const QR_Mesh* aMesh, const u8* aVertices, s32 aCount, u8* anOut) const override;
+	u32 GetPackedLayout(const QR_Mesh* aMesh) const override;
 
 private:
 	QR_NormalmapConstants myNormalmapConstants;

@@ -1,6 +1,5 @@
 #include "QR_MeshPacking.h"
 
-#include "QC_Debug.h"
 #include "QR_VertexFormat.h"
 
 #include <cmath>
@@ -301,6 +300,14 @@ void QR_PackNormalmapVertices(const QR_VertexShaderKey& aKey, u32 aMeshFormat, c
 	}
 }
 
+u32 QR_GetPackedLayoutWord(const QR_VertexShaderKey& aKey, s32 aPackedVertexSize, s32 aBoneIndexScale,
+	bool aUByte4Flag)
+{
+	return u32(aPackedVertexSize & 0xffff) | ((aKey.myCompressionMode & 0x3) << 16) | (IsUncompressed(aKey) ? 1u << 18 : 0)
+		| ((aKey.myFlags & QR_VSKEY_FINE_POSITIONS) ? 1u << 19 : 0) | (u32(aBoneIndexScale & 0x7) << 20)
+		| (aUByte4Flag ? 1u << 23 : 0);
+}
+
 void QR_GetPackedVertexPosition(const QR_VertexShaderKey& aKey, const u8* aPackedVertices, s32 aPackedVertexSize,
 	s32 anIndex, f32 aPositionOut[3])
 {
@@ -317,17 +324,6 @@ void QR_GetPackedVertexPosition(const QR_VertexShaderKey& aKey, const u8* aPacke
 		aPositionOut[i] = f32(values[i]) / scale;
 }
 
-QR_MeshBufferGroups::QR_MeshBufferGroups(s32 aByteLimit)
-	: myByteLimit(aByteLimit)
-{
-	myGroups.Init(8, 8);
-}
-
-QR_MeshBufferGroups::~QR_MeshBufferGroups()
-{
-	myGroups.DeleteAll();
-}
-
 bool QR_MeshFitsGroup(s32 aGroupMeshCount, bool aSameEntryFlag, s32 aGroupBytes, s32 aGroupVertices, s32 aMeshBytes,
 	s32 aMeshVertices, s32 aByteLimit)
 {
@@ -335,54 +331,4 @@ bool QR_MeshFitsGroup(s32 aGroupMeshCount, bool aSameEntryFlag, s32 aGroupBytes,
 		return true;
 	return aSameEntryFlag && aGroupBytes + aMeshBytes < aByteLimit
 		&& aGroupVertices + aMeshVertices <= QR_GROUP_MAX_VERTICES;
-}
-
-bool QR_MeshBufferGroups::AddMesh(const QR_GroupedMesh& aMesh, s32* aGroupOut, s32* aSlotOut)
-{
-	if (aMesh.myVertexCount > QR_GROUP_MAX_VERTICES)
-	{
-		QC_LOG("Mesh of %d vertices refused: a group holds at most %d", aMesh.myVertexCount, QR_GROUP_MAX_VERTICES);
-		return false;
-	}
-	const s32 bytes = aMesh.myVertexCount * aMesh.myPackedVertexSize;
-	s32 found = -1;
-	for (s32 g = 0; g < myGroups.Count() && found < 0; ++g)
-	{
-		const QR_PackedMeshGroup& group = *myGroups[g];
-		const bool sameEntryFlag = group.myMeshes.Count() > 0 && group.myMeshes[0].myCompiledEntry == aMesh.myCompiledEntry;
-		if (QR_MeshFitsGroup(group.myMeshes.Count(), sameEntryFlag, group.myVertexBytes, group.myVertexCount, bytes,
-				aMesh.myVertexCount, myByteLimit))
-			found = g;
-	}
-	if (found < 0)
-	{
-		QR_PackedMeshGroup* group = new QR_PackedMeshGroup;
-		group->myMeshes.Init(16, 16);
-		group->myId = myNextId++;
-		myGroups.Add(group);
-		found = myGroups.Count() - 1;
-	}
-	QR_PackedMeshGroup& group = *myGroups[found];
-	group.myMeshes.Add(aMesh);
-	PrivRecompute(group);
-	if (aGroupOut)
-		*aGroupOut = found;
-	if (aSlotOut)
-		*aSlotOut = group.myMeshes.Count() - 1;
-	return true;
-}
-
-void QR_MeshBufferGroups::PrivRecompute(QR_PackedMeshGroup& aGroup)
-{
-	aGroup.myVertexBytes = 0;
-	aGroup.myVertexCount = 0;
-	aGroup.myIndexCount = 0;
-	for (QR_GroupedMesh& mesh : aGroup.myMeshes)
-	{
-		mesh.myFirstVertex = aGroup.myVertexCount;
-		mesh.myFirstIndex = aGroup.myIndexCount;
-		aGroup.myVertexBytes += mesh.myVertexCount * mesh.myPackedVertexSize;
-		aGroup.myVertexCount += mesh.myVertexCount;
-		aGroup.myIndexCount += mesh.myIndexCount;
-	}
 }

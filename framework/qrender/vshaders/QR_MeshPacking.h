@@ -1,7 +1,8 @@
-// Packed mesh vertices and shared mesh buffers of the generated vertex
-// shaders. Meshes do not keep a vertex buffer each: the shader puts them into
-// buffer groups (one vertex and one index buffer shared by many meshes of the
-// same compiled program), and on the way in their vertices are packed into
+// Packed mesh vertices of the generated vertex shaders and the rule that puts
+// meshes into shared buffer groups. Meshes do not keep a vertex buffer each:
+// the shader puts them into buffer groups (QR_MeshBufferGroup of meshes: one
+// vertex and one index buffer shared by many meshes of the same compiled
+// program), and on the way in their vertices are packed into
 // the layout the key's compression mode names:
 //
 // Normal mesh, mode 1 (32 bytes, 36 with a colour) | mode 2 (48 bytes)
@@ -17,11 +18,10 @@
 // The position scale is 200, or 1200 for small meshes (QR_VSKEY_FINE_POSITIONS).
 // Weights are the stored ones plus the implied last one (one minus their sum),
 // padded with zeros and divided by their sum. A missing normal is (0, 0, 1), a
-// missing colour white, a missing texture set (0, 0). Pure functions and a
-// plain record; callers hold the device lock as the shaders do.
+// missing colour white, a missing texture set (0, 0). Pure functions; the
+// shaders call them under the device lock.
 #pragma once
 
-#include "QC_GrowingArray.h"
 #include "QC_Types.h"
 #include "QR_VertexShaderKey.h"
 
@@ -81,64 +81,16 @@ s32 QR_GetNormalmapPackedVertexSize(const QR_VertexShaderKey& aKey, u32 aMeshFor
 void QR_PackNormalmapVertices(const QR_VertexShaderKey& aKey, u32 aMeshFormat, const u8* aVertices, s32 aCount,
 	s32 aRegistersPerBone, bool aBoneNumbersFlag, bool aUByte4Flag, u8* anOut);
 
+// A word for everything the packing reads besides the vertices: the packed
+// vertex size (which tells whether the colour is kept), the compression mode,
+// the uncompressed and fine-position flags, the bone-index multiplier and the
+// device's four-byte form. Two packings with the same word lay vertices out
+// alike; never 0.
+u32 QR_GetPackedLayoutWord(const QR_VertexShaderKey& aKey, s32 aPackedVertexSize, s32 aBoneIndexScale,
+	bool aUByte4Flag);
+
 // The position of vertex anIndex of packed data (aPackedVertexSize bytes a
 // vertex): the first three floats, or in mode 1 (not uncompressed) the three
 // 16-bit values divided by the scale.
 void QR_GetPackedVertexPosition(const QR_VertexShaderKey& aKey, const u8* aPackedVertices, s32 aPackedVertexSize,
 	s32 anIndex, f32 aPositionOut[3]);
-
-// One mesh's place in a buffer group.
-struct QR_GroupedMesh
-{
-	const void* myMesh = nullptr; // the caller's mesh; no reference
-	const void* myCompiledEntry = nullptr; // meshes of one group share it
-	s32 myVertexCount = 0;
-	s32 myIndexCount = 0;
-	s32 myPackedVertexSize = 0;
-	s32 myFirstVertex = 0; // in the group's vertex buffer
-	s32 myFirstIndex = 0; // in the group's index buffer
-};
-
-// A shared vertex and index buffer and the meshes in them. The buffers are
-// the device back end's; this record keeps the totals and the places.
-struct QR_PackedMeshGroup
-{
-	QC_GrowingArray<QR_GroupedMesh> myMeshes;
-	void* myVertexBuffer = nullptr;
-	void* myIndexBuffer = nullptr;
-	s32 myVertexBytes = 0;
-	s32 myVertexCount = 0;
-	s32 myIndexCount = 0;
-	u8 myId = 0;
-};
-
-// The buffer groups of one shader object.
-class QR_MeshBufferGroups
-{
-public:
-	explicit QR_MeshBufferGroups(s32 aByteLimit);
-	~QR_MeshBufferGroups();
-	QR_MeshBufferGroups(const QR_MeshBufferGroups&) = delete;
-	QR_MeshBufferGroups& operator=(const QR_MeshBufferGroups&) = delete;
-
-	// Puts a mesh into the first group that is empty or whose first mesh uses
-	// the same compiled entry and whose vertex bytes stay below the limit with
-	// it (and whose vertices stay addressable by 16-bit indices); else into a
-	// new group with the next id (8 bits, wrapping). A mesh larger than the
-	// limit gets a group of its own. Recomputes the group's totals and first
-	// vertices and indices. Refuses (logged, false) a mesh of more than
-	// QR_GROUP_MAX_VERTICES vertices, whose 16-bit indices would wrap.
-	// aGroupOut/aSlotOut may be null.
-	bool AddMesh(const QR_GroupedMesh& aMesh, s32* aGroupOut, s32* aSlotOut);
-
-	s32 GetCount() const { return myGroups.Count(); }
-	QR_PackedMeshGroup& GetGroup(s32 anIndex) { return *myGroups[anIndex]; }
-	const QR_PackedMeshGroup& GetGroup(s32 anIndex) const { return *myGroups[anIndex]; }
-
-private:
-	void PrivRecompute(QR_PackedMeshGroup& aGroup);
-
-	QC_GrowingArray<QR_PackedMeshGroup*> myGroups;
-	s32 myByteLimit;
-	u8 myNextId = 0;
-};

@@ -2,6 +2,8 @@
 // meshes grouped into shared buffers, drawn, their positions read back from
 // the packed copies, constants uploaded per draw, buffers released and
 // recreated around a device reset; the normal-map vertex layouts.
+#include "LogCapture.h"
+#include "QC_Memory.h"
 #include "QR_D3DVS_Normalmap.h"
 #include "QR_MeshPacking.h"
 #include "QR_MeshTestSupport.h"
@@ -88,13 +90,14 @@ namespace
 		// A prepared mesh of the normal-mesh shader: a fan of triangles over
 		// the positions, packed in aMode.
 		QR_Mesh* MakePreparedMesh(const char* aName, const std::vector<QR_MeshTestPosition>& somePositions, u32 aMode,
-			f32 aRadius = 1.0f, QR_D3DVS_NormalMesh* aShader = nullptr)
+			f32 aRadius = 1.0f, QR_D3DVS_NormalMesh* aShader = nullptr,
+			u32 aFormat = QR_VERTEXFLAG_XYZ | QR_VERTEXFLAG_NORMAL | QR_VERTEXFLAG_UV1)
 		{
 			QR_D3DVS_NormalMesh& shader = aShader ? *aShader : myNormalMesh;
 			std::vector<u16> indices;
 			for (size_t v = 2; v < somePositions.size(); ++v)
 				indices.insert(indices.end(), {0, u16(v - 1), u16(v)});
-			QR_Mesh* mesh = MakeMesh(aName, somePositions, indices);
+			QR_Mesh* mesh = MakeMesh(aName, somePositions, indices, aFormat);
 			if (!mesh)
 				return nullptr;
 			mesh->myVertexShader->Release();
@@ -125,6 +128,17 @@ namespace
 	};
 
 	const std::vector<QR_MeshTestPosition> ourTriangle = {{0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}};
+	const u32 ourColouredFormat = QR_VERTEXFLAG_XYZ | QR_VERTEXFLAG_NORMAL | QR_VERTEXFLAG_COLOR | QR_VERTEXFLAG_UV1;
+
+	// A model reader that reads ourTriangle back (the rest of each vertex
+	// zero).
+	bool PrivReadTriangleBack(QR_Mesh* aMesh, const char* /*aFileName*/, u32 /*aVersion*/, u32 /*aFilePosition*/)
+	{
+		aMesh->myVertexData = new u8[size_t(aMesh->myVertexCount) * aMesh->myVertexSize]();
+		for (size_t v = 0; v < ourTriangle.size() && v < aMesh->myVertexCount; ++v)
+			std::memcpy(aMesh->myVertexData + v * aMesh->myVertexSize, ourTriangle[v].data(), 12);
+		return true;
+	}
 }
 
 TEST_F(QR_D3DVS_MeshBuffers, PreparedMeshesShareAGroupAndDrawFromIt)
@@ -210,32 +224,41 @@ TEST_F(QR_D3DVS_MeshBuffers, PackedPositionsReadBackThroughTheShader)
 	}
 }
 
-TEST_F(QR_D3DVS_MeshBuffers, GroupsSplitAtTheByteLimit)
+TEST_F(QR_D3DVS_MeshBuffers, GroupsSplitAtTheByteAndVertexLimits)
 {
-	// 32 bytes a vertex: the limit of 1,048,000 bytes is 32,750 vertices,
-	// and a group stays below it.
+	// Mode 1, 32 bytes a vertex: the limit of 1,048,000 bytes is 32,750
+	// vertices, and a group stays below it. Mode 0 with positions only, 12
+	// bytes a vertex: the bytes stay far below the limit, but a group's
+	// 16-bit indices address no more than 65,535 vertices.
+	const u32 positionsOnly = QR_VERTEXFLAG_XYZ;
+	const u32 standard = QR_VERTEXFLAG_XYZ | QR_VERTEXFLAG_NORMAL | QR_VERTEXFLAG_UV1;
 	struct
 	{
 		s32 myFirstCount;
 		s32 mySecondCount;
+		u32 myMode;
+		u32 myFormat;
 		bool mySharedFlag;
 	} cases[] = {
-		{20000, 12749, true},
-		{20000, 12750, false},
-		{40000, 10, false}, // over the limit alone: a group of its own
+		{20000, 12749, 1, standard, true}, // 1,047,968 bytes
+		{20000, 12750, 1, standard, false}, // 1,048,000 bytes would be reached
+		{40000, 10, 1, standard, false}, // over the limit alone: a group of its own
+		{40000, 25535, 0, positionsOnly, true},
+		{40000, 25536, 0, positionsOnly, false},
 	};
 	s32 n = 0;
 	for (const auto& c : cases)
 	{
-		SCOPED_TRACE(testing::Message() << c.myFirstCount << " + " << c.mySecondCount);
+		SCOPED_TRACE(testing::Message() << c.myFirstCount << " + " << c.mySecondCount << " mode " << c.myMode);
 		const std::string a = "split" + std::to_string(n++);
 		const std::string b = "split" + std::to_string(n++);
-		QR_Mesh* first = MakePreparedMesh(a.c_str(), Row(c.myFirstCount), 1);
-		QR_Mesh* second = MakePreparedMesh(b.c_str(), Row(c.mySecondCount), 1);
+		QR_Mesh* first = MakePreparedMesh(a.c_str(), Row(c.myFirstCount), c.myMode, 1.0f, nullptr, c.myFormat);
+		QR_Mesh* second = MakePreparedMesh(b.c_str(), Row(c.mySecondCount), c.myMode, 1.0f, nullptr, c.myFormat);
 		ASSERT_TRUE(first && second);
 		EXPECT_EQ(first->myBufferGroup == second->myBufferGroup, c.mySharedFlag);
 		EXPECT_TRUE(myNormalMesh.DrawMesh(first, 0.0f, 0));
 		EXPECT_TRUE(myNormalMesh.DrawMesh(second, 0.0f, 0));
+		EXPECT_EQ(first->myBufferGroup->myVertexBuffer->myStride, c.myMode == 1 ? 32 : 12);
 		QR_Mesh::Release(first);
 		QR_Mesh::Release(second);
 	}
@@ -248,6 +271,12 @@ TEST_F(QR_D3DVS_MeshBuffers, OtherEntriesAndTooManyVerticesGetNoSharedGroup)
 	ASSERT_TRUE(compact && wide);
 	EXPECT_NE(compact->myCompiledEntry, wide->myCompiledEntry);
 	EXPECT_NE(compact->myBufferGroup, wide->myBufferGroup);
+	// A later mesh takes the first group that fits, past the other entry's.
+	QR_Mesh* compactToo = MakePreparedMesh("compact_too", ourTriangle, 1);
+	ASSERT_NE(compactToo, nullptr);
+	EXPECT_EQ(compactToo->myBufferGroup, compact->myBufferGroup);
+	EXPECT_EQ(myNormalMesh.GetGroups().size(), 2u);
+	QR_Mesh::Release(compactToo);
 
 	// Meshes whose program failed to compile have no entry; one stride must
 	// still serve a group, so their formats keep them apart.
@@ -266,12 +295,22 @@ TEST_F(QR_D3DVS_MeshBuffers, OtherEntriesAndTooManyVerticesGetNoSharedGroup)
 	QR_Mesh::Release(plain);
 	QR_Mesh::Release(coloured);
 
-	// 16-bit indices address 65,535 vertices: a larger mesh is refused.
+	// 16-bit indices address 65,535 vertices: a larger mesh is refused, one
+	// of 65,535 is taken.
 	QR_Mesh* huge = MakeMesh("huge", Row(65536), {0, 1, 2});
 	ASSERT_NE(huge, nullptr);
-	EXPECT_FALSE(myNormalMesh.AddMesh(huge));
+	{
+		LogCapture log;
+		EXPECT_FALSE(myNormalMesh.AddMesh(huge));
+		EXPECT_TRUE(log.Contains("Mesh huge has 65536 vertices")) << log.Joined();
+	}
 	EXPECT_EQ(huge->myBufferGroup, nullptr);
 	QR_Mesh::Release(huge);
+	QR_Mesh* largest = MakeMesh("largest", Row(65535), {0, 1, 2});
+	ASSERT_NE(largest, nullptr);
+	EXPECT_TRUE(myNormalMesh.AddMesh(largest));
+	EXPECT_NE(largest->myBufferGroup, nullptr);
+	QR_Mesh::Release(largest);
 	QR_Mesh::Release(compact);
 	QR_Mesh::Release(wide);
 }
@@ -372,6 +411,120 @@ TEST_F(QR_D3DVS_MeshBuffers, WithoutPackedCopiesAMeshKeepsItsVerticesAndDrawsOut
 	};
 	EXPECT_EQ(LinesFrom(mark), expected);
 	QR_Mesh::Release(mesh);
+}
+
+TEST_F(QR_D3DVS_MeshBuffers, MeshMemoryIsExactOverPackingResetReadBackAndDestruction)
+{
+	// The counter stops at 0: an offset keeps a count that ends too low
+	// visible.
+	const s64 offset = 1 << 20;
+	QR_Mesh::AddMeshMemory(offset);
+	const s64 base = QR_Mesh::GetMeshMemory();
+	QR_Mesh::ourReadBackFunction = &PrivReadTriangleBack;
+	const u32 standard = QR_VERTEXFLAG_XYZ | QR_VERTEXFLAG_NORMAL | QR_VERTEXFLAG_UV1;
+	struct
+	{
+		u32 myMode;
+		u32 myFormat;
+		s64 myPackedVertexSize;
+		bool myReadBackFlag;
+	} cases[] = {
+		{1, ourColouredFormat, 32, false}, // 36 bytes packed into 32
+		{2, standard, 48, false}, // 32 bytes packed into 48
+		{2, standard, 48, true},
+	};
+	s32 n = 0;
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(testing::Message() << "mode " << c.myMode << " read back " << c.myReadBackFlag);
+		const std::string name = "memory" + std::to_string(n++);
+		QR_Mesh* mesh = MakePreparedMesh(name.c_str(), ourTriangle, c.myMode, 1.0f, nullptr, c.myFormat);
+		ASSERT_NE(mesh, nullptr);
+		// What the mesh's creator counts.
+		const s64 indexBytes = s64(mesh->myIndexCount) * 2;
+		const s64 vertexBytes = s64(mesh->myVertexCount) * mesh->myVertexSize;
+		QR_Mesh::AddMeshMemory(vertexBytes + indexBytes);
+
+		ASSERT_TRUE(myNormalMesh.DrawMesh(mesh, 0.0f, 0));
+		ASSERT_EQ(mesh->myVertexData, nullptr);
+		const s64 packed = base + 3 * c.myPackedVertexSize + indexBytes;
+		EXPECT_EQ(QR_Mesh::GetMeshMemory(), packed);
+
+		// A device reset fills the buffers again from the packed copy.
+		myNormalMesh.Unload();
+		QR_Mesh::ReleaseAll();
+		ASSERT_TRUE(QR_Mesh::ReloadAll());
+		ASSERT_TRUE(myNormalMesh.Reload());
+		EXPECT_NE(mesh->myDeviceVertexData, nullptr);
+		EXPECT_EQ(QR_Mesh::GetMeshMemory(), packed);
+
+		if (c.myReadBackFlag)
+		{
+			QC_CopyCString(&mesh->mySourceFile, "models/memory.qrb");
+			ASSERT_NE(QR_Mesh::GetVertexData(mesh), nullptr);
+			EXPECT_EQ(QR_Mesh::GetMeshMemory(), base + vertexBytes + indexBytes);
+		}
+		QR_Mesh::Release(mesh);
+		EXPECT_EQ(QR_Mesh::GetMeshMemory(), base);
+	}
+	QR_Mesh::ourReadBackFunction = nullptr;
+	QR_Mesh::AddMeshMemory(-offset);
+}
+
+TEST_F(QR_D3DVS_MeshBuffers, PackedCopyOfAnotherLayoutIsPackedAgainOrRefused)
+{
+	// Wind keeps the colour in the compact layout (36 bytes); a device of
+	// vertex-shader model 1 clears wind at the next preparation and wants 32.
+	// The old copy must not fill the new buffer: read back from the model
+	// file the mesh is packed again, without one it is refused.
+	QR_Mesh::ourReadBackFunction = &PrivReadTriangleBack;
+	for (const bool sourceFlag : {true, false})
+	{
+		SCOPED_TRACE(testing::Message() << "model file " << sourceFlag);
+		myRender.myVertexShaderVersion = 0x200;
+		QR_Mesh* mesh = MakeMesh(sourceFlag ? "windy_file" : "windy_built", ourTriangle, {0, 1, 2}, ourColouredFormat);
+		ASSERT_NE(mesh, nullptr);
+		mesh->myVertexShader->Release();
+		myNormalMesh.AddRef();
+		mesh->myVertexShader = &myNormalMesh;
+		mesh->myKey.myCompressionMode = 1;
+		mesh->myKey.myFlags |= QR_VSKEY_WIND;
+		if (sourceFlag)
+			QC_CopyCString(&mesh->mySourceFile, "models/windy.qrb");
+		ASSERT_TRUE(QR_Mesh::Prepare(mesh));
+		ASSERT_TRUE(myNormalMesh.DrawMesh(mesh, 0.0f, 0));
+		EXPECT_EQ(mesh->myBufferGroup->myVertexBuffer->myStride, 36);
+		ASSERT_NE(mesh->myDeviceVertexData, nullptr);
+
+		myNormalMesh.Unload();
+		QR_Mesh::ReleaseAll();
+		myRender.myVertexShaderVersion = 0x100;
+		LogCapture log;
+		EXPECT_EQ(QR_Mesh::Prepare(mesh), sourceFlag);
+		EXPECT_EQ(mesh->myKey.myFlags & QR_VSKEY_WIND, 0u);
+		if (sourceFlag)
+		{
+			ASSERT_TRUE(myNormalMesh.DrawMesh(mesh, 0.0f, 0));
+			const auto* buffer = static_cast<QR_RecordingVertexBuffer*>(mesh->myBufferGroup->myVertexBuffer);
+			ASSERT_EQ(buffer->myStride, 32);
+			ASSERT_EQ(buffer->myData.size(), 3u * 32u);
+			for (size_t v = 0; v < ourTriangle.size(); ++v)
+			{
+				f32 position[3];
+				QR_GetPackedVertexPosition(mesh->myKey, buffer->myData.data(), 32, s32(v), position);
+				for (s32 i = 0; i < 3; ++i)
+					EXPECT_NEAR(position[i], ourTriangle[v][size_t(i)], 1e-3f) << v << " " << i;
+			}
+		}
+		else
+		{
+			EXPECT_TRUE(log.Contains("Mesh windy_built: its packed vertices no longer fit its key")) << log.Joined();
+			EXPECT_EQ(mesh->myBufferGroup, nullptr);
+		}
+		QR_Mesh::Release(mesh);
+	}
+	myRender.myVertexShaderVersion = 0x200;
+	QR_Mesh::ourReadBackFunction = nullptr;
 }
 
 TEST_F(QR_D3DVS_MeshBuffers, NormalmapMeshesDrawWideAndUploadPerPass)

@@ -1,8 +1,6 @@
-// Packed mesh vertices and the buffer groups of the generated shaders.
+// Packed mesh vertices of the generated shaders.
 #include "QR_MeshPacking.h"
 #include "QR_VertexFormat.h"
-
-#include "LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -195,61 +193,4 @@ TEST(QR_MeshPacking, UncompressedVerticesOnlyAdjustWeightsAndIndices)
 	EXPECT_EQ(pair[0], (5 * 256 + 2) * 3);
 	EXPECT_EQ(pair[1], 0);
 	EXPECT_EQ(out.myColor, vertices[0].myColor);
-}
-
-TEST(QR_MeshBufferGroups, GroupsSplitAtTheByteLimitAndByCompiledEntry)
-{
-	int entryA = 0;
-	int entryB = 0;
-	QR_MeshBufferGroups groups(QR_NORMALMESH_GROUP_BYTES);
-	auto add = [&](const void* anEntry, s32 aVertices) {
-		QR_GroupedMesh mesh;
-		mesh.myCompiledEntry = anEntry;
-		mesh.myVertexCount = aVertices;
-		mesh.myIndexCount = aVertices * 3;
-		mesh.myPackedVertexSize = 32;
-		s32 group = -1;
-		EXPECT_TRUE(groups.AddMesh(mesh, &group, nullptr));
-		return group;
-	};
-	// 1,048,000 bytes = 32,750 vertices of 32 bytes: the group must stay below.
-	EXPECT_EQ(add(&entryA, 20000), 0);
-	EXPECT_EQ(add(&entryA, 12749), 0);
-	EXPECT_EQ(groups.GetGroup(0).myVertexBytes, 1047968);
-	EXPECT_EQ(add(&entryA, 1), 1); // 1,048,000 would be reached
-	EXPECT_EQ(add(&entryB, 1), 2); // another program never shares
-	EXPECT_EQ(add(&entryA, 100), 1);
-	// Larger than the limit alone: a group of its own.
-	EXPECT_EQ(add(&entryA, 40000), 3);
-	EXPECT_EQ(add(&entryA, 5), 1);
-	const QR_PackedMeshGroup& first = groups.GetGroup(0);
-	ASSERT_EQ(first.myMeshes.Count(), 2);
-	EXPECT_EQ(first.myMeshes[1].myFirstVertex, 20000);
-	EXPECT_EQ(first.myMeshes[1].myFirstIndex, 60000);
-	EXPECT_EQ(first.myIndexCount, 98247);
-	EXPECT_EQ(groups.GetGroup(1).myMeshes[2].myFirstVertex, 101);
-	EXPECT_EQ(groups.GetGroup(3).myId, 3);
-}
-
-TEST(QR_MeshBufferGroups, MeshesBeyondSixteenBitIndicesAreRefused)
-{
-	// Small vertices: the byte limit alone would let the group pass 65,535
-	// vertices, and its rebased 16-bit indices would wrap.
-	QR_MeshBufferGroups groups(QR_NORMALMESH_GROUP_BYTES);
-	QR_GroupedMesh mesh;
-	mesh.myVertexCount = 40000;
-	mesh.myPackedVertexSize = 12;
-	s32 group = -1;
-	ASSERT_TRUE(groups.AddMesh(mesh, &group, nullptr));
-	ASSERT_TRUE(groups.AddMesh(mesh, &group, nullptr));
-	EXPECT_EQ(group, 1);
-
-	LogCapture log;
-	mesh.myVertexCount = 65536;
-	EXPECT_FALSE(groups.AddMesh(mesh, &group, nullptr));
-	EXPECT_TRUE(log.Contains("Mesh of 65536 vertices refused")) << log.Joined();
-	EXPECT_EQ(groups.GetCount(), 2);
-	mesh.myVertexCount = 65535;
-	EXPECT_TRUE(groups.AddMesh(mesh, &group, nullptr));
-	EXPECT_EQ(group, 2);
 }
