@@ -590,7 +590,9 @@ TEST_F(QR_RenderD3D10Test, DrawsOfOneFrameKeepTheirOwnConstantsAcrossTheRingsWra
 		Quad(static_cast<D3D10TestVertex*>(pointer), band.myLeft, band.myRight, theD3D10White);
 		myRender->DrawVertexBuffer(streams, 0, 6);
 		if (band.myNearTheEndFlag)
+		{
 			EXPECT_LT(myRender->myConstantRingPosition, 4384) << "the slice after the last one starts again at 0";
+		}
 	}
 	const std::vector<u32> pixels = ReadBack();
 	EXPECT_EQ(Pixel(pixels, 6, 20), theD3D10Red);
