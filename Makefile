@@ -116,7 +116,7 @@ SANITIZE_SKIP :=
 TSAN_BUILD_DIR ?= build-tsan
 TSAN_TARGETS ?= qnetwork_tests qkeelhost_tests qrender_tests
 TSAN_TESTS ?= ^(QN|QKH|QR)_
-TSAN_ENV := TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+TSAN_ENV := TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(abspath cmake/tsan-mesa.supp)
 
 # The coverage of the matches alone. gcovr writes the report; the table, the
 # unreached list and the goal check come from its JSON through
