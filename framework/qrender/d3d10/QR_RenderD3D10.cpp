@@ -12,6 +12,7 @@
 #include "QR_GlShaderCompiler.h"
 #include "QR_RenderStates.h"
 #include "QR_VertexElements.h"
+#include "QR_VertexShaderKey.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -185,6 +186,8 @@ bool QR_RenderD3D10::SetupDevice()
 	myAlphaBlendMap[QR_BLEND_DEST_COLOR] = QR_BLEND_DEST_ALPHA;
 	myAlphaBlendMap[QR_BLEND_INV_DEST_COLOR] = QR_BLEND_INV_DEST_ALPHA;
 
+	FillVertexShaderSettings(mySettings.myVertexShaderVersionCap);
+
 	myViewport[0] = 0;
 	myViewport[1] = 0;
 	myViewport[2] = width;
@@ -192,6 +195,26 @@ bool QR_RenderD3D10::SetupDevice()
 	ClearDeviceState();
 	ourResourcesValidFlag = true;
 	return true;
+}
+
+void QR_RenderD3D10::FillVertexShaderSettings(s32 aVersionCap)
+{
+	QR_VertexShaderSettings& settings = QR_VertexShaderSettings::ourSettings;
+	settings.myHLSLFlag = true;
+	settings.myDeviceGeneration = 10;
+	settings.myRendererType = QR_RENDERER_D3D10;
+	settings.myUByte4Flag = true;
+	const s32 version = aVersionCap < 0x400 ? aVersionCap : 0x400;
+	if (version == QR_VertexShaderSettings::VERSION_1_1)
+	{
+		settings.myConstantRegisters = 96;
+		settings.myVersion = QR_VertexShaderSettings::VERSION_1_1;
+	}
+	else if (version > 0x1FF)
+	{
+		settings.myConstantRegisters = MAX_VERTEX_REGISTERS;
+		settings.myVersion = QR_VertexShaderSettings::VERSION_2_0;
+	}
 }
 
 void QR_RenderD3D10::ClearDeviceState()

@@ -11,6 +11,7 @@
 #include "QR_GlTestContext.h"
 #include "QR_RenderStates.h"
 #include "QR_VertexElements.h"
+#include "QR_VertexShaderKey.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,7 @@ namespace
 		void SetUp() override
 		{
 			ASSERT_TRUE(myContext.IsReady());
+			myOldVSSettings = QR_VertexShaderSettings::ourSettings;
 			QR_RenderD3D10::ourContext = &myContext.Get();
 			QR_RenderD3D10::ourActiveStreamCount = 1;
 			myRender = std::make_unique<QR_RenderD3D10>();
@@ -95,6 +97,7 @@ namespace
 		}
 		void TearDown() override
 		{
+			QR_VertexShaderSettings::ourSettings = myOldVSSettings;
 			if (!myRender)
 				return;
 			myVertexShader.reset();
@@ -138,6 +141,7 @@ namespace
 		static u32 Pixel(const std::vector<u32>& aPixels, s32 aX, s32 aY) { return aPixels[size_t(aY * theD3D10Size + aX)]; }
 
 		QR_GlTestContext myContext;
+		QR_VertexShaderSettings myOldVSSettings;
 		std::unique_ptr<QR_RenderD3D10> myRender;
 		std::unique_ptr<QR_D3D10Shader> myVertexShader;
 		std::unique_ptr<QR_D3D10Shader> myPixelShader;
@@ -600,4 +604,54 @@ TEST_F(QR_RenderD3D10Test, DrawsOfOneFrameKeepTheirOwnConstantsAcrossTheRingsWra
 	EXPECT_EQ(Pixel(pixels, 30, 20), theD3D10Blue);
 	EXPECT_EQ(Pixel(pixels, 42, 20), 0xffffff00u);
 	myRender->ReleaseVertexBuffer(ring);
+}
+
+// The set-up gives the vertex-shader generators the Direct3D 10 contract
+// whatever they held before (the Direct3D 9 defaults here): HLSL of
+// generation 10 for renderer type 2 with four-byte indices, and the
+// constant registers and version of the offered version lowered to the cap.
+TEST(QR_RenderD3D10Setup, SetupGivesTheGeneratorsTheDirect3D10Contract)
+{
+	struct SetupCase
+	{
+		s32 myCap;
+		s32 myRegisters;
+		s32 myVersion;
+	};
+	const SetupCase cases[] = {
+		{0xffff, 256, QR_VertexShaderSettings::VERSION_2_0}, // no cap: 4.0 is offered
+		{0x300, 256, QR_VertexShaderSettings::VERSION_2_0},
+		{0x200, 256, QR_VertexShaderSettings::VERSION_2_0},
+		{0x101, 96, QR_VertexShaderSettings::VERSION_1_1},
+		{0x100, 77, 0x123}, // below 1.1: both stay as they were
+		{0x1ff, 77, 0x123},
+	};
+	QR_GlTestContext context;
+	ASSERT_TRUE(context.IsReady());
+	const QR_VertexShaderSettings old = QR_VertexShaderSettings::ourSettings;
+	QR_RenderD3D10::ourContext = &context.Get();
+	for (const SetupCase& c : cases)
+	{
+		QR_VertexShaderSettings::ourSettings = QR_VertexShaderSettings();
+		QR_VertexShaderSettings::ourSettings.myConstantRegisters = 77;
+		QR_VertexShaderSettings::ourSettings.myVersion = 0x123;
+		QR_VertexShaderSettings::ourSettings.myUByte4Flag = false;
+		{
+			QR_RenderD3D10 render;
+			render.mySettings.myWidth = 8;
+			render.mySettings.myHeight = 8;
+			render.mySettings.myVertexShaderVersionCap = c.myCap;
+			ASSERT_TRUE(render.SetupDevice()) << std::hex << c.myCap;
+			render.ReleaseDX(false);
+		}
+		const QR_VertexShaderSettings& settings = QR_VertexShaderSettings::ourSettings;
+		EXPECT_TRUE(settings.myHLSLFlag) << std::hex << c.myCap;
+		EXPECT_EQ(settings.myDeviceGeneration, 10) << std::hex << c.myCap;
+		EXPECT_EQ(settings.myRendererType, 2) << std::hex << c.myCap;
+		EXPECT_TRUE(settings.myUByte4Flag) << std::hex << c.myCap;
+		EXPECT_EQ(settings.myConstantRegisters, c.myRegisters) << std::hex << c.myCap;
+		EXPECT_EQ(settings.myVersion, c.myVersion) << std::hex << c.myCap;
+	}
+	QR_RenderD3D10::ourContext = nullptr;
+	QR_VertexShaderSettings::ourSettings = old;
 }
