@@ -10,6 +10,7 @@
 #include "QR_GlContext.h"
 #include "QR_GlShaderBridge.h"
 #include "QR_GlShaderCompiler.h"
+#include "QR_RenderFactory.h"
 #include "QR_RenderStates.h"
 #include "QR_VertexElements.h"
 #include "QR_VertexShaderKey.h"
@@ -24,6 +25,10 @@ namespace
 		ERROR_SHADER = 3,
 		ERROR_INIT = 14,
 	};
+
+	// The context Open made when none was installed; it goes with the
+	// renderer.
+	std::unique_ptr<QR_GlContext> theHeadlessContext;
 
 	bool D3D10HasExtension(const char* aName)
 	{
@@ -58,11 +63,36 @@ QR_RenderD3D10::~QR_RenderD3D10()
 			if (query)
 				glDeleteQueries(1, &query);
 	myQueries.clear();
+	if (theHeadlessContext && ourContext == theHeadlessContext.get())
+	{
+		ourContext = nullptr;
+		theHeadlessContext.reset();
+	}
+}
+
+void QR_RenderD3D10::Register()
+{
+	QR_RenderFactory::ourConstructors[QR_RENDERER_D3D10] = &QR_RenderD3D10::Construct;
+}
+
+QR_Render* QR_RenderD3D10::Construct()
+{
+	return new QR_RenderD3D10();
 }
 
 bool QR_RenderD3D10::Open(const QR_AdapterRequest* aRequest)
 {
 	(void)aRequest;
+	if (ourContext || ourWindows)
+		return true;
+	theHeadlessContext = QR_GlContext::CreateHeadless(QR_GlContext::ourDebugMessageHook != nullptr);
+	if (!theHeadlessContext)
+	{
+		QC_ERROR("No headless GL context for the renderer");
+		QR_SET_ERROR(ERROR_INIT);
+		return false;
+	}
+	ourContext = theHeadlessContext.get();
 	return true;
 }
 

@@ -139,8 +139,16 @@ public:
 	QR_RenderD3D10();
 	~QR_RenderD3D10() override;
 
+	// Registers the constructor of type 2 with the renderer factory.
+	static void Register();
+	static QR_Render* Construct();
+
 	// --- Device and frame ---
+	// Without a context installed (ourContext) and without a window system,
+	// makes a headless one (EGL without a display) that the renderer owns.
 	bool Open(const QR_AdapterRequest* aRequest) override;
+	// True without a window system: the back buffer is a framebuffer object.
+	bool CanRunWithoutWindow() const override { return ourWindows == nullptr; }
 	[[nodiscard]] bool SetupDX() override;
 	void ReleaseDX(bool aFullFlag) override;
 	void Shutdown() override { ReleaseDX(true); }

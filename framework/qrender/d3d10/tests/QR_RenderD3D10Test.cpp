@@ -9,6 +9,8 @@
 #include "QR_D3D10ShaderAdapt.h"
 #include "QR_GlApi.h"
 #include "QR_GlTestContext.h"
+#include "QR_Error.h"
+#include "QR_RenderFactory.h"
 #include "QR_RenderStates.h"
 #include "QR_VertexElements.h"
 #include "QR_VertexShaderKey.h"
@@ -653,5 +655,51 @@ TEST(QR_RenderD3D10Setup, SetupGivesTheGeneratorsTheDirect3D10Contract)
 		EXPECT_EQ(settings.myVersion, c.myVersion) << std::hex << c.myCap;
 	}
 	QR_RenderD3D10::ourContext = nullptr;
+	QR_VertexShaderSettings::ourSettings = old;
+}
+
+// Type 2 through the renderer factory, with no window system and no context
+// installed: Open makes a headless context, Init skips the device window and
+// reaches the device set-up (it fails after it, at the set-up's surface of
+// nothing, until this back end prepares surface passes), and a frame cleared
+// to one colour on the set-up device reads back in that colour.
+TEST(QR_RenderD3D10Setup, FactoryMakesTypeTwoThatSetsUpHeadlessAndClearsAFrame)
+{
+	ASSERT_EQ(QR_Render::ourRenderer, nullptr);
+	ASSERT_EQ(QR_RenderD3D::ourWindows, nullptr);
+	const QR_VertexShaderSettings old = QR_VertexShaderSettings::ourSettings;
+	QR_GlContext::ourDebugMessageHook = &QR_GlTestContext::FailOnMessage;
+	QR_RenderD3D10::ourContext = nullptr;
+	QR_RenderD3D10::Register();
+	ASSERT_TRUE(QR_RenderFactory::CreateRenderer(nullptr, QR_RENDERER_D3D10));
+	auto* render = dynamic_cast<QR_RenderD3D10*>(QR_Render::ourRenderer);
+	ASSERT_NE(render, nullptr);
+	EXPECT_NE(QR_RenderD3D10::ourContext, nullptr);
+
+	QR_VertexShaderSettings::ourSettings = QR_VertexShaderSettings();
+	QR_RenderSettings settings;
+	settings.myWidth = 16;
+	settings.myHeight = 8;
+	(void)render->Init(settings);
+	EXPECT_EQ(QR_VertexShaderSettings::ourSettings.myRendererType, 2); // the device set-up ran
+	EXPECT_STRNE(QR_Error::GetErrorDetails(), "no window system");
+	render->ReleaseDX(false);
+
+	render->mySettings.myWidth = 16;
+	render->mySettings.myHeight = 8;
+	ASSERT_TRUE(render->SetupDevice());
+	ASSERT_TRUE(render->BeginScene());
+	render->Clear(nullptr, QR_CLEAR_COLOR | QR_CLEAR_DEPTH, 0xff336699u, 1.0f, 0);
+	std::vector<u32> pixels(16 * 8);
+	EXPECT_TRUE(render->ReadBackBuffer(pixels.data(), false));
+	render->EndScene();
+	for (size_t i = 0; i < pixels.size(); ++i)
+		ASSERT_EQ(pixels[i], 0xff336699u) << i;
+
+	QR_Render::DestroyRenderer();
+	EXPECT_EQ(QR_RenderD3D10::ourContext, nullptr); // the headless context went with the renderer
+	QR_RenderFactory::ourConstructors[QR_RENDERER_D3D10] = nullptr;
+	QR_RenderFactory::ourDirect3D10ActiveFlag = false;
+	QR_GlContext::ourDebugMessageHook = nullptr;
 	QR_VertexShaderSettings::ourSettings = old;
 }
