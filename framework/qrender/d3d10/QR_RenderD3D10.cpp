@@ -10,8 +10,10 @@
 #include "QR_GlContext.h"
 #include "QR_GlShaderBridge.h"
 #include "QR_GlShaderCompiler.h"
+#include "QR_RenderFactory.h"
 #include "QR_RenderStates.h"
 #include "QR_VertexElements.h"
+#include "QR_VertexShaderKey.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +25,10 @@ namespace
 		ERROR_SHADER = 3,
 		ERROR_INIT = 14,
 	};
+
+	// The context Open made when none was installed; it goes with the
+	// renderer.
+	std::unique_ptr<QR_GlContext> theHeadlessContext;
 
 	bool D3D10HasExtension(const char* aName)
 	{
@@ -57,11 +63,36 @@ QR_RenderD3D10::~QR_RenderD3D10()
 			if (query)
 				glDeleteQueries(1, &query);
 	myQueries.clear();
+	if (theHeadlessContext && ourContext == theHeadlessContext.get())
+	{
+		ourContext = nullptr;
+		theHeadlessContext.reset();
+	}
+}
+
+void QR_RenderD3D10::Register()
+{
+	QR_RenderFactory::ourConstructors[QR_RENDERER_D3D10] = &QR_RenderD3D10::Construct;
+}
+
+QR_Render* QR_RenderD3D10::Construct()
+{
+	return new QR_RenderD3D10();
 }
 
 bool QR_RenderD3D10::Open(const QR_AdapterRequest* aRequest)
 {
 	(void)aRequest;
+	if (ourContext || ourWindows)
+		return true;
+	theHeadlessContext = QR_GlContext::CreateHeadless(QR_GlContext::ourDebugMessageHook != nullptr);
+	if (!theHeadlessContext)
+	{
+		QC_ERROR("No headless GL context for the renderer");
+		QR_SET_ERROR(ERROR_INIT);
+		return false;
+	}
+	ourContext = theHeadlessContext.get();
 	return true;
 }
 
@@ -185,6 +216,8 @@ bool QR_RenderD3D10::SetupDevice()
 	myAlphaBlendMap[QR_BLEND_DEST_COLOR] = QR_BLEND_DEST_ALPHA;
 	myAlphaBlendMap[QR_BLEND_INV_DEST_COLOR] = QR_BLEND_INV_DEST_ALPHA;
 
+	FillVertexShaderSettings(mySettings.myVertexShaderVersionCap);
+
 	myViewport[0] = 0;
 	myViewport[1] = 0;
 	myViewport[2] = width;
@@ -192,6 +225,26 @@ bool QR_RenderD3D10::SetupDevice()
 	ClearDeviceState();
 	ourResourcesValidFlag = true;
 	return true;
+}
+
+void QR_RenderD3D10::FillVertexShaderSettings(s32 aVersionCap)
+{
+	QR_VertexShaderSettings& settings = QR_VertexShaderSettings::ourSettings;
+	settings.myHLSLFlag = true;
+	settings.myDeviceGeneration = 10;
+	settings.myRendererType = QR_RENDERER_D3D10;
+	settings.myUByte4Flag = true;
+	const s32 version = aVersionCap < 0x400 ? aVersionCap : 0x400;
+	if (version == QR_VertexShaderSettings::VERSION_1_1)
+	{
+		settings.myConstantRegisters = 96;
+		settings.myVersion = QR_VertexShaderSettings::VERSION_1_1;
+	}
+	else if (version > 0x1FF)
+	{
+		settings.myConstantRegisters = MAX_VERTEX_REGISTERS;
+		settings.myVersion = QR_VertexShaderSettings::VERSION_2_0;
+	}
 }
 
 void QR_RenderD3D10::ClearDeviceState()

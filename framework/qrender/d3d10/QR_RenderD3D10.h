@@ -139,8 +139,16 @@ public:
 	QR_RenderD3D10();
 	~QR_RenderD3D10() override;
 
+	// Registers the constructor of type 2 with the renderer factory.
+	static void Register();
+	static QR_Render* Construct();
+
 	// --- Device and frame ---
+	// Without a context installed (ourContext) and without a window system,
+	// makes a headless one (EGL without a display) that the renderer owns.
 	bool Open(const QR_AdapterRequest* aRequest) override;
+	// True without a window system: the back buffer is a framebuffer object.
+	bool CanRunWithoutWindow() const override { return ourWindows == nullptr; }
 	[[nodiscard]] bool SetupDX() override;
 	void ReleaseDX(bool aFullFlag) override;
 	void Shutdown() override { ReleaseDX(true); }
@@ -149,6 +157,13 @@ public:
 	// buffer, the state shadow. False with renderer error 14 when there is no
 	// context or a framebuffer is incomplete.
 	[[nodiscard]] bool SetupDevice();
+	// The vertex-shader settings of the Direct3D 10 contract, set by
+	// SetupDevice: HLSL of generation 10 for renderer type 2, four-byte
+	// bone indices; the vertex-shader version the device offers (4.0)
+	// lowered to aVersionCap gives 96 registers and version 1.1 when it is
+	// exactly 1.1, 256 registers and version 2.0 when it is 2.0 or more, and
+	// leaves both as they are otherwise.
+	static void FillVertexShaderSettings(s32 aVersionCap);
 	// The full-screen size for a requested one: the listed mode of exactly
 	// that size, else the listed size nearest in width, then in height (the
 	// first of a full tie), else 1024 x 768 when nothing is listed. Listed

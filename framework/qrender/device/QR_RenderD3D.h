@@ -145,6 +145,9 @@ public:
 	virtual QR_VertexBuffer* NewDeviceVertexBuffer(s32 aByteCount, s32 aStride, bool aStaticFlag) = 0;
 	// Whether the device can be rebuilt now; base: true.
 	virtual bool CanRestoreDevice() { return true; }
+	// Whether the back end draws without a device window when there is no
+	// window system (Init then skips the window); base: false.
+	virtual bool CanRunWithoutWindow() const { return false; }
 
 	// The reloading message as painted: the text, and with the spinner two
 	// blanks and the character of the quarter second; aFillFlag tells whether

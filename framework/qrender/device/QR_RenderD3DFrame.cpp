@@ -85,7 +85,8 @@ bool QR_RenderD3D::Init(QR_RenderSettings& aSettings)
 	{
 		const QR_RenderSettings previous = mySettings;
 		mySettings = aSettings;
-		if (!PrivCreateDeviceWindow(aSettings) || !SetupDX())
+		const bool windowFlag = ourWindows || !CanRunWithoutWindow();
+		if ((windowFlag && !PrivCreateDeviceWindow(aSettings)) || !SetupDX())
 			mySettings = previous;
 		else
 		{

@@ -146,6 +146,7 @@ namespace
 		}
 
 		bool LightsDeclared() const { return myKey.myDiffuseMode != 0 && myVariant >= 0 && myVariant <= 5; }
+		bool AmbienceDeclared() const { return myKey.myDiffuseMode != 0 && myVariant >= 0; }
 
 		void WriteConstants()
 		{
@@ -160,7 +161,10 @@ namespace
 				Declare("float4", "myWindConst2", myBases.myWindBase + 1);
 				Declare("float4", "myWindConst3", myBases.myWindBase + 2);
 			}
-			Declare("float4", "myAmbience", myBases.myLightBase);
+			// Only a lit variant reserves a register for the ambience; elsewhere the
+			// light base is where the next group starts.
+			if (AmbienceDeclared())
+				Declare("float4", "myAmbience", myBases.myLightBase);
 			if (LightsDeclared())
 			{
 				s32 d = 1;

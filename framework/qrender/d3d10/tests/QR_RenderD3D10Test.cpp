@@ -9,8 +9,11 @@
 #include "QR_D3D10ShaderAdapt.h"
 #include "QR_GlApi.h"
 #include "QR_GlTestContext.h"
+#include "QR_Error.h"
+#include "QR_RenderFactory.h"
 #include "QR_RenderStates.h"
 #include "QR_VertexElements.h"
+#include "QR_VertexShaderKey.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +80,7 @@ namespace
 		void SetUp() override
 		{
 			ASSERT_TRUE(myContext.IsReady());
+			myOldVSSettings = QR_VertexShaderSettings::ourSettings;
 			QR_RenderD3D10::ourContext = &myContext.Get();
 			QR_RenderD3D10::ourActiveStreamCount = 1;
 			myRender = std::make_unique<QR_RenderD3D10>();
@@ -95,6 +99,7 @@ namespace
 		}
 		void TearDown() override
 		{
+			QR_VertexShaderSettings::ourSettings = myOldVSSettings;
 			if (!myRender)
 				return;
 			myVertexShader.reset();
@@ -138,6 +143,7 @@ namespace
 		static u32 Pixel(const std::vector<u32>& aPixels, s32 aX, s32 aY) { return aPixels[size_t(aY * theD3D10Size + aX)]; }
 
 		QR_GlTestContext myContext;
+		QR_VertexShaderSettings myOldVSSettings;
 		std::unique_ptr<QR_RenderD3D10> myRender;
 		std::unique_ptr<QR_D3D10Shader> myVertexShader;
 		std::unique_ptr<QR_D3D10Shader> myPixelShader;
@@ -600,4 +606,100 @@ TEST_F(QR_RenderD3D10Test, DrawsOfOneFrameKeepTheirOwnConstantsAcrossTheRingsWra
 	EXPECT_EQ(Pixel(pixels, 30, 20), theD3D10Blue);
 	EXPECT_EQ(Pixel(pixels, 42, 20), 0xffffff00u);
 	myRender->ReleaseVertexBuffer(ring);
+}
+
+// The set-up gives the vertex-shader generators the Direct3D 10 contract
+// whatever they held before (the Direct3D 9 defaults here): HLSL of
+// generation 10 for renderer type 2 with four-byte indices, and the
+// constant registers and version of the offered version lowered to the cap.
+TEST(QR_RenderD3D10Setup, SetupGivesTheGeneratorsTheDirect3D10Contract)
+{
+	struct SetupCase
+	{
+		s32 myCap;
+		s32 myRegisters;
+		s32 myVersion;
+	};
+	const SetupCase cases[] = {
+		{0xffff, 256, QR_VertexShaderSettings::VERSION_2_0}, // no cap: 4.0 is offered
+		{0x300, 256, QR_VertexShaderSettings::VERSION_2_0},
+		{0x200, 256, QR_VertexShaderSettings::VERSION_2_0},
+		{0x101, 96, QR_VertexShaderSettings::VERSION_1_1},
+		{0x100, 77, 0x123}, // below 1.1: both stay as they were
+		{0x1ff, 77, 0x123},
+	};
+	QR_GlTestContext context;
+	ASSERT_TRUE(context.IsReady());
+	const QR_VertexShaderSettings old = QR_VertexShaderSettings::ourSettings;
+	QR_RenderD3D10::ourContext = &context.Get();
+	for (const SetupCase& c : cases)
+	{
+		QR_VertexShaderSettings::ourSettings = QR_VertexShaderSettings();
+		QR_VertexShaderSettings::ourSettings.myConstantRegisters = 77;
+		QR_VertexShaderSettings::ourSettings.myVersion = 0x123;
+		QR_VertexShaderSettings::ourSettings.myUByte4Flag = false;
+		{
+			QR_RenderD3D10 render;
+			render.mySettings.myWidth = 8;
+			render.mySettings.myHeight = 8;
+			render.mySettings.myVertexShaderVersionCap = c.myCap;
+			ASSERT_TRUE(render.SetupDevice()) << std::hex << c.myCap;
+			render.ReleaseDX(false);
+		}
+		const QR_VertexShaderSettings& settings = QR_VertexShaderSettings::ourSettings;
+		EXPECT_TRUE(settings.myHLSLFlag) << std::hex << c.myCap;
+		EXPECT_EQ(settings.myDeviceGeneration, 10) << std::hex << c.myCap;
+		EXPECT_EQ(settings.myRendererType, 2) << std::hex << c.myCap;
+		EXPECT_TRUE(settings.myUByte4Flag) << std::hex << c.myCap;
+		EXPECT_EQ(settings.myConstantRegisters, c.myRegisters) << std::hex << c.myCap;
+		EXPECT_EQ(settings.myVersion, c.myVersion) << std::hex << c.myCap;
+	}
+	QR_RenderD3D10::ourContext = nullptr;
+	QR_VertexShaderSettings::ourSettings = old;
+}
+
+// Type 2 through the renderer factory, with no window system and no context
+// installed: Open makes a headless context, Init skips the device window and
+// reaches the device set-up (it fails after it, at the set-up's surface of
+// nothing, until this back end prepares surface passes), and a frame cleared
+// to one colour on the set-up device reads back in that colour.
+TEST(QR_RenderD3D10Setup, FactoryMakesTypeTwoThatSetsUpHeadlessAndClearsAFrame)
+{
+	ASSERT_EQ(QR_Render::ourRenderer, nullptr);
+	ASSERT_EQ(QR_RenderD3D::ourWindows, nullptr);
+	const QR_VertexShaderSettings old = QR_VertexShaderSettings::ourSettings;
+	QR_GlContext::ourDebugMessageHook = &QR_GlTestContext::FailOnMessage;
+	QR_RenderD3D10::ourContext = nullptr;
+	QR_RenderD3D10::Register();
+	ASSERT_TRUE(QR_RenderFactory::CreateRenderer(nullptr, QR_RENDERER_D3D10));
+	auto* render = dynamic_cast<QR_RenderD3D10*>(QR_Render::ourRenderer);
+	ASSERT_NE(render, nullptr);
+	EXPECT_NE(QR_RenderD3D10::ourContext, nullptr);
+
+	QR_VertexShaderSettings::ourSettings = QR_VertexShaderSettings();
+	QR_RenderSettings settings;
+	settings.myWidth = 16;
+	settings.myHeight = 8;
+	(void)render->Init(settings);
+	EXPECT_EQ(QR_VertexShaderSettings::ourSettings.myRendererType, 2); // the device set-up ran
+	EXPECT_STRNE(QR_Error::GetErrorDetails(), "no window system");
+	render->ReleaseDX(false);
+
+	render->mySettings.myWidth = 16;
+	render->mySettings.myHeight = 8;
+	ASSERT_TRUE(render->SetupDevice());
+	ASSERT_TRUE(render->BeginScene());
+	render->Clear(nullptr, QR_CLEAR_COLOR | QR_CLEAR_DEPTH, 0xff336699u, 1.0f, 0);
+	std::vector<u32> pixels(16 * 8);
+	EXPECT_TRUE(render->ReadBackBuffer(pixels.data(), false));
+	render->EndScene();
+	for (size_t i = 0; i < pixels.size(); ++i)
+		ASSERT_EQ(pixels[i], 0xff336699u) << i;
+
+	QR_Render::DestroyRenderer();
+	EXPECT_EQ(QR_RenderD3D10::ourContext, nullptr); // the headless context went with the renderer
+	QR_RenderFactory::ourConstructors[QR_RENDERER_D3D10] = nullptr;
+	QR_RenderFactory::ourDirect3D10ActiveFlag = false;
+	QR_GlContext::ourDebugMessageHook = nullptr;
+	QR_VertexShaderSettings::ourSettings = old;
 }

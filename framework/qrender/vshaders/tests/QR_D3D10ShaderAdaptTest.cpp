@@ -2,7 +2,9 @@
 // table of sources, and the adapted generated programs compile through the
 // GL back end's bridge.
 #include "QR_D3D10ShaderAdapt.h"
+#include "QR_GlApi.h"
 #include "QR_GlShaderCompiler.h"
+#include "QR_GlTestContext.h"
 #include "QR_VertexElements.h"
 
 #include "LogCapture.h"
@@ -140,10 +142,14 @@ TEST(QR_D3D10ShaderAdapt, SwizzleWithoutInputStructureLogsTheSourceAndFails)
 }
 
 // Every generated Direct3D 10 program (the goldens of the normal-mesh and
-// normal-map writers), adapted with byte bone indices and a byte colour,
-// compiles to SPIR-V that validates and translates to GLSL.
+// normal-map writers, every variant of each), adapted with byte bone indices
+// and a byte colour, compiles to SPIR-V that validates and translates to
+// GLSL, and the driver builds a separable program of that GLSL (it refuses a
+// uniform block whose members overlap, which the HLSL front end lets pass).
 TEST(QR_D3D10ShaderAdapt, AdaptedGeneratedProgramsCompileThroughTheGlBridge)
 {
+	QR_GlTestContext context;
+	ASSERT_TRUE(context.IsReady());
 	const QR_InputElement10 elements[] = {theAdaptFloatPosition, theAdaptBoneBytes, theAdaptColour0};
 	for (const char* golden : {"NormalMeshHLSL_D3D10.txt", "NormalmapHLSL_D3D10.txt"})
 	{
@@ -167,8 +173,16 @@ TEST(QR_D3D10ShaderAdapt, AdaptedGeneratedProgramsCompileThroughTheGlBridge)
 				<< title << "\n" << messages << "\n" << text.GetText();
 			EXPECT_TRUE(QR_GlShaderCompiler::ValidateSpirv(spirv.data(), spirv.size(), messages)) << title << messages;
 			std::string glsl;
-			EXPECT_TRUE(QR_GlShaderCompiler::TranslateSpirv(spirv.data(), spirv.size(), glsl, messages))
+			ASSERT_TRUE(QR_GlShaderCompiler::TranslateSpirv(spirv.data(), spirv.size(), glsl, messages))
 				<< title << messages;
+			const char* glslText = glsl.c_str();
+			const GLuint made = glCreateShaderProgramv(GL_VERTEX_SHADER, 1, &glslText);
+			GLint linked = 0;
+			glGetProgramiv(made, GL_LINK_STATUS, &linked);
+			char log[1024] = {};
+			glGetProgramInfoLog(made, sizeof(log), nullptr, log);
+			EXPECT_TRUE(linked) << title << "\n" << log << "\n" << glsl;
+			glDeleteProgram(made);
 		}
 	}
 }

@@ -242,3 +242,52 @@ TEST(QR_NormalmapConstants, OneLightPerPassWithItsOwnBlock)
 	ASSERT_TRUE(constants.Upload(render, record, inputs, 96, variant));
 	EXPECT_EQ(render.myUploads.back().myFirst, 1);
 }
+
+// The ambience goes to the light base only where the program declares it (a
+// lit variant); an unlit or special variant's light base is the start of its
+// bone table or of the camera-to-world matrix, which the ambient colour must
+// leave alone.
+TEST(QR_NormalMeshConstants, AmbienceIsWrittenOnlyWhereTheVariantDeclaresIt)
+{
+	struct AmbienceCase
+	{
+		const char* myName;
+		u32 myDiffuse;
+		s32 myViewMode;
+		bool myAmbienceFlag;
+	};
+	const AmbienceCase cases[] = {
+		{"lit", 1, 0, true},
+		{"unlit", 0, 0, false},
+		{"special vertex colour", 1, -1, false},
+		{"special world space", 1, -2, false},
+	};
+	const f32 bone[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+	for (const AmbienceCase& c : cases)
+	{
+		QR_ConstantsCompiledData record;
+		QR_VertexShaderKey key = ConstantsKey(QR_VSKEY_SPECIAL_VCOL | QR_VSKEY_SPECIAL_WSPOSANDWSNORMAL, 0);
+		key.myDiffuseMode = c.myDiffuse;
+		key.myTexSourceCount = 0;
+		record.SetKey(key);
+		QR_NormalMeshConstantInputs inputs;
+		inputs.myViewMode = c.myViewMode;
+		inputs.myLightSetFlag = true;
+		inputs.myBones = bone;
+		inputs.myBoneCount = 1;
+		inputs.myCameraToWorld[12] = 7.0f;
+		std::vector<f32> seen[2];
+		s32 variant = -9;
+		for (s32 pass = 0; pass < 2; ++pass)
+		{
+			inputs.myAmbientColor = pass == 0 ? 0xff102030u : 0xff405060u;
+			QR_NormalMeshConstants constants;
+			s32 first = 0;
+			s32 end = 0;
+			ASSERT_TRUE(constants.Build(record, inputs, 256, variant, first, end)) << c.myName;
+			const f32* light = constants.GetRegister(record.ComputeRegisterBases(variant).myLightBase);
+			seen[pass].assign(light, light + 4);
+		}
+		EXPECT_EQ(seen[0] != seen[1], c.myAmbienceFlag) << c.myName;
+	}
+}

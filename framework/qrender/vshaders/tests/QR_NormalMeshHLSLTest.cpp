@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -185,4 +186,40 @@ TEST(QR_NormalMeshHLSL, FlavoursDifferInBindingsAndColourReads)
 	// Without wind the ambience opens the per-object block at c7.
 	EXPECT_NE(nine.find("\tfloat4 myAmbience : register(c7); \n"), std::string::npos);
 	EXPECT_EQ(nine.find("myWindConst"), std::string::npos);
+}
+
+// No two constants of a program share a register, in either flavour: a GLSL
+// uniform block refuses overlapping members, and an upload can fill a
+// register for one reader only. A member's registers: its column count
+// (float4xK, float3x3), or its element count for an array of float4.
+TEST(QR_NormalMeshHLSL, DeclaredConstantsNeverShareARegister)
+{
+	for (const HLSLFlavour& flavour : ourHLSLFlavours)
+		for (const QR_HLSLTestProgram& program : HLSLPrograms(flavour))
+		{
+			std::vector<std::string> owners(512);
+			size_t at = 0;
+			while ((at = program.myText.find("(c", at)) != std::string::npos)
+			{
+				const size_t lineStart = program.myText.rfind('\n', at) + 1;
+				const std::string line = program.myText.substr(lineStart, program.myText.find('\n', at) - lineStart);
+				const s32 first = std::atoi(program.myText.c_str() + at + 2);
+				at += 2;
+				char type[32] = {};
+				char name[96] = {};
+				if (std::sscanf(line.c_str(), " %31s %95[^ :]", type, name) != 2)
+					continue;
+				s32 count = 1;
+				if (std::strlen(type) == 8 && type[6] == 'x')
+					count = type[7] - '0';
+				if (const char* bracket = std::strchr(name, '['))
+					count = std::atoi(bracket + 1);
+				for (s32 r = first; r < first + count && r < s32(owners.size()); ++r)
+				{
+					EXPECT_TRUE(owners[size_t(r)].empty()) << flavour.myGolden << ": " << program.myTitle << ": c" << r
+														   << " of " << name << " is " << owners[size_t(r)] << "'s";
+					owners[size_t(r)] = name;
+				}
+			}
+		}
 }
