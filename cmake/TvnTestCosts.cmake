@@ -16,11 +16,13 @@ set(TVN_TEST_COSTS
   "^matchsim\\.TwoPlayersPlaysTheSameAfterASaveAndLoadAtAnyStep$=125"
   "^matchsim\\.BridgePlaysTheSameAfterASaveAndLoadAtAnyStep$=110"
   "^matchsim\\.(RolesChat|TugOfWar)PlaysTheSameAfterASaveAndLoadAtAnyStep$=105"
+  # The analysis tool's check computes several maps' analyses: since the
+  # loads reuse the match's navigation mesh it takes longer than most of the
+  # scenarios saved and loaded at every step.
+  "^aitool\\.=101"
   # A scenario played again after a save and load at every step.
   "^matchsim\\..*PlaysTheSameAfterASaveAndLoadAtAnyStep$=100"
   "^matchsim\\..*AfterASaveAndLoadAtEveryStep$=100"
-  # The analysis tool's check computes several maps' analyses.
-  "^aitool\\.=40"
   # Saves at a few points, or the same match twice in two processes.
   "^matchsim\\..*PlaysTheSame=40"
   "^matchsim\\..*AfterALoad=40"

@@ -305,6 +305,8 @@ private:
 	s32 myReferenceCount = 0;
 	// Derived from the heights (PLCO_MapTerrain.cpp).
 	void PrivBuildWaterDistance();
+	// BuildWaterDistance's work, when its last answer on the thread does not serve.
+	static void PrivBuildWaterDistanceNow(const u16* aGrid, s32 aWidth, s32 aHeight, float aWaterLevel, std::vector<u8>& aDistances);
 	[[nodiscard]] bool PrivBuildTerrainMaps();
 	std::vector<u8> myWaterDistance;
 	s32 myWaterDistanceWidth = 0;

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -142,7 +143,55 @@ namespace
 // distances are found breadth first from the water, stepping backwards: the
 // cells whose window holds a cell of distance k, not reached yet, are at
 // k + 1. Land that no water reaches is at the limit.
+namespace
+{
+	// The last water-distance map a thread built and what it was built from:
+	// a match built again on the same map (a load into a new game) asks for
+	// the same map again, and the map is a function of its input alone.
+	struct LastWaterDistances
+	{
+		std::vector<u16> myGrid;
+		s32 myWidth = 0;
+		s32 myHeight = 0;
+		float myWaterLevel = 0.0f;
+		std::vector<u8> myDistances;
+	};
+	thread_local LastWaterDistances locLastWaterDistances;
+
+	// The last camera map a thread smoothed, with the block maxima it was
+	// smoothed from (for the same reason).
+	struct LastCameraMap
+	{
+		std::vector<u16> myBlockMaxima;
+		std::vector<u16> mySmoothed;
+	};
+	thread_local LastCameraMap locLastCameraMap;
+}
+
 void PLCO_Map::BuildWaterDistance(const u16* aGrid, s32 aWidth, s32 aHeight, float aWaterLevel, std::vector<u8>& aDistances)
+{
+	const s32 w = aGrid && aWidth > 0 ? aWidth / 2 : 0;
+	const s32 h = aGrid && aHeight > 0 ? aHeight / 2 : 0;
+	const size_t cells = w > 0 && h > 0 ? size_t(aWidth) * size_t(aHeight) : 0;
+	LastWaterDistances& last = locLastWaterDistances;
+	if (cells > 0 && last.myWidth == aWidth && last.myHeight == aHeight &&
+		std::memcmp(&last.myWaterLevel, &aWaterLevel, sizeof(aWaterLevel)) == 0 && last.myGrid.size() == cells &&
+		std::memcmp(last.myGrid.data(), aGrid, cells * sizeof(u16)) == 0)
+	{
+		aDistances = last.myDistances;
+		return;
+	}
+	PrivBuildWaterDistanceNow(aGrid, aWidth, aHeight, aWaterLevel, aDistances);
+	if (cells == 0)
+		return;
+	last.myGrid.assign(aGrid, aGrid + cells);
+	last.myWidth = aWidth;
+	last.myHeight = aHeight;
+	last.myWaterLevel = aWaterLevel;
+	last.myDistances = aDistances;
+}
+
+void PLCO_Map::PrivBuildWaterDistanceNow(const u16* aGrid, s32 aWidth, s32 aHeight, float aWaterLevel, std::vector<u8>& aDistances)
 {
 	const s32 w = aGrid && aWidth > 0 ? aWidth / 2 : 0;
 	const s32 h = aGrid && aHeight > 0 ? aHeight / 2 : 0;
@@ -348,6 +397,12 @@ void PLCO_Map::BuildCameraMaps(const u16* aGrid, s32 aWidth, s32 aHeight, const 
 				}
 			aBlockMaxima[size_t(a) + size_t(b) * size_t(n)] = u16(top);
 		}
+	LastCameraMap& last = locLastCameraMap;
+	if (!aBlockMaxima.empty() && last.myBlockMaxima == aBlockMaxima)
+	{
+		aSmoothed = last.mySmoothed;
+		return;
+	}
 	aSmoothed = aBlockMaxima;
 	u16* m = aSmoothed.data();
 	auto at = [m, n](s32 aX, s32 aZ) -> u16& { return m[size_t(aX) + size_t(aZ) * size_t(n)]; };
@@ -368,7 +423,8 @@ void PLCO_Map::BuildCameraMaps(const u16* aGrid, s32 aWidth, s32 aHeight, const 
 		locTranspose(transposed.data(), m, n);
 		locSmoothColumns(m, n, strongFlag, true);
 		locSmoothColumns(m, n, strongFlag, false);
-	}
+	}	last.myBlockMaxima = aBlockMaxima;
+	last.mySmoothed = aSmoothed;
 }
 
 // With c1 the smoothed map and c2 the block maxima:

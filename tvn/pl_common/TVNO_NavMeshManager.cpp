@@ -15,6 +15,8 @@
 #include "TVNO_EdgeTriangle.h"
 #include "TVNO_Edge_Container.h"
 #include "TVNO_Hull.h"
+#include "TVNO_NavMeshJournal.h"
+#include "TVNO_NavMeshTemplate.h"
 #include "TVNO_PolygonSearch.h"
 #include "TVNO_QuadTree.h"
 #include "TVNO_TriangleMesh.h"
@@ -23,6 +25,9 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
+#include <typeinfo>
+#include <utility>
 
 TVNO_NavMeshManager* TVNO_NavMeshManager::ExchangeCurrent(TVNO_NavMeshManager* anInstance)
 {
@@ -87,6 +92,9 @@ TVNO_NavMeshManager::~TVNO_NavMeshManager()
 	myFreeEdges.DeleteAll();
 	myBlockingEdges.DeleteAll();
 	delete[] myGround;
+	if (myJournal && myJournal->myTemplate)
+		myJournal->myTemplate->PrivForget(this);
+	delete myJournal;
 }
 
 TVNO_NavMeshManager* TVNO_NavMeshManager::Create(const char* aMapFolder)
@@ -219,26 +227,31 @@ bool TVNO_NavMeshManager::PrivHasLayer(s32 aLayer, const char* anOperation) cons
 
 TVNO_Triangle_Container* TVNO_NavMeshManager::GetFreeMesh(s32 aLayer) const
 {
+	PrivSettle(true);
 	return aLayer >= 0 && aLayer < myFreeMeshes.Count() ? myFreeMeshes[aLayer] : nullptr;
 }
 
 TVNO_Triangle_Container* TVNO_NavMeshManager::GetBlockingMesh(s32 aLayer) const
 {
+	PrivSettle(true);
 	return aLayer >= 0 && aLayer < myBlockingMeshes.Count() ? myBlockingMeshes[aLayer] : nullptr;
 }
 
 TVNO_Edge_Container* TVNO_NavMeshManager::GetFreeEdges(s32 aLayer) const
 {
+	PrivSettle(true);
 	return aLayer >= 0 && aLayer < myFreeEdges.Count() ? myFreeEdges[aLayer] : nullptr;
 }
 
 TVNO_Edge_Container* TVNO_NavMeshManager::GetBlockingEdges(s32 aLayer) const
 {
+	PrivSettle(true);
 	return aLayer >= 0 && aLayer < myBlockingEdges.Count() ? myBlockingEdges[aLayer] : nullptr;
 }
 
 bool TVNO_NavMeshManager::IsPositionFree(const QC_Vector3f& aPosition, s32 aLayer) const
 {
+	PrivSettle(true);
 	if (!PrivHasLayer(aLayer, "IsPositionFree"))
 		return true;
 	return myBlockingMeshes[aLayer]->myQuadTree->FindPolygonAt(locFlat(aPosition)) == nullptr;
@@ -246,6 +259,7 @@ bool TVNO_NavMeshManager::IsPositionFree(const QC_Vector3f& aPosition, s32 aLaye
 
 bool TVNO_NavMeshManager::CrossesBlockingEdge(const QC_Vector3f& aA, const QC_Vector3f& aB, s32 aLayer) const
 {
+	PrivSettle(true);
 	if (!PrivHasLayer(aLayer, "CrossesBlockingEdge"))
 		return false;
 	return myBlockingEdges[aLayer]->myQuadTree->IntersectsSegment(locFlat(aB), locFlat(aA));
@@ -253,6 +267,7 @@ bool TVNO_NavMeshManager::CrossesBlockingEdge(const QC_Vector3f& aA, const QC_Ve
 
 TVNAI_Path* TVNO_NavMeshManager::FindPath(const QC_Vector3f& aStart, const QC_Vector3f& aGoal, s32 aLayer) const
 {
+	PrivSettle(true);
 	if (!PrivHasLayer(aLayer, "FindPath"))
 		return nullptr;
 	TVNAI_Path* path = new TVNAI_Path(0, aLayer);
@@ -302,17 +317,13 @@ TVNAI_Path* TVNO_NavMeshManager::FindPath(const QC_Vector3f& aStart, const QC_Ve
 	return path;
 }
 
-void TVNO_NavMeshManager::DeactivatePolygonsInRadius(s32 aLayer, float aRadius, const QC_Vector3f& aPoint)
+void TVNO_NavMeshManager::PrivDeactivate(s32 aLayer, float aRadius, const QC_Vector3f& aPoint)
 {
-	myChangedFlag = true;
-	if (!PrivHasLayer(aLayer, "DeactivatePolygonsInRadius"))
-		return;
 	myFreeMeshes[aLayer]->myQuadTree->DeactivateInRadius(aRadius, locFlat(aPoint));
 }
 
-void TVNO_NavMeshManager::ReactivatePolygons()
+void TVNO_NavMeshManager::PrivReactivate()
 {
-	myChangedFlag = true;
 	for (s32 i = 0; i < myFreeMeshes.Count(); ++i)
 	{
 		TVNO_Triangle_Container* mesh = myFreeMeshes[i];
@@ -324,6 +335,7 @@ void TVNO_NavMeshManager::ReactivatePolygons()
 
 bool TVNO_NavMeshManager::IsForest(const QC_Vector3f& aPosition) const
 {
+	PrivSettle(false);
 	s32 i = locCell(aPosition.x);
 	s32 j = locCell(aPosition.z);
 	return locInGrid(i, j) && (PrivCell(i, j) & 0x80) != 0;
@@ -331,6 +343,7 @@ bool TVNO_NavMeshManager::IsForest(const QC_Vector3f& aPosition) const
 
 u8 TVNO_NavMeshManager::GetGroundCell(s32 anI, s32 aJ) const
 {
+	PrivSettle(false);
 	if (anI < 1 || anI >= locSide || aJ < 1 || aJ >= locSide)
 		return 0;
 	return PrivCell(anI, aJ);
@@ -338,6 +351,7 @@ u8 TVNO_NavMeshManager::GetGroundCell(s32 anI, s32 aJ) const
 
 s32 TVNO_NavMeshManager::GetForestDistance(const QC_Vector3f& aPosition) const
 {
+	PrivSettle(false);
 	s32 i = locCell(aPosition.x);
 	s32 j = locCell(aPosition.z);
 	if (!locInGrid(i, j) || (PrivCell(i, j) & 0x80))
@@ -364,6 +378,7 @@ s32 TVNO_NavMeshManager::PrivGroundHeight(s32 anI, s32 aJ) const
 
 bool TVNO_NavMeshManager::IsLineOfSightClear(const QC_Vector3f& aFrom, const QC_Vector3f& aTo) const
 {
+	PrivSettle(false);
 	s32 x = locCell(aFrom.x);
 	s32 z = locCell(aFrom.z);
 	const s32 x1 = locCell(aTo.x);
@@ -476,9 +491,8 @@ void TVNO_NavMeshManager::PrivFillTriangle(QC_Vector2f aA, QC_Vector2f aB, QC_Ve
 	}
 }
 
-void TVNO_NavMeshManager::ClearGroundQuad(const QC_Vector3f& aQ0, const QC_Vector3f& aQ1, const QC_Vector3f& aQ2, const QC_Vector3f& aQ3)
+void TVNO_NavMeshManager::PrivClearGroundQuad(const QC_Vector3f& aQ0, const QC_Vector3f& aQ1, const QC_Vector3f& aQ2, const QC_Vector3f& aQ3)
 {
-	myChangedFlag = true;
 	PrivFillTriangle(locFlat(aQ0), locFlat(aQ1), locFlat(aQ2));
 	PrivFillTriangle(locFlat(aQ0), locFlat(aQ2), locFlat(aQ3));
 }
@@ -523,11 +537,8 @@ void TVNO_NavMeshManager::PrivDeleteCutInside(const TVNO_Hull& aHull, TVNO_Trian
 	}
 }
 
-bool TVNO_NavMeshManager::Cut(const TVNO_Hull& aHull, s32 aLayer)
+bool TVNO_NavMeshManager::PrivCut(const TVNO_Hull& aHull, s32 aLayer)
 {
-	myChangedFlag = true;
-	if (!PrivHasLayer(aLayer, "Cut"))
-		return false;
 	if (aHull.GetPointCount() < 3)
 		return true;
 	const u64 started = QI_Time::ReadClock();
@@ -653,11 +664,8 @@ bool TVNO_NavMeshManager::PrivCollectOutline(const TVNO_Hull& anOutline, s32 aLa
 	return true;
 }
 
-bool TVNO_NavMeshManager::AddHull(const TVNO_Hull& aHull, s32 aLayer)
+bool TVNO_NavMeshManager::PrivAddHull(const TVNO_Hull& aHull, s32 aLayer)
 {
-	myChangedFlag = true;
-	if (!PrivHasLayer(aLayer, "AddHull"))
-		return false;
 	if (aHull.GetPointCount() < 3)
 		return true;
 	// Every corner starts an outline edge: refuse what cannot fit before the meshes change.
@@ -743,9 +751,8 @@ bool TVNO_NavMeshManager::AddHull(const TVNO_Hull& aHull, s32 aLayer)
 	return true;
 }
 
-void TVNO_NavMeshManager::BurnArea(const QC_Vector3f& aPosition, float aRadius)
+void TVNO_NavMeshManager::PrivBurnArea(const QC_Vector3f& aPosition, float aRadius)
 {
-	myChangedFlag = true;
 	const s32 x0 = locClamp(locCell(aPosition.x - aRadius), 1, locSide - 1);
 	const s32 x1 = locClamp(locCell(aPosition.x + aRadius), 1, locSide - 1);
 	const s32 z0 = locClamp(locCell(aPosition.z - aRadius), 1, locSide - 1);
@@ -837,4 +844,199 @@ void TVNO_NavMeshManager::BurnArea(const QC_Vector3f& aPosition, float aRadius)
 	hull.AddPoint(QC_Vector2f(float(3 * bx0), float(3 * (bz1 + 1))));
 	AddHull(hull, 1);
 	AddHull(hull, 2);
+}
+
+// ---------------------------------------------------------------------------
+// The changes: each is held (a template's copy), repeated or made.
+
+namespace
+{
+	using Change = TVNO_NavMeshManager::Change;
+
+	Change locChange(Change::Kind aKind, s32 aLayer, std::initializer_list<QC_Vector3f> somePoints = {})
+	{
+		Change change;
+		change.myKind = aKind;
+		change.myLayer = aLayer;
+		s32 next = 0;
+		for (const QC_Vector3f& point : somePoints)
+		{
+			change.myValues[next++] = point.x;
+			change.myValues[next++] = point.y;
+			change.myValues[next++] = point.z;
+		}
+		return change;
+	}
+
+	Change locHullChange(Change::Kind aKind, s32 aLayer, const TVNO_Hull& aHull)
+	{
+		Change change = locChange(aKind, aLayer);
+		change.myPoints.assign(aHull.myPoints.GetData(), aHull.myPoints.GetData() + aHull.GetPointCount());
+		return change;
+	}
+
+	TVNO_Hull locHull(const Change& aChange)
+	{
+		TVNO_Hull hull;
+		for (const QC_Vector2f& point : aChange.myPoints)
+			hull.AddPoint(point);
+		return hull;
+	}
+
+	QC_Vector3f locPoint(const Change& aChange, s32 anIndex)
+	{
+		return QC_Vector3f(aChange.myValues[3 * anIndex], aChange.myValues[3 * anIndex + 1], aChange.myValues[3 * anIndex + 2]);
+	}
+}
+
+bool TVNO_NavMeshManager::PrivRepeated(const Change& aChange, bool& aResult)
+{
+	if (!myJournal)
+		return false;
+	Journal::Track& track = myJournal->TrackOf(aChange);
+	if (!track.myAheadFlag)
+		return false;
+	const Change& next = track.myChanges[track.myRepeated];
+	// A change that failed logged why: made again, it logs it again.
+	if (next.myResult && next == aChange)
+	{
+		aResult = next.myResult;
+		++track.myRepeated;
+		track.myAheadFlag = track.myRepeated < track.myChanges.size();
+		return true;
+	}
+	PrivSettle(!aChange.IsGround());
+	return false;
+}
+
+void TVNO_NavMeshManager::PrivRecord(Change&& aChange, bool aResult)
+{
+	if (!myJournal || myJournal->myBrokenFlag)
+		return;
+	aChange.myResult = aResult;
+	Journal::Track& track = myJournal->TrackOf(aChange);
+	track.myChanges.push_back(std::move(aChange));
+	track.myRepeated = track.myChanges.size();
+}
+
+void TVNO_NavMeshManager::PrivSettle(bool aMeshesFlag) const
+{
+	if (!myJournal)
+		return;
+	Journal::Track& track = aMeshesFlag ? myJournal->myMeshes : myJournal->myGround;
+	if (!track.myAheadFlag)
+		return;
+	track.myAheadFlag = false;
+	track.myChanges.resize(track.myRepeated);
+	// The manager is never made const; what the match sees stays as it was.
+	TVNO_NavMeshManager& self = const_cast<TVNO_NavMeshManager&>(*this);
+	if (!myJournal->myTemplate || !myJournal->myTemplate->PrivRestore(self, aMeshesFlag))
+	{
+		QC_ERROR("TVNO_NavMeshManager: the copy of the template could not be made again; the meshes keep changes the match did not make");
+		myJournal->myBrokenFlag = true;
+		return;
+	}
+	for (const Change& change : track.myChanges)
+		self.PrivApply(change);
+}
+
+void TVNO_NavMeshManager::PrivApply(const Change& aChange)
+{
+	switch (aChange.myKind)
+	{
+	case Change::CUT: (void)PrivCut(locHull(aChange), aChange.myLayer); break;
+	case Change::ADD_HULL: (void)PrivAddHull(locHull(aChange), aChange.myLayer); break;
+	case Change::DEACTIVATE: PrivDeactivate(aChange.myLayer, aChange.myValues[3], locPoint(aChange, 0)); break;
+	case Change::REACTIVATE: PrivReactivate(); break;
+	case Change::CLEAR_GROUND:
+		PrivClearGroundQuad(locPoint(aChange, 0), locPoint(aChange, 1), locPoint(aChange, 2), locPoint(aChange, 3));
+		break;
+	case Change::BURN: PrivBurnArea(locPoint(aChange, 0), aChange.myValues[3]); break;
+	}
+}
+
+const u8* TVNO_NavMeshManager::GetGroundGrid() const
+{
+	PrivSettle(false);
+	return myGround;
+}
+
+bool TVNO_NavMeshManager::Cut(const TVNO_Hull& aHull, s32 aLayer)
+{
+	if (!PrivHasLayer(aLayer, "Cut"))
+		return false;
+	if (myJournal && typeid(aHull) != typeid(TVNO_Hull))
+	{
+		PrivSettle(true);
+		myJournal->myBrokenFlag = true;
+	}
+	Change change = locHullChange(Change::CUT, aLayer, aHull);
+	bool result = false;
+	if (PrivRepeated(change, result))
+		return result;
+	result = PrivCut(aHull, aLayer);
+	PrivRecord(std::move(change), result);
+	return result;
+}
+
+bool TVNO_NavMeshManager::AddHull(const TVNO_Hull& aHull, s32 aLayer)
+{
+	if (!PrivHasLayer(aLayer, "AddHull"))
+		return false;
+	if (myJournal && typeid(aHull) != typeid(TVNO_Hull))
+	{
+		PrivSettle(true);
+		myJournal->myBrokenFlag = true;
+	}
+	Change change = locHullChange(Change::ADD_HULL, aLayer, aHull);
+	bool result = false;
+	if (PrivRepeated(change, result))
+		return result;
+	result = PrivAddHull(aHull, aLayer);
+	PrivRecord(std::move(change), result);
+	return result;
+}
+
+void TVNO_NavMeshManager::DeactivatePolygonsInRadius(s32 aLayer, float aRadius, const QC_Vector3f& aPoint)
+{
+	if (!PrivHasLayer(aLayer, "DeactivatePolygonsInRadius"))
+		return;
+	Change change = locChange(Change::DEACTIVATE, aLayer, {aPoint});
+	change.myValues[3] = aRadius;
+	bool result = true;
+	if (PrivRepeated(change, result))
+		return;
+	PrivDeactivate(aLayer, aRadius, aPoint);
+	PrivRecord(std::move(change), true);
+}
+
+void TVNO_NavMeshManager::ReactivatePolygons()
+{
+	Change change = locChange(Change::REACTIVATE, 0);
+	bool result = true;
+	if (PrivRepeated(change, result))
+		return;
+	PrivReactivate();
+	PrivRecord(std::move(change), true);
+}
+
+void TVNO_NavMeshManager::ClearGroundQuad(const QC_Vector3f& aQ0, const QC_Vector3f& aQ1, const QC_Vector3f& aQ2, const QC_Vector3f& aQ3)
+{
+	Change change = locChange(Change::CLEAR_GROUND, 0, {aQ0, aQ1, aQ2, aQ3});
+	bool result = true;
+	if (PrivRepeated(change, result))
+		return;
+	PrivClearGroundQuad(aQ0, aQ1, aQ2, aQ3);
+	PrivRecord(std::move(change), true);
+}
+
+void TVNO_NavMeshManager::BurnArea(const QC_Vector3f& aPosition, float aRadius)
+{
+	Change change = locChange(Change::BURN, 0, {aPosition});
+	change.myValues[3] = aRadius;
+	bool result = true;
+	if (PrivRepeated(change, result))
+		return;
+	PrivBurnArea(aPosition, aRadius);
+	PrivRecord(std::move(change), true);
 }

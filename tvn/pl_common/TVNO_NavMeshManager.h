@@ -111,8 +111,14 @@ public:
 	// least 3 x 3 cells on layers 1 and 2.
 	void BurnArea(const QC_Vector3f& aPosition, float aRadius);
 
-	// The ground grid, row by row in z (for tools and tests).
-	const u8* GetGroundGrid() const { return myGround; }
+	// The ground grid, row by row in z (for tools and tests). The address
+	// stays for the manager's life; the cells change with the ground changes.
+	const u8* GetGroundGrid() const;
+
+	// A change and the record of them a template's copy keeps
+	// (TVNO_NavMeshJournal.h, for the manager and the template only).
+	struct Change;
+	struct Journal;
 
 private:
 	TVNO_NavMeshManager();
@@ -148,6 +154,29 @@ private:
 	u8 PrivCell(s32 anI, s32 aJ) const { return myGround[aJ * ourGridSide + anI]; }
 	s32 PrivGroundHeight(s32 anI, s32 aJ) const;
 
+	// A template's copy keeps the changes made to it since the copy, in order
+	// (TVNO_NavMeshTemplate.cpp): the meshes' and the ground grid's apart,
+	// as neither reads the other. Taken back after its match and made current
+	// again, it holds them all while the next match has made none, and answers
+	// that match's changes that repeat them without working them again; the
+	// first other change, or the first question to what a change not yet
+	// repeated would alter, settles it: the template's copy with the changes
+	// repeated so far. So each match sees what a new copy would give it.
+	// True, with the result given then, when aChange repeats the next change
+	// held; otherwise the part it changes is settled first.
+	bool PrivRepeated(const Change& aChange, bool& aResult);
+	void PrivRecord(Change&& aChange, bool aResult);
+	// Settles the meshes (aMeshesFlag) or the ground grid when changes held
+	// are not repeated yet. Const as what the match sees does not change.
+	void PrivSettle(bool aMeshesFlag) const;
+	void PrivApply(const Change& aChange);
+	bool PrivCut(const TVNO_Hull& aHull, s32 aLayer);
+	bool PrivAddHull(const TVNO_Hull& aHull, s32 aLayer);
+	void PrivDeactivate(s32 aLayer, float aRadius, const QC_Vector3f& aPoint);
+	void PrivReactivate();
+	void PrivClearGroundQuad(const QC_Vector3f& aQ0, const QC_Vector3f& aQ1, const QC_Vector3f& aQ2, const QC_Vector3f& aQ3);
+	void PrivBurnArea(const QC_Vector3f& aPosition, float aRadius);
+
 	// The calling thread's (a match's while it runs).
 	static inline thread_local TVNO_NavMeshManager* ourInstance = nullptr;
 
@@ -159,10 +188,6 @@ private:
 	float myTreeLOSHeight;
 	s32 myPlayableCells[4];
 	const u16* myHeights;
-	// Set by every operation that changes the meshes, their cells' state or
-	// the ground grid (never by a query or a path search, which leaves the
-	// cells as it found them).
-	bool myChangedFlag = false;
-	// The number of the template copy this manager is (0: not a copy).
-	u64 myCopyNumber = 0;
+	// A template's copy's changes (null for any other manager).
+	Journal* myJournal = nullptr;
 };

@@ -1,7 +1,10 @@
 #include "TVNO_NavMeshTemplate.h"
 
+#include "TVNO_Edge_Container.h"
+#include "TVNO_NavMeshJournal.h"
 #include "TVNO_NavMeshManager.h"
 #include "TVNO_TriangleMesh.h"
+#include "TVNO_Triangle_Container.h"
 
 #include <cstring>
 #include <vector>
@@ -18,16 +21,19 @@ TVNO_NavMeshTemplate::TVNO_NavMeshTemplate()
 {
 }
 
-namespace
-{
-	// Copy numbers are unique in the process, so that a manager is known as
-	// a template's copy however many templates and managers came and went.
-	u64 locLastCopyNumber = 0;
-}
-
 TVNO_NavMeshTemplate::~TVNO_NavMeshTemplate()
 {
 	delete mySpare;
+	// A copy still in use settles while the template is there and holds
+	// nothing more: it lives on as a manager of its own.
+	if (TVNO_NavMeshManager* copy = myLastCopy)
+	{
+		copy->PrivSettle(true);
+		copy->PrivSettle(false);
+		copy->myJournal->myTemplate = nullptr;
+		copy->myJournal->myBrokenFlag = true;
+		myLastCopy = nullptr;
+	}
 	delete mySource;
 }
 
@@ -49,6 +55,35 @@ std::unique_ptr<TVNO_NavMeshTemplate> TVNO_NavMeshTemplate::Load(const char* aMa
 	return loaded;
 }
 
+bool TVNO_NavMeshTemplate::PrivRestore(TVNO_NavMeshManager& aManager, bool aMeshesFlag) const
+{
+	const TVNO_NavMeshManager& source = *mySource;
+	if (!aMeshesFlag)
+	{
+		std::memcpy(aManager.myGround, source.myGround, size_t(TVNO_NavMeshManager::ourGridSide) * TVNO_NavMeshManager::ourGridSide);
+		return true;
+	}
+	// New containers, as a new copy has.
+	aManager.myFreeMeshes.DeleteAll();
+	aManager.myBlockingMeshes.DeleteAll();
+	aManager.myFreeEdges.DeleteAll();
+	aManager.myBlockingEdges.DeleteAll();
+	for (s32 level = 0; level < source.GetLayerCount(); ++level)
+	{
+		aManager.PrivAddLevel();
+		if (!TVNO_TriangleMesh::Copy(*aManager.myFreeMeshes[level], *source.myFreeMeshes[level], myPlans->myFree[size_t(level)]) ||
+			!TVNO_TriangleMesh::Copy(*aManager.myBlockingMeshes[level], *source.myBlockingMeshes[level], myPlans->myBlocking[size_t(level)]))
+			return false;
+	}
+	return true;
+}
+
+void TVNO_NavMeshTemplate::PrivForget(const TVNO_NavMeshManager* aManager) const
+{
+	if (myLastCopy == aManager)
+		myLastCopy = nullptr;
+}
+
 TVNO_NavMeshManager* TVNO_NavMeshTemplate::CreateManager() const
 {
 	TVNO_NavMeshManager::Destroy();
@@ -62,23 +97,24 @@ TVNO_NavMeshManager* TVNO_NavMeshTemplate::CreateManager() const
 		spare->myHeights = nullptr;
 		spare->myTreeLOSHeight = source.myTreeLOSHeight;
 		spare->PrivTakeMap();
+		// The new match has made none of the changes the meshes hold.
+		for (TVNO_NavMeshManager::Journal::Track* track : {&spare->myJournal->myMeshes, &spare->myJournal->myGround})
+		{
+			track->myRepeated = 0;
+			track->myAheadFlag = !track->myChanges.empty();
+		}
 		return spare;
 	}
 	TVNO_NavMeshManager* manager = new TVNO_NavMeshManager();
 	TVNO_NavMeshManager::ourInstance = manager;
-	manager->myCopyNumber = ++locLastCopyNumber;
-	myLastCopyNumber = manager->myCopyNumber;
-	for (s32 level = 0; level < source.GetLayerCount(); ++level)
+	manager->myJournal = new TVNO_NavMeshManager::Journal();
+	manager->myJournal->myTemplate = this;
+	myLastCopy = manager;
+	if (!PrivRestore(*manager, true) || !PrivRestore(*manager, false))
 	{
-		manager->PrivAddLevel();
-		if (!TVNO_TriangleMesh::Copy(*manager->myFreeMeshes[level], *source.myFreeMeshes[level], myPlans->myFree[size_t(level)]) ||
-			!TVNO_TriangleMesh::Copy(*manager->myBlockingMeshes[level], *source.myBlockingMeshes[level], myPlans->myBlocking[size_t(level)]))
-		{
-			TVNO_NavMeshManager::Destroy();
-			return nullptr;
-		}
+		TVNO_NavMeshManager::Destroy();
+		return nullptr;
 	}
-	std::memcpy(manager->myGround, source.myGround, size_t(TVNO_NavMeshManager::ourGridSide) * TVNO_NavMeshManager::ourGridSide);
 	manager->myTreeLOSHeight = source.myTreeLOSHeight;
 	manager->PrivTakeMap();
 	return manager;
@@ -87,7 +123,7 @@ TVNO_NavMeshManager* TVNO_NavMeshTemplate::CreateManager() const
 void TVNO_NavMeshTemplate::TakeBack() const
 {
 	TVNO_NavMeshManager* current = TVNO_NavMeshManager::GetInstance();
-	if (!current || current->myChangedFlag || current->myCopyNumber == 0 || current->myCopyNumber != myLastCopyNumber || mySpare)
+	if (!current || current != myLastCopy || current->myJournal->myBrokenFlag || mySpare)
 	{
 		TVNO_NavMeshManager::Destroy();
 		return;

@@ -31,24 +31,38 @@ public:
 	// meshes (cells, edges, quad trees, lists), ground grid and tree height,
 	// with the playable rectangle and heights of the current map, as Load
 	// takes them. Null, and no current manager, when the pools refuse.
-	// A manager taken back unchanged (TakeBack) is made current again
-	// instead: equal to a new copy, as nothing changed it.
+	// A manager taken back (TakeBack) is made current again instead,
+	// holding the changes its match made (cuts, added hulls, burnt and
+	// cleared ground, ...): while the new match makes the same changes in
+	// the same order they are not worked again, and the first change that
+	// differs or question that a change not yet made would answer otherwise
+	// makes its part (meshes or ground grid) a new copy with the changes
+	// made so far. Either way the match sees what a new copy would give it.
 	[[nodiscard]] TVNO_NavMeshManager* CreateManager() const;
 	// Ends the current manager, as TVNO_NavMeshManager::Destroy does. The
-	// last copy this template made, when no operation has changed its meshes
-	// or ground grid since, is kept (not current) for the next CreateManager
-	// rather than destroyed: a match torn down and built again on the same
-	// map, as a load into a new game does, copies no mesh.
+	// last copy this template made is kept (not current) for the next
+	// CreateManager rather than destroyed: a match torn down and built again
+	// on the same map, as a load into a new game does, copies no mesh while
+	// it makes again the changes the saved match had made. A copy that was
+	// given a hull of a kind the manager does not keep goes.
 	void TakeBack() const;
 
 private:
+	// A copy's manager settles against the template, and forgets it when it goes.
+	friend class TVNO_NavMeshManager;
+
 	struct Plans;
+	// Makes aManager's meshes (aMeshesFlag) or its ground grid again a copy
+	// of the template's. False, with an error line, when the pools refuse.
+	bool PrivRestore(TVNO_NavMeshManager& aManager, bool aMeshesFlag) const;
+	// aManager, a copy, goes.
+	void PrivForget(const TVNO_NavMeshManager* aManager) const;
 	TVNO_NavMeshTemplate();
 
 	TVNO_NavMeshManager* mySource = nullptr;
 	std::unique_ptr<Plans> myPlans;
-	// The number of the last copy made, and that copy when it was taken
-	// back unchanged.
-	mutable u64 myLastCopyNumber = 0;
+	// The last copy when it was taken back.
 	mutable TVNO_NavMeshManager* mySpare = nullptr;
+	// The last copy made while it lives (current, another thread's or kept).
+	mutable TVNO_NavMeshManager* myLastCopy = nullptr;
 };

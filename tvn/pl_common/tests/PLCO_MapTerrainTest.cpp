@@ -291,6 +291,50 @@ TEST(PLCO_MapTerrain, SmoothingNeverLowersASample)
 		}
 }
 
+// A map is built again from the same input without the work (a match built
+// again on its map asks for the same maps): the answer must be that of the
+// input given, also for a grid changed in place at the same address and for
+// another water level.
+TEST(PLCO_MapTerrain, MapsAskedForAgainAreThoseOfTheInputGivenEachTime)
+{
+	struct Maps
+	{
+		std::vector<u8> myWater;
+		std::vector<u16> mySmoothed;
+		std::vector<u16> myBlocks;
+		bool operator==(const Maps& anOther) const
+		{
+			return myWater == anOther.myWater && mySmoothed == anOther.mySmoothed && myBlocks == anOther.myBlocks;
+		}
+	};
+	const s32 side = 64;
+	const auto build = [&](const std::vector<u16>& aGrid, float aWaterLevel) {
+		Maps maps;
+		PLCO_Map::BuildWaterDistance(aGrid.data(), side, side, aWaterLevel, maps.myWater);
+		PLCO_Map::BuildCameraMaps(aGrid.data(), side, side, nullptr, maps.mySmoothed, maps.myBlocks);
+		return maps;
+	};
+	// Water along the first columns, land beyond.
+	std::vector<u16> grid(size_t(side) * size_t(side), 10 * 512);
+	for (s32 j = 0; j < side; ++j)
+		grid[size_t(j) * side] = grid[size_t(j) * side + 1] = 0;
+	const Maps first = build(grid, 5.0f);
+	EXPECT_TRUE(build(grid, 5.0f) == first) << "asked for again";
+
+	// A pond and a spike in the land, in place.
+	for (s32 j = 30; j < 34; ++j)
+		for (s32 i = 40; i < 44; ++i)
+			grid[size_t(i) + size_t(j) * side] = 0;
+	grid[size_t(20) + size_t(50) * side] = 60000;
+	const Maps changed = build(grid, 5.0f);
+	EXPECT_NE(changed.myWater, first.myWater);
+	EXPECT_NE(changed.mySmoothed, first.mySmoothed);
+	const std::vector<u16> copy = grid;
+	EXPECT_TRUE(build(copy, 5.0f) == changed) << "the same input elsewhere";
+	EXPECT_NE(build(grid, 20.0f).myWater, changed.myWater) << "another water level";
+	EXPECT_TRUE(build(grid, 5.0f) == changed);
+}
+
 TEST(PLCO_MapTerrain, CameraBlocksRiseOverGroundObjects)
 {
 	// A deck 20 x 8 wide with its top 2 above its position, at (60, 30, 60)

@@ -53,11 +53,14 @@ namespace
 
 	// Everything a mesh holds, one line per edge, cell, list and quad-tree
 	// node, items named by their index in the mesh's lists and floats written
-	// exactly: two meshes with the same lines answer and change alike.
+	// exactly: two meshes with the same lines answer and change alike. The
+	// cost a path search leaves in a cell it reached is written only with
+	// aSearchCostFlag: a search reads only the costs of cells it reached
+	// itself, so the costs earlier searches left change no answer.
 	class MeshDescription
 	{
 	public:
-		explicit MeshDescription(const TVNO_Triangle_Container& aMesh)
+		explicit MeshDescription(const TVNO_Triangle_Container& aMesh, bool aSearchCostFlag = true)
 		{
 			const TVNO_Edge_Container& edges = *aMesh.myEdgeContainer;
 			for (s32 i = 0; i < edges.myAllEdges.Count(); ++i)
@@ -82,7 +85,7 @@ namespace
 				for (s32 k = 0; k < cell->GetEdgeCount(); ++k)
 					line << ' ' << PrivEdge(cell->GetEdge(k));
 				line << " centre " << cell->myCenter.x << ' ' << cell->myCenter.y << " radius " << cell->myRadius << " flags "
-					 << int(cell->mySearchFlags) << int(cell->myIsBeingCut) << int(cell->myIsActive) << " cost " << cell->mySearchCost
+					 << int(cell->mySearchFlags) << int(cell->myIsBeingCut) << int(cell->myIsActive) << " cost " << (aSearchCostFlag ? cell->mySearchCost : 0.0f)
 					 << " parent " << PrivCell(cell->mySearchParent) << " node " << PrivNode(cell->myQuadTreeNode) << " in container "
 					 << (cell->myContainer == &aMesh);
 				if (TVNO_EdgePolygon* polygon = dynamic_cast<TVNO_EdgePolygon*>(cell))
@@ -171,7 +174,7 @@ namespace
 	// Both meshes of one layer whole, the sizes of every layer's, the ground
 	// grid and the tree height (the whole of a map's five layers is too much
 	// text for a quick test).
-	std::vector<std::string> Describe(const TVNO_NavMeshManager& aManager, s32 aLayer)
+	std::vector<std::string> Describe(const TVNO_NavMeshManager& aManager, s32 aLayer, bool aSearchCostFlag = true)
 	{
 		std::vector<std::string> lines;
 		for (s32 layer = 0; layer < aManager.GetLayerCount(); ++layer)
@@ -182,7 +185,7 @@ namespace
 					std::to_string(mesh->myPolygons.Count()) + " cells, " + std::to_string(mesh->myEdgeContainer->myAllEdges.Count()) + " edges");
 				if (layer != aLayer)
 					continue;
-				const std::vector<std::string> meshLines = MeshDescription(*mesh).myLines;
+				const std::vector<std::string> meshLines = MeshDescription(*mesh, aSearchCostFlag).myLines;
 				lines.insert(lines.end(), meshLines.begin(), meshLines.end());
 			}
 		}
@@ -566,8 +569,9 @@ TEST_F(TVNO_NavMeshManagerTest, AManagerMadeFromATemplateIsWhatALoadGivesAndChan
 
 // A match torn down and built again (a load into a new game) hands its mesh
 // back: one that nothing changed is current again at the next copy, without
-// copying; one that any change touched, or a manager the template did not
-// make, goes, and the next copy is new. Path searches change nothing.
+// copying; one that any change touched is copied anew for a next match that
+// does not make that change again; a manager the template did not make goes.
+// Path searches change nothing.
 TEST_F(TVNO_NavMeshManagerTest, AnUnchangedManagerTakenBackIsTheNextCopyAndAChangedOneIsCopiedAnew)
 {
 	std::unique_ptr<TVNO_NavMeshTemplate> harbor = TVNO_NavMeshTemplate::Load(HarborFolder().c_str());
@@ -594,7 +598,7 @@ TEST_F(TVNO_NavMeshManagerTest, AnUnchangedManagerTakenBackIsTheNextCopyAndAChan
 	std::unique_ptr<TVNAI_Path> same(again->FindPath(south, north, layer));
 	EXPECT_NE(same, nullptr) << "the whole grid is playable again";
 
-	// Each change: the manager goes and the next copy is as loaded.
+	// Each change: the next match, which makes none, sees a copy as loaded.
 	const std::vector<std::function<void(TVNO_NavMeshManager&)>> changes = {
 		[&](TVNO_NavMeshManager& aManager) { EXPECT_TRUE(aManager.Cut(Rectangle(205, 305, 250, 331), layer)); },
 		[&](TVNO_NavMeshManager& aManager) { EXPECT_TRUE(aManager.AddHull(Rectangle(212, 312, 230, 325), layer)); },
@@ -652,4 +656,97 @@ TEST_F(TVNO_NavMeshManagerTest, AMeshNamingACellOfAnotherIsNotCopied)
 	EXPECT_FALSE(TVNO_TriangleMesh::PlanCopy(*free, plan));
 	EXPECT_EQ(log.CountContaining("names an edge or cell that is not its own"), 1) << log.Joined();
 	(void)free->myChangedPolygons.SetSize(0);
+}
+
+// A copy its match changed, taken back, serves the next match on the map: the
+// changes that match makes again in the same order are not worked again, and
+// the first change that differs, or the first question that a change not
+// made again yet would answer otherwise, makes that part a new copy with the
+// match's changes so far. Whatever the next match does, it sees what a new
+// copy with its own changes gives, save the costs that path searches, its
+// own or an earlier match's, left in the cells.
+TEST_F(TVNO_NavMeshManagerTest, AChangedCopyTakenBackServesTheNextMatchAsANewCopyWithThatMatchsChangesWould)
+{
+	const s32 layer = 1;
+	const TVNO_Hull cut = Rectangle(205, 305, 250, 331);
+	const TVNO_Hull added = Rectangle(212, 312, 230, 325);
+	const TVNO_Hull other = Rectangle(300, 300, 320, 320);
+	const QC_Vector3f south(222, 0, 280), north(222, 0, 360);
+	const auto clear = [](TVNO_NavMeshManager& aManager) {
+		aManager.ClearGroundQuad(CellCentre(10, 10), CellCentre(20, 10), CellCentre(20, 20), CellCentre(10, 20));
+	};
+	// What a loaded manager looks like after each match's changes.
+	const auto reference = [&](const std::function<void(TVNO_NavMeshManager&)>& someChanges) {
+		TVNO_NavMeshManager* loaded = Load(HarborFolder());
+		someChanges(*loaded);
+		std::vector<std::string> lines = Describe(*loaded, layer, false);
+		TVNO_NavMeshManager::Destroy();
+		return lines;
+	};
+	const auto cutOnly = [&](TVNO_NavMeshManager& aManager) { EXPECT_TRUE(aManager.Cut(cut, layer)); };
+	const auto cutAndAdd = [&](TVNO_NavMeshManager& aManager) {
+		cutOnly(aManager);
+		EXPECT_TRUE(aManager.AddHull(added, layer));
+	};
+	const auto cutAndOther = [&](TVNO_NavMeshManager& aManager) {
+		cutOnly(aManager);
+		EXPECT_TRUE(aManager.Cut(other, layer));
+	};
+	const auto cutAddAndClear = [&](TVNO_NavMeshManager& aManager) {
+		cutAndAdd(aManager);
+		clear(aManager);
+	};
+	const std::vector<std::string> cutAndAddLines = reference(cutAndAdd);
+	const std::vector<std::string> cutAddAndClearLines = reference(cutAddAndClear);
+
+	std::unique_ptr<TVNO_NavMeshTemplate> harbor = TVNO_NavMeshTemplate::Load(HarborFolder().c_str());
+	ASSERT_NE(harbor, nullptr);
+	TVNO_NavMeshManager* first = harbor->CreateManager();
+	ASSERT_NE(first, nullptr);
+	cutAddAndClear(*first);
+	harbor->TakeBack();
+
+	struct Match
+	{
+		const char* myName;
+		// The changes and questions of the next match, then what it must see.
+		std::function<void(TVNO_NavMeshManager&)> myPlay;
+		std::vector<std::string> myExpected;
+	};
+	const std::vector<Match> matches = {
+		{"the same changes", cutAddAndClear, cutAddAndClearLines},
+		{"the same changes with questions after them", [&](TVNO_NavMeshManager& aManager) {
+			 cutAddAndClear(aManager);
+			 std::unique_ptr<TVNAI_Path> path(aManager.FindPath(south, north, layer));
+			 EXPECT_NE(path, nullptr);
+		 }, cutAddAndClearLines},
+		{"the mesh changes without the ground's", cutAndAdd, cutAndAddLines},
+		{"another change after the first", cutAndOther, reference(cutAndOther)},
+		{"a question before the second change", [&](TVNO_NavMeshManager& aManager) {
+			 cutOnly(aManager);
+			 std::unique_ptr<TVNAI_Path> path(aManager.FindPath(south, north, layer));
+			 EXPECT_NE(path, nullptr);
+			 EXPECT_TRUE(aManager.Cut(other, layer));
+		 }, reference(cutAndOther)},
+		{"fewer changes", cutOnly, reference(cutOnly)},
+		{"no change", [](TVNO_NavMeshManager&) {}, reference([](TVNO_NavMeshManager&) {})},
+		{"the first changes again", cutAddAndClear, cutAddAndClearLines},
+	};
+	for (const Match& match : matches)
+	{
+		SCOPED_TRACE(match.myName);
+		TVNO_NavMeshManager* next = harbor->CreateManager();
+		ASSERT_EQ(next, first) << "the manager taken back serves";
+		match.myPlay(*next);
+		EXPECT_EQ(FirstDifference(match.myExpected, Describe(*next, layer, false)), "");
+		harbor->TakeBack();
+	}
+
+	// The template going settles the copy in use, which lives on alone.
+	TVNO_NavMeshManager* last = harbor->CreateManager();
+	ASSERT_EQ(last, first);
+	harbor.reset();
+	EXPECT_EQ(FirstDifference(reference([](TVNO_NavMeshManager&) {}), Describe(*last, layer, false)), "");
+	TVNO_NavMeshManager::Destroy();
+	EXPECT_EQ(TVNO_GeometryPool::GetEdgePool().GetInUseCount(), 0);
 }
