@@ -4,16 +4,57 @@
 #include "QPY_DebugBridge.h"
 
 #include "LogCapture.h"
+#include "PLG_GameTestSupport.h"
 #include "PythonReference.h"
 #include "QC_CommandLine.h"
 #include "ScriptTestInterpreter.h"
+#include "TVNG_PythonC.h"
+#include "TVNG_PythonServer.h"
+#include "TestTempFolder.h"
 
 #include <atomic>
+#include <fstream>
 #include <string>
 #include <thread>
 
 namespace
 {
+	// Stand-ins for the debugger's script modules, which are not part of the
+	// game: Debian's pdb, and an updater that counts its calls.
+	bool InstallDebuggerStandIns()
+	{
+		// RunString empties the text it ran.
+		char setup[] = "import sys, pdb, types\n"
+					   "sys.modules['pydb'] = pdb\n"
+					   "updater = types.ModuleType('qpydbupdater')\n"
+					   "exec('calls = []\\ndef update():\\n    calls.append(1)\\n', updater.__dict__)\n"
+					   "sys.modules['qpydbupdater'] = updater\n";
+		return TVNO_PythonC::RunString(setup);
+	}
+
+	// Runs the peer and calls aPump until the peer has finished (the peer's
+	// reads time out by themselves).
+	template <typename Pump>
+	PythonResult DriveDebuggerPeer(std::vector<std::string> anArguments, Pump aPump)
+	{
+		anArguments.insert(anArguments.begin(), std::to_string(QPY_DebugBridge::GetListenPort()));
+		PythonResult peer;
+		std::atomic<bool> doneFlag = false;
+		std::thread peerThread([&] {
+			peer = RunPythonReference("debugger_peer.py", anArguments);
+			doneFlag = true;
+		});
+		while (!doneFlag)
+			aPump();
+		peerThread.join();
+		// The peer has closed its socket; the last pump may have run just
+		// before that, so pump until the bridge has read the end (a few
+		// updates at most on loopback).
+		for (int i = 0; i < 100 && QPY_DebugBridge::IsConnected(); ++i)
+			aPump();
+		return peer;
+	}
+
 	class QPY_DebugBridgeTest : public ::testing::Test
 	{
 	protected:
@@ -22,14 +63,7 @@ namespace
 			QC_CommandLine::Destroy();
 			ASSERT_TRUE(QC_CommandLine::Parse("tvn -pythondebuggertoken s3cret"));
 			ScriptTest::Start();
-			// Stand-ins for the debugger's script modules, which are not part
-			// of the game: Debian's pdb, and an updater that does nothing.
-			char setup[] = "import sys, pdb, types\n"
-						   "sys.modules['pydb'] = pdb\n"
-						   "updater = types.ModuleType('qpydbupdater')\n"
-						   "exec('calls = []\\ndef update():\\n    calls.append(1)\\n', updater.__dict__)\n"
-						   "sys.modules['qpydbupdater'] = updater\n";
-			ASSERT_TRUE(TVNO_PythonC::RunString(setup));
+			ASSERT_TRUE(InstallDebuggerStandIns());
 			ASSERT_TRUE(QPY_DebugBridge::Listen(0));
 			ASSERT_TRUE(QPY_DebugBridge::Install());
 		}
@@ -40,28 +74,11 @@ namespace
 			QC_CommandLine::Destroy();
 		}
 
-		// Runs the peer and pumps the bridge until the peer has finished (the
-		// peer's reads time out by themselves).
-		PythonResult Drive(std::vector<std::string> anArguments)
+		PythonResult Drive(const std::vector<std::string>& anArguments)
 		{
-			anArguments.insert(anArguments.begin(), std::to_string(QPY_DebugBridge::GetListenPort()));
-			PythonResult peer;
-			std::atomic<bool> doneFlag = false;
-			std::thread peerThread([&] {
-				peer = RunPythonReference("debugger_peer.py", anArguments);
-				doneFlag = true;
-			});
 			// Game time stands still meanwhile: the updater runs only under
 			// the debugger.
-			while (!doneFlag)
-				QPY_DebugBridge::Update(0.0f);
-			peerThread.join();
-			// The peer has closed its socket; the last pump may have run just
-			// before that, so pump until the bridge has read the end (a few
-			// updates at most on loopback).
-			for (int i = 0; i < 100 && QPY_DebugBridge::IsConnected(); ++i)
-				QPY_DebugBridge::Update(0.0f);
-			return peer;
+			return DriveDebuggerPeer(anArguments, [] { QPY_DebugBridge::Update(0.0f); });
 		}
 
 		static long UpdaterCalls()
@@ -141,5 +158,50 @@ namespace
 		EXPECT_FALSE(QPY_DebugBridge::IsListening());
 		EXPECT_NE(log.Joined().find("needs a token"), std::string::npos);
 		QC_CommandLine::Destroy();
+	}
+
+	// The game's own step pumps the debugger through the server script host:
+	// nothing here calls the bridge's update.
+	class QPY_DebugBridgeHostTest : public PLG_GameTest
+	{
+	protected:
+		void SetUp() override
+		{
+			PLG_GameTest::SetUp();
+			QC_CommandLine::Destroy();
+			ASSERT_TRUE(QC_CommandLine::Parse("tvn -pythondebuggertoken s3cret"));
+			ASSERT_NE(MakeGame(false), nullptr) << myLog.Joined();
+			ASSERT_TRUE(TVNG_PythonC::RegisterModules());
+			ScriptTest::Start();
+			ASSERT_TRUE(InstallDebuggerStandIns());
+			ASSERT_TRUE(QPY_DebugBridge::Listen(0));
+			ASSERT_TRUE(QPY_DebugBridge::Install());
+			const std::string script = myFolder.Path() + "/server.py";
+			std::ofstream(script, std::ios::binary) << "def OnInit():\n    pass\n\ndef OnUpdate():\n    pass\n";
+			myHost = TVNG_PythonServer::Create(script.c_str(), nullptr);
+			ASSERT_NE(myHost, nullptr) << myLog.Joined();
+		}
+		void TearDown() override
+		{
+			delete myHost;
+			QPY_DebugBridge::Destroy();
+			TVNO_PythonC::Shutdown();
+			QC_CommandLine::Destroy();
+			PLG_GameTest::TearDown();
+		}
+
+		TestTempFolder myFolder;
+		TVNG_PythonServer* myHost = nullptr;
+	};
+
+	TEST_F(QPY_DebugBridgeHostTest, TheGameStepLetsAPeerWithTheTokenReachThePrompt)
+	{
+		PythonResult peer = DriveDebuggerPeer({"drive", "s3cret"}, [this] { (void)Step(); });
+		ASSERT_EQ(peer.myExitCode, 0) << peer.myOutput;
+		const std::string& out = peer.myOutput;
+		size_t answer = out.find("'42\\n(Pdb) '");
+		ASSERT_NE(answer, std::string::npos) << out;
+		EXPECT_NE(out.find("'<QPY_DBG_CMD_SET_TRACE>'", answer), std::string::npos) << out;
+		EXPECT_FALSE(QPY_DebugBridge::IsConnected());
 	}
 }
