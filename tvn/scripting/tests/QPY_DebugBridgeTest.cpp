@@ -7,12 +7,14 @@
 #include "PLG_GameTestSupport.h"
 #include "PythonReference.h"
 #include "QC_CommandLine.h"
+#include "QC_Registry.h"
 #include "ScriptTestInterpreter.h"
 #include "TVNG_PythonC.h"
 #include "TVNG_PythonServer.h"
 #include "TestTempFolder.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -31,6 +33,38 @@ namespace
 					   "sys.modules['qpydbupdater'] = updater\n";
 		return TVNO_PythonC::RunString(setup);
 	}
+
+	// Points the settings file at a fresh folder while it lives.
+	class DebuggerSettings
+	{
+	public:
+		DebuggerSettings()
+		{
+			if (const char* old = std::getenv("XDG_CONFIG_HOME"))
+				myOldConfigHome = old;
+			setenv("XDG_CONFIG_HOME", myFolder.Path().c_str(), 1);
+		}
+		~DebuggerSettings()
+		{
+			if (myOldConfigHome.empty())
+				unsetenv("XDG_CONFIG_HOME");
+			else
+				setenv("XDG_CONFIG_HOME", myOldConfigHome.c_str(), 1);
+		}
+		DebuggerSettings(const DebuggerSettings&) = delete;
+		DebuggerSettings& operator=(const DebuggerSettings&) = delete;
+
+		// Writes the debugger's token into the settings file.
+		bool WriteToken(const char* aToken)
+		{
+			QC_Registry settings;
+			return settings.SetKey(QPY_DebugBridge::SETTINGS_KEY, true) && settings.SetString(QPY_DebugBridge::TOKEN_VALUE, aToken);
+		}
+
+	private:
+		TestTempFolder myFolder;
+		std::string myOldConfigHome;
+	};
 
 	// Runs the peer and calls aPump until the peer has finished (the peer's
 	// reads time out by themselves).
@@ -60,8 +94,7 @@ namespace
 	protected:
 		void SetUp() override
 		{
-			QC_CommandLine::Destroy();
-			ASSERT_TRUE(QC_CommandLine::Parse("tvn -pythondebuggertoken s3cret"));
+			ASSERT_TRUE(mySettings.WriteToken("s3cret"));
 			ScriptTest::Start();
 			ASSERT_TRUE(InstallDebuggerStandIns());
 			ASSERT_TRUE(QPY_DebugBridge::Listen(0));
@@ -71,8 +104,9 @@ namespace
 		{
 			QPY_DebugBridge::Destroy();
 			TVNO_PythonC::Shutdown();
-			QC_CommandLine::Destroy();
 		}
+
+		DebuggerSettings mySettings;
 
 		PythonResult Drive(const std::vector<std::string>& anArguments)
 		{
@@ -149,15 +183,36 @@ namespace
 		Py_DECREF(line);
 	}
 
-	TEST(QPY_DebugBridge, DoesNotListenWithoutAToken)
+	// Only the settings file's token counts: one on the command line shows in
+	// the process list.
+	TEST(QPY_DebugBridge, DoesNotListenWithoutATokenInTheSettingsFile)
 	{
-		QC_CommandLine::Destroy();
-		ASSERT_TRUE(QC_CommandLine::Parse("tvn -pythondebugger"));
-		LogCapture log;
-		EXPECT_FALSE(QPY_DebugBridge::Listen(0));
-		EXPECT_FALSE(QPY_DebugBridge::IsListening());
-		EXPECT_NE(log.Joined().find("needs a token"), std::string::npos);
-		QC_CommandLine::Destroy();
+		struct Case
+		{
+			const char* myName;
+			const char* myCommandLine;
+			const char* mySettingsToken; // null: no settings file
+		};
+		const Case cases[] = {
+			{"no settings file", "tvn -pythondebugger", nullptr},
+			{"a token on the command line only", "tvn -pythondebugger -pythondebuggertoken s3cret", nullptr},
+			{"an empty token in the settings file", "tvn -pythondebugger", ""},
+		};
+		for (const Case& c : cases)
+		{
+			DebuggerSettings settings;
+			if (c.mySettingsToken)
+				ASSERT_TRUE(settings.WriteToken(c.mySettingsToken)) << c.myName;
+			QC_CommandLine::Destroy();
+			ASSERT_TRUE(QC_CommandLine::Parse(c.myCommandLine)) << c.myName;
+			LogCapture log;
+			EXPECT_FALSE(QPY_DebugBridge::Listen(0)) << c.myName;
+			EXPECT_FALSE(QPY_DebugBridge::IsListening()) << c.myName;
+			EXPECT_NE(log.Joined().find("needs a token"), std::string::npos) << c.myName;
+			EXPECT_EQ(log.Joined().find("s3cret"), std::string::npos) << c.myName;
+			QPY_DebugBridge::Destroy();
+			QC_CommandLine::Destroy();
+		}
 	}
 
 	// The game's own step pumps the debugger through the server script host:
@@ -168,8 +223,7 @@ namespace
 		void SetUp() override
 		{
 			PLG_GameTest::SetUp();
-			QC_CommandLine::Destroy();
-			ASSERT_TRUE(QC_CommandLine::Parse("tvn -pythondebuggertoken s3cret"));
+			ASSERT_TRUE(mySettings.WriteToken("s3cret"));
 			ASSERT_NE(MakeGame(false), nullptr) << myLog.Joined();
 			ASSERT_TRUE(TVNG_PythonC::RegisterModules());
 			ScriptTest::Start();
@@ -186,10 +240,10 @@ namespace
 			delete myHost;
 			QPY_DebugBridge::Destroy();
 			TVNO_PythonC::Shutdown();
-			QC_CommandLine::Destroy();
 			PLG_GameTest::TearDown();
 		}
 
+		DebuggerSettings mySettings;
 		TestTempFolder myFolder;
 		TVNG_PythonServer* myHost = nullptr;
 	};
