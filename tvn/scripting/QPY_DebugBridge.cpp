@@ -5,6 +5,7 @@
 
 #include "QC_CommandLine.h"
 #include "QC_Debug.h"
+#include "QC_Registry.h"
 #include "QN_TcpConnection.h"
 #include "QN_TcpServerConnectionFactory.h"
 #include "QN_TcpSocket.h"
@@ -15,6 +16,7 @@
 #include <poll.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace
@@ -52,6 +54,16 @@ namespace
 	};
 
 	PyModuleDef ourQpydbModule = {PyModuleDef_HEAD_INIT, "qpydb", nullptr, -1, ourQpydbMethods, nullptr, nullptr, nullptr, nullptr};
+
+	// The token from the settings file (a token on the command line would
+	// show in the process list); false when there is none.
+	bool locReadToken(char* aTokenOut, u32 aSize)
+	{
+		QC_Registry settings;
+		const char* token = settings.SetKey(QPY_DebugBridge::SETTINGS_KEY, false) ? settings.GetString(QPY_DebugBridge::TOKEN_VALUE, "") : "";
+		std::snprintf(aTokenOut, aSize, "%s", token);
+		return aTokenOut[0] != 0;
+	}
 }
 
 s32 QPY_DebugBridge::ourCommandTimeoutMs = 10 * 60 * 1000;
@@ -69,9 +81,9 @@ f32 QPY_DebugBridge::ourLastUpdateTime = 0.0f;
 bool QPY_DebugBridge::Listen(u16 aPort)
 {
 	char token[TOKEN_SIZE];
-	if (!QC_CommandLine::GetStringValue("pythondebuggertoken", token, sizeof(token)) || !token[0])
+	if (!locReadToken(token, sizeof(token)))
 	{
-		QC_ERROR("The script debugger needs a token (option pythondebuggertoken); it does not listen");
+		QC_ERROR("The script debugger needs a token (%s in the settings file's key %s); it does not listen", TOKEN_VALUE, SETTINGS_KEY);
 		return false;
 	}
 	u32 bindAddress = htonl(INADDR_LOOPBACK);
@@ -226,7 +238,7 @@ void QPY_DebugBridge::ReadLine(QC_Str<char>& aLineOut)
 bool QPY_DebugBridge::PrivCheckToken()
 {
 	char token[TOKEN_SIZE];
-	if (!QC_CommandLine::GetStringValue("pythondebuggertoken", token, sizeof(token)) || !token[0])
+	if (!locReadToken(token, sizeof(token)))
 		return false;
 	u32 tokenLength = u32(std::strlen(token));
 	// The token and its zero byte; whatever follows stays for the commands.

@@ -10,10 +10,12 @@
 //
 // The debugger runs whatever code it is sent, so the bridge starts only with
 // "pythondebugger", binds 127.0.0.1 unless "pythondebuggeraddress" names
-// another IPv4 address, and needs the token of the option
-// "pythondebuggertoken": a new connection first sends the token and a zero
-// byte, and one that sends anything else (or nothing within
-// TOKEN_TIMEOUT_MS) is closed. The token is never logged.
+// another IPv4 address, and needs the token that the settings file
+// (QC_Registry) keeps as "pythondebuggertoken" under the product key; a token
+// on the command line would show in the process list and does not count. A
+// new connection first sends the token and a zero byte, and one that sends
+// anything else (or nothing within TOKEN_TIMEOUT_MS) is closed. The token is
+// never logged.
 //
 // Main thread only. While the debugger is asked for a command the game
 // stands still: the wait blocks on the socket, ending with an empty command
@@ -33,6 +35,9 @@ public:
 	static constexpr u32 RECEIVE_BUFFER_SIZE = 512;
 	static constexpr s32 TOKEN_TIMEOUT_MS = 5000;
 	static constexpr f32 UPDATER_INTERVAL = 0.5f;
+	// Where the settings file keeps the token.
+	static constexpr const char* SETTINGS_KEY = "SOFTWARE\\Quarrow\\Torvane";
+	static constexpr const char* TOKEN_VALUE = "pythondebuggertoken";
 
 	// Starts the network layer and listens on aPort (0: any free port, for
 	// tests). False, and the bridge stays inactive, without a token or when

@@ -10,6 +10,7 @@
 #include "PLG_Game.h"
 #include "PLG_Unit.h"
 #include "PLG_UnitContainer.h"
+#include "QPY_DebugBridge.h"
 #include "QC_Debug.h"
 #include "QC_Str.h"
 #include "QC_StrConvert.h"
@@ -321,6 +322,11 @@ void TVNG_PythonServer::AutogenGameStarted()
 {
 	if (myAutogen)
 		myAutogen->GameStarted();
+}
+
+void TVNG_PythonServer::Update(f32 aGameTime)
+{
+	QPY_DebugBridge::Update(aGameTime);
 }
 
 bool TVNG_PythonServer::CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember)

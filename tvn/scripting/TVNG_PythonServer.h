@@ -55,6 +55,8 @@ public:
 	s32 CallObjectEvent(const char* anEventName, const TVNG_ScriptArgument* someArguments, s32 aCount) override;
 	bool IsLoadedFromSave() const override { return myLoadedFlag != 0; }
 	void AutogenGameStarted() override;
+	// Pumps the remote script debugger (QPY_DebugBridge).
+	void Update(f32 aGameTime) override;
 
 	[[nodiscard]] bool CreateDynamicMember(const PLCO_PersistentDynamicMember& aMember) override;
 

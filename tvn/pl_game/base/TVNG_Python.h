@@ -73,6 +73,10 @@ public:
 	virtual bool IsLoadedFromSave() const = 0;
 	// The generated script's game-start hook.
 	virtual void AutogenGameStarted() = 0;
+	// Once per authoritative game update, before the event "OnUpdate", with
+	// the game time: the host's own per-frame services (the remote script
+	// debugger is pumped here).
+	virtual void Update(f32 aGameTime) = 0;
 
 	static inline thread_local TVNG_Python* ourInstance = nullptr;
 };

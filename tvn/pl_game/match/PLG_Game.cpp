@@ -451,6 +451,8 @@ s32 PLG_Game::Update()
 		return PrivFirstUpdate();
 
 	TVNG_Python* script = TVNG_Python::ourInstance;
+	if (script)
+		script->Update(QI_Time::ourCurrentTime);
 	if (script && script->CallScriptedEventArgs("OnUpdate", "") == TVNG_Python::CALL_FAILED)
 	{
 		QC_ERROR("Python main update failed.");

@@ -4,32 +4,99 @@
 #include "QPY_DebugBridge.h"
 
 #include "LogCapture.h"
+#include "PLG_GameTestSupport.h"
 #include "PythonReference.h"
 #include "QC_CommandLine.h"
+#include "QC_Registry.h"
 #include "ScriptTestInterpreter.h"
+#include "TVNG_PythonC.h"
+#include "TVNG_PythonServer.h"
+#include "TestTempFolder.h"
 
 #include <atomic>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <thread>
 
 namespace
 {
+	// Stand-ins for the debugger's script modules, which are not part of the
+	// game: Debian's pdb, and an updater that counts its calls.
+	bool InstallDebuggerStandIns()
+	{
+		// RunString empties the text it ran.
+		char setup[] = "import sys, pdb, types\n"
+					   "sys.modules['pydb'] = pdb\n"
+					   "updater = types.ModuleType('qpydbupdater')\n"
+					   "exec('calls = []\\ndef update():\\n    calls.append(1)\\n', updater.__dict__)\n"
+					   "sys.modules['qpydbupdater'] = updater\n";
+		return TVNO_PythonC::RunString(setup);
+	}
+
+	// Points the settings file at a fresh folder while it lives.
+	class DebuggerSettings
+	{
+	public:
+		DebuggerSettings()
+		{
+			if (const char* old = std::getenv("XDG_CONFIG_HOME"))
+				myOldConfigHome = old;
+			setenv("XDG_CONFIG_HOME", myFolder.Path().c_str(), 1);
+		}
+		~DebuggerSettings()
+		{
+			if (myOldConfigHome.empty())
+				unsetenv("XDG_CONFIG_HOME");
+			else
+				setenv("XDG_CONFIG_HOME", myOldConfigHome.c_str(), 1);
+		}
+		DebuggerSettings(const DebuggerSettings&) = delete;
+		DebuggerSettings& operator=(const DebuggerSettings&) = delete;
+
+		// Writes the debugger's token into the settings file.
+		bool WriteToken(const char* aToken)
+		{
+			QC_Registry settings;
+			return settings.SetKey(QPY_DebugBridge::SETTINGS_KEY, true) && settings.SetString(QPY_DebugBridge::TOKEN_VALUE, aToken);
+		}
+
+	private:
+		TestTempFolder myFolder;
+		std::string myOldConfigHome;
+	};
+
+	// Runs the peer and calls aPump until the peer has finished (the peer's
+	// reads time out by themselves).
+	template <typename Pump>
+	PythonResult DriveDebuggerPeer(std::vector<std::string> anArguments, Pump aPump)
+	{
+		anArguments.insert(anArguments.begin(), std::to_string(QPY_DebugBridge::GetListenPort()));
+		PythonResult peer;
+		std::atomic<bool> doneFlag = false;
+		std::thread peerThread([&] {
+			peer = RunPythonReference("debugger_peer.py", anArguments);
+			doneFlag = true;
+		});
+		while (!doneFlag)
+			aPump();
+		peerThread.join();
+		// The peer has closed its socket; the last pump may have run just
+		// before that, so pump until the bridge has read the end (a few
+		// updates at most on loopback).
+		for (int i = 0; i < 100 && QPY_DebugBridge::IsConnected(); ++i)
+			aPump();
+		return peer;
+	}
+
 	class QPY_DebugBridgeTest : public ::testing::Test
 	{
 	protected:
 		void SetUp() override
 		{
-			QC_CommandLine::Destroy();
-			ASSERT_TRUE(QC_CommandLine::Parse("tvn -pythondebuggertoken s3cret"));
+			ASSERT_TRUE(mySettings.WriteToken("s3cret"));
 			ScriptTest::Start();
-			// Stand-ins for the debugger's script modules, which are not part
-			// of the game: Debian's pdb, and an updater that does nothing.
-			char setup[] = "import sys, pdb, types\n"
-						   "sys.modules['pydb'] = pdb\n"
-						   "updater = types.ModuleType('qpydbupdater')\n"
-						   "exec('calls = []\\ndef update():\\n    calls.append(1)\\n', updater.__dict__)\n"
-						   "sys.modules['qpydbupdater'] = updater\n";
-			ASSERT_TRUE(TVNO_PythonC::RunString(setup));
+			ASSERT_TRUE(InstallDebuggerStandIns());
 			ASSERT_TRUE(QPY_DebugBridge::Listen(0));
 			ASSERT_TRUE(QPY_DebugBridge::Install());
 		}
@@ -37,31 +104,15 @@ namespace
 		{
 			QPY_DebugBridge::Destroy();
 			TVNO_PythonC::Shutdown();
-			QC_CommandLine::Destroy();
 		}
 
-		// Runs the peer and pumps the bridge until the peer has finished (the
-		// peer's reads time out by themselves).
-		PythonResult Drive(std::vector<std::string> anArguments)
+		DebuggerSettings mySettings;
+
+		PythonResult Drive(const std::vector<std::string>& anArguments)
 		{
-			anArguments.insert(anArguments.begin(), std::to_string(QPY_DebugBridge::GetListenPort()));
-			PythonResult peer;
-			std::atomic<bool> doneFlag = false;
-			std::thread peerThread([&] {
-				peer = RunPythonReference("debugger_peer.py", anArguments);
-				doneFlag = true;
-			});
 			// Game time stands still meanwhile: the updater runs only under
 			// the debugger.
-			while (!doneFlag)
-				QPY_DebugBridge::Update(0.0f);
-			peerThread.join();
-			// The peer has closed its socket; the last pump may have run just
-			// before that, so pump until the bridge has read the end (a few
-			// updates at most on loopback).
-			for (int i = 0; i < 100 && QPY_DebugBridge::IsConnected(); ++i)
-				QPY_DebugBridge::Update(0.0f);
-			return peer;
+			return DriveDebuggerPeer(anArguments, [] { QPY_DebugBridge::Update(0.0f); });
 		}
 
 		static long UpdaterCalls()
@@ -132,14 +183,79 @@ namespace
 		Py_DECREF(line);
 	}
 
-	TEST(QPY_DebugBridge, DoesNotListenWithoutAToken)
+	// Only the settings file's token counts: one on the command line shows in
+	// the process list.
+	TEST(QPY_DebugBridge, DoesNotListenWithoutATokenInTheSettingsFile)
 	{
-		QC_CommandLine::Destroy();
-		ASSERT_TRUE(QC_CommandLine::Parse("tvn -pythondebugger"));
-		LogCapture log;
-		EXPECT_FALSE(QPY_DebugBridge::Listen(0));
-		EXPECT_FALSE(QPY_DebugBridge::IsListening());
-		EXPECT_NE(log.Joined().find("needs a token"), std::string::npos);
-		QC_CommandLine::Destroy();
+		struct Case
+		{
+			const char* myName;
+			const char* myCommandLine;
+			const char* mySettingsToken; // null: no settings file
+		};
+		const Case cases[] = {
+			{"no settings file", "tvn -pythondebugger", nullptr},
+			{"a token on the command line only", "tvn -pythondebugger -pythondebuggertoken s3cret", nullptr},
+			{"an empty token in the settings file", "tvn -pythondebugger", ""},
+		};
+		for (const Case& c : cases)
+		{
+			DebuggerSettings settings;
+			if (c.mySettingsToken)
+				ASSERT_TRUE(settings.WriteToken(c.mySettingsToken)) << c.myName;
+			QC_CommandLine::Destroy();
+			ASSERT_TRUE(QC_CommandLine::Parse(c.myCommandLine)) << c.myName;
+			LogCapture log;
+			EXPECT_FALSE(QPY_DebugBridge::Listen(0)) << c.myName;
+			EXPECT_FALSE(QPY_DebugBridge::IsListening()) << c.myName;
+			EXPECT_NE(log.Joined().find("needs a token"), std::string::npos) << c.myName;
+			EXPECT_EQ(log.Joined().find("s3cret"), std::string::npos) << c.myName;
+			QPY_DebugBridge::Destroy();
+			QC_CommandLine::Destroy();
+		}
+	}
+
+	// The game's own step pumps the debugger through the server script host:
+	// nothing here calls the bridge's update.
+	class QPY_DebugBridgeHostTest : public PLG_GameTest
+	{
+	protected:
+		void SetUp() override
+		{
+			PLG_GameTest::SetUp();
+			ASSERT_TRUE(mySettings.WriteToken("s3cret"));
+			ASSERT_NE(MakeGame(false), nullptr) << myLog.Joined();
+			ASSERT_TRUE(TVNG_PythonC::RegisterModules());
+			ScriptTest::Start();
+			ASSERT_TRUE(InstallDebuggerStandIns());
+			ASSERT_TRUE(QPY_DebugBridge::Listen(0));
+			ASSERT_TRUE(QPY_DebugBridge::Install());
+			const std::string script = myFolder.Path() + "/server.py";
+			std::ofstream(script, std::ios::binary) << "def OnInit():\n    pass\n\ndef OnUpdate():\n    pass\n";
+			myHost = TVNG_PythonServer::Create(script.c_str(), nullptr);
+			ASSERT_NE(myHost, nullptr) << myLog.Joined();
+		}
+		void TearDown() override
+		{
+			delete myHost;
+			QPY_DebugBridge::Destroy();
+			TVNO_PythonC::Shutdown();
+			PLG_GameTest::TearDown();
+		}
+
+		DebuggerSettings mySettings;
+		TestTempFolder myFolder;
+		TVNG_PythonServer* myHost = nullptr;
+	};
+
+	TEST_F(QPY_DebugBridgeHostTest, TheGameStepLetsAPeerWithTheTokenReachThePrompt)
+	{
+		PythonResult peer = DriveDebuggerPeer({"drive", "s3cret"}, [this] { (void)Step(); });
+		ASSERT_EQ(peer.myExitCode, 0) << peer.myOutput;
+		const std::string& out = peer.myOutput;
+		size_t answer = out.find("'42\\n(Pdb) '");
+		ASSERT_NE(answer, std::string::npos) << out;
+		EXPECT_NE(out.find("'<QPY_DBG_CMD_SET_TRACE>'", answer), std::string::npos) << out;
+		EXPECT_FALSE(QPY_DebugBridge::IsConnected());
 	}
 }

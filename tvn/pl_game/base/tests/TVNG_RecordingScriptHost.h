@@ -72,6 +72,7 @@ public:
 	}
 	bool IsLoadedFromSave() const override { return false; }
 	void AutogenGameStarted() override { myEvents.push_back("GameStarted"); }
+	void Update(f32 /*aGameTime*/) override {}
 
 	std::vector<std::string> myEvents;
 	s32 myStatus = CALL_RAN;
