@@ -54,6 +54,14 @@ namespace
 			(void)PrivTable().RemoveKey(aMesh->myName);
 	}
 
+	// The bytes of vertex and index data a mesh holds in memory (its
+	// device-format copy is counted on its own).
+	s64 PrivDataBytes(const QR_Mesh* aMesh)
+	{
+		return (aMesh->myVertexData ? s64(aMesh->myVertexCount) * aMesh->myVertexSize : 0)
+			+ (aMesh->myIndexData ? s64(aMesh->myIndexCount) * s64(sizeof(u16)) : 0);
+	}
+
 	void PrivFreeLods(QR_Mesh* aMesh)
 	{
 		for (u32 l = 0; l < aMesh->myLodCount; ++l)
@@ -156,8 +164,7 @@ QR_Mesh::~QR_Mesh()
 
 	// What the mesh holds now: its vertex data or their device-format copy
 	// (or both, or neither).
-	const s64 bytes = (myVertexData ? s64(myVertexCount) * myVertexSize : 0) + s64(myDeviceVertexBytes)
-		+ s64(myIndexCount) * s64(sizeof(u16));
+	const s64 bytes = PrivDataBytes(this) + s64(myDeviceVertexBytes);
 	QC_DeleteCString(&myName);
 	QC_DeleteCString(&mySourceFile);
 	QC_DeleteCString(&myLabel);
@@ -410,6 +417,7 @@ void QR_Mesh::CopyFrom(QR_Mesh* aMesh, const QR_Mesh* aSource, const char* aName
 		QR_Surface::Release(aMesh->mySurface);
 	PrivFreeBoneMasks(aMesh);
 	PrivFreeLods(aMesh);
+	const s64 heldBytes = PrivDataBytes(aMesh);
 	delete[] aMesh->myVertexData;
 	delete[] aMesh->myIndexData;
 	FreeDeviceVertexData(aMesh);
@@ -459,6 +467,8 @@ void QR_Mesh::CopyFrom(QR_Mesh* aMesh, const QR_Mesh* aSource, const char* aName
 	aMesh->myReplacedFlag = aSource->myReplacedFlag;
 	aMesh->myFileVersion = aSource->myFileVersion;
 	aMesh->myFilePosition = aSource->myFilePosition;
+	// The data given up leave the mesh memory, the copies join it.
+	AddMeshMemory(PrivDataBytes(aMesh) - heldBytes);
 
 	QR_Render::LeaveResourceLock();
 	QR_Render::LeaveDeviceLock();

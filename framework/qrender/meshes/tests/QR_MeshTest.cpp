@@ -176,6 +176,23 @@ TEST_F(QR_MeshLifecycle, MeshMemoryNeverFallsBelowZero)
 	QR_Mesh::AddMeshMemory(-92);
 }
 
+TEST_F(QR_MeshLifecycle, CopyCountsTheDataItTakesAndGivesUpInTheMeshMemory)
+{
+	// A base keeps the floor of zero from hiding a count that ends too low;
+	// the two meshes' data are counted as the model reader counts them.
+	QR_Mesh::AddMeshMemory(-QR_Mesh::GetMeshMemory());
+	QR_Mesh::AddMeshMemory(1000);
+	QR_Mesh* source = MakeMesh("memory_source", ourTrianglePositions, {0, 1, 2, 2, 1, 0});
+	QR_Mesh* target = MakeMesh("memory_target", {ourTrianglePositions[0]}, {0, 0, 0});
+	QR_Mesh::AddMeshMemory(3 * 32 + 6 * 2 + 32 + 3 * 2);
+	QR_Mesh::CopyFrom(target, source, "memory_copy");
+	EXPECT_EQ(QR_Mesh::GetMeshMemory(), 1000 + 108 + 108) << "the copy gives up 38 bytes and holds 108";
+	QR_Mesh::Release(source);
+	QR_Mesh::Release(target);
+	EXPECT_EQ(QR_Mesh::GetMeshMemory(), 1000);
+	QR_Mesh::AddMeshMemory(-QR_Mesh::GetMeshMemory());
+}
+
 TEST_F(QR_MeshLifecycle, CopyIsDeepTakesItsOwnReferencesAndKeepsItsIdentity)
 {
 	QR_Surface* surface = new QR_Surface;
