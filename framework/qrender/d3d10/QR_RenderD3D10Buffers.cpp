@@ -45,6 +45,31 @@ namespace
 		return 0;
 	}
 
+	// Ends a lock of either kind of buffer: a static buffer's copy of the
+	// locked range goes to its place (aFirstElement) and is freed, a dynamic
+	// buffer is unmapped.
+	template <typename T>
+	void BuffersFinishLock(u32 aBuffer, bool aStaticFlag, s32 aFirstElement, std::vector<T>& aCopy)
+	{
+		if (aStaticFlag)
+		{
+			glNamedBufferSubData(aBuffer, GLintptr(aFirstElement) * GLintptr(sizeof(T)), GLsizeiptr(aCopy.size() * sizeof(T)),
+				aCopy.data());
+			aCopy.clear();
+			aCopy.shrink_to_fit();
+		}
+		else
+			glUnmapNamedBuffer(aBuffer);
+	}
+
+	// Deletes a GL buffer, unmapping it first when a dynamic lock is open.
+	void BuffersDelete(u32 aBuffer, bool aMappedFlag)
+	{
+		if (aMappedFlag)
+			glUnmapNamedBuffer(aBuffer);
+		glDeleteBuffers(1, &aBuffer);
+	}
+
 	void* BuffersMap(u32 aBuffer, s32 anOffset, s32 aLength, bool aDiscardFlag)
 	{
 		const GLbitfield access = GL_MAP_WRITE_BIT | (aDiscardFlag ? GL_MAP_INVALIDATE_BUFFER_BIT : GL_MAP_UNSYNCHRONIZED_BIT);
@@ -92,14 +117,7 @@ void D3D10VertexBuffer::FinishLock()
 {
 	if (!myLockedFlag)
 		return;
-	if (myStaticFlag)
-	{
-		glNamedBufferSubData(myDeviceBuffer, myLockedOffset, GLsizeiptr(myCopy.size()), myCopy.data());
-		myCopy.clear();
-		myCopy.shrink_to_fit();
-	}
-	else
-		glUnmapNamedBuffer(myDeviceBuffer);
+	BuffersFinishLock(myDeviceBuffer, myStaticFlag, myLockedOffset, myCopy);
 	myLockedFlag = false;
 }
 
@@ -107,9 +125,7 @@ void D3D10VertexBuffer::ReleaseDeviceBuffer()
 {
 	if (myDeviceBuffer && myRender && myRender->PrivUseThreadContext())
 	{
-		if (myLockedFlag && !myStaticFlag)
-			glUnmapNamedBuffer(myDeviceBuffer);
-		glDeleteBuffers(1, &myDeviceBuffer);
+		BuffersDelete(myDeviceBuffer, myLockedFlag && !myStaticFlag);
 		QR_RenderD3D10::ourVertexBufferBytes -= mySize;
 	}
 	myCopy.clear();
@@ -146,14 +162,7 @@ void D3D10IndexBuffer::FinishLock()
 {
 	if (!myLockedFlag)
 		return;
-	if (myStaticFlag)
-	{
-		glNamedBufferSubData(myDeviceBuffer, 2 * myLockedOffset, GLsizeiptr(2 * myCopy.size()), myCopy.data());
-		myCopy.clear();
-		myCopy.shrink_to_fit();
-	}
-	else
-		glUnmapNamedBuffer(myDeviceBuffer);
+	BuffersFinishLock(myDeviceBuffer, myStaticFlag, myLockedOffset, myCopy);
 	myLockedFlag = false;
 }
 
@@ -161,9 +170,7 @@ void D3D10IndexBuffer::ReleaseDeviceBuffer()
 {
 	if (myDeviceBuffer && myRender && myRender->PrivUseThreadContext())
 	{
-		if (myLockedFlag && !myStaticFlag)
-			glUnmapNamedBuffer(myDeviceBuffer);
-		glDeleteBuffers(1, &myDeviceBuffer);
+		BuffersDelete(myDeviceBuffer, myLockedFlag && !myStaticFlag);
 		QR_RenderD3D10::ourIndexBufferBytes -= 2 * myIndexCount;
 	}
 	myCopy.clear();
