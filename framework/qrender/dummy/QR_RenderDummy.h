@@ -40,11 +40,12 @@ struct QR_AdapterRequest;
 // The heap buffers: no device part (Setup and Release do nothing, the
 // created flag stays off); a lock hands out a block that the next lock, the
 // unlock, a draw of the buffer or the destructor frees.
-class QR_DummyIndexBuffer : public QR_IndexBuffer
+template <class Base>
+class QR_DummyHeapBuffer : public Base
 {
 public:
-	using QR_IndexBuffer::QR_IndexBuffer;
-	~QR_DummyIndexBuffer() override { delete[] myLockBlock; }
+	using Base::Base;
+	~QR_DummyHeapBuffer() override { delete[] myLockBlock; }
 	void Release() override {}
 	bool Setup() override { return true; }
 	void FreeBlock()
@@ -56,21 +57,8 @@ public:
 	u8* myLockBlock = nullptr;
 };
 
-class QR_DummyVertexBuffer : public QR_VertexBuffer
-{
-public:
-	using QR_VertexBuffer::QR_VertexBuffer;
-	~QR_DummyVertexBuffer() override { delete[] myLockBlock; }
-	void Release() override {}
-	bool Setup() override { return true; }
-	void FreeBlock()
-	{
-		delete[] myLockBlock;
-		myLockBlock = nullptr;
-	}
-
-	u8* myLockBlock = nullptr;
-};
+using QR_DummyIndexBuffer = QR_DummyHeapBuffer<QR_IndexBuffer>;
+using QR_DummyVertexBuffer = QR_DummyHeapBuffer<QR_VertexBuffer>;
 
 class QR_RenderDummy : public QR_Render
 {
