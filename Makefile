@@ -60,7 +60,8 @@ DEB_PACKAGES := cmake ninja-build g++ make ccache pkg-config \
 	libopenal-dev libsndfile1-dev libspeexdsp-dev libspeex-dev \
 	libbullet-dev \
 	libegl-dev libgl-dev glslang-dev libspirv-cross-c-shared-dev spirv-tools \
-	imagemagick lame fonts-dejavu-core libfreetype-dev
+	imagemagick lame fonts-dejavu-core libfreetype-dev python3-freetype \
+	libmeshoptimizer-dev libavformat-dev libavcodec-dev libswscale-dev
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
