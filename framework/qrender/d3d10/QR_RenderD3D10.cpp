@@ -264,6 +264,7 @@ void QR_RenderD3D10::ReleaseDX(bool aFullFlag)
 		return;
 	ReleaseAllOcclusionQueries();
 	ReleaseAllBuffers();
+	ReleaseOwnShaders();
 	PrivReleaseDevice();
 }
 
@@ -390,9 +391,14 @@ std::unique_ptr<QR_D3D10Shader> QR_RenderD3D10::CreateShader(const char* aSource
 		QR_SET_ERROR(ERROR_SHADER);
 		return nullptr;
 	}
+	return CreateShaderFromGlsl(glsl, aPixelFlag);
+}
+
+std::unique_ptr<QR_D3D10Shader> QR_RenderD3D10::CreateShaderFromGlsl(const std::string& aGlsl, bool aPixelFlag)
+{
 	if (!PrivUseThreadContext())
 		return nullptr;
-	const char* text = glsl.c_str();
+	const char* text = aGlsl.c_str();
 	auto shader = std::make_unique<QR_D3D10Shader>();
 	shader->myPixelFlag = aPixelFlag;
 	shader->myProgram = glCreateShaderProgramv(aPixelFlag ? GL_FRAGMENT_SHADER : GL_VERTEX_SHADER, 1, &text);
@@ -494,13 +500,6 @@ bool QR_RenderD3D10::LoadSpecialTexture(QR_Texture*, const char*)
 	return false;
 }
 
-bool QR_RenderD3D10::PrepareSurfacePass(QR_Surface*, QR_SurfacePass*)
-{
-	return false;
-}
-
-void QR_RenderD3D10::ReleaseSurfacePass(QR_SurfacePass*) {}
-
 void QR_RenderD3D10::SelectTexture(QR_Texture*, s32) {}
 
 bool QR_RenderD3D10::LockTexture(QR_Texture*, void**, s32*, s32)
@@ -516,5 +515,3 @@ bool QR_RenderD3D10::SaveTexture(QR_Texture*, const char*)
 {
 	return false;
 }
-
-void QR_RenderD3D10::ApplySurfacePass(QR_SurfaceInstance*, QR_SurfacePass*, u32) {}

@@ -30,6 +30,7 @@
 #include "QR_RenderD3D.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class QR_GlContext;
@@ -218,7 +219,7 @@ public:
 	void SetViewport(s32 aX, s32 aY, s32 aWidth, s32 aHeight, f32 aMinDepth, f32 aMaxDepth) override;
 	void SetAlphaReference(s32 aValue) override;
 	void SetPixelShaderConstant(s32 aRegister, const f32 aValues[4]);
-	void SetPixelShaderConstants(s32 aFirstRegister, const f32* aValues, s32 aRegisterCount);
+	void SetPixelShaderConstants(s32 aFirstRegister, const f32* aValues, s32 aRegisterCount) override;
 	// Registers 18 + aFirstRegister on; refused with a log line when
 	// aFirstRegister + aRegisterCount exceeds 256 or either is negative.
 	void SetVertexShaderConstants(s32 aFirstRegister, const f32* aValues, s32 aRegisterCount) override;
@@ -241,6 +242,36 @@ public:
 	static std::unique_ptr<QR_D3D10InputLayout> CreateInputLayout(const QR_InputElement10* anElements, u32 aCount);
 	void SetVertexShader(const QR_D3D10Shader* aShader, const QR_D3D10InputLayout* aLayout);
 	void SetPixelShader(const QR_D3D10Shader* aShader);
+	// The stage from GLSL the compile bridge made; null (logged, renderer
+	// error 3) when the driver refuses it.
+	std::unique_ptr<QR_D3D10Shader> CreateShaderFromGlsl(const std::string& aGlsl, bool aPixelFlag);
+
+	// --- Surface passes (QR_D3D10SurfacePass.cpp) ---
+	// A pass's pixel shader: the source rewritten (QR_D3D10MakePsClean with
+	// the two options), compiled through the shader cache (group "ps") and
+	// created, into anOwnedOut; answers it, or the fallback pixel shader
+	// (magenta) when the text does not compile (logged with the numbered
+	// listing, renderer error 3) or the driver refuses the program twice
+	// (the cache entry is deleted before the second try).
+	const QR_D3D10Shader* CompilePixelShader(std::unique_ptr<QR_D3D10Shader>& anOwnedOut, const char* aSource,
+		const char* aSurfaceName, bool aDepthTargetFlag, bool aFogInputFlag);
+	// The fallback pixel shader, made on first use (group "qrender"); null
+	// when the driver refuses it twice.
+	const QR_D3D10Shader* GetFallbackPixelShader();
+	// Whether a surface's passes get a fog variant (the fog list, case ignored).
+	static bool IsFogSurface(const char* aName);
+	// Frees the device's own shaders (fallback, clear and copy pairs).
+	void ReleaseOwnShaders();
+	// Set by the vertex shaders: the active one delivers a fog value.
+	static inline bool ourVertexFogFlag = false;
+	// The extra depth target is on: passes draw with their depth variant.
+	bool myExtraDepthTargetOnFlag = false;
+	std::unique_ptr<QR_D3D10Shader> myFallbackPixelShader;
+	bool myFallbackTriedFlag = false;
+	// Stage samplers a pass can bind (the shadow's per-stage arrays).
+	static constexpr s32 MAX_PASS_TEXTURES = 8;
+	// The sampler of a stage's address code (by its U and V bits).
+	static s32 GetSamplerIndex(s32 anAddressCode, bool anAnisotropicFlag);
 
 	// --- Operations still to be built (textures, surface passes, clears and
 	// copies of the screen): they answer false or do nothing ---

@@ -62,6 +62,11 @@ namespace
 	}
 }
 
+s32 QR_RenderD3D10::GetSamplerIndex(s32 anAddressCode, bool anAnisotropicFlag)
+{
+	return 2 * StatesAddressing(anAddressCode) + (anAnisotropicFlag ? 1 : 0);
+}
+
 void QR_RenderD3D10::ResetStateShadow()
 {
 	StateShadow& shadow = myShadow;
@@ -368,7 +373,7 @@ bool QR_RenderD3D10::SetRenderStates(const QR_RenderStates& aStates, s32 aMask)
 		for (s32 stage = 0; stage < 8; ++stage)
 		{
 			const s32 code = aStates.mySamplerAddress[stage];
-			shadow.myStageSamplers[stage] = mySamplers[2 * StatesAddressing(code) + (anisotropicFlag ? 1 : 0)];
+			shadow.myStageSamplers[stage] = mySamplers[GetSamplerIndex(code, anisotropicFlag)];
 			shadow.myStageAnisotropicFlags[stage] = anisotropicFlag;
 			shadow.myStageAddressCodes[stage] = u8(code);
 		}
