@@ -250,6 +250,9 @@ void QR_RenderD3D10::FillVertexShaderSettings(s32 aVersionCap)
 void QR_RenderD3D10::ClearDeviceState()
 {
 	glBindFramebuffer(GL_FRAMEBUFFER, myBackBufferFramebuffer);
+	myCurrentTargetFramebuffer = myBackBufferFramebuffer;
+	myCurrentDepthFlag = true;
+	myRenderTarget = nullptr;
 	glViewport(myViewport[0], myViewport[1], myViewport[2], myViewport[3]);
 	glDepthRangef(myViewportDepth[0], myViewportDepth[1]);
 	ResetStateShadow();
@@ -271,6 +274,7 @@ void QR_RenderD3D10::PrivReleaseDevice()
 {
 	PrivWaitForLoadingThreads();
 	ResetStateShadow();
+	myCubes.clear();
 	myTexturePool.Clean();
 	myStateCache.ReleaseAll();
 	glBindProgramPipeline(0);
@@ -482,39 +486,11 @@ void QR_RenderD3D10::Clear(const s32 aRect[4], u32 aFlags, u32 aColor, f32 aDept
 	}
 }
 
-bool QR_RenderD3D10::PrepareTexture(QR_Texture*, const u32* const*, s32, s32)
-{
-	return false;
-}
-
-void QR_RenderD3D10::ReleaseTexture(QR_Texture*) {}
-
-bool QR_RenderD3D10::LoadSpecialTexture(QR_Texture*, const char*)
-{
-	return false;
-}
-
 bool QR_RenderD3D10::PrepareSurfacePass(QR_Surface*, QR_SurfacePass*)
 {
 	return false;
 }
 
 void QR_RenderD3D10::ReleaseSurfacePass(QR_SurfacePass*) {}
-
-void QR_RenderD3D10::SelectTexture(QR_Texture*, s32) {}
-
-bool QR_RenderD3D10::LockTexture(QR_Texture*, void**, s32*, s32)
-{
-	return false;
-}
-
-void QR_RenderD3D10::UnlockTexture(QR_Texture*, s32) {}
-
-void QR_RenderD3D10::UploadTexture(QR_Texture*, const u32*) {}
-
-bool QR_RenderD3D10::SaveTexture(QR_Texture*, const char*)
-{
-	return false;
-}
 
 void QR_RenderD3D10::ApplySurfacePass(QR_SurfaceInstance*, QR_SurfacePass*, u32) {}
