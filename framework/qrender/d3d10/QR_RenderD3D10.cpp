@@ -12,6 +12,7 @@
 #include "QR_GlShaderCompiler.h"
 #include "QR_RenderFactory.h"
 #include "QR_RenderStates.h"
+#include "QR_Texture.h"
 #include "QR_VertexElements.h"
 #include "QR_VertexShaderKey.h"
 
@@ -58,6 +59,12 @@ QR_RenderD3D10::QR_RenderD3D10()
 QR_RenderD3D10::~QR_RenderD3D10()
 {
 	ourShuttingDownFlag = true;
+	// The null texture's device data goes while this back end can free it.
+	if (myNullTexture && ourContext && ourContext->MakeCurrent())
+	{
+		myNullTexture->Release();
+		myNullTexture = nullptr;
+	}
 	if (ourContext && ourContext->IsCurrent())
 		for (u32& query : myQueries)
 			if (query)
@@ -250,6 +257,9 @@ void QR_RenderD3D10::FillVertexShaderSettings(s32 aVersionCap)
 void QR_RenderD3D10::ClearDeviceState()
 {
 	glBindFramebuffer(GL_FRAMEBUFFER, myBackBufferFramebuffer);
+	myCurrentTargetFramebuffer = myBackBufferFramebuffer;
+	myCurrentDepthFlag = true;
+	myRenderTarget = nullptr;
 	glViewport(myViewport[0], myViewport[1], myViewport[2], myViewport[3]);
 	glDepthRangef(myViewportDepth[0], myViewportDepth[1]);
 	ResetStateShadow();
@@ -272,6 +282,7 @@ void QR_RenderD3D10::PrivReleaseDevice()
 {
 	PrivWaitForLoadingThreads();
 	ResetStateShadow();
+	myCubes.clear();
 	myTexturePool.Clean();
 	myStateCache.ReleaseAll();
 	glBindProgramPipeline(0);
@@ -488,30 +499,3 @@ void QR_RenderD3D10::Clear(const s32 aRect[4], u32 aFlags, u32 aColor, f32 aDept
 	}
 }
 
-bool QR_RenderD3D10::PrepareTexture(QR_Texture*, const u32* const*, s32, s32)
-{
-	return false;
-}
-
-void QR_RenderD3D10::ReleaseTexture(QR_Texture*) {}
-
-bool QR_RenderD3D10::LoadSpecialTexture(QR_Texture*, const char*)
-{
-	return false;
-}
-
-void QR_RenderD3D10::SelectTexture(QR_Texture*, s32) {}
-
-bool QR_RenderD3D10::LockTexture(QR_Texture*, void**, s32*, s32)
-{
-	return false;
-}
-
-void QR_RenderD3D10::UnlockTexture(QR_Texture*, s32) {}
-
-void QR_RenderD3D10::UploadTexture(QR_Texture*, const u32*) {}
-
-bool QR_RenderD3D10::SaveTexture(QR_Texture*, const char*)
-{
-	return false;
-}
