@@ -235,8 +235,12 @@ void QR_D3D10MakePsClean(std::string& aText, const char* aSurfaceName, bool aDep
 		RewriteDepthTarget(aText, name);
 }
 
-void QR_D3D10SortConstantBuffer(std::string& aText)
+void QR_D3D10AdaptPixelTextForGl(std::string& aText)
 {
+	if (aText.compare(0, 8, "sampler ") == 0)
+		aText.replace(0, 7, "SamplerState");
+	for (size_t at = 0; (at = aText.find("\nsampler ", at)) != theNone; at += 13)
+		aText.replace(at + 1, 7, "SamplerState");
 	const char* const header = "cbuffer cb0\n{\n";
 	const size_t start = aText.find(header);
 	if (start == theNone)

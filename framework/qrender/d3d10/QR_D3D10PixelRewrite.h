@@ -33,8 +33,11 @@
 
 void QR_D3D10MakePsClean(std::string& aText, const char* aSurfaceName, bool aDepthTargetFlag, bool aFogInputFlag);
 
-// GL takes the members of a uniform block only in ascending offsets: the
-// declaration lines of the first "cbuffer cb0" ("... : packoffset(cN);", one
-// a line) are put in the order of their registers (lines of one register
-// keep theirs). Run on a rewritten text before it is compiled.
-void QR_D3D10SortConstantBuffer(std::string& aText);
+// What the GL compile bridge needs of a rewritten text, run before it is
+// compiled: GL takes the members of a uniform block only in ascending
+// offsets, so the declaration lines of the first "cbuffer cb0" ("... :
+// packoffset(cN);", one a line) are put in the order of their registers
+// (lines of one register keep theirs); and the HLSL front end's
+// Direct3D 9 mode reads "sampler" as a sampler with its texture, so a line
+// that declares a plain "sampler " declares a "SamplerState ".
+void QR_D3D10AdaptPixelTextForGl(std::string& aText);

@@ -83,7 +83,7 @@ const QR_D3D10Shader* QR_RenderD3D10::CompilePixelShader(std::unique_ptr<QR_D3D1
 	anOwnedOut.reset();
 	std::string text = aSource ? aSource : "";
 	QR_D3D10MakePsClean(text, aSurfaceName, aDepthTargetFlag, aFogInputFlag);
-	QR_D3D10SortConstantBuffer(text);
+	QR_D3D10AdaptPixelTextForGl(text);
 	for (s32 attempt = 0; attempt < 2; ++attempt)
 	{
 		if (attempt > 0)

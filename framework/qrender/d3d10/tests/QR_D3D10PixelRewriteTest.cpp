@@ -178,16 +178,19 @@ TEST(QR_ShaderListing, NumbersEveryLineEmptyOnesToo)
 	EXPECT_EQ(QR_NumberShaderLines(""), "");
 }
 
-// The block's declarations in ascending registers, as GL asks; a text
-// without the block is left alone.
-TEST(QR_D3D10PixelRewrite, ConstantBufferDeclarationsAreSortedByRegister)
+// The block's declarations in ascending registers, as GL asks, and plain
+// samplers as sampler states; a text without either is left alone.
+TEST(QR_D3D10PixelRewrite, GlTextsSortTheBlockAndDeclareSamplerStates)
 {
 	std::string text = "// x\ncbuffer cb0\n{\nfloat4 a : packoffset(c16);\nfloat4 f : packoffset(c17);\n"
-					   "float4 b : packoffset(c0);\nfloat4 c : packoffset(c2);\nfloat4 d : packoffset(c1);\n};\nrest\n";
-	QR_D3D10SortConstantBuffer(text);
+					   "float4 b : packoffset(c0);\nfloat4 c : packoffset(c2);\nfloat4 d : packoffset(c1);\n};\n"
+					   "Texture2D texs0 : register(t0);\nsampler s0 : register(s0);\nsampler s1 : register(s1);\nrest\n";
+	QR_D3D10AdaptPixelTextForGl(text);
 	EXPECT_EQ(text, "// x\ncbuffer cb0\n{\nfloat4 b : packoffset(c0);\nfloat4 d : packoffset(c1);\n"
-					"float4 c : packoffset(c2);\nfloat4 a : packoffset(c16);\nfloat4 f : packoffset(c17);\n};\nrest\n");
+					"float4 c : packoffset(c2);\nfloat4 a : packoffset(c16);\nfloat4 f : packoffset(c17);\n};\n"
+					"Texture2D texs0 : register(t0);\nSamplerState s0 : register(s0);\nSamplerState s1 : register(s1);\n"
+					"rest\n");
 	std::string plain = "float4 main() : COLOR { return 1; }";
-	QR_D3D10SortConstantBuffer(plain);
+	QR_D3D10AdaptPixelTextForGl(plain);
 	EXPECT_EQ(plain, "float4 main() : COLOR { return 1; }");
 }

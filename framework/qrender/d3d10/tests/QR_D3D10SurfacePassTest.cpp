@@ -5,6 +5,8 @@
 #include "QR_D3D10SurfacePass.h"
 
 #include "LogCapture.h"
+#include "QC_ImageFactory.h"
+#include "QR_D3D10Texture.h"
 #include "QR_Error.h"
 #include "QR_GlContext.h"
 #include "QR_GlTestContext.h"
@@ -18,15 +20,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace
 {
-	constexpr s32 thePassSize = 48;
+	constexpr s32 thePassSize = 16; // the DDS fixtures' top level
 
 	struct PassVertex
 	{
@@ -156,7 +161,7 @@ namespace
 		f32 myFog;
 		u32 myColour; // the object's ARGB colour (c0)
 		u32 myBackground;
-		u32 myLeft; // RGB at x 4 and 20, 28 and 44 of the middle row
+		u32 myLeft; // RGB at x 1 and 6, 9 and 14 of the middle row
 		u32 myLeftMiddle;
 		u32 myRightMiddle;
 		u32 myRight;
@@ -205,10 +210,10 @@ TEST_F(QR_D3D10SurfacePassTest, PassesDrawTheirShadersTestsFogAndBlending)
 			pixels = DrawQuad(instance.get(), c.myColour, c.myBackground, c.myFog);
 		}
 		const s32 row = thePassSize / 2 * thePassSize;
-		EXPECT_EQ(pixels[size_t(row + 4)] & 0xffffffu, c.myLeft) << std::hex << pixels[size_t(row + 4)];
-		EXPECT_EQ(pixels[size_t(row + 20)] & 0xffffffu, c.myLeftMiddle) << std::hex << pixels[size_t(row + 20)];
-		EXPECT_EQ(pixels[size_t(row + 28)] & 0xffffffu, c.myRightMiddle) << std::hex << pixels[size_t(row + 28)];
-		EXPECT_EQ(pixels[size_t(row + 44)] & 0xffffffu, c.myRight) << std::hex << pixels[size_t(row + 44)];
+		EXPECT_EQ(pixels[size_t(row + 1)] & 0xffffffu, c.myLeft) << std::hex << pixels[size_t(row + 1)];
+		EXPECT_EQ(pixels[size_t(row + 6)] & 0xffffffu, c.myLeftMiddle) << std::hex << pixels[size_t(row + 6)];
+		EXPECT_EQ(pixels[size_t(row + 9)] & 0xffffffu, c.myRightMiddle) << std::hex << pixels[size_t(row + 9)];
+		EXPECT_EQ(pixels[size_t(row + 14)] & 0xffffffu, c.myRight) << std::hex << pixels[size_t(row + 14)];
 		const bool brokenFlag = c.myLeft == magenta;
 		EXPECT_EQ(log.Contains("Pixel shader error: " + std::string(c.mySurfaceName)), brokenFlag) << log.Joined();
 		if (brokenFlag)
@@ -242,4 +247,54 @@ TEST_F(QR_D3D10SurfacePassTest, PassesWithMoreThanEightTexturesAreCapped)
 	pass.myShaderSource.clear();
 	EXPECT_FALSE(myRender->PrepareSurfacePass(&surface, &pass));
 	EXPECT_EQ(QR_Error::GetLastError(), 5);
+}
+
+// A surface file of version 2 whose HLSL pass samples a DXT1 DDS draws the
+// texels Pillow decodes from that file, each channel within 2.
+TEST_F(QR_D3D10SurfacePassTest, SurfaceFilePassSamplesADxt1TextureAsPillowDecodesIt)
+{
+	ASSERT_TRUE(QC_ImageFactory::Create());
+	LogCapture log;
+	myRender->mySupportsDXT5Flag = true;
+	myRender->myMaxTextureSize = 1024;
+	const std::string folder = TVN_GL_TEXTURE_FIXTURES;
+	const std::string path = std::string(::testing::TempDir()) + "r90pass_dxt1.sur";
+	{
+		std::ofstream file(path, std::ios::binary);
+		file << "VERSION 2\nDEFAULTTEXTURES\n{\n\tTEXTURE " << folder << "/dxt1.dds\n}\nCONFIG\n{\n\tNORMALPASS\n\t{\n"
+			 << "\t\tBLEND = OFF\n\t\tCOLORWRITE = (1,1,1,1)\n\t\tCODE\n\t\t{\n\t\tHLSL(ps_2_0, main)\n"
+			 << "\t\tstruct VSOut\n\t\t{\n\t\t\tfloat2 myUV : TEXCOORD0;\n\t\t};\n"
+			 << "\t\tfloat4 main(VSOut aVSOut) : COLOR\n\t\t{\n\t\t\treturn tex2D(sampler0, aVSOut.myUV);\n\t\t}\n"
+			 << "\t\t}\n\t}\n}\n";
+	}
+	QR_Surface* surface = QR_Surface::GetSurface(nullptr, path.c_str());
+	ASSERT_NE(surface, nullptr) << QR_Error::GetLastError() << " " << QR_Error::GetErrorDetails();
+	std::unique_ptr<QR_SurfaceInstance> instance(QR_Surface::GetInstance(surface, 0, nullptr, nullptr));
+	ASSERT_NE(instance, nullptr);
+	ASSERT_EQ(instance->mySlots.size(), 1u);
+	ASSERT_EQ(instance->mySlots[0].myTextures.size(), 1u);
+	ASSERT_NE(QR_RenderD3D10::GetTextureData(instance->mySlots[0].myTextures[0]), nullptr);
+	const std::vector<u32> pixels = DrawQuad(instance.get(), 0xffffffffu, 0xff000000u, 1.0f);
+	EXPECT_TRUE(log.Lines().empty()) << log.Joined();
+	instance.reset();
+	QR_Surface::Release(surface);
+
+	std::ifstream file(folder + "/dxt1.rgba", std::ios::binary);
+	const std::vector<u8> expected((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+	ASSERT_EQ(expected.size(), pixels.size() * 4);
+	s32 off = 0;
+	for (size_t i = 0; i < pixels.size(); ++i)
+	{
+		const u32 p = pixels[i];
+		const s32 got[4] = {s32((p >> 16) & 0xff), s32((p >> 8) & 0xff), s32(p & 0xff), s32(p >> 24)};
+		for (s32 c = 0; c < 4; ++c)
+			if (std::abs(got[c] - s32(expected[i * 4 + size_t(c)])) > 2)
+			{
+				if (++off <= 4)
+					ADD_FAILURE() << "pixel " << i << " channel " << c << ": " << got[c] << " expected "
+								  << s32(expected[i * 4 + size_t(c)]);
+				break;
+			}
+	}
+	EXPECT_EQ(off, 0);
 }
