@@ -114,6 +114,14 @@ void QR_RenderD3D10::ReleaseOwnShaders()
 		SetPixelShader(nullptr);
 	myFallbackPixelShader.reset();
 	myFallbackTriedFlag = false;
+	for (ShaderPair* pair : {&myClearRectShaders, &myCopyShaders})
+	{
+		if (myShadow.myVertexShader && myShadow.myVertexShader == pair->myVertexShader.get())
+			SetVertexShader(nullptr, nullptr);
+		if (myShadow.myPixelShader && myShadow.myPixelShader == pair->myPixelShader.get())
+			SetPixelShader(nullptr);
+		*pair = ShaderPair();
+	}
 }
 
 bool QR_RenderD3D10::PrepareSurfacePass(QR_Surface* aSurface, QR_SurfacePass* aPass)

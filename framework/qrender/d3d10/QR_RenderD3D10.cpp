@@ -105,7 +105,11 @@ bool QR_RenderD3D10::Open(const QR_AdapterRequest* aRequest)
 
 bool QR_RenderD3D10::SetupDX()
 {
-	return SetupDevice() && QR_RenderD3D::SetupDX();
+	if (!SetupDevice())
+		return false;
+	CreateClearRectShaders();
+	CreateCopyShaders();
+	return QR_RenderD3D::SetupDX();
 }
 
 QR_DisplayMode QR_RenderD3D10::ChooseFullscreenMode(const std::vector<QR_DisplayMode>& aModes, s32 aWidth,

@@ -275,6 +275,23 @@ public:
 	// The sampler of a stage's address code (by its U and V bits).
 	static s32 GetSamplerIndex(s32 anAddressCode, bool anAnisotropicFlag);
 
+	// --- The clear-rectangle and copy shader pairs (QR_D3D10CopyShaders.cpp) ---
+	// Clear rectangle: vertices of a clip-space float4 position and an ARGB
+	// colour (R8G8B8A8 in the layout, swizzled back by the shader); copy:
+	// a clip-space float4 position and a float2 texture coordinate sampling
+	// stage 0. Made by SetupDX (group "qrender"); a pair that fails is
+	// logged and left without the shaders that failed.
+	struct ShaderPair
+	{
+		std::unique_ptr<QR_D3D10Shader> myVertexShader;
+		std::unique_ptr<QR_D3D10InputLayout> myInputLayout;
+		std::unique_ptr<QR_D3D10Shader> myPixelShader;
+	};
+	void CreateClearRectShaders();
+	void CreateCopyShaders();
+	ShaderPair myClearRectShaders;
+	ShaderPair myCopyShaders;
+
 	// --- Textures (QR_RenderD3D10Textures.cpp; the device data is
 	// QR_D3D10_Texture of QR_D3D10Texture.h) ---
 	[[nodiscard]] bool PrepareTexture(QR_Texture* aTexture, const u32* const* aLevels, s32 aLevelCount,

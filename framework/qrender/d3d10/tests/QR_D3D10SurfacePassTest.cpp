@@ -1,7 +1,8 @@
 // Surface passes drawn by the renderer of type 2 on llvmpipe: a pass's
 // pixel shader from its surface text, the broken pass's fallback colour,
 // the alpha test of the rewritten shader, the fog variant and blending,
-// each read back from a quad; and the cap on a pass's textures.
+// each read back from a quad; a surface file's pass sampling a DXT1 file;
+// the cap on a pass's textures; the clear-rectangle and copy pairs.
 #include "QR_D3D10SurfacePass.h"
 
 #include "LogCapture.h"
@@ -79,6 +80,29 @@ namespace
 			+ "CODE\n{\nHLSL(ps_2_0, main)\nstruct VSOut\n{\n\tfloat4 myColor : COLOR0;\n\tfloat2 myUV : TEXCOORD0;\n};\n"
 			  "float4 main(VSOut aVSOut) : COLOR\n{\n\treturn "
 			+ aReturn + ";\n}\n}\n}\n}\n";
+	}
+
+	// Pixels (ARGB) off the DXT1 fixture's decode by more than 2 in a channel.
+	s32 PassCountOffDxt1(const std::vector<u32>& aPixels)
+	{
+		std::ifstream file(std::string(TVN_GL_TEXTURE_FIXTURES) + "/dxt1.rgba", std::ios::binary);
+		const std::vector<u8> expected((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+		EXPECT_EQ(expected.size(), aPixels.size() * 4);
+		s32 off = 0;
+		for (size_t i = 0; i < aPixels.size() && i * 4 + 3 < expected.size(); ++i)
+		{
+			const u32 p = aPixels[i];
+			const s32 got[4] = {s32((p >> 16) & 0xff), s32((p >> 8) & 0xff), s32(p & 0xff), s32(p >> 24)};
+			for (s32 c = 0; c < 4; ++c)
+				if (std::abs(got[c] - s32(expected[i * 4 + size_t(c)])) > 2)
+				{
+					if (++off <= 4)
+						ADD_FAILURE() << "pixel " << i << " channel " << c << ": " << got[c] << " expected "
+									  << s32(expected[i * 4 + size_t(c)]);
+					break;
+				}
+		}
+		return off;
 	}
 
 	class QR_D3D10SurfacePassTest : public ::testing::Test
@@ -279,22 +303,89 @@ TEST_F(QR_D3D10SurfacePassTest, SurfaceFilePassSamplesADxt1TextureAsPillowDecode
 	instance.reset();
 	QR_Surface::Release(surface);
 
-	std::ifstream file(folder + "/dxt1.rgba", std::ios::binary);
-	const std::vector<u8> expected((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-	ASSERT_EQ(expected.size(), pixels.size() * 4);
-	s32 off = 0;
-	for (size_t i = 0; i < pixels.size(); ++i)
+	EXPECT_EQ(PassCountOffDxt1(pixels), 0);
+}
+
+// The clear-rectangle pair draws its vertices' ARGB colours (bytes read as
+// RGBA and swizzled back) at their clip-space positions; the copy pair draws
+// the texture of stage 0 as Pillow decodes it.
+TEST_F(QR_D3D10SurfacePassTest, ClearRectangleAndCopyPairsDraw)
+{
+	ASSERT_TRUE(QC_ImageFactory::Create());
+	myRender->mySupportsDXT5Flag = true;
+	myRender->myMaxTextureSize = 1024;
+	myRender->CreateClearRectShaders();
+	myRender->CreateCopyShaders();
+	for (const QR_RenderD3D10::ShaderPair* pair : {&myRender->myClearRectShaders, &myRender->myCopyShaders})
+		ASSERT_TRUE(pair->myVertexShader && pair->myInputLayout && pair->myPixelShader);
+
+	struct ClearVertex
 	{
-		const u32 p = pixels[i];
-		const s32 got[4] = {s32((p >> 16) & 0xff), s32((p >> 8) & 0xff), s32(p & 0xff), s32(p >> 24)};
-		for (s32 c = 0; c < 4; ++c)
-			if (std::abs(got[c] - s32(expected[i * 4 + size_t(c)])) > 2)
-			{
-				if (++off <= 4)
-					ADD_FAILURE() << "pixel " << i << " channel " << c << ": " << got[c] << " expected "
-								  << s32(expected[i * 4 + size_t(c)]);
-				break;
-			}
+		f32 myX, myY, myZ, myW;
+		u32 myColour;
+	};
+	struct CopyVertex
+	{
+		f32 myX, myY, myZ, myW;
+		f32 myU, myV;
+	};
+	QR_VertexBuffer* clearQuads[2] = {myRender->CreateVertexBuffer(sizeof(ClearVertex), 4, true, nullptr, nullptr),
+		myRender->CreateVertexBuffer(sizeof(ClearVertex), 4, true, nullptr, nullptr)};
+	QR_VertexBuffer* copyQuad = myRender->CreateVertexBuffer(sizeof(CopyVertex), 4, true, nullptr, nullptr);
+	ASSERT_TRUE(clearQuads[0] && clearQuads[1] && copyQuad);
+	void* pointer = nullptr;
+	// The whole target in opaque blue, then its left half in orange.
+	const ClearVertex clear[2][4] = {{{-1, 1, 0.5f, 1, 0xff0000ffu}, {1, 1, 0.5f, 1, 0xff0000ffu},
+										 {-1, -1, 0.5f, 1, 0xff0000ffu}, {1, -1, 0.5f, 1, 0xff0000ffu}},
+		{{-1, 1, 0.5f, 1, 0xffff8000u}, {0, 1, 0.5f, 1, 0xffff8000u}, {-1, -1, 0.5f, 1, 0xffff8000u},
+			{0, -1, 0.5f, 1, 0xffff8000u}}};
+	for (s32 i = 0; i < 2; ++i)
+	{
+		ASSERT_TRUE(myRender->LockVertexBuffer(clearQuads[i], &pointer, 0, -1, false));
+		std::memcpy(pointer, clear[i], sizeof(clear[i]));
+		myRender->UnlockVertexBuffer(clearQuads[i]);
 	}
-	EXPECT_EQ(off, 0);
+	ASSERT_TRUE(myRender->LockVertexBuffer(copyQuad, &pointer, 0, -1, false));
+	const CopyVertex copy[4] = {{-1, 1, 0.5f, 1, 0, 0}, {1, 1, 0.5f, 1, 1, 0}, {-1, -1, 0.5f, 1, 0, 1}, {1, -1, 0.5f, 1, 1, 1}};
+	std::memcpy(pointer, copy, sizeof(copy));
+	myRender->UnlockVertexBuffer(copyQuad);
+
+	ASSERT_TRUE(myRender->BeginScene());
+	QR_RenderStates states;
+	states.myCullMode = QR_CULL_NONE;
+	states.myDepthTestFlag = false;
+	states.myColorWriteMask = 15;
+	myRender->SetRenderStates(states, QR_RENDERSTATES_ALL);
+	myRender->SetVertexShader(myRender->myClearRectShaders.myVertexShader.get(),
+		myRender->myClearRectShaders.myInputLayout.get());
+	myRender->SetPixelShader(myRender->myClearRectShaders.myPixelShader.get());
+	for (QR_VertexBuffer* quad : clearQuads)
+	{
+		QR_VertexBuffer* streams[1] = {quad};
+		myRender->DrawVertexBuffer(streams, 1, 4);
+	}
+	myRender->EndScene();
+	std::vector<u32> pixels(thePassSize * thePassSize);
+	ASSERT_TRUE(myRender->ReadBackBuffer(pixels.data(), false));
+	const s32 row = thePassSize / 2 * thePassSize;
+	EXPECT_EQ(pixels[size_t(row + 2)], 0xffff8000u) << std::hex << pixels[size_t(row + 2)];
+	EXPECT_EQ(pixels[size_t(row + 13)], 0xff0000ffu) << std::hex << pixels[size_t(row + 13)];
+
+	QR_Texture* texture = QR_Texture::GetTexture((std::string(TVN_GL_TEXTURE_FIXTURES) + "/dxt1.dds").c_str(), nullptr,
+		QR_ALPHA_OPAQUE, QR_TEXTURE_NO_FALLBACK, nullptr, -1);
+	ASSERT_NE(texture, nullptr);
+	ASSERT_TRUE(myRender->BeginScene());
+	myRender->SetRenderStates(states, QR_RENDERSTATES_ALL);
+	myRender->SetVertexShader(myRender->myCopyShaders.myVertexShader.get(), myRender->myCopyShaders.myInputLayout.get());
+	myRender->SetPixelShader(myRender->myCopyShaders.myPixelShader.get());
+	myRender->SelectTexture(texture, 0);
+	myRender->myShadow.myStageCount = 1;
+	QR_VertexBuffer* streams[1] = {copyQuad};
+	myRender->DrawVertexBuffer(streams, 1, 4);
+	myRender->EndScene();
+	ASSERT_TRUE(myRender->ReadBackBuffer(pixels.data(), false));
+	EXPECT_EQ(PassCountOffDxt1(pixels), 0);
+	texture->Release();
+	for (QR_VertexBuffer* buffer : {clearQuads[0], clearQuads[1], copyQuad})
+		myRender->ReleaseVertexBuffer(buffer);
 }
