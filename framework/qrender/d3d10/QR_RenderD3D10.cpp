@@ -5,6 +5,7 @@
 #include "QR_RenderD3D10.h"
 
 #include "QC_Debug.h"
+#include "QR_D3D10VS_CustomShader.h"
 #include "QR_Error.h"
 #include "QR_GlApi.h"
 #include "QR_GlContext.h"
@@ -80,6 +81,7 @@ QR_RenderD3D10::~QR_RenderD3D10()
 void QR_RenderD3D10::Register()
 {
 	QR_RenderFactory::ourConstructors[QR_RENDERER_D3D10] = &QR_RenderD3D10::Construct;
+	QR_CustomShader::ourD3D10Constructor = &QR_D3D10VS_CustomShader::Construct;
 }
 
 QR_Render* QR_RenderD3D10::Construct()
