@@ -389,3 +389,30 @@ TEST_F(QR_D3D10SurfacePassTest, ClearRectangleAndCopyPairsDraw)
 	for (QR_VertexBuffer* buffer : {clearQuads[0], clearQuads[1], copyQuad})
 		myRender->ReleaseVertexBuffer(buffer);
 }
+
+// With the extra depth target on and a fog value from the vertex shader, a
+// pass of a fog-list surface draws with its depth-target variant, compiled
+// at that first draw with the fog input: its colour output is the fogged
+// colour.
+TEST_F(QR_D3D10SurfacePassTest, DepthTargetVariantIsCompiledAtItsFirstDrawAndDraws)
+{
+	LogCapture log;
+	QR_Surface surface;
+	surface.myName = "surfaces/sky.sur";
+	std::vector<std::string> lines = QR_SurfaceTestLines(PassSurfaceText("FOGCOLOR = (0,0,255)\n", "setConstant0").c_str());
+	ASSERT_TRUE(QR_Surface::LoadLines(&surface, lines));
+	std::unique_ptr<QR_SurfaceInstance> instance(QR_Surface::GetInstance(&surface, 0, nullptr, nullptr));
+	ASSERT_NE(instance, nullptr);
+	const auto* data = static_cast<const QR_D3D10PassData*>(surface.myNormalPass->myDeviceData);
+	ASSERT_NE(data, nullptr);
+	EXPECT_EQ(data->myDepthShader, nullptr);
+	myRender->myExtraDepthTargetOnFlag = true;
+	QR_RenderD3D10::ourVertexFogFlag = true;
+	const std::vector<u32> pixels = DrawQuad(instance.get(), 0xffff0000u, 0xff000000u, 0.0f);
+	ASSERT_NE(data->myDepthShader, nullptr);
+	EXPECT_NE(data->myDepthShader, myRender->myFallbackPixelShader.get());
+	EXPECT_EQ(myRender->myShadow.myPixelShader, data->myDepthShader);
+	EXPECT_EQ(pixels[size_t(thePassSize / 2 * thePassSize + 8)] & 0xffffffu, 0x0000ffu);
+	EXPECT_TRUE(log.Lines().empty()) << log.Joined();
+	myRender->myExtraDepthTargetOnFlag = false;
+}
