@@ -7,10 +7,10 @@
 // back buffer as a framebuffer object, Direct3D's depth range and window
 // origin through glClipControl, the samplers, the register file's uniform
 // buffer), the buffers, draws and occlusion queries, the render-state shadow
-// with its commit, the shader constants and the textures. Surface passes,
-// clears, copies and read-backs of the screen, the extra screens and the
-// cursor are the operations that answer false or do nothing until they are
-// built; ReadBackBuffer reads the back buffer already.
+// with its commit, the shader constants, the textures, and the clears,
+// copies, read-backs and screenshots. Surface passes, the extra screens and
+// the cursor are the operations that answer false or do nothing until they
+// are built.
 //
 // GL contexts and threads: the device is the GL context installed in
 // ourContext, current on the render thread. Any other thread that holds the
@@ -275,11 +275,57 @@ public:
 	// The texture's device data, or null.
 	static QR_D3D10_Texture* GetTextureData(const QR_Texture* aTexture);
 
-	// --- Operations still to be built (surface passes, clears and copies
-	// of the screen): they answer false or do nothing ---
-	[[nodiscard]] bool ReadBackBuffer(u32* aDestination, bool aFrontBufferFlag) override;
-	[[nodiscard]] bool CaptureFrame(u8* aDestination) override;
+	// --- Clears, copies, read-backs, screenshots and gamma
+	// (QR_RenderD3D10Screen.cpp). Rectangles are {left, top, right, bottom}
+	// in pixels, null the whole; "the screen" is the back buffer. ---
+	// The whole bound target (null or a rectangle covering it) through GL's
+	// clears, whatever the masks; a smaller rectangle through ClearRectPass.
 	void Clear(const s32 aRect[4], u32 aFlags, u32 aColor, f32 aDepth, u32 aStencil) override;
+	// Draws the rectangle of the bound target (measured in that target's
+	// size) with the clear shaders: the colour, the depth value and the
+	// stencil value as the flags say, whatever the depth test. Nothing
+	// without flags or without the clear shaders.
+	void ClearRectPass(const s32 aRect[4], u32 aFlags, u32 aColor, f32 aDepth, u32 aStencil);
+	// A rectangle of aSource (null: the screen) into a rectangle of
+	// aDestination (null: the screen) through glBlitFramebuffer: a plain
+	// copy when the sizes match, a linear stretch otherwise; a multisampled
+	// source of another size is resolved first.
+	[[nodiscard]] bool CopyTextureRect(QR_Texture* aSource, QR_Texture* aDestination, const s32* aSourceRect,
+		const s32* aDestinationRect);
+	// aRect: the part of the screen copied (stretched over the texture).
+	[[nodiscard]] bool BackbufferToTexture(QR_Texture* aTexture, const s32* aRect) override;
+	// aRect: the part of the screen drawn over.
+	[[nodiscard]] bool TextureToBackbuffer(QR_Texture* aTexture, const s32* aRect) override;
+	// aRect: the part of the source copied (stretched over the destination).
+	[[nodiscard]] bool TextureToTexture(QR_Texture* aSource, QR_Texture* aDestination, const s32* aRect) override;
+	// The screen as width x height 32-bit pixels 0xAARRGGBB, top row first,
+	// through a pixel buffer made for the call.
+	[[nodiscard]] bool ReadBackBuffer(u32* aDestination, bool aFrontBufferFlag) override;
+	// The screen as B, G, R bytes, rows of width x 3 bytes, the bottom row
+	// first, through a pixel buffer kept for the next calls (per-frame
+	// capture) and made anew when the screen's size changes.
+	[[nodiscard]] bool ReadBackBufferBGR(u8* aDestination);
+	[[nodiscard]] bool CaptureFrame(u8* aDestination) override { return ReadBackBufferBGR(aDestination); }
+	// aKeepNameFlag false: "<path without extension>.bmp" as BMP. True: the
+	// path as it is, a DDS file for a ".dds" ending, else JPEG. The folders
+	// are made. False when the screen cannot be read or the file written.
+	[[nodiscard]] bool SaveScreenshot(const char* aPath, bool aKeepNameFlag, bool anIgnoredFlag) override;
+	// The gamma ramp of aCount points per channel (red, then green, then
+	// blue) between aMinimum and aMaximum: offsets per channel, contrast as
+	// the slope tan((c + 1) pi / 4), gamma as the exponent 2^(-2 g).
+	static void ComputeGammaRamp(f32 aRed, f32 aGreen, f32 aBlue, f32 aContrast, f32 aGamma, s32 aCount,
+		f32 aMinimum, f32 aMaximum, f32* aRampOut);
+
+	// The clear pass's shaders (position float4 and ARGB colour, 20 bytes).
+	std::unique_ptr<QR_D3D10Shader> myClearVertexShader;
+	std::unique_ptr<QR_D3D10Shader> myClearPixelShader;
+	std::unique_ptr<QR_D3D10InputLayout> myClearInputLayout;
+	u32 myReadbackBuffer = 0; // ReadBackBufferBGR's pixel buffer
+	s32 myReadbackWidth = 0;
+	s32 myReadbackHeight = 0;
+
+	// --- Operations still to be built (surface passes): they answer false
+	// or do nothing ---
 	[[nodiscard]] bool PrepareSurfacePass(QR_Surface* aSurface, QR_SurfacePass* aPass) override;
 	void ReleaseSurfacePass(QR_SurfacePass* aPass) override;
 	void ApplySurfacePass(QR_SurfaceInstance* anInstance, QR_SurfacePass* aPass, u32 aColor) override;
@@ -391,6 +437,11 @@ private:
 	// Empties every stage that records aTexture or shows aView.
 	void PrivUnbindTexture(const QR_Texture* aTexture, u32 aView);
 	[[nodiscard]] bool PrivPrepareTarget(QR_Texture* aTexture);
+	// The framebuffer that shows a texture's top level (made on first use).
+	u32 PrivTextureFramebuffer(QR_D3D10_Texture& aData);
+	// The screen's size and framebuffer.
+	void PrivScreen(s32& aWidthOut, s32& aHeightOut, u32& aFramebufferOut) const;
+	void PrivReleaseScreenObjects();
 	[[nodiscard]] QR_D3D10_Texture* PrivPrepareCubeFace(QR_Texture* aTexture, u32 aFormat, const void* aData);
 
 	std::vector<GLsync> myLoadingFences; // device lock

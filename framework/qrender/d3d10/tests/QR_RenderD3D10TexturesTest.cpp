@@ -15,6 +15,7 @@
 #include "QR_Texture.h"
 #include "QR_VertexElements.h"
 #include "QR_VertexShaderKey.h"
+#include "TestTempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -413,8 +414,8 @@ TEST_F(QR_RenderD3D10TexturesTest, SaveTextureReturnsItsRealResult)
 {
 	QR_Texture* texture = Load("argb32");
 	ASSERT_NE(texture, nullptr);
-	const std::string path = std::string(::testing::TempDir()) + "r90tex_saved.dds";
-	std::remove(path.c_str());
+	TestTempFolder folder;
+	const std::string path = folder.File("saved.dds");
 	EXPECT_TRUE(myRender->SaveTexture(texture, path.c_str()));
 	EXPECT_GT(TexReadFile(path).size(), 128u);
 	LogCapture log;
