@@ -8,9 +8,9 @@
 // origin through glClipControl, the samplers, the register file's uniform
 // buffer), the buffers, draws and occlusion queries, the render-state shadow
 // with its commit, the shader constants, the textures, and the clears,
-// copies, read-backs and screenshots. Surface passes, the extra screens and
-// the cursor are the operations that answer false or do nothing until they
-// are built.
+// copies, read-backs, screenshots, gamma and the cursor. Surface passes and
+// the extra screens are the operations that answer false or do nothing until
+// they are built.
 //
 // GL contexts and threads: the device is the GL context installed in
 // ourContext, current on the render thread. Any other thread that holds the
@@ -275,7 +275,7 @@ public:
 	// The texture's device data, or null.
 	static QR_D3D10_Texture* GetTextureData(const QR_Texture* aTexture);
 
-	// --- Clears, copies, read-backs, screenshots and gamma
+	// --- Clears, copies, read-backs, screenshots, gamma and the cursor
 	// (QR_RenderD3D10Screen.cpp). Rectangles are {left, top, right, bottom}
 	// in pixels, null the whole; "the screen" is the back buffer. ---
 	// The whole bound target (null or a rectangle covering it) through GL's
@@ -310,16 +310,39 @@ public:
 	// path as it is, a DDS file for a ".dds" ending, else JPEG. The folders
 	// are made. False when the screen cannot be read or the file written.
 	[[nodiscard]] bool SaveScreenshot(const char* aPath, bool aKeepNameFlag, bool anIgnoredFlag) override;
+	// The gamma ramp of the device window's display (nothing without a
+	// window or when the window system sets no ramp).
+	void SetBrightnessContrastGamma(f32 aRed, f32 aGreen, f32 aBlue, f32 aContrast, f32 aGamma);
 	// The gamma ramp of aCount points per channel (red, then green, then
 	// blue) between aMinimum and aMaximum: offsets per channel, contrast as
 	// the slope tan((c + 1) pi / 4), gamma as the exponent 2^(-2 g).
 	static void ComputeGammaRamp(f32 aRed, f32 aGreen, f32 aBlue, f32 aContrast, f32 aGamma, s32 aCount,
 		f32 aMinimum, f32 aMaximum, f32* aRampOut);
 
+	// The pointer's image over the device window from an image file, through
+	// the window system (ourWindows): set again only on every 16th call for
+	// the same name; an image that does not load gives no cursor (the
+	// pointer is hidden over the window). Nothing while the resources are
+	// not valid.
+	void SetCursorImage(bool aShowFlag, const char* aName, bool aCentredFlag);
+	// The pointer's display count raised or lowered by one (shown while it
+	// is at least 0); the new count.
+	s32 ShowCursor(bool aShowFlag);
+	// ShowCursor until the count is at least 0 (show) or below 0 (hide).
+	s32 ForceCursorVisibility(bool aShowFlag);
+	// The image "<aName>", "<aName>.tga" or "<aName>.dds" as a cursor, its
+	// hotspot in the middle or at the top left; null when none loads.
+	void* MakeCursor(const char* aName, bool aCentredFlag);
+	void DestroyCursors();
+
 	// The clear pass's shaders (position float4 and ARGB colour, 20 bytes).
 	std::unique_ptr<QR_D3D10Shader> myClearVertexShader;
 	std::unique_ptr<QR_D3D10Shader> myClearPixelShader;
 	std::unique_ptr<QR_D3D10InputLayout> myClearInputLayout;
+	std::map<std::string, void*> myCursors; // by image name; null: no image
+	std::string myLastCursorName;
+	u32 myCursorCalls = 0;
+	s32 myCursorDisplayCount = 0;
 	u32 myReadbackBuffer = 0; // ReadBackBufferBGR's pixel buffer
 	s32 myReadbackWidth = 0;
 	s32 myReadbackHeight = 0;

@@ -1,5 +1,5 @@
 // The renderer of type 2 on GL: clears, copies between textures and the
-// screen, read-backs and screenshots, and the gamma ramp. The
+// screen, read-backs and screenshots, the gamma ramp and the cursor. The
 // clear pass binds its own states and shaders and leaves the shadow marked
 // changed, so the next ordinary draw restores everything.
 #include "QR_D3D10Texture.h"
@@ -9,9 +9,11 @@
 #include "QC_DDSSaver.h"
 #include "QC_Debug.h"
 #include "QC_Image.h"
+#include "QC_ImageFactory.h"
 #include "QC_ImageFile.h"
 #include "QF_File.h"
 #include "QR_D3D10States.h"
+#include "QR_DeviceWindows.h"
 #include "QR_GlApi.h"
 #include "QR_Texture.h"
 
@@ -143,6 +145,7 @@ void QR_RenderD3D10::PrivReleaseScreenObjects()
 	myClearVertexShader.reset();
 	myClearPixelShader.reset();
 	myClearInputLayout.reset();
+	DestroyCursors();
 }
 
 u32 QR_RenderD3D10::PrivTextureFramebuffer(QR_D3D10_Texture& aData)
@@ -479,4 +482,92 @@ void QR_RenderD3D10::ComputeGammaRamp(f32 aRed, f32 aGreen, f32 aBlue, f32 aCont
 		for (s32 channel = 0; channel < 3; ++channel)
 			aRampOut[channel * aCount + i] = (offsets[channel] + q) * (aMaximum - aMinimum) + aMinimum;
 	}
+}
+
+void QR_RenderD3D10::SetBrightnessContrastGamma(f32 aRed, f32 aGreen, f32 aBlue, f32 aContrast, f32 aGamma)
+{
+	if (!ourWindows || !myWindow)
+		return;
+	constexpr s32 count = 256;
+	f32 ramp[3 * count];
+	ComputeGammaRamp(aRed, aGreen, aBlue, aContrast, aGamma, count, 0.0f, 65535.0f, ramp);
+	u16 values[3 * count];
+	for (s32 i = 0; i < 3 * count; ++i)
+		values[i] = u16(std::lround(ramp[i] < 0.0f ? 0.0f : (ramp[i] > 65535.0f ? 65535.0f : ramp[i])));
+	(void)ourWindows->SetGammaRamp(myWindow, values, values + count, values + 2 * count);
+}
+
+void QR_RenderD3D10::SetCursorImage(bool aShowFlag, const char* aName, bool aCentredFlag)
+{
+	if (!ourResourcesValidFlag || !aShowFlag || !aName || !ourWindows)
+		return;
+	EnterDeviceLock();
+	++myCursorCalls;
+	if (myLastCursorName == aName && myCursorCalls % 16 != 0)
+	{
+		LeaveDeviceLock();
+		return;
+	}
+	myLastCursorName = aName;
+	auto found = myCursors.find(myLastCursorName);
+	void* cursor = nullptr;
+	if (found != myCursors.end())
+		cursor = found->second;
+	else
+	{
+		cursor = MakeCursor(aName, aCentredFlag);
+		myCursors[myLastCursorName] = cursor;
+	}
+	ourWindows->SetCursor(cursor);
+	LeaveDeviceLock();
+}
+
+void* QR_RenderD3D10::MakeCursor(const char* aName, bool aCentredFlag)
+{
+	if (!ourWindows)
+		return nullptr;
+	const std::string name(aName);
+	QC_Image* image = nullptr;
+	for (const std::string& path : {name, name + ".tga", name + ".dds"})
+		if ((image = QC_ImageFactory::LoadImage(path.c_str(), 32, -1, -1)) != nullptr)
+			break;
+	if (!image)
+		return nullptr;
+	void* cursor = nullptr;
+	if (image->myBitsPerPixel == 32 || image->ConvertTo(32))
+		cursor = ourWindows->CreateCursor(image->myData, image->myWidth, image->myHeight,
+			aCentredFlag ? image->myWidth / 2 : 0, aCentredFlag ? image->myHeight / 2 : 0);
+	QC_Image::Delete(image);
+	return cursor;
+}
+
+void QR_RenderD3D10::DestroyCursors()
+{
+	for (auto& entry : myCursors)
+		if (entry.second && ourWindows)
+			ourWindows->FreeCursor(entry.second);
+	myCursors.clear();
+	myLastCursorName.clear();
+}
+
+s32 QR_RenderD3D10::ShowCursor(bool aShowFlag)
+{
+	const bool shownFlag = myCursorDisplayCount >= 0;
+	myCursorDisplayCount += aShowFlag ? 1 : -1;
+	if (ourWindows && shownFlag != (myCursorDisplayCount >= 0))
+		ourWindows->ShowCursor(myCursorDisplayCount >= 0);
+	return myCursorDisplayCount;
+}
+
+s32 QR_RenderD3D10::ForceCursorVisibility(bool aShowFlag)
+{
+	s32 count = myCursorDisplayCount;
+	while (aShowFlag ? count < 0 : count >= 0)
+	{
+		const s32 next = ShowCursor(aShowFlag);
+		if (next == count)
+			break;
+		count = next;
+	}
+	return count;
 }

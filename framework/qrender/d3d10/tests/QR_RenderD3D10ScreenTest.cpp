@@ -8,7 +8,9 @@
 
 #include "LogCapture.h"
 #include "QR_GlApi.h"
+#include "QC_ImageFactory.h"
 #include "QR_GlTestContext.h"
+#include "QR_ScriptedD3DRender.h"
 #include "QR_RenderStates.h"
 #include "QR_Texture.h"
 #include "QR_VertexElements.h"
@@ -27,6 +29,27 @@
 namespace
 {
 	constexpr s32 theScreenSize = 16;
+
+	// The window system's pointer and gamma calls, logged.
+	class ScreenCursorWindows : public QR_ScriptedWindows
+	{
+	public:
+		void* CreateCursor(const u8* aPixels, s32 aWidth, s32 aHeight, s32 aHotX, s32 aHotY) override
+		{
+			myLog.Add("CreateCursor %dx%d hot %d,%d first %02x%02x%02x%02x", aWidth, aHeight, aHotX, aHotY, aPixels[0],
+				aPixels[1], aPixels[2], aPixels[3]);
+			return &myCursorByte;
+		}
+		void FreeCursor(void* aCursor) override { myLog.Add("FreeCursor %s", aCursor == &myCursorByte ? "made" : "?"); }
+		void SetCursor(void* aCursor) override { myLog.Add("SetCursor %s", aCursor ? "made" : "none"); }
+		void ShowCursor(bool aShowFlag) override { myLog.Add("ShowCursor %d", aShowFlag); }
+		bool SetGammaRamp(SDL_Window*, const u16* aRed, const u16* aGreen, const u16* aBlue) override
+		{
+			myLog.Add("SetGammaRamp %u %u %u %u", aRed[0], aRed[128], aGreen[255], aBlue[64]);
+			return true;
+		}
+		char myCursorByte = 0;
+	};
 
 	const QR_InputElement10 theClearElements[] = {
 		{"POSITION", 0, QR_DXGI_R32G32B32A32_FLOAT, 0, 0, 0, 0},
@@ -314,4 +337,40 @@ TEST(QR_RenderD3D10Gamma, RampFollowsBrightnessContrastAndGamma)
 		QR_RenderD3D10::ComputeGammaRamp(c.myRed, 0.0f, 0.0f, c.myContrast, c.myGamma, 5, 0.0f, 1.0f, ramp);
 		EXPECT_NEAR(ramp[c.myPoint], c.myExpected, 1e-4f) << c.myPoint;
 	}
+}
+
+// The pointer: the same image is set again only on every 16th call (the
+// 1st, 16th and 32nd of 32), made once and kept by name; an image that does
+// not load hides the pointer; the display count shows it from 0 up. The
+// gamma ramp goes to the device window.
+TEST_F(QR_RenderD3D10ScreenTest, CursorIsSetOnEverySixteenthCallOfOneImage)
+{
+	ASSERT_TRUE(QC_ImageFactory::Create());
+	ScreenCursorWindows windows;
+	QR_RenderD3D::ourWindows = &windows;
+	const std::string image = std::string(TVN_TEXTURE_FIXTURES) + "/padded";
+	for (s32 i = 0; i < 32; ++i)
+		myRender->SetCursorImage(true, image.c_str(), true);
+	myRender->SetCursorImage(true, "no/such/cursor", false);
+	EXPECT_EQ(myRender->ShowCursor(false), -1);
+	EXPECT_EQ(myRender->ShowCursor(false), -2);
+	EXPECT_EQ(myRender->ForceCursorVisibility(true), 0);
+	myRender->myWindow = QR_ScriptedWindows::Window(1);
+	myRender->SetBrightnessContrastGamma(0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
+	myRender->myWindow = nullptr;
+	myRender->DestroyCursors();
+	QR_RenderD3D::ourWindows = nullptr;
+	// padded.tga is 5 x 3 texels; the first is (R, G, B) = numpy's first
+	// random bytes, alpha 255 (its A, R, G, B bytes are logged).
+	const std::vector<std::string>& lines = windows.myLog.myLines;
+	ASSERT_EQ(lines.size(), 9u) << ::testing::PrintToString(lines);
+	EXPECT_EQ(lines[0].rfind("CreateCursor 5x3 hot 2,1 first ff", 0), 0u) << lines[0];
+	EXPECT_EQ(lines[1], "SetCursor made");
+	EXPECT_EQ(lines[2], "SetCursor made");
+	EXPECT_EQ(lines[3], "SetCursor made");
+	EXPECT_EQ(lines[4], "SetCursor none");
+	EXPECT_EQ(lines[5], "ShowCursor 0");
+	EXPECT_EQ(lines[6], "ShowCursor 1");
+	EXPECT_EQ(lines[7], "SetGammaRamp 0 32896 65535 16448"); // the identity ramp
+	EXPECT_EQ(lines[8], "FreeCursor made");
 }
