@@ -455,7 +455,7 @@ bool QR_RenderD3D10::LoadSpecialTexture(QR_Texture* aTexture, const char* aName)
 	switch (header.myFormat)
 	{
 	case QR_DDS_R8G8B8: widenFlag = true; break;
-	case QR_DDS_A8R8G8B8: format = header.myBitCount == 32 ? 0 : ~0u; break;
+	case QR_DDS_A8R8G8B8: format = 0; break;
 	case QR_DDS_R5G6B5: format = 85; break;
 	case QR_DDS_A1R5G5B5: format = 86; break;
 	case QR_DDS_A4R4G4B4: format = 115; break;

@@ -458,3 +458,56 @@ TEST_F(QR_RenderD3D10TexturesTest, LoadingThreadCreatesATextureUnderTheDeviceLoc
 	EXPECT_EQ(CountOff(ReadBack(), TexReadFile(theTexFolder + "/dxt1.rgba")), 0);
 	loaded.load()->Release();
 }
+
+// A multisampled target has no view: selecting it leaves the stage as it
+// was; drawn to the screen it is resolved. A texture made from a picture
+// takes new texels of its size through an update.
+TEST_F(QR_RenderD3D10TexturesTest, MultisampledTargetsResolveAndPicturesUpdate)
+{
+	myRender->mySettings.myFSAA = 4;
+	QR_TexturePicture picture;
+	picture.myWidth = theTexSize;
+	picture.myHeight = theTexSize;
+	picture.myParameter = 28;
+	QR_Texture* target = QR_Texture::GetTexture("glmultisampled", nullptr, QR_ALPHA_OPAQUE,
+		QR_TEXTURE_RENDER_TARGET | 0x100000, &picture, -1);
+	ASSERT_NE(target, nullptr);
+	EXPECT_EQ(QR_RenderD3D10::GetTextureData(target)->mySamples, 4);
+	QR_Texture* texture = Load("dxt1");
+	ASSERT_NE(texture, nullptr);
+	myRender->SelectTexture(texture, 0);
+	const u32 view = myRender->myShadow.myStageViews[0];
+	myRender->SelectTexture(target, 0);
+	EXPECT_EQ(myRender->myShadow.myStageViews[0], view);
+	myRender->SelectTexture(nullptr, 0);
+
+	ASSERT_TRUE(myRender->SetRenderTarget(target, false, false));
+	const s32 all[4] = {0, 0, theTexSize, theTexSize};
+	myRender->Clear(all, QR_CLEAR_COLOR, 0xff3366ccu, 1.0f, 0);
+	ASSERT_TRUE(myRender->SetRenderTarget(nullptr, true, false));
+	myRender->Clear(all, QR_CLEAR_COLOR, 0xff000000u, 1.0f, 0);
+	ASSERT_TRUE(myRender->TextureToBackbuffer(target, nullptr));
+	EXPECT_EQ(ReadBack()[77], 0xff3366ccu);
+	const s32 half[4] = {0, 0, theTexSize / 2, theTexSize / 2};
+	myRender->Clear(all, QR_CLEAR_COLOR, 0xff000000u, 1.0f, 0);
+	ASSERT_TRUE(myRender->TextureToBackbuffer(target, half)); // resolved, then stretched
+	const std::vector<u32> pixels = ReadBack();
+	EXPECT_EQ(pixels[3 * theTexSize + 3], 0xff3366ccu);
+	EXPECT_EQ(pixels[12 * theTexSize + 12], 0xff000000u);
+	target->Release();
+	texture->Release();
+
+	std::vector<u32> texels(size_t(theTexSize * theTexSize), 0xff102030u);
+	picture.myPixels = texels.data();
+	picture.myBitsPerPixel = 32;
+	QR_Texture* made = QR_Texture::GetTexture("glpicture", nullptr, QR_ALPHA_OPAQUE,
+		QR_TEXTURE_FROM_PICTURE | QR_TEXTURE_KEEP_SIZE | QR_TEXTURE_NO_MIPS, &picture, -1);
+	ASSERT_NE(made, nullptr);
+	std::fill(texels.begin(), texels.end(), 0xff405060u);
+	ASSERT_TRUE(made->UpdateFromImage(&picture));
+	myRender->Clear(all, QR_CLEAR_COLOR, 0xff000000u, 1.0f, 0);
+	DrawTextured(made);
+	EXPECT_EQ(ReadBack()[40], 0xff405060u);
+	myRender->SelectTexture(nullptr, 0);
+	made->Release();
+}
