@@ -219,6 +219,10 @@ bool QR_RenderD3D10::SetupDevice()
 	myAlphaBlendMap[QR_BLEND_INV_DEST_COLOR] = QR_BLEND_INV_DEST_ALPHA;
 
 	FillVertexShaderSettings(mySettings.myVertexShaderVersionCap);
+	// Textures: block-compressed files load directly; sides up to 4096.
+	mySupportsDXT5Flag = true;
+	myMaxTextureSize = 4096;
+	myMaxTextureAspectRatio = 4096;
 
 	myViewport[0] = 0;
 	myViewport[1] = 0;

@@ -93,10 +93,11 @@ namespace
 			myRender = std::make_unique<QR_RenderD3D10>();
 			myRender->mySettings.myWidth = theTexSize;
 			myRender->mySettings.myHeight = theTexSize;
-			myRender->mySupportsDXT5Flag = true;
-			myRender->myMaxTextureSize = 1024;
 			QR_Render::ourRenderer = myRender.get();
 			ASSERT_TRUE(myRender->SetupDevice());
+			// The set-up lets DDS files load directly.
+			ASSERT_TRUE(myRender->mySupportsDXT5Flag);
+			ASSERT_EQ(myRender->myMaxTextureSize, 4096);
 			myVertexShader = myRender->CreateShader(theTexVertexSource, false);
 			myPixelShader = myRender->CreateShader(theTexPixelSource, true);
 			myLayout = QR_RenderD3D10::CreateInputLayout(theTexElements, 2);
