@@ -186,7 +186,9 @@ TEST_F(QR_RenderD3D10ScreenTest, ClearsFillTheirRectangleWithColourAndDepth)
 		const std::vector<u32> pixels = ReadBack();
 		EXPECT_EQ(pixels[size_t(c.myInside[1] * theScreenSize + c.myInside[0])], c.myExpected) << c.myRect[2];
 		if (c.myOutside[0] >= 0)
+		{
 			EXPECT_EQ(pixels[size_t(c.myOutside[1] * theScreenSize + c.myOutside[0])], 0xff000000u) << c.myRect[2];
+		}
 	}
 
 	// The pass writes the depth and stencil values inside its rectangle

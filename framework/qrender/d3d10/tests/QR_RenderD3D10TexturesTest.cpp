@@ -193,8 +193,8 @@ namespace
 // Every DDS kind the loader reads reaches the device in a format of its
 // layout and samples to the decoded pixels: DXT1/3/5 compressed, 24- and
 // 32-bit RGB as R8G8B8A8 (alpha 255 without alpha bits), and the 16-bit
-// kinds with their own two-byte layouts (read as 32-bit data they would
-// run past the file's levels).
+// kinds and V8U8 with their own two-byte layouts (read as 32-bit data they
+// would run past the file's levels).
 TEST_F(QR_RenderD3D10TexturesTest, DdsFilesOfEveryKindSampleToTheirDecodedPixels)
 {
 	struct FormatCase
@@ -213,6 +213,7 @@ TEST_F(QR_RenderD3D10TexturesTest, DdsFilesOfEveryKindSampleToTheirDecodedPixels
 		{"r5g6b5", 85, "none"},
 		{"a1r5g5b5", 86, "none"},
 		{"a4r4g4b4", 115, "none"},
+		{"v8u8", 51, "none"},
 	};
 	for (const FormatCase& c : cases)
 	{
