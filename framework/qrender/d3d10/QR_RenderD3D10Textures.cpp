@@ -203,7 +203,7 @@ bool QR_RenderD3D10::PrepareTexture(QR_Texture* aTexture, const u32* const* aLev
 	const bool plainFlag = format == 0;
 	if (plainFlag)
 		format = FORMAT_RGBA8;
-	aTexture->myRenderTargetParameter = plainFlag ? FORMAT_RGBA8 : 0;
+	aTexture->myRenderTargetParameter = plainFlag ? s32(FORMAT_RGBA8) : 0;
 	const QR_D3D10GlFormat glFormat = QR_D3D10GetGlFormat(format);
 	if (!glFormat.myInternalFormat || glFormat.myDepthFlag)
 	{
