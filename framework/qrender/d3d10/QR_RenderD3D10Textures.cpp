@@ -15,7 +15,6 @@
 
 #include <climits>
 #include <cstring>
-#include <new>
 
 namespace
 {
@@ -494,13 +493,9 @@ bool QR_RenderD3D10::LoadSpecialTexture(QR_Texture* aTexture, const char* aName)
 			if (widenFlag)
 			{
 				const size_t pixels = size_t(width) * size_t(height);
-				std::unique_ptr<u32[]> wide(new (std::nothrow) u32[pixels]);
-				if (!wide)
-				{
-					QC_ERROR("TECHTEAM: Couldnt allocate memory when opening texture %s, size reported as %llu", aName,
-						static_cast<unsigned long long>(levelBytes));
-					return false;
-				}
+				// (The allocator ends the process rather than fail, so a level
+				// is never left without its buffer.)
+				std::unique_ptr<u32[]> wide(new u32[pixels]);
 				const s32 step = header.myBitCount == 24 ? 3 : 4;
 				for (size_t i = 0; i < pixels; ++i)
 				{
