@@ -13,8 +13,6 @@
 #include "QR_GlApi.h"
 #include "QR_Texture.h"
 
-#include <climits>
-#include <cstring>
 
 namespace
 {
