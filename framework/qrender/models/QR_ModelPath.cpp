@@ -2,7 +2,6 @@
 #include "QC_ByteReader.h"
 #include "QF_File.h"
 #include "QR_ModelSupport.h"
-#if __has_include("QR_SplinePath.h")
 #include "QR_SharedParticleData.h"
 #include "QR_SplinePath.h"
 
@@ -75,30 +74,3 @@ void QR_ReleaseModelParticleData(QR_SharedParticleData* aData)
 	if (aData)
 		aData->Release();
 }
-#else
-bool QR_ReadModelPath(QF_File&, QC_ByteReader& aReader, u32, QR_SplinePath*& aPathOut)
-{
-	// Interim: skips a well-formed block.
-	const f32 scale = aReader.ReadF32LE();
-	(void)scale;
-	(void)aReader.ReadU32LE();
-	const u32 channels = aReader.ReadU32LE();
-	const u32 mask = aReader.ReadU32LE();
-	const u32 params = aReader.ReadU32LE();
-	const u32 keys = aReader.ReadU32LE();
-	const u32 animated = u32(__builtin_popcount(mask & 0xFFFF));
-	if (aReader.HasFailed() || channels == 0 || channels > 9 || (mask >> channels) != 0 || params > 4
-		|| (animated == 0 && keys != 1) || (animated > 0 && keys < 2))
-		return false;
-	const u64 stride = animated ? 2 + animated * (params + 1) : 0;
-	aPathOut = nullptr;
-	return aReader.Skip((u64(keys) * stride + channels - animated) * 4);
-}
-void QR_FreeModelPath(QR_SplinePath*& aPath) { aPath = nullptr; }
-f32 QR_GetModelPathTimeScale(const QR_SplinePath*) { return 0.0f; }
-QR_SplinePath* QR_CloneModelPath(const QR_SplinePath*) { return nullptr; }
-QR_SplinePath* QR_NewZeroPosePath() { return nullptr; }
-QR_SplinePath* QR_NewRestPath() { return nullptr; }
-QR_SharedParticleData* QR_GetModelParticleData(const char*) { return nullptr; }
-void QR_ReleaseModelParticleData(QR_SharedParticleData*) {}
-#endif

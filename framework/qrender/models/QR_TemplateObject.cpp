@@ -10,6 +10,7 @@
 #include "QR_Render.h"
 #include "QR_Surface.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -373,6 +374,15 @@ bool QR_TemplateObject::AfterLoadSetups(QR_TemplateObject* aTemplate)
 	for (u32 b = 0; b < aTemplate->myBoneCount; ++b)
 	{
 		QR_TemplateBone& bone = aTemplate->myBones[b];
+		// The fade at the limit divides by the lower limit. Mended here, while
+		// the template is read, not by the instances that share it.
+		if ((bone.myFlags & QR_BONEFLAG_FADE_AT_LIMIT) && std::fabs(bone.myLowerLimit) < 0.01f)
+		{
+			bone.myLowerLimit = 0.01f;
+			QC_ERROR("ARTTEAM: QRB \"%s\" bone: \"%s\" has GetY: Fade out at limit but Constraint down is 0.0. Remove "
+					 "fade out check!",
+				aTemplate->myName, bone.myName);
+		}
 		const bool continuesFlag =
 			bone.myBoneGroup != -1 && b > 0 && aTemplate->myBones[b - 1].myBoneGroup == bone.myBoneGroup;
 		if (continuesFlag)
