@@ -47,7 +47,8 @@ def crate_model():
         "radius": 0.9,
         "bones": [{
             "name": "crate",
-            "motions": [{"id": "STND", "path": qrb_writer.constant_path([0, 0, 0])}],
+            # Animated: the instances pose and draw only bones whose motion is.
+            "motions": [{"id": "STND", "animated": True, "path": qrb_writer.constant_path([0, 0, 0])}],
             "mesh": ("stored", "demo_crate", box_mesh()),
         }],
     }

@@ -64,6 +64,32 @@ enum : u32
 	QR_CHILDFLAG_RELATIVE = 0x4,
 };
 
+// Flags of a queued model mesh (QR_MeshInstance::myFlags).
+enum : u16
+{
+	QR_MESHITEM_NORMAL_MAP = 0x1, // the mesh's vertex shader is a normal-map one
+	QR_MESHITEM_FAR = 0x2, // squared distance / radius squared above 64
+	QR_MESHITEM_LAST_LEVEL_TEXTURES = 0x4,
+	QR_MESHITEM_UNLIT = 0x8,
+};
+
+// What a model's view item draws: the mesh of a bone, or of the first bone
+// of a skin group with a palette of the group's bones. One per bone state,
+// rewritten when the bone is queued; it lives as long as the instance.
+class QR_MeshInstance
+{
+public:
+	class QR_MainObject* myObject = nullptr;
+	struct QR_MainObjectBone* myBone = nullptr;
+	const struct QR_TemplateBone* myTemplateBone = nullptr;
+	QR_Mesh* myMesh = nullptr;
+	s32 myFirstBone = 0; // of the palette
+	s32 myPaletteLength = 0; // bones of the skin group, 0 ungrouped
+	f32 myDistance = 0.0f; // squared distance x the view's LOD scale
+	f32 myDepthOffset = 0.0f;
+	u16 myFlags = 0; // QR_MESHITEM_...
+};
+
 // One bone's state.
 struct QR_MainObjectBone
 {
@@ -83,6 +109,7 @@ struct QR_MainObjectBone
 	f32* myGround = nullptr; // owned: height, normal x, y, z
 	s32 myRandomSet = -1;
 	bool myColorSetFlag = false;
+	QR_MeshInstance myDrawRecord;
 };
 
 // What a "ChildObject" text describes.
@@ -175,6 +202,16 @@ public:
 	void UpdateLights(const QC_Matrix44& aMatrix);
 	void ComputeBoundingRadius();
 
+	// Queues the meshes in the current view: pass mask 0x1 opaque lit
+	// meshes, 0x8 with 0x1 also opaque unlit ones, 0x2 transparent ones.
+	// Drawing at once (myDrawImmediately) is the device layer's: such
+	// objects queue as the others do.
+	void Render(u32 aPassMask);
+	// The object's or an active child's bounding sphere touches the view's
+	// view volume.
+	bool IsVisible() const;
+	f32 GetBoundingRadius(bool aWithEffectsFlag) const;
+
 	// A random number in [0, 1] of the calling thread's own generator
 	// (seeded with SeedRandom; 1 until then).
 	static f32 GetRandom();
@@ -194,6 +231,11 @@ public:
 	static inline f32 ourUpdateLODBase = 40.0f;
 	static inline f32 ourUpdateLODScale = 16.0f;
 	static inline u32 ourSkippedUpdates = 0;
+	// "PerMeshCullingRadius": objects with a larger bounding radius cull
+	// their ungrouped meshes one by one.
+	static inline f32 ourPerMeshCullingRadius = 500.0f;
+	// The depth offset factor of the items (0 normally).
+	static inline f32 ourDepthOffsetFactor = 0.0f;
 	// The 3D world's ground queries: (position, mode) -> height and
 	// (position, out normal, mode) -> height.
 	typedef f32 (*GroundHeightFunction)(const f32 aPosition[3], s32 aMode);
@@ -245,4 +287,6 @@ private:
 	void PrivApplyGround(u32 aBone, bool aMovedFlag);
 	void PrivUpdateChildren(bool aWithLightsFlag);
 	void PrivLocalPose(u32 aBone, const QR_TemplateMotion& aMotion, QC_Matrix44& aLocalOut);
+	void PrivQueueMesh(u32 aDrawn, u32 aLast, s32 aGroupStart, f32 aDistance, u32 aColor, u32 aLevel,
+		const struct QR_LightSet* aLightSet);
 };
