@@ -1,6 +1,7 @@
 // Model files and templates on the recording renderer, with the fixtures of
 // tools/fixtures/make_models.py (written by the model writer).
 #include "QR_Mesh.h"
+#include "QR_ModelSupport.h"
 #include "QR_ModelTestSupport.h"
 #include "QR_TemplateObject.h"
 #include "QR_VertexFormat.h"
@@ -227,4 +228,78 @@ TEST_F(QR_TemplateObjectTest, BoneMasksUsingAtMost20BonesKeepTheGroupWhole)
 	ASSERT_NE(loaded, nullptr);
 	EXPECT_GT(loaded->myBoneCount, 31u);
 	QR_TemplateObject::Release(loaded);
+}
+
+TEST_F(QR_TemplateObjectTest, RestPosesAddOneUnskinnedBonePerGroupOnce)
+{
+	QR_TemplateObject* loaded =
+		QR_TemplateObject::GetTemplate(FixturePath("masked30flag.qrb").c_str(), QR_LOADFLAG_ALL);
+	ASSERT_NE(loaded, nullptr);
+	ASSERT_EQ(loaded->myBoneCount, 31u);
+	ASSERT_TRUE(QR_TemplateObject::CreateRestPoses(loaded));
+	ASSERT_EQ(loaded->myBoneCount, 32u);
+	const QR_TemplateBone& rest = loaded->myBones[31];
+	EXPECT_STREQ(rest.myName, "b01_restpose_1_30");
+	EXPECT_EQ(rest.myBoneGroup, -1);
+	EXPECT_NE(rest.myFlags & QR_BONEFLAG_REST_POSE, 0u);
+	ASSERT_NE(rest.myMesh, nullptr);
+	EXPECT_NE(rest.myMesh, loaded->myBones[1].myMesh);
+	EXPECT_EQ(rest.myMesh->myKey.myCompressionMode, 0u);
+	EXPECT_STREQ(rest.myMesh->myName, "fixture_masked30b_restpose");
+	for (u32 m = 0; m < rest.myMotionCount; ++m)
+		EXPECT_EQ(rest.myMotions[m].myParentIndex, -1);
+	EXPECT_NE(loaded->myFlags & QR_TEMPLATEFLAG_REST_POSES, 0u);
+	ASSERT_TRUE(QR_TemplateObject::CreateRestPoses(loaded));
+	EXPECT_EQ(loaded->myBoneCount, 32u);
+	QR_TemplateObject::Release(loaded);
+
+	// A template without bone groups has no rest poses to make.
+	loaded = QR_TemplateObject::GetTemplate(FixturePath("crate.qrb").c_str(), QR_LOADFLAG_ALL);
+	ASSERT_NE(loaded, nullptr);
+	EXPECT_FALSE(QR_TemplateObject::CreateRestPoses(loaded));
+	EXPECT_EQ(loaded->myBoneCount, 1u);
+	QR_TemplateObject::Release(loaded);
+}
+
+TEST_F(QR_TemplateObjectTest, BoneLodMaskBitsFillOneByteArrayPerLevel)
+{
+	QR_Mesh* mesh = QR_Mesh::Create("bonelod_bits");
+	ASSERT_NE(mesh, nullptr);
+	mesh->myLodCount = 3;
+	mesh->myLods = new QR_MeshLod[3];
+	struct Case
+	{
+		const char* myText;
+		u32 myMeshFlags;
+		bool myAcceptedFlag;
+		u8 myBone0[3]; // levels 0 to 2
+		u8 myBone1[3];
+	} cases[] = {
+		{"x 0 E 3 C 2 5 2", 0, true, {1, 0, 1}, {0, 1, 0}},
+		// The finest level was dropped: bit 0 is skipped.
+		{"x 0 E 3 C 2 5 2", QR_MESHFLAG_FINEST_DROPPED, true, {0, 1, 0}, {1, 0, 0}},
+		// A missing mask reads as 0.
+		{"x 0 E 2 C 2 3", 0, true, {1, 1, 0}, {0, 0, 0}},
+		// Four levels for a mesh of three.
+		{"x 0 E 4 C 2 15 15", 0, false, {}, {}},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.myText);
+		mesh->myFlags = c.myMeshFlags;
+		QR_BoneLodMasks masks;
+		const bool acceptedFlag = QR_ParseBoneLodMasks(reinterpret_cast<const u8*>(c.myText),
+			u32(std::strlen(c.myText)), mesh, masks);
+		EXPECT_EQ(acceptedFlag, c.myAcceptedFlag);
+		if (!acceptedFlag)
+			continue;
+		QR_ApplyBoneLodMasks(masks, mesh);
+		ASSERT_EQ(mesh->myBoneMaskLength, 2u);
+		for (u32 l = 0; l < 3; ++l)
+		{
+			EXPECT_EQ(mesh->myBoneMasks[l][0], c.myBone0[l]) << "level " << l;
+			EXPECT_EQ(mesh->myBoneMasks[l][1], c.myBone1[l]) << "level " << l;
+		}
+	}
+	QR_Mesh::Release(mesh);
 }
