@@ -37,8 +37,11 @@ QR_GenericParticleEmittor::~QR_GenericParticleEmittor()
 	(void)SetSharedData(nullptr);
 }
 
-bool QR_GenericParticleEmittor::SetSharedData(QR_SharedGenericParticleData* aData)
+bool QR_GenericParticleEmittor::SetSharedData(QR_SharedParticleData* aShared)
 {
+	if (aShared && aShared->myKind != QR_PARTICLEDATA_GENERIC)
+		return false;
+	QR_SharedGenericParticleData* aData = static_cast<QR_SharedGenericParticleData*>(aShared);
 	if (aData)
 		aData->AddRef();
 	myParticles.clear();
@@ -65,6 +68,16 @@ bool QR_GenericParticleEmittor::SetSharedData(QR_SharedGenericParticleData* aDat
 QR_SharedParticleData* QR_GenericParticleEmittor::GetSharedData() const
 {
 	return myDefinition;
+}
+
+f32 QR_GenericParticleEmittor::GetRadius() const
+{
+	return myDefinition ? myDefinition->myRadius : 1.0f;
+}
+
+s32 QR_GenericParticleEmittor::GetPostFx() const
+{
+	return myDefinition ? myDefinition->myPostFx : 0;
 }
 
 s32 QR_GenericParticleEmittor::GetVertexSize() const

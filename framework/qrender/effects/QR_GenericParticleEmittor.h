@@ -53,19 +53,22 @@ public:
 	QR_GenericParticleEmittor();
 	~QR_GenericParticleEmittor() override;
 
-	// Takes a reference on aData (null: none), drops the particles, starts
-	// the emitter for an ENABLED definition and picks the random window.
-	bool SetSharedData(QR_SharedGenericParticleData* aData);
-	void Start();
-	void Kill();
-	void StopEmitting() { myEmittingFlag = false; }
-	// Start for a time within the lifetime (true), else StopEmitting.
-	bool Trigger(f32 aTime);
-	bool IsActive() const { return myActiveFlag; }
-	// Places the emitter under aParentMatrix (null: the placement is the
-	// world matrix), spawns what is due and, when aVisibleFlag, schedules
-	// the simulation.
-	void Update(const QC_Matrix44* aParentMatrix, bool aVisibleFlag);
+	// Takes a reference on aData (null: none; false for another kind), drops
+	// the particles, starts the emitter for an ENABLED definition and picks
+	// the random window.
+	bool SetSharedData(QR_SharedParticleData* aData) override;
+	void Start() override;
+	void Kill() override;
+	void StopEmitting() override { myEmittingFlag = false; }
+	bool Trigger(f32 aTime) override;
+	bool IsActive() const override { return myActiveFlag; }
+	// Spawns what is due and, when aVisibleFlag, schedules the simulation.
+	void Update(const QC_Matrix44* aParentMatrix, bool aVisibleFlag) override;
+	// Finds the cluster-lighting bone and the connected bone in the owner's
+	// template.
+	void SetOwner(QR_MainObject* anOwner, s32 aBone) override;
+	f32 GetRadius() const override;
+	s32 GetPostFx() const override;
 	void SetRandomSeed(u32 aSeed) { myRandom.Seed(aSeed); }
 	s32 GetVertexSize() const;
 
@@ -80,11 +83,9 @@ public:
 	bool UsesClusterLight() const override;
 	bool IsFogged() const override;
 
-	QC_Matrix44 myPlacement; // relative to the parent
-	QC_Matrix44 myWorldMatrix;
-	f32 myAlphaScale = 1.0f;
-	f32 myDistanceBias = 0.0f;
-	s32 myDrawCount = 1;
+	s32 myOwnerBone = -1;
+	s32 myClusterBone = 0;
+	struct QR_MainObjectBone* myConnectedBone = nullptr; // the CONNECTTOBONE bone's state in the owner
 	QR_SharedGenericParticleData* myDefinition = nullptr; // one reference
 	std::vector<QR_Particle> myParticles; // the ring, myMaxParticles slots once spawning began
 	s32 myLastUpdateFrame = 0;

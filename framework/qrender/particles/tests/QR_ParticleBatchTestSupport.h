@@ -22,6 +22,18 @@ public:
 	}
 
 	QR_SharedParticleData* GetSharedData() const override { return myShared; }
+	bool SetSharedData(QR_SharedParticleData* aData) override
+	{
+		myShared = aData;
+		return true;
+	}
+	void Update(const QC_Matrix44*, bool) override {}
+	void Start() override {}
+	void Kill() override {}
+	bool IsActive() const override { return true; }
+	void StopEmitting() override {}
+	bool Trigger(f32) override { return true; }
+	f32 GetRadius() const override { return 1.0f; }
 	bool FillBuffers(QR_ViewItem& anItem, u8*, s32& aVertexPosition, s32 aVertexCapacity, u16*, s32& anIndexPosition,
 		s32 anIndexCapacity) override
 	{
