@@ -330,22 +330,50 @@ void QR_GenericParticleEmittor::Simulate()
 bool QR_GenericParticleEmittor::FillBuffers(QR_ViewItem& anItem, u8* someVertices, s32& aVertexPosition,
 	s32 aVertexCapacity, u16*, s32&, s32)
 {
-	// The batcher's buffer holds 32-byte slots; 24-byte vertices are packed
-	// and take the slots their bytes cover.
-	const s32 bytes = myNumVertices * GetVertexSize();
-	const s32 slots = (bytes + QR_ParticleRender::VERTEX_STRIDE - 1) / QR_ParticleRender::VERTEX_STRIDE;
-	if (aVertexPosition + slots > aVertexCapacity)
+	if (myNumVertices == 0 || GetPostFx() != 0)
+	{
+		anItem.myParticleFirstVertex = -2;
+		return true;
+	}
+	// Quads start on a whole quad of this emitter's vertex size, so that the
+	// shared quad indices serve them from base vertex offset / size.
+	const s32 size = GetVertexSize();
+	const s32 align = 4 * size;
+	const s32 offset = (aVertexPosition + align - 1) / align * align;
+	const s32 bytes = myNumVertices * size;
+	if (offset + bytes > aVertexCapacity)
 		return false;
-	std::memcpy(someVertices + size_t(aVertexPosition) * QR_ParticleRender::VERTEX_STRIDE, myVertices.data(), size_t(bytes));
-	anItem.myParticleFirstVertex = aVertexPosition;
-	anItem.myParticleSecondWord = myNumVertices;
-	aVertexPosition += slots;
+	std::memcpy(someVertices + offset, myVertices.data(), size_t(bytes));
+	anItem.myParticleFirstVertex = offset;
+	anItem.myParticleSecondWord = -1;
+	aVertexPosition = offset + bytes;
 	return true;
 }
 
-void QR_GenericParticleEmittor::Draw(const std::vector<QR_ParticleEmittor*>& someMerged, s32, s32)
+void QR_GenericParticleEmittor::Draw(const std::vector<QR_ParticleEmittor*>& someMerged, s32 aFirstVertex, s32)
 {
+	if ((myNumVertices == 0 && someMerged.empty()) || GetPostFx() != 0)
+		return;
+	QR_Render* render = QR_Render::ourRenderer;
+	QR_ParticleRender* batcher = render ? render->myParticleBatcher : nullptr;
+	s32 vertices = myNumVertices;
 	++myDrawCount;
 	for (QR_ParticleEmittor* emitter : someMerged)
-		++static_cast<QR_GenericParticleEmittor*>(emitter)->myDrawCount;
+	{
+		auto* other = static_cast<QR_GenericParticleEmittor*>(emitter);
+		vertices += other->myNumVertices;
+		++other->myDrawCount;
+	}
+	if (!batcher || aFirstVertex < 0 || !batcher->myVertexBuffer || vertices == 0)
+		return;
+	if (!QR_ParticleRender::ourShadowPassFlag.load() && myDefinition->mySurfaceInstance)
+		render->SetObjectConstants(myDefinition->mySurfaceInstance, 0xff000000u, 0.0f, -1);
+	// Merged emitters wrote their quads right after this one's.
+	const s32 size = GetVertexSize();
+	batcher->myVertexBuffer->myStride = size;
+	const s32 baseVertex = aFirstVertex / size;
+	const s32 indices = vertices / 4 * 6;
+	render->DrawIndexedVertexBufferRange(&batcher->myVertexBuffer, batcher->myQuadIndices, QR_PRIM_TRIANGLE_LIST,
+		baseVertex, vertices, baseVertex / 4 * 6, indices / 3);
+	QR_ParticleRender::ourParticlesDrawn.fetch_add(vertices / 4);
 }

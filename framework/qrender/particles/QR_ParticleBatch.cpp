@@ -59,7 +59,7 @@ bool QR_ParticleRender::FillEmitterBuffers(s32 aStart)
 		QR_ViewItem& item = *items[i];
 		if (item.myMesh || !item.myEmitter)
 			continue;
-		if (!item.myEmitter->FillBuffers(item, static_cast<u8*>(vertices), vertexPosition, VERTEX_COUNT, indices,
+		if (!item.myEmitter->FillBuffers(item, static_cast<u8*>(vertices), vertexPosition, VERTEX_COUNT * VERTEX_STRIDE, indices,
 				indexPosition, INDEX_COUNT))
 			break;
 		ourParticlesDrawn.fetch_add(item.myEmitter->myNumParticles);

@@ -45,15 +45,17 @@ public:
 
 	// The shared definition the emitter shows (no reference handed out).
 	virtual QR_SharedParticleData* GetSharedData() const = 0;
-	// Writes the item's vertices (the batcher's 32-byte layout) from
-	// aVertexPosition and its indices from anIndexPosition into the locked
-	// buffers, advances both positions and records in the item its first
-	// vertex (myParticleFirstVertex) and its second word. False when the
-	// buffers are full (nothing written).
+	// Writes the item's vertices into the locked shared vertex buffer at the
+	// running byte count aVertexPosition (of aVertexCapacity bytes) and its
+	// indices, when it needs its own, at anIndexPosition; advances both and
+	// records in the item where its vertices start (myParticleFirstVertex,
+	// a byte offset; -2 when it has nothing to draw) and its start index.
+	// False when the buffers are full (nothing written).
 	virtual bool FillBuffers(QR_ViewItem& anItem, u8* someVertices, s32& aVertexPosition, s32 aVertexCapacity,
 		u16* someIndices, s32& anIndexPosition, s32 anIndexCapacity) = 0;
-	// Draws the emitter and the merged emitters with it (aFirstVertex -1:
-	// its vertices are not in the batcher's buffers).
+	// Draws the emitter and the merged emitters with it from the byte
+	// offset aFirstVertex of the shared buffer (-1: its vertices are not in
+	// the batcher's buffers).
 	virtual void Draw(const std::vector<QR_ParticleEmittor*>& someMerged, s32 aFirstVertex, s32 aSecondWord) = 0;
 	// Advances and prepares the particles for the current view (the shadow
 	// pass hands its emitters to it).

@@ -1,5 +1,6 @@
 #include "LogCapture.h"
 #include "QR_GenericParticleEmittor.h"
+#include "QR_ParticleBatchTestSupport.h"
 #include "QR_ParticleScheduler.h"
 #include "QR_ParticleTestWorld.h"
 #include "QR_SharedGenericParticleData.h"
@@ -312,4 +313,40 @@ TEST(QR_ParticleSimulation, WorkerPoolAndSerialRunsWriteIdenticalVertices)
 	EXPECT_GT(serial.size(), size_t(30 * 24 * 4 * 10));
 	EXPECT_TRUE(serial == pooled) << serial.size() << " and " << pooled.size() << " bytes";
 	EXPECT_EQ(QR_ParticleScheduler::GetOutstandingJobs(), 0);
+}
+
+// Three emitters of one definition queued in a row: the batcher copies their
+// quads one after the other and one indexed draw shows them all.
+TEST(QR_ParticleSimulation, ThreeEmittersOfOneDefinitionDrawInOneCall)
+{
+	QR_ParticleTestWorld world;
+	QR_ParticleRender batcher;
+	ASSERT_TRUE(batcher.Setup());
+	world.myRender.myParticleBatcher = &batcher;
+	QR_BatchTestDrawer drawer(&batcher);
+	std::vector<std::unique_ptr<SimTestEmitter>> emitters;
+	for (u32 i = 0; i < 3; ++i)
+	{
+		emitters.push_back(std::make_unique<SimTestEmitter>("particles/still", 1 + i));
+		emitters.back()->myEmitter.myPlacement.m[3][0] = f32(i);
+		SimTestClock(10.0f, 1, 0.0f);
+		emitters.back()->myEmitter.Start();
+		emitters.back()->Frame(10.0f, 1, 0.0f);
+		ASSERT_EQ(emitters.back()->myEmitter.myNumVertices, 4);
+	}
+	QR_View view(nullptr);
+	view.BeginFrame(false, 0);
+	view.Activate();
+	QR_BatchTestQueue(view, {&emitters[0]->myEmitter, &emitters[1]->myEmitter, &emitters[2]->myEmitter});
+	world.myRender.myLog.myLines.clear();
+	view.RenderObjects();
+	const std::vector<std::string> draws = QR_BatchTestLines(world.myRender.myLog, "DrawIndexedVertexBufferRange");
+	ASSERT_EQ(draws.size(), 1u);
+	EXPECT_NE(draws[0].find("first=0 vertices=12 firstindex=0 primitives=6"), std::string::npos) << draws[0];
+	EXPECT_EQ(batcher.myMergedEmitters, 2);
+	view.EndFrame(false);
+	QR_View::ourCurrentView = nullptr;
+	world.myRender.myParticleBatcher = nullptr;
+	emitters.clear();
+	batcher.Release();
 }

@@ -37,11 +37,12 @@ public:
 	bool FillBuffers(QR_ViewItem& anItem, u8*, s32& aVertexPosition, s32 aVertexCapacity, u16*, s32& anIndexPosition,
 		s32 anIndexCapacity) override
 	{
-		if (aVertexPosition + myNumParticles * 4 > aVertexCapacity || anIndexPosition + myNumParticles * 6 > anIndexCapacity)
+		const s32 bytes = myNumParticles * 4 * QR_ParticleRender::VERTEX_STRIDE;
+		if (aVertexPosition + bytes > aVertexCapacity || anIndexPosition + myNumParticles * 6 > anIndexCapacity)
 			return false;
 		anItem.myParticleFirstVertex = aVertexPosition;
 		anItem.myParticleSecondWord = anIndexPosition;
-		aVertexPosition += myNumParticles * 4;
+		aVertexPosition += bytes;
 		anIndexPosition += myNumParticles * 6;
 		return true;
 	}

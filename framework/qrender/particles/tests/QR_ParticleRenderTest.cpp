@@ -181,7 +181,7 @@ TEST(QR_ParticleRender, ConsecutiveEmittersOfOneDefinitionDrawInOneCall)
 			ASSERT_EQ(draws.size(), 2u);
 			EXPECT_NE(draws[0].find("Draw a first=0 "), std::string::npos) << draws[0];
 			EXPECT_NE(draws[0].find("with b c"), std::string::npos) << draws[0];
-			EXPECT_NE(draws[1].find("Draw d first=24 "), std::string::npos) << draws[1];
+			EXPECT_NE(draws[1].find("Draw d first=768 "), std::string::npos) << draws[1];
 			EXPECT_EQ(world.myBatcher.myMergedEmitters, 2);
 		}
 		else
