@@ -198,6 +198,24 @@ TEST(QR_ParticleSimulation, SpawnAlphaFrameAndWindCases)
 				e.myEmitter.Simulate();
 				EXPECT_NEAR(e.myEmitter.myParticles[0].myFrameTime, 0.5f, 1e-5f);
 			}},
+		{"a sorted emitter writes its quads far to near", "particles/spread",
+			[](SimTestEmitter& e) {
+				SimTestClock(10.0f, 1, 0.0f);
+				e.myEmitter.Start();
+				for (s32 frame = 1; frame <= 20; ++frame)
+					e.Frame(10.0f + 0.05f * f32(frame), frame, 0.05f);
+				const s32 quads = e.myEmitter.myNumVertices / 4;
+				ASSERT_GT(quads, 10);
+				f32 previous = 1e30f;
+				for (s32 q = 0; q < quads; ++q)
+				{
+					f32 squared = 0.0f;
+					for (s32 axis = 0; axis < 3; ++axis)
+						squared += e.QuadCentre(q, axis) * e.QuadCentre(q, axis);
+					EXPECT_LE(squared, previous * 1.0001f) << "quad " << q;
+					previous = squared;
+				}
+			}},
 		{"wind reported once keeps acting for 5 seconds", "particles/still",
 			[](SimTestEmitter& e) {
 				locWindCalls = 0;
