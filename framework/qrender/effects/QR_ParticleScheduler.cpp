@@ -2,10 +2,14 @@
 
 #include "QR_GenericParticleEmittor.h"
 #include "QR_SharedGenericParticleData.h"
+#include "QR_View.h"
+#include "QR_ViewItem.h"
 
 #include "QC_Debug.h"
 #include "QT_Supervisor.h"
 
+#include <algorithm>
+#include <cmath>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -64,6 +68,30 @@ void QR_ParticleScheduler::ScheduleSimulation(QR_GenericParticleEmittor* anEmitt
 	const QR_SharedGenericParticleData* d = anEmitter->myDefinition;
 	if (!ourEnabledFlag || !d || d->myMaxSpawnPerUpdate == 0 || d->mySpawnTime < 1e-7f || anEmitter->myNumParticles == 0)
 		return;
+	if (QR_View* view = anEmitter->myView)
+	{
+		// Culled and faded by the distance to the view's camera; a visible
+		// emitter queues its particle item in the view.
+		f32 squared = 0.0f;
+		for (s32 c = 0; c < 3; ++c)
+		{
+			const f32 delta = anEmitter->myWorldMatrix.m[3][c] - view->myCamera.myWorldMatrix.m[3][c];
+			squared += delta * delta;
+		}
+		const f32 a = std::max(0.0f, squared * view->myLodScaleSquared - (anEmitter->myDistanceBias + 0.15f));
+		if (!(a < view->myCamera.myFarPlaneSquared) || !(a < d->myRemoveDistSqr))
+			return;
+		anEmitter->myDistanceFade = std::min(1.0f, (1.0f - d->myInvRemoveDist * std::sqrt(a)) * anEmitter->myAlphaScale * 2.0f);
+		if (!(anEmitter->myDistanceFade > 0.0f))
+			return;
+		if (anEmitter->myTimeOverride == 0.0f)
+		{
+			QR_ViewItem item;
+			item.myDistanceKey = a;
+			item.myEmitter = anEmitter;
+			view->AddDepthSorted(item);
+		}
+	}
 	if (anEmitter->myTimeOverride != 0.0f || !locSupervisor || d->myPostFx != 0)
 	{
 		anEmitter->Simulate();

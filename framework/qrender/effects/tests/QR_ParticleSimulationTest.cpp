@@ -368,3 +368,34 @@ TEST(QR_ParticleSimulation, ThreeEmittersOfOneDefinitionDrawInOneCall)
 	emitters.clear();
 	batcher.Release();
 }
+
+// With a view, an emitter is culled beyond its remove distance, faded
+// towards it and queues its particle item when it is drawn.
+TEST(QR_ParticleSimulation, ViewDistanceCullsFadesAndQueuesTheEmitter)
+{
+	const struct
+	{
+		f32 myDistance;
+		bool myQueuedFlag;
+		f32 myFade;
+	} cases[] = {{10.0f, true, 1.0f}, {150.0f, true, 0.5f}, {250.0f, false, 0.0f}};
+	QR_ParticleTestWorld world;
+	for (const auto& c : cases)
+	{
+		QR_View view(nullptr);
+		view.BeginFrame(false, 0);
+		view.Activate();
+		view.myLodScaleSquared = 1.0f;
+		view.myCamera.SetNearFar(1.0f, 1000.0f);
+		SimTestEmitter emitter("particles/still"); // remove distance 200
+		emitter.myEmitter.myPlacement.m[3][2] = c.myDistance;
+		SimTestClock(10.0f, 1, 0.0f);
+		emitter.myEmitter.Start();
+		emitter.Frame(10.0f, 1, 0.0f);
+		EXPECT_EQ(view.myDepthSortedQueue.size(), c.myQueuedFlag ? 1u : 0u) << c.myDistance;
+		if (c.myQueuedFlag)
+			EXPECT_NEAR(emitter.myEmitter.myDistanceFade, c.myFade, 0.01f) << c.myDistance;
+		view.EndFrame(false);
+		QR_View::ourCurrentView = nullptr;
+	}
+}
