@@ -193,6 +193,38 @@ TEST_F(QR_RenderD3D9Test, SetupGivesTheDirect3D9LimitsAndDefines)
 	}
 }
 
+// Full screen on listed 32-bit modes: a request of 16 bits finds them, the
+// nearest mode becomes the size, the multisample level comes down to one
+// the device has (never to 1), and the gamma ramp follows the settings.
+TEST_F(QR_RenderD3D9Test, FullScreenSetupTakesTheNearestListedModeAndALevelTheDeviceHas)
+{
+	myRender = std::make_unique<QR_RenderD3D9>();
+	auto* adapter = new QR_DisplayAdapter;
+	auto* modes = new QR_DisplayModeList;
+	modes->myModes = {{16, 16, 32}, {32, 24, 32}, {48, 48, 32}};
+	adapter->myModeLists.push_back(modes);
+	myRender->myDisplayAdapters.push_back(adapter);
+	QR_RenderSettings& settings = myRender->mySettings;
+	settings.myFullscreen = true;
+	settings.myWidth = 30;
+	settings.myHeight = 20;
+	settings.myBitDepth = 16;
+	settings.myFSAA = 64;
+	settings.myDisplayAdjust[0] = 0.25f;
+	ASSERT_TRUE(myRender->SetupDevice9());
+	EXPECT_EQ(settings.myWidth, 32);
+	EXPECT_EQ(settings.myHeight, 24);
+	EXPECT_EQ(settings.myBitDepth, 32);
+	GLint maxSamples = 0;
+	glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+	EXPECT_LE(settings.myFSAA, maxSamples);
+	EXPECT_NE(settings.myFSAA, 1);
+	EXPECT_EQ(settings.myFSAA, maxSamples > 1 ? maxSamples : 0);
+	EXPECT_NEAR(myRender->myGammaRamp.myBlue[0], 16383, 1);
+	std::vector<u32> pixels(32 * 24);
+	EXPECT_TRUE(myRender->ReadBackBuffer(pixels.data(), false));
+}
+
 // With a vertex-shader version of 1.1 the registers end at 96; a run that
 // passes them is refused and writes nothing. A register the register file
 // holds otherwise than the run is sent again, whatever the run wrote before.
