@@ -234,6 +234,15 @@ void QR_RenderD3D9::SetVertexShaderConstants(s32 aFirstRegister, const f32* aVal
 	}
 }
 
+void QR_RenderD3D9::Clear(const s32 aRect[4], u32 aFlags, u32 aColor, f32 aDepth, u32 aStencil)
+{
+	if (!mySettings.myStencilBuffer)
+		aFlags &= ~u32(QR_CLEAR_STENCIL);
+	if (mySettings.myBitDepth == 16 && aStencil != 0)
+		aStencil = 1;
+	QR_RenderD3D10::Clear(aRect, aFlags, aColor, aDepth, aStencil);
+}
+
 void QR_RenderD3D9::ApplySurfacePass(QR_SurfaceInstance* anInstance, QR_SurfacePass* aPass, u32 aColor)
 {
 	QR_RenderD3D10::ApplySurfacePass(anInstance, aPass, aColor);

@@ -9,8 +9,8 @@
 // DESTALPHA), the state cache that sends no state the device has already
 // (QR_D3D9StateCache), constants checked against those register counts
 // and sent from the first changed register on, the gamma ramp, mesh
-// reordering (QR_D3D9MeshOptimize), and DDS files of an unknown format
-// refused. The list of what type 1 keeps and drops is in README.md.
+// reordering (QR_D3D9MeshOptimize), the stencil rules of a clear, and DDS
+// files of an unknown format refused. The list of what type 1 keeps and drops is in README.md.
 //
 // Threads and locks as QR_RenderD3D10.
 #pragma once
@@ -71,6 +71,9 @@ public:
 	void SetPixelShaderConstant(s32 aRegister, const f32 aValues[4]);
 	void SetPixelShaderConstants(s32 aFirstRegister, const f32* aValues, s32 aRegisterCount);
 	void SetVertexShaderConstants(s32 aFirstRegister, const f32* aValues, s32 aRegisterCount) override;
+	// Without a stencil buffer in the settings the stencil bit is dropped;
+	// at 16 bits per pixel a stencil value other than 0 clears to 1.
+	void Clear(const s32 aRect[4], u32 aFlags, u32 aColor, f32 aDepth, u32 aStencil) override;
 	// The pass binds its own states: the cache forgets what it knew.
 	void ApplySurfacePass(QR_SurfaceInstance* anInstance, QR_SurfacePass* aPass, u32 aColor) override;
 

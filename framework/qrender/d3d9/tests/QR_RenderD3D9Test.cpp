@@ -281,6 +281,68 @@ TEST_F(QR_RenderD3D9Test, SameBlockInTheNextFrameStillReachesTheDevice)
 	myRender->ReleaseVertexBuffer(myRing);
 }
 
+// The stencil value a clear leaves, over a stencil of 5.
+TEST_F(QR_RenderD3D9Test, ClearKeepsTheStencilWithoutAStencilBufferAndWritesOneAtSixteenBits)
+{
+	struct Case
+	{
+		bool myStencilBufferFlag;
+		s32 myBitDepth;
+		u32 myValue;
+		s32 myExpected;
+	};
+	const Case cases[] = {{true, 32, 200, 200}, {true, 16, 200, 1}, {true, 16, 0, 0}, {false, 32, 200, 5}};
+	Make();
+	for (const Case& c : cases)
+	{
+		myRender->QR_RenderD3D10::Clear(nullptr, QR_CLEAR_STENCIL, 0, 1.0f, 5);
+		myRender->mySettings.myStencilBuffer = c.myStencilBufferFlag;
+		myRender->mySettings.myBitDepth = c.myBitDepth;
+		myRender->Clear(nullptr, QR_CLEAR_COLOR | QR_CLEAR_STENCIL, 0xff000000u, 1.0f, c.myValue);
+		u8 stencil = 0xee;
+		glBindFramebuffer(GL_READ_FRAMEBUFFER, myRender->myBackBufferFramebuffer);
+		glPixelStorei(GL_PACK_ALIGNMENT, 1);
+		glReadPixels(3, 3, 1, 1, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, &stencil);
+		EXPECT_EQ(s32(stencil), c.myExpected) << c.myStencilBufferFlag << " " << c.myBitDepth << " " << c.myValue;
+	}
+}
+
+// The generated normal-mesh programs under type 1's limits: lit and unlit,
+// rigid and skinned, at 96 registers (version 1.1) and at 256, compile
+// through the back end and get their layout.
+TEST_F(QR_RenderD3D9Test, GeneratedProgramsCompileUnderTheRegisterLimits)
+{
+	struct Case
+	{
+		s32 myCap;
+		u32 myFormat;
+		u32 myDiffuse;
+	};
+	constexpr u32 rigid = QR_VERTEXFLAG_XYZ | QR_VERTEXFLAG_NORMAL | QR_VERTEXFLAG_UV1;
+	constexpr u32 skinned = QR_VERTEXFLAG_XYZ | 0x2 | QR_VERTEXFLAG_INDICES | QR_VERTEXFLAG_NORMAL | (2u << 6);
+	const Case cases[] = {{0x101, rigid, 1}, {0x101, skinned, 1}, {0x101, rigid, 0}, {0xffff, skinned, 1},
+		{0xffff, rigid, 0}};
+	for (const Case& c : cases)
+	{
+		Make(c.myCap);
+		QR_VertexShaderKey key;
+		key.myStreamCount = 1;
+		key.myStreamFormats[0] = c.myFormat;
+		key.myDiffuseMode = c.myDiffuse;
+		key.myTexSourceCount = 1;
+		key.myTexSources[0] = 0;
+		{
+			QR_D3D10VS_CompiledVertexShaderData record(*myRender);
+			record.SetKey(key);
+			EXPECT_TRUE(record.CreateVariants()) << std::hex << c.myCap << " " << c.myFormat << " " << c.myDiffuse;
+			EXPECT_NE(record.myVariants[0].myDeviceShader, nullptr);
+			EXPECT_TRUE(record.myLayout);
+		}
+		myRender->ReleaseDX(false);
+		myRender.reset();
+	}
+}
+
 // A cached program that the driver refuses: its entry is deleted and the
 // source compiled once more, and the variant is made.
 TEST_F(QR_RenderD3D9Test, RefusedCachedProgramIsCompiledOnceMore)
