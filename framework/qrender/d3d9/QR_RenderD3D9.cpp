@@ -234,6 +234,12 @@ void QR_RenderD3D9::SetVertexShaderConstants(s32 aFirstRegister, const f32* aVal
 	}
 }
 
+void QR_RenderD3D9::SetAlphaReference(s32 aValue)
+{
+	if (myStateCache9.SetRenderState(QR_D3D9RS_ALPHAREF, u32(aValue)))
+		QR_RenderD3D10::SetAlphaReference(aValue);
+}
+
 void QR_RenderD3D9::Clear(const s32 aRect[4], u32 aFlags, u32 aColor, f32 aDepth, u32 aStencil)
 {
 	if (!mySettings.myStencilBuffer)

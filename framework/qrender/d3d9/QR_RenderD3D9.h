@@ -71,6 +71,8 @@ public:
 	void SetPixelShaderConstant(s32 aRegister, const f32 aValues[4]);
 	void SetPixelShaderConstants(s32 aFirstRegister, const f32* aValues, s32 aRegisterCount);
 	void SetVertexShaderConstants(s32 aFirstRegister, const f32* aValues, s32 aRegisterCount) override;
+	// The alpha reference through the state cache.
+	void SetAlphaReference(s32 aValue) override;
 	// Without a stencil buffer in the settings the stencil bit is dropped;
 	// at 16 bits per pixel a stencil value other than 0 clears to 1.
 	void Clear(const s32 aRect[4], u32 aFlags, u32 aColor, f32 aDepth, u32 aStencil) override;

@@ -278,6 +278,17 @@ TEST_F(QR_RenderD3D9Test, SameBlockInTheNextFrameStillReachesTheDevice)
 	const u32 before = myRender->myStateCache9.mySendCount;
 	EXPECT_TRUE(myRender->SetRenderStates(states, QR_RENDERSTATES_ALL));
 	EXPECT_EQ(myRender->myStateCache9.mySendCount, before);
+
+	// The alpha reference likewise: sent once, and again after the frame's start.
+	myRender->SetAlphaReference(128);
+	myRender->myShadow.myConstantsChangedFlag = false;
+	myRender->SetAlphaReference(128);
+	EXPECT_FALSE(myRender->myShadow.myConstantsChangedFlag);
+	ASSERT_TRUE(myRender->BeginScene());
+	myRender->myShadow.myConstantsChangedFlag = false;
+	myRender->SetAlphaReference(128);
+	EXPECT_TRUE(myRender->myShadow.myConstantsChangedFlag);
+	myRender->EndScene();
 	myRender->ReleaseVertexBuffer(myRing);
 }
 
