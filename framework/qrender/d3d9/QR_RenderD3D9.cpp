@@ -80,6 +80,7 @@ bool QR_RenderD3D9::ChooseDeviceSettings()
 	settings.myStencilBuffer = stencilFlag;
 	if (myDepthFormat == QR_D3D9FMT_UNKNOWN)
 	{
+		QC_ERROR("No depth-stencil format for the back buffer");
 		QR_SET_ERROR(ERROR_INIT);
 		return false;
 	}
@@ -92,6 +93,7 @@ bool QR_RenderD3D9::ChooseDeviceSettings()
 		const s32 lower = QR_D3D9DeviceChoice::LowerRefusedMultiSample(settings.myFSAA);
 		if (lower < 0)
 		{
+			QC_ERROR("No multisample level the device takes from %d", settings.myFSAA);
 			QR_SET_ERROR(ERROR_INIT);
 			return false;
 		}
