@@ -214,6 +214,7 @@ void QR_Render::SetViewport(s32 /*aX*/, s32 /*aY*/, s32 /*aWidth*/, s32 /*aHeigh
 void QR_Render::SetAlphaReference(s32 /*aValue*/) {}
 void QR_Render::SetVertexShaderConstant(s32 /*aRegister*/, const f32* /*aValues*/) {}
 void QR_Render::SetVertexShaderConstants(s32 /*aFirstRegister*/, const f32* /*aValues*/, s32 /*aRegisterCount*/) {}
+void QR_Render::SetPixelShaderConstants(s32 /*aFirstRegister*/, const f32* /*aValues*/, s32 /*aRegisterCount*/) {}
 bool QR_Render::BackbufferToTexture(QR_Texture* /*aTexture*/, const s32* /*aRect*/) { return false; }
 bool QR_Render::TextureToBackbuffer(QR_Texture* /*aTexture*/, const s32* /*aRect*/) { return false; }
 bool QR_Render::TextureToTexture(QR_Texture* /*aSource*/, QR_Texture* /*aDestination*/, const s32* /*aRect*/) { return false; }

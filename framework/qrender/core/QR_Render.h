@@ -485,6 +485,9 @@ public:
 	virtual void SetAlphaReference(s32 aValue);
 	virtual void SetVertexShaderConstant(s32 aRegister, const f32 aValues[4]);
 	virtual void SetVertexShaderConstants(s32 aFirstRegister, const f32* aValues, s32 aRegisterCount);
+	// Pixel-shader registers from aFirstRegister (the pass constants c0 to
+	// c15); base: nothing.
+	virtual void SetPixelShaderConstants(s32 aFirstRegister, const f32* aValues, s32 aRegisterCount);
 	// Copies; base: false. A null rectangle is the whole surface.
 	[[nodiscard]] virtual bool BackbufferToTexture(QR_Texture* aTexture, const s32* aRect);
 	[[nodiscard]] virtual bool TextureToBackbuffer(QR_Texture* aTexture, const s32* aRect);

@@ -1,33 +1,16 @@
 #include "QR_D3D10TexturePool.h"
 
 #include "QI_Time.h"
+#include "QR_D3D10Texture.h"
 #include "QR_GlApi.h"
 
 namespace
 {
 	constexpr double thePoolHoldSeconds = 5.0;
 
-	// The GL storage format of a DXGI texture format; 0 for none.
-	GLenum PoolInternalFormat(u32 aFormat)
-	{
-		switch (aFormat)
-		{
-		case 2: return GL_RGBA32F; // R32G32B32A32_FLOAT
-		case 10: return GL_RGBA16F; // R16G16B16A16_FLOAT
-		case 28: return GL_RGBA8; // R8G8B8A8_UNORM
-		case 87: return GL_RGBA8; // B8G8R8A8_UNORM (uploads name their order)
-		case 41: return GL_R32F; // R32_FLOAT
-		case 54: return GL_R16F; // R16_FLOAT
-		case 45: return GL_DEPTH24_STENCIL8; // D24_UNORM_S8_UINT
-		case 71: return GL_COMPRESSED_RGBA_S3TC_DXT1_EXT; // BC1_UNORM
-		case 77: return GL_COMPRESSED_RGBA_S3TC_DXT5_EXT; // BC3_UNORM
-		default: return 0;
-		}
-	}
-
 	u32 PoolCreate(const QR_D3D10TextureDesc& aDesc)
 	{
-		const GLenum format = PoolInternalFormat(aDesc.myFormat);
+		const GLenum format = QR_D3D10GetGlFormat(aDesc.myFormat).myInternalFormat;
 		if (!format || aDesc.myWidth == 0 || aDesc.myHeight == 0 || aDesc.myLevels == 0)
 			return 0;
 		for (int attempt = 0; attempt < 2; ++attempt)

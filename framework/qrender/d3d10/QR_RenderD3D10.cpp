@@ -5,6 +5,7 @@
 #include "QR_RenderD3D10.h"
 
 #include "QC_Debug.h"
+#include "QR_D3D10VS_CustomShader.h"
 #include "QR_Error.h"
 #include "QR_GlApi.h"
 #include "QR_GlContext.h"
@@ -12,6 +13,7 @@
 #include "QR_GlShaderCompiler.h"
 #include "QR_RenderFactory.h"
 #include "QR_RenderStates.h"
+#include "QR_Texture.h"
 #include "QR_VertexElements.h"
 #include "QR_VertexShaderKey.h"
 
@@ -58,6 +60,12 @@ QR_RenderD3D10::QR_RenderD3D10()
 QR_RenderD3D10::~QR_RenderD3D10()
 {
 	ourShuttingDownFlag = true;
+	// The null texture's device data goes while this back end can free it.
+	if (myNullTexture && ourContext && ourContext->MakeCurrent())
+	{
+		myNullTexture->Release();
+		myNullTexture = nullptr;
+	}
 	if (ourContext && ourContext->IsCurrent())
 		for (u32& query : myQueries)
 			if (query)
@@ -73,6 +81,7 @@ QR_RenderD3D10::~QR_RenderD3D10()
 void QR_RenderD3D10::Register()
 {
 	QR_RenderFactory::ourConstructors[QR_RENDERER_D3D10] = &QR_RenderD3D10::Construct;
+	QR_CustomShader::ourD3D10Constructor = &QR_D3D10VS_CustomShader::Construct;
 }
 
 QR_Render* QR_RenderD3D10::Construct()
@@ -98,7 +107,11 @@ bool QR_RenderD3D10::Open(const QR_AdapterRequest* aRequest)
 
 bool QR_RenderD3D10::SetupDX()
 {
-	return SetupDevice() && QR_RenderD3D::SetupDX();
+	if (!SetupDevice())
+		return false;
+	CreateClearRectShaders();
+	CreateCopyShaders();
+	return QR_RenderD3D::SetupDX();
 }
 
 QR_DisplayMode QR_RenderD3D10::ChooseFullscreenMode(const std::vector<QR_DisplayMode>& aModes, s32 aWidth,
@@ -250,6 +263,9 @@ void QR_RenderD3D10::FillVertexShaderSettings(s32 aVersionCap)
 void QR_RenderD3D10::ClearDeviceState()
 {
 	glBindFramebuffer(GL_FRAMEBUFFER, myBackBufferFramebuffer);
+	myCurrentTargetFramebuffer = myBackBufferFramebuffer;
+	myCurrentDepthFlag = true;
+	myRenderTarget = nullptr;
 	glViewport(myViewport[0], myViewport[1], myViewport[2], myViewport[3]);
 	glDepthRangef(myViewportDepth[0], myViewportDepth[1]);
 	ResetStateShadow();
@@ -264,6 +280,7 @@ void QR_RenderD3D10::ReleaseDX(bool aFullFlag)
 		return;
 	ReleaseAllOcclusionQueries();
 	ReleaseAllBuffers();
+	ReleaseOwnShaders();
 	PrivReleaseDevice();
 }
 
@@ -271,6 +288,7 @@ void QR_RenderD3D10::PrivReleaseDevice()
 {
 	PrivWaitForLoadingThreads();
 	ResetStateShadow();
+	myCubes.clear();
 	myTexturePool.Clean();
 	myStateCache.ReleaseAll();
 	glBindProgramPipeline(0);
@@ -390,9 +408,14 @@ std::unique_ptr<QR_D3D10Shader> QR_RenderD3D10::CreateShader(const char* aSource
 		QR_SET_ERROR(ERROR_SHADER);
 		return nullptr;
 	}
+	return CreateShaderFromGlsl(glsl, aPixelFlag);
+}
+
+std::unique_ptr<QR_D3D10Shader> QR_RenderD3D10::CreateShaderFromGlsl(const std::string& aGlsl, bool aPixelFlag)
+{
 	if (!PrivUseThreadContext())
 		return nullptr;
-	const char* text = glsl.c_str();
+	const char* text = aGlsl.c_str();
 	auto shader = std::make_unique<QR_D3D10Shader>();
 	shader->myPixelFlag = aPixelFlag;
 	shader->myProgram = glCreateShaderProgramv(aPixelFlag ? GL_FRAGMENT_SHADER : GL_VERTEX_SHADER, 1, &text);
@@ -482,39 +505,3 @@ void QR_RenderD3D10::Clear(const s32 aRect[4], u32 aFlags, u32 aColor, f32 aDept
 	}
 }
 
-bool QR_RenderD3D10::PrepareTexture(QR_Texture*, const u32* const*, s32, s32)
-{
-	return false;
-}
-
-void QR_RenderD3D10::ReleaseTexture(QR_Texture*) {}
-
-bool QR_RenderD3D10::LoadSpecialTexture(QR_Texture*, const char*)
-{
-	return false;
-}
-
-bool QR_RenderD3D10::PrepareSurfacePass(QR_Surface*, QR_SurfacePass*)
-{
-	return false;
-}
-
-void QR_RenderD3D10::ReleaseSurfacePass(QR_SurfacePass*) {}
-
-void QR_RenderD3D10::SelectTexture(QR_Texture*, s32) {}
-
-bool QR_RenderD3D10::LockTexture(QR_Texture*, void**, s32*, s32)
-{
-	return false;
-}
-
-void QR_RenderD3D10::UnlockTexture(QR_Texture*, s32) {}
-
-void QR_RenderD3D10::UploadTexture(QR_Texture*, const u32*) {}
-
-bool QR_RenderD3D10::SaveTexture(QR_Texture*, const char*)
-{
-	return false;
-}
-
-void QR_RenderD3D10::ApplySurfacePass(QR_SurfaceInstance*, QR_SurfacePass*, u32) {}

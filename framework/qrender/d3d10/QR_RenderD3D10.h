@@ -7,8 +7,8 @@
 // back buffer as a framebuffer object, Direct3D's depth range and window
 // origin through glClipControl, the samplers, the register file's uniform
 // buffer), the buffers, draws and occlusion queries, the render-state shadow
-// with its commit, and the shader constants. Textures, surface passes,
-// clears, copies and read-backs of the screen, the extra screens and the
+// with its commit, the shader constants, the textures and the surface
+// passes. Clears, copies and read-backs of the screen, the extra screens and the
 // cursor are the operations that answer false or do nothing until they are
 // built; ReadBackBuffer reads the back buffer already.
 //
@@ -29,9 +29,12 @@
 #include "QR_D3D10TexturePool.h"
 #include "QR_RenderD3D.h"
 
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
+class QR_D3D10_Texture;
 class QR_GlContext;
 class QR_RenderD3D10;
 struct QR_InputElement10;
@@ -218,7 +221,7 @@ public:
 	void SetViewport(s32 aX, s32 aY, s32 aWidth, s32 aHeight, f32 aMinDepth, f32 aMaxDepth) override;
 	void SetAlphaReference(s32 aValue) override;
 	void SetPixelShaderConstant(s32 aRegister, const f32 aValues[4]);
-	void SetPixelShaderConstants(s32 aFirstRegister, const f32* aValues, s32 aRegisterCount);
+	void SetPixelShaderConstants(s32 aFirstRegister, const f32* aValues, s32 aRegisterCount) override;
 	// Registers 18 + aFirstRegister on; refused with a log line when
 	// aFirstRegister + aRegisterCount exceeds 256 or either is negative.
 	void SetVertexShaderConstants(s32 aFirstRegister, const f32* aValues, s32 aRegisterCount) override;
@@ -241,24 +244,95 @@ public:
 	static std::unique_ptr<QR_D3D10InputLayout> CreateInputLayout(const QR_InputElement10* anElements, u32 aCount);
 	void SetVertexShader(const QR_D3D10Shader* aShader, const QR_D3D10InputLayout* aLayout);
 	void SetPixelShader(const QR_D3D10Shader* aShader);
+	// The stage from GLSL the compile bridge made; null (logged, renderer
+	// error 3) when the driver refuses it.
+	std::unique_ptr<QR_D3D10Shader> CreateShaderFromGlsl(const std::string& aGlsl, bool aPixelFlag);
 
-	// --- Operations still to be built (textures, surface passes, clears and
-	// copies of the screen): they answer false or do nothing ---
-	[[nodiscard]] bool ReadBackBuffer(u32* aDestination, bool aFrontBufferFlag) override;
-	[[nodiscard]] bool CaptureFrame(u8* aDestination) override;
-	void Clear(const s32 aRect[4], u32 aFlags, u32 aColor, f32 aDepth, u32 aStencil) override;
+	// --- Surface passes (QR_D3D10SurfacePass.cpp) ---
+	// A pass's pixel shader: the source rewritten (QR_D3D10MakePsClean with
+	// the two options), compiled through the shader cache (group "ps") and
+	// created, into anOwnedOut; answers it, or the fallback pixel shader
+	// (magenta) when the text does not compile (logged with the numbered
+	// listing, renderer error 3) or the driver refuses the program twice
+	// (the cache entry is deleted before the second try).
+	const QR_D3D10Shader* CompilePixelShader(std::unique_ptr<QR_D3D10Shader>& anOwnedOut, const char* aSource,
+		const char* aSurfaceName, bool aDepthTargetFlag, bool aFogInputFlag);
+	// The fallback pixel shader, made on first use (group "qrender"); null
+	// when the driver refuses it twice.
+	const QR_D3D10Shader* GetFallbackPixelShader();
+	// Whether a surface's passes get a fog variant (the fog list, case ignored).
+	static bool IsFogSurface(const char* aName);
+	// Frees the device's own shaders (fallback, clear and copy pairs).
+	void ReleaseOwnShaders();
+	// Set by the vertex shaders: the active one delivers a fog value.
+	static inline bool ourVertexFogFlag = false;
+	// The extra depth target is on: passes draw with their depth variant.
+	bool myExtraDepthTargetOnFlag = false;
+	std::unique_ptr<QR_D3D10Shader> myFallbackPixelShader;
+	bool myFallbackTriedFlag = false;
+	// Stage samplers a pass can bind (the shadow's per-stage arrays).
+	static constexpr s32 MAX_PASS_TEXTURES = 8;
+	// The sampler of a stage's address code (by its U and V bits).
+	static s32 GetSamplerIndex(s32 anAddressCode, bool anAnisotropicFlag);
+
+	// --- The clear-rectangle and copy shader pairs (QR_D3D10CopyShaders.cpp) ---
+	// Clear rectangle: vertices of a clip-space float4 position and an ARGB
+	// colour (R8G8B8A8 in the layout, swizzled back by the shader); copy:
+	// a clip-space float4 position and a float2 texture coordinate sampling
+	// stage 0. Made by SetupDX (group "qrender"); a pair that fails is
+	// logged and left without the shaders that failed.
+	struct ShaderPair
+	{
+		std::unique_ptr<QR_D3D10Shader> myVertexShader;
+		std::unique_ptr<QR_D3D10InputLayout> myInputLayout;
+		std::unique_ptr<QR_D3D10Shader> myPixelShader;
+	};
+	void CreateClearRectShaders();
+	void CreateCopyShaders();
+	ShaderPair myClearRectShaders;
+	ShaderPair myCopyShaders;
+
+	// --- Textures (QR_RenderD3D10Textures.cpp; the device data is
+	// QR_D3D10_Texture of QR_D3D10Texture.h) ---
 	[[nodiscard]] bool PrepareTexture(QR_Texture* aTexture, const u32* const* aLevels, s32 aLevelCount,
 		s32 anAlphaKind) override;
+	// Frees the device texture and empties every stage that records the
+	// texture or shows its view; a texture that is the render target gives
+	// the back buffer back first.
 	void ReleaseTexture(QR_Texture* aTexture) override;
+	// "<aName>.dds" read directly: DXT1/3/5 stay compressed, 24- and 32-bit
+	// data become R8G8B8A8, the 16-bit formats and V8U8 keep their layout
+	// (B5G6R5, B5G5R5A1, B4G4R4A4, R8G8_SNORM).
 	[[nodiscard]] bool LoadSpecialTexture(QR_Texture* aTexture, const char* aName) override;
-	[[nodiscard]] bool PrepareSurfacePass(QR_Surface* aSurface, QR_SurfacePass* aPass) override;
-	void ReleaseSurfacePass(QR_SurfacePass* aPass) override;
 	void SelectTexture(QR_Texture* aTexture, s32 aStage) override;
 	[[nodiscard]] bool LockTexture(QR_Texture* aTexture, void** aPointerOut, s32* aPitchOut, s32 aLevel) override;
 	void UnlockTexture(QR_Texture* aTexture, s32 aLevel) override;
 	void UploadTexture(QR_Texture* aTexture, const u32* aPixels) override;
+	// The top level as a DDS file; false when it cannot be read or written.
 	[[nodiscard]] bool SaveTexture(QR_Texture* aTexture, const char* aPath) override;
+	// A copy target's bytes (after CopyRenderTargetToTexture into it), or
+	// any texture's top level read back: rows of the pitch, top row first.
+	[[nodiscard]] bool LockTextureForRead(QR_Texture* aTexture, s32* aPitchOut, void** aPointerOut) override;
+	void UnlockTextureForRead(QR_Texture* aTexture) override;
+	// The whole top level of aSource into aDestination (same size and format).
+	[[nodiscard]] bool CopyRenderTargetToTexture(QR_Texture* aSource, QR_Texture* aDestination) override;
+	// "Not yet implemented".
+	static void GetTextureManagerStats(std::string& anOutput) { anOutput = "Not yet implemented"; }
+	void EnableTexturePool(bool anOnFlag) { myTexturePool.EnableTexturePool(anOnFlag); }
+	// The texture's device data, or null.
+	static QR_D3D10_Texture* GetTextureData(const QR_Texture* aTexture);
+
+	// --- Surface passes (QR_D3D10SurfacePass.cpp) ---
+	[[nodiscard]] bool PrepareSurfacePass(QR_Surface* aSurface, QR_SurfacePass* aPass) override;
+	// The pass's device data, its light variants' and its sub-passes'.
+	void ReleaseSurfacePass(QR_SurfacePass* aPass) override;
 	void ApplySurfacePass(QR_SurfaceInstance* anInstance, QR_SurfacePass* aPass, u32 aColor) override;
+
+	// --- Operations still to be built (clears and copies of the screen):
+	// they answer false or do nothing ---
+	[[nodiscard]] bool ReadBackBuffer(u32* aDestination, bool aFrontBufferFlag) override;
+	[[nodiscard]] bool CaptureFrame(u8* aDestination) override;
+	void Clear(const s32 aRect[4], u32 aFlags, u32 aColor, f32 aDepth, u32 aStencil) override;
 
 	// --- The render-state shadow (what the next draw commits) ---
 	struct StreamBinding
@@ -299,6 +373,8 @@ public:
 		const QR_D3D10InputLayout* myBoundInputLayout = nullptr;
 		bool myVertexShaderChangedFlag = true;
 
+		const QR_Texture* myStageTextures[STAGE_COUNT] = {}; // recorded by SelectTexture
+		u32 myStageViews[STAGE_COUNT] = {}; // GL texture names bound by the commit
 		u32 myStageSamplers[STAGE_COUNT] = {};
 		u8 myStageAddressCodes[STAGE_COUNT] = {};
 		bool myStageAnisotropicFlags[STAGE_COUNT] = {};
@@ -325,6 +401,13 @@ public:
 	bool myAntialiasedFlag = false;
 	bool myInternalDraw = false; // the clear and copy passes bound their own states
 	u32 myFrameCount = 0;
+	// The bound target: the framebuffer (the back buffer's or a target
+	// texture's) and whether it has depth.
+	u32 myCurrentTargetFramebuffer = 0;
+	bool myCurrentDepthFlag = true;
+	// Cube maps being filled face by face: face 1 enters its data under the
+	// cube's name, faces 2 to 6 of that name fill it (texture lock held).
+	std::map<std::string, QR_D3D10_Texture*> myCubes;
 	u32 myDrawCallCount = 0;
 	std::vector<u32> myQueries; // GL query names; 0 an empty slot
 
@@ -353,6 +436,12 @@ private:
 	void PrivApplyInputLayout(const QR_D3D10InputLayout* aLayout);
 	[[nodiscard]] bool PrivMapVertexRing(D3D10VertexBuffer& aBuffer, s32 aVertexCount, void** aPointerOut);
 	void PrivReleaseDevice();
+	// The stage views of the shadow to GL (the commit's texture step).
+	void PrivBindStageViews();
+	// Empties every stage that records aTexture or shows aView.
+	void PrivUnbindTexture(const QR_Texture* aTexture, u32 aView);
+	[[nodiscard]] bool PrivPrepareTarget(QR_Texture* aTexture);
+	[[nodiscard]] QR_D3D10_Texture* PrivPrepareCubeFace(QR_Texture* aTexture, u32 aFormat, const void* aData);
 
 	std::vector<GLsync> myLoadingFences; // device lock
 	u32 myEnabledAttributes = 0; // bit per attribute location of the bound layout

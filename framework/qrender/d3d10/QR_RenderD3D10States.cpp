@@ -62,6 +62,11 @@ namespace
 	}
 }
 
+s32 QR_RenderD3D10::GetSamplerIndex(s32 anAddressCode, bool anAnisotropicFlag)
+{
+	return 2 * StatesAddressing(anAddressCode) + (anAnisotropicFlag ? 1 : 0);
+}
+
 void QR_RenderD3D10::ResetStateShadow()
 {
 	StateShadow& shadow = myShadow;
@@ -121,6 +126,8 @@ void QR_RenderD3D10::ResetStateShadow()
 
 	for (s32 stage = 0; stage < STAGE_COUNT; ++stage)
 	{
+		shadow.myStageTextures[stage] = nullptr;
+		shadow.myStageViews[stage] = 0;
 		shadow.myStageSamplers[stage] = mySamplers[2 * SAMPLER_WRAP_ALL];
 		shadow.myStageAddressCodes[stage] = 7;
 		shadow.myStageAnisotropicFlags[stage] = false;
@@ -240,7 +247,7 @@ void QR_RenderD3D10::CommitStates()
 	}
 	if (shadow.myTexturesChangedFlag && shadow.myStageCount > 0)
 	{
-		glBindSamplers(0, GLsizei(shadow.myStageCount), shadow.myStageSamplers);
+		PrivBindStageViews();
 		shadow.myTexturesChangedFlag = false;
 	}
 	if (shadow.myConstantsChangedFlag)
@@ -368,24 +375,11 @@ bool QR_RenderD3D10::SetRenderStates(const QR_RenderStates& aStates, s32 aMask)
 		for (s32 stage = 0; stage < 8; ++stage)
 		{
 			const s32 code = aStates.mySamplerAddress[stage];
-			shadow.myStageSamplers[stage] = mySamplers[2 * StatesAddressing(code) + (anisotropicFlag ? 1 : 0)];
+			shadow.myStageSamplers[stage] = mySamplers[GetSamplerIndex(code, anisotropicFlag)];
 			shadow.myStageAnisotropicFlags[stage] = anisotropicFlag;
 			shadow.myStageAddressCodes[stage] = u8(code);
 		}
 	}
-	return true;
-}
-
-bool QR_RenderD3D10::SetRenderTarget(QR_Texture* aTexture, bool aUseDepthFlag, bool aForceFlag)
-{
-	(void)aUseDepthFlag;
-	(void)aForceFlag;
-	// Render-target textures come with the textures; the back buffer is the
-	// framebuffer of screen 0.
-	if (aTexture)
-		return false;
-	glBindFramebuffer(GL_FRAMEBUFFER, myBackBufferFramebuffer);
-	myRenderTarget = nullptr;
 	return true;
 }
 

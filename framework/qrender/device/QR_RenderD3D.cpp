@@ -257,7 +257,7 @@ QR_SurfacePass* QR_RenderD3D::SelectSurfacePass(QR_Render& aRender, QR_SurfaceIn
 		if (!anInstance)
 		{
 			locColor(aColor, ourStagingRegisters[0]);
-			aRender.SetVertexShaderConstants(0, ourStagingRegisters[0], 1);
+			aRender.SetPixelShaderConstants(0, ourStagingRegisters[0], 1);
 		}
 	}
 	if (!anInstance)
@@ -306,7 +306,7 @@ QR_SurfacePass* QR_RenderD3D::SelectSurfacePass(QR_Render& aRender, QR_SurfaceIn
 			locStage(constant.myFirstRegister + r, values[r], highest);
 	}
 	if (!pass->myConstants.empty() || objectConstants > 0)
-		aRender.SetVertexShaderConstants(0, ourStagingRegisters[0], highest + 1);
+		aRender.SetPixelShaderConstants(0, ourStagingRegisters[0], highest + 1);
 	return pass;
 }
 

@@ -4,7 +4,7 @@
 // surfaces), ReleaseSurface drops the device data of a surface's pass sets,
 // and SetObjectConstants (the surface selection of a draw) picks the pass,
 // computes its pixel-shader constants from named scene values, uploads
-// c0 up to the highest register written in one SetVertexShaderConstants call
+// c0 up to the highest register written in one SetPixelShaderConstants call
 // (the constant registers c0 to c15 of the surface passes) and lets the back
 // end apply the pass (ApplySurfacePass).
 //

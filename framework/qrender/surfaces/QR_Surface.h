@@ -141,6 +141,11 @@ public:
 	// False when the slot is not below the surface's myNumMaxUsedTextures;
 	// otherwise frame 0 of the slot becomes the texture (references moved).
 	bool SetTexture(s32 aSlot, QR_Texture* aTexture);
+	// The slot's texture at aTime seconds: the first frame of a slot with
+	// fewer than 2 frames, else frame (int)(frames per second x aTime) modulo
+	// the frame count, held on the last frame once reached when the
+	// surface's loop flag of the slot is 0; null for a slot out of range.
+	[[nodiscard]] QR_Texture* GetCurrentTexture(s32 aSlot, f32 aTime) const;
 
 	// The instance the device back end draws with (set when it selects one).
 	static inline QR_SurfaceInstance* ourCurrentInstance = nullptr;

@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -660,10 +661,9 @@ TEST(QR_RenderD3D10Setup, SetupGivesTheGeneratorsTheDirect3D10Contract)
 
 // Type 2 through the renderer factory, with no window system and no context
 // installed: Open makes a headless context, Init skips the device window and
-// reaches the device set-up (it fails after it, at the set-up's surface of
-// nothing, until this back end prepares surface passes), and a frame cleared
-// to one colour on the set-up device reads back in that colour.
-TEST(QR_RenderD3D10Setup, FactoryMakesTypeTwoThatSetsUpHeadlessAndClearsAFrame)
+// sets the device up with its surface of nothing (read from the data
+// folder), and a frame cleared to one colour reads back in that colour.
+TEST(QR_RenderD3D10Setup, FactoryMakesTypeTwoThatInitialisesHeadlessAndClearsAFrame)
 {
 	ASSERT_EQ(QR_Render::ourRenderer, nullptr);
 	ASSERT_EQ(QR_RenderD3D::ourWindows, nullptr);
@@ -680,14 +680,14 @@ TEST(QR_RenderD3D10Setup, FactoryMakesTypeTwoThatSetsUpHeadlessAndClearsAFrame)
 	QR_RenderSettings settings;
 	settings.myWidth = 16;
 	settings.myHeight = 8;
-	(void)render->Init(settings);
+	const std::filesystem::path folder = std::filesystem::current_path();
+	std::filesystem::current_path(std::string(TVN_SOURCE_DIR) + "/data");
+	const bool initFlag = render->Init(settings);
+	std::filesystem::current_path(folder);
+	ASSERT_TRUE(initFlag) << QR_Error::GetLastError() << " " << QR_Error::GetErrorDetails();
 	EXPECT_EQ(QR_VertexShaderSettings::ourSettings.myRendererType, 2); // the device set-up ran
-	EXPECT_STRNE(QR_Error::GetErrorDetails(), "no window system");
-	render->ReleaseDX(false);
+	ASSERT_NE(render->myNullSurfaceInstance, nullptr);
 
-	render->mySettings.myWidth = 16;
-	render->mySettings.myHeight = 8;
-	ASSERT_TRUE(render->SetupDevice());
 	ASSERT_TRUE(render->BeginScene());
 	render->Clear(nullptr, QR_CLEAR_COLOR | QR_CLEAR_DEPTH, 0xff336699u, 1.0f, 0);
 	std::vector<u32> pixels(16 * 8);

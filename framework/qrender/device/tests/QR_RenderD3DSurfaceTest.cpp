@@ -18,9 +18,9 @@ namespace
 	class D3DSurfaceRender : public QR_SurfaceTestRender
 	{
 	public:
-		void SetVertexShaderConstants(s32 aFirstRegister, const f32* aValues, s32 aRegisterCount) override
+		void SetPixelShaderConstants(s32 aFirstRegister, const f32* aValues, s32 aRegisterCount) override
 		{
-			std::string line = "SetVertexShaderConstants " + std::to_string(aFirstRegister) + " " + std::to_string(aRegisterCount);
+			std::string line = "SetPixelShaderConstants " + std::to_string(aFirstRegister) + " " + std::to_string(aRegisterCount);
 			for (s32 i = 0; i < aRegisterCount * 4; ++i)
 			{
 				char value[32];
@@ -71,22 +71,22 @@ TEST(QR_RenderD3DSurface, PassConstantsUploadFromC0ToTheHighestRegisterThenTheBa
 	} cases[] = {
 		// COLOR * 0.5 in c3: c0 is the object colour, c1 and c2 as last written (zero).
 		{"NORMALPASS\n{\nSETCONSTANT[3] = COLOR * 0.5\n}\n", 0xFF336699,
-			{"SetVertexShaderConstants 0 4 | 0.2 0.4 0.6 1 | 0 0 0 0 | 0 0 0 0 | 0.1 0.2 0.3 0.5",
+			{"SetPixelShaderConstants 0 4 | 0.2 0.4 0.6 1 | 0 0 0 0 | 0 0 0 0 | 0.1 0.2 0.3 0.5",
 				"ApplySurfacePass NORMALPASS 0xff336699"}},
 		// Rim light in c4 to c6 unscaled; no view gives zeros with w 1.
 		{"NORMALPASS\n{\nSETCONSTANT[4] = RIMLIGHT_DATA4X3 * 2\n}\n", 0xFF000000,
-			{"SetVertexShaderConstants 0 7 | 0 0 0 1 | 0 0 0 0 | 0 0 0 0 | 0 0 0 0 | 0 0 0 1 | 0 0 0 1 | 0 0 0 0",
+			{"SetPixelShaderConstants 0 7 | 0 0 0 1 | 0 0 0 0 | 0 0 0 0 | 0 0 0 0 | 0 0 0 1 | 0 0 0 1 | 0 0 0 0",
 				"ApplySurfacePass NORMALPASS 0xff000000"}},
 		// Without a view; a slot the surface does not have; an explicit value
 		// replaced by the pixel offset of slot 0 (64 x 32).
 		{"NORMALPASS\n{\nSETCONSTANT[1] = VIEWPORT\nSETCONSTANT[2] = PIXELOFFSETTEXTURE1\n"
 		 "SETCONSTANT[3] = (1,2,3,4) * 0.5\nSETCONSTANT[3] = PIXELOFFSETTEXTURE0\n}\n",
 			0xFFFFFFFF,
-			{"SetVertexShaderConstants 0 4 | 1 1 1 1 | 0 0 0.000976562 0.00130208 | 0 0 0 0 | 0.015625 0 0 0.03125",
+			{"SetPixelShaderConstants 0 4 | 1 1 1 1 | 0 0 0.000976562 0.00130208 | 0 0 0 0 | 0.015625 0 0 0.03125",
 				"ApplySurfacePass NORMALPASS 0xffffffff"}},
 		// Alpha 254 selects the fade pass.
 		{"NORMALPASS\n{\nSETCONSTANT[1] = INVCOLOR\n}\nFADEPASS\n{\nSETCONSTANT[1] = COLORBX2\n}\n", 0xFE0000FF,
-			{"SetVertexShaderConstants 0 2 | 0 0 1 0.996078 | -1 -1 1 0.992157", "ApplySurfacePass FADEPASS 0xfe0000ff"}},
+			{"SetPixelShaderConstants 0 2 | 0 0 1 0.996078 | -1 -1 1 0.992157", "ApplySurfacePass FADEPASS 0xfe0000ff"}},
 	};
 	for (const auto& c : cases)
 	{
@@ -129,8 +129,8 @@ TEST(QR_RenderD3DSurface, ViewValuesNamedPassesSubPassesAndTheNullInstance)
 	fixture.myRender.Select(fixture.myInstance.get(), 0x80FFFFFF, -1.0f, -1);
 	fixture.myRender.Select(fixture.myInstance.get(), 0xFFFFFFFF, 0.0f, 0); // a sub-pass of the current pass set
 	EXPECT_EQ(fixture.myRender.Calls(),
-		(std::vector<std::string>{"SetVertexShaderConstants 0 5 | 1 0 0 0.501961 | -0 2 -1 0 | 10 20 1 0.25 | 1.25 0 0 1.5 | 0 7 0 0",
-			"ApplySurfacePass NORMALPASS 0x80ffffff", "SetVertexShaderConstants 0 2 | 1 1 1 1 | 0.5 0 0 1",
+		(std::vector<std::string>{"SetPixelShaderConstants 0 5 | 1 0 0 0.501961 | -0 2 -1 0 | 10 20 1 0.25 | 1.25 0 0 1.5 | 0 7 0 0",
+			"ApplySurfacePass NORMALPASS 0x80ffffff", "SetPixelShaderConstants 0 2 | 1 1 1 1 | 0.5 0 0 1",
 			"ApplySurfacePass PASSSUB 0xffffffff"}));
 
 	// The light type's variant: the point-light constant joins.
@@ -139,13 +139,13 @@ TEST(QR_RenderD3DSurface, ViewValuesNamedPassesSubPassesAndTheNullInstance)
 	fixture.myRender.Select(fixture.myInstance.get(), 0xFFFFFFFF, 0.0f, -1);
 	QR_RenderD3D::ourNamedPassSelector = -1;
 	ASSERT_EQ(fixture.myRender.Calls().size(), 2u);
-	EXPECT_NE(fixture.myRender.Calls()[0].find("SetVertexShaderConstants 0 6 "), std::string::npos);
+	EXPECT_NE(fixture.myRender.Calls()[0].find("SetPixelShaderConstants 0 6 "), std::string::npos);
 	EXPECT_EQ(fixture.myRender.Calls()[0].substr(fixture.myRender.Calls()[0].rfind('|')), "| -1 0 -0 0");
 
 	// No instance and no null surface instance: c0 = colour at once, nothing applied.
 	fixture.myRender.Calls().clear();
 	fixture.myRender.Select(nullptr, 0xFF0000FF, 0.0f, -1);
-	EXPECT_EQ(fixture.myRender.Calls(), (std::vector<std::string>{"SetVertexShaderConstants 0 1 | 0 0 1 1"}));
+	EXPECT_EQ(fixture.myRender.Calls(), (std::vector<std::string>{"SetPixelShaderConstants 0 1 | 0 0 1 1"}));
 	EXPECT_EQ(QR_SurfaceInstance::ourCurrentInstance, nullptr);
 }
 

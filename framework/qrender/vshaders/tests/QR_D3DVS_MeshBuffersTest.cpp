@@ -128,7 +128,7 @@ namespace
 	};
 
 	const std::vector<QR_MeshTestPosition> ourTriangle = {{0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}};
-	const u32 ourColouredFormat = QR_VERTEXFLAG_XYZ | QR_VERTEXFLAG_NORMAL | QR_VERTEXFLAG_COLOR | QR_VERTEXFLAG_UV1;
+	const u32 theMeshBuffersColouredFormat = QR_VERTEXFLAG_XYZ | QR_VERTEXFLAG_NORMAL | QR_VERTEXFLAG_COLOR | QR_VERTEXFLAG_UV1;
 
 	// A model reader that reads ourTriangle back (the rest of each vertex
 	// zero).
@@ -429,7 +429,7 @@ TEST_F(QR_D3DVS_MeshBuffers, MeshMemoryIsExactOverPackingResetReadBackAndDestruc
 		s64 myPackedVertexSize;
 		bool myReadBackFlag;
 	} cases[] = {
-		{1, ourColouredFormat, 32, false}, // 36 bytes packed into 32
+		{1, theMeshBuffersColouredFormat, 32, false}, // 36 bytes packed into 32
 		{2, standard, 48, false}, // 32 bytes packed into 48
 		{2, standard, 48, true},
 	};
@@ -482,7 +482,7 @@ TEST_F(QR_D3DVS_MeshBuffers, PackedCopyOfAnotherLayoutIsPackedAgainOrRefused)
 	{
 		SCOPED_TRACE(testing::Message() << "model file " << sourceFlag);
 		myRender.myVertexShaderVersion = 0x200;
-		QR_Mesh* mesh = MakeMesh(sourceFlag ? "windy_file" : "windy_built", ourTriangle, {0, 1, 2}, ourColouredFormat);
+		QR_Mesh* mesh = MakeMesh(sourceFlag ? "windy_file" : "windy_built", ourTriangle, {0, 1, 2}, theMeshBuffersColouredFormat);
 		ASSERT_NE(mesh, nullptr);
 		mesh->myVertexShader->Release();
 		myNormalMesh.AddRef();
