@@ -74,7 +74,6 @@ public:
 		RENDER_STATE_COUNT = 210,
 		SAMPLER_COUNT = 8,
 		SAMPLER_STATE_COUNT = 14,
-		PIXEL_REGISTER_COUNT = 16,
 	};
 
 	QR_D3D9StateCache() { Reset(); }

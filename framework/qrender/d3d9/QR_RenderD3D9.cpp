@@ -204,8 +204,11 @@ void QR_RenderD3D9::SetPixelShaderConstant(s32 aRegister, const f32 aValues[4])
 
 void QR_RenderD3D9::SetPixelShaderConstants(s32 aFirstRegister, const f32* aValues, s32 aRegisterCount)
 {
-	if (!QR_D3D9StateCache::CheckRegisterRange(aFirstRegister, aRegisterCount, QR_D3D9StateCache::PIXEL_REGISTER_COUNT,
-			"Pixel-shader"))
+	// The surface passes' 16 registers and, on this back end, the alpha
+	// reference (16) and the fog colour (17) that its pass application
+	// writes through the same call: a run beyond them would overwrite the
+	// vertex registers.
+	if (!QR_D3D9StateCache::CheckRegisterRange(aFirstRegister, aRegisterCount, FIRST_VERTEX_REGISTER, "Pixel-shader"))
 		return;
 	const s32 changed =
 		QR_D3D9StateCache::FindFirstChangedRegister(&myShadow.myRegisters[aFirstRegister], aValues, aRegisterCount);

@@ -65,11 +65,12 @@ public:
 	// Through the state cache: only the groups of which a state changed go
 	// to the GL back end (blending always, as the block's note).
 	bool SetRenderStates(const QR_RenderStates& aStates, s32 aMask) override;
-	// Pixel registers 0-15; vertex registers within the generators' count
-	// (96 or 256). A range outside is refused with a log line; registers
+	// Pixel registers 0-15 and the back end's 16 and 17 (alpha reference,
+	// fog colour); vertex registers within the generators' count (96 or
+	// 256). A range outside is refused with a log line; registers
 	// before the first one that changed are not sent again.
 	void SetPixelShaderConstant(s32 aRegister, const f32 aValues[4]);
-	void SetPixelShaderConstants(s32 aFirstRegister, const f32* aValues, s32 aRegisterCount);
+	void SetPixelShaderConstants(s32 aFirstRegister, const f32* aValues, s32 aRegisterCount) override;
 	void SetVertexShaderConstants(s32 aFirstRegister, const f32* aValues, s32 aRegisterCount) override;
 	// The alpha reference through the state cache.
 	void SetAlphaReference(s32 aValue) override;

@@ -7,6 +7,7 @@
 #include "QR_RenderD3D9.h"
 
 #include "LogCapture.h"
+#include "QR_Error.h"
 #include "QC_Str.h"
 #include "QR_D3D10ShaderAdapt.h"
 #include "QR_D3D10VS_NormalMesh.h"
@@ -16,6 +17,9 @@
 #include "QR_RenderFactory.h"
 #include "QR_RenderStates.h"
 #include "QR_ShaderCache.h"
+#include "QR_Surface.h"
+#include "QR_SurfacePass.h"
+#include "QR_SurfaceTestRender.h"
 #include "QR_VertexElements.h"
 #include "QR_VertexFormat.h"
 #include "QR_VertexShaderKey.h"
@@ -252,11 +256,14 @@ TEST_F(QR_RenderD3D9Test, VertexConstantsStayWithinTheRegisterCountAndFollowTheR
 	EXPECT_EQ(file95[2], 1.0f);
 	EXPECT_TRUE(myRender->myShadow.myConstantsChangedFlag);
 
-	// Pixel registers end at 16.
+	// Pixel registers end at 18 (the back end's alpha reference and fog
+	// colour after the passes' 16): beyond them lie the vertex registers.
 	LogCapture capture;
-	myRender->SetPixelShaderConstants(15, ones, 2);
-	EXPECT_EQ(capture.CountContaining("exceed the 16 registers"), 1);
-	EXPECT_EQ(myRender->myShadow.myRegisters[15][0], 0.0f);
+	myRender->SetPixelShaderConstants(17, ones, 2);
+	EXPECT_EQ(capture.CountContaining("exceed the 18 registers"), 1);
+	EXPECT_EQ(myRender->myShadow.myRegisters[17][0], 0.0f);
+	myRender->SetPixelShaderConstants(16, ones, 2);
+	EXPECT_EQ(myRender->myShadow.myRegisters[17][0], 1.0f);
 }
 
 // The same block in two frames: the back end starts the second frame from
@@ -316,6 +323,110 @@ TEST_F(QR_RenderD3D9Test, ClearKeepsTheStencilWithoutAStencilBufferAndWritesOneA
 		glReadPixels(3, 3, 1, 1, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, &stencil);
 		EXPECT_EQ(s32(stencil), c.myExpected) << c.myStencilBufferFlag << " " << c.myBitDepth << " " << c.myValue;
 	}
+}
+
+// Surface passes on type 1: the pass's shader, the broken pass's fallback
+// colour, the alpha test and additive blending drawn over a quad whose u
+// runs from 0 at the left to 1 at the right, and type 1's surface define
+// (DX9_RENDER) choosing the pass.
+TEST_F(QR_RenderD3D9Test, SurfacePassesDrawUnderTheDirect3D9DefinesAndLimits)
+{
+	Make(0x101, 0x200);
+	QR_Render::ourRenderer = myRender.get();
+	const char* const vertexSource = "struct VSINPUT { float4 myPos : POSITION; float4 myColour : COLOR0; "
+									 "float2 myUV : TEXCOORD0; };\n"
+									 "struct VSOUT { float4 oPos : POSITION; float4 oD0 : COLOR0; float2 oT0 : TEXCOORD0; };\n"
+									 "VSOUT main(VSINPUT v) { VSOUT o; o.oPos = v.myPos; o.oD0 = v.myColour; "
+									 "o.oT0 = v.myUV; return o; }\n";
+	const QR_InputElement10 elements[] = {
+		{"POSITION", 0, QR_DXGI_R32G32B32_FLOAT, 0, 0, 0, 0},
+		{"COLOR", 0, QR_DXGI_B8G8R8A8_UNORM, 0, 12, 0, 0},
+		{"TEXCOORD", 0, QR_DXGI_R32G32_FLOAT, 0, 16, 0, 0},
+	};
+	struct Vertex
+	{
+		f32 myX, myY, myZ;
+		u32 myColour;
+		f32 myU, myV;
+	};
+	std::unique_ptr<QR_D3D10Shader> vertexShader = myRender->CreateShader(vertexSource, false);
+	std::unique_ptr<QR_D3D10InputLayout> layout = QR_RenderD3D10::CreateInputLayout(elements, 3);
+	ASSERT_TRUE(vertexShader && layout);
+	QR_VertexBuffer* ring = myRender->CreateVertexBuffer(sizeof(Vertex), 64, false, nullptr, nullptr);
+	ASSERT_NE(ring, nullptr);
+
+	struct Case
+	{
+		const char* myName;
+		const char* myPass; // keywords and the shader's return value
+		u32 myColour; // the object's ARGB colour (c0)
+		u32 myBackground;
+		u32 myLeft, myRight; // RGB at x 1 and 30 of the middle row
+	};
+	constexpr u32 red = 0xff0000, green = 0x00ff00, magenta = 0xff00ff, grey = 0x404040;
+	const Case cases[] = {
+		{"the pass's shader draws c0", "BLEND = OFF\nCODE\n{\nHLSL(ps_2_0, main)\n@@setConstant0", 0xff00ff00u, 0xff000000u,
+			green, green},
+		{"a broken pass draws the fallback colour", "BLEND = OFF\nCODE\n{\nHLSL(ps_2_0, main)\n@@undefinedValue * 2",
+			0xff00ff00u, 0xff000000u, magenta, magenta},
+		{"alpha test", "ALPHATEST = GREATER 128\nCODE\n{\nHLSL(ps_2_0, main)\n@@float4(1, 0, 0, aVSOut.myUV.x)",
+			0xffffffffu, 0xff404040u, grey, red},
+		{"additive blending", "BLEND = ADD\nCODE\n{\nHLSL(ps_2_0, main)\n@@setConstant0", 0xff00ff00u, 0xff800000u,
+			0x80ff00, 0x80ff00},
+		{"the type's surface define", "BLEND = OFF\nCODE\n{\nHLSL(ps_2_0, main)\n@ifdef DX9_RENDER\n@@setConstant0\n@else\n"
+			"@@float4(1, 0, 0, 1)\n@endif", 0xff00ff00u, 0xff000000u, green, green},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.myName);
+		// "@@" stands for the shader's head up to its return.
+		std::string pass = c.myPass;
+		const std::string head = "struct VSOut\n{\n\tfloat4 myColor : COLOR0;\n\tfloat2 myUV : TEXCOORD0;\n};\n"
+								 "float4 main(VSOut aVSOut) : COLOR\n{\n\treturn ";
+		for (size_t at = pass.find("@@"); at != std::string::npos; at = pass.find("@@"))
+		{
+			const size_t end = pass.find('\n', at);
+			const std::string value = pass.substr(at + 2, end == std::string::npos ? std::string::npos : end - at - 2);
+			pass.replace(at, value.size() + 2, head + value + ";\n}");
+		}
+		const std::string text = "CONFIG\n{\nNORMALPASS\n{\n" + pass + "\n}\n}\n}\n";
+		QR_Error::SetQRenderError2(0, 0, nullptr);
+		LogCapture log;
+		std::vector<u32> pixels(theD3D9Size * theD3D9Size);
+		{
+			QR_Surface surface;
+			surface.myName = "typeone.sur";
+			std::vector<std::string> lines = QR_SurfaceTestLines(text.c_str());
+			ASSERT_TRUE(QR_Surface::LoadLines(&surface, lines)) << text;
+			std::unique_ptr<QR_SurfaceInstance> instance(QR_Surface::GetInstance(&surface, 0, nullptr, nullptr));
+			ASSERT_NE(instance, nullptr);
+			ASSERT_TRUE(myRender->BeginScene());
+			QR_RenderStates states;
+			states.myCullMode = QR_CULL_NONE;
+			states.myDepthTestFlag = false;
+			myRender->SetRenderStates(states, QR_RENDERSTATES_ALL);
+			myRender->SetVertexShader(vertexShader.get(), layout.get());
+			myRender->Clear(nullptr, QR_CLEAR_COLOR, c.myBackground, 1.0f, 0);
+			myRender->SetObjectConstants(instance.get(), c.myColour, 0.0f, -1);
+			void* pointer = nullptr;
+			ASSERT_TRUE(myRender->LockDynamicVertexBuffer(ring, &pointer, 6, nullptr));
+			const u32 colour = c.myColour;
+			const Vertex quad[6] = {{-1, 1, 0.5f, colour, 0, 0}, {1, 1, 0.5f, colour, 1, 0}, {-1, -1, 0.5f, colour, 0, 1},
+				{-1, -1, 0.5f, colour, 0, 1}, {1, 1, 0.5f, colour, 1, 0}, {1, -1, 0.5f, colour, 1, 1}};
+			std::memcpy(pointer, quad, sizeof(quad));
+			QR_VertexBuffer* streams[1] = {ring};
+			myRender->DrawVertexBuffer(streams, 0, 6);
+			myRender->EndScene();
+			EXPECT_TRUE(myRender->ReadBackBuffer(pixels.data(), false));
+		}
+		const size_t row = size_t(theD3D9Size / 2 * theD3D9Size);
+		EXPECT_EQ(pixels[row + 1] & 0xffffffu, c.myLeft) << std::hex << pixels[row + 1] << "\n" << log.Joined();
+		EXPECT_EQ(pixels[row + 30] & 0xffffffu, c.myRight) << std::hex << pixels[row + 30];
+		EXPECT_EQ(QR_Error::GetLastError() == 3, c.myLeft == magenta) << log.Joined();
+	}
+	myRender->ReleaseVertexBuffer(ring);
+	vertexShader.reset();
+	QR_Render::ourRenderer = nullptr;
 }
 
 // The generated normal-mesh programs under type 1's limits: lit and unlit,
