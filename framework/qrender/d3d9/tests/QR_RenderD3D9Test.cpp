@@ -7,6 +7,7 @@
 #include "QR_RenderD3D9.h"
 
 #include "LogCapture.h"
+#include "QC_ImageFactory.h"
 #include "QR_Error.h"
 #include "QC_Str.h"
 #include "QR_D3D10ShaderAdapt.h"
@@ -30,6 +31,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,6 +75,13 @@ namespace
 		"\tvsout.oD0 = vsin.myColour * myTint;\n"
 		"\treturn vsout;\n"
 		"}\n";
+	struct SurfaceVertex
+	{
+		f32 myX, myY, myZ;
+		u32 myColour; // 0xAARRGGBB
+		f32 myU, myV;
+	};
+
 	const char* const theD3D9PixelSource = "float4 main(float4 colour : COLOR0) : SV_Target0 { return colour; }\n";
 
 	class QR_RenderD3D9Test : public ::testing::Test
@@ -87,6 +97,10 @@ namespace
 		}
 		void TearDown() override
 		{
+			if (myRender && myRing)
+				myRender->ReleaseVertexBuffer(myRing);
+			if (QR_Render::ourRenderer == myRender.get())
+				QR_Render::ourRenderer = nullptr;
 			myVertexShader.reset();
 			myPixelShader.reset();
 			if (myRender)
@@ -97,11 +111,11 @@ namespace
 			QR_Render::ourRendererType = myOldRendererType;
 		}
 
-		void Make(s32 aVertexCap = 0xffff, s32 aPixelCap = 0xffff)
+		void Make(s32 aVertexCap = 0xffff, s32 aPixelCap = 0xffff, s32 aSize = theD3D9Size)
 		{
 			myRender = std::make_unique<QR_RenderD3D9>();
-			myRender->mySettings.myWidth = theD3D9Size;
-			myRender->mySettings.myHeight = theD3D9Size;
+			myRender->mySettings.myWidth = aSize;
+			myRender->mySettings.myHeight = aSize;
 			myRender->mySettings.myFullscreen = false;
 			myRender->mySettings.myVertexShaderVersionCap = aVertexCap;
 			myRender->mySettings.myPixelShaderVersionCap = aPixelCap;
@@ -141,6 +155,53 @@ namespace
 			std::vector<u32> pixels(theD3D9Size * theD3D9Size);
 			EXPECT_TRUE(myRender->ReadBackBuffer(pixels.data(), false));
 			return pixels[size_t(theD3D9Size / 2 * theD3D9Size + theD3D9Size / 4)];
+		}
+
+
+		// Surfaces draw through QR_Render::ourRenderer: a quad of position,
+		// colour and one texture set (u from 0 at the left to 1 at the right).
+		void MakeSurfaceDrawing()
+		{
+			QR_Render::ourRenderer = myRender.get();
+			const char* const vertexSource =
+				"struct VSINPUT { float4 myPos : POSITION; float4 myColour : COLOR0; float2 myUV : TEXCOORD0; };\n"
+				"struct VSOUT { float4 oPos : POSITION; float4 oD0 : COLOR0; float2 oT0 : TEXCOORD0; };\n"
+				"VSOUT main(VSINPUT v) { VSOUT o; o.oPos = v.myPos; o.oD0 = v.myColour; o.oT0 = v.myUV; return o; }\n";
+			const QR_InputElement10 elements[] = {
+				{"POSITION", 0, QR_DXGI_R32G32B32_FLOAT, 0, 0, 0, 0},
+				{"COLOR", 0, QR_DXGI_B8G8R8A8_UNORM, 0, 12, 0, 0},
+				{"TEXCOORD", 0, QR_DXGI_R32G32_FLOAT, 0, 16, 0, 0},
+			};
+			myVertexShader = myRender->CreateShader(vertexSource, false);
+			myLayout = QR_RenderD3D10::CreateInputLayout(elements, 3);
+			ASSERT_TRUE(myVertexShader && myLayout);
+			myRing = myRender->CreateVertexBuffer(sizeof(SurfaceVertex), 64, false, nullptr, nullptr);
+			ASSERT_NE(myRing, nullptr);
+		}
+
+		// One frame of the instance over the whole target; the pixels.
+		std::vector<u32> DrawSurfaceQuad(QR_SurfaceInstance* anInstance, u32 aColour, u32 aBackground)
+		{
+			EXPECT_TRUE(myRender->BeginScene());
+			QR_RenderStates states;
+			states.myCullMode = QR_CULL_NONE;
+			states.myDepthTestFlag = false;
+			myRender->SetRenderStates(states, QR_RENDERSTATES_ALL);
+			myRender->SetVertexShader(myVertexShader.get(), myLayout.get());
+			myRender->Clear(nullptr, QR_CLEAR_COLOR, aBackground, 1.0f, 0);
+			myRender->SetObjectConstants(anInstance, aColour, 0.0f, -1);
+			void* pointer = nullptr;
+			EXPECT_TRUE(myRender->LockDynamicVertexBuffer(myRing, &pointer, 6, nullptr));
+			const SurfaceVertex quad[6] = {{-1, 1, 0.5f, aColour, 0, 0}, {1, 1, 0.5f, aColour, 1, 0},
+				{-1, -1, 0.5f, aColour, 0, 1}, {-1, -1, 0.5f, aColour, 0, 1}, {1, 1, 0.5f, aColour, 1, 0},
+				{1, -1, 0.5f, aColour, 1, 1}};
+			std::memcpy(pointer, quad, sizeof(quad));
+			QR_VertexBuffer* streams[1] = {myRing};
+			myRender->DrawVertexBuffer(streams, 0, 6);
+			myRender->EndScene();
+			std::vector<u32> pixels(size_t(myRender->mySettings.myWidth * myRender->mySettings.myHeight));
+			EXPECT_TRUE(myRender->ReadBackBuffer(pixels.data(), false));
+			return pixels;
 		}
 
 		QR_GlTestContext myContext;
@@ -296,7 +357,6 @@ TEST_F(QR_RenderD3D9Test, SameBlockInTheNextFrameStillReachesTheDevice)
 	myRender->SetAlphaReference(128);
 	EXPECT_TRUE(myRender->myShadow.myConstantsChangedFlag);
 	myRender->EndScene();
-	myRender->ReleaseVertexBuffer(myRing);
 }
 
 // The stencil value a clear leaves, over a stencil of 5.
@@ -332,28 +392,7 @@ TEST_F(QR_RenderD3D9Test, ClearKeepsTheStencilWithoutAStencilBufferAndWritesOneA
 TEST_F(QR_RenderD3D9Test, SurfacePassesDrawUnderTheDirect3D9DefinesAndLimits)
 {
 	Make(0x101, 0x200);
-	QR_Render::ourRenderer = myRender.get();
-	const char* const vertexSource = "struct VSINPUT { float4 myPos : POSITION; float4 myColour : COLOR0; "
-									 "float2 myUV : TEXCOORD0; };\n"
-									 "struct VSOUT { float4 oPos : POSITION; float4 oD0 : COLOR0; float2 oT0 : TEXCOORD0; };\n"
-									 "VSOUT main(VSINPUT v) { VSOUT o; o.oPos = v.myPos; o.oD0 = v.myColour; "
-									 "o.oT0 = v.myUV; return o; }\n";
-	const QR_InputElement10 elements[] = {
-		{"POSITION", 0, QR_DXGI_R32G32B32_FLOAT, 0, 0, 0, 0},
-		{"COLOR", 0, QR_DXGI_B8G8R8A8_UNORM, 0, 12, 0, 0},
-		{"TEXCOORD", 0, QR_DXGI_R32G32_FLOAT, 0, 16, 0, 0},
-	};
-	struct Vertex
-	{
-		f32 myX, myY, myZ;
-		u32 myColour;
-		f32 myU, myV;
-	};
-	std::unique_ptr<QR_D3D10Shader> vertexShader = myRender->CreateShader(vertexSource, false);
-	std::unique_ptr<QR_D3D10InputLayout> layout = QR_RenderD3D10::CreateInputLayout(elements, 3);
-	ASSERT_TRUE(vertexShader && layout);
-	QR_VertexBuffer* ring = myRender->CreateVertexBuffer(sizeof(Vertex), 64, false, nullptr, nullptr);
-	ASSERT_NE(ring, nullptr);
+	MakeSurfaceDrawing();
 
 	struct Case
 	{
@@ -392,7 +431,7 @@ TEST_F(QR_RenderD3D9Test, SurfacePassesDrawUnderTheDirect3D9DefinesAndLimits)
 		const std::string text = "CONFIG\n{\nNORMALPASS\n{\n" + pass + "\n}\n}\n}\n";
 		QR_Error::SetQRenderError2(0, 0, nullptr);
 		LogCapture log;
-		std::vector<u32> pixels(theD3D9Size * theD3D9Size);
+		std::vector<u32> pixels;
 		{
 			QR_Surface surface;
 			surface.myName = "typeone.sur";
@@ -400,33 +439,60 @@ TEST_F(QR_RenderD3D9Test, SurfacePassesDrawUnderTheDirect3D9DefinesAndLimits)
 			ASSERT_TRUE(QR_Surface::LoadLines(&surface, lines)) << text;
 			std::unique_ptr<QR_SurfaceInstance> instance(QR_Surface::GetInstance(&surface, 0, nullptr, nullptr));
 			ASSERT_NE(instance, nullptr);
-			ASSERT_TRUE(myRender->BeginScene());
-			QR_RenderStates states;
-			states.myCullMode = QR_CULL_NONE;
-			states.myDepthTestFlag = false;
-			myRender->SetRenderStates(states, QR_RENDERSTATES_ALL);
-			myRender->SetVertexShader(vertexShader.get(), layout.get());
-			myRender->Clear(nullptr, QR_CLEAR_COLOR, c.myBackground, 1.0f, 0);
-			myRender->SetObjectConstants(instance.get(), c.myColour, 0.0f, -1);
-			void* pointer = nullptr;
-			ASSERT_TRUE(myRender->LockDynamicVertexBuffer(ring, &pointer, 6, nullptr));
-			const u32 colour = c.myColour;
-			const Vertex quad[6] = {{-1, 1, 0.5f, colour, 0, 0}, {1, 1, 0.5f, colour, 1, 0}, {-1, -1, 0.5f, colour, 0, 1},
-				{-1, -1, 0.5f, colour, 0, 1}, {1, 1, 0.5f, colour, 1, 0}, {1, -1, 0.5f, colour, 1, 1}};
-			std::memcpy(pointer, quad, sizeof(quad));
-			QR_VertexBuffer* streams[1] = {ring};
-			myRender->DrawVertexBuffer(streams, 0, 6);
-			myRender->EndScene();
-			EXPECT_TRUE(myRender->ReadBackBuffer(pixels.data(), false));
+			pixels = DrawSurfaceQuad(instance.get(), c.myColour, c.myBackground);
 		}
 		const size_t row = size_t(theD3D9Size / 2 * theD3D9Size);
 		EXPECT_EQ(pixels[row + 1] & 0xffffffu, c.myLeft) << std::hex << pixels[row + 1] << "\n" << log.Joined();
 		EXPECT_EQ(pixels[row + 30] & 0xffffffu, c.myRight) << std::hex << pixels[row + 30];
 		EXPECT_EQ(QR_Error::GetLastError() == 3, c.myLeft == magenta) << log.Joined();
 	}
-	myRender->ReleaseVertexBuffer(ring);
-	vertexShader.reset();
-	QR_Render::ourRenderer = nullptr;
+}
+
+// A DDS file of a known format goes on to the back end's loader: a
+// surface file's pass sampling a DXT1 file draws the texels Pillow decodes
+// from it, each channel within 2.
+TEST_F(QR_RenderD3D9Test, SurfaceFilePassSamplesADxt1TextureOnTypeOne)
+{
+	constexpr s32 size = 16; // the fixture's top level
+	Make(0xffff, 0xffff, size);
+	MakeSurfaceDrawing();
+	ASSERT_TRUE(QC_ImageFactory::Create());
+	myRender->mySupportsDXT5Flag = true;
+	myRender->myMaxTextureSize = 1024;
+	const std::string folder = TVN_GL_TEXTURE_FIXTURES;
+	const std::string path = std::string(::testing::TempDir()) + "r91dx9_dxt1.sur";
+	{
+		std::ofstream file(path, std::ios::binary);
+		file << "VERSION 2\nDEFAULTTEXTURES\n{\nTEXTURE " << folder << "/dxt1.dds\n}\nCONFIG\n{\nNORMALPASS\n{\n"
+			 << "BLEND = OFF\nCOLORWRITE = (1,1,1,1)\nCODE\n{\nHLSL(ps_2_0, main)\nstruct VSOut\n{\nfloat2 myUV : TEXCOORD0;\n};\n"
+			 << "float4 main(VSOut aVSOut) : COLOR\n{\nreturn tex2D(sampler0, aVSOut.myUV);\n}\n}\n}\n}\n";
+	}
+	LogCapture log;
+	QR_Surface* surface = QR_Surface::GetSurface(nullptr, path.c_str());
+	ASSERT_NE(surface, nullptr) << QR_Error::GetLastError() << " " << log.Joined();
+	std::vector<u32> pixels;
+	{
+		std::unique_ptr<QR_SurfaceInstance> instance(QR_Surface::GetInstance(surface, 0, nullptr, nullptr));
+		ASSERT_NE(instance, nullptr);
+		ASSERT_EQ(instance->mySlots.size(), 1u);
+		ASSERT_EQ(instance->mySlots[0].myTextures.size(), 1u);
+		ASSERT_NE(QR_RenderD3D10::GetTextureData(instance->mySlots[0].myTextures[0]), nullptr);
+		pixels = DrawSurfaceQuad(instance.get(), 0xffffffffu, 0xff000000u);
+	}
+	QR_Surface::Release(surface);
+	EXPECT_TRUE(log.Lines().empty()) << log.Joined();
+
+	std::ifstream file(folder + "/dxt1.rgba", std::ios::binary);
+	const std::vector<u8> expected((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+	ASSERT_EQ(expected.size(), pixels.size() * 4);
+	s32 off = 0;
+	for (size_t i = 0; i < pixels.size(); ++i)
+		for (s32 c = 0; c < 4; ++c)
+		{
+			const s32 shift = c == 3 ? 24 : 16 - 8 * c; // R, G, B, A of 0xAARRGGBB
+			off += std::abs(s32((pixels[i] >> shift) & 0xff) - s32(expected[i * 4 + size_t(c)])) > 2 ? 1 : 0;
+		}
+	EXPECT_EQ(off, 0);
 }
 
 // The generated normal-mesh programs under type 1's limits: lit and unlit,
