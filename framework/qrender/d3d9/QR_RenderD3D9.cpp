@@ -17,6 +17,7 @@
 #include "QR_VertexShaderKey.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace
 {
@@ -25,6 +26,18 @@ namespace
 		ERROR_INIT = 14,
 		ERROR_MISSING_FEATURE = 24,
 	};
+
+	// DXT1, DXT3 and DXT5 data go to GL as they are with this extension.
+	bool D3D9HasS3tc()
+	{
+		GLint count = 0;
+		glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+		for (GLint i = 0; i < count; ++i)
+			if (std::strcmp(reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, GLuint(i))),
+					"GL_EXT_texture_compression_s3tc") == 0)
+				return true;
+		return false;
+	}
 }
 
 QR_RenderD3D9::QR_RenderD3D9()
@@ -153,9 +166,18 @@ bool QR_RenderD3D9::SetupDevice9()
 {
 	if (!ChooseDeviceSettings() || !SetupDevice())
 		return false;
+	auto capped = [](s32 aCap) {
+		const s32 version = aCap < DEVICE_SHADER_VERSION ? aCap : s32(DEVICE_SHADER_VERSION);
+		return version >= QR_VertexShaderSettings::VERSION_1_1 ? version : 0;
+	};
+	myVertexShaderVersion = capped(mySettings.myVertexShaderVersionCap);
+	myPixelShaderVersion = capped(mySettings.myPixelShaderVersionCap);
+	GLint maxSize = 0;
+	glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+	myMaxTextureSize = maxSize > 0 ? maxSize : myMaxTextureSize;
+	myMaxTextureAspectRatio = 2048; // GL sets no limit of its own
+	mySupportsDXT5Flag = D3D9HasS3tc();
 	FillVertexShaderSettings9(mySettings.myVertexShaderVersionCap);
-	const s32 pixelCap = mySettings.myPixelShaderVersionCap;
-	myPixelShaderVersion = pixelCap < DEVICE_SHADER_VERSION ? pixelCap : s32(DEVICE_SHADER_VERSION);
 	SetDeviceDefines(myPixelShaderVersion);
 	myStateCache9.Reset();
 	if (mySettings.myFullscreen)

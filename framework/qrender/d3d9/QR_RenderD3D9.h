@@ -41,7 +41,9 @@ public:
 	// gamma ramp when full screen, then the shared layer's set-up.
 	[[nodiscard]] bool SetupDX() override;
 	// The set-up's device part for type 1: ChooseDeviceSettings, the GL
-	// device (SetupDevice), the generators' limits and the shader defines.
+	// device (SetupDevice), the device limits (shader versions 3.0 lowered
+	// to the caps, 0 below 1.1; the GL texture size; block-compressed files
+	// with GL's S3TC formats), the generators' limits and the shader defines.
 	[[nodiscard]] bool SetupDevice9();
 	// Applies the mode, bit depth, multisample and depth-format choices to
 	// mySettings; false with renderer error 24 (no mode, no presentation
@@ -94,5 +96,4 @@ public:
 	QR_D3D9GammaRamp myGammaRamp;
 	s32 myDepthFormat = 0; // QR_D3D9Format chosen by the set-up
 	u32 myPresentInterval = 0;
-	s32 myPixelShaderVersion = 0;
 };

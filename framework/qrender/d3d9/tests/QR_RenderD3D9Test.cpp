@@ -247,6 +247,9 @@ TEST_F(QR_RenderD3D9Test, SetupGivesTheDirect3D9LimitsAndDefines)
 		EXPECT_TRUE(settings.myHLSLFlag) << std::hex << c.myVertexCap;
 		EXPECT_EQ(settings.myConstantRegisters, c.myRegisters) << std::hex << c.myVertexCap;
 		EXPECT_EQ(settings.myVersion, c.myVersion) << std::hex << c.myVertexCap;
+		EXPECT_EQ(myRender->myVertexShaderVersion, c.myVertexCap == 0xffff ? 0x300 : c.myVertexCap);
+		EXPECT_EQ(myRender->myPixelShaderVersion, c.myPixelCap == 0xffff ? 0x300 : c.myPixelCap);
+		EXPECT_GE(myRender->myMaxTextureSize, 2048);
 		EXPECT_TRUE(D3D9HasDefine(*myRender, "PS1.1"));
 		EXPECT_FALSE(D3D9HasDefine(*myRender, "PS4.0"));
 		EXPECT_EQ(D3D9HasDefine(*myRender, "PS2.0"), c.myPs2Flag) << std::hex << c.myPixelCap;
@@ -456,9 +459,8 @@ TEST_F(QR_RenderD3D9Test, SurfaceFilePassSamplesADxt1TextureOnTypeOne)
 	constexpr s32 size = 16; // the fixture's top level
 	Make(0xffff, 0xffff, size);
 	MakeSurfaceDrawing();
+	EXPECT_TRUE(myRender->mySupportsDXT5Flag); // llvmpipe has GL's S3TC formats
 	ASSERT_TRUE(QC_ImageFactory::Create());
-	myRender->mySupportsDXT5Flag = true;
-	myRender->myMaxTextureSize = 1024;
 	const std::string folder = TVN_GL_TEXTURE_FIXTURES;
 	const std::string path = std::string(::testing::TempDir()) + "r91dx9_dxt1.sur";
 	{
