@@ -74,10 +74,10 @@ namespace
 											"}\n";
 
 	// A surface of one pass with these keywords whose shader returns aReturn.
-	std::string PassSurfaceText(const char* aKeywords, const char* aReturn)
+	std::string PassSurfaceText(const char* aKeywords, const char* aReturn, const char* aCodePrefix = "")
 	{
-		return std::string("CONFIG\n{\nNORMALPASS\n{\n") + aKeywords
-			+ "CODE\n{\nHLSL(ps_2_0, main)\nstruct VSOut\n{\n\tfloat4 myColor : COLOR0;\n\tfloat2 myUV : TEXCOORD0;\n};\n"
+		return std::string("CONFIG\n{\nNORMALPASS\n{\n") + aKeywords + "CODE\n{\nHLSL(ps_2_0, main)\n" + aCodePrefix
+			+ "struct VSOut\n{\n\tfloat4 myColor : COLOR0;\n\tfloat2 myUV : TEXCOORD0;\n};\n"
 			  "float4 main(VSOut aVSOut) : COLOR\n{\n\treturn "
 			+ aReturn + ";\n}\n}\n}\n}\n";
 	}
@@ -189,6 +189,7 @@ namespace
 		u32 myLeftMiddle;
 		u32 myRightMiddle;
 		u32 myRight;
+		const char* myCodePrefix = ""; // lines before the pass's code
 	};
 }
 
@@ -204,6 +205,9 @@ TEST_F(QR_D3D10SurfacePassTest, PassesDrawTheirShadersTestsFogAndBlending)
 			"float4(1, 0, 0, aVSOut.myUV.x)", false, 1.0f, 0xffffffffu, 0xff404040u, grey, grey, red, red},
 		{"alpha test: the reference scales with the object's alpha", "alpha.sur", "ALPHATEST = GREATER 128\n",
 			"float4(1, 0, 0, aVSOut.myUV.x)", false, 1.0f, 0x80ffffffu, 0xff404040u, grey, red, red, red},
+		{"a text that defines NO_AUTO_ALPHATEST keeps the alpha test out", "alpha.sur", "ALPHATEST = GREATER 128\n",
+			"float4(1, 0, 0, aVSOut.myUV.x)", false, 1.0f, 0xffffffffu, 0xff404040u, red, red, red, red,
+			"#define NO_AUTO_ALPHATEST\n"},
 		{"alpha test off: everything drawn", "alpha.sur", "ALPHATEST = ALWAYS\n", "float4(1, 0, 0, aVSOut.myUV.x)",
 			false, 1.0f, 0xffffffffu, 0xff404040u, red, red, red, red},
 		{"fog variant, no fog yet: the pass's colour", "surfaces/alpha.sur", "FOGCOLOR = (0,0,255)\n", "setConstant0",
@@ -227,7 +231,7 @@ TEST_F(QR_D3D10SurfacePassTest, PassesDrawTheirShadersTestsFogAndBlending)
 		{
 			QR_Surface surface;
 			surface.myName = c.mySurfaceName;
-			std::vector<std::string> lines = QR_SurfaceTestLines(PassSurfaceText(c.myKeywords, c.myReturn).c_str());
+			std::vector<std::string> lines = QR_SurfaceTestLines(PassSurfaceText(c.myKeywords, c.myReturn, c.myCodePrefix).c_str());
 			ASSERT_TRUE(QR_Surface::LoadLines(&surface, lines));
 			std::unique_ptr<QR_SurfaceInstance> instance(QR_Surface::GetInstance(&surface, 0, nullptr, nullptr));
 			ASSERT_NE(instance, nullptr);
@@ -388,4 +392,31 @@ TEST_F(QR_D3D10SurfacePassTest, ClearRectangleAndCopyPairsDraw)
 	texture->Release();
 	for (QR_VertexBuffer* buffer : {clearQuads[0], clearQuads[1], copyQuad})
 		myRender->ReleaseVertexBuffer(buffer);
+}
+
+// With the extra depth target on and a fog value from the vertex shader, a
+// pass of a fog-list surface draws with its depth-target variant, compiled
+// at that first draw with the fog input: its colour output is the fogged
+// colour.
+TEST_F(QR_D3D10SurfacePassTest, DepthTargetVariantIsCompiledAtItsFirstDrawAndDraws)
+{
+	LogCapture log;
+	QR_Surface surface;
+	surface.myName = "surfaces/sky.sur";
+	std::vector<std::string> lines = QR_SurfaceTestLines(PassSurfaceText("FOGCOLOR = (0,0,255)\n", "setConstant0").c_str());
+	ASSERT_TRUE(QR_Surface::LoadLines(&surface, lines));
+	std::unique_ptr<QR_SurfaceInstance> instance(QR_Surface::GetInstance(&surface, 0, nullptr, nullptr));
+	ASSERT_NE(instance, nullptr);
+	const auto* data = static_cast<const QR_D3D10PassData*>(surface.myNormalPass->myDeviceData);
+	ASSERT_NE(data, nullptr);
+	EXPECT_EQ(data->myDepthShader, nullptr);
+	myRender->myExtraDepthTargetOnFlag = true;
+	QR_RenderD3D10::ourVertexFogFlag = true;
+	const std::vector<u32> pixels = DrawQuad(instance.get(), 0xffff0000u, 0xff000000u, 0.0f);
+	ASSERT_NE(data->myDepthShader, nullptr);
+	EXPECT_NE(data->myDepthShader, myRender->myFallbackPixelShader.get());
+	EXPECT_EQ(myRender->myShadow.myPixelShader, data->myDepthShader);
+	EXPECT_EQ(pixels[size_t(thePassSize / 2 * thePassSize + 8)] & 0xffffffu, 0x0000ffu);
+	EXPECT_TRUE(log.Lines().empty()) << log.Joined();
+	myRender->myExtraDepthTargetOnFlag = false;
 }
