@@ -415,6 +415,8 @@ TEST_F(QR_RenderD3D9Test, SurfacePassesDrawUnderTheDirect3D9DefinesAndLimits)
 			0xffffffffu, 0xff404040u, grey, red},
 		{"additive blending", "BLEND = ADD\nCODE\n{\nHLSL(ps_2_0, main)\n@@setConstant0", 0xff00ff00u, 0xff800000u,
 			0x80ff00, 0x80ff00},
+		{"a pass in assembly draws the fallback colour", "BLEND = OFF\nCODE\n{\nps.1.1\ndef c1, 0, 1, 0, 1\nmov r0, c1",
+			0xff00ff00u, 0xff000000u, magenta, magenta},
 		{"the type's surface define", "BLEND = OFF\nCODE\n{\nHLSL(ps_2_0, main)\n@ifdef DX9_RENDER\n@@setConstant0\n@else\n"
 			"@@float4(1, 0, 0, 1)\n@endif", 0xff00ff00u, 0xff000000u, green, green},
 	};
