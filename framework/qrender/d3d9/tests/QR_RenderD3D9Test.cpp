@@ -562,7 +562,7 @@ TEST_F(QR_RenderD3D9Test, RefusedCachedProgramIsCompiledOnceMore)
 	s32 entries = 0;
 	for (const auto& file : std::filesystem::recursive_directory_iterator(folder.Path()))
 	{
-		if (file.path().extension() != ".bin")
+		if (file.path().extension() != ".bin" || file.path().parent_path().filename() != "standard")
 			continue;
 		std::string entry = TestTempFolder::Read(file.path().string());
 		ASSERT_GE(entry.size(), 12u);
