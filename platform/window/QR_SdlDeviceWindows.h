@@ -53,6 +53,12 @@ public:
 	u64 GetMilliseconds() override;
 	void Wait(u32 aMilliseconds) override;
 	void PostQuit(s32 anExitCode) override;
+	// QR_SdlDeviceWindowsCursor.cpp.
+	void* CreateCursor(const u8* aPixels, s32 aWidth, s32 aHeight, s32 aHotX, s32 aHotY) override;
+	void FreeCursor(void* aCursor) override;
+	void SetCursor(void* aCursor) override;
+	void ShowCursor(bool aShowFlag) override;
+	bool SetGammaRamp(SDL_Window* aWindow, const u16* aRed, const u16* aGreen, const u16* aBlue) override;
 
 private:
 	bool myReadyFlag = false;

@@ -1,7 +1,9 @@
 // The renderer of type 2 on GL: construction, the device and the frame, the
 // thread contexts, the shader-side device objects and the operations still
 // to be built. Buffers, draws and queries are in QR_RenderD3D10Buffers.cpp,
-// the state shadow and constants in QR_RenderD3D10States.cpp.
+// the state shadow and constants in QR_RenderD3D10States.cpp, textures in
+// QR_RenderD3D10Textures.cpp, clears, copies and read-backs in
+// QR_RenderD3D10Screen.cpp.
 #include "QR_RenderD3D10.h"
 
 #include "QC_Debug.h"
@@ -230,6 +232,10 @@ bool QR_RenderD3D10::SetupDevice()
 	myAlphaBlendMap[QR_BLEND_INV_DEST_COLOR] = QR_BLEND_INV_DEST_ALPHA;
 
 	FillVertexShaderSettings(mySettings.myVertexShaderVersionCap);
+	// Textures: block-compressed files load directly; sides up to 4096.
+	mySupportsDXT5Flag = true;
+	myMaxTextureSize = 4096;
+	myMaxTextureAspectRatio = 4096;
 
 	myViewport[0] = 0;
 	myViewport[1] = 0;
@@ -289,6 +295,7 @@ void QR_RenderD3D10::PrivReleaseDevice()
 	PrivWaitForLoadingThreads();
 	ResetStateShadow();
 	myCubes.clear();
+	PrivReleaseScreenObjects();
 	myTexturePool.Clean();
 	myStateCache.ReleaseAll();
 	glBindProgramPipeline(0);
@@ -454,54 +461,4 @@ std::unique_ptr<QR_D3D10InputLayout> QR_RenderD3D10::CreateInputLayout(const QR_
 }
 
 // --- Operations still to be built ---
-
-bool QR_RenderD3D10::ReadBackBuffer(u32* aDestination, bool aFrontBufferFlag)
-{
-	(void)aFrontBufferFlag;
-	if (!myBackBufferFramebuffer)
-		return false;
-	// Rows come top row first (the window origin is the upper left), as
-	// 32-bit ARGB values.
-	glPixelStorei(GL_PACK_ALIGNMENT, 4);
-	glBindFramebuffer(GL_READ_FRAMEBUFFER, myBackBufferFramebuffer);
-	glReadPixels(0, 0, mySettings.myWidth, mySettings.myHeight, GL_BGRA, GL_UNSIGNED_BYTE,
-		aDestination);
-	return true;
-}
-
-bool QR_RenderD3D10::CaptureFrame(u8* aDestination)
-{
-	(void)aDestination;
-	return false;
-}
-
-void QR_RenderD3D10::Clear(const s32 aRect[4], u32 aFlags, u32 aColor, f32 aDepth, u32 aStencil)
-{
-	(void)aRect;
-	// The whole target; the rectangle and the clear pass come with the
-	// screen operations.
-	glColorMaski(0, GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-	glDepthMask(GL_TRUE);
-	glStencilMask(0xff);
-	glDisable(GL_SCISSOR_TEST);
-	myShadow.myRasterizerChangedFlag = myShadow.myBlendChangedFlag = myShadow.myDepthStencilChangedFlag = true;
-	myShadow.myBoundRasterizer = nullptr;
-	myShadow.myBoundBlend = nullptr;
-	myShadow.myBoundDepthStencil = nullptr;
-	if (aFlags & QR_CLEAR_COLOR)
-	{
-		const f32 colour[4] = {f32((aColor >> 16) & 0xff) / 255.0f, f32((aColor >> 8) & 0xff) / 255.0f,
-			f32(aColor & 0xff) / 255.0f, f32(aColor >> 24) / 255.0f};
-		glClearBufferfv(GL_COLOR, 0, colour);
-	}
-	if ((aFlags & QR_CLEAR_DEPTH) && (aFlags & QR_CLEAR_STENCIL))
-		glClearBufferfi(GL_DEPTH_STENCIL, 0, aDepth, GLint(aStencil));
-	else if (aFlags & QR_CLEAR_DEPTH)
-		glClearBufferfv(GL_DEPTH, 0, &aDepth);
-	else if (aFlags & QR_CLEAR_STENCIL)
-	{
-		const GLint stencil = GLint(aStencil);
-		glClearBufferiv(GL_STENCIL, 0, &stencil);
-	}
-}
 

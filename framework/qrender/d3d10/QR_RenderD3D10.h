@@ -7,10 +7,10 @@
 // back buffer as a framebuffer object, Direct3D's depth range and window
 // origin through glClipControl, the samplers, the register file's uniform
 // buffer), the buffers, draws and occlusion queries, the render-state shadow
-// with its commit, the shader constants, the textures and the surface
-// passes. Clears, copies and read-backs of the screen, the extra screens and the
-// cursor are the operations that answer false or do nothing until they are
-// built; ReadBackBuffer reads the back buffer already.
+// with its commit, the shader constants, the textures, the surface passes,
+// and the clears, copies, read-backs, screenshots, gamma and the cursor. The
+// extra screens are the operations that answer false or do nothing until
+// they are built.
 //
 // GL contexts and threads: the device is the GL context installed in
 // ourContext, current on the render thread. Any other thread that holds the
@@ -328,11 +328,73 @@ public:
 	void ReleaseSurfacePass(QR_SurfacePass* aPass) override;
 	void ApplySurfacePass(QR_SurfaceInstance* anInstance, QR_SurfacePass* aPass, u32 aColor) override;
 
-	// --- Operations still to be built (clears and copies of the screen):
-	// they answer false or do nothing ---
-	[[nodiscard]] bool ReadBackBuffer(u32* aDestination, bool aFrontBufferFlag) override;
-	[[nodiscard]] bool CaptureFrame(u8* aDestination) override;
+	// --- Clears, copies, read-backs, screenshots, gamma and the cursor
+	// (QR_RenderD3D10Screen.cpp). Rectangles are {left, top, right, bottom}
+	// in pixels, null the whole; "the screen" is the back buffer. ---
+	// The whole bound target (null or a rectangle covering it) through GL's
+	// clears, whatever the masks; a smaller rectangle through ClearRectPass.
 	void Clear(const s32 aRect[4], u32 aFlags, u32 aColor, f32 aDepth, u32 aStencil) override;
+	// Draws the rectangle of the bound target (measured in that target's
+	// size) with the clear shaders: the colour, the depth value and the
+	// stencil value as the flags say, whatever the depth test. Nothing
+	// without flags or without the clear shaders.
+	void ClearRectPass(const s32 aRect[4], u32 aFlags, u32 aColor, f32 aDepth, u32 aStencil);
+	// A rectangle of aSource (null: the screen) into a rectangle of
+	// aDestination (null: the screen) through glBlitFramebuffer: a plain
+	// copy when the sizes match, a linear stretch otherwise; a multisampled
+	// source of another size is resolved first.
+	[[nodiscard]] bool CopyTextureRect(QR_Texture* aSource, QR_Texture* aDestination, const s32* aSourceRect,
+		const s32* aDestinationRect);
+	// aRect: the part of the screen copied (stretched over the texture).
+	[[nodiscard]] bool BackbufferToTexture(QR_Texture* aTexture, const s32* aRect) override;
+	// aRect: the part of the screen drawn over.
+	[[nodiscard]] bool TextureToBackbuffer(QR_Texture* aTexture, const s32* aRect) override;
+	// aRect: the part of the source copied (stretched over the destination).
+	[[nodiscard]] bool TextureToTexture(QR_Texture* aSource, QR_Texture* aDestination, const s32* aRect) override;
+	// The screen as width x height 32-bit pixels 0xAARRGGBB, top row first,
+	// through a pixel buffer made for the call.
+	[[nodiscard]] bool ReadBackBuffer(u32* aDestination, bool aFrontBufferFlag) override;
+	// The screen as B, G, R bytes, rows of width x 3 bytes, the bottom row
+	// first, through a pixel buffer kept for the next calls (per-frame
+	// capture) and made anew when the screen's size changes.
+	[[nodiscard]] bool ReadBackBufferBGR(u8* aDestination);
+	[[nodiscard]] bool CaptureFrame(u8* aDestination) override { return ReadBackBufferBGR(aDestination); }
+	// aKeepNameFlag false: "<path without extension>.bmp" as BMP. True: the
+	// path as it is, a DDS file for a ".dds" ending, else JPEG. The folders
+	// are made. False when the screen cannot be read or the file written.
+	[[nodiscard]] bool SaveScreenshot(const char* aPath, bool aKeepNameFlag, bool anIgnoredFlag) override;
+	// The gamma ramp of the device window's display (nothing without a
+	// window or when the window system sets no ramp).
+	void SetBrightnessContrastGamma(f32 aRed, f32 aGreen, f32 aBlue, f32 aContrast, f32 aGamma);
+	// The gamma ramp of aCount points per channel (red, then green, then
+	// blue) between aMinimum and aMaximum: offsets per channel, contrast as
+	// the slope tan((c + 1) pi / 4), gamma as the exponent 2^(-2 g).
+	static void ComputeGammaRamp(f32 aRed, f32 aGreen, f32 aBlue, f32 aContrast, f32 aGamma, s32 aCount,
+		f32 aMinimum, f32 aMaximum, f32* aRampOut);
+
+	// The pointer's image over the device window from an image file, through
+	// the window system (ourWindows): set again only on every 16th call for
+	// the same name; an image that does not load gives no cursor (the
+	// pointer is hidden over the window). Nothing while the resources are
+	// not valid.
+	void SetCursorImage(bool aShowFlag, const char* aName, bool aCentredFlag);
+	// The pointer's display count raised or lowered by one (shown while it
+	// is at least 0); the new count.
+	s32 ShowCursor(bool aShowFlag);
+	// ShowCursor until the count is at least 0 (show) or below 0 (hide).
+	s32 ForceCursorVisibility(bool aShowFlag);
+	// The image "<aName>", "<aName>.tga" or "<aName>.dds" as a cursor, its
+	// hotspot in the middle or at the top left; null when none loads.
+	void* MakeCursor(const char* aName, bool aCentredFlag);
+	void DestroyCursors();
+
+	std::map<std::string, void*> myCursors; // by image name; null: no image
+	std::string myLastCursorName;
+	u32 myCursorCalls = 0;
+	s32 myCursorDisplayCount = 0;
+	u32 myReadbackBuffer = 0; // ReadBackBufferBGR's pixel buffer
+	s32 myReadbackWidth = 0;
+	s32 myReadbackHeight = 0;
 
 	// --- The render-state shadow (what the next draw commits) ---
 	struct StreamBinding
@@ -441,6 +503,11 @@ private:
 	// Empties every stage that records aTexture or shows aView.
 	void PrivUnbindTexture(const QR_Texture* aTexture, u32 aView);
 	[[nodiscard]] bool PrivPrepareTarget(QR_Texture* aTexture);
+	// The framebuffer that shows a texture's top level (made on first use).
+	u32 PrivTextureFramebuffer(QR_D3D10_Texture& aData);
+	// The screen's size and framebuffer.
+	void PrivScreen(s32& aWidthOut, s32& aHeightOut, u32& aFramebufferOut) const;
+	void PrivReleaseScreenObjects();
 	[[nodiscard]] QR_D3D10_Texture* PrivPrepareCubeFace(QR_Texture* aTexture, u32 aFormat, const void* aData);
 
 	std::vector<GLsync> myLoadingFences; // device lock

@@ -181,20 +181,20 @@ void D3D10IndexBuffer::ReleaseDeviceBuffer()
 
 QR_IndexBuffer* QR_RenderD3D10::NewDeviceIndexBuffer(s32 anIndexCount, bool aStaticFlag)
 {
-	(void)anIndexCount;
-	(void)aStaticFlag;
 	D3D10IndexBuffer* buffer = new D3D10IndexBuffer();
 	buffer->myRender = this;
+	buffer->myIndexCount = anIndexCount;
+	buffer->myStaticFlag = aStaticFlag;
 	return buffer;
 }
 
 QR_VertexBuffer* QR_RenderD3D10::NewDeviceVertexBuffer(s32 aByteCount, s32 aStride, bool aStaticFlag)
 {
-	(void)aByteCount;
-	(void)aStride;
-	(void)aStaticFlag;
 	D3D10VertexBuffer* buffer = new D3D10VertexBuffer();
 	buffer->myRender = this;
+	buffer->mySize = aByteCount;
+	buffer->myStride = aStride;
+	buffer->myStaticFlag = aStaticFlag;
 	return buffer;
 }
 

@@ -13,9 +13,6 @@
 #include "QR_GlApi.h"
 #include "QR_Texture.h"
 
-#include <climits>
-#include <cstring>
-#include <new>
 
 namespace
 {
@@ -203,7 +200,7 @@ bool QR_RenderD3D10::PrepareTexture(QR_Texture* aTexture, const u32* const* aLev
 	const bool plainFlag = format == 0;
 	if (plainFlag)
 		format = FORMAT_RGBA8;
-	aTexture->myRenderTargetParameter = plainFlag ? FORMAT_RGBA8 : 0;
+	aTexture->myRenderTargetParameter = plainFlag ? s32(FORMAT_RGBA8) : 0;
 	const QR_D3D10GlFormat glFormat = QR_D3D10GetGlFormat(format);
 	if (!glFormat.myInternalFormat || glFormat.myDepthFlag)
 	{
@@ -455,7 +452,7 @@ bool QR_RenderD3D10::LoadSpecialTexture(QR_Texture* aTexture, const char* aName)
 	switch (header.myFormat)
 	{
 	case QR_DDS_R8G8B8: widenFlag = true; break;
-	case QR_DDS_A8R8G8B8: format = header.myBitCount == 32 ? 0 : ~0u; break;
+	case QR_DDS_A8R8G8B8: format = 0; break;
 	case QR_DDS_R5G6B5: format = 85; break;
 	case QR_DDS_A1R5G5B5: format = 86; break;
 	case QR_DDS_A4R4G4B4: format = 115; break;
@@ -494,13 +491,9 @@ bool QR_RenderD3D10::LoadSpecialTexture(QR_Texture* aTexture, const char* aName)
 			if (widenFlag)
 			{
 				const size_t pixels = size_t(width) * size_t(height);
-				std::unique_ptr<u32[]> wide(new (std::nothrow) u32[pixels]);
-				if (!wide)
-				{
-					QC_ERROR("TECHTEAM: Couldnt allocate memory when opening texture %s, size reported as %llu", aName,
-						static_cast<unsigned long long>(levelBytes));
-					return false;
-				}
+				// (The allocator ends the process rather than fail, so a level
+				// is never left without its buffer.)
+				std::unique_ptr<u32[]> wide(new u32[pixels]);
 				const s32 step = header.myBitCount == 24 ? 3 : 4;
 				for (size_t i = 0; i < pixels; ++i)
 				{

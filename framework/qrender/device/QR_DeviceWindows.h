@@ -88,4 +88,31 @@ public:
 	virtual void Wait(u32 aMilliseconds) = 0;
 	// Asks the application's main loop to end with anExitCode.
 	virtual void PostQuit(s32 anExitCode) = 0;
+
+	// The pointer's image and the gamma ramp, for the back ends that set
+	// them; the bases make no cursor and set no ramp.
+	// A colour cursor of aWidth x aHeight pixels of A, R, G, B bytes with its
+	// hotspot; null when none can be made. Freed with FreeCursor.
+	virtual void* CreateCursor(const u8* aPixels, s32 aWidth, s32 aHeight, s32 aHotX, s32 aHotY)
+	{
+		(void)aPixels;
+		(void)aWidth;
+		(void)aHeight;
+		(void)aHotX;
+		(void)aHotY;
+		return nullptr;
+	}
+	virtual void FreeCursor(void* aCursor) { (void)aCursor; }
+	// The pointer's image over the windows; null hides the pointer there.
+	virtual void SetCursor(void* aCursor) { (void)aCursor; }
+	virtual void ShowCursor(bool aShowFlag) { (void)aShowFlag; }
+	// 256 values per channel for the display of aWindow; false when not set.
+	virtual bool SetGammaRamp(SDL_Window* aWindow, const u16* aRed, const u16* aGreen, const u16* aBlue)
+	{
+		(void)aWindow;
+		(void)aRed;
+		(void)aGreen;
+		(void)aBlue;
+		return false;
+	}
 };

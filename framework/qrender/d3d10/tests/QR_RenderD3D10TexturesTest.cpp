@@ -15,6 +15,7 @@
 #include "QR_Texture.h"
 #include "QR_VertexElements.h"
 #include "QR_VertexShaderKey.h"
+#include "TestTempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -92,10 +93,11 @@ namespace
 			myRender = std::make_unique<QR_RenderD3D10>();
 			myRender->mySettings.myWidth = theTexSize;
 			myRender->mySettings.myHeight = theTexSize;
-			myRender->mySupportsDXT5Flag = true;
-			myRender->myMaxTextureSize = 1024;
 			QR_Render::ourRenderer = myRender.get();
 			ASSERT_TRUE(myRender->SetupDevice());
+			// The set-up lets DDS files load directly.
+			ASSERT_TRUE(myRender->mySupportsDXT5Flag);
+			ASSERT_EQ(myRender->myMaxTextureSize, 4096);
 			myVertexShader = myRender->CreateShader(theTexVertexSource, false);
 			myPixelShader = myRender->CreateShader(theTexPixelSource, true);
 			myLayout = QR_RenderD3D10::CreateInputLayout(theTexElements, 2);
@@ -191,8 +193,8 @@ namespace
 // Every DDS kind the loader reads reaches the device in a format of its
 // layout and samples to the decoded pixels: DXT1/3/5 compressed, 24- and
 // 32-bit RGB as R8G8B8A8 (alpha 255 without alpha bits), and the 16-bit
-// kinds with their own two-byte layouts (read as 32-bit data they would
-// run past the file's levels).
+// kinds and V8U8 with their own two-byte layouts (read as 32-bit data they
+// would run past the file's levels).
 TEST_F(QR_RenderD3D10TexturesTest, DdsFilesOfEveryKindSampleToTheirDecodedPixels)
 {
 	struct FormatCase
@@ -211,6 +213,7 @@ TEST_F(QR_RenderD3D10TexturesTest, DdsFilesOfEveryKindSampleToTheirDecodedPixels
 		{"r5g6b5", 85, "none"},
 		{"a1r5g5b5", 86, "none"},
 		{"a4r4g4b4", 115, "none"},
+		{"v8u8", 51, "none"},
 	};
 	for (const FormatCase& c : cases)
 	{
@@ -413,8 +416,8 @@ TEST_F(QR_RenderD3D10TexturesTest, SaveTextureReturnsItsRealResult)
 {
 	QR_Texture* texture = Load("argb32");
 	ASSERT_NE(texture, nullptr);
-	const std::string path = std::string(::testing::TempDir()) + "r90tex_saved.dds";
-	std::remove(path.c_str());
+	TestTempFolder folder;
+	const std::string path = folder.File("saved.dds");
 	EXPECT_TRUE(myRender->SaveTexture(texture, path.c_str()));
 	EXPECT_GT(TexReadFile(path).size(), 128u);
 	LogCapture log;
@@ -456,4 +459,57 @@ TEST_F(QR_RenderD3D10TexturesTest, LoadingThreadCreatesATextureUnderTheDeviceLoc
 	QR_Render::LeaveDeviceLock();
 	EXPECT_EQ(CountOff(ReadBack(), TexReadFile(theTexFolder + "/dxt1.rgba")), 0);
 	loaded.load()->Release();
+}
+
+// A multisampled target has no view: selecting it leaves the stage as it
+// was; drawn to the screen it is resolved. A texture made from a picture
+// takes new texels of its size through an update.
+TEST_F(QR_RenderD3D10TexturesTest, MultisampledTargetsResolveAndPicturesUpdate)
+{
+	myRender->mySettings.myFSAA = 4;
+	QR_TexturePicture picture;
+	picture.myWidth = theTexSize;
+	picture.myHeight = theTexSize;
+	picture.myParameter = 28;
+	QR_Texture* target = QR_Texture::GetTexture("glmultisampled", nullptr, QR_ALPHA_OPAQUE,
+		QR_TEXTURE_RENDER_TARGET | 0x100000, &picture, -1);
+	ASSERT_NE(target, nullptr);
+	EXPECT_EQ(QR_RenderD3D10::GetTextureData(target)->mySamples, 4);
+	QR_Texture* texture = Load("dxt1");
+	ASSERT_NE(texture, nullptr);
+	myRender->SelectTexture(texture, 0);
+	const u32 view = myRender->myShadow.myStageViews[0];
+	myRender->SelectTexture(target, 0);
+	EXPECT_EQ(myRender->myShadow.myStageViews[0], view);
+	myRender->SelectTexture(nullptr, 0);
+
+	ASSERT_TRUE(myRender->SetRenderTarget(target, false, false));
+	const s32 all[4] = {0, 0, theTexSize, theTexSize};
+	myRender->Clear(all, QR_CLEAR_COLOR, 0xff3366ccu, 1.0f, 0);
+	ASSERT_TRUE(myRender->SetRenderTarget(nullptr, true, false));
+	myRender->Clear(all, QR_CLEAR_COLOR, 0xff000000u, 1.0f, 0);
+	ASSERT_TRUE(myRender->TextureToBackbuffer(target, nullptr));
+	EXPECT_EQ(ReadBack()[77], 0xff3366ccu);
+	const s32 half[4] = {0, 0, theTexSize / 2, theTexSize / 2};
+	myRender->Clear(all, QR_CLEAR_COLOR, 0xff000000u, 1.0f, 0);
+	ASSERT_TRUE(myRender->TextureToBackbuffer(target, half)); // resolved, then stretched
+	const std::vector<u32> pixels = ReadBack();
+	EXPECT_EQ(pixels[3 * theTexSize + 3], 0xff3366ccu);
+	EXPECT_EQ(pixels[12 * theTexSize + 12], 0xff000000u);
+	target->Release();
+	texture->Release();
+
+	std::vector<u32> texels(size_t(theTexSize * theTexSize), 0xff102030u);
+	picture.myPixels = texels.data();
+	picture.myBitsPerPixel = 32;
+	QR_Texture* made = QR_Texture::GetTexture("glpicture", nullptr, QR_ALPHA_OPAQUE,
+		QR_TEXTURE_FROM_PICTURE | QR_TEXTURE_KEEP_SIZE | QR_TEXTURE_NO_MIPS, &picture, -1);
+	ASSERT_NE(made, nullptr);
+	std::fill(texels.begin(), texels.end(), 0xff405060u);
+	ASSERT_TRUE(made->UpdateFromImage(&picture));
+	myRender->Clear(all, QR_CLEAR_COLOR, 0xff000000u, 1.0f, 0);
+	DrawTextured(made);
+	EXPECT_EQ(ReadBack()[40], 0xff405060u);
+	myRender->SelectTexture(nullptr, 0);
+	made->Release();
 }

@@ -43,7 +43,7 @@ namespace
 	}
 
 	const u32 ourPlainFormat = QR_VERTEXFLAG_XYZ | QR_VERTEXFLAG_NORMAL | QR_VERTEXFLAG_UV1;
-	const u32 ourColouredFormat = ourPlainFormat | QR_VERTEXFLAG_COLOR;
+	const u32 ourGeometryColouredFormat = ourPlainFormat | QR_VERTEXFLAG_COLOR;
 }
 
 using QR_MeshGeometry = QR_MeshFixture;
@@ -74,7 +74,7 @@ TEST_F(QR_MeshGeometry, VertexColourIsInsertedBetweenTheComponentsAroundIt)
 		std::memcpy(mesh->myVertexData + v * 32 + 12, normalAndUV, sizeof(normalAndUV));
 
 	QR_Mesh::AddVertexColour(mesh, 0x80FF2010);
-	EXPECT_EQ(mesh->myVertexFormat, ourColouredFormat);
+	EXPECT_EQ(mesh->myVertexFormat, ourGeometryColouredFormat);
 	ASSERT_EQ(mesh->myVertexSize, 36u);
 	for (u32 v = 0; v < 2; ++v)
 	{
@@ -83,8 +83,8 @@ TEST_F(QR_MeshGeometry, VertexColourIsInsertedBetweenTheComponentsAroundIt)
 		u32 colour;
 		std::memcpy(position, vertex, 12);
 		std::memcpy(after, vertex + 12, 12);
-		std::memcpy(&colour, vertex + QR_GetVertexComponentOffset(ourColouredFormat, QR_VERTEXCOMP_COLOR), 4);
-		std::memcpy(after + 3, vertex + QR_GetVertexComponentOffset(ourColouredFormat, QR_VERTEXCOMP_UV0), 8);
+		std::memcpy(&colour, vertex + QR_GetVertexComponentOffset(ourGeometryColouredFormat, QR_VERTEXCOMP_COLOR), 4);
+		std::memcpy(after + 3, vertex + QR_GetVertexComponentOffset(ourGeometryColouredFormat, QR_VERTEXCOMP_UV0), 8);
 		EXPECT_EQ(position[1], v == 0 ? 2.0f : 5.0f);
 		EXPECT_EQ(colour, 0x80FF2010u);
 		for (s32 i = 0; i < 5; ++i)
@@ -149,7 +149,7 @@ TEST_F(QR_MeshGeometry, TrianglesSortAroundTheCentreOutwardFacingFarthestFirstTh
 	AddFlatTriangle(positions, indices, 1.0f, false); // C
 	AddFlatTriangle(positions, indices, -1.0f, false); // B
 	AddFlatTriangle(positions, indices, 3.0f, true); // A
-	QR_Mesh* mesh = MakeMesh("sort_centre", positions, indices, ourColouredFormat);
+	QR_Mesh* mesh = MakeMesh("sort_centre", positions, indices, ourGeometryColouredFormat);
 	for (u16 v = 0; v < 12; ++v)
 		SetAlpha(mesh, v, 255);
 	const std::vector<u16> unsorted = Indices(mesh);
