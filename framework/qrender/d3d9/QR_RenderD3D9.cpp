@@ -181,8 +181,10 @@ bool QR_RenderD3D9::SetupDevice9()
 	SetDeviceDefines(myPixelShaderVersion);
 	myStateCache9.Reset();
 	if (mySettings.myFullscreen)
-		SetBrightnessContrastGamma(mySettings.myDisplayAdjust[0], mySettings.myDisplayAdjust[0],
-			mySettings.myDisplayAdjust[0], mySettings.myDisplayAdjust[1], mySettings.myDisplayAdjust[2]);
+	{
+		const f32* adjust = mySettings.myDisplayAdjust;
+		SetBrightnessContrastGamma(adjust[0], adjust[0], adjust[0], adjust[1], adjust[2]);
+	}
 	return true;
 }
 
@@ -286,11 +288,6 @@ void QR_RenderD3D9::SetGamma(const f32 aDisplayValues[4])
 {
 	SetBrightnessContrastGamma(aDisplayValues[0], aDisplayValues[0], aDisplayValues[0], aDisplayValues[1],
 		aDisplayValues[2]);
-}
-
-void QR_RenderD3D9::SetBrightnessContrastGamma(f32 aRed, f32 aGreen, f32 aBlue, f32 aContrast, f32 aGamma)
-{
-	myGammaRamp.Compute(aRed, aGreen, aBlue, aContrast, aGamma);
 }
 
 bool QR_RenderD3D9::OptimizeTriangleList(u16* anIndices, s32 anIndexCount, s32 aVertexCount)

@@ -8,14 +8,14 @@
 // defines of a Direct3D 9 device (PS1.1 to PS3.0, no PS4.0, 2TMU to 8TMU,
 // DESTALPHA), the state cache that sends no state the device has already
 // (QR_D3D9StateCache), constants checked against those register counts
-// and sent from the first changed register on, the gamma ramp, mesh
+// and sent from the first changed register on, the gamma ramp at the
+// set-up when full screen, mesh
 // reordering (QR_D3D9MeshOptimize), the stencil rules of a clear, and DDS
 // files of an unknown format refused. The list of what type 1 keeps and drops is in README.md.
 //
 // Threads and locks as QR_RenderD3D10.
 #pragma once
 
-#include "QR_D3D9GammaRamp.h"
 #include "QR_D3D9StateCache.h"
 #include "QR_RenderD3D10.h"
 
@@ -82,10 +82,10 @@ public:
 	// The pass binds its own states: the cache forgets what it knew.
 	void ApplySurfacePass(QR_SurfaceInstance* anInstance, QR_SurfacePass* aPass, u32 aColor) override;
 
-	// aDisplayValues: brightness, contrast, gamma (the settings'
-	// myDisplayAdjust), the fourth not read.
+	// The back end's gamma ramp from aDisplayValues: brightness (all three
+	// channels), contrast, gamma (the settings' myDisplayAdjust), the fourth
+	// not read.
 	void SetGamma(const f32 aDisplayValues[4]) override;
-	void SetBrightnessContrastGamma(f32 aRed, f32 aGreen, f32 aBlue, f32 aContrast, f32 aGamma);
 
 	[[nodiscard]] bool OptimizeTriangleList(u16* anIndices, s32 anIndexCount, s32 aVertexCount) override;
 	// Refuses a file whose format the DDS reader does not know, rather than
@@ -93,7 +93,6 @@ public:
 	[[nodiscard]] bool LoadSpecialTexture(QR_Texture* aTexture, const char* aName) override;
 
 	QR_D3D9StateCache myStateCache9;
-	QR_D3D9GammaRamp myGammaRamp;
 	s32 myDepthFormat = 0; // QR_D3D9Format chosen by the set-up
 	u32 myPresentInterval = 0;
 };

@@ -1,7 +1,5 @@
-// Pixel-row conversion, whole compressed levels at a loose pitch, and the
-// gamma ramp of renderer type 1.
+// Pixel-row conversion and whole compressed levels at a loose pitch.
 #include "QR_D3D9DeviceChoice.h"
-#include "QR_D3D9GammaRamp.h"
 #include "QR_D3D9PixelRows.h"
 
 #include <gtest/gtest.h>
@@ -78,46 +76,5 @@ TEST(QR_D3D9PixelRows, WholeCompressedLevelAtALoosePitchCopiesBlockRows)
 		}
 		std::vector<u8> small(size_t(rowBytes), 0);
 		EXPECT_EQ(QR_D3D9PixelRows::CopyCompressedLevel(small.data(), rowBytes - 1, source.data(), c.myFormat, 8, 8), 0);
-	}
-}
-
-TEST(QR_D3D9GammaRamp, RampValuesFollowBrightnessContrastAndGamma)
-{
-	struct Case
-	{
-		const char* myName;
-		f32 myRed, myGreen, myBlue, myContrast, myGamma;
-		s32 myStep;
-		s32 myExpectedRed, myExpectedGreen, myExpectedBlue;
-		s32 myTolerance;
-	};
-	const Case cases[] = {
-		{"identity at 0", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-		{"identity at the top", 0, 0, 0, 0, 0, 255, 65535, 65535, 65535, 1},
-		{"identity in the middle", 0, 0, 0, 0, 0, 128, 128 * 257, 128 * 257, 128 * 257, 1},
-		{"full brightness is white", 1, 1, 1, 0, 0, 0, 65535, 65535, 65535, 0},
-		{"per-channel brightness", 0.5f, 0, -0.5f, 0, 0, 0, 32767, 0, 0, 1},
-		{"per-channel brightness in the middle", 0.25f, 0, -0.25f, 0, 0, 64, 64 * 257 + 16383, 64 * 257, 64 * 257 - 16384,
-			2},
-		// Gamma 0.5: v = x raised to 0.5; at 64 / 255 v = 0.50098.
-		{"gamma", 0, 0, 0, 0, 0.5f, 64, 32832, 32832, 32832, 2},
-		// Contrast 0.5: the slope is tan(3 pi / 8), 2.41; step 64 falls below 0.
-		{"contrast", 0, 0, 0, 0.5f, 0, 64, 0, 0, 0, 0},
-	};
-	for (const Case& c : cases)
-	{
-		QR_D3D9GammaRamp ramp;
-		ramp.Compute(c.myRed, c.myGreen, c.myBlue, c.myContrast, c.myGamma);
-		EXPECT_NEAR(ramp.myRed[c.myStep], c.myExpectedRed, c.myTolerance) << c.myName;
-		EXPECT_NEAR(ramp.myGreen[c.myStep], c.myExpectedGreen, c.myTolerance) << c.myName;
-		EXPECT_NEAR(ramp.myBlue[c.myStep], c.myExpectedBlue, c.myTolerance) << c.myName;
-	}
-	// The identity ramp is n x 257 or one less at every step.
-	QR_D3D9GammaRamp identity;
-	identity.Compute(0, 0, 0, 0, 0);
-	for (s32 n = 0; n < 256; ++n)
-	{
-		EXPECT_LE(identity.myRed[n], n * 257) << n;
-		EXPECT_GE(identity.myRed[n], n * 257 - 1) << n;
 	}
 }

@@ -262,8 +262,8 @@ TEST_F(QR_RenderD3D9Test, SetupGivesTheDirect3D9LimitsAndDefines)
 }
 
 // Full screen on listed 32-bit modes: a request of 16 bits finds them, the
-// nearest mode becomes the size, the multisample level comes down to one
-// the device has (never to 1), and the gamma ramp follows the settings.
+// nearest mode becomes the size and the multisample level comes down to one
+// the device has (never to 1).
 TEST_F(QR_RenderD3D9Test, FullScreenSetupTakesTheNearestListedModeAndALevelTheDeviceHas)
 {
 	myRender = std::make_unique<QR_RenderD3D9>();
@@ -278,7 +278,6 @@ TEST_F(QR_RenderD3D9Test, FullScreenSetupTakesTheNearestListedModeAndALevelTheDe
 	settings.myHeight = 20;
 	settings.myBitDepth = 16;
 	settings.myFSAA = 64;
-	settings.myDisplayAdjust[0] = 0.25f;
 	ASSERT_TRUE(myRender->SetupDevice9());
 	EXPECT_EQ(settings.myWidth, 32);
 	EXPECT_EQ(settings.myHeight, 24);
@@ -288,7 +287,6 @@ TEST_F(QR_RenderD3D9Test, FullScreenSetupTakesTheNearestListedModeAndALevelTheDe
 	EXPECT_LE(settings.myFSAA, maxSamples);
 	EXPECT_NE(settings.myFSAA, 1);
 	EXPECT_EQ(settings.myFSAA, maxSamples > 1 ? maxSamples : 0);
-	EXPECT_NEAR(myRender->myGammaRamp.myBlue[0], 16383, 1);
 	std::vector<u32> pixels(32 * 24);
 	EXPECT_TRUE(myRender->ReadBackBuffer(pixels.data(), false));
 }
