@@ -6,7 +6,6 @@
 #include "QC_LwoParts.h"
 #include "QF_File.h"
 
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -16,8 +15,6 @@ using namespace QC_LwoParts;
 namespace
 {
 	constexpr u32 MAX_CHUNK = 0x7FFFFFF0u;
-
-	std::atomic<QC_LwoObject::LwobReader> ourLwobReader{nullptr};
 
 	constexpr u32 ID_FORM = QC_LwoID('F', 'O', 'R', 'M');
 	constexpr u32 ID_LWO2 = QC_LwoID('L', 'W', 'O', '2');
@@ -512,15 +509,14 @@ namespace
 				readFlag = ReadEnvelope(aReader, anObject, end);
 				break;
 			case QC_LwoID('C', 'L', 'I', 'P'):
-				if (QC_LwoClip::HasReader())
-				{
-					QC_LwoClip* clip = QC_LwoClip::Read(aReader, length);
-					if (!clip)
-						return false;
-					QC_LwoListAppend(reinterpret_cast<void**>(&anObject->myClips), clip);
-					++anObject->myClipCount;
-				}
+			{
+				QC_LwoClip* clip = QC_LwoReadClip(aReader, length);
+				if (!clip)
+					return false;
+				QC_LwoListAppend(reinterpret_cast<void**>(&anObject->myClips), clip);
+				++anObject->myClipCount;
 				break;
+			}
 			case QC_LwoID('B', 'B', 'O', 'X'):
 				for (s32 i = 0; i < 6; ++i)
 					layer->myBoundingBox[i] = QC_LwoReadValueF4(aReader);
@@ -536,6 +532,21 @@ namespace
 		anObject->myLayerCount = layerChunks > 0 ? layerChunks : 1;
 		return true;
 	}
+}
+
+bool QC_LwoParts::ReadPoints(Reader& aReader, QC_LwoLayer* aLayer, u32 aLength)
+{
+	return PrivReadPoints(aReader, aLayer, aLength);
+}
+
+bool QC_LwoParts::ReadTags(Reader& aReader, QC_LwoTagList& aTags, s32 anEnd)
+{
+	return PrivReadTags(aReader, aTags, anEnd);
+}
+
+bool QC_LwoParts::FinishObject(QC_LwoObject* anObject)
+{
+	return PrivFinish(anObject);
 }
 
 // Bytes of a record that ends at anEnd not read yet; none once the reader
@@ -602,7 +613,7 @@ QC_LwoObject* QC_LwoObject::Load(const char* aPath)
 	if (type == ID_LWOB)
 	{
 		file.Close();
-		return LoadLwob(aPath);
+		return QC_LwoLoadLwob(aPath);
 	}
 	if (type != ID_LWO2)
 		return nullptr;
@@ -628,21 +639,10 @@ void QC_LwoObject::Free(QC_LwoObject* anObject)
 		return;
 	FreeList(anObject->myLayers, PrivFreeLayer);
 	FreeList(anObject->myEnvelopes, FreeEnvelope);
-	FreeList(anObject->myClips, [](QC_LwoClip* aClip) { QC_LwoClip::Free(aClip); });
+	FreeList(anObject->myClips, QC_LwoFreeClip);
 	FreeList(anObject->mySurfaces, QC_LwoFreeSurface);
 	for (s32 i = 0; i < anObject->myTags.myCount; ++i)
 		std::free(anObject->myTags.myNames[i]);
 	std::free(anObject->myTags.myNames);
 	std::free(anObject);
-}
-
-void QC_LwoObject::SetLwobReader(LwobReader aReader)
-{
-	ourLwobReader.store(aReader);
-}
-
-QC_LwoObject* QC_LwoObject::LoadLwob(const char* aPath)
-{
-	LwobReader reader = ourLwobReader.load();
-	return reader ? reader(aPath) : nullptr;
 }

@@ -103,6 +103,14 @@ namespace QC_LwoParts
 		}
 	}
 
+	// A PNTS chunk of aLength bytes into the layer's point list.
+	bool ReadPoints(Reader& aReader, QC_LwoLayer* aLayer, u32 aLength);
+	// A TAGS (or LWOB SRFS) chunk ending at anEnd into the tag list.
+	bool ReadTags(Reader& aReader, QC_LwoTagList& aTags, s32 anEnd);
+	// What is worked out after reading: bounding boxes, normals, links,
+	// surfaces of the polygons (tag indices checked), vertex-map values.
+	bool FinishObject(QC_LwoObject* anObject);
+
 	// A surface with the default values (grey, diffuse 1.0, ...); null
 	// without memory.
 	QC_LwoSurface* DefaultSurface();
