@@ -3,6 +3,7 @@
 // playback positions, damaged files of both forms, and model paths of a
 // scene kept inside the data folder.
 #include "LogCapture.h"
+#include "QR_SplinePath.h"
 #include "QI_Time.h"
 #include "QM_Movie.h"
 #include "QR_Light.h"
@@ -214,4 +215,61 @@ TEST_F(QM_MovieModels, SceneModelPathsStayInsideTheDataFolder)
 		EXPECT_EQ(movie.myHasErrors, 1) << "the two model layers not loaded are reported";
 	}
 	ASSERT_EQ(chdir(previous), 0);
+}
+
+TEST(QM_Movie, SceneLightsTakeTheirIntensityTypeAndEnvelopes)
+{
+	const std::string intensityEnvelope =
+		"{ Envelope\n 2\n Key 2 0 3 0 0 0 0 0\n Key 0.5 1 3 0 0 0 0 0\n Behaviors 1 1\n}\n";
+	const std::string colourEnvelope = "{ Envelope\n 1\n Key 1 0 3 0 0 0 0 0\n Behaviors 1 1\n}\n"
+									   "{ Envelope\n 1\n Key 0 0 3 0 0 0 0 0\n Behaviors 1 1\n}\n"
+									   "{ Envelope\n 1\n Key 0 0 3 0 0 0 0 0\n Behaviors 1 1\n}\n";
+	const std::string text = "LWSC\n3\n"
+							 // No intensity line yet: 0, the colour is not scaled. A spot light.
+							 "AddLight\nLightName Spot\nLightColor 0.5 0.5 1\nLightType 2\nLightRange 0\n"
+							 // An intensity envelope becomes a colour path; the colour stays.
+							 "AddLight\nLightName Pulse\nLightIntensity (envelope)\n" +
+		intensityEnvelope +
+		"LightType 0\nLightRange 20\n"
+		// Colour and intensity envelopes together: neither is attached.
+		"AddLight\nLightName Both\nLightColor (envelope)\n" +
+		colourEnvelope + "LightIntensity (envelope)\n" + intensityEnvelope +
+		// A missing model switched off is not reported.
+		"LoadObjectLayer 1 nowhere/missing.lwo\nItemActive 0\n";
+	TestTempFolder folder;
+	TestTempFolder::Write(folder.File("lights.lws"), text);
+	LogCapture log;
+	QM_Movie movie;
+	ASSERT_TRUE(movie.Load(folder.File("lights.lws").c_str()));
+	ASSERT_EQ(movie.myItems.size(), 4u);
+
+	const QR_Light* spot = movie.FindLight("Spot");
+	ASSERT_NE(spot, nullptr);
+	EXPECT_FLOAT_EQ(spot->myColor[2], 1.0f);
+	EXPECT_EQ(spot->myType, QR_LIGHT_PROJECTOR);
+	EXPECT_FLOAT_EQ(spot->myRange, 100.0f) << "a range of 0";
+	EXPECT_EQ(movie.myItems[0]->myLightMask, 1u);
+
+	const QR_Light* pulse = movie.FindLight("Pulse");
+	ASSERT_NE(pulse, nullptr);
+	ASSERT_NE(pulse->myColorPath, nullptr);
+	EXPECT_EQ(pulse->myColorPath->myNumChannels, 3u);
+	EXPECT_EQ(pulse->myColorPath->myAnimatedMask, 7);
+	EXPECT_FLOAT_EQ(movie.myItems[1]->myOverBright, 1.0f) << "first key 2: clamped to 1";
+	EXPECT_EQ(movie.myItems[1]->myLightMask, 2u);
+	f32 colour[3];
+	pulse->myColorPath->Evaluate(0.0f, colour);
+	EXPECT_FLOAT_EQ(colour[0], 0.5f) << "the colour times the intensity, at most 1";
+	EXPECT_FLOAT_EQ(colour[2], 1.0f);
+	pulse->myColorPath->Evaluate(1.0f, colour);
+	EXPECT_FLOAT_EQ(colour[1], 0.25f);
+	EXPECT_EQ(pulse->myType, 0);
+
+	const QR_Light* both = movie.FindLight("Both");
+	ASSERT_NE(both, nullptr);
+	EXPECT_EQ(both->myColorPath, nullptr);
+	EXPECT_TRUE(log.Contains("Cinematics: Dont support color and intensity spline in same light"));
+	EXPECT_FALSE(log.Contains("Failed to load model")) << "switched off";
+	EXPECT_EQ(movie.myItems[3]->myActive, 0);
+	EXPECT_EQ(movie.myHasErrors, 1);
 }
