@@ -250,15 +250,6 @@ namespace
 		}
 	}
 
-	// A chunk's length must fit both the rest of its FORM and the rest of the
-	// file before anything is read or sized from it.
-	bool PrivChunkFits(const QF_File& aFile, u32 aFormSize, u32 aLength)
-	{
-		const u64 formUsed = u64(aFile.GetPosition()) - 8;
-		const u64 fileLeft = u64(aFile.GetSize()) - aFile.GetPosition();
-		return aLength < 0x7FFFFFF0u && formUsed <= aFormSize && aLength <= aFormSize - formUsed && aLength <= fileLeft;
-	}
-
 	bool PrivReadLwobChunks(Reader& aReader, QC_LwoObject* anObject, u32 aFormSize)
 	{
 		QF_File& file = *aReader.myFile;
@@ -268,7 +259,7 @@ namespace
 			aReader.myByteCount = 0;
 			const u32 id = QC_LwoReadValueID4(aReader);
 			u32 length = QC_LwoReadValueU4(aReader);
-			if (aReader.HasFailed() || !PrivChunkFits(file, aFormSize, length))
+			if (aReader.HasFailed() || !ChunkFits(file, aFormSize, length))
 				return false;
 			length += length & 1;
 			aReader.myByteCount = 0;
@@ -333,8 +324,7 @@ QC_LwoObject* QC_LwoLoadLwob(const char* aPath)
 
 bool QC_LwoReadLwobPolygons(Reader& aReader, u32 aLength, QC_LwoLayer* aLayer)
 {
-	QF_File& file = *aReader.myFile;
-	const u32 position = file.GetPosition();
+	const u32 position = aReader.myFile->GetPosition();
 	const s32 counted = aReader.myByteCount;
 	const s32 end = counted + s32(aLength);
 
@@ -351,20 +341,9 @@ bool QC_LwoReadLwobPolygons(Reader& aReader, u32 aLength, QC_LwoLayer* aLayer)
 		++polygons;
 		vertices += vertexCount;
 	}
-	if (aReader.HasFailed() || aReader.myByteCount != end)
+	if (!RewindForPolygons(aReader, end, position, counted) || !GrowPolygons(aLayer, polygons, vertices))
 		return false;
-	file.Seek(s32(position), 0);
-	aReader.myByteCount = counted;
-
 	QC_LwoPolygonList& list = aLayer->myPolygons;
-	QC_LwoPolygonVertex* oldVertices = list.myVertices;
-	if (!Resize(list.myPolygons, list.myCount, list.myCount + polygons) ||
-		!Resize(list.myVertices, list.myVertexCount, list.myVertexCount + vertices))
-		return false;
-	for (s32 i = 0; i < list.myCount && oldVertices != list.myVertices; ++i)
-		list.myPolygons[i].myVertices = list.myVertices + (list.myPolygons[i].myVertices - oldVertices);
-	list.myOffset = list.myCount;
-	list.myVertexOffset = list.myVertexCount;
 
 	const QC_LwoPointList& points = aLayer->myPoints;
 	for (s64 p = 0; p < polygons; ++p)

@@ -83,8 +83,7 @@ namespace
 	bool PrivReadPolygons(Reader& aReader, QC_LwoLayer* aLayer, s32 anEnd)
 	{
 		u32 type = QC_LwoReadValueID4(aReader);
-		QF_File& file = *aReader.myFile;
-		u32 position = file.GetPosition();
+		u32 position = aReader.myFile->GetPosition();
 		s32 counted = aReader.myByteCount;
 
 		// First pass: the number of polygons and vertices.
@@ -98,21 +97,9 @@ namespace
 			++polygons;
 			vertices += vertexCount;
 		}
-		if (aReader.HasFailed() || aReader.myByteCount != anEnd)
+		if (!RewindForPolygons(aReader, anEnd, position, counted) || !GrowPolygons(aLayer, polygons, vertices))
 			return false;
-		file.Seek(s32(position), 0);
-		aReader.myByteCount = counted;
-
 		QC_LwoPolygonList& list = aLayer->myPolygons;
-		QC_LwoPolygonVertex* oldVertices = list.myVertices;
-		if (!Resize(list.myPolygons, list.myCount, list.myCount + polygons) ||
-			!Resize(list.myVertices, list.myVertexCount, list.myVertexCount + vertices))
-			return false;
-		// The vertex array may have moved: polygons read before point into it.
-		for (s32 i = 0; i < list.myCount && oldVertices != list.myVertices; ++i)
-			list.myPolygons[i].myVertices = list.myVertices + (list.myPolygons[i].myVertices - oldVertices);
-		list.myOffset = list.myCount;
-		list.myVertexOffset = list.myVertexCount;
 
 		const QC_LwoPointList& points = aLayer->myPoints;
 		for (s64 p = 0; p < polygons; ++p)
@@ -444,16 +431,6 @@ namespace
 		return doneFlag;
 	}
 
-	// A chunk's length must fit both the rest of its FORM and the rest of the
-	// file before anything is read or sized from it (the pad byte is checked
-	// when the chunk is skipped).
-	bool PrivChunkFits(const QF_File& aFile, u32 aFormSize, u32 aLength)
-	{
-		u64 formUsed = u64(aFile.GetPosition()) - 8;
-		u64 fileLeft = u64(aFile.GetSize()) - aFile.GetPosition();
-		return aLength <= MAX_CHUNK && formUsed <= aFormSize && aLength <= aFormSize - formUsed && aLength <= fileLeft;
-	}
-
 	// Reads the chunks of the FORM; false on any failure.
 	bool PrivReadChunks(Reader& aReader, QC_LwoObject* anObject, u32 aFormSize)
 	{
@@ -465,7 +442,7 @@ namespace
 			aReader.myByteCount = 0;
 			u32 id = QC_LwoReadValueID4(aReader);
 			u32 length = QC_LwoReadValueU4(aReader);
-			if (aReader.HasFailed() || !PrivChunkFits(file, aFormSize, length))
+			if (aReader.HasFailed() || !ChunkFits(file, aFormSize, length))
 				return false;
 			length += length & 1;
 			aReader.myByteCount = 0;
@@ -532,6 +509,40 @@ namespace
 		anObject->myLayerCount = layerChunks > 0 ? layerChunks : 1;
 		return true;
 	}
+}
+
+// A chunk's length must fit both the rest of its FORM and the rest of the
+// file before anything is read or sized from it (the pad byte is checked when
+// the chunk is skipped).
+bool QC_LwoParts::ChunkFits(const QF_File& aFile, u32 aFormSize, u32 aLength)
+{
+	u64 formUsed = u64(aFile.GetPosition()) - 8;
+	u64 fileLeft = u64(aFile.GetSize()) - aFile.GetPosition();
+	return aLength <= MAX_CHUNK && formUsed <= aFormSize && aLength <= aFormSize - formUsed && aLength <= fileLeft;
+}
+
+bool QC_LwoParts::RewindForPolygons(Reader& aReader, s32 anEnd, u32 aPosition, s32 aCounted)
+{
+	if (aReader.HasFailed() || aReader.myByteCount != anEnd)
+		return false;
+	aReader.myFile->Seek(s32(aPosition), 0);
+	aReader.myByteCount = aCounted;
+	return true;
+}
+
+bool QC_LwoParts::GrowPolygons(QC_LwoLayer* aLayer, s64 aPolygons, s64 aVertices)
+{
+	QC_LwoPolygonList& list = aLayer->myPolygons;
+	QC_LwoPolygonVertex* oldVertices = list.myVertices;
+	if (!Resize(list.myPolygons, list.myCount, list.myCount + aPolygons) ||
+		!Resize(list.myVertices, list.myVertexCount, list.myVertexCount + aVertices))
+		return false;
+	// The vertex array may have moved: polygons read before point into it.
+	for (s32 i = 0; i < list.myCount && oldVertices != list.myVertices; ++i)
+		list.myPolygons[i].myVertices = list.myVertices + (list.myPolygons[i].myVertices - oldVertices);
+	list.myOffset = list.myCount;
+	list.myVertexOffset = list.myVertexCount;
+	return true;
 }
 
 bool QC_LwoParts::ReadPoints(Reader& aReader, QC_LwoLayer* aLayer, u32 aLength)
