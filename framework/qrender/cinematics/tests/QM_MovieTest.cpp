@@ -68,7 +68,7 @@ namespace
 	}
 }
 
-TEST(QM_Movie, StreamedQmbfAndSceneTextPlayTheSameMatrices)
+TEST(QR_Movie, StreamedQmbfAndSceneTextPlayTheSameMatrices)
 {
 	MoviePool pool;
 	QM_Movie scene;
@@ -130,7 +130,7 @@ TEST(QM_Movie, StreamedQmbfAndSceneTextPlayTheSameMatrices)
 			scene.myItems[0]->myMatrix.m[1][0], 1e-3f);
 }
 
-TEST(QM_Movie, UnloadingWhileTheLoaderStreamsReturnsAndFreesEverything)
+TEST(QR_Movie, UnloadingWhileTheLoaderStreamsReturnsAndFreesEverything)
 {
 	MoviePool pool;
 	for (f32 time : {0.0f, 0.5f, 1.2f})
@@ -147,7 +147,7 @@ TEST(QM_Movie, UnloadingWhileTheLoaderStreamsReturnsAndFreesEverything)
 	}
 }
 
-TEST(QM_Movie, PlaybackPositionsOutsideTheMovieChangeNothing)
+TEST(QR_Movie, PlaybackPositionsOutsideTheMovieChangeNothing)
 {
 	QM_Movie movie;
 	ASSERT_TRUE(movie.LoadBinary(MovieFixture("movie_whole.qmbf").c_str()));
@@ -165,7 +165,7 @@ TEST(QM_Movie, PlaybackPositionsOutsideTheMovieChangeNothing)
 	EXPECT_FLOAT_EQ(movie.myClockStart, 17.0f);
 }
 
-TEST(QM_Movie, DamagedFilesOfBothFormsAreRefused)
+TEST(QR_Movie, DamagedFilesOfBothFormsAreRefused)
 {
 	MoviePool pool;
 	const std::vector<std::vector<std::string>> qmbf = MovieManifest("qmbf");
@@ -191,9 +191,9 @@ TEST(QM_Movie, DamagedFilesOfBothFormsAreRefused)
 	EXPECT_FALSE(movie.LoadBinary(MovieFixture("movie.lws").c_str())) << "scene text is not QMBF";
 }
 
-using QM_MovieModels = QR_ModelFixture;
+using QR_MovieModels = QR_ModelFixture;
 
-TEST_F(QM_MovieModels, SceneModelPathsStayInsideTheDataFolder)
+TEST_F(QR_MovieModels, SceneModelPathsStayInsideTheDataFolder)
 {
 	char previous[4096];
 	ASSERT_NE(getcwd(previous, sizeof(previous)), nullptr);
@@ -217,7 +217,7 @@ TEST_F(QM_MovieModels, SceneModelPathsStayInsideTheDataFolder)
 	ASSERT_EQ(chdir(previous), 0);
 }
 
-TEST(QM_Movie, SceneLightsTakeTheirIntensityTypeAndEnvelopes)
+TEST(QR_Movie, SceneLightsTakeTheirIntensityTypeAndEnvelopes)
 {
 	const std::string intensityEnvelope =
 		"{ Envelope\n 2\n Key 2 0 3 0 0 0 0 0\n Key 0.5 1 3 0 0 0 0 0\n Behaviors 1 1\n}\n";
