@@ -499,8 +499,8 @@ bool QR_ModelFileReader::PrivReadLight(QR_TemplateLight& anEntry)
 	if (myVersion >= 16)
 	{
 		const f32 value = PrivF32();
-		light.mySpin = std::isfinite(value) && value >= 0.0f && value <= 10.0f ? value : 0.0f;
-		(void)PrivU32();
+		anEntry.myValue = std::isfinite(value) && value >= 0.0f && value <= 10.0f ? value : 0.0f;
+		anEntry.myExtraWord = PrivU32();
 	}
 	QR_SplinePath** paths[3] = {&light.myRangePath, &light.myColorPath, &light.myPositionPath};
 	for (QR_SplinePath** path : paths)

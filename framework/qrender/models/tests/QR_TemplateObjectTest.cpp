@@ -303,3 +303,19 @@ TEST_F(QR_TemplateObjectTest, BoneLodMaskBitsFillOneByteArrayPerLevel)
 	}
 	QR_Mesh::Release(mesh);
 }
+
+TEST_F(QR_TemplateObjectTest, LightValuesOutsideZeroToTenBecomeZero)
+{
+	QR_TemplateObject* loaded =
+		QR_TemplateObject::GetTemplate(FixturePath("lightvalues.qrb").c_str(), QR_LOADFLAG_ALL);
+	ASSERT_NE(loaded, nullptr);
+	ASSERT_EQ(loaded->myLightCount, 5u);
+	const f32 expected[5] = {0.0f, 0.0f, 0.0f, 10.0f, 5.0f};
+	for (u32 l = 0; l < 5; ++l)
+	{
+		EXPECT_EQ(loaded->myLights[l].myValue, expected[l]) << l;
+		EXPECT_EQ(loaded->myLights[l].myLight->myLightMask, 2);
+		EXPECT_EQ(loaded->myLights[l].myBoneIndex, 0);
+	}
+	QR_TemplateObject::Release(loaded);
+}
