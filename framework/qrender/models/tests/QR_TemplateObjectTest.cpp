@@ -75,6 +75,7 @@ TEST_F(QR_TemplateObjectTest, GoodFilesReadWithTheirBonesMeshesAndBlobs)
 	} cases[] = {
 		{"crate.qrb", 1, 24, 0},
 		{"crate_v9.qrb", 1, 24, 0},
+		{"biggroup.qrb", 1, 24, 0},
 		{"masked30flag.qrb", 31, 0, 1},
 	};
 	for (const Case& c : cases)
