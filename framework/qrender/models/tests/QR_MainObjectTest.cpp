@@ -340,3 +340,28 @@ TEST_F(QR_MainObjectTest, SavedAnimationStateRestoresMotionsTimesAndOverrides)
 	delete second;
 	delete first;
 }
+
+TEST_F(QR_MainObjectTest, RestPoseModeRebindsToTheRestPoseBonesAndStillsTheGroup)
+{
+	QR_MainObject* figure = QR_MainObject::Create(FixturePath("masked30flag.qrb").c_str(), QR_LOADFLAG_ALL);
+	ASSERT_NE(figure, nullptr);
+	ASSERT_TRUE(figure->PlayAnimation(WALK, -1, false, true));
+	EXPECT_EQ(figure->myBoneCountAtBind, 31u);
+	ASSERT_TRUE(figure->SetRestPoseMode(true));
+	EXPECT_NE(figure->myFlags & QR_OBJECTFLAG_REST_POSE, 0u);
+	EXPECT_EQ(figure->myBoneCountAtBind, 32u) << "bound again to the grown template";
+	ASSERT_TRUE(figure->PlayAnimation(WALK, -1, false, true));
+	figure->ComputeBoneFlags();
+	EXPECT_EQ(figure->myBoneFlags[5] & QR_BONESTATE_ANIMATED, 0) << "a group bone stands still in rest-pose mode";
+	ASSERT_TRUE(figure->SetRestPoseMode(false));
+	figure->ComputeBoneFlags();
+	EXPECT_NE(figure->myBoneFlags[5] & QR_BONESTATE_ANIMATED, 0);
+	EXPECT_EQ(figure->myBoneFlags[31] & QR_BONESTATE_ANIMATED, 0) << "the rest-pose bone stands still otherwise";
+	delete figure;
+
+	QR_MainObject* crate = QR_MainObject::Create(FixturePath("crate.qrb").c_str(), QR_LOADFLAG_ALL);
+	ASSERT_NE(crate, nullptr);
+	EXPECT_FALSE(crate->SetRestPoseMode(true)) << "no bone groups";
+	EXPECT_EQ(crate->myFlags & QR_OBJECTFLAG_REST_POSE, 0u);
+	delete crate;
+}
