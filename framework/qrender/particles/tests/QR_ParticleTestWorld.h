@@ -28,6 +28,29 @@ public:
 		return QR_Surface::Load(aSurface, nullptr);
 	}
 
+	// Locks succeed with myTexturePitch bytes a row when it is 0 or more.
+	bool LockTexture(QR_Texture* aTexture, void** aPointerOut, s32* aPitchOut, s32 aLevel) override
+	{
+		if (myTexturePitch < 0)
+			return QR_SurfaceTestRender::LockTexture(aTexture, aPointerOut, aPitchOut, aLevel);
+		myTextureBytes.assign(size_t(myTexturePitch) * 256, 0);
+		*aPointerOut = myTextureBytes.data();
+		*aPitchOut = myTexturePitch;
+		return true;
+	}
+
+	// The values of the last upload of constants from register 0.
+	std::vector<f32> LastConstantsFromZero() const
+	{
+		for (auto upload = myConstantUploads.rbegin(); upload != myConstantUploads.rend(); ++upload)
+			if (upload->myFirstRegister == 0)
+				return upload->myValues;
+		return {};
+	}
+
+	s32 myTexturePitch = -1;
+	std::vector<u8> myTextureBytes;
+
 	static QR_Texture* GetTexture(const char* aName, const char* aKey, s32 anAlphaKind, u32, QR_TexturePicture*, s32)
 	{
 		if (!std::strstr(aName, "atlas128") && !std::strstr(aName, "nosize"))
