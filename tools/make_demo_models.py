@@ -2,8 +2,10 @@
 """The demo content's models, written with tools/qrb_writer.py.
 
     make_demo_models.py OUTPUT_FOLDER
+    make_demo_models.py --check FOLDER
 
-writes crate.qrb (a box of one unskinned mesh) and infantry.qrb (a figure of
+writes (or, with --check, compares with the files in FOLDER: exit status 1
+when one differs) crate.qrb (a box of one unskinned mesh) and infantry.qrb (a figure of
 a root bone and a chain of skinned bones sharing one mesh, with a standing
 pose "STND" and a looping "WALK" that sways the chain). The builders are
 shared with the test fixtures (tools/fixtures/make_models.py).
@@ -123,11 +125,23 @@ def figure_model(segments=30, height=0.06, shader="NORMAL_MESH", mesh_name="demo
             "blobs": blobs + list(extra_blobs)}
 
 
+DEMO_MODELS = (("crate.qrb", crate_model), ("infantry.qrb", figure_model))
+
+
 def main():
+    if sys.argv[1] == "--check":
+        stale = []
+        for name, build in DEMO_MODELS:
+            with open(os.path.join(sys.argv[2], name), "rb") as f:
+                if f.read() != qrb_writer.write_model(build()):
+                    stale.append(name)
+        for name in stale:
+            print("%s differs from what tools/make_demo_models.py writes" % name)
+        sys.exit(1 if stale else 0)
     folder = sys.argv[1]
     os.makedirs(folder, exist_ok=True)
-    qrb_writer.write_model_file(os.path.join(folder, "crate.qrb"), crate_model())
-    qrb_writer.write_model_file(os.path.join(folder, "infantry.qrb"), figure_model())
+    for name, build in DEMO_MODELS:
+        qrb_writer.write_model_file(os.path.join(folder, name), build())
 
 
 if __name__ == "__main__":

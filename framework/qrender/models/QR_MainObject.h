@@ -20,6 +20,9 @@
 #include "QC_Matrix44.h"
 #include "QC_Types.h"
 
+#include <string>
+#include <vector>
+
 class QR_ExpFunc;
 class QR_Light;
 class QR_Mesh;
@@ -136,6 +139,25 @@ struct QR_ChildObject
 	f32 myActivateTime = 0.0f;
 };
 
+// An object's animation state, for saving and restoring (owned by the
+// caller of QR_MainObject::SaveAnimationState).
+struct QR_SavedAnimationState
+{
+	struct Bone
+	{
+		std::string myBoneName;
+		f32 myPosition[3] = {0.0f, 0.0f, 0.0f};
+		bool myHasPositionFlag = false;
+		f32 myRotation[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+		bool myHasRotationFlag = false;
+		u32 myAnimationId = 0; // upper case
+		f32 myElapsed = 0.0f; // seconds since the motion started
+	};
+
+	std::string myModelName;
+	std::vector<Bone> myBones;
+};
+
 struct QR_MainObjectLight
 {
 	QR_Light* myLight = nullptr; // owned; a copy of the template light without its paths
@@ -194,6 +216,8 @@ public:
 	bool SetBoneOverride(const f32 aRotation[9], s32 aBoneIndex, f32 aBlendTime);
 	f32 GetAnimationLength(u32 anId) const;
 	bool GetBoneRestPose(s32 aBoneIndex, QC_Matrix44& aMatrixOut) const;
+	QR_SavedAnimationState* SaveAnimationState() const;
+	bool RestoreAnimationState(const QR_SavedAnimationState& aState);
 
 	// The per-frame update (P: the matrix that bones without a parent hang
 	// from).

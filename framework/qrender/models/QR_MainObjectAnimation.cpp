@@ -416,3 +416,64 @@ bool QR_MainObject::GetBoneRestPose(s32 aBoneIndex, QC_Matrix44& aMatrixOut) con
 	delete[] work;
 	return foundFlag;
 }
+
+QR_SavedAnimationState* QR_MainObject::SaveAnimationState() const
+{
+	QR_SavedAnimationState* state = new QR_SavedAnimationState();
+	if (!myTemplate)
+		return state;
+	state->myModelName = myTemplate->myName;
+	const f32 now = PrivNow();
+	for (u32 b = 0; b < myBoneCountAtBind; ++b)
+	{
+		const QR_TemplateBone& source = myTemplate->myBones[b];
+		const QR_MainObjectBone& bone = myBones[b];
+		QR_SavedAnimationState::Bone entry;
+		entry.myBoneName = source.myName;
+		if (bone.myPositionOverride)
+		{
+			std::memcpy(entry.myPosition, bone.myPositionOverride, sizeof(entry.myPosition));
+			entry.myHasPositionFlag = true;
+		}
+		if (bone.myRotationOverride)
+		{
+			std::memcpy(entry.myRotation, bone.myRotationOverride, sizeof(entry.myRotation));
+			entry.myHasRotationFlag = true;
+		}
+		if (source.myMotionCount)
+			entry.myAnimationId = UpperCaseId(source.myMotions[bone.myAnimation].myAnimationId);
+		entry.myElapsed = now - bone.myStartTime;
+		state->myBones.push_back(entry);
+	}
+	return state;
+}
+
+bool QR_MainObject::RestoreAnimationState(const QR_SavedAnimationState& aState)
+{
+	if (!myTemplate || aState.myBones.empty())
+		return true;
+	bool changedFlag = false;
+	for (size_t i = 0; i < aState.myBones.size(); ++i)
+	{
+		const QR_SavedAnimationState::Bone& entry = aState.myBones[i];
+		const s32 b = myTemplate->FindBone(entry.myBoneName.c_str());
+		if (b == -1 || b >= s32(myBoneCountAtBind))
+			continue;
+		QR_MainObjectBone& bone = myBones[b];
+		delete[] bone.myPositionOverride;
+		bone.myPositionOverride = nullptr;
+		delete[] bone.myRotationOverride;
+		bone.myRotationOverride = nullptr;
+		(void)PlayAnimationAtTime(entry.myAnimationId, entry.myElapsed, b, false, true);
+		if (entry.myHasPositionFlag)
+			(void)SetBonePositionOverride(entry.myPosition, b);
+		if (entry.myHasRotationFlag)
+			(void)SetBoneOverride(entry.myRotation, b, 0.0f);
+		if (i == 0 && b > 0)
+			PlayAnimationOnAncestors(b, entry.myAnimationId, entry.myElapsed);
+		changedFlag = true;
+	}
+	if (changedFlag)
+		ComputeBoneFlags();
+	return true;
+}

@@ -34,6 +34,7 @@
 #include "QR_Light.h"
 #include "QR_Mesh.h"
 #include "QR_ModelSupport.h"
+#include "QR_Render.h"
 #include "QR_Surface.h"
 #include "QR_TemplateObject.h"
 
@@ -499,8 +500,8 @@ bool QR_ModelFileReader::PrivReadLight(QR_TemplateLight& anEntry)
 	if (myVersion >= 16)
 	{
 		const f32 value = PrivF32();
-		light.mySpin = std::isfinite(value) && value >= 0.0f && value <= 10.0f ? value : 0.0f;
-		(void)PrivU32();
+		anEntry.myValue = std::isfinite(value) && value >= 0.0f && value <= 10.0f ? value : 0.0f;
+		anEntry.myExtraWord = PrivU32();
 	}
 	QR_SplinePath** paths[3] = {&light.myRangePath, &light.myColorPath, &light.myPositionPath};
 	for (QR_SplinePath** path : paths)
@@ -613,8 +614,12 @@ QR_ModelFileReader::QR_ModelFileReader(QF_File& aFile, const char* aFileName)
 
 bool QR_TemplateObject::Read(QR_TemplateObject* aTemplate, u32 aLoadFlags)
 {
-	// Dropped vertex data come back through this reader.
-	QR_Mesh::ourReadBackFunction = QR_ReadModelMeshBack;
+	// Dropped vertex data come back through this reader (loading threads
+	// read templates at once).
+	QR_Render::EnterResourceLock();
+	if (QR_Mesh::ourReadBackFunction != QR_ReadModelMeshBack)
+		QR_Mesh::ourReadBackFunction = QR_ReadModelMeshBack;
+	QR_Render::LeaveResourceLock();
 	QF_File file;
 	if (!file.Open(aTemplate->myName, QF_File::MODE_READ))
 	{

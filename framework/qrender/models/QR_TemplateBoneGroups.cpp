@@ -18,7 +18,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -342,13 +344,22 @@ std::vector<s32> QR_BoneGroupSplitter::PrivPalette(u32 aLevel) const
 
 bool QR_BoneGroupSplitter::PrivMakePiece(s32 aPiece)
 {
-	s32 newGroup = 0;
+	// A triangle whose corners use more bones than the shader blends makes a
+	// piece too large: splitting it again would never end.
+	if (myPieceBones.size() > u32(myMaxBones))
+	{
+		QC_ERROR("Mesh %s: a triangle uses more than the %d bones its shader blends", myMesh->myName, myMaxBones);
+		return false;
+	}
+	s64 newGroup = 0;
 	for (u32 b = 0; b < myTemplate->myBoneCount; ++b)
-		if (myTemplate->myBones[b].myBoneGroup + 1 > newGroup)
-			newGroup = myTemplate->myBones[b].myBoneGroup + 1;
+		if (s64(myTemplate->myBones[b].myBoneGroup) + 1 > newGroup)
+			newGroup = s64(myTemplate->myBones[b].myBoneGroup) + 1;
 	for (const QR_TemplateBone& bone : myNewBones)
-		if (bone.myBoneGroup + 1 > newGroup)
-			newGroup = bone.myBoneGroup + 1;
+		if (s64(bone.myBoneGroup) + 1 > newGroup)
+			newGroup = s64(bone.myBoneGroup) + 1;
+	if (newGroup > INT32_MAX)
+		return false;
 
 	QR_Mesh* piece = PrivCreateFreeMesh(PrivFormat("%s_%d", myMesh->myName, aPiece), 0);
 	if (!piece)
@@ -422,7 +433,7 @@ bool QR_BoneGroupSplitter::PrivMakePiece(s32 aPiece)
 			QR_Mesh::Release(bone.myMesh);
 		bone.myMesh = piece;
 		QR_Mesh::AddRef(piece);
-		bone.myBoneGroup = newGroup;
+		bone.myBoneGroup = s32(newGroup);
 		for (u32 m = 0; m < bone.myMotionCount; ++m)
 		{
 			QR_FreeModelPath(bone.myMotions[m].myPath);
@@ -464,25 +475,27 @@ bool QR_BoneGroupSplitter::Split()
 
 bool QR_TemplateObject::CheckForBoneGroupSplits(QR_TemplateObject* aTemplate)
 {
-	std::vector<u32> counts;
-	std::vector<QR_Mesh*> meshes;
+	// Group values are the file's: any 32-bit value, so they are keys, not
+	// subscripts.
+	struct Group
+	{
+		u32 myCount = 0;
+		QR_Mesh* myMesh = nullptr;
+	};
+	std::map<s32, Group> groups;
 	for (u32 b = 0; b < aTemplate->myBoneCount; ++b)
 	{
 		const QR_TemplateBone& bone = aTemplate->myBones[b];
 		if (!bone.myMesh || bone.myBoneGroup < 0)
 			continue;
-		if (u32(bone.myBoneGroup) >= counts.size())
-		{
-			counts.resize(size_t(bone.myBoneGroup) + 1, 0);
-			meshes.resize(size_t(bone.myBoneGroup) + 1, nullptr);
-		}
-		++counts[u32(bone.myBoneGroup)];
-		meshes[u32(bone.myBoneGroup)] = bone.myMesh;
+		Group& group = groups[bone.myBoneGroup];
+		++group.myCount;
+		group.myMesh = bone.myMesh;
 	}
-	for (u32 g = 0; g < counts.size(); ++g)
+	for (const auto& [g, group] : groups)
 	{
-		QR_Mesh* mesh = meshes[g];
-		if (!mesh || !mesh->myVertexShader)
+		QR_Mesh* mesh = group.myMesh;
+		if (!mesh->myVertexShader)
 			continue;
 		const s32 blendable = mesh->myVertexShader->GetMaxBones(mesh);
 		s32 used = -1;
@@ -495,12 +508,12 @@ bool QR_TemplateObject::CheckForBoneGroupSplits(QR_TemplateObject* aTemplate)
 				if (set > used)
 					used = set;
 			}
-		s32 bones = s32(counts[g]);
+		s32 bones = s32(group.myCount);
 		if (used != -1 && used < bones)
 			bones = used;
 		if (blendable >= bones || mesh->myReplacedFlag)
 			continue;
-		QR_BoneGroupSplitter splitter(aTemplate, s32(g), blendable);
+		QR_BoneGroupSplitter splitter(aTemplate, g, blendable);
 		if (!splitter.Split())
 			return false;
 		return CheckForBoneGroupSplits(aTemplate);

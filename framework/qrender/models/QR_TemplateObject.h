@@ -118,6 +118,8 @@ struct QR_TemplateLight
 	QR_Light* myLight = nullptr; // owned
 	u32 myAnimationId = 0;
 	s32 myBoneIndex = -1;
+	f32 myValue = 0.0f; // version 16: a finite value from 0 to 10, else 0
+	u32 myExtraWord = 0; // version 16
 };
 
 struct QR_AnimationVariants

@@ -303,3 +303,65 @@ TEST_F(QR_MainObjectTest, GroundRulesClampAndFadeTheBone)
 	bone.myFlags = savedFlags;
 	delete crate;
 }
+
+TEST_F(QR_MainObjectTest, SavedAnimationStateRestoresMotionsTimesAndOverrides)
+{
+	QR_MainObject* first = QR_MainObject::Create(FixturePath("figure30.qrb").c_str(), QR_LOADFLAG_ALL);
+	ASSERT_NE(first, nullptr);
+	ASSERT_TRUE(first->PlayAnimation(WALK, -1, false, true));
+	const f32 position[3] = {1.0f, 2.0f, 3.0f};
+	ASSERT_TRUE(first->SetBonePositionOverride(position, 7));
+	SetTime(100.7f);
+	QR_SavedAnimationState* state = first->SaveAnimationState();
+	ASSERT_NE(state, nullptr);
+	ASSERT_EQ(state->myBones.size(), size_t(first->myBoneCountAtBind));
+	EXPECT_EQ(state->myBones[3].myAnimationId, WALK);
+	EXPECT_NEAR(state->myBones[3].myElapsed, 0.7f, 1e-4f);
+	EXPECT_TRUE(state->myBones[7].myHasPositionFlag);
+
+	QR_MainObject* second = QR_MainObject::Create(FixturePath("figure30.qrb").c_str(), QR_LOADFLAG_ALL);
+	ASSERT_NE(second, nullptr);
+	ASSERT_TRUE(second->RestoreAnimationState(*state));
+	// The restored walk fades in from the standing pose; past the fade both
+	// walk in step.
+	SetTime(101.0f);
+	first->Update(first->myMatrix, false);
+	second->Update(second->myMatrix, false);
+	for (u32 b = 0; b <= 30; ++b)
+	{
+		EXPECT_EQ(second->myBones[b].myAnimation, first->myBones[b].myAnimation) << b;
+		for (s32 i = 0; i < 16; ++i)
+			EXPECT_NEAR(second->myBones[b].myMatrix.m[i / 4][i % 4], first->myBones[b].myMatrix.m[i / 4][i % 4], 1e-4f)
+				<< "bone " << b << " element " << i;
+	}
+	ASSERT_NE(second->myBones[7].myPositionOverride, nullptr);
+	EXPECT_FLOAT_EQ(second->myBones[7].myPositionOverride[2], 3.0f);
+	delete state;
+	delete second;
+	delete first;
+}
+
+TEST_F(QR_MainObjectTest, RestPoseModeRebindsToTheRestPoseBonesAndStillsTheGroup)
+{
+	QR_MainObject* figure = QR_MainObject::Create(FixturePath("masked30flag.qrb").c_str(), QR_LOADFLAG_ALL);
+	ASSERT_NE(figure, nullptr);
+	ASSERT_TRUE(figure->PlayAnimation(WALK, -1, false, true));
+	EXPECT_EQ(figure->myBoneCountAtBind, 31u);
+	ASSERT_TRUE(figure->SetRestPoseMode(true));
+	EXPECT_NE(figure->myFlags & QR_OBJECTFLAG_REST_POSE, 0u);
+	EXPECT_EQ(figure->myBoneCountAtBind, 32u) << "bound again to the grown template";
+	ASSERT_TRUE(figure->PlayAnimation(WALK, -1, false, true));
+	figure->ComputeBoneFlags();
+	EXPECT_EQ(figure->myBoneFlags[5] & QR_BONESTATE_ANIMATED, 0) << "a group bone stands still in rest-pose mode";
+	ASSERT_TRUE(figure->SetRestPoseMode(false));
+	figure->ComputeBoneFlags();
+	EXPECT_NE(figure->myBoneFlags[5] & QR_BONESTATE_ANIMATED, 0);
+	EXPECT_EQ(figure->myBoneFlags[31] & QR_BONESTATE_ANIMATED, 0) << "the rest-pose bone stands still otherwise";
+	delete figure;
+
+	QR_MainObject* crate = QR_MainObject::Create(FixturePath("crate.qrb").c_str(), QR_LOADFLAG_ALL);
+	ASSERT_NE(crate, nullptr);
+	EXPECT_FALSE(crate->SetRestPoseMode(true)) << "no bone groups";
+	EXPECT_EQ(crate->myFlags & QR_OBJECTFLAG_REST_POSE, 0u);
+	delete crate;
+}

@@ -75,6 +75,7 @@ TEST_F(QR_TemplateObjectTest, GoodFilesReadWithTheirBonesMeshesAndBlobs)
 	} cases[] = {
 		{"crate.qrb", 1, 24, 0},
 		{"crate_v9.qrb", 1, 24, 0},
+		{"biggroup.qrb", 1, 24, 0},
 		{"masked30flag.qrb", 31, 0, 1},
 	};
 	for (const Case& c : cases)
@@ -302,4 +303,20 @@ TEST_F(QR_TemplateObjectTest, BoneLodMaskBitsFillOneByteArrayPerLevel)
 		}
 	}
 	QR_Mesh::Release(mesh);
+}
+
+TEST_F(QR_TemplateObjectTest, LightValuesOutsideZeroToTenBecomeZero)
+{
+	QR_TemplateObject* loaded =
+		QR_TemplateObject::GetTemplate(FixturePath("lightvalues.qrb").c_str(), QR_LOADFLAG_ALL);
+	ASSERT_NE(loaded, nullptr);
+	ASSERT_EQ(loaded->myLightCount, 5u);
+	const f32 expected[5] = {0.0f, 0.0f, 0.0f, 10.0f, 5.0f};
+	for (u32 l = 0; l < 5; ++l)
+	{
+		EXPECT_EQ(loaded->myLights[l].myValue, expected[l]) << l;
+		EXPECT_EQ(loaded->myLights[l].myLight->myLightMask, 2);
+		EXPECT_EQ(loaded->myLights[l].myBoneIndex, 0);
+	}
+	QR_TemplateObject::Release(loaded);
 }
