@@ -53,8 +53,14 @@ public:
 	u64 GetMilliseconds() override;
 	void Wait(u32 aMilliseconds) override;
 	void PostQuit(s32 anExitCode) override;
+	// The adapter is named after SDL's video driver; monitors are SDL's
+	// displays with their desktop bounds and mode sizes.
+	std::string ListDisplays(std::vector<QR_DisplayInfo>& aDisplaysOut) override;
+	SDL_Window* CreateScreenWindow(const char* aTitle, s32 aLeft, s32 aTop, s32 aWidth, s32 aHeight) override;
+	void ActivateWindow(SDL_Window* aWindow) override;
+	void SetScreenWindowActive(SDL_Window* aWindow, bool anActiveFlag, bool aMainFlag) override;
 
 private:
 	bool myReadyFlag = false;
-	std::vector<SDL_Window*> myOwnWindows; // made by CreatePopupWindow
+	std::vector<SDL_Window*> myOwnWindows; // made by CreatePopupWindow and CreateScreenWindow
 };

@@ -63,6 +63,7 @@ QR_RenderD3D10::~QR_RenderD3D10()
 			if (query)
 				glDeleteQueries(1, &query);
 	myQueries.clear();
+	PrivReleaseDeviceWindow();
 	if (theHeadlessContext && ourContext == theHeadlessContext.get())
 	{
 		ourContext = nullptr;
@@ -82,9 +83,10 @@ QR_Render* QR_RenderD3D10::Construct()
 
 bool QR_RenderD3D10::Open(const QR_AdapterRequest* aRequest)
 {
-	(void)aRequest;
+	if (aRequest)
+		ListAdapters();
 	if (ourContext || ourWindows)
-		return true;
+		return true; // the window path makes its context on the device window (SetupDevice)
 	theHeadlessContext = QR_GlContext::CreateHeadless(QR_GlContext::ourDebugMessageHook != nullptr);
 	if (!theHeadlessContext)
 	{
@@ -127,19 +129,12 @@ QR_DisplayMode QR_RenderD3D10::ChooseFullscreenMode(const std::vector<QR_Display
 
 bool QR_RenderD3D10::SetupDevice()
 {
-	if (!ourContext || !ourContext->MakeCurrent())
+	if (!PrivMakeWindowContext() || !ourContext || !ourContext->MakeCurrent())
 	{
 		QR_SET_ERROR(ERROR_INIT);
 		return false;
 	}
-	if (mySettings.myFullscreen && !myDisplayAdapters.empty() && myDisplayAdapters[0]
-		&& !myDisplayAdapters[0]->myModeLists.empty() && myDisplayAdapters[0]->myModeLists[0])
-	{
-		const QR_DisplayMode mode = ChooseFullscreenMode(myDisplayAdapters[0]->myModeLists[0]->myModes,
-			mySettings.myWidth, mySettings.myHeight, mySettings.myBitDepth);
-		mySettings.myWidth = mode.myWidth;
-		mySettings.myHeight = mode.myHeight;
-	}
+	ApplyFullscreenMode();
 	const s32 width = mySettings.myWidth > 0 ? mySettings.myWidth : 1;
 	const s32 height = mySettings.myHeight > 0 ? mySettings.myHeight : 1;
 	myAntialiasedFlag = mySettings.myFSAA > 1;
@@ -222,6 +217,7 @@ bool QR_RenderD3D10::SetupDevice()
 	myViewport[1] = 0;
 	myViewport[2] = width;
 	myViewport[3] = height;
+	PrivAddMainScreen(width, height);
 	ClearDeviceState();
 	ourResourcesValidFlag = true;
 	return true;
@@ -260,11 +256,15 @@ void QR_RenderD3D10::ReleaseDX(bool aFullFlag)
 	ourResourcesValidFlag = false;
 	CallResourceCallbacksReleased();
 	QR_RenderD3D::ReleaseDX(aFullFlag);
-	if (!ourContext || !ourContext->MakeCurrent())
-		return;
-	ReleaseAllOcclusionQueries();
-	ReleaseAllBuffers();
-	PrivReleaseDevice();
+	if (ourContext && ourContext->MakeCurrent())
+	{
+		ReleaseAllOcclusionQueries();
+		ReleaseAllBuffers();
+		PrivReleaseScreens();
+		PrivReleaseDevice();
+	}
+	if (aFullFlag)
+		PrivReleaseDeviceWindow();
 }
 
 void QR_RenderD3D10::PrivReleaseDevice()
@@ -298,6 +298,8 @@ bool QR_RenderD3D10::BeginScene()
 		return false;
 	}
 	PrivWaitForLoadingThreads();
+	if (myCurrentScreen > 0)
+		return true; // an extra screen keeps the device state
 	ClearDeviceState();
 	++myFrameCount;
 	auto forget = [](QR_VertexBuffer* aBuffer) {
@@ -329,8 +331,9 @@ void QR_RenderD3D10::EndScene()
 		return;
 	// Without a window nothing is presented: the frame stays in the back
 	// buffer's framebuffer for read-backs.
-	glFlush();
-	myTexturePool.Update();
+	PrivPresent();
+	if (myCurrentScreen <= 0)
+		myTexturePool.Update();
 }
 
 bool QR_RenderD3D10::PrivIsRenderThread() const
