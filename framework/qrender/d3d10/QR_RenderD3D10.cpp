@@ -249,6 +249,9 @@ void QR_RenderD3D10::ClearDeviceState()
 	glViewport(myViewport[0], myViewport[1], myViewport[2], myViewport[3]);
 	glDepthRangef(myViewportDepth[0], myViewportDepth[1]);
 	ResetStateShadow();
+	// The shadow's constants start again: the vertex shader that was current
+	// uploads its constants anew at its next activation.
+	QR_VertexShader::SetCurrentShader(nullptr);
 }
 
 void QR_RenderD3D10::ReleaseDX(bool aFullFlag)
