@@ -5,6 +5,8 @@
 #include "QR_RenderD3D10.h"
 
 #include "QC_Debug.h"
+#include "QR_D3D10VS_Instance.h"
+#include "QR_D3D10VS_Normalmap.h"
 #include "QR_Error.h"
 #include "QR_GlApi.h"
 #include "QR_GlContext.h"
@@ -63,6 +65,8 @@ QR_RenderD3D10::~QR_RenderD3D10()
 			if (query)
 				glDeleteQueries(1, &query);
 	myQueries.clear();
+	QR_D3D10VS_Normalmap::Destroy();
+	QR_D3D10VS_NormalMesh::Destroy();
 	PrivReleaseDeviceWindow();
 	if (theHeadlessContext && ourContext == theHeadlessContext.get())
 	{
@@ -100,7 +104,14 @@ bool QR_RenderD3D10::Open(const QR_AdapterRequest* aRequest)
 
 bool QR_RenderD3D10::SetupDX()
 {
-	return SetupDevice() && QR_RenderD3D::SetupDX();
+	if (!SetupDevice())
+		return false;
+	// The generated shaders' instances: the normal map's, and the default
+	// "NORMAL_MESH" unless the registry has one.
+	QR_D3D10VS_Normalmap::Create(*this);
+	if (!QR_VertexShader::GetDefaultShader())
+		QR_D3D10VS_NormalMesh::Create(*this);
+	return QR_RenderD3D::SetupDX();
 }
 
 QR_DisplayMode QR_RenderD3D10::ChooseFullscreenMode(const std::vector<QR_DisplayMode>& aModes, s32 aWidth,
@@ -261,6 +272,7 @@ void QR_RenderD3D10::ReleaseDX(bool aFullFlag)
 	QR_RenderD3D::ReleaseDX(aFullFlag);
 	if (ourContext && ourContext->MakeCurrent())
 	{
+		QR_VertexShader::ReleaseAll();
 		ReleaseAllOcclusionQueries();
 		ReleaseAllBuffers();
 		PrivReleaseScreens();
@@ -381,14 +393,14 @@ void QR_RenderD3D10::PrivWaitForLoadingThreads()
 }
 
 std::unique_ptr<QR_D3D10Shader> QR_RenderD3D10::CreateShader(const char* aSource, bool aPixelFlag,
-	bool* aCompileFailedOut)
+	bool* aCompileFailedOut, const char* aCacheGroup)
 {
 	if (aCompileFailedOut)
 		*aCompileFailedOut = false;
 	std::string glsl;
 	std::string messages;
 	if (!QR_GlShaderBridge::Compile(*this, aSource, aPixelFlag ? QR_GlShaderStage::PIXEL : QR_GlShaderStage::VERTEX,
-			aPixelFlag ? "ps" : "standard", glsl, messages))
+			aCacheGroup ? aCacheGroup : aPixelFlag ? "ps" : "standard", glsl, messages))
 	{
 		if (aCompileFailedOut)
 			*aCompileFailedOut = true;

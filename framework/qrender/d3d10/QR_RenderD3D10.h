@@ -323,8 +323,9 @@ public:
 	// shader, logged with the compiler's messages). Bound through the shadow.
 	// aCompileFailedOut (optional) tells a source that does not compile from
 	// a program the driver refuses.
+	// aCacheGroup (optional) names another cache group.
 	std::unique_ptr<QR_D3D10Shader> CreateShader(const char* aSource, bool aPixelFlag,
-		bool* aCompileFailedOut = nullptr);
+		bool* aCompileFailedOut = nullptr, const char* aCacheGroup = nullptr);
 	static std::unique_ptr<QR_D3D10InputLayout> CreateInputLayout(const QR_InputElement10* anElements, u32 aCount);
 	void SetVertexShader(const QR_D3D10Shader* aShader, const QR_D3D10InputLayout* aLayout);
 	void SetPixelShader(const QR_D3D10Shader* aShader);

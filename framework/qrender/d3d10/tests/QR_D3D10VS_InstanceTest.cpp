@@ -1,7 +1,9 @@
-// The normal-mesh instance on the GL back end: a mesh prepared through it
-// is put into a shared buffer group, activated, given its constants and
-// drawn on llvmpipe; the shared lists of the packed layouts.
+// The generated shaders' instances on the GL back end: a mesh prepared
+// through the normal-mesh or the normal-map instance is put into a shared
+// buffer group, activated, given its constants and drawn on llvmpipe; the
+// shared lists of the packed layouts.
 #include "QR_D3D10VS_Instance.h"
+#include "QR_D3D10VS_Normalmap.h"
 
 #include "LogCapture.h"
 #include "QR_GlTestContext.h"
@@ -22,6 +24,7 @@ namespace
 	constexpr s32 theInstanceSize = 32;
 
 	const char* const theInstancePixelSource = "float4 main(float4 colour : COLOR0) : SV_Target0 { return colour; }\n";
+	const char* const theInstanceWhiteSource = "float4 main() : SV_Target0 { return float4(1, 1, 1, 1); }\n";
 
 	class QR_D3D10VSInstanceTest : public ::testing::Test
 	{
@@ -46,6 +49,7 @@ namespace
 				QR_Mesh::Release(mesh);
 			myMeshes.clear();
 			QR_D3D10VS_NormalMesh::Destroy();
+			QR_D3D10VS_Normalmap::Destroy();
 			if (myRender)
 				myRender->ReleaseDX(false);
 			QR_Render::ourRenderer = nullptr;
@@ -57,8 +61,9 @@ namespace
 		// A lit quad over the left half of the picture (x -1..0, all of y),
 		// prepared through the instance in packing mode aMode (modes 1 and 2
 		// are the packed skinned layouts).
-		QR_Mesh* MakeQuad(const char* aName, u32 aMode)
+		QR_Mesh* MakeQuad(const char* aName, u32 aMode, QR_VertexShader* aShader = nullptr)
 		{
+			QR_VertexShader* shader = aShader ? aShader : myInstance;
 			const u32 format = QR_VERTEXFLAG_XYZ | QR_VERTEXFLAG_NORMAL | QR_VERTEXFLAG_UV1;
 			QR_Mesh* mesh = QR_Mesh::Create(aName);
 			if (!mesh)
@@ -83,8 +88,8 @@ namespace
 			mesh->myLods = new QR_MeshLod[1];
 			mesh->myLods[0] = {0.0f, QR_MESHLOD_PLAIN, 4, 0, 6, 0};
 			mesh->myRadius = 2.0f;
-			myInstance->AddRef();
-			mesh->myVertexShader = myInstance;
+			shader->AddRef();
+			mesh->myVertexShader = shader;
 			mesh->myKey.myStreamCount = 1;
 			mesh->myKey.myCompressionMode = aMode;
 			mesh->myKey.myDiffuseMode = 1;
@@ -174,4 +179,53 @@ TEST_F(QR_D3D10VSInstanceTest, SharedListsGoWithTheUnloadAndReturnWithTheInvalid
 	myInstance->InvalidateState();
 	for (const Expected& entry : lists)
 		EXPECT_EQ(entry.myList->size(), entry.myCount);
+}
+
+// The normal-map program (float layout, ambient pass) covers the quad's
+// pixels and no others; the pixel stage paints what it covers white.
+TEST_F(QR_D3D10VSInstanceTest, NormalmapMeshCoversItsQuad)
+{
+	QR_D3D10VS_Normalmap* normalmap = QR_D3D10VS_Normalmap::Create(*myRender);
+	std::unique_ptr<QR_D3D10Shader> white = myRender->CreateShader(theInstanceWhiteSource, true);
+	ASSERT_TRUE(white);
+	LogCapture capture;
+	QR_Mesh* mesh = MakeQuad("mapped", 0, normalmap);
+	ASSERT_NE(mesh, nullptr);
+	std::string log;
+	for (const std::string& line : capture.Lines())
+		log += line + "\n";
+	ASSERT_NE(mesh->myCompiledEntry, nullptr) << log;
+	auto* record = static_cast<QR_D3D10VS_NM_CompiledVertexShader*>(mesh->myCompiledEntry->myData);
+	ASSERT_TRUE(record->myLayout);
+	EXPECT_EQ(record->myLayout->myAttributes.size(), normalmap->myFloatDeclaration.size());
+
+	ASSERT_TRUE(myRender->BeginScene());
+	const s32 all[4] = {0, 0, theInstanceSize, theInstanceSize};
+	myRender->Clear(all, QR_CLEAR_COLOR, 0xff000000u, 1.0f, 0);
+	QR_RenderStates states;
+	states.myCullMode = QR_CULL_NONE;
+	states.myDepthTestFlag = false;
+	myRender->SetRenderStates(states, QR_RENDERSTATES_ALL);
+	myRender->SetPixelShader(white.get());
+	ASSERT_TRUE(normalmap->Activate(mesh->myCompiledEntry));
+	EXPECT_EQ(myRender->myShadow.myInputLayout, record->myLayout.get());
+	const f32 identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+	normalmap->myConstantInputs.myObjectToEye = identity;
+	ASSERT_TRUE(normalmap->SetConstants(nullptr)) << log;
+	ASSERT_TRUE(normalmap->DrawMesh(mesh, 0.0f, 0));
+	myRender->EndScene();
+	std::vector<u32> pixels(theInstanceSize * theInstanceSize);
+	ASSERT_TRUE(myRender->ReadBackBuffer(pixels.data(), false));
+	EXPECT_EQ(pixels[16 * theInstanceSize + 8] & 0xffffffu, 0xffffffu);
+	EXPECT_EQ(pixels[16 * theInstanceSize + 24] & 0xffffffu, 0u);
+
+	// Unloading the bound record takes its program out of the next draw.
+	capture.Clear();
+	record->Unload();
+	EXPECT_EQ(myRender->myShadow.myVertexShader, nullptr);
+	EXPECT_EQ(myRender->myShadow.myInputLayout, nullptr);
+	s32 shaderLines = 0;
+	for (const std::string& line : capture.Lines())
+		shaderLines += line.find("Deleting bound normalmap shader") != std::string::npos;
+	EXPECT_EQ(shaderLines, 1);
 }
