@@ -78,6 +78,14 @@ QR_RenderD3D10::~QR_RenderD3D10()
 void QR_RenderD3D10::Register()
 {
 	QR_RenderFactory::ourConstructors[QR_RENDERER_D3D10] = &QR_RenderD3D10::Construct;
+	QR_RenderFactory::ourDirect3D10Probe = &QR_RenderD3D10::CanCreateDevice;
+}
+
+bool QR_RenderD3D10::CanCreateDevice()
+{
+	// A context of the device's kind, made and let go at once: the window
+	// path's needs the window and shares the driver of the headless one.
+	return QR_GlContext::CreateHeadless(false) != nullptr;
 }
 
 QR_Render* QR_RenderD3D10::Construct()

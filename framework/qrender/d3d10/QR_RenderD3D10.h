@@ -162,8 +162,11 @@ public:
 	QR_RenderD3D10();
 	~QR_RenderD3D10() override;
 
-	// Registers the constructor of type 2 with the renderer factory.
+	// Registers the constructor of type 2 and its probe with the renderer
+	// factory (which creates the renderer: Open, then the reloads).
 	static void Register();
+	// The factory's probe: whether a GL 4.5 core context can be made.
+	[[nodiscard]] static bool CanCreateDevice();
 	static QR_Render* Construct();
 
 	// --- Device and frame ---

@@ -284,3 +284,25 @@ namespace
 		EXPECT_EQ(0xff00ff00u, pixels[0]);
 	}
 }
+
+// The factory makes the renderer of type 2 (its probe answers first): Open
+// lists the monitor; the renderer becomes the global one.
+TEST_F(QR_RenderD3D10Window, FactoryCreatesTheRendererWithItsMonitorList)
+{
+	QR_RenderFactory::Constructor oldConstructor = QR_RenderFactory::ourConstructors[QR_RENDERER_D3D10];
+	auto* oldProbe = QR_RenderFactory::ourDirect3D10Probe;
+	QR_RenderD3D10::Register();
+	EXPECT_TRUE(QR_RenderFactory::IsDirect3D10Supported());
+	const QR_AdapterRequest request;
+	ASSERT_EQ(QR_Render::ourRenderer, nullptr);
+	EXPECT_TRUE(QR_RenderFactory::CreateRenderer(&request, QR_RENDERER_D3D10));
+	auto* render = dynamic_cast<QR_RenderD3D10*>(QR_Render::ourRenderer);
+	ASSERT_NE(render, nullptr);
+	ASSERT_EQ(render->myDisplayAdapters.size(), 1u);
+	EXPECT_STREQ(render->myDisplayAdapters[0]->myName, "SDL x11");
+	QR_Render::DestroyRenderer();
+	EXPECT_EQ(QR_Render::ourRenderer, nullptr);
+	QR_RenderFactory::ourConstructors[QR_RENDERER_D3D10] = oldConstructor;
+	QR_RenderFactory::ourDirect3D10Probe = oldProbe;
+	QR_RenderFactory::ourDirect3D10ActiveFlag = false;
+}
