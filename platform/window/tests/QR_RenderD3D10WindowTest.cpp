@@ -20,8 +20,10 @@
 #include <X11/Xutil.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <optional>
+#include <thread>
 
 namespace
 {
@@ -305,4 +307,34 @@ TEST_F(QR_RenderD3D10Window, FactoryCreatesTheRendererWithItsMonitorList)
 	QR_RenderFactory::ourConstructors[QR_RENDERER_D3D10] = oldConstructor;
 	QR_RenderFactory::ourDirect3D10Probe = oldProbe;
 	QR_RenderFactory::ourDirect3D10ActiveFlag = false;
+}
+
+// With the device on a window, a loading thread's context shares the
+// window display's objects: the bytes it writes into a static buffer under
+// the device lock are the render thread's once its frame begins.
+TEST_F(QR_RenderD3D10Window, LoadingThreadFillsABufferForTheWindowsDevice)
+{
+	OpenDevice();
+	const u32 written[4] = {0x11223344u, 0x55667788u, 0x99aabbccu, 0xddeeff00u};
+	QR_VertexBuffer* loaded = nullptr;
+	std::thread loader([&] {
+		QR_Render::EnterDeviceLock();
+		QR_VertexBuffer* buffer = myRender->CreateVertexBuffer(16, 1, true, nullptr, nullptr);
+		void* pointer = nullptr;
+		if (buffer && myRender->LockVertexBuffer(buffer, &pointer, 0, -1, false))
+		{
+			std::memcpy(pointer, written, sizeof(written));
+			myRender->UnlockVertexBuffer(buffer);
+		}
+		QR_Render::LeaveDeviceLock();
+		loaded = buffer;
+	});
+	loader.join();
+	ASSERT_NE(loaded, nullptr);
+	ASSERT_TRUE(myRender->BeginScene());
+	u32 read[4] = {};
+	glGetNamedBufferSubData(static_cast<D3D10VertexBuffer*>(loaded)->myDeviceBuffer, 0, sizeof(read), read);
+	EXPECT_EQ(0, std::memcmp(read, written, sizeof(read)));
+	myRender->EndScene();
+	myRender->ReleaseVertexBuffer(loaded);
 }
