@@ -100,6 +100,7 @@ namespace
 			// The renderer's destructor announced a shutdown; the window
 			// layer's tests in this binary expect none.
 			QR_RenderD3D::ourShuttingDownFlag = false;
+			QR_RenderD3D10::ourAppActiveFlag = false;
 			myWindows.reset();
 		}
 
@@ -337,4 +338,30 @@ TEST_F(QR_RenderD3D10Window, LoadingThreadFillsABufferForTheWindowsDevice)
 	EXPECT_EQ(0, std::memcmp(read, written, sizeof(read)));
 	myRender->EndScene();
 	myRender->ReleaseVertexBuffer(loaded);
+}
+
+// Full-screen activation hides the extra screen's window when the
+// application goes to the background and shows it again when it returns;
+// without valid resources the change is ignored, not even recorded.
+TEST_F(QR_RenderD3D10Window, ActivationHidesAndShowsTheExtraScreenInFullScreen)
+{
+	myWindows->myDisplays = TwoMonitors();
+	OpenDevice();
+	myRender->mySettings.myFullscreen = true;
+	ASSERT_EQ(1, myRender->CreateExtraScreen(320, 240));
+	SDL_Window* extra = myWindows->myLastScreenWindow;
+
+	myRender->AltTabApp(false);
+	EXPECT_FALSE(QR_RenderD3D10::ourAppActiveFlag);
+	EXPECT_NE(0u, SDL_GetWindowFlags(extra) & SDL_WINDOW_HIDDEN);
+
+	QR_RenderD3D::ourResourcesValidFlag = false;
+	myRender->AltTabApp(true);
+	EXPECT_FALSE(QR_RenderD3D10::ourAppActiveFlag);
+	EXPECT_NE(0u, SDL_GetWindowFlags(extra) & SDL_WINDOW_HIDDEN);
+
+	QR_RenderD3D::ourResourcesValidFlag = true;
+	myRender->AltTabApp(true);
+	EXPECT_TRUE(QR_RenderD3D10::ourAppActiveFlag);
+	EXPECT_EQ(0u, SDL_GetWindowFlags(extra) & SDL_WINDOW_HIDDEN);
 }
