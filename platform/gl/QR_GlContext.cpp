@@ -5,7 +5,11 @@
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
 
+#include <map>
 #include <mutex>
 
 QR_GlContext::DebugMessageHook QR_GlContext::ourDebugMessageHook = nullptr;
@@ -41,6 +45,81 @@ namespace
 		return display;
 	}
 
+	// The EGL displays of X11 connections, counted by the contexts made on
+	// them: the last context to go terminates its display, because SDL closes
+	// the connection when its video stops and a later connection may come at
+	// the same address, which EGL would take for the old display.
+	std::mutex theWindowDisplayMutex;
+	std::map<EGLDisplay, s32> theWindowDisplayUsers;
+
+	EGLDisplay GlContextWindowDisplay(Display* anX11Display)
+	{
+		auto getPlatformDisplay =
+			reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+		if (!getPlatformDisplay)
+		{
+			QC_ERROR("EGL has no eglGetPlatformDisplayEXT");
+			return EGL_NO_DISPLAY;
+		}
+		std::lock_guard<std::mutex> lock(theWindowDisplayMutex);
+		EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_X11_EXT, anX11Display, nullptr);
+		EGLint major = 0;
+		EGLint minor = 0;
+		if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor))
+		{
+			QC_ERROR("EGL: no display for the X11 connection (error 0x%x)", static_cast<unsigned>(eglGetError()));
+			return EGL_NO_DISPLAY;
+		}
+		++theWindowDisplayUsers[display];
+		return display;
+	}
+
+	void GlContextAddWindowDisplayUser(EGLDisplay aDisplay)
+	{
+		std::lock_guard<std::mutex> lock(theWindowDisplayMutex);
+		++theWindowDisplayUsers[aDisplay];
+	}
+
+	void GlContextReleaseWindowDisplay(EGLDisplay aDisplay)
+	{
+		std::lock_guard<std::mutex> lock(theWindowDisplayMutex);
+		auto user = theWindowDisplayUsers.find(aDisplay);
+		if (user == theWindowDisplayUsers.end() || --user->second > 0)
+			return;
+		theWindowDisplayUsers.erase(user);
+		eglTerminate(aDisplay);
+	}
+
+	// The window's configuration: one of the window's own visual, so that
+	// EGL accepts the window whatever visual SDL gave it.
+	bool GlContextWindowConfig(EGLDisplay aDisplay, Display* anX11Display, Window anX11Window, EGLConfig& aConfigOut)
+	{
+		XWindowAttributes attributes;
+		if (!XGetWindowAttributes(anX11Display, anX11Window, &attributes))
+			return false;
+		const EGLint visual = static_cast<EGLint>(XVisualIDFromVisual(attributes.visual));
+		const EGLint wanted[] = {
+			EGL_SURFACE_TYPE, EGL_WINDOW_BIT,
+			EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
+			EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8,
+			EGL_NONE,
+		};
+		EGLConfig configs[64];
+		EGLint count = 0;
+		if (!eglChooseConfig(aDisplay, wanted, configs, 64, &count) || count <= 0)
+			return false;
+		for (EGLint i = 0; i < count; ++i)
+		{
+			EGLint id = 0;
+			if (eglGetConfigAttrib(aDisplay, configs[i], EGL_NATIVE_VISUAL_ID, &id) && id == visual)
+			{
+				aConfigOut = configs[i];
+				return true;
+			}
+		}
+		return false;
+	}
+
 	void APIENTRY GlContextDebugMessage(GLenum aSource, GLenum aType, GLuint anId, GLenum aSeverity,
 		GLsizei aLength, const GLchar* aMessage, const void* aUser)
 	{
@@ -74,9 +153,62 @@ std::unique_ptr<QR_GlContext> QR_GlContext::CreateHeadless(bool aDebugFlag)
 	return CreatePriv(display, EGL_NO_CONTEXT, aDebugFlag);
 }
 
+std::unique_ptr<QR_GlContext> QR_GlContext::CreateForWindow(SDL_Window* aWindow, bool aDebugFlag,
+	const QR_GlContext* aShare)
+{
+	SDL_SysWMinfo info;
+	SDL_VERSION(&info.version);
+	if (!aWindow || !SDL_GetWindowWMInfo(aWindow, &info) || info.subsystem != SDL_SYSWM_X11)
+	{
+		QC_ERROR("A GL context needs an X11 window (%s)", SDL_GetError());
+		return nullptr;
+	}
+	EGLDisplay display = GlContextWindowDisplay(info.info.x11.display);
+	if (display == EGL_NO_DISPLAY)
+		return nullptr;
+	if (aShare && aShare->myDisplay != display)
+	{
+		QC_ERROR("A window context shares only with a context of its own display");
+		GlContextReleaseWindowDisplay(display);
+		return nullptr;
+	}
+	EGLConfig config = nullptr;
+	if (!GlContextWindowConfig(display, info.info.x11.display, info.info.x11.window, config))
+	{
+		QC_ERROR("EGL has no configuration for the window's visual");
+		GlContextReleaseWindowDisplay(display);
+		return nullptr;
+	}
+	EGLSurface surface = eglCreateWindowSurface(display, config,
+		static_cast<EGLNativeWindowType>(info.info.x11.window), nullptr);
+	if (surface == EGL_NO_SURFACE)
+	{
+		QC_ERROR("EGL: no surface for the window (error 0x%x)", static_cast<unsigned>(eglGetError()));
+		GlContextReleaseWindowDisplay(display);
+		return nullptr;
+	}
+	std::unique_ptr<QR_GlContext> result =
+		CreatePriv(display, aShare ? aShare->myContext : EGL_NO_CONTEXT, aDebugFlag);
+	if (!result)
+	{
+		eglDestroySurface(display, surface);
+		GlContextReleaseWindowDisplay(display);
+		return nullptr;
+	}
+	result->mySurface = surface;
+	result->myWindowDisplayFlag = true;
+	return result;
+}
+
 std::unique_ptr<QR_GlContext> QR_GlContext::CreateShared() const
 {
-	return CreatePriv(myDisplay, myContext, myDebugFlag);
+	std::unique_ptr<QR_GlContext> result = CreatePriv(myDisplay, myContext, myDebugFlag);
+	if (result && myWindowDisplayFlag)
+	{
+		GlContextAddWindowDisplayUser(static_cast<EGLDisplay>(myDisplay));
+		result->myWindowDisplayFlag = true;
+	}
+	return result;
 }
 
 std::unique_ptr<QR_GlContext> QR_GlContext::CreatePriv(void* aDisplay, void* aShareContext, bool aDebugFlag)
@@ -112,12 +244,16 @@ QR_GlContext::~QR_GlContext()
 	if (IsCurrent())
 		ReleaseCurrent();
 	eglDestroyContext(static_cast<EGLDisplay>(myDisplay), static_cast<EGLContext>(myContext));
+	if (mySurface)
+		eglDestroySurface(static_cast<EGLDisplay>(myDisplay), static_cast<EGLSurface>(mySurface));
+	if (myWindowDisplayFlag)
+		GlContextReleaseWindowDisplay(static_cast<EGLDisplay>(myDisplay));
 }
 
 bool QR_GlContext::MakeCurrent()
 {
-	if (!eglMakeCurrent(static_cast<EGLDisplay>(myDisplay), EGL_NO_SURFACE, EGL_NO_SURFACE,
-			static_cast<EGLContext>(myContext)))
+	EGLSurface surface = mySurface ? static_cast<EGLSurface>(mySurface) : EGL_NO_SURFACE;
+	if (!eglMakeCurrent(static_cast<EGLDisplay>(myDisplay), surface, surface, static_cast<EGLContext>(myContext)))
 	{
 		QC_ERROR("EGL: the context cannot be made current (error 0x%x)", static_cast<unsigned>(eglGetError()));
 		return false;
@@ -138,6 +274,20 @@ void QR_GlContext::ReleaseCurrent()
 	EGLDisplay display = eglGetCurrentDisplay();
 	if (display != EGL_NO_DISPLAY)
 		eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+}
+
+bool QR_GlContext::Present(bool aVSyncFlag)
+{
+	if (!mySurface)
+		return false;
+	EGLDisplay display = static_cast<EGLDisplay>(myDisplay);
+	eglSwapInterval(display, aVSyncFlag ? 1 : 0);
+	if (!eglSwapBuffers(display, static_cast<EGLSurface>(mySurface)))
+	{
+		QC_ERROR("EGL: the window's picture was not shown (error 0x%x)", static_cast<unsigned>(eglGetError()));
+		return false;
+	}
+	return true;
 }
 
 bool QR_GlContext::IsCurrent() const

@@ -2,9 +2,13 @@
 //
 // CreateHeadless makes a context without a display or a window: EGL on
 // Mesa's surfaceless platform (llvmpipe on machines without a GPU). It draws
-// into framebuffer objects only. CreateShared makes a context that shares
-// textures, buffers, programs and sync objects with this one (not vertex
-// arrays or framebuffers), for a second thread.
+// into framebuffer objects only. CreateForWindow makes a context that draws
+// into an SDL2 window (EGL on the window's X11 display); its default
+// framebuffer is the window's, shown by Present. CreateShared makes a
+// context that shares textures, buffers, programs and sync objects with this
+// one (not vertex arrays or framebuffers), for a second thread; a context
+// for another window of the same display shares them too when it is made
+// with aShare.
 //
 // A context is current on at most one thread at a time: MakeCurrent binds it
 // to the calling thread, ReleaseCurrent unbinds whatever context the calling
@@ -25,6 +29,8 @@
 
 #include <memory>
 
+struct SDL_Window;
+
 class QR_GlContext
 {
 public:
@@ -34,6 +40,11 @@ public:
 	static DebugMessageHook ourDebugMessageHook;
 
 	[[nodiscard]] static std::unique_ptr<QR_GlContext> CreateHeadless(bool aDebugFlag);
+	// A context for aWindow (an X11 window: SDL's only video driver here);
+	// with aShare, one that shares its objects (aShare must be a window
+	// context of the same display). The window must outlive the context.
+	[[nodiscard]] static std::unique_ptr<QR_GlContext> CreateForWindow(SDL_Window* aWindow, bool aDebugFlag,
+		const QR_GlContext* aShare = nullptr);
 	[[nodiscard]] std::unique_ptr<QR_GlContext> CreateShared() const;
 
 	~QR_GlContext();
@@ -48,6 +59,10 @@ public:
 	// True when this context is the calling thread's.
 	bool IsCurrent() const;
 	bool IsDebug() const { return myDebugFlag; }
+	bool HasWindow() const { return mySurface != nullptr; }
+	// A window context (current): shows the default framebuffer's picture;
+	// aVSyncFlag waits for the vertical blank. False when EGL refuses.
+	bool Present(bool aVSyncFlag);
 
 private:
 	QR_GlContext() = default;
@@ -55,6 +70,8 @@ private:
 
 	void* myDisplay = nullptr; // EGLDisplay, shared by every context of the process
 	void* myContext = nullptr; // EGLContext
+	void* mySurface = nullptr; // EGLSurface of a window context
+	bool myWindowDisplayFlag = false; // holds a reference on an X11 display (see the source)
 	bool myDebugFlag = false;
 	bool myDebugOutputOnFlag = false;
 };

@@ -173,3 +173,78 @@ void QR_SdlDeviceWindows::PostQuit(s32 /*anExitCode*/)
 	event.type = SDL_QUIT;
 	SDL_PushEvent(&event);
 }
+
+std::string QR_SdlDeviceWindows::ListDisplays(std::vector<QR_DisplayInfo>& aDisplaysOut)
+{
+	aDisplaysOut.clear();
+	if (!myReadyFlag)
+		return {};
+	const int count = SDL_GetNumVideoDisplays();
+	for (int i = 0; i < count; ++i)
+	{
+		QR_DisplayInfo display;
+		const char* name = SDL_GetDisplayName(i);
+		display.myName = name ? name : "";
+		SDL_Rect bounds = {0, 0, 0, 0};
+		if (SDL_GetDisplayBounds(i, &bounds) == 0)
+			display.myRect = {bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h};
+		const int modes = SDL_GetNumDisplayModes(i);
+		for (int m = 0; m < modes; ++m)
+		{
+			SDL_DisplayMode mode;
+			if (SDL_GetDisplayMode(i, m, &mode) != 0)
+				continue;
+			const std::pair<s32, s32> size(mode.w, mode.h);
+			if (std::find(display.mySizes.begin(), display.mySizes.end(), size) == display.mySizes.end())
+				display.mySizes.push_back(size);
+		}
+		aDisplaysOut.push_back(std::move(display));
+	}
+	const char* driver = SDL_GetCurrentVideoDriver();
+	return std::string("SDL ") + (driver ? driver : "video");
+}
+
+SDL_Window* QR_SdlDeviceWindows::CreateScreenWindow(const char* aTitle, s32 aLeft, s32 aTop, s32 aWidth,
+	s32 aHeight)
+{
+	if (!myReadyFlag)
+		return nullptr;
+	SDL_SetHint(SDL_HINT_WINDOW_NO_ACTIVATION_WHEN_SHOWN, "1");
+	SDL_Window* window = SDL_CreateWindow(aTitle ? aTitle : "", aLeft, aTop, aWidth, aHeight,
+		SDL_WINDOW_BORDERLESS | SDL_WINDOW_SHOWN | SDL_WINDOW_SKIP_TASKBAR);
+	SDL_SetHint(SDL_HINT_WINDOW_NO_ACTIVATION_WHEN_SHOWN, "0");
+	if (!window)
+	{
+		QC_ERROR("SDL_CreateWindow failed: %s", SDL_GetError());
+		return nullptr;
+	}
+	myOwnWindows.push_back(window);
+	return window;
+}
+
+void QR_SdlDeviceWindows::ActivateWindow(SDL_Window* aWindow)
+{
+	if (!aWindow)
+		return;
+	SDL_ShowWindow(aWindow);
+	SDL_RaiseWindow(aWindow);
+}
+
+void QR_SdlDeviceWindows::SetScreenWindowActive(SDL_Window* aWindow, bool anActiveFlag, bool aMainFlag)
+{
+	if (!aWindow)
+		return;
+	if (anActiveFlag)
+	{
+		SDL_ShowWindow(aWindow);
+		if (aMainFlag)
+			SDL_MaximizeWindow(aWindow);
+		SDL_SetWindowFullscreen(aWindow, SDL_WINDOW_FULLSCREEN_DESKTOP);
+		return;
+	}
+	SDL_SetWindowFullscreen(aWindow, 0);
+	if (aMainFlag)
+		SDL_MinimizeWindow(aWindow);
+	else
+		SDL_HideWindow(aWindow);
+}

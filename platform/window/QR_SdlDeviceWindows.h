@@ -59,8 +59,14 @@ public:
 	void SetCursor(void* aCursor) override;
 	void ShowCursor(bool aShowFlag) override;
 	bool SetGammaRamp(SDL_Window* aWindow, const u16* aRed, const u16* aGreen, const u16* aBlue) override;
+	// The adapter is named after SDL's video driver; monitors are SDL's
+	// displays with their desktop bounds and mode sizes.
+	std::string ListDisplays(std::vector<QR_DisplayInfo>& aDisplaysOut) override;
+	SDL_Window* CreateScreenWindow(const char* aTitle, s32 aLeft, s32 aTop, s32 aWidth, s32 aHeight) override;
+	void ActivateWindow(SDL_Window* aWindow) override;
+	void SetScreenWindowActive(SDL_Window* aWindow, bool anActiveFlag, bool aMainFlag) override;
 
 private:
 	bool myReadyFlag = false;
-	std::vector<SDL_Window*> myOwnWindows; // made by CreatePopupWindow
+	std::vector<SDL_Window*> myOwnWindows; // made by CreatePopupWindow and CreateScreenWindow
 };

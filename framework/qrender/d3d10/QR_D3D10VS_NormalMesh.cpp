@@ -89,18 +89,7 @@ bool QR_D3D10VS_CompiledVertexShaderData::CreateVertexShader(s32 aVariant)
 	QC_Str<char> source(text.GetText());
 	(void)QR_AdaptShaderForD3D10(source, elements.data(), u32(elements.size()));
 
-	// A program the driver refuses is compiled once more without its cache
-	// entry; a source that does not compile fails at once.
-	std::unique_ptr<QR_D3D10Shader> shader;
-	for (int attempt = 0; attempt < 2 && !shader; ++attempt)
-	{
-		if (attempt == 1)
-			myRender.ShaderCache_DeleteEntry(source.GetText(), "standard");
-		bool compileFailedFlag = false;
-		shader = myRender.CreateShader(source.GetText(), false, &compileFailedFlag);
-		if (compileFailedFlag)
-			break;
-	}
+	std::unique_ptr<QR_D3D10Shader> shader = QR_D3D10VS_CompileVariant(myRender, source.GetText(), "standard");
 	if (!shader)
 	{
 		QC_ERROR("%s", source.GetText());
@@ -155,6 +144,24 @@ bool QR_D3D10VS_CompiledVertexShaderData::SetDeviceShader(s32 aVariant)
 	if (myRender.myShadow.myVertexShader != shader || myRender.myShadow.myInputLayout != myLayout.get())
 		myRender.SetVertexShader(shader, myLayout.get());
 	return true;
+}
+
+std::unique_ptr<QR_D3D10Shader> QR_D3D10VS_CompileVariant(QR_RenderD3D10& aRender, const char* aSource,
+	const char* aCacheGroup)
+{
+	// A program the driver refuses is compiled once more without its cache
+	// entry; a source that does not compile fails at once.
+	std::unique_ptr<QR_D3D10Shader> shader;
+	for (int attempt = 0; attempt < 2 && !shader; ++attempt)
+	{
+		if (attempt == 1)
+			aRender.ShaderCache_DeleteEntry(aSource, aCacheGroup);
+		bool compileFailedFlag = false;
+		shader = aRender.CreateShader(aSource, false, &compileFailedFlag, aCacheGroup);
+		if (compileFailedFlag)
+			break;
+	}
+	return shader;
 }
 
 void QR_D3D10VS_CommitClipProjection(QR_RenderD3D10& aRender)

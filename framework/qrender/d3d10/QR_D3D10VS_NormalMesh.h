@@ -59,6 +59,12 @@ private:
 	std::unique_ptr<QR_D3D10Shader> mySpecialShaders[2]; // -1, -2
 };
 
+// A generated vertex program from its adapted HLSL through the renderer's
+// compile, cached in aCacheGroup; a program the driver refuses is compiled
+// once more without its cache entry. Null on failure.
+std::unique_ptr<QR_D3D10Shader> QR_D3D10VS_CompileVariant(QR_RenderD3D10& aRender, const char* aSource,
+	const char* aCacheGroup);
+
 // The normal-mesh shader's c0 on this back end: (1 / width, -1 / height, 0,
 // 0) of the back buffer (render-target textures come with the textures),
 // written into vertex register 0 of the renderer's register file after the

@@ -8,6 +8,8 @@
 
 #include "QC_Debug.h"
 #include "QR_D3D10VS_CustomShader.h"
+#include "QR_D3D10VS_Instance.h"
+#include "QR_D3D10VS_Normalmap.h"
 #include "QR_Error.h"
 #include "QR_GlApi.h"
 #include "QR_GlContext.h"
@@ -73,6 +75,9 @@ QR_RenderD3D10::~QR_RenderD3D10()
 			if (query)
 				glDeleteQueries(1, &query);
 	myQueries.clear();
+	QR_D3D10VS_Normalmap::Destroy();
+	QR_D3D10VS_NormalMesh::Destroy();
+	PrivReleaseDeviceWindow();
 	if (theHeadlessContext && ourContext == theHeadlessContext.get())
 	{
 		ourContext = nullptr;
@@ -84,6 +89,14 @@ void QR_RenderD3D10::Register()
 {
 	QR_RenderFactory::ourConstructors[QR_RENDERER_D3D10] = &QR_RenderD3D10::Construct;
 	QR_CustomShader::ourD3D10Constructor = &QR_D3D10VS_CustomShader::Construct;
+	QR_RenderFactory::ourDirect3D10Probe = &QR_RenderD3D10::CanCreateDevice;
+}
+
+bool QR_RenderD3D10::CanCreateDevice()
+{
+	// A context of the device's kind, made and let go at once: the window
+	// path's needs the window and shares the driver of the headless one.
+	return QR_GlContext::CreateHeadless(false) != nullptr;
 }
 
 QR_Render* QR_RenderD3D10::Construct()
@@ -93,9 +106,10 @@ QR_Render* QR_RenderD3D10::Construct()
 
 bool QR_RenderD3D10::Open(const QR_AdapterRequest* aRequest)
 {
-	(void)aRequest;
+	if (aRequest)
+		ListAdapters();
 	if (ourContext || ourWindows)
-		return true;
+		return true; // the window path makes its context on the device window (SetupDevice)
 	theHeadlessContext = QR_GlContext::CreateHeadless(QR_GlContext::ourDebugMessageHook != nullptr);
 	if (!theHeadlessContext)
 	{
@@ -113,6 +127,11 @@ bool QR_RenderD3D10::SetupDX()
 		return false;
 	CreateClearRectShaders();
 	CreateCopyShaders();
+	// The generated shaders' instances: the normal map's, and the default
+	// "NORMAL_MESH" unless the registry has one.
+	QR_D3D10VS_Normalmap::Create(*this);
+	if (!QR_VertexShader::GetDefaultShader())
+		QR_D3D10VS_NormalMesh::Create(*this);
 	return QR_RenderD3D::SetupDX();
 }
 
@@ -142,19 +161,12 @@ QR_DisplayMode QR_RenderD3D10::ChooseFullscreenMode(const std::vector<QR_Display
 
 bool QR_RenderD3D10::SetupDevice()
 {
-	if (!ourContext || !ourContext->MakeCurrent())
+	if (!PrivMakeWindowContext() || !ourContext || !ourContext->MakeCurrent())
 	{
 		QR_SET_ERROR(ERROR_INIT);
 		return false;
 	}
-	if (mySettings.myFullscreen && !myDisplayAdapters.empty() && myDisplayAdapters[0]
-		&& !myDisplayAdapters[0]->myModeLists.empty() && myDisplayAdapters[0]->myModeLists[0])
-	{
-		const QR_DisplayMode mode = ChooseFullscreenMode(myDisplayAdapters[0]->myModeLists[0]->myModes,
-			mySettings.myWidth, mySettings.myHeight, mySettings.myBitDepth);
-		mySettings.myWidth = mode.myWidth;
-		mySettings.myHeight = mode.myHeight;
-	}
+	ApplyFullscreenMode();
 	const s32 width = mySettings.myWidth > 0 ? mySettings.myWidth : 1;
 	const s32 height = mySettings.myHeight > 0 ? mySettings.myHeight : 1;
 	myAntialiasedFlag = mySettings.myFSAA > 1;
@@ -241,6 +253,7 @@ bool QR_RenderD3D10::SetupDevice()
 	myViewport[1] = 0;
 	myViewport[2] = width;
 	myViewport[3] = height;
+	PrivAddMainScreen(width, height);
 	ClearDeviceState();
 	ourResourcesValidFlag = true;
 	return true;
@@ -275,6 +288,9 @@ void QR_RenderD3D10::ClearDeviceState()
 	glViewport(myViewport[0], myViewport[1], myViewport[2], myViewport[3]);
 	glDepthRangef(myViewportDepth[0], myViewportDepth[1]);
 	ResetStateShadow();
+	// The shadow's constants start again: the vertex shader that was current
+	// uploads its constants anew at its next activation.
+	QR_VertexShader::SetCurrentShader(nullptr);
 }
 
 void QR_RenderD3D10::ReleaseDX(bool aFullFlag)
@@ -282,12 +298,17 @@ void QR_RenderD3D10::ReleaseDX(bool aFullFlag)
 	ourResourcesValidFlag = false;
 	CallResourceCallbacksReleased();
 	QR_RenderD3D::ReleaseDX(aFullFlag);
-	if (!ourContext || !ourContext->MakeCurrent())
-		return;
-	ReleaseAllOcclusionQueries();
-	ReleaseAllBuffers();
-	ReleaseOwnShaders();
-	PrivReleaseDevice();
+	if (ourContext && ourContext->MakeCurrent())
+	{
+		QR_VertexShader::ReleaseAll();
+		ReleaseAllOcclusionQueries();
+		ReleaseAllBuffers();
+		ReleaseOwnShaders();
+		PrivReleaseScreens();
+		PrivReleaseDevice();
+	}
+	if (aFullFlag)
+		PrivReleaseDeviceWindow();
 }
 
 void QR_RenderD3D10::PrivReleaseDevice()
@@ -323,6 +344,8 @@ bool QR_RenderD3D10::BeginScene()
 		return false;
 	}
 	PrivWaitForLoadingThreads();
+	if (myCurrentScreen > 0)
+		return true; // an extra screen keeps the device state
 	ClearDeviceState();
 	++myFrameCount;
 	auto forget = [](QR_VertexBuffer* aBuffer) {
@@ -354,8 +377,9 @@ void QR_RenderD3D10::EndScene()
 		return;
 	// Without a window nothing is presented: the frame stays in the back
 	// buffer's framebuffer for read-backs.
-	glFlush();
-	myTexturePool.Update();
+	PrivPresent();
+	if (myCurrentScreen <= 0)
+		myTexturePool.Update();
 }
 
 bool QR_RenderD3D10::PrivIsRenderThread() const
@@ -400,14 +424,14 @@ void QR_RenderD3D10::PrivWaitForLoadingThreads()
 }
 
 std::unique_ptr<QR_D3D10Shader> QR_RenderD3D10::CreateShader(const char* aSource, bool aPixelFlag,
-	bool* aCompileFailedOut)
+	bool* aCompileFailedOut, const char* aCacheGroup)
 {
 	if (aCompileFailedOut)
 		*aCompileFailedOut = false;
 	std::string glsl;
 	std::string messages;
 	if (!QR_GlShaderBridge::Compile(*this, aSource, aPixelFlag ? QR_GlShaderStage::PIXEL : QR_GlShaderStage::VERTEX,
-			aPixelFlag ? "ps" : "standard", glsl, messages))
+			aCacheGroup ? aCacheGroup : aPixelFlag ? "ps" : "standard", glsl, messages))
 	{
 		if (aCompileFailedOut)
 			*aCompileFailedOut = true;

@@ -65,6 +65,29 @@ public:
 	std::vector<Attribute> myAttributes;
 };
 
+// One output the renderer presents to. Screen 0 is the device window (or,
+// without a window system, only the back buffer); an extra screen has a
+// window and a context of its own that shares the device's objects. Every
+// screen's back buffer is a framebuffer of the device's context (colour
+// R8G8B8A8, depth D24S8); the present copies it into the window with the
+// window's context.
+struct QR_D3D10Screen
+{
+	QR_D3D10Screen() = default;
+	~QR_D3D10Screen();
+	QR_D3D10Screen(const QR_D3D10Screen&) = delete;
+	QR_D3D10Screen& operator=(const QR_D3D10Screen&) = delete;
+
+	SDL_Window* myWindow = nullptr; // an extra screen's own window; null for screen 0
+	std::unique_ptr<QR_GlContext> myContext; // an extra screen's; null for screen 0
+	u32 myFramebuffer = 0;
+	u32 myColour = 0; // renderbuffers, shared with myContext
+	u32 myDepth = 0;
+	u32 myPresentFramebuffer = 0; // myContext's framebuffer reading myColour
+	s32 myWidth = 0;
+	s32 myHeight = 0;
+};
+
 class D3D10VertexBuffer : public QR_VertexBuffer
 {
 public:
@@ -142,8 +165,11 @@ public:
 	QR_RenderD3D10();
 	~QR_RenderD3D10() override;
 
-	// Registers the constructor of type 2 with the renderer factory.
+	// Registers the constructor of type 2 and its probe with the renderer
+	// factory (which creates the renderer: Open, then the reloads).
 	static void Register();
+	// The factory's probe: whether a GL 4.5 core context can be made.
+	[[nodiscard]] static bool CanCreateDevice();
 	static QR_Render* Construct();
 
 	// --- Device and frame ---
@@ -176,6 +202,70 @@ public:
 		s32 aBitDepth);
 	[[nodiscard]] bool BeginScene() override;
 	void EndScene() override;
+	// Device and frame with windows (QR_RenderD3D10Window.cpp): the adapter
+	// list from the window system's monitors (one adapter, one output per
+	// monitor with each mode size once, 32 bits); nothing without a
+	// request or a window system.
+	void ListAdapters();
+	// The full-screen size of the settings from the first output of the
+	// first adapter (ChooseFullscreenMode); the settings keep their size when
+	// not full-screen or when nothing is listed.
+	void ApplyFullscreenMode();
+	// The device's context on the device window, made and owned here when
+	// none is installed; false (logged) when it cannot be made.
+	[[nodiscard]] bool PrivMakeWindowContext();
+	// Releases the window context of the device window and destroys that
+	// window (ReleaseDX with aFullFlag).
+	void PrivReleaseDeviceWindow();
+	// Copies the current screen's back buffer into its window and shows it
+	// (screen 0 waits for the vertical blank with myVSync).
+	void PrivPresent();
+
+	// --- Screens (QR_RenderD3D10Screens.cpp) ---
+	using QR_Render::CreateExtraScreen;
+	using QR_Render::SupportExtraScreen;
+	// A size of 0 is the settings' size. An extra screen needs the listed
+	// adapter of the settings, at most one extra screen open, a second
+	// monitor and a mode of that monitor that fits (full-screen: exactly;
+	// windowed: at least as large).
+	bool SupportExtraScreen(s32 aWidth, s32 aHeight);
+	// Opens the extra screen on the monitor of its index; its index, -1 on
+	// failure (renderer error 13 for the window, 14 for the context and the
+	// back buffer; a window made before the failure is destroyed).
+	s32 CreateExtraScreen(s32 aWidth, s32 aHeight);
+	// The interface's forms: the screen of the settings' size.
+	bool SupportExtraScreen(s32 aMonitor) override;
+	s32 CreateExtraScreen(s32 aMonitor) override;
+	// Closes an extra screen (1 .. count - 1; others do nothing); screen 0
+	// becomes current and the later screens move down.
+	void ReleaseScreen(s32 aScreenIndex) override;
+	// The screen the next frames draw to: the render size becomes its size,
+	// its back buffer is bound with a full viewport. False for an index
+	// outside the list.
+	bool SelectScreen(s32 aScreenIndex) override;
+	// Colour (0, 0, 0, 0), depth 1 and stencil 0 into every extra screen's
+	// back buffer.
+	void ClearScreenTargets();
+	// Activation of the application: with myFullscreen, every screen's
+	// window is shown (screen 0 maximised) or hidden (screen 0 minimised).
+	void AltTabApp(bool anActiveFlag) override;
+	s32 GetScreenCount() const { return s32(myScreens.size()); }
+	s32 GetCurrentScreen() const { return myCurrentScreen; }
+	const QR_D3D10Screen* GetScreen(s32 anIndex) const
+	{
+		return anIndex >= 0 && anIndex < s32(myScreens.size()) ? myScreens[size_t(anIndex)].get() : nullptr;
+	}
+	// Screen 0's record from the back buffer of SetupDevice; made current.
+	void PrivAddMainScreen(s32 aWidth, s32 aHeight);
+	// Releases every extra screen (their windows too) and forgets screen 0.
+	void PrivReleaseScreens();
+	void PrivReleaseScreenObjects(QR_D3D10Screen& aScreen);
+
+	// Set while a screen operation changes windows; AltTabApp then does
+	// nothing. The application-active flag is the last AltTabApp's value.
+	static inline bool ourScreenBusyFlag = false;
+	static inline bool ourAppActiveFlag = false;
+
 	s32 GetD3DVersion() override { return 0x0A00; }
 	s32 GetSDKVersion() override { return 29; }
 	bool SupportsDX10Features() override { return true; }
@@ -239,8 +329,9 @@ public:
 	// shader, logged with the compiler's messages). Bound through the shadow.
 	// aCompileFailedOut (optional) tells a source that does not compile from
 	// a program the driver refuses.
+	// aCacheGroup (optional) names another cache group.
 	std::unique_ptr<QR_D3D10Shader> CreateShader(const char* aSource, bool aPixelFlag,
-		bool* aCompileFailedOut = nullptr);
+		bool* aCompileFailedOut = nullptr, const char* aCacheGroup = nullptr);
 	static std::unique_ptr<QR_D3D10InputLayout> CreateInputLayout(const QR_InputElement10* anElements, u32 aCount);
 	void SetVertexShader(const QR_D3D10Shader* aShader, const QR_D3D10InputLayout* aLayout);
 	void SetPixelShader(const QR_D3D10Shader* aShader);
@@ -511,5 +602,7 @@ private:
 	[[nodiscard]] QR_D3D10_Texture* PrivPrepareCubeFace(QR_Texture* aTexture, u32 aFormat, const void* aData);
 
 	std::vector<GLsync> myLoadingFences; // device lock
+	std::vector<std::unique_ptr<QR_D3D10Screen>> myScreens; // 0 the main screen
+	s32 myCurrentScreen = -1;
 	u32 myEnabledAttributes = 0; // bit per attribute location of the bound layout
 };

@@ -14,6 +14,10 @@
 
 #include "QC_Types.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 struct SDL_Window;
 
 // Screen pixels; right and bottom exclusive.
@@ -49,6 +53,15 @@ struct QR_WindowPlacement
 	s32 myHeight = 0;
 
 	bool operator==(const QR_WindowPlacement& anOther) const = default;
+};
+
+// One monitor of the desktop: its name, desktop rectangle and the sizes of
+// its display modes (each once, in the system's order).
+struct QR_DisplayInfo
+{
+	std::string myName;
+	QR_WindowRect myRect;
+	std::vector<std::pair<s32, s32>> mySizes;
 };
 
 class QR_DeviceWindows
@@ -114,5 +127,36 @@ public:
 		(void)aGreen;
 		(void)aBlue;
 		return false;
+	}
+	// For the back ends that list monitors and open screens on them; the
+	// bases answer no adapter name, no monitor and no window.
+	// The graphics adapter's name and its monitors, the primary first.
+	virtual std::string ListDisplays(std::vector<QR_DisplayInfo>& aDisplaysOut)
+	{
+		aDisplaysOut.clear();
+		return {};
+	}
+	// A borderless window titled aTitle that is shown without taking the
+	// focus, for an extra output screen; destroyed with DestroyWindow. Null
+	// on failure (logged).
+	virtual SDL_Window* CreateScreenWindow(const char* aTitle, s32 aLeft, s32 aTop, s32 aWidth, s32 aHeight)
+	{
+		(void)aTitle;
+		(void)aLeft;
+		(void)aTop;
+		(void)aWidth;
+		(void)aHeight;
+		return nullptr;
+	}
+	// Gives the keyboard focus to aWindow (shown).
+	virtual void ActivateWindow(SDL_Window* aWindow) { (void)aWindow; }
+	// Application activation of a full-screen output window: active, the
+	// window is shown full-screen on its monitor (aMainFlag: maximised);
+	// inactive, it leaves full screen and is minimised (aMainFlag) or hidden.
+	virtual void SetScreenWindowActive(SDL_Window* aWindow, bool anActiveFlag, bool aMainFlag)
+	{
+		(void)aWindow;
+		(void)anActiveFlag;
+		(void)aMainFlag;
 	}
 };

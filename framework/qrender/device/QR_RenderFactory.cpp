@@ -1,17 +1,21 @@
 #include "QR_RenderFactory.h"
 
 #include "QC_Debug.h"
+#include "QR_Mesh.h"
 #include "QR_RenderD3D.h"
 #include "QR_Surface.h"
 #include "QR_Texture.h"
 
 namespace
 {
-	// The reloads a new device renderer runs after Open (meshes join them
-	// once the mesh code exists); false at the first failure.
+	// The reloads a new device renderer runs after Open; false at the first
+	// failure.
 	bool PrivLoadDeviceResources(QR_RenderD3D* aRender, const QR_AdapterRequest* aRequest)
 	{
 		if (!aRender->Open(aRequest))
+			return false;
+		QR_Mesh::ReleaseAll();
+		if (!QR_Mesh::ReloadAll())
 			return false;
 		QR_Texture::ReleaseAll();
 		if (!QR_Texture::ReloadAll())
