@@ -419,7 +419,10 @@ void QVoip_Server::PrivUpdateListeners()
 			PrivLeaveGroup(i);
 			continue;
 		}
-		PrivJoinGroup(i, found);
+		// Staying in the same group is no move: leaving it would reset the
+		// mix of a group's only member every tick.
+		if (found != clients[i].myMixGroup)
+			PrivJoinGroup(i, found);
 		if (groups[found].myRefCount == 1)
 			groups[found].myKey = clients[i].myHearMask;
 	}
