@@ -219,9 +219,7 @@ s32 QVoip_Client::PrivReceiveFromServer()
 	QN_Connection* connection = myState->myConnection;
 	if (!connection)
 		return -1;
-	// Only the first read of a tick goes to the socket; later ones work on
-	// the bytes held.
-	const QN_ConnectionStatus status = connection->GetByteCount() >= u32(QVoip_PacketTypes::HEADER_SIZE) ? QN_CONN_OK : connection->Receive();
+	const QN_ConnectionStatus status = connection->Receive();
 	if (status == QN_CONN_BROKEN)
 	{
 		QC_LOG(": Connection broken");
