@@ -226,6 +226,88 @@ namespace
 		QN_Connection::CloseAndDelete(connection);
 	}
 
+	TEST_F(QVoip_Chat, TransmissionOpensAndClosesByModeThresholdKeyAndVoiceOff)
+	{
+		enum Then
+		{
+			THEN_NOTHING,
+			THEN_RELEASE_KEY,
+			THEN_VOICE_OFF,
+			THEN_QUIET,
+		};
+		struct Case
+		{
+			const char* myName;
+			s32 myMode;
+			f64 myAmplitude;
+			bool myKeyFlag;
+			bool myTransmittingFlag;
+			Then myThen;
+			bool myTransmittingAfterFlag;
+		};
+		// Voice activation at 2500 opens only above 2750 while silent; once
+		// open, quiet closes it after two seconds.
+		const Case cases[] = {
+			{"voice activation at 2750", QVoip_Client::MODE_VOICE_ACTIVATION, 2750.0, false, false, THEN_NOTHING, false},
+			{"voice activation above 2750", QVoip_Client::MODE_VOICE_ACTIVATION, 2800.0, false, true, THEN_QUIET, false},
+			{"voice activation, voice off", QVoip_Client::MODE_VOICE_ACTIVATION, 8000.0, false, true, THEN_VOICE_OFF, false},
+			{"push to talk, key up", QVoip_Client::MODE_PUSH_TO_TALK, 8000.0, false, false, THEN_NOTHING, false},
+			{"push to talk, key held then released", QVoip_Client::MODE_PUSH_TO_TALK, 8000.0, true, true, THEN_RELEASE_KEY, false},
+			{"push to talk sends silence while the key is held", QVoip_Client::MODE_PUSH_TO_TALK, 0.0, true, true, THEN_NOTHING, true},
+		};
+		for (const Case& one : cases)
+		{
+			SCOPED_TRACE(one.myName);
+			QVoip_ChatPeer& peer = Join();
+			ASSERT_TRUE(PumpUntil([&] { return peer.myClient->GetState() == QVoip_Client::STATE_CONNECTED; }));
+			peer.myClient->SetTransmissionMode(one.myMode);
+			peer.myClient->SetPushToTalk(one.myKeyFlag);
+			peer.myDevice.mySineAmplitude = one.myAmplitude;
+			Pump(20);
+			EXPECT_EQ(one.myTransmittingFlag, peer.myClient->IsTransmitting());
+			if (one.myThen == THEN_RELEASE_KEY)
+				peer.myClient->SetPushToTalk(false);
+			if (one.myThen == THEN_VOICE_OFF)
+				peer.myClient->SetLocalVoiceFlag(true);
+			if (one.myThen == THEN_QUIET)
+			{
+				peer.myDevice.mySineAmplitude = 1000.0;
+				Pump(190);
+				EXPECT_TRUE(peer.myClient->IsTransmitting());
+				Pump(20);
+			}
+			else
+				Pump(10);
+			EXPECT_EQ(one.myTransmittingAfterFlag, peer.myClient->IsTransmitting());
+			peer.myClient->CloseAndClear(QVoip_Client::STATE_CLOSED);
+			peer.myOpenFlag = false;
+		}
+	}
+
+	TEST_F(QVoip_Chat, ListenersWhoHearTheSameTalkersShareOneGroup)
+	{
+		QVoip_ChatPeer& speaker = Join();
+		QVoip_ChatPeer& first = Join();
+		QVoip_ChatPeer& second = Join();
+		ASSERT_TRUE(PumpUntil([&] { return AllSeeEachOther(); }));
+		speaker.myClient->SetPeerTalkBlock(first.myId, false);
+		speaker.myClient->SetPeerTalkBlock(second.myId, false);
+		first.myClient->SetPeerMute(speaker.myId, false);
+		second.myClient->SetPeerMute(speaker.myId, false);
+		speaker.myDevice.mySineAmplitude = 8000.0;
+		Pump(50);
+		const s32 firstSlot = speaker.myClient->FindPeerSlot(first.myId);
+		const s32 secondSlot = speaker.myClient->FindPeerSlot(second.myId);
+		EXPECT_EQ(myServer->GetClientMixGroup(firstSlot), myServer->GetClientMixGroup(secondSlot));
+		second.myClient->SetPeerMute(speaker.myId, true);
+		Pump(5);
+		EXPECT_NE(myServer->GetClientMixGroup(firstSlot), myServer->GetClientMixGroup(secondSlot));
+		// Once nobody talks, their masks agree on the talkers again.
+		speaker.myDevice.mySineAmplitude = 0.0;
+		Pump(300);
+		EXPECT_EQ(myServer->GetClientMixGroup(firstSlot), myServer->GetClientMixGroup(secondSlot));
+	}
+
 	TEST_F(QVoip_Chat, TextAndHostDataReachEveryAdmittedClient)
 	{
 		QVoip_ChatPeer& sender = Join();
