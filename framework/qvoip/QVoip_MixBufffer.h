@@ -35,6 +35,9 @@ public:
 	void Reset();
 	// Level 7000, write position 0, volume 1.0.
 	void ResetSource(s32 aSlot);
+	// The speaker's next samples start at the read position (its level
+	// and volume stay).
+	void RewindSource(s32 aSlot) { mySources[aSlot].myWritePosition = 0; }
 
 	void AddSamples(s32 aSlot, const s16* someSamples, s32 aCount);
 	void Tick();

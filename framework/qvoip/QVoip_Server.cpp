@@ -631,10 +631,7 @@ s32 QVoip_Server::PrivHandleAdmitted(s32 aSlot, QVoip_PacketReader& aReader, QVo
 	case QVoip_PacketTypes::C2S_TALK_END:
 		// The next audio starts at each mix's read position.
 		for (QVoip_MixGroup& group : myState->myGroups)
-		{
-			if (myState->myCodecsFlag)
-				group.myMix.ResetSource(aSlot);
-		}
+			group.myMix.RewindSource(aSlot);
 		return 1;
 	case QVoip_PacketTypes::C2S_AUDIO_ACK:
 		return 1;
