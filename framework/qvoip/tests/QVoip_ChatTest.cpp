@@ -308,6 +308,34 @@ namespace
 		EXPECT_EQ(myServer->GetClientMixGroup(firstSlot), myServer->GetClientMixGroup(secondSlot));
 	}
 
+	TEST_F(QVoip_Chat, QuietMixEndsItsTalkAndALoudBatchSendsThePreRollFirst)
+	{
+		QVoip_ChatPeer& speaker = Join();
+		QVoip_ChatPeer& listener = Join();
+		ASSERT_TRUE(PumpUntil([&] { return AllSeeEachOther(); }));
+		speaker.myClient->SetPeerTalkBlock(listener.myId, false);
+		listener.myClient->SetPeerMute(speaker.myId, false);
+		// Push to talk sends even a murmur: the mix stays below its
+		// threshold, falls silent after two seconds and keeps the murmur's
+		// last frames.
+		speaker.myClient->SetTransmissionMode(QVoip_Client::MODE_PUSH_TO_TALK);
+		speaker.myClient->SetPushToTalk(true);
+		speaker.myDevice.mySineAmplitude = 60.0;
+		Pump(300);
+		const s32 talkEnds = listener.myDevice.myTalkEnds;
+		ASSERT_GE(talkEnds, 1);
+		const size_t quietFrom = listener.myDevice.myPlayed.size();
+		Pump(100);
+		EXPECT_EQ(quietFrom, listener.myDevice.myPlayed.size());
+
+		// The first loud batch (at most two 320-sample frames) comes behind
+		// the murmur's newest frames that cover at least 1120 samples.
+		speaker.myDevice.mySineAmplitude = 8000.0;
+		ASSERT_TRUE(PumpUntil([&] { return listener.myDevice.myPlayed.size() > quietFrom; }));
+		EXPECT_GE(listener.myDevice.myPlayed.size(), quietFrom + 1120 + 320);
+		EXPECT_LE(listener.myDevice.myPlayed.size(), quietFrom + 1280 + 640);
+	}
+
 	TEST_F(QVoip_Chat, TextAndHostDataReachEveryAdmittedClient)
 	{
 		QVoip_ChatPeer& sender = Join();
