@@ -13,7 +13,7 @@
 #               state after other inputs in one process as alone (not part of CI)
 #   make sanitize build the suite with the address and undefined-behaviour checks
 #               in $(SANITIZE_BUILD_DIR) and run it (not part of CI)
-#   make tsan   build the network framework's and the renderer's tests under ThreadSanitizer in
+#   make tsan   build the network framework's, the voice chat's and the renderer's tests under ThreadSanitizer in
 #               $(TSAN_BUILD_DIR) and run them (not part of CI)
 #   make coverage build matchsim with GCC's coverage instrumentation in
 #               $(COVERAGE_BUILD_DIR), play every matchsim scenario of make test and
@@ -115,8 +115,8 @@ SANITIZE_SKIP :=
 # resource locks (the tests whose names start with TSAN_TESTS). Only their test binaries are built;
 # every allocation on the C heap.
 TSAN_BUILD_DIR ?= build-tsan
-TSAN_TARGETS ?= qnetwork_tests qkeelhost_tests qrender_tests
-TSAN_TESTS ?= ^(QN|QKH|QR)_
+TSAN_TARGETS ?= qnetwork_tests qkeelhost_tests qrender_tests qvoip_tests
+TSAN_TESTS ?= ^(QN|QKH|QR|QVoip)_
 TSAN_ENV := TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(abspath cmake/tsan-mesa.supp)
 
 # The coverage of the matches alone. gcovr writes the report; the table, the

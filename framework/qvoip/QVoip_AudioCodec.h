@@ -1,9 +1,7 @@
 // QVoip_AudioCodec: a voice codec that turns 16-bit mono samples into the
 // encoded voice stream and back. The voice server uses one per client slot;
 // whoever made a codec deletes it through the virtual destructor.
-//
-// Only the interface lives here so far: the codec implementations are not
-// part of this build.
+// The implementation is QVoip_AudioCodecSpeex.
 #pragma once
 
 #include "QC_Types.h"

@@ -59,6 +59,8 @@ struct QS2_Voice
 	u32 myLoopsLeft = 0;
 	u64 myBaseFrame = 0;
 	bool myDecodeEndFlag = false;
+	// Fed by its owner (SetVoiceFeed): the first two stream buffers.
+	bool myFedFlag = false;
 };
 
 class QS2_MixerThread : public QT_Thread
@@ -359,7 +361,7 @@ void QS2_AudioDevice::PrivResetVoice(QS2_Voice& aVoice)
 	alSourceStop(source);
 	alSourcei(source, AL_BUFFER, 0);
 	alDeleteSources(1, &source);
-	if (aVoice.myDecoder)
+	if (aVoice.myDecoder || aVoice.myFedFlag)
 	{
 		alDeleteBuffers(STREAM_BUFFERS, aVoice.myStreamBuffers);
 		delete aVoice.myDecoder;
@@ -432,7 +434,75 @@ bool QS2_AudioDevice::SetVoiceStream(s32 aVoice, const QS2_FileCallbacks* aCallb
 	return voice.myQueuedCount > 0;
 }
 
-void QS2_AudioDevice::PrivRefillStream(QS2_Voice& aVoice)
+bool QS2_AudioDevice::SetVoiceFeed(s32 aVoice, u32 aRate)
+{
+	QT_MutexLock lock(myLock);
+	if (!PrivValid(aVoice) || myVoices[aVoice].myDecoder || myVoices[aVoice].myFedFlag || aRate == 0)
+		return false;
+	locMakeCurrent(myContext);
+	QS2_Voice& voice = myVoices[aVoice];
+	alGetError();
+	alGenBuffers(STREAM_BUFFERS, voice.myStreamBuffers);
+	voice.myFedFlag = true;
+	voice.myChannels = 1;
+	voice.myNativeRate = aRate;
+	voice.myLoopCount = 0;
+	alSourcei(voice.mySource, AL_BUFFER, 0);
+	alSourcei(voice.mySource, AL_LOOPING, AL_FALSE);
+	alSourcei(voice.mySource, AL_DIRECT_CHANNELS_SOFT, AL_FALSE);
+	return alGetError() == AL_NO_ERROR;
+}
+
+s32 QS2_AudioDevice::GetFreeFeedBuffer(s32 aVoice)
+{
+	QT_MutexLock lock(myLock);
+	if (!PrivValid(aVoice) || !myVoices[aVoice].myFedFlag)
+		return -1;
+	locMakeCurrent(myContext);
+	QS2_Voice& voice = myVoices[aVoice];
+	PrivUnqueueProcessed(voice);
+	for (s32 b = 0; b < 2; ++b)
+	{
+		bool queuedFlag = false;
+		for (u32 q = 0; q < voice.myQueuedCount; ++q)
+			queuedFlag = queuedFlag || voice.myQueuedIds[q] == voice.myStreamBuffers[b];
+		if (!queuedFlag)
+			return b;
+	}
+	return -1;
+}
+
+bool QS2_AudioDevice::LoadFeedBuffer(s32 aVoice, s32 aBuffer, const s16* aFrames, u32 aFrameCount)
+{
+	QT_MutexLock lock(myLock);
+	if (!PrivValid(aVoice) || !myVoices[aVoice].myFedFlag || aBuffer < 0 || aBuffer > 1 || !aFrames || aFrameCount == 0)
+		return false;
+	locMakeCurrent(myContext);
+	QS2_Voice& voice = myVoices[aVoice];
+	ALuint buffer = voice.myStreamBuffers[aBuffer];
+	for (u32 q = 0; q < voice.myQueuedCount; ++q)
+	{
+		if (voice.myQueuedIds[q] == buffer)
+			return false;
+	}
+	alGetError();
+	alBufferData(buffer, AL_FORMAT_MONO16, aFrames, ALsizei(aFrameCount * 2), ALsizei(voice.myNativeRate));
+	alSourceQueueBuffers(voice.mySource, 1, &buffer);
+	if (alGetError() != AL_NO_ERROR)
+		return false;
+	voice.myQueuedIds[voice.myQueuedCount] = buffer;
+	voice.myQueuedFrames[voice.myQueuedCount++] = aFrameCount;
+	if (voice.myStartedFlag && !voice.myPausedFlag)
+	{
+		ALint state = 0;
+		alGetSourcei(voice.mySource, AL_SOURCE_STATE, &state);
+		if (state != AL_PLAYING)
+			alSourcePlay(voice.mySource);
+	}
+	return true;
+}
+
+void QS2_AudioDevice::PrivUnqueueProcessed(QS2_Voice& aVoice)
 {
 	ALint processed = 0;
 	alGetSourcei(aVoice.mySource, AL_BUFFERS_PROCESSED, &processed);
@@ -448,6 +518,11 @@ void QS2_AudioDevice::PrivRefillStream(QS2_Voice& aVoice)
 		}
 		--aVoice.myQueuedCount;
 	}
+}
+
+void QS2_AudioDevice::PrivRefillStream(QS2_Voice& aVoice)
+{
+	PrivUnqueueProcessed(aVoice);
 	s16 frames[STREAM_BUFFER_FRAMES * 2];
 	while (aVoice.myQueuedCount < STREAM_BUFFERS && !aVoice.myDecodeEndFlag)
 	{

@@ -79,6 +79,14 @@ public:
 	u32 GetVoicePositionMs(s32 aVoice) const;
 	// True once a started voice has played all its loops.
 	bool VoiceEnded(s32 aVoice);
+	// A voice its owner feeds: two buffers of 16-bit mono at aRate loaded in
+	// turn (a double-buffered sample). GetFreeFeedBuffer gives a buffer
+	// (0 or 1) that may be loaded now, -1 while both wait to play;
+	// LoadFeedBuffer queues the frames behind the other buffer, and a
+	// started voice that ran dry plays on.
+	bool SetVoiceFeed(s32 aVoice, u32 aRate);
+	s32 GetFreeFeedBuffer(s32 aVoice);
+	bool LoadFeedBuffer(s32 aVoice, s32 aBuffer, const s16* aFrames, u32 aFrameCount);
 	u32 GetVoicesInUse() const { return myVoicesInUse; }
 
 	// Milliseconds of a monotonic clock.
@@ -88,6 +96,7 @@ private:
 	friend class QS2_MixerThread;
 	void PrivRenderLocked(u32 aFrameCount);
 	void PrivRefillStream(QS2_Voice& aVoice);
+	void PrivUnqueueProcessed(QS2_Voice& aVoice);
 	void PrivResetVoice(QS2_Voice& aVoice);
 	bool PrivValid(s32 aVoice) const;
 

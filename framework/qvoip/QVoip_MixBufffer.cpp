@@ -1,0 +1,107 @@
+#include "QVoip_MixBufffer.h"
+
+#include "QC_Debug.h"
+#include "QN_WinsockNet.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+QVoip_MixBufffer::~QVoip_MixBufffer()
+{
+	delete[] myRing;
+}
+
+bool QVoip_MixBufffer::Init()
+{
+	delete[] myRing;
+	myRing = new (std::nothrow) s32[RING_SAMPLES];
+	if (!myRing)
+		return false;
+	std::memset(myRing, 0, sizeof(s32) * RING_SAMPLES);
+	Reset();
+	return true;
+}
+
+void QVoip_MixBufffer::Reset()
+{
+	myReadPosition = 0;
+	myAvailable = 0;
+	myLastTick = QN_WinsockNet::GetMilliseconds();
+	for (s32 slot = 0; slot < NUM_SOURCES; ++slot)
+		ResetSource(slot);
+}
+
+void QVoip_MixBufffer::ResetSource(s32 aSlot)
+{
+	mySources[aSlot] = Source();
+}
+
+void QVoip_MixBufffer::Tick()
+{
+	const u32 now = QN_WinsockNet::GetMilliseconds();
+	myAvailable += (now - myLastTick) * u32(SAMPLE_RATE);
+	myLastTick = now;
+	if (myAvailable / 1000 < u32(RING_SAMPLES))
+		return;
+	QC_LOG("Buffer full of unread data. Flushing. Losing %d samples.", s32(myAvailable / 1000));
+	std::memset(myRing, 0, sizeof(s32) * RING_SAMPLES);
+	myAvailable = 0;
+	QC_LOG("Flushed buffer.");
+}
+
+s32 QVoip_MixBufffer::GetGain(s32 aLevel, f32 aVolume)
+{
+	s32 base = 2304000 / (aLevel + 2000);
+	base = base < 64 ? 64 : (base > 1024 ? 1024 : base);
+	const s32 gain = s32(aVolume * 256.01f) * base / 256;
+	return gain < 0 ? 0 : (gain > MAX_GAIN ? MAX_GAIN : gain);
+}
+
+void QVoip_MixBufffer::AddSamples(s32 aSlot, const s16* someSamples, s32 aCount)
+{
+	if (!myRing || aSlot < 0 || aSlot >= NUM_SOURCES || aCount <= 0)
+		return;
+	Source& source = mySources[aSlot];
+	// Free-running positions: "behind" is a negative distance.
+	if (s32(source.myWritePosition - myReadPosition) < 0)
+		source.myWritePosition = myReadPosition;
+	const s32 ahead = s32(source.myWritePosition - myReadPosition);
+	const s32 free = ahead >= RING_SAMPLES - 1 ? 0 : RING_SAMPLES - 1 - ahead;
+	if (free < aCount)
+	{
+		QC_LOG("Mix buffer full, %d samples lost.", aCount - free);
+		aCount = free;
+	}
+	if (aCount <= 0)
+		return;
+	s64 sum = 0;
+	for (s32 i = 0; i < aCount; ++i)
+		sum += std::abs(s32(someSamples[i]));
+	source.myLevel = s32((sum / aCount + s64(source.myLevel) * 63) >> 6);
+	const s32 gain = GetGain(source.myLevel, source.myVolume);
+	for (s32 i = 0; i < aCount; ++i)
+		myRing[(source.myWritePosition + u32(i)) % RING_SAMPLES] += (gain * s32(someSamples[i])) >> 8;
+	source.myWritePosition += u32(aCount);
+}
+
+s32 QVoip_MixBufffer::ReadSamples(s32 aCount, s16* anOut)
+{
+	const s32 available = GetAvailableSamples();
+	if (aCount > available)
+	{
+		QC_LOG("%d samples requested but only %d are available.", aCount, available);
+		aCount = available;
+	}
+	if (!myRing || aCount <= 0)
+		return 0;
+	for (s32 i = 0; i < aCount; ++i)
+	{
+		s32& sum = myRing[(myReadPosition + u32(i)) % RING_SAMPLES];
+		anOut[i] = s16(sum < -32768 ? -32768 : (sum > 32767 ? 32767 : sum));
+		sum = 0;
+	}
+	myReadPosition += u32(aCount);
+	myAvailable -= u32(aCount) * 1000;
+	return aCount;
+}
