@@ -1,0 +1,151 @@
+// QG_GuiDrawer: the one drawer of the GUI layer. Widgets, screens and
+// overlays queue draw commands during the frame; Flush draws them under
+// the renderer's device lock, in queue order (texts queued as late after
+// everything else), as batched screen-space geometry.
+//
+// The drawer owns the skin: one texture atlas cut into named prefabs (plain
+// quads or nine-part frames whose corners keep their pixel size) and the
+// named fonts (QG_Font), and the GUI textures loaded by name. Positions are
+// fractions of the render target; colours 32-bit ARGB.
+//
+// There is one drawer for the process (QG_DrawerStandIn::GetInstance); it
+// is made from a compiled skin file by CreateFromSkin. Main thread only.
+#pragma once
+
+#include "QG_DrawerStandIn.h"
+
+#include "QC_Str.h"
+#include "QC_Types.h"
+
+#include <vector>
+
+class Ice;
+class QG_Font;
+class QR_SurfaceInstance;
+
+struct QG_Prefab
+{
+	u32 myNameHash = 0;
+	bool myPlainFlag = false; // all inner borders 0: one stretched quad
+	f32 myU = 0.0f, myV = 0.0f, myDu = 0.0f, myDv = 0.0f; // texture coordinates
+	f32 myInnerLeft = 0.0f, myInnerRight = 0.0f, myInnerTop = 0.0f, myInnerBottom = 0.0f;
+	f32 myPixelWidth = 0.0f, myPixelHeight = 0.0f;
+};
+
+struct QG_DrawCommand
+{
+	enum : u32
+	{
+		KIND_PREFAB = 0,
+		KIND_TEXT = 1,
+		KIND_TEXTURE = 2,
+		KIND_CUSTOM = 5,
+	};
+
+	u32 myKind = KIND_PREFAB;
+	u32 myColor = 0;
+	s32 myPrefab = -1;
+	f32 myRect[4] = {}; // texture: x, y, width, height
+	f32 myClipRect[4] = {};
+	// Text.
+	s32 myFont = 0;
+	u32 myTextStart = 0;
+	u32 myTextLength = 0;
+	bool myMarkupFlag = false;
+	// Texture.
+	s32 myTexture = -1;
+	f32 myRotation = 0.0f;
+	// Custom.
+	QG_CustomDraw* myWidget = nullptr;
+	bool myCustomFlag = false;
+};
+
+class QG_GuiDrawer : public QG_DrawerStandIn
+{
+public:
+	// Vertices of one prefab batch at most, and bytes of a drawn vertex
+	// (x, y, z, 1/w, colour, u, v).
+	static constexpr s32 MAX_BATCH_VERTICES = 2048;
+	static constexpr s32 VERTEX_SIZE = 28;
+	// Longest texture name.
+	static constexpr s32 MAX_NAME_LENGTH = 1023;
+
+	// The drawer of the skin file's first skin ("mySkinFile.mySkins"),
+	// installed as the instance; null on failure (logged). For
+	// QG_DrawerStandIn::SetCreator.
+	static QG_DrawerStandIn* CreateFromSkin(const char* aSkinFile);
+	// Deletes the instance when it is a QG_GuiDrawer.
+	static void Destroy();
+
+	QG_GuiDrawer();
+	~QG_GuiDrawer() override;
+
+	// Reads a "PLP_Skin" object: texture, prefabs, faces, ranges, fonts.
+	bool Skin_Init(const Ice* aSkin);
+	bool SetSkinTexture(const char* aFileName);
+	bool InitPrefabs(const Ice* aPrefabs);
+	bool InitFonts(const Ice* aSkin);
+	bool AddFont(u32 aNameHash, s32 aSize, s32 aRed, s32 aGreen, s32 aBlue, bool aShadowFlag);
+
+	// --- QG_DrawerStandIn ---
+	s32 GetPrefabIndex(const char* aName) override;
+	s32 GetFontIndex(const char* aName) override;
+	s32 LoadTexture(const char* aFileName) override;
+	s32 SetTextureFromImage(const char* aName, const QC_Image* anImage) override;
+	void DrawPrefab(const f32 aRect[4], s32 aPrefab, u32 aColor) override;
+	void DrawTexture(const f32 aRect[4], s32 aTexture, u32 aColor, f32 aRotation) override;
+	void DrawCustom(const f32 aRect[4], QG_CustomDraw* aWidget, bool aCustomFlag) override;
+
+	// Queues a text at the rectangle's top left; the clip rectangle is kept
+	// with the command, drawing does not cut the text. Font -1: a font at
+	// random.
+	// Colour RGB 0: the font's; alpha 0: opaque; alpha scale >= 0 scales
+	// the alpha.
+	void PrintText(s32 aFont, const f32 aRect[4], const char16_t* aText, const f32 aClipRect[4], u32 aColor,
+		f32 anAlphaScale, bool aMarkupFlag, bool aLateFlag);
+	void PrintTextA(s32 aFont, const f32 aRect[4], const char* aText, u32 aColor, bool aLateFlag);
+
+	// Draws and empties the queues (under the device lock).
+	void Flush();
+	void Render();
+
+	QG_Font* GetFont(s32 anIndex) const;
+	f32 GetFontLineHeight(s32 anIndex) const;
+	f32 GetTextWidth(s32 aFont, const char16_t* aText, s32 aLength) const;
+	const QG_Prefab* GetPrefab(s32 anIndex) const;
+	f32 GetSkinTextureWidth() const { return mySkinTextureWidth; }
+	f32 GetSkinTextureHeight() const { return mySkinTextureHeight; }
+	s32 GetScreenHeight() const { return s32(myHeight + 0.5f); }
+	s32 GetScreenWidth() const { return s32(myWidth + 0.5f); }
+
+private:
+	struct FontEntry
+	{
+		u32 myNameHash;
+		QG_Font* myFont; // one reference
+	};
+	struct Texture
+	{
+		QC_Str<char> myName;
+		QR_SurfaceInstance* mySurface; // owned
+		f32 myWidth, myHeight;
+	};
+
+	void PrivDrawPrefabs(size_t aFirst, size_t anEnd);
+	void PrivDrawText(const QG_DrawCommand& aCommand, bool aShadowFlag);
+	void PrivDrawTexture(const QG_DrawCommand& aCommand);
+
+	std::vector<QG_Prefab> myPrefabs;
+	std::vector<QG_DrawCommand> myCommands;
+	std::vector<QG_DrawCommand> myLateCommands;
+	std::vector<FontEntry> myFonts;
+	std::vector<Texture> myTextures;
+	QC_Str<char> mySkinTextureName;
+	QR_SurfaceInstance* mySkinSurface = nullptr; // owned
+	std::vector<char16_t> myText; // the per-frame text buffer
+	u32 myTextUsed = 0;
+	f32 myWidth = 1.0f;
+	f32 myHeight = 1.0f;
+	f32 mySkinTextureWidth = 1024.0f;
+	f32 mySkinTextureHeight = 1024.0f;
+};

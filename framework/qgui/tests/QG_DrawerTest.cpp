@@ -1,0 +1,370 @@
+#include "QG_Button.h"
+#include "QG_Font.h"
+#include "QG_GuiDrawer.h"
+#include "QG_TestSupport.h"
+#include "QG_TextLabel.h"
+#include "QG_TextMarkup.h"
+#include "QR_FontTestRender.h"
+
+#include "LogCapture.h"
+#include "QC_ImageFactory.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace
+{
+	// The skin of the drawer tests: a plain and a nine-part prefab over the
+	// Pillow-written texture, the system face, two fonts.
+	const char* const DRAWER_SKIN = R"(INCLUDE types/gui.zadiv
+SkinFile mySkinFile
+{
+	mySkins
+	{
+		PLP_Skin Demo
+		{
+			myFileName )" TVN_GUI_FIXTURES R"(/guiskin.tga
+			myPrefabs
+			{
+				PLP_Prefab Plain
+				{
+					myStart
+					{
+						x 0
+						z 0
+					}
+					myEnd
+					{
+						x 16
+						z 16
+					}
+					myInnerStart
+					{
+						x 0
+						z 0
+					}
+					myInnerEnd
+					{
+						x 16
+						z 16
+					}
+				}
+				PLP_Prefab ButtonUp
+				{
+					myStart
+					{
+						x 16
+						z 0
+					}
+					myEnd
+					{
+						x 48
+						z 32
+					}
+					myInnerStart
+					{
+						x 20
+						z 4
+					}
+					myInnerEnd
+					{
+						x 44
+						z 28
+					}
+				}
+			}
+			myFontData
+			{
+				PLP_FontFace Main
+				{
+					myHeightAdjustment 0
+				}
+			}
+			myFonts
+			{
+				PLP_SkinFont Big
+				{
+					mySize 48
+				}
+				PLP_SkinFont Small
+				{
+					mySize 40
+					myColorRed 200
+					myColorGreen 100
+					myColorBlue 50
+				}
+			}
+		}
+	}
+}
+)";
+
+	// Records every indexed draw of the dynamic buffers: vertices and indices.
+	class QG_DumpRender : public QR_FontTestRender
+	{
+	public:
+		QG_DumpRender()
+		{
+			mySettings.myWidth = 256;
+			mySettings.myHeight = 192;
+		}
+		void DrawIndexedVertexBuffer(QR_VertexBuffer* const* aStreams, QR_IndexBuffer* anIndexBuffer, s32 aType,
+			s32 aVertexCount, s32 aPrimitiveCount) override
+		{
+			QR_FontTestRender::DrawIndexedVertexBuffer(aStreams, anIndexBuffer, aType, aVertexCount, aPrimitiveCount);
+			const f32* vertices = DynamicVertices<f32>();
+			const u16* indices = DynamicIndices();
+			std::ostringstream out;
+			out << "draw " << aVertexCount << " " << aPrimitiveCount << "\n";
+			for (s32 i = 0; i < aVertexCount; ++i)
+			{
+				const f32* v = vertices + i * 7;
+				u32 color;
+				std::memcpy(&color, v + 4, 4);
+				char line[160];
+				std::snprintf(line, sizeof(line), "v %.2f %.2f %08x %.4f %.4f\n", double(v[0]), double(v[1]), color,
+					double(v[5]), double(v[6]));
+				out << line;
+			}
+			out << "i";
+			for (s32 i = 0; i < aPrimitiveCount * 3; ++i)
+				out << " " << indices[i];
+			out << "\n";
+			myDump += out.str();
+		}
+
+		std::string myDump;
+	};
+
+	class QG_DrawerTest : public testing::Test
+	{
+	protected:
+		QG_DrawerTest()
+		{
+			EXPECT_TRUE(myFolder.CompileSource("skin", DRAWER_SKIN));
+			QG_DrawerStandIn::SetInstance(nullptr);
+			EXPECT_TRUE(QC_ImageFactory::Create());
+			myDrawer = dynamic_cast<QG_GuiDrawer*>(QG_GuiDrawer::CreateFromSkin("skin.ice"));
+		}
+		~QG_DrawerTest() override
+		{
+			QG_GuiDrawer::Destroy();
+			QC_ImageFactory::Destroy();
+		}
+
+		QG_Font* Font(const char* aName) { return myDrawer->GetFont(myDrawer->GetFontIndex(aName)); }
+
+		QG_DumpRender myRender;
+		QG_FixtureFolder myFolder;
+		QG_GuiDrawer* myDrawer = nullptr;
+	};
+
+	std::string QG_DrawerJoin(const std::vector<QC_Str<char16_t>>& aLines)
+	{
+		std::string result;
+		for (const QC_Str<char16_t>& line : aLines)
+		{
+			if (!result.empty())
+				result += "|";
+			for (const char16_t* c = line.GetText(); c && *c; ++c)
+				result += *c < 128 ? char(*c) : '#';
+		}
+		return result;
+	}
+}
+
+TEST_F(QG_DrawerTest, SkinGivesPrefabsAndFontsByName)
+{
+	ASSERT_NE(myDrawer, nullptr);
+	EXPECT_EQ(myDrawer->GetPrefabIndex("ButtonUp"), 1);
+	const QG_Prefab* up = myDrawer->GetPrefab(1);
+	ASSERT_NE(up, nullptr);
+	EXPECT_FALSE(up->myPlainFlag);
+	EXPECT_TRUE(myDrawer->GetPrefab(0)->myPlainFlag);
+	EXPECT_FLOAT_EQ(up->myInnerLeft, 4.0f / 64.0f);
+	LogCapture log;
+	EXPECT_EQ(myDrawer->GetPrefabIndex("Nothing"), 0);
+	EXPECT_EQ(myDrawer->GetFontIndex("Nowhere"), 0);
+	EXPECT_TRUE(log.Contains("MISSING PREFAB: Nothing"));
+	EXPECT_TRUE(log.Contains("Could not find font \"Nowhere\", using #0"));
+	EXPECT_EQ(myDrawer->GetFontIndex("Small"), 1);
+	EXPECT_EQ(Font("Small")->GetColor(), 0xFFC86432u);
+}
+
+// Wrapping, markup and its failures, one row each: the text, the width
+// (fraction of the screen width) and the wrapped lines joined by "|".
+TEST_F(QG_DrawerTest, TextLayoutCases)
+{
+	ASSERT_NE(myDrawer, nullptr);
+	QG_Font* font = Font("Big");
+	ASSERT_NE(font, nullptr);
+	const f32 wordWidth = font->GetTextWidth(u"abc d", -1, true);
+	struct Case
+	{
+		const char16_t* myText;
+		f32 myWidth;
+		const char* myLines;
+	};
+	const Case cases[] = {
+		// Two words where the first, the space and one letter fit: break at the space.
+		{u"abc def", wordWidth, "abc|def"},
+		{u"abc def", 1.0f, "abc def"},
+		{u"one\ntwo", 1.0f, "one|two"},
+		// A colour word wrapped keeps its colour on its own line, closed.
+		{u"<#F00>abc def</> x", wordWidth, "<#F00>abc</>|<#F00>def</> x"},
+		// Italic inside colour; every character on its own line keeps its
+		// styles, each line closed.
+		{u"<#0F0>a<i>b</>c</>", 1.0f, "<#0F0>a<i>b</>c</>"},
+		{u"<i><#0F0>ab cd</></>", font->GetTextWidth(u"ab c", -1, true) * 0.99f, "<i><#0F0>ab</></>|<i><#0F0>cd</></>"},
+		// No closing tag, a bad digit, an unterminated brightness: plain
+		// text (the stray closing tag is still a tag).
+		{u"<#F00>abcdef", 1.0f, "<#F00>abcdef"},
+		{u"<#G00>abcdef</>", 1.0f, "<#G00>abcdef"},
+		{u"<*0.5 abc</>", 1.0f, "<*0.5 abc"},
+		// A glyph wider than the whole width is dropped.
+		{u"W", 0.001f, ""},
+		// Ideographs break anywhere, but never before U+3002.
+		{u"\u4E00\u4E01\u4E02\u3002", font->GetTextWidth(u"\u4E00\u4E01\u4E02", -1, true) * 0.99f, "##|##"},
+	};
+	for (const Case& item : cases)
+	{
+		std::vector<QC_Str<char16_t>> lines;
+		EXPECT_TRUE(font->WrapText(item.myText, item.myWidth, lines, 0));
+		std::string text;
+		for (const char16_t* c = item.myText; *c; ++c)
+			text += *c < 128 ? char(*c) : '#';
+		EXPECT_EQ(QG_DrawerJoin(lines), item.myLines) << text;
+	}
+	// Markup widths: a stripped tag measures nothing.
+	EXPECT_FLOAT_EQ(font->GetTextWidth(u"<#F00>ab</>", -1, true), font->GetTextWidth(u"ab", -1, true));
+	EXPECT_TRUE(QG_CanBreakBetween(u' ', u'a'));
+	EXPECT_FALSE(QG_CanBreakBetween(u'\u300C', u'\u4E00'));
+}
+
+// Colours of drawn glyphs: a colour tag, brightness, the font colour.
+TEST_F(QG_DrawerTest, MarkupColoursTheGlyphs)
+{
+	ASSERT_NE(myDrawer, nullptr);
+	const f32 rect[4] = {0.1f, 0.1f, 0.9f, 0.2f};
+	const f32 clip[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+	struct Case
+	{
+		const char16_t* myText;
+		u32 myColor;
+		f32 myAlphaScale;
+		std::vector<u32> myColors; // per quad
+	};
+	const Case cases[] = {
+		{u"<#F00>a</>b", 0xFF00FF00u, -1.0f, {0xFFFF0000u, 0xFF00FF00u}},
+		{u"<*0.5>a</>b", 0x80FF8040u, -1.0f, {0x807F4020u, 0x80FF8040u}},
+		{u"<#F00>ab", 0xFF00FF00u, -1.0f, std::vector<u32>(8, 0xFF00FF00u)},
+		{u"ab", 0x00000000u, 0.5f, {0x7FFFFFFFu, 0x7FFFFFFFu}},
+	};
+	for (const Case& item : cases)
+	{
+		myRender.myDump.clear();
+		myDrawer->PrintText(0, rect, item.myText, clip, item.myColor, item.myAlphaScale, true, false);
+		myDrawer->Flush();
+		std::vector<u32> colors;
+		std::istringstream in(myRender.myDump);
+		std::string line;
+		s32 index = 0;
+		while (std::getline(in, line))
+		{
+			f32 x, y;
+			u32 color;
+			if (std::sscanf(line.c_str(), "v %f %f %x", &x, &y, &color) == 3 && index++ % 4 == 0)
+				colors.push_back(color);
+		}
+		EXPECT_EQ(colors, item.myColors);
+	}
+}
+
+// The fixture screen: a nine-part button with a centred text and a wrapped,
+// colour-marked label, drawn through the recording renderer; the draws
+// match the golden dump.
+TEST_F(QG_DrawerTest, ButtonAndLabelDrawTheGoldenDump)
+{
+	ASSERT_NE(myDrawer, nullptr);
+	QG_Button button(1, nullptr);
+	(void)button.SetPrefab("ButtonUp", "ButtonUp", "ButtonUp");
+	button.SetPositionRaw(0.1f, 0.1f);
+	button.SetSizeRaw(0.5f, 0.2f);
+	button.myFont = myDrawer->GetFontIndex("Big");
+	button.SetText(u"Play");
+	QG_TextLabel label(2, nullptr);
+	label.myFont = myDrawer->GetFontIndex("Small");
+	label.SetPositionRaw(0.1f, 0.5f);
+	label.SetSizeRaw(0.25f, 0.1f);
+	label.SetTextAndColor(u"Hold the <#F80>harbor</> until dawn", 0xFFFFFFFFu);
+	button.Draw();
+	label.Draw();
+	myRender.myDump.clear();
+	myDrawer->Flush();
+	const std::string golden = TVN_TEST_DIR "/data/drawer.golden.txt";
+	std::ifstream in(golden);
+	std::stringstream expected;
+	expected << in.rdbuf();
+	const std::string actual = (std::filesystem::temp_directory_path() / "drawer.actual.txt").string();
+	if (expected.str() != myRender.myDump)
+		std::ofstream(actual) << myRender.myDump;
+	EXPECT_TRUE(expected.str() == myRender.myDump) << "the draws differ from " << golden << ", see " << actual;
+	// Three wrapped lines, all drawn though the box is one line high.
+	f32 height = 0.0f;
+	EXPECT_EQ(label.GetTextHeight(&height), 3);
+}
+
+// A prefab rectangle with x0 = x1 is not queued; inverted ones widen by 1.25.
+TEST_F(QG_DrawerTest, PrefabRectangles)
+{
+	ASSERT_NE(myDrawer, nullptr);
+	const f32 empty[4] = {0.5f, 0.1f, 0.5f, 0.2f};
+	myDrawer->DrawPrefab(empty, 0, 0xFFFFFFFFu);
+	myRender.myDump.clear();
+	myDrawer->Flush();
+	EXPECT_EQ(myRender.myDump, "");
+	// 130 nine-part prefabs: two batches, 128 and 2.
+	const f32 rect[4] = {0.1f, 0.1f, 0.5f, 0.5f};
+	for (s32 i = 0; i < 130; ++i)
+		myDrawer->DrawPrefab(rect, 1, 0xFFFFFFFFu);
+	myRender.myDump.clear();
+	myDrawer->Flush();
+	EXPECT_NE(myRender.myDump.find("draw 2048 2304"), std::string::npos);
+	EXPECT_NE(myRender.myDump.find("draw 32 36\n"), std::string::npos);
+}
+
+// The glyph atlas, for the Pillow check: a DDS header over the DXT3 blocks
+// and a table of glyph rectangles (written only when asked).
+TEST_F(QG_DrawerTest, GlyphAtlasWritesItsDds)
+{
+	const char* folder = std::getenv("QG_ATLAS_FOLDER");
+	if (!folder)
+		GTEST_SKIP() << "run by check_glyph_atlas.py";
+	ASSERT_NE(myDrawer, nullptr);
+	QG_Font* font = Font("Big");
+	const char16_t* text = u"Hold the harbor until dawn! 0123456789 WAVjgq";
+	EXPECT_GT(font->GetTextWidth(text, -1, false), 0.0f);
+	const QG_GlyphSet* set = font->GetCache()->GetGlyphSet();
+	std::ofstream dds(std::string(folder) + "/atlas.dds", std::ios::binary);
+	u32 header[32] = {};
+	header[0] = 0x20534444; // "DDS "
+	header[1] = 124;
+	header[2] = 0x1 | 0x2 | 0x4 | 0x1000 | 0x80000;
+	header[3] = u32(set->myTextureHeight);
+	header[4] = u32(set->myTextureWidth);
+	header[5] = u32(set->myBlocks.size());
+	header[19] = 32;
+	header[20] = 0x4; // four-character code
+	header[21] = 0x33545844; // "DXT3"
+	header[27] = 0x1000;
+	dds.write(reinterpret_cast<const char*>(header), sizeof(header));
+	dds.write(reinterpret_cast<const char*>(set->myBlocks.data()), std::streamsize(set->myBlocks.size()));
+	std::ofstream table(std::string(folder) + "/atlas.txt");
+	table << QG_TTFFontCollection::GetInstance()->GetFaceFile(0) << " "
+		  << QG_TTFFontCollection::GetInstance()->GetPixelSize() << "\n";
+	for (const QG_Glyph& glyph : set->myGlyphs)
+		if (glyph.myBitmapFlag && glyph.myWidth > 0)
+			table << glyph.myCharacter << " " << glyph.myTextureX << " " << glyph.myTextureY << " " << glyph.myWidth
+				  << " " << glyph.myHeight << "\n";
+}
