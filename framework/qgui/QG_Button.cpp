@@ -13,7 +13,7 @@ namespace
 {
 	QG_GuiDrawer* locDrawer()
 	{
-		return dynamic_cast<QG_GuiDrawer*>(QG_DrawerStandIn::GetInstance());
+		return QG_GuiDrawer::GetInstance();
 	}
 }
 

@@ -60,10 +60,12 @@ namespace
 	}
 }
 
-QG_DrawerStandIn* QG_GuiDrawer::CreateFromSkin(const char* aSkinFile)
+QG_GuiDrawer* QG_GuiDrawer::ourInstance = nullptr;
+
+QG_GuiDrawer* QG_GuiDrawer::Create(const char* aSkinFile)
 {
-	if (QG_DrawerStandIn* existing = GetInstance())
-		return existing;
+	if (ourInstance)
+		return ourInstance;
 	IceOwner file(Ice::Create(aSkinFile));
 	if (!file.Get())
 	{
@@ -84,7 +86,8 @@ QG_DrawerStandIn* QG_GuiDrawer::CreateFromSkin(const char* aSkinFile)
 
 void QG_GuiDrawer::Destroy()
 {
-	delete dynamic_cast<QG_GuiDrawer*>(GetInstance());
+	delete ourInstance;
+	ourInstance = nullptr;
 }
 
 QG_GuiDrawer::QG_GuiDrawer()
@@ -109,8 +112,8 @@ QG_GuiDrawer::~QG_GuiDrawer()
 	QG_TTFFontCollection::Destroy();
 	for (Texture& texture : myTextures)
 		delete texture.mySurface;
-	if (GetInstance() == this)
-		SetInstance(nullptr);
+	if (ourInstance == this)
+		ourInstance = nullptr;
 }
 
 // --- Skin ---

@@ -8,11 +8,11 @@
 // named fonts (QG_Font), and the GUI textures loaded by name. Positions are
 // fractions of the render target; colours 32-bit ARGB.
 //
-// There is one drawer for the process (QG_DrawerStandIn::GetInstance); it
-// is made from a compiled skin file by CreateFromSkin. Main thread only.
+// There is one drawer for the process (GetInstance, null when none); Create
+// makes it from a compiled skin file. The look-ups and the queueing
+// operations are virtual so that tests can stand in a drawer of their own
+// (SetInstance). Main thread only.
 #pragma once
-
-#include "QG_DrawerStandIn.h"
 
 #include "QC_Str.h"
 #include "QC_Types.h"
@@ -20,6 +20,8 @@
 #include <vector>
 
 class Ice;
+class QC_Image;
+class QG_CustomDraw;
 class QG_Font;
 class QR_SurfaceInstance;
 
@@ -60,7 +62,7 @@ struct QG_DrawCommand
 	bool myCustomFlag = false;
 };
 
-class QG_GuiDrawer : public QG_DrawerStandIn
+class QG_GuiDrawer
 {
 public:
 	// Vertices of one prefab batch at most, and bytes of a drawn vertex
@@ -70,15 +72,20 @@ public:
 	// Longest texture name.
 	static constexpr s32 MAX_NAME_LENGTH = 1023;
 
-	// The drawer of the skin file's first skin ("mySkinFile.mySkins"),
-	// installed as the instance; null on failure (logged). For
-	// QG_DrawerStandIn::SetCreator.
-	static QG_DrawerStandIn* CreateFromSkin(const char* aSkinFile);
-	// Deletes the instance when it is a QG_GuiDrawer.
+	static QG_GuiDrawer* GetInstance() { return ourInstance; }
+	// The existing drawer, else one made from the skin file's first skin
+	// ("mySkinFile.mySkins"), which becomes the instance; null on failure
+	// (logged).
+	static QG_GuiDrawer* Create(const char* aSkinFile);
+	// Installs aDrawer as the process's drawer (null removes it; not owned).
+	static void SetInstance(QG_GuiDrawer* aDrawer) { ourInstance = aDrawer; }
+	// Deletes the instance.
 	static void Destroy();
 
 	QG_GuiDrawer();
-	~QG_GuiDrawer() override;
+	virtual ~QG_GuiDrawer();
+	QG_GuiDrawer(const QG_GuiDrawer&) = delete;
+	QG_GuiDrawer& operator=(const QG_GuiDrawer&) = delete;
 
 	// Reads a "PLP_Skin" object: texture, prefabs, faces, ranges, fonts.
 	bool Skin_Init(const Ice* aSkin);
@@ -87,14 +94,26 @@ public:
 	bool InitFonts(const Ice* aSkin);
 	bool AddFont(u32 aNameHash, s32 aSize, s32 aRed, s32 aGreen, s32 aBlue, bool aShadowFlag);
 
-	// --- QG_DrawerStandIn ---
-	s32 GetPrefabIndex(const char* aName) override;
-	s32 GetFontIndex(const char* aName) override;
-	s32 LoadTexture(const char* aFileName) override;
-	s32 SetTextureFromImage(const char* aName, const QC_Image* anImage) override;
-	void DrawPrefab(const f32 aRect[4], s32 aPrefab, u32 aColor) override;
-	void DrawTexture(const f32 aRect[4], s32 aTexture, u32 aColor, f32 aRotation) override;
-	void DrawCustom(const f32 aRect[4], QG_CustomDraw* aWidget, bool aCustomFlag) override;
+	// The skin's prefab of that name: 0 for an empty name, and 0 after the
+	// line "MISSING PREFAB: %s" for an unknown one.
+	virtual s32 GetPrefabIndex(const char* aName);
+	// The font of that name: 0 for an empty name, and 0 after the line
+	// "Could not find font \"%s\", using #0" for an unknown one.
+	virtual s32 GetFontIndex(const char* aName);
+	// The GUI texture of a file (names differing only in case, slash
+	// direction and extension are one texture); -1 when it cannot be loaded
+	// or the name is empty or longer than MAX_NAME_LENGTH.
+	virtual s32 LoadTexture(const char* aFileName);
+	// A GUI texture from an image in memory: not made yet, always -1.
+	virtual s32 SetTextureFromImage(const char* aName, const QC_Image* anImage);
+	// Queue a prefab over the rectangle (left top right bottom); an inverted
+	// side widens to 1.25 times its inversion, an empty one is not queued.
+	virtual void DrawPrefab(const f32 aRect[4], s32 aPrefab, u32 aColor);
+	// Queue a texture over the rectangle with a rotation in radians.
+	virtual void DrawTexture(const f32 aRect[4], s32 aTexture, u32 aColor, f32 aRotation);
+	// Queue a custom draw: at the flush the widget's DrawCustom runs with
+	// aCustomFlag.
+	virtual void DrawCustom(const f32 aRect[4], QG_CustomDraw* aWidget, bool aCustomFlag);
 
 	// Queues a text at the rectangle's top left; the clip rectangle is kept
 	// with the command, drawing does not cut the text. Font -1: a font at
@@ -134,6 +153,8 @@ private:
 	void PrivDrawPrefabs(size_t aFirst, size_t anEnd);
 	void PrivDrawText(const QG_DrawCommand& aCommand, bool aShadowFlag);
 	void PrivDrawTexture(const QG_DrawCommand& aCommand);
+
+	static QG_GuiDrawer* ourInstance;
 
 	std::vector<QG_Prefab> myPrefabs;
 	std::vector<QG_DrawCommand> myCommands;

@@ -11,7 +11,7 @@ namespace
 {
 	QG_GuiDrawer* locDrawer()
 	{
-		return dynamic_cast<QG_GuiDrawer*>(QG_DrawerStandIn::GetInstance());
+		return QG_GuiDrawer::GetInstance();
 	}
 
 	// key = (key xor b) x 214013 + 2531011 over each byte, taken signed.

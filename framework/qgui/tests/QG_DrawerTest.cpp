@@ -143,9 +143,9 @@ SkinFile mySkinFile
 		QG_DrawerTest()
 		{
 			EXPECT_TRUE(myFolder.CompileSource("skin", DRAWER_SKIN));
-			QG_DrawerStandIn::SetInstance(nullptr);
+			QG_GuiDrawer::SetInstance(nullptr);
 			EXPECT_TRUE(QC_ImageFactory::Create());
-			myDrawer = dynamic_cast<QG_GuiDrawer*>(QG_GuiDrawer::CreateFromSkin("skin.ice"));
+			myDrawer = QG_GuiDrawer::Create("skin.ice");
 		}
 		~QG_DrawerTest() override
 		{
