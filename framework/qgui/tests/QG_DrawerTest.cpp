@@ -8,6 +8,7 @@
 
 #include "LogCapture.h"
 #include "QC_ImageFactory.h"
+#include "QI_Time.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -367,4 +368,51 @@ TEST_F(QG_DrawerTest, GlyphAtlasWritesItsDds)
 		if (glyph.myBitmapFlag && glyph.myWidth > 0)
 			table << glyph.myCharacter << " " << glyph.myTextureX << " " << glyph.myTextureY << " " << glyph.myWidth
 				  << " " << glyph.myHeight << "\n";
+}
+
+// A late text queued before a prefab is drawn after it; a 3000-character
+// text grows the text buffer once, with its log line.
+TEST_F(QG_DrawerTest, LateTextsAndTheTextBuffer)
+{
+	ASSERT_NE(myDrawer, nullptr);
+	const f32 rect[4] = {0.1f, 0.1f, 0.5f, 0.5f};
+	myDrawer->PrintText(0, rect, u"late", rect, 0xFFFFFFFFu, -1.0f, false, true);
+	myDrawer->DrawPrefab(rect, 0, 0xFFFFFFFFu);
+	myRender.myDump.clear();
+	myDrawer->Flush();
+	EXPECT_EQ(myRender.myDump.rfind("draw 4 2\n", 0), 0u) << myRender.myDump.substr(0, 40);
+	EXPECT_NE(myRender.myDump.find("draw 16 8\n"), std::string::npos);
+
+	const std::u16string text(3000, u'x');
+	LogCapture log;
+	myDrawer->PrintText(0, rect, text.c_str(), rect, 0xFFFFFFFFu, -1.0f, false, false);
+	myDrawer->PrintText(0, rect, text.c_str(), rect, 0xFFFFFFFFu, -1.0f, false, false);
+	EXPECT_EQ(log.CountContaining("Allocating new text cache with size 6144. Length of string is 3000."), 1);
+	myDrawer->Flush();
+}
+
+// Glyphs that would need a texture over 512 x 512 are refused with a log
+// line while the rest is cached; once the earlier glyphs are older than 3
+// frames they make room instead.
+TEST_F(QG_DrawerTest, GlyphCacheKeepsItsTextureWithinTheLimit)
+{
+	ASSERT_NE(myDrawer, nullptr);
+	QG_Font* font = QG_Font::Get(1.0f, 0xFFFFFFFFu, false);
+	ASSERT_NE(font, nullptr);
+	const char16_t* text = u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+	LogCapture log;
+	EXPECT_GT(font->GetTextWidth(text, -1, false), 0.0f);
+	const QG_GlyphSet* set = font->GetCache()->GetGlyphSet();
+	EXPECT_LE(set->myTextureWidth, QG_FontCache::MAX_TEXTURE_SIZE);
+	EXPECT_LE(set->myTextureHeight, QG_FontCache::MAX_TEXTURE_SIZE);
+	EXPECT_GT(log.CountContaining("the glyph texture would exceed 512 x 512"), 0);
+	EXPECT_NE(font->GetCache()->GetGlyph(u'A'), nullptr);
+	EXPECT_EQ(font->GetCache()->GetGlyph(u'9'), nullptr);
+
+	QI_Time::ourFrameCounter += 10;
+	LogCapture later;
+	EXPECT_GT(font->GetTextWidth(u"9", -1, false), 0.0f);
+	EXPECT_NE(font->GetCache()->GetGlyph(u'9'), nullptr);
+	EXPECT_EQ(later.CountContaining("refused"), 0);
+	font->Release();
 }
