@@ -10,6 +10,8 @@
 #include "QC_ImageFactory.h"
 #include "QI_Time.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -94,6 +96,11 @@ SkinFile mySkinFile
 					myColorRed 200
 					myColorGreen 100
 					myColorBlue 50
+				}
+				PLP_SkinFont Shadowed
+				{
+					mySize 40
+					myShadow 1
 				}
 			}
 		}
@@ -415,4 +422,101 @@ TEST_F(QG_DrawerTest, GlyphCacheKeepsItsTextureWithinTheLimit)
 	EXPECT_NE(font->GetCache()->GetGlyph(u'9'), nullptr);
 	EXPECT_EQ(later.CountContaining("refused"), 0);
 	font->Release();
+}
+
+// A font with the shadow flag draws each text twice: first the shadow, one
+// pixel right and down, near black with the same alpha.
+TEST_F(QG_DrawerTest, ShadowedTextsDrawTheShadowFirst)
+{
+	ASSERT_NE(myDrawer, nullptr);
+	const f32 rect[4] = {0.1f, 0.1f, 0.5f, 0.5f};
+	myDrawer->PrintText(myDrawer->GetFontIndex("Shadowed"), rect, u"Ab", rect, 0x80FF8040u, -1.0f, false, false);
+	myRender.myDump.clear();
+	myDrawer->Flush();
+	std::istringstream in(myRender.myDump);
+	std::vector<std::array<f32, 2>> corners;
+	std::vector<u32> colors;
+	for (std::string line; std::getline(in, line);)
+	{
+		f32 x, y;
+		u32 color;
+		if (std::sscanf(line.c_str(), "v %f %f %x", &x, &y, &color) == 3)
+		{
+			corners.push_back({x, y});
+			colors.push_back(color);
+		}
+	}
+	ASSERT_EQ(corners.size(), 16u);
+	for (size_t i = 0; i < 8; ++i)
+	{
+		EXPECT_EQ(corners[i][0], corners[i + 8][0] + 1.0f);
+		EXPECT_EQ(corners[i][1], corners[i + 8][1] + 1.0f);
+		EXPECT_EQ(colors[i], 0x80010101u);
+		EXPECT_EQ(colors[i + 8], 0x80FF8040u);
+	}
+}
+
+// Texture names: one texture for names differing only in letter case,
+// slash direction and extension; empty and overlong names load nothing.
+TEST_F(QG_DrawerTest, TexturesAreFoundByTheirNormalisedNames)
+{
+	ASSERT_NE(myDrawer, nullptr);
+	const std::string image = TVN_GUI_FIXTURES "/guiimage.tga";
+	std::string other = TVN_GUI_FIXTURES "\\GUIIMAGE.dds";
+	const s32 index = myDrawer->LoadTexture(image.c_str());
+	EXPECT_EQ(index, 0);
+	for (char& c : other)
+		c = c == '/' ? '\\' : c;
+	EXPECT_EQ(myDrawer->LoadTexture(other.c_str()), index);
+	EXPECT_EQ(myDrawer->LoadTexture(""), -1);
+	EXPECT_EQ(myDrawer->LoadTexture(std::string(QG_GuiDrawer::MAX_NAME_LENGTH + 1, 'a').c_str()), -1);
+	const f32 rect[4] = {0.25f, 0.5f, 0.5f, 0.75f};
+	myDrawer->DrawTexture(rect, index, 0xFFFFFFFFu, 0.0f);
+	myDrawer->DrawTexture(rect, index + 1, 0xFFFFFFFFu, 0.0f);
+	myRender.myDump.clear();
+	myDrawer->Flush();
+	EXPECT_EQ(myRender.myDump, "draw 4 2\n"
+		"v 63.50 95.50 ffffffff 0.0000 0.0000\n"
+		"v 127.50 95.50 ffffffff 1.0000 0.0000\n"
+		"v 127.50 143.50 ffffffff 1.0000 1.0000\n"
+		"v 63.50 143.50 ffffffff 0.0000 1.0000\n"
+		"i 0 1 2 0 2 3\n");
+}
+
+// The demo GUI with its skin: every prefab and font it names is in the skin,
+// and its main menu draws.
+TEST(QG_DemoSkinTest, DemoGuiFindsEveryPrefabAndFontOfItsSkin)
+{
+	QG_DumpRender render;
+	QG_FixtureFolder folder;
+	std::filesystem::create_directories("gui/skins");
+	for (const char* file : {"gui/demo.zadiv", "gui/skins/demo.zadiv", "gui/skins/demo.tga"})
+		std::filesystem::copy_file(std::string(TVN_SOURCE_DIR "/data/") + file, file);
+	ZadivToIce::Install();
+	ASSERT_TRUE(QC_ImageFactory::Create());
+	QG_GuiDrawer::SetInstance(nullptr);
+	{
+		QG_Factory factory;
+		factory.RegisterDefaultKinds();
+		QG_Manager manager(factory);
+		LogCapture log;
+		ASSERT_TRUE(manager.LoadScript("gui/demo.ice", false)) << log.Joined();
+		ASSERT_NE(QG_GuiDrawer::GetInstance(), nullptr);
+		EXPECT_TRUE(manager.ActivateGui(s32(QC_HashString("MainMenu")), 0));
+		manager.Draw();
+		QG_GuiDrawer::GetInstance()->Flush();
+		EXPECT_EQ(log.CountContaining("MISSING PREFAB"), 0) << log.Joined();
+		EXPECT_EQ(log.CountContaining("Could not find font"), 0) << log.Joined();
+		// In queue order: the title plate and the first button (one prefab
+		// batch), its text with its shadow, the second button, its text.
+		std::istringstream in(render.myDump);
+		std::string draws;
+		for (std::string line; std::getline(in, line);)
+			if (line.rfind("draw ", 0) == 0)
+				draws += line.substr(5) + "|";
+		EXPECT_EQ(draws, "32 36|16 8|16 8|16 18|16 8|16 8|");
+	}
+	QG_GuiDrawer::Destroy();
+	QC_ImageFactory::Destroy();
+	ZadivToIce::Uninstall();
 }
