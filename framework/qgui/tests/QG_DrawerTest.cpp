@@ -4,6 +4,7 @@
 #include "QG_TestSupport.h"
 #include "QG_TextLabel.h"
 #include "QG_TextMarkup.h"
+#include "QG_WidgetDefinition.h"
 #include "QR_FontTestRender.h"
 
 #include "LogCapture.h"
@@ -519,4 +520,70 @@ TEST(QG_DemoSkinTest, DemoGuiFindsEveryPrefabAndFontOfItsSkin)
 	QG_GuiDrawer::Destroy();
 	QC_ImageFactory::Destroy();
 	ZadivToIce::Uninstall();
+}
+
+// The label's alignment from its definition (names in any letter case), its
+// colours, and its wrap kept while text, font and width stay.
+TEST_F(QG_DrawerTest, LabelAlignsColoursAndKeepsItsWrap)
+{
+	ASSERT_NE(myDrawer, nullptr);
+	struct Case
+	{
+		const char* myHAlign;
+		const char* myVAlign;
+		s32 myState;
+		f32 myX; // of the text in pixels
+		f32 myY;
+		u32 myColor;
+	};
+	QG_Font* font = Font("Small");
+	const f32 textWidth = font->GetTextWidth(u"Hi", -1, true) * 256.0f;
+	const f32 lineHeight = font->GetLineHeight() * 192.0f;
+	// The label: x 64 .. 192, y 96 .. 144 pixels.
+	const Case cases[] = {
+		{"", "", QG_Widget::STATE_NORMAL, 64.0f, 96.0f, 0x80FF0000u},
+		{"center", "bottom", QG_Widget::STATE_NORMAL, 128.0f - textWidth / 2.0f, 144.0f - lineHeight, 0x80FF0000u},
+		{"RIGHT", "Center", QG_Widget::STATE_DISABLED, 192.0f - textWidth, 120.0f - lineHeight / 2.0f, 0xA0FF0000u},
+	};
+	for (const Case& item : cases)
+	{
+		SCOPED_TRACE(std::string(item.myHAlign) + "/" + item.myVAlign);
+		QG_WidgetDefinition definition;
+		definition.myXPos = 256.0f;
+		definition.myYPos = 384.0f;
+		definition.myWidth = 512.0f;
+		definition.myHeight = 192.0f;
+		definition.myHAlign = item.myHAlign;
+		definition.myVAlign = item.myVAlign;
+		definition.myFont = "Small";
+		definition.myStatus = item.myState;
+		definition.myText = u"Hi";
+		QG_TextLabel label(1, nullptr);
+		ASSERT_TRUE(label.Init(definition));
+		EXPECT_EQ(label.GetTextColor(), 0u);
+		label.SetTextColor(0x80FF0000u);
+		label.Draw();
+		const s32 key = label.myLines[0].myLayoutKey;
+		label.Draw();
+		EXPECT_EQ(label.myLines[0].myLayoutKey, key);
+		myRender.myDump.clear();
+		myDrawer->Flush();
+		std::istringstream in(myRender.myDump);
+		std::string line;
+		while (std::getline(in, line) && line.rfind("v ", 0) != 0)
+		{
+		}
+		f32 x = 0.0f, y = 0.0f;
+		u32 color = 0;
+		ASSERT_EQ(std::sscanf(line.c_str(), "v %f %f %x", &x, &y, &color), 3);
+		// The first glyph's quad starts within its left bearing and top
+		// offset of the text's pixel position.
+		EXPECT_NEAR(x, f32(s32(item.myX + 0.5f)), 2.0f);
+		EXPECT_NEAR(y, f32(s32(item.myY + 0.5f)), f32(lineHeight));
+		EXPECT_GE(y, f32(s32(item.myY + 0.5f)) - 1.0f);
+		EXPECT_EQ(color, item.myColor);
+		label.SetSizeRaw(0.25f, 0.25f);
+		label.myLines[0].Wrap(label.myFont, label.GetWidth());
+		EXPECT_NE(label.myLines[0].myLayoutKey, key);
+	}
 }
