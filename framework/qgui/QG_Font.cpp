@@ -370,9 +370,17 @@ bool QG_FontCache::PrivBuildTexture()
 		s64 sum = 0;
 		for (size_t i = 0; i < set->myGlyphs.size(); ++i)
 		{
-			const QG_Glyph& glyph = set->myGlyphs[i];
-			if (!glyph.myBitmapFlag || glyph.myHeight > lineHeight)
+			QG_Glyph& glyph = set->myGlyphs[i];
+			if (!glyph.myBitmapFlag)
 				continue;
+			if (glyph.myHeight > lineHeight)
+			{
+				// Taller than the line: never packed, so it must not draw
+				// from the texture; with no size it only advances the pen.
+				glyph.myWidth = glyph.myHeight = 0;
+				glyph.myBitmap.clear();
+				continue;
+			}
 			buckets[glyph.myHeight].push_back(u16(i));
 			sum += glyph.myWidth;
 		}
@@ -458,10 +466,10 @@ bool QG_FontCache::PrivBuildTexture()
 			if (best < 0)
 			{
 				// The estimate was too small: the glyph stays out of the
-				// texture and draws nothing this time.
+				// texture; with no size it only advances the pen.
 				QC_LOG("Font cache: glyph %u refused, no free rectangle of %d x %d", u32(glyph.myCharacter),
 					s32(glyph.myWidth), s32(glyph.myHeight));
-				glyph.myBitmapFlag = false;
+				glyph.myWidth = glyph.myHeight = 0;
 				glyph.myBitmap.clear();
 				continue;
 			}
