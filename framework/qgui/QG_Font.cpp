@@ -85,8 +85,8 @@ bool QG_TTFFontCollection::PrivInit()
 
 QG_TTFFontCollection::~QG_TTFFontCollection()
 {
-	for (Face& face : myFaces)
-		FT_Done_Face(face.myFace);
+	for (const std::unique_ptr<Face>& face : myFaces)
+		FT_Done_Face(face->myFace);
 	if (myLibrary)
 		FT_Done_FreeType(myLibrary);
 }
@@ -96,10 +96,10 @@ bool QG_TTFFontCollection::AddFont(const char* aFileName, u32 aNameHash, f32 aHe
 	QC_Str<char> fileName(aFileName ? aFileName : "");
 	if (fileName.IsEmpty())
 		fileName = ourFallbackFace.IsEmpty() ? QC_Str<char>(SYSTEM_FACE) : ourFallbackFace;
-	Face face;
-	face.myNameHash = aNameHash;
-	face.myFileName = fileName;
-	face.myHeightAdjustment = aHeightAdjustment;
+	std::unique_ptr<Face> face = std::make_unique<Face>();
+	face->myNameHash = aNameHash;
+	face->myFileName = fileName;
+	face->myHeightAdjustment = aHeightAdjustment;
 	{
 		QF_File file;
 		if (!file.Open(fileName, QF_File::MODE_READ) || !file.GetData())
@@ -108,9 +108,9 @@ bool QG_TTFFontCollection::AddFont(const char* aFileName, u32 aNameHash, f32 aHe
 			return false;
 		}
 		const u8* data = reinterpret_cast<const u8*>(file.GetData());
-		face.myData.assign(data, data + file.GetSize());
+		face->myData.assign(data, data + file.GetSize());
 	}
-	if (FT_New_Memory_Face(myLibrary, face.myData.data(), FT_Long(face.myData.size()), 0, &face.myFace) != 0)
+	if (FT_New_Memory_Face(myLibrary, face->myData.data(), FT_Long(face->myData.size()), 0, &face->myFace) != 0)
 	{
 		QC_ERROR("failed to load %s", fileName.GetText());
 		return false;
@@ -126,7 +126,7 @@ void QG_TTFFontCollection::SetCharacterRange(u32 aFirst, u32 anEnd, u32 aFaceNam
 		return;
 	u8 index = 0;
 	for (size_t i = 0; i < myFaces.size(); ++i)
-		if (myFaces[i].myNameHash == aFaceNameHash)
+		if (myFaces[i]->myNameHash == aFaceNameHash)
 		{
 			index = u8(i);
 			break;
@@ -142,8 +142,8 @@ bool QG_TTFFontCollection::SetPixelSize(f32 aSizeFraction)
 	if (pixels == myPixelSize)
 		return true;
 	bool resultFlag = true;
-	for (Face& face : myFaces)
-		if (FT_Set_Pixel_Sizes(face.myFace, 0, FT_UInt(s32(f32(pixels) * face.mySizeScale + 0.5f))) != 0)
+	for (const std::unique_ptr<Face>& face : myFaces)
+		if (FT_Set_Pixel_Sizes(face->myFace, 0, FT_UInt(s32(f32(pixels) * face->mySizeScale + 0.5f))) != 0)
 			resultFlag = false;
 	myPixelSize = pixels;
 	return resultFlag;
@@ -153,7 +153,7 @@ u32 QG_TTFFontCollection::GetLineHeight() const
 {
 	if (myFaces.empty())
 		return 0;
-	const FT_Face face = myFaces[0].myFace;
+	const FT_Face face = myFaces[0]->myFace;
 	const f64 scale = f64(face->size->metrics.y_ppem) / f64(face->units_per_EM);
 	const f64 box = std::ceil(f64(face->bbox.yMax - face->bbox.yMin) * scale);
 	const f64 spacing = std::ceil(f64(face->height) * scale);
@@ -283,7 +283,7 @@ bool QG_FontCache::UpdateCache(const char16_t* aText, s32 aLength, bool aRebuild
 				return PrivRebuild(aText, aLength);
 			}
 		}
-		const QG_TTFFontCollection::Face& face = collection->myFaces[collection->myCharFaces[character]];
+		const QG_TTFFontCollection::Face& face = *collection->myFaces[collection->myCharFaces[character]];
 		FT_UInt index = FT_Get_Char_Index(face.myFace, FT_ULong(character));
 		if (index == 0)
 			index = FT_Get_Char_Index(face.myFace, FT_ULong('?'));

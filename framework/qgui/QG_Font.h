@@ -21,6 +21,7 @@
 #include "QC_Str.h"
 #include "QC_Types.h"
 
+#include <memory>
 #include <vector>
 
 class QR_SurfaceInstance;
@@ -103,7 +104,7 @@ public:
 	// Line height in pixels at the current size, from the first face.
 	u32 GetLineHeight() const;
 	s32 GetFaceCount() const { return s32(myFaces.size()); }
-	const char* GetFaceFile(s32 anIndex) const { return myFaces[size_t(anIndex)].myFileName.GetText(); }
+	const char* GetFaceFile(s32 anIndex) const { return myFaces[size_t(anIndex)]->myFileName.GetText(); }
 	s32 GetPixelSize() const { return myPixelSize; }
 
 	struct Face
@@ -116,7 +117,8 @@ public:
 		f32 myHeightAdjustment = 0.0f;
 	};
 
-	std::vector<Face> myFaces;
+	// Each face on the heap: FreeType reads its bytes in place.
+	std::vector<std::unique_ptr<Face>> myFaces;
 	std::vector<u8> myCharFaces; // 65536 face indices
 	s32 myPixelSize = 0;
 	f32 mySizeFraction = 1.0f;

@@ -7,6 +7,9 @@
 #include "QG_WidgetDefinition.h"
 #include "QR_FontTestRender.h"
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
 #include "LogCapture.h"
 #include "QC_ImageFactory.h"
 #include "QI_Time.h"
@@ -586,4 +589,125 @@ TEST_F(QG_DrawerTest, LabelAlignsColoursAndKeepsItsWrap)
 		label.myLines[0].Wrap(label.myFont, label.GetWidth());
 		EXPECT_NE(label.myLines[0].myLayoutKey, key);
 	}
+}
+
+namespace
+{
+	// The sum of FreeType's coverage of a character rendered as the glyph
+	// cache renders it (light hinting); -1 when it cannot be rendered.
+	s64 QG_ReferenceCoverage(const char* aFace, s32 aPixels, char16_t aCharacter)
+	{
+		FT_Library library = nullptr;
+		FT_Face face = nullptr;
+		s64 sum = -1;
+		if (FT_Init_FreeType(&library) == 0 && FT_New_Face(library, aFace, 0, &face) == 0
+			&& FT_Set_Pixel_Sizes(face, 0, FT_UInt(aPixels)) == 0
+			&& FT_Load_Char(face, FT_ULong(aCharacter), FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) == 0)
+		{
+			const FT_Bitmap& bitmap = face->glyph->bitmap;
+			sum = 0;
+			for (u32 row = 0; row < bitmap.rows; ++row)
+				for (u32 column = 0; column < bitmap.width; ++column)
+					sum += bitmap.buffer[s32(row) * bitmap.pitch + s32(column)];
+		}
+		if (face)
+			FT_Done_Face(face);
+		if (library)
+			FT_Done_FreeType(library);
+		return sum;
+	}
+}
+
+// Character ranges give codes to a second face; a later range overrides an
+// earlier one where they overlap; other codes keep face 0.
+TEST(QG_FontRangeTest, RangesPickTheFaceOfTheirCharacters)
+{
+	QG_DumpRender render;
+	QG_FixtureFolder folder;
+	const std::string serif = "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf";
+	ASSERT_TRUE(folder.CompileSource("ranges", std::string(R"(INCLUDE types/gui.zadiv
+SkinFile mySkinFile
+{
+	mySkins
+	{
+		PLP_Skin Ranges
+		{
+			myFileName )" TVN_GUI_FIXTURES R"(/guiskin.tga
+			myPrefabs
+			{
+				PLP_Prefab Plain
+				{
+					myEnd
+					{
+						x 16
+						z 16
+					}
+				}
+			}
+			myFontData
+			{
+				PLP_FontFace Main
+				{
+					myHeightAdjustment 0
+				}
+				PLP_FontFace Serif
+				{
+					myFont )") + serif + R"(
+				}
+			}
+			myFontRanges
+			{
+				PLP_FontRange First
+				{
+					myStartCharacter 0x41
+					myEndCharacter 68
+					myFont Serif
+				}
+				PLP_FontRange Second
+				{
+					myStartCharacter 0x42
+					myEndCharacter 0x43
+					myFont Main
+				}
+			}
+			myFonts
+			{
+				PLP_SkinFont Big
+				{
+					mySize 96
+				}
+			}
+		}
+	}
+}
+)"));
+	ASSERT_TRUE(QC_ImageFactory::Create());
+	QG_GuiDrawer::SetInstance(nullptr);
+	QG_GuiDrawer* drawer = QG_GuiDrawer::Create("ranges.ice");
+	ASSERT_NE(drawer, nullptr);
+	QG_Font* font = drawer->GetFont(0);
+	EXPECT_GT(font->GetTextWidth(u"ABCD", -1, false), 0.0f);
+	const s32 pixels = QG_TTFFontCollection::GetInstance()->GetPixelSize();
+	const char* sans = QG_TTFFontCollection::SYSTEM_FACE;
+	struct Case
+	{
+		char16_t myCharacter;
+		const char* myFace;
+	};
+	const Case cases[] = {{u'A', serif.c_str()}, {u'B', sans}, {u'C', serif.c_str()}, {u'D', sans}};
+	for (const Case& item : cases)
+	{
+		const QG_Glyph* glyph = font->GetCache()->GetGlyph(item.myCharacter);
+		ASSERT_NE(glyph, nullptr);
+		s64 sum = 0;
+		for (const u8 value : glyph->myBitmap)
+			sum += value;
+		EXPECT_EQ(sum, QG_ReferenceCoverage(item.myFace, pixels, item.myCharacter)) << char(item.myCharacter);
+	}
+	// The two faces differ on each of these, so the check tells them apart.
+	for (const Case& item : cases)
+		EXPECT_NE(QG_ReferenceCoverage(serif.c_str(), pixels, item.myCharacter),
+			QG_ReferenceCoverage(sans, pixels, item.myCharacter));
+	QG_GuiDrawer::Destroy();
+	QC_ImageFactory::Destroy();
 }
