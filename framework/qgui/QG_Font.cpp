@@ -530,7 +530,10 @@ bool QG_FontCache::PrivBuildTexture()
 		return texture && texture->UpdateFromImage(&picture);
 	}
 	QC_Str<char> name;
-	name.Format("font_%u%u.dum", myId, set->myScreenHeight);
+	// A new name for every new texture: one made before under an earlier
+	// name may still be held elsewhere.
+	static u32 ourTextureCount = 0;
+	name.Format("font_%u%u_%u.dum", myId, set->myScreenHeight, ++ourTextureCount);
 	QR_Texture* texture = QR_Texture::GetTexture(name, nullptr, QR_ALPHA_BLEND,
 		QR_TEXTURE_FROM_PICTURE | QR_TEXTURE_NO_MIPS | QR_TEXTURE_NO_DDS | QR_TEXTURE_NO_SKIP | QR_TEXTURE_DXT3,
 		&picture, -1);

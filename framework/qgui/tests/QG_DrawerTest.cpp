@@ -711,3 +711,29 @@ SkinFile mySkinFile
 	QG_GuiDrawer::Destroy();
 	QC_ImageFactory::Destroy();
 }
+
+// A render-size change drops that frame's queue; the next frame draws at the
+// new size with glyphs rendered for the new height.
+TEST_F(QG_DrawerTest, ARenderSizeChangeDropsOneFrame)
+{
+	ASSERT_NE(myDrawer, nullptr);
+	const f32 rect[4] = {0.5f, 0.5f, 0.75f, 0.75f};
+	const f32 lineHeight = myDrawer->GetFontLineHeight(0);
+	auto frame = [&]()
+	{
+		myDrawer->DrawPrefab(rect, 0, 0xFFFFFFFFu);
+		myDrawer->PrintText(0, rect, u"Hi", rect, 0xFFFFFFFFu, -1.0f, false, false);
+		myRender.myDump.clear();
+		myDrawer->Flush();
+		return myRender.myDump;
+	};
+	EXPECT_EQ(frame().rfind("draw 4 2\nv 127.50 95.50", 0), 0u);
+	myRender.mySettings.myWidth = 512;
+	myRender.mySettings.myHeight = 384;
+	EXPECT_EQ(frame(), "");
+	const std::string drawn = frame();
+	EXPECT_EQ(drawn.rfind("draw 4 2\nv 255.50 191.50", 0), 0u) << drawn.substr(0, 60);
+	EXPECT_NE(drawn.find("draw 8 4\n"), std::string::npos);
+	EXPECT_NEAR(myDrawer->GetFontLineHeight(0), lineHeight, 2.0f / 384.0f);
+	EXPECT_EQ(myDrawer->GetScreenHeight(), 384);
+}
