@@ -334,6 +334,29 @@ const QG_Prefab* QG_GuiDrawer::GetPrefab(s32 anIndex) const
 	return anIndex >= 0 && size_t(anIndex) < myPrefabs.size() ? &myPrefabs[size_t(anIndex)] : nullptr;
 }
 
+void QG_GuiDrawer::GetPrefabPartSize(s32 aPrefab, s32 aPart, f32& aWidthOut, f32& aHeightOut) const
+{
+	const QG_Prefab* prefab = GetPrefab(aPrefab);
+	aWidthOut = aHeightOut = 1.0f;
+	if (!prefab)
+		return;
+	const f32 left = prefab->myInnerLeft * mySkinTextureWidth;
+	const f32 right = prefab->myInnerRight * mySkinTextureWidth;
+	const f32 middleWidth = (prefab->myDu - prefab->myInnerLeft - prefab->myInnerRight) * mySkinTextureWidth;
+	const f32 top = prefab->myInnerTop * mySkinTextureHeight;
+	const f32 bottom = prefab->myInnerBottom * mySkinTextureHeight;
+	const f32 middleHeight = (prefab->myDv - prefab->myInnerTop - prefab->myInnerBottom) * mySkinTextureHeight;
+	// Per part: the column (left, middle, right) and the row (top, middle, bottom).
+	static const s32 ourColumns[9] = {0, 2, 0, 2, 0, 2, 1, 1, 1};
+	static const s32 ourRows[9] = {0, 0, 2, 2, 1, 1, 0, 2, 1};
+	if (aPart < 0 || aPart > 8)
+		return;
+	const f32 widths[3] = {left, middleWidth, right};
+	const f32 heights[3] = {top, middleHeight, bottom};
+	aWidthOut = widths[ourColumns[aPart]];
+	aHeightOut = heights[ourRows[aPart]];
+}
+
 // --- Queueing ---
 
 void QG_GuiDrawer::DrawPrefab(const f32 aRect[4], s32 aPrefab, u32 aColor)

@@ -132,6 +132,10 @@ public:
 	f32 GetFontLineHeight(s32 anIndex) const;
 	f32 GetTextWidth(s32 aFont, const char16_t* aText, s32 aLength) const;
 	const QG_Prefab* GetPrefab(s32 anIndex) const;
+	// Skin-texture pixel size of one of a prefab's nine parts: 0 top left,
+	// 1 top right, 2 bottom left, 3 bottom right, 4 left edge, 5 right edge,
+	// 6 top edge, 7 bottom edge, 8 centre; 1 x 1 for an unknown prefab.
+	void GetPrefabPartSize(s32 aPrefab, s32 aPart, f32& aWidthOut, f32& aHeightOut) const;
 	f32 GetSkinTextureWidth() const { return mySkinTextureWidth; }
 	f32 GetSkinTextureHeight() const { return mySkinTextureHeight; }
 	s32 GetScreenHeight() const { return s32(myHeight + 0.5f); }

@@ -201,6 +201,20 @@ TEST_F(QG_DrawerTest, SkinGivesPrefabsAndFontsByName)
 	EXPECT_TRUE(log.Contains("MISSING PREFAB: Nothing"));
 	EXPECT_TRUE(log.Contains("Could not find font \"Nowhere\", using #0"));
 	EXPECT_EQ(myDrawer->GetFontIndex("Small"), 1);
+	// The nine parts of ButtonUp (32 x 32 pixels, borders 4): corners 4 x 4,
+	// edges 4 x 24 and 24 x 4, centre 24 x 24; an unknown prefab 1 x 1.
+	const f32 parts[9][3] = {{0, 4, 4}, {1, 4, 4}, {2, 4, 4}, {3, 4, 4}, {4, 4, 24}, {5, 4, 24}, {6, 24, 4},
+		{7, 24, 4}, {8, 24, 24}};
+	for (s32 i = 0; i < 9; ++i)
+	{
+		f32 width = 0.0f, height = 0.0f;
+		myDrawer->GetPrefabPartSize(1, s32(parts[i][0]), width, height);
+		EXPECT_FLOAT_EQ(width, parts[i][1]) << i;
+		EXPECT_FLOAT_EQ(height, parts[i][2]) << i;
+	}
+	f32 width = 0.0f, height = 0.0f;
+	myDrawer->GetPrefabPartSize(7, 0, width, height);
+	EXPECT_EQ(width + height, 2.0f);
 	EXPECT_EQ(Font("Small")->GetColor(), 0xFFC86432u);
 }
 
