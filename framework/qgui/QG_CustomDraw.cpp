@@ -1,10 +1,10 @@
 #include "QG_CustomDraw.h"
 
-#include "QG_DrawerStandIn.h"
+#include "QG_GuiDrawer.h"
 
 void QG_CustomDraw::Draw()
 {
-	QG_DrawerStandIn* drawer = QG_DrawerStandIn::GetInstance();
+	QG_GuiDrawer* drawer = QG_GuiDrawer::GetInstance();
 	if (!drawer)
 		return;
 	const f32 rect[4] = {myX, myY, myX + myWidth, myY + myHeight};

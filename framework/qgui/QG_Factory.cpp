@@ -4,8 +4,10 @@
 #include "QC_CommandLine.h"
 #include "QC_Debug.h"
 #include "QC_Hash.h"
+#include "QG_Button.h"
 #include "QG_Gui.h"
 #include "QG_Manager.h"
+#include "QG_TextLabel.h"
 #include "QG_Widget.h"
 #include "QR_Render.h"
 
@@ -96,6 +98,8 @@ void QG_Factory::RegisterKind(const char* aTypeName, FactoryBase* aCreator)
 void QG_Factory::RegisterDefaultKinds()
 {
 	RegisterKind<QG_Widget>("PLP_Plate");
+	RegisterKind<QG_Button>("PLP_Button");
+	RegisterKind<QG_TextLabel>("PLP_TextLabel");
 }
 
 QG_Factory::FactoryBase* QG_Factory::FindKind(u32 aTypeHash)

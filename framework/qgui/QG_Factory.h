@@ -78,7 +78,8 @@ public:
 	{
 		RegisterKind(aTypeName, new FactoryT<T>(aTypeName));
 	}
-	// The framework's kinds that exist: "PLP_Plate" (a plain widget).
+	// The framework's kinds that exist: "PLP_Plate" (a plain widget),
+	// "PLP_Button" and "PLP_TextLabel".
 	void RegisterDefaultKinds();
 	// The creator of a type hash, or null.
 	FactoryBase* FindKind(u32 aTypeHash);

@@ -3,7 +3,7 @@
 #include "Ice.h"
 #include "QC_Debug.h"
 #include "QG_Device.h"
-#include "QG_DrawerStandIn.h"
+#include "QG_GuiDrawer.h"
 #include "QG_Event.h"
 #include "QG_Factory.h"
 #include "QG_Gui.h"
@@ -111,7 +111,7 @@ bool QG_Manager::LoadScript(const char* aFileName, bool aReloadFlag)
 			QC_ERROR("QG_Manager: no mySkinFile in GUI zadiv");
 			return false;
 		}
-		if (!QG_DrawerStandIn::Create(skin))
+		if (!QG_GuiDrawer::Create(skin))
 		{
 			QC_ERROR("QG_Manager: failed creating QG_GuiDrawer");
 			return false;

@@ -2,7 +2,7 @@
 
 #include "QC_Debug.h"
 #include "QG_Device.h"
-#include "QG_DrawerStandIn.h"
+#include "QG_GuiDrawer.h"
 #include "QG_Event.h"
 #include "QG_Gui.h"
 #include "QG_Manager.h"
@@ -73,7 +73,7 @@ bool QG_Widget::SetImage(const char* aFileName)
 		myImage = -1;
 		return true;
 	}
-	QG_DrawerStandIn* drawer = QG_DrawerStandIn::GetInstance();
+	QG_GuiDrawer* drawer = QG_GuiDrawer::GetInstance();
 	myImage = drawer ? drawer->LoadTexture(aFileName) : -1;
 	return myImage != -1;
 }
@@ -85,7 +85,7 @@ bool QG_Widget::SetImageFromMemory(const char* aName, const QC_Image* anImage)
 		myImage = -1;
 		return true;
 	}
-	QG_DrawerStandIn* drawer = QG_DrawerStandIn::GetInstance();
+	QG_GuiDrawer* drawer = QG_GuiDrawer::GetInstance();
 	myImage = drawer ? drawer->SetTextureFromImage(aName, anImage) : -1;
 	return myImage != -1;
 }
@@ -184,7 +184,7 @@ void QG_Widget::OnMouseLeave(QG_Event& /*anEvent*/)
 
 void QG_Widget::Draw()
 {
-	QG_DrawerStandIn* drawer = QG_DrawerStandIn::GetInstance();
+	QG_GuiDrawer* drawer = QG_GuiDrawer::GetInstance();
 	if (!drawer)
 		return;
 	const f32 rect[4] = {myX, myY, myX + myWidth, myY + myHeight};
@@ -221,7 +221,7 @@ s32 QG_Widget::PrefabNameToIndex(const char* aName)
 {
 	if (!aName || !aName[0])
 		return 0;
-	QG_DrawerStandIn* drawer = QG_DrawerStandIn::GetInstance();
+	QG_GuiDrawer* drawer = QG_GuiDrawer::GetInstance();
 	return drawer ? drawer->GetPrefabIndex(aName) : 0;
 }
 
@@ -229,7 +229,7 @@ s32 QG_Widget::FontNameToIndex(const char* aName)
 {
 	if (!aName || !aName[0])
 		return 0;
-	QG_DrawerStandIn* drawer = QG_DrawerStandIn::GetInstance();
+	QG_GuiDrawer* drawer = QG_GuiDrawer::GetInstance();
 	return drawer ? drawer->GetFontIndex(aName) : 0;
 }
 

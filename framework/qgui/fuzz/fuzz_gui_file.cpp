@@ -4,7 +4,7 @@
 // Seeded with the compiled test GUIs. Built only with -DTVN_FUZZ=ON (make fuzz).
 #include "QG_CustomDraw.h"
 #include "QG_Device.h"
-#include "QG_DrawerStandIn.h"
+#include "QG_GuiDrawer.h"
 #include "QG_Factory.h"
 #include "QG_Gui.h"
 #include "QG_Manager.h"
@@ -15,7 +15,7 @@
 
 namespace
 {
-	class FuzzDrawer : public QG_DrawerStandIn
+	class FuzzDrawer : public QG_GuiDrawer
 	{
 	public:
 		s32 GetPrefabIndex(const char*) override { return 1; }
@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 	if (!FuzzWriteInput(input, aData, aSize))
 		return 0;
 	static FuzzDrawer ourDrawer;
-	QG_DrawerStandIn::SetInstance(&ourDrawer);
+	QG_GuiDrawer::SetInstance(&ourDrawer);
 	QG_Factory factory;
 	factory.RegisterDefaultKinds();
 	factory.RegisterKind<QG_CustomDraw>("PLP_Button");
@@ -66,6 +66,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize)
 		(void)manager.Update(&device, true);
 		manager.Draw();
 	}
-	QG_DrawerStandIn::SetInstance(nullptr);
+	QG_GuiDrawer::SetInstance(nullptr);
 	return 0;
 }

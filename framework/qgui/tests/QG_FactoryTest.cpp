@@ -163,8 +163,9 @@ TEST_F(QG_FactoryTest, DamagedOrIncompleteGuiFilesAreRefusedWithALogLine)
 	// GUI definitions without a widget list.
 	TestTempFolder::Write("nolist.zadiv", "CLASS NoList\n{\n\tTEXT myName\n}\nSCRIPTCLASS Lists\n{\n\tNoList\n}\n"
 		"CLASS File\n{\n\tTEXT mySkinFile\n\tLists myGuis\n}\n");
+	// Only the plain widget: "PLP_Button" stays unregistered.
 	QG_Factory plainFactory;
-	plainFactory.RegisterDefaultKinds();
+	plainFactory.RegisterKind<QG_Widget>("PLP_Plate");
 	for (const Case& c : cases)
 	{
 		SCOPED_TRACE(c.myName);

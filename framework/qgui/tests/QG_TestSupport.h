@@ -8,7 +8,7 @@
 #include "QC_Hash.h"
 #include "QG_CustomDraw.h"
 #include "QG_Device.h"
-#include "QG_DrawerStandIn.h"
+#include "QG_GuiDrawer.h"
 #include "QG_Event.h"
 #include "QG_Factory.h"
 #include "QG_Gui.h"
@@ -83,7 +83,7 @@ public:
 
 // Prefabs and fonts by name (unknown names log as the drawer does); draws go
 // to a log; custom draws wait in the queue until Flush.
-class QG_LoggingDrawer : public QG_DrawerStandIn
+class QG_LoggingDrawer : public QG_GuiDrawer
 {
 public:
 	s32 GetPrefabIndex(const char* aName) override { return PrivIndex(myPrefabs, aName); }
@@ -289,9 +289,9 @@ protected:
 		myFactory.RegisterDefaultKinds();
 		myFactory.RegisterKind<QG_TestPressable>("PLP_Button");
 		myDrawer.myPrefabs = {"MenuBack", "CornerPlate", "DialogBack"};
-		QG_DrawerStandIn::SetInstance(&myDrawer);
+		QG_GuiDrawer::SetInstance(&myDrawer);
 	}
-	~QG_GuiTestBase() override { QG_DrawerStandIn::SetInstance(nullptr); }
+	~QG_GuiTestBase() override { QG_GuiDrawer::SetInstance(nullptr); }
 
 	QG_LoggingDrawer myDrawer;
 	QG_Factory myFactory;

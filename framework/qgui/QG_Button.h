@@ -1,0 +1,73 @@
+// QG_Button ("PLP_Button"): the push button. It draws one of three skin
+// prefabs (up, inside, down) or a state image, and lines of text aligned
+// inside it; a press plays the GUI's click sound, tells the script layer,
+// and may close its GUI and open a target GUI.
+#pragma once
+
+#include "QG_Widget.h"
+
+#include "QC_Str.h"
+
+#include <vector>
+
+struct QG_WidgetDefinition;
+
+class QG_Button : public QG_Widget
+{
+public:
+	enum : s32
+	{
+		LOOK_NORMAL = 0,
+		LOOK_SELECTED = 1,
+		LOOK_HOVER = 2,
+		HOVER_NONE = 0,
+		HOVER_OVER = 2,
+	};
+
+	QG_Button(s32 anId, QG_Gui* aGui);
+
+	bool Init(const QG_WidgetDefinition& aDefinition);
+	// The factory's entry: Init.
+	using QG_Widget::Setup;
+	bool Setup(const QG_WidgetDefinition& aDefinition) { return Init(aDefinition); }
+	bool SetPrefab(const char* anUp, const char* anInside, const char* aDown);
+	void ClearText();
+	void SetText(const char16_t* aText);
+	bool ReplaceText(const char16_t* aText);
+	const char16_t* GetText() const;
+	void SetTextOffset(s32 anX);
+	s32 GetPrefab(s32 aLook) const;
+	s32 GetStateImage(s32 aLook) const;
+
+	bool Reload(const QG_WidgetDefinition& aDefinition) override;
+	void ClearImage() override;
+	void SetState(s32 aState) override;
+	bool OnEscape(QG_Manager* aManager) override;
+	void OnMouseOver(QG_Event& anEvent) override;
+	void OnMouseLeave(QG_Event& anEvent) override;
+	void Draw() override;
+
+	u32 myTextColor = 0;
+	s32 myUpPrefab = -1;
+	s32 myDownPrefab = -1;
+	s32 myInsidePrefab = -1;
+	s32 myDisabledPrefab = -1;
+	s32 myNormalImage = -1;
+	s32 mySelectedImage = -1;
+	s32 myHoverImage = -1;
+	s32 myDisabledImage = -1;
+	s32 myFont = -1;
+	s32 myTextOffsetX = 10; // 1024 x 768 units
+	s32 myTextOffsetY = 0;
+	std::vector<QC_Str<char16_t>> myTexts;
+	bool myTintFlag = false;
+	u32 myDisabledColorMask = 0xFF7F7F7F;
+	bool mySoundFlag = true;
+	s32 myHoverState = HOVER_NONE;
+	s32 myHAlign = 2; // 1 left, 2 centre, 3 right
+	s32 myVAlign = 1; // 0 top, 1 middle, 2 bottom
+	bool mySelectedFlag = false;
+	s32 myTargetGui;
+	bool myCloseGuiOnClickFlag = false;
+	bool myImageInsetFlag = false;
+};

@@ -1,0 +1,753 @@
+#include "QG_Button.h"
+#include "QG_Font.h"
+#include "QG_GuiDrawer.h"
+#include "QG_TestSupport.h"
+#include "QG_TextLabel.h"
+#include "QG_TextMarkup.h"
+#include "QG_WidgetDefinition.h"
+#include "QR_FontTestRender.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include "LogCapture.h"
+#include "QC_ImageFactory.h"
+#include "QI_Time.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace
+{
+	// The skin of the drawer tests: a plain and a nine-part prefab over the
+	// Pillow-written texture, the system face, two fonts.
+	const char* const DRAWER_SKIN = R"(INCLUDE types/gui.zadiv
+SkinFile mySkinFile
+{
+	mySkins
+	{
+		PLP_Skin Demo
+		{
+			myFileName )" TVN_GUI_FIXTURES R"(/guiskin.tga
+			myPrefabs
+			{
+				PLP_Prefab Plain
+				{
+					myStart
+					{
+						x 0
+						z 0
+					}
+					myEnd
+					{
+						x 16
+						z 16
+					}
+					myInnerStart
+					{
+						x 0
+						z 0
+					}
+					myInnerEnd
+					{
+						x 16
+						z 16
+					}
+				}
+				PLP_Prefab ButtonUp
+				{
+					myStart
+					{
+						x 16
+						z 0
+					}
+					myEnd
+					{
+						x 48
+						z 32
+					}
+					myInnerStart
+					{
+						x 20
+						z 4
+					}
+					myInnerEnd
+					{
+						x 44
+						z 28
+					}
+				}
+			}
+			myFontData
+			{
+				PLP_FontFace Main
+				{
+					myHeightAdjustment 0
+				}
+			}
+			myFonts
+			{
+				PLP_SkinFont Big
+				{
+					mySize 48
+				}
+				PLP_SkinFont Small
+				{
+					mySize 40
+					myColorRed 200
+					myColorGreen 100
+					myColorBlue 50
+				}
+				PLP_SkinFont Shadowed
+				{
+					mySize 40
+					myShadow 1
+				}
+			}
+		}
+	}
+}
+)";
+
+	// Records every indexed draw of the dynamic buffers: vertices and indices.
+	class QG_DumpRender : public QR_FontTestRender
+	{
+	public:
+		QG_DumpRender()
+		{
+			mySettings.myWidth = 256;
+			mySettings.myHeight = 192;
+		}
+		void DrawIndexedVertexBuffer(QR_VertexBuffer* const* aStreams, QR_IndexBuffer* anIndexBuffer, s32 aType,
+			s32 aVertexCount, s32 aPrimitiveCount) override
+		{
+			QR_FontTestRender::DrawIndexedVertexBuffer(aStreams, anIndexBuffer, aType, aVertexCount, aPrimitiveCount);
+			const f32* vertices = DynamicVertices<f32>();
+			const u16* indices = DynamicIndices();
+			std::ostringstream out;
+			out << "draw " << aVertexCount << " " << aPrimitiveCount << "\n";
+			for (s32 i = 0; i < aVertexCount; ++i)
+			{
+				const f32* v = vertices + i * 7;
+				u32 color;
+				std::memcpy(&color, v + 4, 4);
+				char line[160];
+				std::snprintf(line, sizeof(line), "v %.2f %.2f %08x %.4f %.4f\n", double(v[0]), double(v[1]), color,
+					double(v[5]), double(v[6]));
+				out << line;
+			}
+			out << "i";
+			for (s32 i = 0; i < aPrimitiveCount * 3; ++i)
+				out << " " << indices[i];
+			out << "\n";
+			myDump += out.str();
+		}
+
+		std::string myDump;
+	};
+
+	class QG_DrawerTest : public testing::Test
+	{
+	protected:
+		QG_DrawerTest()
+		{
+			EXPECT_TRUE(myFolder.CompileSource("skin", DRAWER_SKIN));
+			QG_GuiDrawer::SetInstance(nullptr);
+			EXPECT_TRUE(QC_ImageFactory::Create());
+			myDrawer = QG_GuiDrawer::Create("skin.ice");
+		}
+		~QG_DrawerTest() override
+		{
+			QG_GuiDrawer::Destroy();
+			QC_ImageFactory::Destroy();
+		}
+
+		QG_Font* Font(const char* aName) { return myDrawer->GetFont(myDrawer->GetFontIndex(aName)); }
+
+		QG_DumpRender myRender;
+		QG_FixtureFolder myFolder;
+		QG_GuiDrawer* myDrawer = nullptr;
+	};
+
+	std::string QG_DrawerJoin(const std::vector<QC_Str<char16_t>>& aLines)
+	{
+		std::string result;
+		for (const QC_Str<char16_t>& line : aLines)
+		{
+			if (!result.empty())
+				result += "|";
+			for (const char16_t* c = line.GetText(); c && *c; ++c)
+				result += *c < 128 ? char(*c) : '#';
+		}
+		return result;
+	}
+}
+
+TEST_F(QG_DrawerTest, SkinGivesPrefabsAndFontsByName)
+{
+	ASSERT_NE(myDrawer, nullptr);
+	EXPECT_EQ(myDrawer->GetPrefabIndex("ButtonUp"), 1);
+	const QG_Prefab* up = myDrawer->GetPrefab(1);
+	ASSERT_NE(up, nullptr);
+	EXPECT_FALSE(up->myPlainFlag);
+	EXPECT_TRUE(myDrawer->GetPrefab(0)->myPlainFlag);
+	EXPECT_FLOAT_EQ(up->myInnerLeft, 4.0f / 64.0f);
+	LogCapture log;
+	EXPECT_EQ(myDrawer->GetPrefabIndex("Nothing"), 0);
+	EXPECT_EQ(myDrawer->GetFontIndex("Nowhere"), 0);
+	EXPECT_TRUE(log.Contains("MISSING PREFAB: Nothing"));
+	EXPECT_TRUE(log.Contains("Could not find font \"Nowhere\", using #0"));
+	EXPECT_EQ(myDrawer->GetFontIndex("Small"), 1);
+	// The nine parts of ButtonUp (32 x 32 pixels, borders 4): corners 4 x 4,
+	// edges 4 x 24 and 24 x 4, centre 24 x 24; an unknown prefab 1 x 1.
+	const f32 parts[9][3] = {{0, 4, 4}, {1, 4, 4}, {2, 4, 4}, {3, 4, 4}, {4, 4, 24}, {5, 4, 24}, {6, 24, 4},
+		{7, 24, 4}, {8, 24, 24}};
+	for (s32 i = 0; i < 9; ++i)
+	{
+		f32 width = 0.0f, height = 0.0f;
+		myDrawer->GetPrefabPartSize(1, s32(parts[i][0]), width, height);
+		EXPECT_FLOAT_EQ(width, parts[i][1]) << i;
+		EXPECT_FLOAT_EQ(height, parts[i][2]) << i;
+	}
+	f32 width = 0.0f, height = 0.0f;
+	myDrawer->GetPrefabPartSize(7, 0, width, height);
+	EXPECT_EQ(width + height, 2.0f);
+	EXPECT_EQ(Font("Small")->GetColor(), 0xFFC86432u);
+}
+
+// Wrapping, markup and its failures, one row each: the text, the width
+// (fraction of the screen width) and the wrapped lines joined by "|".
+TEST_F(QG_DrawerTest, TextLayoutCases)
+{
+	ASSERT_NE(myDrawer, nullptr);
+	QG_Font* font = Font("Big");
+	ASSERT_NE(font, nullptr);
+	const f32 wordWidth = font->GetTextWidth(u"abc d", -1, true);
+	struct Case
+	{
+		const char16_t* myText;
+		f32 myWidth;
+		const char* myLines;
+	};
+	const Case cases[] = {
+		// Two words where the first, the space and one letter fit: break at the space.
+		{u"abc def", wordWidth, "abc|def"},
+		{u"abc def", 1.0f, "abc def"},
+		{u"one\ntwo", 1.0f, "one|two"},
+		// A colour word wrapped keeps its colour on its own line, closed.
+		{u"<#F00>abc def</> x", wordWidth, "<#F00>abc</>|<#F00>def</> x"},
+		// Italic inside colour; every character on its own line keeps its
+		// styles, each line closed.
+		{u"<#0F0>a<i>b</>c</>", 1.0f, "<#0F0>a<i>b</>c</>"},
+		{u"<i><#0F0>ab cd</></>", font->GetTextWidth(u"ab c", -1, true) * 0.99f, "<i><#0F0>ab</></>|<i><#0F0>cd</></>"},
+		// No closing tag, a bad digit, an unterminated brightness: plain
+		// text (the stray closing tag is still a tag).
+		{u"<#F00>abcdef", 1.0f, "<#F00>abcdef"},
+		{u"<#G00>abcdef</>", 1.0f, "<#G00>abcdef"},
+		{u"<*0.5 abc</>", 1.0f, "<*0.5 abc"},
+		// A glyph wider than the whole width is dropped.
+		{u"W", 0.001f, ""},
+		// Ideographs break anywhere, but never before U+3002.
+		{u"\u4E00\u4E01\u4E02\u3002", font->GetTextWidth(u"\u4E00\u4E01\u4E02", -1, true) * 0.99f, "##|##"},
+	};
+	for (const Case& item : cases)
+	{
+		std::vector<QC_Str<char16_t>> lines;
+		EXPECT_TRUE(font->WrapText(item.myText, item.myWidth, lines, 0));
+		std::string text;
+		for (const char16_t* c = item.myText; *c; ++c)
+			text += *c < 128 ? char(*c) : '#';
+		EXPECT_EQ(QG_DrawerJoin(lines), item.myLines) << text;
+	}
+	// Markup widths: a stripped tag measures nothing.
+	EXPECT_FLOAT_EQ(font->GetTextWidth(u"<#F00>ab</>", -1, true), font->GetTextWidth(u"ab", -1, true));
+	EXPECT_TRUE(QG_CanBreakBetween(u' ', u'a'));
+	EXPECT_FALSE(QG_CanBreakBetween(u'\u300C', u'\u4E00'));
+}
+
+// Colours of drawn glyphs: a colour tag, brightness, the font colour.
+TEST_F(QG_DrawerTest, MarkupColoursTheGlyphs)
+{
+	ASSERT_NE(myDrawer, nullptr);
+	const f32 rect[4] = {0.1f, 0.1f, 0.9f, 0.2f};
+	const f32 clip[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+	struct Case
+	{
+		const char16_t* myText;
+		u32 myColor;
+		f32 myAlphaScale;
+		std::vector<u32> myColors; // per quad
+	};
+	const Case cases[] = {
+		{u"<#F00>a</>b", 0xFF00FF00u, -1.0f, {0xFFFF0000u, 0xFF00FF00u}},
+		{u"<*0.5>a</>b", 0x80FF8040u, -1.0f, {0x807F4020u, 0x80FF8040u}},
+		{u"<#F00>ab", 0xFF00FF00u, -1.0f, std::vector<u32>(8, 0xFF00FF00u)},
+		{u"ab", 0x00000000u, 0.5f, {0x7FFFFFFFu, 0x7FFFFFFFu}},
+	};
+	for (const Case& item : cases)
+	{
+		myRender.myDump.clear();
+		myDrawer->PrintText(0, rect, item.myText, clip, item.myColor, item.myAlphaScale, true, false);
+		myDrawer->Flush();
+		std::vector<u32> colors;
+		std::istringstream in(myRender.myDump);
+		std::string line;
+		s32 index = 0;
+		while (std::getline(in, line))
+		{
+			f32 x, y;
+			u32 color;
+			if (std::sscanf(line.c_str(), "v %f %f %x", &x, &y, &color) == 3 && index++ % 4 == 0)
+				colors.push_back(color);
+		}
+		EXPECT_EQ(colors, item.myColors);
+	}
+}
+
+// The fixture screen: a nine-part button with a centred text and a wrapped,
+// colour-marked label, drawn through the recording renderer; the draws
+// match the golden dump.
+TEST_F(QG_DrawerTest, ButtonAndLabelDrawTheGoldenDump)
+{
+	ASSERT_NE(myDrawer, nullptr);
+	QG_Button button(1, nullptr);
+	(void)button.SetPrefab("ButtonUp", "ButtonUp", "ButtonUp");
+	button.SetPositionRaw(0.1f, 0.1f);
+	button.SetSizeRaw(0.5f, 0.2f);
+	button.myFont = myDrawer->GetFontIndex("Big");
+	button.SetText(u"Play");
+	QG_TextLabel label(2, nullptr);
+	label.myFont = myDrawer->GetFontIndex("Small");
+	label.SetPositionRaw(0.1f, 0.5f);
+	label.SetSizeRaw(0.25f, 0.1f);
+	label.SetTextAndColor(u"Hold the <#F80>harbor</> until dawn", 0xFFFFFFFFu);
+	button.Draw();
+	label.Draw();
+	myRender.myDump.clear();
+	myDrawer->Flush();
+	const std::string golden = TVN_TEST_DIR "/data/drawer.golden.txt";
+	std::ifstream in(golden);
+	std::stringstream expected;
+	expected << in.rdbuf();
+	const std::string actual = (std::filesystem::temp_directory_path() / "drawer.actual.txt").string();
+	if (expected.str() != myRender.myDump)
+		std::ofstream(actual) << myRender.myDump;
+	EXPECT_TRUE(expected.str() == myRender.myDump) << "the draws differ from " << golden << ", see " << actual;
+	// Three wrapped lines, all drawn though the box is one line high.
+	f32 height = 0.0f;
+	EXPECT_EQ(label.GetTextHeight(&height), 3);
+}
+
+// A prefab rectangle with x0 = x1 is not queued; inverted ones widen by 1.25.
+TEST_F(QG_DrawerTest, PrefabRectangles)
+{
+	ASSERT_NE(myDrawer, nullptr);
+	const f32 empty[4] = {0.5f, 0.1f, 0.5f, 0.2f};
+	myDrawer->DrawPrefab(empty, 0, 0xFFFFFFFFu);
+	myRender.myDump.clear();
+	myDrawer->Flush();
+	EXPECT_EQ(myRender.myDump, "");
+	// 130 nine-part prefabs: two batches, 128 and 2.
+	const f32 rect[4] = {0.1f, 0.1f, 0.5f, 0.5f};
+	for (s32 i = 0; i < 130; ++i)
+		myDrawer->DrawPrefab(rect, 1, 0xFFFFFFFFu);
+	myRender.myDump.clear();
+	myDrawer->Flush();
+	EXPECT_NE(myRender.myDump.find("draw 2048 2304"), std::string::npos);
+	EXPECT_NE(myRender.myDump.find("draw 32 36\n"), std::string::npos);
+}
+
+// The glyph atlas, for the Pillow check: a DDS header over the DXT3 blocks
+// and a table of glyph rectangles (written only when asked).
+TEST_F(QG_DrawerTest, GlyphAtlasWritesItsDds)
+{
+	const char* folder = std::getenv("QG_ATLAS_FOLDER");
+	if (!folder)
+		GTEST_SKIP() << "run by check_glyph_atlas.py";
+	ASSERT_NE(myDrawer, nullptr);
+	QG_Font* font = Font("Big");
+	const char16_t* text = u"Hold the harbor until dawn! 0123456789 WAVjgq";
+	EXPECT_GT(font->GetTextWidth(text, -1, false), 0.0f);
+	const QG_GlyphSet* set = font->GetCache()->GetGlyphSet();
+	std::ofstream dds(std::string(folder) + "/atlas.dds", std::ios::binary);
+	u32 header[32] = {};
+	header[0] = 0x20534444; // "DDS "
+	header[1] = 124;
+	header[2] = 0x1 | 0x2 | 0x4 | 0x1000 | 0x80000;
+	header[3] = u32(set->myTextureHeight);
+	header[4] = u32(set->myTextureWidth);
+	header[5] = u32(set->myBlocks.size());
+	header[19] = 32;
+	header[20] = 0x4; // four-character code
+	header[21] = 0x33545844; // "DXT3"
+	header[27] = 0x1000;
+	dds.write(reinterpret_cast<const char*>(header), sizeof(header));
+	dds.write(reinterpret_cast<const char*>(set->myBlocks.data()), std::streamsize(set->myBlocks.size()));
+	std::ofstream table(std::string(folder) + "/atlas.txt");
+	table << QG_TTFFontCollection::GetInstance()->GetFaceFile(0) << " "
+		  << QG_TTFFontCollection::GetInstance()->GetPixelSize() << "\n";
+	for (const QG_Glyph& glyph : set->myGlyphs)
+		if (glyph.myBitmapFlag && glyph.myWidth > 0)
+			table << glyph.myCharacter << " " << glyph.myTextureX << " " << glyph.myTextureY << " " << glyph.myWidth
+				  << " " << glyph.myHeight << "\n";
+}
+
+// A late text queued before a prefab is drawn after it; a 3000-character
+// text grows the text buffer once, with its log line.
+TEST_F(QG_DrawerTest, LateTextsAndTheTextBuffer)
+{
+	ASSERT_NE(myDrawer, nullptr);
+	const f32 rect[4] = {0.1f, 0.1f, 0.5f, 0.5f};
+	myDrawer->PrintText(0, rect, u"late", rect, 0xFFFFFFFFu, -1.0f, false, true);
+	myDrawer->DrawPrefab(rect, 0, 0xFFFFFFFFu);
+	myRender.myDump.clear();
+	myDrawer->Flush();
+	EXPECT_EQ(myRender.myDump.rfind("draw 4 2\n", 0), 0u) << myRender.myDump.substr(0, 40);
+	EXPECT_NE(myRender.myDump.find("draw 16 8\n"), std::string::npos);
+
+	const std::u16string text(3000, u'x');
+	LogCapture log;
+	myDrawer->PrintText(0, rect, text.c_str(), rect, 0xFFFFFFFFu, -1.0f, false, false);
+	myDrawer->PrintText(0, rect, text.c_str(), rect, 0xFFFFFFFFu, -1.0f, false, false);
+	EXPECT_EQ(log.CountContaining("Allocating new text cache with size 6144. Length of string is 3000."), 1);
+	myDrawer->Flush();
+}
+
+// Glyphs that would need a texture over 512 x 512 are refused with a log
+// line while the rest is cached; once the earlier glyphs are older than 3
+// frames they make room instead.
+TEST_F(QG_DrawerTest, GlyphCacheKeepsItsTextureWithinTheLimit)
+{
+	ASSERT_NE(myDrawer, nullptr);
+	QG_Font* font = QG_Font::Get(1.0f, 0xFFFFFFFFu, false);
+	ASSERT_NE(font, nullptr);
+	const char16_t* text = u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+	LogCapture log;
+	EXPECT_GT(font->GetTextWidth(text, -1, false), 0.0f);
+	const QG_GlyphSet* set = font->GetCache()->GetGlyphSet();
+	EXPECT_LE(set->myTextureWidth, QG_FontCache::MAX_TEXTURE_SIZE);
+	EXPECT_LE(set->myTextureHeight, QG_FontCache::MAX_TEXTURE_SIZE);
+	EXPECT_GT(log.CountContaining("the glyph texture would exceed 512 x 512"), 0);
+	EXPECT_NE(font->GetCache()->GetGlyph(u'A'), nullptr);
+	EXPECT_EQ(font->GetCache()->GetGlyph(u'9'), nullptr);
+
+	QI_Time::ourFrameCounter += 10;
+	LogCapture later;
+	EXPECT_GT(font->GetTextWidth(u"9", -1, false), 0.0f);
+	EXPECT_NE(font->GetCache()->GetGlyph(u'9'), nullptr);
+	EXPECT_EQ(later.CountContaining("refused"), 0);
+	font->Release();
+}
+
+// A font with the shadow flag draws each text twice: first the shadow, one
+// pixel right and down, near black with the same alpha.
+TEST_F(QG_DrawerTest, ShadowedTextsDrawTheShadowFirst)
+{
+	ASSERT_NE(myDrawer, nullptr);
+	const f32 rect[4] = {0.1f, 0.1f, 0.5f, 0.5f};
+	myDrawer->PrintText(myDrawer->GetFontIndex("Shadowed"), rect, u"Ab", rect, 0x80FF8040u, -1.0f, false, false);
+	myRender.myDump.clear();
+	myDrawer->Flush();
+	std::istringstream in(myRender.myDump);
+	std::vector<std::array<f32, 2>> corners;
+	std::vector<u32> colors;
+	for (std::string line; std::getline(in, line);)
+	{
+		f32 x, y;
+		u32 color;
+		if (std::sscanf(line.c_str(), "v %f %f %x", &x, &y, &color) == 3)
+		{
+			corners.push_back({x, y});
+			colors.push_back(color);
+		}
+	}
+	ASSERT_EQ(corners.size(), 16u);
+	for (size_t i = 0; i < 8; ++i)
+	{
+		EXPECT_EQ(corners[i][0], corners[i + 8][0] + 1.0f);
+		EXPECT_EQ(corners[i][1], corners[i + 8][1] + 1.0f);
+		EXPECT_EQ(colors[i], 0x80010101u);
+		EXPECT_EQ(colors[i + 8], 0x80FF8040u);
+	}
+}
+
+// Texture names: one texture for names differing only in letter case,
+// slash direction and extension; empty and overlong names load nothing.
+TEST_F(QG_DrawerTest, TexturesAreFoundByTheirNormalisedNames)
+{
+	ASSERT_NE(myDrawer, nullptr);
+	const std::string image = TVN_GUI_FIXTURES "/guiimage.tga";
+	std::string other = TVN_GUI_FIXTURES "\\GUIIMAGE.dds";
+	const s32 index = myDrawer->LoadTexture(image.c_str());
+	EXPECT_EQ(index, 0);
+	for (char& c : other)
+		c = c == '/' ? '\\' : c;
+	EXPECT_EQ(myDrawer->LoadTexture(other.c_str()), index);
+	EXPECT_EQ(myDrawer->LoadTexture(""), -1);
+	EXPECT_EQ(myDrawer->LoadTexture(std::string(QG_GuiDrawer::MAX_NAME_LENGTH + 1, 'a').c_str()), -1);
+	const f32 rect[4] = {0.25f, 0.5f, 0.5f, 0.75f};
+	myDrawer->DrawTexture(rect, index, 0xFFFFFFFFu, 0.0f);
+	myDrawer->DrawTexture(rect, index + 1, 0xFFFFFFFFu, 0.0f);
+	myRender.myDump.clear();
+	myDrawer->Flush();
+	EXPECT_EQ(myRender.myDump, "draw 4 2\n"
+		"v 63.50 95.50 ffffffff 0.0000 0.0000\n"
+		"v 127.50 95.50 ffffffff 1.0000 0.0000\n"
+		"v 127.50 143.50 ffffffff 1.0000 1.0000\n"
+		"v 63.50 143.50 ffffffff 0.0000 1.0000\n"
+		"i 0 1 2 0 2 3\n");
+}
+
+// The demo GUI with its skin: every prefab and font it names is in the skin,
+// and its main menu draws.
+TEST(QG_DemoSkinTest, DemoGuiFindsEveryPrefabAndFontOfItsSkin)
+{
+	QG_DumpRender render;
+	QG_FixtureFolder folder;
+	std::filesystem::create_directories("gui/skins");
+	for (const char* file : {"gui/demo.zadiv", "gui/skins/demo.zadiv", "gui/skins/demo.tga"})
+		std::filesystem::copy_file(std::string(TVN_SOURCE_DIR "/data/") + file, file);
+	ZadivToIce::Install();
+	ASSERT_TRUE(QC_ImageFactory::Create());
+	QG_GuiDrawer::SetInstance(nullptr);
+	{
+		QG_Factory factory;
+		factory.RegisterDefaultKinds();
+		QG_Manager manager(factory);
+		LogCapture log;
+		ASSERT_TRUE(manager.LoadScript("gui/demo.ice", false)) << log.Joined();
+		ASSERT_NE(QG_GuiDrawer::GetInstance(), nullptr);
+		EXPECT_TRUE(manager.ActivateGui(s32(QC_HashString("MainMenu")), 0));
+		manager.Draw();
+		QG_GuiDrawer::GetInstance()->Flush();
+		EXPECT_EQ(log.CountContaining("MISSING PREFAB"), 0) << log.Joined();
+		EXPECT_EQ(log.CountContaining("Could not find font"), 0) << log.Joined();
+		// In queue order: the title plate and the first button (one prefab
+		// batch), its text with its shadow, the second button, its text.
+		std::istringstream in(render.myDump);
+		std::string draws;
+		for (std::string line; std::getline(in, line);)
+			if (line.rfind("draw ", 0) == 0)
+				draws += line.substr(5) + "|";
+		EXPECT_EQ(draws, "32 36|16 8|16 8|16 18|16 8|16 8|");
+	}
+	QG_GuiDrawer::Destroy();
+	QC_ImageFactory::Destroy();
+	ZadivToIce::Uninstall();
+}
+
+// The label's alignment from its definition (names in any letter case), its
+// colours, and its wrap kept while text, font and width stay.
+TEST_F(QG_DrawerTest, LabelAlignsColoursAndKeepsItsWrap)
+{
+	ASSERT_NE(myDrawer, nullptr);
+	struct Case
+	{
+		const char* myHAlign;
+		const char* myVAlign;
+		s32 myState;
+		f32 myX; // of the text in pixels
+		f32 myY;
+		u32 myColor;
+	};
+	QG_Font* font = Font("Small");
+	const f32 textWidth = font->GetTextWidth(u"Hi", -1, true) * 256.0f;
+	const f32 lineHeight = font->GetLineHeight() * 192.0f;
+	// The label: x 64 .. 192, y 96 .. 144 pixels.
+	const Case cases[] = {
+		{"", "", QG_Widget::STATE_NORMAL, 64.0f, 96.0f, 0x80FF0000u},
+		{"center", "bottom", QG_Widget::STATE_NORMAL, 128.0f - textWidth / 2.0f, 144.0f - lineHeight, 0x80FF0000u},
+		{"RIGHT", "Center", QG_Widget::STATE_DISABLED, 192.0f - textWidth, 120.0f - lineHeight / 2.0f, 0xA0FF0000u},
+	};
+	for (const Case& item : cases)
+	{
+		SCOPED_TRACE(std::string(item.myHAlign) + "/" + item.myVAlign);
+		QG_WidgetDefinition definition;
+		definition.myXPos = 256.0f;
+		definition.myYPos = 384.0f;
+		definition.myWidth = 512.0f;
+		definition.myHeight = 192.0f;
+		definition.myHAlign = item.myHAlign;
+		definition.myVAlign = item.myVAlign;
+		definition.myFont = "Small";
+		definition.myStatus = item.myState;
+		definition.myText = u"Hi";
+		QG_TextLabel label(1, nullptr);
+		ASSERT_TRUE(label.Init(definition));
+		EXPECT_EQ(label.GetTextColor(), 0u);
+		label.SetTextColor(0x80FF0000u);
+		label.Draw();
+		const s32 key = label.myLines[0].myLayoutKey;
+		label.Draw();
+		EXPECT_EQ(label.myLines[0].myLayoutKey, key);
+		myRender.myDump.clear();
+		myDrawer->Flush();
+		std::istringstream in(myRender.myDump);
+		std::string line;
+		while (std::getline(in, line) && line.rfind("v ", 0) != 0)
+		{
+		}
+		f32 x = 0.0f, y = 0.0f;
+		u32 color = 0;
+		ASSERT_EQ(std::sscanf(line.c_str(), "v %f %f %x", &x, &y, &color), 3);
+		// The first glyph's quad starts within its left bearing and top
+		// offset of the text's pixel position.
+		EXPECT_NEAR(x, f32(s32(item.myX + 0.5f)), 2.0f);
+		EXPECT_NEAR(y, f32(s32(item.myY + 0.5f)), f32(lineHeight));
+		EXPECT_GE(y, f32(s32(item.myY + 0.5f)) - 1.0f);
+		EXPECT_EQ(color, item.myColor);
+		label.SetSizeRaw(0.25f, 0.25f);
+		label.myLines[0].Wrap(label.myFont, label.GetWidth());
+		EXPECT_NE(label.myLines[0].myLayoutKey, key);
+	}
+}
+
+namespace
+{
+	// The sum of FreeType's coverage of a character rendered as the glyph
+	// cache renders it (light hinting); -1 when it cannot be rendered.
+	s64 QG_ReferenceCoverage(const char* aFace, s32 aPixels, char16_t aCharacter)
+	{
+		FT_Library library = nullptr;
+		FT_Face face = nullptr;
+		s64 sum = -1;
+		if (FT_Init_FreeType(&library) == 0 && FT_New_Face(library, aFace, 0, &face) == 0
+			&& FT_Set_Pixel_Sizes(face, 0, FT_UInt(aPixels)) == 0
+			&& FT_Load_Char(face, FT_ULong(aCharacter), FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) == 0)
+		{
+			const FT_Bitmap& bitmap = face->glyph->bitmap;
+			sum = 0;
+			for (u32 row = 0; row < bitmap.rows; ++row)
+				for (u32 column = 0; column < bitmap.width; ++column)
+					sum += bitmap.buffer[s32(row) * bitmap.pitch + s32(column)];
+		}
+		if (face)
+			FT_Done_Face(face);
+		if (library)
+			FT_Done_FreeType(library);
+		return sum;
+	}
+}
+
+// Character ranges give codes to a second face; a later range overrides an
+// earlier one where they overlap; other codes keep face 0.
+TEST(QG_FontRangeTest, RangesPickTheFaceOfTheirCharacters)
+{
+	QG_DumpRender render;
+	QG_FixtureFolder folder;
+	const std::string serif = "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf";
+	ASSERT_TRUE(folder.CompileSource("ranges", std::string(R"(INCLUDE types/gui.zadiv
+SkinFile mySkinFile
+{
+	mySkins
+	{
+		PLP_Skin Ranges
+		{
+			myFileName )" TVN_GUI_FIXTURES R"(/guiskin.tga
+			myPrefabs
+			{
+				PLP_Prefab Plain
+				{
+					myEnd
+					{
+						x 16
+						z 16
+					}
+				}
+			}
+			myFontData
+			{
+				PLP_FontFace Main
+				{
+					myHeightAdjustment 0
+				}
+				PLP_FontFace Serif
+				{
+					myFont )") + serif + R"(
+				}
+			}
+			myFontRanges
+			{
+				PLP_FontRange First
+				{
+					myStartCharacter 0x41
+					myEndCharacter 68
+					myFont Serif
+				}
+				PLP_FontRange Second
+				{
+					myStartCharacter 0x42
+					myEndCharacter 0x43
+					myFont Main
+				}
+			}
+			myFonts
+			{
+				PLP_SkinFont Big
+				{
+					mySize 96
+				}
+			}
+		}
+	}
+}
+)"));
+	ASSERT_TRUE(QC_ImageFactory::Create());
+	QG_GuiDrawer::SetInstance(nullptr);
+	QG_GuiDrawer* drawer = QG_GuiDrawer::Create("ranges.ice");
+	ASSERT_NE(drawer, nullptr);
+	QG_Font* font = drawer->GetFont(0);
+	EXPECT_GT(font->GetTextWidth(u"ABCD", -1, false), 0.0f);
+	const s32 pixels = QG_TTFFontCollection::GetInstance()->GetPixelSize();
+	const char* sans = QG_TTFFontCollection::SYSTEM_FACE;
+	struct Case
+	{
+		char16_t myCharacter;
+		const char* myFace;
+	};
+	const Case cases[] = {{u'A', serif.c_str()}, {u'B', sans}, {u'C', serif.c_str()}, {u'D', sans}};
+	for (const Case& item : cases)
+	{
+		const QG_Glyph* glyph = font->GetCache()->GetGlyph(item.myCharacter);
+		ASSERT_NE(glyph, nullptr);
+		s64 sum = 0;
+		for (const u8 value : glyph->myBitmap)
+			sum += value;
+		EXPECT_EQ(sum, QG_ReferenceCoverage(item.myFace, pixels, item.myCharacter)) << char(item.myCharacter);
+	}
+	// The two faces differ on each of these, so the check tells them apart.
+	for (const Case& item : cases)
+		EXPECT_NE(QG_ReferenceCoverage(serif.c_str(), pixels, item.myCharacter),
+			QG_ReferenceCoverage(sans, pixels, item.myCharacter));
+	QG_GuiDrawer::Destroy();
+	QC_ImageFactory::Destroy();
+}
+
+// A render-size change drops that frame's queue; the next frame draws at the
+// new size with glyphs rendered for the new height.
+TEST_F(QG_DrawerTest, ARenderSizeChangeDropsOneFrame)
+{
+	ASSERT_NE(myDrawer, nullptr);
+	const f32 rect[4] = {0.5f, 0.5f, 0.75f, 0.75f};
+	const f32 lineHeight = myDrawer->GetFontLineHeight(0);
+	auto frame = [&]()
+	{
+		myDrawer->DrawPrefab(rect, 0, 0xFFFFFFFFu);
+		myDrawer->PrintText(0, rect, u"Hi", rect, 0xFFFFFFFFu, -1.0f, false, false);
+		myRender.myDump.clear();
+		myDrawer->Flush();
+		return myRender.myDump;
+	};
+	EXPECT_EQ(frame().rfind("draw 4 2\nv 127.50 95.50", 0), 0u);
+	myRender.mySettings.myWidth = 512;
+	myRender.mySettings.myHeight = 384;
+	EXPECT_EQ(frame(), "");
+	const std::string drawn = frame();
+	EXPECT_EQ(drawn.rfind("draw 4 2\nv 255.50 191.50", 0), 0u) << drawn.substr(0, 60);
+	EXPECT_NE(drawn.find("draw 8 4\n"), std::string::npos);
+	EXPECT_NEAR(myDrawer->GetFontLineHeight(0), lineHeight, 2.0f / 384.0f);
+	EXPECT_EQ(myDrawer->GetScreenHeight(), 384);
+}
