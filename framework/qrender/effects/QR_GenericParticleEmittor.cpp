@@ -124,7 +124,14 @@ void QR_GenericParticleEmittor::Start()
 	myActiveFlag = true;
 	myEmittingFlag = true;
 	myStartTime = now;
-	myLastSpawnTime = std::max(myLastSpawnTime, now - myDefinition->mySpawnTime);
+	// The first particle is due at once: now - interval can round up in
+	// floats (100 - 0.1), leaving less than a whole interval to the update,
+	// so the time steps back until the gap is whole.
+	const f32 due = myDefinition->mySpawnTime;
+	f32 last = now - due;
+	while (now - last < due)
+		last = std::nextafter(last, -1e30f);
+	myLastSpawnTime = std::max(myLastSpawnTime, last);
 	myLastUpdateFrame = 0;
 	myLastSimulateFrame = 0;
 }

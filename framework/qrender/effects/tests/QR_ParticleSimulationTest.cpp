@@ -120,6 +120,14 @@ TEST(QR_ParticleSimulation, SpawnAlphaFrameAndWindCases)
 				EXPECT_NEAR(births[3], 10.35f, 1e-4f);
 				EXPECT_NEAR(e.myEmitter.myLastSpawnTime, 10.35f, 1e-4f);
 			}},
+		{"the first particle is due at once at time 100 with interval 0.1", "particles/still",
+			[](SimTestEmitter& e) {
+				// 100 - 0.1 rounds up in floats; the gap back to 100 must still be a whole interval.
+				SimTestClock(100.0f, 1, 0.0f);
+				e.myEmitter.Start();
+				e.Frame(100.0f, 1, 0.0f);
+				EXPECT_EQ(e.myEmitter.myNumParticles, 1);
+			}},
 		{"50 due with at most 20 an update spread over the elapsed time", "particles/still",
 			[](SimTestEmitter& e) {
 				e.myDefinition->myMaxSpawnPerUpdate = 20;
