@@ -30,6 +30,7 @@ QR_GenericParticleEmittor::QR_GenericParticleEmittor()
 	: myAppVelocity(locZeros), myAppSize(locZeros), myAppRotVel(locZeros), myAppAlpha(locZeros),
 	  myRandom(u32(++locCreationCount))
 {
+	myUpdateSlot = locCreationCount % 5;
 }
 
 QR_GenericParticleEmittor::~QR_GenericParticleEmittor()
@@ -200,6 +201,7 @@ void QR_GenericParticleEmittor::Update(const QC_Matrix44* aParentMatrix, bool aV
 {
 	if (!myDefinition || myDefinition->myMaxSpawnPerUpdate < 1 || myDefinition->mySpawnTime < 1e-7f)
 		return;
+	const s32 drawn = myDrawCount;
 	myDrawCount = 0;
 	if (!myActiveFlag)
 		return;
@@ -233,6 +235,11 @@ void QR_GenericParticleEmittor::Update(const QC_Matrix44* aParentMatrix, bool aV
 		return;
 	}
 	PrivPlace(aParentMatrix);
+	if (PrivThrottledFar(drawn, frame))
+	{
+		myLastSpawnTime = now;
+		return;
+	}
 
 	if (myParticles.empty())
 	{
@@ -295,6 +302,19 @@ void QR_GenericParticleEmittor::Update(const QC_Matrix44* aParentMatrix, bool aV
 	PrivSpawn(count, step, now, age, moveDelta);
 	if (aVisibleFlag)
 		QR_ParticleScheduler::ScheduleSimulation(this);
+}
+
+bool QR_GenericParticleEmittor::PrivThrottledFar(s32 aDrawn, s32 aFrame) const
+{
+	if (!ourLimitLoddedUpdatesFlag || aDrawn != 0 || !myView || aFrame % 5 == myUpdateSlot)
+		return false;
+	f32 squared = 0.0f;
+	for (s32 c = 0; c < 3; ++c)
+	{
+		const f32 delta = myWorldMatrix.m[3][c] - myView->myCamera.myWorldMatrix.m[3][c];
+		squared += delta * delta;
+	}
+	return squared * myView->myLodScaleSquared >= myDefinition->myRemoveDistSqr;
 }
 
 QR_ParticleColor QR_GenericParticleEmittor::PrivRandomColor(const QR_ParticleColor& aFrom, const QR_ParticleColor& aTo)

@@ -18,6 +18,7 @@ TEST(QR_ParticleBatcherSetup, TypeTwoInitSetsTheBatcherUpAndShutdownReleasesIt)
 {
 	ASSERT_EQ(QR_Render::ourRenderer, nullptr);
 	const QR_VertexShaderSettings old = QR_VertexShaderSettings::ourSettings;
+	const auto oldType = QR_Render::ourRendererType;
 	QR_GlContext::ourDebugMessageHook = &QR_GlTestContext::FailOnMessage;
 	QR_RenderD3D10::ourContext = nullptr;
 	QR_RenderD3D10::Register();
@@ -62,4 +63,5 @@ TEST(QR_ParticleBatcherSetup, TypeTwoInitSetsTheBatcherUpAndShutdownReleasesIt)
 	QR_RenderFactory::ourDirect3D10ActiveFlag = false;
 	QR_GlContext::ourDebugMessageHook = nullptr;
 	QR_VertexShaderSettings::ourSettings = old;
+	QR_Render::ourRendererType = oldType; // the recording renderers of later tests have no device type
 }

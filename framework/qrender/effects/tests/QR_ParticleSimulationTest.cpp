@@ -407,3 +407,46 @@ TEST(QR_ParticleSimulation, ViewDistanceCullsFadesAndQueuesTheEmitter)
 		QR_View::ourCurrentView = nullptr;
 	}
 }
+
+// A far emitter that is not drawn updates on one frame in five (its slot),
+// dropping the backlog of the frames between; near emitters and a switched
+// off throttle update every frame.
+TEST(QR_ParticleSimulation, FarUndrawnEmittersUpdateOnTheirSlotFramesOnly)
+{
+	const struct
+	{
+		f32 myDistance;
+		bool myLimitFlag;
+		std::vector<s32> myFrames; // the frames that spawn, one particle each
+	} cases[] = {
+		{10.0f, true, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+		{250.0f, true, {1, 5, 10}}, // frame 1: drawn once at creation
+		{250.0f, false, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+	};
+	QR_ParticleTestWorld world;
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(testing::Message() << c.myDistance << (c.myLimitFlag ? " limited" : " unlimited"));
+		QR_GenericParticleEmittor::ourLimitLoddedUpdatesFlag = c.myLimitFlag;
+		QR_View view(nullptr);
+		view.BeginFrame(false, 0);
+		view.Activate();
+		view.myLodScaleSquared = 1.0f;
+		view.myCamera.SetNearFar(1.0f, 1000.0f);
+		SimTestEmitter emitter("particles/still"); // remove distance 200
+		emitter.myEmitter.myPlacement.m[3][2] = c.myDistance;
+		emitter.myEmitter.myUpdateSlot = 0;
+		// Frames 0.125 s apart (exact in floats), interval 0.1: one particle a frame.
+		SimTestClock(10.125f, 1, 0.0f);
+		emitter.myEmitter.Start();
+		for (s32 frame = 1; frame <= 10; ++frame)
+			emitter.Frame(10.0f + 0.125f * f32(frame), frame, 0.125f);
+		const std::vector<f32> births = emitter.BirthTimes();
+		ASSERT_EQ(births.size(), c.myFrames.size());
+		for (size_t i = 0; i < births.size(); ++i)
+			EXPECT_FLOAT_EQ(births[i], 10.0f + 0.125f * f32(c.myFrames[i])) << i;
+		view.EndFrame(false);
+		QR_View::ourCurrentView = nullptr;
+	}
+	QR_GenericParticleEmittor::ourLimitLoddedUpdatesFlag = true;
+}
