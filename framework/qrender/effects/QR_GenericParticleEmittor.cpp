@@ -235,7 +235,8 @@ void QR_GenericParticleEmittor::Update(const QC_Matrix44* aParentMatrix, bool aV
 		return;
 	}
 	PrivPlace(aParentMatrix);
-	if (PrivThrottledFar(drawn, frame))
+	if (!PrivInView(myDefinition->myRadius * std::max(1.0f, 0.3f * myDefinition->myPhaseLengthSum))
+		|| PrivThrottledFar(drawn, frame))
 	{
 		myLastSpawnTime = now;
 		return;
@@ -302,6 +303,16 @@ void QR_GenericParticleEmittor::Update(const QC_Matrix44* aParentMatrix, bool aV
 	PrivSpawn(count, step, now, age, moveDelta);
 	if (aVisibleFlag)
 		QR_ParticleScheduler::ScheduleSimulation(this);
+}
+
+bool QR_GenericParticleEmittor::PrivInView(f32 aRadius) const
+{
+	if (!myView)
+		return true;
+	const f32 point[4] = {myWorldMatrix.m[3][0], myWorldMatrix.m[3][1], myWorldMatrix.m[3][2], 1.0f};
+	f32 clip[4];
+	myView->myCullViewProjection.MultiplyVector4(point, clip);
+	return !myView->myCamera.IsSphereCulled(clip, aRadius);
 }
 
 bool QR_GenericParticleEmittor::PrivThrottledFar(s32 aDrawn, s32 aFrame) const

@@ -129,6 +129,9 @@ private:
 	f32 PrivWindow() { return myRandomOffset + myRandom.Next() * myRandomSpread; }
 	f32 PrivWindowLerp(f32 aMin, f32 aMax) { return aMin + (aMax - aMin) * PrivWindow(); }
 	f32 PrivSign() { return (myRandom.Next15() & 1) ? -1.0f : 1.0f; }
+	// Whether a sphere of aRadius round the emitter is in its view (true
+	// without a view).
+	bool PrivInView(f32 aRadius) const;
 	// A far emitter not drawn since its last update, off its update slot.
 	bool PrivThrottledFar(s32 aDrawn, s32 aFrame) const;
 	QR_ParticleColor PrivRandomColor(const QR_ParticleColor& aFrom, const QR_ParticleColor& aTo);

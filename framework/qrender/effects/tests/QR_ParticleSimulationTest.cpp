@@ -450,3 +450,44 @@ TEST(QR_ParticleSimulation, FarUndrawnEmittersUpdateOnTheirSlotFramesOnly)
 	}
 	QR_GenericParticleEmittor::ourLimitLoddedUpdatesFlag = true;
 }
+
+// An emitter whose sphere is outside its view spawns nothing and drops the
+// backlog: back in view, it spawns what is due from then on, not a burst.
+TEST(QR_ParticleSimulation, EmittersOutsideTheViewSpawnNothingAndDropTheirBacklog)
+{
+	const struct
+	{
+		const char* myName;
+		f32 myPlace[3];
+		s32 myOutside; // particles after eight frames there
+		s32 myBack; // after one more frame in front of the camera
+	} cases[] = {
+		{"in front", {0.0f, 0.0f, 10.0f}, 8, 9},
+		{"behind", {0.0f, 0.0f, -20.0f}, 0, 1},
+		{"beside", {100.0f, 0.0f, 10.0f}, 0, 1},
+	};
+	QR_ParticleTestWorld world;
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.myName);
+		QR_View view(nullptr);
+		view.BeginFrame(false, 0);
+		view.Activate();
+		view.myLodScaleSquared = 1.0f;
+		view.myCamera.SetNearFar(1.0f, 1000.0f);
+		SimTestEmitter emitter("particles/still");
+		for (s32 axis = 0; axis < 3; ++axis)
+			emitter.myEmitter.myPlacement.m[3][axis] = c.myPlace[axis];
+		SimTestClock(10.125f, 1, 0.0f);
+		emitter.myEmitter.Start();
+		for (s32 frame = 1; frame <= 8; ++frame)
+			emitter.Frame(10.0f + 0.125f * f32(frame), frame, 0.125f);
+		EXPECT_EQ(emitter.myEmitter.myNumParticles, c.myOutside);
+		emitter.myEmitter.myPlacement.m[3][0] = emitter.myEmitter.myPlacement.m[3][1] = 0.0f;
+		emitter.myEmitter.myPlacement.m[3][2] = 10.0f;
+		emitter.Frame(11.125f, 9, 0.125f);
+		EXPECT_EQ(emitter.myEmitter.myNumParticles, c.myBack);
+		view.EndFrame(false);
+		QR_View::ourCurrentView = nullptr;
+	}
+}
