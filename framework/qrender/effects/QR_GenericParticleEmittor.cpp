@@ -260,7 +260,14 @@ void QR_GenericParticleEmittor::Update(const QC_Matrix44* aParentMatrix, bool aV
 		myPrevPosition[c] = position[c];
 	}
 	const QR_ParticleRender* batcher = QR_Render::ourRenderer ? QR_Render::ourRenderer->myParticleBatcher : nullptr;
-	const f32 rate = batcher ? batcher->myEmitRate : 1.0f;
+	f32 rate = batcher ? batcher->myEmitRate : 1.0f;
+	// On the lower particle settings emitters far from the camera emit less.
+	if (myView && QR_Render::ourRenderer && QR_Render::ourRenderer->mySettings.myParticlesPerfSetting < 2)
+	{
+		const f32 squared = PrivCameraDistanceSquared();
+		if (squared > 0.1f * myDefinition->myRemoveDistSqr)
+			rate *= 1.1f - squared / myDefinition->myRemoveDistSqr;
+	}
 	const f32 interval = myDefinition->mySpawnTime / rate;
 	const f32 elapsed = now - myLastSpawnTime;
 	s32 count = s32(elapsed / interval);
@@ -319,13 +326,18 @@ bool QR_GenericParticleEmittor::PrivThrottledFar(s32 aDrawn, s32 aFrame) const
 {
 	if (!ourLimitLoddedUpdatesFlag || aDrawn != 0 || !myView || aFrame % 5 == myUpdateSlot)
 		return false;
+	return PrivCameraDistanceSquared() * myView->myLodScaleSquared >= myDefinition->myRemoveDistSqr;
+}
+
+f32 QR_GenericParticleEmittor::PrivCameraDistanceSquared() const
+{
 	f32 squared = 0.0f;
 	for (s32 c = 0; c < 3; ++c)
 	{
 		const f32 delta = myWorldMatrix.m[3][c] - myView->myCamera.myWorldMatrix.m[3][c];
 		squared += delta * delta;
 	}
-	return squared * myView->myLodScaleSquared >= myDefinition->myRemoveDistSqr;
+	return squared;
 }
 
 QR_ParticleColor QR_GenericParticleEmittor::PrivRandomColor(const QR_ParticleColor& aFrom, const QR_ParticleColor& aTo)

@@ -134,6 +134,8 @@ private:
 	bool PrivInView(f32 aRadius) const;
 	// A far emitter not drawn since its last update, off its update slot.
 	bool PrivThrottledFar(s32 aDrawn, s32 aFrame) const;
+	// To the camera of myView (which must be set).
+	f32 PrivCameraDistanceSquared() const;
 	QR_ParticleColor PrivRandomColor(const QR_ParticleColor& aFrom, const QR_ParticleColor& aTo);
 	void PrivFastStart(const QC_Matrix44* aParentMatrix);
 	void PrivPlace(const QC_Matrix44* aParentMatrix);

@@ -491,3 +491,36 @@ TEST(QR_ParticleSimulation, EmittersOutsideTheViewSpawnNothingAndDropTheirBacklo
 		QR_View::ourCurrentView = nullptr;
 	}
 }
+
+// Below particle setting 2 an emitter beyond a tenth of its remove distance
+// squared emits at 1.1 - d^2 / remove^2 of the rate (150 of 200: 0.5375).
+TEST(QR_ParticleSimulation, LowSettingsThinOutFarEmitters)
+{
+	const struct
+	{
+		s32 mySetting;
+		f32 myDistance;
+		s32 myCount; // after a first frame and one second
+	} cases[] = {{3, 150.0f, 11}, {1, 10.0f, 11}, {1, 150.0f, 5}};
+	QR_ParticleTestWorld world;
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(testing::Message() << "setting " << c.mySetting << " at " << c.myDistance);
+		world.myRender.mySettings.myParticlesPerfSetting = c.mySetting;
+		QR_View view(nullptr);
+		view.BeginFrame(false, 0);
+		view.Activate();
+		view.myLodScaleSquared = 1.0f;
+		view.myCamera.SetNearFar(1.0f, 1000.0f);
+		SimTestEmitter emitter("particles/still"); // remove distance 200
+		emitter.myEmitter.myPlacement.m[3][2] = c.myDistance;
+		SimTestClock(10.0f, 1, 0.0f);
+		emitter.myEmitter.Start();
+		emitter.Frame(10.0f, 1, 0.0f);
+		emitter.Frame(11.0f, 2, 1.0f);
+		EXPECT_EQ(emitter.myEmitter.myNumParticles, c.myCount);
+		view.EndFrame(false);
+		QR_View::ourCurrentView = nullptr;
+	}
+	world.myRender.mySettings.myParticlesPerfSetting = 3;
+}
