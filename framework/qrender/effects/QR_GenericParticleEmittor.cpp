@@ -211,7 +211,8 @@ void QR_GenericParticleEmittor::Update(const QC_Matrix44* aParentMatrix, bool aV
 		PrivFastStart(aParentMatrix);
 	if (myLastUpdateFrame == frame)
 	{
-		if (aVisibleFlag)
+		// A second update in the frame (another view): drawn only where seen.
+		if (aVisibleFlag && PrivInView(myDefinition->myRadius))
 			QR_ParticleScheduler::ScheduleSimulation(this);
 		return;
 	}

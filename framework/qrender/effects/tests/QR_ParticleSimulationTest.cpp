@@ -524,3 +524,40 @@ TEST(QR_ParticleSimulation, LowSettingsThinOutFarEmitters)
 	}
 	world.myRender.mySettings.myParticlesPerfSetting = 3;
 }
+
+// A second update in one frame, for another view, queues the emitter's item
+// in that view only when its sphere is in it.
+TEST(QR_ParticleSimulation, SecondUpdateInAFrameQueuesOnlyInAViewThatSeesTheEmitter)
+{
+	const struct
+	{
+		f32 mySecondCameraZ;
+		size_t myQueued;
+	} cases[] = {{-5.0f, 1u}, {40.0f, 0u}}; // the emitter at z 10 before or behind the second camera
+	QR_ParticleTestWorld world;
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.mySecondCameraZ);
+		SimTestEmitter emitter("particles/still");
+		QR_View first(nullptr);
+		first.myCamera.SetNearFar(1.0f, 1000.0f);
+		first.BeginFrame(false, 0);
+		first.Activate();
+		first.myLodScaleSquared = 1.0f;
+		SimTestClock(10.0f, 1, 0.0f);
+		emitter.myEmitter.Start();
+		emitter.Frame(10.0f, 1, 0.0f);
+		ASSERT_EQ(first.myDepthSortedQueue.size(), 1u);
+		first.EndFrame(false);
+		QR_View second(nullptr);
+		second.myCamera.myWorldMatrix.m[3][2] = c.mySecondCameraZ;
+		second.myCamera.SetNearFar(1.0f, 1000.0f);
+		second.BeginFrame(false, 0);
+		second.Activate();
+		second.myLodScaleSquared = 1.0f;
+		emitter.Frame(10.0f, 1, 0.0f);
+		EXPECT_EQ(second.myDepthSortedQueue.size(), c.myQueued);
+		second.EndFrame(false);
+		QR_View::ourCurrentView = nullptr;
+	}
+}
