@@ -180,7 +180,11 @@ public:
 	bool CanRunWithoutWindow() const override { return ourWindows == nullptr; }
 	[[nodiscard]] bool SetupDX() override;
 	void ReleaseDX(bool aFullFlag) override;
-	void Shutdown() override { ReleaseDX(true); }
+	void Shutdown() override
+	{
+		ReleaseDefaultResources();
+		ReleaseDX(true);
+	}
 	// The device part of SetupDX on ourContext (made current here): the back
 	// buffer of mySettings' size, the clip convention, samplers, the constant
 	// buffer, the state shadow. False with renderer error 14 when there is no

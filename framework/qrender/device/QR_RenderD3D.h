@@ -100,13 +100,19 @@ public:
 	static constexpr s32 MAX_RESTORE_FAILURES = 4;
 	static constexpr u32 RESTORE_RETRY_WAIT_MS = 500;
 
+	// Makes the particle batcher (myParticleBatcher, without device objects).
 	QR_RenderD3D();
-	// Sets the shutting-down flag and releases the null texture.
+	// Sets the shutting-down flag and releases the null texture; deletes
+	// the particle batcher.
 	~QR_RenderD3D() override;
 
 	// Creates the device window and the device (device lock); error 13 for a
 	// window problem. On success aSettings receives the settings in force.
+	// The particle batcher's Setup runs last and answers for Init (on the
+	// program's renderer, QR_Render::ourRenderer, only).
 	[[nodiscard]] bool Init(QR_RenderSettings& aSettings) override;
+	// The particle batcher's device objects, then the default shader entries.
+	void ReleaseDefaultResources() override;
 	[[nodiscard]] bool Update(QR_RenderSettings& aSettings) override;
 	[[nodiscard]] bool Resize(s32 aX, s32 aY, s32 aWidth, s32 aHeight) override;
 	// Restores a pending device first (see the class comment); false only

@@ -5,6 +5,7 @@
 #include "QC_CommandLine.h"
 #include "QC_Debug.h"
 #include "QR_Error.h"
+#include "QR_ParticleRender.h"
 #include "QR_RenderStates.h"
 #include "QR_WrapperVertexShaders.h"
 #include "QR_Surface.h"
@@ -40,6 +41,7 @@ QR_RenderD3D::QR_RenderD3D()
 {
 	ourShuttingDownFlag = false;
 	ourResourcesValidFlag = false;
+	myParticleBatcher = new QR_ParticleRender();
 }
 
 QR_RenderD3D::~QR_RenderD3D()
@@ -50,6 +52,8 @@ QR_RenderD3D::~QR_RenderD3D()
 	if (myNullTexture)
 		myNullTexture->Release();
 	myNullTexture = nullptr;
+	delete myParticleBatcher;
+	myParticleBatcher = nullptr;
 }
 
 bool QR_RenderD3D::PrivCreateDeviceWindow(QR_RenderSettings& aSettings)
@@ -102,7 +106,11 @@ bool QR_RenderD3D::Init(QR_RenderSettings& aSettings)
 				picture.myBitsPerPixel = 32;
 				picture.myPixels = pixels;
 				myNullTexture = QR_Texture::GetTexture("NULL", nullptr, 0, NULL_TEXTURE_FLAGS, &picture, -1);
-				resultFlag = QR_Render::Init(aSettings);
+				// The batcher draws through the program's renderer; another
+				// one (a second, scripted renderer) leaves it without device
+				// objects.
+				resultFlag = QR_Render::Init(aSettings)
+					&& (ourRenderer != this || !myParticleBatcher || myParticleBatcher->Setup());
 				if (resultFlag)
 					ourResourcesValidFlag = true;
 			}
@@ -110,6 +118,13 @@ bool QR_RenderD3D::Init(QR_RenderSettings& aSettings)
 	}
 	LeaveDeviceLock();
 	return resultFlag;
+}
+
+void QR_RenderD3D::ReleaseDefaultResources()
+{
+	if (myParticleBatcher)
+		myParticleBatcher->Release();
+	QR_Render::ReleaseDefaultResources();
 }
 
 std::wstring QR_RenderD3D::GetReloadMessageText(const wchar_t* aText, bool aSpinnerFlag, u64 aMilliseconds,

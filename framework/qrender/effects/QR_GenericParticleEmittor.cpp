@@ -30,6 +30,7 @@ QR_GenericParticleEmittor::QR_GenericParticleEmittor()
 	: myAppVelocity(locZeros), myAppSize(locZeros), myAppRotVel(locZeros), myAppAlpha(locZeros),
 	  myRandom(u32(++locCreationCount))
 {
+	myUpdateSlot = locCreationCount % 5;
 }
 
 QR_GenericParticleEmittor::~QR_GenericParticleEmittor()
@@ -124,7 +125,14 @@ void QR_GenericParticleEmittor::Start()
 	myActiveFlag = true;
 	myEmittingFlag = true;
 	myStartTime = now;
-	myLastSpawnTime = std::max(myLastSpawnTime, now - myDefinition->mySpawnTime);
+	// The first particle is due at once: now - interval can round up in
+	// floats (100 - 0.1), leaving less than a whole interval to the update,
+	// so the time steps back until the gap is whole.
+	const f32 due = myDefinition->mySpawnTime;
+	f32 last = now - due;
+	while (now - last < due)
+		last = std::nextafter(last, -1e30f);
+	myLastSpawnTime = std::max(myLastSpawnTime, last);
 	myLastUpdateFrame = 0;
 	myLastSimulateFrame = 0;
 }
@@ -193,6 +201,7 @@ void QR_GenericParticleEmittor::Update(const QC_Matrix44* aParentMatrix, bool aV
 {
 	if (!myDefinition || myDefinition->myMaxSpawnPerUpdate < 1 || myDefinition->mySpawnTime < 1e-7f)
 		return;
+	const s32 drawn = myDrawCount;
 	myDrawCount = 0;
 	if (!myActiveFlag)
 		return;
@@ -202,7 +211,8 @@ void QR_GenericParticleEmittor::Update(const QC_Matrix44* aParentMatrix, bool aV
 		PrivFastStart(aParentMatrix);
 	if (myLastUpdateFrame == frame)
 	{
-		if (aVisibleFlag)
+		// A second update in the frame (another view): drawn only where seen.
+		if (aVisibleFlag && PrivInView(myDefinition->myRadius))
 			QR_ParticleScheduler::ScheduleSimulation(this);
 		return;
 	}
@@ -226,6 +236,12 @@ void QR_GenericParticleEmittor::Update(const QC_Matrix44* aParentMatrix, bool aV
 		return;
 	}
 	PrivPlace(aParentMatrix);
+	if (!PrivInView(myDefinition->myRadius * std::max(1.0f, 0.3f * myDefinition->myPhaseLengthSum))
+		|| PrivThrottledFar(drawn, frame))
+	{
+		myLastSpawnTime = now;
+		return;
+	}
 
 	if (myParticles.empty())
 	{
@@ -245,7 +261,14 @@ void QR_GenericParticleEmittor::Update(const QC_Matrix44* aParentMatrix, bool aV
 		myPrevPosition[c] = position[c];
 	}
 	const QR_ParticleRender* batcher = QR_Render::ourRenderer ? QR_Render::ourRenderer->myParticleBatcher : nullptr;
-	const f32 rate = batcher ? batcher->myEmitRate : 1.0f;
+	f32 rate = batcher ? batcher->myEmitRate : 1.0f;
+	// On the lower particle settings emitters far from the camera emit less.
+	if (myView && QR_Render::ourRenderer && QR_Render::ourRenderer->mySettings.myParticlesPerfSetting < 2)
+	{
+		const f32 squared = PrivCameraDistanceSquared();
+		if (squared > 0.1f * myDefinition->myRemoveDistSqr)
+			rate *= 1.1f - squared / myDefinition->myRemoveDistSqr;
+	}
 	const f32 interval = myDefinition->mySpawnTime / rate;
 	const f32 elapsed = now - myLastSpawnTime;
 	s32 count = s32(elapsed / interval);
@@ -288,6 +311,34 @@ void QR_GenericParticleEmittor::Update(const QC_Matrix44* aParentMatrix, bool aV
 	PrivSpawn(count, step, now, age, moveDelta);
 	if (aVisibleFlag)
 		QR_ParticleScheduler::ScheduleSimulation(this);
+}
+
+bool QR_GenericParticleEmittor::PrivInView(f32 aRadius) const
+{
+	if (!myView)
+		return true;
+	const f32 point[4] = {myWorldMatrix.m[3][0], myWorldMatrix.m[3][1], myWorldMatrix.m[3][2], 1.0f};
+	f32 clip[4];
+	myView->myCullViewProjection.MultiplyVector4(point, clip);
+	return !myView->myCamera.IsSphereCulled(clip, aRadius);
+}
+
+bool QR_GenericParticleEmittor::PrivThrottledFar(s32 aDrawn, s32 aFrame) const
+{
+	if (!ourLimitLoddedUpdatesFlag || aDrawn != 0 || !myView || aFrame % 5 == myUpdateSlot)
+		return false;
+	return PrivCameraDistanceSquared() * myView->myLodScaleSquared >= myDefinition->myRemoveDistSqr;
+}
+
+f32 QR_GenericParticleEmittor::PrivCameraDistanceSquared() const
+{
+	f32 squared = 0.0f;
+	for (s32 c = 0; c < 3; ++c)
+	{
+		const f32 delta = myWorldMatrix.m[3][c] - myView->myCamera.myWorldMatrix.m[3][c];
+		squared += delta * delta;
+	}
+	return squared;
 }
 
 QR_ParticleColor QR_GenericParticleEmittor::PrivRandomColor(const QR_ParticleColor& aFrom, const QR_ParticleColor& aTo)

@@ -43,6 +43,10 @@ struct QR_ParticleClock
 class QR_GenericParticleEmittor : public QR_ParticleEmittor
 {
 public:
+	// While set, a far emitter that was not drawn since its last update
+	// updates only on one frame in five (its myUpdateSlot).
+	static inline bool ourLimitLoddedUpdatesFlag = true;
+
 	enum : s32
 	{
 		// A FASTSTART pre-run takes at most this many 0.1-second steps.
@@ -109,6 +113,7 @@ public:
 	s32 myNumVertices = 0;
 	f32 myLastSpawnPosition[3] = {2e6f, 2e6f, 2e6f};
 	QR_View* myView = nullptr;
+	s32 myUpdateSlot = 0; // 0..4: the frames (number modulo 5) a far undrawn emitter updates on
 	f32 myTimeOverride = 0.0f;
 	f32 myStepOverride = 0.0f;
 
@@ -124,6 +129,13 @@ private:
 	f32 PrivWindow() { return myRandomOffset + myRandom.Next() * myRandomSpread; }
 	f32 PrivWindowLerp(f32 aMin, f32 aMax) { return aMin + (aMax - aMin) * PrivWindow(); }
 	f32 PrivSign() { return (myRandom.Next15() & 1) ? -1.0f : 1.0f; }
+	// Whether a sphere of aRadius round the emitter is in its view (true
+	// without a view).
+	bool PrivInView(f32 aRadius) const;
+	// A far emitter not drawn since its last update, off its update slot.
+	bool PrivThrottledFar(s32 aDrawn, s32 aFrame) const;
+	// To the camera of myView (which must be set).
+	f32 PrivCameraDistanceSquared() const;
 	QR_ParticleColor PrivRandomColor(const QR_ParticleColor& aFrom, const QR_ParticleColor& aTo);
 	void PrivFastStart(const QC_Matrix44* aParentMatrix);
 	void PrivPlace(const QC_Matrix44* aParentMatrix);

@@ -4,6 +4,7 @@
 #include "QR_Render.h"
 #include "QR_Surface.h"
 #include "QR_Texture.h"
+#include "QR_VertexShaderKey.h"
 
 #include "QC_Debug.h"
 
@@ -92,6 +93,26 @@ bool QR_ParticleRender::Setup()
 			myDetailUnavailableFlag = true;
 	}
 
+	if (QR_VertexShader* shader = QR_VertexShader::GetDefaultShader())
+	{
+		// Plain particles: position, colour and one texture set, with the
+		// soft-edge depth and the map coordinates as further outputs.
+		QR_VertexShaderKey particle;
+		particle.myStreamCount = 1;
+		particle.myStreamFormats[0] = 0x51;
+		particle.myTexSourceCount = 3;
+		particle.myTexSources[0] = 0;
+		particle.myTexSources[1] = 25 | QR_VSSRC_CONSTANTS;
+		particle.myTexSources[2] = 21 | QR_VSSRC_CONSTANTS;
+		particle.myFogFlag = 1;
+		myParticleEntry = shader->GetCompiledShader(particle);
+		QR_VertexShaderKey quad;
+		quad.myStreamCount = 1;
+		quad.myStreamFormats[0] = 0x450;
+		quad.myTexSourceCount = 1;
+		myQuadEntry = shader->GetCompiledShader(quad);
+	}
+
 	if (QR_Surface* detail = QR_Surface::GetSurface(nullptr, "surfaces/system/particledetail.sur"))
 	{
 		myDetailSurface = QR_Surface::GetInstance(detail, 0, nullptr, nullptr);
@@ -121,6 +142,13 @@ bool QR_ParticleRender::Setup()
 
 void QR_ParticleRender::Release()
 {
+	QR_VertexShader* shader = QR_VertexShader::GetDefaultShader();
+	for (QR_VertexShaderEntry** entry : {&myParticleEntry, &myQuadEntry})
+	{
+		if (*entry && shader)
+			shader->ReleaseCompiledShader(*entry);
+		*entry = nullptr;
+	}
 	delete myDetailSurface;
 	myDetailSurface = nullptr;
 	delete myShadowSurface;

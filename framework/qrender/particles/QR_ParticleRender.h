@@ -118,6 +118,7 @@ public:
 	QR_Texture* myDetailTexture = nullptr;
 	QR_SurfaceInstance* myDetailSurface = nullptr;
 	QR_VertexShaderEntry* myParticleEntry = nullptr; // of the default vertex shader
+	QR_VertexShaderEntry* myQuadEntry = nullptr; // likewise, the detail texture's screen quad
 	QR_VertexShader* myNormalMappedShader = nullptr;
 	QR_VertexShader* mySixLightShader = nullptr;
 	QR_VertexShader* myShadowShaderOneSet = nullptr;

@@ -1,5 +1,6 @@
 #include "LogCapture.h"
 #include "QR_Error.h"
+#include "QR_ParticleRender.h"
 #include "QR_RenderFactory.h"
 #include "QR_ScriptedD3DRender.h"
 
@@ -23,6 +24,9 @@ namespace
 			QR_RenderD3D::ourLoadingScreenFlag = false;
 			QR_RenderD3D::ourRestoreFailureCount = 0;
 			QR_Render::ourRenderer = &myRender;
+			// The scripted device keeps to the frame's own calls: no particle batcher.
+			delete myRender.myParticleBatcher;
+			myRender.myParticleBatcher = nullptr;
 			myInitFlag = myRender.Init(mySettings);
 			myWindows.myLog.myLines.clear();
 		}

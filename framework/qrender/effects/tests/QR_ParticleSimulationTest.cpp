@@ -120,6 +120,14 @@ TEST(QR_ParticleSimulation, SpawnAlphaFrameAndWindCases)
 				EXPECT_NEAR(births[3], 10.35f, 1e-4f);
 				EXPECT_NEAR(e.myEmitter.myLastSpawnTime, 10.35f, 1e-4f);
 			}},
+		{"the first particle is due at once at time 100 with interval 0.1", "particles/still",
+			[](SimTestEmitter& e) {
+				// 100 - 0.1 rounds up in floats; the gap back to 100 must still be a whole interval.
+				SimTestClock(100.0f, 1, 0.0f);
+				e.myEmitter.Start();
+				e.Frame(100.0f, 1, 0.0f);
+				EXPECT_EQ(e.myEmitter.myNumParticles, 1);
+			}},
 		{"50 due with at most 20 an update spread over the elapsed time", "particles/still",
 			[](SimTestEmitter& e) {
 				e.myDefinition->myMaxSpawnPerUpdate = 20;
@@ -396,6 +404,160 @@ TEST(QR_ParticleSimulation, ViewDistanceCullsFadesAndQueuesTheEmitter)
 		if (c.myQueuedFlag)
 			EXPECT_NEAR(emitter.myEmitter.myDistanceFade, c.myFade, 0.01f) << c.myDistance;
 		view.EndFrame(false);
+		QR_View::ourCurrentView = nullptr;
+	}
+}
+
+// A far emitter that is not drawn updates on one frame in five (its slot),
+// dropping the backlog of the frames between; near emitters and a switched
+// off throttle update every frame.
+TEST(QR_ParticleSimulation, FarUndrawnEmittersUpdateOnTheirSlotFramesOnly)
+{
+	const struct
+	{
+		f32 myDistance;
+		bool myLimitFlag;
+		std::vector<s32> myFrames; // the frames that spawn, one particle each
+	} cases[] = {
+		{10.0f, true, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+		{250.0f, true, {1, 5, 10}}, // frame 1: drawn once at creation
+		{250.0f, false, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+	};
+	QR_ParticleTestWorld world;
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(testing::Message() << c.myDistance << (c.myLimitFlag ? " limited" : " unlimited"));
+		QR_GenericParticleEmittor::ourLimitLoddedUpdatesFlag = c.myLimitFlag;
+		QR_View view(nullptr);
+		view.BeginFrame(false, 0);
+		view.Activate();
+		view.myLodScaleSquared = 1.0f;
+		view.myCamera.SetNearFar(1.0f, 1000.0f);
+		SimTestEmitter emitter("particles/still"); // remove distance 200
+		emitter.myEmitter.myPlacement.m[3][2] = c.myDistance;
+		emitter.myEmitter.myUpdateSlot = 0;
+		// Frames 0.125 s apart (exact in floats), interval 0.1: one particle a frame.
+		SimTestClock(10.125f, 1, 0.0f);
+		emitter.myEmitter.Start();
+		for (s32 frame = 1; frame <= 10; ++frame)
+			emitter.Frame(10.0f + 0.125f * f32(frame), frame, 0.125f);
+		const std::vector<f32> births = emitter.BirthTimes();
+		ASSERT_EQ(births.size(), c.myFrames.size());
+		for (size_t i = 0; i < births.size(); ++i)
+			EXPECT_FLOAT_EQ(births[i], 10.0f + 0.125f * f32(c.myFrames[i])) << i;
+		view.EndFrame(false);
+		QR_View::ourCurrentView = nullptr;
+	}
+	QR_GenericParticleEmittor::ourLimitLoddedUpdatesFlag = true;
+}
+
+// An emitter whose sphere is outside its view spawns nothing and drops the
+// backlog: back in view, it spawns what is due from then on, not a burst.
+TEST(QR_ParticleSimulation, EmittersOutsideTheViewSpawnNothingAndDropTheirBacklog)
+{
+	const struct
+	{
+		const char* myName;
+		f32 myPlace[3];
+		s32 myOutside; // particles after eight frames there
+		s32 myBack; // after one more frame in front of the camera
+	} cases[] = {
+		{"in front", {0.0f, 0.0f, 10.0f}, 8, 9},
+		{"behind", {0.0f, 0.0f, -20.0f}, 0, 1},
+		{"beside", {100.0f, 0.0f, 10.0f}, 0, 1},
+	};
+	QR_ParticleTestWorld world;
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.myName);
+		QR_View view(nullptr);
+		view.BeginFrame(false, 0);
+		view.Activate();
+		view.myLodScaleSquared = 1.0f;
+		view.myCamera.SetNearFar(1.0f, 1000.0f);
+		SimTestEmitter emitter("particles/still");
+		for (s32 axis = 0; axis < 3; ++axis)
+			emitter.myEmitter.myPlacement.m[3][axis] = c.myPlace[axis];
+		SimTestClock(10.125f, 1, 0.0f);
+		emitter.myEmitter.Start();
+		for (s32 frame = 1; frame <= 8; ++frame)
+			emitter.Frame(10.0f + 0.125f * f32(frame), frame, 0.125f);
+		EXPECT_EQ(emitter.myEmitter.myNumParticles, c.myOutside);
+		emitter.myEmitter.myPlacement.m[3][0] = emitter.myEmitter.myPlacement.m[3][1] = 0.0f;
+		emitter.myEmitter.myPlacement.m[3][2] = 10.0f;
+		emitter.Frame(11.125f, 9, 0.125f);
+		EXPECT_EQ(emitter.myEmitter.myNumParticles, c.myBack);
+		view.EndFrame(false);
+		QR_View::ourCurrentView = nullptr;
+	}
+}
+
+// Below particle setting 2 an emitter beyond a tenth of its remove distance
+// squared emits at 1.1 - d^2 / remove^2 of the rate (150 of 200: 0.5375).
+TEST(QR_ParticleSimulation, LowSettingsThinOutFarEmitters)
+{
+	const struct
+	{
+		s32 mySetting;
+		f32 myDistance;
+		s32 myCount; // after a first frame and one second
+	} cases[] = {{3, 150.0f, 11}, {1, 10.0f, 11}, {1, 150.0f, 5}};
+	QR_ParticleTestWorld world;
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(testing::Message() << "setting " << c.mySetting << " at " << c.myDistance);
+		world.myRender.mySettings.myParticlesPerfSetting = c.mySetting;
+		QR_View view(nullptr);
+		view.BeginFrame(false, 0);
+		view.Activate();
+		view.myLodScaleSquared = 1.0f;
+		view.myCamera.SetNearFar(1.0f, 1000.0f);
+		SimTestEmitter emitter("particles/still"); // remove distance 200
+		emitter.myEmitter.myPlacement.m[3][2] = c.myDistance;
+		SimTestClock(10.0f, 1, 0.0f);
+		emitter.myEmitter.Start();
+		emitter.Frame(10.0f, 1, 0.0f);
+		emitter.Frame(11.0f, 2, 1.0f);
+		EXPECT_EQ(emitter.myEmitter.myNumParticles, c.myCount);
+		view.EndFrame(false);
+		QR_View::ourCurrentView = nullptr;
+	}
+	world.myRender.mySettings.myParticlesPerfSetting = 3;
+}
+
+// A second update in one frame, for another view, queues the emitter's item
+// in that view only when its sphere is in it.
+TEST(QR_ParticleSimulation, SecondUpdateInAFrameQueuesOnlyInAViewThatSeesTheEmitter)
+{
+	const struct
+	{
+		f32 mySecondCameraZ;
+		size_t myQueued;
+	} cases[] = {{-5.0f, 1u}, {40.0f, 0u}}; // the emitter at z 10 before or behind the second camera
+	QR_ParticleTestWorld world;
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.mySecondCameraZ);
+		SimTestEmitter emitter("particles/still");
+		QR_View first(nullptr);
+		first.myCamera.SetNearFar(1.0f, 1000.0f);
+		first.BeginFrame(false, 0);
+		first.Activate();
+		first.myLodScaleSquared = 1.0f;
+		SimTestClock(10.0f, 1, 0.0f);
+		emitter.myEmitter.Start();
+		emitter.Frame(10.0f, 1, 0.0f);
+		ASSERT_EQ(first.myDepthSortedQueue.size(), 1u);
+		first.EndFrame(false);
+		QR_View second(nullptr);
+		second.myCamera.myWorldMatrix.m[3][2] = c.mySecondCameraZ;
+		second.myCamera.SetNearFar(1.0f, 1000.0f);
+		second.BeginFrame(false, 0);
+		second.Activate();
+		second.myLodScaleSquared = 1.0f;
+		emitter.Frame(10.0f, 1, 0.0f);
+		EXPECT_EQ(second.myDepthSortedQueue.size(), c.myQueued);
+		second.EndFrame(false);
 		QR_View::ourCurrentView = nullptr;
 	}
 }

@@ -2,6 +2,7 @@
 #include "QR_ParticleRender.h"
 #include "QR_ParticleTestWorld.h"
 #include "QR_SharedGenericParticleData.h"
+#include "QR_VertexShaderKey.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,19 @@ namespace
 		QR_SharedParticleData* myBase = nullptr;
 		QR_SharedParticleData* myAtlas = nullptr;
 		QR_SharedParticleData* myCompound = nullptr;
+	};
+
+	// The default vertex shader, keeping the keys it is asked for.
+	class BatcherKeyShader : public QR_RecordingVertexShader
+	{
+	public:
+		explicit BatcherKeyShader(QR_RecordingLog* aLog) : QR_RecordingVertexShader(aLog, "NORMAL_MESH") {}
+		QR_VertexShaderEntry* GetCompiledShader(const QR_VertexShaderKey& aKey) override
+		{
+			myKeys.push_back(aKey);
+			return QR_RecordingVertexShader::GetCompiledShader(aKey);
+		}
+		std::vector<QR_VertexShaderKey> myKeys;
 	};
 }
 
@@ -87,6 +101,35 @@ TEST(QR_ParticleRender, SetupFillsTheQuadIndicesAndTakesTheTargetFromTheSetting)
 		EXPECT_EQ(a->myData.back(), u16(QR_ParticleRender::QUAD_COUNT * 4 - 1));
 		batcher.Release();
 	}
+}
+
+// Setup takes the plain-particle and screen-quad entries of the default
+// vertex shader; Release gives both back.
+TEST(QR_ParticleRender, SetupTakesTheDefaultShaderEntriesAndReleaseGivesThemBack)
+{
+	QR_ParticleTestWorld world;
+	BatcherKeyShader shader(&world.myRender.myLog);
+	QR_ParticleRender batcher;
+	ASSERT_TRUE(batcher.Setup());
+	ASSERT_EQ(shader.myKeys.size(), 2u);
+	const QR_VertexShaderKey& particle = shader.myKeys[0];
+	EXPECT_EQ(particle.myStreamCount, 1u);
+	EXPECT_EQ(particle.myStreamFormats[0], 0x51u);
+	ASSERT_EQ(particle.myTexSourceCount, 3u);
+	EXPECT_EQ(particle.myTexSources[0], 0u);
+	EXPECT_EQ(particle.myTexSources[1], 25u | QR_VSSRC_CONSTANTS);
+	EXPECT_EQ(particle.myTexSources[2], 21u | QR_VSSRC_CONSTANTS);
+	EXPECT_EQ(particle.myFogFlag, 1);
+	const QR_VertexShaderKey& quad = shader.myKeys[1];
+	EXPECT_EQ(quad.myStreamFormats[0], 0x450u);
+	EXPECT_EQ(quad.myTexSourceCount, 1u);
+	EXPECT_EQ(quad.myFogFlag, 0);
+	EXPECT_NE(batcher.myParticleEntry, nullptr);
+	EXPECT_NE(batcher.myQuadEntry, nullptr);
+	EXPECT_EQ(shader.myEntryReferences, 2);
+	batcher.Release();
+	EXPECT_EQ(shader.myEntryReferences, 0);
+	EXPECT_EQ(batcher.myParticleEntry, nullptr);
 }
 
 TEST(QR_ParticleRender, NoiseLayersBounceBetweenZeroAndOneWithFreshOrigins)
