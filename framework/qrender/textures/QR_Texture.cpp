@@ -1,6 +1,7 @@
 // QR_Texture: lookup, creation, resizing, mip levels, release and the
 // device-loss passes of the texture list.
 #include "QR_Texture.h"
+#include "QR_TextureStreaming.h"
 
 #include "QC_Debug.h"
 #include "QC_HashMap.h"
@@ -691,7 +692,12 @@ void QR_Texture::ReleaseDeviceData()
 		myLastLevelVariant->Release();
 		myLastLevelVariant = nullptr;
 	}
-	// A streaming member leaves the renderer's streaming list here.
+	// A streaming member leaves the streaming list here, for good.
+	if (myStreamingFlag)
+	{
+		QR_TextureStreaming::RemoveMember(this);
+		myStreamingFlag = false;
+	}
 	if (myDeviceData && QR_Render::ourRenderer)
 		QR_Render::ourRenderer->ReleaseTexture(this);
 	myDeviceData = nullptr;
