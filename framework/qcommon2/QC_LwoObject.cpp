@@ -6,7 +6,6 @@
 #include "QC_LwoParts.h"
 #include "QF_File.h"
 
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -16,8 +15,6 @@ using namespace QC_LwoParts;
 namespace
 {
 	constexpr u32 MAX_CHUNK = 0x7FFFFFF0u;
-
-	std::atomic<QC_LwoObject::LwobReader> ourLwobReader{nullptr};
 
 	constexpr u32 ID_FORM = QC_LwoID('F', 'O', 'R', 'M');
 	constexpr u32 ID_LWO2 = QC_LwoID('L', 'W', 'O', '2');
@@ -86,8 +83,7 @@ namespace
 	bool PrivReadPolygons(Reader& aReader, QC_LwoLayer* aLayer, s32 anEnd)
 	{
 		u32 type = QC_LwoReadValueID4(aReader);
-		QF_File& file = *aReader.myFile;
-		u32 position = file.GetPosition();
+		u32 position = aReader.myFile->GetPosition();
 		s32 counted = aReader.myByteCount;
 
 		// First pass: the number of polygons and vertices.
@@ -101,21 +97,9 @@ namespace
 			++polygons;
 			vertices += vertexCount;
 		}
-		if (aReader.HasFailed() || aReader.myByteCount != anEnd)
+		if (!RewindForPolygons(aReader, anEnd, position, counted) || !GrowPolygons(aLayer, polygons, vertices))
 			return false;
-		file.Seek(s32(position), 0);
-		aReader.myByteCount = counted;
-
 		QC_LwoPolygonList& list = aLayer->myPolygons;
-		QC_LwoPolygonVertex* oldVertices = list.myVertices;
-		if (!Resize(list.myPolygons, list.myCount, list.myCount + polygons) ||
-			!Resize(list.myVertices, list.myVertexCount, list.myVertexCount + vertices))
-			return false;
-		// The vertex array may have moved: polygons read before point into it.
-		for (s32 i = 0; i < list.myCount && oldVertices != list.myVertices; ++i)
-			list.myPolygons[i].myVertices = list.myVertices + (list.myPolygons[i].myVertices - oldVertices);
-		list.myOffset = list.myCount;
-		list.myVertexOffset = list.myVertexCount;
 
 		const QC_LwoPointList& points = aLayer->myPoints;
 		for (s64 p = 0; p < polygons; ++p)
@@ -447,16 +431,6 @@ namespace
 		return doneFlag;
 	}
 
-	// A chunk's length must fit both the rest of its FORM and the rest of the
-	// file before anything is read or sized from it (the pad byte is checked
-	// when the chunk is skipped).
-	bool PrivChunkFits(const QF_File& aFile, u32 aFormSize, u32 aLength)
-	{
-		u64 formUsed = u64(aFile.GetPosition()) - 8;
-		u64 fileLeft = u64(aFile.GetSize()) - aFile.GetPosition();
-		return aLength <= MAX_CHUNK && formUsed <= aFormSize && aLength <= aFormSize - formUsed && aLength <= fileLeft;
-	}
-
 	// Reads the chunks of the FORM; false on any failure.
 	bool PrivReadChunks(Reader& aReader, QC_LwoObject* anObject, u32 aFormSize)
 	{
@@ -468,7 +442,7 @@ namespace
 			aReader.myByteCount = 0;
 			u32 id = QC_LwoReadValueID4(aReader);
 			u32 length = QC_LwoReadValueU4(aReader);
-			if (aReader.HasFailed() || !PrivChunkFits(file, aFormSize, length))
+			if (aReader.HasFailed() || !ChunkFits(file, aFormSize, length))
 				return false;
 			length += length & 1;
 			aReader.myByteCount = 0;
@@ -512,15 +486,14 @@ namespace
 				readFlag = ReadEnvelope(aReader, anObject, end);
 				break;
 			case QC_LwoID('C', 'L', 'I', 'P'):
-				if (QC_LwoClip::HasReader())
-				{
-					QC_LwoClip* clip = QC_LwoClip::Read(aReader, length);
-					if (!clip)
-						return false;
-					QC_LwoListAppend(reinterpret_cast<void**>(&anObject->myClips), clip);
-					++anObject->myClipCount;
-				}
+			{
+				QC_LwoClip* clip = QC_LwoReadClip(aReader, length);
+				if (!clip)
+					return false;
+				QC_LwoListAppend(reinterpret_cast<void**>(&anObject->myClips), clip);
+				++anObject->myClipCount;
 				break;
+			}
 			case QC_LwoID('B', 'B', 'O', 'X'):
 				for (s32 i = 0; i < 6; ++i)
 					layer->myBoundingBox[i] = QC_LwoReadValueF4(aReader);
@@ -536,6 +509,55 @@ namespace
 		anObject->myLayerCount = layerChunks > 0 ? layerChunks : 1;
 		return true;
 	}
+}
+
+// A chunk's length must fit both the rest of its FORM and the rest of the
+// file before anything is read or sized from it (the pad byte is checked when
+// the chunk is skipped).
+bool QC_LwoParts::ChunkFits(const QF_File& aFile, u32 aFormSize, u32 aLength)
+{
+	u64 formUsed = u64(aFile.GetPosition()) - 8;
+	u64 fileLeft = u64(aFile.GetSize()) - aFile.GetPosition();
+	return aLength <= MAX_CHUNK && formUsed <= aFormSize && aLength <= aFormSize - formUsed && aLength <= fileLeft;
+}
+
+bool QC_LwoParts::RewindForPolygons(Reader& aReader, s32 anEnd, u32 aPosition, s32 aCounted)
+{
+	if (aReader.HasFailed() || aReader.myByteCount != anEnd)
+		return false;
+	aReader.myFile->Seek(s32(aPosition), 0);
+	aReader.myByteCount = aCounted;
+	return true;
+}
+
+bool QC_LwoParts::GrowPolygons(QC_LwoLayer* aLayer, s64 aPolygons, s64 aVertices)
+{
+	QC_LwoPolygonList& list = aLayer->myPolygons;
+	QC_LwoPolygonVertex* oldVertices = list.myVertices;
+	if (!Resize(list.myPolygons, list.myCount, list.myCount + aPolygons) ||
+		!Resize(list.myVertices, list.myVertexCount, list.myVertexCount + aVertices))
+		return false;
+	// The vertex array may have moved: polygons read before point into it.
+	for (s32 i = 0; i < list.myCount && oldVertices != list.myVertices; ++i)
+		list.myPolygons[i].myVertices = list.myVertices + (list.myPolygons[i].myVertices - oldVertices);
+	list.myOffset = list.myCount;
+	list.myVertexOffset = list.myVertexCount;
+	return true;
+}
+
+bool QC_LwoParts::ReadPoints(Reader& aReader, QC_LwoLayer* aLayer, u32 aLength)
+{
+	return PrivReadPoints(aReader, aLayer, aLength);
+}
+
+bool QC_LwoParts::ReadTags(Reader& aReader, QC_LwoTagList& aTags, s32 anEnd)
+{
+	return PrivReadTags(aReader, aTags, anEnd);
+}
+
+bool QC_LwoParts::FinishObject(QC_LwoObject* anObject)
+{
+	return PrivFinish(anObject);
 }
 
 // Bytes of a record that ends at anEnd not read yet; none once the reader
@@ -602,7 +624,7 @@ QC_LwoObject* QC_LwoObject::Load(const char* aPath)
 	if (type == ID_LWOB)
 	{
 		file.Close();
-		return LoadLwob(aPath);
+		return QC_LwoLoadLwob(aPath);
 	}
 	if (type != ID_LWO2)
 		return nullptr;
@@ -628,21 +650,10 @@ void QC_LwoObject::Free(QC_LwoObject* anObject)
 		return;
 	FreeList(anObject->myLayers, PrivFreeLayer);
 	FreeList(anObject->myEnvelopes, FreeEnvelope);
-	FreeList(anObject->myClips, [](QC_LwoClip* aClip) { QC_LwoClip::Free(aClip); });
+	FreeList(anObject->myClips, QC_LwoFreeClip);
 	FreeList(anObject->mySurfaces, QC_LwoFreeSurface);
 	for (s32 i = 0; i < anObject->myTags.myCount; ++i)
 		std::free(anObject->myTags.myNames[i]);
 	std::free(anObject->myTags.myNames);
 	std::free(anObject);
-}
-
-void QC_LwoObject::SetLwobReader(LwobReader aReader)
-{
-	ourLwobReader.store(aReader);
-}
-
-QC_LwoObject* QC_LwoObject::LoadLwob(const char* aPath)
-{
-	LwobReader reader = ourLwobReader.load();
-	return reader ? reader(aPath) : nullptr;
 }

@@ -27,7 +27,7 @@
 //   SURF  | S0 name, S0 source, sub-chunks (colour and shading values, BLOK
 //         | textures and shaders)
 //   ENVL  | VX index, sub-chunks TYPE, PRE, POST, KEY, SPAN, CHAN, NAME
-//   CLIP  | an image clip, read by the clip reader when one is installed
+//   CLIP  | an image clip (QC_LwoReadClip)
 //   BBOX  | 6 F4: the current layer's bounding box
 //
 // After reading: bounding boxes, polygon normals, point-to-polygon links,
@@ -324,17 +324,12 @@ struct QC_LwoObject
 	s32 myClipCount;
 	s32 mySurfaceCount;
 
-	// Reads an LWO2 file; an "LWOB" file goes to the older-format reader.
+	// Reads an LWO2 file; an "LWOB" file goes to QC_LwoLoadLwob.
 	// The caller frees the result with Free.
 	[[nodiscard]] static QC_LwoObject* Load(const char* aPath);
 	// Frees every record of the object; null is accepted.
 	static void Free(QC_LwoObject* anObject);
 
-	// The reader of the older "LWOB" format, installed by the scene-object
-	// layer; without one, LWOB files give null.
-	typedef QC_LwoObject* (*LwobReader)(const char* aPath);
-	static void SetLwobReader(LwobReader aReader);
-	[[nodiscard]] static QC_LwoObject* LoadLwob(const char* aPath);
 };
 
 // Appends aNode (a record whose first two members are its next and previous
@@ -342,3 +337,8 @@ struct QC_LwoObject
 void QC_LwoListAppend(void** aList, void* aNode);
 // Frees a surface and everything it owns.
 void QC_LwoFreeSurface(QC_LwoSurface* aSurface);
+
+// Reads a whole LightWave 5 "LWOB" file (one layer; PNTS, POLS, SRFS and
+// SURF chunks, surfaces and textures converted to the LWO2 records) into a
+// new object, or null as Load. The caller frees it with QC_LwoObject::Free.
+[[nodiscard]] QC_LwoObject* QC_LwoLoadLwob(const char* aPath);

@@ -8,6 +8,8 @@
 #include "QC_LwoRead.h"
 
 #include <cstdlib>
+
+class QF_File;
 #include <cstring>
 
 namespace QC_LwoParts
@@ -102,6 +104,23 @@ namespace QC_LwoParts
 			aList = next;
 		}
 	}
+
+	// A chunk's length fits the rest of its FORM and of the file.
+	bool ChunkFits(const QF_File& aFile, u32 aFormSize, u32 aLength);
+	// After a polygon chunk's counting pass that ended exactly at anEnd: back
+	// to aPosition with the count aCounted for the reading pass.
+	bool RewindForPolygons(Reader& aReader, s32 anEnd, u32 aPosition, s32 aCounted);
+	// Room for aPolygons more polygons and aVertices more vertices (polygons
+	// read before keep pointing into the moved vertex array); the list's
+	// offsets become its counts.
+	bool GrowPolygons(QC_LwoLayer* aLayer, s64 aPolygons, s64 aVertices);
+	// A PNTS chunk of aLength bytes into the layer's point list.
+	bool ReadPoints(Reader& aReader, QC_LwoLayer* aLayer, u32 aLength);
+	// A TAGS (or LWOB SRFS) chunk ending at anEnd into the tag list.
+	bool ReadTags(Reader& aReader, QC_LwoTagList& aTags, s32 anEnd);
+	// What is worked out after reading: bounding boxes, normals, links,
+	// surfaces of the polygons (tag indices checked), vertex-map values.
+	bool FinishObject(QC_LwoObject* anObject);
 
 	// A surface with the default values (grey, diffuse 1.0, ...); null
 	// without memory.

@@ -1,3 +1,4 @@
+#include "QC_LwoLwob.h"
 #include "QC_LwoObject.h"
 
 #include "QC_LwoRead.h"
@@ -189,8 +190,7 @@ TEST(QC_LwoObject, GeometryEnvelopesAndVertexMapsAreReadAndLinked)
 	EXPECT_EQ(envelope->myKeys->myNext->myTension, 0.5f);
 	EXPECT_EQ(envelope->myKeys->myNext->myBias, 0.125f);
 	EXPECT_EQ(envelope->myKeys->myNext->myPrev, envelope->myKeys);
-	// Without a clip reader the CLIP chunk is skipped.
-	EXPECT_EQ(object->myClipCount, 0);
+	EXPECT_EQ(object->myClipCount, 1);
 }
 
 TEST(QC_LwoObject, LayersPointListsAndLongIndicesFollowTheFile)
@@ -294,53 +294,110 @@ TEST(QC_LwoReadValue, PrimitivesReadBigEndianValuesAndStopAfterAFailure)
 	EXPECT_EQ(context.myByteCount, 2);
 }
 
-namespace
+TEST(QC_LwoObject, ClipChunksAreReadWithTheirSource)
 {
-	s32 ourClipReads = 0;
-	s32 ourClipFrees = 0;
-	u32 ourClipLength = 0;
-
-	QC_LwoClip* ReadTestClip(QC_LwoReadContext& aContext, u32 aLength)
-	{
-		++ourClipReads;
-		ourClipLength = aLength;
-		QC_LwoClip* clip = static_cast<QC_LwoClip*>(std::calloc(1, sizeof(QC_LwoClip)));
-		clip->myIndex = s32(QC_LwoReadValueU4(aContext));
-		return clip;
-	}
-
-	void FreeTestClip(QC_LwoClip* aClip)
-	{
-		++ourClipFrees;
-		std::free(aClip);
-	}
-
-	QC_LwoClip* FailTestClip(QC_LwoReadContext&, u32) { return nullptr; }
-
-	QC_LwoObject* ReadTestLwob(const char*) { return static_cast<QC_LwoObject*>(std::calloc(1, sizeof(QC_LwoObject))); }
+	ObjectOwner object = LoadFixture("cube.lwo");
+	ASSERT_NE(object.get(), nullptr);
+	ASSERT_EQ(object->myClipCount, 1);
+	const QC_LwoClip* clip = object->myClips;
+	EXPECT_EQ(clip->myIndex, 1);
+	EXPECT_EQ(clip->myType, QC_LwoID('S', 'T', 'I', 'L'));
+	EXPECT_STREQ(clip->myName, "images/brick.tga");
+	EXPECT_FLOAT_EQ(clip->myContrast.myValue, 1.0f);
+	EXPECT_FLOAT_EQ(clip->myGamma.myValue, 1.0f);
+	EXPECT_EQ(LoadFixture("clip_overrun.lwo").get(), nullptr) << "a clip sub-chunk past the chunk fails the object";
 }
 
-TEST(QC_LwoObject, InstalledReadersTakeClipsAndOlderObjects)
+TEST(QC_LwoObject, LightWave5SurfacesTexturesAndClipsAreConverted)
 {
-	QC_LwoClip::SetReader(ReadTestClip, FreeTestClip);
-	{
-		ObjectOwner object = LoadFixture("cube.lwo");
-		ASSERT_NE(object.get(), nullptr);
-		EXPECT_EQ(ourClipReads, 1);
-		EXPECT_EQ(object->myClipCount, 1);
-		EXPECT_EQ(object->myClips->myIndex, 1);
-		EXPECT_GT(ourClipLength, 4u);
-	}
-	EXPECT_EQ(ourClipFrees, 1);
-	// A clip the reader cannot read fails the object.
-	QC_LwoClip::SetReader(FailTestClip, FreeTestClip);
-	EXPECT_EQ(LoadFixture("cube.lwo").get(), nullptr);
-	QC_LwoClip::SetReader(nullptr, nullptr);
-	EXPECT_FALSE(QC_LwoClip::HasReader());
+	ObjectOwner object = LoadFixture("lwob_cube.lwo");
+	ASSERT_NE(object.get(), nullptr);
+	const QC_LwoSurface* red = FindSurface(object.get(), "Red");
+	const QC_LwoSurface* blue = FindSurface(object.get(), "Blue");
+	ASSERT_TRUE(red && blue);
+	const QC_LwoLayer& layer = *object->myLayers;
+	EXPECT_EQ(layer.myPolygons.myPolygons[0].mySurface, red);
+	EXPECT_EQ(layer.myPolygons.myPolygons[4].mySurface, blue) << "surface number -2 with its detail count";
+	EXPECT_EQ(layer.myPolygons.myPolygons[4].myType, QC_LwoID('F', 'A', 'C', 'E'));
 
-	QC_LwoObject::SetLwobReader(ReadTestLwob);
-	ObjectOwner older = LoadFixture("lwob.lwo");
-	EXPECT_NE(older.get(), nullptr);
-	QC_LwoObject::SetLwobReader(nullptr);
-	EXPECT_EQ(LoadFixture("lwob.lwo").get(), nullptr);
+	EXPECT_FLOAT_EQ(red->myColour[0], 1.0f);
+	EXPECT_FLOAT_EQ(red->myColour[1], 0.0f);
+	EXPECT_FLOAT_EQ(red->mySmoothingAngle, 1.56207f);
+	EXPECT_EQ(red->mySidedness, 3);
+	EXPECT_FLOAT_EQ(red->myDiffuse.myValue, 0.75f);
+	EXPECT_FLOAT_EQ(red->myGlossiness.myValue, 64 * 0.0480899f);
+	ASSERT_EQ(red->myColourTextureCount, 1);
+	const QC_LwoTexture& image = *red->myColourTextures;
+	EXPECT_EQ(image.myType, QC_LwoID('I', 'M', 'A', 'P'));
+	EXPECT_EQ(image.myImageMap.myProjection, 0) << "Planar";
+	EXPECT_EQ(image.myImageMap.myClip, 1);
+	EXPECT_EQ(image.myAxis, 1);
+	EXPECT_EQ(image.myImageMap.myAxis, 1);
+	EXPECT_EQ(image.myImageMap.myAntialiasingFlags, 1);
+	EXPECT_FLOAT_EQ(image.myMapping.mySize.myValue[2], 2.0f);
+
+	// A velocity of (1, 0, 0) about the centre (0, 0, 0): three linear
+	// envelopes, X from 0 to 30 in one second.
+	EXPECT_EQ(image.myMapping.myCentre.myEnvelope, 1);
+	ASSERT_EQ(object->myEnvelopeCount, 3);
+	const QC_LwoEnvelope* x = object->myEnvelopes;
+	EXPECT_STREQ(x->myName, "Position.X");
+	EXPECT_STREQ(x->myNext->myNext->myName, "Position.Z");
+	EXPECT_EQ(x->myNext->myType, 0x0302);
+	ASSERT_EQ(x->myKeyCount, 2);
+	EXPECT_FLOAT_EQ(x->myKeys->myNext->myValue, 30.0f);
+	EXPECT_FLOAT_EQ(x->myNext->myKeys->myNext->myValue, 0.0f);
+	EXPECT_EQ(x->myBehavior[1], 5);
+
+	EXPECT_FLOAT_EQ(blue->myLuminosity.myValue, 0.5f);
+	ASSERT_EQ(blue->myShaderCount, 1);
+	EXPECT_STREQ(blue->myShaders->myName, "Shade1X") << "a name without terminator in the file";
+	EXPECT_EQ(blue->myShaders->myDataSize, 6u);
+	EXPECT_EQ(blue->myReflectionImage, 2);
+	EXPECT_EQ(blue->myReflectionOptions, 3);
+	ASSERT_EQ(object->myClipCount, 2);
+	const QC_LwoClip* sequence = object->myClips->myNext;
+	EXPECT_EQ(sequence->myType, QC_LwoID('I', 'S', 'E', 'Q'));
+	EXPECT_STREQ(sequence->myPrefix, "images/wave");
+	EXPECT_EQ(sequence->myDigits, 3);
+	ASSERT_EQ(blue->myBump.myTextureCount, 1);
+	const QC_LwoTexture& noise = *blue->myBump.myTextures;
+	EXPECT_EQ(noise.myType, QC_LwoID('P', 'R', 'O', 'C'));
+	EXPECT_STREQ(noise.myProcedural.myName, "Fractal Noise");
+	EXPECT_FLOAT_EQ(noise.myProcedural.myValue[0], 2.0f) << "TVAL after TCLR";
+	EXPECT_FLOAT_EQ(noise.myProcedural.myValue[1], 128.0f / 255.0f);
+	EXPECT_STREQ(noise.myMapping.myReferenceObject, "Null") << "a name without terminator in the file";
+}
+
+TEST(QC_LwoObject, LightWave5TextureTextsChooseTheirKindAndProjection)
+{
+	struct
+	{
+		const char* myText;
+		u32 myType;
+		s32 myProjection;
+	} const cases[] = {
+		{"Planar Image Map", QC_LwoID('I', 'M', 'A', 'P'), 0},
+		{"Cylindrical Image Map", QC_LwoID('I', 'M', 'A', 'P'), 1},
+		{"Spherical Image Map", QC_LwoID('I', 'M', 'A', 'P'), 2},
+		{"Cubic Image Map", QC_LwoID('I', 'M', 'A', 'P'), 3},
+		{"Front Projection Image Map", QC_LwoID('I', 'M', 'A', 'P'), 4},
+		{"Image Map", QC_LwoID('I', 'M', 'A', 'P'), 0},
+		{"Ripples", QC_LwoID('P', 'R', 'O', 'C'), 0},
+	};
+	for (const auto& test : cases)
+	{
+		char* text = static_cast<char*>(std::malloc(std::strlen(test.myText) + 1));
+		std::strcpy(text, test.myText);
+		QC_LwoTexture* texture = QC_LwoCreateLwobTexture(text);
+		ASSERT_NE(texture, nullptr);
+		EXPECT_EQ(texture->myType, test.myType) << test.myText;
+		EXPECT_EQ(texture->myImageMap.myProjection, test.myProjection) << test.myText;
+		EXPECT_FLOAT_EQ(texture->myMapping.mySize.myValue[1], 1.0f);
+		EXPECT_FLOAT_EQ(texture->myOpacity.myValue, 1.0f);
+		if (test.myType == QC_LwoID('P', 'R', 'O', 'C'))
+			EXPECT_STREQ(texture->myProcedural.myName, test.myText);
+		std::free(texture->myProcedural.myName);
+		std::free(texture);
+	}
 }

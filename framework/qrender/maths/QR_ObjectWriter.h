@@ -1,6 +1,14 @@
-// QR_ObjectWriter: the byte buffer of a LightWave object (LWO2) being
-// written. So far only the variable-length index form (VX) that polygons,
-// vertex maps and polygon tags use; the chunks around it are the caller's.
+// QR_ObjectWriter: the byte buffer of one LightWave object (LWO2) chunk
+// being written, children first: values big-endian as LWO2 requires, and
+// the finished children appended as chunks or sub-chunks.
+//
+// | item      | encoding                                                          |
+// |-----------|-------------------------------------------------------------------|
+// | U2 / U4   | 16 / 32-bit unsigned                                              |
+// | F4        | IEEE 754 single                                                   |
+// | S0        | the bytes and a zero; one more zero when that count is odd        |
+// | chunk     | id, U4 length, data, a zero pad byte when the length is odd       |
+// | sub-chunk | id, U2 length, data, a zero pad byte when the length is odd       |
 //
 // VX, big-endian:
 //   index < 0xFF00: U2 index                          (2 bytes)
@@ -18,10 +26,29 @@
 class QR_ObjectWriter
 {
 public:
+	QR_ObjectWriter() = default;
+	// A chunk of the four-character id (its data still to write).
+	explicit QR_ObjectWriter(const char anId[5]) : myId{anId[0], anId[1], anId[2], anId[3]} {}
+
 	void WriteVX(u32 anIndex);
+	void WriteU2(u32 aValue);
+	void WriteU4(u32 aValue);
+	void WriteF4(f32 aValue);
+	void WriteString(const char* aText);
+	void WriteId(const char anId[5]);
+	// Appends the child with its id and a U4 (chunk) or U2 (sub-chunk)
+	// length.
+	void WriteChunk(const QR_ObjectWriter& aChild);
+	void WriteSubChunk(const QR_ObjectWriter& aChild);
+	// The id followed by the data (without length): the form's body is
+	// written as a chunk with its id by the file writer.
+	const char* GetId() const { return myId; }
 
 	const std::vector<u8>& GetBytes() const { return myBytes; }
 
 private:
+	void PrivAppend(const QR_ObjectWriter& aChild, bool aSubChunkFlag);
+
+	char myId[4] = {0, 0, 0, 0};
 	std::vector<u8> myBytes;
 };

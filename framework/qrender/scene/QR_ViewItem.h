@@ -35,6 +35,10 @@ struct QR_ViewItem
 	s32 myBoneCount = 0;
 	// A particle item's emitter (distance-sorted queue only).
 	QR_ParticleEmittor* myEmitter = nullptr;
+	// Where the emitter wrote the item's vertices into the particle batcher's
+	// buffers (-1 while unwritten), and a second word of the emitter's own.
+	s32 myParticleFirstVertex = -1;
+	s32 myParticleSecondWord = 0;
 	// A flare item's light (distance-sorted queue only).
 	const QR_Light* myFlareLight = nullptr;
 	// 0 = none; moves both planes by near x bias while the item draws.

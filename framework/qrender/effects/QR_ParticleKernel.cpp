@@ -1,0 +1,379 @@
+// The simulation kernel of a generic emitter: phases, interpolation, texture
+// frames, wind and the quads of camera-facing particles, sorted far to near.
+#include "QR_GenericParticleEmittor.h"
+
+#include "QR_ParticleRender.h"
+#include "QR_Render.h"
+#include "QR_SharedGenericParticleData.h"
+#include "QR_View.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+	const s32 locAlphaLimit = 8; // ParticleAlphaLimit
+	const f32 locWindMemory = 5.0f; // seconds wind keeps acting after it was reported
+
+	u32 locPackColor(const QR_ParticleColor& aColor, s32 anAlpha)
+	{
+		return u32(aColor.myBlue) | (u32(aColor.myGreen) << 8) | (u32(aColor.myRed) << 16) | (u32(anAlpha & 255) << 24);
+	}
+
+	u8 locLerpByte(u8 aFrom, u8 aTo, f32 aT)
+	{
+		return u8(std::clamp(s32(f32(aFrom) + (f32(aTo) - f32(aFrom)) * aT), 0, 255));
+	}
+
+	// The camera of the emitter's view: right, up and forward axes, position
+	// and near plane (a camera at the origin looking along +z without one).
+	struct KernelCamera
+	{
+		f32 myAxes[3][3] = {{1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}};
+		f32 myPosition[3] = {};
+		f32 myNear = 1.0f;
+	};
+
+	KernelCamera locCamera(const QR_View* aView)
+	{
+		KernelCamera camera;
+		if (!aView)
+			return camera;
+		for (s32 row = 0; row < 3; ++row)
+			for (s32 c = 0; c < 3; ++c)
+				camera.myAxes[row][c] = aView->myCamera.myWorldMatrix.m[row][c];
+		for (s32 c = 0; c < 3; ++c)
+			camera.myPosition[c] = aView->myCamera.myWorldMatrix.m[3][c];
+		camera.myNear = aView->myCamera.myNearPlane;
+		return camera;
+	}
+}
+
+void QR_GenericParticleEmittor::PrivWriteQuad(const QR_Particle& aParticle, const f32 (&aPosition)[3], f32 aSize,
+	f32 anAngle, const f32 (&anAxisX)[3], const f32 (&anAxisY)[3], u32 aColor, s32 aFrame, f32 anAddAlpha, u8* anOut) const
+{
+	const QR_SharedGenericParticleData& d = *myDefinition;
+	const f32 c = std::cos(anAngle);
+	const f32 s = std::sin(anAngle);
+	const f32 thickness = d.myThickness;
+	f32 dir[3];
+	f32 nor[3];
+	for (s32 k = 0; k < 3; ++k)
+	{
+		dir[k] = s * anAxisX[k] + c * anAxisY[k];
+		nor[k] = c * anAxisX[k] - s * anAxisY[k];
+	}
+	const f32 signs[4][2] = {{1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}, {-1.0f, -1.0f}};
+	const bool flipped = aParticle.myParticleFlags & QR_Particle::FLAG_FLIPV;
+	static const s32 plainCorners[4] = {0, 1, 2, 3};
+	static const s32 flippedCorners[4] = {1, 0, 3, 2};
+	const s32* corners = flipped ? flippedCorners : plainCorners;
+	const s32 stride = GetVertexSize();
+	for (s32 v = 0; v < 4; ++v)
+	{
+		u8* out = anOut + v * stride;
+		f32 position[3];
+		for (s32 k = 0; k < 3; ++k)
+			position[k] = aPosition[k] + aSize * signs[v][0] * dir[k] + aSize * thickness * signs[v][1] * nor[k];
+		std::memcpy(out, position, 12);
+		std::memcpy(out + 12, &aColor, 4);
+		const s32 corner = corners[v];
+		if (stride == 24)
+		{
+			std::memcpy(out + 16, d.myFrames[size_t(aFrame)].myCorners[corner], 8);
+			continue;
+		}
+		std::memcpy(out + 16, d.myFrames16[size_t(aFrame)].myCorners[corner], 8);
+		const s16 extra[4] = {s16(s * 32767.0f), s16(c * 32767.0f), s16(anAddAlpha), s16(flipped ? 0 : 2)};
+		std::memcpy(out + 24, extra, 8);
+	}
+}
+
+void QR_GenericParticleEmittor::Simulate()
+{
+	if (QR_ParticleRender::ourShadowPassFlag.load())
+	{
+		if (myLastUpdateFrame == 0)
+			return;
+		myView = QR_View::ourCurrentView;
+	}
+	if (!myDefinition || myNumParticles == 0)
+	{
+		myNumVertices = 0;
+		return;
+	}
+	const QR_SharedGenericParticleData& d = *myDefinition;
+	const s32 frame = QR_ParticleClock::ourFrame;
+	const bool first = myLastSimulateFrame != frame;
+	myLastSimulateFrame = frame;
+	const f32 dt = myStepOverride != 0.0f ? myStepOverride : QR_ParticleClock::ourStep;
+	const f32 now = myTimeOverride != 0.0f ? myTimeOverride : QR_ParticleClock::ourTime;
+
+	f32 fade = 1.0f;
+	const f32 x = now - myStartTime;
+	if (x > d.myFadeOutStart && d.myFadeOutTime != 0.0f)
+	{
+		if (x > d.myFadeOutStart + d.myFadeOutTime)
+		{
+			Kill();
+			return;
+		}
+		fade = 1.0f - (x - d.myFadeOutStart) / d.myFadeOutTime;
+	}
+	const f32 totalFade = myDistanceFade * fade;
+	const KernelCamera camera = locCamera(myView);
+	f32 axisX[3];
+	f32 axisY[3];
+	for (s32 k = 0; k < 3; ++k)
+	{
+		axisX[k] = camera.myAxes[0][k];
+		axisY[k] = camera.myAxes[1][k];
+	}
+	if (d.myFlags & QR_PARTICLE_WORLDSPACEALIGNEDX)
+		for (s32 k = 0; k < 3; ++k)
+			axisX[k] = (d.myFlags & QR_PARTICLE_NONBONESPACEWORLDSPACE) ? (k == 0 ? 1.0f : 0.0f) : myWorldMatrix.m[0][k];
+	if (d.myFlags & QR_PARTICLE_WORLDSPACEALIGNEDY)
+	{
+		const s32 row = (d.myFlags & QR_PARTICLE_WORLDSPACEZBONE) ? 2 : 1;
+		for (s32 k = 0; k < 3; ++k)
+			axisY[k] = (d.myFlags & QR_PARTICLE_NONBONESPACEWORLDSPACE) ? (k == row ? 1.0f : 0.0f) : myWorldMatrix.m[row][k];
+	}
+
+	bool wind = false;
+	if (d.myWindAffect != 0.0f && QR_ParticleHooks::ourHasWind && QR_ParticleHooks::ourGetWind)
+	{
+		const f32 position[3] = {myWorldMatrix.m[3][0], myWorldMatrix.m[3][1], myWorldMatrix.m[3][2]};
+		if (QR_ParticleHooks::ourHasWind(position))
+			myLastWindTime = now;
+		wind = now - myLastWindTime <= locWindMemory;
+	}
+
+	const bool quads = d.myType == QR_PARTICLETYPE_CAMERAFACING || d.myType == QR_PARTICLETYPE_3D;
+	const bool sorting = (d.myFlags & QR_PARTICLE_SORT) && d.myType == QR_PARTICLETYPE_CAMERAFACING && myTimeOverride == 0.0f;
+	const s32 stride = GetVertexSize();
+	myVertices.resize(size_t(myNumParticles) * size_t(stride) * 4);
+	mySortRecords.clear();
+	s32 bytes = 0;
+	const s32 capacity = s32(myParticles.size());
+	const s32 numPhases = d.myNumPhases;
+	for (s32 n = 0; n < myNumParticles; ++n)
+	{
+		// Newest first.
+		const s32 slot = (myOldestIndex + myNumParticles - 1 - n) % capacity;
+		QR_Particle& p = myParticles[size_t(slot)];
+		if (p.myPhase >= numPhases)
+			continue;
+		while (now - p.myPhaseStart >= p.myPhaseLength)
+		{
+			p.myPhase = u16(p.myPhase + 1);
+			if (p.myPhase >= numPhases)
+				break;
+			const f32 length = p.myPhaseLength;
+			p.myPhaseStart += length;
+			for (s32 k = 0; k < 3; ++k)
+			{
+				p.myPosition[k] += length * 0.5f * (2.0f * p.myVelocity[k] + p.myVelocityDelta[k]);
+				p.myVelocity[k] += p.myVelocityDelta[k];
+			}
+			const QR_ParticlePhase& next = d.myPhases[p.myPhase];
+			p.myPhaseLength = next.myLengthMin + (next.myLengthMax - next.myLengthMin) * myRandom.Next();
+			p.myAlpha = p.myAlphaTarget;
+			p.myAddAlpha = p.myAddAlphaTarget;
+			p.myColor = p.myColorTarget;
+			p.mySize += p.mySizeDelta;
+			p.myRotVel += p.myRotVelDelta;
+			PrivApplyPhase(p, p.myPhase);
+		}
+		if (p.myPhase >= numPhases)
+			continue;
+		const f32 tau = now - p.myPhaseStart;
+		const f32 t = p.myPhaseLength > 0.0f ? tau / p.myPhaseLength : 0.0f;
+		s32 alpha = s32((p.myAlpha + (p.myAlphaTarget - p.myAlpha) * t) * totalFade + 0.5f);
+		if (quads)
+		{
+			if (alpha >= 1 && alpha < locAlphaLimit)
+				alpha = 4 * alpha - 3 * locAlphaLimit;
+			if (alpha <= 1)
+				continue;
+		}
+		alpha = std::max(alpha, 0);
+		const f32 addAlpha = std::trunc(p.myAddAlpha + (p.myAddAlphaTarget - p.myAddAlpha) * t);
+		const f32 size = p.mySize + t * p.mySizeDelta;
+
+		s32 frameIndex = 0;
+		if (d.myFlags & QR_PARTICLE_TEXTUREANIMATED)
+		{
+			if (first)
+				p.myFrameTime += p.myFrameRate * dt;
+			frameIndex = s32(p.myFrameTime) + p.myStartFrame;
+			if (frameIndex >= d.myNumFrames)
+				frameIndex = (d.myFlags & QR_PARTICLE_LOOPTEXTUREANIM) ? frameIndex % d.myNumFrames : d.myNumFrames - 1;
+		}
+
+		f32 position[3];
+		for (s32 k = 0; k < 3; ++k)
+			position[k] = p.myPosition[k] + p.myVelocity[k] * tau + p.myVelocityDelta[k] * t * tau * 0.5f;
+		QR_ParticleColor color;
+		color.myBlue = locLerpByte(p.myColor.myBlue, p.myColorTarget.myBlue, t);
+		color.myGreen = locLerpByte(p.myColor.myGreen, p.myColorTarget.myGreen, t);
+		color.myRed = locLerpByte(p.myColor.myRed, p.myColorTarget.myRed, t);
+		if (p.myTint != 0xffffff)
+		{
+			u8* channels[3] = {&color.myBlue, &color.myGreen, &color.myRed};
+			for (s32 k = 0; k < 3; ++k)
+			{
+				const u32 tint = (p.myTint >> (8 * k)) & 255;
+				const u32 product = u32(*channels[k]) * tint;
+				*channels[k] = product >= 32768 ? 255 : u8(product >> 7);
+			}
+		}
+
+		for (s32 k = 0; k < 3; ++k)
+			p.myLastPosition[k] = position[k];
+		if (first)
+			p.myRotation += (p.myRotVel + t * p.myRotVelDelta) * dt;
+		const f32 angle = p.myRotation + p.myAlignAngle;
+		if (d.myFlags & QR_PARTICLE_EMITTORSPACE)
+		{
+			f32 world[3];
+			for (s32 k = 0; k < 3; ++k)
+				world[k] = position[0] * myWorldMatrix.m[0][k] + position[1] * myWorldMatrix.m[1][k]
+					+ position[2] * myWorldMatrix.m[2][k] + myWorldMatrix.m[3][k];
+			std::copy(world, world + 3, position);
+		}
+
+		if (d.myType == QR_PARTICLETYPE_CAMERAFACING)
+		{
+			f32 toParticle[3];
+			for (s32 k = 0; k < 3; ++k)
+				toParticle[k] = position[k] - camera.myPosition[k];
+			const f32 depth = toParticle[0] * camera.myAxes[2][0] + toParticle[1] * camera.myAxes[2][1]
+				+ toParticle[2] * camera.myAxes[2][2] - camera.myNear;
+			const f32 nearRange = 0.35f * size;
+			bool drawn = true;
+			if (depth < nearRange)
+			{
+				if (depth <= 0.0f)
+					drawn = false;
+				else
+					alpha = s32(s64(alpha) * s64(depth / (nearRange + 1e-6f) * 65535.0f) / 65535);
+			}
+			if (drawn)
+			{
+				PrivWriteQuad(p, position, size, angle, axisX, axisY, locPackColor(color, alpha), frameIndex, addAlpha,
+					myVertices.data() + bytes);
+				if (sorting)
+				{
+					const f32 distance = toParticle[0] * toParticle[0] + toParticle[1] * toParticle[1] + toParticle[2] * toParticle[2];
+					mySortRecords.push_back({distance, p.mySortIndex, slot, bytes});
+				}
+				bytes += 4 * stride;
+			}
+			if (!wind)
+				std::fill(p.myWindVelocity, p.myWindVelocity + 3, 0.0f);
+			else if (first)
+			{
+				f32 w[3];
+				QR_ParticleHooks::ourGetWind(position, w);
+				f32 delta[3];
+				f32 deltaSquared = 0.0f;
+				f32 windSquared = 0.0f;
+				f32 currentSquared = 0.0f;
+				for (s32 k = 0; k < 3; ++k)
+				{
+					delta[k] = w[k] - p.myWindVelocity[k];
+					deltaSquared += delta[k] * delta[k];
+					windSquared += w[k] * w[k];
+					currentSquared += p.myWindVelocity[k] * p.myWindVelocity[k];
+				}
+				const f32 rate = dt * (windSquared > currentSquared ? 200.0f : 15.0f);
+				const f32 k = rate / std::sqrt(deltaSquared + 0.001f);
+				for (s32 c = 0; c < 3; ++c)
+				{
+					p.myWindVelocity[c] = k >= 1.0f ? w[c] : p.myWindVelocity[c] + k * delta[c];
+					p.myPosition[c] += d.myWindAffect * dt * p.myWindVelocity[c];
+				}
+			}
+		}
+	}
+
+	while (myNumParticles > 0 && myParticles[size_t(myOldestIndex)].myPhase >= numPhases)
+	{
+		myOldestIndex = (myOldestIndex + 1) % capacity;
+		--myNumParticles;
+	}
+	myNumVertices = bytes / stride;
+	if (sorting && !mySortRecords.empty())
+	{
+		// Far first; equal distances keep the order of the last sort, so the
+		// key is strict and the result does not depend on the algorithm.
+		std::sort(mySortRecords.begin(), mySortRecords.end(), [](const SortRecord& aA, const SortRecord& aB) {
+			if (aA.myDistance != aB.myDistance)
+				return aA.myDistance > aB.myDistance;
+			return aA.mySortIndex < aB.mySortIndex;
+		});
+		mySortedVertices.resize(size_t(bytes));
+		for (size_t i = 0; i < mySortRecords.size(); ++i)
+		{
+			const SortRecord& record = mySortRecords[i];
+			myParticles[size_t(record.mySlot)].mySortIndex = u16(i);
+			std::memcpy(mySortedVertices.data() + i * size_t(4 * stride), myVertices.data() + record.myVertexByte,
+				size_t(4 * stride));
+		}
+		std::copy(mySortedVertices.begin(), mySortedVertices.end(), myVertices.begin());
+	}
+	if (QR_Render::ourRenderer && QR_Render::ourRenderer->myParticleBatcher)
+		QR_Render::ourRenderer->myParticleBatcher->myActiveParticles.fetch_add(myNumVertices / 4);
+}
+
+bool QR_GenericParticleEmittor::FillBuffers(QR_ViewItem& anItem, u8* someVertices, s32& aVertexPosition,
+	s32 aVertexCapacity, u16*, s32&, s32)
+{
+	if (myNumVertices == 0 || GetPostFx() != 0)
+	{
+		anItem.myParticleFirstVertex = -2;
+		return true;
+	}
+	// Quads start on a whole quad of this emitter's vertex size, so that the
+	// shared quad indices serve them from base vertex offset / size.
+	const s32 size = GetVertexSize();
+	const s32 align = 4 * size;
+	const s32 offset = (aVertexPosition + align - 1) / align * align;
+	const s32 bytes = myNumVertices * size;
+	if (offset + bytes > aVertexCapacity)
+		return false;
+	std::memcpy(someVertices + offset, myVertices.data(), size_t(bytes));
+	anItem.myParticleFirstVertex = offset;
+	anItem.myParticleSecondWord = -1;
+	aVertexPosition = offset + bytes;
+	return true;
+}
+
+void QR_GenericParticleEmittor::Draw(const std::vector<QR_ParticleEmittor*>& someMerged, s32 aFirstVertex, s32)
+{
+	if ((myNumVertices == 0 && someMerged.empty()) || GetPostFx() != 0)
+		return;
+	QR_Render* render = QR_Render::ourRenderer;
+	QR_ParticleRender* batcher = render ? render->myParticleBatcher : nullptr;
+	s32 vertices = myNumVertices;
+	++myDrawCount;
+	for (QR_ParticleEmittor* emitter : someMerged)
+	{
+		auto* other = static_cast<QR_GenericParticleEmittor*>(emitter);
+		vertices += other->myNumVertices;
+		++other->myDrawCount;
+	}
+	if (!batcher || aFirstVertex < 0 || !batcher->myVertexBuffer || vertices == 0)
+		return;
+	if (!QR_ParticleRender::ourShadowPassFlag.load() && myDefinition->mySurfaceInstance)
+		render->SetObjectConstants(myDefinition->mySurfaceInstance, 0xff000000u, 0.0f, -1);
+	// Merged emitters wrote their quads right after this one's.
+	const s32 size = GetVertexSize();
+	batcher->myVertexBuffer->myStride = size;
+	const s32 baseVertex = aFirstVertex / size;
+	const s32 indices = vertices / 4 * 6;
+	render->DrawIndexedVertexBufferRange(&batcher->myVertexBuffer, batcher->myQuadIndices, QR_PRIM_TRIANGLE_LIST,
+		baseVertex, vertices, baseVertex / 4 * 6, indices / 3);
+	QR_ParticleRender::ourParticlesDrawn.fetch_add(vertices / 4);
+}

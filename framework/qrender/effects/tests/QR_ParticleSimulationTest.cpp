@@ -1,0 +1,401 @@
+#include "LogCapture.h"
+#include "QR_GenericParticleEmittor.h"
+#include "QR_ParticleBatchTestSupport.h"
+#include "QR_ParticleScheduler.h"
+#include "QR_ParticleTestWorld.h"
+#include "QR_SharedGenericParticleData.h"
+
+#include "QT_Supervisor.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+	// The clock at a time and frame; every emitter at z = 10 in front of the
+	// default camera (origin, looking along +z).
+	void SimTestClock(f32 aTime, s32 aFrame, f32 aStep)
+	{
+		QR_ParticleClock::ourTime = aTime;
+		QR_ParticleClock::ourFrame = aFrame;
+		QR_ParticleClock::ourStep = aStep;
+	}
+
+	struct SimTestEmitter
+	{
+		explicit SimTestEmitter(const char* aName, u32 aSeed = 7)
+		{
+			myDefinition = static_cast<QR_SharedGenericParticleData*>(QR_SharedParticleData::GetSharedData(aName));
+			EXPECT_NE(myDefinition, nullptr) << aName;
+			myEmitter.SetRandomSeed(aSeed);
+			myEmitter.myPlacement.m[3][2] = 10.0f;
+			if (myDefinition)
+				(void)myEmitter.SetSharedData(myDefinition);
+		}
+		~SimTestEmitter()
+		{
+			(void)myEmitter.SetSharedData(nullptr);
+			if (myDefinition)
+				myDefinition->Release();
+		}
+		// One frame: the update, then the simulations of the frame.
+		void Frame(f32 aTime, s32 aFrame, f32 aStep)
+		{
+			SimTestClock(aTime, aFrame, aStep);
+			myEmitter.Update(nullptr, true);
+			QR_ParticleScheduler::FinishSimulations();
+		}
+		// Alpha byte and mean position of quad q of the last vertices.
+		u8 QuadAlpha(s32 aQuad) const { return myEmitter.myVertices[size_t(aQuad * 4 * 24 + 15)]; }
+		f32 QuadU(s32 aQuad, s32 aCorner) const
+		{
+			f32 u;
+			std::memcpy(&u, myEmitter.myVertices.data() + (aQuad * 4 + aCorner) * 24 + 16, 4);
+			return u;
+		}
+		f32 QuadCentre(s32 aQuad, s32 anAxis) const
+		{
+			f32 sum = 0.0f;
+			for (s32 v = 0; v < 4; ++v)
+			{
+				f32 value;
+				std::memcpy(&value, myEmitter.myVertices.data() + (aQuad * 4 + v) * 24 + anAxis * 4, 4);
+				sum += value;
+			}
+			return sum / 4.0f;
+		}
+		std::vector<f32> BirthTimes() const
+		{
+			std::vector<f32> times;
+			const s32 capacity = s32(myEmitter.myParticles.size());
+			for (s32 i = 0; i < myEmitter.myNumParticles; ++i)
+				times.push_back(myEmitter.myParticles[size_t((myEmitter.myOldestIndex + i) % capacity)].myBirthTime);
+			return times;
+		}
+
+		QR_SharedGenericParticleData* myDefinition = nullptr;
+		QR_GenericParticleEmittor myEmitter;
+	};
+
+	s32 locWindCalls = 0;
+	bool SimTestWindOnce(const f32 (&)[3])
+	{
+		return locWindCalls++ == 0;
+	}
+	void SimTestWind(const f32 (&)[3], f32 (&aWind)[3])
+	{
+		aWind[0] = 10.0f;
+		aWind[1] = aWind[2] = 0.0f;
+	}
+}
+
+// Spawning, alpha, texture frames and wind, one case each: a definition, what
+// is done to it and the emitter, and what must come out.
+TEST(QR_ParticleSimulation, SpawnAlphaFrameAndWindCases)
+{
+	struct SimCase
+	{
+		const char* myName;
+		const char* myDefinition;
+		std::function<void(SimTestEmitter&)> myRun;
+	};
+	const SimCase cases[] = {
+		{"three due after 0.35 s come 0.1 s apart", "particles/still",
+			[](SimTestEmitter& e) {
+				SimTestClock(10.0f, 1, 0.0f);
+				e.myEmitter.Start();
+				e.Frame(10.0f, 1, 0.0f); // the first particle is due at once
+				e.Frame(10.35f, 2, 0.35f);
+				const std::vector<f32> births = e.BirthTimes();
+				ASSERT_EQ(births.size(), 4u);
+				EXPECT_NEAR(births[1], 10.15f, 1e-4f);
+				EXPECT_NEAR(births[2], 10.25f, 1e-4f);
+				EXPECT_NEAR(births[3], 10.35f, 1e-4f);
+				EXPECT_NEAR(e.myEmitter.myLastSpawnTime, 10.35f, 1e-4f);
+			}},
+		{"50 due with at most 20 an update spread over the elapsed time", "particles/still",
+			[](SimTestEmitter& e) {
+				e.myDefinition->myMaxSpawnPerUpdate = 20;
+				SimTestClock(10.0f, 1, 0.0f);
+				e.myEmitter.Start();
+				e.Frame(10.0f, 1, 0.0f);
+				e.Frame(15.0f, 2, 5.0f);
+				const std::vector<f32> births = e.BirthTimes();
+				ASSERT_EQ(births.size(), 21u);
+				EXPECT_NEAR(births[1], 15.0f - 19.0f * 0.25f, 1e-3f);
+				e.myDefinition->myMaxSpawnPerUpdate = 400;
+			}},
+		{"a full ring overwrites its oldest particle", "particles/still",
+			[](SimTestEmitter& e) {
+				e.myDefinition->myMaxParticles = 10;
+				SimTestClock(10.0f, 1, 0.0f);
+				e.myEmitter.Start();
+				for (s32 frame = 1; frame <= 40; ++frame)
+					e.Frame(10.0f + 0.1f * f32(frame), frame, 0.1f);
+				const s32 most = e.myDefinition->myMaxParticles;
+				EXPECT_EQ(e.myEmitter.myNumParticles, most);
+				// The ten newest remain, oldest first.
+				const std::vector<f32> births = e.BirthTimes();
+				EXPECT_GT(births.front(), 12.0f);
+				EXPECT_TRUE(std::is_sorted(births.begin(), births.end()));
+				e.myDefinition->myMaxParticles = 101;
+			}},
+		{"alpha 7 below the limit 8 draws as 4", "particles/still",
+			[](SimTestEmitter& e) {
+				e.myDefinition->myAlphaStart = e.myDefinition->myAlphaEnd = 7.0f;
+				SimTestClock(10.0f, 1, 0.0f);
+				e.myEmitter.Start();
+				e.Frame(10.0f, 1, 0.0f);
+				ASSERT_EQ(e.myEmitter.myNumVertices, 4);
+				EXPECT_EQ(e.QuadAlpha(0), 4);
+				e.myDefinition->myAlphaStart = e.myDefinition->myAlphaEnd = 200.0f;
+			}},
+		{"alpha 6 below the limit 8 is not drawn", "particles/still",
+			[](SimTestEmitter& e) {
+				e.myDefinition->myAlphaStart = e.myDefinition->myAlphaEnd = 6.0f;
+				SimTestClock(10.0f, 1, 0.0f);
+				e.myEmitter.Start();
+				e.Frame(10.0f, 1, 0.0f);
+				EXPECT_EQ(e.myEmitter.myNumParticles, 1);
+				EXPECT_EQ(e.myEmitter.myNumVertices, 0);
+				e.myDefinition->myAlphaStart = e.myDefinition->myAlphaEnd = 200.0f;
+			}},
+		{"a looping animation of 4 frames shows frame 1 at frame 5", "particles/still_atlas",
+			[](SimTestEmitter& e) {
+				SimTestClock(10.0f, 1, 0.0f);
+				e.myEmitter.Start();
+				e.Frame(10.0f, 1, 0.0f);
+				e.myEmitter.StopEmitting();
+				e.Frame(11.0f, 2, 1.0f); // 5 frames a second
+				ASSERT_EQ(e.myEmitter.myNumVertices, 4);
+				EXPECT_FLOAT_EQ(std::min(e.QuadU(0, 0), e.QuadU(0, 1)), 64.0f / 128.0f);
+			}},
+		{"an animation without looping stays on its last frame", "particles/still_atlas_once",
+			[](SimTestEmitter& e) {
+				SimTestClock(10.0f, 1, 0.0f);
+				e.myEmitter.Start();
+				e.Frame(10.0f, 1, 0.0f);
+				e.myEmitter.StopEmitting();
+				e.Frame(11.0f, 2, 1.0f);
+				ASSERT_EQ(e.myEmitter.myNumVertices, 4);
+				EXPECT_FLOAT_EQ(std::min(e.QuadU(0, 0), e.QuadU(0, 1)), 64.0f / 128.0f); // frame 3: right column
+				EXPECT_FLOAT_EQ(e.myDefinition->myFrames[3].myCorners[0][1], 0.5f);
+			}},
+		{"two runs in one frame advance the animation once", "particles/still_atlas",
+			[](SimTestEmitter& e) {
+				SimTestClock(10.0f, 1, 0.0f);
+				e.myEmitter.Start();
+				e.Frame(10.0f, 1, 0.0f);
+				SimTestClock(10.1f, 2, 0.1f);
+				e.myEmitter.Simulate();
+				e.myEmitter.Simulate();
+				EXPECT_NEAR(e.myEmitter.myParticles[0].myFrameTime, 0.5f, 1e-5f);
+			}},
+		{"a sorted emitter writes its quads far to near", "particles/spread",
+			[](SimTestEmitter& e) {
+				SimTestClock(10.0f, 1, 0.0f);
+				e.myEmitter.Start();
+				for (s32 frame = 1; frame <= 20; ++frame)
+					e.Frame(10.0f + 0.05f * f32(frame), frame, 0.05f);
+				const s32 quads = e.myEmitter.myNumVertices / 4;
+				ASSERT_GT(quads, 10);
+				f32 previous = 1e30f;
+				for (s32 q = 0; q < quads; ++q)
+				{
+					f32 squared = 0.0f;
+					for (s32 axis = 0; axis < 3; ++axis)
+						squared += e.QuadCentre(q, axis) * e.QuadCentre(q, axis);
+					EXPECT_LE(squared, previous * 1.0001f) << "quad " << q;
+					previous = squared;
+				}
+			}},
+		{"wind reported once keeps acting for 5 seconds", "particles/still",
+			[](SimTestEmitter& e) {
+				locWindCalls = 0;
+				QR_ParticleHooks::ourHasWind = &SimTestWindOnce;
+				QR_ParticleHooks::ourGetWind = &SimTestWind;
+				SimTestClock(10.0f, 1, 0.0f);
+				e.myEmitter.Start();
+				e.Frame(10.0f, 1, 0.0f);
+				e.myEmitter.StopEmitting();
+				e.Frame(14.0f, 2, 0.5f);
+				e.Frame(14.5f, 3, 0.5f);
+				const f32 moved = e.myEmitter.myParticles[0].myPosition[0];
+				EXPECT_GT(moved, 0.0f);
+				EXPECT_GT(e.myEmitter.myParticles[0].myWindVelocity[0], 0.0f);
+				e.Frame(15.5f, 4, 0.5f);
+				EXPECT_FLOAT_EQ(e.myEmitter.myParticles[0].myWindVelocity[0], 0.0f);
+				EXPECT_FLOAT_EQ(e.myEmitter.myParticles[0].myPosition[0], moved);
+				QR_ParticleHooks::ourHasWind = nullptr;
+				QR_ParticleHooks::ourGetWind = nullptr;
+			}},
+	};
+	QR_ParticleTestWorld world;
+	for (const SimCase& c : cases)
+	{
+		SCOPED_TRACE(c.myName);
+		SimTestEmitter emitter(c.myDefinition);
+		ASSERT_NE(emitter.myDefinition, nullptr);
+		c.myRun(emitter);
+	}
+}
+
+// A huge FASTSTART pre-runs a bounded number of steps; an ordinary one shows
+// on the first frame the particles of a run that long.
+TEST(QR_ParticleSimulation, FastStartPreRunsAreBounded)
+{
+	QR_ParticleTestWorld world;
+	{
+		SimTestEmitter emitter("particles/still_fast_start");
+		SimTestClock(10.0f, 5, 0.0f);
+		emitter.myEmitter.Start();
+		emitter.Frame(10.0f, 5, 0.0f);
+		EXPECT_GE(emitter.myEmitter.myNumParticles, 18);
+		EXPECT_LE(emitter.myEmitter.myNumParticles, 22);
+		EXPECT_FLOAT_EQ(emitter.myEmitter.myTimeOverride, 0.0f);
+	}
+	{
+		SimTestEmitter emitter("particles/still_fast_start_huge");
+		SimTestClock(10.0f, 5, 0.0f);
+		emitter.myEmitter.Start();
+		emitter.Frame(10.0f, 5, 0.0f);
+		EXPECT_GE(emitter.myEmitter.myNumParticles, 1);
+		EXPECT_LE(emitter.myEmitter.myNumParticles, emitter.myDefinition->myMaxParticles);
+	}
+}
+
+// The large-buffer message counts the particle record's real size.
+TEST(QR_ParticleSimulation, LargeParticleBuffersAreReportedByTheirRecordSize)
+{
+	QR_ParticleTestWorld world;
+	for (s32 extra : {0, 1})
+	{
+		LogCapture log;
+		SimTestEmitter emitter("particles/still");
+		emitter.myDefinition->myMaxParticles = s32(4194304 / sizeof(QR_Particle)) + extra;
+		SimTestClock(10.0f, 1, 0.0f);
+		emitter.myEmitter.Start();
+		emitter.Frame(10.0f, 1, 0.0f);
+		bool reported = false;
+		for (const std::string& line : log.Lines())
+			reported = reported || line.find("uses more then 4MB of memory") != std::string::npos;
+		EXPECT_EQ(reported, extra == 1);
+		emitter.myDefinition->myMaxParticles = 1;
+		(void)emitter.myEmitter.SetSharedData(nullptr);
+	}
+}
+
+// Many emitters over several frames: the worker pool writes the same bytes
+// as the render thread alone.
+TEST(QR_ParticleSimulation, WorkerPoolAndSerialRunsWriteIdenticalVertices)
+{
+	QR_ParticleTestWorld world;
+	auto run = [](QT_Supervisor* aSupervisor) {
+		QR_ParticleScheduler::SetSupervisor(aSupervisor);
+		std::vector<std::unique_ptr<SimTestEmitter>> emitters;
+		for (u32 i = 0; i < 30; ++i)
+		{
+			emitters.push_back(std::make_unique<SimTestEmitter>("particles/spread", 100 + i));
+			emitters.back()->myEmitter.myPlacement.m[3][0] = f32(i) - 15.0f;
+			emitters.back()->myEmitter.myPlacement.m[3][2] = 20.0f + f32(i % 7);
+		}
+		std::vector<u8> bytes;
+		SimTestClock(50.0f, 1, 0.0f);
+		for (auto& emitter : emitters)
+			emitter->myEmitter.Start();
+		for (s32 frame = 1; frame <= 30; ++frame)
+		{
+			SimTestClock(50.0f + 0.05f * f32(frame), frame, 0.05f);
+			for (auto& emitter : emitters)
+				emitter->myEmitter.Update(nullptr, true);
+			QR_ParticleScheduler::FinishSimulations();
+			for (auto& emitter : emitters)
+			{
+				const u8* data = emitter->myEmitter.myVertices.data();
+				bytes.insert(bytes.end(), data, data + emitter->myEmitter.myNumVertices * 24);
+			}
+		}
+		QR_ParticleScheduler::SetSupervisor(nullptr);
+		return bytes;
+	};
+	const std::vector<u8> serial = run(nullptr);
+	QT_Supervisor pool("Particle test", 4, 0);
+	const std::vector<u8> pooled = run(&pool);
+	EXPECT_GT(serial.size(), size_t(30 * 24 * 4 * 10));
+	EXPECT_TRUE(serial == pooled) << serial.size() << " and " << pooled.size() << " bytes";
+	EXPECT_EQ(QR_ParticleScheduler::GetOutstandingJobs(), 0);
+}
+
+// Three emitters of one definition queued in a row: the batcher copies their
+// quads one after the other and one indexed draw shows them all.
+TEST(QR_ParticleSimulation, ThreeEmittersOfOneDefinitionDrawInOneCall)
+{
+	QR_ParticleTestWorld world;
+	QR_ParticleRender batcher;
+	ASSERT_TRUE(batcher.Setup());
+	world.myRender.myParticleBatcher = &batcher;
+	QR_BatchTestDrawer drawer(&batcher);
+	std::vector<std::unique_ptr<SimTestEmitter>> emitters;
+	for (u32 i = 0; i < 3; ++i)
+	{
+		emitters.push_back(std::make_unique<SimTestEmitter>("particles/still", 1 + i));
+		emitters.back()->myEmitter.myPlacement.m[3][0] = f32(i);
+		SimTestClock(10.0f, 1, 0.0f);
+		emitters.back()->myEmitter.Start();
+		emitters.back()->Frame(10.0f, 1, 0.0f);
+		ASSERT_EQ(emitters.back()->myEmitter.myNumVertices, 4);
+	}
+	QR_View view(nullptr);
+	view.BeginFrame(false, 0);
+	view.Activate();
+	QR_BatchTestQueue(view, {&emitters[0]->myEmitter, &emitters[1]->myEmitter, &emitters[2]->myEmitter});
+	world.myRender.myLog.myLines.clear();
+	view.RenderObjects();
+	const std::vector<std::string> draws = QR_BatchTestLines(world.myRender.myLog, "DrawIndexedVertexBufferRange");
+	ASSERT_EQ(draws.size(), 1u);
+	EXPECT_NE(draws[0].find("first=0 vertices=12 firstindex=0 primitives=6"), std::string::npos) << draws[0];
+	EXPECT_EQ(batcher.myMergedEmitters, 2);
+	view.EndFrame(false);
+	QR_View::ourCurrentView = nullptr;
+	world.myRender.myParticleBatcher = nullptr;
+	emitters.clear();
+	batcher.Release();
+}
+
+// With a view, an emitter is culled beyond its remove distance, faded
+// towards it and queues its particle item when it is drawn.
+TEST(QR_ParticleSimulation, ViewDistanceCullsFadesAndQueuesTheEmitter)
+{
+	const struct
+	{
+		f32 myDistance;
+		bool myQueuedFlag;
+		f32 myFade;
+	} cases[] = {{10.0f, true, 1.0f}, {150.0f, true, 0.5f}, {250.0f, false, 0.0f}};
+	QR_ParticleTestWorld world;
+	for (const auto& c : cases)
+	{
+		QR_View view(nullptr);
+		view.BeginFrame(false, 0);
+		view.Activate();
+		view.myLodScaleSquared = 1.0f;
+		view.myCamera.SetNearFar(1.0f, 1000.0f);
+		SimTestEmitter emitter("particles/still"); // remove distance 200
+		emitter.myEmitter.myPlacement.m[3][2] = c.myDistance;
+		SimTestClock(10.0f, 1, 0.0f);
+		emitter.myEmitter.Start();
+		emitter.Frame(10.0f, 1, 0.0f);
+		EXPECT_EQ(view.myDepthSortedQueue.size(), c.myQueuedFlag ? 1u : 0u) << c.myDistance;
+		if (c.myQueuedFlag)
+			EXPECT_NEAR(emitter.myEmitter.myDistanceFade, c.myFade, 0.01f) << c.myDistance;
+		view.EndFrame(false);
+		QR_View::ourCurrentView = nullptr;
+	}
+}

@@ -1,0 +1,142 @@
+// Model instances queued in a view: distance limits, fading, passes, levels
+// of detail and skin groups drawn once with their palettes.
+#include "QI_Time.h"
+#include "QR_MainObject.h"
+#include "QR_ModelTestSupport.h"
+#include "QR_TemplateObject.h"
+#include "QR_View.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+	class QR_MainObjectRenderTest : public QR_ModelFixture
+	{
+	protected:
+		void SetUp() override
+		{
+			QR_ModelFixture::SetUp();
+			mySavedTime = QI_Time::ourCurrentTime.load();
+			QI_Time::ourCurrentTime = 50.0f;
+			myView.myCamera.myWorldMatrix.m[3][2] = -10.0f;
+			myView.myLodScaleSquared = 1.0f;
+			QR_View::ourCurrentView = &myView;
+		}
+		void TearDown() override
+		{
+			QR_View::ourCurrentView = nullptr;
+			QI_Time::ourCurrentTime = mySavedTime;
+			QR_ModelFixture::TearDown();
+		}
+		void ClearQueues()
+		{
+			myView.myObjectQueue.clear();
+			myView.myDepthSortedQueue.clear();
+		}
+
+		QR_View myView{nullptr};
+		f32 mySavedTime = 0.0f;
+	};
+}
+
+TEST_F(QR_MainObjectRenderTest, CrateIsQueuedByDistanceFadeAndPass)
+{
+	struct Case
+	{
+		const char* myWhat;
+		f32 myLimitFactor; // the bone's squared limit over its squared distance (100)
+		u32 myMask;
+		u32 myObjectAlpha;
+		u32 myMeshFlags;
+		bool myNoCullFlag;
+		size_t myOpaque;
+		size_t mySorted;
+		u32 mySortedAlpha;
+	} cases[] = {
+		{"near, lit and unlit pass", 10.0f, 0x9, 255, 0, false, 1, 0, 0},
+		{"unlit mesh without 0x8", 10.0f, 0x1, 255, 0, false, 0, 0, 0},
+		{"at 40 % of the limit: opaque", 2.5f, 0x9, 255, 0, false, 1, 0, 0},
+		{"at 50 % of the limit: fading", 2.0f, 0xB, 255, 0, false, 0, 1, 212},
+		{"fading without the transparent pass", 2.0f, 0x9, 255, 0, false, 0, 0, 0},
+		{"fading mesh that hides while faded", 2.0f, 0xB, 255, 0x20, false, 0, 0, 0},
+		{"beyond the limit", 0.5f, 0xB, 255, 0, false, 0, 0, 0},
+		{"beyond the limit, no distance cull", 0.5f, 0xB, 255, 0, true, 1, 0, 0},
+		{"half transparent object", 10.0f, 0xB, 128, 0, false, 0, 1, 128},
+		{"invisible object", 10.0f, 0xB, 0, 0, false, 0, 0, 0},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.myWhat);
+		QR_MainObject* crate = QR_MainObject::Create(FixturePath("crate.qrb").c_str(), QR_LOADFLAG_ALL);
+		ASSERT_NE(crate, nullptr);
+		QR_TemplateBone& bone = crate->myTemplate->myBones[0];
+		bone.myDrawDistanceLimit = 100.0f * c.myLimitFactor;
+		const u32 savedFlags = bone.myMesh->myFlags;
+		bone.myMesh->myFlags |= c.myMeshFlags;
+		crate->SetAlpha(c.myObjectAlpha, -1);
+		crate->myNoDistanceCull = c.myNoCullFlag;
+		crate->Update(crate->myMatrix, false);
+		ClearQueues();
+		crate->Render(c.myMask);
+		EXPECT_EQ(myView.myObjectQueue.size(), c.myOpaque);
+		EXPECT_EQ(myView.myDepthSortedQueue.size(), c.mySorted);
+		if (!myView.myDepthSortedQueue.empty())
+			EXPECT_EQ(myView.myDepthSortedQueue[0].myColor >> 24, c.mySortedAlpha);
+		if (!myView.myObjectQueue.empty())
+		{
+			const QR_ViewItem& item = myView.myObjectQueue[0];
+			EXPECT_EQ(item.myColor >> 24, 255u);
+			EXPECT_EQ(item.myLod, 0);
+			ASSERT_NE(item.myMesh, nullptr);
+			EXPECT_EQ(item.myMesh->myBone, &crate->myBones[0]);
+			EXPECT_EQ(item.myMesh->myPaletteLength, 0);
+			EXPECT_NE(item.myMesh->myFlags & QR_MESHITEM_UNLIT, 0);
+		}
+		bone.myMesh->myFlags = savedFlags;
+		delete crate;
+	}
+}
+
+TEST_F(QR_MainObjectRenderTest, SkinGroupsAreQueuedOnceWithThePaletteOfTheirBones)
+{
+	QR_MainObject* figure = QR_MainObject::Create(FixturePath("figure30.qrb").c_str(), QR_LOADFLAG_ALL);
+	ASSERT_NE(figure, nullptr);
+	ASSERT_TRUE(figure->PlayAnimation(QR_MakeAnimationId("WALK"), -1, false, true));
+	QI_Time::ourCurrentTime = 50.5f;
+	figure->Update(figure->myMatrix, false);
+	ClearQueues();
+	figure->Render(0x9);
+	const QR_TemplateObject* shape = figure->myTemplate;
+	s32 pieces = 0;
+	s32 pieceBones = 0;
+	for (u32 b = 31; b < shape->myBoneCount; ++b)
+	{
+		pieceBones += 1;
+		if (b == 31 || shape->myBones[b - 1].myBoneGroup != shape->myBones[b].myBoneGroup)
+			++pieces;
+	}
+	// The pieces, and the box that hangs from bone 5 as an active child.
+	ASSERT_EQ(myView.myObjectQueue.size(), size_t(pieces) + 1);
+	s32 palette = 0;
+	for (const QR_ViewItem& item : myView.myObjectQueue)
+	{
+		const QR_MeshInstance& record = *item.myMesh;
+		if (record.myObject != figure)
+		{
+			EXPECT_EQ(record.myObject, (*figure->myChildren)[0]->myObject);
+			continue;
+		}
+		EXPECT_LE(record.myPaletteLength, 24);
+		EXPECT_EQ(record.myMesh, shape->myBones[record.myFirstBone].myMesh);
+		EXPECT_EQ(item.myBoneCount, record.myPaletteLength);
+		palette += record.myPaletteLength;
+	}
+	EXPECT_EQ(palette, pieceBones);
+	// Alpha 0 queues nothing, also of the children.
+	figure->SetAlpha(0, -1);
+	ClearQueues();
+	figure->Render(0xB);
+	EXPECT_TRUE(myView.myObjectQueue.empty());
+	EXPECT_TRUE(myView.myDepthSortedQueue.empty());
+	delete figure;
+}

@@ -1,0 +1,367 @@
+// Model instances on the recording renderer: binding with child objects,
+// animation against numpy's bone matrices, the update rate and the ground
+// rules.
+#include "QI_Time.h"
+#include "QR_MainObject.h"
+#include "QR_ModelTestSupport.h"
+#include "QR_TemplateObject.h"
+#include "QR_View.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+	class QR_MainObjectTest : public QR_ModelFixture
+	{
+	protected:
+		void SetUp() override
+		{
+			QR_ModelFixture::SetUp();
+			mySavedTime = QI_Time::ourCurrentTime.load();
+			mySavedStep = QI_Time::ourElapsedTime.load();
+			SetTime(100.0f);
+			QI_Time::ourElapsedTime = 0.02f;
+			QR_MainObject::SeedRandom(1);
+		}
+		void TearDown() override
+		{
+			QI_Time::ourCurrentTime = mySavedTime;
+			QI_Time::ourElapsedTime = mySavedStep;
+			QR_View::ourCurrentView = nullptr;
+			QR_MainObject::ourGroundHeight = nullptr;
+			QR_MainObject::ourGroundNormal = nullptr;
+			QR_ModelFixture::TearDown();
+		}
+		static void SetTime(f32 aTime)
+		{
+			QI_Time::ourCurrentTime = aTime;
+			++QR_MainObject::ourRenderFrame;
+		}
+
+		f32 mySavedTime = 0.0f;
+		f32 mySavedStep = 0.0f;
+	};
+
+	s32 ChildDepth(const QR_MainObject* anObject)
+	{
+		s32 depth = 0;
+		while (anObject && anObject->myChildren && anObject->myChildren->Count() > 0)
+		{
+			anObject = (*anObject->myChildren)[0]->myObject;
+			++depth;
+		}
+		return depth;
+	}
+
+	const u32 WALK = QR_MakeAnimationId("WALK");
+	const u32 OPEN = QR_MakeAnimationId("OPEN");
+}
+
+TEST_F(QR_MainObjectTest, FigureBindsItsSplitBonesAndItsChildObjects)
+{
+	QR_MainObject* figure = QR_MainObject::Create(FixturePath("figure30.qrb").c_str(), QR_LOADFLAG_ALL);
+	ASSERT_NE(figure, nullptr);
+	EXPECT_EQ(figure->myBoneCountAtBind, figure->myTemplate->myBoneCount);
+	EXPECT_GT(figure->myBoneCountAtBind, 31u);
+	EXPECT_EQ(figure->myUpdateCountdown, s32(figure->myId % 10));
+	EXPECT_EQ(figure->GetBoneIndex("B05"), 5);
+	EXPECT_EQ(figure->GetBoneIndex("nose"), -1);
+	ASSERT_NE(figure->myChildren, nullptr);
+	ASSERT_EQ(figure->myChildren->Count(), 2);
+
+	const QR_ChildObject* box = (*figure->myChildren)[0];
+	EXPECT_STREQ(box->myDescription.myName, "box");
+	EXPECT_EQ(box->myParentBoneIndex, 5);
+	EXPECT_EQ(box->myFlags, u32(QR_CHILDFLAG_ACTIVE | QR_CHILDFLAG_RELATIVE));
+	EXPECT_FLOAT_EQ(box->myScale[0], 2.0f);
+	EXPECT_FLOAT_EQ(box->myRelativeMatrix.m[3][1], 0.5f);
+	ASSERT_NE(box->myObject, nullptr);
+	EXPECT_EQ(box->myObject->myTemplate->myBoneCount, 1u);
+
+	// The lid waits for OPEN, then for its delay of half a second.
+	QR_ChildObject* lid = (*figure->myChildren)[1];
+	EXPECT_EQ(lid->myFlags, 0u);
+	EXPECT_EQ(lid->myParentBoneIndex, -1);
+	(void)figure->PlayAnimation(OPEN, -1, false, true);
+	EXPECT_EQ(lid->myFlags, u32(QR_CHILDFLAG_PENDING));
+	SetTime(100.4f);
+	figure->Update(figure->myMatrix, false);
+	EXPECT_EQ(lid->myFlags, u32(QR_CHILDFLAG_PENDING));
+	SetTime(100.6f);
+	figure->Update(figure->myMatrix, false);
+	EXPECT_EQ(lid->myFlags, u32(QR_CHILDFLAG_ACTIVE));
+
+	// The box follows bone 5, raised by its relative position.
+	figure->myMatrix.m[3][0] = 3.0f;
+	SetTime(101.0f);
+	QR_MainObject::ourForceUpdateFlag = true;
+	figure->Update(figure->myMatrix, false);
+	QR_MainObject::ourForceUpdateFlag = false;
+	const QC_Matrix44& bone5 = figure->myBones[5].myMatrix;
+	EXPECT_NEAR(box->myObject->myMatrix.m[3][0], bone5.m[3][0] + 0.5f * bone5.m[1][0], 1e-5f);
+	EXPECT_NEAR(box->myObject->myMatrix.m[3][1], bone5.m[3][1] + 0.5f * bone5.m[1][1], 1e-5f);
+	delete figure;
+}
+
+TEST_F(QR_MainObjectTest, ChildThatNamesItsOwnModelStopsAtTheDepthLimit)
+{
+	QR_MainObject* object = QR_MainObject::Create(FixturePath("selfchild.qrb").c_str(), QR_LOADFLAG_ALL);
+	ASSERT_NE(object, nullptr);
+	EXPECT_EQ(ChildDepth(object), s32(QR_MainObject::MAX_CHILD_DEPTH));
+	EXPECT_EQ(QR_Error::GetLastError(), 32);
+	delete object;
+}
+
+TEST_F(QR_MainObjectTest, ChildObjectTextsParseBoundedWithTheirDefaults)
+{
+	struct Case
+	{
+		const char* myText;
+		const char* myPath;
+		const char* myParentBone;
+		const char* myState;
+		f32 myDelay;
+		f32 myScaleX;
+	} cases[] = {
+		{"file=\"a/b.qrb\" parentBone=\"hand\" activateState=\"OPEN\" activateDelay=0.5", "a/b.qrb", "hand", "OPEN",
+			0.5f, 1.0f},
+		{"name=\"x\" scale=3;1;1", "", "", "", 0.0f, 3.0f},
+		// Longer than the fields: cut at their capacities.
+		{"activateState=\"ABCDEFGHIJKLMNOPQRSTUVWXYZ\" file=\"f.qrb\"", "f.qrb", "", "ABCDEFGHIJKLMNO", 0.0f, 1.0f},
+		// No closing quote and no terminator (the text ends the blob).
+		{"file=\"unterminated", "unterminated", "", "", 0.0f, 1.0f},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.myText);
+		const std::vector<u8> blob(c.myText, c.myText + std::strlen(c.myText));
+		QR_ChildObjectDescription description;
+		char path[256];
+		QR_MainObject::ParseChildObject(blob.data(), u32(blob.size()), description, path);
+		EXPECT_STREQ(path, c.myPath);
+		EXPECT_STREQ(description.myParentBone, c.myParentBone);
+		EXPECT_STREQ(description.myActivateState, c.myState);
+		EXPECT_FLOAT_EQ(description.myActivateDelay, c.myDelay);
+		EXPECT_FLOAT_EQ(description.myScale[0], c.myScaleX);
+	}
+}
+
+TEST_F(QR_MainObjectTest, WalkingBoneMatricesMatchNumpyAfterTheCrossFade)
+{
+	std::map<std::string, std::vector<std::vector<f32>>> expected;
+	std::ifstream table(TVN_MODEL_POSE_TABLE);
+	std::string line;
+	while (std::getline(table, line))
+	{
+		std::istringstream fields(line);
+		std::string time;
+		s32 bone = 0;
+		fields >> time >> bone;
+		std::vector<f32> values(16);
+		for (f32& v : values)
+			fields >> v;
+		expected[time].push_back(values);
+	}
+	ASSERT_EQ(expected.size(), 5u);
+
+	QR_MainObject* figure = QR_MainObject::Create(FixturePath("figure30.qrb").c_str(), QR_LOADFLAG_ALL);
+	ASSERT_NE(figure, nullptr);
+	// At rest: the chain stands straight, bone k at (k - 1) x 0.06.
+	figure->Update(figure->myMatrix, false);
+	for (u32 b = 1; b <= 30; ++b)
+	{
+		EXPECT_NEAR(figure->myBones[b].myMatrix.m[3][1], 0.06f * f32(b - 1), 1e-5f) << b;
+		EXPECT_NEAR(figure->myBones[b].myMatrix.m[0][0], 1.0f, 1e-6f) << b;
+	}
+	ASSERT_TRUE(figure->PlayAnimation(WALK, -1, false, true));
+	ASSERT_NE(figure->myBones[1].myBlend, nullptr) << "STND to WALK cross-fades";
+	// Half-way through the fade the first bone leans less than the walk.
+	SetTime(100.125f);
+	figure->Update(figure->myMatrix, false);
+	const f32 fading = figure->myBones[1].myMatrix.m[0][1];
+	EXPECT_GT(fading, 0.0f);
+	for (const auto& [time, bones] : expected)
+	{
+		SCOPED_TRACE("time " + time);
+		SetTime(100.0f + std::stof(time));
+		figure->Update(figure->myMatrix, false);
+		EXPECT_EQ(figure->myBones[1].myBlend, nullptr);
+		for (u32 b = 0; b < bones.size(); ++b)
+			for (s32 i = 0; i < 16; ++i)
+				ASSERT_NEAR(figure->myBones[b].myMatrix.m[i / 4][i % 4], bones[b][size_t(i)], 2e-4f)
+					<< "bone " << b << " element " << i;
+	}
+	// The fade's lean stayed below the walk's at that time.
+	EXPECT_LT(fading, std::fabs(expected.begin()->second[1][1]) + 1.0f);
+	delete figure;
+}
+
+TEST_F(QR_MainObjectTest, UpdateRateFollowsDistanceMovementAndDrawing)
+{
+	QR_View view(nullptr);
+	QR_View::ourCurrentView = &view;
+	struct Case
+	{
+		f32 myDistance;
+		bool myMovedFlag;
+		bool myFullRateFlag;
+		bool myDrawnFlag;
+		s32 myInterval; // calls from one update to the next: the level, at least 1
+	} cases[] = {
+		{10.0f, false, false, true, 1},
+		{100.0f, false, false, true, 2}, // 100 / 40
+		{100.0f, false, false, false, 4}, // nothing drawn: twice the level
+		{100.0f, false, true, true, 1}, // projectiles update at the full rate
+		{1000.0f, false, false, true, 15}, // capped
+		{1500.0f, false, false, true, 15},
+		{200.0f, false, false, true, 5},
+		{200.0f, true, false, true, 2}, // moving: the reach grows with the radius
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(testing::Message() << c.myDistance << " moved " << c.myMovedFlag << " full " << c.myFullRateFlag
+										<< " drawn " << c.myDrawnFlag);
+		QR_MainObject* crate = QR_MainObject::Create(FixturePath("crate.qrb").c_str(), QR_LOADFLAG_ALL);
+		ASSERT_NE(crate, nullptr);
+		crate->myBoundingRadius = 0.9f;
+		view.myCamera.myWorldMatrix.m[3][0] = c.myDistance;
+		if (c.myFullRateFlag)
+			crate->myFlags |= QR_OBJECTFLAG_FULL_RATE;
+		crate->myUpdateCountdown = 0;
+		crate->myPrevMatrix = crate->myMatrix;
+		std::vector<s32> updated;
+		for (s32 call = 0; call < 40; ++call)
+		{
+			SetTime(100.0f + 0.02f * f32(call));
+			if (c.myMovedFlag)
+				crate->myMatrix.m[3][2] = f32(call);
+			crate->myDrawnMeshCount = c.myDrawnFlag ? 1 : 0;
+			const u32 before = crate->myUpdateCount;
+			crate->Update(crate->myMatrix, false);
+			if (crate->myUpdateCount != before)
+				updated.push_back(call);
+		}
+		// The first interval starts from a countdown of 0.
+		ASSERT_GE(updated.size(), 3u);
+		for (size_t u = 2; u < updated.size(); ++u)
+			EXPECT_EQ(updated[u] - updated[u - 1], c.myInterval) << "after call " << updated[u - 1];
+		delete crate;
+	}
+}
+
+TEST_F(QR_MainObjectTest, GroundRulesClampAndFadeTheBone)
+{
+	// A template of one bone with ground rules, built in place.
+	QR_MainObject* crate = QR_MainObject::Create(FixturePath("crate.qrb").c_str(), QR_LOADFLAG_ALL);
+	ASSERT_NE(crate, nullptr);
+	QR_TemplateBone& bone = crate->myTemplate->myBones[0];
+	const u32 savedFlags = bone.myFlags;
+	// Ground rules act on bones that move.
+	bone.myMotions[0].myAnimatedFlag = true;
+	static f32 ourGround = 0.0f;
+	QR_MainObject::ourGroundHeight = [](const f32* /*aPosition*/, s32 /*aMode*/) { return ourGround; };
+	struct Case
+	{
+		u32 myBoneFlags;
+		f32 myObjectY;
+		f32 myGround;
+		f32 myExpectedY;
+		u32 myExpectedAlpha;
+	} cases[] = {
+		{QR_BONEFLAG_CLAMP_TO_GROUND | QR_BONEFLAG_QUERY_EVERY_UPDATE, 5.0f, 4.5f, 4.6f, 255}, // offset 0.1
+		{QR_BONEFLAG_CLAMP_TO_GROUND | QR_BONEFLAG_QUERY_EVERY_UPDATE, 5.0f, 9.0f, 7.1f, 255}, // up to the upper limit
+		{QR_BONEFLAG_CLAMP_TO_GROUND | QR_BONEFLAG_QUERY_EVERY_UPDATE, 5.0f, 1.0f, 4.1f, 255}, // down to the lower limit
+		{QR_BONEFLAG_FADE_AT_LIMIT | QR_BONEFLAG_QUERY_EVERY_UPDATE, 5.0f, 4.25f, 5.0f, 2 * 63}, // fading
+		{QR_BONEFLAG_FADE_AT_LIMIT | QR_BONEFLAG_QUERY_EVERY_UPDATE, 5.0f, 4.9f, 5.0f, 255},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(testing::Message() << "flags " << c.myBoneFlags << " ground " << c.myGround);
+		bone.myFlags = c.myBoneFlags;
+		bone.myGroundOffset = 0.1f;
+		bone.myUpperLimit = 2.0f;
+		bone.myLowerLimit = 1.0f;
+		ourGround = c.myGround;
+		QR_MainObject* object = new QR_MainObject(crate->myTemplate);
+		object->myMatrix.m[3][1] = c.myObjectY;
+		object->myLastUpdateFrame = -1000;
+		QR_MainObject::ourForceUpdateFlag = true;
+		object->Update(object->myMatrix, false);
+		QR_MainObject::ourForceUpdateFlag = false;
+		EXPECT_NEAR(object->myBones[0].myMatrix.m[3][1], c.myExpectedY, 1e-5f);
+		EXPECT_EQ(object->myBones[0].myColor >> 24, c.myExpectedAlpha);
+		delete object;
+	}
+	bone.myFlags = savedFlags;
+	delete crate;
+}
+
+TEST_F(QR_MainObjectTest, SavedAnimationStateRestoresMotionsTimesAndOverrides)
+{
+	QR_MainObject* first = QR_MainObject::Create(FixturePath("figure30.qrb").c_str(), QR_LOADFLAG_ALL);
+	ASSERT_NE(first, nullptr);
+	ASSERT_TRUE(first->PlayAnimation(WALK, -1, false, true));
+	const f32 position[3] = {1.0f, 2.0f, 3.0f};
+	ASSERT_TRUE(first->SetBonePositionOverride(position, 7));
+	SetTime(100.7f);
+	QR_SavedAnimationState* state = first->SaveAnimationState();
+	ASSERT_NE(state, nullptr);
+	ASSERT_EQ(state->myBones.size(), size_t(first->myBoneCountAtBind));
+	EXPECT_EQ(state->myBones[3].myAnimationId, WALK);
+	EXPECT_NEAR(state->myBones[3].myElapsed, 0.7f, 1e-4f);
+	EXPECT_TRUE(state->myBones[7].myHasPositionFlag);
+
+	QR_MainObject* second = QR_MainObject::Create(FixturePath("figure30.qrb").c_str(), QR_LOADFLAG_ALL);
+	ASSERT_NE(second, nullptr);
+	ASSERT_TRUE(second->RestoreAnimationState(*state));
+	// The restored walk fades in from the standing pose; past the fade both
+	// walk in step.
+	SetTime(101.0f);
+	first->Update(first->myMatrix, false);
+	second->Update(second->myMatrix, false);
+	for (u32 b = 0; b <= 30; ++b)
+	{
+		EXPECT_EQ(second->myBones[b].myAnimation, first->myBones[b].myAnimation) << b;
+		for (s32 i = 0; i < 16; ++i)
+			EXPECT_NEAR(second->myBones[b].myMatrix.m[i / 4][i % 4], first->myBones[b].myMatrix.m[i / 4][i % 4], 1e-4f)
+				<< "bone " << b << " element " << i;
+	}
+	ASSERT_NE(second->myBones[7].myPositionOverride, nullptr);
+	EXPECT_FLOAT_EQ(second->myBones[7].myPositionOverride[2], 3.0f);
+	delete state;
+	delete second;
+	delete first;
+}
+
+TEST_F(QR_MainObjectTest, RestPoseModeRebindsToTheRestPoseBonesAndStillsTheGroup)
+{
+	QR_MainObject* figure = QR_MainObject::Create(FixturePath("masked30flag.qrb").c_str(), QR_LOADFLAG_ALL);
+	ASSERT_NE(figure, nullptr);
+	ASSERT_TRUE(figure->PlayAnimation(WALK, -1, false, true));
+	EXPECT_EQ(figure->myBoneCountAtBind, 31u);
+	ASSERT_TRUE(figure->SetRestPoseMode(true));
+	EXPECT_NE(figure->myFlags & QR_OBJECTFLAG_REST_POSE, 0u);
+	EXPECT_EQ(figure->myBoneCountAtBind, 32u) << "bound again to the grown template";
+	ASSERT_TRUE(figure->PlayAnimation(WALK, -1, false, true));
+	figure->ComputeBoneFlags();
+	EXPECT_EQ(figure->myBoneFlags[5] & QR_BONESTATE_ANIMATED, 0) << "a group bone stands still in rest-pose mode";
+	ASSERT_TRUE(figure->SetRestPoseMode(false));
+	figure->ComputeBoneFlags();
+	EXPECT_NE(figure->myBoneFlags[5] & QR_BONESTATE_ANIMATED, 0);
+	EXPECT_EQ(figure->myBoneFlags[31] & QR_BONESTATE_ANIMATED, 0) << "the rest-pose bone stands still otherwise";
+	delete figure;
+
+	QR_MainObject* crate = QR_MainObject::Create(FixturePath("crate.qrb").c_str(), QR_LOADFLAG_ALL);
+	ASSERT_NE(crate, nullptr);
+	EXPECT_FALSE(crate->SetRestPoseMode(true)) << "no bone groups";
+	EXPECT_EQ(crate->myFlags & QR_OBJECTFLAG_REST_POSE, 0u);
+	delete crate;
+}

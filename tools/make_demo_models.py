@@ -1,0 +1,148 @@
+#!/usr/bin/python3
+"""The demo content's models, written with tools/qrb_writer.py.
+
+    make_demo_models.py OUTPUT_FOLDER
+    make_demo_models.py --check FOLDER
+
+writes (or, with --check, compares with the files in FOLDER: exit status 1
+when one differs) crate.qrb (a box of one unskinned mesh) and infantry.qrb (a figure of
+a root bone and a chain of skinned bones sharing one mesh, with a standing
+pose "STND" and a looping "WALK" that sways the chain). The builders are
+shared with the test fixtures (tools/fixtures/make_models.py).
+"""
+
+import math
+import os
+import struct
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import qrb_writer  # noqa: E402
+
+PLAIN_FORMAT = 0x49  # position, normal, one texture set: 32 bytes
+SKIN_FORMAT = 0x84B  # position, one blend weight, blend indices, normal, one texture set: 40 bytes
+
+
+def box_mesh(half=0.5, radius=None):
+    """24 vertices (four a face), 12 triangles."""
+    faces = [
+        ((1, 0, 0), (0, 1, 0), (0, 0, 1)), ((-1, 0, 0), (0, 1, 0), (0, 0, -1)),
+        ((0, 1, 0), (0, 0, 1), (1, 0, 0)), ((0, -1, 0), (0, 0, -1), (1, 0, 0)),
+        ((0, 0, 1), (1, 0, 0), (0, 1, 0)), ((0, 0, -1), (-1, 0, 0), (0, 1, 0)),
+    ]
+    vertices = b""
+    indices = []
+    for n, u, v in faces:
+        base = len(indices) // 6 * 4
+        for su, sv in ((-1, -1), (1, -1), (1, 1), (-1, 1)):
+            p = [half * (n[a] + su * u[a] + sv * v[a]) for a in range(3)]
+            vertices += struct.pack("<8f", *p, *n, (su + 1) / 2, (sv + 1) / 2)
+        indices += [base, base + 1, base + 2, base, base + 2, base + 3]
+    return {
+        "format": PLAIN_FORMAT, "vertex_count": 24, "vertices": vertices, "indices": indices,
+        "radius": radius if radius is not None else half * math.sqrt(3.0),
+    }
+
+
+def crate_model():
+    return {
+        "radius": 0.9,
+        "bones": [{
+            "name": "crate",
+            # Animated: the instances pose and draw only bones whose motion is.
+            "motions": [{"id": "STND", "animated": True, "path": qrb_writer.constant_path([0, 0, 0])}],
+            "mesh": ("stored", "demo_crate", box_mesh()),
+        }],
+    }
+
+
+def chain_mesh(segments, height, ring=0.15, names=None):
+    """A tube of segments + 1 rings of four vertices; ring k (k < segments)
+    is skinned to bone k of the group with weight 1 (the top ring to the last
+    bone); each segment is eight triangles."""
+    vertices = b""
+    for k in range(segments + 1):
+        bone = min(k, segments - 1)
+        y = k * height
+        for a in range(4):
+            angle = a * math.pi / 2
+            x, z = ring * math.cos(angle), ring * math.sin(angle)
+            vertices += struct.pack("<4f", x, y, z, 1.0)
+            vertices += bytes((bone, bone, 0, 0))
+            vertices += struct.pack("<5f", math.cos(angle), 0.0, math.sin(angle), a / 4.0, k / segments)
+    indices = []
+    for k in range(segments):
+        for a in range(4):
+            b = (a + 1) % 4
+            p, q, r, s = 4 * k + a, 4 * k + b, 4 * (k + 1) + a, 4 * (k + 1) + b
+            indices += [p, r, q, q, r, s]
+    return {
+        "format": SKIN_FORMAT, "vertex_count": 4 * (segments + 1), "vertices": vertices, "indices": indices,
+        "words": [1, 0, 0, 0, 0], "radius": segments * height, "shader": "NORMAL_MESH",
+    }
+
+
+def walk_path(height, phase, amplitude=0.2):
+    """Translation (0, height, 0) and a bank swaying sine-like over a looping
+    cycle of one second: five linear keys."""
+    keys = []
+    for n in range(5):
+        t = n / 4.0
+        bank = amplitude * math.sin(2 * math.pi * t + phase)
+        keys.append((t, 3, [bank]))
+    return {"scale": 1.0, "loop": True, "channels": 6, "mask": 1 << 5, "params": 0, "keys": keys,
+            "constants": [0.0, height, 0.0, 0.0, 0.0]}
+
+
+def figure_model(segments=30, height=0.06, shader="NORMAL_MESH", mesh_name="demo_infantry_body",
+                 children=(), extra_blobs=()):
+    """A root bone, then a chain of `segments` bones in bone group 0 whose one
+    mesh is stored with the first and shared by the others."""
+    mesh = chain_mesh(segments, height)
+    mesh["shader"] = shader
+    bones = [{
+        "name": "root",
+        "motions": [{"id": "STND", "path": qrb_writer.constant_path([0, 0, 0])},
+                    {"id": "WALK", "animated": False, "path": qrb_writer.constant_path([0, 0, 0])}],
+    }]
+    for k in range(segments):
+        offset = 0.0 if k == 0 else height
+        inverse = list(qrb_writer.IDENTITY)
+        inverse[13] = -k * height
+        bone = {
+            "name": "b%02d" % (k + 1),
+            "group": 0,
+            "inverse": inverse,
+            "motions": [
+                {"id": "STND", "parent": k, "path": qrb_writer.constant_path([0, offset, 0])},
+                {"id": "WALK", "parent": k, "animated": True, "blend": 0.25, "path": walk_path(offset, k * 0.3)},
+            ],
+            "mesh": ("stored", mesh_name, mesh) if k == 0 else ("shared", mesh_name),
+        }
+        bones.append(bone)
+    blobs = [("ChildObject%d" % n, text.encode("latin-1")) for n, text in enumerate(children)]
+    return {"radius": segments * height, "centre": (0, segments * height / 2, 0), "bones": bones,
+            "blobs": blobs + list(extra_blobs)}
+
+
+DEMO_MODELS = (("crate.qrb", crate_model), ("infantry.qrb", figure_model))
+
+
+def main():
+    if sys.argv[1] == "--check":
+        stale = []
+        for name, build in DEMO_MODELS:
+            with open(os.path.join(sys.argv[2], name), "rb") as f:
+                if f.read() != qrb_writer.write_model(build()):
+                    stale.append(name)
+        for name in stale:
+            print("%s differs from what tools/make_demo_models.py writes" % name)
+        sys.exit(1 if stale else 0)
+    folder = sys.argv[1]
+    os.makedirs(folder, exist_ok=True)
+    for name, build in DEMO_MODELS:
+        qrb_writer.write_model_file(os.path.join(folder, name), build())
+
+
+if __name__ == "__main__":
+    main()
