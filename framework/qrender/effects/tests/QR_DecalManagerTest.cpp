@@ -262,3 +262,31 @@ TEST_F(QR_DecalManagerTest, ADecalTooLargeForABatchIsSkippedAndTheOthersStillDra
 	EXPECT_EQ(QR_DecalManager::ourVertexCount, s32(smallVertices));
 	QR_Render::ourRenderer = nullptr;
 }
+
+TEST_F(QR_DecalManagerTest, ASetOverItsMaximumStartsTheFadeOutOfItsOldestDecal)
+{
+	QR_DecalSet* set = myManager->FindSet(mySet);
+	set->myMaxDecalCount = 1;
+	ASSERT_TRUE(AddAt(-2.0f, -2.0f, 1.0f, 10.0f, 1));
+	QI_Time::ourCurrentTime = 101.0f;
+	ASSERT_TRUE(AddAt(2.0f, 2.0f, 1.0f, 10.0f, 2));
+	QR_Decal& oldest = *set->myGroups[0]->myDecals[0];
+	QR_Decal& younger = *set->myGroups[1]->myDecals[0];
+	EXPECT_EQ(QR_DecalManager::GetFade(oldest), 1.0f); // the count is not over the maximum yet
+	QI_Time::ourCurrentTime = 102.0f;
+	ASSERT_TRUE(AddAt(2.0f, -2.0f, 1.0f, -1.0f, 3));
+	EXPECT_LT(QR_DecalManager::GetFade(oldest), 1.0f);
+	EXPECT_GT(QR_DecalManager::GetFade(oldest), 0.99f);
+	EXPECT_EQ(QR_DecalManager::GetFade(younger), 1.0f);
+	EXPECT_EQ(set->myDecalCount, 3);
+
+	// Only decals that live for ever: the first of the first group is given
+	// 10 s and starts fading.
+	myManager->RemoveKey(set, 1);
+	myManager->RemoveKey(set, 2);
+	ASSERT_TRUE(AddAt(-2.0f, -2.0f, 1.0f, -1.0f, 4));
+	ASSERT_TRUE(AddAt(-2.0f, 2.0f, 1.0f, -1.0f, 5));
+	QR_Decal& first = *set->myGroups[0]->myDecals[0];
+	EXPECT_EQ(first.myLifetime, 10.0f);
+	EXPECT_LT(QR_DecalManager::GetFade(first), 1.0f);
+}
