@@ -231,6 +231,10 @@ private:
 	QR_Texture& operator=(const QR_Texture&) = delete;
 
 	[[nodiscard]] bool PrivCreateUnderFile(QR_TexturePicture* aPicture);
+	// The streaming variants after a load: the low-resolution one of a
+	// member (two more halvings), the last-level one while a per-load
+	// loader runs.
+	void PrivLoadStreamingVariants(s32 anAlphaKind, u32 aFlags, QR_TexturePicture* aPicture);
 	[[nodiscard]] bool PrivLoadSource(QR_TexturePicture* aPicture, u32*& aLevelZeroOut, bool& anOwnedFlagOut,
 		bool& aDoneFlagOut);
 	[[nodiscard]] bool PrivFitSize(s32& aWidthOut, s32& aHeightOut) const;

@@ -87,6 +87,16 @@ QR_Texture* QR_TextureStreaming::GetMember(s32 anIndex)
 	return anIndex >= 0 && size_t(anIndex) < ourStreamingMembers.size() ? ourStreamingMembers[size_t(anIndex)] : nullptr;
 }
 
+bool QR_TextureStreaming::MarkCandidate(QR_Texture* aTexture, s32 aWidth, s32 aHeight)
+{
+	if (!ourOptionFlag.load() || !ourPerLoadFlag.load() || aTexture->myStreamingFlag || !aTexture->myKey.IsEmpty()
+		|| aTexture->myCubeFace != 0 || s64(aWidth) * aHeight < ourCandidateSize.load())
+		return false;
+	aTexture->myStreamingFlag = true;
+	aTexture->mySwappedOutFlag = ourDeferredFlag.load();
+	return aTexture->mySwappedOutFlag.load();
+}
+
 bool QR_TextureStreaming::IsBackgroundLoaderThread()
 {
 	return ourBackgroundLoaderFlag;

@@ -59,6 +59,14 @@ public:
 	static s32 GetMemberCount();
 	static QR_Texture* GetMember(s32 anIndex);
 
+	// The back ends' candidate marking for a texture they load directly from
+	// a ".dds" file of aWidth x aHeight texels: with the option and the
+	// per-load switch on, a texture big enough that is no member yet, has no
+	// key of its own and is no cube face becomes a member (its list entry
+	// follows with its low-resolution variant). True when it starts swapped
+	// out (the deferred switch): then only its size is recorded.
+	static bool MarkCandidate(QR_Texture* aTexture, s32 aWidth, s32 aHeight);
+
 	// True on a thread while it reloads a texture for the streaming.
 	static bool IsBackgroundLoaderThread();
 	static void SetBackgroundLoaderThread(bool aLoaderFlag);

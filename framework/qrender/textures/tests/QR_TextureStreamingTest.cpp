@@ -180,3 +180,72 @@ TEST_F(QR_TextureStreamingTest, AJobHoldingTheLastReferenceDestroysTheTextureWit
 		std::this_thread::yield();
 	EXPECT_EQ(CountCalls("PrepareTexture"), 0);
 }
+
+namespace
+{
+	// A back end that marks its direct loads as streaming candidates.
+	class QR_StreamingCandidateRender : public QR_TextureRecordingRender
+	{
+	public:
+		bool LoadSpecialTexture(QR_Texture* aTexture, const char* aName) override
+		{
+			if (!QR_TextureRecordingRender::LoadSpecialTexture(aTexture, aName))
+				return false;
+			(void)QR_TextureStreaming::MarkCandidate(aTexture, aTexture->mySourceWidth, aTexture->mySourceHeight);
+			return true;
+		}
+	};
+}
+
+TEST(QR_TextureStreamingVariants, ACandidateLoadedByALoaderGetsALowResolutionVariantWithTwoMoreHalvings)
+{
+	QR_StreamingCandidateRender render;
+	render.mySupportsDXT5Flag = true;
+	QR_Render::ourRenderer = &render;
+	const s32 countBefore = QR_Texture::GetCount();
+	QR_TextureStreaming::ourOptionFlag = true;
+	QR_TextureStreaming::ourCandidateSize = 1;
+	const std::string path = std::string(TVN_TEXTURE_FIXTURES) + "/stone.dds";
+	for (const bool perLoadFlag : {true, false})
+	{
+		SCOPED_TRACE(perLoadFlag);
+		QR_TextureStreaming::ourPerLoadFlag = perLoadFlag;
+		render.Calls().clear();
+		QR_Texture* texture = QR_Texture::GetTexture(path.c_str(), nullptr, QR_ALPHA_OPAQUE, 1, nullptr, -1);
+		ASSERT_NE(texture, nullptr);
+		EXPECT_EQ(QR_TextureStreaming::ourPerLoadFlag.load(), perLoadFlag);
+		std::vector<std::string> loads;
+		for (const std::string& call : render.Calls())
+		{
+			if (call.rfind("LoadSpecialTexture", 0) == 0)
+				loads.push_back(call.substr(call.find(" first=")));
+		}
+		if (perLoadFlag)
+		{
+			EXPECT_TRUE(texture->myStreamingFlag);
+			ASSERT_NE(texture->myLowResVariant, nullptr);
+			const QR_Texture* variant = texture->myLowResVariant;
+			EXPECT_TRUE(variant->IsLowRes());
+			EXPECT_FALSE(variant->myStreamingFlag);
+			EXPECT_EQ(variant->myParent, texture);
+			EXPECT_EQ(QR_TextureStreaming::GetMemberCount(), 1);
+			EXPECT_EQ(QR_TextureStreaming::GetMember(0), texture);
+			ASSERT_EQ(loads.size(), 2u);
+			EXPECT_EQ(loads[0].substr(0, 9), " first=0 ");
+			EXPECT_EQ(loads[1].substr(0, 9), " first=2 ");
+		}
+		else
+		{
+			EXPECT_FALSE(texture->myStreamingFlag);
+			EXPECT_EQ(texture->myLowResVariant, nullptr);
+			EXPECT_EQ(loads.size(), 1u);
+		}
+		texture->Release();
+		EXPECT_EQ(QR_TextureStreaming::GetMemberCount(), 0);
+		EXPECT_EQ(QR_Texture::GetCount(), countBefore);
+	}
+	QR_TextureStreaming::ourOptionFlag = false;
+	QR_TextureStreaming::ourPerLoadFlag = false;
+	QR_TextureStreaming::ourCandidateSize = 262144;
+	QR_Render::ourRenderer = nullptr;
+}
