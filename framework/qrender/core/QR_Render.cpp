@@ -139,8 +139,6 @@ bool QR_Render::Init(QR_RenderSettings& /*aSettings*/)
 	return true;
 }
 
-bool QR_Render::SaveScreenshot(const char* /*aPath*/, bool /*aDirectFlag*/, bool /*aBackBufferFlag*/) { return false; }
-QC_Image* QR_Render::GetScreenImage(bool /*aFrontBufferFlag*/) { return nullptr; }
 bool QR_Render::ClearRect(const s32* /*aRect*/, u32 /*aColor*/, s32 /*aBlendSetting*/) { return false; }
 
 bool QR_Render::SetScreenSpaceMode(bool aTexturedFlag)

@@ -48,6 +48,8 @@ struct QR_DrawObjectRecord;
 struct QR_RenderStates;
 struct QR_VertexShaderKey;
 struct QR_VertexShaderEntry;
+template <typename T>
+class QC_Vector3;
 
 enum QR_PrimitiveType : s32
 {
@@ -301,6 +303,14 @@ struct QR_IndexedDraw
 
 // One entry of the renderer-wide shader defines (31 characters and the
 // terminator).
+// A vertex of the debug lines and triangles: world position and 32-bit ARGB
+// colour (vertex format 0x11, 16 bytes).
+struct QR_LineVertex
+{
+	f32 myX, myY, myZ;
+	u32 myColor;
+};
+
 struct QR_ShaderDefine
 {
 	char myName[32];
@@ -364,10 +374,29 @@ public:
 	// Copies the back buffer (or the front buffer) as width x height 32-bit
 	// pixels (device lock).
 	[[nodiscard]] virtual bool ReadBackBuffer(u32* aDestination, bool aFrontBufferFlag) = 0;
-	// Base: false (the screen-capture code gives the body).
+	// Base (scene/QR_RenderCapture.cpp): reads the render-sized buffer and
+	// saves it with 24 bits per pixel through the image factory (the saver of
+	// the extension); false, and nothing written, with aDirectFlag set or when
+	// the read or the save fails (logged). Device lock.
 	[[nodiscard]] virtual bool SaveScreenshot(const char* aPath, bool aDirectFlag, bool aBackBufferFlag);
-	// Base: null (the screen-capture code gives the body). The caller owns the image.
+	// A 32-bit image of the render size read from the buffer, null when the
+	// read fails; pixels a read leaves alone are 0. The caller owns the image.
 	virtual QC_Image* GetScreenImage(bool aFrontBufferFlag);
+	// The 256 x 4 lookup ramp of that name filled from aPixels (0xAARRGGBB),
+	// made when new; one reference for the caller, null on failure.
+	QR_Texture* CreateRampTexture(const char* aName, const u32* aPixels);
+
+	// Debug primitives in world space (scene/QR_RenderDebug.cpp), queued from
+	// the main thread while it holds the device lock for the frame. A
+	// triangle fades from its first corner: b and c get colour 0.
+	void AddLine(const QC_Vector3<f32>& aStart, const QC_Vector3<f32>& anEnd, u32 aStartColor, u32 anEndColor);
+	void AddTriangle(const QC_Vector3<f32>& aCornerA, const QC_Vector3<f32>& aCornerB,
+		const QC_Vector3<f32>& aCornerC, u32 aColor);
+	// Draws and empties both queues with the current view's matrix and the
+	// given states (null: the defaults), triangles in batches of whole
+	// triangles through the dynamic vertex buffer; what a failed lock leaves
+	// stays queued. Under the caller's device lock, while a frame is drawn.
+	void RenderLines(const QR_RenderStates* aStates);
 	// Copies the back buffer for video recording (device lock).
 	[[nodiscard]] virtual bool CaptureFrame(u8* aDestination) = 0;
 	// Restores a lost device when due, then BeginScene when asked; full
@@ -621,6 +650,8 @@ public:
 	f32 myCustomConstants[16][4] = {};
 
 	QT_Supervisor* myTextureTask = nullptr; // "TextureTask", one worker; owned
+	std::vector<QR_LineVertex> myTriangleVertices; // three per triangle
+	std::vector<QR_LineVertex> myLineVertices; // two per line
 	SDL_Window* myWindow = nullptr; // the back ends' output window
 	// The particle batcher; made, released and deleted with the renderer once
 	// its code exists (null until then).

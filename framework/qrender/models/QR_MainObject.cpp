@@ -97,6 +97,8 @@ QR_MainObject::QR_MainObject(QR_TemplateObject* aTemplate) : QR_MainObject()
 
 QR_MainObject::~QR_MainObject()
 {
+	if (ourDestroyHook)
+		ourDestroyHook(this);
 	PrivRelease();
 }
 

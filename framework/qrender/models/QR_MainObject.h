@@ -266,6 +266,10 @@ public:
 	typedef f32 (*GroundNormalFunction)(const f32 aPosition[3], f32 aNormalOut[3], s32 aMode);
 	static inline GroundHeightFunction ourGroundHeight = nullptr;
 	static inline GroundNormalFunction ourGroundNormal = nullptr;
+	// Called at the start of every instance's destruction (the decals that
+	// sit on the instance go with it); null none.
+	typedef void (*DestroyHook)(QR_MainObject* anObject);
+	static inline DestroyHook ourDestroyHook = nullptr;
 
 	QC_Matrix44 myMatrix;
 	QC_Matrix44 myPrevMatrix;

@@ -1,6 +1,7 @@
 // QR_Texture: lookup, creation, resizing, mip levels, release and the
 // device-loss passes of the texture list.
 #include "QR_Texture.h"
+#include "QR_TextureStreaming.h"
 
 #include "QC_Debug.h"
 #include "QC_HashMap.h"
@@ -337,9 +338,55 @@ QR_Texture* QR_Texture::GetTextureInternal(const char* aName, const char* aKey, 
 		return nullptr;
 	}
 	texture->myVariantFlags = 0;
-	// The streaming variants of a streaming member are loaded here.
+	texture->PrivLoadStreamingVariants(anAlphaKind, aFlags, aPicture);
 	texture->PrivEnterInTable();
 	return texture;
+}
+
+void QR_Texture::PrivLoadStreamingVariants(s32 anAlphaKind, u32 aFlags, QR_TexturePicture* aPicture)
+{
+	if (myStreamingFlag)
+	{
+		PrivDeviceLock lock;
+		// The variant is read from the same file.
+		if (ourThreadFile && ourThreadFile->IsOpen())
+			(void)ourThreadFile->Seek(0, 0);
+		const bool perLoadFlag = QR_TextureStreaming::ourPerLoadFlag.exchange(false);
+		const QR_Render* render = QR_Render::ourRenderer;
+		const s32 halvings = (myLevelOverride != -1 ? myLevelOverride : (render ? render->mySettings.myTextureQuality : 0)) + 2;
+		const QC_Str<char> key = myName + "_lowres";
+		QR_Texture* variant = GetTextureInternal(myName, key, anAlphaKind, aFlags, aPicture, halvings);
+		if (variant)
+		{
+			QR_TextureStreaming::AddMember(this);
+			variant->myParent = this;
+			myLowResVariant = variant;
+			myVariantFlags |= QR_TEXTURE_HAS_LOWRES;
+			variant->myVariantFlags |= QR_TEXTURE_IS_LOWRES;
+		}
+		else
+			myStreamingFlag = false;
+		QR_TextureStreaming::ourPerLoadFlag = perLoadFlag;
+	}
+	if (QR_TextureStreaming::ourPerLoadFlag.load())
+	{
+		const bool deferredFlag = QR_TextureStreaming::ourDeferredFlag.exchange(false);
+		const QC_Str<char> lastLevel = myName + "_lastlod";
+		const QC_Str<char> ddsName = lastLevel + ".dds";
+		const QC_Str<char> tgaName = lastLevel + ".tga";
+		QF_File probe;
+		if (probe.Open(ddsName, QF_File::MODE_READ) || QC_FileExists(tgaName))
+		{
+			QR_Texture* variant = GetTextureInternal(lastLevel, nullptr, anAlphaKind, aFlags, aPicture, -1);
+			if (variant)
+			{
+				myLastLevelVariant = variant;
+				myVariantFlags |= QR_TEXTURE_HAS_LASTLEVEL;
+				variant->myVariantFlags |= QR_TEXTURE_IS_LASTLEVEL;
+			}
+		}
+		QR_TextureStreaming::ourDeferredFlag = deferredFlag;
+	}
 }
 
 bool QR_Texture::PrivCreateUnderFile(QR_TexturePicture* aPicture)
@@ -691,7 +738,12 @@ void QR_Texture::ReleaseDeviceData()
 		myLastLevelVariant->Release();
 		myLastLevelVariant = nullptr;
 	}
-	// A streaming member leaves the renderer's streaming list here.
+	// A streaming member leaves the streaming list here, for good.
+	if (myStreamingFlag)
+	{
+		QR_TextureStreaming::RemoveMember(this);
+		myStreamingFlag = false;
+	}
 	if (myDeviceData && QR_Render::ourRenderer)
 		QR_Render::ourRenderer->ReleaseTexture(this);
 	myDeviceData = nullptr;

@@ -171,6 +171,15 @@ public:
 	// Answers the previous one.
 	static QF_File* SetThreadFile(QF_File* aFile);
 
+	// Streaming (QR_TextureStreaming.h): once per frame at the end of the
+	// scene, on the render thread (device lock): drops the full data of
+	// members unused for the limit and queues reloads of drawn ones on the
+	// renderer's texture task.
+	static void UpdateStreaming();
+	// The body of a queued reload; aJob is the job record posted by
+	// UpdateStreaming. Runs on the texture task's worker.
+	static void StreamInJob(void* aJob);
+
 	// Frees level-0 texels handed back through a picture record.
 	static void FreePicturePixels(QR_TexturePicture& aPicture);
 
@@ -202,10 +211,11 @@ public:
 	QR_Texture* myParent = nullptr; // of a low-resolution variant: the full texture
 	QR_Texture* myLowResVariant = nullptr; // one reference
 	QR_Texture* myLastLevelVariant = nullptr; // one reference
-	s32 myLastUse = 0; // milliseconds on the renderer clock
+	// Written by the back end on the render thread, read by the streaming job.
+	std::atomic<s32> myLastUse{0}; // milliseconds on the streaming clock
 	bool myStreamingFlag = false;
-	bool mySwappedOutFlag = false;
-	bool myInFlightFlag = false;
+	std::atomic<bool> mySwappedOutFlag{false}; // full device data dropped by the streaming
+	std::atomic<bool> myInFlightFlag{false}; // a background reload is queued or running
 	std::atomic<s32> myRefCount{1};
 	s32 myKind = QR_TEXTURE_KIND_TEXTURE;
 	s32 myAlphaKind = QR_ALPHA_OPAQUE;
@@ -221,6 +231,10 @@ private:
 	QR_Texture& operator=(const QR_Texture&) = delete;
 
 	[[nodiscard]] bool PrivCreateUnderFile(QR_TexturePicture* aPicture);
+	// The streaming variants after a load: the low-resolution one of a
+	// member (two more halvings), the last-level one while a per-load
+	// loader runs.
+	void PrivLoadStreamingVariants(s32 anAlphaKind, u32 aFlags, QR_TexturePicture* aPicture);
 	[[nodiscard]] bool PrivLoadSource(QR_TexturePicture* aPicture, u32*& aLevelZeroOut, bool& anOwnedFlagOut,
 		bool& aDoneFlagOut);
 	[[nodiscard]] bool PrivFitSize(s32& aWidthOut, s32& aHeightOut) const;

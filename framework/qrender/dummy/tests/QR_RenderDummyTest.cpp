@@ -11,10 +11,12 @@
 #include "QR_Texture.h"
 #include "TestTempFolder.h"
 
+#include "QC_Image.h"
 #include "QC_ImageFactory.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -497,5 +499,18 @@ namespace
 		QR_Mesh::Release(mesh);
 		EXPECT_EQ(QR_RenderDummy::ourNormalMeshShader, nullptr);
 		EXPECT_EQ(QR_VertexShader::Find("PELRANE_GETY"), nullptr);
+	}
+
+	TEST_F(QR_RenderDummyTest, TheScreenImageIsRenderSizedAndBlackThoughTheReadWritesNothing)
+	{
+		DummyLevelRender* render = Create();
+		ASSERT_NE(render, nullptr);
+		QC_Image* image = render->GetScreenImage(false);
+		ASSERT_NE(image, nullptr);
+		EXPECT_EQ(image->myWidth, render->mySettings.myWidth);
+		EXPECT_EQ(image->myHeight, render->mySettings.myHeight);
+		const size_t bytes = size_t(image->myWidth) * size_t(image->myHeight) * 4;
+		EXPECT_EQ(std::count(image->myData, image->myData + bytes, u8(0)), std::ptrdiff_t(bytes));
+		QC_Image::Delete(image);
 	}
 }

@@ -1,5 +1,6 @@
 // Model files and templates on the recording renderer, with the fixtures of
 // tools/fixtures/make_models.py (written by the model writer).
+#include "QR_Light.h"
 #include "QR_Mesh.h"
 #include "QR_ModelSupport.h"
 #include "QR_ModelTestSupport.h"

@@ -1,0 +1,49 @@
+#!/usr/bin/env python3
+"""The base renderer's screenshots decoded by Pillow.
+
+Runs the qrender test that saves the buffer read of an 8 x 4 screen as a TGA
+file (QR_RenderDebugTest.ScreenshotsAreSavedWithTheReadPixelsUnlessDirect),
+with TVN_SCREENSHOT_FOLDER naming where the files go, then decodes each file
+with Pillow and compares every pixel with the pattern the read wrote.
+
+Usage: check_base_screenshot.py <qrender_tests> <folder to write>
+"""
+import os
+import shutil
+import subprocess
+import sys
+
+from PIL import Image
+
+WIDTH, HEIGHT = 8, 4
+
+
+def pattern(x, y):
+    return ((x * 31 + 5) & 0xFF, (y * 60 + 10) & 0xFF, ((x + y) * 17 + 200) & 0xFF)
+
+
+def main():
+    tests, folder = sys.argv[1], sys.argv[2]
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder, exist_ok=True)
+    environment = dict(os.environ, TVN_SCREENSHOT_FOLDER=folder)
+    run = subprocess.run(
+        [tests, "--gtest_filter=QR_RenderDebugTest.ScreenshotsAreSavedWithTheReadPixelsUnlessDirect"],
+        env=environment, capture_output=True, text=True, timeout=120)
+    if run.returncode != 0 or "[  PASSED  ] 1 test" not in run.stdout:
+        print(run.stdout, run.stderr)
+        sys.exit("the test that writes the screenshots failed")
+    for name, kind in (("base.tga", "TGA"),):
+        with Image.open(os.path.join(folder, name)) as image:
+            if image.format != kind or image.size != (WIDTH, HEIGHT) or image.mode != "RGB":
+                sys.exit("%s: %s %s %r" % (name, image.format, image.mode, image.size))
+            pixels = image.load()
+            for y in range(HEIGHT):
+                for x in range(WIDTH):
+                    if pixels[x, y] != pattern(x, y):
+                        sys.exit("%s: pixel (%d, %d) is %r, expected %r" % (name, x, y, pixels[x, y], pattern(x, y)))
+        print(name, "decodes to the read pixels")
+
+
+if __name__ == "__main__":
+    main()
