@@ -5,7 +5,12 @@
 #include "QG_TextLabel.h"
 #include "QG_TextMarkup.h"
 #include "QG_WidgetDefinition.h"
+#include "QR_Error.h"
 #include "QR_FontTestRender.h"
+#include "QR_GlTestContext.h"
+#include "QR_RenderD3D10.h"
+#include "QR_RenderFactory.h"
+#include "QR_VertexShaderKey.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -17,6 +22,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -750,4 +756,90 @@ TEST_F(QG_DrawerTest, ARenderSizeChangeDropsOneFrame)
 	EXPECT_NE(drawn.find("draw 8 4\n"), std::string::npos);
 	EXPECT_NEAR(myDrawer->GetFontLineHeight(0), lineHeight, 2.0f / 384.0f);
 	EXPECT_EQ(myDrawer->GetScreenHeight(), 384);
+}
+
+namespace
+{
+	// The drawer over the GL back end (type 2, headless) on a 256 x 192
+	// screen; the system surfaces are copied from the data folder into the
+	// fixture folder the test runs in.
+	class QG_DrawerGlTest : public testing::Test
+	{
+	protected:
+		void SetUp() override
+		{
+			ASSERT_EQ(QR_Render::ourRenderer, nullptr);
+			std::filesystem::create_directories("surfaces/system");
+			std::filesystem::copy(TVN_SOURCE_DIR "/data/surfaces/system", "surfaces/system");
+			ASSERT_TRUE(myFolder.CompileSource("skin", DRAWER_SKIN));
+			myOldSettings = QR_VertexShaderSettings::ourSettings;
+			QR_GlContext::ourDebugMessageHook = &QR_GlTestContext::FailOnMessage;
+			QR_RenderD3D10::ourContext = nullptr;
+			QR_RenderD3D10::Register();
+			ASSERT_TRUE(QR_RenderFactory::CreateRenderer(nullptr, QR_RENDERER_D3D10));
+			myRender = dynamic_cast<QR_RenderD3D10*>(QR_Render::ourRenderer);
+			ASSERT_NE(myRender, nullptr);
+			QR_VertexShaderSettings::ourSettings = QR_VertexShaderSettings();
+			QR_RenderSettings settings;
+			settings.myWidth = 256;
+			settings.myHeight = 192;
+			ASSERT_TRUE(myRender->Init(settings)) << QR_Error::GetLastError() << " " << QR_Error::GetErrorDetails();
+			QG_GuiDrawer::SetInstance(nullptr);
+			ASSERT_TRUE(QC_ImageFactory::Create());
+			myDrawer = QG_GuiDrawer::Create("skin.ice");
+			ASSERT_NE(myDrawer, nullptr);
+		}
+		void TearDown() override
+		{
+			QG_GuiDrawer::Destroy();
+			QC_ImageFactory::Destroy();
+			if (QR_Render::ourRenderer)
+				QR_Render::DestroyRenderer();
+			QR_RenderFactory::ourConstructors[QR_RENDERER_D3D10] = nullptr;
+			QR_RenderFactory::ourDirect3D10ActiveFlag = false;
+			QR_GlContext::ourDebugMessageHook = nullptr;
+			QR_VertexShaderSettings::ourSettings = myOldSettings;
+		}
+
+		QG_FixtureFolder myFolder;
+		QR_RenderD3D10* myRender = nullptr;
+		QG_GuiDrawer* myDrawer = nullptr;
+		QR_VertexShaderSettings myOldSettings;
+	};
+}
+
+// The golden dump's screen (the nine-part button with its text, the wrapped,
+// colour-marked label) drawn on the GL back end; the frame goes to
+// TVN_GOLDEN_FOLDER for check_golden_images.py. Run alone, the test checks
+// that the button's and the text's pixels are there.
+TEST_F(QG_DrawerGlTest, ButtonAndLabelDrawOnTheGlBackEnd)
+{
+	QG_Button button(1, nullptr);
+	(void)button.SetPrefab("ButtonUp", "ButtonUp", "ButtonUp");
+	button.SetPositionRaw(0.1f, 0.1f);
+	button.SetSizeRaw(0.5f, 0.2f);
+	button.myFont = myDrawer->GetFontIndex("Big");
+	button.SetText(u"Play");
+	QG_TextLabel label(2, nullptr);
+	label.myFont = myDrawer->GetFontIndex("Small");
+	label.SetPositionRaw(0.1f, 0.5f);
+	label.SetSizeRaw(0.25f, 0.1f);
+	label.SetTextAndColor(u"Hold the <#F80>harbor</> until dawn", 0xFFFFFFFFu);
+
+	ASSERT_TRUE(myRender->BeginScene());
+	myRender->Clear(nullptr, QR_CLEAR_COLOR | QR_CLEAR_DEPTH, 0xff203040u, 1.0f, 0);
+	button.Draw();
+	label.Draw();
+	myDrawer->Flush();
+	std::vector<u32> pixels(256 * 192);
+	EXPECT_TRUE(myRender->ReadBackBuffer(pixels.data(), false));
+	if (const char* folder = std::getenv("TVN_GOLDEN_FOLDER"); folder && folder[0])
+		EXPECT_TRUE(myRender->SaveScreenshot((std::string(folder) + "/drawer.bmp").c_str(), false, true));
+	myRender->EndScene();
+
+	s32 changed = 0;
+	for (u32 pixel : pixels)
+		changed += pixel != 0xff203040u ? 1 : 0;
+	// The button covers 128 x 38 pixels; the text adds more.
+	EXPECT_GT(changed, 128 * 30);
 }

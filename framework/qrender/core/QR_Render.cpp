@@ -3,7 +3,10 @@
 // ratio and the renderer's end.
 #include "QR_Render.h"
 
+#include "QC_Debug.h"
 #include "QR_RenderStates.h"
+#include "QR_VertexFormat.h"
+#include "QR_VertexShaderKey.h"
 #include "QT_Supervisor.h"
 
 QR_Render* QR_Render::ourRenderer = nullptr;
@@ -133,10 +136,37 @@ bool QR_Render::ReloadAllVertexBuffers()
 
 bool QR_Render::Init(QR_RenderSettings& /*aSettings*/)
 {
-	// The default shader entries are made from the default vertex shader's
-	// keys and the particle batcher's device objects by their own code; until
-	// it exists the base has nothing to create.
-	return true;
+	// The default shader's entries for the fixed formats of screen-space and
+	// debug drawing: (a) pre-transformed, coloured, one texture set; (b)
+	// pre-transformed and coloured; (c) 3D coloured; (d) a second (b). One
+	// stream, no packing, no lighting, no fog.
+	QR_VertexShader* shader = QR_VertexShader::GetDefaultShader();
+	if (!shader)
+		return true;
+	constexpr u32 formats[4] = {QR_VERTEXFLAG_XYZRHW | QR_VERTEXFLAG_COLOR | QR_VERTEXFLAG_UV1,
+		QR_VERTEXFLAG_XYZRHW | QR_VERTEXFLAG_COLOR, QR_VERTEXFLAG_XYZ | QR_VERTEXFLAG_COLOR,
+		QR_VERTEXFLAG_XYZRHW | QR_VERTEXFLAG_COLOR};
+	bool resultFlag = true;
+	for (s32 i = 0; i < 4; ++i)
+	{
+		if (myDefaultShaders[i])
+			continue;
+		QR_VertexShaderKey key;
+		key.myStreamCount = 1;
+		key.myStreamFormats[0] = formats[i];
+		if (formats[i] & QR_VERTEXFLAG_UV1)
+		{
+			key.myTexSourceCount = 1;
+			key.myTexSources[0] = 0;
+		}
+		myDefaultShaders[i] = shader->GetCompiledShader(key);
+		if (!myDefaultShaders[i])
+		{
+			QC_ERROR("TECHTEAM: Couldn't create the default shader entry for vertex format 0x%x", formats[i]);
+			resultFlag = false;
+		}
+	}
+	return resultFlag;
 }
 
 bool QR_Render::ClearRect(const s32* /*aRect*/, u32 /*aColor*/, s32 /*aBlendSetting*/) { return false; }

@@ -75,6 +75,7 @@ QR_RenderD3D10::~QR_RenderD3D10()
 			if (query)
 				glDeleteQueries(1, &query);
 	myQueries.clear();
+	ReleaseDefaultResources(); // entries of the default shader destroyed next
 	QR_D3D10VS_Normalmap::Destroy();
 	QR_D3D10VS_NormalMesh::Destroy();
 	PrivReleaseDeviceWindow();
