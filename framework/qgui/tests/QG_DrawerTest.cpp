@@ -761,16 +761,15 @@ TEST_F(QG_DrawerTest, ARenderSizeChangeDropsOneFrame)
 namespace
 {
 	// The drawer over the GL back end (type 2, headless) on a 256 x 192
-	// screen; the system surfaces are copied from the data folder into the
-	// fixture folder the test runs in.
+	// screen; the surfaces of the data folder (the device's set-up loads system
+	// and game ones) are copied into the fixture folder the test runs in.
 	class QG_DrawerGlTest : public testing::Test
 	{
 	protected:
 		void SetUp() override
 		{
 			ASSERT_EQ(QR_Render::ourRenderer, nullptr);
-			std::filesystem::create_directories("surfaces/system");
-			std::filesystem::copy(TVN_SOURCE_DIR "/data/surfaces/system", "surfaces/system");
+			std::filesystem::copy(TVN_SOURCE_DIR "/data/surfaces", "surfaces", std::filesystem::copy_options::recursive);
 			ASSERT_TRUE(myFolder.CompileSource("skin", DRAWER_SKIN));
 			myOldSettings = QR_VertexShaderSettings::ourSettings;
 			QR_GlContext::ourDebugMessageHook = &QR_GlTestContext::FailOnMessage;
