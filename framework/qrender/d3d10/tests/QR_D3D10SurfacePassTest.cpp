@@ -7,6 +7,7 @@
 
 #include "LogCapture.h"
 #include "QC_ImageFactory.h"
+#include "QR_D3D10TestDrawing.h"
 #include "QR_D3D10Texture.h"
 #include "QR_Error.h"
 #include "QR_GlContext.h"
@@ -144,27 +145,10 @@ namespace
 		// the right, the fog value aFog); the pixels read back.
 		std::vector<u32> DrawQuad(QR_SurfaceInstance* anInstance, u32 aColour, u32 aBackground, f32 aFog)
 		{
-			EXPECT_TRUE(myRender->BeginScene());
-			QR_RenderStates states;
-			states.myCullMode = QR_CULL_NONE;
-			states.myDepthTestFlag = false;
-			myRender->SetRenderStates(states, QR_RENDERSTATES_ALL);
-			myRender->SetVertexShader(myVertexShader.get(), myLayout.get());
-			myRender->Clear(nullptr, QR_CLEAR_COLOR, aBackground, 1.0f, 0);
-			myRender->SetObjectConstants(anInstance, aColour, 0.0f, -1);
-			void* pointer = nullptr;
-			s32 first = -1;
-			EXPECT_TRUE(myRender->LockDynamicVertexBuffer(myRing, &pointer, 6, &first));
-			const PassVertex corners[6] = {{-1, 1, 0.5f, aColour, 0, 0, aFog}, {1, 1, 0.5f, aColour, 1, 0, aFog},
-				{-1, -1, 0.5f, aColour, 0, 1, aFog}, {-1, -1, 0.5f, aColour, 0, 1, aFog},
-				{1, 1, 0.5f, aColour, 1, 0, aFog}, {1, -1, 0.5f, aColour, 1, 1, aFog}};
-			std::memcpy(pointer, corners, sizeof(corners));
-			QR_VertexBuffer* streams[1] = {myRing};
-			myRender->DrawVertexBuffer(streams, 0, 6);
-			myRender->EndScene();
-			std::vector<u32> pixels(thePassSize * thePassSize);
-			EXPECT_TRUE(myRender->ReadBackBuffer(pixels.data(), false));
-			return pixels;
+			return QR_GlTestDrawInstanceQuad(*myRender, myVertexShader.get(), myLayout.get(), myRing, anInstance, aColour,
+				aBackground, [aColour, aFog](f32 aX, f32 aY, f32 aU, f32 aV) {
+					return PassVertex{aX, aY, 0.5f, aColour, aU, aV, aFog};
+				});
 		}
 
 		QR_GlTestContext myContext;

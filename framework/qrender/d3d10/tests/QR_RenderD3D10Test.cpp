@@ -7,6 +7,7 @@
 #include "LogCapture.h"
 #include "QC_Str.h"
 #include "QR_D3D10ShaderAdapt.h"
+#include "QR_D3D10TestDrawing.h"
 #include "QR_GlApi.h"
 #include "QR_GlTestContext.h"
 #include "QR_Error.h"
@@ -28,42 +29,8 @@ namespace
 {
 	constexpr s32 theD3D10Size = 48;
 
-	// A vertex: position in clip space and a colour stored B8G8R8A8.
-	struct D3D10TestVertex
-	{
-		f32 myX, myY, myZ;
-		u32 myColour; // 0xAARRGGBB
-	};
+	using D3D10TestVertex = QR_GlTestColourVertex;
 
-	const QR_InputElement10 theD3D10Elements[] = {
-		{"POSITION", 0, QR_DXGI_R32G32B32_FLOAT, 0, 0, 0, 0},
-		{"COLOR", 0, QR_DXGI_B8G8R8A8_UNORM, 0, 12, 0, 0},
-	};
-
-	// Written for Direct3D 9 registers: the tint is c3, which the adaptation
-	// moves to c21 (vertex register 3 of SetVertexShaderConstants).
-	const char* const theD3D10VertexSource =
-		"cbuffer cb0\n"
-		"{\n"
-		"\tfloat4 myTint : packoffset(c3);\n"
-		"};\n"
-		"struct VSINPUT\n"
-		"{\n"
-		"\tfloat4 myPos : POSITION;\n"
-		"\tfloat4 myColour : COLOR0;\n"
-		"};\n"
-		"struct VSOUT\n"
-		"{\n"
-		"\tfloat4 oPos : POSITION;\n"
-		"\tfloat4 oD0 : COLOR0;\n"
-		"};\n"
-		"VSOUT main(VSINPUT vsin)\n"
-		"{\n"
-		"\tVSOUT vsout = (VSOUT) 0;\n"
-		"\tvsout.oPos = vsin.myPos;\n"
-		"\tvsout.oD0 = vsin.myColour * myTint;\n"
-		"\treturn vsout;\n"
-		"}\n";
 	// Pixel register c2 scales the colour.
 	const char* const theD3D10PixelSource =
 		"cbuffer cb0\n"
@@ -89,11 +56,11 @@ namespace
 			myRender->mySettings.myHeight = theD3D10Size;
 			ASSERT_TRUE(myRender->SetupDevice());
 
-			QC_Str<char> vertexSource(theD3D10VertexSource);
-			ASSERT_TRUE(QR_AdaptShaderForD3D10(vertexSource, theD3D10Elements, 2));
+			QC_Str<char> vertexSource(theGlTestTintVertexSource);
+			ASSERT_TRUE(QR_AdaptShaderForD3D10(vertexSource, theGlTestColourElements, 2));
 			myVertexShader = myRender->CreateShader(vertexSource.GetText(), false);
 			myPixelShader = myRender->CreateShader(theD3D10PixelSource, true);
-			myLayout = QR_RenderD3D10::CreateInputLayout(theD3D10Elements, 2);
+			myLayout = QR_RenderD3D10::CreateInputLayout(theGlTestColourElements, 2);
 			ASSERT_TRUE(myVertexShader && myPixelShader && myLayout);
 			ASSERT_TRUE(myRender->BeginScene());
 			UseShaders();
