@@ -542,6 +542,12 @@ public:
 		bool myConstantsChangedFlag = true;
 		s32 myVertexRegisterCount = 1; // N
 		s32 myBoundConstantCount = -1; // N of the last bind, -1 none
+
+		// Drops a layout or vertex program about to be deleted from what is
+		// asked for and bound, so that the next draw binds it no more; a
+		// deleted one that was asked for is logged (aWhat names the program).
+		void ForgetInputLayout(const QR_D3D10InputLayout* aLayout);
+		void ForgetVertexShader(const QR_D3D10Shader* aShader, const char* aWhat);
 	};
 	StateShadow myShadow;
 	QR_D3D10StateCache myStateCache;
