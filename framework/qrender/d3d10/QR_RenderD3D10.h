@@ -608,6 +608,9 @@ private:
 	u32 PrivTextureFramebuffer(QR_D3D10_Texture& aData);
 	// The screen's size and framebuffer.
 	void PrivScreen(s32& aWidthOut, s32& aHeightOut, u32& aFramebufferOut) const;
+	// The bound target's own size: a texture target smaller or larger than
+	// the screen is measured in its own pixels.
+	void PrivTargetSize(s32& aWidthOut, s32& aHeightOut) const;
 	void PrivReleaseScreenObjects();
 	[[nodiscard]] QR_D3D10_Texture* PrivPrepareCubeFace(QR_Texture* aTexture, u32 aFormat, const void* aData);
 
