@@ -368,15 +368,8 @@ s32 QVoip_Client::PrivHandleConnected(QVoip_PacketReader& aReader, QVoip_PacketW
 bool QVoip_Client::PrivProcessAudioFromServer(QVoip_PacketReader& aReader)
 {
 	QVoip_ClientState& state = *myState;
-	const s32 payload = aReader.GetPacketSize() - QVoip_PacketTypes::HEADER_SIZE;
-	if (state.myAudioBytes + payload > QVOIP_AUDIO_BYTES)
-	{
-		QC_LOG(": BUFFER FULL - FLUSH!");
-		state.myAudioBytes = 0;
+	if (!aReader.AppendAudio(state.myAudio, state.myAudioBytes, QVOIP_AUDIO_BYTES))
 		return true;
-	}
-	aReader.ReadBytes(state.myAudio + state.myAudioBytes, payload);
-	state.myAudioBytes += payload;
 	while (state.myAudioBytes > 0)
 	{
 		QVoip_AudioCodec::DecodeRecord record;
