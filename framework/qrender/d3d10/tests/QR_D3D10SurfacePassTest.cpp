@@ -106,21 +106,13 @@ namespace
 		return off;
 	}
 
-	class QR_D3D10SurfacePassTest : public ::testing::Test
+	class QR_D3D10SurfacePassTest : public QR_GlTestRenderFixture
 	{
 	protected:
 		void SetUp() override
 		{
-			ASSERT_TRUE(myContext.IsReady());
-			myOldVSSettings = QR_VertexShaderSettings::ourSettings;
-			QR_RenderD3D10::ourContext = &myContext.Get();
-			QR_RenderD3D10::ourActiveStreamCount = 1;
 			QR_RenderD3D10::ourVertexFogFlag = false;
-			myRender = std::make_unique<QR_RenderD3D10>();
-			QR_Render::ourRenderer = myRender.get();
-			myRender->mySettings.myWidth = thePassSize;
-			myRender->mySettings.myHeight = thePassSize;
-			ASSERT_TRUE(myRender->SetupDevice());
+			ASSERT_NO_FATAL_FAILURE(StartRender(thePassSize, thePassSize, true));
 			myVertexShader = myRender->CreateShader(thePassVertexSource, false);
 			myLayout = QR_RenderD3D10::CreateInputLayout(thePassElements, 4);
 			ASSERT_TRUE(myVertexShader && myLayout);
@@ -130,14 +122,8 @@ namespace
 		void TearDown() override
 		{
 			QR_RenderD3D10::ourVertexFogFlag = false;
-			QR_VertexShaderSettings::ourSettings = myOldVSSettings;
-			if (!myRender)
-				return;
 			myVertexShader.reset();
-			myRender->ReleaseDX(false);
-			QR_Render::ourRenderer = nullptr;
-			myRender.reset();
-			QR_RenderD3D10::ourContext = nullptr;
+			StopRender();
 		}
 
 		// One frame: the background, then a quad over the whole target
@@ -151,9 +137,6 @@ namespace
 				});
 		}
 
-		QR_GlTestContext myContext;
-		QR_VertexShaderSettings myOldVSSettings;
-		std::unique_ptr<QR_RenderD3D10> myRender;
 		std::unique_ptr<QR_D3D10Shader> myVertexShader;
 		std::unique_ptr<QR_D3D10InputLayout> myLayout;
 		QR_VertexBuffer* myRing = nullptr;

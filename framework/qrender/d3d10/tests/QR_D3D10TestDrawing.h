@@ -1,16 +1,20 @@
 // Shared by the GL back end's drawing tests (renderer types 1 and 2): a
 // vertex of position and colour with its input elements and a vertex shader
-// tinting it by register 3, and one frame of a surface instance over the
-// whole target.
+// tinting it by register 3, one frame of a surface instance over the whole
+// target, and the fixture base that sets up a renderer of type 2 on the
+// test's GL context.
 #pragma once
 
+#include "QR_GlTestContext.h"
 #include "QR_RenderD3D10.h"
 #include "QR_RenderStates.h"
 #include "QR_VertexElements.h"
+#include "QR_VertexShaderKey.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 // A vertex: position in clip space and a colour stored B8G8R8A8.
@@ -80,3 +84,47 @@ std::vector<u32> QR_GlTestDrawInstanceQuad(QR_RenderD3D10& aRender, QR_D3D10Shad
 	EXPECT_TRUE(aRender.ReadBackBuffer(pixels.data(), false));
 	return pixels;
 }
+
+// A fixture's renderer of type 2 on the test's headless context (every GL
+// debug message fails the test). PrepareRender keeps the vertex-shader
+// settings, points the back end at the context and makes the renderer, the
+// global one with aGlobalFlag; StartRender also sets it up at aWidth x
+// aHeight. StopRender, after the fixture has freed what it made, releases
+// the renderer and puts all back.
+class QR_GlTestRenderFixture : public ::testing::Test
+{
+protected:
+	void PrepareRender(bool aGlobalFlag)
+	{
+		ASSERT_TRUE(myContext.IsReady());
+		myOldVSSettings = QR_VertexShaderSettings::ourSettings;
+		QR_RenderD3D10::ourContext = &myContext.Get();
+		QR_RenderD3D10::ourActiveStreamCount = 1;
+		myRender = std::make_unique<QR_RenderD3D10>();
+		myGlobalFlag = aGlobalFlag;
+		if (aGlobalFlag)
+			QR_Render::ourRenderer = myRender.get();
+	}
+	void StartRender(s32 aWidth, s32 aHeight, bool aGlobalFlag)
+	{
+		ASSERT_NO_FATAL_FAILURE(PrepareRender(aGlobalFlag));
+		myRender->mySettings.myWidth = aWidth;
+		myRender->mySettings.myHeight = aHeight;
+		ASSERT_TRUE(myRender->SetupDevice());
+	}
+	void StopRender()
+	{
+		QR_VertexShaderSettings::ourSettings = myOldVSSettings;
+		if (myRender)
+			myRender->ReleaseDX(false);
+		if (myGlobalFlag)
+			QR_Render::ourRenderer = nullptr;
+		myRender.reset();
+		QR_RenderD3D10::ourContext = nullptr;
+	}
+
+	QR_GlTestContext myContext;
+	QR_VertexShaderSettings myOldVSSettings;
+	std::unique_ptr<QR_RenderD3D10> myRender;
+	bool myGlobalFlag = false;
+};

@@ -42,19 +42,12 @@ namespace
 		"\treturn colour * ourScale;\n"
 		"}\n";
 
-	class QR_RenderD3D10Test : public ::testing::Test
+	class QR_RenderD3D10Test : public QR_GlTestRenderFixture
 	{
 	protected:
 		void SetUp() override
 		{
-			ASSERT_TRUE(myContext.IsReady());
-			myOldVSSettings = QR_VertexShaderSettings::ourSettings;
-			QR_RenderD3D10::ourContext = &myContext.Get();
-			QR_RenderD3D10::ourActiveStreamCount = 1;
-			myRender = std::make_unique<QR_RenderD3D10>();
-			myRender->mySettings.myWidth = theD3D10Size;
-			myRender->mySettings.myHeight = theD3D10Size;
-			ASSERT_TRUE(myRender->SetupDevice());
+			ASSERT_NO_FATAL_FAILURE(StartRender(theD3D10Size, theD3D10Size, false));
 
 			QC_Str<char> vertexSource(theGlTestTintVertexSource);
 			ASSERT_TRUE(QR_AdaptShaderForD3D10(vertexSource, theGlTestColourElements, 2));
@@ -67,14 +60,9 @@ namespace
 		}
 		void TearDown() override
 		{
-			QR_VertexShaderSettings::ourSettings = myOldVSSettings;
-			if (!myRender)
-				return;
 			myVertexShader.reset();
 			myPixelShader.reset();
-			myRender->ReleaseDX(false);
-			myRender.reset();
-			QR_RenderD3D10::ourContext = nullptr;
+			StopRender();
 		}
 
 		// The test's shaders with white tint and unit scale.
@@ -110,9 +98,6 @@ namespace
 
 		static u32 Pixel(const std::vector<u32>& aPixels, s32 aX, s32 aY) { return aPixels[size_t(aY * theD3D10Size + aX)]; }
 
-		QR_GlTestContext myContext;
-		QR_VertexShaderSettings myOldVSSettings;
-		std::unique_ptr<QR_RenderD3D10> myRender;
 		std::unique_ptr<QR_D3D10Shader> myVertexShader;
 		std::unique_ptr<QR_D3D10Shader> myPixelShader;
 		std::unique_ptr<QR_D3D10InputLayout> myLayout;
