@@ -36,17 +36,6 @@ namespace
 		QVOIP_SITE_AUDIO = 6,
 	};
 
-	struct QVoip_ClientPeer
-	{
-		s32 myId = 0;
-		bool myMuteFlag = true;
-		bool myGroupFlag = false;
-		bool myVoiceOffFlag = false;
-		bool myTalkBlockFlag = true;
-		bool myTalkingFlag = false;
-		bool myMutedByFlag = true;
-	};
-
 	// The calling thread gets the best scheduling priority it may take
 	// without privileges: as far below its nice value as RLIMIT_NICE
 	// allows (nothing changes under the default limit of 0).
@@ -62,6 +51,17 @@ namespace
 			QC_LOG("VOIP client could not raise its thread priority");
 	}
 }
+
+struct QVoip_ClientPeer
+{
+	s32 myId = 0;
+	bool myMuteFlag = true;
+	bool myGroupFlag = false;
+	bool myVoiceOffFlag = false;
+	bool myTalkBlockFlag = true;
+	bool myTalkingFlag = false;
+	bool myMutedByFlag = true;
+};
 
 struct QVoip_ClientState
 {
@@ -368,15 +368,8 @@ s32 QVoip_Client::PrivHandleConnected(QVoip_PacketReader& aReader, QVoip_PacketW
 bool QVoip_Client::PrivProcessAudioFromServer(QVoip_PacketReader& aReader)
 {
 	QVoip_ClientState& state = *myState;
-	const s32 payload = aReader.GetPacketSize() - QVoip_PacketTypes::HEADER_SIZE;
-	if (state.myAudioBytes + payload > QVOIP_AUDIO_BYTES)
-	{
-		QC_LOG(": BUFFER FULL - FLUSH!");
-		state.myAudioBytes = 0;
+	if (!aReader.AppendAudio(state.myAudio, state.myAudioBytes, QVOIP_AUDIO_BYTES))
 		return true;
-	}
-	aReader.ReadBytes(state.myAudio + state.myAudioBytes, payload);
-	state.myAudioBytes += payload;
 	while (state.myAudioBytes > 0)
 	{
 		QVoip_AudioCodec::DecodeRecord record;
@@ -596,69 +589,62 @@ s32 QVoip_Client::PrivFindPeer(s32 anId) const
 	return -1;
 }
 
-void QVoip_Client::SetPeerMute(s32 anId, bool aValue)
+bool QVoip_Client::PrivPeerFlag(s32 anId, bool QVoip_ClientPeer::*aFlag)
+{
+	QT_MutexLock lock(myLock);
+	const s32 slot = PrivFindPeer(anId);
+	return slot >= 0 && myState->myPeers[slot].*aFlag;
+}
+
+void QVoip_Client::PrivSetPeerFlag(s32 anId, bool QVoip_ClientPeer::*aFlag, bool aValue,
+	bool QVoip_ClientState::*aDirtyFlag)
 {
 	QT_MutexLock lock(myLock);
 	const s32 slot = PrivFindPeer(anId);
 	if (slot < 0)
 		return;
-	myState->myPeers[slot].myMuteFlag = aValue;
-	myState->myMuteDirtyFlag = true;
+	myState->myPeers[slot].*aFlag = aValue;
+	myState->*aDirtyFlag = true;
+}
+
+void QVoip_Client::SetPeerMute(s32 anId, bool aValue)
+{
+	PrivSetPeerFlag(anId, &QVoip_ClientPeer::myMuteFlag, aValue, &QVoip_ClientState::myMuteDirtyFlag);
 }
 
 void QVoip_Client::SetPeerGroup(s32 anId, bool aValue)
 {
-	QT_MutexLock lock(myLock);
-	const s32 slot = PrivFindPeer(anId);
-	if (slot < 0)
-		return;
-	myState->myPeers[slot].myGroupFlag = aValue;
-	myState->myGroupDirtyFlag = true;
+	PrivSetPeerFlag(anId, &QVoip_ClientPeer::myGroupFlag, aValue, &QVoip_ClientState::myGroupDirtyFlag);
 }
 
 void QVoip_Client::SetPeerTalkBlock(s32 anId, bool aValue)
 {
-	QT_MutexLock lock(myLock);
-	const s32 slot = PrivFindPeer(anId);
-	if (slot < 0)
-		return;
-	myState->myPeers[slot].myTalkBlockFlag = aValue;
-	myState->myTalkBlockDirtyFlag = true;
+	PrivSetPeerFlag(anId, &QVoip_ClientPeer::myTalkBlockFlag, aValue, &QVoip_ClientState::myTalkBlockDirtyFlag);
 }
 
 bool QVoip_Client::GetPeerMute(s32 anId)
 {
-	QT_MutexLock lock(myLock);
-	const s32 slot = PrivFindPeer(anId);
-	return slot >= 0 && myState->myPeers[slot].myMuteFlag;
+	return PrivPeerFlag(anId, &QVoip_ClientPeer::myMuteFlag);
 }
 
 bool QVoip_Client::GetPeerGroup(s32 anId)
 {
-	QT_MutexLock lock(myLock);
-	const s32 slot = PrivFindPeer(anId);
-	return slot >= 0 && myState->myPeers[slot].myGroupFlag;
+	return PrivPeerFlag(anId, &QVoip_ClientPeer::myGroupFlag);
 }
 
 bool QVoip_Client::GetPeerTalkBlock(s32 anId)
 {
-	QT_MutexLock lock(myLock);
-	const s32 slot = PrivFindPeer(anId);
-	return slot >= 0 && myState->myPeers[slot].myTalkBlockFlag;
+	return PrivPeerFlag(anId, &QVoip_ClientPeer::myTalkBlockFlag);
 }
 
 bool QVoip_Client::IsPeerTalking(s32 anId)
 {
-	QT_MutexLock lock(myLock);
-	const s32 slot = PrivFindPeer(anId);
-	return slot >= 0 && myState->myPeers[slot].myTalkingFlag;
+	return PrivPeerFlag(anId, &QVoip_ClientPeer::myTalkingFlag);
 }
 
 bool QVoip_Client::HasPeerMutedMe(s32 anId)
 {
-	QT_MutexLock lock(myLock);
-	const s32 slot = PrivFindPeer(anId);
-	return slot >= 0 && myState->myPeers[slot].myMutedByFlag;
+	return PrivPeerFlag(anId, &QVoip_ClientPeer::myMutedByFlag);
 }
 
 s32 QVoip_Client::FindPeerSlot(s32 anId)

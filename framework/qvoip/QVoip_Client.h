@@ -27,6 +27,7 @@ class QVoip_AudioCodec;
 class QVoip_AudioDevice;
 class QVoip_PacketReader;
 class QVoip_PacketWriter;
+struct QVoip_ClientPeer;
 struct QVoip_ClientState;
 
 class QVoip_Client : public QT_Thread
@@ -108,6 +109,10 @@ private:
 	bool PrivPassesGate();
 	s32 PrivFindPeer(s32 anId) const;
 	void PrivClearPeer(s32 aSlot);
+	// A flag of the peer with anId (false for none), read or set under the
+	// lock; setting it marks the state's aDirtyFlag for the next send.
+	bool PrivPeerFlag(s32 anId, bool QVoip_ClientPeer::*aFlag);
+	void PrivSetPeerFlag(s32 anId, bool QVoip_ClientPeer::*aFlag, bool aValue, bool QVoip_ClientState::*aDirtyFlag);
 
 	QT_Mutex myLock;
 	QN_TcpClientConnectionFactory* myConnector = nullptr;

@@ -654,15 +654,8 @@ s32 QVoip_Server::PrivHandleAdmitted(s32 aSlot, QVoip_PacketReader& aReader, QVo
 bool QVoip_Server::PrivProcessIncomingAudio(s32 aSlot, QVoip_PacketReader& aReader)
 {
 	QVoip_ServerClient& client = myState->myClients[aSlot];
-	const s32 payload = aReader.GetPacketSize() - QVoip_PacketTypes::HEADER_SIZE;
-	if (client.myAudioLength + payload > QVOIP_AUDIO_BUFFER)
-	{
-		QC_LOG(": BUFFER FULL - FLUSH!");
-		client.myAudioLength = 0;
+	if (!aReader.AppendAudio(client.myAudio, client.myAudioLength, QVOIP_AUDIO_BUFFER))
 		return true;
-	}
-	aReader.ReadBytes(client.myAudio + client.myAudioLength, payload);
-	client.myAudioLength += payload;
 	if (!client.myCodec)
 	{
 		client.myAudioLength = 0;

@@ -224,3 +224,17 @@ void QVoip_PacketReader::ReadBytes(u8* aDestination, s32 aCount)
 	if (const u8* at = Take(aCount))
 		std::memcpy(aDestination, at, size_t(aCount));
 }
+
+bool QVoip_PacketReader::AppendAudio(u8* aBuffer, s32& aLength, s32 aCapacity)
+{
+	const s32 payload = myPacketSize - QVoip_PacketTypes::HEADER_SIZE;
+	if (aLength + payload > aCapacity)
+	{
+		QC_LOG(": BUFFER FULL - FLUSH!");
+		aLength = 0;
+		return false;
+	}
+	ReadBytes(aBuffer + aLength, payload);
+	aLength += payload;
+	return true;
+}

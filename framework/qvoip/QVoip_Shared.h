@@ -161,6 +161,10 @@ public:
 	void ReadBytes(u8* aDestination, s32 aCount);
 	// The next aCount bytes, stepped over; null when they are not there.
 	const u8* Take(s32 aCount);
+	// Appends the audio after the header to aBuffer (aCapacity bytes,
+	// aLength of them in use). Audio that does not fit empties the buffer
+	// instead (logged): false.
+	[[nodiscard]] bool AppendAudio(u8* aBuffer, s32& aLength, s32 aCapacity);
 
 private:
 	const u8* myData = nullptr;

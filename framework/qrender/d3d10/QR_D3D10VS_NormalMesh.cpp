@@ -111,25 +111,13 @@ void QR_D3D10VS_CompiledVertexShaderData::Unload()
 {
 	QR_Render::EnterDeviceLock();
 	QR_RenderD3D10::StateShadow& shadow = myRender.myShadow;
-	if (myLayout && shadow.myInputLayout == myLayout.get())
-	{
-		shadow.myInputLayout = nullptr;
-		shadow.myVertexShaderChangedFlag = true;
-		QC_LOG("Deleting bound input layout");
-	}
-	if (myLayout && shadow.myBoundInputLayout == myLayout.get())
-		shadow.myBoundInputLayout = nullptr;
+	shadow.ForgetInputLayout(myLayout.get());
 	myLayout.reset();
 	myDeclaration = nullptr;
 	for (s32 variant : {0, 1, 2, 3, 4, 5, s32(SPECIAL_VCOL), s32(SPECIAL_WSPOSANDWSNORMAL)})
 	{
 		std::unique_ptr<QR_D3D10Shader>& slot = PrivShaderSlot(variant);
-		if (slot && shadow.myVertexShader == slot.get())
-		{
-			shadow.myVertexShader = nullptr;
-			shadow.myVertexShaderChangedFlag = true;
-			QC_LOG("Deleting bound normalmesh shader");
-		}
+		shadow.ForgetVertexShader(slot.get(), "normalmesh");
 		slot.reset();
 		PrivBasesSlot(variant)->myDeviceShader = nullptr;
 	}

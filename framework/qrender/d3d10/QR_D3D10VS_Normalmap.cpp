@@ -95,25 +95,13 @@ void QR_D3D10VS_NM_CompiledVertexShader::Unload()
 {
 	QR_Render::EnterDeviceLock();
 	QR_RenderD3D10::StateShadow& shadow = myRender.myShadow;
-	if (myLayout && shadow.myInputLayout == myLayout.get())
-	{
-		shadow.myInputLayout = nullptr;
-		shadow.myVertexShaderChangedFlag = true;
-		QC_LOG("Deleting bound input layout");
-	}
-	if (myLayout && shadow.myBoundInputLayout == myLayout.get())
-		shadow.myBoundInputLayout = nullptr;
+	shadow.ForgetInputLayout(myLayout.get());
 	myLayout.reset();
 	myDeclaration = nullptr;
 	for (s32 variant : {0, 1, 2, 3, s32(SPECIAL_VCOL), s32(SPECIAL_WSPOSANDWSNORMAL)})
 	{
 		std::unique_ptr<QR_D3D10Shader>& slot = variant >= 0 ? myShaders[variant] : mySpecialShaders[-variant - 1];
-		if (slot && shadow.myVertexShader == slot.get())
-		{
-			shadow.myVertexShader = nullptr;
-			shadow.myVertexShaderChangedFlag = true;
-			QC_LOG("Deleting bound normalmap shader");
-		}
+		shadow.ForgetVertexShader(slot.get(), "normalmap");
 		slot.reset();
 		if (QR_ShaderRegisterBases* bases = GetVariant(variant))
 			bases->myDeviceShader = nullptr;

@@ -542,6 +542,12 @@ public:
 		bool myConstantsChangedFlag = true;
 		s32 myVertexRegisterCount = 1; // N
 		s32 myBoundConstantCount = -1; // N of the last bind, -1 none
+
+		// Drops a layout or vertex program about to be deleted from what is
+		// asked for and bound, so that the next draw binds it no more; a
+		// deleted one that was asked for is logged (aWhat names the program).
+		void ForgetInputLayout(const QR_D3D10InputLayout* aLayout);
+		void ForgetVertexShader(const QR_D3D10Shader* aShader, const char* aWhat);
 	};
 	StateShadow myShadow;
 	QR_D3D10StateCache myStateCache;
@@ -602,6 +608,9 @@ private:
 	u32 PrivTextureFramebuffer(QR_D3D10_Texture& aData);
 	// The screen's size and framebuffer.
 	void PrivScreen(s32& aWidthOut, s32& aHeightOut, u32& aFramebufferOut) const;
+	// The bound target's own size: a texture target smaller or larger than
+	// the screen is measured in its own pixels.
+	void PrivTargetSize(s32& aWidthOut, s32& aHeightOut) const;
 	void PrivReleaseScreenObjects();
 	[[nodiscard]] QR_D3D10_Texture* PrivPrepareCubeFace(QR_Texture* aTexture, u32 aFormat, const void* aData);
 

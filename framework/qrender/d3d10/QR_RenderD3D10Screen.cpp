@@ -136,6 +136,17 @@ void QR_RenderD3D10::PrivScreen(s32& aWidthOut, s32& aHeightOut, u32& aFramebuff
 	aFramebufferOut = myBackBufferFramebuffer;
 }
 
+void QR_RenderD3D10::PrivTargetSize(s32& aWidthOut, s32& aHeightOut) const
+{
+	u32 framebuffer;
+	PrivScreen(aWidthOut, aHeightOut, framebuffer);
+	if (myRenderTarget && GetTextureData(myRenderTarget))
+	{
+		aWidthOut = GetTextureData(myRenderTarget)->myWidth;
+		aHeightOut = GetTextureData(myRenderTarget)->myHeight;
+	}
+}
+
 void QR_RenderD3D10::PrivReleaseScreenObjects()
 {
 	if (myReadbackBuffer)
@@ -162,13 +173,7 @@ void QR_RenderD3D10::Clear(const s32 aRect[4], u32 aFlags, u32 aColor, f32 aDept
 	if (!ourResourcesValidFlag)
 		return;
 	s32 width, height;
-	u32 framebuffer;
-	PrivScreen(width, height, framebuffer);
-	if (myRenderTarget && GetTextureData(myRenderTarget))
-	{
-		width = GetTextureData(myRenderTarget)->myWidth;
-		height = GetTextureData(myRenderTarget)->myHeight;
-	}
+	PrivTargetSize(width, height);
 	if (aRect && (aRect[0] != 0 || aRect[1] != 0 || aRect[2] != width || aRect[3] != height))
 	{
 		ClearRectPass(aRect, aFlags, aColor, aDepth, aStencil);
@@ -214,16 +219,8 @@ void QR_RenderD3D10::ClearRectPass(const s32 aRect[4], u32 aFlags, u32 aColor, f
 		QC_ERROR("No clear shaders for a clear of part of the target");
 		return;
 	}
-	// The bound target's own size: a texture target smaller or larger than
-	// the screen is measured in its own pixels.
 	s32 width, height;
-	u32 framebuffer;
-	PrivScreen(width, height, framebuffer);
-	if (myRenderTarget && GetTextureData(myRenderTarget))
-	{
-		width = GetTextureData(myRenderTarget)->myWidth;
-		height = GetTextureData(myRenderTarget)->myHeight;
-	}
+	PrivTargetSize(width, height);
 	const bool depthFlag = myCurrentDepthFlag && (aFlags & QR_CLEAR_DEPTH);
 	const bool stencilFlag = myCurrentDepthFlag && (aFlags & QR_CLEAR_STENCIL);
 	glBindTextures(0, STAGE_COUNT, nullptr);

@@ -488,3 +488,27 @@ void QR_RenderD3D10::MarkRegistersChanged(s32 aFirst, s32 aCount)
 	(void)aCount;
 	myShadow.myConstantsChangedFlag = true;
 }
+
+void QR_RenderD3D10::StateShadow::ForgetInputLayout(const QR_D3D10InputLayout* aLayout)
+{
+	if (!aLayout)
+		return;
+	if (myInputLayout == aLayout)
+	{
+		myInputLayout = nullptr;
+		myVertexShaderChangedFlag = true;
+		QC_LOG("Deleting bound input layout");
+	}
+	if (myBoundInputLayout == aLayout)
+		myBoundInputLayout = nullptr;
+}
+
+void QR_RenderD3D10::StateShadow::ForgetVertexShader(const QR_D3D10Shader* aShader, const char* aWhat)
+{
+	if (aShader && myVertexShader == aShader)
+	{
+		myVertexShader = nullptr;
+		myVertexShaderChangedFlag = true;
+		QC_LOG("Deleting bound %s shader", aWhat);
+	}
+}

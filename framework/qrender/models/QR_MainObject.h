@@ -304,6 +304,9 @@ private:
 	void PrivRelease();
 	bool PrivBindBone(u32 aBone);
 	void PrivBindChildren();
+	// Playing an animation from aTime (anAtTimeFlag) or from its start: a
+	// variant of its random set, then every chosen bone and the children.
+	bool PrivPlay(u32 anId, f32 aTime, bool anAtTimeFlag, s32 aBoneIndex, bool aKeepFlag, bool aTriggerFlag);
 	// Step 3 of playing an animation on one bone.
 	bool PrivPlayOnBone(u32 aBone, u32 anId, u32 aBaseId, s32 aSet, u32 aVariant, f32 aTime, bool anAtTimeFlag,
 		bool aKeepFlag, bool aTriggerFlag);

@@ -191,34 +191,18 @@ bool QR_MainObject::PlayAnimation(u32 anId, s32 aBoneIndex, bool aKeepFlag, bool
 		if (myTemplate->myStartOffsets[s].myAnimationId == anId)
 			return PlayAnimationAtTime(anId, myTemplate->myStartOffsets[s].myLargestStart * GetRandom(), aBoneIndex,
 				aKeepFlag, true);
-	const u32 base = anId;
-	s32 set = -1;
-	u32 variant = 0;
-	for (u32 s = 0; s < myTemplate->myVariantCount && set < 0; ++s)
-		if (myTemplate->myVariants[s].myAnimationId == anId)
-			set = s32(s);
-	if (set >= 0)
-	{
-		const QR_AnimationVariants& variants = myTemplate->myVariants[set];
-		variant = PrivChooseVariant(variants);
-		anId = VariantId(base, variant);
-		myRandomSetStates[2 * set] = QI_Time::ourCurrentTime.load();
-		myRandomSetStates[2 * set + 1] =
-			std::fabs(variants.myLength + 2.0f) < 0.01f ? myTemplate->GetAnimationLength(anId) : variants.myLength;
-	}
-	bool anyFlag = false;
-	for (u32 b = 0; b < myBoneCountAtBind; ++b)
-		if ((aBoneIndex == -1 || aBoneIndex == s32(b)) && myTemplate->myBones[b].myMotionCount)
-			anyFlag |= PrivPlayOnBone(b, anId, base, set, variant, 0.0f, false, aKeepFlag, aTriggerFlag);
-	if (!aKeepFlag)
-		PrivPlayOnChildren(anId, 0.0f, aBoneIndex, false);
-	return anyFlag;
+	return PrivPlay(anId, 0.0f, false, aBoneIndex, aKeepFlag, aTriggerFlag);
 }
 
 bool QR_MainObject::PlayAnimationAtTime(u32 anId, f32 aTime, s32 aBoneIndex, bool aKeepFlag, bool aTriggerFlag)
 {
 	if (!myTemplate)
 		return false;
+	return PrivPlay(anId, aTime, true, aBoneIndex, aKeepFlag, aTriggerFlag);
+}
+
+bool QR_MainObject::PrivPlay(u32 anId, f32 aTime, bool anAtTimeFlag, s32 aBoneIndex, bool aKeepFlag, bool aTriggerFlag)
+{
 	const u32 base = anId;
 	s32 set = -1;
 	u32 variant = 0;
@@ -237,9 +221,9 @@ bool QR_MainObject::PlayAnimationAtTime(u32 anId, f32 aTime, s32 aBoneIndex, boo
 	bool anyFlag = false;
 	for (u32 b = 0; b < myBoneCountAtBind; ++b)
 		if ((aBoneIndex == -1 || aBoneIndex == s32(b)) && myTemplate->myBones[b].myMotionCount)
-			anyFlag |= PrivPlayOnBone(b, anId, base, set, variant, aTime, true, aKeepFlag, aTriggerFlag);
+			anyFlag |= PrivPlayOnBone(b, anId, base, set, variant, aTime, anAtTimeFlag, aKeepFlag, aTriggerFlag);
 	if (!aKeepFlag)
-		PrivPlayOnChildren(anId, aTime, aBoneIndex, true);
+		PrivPlayOnChildren(anId, aTime, aBoneIndex, anAtTimeFlag);
 	return anyFlag;
 }
 

@@ -53,6 +53,18 @@ namespace
 
 	const char* const locHeatHazeSurface = "surfaces/game/postfx_heathaze_particle.sur";
 
+	// The SPACE line's word: 0 world, 1 the emitter's; false for another.
+	bool locParticleSpace(const char* aWord, u8& aSpaceOut)
+	{
+		if (strcasecmp(aWord, "WORLD") == 0)
+			aSpaceOut = 0;
+		else if (strcasecmp(aWord, "EMITTOR") == 0)
+			aSpaceOut = 1;
+		else
+			return false;
+		return true;
+	}
+
 	QR_ParticleValueMode locValueMode(const char* aWord)
 	{
 		static const char* const names[] = {"SET", "ADD", "MOD", "APPDEFINED"};
@@ -508,13 +520,7 @@ bool QR_SharedGenericParticleData::PrivReadMotion(Reader& aReader)
 	}
 	aReader.Next();
 
-	if (!aReader.Is("SPACE "))
-		return QR_PARTICLE_REFUSE(aReader);
-	if (strcasecmp(aReader.After("SPACE "), "WORLD") == 0)
-		mySpace = 0;
-	else if (strcasecmp(aReader.After("SPACE "), "EMITTOR") == 0)
-		mySpace = 1;
-	else
+	if (!aReader.Is("SPACE ") || !locParticleSpace(aReader.After("SPACE "), mySpace))
 		return QR_PARTICLE_REFUSE(aReader);
 	aReader.Next();
 
@@ -639,13 +645,7 @@ bool QR_SharedGenericParticleData::PrivReadPhase(Reader& aReader, QR_ParticlePha
 	}
 	myPhaseLengthSum += aPhase.myLengthMax;
 
-	if (!aReader.Is("SPACE "))
-		return QR_PARTICLE_REFUSE(aReader);
-	if (strcasecmp(aReader.After("SPACE "), "WORLD") == 0)
-		aPhase.mySpace = 0;
-	else if (strcasecmp(aReader.After("SPACE "), "EMITTOR") == 0)
-		aPhase.mySpace = 1;
-	else
+	if (!aReader.Is("SPACE ") || !locParticleSpace(aReader.After("SPACE "), aPhase.mySpace))
 		return QR_PARTICLE_REFUSE(aReader);
 	aReader.Next();
 

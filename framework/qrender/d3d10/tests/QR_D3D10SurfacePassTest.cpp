@@ -7,6 +7,7 @@
 
 #include "LogCapture.h"
 #include "QC_ImageFactory.h"
+#include "QR_D3D10TestDrawing.h"
 #include "QR_D3D10Texture.h"
 #include "QR_Error.h"
 #include "QR_GlContext.h"
@@ -105,21 +106,13 @@ namespace
 		return off;
 	}
 
-	class QR_D3D10SurfacePassTest : public ::testing::Test
+	class QR_D3D10SurfacePassTest : public QR_GlTestRenderFixture
 	{
 	protected:
 		void SetUp() override
 		{
-			ASSERT_TRUE(myContext.IsReady());
-			myOldVSSettings = QR_VertexShaderSettings::ourSettings;
-			QR_RenderD3D10::ourContext = &myContext.Get();
-			QR_RenderD3D10::ourActiveStreamCount = 1;
 			QR_RenderD3D10::ourVertexFogFlag = false;
-			myRender = std::make_unique<QR_RenderD3D10>();
-			QR_Render::ourRenderer = myRender.get();
-			myRender->mySettings.myWidth = thePassSize;
-			myRender->mySettings.myHeight = thePassSize;
-			ASSERT_TRUE(myRender->SetupDevice());
+			ASSERT_NO_FATAL_FAILURE(StartRender(thePassSize, thePassSize, true));
 			myVertexShader = myRender->CreateShader(thePassVertexSource, false);
 			myLayout = QR_RenderD3D10::CreateInputLayout(thePassElements, 4);
 			ASSERT_TRUE(myVertexShader && myLayout);
@@ -129,14 +122,8 @@ namespace
 		void TearDown() override
 		{
 			QR_RenderD3D10::ourVertexFogFlag = false;
-			QR_VertexShaderSettings::ourSettings = myOldVSSettings;
-			if (!myRender)
-				return;
 			myVertexShader.reset();
-			myRender->ReleaseDX(false);
-			QR_Render::ourRenderer = nullptr;
-			myRender.reset();
-			QR_RenderD3D10::ourContext = nullptr;
+			StopRender();
 		}
 
 		// One frame: the background, then a quad over the whole target
@@ -144,32 +131,12 @@ namespace
 		// the right, the fog value aFog); the pixels read back.
 		std::vector<u32> DrawQuad(QR_SurfaceInstance* anInstance, u32 aColour, u32 aBackground, f32 aFog)
 		{
-			EXPECT_TRUE(myRender->BeginScene());
-			QR_RenderStates states;
-			states.myCullMode = QR_CULL_NONE;
-			states.myDepthTestFlag = false;
-			myRender->SetRenderStates(states, QR_RENDERSTATES_ALL);
-			myRender->SetVertexShader(myVertexShader.get(), myLayout.get());
-			myRender->Clear(nullptr, QR_CLEAR_COLOR, aBackground, 1.0f, 0);
-			myRender->SetObjectConstants(anInstance, aColour, 0.0f, -1);
-			void* pointer = nullptr;
-			s32 first = -1;
-			EXPECT_TRUE(myRender->LockDynamicVertexBuffer(myRing, &pointer, 6, &first));
-			const PassVertex corners[6] = {{-1, 1, 0.5f, aColour, 0, 0, aFog}, {1, 1, 0.5f, aColour, 1, 0, aFog},
-				{-1, -1, 0.5f, aColour, 0, 1, aFog}, {-1, -1, 0.5f, aColour, 0, 1, aFog},
-				{1, 1, 0.5f, aColour, 1, 0, aFog}, {1, -1, 0.5f, aColour, 1, 1, aFog}};
-			std::memcpy(pointer, corners, sizeof(corners));
-			QR_VertexBuffer* streams[1] = {myRing};
-			myRender->DrawVertexBuffer(streams, 0, 6);
-			myRender->EndScene();
-			std::vector<u32> pixels(thePassSize * thePassSize);
-			EXPECT_TRUE(myRender->ReadBackBuffer(pixels.data(), false));
-			return pixels;
+			return QR_GlTestDrawInstanceQuad(*myRender, myVertexShader.get(), myLayout.get(), myRing, anInstance, aColour,
+				aBackground, [aColour, aFog](f32 aX, f32 aY, f32 aU, f32 aV) {
+					return PassVertex{aX, aY, 0.5f, aColour, aU, aV, aFog};
+				});
 		}
 
-		QR_GlTestContext myContext;
-		QR_VertexShaderSettings myOldVSSettings;
-		std::unique_ptr<QR_RenderD3D10> myRender;
 		std::unique_ptr<QR_D3D10Shader> myVertexShader;
 		std::unique_ptr<QR_D3D10InputLayout> myLayout;
 		QR_VertexBuffer* myRing = nullptr;

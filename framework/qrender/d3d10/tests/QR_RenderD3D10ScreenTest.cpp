@@ -7,6 +7,7 @@
 #include "QR_RenderD3D10.h"
 
 #include "LogCapture.h"
+#include "QR_D3D10TestDrawing.h"
 #include "QR_GlApi.h"
 #include "QC_ImageFactory.h"
 #include "QR_GlTestContext.h"
@@ -53,31 +54,18 @@ namespace
 
 	// A 16 x 16 screen with the clear pass's shaders and a dynamic vertex
 	// buffer; the renderer is the global one (QR_Texture talks to it).
-	class QR_RenderD3D10ScreenTest : public ::testing::Test
+	class QR_RenderD3D10ScreenTest : public QR_GlTestRenderFixture
 	{
 	protected:
 		void SetUp() override
 		{
-			ASSERT_TRUE(myContext.IsReady());
-			myOldVSSettings = QR_VertexShaderSettings::ourSettings;
-			QR_RenderD3D10::ourContext = &myContext.Get();
-			QR_RenderD3D10::ourActiveStreamCount = 1;
-			myRender = std::make_unique<QR_RenderD3D10>();
-			QR_Render::ourRenderer = myRender.get();
+			ASSERT_NO_FATAL_FAILURE(PrepareRender(true));
 			ASSERT_TRUE(Setup(theScreenSize, theScreenSize));
 			// The shared layer's dynamic buffer, of the size it asks for.
 			ASSERT_TRUE(myRender->ReserveDynamicVertexBuffer(4096));
 			ASSERT_EQ(myRender->myDynamicVertexBuffer->mySize, 4096);
 		}
-		void TearDown() override
-		{
-			QR_VertexShaderSettings::ourSettings = myOldVSSettings;
-			if (myRender)
-				myRender->ReleaseDX(false);
-			QR_Render::ourRenderer = nullptr;
-			myRender.reset();
-			QR_RenderD3D10::ourContext = nullptr;
-		}
+		void TearDown() override { StopRender(); }
 
 		bool Setup(s32 aWidth, s32 aHeight)
 		{
@@ -126,9 +114,6 @@ namespace
 
 		static constexpr u32 theQuadrantColours[4] = {0xffff0000u, 0xff00ff00u, 0xff0000ffu, 0xffffffffu};
 
-		QR_GlTestContext myContext;
-		QR_VertexShaderSettings myOldVSSettings;
-		std::unique_ptr<QR_RenderD3D10> myRender;
 	};
 }
 

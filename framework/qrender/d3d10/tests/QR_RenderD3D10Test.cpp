@@ -7,6 +7,7 @@
 #include "LogCapture.h"
 #include "QC_Str.h"
 #include "QR_D3D10ShaderAdapt.h"
+#include "QR_D3D10TestDrawing.h"
 #include "QR_GlApi.h"
 #include "QR_GlTestContext.h"
 #include "QR_Error.h"
@@ -28,42 +29,8 @@ namespace
 {
 	constexpr s32 theD3D10Size = 48;
 
-	// A vertex: position in clip space and a colour stored B8G8R8A8.
-	struct D3D10TestVertex
-	{
-		f32 myX, myY, myZ;
-		u32 myColour; // 0xAARRGGBB
-	};
+	using D3D10TestVertex = QR_GlTestColourVertex;
 
-	const QR_InputElement10 theD3D10Elements[] = {
-		{"POSITION", 0, QR_DXGI_R32G32B32_FLOAT, 0, 0, 0, 0},
-		{"COLOR", 0, QR_DXGI_B8G8R8A8_UNORM, 0, 12, 0, 0},
-	};
-
-	// Written for Direct3D 9 registers: the tint is c3, which the adaptation
-	// moves to c21 (vertex register 3 of SetVertexShaderConstants).
-	const char* const theD3D10VertexSource =
-		"cbuffer cb0\n"
-		"{\n"
-		"\tfloat4 myTint : packoffset(c3);\n"
-		"};\n"
-		"struct VSINPUT\n"
-		"{\n"
-		"\tfloat4 myPos : POSITION;\n"
-		"\tfloat4 myColour : COLOR0;\n"
-		"};\n"
-		"struct VSOUT\n"
-		"{\n"
-		"\tfloat4 oPos : POSITION;\n"
-		"\tfloat4 oD0 : COLOR0;\n"
-		"};\n"
-		"VSOUT main(VSINPUT vsin)\n"
-		"{\n"
-		"\tVSOUT vsout = (VSOUT) 0;\n"
-		"\tvsout.oPos = vsin.myPos;\n"
-		"\tvsout.oD0 = vsin.myColour * myTint;\n"
-		"\treturn vsout;\n"
-		"}\n";
 	// Pixel register c2 scales the colour.
 	const char* const theD3D10PixelSource =
 		"cbuffer cb0\n"
@@ -75,39 +42,27 @@ namespace
 		"\treturn colour * ourScale;\n"
 		"}\n";
 
-	class QR_RenderD3D10Test : public ::testing::Test
+	class QR_RenderD3D10Test : public QR_GlTestRenderFixture
 	{
 	protected:
 		void SetUp() override
 		{
-			ASSERT_TRUE(myContext.IsReady());
-			myOldVSSettings = QR_VertexShaderSettings::ourSettings;
-			QR_RenderD3D10::ourContext = &myContext.Get();
-			QR_RenderD3D10::ourActiveStreamCount = 1;
-			myRender = std::make_unique<QR_RenderD3D10>();
-			myRender->mySettings.myWidth = theD3D10Size;
-			myRender->mySettings.myHeight = theD3D10Size;
-			ASSERT_TRUE(myRender->SetupDevice());
+			ASSERT_NO_FATAL_FAILURE(StartRender(theD3D10Size, theD3D10Size, false));
 
-			QC_Str<char> vertexSource(theD3D10VertexSource);
-			ASSERT_TRUE(QR_AdaptShaderForD3D10(vertexSource, theD3D10Elements, 2));
+			QC_Str<char> vertexSource(theGlTestTintVertexSource);
+			ASSERT_TRUE(QR_AdaptShaderForD3D10(vertexSource, theGlTestColourElements, 2));
 			myVertexShader = myRender->CreateShader(vertexSource.GetText(), false);
 			myPixelShader = myRender->CreateShader(theD3D10PixelSource, true);
-			myLayout = QR_RenderD3D10::CreateInputLayout(theD3D10Elements, 2);
+			myLayout = QR_RenderD3D10::CreateInputLayout(theGlTestColourElements, 2);
 			ASSERT_TRUE(myVertexShader && myPixelShader && myLayout);
 			ASSERT_TRUE(myRender->BeginScene());
 			UseShaders();
 		}
 		void TearDown() override
 		{
-			QR_VertexShaderSettings::ourSettings = myOldVSSettings;
-			if (!myRender)
-				return;
 			myVertexShader.reset();
 			myPixelShader.reset();
-			myRender->ReleaseDX(false);
-			myRender.reset();
-			QR_RenderD3D10::ourContext = nullptr;
+			StopRender();
 		}
 
 		// The test's shaders with white tint and unit scale.
@@ -143,9 +98,6 @@ namespace
 
 		static u32 Pixel(const std::vector<u32>& aPixels, s32 aX, s32 aY) { return aPixels[size_t(aY * theD3D10Size + aX)]; }
 
-		QR_GlTestContext myContext;
-		QR_VertexShaderSettings myOldVSSettings;
-		std::unique_ptr<QR_RenderD3D10> myRender;
 		std::unique_ptr<QR_D3D10Shader> myVertexShader;
 		std::unique_ptr<QR_D3D10Shader> myPixelShader;
 		std::unique_ptr<QR_D3D10InputLayout> myLayout;

@@ -9,6 +9,7 @@
 
 #include "LogCapture.h"
 #include "QC_ImageFactory.h"
+#include "QR_D3D10TestDrawing.h"
 #include "QR_GlApi.h"
 #include "QR_GlTestContext.h"
 #include "QR_RenderStates.h"
@@ -80,21 +81,13 @@ namespace
 
 	// The renderer as the global one (QR_Texture talks to it), a 16 x 16
 	// screen, and the sampling shaders bound.
-	class QR_RenderD3D10TexturesTest : public ::testing::Test
+	class QR_RenderD3D10TexturesTest : public QR_GlTestRenderFixture
 	{
 	protected:
 		void SetUp() override
 		{
-			ASSERT_TRUE(myContext.IsReady());
 			ASSERT_TRUE(QC_ImageFactory::Create());
-			myOldVSSettings = QR_VertexShaderSettings::ourSettings;
-			QR_RenderD3D10::ourContext = &myContext.Get();
-			QR_RenderD3D10::ourActiveStreamCount = 1;
-			myRender = std::make_unique<QR_RenderD3D10>();
-			myRender->mySettings.myWidth = theTexSize;
-			myRender->mySettings.myHeight = theTexSize;
-			QR_Render::ourRenderer = myRender.get();
-			ASSERT_TRUE(myRender->SetupDevice());
+			ASSERT_NO_FATAL_FAILURE(StartRender(theTexSize, theTexSize, true));
 			// The set-up lets DDS files load directly.
 			ASSERT_TRUE(myRender->mySupportsDXT5Flag);
 			ASSERT_EQ(myRender->myMaxTextureSize, 4096);
@@ -114,18 +107,11 @@ namespace
 		}
 		void TearDown() override
 		{
-			QR_VertexShaderSettings::ourSettings = myOldVSSettings;
-			if (myRender)
-			{
-				if (myQuad)
-					myRender->ReleaseVertexBuffer(myQuad);
-				myVertexShader.reset();
-				myPixelShader.reset();
-				myRender->ReleaseDX(false);
-			}
-			QR_Render::ourRenderer = nullptr;
-			myRender.reset();
-			QR_RenderD3D10::ourContext = nullptr;
+			if (myRender && myQuad)
+				myRender->ReleaseVertexBuffer(myQuad);
+			myVertexShader.reset();
+			myPixelShader.reset();
+			StopRender();
 		}
 
 		QR_Texture* Load(const char* aName)
@@ -180,9 +166,6 @@ namespace
 			return off;
 		}
 
-		QR_GlTestContext myContext;
-		QR_VertexShaderSettings myOldVSSettings;
-		std::unique_ptr<QR_RenderD3D10> myRender;
 		std::unique_ptr<QR_D3D10Shader> myVertexShader;
 		std::unique_ptr<QR_D3D10Shader> myPixelShader;
 		std::unique_ptr<QR_D3D10InputLayout> myLayout;

@@ -11,11 +11,12 @@ within 2.
 Usage: check_screenshots.py <qrender_tests> <folder to write>
 """
 import os
-import shutil
-import subprocess
 import sys
 
 from PIL import Image
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scene", "tests"))
+from screenshot_run import run_screenshot_test  # noqa: E402
 
 SIZE = 16
 # Top left red, top right green, bottom left blue, bottom right white.
@@ -24,15 +25,7 @@ QUADRANTS = [[(255, 0, 0), (0, 255, 0)], [(0, 0, 255), (255, 255, 255)]]
 
 def main():
     tests, folder = sys.argv[1], sys.argv[2]
-    shutil.rmtree(folder, ignore_errors=True)
-    os.makedirs(folder, exist_ok=True)
-    environment = dict(os.environ, TVN_SCREENSHOT_FOLDER=folder)
-    run = subprocess.run(
-        [tests, "--gtest_filter=QR_RenderD3D10ScreenTest.ScreenshotsAreWrittenInTheirFormats"],
-        env=environment, capture_output=True, text=True, timeout=120)
-    if run.returncode != 0 or "[  PASSED  ] 1 test" not in run.stdout:
-        print(run.stdout, run.stderr)
-        sys.exit("the test that writes the screenshots failed")
+    run_screenshot_test(tests, folder, "QR_RenderD3D10ScreenTest.ScreenshotsAreWrittenInTheirFormats")
 
     for name, kind in (("screen.bmp", "BMP"), ("screen.jpg", "JPEG"), ("screen.dds", "DDS")):
         with Image.open(os.path.join(folder, "shots", name)) as image:

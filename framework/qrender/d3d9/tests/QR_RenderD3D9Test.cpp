@@ -11,6 +11,7 @@
 #include "QR_Error.h"
 #include "QC_Str.h"
 #include "QR_D3D10ShaderAdapt.h"
+#include "QR_D3D10TestDrawing.h"
 #include "QR_D3D10VS_NormalMesh.h"
 #include "QR_GlApi.h"
 #include "QR_GlShaderBridge.h"
@@ -41,40 +42,8 @@ namespace
 {
 	constexpr s32 theD3D9Size = 32;
 
-	struct D3D9TestVertex
-	{
-		f32 myX, myY, myZ;
-		u32 myColour; // 0xAARRGGBB
-	};
+	using D3D9TestVertex = QR_GlTestColourVertex;
 
-	const QR_InputElement10 theD3D9Elements[] = {
-		{"POSITION", 0, QR_DXGI_R32G32B32_FLOAT, 0, 0, 0, 0},
-		{"COLOR", 0, QR_DXGI_B8G8R8A8_UNORM, 0, 12, 0, 0},
-	};
-
-	// The vertex colour times the tint of vertex register 3.
-	const char* const theD3D9VertexSource =
-		"cbuffer cb0\n"
-		"{\n"
-		"\tfloat4 myTint : packoffset(c3);\n"
-		"};\n"
-		"struct VSINPUT\n"
-		"{\n"
-		"\tfloat4 myPos : POSITION;\n"
-		"\tfloat4 myColour : COLOR0;\n"
-		"};\n"
-		"struct VSOUT\n"
-		"{\n"
-		"\tfloat4 oPos : POSITION;\n"
-		"\tfloat4 oD0 : COLOR0;\n"
-		"};\n"
-		"VSOUT main(VSINPUT vsin)\n"
-		"{\n"
-		"\tVSOUT vsout = (VSOUT) 0;\n"
-		"\tvsout.oPos = vsin.myPos;\n"
-		"\tvsout.oD0 = vsin.myColour * myTint;\n"
-		"\treturn vsout;\n"
-		"}\n";
 	struct SurfaceVertex
 	{
 		f32 myX, myY, myZ;
@@ -124,11 +93,11 @@ namespace
 
 		void MakeShaders()
 		{
-			QC_Str<char> vertexSource(theD3D9VertexSource);
-			ASSERT_TRUE(QR_AdaptShaderForD3D10(vertexSource, theD3D9Elements, 2));
+			QC_Str<char> vertexSource(theGlTestTintVertexSource);
+			ASSERT_TRUE(QR_AdaptShaderForD3D10(vertexSource, theGlTestColourElements, 2));
 			myVertexShader = myRender->CreateShader(vertexSource.GetText(), false);
 			myPixelShader = myRender->CreateShader(theD3D9PixelSource, true);
-			myLayout = QR_RenderD3D10::CreateInputLayout(theD3D9Elements, 2);
+			myLayout = QR_RenderD3D10::CreateInputLayout(theGlTestColourElements, 2);
 			ASSERT_TRUE(myVertexShader && myPixelShader && myLayout);
 		}
 
@@ -182,26 +151,8 @@ namespace
 		// One frame of the instance over the whole target; the pixels.
 		std::vector<u32> DrawSurfaceQuad(QR_SurfaceInstance* anInstance, u32 aColour, u32 aBackground)
 		{
-			EXPECT_TRUE(myRender->BeginScene());
-			QR_RenderStates states;
-			states.myCullMode = QR_CULL_NONE;
-			states.myDepthTestFlag = false;
-			myRender->SetRenderStates(states, QR_RENDERSTATES_ALL);
-			myRender->SetVertexShader(myVertexShader.get(), myLayout.get());
-			myRender->Clear(nullptr, QR_CLEAR_COLOR, aBackground, 1.0f, 0);
-			myRender->SetObjectConstants(anInstance, aColour, 0.0f, -1);
-			void* pointer = nullptr;
-			EXPECT_TRUE(myRender->LockDynamicVertexBuffer(myRing, &pointer, 6, nullptr));
-			const SurfaceVertex quad[6] = {{-1, 1, 0.5f, aColour, 0, 0}, {1, 1, 0.5f, aColour, 1, 0},
-				{-1, -1, 0.5f, aColour, 0, 1}, {-1, -1, 0.5f, aColour, 0, 1}, {1, 1, 0.5f, aColour, 1, 0},
-				{1, -1, 0.5f, aColour, 1, 1}};
-			std::memcpy(pointer, quad, sizeof(quad));
-			QR_VertexBuffer* streams[1] = {myRing};
-			myRender->DrawVertexBuffer(streams, 0, 6);
-			myRender->EndScene();
-			std::vector<u32> pixels(size_t(myRender->mySettings.myWidth * myRender->mySettings.myHeight));
-			EXPECT_TRUE(myRender->ReadBackBuffer(pixels.data(), false));
-			return pixels;
+			return QR_GlTestDrawInstanceQuad(*myRender, myVertexShader.get(), myLayout.get(), myRing, anInstance, aColour,
+				aBackground, [aColour](f32 aX, f32 aY, f32 aU, f32 aV) { return SurfaceVertex{aX, aY, 0.5f, aColour, aU, aV}; });
 		}
 
 		QR_GlTestContext myContext;

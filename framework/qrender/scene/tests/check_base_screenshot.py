@@ -9,11 +9,12 @@ with Pillow and compares every pixel with the pattern the read wrote.
 Usage: check_base_screenshot.py <qrender_tests> <folder to write>
 """
 import os
-import shutil
-import subprocess
 import sys
 
 from PIL import Image
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from screenshot_run import run_screenshot_test  # noqa: E402
 
 WIDTH, HEIGHT = 8, 4
 
@@ -24,15 +25,7 @@ def pattern(x, y):
 
 def main():
     tests, folder = sys.argv[1], sys.argv[2]
-    shutil.rmtree(folder, ignore_errors=True)
-    os.makedirs(folder, exist_ok=True)
-    environment = dict(os.environ, TVN_SCREENSHOT_FOLDER=folder)
-    run = subprocess.run(
-        [tests, "--gtest_filter=QR_RenderDebugTest.ScreenshotsAreSavedWithTheReadPixelsUnlessDirect"],
-        env=environment, capture_output=True, text=True, timeout=120)
-    if run.returncode != 0 or "[  PASSED  ] 1 test" not in run.stdout:
-        print(run.stdout, run.stderr)
-        sys.exit("the test that writes the screenshots failed")
+    run_screenshot_test(tests, folder, "QR_RenderDebugTest.ScreenshotsAreSavedWithTheReadPixelsUnlessDirect")
     for name, kind in (("base.tga", "TGA"),):
         with Image.open(os.path.join(folder, name)) as image:
             if image.format != kind or image.size != (WIDTH, HEIGHT) or image.mode != "RGB":
