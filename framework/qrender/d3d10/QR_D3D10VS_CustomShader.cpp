@@ -28,6 +28,11 @@ namespace
 	}
 }
 
+QR_CustomShader* QR_D3D10VS_CustomShader::Construct()
+{
+	return new QR_D3D10VS_CustomShader();
+}
+
 QR_D3D10VS_CustomShader::~QR_D3D10VS_CustomShader()
 {
 	if (myRegisteredFlag && QR_Render::ourRenderer)

@@ -45,7 +45,8 @@ public:
 	// at the place of the first.
 	static void WrapRegisterGlobals(std::string& aText);
 
-	static QR_CustomShader* Construct() { return new QR_D3D10VS_CustomShader(); }
+	// Made here, where the input element record is complete.
+	static QR_CustomShader* Construct();
 
 	std::string myName;
 	std::unique_ptr<QR_D3D10InputLayout> myInputLayout;
