@@ -16,10 +16,11 @@
 //                    run S seconds after the match starts
 //     --min-players N  minimum number of players per team
 //     --idle-kick S  kick players idle for S seconds (hosted games; 0 = off)
-//     --save-at N    after step N, save the match, tear it down, load the
-//                    save into a new game and go on with it; the state
+//     --save-at N[,N...]  after step N, save the match, tear it down, load
+//                    the save into a new game and go on with it; the state
 //                    loaded must equal the state saved (a difference is
-//                    printed and ends the run with status 3)
+//                    printed and ends the run with status 3); with several
+//                    steps the loaded game is saved and loaded again at each
 //     --save-every N the same after every N-th step
 //     --save-file F  where the saves go (default: a file in the system's
 //                    temporary folder)
@@ -289,7 +290,7 @@ namespace
 		f32 myTeamBalanceDelay = 0.0f;
 		s32 myMinPlayers = 0;
 		f32 myIdleKickTime = 0.0f;
-		s64 mySaveAtStep = 0;
+		std::vector<s64> mySaveAtSteps;
 		s64 mySaveEvery = 0;
 		s32 myRuns = 1;
 		u32 mySeed = 0;
@@ -396,6 +397,25 @@ namespace
 		return true;
 	}
 
+	// A comma-separated list of steps, each at least 1.
+	bool ReadSteps(const char* aText, std::vector<s64>& someStepsOut)
+	{
+		someStepsOut.clear();
+		const std::string text = aText;
+		std::size_t start = 0;
+		while (true)
+		{
+			const std::size_t end = std::min(text.find(',', start), text.size());
+			s64 step = 0;
+			if (!ReadNumber(text.substr(start, end - start).c_str(), step) || step < 1)
+				return false;
+			someStepsOut.push_back(step);
+			if (end == text.size())
+				return true;
+			start = end + 1;
+		}
+	}
+
 	bool ReadOptions(int anArgumentCount, char** someArguments, Options& anOptions)
 	{
 		std::vector<std::string> positional;
@@ -431,7 +451,7 @@ namespace
 			}
 			else if (argument == "--save-at" && valueFlag)
 			{
-				if (!ReadNumber(someArguments[++i], anOptions.mySaveAtStep) || anOptions.mySaveAtStep < 1)
+				if (!ReadSteps(someArguments[++i], anOptions.mySaveAtSteps))
 					return false;
 			}
 			else if (argument == "--save-every" && valueFlag)
@@ -1241,7 +1261,7 @@ namespace
 				lastCode = code;
 				if (code != PLG_Game::GAME_RUNNING)
 					break;
-				const bool saveFlag = step == myOptions.mySaveAtStep || (myOptions.mySaveEvery > 0 && step % myOptions.mySaveEvery == 0);
+				const bool saveFlag = std::find(myOptions.mySaveAtSteps.begin(), myOptions.mySaveAtSteps.end(), step) != myOptions.mySaveAtSteps.end() || (myOptions.mySaveEvery > 0 && step % myOptions.mySaveEvery == 0);
 				if (saveFlag && !PrivSaveAndLoad(step))
 					return false;
 			}
@@ -2201,7 +2221,7 @@ int main(int anArgumentCount, char** someArguments)
 	Options options;
 	if (!ReadOptions(anArgumentCount, someArguments, options))
 	{
-		std::fprintf(stderr, "usage: matchsim [--seconds S] [--step S] [--single] [--match-mode] [--fpm] [--min-players N] [--idle-kick S] [--save-at N] [--save-every N] [--save-file F] [--state-hashes F] [--state-dump N F] [--keep-saves D] [--runs N] [--seed N] [--preset-teams] [--chat-flood W N M] [--mode-script F [--mode-class C]] [--server-script] [--no-server-script] [--server-script-file F] [--fresh-interpreter] [--winlog] [--no-initial-delay] [--bots auto|pvsb N] [--mission-bots] [--unit-frames] [--events F] <data folder> <mission file> <script file>\n");
+		std::fprintf(stderr, "usage: matchsim [--seconds S] [--step S] [--single] [--match-mode] [--fpm] [--min-players N] [--idle-kick S] [--save-at N[,N...]] [--save-every N] [--save-file F] [--state-hashes F] [--state-dump N F] [--keep-saves D] [--runs N] [--seed N] [--preset-teams] [--chat-flood W N M] [--mode-script F [--mode-class C]] [--server-script] [--no-server-script] [--server-script-file F] [--fresh-interpreter] [--winlog] [--no-initial-delay] [--bots auto|pvsb N] [--mission-bots] [--unit-frames] [--events F] <data folder> <mission file> <script file>\n");
 		return 1;
 	}
 	std::vector<Command> commands;

@@ -1,6 +1,8 @@
 #!/usr/bin/python3
 # Checks that a matchsim scenario is one function of its input:
-# - two processes print the same lines, and so do two runs in one process;
+# - two processes print the same lines, and so do two runs in one process
+#   (the run with --runs 2 is the second process: its first run is compared
+#   with the plain run, its second with the same);
 # - saved after any step, torn down and loaded into a new game, the match
 #   prints from there on the lines of the run that never stopped, and the
 #   state loaded equals the state saved (matchsim itself compares them and
@@ -12,11 +14,13 @@
 # Run: check_save_load.py MATCHSIM WORK_FOLDER [--no-saves | --save-at N,N,... | --save-at-quarters | --save-every N] -- <matchsim arguments>
 # With --no-saves only the first check runs (a match whose state is not all
 # saved, such as one under a game-mode script). With --save-at the match is
-# saved and loaded after each of the steps given (one run each) instead of
-# after every step and a few early ones; with --save-every only after every
-# N-th step (one run). With --save-at-quarters the steps are a quarter, a half
-# and three quarters of the plain run's steps (a match whose length its
-# players decide).
+# saved and loaded after each of the steps given, in one run that saves the
+# game it loaded again at the next step (a step whose save or load goes
+# wrong shows from there on in the lines and the state hashes), instead of
+# after every step and after a few early ones; with --save-every only after
+# every N-th step (one run). With --save-at-quarters the steps are a
+# quarter, a half and three quarters of the plain run's steps (a match
+# whose length its players decide).
 import concurrent.futures
 import os
 import re
@@ -41,10 +45,10 @@ def hashes_file(number):
 
 
 # The runs whose state hashes are compared: the plain run and those saved
-# and loaded (the second process and the two runs in one process are
-# compared by their output only, so they dump no state).
+# and loaded (the two runs in one process are compared by their output
+# only, so they dump no state).
 def hashed(number):
-    return number == 0 or number >= 3
+    return number == 0 or number >= 2
 
 
 def run(number, options):
@@ -92,13 +96,13 @@ if SAVE_QUARTERS:
         sys.exit('the plain run played %d steps, too few to save at its quarters:\n%s' % (last, first.stdout[-2000:]))
     SAVE_STEPS = [str(last * quarter // 4) for quarter in (1, 2, 3)]
 # The runs are independent: a few of them at a time.
-RUNS = [(), (), ('--runs', '2')]
+RUNS = [(), ('--runs', '2')]
 if SAVE_STEPS:
-    RUNS += [('--save-at', step) for step in SAVE_STEPS]
+    RUNS += [('--save-at', ','.join(SAVE_STEPS))]
 elif SAVE_EVERY:
     RUNS += [('--save-every', SAVE_EVERY)]
 elif not NO_SAVES:
-    RUNS += [('--save-every', '1')] + [('--save-at', step) for step in ('1', '2', '7', '40')]
+    RUNS += [('--save-every', '1'), ('--save-at', '1,2,7,40')]
 with concurrent.futures.ThreadPoolExecutor(max_workers=min(4, os.cpu_count() or 1)) as pool:
     if first:
         results = [first] + list(pool.map(run, range(1, len(RUNS)), RUNS[1:]))
@@ -108,14 +112,13 @@ with concurrent.futures.ThreadPoolExecutor(max_workers=min(4, os.cpu_count() or 
 plain = results[0].stdout
 if 'step code' not in plain:
     failures.append('the plain run printed no step code:\n' + plain)
-same('a second process', plain, results[1].stdout)
-
-twice = results[2].stdout
+twice = results[1].stdout
 header = plain.splitlines()[0] + '\n'
 runs = [header + part for part in twice.split(header) if part]
 if len(runs) != 2:
     failures.append('--runs 2 printed %d runs' % len(runs))
 else:
+    same('a second process', plain, runs[0])
     same('the second run in one process', plain, runs[1])
 
 if NO_SAVES:
@@ -127,22 +130,25 @@ if NO_SAVES:
 
 # Saved and loaded after every step, and after a few single steps (or after
 # each of the steps asked for).
-first_single = 3
+first_single = 2
 if not SAVE_STEPS:
-    saved_every_step = results[3]
+    saved_every_step = results[2]
     label = 'saved and loaded after every %s step' % (SAVE_EVERY or '1')
     same(label, plain, saved_every_step.stdout)
     same(label + ' (state hashes)', results[0].hashes, saved_every_step.hashes)
     if 'loaded into a new game' not in saved_every_step.stderr:
         failures.append('--save-every reported no load:\n' + saved_every_step.stderr)
-    first_single = 4
+    first_single = 3
 for options, result in zip(RUNS[first_single:], results[first_single:]):
-    same('saved and loaded after step ' + options[1], plain, result.stdout)
-    same('saved and loaded after step %s (state hashes)' % options[1], results[0].hashes, result.hashes)
-    # A step asked for must be reached; the default steps may lie past the
-    # end of a short match.
-    if SAVE_STEPS and 'loaded into a new game' not in result.stderr:
-        failures.append('--save-at %s reported no load:\n%s' % (options[1], result.stderr))
+    same('saved and loaded after steps ' + options[1], plain, result.stdout)
+    same('saved and loaded after steps %s (state hashes)' % options[1], results[0].hashes, result.hashes)
+    # Every step asked for must be reached; the default steps may lie past
+    # the end of a short match.
+    if SAVE_STEPS:
+        loaded = set(re.findall(r'matchsim: step ([0-9]+): saved .* and loaded into a new game', result.stderr))
+        for step in SAVE_STEPS:
+            if str(int(step)) not in loaded:
+                failures.append('--save-at %s reported no load after step %s:\n%s' % (options[1], step, result.stderr[-2000:]))
 
 if failures:
     print('\n'.join(failures))
