@@ -381,6 +381,7 @@ void QR_RenderD3D10::EndScene()
 	PrivPresent();
 	if (myCurrentScreen <= 0)
 		myTexturePool.Update();
+	QR_Texture::UpdateStreaming();
 }
 
 bool QR_RenderD3D10::PrivIsRenderThread() const
