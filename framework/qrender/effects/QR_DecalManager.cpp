@@ -4,6 +4,7 @@
 #include "QC_Matrix44.h"
 #include "QI_Time.h"
 #include "QR_MainObject.h"
+#include "QR_MathUtil.h"
 #include "QR_Render.h"
 #include "QR_RenderStates.h"
 #include "QR_Surface.h"
@@ -79,26 +80,7 @@ namespace
 		return Transform(BindCorner(aVertices, aStride, anIndex), aMatrix);
 	}
 
-	// Barycentric weights of aPoint in the triangle; false for a triangle
-	// without area.
-	bool Barycentric(const QR_DecalVec& aPoint, const QR_DecalVec c[3], f32 aWeightsOut[3])
-	{
-		const QR_DecalVec e1 = c[1] - c[0];
-		const QR_DecalVec e2 = c[2] - c[0];
-		const QR_DecalVec p = aPoint - c[0];
-		const f32 d11 = Dot(e1, e1);
-		const f32 d12 = Dot(e1, e2);
-		const f32 d22 = Dot(e2, e2);
-		const f32 denominator = d11 * d22 - d12 * d12;
-		if (denominator == 0.0f)
-			return false;
-		const f32 p1 = Dot(p, e1);
-		const f32 p2 = Dot(p, e2);
-		aWeightsOut[1] = (d22 * p1 - d12 * p2) / denominator;
-		aWeightsOut[2] = (d11 * p2 - d12 * p1) / denominator;
-		aWeightsOut[0] = 1.0f - aWeightsOut[1] - aWeightsOut[2];
-		return true;
-	}
+	QC_Vector3f DecalMathVec(const QR_DecalVec& a) { return QC_Vector3f(a.x, a.y, a.z); }
 
 	// The ray from aStart to anEnd crosses the triangle from its front;
 	// plane from corners 2, 1, 0.
@@ -475,7 +457,7 @@ void QR_DecalManager::PrivClipToBox(const QR_DecalHit& aHit, f32 aSize, const u8
 			// the heaviest corner (corner 0, then 1, on ties).
 			f32 weights[3];
 			vertex.myBone = 0;
-			if (!Barycentric(p, c, weights))
+			if (!QR_MathUtil::Barycentric(DecalMathVec(c[0]), DecalMathVec(c[1]), DecalMathVec(c[2]), DecalMathVec(p), weights))
 				continue;
 			const s32 heaviest = weights[0] >= weights[1] && weights[0] >= weights[2] ? 0 : (weights[1] >= weights[2] ? 1 : 2);
 			vertex.myBone = BoneByte(aVertices, aStride, triangle[heaviest], skin);
