@@ -379,8 +379,12 @@ void QR_RenderD3D10::EndScene()
 	// Without a window nothing is presented: the frame stays in the back
 	// buffer's framebuffer for read-backs.
 	PrivPresent();
+	// Once a frame: with the main screen, not again for extra screens.
 	if (myCurrentScreen <= 0)
+	{
 		myTexturePool.Update();
+		QR_Texture::UpdateStreaming();
+	}
 }
 
 bool QR_RenderD3D10::PrivIsRenderThread() const

@@ -12,6 +12,7 @@
 #include "QR_DdsFile.h"
 #include "QR_GlApi.h"
 #include "QR_Texture.h"
+#include "QR_TextureStreaming.h"
 
 
 namespace
@@ -469,6 +470,15 @@ bool QR_RenderD3D10::LoadSpecialTexture(QR_Texture* aTexture, const char* aName)
 		return false;
 	}
 	aTexture->myAlphaKind = header.myAlphaFlag ? QR_ALPHA_BLEND : QR_ALPHA_OPAQUE;
+	// A large texture may stream; one that starts swapped out gets only its
+	// size, its texels come with the streaming's first reload.
+	if (QR_TextureStreaming::MarkCandidate(aTexture, header.myWidth, header.myHeight))
+	{
+		aTexture->mySourceWidth = aTexture->myWidth = header.myWidth;
+		aTexture->mySourceHeight = aTexture->myHeight = header.myHeight;
+		aTexture->myFormat = s32(format);
+		return true;
+	}
 	const bool keepAllFlag =
 		(aTexture->myFlags & (QR_TEXTURE_NO_SKIP | QR_TEXTURE_EXACT_SIZE | QR_TEXTURE_NO_SKIP_2)) != 0;
 	const QR_DdsLevels kept = QR_DdsFile::PickLevels(header, mySettings.myTextureQuality, aTexture->myLevelOverride,
@@ -523,6 +533,14 @@ bool QR_RenderD3D10::LoadSpecialTexture(QR_Texture* aTexture, const char* aName)
 
 void QR_RenderD3D10::SelectTexture(QR_Texture* aTexture, s32 aStage)
 {
+	if (aTexture)
+	{
+		// The streaming's last use; while the full data are dropped the
+		// low-resolution variant is drawn.
+		aTexture->myLastUse = QR_TextureStreaming::Now();
+		if (!aTexture->myDeviceData && aTexture->myLowResVariant && aTexture->myLowResVariant->myDeviceData)
+			aTexture = aTexture->myLowResVariant;
+	}
 	if (aStage < 0 || aStage >= STAGE_COUNT || myShadow.myStageTextures[aStage] == aTexture)
 		return;
 	myShadow.myStageTextures[aStage] = aTexture;

@@ -4,9 +4,12 @@
 #include "QC_Matrix44.h"
 #include "QI_Time.h"
 #include "QR_MainObject.h"
+#include "QR_MathUtil.h"
 #include "QR_Render.h"
 #include "QR_RenderStates.h"
 #include "QR_Surface.h"
+#include "QR_TemplateObject.h"
+#include "QR_VertexShaderKey.h"
 #include "QR_View.h"
 
 #include <algorithm>
@@ -50,12 +53,34 @@ namespace
 		anOut[1] = a.y;
 		anOut[2] = a.z;
 	}
-	QR_DecalVec Corner(const u8* aVertices, s32 aStride, u16 anIndex, const QC_Matrix44* aMatrix)
+	// The palette of a skinned mesh and where a vertex keeps its bone byte.
+	struct QR_DecalSkin
+	{
+		const QC_Matrix44* myPalette = nullptr;
+		s32 myBoneByteOffset = -1;
+	};
+
+	QR_DecalVec BindCorner(const u8* aVertices, s32 aStride, u16 anIndex)
 	{
 		f32 position[3];
 		std::memcpy(position, aVertices + size_t(anIndex) * size_t(aStride), sizeof(position));
-		return Transform(DecalVec(position), aMatrix);
+		return DecalVec(position);
 	}
+	u8 BoneByte(const u8* aVertices, s32 aStride, u16 anIndex, const QR_DecalSkin& aSkin)
+	{
+		return aVertices[size_t(anIndex) * size_t(aStride) + size_t(aSkin.myBoneByteOffset)];
+	}
+	// A corner through the matrix, or through the palette entry its bone
+	// byte names.
+	QR_DecalVec Corner(const u8* aVertices, s32 aStride, u16 anIndex, const QC_Matrix44* aMatrix,
+		const QR_DecalSkin& aSkin = {})
+	{
+		if (aSkin.myPalette)
+			aMatrix = &aSkin.myPalette[BoneByte(aVertices, aStride, anIndex, aSkin)];
+		return Transform(BindCorner(aVertices, aStride, anIndex), aMatrix);
+	}
+
+	QC_Vector3f DecalMathVec(const QR_DecalVec& a) { return QC_Vector3f(a.x, a.y, a.z); }
 
 	// The ray from aStart to anEnd crosses the triangle from its front;
 	// plane from corners 2, 1, 0.
@@ -97,7 +122,8 @@ namespace
 	// Nearest hit (ground) or first hit (meshes); an equal distance later in
 	// the list wins.
 	bool HitTest(const f32 aRayStart[3], const f32 aRayEnd[3], const u8* aVertices, s32 aStride, const u16* anIndices,
-		s32 anIndexCount, const QC_Matrix44* aMatrix, bool aNearestFlag, QR_DecalHit& aHitOut)
+		s32 anIndexCount, const QC_Matrix44* aMatrix, bool aNearestFlag, QR_DecalHit& aHitOut,
+		const QR_DecalSkin& aSkin = {})
 	{
 		const QR_DecalVec start = DecalVec(aRayStart);
 		const QR_DecalVec end = DecalVec(aRayEnd);
@@ -105,8 +131,9 @@ namespace
 		f32 nearest = 0.0f;
 		for (s32 t = 0; t + 2 < anIndexCount; t += 3)
 		{
-			const QR_DecalVec corners[3] = {Corner(aVertices, aStride, anIndices[t], aMatrix),
-				Corner(aVertices, aStride, anIndices[t + 1], aMatrix), Corner(aVertices, aStride, anIndices[t + 2], aMatrix)};
+			const QR_DecalVec corners[3] = {Corner(aVertices, aStride, anIndices[t], aMatrix, aSkin),
+				Corner(aVertices, aStride, anIndices[t + 1], aMatrix, aSkin),
+				Corner(aVertices, aStride, anIndices[t + 2], aMatrix, aSkin)};
 			QR_DecalHit hit;
 			f32 distance = 0.0f;
 			if (!HitTriangle(start, end, corners, hit, distance))
@@ -186,6 +213,20 @@ s32 QR_DecalManager::AddDecalSetWithInstance(QR_SurfaceInstance* anInstance, QR_
 	QR_DecalSet* set = new QR_DecalSet();
 	set->myInstance = anInstance;
 	set->myVertexShader = aShader;
+	if (aShader)
+	{
+		// Position, colour and one texture set (format 0x51), the set's
+		// texture coordinates as they are, fogged.
+		QR_VertexShaderKey key;
+		key.myStreamCount = 1;
+		key.myStreamFormats[0] = 0x51;
+		key.myTexSourceCount = 1;
+		key.myTexSources[0] = 0;
+		key.myFogFlag = 1;
+		set->myVariant = aShader->GetCompiledShader(key);
+		if (!set->myVariant)
+			QC_ERROR("Decals: the vertex shader %s has no entry for decal vertices", aShader->GetName());
+	}
 	set->myId = myNextSetId++;
 	mySets.push_back(set);
 	return set->myId;
@@ -210,20 +251,34 @@ void QR_DecalManager::PrivDestroySet(QR_DecalSet* aSet)
 		delete group;
 	}
 	delete aSet->myInstance;
+	if (aSet->myVertexShader && aSet->myVariant)
+		aSet->myVertexShader->ReleaseCompiledShader(aSet->myVariant);
 	if (aSet->myVertexShader)
 		aSet->myVertexShader->Release();
 	delete aSet;
 }
 
-QR_DecalGroup* QR_DecalManager::PrivFindOrAddGroup(QR_DecalSet& aSet, s32 aKey)
+QR_DecalGroup* QR_DecalManager::PrivFindOrAddGroup(QR_DecalSet& aSet, s32 aKey, QR_MainObject* aModel,
+	s32 aFirstBone, s32 aLastBone)
 {
+	const u8 kind = aModel ? 1 : 0;
 	for (QR_DecalGroup* group : aSet.myGroups)
 	{
-		if (group->myKey == aKey && group->myKind == 0)
+		if (group->myKey != aKey || group->myKind != kind)
+			continue;
+		if (kind == 0 ||
+			(group->myModel == aModel && group->myFirstBone == aFirstBone && group->myLastBone == aLastBone))
 			return group;
 	}
 	QR_DecalGroup* group = new QR_DecalGroup();
 	group->myKey = aKey;
+	if (kind == 1)
+	{
+		group->myKind = 1;
+		group->myModel = aModel;
+		group->myFirstBone = aFirstBone;
+		group->myLastBone = aLastBone;
+	}
 	// After the groups of an equal key.
 	auto at = std::upper_bound(aSet.myGroups.begin(), aSet.myGroups.end(), aKey,
 		[](s32 aValue, const QR_DecalGroup* aGroup) { return aValue < aGroup->myKey; });
@@ -287,9 +342,30 @@ void QR_DecalManager::PrivAddOutputVertex(const QR_DecalVertex& aVertex)
 	myOutputVertices.push_back(aVertex);
 }
 
-void QR_DecalManager::PrivClipToBox(const QR_DecalHit& aHit, f32 aSize, const u8* aVertices, s32 aStride,
-	const u16* anIndices, s32 anIndexCount, const QC_Matrix44* aMatrix)
+bool QR_DecalManager::PrivBuildPalette(const QR_MainObject& aModel, s32 aFirstBone, s32 aLastBone)
 {
+	if (!aModel.myTemplate || aFirstBone < 0 || aLastBone < aFirstBone || aLastBone >= s32(aModel.myBoneCountAtBind))
+		return false;
+	myPalette.resize(size_t(aLastBone - aFirstBone + 1));
+	for (s32 b = aFirstBone; b <= aLastBone; ++b)
+	{
+		QC_Matrix44 inverseRest;
+		std::memcpy(inverseRest.m, aModel.myTemplate->myBones[b].myInverseRest, sizeof(inverseRest.m));
+		QC_Matrix44::Multiply(myPalette[size_t(b - aFirstBone)], inverseRest, aModel.myBones[b].myMatrix);
+	}
+	myPaletteSize = s32(myPalette.size());
+	return true;
+}
+
+void QR_DecalManager::PrivClipToBox(const QR_DecalHit& aHit, f32 aSize, const u8* aVertices, s32 aStride,
+	const u16* anIndices, s32 anIndexCount, const QC_Matrix44* aMatrix, s32 aBoneByteOffset)
+{
+	QR_DecalSkin skin;
+	if (aBoneByteOffset >= 0)
+	{
+		skin.myPalette = myPalette.data();
+		skin.myBoneByteOffset = aBoneByteOffset;
+	}
 	myOutputVertices.clear();
 	myOutputIndices.clear();
 	const QR_DecalVec hit = DecalVec(aHit.myPoint);
@@ -312,8 +388,9 @@ void QR_DecalManager::PrivClipToBox(const QR_DecalHit& aHit, f32 aSize, const u8
 	}
 	for (s32 t = 0; t + 2 < anIndexCount; t += 3)
 	{
-		const QR_DecalVec c[3] = {Corner(aVertices, aStride, anIndices[t], aMatrix),
-			Corner(aVertices, aStride, anIndices[t + 1], aMatrix), Corner(aVertices, aStride, anIndices[t + 2], aMatrix)};
+		const u16 triangle[3] = {anIndices[t], anIndices[t + 1], anIndices[t + 2]};
+		const QR_DecalVec c[3] = {Corner(aVertices, aStride, triangle[0], aMatrix, skin),
+			Corner(aVertices, aStride, triangle[1], aMatrix, skin), Corner(aVertices, aStride, triangle[2], aMatrix, skin)};
 		QR_DecalVec face = Cross(c[0] - c[1], c[0] - c[2]);
 		face = face * (1.0f / std::sqrt(Dot(face, face) + 1e-30f));
 		if (Dot(face, normal) < DECAL_MIN_FACING)
@@ -374,6 +451,20 @@ void QR_DecalManager::PrivClipToBox(const QR_DecalHit& aHit, f32 aSize, const u8
 			const QR_DecalVec p = DecalVec(&vertex.myX);
 			vertex.myU = (Dot(tangent, p) + half - Dot(tangent, hit)) / aSize;
 			vertex.myV = (-Dot(binormal, p) + Dot(binormal, hit) + half) / aSize;
+			if (!skin.myPalette)
+				continue;
+			// Back into bind space with the triangle's weights; the bone of
+			// the heaviest corner (corner 0, then 1, on ties).
+			f32 weights[3];
+			vertex.myBone = 0;
+			if (!QR_MathUtil::Barycentric(DecalMathVec(c[0]), DecalMathVec(c[1]), DecalMathVec(c[2]), DecalMathVec(p), weights))
+				continue;
+			const s32 heaviest = weights[0] >= weights[1] && weights[0] >= weights[2] ? 0 : (weights[1] >= weights[2] ? 1 : 2);
+			vertex.myBone = BoneByte(aVertices, aStride, triangle[heaviest], skin);
+			const QR_DecalVec bind = BindCorner(aVertices, aStride, triangle[0]) * weights[0] +
+				BindCorner(aVertices, aStride, triangle[1]) * weights[1] +
+				BindCorner(aVertices, aStride, triangle[2]) * weights[2];
+			Store(&vertex.myX, bind);
 		}
 		for (size_t j = 2; j < myWorkPolygon.size(); ++j)
 		{
@@ -475,6 +566,58 @@ bool QR_DecalManager::AddMeshDecal(s32 aSetId, const f32 aRayStart[3], const f32
 		vertex.myZ = Dot(relative, rows[2]);
 		vertex.myBone = aBone;
 	}
+	return true;
+}
+
+bool QR_DecalManager::AddSkinnedMeshDecal(const f32 aRayStart[3], const f32 aRayEnd[3], QR_MainObject* aModel,
+	const void* aVertices, s32 aStride, s32 aBoneByteOffset, const u16* anIndices, s32 anIndexCount, s32 aFirstBone,
+	s32 aLastBone, s32 aSetId, s32 aKey, f32 aSize, const f32 anAtlasOrigin[2], const f32 anAtlasEnd[2],
+	f32 aLifetime, bool aHitOnlyFlag, bool aUseGivenHitFlag, QR_DecalHit* aHit)
+{
+	QR_DecalSet* set = FindSet(aSetId);
+	if (!set || !aModel || aBoneByteOffset < 0 || aBoneByteOffset >= aStride)
+		return false;
+	QR_DecalGroup* group = PrivFindOrAddGroup(*set, aKey, aModel, aFirstBone, aLastBone);
+	if (set->myDecalCount > set->myMaxDecalCount)
+		PrivRecycleOldestDecal(*set);
+	if ((aModel->myColor >> 24) != 0)
+		aModel->Update(aModel->myMatrix, true);
+	if (!PrivBuildPalette(*aModel, aFirstBone, aLastBone))
+	{
+		QC_LOG("Decals: bones %d..%d are not bones of the model; no decal", aFirstBone, aLastBone);
+		return false;
+	}
+	// Every corner is read through the palette entry its bone byte names.
+	const u8* vertices = static_cast<const u8*>(aVertices);
+	const QR_DecalSkin skin{myPalette.data(), aBoneByteOffset};
+	for (s32 i = 0; i < anIndexCount; ++i)
+	{
+		const u8 bone = BoneByte(vertices, aStride, anIndices[i], skin);
+		if (bone >= myPalette.size())
+		{
+			QC_LOG("Decals: vertex %d names bone %d outside the palette of %d bones; no decal", s32(anIndices[i]),
+				s32(bone), myPaletteSize);
+			return false;
+		}
+	}
+	QR_DecalHit hit;
+	if (aUseGivenHitFlag && aHit)
+		hit = *aHit;
+	else if (!HitTest(aRayStart, aRayEnd, vertices, aStride, anIndices, anIndexCount, nullptr, false, hit, skin))
+		return false;
+	if (aHitOnlyFlag)
+	{
+		if (aHit)
+			*aHit = hit;
+		return true;
+	}
+	PrivClipToBox(hit, aSize, vertices, aStride, anIndices, anIndexCount, nullptr, aBoneByteOffset);
+	if (myOutputVertices.empty() || myOutputIndices.empty())
+		return false;
+	QR_Decal* decal = PrivMakeDecal(*set, *group, aKey, aSize, hit.myPoint, anAtlasOrigin, anAtlasEnd, aLifetime);
+	decal->myModel = aModel;
+	decal->myFirstBone = aFirstBone;
+	decal->myLastBone = aLastBone;
 	return true;
 }
 
@@ -651,6 +794,14 @@ void QR_DecalManager::UpdateFades(const f32 aCameraPosition[3])
 void QR_DecalManager::PrivDrawSet(QR_DecalSet& aSet)
 {
 	QR_Render* renderer = QR_Render::ourRenderer;
+	if (aSet.myVertexShader && aSet.myVariant)
+	{
+		// Decal vertices are in world space: the view matrix alone.
+		(void)aSet.myVertexShader->Activate(aSet.myVariant);
+		if (QR_View::ourCurrentView)
+			QR_View::ourCurrentWorldView = &QR_View::ourCurrentView->myViewMatrix;
+		(void)aSet.myVertexShader->SetConstants(nullptr);
+	}
 	renderer->SetObjectConstants(aSet.myInstance, DECAL_OPAQUE_WHITE, -1.0f, -1);
 	QR_VertexBuffer* vertexBuffer = renderer->myDynamicVertexBuffer;
 	QR_IndexBuffer* indexBuffer = renderer->myDynamicIndexBuffer;
@@ -678,6 +829,9 @@ void QR_DecalManager::PrivDrawSet(QR_DecalSet& aSet)
 			drawFlag = (frame & 7) >= 4;
 		if (!drawFlag || group->myDecals.empty())
 			continue;
+		if (group->myKind == 1 && !(group->myModel && PrivBuildPalette(*group->myModel, group->myFirstBone,
+										group->myLastBone)))
+			continue;
 		for (QR_Decal* decal : group->myDecals)
 		{
 			if (decal->myHiddenFlag)
@@ -704,12 +858,18 @@ void QR_DecalManager::PrivDrawSet(QR_DecalSet& aSet)
 				vertices = static_cast<QR_DecalVertex*>(vertexPointer);
 				openFlag = true;
 			}
+			// Rigid mesh decals go with their bone, skinned ones with the
+			// palette entry of each vertex.
+			const bool skinnedFlag = decal->myModel && decal->myLastBone != -1;
 			QC_Matrix44 bone;
-			const bool movedFlag = decal->myModel && decal->myModel->GetBoneMatrix(decal->myFirstBone, bone);
+			const bool movedFlag =
+				!skinnedFlag && decal->myModel && decal->myModel->GetBoneMatrix(decal->myFirstBone, bone);
 			for (s32 v = 0; v < count; ++v)
 			{
 				QR_DecalVertex vertex = decal->myVertices[size_t(v)];
-				if (movedFlag)
+				if (skinnedFlag)
+					Store(&vertex.myX, Transform(DecalVec(&vertex.myX), &myPalette[size_t(vertex.myBone)]));
+				else if (movedFlag)
 					Store(&vertex.myX, Transform(DecalVec(&vertex.myX), &bone));
 				vertices[vertexCount + v] = vertex;
 			}

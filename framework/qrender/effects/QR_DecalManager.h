@@ -28,6 +28,7 @@ class QR_MainObject;
 class QR_SurfaceInstance;
 class QR_VertexShader;
 class QR_View;
+struct QR_VertexShaderEntry;
 struct QR_TextureOverride;
 
 // 28 bytes, also the stride of the stream that draws decals.
@@ -36,7 +37,7 @@ struct QR_DecalVertex
 	f32 myX, myY, myZ;
 	u32 myColor; // white, alpha = fade
 	f32 myU, myV; // atlas coordinates
-	s32 myBone; // the mesh's bone for rigid mesh decals
+	s32 myBone; // rigid mesh decals: the mesh's bone; skinned: the palette entry
 };
 
 struct QR_DecalSet;
@@ -53,7 +54,8 @@ struct QR_Decal
 	f32 myLifetime = -1.0f; // seconds, -1 forever
 	bool myHiddenFlag = false;
 	f32 myPosition[3] = {0.0f, 0.0f, 0.0f}; // the impact point
-	// World space for ground decals, the bone's local space for mesh decals.
+	// World space for ground decals, the bone's local space for rigid mesh
+	// decals, the mesh's bind space for skinned ones.
 	std::vector<QR_DecalVertex> myVertices;
 	std::vector<u16> myIndices; // triangle list
 };
@@ -61,7 +63,7 @@ struct QR_Decal
 struct QR_DecalGroup
 {
 	s32 myKey = 0;
-	u8 myKind = 0; // 0 ground or rigid mesh
+	u8 myKind = 0; // 0 ground or rigid mesh, 1 skinned mesh
 	s32 myFirstBone = -1;
 	s32 myLastBone = -1;
 	QR_MainObject* myModel = nullptr; // the model its decals sit on, or null
@@ -76,7 +78,10 @@ struct QR_DecalSet
 	s32 myMaxDecalCount = 2048;
 	s32 myDecalCount = 0;
 	QR_VertexShader* myVertexShader = nullptr; // one reference, or null
-	s32 myVariant = -1;
+	// The shader's entry for decal vertices (position, colour, one texture
+	// set, fog), one reference; rigid and skinned decals arrive at it in
+	// world space alike.
+	QR_VertexShaderEntry* myVariant = nullptr;
 	QR_SurfaceInstance* myInstance = nullptr; // owned, or null
 	std::vector<QR_DecalGroup*> myGroups; // owned, sorted by key
 };
@@ -101,7 +106,8 @@ public:
 	// (the atlas first); -1 when it cannot be instanced.
 	s32 AddDecalSet(s32 anOverrideCount, const QR_TextureOverride* someOverrides);
 	// The set around an instance that is already made (owned from here; may
-	// be null, then the set draws nothing) and an optional vertex shader.
+	// be null, then the set draws nothing) and an optional vertex shader (its
+	// reference owned from here; the set asks it for the decal entry).
 	s32 AddDecalSetWithInstance(QR_SurfaceInstance* anInstance, QR_VertexShader* aShader);
 	QR_DecalSet* FindSet(s32 aSetId) const;
 
@@ -118,6 +124,17 @@ public:
 		const void* aVertices, s32 aStride, const u16* anIndices, s32 anIndexCount, s32 aKey, f32 aSize,
 		const f32 anAtlasOrigin[2], const f32 anAtlasEnd[2], f32 aLifetime, bool aHitOnlyFlag,
 		bool aUseGivenHitFlag, QR_DecalHit* aHit);
+
+	// A decal on a skinned mesh of aModel whose bones aFirstBone..aLastBone
+	// make the palette (palette[i] = the inverse rest matrix of bone
+	// aFirstBone + i times its current world matrix); each vertex of aStride
+	// bytes names its palette entry in the byte at aBoneByteOffset. A mesh
+	// with a byte outside the palette is refused with a log line. Hit-only
+	// and use-given-hit calls as AddMeshDecal.
+	bool AddSkinnedMeshDecal(const f32 aRayStart[3], const f32 aRayEnd[3], QR_MainObject* aModel,
+		const void* aVertices, s32 aStride, s32 aBoneByteOffset, const u16* anIndices, s32 anIndexCount, s32 aFirstBone,
+		s32 aLastBone, s32 aSetId, s32 aKey, f32 aSize, const f32 anAtlasOrigin[2], const f32 anAtlasEnd[2],
+		f32 aLifetime, bool aHitOnlyFlag, bool aUseGivenHitFlag, QR_DecalHit* aHit);
 
 	void SetKeyState(s32 aKey, bool aVisibleFlag, f32 aFadeFactor);
 	void RemoveKey(QR_DecalSet* aSet, s32 aKey);
@@ -163,12 +180,21 @@ private:
 	QR_DecalManager();
 	~QR_DecalManager();
 
-	QR_DecalGroup* PrivFindOrAddGroup(QR_DecalSet& aSet, s32 aKey);
+	// Ground and rigid mesh groups match on key and kind 0, skinned ones
+	// (aModel not null) also on model and bone range.
+	QR_DecalGroup* PrivFindOrAddGroup(QR_DecalSet& aSet, s32 aKey, QR_MainObject* aModel = nullptr,
+		s32 aFirstBone = -1, s32 aLastBone = -1);
+	// The palette of aModel's bones aFirstBone..aLastBone into myPalette;
+	// false when the range is not within the model's bones.
+	bool PrivBuildPalette(const QR_MainObject& aModel, s32 aFirstBone, s32 aLastBone);
 	void PrivRecycleOldestDecal(QR_DecalSet& aSet);
 	// Clips the triangles (corners through aMatrix when given) to the cube
 	// of edge aSize around the hit into the output arrays.
+	// With aBoneByteOffset >= 0 the corners go through myPalette and each
+	// output vertex gets the bind-space position and the bone of its nearest
+	// corner.
 	void PrivClipToBox(const QR_DecalHit& aHit, f32 aSize, const u8* aVertices, s32 aStride, const u16* anIndices,
-		s32 anIndexCount, const QC_Matrix44* aMatrix);
+		s32 anIndexCount, const QC_Matrix44* aMatrix, s32 aBoneByteOffset = -1);
 	void PrivAddOutputVertex(const QR_DecalVertex& aVertex);
 	QR_Decal* PrivMakeDecal(QR_DecalSet& aSet, QR_DecalGroup& aGroup, s32 aKey, f32 aSize, const f32 aPoint[3],
 		const f32 anAtlasOrigin[2], const f32 anAtlasEnd[2], f32 aLifetime);
@@ -180,6 +206,7 @@ private:
 	std::vector<QR_DecalVertex> myClipOutput;
 	std::vector<QR_DecalVertex> myOutputVertices;
 	std::vector<u16> myOutputIndices;
+	std::vector<QC_Matrix44> myPalette; // skinned decals: the bone matrices last built
 	s32 myPaletteSize = 0;
 	u32 myLastFadedFrame = 0;
 	bool myFadedOnceFlag = false;

@@ -290,3 +290,65 @@ TEST_F(QR_DecalManagerTest, ASetOverItsMaximumStartsTheFadeOutOfItsOldestDecal)
 	EXPECT_EQ(first.myLifetime, 10.0f);
 	EXPECT_LT(QR_DecalManager::GetFade(first), 1.0f);
 }
+
+namespace
+{
+	// Keeps the key of the entries asked for.
+	class QR_DecalKeyShader : public QR_RecordingVertexShader
+	{
+	public:
+		using QR_RecordingVertexShader::QR_RecordingVertexShader;
+		QR_VertexShaderEntry* GetCompiledShader(const QR_VertexShaderKey& aKey) override
+		{
+			myKeys.push_back(aKey);
+			return QR_RecordingVertexShader::GetCompiledShader(aKey);
+		}
+		std::vector<QR_VertexShaderKey> myKeys;
+	};
+}
+
+// A set asks its vertex shader for the entry of decal vertices (position,
+// colour, one texture set, fog), draws through it and gives it back with the
+// set.
+TEST_F(QR_DecalManagerTest, ASetDrawsThroughItsShadersDecalEntryAndGivesItBack)
+{
+	QR_RecordingRender render;
+	QR_Render::ourRenderer = &render;
+	QR_RenderSettings settings;
+	ASSERT_TRUE(render.Init(settings));
+	QR_DecalKeyShader shader(&render.myLog, "DECAL_TEST_SHADER");
+	shader.AddRef(); // the set's
+	const s32 setId = myManager->AddDecalSetWithInstance(nullptr, &shader);
+	ASSERT_EQ(shader.myKeys.size(), 1u);
+	const QR_VertexShaderKey& key = shader.myKeys[0];
+	EXPECT_EQ(key.myStreamCount, 1u);
+	EXPECT_EQ(key.myStreamFormats[0], 0x51u);
+	EXPECT_EQ(key.myTexSourceCount, 1u);
+	EXPECT_EQ(key.myTexSources[0], 0u);
+	EXPECT_EQ(key.myFogFlag, 1);
+	EXPECT_EQ(shader.myEntryReferences, 1);
+
+	const f32 start[3] = {0.0f, 10.0f, 0.0f};
+	const f32 end[3] = {0.0f, -10.0f, 0.0f};
+	ASSERT_TRUE(myManager->AddGroundDecal(setId, start, end, DECAL_PATCH, DECAL_PATCH_INDICES, 6, 3, 1.0f,
+		DECAL_FULL_ATLAS[0], DECAL_FULL_ATLAS[1], -1.0f));
+	render.Calls().clear();
+	myManager->Render(nullptr);
+	std::vector<std::string> order;
+	for (const std::string& call : render.Calls())
+	{
+		if (call.rfind("Activate", 0) == 0 || call.rfind("SetConstants", 0) == 0)
+			order.push_back(call);
+		else if (call.rfind("DrawIndexedVertexBuffer", 0) == 0)
+			order.push_back("DrawIndexedVertexBuffer");
+	}
+	const std::vector<std::string> expected = {
+		"Activate DECAL_TEST_SHADER entry", "SetConstants DECAL_TEST_SHADER null", "DrawIndexedVertexBuffer"};
+	EXPECT_EQ(order, expected);
+
+	QR_DecalManager::Destroy();
+	EXPECT_EQ(shader.myEntryReferences, 0);
+	EXPECT_EQ(shader.GetRefCount(), 1);
+	QR_DecalManager::Create();
+	QR_Render::ourRenderer = nullptr;
+}
