@@ -11,6 +11,7 @@
 #include "QR_D3D10VS_Instance.h"
 #include "QR_D3D10VS_Normalmap.h"
 #include "QR_Error.h"
+#include "QR_FrameScratch.h"
 #include "QR_GlApi.h"
 #include "QR_GlContext.h"
 #include "QR_GlShaderBridge.h"
@@ -349,6 +350,7 @@ bool QR_RenderD3D10::BeginScene()
 		return true; // an extra screen keeps the device state
 	ClearDeviceState();
 	++myFrameCount;
+	QR_FrameScratch::Reset();
 	auto forget = [](QR_VertexBuffer* aBuffer) {
 		if (aBuffer && !aBuffer->myStaticFlag)
 		{

@@ -5,6 +5,7 @@
 #include "QR_D3DVS_NormalMesh.h"
 #include "QR_DdsFile.h"
 #include "QR_Expression.h"
+#include "QR_FrameScratch.h"
 #include "QR_Mesh.h"
 #include "QR_RenderD3D.h"
 #include "QR_RenderFactory.h"
@@ -269,6 +270,7 @@ void QR_RenderDummy::EndDraw(bool anEndSceneFlag)
 bool QR_RenderDummy::BeginScene()
 {
 	++ourBegunSceneCount;
+	QR_FrameScratch::Reset();
 	return true;
 }
 

@@ -4,6 +4,7 @@
 // and the release and reload sequences.
 #include "QR_Error.h"
 #include "QR_Expression.h"
+#include "QR_FrameScratch.h"
 #include "QR_Mesh.h"
 #include "QR_RenderDummy.h"
 #include "QR_RenderFactory.h"
@@ -211,6 +212,19 @@ namespace
 		{"huge_width", 0, 0, 0, 0, 0, 0, 0},
 		{"no_such_file", 0, 0, 0, 0, 0, 0, 0},
 	};
+
+	// The frame's scratch room is handed out again from the start of each scene.
+	TEST_F(QR_RenderDummyTest, BeginSceneHandsTheFrameScratchOutAgainFromTheStart)
+	{
+		QR_RenderDummy* render = Create();
+		ASSERT_NE(render, nullptr);
+		(void)QR_FrameScratch::Alloc(1000);
+		QR_FrameScratch::EndUse();
+		ASSERT_GE(QR_FrameScratch::GetUsed(), 1000u);
+		ASSERT_TRUE(render->BeginDraw(true));
+		EXPECT_EQ(QR_FrameScratch::GetUsed(), 0u);
+		render->EndDraw(true);
+	}
 
 	TEST_F(QR_RenderDummyTest, DdsFilesGiveSizeLevelsAlphaAndMemoryOrAreRefused)
 	{
