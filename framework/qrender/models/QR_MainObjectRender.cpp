@@ -68,6 +68,8 @@ f32 QR_MainObject::GetBoundingRadius(bool aWithEffectsFlag) const
 			const f32 reach = std::sqrt(PrivDistanceSquared(myMatrix.m[3], light.myPosition)) + light.myRange;
 			e = reach > e ? reach : e;
 		}
+		const f32 emitters = PrivEmitterReach(true);
+		e = emitters > e ? emitters : e;
 		if (r < e)
 			return e;
 	}
@@ -242,6 +244,8 @@ void QR_MainObject::Render(u32 aPassMask)
 		for (u32 b = myBoneCountAtBind; b-- > 0;)
 			if (myBoneParents[b] >= 0 && myBoneParents[b] < s32(myBoneCountAtBind) && myBoneIdleFrames[b] == 0)
 				myBoneIdleFrames[myBoneParents[b]] = 0;
+	if (aPassMask & 0x4)
+		PrivRenderEmitters();
 	for (s32 c = 0; myChildren && c < myChildren->Count(); ++c)
 	{
 		QR_ChildObject* child = (*myChildren)[c];
