@@ -229,9 +229,9 @@ public:
 
 	// Queues the meshes in the current view: pass mask 0x1 opaque lit
 	// meshes, 0x8 with 0x1 also opaque unlit ones, 0x2 transparent ones,
-	// 0x4 the particle emitters.
-	// Drawing at once (myDrawImmediately) is the device layer's: such
-	// objects queue as the others do.
+	// 0x4 the particle emitters. Objects marked myDrawImmediately draw their
+	// meshes at once through the renderer (default render states first
+	// unless myKeepRenderStates) instead of queueing them.
 	void Render(u32 aPassMask);
 	// The object's or an active child's bounding sphere touches the view's
 	// view volume.
@@ -344,6 +344,11 @@ private:
 	void PrivApplyGround(u32 aBone, bool aMovedFlag);
 	void PrivUpdateChildren(bool aWithLightsFlag);
 	void PrivLocalPose(u32 aBone, const QR_TemplateMotion& aMotion, QC_Matrix44& aLocalOut);
+	// The bone's draw record for the drawn bone (the first of its skin group)
+	// up to the bone aLast.
+	QR_MeshInstance& PrivFillDrawRecord(u32 aDrawn, u32 aLast, s32 aGroupStart, f32 aDistance);
+	// Draws the mesh at once through its vertex shader and the renderer.
+	void PrivDrawMeshNow(u32 aDrawn, u32 aLast, s32 aGroupStart, f32 aDistance, u32 aColor, u32 aLevel);
 	void PrivQueueMesh(u32 aDrawn, u32 aLast, s32 aGroupStart, f32 aDistance, u32 aColor, u32 aLevel,
 		const struct QR_LightSet* aLightSet);
 };
