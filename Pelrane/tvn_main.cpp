@@ -24,6 +24,7 @@
 #include "QN_DNSCache.h"
 #include "QN_Message.h"
 #include "QN_WinsockNet.h"
+#include "QR_ModelEmitterHook.h"
 #include "QR_Render.h"
 #include "QR_RenderDummy.h"
 #include "QR_RenderFactory.h"
@@ -148,6 +149,7 @@ namespace
 	bool CreateRenderer()
 	{
 		QR_RenderDummy::Register();
+		QR_ModelEmitterHook::Install();
 		if (!QR_RenderFactory::CreateRenderer(nullptr, QR_RENDERER_NO_DEVICE))
 			return false;
 		QR_RenderSettings settings;

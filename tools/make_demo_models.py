@@ -114,7 +114,8 @@ def figure_model(segments=30, height=0.06, shader="NORMAL_MESH", mesh_name="demo
             "group": 0,
             "inverse": inverse,
             "motions": [
-                {"id": "STND", "parent": k, "path": qrb_writer.constant_path([0, offset, 0])},
+                # Animated: a motion that is not is neither evaluated nor drawn.
+                {"id": "STND", "parent": k, "animated": True, "path": qrb_writer.constant_path([0, offset, 0])},
                 {"id": "WALK", "parent": k, "animated": True, "blend": 0.25, "path": walk_path(offset, k * 0.3)},
             ],
             "mesh": ("stored", mesh_name, mesh) if k == 0 else ("shared", mesh_name),

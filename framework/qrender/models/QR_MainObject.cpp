@@ -146,7 +146,7 @@ void QR_MainObject::PrivRelease()
 		}
 		delete[] myBones;
 		myBones = nullptr;
-		myEmitters = nullptr;
+		PrivReleaseEmitters();
 		for (u32 x = 0; myExpressions && x < myTemplate->myExpressionCount; ++x)
 			delete myExpressions[x];
 		delete[] myExpressions;
@@ -220,6 +220,7 @@ bool QR_MainObject::SetTemplate(QR_TemplateObject* aTemplate)
 	for (u32 b = 0; b < aTemplate->myBoneCount; ++b)
 		if (!PrivBindBone(b))
 			return false;
+	PrivCreateEmitters();
 	if (aTemplate->myExpressionCount)
 	{
 		myExpressions = new QR_ExpFunc*[aTemplate->myExpressionCount]();
@@ -512,6 +513,7 @@ void QR_MainObject::ComputeBoneFlags()
 		delete[] myBoneIdleFrames;
 		myBoneIdleFrames = nullptr;
 	}
+	PrivMarkEmitterBones();
 	for (u32 l = 0; myLights && l < myTemplate->myLightCount; ++l)
 	{
 		const s32 bone = myTemplate->myLights[l].myBoneIndex;

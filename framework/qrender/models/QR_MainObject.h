@@ -28,6 +28,7 @@ class QR_Light;
 class QR_Mesh;
 class QR_ParticleEmittor;
 class QR_PoseBlend;
+class QR_SharedParticleData;
 class QR_SurfaceInstance;
 class QR_TemplateObject;
 struct QR_TemplateMotion;
@@ -227,14 +228,18 @@ public:
 	void ComputeBoundingRadius();
 
 	// Queues the meshes in the current view: pass mask 0x1 opaque lit
-	// meshes, 0x8 with 0x1 also opaque unlit ones, 0x2 transparent ones.
-	// Drawing at once (myDrawImmediately) is the device layer's: such
-	// objects queue as the others do.
+	// meshes, 0x8 with 0x1 also opaque unlit ones, 0x2 transparent ones,
+	// 0x4 the particle emitters. Objects marked myDrawImmediately draw their
+	// meshes at once through the renderer (default render states first
+	// unless myKeepRenderStates) instead of queueing them.
 	void Render(u32 aPassMask);
 	// The object's or an active child's bounding sphere touches the view's
 	// view volume.
 	bool IsVisible() const;
 	f32 GetBoundingRadius(bool aWithEffectsFlag) const;
+	// Places every emitter under its owner (its bone, or the object) for an
+	// object that is not drawn this frame.
+	void UpdateEmitters();
 
 	// A random number in [0, 1] of the calling thread's own generator
 	// (seeded with SeedRandom; 1 until then).
@@ -270,6 +275,11 @@ public:
 	// sit on the instance go with it); null none.
 	typedef void (*DestroyHook)(QR_MainObject* anObject);
 	static inline DestroyHook ourDestroyHook = nullptr;
+	// Makes an emitter of a particle definition (the definition keeps the
+	// caller's reference); installed by the emitters' layer (effects). Null:
+	// instances make no emitters.
+	typedef QR_ParticleEmittor* (*EmitterFactory)(QR_SharedParticleData* aData);
+	static inline EmitterFactory ourEmitterFactory = nullptr;
 
 	QC_Matrix44 myMatrix;
 	QC_Matrix44 myPrevMatrix;
@@ -277,7 +287,7 @@ public:
 	s32 myUpdateCountdown = 0;
 	s32 myLastUpdateFrame = 0;
 	QR_MainObjectBone* myBones = nullptr; // owned (new[]), one per template bone
-	QR_ParticleEmittor** myEmitters = nullptr; // owned
+	QR_ParticleEmittor** myEmitters = nullptr; // owned (new[]), one per template reference, each owned or null
 	QR_ExpFunc** myExpressions = nullptr; // owned (new[]), each owned
 	QR_MainObjectLight* myLights = nullptr; // owned (new[])
 	QR_TemplateObject* myTemplate = nullptr; // one reference
@@ -312,12 +322,33 @@ private:
 		bool aKeepFlag, bool aTriggerFlag);
 	void PrivPlayOnChildren(u32 anId, f32 aTime, s32 aBoneIndex, bool anAtTimeFlag);
 	void PrivSwitchLights(u32 aBone, const QR_TemplateMotion& aMotion);
+	// The emitters of the template's references (QR_MainObjectEmitters.cpp):
+	// made at binding and released with the instance; started or stopped
+	// when a bone's motion changes, started again when a cycle wraps; placed
+	// under their bones when drawn (mask 0x4) or by UpdateEmitters.
+	void PrivCreateEmitters();
+	void PrivReleaseEmitters();
+	void PrivSwitchEmitters(u32 aBone, const QR_TemplateMotion& aMotion, bool aTriggerFlag);
+	void PrivRestartLoopEmitters(u32 aBone, const QR_TemplateMotion& aMotion);
+	void PrivRenderEmitters();
+	void PrivMarkEmitterBones();
+	// The farthest reach (distance from the object's translation to an
+	// emitter's plus its radius) over the emitters (the active ones only
+	// with anActiveOnlyFlag); 0 when none.
+	f32 PrivEmitterReach(bool anActiveOnlyFlag) const;
+	// The world matrix of the reference's owner: its bone, or the object.
+	const QC_Matrix44& PrivEmitterOwnerMatrix(u32 anEmitter) const;
 	bool PrivDecideUpdate();
 	void PrivUpdateBone(u32 aBone, const QC_Matrix44& aParent, const f32 aPreviousTranslation[3], bool aMovedFlag,
 		bool aPartialFlag);
 	void PrivApplyGround(u32 aBone, bool aMovedFlag);
 	void PrivUpdateChildren(bool aWithLightsFlag);
 	void PrivLocalPose(u32 aBone, const QR_TemplateMotion& aMotion, QC_Matrix44& aLocalOut);
+	// The bone's draw record for the drawn bone (the first of its skin group)
+	// up to the bone aLast.
+	QR_MeshInstance& PrivFillDrawRecord(u32 aDrawn, u32 aLast, s32 aGroupStart, f32 aDistance);
+	// Draws the mesh at once through its vertex shader and the renderer.
+	void PrivDrawMeshNow(u32 aDrawn, u32 aLast, s32 aGroupStart, f32 aDistance, u32 aColor, u32 aLevel);
 	void PrivQueueMesh(u32 aDrawn, u32 aLast, s32 aGroupStart, f32 aDistance, u32 aColor, u32 aLevel,
 		const struct QR_LightSet* aLightSet);
 };

@@ -70,7 +70,7 @@ void QR_MainObject::PrivSwitchLights(u32 aBone, const QR_TemplateMotion& aMotion
 }
 
 bool QR_MainObject::PrivPlayOnBone(u32 aBone, u32 anId, u32 aBaseId, s32 aSet, u32 aVariant, f32 aTime,
-	bool anAtTimeFlag, bool aKeepFlag, bool /*aTriggerFlag*/)
+	bool anAtTimeFlag, bool aKeepFlag, bool aTriggerFlag)
 {
 	const QR_TemplateBone& source = myTemplate->myBones[aBone];
 	QR_MainObjectBone& bone = myBones[aBone];
@@ -145,6 +145,7 @@ bool QR_MainObject::PrivPlayOnBone(u32 aBone, u32 anId, u32 aBaseId, s32 aSet, u
 		start = start > later ? start : later;
 	}
 	bone.myRandomSet = aSet;
+	PrivSwitchEmitters(aBone, to, aTriggerFlag);
 	PrivSwitchLights(aBone, to);
 	return true;
 }

@@ -6,7 +6,11 @@
 
 #include "QR_Camera.h"
 #include "QR_Light.h"
+#include "QI_Time.h"
 #include "QR_Mesh.h"
+#include "QR_ModelMeshDraw.h"
+#include "QR_Render.h"
+#include "QR_RenderStates.h"
 #include "QR_TemplateObject.h"
 #include "QR_View.h"
 #include "QR_ViewItem.h"
@@ -68,6 +72,8 @@ f32 QR_MainObject::GetBoundingRadius(bool aWithEffectsFlag) const
 			const f32 reach = std::sqrt(PrivDistanceSquared(myMatrix.m[3], light.myPosition)) + light.myRange;
 			e = reach > e ? reach : e;
 		}
+		const f32 emitters = PrivEmitterReach(true);
+		e = emitters > e ? emitters : e;
 		if (r < e)
 			return e;
 	}
@@ -91,6 +97,55 @@ bool QR_MainObject::IsVisible() const
 	return false;
 }
 
+QR_MeshInstance& QR_MainObject::PrivFillDrawRecord(u32 aDrawn, u32 aLast, s32 aGroupStart, f32 aDistance)
+{
+	QR_MainObjectBone& bone = myBones[aDrawn];
+	QR_MeshInstance& record = bone.myDrawRecord;
+	record.myObject = this;
+	record.myBone = &bone;
+	record.myTemplateBone = &myTemplate->myBones[aDrawn];
+	record.myMesh = bone.myMesh;
+	record.myFirstBone = aGroupStart >= 0 ? aGroupStart : s32(aDrawn);
+	record.myPaletteLength = aGroupStart >= 0 ? s32(aLast) - aGroupStart + 1 : 0;
+	record.myDistance = aDistance;
+	record.myDepthOffset = ourDepthOffsetFactor;
+	return record;
+}
+
+void QR_MainObject::PrivDrawMeshNow(u32 aDrawn, u32 aLast, s32 aGroupStart, f32 aDistance, u32 aColor, u32 aLevel)
+{
+	QR_View* view = QR_View::ourCurrentView;
+	QR_MainObjectBone& bone = myBones[aDrawn];
+	const QR_MeshInstance& record = PrivFillDrawRecord(aDrawn, aLast, aGroupStart, aDistance);
+	// A depth offset pushes the view's own camera back by near x factor
+	// while the mesh draws.
+	QR_Camera& camera = view->myCamera;
+	const f32 savedNear = camera.myNearPlane;
+	const f32 savedFar = camera.myFarPlane;
+	const f32 factor = ourDepthOffsetFactor;
+	if (factor != 0.0f)
+	{
+		camera.myNearPlane = savedNear + savedNear * factor;
+		camera.myFarPlane = savedFar + savedNear * factor;
+		camera.myFarPlaneSquared = camera.myFarPlane * camera.myFarPlane;
+		camera.UpdateProjection(0.0f);
+	}
+	const f32 age = QI_Time::ourCurrentTime.load() - bone.myStartTime;
+	if (QR_PrepareModelMesh(record, aLevel, view->myViewMatrix, camera.myRenderProjection))
+	{
+		if (QR_Render::ourRenderer)
+			QR_Render::ourRenderer->SetObjectConstants(bone.mySurfaceInstance, aColor, age, -1);
+		(void)QR_DrawModelMesh(record, aDistance);
+	}
+	if (factor != 0.0f)
+	{
+		camera.myNearPlane = savedNear;
+		camera.myFarPlane = savedFar;
+		camera.myFarPlaneSquared = savedFar * savedFar;
+		camera.UpdateProjection(0.0f);
+	}
+}
+
 void QR_MainObject::PrivQueueMesh(u32 aDrawn, u32 aLast, s32 aGroupStart, f32 aDistance, u32 aColor, u32 aLevel,
 	const QR_LightSet* aLightSet)
 {
@@ -98,15 +153,7 @@ void QR_MainObject::PrivQueueMesh(u32 aDrawn, u32 aLast, s32 aGroupStart, f32 aD
 	QR_MainObjectBone& bone = myBones[aDrawn];
 	QR_Mesh* mesh = bone.myMesh;
 	const f32 radius = mesh->myRadius > 0.0f ? mesh->myRadius : 1.0f;
-	QR_MeshInstance& record = bone.myDrawRecord;
-	record.myObject = this;
-	record.myBone = &bone;
-	record.myTemplateBone = &myTemplate->myBones[aDrawn];
-	record.myMesh = mesh;
-	record.myFirstBone = aGroupStart >= 0 ? aGroupStart : s32(aDrawn);
-	record.myPaletteLength = aGroupStart >= 0 ? s32(aLast) - aGroupStart + 1 : 0;
-	record.myDistance = aDistance;
-	record.myDepthOffset = ourDepthOffsetFactor;
+	QR_MeshInstance& record = PrivFillDrawRecord(aDrawn, aLast, aGroupStart, aDistance);
 	record.myFlags = 0;
 	if (mesh->myNormalMapFlag)
 		record.myFlags |= QR_MESHITEM_NORMAL_MAP;
@@ -163,6 +210,8 @@ void QR_MainObject::Render(u32 aPassMask)
 											   : view->GetLightSetNearest(radius, position, myLightMask,
 													 (myTemplate->myFlags & QR_TEMPLATEFLAG_PROJECTED_LIGHTS) != 0);
 	}
+	if (myDrawImmediately && !myKeepRenderStates && QR_Render::ourRenderer)
+		(void)QR_Render::ourRenderer->SetRenderStates(QR_RenderStates(), -21);
 	if (!(myFlags & QR_OBJECTFLAG_BONE_FLAGS_VALID))
 		ComputeBoneFlags();
 	const f32* eye = view->GetCamera().myWorldMatrix.m[3];
@@ -236,12 +285,17 @@ void QR_MainObject::Render(u32 aPassMask)
 				if (!mesh->myBoneMasks || (b - first < mesh->myBoneMaskLength && mesh->myBoneMasks[level][b - first]))
 					myBoneIdleFrames[b] = 0;
 		}
-		PrivQueueMesh(drawn, i, start, dist, (alpha << 24) | rgb, level, lightSet);
+		if (myDrawImmediately)
+			PrivDrawMeshNow(drawn, i, start, dist, (alpha << 24) | rgb, level);
+		else
+			PrivQueueMesh(drawn, i, start, dist, (alpha << 24) | rgb, level, lightSet);
 	}
 	if (myBoneIdleFrames && myBoneParents)
 		for (u32 b = myBoneCountAtBind; b-- > 0;)
 			if (myBoneParents[b] >= 0 && myBoneParents[b] < s32(myBoneCountAtBind) && myBoneIdleFrames[b] == 0)
 				myBoneIdleFrames[myBoneParents[b]] = 0;
+	if (aPassMask & 0x4)
+		PrivRenderEmitters();
 	for (s32 c = 0; myChildren && c < myChildren->Count(); ++c)
 	{
 		QR_ChildObject* child = (*myChildren)[c];

@@ -243,11 +243,13 @@ void QR_MainObject::PrivUpdateBone(u32 aBone, const QC_Matrix44& aParent, const 
 		bone.myAnimation = next;
 		myFlags &= ~u32(QR_OBJECTFLAG_BONE_FLAGS_VALID);
 		bone.myStartTime = now - phase;
+		PrivSwitchEmitters(aBone, to, true);
 		PrivSwitchLights(aBone, to);
 		motion = &to;
 	}
 	if (!motion->myAnimatedFlag && !(flags & QR_BONESTATE_PARENT))
 		return;
+	PrivRestartLoopEmitters(aBone, *motion);
 	QC_Matrix44 local;
 	PrivLocalPose(aBone, *motion, local);
 	if (motion->myPath && motion->myPath->myAnimatedMask)
@@ -406,7 +408,7 @@ void QR_MainObject::ComputeBoundingRadius()
 		const f32 reach = PrivDistance(centre, myBones[b].myMatrix.m[3]) + myBones[b].myMesh->myRadius;
 		a = reach > a ? reach : a;
 	}
-	f32 effects = 0.0f;
+	f32 effects = PrivEmitterReach(false);
 	for (u32 l = 0; myLights && l < myTemplate->myLightCount; ++l)
 	{
 		const QR_Light& light = *myLights[l].myLight;

@@ -395,6 +395,13 @@ bool QR_ModelFileReader::PrivReadEmitters()
 		const u32 animation = PrivU32();
 		if (myReader.HasFailed())
 			return false;
+		// The instances place the emitter under this bone (all ones: the
+		// object itself).
+		if (bone != 0xFFFFFFFFu && bone >= myTemplate->myBoneCount)
+		{
+			QC_LOG("Model %s: emitter %s on bone %u of %u", myFileName, name.c_str(), bone, myTemplate->myBoneCount);
+			return false;
+		}
 		QR_SharedParticleData* data = QR_GetModelParticleData(name.c_str());
 		if (!data)
 		{

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace
 {
 	class QR_MainObjectRenderTest : public QR_ModelFixture
@@ -139,4 +142,53 @@ TEST_F(QR_MainObjectRenderTest, SkinGroupsAreQueuedOnceWithThePaletteOfTheirBone
 	EXPECT_TRUE(myView.myObjectQueue.empty());
 	EXPECT_TRUE(myView.myDepthSortedQueue.empty());
 	delete figure;
+}
+
+// An object marked for immediate drawing draws its mesh at once through its
+// vertex shader and the renderer (default render states first, unless it
+// keeps them) and queues nothing.
+TEST_F(QR_MainObjectRenderTest, ImmediateObjectsDrawAtOnceInsteadOfQueueing)
+{
+	auto count = [](const std::vector<std::string>& someLines, const std::string& aStart) {
+		s32 found = 0;
+		for (const std::string& line : someLines)
+			found += line.rfind(aStart, 0) == 0 ? 1 : 0;
+		return found;
+	};
+	struct Case
+	{
+		const char* myWhat;
+		bool myImmediateFlag;
+		bool myKeepStatesFlag;
+		size_t myQueued;
+		s32 myStateResets;
+		s32 myDraws;
+	} cases[] = {
+		{"queued", false, false, 1, 0, 0},
+		{"at once", true, false, 0, 1, 1},
+		{"at once, keeping the render states", true, true, 0, 0, 1},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.myWhat);
+		QR_MainObject* crate = QR_MainObject::Create(FixturePath("crate.qrb").c_str(), QR_LOADFLAG_ALL);
+		ASSERT_NE(crate, nullptr);
+		crate->myDrawImmediately = c.myImmediateFlag;
+		crate->myKeepRenderStates = c.myKeepStatesFlag;
+		crate->SetColor(0x00FF00, -1);
+		crate->Update(crate->myMatrix, false);
+		ClearQueues();
+		myRender.Calls().clear();
+		myLog.myLines.clear();
+		crate->Render(0x9);
+		EXPECT_EQ(myView.myObjectQueue.size() + myView.myDepthSortedQueue.size(), c.myQueued);
+		EXPECT_EQ(count(myRender.Calls(), "SetRenderStates -21 "), c.myStateResets);
+		EXPECT_EQ(count(myLog.myLines, "Activate NORMAL_MESH entry"), c.myDraws);
+		EXPECT_EQ(count(myLog.myLines, "SetConstants NORMAL_MESH"), c.myDraws);
+		EXPECT_EQ(count(myLog.myLines, "DrawMesh NORMAL_MESH"), c.myDraws);
+		// The bone's surface (the crate has none) with the object's colour,
+		// opaque.
+		EXPECT_EQ(count(myRender.Calls(), "SetObjectConstants null 0xff00ff00 "), c.myDraws);
+		delete crate;
+	}
 }

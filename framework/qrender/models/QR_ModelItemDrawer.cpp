@@ -1,0 +1,34 @@
+#include "QR_ModelItemDrawer.h"
+
+#include "QI_Time.h"
+#include "QR_MainObject.h"
+#include "QR_ModelMeshDraw.h"
+#include "QR_ViewItem.h"
+
+bool QR_ModelItemDrawer::HasMergedFirstLightPass(const QR_ViewItem& /*anItem*/)
+{
+	return false;
+}
+
+QR_ViewItemObject QR_ModelItemDrawer::PrepareItem(QR_View& aView, const QR_ViewItem& anItem)
+{
+	QR_ViewItemObject object;
+	myPreparedItem = nullptr;
+	const QR_MeshInstance* record = anItem.myMesh;
+	if (!record || !record->myBone)
+		return object;
+	const QC_Matrix44& projection =
+		QR_View::ourCurrentProjection ? *QR_View::ourCurrentProjection : aView.myCamera.myRenderProjection;
+	if (QR_PrepareModelMesh(*record, anItem.myLod, aView.myViewMatrix, projection))
+		myPreparedItem = &anItem;
+	object.myTextureObject = record->myBone->mySurfaceInstance;
+	object.myAge = QI_Time::ourCurrentTime.load() - record->myBone->myStartTime;
+	return object;
+}
+
+void QR_ModelItemDrawer::DrawItem(QR_View& /*aView*/, const QR_ViewItem& anItem, QR_ViewPass /*aPass*/,
+	s32 /*aLightIndex*/)
+{
+	if (myPreparedItem == &anItem && anItem.myMesh)
+		(void)QR_DrawModelMesh(*anItem.myMesh, anItem.myMesh->myDistance);
+}

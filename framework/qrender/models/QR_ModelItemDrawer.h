@@ -1,0 +1,24 @@
+// QR_ModelItemDrawer: the view's drawer of queued model meshes
+// (QR_View::ourItemDrawer): an item's mesh is made current on its vertex
+// shader with the view's matrices and the bone's surface instance and age,
+// then drawn at the item's distance. It draws model meshes only: particle
+// batches and flares are left to a drawer that knows them.
+#pragma once
+
+#include "QR_View.h"
+
+class QR_ModelItemDrawer : public QR_ViewItemDrawer
+{
+public:
+	bool HasMergedFirstLightPass(const QR_ViewItem& anItem) override;
+	QR_ViewItemObject PrepareItem(QR_View& aView, const QR_ViewItem& anItem) override;
+	void DrawItem(QR_View& aView, const QR_ViewItem& anItem, QR_ViewPass aPass, s32 aLightIndex) override;
+	void DrawParticleBatch(s32 /*aFirst*/, s32 /*aCount*/) override {}
+	const void* GetFlareSurface(const QR_Light& /*aLight*/) override { return nullptr; }
+	void BeginFlares() override {}
+	void PrepareFlareSurface(const QR_Light& /*aLight*/) override {}
+
+private:
+	// The item last made current (its mesh drawn only when it was).
+	const QR_ViewItem* myPreparedItem = nullptr;
+};
