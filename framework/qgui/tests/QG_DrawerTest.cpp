@@ -8,6 +8,7 @@
 #include "QR_Error.h"
 #include "QR_FontTestRender.h"
 #include "QR_GlTestContext.h"
+#include "QR_MainObject.h"
 #include "QR_RenderD3D10.h"
 #include "QR_RenderFactory.h"
 #include "QR_VertexShaderKey.h"
@@ -1169,4 +1170,161 @@ TEST_F(QG_DrawerTest, TheVariantSwitchLoadsTheV2SkinTexture)
 	EXPECT_EQ(myDrawer->GetSkinTextureWidth(), 64.0f);
 	EXPECT_TRUE(myDrawer->SetSkinTexture(upper.c_str())) << "the loaded name in capitals is kept";
 	EXPECT_EQ(myDrawer->GetSkinTextureWidth(), 64.0f);
+}
+
+namespace
+{
+	// A movie that logs what the drawer asks of it.
+	class QG_DrawerLoggingVideo : public QG_DrawerVideo
+	{
+	public:
+		void Release() override { myLog.push_back("release"); }
+		void Place(const f32 aRect[4], bool aKeepAspectFlag) override
+		{
+			char line[64];
+			std::snprintf(line, sizeof(line), "place %.2f %.2f %d", double(aRect[0]), double(aRect[3]), aKeepAspectFlag);
+			myLog.push_back(line);
+		}
+		bool IsPaused() const override { return myPausedFlag; }
+		void Pause(bool aPauseFlag) override
+		{
+			myPausedFlag = aPauseFlag;
+			myLog.push_back(aPauseFlag ? "pause" : "resume");
+		}
+		void SetVolume(f32 aVolume) override
+		{
+			char line[32];
+			std::snprintf(line, sizeof(line), "volume %.2f", double(aVolume));
+			myLog.push_back(line);
+		}
+		void SetFrame(s32 aFrame) override { myLog.push_back("frame " + std::to_string(aFrame)); }
+		void Render() override { myLog.push_back("render"); }
+
+		std::vector<std::string> myLog;
+		bool myPausedFlag = false;
+	};
+
+	// A model entry over an instance without a template (it neither animates
+	// nor draws, but shows where the drawer put it).
+	class QG_DrawerTestModel : public QG_DrawerModel
+	{
+	public:
+		void Release() override { ++myReleases; }
+		QR_MainObject* GetObject() override { return &myObject; }
+
+		QR_MainObject myObject;
+		s32 myReleases = 0;
+	};
+
+	QG_DrawerLoggingVideo* ourQG_DrawerVideo = nullptr;
+	QG_DrawerTestModel* ourQG_DrawerModel = nullptr;
+	std::vector<std::string> ourQG_DrawerOpened;
+
+	struct QG_DrawerOverlay : public QG_CustomDrawer
+	{
+		void Draw(void* anArgument) override { myValues.push_back(*static_cast<s32*>(anArgument)); }
+		std::vector<s32> myValues;
+	};
+}
+
+// Video commands: the movie is placed, paused or resumed only on a change
+// (always paused under the global pause), its volume clamped, then rendered;
+// a video is registered once per name and released with the drawer.
+TEST_F(QG_DrawerTest, VideoCommandsDriveTheirMovie)
+{
+	ASSERT_NE(myDrawer, nullptr);
+	QG_DrawerLoggingVideo video;
+	ourQG_DrawerVideo = &video;
+	ourQG_DrawerOpened.clear();
+	QG_DrawerVideo::ourGetVideo = [](const char* aName) -> QG_DrawerVideo*
+	{
+		ourQG_DrawerOpened.push_back(aName);
+		return std::string(aName) == "intro.bik" ? ourQG_DrawerVideo : nullptr;
+	};
+	EXPECT_EQ(myDrawer->AddVideo("intro.bik"), 0);
+	EXPECT_EQ(myDrawer->AddVideo("intro.bik"), 0);
+	EXPECT_EQ(myDrawer->AddVideo("missing.bik"), -1);
+	EXPECT_EQ(myDrawer->AddVideo(""), -1);
+	EXPECT_EQ(ourQG_DrawerOpened, std::vector<std::string>({"intro.bik", "missing.bik"}));
+	const f32 rect[4] = {0.25f, 0.25f, 0.75f, 0.5f};
+	const f32 empty[4] = {0.5f, 0.25f, 0.5f, 0.5f};
+	myDrawer->DrawVideo(rect, 0, 1.5f, false, true);
+	myDrawer->DrawVideo(empty, 0, 1.0f, false, false);
+	myDrawer->DrawVideo(rect, 1, 1.0f, false, false);
+	myDrawer->Flush();
+	EXPECT_EQ(video.myLog, std::vector<std::string>({"place 0.25 0.50 1", "volume 1.00", "render"}));
+	video.myLog.clear();
+	myDrawer->DrawVideo(rect, 0, -1.0f, true, false);
+	myDrawer->Flush();
+	QG_DrawerVideo::ourGlobalPauseFlag = true;
+	myDrawer->DrawVideo(rect, 0, 0.5f, false, false);
+	myDrawer->Flush();
+	QG_DrawerVideo::ourGlobalPauseFlag = false;
+	myDrawer->SetVideoFrame(0, 12);
+	EXPECT_EQ(video.myLog, std::vector<std::string>({"place 0.25 0.50 0", "pause", "volume 0.00", "render",
+		"place 0.25 0.50 0", "volume 0.50", "render", "frame 12"}));
+	video.myLog.clear();
+	QG_GuiDrawer::Destroy();
+	myDrawer = nullptr;
+	EXPECT_EQ(video.myLog, std::vector<std::string>({"release"}));
+	QG_DrawerVideo::ourGetVideo = nullptr;
+}
+
+// Model commands: the instance stands at the position, turned by the heading
+// about the vertical axis or oriented by the matrix given, in the command's
+// colour, marked as updated the frame before; nothing draws for an empty
+// rectangle. World overlays call the custom drawer with 6.
+TEST_F(QG_DrawerTest, ModelCommandsPlaceTheirInstanceAndOverlaysCallTheCustomDrawer)
+{
+	ASSERT_NE(myDrawer, nullptr);
+	QG_DrawerTestModel model;
+	ourQG_DrawerModel = &model;
+	QG_DrawerModel::ourGetModel = [](const char*) -> QG_DrawerModel* { return ourQG_DrawerModel; };
+	const s32 index = myDrawer->AddModel("tank.qrb");
+	ASSERT_EQ(index, 0);
+	EXPECT_EQ(myDrawer->GetModelObject(index), &model.myObject);
+	EXPECT_EQ(myDrawer->GetModelObject(1), nullptr);
+	const f32 rect[4] = {0.25f, 0.25f, 0.75f, 0.75f};
+	const f32 position[3] = {1.0f, 2.0f, 3.0f};
+	QR_MainObject::ourRenderFrame = 40;
+	myDrawer->DrawModel(rect, position, index, 1.5707963f, 0.2f, 0.8f, 0x80FFFFFFu, 0xFF202020u, nullptr);
+	myDrawer->Flush();
+	const QC_Matrix44& placed = model.myObject.myMatrix;
+	EXPECT_NEAR(placed.m[0][0], 0.0f, 1e-6f);
+	EXPECT_NEAR(placed.m[0][2], -1.0f, 1e-6f);
+	EXPECT_NEAR(placed.m[2][0], 1.0f, 1e-6f);
+	EXPECT_EQ(placed.m[3][0], 1.0f);
+	EXPECT_EQ(placed.m[3][2], 3.0f);
+	EXPECT_EQ(model.myObject.myColor, 0x80FFFFFFu);
+	EXPECT_EQ(model.myObject.myLastUpdateFrame, 39);
+	// A rotation by 90 degrees about the vertical axis, as a matrix, comes
+	// back through the quaternion.
+	const f32 turn[9] = {0.0f, 0.0f, -1.0f, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f, 0.0f};
+	const f32 half[9] = {-1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, -1.0f};
+	for (const f32* matrix : {turn, half})
+	{
+		myDrawer->DrawModelWithMatrix(position, rect, index, matrix, 0.0f, 0.8f, 0xFFFFFFFFu, 0u);
+		myDrawer->Flush();
+		for (s32 r = 0; r < 3; ++r)
+			for (s32 c = 0; c < 3; ++c)
+				EXPECT_NEAR(model.myObject.myMatrix.m[r][c], matrix[r * 3 + c], 1e-6f) << r << c;
+	}
+	model.myObject.myColor = 0;
+	const f32 empty[4] = {0.5f, 0.5f, 0.5f, 0.75f};
+	myDrawer->DrawModel(empty, position, index, 0.0f, 0.0f, 0.8f, 0xFFFFFFFFu, 0u, nullptr);
+	myDrawer->Flush();
+	EXPECT_EQ(model.myObject.myColor, 0u);
+
+	QG_DrawerOverlay overlay;
+	myDrawer->DrawWorldOverlay(rect);
+	myDrawer->Flush();
+	myDrawer->SetCustomDrawer(&overlay);
+	myDrawer->DrawWorldOverlay(rect);
+	myDrawer->DrawWorldOverlay(rect);
+	myDrawer->Flush();
+	EXPECT_EQ(overlay.myValues, std::vector<s32>({6, 6}));
+	QG_GuiDrawer::Destroy();
+	myDrawer = nullptr;
+	EXPECT_EQ(model.myReleases, 1);
+	QG_DrawerModel::ourGetModel = nullptr;
 }
