@@ -701,7 +701,14 @@ void QG_GuiDrawer::Render()
 				const QG_DrawCommand& command = myCommands[i];
 				if (!command.myWidget || command.myRect[2] <= command.myRect[0] || command.myRect[3] <= command.myRect[1])
 					continue;
+				// Without the no-view flag the model view first draws what it
+				// holds, and is begun again after the widget's drawing.
+				const bool viewBreakFlag = viewFlag && !command.myCustomFlag;
+				if (viewBreakFlag)
+					PrivEndView();
 				command.myWidget->DrawCustom(command.myCustomFlag);
+				if (viewBreakFlag)
+					PrivBeginView();
 			}
 			break;
 		case QG_DrawCommand::KIND_WORLD_OVERLAY:
