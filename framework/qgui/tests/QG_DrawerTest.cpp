@@ -5,6 +5,7 @@
 #include "QG_TextLabel.h"
 #include "QG_TextMarkup.h"
 #include "QG_WidgetDefinition.h"
+#include "QR_Console.h"
 #include "QR_Error.h"
 #include "QR_FontTestRender.h"
 #include "QR_GlTestContext.h"
@@ -1129,26 +1130,36 @@ TEST_F(QG_DrawerTest, AResolutionChangeKeepsTheGlyphSetsOfEachHeight)
 }
 
 // "FontStyle" walks the hinting modes and flushes the glyphs;
-// "FlushFontCache" flushes them.
+// "FlushFontCache" flushes them. A new font collection registers both with
+// the console.
 TEST_F(QG_DrawerTest, TheFontConsoleCommandsCycleTheHintingAndFlush)
 {
 	ASSERT_NE(myDrawer, nullptr);
+	QG_GuiDrawer::Destroy();
+	QR_Console console;
+	QR_Console::ourConsole = &console;
+	myDrawer = QG_GuiDrawer::Create("skin.ice");
+	ASSERT_NE(myDrawer, nullptr);
 	const s32 oldMode = QG_TTFFontCollection::ourHintingMode;
 	QG_FontCache* cache = myDrawer->GetFont(0)->GetCache();
-	char reply[64];
 	for (const char* expected : {"full hint.", "autohint.", "light hint."})
 	{
 		ASSERT_GT(myDrawer->GetTextWidth(0, u"ab", 2), 0.0f);
 		EXPECT_FALSE(cache->GetGlyphSet()->myGlyphs.empty());
-		EXPECT_TRUE(QG_TTFFontCollection::FontStyleCommand(reply));
-		EXPECT_STREQ(reply, expected);
+		console.ExecCommand("FontStyle", false);
+		ASSERT_GT(console.GetOutputLineCount(), 0);
+		EXPECT_NE(std::string(console.GetOutputLine(console.GetOutputLineCount() - 1)).find(expected),
+			std::string::npos) << expected;
 		EXPECT_TRUE(cache->GetGlyphSet()->myGlyphs.empty());
 	}
 	EXPECT_EQ(QG_TTFFontCollection::ourHintingMode, oldMode);
 	ASSERT_GT(myDrawer->GetTextWidth(0, u"ab", 2), 0.0f);
-	EXPECT_TRUE(QG_TTFFontCollection::FlushFontCacheCommand(reply));
-	EXPECT_STREQ(reply, "*flush*");
+	console.ExecCommand("FlushFontCache", false);
+	EXPECT_NE(std::string(console.GetOutputLine(console.GetOutputLineCount() - 1)).find("*flush*"), std::string::npos);
 	EXPECT_TRUE(cache->GetGlyphSet()->myGlyphs.empty());
+	QG_GuiDrawer::Destroy();
+	myDrawer = nullptr;
+	QR_Console::ourConsole = nullptr;
 }
 
 // Under the texture-variant switch the skin texture loads as its "_v2" file;
