@@ -1,9 +1,8 @@
 #include "QG_GuiSoundSet.h"
 
 #include "QC_Hash.h"
-#include "QG_SoundEngineStandIn.h"
-
-QG_SoundEngineStandIn* QG_SoundEngineStandIn::ourInstance = nullptr;
+#include "QS2_Engine.h"
+#include "QS2_Utility.h"
 
 bool QG_GuiSoundSet::Init(const char* aDown, const char* aRelease, const char* aSelect, const char* anError)
 {
@@ -13,28 +12,23 @@ bool QG_GuiSoundSet::Init(const char* aDown, const char* aRelease, const char* a
 		myFileNames[slot] = names[slot];
 		mySoundIds[slot] = QC_HashString(myFileNames[slot].GetText());
 	}
-	QG_SoundEngineStandIn* engine = QG_SoundEngineStandIn::GetInstance();
-	if (!engine)
+	if (!QS2_Engine::ourEngine)
 		return true;
+	// A managed sound of the same id made before is kept.
 	for (s32 slot = 0; slot < SLOT_COUNT; ++slot)
-	{
-		if (myFileNames[slot].IsEmpty() || engine->HasManagedSound(mySoundIds[slot]))
-			continue;
-		if (!engine->CreateManagedSound(mySoundIds[slot], myFileNames[slot].GetText()))
+		if (!myFileNames[slot].IsEmpty() &&
+			!QS2_Utility::AddFileSound(s32(mySoundIds[slot]), myFileNames[slot].GetText()))
 			return false;
-	}
 	return true;
 }
 
 void QG_GuiSoundSet::Play(s32 aSlot)
 {
-	QG_SoundEngineStandIn* engine = QG_SoundEngineStandIn::GetInstance();
-	if (!engine || aSlot < 0 || aSlot >= SLOT_COUNT || myFileNames[aSlot].IsEmpty())
+	if (!QS2_Engine::ourEngine || aSlot < 0 || aSlot >= SLOT_COUNT || myFileNames[aSlot].IsEmpty())
 		return;
-	if (!engine->HasManagedSound(mySoundIds[aSlot]) &&
-		!engine->CreateManagedSound(mySoundIds[aSlot], myFileNames[aSlot].GetText()))
+	if (!QS2_Utility::AddFileSound(s32(mySoundIds[aSlot]), myFileNames[aSlot].GetText()))
 		return;
-	engine->PlayManagedSound(mySoundIds[aSlot]);
+	(void)QS2_Utility::Play(s32(mySoundIds[aSlot]));
 }
 
 void QG_GuiSoundSet::PlayDown()
@@ -61,11 +55,10 @@ void QG_GuiSoundSet::PlaySelect()
 
 void QG_GuiSoundSet::Destroy()
 {
-	QG_SoundEngineStandIn* engine = QG_SoundEngineStandIn::GetInstance();
 	for (s32 slot = 0; slot < SLOT_COUNT; ++slot)
 	{
-		if (engine && !myFileNames[slot].IsEmpty())
-			engine->DestroyManagedSound(mySoundIds[slot]);
+		if (QS2_Engine::ourEngine && !myFileNames[slot].IsEmpty())
+			QS2_Utility::DestroySound(s32(mySoundIds[slot]));
 		myFileNames[slot].Clear();
 		mySoundIds[slot] = 0;
 	}

@@ -1,6 +1,8 @@
-// The GUI sound set: the release sound pairs with a down sound, a selection
-// inside a press stays silent, and without a sound engine all is silent.
+// The GUI sound set, heard in the sound engine's mix: the release sound pairs
+// with a down sound, a selection inside a press stays silent, and without a
+// sound engine all is silent.
 #include "QG_TestSupport.h"
+#include "QS2_Utility.h"
 
 TEST(QG_GuiSoundSet, PlaysThePairedSoundsOfScriptedPressesReleasesAndSelections)
 {
@@ -18,14 +20,18 @@ TEST(QG_GuiSoundSet, PlaysThePairedSoundsOfScriptedPressesReleasesAndSelections)
 		{"press while a selection is armed", "sdr", {"sound select.wav", "sound release.wav"}},
 		{"error", "e", {"sound error.wav"}},
 	};
+	TestTempFolder folder;
+	const std::filesystem::path previous = std::filesystem::current_path();
+	std::filesystem::current_path(folder.Path());
 	for (const Case& c : cases)
 	{
 		QG_TestLog log;
-		QG_LoggingSoundEngine engine(log);
-		QG_SoundEngineStandIn::SetInstance(&engine);
+		QG_SoundListener listener(log);
+		ASSERT_TRUE(listener.myReadyFlag);
 		{
 			QG_GuiSoundSet sounds;
 			ASSERT_TRUE(sounds.Init("down.wav", "release.wav", "select.wav", "error.wav"));
+			EXPECT_EQ(QS2_Utility::GetManagedCount(), 4u) << c.myName;
 			for (const char* step = c.mySteps; *step; ++step)
 			{
 				if (*step == 'd')
@@ -36,12 +42,13 @@ TEST(QG_GuiSoundSet, PlaysThePairedSoundsOfScriptedPressesReleasesAndSelections)
 					sounds.PlaySelect();
 				else
 					sounds.PlayError();
+				listener.Listen();
 			}
 		}
 		EXPECT_EQ(log, c.myExpected) << c.myName;
-		EXPECT_TRUE(engine.myFiles.empty()) << c.myName << ": the set destroys its sounds";
-		QG_SoundEngineStandIn::SetInstance(nullptr);
+		EXPECT_EQ(QS2_Utility::GetManagedCount(), 0u) << c.myName << ": the set destroys its sounds";
 	}
+	std::filesystem::current_path(previous);
 }
 
 TEST(QG_GuiSoundSet, SilentWithoutAnEngineOrANameAndInitFailsOnASoundThatCannotBeMade)
@@ -52,19 +59,23 @@ TEST(QG_GuiSoundSet, SilentWithoutAnEngineOrANameAndInitFailsOnASoundThatCannotB
 	silent.PlayRelease();
 	EXPECT_FALSE(silent.myReleaseSoundArmedFlag);
 
-	QG_TestLog log;
-	QG_LoggingSoundEngine engine(log);
-	QG_SoundEngineStandIn::SetInstance(&engine);
+	TestTempFolder folder;
+	const std::filesystem::path previous = std::filesystem::current_path();
+	std::filesystem::current_path(folder.Path());
 	{
+		QG_TestLog log;
+		QG_SoundListener listener(log);
+		ASSERT_TRUE(listener.myReadyFlag);
 		QG_GuiSoundSet unnamed;
 		ASSERT_TRUE(unnamed.Init("", "release.wav", "", ""));
 		unnamed.PlayDown();
+		listener.Listen();
 		unnamed.PlayRelease();
+		listener.Listen();
 		EXPECT_EQ(log, QG_TestLog({"sound release.wav"}));
 
-		engine.myMissing.insert("select.wav");
 		QG_GuiSoundSet missing;
-		EXPECT_FALSE(missing.Init("down.wav", "release.wav", "select.wav", "error.wav"));
+		EXPECT_FALSE(missing.Init("down.wav", "release.wav", "nowhere.wav", "error.wav"));
 	}
-	QG_SoundEngineStandIn::SetInstance(nullptr);
+	std::filesystem::current_path(previous);
 }

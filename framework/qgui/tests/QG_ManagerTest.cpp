@@ -39,8 +39,8 @@ namespace
 TEST_F(QG_ManagerTest, ScriptedPointerAndKeysThroughTwoGuisGiveTheGoldenHandlerLog)
 {
 	QG_TestLog log;
-	QG_LoggingSoundEngine sounds(log);
-	QG_SoundEngineStandIn::SetInstance(&sounds);
+	QG_SoundListener sounds(log);
+	ASSERT_TRUE(sounds.myReadyFlag);
 	QG_Manager manager(myFactory);
 	ASSERT_NO_FATAL_FAILURE(LoadTwoGuis(manager));
 	ASSERT_TRUE(manager.InitSounds("error.wav", "select.wav", "down.wav", "release.wav"));
@@ -76,13 +76,14 @@ TEST_F(QG_ManagerTest, ScriptedPointerAndKeysThroughTwoGuisGiveTheGoldenHandlerL
 		device.Frame(step.myX, step.myY, step.myLeftFlag, step.myRightFlag);
 		if (step.myEscapeFlag)
 			manager.AddKey(QG_Manager::TranslateKey(27));
-		log.push_back(QG_TestFormat("update %d", manager.Update(&device, true)));
+		const s32 result = manager.Update(&device, true);
+		sounds.Listen();
+		log.push_back(QG_TestFormat("update %d", result));
 		std::string tip;
 		for (char16_t character : device.myToolTip)
 			tip += char(character);
 		log.push_back("tooltip " + (tip.empty() ? std::string("-") : tip));
 	}
-	QG_SoundEngineStandIn::SetInstance(nullptr);
 
 	const std::vector<std::string> golden = ReadLines(TVN_TEST_DIR "/data/twogui.golden.txt");
 	ASSERT_FALSE(golden.empty());

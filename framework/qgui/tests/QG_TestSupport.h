@@ -1,6 +1,6 @@
 // Stand-ins of the GUI tests: a scripted pointer device, a drawer that logs
-// its queue and runs custom draws at its flush, a sound engine that logs what
-// it plays, a pressable widget kind (for "PLP_Button"), a handler that logs
+// its queue and runs custom draws at its flush, the sound engine heard
+// through its post-mix tap, a pressable widget kind (for "PLP_Button"), a handler that logs
 // its calls, and the compiled two-GUI fixture.
 #pragma once
 
@@ -15,8 +15,8 @@
 #include "QG_GuiSoundSet.h"
 #include "QG_Handler.h"
 #include "QG_Manager.h"
-#include "QG_SoundEngineStandIn.h"
 #include "QG_Widget.h"
+#include "QS2_SoundTestSupport.h"
 #include "TestTempFolder.h"
 #include "ZadivToIce.h"
 
@@ -135,25 +135,55 @@ private:
 	}
 };
 
-// Logs "sound <file>" for every play; a file named in myMissing cannot be made.
-class QG_LoggingSoundEngine : public QG_SoundEngineStandIn
+// The sound engine without output, its mix rendered on demand and heard
+// through a post-mix tap. The GUI sounds of the fixtures ("down.wav",
+// "release.wav", "select.wav", "error.wav": 80 ms tones of their own pitch)
+// are copied into the working folder. Listen renders 0.1 s of the mix and
+// logs "sound <file>" for each GUI sound heard in it.
+class QG_SoundListener
 {
 public:
-	explicit QG_LoggingSoundEngine(QG_TestLog& aLog) : myLog(aLog) {}
-	bool HasManagedSound(u32 anId) override { return myFiles.count(anId) != 0; }
-	bool CreateManagedSound(u32 anId, const char* aFileName) override
+	explicit QG_SoundListener(QG_TestLog& aLog) : myLog(aLog)
 	{
-		if (myMissing.count(aFileName))
-			return false;
-		myFiles[anId] = aFileName;
-		return true;
+		for (const Tone& tone : ourTones)
+			std::filesystem::copy_file(std::string(TVN_GUI_FIXTURES "/") + tone.myFile, tone.myFile,
+				std::filesystem::copy_options::overwrite_existing);
+		QS2_MilesEngine::ourRenderOnDemandFlag = true;
+		myReadyFlag = QS2_MilesEngine::Create("", 2, nullptr);
+		myTap.Start();
 	}
-	void PlayManagedSound(u32 anId) override { myLog.push_back("sound " + myFiles[anId]); }
-	void DestroyManagedSound(u32 anId) override { myFiles.erase(anId); }
+	~QG_SoundListener()
+	{
+		myTap.Stop();
+		QS2_Engine::Shutdown();
+		QS2_MilesEngine::ourRenderOnDemandFlag = false;
+	}
+	QG_SoundListener(const QG_SoundListener&) = delete;
+	QG_SoundListener& operator=(const QG_SoundListener&) = delete;
+
+	void Listen()
+	{
+		if (!myReadyFlag)
+			return;
+		myTap.myFrames.clear();
+		static_cast<QS2_MilesEngine*>(QS2_Engine::ourEngine)->RenderBlock(4410);
+		for (const Tone& tone : ourTones)
+			if (ToneMagnitude(myTap.myFrames, 0, myTap.FrameCount(), tone.myFrequency) > 500.0)
+				myLog.push_back(std::string("sound ") + tone.myFile);
+	}
 
 	QG_TestLog& myLog;
-	std::map<u32, std::string> myFiles;
-	std::set<std::string> myMissing;
+	CapturingTap myTap;
+	bool myReadyFlag = false;
+
+private:
+	struct Tone
+	{
+		const char* myFile;
+		double myFrequency;
+	};
+	static constexpr Tone ourTones[4] = {
+		{"down.wav", 500.0}, {"release.wav", 700.0}, {"select.wav", 900.0}, {"error.wav", 1100.0}};
 };
 
 // A pressable widget as the buttons are: it takes the press (flag 131072,
