@@ -22,9 +22,10 @@
 	"					myInnerEnd\n					{\n						x " #aX1 "\n						z " #aY1 "\n					}\n" \
 	"				}\n"
 
-inline const char* QG_EditWidgetSkin()
+// The font sizes are pixels on a 768-line screen.
+inline std::string QG_EditWidgetSkin(s32 aListSize, s32 aTitleSize)
 {
-	return "INCLUDE types/gui.zadiv\nSkinFile mySkinFile\n{\n	mySkins\n	{\n		PLP_Skin Edit\n		{\n"
+	return std::string("INCLUDE types/gui.zadiv\nSkinFile mySkinFile\n{\n	mySkins\n	{\n		PLP_Skin Edit\n		{\n"
 		   "			myFileName " TVN_GUI_FIXTURES "/guiskin.tga\n"
 		   "			myPrefabs\n			{\n" QG_EDIT_PREFAB("Field", 0, 0, 16, 16) QG_EDIT_PREFAB(
 			   "Selection", 16, 0, 32, 16) QG_EDIT_PREFAB("Hover", 32, 0, 48, 16) QG_EDIT_PREFAB("Track", 48, 0, 64, 16)
@@ -34,8 +35,9 @@ inline const char* QG_EditWidgetSkin()
 		   "			}\n"
 		   "			myFontData\n			{\n				PLP_FontFace Main\n				{\n					myHeightAdjustment 0\n				}\n			}\n"
 		   "			myFonts\n			{\n"
-		   "				PLP_SkinFont List\n				{\n					mySize 20\n				}\n"
-		   "				PLP_SkinFont Title\n				{\n					mySize 16\n					myColorRed 255\n					myColorGreen 220\n					myColorBlue 120\n				}\n"
+		   "				PLP_SkinFont List\n				{\n					mySize ") + std::to_string(aListSize) +
+		"\n				}\n"
+		"				PLP_SkinFont Title\n				{\n					mySize " + std::to_string(aTitleSize) + "\n					myColorRed 255\n					myColorGreen 220\n					myColorBlue 120\n				}\n"
 		   "			}\n		}\n	}\n}\n";
 }
 
@@ -85,7 +87,7 @@ protected:
 	{
 		myRender.mySettings.myWidth = 1024;
 		myRender.mySettings.myHeight = 768;
-		EXPECT_TRUE(myFolder.CompileSource("editskin", QG_EditWidgetSkin()));
+		EXPECT_TRUE(myFolder.CompileSource("editskin", QG_EditWidgetSkin(20, 16)));
 		QG_GuiDrawer::SetInstance(nullptr);
 		EXPECT_TRUE(QC_ImageFactory::Create());
 		myDrawer = QG_GuiDrawer::Create("editskin.ice");
