@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cwctype>
 #include <new>
 #include <string>
 
@@ -56,19 +55,6 @@ namespace
 		for (const char16_t* c = aText; *c && *c < 128; ++c)
 			narrow += char(*c);
 		return s32(std::strtol(narrow.c_str(), nullptr, 10));
-	}
-
-	s32 locCompareNoCase(const char16_t* aFirst, const char16_t* aSecond)
-	{
-		for (;; ++aFirst, ++aSecond)
-		{
-			const wint_t a = std::towlower(wint_t(*aFirst));
-			const wint_t b = std::towlower(wint_t(*aSecond));
-			if (a != b)
-				return a < b ? -1 : 1;
-			if (!a)
-				return 0;
-		}
 	}
 
 	const char16_t* locFromLastBackslash(const char16_t* aText)
@@ -398,8 +384,8 @@ s32 QG_MultiColumnTextList::CompareItems(const char16_t* aFirst, const char16_t*
 		return a > b ? 1 : (a < b ? -1 : 0);
 	}
 	if (type == COLUMN_TEXT)
-		return locCompareNoCase(aFirst, aSecond);
-	return locCompareNoCase(locFromLastBackslash(aFirst), locFromLastBackslash(aSecond));
+		return QG_TextList::CompareItems(aFirst, aSecond);
+	return QG_TextList::CompareItems(locFromLastBackslash(aFirst), locFromLastBackslash(aSecond));
 }
 
 void QG_MultiColumnTextList::Draw()

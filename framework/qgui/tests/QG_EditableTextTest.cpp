@@ -34,7 +34,6 @@ namespace
 									   "					myWidth 200\n					myHeight 30\n"
 									   "					myFont List\n					myPrefab Field\n				}\n";
 
-	typedef QG_Editable E;
 }
 
 TEST_F(QG_EditWidgetTest, EditingKeysTable)
@@ -59,20 +58,20 @@ TEST_F(QG_EditWidgetTest, EditingKeysTable)
 	};
 	const Case cases[] = {
 		{"typing", -1, false, false, false, true, {'a', 'b', 'c'}, "abc", 3, 0},
-		{"insert after cursor left", -1, false, false, false, true, {'a', 'b', 'c', E::KEY_LEFT, E::KEY_LEFT, 'x'},
+		{"insert after cursor left", -1, false, false, false, true, {'a', 'b', 'c', QG_Editable::KEY_LEFT, QG_Editable::KEY_LEFT, 'x'},
 			"axbc", 2, 0},
-		{"home and end", -1, false, false, false, true, {'a', 'b', E::KEY_HOME, 'x', E::KEY_END, 'y'}, "xaby", 4, 0},
-		{"right stops at the end", -1, false, false, false, true, {'a', E::KEY_RIGHT, E::KEY_RIGHT, 'b'}, "ab", 2, 0},
+		{"home and end", -1, false, false, false, true, {'a', 'b', QG_Editable::KEY_HOME, 'x', QG_Editable::KEY_END, 'y'}, "xaby", 4, 0},
+		{"right stops at the end", -1, false, false, false, true, {'a', QG_Editable::KEY_RIGHT, QG_Editable::KEY_RIGHT, 'b'}, "ab", 2, 0},
 		{"backspace at 0 and delete at the end", -1, false, false, false, true,
-			{'a', E::KEY_HOME, E::KEY_BACKSPACE, E::KEY_END, E::KEY_DELETE}, "a", 1, 0},
-		{"backspace in the middle", -1, false, false, false, true, {'a', 'b', 'c', E::KEY_LEFT, E::KEY_BACKSPACE},
+			{'a', QG_Editable::KEY_HOME, QG_Editable::KEY_BACKSPACE, QG_Editable::KEY_END, QG_Editable::KEY_DELETE}, "a", 1, 0},
+		{"backspace in the middle", -1, false, false, false, true, {'a', 'b', 'c', QG_Editable::KEY_LEFT, QG_Editable::KEY_BACKSPACE},
 			"ac", 1, 0},
-		{"delete at the start", -1, false, false, false, true, {'a', 'b', 'c', E::KEY_HOME, E::KEY_DELETE}, "bc", 0, 0},
+		{"delete at the start", -1, false, false, false, true, {'a', 'b', 'c', QG_Editable::KEY_HOME, QG_Editable::KEY_DELETE}, "bc", 0, 0},
 		{"control+backspace keeps the right part", -1, false, false, false, true,
-			{'a', 'b', 'c', 'd', E::KEY_LEFT, E::KEY_LEFT, E::KEY_CLEAR_LEFT}, "cd", 0, 0},
+			{'a', 'b', 'c', 'd', QG_Editable::KEY_LEFT, QG_Editable::KEY_LEFT, QG_Editable::KEY_CLEAR_LEFT}, "cd", 0, 0},
 		{"a sixth character over the maximum 5", 5, false, false, false, true, {'a', 'b', 'c', 'd', 'e', 'f'}, "abcde",
 			5, 1},
-		{"the maximum in the middle keeps the caret", 2, false, false, false, true, {'a', 'b', E::KEY_LEFT, 'x'}, "ab",
+		{"the maximum in the middle keeps the caret", 2, false, false, false, true, {'a', 'b', QG_Editable::KEY_LEFT, 'x'}, "ab",
 			1, 1},
 		{"numeric: minus only into an empty field", -1, true, false, false, true, {'-', '1', '-', 'a', '2'}, "-12", 3,
 			0},
@@ -81,7 +80,7 @@ TEST_F(QG_EditWidgetTest, EditingKeysTable)
 		{"control characters dropped", -1, false, false, false, true, {1, 31, 'a'}, "a", 1, 0},
 		{"upper-cased", -1, false, false, true, true, {'a', 0xE9, 'b'}, "A#B", 3, 0},
 		{"not editable ignores typing and editing", -1, false, false, false, false,
-			{'a', E::KEY_BACKSPACE, E::KEY_HOME}, "", 0, 0},
+			{'a', QG_Editable::KEY_BACKSPACE, QG_Editable::KEY_HOME}, "", 0, 0},
 	};
 	for (const Case& c : cases)
 	{
@@ -122,18 +121,18 @@ TEST_F(QG_EditWidgetTest, TextInputSliceFollowsTheCaret)
 	EXPECT_GT(input->GetTextWidthOf(input->myText.GetText() + typed.size() - slice.size() - 1, -1), usable);
 
 	for (size_t i = 0; i < slice.size(); ++i)
-		(void)input->OnKey(E::KEY_LEFT);
+		(void)input->OnKey(QG_Editable::KEY_LEFT);
 	EXPECT_EQ(input->myVisibleCursorPos, 0);
-	(void)input->OnKey(E::KEY_LEFT);
+	(void)input->OnKey(QG_Editable::KEY_LEFT);
 	const s32 revealed = input->myVisibleCursorPos;
 	EXPECT_GT(revealed, 0);
 	EXPECT_LE(input->GetTextWidthOf(input->myVisibleText.GetText(), revealed), usable * 0.25f);
 	EXPECT_EQ(input->myCursorPos, s32(typed.size() - slice.size()) - 1);
 
-	(void)input->OnKey(E::KEY_HOME);
+	(void)input->OnKey(QG_Editable::KEY_HOME);
 	EXPECT_EQ(input->myVisibleCursorPos, 0);
 	EXPECT_EQ(typed.rfind(Narrow(input->myVisibleText.GetText()), 0), 0u);
-	(void)input->OnKey(E::KEY_END);
+	(void)input->OnKey(QG_Editable::KEY_END);
 	EXPECT_EQ(input->myVisibleCursorPos, input->GetVisibleLength());
 	EXPECT_EQ(typed.substr(typed.size() - size_t(input->GetVisibleLength())), Narrow(input->myVisibleText.GetText()));
 
@@ -160,8 +159,8 @@ TEST_F(QG_EditWidgetTest, PasswordFieldsMaskAndKeepTheInputMethodOff)
 	(void)myManager->SetFocusWidget(input);
 	EXPECT_EQ(fakeInput.mySwitches, std::vector<bool>({false}));
 	fakeInput.SetComposition(u"abc", 1);
-	(void)input->OnKey(E::KEY_LEFT);
-	(void)input->OnKey(E::KEY_LEFT);
+	(void)input->OnKey(QG_Editable::KEY_LEFT);
+	(void)input->OnKey(QG_Editable::KEY_LEFT);
 	input->Draw();
 	EXPECT_EQ(TakeTexts(), std::vector<std::string>({"110,99: *****|**"}));
 	QC_Str<char16_t> menuText = u"stale";
@@ -194,16 +193,16 @@ TEST_F(QG_EditWidgetTest, ClickFocusesAndEnterNotifiesTheHandler)
 	EXPECT_FALSE(input->HasFocus());
 	Frame(150, 110, false);
 	EXPECT_TRUE(input->HasFocus());
-	EXPECT_EQ(input->myInputState, E::INPUT_EDITING);
-	Frame(150, 110, false, {'o', 'k', E::KEY_ENTER});
+	EXPECT_EQ(input->myInputState, QG_Editable::INPUT_EDITING);
+	Frame(150, 110, false, {'o', 'k', QG_Editable::KEY_ENTER});
 	EXPECT_FALSE(input->HasFocus());
-	EXPECT_EQ(input->myInputState, E::INPUT_ENTER);
+	EXPECT_EQ(input->myInputState, QG_Editable::INPUT_ENTER);
 	EXPECT_EQ(Narrow(input->GetText()), "ok");
 	// With the pointer elsewhere the Enter still reaches the handler in the
 	// same frame, through the leave.
 	input->myEnterPendingFlag = false;
 	(void)myManager->SetFocusWidget(input);
-	Frame(600, 600, false, {E::KEY_ENTER});
+	Frame(600, 600, false, {QG_Editable::KEY_ENTER});
 	EXPECT_EQ(myLog, QG_TestLog({"event Name flags 0x43", "event Name flags 0x20801", "event none flags 0x200000",
 						 "event Name flags 0x40001", "event none flags 0x200000", "event Name flags 0x40000"}));
 }

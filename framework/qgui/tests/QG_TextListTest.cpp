@@ -15,7 +15,6 @@ namespace
 									  "					myWidth 300\n					myHeight 100\n" QG_EDIT_LIST_LOOKS
 									  "				}\n";
 
-	typedef QG_Editable K;
 
 	std::vector<std::string> QG_ListItems(QG_TextList& aList)
 	{
@@ -202,17 +201,17 @@ TEST_F(QG_EditWidgetTest, TextListKeysTable)
 	};
 	const s32 pageDown = 0 + (visible - 1 > 1 ? visible - 1 : 1);
 	const Case cases[] = {
-		{"down and up", false, true, 0, {K::KEY_DOWN, K::KEY_DOWN, K::KEY_UP}, 1, "beta"},
-		{"down on the last item", false, true, 6, {K::KEY_DOWN}, 6, "eta"},
-		{"page down stops at the last", false, true, 5, {K::KEY_PAGE_DOWN}, 6, "eta"},
-		{"page down", false, true, 0, {K::KEY_PAGE_DOWN}, pageDown, nullptr},
-		{"typing changes nothing when not editable", false, true, 1, {'x', K::KEY_BACKSPACE}, 1, "beta"},
-		{"typing edits the item", true, true, 1, {K::KEY_END, 's', K::KEY_HOME, K::KEY_DELETE}, 1, "etas"},
-		{"up selects the previous with the caret at its end", true, true, 2, {K::KEY_UP, '!'}, 1, "etas!"},
-		{"enter breaks the line", true, true, 0, {K::KEY_END, K::KEY_ENTER, 'x'}, 0, "alpha/x"},
-		{"up on the second wrapped line stays in the item", true, true, 3, {K::KEY_END, K::KEY_ENTER, 'y', K::KEY_UP, 'z'},
+		{"down and up", false, true, 0, {QG_Editable::KEY_DOWN, QG_Editable::KEY_DOWN, QG_Editable::KEY_UP}, 1, "beta"},
+		{"down on the last item", false, true, 6, {QG_Editable::KEY_DOWN}, 6, "eta"},
+		{"page down stops at the last", false, true, 5, {QG_Editable::KEY_PAGE_DOWN}, 6, "eta"},
+		{"page down", false, true, 0, {QG_Editable::KEY_PAGE_DOWN}, pageDown, nullptr},
+		{"typing changes nothing when not editable", false, true, 1, {'x', QG_Editable::KEY_BACKSPACE}, 1, "beta"},
+		{"typing edits the item", true, true, 1, {QG_Editable::KEY_END, 's', QG_Editable::KEY_HOME, QG_Editable::KEY_DELETE}, 1, "etas"},
+		{"up selects the previous with the caret at its end", true, true, 2, {QG_Editable::KEY_UP, '!'}, 1, "etas!"},
+		{"enter breaks the line", true, true, 0, {QG_Editable::KEY_END, QG_Editable::KEY_ENTER, 'x'}, 0, "alpha/x"},
+		{"up on the second wrapped line stays in the item", true, true, 3, {QG_Editable::KEY_END, QG_Editable::KEY_ENTER, 'y', QG_Editable::KEY_UP, 'z'},
 			3, "dzelta/y"},
-		{"navigation off ignores keys", false, false, 4, {K::KEY_DOWN, K::KEY_PAGE_UP}, 4, "epsilon"},
+		{"navigation off ignores keys", false, false, 4, {QG_Editable::KEY_DOWN, QG_Editable::KEY_PAGE_UP}, 4, "epsilon"},
 	};
 	for (const Case& c : cases)
 	{
@@ -235,7 +234,7 @@ TEST_F(QG_EditWidgetTest, TextListKeysTable)
 	list->myKeyNavigationFlag = true;
 	(void)myManager->SetFocusWidget(list);
 	myLog.clear();
-	Frame(150, 120, false, {K::KEY_ENTER});
+	Frame(150, 120, false, {QG_Editable::KEY_ENTER});
 	EXPECT_TRUE(list->HasFocus());
 	EXPECT_EQ(myLog, QG_TestLog({"event Chat flags 0x40001"}));
 }
