@@ -238,3 +238,67 @@ TEST_F(QG_EditWidgetTest, TextListKeysTable)
 	EXPECT_TRUE(list->HasFocus());
 	EXPECT_EQ(myLog, QG_TestLog({"event Chat flags 0x40001"}));
 }
+
+// Drawing: the rows from the scroll position, one per line height; the
+// selected item of an editable list shows the caret; a disabled item draws
+// at alpha 0xA0 and, selected, without the highlight; the highlight of an
+// enabled selection lies behind its rows.
+TEST_F(QG_EditWidgetTest, TextListDrawsItsRowsAndCaret)
+{
+	ASSERT_NO_FATAL_FAILURE(LoadGui(EDIT_LIST_GUI, {"Chat"}));
+	QG_TextList* list = Widget<QG_TextList>("Chat");
+	ASSERT_NE(list, nullptr);
+	for (const char16_t* text : {u"first", u"second", u"third"})
+		(void)list->AddItem(0xFF102030u, 0, text);
+	list->DisableItem(2);
+	const s32 selection = myDrawer->GetPrefabIndex("Selection");
+	const f32 lineHeight = list->GetLineHeight() * 768.0f;
+	struct Case
+	{
+		const char* myName;
+		bool myEditableFlag;
+		s32 mySelected;
+		s32 myCaret;
+		std::vector<std::string> myTexts;
+		bool myHighlightFlag;
+	};
+	const std::string y1 = QG_TestFormat("%.0f", double(105.0f + lineHeight));
+	const std::string y2 = QG_TestFormat("%.0f", double(105.0f + 2.0f * lineHeight));
+	const Case cases[] = {
+		{"plain", false, 0, 0, {"110,105: first", "110," + y1 + ": second", "110," + y2 + ": third"}, true},
+		{"editable with the caret", true, 1, 3, {"110,105: first", "110," + y1 + ": sec|ond", "110," + y2 + ": third"},
+			true},
+		{"a disabled selection has no highlight", false, 2, 0,
+			{"110,105: first", "110," + y1 + ": second", "110," + y2 + ": third"}, false},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.myName);
+		list->myIsEditableFlag = c.myEditableFlag;
+		list->mySelectedIndex = c.mySelected;
+		list->myText = list->myItems[size_t(c.mySelected)];
+		list->myCursorPos = c.myCaret;
+		(void)TakeTexts();
+		list->Draw();
+		bool highlightFlag = false;
+		std::vector<u32> colours;
+		for (const QG_DrawCommand& command : myDrawer->GetQueuedCommands(false))
+		{
+			highlightFlag = highlightFlag || (command.myKind == QG_DrawCommand::KIND_PREFAB && command.myPrefab == selection);
+			if (command.myKind == QG_DrawCommand::KIND_TEXT)
+				colours.push_back(command.myColor);
+		}
+		EXPECT_EQ(highlightFlag, c.myHighlightFlag);
+		EXPECT_EQ(colours, std::vector<u32>({0xFF102030u, 0xFF102030u, 0xA0102030u}));
+		EXPECT_EQ(TakeTexts(), c.myTexts);
+	}
+	// An empty selected item of an editable list draws only the caret.
+	list->myIsEditableFlag = true;
+	ASSERT_TRUE(list->SetItemText(0, u""));
+	ASSERT_TRUE(list->SetSelectedIndex(0));
+	(void)TakeTexts();
+	list->Draw();
+	const std::vector<std::string> texts = TakeTexts();
+	ASSERT_FALSE(texts.empty());
+	EXPECT_EQ(texts[0], "110,105: |");
+}
