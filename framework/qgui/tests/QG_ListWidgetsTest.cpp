@@ -351,6 +351,15 @@ TEST_F(QG_EditWidgetTest, OptionListRows)
 	EXPECT_EQ(screen.myCalls[0].second, &token);
 	EXPECT_EQ(options->GetSelectedIndex(), 2);
 
+	// A click on a row's check box toggles it and selects its row.
+	QG_CheckBox* fog = options->GetRow(0)->myCheckBox;
+	const f32 boxX = fog->myX * 1024.0f + 5.0f;
+	const f32 boxY = fog->myY * 768.0f + 5.0f;
+	Frame(boxX, boxY, true);
+	Frame(boxX, boxY, false);
+	EXPECT_FALSE(fog->IsChecked());
+	EXPECT_EQ(options->GetSelectedIndex(), 0);
+
 	// An open drop-down of the combo row is drawn after the rows below it.
 	QG_ComboBox* combo = options->GetRow(1)->myComboBox;
 	combo->ToggleList();
