@@ -163,6 +163,16 @@ TEST_F(QG_EditWidgetTest, TextListPointerTable)
 	EXPECT_EQ(list->myScrollPos, visible - 1 > 1 ? visible - 1 : 1);
 	QI_Time::ourRealCurrentTime = 0.0;
 
+	// The knob dragged to the bottom of its track shows the last lines.
+	list->SetScrollPosition(0);
+	const f32 knobY = list->GetKnob()->myY * 768.0f + 1.0f;
+	Frame(390, knobY, true);
+	EXPECT_EQ(myDevice.myDragWidget, list->GetKnob());
+	Frame(390, 190, true);
+	EXPECT_EQ(list->myScrollPos, list->myTotalLines - visible);
+	myDevice.myDragWidget = nullptr;
+	Frame(390, 190, false);
+
 	// A list so short that its knob has no travel: dragging keeps line 0.
 	list->SetSizeRaw(list->GetWidth(), 20.0f / 768.0f);
 	list->myScrollBarWidth = 40.0f;
