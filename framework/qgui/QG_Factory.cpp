@@ -5,6 +5,11 @@
 #include "QC_Debug.h"
 #include "QC_Hash.h"
 #include "QG_Button.h"
+#include "QG_CheckBox.h"
+#include "QG_ComboBox.h"
+#include "QG_EditableText.h"
+#include "QG_MultiColumnTextList.h"
+#include "QG_OptionList.h"
 #include "QG_Gui.h"
 #include "QG_Manager.h"
 #include "QG_TextLabel.h"
@@ -100,6 +105,12 @@ void QG_Factory::RegisterDefaultKinds()
 	RegisterKind<QG_Widget>("PLP_Plate");
 	RegisterKind<QG_Button>("PLP_Button");
 	RegisterKind<QG_TextLabel>("PLP_TextLabel");
+	RegisterKind<QG_TextInput>("PLP_TextInput");
+	RegisterKind<QG_TextList>("PLP_TextList");
+	RegisterKind<QG_MultiColumnTextList>("PLP_MultiColumnTextList");
+	RegisterKind<QG_CheckBox>("PLP_CheckBox");
+	RegisterKind<QG_ComboBox>("PLP_ComboBox");
+	RegisterKind<QG_OptionList>("PLP_OptionList");
 }
 
 QG_Factory::FactoryBase* QG_Factory::FindKind(u32 aTypeHash)

@@ -79,7 +79,9 @@ public:
 		RegisterKind(aTypeName, new FactoryT<T>(aTypeName));
 	}
 	// The framework's kinds that exist: "PLP_Plate" (a plain widget),
-	// "PLP_Button" and "PLP_TextLabel".
+	// "PLP_Button", "PLP_TextLabel", "PLP_TextInput", "PLP_TextList",
+	// "PLP_MultiColumnTextList", "PLP_CheckBox", "PLP_ComboBox" and
+	// "PLP_OptionList".
 	void RegisterDefaultKinds();
 	// The creator of a type hash, or null.
 	FactoryBase* FindKind(u32 aTypeHash);

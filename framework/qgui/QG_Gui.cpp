@@ -183,7 +183,7 @@ bool QG_Gui::PrivUpdateInternal(QG_Device* aDevice, QG_Handler* aHandler, QG_Eve
 		myManager->myLastPointerGuiId = myId;
 		anEvent.myGuiId = myId;
 		anEvent.myDevice = aDevice;
-		PrivHoverStep(hovered, anEvent);
+		HoverStep(hovered, anEvent);
 		if (captureFlag && (anEvent.myFlags & UP_LEFT) != 0 && hovered->GetState() != QG_Widget::STATE_HIDDEN)
 			hovered->OnMouseLeave(anEvent);
 	}
@@ -226,7 +226,7 @@ bool QG_Gui::PrivUpdateInternal(QG_Device* aDevice, QG_Handler* aHandler, QG_Eve
 	return true;
 }
 
-void QG_Gui::PrivHoverStep(QG_Widget* aWidget, QG_Event& anEvent)
+void QG_Gui::HoverStep(QG_Widget* aWidget, QG_Event& anEvent)
 {
 	if (aWidget->GetState() == QG_Widget::STATE_HIDDEN)
 		return;

@@ -74,6 +74,10 @@ public:
 	void ClearHover(QG_Event& anEvent);
 	void DropFocus(QG_Widget* aWidget);
 	void AddDeferredDraw(QG_Widget* aWidget, const QG_DeferredDraw& aBlock);
+	// The hover step of one widget (also of the parts a widget owns): the
+	// pointer-over flag, the tooltip, then its OnMouseOver unless suspended
+	// or disabled.
+	static void HoverStep(QG_Widget* aWidget, QG_Event& anEvent);
 
 	QC_Str<char> myPrefab; // context menu background
 	QC_Str<char> mySelPrefab; // highlighted context-menu entry
@@ -89,7 +93,6 @@ public:
 
 private:
 	bool PrivUpdateInternal(QG_Device* aDevice, QG_Handler* aHandler, QG_Event& anEvent);
-	void PrivHoverStep(QG_Widget* aWidget, QG_Event& anEvent);
 	bool PrivHandleKey(QG_Manager* aManager, u32 aFlag);
 
 	static ScriptCallback ourScriptCallback;

@@ -240,6 +240,19 @@ public:
 	f32 ToFractionX(s32 aPixels) const { return f32(aPixels) / myWidth; }
 	f32 ToFractionY(s32 aPixels) const { return f32(aPixels) / myHeight; }
 	f32 GetAspectCorrection() const { return myAspectCorrection; }
+	// The commands queued since the last flush (the late ones apart) and the
+	// text of a text command: the frame as the widgets queued it.
+	const std::vector<QG_DrawCommand>& GetQueuedCommands(bool aLateFlag) const
+	{
+		return aLateFlag ? myLateCommands : myCommands;
+	}
+	QC_Str<char16_t> GetCommandText(const QG_DrawCommand& aCommand) const
+	{
+		QC_Str<char16_t> text;
+		if (aCommand.myKind == QG_DrawCommand::KIND_TEXT && aCommand.myTextLength > 0)
+			text.AppendCount(s32(aCommand.myTextLength), myText.data() + aCommand.myTextStart);
+		return text;
+	}
 
 private:
 	struct FontEntry
