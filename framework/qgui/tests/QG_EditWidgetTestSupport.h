@@ -92,13 +92,11 @@ protected:
 		EXPECT_TRUE(QC_ImageFactory::Create());
 		myDrawer = QG_GuiDrawer::Create("editskin.ice");
 		myFactory.RegisterDefaultKinds();
-		QG_SoundEngineStandIn::SetInstance(&mySounds);
 	}
 	~QG_EditWidgetTest() override
 	{
 		delete myHandler;
 		delete myManager;
-		QG_SoundEngineStandIn::SetInstance(nullptr);
 		QG_GuiDrawer::Destroy();
 		QC_ImageFactory::Destroy();
 	}
@@ -131,6 +129,7 @@ protected:
 		for (s32 key : aKeys)
 			myManager->AddKey(key);
 		(void)myManager->Update(&myDevice, true);
+		mySounds.Listen();
 	}
 	// The texts queued since the last call ("x,y: text" in authoring units
 	// with the caret and markup as queued); the queue is flushed.
@@ -152,7 +151,7 @@ protected:
 	QG_GuiDrawer* myDrawer = nullptr;
 	QG_Factory myFactory;
 	QG_TestLog myLog;
-	QG_LoggingSoundEngine mySounds;
+	QG_SoundListener mySounds;
 	QG_Manager* myManager = nullptr;
 	QG_EditLogHandler* myHandler = nullptr;
 	QG_ScriptedDevice myDevice;

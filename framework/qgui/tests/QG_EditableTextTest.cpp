@@ -94,6 +94,7 @@ TEST_F(QG_EditWidgetTest, EditingKeysTable)
 		myLog.clear();
 		for (s32 key : c.myKeys)
 			EXPECT_TRUE(input->OnKey(key));
+		mySounds.Listen();
 		EXPECT_EQ(Narrow(input->GetText()), c.myText);
 		EXPECT_EQ(input->myCursorPos, c.myCaret);
 		EXPECT_EQ(size_t(std::count(myLog.begin(), myLog.end(), "sound error.wav")), c.myErrorSounds);

@@ -167,6 +167,9 @@ public:
 			return;
 		myTap.myFrames.clear();
 		static_cast<QS2_MilesEngine*>(QS2_Engine::ourEngine)->RenderBlock(4410);
+		// The frame's update, as the game makes it: voices that ended are free
+		// again for the next play of their sound.
+		QS2_Engine::ourEngine->Update();
 		for (const Tone& tone : ourTones)
 			if (ToneMagnitude(myTap.myFrames, 0, myTap.FrameCount(), tone.myFrequency) > 500.0)
 				myLog.push_back(std::string("sound ") + tone.myFile);
