@@ -21,6 +21,7 @@
 
 #include <vector>
 
+class QR_Console;
 class QR_SharedGenericParticleData;
 class QR_View;
 
@@ -46,12 +47,17 @@ public:
 	// While set, a far emitter that was not drawn since its last update
 	// updates only on one frame in five (its myUpdateSlot).
 	static inline bool ourLimitLoddedUpdatesFlag = true;
+	// Registers "LimitLoddedPEUpdates" (argument 1 sets the throttle, any
+	// other clears it), as the world's render-settings step does.
+	static void RegisterConsoleCommands(QR_Console& aConsole);
 
 	enum : s32
 	{
 		// A FASTSTART pre-run takes at most this many 0.1-second steps.
 		MAX_FAST_START_STEPS = 300,
 		LARGE_BUFFER_BYTES = 4194304,
+		// Vertices a draw of the direct path takes at most (whole quads).
+		DIRECT_CHUNK_VERTICES = 4000,
 	};
 
 	QR_GenericParticleEmittor();
@@ -142,6 +148,7 @@ private:
 	void PrivSpawn(s32 aCount, f32 aStep, f32 aNow, f32 anAge, const f32 (&aMoveDelta)[3]);
 	void PrivInitParticle(QR_Particle& aParticle, f32 aLife);
 	void PrivApplyPhase(QR_Particle& aParticle, s32 aPhase);
+	void PrivDrawDirect(const std::vector<QR_ParticleEmittor*>& someMerged);
 	void PrivWriteQuad(const QR_Particle& aParticle, const f32 (&aPosition)[3], f32 aSize, f32 anAngle,
 		const f32 (&anAxisX)[3], const f32 (&anAxisY)[3], u32 aColor, s32 aFrame, f32 anAddAlpha, u8* anOut) const;
 

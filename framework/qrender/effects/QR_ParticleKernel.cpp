@@ -364,16 +364,63 @@ void QR_GenericParticleEmittor::Draw(const std::vector<QR_ParticleEmittor*>& som
 		vertices += other->myNumVertices;
 		++other->myDrawCount;
 	}
-	if (!batcher || aFirstVertex < 0 || !batcher->myVertexBuffer || vertices == 0)
+	if (!batcher || vertices == 0)
 		return;
 	if (!QR_ParticleRender::ourShadowPassFlag.load() && myDefinition->mySurfaceInstance)
 		render->SetObjectConstants(myDefinition->mySurfaceInstance, 0xff000000u, 0.0f, -1);
-	// Merged emitters wrote their quads right after this one's.
 	const s32 size = GetVertexSize();
+	if (aFirstVertex < 0)
+	{
+		PrivDrawDirect(someMerged);
+		return;
+	}
+	if (!batcher->myVertexBuffer)
+		return;
+	// Merged emitters wrote their quads right after this one's.
 	batcher->myVertexBuffer->myStride = size;
 	const s32 baseVertex = aFirstVertex / size;
 	const s32 indices = vertices / 4 * 6;
 	render->DrawIndexedVertexBufferRange(&batcher->myVertexBuffer, batcher->myQuadIndices, QR_PRIM_TRIANGLE_LIST,
 		baseVertex, vertices, baseVertex / 4 * 6, indices / 3);
 	QR_ParticleRender::ourParticlesDrawn.fetch_add(vertices / 4);
+}
+
+// Without prepared vertices (the shadow pass, or buffers that did not lock):
+// each emitter's quads go through the renderer's dynamic vertex buffer in
+// chunks of whole quads.
+void QR_GenericParticleEmittor::PrivDrawDirect(const std::vector<QR_ParticleEmittor*>& someMerged)
+{
+	QR_Render* render = QR_Render::ourRenderer;
+	QR_ParticleRender* batcher = render->myParticleBatcher;
+	QR_VertexBuffer* buffer = render->myDynamicVertexBuffer;
+	if (!buffer || !batcher->myQuadIndices)
+		return;
+	const s32 size = GetVertexSize();
+	buffer->myStride = size;
+	auto drawEmitter = [&](const QR_GenericParticleEmittor& anEmitter) {
+		for (s32 done = 0; done < anEmitter.myNumVertices;)
+		{
+			const s32 chunk = std::min(anEmitter.myNumVertices - done, s32(DIRECT_CHUNK_VERTICES));
+			void* pointer = nullptr;
+			s32 first = 0;
+			// The Direct3D 9 ring may hand out a start inside a quad: three spare
+			// vertices let the chunk begin on the next whole quad.
+			const s32 spare = QR_Render::ourRendererType == 1 ? 3 : 0;
+			if (!render->LockDynamicVertexBuffer(buffer, &pointer, chunk + spare, &first))
+				return false;
+			const s32 skip = spare > 0 ? (4 - first % 4) % 4 : 0;
+			first += skip;
+			std::memcpy(static_cast<u8*>(pointer) + size_t(skip) * size_t(size),
+				anEmitter.myVertices.data() + size_t(done) * size_t(size), size_t(chunk) * size_t(size));
+			render->DrawIndexedVertexBufferRange(&buffer, batcher->myQuadIndices, QR_PRIM_TRIANGLE_LIST, first, chunk,
+				first / 4 * 6, chunk / 4 * 2);
+			done += chunk;
+		}
+		return true;
+	};
+	if (!drawEmitter(*this))
+		return;
+	for (QR_ParticleEmittor* emitter : someMerged)
+		if (!drawEmitter(*static_cast<QR_GenericParticleEmittor*>(emitter)))
+			return;
 }
