@@ -45,6 +45,7 @@ bool QR_GenericParticleEmittor::SetSharedData(QR_SharedParticleData* aShared)
 	QR_SharedGenericParticleData* aData = static_cast<QR_SharedGenericParticleData*>(aShared);
 	if (aData)
 		aData->AddRef();
+	mySubEmitters.clear();
 	myParticles.clear();
 	myNumParticles = 0;
 	if (myDefinition)
@@ -140,6 +141,7 @@ void QR_GenericParticleEmittor::Start()
 void QR_GenericParticleEmittor::Kill()
 {
 	myActiveFlag = false;
+	mySubEmitters.clear();
 	myParticles.clear();
 	myNumParticles = 0;
 	myNumVertices = 0;
@@ -214,6 +216,7 @@ void QR_GenericParticleEmittor::Update(const QC_Matrix44* aParentMatrix, bool aV
 		// A second update in the frame (another view): drawn only where seen.
 		if (aVisibleFlag && PrivInView(myDefinition->myRadius))
 			QR_ParticleScheduler::ScheduleSimulation(this);
+		PrivUpdateSubEmitters(aVisibleFlag);
 		return;
 	}
 	const bool firstUpdate = myLastUpdateFrame == 0;
@@ -233,6 +236,7 @@ void QR_GenericParticleEmittor::Update(const QC_Matrix44* aParentMatrix, bool aV
 		PrivPlace(aParentMatrix);
 		if (aVisibleFlag)
 			QR_ParticleScheduler::ScheduleSimulation(this);
+		PrivUpdateSubEmitters(aVisibleFlag);
 		return;
 	}
 	PrivPlace(aParentMatrix);
@@ -311,6 +315,63 @@ void QR_GenericParticleEmittor::Update(const QC_Matrix44* aParentMatrix, bool aV
 	PrivSpawn(count, step, now, age, moveDelta);
 	if (aVisibleFlag)
 		QR_ParticleScheduler::ScheduleSimulation(this);
+	PrivUpdateSubEmitters(aVisibleFlag);
+}
+
+void QR_GenericParticleEmittor::PrivStartSubEmitters(const QR_Particle& aParticle)
+{
+	const std::vector<QR_SharedParticleData*>& definitions = myDefinition->mySubDefinitions;
+	for (size_t i = 0; i < definitions.size(); ++i)
+	{
+		QR_ParticleEmittor* emitter = QR_ParticleEmittor::Create(definitions[i]);
+		if (!emitter)
+			continue;
+		emitter->myDistanceBias = f32(i) * 0.1f;
+		emitter->SpreadDistanceBias();
+		emitter->SetOwner(myOwner, myOwnerBone);
+		emitter->Start();
+		mySubEmitters.push_back({std::unique_ptr<QR_ParticleEmittor>(emitter), &aParticle});
+	}
+}
+
+// Each sub-emitter follows its particle: the emitter's axes with the
+// particle's last position. During a fast start it runs on the same clock.
+void QR_GenericParticleEmittor::PrivUpdateSubEmitters(bool aVisibleFlag)
+{
+	for (size_t i = 0; i < mySubEmitters.size();)
+	{
+		SubEmitter& record = mySubEmitters[i];
+		QC_Matrix44 parent = myWorldMatrix;
+		for (s32 c = 0; c < 3; ++c)
+			parent.m[3][c] = record.myParticle->myLastPosition[c];
+		auto* generic = dynamic_cast<QR_GenericParticleEmittor*>(record.myEmitter.get());
+		if (generic && myTimeOverride != 0.0f)
+		{
+			if (generic->myLastUpdateFrame == 0)
+			{
+				generic->myStartTime -= myDefinition->myFastStart;
+				generic->myLastSpawnTime -= myDefinition->myFastStart;
+			}
+			generic->myTimeOverride = myTimeOverride;
+			generic->myStepOverride = myStepOverride;
+		}
+		record.myEmitter->Update(&parent, aVisibleFlag);
+		if (generic && myTimeOverride != 0.0f)
+		{
+			generic->myTimeOverride = generic->myStepOverride = 0.0f;
+			generic->myDrawCount = 1;
+			--generic->myLastUpdateFrame;
+		}
+		if (!record.myEmitter->IsActive())
+		{
+			// The last record takes the place of the finished one.
+			if (i + 1 != mySubEmitters.size())
+				mySubEmitters[i] = std::move(mySubEmitters.back());
+			mySubEmitters.pop_back();
+			continue;
+		}
+		++i;
+	}
 }
 
 bool QR_GenericParticleEmittor::PrivInView(f32 aRadius) const
@@ -402,6 +463,16 @@ void QR_GenericParticleEmittor::PrivSpawn(s32 aCount, f32 aStep, f32 aNow, f32 a
 					+ o[1] * myWorldMatrix.m[1][c] + o[2] * myWorldMatrix.m[2][c];
 		}
 
+		// The ground under the spawn point: another material than the
+		// definition's cancels the particle; its tint may colour it.
+		u32 tint = 0xffffff;
+		if (QR_ParticleHooks::ourGetGroundInfo && (d.myMaterial != 0 || (d.myFlags & QR_PARTICLE_TINTCOLOR)))
+		{
+			const u32 material = QR_ParticleHooks::ourGetGroundInfo(spawn, tint);
+			if (material != 0 && d.myMaterial != 0 && material != d.myMaterial)
+				continue;
+		}
+
 		s32 slot = myWriteIndex;
 		if (myNumParticles == capacity)
 			myOldestIndex = (myOldestIndex + 1) % capacity;
@@ -419,6 +490,9 @@ void QR_GenericParticleEmittor::PrivSpawn(s32 aCount, f32 aStep, f32 aNow, f32 a
 		for (s32 c = 0; c < 3; ++c)
 			p.myPosition[c] = p.myLastPosition[c] = spawn[c];
 		PrivInitParticle(p, life);
+		if ((d.myFlags & QR_PARTICLE_TINTCOLOR) && ourEnableTintColorFlag)
+			p.myTint = tint & 0xffffff;
+		PrivStartSubEmitters(p);
 	}
 }
 

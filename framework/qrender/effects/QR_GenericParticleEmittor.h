@@ -19,17 +19,28 @@
 #include "QR_Particle.h"
 #include "QR_ParticleEmittor.h"
 
+#include <memory>
 #include <vector>
 
 class QR_Console;
 class QR_SharedGenericParticleData;
 class QR_View;
 
-// The world's hooks the simulation calls (null when absent).
+// The world's hooks the simulation calls (null when absent): the wind; the
+// ground's material name hash (0 none) and tint at a spawn position; whether
+// a segment hits the world (hit point and normal out); the end of a
+// simulation that may have tested collisions; extra velocity from world
+// forces for a position, a velocity and a step.
 struct QR_ParticleHooks
 {
 	static inline bool (*ourHasWind)(const f32 (&aPosition)[3]) = nullptr;
 	static inline void (*ourGetWind)(const f32 (&aPosition)[3], f32 (&aWindOut)[3]) = nullptr;
+	static inline u32 (*ourGetGroundInfo)(const f32 (&aPosition)[3], u32& aTintOut) = nullptr;
+	static inline bool (*ourTestCollision)(const f32 (&aFrom)[3], const f32 (&aTo)[3], f32 (&aHitOut)[3],
+		f32 (&aNormalOut)[3], s32 aFlag) = nullptr;
+	static inline void (*ourEndCollisions)() = nullptr;
+	static inline void (*ourGetForce)(const f32 (&aPosition)[3], const f32 (&aVelocity)[3], f32 aStep,
+		f32 (&aForceOut)[3]) = nullptr;
 };
 
 // The clock the emitters run on: the renderer's time and frame step in
@@ -47,6 +58,9 @@ public:
 	// While set, a far emitter that was not drawn since its last update
 	// updates only on one frame in five (its myUpdateSlot).
 	static inline bool ourLimitLoddedUpdatesFlag = true;
+	// The renderer switch QR_ParticlesEnableTintColor: TINTCOLOR particles
+	// take the ground's tint only while it is on.
+	static inline bool ourEnableTintColorFlag = true;
 	// Registers "LimitLoddedPEUpdates" (argument 1 sets the throttle, any
 	// other clears it), as the world's render-settings step does.
 	static void RegisterConsoleCommands(QR_Console& aConsole);
@@ -123,6 +137,16 @@ public:
 	f32 myTimeOverride = 0.0f;
 	f32 myStepOverride = 0.0f;
 
+	// One emitter of each sub-definition per spawned particle, placed at the
+	// particle's last position; deleted once it is no longer active, and all
+	// of them by Kill.
+	struct SubEmitter
+	{
+		std::unique_ptr<QR_ParticleEmittor> myEmitter;
+		const QR_Particle* myParticle; // a slot of myParticles (allocated once)
+	};
+	std::vector<SubEmitter> mySubEmitters;
+
 private:
 	struct SortRecord
 	{
@@ -148,6 +172,13 @@ private:
 	void PrivSpawn(s32 aCount, f32 aStep, f32 aNow, f32 anAge, const f32 (&aMoveDelta)[3]);
 	void PrivInitParticle(QR_Particle& aParticle, f32 aLife);
 	void PrivApplyPhase(QR_Particle& aParticle, s32 aPhase);
+	// The ground collisions of a PHYSICAL particle (hooks installed): lands
+	// it, bounces it or lets it rest and fade. False when it died; aPosition
+	// becomes where it is drawn and anAlpha its alpha byte.
+	bool PrivCollide(QR_Particle& aParticle, bool aFirstFlag, f32 aStep, f32 aTau, f32 aT, f32 aSize, f32 anAlpha,
+		f32 aFade, f32 (&aPosition)[3], s32& anAlphaOut, const QR_ParticleColor& aColor);
+	void PrivStartSubEmitters(const QR_Particle& aParticle);
+	void PrivUpdateSubEmitters(bool aVisibleFlag);
 	void PrivDrawDirect(const std::vector<QR_ParticleEmittor*>& someMerged);
 	void PrivWriteQuad(const QR_Particle& aParticle, const f32 (&aPosition)[3], f32 aSize, f32 anAngle,
 		const f32 (&anAxisX)[3], const f32 (&anAxisY)[3], u32 aColor, s32 aFrame, f32 anAddAlpha, u8* anOut) const;

@@ -229,6 +229,10 @@ void QR_GenericParticleEmittor::Simulate()
 			}
 		}
 
+		if ((d.myFlags & QR_PARTICLE_PHYSICAL) && QR_ParticleHooks::ourTestCollision
+			&& !PrivCollide(p, first, dt, tau, t, size, p.myAlpha + (p.myAlphaTarget - p.myAlpha) * t, totalFade, position,
+				alpha, color))
+			continue;
 		for (s32 k = 0; k < 3; ++k)
 			p.myLastPosition[k] = position[k];
 		if (first)
@@ -298,6 +302,8 @@ void QR_GenericParticleEmittor::Simulate()
 		}
 	}
 
+	if (QR_ParticleHooks::ourEndCollisions)
+		QR_ParticleHooks::ourEndCollisions();
 	while (myNumParticles > 0 && myParticles[size_t(myOldestIndex)].myPhase >= numPhases)
 	{
 		myOldestIndex = (myOldestIndex + 1) % capacity;
@@ -325,6 +331,137 @@ void QR_GenericParticleEmittor::Simulate()
 	}
 	if (QR_Render::ourRenderer && QR_Render::ourRenderer->myParticleBatcher)
 		QR_Render::ourRenderer->myParticleBatcher->myActiveParticles.fetch_add(myNumVertices / 4);
+}
+
+// A particle that has not landed is tested along the segment it moved since
+// its last simulation (both ends lowered by 0.9 of its size); a hit lands it:
+// its velocity moves into myPosition, its colour and alpha freeze, and
+// myVelocity x and y become its bounciness and remaining life. A landed
+// particle bounces (gravity, 10 % drag a second, reflection losing
+// bounciness) until its bounciness is below 0.05, then rests, fading out
+// four times a second.
+bool QR_GenericParticleEmittor::PrivCollide(QR_Particle& p, bool aFirstFlag, f32 aStep, f32 aTau, f32 aT, f32 aSize,
+	f32 anAlpha, f32 aFade, f32 (&aPosition)[3], s32& anAlphaOut, const QR_ParticleColor& aColor)
+{
+	const f32 lift = 0.9f * aSize;
+	auto lowered = [lift](const f32* aPoint, f32 (&anOut)[3]) {
+		for (s32 k = 0; k < 3; ++k)
+			anOut[k] = aPoint[k];
+		anOut[1] -= lift;
+	};
+	f32 from[3];
+	f32 to[3];
+	f32 hit[3];
+	f32 normal[3];
+	if (!(p.myParticleFlags & QR_Particle::FLAG_LANDED))
+	{
+		// Not tested on its first simulation, while it has not moved from its
+		// spawn point (all three coordinates: one falling straight down keeps
+		// its x and must land all the same).
+		if (p.myLastPosition[0] == p.myPosition[0] && p.myLastPosition[1] == p.myPosition[1]
+			&& p.myLastPosition[2] == p.myPosition[2])
+			return true;
+		if (QR_ParticleHooks::ourGetForce)
+		{
+			f32 middle[3];
+			for (s32 k = 0; k < 3; ++k)
+				middle[k] = p.myVelocity[k] + p.myVelocityDelta[k] * aT * 0.5f;
+			f32 force[3] = {};
+			QR_ParticleHooks::ourGetForce(aPosition, middle, 0.1f, force);
+			for (s32 k = 0; k < 3; ++k)
+			{
+				p.myVelocity[k] += force[k];
+				p.myPosition[k] -= force[k] * aTau;
+			}
+		}
+		lowered(p.myLastPosition, from);
+		lowered(aPosition, to);
+		if (!QR_ParticleHooks::ourTestCollision(from, to, hit, normal, 1))
+			return true;
+		for (s32 k = 0; k < 3; ++k)
+		{
+			p.myPosition[k] = p.myVelocity[k] + p.myVelocityDelta[k] * aT * 0.5f;
+			p.myVelocityDelta[k] = 0.0f;
+			aPosition[k] = p.myLastPosition[k];
+		}
+		p.myParticleFlags |= QR_Particle::FLAG_LANDED;
+		p.myColor = p.myColorTarget = aColor;
+		p.myAlpha = p.myAlphaTarget = anAlpha;
+		p.myVelocity[0] = 1.0f; // bounciness
+		p.myVelocity[1] = 1.0f; // remaining life
+		p.myVelocity[2] = 0.0f;
+		return true;
+	}
+
+	f32& bounciness = p.myVelocity[0];
+	f32& life = p.myVelocity[1];
+	if (aFirstFlag)
+		p.myPhaseStart += aStep; // the phase clock stands still
+	if (bounciness >= 0.05f)
+	{
+		if (!aFirstFlag)
+		{
+			std::copy(p.myLastPosition, p.myLastPosition + 3, aPosition);
+			return true;
+		}
+		f32 v[3] = {p.myPosition[0], p.myPosition[1], p.myPosition[2]};
+		f32 next[3];
+		for (s32 k = 0; k < 3; ++k)
+			next[k] = p.myLastPosition[k] + v[k] * aStep;
+		if (QR_ParticleHooks::ourGetForce)
+		{
+			f32 force[3] = {};
+			QR_ParticleHooks::ourGetForce(next, v, 0.1f, force);
+			for (s32 k = 0; k < 3; ++k)
+				v[k] += force[k];
+		}
+		v[1] -= 9.8f * aStep;
+		for (f32& component : v)
+			component -= component * aStep * 0.1f;
+		lowered(p.myLastPosition, from);
+		lowered(next, to);
+		if (QR_ParticleHooks::ourTestCollision(from, to, hit, normal, 1))
+		{
+			const f32 u = myRandom.Next();
+			const f32 u2 = myRandom.Next();
+			const f32 along = v[0] * normal[0] + v[1] * normal[1] + v[2] * normal[2];
+			for (s32 k = 0; k < 3; ++k)
+				v[k] -= normal[k] * along * (1.0f + bounciness * (0.35f + 0.5f * u));
+			bounciness *= 0.9f;
+			p.myFrameRate *= bounciness;
+			p.myRotVel *= bounciness;
+			for (f32& component : v)
+				component *= (0.75f + 0.15f * u2) * bounciness;
+			const f32 length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+			v[0] += (2.0f * myRandom.Next() - 1.0f) * 0.3f * length;
+			v[2] += (2.0f * myRandom.Next() - 1.0f) * 0.3f * length;
+			v[1] += (0.1f + 0.2f * myRandom.Next()) * length;
+			const f32 offset = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+			if (offset > 0.0f)
+				for (f32& component : v)
+					component *= length / offset;
+			for (s32 k = 0; k < 3; ++k)
+				next[k] = hit[k];
+			next[1] += lift;
+		}
+		p.myRotVelDelta = p.myRotVel;
+		for (s32 k = 0; k < 3; ++k)
+		{
+			p.myPosition[k] = v[k];
+			aPosition[k] = next[k];
+		}
+		return true;
+	}
+	if (aFirstFlag)
+		life = std::max(0.0f, life - aStep * 4.0f);
+	anAlphaOut = s32(anAlpha * life * aFade + 0.5f);
+	std::copy(p.myLastPosition, p.myLastPosition + 3, aPosition);
+	if (life < 0.001f || anAlphaOut < 2)
+	{
+		p.myPhase = u16(myDefinition->myNumPhases);
+		return false;
+	}
+	return true;
 }
 
 bool QR_GenericParticleEmittor::FillBuffers(QR_ViewItem& anItem, u8* someVertices, s32& aVertexPosition,

@@ -6,6 +6,7 @@
 #include "QR_ParticleTestWorld.h"
 #include "QR_SharedGenericParticleData.h"
 
+#include "QC_Hash.h"
 #include "QT_Supervisor.h"
 
 #include <gtest/gtest.h>
@@ -566,4 +567,159 @@ TEST(QR_ParticleSimulation, SecondUpdateInAFrameQueuesOnlyInAViewThatSeesTheEmit
 		second.EndFrame(false);
 		QR_View::ourCurrentView = nullptr;
 	}
+}
+
+namespace
+{
+	// The ground of the collision tests: the plane y = 0, hit from above.
+	s32 theSimGroundEnds = 0;
+	bool SimGroundTest(const f32 (&aFrom)[3], const f32 (&aTo)[3], f32 (&aHit)[3], f32 (&aNormal)[3], s32)
+	{
+		if (aFrom[1] < 0.0f || aTo[1] >= 0.0f)
+			return false;
+		const f32 s = aFrom[1] / (aFrom[1] - aTo[1]);
+		for (s32 k = 0; k < 3; ++k)
+		{
+			aHit[k] = aFrom[k] + (aTo[k] - aFrom[k]) * s;
+			aNormal[k] = k == 1 ? 1.0f : 0.0f;
+		}
+		return true;
+	}
+	void SimGroundEnd()
+	{
+		++theSimGroundEnds;
+	}
+
+	// What the ground under a spawn point answers.
+	u32 theSimGroundMaterial = 0;
+	u32 SimGroundInfo(const f32 (&)[3], u32& aTintOut)
+	{
+		aTintOut = 0x804020;
+		return theSimGroundMaterial;
+	}
+}
+
+// A PHYSICAL particle (3 units above the ground, falling at 2 a second,
+// drifting on x or straight down) without the collision hook falls through;
+// with it, it is tested once it has moved (in any coordinate: one falling
+// straight down keeps its x), lands, bounces and is never drawn
+// below 0.9 of its size over the ground, then rests, fades and dies, and
+// every simulation ends the collisions.
+TEST(QR_ParticleSimulation, PhysicalParticlesLandBounceAndRestOnTheGround)
+{
+	const struct
+	{
+		bool myGroundFlag;
+		f32 myDrift; // velocity on x
+	} cases[] = {{false, 0.5f}, {true, 0.5f}, {true, 0.0f}};
+	QR_ParticleTestWorld world;
+	for (const auto& c : cases)
+	{
+		const bool groundFlag = c.myGroundFlag;
+		SCOPED_TRACE(testing::Message() << (groundFlag ? "ground" : "no ground") << ", drift " << c.myDrift);
+		QR_ParticleHooks::ourTestCollision = groundFlag ? &SimGroundTest : nullptr;
+		QR_ParticleHooks::ourEndCollisions = groundFlag ? &SimGroundEnd : nullptr;
+		theSimGroundEnds = 0;
+		SimTestEmitter emitter("particles/falling");
+		ASSERT_NE(emitter.myDefinition, nullptr);
+		emitter.myDefinition->myVelocityMin[0] = emitter.myDefinition->myVelocityMax[0] = c.myDrift;
+		emitter.myEmitter.myPlacement.m[3][1] = 3.0f;
+		SimTestClock(10.0f, 1, 0.0f);
+		emitter.myEmitter.Start();
+		f32 lowest = 1e9f;
+		bool landed = false;
+		s32 simulations = 0;
+		s32 frame = 1;
+		for (; frame <= 200 && emitter.myEmitter.IsActive(); ++frame)
+		{
+			const bool alive = frame == 1 || emitter.myEmitter.myNumParticles > 0;
+			emitter.Frame(10.0f + 0.1f * f32(frame), frame, 0.1f);
+			if (frame == 1)
+				emitter.myEmitter.StopEmitting();
+			simulations += alive;
+			if (emitter.myEmitter.myNumParticles == 0)
+				continue;
+			landed = landed || (emitter.myEmitter.myParticles[0].myParticleFlags & QR_Particle::FLAG_LANDED);
+			if (emitter.myEmitter.myNumVertices > 0)
+				lowest = std::min(lowest, emitter.QuadCentre(0, 1));
+		}
+		EXPECT_EQ(landed, groundFlag);
+		if (groundFlag)
+		{
+			EXPECT_GE(lowest, 0.9f - 1e-4f);
+			EXPECT_FALSE(emitter.myEmitter.IsActive()) << "still bouncing after " << frame << " frames";
+			EXPECT_EQ(theSimGroundEnds, simulations);
+		}
+		else
+		{
+			EXPECT_LT(lowest, -1.0f);
+			EXPECT_EQ(theSimGroundEnds, 0);
+		}
+	}
+	QR_ParticleHooks::ourTestCollision = nullptr;
+	QR_ParticleHooks::ourEndCollisions = nullptr;
+}
+
+// The ground under a spawn point of a definition with MATERIAL grass and
+// TINTCOLOR: another material cancels the particle, grass or none spawns it
+// tinted by the ground (channel c x tint >> 7, 255 from 32768 on) while the
+// renderer's tint switch is on.
+TEST(QR_ParticleSimulation, GroundMaterialCancelsSpawnsAndItsTintColoursThem)
+{
+	const struct
+	{
+		const char* myMaterial;
+		bool myTintSwitch;
+		s32 myParticles;
+		u8 myBlueGreenRed[3];
+	} cases[] = {
+		{"grass", true, 1, {63, 127, 255}}, // tint 0x804020 on white
+		{"sand", true, 0, {}},
+		{nullptr, true, 1, {63, 127, 255}},
+		{"grass", false, 1, {255, 255, 255}},
+	};
+	QR_ParticleTestWorld world;
+	QR_ParticleHooks::ourGetGroundInfo = &SimGroundInfo;
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(testing::Message() << (c.myMaterial ? c.myMaterial : "none") << " switch " << c.myTintSwitch);
+		theSimGroundMaterial = c.myMaterial ? QC_HashString(c.myMaterial) : 0;
+		QR_GenericParticleEmittor::ourEnableTintColorFlag = c.myTintSwitch;
+		SimTestEmitter emitter("particles/tinted");
+		SimTestClock(10.0f, 1, 0.0f);
+		emitter.myEmitter.Start();
+		emitter.Frame(10.0f, 1, 0.0f);
+		ASSERT_EQ(emitter.myEmitter.myNumParticles, c.myParticles);
+		if (c.myParticles == 0)
+			continue;
+		ASSERT_EQ(emitter.myEmitter.myNumVertices, 4);
+		for (s32 k = 0; k < 3; ++k)
+			EXPECT_EQ(emitter.myEmitter.myVertices[size_t(12 + k)], c.myBlueGreenRed[k]) << k;
+	}
+	QR_GenericParticleEmittor::ourEnableTintColorFlag = true;
+	QR_ParticleHooks::ourGetGroundInfo = nullptr;
+}
+
+// Each spawned particle carries an emitter of every sub-definition, placed
+// at the particle's last position and emitting there; Kill deletes them.
+TEST(QR_ParticleSimulation, SubEmittersFollowTheirParticlesAndGoWithKill)
+{
+	QR_ParticleTestWorld world;
+	SimTestEmitter emitter("particles/falling_parent");
+	emitter.myEmitter.myPlacement.m[3][0] = 3.0f;
+	SimTestClock(10.0f, 1, 0.0f);
+	emitter.myEmitter.Start();
+	for (s32 frame = 1; frame <= 5; ++frame)
+		emitter.Frame(10.0f + 0.125f * f32(frame - 1), frame, 0.125f);
+	ASSERT_EQ(emitter.myEmitter.myNumParticles, 1);
+	ASSERT_EQ(emitter.myEmitter.mySubEmitters.size(), 1u);
+	auto* sub = dynamic_cast<QR_GenericParticleEmittor*>(emitter.myEmitter.mySubEmitters[0].myEmitter.get());
+	ASSERT_NE(sub, nullptr);
+	EXPECT_TRUE(sub->IsActive());
+	EXPECT_EQ(sub->GetSharedData(), emitter.myDefinition->mySubDefinitions[0]);
+	EXPECT_FLOAT_EQ(sub->myWorldMatrix.m[3][0], 3.0f);
+	EXPECT_FLOAT_EQ(sub->myWorldMatrix.m[3][2], 10.0f);
+	EXPECT_EQ(sub->myNumParticles, 5); // one a frame (interval 0.1, frames 0.125 s apart)
+	emitter.myEmitter.Kill();
+	EXPECT_TRUE(emitter.myEmitter.mySubEmitters.empty());
 }
