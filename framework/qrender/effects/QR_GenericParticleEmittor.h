@@ -61,6 +61,9 @@ public:
 	// The renderer switch QR_ParticlesEnableTintColor: TINTCOLOR particles
 	// take the ground's tint only while it is on.
 	static inline bool ourEnableTintColorFlag = true;
+	// The world's heat-haze collection switch: while set, post-effect
+	// emitters append their quads to their definition's heat-haze lists.
+	static inline bool ourCollectHeatHazeFlag = false;
 	// Registers "LimitLoddedPEUpdates" (argument 1 sets the throttle, any
 	// other clears it), as the world's render-settings step does.
 	static void RegisterConsoleCommands(QR_Console& aConsole);
@@ -179,6 +182,7 @@ private:
 		f32 aFade, f32 (&aPosition)[3], s32& anAlphaOut, const QR_ParticleColor& aColor);
 	void PrivStartSubEmitters(const QR_Particle& aParticle);
 	void PrivUpdateSubEmitters(bool aVisibleFlag);
+	void PrivCollectHeatHaze(const u8* aQuad, s32 aStride, f32 anAddAlpha);
 	void PrivDrawDirect(const std::vector<QR_ParticleEmittor*>& someMerged);
 	void PrivWriteQuad(const QR_Particle& aParticle, const f32 (&aPosition)[3], f32 aSize, f32 anAngle,
 		const f32 (&anAxisX)[3], const f32 (&anAxisY)[3], u32 aColor, s32 aFrame, f32 anAddAlpha, u8* anOut) const;

@@ -149,6 +149,17 @@ void QR_GenericParticleEmittor::Simulate()
 		wind = now - myLastWindTime <= locWindMemory;
 	}
 
+	// Heat haze: the definition's lists start afresh with the frame's first
+	// post-effect emitter (all of them run on the render thread).
+	QR_SharedGenericParticleData& shared = *myDefinition;
+	const bool heatHaze = ourCollectHeatHazeFlag && d.myPostFx != 0;
+	if (heatHaze && shared.myPostFxFrame != frame)
+	{
+		shared.myPostFxFrame = frame;
+		shared.myPostFxVertices.clear();
+		shared.myPostFxIndices.clear();
+	}
+
 	const bool quads = d.myType == QR_PARTICLETYPE_CAMERAFACING || d.myType == QR_PARTICLETYPE_3D;
 	const bool sorting = (d.myFlags & QR_PARTICLE_SORT) && d.myType == QR_PARTICLETYPE_CAMERAFACING && myTimeOverride == 0.0f;
 	const s32 stride = GetVertexSize();
@@ -267,6 +278,8 @@ void QR_GenericParticleEmittor::Simulate()
 			{
 				PrivWriteQuad(p, position, size, angle, axisX, axisY, locPackColor(color, alpha), frameIndex, addAlpha,
 					myVertices.data() + bytes);
+				if (heatHaze)
+					PrivCollectHeatHaze(myVertices.data() + bytes, stride, addAlpha);
 				if (sorting)
 				{
 					const f32 distance = toParticle[0] * toParticle[0] + toParticle[1] * toParticle[1] + toParticle[2] * toParticle[2];
@@ -462,6 +475,42 @@ bool QR_GenericParticleEmittor::PrivCollide(QR_Particle& p, bool aFirstFlag, f32
 		return false;
 	}
 	return true;
+}
+
+// The quad just written, as four heat-haze vertices (the additive alpha in
+// the colour's alpha byte) and two triangles of the quad index pattern.
+void QR_GenericParticleEmittor::PrivCollectHeatHaze(const u8* aQuad, s32 aStride, f32 anAddAlpha)
+{
+	QR_SharedGenericParticleData& shared = *myDefinition;
+	const size_t base = shared.myPostFxVertices.size();
+	if (base + 4 > 65536)
+		return; // 16-bit indices
+	const u32 alpha = u32(std::clamp(s32(anAddAlpha), 0, 255)) << 24;
+	for (s32 v = 0; v < 4; ++v)
+	{
+		const u8* in = aQuad + v * aStride;
+		QR_ParticlePostFxVertex vertex;
+		std::memcpy(vertex.myPosition, in, 12);
+		u32 color;
+		std::memcpy(&color, in + 12, 4);
+		vertex.myColor = (color & 0xffffffu) | alpha;
+		if (aStride == 24)
+		{
+			std::memcpy(&vertex.myU, in + 16, 4);
+			std::memcpy(&vertex.myV, in + 20, 4);
+		}
+		else
+		{
+			s16 uv[2];
+			std::memcpy(uv, in + 16, 4);
+			vertex.myU = f32(uv[0]) / 256.0f;
+			vertex.myV = f32(uv[1]) / 256.0f;
+		}
+		shared.myPostFxVertices.push_back(vertex);
+	}
+	static const u16 pattern[6] = {0, 1, 3, 1, 2, 3};
+	for (u16 index : pattern)
+		shared.myPostFxIndices.push_back(u16(base + index));
 }
 
 bool QR_GenericParticleEmittor::FillBuffers(QR_ViewItem& anItem, u8* someVertices, s32& aVertexPosition,

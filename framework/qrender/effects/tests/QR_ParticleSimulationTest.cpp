@@ -723,3 +723,49 @@ TEST(QR_ParticleSimulation, SubEmittersFollowTheirParticlesAndGoWithKill)
 	emitter.myEmitter.Kill();
 	EXPECT_TRUE(emitter.myEmitter.mySubEmitters.empty());
 }
+
+// While the world collects heat haze, post-effect emitters append each quad
+// to their definition's lists (four vertices with the additive alpha, six
+// indices of the quad pattern), which start afresh every frame; without the
+// switch nothing is collected. Their particles are not batched.
+TEST(QR_ParticleSimulation, HeatHazeQuadsAreCollectedIntoTheDefinitionOncePerFrame)
+{
+	QR_ParticleTestWorld world;
+	for (bool collectFlag : {true, false})
+	{
+		SCOPED_TRACE(collectFlag ? "collecting" : "not collecting");
+		QR_GenericParticleEmittor::ourCollectHeatHazeFlag = collectFlag;
+		SimTestEmitter first("particles/heathaze", 1);
+		SimTestEmitter second("particles/heathaze", 2);
+		second.myEmitter.myPlacement.m[3][0] = 2.0f;
+		QR_SharedGenericParticleData& shared = *first.myDefinition;
+		ASSERT_EQ(&shared, second.myDefinition);
+		shared.myPostFxVertices.clear();
+		shared.myPostFxIndices.clear();
+		SimTestClock(10.0f, 1, 0.0f);
+		first.myEmitter.Start();
+		second.myEmitter.Start();
+		for (s32 frame = 1; frame <= 2; ++frame)
+		{
+			first.Frame(10.0f, frame, 0.0f);
+			second.Frame(10.0f, frame, 0.0f);
+			if (!collectFlag)
+			{
+				EXPECT_TRUE(shared.myPostFxVertices.empty());
+				continue;
+			}
+			ASSERT_EQ(shared.myPostFxVertices.size(), 8u) << "frame " << frame;
+			EXPECT_EQ(shared.myPostFxIndices, (std::vector<u16>{0, 1, 3, 1, 2, 3, 4, 5, 7, 5, 6, 7}));
+			EXPECT_EQ(shared.myPostFxVertices[0].myColor >> 24, 100u);
+			f32 centres[2] = {};
+			for (size_t v = 0; v < 8; ++v)
+				centres[v / 4] += shared.myPostFxVertices[v].myPosition[0] / 4.0f;
+			EXPECT_NEAR(centres[1] - centres[0], 2.0f, 1e-4f); // the second emitter's quad
+		}
+		QR_ViewItem item;
+		s32 position = 0;
+		EXPECT_TRUE(first.myEmitter.FillBuffers(item, nullptr, position, 1000, nullptr, position, 0));
+		EXPECT_EQ(item.myParticleFirstVertex, -2);
+	}
+	QR_GenericParticleEmittor::ourCollectHeatHazeFlag = false;
+}
