@@ -182,6 +182,25 @@ private:
 		f32 aFade, f32 (&aPosition)[3], s32& anAlphaOut, const QR_ParticleColor& aColor);
 	void PrivStartSubEmitters(const QR_Particle& aParticle);
 	void PrivUpdateSubEmitters(bool aVisibleFlag);
+	// The walk of a streak: the previous particle's values, and whether a
+	// segment was written yet.
+	struct StreakWalk
+	{
+		struct Point
+		{
+			f32 myPosition[3];
+			f32 mySize;
+			u32 myColor;
+			s32 myFrame;
+			f32 myAddAlpha;
+			f32 myU;
+		};
+		Point myPrevious{};
+		bool myHasPreviousFlag = false;
+		bool myEmittedFlag = false;
+	};
+	s32 PrivWriteStreak(StreakWalk& aWalk, QR_Particle& aParticle, const f32 (&aPosition)[3], f32 aSize,
+		const f32 (&aCamera)[3], u32 aColor, s32 aFrame, f32 anAddAlpha, u8* anOut);
 	void PrivCollectHeatHaze(const u8* aQuad, s32 aStride, f32 anAddAlpha);
 	void PrivDrawDirect(const std::vector<QR_ParticleEmittor*>& someMerged);
 	void PrivWriteQuad(const QR_Particle& aParticle, const f32 (&aPosition)[3], f32 aSize, f32 anAngle,

@@ -5,6 +5,8 @@
 #include "QR_ParticleRender.h"
 #include "QR_Render.h"
 #include "QR_SharedGenericParticleData.h"
+#include "QR_Surface.h"
+#include "QR_Texture.h"
 #include "QR_View.h"
 
 #include <algorithm>
@@ -34,6 +36,14 @@ namespace
 		f32 myPosition[3] = {};
 		f32 myNear = 1.0f;
 	};
+
+	const QR_Texture* locFirstTexture(const QR_SharedGenericParticleData& aDefinition)
+	{
+		const QR_SurfaceInstance* instance = aDefinition.mySurfaceInstance;
+		if (!instance || instance->mySlots.empty() || instance->mySlots[0].myTextures.empty())
+			return nullptr;
+		return instance->mySlots[0].myTextures[0];
+	}
 
 	KernelCamera locCamera(const QR_View* aView)
 	{
@@ -168,10 +178,14 @@ void QR_GenericParticleEmittor::Simulate()
 	s32 bytes = 0;
 	const s32 capacity = s32(myParticles.size());
 	const s32 numPhases = d.myNumPhases;
+	// Streaks (and INVERTDRAWORDER) walk from the oldest particle, the others
+	// from the newest.
+	const bool streak = d.myType == QR_PARTICLETYPE_STREAK || d.myType == QR_PARTICLETYPE_STRETCHSTREAK;
+	const bool oldestFirst = d.myType == QR_PARTICLETYPE_STREAK || (d.myFlags & QR_PARTICLE_INVERTDRAWORDER);
+	StreakWalk walk;
 	for (s32 n = 0; n < myNumParticles; ++n)
 	{
-		// Newest first.
-		const s32 slot = (myOldestIndex + myNumParticles - 1 - n) % capacity;
+		const s32 slot = oldestFirst ? (myOldestIndex + n) % capacity : (myOldestIndex + myNumParticles - 1 - n) % capacity;
 		QR_Particle& p = myParticles[size_t(slot)];
 		if (p.myPhase >= numPhases)
 			continue;
@@ -258,6 +272,9 @@ void QR_GenericParticleEmittor::Simulate()
 			std::copy(world, world + 3, position);
 		}
 
+		if (streak)
+			bytes += PrivWriteStreak(walk, p, position, size, camera.myPosition, locPackColor(color, alpha), frameIndex,
+				addAlpha, myVertices.data() + bytes);
 		if (d.myType == QR_PARTICLETYPE_CAMERAFACING)
 		{
 			f32 toParticle[3];
@@ -513,8 +530,103 @@ void QR_GenericParticleEmittor::PrivCollectHeatHaze(const u8* aQuad, s32 aStride
 		shared.myPostFxIndices.push_back(u16(base + index));
 }
 
+// One particle of a streak: from the second particle of the walk on, a
+// pair of vertices either side of it (P -/+ G w, w the unit vector of
+// (camera - P) x (previous - P)); the first segment also gives the previous
+// particle its pair. A particle at the previous one's place (STRETCHSTREAK:
+// within 0.01) adds nothing. STREAK runs u along the ribbon (set once per
+// particle) between the frame's top and bottom v; STRETCHSTREAK takes the
+// frame's corners 0 and 1 for the first pair, 3 and 2 for the later ones.
+// The bytes written.
+s32 QR_GenericParticleEmittor::PrivWriteStreak(StreakWalk& aWalk, QR_Particle& aParticle, const f32 (&aPosition)[3],
+	f32 aSize, const f32 (&aCamera)[3], u32 aColor, s32 aFrame, f32 anAddAlpha, u8* anOut)
+{
+	const QR_SharedGenericParticleData& d = *myDefinition;
+	const bool stretch = d.myType == QR_PARTICLETYPE_STRETCHSTREAK;
+	StreakWalk::Point point;
+	std::copy(aPosition, aPosition + 3, point.myPosition);
+	point.mySize = aSize;
+	point.myColor = aColor;
+	point.myFrame = aFrame;
+	point.myAddAlpha = anAddAlpha;
+	if (!aWalk.myHasPreviousFlag)
+	{
+		if (aParticle.myStreakU < 0.0f)
+			aParticle.myStreakU = 0.0f;
+		point.myU = aParticle.myStreakU;
+		aWalk.myPrevious = point;
+		aWalk.myHasPreviousFlag = true;
+		return 0;
+	}
+	f32 back[3];
+	f32 eye[3];
+	f32 squared = 0.0f;
+	for (s32 k = 0; k < 3; ++k)
+	{
+		back[k] = aWalk.myPrevious.myPosition[k] - aPosition[k];
+		eye[k] = aCamera[k] - aPosition[k];
+		squared += back[k] * back[k];
+	}
+	if (squared == 0.0f || (stretch && squared <= 0.0001f))
+		return 0;
+	f32 w[3] = {eye[1] * back[2] - eye[2] * back[1], eye[2] * back[0] - eye[0] * back[2], eye[0] * back[1] - eye[1] * back[0]};
+	const f32 length = std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
+	if (length > 0.0f)
+		for (f32& value : w)
+			value /= length;
+	if (aParticle.myStreakU < 0.0f)
+	{
+		const QR_Texture* texture = locFirstTexture(d);
+		const f32 ratio = texture && texture->myHeight > 0 ? f32(texture->myWidth) * d.myInvMaxSize / f32(texture->myHeight) : 0.0f;
+		aParticle.myStreakU = aWalk.myPrevious.myU + std::sqrt(squared) * ratio * 0.5f;
+	}
+	point.myU = aParticle.myStreakU;
+	const s32 stride = GetVertexSize();
+	s32 written = 0;
+	auto pair = [&](const StreakWalk::Point& aPoint, bool aFirstPairFlag) {
+		for (s32 side = 0; side < 2; ++side)
+		{
+			u8* out = anOut + written;
+			f32 position[3];
+			const f32 sign = side == 0 ? -1.0f : 1.0f;
+			for (s32 k = 0; k < 3; ++k)
+				position[k] = aPoint.myPosition[k] + sign * aPoint.mySize * w[k];
+			std::memcpy(out, position, 12);
+			std::memcpy(out + 12, &aPoint.myColor, 4);
+			// STRETCHSTREAK: corners 0, 1 first, then 3, 2; STREAK: u along
+			// the ribbon, v the frame's top (corner 0) or bottom (corner 3).
+			const s32 corner = stretch ? (aFirstPairFlag ? side : 3 - side) : (side == 0 ? 0 : 3);
+			if (stride == 24)
+			{
+				f32 uv[2] = {d.myFrames[size_t(aPoint.myFrame)].myCorners[corner][0],
+					d.myFrames[size_t(aPoint.myFrame)].myCorners[corner][1]};
+				if (!stretch)
+					uv[0] = aPoint.myU;
+				std::memcpy(out + 16, uv, 8);
+			}
+			else
+			{
+				s16 packed[4];
+				std::memcpy(packed, d.myFrames16[size_t(aPoint.myFrame)].myCorners[corner], 8);
+				if (!stretch)
+					packed[0] = s16(aPoint.myU * 256.0f);
+				std::memcpy(out + 16, packed, 8);
+				const s16 extra[4] = {0, 32767, s16(aPoint.myAddAlpha), 0};
+				std::memcpy(out + 24, extra, 8);
+			}
+			written += stride;
+		}
+	};
+	if (!aWalk.myEmittedFlag)
+		pair(aWalk.myPrevious, true);
+	pair(point, false);
+	aWalk.myEmittedFlag = true;
+	aWalk.myPrevious = point;
+	return written;
+}
+
 bool QR_GenericParticleEmittor::FillBuffers(QR_ViewItem& anItem, u8* someVertices, s32& aVertexPosition,
-	s32 aVertexCapacity, u16*, s32&, s32)
+	s32 aVertexCapacity, u16* someIndices, s32& anIndexPosition, s32 anIndexCapacity)
 {
 	if (myNumVertices == 0 || GetPostFx() != 0)
 	{
@@ -522,21 +634,40 @@ bool QR_GenericParticleEmittor::FillBuffers(QR_ViewItem& anItem, u8* someVertice
 		return true;
 	}
 	// Quads start on a whole quad of this emitter's vertex size, so that the
-	// shared quad indices serve them from base vertex offset / size.
+	// shared quad indices serve them from base vertex offset / size; a STREAK
+	// ribbon starts on a whole vertex and writes its own indices, two
+	// triangles a segment.
+	const bool streak = myDefinition->myType == QR_PARTICLETYPE_STREAK;
 	const s32 size = GetVertexSize();
-	const s32 align = 4 * size;
+	const s32 align = streak ? size : 4 * size;
 	const s32 offset = (aVertexPosition + align - 1) / align * align;
 	const s32 bytes = myNumVertices * size;
 	if (offset + bytes > aVertexCapacity)
 		return false;
+	anItem.myParticleSecondWord = -1;
+	if (streak)
+	{
+		const s32 segments = myNumVertices / 2 - 1;
+		if (anIndexPosition + 6 * segments > anIndexCapacity)
+			return false;
+		for (s32 k = 0; k < segments; ++k)
+		{
+			const s32 i = offset / size + 2 * k;
+			const s32 pattern[6] = {i, i + 1, i + 2, i + 1, i + 3, i + 2};
+			for (s32 j = 0; j < 6; ++j)
+				someIndices[anIndexPosition + 6 * k + j] = u16(pattern[j]);
+		}
+		anItem.myParticleSecondWord = anIndexPosition;
+		anIndexPosition += 6 * segments;
+	}
 	std::memcpy(someVertices + offset, myVertices.data(), size_t(bytes));
 	anItem.myParticleFirstVertex = offset;
-	anItem.myParticleSecondWord = -1;
 	aVertexPosition = offset + bytes;
 	return true;
 }
 
-void QR_GenericParticleEmittor::Draw(const std::vector<QR_ParticleEmittor*>& someMerged, s32 aFirstVertex, s32)
+void QR_GenericParticleEmittor::Draw(const std::vector<QR_ParticleEmittor*>& someMerged, s32 aFirstVertex,
+	s32 aSecondWord)
 {
 	if ((myNumVertices == 0 && someMerged.empty()) || GetPostFx() != 0)
 		return;
@@ -562,12 +693,25 @@ void QR_GenericParticleEmittor::Draw(const std::vector<QR_ParticleEmittor*>& som
 	}
 	if (!batcher->myVertexBuffer)
 		return;
-	// Merged emitters wrote their quads right after this one's.
+	// Merged emitters wrote their vertices (and a STREAK its indices) right
+	// after this one's.
 	batcher->myVertexBuffer->myStride = size;
 	const s32 baseVertex = aFirstVertex / size;
-	const s32 indices = vertices / 4 * 6;
-	render->DrawIndexedVertexBufferRange(&batcher->myVertexBuffer, batcher->myQuadIndices, QR_PRIM_TRIANGLE_LIST,
-		baseVertex, vertices, baseVertex / 4 * 6, indices / 3);
+	if (myDefinition->myType == QR_PARTICLETYPE_STREAK)
+	{
+		s32 indices = 6 * (myNumVertices / 2 - 1);
+		for (QR_ParticleEmittor* emitter : someMerged)
+			indices += 6 * (static_cast<QR_GenericParticleEmittor*>(emitter)->myNumVertices / 2 - 1);
+		render->DrawIndexedVertexBufferRange(&batcher->myVertexBuffer, batcher->myIndexBuffer, QR_PRIM_TRIANGLE_LIST,
+			baseVertex, vertices, aSecondWord, indices / 3);
+	}
+	else
+	{
+		QR_IndexBuffer* quads = myDefinition->myType == QR_PARTICLETYPE_STRETCHSTREAK ? batcher->myPairQuadIndices
+																					  : batcher->myQuadIndices;
+		render->DrawIndexedVertexBufferRange(&batcher->myVertexBuffer, quads, QR_PRIM_TRIANGLE_LIST, baseVertex,
+			vertices, baseVertex / 4 * 6, vertices / 4 * 6 / 3);
+	}
 	QR_ParticleRender::ourParticlesDrawn.fetch_add(vertices / 4);
 }
 
@@ -579,7 +723,11 @@ void QR_GenericParticleEmittor::PrivDrawDirect(const std::vector<QR_ParticleEmit
 	QR_Render* render = QR_Render::ourRenderer;
 	QR_ParticleRender* batcher = render->myParticleBatcher;
 	QR_VertexBuffer* buffer = render->myDynamicVertexBuffer;
-	if (!buffer || !batcher->myQuadIndices)
+	QR_IndexBuffer* quads = myDefinition->myType == QR_PARTICLETYPE_STRETCHSTREAK ? batcher->myPairQuadIndices
+																				  : batcher->myQuadIndices;
+	// STREAK ribbons are not drawn on this path (they come only from the
+	// prepared buffers).
+	if (!buffer || !quads || myDefinition->myType == QR_PARTICLETYPE_STREAK)
 		return;
 	const s32 size = GetVertexSize();
 	buffer->myStride = size;
@@ -598,8 +746,8 @@ void QR_GenericParticleEmittor::PrivDrawDirect(const std::vector<QR_ParticleEmit
 			first += skip;
 			std::memcpy(static_cast<u8*>(pointer) + size_t(skip) * size_t(size),
 				anEmitter.myVertices.data() + size_t(done) * size_t(size), size_t(chunk) * size_t(size));
-			render->DrawIndexedVertexBufferRange(&buffer, batcher->myQuadIndices, QR_PRIM_TRIANGLE_LIST, first, chunk,
-				first / 4 * 6, chunk / 4 * 2);
+			render->DrawIndexedVertexBufferRange(&buffer, quads, QR_PRIM_TRIANGLE_LIST, first, chunk, first / 4 * 6,
+				chunk / 4 * 2);
 			done += chunk;
 		}
 		return true;

@@ -769,3 +769,117 @@ TEST(QR_ParticleSimulation, HeatHazeQuadsAreCollectedIntoTheDefinitionOncePerFra
 	}
 	QR_GenericParticleEmittor::ourCollectHeatHazeFlag = false;
 }
+
+// Streaks of still particles left by an emitter 10 in front of the camera
+// moving along x (one particle a frame), size 1 on a 64 x 32 texture:
+// STREAK walks from the oldest particle and gives each a pair of vertices
+// across the ribbon (y -/+ 1), u running along it by the segment length x
+// width / height x 0.5, v the frame's top and bottom, and writes two
+// triangles a segment after its vertex offset (a running 100 bytes starts
+// at 120, vertex 5). STRETCHSTREAK walks from the newest (so w points the
+// other way), takes corners 0, 1 and then 3, 2, starts on a whole quad, and
+// a particle within 0.01 of the previous adds nothing.
+TEST(QR_ParticleSimulation, StreaksGiveEachParticleAPairAcrossTheRibbon)
+{
+	const struct
+	{
+		const char* myName;
+		std::vector<f32> myPlaces; // x of the emitter at each frame
+		f32 myFirstY; // of each pair's first vertex: w turns with the walk
+		std::vector<f32> myU; // of the vertices, in order
+		std::vector<f32> myV;
+		std::vector<u16> myIndices;
+	} cases[] = {
+		{"particles/streak", {0.0f, 1.0f, 2.0f}, -1.0f, {0, 0, 1, 1, 2, 2}, {0, 1, 0, 1, 0, 1},
+			{5, 6, 7, 6, 8, 7, 7, 8, 9, 8, 10, 9}},
+		{"particles/stretch", {0.0f, 1.0f}, 1.0f, {0, 1, 0, 1}, {0, 0, 1, 1}, {}},
+		{"particles/stretch", {0.0f, 1.0f, 1.005f}, 1.0f, {0, 1, 0, 1}, {0, 0, 1, 1}, {}},
+	};
+	QR_ParticleTestWorld world;
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(testing::Message() << c.myName << " over " << c.myPlaces.size() << " frames");
+		SimTestEmitter emitter(c.myName);
+		SimTestClock(10.0f, 1, 0.0f);
+		emitter.myEmitter.Start();
+		for (size_t frame = 0; frame < c.myPlaces.size(); ++frame)
+		{
+			emitter.myEmitter.myPlacement.m[3][0] = c.myPlaces[frame];
+			emitter.Frame(10.0f + 0.125f * f32(frame), s32(frame) + 1, 0.125f);
+		}
+		ASSERT_EQ(emitter.myEmitter.myNumParticles, s32(c.myPlaces.size()));
+		ASSERT_EQ(emitter.myEmitter.myNumVertices, s32(c.myU.size()));
+		for (size_t v = 0; v < c.myU.size(); ++v)
+		{
+			f32 vertex[6];
+			std::memcpy(vertex, emitter.myEmitter.myVertices.data() + v * 24, 12);
+			std::memcpy(vertex + 4, emitter.myEmitter.myVertices.data() + v * 24 + 16, 8);
+			EXPECT_NEAR(vertex[1], v % 2 == 0 ? c.myFirstY : -c.myFirstY, 1e-5f) << v; // across the ribbon
+			EXPECT_NEAR(vertex[4], c.myU[v], 1e-5f) << v;
+			EXPECT_NEAR(vertex[5], c.myV[v], 1e-5f) << v;
+		}
+		std::vector<u8> vertices(4096);
+		std::vector<u16> indices(64, 0xffff);
+		QR_ViewItem item;
+		s32 vertexPosition = 100;
+		s32 indexPosition = 0;
+		ASSERT_TRUE(emitter.myEmitter.FillBuffers(item, vertices.data(), vertexPosition, 4096, indices.data(), indexPosition, 64));
+		EXPECT_EQ(indexPosition, s32(c.myIndices.size()));
+		EXPECT_EQ(std::vector<u16>(indices.begin(), indices.begin() + indexPosition), c.myIndices);
+		EXPECT_EQ(item.myParticleFirstVertex, c.myIndices.empty() ? 192 : 120);
+	}
+}
+
+// Two streak emitters of one definition draw in one call: STREAK ribbons
+// through the batcher's particle index buffer from the indices the first one
+// wrote (2 x 12 indices, 8 triangles), STRETCHSTREAK through the pair quad
+// indices.
+TEST(QR_ParticleSimulation, MergedStreaksDrawWithTheirTypesIndices)
+{
+	const struct
+	{
+		const char* myName;
+		bool myRibbonFlag;
+		s32 myPrimitives;
+	} cases[] = {{"particles/streak", true, 8}, {"particles/stretch", false, 6}};
+	QR_ParticleTestWorld world;
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.myName);
+		QR_ParticleRender batcher;
+		ASSERT_TRUE(batcher.Setup());
+		world.myRender.myParticleBatcher = &batcher;
+		QR_BatchTestDrawer drawer(&batcher);
+		std::vector<std::unique_ptr<SimTestEmitter>> emitters;
+		for (u32 e = 0; e < 2; ++e)
+		{
+			emitters.push_back(std::make_unique<SimTestEmitter>(c.myName, 1 + e));
+			SimTestClock(10.0f, 1, 0.0f);
+			emitters.back()->myEmitter.Start();
+			for (s32 frame = 0; frame < 3; ++frame)
+			{
+				emitters.back()->myEmitter.myPlacement.m[3][0] = f32(frame);
+				emitters.back()->myEmitter.myPlacement.m[3][1] = f32(e);
+				emitters.back()->Frame(10.0f + 0.125f * f32(frame), frame + 1, 0.125f);
+			}
+			ASSERT_EQ(emitters.back()->myEmitter.myNumVertices, 6);
+		}
+		QR_View view(nullptr);
+		view.BeginFrame(false, 0);
+		view.Activate();
+		QR_BatchTestQueue(view, {&emitters[0]->myEmitter, &emitters[1]->myEmitter});
+		world.myRender.myLog.myLines.clear();
+		view.RenderObjects();
+		const std::vector<std::string> draws = QR_BatchTestLines(world.myRender.myLog, "DrawIndexedVertexBufferRange");
+		ASSERT_EQ(draws.size(), 1u);
+		const QR_IndexBuffer* expected = c.myRibbonFlag ? batcher.myIndexBuffer : batcher.myPairQuadIndices;
+		EXPECT_NE(draws[0].find(" " + static_cast<const QR_RecordingIndexBuffer*>(expected)->myLabel + " "), std::string::npos)
+			<< draws[0];
+		EXPECT_NE(draws[0].find("primitives=" + std::to_string(c.myPrimitives)), std::string::npos) << draws[0];
+		view.EndFrame(false);
+		QR_View::ourCurrentView = nullptr;
+		world.myRender.myParticleBatcher = nullptr;
+		emitters.clear();
+		batcher.Release();
+	}
+}
