@@ -294,6 +294,23 @@ void QR_GenericParticleEmittor::Update(const QC_Matrix44* aParentMatrix, bool aV
 		count = s32(elapsed / (factor * interval));
 		step = count > 0 ? elapsed / f32(count) : 0.0f;
 	}
+	// Replace mode: the spawns of this update take the newest particle's slot
+	// (the head of a streak follows the emitter).
+	bool replace = false;
+	const s32 type = myDefinition->myType;
+	const bool streak = type == QR_PARTICLETYPE_STREAK || type == QR_PARTICLETYPE_STRETCHSTREAK;
+	if (!forced && (myDefinition->mySizeModifier == 1 || myDefinition->mySizeModifier == 2))
+	{
+		const f32 factor = myDefinition->mySizeModifier == 1 ? 1.0f - 0.9f * progress : 0.1f + 0.9f * progress;
+		count = s32(elapsed / (factor * interval));
+		step = count > 0 ? elapsed / f32(count) : 0.0f;
+	}
+	else if (type == QR_PARTICLETYPE_STRETCHSTREAK)
+	{
+		count = 2;
+		step = 0.0f;
+		replace = myNumParticles > 0;
+	}
 	else if (flags & QR_PARTICLE_FORCEONEPARTICLE)
 	{
 		count = std::max(1, s32(f32(myDefinition->myMaxSpawnPerUpdate) * rate));
@@ -304,15 +321,21 @@ void QR_GenericParticleEmittor::Update(const QC_Matrix44* aParentMatrix, bool aV
 		step = f32(count) * interval / f32(myDefinition->myMaxSpawnPerUpdate);
 		count = myDefinition->myMaxSpawnPerUpdate;
 	}
+	else if (count == 0 && streak && myNumParticles > 0)
+	{
+		count = 1;
+		step = interval;
+		replace = myNumParticles > 1;
+	}
 	else
 		step = interval;
-	if (count > 0)
+	if (count > 0 && !replace)
 		myLastSpawnTime = now;
 	if (!aVisibleFlag
 		&& (myDefinition->myType == QR_PARTICLETYPE_CAMERAFACING || myDefinition->myType == QR_PARTICLETYPE_3D)
 		&& myDefinition->myPhaseLengthSum < 1.0f)
 		count = 0;
-	PrivSpawn(count, step, now, age, moveDelta);
+	PrivSpawn(count, step, now, age, moveDelta, replace);
 	if (aVisibleFlag)
 		QR_ParticleScheduler::ScheduleSimulation(this);
 	PrivUpdateSubEmitters(aVisibleFlag);
@@ -412,7 +435,8 @@ QR_ParticleColor QR_GenericParticleEmittor::PrivRandomColor(const QR_ParticleCol
 	return color;
 }
 
-void QR_GenericParticleEmittor::PrivSpawn(s32 aCount, f32 aStep, f32 aNow, f32 anAge, const f32 (&aMoveDelta)[3])
+void QR_GenericParticleEmittor::PrivSpawn(s32 aCount, f32 aStep, f32 aNow, f32 anAge, const f32 (&aMoveDelta)[3],
+	bool aReplaceFlag)
 {
 	const QR_SharedGenericParticleData& d = *myDefinition;
 	const s32 capacity = s32(myParticles.size());
@@ -473,14 +497,28 @@ void QR_GenericParticleEmittor::PrivSpawn(s32 aCount, f32 aStep, f32 aNow, f32 a
 				continue;
 		}
 
+		// A STREAK spawn within 0.2 of the last one moves the newest particle.
+		bool replace = aReplaceFlag && myNumParticles > 0;
+		if (!replace && d.myType == QR_PARTICLETYPE_STREAK && myNumParticles > 0)
+		{
+			f32 squared = 0.0f;
+			for (s32 c = 0; c < 3; ++c)
+				squared += (spawn[c] - myLastSpawnPosition[c]) * (spawn[c] - myLastSpawnPosition[c]);
+			replace = squared < 0.04f;
+		}
 		s32 slot = myWriteIndex;
-		if (myNumParticles == capacity)
-			myOldestIndex = (myOldestIndex + 1) % capacity;
+		if (replace)
+			slot = (myWriteIndex + capacity - 1) % capacity;
 		else
-			++myNumParticles;
-		myWriteIndex = (myWriteIndex + 1) % capacity;
-		for (s32 c = 0; c < 3; ++c)
-			myLastSpawnPosition[c] = spawn[c];
+		{
+			if (myNumParticles == capacity)
+				myOldestIndex = (myOldestIndex + 1) % capacity;
+			else
+				++myNumParticles;
+			myWriteIndex = (myWriteIndex + 1) % capacity;
+			for (s32 c = 0; c < 3; ++c)
+				myLastSpawnPosition[c] = spawn[c];
+		}
 
 		QR_Particle& p = myParticles[size_t(slot)];
 		p = QR_Particle();
@@ -492,7 +530,8 @@ void QR_GenericParticleEmittor::PrivSpawn(s32 aCount, f32 aStep, f32 aNow, f32 a
 		PrivInitParticle(p, life);
 		if ((d.myFlags & QR_PARTICLE_TINTCOLOR) && ourEnableTintColorFlag)
 			p.myTint = tint & 0xffffff;
-		PrivStartSubEmitters(p);
+		if (!replace)
+			PrivStartSubEmitters(p);
 	}
 }
 

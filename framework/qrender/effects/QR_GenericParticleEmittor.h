@@ -172,7 +172,7 @@ private:
 	QR_ParticleColor PrivRandomColor(const QR_ParticleColor& aFrom, const QR_ParticleColor& aTo);
 	void PrivFastStart(const QC_Matrix44* aParentMatrix);
 	void PrivPlace(const QC_Matrix44* aParentMatrix);
-	void PrivSpawn(s32 aCount, f32 aStep, f32 aNow, f32 anAge, const f32 (&aMoveDelta)[3]);
+	void PrivSpawn(s32 aCount, f32 aStep, f32 aNow, f32 anAge, const f32 (&aMoveDelta)[3], bool aReplaceFlag);
 	void PrivInitParticle(QR_Particle& aParticle, f32 aLife);
 	void PrivApplyPhase(QR_Particle& aParticle, s32 aPhase);
 	// The ground collisions of a PHYSICAL particle (hooks installed): lands

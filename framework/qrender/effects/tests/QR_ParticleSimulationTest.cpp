@@ -776,24 +776,29 @@ TEST(QR_ParticleSimulation, HeatHazeQuadsAreCollectedIntoTheDefinitionOncePerFra
 // across the ribbon (y -/+ 1), u running along it by the segment length x
 // width / height x 0.5, v the frame's top and bottom, and writes two
 // triangles a segment after its vertex offset (a running 100 bytes starts
-// at 120, vertex 5). STRETCHSTREAK walks from the newest (so w points the
-// other way), takes corners 0, 1 and then 3, 2, starts on a whole quad, and
-// a particle within 0.01 of the previous adds nothing.
+// at 120, vertex 5); a spawn within 0.2 of the last one moves the newest
+// particle. STRETCHSTREAK keeps two particles, the newest following the
+// emitter, walks from the newest (so w points the other way), takes corners
+// 0, 1 and then 3, 2, starts on a whole quad, and draws nothing while its
+// two particles are within 0.01.
 TEST(QR_ParticleSimulation, StreaksGiveEachParticleAPairAcrossTheRibbon)
 {
 	const struct
 	{
 		const char* myName;
 		std::vector<f32> myPlaces; // x of the emitter at each frame
+		s32 myParticles;
 		f32 myFirstY; // of each pair's first vertex: w turns with the walk
 		std::vector<f32> myU; // of the vertices, in order
 		std::vector<f32> myV;
 		std::vector<u16> myIndices;
 	} cases[] = {
-		{"particles/streak", {0.0f, 1.0f, 2.0f}, -1.0f, {0, 0, 1, 1, 2, 2}, {0, 1, 0, 1, 0, 1},
+		{"particles/streak", {0.0f, 1.0f, 2.0f}, 3, -1.0f, {0, 0, 1, 1, 2, 2}, {0, 1, 0, 1, 0, 1},
 			{5, 6, 7, 6, 8, 7, 7, 8, 9, 8, 10, 9}},
-		{"particles/stretch", {0.0f, 1.0f}, 1.0f, {0, 1, 0, 1}, {0, 0, 1, 1}, {}},
-		{"particles/stretch", {0.0f, 1.0f, 1.005f}, 1.0f, {0, 1, 0, 1}, {0, 0, 1, 1}, {}},
+		{"particles/streak", {0.0f, 1.0f, 1.1f}, 2, -1.0f, {0, 0, 1.1f, 1.1f}, {0, 1, 0, 1}, {5, 6, 7, 6, 8, 7}},
+		{"particles/stretch", {0.0f, 1.0f}, 2, 1.0f, {0, 1, 0, 1}, {0, 0, 1, 1}, {}},
+		{"particles/stretch", {0.0f, 1.0f, 2.0f}, 2, 1.0f, {0, 1, 0, 1}, {0, 0, 1, 1}, {}},
+		{"particles/stretch", {0.0f, 0.005f}, 2, 1.0f, {}, {}, {}},
 	};
 	QR_ParticleTestWorld world;
 	for (const auto& c : cases)
@@ -807,7 +812,7 @@ TEST(QR_ParticleSimulation, StreaksGiveEachParticleAPairAcrossTheRibbon)
 			emitter.myEmitter.myPlacement.m[3][0] = c.myPlaces[frame];
 			emitter.Frame(10.0f + 0.125f * f32(frame), s32(frame) + 1, 0.125f);
 		}
-		ASSERT_EQ(emitter.myEmitter.myNumParticles, s32(c.myPlaces.size()));
+		ASSERT_EQ(emitter.myEmitter.myNumParticles, c.myParticles);
 		ASSERT_EQ(emitter.myEmitter.myNumVertices, s32(c.myU.size()));
 		for (size_t v = 0; v < c.myU.size(); ++v)
 		{
@@ -826,22 +831,23 @@ TEST(QR_ParticleSimulation, StreaksGiveEachParticleAPairAcrossTheRibbon)
 		ASSERT_TRUE(emitter.myEmitter.FillBuffers(item, vertices.data(), vertexPosition, 4096, indices.data(), indexPosition, 64));
 		EXPECT_EQ(indexPosition, s32(c.myIndices.size()));
 		EXPECT_EQ(std::vector<u16>(indices.begin(), indices.begin() + indexPosition), c.myIndices);
-		EXPECT_EQ(item.myParticleFirstVertex, c.myIndices.empty() ? 192 : 120);
+		EXPECT_EQ(item.myParticleFirstVertex, c.myU.empty() ? -2 : c.myIndices.empty() ? 192 : 120);
 	}
 }
 
 // Two streak emitters of one definition draw in one call: STREAK ribbons
 // through the batcher's particle index buffer from the indices the first one
-// wrote (2 x 12 indices, 8 triangles), STRETCHSTREAK through the pair quad
-// indices.
+// wrote (2 x 12 indices, 8 triangles), STRETCHSTREAK quads (one each)
+// through the pair quad indices.
 TEST(QR_ParticleSimulation, MergedStreaksDrawWithTheirTypesIndices)
 {
 	const struct
 	{
 		const char* myName;
 		bool myRibbonFlag;
+		s32 myVertices; // of each emitter
 		s32 myPrimitives;
-	} cases[] = {{"particles/streak", true, 8}, {"particles/stretch", false, 6}};
+	} cases[] = {{"particles/streak", true, 6, 8}, {"particles/stretch", false, 4, 4}};
 	QR_ParticleTestWorld world;
 	for (const auto& c : cases)
 	{
@@ -862,7 +868,7 @@ TEST(QR_ParticleSimulation, MergedStreaksDrawWithTheirTypesIndices)
 				emitters.back()->myEmitter.myPlacement.m[3][1] = f32(e);
 				emitters.back()->Frame(10.0f + 0.125f * f32(frame), frame + 1, 0.125f);
 			}
-			ASSERT_EQ(emitters.back()->myEmitter.myNumVertices, 6);
+			ASSERT_EQ(emitters.back()->myEmitter.myNumVertices, c.myVertices);
 		}
 		QR_View view(nullptr);
 		view.BeginFrame(false, 0);
