@@ -45,6 +45,7 @@ bool QR_GenericParticleEmittor::SetSharedData(QR_SharedParticleData* aShared)
 	QR_SharedGenericParticleData* aData = static_cast<QR_SharedGenericParticleData*>(aShared);
 	if (aData)
 		aData->AddRef();
+	mySubEmitters.clear();
 	myParticles.clear();
 	myNumParticles = 0;
 	if (myDefinition)
@@ -140,6 +141,7 @@ void QR_GenericParticleEmittor::Start()
 void QR_GenericParticleEmittor::Kill()
 {
 	myActiveFlag = false;
+	mySubEmitters.clear();
 	myParticles.clear();
 	myNumParticles = 0;
 	myNumVertices = 0;
@@ -214,6 +216,7 @@ void QR_GenericParticleEmittor::Update(const QC_Matrix44* aParentMatrix, bool aV
 		// A second update in the frame (another view): drawn only where seen.
 		if (aVisibleFlag && PrivInView(myDefinition->myRadius))
 			QR_ParticleScheduler::ScheduleSimulation(this);
+		PrivUpdateSubEmitters(aVisibleFlag);
 		return;
 	}
 	const bool firstUpdate = myLastUpdateFrame == 0;
@@ -233,6 +236,7 @@ void QR_GenericParticleEmittor::Update(const QC_Matrix44* aParentMatrix, bool aV
 		PrivPlace(aParentMatrix);
 		if (aVisibleFlag)
 			QR_ParticleScheduler::ScheduleSimulation(this);
+		PrivUpdateSubEmitters(aVisibleFlag);
 		return;
 	}
 	PrivPlace(aParentMatrix);
@@ -290,6 +294,23 @@ void QR_GenericParticleEmittor::Update(const QC_Matrix44* aParentMatrix, bool aV
 		count = s32(elapsed / (factor * interval));
 		step = count > 0 ? elapsed / f32(count) : 0.0f;
 	}
+	// Replace mode: the spawns of this update take the newest particle's slot
+	// (the head of a streak follows the emitter).
+	bool replace = false;
+	const s32 type = myDefinition->myType;
+	const bool streak = type == QR_PARTICLETYPE_STREAK || type == QR_PARTICLETYPE_STRETCHSTREAK;
+	if (!forced && (myDefinition->mySizeModifier == 1 || myDefinition->mySizeModifier == 2))
+	{
+		const f32 factor = myDefinition->mySizeModifier == 1 ? 1.0f - 0.9f * progress : 0.1f + 0.9f * progress;
+		count = s32(elapsed / (factor * interval));
+		step = count > 0 ? elapsed / f32(count) : 0.0f;
+	}
+	else if (type == QR_PARTICLETYPE_STRETCHSTREAK)
+	{
+		count = 2;
+		step = 0.0f;
+		replace = myNumParticles > 0;
+	}
 	else if (flags & QR_PARTICLE_FORCEONEPARTICLE)
 	{
 		count = std::max(1, s32(f32(myDefinition->myMaxSpawnPerUpdate) * rate));
@@ -300,17 +321,80 @@ void QR_GenericParticleEmittor::Update(const QC_Matrix44* aParentMatrix, bool aV
 		step = f32(count) * interval / f32(myDefinition->myMaxSpawnPerUpdate);
 		count = myDefinition->myMaxSpawnPerUpdate;
 	}
+	else if (count == 0 && streak && myNumParticles > 0)
+	{
+		count = 1;
+		step = interval;
+		replace = myNumParticles > 1;
+	}
 	else
 		step = interval;
-	if (count > 0)
+	if (count > 0 && !replace)
 		myLastSpawnTime = now;
 	if (!aVisibleFlag
 		&& (myDefinition->myType == QR_PARTICLETYPE_CAMERAFACING || myDefinition->myType == QR_PARTICLETYPE_3D)
 		&& myDefinition->myPhaseLengthSum < 1.0f)
 		count = 0;
-	PrivSpawn(count, step, now, age, moveDelta);
+	PrivSpawn(count, step, now, age, moveDelta, replace);
 	if (aVisibleFlag)
 		QR_ParticleScheduler::ScheduleSimulation(this);
+	PrivUpdateSubEmitters(aVisibleFlag);
+}
+
+void QR_GenericParticleEmittor::PrivStartSubEmitters(const QR_Particle& aParticle)
+{
+	const std::vector<QR_SharedParticleData*>& definitions = myDefinition->mySubDefinitions;
+	for (size_t i = 0; i < definitions.size(); ++i)
+	{
+		QR_ParticleEmittor* emitter = QR_ParticleEmittor::Create(definitions[i]);
+		if (!emitter)
+			continue;
+		emitter->myDistanceBias = f32(i) * 0.1f;
+		emitter->SpreadDistanceBias();
+		emitter->SetOwner(myOwner, myOwnerBone);
+		emitter->Start();
+		mySubEmitters.push_back({std::unique_ptr<QR_ParticleEmittor>(emitter), &aParticle});
+	}
+}
+
+// Each sub-emitter follows its particle: the emitter's axes with the
+// particle's last position. During a fast start it runs on the same clock.
+void QR_GenericParticleEmittor::PrivUpdateSubEmitters(bool aVisibleFlag)
+{
+	for (size_t i = 0; i < mySubEmitters.size();)
+	{
+		SubEmitter& record = mySubEmitters[i];
+		QC_Matrix44 parent = myWorldMatrix;
+		for (s32 c = 0; c < 3; ++c)
+			parent.m[3][c] = record.myParticle->myLastPosition[c];
+		auto* generic = dynamic_cast<QR_GenericParticleEmittor*>(record.myEmitter.get());
+		if (generic && myTimeOverride != 0.0f)
+		{
+			if (generic->myLastUpdateFrame == 0)
+			{
+				generic->myStartTime -= myDefinition->myFastStart;
+				generic->myLastSpawnTime -= myDefinition->myFastStart;
+			}
+			generic->myTimeOverride = myTimeOverride;
+			generic->myStepOverride = myStepOverride;
+		}
+		record.myEmitter->Update(&parent, aVisibleFlag);
+		if (generic && myTimeOverride != 0.0f)
+		{
+			generic->myTimeOverride = generic->myStepOverride = 0.0f;
+			generic->myDrawCount = 1;
+			--generic->myLastUpdateFrame;
+		}
+		if (!record.myEmitter->IsActive())
+		{
+			// The last record takes the place of the finished one.
+			if (i + 1 != mySubEmitters.size())
+				mySubEmitters[i] = std::move(mySubEmitters.back());
+			mySubEmitters.pop_back();
+			continue;
+		}
+		++i;
+	}
 }
 
 bool QR_GenericParticleEmittor::PrivInView(f32 aRadius) const
@@ -351,7 +435,8 @@ QR_ParticleColor QR_GenericParticleEmittor::PrivRandomColor(const QR_ParticleCol
 	return color;
 }
 
-void QR_GenericParticleEmittor::PrivSpawn(s32 aCount, f32 aStep, f32 aNow, f32 anAge, const f32 (&aMoveDelta)[3])
+void QR_GenericParticleEmittor::PrivSpawn(s32 aCount, f32 aStep, f32 aNow, f32 anAge, const f32 (&aMoveDelta)[3],
+	bool aReplaceFlag)
 {
 	const QR_SharedGenericParticleData& d = *myDefinition;
 	const s32 capacity = s32(myParticles.size());
@@ -402,14 +487,38 @@ void QR_GenericParticleEmittor::PrivSpawn(s32 aCount, f32 aStep, f32 aNow, f32 a
 					+ o[1] * myWorldMatrix.m[1][c] + o[2] * myWorldMatrix.m[2][c];
 		}
 
+		// The ground under the spawn point: another material than the
+		// definition's cancels the particle; its tint may colour it.
+		u32 tint = 0xffffff;
+		if (QR_ParticleHooks::ourGetGroundInfo && (d.myMaterial != 0 || (d.myFlags & QR_PARTICLE_TINTCOLOR)))
+		{
+			const u32 material = QR_ParticleHooks::ourGetGroundInfo(spawn, tint);
+			if (material != 0 && d.myMaterial != 0 && material != d.myMaterial)
+				continue;
+		}
+
+		// A STREAK spawn within 0.2 of the last one moves the newest particle.
+		bool replace = aReplaceFlag && myNumParticles > 0;
+		if (!replace && d.myType == QR_PARTICLETYPE_STREAK && myNumParticles > 0)
+		{
+			f32 squared = 0.0f;
+			for (s32 c = 0; c < 3; ++c)
+				squared += (spawn[c] - myLastSpawnPosition[c]) * (spawn[c] - myLastSpawnPosition[c]);
+			replace = squared < 0.04f;
+		}
 		s32 slot = myWriteIndex;
-		if (myNumParticles == capacity)
-			myOldestIndex = (myOldestIndex + 1) % capacity;
+		if (replace)
+			slot = (myWriteIndex + capacity - 1) % capacity;
 		else
-			++myNumParticles;
-		myWriteIndex = (myWriteIndex + 1) % capacity;
-		for (s32 c = 0; c < 3; ++c)
-			myLastSpawnPosition[c] = spawn[c];
+		{
+			if (myNumParticles == capacity)
+				myOldestIndex = (myOldestIndex + 1) % capacity;
+			else
+				++myNumParticles;
+			myWriteIndex = (myWriteIndex + 1) % capacity;
+			for (s32 c = 0; c < 3; ++c)
+				myLastSpawnPosition[c] = spawn[c];
+		}
 
 		QR_Particle& p = myParticles[size_t(slot)];
 		p = QR_Particle();
@@ -419,6 +528,10 @@ void QR_GenericParticleEmittor::PrivSpawn(s32 aCount, f32 aStep, f32 aNow, f32 a
 		for (s32 c = 0; c < 3; ++c)
 			p.myPosition[c] = p.myLastPosition[c] = spawn[c];
 		PrivInitParticle(p, life);
+		if ((d.myFlags & QR_PARTICLE_TINTCOLOR) && ourEnableTintColorFlag)
+			p.myTint = tint & 0xffffff;
+		if (!replace)
+			PrivStartSubEmitters(p);
 	}
 }
 

@@ -19,16 +19,28 @@
 #include "QR_Particle.h"
 #include "QR_ParticleEmittor.h"
 
+#include <memory>
 #include <vector>
 
+class QR_Console;
 class QR_SharedGenericParticleData;
 class QR_View;
 
-// The world's hooks the simulation calls (null when absent).
+// The world's hooks the simulation calls (null when absent): the wind; the
+// ground's material name hash (0 none) and tint at a spawn position; whether
+// a segment hits the world (hit point and normal out); the end of a
+// simulation that may have tested collisions; extra velocity from world
+// forces for a position, a velocity and a step.
 struct QR_ParticleHooks
 {
 	static inline bool (*ourHasWind)(const f32 (&aPosition)[3]) = nullptr;
 	static inline void (*ourGetWind)(const f32 (&aPosition)[3], f32 (&aWindOut)[3]) = nullptr;
+	static inline u32 (*ourGetGroundInfo)(const f32 (&aPosition)[3], u32& aTintOut) = nullptr;
+	static inline bool (*ourTestCollision)(const f32 (&aFrom)[3], const f32 (&aTo)[3], f32 (&aHitOut)[3],
+		f32 (&aNormalOut)[3], s32 aFlag) = nullptr;
+	static inline void (*ourEndCollisions)() = nullptr;
+	static inline void (*ourGetForce)(const f32 (&aPosition)[3], const f32 (&aVelocity)[3], f32 aStep,
+		f32 (&aForceOut)[3]) = nullptr;
 };
 
 // The clock the emitters run on: the renderer's time and frame step in
@@ -46,12 +58,23 @@ public:
 	// While set, a far emitter that was not drawn since its last update
 	// updates only on one frame in five (its myUpdateSlot).
 	static inline bool ourLimitLoddedUpdatesFlag = true;
+	// The renderer switch QR_ParticlesEnableTintColor: TINTCOLOR particles
+	// take the ground's tint only while it is on.
+	static inline bool ourEnableTintColorFlag = true;
+	// The world's heat-haze collection switch: while set, post-effect
+	// emitters append their quads to their definition's heat-haze lists.
+	static inline bool ourCollectHeatHazeFlag = false;
+	// Registers "LimitLoddedPEUpdates" (argument 1 sets the throttle, any
+	// other clears it), as the world's render-settings step does.
+	static void RegisterConsoleCommands(QR_Console& aConsole);
 
 	enum : s32
 	{
 		// A FASTSTART pre-run takes at most this many 0.1-second steps.
 		MAX_FAST_START_STEPS = 300,
 		LARGE_BUFFER_BYTES = 4194304,
+		// Vertices a draw of the direct path takes at most (whole quads).
+		DIRECT_CHUNK_VERTICES = 4000,
 	};
 
 	QR_GenericParticleEmittor();
@@ -117,6 +140,16 @@ public:
 	f32 myTimeOverride = 0.0f;
 	f32 myStepOverride = 0.0f;
 
+	// One emitter of each sub-definition per spawned particle, placed at the
+	// particle's last position; deleted once it is no longer active, and all
+	// of them by Kill.
+	struct SubEmitter
+	{
+		std::unique_ptr<QR_ParticleEmittor> myEmitter;
+		const QR_Particle* myParticle; // a slot of myParticles (allocated once)
+	};
+	std::vector<SubEmitter> mySubEmitters;
+
 private:
 	struct SortRecord
 	{
@@ -139,9 +172,37 @@ private:
 	QR_ParticleColor PrivRandomColor(const QR_ParticleColor& aFrom, const QR_ParticleColor& aTo);
 	void PrivFastStart(const QC_Matrix44* aParentMatrix);
 	void PrivPlace(const QC_Matrix44* aParentMatrix);
-	void PrivSpawn(s32 aCount, f32 aStep, f32 aNow, f32 anAge, const f32 (&aMoveDelta)[3]);
+	void PrivSpawn(s32 aCount, f32 aStep, f32 aNow, f32 anAge, const f32 (&aMoveDelta)[3], bool aReplaceFlag);
 	void PrivInitParticle(QR_Particle& aParticle, f32 aLife);
 	void PrivApplyPhase(QR_Particle& aParticle, s32 aPhase);
+	// The ground collisions of a PHYSICAL particle (hooks installed): lands
+	// it, bounces it or lets it rest and fade. False when it died; aPosition
+	// becomes where it is drawn and anAlpha its alpha byte.
+	bool PrivCollide(QR_Particle& aParticle, bool aFirstFlag, f32 aStep, f32 aTau, f32 aT, f32 aSize, f32 anAlpha,
+		f32 aFade, f32 (&aPosition)[3], s32& anAlphaOut, const QR_ParticleColor& aColor);
+	void PrivStartSubEmitters(const QR_Particle& aParticle);
+	void PrivUpdateSubEmitters(bool aVisibleFlag);
+	// The walk of a streak: the previous particle's values, and whether a
+	// segment was written yet.
+	struct StreakWalk
+	{
+		struct Point
+		{
+			f32 myPosition[3];
+			f32 mySize;
+			u32 myColor;
+			s32 myFrame;
+			f32 myAddAlpha;
+			f32 myU;
+		};
+		Point myPrevious{};
+		bool myHasPreviousFlag = false;
+		bool myEmittedFlag = false;
+	};
+	s32 PrivWriteStreak(StreakWalk& aWalk, QR_Particle& aParticle, const f32 (&aPosition)[3], f32 aSize,
+		const f32 (&aCamera)[3], u32 aColor, s32 aFrame, f32 anAddAlpha, u8* anOut);
+	void PrivCollectHeatHaze(const u8* aQuad, s32 aStride, f32 anAddAlpha);
+	void PrivDrawDirect(const std::vector<QR_ParticleEmittor*>& someMerged);
 	void PrivWriteQuad(const QR_Particle& aParticle, const f32 (&aPosition)[3], f32 aSize, f32 anAngle,
 		const f32 (&anAxisX)[3], const f32 (&anAxisY)[3], u32 aColor, s32 aFrame, f32 anAddAlpha, u8* anOut) const;
 

@@ -5,6 +5,8 @@
 #include "QR_ParticleRender.h"
 #include "QR_Render.h"
 #include "QR_SharedGenericParticleData.h"
+#include "QR_Surface.h"
+#include "QR_Texture.h"
 #include "QR_View.h"
 
 #include <algorithm>
@@ -34,6 +36,14 @@ namespace
 		f32 myPosition[3] = {};
 		f32 myNear = 1.0f;
 	};
+
+	const QR_Texture* locFirstTexture(const QR_SharedGenericParticleData& aDefinition)
+	{
+		const QR_SurfaceInstance* instance = aDefinition.mySurfaceInstance;
+		if (!instance || instance->mySlots.empty() || instance->mySlots[0].myTextures.empty())
+			return nullptr;
+		return instance->mySlots[0].myTextures[0];
+	}
 
 	KernelCamera locCamera(const QR_View* aView)
 	{
@@ -149,6 +159,17 @@ void QR_GenericParticleEmittor::Simulate()
 		wind = now - myLastWindTime <= locWindMemory;
 	}
 
+	// Heat haze: the definition's lists start afresh with the frame's first
+	// post-effect emitter (all of them run on the render thread).
+	QR_SharedGenericParticleData& shared = *myDefinition;
+	const bool heatHaze = ourCollectHeatHazeFlag && d.myPostFx != 0;
+	if (heatHaze && shared.myPostFxFrame != frame)
+	{
+		shared.myPostFxFrame = frame;
+		shared.myPostFxVertices.clear();
+		shared.myPostFxIndices.clear();
+	}
+
 	const bool quads = d.myType == QR_PARTICLETYPE_CAMERAFACING || d.myType == QR_PARTICLETYPE_3D;
 	const bool sorting = (d.myFlags & QR_PARTICLE_SORT) && d.myType == QR_PARTICLETYPE_CAMERAFACING && myTimeOverride == 0.0f;
 	const s32 stride = GetVertexSize();
@@ -157,10 +178,14 @@ void QR_GenericParticleEmittor::Simulate()
 	s32 bytes = 0;
 	const s32 capacity = s32(myParticles.size());
 	const s32 numPhases = d.myNumPhases;
+	// Streaks (and INVERTDRAWORDER) walk from the oldest particle, the others
+	// from the newest.
+	const bool streak = d.myType == QR_PARTICLETYPE_STREAK || d.myType == QR_PARTICLETYPE_STRETCHSTREAK;
+	const bool oldestFirst = d.myType == QR_PARTICLETYPE_STREAK || (d.myFlags & QR_PARTICLE_INVERTDRAWORDER);
+	StreakWalk walk;
 	for (s32 n = 0; n < myNumParticles; ++n)
 	{
-		// Newest first.
-		const s32 slot = (myOldestIndex + myNumParticles - 1 - n) % capacity;
+		const s32 slot = oldestFirst ? (myOldestIndex + n) % capacity : (myOldestIndex + myNumParticles - 1 - n) % capacity;
 		QR_Particle& p = myParticles[size_t(slot)];
 		if (p.myPhase >= numPhases)
 			continue;
@@ -229,6 +254,10 @@ void QR_GenericParticleEmittor::Simulate()
 			}
 		}
 
+		if ((d.myFlags & QR_PARTICLE_PHYSICAL) && QR_ParticleHooks::ourTestCollision
+			&& !PrivCollide(p, first, dt, tau, t, size, p.myAlpha + (p.myAlphaTarget - p.myAlpha) * t, totalFade, position,
+				alpha, color))
+			continue;
 		for (s32 k = 0; k < 3; ++k)
 			p.myLastPosition[k] = position[k];
 		if (first)
@@ -243,6 +272,9 @@ void QR_GenericParticleEmittor::Simulate()
 			std::copy(world, world + 3, position);
 		}
 
+		if (streak)
+			bytes += PrivWriteStreak(walk, p, position, size, camera.myPosition, locPackColor(color, alpha), frameIndex,
+				addAlpha, myVertices.data() + bytes);
 		if (d.myType == QR_PARTICLETYPE_CAMERAFACING)
 		{
 			f32 toParticle[3];
@@ -263,6 +295,8 @@ void QR_GenericParticleEmittor::Simulate()
 			{
 				PrivWriteQuad(p, position, size, angle, axisX, axisY, locPackColor(color, alpha), frameIndex, addAlpha,
 					myVertices.data() + bytes);
+				if (heatHaze)
+					PrivCollectHeatHaze(myVertices.data() + bytes, stride, addAlpha);
 				if (sorting)
 				{
 					const f32 distance = toParticle[0] * toParticle[0] + toParticle[1] * toParticle[1] + toParticle[2] * toParticle[2];
@@ -298,6 +332,8 @@ void QR_GenericParticleEmittor::Simulate()
 		}
 	}
 
+	if (QR_ParticleHooks::ourEndCollisions)
+		QR_ParticleHooks::ourEndCollisions();
 	while (myNumParticles > 0 && myParticles[size_t(myOldestIndex)].myPhase >= numPhases)
 	{
 		myOldestIndex = (myOldestIndex + 1) % capacity;
@@ -327,8 +363,270 @@ void QR_GenericParticleEmittor::Simulate()
 		QR_Render::ourRenderer->myParticleBatcher->myActiveParticles.fetch_add(myNumVertices / 4);
 }
 
+// A particle that has not landed is tested along the segment it moved since
+// its last simulation (both ends lowered by 0.9 of its size); a hit lands it:
+// its velocity moves into myPosition, its colour and alpha freeze, and
+// myVelocity x and y become its bounciness and remaining life. A landed
+// particle bounces (gravity, 10 % drag a second, reflection losing
+// bounciness) until its bounciness is below 0.05, then rests, fading out
+// four times a second.
+bool QR_GenericParticleEmittor::PrivCollide(QR_Particle& p, bool aFirstFlag, f32 aStep, f32 aTau, f32 aT, f32 aSize,
+	f32 anAlpha, f32 aFade, f32 (&aPosition)[3], s32& anAlphaOut, const QR_ParticleColor& aColor)
+{
+	const f32 lift = 0.9f * aSize;
+	auto lowered = [lift](const f32* aPoint, f32 (&anOut)[3]) {
+		for (s32 k = 0; k < 3; ++k)
+			anOut[k] = aPoint[k];
+		anOut[1] -= lift;
+	};
+	f32 from[3];
+	f32 to[3];
+	f32 hit[3];
+	f32 normal[3];
+	if (!(p.myParticleFlags & QR_Particle::FLAG_LANDED))
+	{
+		// Not tested on its first simulation, while it has not moved from its
+		// spawn point (all three coordinates: one falling straight down keeps
+		// its x and must land all the same).
+		if (p.myLastPosition[0] == p.myPosition[0] && p.myLastPosition[1] == p.myPosition[1]
+			&& p.myLastPosition[2] == p.myPosition[2])
+			return true;
+		if (QR_ParticleHooks::ourGetForce)
+		{
+			f32 middle[3];
+			for (s32 k = 0; k < 3; ++k)
+				middle[k] = p.myVelocity[k] + p.myVelocityDelta[k] * aT * 0.5f;
+			f32 force[3] = {};
+			QR_ParticleHooks::ourGetForce(aPosition, middle, 0.1f, force);
+			for (s32 k = 0; k < 3; ++k)
+			{
+				p.myVelocity[k] += force[k];
+				p.myPosition[k] -= force[k] * aTau;
+			}
+		}
+		lowered(p.myLastPosition, from);
+		lowered(aPosition, to);
+		if (!QR_ParticleHooks::ourTestCollision(from, to, hit, normal, 1))
+			return true;
+		for (s32 k = 0; k < 3; ++k)
+		{
+			p.myPosition[k] = p.myVelocity[k] + p.myVelocityDelta[k] * aT * 0.5f;
+			p.myVelocityDelta[k] = 0.0f;
+			aPosition[k] = p.myLastPosition[k];
+		}
+		p.myParticleFlags |= QR_Particle::FLAG_LANDED;
+		p.myColor = p.myColorTarget = aColor;
+		p.myAlpha = p.myAlphaTarget = anAlpha;
+		p.myVelocity[0] = 1.0f; // bounciness
+		p.myVelocity[1] = 1.0f; // remaining life
+		p.myVelocity[2] = 0.0f;
+		return true;
+	}
+
+	f32& bounciness = p.myVelocity[0];
+	f32& life = p.myVelocity[1];
+	if (aFirstFlag)
+		p.myPhaseStart += aStep; // the phase clock stands still
+	if (bounciness >= 0.05f)
+	{
+		if (!aFirstFlag)
+		{
+			std::copy(p.myLastPosition, p.myLastPosition + 3, aPosition);
+			return true;
+		}
+		f32 v[3] = {p.myPosition[0], p.myPosition[1], p.myPosition[2]};
+		f32 next[3];
+		for (s32 k = 0; k < 3; ++k)
+			next[k] = p.myLastPosition[k] + v[k] * aStep;
+		if (QR_ParticleHooks::ourGetForce)
+		{
+			f32 force[3] = {};
+			QR_ParticleHooks::ourGetForce(next, v, 0.1f, force);
+			for (s32 k = 0; k < 3; ++k)
+				v[k] += force[k];
+		}
+		v[1] -= 9.8f * aStep;
+		for (f32& component : v)
+			component -= component * aStep * 0.1f;
+		lowered(p.myLastPosition, from);
+		lowered(next, to);
+		if (QR_ParticleHooks::ourTestCollision(from, to, hit, normal, 1))
+		{
+			const f32 u = myRandom.Next();
+			const f32 u2 = myRandom.Next();
+			const f32 along = v[0] * normal[0] + v[1] * normal[1] + v[2] * normal[2];
+			for (s32 k = 0; k < 3; ++k)
+				v[k] -= normal[k] * along * (1.0f + bounciness * (0.35f + 0.5f * u));
+			bounciness *= 0.9f;
+			p.myFrameRate *= bounciness;
+			p.myRotVel *= bounciness;
+			for (f32& component : v)
+				component *= (0.75f + 0.15f * u2) * bounciness;
+			const f32 length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+			v[0] += (2.0f * myRandom.Next() - 1.0f) * 0.3f * length;
+			v[2] += (2.0f * myRandom.Next() - 1.0f) * 0.3f * length;
+			v[1] += (0.1f + 0.2f * myRandom.Next()) * length;
+			const f32 offset = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+			if (offset > 0.0f)
+				for (f32& component : v)
+					component *= length / offset;
+			for (s32 k = 0; k < 3; ++k)
+				next[k] = hit[k];
+			next[1] += lift;
+		}
+		p.myRotVelDelta = p.myRotVel;
+		for (s32 k = 0; k < 3; ++k)
+		{
+			p.myPosition[k] = v[k];
+			aPosition[k] = next[k];
+		}
+		return true;
+	}
+	if (aFirstFlag)
+		life = std::max(0.0f, life - aStep * 4.0f);
+	anAlphaOut = s32(anAlpha * life * aFade + 0.5f);
+	std::copy(p.myLastPosition, p.myLastPosition + 3, aPosition);
+	if (life < 0.001f || anAlphaOut < 2)
+	{
+		p.myPhase = u16(myDefinition->myNumPhases);
+		return false;
+	}
+	return true;
+}
+
+// The quad just written, as four heat-haze vertices (the additive alpha in
+// the colour's alpha byte) and two triangles of the quad index pattern.
+void QR_GenericParticleEmittor::PrivCollectHeatHaze(const u8* aQuad, s32 aStride, f32 anAddAlpha)
+{
+	QR_SharedGenericParticleData& shared = *myDefinition;
+	const size_t base = shared.myPostFxVertices.size();
+	if (base + 4 > 65536)
+		return; // 16-bit indices
+	const u32 alpha = u32(std::clamp(s32(anAddAlpha), 0, 255)) << 24;
+	for (s32 v = 0; v < 4; ++v)
+	{
+		const u8* in = aQuad + v * aStride;
+		QR_ParticlePostFxVertex vertex;
+		std::memcpy(vertex.myPosition, in, 12);
+		u32 color;
+		std::memcpy(&color, in + 12, 4);
+		vertex.myColor = (color & 0xffffffu) | alpha;
+		if (aStride == 24)
+		{
+			std::memcpy(&vertex.myU, in + 16, 4);
+			std::memcpy(&vertex.myV, in + 20, 4);
+		}
+		else
+		{
+			s16 uv[2];
+			std::memcpy(uv, in + 16, 4);
+			vertex.myU = f32(uv[0]) / 256.0f;
+			vertex.myV = f32(uv[1]) / 256.0f;
+		}
+		shared.myPostFxVertices.push_back(vertex);
+	}
+	static const u16 pattern[6] = {0, 1, 3, 1, 2, 3};
+	for (u16 index : pattern)
+		shared.myPostFxIndices.push_back(u16(base + index));
+}
+
+// One particle of a streak: from the second particle of the walk on, a
+// pair of vertices either side of it (P -/+ G w, w the unit vector of
+// (camera - P) x (previous - P)); the first segment also gives the previous
+// particle its pair. A particle at the previous one's place (STRETCHSTREAK:
+// within 0.01) adds nothing. STREAK runs u along the ribbon (set once per
+// particle) between the frame's top and bottom v; STRETCHSTREAK takes the
+// frame's corners 0 and 1 for the first pair, 3 and 2 for the later ones.
+// The bytes written.
+s32 QR_GenericParticleEmittor::PrivWriteStreak(StreakWalk& aWalk, QR_Particle& aParticle, const f32 (&aPosition)[3],
+	f32 aSize, const f32 (&aCamera)[3], u32 aColor, s32 aFrame, f32 anAddAlpha, u8* anOut)
+{
+	const QR_SharedGenericParticleData& d = *myDefinition;
+	const bool stretch = d.myType == QR_PARTICLETYPE_STRETCHSTREAK;
+	StreakWalk::Point point;
+	std::copy(aPosition, aPosition + 3, point.myPosition);
+	point.mySize = aSize;
+	point.myColor = aColor;
+	point.myFrame = aFrame;
+	point.myAddAlpha = anAddAlpha;
+	if (!aWalk.myHasPreviousFlag)
+	{
+		if (aParticle.myStreakU < 0.0f)
+			aParticle.myStreakU = 0.0f;
+		point.myU = aParticle.myStreakU;
+		aWalk.myPrevious = point;
+		aWalk.myHasPreviousFlag = true;
+		return 0;
+	}
+	f32 back[3];
+	f32 eye[3];
+	f32 squared = 0.0f;
+	for (s32 k = 0; k < 3; ++k)
+	{
+		back[k] = aWalk.myPrevious.myPosition[k] - aPosition[k];
+		eye[k] = aCamera[k] - aPosition[k];
+		squared += back[k] * back[k];
+	}
+	if (squared == 0.0f || (stretch && squared <= 0.0001f))
+		return 0;
+	f32 w[3] = {eye[1] * back[2] - eye[2] * back[1], eye[2] * back[0] - eye[0] * back[2], eye[0] * back[1] - eye[1] * back[0]};
+	const f32 length = std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
+	if (length > 0.0f)
+		for (f32& value : w)
+			value /= length;
+	if (aParticle.myStreakU < 0.0f)
+	{
+		const QR_Texture* texture = locFirstTexture(d);
+		const f32 ratio = texture && texture->myHeight > 0 ? f32(texture->myWidth) * d.myInvMaxSize / f32(texture->myHeight) : 0.0f;
+		aParticle.myStreakU = aWalk.myPrevious.myU + std::sqrt(squared) * ratio * 0.5f;
+	}
+	point.myU = aParticle.myStreakU;
+	const s32 stride = GetVertexSize();
+	s32 written = 0;
+	auto pair = [&](const StreakWalk::Point& aPoint, bool aFirstPairFlag) {
+		for (s32 side = 0; side < 2; ++side)
+		{
+			u8* out = anOut + written;
+			f32 position[3];
+			const f32 sign = side == 0 ? -1.0f : 1.0f;
+			for (s32 k = 0; k < 3; ++k)
+				position[k] = aPoint.myPosition[k] + sign * aPoint.mySize * w[k];
+			std::memcpy(out, position, 12);
+			std::memcpy(out + 12, &aPoint.myColor, 4);
+			// STRETCHSTREAK: corners 0, 1 first, then 3, 2; STREAK: u along
+			// the ribbon, v the frame's top (corner 0) or bottom (corner 3).
+			const s32 corner = stretch ? (aFirstPairFlag ? side : 3 - side) : (side == 0 ? 0 : 3);
+			if (stride == 24)
+			{
+				f32 uv[2] = {d.myFrames[size_t(aPoint.myFrame)].myCorners[corner][0],
+					d.myFrames[size_t(aPoint.myFrame)].myCorners[corner][1]};
+				if (!stretch)
+					uv[0] = aPoint.myU;
+				std::memcpy(out + 16, uv, 8);
+			}
+			else
+			{
+				s16 packed[4];
+				std::memcpy(packed, d.myFrames16[size_t(aPoint.myFrame)].myCorners[corner], 8);
+				if (!stretch)
+					packed[0] = s16(aPoint.myU * 256.0f);
+				std::memcpy(out + 16, packed, 8);
+				const s16 extra[4] = {0, 32767, s16(aPoint.myAddAlpha), 0};
+				std::memcpy(out + 24, extra, 8);
+			}
+			written += stride;
+		}
+	};
+	if (!aWalk.myEmittedFlag)
+		pair(aWalk.myPrevious, true);
+	pair(point, false);
+	aWalk.myEmittedFlag = true;
+	aWalk.myPrevious = point;
+	return written;
+}
+
 bool QR_GenericParticleEmittor::FillBuffers(QR_ViewItem& anItem, u8* someVertices, s32& aVertexPosition,
-	s32 aVertexCapacity, u16*, s32&, s32)
+	s32 aVertexCapacity, u16* someIndices, s32& anIndexPosition, s32 anIndexCapacity)
 {
 	if (myNumVertices == 0 || GetPostFx() != 0)
 	{
@@ -336,21 +634,40 @@ bool QR_GenericParticleEmittor::FillBuffers(QR_ViewItem& anItem, u8* someVertice
 		return true;
 	}
 	// Quads start on a whole quad of this emitter's vertex size, so that the
-	// shared quad indices serve them from base vertex offset / size.
+	// shared quad indices serve them from base vertex offset / size; a STREAK
+	// ribbon starts on a whole vertex and writes its own indices, two
+	// triangles a segment.
+	const bool streak = myDefinition->myType == QR_PARTICLETYPE_STREAK;
 	const s32 size = GetVertexSize();
-	const s32 align = 4 * size;
+	const s32 align = streak ? size : 4 * size;
 	const s32 offset = (aVertexPosition + align - 1) / align * align;
 	const s32 bytes = myNumVertices * size;
 	if (offset + bytes > aVertexCapacity)
 		return false;
+	anItem.myParticleSecondWord = -1;
+	if (streak)
+	{
+		const s32 segments = myNumVertices / 2 - 1;
+		if (anIndexPosition + 6 * segments > anIndexCapacity)
+			return false;
+		for (s32 k = 0; k < segments; ++k)
+		{
+			const s32 i = offset / size + 2 * k;
+			const s32 pattern[6] = {i, i + 1, i + 2, i + 1, i + 3, i + 2};
+			for (s32 j = 0; j < 6; ++j)
+				someIndices[anIndexPosition + 6 * k + j] = u16(pattern[j]);
+		}
+		anItem.myParticleSecondWord = anIndexPosition;
+		anIndexPosition += 6 * segments;
+	}
 	std::memcpy(someVertices + offset, myVertices.data(), size_t(bytes));
 	anItem.myParticleFirstVertex = offset;
-	anItem.myParticleSecondWord = -1;
 	aVertexPosition = offset + bytes;
 	return true;
 }
 
-void QR_GenericParticleEmittor::Draw(const std::vector<QR_ParticleEmittor*>& someMerged, s32 aFirstVertex, s32)
+void QR_GenericParticleEmittor::Draw(const std::vector<QR_ParticleEmittor*>& someMerged, s32 aFirstVertex,
+	s32 aSecondWord)
 {
 	if ((myNumVertices == 0 && someMerged.empty()) || GetPostFx() != 0)
 		return;
@@ -364,16 +681,80 @@ void QR_GenericParticleEmittor::Draw(const std::vector<QR_ParticleEmittor*>& som
 		vertices += other->myNumVertices;
 		++other->myDrawCount;
 	}
-	if (!batcher || aFirstVertex < 0 || !batcher->myVertexBuffer || vertices == 0)
+	if (!batcher || vertices == 0)
 		return;
 	if (!QR_ParticleRender::ourShadowPassFlag.load() && myDefinition->mySurfaceInstance)
 		render->SetObjectConstants(myDefinition->mySurfaceInstance, 0xff000000u, 0.0f, -1);
-	// Merged emitters wrote their quads right after this one's.
 	const s32 size = GetVertexSize();
+	if (aFirstVertex < 0)
+	{
+		PrivDrawDirect(someMerged);
+		return;
+	}
+	if (!batcher->myVertexBuffer)
+		return;
+	// Merged emitters wrote their vertices (and a STREAK its indices) right
+	// after this one's.
 	batcher->myVertexBuffer->myStride = size;
 	const s32 baseVertex = aFirstVertex / size;
-	const s32 indices = vertices / 4 * 6;
-	render->DrawIndexedVertexBufferRange(&batcher->myVertexBuffer, batcher->myQuadIndices, QR_PRIM_TRIANGLE_LIST,
-		baseVertex, vertices, baseVertex / 4 * 6, indices / 3);
+	if (myDefinition->myType == QR_PARTICLETYPE_STREAK)
+	{
+		s32 indices = 6 * (myNumVertices / 2 - 1);
+		for (QR_ParticleEmittor* emitter : someMerged)
+			indices += 6 * (static_cast<QR_GenericParticleEmittor*>(emitter)->myNumVertices / 2 - 1);
+		render->DrawIndexedVertexBufferRange(&batcher->myVertexBuffer, batcher->myIndexBuffer, QR_PRIM_TRIANGLE_LIST,
+			baseVertex, vertices, aSecondWord, indices / 3);
+	}
+	else
+	{
+		QR_IndexBuffer* quads = myDefinition->myType == QR_PARTICLETYPE_STRETCHSTREAK ? batcher->myPairQuadIndices
+																					  : batcher->myQuadIndices;
+		render->DrawIndexedVertexBufferRange(&batcher->myVertexBuffer, quads, QR_PRIM_TRIANGLE_LIST, baseVertex,
+			vertices, baseVertex / 4 * 6, vertices / 4 * 6 / 3);
+	}
 	QR_ParticleRender::ourParticlesDrawn.fetch_add(vertices / 4);
+}
+
+// Without prepared vertices (the shadow pass, or buffers that did not lock):
+// each emitter's quads go through the renderer's dynamic vertex buffer in
+// chunks of whole quads.
+void QR_GenericParticleEmittor::PrivDrawDirect(const std::vector<QR_ParticleEmittor*>& someMerged)
+{
+	QR_Render* render = QR_Render::ourRenderer;
+	QR_ParticleRender* batcher = render->myParticleBatcher;
+	QR_VertexBuffer* buffer = render->myDynamicVertexBuffer;
+	QR_IndexBuffer* quads = myDefinition->myType == QR_PARTICLETYPE_STRETCHSTREAK ? batcher->myPairQuadIndices
+																				  : batcher->myQuadIndices;
+	// STREAK ribbons are not drawn on this path (they come only from the
+	// prepared buffers).
+	if (!buffer || !quads || myDefinition->myType == QR_PARTICLETYPE_STREAK)
+		return;
+	const s32 size = GetVertexSize();
+	buffer->myStride = size;
+	auto drawEmitter = [&](const QR_GenericParticleEmittor& anEmitter) {
+		for (s32 done = 0; done < anEmitter.myNumVertices;)
+		{
+			const s32 chunk = std::min(anEmitter.myNumVertices - done, s32(DIRECT_CHUNK_VERTICES));
+			void* pointer = nullptr;
+			s32 first = 0;
+			// The Direct3D 9 ring may hand out a start inside a quad: three spare
+			// vertices let the chunk begin on the next whole quad.
+			const s32 spare = QR_Render::ourRendererType == 1 ? 3 : 0;
+			if (!render->LockDynamicVertexBuffer(buffer, &pointer, chunk + spare, &first))
+				return false;
+			const s32 skip = spare > 0 ? (4 - first % 4) % 4 : 0;
+			first += skip;
+			std::memcpy(static_cast<u8*>(pointer) + size_t(skip) * size_t(size),
+				anEmitter.myVertices.data() + size_t(done) * size_t(size), size_t(chunk) * size_t(size));
+			render->DrawIndexedVertexBufferRange(&buffer, quads, QR_PRIM_TRIANGLE_LIST, first, chunk, first / 4 * 6,
+				chunk / 4 * 2);
+			done += chunk;
+		}
+		return true;
+	};
+	if (!drawEmitter(*this))
+		return;
+	for (QR_ParticleEmittor* emitter : someMerged)
+		if (!drawEmitter(*static_cast<QR_GenericParticleEmittor*>(emitter)))
+			return;
 }

@@ -1,6 +1,7 @@
 // The particle batcher's drawing of the views' runs of particle items.
 #include "QR_ParticleRender.h"
 
+#include "QR_CustomShader.h"
 #include "QR_ParticleEmittor.h"
 #include "QR_Render.h"
 #include "QR_RenderStates.h"
@@ -184,11 +185,11 @@ void QR_ParticleRender::SetSixLightStates(const f32 (&aPosition)[3], const f32 (
 	PrivSetLitStates(mySixLightShader, aPosition, aSun, aClusterLightFlag);
 }
 
-void QR_ParticleRender::PrivSetLitStates(QR_VertexShader* aShader, const f32 (&aPosition)[3], const f32 (&aSun)[3],
+void QR_ParticleRender::PrivSetLitStates(QR_CustomShader* aShader, const f32 (&aPosition)[3], const f32 (&aSun)[3],
 	bool aClusterLightFlag)
 {
 	if (aShader)
-		(void)aShader->Activate(nullptr);
+		aShader->Activate();
 	f32 constants[14][4] = {};
 	const QR_View* view = QR_View::ourCurrentView;
 	if (view)

@@ -5,6 +5,7 @@
 #include "QR_Surface.h"
 #include "QR_Texture.h"
 #include "QR_VertexShaderKey.h"
+#include "QR_View.h"
 
 #include "QC_Debug.h"
 
@@ -113,6 +114,9 @@ bool QR_ParticleRender::Setup()
 		myQuadEntry = shader->GetCompiledShader(quad);
 	}
 
+	const bool d3d10 = QR_Render::ourRendererType == 2;
+	PrivCreateShaders(d3d10);
+
 	if (QR_Surface* detail = QR_Surface::GetSurface(nullptr, "surfaces/system/particledetail.sur"))
 	{
 		myDetailSurface = QR_Surface::GetInstance(detail, 0, nullptr, nullptr);
@@ -120,8 +124,8 @@ bool QR_ParticleRender::Setup()
 	}
 	if (!myDetailSurface)
 		myDetailUnavailableFlag = true;
+	myDetailView = new QR_View(nullptr);
 
-	const bool d3d10 = QR_Render::ourRendererType == 2;
 	if (d3d10)
 	{
 		if (QR_Surface* shadow = QR_Surface::GetSurface(nullptr, "surfaces/game/particle_shadows.sur"))
@@ -149,6 +153,11 @@ void QR_ParticleRender::Release()
 			shader->ReleaseCompiledShader(*entry);
 		*entry = nullptr;
 	}
+	PrivReleaseShaders();
+	if (QR_View::ourCurrentView == myDetailView)
+		QR_View::ourCurrentView = nullptr;
+	delete myDetailView;
+	myDetailView = nullptr;
 	delete myDetailSurface;
 	myDetailSurface = nullptr;
 	delete myShadowSurface;
@@ -220,6 +229,7 @@ void QR_ParticleRender::Update(f32 aFrameStep)
 	if (myDetailUnavailableFlag)
 		return;
 	PrivScrollLayers(myDetailAnimSpeed * aFrameStep);
+	PrivDrawDetail();
 }
 
 void QR_ParticleRender::PrivScrollLayers(f32 aStep)

@@ -16,12 +16,12 @@
 #include <atomic>
 #include <vector>
 
+class QR_CustomShader;
 class QR_IndexBuffer;
 class QR_ParticleEmittor;
 class QR_SurfaceInstance;
 class QR_Texture;
 class QR_VertexBuffer;
-class QR_VertexShader;
 struct QR_VertexShaderEntry;
 class QR_View;
 
@@ -57,8 +57,10 @@ public:
 	// nothing and marks detail unavailable.
 	void CreateNoiseLayer(QR_Texture* aTexture, s32 aSize);
 	// Once a frame before the views draw: the emit rate from last frame's
-	// active particles, the counters back to 0, and the noise layers scrolled
-	// by aFrameStep (seconds).
+	// active particles, the counters back to 0, the noise layers scrolled by
+	// aFrameStep (seconds) and the detail texture drawn from them (through
+	// the detail view into the detail texture; the render target and the
+	// current view are put back).
 	void Update(f32 aFrameStep);
 
 	// Draws the items aFirst .. aFirst + aCount - 1 of QR_View::
@@ -77,6 +79,17 @@ public:
 	void RenderShadows(QR_Texture* aTarget, const f32 (&aSunDirection)[3], const f32 (&aCentre)[3]);
 	void AddShadowEmitter(QR_ParticleEmittor* anEmitter);
 	void RemoveShadowEmitter(QR_ParticleEmittor* anEmitter);
+
+	enum ShaderKind : s32
+	{
+		SHADER_NORMALMAPPED,
+		SHADER_SIXLIGHT,
+		SHADER_SHADOW_ONESET,
+		SHADER_SHADOW_TWOSETS,
+	};
+	// The HLSL text of a particle vertex shader (its first line the header
+	// "HLSL (vs_1_1, main)" the custom-shader factory reads).
+	static const char* GetShaderSource(ShaderKind aKind);
 
 	// The fill callbacks of the two quad index buffers (user value: the
 	// batcher). Quad q of A: 4q, 4q+1, 4q+3, 4q+1, 4q+2, 4q+3; of B: 4q,
@@ -119,16 +132,22 @@ public:
 	QR_SurfaceInstance* myDetailSurface = nullptr;
 	QR_VertexShaderEntry* myParticleEntry = nullptr; // of the default vertex shader
 	QR_VertexShaderEntry* myQuadEntry = nullptr; // likewise, the detail texture's screen quad
-	QR_VertexShader* myNormalMappedShader = nullptr;
-	QR_VertexShader* mySixLightShader = nullptr;
-	QR_VertexShader* myShadowShaderOneSet = nullptr;
-	QR_VertexShader* myShadowShaderTwoSets = nullptr;
+	// Made by the renderer's custom-shader factory (none without one); the
+	// two shadow shaders on renderer type 2 only.
+	QR_CustomShader* myNormalMappedShader = nullptr;
+	QR_CustomShader* mySixLightShader = nullptr;
+	QR_CustomShader* myShadowShaderOneSet = nullptr;
+	QR_CustomShader* myShadowShaderTwoSets = nullptr;
 	QR_SurfaceInstance* myShadowSurface = nullptr;
+	QR_View* myDetailView = nullptr; // owned, without scene
 
 private:
 	f32 PrivRandomOrigin();
 	void PrivScrollLayers(f32 aStep);
-	void PrivSetLitStates(QR_VertexShader* aShader, const f32 (&aPosition)[3], const f32 (&aSun)[3],
+	void PrivDrawDetail();
+	void PrivCreateShaders(bool aShadowFlag);
+	void PrivReleaseShaders();
+	void PrivSetLitStates(QR_CustomShader* aShader, const f32 (&aPosition)[3], const f32 (&aSun)[3],
 		bool aClusterLightFlag);
 	static bool PrivFillQuads(QR_IndexBuffer* aBuffer, const u16 (&aPattern)[6]);
 

@@ -2,6 +2,7 @@
 // a render target.
 #include "QR_ParticleRender.h"
 
+#include "QR_CustomShader.h"
 #include "QR_ParticleEmittor.h"
 #include "QR_Render.h"
 #include "QR_RenderStates.h"
@@ -76,7 +77,7 @@ void QR_ParticleRender::RenderShadows(QR_Texture* aTarget, const f32 (&aSunDirec
 	const f32 constants[4][4] = {{aCentre[0], aCentre[1], aCentre[2], 1.0f}, {right[0], right[1], right[2], 1.0f},
 		{up[0], up[1], up[2], 1.0f}, {locShadowScale, 0.0f, 0.0f, 0.0f}};
 	if (myShadowShaderTwoSets)
-		(void)myShadowShaderTwoSets->Activate(nullptr);
+		myShadowShaderTwoSets->Activate();
 	render->SetVertexShaderConstants(0, &constants[0][0], 4);
 
 	QR_RenderStates states;
@@ -92,16 +93,16 @@ void QR_ParticleRender::RenderShadows(QR_Texture* aTarget, const f32 (&aSunDirec
 	states.myAlphaDestBlend = QR_BLEND_ZERO;
 	(void)render->SetRenderStates(states, -1);
 
-	QR_VertexShader* current = myShadowShaderTwoSets;
+	QR_CustomShader* current = myShadowShaderTwoSets;
 	std::vector<QR_ParticleEmittor*> merged;
 	for (size_t i = 0; i < myShadowEmitters.size(); ++i)
 	{
 		QR_ParticleEmittor* emitter = myShadowEmitters[i];
-		QR_VertexShader* shader = emitter->UsesNormalMappedShader() || emitter->UsesSixPointLightShader()
+		QR_CustomShader* shader = emitter->UsesNormalMappedShader() || emitter->UsesSixPointLightShader()
 			? myShadowShaderTwoSets
 			: myShadowShaderOneSet;
 		if (shader != current && shader)
-			(void)shader->Activate(nullptr);
+			shader->Activate();
 		current = shader;
 
 		QR_SharedParticleData* shared = emitter->GetSharedData();

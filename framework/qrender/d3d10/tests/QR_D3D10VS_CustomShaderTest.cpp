@@ -168,8 +168,11 @@ TEST(QR_D3D10VS_CustomShader, SurvivesAForcedUpdateAndDraws)
 	}
 
 	render->ReleaseVertexBuffer(quad);
+	const void* gone = shader.get();
 	shader.reset();
-	EXPECT_TRUE(render->myResourceCallbacks.empty());
+	// Its callback went with it (the particle batcher's shaders keep theirs).
+	for (const QR_ResourceCallback& callback : render->myResourceCallbacks)
+		EXPECT_NE(callback.myUserValue, gone);
 	std::filesystem::current_path(folder);
 	QR_Render::DestroyRenderer();
 	QR_RenderFactory::ourConstructors[QR_RENDERER_D3D10] = nullptr;

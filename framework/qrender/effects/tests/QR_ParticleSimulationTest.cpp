@@ -1,10 +1,12 @@
 #include "LogCapture.h"
+#include "QR_Console.h"
 #include "QR_GenericParticleEmittor.h"
 #include "QR_ParticleBatchTestSupport.h"
 #include "QR_ParticleScheduler.h"
 #include "QR_ParticleTestWorld.h"
 #include "QR_SharedGenericParticleData.h"
 
+#include "QC_Hash.h"
 #include "QT_Supervisor.h"
 
 #include <gtest/gtest.h>
@@ -409,25 +411,30 @@ TEST(QR_ParticleSimulation, ViewDistanceCullsFadesAndQueuesTheEmitter)
 }
 
 // A far emitter that is not drawn updates on one frame in five (its slot),
-// dropping the backlog of the frames between; near emitters and a switched
-// off throttle update every frame.
+// dropping the backlog of the frames between; near emitters and a throttle
+// switched off by the console command update every frame.
 TEST(QR_ParticleSimulation, FarUndrawnEmittersUpdateOnTheirSlotFramesOnly)
 {
+	// The throttle is switched by the console command: 1 on, anything else off.
 	const struct
 	{
 		f32 myDistance;
-		bool myLimitFlag;
+		const char* myCommand;
 		std::vector<s32> myFrames; // the frames that spawn, one particle each
 	} cases[] = {
-		{10.0f, true, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
-		{250.0f, true, {1, 5, 10}}, // frame 1: drawn once at creation
-		{250.0f, false, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+		{10.0f, "LimitLoddedPEUpdates 1", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+		{250.0f, "LimitLoddedPEUpdates 1", {1, 5, 10}}, // frame 1: drawn once at creation
+		{250.0f, "LimitLoddedPEUpdates 0", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+		{250.0f, "LimitLoddedPEUpdates on", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+		{250.0f, "LimitLoddedPEUpdates 1", {1, 5, 10}},
 	};
 	QR_ParticleTestWorld world;
+	QR_Console console;
+	QR_GenericParticleEmittor::RegisterConsoleCommands(console);
 	for (const auto& c : cases)
 	{
-		SCOPED_TRACE(testing::Message() << c.myDistance << (c.myLimitFlag ? " limited" : " unlimited"));
-		QR_GenericParticleEmittor::ourLimitLoddedUpdatesFlag = c.myLimitFlag;
+		SCOPED_TRACE(testing::Message() << c.myDistance << " after " << c.myCommand);
+		console.ExecCommand(c.myCommand, false);
 		QR_View view(nullptr);
 		view.BeginFrame(false, 0);
 		view.Activate();
@@ -559,5 +566,326 @@ TEST(QR_ParticleSimulation, SecondUpdateInAFrameQueuesOnlyInAViewThatSeesTheEmit
 		EXPECT_EQ(second.myDepthSortedQueue.size(), c.myQueued);
 		second.EndFrame(false);
 		QR_View::ourCurrentView = nullptr;
+	}
+}
+
+namespace
+{
+	// The ground of the collision tests: the plane y = 0, hit from above.
+	s32 theSimGroundEnds = 0;
+	bool SimGroundTest(const f32 (&aFrom)[3], const f32 (&aTo)[3], f32 (&aHit)[3], f32 (&aNormal)[3], s32)
+	{
+		if (aFrom[1] < 0.0f || aTo[1] >= 0.0f)
+			return false;
+		const f32 s = aFrom[1] / (aFrom[1] - aTo[1]);
+		for (s32 k = 0; k < 3; ++k)
+		{
+			aHit[k] = aFrom[k] + (aTo[k] - aFrom[k]) * s;
+			aNormal[k] = k == 1 ? 1.0f : 0.0f;
+		}
+		return true;
+	}
+	void SimGroundEnd()
+	{
+		++theSimGroundEnds;
+	}
+
+	// What the ground under a spawn point answers.
+	u32 theSimGroundMaterial = 0;
+	u32 SimGroundInfo(const f32 (&)[3], u32& aTintOut)
+	{
+		aTintOut = 0x804020;
+		return theSimGroundMaterial;
+	}
+}
+
+// A PHYSICAL particle (3 units above the ground, falling at 2 a second,
+// drifting on x or straight down) without the collision hook falls through;
+// with it, it is tested once it has moved (in any coordinate: one falling
+// straight down keeps its x), lands, bounces and is never drawn
+// below 0.9 of its size over the ground, then rests, fades and dies, and
+// every simulation ends the collisions.
+TEST(QR_ParticleSimulation, PhysicalParticlesLandBounceAndRestOnTheGround)
+{
+	const struct
+	{
+		bool myGroundFlag;
+		f32 myDrift; // velocity on x
+	} cases[] = {{false, 0.5f}, {true, 0.5f}, {true, 0.0f}};
+	QR_ParticleTestWorld world;
+	for (const auto& c : cases)
+	{
+		const bool groundFlag = c.myGroundFlag;
+		SCOPED_TRACE(testing::Message() << (groundFlag ? "ground" : "no ground") << ", drift " << c.myDrift);
+		QR_ParticleHooks::ourTestCollision = groundFlag ? &SimGroundTest : nullptr;
+		QR_ParticleHooks::ourEndCollisions = groundFlag ? &SimGroundEnd : nullptr;
+		theSimGroundEnds = 0;
+		SimTestEmitter emitter("particles/falling");
+		ASSERT_NE(emitter.myDefinition, nullptr);
+		emitter.myDefinition->myVelocityMin[0] = emitter.myDefinition->myVelocityMax[0] = c.myDrift;
+		emitter.myEmitter.myPlacement.m[3][1] = 3.0f;
+		SimTestClock(10.0f, 1, 0.0f);
+		emitter.myEmitter.Start();
+		f32 lowest = 1e9f;
+		bool landed = false;
+		s32 simulations = 0;
+		s32 frame = 1;
+		for (; frame <= 200 && emitter.myEmitter.IsActive(); ++frame)
+		{
+			const bool alive = frame == 1 || emitter.myEmitter.myNumParticles > 0;
+			emitter.Frame(10.0f + 0.1f * f32(frame), frame, 0.1f);
+			if (frame == 1)
+				emitter.myEmitter.StopEmitting();
+			simulations += alive;
+			if (emitter.myEmitter.myNumParticles == 0)
+				continue;
+			landed = landed || (emitter.myEmitter.myParticles[0].myParticleFlags & QR_Particle::FLAG_LANDED);
+			if (emitter.myEmitter.myNumVertices > 0)
+				lowest = std::min(lowest, emitter.QuadCentre(0, 1));
+		}
+		EXPECT_EQ(landed, groundFlag);
+		if (groundFlag)
+		{
+			EXPECT_GE(lowest, 0.9f - 1e-4f);
+			EXPECT_FALSE(emitter.myEmitter.IsActive()) << "still bouncing after " << frame << " frames";
+			EXPECT_EQ(theSimGroundEnds, simulations);
+		}
+		else
+		{
+			EXPECT_LT(lowest, -1.0f);
+			EXPECT_EQ(theSimGroundEnds, 0);
+		}
+	}
+	QR_ParticleHooks::ourTestCollision = nullptr;
+	QR_ParticleHooks::ourEndCollisions = nullptr;
+}
+
+// The ground under a spawn point of a definition with MATERIAL grass and
+// TINTCOLOR: another material cancels the particle, grass or none spawns it
+// tinted by the ground (channel c x tint >> 7, 255 from 32768 on) while the
+// renderer's tint switch is on.
+TEST(QR_ParticleSimulation, GroundMaterialCancelsSpawnsAndItsTintColoursThem)
+{
+	const struct
+	{
+		const char* myMaterial;
+		bool myTintSwitch;
+		s32 myParticles;
+		u8 myBlueGreenRed[3];
+	} cases[] = {
+		{"grass", true, 1, {63, 127, 255}}, // tint 0x804020 on white
+		{"sand", true, 0, {}},
+		{nullptr, true, 1, {63, 127, 255}},
+		{"grass", false, 1, {255, 255, 255}},
+	};
+	QR_ParticleTestWorld world;
+	QR_ParticleHooks::ourGetGroundInfo = &SimGroundInfo;
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(testing::Message() << (c.myMaterial ? c.myMaterial : "none") << " switch " << c.myTintSwitch);
+		theSimGroundMaterial = c.myMaterial ? QC_HashString(c.myMaterial) : 0;
+		QR_GenericParticleEmittor::ourEnableTintColorFlag = c.myTintSwitch;
+		SimTestEmitter emitter("particles/tinted");
+		SimTestClock(10.0f, 1, 0.0f);
+		emitter.myEmitter.Start();
+		emitter.Frame(10.0f, 1, 0.0f);
+		ASSERT_EQ(emitter.myEmitter.myNumParticles, c.myParticles);
+		if (c.myParticles == 0)
+			continue;
+		ASSERT_EQ(emitter.myEmitter.myNumVertices, 4);
+		for (s32 k = 0; k < 3; ++k)
+			EXPECT_EQ(emitter.myEmitter.myVertices[size_t(12 + k)], c.myBlueGreenRed[k]) << k;
+	}
+	QR_GenericParticleEmittor::ourEnableTintColorFlag = true;
+	QR_ParticleHooks::ourGetGroundInfo = nullptr;
+}
+
+// Each spawned particle carries an emitter of every sub-definition, placed
+// at the particle's last position and emitting there; Kill deletes them.
+TEST(QR_ParticleSimulation, SubEmittersFollowTheirParticlesAndGoWithKill)
+{
+	QR_ParticleTestWorld world;
+	SimTestEmitter emitter("particles/falling_parent");
+	emitter.myEmitter.myPlacement.m[3][0] = 3.0f;
+	SimTestClock(10.0f, 1, 0.0f);
+	emitter.myEmitter.Start();
+	for (s32 frame = 1; frame <= 5; ++frame)
+		emitter.Frame(10.0f + 0.125f * f32(frame - 1), frame, 0.125f);
+	ASSERT_EQ(emitter.myEmitter.myNumParticles, 1);
+	ASSERT_EQ(emitter.myEmitter.mySubEmitters.size(), 1u);
+	auto* sub = dynamic_cast<QR_GenericParticleEmittor*>(emitter.myEmitter.mySubEmitters[0].myEmitter.get());
+	ASSERT_NE(sub, nullptr);
+	EXPECT_TRUE(sub->IsActive());
+	EXPECT_EQ(sub->GetSharedData(), emitter.myDefinition->mySubDefinitions[0]);
+	EXPECT_FLOAT_EQ(sub->myWorldMatrix.m[3][0], 3.0f);
+	EXPECT_FLOAT_EQ(sub->myWorldMatrix.m[3][2], 10.0f);
+	EXPECT_EQ(sub->myNumParticles, 5); // one a frame (interval 0.1, frames 0.125 s apart)
+	emitter.myEmitter.Kill();
+	EXPECT_TRUE(emitter.myEmitter.mySubEmitters.empty());
+}
+
+// While the world collects heat haze, post-effect emitters append each quad
+// to their definition's lists (four vertices with the additive alpha, six
+// indices of the quad pattern), which start afresh every frame; without the
+// switch nothing is collected. Their particles are not batched.
+TEST(QR_ParticleSimulation, HeatHazeQuadsAreCollectedIntoTheDefinitionOncePerFrame)
+{
+	QR_ParticleTestWorld world;
+	for (bool collectFlag : {true, false})
+	{
+		SCOPED_TRACE(collectFlag ? "collecting" : "not collecting");
+		QR_GenericParticleEmittor::ourCollectHeatHazeFlag = collectFlag;
+		SimTestEmitter first("particles/heathaze", 1);
+		SimTestEmitter second("particles/heathaze", 2);
+		second.myEmitter.myPlacement.m[3][0] = 2.0f;
+		QR_SharedGenericParticleData& shared = *first.myDefinition;
+		ASSERT_EQ(&shared, second.myDefinition);
+		shared.myPostFxVertices.clear();
+		shared.myPostFxIndices.clear();
+		SimTestClock(10.0f, 1, 0.0f);
+		first.myEmitter.Start();
+		second.myEmitter.Start();
+		for (s32 frame = 1; frame <= 2; ++frame)
+		{
+			first.Frame(10.0f, frame, 0.0f);
+			second.Frame(10.0f, frame, 0.0f);
+			if (!collectFlag)
+			{
+				EXPECT_TRUE(shared.myPostFxVertices.empty());
+				continue;
+			}
+			ASSERT_EQ(shared.myPostFxVertices.size(), 8u) << "frame " << frame;
+			EXPECT_EQ(shared.myPostFxIndices, (std::vector<u16>{0, 1, 3, 1, 2, 3, 4, 5, 7, 5, 6, 7}));
+			EXPECT_EQ(shared.myPostFxVertices[0].myColor >> 24, 100u);
+			f32 centres[2] = {};
+			for (size_t v = 0; v < 8; ++v)
+				centres[v / 4] += shared.myPostFxVertices[v].myPosition[0] / 4.0f;
+			EXPECT_NEAR(centres[1] - centres[0], 2.0f, 1e-4f); // the second emitter's quad
+		}
+		QR_ViewItem item;
+		s32 position = 0;
+		EXPECT_TRUE(first.myEmitter.FillBuffers(item, nullptr, position, 1000, nullptr, position, 0));
+		EXPECT_EQ(item.myParticleFirstVertex, -2);
+	}
+	QR_GenericParticleEmittor::ourCollectHeatHazeFlag = false;
+}
+
+// Streaks of still particles left by an emitter 10 in front of the camera
+// moving along x (one particle a frame), size 1 on a 64 x 32 texture:
+// STREAK walks from the oldest particle and gives each a pair of vertices
+// across the ribbon (y -/+ 1), u running along it by the segment length x
+// width / height x 0.5, v the frame's top and bottom, and writes two
+// triangles a segment after its vertex offset (a running 100 bytes starts
+// at 120, vertex 5); a spawn within 0.2 of the last one moves the newest
+// particle. STRETCHSTREAK keeps two particles, the newest following the
+// emitter, walks from the newest (so w points the other way), takes corners
+// 0, 1 and then 3, 2, starts on a whole quad, and draws nothing while its
+// two particles are within 0.01.
+TEST(QR_ParticleSimulation, StreaksGiveEachParticleAPairAcrossTheRibbon)
+{
+	const struct
+	{
+		const char* myName;
+		std::vector<f32> myPlaces; // x of the emitter at each frame
+		s32 myParticles;
+		f32 myFirstY; // of each pair's first vertex: w turns with the walk
+		std::vector<f32> myU; // of the vertices, in order
+		std::vector<f32> myV;
+		std::vector<u16> myIndices;
+	} cases[] = {
+		{"particles/streak", {0.0f, 1.0f, 2.0f}, 3, -1.0f, {0, 0, 1, 1, 2, 2}, {0, 1, 0, 1, 0, 1},
+			{5, 6, 7, 6, 8, 7, 7, 8, 9, 8, 10, 9}},
+		{"particles/streak", {0.0f, 1.0f, 1.1f}, 2, -1.0f, {0, 0, 1.1f, 1.1f}, {0, 1, 0, 1}, {5, 6, 7, 6, 8, 7}},
+		{"particles/stretch", {0.0f, 1.0f}, 2, 1.0f, {0, 1, 0, 1}, {0, 0, 1, 1}, {}},
+		{"particles/stretch", {0.0f, 1.0f, 2.0f}, 2, 1.0f, {0, 1, 0, 1}, {0, 0, 1, 1}, {}},
+		{"particles/stretch", {0.0f, 0.005f}, 2, 1.0f, {}, {}, {}},
+	};
+	QR_ParticleTestWorld world;
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(testing::Message() << c.myName << " over " << c.myPlaces.size() << " frames");
+		SimTestEmitter emitter(c.myName);
+		SimTestClock(10.0f, 1, 0.0f);
+		emitter.myEmitter.Start();
+		for (size_t frame = 0; frame < c.myPlaces.size(); ++frame)
+		{
+			emitter.myEmitter.myPlacement.m[3][0] = c.myPlaces[frame];
+			emitter.Frame(10.0f + 0.125f * f32(frame), s32(frame) + 1, 0.125f);
+		}
+		ASSERT_EQ(emitter.myEmitter.myNumParticles, c.myParticles);
+		ASSERT_EQ(emitter.myEmitter.myNumVertices, s32(c.myU.size()));
+		for (size_t v = 0; v < c.myU.size(); ++v)
+		{
+			f32 vertex[6];
+			std::memcpy(vertex, emitter.myEmitter.myVertices.data() + v * 24, 12);
+			std::memcpy(vertex + 4, emitter.myEmitter.myVertices.data() + v * 24 + 16, 8);
+			EXPECT_NEAR(vertex[1], v % 2 == 0 ? c.myFirstY : -c.myFirstY, 1e-5f) << v; // across the ribbon
+			EXPECT_NEAR(vertex[4], c.myU[v], 1e-5f) << v;
+			EXPECT_NEAR(vertex[5], c.myV[v], 1e-5f) << v;
+		}
+		std::vector<u8> vertices(4096);
+		std::vector<u16> indices(64, 0xffff);
+		QR_ViewItem item;
+		s32 vertexPosition = 100;
+		s32 indexPosition = 0;
+		ASSERT_TRUE(emitter.myEmitter.FillBuffers(item, vertices.data(), vertexPosition, 4096, indices.data(), indexPosition, 64));
+		EXPECT_EQ(indexPosition, s32(c.myIndices.size()));
+		EXPECT_EQ(std::vector<u16>(indices.begin(), indices.begin() + indexPosition), c.myIndices);
+		EXPECT_EQ(item.myParticleFirstVertex, c.myU.empty() ? -2 : c.myIndices.empty() ? 192 : 120);
+	}
+}
+
+// Two streak emitters of one definition draw in one call: STREAK ribbons
+// through the batcher's particle index buffer from the indices the first one
+// wrote (2 x 12 indices, 8 triangles), STRETCHSTREAK quads (one each)
+// through the pair quad indices.
+TEST(QR_ParticleSimulation, MergedStreaksDrawWithTheirTypesIndices)
+{
+	const struct
+	{
+		const char* myName;
+		bool myRibbonFlag;
+		s32 myVertices; // of each emitter
+		s32 myPrimitives;
+	} cases[] = {{"particles/streak", true, 6, 8}, {"particles/stretch", false, 4, 4}};
+	QR_ParticleTestWorld world;
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.myName);
+		QR_ParticleRender batcher;
+		ASSERT_TRUE(batcher.Setup());
+		world.myRender.myParticleBatcher = &batcher;
+		QR_BatchTestDrawer drawer(&batcher);
+		std::vector<std::unique_ptr<SimTestEmitter>> emitters;
+		for (u32 e = 0; e < 2; ++e)
+		{
+			emitters.push_back(std::make_unique<SimTestEmitter>(c.myName, 1 + e));
+			SimTestClock(10.0f, 1, 0.0f);
+			emitters.back()->myEmitter.Start();
+			for (s32 frame = 0; frame < 3; ++frame)
+			{
+				emitters.back()->myEmitter.myPlacement.m[3][0] = f32(frame);
+				emitters.back()->myEmitter.myPlacement.m[3][1] = f32(e);
+				emitters.back()->Frame(10.0f + 0.125f * f32(frame), frame + 1, 0.125f);
+			}
+			ASSERT_EQ(emitters.back()->myEmitter.myNumVertices, c.myVertices);
+		}
+		QR_View view(nullptr);
+		view.BeginFrame(false, 0);
+		view.Activate();
+		QR_BatchTestQueue(view, {&emitters[0]->myEmitter, &emitters[1]->myEmitter});
+		world.myRender.myLog.myLines.clear();
+		view.RenderObjects();
+		const std::vector<std::string> draws = QR_BatchTestLines(world.myRender.myLog, "DrawIndexedVertexBufferRange");
+		ASSERT_EQ(draws.size(), 1u);
+		const QR_IndexBuffer* expected = c.myRibbonFlag ? batcher.myIndexBuffer : batcher.myPairQuadIndices;
+		EXPECT_NE(draws[0].find(" " + static_cast<const QR_RecordingIndexBuffer*>(expected)->myLabel + " "), std::string::npos)
+			<< draws[0];
+		EXPECT_NE(draws[0].find("primitives=" + std::to_string(c.myPrimitives)), std::string::npos) << draws[0];
+		view.EndFrame(false);
+		QR_View::ourCurrentView = nullptr;
+		world.myRender.myParticleBatcher = nullptr;
+		emitters.clear();
+		batcher.Release();
 	}
 }

@@ -1,7 +1,9 @@
+#include "QR_CustomShader.h"
 #include "QR_ParticleBatchTestSupport.h"
 #include "QR_ParticleRender.h"
 #include "QR_ParticleTestWorld.h"
 #include "QR_SharedGenericParticleData.h"
+#include "QR_Surface.h"
 #include "QR_VertexShaderKey.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +39,19 @@ namespace
 		QR_SharedParticleData* myBase = nullptr;
 		QR_SharedParticleData* myAtlas = nullptr;
 		QR_SharedParticleData* myCompound = nullptr;
+	};
+
+	// A custom shader that notes its activation into the renderer's log.
+	class BatcherCustomShader : public QR_CustomShader
+	{
+	public:
+		BatcherCustomShader(QR_RecordingLog* aLog, const char* aName) : myLog(aLog), myName(aName) {}
+		bool Init(const char*, const char*, const QR_VertexElement*, s32, bool) override { return true; }
+		void Activate() override { myLog->Add("Activate %s", myName.c_str()); }
+		void Deactivate() override {}
+
+		QR_RecordingLog* myLog;
+		std::string myName;
 	};
 
 	// The default vertex shader, keeping the keys it is asked for.
@@ -166,6 +181,54 @@ TEST(QR_ParticleRender, NoiseLayersBounceBetweenZeroAndOneWithFreshOrigins)
 		const f32 second = 2.0f * c.myStep;
 		if (second <= 1.0f)
 			EXPECT_NEAR(batcher.myLayerPositions[1], second, 1e-5f);
+	}
+}
+
+// After the scroll, Update draws the detail texture: the layer weights,
+// positions and origins into the custom constants 1 to 6, one screen quad
+// of 28-byte vertices into the detail texture, then the previous target and
+// view again; with detail unavailable nothing is drawn.
+TEST(QR_ParticleRender, UpdateDrawsTheDetailTextureAndPutsTheTargetAndViewBack)
+{
+	for (bool unavailable : {false, true})
+	{
+		BatcherTestWorld world;
+		QR_ParticleRender& batcher = world.myBatcher;
+		// The fixtures have no detail surface of their own: any instance does.
+		batcher.myDetailSurface = QR_Surface::GetInstanceWithTexture("surfaces/particle.sur", "smoke.tga");
+		ASSERT_NE(batcher.myDetailSurface, nullptr);
+		ASSERT_NE(batcher.myDetailTexture, nullptr);
+		batcher.myDetailUnavailableFlag = unavailable;
+		QR_View view(nullptr);
+		view.BeginFrame(false, 0);
+		view.Activate();
+		world.Log().myLines.clear();
+		batcher.Update(0.25f);
+		const std::vector<std::string> targets = QR_BatchTestLines(world.Log(), "SetRenderTarget");
+		const std::vector<std::string> draws = QR_BatchTestLines(world.Log(), "DrawVertexBuffer");
+		EXPECT_EQ(QR_View::ourCurrentView, &view);
+		if (unavailable)
+		{
+			EXPECT_TRUE(targets.empty());
+			EXPECT_TRUE(draws.empty());
+		}
+		else
+		{
+			EXPECT_EQ(targets, (std::vector<std::string>{"SetRenderTarget texture 0 0", "SetRenderTarget null 1 0"}));
+			ASSERT_EQ(draws.size(), 1u);
+			EXPECT_NE(draws[0].find("type=1 vertices=4"), std::string::npos) << draws[0];
+			EXPECT_EQ(world.myWorld.myRender.myDynamicVertexBuffer->myStride, 28);
+			const f32(&custom)[16][4] = world.myWorld.myRender.myCustomConstants;
+			EXPECT_FLOAT_EQ(custom[1][0], 8.0f / 15.0f);
+			EXPECT_FLOAT_EQ(custom[1][3], 1.0f / 15.0f);
+			for (s32 layer = 0; layer < 4; ++layer)
+			{
+				EXPECT_FLOAT_EQ(custom[2][layer], batcher.myLayerPositions[layer]);
+				EXPECT_FLOAT_EQ(custom[3 + layer][2], batcher.myLayerOrigins[layer][2]);
+			}
+		}
+		view.EndFrame(false);
+		QR_View::ourCurrentView = nullptr;
 	}
 }
 
@@ -323,8 +386,8 @@ TEST(QR_ParticleRender, LitStatesCarryTheViewsFogRange)
 TEST(QR_ParticleRender, ShadowPassDrawsEveryShadowEmitterWithItsShadowShader)
 {
 	BatcherTestWorld world;
-	QR_RecordingVertexShader oneSet(&world.Log(), "Shadow1UVParticleVertexShader");
-	QR_RecordingVertexShader twoSets(&world.Log(), "Shadow2UVParticleVertexShader");
+	BatcherCustomShader oneSet(&world.Log(), "Shadow1UVParticleVertexShader");
+	BatcherCustomShader twoSets(&world.Log(), "Shadow2UVParticleVertexShader");
 	world.myBatcher.myShadowShaderOneSet = &oneSet;
 	world.myBatcher.myShadowShaderTwoSets = &twoSets;
 	QR_BatchTestEmitter lit(&world.Log(), "lit", world.myBase);
@@ -340,6 +403,7 @@ TEST(QR_ParticleRender, ShadowPassDrawsEveryShadowEmitterWithItsShadowShader)
 	world.Log().myLines.clear();
 	world.myBatcher.RenderShadows(target, sun, centre);
 	target->Release();
+	world.myBatcher.myShadowShaderOneSet = world.myBatcher.myShadowShaderTwoSets = nullptr; // the batcher's own go by delete
 
 	EXPECT_EQ(QR_BatchTestLines(world.Log(), "Simulate ").size(), 3u);
 	const std::vector<std::string> draws = QR_BatchTestLines(world.Log(), "Draw ");

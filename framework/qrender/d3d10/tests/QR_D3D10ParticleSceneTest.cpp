@@ -1,0 +1,239 @@
+// Particles on the GL back end: three emitters of lit smoke puffs (the
+// normal-mapped particle shader, sorted, merged into one draw) over a clear
+// colour, and the particle shadow pass of the puffs and of large plain clouds
+// (both shadow shaders) into a render target. Both frames are written as
+// BMPs into TVN_GOLDEN_FOLDER for check_golden_images.py; run alone, the test
+// checks what it can see without the goldens. Fixtures: the scene/ folder of
+// tools/fixtures/make_particle_definitions.py.
+#include "QR_RenderD3D10.h"
+
+#include "LogCapture.h"
+#include "QC_BMPSaver.h"
+#include "QC_Image.h"
+#include "QC_ImageFactory.h"
+#include "QR_CustomShader.h"
+#include "QR_D3D10Texture.h"
+#include "QR_Error.h"
+#include "QR_GenericParticleEmittor.h"
+#include "QR_GlApi.h"
+#include "QR_GlTestContext.h"
+#include "QR_ParticleBatchTestSupport.h"
+#include "QR_ParticleScheduler.h"
+#include "QR_RenderFactory.h"
+#include "QR_SharedGenericParticleData.h"
+#include "QR_Texture.h"
+#include "QR_VertexShaderKey.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+	constexpr s32 theSceneWidth = 96;
+	constexpr s32 theSceneHeight = 64;
+	constexpr s32 theShadowSize = 64;
+	constexpr u32 theSceneBackground = 0xff203040u;
+
+	// Writes 0xAARRGGBB pixels, top row first, as <name>.bmp for the golden
+	// check when a folder is named.
+	void SceneSaveForGolden(const std::vector<u32>& somePixels, s32 aWidth, s32 aHeight, const char* aName)
+	{
+		const char* folder = std::getenv("TVN_GOLDEN_FOLDER");
+		if (!folder || !folder[0])
+			return;
+		QC_Image* image = QC_Image::Create(24, aWidth, aHeight);
+		ASSERT_NE(image, nullptr);
+		for (size_t i = 0; i < somePixels.size(); ++i)
+		{
+			u8* out = image->myData + i * size_t(image->myBytesPerPixel);
+			out[0] = u8(somePixels[i] >> 16);
+			out[1] = u8(somePixels[i] >> 8);
+			out[2] = u8(somePixels[i]);
+		}
+		QC_BMPSaver saver;
+		const std::string path = std::string(folder) + "/" + aName + ".bmp";
+		EXPECT_TRUE(image->FlipVertical() && saver.Save(path.c_str(), image, nullptr)) << path;
+		QC_Image::Delete(image);
+	}
+
+	class QR_D3D10ParticleSceneTest : public ::testing::Test
+	{
+	protected:
+		void SetUp() override
+		{
+			ASSERT_EQ(QR_Render::ourRenderer, nullptr);
+			// The TGA textures of the scene.
+			myOwnFactoryFlag = !QC_ImageFactory::GetInstance();
+			ASSERT_TRUE(QC_ImageFactory::Create());
+			myOldSettings = QR_VertexShaderSettings::ourSettings;
+			QR_GlContext::ourDebugMessageHook = &QR_GlTestContext::FailOnMessage;
+			QR_RenderD3D10::ourContext = nullptr;
+			QR_RenderD3D10::Register();
+			ASSERT_TRUE(QR_RenderFactory::CreateRenderer(nullptr, QR_RENDERER_D3D10));
+			myRender = dynamic_cast<QR_RenderD3D10*>(QR_Render::ourRenderer);
+			ASSERT_NE(myRender, nullptr);
+			QR_VertexShaderSettings::ourSettings = QR_VertexShaderSettings();
+			QR_RenderSettings settings;
+			settings.myWidth = theSceneWidth;
+			settings.myHeight = theSceneHeight;
+			settings.myParticlesPerfSetting = 3;
+			myFolder = std::filesystem::current_path();
+			std::filesystem::current_path(std::string(TVN_SOURCE_DIR) + "/data");
+			const bool initFlag = myRender->Init(settings);
+			std::filesystem::current_path(std::string(TVN_PARTICLE_FIXTURES) + "/scene");
+			ASSERT_TRUE(initFlag) << QR_Error::GetLastError() << " " << QR_Error::GetErrorDetails();
+		}
+		void TearDown() override
+		{
+			myEmitters.clear();
+			for (QR_SharedParticleData* definition : myDefinitions)
+				definition->Release();
+			QR_View::ourCurrentView = nullptr;
+			QR_Render::DestroyRenderer();
+			std::filesystem::current_path(myFolder);
+			QR_RenderFactory::ourConstructors[QR_RENDERER_D3D10] = nullptr;
+			QR_RenderFactory::ourDirect3D10ActiveFlag = false;
+			QR_GlContext::ourDebugMessageHook = nullptr;
+			QR_VertexShaderSettings::ourSettings = myOldSettings;
+			if (myOwnFactoryFlag)
+				QC_ImageFactory::Destroy();
+		}
+
+		// An emitter of aName at (x, y, z) with its own seed.
+		QR_GenericParticleEmittor* AddEmitter(const char* aName, f32 anX, f32 aY, f32 aZ)
+		{
+			LogCapture log;
+			QR_SharedParticleData* definition = QR_SharedParticleData::GetSharedData(aName);
+			EXPECT_NE(definition, nullptr) << aName << ": error " << QR_Error::GetLastError() << " "
+										   << QR_Error::GetErrorDetails() << "\n" << log.Joined();
+			if (!definition)
+				return nullptr;
+			myDefinitions.push_back(definition);
+			auto emitter = std::make_unique<QR_GenericParticleEmittor>();
+			emitter->SetRandomSeed(u32(myEmitters.size() + 1));
+			emitter->myPlacement.m[3][0] = anX;
+			emitter->myPlacement.m[3][1] = aY;
+			emitter->myPlacement.m[3][2] = aZ;
+			EXPECT_TRUE(emitter->SetSharedData(definition));
+			myEmitters.push_back(std::move(emitter));
+			return myEmitters.back().get();
+		}
+
+		QR_RenderD3D10* myRender = nullptr;
+		QR_VertexShaderSettings myOldSettings;
+		std::filesystem::path myFolder;
+		bool myOwnFactoryFlag = false;
+		std::vector<QR_SharedParticleData*> myDefinitions;
+		std::vector<std::unique_ptr<QR_GenericParticleEmittor>> myEmitters;
+	};
+}
+
+TEST_F(QR_D3D10ParticleSceneTest, LitSmokePuffsAndTheirShadowsMatchTheirGoldenImages)
+{
+	QR_ParticleRender* batcher = myRender->myParticleBatcher;
+	ASSERT_NE(batcher, nullptr);
+	for (QR_CustomShader* shader : {batcher->myNormalMappedShader, batcher->mySixLightShader,
+			 batcher->myShadowShaderOneSet, batcher->myShadowShaderTwoSets})
+		EXPECT_NE(shader, nullptr);
+
+	std::vector<QR_GenericParticleEmittor*> puffs;
+	for (f32 x : {-2.5f, 0.0f, 2.5f})
+		puffs.push_back(AddEmitter("particles/puff", x, 0.0f, 0.0f));
+	QR_GenericParticleEmittor* clouds = AddEmitter("particles/cloud", 0.0f, 0.0f, 0.0f);
+	ASSERT_NE(clouds, nullptr);
+	for (QR_GenericParticleEmittor* puff : puffs)
+	{
+		ASSERT_NE(puff, nullptr);
+		EXPECT_TRUE(puff->UsesNormalMappedShader());
+	}
+	ASSERT_EQ(batcher->myShadowEmitters.size(), 4u);
+
+	// The camera 6 units in front of the puffs, a little above them.
+	QR_View view(nullptr);
+	view.myCamera.myWorldMatrix.m[3][1] = 1.2f;
+	view.myCamera.myWorldMatrix.m[3][2] = -6.0f;
+	view.myCamera.SetViewport(0, 0, theSceneWidth, theSceneHeight, 0.0f);
+	view.myCamera.SetNearFar(1.0f, 100.0f);
+	view.myCamera.UpdateProjection(0.0f);
+	view.myFogStart = 1000.0f;
+	view.myFogEnd = 2000.0f;
+	view.mySunDirection[0] = 0.6f;
+	view.mySunDirection[1] = -0.64f;
+	view.mySunDirection[2] = 0.48f;
+	QR_BatchTestDrawer drawer(batcher);
+
+	// Three seconds of frames; the clouds, not seen by the camera, update
+	// without a view and are not drawn in it.
+	const s32 frames = 30;
+	for (s32 frame = 1; frame <= frames; ++frame)
+	{
+		QR_ParticleClock::ourTime = 10.0f + 0.1f * f32(frame);
+		QR_ParticleClock::ourFrame = frame;
+		QR_ParticleClock::ourStep = 0.1f;
+		QR_View::ourCurrentView = nullptr;
+		clouds->Update(nullptr, false);
+		view.BeginFrame(false, 0);
+		view.Activate();
+		for (QR_GenericParticleEmittor* puff : puffs)
+			puff->Update(nullptr, true);
+		QR_ParticleScheduler::FinishSimulations();
+		if (frame < frames)
+			view.EndFrame(false);
+	}
+	for (QR_GenericParticleEmittor* puff : puffs)
+		EXPECT_GT(puff->myNumVertices, 20);
+	EXPECT_GT(clouds->myNumParticles, 5);
+
+	ASSERT_TRUE(myRender->BeginScene());
+	// The batcher's frame step draws the detail texture and puts the back
+	// buffer and the view back.
+	batcher->Update(0.1f);
+	EXPECT_EQ(myRender->myRenderTarget, nullptr);
+	EXPECT_EQ(QR_View::ourCurrentView, &view);
+	EXPECT_FALSE(batcher->myDetailUnavailableFlag);
+
+	myRender->Clear(nullptr, QR_CLEAR_COLOR | QR_CLEAR_DEPTH, theSceneBackground, 1.0f, 0);
+	view.RenderObjects();
+	std::vector<u32> pixels(size_t(theSceneWidth * theSceneHeight));
+	EXPECT_TRUE(myRender->ReadBackBuffer(pixels.data(), false));
+	SceneSaveForGolden(pixels, theSceneWidth, theSceneHeight, "particles");
+	view.EndFrame(false);
+	EXPECT_EQ(batcher->myMergedEmitters, 2); // the three puffs in one draw
+	s32 litPixels = 0;
+	for (u32 pixel : pixels)
+		litPixels += (pixel & 0xffffff) != (theSceneBackground & 0xffffff);
+	EXPECT_GT(litPixels, theSceneWidth * theSceneHeight / 8);
+
+	// The shadow pass into a cleared target, the sun almost straight down.
+	QR_TexturePicture picture;
+	picture.myWidth = theShadowSize;
+	picture.myHeight = theShadowSize;
+	picture.myParameter = 10000;
+	QR_Texture* target =
+		QR_Texture::GetTexture("particle_shadow_target", nullptr, QR_ALPHA_BLEND, QR_TEXTURE_RENDER_TARGET, &picture, -1);
+	ASSERT_NE(target, nullptr);
+	ASSERT_TRUE(myRender->SetRenderTarget(target, false, false));
+	myRender->Clear(nullptr, QR_CLEAR_COLOR, 0xff000000u, 1.0f, 0);
+	const f32 sun[3] = {0.3f, -1.0f, 0.2f};
+	const f32 centre[3] = {0.0f, 0.0f, 0.0f};
+	batcher->RenderShadows(target, sun, centre);
+	EXPECT_TRUE(myRender->SetRenderTarget(nullptr, true, false));
+	myRender->EndScene();
+
+	const QR_D3D10_Texture* data = QR_RenderD3D10::GetTextureData(target);
+	ASSERT_NE(data, nullptr);
+	std::vector<u32> shadow(size_t(theShadowSize * theShadowSize));
+	glGetTextureImage(data->myTexture, 0, GL_BGRA, GL_UNSIGNED_BYTE, GLsizei(shadow.size() * 4), shadow.data());
+	SceneSaveForGolden(shadow, theShadowSize, theShadowSize, "particle_shadows");
+	target->Release();
+	s32 shaded = 0;
+	for (u32 pixel : shadow)
+		shaded += ((pixel >> 16) & 0xff) > 8;
+	EXPECT_GT(shaded, theShadowSize * theShadowSize / 20);
+	EXPECT_LT(shaded, theShadowSize * theShadowSize);
+}
