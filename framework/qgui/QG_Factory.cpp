@@ -7,6 +7,8 @@
 #include "QG_Button.h"
 #include "QG_Gui.h"
 #include "QG_Manager.h"
+#include "QG_ProgressBar.h"
+#include "QG_Slider.h"
 #include "QG_TextLabel.h"
 #include "QG_Widget.h"
 #include "QR_Render.h"
@@ -100,6 +102,8 @@ void QG_Factory::RegisterDefaultKinds()
 	RegisterKind<QG_Widget>("PLP_Plate");
 	RegisterKind<QG_Button>("PLP_Button");
 	RegisterKind<QG_TextLabel>("PLP_TextLabel");
+	RegisterKind<QG_ProgressBar>("PLP_ProgressBar");
+	RegisterKind<QG_Slider>("PLP_Slider");
 }
 
 QG_Factory::FactoryBase* QG_Factory::FindKind(u32 aTypeHash)

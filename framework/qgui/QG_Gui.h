@@ -74,6 +74,9 @@ public:
 	void ClearHover(QG_Event& anEvent);
 	void DropFocus(QG_Widget* aWidget);
 	void AddDeferredDraw(QG_Widget* aWidget, const QG_DeferredDraw& aBlock);
+	// The hover handling of the input pass for one widget (tooltip, then
+	// OnMouseOver when it takes input); for widgets made of parts.
+	void HoverStep(QG_Widget* aWidget, QG_Event& anEvent) { PrivHoverStep(aWidget, anEvent); }
 
 	QC_Str<char> myPrefab; // context menu background
 	QC_Str<char> mySelPrefab; // highlighted context-menu entry
