@@ -3,6 +3,7 @@
 #include "QC_Debug.h"
 #include "QF_File.h"
 #include "QI_Time.h"
+#include "QR_Console.h"
 #include "QR_Render.h"
 #include "QR_Surface.h"
 #include "QR_Texture.h"
@@ -62,6 +63,27 @@ bool QG_TTFFontCollection::Create()
 		ourInstance = nullptr;
 		return false;
 	}
+	if (QR_Console* console = QR_Console::ourConsole)
+	{
+		console->AddCommand("FontStyle", FontStyleCommand);
+		console->AddCommand("FlushFontCache", FlushFontCacheCommand);
+	}
+	return true;
+}
+
+bool QG_TTFFontCollection::FontStyleCommand(char* anArguments)
+{
+	ourHintingMode = ourHintingMode + 1 > HINT_FULL ? HINT_AUTO : ourHintingMode + 1;
+	QG_FontCache::FlushCache();
+	static const char* const ourReplies[3] = {"autohint.", "light hint.", "full hint."};
+	std::strcpy(anArguments, ourReplies[ourHintingMode]);
+	return true;
+}
+
+bool QG_TTFFontCollection::FlushFontCacheCommand(char* anArguments)
+{
+	QG_FontCache::FlushCache();
+	std::strcpy(anArguments, "*flush*");
 	return true;
 }
 
@@ -215,6 +237,36 @@ void QG_FontCache::FlushCache()
 		set->myGlyphs.clear();
 		set->myTextureWidth = set->myTextureHeight = 0;
 		set->myScreenHeight = locRenderHeight();
+		if (!collection->SetPixelSize(cache->mySizeFraction))
+		{
+			QC_ERROR("Error in font cache: set size");
+			continue;
+		}
+		cache->PrivUpdateLineHeight();
+	}
+}
+
+void QG_FontCache::ChangeResolution()
+{
+	QG_TTFFontCollection* collection = QG_TTFFontCollection::GetInstance();
+	if (!collection)
+		return;
+	collection->mySizeFraction = 1.0f;
+	const u32 height = locRenderHeight();
+	for (QG_FontCache* cache = locCaches; cache; cache = cache->myNext)
+	{
+		// The set of this height, kept from an earlier visit, or a new empty one.
+		QG_GlyphSet* found = nullptr;
+		for (QG_GlyphSet* set : cache->myGlyphSets)
+			if (set->myScreenHeight == height)
+				found = set;
+		if (!found)
+		{
+			found = new QG_GlyphSet();
+			found->myScreenHeight = height;
+			cache->myGlyphSets.push_back(found);
+		}
+		cache->myGlyphSet = found;
 		if (!collection->SetPixelSize(cache->mySizeFraction))
 		{
 			QC_ERROR("Error in font cache: set size");

@@ -85,8 +85,15 @@ public:
 
 	static QG_TTFFontCollection* GetInstance() { return ourInstance; }
 	// Makes the global collection when there is none; false when FreeType
-	// cannot be initialised ("failed to initialize FreeType 2").
+	// cannot be initialised ("failed to initialize FreeType 2"). A new
+	// collection registers the console commands below when there is a
+	// console.
 	static bool Create();
+	// "FontStyle": the next hinting mode (after full comes automatic), the
+	// glyph caches flushed; replies "autohint.", "light hint." or "full
+	// hint.". "FlushFontCache": the glyph caches flushed; replies "*flush*".
+	static bool FontStyleCommand(char* anArguments);
+	static bool FlushFontCacheCommand(char* anArguments);
 	static void Destroy();
 
 	~QG_TTFFontCollection();
@@ -145,6 +152,9 @@ public:
 	static QG_FontCache* GetFont(f32 aSizeFraction);
 	// Forgets every glyph of every cache (their textures are rebuilt on demand).
 	static void FlushCache();
+	// Every cache switches to its glyph set of the current render height,
+	// kept from an earlier visit to that height or new; other sets stay.
+	static void ChangeResolution();
 
 	void AddRef() { ++myReferences; }
 	void Release();

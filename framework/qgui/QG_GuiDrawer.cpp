@@ -4,13 +4,17 @@
 #include "QC_Ascii.h"
 #include "QC_Debug.h"
 #include "QC_Hash.h"
+#include "QC_Image.h"
 #include "QG_CustomDraw.h"
 #include "QG_Font.h"
 #include "QG_TextMarkup.h"
+#include "QI_Input.h"
 #include "QI_Time.h"
 #include "QR_Render.h"
+#include "QR_RenderStates.h"
 #include "QR_Surface.h"
 #include "QR_Texture.h"
+#include "QR_View.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -27,10 +31,11 @@ namespace
 	};
 	static_assert(sizeof(locVertex) == QG_GuiDrawer::VERTEX_SIZE);
 
-	// Prefab coordinates: truncated, then shifted by half a pixel.
-	f32 locSnap(f32 aValue)
+	// Prefab coordinates: truncated, then shifted by half a pixel (whole
+	// pixels in the wireframe pass).
+	f32 locSnap(f32 aValue, bool aWireframeFlag = false)
 	{
-		return f32(s32(aValue)) - 0.5f;
+		return aWireframeFlag ? f32(s32(aValue)) : f32(s32(aValue)) - 0.5f;
 	}
 
 	// Lower case, "\" as "/", the extension after the last "." cut.
@@ -61,6 +66,7 @@ namespace
 }
 
 QG_GuiDrawer* QG_GuiDrawer::ourInstance = nullptr;
+bool QG_GuiDrawer::ourSkinTextureV2Flag = false;
 
 QG_GuiDrawer* QG_GuiDrawer::Create(const char* aSkinFile)
 {
@@ -100,6 +106,8 @@ QG_GuiDrawer::QG_GuiDrawer()
 	{
 		myWidth = f32(render->mySettings.myWidth);
 		myHeight = f32(render->mySettings.myHeight);
+		myInitialWidth = myWidth;
+		myInitialHeight = myHeight;
 		(void)render->ReserveDynamicVertexBuffer(4096 * VERTEX_SIZE);
 	}
 }
@@ -110,8 +118,15 @@ QG_GuiDrawer::~QG_GuiDrawer()
 	for (FontEntry& entry : myFonts)
 		entry.myFont->Release();
 	QG_TTFFontCollection::Destroy();
-	for (Texture& texture : myTextures)
-		delete texture.mySurface;
+	ClearTextures();
+	for (MediaEntry<QG_DrawerModel>& entry : myModels)
+		entry.myMedia->Release();
+	for (MediaEntry<QG_DrawerVideo>& entry : myVideos)
+		entry.myMedia->Release();
+	delete myModelView;
+	delete myLineSurface;
+	if (myLineTexture)
+		myLineTexture->Release();
 	if (ourInstance == this)
 		ourInstance = nullptr;
 }
@@ -135,18 +150,43 @@ bool QG_GuiDrawer::Skin_Init(const Ice* aSkin)
 		QC_ERROR("QG_GuiDrawer::Skin_Init(): failed to init fonts for skin file '%s'", fileName ? fileName : "");
 		return false;
 	}
+	return InitRenderResources();
+}
+
+bool QG_GuiDrawer::InitRenderResources()
+{
+	myImePrefab = GetPrefabIndex("IME_CandidateList");
+	if (!myModelView)
+	{
+		myModelView = new QR_View(nullptr);
+		myModelView->myCamera.SetNearFar(0.1f, 300.0f);
+		myModelView->myCamera.myFarPlaneSquared = 90000.0f;
+		myModelView->myAmbientColor = 0x2F2F2F;
+	}
+	if (!myLineTexture)
+	{
+		myLineTexture = QR_Texture::GetTexture(LINE_TEXTURE, nullptr, QR_ALPHA_BLEND, QR_TEXTURE_NO_FALLBACK, nullptr, -1);
+		if (myLineTexture)
+			myLineSurface = QR_Surface::GetInstanceWithTexture("INTERNAL_ALPHA", myLineTexture->myName);
+	}
 	return true;
 }
 
 bool QG_GuiDrawer::SetSkinTexture(const char* aFileName)
 {
 	const char* name = aFileName ? aFileName : "";
-	if (mySkinSurface && QC_CompareNoCase(mySkinTextureName, name) == 0)
+	if (mySkinSurface && QC_CompareNoCase(mySkinTextureName, name) == 0 && mySkinTextureV2Flag == ourSkinTextureV2Flag)
 		return true;
 	mySkinTextureName.Clear();
 	delete mySkinSurface;
 	mySkinSurface = nullptr;
+	// Under the variant switch the loader looks for the "_v2" file first.
+	const bool v2Flag = ourSkinTextureV2Flag;
+	if (v2Flag)
+		QR_Texture::SetNameSuffix("_v2", false);
 	QR_Texture* texture = QR_Texture::GetTexture(name, nullptr, QR_ALPHA_BLEND, QR_TEXTURE_NO_FALLBACK, nullptr, -1);
+	if (v2Flag)
+		QR_Texture::SetNameSuffix(nullptr, false);
 	if (!texture)
 	{
 		QC_ERROR("failed to load texture '%s", name);
@@ -164,6 +204,7 @@ bool QG_GuiDrawer::SetSkinTexture(const char* aFileName)
 	mySkinTextureWidth = width;
 	mySkinTextureHeight = height;
 	mySkinTextureName = name;
+	mySkinTextureV2Flag = v2Flag;
 	return true;
 }
 
@@ -306,10 +347,77 @@ s32 QG_GuiDrawer::LoadTexture(const char* aFileName)
 	return s32(myTextures.size()) - 1;
 }
 
-s32 QG_GuiDrawer::SetTextureFromImage(const char* /*aName*/, const QC_Image* /*anImage*/)
+s32 QG_GuiDrawer::SetTextureFromImage(const char* aName, const QC_Image* anImage)
 {
-	// Textures from images in memory are not made yet.
-	return -1;
+	if (!aName || !aName[0] || std::strlen(aName) > size_t(MAX_NAME_LENGTH) || !anImage || anImage->myWidth <= 0 ||
+		anImage->myHeight <= 0)
+		return -1;
+	// The texels as 0xAARRGGBB, whatever the image's depth.
+	std::vector<u32> texels(size_t(anImage->myWidth) * size_t(anImage->myHeight));
+	for (s32 y = 0; y < anImage->myHeight; ++y)
+		for (s32 x = 0; x < anImage->myWidth; ++x)
+		{
+			u8 rgba[4];
+			if (!anImage->GetPixelRGBA(x, y, rgba))
+				return -1;
+			texels[size_t(y) * size_t(anImage->myWidth) + size_t(x)] =
+				u32(rgba[3]) << 24 | u32(rgba[0]) << 16 | u32(rgba[1]) << 8 | u32(rgba[2]);
+		}
+	QR_TexturePicture picture;
+	picture.myWidth = anImage->myWidth;
+	picture.myHeight = anImage->myHeight;
+	picture.myBitsPerPixel = 32;
+	picture.myPixels = texels.data();
+	// A new texture name every time: the replaced texture may still be held.
+	static u32 ourImageCount = 0;
+	QC_Str<char> textureName;
+	textureName.Format("guiimage_%u.dum", ++ourImageCount);
+	QR_Texture* texture = QR_Texture::GetTexture(textureName, nullptr, QR_ALPHA_BLEND,
+		QR_TEXTURE_FROM_PICTURE | QR_TEXTURE_KEEP_SIZE | QR_TEXTURE_NO_DDS | QR_TEXTURE_NO_FALLBACK, &picture, -1);
+	if (!texture)
+		return -1;
+	QR_SurfaceInstance* surface = QR_Surface::GetInstanceWithTexture("INTERNAL_ALPHA", textureName);
+	const f32 width = f32(texture->myWidth);
+	const f32 height = f32(texture->myHeight);
+	texture->Release();
+	if (!surface)
+		return -1;
+	for (size_t i = 0; i < myTextures.size(); ++i)
+		if (std::strcmp(myTextures[i].myName.GetText(), aName) == 0)
+		{
+			delete myTextures[i].mySurface;
+			myTextures[i] = {QC_Str<char>(aName), surface, width, height};
+			return s32(i);
+		}
+	myTextures.push_back({QC_Str<char>(aName), surface, width, height});
+	return s32(myTextures.size()) - 1;
+}
+
+void QG_GuiDrawer::ClearTextures()
+{
+	while (!myTextures.empty())
+	{
+		delete myTextures.back().mySurface;
+		myTextures.pop_back();
+	}
+}
+
+bool QG_GuiDrawer::GetTextureSize(s32 anIndex, f32 aSizeOut[2]) const
+{
+	if (anIndex < 0 || size_t(anIndex) >= myTextures.size())
+		return false;
+	aSizeOut[0] = myTextures[size_t(anIndex)].myWidth / myWidth;
+	aSizeOut[1] = myTextures[size_t(anIndex)].myHeight / myHeight;
+	return true;
+}
+
+bool QG_GuiDrawer::GetTextureAuthoredSize(s32 anIndex, f32 aSizeOut[2]) const
+{
+	if (anIndex < 0 || size_t(anIndex) >= myTextures.size())
+		return false;
+	aSizeOut[0] = myTextures[size_t(anIndex)].myWidth / myInitialWidth * myAspectCorrection;
+	aSizeOut[1] = myTextures[size_t(anIndex)].myHeight / myInitialHeight;
+	return true;
 }
 
 QG_Font* QG_GuiDrawer::GetFont(s32 anIndex) const
@@ -456,9 +564,61 @@ void QG_GuiDrawer::PrintTextA(s32 aFont, const f32 aRect[4], const char* aText, 
 void QG_GuiDrawer::Flush()
 {
 	QR_Render::EnterDeviceLock();
+	if (myImeVisibleFlag)
+		PrivDrawImeCandidates();
 	Render();
 	QR_Render::LeaveDeviceLock();
 	myTextUsed = 0;
+}
+
+void QG_GuiDrawer::ShowImeCandidates(const f32 aRect[4], s32 aFont)
+{
+	std::memcpy(myImeRect, aRect, sizeof(myImeRect));
+	myImeFont = aFont;
+	myImeVisibleFlag = true;
+}
+
+void QG_GuiDrawer::PrivDrawImeCandidates()
+{
+	const QI_Input* input = QI_Input::GetInstance();
+	if (!input || input->GetCandidateCount() <= 0)
+		return;
+	const s32 pageSize = input->GetCandidatePageSize();
+	const f32 width = myImeRect[2] - myImeRect[0];
+	const f32 lineHeight = GetFontLineHeight(myImeFont);
+	const f32 boxHeight = f32(pageSize) * lineHeight + 0.06f;
+	f32 left = myImeRect[0] < 0.0f ? 0.0f : myImeRect[0];
+	if (left + width > 1.0f)
+		left = 1.0f - width;
+	// Below the composition, else above it when the box would leave the screen.
+	f32 top = myImeRect[3] < 0.0f ? 0.0f : myImeRect[3];
+	if (top + boxHeight > 1.0f)
+		top = myImeRect[1] - boxHeight;
+	const f32 box[4] = {left, top, left + width, top + boxHeight};
+	DrawPrefab(box, myImePrefab, 0xFFFFFFFFu);
+	const f32 clip[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+	const char16_t* candidate = input->GetCandidates();
+	const s32 first = input->GetCandidatePageStart();
+	const s32 count = input->GetCandidateCount();
+	const char16_t* end = candidate + QI_Input::CANDIDATE_BUFFER_SIZE;
+	for (s32 i = 0; i < count && candidate < end; ++i)
+	{
+		const size_t length = std::char_traits<char16_t>::length(candidate);
+		if (i >= first && i < first + pageSize)
+		{
+			const s32 k = i - first + 1;
+			std::u16string line;
+			for (const char digit : std::to_string(k))
+				line.push_back(char16_t(digit));
+			line += u"   ";
+			line.append(candidate, length);
+			const f32 rect[4] = {left + 0.03f, top + 0.03f + f32(k - 1) * lineHeight, left + width + 0.03f,
+				top + boxHeight};
+			PrintText(myImeFont, rect, line.c_str(), clip, i == input->GetCandidateSelection() ? 0xFFFFFF00u : 0xFFFFFFFFu,
+				-1.0f, false, false);
+		}
+		candidate += length + 1;
+	}
 }
 
 void QG_GuiDrawer::Render()
@@ -469,27 +629,25 @@ void QG_GuiDrawer::Render()
 	if (myCommands.empty() || !render)
 	{
 		myCommands.clear();
+		myModelEntries.clear();
 		return;
 	}
 	if (s32(myWidth + 0.5f) != render->mySettings.myWidth || s32(myHeight + 0.5f) != render->mySettings.myHeight)
 	{
-		// A size change drops this frame: prefab sizes follow, glyphs are
-		// rebuilt for the new height.
-		const f32 width = f32(render->mySettings.myWidth);
-		const f32 height = f32(render->mySettings.myHeight);
-		for (QG_Prefab& prefab : myPrefabs)
-		{
-			prefab.myPixelWidth *= myWidth / width;
-			prefab.myPixelHeight *= myHeight / height;
-		}
-		QG_FontCache::FlushCache();
-		myWidth = width;
-		myHeight = height;
-		myCommands.clear();
+		ChangeResolution(false);
 		return;
 	}
+	// The model view is begun at the first command that draws through it.
+	bool viewFlag = false;
+	auto beginView = [&]()
+	{
+		if (!viewFlag)
+			PrivBeginView();
+		viewFlag = true;
+	};
 	size_t run = 0;
-	while (run < myCommands.size())
+	bool stopFlag = false;
+	while (run < myCommands.size() && !stopFlag)
 	{
 		const u32 kind = myCommands[run].myKind;
 		size_t end = run;
@@ -498,7 +656,7 @@ void QG_GuiDrawer::Render()
 		switch (kind)
 		{
 		case QG_DrawCommand::KIND_PREFAB:
-			PrivDrawPrefabs(run, end);
+			stopFlag = !PrivDrawPrefabs(run, end);
 			break;
 		case QG_DrawCommand::KIND_TEXT:
 			(void)render->SetScreenSpaceMode(true);
@@ -510,13 +668,72 @@ void QG_GuiDrawer::Render()
 			for (size_t i = run; i < end; ++i)
 				PrivDrawTexture(myCommands[i]);
 			break;
+		case QG_DrawCommand::KIND_MODEL:
+		{
+			beginView();
+			(void)render->SetRenderStates(QR_RenderStates(), -21);
+			for (size_t i = run; i < end; ++i)
+			{
+				const f32* rect = myCommands[i].myRect;
+				if (rect[2] > rect[0] && rect[3] > rect[1])
+					PrivDrawModel(myCommands[i]);
+			}
+			if (myModelView)
+			{
+				myModelView->myCamera.myWorldMatrix.SetIdentity();
+				myModelView->myCamera.SetViewport(0, 0, render->mySettings.myWidth, render->mySettings.myHeight, 0.0f);
+				myModelView->Activate();
+			}
+			break;
+		}
+		case QG_DrawCommand::KIND_VIDEO:
+			(void)render->SetScreenSpaceMode(true);
+			for (size_t i = run; i < end; ++i)
+			{
+				const f32* rect = myCommands[i].myRect;
+				if (rect[2] > rect[0] && rect[3] > rect[1])
+					PrivDrawVideo(myCommands[i]);
+			}
+			break;
 		case QG_DrawCommand::KIND_CUSTOM:
 			for (size_t i = run; i < end; ++i)
 			{
 				const QG_DrawCommand& command = myCommands[i];
-				if (command.myWidget && command.myRect[2] > command.myRect[0] && command.myRect[3] > command.myRect[1])
-					command.myWidget->DrawCustom(command.myCustomFlag);
+				if (!command.myWidget || command.myRect[2] <= command.myRect[0] || command.myRect[3] <= command.myRect[1])
+					continue;
+				command.myWidget->DrawCustom(command.myCustomFlag);
 			}
+			break;
+		case QG_DrawCommand::KIND_WORLD_OVERLAY:
+			beginView();
+			(void)render->SetScreenSpaceMode(true);
+			for (size_t i = run; i < end; ++i)
+				if (myCustomDrawer)
+				{
+					s32 value = 6;
+					myCustomDrawer->Draw(&value);
+				}
+			if (myModelView)
+			{
+				myModelView->myCamera.myWorldMatrix.SetIdentity();
+				myModelView->myCamera.SetViewport(0, 0, render->mySettings.myWidth, render->mySettings.myHeight, 0.0f);
+				myModelView->Activate();
+			}
+			break;
+		case QG_DrawCommand::KIND_LINE:
+			(void)render->SetScreenSpaceMode(true);
+			render->SetObjectConstants(myLineSurface, 0xFFFFFFFF, -1.0f, -1);
+			for (size_t i = run; i < end; ++i)
+				PrivDrawLine(myCommands[i]);
+			break;
+		case QG_DrawCommand::KIND_ARC:
+		case QG_DrawCommand::KIND_RECT:
+			(void)render->SetScreenSpaceMode(false);
+			for (size_t i = run; i < end; ++i)
+				if (kind == QG_DrawCommand::KIND_ARC)
+					PrivDrawArc(myCommands[i]);
+				else
+					PrivDrawRect(myCommands[i]);
 			break;
 		default:
 			break;
@@ -524,9 +741,52 @@ void QG_GuiDrawer::Render()
 		run = end;
 	}
 	myCommands.clear();
+	myModelEntries.clear();
+	if (viewFlag)
+		PrivEndView();
 }
 
-void QG_GuiDrawer::PrivDrawPrefabs(size_t aFirst, size_t anEnd)
+void QG_GuiDrawer::ChangeResolution(bool aKeepGlyphsFlag)
+{
+	QR_Render* render = QR_Render::ourRenderer;
+	if (!render)
+		return;
+	const f32 width = f32(render->mySettings.myWidth);
+	const f32 height = f32(render->mySettings.myHeight);
+	for (QG_Prefab& prefab : myPrefabs)
+	{
+		prefab.myPixelWidth *= myWidth / width;
+		prefab.myPixelHeight *= myHeight / height;
+	}
+	if (aKeepGlyphsFlag)
+		QG_FontCache::ChangeResolution();
+	else
+		QG_FontCache::FlushCache();
+	myWidth = width;
+	myHeight = height;
+	myAspectCorrection = (myInitialWidth / myInitialHeight) / (width / height);
+	if (myModelView)
+		myModelView->myCamera.SetViewport(0, 0, s32(width), s32(height), 0.0f);
+	if (aKeepGlyphsFlag)
+		return;
+	// This frame is dropped: the screen goes black once.
+	myCommands.clear();
+	myLateCommands.clear();
+	myModelEntries.clear();
+	PrivBeginView();
+	QG_DrawCommand black;
+	black.myKind = QG_DrawCommand::KIND_RECT;
+	black.myColor = 0xFF000000u;
+	black.myRect[2] = 1.0f;
+	black.myRect[3] = 1.0f;
+	black.myBorderWidth = 1.0f;
+	black.myBorderColor = 0xFF000000u;
+	(void)render->SetScreenSpaceMode(false);
+	PrivDrawRect(black);
+	PrivEndView();
+}
+
+bool QG_GuiDrawer::PrivDrawPrefabs(size_t aFirst, size_t anEnd)
 {
 	QR_Render* render = QR_Render::ourRenderer;
 	const f32 width = myWidth;
@@ -554,75 +814,107 @@ void QG_GuiDrawer::PrivDrawPrefabs(size_t aFirst, size_t anEnd)
 			next = batchEnd;
 			continue;
 		}
-		(void)render->SetScreenSpaceMode(true);
-		render->SetObjectConstants(mySkinSurface, 0xFFFFFFFF, -1.0f, -1);
-		void* vertexPointer = nullptr;
-		u16* indices = nullptr;
-		s32 baseVertex = 0;
-		if (!render->DrawWithBaseIndex(VERTEX_SIZE, &vertexPointer, vertexCount, &indices, indexCount, &baseVertex))
+		// Pass 0 textured; pass 1, with the wireframe on, the same quads as
+		// white lines on whole pixels.
+		const s32 passes = myWireframeFlag ? 2 : 1;
+		for (s32 pass = 0; pass < passes; ++pass)
 		{
-			myCommands.clear();
-			return;
-		}
-		locVertex* vertices = static_cast<locVertex*>(vertexPointer);
-		s32 vertex = 0;
-		for (size_t i = next; i < batchEnd; ++i)
-		{
-			const QG_DrawCommand& command = myCommands[i];
-			const QG_Prefab* prefab = GetPrefab(command.myPrefab);
-			if (!prefab)
-				continue;
-			const f32 x0 = command.myRect[0] * width;
-			const f32 x1 = command.myRect[2] * width;
-			const f32 y0 = command.myRect[1] * height;
-			const f32 y1 = command.myRect[3] * height;
-			const u16 first = u16(baseVertex + vertex);
-			if (prefab->myPlainFlag)
+			myWireframePassFlag = pass == 1;
+			void* vertexPointer = nullptr;
+			u16* indices = nullptr;
+			s32 baseVertex = 0;
+			if (myWireframePassFlag)
 			{
-				const f32 xs[2] = {locSnap(x0), locSnap(x1)};
-				const f32 ys[2] = {locSnap(y0), locSnap(y1)};
-				const f32 us[2] = {prefab->myU, prefab->myU + prefab->myDu};
-				const f32 vs[2] = {prefab->myV, prefab->myV + prefab->myDv};
-				vertices[vertex++] = {xs[0], ys[0], 0.5f, 1.0f, command.myColor, us[0], vs[0]};
-				vertices[vertex++] = {xs[1], ys[0], 0.5f, 1.0f, command.myColor, us[1], vs[0]};
-				vertices[vertex++] = {xs[1], ys[1], 0.5f, 1.0f, command.myColor, us[1], vs[1]};
-				vertices[vertex++] = {xs[0], ys[1], 0.5f, 1.0f, command.myColor, us[0], vs[1]};
-				const u16 pattern[6] = {0, 1, 2, 0, 2, 3};
-				for (const u16 index : pattern)
-					*indices++ = u16(first + index);
-				continue;
+				(void)render->SetWireframe(true);
+				(void)render->SetScreenSpaceMode(false);
+				render->SetObjectConstants(nullptr, WIREFRAME_COLOR, -1.0f, -1);
 			}
-			f32 innerX0 = x0 + prefab->myInnerLeft * mySkinTextureWidth;
-			f32 innerX1 = x1 - prefab->myInnerRight * mySkinTextureWidth;
-			if (innerX0 > innerX1)
-				innerX0 = innerX1 = (x0 + x1) * 0.5f;
-			f32 innerY0 = y0 + prefab->myInnerTop * mySkinTextureHeight;
-			f32 innerY1 = y1 - prefab->myInnerBottom * mySkinTextureHeight;
-			if (innerY0 > innerY1)
-				innerY0 = innerY1 = (y0 + y1) * 0.5f;
-			const f32 xs[4] = {locSnap(x0), locSnap(innerX0), locSnap(innerX1), locSnap(x1)};
-			const f32 ys[4] = {locSnap(y0), locSnap(innerY0), locSnap(innerY1), locSnap(y1)};
-			const f32 us[4] = {prefab->myU, prefab->myU + prefab->myInnerLeft,
-				prefab->myU + prefab->myDu - prefab->myInnerRight, prefab->myU + prefab->myDu};
-			const f32 vs[4] = {prefab->myV, prefab->myV + prefab->myInnerTop,
-				prefab->myV + prefab->myDv - prefab->myInnerBottom, prefab->myV + prefab->myDv};
-			for (s32 row = 0; row < 4; ++row)
-				for (s32 column = 0; column < 4; ++column)
-					vertices[vertex++] = {xs[column], ys[row], 0.5f, 1.0f, command.myColor, us[column], vs[row]};
-			for (s32 row = 0; row < 3; ++row)
-				for (s32 column = 0; column < 3; ++column)
+			else
+			{
+				(void)render->SetScreenSpaceMode(true);
+				render->SetObjectConstants(mySkinSurface, 0xFFFFFFFF, -1.0f, -1);
+			}
+			const s32 stride = myWireframePassFlag ? 20 : VERTEX_SIZE;
+			if (!render->DrawWithBaseIndex(stride, &vertexPointer, vertexCount, &indices, indexCount, &baseVertex))
+			{
+				if (myWireframePassFlag)
+					(void)render->SetWireframe(false);
+				myWireframePassFlag = false;
+				return false;
+			}
+			u8* out = static_cast<u8*>(vertexPointer);
+			s32 vertex = 0;
+			auto emit = [&](f32 aX, f32 aY, u32 aColor, f32 aU, f32 aV)
+			{
+				const locVertex full = {aX, aY, 0.5f, 1.0f, myWireframePassFlag ? WIREFRAME_COLOR : aColor, aU, aV};
+				std::memcpy(out + size_t(vertex) * size_t(stride), &full, size_t(stride));
+				++vertex;
+			};
+			const bool wireFlag = myWireframePassFlag;
+			for (size_t i = next; i < batchEnd; ++i)
+			{
+				const QG_DrawCommand& command = myCommands[i];
+				const QG_Prefab* prefab = GetPrefab(command.myPrefab);
+				if (!prefab)
+					continue;
+				const f32 x0 = command.myRect[0] * width;
+				const f32 x1 = command.myRect[2] * width;
+				const f32 y0 = command.myRect[1] * height;
+				const f32 y1 = command.myRect[3] * height;
+				const u16 first = u16(baseVertex + vertex);
+				if (prefab->myPlainFlag)
 				{
-					const u16 corner = u16(first + row * 4 + column);
-					const u16 quad[6] = {corner, u16(corner + 1), u16(corner + 5), corner, u16(corner + 5),
-						u16(corner + 4)};
-					for (const u16 index : quad)
-						*indices++ = index;
+					const f32 xs[2] = {locSnap(x0, wireFlag), locSnap(x1, wireFlag)};
+					const f32 ys[2] = {locSnap(y0, wireFlag), locSnap(y1, wireFlag)};
+					const f32 us[2] = {prefab->myU, prefab->myU + prefab->myDu};
+					const f32 vs[2] = {prefab->myV, prefab->myV + prefab->myDv};
+					emit(xs[0], ys[0], command.myColor, us[0], vs[0]);
+					emit(xs[1], ys[0], command.myColor, us[1], vs[0]);
+					emit(xs[1], ys[1], command.myColor, us[1], vs[1]);
+					emit(xs[0], ys[1], command.myColor, us[0], vs[1]);
+					const u16 pattern[6] = {0, 1, 2, 0, 2, 3};
+					for (const u16 index : pattern)
+						*indices++ = u16(first + index);
+					continue;
 				}
+				f32 innerX0 = x0 + prefab->myInnerLeft * mySkinTextureWidth;
+				f32 innerX1 = x1 - prefab->myInnerRight * mySkinTextureWidth;
+				if (innerX0 > innerX1)
+					innerX0 = innerX1 = (x0 + x1) * 0.5f;
+				f32 innerY0 = y0 + prefab->myInnerTop * mySkinTextureHeight;
+				f32 innerY1 = y1 - prefab->myInnerBottom * mySkinTextureHeight;
+				if (innerY0 > innerY1)
+					innerY0 = innerY1 = (y0 + y1) * 0.5f;
+				const f32 xs[4] = {locSnap(x0, wireFlag), locSnap(innerX0, wireFlag), locSnap(innerX1, wireFlag),
+					locSnap(x1, wireFlag)};
+				const f32 ys[4] = {locSnap(y0, wireFlag), locSnap(innerY0, wireFlag), locSnap(innerY1, wireFlag),
+					locSnap(y1, wireFlag)};
+				const f32 us[4] = {prefab->myU, prefab->myU + prefab->myInnerLeft,
+					prefab->myU + prefab->myDu - prefab->myInnerRight, prefab->myU + prefab->myDu};
+				const f32 vs[4] = {prefab->myV, prefab->myV + prefab->myInnerTop,
+					prefab->myV + prefab->myDv - prefab->myInnerBottom, prefab->myV + prefab->myDv};
+				for (s32 row = 0; row < 4; ++row)
+					for (s32 column = 0; column < 4; ++column)
+						emit(xs[column], ys[row], command.myColor, us[column], vs[row]);
+				for (s32 row = 0; row < 3; ++row)
+					for (s32 column = 0; column < 3; ++column)
+					{
+						const u16 corner = u16(first + row * 4 + column);
+						const u16 quad[6] = {corner, u16(corner + 1), u16(corner + 5), corner, u16(corner + 5),
+							u16(corner + 4)};
+						for (const u16 index : quad)
+							*indices++ = index;
+					}
+			}
+			render->DrawIndexedBufferRange(QR_IndexedDraw{render->myDynamicVertexBuffer, render->myDynamicIndexBuffer,
+				0, vertexCount, indexCount / 3});
+			if (myWireframePassFlag)
+				(void)render->SetWireframe(false);
 		}
-		render->DrawIndexedBufferRange(QR_IndexedDraw{render->myDynamicVertexBuffer, render->myDynamicIndexBuffer, 0,
-			vertexCount, indexCount / 3});
+		myWireframePassFlag = false;
 		next = batchEnd;
 	}
+	return true;
 }
 
 void QG_GuiDrawer::PrivDrawText(const QG_DrawCommand& aCommand, bool aShadowFlag)

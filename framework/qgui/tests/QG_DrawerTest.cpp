@@ -8,6 +8,7 @@
 #include "QR_Error.h"
 #include "QR_FontTestRender.h"
 #include "QR_GlTestContext.h"
+#include "QR_MainObject.h"
 #include "QR_RenderD3D10.h"
 #include "QR_RenderFactory.h"
 #include "QR_VertexShaderKey.h"
@@ -16,12 +17,17 @@
 #include FT_FREETYPE_H
 
 #include "LogCapture.h"
+#include "QC_Image.h"
 #include "QC_ImageFactory.h"
+#include "QI_Input.h"
 #include "QI_Time.h"
+#include "QR_Texture.h"
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -118,6 +124,28 @@ SkinFile mySkinFile
 }
 )";
 
+	// The line texture where the drawer looks for it, in the working folder.
+	void QG_DrawerCopyLineTexture()
+	{
+		std::filesystem::create_directories("ui/skins");
+		std::filesystem::copy_file(TVN_GUI_FIXTURES "/line.tga", "ui/skins/line.tga",
+			std::filesystem::copy_options::overwrite_existing);
+	}
+
+	// The shapes of the golden screen, right of and below the button and the
+	// label: a framed rectangle, an arc, a solid and a dashed line.
+	void QG_DrawerQueueShapes(QG_GuiDrawer& aDrawer)
+	{
+		const f32 rect[4] = {0.65f, 0.45f, 0.9f, 0.7f};
+		aDrawer.DrawRect(rect, 2.0f, 0xFFFFFFFFu, 0xFF806020u);
+		const f32 centre[2] = {0.8f, 0.2f};
+		aDrawer.DrawArc(centre, 0.08f, 0.02f, 0.0f, 4.0f, 0xFF40C0FFu);
+		const f32 solid[4] = {0.45f, 0.8f, 0.95f, 0.95f};
+		aDrawer.DrawLine(solid, 0xFFFFFF00u, 3.0f);
+		const f32 dashed[4] = {0.05f, 0.9f, 0.4f, 0.9f};
+		aDrawer.DrawDashedLine(dashed, 0xFFFF4040u, 2.0f, 4.0f);
+	}
+
 	// Records every indexed draw of the dynamic buffers: vertices and indices.
 	class QG_DumpRender : public QR_FontTestRender
 	{
@@ -133,16 +161,23 @@ SkinFile mySkinFile
 			QR_FontTestRender::DrawIndexedVertexBuffer(aStreams, anIndexBuffer, aType, aVertexCount, aPrimitiveCount);
 			const f32* vertices = DynamicVertices<f32>();
 			const u16* indices = DynamicIndices();
+			// 28-byte vertices have texture coordinates, 20-byte ones (arcs,
+			// rectangles, the wireframe pass) only a colour.
+			const s32 floats = myDynamicVertexBuffer->myStride / 4;
 			std::ostringstream out;
 			out << "draw " << aVertexCount << " " << aPrimitiveCount << "\n";
 			for (s32 i = 0; i < aVertexCount; ++i)
 			{
-				const f32* v = vertices + i * 7;
+				const f32* v = vertices + i * floats;
 				u32 color;
 				std::memcpy(&color, v + 4, 4);
 				char line[160];
-				std::snprintf(line, sizeof(line), "v %.2f %.2f %08x %.4f %.4f\n", double(v[0]), double(v[1]), color,
-					double(v[5]), double(v[6]));
+				if (floats == 7)
+					std::snprintf(line, sizeof(line), "v %.2f %.2f %08x %.4f %.4f\n", double(v[0]), double(v[1]), color,
+						double(v[5]), double(v[6]));
+				else
+					std::snprintf(line, sizeof(line), "v %.2f %.2f %.2f %08x\n", double(v[0]), double(v[1]),
+						double(v[2]), color);
 				out << line;
 			}
 			out << "i";
@@ -161,6 +196,7 @@ SkinFile mySkinFile
 		QG_DrawerTest()
 		{
 			EXPECT_TRUE(myFolder.CompileSource("skin", DRAWER_SKIN));
+			QG_DrawerCopyLineTexture();
 			QG_GuiDrawer::SetInstance(nullptr);
 			EXPECT_TRUE(QC_ImageFactory::Create());
 			myDrawer = QG_GuiDrawer::Create("skin.ice");
@@ -332,6 +368,7 @@ TEST_F(QG_DrawerTest, ButtonAndLabelDrawTheGoldenDump)
 	label.SetTextAndColor(u"Hold the <#F80>harbor</> until dawn", 0xFFFFFFFFu);
 	button.Draw();
 	label.Draw();
+	QG_DrawerQueueShapes(*myDrawer);
 	myRender.myDump.clear();
 	myDrawer->Flush();
 	const std::string golden = TVN_TEST_DIR "/data/drawer.golden.txt";
@@ -750,7 +787,10 @@ TEST_F(QG_DrawerTest, ARenderSizeChangeDropsOneFrame)
 	EXPECT_EQ(frame().rfind("draw 4 2\nv 127.50 95.50", 0), 0u);
 	myRender.mySettings.myWidth = 512;
 	myRender.mySettings.myHeight = 384;
-	EXPECT_EQ(frame(), "");
+	// The frame of the change is one black rectangle with its border.
+	const std::string black = frame();
+	EXPECT_EQ(black.rfind("draw 4 2\nv -0.50 -0.50 0.50 ff000000\nv 511.50 -0.50 0.50 ff000000\n", 0), 0u) << black;
+	EXPECT_NE(black.find("draw 8 8\nv -1.00 -1.00 0.49 ff000000\n"), std::string::npos) << black;
 	const std::string drawn = frame();
 	EXPECT_EQ(drawn.rfind("draw 4 2\nv 255.50 191.50", 0), 0u) << drawn.substr(0, 60);
 	EXPECT_NE(drawn.find("draw 8 4\n"), std::string::npos);
@@ -771,6 +811,7 @@ namespace
 			ASSERT_EQ(QR_Render::ourRenderer, nullptr);
 			std::filesystem::copy(TVN_SOURCE_DIR "/data/surfaces", "surfaces", std::filesystem::copy_options::recursive);
 			ASSERT_TRUE(myFolder.CompileSource("skin", DRAWER_SKIN));
+			QG_DrawerCopyLineTexture();
 			myOldSettings = QR_VertexShaderSettings::ourSettings;
 			QR_GlContext::ourDebugMessageHook = &QR_GlTestContext::FailOnMessage;
 			QR_RenderD3D10::ourContext = nullptr;
@@ -829,6 +870,7 @@ TEST_F(QG_DrawerGlTest, ButtonAndLabelDrawOnTheGlBackEnd)
 	myRender->Clear(nullptr, QR_CLEAR_COLOR | QR_CLEAR_DEPTH, 0xff203040u, 1.0f, 0);
 	button.Draw();
 	label.Draw();
+	QG_DrawerQueueShapes(*myDrawer);
 	myDrawer->Flush();
 	std::vector<u32> pixels(256 * 192);
 	EXPECT_TRUE(myRender->ReadBackBuffer(pixels.data(), false));
@@ -841,4 +883,448 @@ TEST_F(QG_DrawerGlTest, ButtonAndLabelDrawOnTheGlBackEnd)
 		changed += pixel != 0xff203040u ? 1 : 0;
 	// The button covers 128 x 38 pixels; the text adds more.
 	EXPECT_GT(changed, 128 * 30);
+}
+
+namespace
+{
+	// The draws of a dump: their vertex and primitive counts.
+	std::vector<std::pair<s32, s32>> QG_DrawerDraws(const std::string& aDump)
+	{
+		std::vector<std::pair<s32, s32>> draws;
+		std::istringstream in(aDump);
+		for (std::string line; std::getline(in, line);)
+		{
+			s32 vertices = 0, primitives = 0;
+			if (std::sscanf(line.c_str(), "draw %d %d", &vertices, &primitives) == 2)
+				draws.push_back({vertices, primitives});
+		}
+		return draws;
+	}
+
+	// The input's IME state, set by the test.
+	class QG_DrawerImeInput : public QI_Input
+	{
+	public:
+		QG_DrawerImeInput(const std::u16string& aCandidates, s32 aCount, s32 aSelection)
+		{
+			std::memcpy(myCandidates, aCandidates.data(), aCandidates.size() * sizeof(char16_t));
+			myCandidateCount = aCount;
+			myCandidateSelection = aSelection;
+			myCandidatePageSize = 4;
+			ourInstance = this;
+		}
+		~QG_DrawerImeInput() override { ourInstance = nullptr; }
+	};
+}
+
+// Lines, dashes, arcs and rectangles: what is queued and how many vertices
+// and triangles each draws.
+TEST_F(QG_DrawerTest, ShapeCommandsQueueAndDrawTheirGeometry)
+{
+	ASSERT_NE(myDrawer, nullptr);
+	using Draws = std::vector<std::pair<s32, s32>>;
+	struct Case
+	{
+		const char* myName;
+		std::function<void(QG_GuiDrawer&)> myQueue;
+		Draws myExpected;
+	};
+	const f32 tiny[4] = {0.5f, 0.5f, 0.504f, 0.504f};
+	const f32 across[4] = {0.0f, 0.5f, 1.0f, 0.5f};
+	const f32 rect[4] = {0.25f, 0.25f, 0.75f, 0.75f};
+	const f32 centre[2] = {0.5f, 0.5f};
+	const Case cases[] = {
+		{"a line under 0.005 both ways", [&](QG_GuiDrawer& d) { d.DrawLine(tiny, 0xFFFFFFFFu, 2.0f); }, {}},
+		{"a line of alpha 0", [&](QG_GuiDrawer& d) { d.DrawLine(across, 0x00FFFFFFu, 2.0f); }, {}},
+		{"a solid line: three quads", [&](QG_GuiDrawer& d) { d.DrawLine(across, 0xFFFFFFFFu, 2.0f); }, {{8, 6}}},
+		{"256 pixels in dashes of 2", [&](QG_GuiDrawer& d) { d.DrawDashedLine(across, 0xFFFFFFFFu, 1.0f, 2.0f); },
+			{{64 * 4, 64 * 2}}},
+		{"dashes of 0.4 pixels", [&](QG_GuiDrawer& d) { d.DrawDashedLine(across, 0xFFFFFFFFu, 1.0f, 0.4f); }, {}},
+		{"dashes longer than the line", [&](QG_GuiDrawer& d) { d.DrawDashedLine(across, 0xFFFFFFFFu, 1.0f, 200.0f); },
+			{}},
+		{"a full circle: 63 steps", [&](QG_GuiDrawer& d) { d.DrawArc(centre, 0.1f, 0.02f, 0.0f, 6.2831853f, 0xFFFFFFFFu); },
+			{{128, 126}}},
+		{"an arc of 10 radians stops at 64 steps",
+			[&](QG_GuiDrawer& d) { d.DrawArc(centre, 0.1f, 0.02f, 0.0f, 10.0f, 0xFFFFFFFFu); }, {{130, 128}}},
+		{"an arc ending where it starts", [&](QG_GuiDrawer& d) { d.DrawArc(centre, 0.1f, 0.02f, 1.0f, 1.0f, 0xFFFFFFFFu); },
+			{}},
+		{"a rectangle, fill and border", [&](QG_GuiDrawer& d) { d.DrawRect(rect, 2.0f, 0xFFFFFFFFu, 0xFF000000u); },
+			{{4, 2}, {8, 8}}},
+		{"a rectangle, border only", [&](QG_GuiDrawer& d) { d.DrawRect(rect, 2.0f, 0xFFFFFFFFu, 0x00FFFFFFu); },
+			{{8, 8}}},
+		{"a rectangle of no alpha", [&](QG_GuiDrawer& d) { d.DrawRect(rect, 2.0f, 0x00FFFFFFu, 0x00FFFFFFu); }, {}},
+	};
+	for (const Case& c : cases)
+	{
+		c.myQueue(*myDrawer);
+		myRender.myDump.clear();
+		myDrawer->Flush();
+		EXPECT_EQ(QG_DrawerDraws(myRender.myDump), c.myExpected) << c.myName;
+	}
+	// 1000 pixels of dashes of 2 are capped at 128 dashes.
+	myRender.mySettings.myWidth = 1000;
+	myDrawer->ChangeResolution(true);
+	myDrawer->DrawDashedLine(across, 0xFFFFFFFFu, 1.0f, 2.0f);
+	myRender.myDump.clear();
+	myDrawer->Flush();
+	EXPECT_EQ(QG_DrawerDraws(myRender.myDump), Draws({{128 * 4, 128 * 2}}));
+}
+
+// A full circle closes: its last ring points are its first; the ring is round
+// in pixels on a wide screen.
+TEST_F(QG_DrawerTest, ArcsCloseAndStayRoundInPixels)
+{
+	ASSERT_NE(myDrawer, nullptr);
+	const f32 centre[2] = {0.5f, 0.5f};
+	myDrawer->DrawArc(centre, 0.25f, 0.0f, 0.0f, 6.2831853f, 0xFFFFFFFFu);
+	myRender.myDump.clear();
+	myDrawer->Flush();
+	std::vector<std::array<f32, 2>> points;
+	std::istringstream in(myRender.myDump);
+	for (std::string line; std::getline(in, line);)
+	{
+		f32 x, y, z;
+		if (std::sscanf(line.c_str(), "v %f %f %f", &x, &y, &z) == 3)
+			points.push_back({x, y});
+	}
+	ASSERT_EQ(points.size(), 128u);
+	EXPECT_NEAR(points.front()[0], points.back()[0], 0.01f);
+	EXPECT_NEAR(points.front()[1], points.back()[1], 0.01f);
+	for (const std::array<f32, 2>& point : points)
+		EXPECT_NEAR(std::hypot(point[0] - 128.0f, point[1] - 96.0f), 64.0f, 0.01f);
+}
+
+// With the wireframe on, every prefab batch is drawn a second time, white at
+// alpha 0x5F on whole pixels; toggling again turns it off.
+TEST_F(QG_DrawerTest, TheWireframeDrawsEveryPrefabTwice)
+{
+	ASSERT_NE(myDrawer, nullptr);
+	const f32 rect[4] = {0.25f, 0.25f, 0.75f, 0.75f};
+	myDrawer->ToggleWireframe();
+	myDrawer->DrawPrefab(rect, 0, 0xFF102030u);
+	myRender.myDump.clear();
+	myDrawer->Flush();
+	EXPECT_EQ(myRender.myDump, "draw 4 2\n"
+		"v 63.50 47.50 ff102030 0.0000 0.0000\n"
+		"v 191.50 47.50 ff102030 0.2500 0.0000\n"
+		"v 191.50 143.50 ff102030 0.2500 0.2500\n"
+		"v 63.50 143.50 ff102030 0.0000 0.2500\n"
+		"i 0 1 2 0 2 3\n"
+		"draw 4 2\n"
+		"v 64.00 48.00 0.50 5fffffff\n"
+		"v 192.00 48.00 0.50 5fffffff\n"
+		"v 192.00 144.00 0.50 5fffffff\n"
+		"v 64.00 144.00 0.50 5fffffff\n"
+		"i 0 1 2 0 2 3\n");
+	myDrawer->ToggleWireframe();
+	myDrawer->DrawPrefab(rect, 0, 0xFF102030u);
+	myRender.myDump.clear();
+	myDrawer->Flush();
+	EXPECT_EQ(QG_DrawerDraws(myRender.myDump).size(), 1u);
+}
+
+// Textures from images: a name already loaded is replaced in its slot, a new
+// one appended; an empty name or an image of 16 bits makes none. Their sizes
+// follow the screen, and the authored size the first screen.
+TEST_F(QG_DrawerTest, TexturesFromImagesReplaceTheirNamesake)
+{
+	ASSERT_NE(myDrawer, nullptr);
+	QC_Image* small = QC_Image::Create(32, 8, 4);
+	QC_Image* large = QC_Image::Create(24, 64, 48);
+	QC_Image* deep = QC_Image::Create(16, 4, 4);
+	ASSERT_TRUE(small && large && deep);
+	small->SetData(std::vector<u8>(8 * 4 * 4, 0xFF).data());
+	large->SetData(std::vector<u8>(64 * 48 * 3, 0x80).data());
+	const s32 first = myDrawer->SetTextureFromImage("portrait", small);
+	EXPECT_EQ(first, 0);
+	EXPECT_EQ(myDrawer->SetTextureFromImage("flag", small), 1);
+	EXPECT_EQ(myDrawer->SetTextureFromImage("portrait", large), first);
+	EXPECT_EQ(myDrawer->SetTextureFromImage("Portrait", large), 2) << "names compare with their case";
+	EXPECT_EQ(myDrawer->SetTextureFromImage("", large), -1);
+	EXPECT_EQ(myDrawer->SetTextureFromImage("deep", deep), -1);
+	f32 size[2] = {};
+	ASSERT_TRUE(myDrawer->GetTextureSize(first, size));
+	EXPECT_FLOAT_EQ(size[0], 64.0f / 256.0f);
+	EXPECT_FLOAT_EQ(size[1], 48.0f / 192.0f);
+	myRender.mySettings.myWidth = 512;
+	myDrawer->ChangeResolution(true);
+	ASSERT_TRUE(myDrawer->GetTextureAuthoredSize(first, size));
+	EXPECT_FLOAT_EQ(size[0], 64.0f / 256.0f * 0.5f);
+	EXPECT_FLOAT_EQ(size[1], 48.0f / 192.0f);
+	EXPECT_FALSE(myDrawer->GetTextureSize(3, size));
+	myDrawer->ClearTextures();
+	EXPECT_FALSE(myDrawer->GetTextureSize(0, size));
+	QC_Image::Delete(small);
+	QC_Image::Delete(large);
+	QC_Image::Delete(deep);
+}
+
+// The IME candidate box: the page's candidates numbered under the
+// composition, the selected one yellow; near the bottom edge the box opens
+// above the composition.
+TEST_F(QG_DrawerTest, TheImeBoxListsThePageAndOpensAboveNearTheBottom)
+{
+	ASSERT_NE(myDrawer, nullptr);
+	const std::u16string candidates(u"one\0two\0three\0", 14);
+	QG_DrawerImeInput input(candidates, 3, 1);
+	const f32 lineHeight = myDrawer->GetFontLineHeight(0);
+	const f32 boxHeight = 4.0f * lineHeight + 0.06f;
+	struct Case
+	{
+		const char* myName;
+		f32 myComposition[4];
+		f32 myExpectedTop;
+	};
+	const Case cases[] = {
+		{"below the composition", {0.2f, 0.1f, 0.6f, 0.15f}, 0.15f},
+		{"above it near the bottom", {0.2f, 0.9f, 0.6f, 0.95f}, 0.9f - boxHeight},
+	};
+	for (const Case& c : cases)
+	{
+		myDrawer->ShowImeCandidates(c.myComposition, 0);
+		myRender.myDump.clear();
+		myDrawer->Flush();
+		const std::vector<std::pair<s32, s32>> draws = QG_DrawerDraws(myRender.myDump);
+		ASSERT_EQ(draws.size(), 4u) << c.myName << ": the box and three texts";
+		f32 x = 0.0f, y = 0.0f;
+		ASSERT_EQ(std::sscanf(myRender.myDump.c_str(), "draw 4 2\nv %f %f", &x, &y), 2) << c.myName;
+		EXPECT_EQ(y, f32(s32(c.myExpectedTop * 192.0f)) - 0.5f) << c.myName;
+		EXPECT_NE(myRender.myDump.find("ffffff00"), std::string::npos) << c.myName << ": the selection";
+	}
+	myDrawer->HideImeCandidates();
+	myRender.myDump.clear();
+	myDrawer->Flush();
+	EXPECT_EQ(myRender.myDump, "");
+}
+
+// A resolution change that keeps the glyphs switches each cache to a glyph
+// set of the new height; going back reuses the first set and its glyphs.
+TEST_F(QG_DrawerTest, AResolutionChangeKeepsTheGlyphSetsOfEachHeight)
+{
+	ASSERT_NE(myDrawer, nullptr);
+	QG_FontCache* cache = myDrawer->GetFont(0)->GetCache();
+	ASSERT_GT(myDrawer->GetTextWidth(0, u"Keep", 4), 0.0f);
+	QG_GlyphSet* first = cache->GetGlyphSet();
+	const size_t glyphs = first->myGlyphs.size();
+	const QR_SurfaceInstance* surface = first->mySurface;
+	ASSERT_NE(surface, nullptr);
+	myRender.mySettings.myWidth = 512;
+	myRender.mySettings.myHeight = 384;
+	myDrawer->ChangeResolution(true);
+	QG_GlyphSet* second = cache->GetGlyphSet();
+	EXPECT_NE(second, first);
+	EXPECT_EQ(second->myScreenHeight, 384u);
+	EXPECT_TRUE(second->myGlyphs.empty());
+	EXPECT_GT(myDrawer->GetFontLineHeight(0), 0.0f);
+	myRender.mySettings.myWidth = 256;
+	myRender.mySettings.myHeight = 192;
+	myDrawer->ChangeResolution(true);
+	EXPECT_EQ(cache->GetGlyphSet(), first);
+	EXPECT_EQ(first->myGlyphs.size(), glyphs);
+	EXPECT_EQ(first->mySurface, surface);
+	LogCapture log;
+	EXPECT_GT(myDrawer->GetTextWidth(0, u"Keep", 4), 0.0f);
+	EXPECT_EQ(log.CountContaining("Rebuilding font cache"), 0);
+	EXPECT_EQ(first->myGlyphs.size(), glyphs);
+}
+
+// "FontStyle" walks the hinting modes and flushes the glyphs;
+// "FlushFontCache" flushes them.
+TEST_F(QG_DrawerTest, TheFontConsoleCommandsCycleTheHintingAndFlush)
+{
+	ASSERT_NE(myDrawer, nullptr);
+	const s32 oldMode = QG_TTFFontCollection::ourHintingMode;
+	QG_FontCache* cache = myDrawer->GetFont(0)->GetCache();
+	char reply[64];
+	for (const char* expected : {"full hint.", "autohint.", "light hint."})
+	{
+		ASSERT_GT(myDrawer->GetTextWidth(0, u"ab", 2), 0.0f);
+		EXPECT_FALSE(cache->GetGlyphSet()->myGlyphs.empty());
+		EXPECT_TRUE(QG_TTFFontCollection::FontStyleCommand(reply));
+		EXPECT_STREQ(reply, expected);
+		EXPECT_TRUE(cache->GetGlyphSet()->myGlyphs.empty());
+	}
+	EXPECT_EQ(QG_TTFFontCollection::ourHintingMode, oldMode);
+	ASSERT_GT(myDrawer->GetTextWidth(0, u"ab", 2), 0.0f);
+	EXPECT_TRUE(QG_TTFFontCollection::FlushFontCacheCommand(reply));
+	EXPECT_STREQ(reply, "*flush*");
+	EXPECT_TRUE(cache->GetGlyphSet()->myGlyphs.empty());
+}
+
+// Under the texture-variant switch the skin texture loads as its "_v2" file;
+// the same name under the same switch is kept, a changed switch reloads.
+TEST_F(QG_DrawerTest, TheVariantSwitchLoadsTheV2SkinTexture)
+{
+	ASSERT_NE(myDrawer, nullptr);
+	const char* skin = TVN_GUI_FIXTURES "/guiskin.tga";
+	EXPECT_EQ(myDrawer->GetSkinTextureWidth(), 64.0f);
+	QG_GuiDrawer::ourSkinTextureV2Flag = true;
+	EXPECT_TRUE(myDrawer->SetSkinTexture(skin));
+	EXPECT_EQ(myDrawer->GetSkinTextureWidth(), 128.0f);
+	EXPECT_STREQ(QR_Texture::GetNameSuffix(false), "");
+	QG_GuiDrawer::ourSkinTextureV2Flag = false;
+	std::string upper = skin;
+	for (char& c : upper)
+		c = char(std::toupper(u8(c)));
+	EXPECT_TRUE(myDrawer->SetSkinTexture(skin));
+	EXPECT_EQ(myDrawer->GetSkinTextureWidth(), 64.0f);
+	EXPECT_TRUE(myDrawer->SetSkinTexture(upper.c_str())) << "the loaded name in capitals is kept";
+	EXPECT_EQ(myDrawer->GetSkinTextureWidth(), 64.0f);
+}
+
+namespace
+{
+	// A movie that logs what the drawer asks of it.
+	class QG_DrawerLoggingVideo : public QG_DrawerVideo
+	{
+	public:
+		void Release() override { myLog.push_back("release"); }
+		void Place(const f32 aRect[4], bool aKeepAspectFlag) override
+		{
+			char line[64];
+			std::snprintf(line, sizeof(line), "place %.2f %.2f %d", double(aRect[0]), double(aRect[3]), aKeepAspectFlag);
+			myLog.push_back(line);
+		}
+		bool IsPaused() const override { return myPausedFlag; }
+		void Pause(bool aPauseFlag) override
+		{
+			myPausedFlag = aPauseFlag;
+			myLog.push_back(aPauseFlag ? "pause" : "resume");
+		}
+		void SetVolume(f32 aVolume) override
+		{
+			char line[32];
+			std::snprintf(line, sizeof(line), "volume %.2f", double(aVolume));
+			myLog.push_back(line);
+		}
+		void SetFrame(s32 aFrame) override { myLog.push_back("frame " + std::to_string(aFrame)); }
+		void Render() override { myLog.push_back("render"); }
+
+		std::vector<std::string> myLog;
+		bool myPausedFlag = false;
+	};
+
+	// A model entry over an instance without a template (it neither animates
+	// nor draws, but shows where the drawer put it).
+	class QG_DrawerTestModel : public QG_DrawerModel
+	{
+	public:
+		void Release() override { ++myReleases; }
+		QR_MainObject* GetObject() override { return &myObject; }
+
+		QR_MainObject myObject;
+		s32 myReleases = 0;
+	};
+
+	QG_DrawerLoggingVideo* ourQG_DrawerVideo = nullptr;
+	QG_DrawerTestModel* ourQG_DrawerModel = nullptr;
+	std::vector<std::string> ourQG_DrawerOpened;
+
+	struct QG_DrawerOverlay : public QG_CustomDrawer
+	{
+		void Draw(void* anArgument) override { myValues.push_back(*static_cast<s32*>(anArgument)); }
+		std::vector<s32> myValues;
+	};
+}
+
+// Video commands: the movie is placed, paused or resumed only on a change
+// (always paused under the global pause), its volume clamped, then rendered;
+// a video is registered once per name and released with the drawer.
+TEST_F(QG_DrawerTest, VideoCommandsDriveTheirMovie)
+{
+	ASSERT_NE(myDrawer, nullptr);
+	QG_DrawerLoggingVideo video;
+	ourQG_DrawerVideo = &video;
+	ourQG_DrawerOpened.clear();
+	QG_DrawerVideo::ourGetVideo = [](const char* aName) -> QG_DrawerVideo*
+	{
+		ourQG_DrawerOpened.push_back(aName);
+		return std::string(aName) == "intro.bik" ? ourQG_DrawerVideo : nullptr;
+	};
+	EXPECT_EQ(myDrawer->AddVideo("intro.bik"), 0);
+	EXPECT_EQ(myDrawer->AddVideo("intro.bik"), 0);
+	EXPECT_EQ(myDrawer->AddVideo("missing.bik"), -1);
+	EXPECT_EQ(myDrawer->AddVideo(""), -1);
+	EXPECT_EQ(ourQG_DrawerOpened, std::vector<std::string>({"intro.bik", "missing.bik"}));
+	const f32 rect[4] = {0.25f, 0.25f, 0.75f, 0.5f};
+	const f32 empty[4] = {0.5f, 0.25f, 0.5f, 0.5f};
+	myDrawer->DrawVideo(rect, 0, 1.5f, false, true);
+	myDrawer->DrawVideo(empty, 0, 1.0f, false, false);
+	myDrawer->DrawVideo(rect, 1, 1.0f, false, false);
+	myDrawer->Flush();
+	EXPECT_EQ(video.myLog, std::vector<std::string>({"place 0.25 0.50 1", "volume 1.00", "render"}));
+	video.myLog.clear();
+	myDrawer->DrawVideo(rect, 0, -1.0f, true, false);
+	myDrawer->Flush();
+	QG_DrawerVideo::ourGlobalPauseFlag = true;
+	myDrawer->DrawVideo(rect, 0, 0.5f, false, false);
+	myDrawer->Flush();
+	QG_DrawerVideo::ourGlobalPauseFlag = false;
+	myDrawer->SetVideoFrame(0, 12);
+	EXPECT_EQ(video.myLog, std::vector<std::string>({"place 0.25 0.50 0", "pause", "volume 0.00", "render",
+		"place 0.25 0.50 0", "volume 0.50", "render", "frame 12"}));
+	video.myLog.clear();
+	QG_GuiDrawer::Destroy();
+	myDrawer = nullptr;
+	EXPECT_EQ(video.myLog, std::vector<std::string>({"release"}));
+	QG_DrawerVideo::ourGetVideo = nullptr;
+}
+
+// Model commands: the instance stands at the position, turned by the heading
+// about the vertical axis or oriented by the matrix given, in the command's
+// colour, marked as updated the frame before; nothing draws for an empty
+// rectangle. World overlays call the custom drawer with 6.
+TEST_F(QG_DrawerTest, ModelCommandsPlaceTheirInstanceAndOverlaysCallTheCustomDrawer)
+{
+	ASSERT_NE(myDrawer, nullptr);
+	QG_DrawerTestModel model;
+	ourQG_DrawerModel = &model;
+	QG_DrawerModel::ourGetModel = [](const char*) -> QG_DrawerModel* { return ourQG_DrawerModel; };
+	const s32 index = myDrawer->AddModel("tank.qrb");
+	ASSERT_EQ(index, 0);
+	EXPECT_EQ(myDrawer->GetModelObject(index), &model.myObject);
+	EXPECT_EQ(myDrawer->GetModelObject(1), nullptr);
+	const f32 rect[4] = {0.25f, 0.25f, 0.75f, 0.75f};
+	const f32 position[3] = {1.0f, 2.0f, 3.0f};
+	QR_MainObject::ourRenderFrame = 40;
+	myDrawer->DrawModel(rect, position, index, 1.5707963f, 0.2f, 0.8f, 0x80FFFFFFu, 0xFF202020u, nullptr);
+	myDrawer->Flush();
+	const QC_Matrix44& placed = model.myObject.myMatrix;
+	EXPECT_NEAR(placed.m[0][0], 0.0f, 1e-6f);
+	EXPECT_NEAR(placed.m[0][2], -1.0f, 1e-6f);
+	EXPECT_NEAR(placed.m[2][0], 1.0f, 1e-6f);
+	EXPECT_EQ(placed.m[3][0], 1.0f);
+	EXPECT_EQ(placed.m[3][2], 3.0f);
+	EXPECT_EQ(model.myObject.myColor, 0x80FFFFFFu);
+	EXPECT_EQ(model.myObject.myLastUpdateFrame, 39);
+	// A rotation by 90 degrees about the vertical axis, as a matrix, comes
+	// back through the quaternion.
+	const f32 turn[9] = {0.0f, 0.0f, -1.0f, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f, 0.0f};
+	const f32 half[9] = {-1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, -1.0f};
+	for (const f32* matrix : {turn, half})
+	{
+		myDrawer->DrawModelWithMatrix(position, rect, index, matrix, 0.0f, 0.8f, 0xFFFFFFFFu, 0u);
+		myDrawer->Flush();
+		for (s32 r = 0; r < 3; ++r)
+			for (s32 c = 0; c < 3; ++c)
+				EXPECT_NEAR(model.myObject.myMatrix.m[r][c], matrix[r * 3 + c], 1e-6f) << r << c;
+	}
+	model.myObject.myColor = 0;
+	const f32 empty[4] = {0.5f, 0.5f, 0.5f, 0.75f};
+	myDrawer->DrawModel(empty, position, index, 0.0f, 0.0f, 0.8f, 0xFFFFFFFFu, 0u, nullptr);
+	myDrawer->Flush();
+	EXPECT_EQ(model.myObject.myColor, 0u);
+
+	QG_DrawerOverlay overlay;
+	myDrawer->DrawWorldOverlay(rect);
+	myDrawer->Flush();
+	myDrawer->SetCustomDrawer(&overlay);
+	myDrawer->DrawWorldOverlay(rect);
+	myDrawer->DrawWorldOverlay(rect);
+	myDrawer->Flush();
+	EXPECT_EQ(overlay.myValues, std::vector<s32>({6, 6}));
+	QG_GuiDrawer::Destroy();
+	myDrawer = nullptr;
+	EXPECT_EQ(model.myReleases, 1);
+	QG_DrawerModel::ourGetModel = nullptr;
 }
