@@ -7,6 +7,7 @@
 #include "QG_Button.h"
 #include "QG_Gui.h"
 #include "QG_Manager.h"
+#include "QG_Model.h"
 #include "QG_ProgressBar.h"
 #include "QG_Slider.h"
 #include "QG_TextLabel.h"
@@ -104,6 +105,7 @@ void QG_Factory::RegisterDefaultKinds()
 	RegisterKind<QG_TextLabel>("PLP_TextLabel");
 	RegisterKind<QG_ProgressBar>("PLP_ProgressBar");
 	RegisterKind<QG_Slider>("PLP_Slider");
+	RegisterKind<QG_Model>("PLP_Model");
 }
 
 QG_Factory::FactoryBase* QG_Factory::FindKind(u32 aTypeHash)
