@@ -257,6 +257,12 @@ QG_Gui* QG_Factory::CreateGui(QG_Factory& aFactory, const Ice* aGuiDefinition, c
 			return nullptr;
 		}
 	}
+	const char* script = Ice::GetMemberValue(aGuiDefinition, "myAnimationScript", Ice::FAIL_SILENT);
+	if (!aReloadFlag && script && script[0] && !gui->LoadAnimationScript(script))
+	{
+		delete gui;
+		return nullptr;
+	}
 	return gui;
 }
 

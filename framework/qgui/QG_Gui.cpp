@@ -4,8 +4,10 @@
 #include "QC_Hash.h"
 #include "QG_Device.h"
 #include "QG_Event.h"
+#include "QG_GuiAnimator.h"
 #include "QG_Handler.h"
 #include "QG_Manager.h"
+#include "QI_Time.h"
 
 #include <new>
 
@@ -28,7 +30,20 @@ QG_Gui* QG_Gui::Create(const char* aName, QG_Manager* aManager, s32 aWidgetCount
 
 QG_Gui::QG_Gui(const char* aName) : myId(s32(QC_HashString(aName ? aName : ""))), myName(aName) {}
 
-QG_Gui::~QG_Gui() = default;
+QG_Gui::~QG_Gui()
+{
+	delete myAnimator;
+}
+
+bool QG_Gui::LoadAnimationScript(const char* aScript)
+{
+	if (!myAnimator)
+		myAnimator = new (std::nothrow) QG_GuiAnimator;
+	if (!myAnimator)
+		return false;
+	myAnimator->LoadAnimations(this, aScript);
+	return true;
+}
 
 void QG_Gui::SetManager(QG_Manager* aManager, s32 aWidgetCount)
 {
@@ -93,6 +108,8 @@ bool QG_Gui::Activate(QG_Handler* aHandler)
 	}
 	for (QG_Widget* widget : myChildren)
 		widget->OnActivate();
+	if (myActiveFlag && myAnimator)
+		myAnimator->PlayOnActivate(this);
 	if (myActiveFlag && ourScriptCallback)
 		ourScriptCallback("OnGuiActivated", this, myId);
 	return myActiveFlag;
@@ -141,6 +158,8 @@ bool QG_Gui::Update(QG_Event& anEvent, QG_Device* aDevice)
 		QC_ERROR("QG_ActiveGui::Update(): error while updating gui");
 		return false;
 	}
+	if (myActiveFlag && myAnimator)
+		myAnimator->Step(this, QI_Time::ourElapsedTime.load());
 	if (myActiveFlag && myHandler && !myHandler->Update())
 	{
 		QC_ERROR("QG_ActiveGui::Update(): error while updating handler");

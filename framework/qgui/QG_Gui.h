@@ -13,6 +13,7 @@
 
 class QG_Device;
 class QG_Event;
+class QG_GuiAnimator;
 class QG_Handler;
 class QG_Manager;
 
@@ -74,6 +75,9 @@ public:
 	void ClearHover(QG_Event& anEvent);
 	void DropFocus(QG_Widget* aWidget);
 	void AddDeferredDraw(QG_Widget* aWidget, const QG_DeferredDraw& aBlock);
+	// The GUI's animation script (QG_GuiAnimator): played from activation on,
+	// stepped by each update. False when the animator cannot be made.
+	bool LoadAnimationScript(const char* aScript);
 	// The hover handling of the input pass for one widget (tooltip, then
 	// OnMouseOver when it takes input); for widgets made of parts.
 	void HoverStep(QG_Widget* aWidget, QG_Event& anEvent) { PrivHoverStep(aWidget, anEvent); }
@@ -89,6 +93,7 @@ public:
 	bool myRightButtonUpFlag = true;
 	bool myActiveFlag = false;
 	bool myInputSuspendedFlag = false;
+	QG_GuiAnimator* myAnimator = nullptr; // owned; null without a script
 
 private:
 	bool PrivUpdateInternal(QG_Device* aDevice, QG_Handler* aHandler, QG_Event& anEvent);

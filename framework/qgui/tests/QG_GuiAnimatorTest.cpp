@@ -5,6 +5,7 @@
 #include "LogCapture.h"
 #include "QG_GuiAnimator.h"
 #include "QG_TestSupport.h"
+#include "QI_Time.h"
 
 namespace
 {
@@ -47,6 +48,7 @@ Left: size 50 25)";
 		QG_Widget* myLeft = nullptr;
 		QG_Widget* myRight = nullptr;
 		QG_GuiAnimator myAnimator;
+		QG_TestLog myLog;
 	};
 }
 
@@ -154,4 +156,56 @@ TEST_F(QG_GuiAnimatorTest, ScriptTextCases)
 		EXPECT_EQ(animator.myTracks[myLeft]["a"].size(), test.myLeftKeyframes);
 		EXPECT_EQ(animator.myLength, test.myLength);
 	}
+}
+
+TEST_F(QG_GuiAnimatorTest, AGuiFileScriptPlaysFromActivationAndDrawsAtTheAnimatedPlace)
+{
+	QG_FixtureFolder fixture;
+	ASSERT_TRUE(fixture.CompileSource("animated", R"(INCLUDE types/gui.zadiv
+GuiFile myGuiFile
+{
+	mySkinFile gui/skins/test.zadiv
+	myGuis
+	{
+		Gui Slide
+		{
+			myName Slide
+			myAnimationScript "[start] set length 0.15 Panel: position_rel -200 0"
+			myWidgets
+			{
+				PLP_Plate Panel
+				{
+					myPrefab MenuBack
+					myXPos 300
+					myYPos 100
+					myWidth 200
+					myHeight 100
+				}
+			}
+		}
+	}
+}
+)"));
+	QG_Manager manager(myFactory);
+	ASSERT_TRUE(manager.LoadScript("animated.ice", false));
+	QG_LoggingHandler handler(&manager, "Slide", myLog);
+	QG_Gui* gui = manager.GetGuiById(s32(QC_HashString("Slide")));
+	ASSERT_NE(gui, nullptr);
+	ASSERT_NE(gui->myAnimator, nullptr);
+	EXPECT_EQ(gui->myAnimator->myLengths["start"], 0.15f);
+	ASSERT_TRUE(manager.ActivateGui(gui->myId, QG_Event::NoGuiId()));
+	const f32 savedElapsed = QI_Time::ourElapsedTime.load();
+	QI_Time::ourElapsedTime = 0.075f;
+	QG_ScriptedDevice device;
+	// The panel slides in from 200 to the left over 0.15 s: two frames of 0.075 s.
+	const char* const expected[] = {"prefab 1 100.0 100.0 300.0 200.0 0xffffffff",
+		"prefab 1 200.0 100.0 400.0 200.0 0xffffffff", "prefab 1 300.0 100.0 500.0 200.0 0xffffffff"};
+	for (const char* line : expected)
+	{
+		myDrawer.myLog.clear();
+		manager.Draw();
+		EXPECT_EQ(myDrawer.myLog, QG_TestLog({line}));
+		(void)manager.Update(&device, true);
+	}
+	QI_Time::ourElapsedTime = savedElapsed;
 }
