@@ -75,6 +75,10 @@ public:
 	void ClearHover(QG_Event& anEvent);
 	void DropFocus(QG_Widget* aWidget);
 	void AddDeferredDraw(QG_Widget* aWidget, const QG_DeferredDraw& aBlock);
+	// The context menus of the widgets: all closed; the open ones drawn
+	// (when active).
+	void CloseContextMenus();
+	void DrawContextMenus();
 	// The GUI's animation script (QG_GuiAnimator): played from activation on,
 	// stepped by each update. False when the animator cannot be made.
 	bool LoadAnimationScript(const char* aScript);
@@ -99,6 +103,9 @@ private:
 	bool PrivUpdateInternal(QG_Device* aDevice, QG_Handler* aHandler, QG_Event& anEvent);
 	void PrivHoverStep(QG_Widget* aWidget, QG_Event& anEvent);
 	bool PrivHandleKey(QG_Manager* aManager, u32 aFlag);
+	// The open menus' hover and clicks; true when a click was consumed.
+	bool PrivUpdateContextMenus(QG_Device* aDevice, QG_Handler* aHandler, const QG_Event& anEvent);
+	void PrivOpenContextMenu(QG_Widget* aWidget, QG_Handler* aHandler);
 
 	static ScriptCallback ourScriptCallback;
 };

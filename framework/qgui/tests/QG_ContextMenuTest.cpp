@@ -177,3 +177,143 @@ TEST_F(QG_ContextMenuTest, OpensInsideTheScreenAndHoversByLine)
 	EXPECT_EQ(menu.myHoveredEntry, -1);
 	EXPECT_EQ(menu.AddItem(u"Again", 1, true), 0);
 }
+
+namespace
+{
+	const char* const CONTEXT_MENU_GUIS = R"(INCLUDE types/gui.zadiv
+GuiFile myGuiFile
+{
+	mySkinFile gui/skins/test.zadiv
+	myContextMenu
+	{
+		myPrefab Back
+		mySelPrefab Back
+		myFont Entries
+	}
+	myGuis
+	{
+		Gui Units
+		{
+			myName Units
+			myWidgets
+			{
+				PLP_Plate Tank
+				{
+					myXPos 100
+					myYPos 100
+					myWidth 300
+					myHeight 300
+				}
+				PLP_Plate Jeep
+				{
+					myXPos 600
+					myYPos 100
+					myWidth 200
+					myHeight 100
+				}
+			}
+		}
+	}
+}
+)";
+
+	// Fills every menu with three entries, the second disabled; logs the
+	// set-ups and the selections.
+	class QG_MenuHandler : public QG_LoggingHandler
+	{
+	public:
+		using QG_LoggingHandler::QG_LoggingHandler;
+		bool SetupContextMenu(QG_ContextMenu& aMenu) override
+		{
+			myLog.push_back("setup " + WidgetName(aMenu.myOwnerId));
+			(void)aMenu.AddItem(u"Attack", 1, true);
+			(void)aMenu.AddItem(u"Hold", 2, false);
+			(void)aMenu.AddItem(u"Retreat", 3, true);
+			return true;
+		}
+		void HandleContextMenuSelection(QG_ContextMenu& aMenu, s32 anEntry) override
+		{
+			myLog.push_back(QG_TestFormat("select %d value %d", anEntry, aMenu.GetEntryValue(anEntry)));
+		}
+		static std::string WidgetName(s32 anId)
+		{
+			return anId == s32(QC_HashString("Tank")) ? "Tank" : anId == s32(QC_HashString("Jeep")) ? "Jeep" : "?";
+		}
+	};
+}
+
+TEST_F(QG_ContextMenuTest, RightPressesOpenClicksSelectAndEscapeCloses)
+{
+	ASSERT_NE(myDrawer, nullptr);
+	ASSERT_TRUE(myFolder.CompileSource("menus", CONTEXT_MENU_GUIS));
+	QG_Factory factory;
+	factory.RegisterDefaultKinds();
+	QG_Manager manager(factory);
+	ASSERT_TRUE(manager.LoadScript("menus.ice", false));
+	QG_TestLog log;
+	QG_MenuHandler handler(&manager, "Units", log);
+	ASSERT_TRUE(manager.ActivateGui(s32(QC_HashString("Units")), QG_Event::NoGuiId()));
+	QG_Gui* gui = manager.GetGuiById(s32(QC_HashString("Units")));
+	QG_ContextMenu& tank = gui->GetBaseWidget("Tank", false)->myContextMenu;
+	QG_ContextMenu& jeep = gui->GetBaseWidget("Jeep", false)->myContextMenu;
+	const f32 line = myDrawer->GetFontLineHeight(myDrawer->GetFontIndex("Entries"));
+	ASSERT_GT(line, 0.0f);
+	// Tank's menu opens at (150, 150): its entries start 2 + 4 pixels lower
+	// and 2 + 25 further right.
+	const f32 entryX = 150.0f + 40.0f;
+	auto entryY = [&](f32 anEntry) { return 156.0f + anEntry * line * 768.0f; };
+	QG_ScriptedDevice device;
+	struct Step
+	{
+		const char* myTitle;
+		f32 myX, myY;
+		bool myLeftFlag, myRightFlag, myEscapeFlag;
+		bool myTankShownFlag, myJeepShownFlag;
+		QG_TestLog myCalls;
+	};
+	const Step steps[] = {
+		{"right press on Tank", 150, 150, false, true, false, false, false, {"setup Tank"}},
+		{"release: laid out at the pointer", 150, 150, false, false, false, true, false, {}},
+		{"right press inside the filled menu", entryX, entryY(0.5f), false, true, false, true, false, {}},
+		{"release", entryX, entryY(0.5f), false, false, false, true, false, {}},
+		{"left press on the disabled entry", entryX, entryY(1.5f), true, false, false, false, false, {}},
+		{"release", entryX, entryY(1.5f), false, false, false, false, false, {}},
+		{"right press on Tank again", 150, 150, false, true, false, false, false, {"setup Tank"}},
+		{"release", 150, 150, false, false, false, true, false, {}},
+		{"left press on Retreat", entryX, entryY(2.5f), true, false, false, false, false, {"select 2 value 3"}},
+		{"release", entryX, entryY(2.5f), false, false, false, false, false, {}},
+		{"right press on Tank", 150, 150, false, true, false, false, false, {"setup Tank"}},
+		{"release", 150, 150, false, false, false, true, false, {}},
+		{"a right press on Jeep closes Tank's menu", 650, 150, false, true, false, false, false, {"setup Jeep"}},
+		{"release", 650, 150, false, false, false, false, true, {}},
+		{"escape closes every menu", 650, 150, false, false, true, false, false, {}},
+	};
+	for (const Step& step : steps)
+	{
+		SCOPED_TRACE(step.myTitle);
+		log.clear();
+		device.Frame(step.myX, step.myY, step.myLeftFlag, step.myRightFlag);
+		if (step.myEscapeFlag)
+			manager.AddKey(QG_Manager::TranslateKey(27));
+		(void)manager.Update(&device, true);
+		QG_TestLog calls;
+		for (const std::string& entry : log)
+			if (entry.find(" event ") == std::string::npos)
+				calls.push_back(entry);
+		EXPECT_EQ(calls, step.myCalls) << testing::PrintToString(log);
+		EXPECT_EQ(tank.IsShown(), step.myTankShownFlag);
+		EXPECT_EQ(jeep.IsShown(), step.myJeepShownFlag);
+	}
+
+	// A left click outside an open menu closes it and reaches the widget.
+	device.Frame(650, 150, false, true);
+	(void)manager.Update(&device, true);
+	device.Frame(650, 150, false, false);
+	(void)manager.Update(&device, true);
+	ASSERT_TRUE(jeep.IsShown());
+	log.clear();
+	device.Frame(150, 150, true, false);
+	(void)manager.Update(&device, true);
+	EXPECT_FALSE(jeep.IsShown());
+	EXPECT_EQ(log, QG_TestLog({QG_TestFormat("Units event %d flags 0x43", s32(QC_HashString("Tank")))}));
+}
