@@ -1,0 +1,175 @@
+// GUI movies on a clip written with FFmpeg: the frames uploaded to the
+// movie's texture equal FFmpeg's own decoding, one frame each time one is
+// due; GotoFrame shows the key frame at or before its target; the registry
+// shares a movie by name and refuses a damaged file with its log line; the
+// subtitles' order and visible times.
+#include "LogCapture.h"
+#include "QG_BinkMovie.h"
+#include "QG_MovieTestClip.h"
+#include "QG_TestSupport.h"
+#include "QI_Time.h"
+#include "QR_RecordingRender.h"
+#include "QR_Texture.h"
+
+namespace
+{
+	// Keeps the texels of the last upload.
+	class QG_MovieRender : public QR_RecordingRender
+	{
+	public:
+		void UploadTexture(QR_Texture* aTexture, const u32* aPixels) override
+		{
+			myUploads += 1;
+			myLastUpload.assign(aPixels, aPixels + size_t(aTexture->myWidth) * size_t(aTexture->myHeight));
+		}
+		s32 myUploads = 0;
+		std::vector<u32> myLastUpload;
+	};
+
+	// A reference frame as the texture's 0xAARRGGBB texels.
+	std::vector<u32> QG_MovieTexels(const std::vector<u8>& aRgba)
+	{
+		std::vector<u32> texels(aRgba.size() / 4);
+		for (size_t i = 0; i < texels.size(); ++i)
+			texels[i] = u32(aRgba[i * 4 + 3]) << 24 | u32(aRgba[i * 4]) << 16 | u32(aRgba[i * 4 + 1]) << 8 |
+				aRgba[i * 4 + 2];
+		return texels;
+	}
+
+	class QG_BinkMovieTest : public testing::Test
+	{
+	protected:
+		QG_BinkMovieTest() : mySavedElapsed(QI_Time::ourElapsedTime.load())
+		{
+			myRender.mySettings.myWidth = 256;
+			myRender.mySettings.myHeight = 192;
+			QR_Render::ourRenderer = &myRender;
+			myClip = myFixture.myFolder.File("clip.mkv");
+			EXPECT_TRUE(QG_WriteClip(myClip));
+			myReference = QG_ReferenceFrames(myClip);
+			QG_GuiVideo::Install();
+			// One frame of the 25 a second per draw.
+			QI_Time::ourElapsedTime = 0.04f;
+		}
+		~QG_BinkMovieTest() override
+		{
+			QI_Time::ourElapsedTime = mySavedElapsed;
+			QG_DrawerVideo::ourGetVideo = nullptr;
+			QR_Render::ourRenderer = nullptr;
+		}
+
+		QG_MovieRender myRender;
+		QG_FixtureFolder myFixture;
+		std::string myClip;
+		std::vector<std::vector<u8>> myReference;
+		f32 mySavedElapsed;
+	};
+}
+
+TEST_F(QG_BinkMovieTest, FramesUploadedToTheTextureEqualFfmpegsDecoding)
+{
+	ASSERT_EQ(myReference.size(), size_t(CLIP_FRAMES));
+	QG_DrawerVideo* video = QG_GuiVideo::GetVideo(myClip.c_str());
+	ASSERT_NE(video, nullptr);
+	EXPECT_EQ(QG_GuiVideo::GetVideo(myClip.c_str()), video) << "one movie per name";
+	EXPECT_EQ(QG_GuiVideo::GetCount(), 1);
+	QG_BinkMovie* movie = static_cast<QG_BinkMovie*>(video);
+	for (s32 i = 0; i < CLIP_FRAMES; ++i)
+	{
+		SCOPED_TRACE(i);
+		video->Render();
+		ASSERT_EQ(myRender.myUploads, i + 1);
+		EXPECT_EQ(movie->myFrameCount, u32(i + 1));
+		EXPECT_EQ(myRender.myLastUpload, QG_MovieTexels(myReference[size_t(i)]));
+	}
+	// Paused, no frame is due.
+	video->Pause(true);
+	video->Render();
+	EXPECT_EQ(myRender.myUploads, CLIP_FRAMES);
+	video->Release();
+	EXPECT_EQ(QG_GuiVideo::GetCount(), 1);
+	video->Release();
+	EXPECT_EQ(QG_GuiVideo::GetCount(), 0);
+}
+
+TEST_F(QG_BinkMovieTest, GotoFrameShowsTheKeyFrameAtOrBeforeItsTarget)
+{
+	QG_DrawerVideo* video = QG_GuiVideo::GetVideo(myClip.c_str());
+	ASSERT_NE(video, nullptr);
+	QG_BinkMovie* movie = static_cast<QG_BinkMovie*>(video);
+	// Key frames 1, 9 and 17; 0 counts as 1, a frame at or beyond the count
+	// as the last.
+	const s32 cases[][2] = {{0, 1}, {8, 1}, {9, 9}, {12, 9}, {17, 17}, {24, 17}, {99, 17}};
+	for (const auto& test : cases)
+	{
+		SCOPED_TRACE(test[0]);
+		video->SetFrame(test[0]);
+		video->Render();
+		EXPECT_EQ(movie->myFrameCount, u32(test[1]));
+		EXPECT_EQ(myRender.myLastUpload, QG_MovieTexels(myReference[size_t(test[1] - 1)]));
+		// Playing on.
+		video->Render();
+		EXPECT_EQ(movie->myFrameCount, u32(test[1] + 1));
+	}
+	video->Release();
+}
+
+TEST_F(QG_BinkMovieTest, DamagedMoviesAndSubtitles)
+{
+	{
+		LogCapture log;
+		TestTempFolder::Write("broken.mkv", "not a movie");
+		EXPECT_EQ(QG_GuiVideo::GetVideo("broken.mkv"), nullptr);
+		EXPECT_TRUE(log.Contains("QG_GuiVideo::GetVideo failed to Get broken.mkv"));
+		EXPECT_TRUE(log.Contains("QG_MovieStream: cannot open movie 'broken.mkv'"));
+	}
+	struct Case
+	{
+		const char* myTitle;
+		const char* mySubtitles; // the list's members
+		bool myOpenFlag;
+		const char* myLogLine;
+		std::vector<f32> myVisibleTimes;
+	};
+	const Case cases[] = {
+		{"a visible time of 0 lasts until the next; the last one 100 s",
+			"PLP_Subtitle a\n{\nmyText One\nmyStartTime 0\n}\nPLP_Subtitle b\n{\nmyText Two\nmyStartTime 0.4\n"
+			"myVisibleTime 0.2\n}\nPLP_Subtitle c\n{\nmyText Last\nmyStartTime 0.6\n}",
+			true, nullptr, {0.4f, 0.2f, 100.0f}},
+		{"a subtitle starting before the previous ends",
+			"PLP_Subtitle a\n{\nmyText One\nmyStartTime 0\nmyVisibleTime 1\n}\nPLP_Subtitle b\n{\nmyText Two\n"
+			"myStartTime 0.5\n}",
+			false, "QG_BinkMovie::Init subtitles not in order in 'subtitles.ice'.", {}},
+		{"no subtitles", "", false, "QG_BinkMovie::Init No subtitles in subtitle file 'subtitles.ice'.", {}},
+	};
+	for (const Case& test : cases)
+	{
+		SCOPED_TRACE(test.myTitle);
+		const std::string source = std::string("INCLUDE types/gui.zadiv\nSubtitleFile mySubtitleFile\n{\n"
+			"mySubtitles\n{\n") + test.mySubtitles + "\n}\n}\n";
+		ASSERT_TRUE(myFixture.CompileSource("subtitles", source));
+		LogCapture log;
+		QG_BinkMovie movie(-1);
+		EXPECT_EQ(movie.Init(myClip.c_str(), "subtitles.ice"), test.myOpenFlag);
+		if (test.myLogLine)
+			EXPECT_TRUE(log.Contains(test.myLogLine)) << testing::PrintToString(log.Lines());
+		std::vector<f32> visible;
+		for (const QG_BinkMovie::Subtitle& subtitle : movie.mySubtitles)
+			visible.push_back(subtitle.myVisibleTime);
+		EXPECT_EQ(visible, test.myVisibleTimes);
+	}
+	// The subtitle shown follows the frame numbers at 25 a second: "Two" from
+	// 0.4 s (frame 10), "Last" from 0.6 s (frame 15).
+	QG_BinkMovie movie(-1);
+	ASSERT_TRUE(myFixture.CompileSource("subtitles", std::string("INCLUDE types/gui.zadiv\nSubtitleFile "
+		"mySubtitleFile\n{\nmySubtitles\n{\n") + cases[0].mySubtitles + "\n}\n}\n"));
+	ASSERT_TRUE(movie.Init(myClip.c_str(), "subtitles.ice"));
+	std::u16string shown;
+	for (s32 i = 0; i < CLIP_FRAMES; ++i)
+	{
+		movie.Render();
+		const char16_t* text = movie.GetCurrentSubtitle();
+		shown += text ? text[0] : u'-';
+	}
+	EXPECT_EQ(shown, u"OOOOOOOOOTTTTTLLLLLLLLLL");
+}
