@@ -11,6 +11,7 @@
 #include "QG_ProgressBar.h"
 #include "QG_Slider.h"
 #include "QG_TextLabel.h"
+#include "QG_Video.h"
 #include "QG_Widget.h"
 #include "QR_Render.h"
 
@@ -106,6 +107,7 @@ void QG_Factory::RegisterDefaultKinds()
 	RegisterKind<QG_ProgressBar>("PLP_ProgressBar");
 	RegisterKind<QG_Slider>("PLP_Slider");
 	RegisterKind<QG_Model>("PLP_Model");
+	RegisterKind<QG_Video>("PLP_Video");
 }
 
 QG_Factory::FactoryBase* QG_Factory::FindKind(u32 aTypeHash)

@@ -7,6 +7,7 @@
 #include "QG_BinkMovie.h"
 #include "QG_MovieTestClip.h"
 #include "QG_TestSupport.h"
+#include "QG_Video.h"
 #include "QI_Time.h"
 #include "QR_RecordingRender.h"
 #include "QR_Texture.h"
@@ -172,4 +173,77 @@ TEST_F(QG_BinkMovieTest, DamagedMoviesAndSubtitles)
 		shown += text ? text[0] : u'-';
 	}
 	EXPECT_EQ(shown, u"OOOOOOOOOTTTTTLLLLLLLLLL");
+}
+
+TEST_F(QG_BinkMovieTest, AVideoWidgetPlaysItsMovieWhileDrawn)
+{
+	const std::string guis = std::string(R"(INCLUDE types/gui.zadiv
+GuiFile myGuiFile
+{
+	mySkinFile gui/skins/test.zadiv
+	myGuis
+	{
+		Gui Movies
+		{
+			myName Movies
+			myWidgets
+			{
+				PLP_Video Intro
+				{
+					myXPos 0
+					myYPos 0
+					myWidth 512
+					myHeight 384
+					myVideo )") + myClip + R"(
+					myVolume 0.5
+				}
+				PLP_Video Missing
+				{
+					myXPos 512
+					myYPos 0
+					myWidth 512
+					myHeight 384
+					myVideo missing.mkv
+				}
+			}
+		}
+	}
+}
+)";
+	ASSERT_TRUE(myFixture.CompileSource("movies", guis));
+	QG_LoggingDrawer drawer;
+	QG_GuiDrawer::SetInstance(&drawer);
+	QG_Factory factory;
+	factory.RegisterDefaultKinds();
+	{
+		QG_Manager manager(factory);
+		LogCapture log;
+		ASSERT_TRUE(manager.LoadScript("movies.ice", false));
+		EXPECT_TRUE(log.Contains("Could not load video missing.mkv")) << testing::PrintToString(log.Lines());
+		QG_Gui* gui = manager.GetGuiById(s32(QC_HashString("Movies")));
+		QG_Video* intro = gui->GetWidget<QG_Video>("Intro", false);
+		QG_Video* missing = gui->GetWidget<QG_Video>("Missing", false);
+		ASSERT_NE(intro, nullptr);
+		ASSERT_NE(missing, nullptr);
+		EXPECT_EQ(intro->GetVideoIndex(), 0);
+		EXPECT_EQ(missing->GetVideoIndex(), -1);
+		QG_BinkMovie* movie = static_cast<QG_BinkMovie*>(QG_GuiVideo::GetVideo(myClip.c_str()));
+		ASSERT_NE(movie, nullptr);
+		movie->Release();
+		// Each drawn frame shows the next movie frame, at half the volume.
+		for (s32 i = 0; i < 3; ++i)
+		{
+			intro->Draw();
+			missing->Draw();
+			drawer.QG_GuiDrawer::Flush();
+		}
+		EXPECT_EQ(myRender.myUploads, 3);
+		EXPECT_EQ(myRender.myLastUpload, QG_MovieTexels(myReference[2]));
+		EXPECT_EQ(movie->myVolume, 0.5f);
+		intro->GotoFrame(12);
+		intro->Draw();
+		drawer.QG_GuiDrawer::Flush();
+		EXPECT_EQ(movie->myFrameCount, 9u);
+	}
+	QG_GuiDrawer::SetInstance(nullptr);
 }
