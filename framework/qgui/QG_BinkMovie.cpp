@@ -23,6 +23,17 @@ namespace
 		QG_BinkMovie* myMovie = nullptr;
 	};
 	std::vector<GuiVideoEntry> locVideos;
+	// Every movie that exists, for the global pause.
+	std::vector<QG_BinkMovie*> locMovies;
+}
+
+void QG_BinkMovie::PauseAll(bool aPauseFlag)
+{
+	if (!aPauseFlag)
+		for (QG_BinkMovie* movie : locMovies)
+			if (!movie->myPausedFlag)
+				movie->myShowNextFrameFlag = true;
+	ourGlobalPauseFlag = aPauseFlag;
 }
 
 void QG_GuiVideo::Install()
@@ -68,10 +79,14 @@ void QG_BinkMovie::Release()
 	delete this;
 }
 
-QG_BinkMovie::QG_BinkMovie(s32 aSoundTrack) : mySoundTrack(aSoundTrack) {}
+QG_BinkMovie::QG_BinkMovie(s32 aSoundTrack) : mySoundTrack(aSoundTrack)
+{
+	locMovies.push_back(this);
+}
 
 QG_BinkMovie::~QG_BinkMovie()
 {
+	locMovies.erase(std::find(locMovies.begin(), locMovies.end(), this));
 	ReleaseSurface();
 	delete myStream;
 }
@@ -197,7 +212,7 @@ bool QG_BinkMovie::Decode()
 		QC_LOG("Bink have no moviesurface");
 		return true;
 	}
-	if (!myPausedFlag)
+	if (!IsHeld())
 		myPlayTime += f64(QI_Time::ourElapsedTime.load());
 	const bool dueFlag = myPlayTime * GetFrameRate() >= f64(myFrameCount);
 	if (dueFlag || myShowNextFrameFlag)

@@ -45,6 +45,9 @@ public:
 	// beyond the frame count the last).
 	void GotoFrame(s32 aFrame);
 	void FitToAspect();
+	// The global movie pause: pausing holds every movie; resuming shows the
+	// next frame of every movie not paused on its own at its next draw.
+	static void PauseAll(bool aPauseFlag);
 	void ResetRect();
 	// The text of the subtitle showing at the current frame, or null.
 	const char16_t* GetCurrentSubtitle();
@@ -60,6 +63,8 @@ public:
 	void Place(const f32 aRect[4], bool aKeepAspectFlag) override;
 	bool IsPaused() const override { return myPausedFlag; }
 	void Pause(bool aPauseFlag) override { myPausedFlag = aPauseFlag; }
+	// Paused on its own or by the global pause.
+	bool IsHeld() const { return myPausedFlag || ourGlobalPauseFlag; }
 	void SetVolume(f32 aVolume) override;
 	void SetFrame(s32 aFrame) override { GotoFrame(aFrame); }
 	void Render() override { (void)Decode(); }

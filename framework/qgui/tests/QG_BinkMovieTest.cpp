@@ -91,6 +91,31 @@ TEST_F(QG_BinkMovieTest, FramesUploadedToTheTextureEqualFfmpegsDecoding)
 	EXPECT_EQ(QG_GuiVideo::GetCount(), 1);
 	video->Release();
 	EXPECT_EQ(QG_GuiVideo::GetCount(), 0);
+
+	// The global pause holds the movie; resuming shows a frame at once even
+	// when none is due yet.
+	video = QG_GuiVideo::GetVideo(myClip.c_str());
+	ASSERT_NE(video, nullptr);
+	movie = static_cast<QG_BinkMovie*>(video);
+	myRender.myUploads = 0;
+	video->Render();
+	ASSERT_EQ(movie->myFrameCount, 1u);
+	QG_BinkMovie::PauseAll(true);
+	video->Render();
+	video->Render();
+	EXPECT_EQ(movie->myFrameCount, 1u);
+	QI_Time::ourElapsedTime = 0.0f;
+	QG_BinkMovie::PauseAll(false);
+	video->Render();
+	EXPECT_EQ(movie->myFrameCount, 2u) << "the next frame at once";
+	video->Render();
+	EXPECT_EQ(movie->myFrameCount, 2u) << "then on the clock";
+	QI_Time::ourElapsedTime = 0.05f;
+	video->Render();
+	EXPECT_EQ(movie->myFrameCount, 3u);
+	EXPECT_EQ(myRender.myUploads, 3);
+	video->Release();
+	EXPECT_EQ(QG_GuiVideo::GetCount(), 0);
 }
 
 TEST_F(QG_BinkMovieTest, GotoFrameShowsTheKeyFrameAtOrBeforeItsTarget)
