@@ -7,6 +7,7 @@
 #include "QG_MovieStream.h"
 #include "QI_Time.h"
 #include "QR_Render.h"
+#include "QR_Surface.h"
 #include "QR_Texture.h"
 
 #include <algorithm>
@@ -168,15 +169,18 @@ bool QG_BinkMovie::PrivMakeTexture()
 	picture.myHeight = myStream->GetHeight();
 	picture.myBitsPerPixel = 32;
 	picture.myPixels = cleared.data();
-	QC_Str<char> name;
-	name.Format("BinkMovie_%x.dum", u32(reinterpret_cast<uintptr_t>(this)));
-	myTexture = QR_Texture::GetTexture(name, nullptr, 0,
+	myTextureName.Format("BinkMovie_%x.dum", u32(reinterpret_cast<uintptr_t>(this)));
+	myTexture = QR_Texture::GetTexture(myTextureName, nullptr, 0,
 		QR_TEXTURE_FROM_PICTURE | QR_TEXTURE_KEEP_SIZE | QR_TEXTURE_NO_DDS | QR_TEXTURE_NO_FALLBACK, &picture, -1);
+	if (myTexture)
+		mySurface = QR_Surface::GetInstanceWithTexture("INTERNAL_SOLID", myTextureName);
 	return myTexture != nullptr;
 }
 
 void QG_BinkMovie::ReleaseSurface()
 {
+	delete mySurface;
+	mySurface = nullptr;
 	if (myTexture)
 		myTexture->Release();
 	myTexture = nullptr;
@@ -221,6 +225,48 @@ bool QG_BinkMovie::Decode()
 		return PrivCopyFrame();
 	}
 	return true;
+}
+
+void QG_BinkMovie::Render()
+{
+	if (!Decode())
+		return;
+	PrivDrawQuad();
+}
+
+void QG_BinkMovie::PrivDrawQuad()
+{
+	QR_Render* render = QR_Render::ourRenderer;
+	if (!render || !mySurface)
+		return;
+	struct Vertex
+	{
+		f32 myX, myY, myZ, myRhw;
+		u32 myColor;
+		f32 myU, myV;
+	};
+	static_assert(sizeof(Vertex) == QG_GuiDrawer::VERTEX_SIZE);
+	render->SetObjectConstants(mySurface, 0xFFFFFFFF, -1.0f, -1);
+	const f32 width = f32(render->mySettings.myWidth);
+	const f32 height = f32(render->mySettings.myHeight);
+	const f32 x0 = myRect[0] * width - 0.5f;
+	const f32 y0 = myRect[1] * height - 0.5f;
+	const f32 x1 = myRect[2] * width - 0.5f;
+	const f32 y1 = myRect[3] * height - 0.5f;
+	void* vertexPointer = nullptr;
+	u16* indices = nullptr;
+	s32 baseVertex = 0;
+	if (!render->DrawWithBaseIndex(QG_GuiDrawer::VERTEX_SIZE, &vertexPointer, 4, &indices, 6, &baseVertex))
+		return;
+	Vertex* vertices = static_cast<Vertex*>(vertexPointer);
+	vertices[0] = {x0, y0, 0.5f, 1.0f, 0xFFFFFFFF, 0.0f, 0.0f};
+	vertices[1] = {x1, y0, 0.5f, 1.0f, 0xFFFFFFFF, 1.0f, 0.0f};
+	vertices[2] = {x1, y1, 0.5f, 1.0f, 0xFFFFFFFF, 1.0f, 1.0f};
+	vertices[3] = {x0, y1, 0.5f, 1.0f, 0xFFFFFFFF, 0.0f, 1.0f};
+	const u16 pattern[6] = {0, 1, 2, 0, 2, 3};
+	for (s32 k = 0; k < 6; ++k)
+		indices[k] = u16(baseVertex + pattern[k]);
+	render->DrawIndexedBufferRange(QR_IndexedDraw{render->myDynamicVertexBuffer, render->myDynamicIndexBuffer, 0, 4, 2});
 }
 
 void QG_BinkMovie::GotoFrame(s32 aFrame)

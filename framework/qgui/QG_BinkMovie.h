@@ -20,6 +20,7 @@
 #include <vector>
 
 class QG_MovieStream;
+class QR_SurfaceInstance;
 class QR_Texture;
 
 class QG_BinkMovie : public QG_DrawerVideo
@@ -67,12 +68,16 @@ public:
 	bool IsHeld() const { return myPausedFlag || ourGlobalPauseFlag; }
 	void SetVolume(f32 aVolume) override;
 	void SetFrame(s32 aFrame) override { GotoFrame(aFrame); }
-	void Render() override { (void)Decode(); }
+	// Decode, then the movie's texture over its rectangle (screen space,
+	// inside the drawer's flush).
+	void Render() override;
 
 	f32 myRect[4] = {0.0f, 0.0f, 1.0f, 1.0f};
 	std::vector<Subtitle> mySubtitles;
 	QG_MovieStream* myStream = nullptr; // owned
 	QR_Texture* myTexture = nullptr; // one reference
+	QR_SurfaceInstance* mySurface = nullptr; // owned; "INTERNAL_SOLID" over the texture
+	QC_Str<char> myTextureName;
 	s32 mySubtitleFont = -1;
 	u32 myFrameCount = 0;
 	u32 myCurrentSubtitle = 0;
@@ -88,6 +93,7 @@ private:
 	bool PrivLoadSubtitles(const char* aFileName);
 	bool PrivMakeTexture();
 	bool PrivCopyFrame();
+	void PrivDrawQuad();
 };
 
 // The registry of GUI movies by file name (names compared ignoring case).

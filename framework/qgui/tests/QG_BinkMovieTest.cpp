@@ -9,8 +9,17 @@
 #include "QG_TestSupport.h"
 #include "QG_Video.h"
 #include "QI_Time.h"
+#include "QC_ImageFactory.h"
+#include "QR_Error.h"
+#include "QR_GlTestContext.h"
 #include "QR_RecordingRender.h"
+#include "QR_RenderD3D10.h"
+#include "QR_RenderFactory.h"
+#include "QR_VertexShaderKey.h"
 #include "QR_Texture.h"
+
+#include <cstdlib>
+#include <filesystem>
 
 namespace
 {
@@ -271,4 +280,157 @@ GuiFile myGuiFile
 		EXPECT_EQ(movie->myFrameCount, 9u);
 	}
 	QG_GuiDrawer::SetInstance(nullptr);
+}
+
+namespace
+{
+	// A skin of one prefab: the drawer of the movie's GL test.
+	const char* const MOVIE_TEST_SKIN = R"(INCLUDE types/gui.zadiv
+SkinFile mySkinFile
+{
+	mySkins
+	{
+		PLP_Skin Movies
+		{
+			myFileName )" TVN_GUI_FIXTURES R"(/guiskin.tga
+			myPrefabs
+			{
+				PLP_Prefab Frame
+				{
+					myStart
+					{
+						x 0
+						z 0
+					}
+					myEnd
+					{
+						x 16
+						z 16
+					}
+					myInnerStart
+					{
+						x 0
+						z 0
+					}
+					myInnerEnd
+					{
+						x 16
+						z 16
+					}
+				}
+			}
+		}
+	}
+}
+)";
+
+	// The GL back end on a headless context, 128 x 96.
+	class QG_BinkMovieGlTest : public testing::Test
+	{
+	protected:
+		void SetUp() override
+		{
+			ASSERT_EQ(QR_Render::ourRenderer, nullptr);
+			myClip = myFolder.myFolder.File("clip.mkv");
+			ASSERT_TRUE(QG_WriteClip(myClip));
+			std::filesystem::copy(TVN_SOURCE_DIR "/data/surfaces", "surfaces", std::filesystem::copy_options::recursive);
+			ASSERT_TRUE(myFolder.CompileSource("movieskin", MOVIE_TEST_SKIN));
+			myOldSettings = QR_VertexShaderSettings::ourSettings;
+			QR_GlContext::ourDebugMessageHook = &QR_GlTestContext::FailOnMessage;
+			QR_RenderD3D10::ourContext = nullptr;
+			QR_RenderD3D10::Register();
+			ASSERT_TRUE(QR_RenderFactory::CreateRenderer(nullptr, QR_RENDERER_D3D10));
+			myRender = dynamic_cast<QR_RenderD3D10*>(QR_Render::ourRenderer);
+			ASSERT_NE(myRender, nullptr);
+			QR_VertexShaderSettings::ourSettings = QR_VertexShaderSettings();
+			QR_RenderSettings settings;
+			settings.myWidth = 128;
+			settings.myHeight = 96;
+			ASSERT_TRUE(myRender->Init(settings)) << QR_Error::GetLastError() << " " << QR_Error::GetErrorDetails();
+			QG_GuiDrawer::SetInstance(nullptr);
+			ASSERT_TRUE(QC_ImageFactory::Create());
+			myDrawer = QG_GuiDrawer::Create("movieskin.ice");
+			ASSERT_NE(myDrawer, nullptr);
+			QG_GuiVideo::Install();
+			mySavedElapsed = QI_Time::ourElapsedTime.load();
+			QI_Time::ourElapsedTime = 0.04f;
+		}
+		void TearDown() override
+		{
+			QI_Time::ourElapsedTime = mySavedElapsed;
+			QG_GuiDrawer::Destroy();
+			QG_DrawerVideo::ourGetVideo = nullptr;
+			QC_ImageFactory::Destroy();
+			if (QR_Render::ourRenderer)
+				QR_Render::DestroyRenderer();
+			QR_RenderFactory::ourConstructors[QR_RENDERER_D3D10] = nullptr;
+			QR_RenderFactory::ourDirect3D10ActiveFlag = false;
+			QR_GlContext::ourDebugMessageHook = nullptr;
+			QR_VertexShaderSettings::ourSettings = myOldSettings;
+		}
+
+		QG_FixtureFolder myFolder;
+		std::string myClip;
+		QR_RenderD3D10* myRender = nullptr;
+		QG_GuiDrawer* myDrawer = nullptr;
+		QR_VertexShaderSettings myOldSettings;
+		f32 mySavedElapsed = 0.0f;
+	};
+}
+
+// The clip's fifth frame drawn by the drawer's video command over the left
+// three quarters of the frame, on the GL back end; the frame goes to
+// TVN_GOLDEN_FOLDER for check_golden_images.py. Run alone, the test checks
+// the movie's pixels against FFmpeg's decoding at the quad's centre.
+TEST_F(QG_BinkMovieGlTest, TheFifthFrameDrawsOnTheGlBackEnd)
+{
+	const s32 video = myDrawer->AddVideo(myClip.c_str());
+	ASSERT_EQ(video, 0);
+	const f32 rect[4] = {0.0f, 0.0f, 0.75f, 0.75f};
+	std::vector<u32> pixels(128 * 96);
+	for (s32 frame = 1; frame <= 5; ++frame)
+	{
+		ASSERT_TRUE(myRender->BeginScene());
+		myRender->Clear(nullptr, QR_CLEAR_COLOR | QR_CLEAR_DEPTH, 0xff203040u, 1.0f, 0);
+		myDrawer->DrawVideo(rect, video, 1.0f, false, false);
+		myDrawer->Flush();
+		if (frame == 5)
+		{
+			EXPECT_TRUE(myRender->ReadBackBuffer(pixels.data(), false));
+			if (const char* folder = std::getenv("TVN_GOLDEN_FOLDER"); folder && folder[0])
+				EXPECT_TRUE(myRender->SaveScreenshot((std::string(folder) + "/movie.bmp").c_str(), false, true));
+		}
+		myRender->EndScene();
+	}
+	// The quad is the movie at 1.5 times its size: the centre of pixel
+	// (x, y) falls on the movie's texel ((x + 0.5) / 1.5, (y + 0.5) / 1.5).
+	// Where FFmpeg's frame is smooth around that texel (its 3 x 3
+	// neighbourhood within 12 a channel), filtering keeps it: the pixel
+	// matches within 12.
+	const std::vector<std::vector<u8>> reference = QG_ReferenceFrames(myClip);
+	ASSERT_EQ(reference.size(), size_t(CLIP_FRAMES));
+	auto texel = [&](s32 aU, s32 aV) { return &reference[4][size_t((aV * CLIP_WIDTH + aU) * 4)]; };
+	s32 smooth = 0;
+	for (s32 y = 3; y < 69; y += 3)
+		for (s32 x = 3; x < 93; x += 3)
+		{
+			const s32 u = s32((f32(x) + 0.5f) / 1.5f);
+			const s32 v = s32((f32(y) + 0.5f) / 1.5f);
+			const u8* expected = texel(u, v);
+			bool smoothFlag = true;
+			for (s32 dv = -1; dv <= 1; ++dv)
+				for (s32 du = -1; du <= 1; ++du)
+					for (s32 c = 0; c < 3; ++c)
+						smoothFlag = smoothFlag && std::abs(s32(texel(u + du, v + dv)[c]) - s32(expected[c])) <= 12;
+			if (!smoothFlag)
+				continue;
+			++smooth;
+			const u32 pixel = pixels[size_t(y * 128 + x)];
+			const s32 got[3] = {s32((pixel >> 16) & 0xFF), s32((pixel >> 8) & 0xFF), s32(pixel & 0xFF)};
+			for (s32 c = 0; c < 3; ++c)
+				EXPECT_LE(std::abs(got[c] - s32(expected[c])), 12) << x << " " << y << " channel " << c;
+		}
+	EXPECT_GT(smooth, 300) << "most of the picture is smooth";
+	// Right of the quad, the clear colour.
+	EXPECT_EQ(pixels[size_t(40 * 128 + 120)] & 0xFFFFFFu, 0x203040u);
 }
