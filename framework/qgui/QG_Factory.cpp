@@ -12,7 +12,11 @@
 #include "QG_OptionList.h"
 #include "QG_Gui.h"
 #include "QG_Manager.h"
+#include "QG_Model.h"
+#include "QG_ProgressBar.h"
+#include "QG_Slider.h"
 #include "QG_TextLabel.h"
+#include "QG_Video.h"
 #include "QG_Widget.h"
 #include "QR_Render.h"
 
@@ -111,6 +115,10 @@ void QG_Factory::RegisterDefaultKinds()
 	RegisterKind<QG_CheckBox>("PLP_CheckBox");
 	RegisterKind<QG_ComboBox>("PLP_ComboBox");
 	RegisterKind<QG_OptionList>("PLP_OptionList");
+	RegisterKind<QG_ProgressBar>("PLP_ProgressBar");
+	RegisterKind<QG_Slider>("PLP_Slider");
+	RegisterKind<QG_Model>("PLP_Model");
+	RegisterKind<QG_Video>("PLP_Video");
 }
 
 QG_Factory::FactoryBase* QG_Factory::FindKind(u32 aTypeHash)
@@ -261,6 +269,12 @@ QG_Gui* QG_Factory::CreateGui(QG_Factory& aFactory, const Ice* aGuiDefinition, c
 			delete gui;
 			return nullptr;
 		}
+	}
+	const char* script = Ice::GetMemberValue(aGuiDefinition, "myAnimationScript", Ice::FAIL_SILENT);
+	if (!aReloadFlag && script && script[0] && !gui->LoadAnimationScript(script))
+	{
+		delete gui;
+		return nullptr;
 	}
 	return gui;
 }

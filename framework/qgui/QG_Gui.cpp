@@ -4,8 +4,10 @@
 #include "QC_Hash.h"
 #include "QG_Device.h"
 #include "QG_Event.h"
+#include "QG_GuiAnimator.h"
 #include "QG_Handler.h"
 #include "QG_Manager.h"
+#include "QI_Time.h"
 
 #include <new>
 
@@ -28,7 +30,20 @@ QG_Gui* QG_Gui::Create(const char* aName, QG_Manager* aManager, s32 aWidgetCount
 
 QG_Gui::QG_Gui(const char* aName) : myId(s32(QC_HashString(aName ? aName : ""))), myName(aName) {}
 
-QG_Gui::~QG_Gui() = default;
+QG_Gui::~QG_Gui()
+{
+	delete myAnimator;
+}
+
+bool QG_Gui::LoadAnimationScript(const char* aScript)
+{
+	if (!myAnimator)
+		myAnimator = new (std::nothrow) QG_GuiAnimator;
+	if (!myAnimator)
+		return false;
+	myAnimator->LoadAnimations(this, aScript);
+	return true;
+}
 
 void QG_Gui::SetManager(QG_Manager* aManager, s32 aWidgetCount)
 {
@@ -93,6 +108,8 @@ bool QG_Gui::Activate(QG_Handler* aHandler)
 	}
 	for (QG_Widget* widget : myChildren)
 		widget->OnActivate();
+	if (myActiveFlag && myAnimator)
+		myAnimator->PlayOnActivate(this);
 	if (myActiveFlag && ourScriptCallback)
 		ourScriptCallback("OnGuiActivated", this, myId);
 	return myActiveFlag;
@@ -141,6 +158,8 @@ bool QG_Gui::Update(QG_Event& anEvent, QG_Device* aDevice)
 		QC_ERROR("QG_ActiveGui::Update(): error while updating gui");
 		return false;
 	}
+	if (myActiveFlag && myAnimator)
+		myAnimator->Step(this, QI_Time::ourElapsedTime.load());
 	if (myActiveFlag && myHandler && !myHandler->Update())
 	{
 		QC_ERROR("QG_ActiveGui::Update(): error while updating handler");
@@ -149,8 +168,67 @@ bool QG_Gui::Update(QG_Event& anEvent, QG_Device* aDevice)
 	return true;
 }
 
+void QG_Gui::CloseContextMenus()
+{
+	for (QG_Widget* widget : myChildren)
+		widget->myContextMenu.Close();
+}
+
+void QG_Gui::DrawContextMenus()
+{
+	if (!myActiveFlag)
+		return;
+	for (QG_Widget* widget : myChildren)
+		if (widget->myContextMenu.IsShown())
+			widget->myContextMenu.Draw();
+}
+
+bool QG_Gui::PrivUpdateContextMenus(QG_Device* aDevice, QG_Handler* aHandler, const QG_Event& anEvent)
+{
+	for (QG_Widget* widget : myChildren)
+	{
+		QG_ContextMenu& menu = widget->myContextMenu;
+		if (!menu.HasEntries())
+			continue;
+		menu.UpdateHover(aDevice);
+		const bool insideFlag = menu.IsPointInside(aDevice);
+		if (anEvent.myFlags & QG_Event::FLAG_BUTTON_DOWN)
+		{
+			if (insideFlag)
+			{
+				const s32 entry = menu.GetSelectedEntry();
+				if (entry >= 0)
+					aHandler->HandleContextMenuSelection(menu, entry);
+				if (myManager)
+					myManager->myChangedFlag = true;
+				menu.Close();
+				return true;
+			}
+			menu.Close();
+		}
+		else if ((anEvent.myFlags & HELD_RIGHT) != 0 && myRightButtonUpFlag && !insideFlag)
+			menu.Close();
+	}
+	return false;
+}
+
+void QG_Gui::PrivOpenContextMenu(QG_Widget* aWidget, QG_Handler* aHandler)
+{
+	QG_ContextMenu& menu = aWidget->myContextMenu;
+	if (menu.myPrefab == -1)
+		menu.SetPrefab(myPrefab.GetText());
+	if (menu.myFont == -1)
+		menu.SetFont(myFont.GetText());
+	if (menu.mySelPrefab == -1)
+		menu.SetSelPrefab(mySelPrefab.GetText());
+	(void)aHandler;
+}
+
 bool QG_Gui::PrivUpdateInternal(QG_Device* aDevice, QG_Handler* aHandler, QG_Event& anEvent)
 {
+	if (PrivUpdateContextMenus(aDevice, aHandler, anEvent))
+		return true;
+
 	// Hover: the last widget in order that holds the pointer, or the one that
 	// captured it with the left button.
 	QG_Widget* focus = myManager ? myManager->myFocusWidget : nullptr;
@@ -210,10 +288,21 @@ bool QG_Gui::PrivUpdateInternal(QG_Device* aDevice, QG_Handler* aHandler, QG_Eve
 	{
 		if (hovered && myRightButtonUpFlag && (flags & HELD_RIGHT) != 0)
 		{
-			// A fresh right press: the widget prepares its menu.
+			// A fresh right press: the widget's menu, unless it is filled.
 			myRightButtonUpFlag = false;
-			anEvent.myDevice = aDevice;
-			(void)hovered->OnContextMenu(anEvent);
+			if (!hovered->myContextMenu.HasEntries())
+			{
+				if (myManager)
+					myManager->CloseContextMenus();
+				anEvent.myDevice = aDevice;
+				(void)hovered->OnContextMenu(anEvent);
+				PrivOpenContextMenu(hovered, aHandler);
+				if (!aHandler->SetupContextMenu(hovered->myContextMenu))
+				{
+					QC_ERROR("QG_Gui::Update(): error while setting up context menu for widget id %d", hovered->myId);
+					return false;
+				}
+			}
 		}
 		if (!aHandler->HandleEvent(anEvent))
 		{
@@ -230,6 +319,7 @@ void QG_Gui::HoverStep(QG_Widget* aWidget, QG_Event& anEvent)
 {
 	if (aWidget->GetState() == QG_Widget::STATE_HIDDEN)
 		return;
+	aWidget->myContextMenu.myHoveredEntry = -1;
 	anEvent.myFlags |= QG_Event::FLAG_POINTER_OVER;
 	QG_Device* device = anEvent.myDevice;
 	if (device)

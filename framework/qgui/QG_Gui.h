@@ -13,6 +13,7 @@
 
 class QG_Device;
 class QG_Event;
+class QG_GuiAnimator;
 class QG_Handler;
 class QG_Manager;
 
@@ -78,6 +79,13 @@ public:
 	// pointer-over flag, the tooltip, then its OnMouseOver unless suspended
 	// or disabled.
 	static void HoverStep(QG_Widget* aWidget, QG_Event& anEvent);
+	// The context menus of the widgets: all closed; the open ones drawn
+	// (when active).
+	void CloseContextMenus();
+	void DrawContextMenus();
+	// The GUI's animation script (QG_GuiAnimator): played from activation on,
+	// stepped by each update. False when the animator cannot be made.
+	bool LoadAnimationScript(const char* aScript);
 
 	QC_Str<char> myPrefab; // context menu background
 	QC_Str<char> mySelPrefab; // highlighted context-menu entry
@@ -90,10 +98,14 @@ public:
 	bool myRightButtonUpFlag = true;
 	bool myActiveFlag = false;
 	bool myInputSuspendedFlag = false;
+	QG_GuiAnimator* myAnimator = nullptr; // owned; null without a script
 
 private:
 	bool PrivUpdateInternal(QG_Device* aDevice, QG_Handler* aHandler, QG_Event& anEvent);
 	bool PrivHandleKey(QG_Manager* aManager, u32 aFlag);
+	// The open menus' hover and clicks; true when a click was consumed.
+	bool PrivUpdateContextMenus(QG_Device* aDevice, QG_Handler* aHandler, const QG_Event& anEvent);
+	void PrivOpenContextMenu(QG_Widget* aWidget, QG_Handler* aHandler);
 
 	static ScriptCallback ourScriptCallback;
 };

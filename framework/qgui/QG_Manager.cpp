@@ -396,6 +396,14 @@ void QG_Manager::PrivUpdateKeys()
 			(void)topmost->HandleEnter(this);
 	}
 	(void)myKeys.SetSize(0);
+	if (escapeFlag)
+		CloseContextMenus();
+}
+
+void QG_Manager::CloseContextMenus()
+{
+	for (QG_Gui* gui : myGuis)
+		gui->CloseContextMenus();
 }
 
 void QG_Manager::PrivClearHoverOutsideRefresh()
@@ -530,5 +538,7 @@ void QG_Manager::Draw()
 		entry.myObject->DrawDeferred(entry.myBlock);
 	}
 	(void)myDeferredDraws.SetSize(0);
+	for (QG_Gui* gui : myGuis)
+		gui->DrawContextMenus();
 	QR_Render::LeaveDeviceLock();
 }

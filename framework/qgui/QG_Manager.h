@@ -105,6 +105,8 @@ public:
 	void SendShortcutCycle(bool aFlag);
 	void SendShortcutSelect(s32 anIndex);
 
+	// Closes the context menu of every widget of every GUI.
+	void CloseContextMenus();
 	// Returns the previous focus; a change tells both widgets.
 	QG_Widget* SetFocusWidget(QG_Widget* aWidget);
 	void DropFocus(QG_Widget* aWidget);

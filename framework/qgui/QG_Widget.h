@@ -11,6 +11,7 @@
 #pragma once
 
 #include "QC_GrowingArray.h"
+#include "QG_ContextMenu.h"
 #include "QC_Str.h"
 #include "QC_Types.h"
 
@@ -187,6 +188,8 @@ public:
 	bool myCaptureFlag = false;
 	bool myReportHoverFlag = false;
 	bool myMouseInsideFlag = false;
+	// The right-click menu the screen handler fills.
+	QG_ContextMenu myContextMenu{this};
 
 protected:
 	// Loads x, y, width, height and alpha (clamped to 0..1).

@@ -95,9 +95,12 @@ public:
 		myLog.push_back(QG_TestFormat("prefab %d %.1f %.1f %.1f %.1f 0x%08x", aPrefab, double(aRect[0] * 1024.0f),
 			double(aRect[1] * 768.0f), double(aRect[2] * 1024.0f), double(aRect[3] * 768.0f), aColor));
 	}
-	void DrawTexture(const f32[4], s32 aTexture, u32 aColor, f32) override
+	// A turned texture logs its rotation in radians.
+	void DrawTexture(const f32[4], s32 aTexture, u32 aColor, f32 aRotation) override
 	{
-		myLog.push_back(QG_TestFormat("texture %d 0x%08x", aTexture, aColor));
+		myLog.push_back(aRotation == 0.0f ? QG_TestFormat("texture %d 0x%08x", aTexture, aColor)
+										  : QG_TestFormat("texture %d 0x%08x rotated %.4f", aTexture, aColor,
+												double(aRotation)));
 	}
 	void DrawCustom(const f32 aRect[4], QG_CustomDraw* aWidget, bool aCustomFlag) override
 	{

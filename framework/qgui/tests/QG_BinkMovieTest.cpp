@@ -1,0 +1,436 @@
+// GUI movies on a clip written with FFmpeg: the frames uploaded to the
+// movie's texture equal FFmpeg's own decoding, one frame each time one is
+// due; GotoFrame shows the key frame at or before its target; the registry
+// shares a movie by name and refuses a damaged file with its log line; the
+// subtitles' order and visible times.
+#include "LogCapture.h"
+#include "QG_BinkMovie.h"
+#include "QG_MovieTestClip.h"
+#include "QG_TestSupport.h"
+#include "QG_Video.h"
+#include "QI_Time.h"
+#include "QC_ImageFactory.h"
+#include "QR_Error.h"
+#include "QR_GlTestContext.h"
+#include "QR_RecordingRender.h"
+#include "QR_RenderD3D10.h"
+#include "QR_RenderFactory.h"
+#include "QR_VertexShaderKey.h"
+#include "QR_Texture.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace
+{
+	// Keeps the texels of the last upload.
+	class QG_MovieRender : public QR_RecordingRender
+	{
+	public:
+		void UploadTexture(QR_Texture* aTexture, const u32* aPixels) override
+		{
+			myUploads += 1;
+			myLastUpload.assign(aPixels, aPixels + size_t(aTexture->myWidth) * size_t(aTexture->myHeight));
+		}
+		s32 myUploads = 0;
+		std::vector<u32> myLastUpload;
+	};
+
+	// A reference frame as the texture's 0xAARRGGBB texels.
+	std::vector<u32> QG_MovieTexels(const std::vector<u8>& aRgba)
+	{
+		std::vector<u32> texels(aRgba.size() / 4);
+		for (size_t i = 0; i < texels.size(); ++i)
+			texels[i] = u32(aRgba[i * 4 + 3]) << 24 | u32(aRgba[i * 4]) << 16 | u32(aRgba[i * 4 + 1]) << 8 |
+				aRgba[i * 4 + 2];
+		return texels;
+	}
+
+	class QG_BinkMovieTest : public testing::Test
+	{
+	protected:
+		QG_BinkMovieTest() : mySavedElapsed(QI_Time::ourElapsedTime.load())
+		{
+			myRender.mySettings.myWidth = 256;
+			myRender.mySettings.myHeight = 192;
+			QR_Render::ourRenderer = &myRender;
+			myClip = myFixture.myFolder.File("clip.mkv");
+			EXPECT_TRUE(QG_WriteClip(myClip));
+			myReference = QG_ReferenceFrames(myClip);
+			QG_GuiVideo::Install();
+			// One frame of the 25 a second per draw.
+			QI_Time::ourElapsedTime = 0.04f;
+		}
+		~QG_BinkMovieTest() override
+		{
+			QI_Time::ourElapsedTime = mySavedElapsed;
+			QG_DrawerVideo::ourGetVideo = nullptr;
+			QR_Render::ourRenderer = nullptr;
+		}
+
+		QG_MovieRender myRender;
+		QG_FixtureFolder myFixture;
+		std::string myClip;
+		std::vector<std::vector<u8>> myReference;
+		f32 mySavedElapsed;
+	};
+}
+
+TEST_F(QG_BinkMovieTest, FramesUploadedToTheTextureEqualFfmpegsDecoding)
+{
+	ASSERT_EQ(myReference.size(), size_t(CLIP_FRAMES));
+	QG_DrawerVideo* video = QG_GuiVideo::GetVideo(myClip.c_str());
+	ASSERT_NE(video, nullptr);
+	EXPECT_EQ(QG_GuiVideo::GetVideo(myClip.c_str()), video) << "one movie per name";
+	EXPECT_EQ(QG_GuiVideo::GetCount(), 1);
+	QG_BinkMovie* movie = static_cast<QG_BinkMovie*>(video);
+	for (s32 i = 0; i < CLIP_FRAMES; ++i)
+	{
+		SCOPED_TRACE(i);
+		video->Render();
+		ASSERT_EQ(myRender.myUploads, i + 1);
+		EXPECT_EQ(movie->myFrameCount, u32(i + 1));
+		EXPECT_EQ(myRender.myLastUpload, QG_MovieTexels(myReference[size_t(i)]));
+	}
+	// Paused, no frame is due.
+	video->Pause(true);
+	video->Render();
+	EXPECT_EQ(myRender.myUploads, CLIP_FRAMES);
+	video->Release();
+	EXPECT_EQ(QG_GuiVideo::GetCount(), 1);
+	video->Release();
+	EXPECT_EQ(QG_GuiVideo::GetCount(), 0);
+
+	// The global pause holds the movie; resuming shows a frame at once even
+	// when none is due yet.
+	video = QG_GuiVideo::GetVideo(myClip.c_str());
+	ASSERT_NE(video, nullptr);
+	movie = static_cast<QG_BinkMovie*>(video);
+	myRender.myUploads = 0;
+	video->Render();
+	ASSERT_EQ(movie->myFrameCount, 1u);
+	QG_BinkMovie::PauseAll(true);
+	video->Render();
+	video->Render();
+	EXPECT_EQ(movie->myFrameCount, 1u);
+	QI_Time::ourElapsedTime = 0.0f;
+	QG_BinkMovie::PauseAll(false);
+	video->Render();
+	EXPECT_EQ(movie->myFrameCount, 2u) << "the next frame at once";
+	video->Render();
+	EXPECT_EQ(movie->myFrameCount, 2u) << "then on the clock";
+	QI_Time::ourElapsedTime = 0.05f;
+	video->Render();
+	EXPECT_EQ(movie->myFrameCount, 3u);
+	EXPECT_EQ(myRender.myUploads, 3);
+	video->Release();
+	EXPECT_EQ(QG_GuiVideo::GetCount(), 0);
+}
+
+TEST_F(QG_BinkMovieTest, GotoFrameShowsTheKeyFrameAtOrBeforeItsTarget)
+{
+	QG_DrawerVideo* video = QG_GuiVideo::GetVideo(myClip.c_str());
+	ASSERT_NE(video, nullptr);
+	QG_BinkMovie* movie = static_cast<QG_BinkMovie*>(video);
+	// Key frames 1, 9 and 17; 0 counts as 1, a frame at or beyond the count
+	// as the last.
+	const s32 cases[][2] = {{0, 1}, {8, 1}, {9, 9}, {12, 9}, {17, 17}, {24, 17}, {99, 17}};
+	for (const auto& test : cases)
+	{
+		SCOPED_TRACE(test[0]);
+		video->SetFrame(test[0]);
+		video->Render();
+		EXPECT_EQ(movie->myFrameCount, u32(test[1]));
+		EXPECT_EQ(myRender.myLastUpload, QG_MovieTexels(myReference[size_t(test[1] - 1)]));
+		// Playing on.
+		video->Render();
+		EXPECT_EQ(movie->myFrameCount, u32(test[1] + 1));
+	}
+	video->Release();
+}
+
+TEST_F(QG_BinkMovieTest, DamagedMoviesAndSubtitles)
+{
+	{
+		LogCapture log;
+		TestTempFolder::Write("broken.mkv", "not a movie");
+		EXPECT_EQ(QG_GuiVideo::GetVideo("broken.mkv"), nullptr);
+		EXPECT_TRUE(log.Contains("QG_GuiVideo::GetVideo failed to Get broken.mkv"));
+		EXPECT_TRUE(log.Contains("QG_MovieStream: cannot open movie 'broken.mkv'"));
+	}
+	struct Case
+	{
+		const char* myTitle;
+		const char* mySubtitles; // the list's members
+		bool myOpenFlag;
+		const char* myLogLine;
+		std::vector<f32> myVisibleTimes;
+	};
+	const Case cases[] = {
+		{"a visible time of 0 lasts until the next; the last one 100 s",
+			"PLP_Subtitle a\n{\nmyText One\nmyStartTime 0\n}\nPLP_Subtitle b\n{\nmyText Two\nmyStartTime 0.4\n"
+			"myVisibleTime 0.2\n}\nPLP_Subtitle c\n{\nmyText Last\nmyStartTime 0.6\n}",
+			true, nullptr, {0.4f, 0.2f, 100.0f}},
+		{"a subtitle starting before the previous ends",
+			"PLP_Subtitle a\n{\nmyText One\nmyStartTime 0\nmyVisibleTime 1\n}\nPLP_Subtitle b\n{\nmyText Two\n"
+			"myStartTime 0.5\n}",
+			false, "QG_BinkMovie::Init subtitles not in order in 'subtitles.ice'.", {}},
+		{"no subtitles", "", false, "QG_BinkMovie::Init No subtitles in subtitle file 'subtitles.ice'.", {}},
+	};
+	for (const Case& test : cases)
+	{
+		SCOPED_TRACE(test.myTitle);
+		const std::string source = std::string("INCLUDE types/gui.zadiv\nSubtitleFile mySubtitleFile\n{\n"
+			"mySubtitles\n{\n") + test.mySubtitles + "\n}\n}\n";
+		ASSERT_TRUE(myFixture.CompileSource("subtitles", source));
+		LogCapture log;
+		QG_BinkMovie movie(-1);
+		EXPECT_EQ(movie.Init(myClip.c_str(), "subtitles.ice"), test.myOpenFlag);
+		if (test.myLogLine)
+			EXPECT_TRUE(log.Contains(test.myLogLine)) << testing::PrintToString(log.Lines());
+		std::vector<f32> visible;
+		for (const QG_BinkMovie::Subtitle& subtitle : movie.mySubtitles)
+			visible.push_back(subtitle.myVisibleTime);
+		EXPECT_EQ(visible, test.myVisibleTimes);
+	}
+	// The subtitle shown follows the frame numbers at 25 a second: "Two" from
+	// 0.4 s (frame 10), "Last" from 0.6 s (frame 15).
+	QG_BinkMovie movie(-1);
+	ASSERT_TRUE(myFixture.CompileSource("subtitles", std::string("INCLUDE types/gui.zadiv\nSubtitleFile "
+		"mySubtitleFile\n{\nmySubtitles\n{\n") + cases[0].mySubtitles + "\n}\n}\n"));
+	ASSERT_TRUE(movie.Init(myClip.c_str(), "subtitles.ice"));
+	std::u16string shown;
+	for (s32 i = 0; i < CLIP_FRAMES; ++i)
+	{
+		movie.Render();
+		const char16_t* text = movie.GetCurrentSubtitle();
+		shown += text ? text[0] : u'-';
+	}
+	EXPECT_EQ(shown, u"OOOOOOOOOTTTTTLLLLLLLLLL");
+}
+
+TEST_F(QG_BinkMovieTest, AVideoWidgetPlaysItsMovieWhileDrawn)
+{
+	const std::string guis = std::string(R"(INCLUDE types/gui.zadiv
+GuiFile myGuiFile
+{
+	mySkinFile gui/skins/test.zadiv
+	myGuis
+	{
+		Gui Movies
+		{
+			myName Movies
+			myWidgets
+			{
+				PLP_Video Intro
+				{
+					myXPos 0
+					myYPos 0
+					myWidth 512
+					myHeight 384
+					myVideo )") + myClip + R"(
+					myVolume 0.5
+				}
+				PLP_Video Missing
+				{
+					myXPos 512
+					myYPos 0
+					myWidth 512
+					myHeight 384
+					myVideo missing.mkv
+				}
+			}
+		}
+	}
+}
+)";
+	ASSERT_TRUE(myFixture.CompileSource("movies", guis));
+	QG_LoggingDrawer drawer;
+	QG_GuiDrawer::SetInstance(&drawer);
+	QG_Factory factory;
+	factory.RegisterDefaultKinds();
+	{
+		QG_Manager manager(factory);
+		LogCapture log;
+		ASSERT_TRUE(manager.LoadScript("movies.ice", false));
+		EXPECT_TRUE(log.Contains("Could not load video missing.mkv")) << testing::PrintToString(log.Lines());
+		QG_Gui* gui = manager.GetGuiById(s32(QC_HashString("Movies")));
+		QG_Video* intro = gui->GetWidget<QG_Video>("Intro", false);
+		QG_Video* missing = gui->GetWidget<QG_Video>("Missing", false);
+		ASSERT_NE(intro, nullptr);
+		ASSERT_NE(missing, nullptr);
+		EXPECT_EQ(intro->GetVideoIndex(), 0);
+		EXPECT_EQ(missing->GetVideoIndex(), -1);
+		QG_BinkMovie* movie = static_cast<QG_BinkMovie*>(QG_GuiVideo::GetVideo(myClip.c_str()));
+		ASSERT_NE(movie, nullptr);
+		movie->Release();
+		// Each drawn frame shows the next movie frame, at half the volume.
+		for (s32 i = 0; i < 3; ++i)
+		{
+			intro->Draw();
+			missing->Draw();
+			drawer.QG_GuiDrawer::Flush();
+		}
+		EXPECT_EQ(myRender.myUploads, 3);
+		EXPECT_EQ(myRender.myLastUpload, QG_MovieTexels(myReference[2]));
+		EXPECT_EQ(movie->myVolume, 0.5f);
+		intro->GotoFrame(12);
+		intro->Draw();
+		drawer.QG_GuiDrawer::Flush();
+		EXPECT_EQ(movie->myFrameCount, 9u);
+	}
+	QG_GuiDrawer::SetInstance(nullptr);
+}
+
+namespace
+{
+	// A skin of one prefab: the drawer of the movie's GL test.
+	const char* const MOVIE_TEST_SKIN = R"(INCLUDE types/gui.zadiv
+SkinFile mySkinFile
+{
+	mySkins
+	{
+		PLP_Skin Movies
+		{
+			myFileName )" TVN_GUI_FIXTURES R"(/guiskin.tga
+			myPrefabs
+			{
+				PLP_Prefab Frame
+				{
+					myStart
+					{
+						x 0
+						z 0
+					}
+					myEnd
+					{
+						x 16
+						z 16
+					}
+					myInnerStart
+					{
+						x 0
+						z 0
+					}
+					myInnerEnd
+					{
+						x 16
+						z 16
+					}
+				}
+			}
+		}
+	}
+}
+)";
+
+	// The GL back end on a headless context, 128 x 96.
+	class QG_BinkMovieGlTest : public testing::Test
+	{
+	protected:
+		void SetUp() override
+		{
+			ASSERT_EQ(QR_Render::ourRenderer, nullptr);
+			myClip = myFolder.myFolder.File("clip.mkv");
+			ASSERT_TRUE(QG_WriteClip(myClip));
+			std::filesystem::copy(TVN_SOURCE_DIR "/data/surfaces", "surfaces", std::filesystem::copy_options::recursive);
+			ASSERT_TRUE(myFolder.CompileSource("movieskin", MOVIE_TEST_SKIN));
+			myOldSettings = QR_VertexShaderSettings::ourSettings;
+			QR_GlContext::ourDebugMessageHook = &QR_GlTestContext::FailOnMessage;
+			QR_RenderD3D10::ourContext = nullptr;
+			QR_RenderD3D10::Register();
+			ASSERT_TRUE(QR_RenderFactory::CreateRenderer(nullptr, QR_RENDERER_D3D10));
+			myRender = dynamic_cast<QR_RenderD3D10*>(QR_Render::ourRenderer);
+			ASSERT_NE(myRender, nullptr);
+			QR_VertexShaderSettings::ourSettings = QR_VertexShaderSettings();
+			QR_RenderSettings settings;
+			settings.myWidth = 128;
+			settings.myHeight = 96;
+			ASSERT_TRUE(myRender->Init(settings)) << QR_Error::GetLastError() << " " << QR_Error::GetErrorDetails();
+			QG_GuiDrawer::SetInstance(nullptr);
+			ASSERT_TRUE(QC_ImageFactory::Create());
+			myDrawer = QG_GuiDrawer::Create("movieskin.ice");
+			ASSERT_NE(myDrawer, nullptr);
+			QG_GuiVideo::Install();
+			mySavedElapsed = QI_Time::ourElapsedTime.load();
+			QI_Time::ourElapsedTime = 0.04f;
+		}
+		void TearDown() override
+		{
+			QI_Time::ourElapsedTime = mySavedElapsed;
+			QG_GuiDrawer::Destroy();
+			QG_DrawerVideo::ourGetVideo = nullptr;
+			QC_ImageFactory::Destroy();
+			if (QR_Render::ourRenderer)
+				QR_Render::DestroyRenderer();
+			QR_RenderFactory::ourConstructors[QR_RENDERER_D3D10] = nullptr;
+			QR_RenderFactory::ourDirect3D10ActiveFlag = false;
+			QR_GlContext::ourDebugMessageHook = nullptr;
+			QR_VertexShaderSettings::ourSettings = myOldSettings;
+		}
+
+		QG_FixtureFolder myFolder;
+		std::string myClip;
+		QR_RenderD3D10* myRender = nullptr;
+		QG_GuiDrawer* myDrawer = nullptr;
+		QR_VertexShaderSettings myOldSettings;
+		f32 mySavedElapsed = 0.0f;
+	};
+}
+
+// The clip's fifth frame drawn by the drawer's video command over the left
+// three quarters of the frame, on the GL back end; the frame goes to
+// TVN_GOLDEN_FOLDER for check_golden_images.py. Run alone, the test checks
+// the movie's pixels against FFmpeg's decoding at the quad's centre.
+TEST_F(QG_BinkMovieGlTest, TheFifthFrameDrawsOnTheGlBackEnd)
+{
+	const s32 video = myDrawer->AddVideo(myClip.c_str());
+	ASSERT_EQ(video, 0);
+	const f32 rect[4] = {0.0f, 0.0f, 0.75f, 0.75f};
+	std::vector<u32> pixels(128 * 96);
+	for (s32 frame = 1; frame <= 5; ++frame)
+	{
+		ASSERT_TRUE(myRender->BeginScene());
+		myRender->Clear(nullptr, QR_CLEAR_COLOR | QR_CLEAR_DEPTH, 0xff203040u, 1.0f, 0);
+		myDrawer->DrawVideo(rect, video, 1.0f, false, false);
+		myDrawer->Flush();
+		if (frame == 5)
+		{
+			EXPECT_TRUE(myRender->ReadBackBuffer(pixels.data(), false));
+			if (const char* folder = std::getenv("TVN_GOLDEN_FOLDER"); folder && folder[0])
+				EXPECT_TRUE(myRender->SaveScreenshot((std::string(folder) + "/movie.bmp").c_str(), false, true));
+		}
+		myRender->EndScene();
+	}
+	// The quad is the movie at 1.5 times its size: the centre of pixel
+	// (x, y) falls on the movie's texel ((x + 0.5) / 1.5, (y + 0.5) / 1.5).
+	// Where FFmpeg's frame is smooth around that texel (its 3 x 3
+	// neighbourhood within 12 a channel), filtering keeps it: the pixel
+	// matches within 12.
+	const std::vector<std::vector<u8>> reference = QG_ReferenceFrames(myClip);
+	ASSERT_EQ(reference.size(), size_t(CLIP_FRAMES));
+	auto texel = [&](s32 aU, s32 aV) { return &reference[4][size_t((aV * CLIP_WIDTH + aU) * 4)]; };
+	s32 smooth = 0;
+	for (s32 y = 3; y < 69; y += 3)
+		for (s32 x = 3; x < 93; x += 3)
+		{
+			const s32 u = s32((f32(x) + 0.5f) / 1.5f);
+			const s32 v = s32((f32(y) + 0.5f) / 1.5f);
+			const u8* expected = texel(u, v);
+			bool smoothFlag = true;
+			for (s32 dv = -1; dv <= 1; ++dv)
+				for (s32 du = -1; du <= 1; ++du)
+					for (s32 c = 0; c < 3; ++c)
+						smoothFlag = smoothFlag && std::abs(s32(texel(u + du, v + dv)[c]) - s32(expected[c])) <= 12;
+			if (!smoothFlag)
+				continue;
+			++smooth;
+			const u32 pixel = pixels[size_t(y * 128 + x)];
+			const s32 got[3] = {s32((pixel >> 16) & 0xFF), s32((pixel >> 8) & 0xFF), s32(pixel & 0xFF)};
+			for (s32 c = 0; c < 3; ++c)
+				EXPECT_LE(std::abs(got[c] - s32(expected[c])), 12) << x << " " << y << " channel " << c;
+		}
+	EXPECT_GT(smooth, 300) << "most of the picture is smooth";
+	// Right of the quad, the clear colour.
+	EXPECT_EQ(pixels[size_t(40 * 128 + 120)] & 0xFFFFFFu, 0x203040u);
+}
