@@ -1,0 +1,482 @@
+#include "DS_Scene.h"
+
+#include "DS_Png.h"
+
+#include "PLCO_Map.h"
+#include "QC_Hash.h"
+#include "QC_Image.h"
+#include "QC_ImageFactory.h"
+#include "QC_WaveSaver.h"
+#include "QG_Event.h"
+#include "QG_Factory.h"
+#include "QG_Gui.h"
+#include "QG_GuiDrawer.h"
+#include "QG_Manager.h"
+#include "QG_TextLabel.h"
+#include "QI_Time.h"
+#include "QP_Engine.h"
+#include "QP_RigidBody.h"
+#include "QP_Shape.h"
+#include "QR_Error.h"
+#include "QR_Render.h"
+#include "QR_RenderD3D10.h"
+#include "QR_RenderDummy.h"
+#include "QR_RenderFactory.h"
+#include "QS2_AudioDevice.h"
+#include "QS2_Engine.h"
+#include "QS2_MilesEngine.h"
+#include "QS2_PostmixProcess.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+namespace
+{
+	// The harbor's ground: 513 x 513 samples 3 units apart, height = sample / 512.
+	constexpr const char* DS_HEIGHT_MAP = "maps/harbor/height.tga";
+	constexpr f32 DS_GROUND_SIZE = 1536.0f;
+	constexpr f32 DS_GROUND_SCALE = 512.0f;
+	constexpr f32 DS_SAMPLE_SPACING = 3.0f;
+	constexpr s32 DS_TERRAIN_LAYER = 20;
+	constexpr s32 DS_DEBRIS_LAYER = 1;
+	// The flat patch the debris falls on: samples of one height this many
+	// samples each way from its centre.
+	constexpr s32 DS_FLAT_REACH = 3;
+
+	// The debris: unit boxes (half extent 0.5, 5 kg) dropped over the flat
+	// patch, offsets from its centre in metres; the last falls onto the first.
+	struct DS_DebrisDrop
+	{
+		f32 myX;
+		f32 myZ;
+		f32 myDropHeight; // above the ground
+	};
+	constexpr DS_DebrisDrop DS_DEBRIS[] = {
+		{-3.0f, -2.0f, 2.0f},
+		{0.0f, -2.0f, 3.0f},
+		{3.0f, -2.0f, 4.0f},
+		{-1.5f, 2.5f, 5.0f},
+		{1.5f, 2.5f, 2.5f},
+		{-3.0f, -2.0f, 6.0f},
+	};
+	constexpr f32 DS_DEBRIS_HALF = 0.5f;
+	constexpr f32 DS_DEBRIS_MASS = 5.0f;
+	// Slower than this a box counts as at rest.
+	constexpr f32 DS_REST_SPEED = 0.05f;
+
+	// The scene's sound set: files of data/sounds/demoscene, each started at
+	// its step, 2D, at volume 1 in category 0.
+	struct DS_SoundCue
+	{
+		const char* myFile;
+		s32 myStep;
+	};
+	constexpr DS_SoundCue DS_SOUNDS[] = {
+		{"sounds/demoscene/harbor_wind.wav", 0},
+		{"sounds/demoscene/debris_fall.wav", 20},
+		{"sounds/demoscene/gull.wav", 45},
+	};
+
+	constexpr u32 DS_CLEAR_COLOR = 0xff28323cu;
+
+	// Keeps every block of the final mix.
+	class DS_MixTap : public QS2_PostmixProcess
+	{
+	public:
+		void OnPostmix(s16* aSamples, u32 aFrameCount) override { myFrames.insert(myFrames.end(), aSamples, aSamples + aFrameCount * 2); }
+		std::vector<s16> myFrames;
+	};
+}
+
+struct DS_Scene::Parts
+{
+	// Renderer
+	bool myRendererFlag = false;
+	// GUI
+	std::unique_ptr<QG_Factory> myGuiFactory;
+	std::unique_ptr<QG_Manager> myGui;
+	bool myDrawerFlag = false;
+	QG_TextLabel* myCaption = nullptr;
+	s32 myRestingShown = -1;
+	// Sound
+	bool mySoundFlag = false;
+	DS_MixTap myTap;
+	std::vector<QS2_SoundInstance*> myPlaying;
+	std::vector<std::string> mySoundLog; // "<file> <first tap frame>"
+	u32 myFramesPerStep = 0;
+	// Physics
+	std::unique_ptr<QP_Engine> myPhysics;
+	u16* myGroundSamples = nullptr;
+	s32 myGroundWidth = 0;
+	s32 myGroundHeight = 0;
+	QP_RigidBody* myTerrain = nullptr;
+	std::vector<QP_RigidBody*> myDebris;
+	f32 myPatchX = 0.0f;
+	f32 myPatchZ = 0.0f;
+	f32 myPatchHeight = 0.0f;
+	bool myImageFactoryFlag = false;
+};
+
+DS_Scene::DS_Scene() = default;
+
+DS_Scene::~DS_Scene()
+{
+	Close();
+}
+
+bool DS_Scene::Open(const DS_SceneOptions& anOptions)
+{
+	Close();
+	myOptions = anOptions;
+	myParts = std::make_unique<Parts>();
+	myStepIndex = 0;
+	QI_Time::ourCurrentTime = 0.0f;
+	QI_Time::ourElapsedTime = myOptions.myStep;
+	if (!myOptions.myOutFolder.empty())
+	{
+		std::error_code error;
+		std::filesystem::create_directories(myOptions.myOutFolder, error);
+	}
+	myParts->myImageFactoryFlag = QC_ImageFactory::Create();
+	return myParts->myImageFactoryFlag && PrivOpenRenderer() && PrivOpenGui() && PrivOpenSound() && PrivOpenPhysics();
+}
+
+bool DS_Scene::PrivOpenRenderer()
+{
+	s32 type = QR_RENDERER_NO_DEVICE;
+	if (myOptions.myDeviceFlag)
+	{
+		QR_RenderD3D10::ourContext = nullptr;
+		QR_RenderD3D10::Register();
+		type = QR_RENDERER_D3D10;
+	}
+	else
+		QR_RenderDummy::Register();
+	if (!QR_RenderFactory::CreateRenderer(nullptr, type))
+	{
+		std::fprintf(stderr, "demoscene: the renderer of type %d could not be made\n", type);
+		return false;
+	}
+	myParts->myRendererFlag = true;
+	QR_RenderSettings settings;
+	settings.myWidth = myOptions.myWidth;
+	settings.myHeight = myOptions.myHeight;
+	if (!QR_Render::ourRenderer->Init(settings))
+	{
+		std::fprintf(stderr, "demoscene: the renderer could not be set up: %d %s\n", QR_Error::GetLastError(),
+			QR_Error::GetErrorDetails());
+		return false;
+	}
+	return true;
+}
+
+bool DS_Scene::PrivOpenGui()
+{
+	if (!QG_GuiDrawer::Create("gui/skins/demo.ice"))
+	{
+		std::fprintf(stderr, "demoscene: the GUI skin gui/skins/demo.ice could not be loaded\n");
+		return false;
+	}
+	myParts->myDrawerFlag = true;
+	myParts->myGuiFactory = std::make_unique<QG_Factory>();
+	myParts->myGuiFactory->RegisterDefaultKinds();
+	myParts->myGui = std::make_unique<QG_Manager>(*myParts->myGuiFactory);
+	if (!myParts->myGui->LoadScript("gui/demoscene.ice", false)
+		|| !myParts->myGui->ActivateGui(s32(QC_HashString("DemoScene")), QG_Event::NoGuiId()))
+	{
+		std::fprintf(stderr, "demoscene: the screen DemoScene of gui/demoscene.ice could not be shown\n");
+		return false;
+	}
+	QG_Gui* screen = myParts->myGui->GetGuiById(s32(QC_HashString("DemoScene")));
+	myParts->myCaption = screen ? screen->GetWidget<QG_TextLabel>("Caption", false) : nullptr;
+	return myParts->myCaption != nullptr;
+}
+
+bool DS_Scene::PrivOpenSound()
+{
+	if (!myOptions.mySoundFlag)
+		return true;
+	// The mixer renders only when asked: one step's samples after each step.
+	QS2_MilesEngine::ourRenderOnDemandFlag = true;
+	if (!QS2_MilesEngine::Create("", 2, nullptr))
+	{
+		std::fprintf(stderr, "demoscene: the sound engine could not be made\n");
+		return false;
+	}
+	myParts->mySoundFlag = true;
+	myParts->myTap.Start();
+	myParts->myFramesPerStep = u32(std::lround(f64(myOptions.myStep) * f64(u32(QS2_AudioDevice::RATE))));
+	return true;
+}
+
+bool DS_Scene::PrivOpenPhysics()
+{
+	Parts& parts = *myParts;
+	if (!PLCO_Map::LoadMapData(DS_HEIGHT_MAP, parts.myGroundSamples, parts.myGroundWidth, parts.myGroundHeight))
+	{
+		std::fprintf(stderr, "demoscene: the height map %s could not be read\n", DS_HEIGHT_MAP);
+		return false;
+	}
+	// The first patch of equal samples above the water, searched from the
+	// map's middle rows.
+	const s32 width = parts.myGroundWidth;
+	const s32 height = parts.myGroundHeight;
+	bool foundFlag = false;
+	for (s32 z = height / 2; z < height - DS_FLAT_REACH && !foundFlag; ++z)
+		for (s32 x = DS_FLAT_REACH; x < width - DS_FLAT_REACH && !foundFlag; ++x)
+		{
+			const u16 sample = parts.myGroundSamples[x + z * width];
+			bool flatFlag = f32(sample) / DS_GROUND_SCALE > 1.0f;
+			for (s32 dz = -DS_FLAT_REACH; dz <= DS_FLAT_REACH && flatFlag; ++dz)
+				for (s32 dx = -DS_FLAT_REACH; dx <= DS_FLAT_REACH && flatFlag; ++dx)
+					flatFlag = parts.myGroundSamples[(x + dx) + (z + dz) * width] == sample;
+			if (flatFlag)
+			{
+				foundFlag = true;
+				parts.myPatchX = f32(x) * DS_SAMPLE_SPACING;
+				parts.myPatchZ = f32(z) * DS_SAMPLE_SPACING;
+				parts.myPatchHeight = f32(sample) / DS_GROUND_SCALE;
+			}
+		}
+	if (!foundFlag)
+	{
+		std::fprintf(stderr, "demoscene: the harbor has no flat patch for the debris\n");
+		return false;
+	}
+
+	parts.myPhysics = std::make_unique<QP_Engine>(nullptr, true);
+	parts.myPhysics->EnableCollisionsBetween(DS_DEBRIS_LAYER, DS_TERRAIN_LAYER);
+	parts.myPhysics->EnableCollisionsBetween(DS_DEBRIS_LAYER, DS_DEBRIS_LAYER);
+	QP_Shape* ground = QP_Shape::CreateHeightField(parts.myGroundSamples, width, height, DS_GROUND_SIZE, DS_GROUND_SCALE,
+		DS_GROUND_SIZE, true);
+	if (!ground)
+	{
+		std::fprintf(stderr, "demoscene: the ground's height field could not be made\n");
+		return false;
+	}
+	QP_RigidBodyInfo info;
+	info.myShape = ground;
+	info.myMotionKind = QP_RigidBodyInfo::MOTION_KIND_FIXED;
+	info.myMass = 0.0f;
+	info.myCollisionLayer = DS_TERRAIN_LAYER;
+	parts.myTerrain = new QP_RigidBody;
+	const bool terrainFlag = parts.myTerrain->CreateHavokBody(info) != nullptr;
+	ground->Release();
+	if (!terrainFlag)
+		return false;
+	parts.myPhysics->Insert(parts.myTerrain);
+
+	QP_Shape* box = QP_Shape::CreateBox(DS_DEBRIS_HALF, DS_DEBRIS_HALF, DS_DEBRIS_HALF);
+	for (const DS_DebrisDrop& drop : DS_DEBRIS)
+	{
+		QP_RigidBodyInfo debris;
+		debris.myShape = box;
+		debris.myTransform.m[3][0] = parts.myPatchX + drop.myX;
+		debris.myTransform.m[3][1] = parts.myPatchHeight + drop.myDropHeight;
+		debris.myTransform.m[3][2] = parts.myPatchZ + drop.myZ;
+		debris.myMotionKind = QP_RigidBodyInfo::MOTION_KIND_DYNAMIC;
+		debris.myMass = DS_DEBRIS_MASS;
+		debris.myCollisionLayer = DS_DEBRIS_LAYER;
+		QP_RigidBody* body = new QP_RigidBody;
+		if (!body->CreateHavokBody(debris))
+		{
+			body->Release();
+			box->Release();
+			return false;
+		}
+		parts.myDebris.push_back(body);
+		parts.myPhysics->Insert(body);
+	}
+	box->Release();
+	parts.myPhysics->ApplyCollisionFilter();
+
+	return true;
+}
+
+s32 DS_Scene::GetDebrisCount() const
+{
+	return myParts ? s32(myParts->myDebris.size()) : 0;
+}
+
+bool DS_Scene::Step()
+{
+	Parts& parts = *myParts;
+	QI_Time::ourElapsedTime = myOptions.myStep;
+	QI_Time::ourCurrentTime = f32(myStepIndex + 1) * myOptions.myStep;
+	parts.myPhysics->Step(myOptions.myStep);
+	PrivStepSound();
+	const bool drawnFlag = PrivDrawFrame();
+	++myStepIndex;
+	return drawnFlag;
+}
+
+void DS_Scene::PrivStepSound()
+{
+	Parts& parts = *myParts;
+	if (!parts.mySoundFlag)
+		return;
+	auto* engine = static_cast<QS2_MilesEngine*>(QS2_Engine::ourEngine);
+	for (const DS_SoundCue& cue : DS_SOUNDS)
+	{
+		if (cue.myStep != myStepIndex)
+			continue;
+		QS2_SoundInstance* instance = QS2_Engine::CreateSoundFromFile(cue.myFile, 0, nullptr, 0);
+		if (!instance || !instance->Play(false, 0.0f, 1))
+		{
+			std::fprintf(stderr, "demoscene: the sound %s could not be played\n", cue.myFile);
+			if (instance)
+				instance->Destroy();
+			continue;
+		}
+		parts.myPlaying.push_back(instance);
+		parts.mySoundLog.push_back(std::string(cue.myFile) + " " + std::to_string(parts.myTap.myFrames.size() / 2));
+	}
+	engine->Update();
+	engine->RenderBlock(parts.myFramesPerStep);
+}
+
+void DS_Scene::PrivShowDebrisAtRest()
+{
+	// The caption counts the boxes that came to rest.
+	Parts& parts = *myParts;
+	s32 resting = 0;
+	for (QP_RigidBody* body : parts.myDebris)
+		resting += body->GetLinearVelocity().Length() < DS_REST_SPEED ? 1 : 0;
+	if (resting == parts.myRestingShown || !parts.myCaption)
+		return;
+	parts.myRestingShown = resting;
+	char text[64];
+	std::snprintf(text, sizeof(text), "Debris at rest: %d of %d", resting, s32(parts.myDebris.size()));
+	std::u16string caption(text, text + std::strlen(text));
+	parts.myCaption->SetText(caption.c_str());
+}
+
+bool DS_Scene::PrivDrawFrame()
+{
+	Parts& parts = *myParts;
+	QR_Render* render = QR_Render::ourRenderer;
+	QR_Render::EnterDeviceLock();
+	if (!render->BeginScene())
+	{
+		QR_Render::LeaveDeviceLock();
+		std::fprintf(stderr, "demoscene: step %d: the frame could not begin\n", myStepIndex);
+		return false;
+	}
+	render->Clear(nullptr, QR_CLEAR_COLOR | QR_CLEAR_DEPTH, DS_CLEAR_COLOR, 1.0f, 0);
+	PrivShowDebrisAtRest();
+	(void)parts.myGui->Update(nullptr, false);
+	parts.myGui->Draw();
+	if (QG_GuiDrawer* drawer = QG_GuiDrawer::GetInstance())
+		drawer->Flush();
+
+	bool writtenFlag = true;
+	const bool chosenFlag = std::find(myOptions.myCapturedSteps.begin(), myOptions.myCapturedSteps.end(), myStepIndex)
+		!= myOptions.myCapturedSteps.end();
+	if (chosenFlag && myOptions.myDeviceFlag && !myOptions.myOutFolder.empty())
+	{
+		char name[32];
+		std::snprintf(name, sizeof(name), "frame_%04d.png", myStepIndex);
+		const std::string path = myOptions.myOutFolder + "/" + name;
+		QC_Image* image = render->GetScreenImage(false);
+		writtenFlag = image && DS_WritePng(path.c_str(), *image);
+		QC_Image::Delete(image);
+		if (writtenFlag)
+			myWrittenFiles.push_back(path);
+		else
+			std::fprintf(stderr, "demoscene: the frame of step %d could not be written\n", myStepIndex);
+	}
+	render->EndScene();
+	QR_Render::LeaveDeviceLock();
+	return writtenFlag;
+}
+
+bool DS_Scene::Finish()
+{
+	if (!myParts || myOptions.myOutFolder.empty())
+		return true;
+	Parts& parts = *myParts;
+	bool okFlag = true;
+	if (parts.mySoundFlag)
+	{
+		const std::string path = myOptions.myOutFolder + "/mix.wav";
+		QC_WaveFormat format{1, 2, QS2_AudioDevice::RATE, QS2_AudioDevice::RATE * 4, 4, 16};
+		QC_WaveSaver saver;
+		const bool savedFlag = saver.Open(format, path.c_str())
+			&& saver.Write(parts.myTap.myFrames.data(), u32(parts.myTap.myFrames.size() * 2)) && saver.Close();
+		if (savedFlag)
+			myWrittenFiles.push_back(path);
+		okFlag = okFlag && savedFlag;
+		const std::string cues = myOptions.myOutFolder + "/sounds.txt";
+		std::ofstream out(cues);
+		for (const std::string& line : parts.mySoundLog)
+			out << line << "\n";
+		out.close();
+		if (out)
+			myWrittenFiles.push_back(cues);
+		okFlag = okFlag && bool(out);
+	}
+	// The debris: the patch (centre x, z and ground height), then per box its
+	// drop point and where it came to rest, with its speed.
+	const std::string path = myOptions.myOutFolder + "/debris.txt";
+	if (FILE* out = std::fopen(path.c_str(), "w"))
+	{
+		std::fprintf(out, "patch %.3f %.3f %.4f\n", parts.myPatchX, parts.myPatchZ, parts.myPatchHeight);
+		for (size_t i = 0; i < parts.myDebris.size(); ++i)
+		{
+			const QC_Vector3f at = parts.myDebris[i]->GetPosition();
+			const QC_Vector3f speed = parts.myDebris[i]->GetLinearVelocity();
+			std::fprintf(out, "debris %zu drop %.3f %.3f %.3f rest %.4f %.4f %.4f speed %.4f\n", i,
+				parts.myPatchX + DS_DEBRIS[i].myX, parts.myPatchHeight + DS_DEBRIS[i].myDropHeight,
+				parts.myPatchZ + DS_DEBRIS[i].myZ, at.x, at.y, at.z, speed.Length());
+		}
+		okFlag = std::fclose(out) == 0 && okFlag;
+		myWrittenFiles.push_back(path);
+	}
+	else
+		okFlag = false;
+	return okFlag;
+}
+
+void DS_Scene::Close()
+{
+	if (!myParts)
+		return;
+	Parts& parts = *myParts;
+	for (QS2_SoundInstance* instance : parts.myPlaying)
+		instance->Destroy();
+	parts.myPlaying.clear();
+	if (parts.mySoundFlag)
+	{
+		parts.myTap.Stop();
+		QS2_Engine::Shutdown();
+		QS2_MilesEngine::ourRenderOnDemandFlag = false;
+	}
+	for (QP_RigidBody* body : parts.myDebris)
+	{
+		parts.myPhysics->Remove(body);
+		body->Release();
+	}
+	parts.myDebris.clear();
+	if (parts.myTerrain)
+	{
+		parts.myPhysics->Remove(parts.myTerrain);
+		parts.myTerrain->Release();
+	}
+	parts.myPhysics.reset();
+	delete[] parts.myGroundSamples;
+	if (parts.myGui)
+		parts.myGui->Shutdown();
+	parts.myGui.reset();
+	parts.myGuiFactory.reset();
+	if (parts.myDrawerFlag)
+		QG_GuiDrawer::Destroy();
+	if (parts.myRendererFlag && QR_Render::ourRenderer)
+		QR_Render::DestroyRenderer();
+	if (parts.myImageFactoryFlag)
+		QC_ImageFactory::Destroy();
+	myParts.reset();
+}
