@@ -17,11 +17,18 @@
 #include "QP_Engine.h"
 #include "QP_RigidBody.h"
 #include "QP_Shape.h"
+#include "QR_CompoundParticleEmittor.h"
 #include "QR_Error.h"
+#include "QR_GenericParticleEmittor.h"
+#include "QR_MainObject.h"
+#include "QR_ParticleScheduler.h"
 #include "QR_Render.h"
 #include "QR_RenderD3D10.h"
 #include "QR_RenderDummy.h"
 #include "QR_RenderFactory.h"
+#include "QR_SharedParticleData.h"
+#include "QR_TemplateObject.h"
+#include "QR_View.h"
 #include "QS2_AudioDevice.h"
 #include "QS2_Engine.h"
 #include "QS2_MilesEngine.h"
@@ -81,6 +88,24 @@ namespace
 		{"sounds/demoscene/gull.wav", 45},
 	};
 
+	// The models of data/models placed around the patch (offsets in metres),
+	// each playing its animation.
+	struct DS_ModelPlace
+	{
+		const char* myFile;
+		const char* myAnimation;
+		f32 myX;
+		f32 myZ;
+	};
+	constexpr DS_ModelPlace DS_MODELS[] = {
+		{"models/crate.qrb", "STND", 4.0f, 4.0f},
+		{"models/infantry.qrb", "WALK", -4.0f, 4.0f},
+		{"models/wreck.qrb", "STND", 0.0f, 8.0f},
+	};
+	// The smoke and fire of the wreck (data/particles).
+	constexpr const char* DS_EFFECT = "particles/wreck_fire";
+	constexpr u32 DS_EFFECT_SEED = 104;
+
 	constexpr u32 DS_CLEAR_COLOR = 0xff28323cu;
 
 	// Keeps every block of the final mix.
@@ -96,6 +121,11 @@ struct DS_Scene::Parts
 {
 	// Renderer
 	bool myRendererFlag = false;
+	QR_View myView{nullptr};
+	std::vector<QR_MainObject*> myModels;
+	std::vector<s32> myQueuedItems; // per model, at the last step
+	QR_CompoundParticleEmittor* myEffect = nullptr;
+	s32 myParticles = 0; // at the last step
 	// GUI
 	std::unique_ptr<QG_Factory> myGuiFactory;
 	std::unique_ptr<QG_Manager> myGui;
@@ -142,7 +172,8 @@ bool DS_Scene::Open(const DS_SceneOptions& anOptions)
 		std::filesystem::create_directories(myOptions.myOutFolder, error);
 	}
 	myParts->myImageFactoryFlag = QC_ImageFactory::Create();
-	return myParts->myImageFactoryFlag && PrivOpenRenderer() && PrivOpenGui() && PrivOpenSound() && PrivOpenPhysics();
+	return myParts->myImageFactoryFlag && PrivOpenRenderer() && PrivOpenGui() && PrivOpenSound() && PrivOpenPhysics()
+		&& PrivOpenModelsAndEffect();
 }
 
 bool DS_Scene::PrivOpenRenderer()
@@ -297,6 +328,95 @@ bool DS_Scene::PrivOpenPhysics()
 	return true;
 }
 
+bool DS_Scene::PrivOpenModelsAndEffect()
+{
+	Parts& parts = *myParts;
+	for (const DS_ModelPlace& place : DS_MODELS)
+	{
+		QR_MainObject* model = QR_MainObject::Create(place.myFile, QR_LOADFLAG_ALL);
+		if (!model)
+		{
+			std::fprintf(stderr, "demoscene: the model %s could not be loaded\n", place.myFile);
+			return false;
+		}
+		parts.myModels.push_back(model);
+		parts.myQueuedItems.push_back(0);
+		model->myMatrix.m[3][0] = parts.myPatchX + place.myX;
+		model->myMatrix.m[3][1] = parts.myPatchHeight;
+		model->myMatrix.m[3][2] = parts.myPatchZ + place.myZ;
+		char id[5] = {};
+		std::memcpy(id, place.myAnimation, 4);
+		if (!model->PlayAnimation(QR_MakeAnimationId(id), -1, false, true))
+		{
+			std::fprintf(stderr, "demoscene: the model %s has no animation %s\n", place.myFile, place.myAnimation);
+			return false;
+		}
+	}
+	QR_SharedParticleData* definition = QR_SharedParticleData::GetSharedData(DS_EFFECT);
+	parts.myEffect = dynamic_cast<QR_CompoundParticleEmittor*>(QR_ParticleEmittor::Create(definition));
+	if (definition)
+		definition->Release();
+	if (!parts.myEffect || parts.myEffect->myChildren.empty())
+	{
+		// Logged and reported in scene.txt; the rest of the scene runs.
+		std::fprintf(stderr, "demoscene: the effect %s could not be loaded: renderer error %d %s\n", DS_EFFECT,
+			QR_Error::GetLastError(), QR_Error::GetErrorDetails());
+		delete parts.myEffect;
+		parts.myEffect = nullptr;
+		return true;
+	}
+	u32 seed = DS_EFFECT_SEED;
+	for (QR_ParticleEmittor* child : parts.myEffect->myChildren)
+		if (auto* generic = dynamic_cast<QR_GenericParticleEmittor*>(child))
+			generic->SetRandomSeed(seed++);
+	parts.myEffect->myPlacement.m[3][0] = parts.myPatchX + DS_MODELS[2].myX;
+	parts.myEffect->myPlacement.m[3][1] = parts.myPatchHeight + 1.2f;
+	parts.myEffect->myPlacement.m[3][2] = parts.myPatchZ + DS_MODELS[2].myZ;
+	QR_ParticleClock::ourTime = 0.0f;
+	QR_ParticleClock::ourFrame = 1;
+	parts.myEffect->Start();
+	return true;
+}
+
+void DS_Scene::PrivStepModelsAndEffect()
+{
+	// The models pose and queue themselves in the view, the effect spawns and
+	// simulates (on the worker pool when one is set); the view then draws
+	// its queues through the renderer's item drawer.
+	Parts& parts = *myParts;
+	QR_ParticleClock::ourStep = myOptions.myStep;
+	QR_ParticleClock::ourTime = QI_Time::ourCurrentTime;
+	QR_ParticleClock::ourFrame = myStepIndex + 2;
+	parts.myView.BeginFrame(false, DS_CLEAR_COLOR);
+	parts.myView.Activate();
+	for (size_t i = 0; i < parts.myModels.size(); ++i)
+	{
+		QR_MainObject* model = parts.myModels[i];
+		model->Update(model->myMatrix, false);
+		s32 objects = 0, sortedBefore = 0, sorted = 0;
+		parts.myView.GetQueueSizes(objects, sortedBefore);
+		const s32 objectsBefore = objects;
+		model->Render(0x9);
+		parts.myView.GetQueueSizes(objects, sorted);
+		parts.myQueuedItems[i] = objects - objectsBefore + sorted - sortedBefore;
+	}
+	parts.myParticles = 0;
+	if (parts.myEffect)
+	{
+		parts.myEffect->Update(nullptr, true);
+		QR_ParticleScheduler::FinishSimulations();
+		for (QR_ParticleEmittor* child : parts.myEffect->myChildren)
+			parts.myParticles += child->myNumParticles;
+	}
+	parts.myView.RenderObjects();
+	parts.myView.EndFrame(false);
+}
+
+s32 DS_Scene::GetParticleCount() const
+{
+	return myParts ? myParts->myParticles : 0;
+}
+
 s32 DS_Scene::GetDebrisCount() const
 {
 	return myParts ? s32(myParts->myDebris.size()) : 0;
@@ -367,6 +487,7 @@ bool DS_Scene::PrivDrawFrame()
 		return false;
 	}
 	render->Clear(nullptr, QR_CLEAR_COLOR | QR_CLEAR_DEPTH, DS_CLEAR_COLOR, 1.0f, 0);
+	PrivStepModelsAndEffect();
 	PrivShowDebrisAtRest();
 	(void)parts.myGui->Update(nullptr, false);
 	parts.myGui->Draw();
@@ -419,6 +540,24 @@ bool DS_Scene::Finish()
 			myWrittenFiles.push_back(cues);
 		okFlag = okFlag && bool(out);
 	}
+	// The models with the view items each queued at the last step, and the
+	// effect's particles then.
+	const std::string scene = myOptions.myOutFolder + "/scene.txt";
+	if (FILE* out = std::fopen(scene.c_str(), "w"))
+	{
+		for (size_t i = 0; i < parts.myModels.size(); ++i)
+			std::fprintf(out, "model %s bones %u queued %d\n", DS_MODELS[i].myFile,
+				parts.myModels[i]->myTemplate->myBoneCount, parts.myQueuedItems[i]);
+		if (parts.myEffect)
+			std::fprintf(out, "effect %s emitters %zu particles %d\n", DS_EFFECT, parts.myEffect->myChildren.size(),
+				parts.myParticles);
+		else
+			std::fprintf(out, "effect %s not loaded\n", DS_EFFECT);
+		okFlag = std::fclose(out) == 0 && okFlag;
+		myWrittenFiles.push_back(scene);
+	}
+	else
+		okFlag = false;
 	// The debris: the patch (centre x, z and ground height), then per box its
 	// drop point and where it came to rest, with its speed.
 	const std::string path = myOptions.myOutFolder + "/debris.txt";
@@ -446,6 +585,11 @@ void DS_Scene::Close()
 	if (!myParts)
 		return;
 	Parts& parts = *myParts;
+	delete parts.myEffect;
+	parts.myEffect = nullptr;
+	for (QR_MainObject* model : parts.myModels)
+		delete model;
+	parts.myModels.clear();
 	for (QS2_SoundInstance* instance : parts.myPlaying)
 		instance->Destroy();
 	parts.myPlaying.clear();

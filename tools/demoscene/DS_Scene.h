@@ -57,6 +57,7 @@ public:
 
 	s32 GetStepIndex() const { return myStepIndex; }
 	s32 GetDebrisCount() const;
+	s32 GetParticleCount() const;
 
 	std::vector<std::string> myWrittenFiles;
 
@@ -66,6 +67,8 @@ private:
 	[[nodiscard]] bool PrivOpenGui();
 	[[nodiscard]] bool PrivOpenSound();
 	[[nodiscard]] bool PrivOpenPhysics();
+	[[nodiscard]] bool PrivOpenModelsAndEffect();
+	void PrivStepModelsAndEffect();
 	void PrivStepSound();
 	[[nodiscard]] bool PrivDrawFrame();
 	void PrivShowDebrisAtRest();

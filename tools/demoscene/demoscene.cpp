@@ -12,6 +12,7 @@
 #include "DS_Scene.h"
 
 #include "QC_CommandLine.h"
+#include "QC_Debug.h"
 #include "ZadivToIce.h"
 
 #include <cstdio>
@@ -22,6 +23,15 @@
 
 namespace
 {
+	// The engine's log and error lines on standard error.
+	class DS_LogToStandardError : public QC_DebugListener
+	{
+	public:
+		void DebugMessage(const char* aText) override { std::fprintf(stderr, "log: %s\n", aText); }
+		void Close() override {}
+		void Flush() override {}
+	};
+
 	std::string DS_StringOption(const char* aName, const char* aDefault)
 	{
 		char value[1024];
@@ -74,6 +84,9 @@ int main(int anArgumentCount, char** someArguments)
 		std::fprintf(stderr, "demoscene: cannot enter the data folder '%s'\n", dataFolder.c_str());
 		return 1;
 	}
+	static DS_LogToStandardError log;
+	(void)QC_Debug::AddDebugListener(&log);
+	(void)QC_Debug::AddErrorListener(&log);
 	ZadivToIce::Install();
 	int result = 0;
 	{

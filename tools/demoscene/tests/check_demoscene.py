@@ -14,7 +14,10 @@ then checks:
     here says: on flat ground at its height plus half the box (plus a box
     for each box dropped at the same point before it), near its drop point,
     still;
-  - the run without a device wrote no picture, and the same mix and debris.
+  - the three demo models loaded with their bones and each queued its
+    meshes in the view at the last step;
+  - the run without a device wrote no picture, and the same mix, debris and
+    models.
 
 usage: check_demoscene.py [--record] <demoscene> <data folder> <work folder> <golden folder>
 """
@@ -130,6 +133,25 @@ def check_debris(data, out):
     return errors
 
 
+# model file -> its bones (tools/make_demo_models.py)
+MODELS = {"models/crate.qrb": 1, "models/infantry.qrb": 31, "models/wreck.qrb": 2}
+
+
+def check_models(out):
+    errors = []
+    seen = {}
+    for line in open(os.path.join(out, "scene.txt")):
+        words = line.split()
+        if words[0] == "model":
+            seen[words[1]] = (int(words[3]), int(words[5]))
+    for name, bones in MODELS.items():
+        if name not in seen:
+            errors.append("the model %s is missing" % name)
+        elif seen[name][0] != bones or seen[name][1] < 1:
+            errors.append("the model %s has %d bones and queued %d items" % (name, seen[name][0], seen[name][1]))
+    return errors
+
+
 def same_bytes(first, second, names):
     errors = []
     for name in names:
@@ -147,7 +169,7 @@ def main():
     demoscene, data, work, goldens = arguments
     first = run(demoscene, data, os.path.join(work, "first"), "gl")
     frames = ["frame_%04d.png" % f for f in FRAMES]
-    others = ["mix.wav", "sounds.txt", "debris.txt"]
+    others = ["mix.wav", "sounds.txt", "debris.txt", "scene.txt"]
     if first != sorted(frames + others):
         sys.exit("the GL run wrote %s" % first)
     errors = []
@@ -176,6 +198,7 @@ def main():
         errors += same_bytes(os.path.join(work, "first"), os.path.join(work, "second"), first)
     errors += check_mix(data, os.path.join(work, "first"))
     errors += check_debris(data, os.path.join(work, "first"))
+    errors += check_models(os.path.join(work, "first"))
 
     headless = run(demoscene, data, os.path.join(work, "none"), "none")
     if headless != sorted(others):
