@@ -18,6 +18,7 @@
 #include "QP_RigidBody.h"
 #include "QP_Shape.h"
 #include "QR_CompoundParticleEmittor.h"
+#include "QR_DecalManager.h"
 #include "QR_Error.h"
 #include "QR_GenericParticleEmittor.h"
 #include "QR_MainObject.h"
@@ -105,6 +106,9 @@ namespace
 	// The smoke and fire of the wreck (data/particles).
 	constexpr const char* DS_EFFECT = "particles/wreck_fire";
 	constexpr u32 DS_EFFECT_SEED = 104;
+	// The scorch mark under the wreck: a ground decal of this size (metres)
+	// through surfaces/game/decal.sur, the whole atlas, for ever.
+	constexpr f32 DS_DECAL_SIZE = 6.0f;
 
 	constexpr u32 DS_CLEAR_COLOR = 0xff28323cu;
 
@@ -126,6 +130,8 @@ struct DS_Scene::Parts
 	std::vector<s32> myQueuedItems; // per model, at the last step
 	QR_CompoundParticleEmittor* myEffect = nullptr;
 	s32 myParticles = 0; // at the last step
+	bool myDecalManagerFlag = false;
+	bool myDecalFlag = false;
 	// GUI
 	std::unique_ptr<QG_Factory> myGuiFactory;
 	std::unique_ptr<QG_Manager> myGui;
@@ -352,6 +358,66 @@ bool DS_Scene::PrivOpenModelsAndEffect()
 			return false;
 		}
 	}
+	// The camera: 14 m south of the patch and 9 m up, looking at it.
+	QR_Camera& camera = parts.myView.myCamera;
+	const f32 eye[3] = {parts.myPatchX, parts.myPatchHeight + 9.0f, parts.myPatchZ - 14.0f};
+	f32 forward[3] = {0.0f, -9.0f, 14.0f + DS_MODELS[2].myZ * 0.5f};
+	const f32 length = std::sqrt(forward[0] * forward[0] + forward[1] * forward[1] + forward[2] * forward[2]);
+	for (f32& f : forward)
+		f /= length;
+	// right = up x forward with up (0, 1, 0); up = forward x right.
+	const f32 flat = std::sqrt(forward[0] * forward[0] + forward[2] * forward[2]);
+	const f32 right[3] = {forward[2] / flat, 0.0f, -forward[0] / flat};
+	const f32 up[3] = {forward[1] * right[2] - forward[2] * right[1], forward[2] * right[0] - forward[0] * right[2],
+		forward[0] * right[1] - forward[1] * right[0]};
+	for (s32 i = 0; i < 3; ++i)
+	{
+		camera.myWorldMatrix.m[0][i] = right[i];
+		camera.myWorldMatrix.m[1][i] = up[i];
+		camera.myWorldMatrix.m[2][i] = forward[i];
+		camera.myWorldMatrix.m[3][i] = eye[i];
+	}
+	camera.SetNearFar(0.5f, 300.0f);
+	camera.SetViewport(0, 0, myOptions.myWidth, myOptions.myHeight, f32(myOptions.myWidth) / f32(myOptions.myHeight));
+
+	// The decal: cast down onto the ground's triangles around the wreck.
+	parts.myDecalManagerFlag = QR_DecalManager::Create();
+	const s32 set = parts.myDecalManagerFlag ? QR_DecalManager::ourManager->AddDecalSet(0, nullptr) : -1;
+	if (set >= 0)
+	{
+		const s32 centreX = s32(std::lround((parts.myPatchX + DS_MODELS[2].myX) / DS_SAMPLE_SPACING));
+		const s32 centreZ = s32(std::lround((parts.myPatchZ + DS_MODELS[2].myZ) / DS_SAMPLE_SPACING));
+		std::vector<f32> vertices;
+		std::vector<u16> indices;
+		const s32 reach = 3;
+		for (s32 z = -reach; z <= reach; ++z)
+			for (s32 x = -reach; x <= reach; ++x)
+			{
+				const s32 sx = centreX + x;
+				const s32 sz = centreZ + z;
+				vertices.insert(vertices.end(), {f32(sx) * DS_SAMPLE_SPACING,
+													f32(parts.myGroundSamples[sx + sz * parts.myGroundWidth]) / DS_GROUND_SCALE,
+													f32(sz) * DS_SAMPLE_SPACING});
+			}
+		const s32 side = 2 * reach + 1;
+		for (s32 z = 0; z + 1 < side; ++z)
+			for (s32 x = 0; x + 1 < side; ++x)
+			{
+				const u16 a = u16(x + z * side), b = u16(a + 1), c = u16(a + side), d = u16(c + 1);
+				// Split along the (x, z)-(x + 1, z + 1) diagonal, as the ground is.
+				indices.insert(indices.end(), {a, d, b, a, c, d});
+			}
+		const f32 top[3] = {parts.myPatchX + DS_MODELS[2].myX, parts.myPatchHeight + 20.0f, parts.myPatchZ + DS_MODELS[2].myZ};
+		const f32 bottom[3] = {top[0], parts.myPatchHeight - 20.0f, top[2]};
+		const f32 atlasOrigin[2] = {0.0f, 0.0f};
+		const f32 atlasEnd[2] = {1.0f, 1.0f};
+		parts.myDecalFlag = QR_DecalManager::ourManager->AddGroundDecal(set, top, bottom, vertices.data(), indices.data(),
+			s32(indices.size()), 0, DS_DECAL_SIZE, atlasOrigin, atlasEnd, -1.0f);
+	}
+	if (!parts.myDecalFlag)
+		std::fprintf(stderr, "demoscene: the ground decal could not be added: renderer error %d %s\n",
+			QR_Error::GetLastError(), QR_Error::GetErrorDetails());
+
 	QR_SharedParticleData* definition = QR_SharedParticleData::GetSharedData(DS_EFFECT);
 	parts.myEffect = dynamic_cast<QR_CompoundParticleEmittor*>(QR_ParticleEmittor::Create(definition));
 	if (definition)
@@ -409,6 +475,8 @@ void DS_Scene::PrivStepModelsAndEffect()
 			parts.myParticles += child->myNumParticles;
 	}
 	parts.myView.RenderObjects();
+	if (parts.myDecalFlag)
+		QR_DecalManager::ourManager->Render(&parts.myView);
 	parts.myView.EndFrame(false);
 }
 
@@ -548,6 +616,7 @@ bool DS_Scene::Finish()
 		for (size_t i = 0; i < parts.myModels.size(); ++i)
 			std::fprintf(out, "model %s bones %u queued %d\n", DS_MODELS[i].myFile,
 				parts.myModels[i]->myTemplate->myBoneCount, parts.myQueuedItems[i]);
+		std::fprintf(out, "decal %s\n", parts.myDecalFlag ? "on the ground" : "not added");
 		if (parts.myEffect)
 			std::fprintf(out, "effect %s emitters %zu particles %d\n", DS_EFFECT, parts.myEffect->myChildren.size(),
 				parts.myParticles);
@@ -587,6 +656,8 @@ void DS_Scene::Close()
 	Parts& parts = *myParts;
 	delete parts.myEffect;
 	parts.myEffect = nullptr;
+	if (parts.myDecalManagerFlag)
+		QR_DecalManager::Destroy();
 	for (QR_MainObject* model : parts.myModels)
 		delete model;
 	parts.myModels.clear();

@@ -15,9 +15,10 @@ then checks:
     for each box dropped at the same point before it), near its drop point,
     still;
   - the three demo models loaded with their bones and each queued its
-    meshes in the view at the last step;
-  - the run without a device wrote no picture, and the same mix, debris and
-    models.
+    meshes in the view at the last step, and on the GL back end the scorch
+    decal was cast onto the ground under the wreck;
+  - the run without a device wrote no picture, the same mix and debris, and
+    the same models (it reads no surface of version 2, so it has no decal).
 
 usage: check_demoscene.py [--record] <demoscene> <data folder> <work folder> <golden folder>
 """
@@ -137,13 +138,18 @@ def check_debris(data, out):
 MODELS = {"models/crate.qrb": 1, "models/infantry.qrb": 31, "models/wreck.qrb": 2}
 
 
-def check_models(out):
+def check_models(out, decal):
     errors = []
     seen = {}
+    decals = []
     for line in open(os.path.join(out, "scene.txt")):
         words = line.split()
         if words[0] == "model":
             seen[words[1]] = (int(words[3]), int(words[5]))
+        elif words[0] == "decal":
+            decals.append(" ".join(words[1:]))
+    if decal and decals != ["on the ground"]:
+        errors.append("the decal: %s" % decals)
     for name, bones in MODELS.items():
         if name not in seen:
             errors.append("the model %s is missing" % name)
@@ -198,13 +204,14 @@ def main():
         errors += same_bytes(os.path.join(work, "first"), os.path.join(work, "second"), first)
     errors += check_mix(data, os.path.join(work, "first"))
     errors += check_debris(data, os.path.join(work, "first"))
-    errors += check_models(os.path.join(work, "first"))
+    errors += check_models(os.path.join(work, "first"), True)
 
     headless = run(demoscene, data, os.path.join(work, "none"), "none")
     if headless != sorted(others):
         errors.append("the run without a device wrote %s" % headless)
     else:
-        errors += same_bytes(os.path.join(work, "first"), os.path.join(work, "none"), others)
+        errors += same_bytes(os.path.join(work, "first"), os.path.join(work, "none"), ["mix.wav", "sounds.txt", "debris.txt"])
+        errors += check_models(os.path.join(work, "none"), False)
 
     for error in errors:
         print("FAILED:", error)
