@@ -129,7 +129,9 @@ struct DS_Scene::Parts
 	std::vector<QR_MainObject*> myModels;
 	std::vector<s32> myQueuedItems; // per model, at the last step
 	QR_CompoundParticleEmittor* myEffect = nullptr;
+	QC_Matrix44 myEffectMatrix;
 	s32 myParticles = 0; // at the last step
+	s32 myParticlePeak = 0; // the most at one step
 	bool myDecalManagerFlag = false;
 	bool myDecalFlag = false;
 	// GUI
@@ -435,9 +437,10 @@ bool DS_Scene::PrivOpenModelsAndEffect()
 	for (QR_ParticleEmittor* child : parts.myEffect->myChildren)
 		if (auto* generic = dynamic_cast<QR_GenericParticleEmittor*>(child))
 			generic->SetRandomSeed(seed++);
-	parts.myEffect->myPlacement.m[3][0] = parts.myPatchX + DS_MODELS[2].myX;
-	parts.myEffect->myPlacement.m[3][1] = parts.myPatchHeight + 1.2f;
-	parts.myEffect->myPlacement.m[3][2] = parts.myPatchZ + DS_MODELS[2].myZ;
+	// Over the wreck's deck: the parent matrix of the effect's emitters.
+	parts.myEffectMatrix.m[3][0] = parts.myPatchX + DS_MODELS[2].myX;
+	parts.myEffectMatrix.m[3][1] = parts.myPatchHeight + 1.2f;
+	parts.myEffectMatrix.m[3][2] = parts.myPatchZ + DS_MODELS[2].myZ;
 	QR_ParticleClock::ourTime = 0.0f;
 	QR_ParticleClock::ourFrame = 1;
 	parts.myEffect->Start();
@@ -469,10 +472,11 @@ void DS_Scene::PrivStepModelsAndEffect()
 	parts.myParticles = 0;
 	if (parts.myEffect)
 	{
-		parts.myEffect->Update(nullptr, true);
+		parts.myEffect->Update(&parts.myEffectMatrix, true);
 		QR_ParticleScheduler::FinishSimulations();
 		for (QR_ParticleEmittor* child : parts.myEffect->myChildren)
 			parts.myParticles += child->myNumParticles;
+		parts.myParticlePeak = std::max(parts.myParticlePeak, parts.myParticles);
 	}
 	parts.myView.RenderObjects();
 	if (parts.myDecalFlag)
@@ -608,8 +612,8 @@ bool DS_Scene::Finish()
 			myWrittenFiles.push_back(cues);
 		okFlag = okFlag && bool(out);
 	}
-	// The models with the view items each queued at the last step, and the
-	// effect's particles then.
+	// The models with the view items each queued at the last step, the decal,
+	// and the effect's particles: the most at one step and at the last.
 	const std::string scene = myOptions.myOutFolder + "/scene.txt";
 	if (FILE* out = std::fopen(scene.c_str(), "w"))
 	{
@@ -618,8 +622,8 @@ bool DS_Scene::Finish()
 				parts.myModels[i]->myTemplate->myBoneCount, parts.myQueuedItems[i]);
 		std::fprintf(out, "decal %s\n", parts.myDecalFlag ? "on the ground" : "not added");
 		if (parts.myEffect)
-			std::fprintf(out, "effect %s emitters %zu particles %d\n", DS_EFFECT, parts.myEffect->myChildren.size(),
-				parts.myParticles);
+			std::fprintf(out, "effect %s emitters %zu particles %d at most, %d at the end\n", DS_EFFECT,
+				parts.myEffect->myChildren.size(), parts.myParticlePeak, parts.myParticles);
 		else
 			std::fprintf(out, "effect %s not loaded\n", DS_EFFECT);
 		okFlag = std::fclose(out) == 0 && okFlag;

@@ -16,7 +16,8 @@ then checks:
     still;
   - the three demo models loaded with their bones and each queued its
     meshes in the view at the last step, and on the GL back end the scorch
-    decal was cast onto the ground under the wreck;
+    decal was cast onto the ground under the wreck and the wreck's smoke and
+    fire emitted particles;
   - the run without a device wrote no picture, the same mix and debris, and
     the same models (it reads no surface of version 2, so it has no decal).
 
@@ -138,18 +139,23 @@ def check_debris(data, out):
 MODELS = {"models/crate.qrb": 1, "models/infantry.qrb": 31, "models/wreck.qrb": 2}
 
 
-def check_models(out, decal):
+def check_models(out, device):
     errors = []
     seen = {}
     decals = []
+    effects = []
     for line in open(os.path.join(out, "scene.txt")):
         words = line.split()
         if words[0] == "model":
             seen[words[1]] = (int(words[3]), int(words[5]))
         elif words[0] == "decal":
             decals.append(" ".join(words[1:]))
-    if decal and decals != ["on the ground"]:
+        elif words[0] == "effect":
+            effects.append(words[2:])
+    if device and decals != ["on the ground"]:
         errors.append("the decal: %s" % decals)
+    if device and not (len(effects) == 1 and effects[0][:2] == ["emitters", "2"] and int(effects[0][3]) > 0):
+        errors.append("the effect: %s" % effects)
     for name, bones in MODELS.items():
         if name not in seen:
             errors.append("the model %s is missing" % name)
