@@ -156,6 +156,7 @@ BOTS ?= 2
 BOT_MATCH_OPTIONS := --server-script --no-initial-delay --seed 1 --seconds 1800
 MATCH_EVENTS := $(abspath $(BUILD_DIR))/harbor_match_events.txt
 MATCH_LOG := $(abspath $(BUILD_DIR))/harbor_match_log.txt
+DEMOSCENE_LOG := $(abspath $(BUILD_DIR))/demoscene_log.txt
 
 run: build
 	@echo "== The program, headless on the demo content (its output in $(BUILD_DIR)/tvn_start.txt)"
@@ -165,6 +166,11 @@ run: build
 	  . maps/harbor/harbor.ice ../tools/matchsim/scripts/harbor_bot_match.txt 2> $(MATCH_LOG) \
 	  || { echo "matchsim failed (see $(MATCH_LOG))"; exit 1; }
 	@echo "the engine's log: $(MATCH_LOG)"
+	@echo "== The demo scene (tools/demoscene): debris falling on the harbor, the demo screen and the sound set, 4 s at 60 steps a second on the GL back end (headless)"
+	@files=$$($(abspath $(BUILD_DIR))/tools/demoscene/demoscene -width 640 -height 480 -steps 240 -frames 30,90,239 \
+	  -data data -out $(abspath $(BUILD_DIR))/demoscene 2> $(DEMOSCENE_LOG)) \
+	  || { echo "demoscene failed (see $(DEMOSCENE_LOG))"; exit 1; }; \
+	  for f in $$files; do echo "wrote $$f"; done
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done

@@ -5,7 +5,8 @@
     make_demo_models.py --check FOLDER
 
 writes (or, with --check, compares with the files in FOLDER: exit status 1
-when one differs) crate.qrb (a box of one unskinned mesh) and infantry.qrb (a figure of
+when one differs) crate.qrb (a box of one unskinned mesh), wreck.qrb (a hull
+and its broken mast, two unskinned bones) and infantry.qrb (a figure of
 a root bone and a chain of skinned bones sharing one mesh, with a standing
 pose "STND" and a looping "WALK" that sways the chain). The builders are
 shared with the test fixtures (tools/fixtures/make_models.py).
@@ -23,8 +24,9 @@ PLAIN_FORMAT = 0x49  # position, normal, one texture set: 32 bytes
 SKIN_FORMAT = 0x84B  # position, one blend weight, blend indices, normal, one texture set: 40 bytes
 
 
-def box_mesh(half=0.5, radius=None):
-    """24 vertices (four a face), 12 triangles."""
+def box_mesh(half=0.5, radius=None, scale=(1.0, 1.0, 1.0)):
+    """24 vertices (four a face), 12 triangles; scale stretches the box along
+    x, y and z."""
     faces = [
         ((1, 0, 0), (0, 1, 0), (0, 0, 1)), ((-1, 0, 0), (0, 1, 0), (0, 0, -1)),
         ((0, 1, 0), (0, 0, 1), (1, 0, 0)), ((0, -1, 0), (0, 0, -1), (1, 0, 0)),
@@ -35,7 +37,7 @@ def box_mesh(half=0.5, radius=None):
     for n, u, v in faces:
         base = len(indices) // 6 * 4
         for su, sv in ((-1, -1), (1, -1), (1, 1), (-1, 1)):
-            p = [half * (n[a] + su * u[a] + sv * v[a]) for a in range(3)]
+            p = [half * scale[a] * (n[a] + su * u[a] + sv * v[a]) for a in range(3)]
             vertices += struct.pack("<8f", *p, *n, (su + 1) / 2, (sv + 1) / 2)
         indices += [base, base + 1, base + 2, base, base + 2, base + 3]
     return {
@@ -126,7 +128,28 @@ def figure_model(segments=30, height=0.06, shader="NORMAL_MESH", mesh_name="demo
             "blobs": blobs + list(extra_blobs)}
 
 
-DEMO_MODELS = (("crate.qrb", crate_model), ("infantry.qrb", figure_model))
+def wreck_model():
+    """A burnt-out hull (a box 4 x 1.2 x 2) and its broken mast (a post 0.2
+    x 2 x 0.2) standing on the hull's deck, leaning: two unskinned bones."""
+    hull = box_mesh(scale=(4.0, 1.2, 2.0))
+    hull["radius"] = math.sqrt(2.0 ** 2 + 0.6 ** 2 + 1.0 ** 2)
+    mast = box_mesh(scale=(0.2, 2.0, 0.2))
+    mast["radius"] = math.sqrt(0.1 ** 2 + 1.0 ** 2 + 0.1 ** 2)
+    return {
+        "radius": 2.6,
+        "centre": (0, 0.8, 0),
+        "bones": [
+            {"name": "hull",
+             "motions": [{"id": "STND", "animated": True, "path": qrb_writer.constant_path([0, 0.6, 0])}],
+             "mesh": ("stored", "demo_wreck_hull", hull)},
+            {"name": "mast",
+             "motions": [{"id": "STND", "parent": 0, "animated": True, "path": qrb_writer.constant_path([0.8, 1.6, 0.3])}],
+             "mesh": ("stored", "demo_wreck_mast", mast)},
+        ],
+    }
+
+
+DEMO_MODELS = (("crate.qrb", crate_model), ("infantry.qrb", figure_model), ("wreck.qrb", wreck_model))
 
 
 def main():
