@@ -378,3 +378,36 @@ TEST_F(QG_EditWidgetTest, OptionListRows)
 	EXPECT_EQ(options->GetItemCount(), 0);
 	EXPECT_EQ(options->GetRow(0), nullptr);
 }
+
+// A label longer than the room before the controls wraps: a row per line,
+// every line within that room, and the next row's control below its last
+// line.
+TEST_F(QG_EditWidgetTest, OptionListLabelsWrapBeforeTheControls)
+{
+	ASSERT_NO_FATAL_FAILURE(LoadGui(LIST_WIDGETS_GUI, LIST_WIDGET_NAMES));
+	QG_OptionList* options = Widget<QG_OptionList>("Options");
+	ASSERT_NE(options, nullptr);
+	options->AddCheckBox(u"Show the health bars of every unit on the map", true);
+	options->AddCheckBox(u"Fog", false);
+	const s32 lines = options->GetNumLines(0, true);
+	ASSERT_GE(lines, 2);
+	(void)TakeTexts();
+	options->Draw();
+	const std::vector<std::string> texts = TakeTexts();
+	ASSERT_EQ(texts.size(), size_t(lines) + 1u);
+	const f32 labelRoom = 500.0f - 20.0f - 226.0f;
+	const f32 rowTop = 400.0f + 5.0f + 6.0f;
+	const f32 textTop = rowTop + (36.0f - myDrawer->GetFontLineHeight(options->myListFont) * 768.0f) / 2.0f;
+	for (s32 k = 0; k <= lines; ++k)
+	{
+		f32 x = 0.0f, y = 0.0f;
+		ASSERT_EQ(std::sscanf(texts[size_t(k)].c_str(), "%f,%f", &x, &y), 2) << texts[size_t(k)];
+		EXPECT_EQ(x, 110.0f) << texts[size_t(k)];
+		EXPECT_NEAR(y, textTop + f32(k) * 36.0f, 0.51f) << texts[size_t(k)];
+		const QC_Str<char16_t>& line = k < lines ? options->GetWrappedLines(0, true)[size_t(k)] : options->myItems[1];
+		EXPECT_LE(myDrawer->GetTextWidth(options->myListFont, line.GetText(), s32(line.GetLength())) * 1024.0f,
+			labelRoom)
+			<< texts[size_t(k)];
+	}
+	EXPECT_NEAR(options->GetRow(1)->myCheckBox->myY * 768.0f, rowTop + f32(lines) * 36.0f, 0.01f);
+}
