@@ -208,7 +208,11 @@ TEST_F(QG_EditWidgetTest, TextListKeysTable)
 		std::vector<s32> myKeys;
 		s32 mySelected;
 		const char* myItem; // the selected item's text after the keys
+		const char16_t* myStartText = nullptr; // given to the start item first
 	};
+	// Five lines; the list shows three, so a page is two lines.
+	ASSERT_EQ(visible, 3);
+	const char16_t* const fiveLines = u"zeta\naaaaa\nbb\nc\ndddd";
 	const s32 pageDown = 0 + (visible - 1 > 1 ? visible - 1 : 1);
 	const Case cases[] = {
 		{"down and up", false, true, 0, {QG_Editable::KEY_DOWN, QG_Editable::KEY_DOWN, QG_Editable::KEY_UP}, 1, "beta"},
@@ -222,12 +226,31 @@ TEST_F(QG_EditWidgetTest, TextListKeysTable)
 		{"up on the second wrapped line stays in the item", true, true, 3, {QG_Editable::KEY_END, QG_Editable::KEY_ENTER, 'y', QG_Editable::KEY_UP, 'z'},
 			3, "dzelta/y"},
 		{"navigation off ignores keys", false, false, 4, {QG_Editable::KEY_DOWN, QG_Editable::KEY_PAGE_UP}, 4, "epsilon"},
+		{"page up goes to the end of the line a page above", true, true, 6,
+			{QG_Editable::KEY_DOWN, QG_Editable::KEY_DOWN, QG_Editable::KEY_DOWN, QG_Editable::KEY_DOWN,
+				QG_Editable::KEY_RIGHT, QG_Editable::KEY_PAGE_UP, '!'},
+			6, "zeta/aaaaa/bb!/c/dddd", fiveLines},
+		{"page up stops at the start", true, true, 6,
+			{QG_Editable::KEY_DOWN, QG_Editable::KEY_RIGHT, QG_Editable::KEY_RIGHT, QG_Editable::KEY_RIGHT,
+				QG_Editable::KEY_PAGE_UP, '!'},
+			6, "!zeta/aaaaa/bb/c/dddd", fiveLines},
+		{"page down adds whole lines", true, true, 6,
+			{QG_Editable::KEY_RIGHT, QG_Editable::KEY_RIGHT, QG_Editable::KEY_RIGHT, QG_Editable::KEY_PAGE_DOWN, '!'},
+			6, "zeta/aaaaa/bb/!c/dddd", fiveLines},
+		{"page down stops at the end", true, true, 6,
+			{QG_Editable::KEY_DOWN, QG_Editable::KEY_DOWN, QG_Editable::KEY_DOWN, QG_Editable::KEY_RIGHT,
+				QG_Editable::KEY_PAGE_DOWN, '!'},
+			6, "zeta/aaaaa/bb/c/dddd!", fiveLines},
 	};
 	for (const Case& c : cases)
 	{
 		SCOPED_TRACE(c.myName);
 		list->myIsEditableFlag = c.myEditableFlag;
 		list->myKeyNavigationFlag = c.myNavigationFlag;
+		if (c.myStartText)
+		{
+			ASSERT_TRUE(list->SetItemText(c.myStart, c.myStartText));
+		}
 		ASSERT_TRUE(list->SetSelectedIndex(c.myStart));
 		for (s32 key : c.myKeys)
 			(void)list->OnKey(key);
