@@ -313,7 +313,8 @@ TEST_F(QG_EditWidgetTest, ComboBoxOpensChoosesAndCloses)
 // The option list: rows of check box, combo box and button; rows are
 // item height + spacing high; a row button calls the bound method once with
 // itself and the user pointer and selects its row; an open drop-down is
-// drawn after the rows below it; Clear deletes the rows.
+// drawn after the rows below it; the wheel scrolls over a row control;
+// Clear deletes the rows.
 TEST_F(QG_EditWidgetTest, OptionListRows)
 {
 	ASSERT_NO_FATAL_FAILURE(LoadGui(LIST_WIDGETS_GUI, LIST_WIDGET_NAMES));
@@ -373,6 +374,17 @@ TEST_F(QG_EditWidgetTest, OptionListRows)
 	myDevice.myX = combo->myX * 1024.0f + 5.0f;
 	myDevice.myY = (combo->myY + combo->GetHeight()) * 768.0f - 5.0f;
 	EXPECT_TRUE(options->IsInside(&myDevice));
+
+	// With the pointer over a row's check box the wheel still scrolls the
+	// list (without it the box keeps the pointer to itself).
+	combo->ToggleList();
+	for (const char16_t* label : {u"Music", u"Voices", u"Effects"})
+		options->AddCheckBox(label, false);
+	ASSERT_TRUE(options->myScrollableFlag);
+	Frame(boxX, boxY, false);
+	EXPECT_EQ(options->myScrollPos, 0);
+	Frame(boxX, boxY, false, {}, 1);
+	EXPECT_EQ(options->myScrollPos, 1);
 
 	options->Clear();
 	EXPECT_EQ(options->GetItemCount(), 0);

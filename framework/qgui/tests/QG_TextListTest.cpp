@@ -112,8 +112,8 @@ TEST_F(QG_EditWidgetTest, TextListWithoutLineHeightDrawsNothing)
 
 // The pointer: a click selects a line once (one select sound, the selection
 // flag), the down button scrolls at the press, after 0.25 s and then every
-// 0.1 s while held, the track pages V - 1 lines, a knob without travel
-// stays at the top.
+// 0.1 s while held, the wheel scrolls a line, the track pages V - 1 lines, a
+// knob without travel stays at the top.
 TEST_F(QG_EditWidgetTest, TextListPointerTable)
 {
 	ASSERT_NO_FATAL_FAILURE(LoadGui(EDIT_LIST_GUI, {"Chat"}));
@@ -156,6 +156,31 @@ TEST_F(QG_EditWidgetTest, TextListPointerTable)
 		Frame(390, step.myY, step.myLeftFlag);
 		EXPECT_EQ(list->myScrollPos, step.myScroll) << step.myTime;
 	}
+	// The wheel scrolls a line a step, over the rows as over the bar, and
+	// stops at either end.
+	struct Wheel
+	{
+		const char* myName;
+		f32 myX;
+		s32 myStart;
+		s32 myWheel;
+		s32 myScroll;
+	};
+	const s32 bottom = list->myTotalLines - visible;
+	const Wheel wheels[] = {
+		{"down over the rows", 150, 4, 1, 5},
+		{"up over the rows", 150, 4, -1, 3},
+		{"down over the bar", 390, 4, 1, 5},
+		{"up at the top", 150, 0, -1, 0},
+		{"down at the bottom", 150, bottom, 1, bottom},
+	};
+	for (const Wheel& wheel : wheels)
+	{
+		list->SetScrollPosition(wheel.myStart);
+		Frame(wheel.myX, rowY, false, {}, wheel.myWheel);
+		EXPECT_EQ(list->myScrollPos, wheel.myScroll) << wheel.myName;
+	}
+	Frame(150, rowY, false);
 	// The track below the knob pages down by V - 1 lines.
 	list->SetScrollPosition(0);
 	Frame(390, 185, true);
