@@ -239,8 +239,6 @@ void QG_OptionList::DrawLines(bool /*anIconsFlag*/)
 			row.myButton->SetState(STATE_HIDDEN);
 	}
 	const f32 lineHeight = GetLineHeight();
-	if (!(lineHeight > 0.0f))
-		return;
 	const f32 fontHeight = drawer->GetFontLineHeight(myListFont);
 	const f32 x0 = myX + 10.0f / 1024.0f;
 	f32 y = myY + 5.0f / 768.0f + 1.0f / 128.0f;
@@ -301,7 +299,7 @@ void QG_OptionList::DrawLines(bool /*anIconsFlag*/)
 	if (openCombo)
 	{
 		openCombo->SetState(STATE_NORMAL);
-		openCombo->SetPositionRaw(myX + 10.0f / 1024.0f + CONTROL_OFFSET, openY);
+		openCombo->SetPositionRaw(x0 + CONTROL_OFFSET, openY);
 		openCombo->myAlpha = myAlpha;
 		openCombo->Draw();
 	}
