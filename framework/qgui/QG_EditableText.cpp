@@ -191,6 +191,17 @@ void QG_Editable::PrivSetFocus(bool aFocusFlag, bool anImeFlag)
 		if (input)
 			(void)input->SetImeEnabled(false);
 	}
+	// The candidate box opens against the field, and only with the input method on.
+	QG_GuiDrawer* drawer = QG_GuiDrawer::GetInstance();
+	if (!drawer)
+		return;
+	if (aFocusFlag && anImeFlag)
+	{
+		const f32 rect[4] = {myX, myY, myX + GetWidth(), myY + GetHeight()};
+		drawer->ShowImeCandidates(rect, myFont);
+	}
+	else
+		drawer->HideImeCandidates();
 }
 
 void QG_Editable::SetKeyboardFocus(bool aFocusFlag)

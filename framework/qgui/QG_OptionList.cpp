@@ -9,12 +9,6 @@
 #include "QG_GuiDrawer.h"
 #include "QG_WidgetDefinition.h"
 
-namespace
-{
-	// The control's left, right of the label column.
-	const f32 CONTROL_OFFSET = 113.0f / 512.0f;
-}
-
 QG_OptionList::~QG_OptionList()
 {
 	Clear();
@@ -248,12 +242,23 @@ void QG_OptionList::DrawLines(bool /*anIconsFlag*/)
 	const f32 fontHeight = drawer->GetFontLineHeight(myListFont);
 	const f32 x0 = myX + 10.0f / 1024.0f;
 	f32 y = myY + 5.0f / 768.0f + 1.0f / 128.0f;
-	const f32 clip[4] = {myX, myY, myX + GetWidth(), myY + GetHeight()};
-	const s32 visible = GetVisibleLines();
 	QG_ComboBox* openCombo = nullptr;
 	f32 openY = 0.0f;
-	for (s32 item = myScrollPos; item < GetItemCount() && item < myScrollPos + visible; ++item, y += lineHeight)
+	// The labels wrap to the room left of the controls, a row per line, as
+	// the text list walks its lines from the scroll position.
+	s32 room = GetVisibleLines();
+	s32 skip = myScrollPos;
+	for (s32 item = 0; item < GetItemCount() && room > 0; ++item)
 	{
+		const s32 lines = GetNumLines(item, true);
+		if (skip >= lines)
+		{
+			skip -= lines;
+			continue;
+		}
+		const s32 first = skip;
+		skip = 0;
+		const s32 drawn = lines - first < room ? lines - first : room;
 		Row* row = size_t(item) < myRows.size() ? &myRows[size_t(item)] : nullptr;
 		const f32 cx = x0 + CONTROL_OFFSET;
 		if (row && row->myCheckBox)
@@ -284,13 +289,12 @@ void QG_OptionList::DrawLines(bool /*anIconsFlag*/)
 			row->myButton->myAlpha = myAlpha;
 			row->myButton->Draw();
 		}
-		const QC_Str<char16_t>& text = myItems[size_t(item)];
-		if (text.IsEmpty())
-			continue;
-		const f32 ty = y + (lineHeight - fontHeight) / 2.0f;
-		const f32 rect[4] = {x0, ty, x0 + CONTROL_OFFSET, ty + fontHeight};
-		drawer->PrintText(myListFont, rect, text.GetText(), clip, myItemStyles[size_t(item)].myColour, myAlpha, true,
-			false);
+		if (!myItems[size_t(item)].IsEmpty())
+			PrivDrawItemLines(item, first, drawn, x0, y + (lineHeight - fontHeight) / 2.0f, lineHeight);
+		y += f32(drawn) * lineHeight;
+		room -= drawn;
+		if (drawn < lines - first)
+			break;
 	}
 	if (openCombo)
 	{

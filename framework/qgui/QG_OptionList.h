@@ -50,7 +50,11 @@ public:
 		bool myHoveredFlag = false;
 	};
 
-	QG_OptionList(s32 anId, QG_Gui* aGui) : QG_TextList(anId, aGui) {}
+	// The row controls stand this far (screen width) right of the labels'
+	// left edge; the labels wrap in the room before them.
+	static constexpr f32 CONTROL_OFFSET = 113.0f / 512.0f;
+
+	QG_OptionList(s32 anId, QG_Gui* aGui) : QG_TextList(anId, aGui) { myReservedWidth = CONTROL_OFFSET; }
 	~QG_OptionList() override;
 
 	bool Init(const QG_WidgetDefinition& aDefinition);

@@ -153,7 +153,7 @@ f32 QG_TextList::PrivTextWidth(bool aWithScrollBarFlag)
 {
 	QG_GuiDrawer* drawer = QG_GuiDrawer::GetInstance();
 	const f32 pixel = 1.0f / f32(drawer && drawer->GetScreenWidth() > 0 ? drawer->GetScreenWidth() : 1024);
-	f32 width = GetWidth() - 20.0f * pixel;
+	f32 width = GetWidth() - 20.0f * pixel - myReservedWidth;
 	if (aWithScrollBarFlag && myScrollableFlag)
 		width -= ToScreenX(myScrollBarWidth);
 	return width;

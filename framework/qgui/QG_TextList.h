@@ -124,6 +124,7 @@ public:
 	f32 myScrollStep = 0.0f;
 	f32 myButtonRatio = 9.0f / 17.0f;
 	f32 myKnobGrabOffset = 0.0f;
+	f32 myReservedWidth = 0.0f; // right of the wrapped text (the option rows' controls)
 	double myRepeatTime = -1.0;
 	bool myScrollableFlag = false;
 	bool myUpHeldFlag = false;

@@ -290,19 +290,27 @@ void QG_TextList::AfterKey(s32 aKey)
 				PrivSelectByKey(selected + 1, true);
 			break;
 		case KEY_PAGE_UP:
+			// Line by line: to the end of the line above, then a whole line
+			// further up per step, so the caret ends at the end of the line
+			// a page up, or at the start of the text when there is none.
 			if (myIsEditableFlag && line > 0)
-			{
-				const s32 target = line - page > 0 ? line - page : 0;
-				myCursorPos = target == 0 && line <= page ? PrivCaretFromLine(0, column) : PrivCaretFromLine(target, column);
-			}
+				myCursorPos = line - page >= 0 ? PrivCaretFromLine(line - page, s32(myText.GetLength())) : 0;
 			else
 				PrivSelectByKey(selected - page > 0 ? selected - page : 0, false);
 			break;
 		case KEY_PAGE_DOWN:
+			// Down by whole lines: each step adds the length of the line the
+			// caret stands on, up to the text's end.
 			if (myIsEditableFlag && line + 1 < lineCount)
 			{
-				const s32 target = line + page < lineCount - 1 ? line + page : lineCount - 1;
-				myCursorPos = PrivCaretFromLine(target, column);
+				const std::vector<QC_Str<char16_t>>& lines = GetWrappedLines(selected, true);
+				const s32 end = s32(myText.GetLength());
+				for (s32 step = 0; step < page && myCursorPos < end; ++step)
+				{
+					PrivCaretLine(line, column);
+					myCursorPos += s32(lines[size_t(line)].GetLength()) + 1;
+					myCursorPos = myCursorPos < end ? myCursorPos : end;
+				}
 			}
 			else
 				PrivSelectByKey(selected + page < GetItemCount() - 1 ? selected + page : GetItemCount() - 1, true);

@@ -122,10 +122,10 @@ protected:
 		return dynamic_cast<T*>(Gui()->GetBaseWidgetById(s32(QC_HashString(aName)), true));
 	}
 	// One frame: the pointer at (x, y) authoring units, the left button, the
-	// keys typed (GUI key codes).
-	void Frame(f32 anX, f32 aY, bool aLeftFlag, std::initializer_list<s32> aKeys = {})
+	// keys typed (GUI key codes), the wheel's direction.
+	void Frame(f32 anX, f32 aY, bool aLeftFlag, std::initializer_list<s32> aKeys = {}, s32 aWheel = 0)
 	{
-		myDevice.Frame(anX, aY, aLeftFlag, false);
+		myDevice.Frame(anX, aY, aLeftFlag, false, aWheel);
 		for (s32 key : aKeys)
 			myManager->AddKey(key);
 		(void)myManager->Update(&myDevice, true);

@@ -7,6 +7,8 @@
 #include "QG_EditableText.h"
 #include "QI_Input.h"
 
+#include <cstring>
+
 namespace
 {
 	// An input object with a composition in progress; it logs the input
@@ -25,6 +27,14 @@ namespace
 		{
 			myComposition = aText;
 			myCompositionCursor = aCursor;
+		}
+		// Two candidates, the second selected.
+		void SetCandidates()
+		{
+			const char16_t candidates[] = u"one\0two";
+			std::memcpy(myCandidates, candidates, sizeof(candidates));
+			myCandidateCount = 2;
+			myCandidateSelection = 1;
 		}
 		std::vector<bool> mySwitches;
 	};
@@ -206,4 +216,48 @@ TEST_F(QG_EditWidgetTest, ClickFocusesAndEnterNotifiesTheHandler)
 	Frame(600, 600, false, {QG_Editable::KEY_ENTER});
 	EXPECT_EQ(myLog, QG_TestLog({"event Name flags 0x43", "event Name flags 0x20801", "event none flags 0x200000",
 						 "event Name flags 0x40001", "event none flags 0x200000", "event Name flags 0x40000"}));
+}
+
+// The input method's candidate box opens under the focused field (its left
+// edge and bottom) with the field's font, and closes with the focus; a
+// password field never shows it.
+TEST_F(QG_EditWidgetTest, TheFocusedFieldShowsTheCandidateBoxUnlessAPassword)
+{
+	QG_EditFakeInput fakeInput;
+	fakeInput.SetCandidates();
+	ASSERT_NO_FATAL_FAILURE(LoadGui(EDIT_INPUT_GUI, {"Name"}));
+	QG_TextInput* input = Widget<QG_TextInput>("Name");
+	ASSERT_NE(input, nullptr);
+	// The draws of a frame in which nothing else is queued.
+	auto boxDraws = [&]() {
+		(void)TakeTexts();
+		myRender.myDrawOrigins.clear();
+		myDrawer->Flush();
+		return myRender.myDrawOrigins;
+	};
+	struct Case
+	{
+		const char* myName;
+		bool myPasswordFlag;
+		bool myFocusFlag;
+		bool myShownFlag;
+	};
+	const Case cases[] = {
+		{"focused field", false, true, true},
+		{"focus dropped", false, false, false},
+		{"focused password field", true, true, false},
+	};
+	for (const Case& c : cases)
+	{
+		input->myPasswordFlag = c.myPasswordFlag;
+		(void)myManager->SetFocusWidget(c.myFocusFlag ? input : nullptr);
+		const std::vector<std::pair<f32, f32>> draws = boxDraws();
+		if (!c.myShownFlag)
+		{
+			EXPECT_TRUE(draws.empty()) << c.myName;
+			continue;
+		}
+		ASSERT_GE(draws.size(), 2u) << c.myName << ": the box and its candidates";
+		EXPECT_EQ(draws[0], std::make_pair(99.5f, 129.5f)) << c.myName << ": the box under the field";
+	}
 }

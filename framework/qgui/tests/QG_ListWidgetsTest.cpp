@@ -313,7 +313,8 @@ TEST_F(QG_EditWidgetTest, ComboBoxOpensChoosesAndCloses)
 // The option list: rows of check box, combo box and button; rows are
 // item height + spacing high; a row button calls the bound method once with
 // itself and the user pointer and selects its row; an open drop-down is
-// drawn after the rows below it; Clear deletes the rows.
+// drawn after the rows below it; the wheel scrolls over a row control;
+// Clear deletes the rows.
 TEST_F(QG_EditWidgetTest, OptionListRows)
 {
 	ASSERT_NO_FATAL_FAILURE(LoadGui(LIST_WIDGETS_GUI, LIST_WIDGET_NAMES));
@@ -374,7 +375,51 @@ TEST_F(QG_EditWidgetTest, OptionListRows)
 	myDevice.myY = (combo->myY + combo->GetHeight()) * 768.0f - 5.0f;
 	EXPECT_TRUE(options->IsInside(&myDevice));
 
+	// With the pointer over a row's check box the wheel still scrolls the
+	// list (without it the box keeps the pointer to itself).
+	combo->ToggleList();
+	for (const char16_t* label : {u"Music", u"Voices", u"Effects"})
+		options->AddCheckBox(label, false);
+	ASSERT_TRUE(options->myScrollableFlag);
+	Frame(boxX, boxY, false);
+	EXPECT_EQ(options->myScrollPos, 0);
+	Frame(boxX, boxY, false, {}, 1);
+	EXPECT_EQ(options->myScrollPos, 1);
+
 	options->Clear();
 	EXPECT_EQ(options->GetItemCount(), 0);
 	EXPECT_EQ(options->GetRow(0), nullptr);
+}
+
+// A label longer than the room before the controls wraps: a row per line,
+// every line within that room, and the next row's control below its last
+// line.
+TEST_F(QG_EditWidgetTest, OptionListLabelsWrapBeforeTheControls)
+{
+	ASSERT_NO_FATAL_FAILURE(LoadGui(LIST_WIDGETS_GUI, LIST_WIDGET_NAMES));
+	QG_OptionList* options = Widget<QG_OptionList>("Options");
+	ASSERT_NE(options, nullptr);
+	options->AddCheckBox(u"Show the health bars of every unit on the map", true);
+	options->AddCheckBox(u"Fog", false);
+	const s32 lines = options->GetNumLines(0, true);
+	ASSERT_GE(lines, 2);
+	(void)TakeTexts();
+	options->Draw();
+	const std::vector<std::string> texts = TakeTexts();
+	ASSERT_EQ(texts.size(), size_t(lines) + 1u);
+	const f32 labelRoom = 500.0f - 20.0f - 226.0f;
+	const f32 rowTop = 400.0f + 5.0f + 6.0f;
+	const f32 textTop = rowTop + (36.0f - myDrawer->GetFontLineHeight(options->myListFont) * 768.0f) / 2.0f;
+	for (s32 k = 0; k <= lines; ++k)
+	{
+		f32 x = 0.0f, y = 0.0f;
+		ASSERT_EQ(std::sscanf(texts[size_t(k)].c_str(), "%f,%f", &x, &y), 2) << texts[size_t(k)];
+		EXPECT_EQ(x, 110.0f) << texts[size_t(k)];
+		EXPECT_NEAR(y, textTop + f32(k) * 36.0f, 0.51f) << texts[size_t(k)];
+		const QC_Str<char16_t>& line = k < lines ? options->GetWrappedLines(0, true)[size_t(k)] : options->myItems[1];
+		EXPECT_LE(myDrawer->GetTextWidth(options->myListFont, line.GetText(), s32(line.GetLength())) * 1024.0f,
+			labelRoom)
+			<< texts[size_t(k)];
+	}
+	EXPECT_NEAR(options->GetRow(1)->myCheckBox->myY * 768.0f, rowTop + f32(lines) * 36.0f, 0.01f);
 }

@@ -52,7 +52,7 @@ public:
 	bool IsButtonDown(u32 aButton) override { return aButton < 8 && myDown[aButton]; }
 	bool WasButtonPressed(u32 aButton) override { return aButton < 8 && myDown[aButton] && !myWasDown[aButton]; }
 	bool WasButtonReleased(u32 aButton) override { return aButton < 8 && !myDown[aButton] && myWasDown[aButton]; }
-	s32 GetWheelDirection() override { return 0; }
+	s32 GetWheelDirection() override { return myWheel; }
 	// The widgets' own conversion, so that authored edges meet exactly.
 	f32 GetX() override { return QG_Widget::ToScreenX(myX); }
 	f32 GetY() override { return QG_Widget::ToScreenY(myY); }
@@ -61,9 +61,11 @@ public:
 	QG_ToolTipInfo* GetToolTipInfo() override { return &myToolTipInfo; }
 	void Update() override {}
 
-	// The next frame: the pointer and the buttons held in it.
-	void Frame(f32 anX, f32 aY, bool aLeftFlag, bool aRightFlag)
+	// The next frame: the pointer, the buttons held in it and the wheel's
+	// direction (-1, 0 or 1; 1 scrolls a list down).
+	void Frame(f32 anX, f32 aY, bool aLeftFlag, bool aRightFlag, s32 aWheel = 0)
 	{
+		myWheel = aWheel;
 		for (s32 i = 0; i < 8; ++i)
 			myWasDown[i] = myDown[i];
 		myX = anX;
@@ -76,6 +78,7 @@ public:
 	f32 myY = 0.0f;
 	bool myDown[8] = {};
 	bool myWasDown[8] = {};
+	s32 myWheel = 0;
 	u32 myButtonCount = 2;
 	std::u16string myToolTip;
 	QG_ToolTipInfo myToolTipInfo{this};

@@ -112,8 +112,8 @@ TEST_F(QG_EditWidgetTest, TextListWithoutLineHeightDrawsNothing)
 
 // The pointer: a click selects a line once (one select sound, the selection
 // flag), the down button scrolls at the press, after 0.25 s and then every
-// 0.1 s while held, the track pages V - 1 lines, a knob without travel
-// stays at the top.
+// 0.1 s while held, the wheel scrolls a line, the track pages V - 1 lines, a
+// knob without travel stays at the top.
 TEST_F(QG_EditWidgetTest, TextListPointerTable)
 {
 	ASSERT_NO_FATAL_FAILURE(LoadGui(EDIT_LIST_GUI, {"Chat"}));
@@ -156,6 +156,31 @@ TEST_F(QG_EditWidgetTest, TextListPointerTable)
 		Frame(390, step.myY, step.myLeftFlag);
 		EXPECT_EQ(list->myScrollPos, step.myScroll) << step.myTime;
 	}
+	// The wheel scrolls a line a step, over the rows as over the bar, and
+	// stops at either end.
+	struct Wheel
+	{
+		const char* myName;
+		f32 myX;
+		s32 myStart;
+		s32 myWheel;
+		s32 myScroll;
+	};
+	const s32 bottom = list->myTotalLines - visible;
+	const Wheel wheels[] = {
+		{"down over the rows", 150, 4, 1, 5},
+		{"up over the rows", 150, 4, -1, 3},
+		{"down over the bar", 390, 4, 1, 5},
+		{"up at the top", 150, 0, -1, 0},
+		{"down at the bottom", 150, bottom, 1, bottom},
+	};
+	for (const Wheel& wheel : wheels)
+	{
+		list->SetScrollPosition(wheel.myStart);
+		Frame(wheel.myX, rowY, false, {}, wheel.myWheel);
+		EXPECT_EQ(list->myScrollPos, wheel.myScroll) << wheel.myName;
+	}
+	Frame(150, rowY, false);
 	// The track below the knob pages down by V - 1 lines.
 	list->SetScrollPosition(0);
 	Frame(390, 185, true);
@@ -208,7 +233,11 @@ TEST_F(QG_EditWidgetTest, TextListKeysTable)
 		std::vector<s32> myKeys;
 		s32 mySelected;
 		const char* myItem; // the selected item's text after the keys
+		const char16_t* myStartText = nullptr; // given to the start item first
 	};
+	// Five lines; the list shows three, so a page is two lines.
+	ASSERT_EQ(visible, 3);
+	const char16_t* const fiveLines = u"zeta\naaaaa\nbb\nc\ndddd";
 	const s32 pageDown = 0 + (visible - 1 > 1 ? visible - 1 : 1);
 	const Case cases[] = {
 		{"down and up", false, true, 0, {QG_Editable::KEY_DOWN, QG_Editable::KEY_DOWN, QG_Editable::KEY_UP}, 1, "beta"},
@@ -222,12 +251,31 @@ TEST_F(QG_EditWidgetTest, TextListKeysTable)
 		{"up on the second wrapped line stays in the item", true, true, 3, {QG_Editable::KEY_END, QG_Editable::KEY_ENTER, 'y', QG_Editable::KEY_UP, 'z'},
 			3, "dzelta/y"},
 		{"navigation off ignores keys", false, false, 4, {QG_Editable::KEY_DOWN, QG_Editable::KEY_PAGE_UP}, 4, "epsilon"},
+		{"page up goes to the end of the line a page above", true, true, 6,
+			{QG_Editable::KEY_DOWN, QG_Editable::KEY_DOWN, QG_Editable::KEY_DOWN, QG_Editable::KEY_DOWN,
+				QG_Editable::KEY_RIGHT, QG_Editable::KEY_PAGE_UP, '!'},
+			6, "zeta/aaaaa/bb!/c/dddd", fiveLines},
+		{"page up stops at the start", true, true, 6,
+			{QG_Editable::KEY_DOWN, QG_Editable::KEY_RIGHT, QG_Editable::KEY_RIGHT, QG_Editable::KEY_RIGHT,
+				QG_Editable::KEY_PAGE_UP, '!'},
+			6, "!zeta/aaaaa/bb/c/dddd", fiveLines},
+		{"page down adds whole lines", true, true, 6,
+			{QG_Editable::KEY_RIGHT, QG_Editable::KEY_RIGHT, QG_Editable::KEY_RIGHT, QG_Editable::KEY_PAGE_DOWN, '!'},
+			6, "zeta/aaaaa/bb/!c/dddd", fiveLines},
+		{"page down stops at the end", true, true, 6,
+			{QG_Editable::KEY_DOWN, QG_Editable::KEY_DOWN, QG_Editable::KEY_DOWN, QG_Editable::KEY_RIGHT,
+				QG_Editable::KEY_PAGE_DOWN, '!'},
+			6, "zeta/aaaaa/bb/c/dddd!", fiveLines},
 	};
 	for (const Case& c : cases)
 	{
 		SCOPED_TRACE(c.myName);
 		list->myIsEditableFlag = c.myEditableFlag;
 		list->myKeyNavigationFlag = c.myNavigationFlag;
+		if (c.myStartText)
+		{
+			ASSERT_TRUE(list->SetItemText(c.myStart, c.myStartText));
+		}
 		ASSERT_TRUE(list->SetSelectedIndex(c.myStart));
 		for (s32 key : c.myKeys)
 			(void)list->OnKey(key);
