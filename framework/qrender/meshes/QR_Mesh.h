@@ -20,6 +20,7 @@
 
 #include "QC_GrowingArray.h"
 #include "QC_Types.h"
+#include "QR_DrawObjectRecord.h"
 #include "QR_VertexShaderKey.h"
 
 #include <atomic>
@@ -291,6 +292,9 @@ public:
 	bool myReplacedFlag = false; // geometry replaced by degenerate triangles
 	u32 myFileVersion = 0;
 	u32 myFilePosition = 0;
+	// The per-object block of the last immediate draw (light set and
+	// animation time), read by the vertex shader's object constants.
+	QR_DrawObjectRecord myObjectRecord;
 
 private:
 	// Create makes meshes and the last Release destroys them.

@@ -348,7 +348,8 @@ private:
 	// up to the bone aLast.
 	QR_MeshInstance& PrivFillDrawRecord(u32 aDrawn, u32 aLast, s32 aGroupStart, f32 aDistance);
 	// Draws the mesh at once through its vertex shader and the renderer.
-	void PrivDrawMeshNow(u32 aDrawn, u32 aLast, s32 aGroupStart, f32 aDistance, u32 aColor, u32 aLevel);
+	void PrivDrawMeshNow(u32 aDrawn, u32 aLast, s32 aGroupStart, f32 aDistance, u32 aColor, u32 aLevel,
+		const struct QR_LightSet* aLightSet);
 	void PrivQueueMesh(u32 aDrawn, u32 aLast, s32 aGroupStart, f32 aDistance, u32 aColor, u32 aLevel,
 		const struct QR_LightSet* aLightSet);
 };

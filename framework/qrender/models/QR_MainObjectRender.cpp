@@ -112,7 +112,8 @@ QR_MeshInstance& QR_MainObject::PrivFillDrawRecord(u32 aDrawn, u32 aLast, s32 aG
 	return record;
 }
 
-void QR_MainObject::PrivDrawMeshNow(u32 aDrawn, u32 aLast, s32 aGroupStart, f32 aDistance, u32 aColor, u32 aLevel)
+void QR_MainObject::PrivDrawMeshNow(u32 aDrawn, u32 aLast, s32 aGroupStart, f32 aDistance, u32 aColor, u32 aLevel,
+	const QR_LightSet* aLightSet)
 {
 	QR_View* view = QR_View::ourCurrentView;
 	QR_MainObjectBone& bone = myBones[aDrawn];
@@ -131,7 +132,11 @@ void QR_MainObject::PrivDrawMeshNow(u32 aDrawn, u32 aLast, s32 aGroupStart, f32 
 		camera.UpdateProjection(0.0f);
 	}
 	const f32 age = QI_Time::ourCurrentTime.load() - bone.myStartTime;
-	if (QR_PrepareModelMesh(record, aLevel, view->myViewMatrix, camera.myRenderProjection))
+	// The mesh's per-object block: what its shader's object constants read.
+	QR_DrawObjectRecord& block = record.myMesh->myObjectRecord;
+	block.myLightSet = aLightSet;
+	block.myAnimationTime = age;
+	if (QR_PrepareModelMesh(record, aLevel, view->myViewMatrix, camera.myRenderProjection, block))
 	{
 		if (QR_Render::ourRenderer)
 			QR_Render::ourRenderer->SetObjectConstants(bone.mySurfaceInstance, aColor, age, -1);
@@ -286,7 +291,7 @@ void QR_MainObject::Render(u32 aPassMask)
 					myBoneIdleFrames[b] = 0;
 		}
 		if (myDrawImmediately)
-			PrivDrawMeshNow(drawn, i, start, dist, (alpha << 24) | rgb, level);
+			PrivDrawMeshNow(drawn, i, start, dist, (alpha << 24) | rgb, level, lightSet);
 		else
 			PrivQueueMesh(drawn, i, start, dist, (alpha << 24) | rgb, level, lightSet);
 	}

@@ -1,6 +1,7 @@
 #include "QR_ModelItemDrawer.h"
 
 #include "QI_Time.h"
+#include "QR_DrawObjectRecord.h"
 #include "QR_MainObject.h"
 #include "QR_ModelMeshDraw.h"
 #include "QR_ViewItem.h"
@@ -19,16 +20,23 @@ QR_ViewItemObject QR_ModelItemDrawer::PrepareItem(QR_View& aView, const QR_ViewI
 		return object;
 	const QC_Matrix44& projection =
 		QR_View::ourCurrentProjection ? *QR_View::ourCurrentProjection : aView.myCamera.myRenderProjection;
-	if (QR_PrepareModelMesh(*record, anItem.myLod, aView.myViewMatrix, projection))
+	QR_DrawObjectRecord lights;
+	lights.myLightSet = anItem.myLightSet;
+	lights.myAnimationTime = QI_Time::ourCurrentTime.load() - record->myBone->myStartTime;
+	if (QR_PrepareModelMesh(*record, anItem.myLod, aView.myViewMatrix, projection, lights))
 		myPreparedItem = &anItem;
 	object.myTextureObject = record->myBone->mySurfaceInstance;
-	object.myAge = QI_Time::ourCurrentTime.load() - record->myBone->myStartTime;
+	object.myAge = lights.myAnimationTime;
 	return object;
 }
 
-void QR_ModelItemDrawer::DrawItem(QR_View& /*aView*/, const QR_ViewItem& anItem, QR_ViewPass /*aPass*/,
+void QR_ModelItemDrawer::DrawItem(QR_View& /*aView*/, const QR_ViewItem& anItem, QR_ViewPass aPass,
 	s32 /*aLightIndex*/)
 {
+	// The mesh shader lights the mesh with its whole light set in the
+	// ambience pass: the passes of single lights would draw it once more.
+	if (aPass == QR_VIEW_PASS_LIGHT)
+		return;
 	if (myPreparedItem == &anItem && anItem.myMesh)
 		(void)QR_DrawModelMesh(*anItem.myMesh, anItem.myMesh->myDistance);
 }

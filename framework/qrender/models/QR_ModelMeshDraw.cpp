@@ -20,7 +20,7 @@ namespace
 }
 
 bool QR_PrepareModelMesh(const QR_MeshInstance& aRecord, u32 aLevel, const QC_Matrix44& aView,
-	const QC_Matrix44& aProjection)
+	const QC_Matrix44& aProjection, const QR_DrawObjectRecord& anObject)
 {
 	QR_Mesh* mesh = aRecord.myMesh;
 	QR_VertexShader* shader = mesh ? mesh->myVertexShader : nullptr;
@@ -61,8 +61,10 @@ bool QR_PrepareModelMesh(const QR_MeshInstance& aRecord, u32 aLevel, const QC_Ma
 		inputs.myBones = ourPalette.empty() ? nullptr : ourPalette.data();
 		inputs.myBoneColors = ourPaletteColors.data();
 		inputs.myBoneCount = s32(ourPalette.size() / 16);
+		// The lights' world positions and directions go into eye space.
+		std::memcpy(inputs.myViewMatrix, &aView.m[0][0], sizeof(inputs.myViewMatrix));
 	}
-	return shader->SetConstants(nullptr);
+	return shader->SetConstants(&anObject);
 }
 
 bool QR_DrawModelMesh(const QR_MeshInstance& aRecord, f32 aDistance)

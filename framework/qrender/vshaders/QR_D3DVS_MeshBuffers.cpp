@@ -6,6 +6,7 @@
 #include "QC_Debug.h"
 #include "QR_Mesh.h"
 #include "QR_MeshPacking.h"
+#include "QR_ObjectLightInputs.h"
 #include "QR_Surface.h"
 
 #include <algorithm>
@@ -353,11 +354,13 @@ void QR_D3DVS_NormalMesh::InvalidateState()
 	QR_Render::LeaveDeviceLock();
 }
 
-bool QR_D3DVS_NormalMesh::SetConstants(const QR_DrawObjectRecord* /*anObject*/)
+bool QR_D3DVS_NormalMesh::SetConstants(const QR_DrawObjectRecord* anObject)
 {
 	QR_Render* renderer = QR_Render::ourRenderer;
 	if (!myCurrentEntry || !renderer)
 		return false;
+	if (anObject)
+		QR_SetObjectLightInputs(myConstantInputs, *anObject, myObjectLights);
 	s32 variant = 0;
 	s32 first = 0;
 	s32 end = 0;
@@ -381,11 +384,13 @@ void QR_D3DVS_Normalmap::InvalidateState()
 	myNormalmapConstants.Invalidate();
 }
 
-bool QR_D3DVS_Normalmap::SetConstants(const QR_DrawObjectRecord* /*anObject*/)
+bool QR_D3DVS_Normalmap::SetConstants(const QR_DrawObjectRecord* anObject)
 {
 	QR_Render* renderer = QR_Render::ourRenderer;
 	if (!myCurrentEntry || !renderer)
 		return false;
+	if (anObject)
+		QR_SetObjectLightInputs(myConstantInputs, *anObject, myObjectLights);
 	s32 variant = 0;
 	const auto& record = static_cast<const QR_D3DVS_NM_CompiledVertexShader&>(*myCurrentEntry->myData);
 	if (!myNormalmapConstants.Upload(*renderer, record, myConstantInputs,

@@ -113,8 +113,9 @@ public:
 	// lights and uploads the constants from myConstantInputs in one call
 	// (from c1, c3 or c7: what changed since the last upload), then commits.
 	// False without a current entry, for a missing special variant, for bones
-	// that do not fit, or when the variant cannot be bound. The draw record
-	// does not carry the inputs yet: the caller fills myConstantInputs.
+	// that do not fit, or when the variant cannot be bound. An object record
+	// sets the lights of myConstantInputs from its light set (none when it
+	// has none); the caller fills the rest. Null leaves the inputs as they are.
 	bool SetConstants(const QR_DrawObjectRecord* anObject) override;
 	// Puts a prepared mesh into the first group that is empty or holds meshes
 	// of its compiled entry and stays below the byte limit with it, else into
@@ -155,8 +156,11 @@ public:
 	const std::vector<QR_D3DVS_MeshGroup*>& GetGroups() const { return myGroups; }
 	QR_VertexShaderEntry* myCurrentEntry = nullptr;
 	// What the next SetConstants uploads: the view, the renderer and the drawn
-	// object, filled by the caller.
+	// object, filled by the caller; SetConstants with an object record fills
+	// the lights from its light set.
 	QR_NormalMeshConstantInputs myConstantInputs;
+	// The object record's lights the inputs point at.
+	QR_NormalMeshLight myObjectLights[2];
 
 protected:
 	// For the other generated shaders.

@@ -1,7 +1,11 @@
 // Model instances queued in a view: distance limits, fading, passes, levels
-// of detail and skin groups drawn once with their palettes.
+// of detail and skin groups drawn once with their palettes, and the lights
+// handed to the mesh shader.
 #include "QI_Time.h"
+#include "QR_Light.h"
 #include "QR_MainObject.h"
+#include "QR_Mesh.h"
+#include "QR_ModelItemDrawer.h"
 #include "QR_ModelTestSupport.h"
 #include "QR_TemplateObject.h"
 #include "QR_View.h"
@@ -191,4 +195,101 @@ TEST_F(QR_MainObjectRenderTest, ImmediateObjectsDrawAtOnceInsteadOfQueueing)
 		EXPECT_EQ(count(myRender.Calls(), "SetObjectConstants null 0xff00ff00 "), c.myDraws);
 		delete crate;
 	}
+}
+
+// A lit object hands the two point lights its view gathered for it to its
+// mesh shader's object constants, whether drawn at once (through the mesh's
+// per-object block) or queued (through the item drawer, once per item: the
+// single-light passes draw nothing more); an unlit object hands none.
+TEST_F(QR_MainObjectRenderTest, LitObjectsHandTheirViewsLightsToTheMeshShader)
+{
+	QR_Light lights[2];
+	const f32 positions[2][3] = {{1.0f, 2.0f, 3.0f}, {-2.0f, 0.0f, 1.0f}};
+	const f32 ranges[2] = {10.0f, 20.0f};
+	const f32 colors[2][3] = {{1.0f, 0.5f, 0.25f}, {0.2f, 0.4f, 0.6f}};
+	for (s32 l = 0; l < 2; ++l)
+	{
+		lights[l].myType = QR_LIGHT_POINT;
+		lights[l].myRange = ranges[l];
+		lights[l].myLightMask = 1;
+		for (s32 c = 0; c < 3; ++c)
+		{
+			lights[l].myPosition[c] = positions[l][c];
+			lights[l].myColor[c] = colors[l][c];
+		}
+		myView.myLights.push_back(&lights[l]);
+	}
+	QR_ModelItemDrawer drawer;
+	QR_ViewItemDrawer* savedDrawer = QR_View::ourItemDrawer;
+	QR_View::ourItemDrawer = &drawer;
+	auto count = [](const std::vector<std::string>& someLines, const std::string& aStart) {
+		s32 found = 0;
+		for (const std::string& line : someLines)
+			found += line.rfind(aStart, 0) == 0 ? 1 : 0;
+		return found;
+	};
+	struct Case
+	{
+		const char* myWhat;
+		bool myLitFlag;
+		bool myImmediateFlag;
+	} cases[] = {
+		{"lit, queued", true, false},
+		{"lit, at once", true, true},
+		{"unlit, queued", false, false},
+		{"unlit, at once", false, true},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.myWhat);
+		QR_MainObject* crate = QR_MainObject::Create(FixturePath("crate.qrb").c_str(), QR_LOADFLAG_ALL);
+		ASSERT_NE(crate, nullptr);
+		QR_Mesh* mesh = crate->myBones[0].myMesh;
+		ASSERT_NE(mesh, nullptr);
+		// The crate's mesh is unlit: light it for the lit cases.
+		crate->myTemplate->myLitFlag = c.myLitFlag;
+		mesh->myKey.myDiffuseMode = c.myLitFlag ? 1 : 0;
+		crate->myDrawImmediately = c.myImmediateFlag;
+		crate->Update(crate->myMatrix, false);
+		ClearQueues();
+		myShader.myObjectLights.clear();
+		myLog.myLines.clear();
+		crate->Render(0x9);
+		if (!c.myImmediateFlag)
+		{
+			ASSERT_EQ(myView.myObjectQueue.size(), 1u);
+			EXPECT_EQ(myView.myObjectQueue[0].myLightSet != nullptr, c.myLitFlag);
+			myView.RenderObjects();
+		}
+		EXPECT_EQ(count(myLog.myLines, "DrawMesh NORMAL_MESH"), 1);
+		// The view prepares a lit item once for each of its passes.
+		EXPECT_FALSE(myShader.myObjectLights.empty());
+		for (const QR_ModelTestShader::ObjectLights& handed : myShader.myObjectLights)
+		{
+			EXPECT_EQ(handed.myLitFlag, c.myLitFlag);
+			EXPECT_EQ(handed.myLights.size(), c.myLitFlag ? 2u : 0u);
+			for (const QR_NormalMeshLight& light : handed.myLights)
+			{
+				// Nearer first is not asked: find the light by its range.
+				const s32 l = light.myRange == ranges[0] ? 0 : 1;
+				SCOPED_TRACE(l);
+				EXPECT_EQ(light.myType, QR_NormalMeshLight::POINT);
+				EXPECT_EQ(light.myRange, ranges[l]);
+				for (s32 k = 0; k < 3; ++k)
+				{
+					EXPECT_EQ(light.myPosition[k], positions[l][k]);
+					EXPECT_EQ(light.myColor[k], colors[l][k]);
+				}
+			}
+		}
+		if (c.myImmediateFlag)
+		{
+			// The mesh's two slots hold what was drawn.
+			EXPECT_EQ(mesh->myObjectRecord.myLightSet != nullptr, c.myLitFlag);
+			EXPECT_FLOAT_EQ(mesh->myObjectRecord.myAnimationTime,
+				QI_Time::ourCurrentTime.load() - crate->myBones[0].myStartTime);
+		}
+		delete crate;
+	}
+	QR_View::ourItemDrawer = savedDrawer;
 }

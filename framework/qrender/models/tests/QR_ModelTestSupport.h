@@ -6,6 +6,7 @@
 #include "QC_Debug.h"
 #include "QR_Error.h"
 #include "QR_MeshTestSupport.h"
+#include "QR_ObjectLightInputs.h"
 #include "QR_TemplateObject.h"
 
 #include <gtest/gtest.h>
@@ -28,8 +29,29 @@ public:
 		myLog->Add("DrawMesh %s %s", GetName(), aMesh->myName);
 		return true;
 	}
+	// Keeps the light inputs the generated shaders would build their light
+	// registers from.
+	bool SetConstants(const QR_DrawObjectRecord* anObject) override
+	{
+		myObjectLights.push_back({});
+		if (anObject)
+		{
+			QR_NormalMeshConstantInputs inputs;
+			QR_NormalMeshLight lights[2];
+			QR_SetObjectLightInputs(inputs, *anObject, lights);
+			myObjectLights.back().myLitFlag = inputs.myLightSetFlag;
+			myObjectLights.back().myLights.assign(lights, lights + inputs.myLightCount);
+		}
+		return QR_MeshTestShader::SetConstants(anObject);
+	}
 
+	struct ObjectLights
+	{
+		bool myLitFlag = false;
+		std::vector<QR_NormalMeshLight> myLights;
+	};
 	s32 myMaxBones;
+	std::vector<ObjectLights> myObjectLights; // one a SetConstants
 };
 
 // Keeps the log lines written while it is registered.

@@ -5,6 +5,8 @@
 #include "LogCapture.h"
 #include "QC_Memory.h"
 #include "QR_D3DVS_Normalmap.h"
+#include "QR_DrawObjectRecord.h"
+#include "QR_Light.h"
 #include "QR_MeshPacking.h"
 #include "QR_MeshTestSupport.h"
 #include "QR_RecordingCompiledData.h"
@@ -353,6 +355,99 @@ TEST_F(QR_D3DVS_MeshBuffers, SetConstantsUploadsFromC1ThenFromC7)
 	ASSERT_TRUE(myNormalMesh.Activate(mesh->myCompiledEntry));
 	ASSERT_TRUE(myNormalMesh.SetConstants(nullptr));
 	EXPECT_EQ(myRender.myConstantUploads.back().myFirstRegister, 1);
+	QR_Mesh::Release(mesh);
+}
+
+TEST_F(QR_D3DVS_MeshBuffers, ObjectRecordLightsTheMeshWithItsLightSet)
+{
+	// A lit mesh (diffuse mode 1) drawn with the light set a view gathered.
+	QR_Mesh* mesh = MakeMesh("litobject", ourTriangle, {0, 1, 2});
+	ASSERT_NE(mesh, nullptr);
+	mesh->myVertexShader->Release();
+	myNormalMesh.AddRef();
+	mesh->myVertexShader = &myNormalMesh;
+	mesh->myKey.myCompressionMode = 1;
+	mesh->myKey.myDiffuseMode = 1;
+	ASSERT_TRUE(QR_Mesh::Prepare(mesh));
+	ASSERT_TRUE(myNormalMesh.Activate(mesh->myCompiledEntry));
+	const QR_ShaderRegisterBases* bases = mesh->myCompiledEntry->myData->GetVariant(5);
+	ASSERT_NE(bases, nullptr);
+
+	QR_Light lights[2];
+	const f32 positions[2][3] = {{1.0f, 2.0f, 3.0f}, {-2.0f, 0.0f, 1.0f}};
+	const f32 ranges[2] = {10.0f, 20.0f};
+	const f32 colors[2][3] = {{1.0f, 0.5f, 0.25f}, {0.2f, 0.4f, 0.6f}};
+	QR_LightSet set;
+	set.myAmbientColor = 0x336699;
+	set.myLightCount = 2;
+	set.myVariant = 5;
+	for (s32 l = 0; l < 2; ++l)
+	{
+		lights[l].myType = QR_LIGHT_POINT;
+		lights[l].myRange = ranges[l];
+		for (s32 c = 0; c < 3; ++c)
+		{
+			lights[l].myPosition[c] = positions[l][c];
+			// The set's colour is what the view chose, not the light's own.
+			lights[l].myColor[c] = 9.0f;
+			set.myLightColors[l][c] = colors[l][c];
+		}
+		set.myLights[l] = &lights[l];
+	}
+	// The eye 5 units behind the origin: eye space is world + (0, 0, 5).
+	myNormalMesh.myConstantInputs.myViewMatrix[14] = 5.0f;
+	QR_DrawObjectRecord lit;
+	lit.myLightSet = &set;
+	const QR_DrawObjectRecord unlit;
+
+	struct Case
+	{
+		const char* myWhat;
+		const QR_DrawObjectRecord* myObject;
+		s32 myVariant;
+	} cases[] = {
+		{"two point lights", &lit, 5},
+		{"no light set", &unlit, 0},
+		{"two point lights again", &lit, 5},
+		{"no record keeps the last lights", nullptr, 5},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.myWhat);
+		myRender.myConstantUploads.clear();
+		ASSERT_TRUE(myNormalMesh.SetConstants(c.myObject));
+		EXPECT_EQ(myRender.myLog.myLines.back(), "SetDeviceShader " + std::to_string(c.myVariant));
+		if (c.myVariant != 5)
+			continue;
+		ASSERT_EQ(myRender.myConstantUploads.size(), 1u);
+		const QR_RecordingRender::ConstantUpload& upload = myRender.myConstantUploads[0];
+		auto reg = [&](s32 aRegister) {
+			const size_t at = size_t(4 * (aRegister - upload.myFirstRegister));
+			EXPECT_LE(at + 4, upload.myValues.size());
+			return std::vector<f32>(upload.myValues.begin() + std::ptrdiff_t(at),
+				upload.myValues.begin() + std::ptrdiff_t(std::min(at + 4, upload.myValues.size())));
+		};
+		const s32 base = bases->myLightBase;
+		const std::vector<f32> ambient = reg(base);
+		ASSERT_EQ(ambient.size(), 4u);
+		EXPECT_FLOAT_EQ(ambient[0], 0x33 / 255.0f);
+		EXPECT_FLOAT_EQ(ambient[1], 0x66 / 255.0f);
+		EXPECT_FLOAT_EQ(ambient[2], 0x99 / 255.0f);
+		for (s32 l = 0; l < 2; ++l)
+		{
+			SCOPED_TRACE(l);
+			const std::vector<f32> position = reg(base + 1 + 2 * l);
+			const std::vector<f32> color = reg(base + 2 + 2 * l);
+			ASSERT_EQ(position.size(), 4u);
+			ASSERT_EQ(color.size(), 4u);
+			EXPECT_FLOAT_EQ(position[0], positions[l][0]);
+			EXPECT_FLOAT_EQ(position[1], positions[l][1]);
+			EXPECT_FLOAT_EQ(position[2], positions[l][2] + 5.0f);
+			EXPECT_FLOAT_EQ(position[3], 1.0f / ranges[l]);
+			for (s32 k = 0; k < 3; ++k)
+				EXPECT_FLOAT_EQ(color[size_t(k)], colors[l][k]);
+		}
+	}
 	QR_Mesh::Release(mesh);
 }
 
