@@ -5,9 +5,25 @@
 #include "TVNAI_Path.h"
 #include "TVNO_NavMeshManager.h"
 
+#include <algorithm>
+
 TVNO_PathManager::~TVNO_PathManager()
 {
-	myPaths.DeleteAll();
+	std::vector<s32> ids;
+	GetPathIds(ids);
+	for (const s32 id : ids)
+		delete GetPath(id);
+}
+
+void TVNO_PathManager::GetPathIds(std::vector<s32>& aIdsOut) const
+{
+	aIdsOut.clear();
+	for (u32 slot = 0; slot < myPathsById.GetSize(); ++slot)
+	{
+		if (myPathsById.IsUsed(slot))
+			aIdsOut.push_back(myPathsById.GetKey(slot));
+	}
+	std::sort(aIdsOut.begin(), aIdsOut.end());
 }
 
 s32 TVNO_PathManager::PrivStore(TVNAI_Path* aPath)
@@ -25,9 +41,10 @@ s32 TVNO_PathManager::PrivStore(TVNAI_Path* aPath)
 
 bool TVNO_PathManager::AddPath(TVNAI_Path* aPath, s32 anId)
 {
-	if (!myPaths.Add(aPath, anId))
+	u32 slot;
+	if (myPathsById.FindSlot(anId, slot))
 		return false;
-	myPathsById[anId] = aPath;
+	myPathsById.GetOrAdd(anId) = aPath;
 	return true;
 }
 
@@ -62,7 +79,7 @@ float TVNO_PathManager::GetPathLength(s32 anId) const
 void TVNO_PathManager::DeletePath(s32 anId)
 {
 	TVNAI_Path* path = nullptr;
-	if (myPaths.Remove(anId, &path))
+	if (myPathsById.Find(anId, path))
 	{
 		(void)myPathsById.RemoveKey(anId);
 		delete path;

@@ -10,9 +10,10 @@
 #pragma once
 
 #include "QC_HashMap.h"
-#include "QC_KeyTree.h"
 #include "QC_Types.h"
 #include "QC_Vector2f.h"
+
+#include <vector>
 
 class TVNAI_Path;
 
@@ -51,18 +52,19 @@ public:
 	// navigation mesh, and, with an error line, for a layer it lacks).
 	virtual bool IsLineClear(const QC_Vector2f& aFrom, const QC_Vector2f& aTo, s32 aLayer) const;
 
-	s32 GetPathCount() const { return myPaths.Count(); }
+	s32 GetPathCount() const { return s32(myPathsById.Count()); }
 
 protected:
 	// Stores aPath under anId (the store then owns it); false when the id is
 	// stored already.
 	[[nodiscard]] bool AddPath(TVNAI_Path* aPath, s32 anId);
 
+	// The stored paths' ids in increasing order (a persistent store saves
+	// them in that order), emptying aIdsOut first.
+	void GetPathIds(std::vector<s32>& aIdsOut) const;
+
 	// A persistent store saves and restores the paths under their ids and
-	// the next free id. The tree keeps them in id order; the hash map finds
-	// them (ids grow, so the tree is one long chain), holding the same
-	// entries. Every change goes through AddPath and DeletePath.
-	QC_KeyTree<TVNAI_Path*, s32> myPaths;
+	// the next free id. Every change goes through AddPath and DeletePath.
 	QC_HashMap<s32, TVNAI_Path*> myPathsById;
 	s32 myNextId = 0;
 

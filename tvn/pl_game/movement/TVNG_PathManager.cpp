@@ -7,6 +7,7 @@
 #include "TVNAI_Path.h"
 
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -20,13 +21,9 @@ TVNG_PathManager::TVNG_PathManager()
 	LoadMembers();
 	// A saved next id must lie beyond every stored id and leave room to
 	// count on.
-	s32 largest = -1;
-	if (const QC_KeyTreeNode<TVNAI_Path*, s32>* node = myPaths.GetRoot())
-	{
-		while (node->myRight)
-			node = node->myRight;
-		largest = node->myKey;
-	}
+	std::vector<s32> ids;
+	GetPathIds(ids);
+	const s32 largest = ids.empty() ? -1 : ids.back();
 	if (myNextId <= largest || myNextId == ourLastPathId)
 	{
 		QC_ERROR("TVNG_PathManager::TVNG_PathManager(): saved next path id %d refused, %d used", myNextId, largest + 1);
@@ -57,23 +54,16 @@ TVNG_PathManager* TVNG_PathManager::Create()
 
 bool TVNG_PathManager::PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump)
 {
-	// In key order, without recursion: the tree is a chain when ids grow.
-	QC_GrowingArray<QC_KeyTreeNode<TVNAI_Path*, s32>*> stack;
-	stack.Init(32, 32);
-	QC_KeyTreeNode<TVNAI_Path*, s32>* node = myPaths.GetRoot();
-	while (node || stack.Count() > 0)
+	std::vector<s32> ids;
+	GetPathIds(ids);
+	for (const s32 id : ids)
 	{
-		for (; node; node = node->myLeft)
-			stack.Add(node);
-		node = stack[stack.Count() - 1];
-		stack.SetSize(stack.Count() - 1);
-		const u32 key = node->myItem->GetInstanceId();
+		const u32 key = GetPath(id)->GetInstanceId();
 		PLCO_PersistentDynamicMember* member = aLump.PersistDynamicMember(locPathType, key);
 		if (!member)
 			return false;
 		member->AddIntParameter("key", s32(key));
-		member->AddIntParameter("id", node->myKey);
-		node = node->myRight;
+		member->AddIntParameter("id", id);
 	}
 	return true;
 }

@@ -105,6 +105,50 @@ TEST_F(PLG_PathPersistenceTest, TheStoreKeepsItsPathsUnderTheirIdsAndGoesOnWithT
 	EXPECT_EQ(store->CreatePath(open, west, 0), 4) << "no id is used twice";
 }
 
+TEST_F(PLG_PathPersistenceTest, ManyPathsGivenBackHereAndThereAreSavedInIdOrderAndComeBackUnderTheirIds)
+{
+	// The store finds its paths by a hash of the id: the save must still
+	// list them by id, whatever the table's order, and a load must give the
+	// next id after the largest.
+	TVNG_PathManager* store = TVNG_PathManager::Create();
+	ASSERT_NE(store, nullptr);
+	const s32 first = store->CreatePath(QC_Vector2f(200.0f, 1200.0f), QC_Vector2f(560.0f, 1200.0f), 0);
+	ASSERT_EQ(first, 0);
+	for (s32 i = 1; i < 90; ++i)
+		ASSERT_EQ(store->CopyPath(first, QC_Vector2f(f32(i), 0.0f), QC_Vector2f(0.0f, f32(i))), i);
+	std::vector<s32> kept;
+	for (s32 id = 0; id < 90; ++id)
+	{
+		if (id % 3 == 0 || id == 88)
+			store->DeletePath(id);
+		else
+			kept.push_back(id);
+	}
+	ASSERT_EQ(store->GetPathCount(), s32(kept.size()));
+
+	PLCO_PersistenceDatabaseWriteLump lump(store->GetInstanceId());
+	ASSERT_TRUE(store->PersistDynamicMembers(lump));
+	std::vector<s32> saved;
+	for (s32 i = 0; i < lump.GetDynamicMemberCount(); ++i)
+		saved.push_back(lump.GetDynamicMember(i).GetIntParameter("id"));
+	EXPECT_EQ(saved, kept);
+
+	const std::string bytes = SaveStream();
+	PLG_PathStore::DestroyPathStore();
+	ASSERT_TRUE(StartLoadFrom(bytes));
+	ASSERT_NE(TVNG_PathManager::Create(), nullptr);
+	ASSERT_TRUE(PLCO_PersistenceManager::FinishLoad()) << AllLines();
+	store = TVNG_PathManager::ourInstance;
+	ASSERT_EQ(store->GetPathCount(), s32(kept.size()));
+	for (const s32 id : kept)
+	{
+		const TVNAI_Path* path = store->GetPath(id);
+		ASSERT_NE(path, nullptr) << id;
+		EXPECT_EQ(path->GetWaypoint(0), QC_Vector2f(0.0f, f32(id))) << id;
+	}
+	EXPECT_EQ(store->CreatePath(QC_Vector2f(800.0f, 800.0f), QC_Vector2f(200.0f, 1200.0f), 0), 90) << "no id is used twice";
+}
+
 TEST_F(PLG_PathPersistenceTest, TheStoreRefusesRecordsOfOtherNamesPathsStoredTwiceAndNegativeIds)
 {
 	TVNG_PathManager* store = TVNG_PathManager::Create();
