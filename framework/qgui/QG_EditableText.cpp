@@ -299,7 +299,8 @@ bool QG_TextInput::CopyForContextMenu(QC_Str<char16_t>& aMenuTextOut) const
 
 bool QG_TextInput::OnContextMenu(QG_Event& /*anEvent*/)
 {
-	return true;
+	// A password field hands the menu an empty text.
+	return CopyForContextMenu(myContextMenu.myUserText);
 }
 
 void QG_TextInput::OnEnterKey()

@@ -308,15 +308,17 @@ bool QG_MultiColumnTextList::OnContextMenu(QG_Event& anEvent)
 {
 	if (!QG_TextList::OnContextMenu(anEvent))
 		return false;
-	myMenuColumn = -1;
+	s32 column = -1;
 	const f32 px = anEvent.myDevice ? anEvent.myDevice->GetX() : 0.0f;
 	f32 x = myX;
 	for (size_t i = 0; i < myColumns.size(); ++i)
 	{
 		if (px >= x && px < x + myColumns[i]->myScreenWidth)
-			myMenuColumn = s32(i);
+			column = s32(i);
 		x += myColumns[i]->myScreenWidth;
 	}
+	// The column under the pointer goes with the menu.
+	myContextMenu.myUserValueB = column;
 	return true;
 }
 

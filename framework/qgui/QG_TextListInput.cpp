@@ -205,6 +205,8 @@ bool QG_TextList::OnContextMenu(QG_Event& anEvent)
 	{
 		anEvent.myFlags |= QG_Event::FLAG_SELECTION_CHANGED;
 		locPlaySelect(this);
+		myContextMenu.myUserValueA = mySelectedIndex;
+		(void)GetItemText(mySelectedIndex, myContextMenu.myUserText);
 	}
 	ourLastMenuX = device->GetX();
 	ourLastMenuY = device->GetY();

@@ -177,6 +177,10 @@ TEST_F(QG_EditWidgetTest, PasswordFieldsMaskAndKeepTheInputMethodOff)
 	QC_Str<char16_t> menuText = u"stale";
 	EXPECT_TRUE(input->CopyForContextMenu(menuText));
 	EXPECT_TRUE(menuText.IsEmpty());
+	QG_Event menuEvent(myManager, &myDevice);
+	input->myContextMenu.myUserText = u"stale";
+	EXPECT_TRUE(input->OnContextMenu(menuEvent));
+	EXPECT_TRUE(input->myContextMenu.myUserText.IsEmpty());
 
 	(void)myManager->SetFocusWidget(nullptr);
 	input->myPasswordFlag = false;
@@ -190,6 +194,8 @@ TEST_F(QG_EditWidgetTest, PasswordFieldsMaskAndKeepTheInputMethodOff)
 	EXPECT_EQ(texts[2].substr(texts[2].find(':')), ": r2");
 	EXPECT_TRUE(input->CopyForContextMenu(menuText));
 	EXPECT_EQ(Narrow(menuText.GetText()), "hunter2");
+	EXPECT_TRUE(input->OnContextMenu(menuEvent));
+	EXPECT_EQ(Narrow(input->myContextMenu.myUserText.GetText()), "hunter2");
 }
 
 // A press alone does not give the field the keyboard focus, the release over

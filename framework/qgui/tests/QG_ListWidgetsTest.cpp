@@ -129,6 +129,14 @@ TEST_F(QG_EditWidgetTest, ServerListSortsByTitleClicks)
 			out << line << "\n";
 	}
 	EXPECT_EQ(expected, myLog) << "see " << myFolder.myFolder.Path() << "/serverlist.actual.txt";
+
+	// A context menu over the selected row's map cell names the row and the
+	// map column.
+	Frame(380, rowY, false);
+	QG_Event event(myManager, &myDevice);
+	ASSERT_TRUE(servers->OnContextMenu(event));
+	EXPECT_EQ(servers->myContextMenu.myUserValueA, 1);
+	EXPECT_EQ(servers->myContextMenu.myUserValueB, 2);
 }
 
 TEST_F(QG_EditWidgetTest, ColumnsCellsAndImageNames)

@@ -110,6 +110,27 @@ TEST_F(QG_EditWidgetTest, TextListWithoutLineHeightDrawsNothing)
 	EXPECT_TRUE(TakeTexts().empty());
 }
 
+// A context menu over a line selects it and hands the menu its index and
+// text; a second request at the same spot opens no menu. Over a server list
+// the menu also gets the column under the pointer.
+TEST_F(QG_EditWidgetTest, ContextMenusGetTheLineAndColumnUnderThePointer)
+{
+	ASSERT_NO_FATAL_FAILURE(LoadGui(EDIT_LIST_GUI, {"Chat"}));
+	QG_TextList* list = Widget<QG_TextList>("Chat");
+	ASSERT_NE(list, nullptr);
+	for (s32 i = 0; i < 5; ++i)
+		(void)list->AddItem(0xFF000000u, i, (u"item " + std::u16string(1, char16_t('a' + i))).c_str());
+	const f32 lineHeight = list->GetLineHeight() * 768.0f;
+	Frame(150, 100.0f + 5.0f + 1.5f * lineHeight, false);
+	QG_Event event(myManager, &myDevice);
+	ASSERT_TRUE(list->OnContextMenu(event));
+	EXPECT_EQ(list->GetSelectedIndex(), 1);
+	EXPECT_EQ(list->myContextMenu.myUserValueA, 1);
+	EXPECT_EQ(Narrow(list->myContextMenu.myUserText.GetText()), "item b");
+	QG_Event again(myManager, &myDevice);
+	EXPECT_FALSE(list->OnContextMenu(again));
+}
+
 // The pointer: a click selects a line once (one select sound, the selection
 // flag), the down button scrolls at the press, after 0.25 s and then every
 // 0.1 s while held, the wheel scrolls a line, the track pages V - 1 lines, a
