@@ -68,6 +68,9 @@ public:
 	bool IsHeld() const { return myPausedFlag || ourGlobalPauseFlag; }
 	void SetVolume(f32 aVolume) override;
 	void SetFrame(s32 aFrame) override { GotoFrame(aFrame); }
+	// The due subtitle, wrapped to 0.9 of the screen width in the subtitle
+	// font, its lines centred in the placed rectangle above its bottom.
+	void QueueTexts(QG_GuiDrawer& aDrawer, const f32 aRect[4], bool aKeepAspectFlag) override;
 	// Decode, then the movie's texture over its rectangle (screen space,
 	// inside the drawer's flush).
 	void Render() override;
