@@ -20,6 +20,7 @@
 #include <vector>
 
 class QG_MovieStream;
+class QS2_SoundInstance;
 class QR_SurfaceInstance;
 class QR_Texture;
 
@@ -91,9 +92,18 @@ public:
 	bool myShowNextFrameFlag = false;
 	f64 myPlayTime = 0.0; // seconds played while drawn and not paused
 	bool myKeyFrameReadyFlag = false; // a seek decoded the frame to show
+	// The sound track (mySoundTrack 0 or above, with a sound engine): the
+	// movie's sound decoded whole, as a WAV file in memory the sound engine
+	// plays from, started on the first draw, held while the movie is held.
+	std::vector<u8> mySoundData;
+	QS2_SoundInstance* mySound = nullptr;
+	bool mySoundStartedFlag = false;
 
 private:
 	bool PrivLoadSubtitles(const char* aFileName);
+	void PrivOpenSound(const char* aFileName);
+	void PrivUpdateSound();
+	void PrivCloseSound();
 	bool PrivMakeTexture();
 	bool PrivCopyFrame();
 	void PrivDrawQuad();
