@@ -290,7 +290,7 @@ void QG_BinkMovie::GotoFrame(s32 aFrame)
 	if (mySound && mySoundStartedFlag)
 	{
 		mySound->Stop();
-		mySound->SetStartPosition(f32(myPlayTime), false);
+		mySound->SetStartPosition(f32(myPlayTime), true);
 		mySoundStartedFlag = false;
 	}
 	myKeyFrameReadyFlag = true;

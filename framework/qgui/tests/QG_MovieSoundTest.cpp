@@ -1,6 +1,7 @@
 // A movie's sound track through the sound engine: a clip whose sound is a
 // 300 Hz tone is heard in the post-mix tap while the movie plays, not
-// before its first draw nor while it is paused, and at the movie's volume.
+// before its first draw nor while it is paused, at the movie's volume; a
+// seek carries the sound to the time of the key frame shown.
 #include "QG_BinkMovie.h"
 #include "QG_MovieTestClip.h"
 #include "QG_TestSupport.h"
@@ -49,6 +50,11 @@ TEST(QG_MovieSoundTest, TheToneIsHeardWhilePlayingAtTheMoviesVolume)
 		EXPECT_GT(playing, 1000.0);
 		EXPECT_LT(paused, 50.0);
 		EXPECT_NEAR(quiet / playing, 0.25, 0.05) << quiet << " " << playing;
+		// A seek to frame 12 shows key frame 9: the sound goes on from 0.32 s.
+		movie.GotoFrame(12);
+		movie.Render();
+		(void)hear();
+		EXPECT_NEAR(movie.mySound->GetPosition(), 0.32 + 0.1, 0.01); // one block of 0.1 s heard
 	}
 	QI_Time::ourElapsedTime = savedElapsed;
 }
