@@ -36,6 +36,10 @@ void QG_BinkMovie::PauseAll(bool aPauseFlag)
 			if (!movie->myPausedFlag)
 				movie->myShowNextFrameFlag = true;
 	ourGlobalPauseFlag = aPauseFlag;
+	// Sounds stop at once; they go on with their movie's next draw.
+	if (aPauseFlag)
+		for (QG_BinkMovie* movie : locMovies)
+			movie->PrivUpdateSound();
 }
 
 void QG_GuiVideo::Install()

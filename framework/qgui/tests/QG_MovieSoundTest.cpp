@@ -50,6 +50,12 @@ TEST(QG_MovieSoundTest, TheToneIsHeardWhilePlayingAtTheMoviesVolume)
 		EXPECT_GT(playing, 1000.0);
 		EXPECT_LT(paused, 50.0);
 		EXPECT_NEAR(quiet / playing, 0.25, 0.05) << quiet << " " << playing;
+		// The global pause holds the sound at once, without a draw.
+		QG_BinkMovie::PauseAll(true);
+		EXPECT_LT(hear(), 50.0);
+		QG_BinkMovie::PauseAll(false);
+		movie.Render();
+		EXPECT_GT(hear(), 200.0);
 		// A seek to frame 12 shows key frame 9: the sound goes on from 0.32 s.
 		movie.GotoFrame(12);
 		movie.Render();
