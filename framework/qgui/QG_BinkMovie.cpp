@@ -291,9 +291,11 @@ void QG_BinkMovie::GotoFrame(s32 aFrame)
 	// The key frame is decoded: the next Decode shows it.
 	myFrameCount = landing - 1;
 	myPlayTime = f64(myFrameCount) / GetFrameRate();
-	if (mySound && mySoundStartedFlag)
+	// The sound starts again from the key frame's time at the next draw.
+	if (mySound)
 	{
-		mySound->Stop();
+		if (mySoundStartedFlag)
+			mySound->Stop();
 		mySound->SetStartPosition(f32(myPlayTime), true);
 		mySoundStartedFlag = false;
 	}
