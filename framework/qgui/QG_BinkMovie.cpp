@@ -9,6 +9,7 @@
 #include "QR_Render.h"
 #include "QR_Surface.h"
 #include "QR_Texture.h"
+#include "QS2_Engine.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -35,6 +36,10 @@ void QG_BinkMovie::PauseAll(bool aPauseFlag)
 			if (!movie->myPausedFlag)
 				movie->myShowNextFrameFlag = true;
 	ourGlobalPauseFlag = aPauseFlag;
+	// Sounds stop at once; they go on with their movie's next draw.
+	if (aPauseFlag)
+		for (QG_BinkMovie* movie : locMovies)
+			movie->PrivUpdateSound();
 }
 
 void QG_GuiVideo::Install()
@@ -89,6 +94,7 @@ QG_BinkMovie::~QG_BinkMovie()
 {
 	locMovies.erase(std::find(locMovies.begin(), locMovies.end(), this));
 	ReleaseSurface();
+	PrivCloseSound();
 	delete myStream;
 }
 
@@ -98,6 +104,7 @@ bool QG_BinkMovie::Init(const char* aFileName, const char* aSubtitleFileName)
 	myStream = QG_MovieStream::Open(aFileName);
 	if (!myStream)
 		return false;
+	PrivOpenSound(aFileName);
 	ResetRect();
 	if (!aSubtitleFileName)
 		return true;
@@ -216,6 +223,7 @@ bool QG_BinkMovie::Decode()
 		QC_LOG("Bink have no moviesurface");
 		return true;
 	}
+	PrivUpdateSound();
 	if (!IsHeld())
 		myPlayTime += f64(QI_Time::ourElapsedTime.load());
 	const bool dueFlag = myPlayTime * GetFrameRate() >= f64(myFrameCount);
@@ -283,6 +291,14 @@ void QG_BinkMovie::GotoFrame(s32 aFrame)
 	// The key frame is decoded: the next Decode shows it.
 	myFrameCount = landing - 1;
 	myPlayTime = f64(myFrameCount) / GetFrameRate();
+	// The sound starts again from the key frame's time at the next draw.
+	if (mySound)
+	{
+		if (mySoundStartedFlag)
+			mySound->Stop();
+		mySound->SetStartPosition(f32(myPlayTime), true);
+		mySoundStartedFlag = false;
+	}
 	myKeyFrameReadyFlag = true;
 	myShowNextFrameFlag = true;
 }
@@ -290,6 +306,8 @@ void QG_BinkMovie::GotoFrame(s32 aFrame)
 void QG_BinkMovie::SetVolume(f32 aVolume)
 {
 	myVolume = std::clamp(aVolume, 0.0f, 1.0f);
+	if (mySound)
+		mySound->myVolume = myVolume;
 }
 
 void QG_BinkMovie::Place(const f32 aRect[4], bool aKeepAspectFlag)

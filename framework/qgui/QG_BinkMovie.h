@@ -20,6 +20,7 @@
 #include <vector>
 
 class QG_MovieStream;
+class QS2_SoundInstance;
 class QR_SurfaceInstance;
 class QR_Texture;
 
@@ -68,6 +69,9 @@ public:
 	bool IsHeld() const { return myPausedFlag || ourGlobalPauseFlag; }
 	void SetVolume(f32 aVolume) override;
 	void SetFrame(s32 aFrame) override { GotoFrame(aFrame); }
+	// The due subtitle, wrapped to 0.9 of the screen width in the subtitle
+	// font, its lines centred in the placed rectangle above its bottom.
+	void QueueTexts(QG_GuiDrawer& aDrawer, const f32 aRect[4], bool aKeepAspectFlag) override;
 	// Decode, then the movie's texture over its rectangle (screen space,
 	// inside the drawer's flush).
 	void Render() override;
@@ -88,9 +92,18 @@ public:
 	bool myShowNextFrameFlag = false;
 	f64 myPlayTime = 0.0; // seconds played while drawn and not paused
 	bool myKeyFrameReadyFlag = false; // a seek decoded the frame to show
+	// The sound track (mySoundTrack 0 or above, with a sound engine): the
+	// movie's sound decoded whole, as a WAV file in memory the sound engine
+	// plays from, started on the first draw, held while the movie is held.
+	std::vector<u8> mySoundData;
+	QS2_SoundInstance* mySound = nullptr;
+	bool mySoundStartedFlag = false;
 
 private:
 	bool PrivLoadSubtitles(const char* aFileName);
+	void PrivOpenSound(const char* aFileName);
+	void PrivUpdateSound();
+	void PrivCloseSound();
 	bool PrivMakeTexture();
 	bool PrivCopyFrame();
 	void PrivDrawQuad();

@@ -79,6 +79,9 @@ void QG_GuiDrawer::DrawVideo(const f32 aRect[4], s32 aVideo, f32 aVolume, bool a
 	command.myKeepAspectFlag = aKeepAspectFlag;
 	command.myPauseFlag = aPauseFlag;
 	myCommands.push_back(command);
+	// The subtitle follows the movie's command, so it draws over the frame.
+	if (aVideo >= 0 && size_t(aVideo) < myVideos.size() && aRect[2] > aRect[0] && aRect[3] > aRect[1])
+		myVideos[size_t(aVideo)].myMedia->QueueTexts(*this, aRect, aKeepAspectFlag);
 }
 
 void QG_GuiDrawer::DrawModel(const f32 aRect[4], const f32 aPosition[3], s32 aModel, f32 aHeading, f32 aPitch,

@@ -9,6 +9,7 @@
 
 #include "QC_Types.h"
 
+class QG_GuiDrawer;
 class QR_MainObject;
 
 // The parameters of one queued model command.
@@ -55,6 +56,14 @@ public:
 	// 0..1.
 	virtual void SetVolume(f32 aVolume) = 0;
 	virtual void SetFrame(s32 aFrame) = 0;
+	// Queues, as the video command is queued (before the flush draws), the
+	// texts shown over the movie placed in the rectangle: its due subtitle.
+	virtual void QueueTexts(QG_GuiDrawer& aDrawer, const f32 aRect[4], bool aKeepAspectFlag)
+	{
+		(void)aDrawer;
+		(void)aRect;
+		(void)aKeepAspectFlag;
+	}
 	// Draws the current frame (inside the drawer's flush, device lock held).
 	virtual void Render() = 0;
 };

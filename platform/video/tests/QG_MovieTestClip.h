@@ -14,6 +14,7 @@ extern "C"
 #include <libswscale/swscale.h>
 }
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -32,8 +33,12 @@ inline void QG_ClipPicture(s32 aFrame, s32 anX, s32 aY, u8 aRgbOut[3])
 	aRgbOut[2] = blockFlag ? 230 : 40;
 }
 
-// Writes the clip with FFmpeg's encoder and muxer; false on any failure.
-inline bool QG_WriteClip(const std::string& aPath)
+inline constexpr s32 CLIP_SOUND_RATE = 22050;
+
+// Writes the clip with FFmpeg's encoder and muxer; with a tone frequency it
+// has a sound track too: a sine tone of that frequency (16-bit PCM, mono,
+// half the full scale) as long as the pictures. False on any failure.
+inline bool QG_WriteClip(const std::string& aPath, double aToneFrequency = 0.0)
 {
 	AVFormatContext* format = nullptr;
 	if (avformat_alloc_output_context2(&format, nullptr, "matroska", aPath.c_str()) < 0)
@@ -58,6 +63,25 @@ inline bool QG_WriteClip(const std::string& aPath)
 			avcodec_parameters_from_context(stream->codecpar, codec) >= 0;
 		stream->time_base = codec->time_base;
 		stream->avg_frame_rate = codec->framerate;
+	}
+	AVStream* soundStream = nullptr;
+	AVCodecContext* soundCodec = nullptr;
+	const AVCodec* soundEncoder = aToneFrequency > 0.0 ? avcodec_find_encoder(AV_CODEC_ID_PCM_S16LE) : nullptr;
+	if (okFlag && aToneFrequency > 0.0)
+	{
+		soundStream = soundEncoder ? avformat_new_stream(format, nullptr) : nullptr;
+		soundCodec = soundStream ? avcodec_alloc_context3(soundEncoder) : nullptr;
+		okFlag = soundCodec != nullptr;
+		if (okFlag)
+		{
+			soundCodec->sample_fmt = AV_SAMPLE_FMT_S16;
+			soundCodec->sample_rate = CLIP_SOUND_RATE;
+			soundCodec->time_base = AVRational{1, CLIP_SOUND_RATE};
+			av_channel_layout_default(&soundCodec->ch_layout, 1);
+			okFlag = avcodec_open2(soundCodec, soundEncoder, nullptr) >= 0 &&
+				avcodec_parameters_from_context(soundStream->codecpar, soundCodec) >= 0;
+			soundStream->time_base = soundCodec->time_base;
+		}
 	}
 	okFlag = okFlag && avio_open(&format->pb, aPath.c_str(), AVIO_FLAG_WRITE) >= 0 &&
 		avformat_write_header(format, nullptr) >= 0;
@@ -93,6 +117,29 @@ inline bool QG_WriteClip(const std::string& aPath)
 		frame->pts = i;
 		okFlag = okFlag && avcodec_send_frame(codec, frame) >= 0;
 		drain();
+		if (soundCodec && okFlag)
+		{
+			// One picture's length of the tone.
+			AVFrame* sound = av_frame_alloc();
+			const s32 count = CLIP_SOUND_RATE / 25;
+			sound->format = AV_SAMPLE_FMT_S16;
+			sound->sample_rate = CLIP_SOUND_RATE;
+			sound->nb_samples = count;
+			av_channel_layout_default(&sound->ch_layout, 1);
+			okFlag = av_frame_get_buffer(sound, 0) >= 0;
+			for (s32 k = 0; okFlag && k < count; ++k)
+				reinterpret_cast<s16*>(sound->data[0])[k] = s16(16384.0 *
+					std::sin(2.0 * 3.14159265358979 * aToneFrequency * double(i * count + k) / CLIP_SOUND_RATE));
+			sound->pts = i * count;
+			okFlag = okFlag && avcodec_send_frame(soundCodec, sound) >= 0;
+			av_frame_free(&sound);
+			while (okFlag && avcodec_receive_packet(soundCodec, packet) >= 0)
+			{
+				av_packet_rescale_ts(packet, soundCodec->time_base, soundStream->time_base);
+				packet->stream_index = soundStream->index;
+				okFlag = av_interleaved_write_frame(format, packet) >= 0;
+			}
+		}
 	}
 	if (okFlag)
 	{
@@ -104,6 +151,7 @@ inline bool QG_WriteClip(const std::string& aPath)
 	av_packet_free(&packet);
 	av_frame_free(&frame);
 	avcodec_free_context(&codec);
+	avcodec_free_context(&soundCodec);
 	if (format->pb)
 		avio_closep(&format->pb);
 	avformat_free_context(format);
