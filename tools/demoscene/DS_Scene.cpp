@@ -415,6 +415,12 @@ bool DS_Scene::PrivOpenModelsAndEffect()
 		camera.myWorldMatrix.m[3][i] = eye[i];
 	}
 	camera.SetNearFar(0.5f, 300.0f);
+	// No fog over the patch; the sun from the south-west, high.
+	parts.myView.myFogStart = 1000.0f;
+	parts.myView.myFogEnd = 2000.0f;
+	parts.myView.mySunDirection[0] = 0.6f;
+	parts.myView.mySunDirection[1] = -0.64f;
+	parts.myView.mySunDirection[2] = 0.48f;
 	camera.SetViewport(0, 0, myOptions.myWidth, myOptions.myHeight, f32(myOptions.myWidth) / f32(myOptions.myHeight));
 
 	// The decal: cast down onto the ground's triangles around the wreck.
@@ -603,6 +609,10 @@ bool DS_Scene::PrivDrawFrame()
 		std::fprintf(stderr, "demoscene: step %d: the frame could not begin\n", myStepIndex);
 		return false;
 	}
+	// The particle batcher's frame step (emit rate, detail texture) before
+	// the view draws.
+	if (render->myParticleBatcher)
+		render->myParticleBatcher->Update(myOptions.myStep);
 	render->Clear(nullptr, QR_CLEAR_COLOR | QR_CLEAR_DEPTH, DS_CLEAR_COLOR, 1.0f, 0);
 	PrivStepModelsAndEffect();
 	PrivShowDebrisAtRest();

@@ -157,6 +157,11 @@ public:
 	// What the next SetConstants uploads: the view, the renderer and the drawn
 	// object, filled by the caller.
 	QR_NormalMeshConstantInputs myConstantInputs;
+	// For vertices already in world space (particles, decals) drawn with
+	// aShader when it is a generated mesh shader: the current view's matrix as
+	// the object-to-eye matrix, its projection, no bones (a model drawn before
+	// leaves its own there). Nothing without a current view.
+	static void UseWorldSpaceInputs(QR_VertexShader* aShader);
 
 protected:
 	// For the other generated shaders.
