@@ -25,6 +25,7 @@
 #include "QN_Message.h"
 #include "QN_WinsockNet.h"
 #include "QR_ModelEmitterHook.h"
+#include "QR_ModelItemDrawer.h"
 #include "QR_Render.h"
 #include "QR_RenderDummy.h"
 #include "QR_RenderFactory.h"
@@ -150,6 +151,7 @@ namespace
 	{
 		QR_RenderDummy::Register();
 		QR_ModelEmitterHook::Install();
+		QR_ModelItemDrawer::Install();
 		if (!QR_RenderFactory::CreateRenderer(nullptr, QR_RENDERER_NO_DEVICE))
 			return false;
 		QR_RenderSettings settings;

@@ -7,12 +7,15 @@
 #include "QC_Image.h"
 #include "QC_ImageFactory.h"
 #include "QC_WaveSaver.h"
+#include "QG_BinkMovie.h"
 #include "QG_Event.h"
 #include "QG_Factory.h"
 #include "QG_Gui.h"
 #include "QG_GuiDrawer.h"
 #include "QG_Manager.h"
+#include "QG_MovieTestClip.h"
 #include "QG_TextLabel.h"
+#include "QG_TextList.h"
 #include "QI_Time.h"
 #include "QP_Engine.h"
 #include "QP_RigidBody.h"
@@ -22,6 +25,9 @@
 #include "QR_Error.h"
 #include "QR_GenericParticleEmittor.h"
 #include "QR_MainObject.h"
+#include "QR_ModelEmitterHook.h"
+#include "QR_ModelItemDrawer.h"
+#include "QR_ParticleRender.h"
 #include "QR_ParticleScheduler.h"
 #include "QR_Render.h"
 #include "QR_RenderD3D10.h"
@@ -90,18 +96,19 @@ namespace
 	};
 
 	// The models of data/models placed around the patch (offsets in metres),
-	// each playing its animation.
+	// each playing its animation in its team colour (0xRRGGBB).
 	struct DS_ModelPlace
 	{
 		const char* myFile;
 		const char* myAnimation;
 		f32 myX;
 		f32 myZ;
+		u32 myColor;
 	};
 	constexpr DS_ModelPlace DS_MODELS[] = {
-		{"models/crate.qrb", "STND", 4.0f, 4.0f},
-		{"models/infantry.qrb", "WALK", -4.0f, 4.0f},
-		{"models/wreck.qrb", "STND", 0.0f, 8.0f},
+		{"models/crate.qrb", "STND", 4.0f, 4.0f, 0xb08040u},
+		{"models/infantry.qrb", "WALK", -4.0f, 4.0f, 0xe0c040u},
+		{"models/wreck.qrb", "STND", 0.0f, 8.0f, 0x8090a0u},
 	};
 	// The smoke and fire of the wreck (data/particles).
 	constexpr const char* DS_EFFECT = "particles/wreck_fire";
@@ -109,6 +116,11 @@ namespace
 	// The scorch mark under the wreck: a ground decal of this size (metres)
 	// through surfaces/game/decal.sur, the whole atlas, for ever.
 	constexpr f32 DS_DECAL_SIZE = 6.0f;
+
+	// The movie of the screen's video widget: the movie layer's test clip
+	// (64 x 48, 24 frames at 25 a second), written with FFmpeg's encoder into
+	// the data folder when it is not there.
+	constexpr const char* DS_MOVIE = "movies/demoscene.mkv";
 
 	constexpr u32 DS_CLEAR_COLOR = 0xff28323cu;
 
@@ -139,6 +151,8 @@ struct DS_Scene::Parts
 	std::unique_ptr<QG_Manager> myGui;
 	bool myDrawerFlag = false;
 	QG_TextLabel* myCaption = nullptr;
+	QG_TextList* myDebrisList = nullptr;
+	bool myVideoFlag = false;
 	s32 myRestingShown = -1;
 	// Sound
 	bool mySoundFlag = false;
@@ -195,6 +209,10 @@ bool DS_Scene::PrivOpenRenderer()
 	}
 	else
 		QR_RenderDummy::Register();
+	// What the game installs at start-up: the emitters of models and the
+	// view's drawer of model meshes and particle batches.
+	QR_ModelEmitterHook::Install();
+	QR_ModelItemDrawer::Install();
 	if (!QR_RenderFactory::CreateRenderer(nullptr, type))
 	{
 		std::fprintf(stderr, "demoscene: the renderer of type %d could not be made\n", type);
@@ -221,6 +239,18 @@ bool DS_Scene::PrivOpenGui()
 		return false;
 	}
 	myParts->myDrawerFlag = true;
+	std::error_code error;
+	if (!std::filesystem::exists(DS_MOVIE, error))
+	{
+		std::filesystem::create_directories(std::filesystem::path(DS_MOVIE).parent_path(), error);
+		if (!QG_WriteClip(DS_MOVIE))
+		{
+			std::fprintf(stderr, "demoscene: the movie %s could not be written\n", DS_MOVIE);
+			return false;
+		}
+	}
+	QG_GuiVideo::Install();
+	myParts->myVideoFlag = true;
 	myParts->myGuiFactory = std::make_unique<QG_Factory>();
 	myParts->myGuiFactory->RegisterDefaultKinds();
 	myParts->myGui = std::make_unique<QG_Manager>(*myParts->myGuiFactory);
@@ -232,7 +262,11 @@ bool DS_Scene::PrivOpenGui()
 	}
 	QG_Gui* screen = myParts->myGui->GetGuiById(s32(QC_HashString("DemoScene")));
 	myParts->myCaption = screen ? screen->GetWidget<QG_TextLabel>("Caption", false) : nullptr;
-	return myParts->myCaption != nullptr;
+	myParts->myDebrisList = screen ? screen->GetWidget<QG_TextList>("Debris", false) : nullptr;
+	if (myParts->myDebrisList)
+		for (size_t i = 0; i < std::size(DS_DEBRIS); ++i)
+			(void)myParts->myDebrisList->AddItem(0xffffffffu, intptr_t(i), u"");
+	return myParts->myCaption != nullptr && myParts->myDebrisList != nullptr;
 }
 
 bool DS_Scene::PrivOpenSound()
@@ -352,6 +386,7 @@ bool DS_Scene::PrivOpenModelsAndEffect()
 		model->myMatrix.m[3][0] = parts.myPatchX + place.myX;
 		model->myMatrix.m[3][1] = parts.myPatchHeight;
 		model->myMatrix.m[3][2] = parts.myPatchZ + place.myZ;
+		model->SetColor(place.myColor, -1);
 		char id[5] = {};
 		std::memcpy(id, place.myAnimation, 4);
 		if (!model->PlayAnimation(QR_MakeAnimationId(id), -1, false, true))
@@ -380,6 +415,12 @@ bool DS_Scene::PrivOpenModelsAndEffect()
 		camera.myWorldMatrix.m[3][i] = eye[i];
 	}
 	camera.SetNearFar(0.5f, 300.0f);
+	// No fog over the patch; the sun from the south-west, high.
+	parts.myView.myFogStart = 1000.0f;
+	parts.myView.myFogEnd = 2000.0f;
+	parts.myView.mySunDirection[0] = 0.6f;
+	parts.myView.mySunDirection[1] = -0.64f;
+	parts.myView.mySunDirection[2] = 0.48f;
 	camera.SetViewport(0, 0, myOptions.myWidth, myOptions.myHeight, f32(myOptions.myWidth) / f32(myOptions.myHeight));
 
 	// The decal: cast down onto the ground's triangles around the wreck.
@@ -533,11 +574,21 @@ void DS_Scene::PrivStepSound()
 
 void DS_Scene::PrivShowDebrisAtRest()
 {
-	// The caption counts the boxes that came to rest.
+	// The list says per box whether it is falling or at rest, the caption
+	// counts the boxes that came to rest.
 	Parts& parts = *myParts;
 	s32 resting = 0;
-	for (QP_RigidBody* body : parts.myDebris)
-		resting += body->GetLinearVelocity().Length() < DS_REST_SPEED ? 1 : 0;
+	for (size_t i = 0; i < parts.myDebris.size(); ++i)
+	{
+		const bool restingFlag = parts.myDebris[i]->GetLinearVelocity().Length() < DS_REST_SPEED;
+		resting += restingFlag ? 1 : 0;
+		char line[48];
+		std::snprintf(line, sizeof(line), "Box %zu: %s", i + 1, restingFlag ? "at rest" : "falling");
+		const std::u16string text(line, line + std::strlen(line));
+		QC_Str<char16_t> shown;
+		if (parts.myDebrisList && (!parts.myDebrisList->GetItemText(s32(i), shown) || text != shown.GetText()))
+			(void)parts.myDebrisList->SetItemText(s32(i), text.c_str());
+	}
 	if (resting == parts.myRestingShown || !parts.myCaption)
 		return;
 	parts.myRestingShown = resting;
@@ -558,6 +609,10 @@ bool DS_Scene::PrivDrawFrame()
 		std::fprintf(stderr, "demoscene: step %d: the frame could not begin\n", myStepIndex);
 		return false;
 	}
+	// The particle batcher's frame step (emit rate, detail texture) before
+	// the view draws.
+	if (render->myParticleBatcher)
+		render->myParticleBatcher->Update(myOptions.myStep);
 	render->Clear(nullptr, QR_CLEAR_COLOR | QR_CLEAR_DEPTH, DS_CLEAR_COLOR, 1.0f, 0);
 	PrivStepModelsAndEffect();
 	PrivShowDebrisAtRest();
@@ -626,6 +681,7 @@ bool DS_Scene::Finish()
 				parts.myEffect->myChildren.size(), parts.myParticlePeak, parts.myParticles);
 		else
 			std::fprintf(out, "effect %s not loaded\n", DS_EFFECT);
+		std::fprintf(out, "particles drawn %d\n", QR_ParticleRender::ourParticlesDrawn.load());
 		okFlag = std::fclose(out) == 0 && okFlag;
 		myWrittenFiles.push_back(scene);
 	}
@@ -691,6 +747,8 @@ void DS_Scene::Close()
 		parts.myGui->Shutdown();
 	parts.myGui.reset();
 	parts.myGuiFactory.reset();
+	if (parts.myVideoFlag)
+		QG_DrawerVideo::ourGetVideo = nullptr;
 	if (parts.myDrawerFlag)
 		QG_GuiDrawer::Destroy();
 	if (parts.myRendererFlag && QR_Render::ourRenderer)

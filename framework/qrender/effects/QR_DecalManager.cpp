@@ -3,6 +3,7 @@
 #include "QC_Debug.h"
 #include "QC_Matrix44.h"
 #include "QI_Time.h"
+#include "QR_D3DVS_NormalMesh.h"
 #include "QR_MainObject.h"
 #include "QR_MathUtil.h"
 #include "QR_Render.h"
@@ -800,6 +801,7 @@ void QR_DecalManager::PrivDrawSet(QR_DecalSet& aSet)
 		(void)aSet.myVertexShader->Activate(aSet.myVariant);
 		if (QR_View::ourCurrentView)
 			QR_View::ourCurrentWorldView = &QR_View::ourCurrentView->myViewMatrix;
+		QR_D3DVS_NormalMesh::UseWorldSpaceInputs(aSet.myVertexShader);
 		(void)aSet.myVertexShader->SetConstants(nullptr);
 	}
 	renderer->SetObjectConstants(aSet.myInstance, DECAL_OPAQUE_WHITE, -1.0f, -1);

@@ -3,6 +3,8 @@
 #include "QI_Time.h"
 #include "QR_DrawObjectRecord.h"
 #include "QR_MainObject.h"
+#include "QR_ParticleRender.h"
+#include "QR_Render.h"
 #include "QR_ModelMeshDraw.h"
 #include "QR_ViewItem.h"
 
@@ -39,4 +41,16 @@ void QR_ModelItemDrawer::DrawItem(QR_View& /*aView*/, const QR_ViewItem& anItem,
 		return;
 	if (myPreparedItem == &anItem && anItem.myMesh)
 		(void)QR_DrawModelMesh(*anItem.myMesh, anItem.myMesh->myDistance);
+}
+
+void QR_ModelItemDrawer::DrawParticleBatch(s32 aFirst, s32 aCount)
+{
+	if (QR_Render::ourRenderer && QR_Render::ourRenderer->myParticleBatcher)
+		(void)QR_Render::ourRenderer->myParticleBatcher->RenderBatch(aFirst, aCount);
+}
+
+void QR_ModelItemDrawer::Install()
+{
+	static QR_ModelItemDrawer ourDrawer;
+	QR_View::ourItemDrawer = &ourDrawer;
 }

@@ -1,8 +1,9 @@
 // QR_ModelItemDrawer: the view's drawer of queued model meshes
 // (QR_View::ourItemDrawer): an item's mesh is made current on its vertex
 // shader with the view's matrices and the bone's surface instance and age,
-// then drawn at the item's distance. It draws model meshes only: particle
-// batches and flares are left to a drawer that knows them.
+// then drawn at the item's distance. Particle batches go to the renderer's
+// particle batcher (none without a device); flares are left to a drawer that
+// knows them. The game installs one at start-up (Install).
 #pragma once
 
 #include "QR_View.h"
@@ -13,10 +14,13 @@ public:
 	bool HasMergedFirstLightPass(const QR_ViewItem& anItem) override;
 	QR_ViewItemObject PrepareItem(QR_View& aView, const QR_ViewItem& anItem) override;
 	void DrawItem(QR_View& aView, const QR_ViewItem& anItem, QR_ViewPass aPass, s32 aLightIndex) override;
-	void DrawParticleBatch(s32 /*aFirst*/, s32 /*aCount*/) override {}
+	void DrawParticleBatch(s32 aFirst, s32 aCount) override;
 	const void* GetFlareSurface(const QR_Light& /*aLight*/) override { return nullptr; }
 	void BeginFlares() override {}
 	void PrepareFlareSurface(const QR_Light& /*aLight*/) override {}
+
+	// Installs the game's drawer as QR_View::ourItemDrawer.
+	static void Install();
 
 private:
 	// The item last made current (its mesh drawn only when it was).

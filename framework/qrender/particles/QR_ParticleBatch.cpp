@@ -2,6 +2,7 @@
 #include "QR_ParticleRender.h"
 
 #include "QR_CustomShader.h"
+#include "QR_D3DVS_NormalMesh.h"
 #include "QR_ParticleEmittor.h"
 #include "QR_Render.h"
 #include "QR_RenderStates.h"
@@ -164,6 +165,7 @@ void QR_ParticleRender::SetDefaultStates()
 	if (QR_VertexShader* shader = QR_VertexShader::GetDefaultShader())
 	{
 		(void)shader->Activate(myParticleEntry);
+		QR_D3DVS_NormalMesh::UseWorldSpaceInputs(shader);
 		(void)shader->SetConstants(nullptr);
 	}
 	QR_RenderStates states;

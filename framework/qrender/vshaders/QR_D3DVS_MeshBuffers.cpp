@@ -8,6 +8,7 @@
 #include "QR_MeshPacking.h"
 #include "QR_ObjectLightInputs.h"
 #include "QR_Surface.h"
+#include "QR_View.h"
 
 #include <algorithm>
 #include <cstring>
@@ -352,6 +353,21 @@ void QR_D3DVS_NormalMesh::InvalidateState()
 	myConstants.Invalidate();
 	myCurrentEntry = nullptr;
 	QR_Render::LeaveDeviceLock();
+}
+
+void QR_D3DVS_NormalMesh::UseWorldSpaceInputs(QR_VertexShader* aShader)
+{
+	auto* generated = dynamic_cast<QR_D3DVS_NormalMesh*>(aShader);
+	const QR_View* view = QR_View::ourCurrentView;
+	if (!generated || !view)
+		return;
+	QR_NormalMeshConstantInputs& inputs = generated->myConstantInputs;
+	inputs.myObjectToEye = &view->myViewMatrix.m[0][0];
+	inputs.myProjection =
+		QR_View::ourCurrentProjection ? &QR_View::ourCurrentProjection->m[0][0] : &view->myCamera.myRenderProjection.m[0][0];
+	inputs.myBones = nullptr;
+	inputs.myBoneColors = nullptr;
+	inputs.myBoneCount = 0;
 }
 
 bool QR_D3DVS_NormalMesh::SetConstants(const QR_DrawObjectRecord* anObject)

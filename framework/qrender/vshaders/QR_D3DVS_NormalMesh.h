@@ -161,6 +161,11 @@ public:
 	QR_NormalMeshConstantInputs myConstantInputs;
 	// The object record's lights the inputs point at.
 	QR_NormalMeshLight myObjectLights[2];
+	// For vertices already in world space (particles, decals) drawn with
+	// aShader when it is a generated mesh shader: the current view's matrix as
+	// the object-to-eye matrix, its projection, no bones (a model drawn before
+	// leaves its own there). Nothing without a current view.
+	static void UseWorldSpaceInputs(QR_VertexShader* aShader);
 
 protected:
 	// For the other generated shaders.

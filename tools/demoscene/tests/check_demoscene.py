@@ -17,7 +17,7 @@ then checks:
   - the three demo models loaded with their bones and each queued its
     meshes in the view at the last step, and on the GL back end the scorch
     decal was cast onto the ground under the wreck and the wreck's smoke and
-    fire emitted particles;
+    fire emitted particles to the last step and the particle batcher drew them;
   - the run without a device wrote no picture, the same mix and debris, and
     the same models (it reads no surface of version 2, so it has no decal).
 
@@ -144,6 +144,7 @@ def check_models(out, device):
     seen = {}
     decals = []
     effects = []
+    drawn = []
     for line in open(os.path.join(out, "scene.txt")):
         words = line.split()
         if words[0] == "model":
@@ -152,10 +153,17 @@ def check_models(out, device):
             decals.append(" ".join(words[1:]))
         elif words[0] == "effect":
             effects.append(words[2:])
+        elif words[:2] == ["particles", "drawn"]:
+            drawn.append(int(words[2]))
     if device and decals != ["on the ground"]:
         errors.append("the decal: %s" % decals)
-    if device and not (len(effects) == 1 and effects[0][:2] == ["emitters", "2"] and int(effects[0][3]) > 0):
+    # The wreck burns the whole run: particles at the last step too.
+    if device and not (len(effects) == 1 and effects[0][:2] == ["emitters", "2"] and int(effects[0][3]) > 0
+                       and int(effects[0][6]) > 0):
         errors.append("the effect: %s" % effects)
+    # The view's item drawer handed the particle batches to the batcher.
+    if device and not (len(drawn) == 1 and drawn[0] > 0):
+        errors.append("particles drawn through the batcher: %s" % drawn)
     for name, bones in MODELS.items():
         if name not in seen:
             errors.append("the model %s is missing" % name)

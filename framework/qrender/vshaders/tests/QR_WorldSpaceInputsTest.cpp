@@ -1,0 +1,76 @@
+// Particles and decals are drawn in world space with the default mesh shader
+// right after model meshes: the inputs a model left (its object-to-eye
+// matrix and its bones) must not move them.
+#include "QR_D3DVS_NormalMesh.h"
+#include "QR_RecordingCompiledData.h"
+#include "QR_View.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+	// A mesh shader without a device: only its inputs are looked at.
+	class QR_WorldSpaceTestShader : public QR_D3DVS_NormalMesh
+	{
+	public:
+		QR_D3DVS_CompiledVertexShaderData* CreateCompiledData() override { return new QR_RecordingCompiledData(false); }
+		bool SetDeviceShader(s32 /*aVariant*/) override { return true; }
+		bool Activate(QR_VertexShaderEntry* anEntry) override
+		{
+			myCurrentEntry = anEntry;
+			return anEntry != nullptr;
+		}
+	};
+}
+
+TEST(QR_WorldSpaceInputs, AWorldSpacePassTakesTheViewMatrixAndDropsTheLastModelsBones)
+{
+	QR_WorldSpaceTestShader shader;
+	const f32 modelToEye[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 400, 17, 776, 1};
+	const f32 palette[32] = {};
+	const u32 colours[2] = {};
+	const f32 otherProjection[16] = {};
+	QR_NormalMeshConstantInputs& inputs = shader.myConstantInputs;
+	auto leaveModelInputs = [&]() {
+		inputs.myObjectToEye = modelToEye;
+		inputs.myProjection = otherProjection;
+		inputs.myBones = palette;
+		inputs.myBoneColors = colours;
+		inputs.myBoneCount = 2;
+	};
+
+	// Without a current view there is nothing to take: left as they are.
+	QR_View::ourCurrentView = nullptr;
+	leaveModelInputs();
+	QR_D3DVS_NormalMesh::UseWorldSpaceInputs(&shader);
+	EXPECT_EQ(inputs.myObjectToEye, modelToEye);
+	EXPECT_EQ(inputs.myBoneCount, 2);
+
+	QR_View view(nullptr);
+	const QC_Matrix44* savedProjection = QR_View::ourCurrentProjection;
+	QR_View::ourCurrentView = &view;
+	struct Case
+	{
+		const QC_Matrix44* myCurrentProjection;
+		const f32* myExpectedProjection;
+	};
+	const QC_Matrix44 drawProjection;
+	const Case cases[] = {
+		{nullptr, &view.myCamera.myRenderProjection.m[0][0]},
+		{&drawProjection, &drawProjection.m[0][0]},
+	};
+	for (const Case& c : cases)
+	{
+		QR_View::ourCurrentProjection = c.myCurrentProjection;
+		leaveModelInputs();
+		QR_D3DVS_NormalMesh::UseWorldSpaceInputs(&shader);
+		EXPECT_EQ(inputs.myObjectToEye, &view.myViewMatrix.m[0][0]);
+		EXPECT_EQ(inputs.myProjection, c.myExpectedProjection);
+		EXPECT_EQ(inputs.myBones, nullptr);
+		EXPECT_EQ(inputs.myBoneCount, 0);
+	}
+	// Another kind of shader (or none) is not touched.
+	QR_D3DVS_NormalMesh::UseWorldSpaceInputs(nullptr);
+	QR_View::ourCurrentProjection = savedProjection;
+	QR_View::ourCurrentView = nullptr;
+}
