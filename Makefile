@@ -61,7 +61,7 @@ DEB_PACKAGES := cmake ninja-build g++ make ccache pkg-config \
 	libbullet-dev \
 	libegl-dev libgl-dev glslang-dev libspirv-cross-c-shared-dev spirv-tools \
 	imagemagick lame fonts-dejavu-core libfreetype-dev python3-freetype \
-	libmeshoptimizer-dev libavformat-dev libavcodec-dev libswscale-dev
+	libmeshoptimizer-dev libavformat-dev libavcodec-dev libswscale-dev libswresample-dev
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
