@@ -2,6 +2,7 @@
 #include "QR_ParticleRender.h"
 
 #include "QR_CustomShader.h"
+#include "QR_D3DVS_NormalMesh.h"
 #include "QR_ParticleEmittor.h"
 #include "QR_Render.h"
 #include "QR_RenderStates.h"
@@ -10,6 +11,7 @@
 #include "QR_ViewItem.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -30,6 +32,45 @@ namespace
 	{
 		for (s32 c = 0; c < 3; ++c)
 			aOut[c] = aVector[0] * aMatrix.m[0][c] + aVector[1] * aMatrix.m[1][c] + aVector[2] * aMatrix.m[2][c];
+	}
+
+	// What the default vertex shader reads for plain particles, kept until
+	// the next particle states (render thread).
+	QC_Matrix44 locWorldView;
+	QC_Matrix44 locProjection;
+
+	// The generated default shader takes its matrices and fog from its
+	// constant inputs, not from the current world-view pointer: hand it the
+	// current world view (none when cleared), the current view's projection,
+	// fog and camera, no bones, and the map size of the particles' map
+	// coordinates. Without this it kept the last mesh's matrices (or none).
+	void locSetDefaultShaderInputs(QR_VertexShader& aShader)
+	{
+		auto* generated = dynamic_cast<QR_D3DVS_NormalMesh*>(&aShader);
+		if (!generated)
+			return;
+		QR_NormalMeshConstantInputs& inputs = generated->myConstantInputs;
+		inputs.myObjectToEye = nullptr;
+		if (QR_View::ourCurrentWorldView)
+		{
+			locWorldView = *QR_View::ourCurrentWorldView;
+			inputs.myObjectToEye = &locWorldView.m[0][0];
+		}
+		inputs.myBones = nullptr;
+		inputs.myBoneColors = nullptr;
+		inputs.myBoneCount = 0;
+		const QR_View* view = QR_View::ourCurrentView;
+		if (!view)
+			return;
+		locProjection = view->myCamera.myRenderProjection;
+		inputs.myProjection = &locProjection.m[0][0];
+		std::memcpy(inputs.myCameraToWorld, &view->myCamera.myWorldMatrix.m[0][0], sizeof(inputs.myCameraToWorld));
+		inputs.myFogStart = view->myFogStart;
+		inputs.myFogEnd = view->myFogEnd;
+		inputs.myFogMinimum = view->myFogMinimum;
+		inputs.myFogExponent = view->myFogExponent;
+		inputs.myMapSize[0] = locMapSize;
+		inputs.myMapSize[1] = locMapSize;
 	}
 
 	void locTransposed(const QC_Matrix44& aMatrix, f32* aOut)
@@ -164,6 +205,7 @@ void QR_ParticleRender::SetDefaultStates()
 	if (QR_VertexShader* shader = QR_VertexShader::GetDefaultShader())
 	{
 		(void)shader->Activate(myParticleEntry);
+		locSetDefaultShaderInputs(*shader);
 		(void)shader->SetConstants(nullptr);
 	}
 	QR_RenderStates states;
