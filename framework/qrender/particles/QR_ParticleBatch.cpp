@@ -11,6 +11,7 @@
 #include "QR_ViewItem.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -166,6 +167,12 @@ void QR_ParticleRender::SetDefaultStates()
 	{
 		(void)shader->Activate(myParticleEntry);
 		QR_D3DVS_NormalMesh::UseWorldSpaceInputs(shader);
+		// The particles' map coordinates cover the whole map.
+		if (auto* generated = dynamic_cast<QR_D3DVS_NormalMesh*>(shader))
+		{
+			generated->myConstantInputs.myMapSize[0] = locMapSize;
+			generated->myConstantInputs.myMapSize[1] = locMapSize;
+		}
 		(void)shader->SetConstants(nullptr);
 	}
 	QR_RenderStates states;

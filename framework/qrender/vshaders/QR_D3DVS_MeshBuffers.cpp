@@ -368,6 +368,11 @@ void QR_D3DVS_NormalMesh::UseWorldSpaceInputs(QR_VertexShader* aShader)
 	inputs.myBones = nullptr;
 	inputs.myBoneColors = nullptr;
 	inputs.myBoneCount = 0;
+	std::memcpy(inputs.myCameraToWorld, &view->myCamera.myWorldMatrix.m[0][0], sizeof(inputs.myCameraToWorld));
+	inputs.myFogStart = view->myFogStart;
+	inputs.myFogEnd = view->myFogEnd;
+	inputs.myFogMinimum = view->myFogMinimum;
+	inputs.myFogExponent = view->myFogExponent;
 }
 
 bool QR_D3DVS_NormalMesh::SetConstants(const QR_DrawObjectRecord* anObject)

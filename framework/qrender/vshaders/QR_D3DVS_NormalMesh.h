@@ -163,8 +163,9 @@ public:
 	QR_NormalMeshLight myObjectLights[2];
 	// For vertices already in world space (particles, decals) drawn with
 	// aShader when it is a generated mesh shader: the current view's matrix as
-	// the object-to-eye matrix, its projection, no bones (a model drawn before
-	// leaves its own there). Nothing without a current view.
+	// the object-to-eye matrix, its projection, its camera and fog, no bones
+	// (a model drawn before leaves its own there). Nothing without a current
+	// view.
 	static void UseWorldSpaceInputs(QR_VertexShader* aShader);
 
 protected:

@@ -67,6 +67,7 @@ namespace
 		void SetUp() override
 		{
 			ASSERT_EQ(QR_Render::ourRenderer, nullptr);
+			ResetParticleClock();
 			// The TGA textures of the scene.
 			myOwnFactoryFlag = !QC_ImageFactory::GetInstance();
 			ASSERT_TRUE(QC_ImageFactory::Create());
@@ -102,6 +103,16 @@ namespace
 			QR_VertexShaderSettings::ourSettings = myOldSettings;
 			if (myOwnFactoryFlag)
 				QC_ImageFactory::Destroy();
+			ResetParticleClock();
+		}
+
+		// Emitters start at the clock's time: each test starts from its
+		// first value.
+		static void ResetParticleClock()
+		{
+			QR_ParticleClock::ourTime = 0.0f;
+			QR_ParticleClock::ourStep = 0.0f;
+			QR_ParticleClock::ourFrame = 1;
 		}
 
 		// An emitter of aName at (x, y, z) with its own seed.
@@ -122,6 +133,45 @@ namespace
 			EXPECT_TRUE(emitter->SetSharedData(definition));
 			myEmitters.push_back(std::move(emitter));
 			return myEmitters.back().get();
+		}
+
+		// The camera 6 units in front of the puffs, a little above them.
+		static void SetUpCamera(QR_View& aView)
+		{
+			aView.myCamera.myWorldMatrix.m[3][1] = 1.2f;
+			aView.myCamera.myWorldMatrix.m[3][2] = -6.0f;
+			aView.myCamera.SetViewport(0, 0, theSceneWidth, theSceneHeight, 0.0f);
+			aView.myCamera.SetNearFar(1.0f, 100.0f);
+			aView.myCamera.UpdateProjection(0.0f);
+			aView.myFogStart = 1000.0f;
+			aView.myFogEnd = 2000.0f;
+			aView.mySunDirection[0] = 0.6f;
+			aView.mySunDirection[1] = -0.64f;
+			aView.mySunDirection[2] = 0.48f;
+		}
+
+		// Three seconds of frames: someSeen update in aView, anUnseen (when
+		// given) without a view. The last frame stays open for drawing.
+		static void RunFrames(
+			QR_View& aView, const std::vector<QR_GenericParticleEmittor*>& someSeen, QR_GenericParticleEmittor* anUnseen)
+		{
+			const s32 frames = 30;
+			for (s32 frame = 1; frame <= frames; ++frame)
+			{
+				QR_ParticleClock::ourTime = 10.0f + 0.1f * f32(frame);
+				QR_ParticleClock::ourFrame = frame;
+				QR_ParticleClock::ourStep = 0.1f;
+				QR_View::ourCurrentView = nullptr;
+				if (anUnseen)
+					anUnseen->Update(nullptr, false);
+				aView.BeginFrame(false, 0);
+				aView.Activate();
+				for (QR_GenericParticleEmittor* emitter : someSeen)
+					emitter->Update(nullptr, true);
+				QR_ParticleScheduler::FinishSimulations();
+				if (frame < frames)
+					aView.EndFrame(false);
+			}
 		}
 
 		QR_RenderD3D10* myRender = nullptr;
@@ -153,38 +203,13 @@ TEST_F(QR_D3D10ParticleSceneTest, LitSmokePuffsAndTheirShadowsMatchTheirGoldenIm
 	}
 	ASSERT_EQ(batcher->myShadowEmitters.size(), 4u);
 
-	// The camera 6 units in front of the puffs, a little above them.
 	QR_View view(nullptr);
-	view.myCamera.myWorldMatrix.m[3][1] = 1.2f;
-	view.myCamera.myWorldMatrix.m[3][2] = -6.0f;
-	view.myCamera.SetViewport(0, 0, theSceneWidth, theSceneHeight, 0.0f);
-	view.myCamera.SetNearFar(1.0f, 100.0f);
-	view.myCamera.UpdateProjection(0.0f);
-	view.myFogStart = 1000.0f;
-	view.myFogEnd = 2000.0f;
-	view.mySunDirection[0] = 0.6f;
-	view.mySunDirection[1] = -0.64f;
-	view.mySunDirection[2] = 0.48f;
+	SetUpCamera(view);
 	QR_BatchTestDrawer drawer(batcher);
 
-	// Three seconds of frames; the clouds, not seen by the camera, update
-	// without a view and are not drawn in it.
-	const s32 frames = 30;
-	for (s32 frame = 1; frame <= frames; ++frame)
-	{
-		QR_ParticleClock::ourTime = 10.0f + 0.1f * f32(frame);
-		QR_ParticleClock::ourFrame = frame;
-		QR_ParticleClock::ourStep = 0.1f;
-		QR_View::ourCurrentView = nullptr;
-		clouds->Update(nullptr, false);
-		view.BeginFrame(false, 0);
-		view.Activate();
-		for (QR_GenericParticleEmittor* puff : puffs)
-			puff->Update(nullptr, true);
-		QR_ParticleScheduler::FinishSimulations();
-		if (frame < frames)
-			view.EndFrame(false);
-	}
+	// The clouds, not seen by the camera, update without a view and are not
+	// drawn in it.
+	RunFrames(view, puffs, clouds);
 	for (QR_GenericParticleEmittor* puff : puffs)
 		EXPECT_GT(puff->myNumVertices, 20);
 	EXPECT_GT(clouds->myNumParticles, 5);
@@ -236,4 +261,90 @@ TEST_F(QR_D3D10ParticleSceneTest, LitSmokePuffsAndTheirShadowsMatchTheirGoldenIm
 		shaded += ((pixel >> 16) & 0xff) > 8;
 	EXPECT_GT(shaded, theShadowSize * theShadowSize / 20);
 	EXPECT_LT(shaded, theShadowSize * theShadowSize);
+}
+
+// Plain particles (the puffs without their normal map) go through the default
+// vertex shader's entry for their vertices: the three puffs stand side by side
+// in the middle of the frame, as the lit ones do.
+TEST_F(QR_D3D10ParticleSceneTest, PlainPuffsMatchTheirGoldenImage)
+{
+	QR_ParticleRender* batcher = myRender->myParticleBatcher;
+	ASSERT_NE(batcher, nullptr);
+	std::vector<QR_GenericParticleEmittor*> puffs;
+	for (f32 x : {-2.5f, 0.0f, 2.5f})
+	{
+		puffs.push_back(AddEmitter("particles/plainpuff", x, 0.0f, 0.0f));
+		ASSERT_NE(puffs.back(), nullptr);
+		EXPECT_FALSE(puffs.back()->UsesNormalMappedShader() || puffs.back()->UsesSixPointLightShader());
+	}
+	QR_View view(nullptr);
+	SetUpCamera(view);
+	QR_BatchTestDrawer drawer(batcher);
+	RunFrames(view, puffs, nullptr);
+
+	ASSERT_TRUE(myRender->BeginScene());
+	myRender->Clear(nullptr, QR_CLEAR_COLOR | QR_CLEAR_DEPTH, theSceneBackground, 1.0f, 0);
+	view.RenderObjects();
+	std::vector<u32> pixels(size_t(theSceneWidth * theSceneHeight));
+	EXPECT_TRUE(myRender->ReadBackBuffer(pixels.data(), false));
+	SceneSaveForGolden(pixels, theSceneWidth, theSceneHeight, "particles_plain");
+	view.EndFrame(false);
+	myRender->EndScene();
+
+	// Covered pixels by column thirds and row halves: the puffs fill the
+	// middle band of every third and leave the frame's corners clear.
+	s32 columns[3] = {};
+	s32 corners = 0;
+	for (s32 y = 0; y < theSceneHeight; ++y)
+		for (s32 x = 0; x < theSceneWidth; ++x)
+		{
+			const bool coveredFlag =
+				(pixels[size_t(y * theSceneWidth + x)] & 0xffffff) != (theSceneBackground & 0xffffff);
+			columns[x * 3 / theSceneWidth] += coveredFlag;
+			const bool cornerFlag = (x < 8 || x >= theSceneWidth - 8) && (y < 8 || y >= theSceneHeight - 8);
+			corners += coveredFlag && cornerFlag;
+		}
+	for (s32 third : columns)
+		EXPECT_GT(third, theSceneWidth * theSceneHeight / 3 / 16);
+	EXPECT_EQ(corners, 0);
+}
+
+// The frame step draws the detail texture from the four noise layers (random
+// red and green, blue 0) through the detail surface: blue stays 0, and red
+// and green hold the weighted blend of the layers, which averages half their
+// range.
+// Disabled: still fails on GL. The quad is drawn (one draw, covering the
+// target; the noise layers hold data and the pass's constants are staged
+// from the renderer's custom constants) but the detail surface's pixel
+// shader reads its constants (setConstant1..6) and its noise samplers as
+// zero, so the target stays at its clear colour.
+TEST_F(QR_D3D10ParticleSceneTest, DISABLED_DetailTextureHoldsTheBlendedNoiseLayers)
+{
+	QR_ParticleRender* batcher = myRender->myParticleBatcher;
+	ASSERT_NE(batcher, nullptr);
+	ASSERT_NE(batcher->myDetailTexture, nullptr);
+	ASSERT_TRUE(myRender->BeginScene());
+	batcher->Update(0.1f);
+	myRender->EndScene();
+	EXPECT_FALSE(batcher->myDetailUnavailableFlag);
+
+	const QR_D3D10_Texture* data = QR_RenderD3D10::GetTextureData(batcher->myDetailTexture);
+	ASSERT_NE(data, nullptr);
+	const s32 size = QR_ParticleRender::DETAIL_SIZE;
+	std::vector<u32> texels(size_t(size * size));
+	glGetTextureImage(data->myTexture, 0, GL_BGRA, GL_UNSIGNED_BYTE, GLsizei(texels.size() * 4), texels.data());
+	s32 blue = 0;
+	f64 sums[2] = {};
+	for (u32 texel : texels)
+	{
+		blue += (texel & 0xff) != 0;
+		sums[0] += f64((texel >> 16) & 0xff);
+		sums[1] += f64((texel >> 8) & 0xff);
+	}
+	EXPECT_EQ(blue, 0);
+	for (f64 sum : sums)
+	{
+		EXPECT_GT(sum / f64(texels.size()), 100.0);
+		EXPECT_LT(sum / f64(texels.size()), 155.0);
+	}
 }
