@@ -1,22 +1,18 @@
 // The fixture of the GUI's GL tests: the drawer over the GL back end (type 2,
-// headless) in a fixture folder, with the data folder's surfaces copied in
-// (the device's set-up loads system and game ones) and the test's skin
-// compiled there.
+// headless, made by the render factory) in a fixture folder, with the data
+// folder's surfaces copied in (the device's set-up loads system and game
+// ones) and the test's skin compiled there.
 #pragma once
 
 #include "QC_ImageFactory.h"
 #include "QG_GuiDrawer.h"
 #include "QG_TestSupport.h"
-#include "QR_Error.h"
-#include "QR_GlTestContext.h"
-#include "QR_RenderD3D10.h"
-#include "QR_RenderFactory.h"
-#include "QR_VertexShaderKey.h"
+#include "QR_D3D10TestDrawing.h"
 
 #include <filesystem>
 #include <string>
 
-class QG_GlDrawerTestBase : public testing::Test
+class QG_GlDrawerTestBase : public QR_GlTestFactoryFixture
 {
 protected:
 	// Copies the surfaces, compiles "<aSkinName>.ice" from aSkinSource and
@@ -24,17 +20,9 @@ protected:
 	// ASSERT_NO_FATAL_FAILURE.
 	void StartRenderer(const char* aSkinName, const std::string& aSkinSource, s32 aWidth, s32 aHeight)
 	{
-		ASSERT_EQ(QR_Render::ourRenderer, nullptr);
 		std::filesystem::copy(TVN_SOURCE_DIR "/data/surfaces", "surfaces", std::filesystem::copy_options::recursive);
 		ASSERT_TRUE(myFolder.CompileSource(aSkinName, aSkinSource));
-		myOldSettings = QR_VertexShaderSettings::ourSettings;
-		QR_GlContext::ourDebugMessageHook = &QR_GlTestContext::FailOnMessage;
-		QR_RenderD3D10::ourContext = nullptr;
-		QR_RenderD3D10::Register();
-		ASSERT_TRUE(QR_RenderFactory::CreateRenderer(nullptr, QR_RENDERER_D3D10));
-		myRender = dynamic_cast<QR_RenderD3D10*>(QR_Render::ourRenderer);
-		ASSERT_NE(myRender, nullptr);
-		QR_VertexShaderSettings::ourSettings = QR_VertexShaderSettings();
+		ASSERT_NO_FATAL_FAILURE(MakeFactoryRender());
 		QR_RenderSettings settings;
 		settings.myWidth = aWidth;
 		settings.myHeight = aHeight;
@@ -53,19 +41,12 @@ protected:
 		QG_GuiDrawer::Destroy();
 		ClearHooks();
 		QC_ImageFactory::Destroy();
-		if (QR_Render::ourRenderer)
-			QR_Render::DestroyRenderer();
-		QR_RenderFactory::ourConstructors[QR_RENDERER_D3D10] = nullptr;
-		QR_RenderFactory::ourDirect3D10ActiveFlag = false;
-		QR_GlContext::ourDebugMessageHook = nullptr;
-		QR_VertexShaderSettings::ourSettings = myOldSettings;
+		ReleaseFactoryRender();
 	}
 	// The test's own statics, reset after the drawer is gone and before the
 	// renderer goes.
 	virtual void ClearHooks() {}
 
 	QG_FixtureFolder myFolder;
-	QR_RenderD3D10* myRender = nullptr;
 	QG_GuiDrawer* myDrawer = nullptr;
-	QR_VertexShaderSettings myOldSettings;
 };

@@ -135,15 +135,16 @@ protected:
 
 // A fixture's renderer of type 2 made by the render factory, the global one,
 // on its own headless context (every GL debug message fails the test).
-// StartFactoryRender sets it up at aWidth x aHeight with the other settings
-// of aSettings, the data folder current (the system surfaces are read from
-// it when first used) and left current. StopFactoryRender, after the
-// fixture has freed what it made, destroys the renderer, makes the test's
-// folder current again and puts all back.
+// MakeFactoryRender keeps the vertex-shader settings and makes the renderer;
+// StartFactoryRender also sets it up at aWidth x aHeight with the other
+// settings of aSettings, the data folder current (the system surfaces are
+// read from it when first used) and left current. After the fixture has
+// freed what it made, ReleaseFactoryRender destroys the renderer and puts
+// all back; StopFactoryRender also makes the test's folder current again.
 class QR_GlTestFactoryFixture : public ::testing::Test
 {
 protected:
-	void StartFactoryRender(s32 aWidth, s32 aHeight, QR_RenderSettings aSettings = QR_RenderSettings())
+	void MakeFactoryRender()
 	{
 		ASSERT_EQ(QR_Render::ourRenderer, nullptr);
 		myOldSettings = QR_VertexShaderSettings::ourSettings;
@@ -154,23 +155,31 @@ protected:
 		myRender = dynamic_cast<QR_RenderD3D10*>(QR_Render::ourRenderer);
 		ASSERT_NE(myRender, nullptr);
 		QR_VertexShaderSettings::ourSettings = QR_VertexShaderSettings();
+	}
+	void StartFactoryRender(s32 aWidth, s32 aHeight, QR_RenderSettings aSettings = QR_RenderSettings())
+	{
+		ASSERT_NO_FATAL_FAILURE(MakeFactoryRender());
 		aSettings.myWidth = aWidth;
 		aSettings.myHeight = aHeight;
-		myFolder = std::filesystem::current_path();
+		myTestFolder = std::filesystem::current_path();
 		std::filesystem::current_path(std::string(TVN_SOURCE_DIR) + "/data");
 		ASSERT_TRUE(myRender->Init(aSettings)) << QR_Error::GetLastError() << " " << QR_Error::GetErrorDetails();
 	}
-	void StopFactoryRender()
+	void ReleaseFactoryRender()
 	{
 		QR_Render::DestroyRenderer();
-		std::filesystem::current_path(myFolder);
 		QR_RenderFactory::ourConstructors[QR_RENDERER_D3D10] = nullptr;
 		QR_RenderFactory::ourDirect3D10ActiveFlag = false;
 		QR_GlContext::ourDebugMessageHook = nullptr;
 		QR_VertexShaderSettings::ourSettings = myOldSettings;
 	}
+	void StopFactoryRender()
+	{
+		ReleaseFactoryRender();
+		std::filesystem::current_path(myTestFolder);
+	}
 
 	QR_RenderD3D10* myRender = nullptr;
 	QR_VertexShaderSettings myOldSettings;
-	std::filesystem::path myFolder;
+	std::filesystem::path myTestFolder;
 };
