@@ -3,6 +3,8 @@
 // simulations on 1, 2 and 4 workers of the task supervisor (0: the render
 // thread alone). Reports particles simulated per second (items) and the
 // vertex bytes written per second.
+#include "bench_ParticleFrame.h"
+
 #include "QR_GenericParticleEmittor.h"
 #include "QR_ParticleScheduler.h"
 #include "QR_SharedGenericParticleData.h"
@@ -66,19 +68,8 @@ namespace
 		for (auto _ : aState)
 		{
 			++frame;
-			QR_ParticleClock::ourFrame = frame;
-			QR_ParticleClock::ourStep = 1.0f / 60.0f;
-			// A steady state: every emitter starts again every two seconds.
-			QR_ParticleClock::ourTime = 10.0f + f32(frame) / 60.0f;
-			if (frame % 120 == 0)
-				for (auto& emitter : emitters)
-				{
-					emitter->Kill();
-					emitter->Start();
-				}
-			for (auto& emitter : emitters)
-				emitter->Update(nullptr, true);
-			QR_ParticleScheduler::FinishSimulations();
+			// Every emitter starts again every two seconds.
+			BenchParticleFrame(emitters, frame, 120);
 			for (auto& emitter : emitters)
 			{
 				particles += emitter->myNumParticles;

@@ -8,6 +8,8 @@
 // smoke and fire definitions (data/particles) on 1, 2 and 4 workers
 // (particles per second), and debris boxes on the harbor's height field in
 // the physics world (bodies stepped per second).
+#include "bench_ParticleFrame.h"
+
 #include "DS_Scene.h"
 
 #include "PLCO_Map.h"
@@ -267,19 +269,8 @@ static void BM_DemoSmokeAndFireParticles(benchmark::State& aState)
 	for (auto _ : aState)
 	{
 		++frame;
-		QR_ParticleClock::ourFrame = frame;
-		QR_ParticleClock::ourStep = 1.0f / 60.0f;
-		QR_ParticleClock::ourTime = 10.0f + f32(frame) / 60.0f;
-		// A steady state: every emitter starts again every four seconds.
-		if (frame % 240 == 0)
-			for (auto& emitter : emitters)
-			{
-				emitter->Kill();
-				emitter->Start();
-			}
-		for (auto& emitter : emitters)
-			emitter->Update(nullptr, true);
-		QR_ParticleScheduler::FinishSimulations();
+		// Every emitter starts again every four seconds.
+		BenchParticleFrame(emitters, frame, 240);
 		for (auto& emitter : emitters)
 			particles += emitter->myNumParticles;
 	}

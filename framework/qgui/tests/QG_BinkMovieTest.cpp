@@ -6,6 +6,7 @@
 #include "LogCapture.h"
 #include "QG_BinkMovie.h"
 #include "QG_MovieTestClip.h"
+#include "QG_GlTestSupport.h"
 #include "QG_TestSupport.h"
 #include "QG_Video.h"
 #include "QI_Time.h"
@@ -285,72 +286,18 @@ GuiFile myGuiFile
 namespace
 {
 	// A skin of one prefab: the drawer of the movie's GL test.
-	const char* const MOVIE_TEST_SKIN = R"(INCLUDE types/gui.zadiv
-SkinFile mySkinFile
-{
-	mySkins
-	{
-		PLP_Skin Movies
-		{
-			myFileName )" TVN_GUI_FIXTURES R"(/guiskin.tga
-			myPrefabs
-			{
-				PLP_Prefab Frame
-				{
-					myStart
-					{
-						x 0
-						z 0
-					}
-					myEnd
-					{
-						x 16
-						z 16
-					}
-					myInnerStart
-					{
-						x 0
-						z 0
-					}
-					myInnerEnd
-					{
-						x 16
-						z 16
-					}
-				}
-			}
-		}
-	}
-}
-)";
+	const char* const MOVIE_TEST_SKIN = QG_TEST_SKIN("Movies", QG_TEST_PREFAB("Frame", 0, 0, 16, 16), "");
 
 	// The GL back end on a headless context, 128 x 96.
-	class QG_BinkMovieGlTest : public testing::Test
+	class QG_BinkMovieGlTest : public QG_GlDrawerTestBase
 	{
 	protected:
 		void SetUp() override
 		{
-			ASSERT_EQ(QR_Render::ourRenderer, nullptr);
 			myClip = myFolder.myFolder.File("clip.mkv");
 			ASSERT_TRUE(QG_WriteClip(myClip));
-			std::filesystem::copy(TVN_SOURCE_DIR "/data/surfaces", "surfaces", std::filesystem::copy_options::recursive);
-			ASSERT_TRUE(myFolder.CompileSource("movieskin", MOVIE_TEST_SKIN));
-			myOldSettings = QR_VertexShaderSettings::ourSettings;
-			QR_GlContext::ourDebugMessageHook = &QR_GlTestContext::FailOnMessage;
-			QR_RenderD3D10::ourContext = nullptr;
-			QR_RenderD3D10::Register();
-			ASSERT_TRUE(QR_RenderFactory::CreateRenderer(nullptr, QR_RENDERER_D3D10));
-			myRender = dynamic_cast<QR_RenderD3D10*>(QR_Render::ourRenderer);
-			ASSERT_NE(myRender, nullptr);
-			QR_VertexShaderSettings::ourSettings = QR_VertexShaderSettings();
-			QR_RenderSettings settings;
-			settings.myWidth = 128;
-			settings.myHeight = 96;
-			ASSERT_TRUE(myRender->Init(settings)) << QR_Error::GetLastError() << " " << QR_Error::GetErrorDetails();
-			QG_GuiDrawer::SetInstance(nullptr);
-			ASSERT_TRUE(QC_ImageFactory::Create());
-			myDrawer = QG_GuiDrawer::Create("movieskin.ice");
-			ASSERT_NE(myDrawer, nullptr);
+			ASSERT_NO_FATAL_FAILURE(StartRenderer("movieskin", MOVIE_TEST_SKIN, 128, 96));
+			ASSERT_NO_FATAL_FAILURE(CreateDrawer("movieskin"));
 			QG_GuiVideo::Install();
 			mySavedElapsed = QI_Time::ourElapsedTime.load();
 			QI_Time::ourElapsedTime = 0.04f;
@@ -358,22 +305,11 @@ SkinFile mySkinFile
 		void TearDown() override
 		{
 			QI_Time::ourElapsedTime = mySavedElapsed;
-			QG_GuiDrawer::Destroy();
-			QG_DrawerVideo::ourGetVideo = nullptr;
-			QC_ImageFactory::Destroy();
-			if (QR_Render::ourRenderer)
-				QR_Render::DestroyRenderer();
-			QR_RenderFactory::ourConstructors[QR_RENDERER_D3D10] = nullptr;
-			QR_RenderFactory::ourDirect3D10ActiveFlag = false;
-			QR_GlContext::ourDebugMessageHook = nullptr;
-			QR_VertexShaderSettings::ourSettings = myOldSettings;
+			QG_GlDrawerTestBase::TearDown();
 		}
+		void ClearHooks() override { QG_DrawerVideo::ourGetVideo = nullptr; }
 
-		QG_FixtureFolder myFolder;
 		std::string myClip;
-		QR_RenderD3D10* myRender = nullptr;
-		QG_GuiDrawer* myDrawer = nullptr;
-		QR_VertexShaderSettings myOldSettings;
 		f32 mySavedElapsed = 0.0f;
 	};
 }

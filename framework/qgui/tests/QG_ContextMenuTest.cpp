@@ -10,41 +10,7 @@ namespace
 {
 	// One plain prefab over the tests' skin texture and one font of the
 	// fallback face.
-	const char* const MENU_SKIN = R"(INCLUDE types/gui.zadiv
-SkinFile mySkinFile
-{
-	mySkins
-	{
-		PLP_Skin Menu
-		{
-			myFileName )" TVN_GUI_FIXTURES R"(/guiskin.tga
-			myPrefabs
-			{
-				PLP_Prefab Back
-				{
-					myStart
-					{
-						x 0
-						z 0
-					}
-					myEnd
-					{
-						x 16
-						z 16
-					}
-					myInnerStart
-					{
-						x 0
-						z 0
-					}
-					myInnerEnd
-					{
-						x 16
-						z 16
-					}
-				}
-			}
-			myFontData
+	const char* const MENU_SKIN = QG_TEST_SKIN("Menu", QG_TEST_PREFAB("Back", 0, 0, 16, 16), R"(			myFontData
 			{
 				PLP_FontFace Main
 				{
@@ -58,10 +24,7 @@ SkinFile mySkinFile
 					mySize 24
 				}
 			}
-		}
-	}
-}
-)";
+)");
 
 	class QG_ContextMenuTest : public testing::Test
 	{

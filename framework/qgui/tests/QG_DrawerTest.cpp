@@ -1,6 +1,7 @@
 #include "QG_Button.h"
 #include "QG_Font.h"
 #include "QG_GuiDrawer.h"
+#include "QG_GlTestSupport.h"
 #include "QG_TestSupport.h"
 #include "QG_TextLabel.h"
 #include "QG_TextMarkup.h"
@@ -37,40 +38,7 @@ namespace
 {
 	// The skin of the drawer tests: a plain and a nine-part prefab over the
 	// Pillow-written texture, the system face, two fonts.
-	const char* const DRAWER_SKIN = R"(INCLUDE types/gui.zadiv
-SkinFile mySkinFile
-{
-	mySkins
-	{
-		PLP_Skin Demo
-		{
-			myFileName )" TVN_GUI_FIXTURES R"(/guiskin.tga
-			myPrefabs
-			{
-				PLP_Prefab Plain
-				{
-					myStart
-					{
-						x 0
-						z 0
-					}
-					myEnd
-					{
-						x 16
-						z 16
-					}
-					myInnerStart
-					{
-						x 0
-						z 0
-					}
-					myInnerEnd
-					{
-						x 16
-						z 16
-					}
-				}
-				PLP_Prefab ButtonUp
+	const char* const DRAWER_SKIN = QG_TEST_SKIN("Demo", QG_TEST_PREFAB("Plain", 0, 0, 16, 16) R"(				PLP_Prefab ButtonUp
 				{
 					myStart
 					{
@@ -93,8 +61,7 @@ SkinFile mySkinFile
 						z 28
 					}
 				}
-			}
-			myFontData
+)", R"(			myFontData
 			{
 				PLP_FontFace Main
 				{
@@ -120,10 +87,7 @@ SkinFile mySkinFile
 					myShadow 1
 				}
 			}
-		}
-	}
-}
-)";
+)");
 
 	// The line texture where the drawer looks for it, in the working folder.
 	void QG_DrawerCopyLineTexture()
@@ -804,48 +768,15 @@ namespace
 	// The drawer over the GL back end (type 2, headless) on a 256 x 192
 	// screen; the surfaces of the data folder (the device's set-up loads system
 	// and game ones) are copied into the fixture folder the test runs in.
-	class QG_DrawerGlTest : public testing::Test
+	class QG_DrawerGlTest : public QG_GlDrawerTestBase
 	{
 	protected:
 		void SetUp() override
 		{
-			ASSERT_EQ(QR_Render::ourRenderer, nullptr);
-			std::filesystem::copy(TVN_SOURCE_DIR "/data/surfaces", "surfaces", std::filesystem::copy_options::recursive);
-			ASSERT_TRUE(myFolder.CompileSource("skin", DRAWER_SKIN));
+			ASSERT_NO_FATAL_FAILURE(StartRenderer("skin", DRAWER_SKIN, 256, 192));
 			QG_DrawerCopyLineTexture();
-			myOldSettings = QR_VertexShaderSettings::ourSettings;
-			QR_GlContext::ourDebugMessageHook = &QR_GlTestContext::FailOnMessage;
-			QR_RenderD3D10::ourContext = nullptr;
-			QR_RenderD3D10::Register();
-			ASSERT_TRUE(QR_RenderFactory::CreateRenderer(nullptr, QR_RENDERER_D3D10));
-			myRender = dynamic_cast<QR_RenderD3D10*>(QR_Render::ourRenderer);
-			ASSERT_NE(myRender, nullptr);
-			QR_VertexShaderSettings::ourSettings = QR_VertexShaderSettings();
-			QR_RenderSettings settings;
-			settings.myWidth = 256;
-			settings.myHeight = 192;
-			ASSERT_TRUE(myRender->Init(settings)) << QR_Error::GetLastError() << " " << QR_Error::GetErrorDetails();
-			QG_GuiDrawer::SetInstance(nullptr);
-			ASSERT_TRUE(QC_ImageFactory::Create());
-			myDrawer = QG_GuiDrawer::Create("skin.ice");
-			ASSERT_NE(myDrawer, nullptr);
+			ASSERT_NO_FATAL_FAILURE(CreateDrawer("skin"));
 		}
-		void TearDown() override
-		{
-			QG_GuiDrawer::Destroy();
-			QC_ImageFactory::Destroy();
-			if (QR_Render::ourRenderer)
-				QR_Render::DestroyRenderer();
-			QR_RenderFactory::ourConstructors[QR_RENDERER_D3D10] = nullptr;
-			QR_RenderFactory::ourDirect3D10ActiveFlag = false;
-			QR_GlContext::ourDebugMessageHook = nullptr;
-			QR_VertexShaderSettings::ourSettings = myOldSettings;
-		}
-
-		QG_FixtureFolder myFolder;
-		QR_RenderD3D10* myRender = nullptr;
-		QG_GuiDrawer* myDrawer = nullptr;
-		QR_VertexShaderSettings myOldSettings;
 	};
 }
 

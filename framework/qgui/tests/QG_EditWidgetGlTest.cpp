@@ -4,6 +4,7 @@
 // list with a check-box and a button row. The frame goes to
 // TVN_GOLDEN_FOLDER for check_golden_images.py.
 #include "QG_EditWidgetTestSupport.h"
+#include "QG_GlTestSupport.h"
 
 #include "QG_Button.h"
 #include "QG_CheckBox.h"
@@ -22,41 +23,13 @@
 
 namespace
 {
-	class QG_EditWidgetGlTest : public testing::Test
+	class QG_EditWidgetGlTest : public QG_GlDrawerTestBase
 	{
 	protected:
 		void SetUp() override
 		{
-			ASSERT_EQ(QR_Render::ourRenderer, nullptr);
-			std::filesystem::copy(TVN_SOURCE_DIR "/data/surfaces", "surfaces", std::filesystem::copy_options::recursive);
-			ASSERT_TRUE(myFolder.CompileSource("editskin", QG_EditWidgetSkin(48, 40)));
-			myOldSettings = QR_VertexShaderSettings::ourSettings;
-			QR_GlContext::ourDebugMessageHook = &QR_GlTestContext::FailOnMessage;
-			QR_RenderD3D10::ourContext = nullptr;
-			QR_RenderD3D10::Register();
-			ASSERT_TRUE(QR_RenderFactory::CreateRenderer(nullptr, QR_RENDERER_D3D10));
-			myRender = dynamic_cast<QR_RenderD3D10*>(QR_Render::ourRenderer);
-			ASSERT_NE(myRender, nullptr);
-			QR_VertexShaderSettings::ourSettings = QR_VertexShaderSettings();
-			QR_RenderSettings settings;
-			settings.myWidth = 256;
-			settings.myHeight = 192;
-			ASSERT_TRUE(myRender->Init(settings)) << QR_Error::GetLastError() << " " << QR_Error::GetErrorDetails();
-			QG_GuiDrawer::SetInstance(nullptr);
-			ASSERT_TRUE(QC_ImageFactory::Create());
-			myDrawer = QG_GuiDrawer::Create("editskin.ice");
-			ASSERT_NE(myDrawer, nullptr);
-		}
-		void TearDown() override
-		{
-			QG_GuiDrawer::Destroy();
-			QC_ImageFactory::Destroy();
-			if (QR_Render::ourRenderer)
-				QR_Render::DestroyRenderer();
-			QR_RenderFactory::ourConstructors[QR_RENDERER_D3D10] = nullptr;
-			QR_RenderFactory::ourDirect3D10ActiveFlag = false;
-			QR_GlContext::ourDebugMessageHook = nullptr;
-			QR_VertexShaderSettings::ourSettings = myOldSettings;
+			ASSERT_NO_FATAL_FAILURE(StartRenderer("editskin", QG_EditWidgetSkin(48, 40), 256, 192));
+			ASSERT_NO_FATAL_FAILURE(CreateDrawer("editskin"));
 		}
 
 		// A definition at (x, y) of size (w, h) with the list looks.
@@ -80,11 +53,6 @@ namespace
 			definition.myUncheckedPrefab = "Unchecked";
 			return definition;
 		}
-
-		QG_FixtureFolder myFolder;
-		QR_RenderD3D10* myRender = nullptr;
-		QG_GuiDrawer* myDrawer = nullptr;
-		QR_VertexShaderSettings myOldSettings;
 	};
 }
 

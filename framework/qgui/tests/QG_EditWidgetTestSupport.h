@@ -14,24 +14,14 @@
 #include <vector>
 
 // The skin: every prefab is a cell of the Pillow-written ramp texture.
-#define QG_EDIT_PREFAB(aName, aX0, aY0, aX1, aY1) \
-	"				PLP_Prefab " aName "\n				{\n" \
-	"					myStart\n					{\n						x " #aX0 "\n						z " #aY0 "\n					}\n" \
-	"					myEnd\n					{\n						x " #aX1 "\n						z " #aY1 "\n					}\n" \
-	"					myInnerStart\n					{\n						x " #aX0 "\n						z " #aY0 "\n					}\n" \
-	"					myInnerEnd\n					{\n						x " #aX1 "\n						z " #aY1 "\n					}\n" \
-	"				}\n"
-
 // The font sizes are pixels on a 768-line screen.
 inline std::string QG_EditWidgetSkin(s32 aListSize, s32 aTitleSize)
 {
-	return std::string("INCLUDE types/gui.zadiv\nSkinFile mySkinFile\n{\n	mySkins\n	{\n		PLP_Skin Edit\n		{\n"
-		   "			myFileName " TVN_GUI_FIXTURES "/guiskin.tga\n"
-		   "			myPrefabs\n			{\n" QG_EDIT_PREFAB("Field", 0, 0, 16, 16) QG_EDIT_PREFAB(
-			   "Selection", 16, 0, 32, 16) QG_EDIT_PREFAB("Hover", 32, 0, 48, 16) QG_EDIT_PREFAB("Track", 48, 0, 64, 16)
-			   QG_EDIT_PREFAB("Arrow", 0, 16, 16, 32) QG_EDIT_PREFAB("Knob", 16, 16, 32, 32)
-				   QG_EDIT_PREFAB("Checked", 32, 16, 48, 32) QG_EDIT_PREFAB("Unchecked", 48, 16, 64, 32)
-					   QG_EDIT_PREFAB("Title", 0, 32, 64, 48) QG_EDIT_PREFAB("Back", 0, 48, 64, 64)
+	return std::string(QG_TEST_SKIN_HEAD("Edit") QG_TEST_PREFAB("Field", 0, 0, 16, 16) QG_TEST_PREFAB(
+			   "Selection", 16, 0, 32, 16) QG_TEST_PREFAB("Hover", 32, 0, 48, 16) QG_TEST_PREFAB("Track", 48, 0, 64, 16)
+			   QG_TEST_PREFAB("Arrow", 0, 16, 16, 32) QG_TEST_PREFAB("Knob", 16, 16, 32, 32)
+				   QG_TEST_PREFAB("Checked", 32, 16, 48, 32) QG_TEST_PREFAB("Unchecked", 48, 16, 64, 32)
+					   QG_TEST_PREFAB("Title", 0, 32, 64, 48) QG_TEST_PREFAB("Back", 0, 48, 64, 64)
 		   "			}\n"
 		   "			myFontData\n			{\n				PLP_FontFace Main\n				{\n					myHeightAdjustment 0\n				}\n			}\n"
 		   "			myFonts\n			{\n"

@@ -8,6 +8,7 @@
 #include "QG_GuiDrawer.h"
 #include "QG_GuiModel.h"
 #include "QG_Model.h"
+#include "QG_GlTestSupport.h"
 #include "QG_TestSupport.h"
 #include "QG_WidgetDefinition.h"
 #include "QR_Error.h"
@@ -60,46 +61,21 @@ SkinFile mySkinFile
 }
 )";
 
-	class QG_ModelGlTest : public testing::Test
+	class QG_ModelGlTest : public QG_GlDrawerTestBase
 	{
 	protected:
 		void SetUp() override
 		{
-			ASSERT_EQ(QR_Render::ourRenderer, nullptr);
-			std::filesystem::copy(TVN_SOURCE_DIR "/data/surfaces", "surfaces", std::filesystem::copy_options::recursive);
-			ASSERT_TRUE(myFolder.CompileSource("modelglskin", MODEL_GL_TEST_SKIN));
-			myOldSettings = QR_VertexShaderSettings::ourSettings;
-			QR_GlContext::ourDebugMessageHook = &QR_GlTestContext::FailOnMessage;
-			QR_RenderD3D10::ourContext = nullptr;
-			QR_RenderD3D10::Register();
-			ASSERT_TRUE(QR_RenderFactory::CreateRenderer(nullptr, QR_RENDERER_D3D10));
-			myRender = dynamic_cast<QR_RenderD3D10*>(QR_Render::ourRenderer);
-			ASSERT_NE(myRender, nullptr);
-			QR_VertexShaderSettings::ourSettings = QR_VertexShaderSettings();
-			QR_RenderSettings settings;
-			settings.myWidth = theModelFrameSize;
-			settings.myHeight = theModelFrameSize;
-			ASSERT_TRUE(myRender->Init(settings)) << QR_Error::GetLastError() << " " << QR_Error::GetErrorDetails();
+			ASSERT_NO_FATAL_FAILURE(StartRenderer("modelglskin", MODEL_GL_TEST_SKIN, theModelFrameSize, theModelFrameSize));
 			QR_View::ourItemDrawer = &myItemDrawer;
-			QG_GuiDrawer::SetInstance(nullptr);
-			ASSERT_TRUE(QC_ImageFactory::Create());
-			myDrawer = QG_GuiDrawer::Create("modelglskin.ice");
-			ASSERT_NE(myDrawer, nullptr);
+			ASSERT_NO_FATAL_FAILURE(CreateDrawer("modelglskin"));
 			QG_GuiModel::Install();
 		}
-		void TearDown() override
+		void ClearHooks() override
 		{
-			QG_GuiDrawer::Destroy();
 			QG_DrawerModel::ourGetModel = nullptr;
-			QC_ImageFactory::Destroy();
 			QR_View::ourItemDrawer = nullptr;
 			QR_View::ourCurrentView = nullptr;
-			if (QR_Render::ourRenderer)
-				QR_Render::DestroyRenderer();
-			QR_RenderFactory::ourConstructors[QR_RENDERER_D3D10] = nullptr;
-			QR_RenderFactory::ourDirect3D10ActiveFlag = false;
-			QR_GlContext::ourDebugMessageHook = nullptr;
-			QR_VertexShaderSettings::ourSettings = myOldSettings;
 		}
 
 		// One frame: cleared, the widget drawn and flushed, read back.
@@ -119,11 +95,7 @@ SkinFile mySkinFile
 			return pixels;
 		}
 
-		QG_FixtureFolder myFolder;
-		QR_RenderD3D10* myRender = nullptr;
 		QR_ModelItemDrawer myItemDrawer;
-		QG_GuiDrawer* myDrawer = nullptr;
-		QR_VertexShaderSettings myOldSettings;
 	};
 }
 

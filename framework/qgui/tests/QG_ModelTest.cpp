@@ -17,44 +17,7 @@
 namespace
 {
 	// A skin with one prefab and no fonts: the drawer of the model tests.
-	const char* const MODEL_TEST_SKIN = R"(INCLUDE types/gui.zadiv
-SkinFile mySkinFile
-{
-	mySkins
-	{
-		PLP_Skin Models
-		{
-			myFileName )" TVN_GUI_FIXTURES R"(/guiskin.tga
-			myPrefabs
-			{
-				PLP_Prefab Frame
-				{
-					myStart
-					{
-						x 0
-						z 0
-					}
-					myEnd
-					{
-						x 16
-						z 16
-					}
-					myInnerStart
-					{
-						x 0
-						z 0
-					}
-					myInnerEnd
-					{
-						x 16
-						z 16
-					}
-				}
-			}
-		}
-	}
-}
-)";
+	const char* const MODEL_TEST_SKIN = QG_TEST_SKIN("Models", QG_TEST_PREFAB("Frame", 0, 0, 16, 16), "");
 
 	// A recording vertex shader by name, for the figure's meshes.
 	class QG_ModelTestShader : public QR_MeshTestShader

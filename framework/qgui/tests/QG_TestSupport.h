@@ -31,6 +31,25 @@
 
 typedef std::vector<std::string> QG_TestLog;
 
+// Skin sources over the tests' skin texture (guiskin.tga). QG_TEST_SKIN is
+// the skin aSkin with the prefabs aPrefabs, then aRest (its font data and
+// fonts); QG_TEST_SKIN_HEAD opens the skin and its prefabs.
+// QG_TEST_PREFAB is a prefab over the texels (x0, y0) to (x1, y1), its
+// inner part the whole.
+#define QG_TEST_SKIN_HEAD(aSkin) \
+	"INCLUDE types/gui.zadiv\nSkinFile mySkinFile\n{\n	mySkins\n	{\n		PLP_Skin " aSkin "\n		{\n" \
+	"			myFileName " TVN_GUI_FIXTURES "/guiskin.tga\n" \
+	"			myPrefabs\n			{\n"
+#define QG_TEST_SKIN(aSkin, aPrefabs, aRest) \
+	QG_TEST_SKIN_HEAD(aSkin) aPrefabs "			}\n" aRest "		}\n	}\n}\n"
+#define QG_TEST_PREFAB(aName, aX0, aY0, aX1, aY1) \
+	"				PLP_Prefab " aName "\n				{\n" \
+	"					myStart\n					{\n						x " #aX0 "\n						z " #aY0 "\n					}\n" \
+	"					myEnd\n					{\n						x " #aX1 "\n						z " #aY1 "\n					}\n" \
+	"					myInnerStart\n					{\n						x " #aX0 "\n						z " #aY0 "\n					}\n" \
+	"					myInnerEnd\n					{\n						x " #aX1 "\n						z " #aY1 "\n					}\n" \
+	"				}\n"
+
 inline std::string QG_TestFormat(const char* aFormat, ...) __attribute__((format(printf, 1, 2)));
 inline std::string QG_TestFormat(const char* aFormat, ...)
 {

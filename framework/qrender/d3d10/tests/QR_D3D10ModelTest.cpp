@@ -9,6 +9,8 @@
 // the poses differ.
 #include "QR_RenderD3D10.h"
 
+#include "QR_D3D10TestDrawing.h"
+
 #include "QI_Time.h"
 #include "QR_Error.h"
 #include "QR_GlTestContext.h"
@@ -31,41 +33,21 @@ namespace
 	constexpr s32 theFigureSize = 128;
 	constexpr u32 theFigureBackground = 0xff203040u;
 
-	class QR_D3D10ModelTest : public ::testing::Test
+	class QR_D3D10ModelTest : public QR_GlTestFactoryFixture
 	{
 	protected:
 		void SetUp() override
 		{
-			ASSERT_EQ(QR_Render::ourRenderer, nullptr);
-			myOldSettings = QR_VertexShaderSettings::ourSettings;
 			mySavedTime = QI_Time::ourCurrentTime.load();
-			QR_GlContext::ourDebugMessageHook = &QR_GlTestContext::FailOnMessage;
-			QR_RenderD3D10::ourContext = nullptr;
-			QR_RenderD3D10::Register();
-			ASSERT_TRUE(QR_RenderFactory::CreateRenderer(nullptr, QR_RENDERER_D3D10));
-			myRender = dynamic_cast<QR_RenderD3D10*>(QR_Render::ourRenderer);
-			ASSERT_NE(myRender, nullptr);
-			QR_VertexShaderSettings::ourSettings = QR_VertexShaderSettings();
-			QR_RenderSettings settings;
-			settings.myWidth = theFigureSize;
-			settings.myHeight = theFigureSize;
-			// The model and the system surfaces are read from the data folder.
-			myFolder = std::filesystem::current_path();
-			std::filesystem::current_path(std::string(TVN_SOURCE_DIR) + "/data");
-			const bool initFlag = myRender->Init(settings);
-			ASSERT_TRUE(initFlag) << QR_Error::GetLastError() << " " << QR_Error::GetErrorDetails();
+			// The model, too, is read from the data folder.
+			ASSERT_NO_FATAL_FAILURE(StartFactoryRender(theFigureSize, theFigureSize));
 			QR_View::ourItemDrawer = &myDrawer;
 		}
 		void TearDown() override
 		{
 			QR_View::ourItemDrawer = nullptr;
 			QR_View::ourCurrentView = nullptr;
-			QR_Render::DestroyRenderer();
-			std::filesystem::current_path(myFolder);
-			QR_RenderFactory::ourConstructors[QR_RENDERER_D3D10] = nullptr;
-			QR_RenderFactory::ourDirect3D10ActiveFlag = false;
-			QR_GlContext::ourDebugMessageHook = nullptr;
-			QR_VertexShaderSettings::ourSettings = myOldSettings;
+			StopFactoryRender();
 			QI_Time::ourCurrentTime = mySavedTime;
 		}
 
@@ -94,10 +76,7 @@ namespace
 			return pixels;
 		}
 
-		QR_RenderD3D10* myRender = nullptr;
 		QR_ModelItemDrawer myDrawer;
-		QR_VertexShaderSettings myOldSettings;
-		std::filesystem::path myFolder;
 		f32 mySavedTime = 0.0f;
 	};
 }

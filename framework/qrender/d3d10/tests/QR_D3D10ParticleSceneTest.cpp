@@ -7,6 +7,8 @@
 // tools/fixtures/make_particle_definitions.py.
 #include "QR_RenderD3D10.h"
 
+#include "QR_D3D10TestDrawing.h"
+
 #include "LogCapture.h"
 #include "QC_BMPSaver.h"
 #include "QC_Image.h"
@@ -61,7 +63,7 @@ namespace
 		QC_Image::Delete(image);
 	}
 
-	class QR_D3D10ParticleSceneTest : public ::testing::Test
+	class QR_D3D10ParticleSceneTest : public QR_GlTestFactoryFixture
 	{
 	protected:
 		void SetUp() override
@@ -71,23 +73,10 @@ namespace
 			// The TGA textures of the scene.
 			myOwnFactoryFlag = !QC_ImageFactory::GetInstance();
 			ASSERT_TRUE(QC_ImageFactory::Create());
-			myOldSettings = QR_VertexShaderSettings::ourSettings;
-			QR_GlContext::ourDebugMessageHook = &QR_GlTestContext::FailOnMessage;
-			QR_RenderD3D10::ourContext = nullptr;
-			QR_RenderD3D10::Register();
-			ASSERT_TRUE(QR_RenderFactory::CreateRenderer(nullptr, QR_RENDERER_D3D10));
-			myRender = dynamic_cast<QR_RenderD3D10*>(QR_Render::ourRenderer);
-			ASSERT_NE(myRender, nullptr);
-			QR_VertexShaderSettings::ourSettings = QR_VertexShaderSettings();
 			QR_RenderSettings settings;
-			settings.myWidth = theSceneWidth;
-			settings.myHeight = theSceneHeight;
 			settings.myParticlesPerfSetting = 3;
-			myFolder = std::filesystem::current_path();
-			std::filesystem::current_path(std::string(TVN_SOURCE_DIR) + "/data");
-			const bool initFlag = myRender->Init(settings);
+			ASSERT_NO_FATAL_FAILURE(StartFactoryRender(theSceneWidth, theSceneHeight, settings));
 			std::filesystem::current_path(std::string(TVN_PARTICLE_FIXTURES) + "/scene");
-			ASSERT_TRUE(initFlag) << QR_Error::GetLastError() << " " << QR_Error::GetErrorDetails();
 		}
 		void TearDown() override
 		{
@@ -95,12 +84,7 @@ namespace
 			for (QR_SharedParticleData* definition : myDefinitions)
 				definition->Release();
 			QR_View::ourCurrentView = nullptr;
-			QR_Render::DestroyRenderer();
-			std::filesystem::current_path(myFolder);
-			QR_RenderFactory::ourConstructors[QR_RENDERER_D3D10] = nullptr;
-			QR_RenderFactory::ourDirect3D10ActiveFlag = false;
-			QR_GlContext::ourDebugMessageHook = nullptr;
-			QR_VertexShaderSettings::ourSettings = myOldSettings;
+			StopFactoryRender();
 			if (myOwnFactoryFlag)
 				QC_ImageFactory::Destroy();
 			ResetParticleClock();
@@ -174,9 +158,6 @@ namespace
 			}
 		}
 
-		QR_RenderD3D10* myRender = nullptr;
-		QR_VertexShaderSettings myOldSettings;
-		std::filesystem::path myFolder;
 		bool myOwnFactoryFlag = false;
 		std::vector<QR_SharedParticleData*> myDefinitions;
 		std::vector<std::unique_ptr<QR_GenericParticleEmittor>> myEmitters;

@@ -7,6 +7,8 @@
 // without the goldens.
 #include "QR_RenderD3D10.h"
 
+#include "QR_D3D10TestDrawing.h"
+
 #include "QC_Vector3.h"
 #include "QR_D3DVS_NormalMesh.h"
 #include "QR_DecalManager.h"
@@ -38,28 +40,12 @@ namespace
 	const f32 theSceneFromAbove[16] = {0.2f, 0, 0, 0, 0, 0, 0, 0, 0, 0.2f, 0, 0, 0, 0, 0.5f, 1};
 	const f32 theSceneIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
-	class QR_D3D10SceneGoldenTest : public ::testing::Test
+	class QR_D3D10SceneGoldenTest : public QR_GlTestFactoryFixture
 	{
 	protected:
 		void SetUp() override
 		{
-			ASSERT_EQ(QR_Render::ourRenderer, nullptr);
-			myOldSettings = QR_VertexShaderSettings::ourSettings;
-			QR_GlContext::ourDebugMessageHook = &QR_GlTestContext::FailOnMessage;
-			QR_RenderD3D10::ourContext = nullptr;
-			QR_RenderD3D10::Register();
-			ASSERT_TRUE(QR_RenderFactory::CreateRenderer(nullptr, QR_RENDERER_D3D10));
-			myRender = dynamic_cast<QR_RenderD3D10*>(QR_Render::ourRenderer);
-			ASSERT_NE(myRender, nullptr);
-			QR_VertexShaderSettings::ourSettings = QR_VertexShaderSettings();
-			QR_RenderSettings settings;
-			settings.myWidth = theSceneSize;
-			settings.myHeight = theSceneSize;
-			// The system surfaces are read from the data folder when first used.
-			myFolder = std::filesystem::current_path();
-			std::filesystem::current_path(std::string(TVN_SOURCE_DIR) + "/data");
-			const bool initFlag = myRender->Init(settings);
-			ASSERT_TRUE(initFlag) << QR_Error::GetLastError() << " " << QR_Error::GetErrorDetails();
+			ASSERT_NO_FATAL_FAILURE(StartFactoryRender(theSceneSize, theSceneSize));
 			myShader = dynamic_cast<QR_D3DVS_NormalMesh*>(QR_VertexShader::GetDefaultShader());
 			ASSERT_NE(myShader, nullptr);
 			mySavedTime = QI_Time::ourCurrentTime.load();
@@ -71,12 +57,7 @@ namespace
 			QI_Time::ourCurrentTime = mySavedTime;
 			if (myShader)
 				myShader->myConstantInputs = QR_NormalMeshConstantInputs();
-			QR_Render::DestroyRenderer();
-			std::filesystem::current_path(myFolder);
-			QR_RenderFactory::ourConstructors[QR_RENDERER_D3D10] = nullptr;
-			QR_RenderFactory::ourDirect3D10ActiveFlag = false;
-			QR_GlContext::ourDebugMessageHook = nullptr;
-			QR_VertexShaderSettings::ourSettings = myOldSettings;
+			StopFactoryRender();
 		}
 
 		// Reads the frame back and writes it for the golden check when a
@@ -101,10 +82,7 @@ namespace
 			return count;
 		}
 
-		QR_RenderD3D10* myRender = nullptr;
 		QR_D3DVS_NormalMesh* myShader = nullptr;
-		QR_VertexShaderSettings myOldSettings;
-		std::filesystem::path myFolder;
 		f32 mySavedTime = 0.0f;
 	};
 }

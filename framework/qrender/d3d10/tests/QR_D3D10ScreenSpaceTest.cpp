@@ -5,6 +5,8 @@
 // are drawn.
 #include "QR_RenderD3D10.h"
 
+#include "QR_D3D10TestDrawing.h"
+
 #include "QR_Console.h"
 #include "QR_Error.h"
 #include "QR_Font.h"
@@ -25,38 +27,11 @@ namespace
 	constexpr s32 theConsoleWidth = 128;
 	constexpr s32 theConsoleHeight = 64;
 
-	class QR_D3D10ScreenSpaceTest : public ::testing::Test
+	class QR_D3D10ScreenSpaceTest : public QR_GlTestFactoryFixture
 	{
 	protected:
-		void SetUp() override
-		{
-			ASSERT_EQ(QR_Render::ourRenderer, nullptr);
-			myOldSettings = QR_VertexShaderSettings::ourSettings;
-			QR_GlContext::ourDebugMessageHook = &QR_GlTestContext::FailOnMessage;
-			QR_RenderD3D10::ourContext = nullptr;
-			QR_RenderD3D10::Register();
-			ASSERT_TRUE(QR_RenderFactory::CreateRenderer(nullptr, QR_RENDERER_D3D10));
-			myRender = dynamic_cast<QR_RenderD3D10*>(QR_Render::ourRenderer);
-			ASSERT_NE(myRender, nullptr);
-			QR_VertexShaderSettings::ourSettings = QR_VertexShaderSettings();
-			QR_RenderSettings settings;
-			settings.myWidth = theConsoleWidth;
-			settings.myHeight = theConsoleHeight;
-			// The system surfaces are read from the data folder when first used.
-			myFolder = std::filesystem::current_path();
-			std::filesystem::current_path(std::string(TVN_SOURCE_DIR) + "/data");
-			const bool initFlag = myRender->Init(settings);
-			ASSERT_TRUE(initFlag) << QR_Error::GetLastError() << " " << QR_Error::GetErrorDetails();
-		}
-		void TearDown() override
-		{
-			QR_Render::DestroyRenderer();
-			std::filesystem::current_path(myFolder);
-			QR_RenderFactory::ourConstructors[QR_RENDERER_D3D10] = nullptr;
-			QR_RenderFactory::ourDirect3D10ActiveFlag = false;
-			QR_GlContext::ourDebugMessageHook = nullptr;
-			QR_VertexShaderSettings::ourSettings = myOldSettings;
-		}
+		void SetUp() override { ASSERT_NO_FATAL_FAILURE(StartFactoryRender(theConsoleWidth, theConsoleHeight)); }
+		void TearDown() override { StopFactoryRender(); }
 
 		// Writes the frame for the golden check when a folder is named.
 		void SaveForGolden(const char* aName)
@@ -67,10 +42,6 @@ namespace
 			const std::string path = std::string(folder) + "/" + aName + ".bmp";
 			EXPECT_TRUE(myRender->SaveScreenshot(path.c_str(), false, true)) << path;
 		}
-
-		QR_RenderD3D10* myRender = nullptr;
-		QR_VertexShaderSettings myOldSettings;
-		std::filesystem::path myFolder;
 	};
 }
 

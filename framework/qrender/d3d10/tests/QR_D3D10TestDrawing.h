@@ -1,12 +1,14 @@
 // Shared by the GL back end's drawing tests (renderer types 1 and 2): a
 // vertex of position and colour with its input elements and a vertex shader
 // tinting it by register 3, one frame of a surface instance over the whole
-// target, and the fixture base that sets up a renderer of type 2 on the
-// test's GL context.
+// target, and the fixture bases that set up a renderer of type 2 on the
+// test's GL context or through the render factory.
 #pragma once
 
+#include "QR_Error.h"
 #include "QR_GlTestContext.h"
 #include "QR_RenderD3D10.h"
+#include "QR_RenderFactory.h"
 #include "QR_RenderStates.h"
 #include "QR_VertexElements.h"
 #include "QR_VertexShaderKey.h"
@@ -14,7 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 // A vertex: position in clip space and a colour stored B8G8R8A8.
@@ -127,4 +131,55 @@ protected:
 	QR_VertexShaderSettings myOldVSSettings;
 	std::unique_ptr<QR_RenderD3D10> myRender;
 	bool myGlobalFlag = false;
+};
+
+// A fixture's renderer of type 2 made by the render factory, the global one,
+// on its own headless context (every GL debug message fails the test).
+// MakeFactoryRender keeps the vertex-shader settings and makes the renderer;
+// StartFactoryRender also sets it up at aWidth x aHeight with the other
+// settings of aSettings, the data folder current (the system surfaces are
+// read from it when first used) and left current. After the fixture has
+// freed what it made, ReleaseFactoryRender destroys the renderer and puts
+// all back; StopFactoryRender also makes the test's folder current again.
+class QR_GlTestFactoryFixture : public ::testing::Test
+{
+protected:
+	void MakeFactoryRender()
+	{
+		ASSERT_EQ(QR_Render::ourRenderer, nullptr);
+		myOldSettings = QR_VertexShaderSettings::ourSettings;
+		QR_GlContext::ourDebugMessageHook = &QR_GlTestContext::FailOnMessage;
+		QR_RenderD3D10::ourContext = nullptr;
+		QR_RenderD3D10::Register();
+		ASSERT_TRUE(QR_RenderFactory::CreateRenderer(nullptr, QR_RENDERER_D3D10));
+		myRender = dynamic_cast<QR_RenderD3D10*>(QR_Render::ourRenderer);
+		ASSERT_NE(myRender, nullptr);
+		QR_VertexShaderSettings::ourSettings = QR_VertexShaderSettings();
+	}
+	void StartFactoryRender(s32 aWidth, s32 aHeight, QR_RenderSettings aSettings = QR_RenderSettings())
+	{
+		ASSERT_NO_FATAL_FAILURE(MakeFactoryRender());
+		aSettings.myWidth = aWidth;
+		aSettings.myHeight = aHeight;
+		myTestFolder = std::filesystem::current_path();
+		std::filesystem::current_path(std::string(TVN_SOURCE_DIR) + "/data");
+		ASSERT_TRUE(myRender->Init(aSettings)) << QR_Error::GetLastError() << " " << QR_Error::GetErrorDetails();
+	}
+	void ReleaseFactoryRender()
+	{
+		QR_Render::DestroyRenderer();
+		QR_RenderFactory::ourConstructors[QR_RENDERER_D3D10] = nullptr;
+		QR_RenderFactory::ourDirect3D10ActiveFlag = false;
+		QR_GlContext::ourDebugMessageHook = nullptr;
+		QR_VertexShaderSettings::ourSettings = myOldSettings;
+	}
+	void StopFactoryRender()
+	{
+		ReleaseFactoryRender();
+		std::filesystem::current_path(myTestFolder);
+	}
+
+	QR_RenderD3D10* myRender = nullptr;
+	QR_VertexShaderSettings myOldSettings;
+	std::filesystem::path myTestFolder;
 };
