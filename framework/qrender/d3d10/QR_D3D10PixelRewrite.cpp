@@ -245,7 +245,10 @@ void QR_D3D10AdaptPixelTextForGl(std::string& aText)
 	const size_t start = aText.find(header);
 	if (start == theNone)
 		return;
-	const size_t first = start + std::strlen(header);
+	// The block at binding 0, where the draws bind the constant ring: left
+	// to the compiler it takes the first binding after the textures'.
+	aText.insert(start + std::strlen("cbuffer cb0"), " : register(b0)");
+	const size_t first = aText.find('{', start) + 2;
 	const size_t end = aText.find("};", first);
 	if (end == theNone)
 		return;

@@ -37,7 +37,8 @@ void QR_D3D10MakePsClean(std::string& aText, const char* aSurfaceName, bool aDep
 // compiled: GL takes the members of a uniform block only in ascending
 // offsets, so the declaration lines of the first "cbuffer cb0" ("... :
 // packoffset(cN);", one a line) are put in the order of their registers
-// (lines of one register keep theirs); and the HLSL front end's
+// (lines of one register keep theirs), and the block is put at binding 0
+// (b0), where the draws bind the constant ring; and the HLSL front end's
 // Direct3D 9 mode reads "sampler" as a sampler with its texture, so a line
 // that declares a plain "sampler " declares a "SamplerState ".
 void QR_D3D10AdaptPixelTextForGl(std::string& aText);

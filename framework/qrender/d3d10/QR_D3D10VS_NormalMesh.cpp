@@ -3,6 +3,7 @@
 #include "QC_Debug.h"
 #include "QC_Str.h"
 #include "QR_D3D10ShaderAdapt.h"
+#include "QR_D3D10Texture.h"
 #include "QR_RenderD3D10.h"
 #include "QR_VertexFormat.h"
 
@@ -154,8 +155,19 @@ std::unique_ptr<QR_D3D10Shader> QR_D3D10VS_CompileVariant(QR_RenderD3D10& aRende
 
 void QR_D3D10VS_CommitClipProjection(QR_RenderD3D10& aRender)
 {
-	const s32 width = aRender.mySettings.myWidth > 0 ? aRender.mySettings.myWidth : 1;
-	const s32 height = aRender.mySettings.myHeight > 0 ? aRender.mySettings.myHeight : 1;
+	// Pre-transformed positions are pixels of the bound target: a render
+	// target's own size, the back buffer's without one.
+	s32 width = aRender.mySettings.myWidth;
+	s32 height = aRender.mySettings.myHeight;
+	const QR_D3D10_Texture* target =
+		aRender.myRenderTarget ? QR_RenderD3D10::GetTextureData(aRender.myRenderTarget) : nullptr;
+	if (target)
+	{
+		width = target->myWidth;
+		height = target->myHeight;
+	}
+	width = width > 0 ? width : 1;
+	height = height > 0 ? height : 1;
 	f32* reg = aRender.myShadow.myRegisters[QR_RenderD3D10::FIRST_VERTEX_REGISTER];
 	reg[0] = 1.0f / f32(width);
 	reg[1] = -1.0f / f32(height);

@@ -66,7 +66,8 @@ std::unique_ptr<QR_D3D10Shader> QR_D3D10VS_CompileVariant(QR_RenderD3D10& aRende
 	const char* aCacheGroup);
 
 // The normal-mesh shader's c0 on this back end: (1 / width, -1 / height, 0,
-// 0) of the back buffer (render-target textures come with the textures),
+// 0) of the bound target: a render-target texture's size, the back buffer's
+// without one,
 // written into vertex register 0 of the renderer's register file after the
 // object's constants.
 void QR_D3D10VS_CommitClipProjection(QR_RenderD3D10& aRender);

@@ -39,6 +39,9 @@ void QR_ParticleRender::PrivDrawDetail()
 
 	QR_Texture* target = render->myRenderTarget;
 	(void)render->SetRenderTarget(myDetailTexture, false, false);
+	// The view was activated with the previous target, which clamped its
+	// viewport to that target's size: the whole texture is drawn.
+	render->SetViewport(0, 0, DETAIL_SIZE, DETAIL_SIZE, 0.0f, 1.0f);
 	const s32 rectangle[4] = {0, 0, DETAIL_SIZE, DETAIL_SIZE};
 	render->Clear(rectangle, QR_CLEAR_COLOR, 0, 0.0f, 0);
 

@@ -85,8 +85,11 @@ bool QR_ParticleRender::Setup()
 		picture.myWidth = size;
 		picture.myHeight = size;
 		picture.myPixels = scratch.data();
+		// Upper case: the surfaces that read the layers name them outside
+		// their code, where a surface's lines are upper case, and texture
+		// names keep their case.
 		char name[32];
-		std::snprintf(name, sizeof(name), "Particle_Random%d", i);
+		std::snprintf(name, sizeof(name), "PARTICLE_RANDOM%d", i);
 		myNoiseLayers[i] = QR_Texture::GetTexture(name, nullptr, QR_ALPHA_BLEND, 0x2806, &picture, -1);
 		if (myNoiseLayers[i])
 			CreateNoiseLayer(myNoiseLayers[i], size);

@@ -290,16 +290,13 @@ TEST_F(QR_D3D10ParticleSceneTest, PlainPuffsMatchTheirGoldenImage)
 	EXPECT_EQ(corners, 0);
 }
 
-// The frame step draws the detail texture from the four noise layers (random
-// red and green, blue 0) through the detail surface: blue stays 0, and red
-// and green hold the weighted blend of the layers, which averages half their
-// range.
-// Disabled: still fails on GL. The quad is drawn (one draw, covering the
-// target; the noise layers hold data and the pass's constants are staged
-// from the renderer's custom constants) but the detail surface's pixel
-// shader reads its constants (setConstant1..6) and its noise samplers as
-// zero, so the target stays at its clear colour.
-TEST_F(QR_D3D10ParticleSceneTest, DISABLED_DetailTextureHoldsTheBlendedNoiseLayers)
+// The frame step draws the detail texture from the four noise layers through
+// the detail surface. The layers' texels are written blue 0, green, red,
+// alpha 0, which the device's R8G8B8A8 format reads as red 0 and random
+// green and blue: red stays 0 over the whole target (the quad covers it,
+// not only the screen's size), and green and blue hold the weighted blend
+// of the layers, which averages half their range.
+TEST_F(QR_D3D10ParticleSceneTest, DetailTextureHoldsTheBlendedNoiseLayers)
 {
 	QR_ParticleRender* batcher = myRender->myParticleBatcher;
 	ASSERT_NE(batcher, nullptr);
@@ -314,15 +311,15 @@ TEST_F(QR_D3D10ParticleSceneTest, DISABLED_DetailTextureHoldsTheBlendedNoiseLaye
 	const s32 size = QR_ParticleRender::DETAIL_SIZE;
 	std::vector<u32> texels(size_t(size * size));
 	glGetTextureImage(data->myTexture, 0, GL_BGRA, GL_UNSIGNED_BYTE, GLsizei(texels.size() * 4), texels.data());
-	s32 blue = 0;
+	s32 red = 0;
 	f64 sums[2] = {};
 	for (u32 texel : texels)
 	{
-		blue += (texel & 0xff) != 0;
-		sums[0] += f64((texel >> 16) & 0xff);
-		sums[1] += f64((texel >> 8) & 0xff);
+		red += ((texel >> 16) & 0xff) != 0;
+		sums[0] += f64((texel >> 8) & 0xff);
+		sums[1] += f64(texel & 0xff);
 	}
-	EXPECT_EQ(blue, 0);
+	EXPECT_EQ(red, 0);
 	for (f64 sum : sums)
 	{
 		EXPECT_GT(sum / f64(texels.size()), 100.0);

@@ -186,7 +186,7 @@ TEST(QR_D3D10PixelRewrite, GlTextsSortTheBlockAndDeclareSamplerStates)
 					   "float4 b : packoffset(c0);\nfloat4 c : packoffset(c2);\nfloat4 d : packoffset(c1);\n};\n"
 					   "Texture2D texs0 : register(t0);\nsampler s0 : register(s0);\nsampler s1 : register(s1);\nrest\n";
 	QR_D3D10AdaptPixelTextForGl(text);
-	EXPECT_EQ(text, "// x\ncbuffer cb0\n{\nfloat4 b : packoffset(c0);\nfloat4 d : packoffset(c1);\n"
+	EXPECT_EQ(text, "// x\ncbuffer cb0 : register(b0)\n{\nfloat4 b : packoffset(c0);\nfloat4 d : packoffset(c1);\n"
 					"float4 c : packoffset(c2);\nfloat4 a : packoffset(c16);\nfloat4 f : packoffset(c17);\n};\n"
 					"Texture2D texs0 : register(t0);\nSamplerState s0 : register(s0);\nSamplerState s1 : register(s1);\n"
 					"rest\n");

@@ -8,6 +8,7 @@
 
 #include "LogCapture.h"
 #include "QR_D3D10TestDrawing.h"
+#include "QR_D3D10VS_NormalMesh.h"
 #include "QR_GlApi.h"
 #include "QC_ImageFactory.h"
 #include "QR_GlTestContext.h"
@@ -178,6 +179,33 @@ TEST_F(QR_RenderD3D10ScreenTest, ClearRectPassUsesTheBoundTargetsSize)
 	EXPECT_EQ(pixels[3 * 8 + 3], 0xffff0000u);
 	EXPECT_EQ(pixels[4 * 8 + 4], 0xff000000u);
 	target->Release();
+}
+
+// Pre-transformed vertices are pixels of the bound target: the clip
+// projection is the reciprocal of a bound target's size, larger than the
+// screen or smaller, and of the screen's again once it is unbound.
+TEST_F(QR_RenderD3D10ScreenTest, ClipProjectionFollowsTheBoundTargetsSize)
+{
+	const struct
+	{
+		const char* myName;
+		s32 mySize;
+	} targets[] = {{"glcliplarge", 64}, {"glclipsmall", 8}};
+	for (const auto& row : targets)
+	{
+		QR_Texture* target = Target(row.myName, row.mySize);
+		ASSERT_NE(target, nullptr) << row.myName;
+		const f32* reg = myRender->myShadow.myRegisters[QR_RenderD3D10::FIRST_VERTEX_REGISTER];
+		ASSERT_TRUE(myRender->SetRenderTarget(target, false, false));
+		QR_D3D10VS_CommitClipProjection(*myRender);
+		EXPECT_FLOAT_EQ(reg[0], 1.0f / f32(row.mySize)) << row.myName;
+		EXPECT_FLOAT_EQ(reg[1], -1.0f / f32(row.mySize)) << row.myName;
+		ASSERT_TRUE(myRender->SetRenderTarget(nullptr, true, false));
+		QR_D3D10VS_CommitClipProjection(*myRender);
+		EXPECT_FLOAT_EQ(reg[0], 1.0f / f32(theScreenSize)) << row.myName;
+		EXPECT_FLOAT_EQ(reg[1], -1.0f / f32(theScreenSize)) << row.myName;
+		target->Release();
+	}
 }
 
 // Copies between the screen and textures: the same size is a plain copy,
