@@ -7,6 +7,7 @@
 #include "QG_MovieStream.h"
 #include "QI_Time.h"
 #include "QR_Render.h"
+#include "QR_RenderD3D.h"
 #include "QR_Surface.h"
 #include "QR_Texture.h"
 #include "QS2_Engine.h"
@@ -216,7 +217,7 @@ bool QG_BinkMovie::PrivCopyFrame()
 	return true;
 }
 
-bool QG_BinkMovie::Decode()
+bool QG_BinkMovie::Decode(bool aWaitFlag)
 {
 	if (!PrivMakeTexture())
 	{
@@ -226,6 +227,8 @@ bool QG_BinkMovie::Decode()
 	PrivUpdateSound();
 	if (!IsHeld())
 		myPlayTime += f64(QI_Time::ourElapsedTime.load());
+	if (aWaitFlag)
+		PrivWaitForFrame();
 	const bool dueFlag = myPlayTime * GetFrameRate() >= f64(myFrameCount);
 	if (dueFlag || myShowNextFrameFlag)
 	{
@@ -235,11 +238,30 @@ bool QG_BinkMovie::Decode()
 	return true;
 }
 
-void QG_BinkMovie::Render()
+void QG_BinkMovie::PrivWaitForFrame()
 {
-	if (!Decode())
+	QR_DeviceWindows* windows = QR_RenderD3D::ourWindows;
+	const f64 rate = GetFrameRate();
+	// A held movie's frame never comes due.
+	if (!windows || IsHeld() || myShowNextFrameFlag || rate <= 0.0)
 		return;
+	u64 last = windows->GetMilliseconds();
+	while (myPlayTime * rate < f64(myFrameCount))
+	{
+		if (!windows->PumpMessages())
+			return;
+		const u64 now = windows->GetMilliseconds();
+		myPlayTime += f64(now - last) / 1000.0;
+		last = now;
+	}
+}
+
+bool QG_BinkMovie::Render(bool aWaitFlag)
+{
+	if (!Decode(aWaitFlag))
+		return false;
 	PrivDrawQuad();
+	return true;
 }
 
 void QG_BinkMovie::PrivDrawQuad()

@@ -15,6 +15,7 @@
 #include "QR_RecordingRender.h"
 #include "QR_RenderD3D10.h"
 #include "QR_RenderFactory.h"
+#include "QR_ScriptedD3DRender.h"
 #include "QR_VertexShaderKey.h"
 #include "QR_Texture.h"
 
@@ -147,6 +148,74 @@ TEST_F(QG_BinkMovieTest, GotoFrameShowsTheKeyFrameAtOrBeforeItsTarget)
 		EXPECT_EQ(movie->myFrameCount, u32(test[1] + 1));
 	}
 	video->Release();
+}
+
+namespace
+{
+	// A window system whose clock moves on by a step at each pump and which
+	// reports a quit request from a given pump on.
+	class QG_MoviePumpWindows : public QR_ScriptedWindows
+	{
+	public:
+		bool PumpMessages() override
+		{
+			++myPumps;
+			myMilliseconds += myStep;
+			return myQuitPump == 0 || myPumps < myQuitPump;
+		}
+		s32 myPumps = 0;
+		u64 myStep = 0;
+		s32 myQuitPump = 0; // 0: never
+	};
+}
+
+TEST_F(QG_BinkMovieTest, AWaitingRenderPumpsMessagesUntilTheNextFrameIsDue)
+{
+	QI_Time::ourElapsedTime = 0.0f; // only the window system's clock moves
+	QR_DeviceWindows* const savedWindows = QR_RenderD3D::ourWindows;
+	QG_MoviePumpWindows windows;
+	QR_RenderD3D::ourWindows = &windows;
+	// The clip has 25 frames a second: the second frame is due 40 ms in.
+	struct Case
+	{
+		const char* myTitle;
+		u64 myStep;
+		s32 myQuitPump;
+		bool myPausedFlag;
+		s32 myPumps;
+		u32 myFrameCount;
+	};
+	const Case cases[] = {
+		{"pumps until the frame is due", 10, 0, false, 4, 2},
+		{"one long pump", 100, 0, false, 1, 2},
+		{"a quit request ends the wait", 10, 2, false, 2, 1},
+		{"a paused movie does not wait", 10, 0, true, 0, 1},
+	};
+	for (const Case& test : cases)
+	{
+		SCOPED_TRACE(test.myTitle);
+		QG_BinkMovie movie(-1);
+		ASSERT_TRUE(movie.Init(myClip.c_str(), nullptr));
+		windows.myPumps = 0;
+		windows.myStep = test.myStep;
+		windows.myQuitPump = test.myQuitPump;
+		// The first frame is due at once.
+		EXPECT_TRUE(movie.Render(true));
+		EXPECT_EQ(windows.myPumps, 0);
+		ASSERT_EQ(movie.myFrameCount, 1u);
+		movie.Pause(test.myPausedFlag);
+		EXPECT_TRUE(movie.Render(true));
+		EXPECT_EQ(windows.myPumps, test.myPumps);
+		EXPECT_EQ(movie.myFrameCount, test.myFrameCount);
+	}
+	// Without a window system nothing waits.
+	QR_RenderD3D::ourWindows = nullptr;
+	QG_BinkMovie movie(-1);
+	ASSERT_TRUE(movie.Init(myClip.c_str(), nullptr));
+	EXPECT_TRUE(movie.Render(true));
+	EXPECT_TRUE(movie.Render(true));
+	EXPECT_EQ(movie.myFrameCount, 1u);
+	QR_RenderD3D::ourWindows = savedWindows;
 }
 
 TEST_F(QG_BinkMovieTest, DamagedMoviesAndSubtitles)
