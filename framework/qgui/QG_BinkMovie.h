@@ -62,6 +62,10 @@ public:
 	f64 GetFrameRate() const;
 	u32 GetMovieFrameCount() const;
 	QR_Texture* GetTexture() const { return myTexture; }
+	// The console variable "DebugBink": each frame copied logs the average
+	// of the texture's four byte channels over the movie's pixels, in memory
+	// order (blue, green, red, alpha), as "Average bink colors %f %f %f %f".
+	static inline bool ourDebugFlag = false;
 	void ReleaseSurface();
 
 	// QG_DrawerVideo.
@@ -121,7 +125,8 @@ private:
 class QG_GuiVideo
 {
 public:
-	// Makes the registry the drawer's way of opening movies.
+	// Makes the registry the drawer's way of opening movies and registers
+	// "DebugBink" with the renderer's console when there is one.
 	static void Install();
 	// The movie of the file with one more reference; null, with the line
 	// "QG_GuiVideo::GetVideo failed to Get %s", when it cannot be opened.

@@ -19,6 +19,7 @@
 #include "QR_VertexShaderKey.h"
 #include "QR_Texture.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -216,6 +217,45 @@ TEST_F(QG_BinkMovieTest, AWaitingRenderPumpsMessagesUntilTheNextFrameIsDue)
 	EXPECT_TRUE(movie.Render(true));
 	EXPECT_EQ(movie.myFrameCount, 1u);
 	QR_RenderD3D::ourWindows = savedWindows;
+}
+
+TEST_F(QG_BinkMovieTest, DebugBinkLogsTheAverageChannelsOfEachFrame)
+{
+	QG_BinkMovie movie(-1);
+	ASSERT_TRUE(movie.Init(myClip.c_str(), nullptr));
+	const bool savedFlag = QG_BinkMovie::ourDebugFlag;
+	for (const bool debugFlag : {false, true})
+	{
+		SCOPED_TRACE(debugFlag);
+		QG_BinkMovie::ourDebugFlag = debugFlag;
+		LogCapture log;
+		ASSERT_TRUE(movie.Render(false));
+		const std::vector<u8>& frame = myReference[size_t(movie.myFrameCount - 1)];
+		std::vector<std::string> averages;
+		for (const std::string& line : log.Lines())
+			if (line.find("Average bink colors") != std::string::npos)
+				averages.push_back(line);
+		if (!debugFlag)
+		{
+			EXPECT_TRUE(averages.empty());
+			continue;
+		}
+		ASSERT_EQ(averages.size(), 1u);
+		f64 logged[4] = {};
+		ASSERT_EQ(std::sscanf(averages[0].substr(averages[0].find("Average")).c_str(),
+					  "Average bink colors %lf %lf %lf %lf", &logged[0], &logged[1], &logged[2], &logged[3]),
+			4);
+		// Memory order of the 0xAARRGGBB texels: blue, green, red, alpha.
+		const size_t channels[4] = {2, 1, 0, 3};
+		for (size_t c = 0; c < 4; ++c)
+		{
+			f64 sum = 0.0;
+			for (size_t i = channels[c]; i < frame.size(); i += 4)
+				sum += frame[i];
+			EXPECT_NEAR(logged[c], sum / f64(frame.size() / 4), 1e-3) << c;
+		}
+	}
+	QG_BinkMovie::ourDebugFlag = savedFlag;
 }
 
 TEST_F(QG_BinkMovieTest, DamagedMoviesAndSubtitles)
