@@ -10,6 +10,7 @@
 #include "QG_Video.h"
 #include "QI_Time.h"
 #include "QC_ImageFactory.h"
+#include "QR_Console.h"
 #include "QR_Error.h"
 #include "QR_GlTestContext.h"
 #include "QR_RecordingRender.h"
@@ -224,10 +225,16 @@ TEST_F(QG_BinkMovieTest, DebugBinkLogsTheAverageChannelsOfEachFrame)
 	QG_BinkMovie movie(-1);
 	ASSERT_TRUE(movie.Init(myClip.c_str(), nullptr));
 	const bool savedFlag = QG_BinkMovie::ourDebugFlag;
+	// The registry installs the variable with the console.
+	QR_Console console;
+	QR_Console::ourConsole = &console;
+	QG_GuiVideo::Install();
+	QR_Console::ourConsole = nullptr;
 	for (const bool debugFlag : {false, true})
 	{
 		SCOPED_TRACE(debugFlag);
-		QG_BinkMovie::ourDebugFlag = debugFlag;
+		console.ExecCommand(debugFlag ? "DebugBink yes" : "DebugBink no", false);
+		ASSERT_EQ(QG_BinkMovie::ourDebugFlag, debugFlag);
 		LogCapture log;
 		ASSERT_TRUE(movie.Render(false));
 		const std::vector<u8>& frame = myReference[size_t(movie.myFrameCount - 1)];
