@@ -6,7 +6,9 @@
 #include "QG_GuiDrawer.h"
 #include "QG_MovieStream.h"
 #include "QI_Time.h"
+#include "QR_Console.h"
 #include "QR_Render.h"
+#include "QR_RenderD3D.h"
 #include "QR_Surface.h"
 #include "QR_Texture.h"
 #include "QS2_Engine.h"
@@ -45,6 +47,8 @@ void QG_BinkMovie::PauseAll(bool aPauseFlag)
 void QG_GuiVideo::Install()
 {
 	QG_DrawerVideo::ourGetVideo = &GetVideo;
+	if (QR_Console* console = QR_Console::ourConsole)
+		console->AddVariable("DebugBink", &QG_BinkMovie::ourDebugFlag);
 }
 
 QG_DrawerVideo* QG_GuiVideo::GetVideo(const char* aFileName)
@@ -212,11 +216,27 @@ bool QG_BinkMovie::PrivCopyFrame()
 	std::vector<u32> texels(size_t(width) * size_t(height));
 	for (size_t i = 0; i < texels.size(); ++i)
 		texels[i] = u32(rgba[i * 4 + 3]) << 24 | u32(rgba[i * 4]) << 16 | u32(rgba[i * 4 + 1]) << 8 | rgba[i * 4 + 2];
+	if (ourDebugFlag)
+	{
+		// The part of the texture the movie covers.
+		const s32 columns = std::min(width, myStream->GetWidth());
+		const s32 rows = std::min(height, myStream->GetHeight());
+		f64 sums[4] = {};
+		for (s32 y = 0; y < rows; ++y)
+			for (s32 x = 0; x < columns; ++x)
+			{
+				const u32 texel = texels[size_t(y) * size_t(width) + size_t(x)];
+				for (s32 c = 0; c < 4; ++c)
+					sums[c] += f64((texel >> (8 * c)) & 0xFF);
+			}
+		const f64 count = std::max(1.0, f64(columns) * f64(rows));
+		QC_LOG("Average bink colors %f %f %f %f", sums[0] / count, sums[1] / count, sums[2] / count, sums[3] / count);
+	}
 	QR_Render::ourRenderer->UploadTexture(myTexture, texels.data());
 	return true;
 }
 
-bool QG_BinkMovie::Decode()
+bool QG_BinkMovie::Decode(bool aWaitFlag)
 {
 	if (!PrivMakeTexture())
 	{
@@ -226,6 +246,8 @@ bool QG_BinkMovie::Decode()
 	PrivUpdateSound();
 	if (!IsHeld())
 		myPlayTime += f64(QI_Time::ourElapsedTime.load());
+	if (aWaitFlag)
+		PrivWaitForFrame();
 	const bool dueFlag = myPlayTime * GetFrameRate() >= f64(myFrameCount);
 	if (dueFlag || myShowNextFrameFlag)
 	{
@@ -235,11 +257,30 @@ bool QG_BinkMovie::Decode()
 	return true;
 }
 
-void QG_BinkMovie::Render()
+void QG_BinkMovie::PrivWaitForFrame()
 {
-	if (!Decode())
+	QR_DeviceWindows* windows = QR_RenderD3D::ourWindows;
+	const f64 rate = GetFrameRate();
+	// A held movie's frame never comes due.
+	if (!windows || IsHeld() || myShowNextFrameFlag || rate <= 0.0)
 		return;
+	u64 last = windows->GetMilliseconds();
+	while (myPlayTime * rate < f64(myFrameCount))
+	{
+		if (!windows->PumpMessages())
+			return;
+		const u64 now = windows->GetMilliseconds();
+		myPlayTime += f64(now - last) / 1000.0;
+		last = now;
+	}
+}
+
+bool QG_BinkMovie::Render(bool aWaitFlag)
+{
+	if (!Decode(aWaitFlag))
+		return false;
 	PrivDrawQuad();
+	return true;
 }
 
 void QG_BinkMovie::PrivDrawQuad()

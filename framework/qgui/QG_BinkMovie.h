@@ -41,8 +41,13 @@ public:
 	// movie cannot be opened or the subtitles are refused.
 	bool Init(const char* aFileName, const char* aSubtitleFileName);
 	// The next frame when one is due on the frame clock (or was asked for),
-	// copied into the movie's texture; false when the copy fails.
-	bool Decode();
+	// copied into the movie's texture; false when the copy fails. With
+	// aWaitFlag a movie that is not held waits for its next frame: the window
+	// system's messages are pumped (QR_RenderD3D::ourWindows) and the movie
+	// clock follows the window system's milliseconds meanwhile, until the
+	// frame is due or a quit request ends the wait (no wait without a window
+	// system).
+	bool Decode(bool aWaitFlag);
 	// To the key frame nearest before aFrame (1 the first; 0 is 1, one at or
 	// beyond the frame count the last).
 	void GotoFrame(s32 aFrame);
@@ -57,6 +62,10 @@ public:
 	f64 GetFrameRate() const;
 	u32 GetMovieFrameCount() const;
 	QR_Texture* GetTexture() const { return myTexture; }
+	// The console variable "DebugBink": each frame copied logs the average
+	// of the texture's four byte channels over the movie's pixels, in memory
+	// order (blue, green, red, alpha), as "Average bink colors %f %f %f %f".
+	static inline bool ourDebugFlag = false;
 	void ReleaseSurface();
 
 	// QG_DrawerVideo.
@@ -73,8 +82,10 @@ public:
 	// font, its lines centred in the placed rectangle above its bottom.
 	void QueueTexts(QG_GuiDrawer& aDrawer, const f32 aRect[4], bool aKeepAspectFlag) override;
 	// Decode, then the movie's texture over its rectangle (screen space,
-	// inside the drawer's flush).
-	void Render() override;
+	// inside the drawer's flush); false when the frame's copy failed. The
+	// drawer's video commands render without waiting.
+	bool Render(bool aWaitFlag);
+	void Render() override { Render(false); }
 
 	f32 myRect[4] = {0.0f, 0.0f, 1.0f, 1.0f};
 	std::vector<Subtitle> mySubtitles;
@@ -105,6 +116,7 @@ private:
 	void PrivUpdateSound();
 	void PrivCloseSound();
 	bool PrivMakeTexture();
+	void PrivWaitForFrame();
 	bool PrivCopyFrame();
 	void PrivDrawQuad();
 };
@@ -113,7 +125,8 @@ private:
 class QG_GuiVideo
 {
 public:
-	// Makes the registry the drawer's way of opening movies.
+	// Makes the registry the drawer's way of opening movies and registers
+	// "DebugBink" with the renderer's console when there is one.
 	static void Install();
 	// The movie of the file with one more reference; null, with the line
 	// "QG_GuiVideo::GetVideo failed to Get %s", when it cannot be opened.

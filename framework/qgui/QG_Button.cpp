@@ -208,8 +208,15 @@ void QG_Button::Draw()
 		}
 		drawer->DrawTexture(imageRect, image, ColorWithAlpha(color), 0.0f);
 	}
-	if (myFont < 0)
+	DrawText();
+}
+
+void QG_Button::DrawText()
+{
+	QG_GuiDrawer* drawer = locDrawer();
+	if (!drawer || myFont < 0 || GetState() == STATE_HIDDEN)
 		return;
+	const f32 rect[4] = {myX, myY, myX + GetWidth(), myY + GetHeight()};
 	const f32 fontHeight = drawer->GetFontLineHeight(myFont);
 	const f32 ox = f32(myTextOffsetX) / 1024.0f;
 	const f32 oy = f32(myTextOffsetY) / 768.0f;

@@ -46,6 +46,9 @@ public:
 	void OnMouseOver(QG_Event& anEvent) override;
 	void OnMouseLeave(QG_Event& anEvent) override;
 	void Draw() override;
+	// The button's text lines over its rectangle in its font and alignment
+	// (the last part of Draw; widgets drawing their own background end with it).
+	void DrawText();
 
 	u32 myTextColor = 0;
 	s32 myUpPrefab = -1;

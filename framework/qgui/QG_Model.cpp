@@ -85,4 +85,5 @@ void QG_Model::Draw()
 			drawer->DrawModelWithMatrix(myModelPosition, rect, myModelIndex, myOrientation, myCameraPitch,
 				myCameraFov, color, ambient);
 	}
+	DrawText();
 }

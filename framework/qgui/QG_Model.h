@@ -22,6 +22,7 @@ public:
 	// Registers the file with the drawer; angles in degrees. False when the
 	// drawer has no model for it.
 	bool SetModel(const char* aFileName, const f32 aPosition[3], f32 aHeading, f32 aPitch, f32 aFieldOfView);
+	// The background in the button state's look, the model, then the button's text.
 	void Draw() override;
 
 	f32 myHeading = 0.0f;

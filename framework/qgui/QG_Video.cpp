@@ -81,4 +81,5 @@ void QG_Video::Draw()
 	}
 	if (myVideoIndex != -1)
 		drawer->DrawVideo(rect, myVideoIndex, myVolume * ourMovieVolume, myPausedFlag, myKeepAspectFlag);
+	DrawText();
 }

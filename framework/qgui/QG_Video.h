@@ -23,6 +23,7 @@ public:
 	void ApplyPause();
 	void ApplyVolume();
 	void GotoFrame(s32 aFrame);
+	// The background in the button state's look, the movie, then the button's text.
 	void Draw() override;
 
 	bool myKeepAspectFlag = false;

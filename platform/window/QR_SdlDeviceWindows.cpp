@@ -174,6 +174,12 @@ void QR_SdlDeviceWindows::PostQuit(s32 /*anExitCode*/)
 	SDL_PushEvent(&event);
 }
 
+bool QR_SdlDeviceWindows::PumpMessages()
+{
+	SDL_PumpEvents();
+	return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) <= 0;
+}
+
 std::string QR_SdlDeviceWindows::ListDisplays(std::vector<QR_DisplayInfo>& aDisplaysOut)
 {
 	aDisplaysOut.clear();

@@ -53,6 +53,9 @@ public:
 	u64 GetMilliseconds() override;
 	void Wait(u32 aMilliseconds) override;
 	void PostQuit(s32 anExitCode) override;
+	// SDL's event pump: the input source sees the events through its watch;
+	// they stay queued for the main loop.
+	bool PumpMessages() override;
 	// QR_SdlDeviceWindowsCursor.cpp.
 	void* CreateCursor(const u8* aPixels, s32 aWidth, s32 aHeight, s32 aHotX, s32 aHotY) override;
 	void FreeCursor(void* aCursor) override;

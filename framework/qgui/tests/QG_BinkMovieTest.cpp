@@ -11,14 +11,17 @@
 #include "QG_Video.h"
 #include "QI_Time.h"
 #include "QC_ImageFactory.h"
+#include "QR_Console.h"
 #include "QR_Error.h"
 #include "QR_GlTestContext.h"
 #include "QR_RecordingRender.h"
 #include "QR_RenderD3D10.h"
 #include "QR_RenderFactory.h"
+#include "QR_ScriptedD3DRender.h"
 #include "QR_VertexShaderKey.h"
 #include "QR_Texture.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -148,6 +151,119 @@ TEST_F(QG_BinkMovieTest, GotoFrameShowsTheKeyFrameAtOrBeforeItsTarget)
 		EXPECT_EQ(movie->myFrameCount, u32(test[1] + 1));
 	}
 	video->Release();
+}
+
+namespace
+{
+	// A window system whose clock moves on by a step at each pump and which
+	// reports a quit request from a given pump on.
+	class QG_MoviePumpWindows : public QR_ScriptedWindows
+	{
+	public:
+		bool PumpMessages() override
+		{
+			++myPumps;
+			myMilliseconds += myStep;
+			return myQuitPump == 0 || myPumps < myQuitPump;
+		}
+		s32 myPumps = 0;
+		u64 myStep = 0;
+		s32 myQuitPump = 0; // 0: never
+	};
+}
+
+TEST_F(QG_BinkMovieTest, AWaitingRenderPumpsMessagesUntilTheNextFrameIsDue)
+{
+	QI_Time::ourElapsedTime = 0.0f; // only the window system's clock moves
+	QR_DeviceWindows* const savedWindows = QR_RenderD3D::ourWindows;
+	QG_MoviePumpWindows windows;
+	QR_RenderD3D::ourWindows = &windows;
+	// The clip has 25 frames a second: the second frame is due 40 ms in.
+	struct Case
+	{
+		const char* myTitle;
+		u64 myStep;
+		s32 myQuitPump;
+		bool myPausedFlag;
+		s32 myPumps;
+		u32 myFrameCount;
+	};
+	const Case cases[] = {
+		{"pumps until the frame is due", 10, 0, false, 4, 2},
+		{"one long pump", 100, 0, false, 1, 2},
+		{"a quit request ends the wait", 10, 2, false, 2, 1},
+		{"a paused movie does not wait", 10, 0, true, 0, 1},
+	};
+	for (const Case& test : cases)
+	{
+		SCOPED_TRACE(test.myTitle);
+		QG_BinkMovie movie(-1);
+		ASSERT_TRUE(movie.Init(myClip.c_str(), nullptr));
+		windows.myPumps = 0;
+		windows.myStep = test.myStep;
+		windows.myQuitPump = test.myQuitPump;
+		// The first frame is due at once.
+		EXPECT_TRUE(movie.Render(true));
+		EXPECT_EQ(windows.myPumps, 0);
+		ASSERT_EQ(movie.myFrameCount, 1u);
+		movie.Pause(test.myPausedFlag);
+		EXPECT_TRUE(movie.Render(true));
+		EXPECT_EQ(windows.myPumps, test.myPumps);
+		EXPECT_EQ(movie.myFrameCount, test.myFrameCount);
+	}
+	// Without a window system nothing waits.
+	QR_RenderD3D::ourWindows = nullptr;
+	QG_BinkMovie movie(-1);
+	ASSERT_TRUE(movie.Init(myClip.c_str(), nullptr));
+	EXPECT_TRUE(movie.Render(true));
+	EXPECT_TRUE(movie.Render(true));
+	EXPECT_EQ(movie.myFrameCount, 1u);
+	QR_RenderD3D::ourWindows = savedWindows;
+}
+
+TEST_F(QG_BinkMovieTest, DebugBinkLogsTheAverageChannelsOfEachFrame)
+{
+	QG_BinkMovie movie(-1);
+	ASSERT_TRUE(movie.Init(myClip.c_str(), nullptr));
+	const bool savedFlag = QG_BinkMovie::ourDebugFlag;
+	// The registry installs the variable with the console.
+	QR_Console console;
+	QR_Console::ourConsole = &console;
+	QG_GuiVideo::Install();
+	QR_Console::ourConsole = nullptr;
+	for (const bool debugFlag : {false, true})
+	{
+		SCOPED_TRACE(debugFlag);
+		console.ExecCommand(debugFlag ? "DebugBink yes" : "DebugBink no", false);
+		ASSERT_EQ(QG_BinkMovie::ourDebugFlag, debugFlag);
+		LogCapture log;
+		ASSERT_TRUE(movie.Render(false));
+		const std::vector<u8>& frame = myReference[size_t(movie.myFrameCount - 1)];
+		std::vector<std::string> averages;
+		for (const std::string& line : log.Lines())
+			if (line.find("Average bink colors") != std::string::npos)
+				averages.push_back(line);
+		if (!debugFlag)
+		{
+			EXPECT_TRUE(averages.empty());
+			continue;
+		}
+		ASSERT_EQ(averages.size(), 1u);
+		f64 logged[4] = {};
+		ASSERT_EQ(std::sscanf(averages[0].substr(averages[0].find("Average")).c_str(),
+					  "Average bink colors %lf %lf %lf %lf", &logged[0], &logged[1], &logged[2], &logged[3]),
+			4);
+		// Memory order of the 0xAARRGGBB texels: blue, green, red, alpha.
+		const size_t channels[4] = {2, 1, 0, 3};
+		for (size_t c = 0; c < 4; ++c)
+		{
+			f64 sum = 0.0;
+			for (size_t i = channels[c]; i < frame.size(); i += 4)
+				sum += frame[i];
+			EXPECT_NEAR(logged[c], sum / f64(frame.size() / 4), 1e-3) << c;
+		}
+	}
+	QG_BinkMovie::ourDebugFlag = savedFlag;
 }
 
 TEST_F(QG_BinkMovieTest, DamagedMoviesAndSubtitles)

@@ -101,6 +101,11 @@ public:
 	virtual void Wait(u32 aMilliseconds) = 0;
 	// Asks the application's main loop to end with anExitCode.
 	virtual void PostQuit(s32 anExitCode) = 0;
+	// Gathers the window system's pending messages, so that the windows and
+	// the input stay answered while this thread waits; false when a quit
+	// request is among them (it stays for the application's main loop). The
+	// base has no messages.
+	virtual bool PumpMessages() { return true; }
 
 	// The pointer's image and the gamma ramp, for the back ends that set
 	// them; the bases make no cursor and set no ramp.

@@ -45,7 +45,10 @@ namespace
 			EXPECT_TRUE(windows.HandleWindowEvent(close));
 			EXPECT_EQ(window, SDL_GetWindowFromID(close.window.windowID));
 
+			// The pump tells of a quit request and leaves it queued.
+			EXPECT_TRUE(windows.PumpMessages());
 			windows.PostQuit(0);
+			EXPECT_FALSE(windows.PumpMessages());
 			SDL_PumpEvents();
 			EXPECT_EQ(1, SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT));
 			windows.DestroyWindow(window);
