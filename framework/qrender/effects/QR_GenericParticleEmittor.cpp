@@ -288,12 +288,6 @@ void QR_GenericParticleEmittor::Update(const QC_Matrix44* aParentMatrix, bool aV
 	const f32 progress = std::min(age / myDefinition->myTotalTime, 1.0f);
 	f32 step = 0.0f;
 	const bool forced = flags & (QR_PARTICLE_FORCEONEPARTICLE | QR_PARTICLE_FORCESPAWNONMOVE);
-	if (!forced && (myDefinition->mySizeModifier == 1 || myDefinition->mySizeModifier == 2))
-	{
-		const f32 factor = myDefinition->mySizeModifier == 1 ? 1.0f - 0.9f * progress : 0.1f + 0.9f * progress;
-		count = s32(elapsed / (factor * interval));
-		step = count > 0 ? elapsed / f32(count) : 0.0f;
-	}
 	// Replace mode: the spawns of this update take the newest particle's slot
 	// (the head of a streak follows the emitter).
 	bool replace = false;
@@ -310,6 +304,22 @@ void QR_GenericParticleEmittor::Update(const QC_Matrix44* aParentMatrix, bool aV
 		count = 2;
 		step = 0.0f;
 		replace = myNumParticles > 0;
+	}
+	else if (flags & QR_PARTICLE_FORCESPAWNONMOVE)
+	{
+		// One particle every mean size of the way moved since the last spawn
+		// (none for a definition of no size).
+		f32 spacing = 0.5f * (myDefinition->mySizeMin + myDefinition->mySizeMax);
+		if (myDefinition->mySizeModifier == 1)
+			spacing *= 1.0f - 0.9f * progress;
+		else if (myDefinition->mySizeModifier == 2)
+			spacing *= 0.1f + 0.9f * progress;
+		f32 squared = 0.0f;
+		for (s32 c = 0; c < 3; ++c)
+			squared += (myLastSpawnPosition[c] - position[c]) * (myLastSpawnPosition[c] - position[c]);
+		count = spacing > 0.0f ? s32(std::sqrt(squared) / spacing * rate) : 0;
+		count = std::min(count, myDefinition->myMaxSpawnPerUpdate);
+		step = count > 0 ? elapsed / f32(count) : 0.0f;
 	}
 	else if (flags & QR_PARTICLE_FORCEONEPARTICLE)
 	{

@@ -122,6 +122,35 @@ TEST(QR_ParticleSimulation, SpawnAlphaFrameAndWindCases)
 				EXPECT_NEAR(births[3], 10.35f, 1e-4f);
 				EXPECT_NEAR(e.myEmitter.myLastSpawnTime, 10.35f, 1e-4f);
 			}},
+		{"spawn on move: one particle a mean size of the way, at most the update's maximum", "particles/still",
+			[](SimTestEmitter& e) {
+				QR_SharedGenericParticleData& d = *e.myDefinition;
+				d.myFlags |= QR_PARTICLE_FORCESPAWNONMOVE;
+				d.mySizeModifier = 0;
+				d.mySizeMin = 0.5f;
+				d.mySizeMax = 1.5f; // one particle a unit moved
+				d.myMaxSpawnPerUpdate = 4;
+				SimTestClock(10.0f, 1, 0.0f);
+				e.myEmitter.Start();
+				e.Frame(10.0f, 1, 0.0f); // the first update only takes the position
+				EXPECT_EQ(e.myEmitter.myNumParticles, 0);
+				e.myEmitter.myPlacement.m[3][0] = 3.2f;
+				e.Frame(10.3f, 2, 0.3f);
+				const std::vector<f32> births = e.BirthTimes();
+				ASSERT_EQ(births.size(), 3u);
+				// Spread over the 0.4 s since the last spawn time (Start's 9.9).
+				EXPECT_NEAR(births[0], 10.3f - 0.8f / 3.0f, 1e-4f);
+				EXPECT_NEAR(births[2], 10.3f, 1e-4f);
+				e.Frame(10.4f, 3, 0.1f); // standing still spawns nothing
+				EXPECT_EQ(e.myEmitter.myNumParticles, 3);
+				e.myEmitter.myPlacement.m[3][0] = 13.2f;
+				e.Frame(10.5f, 4, 0.1f); // ten units: capped at four
+				EXPECT_EQ(e.myEmitter.myNumParticles, 7);
+				d.mySizeMin = d.mySizeMax = 0.0f; // no size: no spacing to divide by
+				e.myEmitter.myPlacement.m[3][0] = 20.0f;
+				e.Frame(10.6f, 5, 0.1f);
+				EXPECT_EQ(e.myEmitter.myNumParticles, 7);
+			}},
 		{"the first particle is due at once at time 100 with interval 0.1", "particles/still",
 			[](SimTestEmitter& e) {
 				// 100 - 0.1 rounds up in floats; the gap back to 100 must still be a whole interval.
