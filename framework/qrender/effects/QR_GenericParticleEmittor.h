@@ -203,6 +203,7 @@ private:
 		const f32 (&aCamera)[3], u32 aColor, s32 aFrame, f32 anAddAlpha, u8* anOut);
 	void PrivCollectHeatHaze(const u8* aQuad, s32 aStride, f32 anAddAlpha);
 	void PrivDrawDirect(const std::vector<QR_ParticleEmittor*>& someMerged);
+	void PrivDrawDirectRibbons(const std::vector<QR_ParticleEmittor*>& someMerged);
 	void PrivWriteQuad(const QR_Particle& aParticle, const f32 (&aPosition)[3], f32 aSize, f32 anAngle,
 		const f32 (&anAxisX)[3], const f32 (&anAxisY)[3], u32 aColor, s32 aFrame, f32 anAddAlpha, u8* anOut) const;
 

@@ -725,12 +725,15 @@ void QR_GenericParticleEmittor::PrivDrawDirect(const std::vector<QR_ParticleEmit
 	QR_VertexBuffer* buffer = render->myDynamicVertexBuffer;
 	QR_IndexBuffer* quads = myDefinition->myType == QR_PARTICLETYPE_STRETCHSTREAK ? batcher->myPairQuadIndices
 																				  : batcher->myQuadIndices;
-	// STREAK ribbons are not drawn on this path (they come only from the
-	// prepared buffers).
-	if (!buffer || !quads || myDefinition->myType == QR_PARTICLETYPE_STREAK)
+	if (!buffer || !quads)
 		return;
 	const s32 size = GetVertexSize();
 	buffer->myStride = size;
+	if (myDefinition->myType == QR_PARTICLETYPE_STREAK)
+	{
+		PrivDrawDirectRibbons(someMerged);
+		return;
+	}
 	auto drawEmitter = [&](const QR_GenericParticleEmittor& anEmitter) {
 		for (s32 done = 0; done < anEmitter.myNumVertices;)
 		{
@@ -756,5 +759,50 @@ void QR_GenericParticleEmittor::PrivDrawDirect(const std::vector<QR_ParticleEmit
 		return;
 	for (QR_ParticleEmittor* emitter : someMerged)
 		if (!drawEmitter(*static_cast<QR_GenericParticleEmittor*>(emitter)))
+			return;
+}
+
+// A STREAK ribbon without prepared vertices: its vertices and segment
+// indices locked together in chunks of an even number of vertices, each
+// chunk after the first starting two vertices back so that the ribbon stays
+// joined.
+void QR_GenericParticleEmittor::PrivDrawDirectRibbons(const std::vector<QR_ParticleEmittor*>& someMerged)
+{
+	QR_Render* render = QR_Render::ourRenderer;
+	QR_VertexBuffer* buffer = render->myDynamicVertexBuffer;
+	QR_IndexBuffer* indexBuffer = render->myDynamicIndexBuffer;
+	if (!indexBuffer)
+		return;
+	const s32 size = GetVertexSize();
+	auto drawRibbon = [&](const QR_GenericParticleEmittor& anEmitter) {
+		for (s32 start = 0; anEmitter.myNumVertices - start >= 4;)
+		{
+			const s32 chunk = std::min(anEmitter.myNumVertices - start, s32(DIRECT_CHUNK_VERTICES)) & ~1;
+			const s32 segments = chunk / 2 - 1;
+			void* vertices = nullptr;
+			u16* indices = nullptr;
+			s32 base = 0;
+			if (!render->LockDynamicBuffers(buffer, indexBuffer, &vertices, chunk, &indices, 6 * segments, &base))
+				return false;
+			std::memcpy(vertices, anEmitter.myVertices.data() + size_t(start) * size_t(size), size_t(chunk) * size_t(size));
+			for (s32 k = 0; k < segments; ++k)
+			{
+				const s32 i = base + 2 * k;
+				const s32 pattern[6] = {i, i + 1, i + 2, i + 1, i + 3, i + 2};
+				for (s32 j = 0; j < 6; ++j)
+					indices[6 * k + j] = u16(pattern[j]);
+			}
+			QR_VertexBuffer* streams[1] = {buffer};
+			render->DrawIndexedVertexBuffer(streams, indexBuffer, QR_PRIM_TRIANGLE_LIST, chunk, 2 * segments);
+			if (start + chunk >= anEmitter.myNumVertices)
+				break;
+			start += chunk - 2;
+		}
+		return true;
+	};
+	if (!drawRibbon(*this))
+		return;
+	for (QR_ParticleEmittor* emitter : someMerged)
+		if (!drawRibbon(*static_cast<QR_GenericParticleEmittor*>(emitter)))
 			return;
 }

@@ -911,6 +911,17 @@ TEST(QR_ParticleSimulation, MergedStreaksDrawWithTheirTypesIndices)
 		EXPECT_NE(draws[0].find(" " + static_cast<const QR_RecordingIndexBuffer*>(expected)->myLabel + " "), std::string::npos)
 			<< draws[0];
 		EXPECT_NE(draws[0].find("primitives=" + std::to_string(c.myPrimitives)), std::string::npos) << draws[0];
+		// Without prepared vertices (the shadow pass) each emitter's ribbon is
+		// locked with its own segment indices and drawn alone.
+		if (c.myRibbonFlag)
+		{
+			world.myRender.myLog.myLines.clear();
+			emitters[0]->myEmitter.Draw({&emitters[1]->myEmitter}, -1, -1);
+			const std::vector<std::string> direct = QR_BatchTestLines(world.myRender.myLog, "DrawIndexedVertexBuffer ");
+			ASSERT_EQ(direct.size(), 2u);
+			for (const std::string& line : direct)
+				EXPECT_NE(line.find("vertices=6 primitives=4"), std::string::npos) << line;
+		}
 		view.EndFrame(false);
 		QR_View::ourCurrentView = nullptr;
 		world.myRender.myParticleBatcher = nullptr;
