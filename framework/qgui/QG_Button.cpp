@@ -243,3 +243,28 @@ void QG_Button::DrawText()
 		drawer->PrintText(myFont, textRect, text.GetText(), rect, textColor, myAlpha, true, false);
 	}
 }
+
+void QG_Button::DrawPictureBackground(const f32 (&aRect)[4])
+{
+	QG_GuiDrawer* drawer = locDrawer();
+	if (!drawer)
+		return;
+	const s32 look = mySelectedFlag ? LOOK_SELECTED : (myHoverState == HOVER_OVER ? LOOK_HOVER : LOOK_NORMAL);
+	const s32 prefab = GetPrefab(look);
+	if (GetState() == STATE_DISABLED)
+	{
+		const u32 color = ColorWithAlpha(myColor & 0xAAEEEEEE);
+		if (prefab >= 0)
+			drawer->DrawPrefab(aRect, prefab, color);
+		if (myImage >= 0)
+			drawer->DrawTexture(aRect, myImage, color, 0.0f);
+	}
+	else
+	{
+		static const u32 ourLookMasks[3] = {0xFFFFFFFF, 0xFF707070, 0xFF999999};
+		if (prefab >= 0)
+			drawer->DrawPrefab(aRect, prefab, ColorWithAlpha(myColor));
+		if (myImage >= 0)
+			drawer->DrawTexture(aRect, myImage, ColorWithAlpha(myColor & ourLookMasks[look]), 0.0f);
+	}
+}

@@ -49,6 +49,10 @@ public:
 	// The button's text lines over its rectangle in its font and alignment
 	// (the last part of Draw; widgets drawing their own background end with it).
 	void DrawText();
+	// The background of a widget that shows a picture over a button (the
+	// model and video widgets): its look's prefab and image, dimmed when
+	// disabled.
+	void DrawPictureBackground(const f32 (&aRect)[4]);
 
 	u32 myTextColor = 0;
 	s32 myUpPrefab = -1;

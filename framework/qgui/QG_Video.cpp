@@ -61,24 +61,7 @@ void QG_Video::Draw()
 	if (!drawer || GetState() == STATE_HIDDEN)
 		return;
 	const f32 rect[4] = {myX, myY, myX + GetWidth(), myY + GetHeight()};
-	const s32 look = mySelectedFlag ? LOOK_SELECTED : (myHoverState == HOVER_OVER ? LOOK_HOVER : LOOK_NORMAL);
-	const s32 prefab = GetPrefab(look);
-	if (GetState() == STATE_DISABLED)
-	{
-		const u32 color = ColorWithAlpha(myColor & 0xAAEEEEEE);
-		if (prefab >= 0)
-			drawer->DrawPrefab(rect, prefab, color);
-		if (myImage >= 0)
-			drawer->DrawTexture(rect, myImage, color, 0.0f);
-	}
-	else
-	{
-		static const u32 ourLookMasks[3] = {0xFFFFFFFF, 0xFF707070, 0xFF999999};
-		if (prefab >= 0)
-			drawer->DrawPrefab(rect, prefab, ColorWithAlpha(myColor));
-		if (myImage >= 0)
-			drawer->DrawTexture(rect, myImage, ColorWithAlpha(myColor & ourLookMasks[look]), 0.0f);
-	}
+	DrawPictureBackground(rect);
 	if (myVideoIndex != -1)
 		drawer->DrawVideo(rect, myVideoIndex, myVolume * ourMovieVolume, myPausedFlag, myKeepAspectFlag);
 	DrawText();
