@@ -10,8 +10,10 @@
 // blended, with a per-draw constant and the vertices uploaded every frame,
 // through one simple texturing program without state tracking. The
 // counters give both frame times and their ratio (the goal: within 1.25 of
-// the bare loop), the draws, triangles, fragments and textures of the
-// scene's frame and the fragments the bare loop covered. Then the particle
+// the bare loop), the part of each before its glFinish (the calling
+// thread's work: the scene's step and both loops' GL calls; llvmpipe's
+// threads draw what is flushed), the draws, triangles, fragments and
+// textures of the scene's frame and the fragments the bare loop covered. Then the particle
 // simulation of the demo's smoke and fire definitions (data/particles) on
 // 1, 2 and 4 workers (particles per second), and debris boxes on the
 // harbor's height field in the physics world (bodies stepped per second).
@@ -225,10 +227,13 @@ static void BM_DemoSceneAt1280x720AgainstBareGl(benchmark::State& aState)
 		double bareTotal = 0.0;
 		s64 frames = 0;
 		GLuint64 bareFragments = 0;
+		double sceneSubmitTotal = 0.0;
+		double bareSubmitTotal = 0.0;
 		for (auto _ : aState)
 		{
 			auto start = std::chrono::steady_clock::now();
 			(void)scene.Step();
+			sceneSubmitTotal += BenchRenderMilliseconds(start);
 			glFinish();
 			sceneTotal += BenchRenderMilliseconds(start);
 
@@ -264,6 +269,7 @@ static void BM_DemoSceneAt1280x720AgainstBareGl(benchmark::State& aState)
 				glEndQuery(GL_SAMPLES_PASSED);
 				glGetQueryObjectui64v(queries[1], GL_QUERY_RESULT, &bareFragments);
 			}
+			bareSubmitTotal += BenchRenderMilliseconds(start);
 			glFinish();
 			bareTotal += BenchRenderMilliseconds(start);
 			// The back end's own objects again for its next frame (its state
@@ -278,6 +284,8 @@ static void BM_DemoSceneAt1280x720AgainstBareGl(benchmark::State& aState)
 		aState.counters["scene_fps"] = sceneTotal > 0.0 ? 1000.0 * double(frames) / sceneTotal : 0.0;
 		aState.counters["bare_ms"] = bareTotal / double(frames);
 		aState.counters["ratio"] = bareTotal > 0.0 ? sceneTotal / bareTotal : 0.0;
+		aState.counters["scene_submit_ms"] = sceneSubmitTotal / double(frames);
+		aState.counters["bare_submit_ms"] = bareSubmitTotal / double(frames);
 		aState.counters["draws"] = frame.myDraws;
 		aState.counters["triangles"] = frame.myTriangles;
 		aState.counters["fragments"] = double(frame.myFragments);
