@@ -13,10 +13,11 @@
 // the bare loop), the part of each before its glFinish (the calling
 // thread's work: the scene's step and both loops' GL calls; llvmpipe's
 // threads draw what is flushed), the draws, triangles, fragments and
-// textures of the scene's frame and the fragments the bare loop covered. Then the particle
-// simulation of the demo's smoke and fire definitions (data/particles) on
-// 1, 2 and 4 workers (particles per second), and debris boxes on the
-// harbor's height field in the physics world (bodies stepped per second).
+// textures of the scene's frame and the fragments the bare loop covered.
+// Then the particle simulation of the demo's smoke and fire definitions
+// (data/particles) on 1, 2 and 4 workers (particles per second), and debris
+// boxes on the harbor's height field in the physics world (bodies stepped
+// per second).
 #include "bench_ParticleFrame.h"
 
 #include "DS_Scene.h"
@@ -43,6 +44,7 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace
@@ -95,7 +97,8 @@ namespace
 	// The bare loop's vertices (x, y in clip space, u, v): aFrame's
 	// triangles over its draws, each of an equal share of its fragments,
 	// two to a square cell, the cells side by side in rows over the screen
-	// and around it again. The first vertex of each draw into aFirstOut.
+	// and around it again. Each draw's first vertex and vertex count go into
+	// aFirstOut and aCountOut.
 	std::vector<f32> BenchRenderBareVertices(const BenchRenderFrame& aFrame, s32 aWidth, s32 aHeight,
 		std::vector<s32>& aFirstOut, std::vector<s32>& aCountOut)
 	{
@@ -159,12 +162,13 @@ static void BM_DemoSceneAt1280x720AgainstBareGl(benchmark::State& aState)
 			(void)scene.Step();
 
 		// What one frame draws: the textures it selects are those whose last
-		// use moves off a mark.
+		// use moves off a mark (the others get their own last use back).
 		BenchRenderFrame frame;
 		constexpr s32 unusedMark = -7;
+		std::vector<std::pair<QR_Texture*, s32>> lastUses;
 		QR_Render::EnterResourceLock();
 		for (QR_Texture* texture = QR_Texture::GetFirst(); texture; texture = texture->myNext)
-			texture->myLastUse = unusedMark;
+			lastUses.emplace_back(texture, texture->myLastUse.exchange(unusedMark));
 		QR_Render::LeaveResourceLock();
 		GLuint queries[2] = {};
 		glCreateQueries(GL_PRIMITIVES_GENERATED, 1, &queries[0]);
@@ -183,8 +187,12 @@ static void BM_DemoSceneAt1280x720AgainstBareGl(benchmark::State& aState)
 		frame.myTriangles = std::max<s32>(1, s32(triangles));
 		frame.myFragments = s64(fragments);
 		QR_Render::EnterResourceLock();
-		for (QR_Texture* texture = QR_Texture::GetFirst(); texture; texture = texture->myNext)
-			frame.myTextures += texture->myLastUse != unusedMark ? 1 : 0;
+		for (auto& [texture, lastUse] : lastUses)
+		{
+			s32 expected = unusedMark;
+			if (!texture->myLastUse.compare_exchange_strong(expected, lastUse))
+				++frame.myTextures;
+		}
 		QR_Render::LeaveResourceLock();
 		frame.myTextures = std::max(1, frame.myTextures);
 
