@@ -2,7 +2,10 @@
 // end, headless on llvmpipe: its steps per second (each a frame: physics,
 // GUI, particles, the movie and the drawing, up to glFinish), and in the
 // same run a bare GL loop that draws what one of the scene's frames drew
-// into the same back buffer, cleared the same way: the same number of draws
+// into the same targets, cleared the same way: the particle detail
+// texture's pass (one quad into its own 256 x 256 target, which the scene
+// draws every frame while the detail is available) and then, into the back
+// buffer, the rest of the frame's draws
 // and triangles (a GL_PRIMITIVES_GENERATED query), covering as many
 // fragments (a GL_SAMPLES_PASSED query; the triangles are laid side by side
 // and wrap around the screen where the scene draws over itself), sampling
@@ -29,6 +32,7 @@
 #include "QP_Shape.h"
 #include "QR_GenericParticleEmittor.h"
 #include "QR_GlApi.h"
+#include "QR_ParticleRender.h"
 #include "QR_ParticleScheduler.h"
 #include "QR_RenderD3D10.h"
 #include "QR_SharedParticleData.h"
@@ -196,11 +200,33 @@ static void BM_DemoSceneAt1280x720AgainstBareGl(benchmark::State& aState)
 		QR_Render::LeaveResourceLock();
 		frame.myTextures = std::max(1, frame.myTextures);
 
+		// The particle detail texture's pass is drawn into its own target:
+		// one draw of two triangles covering it.
+		constexpr s32 detailSize = 256;
+		const bool detailFlag = render->myParticleBatcher && !render->myParticleBatcher->myDetailUnavailableFlag
+			&& frame.myDraws > 1 && frame.myFragments > detailSize * detailSize;
+		BenchRenderFrame backBufferFrame = frame;
+		if (detailFlag)
+		{
+			backBufferFrame.myDraws -= 1;
+			backBufferFrame.myTriangles = std::max(1, backBufferFrame.myTriangles - 2);
+			backBufferFrame.myFragments -= detailSize * detailSize;
+		}
+
 		// The bare loop's objects.
 		std::vector<s32> firsts;
 		std::vector<s32> counts;
-		const std::vector<f32> vertices =
-			BenchRenderBareVertices(frame, options.myWidth, options.myHeight, firsts, counts);
+		std::vector<f32> vertices =
+			BenchRenderBareVertices(backBufferFrame, options.myWidth, options.myHeight, firsts, counts);
+		const s32 detailFirst = s32(vertices.size() / 4);
+		for (const f32 corner : {-1.0f, -1.0f, 0.0f, 0.0f, 1.0f, -1.0f, 1.0f, 0.0f, -1.0f, 1.0f, 0.0f, 1.0f, 1.0f,
+				 -1.0f, 1.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f, -1.0f, 1.0f, 0.0f, 1.0f})
+			vertices.push_back(corner);
+		GLuint detailTexture = 0, detailFramebuffer = 0;
+		glCreateTextures(GL_TEXTURE_2D, 1, &detailTexture);
+		glTextureStorage2D(detailTexture, 1, GL_RGBA8, detailSize, detailSize);
+		glCreateFramebuffers(1, &detailFramebuffer);
+		glNamedFramebufferTexture(detailFramebuffer, GL_COLOR_ATTACHMENT0, detailTexture, 0);
 		GLuint buffer = 0, vertexArray = 0, pipeline = 0, sampler = 0;
 		std::vector<GLuint> textures(size_t(frame.myTextures));
 		glCreateBuffers(1, &buffer);
@@ -266,6 +292,18 @@ static void BM_DemoSceneAt1280x720AgainstBareGl(benchmark::State& aState)
 			glBindSampler(0, sampler);
 			if (frames == 0)
 				glBeginQuery(GL_SAMPLES_PASSED, queries[1]);
+			if (detailFlag)
+			{
+				glBindFramebuffer(GL_DRAW_FRAMEBUFFER, detailFramebuffer);
+				glViewport(0, 0, detailSize, detailSize);
+				const f32 black[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+				glClearBufferfv(GL_COLOR, 0, black);
+				glBindTextureUnit(0, textures[0]);
+				glProgramUniform4f(fragmentProgram, 0, 1.0f, 1.0f, 1.0f, 1.0f);
+				glDrawArrays(GL_TRIANGLES, detailFirst, 6);
+				glBindFramebuffer(GL_DRAW_FRAMEBUFFER, render->myBackBufferFramebuffer);
+				glViewport(0, 0, options.myWidth, options.myHeight);
+			}
 			for (size_t d = 0; d < firsts.size(); ++d)
 			{
 				glBindTextureUnit(0, textures[d % textures.size()]);
@@ -299,7 +337,10 @@ static void BM_DemoSceneAt1280x720AgainstBareGl(benchmark::State& aState)
 		aState.counters["fragments"] = double(frame.myFragments);
 		aState.counters["textures"] = frame.myTextures;
 		aState.counters["bare_fragments"] = double(bareFragments);
+		aState.counters["detail_pass"] = detailFlag ? 1 : 0;
 
+		glDeleteFramebuffers(1, &detailFramebuffer);
+		glDeleteTextures(1, &detailTexture);
 		glDeleteQueries(2, queries);
 		glDeleteSamplers(1, &sampler);
 		glDeleteTextures(GLsizei(textures.size()), textures.data());
