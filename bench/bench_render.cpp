@@ -1,13 +1,26 @@
 // The demo scene (tools/demoscene, DS_Scene.h) at 1280 x 720 on the GL back
-// end, headless on llvmpipe: its steps per second (each a frame), and in the
-// same run a bare GL loop drawing what the scene's frame drew (the same
-// triangles, counted by a GL_PRIMITIVES_GENERATED query, in the same number
-// of draws, alternating between as many textures) into the same back
-// buffer; the counters give both frame times and their ratio (the goal:
-// within 1.25 of the bare loop). Then the particle simulation of the demo's
-// smoke and fire definitions (data/particles) on 1, 2 and 4 workers
-// (particles per second), and debris boxes on the harbor's height field in
-// the physics world (bodies stepped per second).
+// end, headless on llvmpipe: its steps per second (each a frame: physics,
+// GUI, particles, the movie and the drawing, up to glFinish), and in the
+// same run a bare GL loop that draws what one of the scene's frames drew
+// into the same targets, cleared the same way: the particle detail
+// texture's pass (one quad into its own 256 x 256 target, which the scene
+// draws every frame while the detail is available) and then, into the back
+// buffer, the rest of the frame's draws
+// and triangles (a GL_PRIMITIVES_GENERATED query), covering as many
+// fragments (a GL_SAMPLES_PASSED query; the triangles are laid side by side
+// and wrap around the screen where the scene draws over itself), sampling
+// as many textures as the frame selected (the next one at each draw),
+// blended, with a per-draw constant and the vertices uploaded every frame,
+// through one simple texturing program without state tracking. The
+// counters give both frame times and their ratio (the goal: within 1.25 of
+// the bare loop), the part of each before its glFinish (the calling
+// thread's work: the scene's step and both loops' GL calls; llvmpipe's
+// threads draw what is flushed), the draws, triangles, fragments and
+// textures of the scene's frame and the fragments the bare loop covered.
+// Then the particle simulation of the demo's smoke and fire definitions
+// (data/particles) on 1, 2 and 4 workers (particles per second), and debris
+// boxes on the harbor's height field in the physics world (bodies stepped
+// per second).
 #include "bench_ParticleFrame.h"
 
 #include "DS_Scene.h"
@@ -19,18 +32,23 @@
 #include "QP_Shape.h"
 #include "QR_GenericParticleEmittor.h"
 #include "QR_GlApi.h"
+#include "QR_ParticleRender.h"
 #include "QR_ParticleScheduler.h"
 #include "QR_RenderD3D10.h"
 #include "QR_SharedParticleData.h"
 #include "QR_SurfaceTestRender.h"
+#include "QR_Texture.h"
 #include "QT_Supervisor.h"
 #include "ZadivToIce.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace
@@ -56,8 +74,8 @@ namespace
 		std::filesystem::path myOldFolder;
 	};
 
-	// The bare loop: screen-space textured quads from one static buffer,
-	// GLSL of its own, no state tracking.
+	// The bare loop's program: clip-space triangles, one texture times a
+	// per-draw tint.
 	const char* const theBareVertexSource = "#version 450\n"
 											"layout(location = 0) in vec2 aPosition;\n"
 											"layout(location = 1) in vec2 aUv;\n"
@@ -66,10 +84,64 @@ namespace
 											"void main() { gl_Position = vec4(aPosition, 0.5, 1.0); vUv = aUv; }\n";
 	const char* const theBareFragmentSource = "#version 450\n"
 											  "layout(binding = 0) uniform sampler2D uTexture;\n"
+											  "layout(location = 0) uniform vec4 uTint;\n"
 											  "layout(location = 0) in vec2 vUv;\n"
 											  "layout(location = 0) out vec4 oColour;\n"
-											  "void main() { oColour = texture(uTexture, vUv) * vec4(0.9, 0.9, 1.0, 1.0); }\n";
-	constexpr s32 theBareTextureCount = 2; // the skin and the glyph set of the demo screen
+											  "void main() { oColour = texture(uTexture, vUv) * uTint; }\n";
+
+	// What one frame of the scene drew.
+	struct BenchRenderFrame
+	{
+		s32 myDraws = 0;
+		s32 myTriangles = 0;
+		s64 myFragments = 0;
+		s32 myTextures = 0;
+	};
+
+	// The bare loop's vertices (x, y in clip space, u, v): aFrame's
+	// triangles over its draws, each of an equal share of its fragments,
+	// two to a square cell, the cells side by side in rows over the screen
+	// and around it again. Each draw's first vertex and vertex count go into
+	// aFirstOut and aCountOut.
+	std::vector<f32> BenchRenderBareVertices(const BenchRenderFrame& aFrame, s32 aWidth, s32 aHeight,
+		std::vector<s32>& aFirstOut, std::vector<s32>& aCountOut)
+	{
+		std::vector<f32> vertices;
+		const f64 area = f64(aFrame.myFragments) / f64(std::max(1, aFrame.myTriangles));
+		const f64 side = std::max(1.0, std::sqrt(2.0 * area));
+		const s32 columns = std::max(1, s32(f64(aWidth) / side));
+		const s32 rows = std::max(1, s32(f64(aHeight) / side));
+		s32 triangle = 0;
+		for (s32 d = 0; d < aFrame.myDraws; ++d)
+		{
+			const s32 count = aFrame.myTriangles / aFrame.myDraws + (d < aFrame.myTriangles % aFrame.myDraws ? 1 : 0);
+			aFirstOut.push_back(s32(vertices.size() / 4));
+			aCountOut.push_back(3 * count);
+			for (s32 t = 0; t < count; ++t, ++triangle)
+			{
+				const s32 cell = triangle / 2 % (columns * rows);
+				const f64 x0 = f64(cell % columns) * side;
+				const f64 y0 = f64(cell / columns) * side;
+				auto clip = [&](f64 aX, f64 aY, f32 aU, f32 aV) {
+					vertices.insert(vertices.end(),
+						{f32(2.0 * aX / aWidth - 1.0), f32(1.0 - 2.0 * aY / aHeight), aU, aV});
+				};
+				if (triangle % 2 == 0)
+				{
+					clip(x0, y0, 0.0f, 0.0f);
+					clip(x0 + side, y0, 1.0f, 0.0f);
+					clip(x0, y0 + side, 0.0f, 1.0f);
+				}
+				else
+				{
+					clip(x0 + side, y0, 1.0f, 0.0f);
+					clip(x0 + side, y0 + side, 1.0f, 1.0f);
+					clip(x0, y0 + side, 0.0f, 1.0f);
+				}
+			}
+		}
+		return vertices;
+	}
 }
 
 static void BM_DemoSceneAt1280x720AgainstBareGl(benchmark::State& aState)
@@ -93,35 +165,72 @@ static void BM_DemoSceneAt1280x720AgainstBareGl(benchmark::State& aState)
 		for (s32 i = 0; i < 10; ++i)
 			(void)scene.Step();
 
-		// What one frame draws.
-		GLuint query = 0;
-		glCreateQueries(GL_PRIMITIVES_GENERATED, 1, &query);
+		// What one frame draws: the textures it selects are those whose last
+		// use moves off a mark (the others get their own last use back).
+		BenchRenderFrame frame;
+		constexpr s32 unusedMark = -7;
+		std::vector<std::pair<QR_Texture*, s32>> lastUses;
+		QR_Render::EnterResourceLock();
+		for (QR_Texture* texture = QR_Texture::GetFirst(); texture; texture = texture->myNext)
+			lastUses.emplace_back(texture, texture->myLastUse.exchange(unusedMark));
+		QR_Render::LeaveResourceLock();
+		GLuint queries[2] = {};
+		glCreateQueries(GL_PRIMITIVES_GENERATED, 1, &queries[0]);
+		glCreateQueries(GL_SAMPLES_PASSED, 1, &queries[1]);
 		const u32 drawsBefore = render->myDrawCallCount;
-		glBeginQuery(GL_PRIMITIVES_GENERATED, query);
+		glBeginQuery(GL_PRIMITIVES_GENERATED, queries[0]);
+		glBeginQuery(GL_SAMPLES_PASSED, queries[1]);
 		(void)scene.Step();
+		glEndQuery(GL_SAMPLES_PASSED);
 		glEndQuery(GL_PRIMITIVES_GENERATED);
 		GLuint triangles = 0;
-		glGetQueryObjectuiv(query, GL_QUERY_RESULT, &triangles);
-		glDeleteQueries(1, &query);
-		const s32 draws = std::max<s32>(1, s32(render->myDrawCallCount - drawsBefore));
-		const s32 perDraw = std::max<s32>(1, s32(triangles) / draws);
+		GLuint64 fragments = 0;
+		glGetQueryObjectuiv(queries[0], GL_QUERY_RESULT, &triangles);
+		glGetQueryObjectui64v(queries[1], GL_QUERY_RESULT, &fragments);
+		frame.myDraws = std::max<s32>(1, s32(render->myDrawCallCount - drawsBefore));
+		frame.myTriangles = std::max<s32>(1, s32(triangles));
+		frame.myFragments = s64(fragments);
+		QR_Render::EnterResourceLock();
+		for (auto& [texture, lastUse] : lastUses)
+		{
+			s32 expected = unusedMark;
+			if (!texture->myLastUse.compare_exchange_strong(expected, lastUse))
+				++frame.myTextures;
+		}
+		QR_Render::LeaveResourceLock();
+		frame.myTextures = std::max(1, frame.myTextures);
+
+		// The particle detail texture's pass is drawn into its own target:
+		// one draw of two triangles covering it.
+		constexpr s32 detailSize = 256;
+		const bool detailFlag = render->myParticleBatcher && !render->myParticleBatcher->myDetailUnavailableFlag
+			&& frame.myDraws > 1 && frame.myFragments > detailSize * detailSize;
+		BenchRenderFrame backBufferFrame = frame;
+		if (detailFlag)
+		{
+			backBufferFrame.myDraws -= 1;
+			backBufferFrame.myTriangles = std::max(1, backBufferFrame.myTriangles - 2);
+			backBufferFrame.myFragments -= detailSize * detailSize;
+		}
 
 		// The bare loop's objects.
-		std::vector<f32> vertices;
-		for (s32 d = 0; d < draws; ++d)
-			for (s32 t = 0; t < perDraw; ++t)
-			{
-				const f32 x = -0.9f + 1.8f * f32((d * perDraw + t) % 64) / 64.0f;
-				const f32 y = -0.9f + 1.8f * f32((d * perDraw + t) / 64 % 64) / 64.0f;
-				const f32 s = 0.02f;
-				const f32 corners[3][4] = {{x, y, 0, 0}, {x + s, y, 1, 0}, {(t & 1) ? x : x + s, y + s, 1, 1}};
-				for (const auto& c : corners)
-					vertices.insert(vertices.end(), c, c + 4);
-			}
+		std::vector<s32> firsts;
+		std::vector<s32> counts;
+		std::vector<f32> vertices =
+			BenchRenderBareVertices(backBufferFrame, options.myWidth, options.myHeight, firsts, counts);
+		const s32 detailFirst = s32(vertices.size() / 4);
+		for (const f32 corner : {-1.0f, -1.0f, 0.0f, 0.0f, 1.0f, -1.0f, 1.0f, 0.0f, -1.0f, 1.0f, 0.0f, 1.0f, 1.0f,
+				 -1.0f, 1.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f, -1.0f, 1.0f, 0.0f, 1.0f})
+			vertices.push_back(corner);
+		GLuint detailTexture = 0, detailFramebuffer = 0;
+		glCreateTextures(GL_TEXTURE_2D, 1, &detailTexture);
+		glTextureStorage2D(detailTexture, 1, GL_RGBA8, detailSize, detailSize);
+		glCreateFramebuffers(1, &detailFramebuffer);
+		glNamedFramebufferTexture(detailFramebuffer, GL_COLOR_ATTACHMENT0, detailTexture, 0);
 		GLuint buffer = 0, vertexArray = 0, pipeline = 0, sampler = 0;
-		GLuint textures[theBareTextureCount] = {};
+		std::vector<GLuint> textures(size_t(frame.myTextures));
 		glCreateBuffers(1, &buffer);
-		glNamedBufferData(buffer, GLsizeiptr(vertices.size() * sizeof(f32)), vertices.data(), GL_STATIC_DRAW);
+		glNamedBufferData(buffer, GLsizeiptr(vertices.size() * sizeof(f32)), nullptr, GL_STREAM_DRAW);
 		glCreateVertexArrays(1, &vertexArray);
 		glVertexArrayVertexBuffer(vertexArray, 0, buffer, 0, 16);
 		for (GLuint a = 0; a < 2; ++a)
@@ -135,12 +244,14 @@ static void BM_DemoSceneAt1280x720AgainstBareGl(benchmark::State& aState)
 		glCreateProgramPipelines(1, &pipeline);
 		glUseProgramStages(pipeline, GL_VERTEX_SHADER_BIT, vertexProgram);
 		glUseProgramStages(pipeline, GL_FRAGMENT_SHADER_BIT, fragmentProgram);
-		glCreateTextures(GL_TEXTURE_2D, theBareTextureCount, textures);
-		std::vector<u32> texels(256 * 256, 0xff808080u);
-		for (GLuint texture : textures)
+		glCreateTextures(GL_TEXTURE_2D, GLsizei(textures.size()), textures.data());
+		std::vector<u32> texels(256 * 256);
+		for (size_t i = 0; i < textures.size(); ++i)
 		{
-			glTextureStorage2D(texture, 1, GL_RGBA8, 256, 256);
-			glTextureSubImage2D(texture, 0, 0, 0, 256, 256, GL_BGRA, GL_UNSIGNED_BYTE, texels.data());
+			for (size_t t = 0; t < texels.size(); ++t)
+				texels[t] = 0x80000000u | u32(t * 2654435761u + i * 40503u) >> 8;
+			glTextureStorage2D(textures[i], 1, GL_RGBA8, 256, 256);
+			glTextureSubImage2D(textures[i], 0, 0, 0, 256, 256, GL_BGRA, GL_UNSIGNED_BYTE, texels.data());
 		}
 		glCreateSamplers(1, &sampler);
 		glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -149,10 +260,14 @@ static void BM_DemoSceneAt1280x720AgainstBareGl(benchmark::State& aState)
 		double sceneTotal = 0.0;
 		double bareTotal = 0.0;
 		s64 frames = 0;
+		GLuint64 bareFragments = 0;
+		double sceneSubmitTotal = 0.0;
+		double bareSubmitTotal = 0.0;
 		for (auto _ : aState)
 		{
 			auto start = std::chrono::steady_clock::now();
 			(void)scene.Step();
+			sceneSubmitTotal += BenchRenderMilliseconds(start);
 			glFinish();
 			sceneTotal += BenchRenderMilliseconds(start);
 
@@ -171,14 +286,36 @@ static void BM_DemoSceneAt1280x720AgainstBareGl(benchmark::State& aState)
 			const f32 clearColour[4] = {0.16f, 0.2f, 0.24f, 1.0f};
 			glClearBufferfv(GL_COLOR, 0, clearColour);
 			glClearBufferfi(GL_DEPTH_STENCIL, 0, 1.0f, 0);
+			glNamedBufferSubData(buffer, 0, GLsizeiptr(vertices.size() * sizeof(f32)), vertices.data());
 			glBindProgramPipeline(pipeline);
 			glBindVertexArray(vertexArray);
 			glBindSampler(0, sampler);
-			for (s32 d = 0; d < draws; ++d)
+			if (frames == 0)
+				glBeginQuery(GL_SAMPLES_PASSED, queries[1]);
+			if (detailFlag)
 			{
-				glBindTextureUnit(0, textures[d % theBareTextureCount]);
-				glDrawArrays(GL_TRIANGLES, d * perDraw * 3, perDraw * 3);
+				glBindFramebuffer(GL_DRAW_FRAMEBUFFER, detailFramebuffer);
+				glViewport(0, 0, detailSize, detailSize);
+				const f32 black[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+				glClearBufferfv(GL_COLOR, 0, black);
+				glBindTextureUnit(0, textures[0]);
+				glProgramUniform4f(fragmentProgram, 0, 1.0f, 1.0f, 1.0f, 1.0f);
+				glDrawArrays(GL_TRIANGLES, detailFirst, 6);
+				glBindFramebuffer(GL_DRAW_FRAMEBUFFER, render->myBackBufferFramebuffer);
+				glViewport(0, 0, options.myWidth, options.myHeight);
 			}
+			for (size_t d = 0; d < firsts.size(); ++d)
+			{
+				glBindTextureUnit(0, textures[d % textures.size()]);
+				glProgramUniform4f(fragmentProgram, 0, 1.0f, 1.0f - 0.01f * f32(d % 32), 1.0f, 1.0f);
+				glDrawArrays(GL_TRIANGLES, firsts[d], counts[d]);
+			}
+			if (frames == 0)
+			{
+				glEndQuery(GL_SAMPLES_PASSED);
+				glGetQueryObjectui64v(queries[1], GL_QUERY_RESULT, &bareFragments);
+			}
+			bareSubmitTotal += BenchRenderMilliseconds(start);
 			glFinish();
 			bareTotal += BenchRenderMilliseconds(start);
 			// The back end's own objects again for its next frame (its state
@@ -193,11 +330,20 @@ static void BM_DemoSceneAt1280x720AgainstBareGl(benchmark::State& aState)
 		aState.counters["scene_fps"] = sceneTotal > 0.0 ? 1000.0 * double(frames) / sceneTotal : 0.0;
 		aState.counters["bare_ms"] = bareTotal / double(frames);
 		aState.counters["ratio"] = bareTotal > 0.0 ? sceneTotal / bareTotal : 0.0;
-		aState.counters["draws"] = draws;
-		aState.counters["triangles"] = triangles;
+		aState.counters["scene_submit_ms"] = sceneSubmitTotal / double(frames);
+		aState.counters["bare_submit_ms"] = bareSubmitTotal / double(frames);
+		aState.counters["draws"] = frame.myDraws;
+		aState.counters["triangles"] = frame.myTriangles;
+		aState.counters["fragments"] = double(frame.myFragments);
+		aState.counters["textures"] = frame.myTextures;
+		aState.counters["bare_fragments"] = double(bareFragments);
+		aState.counters["detail_pass"] = detailFlag ? 1 : 0;
 
+		glDeleteFramebuffers(1, &detailFramebuffer);
+		glDeleteTextures(1, &detailTexture);
+		glDeleteQueries(2, queries);
 		glDeleteSamplers(1, &sampler);
-		glDeleteTextures(theBareTextureCount, textures);
+		glDeleteTextures(GLsizei(textures.size()), textures.data());
 		glDeleteProgramPipelines(1, &pipeline);
 		glDeleteProgram(vertexProgram);
 		glDeleteProgram(fragmentProgram);

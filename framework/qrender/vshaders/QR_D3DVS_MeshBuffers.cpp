@@ -380,8 +380,7 @@ bool QR_D3DVS_NormalMesh::SetConstants(const QR_DrawObjectRecord* anObject)
 	QR_Render* renderer = QR_Render::ourRenderer;
 	if (!myCurrentEntry || !renderer)
 		return false;
-	if (anObject)
-		QR_SetObjectLightInputs(myConstantInputs, *anObject, myObjectLights);
+	QR_SetObjectLightInputs(myConstantInputs, anObject, myObjectLights);
 	s32 variant = 0;
 	s32 first = 0;
 	s32 end = 0;
@@ -410,8 +409,7 @@ bool QR_D3DVS_Normalmap::SetConstants(const QR_DrawObjectRecord* anObject)
 	QR_Render* renderer = QR_Render::ourRenderer;
 	if (!myCurrentEntry || !renderer)
 		return false;
-	if (anObject)
-		QR_SetObjectLightInputs(myConstantInputs, *anObject, myObjectLights);
+	QR_SetObjectLightInputs(myConstantInputs, anObject, myObjectLights);
 	s32 variant = 0;
 	const auto& record = static_cast<const QR_D3DVS_NM_CompiledVertexShader&>(*myCurrentEntry->myData);
 	if (!myNormalmapConstants.Upload(*renderer, record, myConstantInputs,

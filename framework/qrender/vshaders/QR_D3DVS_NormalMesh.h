@@ -113,9 +113,10 @@ public:
 	// lights and uploads the constants from myConstantInputs in one call
 	// (from c1, c3 or c7: what changed since the last upload), then commits.
 	// False without a current entry, for a missing special variant, for bones
-	// that do not fit, or when the variant cannot be bound. An object record
-	// sets the lights of myConstantInputs from its light set (none when it
-	// has none); the caller fills the rest. Null leaves the inputs as they are.
+	// that do not fit, or when the variant cannot be bound. The lights of
+	// myConstantInputs come from the object record's light set; without a
+	// record or a light set the item is unlit (the lights a model drawn
+	// before left are dropped). The caller fills the rest.
 	bool SetConstants(const QR_DrawObjectRecord* anObject) override;
 	// Puts a prepared mesh into the first group that is empty or holds meshes
 	// of its compiled entry and stays below the byte limit with it, else into
@@ -165,7 +166,7 @@ public:
 	// aShader when it is a generated mesh shader: the current view's matrix as
 	// the object-to-eye matrix, its projection, its camera and fog, no bones
 	// (a model drawn before leaves its own there). Nothing without a current
-	// view.
+	// view. SetConstants without an object record then draws them unlit.
 	static void UseWorldSpaceInputs(QR_VertexShader* aShader);
 
 protected:

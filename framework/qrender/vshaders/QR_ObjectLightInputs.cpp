@@ -3,10 +3,10 @@
 #include "QR_DrawObjectRecord.h"
 #include "QR_Light.h"
 
-void QR_SetObjectLightInputs(QR_NormalMeshConstantInputs& anInputs, const QR_DrawObjectRecord& anObject,
+void QR_SetObjectLightInputs(QR_NormalMeshConstantInputs& anInputs, const QR_DrawObjectRecord* anObject,
 	QR_NormalMeshLight (&someLights)[2])
 {
-	const QR_LightSet* set = anObject.myLightSet;
+	const QR_LightSet* set = anObject ? anObject->myLightSet : nullptr;
 	anInputs.myLightSetFlag = set != nullptr;
 	anInputs.myAmbientColor = set ? set->myAmbientColor : 0;
 	anInputs.myLights = someLights;

@@ -6,7 +6,9 @@
 #include "QR_D3D10VS_Normalmap.h"
 
 #include "LogCapture.h"
+#include "QR_DrawObjectRecord.h"
 #include "QR_GlTestContext.h"
+#include "QR_Light.h"
 #include "QR_Mesh.h"
 #include "QR_RenderD3D10.h"
 #include "QR_RenderStates.h"
@@ -134,11 +136,12 @@ TEST_F(QR_D3D10VSInstanceTest, PreparedMeshDrawsInItsAmbientColour)
 		myRender->SetPixelShader(pixel.get());
 		ASSERT_TRUE(myInstance->Activate(mesh->myCompiledEntry));
 		EXPECT_EQ(QR_VertexShader::GetCurrentShader(), myInstance);
-		QR_NormalMeshConstantInputs& inputs = myInstance->myConstantInputs;
-		inputs.myObjectToEye = identity;
-		inputs.myLightSetFlag = true;
-		inputs.myAmbientColor = 0xff4080c0u; // red 0x40, green 0x80, blue 0xc0
-		ASSERT_TRUE(myInstance->SetConstants(nullptr));
+		myInstance->myConstantInputs.myObjectToEye = identity;
+		QR_LightSet lights;
+		lights.myAmbientColor = 0x4080c0u; // red 0x40, green 0x80, blue 0xc0
+		QR_DrawObjectRecord object;
+		object.myLightSet = &lights;
+		ASSERT_TRUE(myInstance->SetConstants(&object));
 		ASSERT_TRUE(myInstance->DrawMesh(mesh, 0.0f, 0));
 		myRender->EndScene();
 

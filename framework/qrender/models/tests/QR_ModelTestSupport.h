@@ -38,7 +38,7 @@ public:
 		{
 			QR_NormalMeshConstantInputs inputs;
 			QR_NormalMeshLight lights[2];
-			QR_SetObjectLightInputs(inputs, *anObject, lights);
+			QR_SetObjectLightInputs(inputs, anObject, lights);
 			myObjectLights.back().myLitFlag = inputs.myLightSetFlag;
 			myObjectLights.back().myLights.assign(lights, lights + inputs.myLightCount);
 		}

@@ -409,7 +409,7 @@ TEST_F(QR_D3DVS_MeshBuffers, ObjectRecordLightsTheMeshWithItsLightSet)
 		{"two point lights", &lit, 5},
 		{"no light set", &unlit, 0},
 		{"two point lights again", &lit, 5},
-		{"no record keeps the last lights", nullptr, 5},
+		{"no record after them is unlit", nullptr, 0},
 	};
 	for (const Case& c : cases)
 	{

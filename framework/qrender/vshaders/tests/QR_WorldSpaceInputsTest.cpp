@@ -1,8 +1,11 @@
 // Particles and decals are drawn in world space with the default mesh shader
 // right after model meshes: the inputs a model left (its object-to-eye
-// matrix and its bones) must not move them.
+// matrix, its bones and its lights) must not move or light them.
 #include "QR_D3DVS_NormalMesh.h"
+#include "QR_DrawObjectRecord.h"
+#include "QR_Light.h"
 #include "QR_RecordingCompiledData.h"
+#include "QR_RecordingRender.h"
 #include "QR_View.h"
 
 #include <gtest/gtest.h>
@@ -14,12 +17,17 @@ namespace
 	{
 	public:
 		QR_D3DVS_CompiledVertexShaderData* CreateCompiledData() override { return new QR_RecordingCompiledData(false); }
-		bool SetDeviceShader(s32 /*aVariant*/) override { return true; }
+		bool SetDeviceShader(s32 aVariant) override
+		{
+			myBoundVariant = aVariant;
+			return true;
+		}
 		bool Activate(QR_VertexShaderEntry* anEntry) override
 		{
 			myCurrentEntry = anEntry;
 			return anEntry != nullptr;
 		}
+		s32 myBoundVariant = -9;
 	};
 }
 
@@ -73,4 +81,49 @@ TEST(QR_WorldSpaceInputs, AWorldSpacePassTakesTheViewMatrixAndDropsTheLastModels
 	QR_D3DVS_NormalMesh::UseWorldSpaceInputs(nullptr);
 	QR_View::ourCurrentProjection = savedProjection;
 	QR_View::ourCurrentView = nullptr;
+}
+
+TEST(QR_WorldSpaceInputs, ADecalOrParticleAfterALitModelIsDrawnUnlit)
+{
+	QR_RecordingRender render;
+	QR_Render* const savedRenderer = QR_Render::ourRenderer;
+	QR_Render::ourRenderer = &render;
+	QR_View view(nullptr);
+	QR_View::ourCurrentView = &view;
+
+	// An entry whose key is lit: its variant follows the object's lights.
+	QR_WorldSpaceTestShader shader;
+	QR_VertexShaderKey key;
+	key.myStreamCount = 1;
+	key.myStreamFormats[0] = 0x1 | 0x8 | 0x40;
+	key.myDiffuseMode = 1;
+	key.myFogFlag = 1;
+	key.myTexSourceCount = 1;
+	QR_VertexShaderEntry* entry = shader.GetCompiledShader(key);
+	ASSERT_NE(entry, nullptr);
+	ASSERT_TRUE(shader.Activate(entry));
+
+	QR_Light sun;
+	sun.myType = QR_LIGHT_DIRECTIONAL;
+	sun.myDirection[1] = -1.0f;
+	QR_LightSet lights;
+	lights.myAmbientColor = 0x404040;
+	lights.myLightCount = 1;
+	lights.myLights[0] = &sun;
+	lights.myLightColors[0][0] = lights.myLightColors[0][1] = lights.myLightColors[0][2] = 1.0f;
+	QR_DrawObjectRecord litModel;
+	litModel.myLightSet = &lights;
+	ASSERT_TRUE(shader.SetConstants(&litModel));
+	ASSERT_EQ(shader.myBoundVariant, 1); // one directional light
+
+	// The decal manager's and the particle batch's order of calls.
+	QR_D3DVS_NormalMesh::UseWorldSpaceInputs(&shader);
+	ASSERT_TRUE(shader.SetConstants(nullptr));
+	EXPECT_EQ(shader.myBoundVariant, 0);
+	EXPECT_FALSE(shader.myConstantInputs.myLightSetFlag);
+	EXPECT_EQ(shader.myConstantInputs.myLightCount, 0);
+
+	shader.ReleaseCompiledShader(entry);
+	QR_View::ourCurrentView = nullptr;
+	QR_Render::ourRenderer = savedRenderer;
 }
