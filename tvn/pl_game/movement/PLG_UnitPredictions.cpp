@@ -47,11 +47,7 @@ void PLG_UnitPredictions::PrivFile(OrderedGrid& aGrid, Entry& anEntry, bool aLis
 		aGrid.myGrid.Remove(&anEntry);
 	anEntry.myListedFlag = aListFlag;
 	if (before != anEntry.myCell)
-	{
 		++aGrid.myVersion;
-		PrivMarkCell(aGrid, before);
-	}
-	PrivMarkCell(aGrid, anEntry.myCell);
 	// A cyclic removal disorders the cell left, an append the cell joined
 	// (a move within one cell changes nothing).
 	if (before == anEntry.myCell || !aGrid.myInOrderFlag)
@@ -70,7 +66,6 @@ void PLG_UnitPredictions::PrivFile(OrderedGrid& aGrid, Entry& anEntry, bool aLis
 void PLG_UnitPredictions::PrivFileInOrder(OrderedGrid& aGrid, Entry& anEntry, bool aListFlag)
 {
 	const auto idOf = [this](const Entry* anEntry) { return anEntry->myState - myStates; };
-	const QM_GridCell before = anEntry.myCell;
 	if (aListFlag && anEntry.myListedFlag)
 		aGrid.myGrid.MoveInOrder(&anEntry, idOf);
 	else if (aListFlag)
@@ -78,22 +73,6 @@ void PLG_UnitPredictions::PrivFileInOrder(OrderedGrid& aGrid, Entry& anEntry, bo
 	else if (anEntry.myListedFlag)
 		aGrid.myGrid.RemoveInOrder(&anEntry);
 	anEntry.myListedFlag = aListFlag;
-	if (before == anEntry.myCell)
-		return;
-	PrivMarkCell(aGrid, before);
-	PrivMarkCell(aGrid, anEntry.myCell);
-}
-
-void PLG_UnitPredictions::PrivMarkCell(OrderedGrid& aGrid, const QM_GridCell& aCell)
-{
-	if (aCell.myRow < 0 || aCell.myRow >= GRID_CELLS || aCell.myColumn < 0 || aCell.myColumn >= GRID_CELLS)
-		return;
-	u64& word = aGrid.myOccupied[aCell.myRow * 2 + aCell.myColumn / 64];
-	const u64 bit = u64(1) << (aCell.myColumn % 64);
-	if (aGrid.myGrid.GetCellObjects(aCell.myRow, aCell.myColumn).Count() > 0)
-		word |= bit;
-	else
-		word &= ~bit;
 }
 
 void PLG_UnitPredictions::PrivRestoreOrder(OrderedGrid& aGrid)
@@ -124,8 +103,6 @@ void PLG_UnitPredictions::PrivEmpty(OrderedGrid& aGrid)
 		entries[i].myCell = QM_GridFrame::ourNoCell;
 		entries[i].myListedFlag = false;
 	}
-	for (u64& word : aGrid.myOccupied)
-		word = 0;
 }
 
 void PLG_UnitPredictions::Forget(u16 aUnitId)
@@ -202,13 +179,12 @@ void PLG_UnitPredictions::Predict(PLG_Unit& aUnit, bool aUseBFlag, f32 aTime)
 	PrivFileUnit(aUnit, mover->PredictState(aTime, aUseBFlag, false));
 }
 
-void PLG_UnitPredictions::PrivCollect(const OrderedGrid& aGrid, QC_GrowingArray<const PLG_PredictedState*>& aList, const QC_Vector3f& aPosition,
+void PLG_UnitPredictions::PrivCollect(const Grid& aGrid, QC_GrowingArray<const PLG_PredictedState*>& aList, const QC_Vector3f& aPosition,
 	s32 aCategory, f32 aRadius)
 {
 	// The grid's circle search of the widest reach, walked here cell by cell
 	// in its order with both tests on each state at once: the same states in
-	// the same order, without the list in between. Empty cells are passed by
-	// their bits.
+	// the same order, without the list in between.
 	const f32 searchRadius = aRadius + myLargestRadius;
 	const f32 searchRadius2 = searchRadius * searchRadius;
 	const auto collect = [&](const Entry* anEntry) {
@@ -222,7 +198,7 @@ void PLG_UnitPredictions::PrivCollect(const OrderedGrid& aGrid, QC_GrowingArray<
 		if (distance2 <= reach * reach)
 			(void)aList.Add(&state);
 	};
-	const QC_GrowingArray<Entry*>& globals = aGrid.myGrid.GetGlobalObjects();
+	const QC_GrowingArray<Entry*>& globals = aGrid.GetGlobalObjects();
 	for (s32 i = 0; i < globals.Count(); ++i)
 	{
 		// Listed whatever their distance.
@@ -238,16 +214,13 @@ void PLG_UnitPredictions::PrivCollect(const OrderedGrid& aGrid, QC_GrowingArray<
 	}
 	s32 rows[2];
 	s32 columns[2];
-	if (!aGrid.myGrid.GetCircleCells(searchRadius, aPosition, rows, columns))
+	if (!aGrid.GetCircleCells(searchRadius, aPosition, rows, columns))
 		return;
 	for (s32 row = rows[0]; row <= rows[1]; ++row)
 	{
-		const u64* occupied = &aGrid.myOccupied[row * 2];
 		for (s32 column = columns[0]; column <= columns[1]; ++column)
 		{
-			if (!(occupied[column / 64] & (u64(1) << (column % 64))))
-				continue;
-			const QC_GrowingArray<Entry*>& cell = aGrid.myGrid.GetCellObjects(row, column);
+			const QC_GrowingArray<Entry*>& cell = aGrid.GetCellObjects(row, column);
 			for (s32 i = 0; i < cell.Count(); ++i)
 				collect(cell.GetData()[i]);
 		}
@@ -268,7 +241,7 @@ void PLG_UnitPredictions::FindNeighbours(QC_GrowingArray<const PLG_PredictedStat
 			(void)aList.Add(kept->myFound[i]);
 		return;
 	}
-	PrivCollect(grid, aList, aPosition, aCategory, aRadius);
+	PrivCollect(grid.myGrid, aList, aPosition, aCategory, aRadius);
 	if (!kept)
 		return;
 	kept->myCount = -1;

@@ -87,9 +87,6 @@ private:
 		// False until the first PredictAll, and when too many cells were
 		// disordered: the next PredictAll then empties and refiles the grid.
 		bool myInOrderFlag = false;
-		// Bit (column % 64) of word (row * 2 + column / 64): the cell lists
-		// an entry. A search skips the empty cells without reading them.
-		u64 myOccupied[GRID_CELLS * 2] = {};
 		// Counts the changes that can change a search's answer: every
 		// PredictAll; of a one-unit filing, an entry listed, unlisted or
 		// moved to another cell, and a listed state whose place, radius or
@@ -125,11 +122,9 @@ private:
 	void PrivRestoreOrder(OrderedGrid& aGrid);
 	// Takes every entry of the grid (MAX_UNITS of them) out of it.
 	void PrivEmpty(OrderedGrid& aGrid);
-	// Notes whether the cell lists an entry now.
-	static void PrivMarkCell(OrderedGrid& aGrid, const QM_GridCell& aCell);
 	void PrivStoreState(const PLG_Unit& aUnit, const PLG_PredictedState& aState);
 	void PrivFileUnit(const PLG_Unit& aUnit, const PLG_PredictedState& aState);
-	void PrivCollect(const OrderedGrid& aGrid, QC_GrowingArray<const PLG_PredictedState*>& aList, const QC_Vector3f& aPosition, s32 aCategory,
+	void PrivCollect(const Grid& aGrid, QC_GrowingArray<const PLG_PredictedState*>& aList, const QC_Vector3f& aPosition, s32 aCategory,
 		f32 aRadius);
 
 	PLG_PredictedState myStates[MAX_UNITS];
