@@ -138,6 +138,54 @@ namespace
 		someExchanges.GetExchangeValuesAgainst(aDefender.myKind, aDefender.myRating.myHealth, someValues);
 	}
 
+	// A unit of the other side as an exchange sum reads it: its kind, its
+	// fire power as the sum weighs it, and the bit of its target class (none
+	// for a class out of range, which no unit can hit).
+	struct SumTerm
+	{
+		s32 myKind;
+		f32 myFirePower;
+		u32 myClassBit;
+	};
+	using SumTerms = std::array<std::vector<SumTerm>, PL_CAI_Type::NUM_TARGET_CLASSES>;
+
+	// The units of a side that can hit each class (someTerms[c] for class c),
+	// in the side's order; aComparedFlag: their fire power as the force
+	// comparison weighs it.
+	void locListSumTerms(const std::vector<PairUnit>& someUnits, bool aComparedFlag, SumTerms& someTerms)
+	{
+		for (s32 c = 0; c < PL_CAI_Type::NUM_TARGET_CLASSES; ++c)
+		{
+			std::vector<SumTerm>& terms = someTerms[size_t(c)];
+			terms.clear();
+			for (const PairUnit& unit : someUnits)
+			{
+				if (!locCanHit(unit, c))
+					continue;
+				const s32 targetClass = unit.myTargetClass;
+				const u32 classBit = targetClass >= 0 && targetClass < PL_CAI_Type::NUM_TARGET_CLASSES ? 1u << targetClass : 0u;
+				terms.push_back({ unit.myKind, aComparedFlag ? unit.myComparedFirePower : unit.myFirePower, classBit });
+			}
+		}
+	}
+
+	// A unit's exchange with the listed units of the other side it can hit
+	// (aHitClasses), each weighed by its share anAgainst of the side's fire
+	// power; someByKind: the unit's exchange value with each kind. Summed in
+	// the side's order. Kept out of line: inlined into the large callers the
+	// sum went through memory at every term.
+	[[gnu::noinline]] f32 locSumExchanges(const std::vector<SumTerm>& someTerms, const std::vector<f32>& someByKind, u32 aHitClasses, f32 anAgainst)
+	{
+		const f32* byKind = someByKind.data();
+		f32 sum = 0.0f;
+		for (const SumTerm& term : someTerms)
+		{
+			if ((term.myClassBit & aHitClasses) != 0)
+				sum += byKind[size_t(term.myKind)] * term.myFirePower / anAgainst;
+		}
+		return sum;
+	}
+
 	// A sum over the other side that a unit's kind and health decide (the
 	// exchange values and the classes it can hit): units alike take the
 	// figure the first of them got, summed in the same order.
@@ -427,16 +475,13 @@ bool PL_CAI_Platoon::CompareForces(const std::vector<PL_CAI_GameUnit*>& someOwn,
 	}
 	// A unit's exchange with the other side's units that can hit its class,
 	// each weighed by its share of the side's fire power against the class.
-	const auto sideSum = [&](const PairUnit& aUnit, const std::vector<PairUnit>& anOtherSide, f32 anOtherAgainst) {
-		const s32 c = aUnit.myTargetClass;
+	SumTerms ownTerms;
+	SumTerms enemyTerms;
+	locListSumTerms(own, true, ownTerms);
+	locListSumTerms(enemies, true, enemyTerms);
+	const auto sideSum = [&](const PairUnit& aUnit, const SumTerms& someOtherTerms, f32 anOtherAgainst) {
 		locExchangesAgainst(exchanges, aUnit, byKind);
-		f32 sum = 0.0f;
-		for (const PairUnit& other : anOtherSide)
-		{
-			if (locCanHit(other, c) && locCanHit(aUnit, other.myTargetClass))
-				sum += byKind[size_t(other.myKind)] * firePower(other) / anOtherAgainst;
-		}
-		return sum;
+		return locSumExchanges(someOtherTerms[size_t(aUnit.myTargetClass)], byKind, aUnit.myHitClasses, anOtherAgainst);
 	};
 	s32 ownCount[3] = {};
 	s32 enemyCount[3] = {};
@@ -449,7 +494,7 @@ bool PL_CAI_Platoon::CompareForces(const std::vector<PL_CAI_GameUnit*>& someOwn,
 		f32 d = 0.0f;
 		if (enemyAgainst[c] > 0.0f)
 		{
-			d = sums.Get(u, [&]() { return sideSum(u, enemies, enemyAgainst[c]); });
+			d = sums.Get(u, [&]() { return sideSum(u, enemyTerms, enemyAgainst[c]); });
 		}
 		else
 			d = firePower(u);
@@ -469,7 +514,7 @@ bool PL_CAI_Platoon::CompareForces(const std::vector<PL_CAI_GameUnit*>& someOwn,
 		f32 d = 0.0f;
 		if (ownAgainst[c] > 0.0f)
 		{
-			d = sums.Get(e, [&]() { return sideSum(e, own, ownAgainst[c]); });
+			d = sums.Get(e, [&]() { return sideSum(e, ownTerms, ownAgainst[c]); });
 		}
 		else
 			d = firePower(e);
@@ -562,6 +607,8 @@ void PL_CAI_Platoon::AssessEnemyGroups(const std::vector<s32>& someRequestedUnit
 	PL_CAI_ExchangeTable exchanges(myCommanderData->myUnitStatistics);
 	std::vector<PairUnit> memberUnits;
 	std::vector<PairUnit> friendUnits;
+	SumTerms memberTerms;
+	SumTerms friendTerms;
 	KindSums friendSums;
 	KindSums memberSums;
 	std::vector<f32> byKind;
@@ -628,6 +675,8 @@ void PL_CAI_Platoon::AssessEnemyGroups(const std::vector<s32>& someRequestedUnit
 		const f32 awareness = locAwareness(*myCommanderData, centre);
 		locDescribePairUnits(members, exchanges, memberUnits);
 		locDescribePairUnits(friends, exchanges, friendUnits);
+		locListSumTerms(memberUnits, false, memberTerms);
+		locListSumTerms(friendUnits, false, friendTerms);
 		for (s32 c = 0; c < NUM_TARGET_CLASSES; ++c)
 		{
 			f32 memberPower = 0.0f;
@@ -656,13 +705,7 @@ void PL_CAI_Platoon::AssessEnemyGroups(const std::vector<s32>& someRequestedUnit
 				{
 					d = friendSums.Get(u, [&]() {
 						locExchangesAgainst(exchanges, u, byKind);
-						f32 sum = 0.0f;
-						for (const PairUnit& e : memberUnits)
-						{
-							if (locCanHit(e, c) && locCanHit(u, e.myTargetClass))
-								sum += byKind[size_t(e.myKind)] * e.myFirePower / memberPower;
-						}
-						return sum;
+						return locSumExchanges(memberTerms[size_t(c)], byKind, u.myHitClasses, memberPower);
 					});
 				}
 				else
@@ -685,13 +728,7 @@ void PL_CAI_Platoon::AssessEnemyGroups(const std::vector<s32>& someRequestedUnit
 				{
 					d = memberSums.Get(e, [&]() {
 						locExchangesAgainst(exchanges, e, byKind);
-						f32 sum = 0.0f;
-						for (const PairUnit& u : friendUnits)
-						{
-							if (locCanHit(u, c) && locCanHit(e, u.myTargetClass))
-								sum += byKind[size_t(u.myKind)] * u.myFirePower / friendPower;
-						}
-						return sum;
+						return locSumExchanges(friendTerms[size_t(c)], byKind, e.myHitClasses, friendPower);
 					});
 				}
 				else

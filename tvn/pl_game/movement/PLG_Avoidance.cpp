@@ -51,6 +51,19 @@ namespace
 		return QC_Vector3f(aPosition.x + std::sin(aHeading) * reach, aPosition.y, aPosition.z + std::cos(aHeading) * reach);
 	}
 
+	// Both points of the unit's body (sides -1 and +1), its heading's sine
+	// and cosine taken once.
+	void locBodyPoints(const QC_Vector3f& aPosition, f32 aHeading, f32 aRadius, QC_Vector3f somePoints[2])
+	{
+		const f32 sine = std::sin(aHeading);
+		const f32 cosine = std::cos(aHeading);
+		for (s32 i = 0; i < 2; ++i)
+		{
+			const f32 reach = aRadius * 0.5f * (i == 0 ? -1.0f : 1.0f);
+			somePoints[i] = QC_Vector3f(aPosition.x + sine * reach, aPosition.y, aPosition.z + cosine * reach);
+		}
+	}
+
 	bool locIsVehicle(s32 aCategory) { return aCategory == CATEGORY_VEHICLES || aCategory == CATEGORY_TANKS; }
 
 	// The unit of the id when it exists and has a mover.
@@ -112,12 +125,15 @@ bool PLG_AvoidanceSolver::CirclesOverlap(const QC_Vector3f& aPositionA, f32 aHea
 	f32 aRadiusB)
 {
 	const f32 reach = (aRadiusA + aRadiusB) * 0.5f;
-	for (f32 sideA : {-1.0f, 1.0f})
+	QC_Vector3f pointsA[2];
+	QC_Vector3f pointsB[2];
+	locBodyPoints(aPositionA, aHeadingA, aRadiusA, pointsA);
+	locBodyPoints(aPositionB, aHeadingB, aRadiusB, pointsB);
+	for (const QC_Vector3f& a : pointsA)
 	{
-		const QC_Vector3f a = locBodyPoint(aPositionA, aHeadingA, aRadiusA, sideA);
-		for (f32 sideB : {-1.0f, 1.0f})
+		for (const QC_Vector3f& b : pointsB)
 		{
-			if (locPlanarDistanceSquared(a, locBodyPoint(aPositionB, aHeadingB, aRadiusB, sideB)) < reach * reach)
+			if (locPlanarDistanceSquared(a, b) < reach * reach)
 				return true;
 		}
 	}
