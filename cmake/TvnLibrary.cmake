@@ -14,7 +14,7 @@
 # includes name a header by its file name alone.
 #
 # UNITY compiles the library's C++ sources in unity batches of
-# TVN_UNITY_BATCH sources (in the order of their paths), as the tests are:
+# TVN_UNITY_BATCH sources (folder by folder, by name), as the tests are:
 # the heavy headers are parsed once per batch instead of once per source.
 # Shipped code keeps its flags. A name at file scope of a source, in its
 # anonymous namespace too, must then differ from those of the other sources
@@ -47,8 +47,8 @@
 # -DTVN_TEST_COMPILE_OPTIONS= gives the tests the shipped flags (full debug
 # information for a debugger).
 option(TVN_PRECOMPILED_HEADERS "Compile the PRECOMPILE headers of each library once (OFF: every source parses its includes itself)" ON)
-# A coverage build maps every line to the source that includes it: it parses
-# headers as written.
+# A coverage build compiles every source alone with its includes as written:
+# its notes and counts stay one file per source, as its report expects.
 if(TVN_COVERAGE)
   set(TVN_PRECOMPILED_HEADERS OFF CACHE BOOL "" FORCE)
 endif()
