@@ -5,12 +5,35 @@
 # (framework/qcommon2/tests: LogCapture.h, TestTempFolder.h, ...).
 #
 #   tvn_library(NAME qcommon2 DEPS ... [SYSTEM_DEPS ...] [TEST_DEPS ...]
-#               [TEST_ENV_MODES "label=VAR=value" ...] [FOLDERS sub ...])
+#               [TEST_ENV_MODES "label=VAR=value" ...] [FOLDERS sub ...]
+#               [UNITY] [PRECOMPILE <header> ...])
 #
 # FOLDERS splits a large library into sub-folders of its folder: each
 # sub-folder's *.cpp files are sources of the one library and its tests/*.cpp
 # tests of the one test binary; every sub-folder is an include directory, so
 # includes name a header by its file name alone.
+#
+# UNITY compiles the library's C++ sources in unity batches of
+# TVN_UNITY_BATCH sources (folder by folder, by name), as the tests are:
+# the heavy headers are parsed once per batch instead of once per source.
+# Shipped code keeps its flags. A name at file scope of a source, in its
+# anonymous namespace too, must then differ from those of the other sources
+# of its batch: a clash is a redefinition error, or worse a second overload
+# that a call of the other source may pick. Give file-local helpers names of
+# their own; -DTVN_UNITY_BATCH=1 compiles every source alone (to find the
+# source of a clash or to rebuild one file quickly).
+#
+# PRECOMPILE names the headers that most of the library's sources include
+# (standard ones as <vector>, the project's by file name): they are compiled
+# once into a precompiled header that every C++ source of the library starts
+# with, instead of being parsed again for each source (the standard library's
+# headers are most of what a source of the game's libraries parses). Pick
+# headers that most sources include anyway: every source pays for loading
+# the precompiled header, and a change to one of them rebuilds the whole
+# library. Because every source sees these headers first, a source that
+# forgets an include may still build; -DTVN_PRECOMPILED_HEADERS=OFF builds
+# every source alone with only its own includes (do that to check includes,
+# or when a source needs a macro defined before one of these headers).
 #
 # TEST_ENV_MODES registers every test once more per mode, with the variable
 # set, so a library can be checked under several run-time switches.
@@ -23,6 +46,27 @@
 # source of a clash or to rebuild one file quickly), and
 # -DTVN_TEST_COMPILE_OPTIONS= gives the tests the shipped flags (full debug
 # information for a debugger).
+option(TVN_PRECOMPILED_HEADERS "Compile the PRECOMPILE headers of each library once (OFF: every source parses its includes itself)" ON)
+# A coverage build compiles every source alone with its includes as written:
+# its notes and counts stay one file per source, as its report expects.
+if(TVN_COVERAGE)
+  set(TVN_PRECOMPILED_HEADERS OFF CACHE BOOL "" FORCE)
+endif()
+# ccache cannot look into a precompiled header for the macros or the date
+# and time macros it uses: the libraries with one compile through a launcher
+# that tells ccache to trust the precompiled header's own check, set here so
+# that every checkout gets it (not a personal ccache.conf). Only those
+# libraries: elsewhere __DATE__ keeps a source out of the cache (the build
+# stamps of the program and the crash log).
+if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+  set(TVN_PCH_COMPILER_LAUNCHER env CCACHE_SLOPPINESS=pch_defines,time_macros ${CMAKE_CXX_COMPILER_LAUNCHER})
+endif()
+
+set(TVN_UNITY_BATCH 8 CACHE STRING "Sources of a UNITY library compiled together in one unity batch (1: each alone)")
+if(TVN_COVERAGE)
+  set(TVN_UNITY_BATCH 1 CACHE STRING "" FORCE)
+endif()
+
 set(TVN_TEST_UNITY_BATCH 16 CACHE STRING "Test sources compiled together in one unity batch (1: each alone)")
 set(TVN_TEST_COMPILE_OPTIONS "-O1;-g1" CACHE STRING "Compile options of the test sources in a RelWithDebInfo build")
 # Test binaries link with gold where the compiler takes it: each one links
@@ -47,7 +91,7 @@ function(tvn_test_build_options TARGET)
 endfunction()
 
 function(tvn_library)
-  cmake_parse_arguments(L "" "NAME" "DEPS;SYSTEM_DEPS;TEST_DEPS;TEST_ENV_MODES;FOLDERS" ${ARGN})
+  cmake_parse_arguments(L "UNITY" "NAME" "DEPS;SYSTEM_DEPS;TEST_DEPS;TEST_ENV_MODES;FOLDERS;PRECOMPILE" ${ARGN})
   # Libraries are added bottom-up: a library that links one added later
   # breaks the order the top-level file keeps.
   foreach(_dep ${L_DEPS})
@@ -71,6 +115,25 @@ function(tvn_library)
   add_library(${L_NAME} STATIC ${_src})
   target_include_directories(${L_NAME} PUBLIC ${_dirs})
   target_link_libraries(${L_NAME} PUBLIC ${L_DEPS} Threads::Threads PRIVATE ${L_SYSTEM_DEPS})
+  if(L_UNITY AND TVN_UNITY_BATCH GREATER 1)
+    set_target_properties(${L_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TVN_UNITY_BATCH})
+  endif()
+  if(L_PRECOMPILE AND TVN_PRECOMPILED_HEADERS)
+    set(_pch)
+    foreach(_header ${L_PRECOMPILE})
+      if(NOT _header MATCHES "^<")
+        set(_header "\"${_header}\"")
+      endif()
+      list(APPEND _pch "$<$<COMPILE_LANGUAGE:CXX>:${_header}>")
+    endforeach()
+    target_precompile_headers(${L_NAME} PRIVATE ${_pch})
+    # clang records the headers' times in the precompiled header and refuses
+    # one from ccache made in another checkout.
+    target_compile_options(${L_NAME} PRIVATE "$<$<AND:$<COMPILE_LANGUAGE:CXX>,$<CXX_COMPILER_ID:Clang>>:SHELL:-Xclang -fno-pch-timestamp>")
+    if(TVN_PCH_COMPILER_LAUNCHER)
+      set_target_properties(${L_NAME} PROPERTIES CXX_COMPILER_LAUNCHER "${TVN_PCH_COMPILER_LAUNCHER}")
+    endif()
+  endif()
 
   file(GLOB _tests CONFIGURE_DEPENDS ${_test_globs})
   if(_tests)

@@ -67,7 +67,7 @@ namespace
 	constexpr s32 locGridSide = PL_CAI_TerrainData::ourGridSide;
 	constexpr f32 locPi = 3.1415927f;
 
-	f32 locGameTime()
+	f32 locBotGameTime()
 	{
 		return QI_Time::ourCurrentTime;
 	}
@@ -235,7 +235,7 @@ PL_CAI_BotContainer::PL_CAI_BotContainer(const Setup& aSetup)
 	: myGame(aSetup.myGame)
 	, myMission(aSetup.myMission)
 	, myTeams(aSetup.myTeams)
-	, myLastReviewTime(locGameTime())
+	, myLastReviewTime(locBotGameTime())
 	, mySkillLevel(aSetup.mySkillLevel)
 {
 	// The review's phase and its last factors go on after a load as they
@@ -472,11 +472,11 @@ bool PL_CAI_BotContainer::Update()
 	}
 	if (!myIsCampaignFlag)
 		UpdateAIMoveOrders();
-	if (locGameTime() - myLastReviewTime > ourReviewPeriod)
+	if (locBotGameTime() - myLastReviewTime > ourReviewPeriod)
 	{
 		RequestReplanning();
 		RequestPeakReports();
-		myLastReviewTime = locGameTime();
+		myLastReviewTime = locBotGameTime();
 		UpdateTeamFactors();
 	}
 	return true;
@@ -1050,7 +1050,7 @@ void PL_CAI_BotContainer::LogGroupMove(const PL_CAI_MoveOrderUnit* someUnits, co
 		return;
 	const s32 slot = PrivOwnerSlot(anOwner);
 	if (slot >= 0)
-		myMoveOrders.LogGroupMove(someUnits, someTargets, aCount, aQueueFlag, aMoveBackwardsFlag, slot, anEarliestMoveTime, aHeading, locGameTime());
+		myMoveOrders.LogGroupMove(someUnits, someTargets, aCount, aQueueFlag, aMoveBackwardsFlag, slot, anEarliestMoveTime, aHeading, locBotGameTime());
 }
 
 void PL_CAI_BotContainer::RemoveUnitMoveOrders(u16 aUnitId)
@@ -1061,7 +1061,7 @@ void PL_CAI_BotContainer::RemoveUnitMoveOrders(u16 aUnitId)
 void PL_CAI_BotContainer::UpdateAIMoveOrders()
 {
 	locIssuer issuer(*myGame);
-	myMoveOrders.UpdateAIMoveOrders(issuer, locGameTime(), myLastBotCreationTime);
+	myMoveOrders.UpdateAIMoveOrders(issuer, locBotGameTime(), myLastBotCreationTime);
 }
 
 // ---------------------------------------------------------------------------

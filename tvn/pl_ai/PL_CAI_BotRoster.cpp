@@ -23,7 +23,7 @@
 
 namespace
 {
-	constexpr u32 locMaxNameLength = PLCO_PlayerInfo::ourMaxNameLength;
+	constexpr u32 locRosterMaxNameLength = PLCO_PlayerInfo::ourMaxNameLength;
 }
 
 PLCO_PlayerInfo* PL_CAI_BotContainer::PrivRecord(u32 aSlot) const
@@ -142,8 +142,8 @@ PL_AIPlayer* PL_CAI_BotContainer::CreatePlayer(u8 aSlot, s32 aTeam, s32 aSkillLe
 	const Ice* advanced = Ice::GetMember(file, "Advanced", Ice::FAIL_SILENT);
 	const char16_t* uiName = Ice::GetMemberValueLocString(advanced, "myUIName", Ice::FAIL_SILENT);
 	std::u16string name = uiName ? uiName : u"";
-	if (name.size() > locMaxNameLength)
-		name.resize(locMaxNameLength);
+	if (name.size() > locRosterMaxNameLength)
+		name.resize(locRosterMaxNameLength);
 	u32 role = aRole;
 	if (myGame->IsSinglePlayer())
 	{

@@ -46,7 +46,7 @@ namespace
 		return (aName && aName[0]) ? aName : aDefault;
 	}
 
-	float locFloat(const Ice* aNode, const char* aName)
+	float locMapFloat(const Ice* aNode, const char* aName)
 	{
 		return Ice::GetValueFloat(Ice::GetMember(aNode, aName, Ice::FAIL_SILENT));
 	}
@@ -258,12 +258,12 @@ bool PLCO_Map::PrivAddHeightOverride(const PLCO_MissionInfo& aMission, const Ice
 bool PLCO_Map::PrivSetEnvironment(const PLCO_MissionInfo& aMission)
 {
 	const Ice* environment = aMission.GetEnvironment();
-	myWaterLevel = locFloat(environment, "myWaterLevel");
+	myWaterLevel = locMapFloat(environment, "myWaterLevel");
 	if (!std::isfinite(myWaterLevel))
 		return false;
 	const Ice* light = Ice::GetMember(environment, "myDirectionalLight", Ice::FAIL_SILENT);
-	const float heading = locFloat(light, "myDirection");
-	const float elevation = locFloat(light, "myElevation") * locDegrees;
+	const float heading = locMapFloat(light, "myDirection");
+	const float elevation = locMapFloat(light, "myElevation") * locDegrees;
 	float b = std::fmod(heading + 180.0f, 360.0f);
 	if (b < 0.0f)
 		b += 360.0f;
@@ -273,9 +273,9 @@ bool PLCO_Map::PrivSetEnvironment(const PLCO_MissionInfo& aMission)
 	if (!(length > 0.0f))
 		return false;
 	myLight.myDirection = direction * (1.0f / length);
-	myLight.myRed = locFloat(light, "myColor.myR") / 255.0f;
-	myLight.myGreen = locFloat(light, "myColor.myG") / 255.0f;
-	myLight.myBlue = locFloat(light, "myColor.myB") / 255.0f;
+	myLight.myRed = locMapFloat(light, "myColor.myR") / 255.0f;
+	myLight.myGreen = locMapFloat(light, "myColor.myG") / 255.0f;
+	myLight.myBlue = locMapFloat(light, "myColor.myB") / 255.0f;
 	const Ice* overbright = Ice::GetMember(light, "myOverbrightFactor", Ice::FAIL_SILENT);
 	myLight.myOverbrightFactor = overbright ? Ice::GetValueFloat(overbright) : locOverbrightDefault;
 	return true;
@@ -501,8 +501,8 @@ bool PLCO_Map::PrivLoadHitEffects(const PLCO_MissionInfo& aMission)
 			const Ice* entryNode = Ice::GetMemberAtIndex(entries, n);
 			HitEffectEntry entry;
 			entry.myMaterial = QC_HashString(locText(entryNode, "myMaterial", ""));
-			entry.myMinRadius = locFloat(entryNode, "myCraterMinRadius");
-			entry.myMaxRadius = locFloat(entryNode, "myCraterMaxRadius");
+			entry.myMinRadius = locMapFloat(entryNode, "myCraterMinRadius");
+			entry.myMaxRadius = locMapFloat(entryNode, "myCraterMaxRadius");
 			const Ice* images = Ice::GetMember(entryNode, "myCraterImages", Ice::FAIL_SILENT);
 			for (u32 m = 0; m < Ice::GetNumMembers(images, true); ++m)
 			{

@@ -19,7 +19,7 @@ namespace
 
 	// Made on first use and kept to the end of the process, so no static
 	// destructor runs while objects may still be released.
-	MetaInfoCache& locCache()
+	MetaInfoCache& locMetaInfoCache()
 	{
 		static MetaInfoCache* ourCache = new MetaInfoCache();
 		return *ourCache;
@@ -79,7 +79,7 @@ namespace
 
 PLCO_MissionMetaInfo* PLCO_MissionMetaInfo::Get(const char* aMapFile)
 {
-	MetaInfoCache& cache = locCache();
+	MetaInfoCache& cache = locMetaInfoCache();
 	PLCO_MissionMetaInfo* info = nullptr;
 	if (cache.Find(aMapFile, info))
 	{
@@ -105,7 +105,7 @@ void PLCO_MissionMetaInfo::Release(PLCO_MissionMetaInfo* aInfo)
 		--aInfo->myReferenceCount;
 		return;
 	}
-	MetaInfoCache& cache = locCache();
+	MetaInfoCache& cache = locMetaInfoCache();
 	PLCO_MissionMetaInfo* cached = nullptr;
 	if (cache.Find(aInfo->myMapFile, cached) && cached == aInfo)
 		cache.RemoveKey(aInfo->myMapFile);

@@ -10,12 +10,12 @@
 
 namespace
 {
-	constexpr s32 LIST_STEP = 4;
+	constexpr s32 MEMBER_LIST_STEP = 4;
 	// "%.9g" of any float, sign, exponent and terminator included.
 	constexpr u32 NUMBER_TEXT_SIZE = 32;
 
 	template <typename E>
-	void PrivAppend(QC_GrowingArray<E*>& aList, E* anEntry)
+	void PrivAppendMember(QC_GrowingArray<E*>& aList, E* anEntry)
 	{
 		if (!aList.Add(anEntry))
 			delete anEntry;
@@ -38,9 +38,9 @@ PLCO_PersistentDynamicMember::PLCO_PersistentDynamicMember(const char* aTypeName
 	: myTypeName(aTypeName)
 	, myKey(aKey)
 {
-	myParameters.Init(0, LIST_STEP);
-	myLocStringParameters.Init(0, LIST_STEP);
-	myPointers.Init(0, LIST_STEP);
+	myParameters.Init(0, MEMBER_LIST_STEP);
+	myLocStringParameters.Init(0, MEMBER_LIST_STEP);
+	myPointers.Init(0, MEMBER_LIST_STEP);
 }
 
 PLCO_PersistentDynamicMember::~PLCO_PersistentDynamicMember()
@@ -55,7 +55,7 @@ void PLCO_PersistentDynamicMember::AddStringParameter(const char* aName, const c
 	Parameter* parameter = new Parameter();
 	parameter->myName = aName;
 	parameter->myValue = aText;
-	PrivAppend(myParameters, parameter);
+	PrivAppendMember(myParameters, parameter);
 }
 
 // The numbers by to_chars, which writes the text "%d" and "%.9g" give (a
@@ -87,7 +87,7 @@ void PLCO_PersistentDynamicMember::AddLocStringParameter(const char* aName, cons
 	LocStringParameter* parameter = new LocStringParameter();
 	parameter->myName = aName;
 	parameter->myValue = aText;
-	PrivAppend(myLocStringParameters, parameter);
+	PrivAppendMember(myLocStringParameters, parameter);
 }
 
 void PLCO_PersistentDynamicMember::AddPointer(const char* aName, const char* aTargetTypeName, u32 aTargetId)
@@ -96,7 +96,7 @@ void PLCO_PersistentDynamicMember::AddPointer(const char* aName, const char* aTa
 	pointer->myName = aName;
 	pointer->myTypeName = aTargetTypeName;
 	pointer->myId = aTargetId;
-	PrivAppend(myPointers, pointer);
+	PrivAppendMember(myPointers, pointer);
 }
 
 const char* PLCO_PersistentDynamicMember::GetParameter(const char* aName) const
@@ -204,14 +204,14 @@ PLCO_PersistentDynamicMember* PLCO_PersistentDynamicMember::CreateFromStream(PLC
 	{
 		Parameter* parameter = new Parameter();
 		readFlag = aReader.ReadText(parameter->myName) && aReader.ReadText(parameter->myValue);
-		PrivAppend(record->myParameters, parameter);
+		PrivAppendMember(record->myParameters, parameter);
 	}
 	readFlag = readFlag && aReader.ReadU32(count) && aReader.ReserveCount(record->myLocStringParameters, count, MIN_LOC_PARAMETER_BYTES);
 	for (u32 i = 0; readFlag && i < count; ++i)
 	{
 		LocStringParameter* parameter = new LocStringParameter();
 		readFlag = aReader.ReadText(parameter->myName) && aReader.ReadWideText(parameter->myValue);
-		PrivAppend(record->myLocStringParameters, parameter);
+		PrivAppendMember(record->myLocStringParameters, parameter);
 	}
 	readFlag = readFlag && aReader.ReadU32(count) && aReader.ReserveCount(record->myPointers, count, MIN_POINTER_BYTES);
 	for (u32 i = 0; readFlag && i < count; ++i)
@@ -219,7 +219,7 @@ PLCO_PersistentDynamicMember* PLCO_PersistentDynamicMember::CreateFromStream(PLC
 		Pointer* pointer = new Pointer();
 		pointer->myId = 0;
 		readFlag = aReader.ReadText(pointer->myName) && aReader.ReadText(pointer->myTypeName) && aReader.ReadU32(pointer->myId);
-		PrivAppend(record->myPointers, pointer);
+		PrivAppendMember(record->myPointers, pointer);
 	}
 	if (!readFlag)
 	{

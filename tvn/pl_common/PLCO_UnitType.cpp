@@ -19,10 +19,10 @@
 namespace
 {
 	// Reload reads every member with the logging fail mode.
-	const Ice* locNode(const Ice* aNode, const char* aName) { return Ice::GetMember(aNode, aName, Ice::FAIL_LOG); }
-	const char* locText(const Ice* aNode, const char* aName) { return Ice::GetMemberValue(aNode, aName, Ice::FAIL_LOG); }
-	s32 locInt(const Ice* aNode, const char* aName) { return Ice::GetMemberValueInt(Ice::FAIL_LOG, aName, aNode); }
-	f32 locFloat(const Ice* aNode, const char* aName) { return Ice::GetMemberValueFloat(Ice::FAIL_LOG, aName, aNode); }
+	const Ice* locTypeNode(const Ice* aNode, const char* aName) { return Ice::GetMember(aNode, aName, Ice::FAIL_LOG); }
+	const char* locTypeText(const Ice* aNode, const char* aName) { return Ice::GetMemberValue(aNode, aName, Ice::FAIL_LOG); }
+	s32 locTypeInt(const Ice* aNode, const char* aName) { return Ice::GetMemberValueInt(Ice::FAIL_LOG, aName, aNode); }
+	f32 locTypeFloat(const Ice* aNode, const char* aName) { return Ice::GetMemberValueFloat(Ice::FAIL_LOG, aName, aNode); }
 	u32 locHashOf(const char* aText) { return QC_HashString(aText ? aText : ""); }
 
 	const char* const locParasiteTypeNames[] = {
@@ -305,31 +305,31 @@ bool PLCO_UnitType::Reload(const Ice* aNode, s32 anIndex)
 		return false;
 	myNode = aNode;
 	PrivReadClassification(aNode);
-	myRadius = locFloat(aNode, "myRadius");
+	myRadius = locTypeFloat(aNode, "myRadius");
 	myRadiusSquared = myRadius * myRadius;
-	mySelectionRadius = locFloat(aNode, "mySelectionRadius");
+	mySelectionRadius = locTypeFloat(aNode, "mySelectionRadius");
 	if (!(mySelectionRadius > 0.0f))
 		mySelectionRadius = myRadius;
-	myWaterTrailWidth = locFloat(aNode, "myRep.myWaterTrailWidth");
+	myWaterTrailWidth = locTypeFloat(aNode, "myRep.myWaterTrailWidth");
 	PrivReadHealth(aNode);
-	myMaintenance = locInt(aNode, "myMaintenance");
-	myPresence = locInt(aNode, "myPresence");
-	myCost = locInt(aNode, "myCost");
-	myScore = locInt(aNode, "myScore");
-	myFeedbackType = locHashOf(locText(aNode, "myUnitFeedbackType"));
+	myMaintenance = locTypeInt(aNode, "myMaintenance");
+	myPresence = locTypeInt(aNode, "myPresence");
+	myCost = locTypeInt(aNode, "myCost");
+	myScore = locTypeInt(aNode, "myScore");
+	myFeedbackType = locHashOf(locTypeText(aNode, "myUnitFeedbackType"));
 	if (myScore == 0)
 		myScore = myCost;
 	if (!PrivReadRoleLists(aNode))
 		return false;
 	PrivReadLooks(aNode);
-	const Ice* experienceLevels = locNode(aNode, "myExperienceLevels");
+	const Ice* experienceLevels = locTypeNode(aNode, "myExperienceLevels");
 	if (!experienceLevels)
 		return false;
 	myExperienceLevels.Read(experienceLevels);
-	myRep = locNode(aNode, "myRep");
+	myRep = locTypeNode(aNode, "myRep");
 	if (!myRep)
 		return false;
-	myParasites = locNode(aNode, "myParasites");
+	myParasites = locTypeNode(aNode, "myParasites");
 	if (!myParasites || !ValidateParasiteTypes())
 		return false;
 	PrivScanParasites();
@@ -340,21 +340,21 @@ bool PLCO_UnitType::Reload(const Ice* aNode, s32 anIndex)
 
 void PLCO_UnitType::PrivReadClassification(const Ice* aNode)
 {
-	myTeam = PLCO_GetTeamIndex(locText(aNode, "myTeam"));
-	myKind = ParseKind(locText(aNode, "myType"));
-	myRoleType = ParseRoleType(locText(aNode, "myRoleType"));
-	myUnitCategory = ParseUnitCategory(locText(aNode, "myUnitCategory"));
-	myCombinedType = ParseCombinedType(locText(aNode, "myCombinedType"));
+	myTeam = PLCO_GetTeamIndex(locTypeText(aNode, "myTeam"));
+	myKind = ParseKind(locTypeText(aNode, "myType"));
+	myRoleType = ParseRoleType(locTypeText(aNode, "myRoleType"));
+	myUnitCategory = ParseUnitCategory(locTypeText(aNode, "myUnitCategory"));
+	myCombinedType = ParseCombinedType(locTypeText(aNode, "myCombinedType"));
 }
 
 void PLCO_UnitType::PrivReadHealth(const Ice* aNode)
 {
-	const f32 health = f32(locInt(aNode, "myHealth"));
+	const f32 health = f32(locTypeInt(aNode, "myHealth"));
 	const f32 globalMultiplier = myGlobalValues ? myGlobalValues->myHealthMultiplier : 1.0f;
 	if (myTeam == USSR_TEAM)
 	{
 		const PLCO_DataDirectory* directory = PLCO_DataDirectory::GetInstance();
-		const f32 modifier = locFloat(directory ? directory->GetDataRoot() : nullptr, "mySPHealthModifier");
+		const f32 modifier = locTypeFloat(directory ? directory->GetDataRoot() : nullptr, "mySPHealthModifier");
 		myHealth = PLCO_TruncateS32(health * modifier * globalMultiplier);
 	}
 	else
@@ -369,14 +369,14 @@ bool PLCO_UnitType::PrivReadRoleLists(const Ice* aNode)
 	myRoleCosts.SetSize(0);
 	myRoleBlackList.SetSize(0);
 	return ReadRoleLists(aNode, [this](const Ice* anEntry) {
-		const RoleCost cost = {locHashOf(locText(anEntry, "myRole")), locInt(anEntry, "myPrice"), ParsePriceType(locText(anEntry, "myPriceType"))};
+		const RoleCost cost = {locHashOf(locTypeText(anEntry, "myRole")), locTypeInt(anEntry, "myPrice"), ParsePriceType(locTypeText(anEntry, "myPriceType"))};
 		return myRoleCosts.Add(cost);
 	}, myRoleBlackList);
 }
 
 bool PLCO_UnitType::ReadRoleLists(const Ice* aNode, const std::function<bool(const Ice* anEntry)>& anAddCost, QC_GrowingArray<u32>& aBlackListOut)
 {
-	const Ice* roleCosts = locNode(aNode, "myRoleCosts");
+	const Ice* roleCosts = locTypeNode(aNode, "myRoleCosts");
 	if (!roleCosts)
 		return false;
 	const u32 costCount = Ice::GetNumMembers(roleCosts, true);
@@ -386,7 +386,7 @@ bool PLCO_UnitType::ReadRoleLists(const Ice* aNode, const std::function<bool(con
 			return false;
 	}
 
-	const Ice* blackList = locNode(aNode, "myRoleBlackList");
+	const Ice* blackList = locTypeNode(aNode, "myRoleBlackList");
 	if (!blackList)
 		return false;
 	const u32 roleCount = Ice::GetNumMembers(blackList, true);
@@ -400,19 +400,19 @@ bool PLCO_UnitType::ReadRoleLists(const Ice* aNode, const std::function<bool(con
 
 void PLCO_UnitType::PrivReadLooks(const Ice* aNode)
 {
-	myDisableWhenKilledFlag = locInt(aNode, "myDisableWhenKilledFlag") != 0;
-	myWeight = locInt(aNode, "myWeight");
-	const char* selectable = locText(aNode, "myIsSelectableFlag");
+	myDisableWhenKilledFlag = locTypeInt(aNode, "myDisableWhenKilledFlag") != 0;
+	myWeight = locTypeInt(aNode, "myWeight");
+	const char* selectable = locTypeText(aNode, "myIsSelectableFlag");
 	mySelectableFlag = selectable && std::strcmp(selectable, "TRUE") == 0;
-	myMaterial = locHashOf(locText(aNode, "myMaterial"));
-	myDeathEffects = locNode(aNode, "myDeathEffects");
-	myDropshipOccupation = locInt(aNode, "myDropshipOccupation");
+	myMaterial = locHashOf(locTypeText(aNode, "myMaterial"));
+	myDeathEffects = locTypeNode(aNode, "myDeathEffects");
+	myDropshipOccupation = locTypeInt(aNode, "myDropshipOccupation");
 	myUIName = Ice::GetMemberValueLocString(aNode, "myUIName", Ice::FAIL_LOG);
 	myToolTipText = Ice::GetMemberValueLocString(aNode, "myToolTipInfo", Ice::FAIL_LOG);
-	myWorldIconPrefab = locText(aNode, "myIconWorldPrefab");
-	myMenuIconPrefab = locText(aNode, "myIconMenuPrefab");
-	myToolTipBitmap = locText(aNode, "myIconToolTipBitmap");
-	myDefaultState = locText(aNode, "myDefaultState");
+	myWorldIconPrefab = locTypeText(aNode, "myIconWorldPrefab");
+	myMenuIconPrefab = locTypeText(aNode, "myIconMenuPrefab");
+	myToolTipBitmap = locTypeText(aNode, "myIconToolTipBitmap");
+	myDefaultState = locTypeText(aNode, "myDefaultState");
 	if (!myDefaultState || !myDefaultState[0])
 		myDefaultState = myKind == KIND_INFANTRY ? "InfantryNormal" : "UnitNormal";
 }
@@ -432,14 +432,14 @@ void PLCO_UnitType::PrivScanParasites()
 		}
 		else if (type == hashes.myArmor)
 		{
-			myArmorSlopes[ARMOR_FRONT] = locFloat(parasite, "myFrontSlope");
-			myArmorSlopes[ARMOR_LEFT] = myArmorSlopes[ARMOR_RIGHT] = locFloat(parasite, "mySideSlope");
-			myArmorSlopes[ARMOR_BACK] = locFloat(parasite, "myBackSlope");
-			myArmorSlopes[ARMOR_TOP] = myArmorSlopes[ARMOR_BOTTOM] = locFloat(parasite, "myTopBottomSlope");
-			myArmorValues[ARMOR_FRONT] = locInt(parasite, "myFrontArmor");
-			myArmorValues[ARMOR_LEFT] = myArmorValues[ARMOR_RIGHT] = locInt(parasite, "mySideArmor");
-			myArmorValues[ARMOR_BACK] = locInt(parasite, "myBackArmor");
-			myArmorValues[ARMOR_TOP] = myArmorValues[ARMOR_BOTTOM] = locInt(parasite, "myTopBottomArmor");
+			myArmorSlopes[ARMOR_FRONT] = locTypeFloat(parasite, "myFrontSlope");
+			myArmorSlopes[ARMOR_LEFT] = myArmorSlopes[ARMOR_RIGHT] = locTypeFloat(parasite, "mySideSlope");
+			myArmorSlopes[ARMOR_BACK] = locTypeFloat(parasite, "myBackSlope");
+			myArmorSlopes[ARMOR_TOP] = myArmorSlopes[ARMOR_BOTTOM] = locTypeFloat(parasite, "myTopBottomSlope");
+			myArmorValues[ARMOR_FRONT] = locTypeInt(parasite, "myFrontArmor");
+			myArmorValues[ARMOR_LEFT] = myArmorValues[ARMOR_RIGHT] = locTypeInt(parasite, "mySideArmor");
+			myArmorValues[ARMOR_BACK] = locTypeInt(parasite, "myBackArmor");
+			myArmorValues[ARMOR_TOP] = myArmorValues[ARMOR_BOTTOM] = locTypeInt(parasite, "myTopBottomArmor");
 		}
 		else if (myPathType == PATH_NONE)
 		{
@@ -454,7 +454,7 @@ void PLCO_UnitType::PrivScanParasites()
 			else if (type == hashes.mySteeringMover)
 				myPathType = PATH_STEERING_VEHICLES;
 			else if (type == hashes.myPythonMover)
-				myPathType = PLCO_PathType(locPathTypes().Parse(locText(parasite, "myPathType"), PATH_NONE));
+				myPathType = PLCO_PathType(locPathTypes().Parse(locTypeText(parasite, "myPathType"), PATH_NONE));
 		}
 	}
 }
@@ -463,7 +463,7 @@ void PLCO_UnitType::PrivLoadCollision()
 {
 	if (myCollision.GetObject())
 		return;
-	const char* physicsFile = locText(myRep, "myPhysFile");
+	const char* physicsFile = locTypeText(myRep, "myPhysFile");
 	if (!physicsFile || !physicsFile[0])
 		return;
 	char path[QF_Path::MAX_DISK_PATH];
@@ -480,15 +480,15 @@ void PLCO_UnitType::PrivLoadCollision()
 bool PLCO_UnitType::PrivReadSpawnModel(const Ice* aNode)
 {
 	PrivReleaseSpawnPaths();
-	const Ice* spawnModel = locNode(aNode, "mySpawnModel");
+	const Ice* spawnModel = locTypeNode(aNode, "mySpawnModel");
 	if (!spawnModel)
 		return true;
-	const Ice* files = locNode(spawnModel, "mySplineObjectFiles");
-	const char* model = locText(spawnModel, "myModel");
+	const Ice* files = locTypeNode(spawnModel, "mySplineObjectFiles");
+	const char* model = locTypeText(spawnModel, "myModel");
 	if (!files || !model || !model[0])
 		return true;
 	mySpawnModelName = model;
-	PLCO_SoundDescription::Read(locNode(spawnModel, "mySoundFile"), mySpawnModelSound);
+	PLCO_SoundDescription::Read(locTypeNode(spawnModel, "mySoundFile"), mySpawnModelSound);
 	const u32 count = Ice::GetNumMembers(files, true);
 	for (u32 i = 0; i < count; ++i)
 	{

@@ -29,8 +29,8 @@ namespace
 		return name;
 	}
 
-	float Min(float a, float b) { return b < a ? b : a; }
-	float Max(float a, float b) { return b > a ? b : a; }
+	float locSharedMin(float a, float b) { return b < a ? b : a; }
+	float locSharedMax(float a, float b) { return b > a ? b : a; }
 }
 
 TVNO_GetYObjectShared::TVNO_GetYObjectShared()
@@ -144,11 +144,11 @@ bool TVNO_GetYObjectShared::PrivAddTriangle(u16 aFirst, u16 aSecond, u16 aThird)
 	{
 		const float dx = corner->x - cell.myCentreX;
 		const float dz = corner->z - cell.myCentreZ;
-		cell.myRadius2 = Max(cell.myRadius2, dx * dx + dz * dz);
+		cell.myRadius2 = locSharedMax(cell.myRadius2, dx * dx + dz * dz);
 	}
-	cell.myMinX = Min(Min(a.x, b.x), c.x);
-	cell.myMinZ = Min(Min(a.z, b.z), c.z);
-	cell.myMaxX = Max(Max(a.x, b.x), c.x);
-	cell.myMaxZ = Max(Max(a.z, b.z), c.z);
+	cell.myMinX = locSharedMin(locSharedMin(a.x, b.x), c.x);
+	cell.myMinZ = locSharedMin(locSharedMin(a.z, b.z), c.z);
+	cell.myMaxX = locSharedMax(locSharedMax(a.x, b.x), c.x);
+	cell.myMaxZ = locSharedMax(locSharedMax(a.z, b.z), c.z);
 	return myIndices.Add(aFirst) && myIndices.Add(aSecond) && myIndices.Add(aThird) && myCells.Add(cell);
 }

@@ -39,7 +39,7 @@ namespace
 		return TVNO_RoleManager::AIROLE_NONE;
 	}
 
-	const char* locText(const Ice* aNode, const char* aName)
+	const char* locRoleText(const Ice* aNode, const char* aName)
 	{
 		return Ice::GetMemberValue(aNode, aName, Ice::FAIL_LOG);
 	}
@@ -133,19 +133,19 @@ bool TVNO_RoleManager::Init(const Ice* aDataRoot)
 
 bool TVNO_RoleManager::PrivReadRole(const Ice* anEntry, s32 anId, const char* aFileName)
 {
-	const char* roleName = locText(anEntry, "myRole");
+	const char* roleName = locRoleText(anEntry, "myRole");
 	PlayerRole* role = new PlayerRole();
 	role->myId = anId;
 	role->myKey = QC_HashString(roleName ? roleName : "");
 	role->myUIName.Assign(Ice::GetMemberValueLocString(anEntry, "myUIName", Ice::FAIL_LOG));
 	role->myDescription = Ice::GetMemberValueLocString(anEntry, "myDescription", Ice::FAIL_LOG);
-	role->myToolTipRef = locText(anEntry, "myToolTipRef");
-	role->myToolTipRefActive = locText(anEntry, "myToolTipRefActive");
-	role->myToolTipRefFPM = locText(anEntry, "myToolTipRefFPM");
-	role->myUIIcon = locText(anEntry, "myUIIcon");
-	role->myUIChangeRoleIcon = locText(anEntry, "myUIChangeRoleIcon");
-	role->myUISelectRoleIcon = locText(anEntry, "myUISelectRoleIcon");
-	role->myDZIcon = locText(anEntry, "myDZIcon");
+	role->myToolTipRef = locRoleText(anEntry, "myToolTipRef");
+	role->myToolTipRefActive = locRoleText(anEntry, "myToolTipRefActive");
+	role->myToolTipRefFPM = locRoleText(anEntry, "myToolTipRefFPM");
+	role->myUIIcon = locRoleText(anEntry, "myUIIcon");
+	role->myUIChangeRoleIcon = locRoleText(anEntry, "myUIChangeRoleIcon");
+	role->myUISelectRoleIcon = locRoleText(anEntry, "myUISelectRoleIcon");
+	role->myDZIcon = locRoleText(anEntry, "myDZIcon");
 	role->mySinglePlayerFlag = role->myKey == QC_HashString("SINGLEPLAYER_ROLE") || role->myKey == QC_HashString("SINGLEPLAYER_ROLE_USSR");
 	role->myFPMFlag = role->myKey == QC_HashString("FPM_ROLE");
 	for (QC_GrowingArray<QC_Str<char>>& list : role->myAIDefinitions)
@@ -180,12 +180,12 @@ bool TVNO_RoleManager::PrivReadRole(const Ice* anEntry, s32 anId, const char* aF
 
 bool TVNO_RoleManager::PrivReadAIDefinitions(const Ice* anEntry, PlayerRole& aRole, s32 anId)
 {
-	aRole.myAIRoleType = locAIRoleType(locText(anEntry, "myAIRoleType"));
+	aRole.myAIRoleType = locAIRoleType(locRoleText(anEntry, "myAIRoleType"));
 	const Ice* definitions = Ice::GetMember(anEntry, "myAIRoleDefinitions", Ice::FAIL_LOG);
 	for (u32 i = 0; i < Ice::GetNumMembers(definitions, true); ++i)
 	{
 		const Ice* definition = Ice::GetMemberAtIndex(definitions, i);
-		const s32 faction = PLCO_GetTeamIndex(locText(definition, "myTeam"));
+		const s32 faction = PLCO_GetTeamIndex(locRoleText(definition, "myTeam"));
 		const Ice* list = Ice::GetMember(definition, "myList", Ice::FAIL_LOG);
 		const u32 count = Ice::GetNumMembers(list, true);
 		if (!aRole.myFPMFlag && s32(count) < myAIRoleDescriptions.Count())

@@ -70,7 +70,7 @@ namespace
 	}
 
 	// A main object of colour 0xff5a5a5a on the model file's template, or null.
-	QR_MainObject* PrivBind(const char* aPath)
+	QR_MainObject* PrivBindObject(const char* aPath)
 	{
 		if (!PrivConfined(aPath))
 			return nullptr;
@@ -185,7 +185,7 @@ namespace
 			if (model.size() > 4)
 				model.replace(model.size() - 4, 4, ".qrb");
 			PrivCopyName(myCurrent->myName, model.c_str());
-			myCurrent->myObject = PrivBind(myCurrent->myName);
+			myCurrent->myObject = PrivBindObject(myCurrent->myName);
 			if (!myCurrent->myObject)
 			{
 				char text[1024];
@@ -201,7 +201,7 @@ namespace
 				return false;
 			PrivCopyName(myCurrent->myName, PrivFrom(line, 14));
 			const std::string model = std::string(myCurrent->myName) + ".qrb";
-			myCurrent->myObject = PrivBind(model.c_str());
+			myCurrent->myObject = PrivBindObject(model.c_str());
 			return true;
 		}
 		if (QC_EqualsNoCase(line, "AddBone"))

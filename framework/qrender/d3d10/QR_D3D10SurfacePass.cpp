@@ -22,7 +22,7 @@ namespace
 {
 	enum : s32
 	{
-		ERROR_SHADER = 3,
+		ERROR_PASS_SHADER = 3,
 		ERROR_SURFACE = 5,
 		ALPHA_ALWAYS = 7,
 	};
@@ -97,7 +97,7 @@ const QR_D3D10Shader* QR_RenderD3D10::CompilePixelShader(std::unique_ptr<QR_D3D1
 				report += "\nError msg:\n" + messages;
 			report += QR_NumberShaderLines(text.c_str());
 			QC_ERROR("Pixel shader error: %s", report.c_str());
-			QR_SET_ERROR(ERROR_SHADER);
+			QR_SET_ERROR(ERROR_PASS_SHADER);
 			return GetFallbackPixelShader();
 		}
 		anOwnedOut = CreateShaderFromGlsl(glsl, true);

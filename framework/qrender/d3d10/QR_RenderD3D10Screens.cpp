@@ -13,7 +13,7 @@ namespace
 	enum : s32
 	{
 		ERROR_WINDOW = 13,
-		ERROR_INIT = 14,
+		ERROR_SCREENS_INIT = 14,
 	};
 }
 
@@ -166,7 +166,7 @@ s32 QR_RenderD3D10::CreateExtraScreen(s32 aWidth, s32 aHeight)
 	{
 		QC_ERROR("The extra screen's context or back buffer cannot be made");
 		PrivReleaseScreenObjects(*screen);
-		QR_SET_ERROR(ERROR_INIT);
+		QR_SET_ERROR(ERROR_SCREENS_INIT);
 		ourScreenBusyFlag = false;
 		return -1;
 	}

@@ -9,7 +9,7 @@
 
 namespace
 {
-	constexpr float ourRandomScale = 3.0518509e-5f; // the float nearest to 1/32767
+	constexpr float ourMathRandomScale = 3.0518509e-5f; // the float nearest to 1/32767
 	constexpr float ourDegreesToRadians = 0.017453292519943295f;
 
 	u32 UnsignedByte(float aValue) { return u32(QR_MathUtil::TruncateToInt(aValue * 255.0f)) & 0xFFu; }
@@ -102,7 +102,7 @@ void QR_MathUtil::UnpackColorRGBA(const u8* aBytes, float (&aOut)[4])
 
 float QR_MathUtil::Random01()
 {
-	return float(QC_Rand15()) * ourRandomScale;
+	return float(QC_Rand15()) * ourMathRandomScale;
 }
 
 float QR_MathUtil::WrapDegrees(float anAngle)

@@ -18,12 +18,12 @@
 
 namespace
 {
-	f32 PrivNow()
+	f32 PrivUpdateNow()
 	{
 		return QI_Time::ourCurrentTime.load();
 	}
 
-	f32 PrivFrameStep()
+	f32 PrivUpdateFrameStep()
 	{
 		const f32 step = QI_Time::ourElapsedTime.load();
 		return step != 0.0f ? step : 0.00001f;
@@ -35,7 +35,7 @@ namespace
 		return std::sqrt(x * x + y * y + z * z);
 	}
 
-	void PrivTransformPoint(const f32 aPoint[3], const QC_Matrix44& aMatrix, f32 anOut[3])
+	void PrivUpdateTransformPoint(const f32 aPoint[3], const QC_Matrix44& aMatrix, f32 anOut[3])
 	{
 		for (s32 c = 0; c < 3; ++c)
 			anOut[c] = aPoint[0] * aMatrix.m[0][c] + aPoint[1] * aMatrix.m[1][c] + aPoint[2] * aMatrix.m[2][c]
@@ -137,7 +137,7 @@ void QR_MainObject::Update(const QC_Matrix44& aParent, bool aWithLightsFlag)
 		f32 previous[3];
 		std::memcpy(previous, myPrevMatrix.m[3], sizeof(previous));
 		myPrevMatrix = myMatrix;
-		const f32 now = PrivNow();
+		const f32 now = PrivUpdateNow();
 		for (u32 s = 0; myRandomSetStates && s < myTemplate->myVariantCount; ++s)
 		{
 			bool usedFlag = false;
@@ -170,7 +170,7 @@ void QR_MainObject::PrivLocalPose(u32 aBone, const QR_TemplateMotion& aMotion, Q
 	QR_MainObjectBone& bone = myBones[aBone];
 	if (bone.myBlend)
 	{
-		if (bone.myBlend->Evaluate(aLocalOut, PrivNow() - bone.myBlend->myStartTime))
+		if (bone.myBlend->Evaluate(aLocalOut, PrivUpdateNow() - bone.myBlend->myStartTime))
 		{
 			delete bone.myBlend;
 			bone.myBlend = nullptr;
@@ -180,7 +180,7 @@ void QR_MainObject::PrivLocalPose(u32 aBone, const QR_TemplateMotion& aMotion, Q
 	if (!aMotion.myPath)
 		return;
 	aMotion.myPath->myTimeScale = bone.myRates[bone.myAnimation];
-	aMotion.myPath->GetMatrix(PrivNow() - bone.myStartTime, aLocalOut);
+	aMotion.myPath->GetMatrix(PrivUpdateNow() - bone.myStartTime, aLocalOut);
 }
 
 void QR_MainObject::PrivUpdateBone(u32 aBone, const QC_Matrix44& aParent, const f32 aPreviousTranslation[3],
@@ -202,7 +202,7 @@ void QR_MainObject::PrivUpdateBone(u32 aBone, const QC_Matrix44& aParent, const 
 				bone.myMatrix.m[3][c] += aParent.m[3][c] - aPreviousTranslation[c];
 		return;
 	}
-	const f32 now = PrivNow();
+	const f32 now = PrivUpdateNow();
 	const QR_TemplateMotion* motion = &source.myMotions[bone.myAnimation];
 	if (motion->myNextIndex != -1 && now - bone.myStartTime > motion->myEndTime)
 	{
@@ -220,7 +220,7 @@ void QR_MainObject::PrivUpdateBone(u32 aBone, const QC_Matrix44& aParent, const 
 		{
 			if (motion->myNextIndex == -2 && to.myPath && to.myPath->myLoop && !to.myRestartFlag)
 				phase = bone.myResumeTime + now - bone.myStartTime;
-			if (motion->myParentIndex == to.myParentIndex && to.myBlendTime > PrivFrameStep() && to.myAnimatedFlag
+			if (motion->myParentIndex == to.myParentIndex && to.myBlendTime > PrivUpdateFrameStep() && to.myAnimatedFlag
 				&& motion->myPath && to.myPath)
 			{
 				motion->myPath->myTimeScale = bone.myRates[bone.myAnimation];
@@ -318,7 +318,7 @@ void QR_MainObject::PrivUpdateChildren(bool aWithLightsFlag)
 {
 	if (!myChildren)
 		return;
-	const f32 now = PrivNow();
+	const f32 now = PrivUpdateNow();
 	for (s32 c = 0; c < myChildren->Count(); ++c)
 	{
 		QR_ChildObject* child = (*myChildren)[c];
@@ -379,7 +379,7 @@ void QR_MainObject::UpdateLights(const QC_Matrix44& aMatrix)
 		const QC_Matrix44& m = entry.myBoneIndex >= 0 && entry.myBoneIndex < s32(myBoneCountAtBind)
 			? myBones[entry.myBoneIndex].myMatrix
 			: aMatrix;
-		PrivTransformPoint(shared.myPosition, m, light.myPosition);
+		PrivUpdateTransformPoint(shared.myPosition, m, light.myPosition);
 		PrivRotate(shared.myDirection, m, light.myDirection);
 		if (light.myType == 3)
 		{

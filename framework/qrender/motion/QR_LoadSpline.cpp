@@ -63,7 +63,7 @@ namespace
 		return span != 0.0f ? (aAt - aTo) / span : 0.0f;
 	}
 
-	bool PrivStartsWith(const char* aLine, const char* aKeyword)
+	bool PrivSplineStartsWith(const char* aLine, const char* aKeyword)
 	{
 		return QC_CompareNoCaseN(aLine, aKeyword, u32(std::strlen(aKeyword))) == 0;
 	}
@@ -162,7 +162,7 @@ namespace
 		{
 			if (aHeadersFlag)
 			{
-				if (!Next() || !PrivStartsWith(myLine, "Channel "))
+				if (!Next() || !PrivSplineStartsWith(myLine, "Channel "))
 					return Fail("Missing channel keyword in spline");
 				const char* end = nullptr;
 				const f64 number = QC_ParseDouble(myLine + 8, &end);
@@ -200,7 +200,7 @@ namespace
 
 			for (s64 i = 0; i < keyCount; ++i)
 			{
-				if (!Next() || !PrivStartsWith(myLine, "Key "))
+				if (!Next() || !PrivSplineStartsWith(myLine, "Key "))
 					return Fail("Missing key keyword in spline");
 				QR_SplineKeyLine key = PrivParseKey(myLine + 4);
 				if (key.myShape > QR_SPLINE_BEZIER2D && keyCount > 1)
@@ -234,7 +234,7 @@ namespace
 					PrivSet(myRecords[r], aChannel, key.myKey);
 			}
 
-			if (!Next() || !PrivStartsWith(myLine, "Behaviors "))
+			if (!Next() || !PrivSplineStartsWith(myLine, "Behaviors "))
 				return Fail("Missing Behaviors tag in spline");
 			const bool repeatFlag = std::strlen(myLine) > 12 && myLine[12] == '2';
 			if (!Next() || std::strcmp(myLine, "}") != 0)
@@ -282,7 +282,7 @@ f32 LoadMovieLW6Motion(QR_SplinePath* aPath, QF_File& aFile, s32 aChannelCount)
 	s64 channels = aChannelCount;
 	if (headersFlag)
 	{
-		if (!reader.Next() || !PrivStartsWith(reader.myLine, "NumChannels "))
+		if (!reader.Next() || !PrivSplineStartsWith(reader.myLine, "NumChannels "))
 			return reader.Fail("Missing NumChannels keyword in spline");
 		channels = std::strtoll(reader.myLine + 12, nullptr, 10);
 	}

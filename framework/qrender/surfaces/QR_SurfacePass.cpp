@@ -13,7 +13,7 @@ namespace
 {
 	enum : u32
 	{
-		WORD_SIZE = 128, // every scanned word: 127 characters
+		PASS_WORD_SIZE = 128, // every scanned word: 127 characters
 	};
 
 	struct locNamedValue
@@ -195,8 +195,8 @@ namespace
 			return PrivAlphaTest(text);
 		if (QR_SurfaceMatch(text, "ZWRITE = "))
 		{
-			char word[WORD_SIZE];
-			QR_SurfaceWordResult result = QR_SurfaceReadWord(text, word, WORD_SIZE);
+			char word[PASS_WORD_SIZE];
+			QR_SurfaceWordResult result = QR_SurfaceReadWord(text, word, PASS_WORD_SIZE);
 			if (result == QR_SURFACE_WORD_TOO_LONG)
 				return PrivRefuse("word too long", line);
 			if (result == QR_SURFACE_WORD_READ)
@@ -242,11 +242,11 @@ namespace
 		const char* text = aLine.c_str();
 		if (!QR_SurfaceMatch(text, fadeFlag ? "FADEBLEND = " : "BLEND = "))
 			return true;
-		char first[WORD_SIZE];
-		char second[WORD_SIZE] = "";
-		QR_SurfaceWordResult result = QR_SurfaceReadWord(text, first, WORD_SIZE);
+		char first[PASS_WORD_SIZE];
+		char second[PASS_WORD_SIZE] = "";
+		QR_SurfaceWordResult result = QR_SurfaceReadWord(text, first, PASS_WORD_SIZE);
 		if (result == QR_SURFACE_WORD_READ)
-			result = QR_SurfaceReadWord(text, second, WORD_SIZE) == QR_SURFACE_WORD_TOO_LONG ? QR_SURFACE_WORD_TOO_LONG
+			result = QR_SurfaceReadWord(text, second, PASS_WORD_SIZE) == QR_SURFACE_WORD_TOO_LONG ? QR_SURFACE_WORD_TOO_LONG
 																							 : result;
 		if (result == QR_SURFACE_WORD_TOO_LONG)
 			return PrivRefuse("word too long", aLine);
@@ -282,10 +282,10 @@ namespace
 	bool locParser::PrivAlphaTest(const char* aText)
 	{
 		const char* text = aText;
-		char function[WORD_SIZE];
-		char reference[WORD_SIZE] = "";
-		QR_SurfaceWordResult result = QR_SurfaceReadWord(text, function, WORD_SIZE);
-		if (result == QR_SURFACE_WORD_READ && QR_SurfaceReadWord(text, reference, WORD_SIZE) == QR_SURFACE_WORD_TOO_LONG)
+		char function[PASS_WORD_SIZE];
+		char reference[PASS_WORD_SIZE] = "";
+		QR_SurfaceWordResult result = QR_SurfaceReadWord(text, function, PASS_WORD_SIZE);
+		if (result == QR_SURFACE_WORD_READ && QR_SurfaceReadWord(text, reference, PASS_WORD_SIZE) == QR_SURFACE_WORD_TOO_LONG)
 			result = QR_SURFACE_WORD_TOO_LONG;
 		if (result == QR_SURFACE_WORD_TOO_LONG)
 			return PrivRefuse("word too long", aText);
@@ -360,12 +360,12 @@ namespace
 			return true;
 		}
 		const char* text = aText;
-		char parts[2][WORD_SIZE];
+		char parts[2][PASS_WORD_SIZE];
 		if (!QR_SurfaceMatch(text, "("))
 			return true;
-		QR_SurfaceWordResult result = QR_SurfaceReadUntil(text, ',', parts[0], WORD_SIZE);
+		QR_SurfaceWordResult result = QR_SurfaceReadUntil(text, ',', parts[0], PASS_WORD_SIZE);
 		if (result == QR_SURFACE_WORD_READ && QR_SurfaceMatch(text, ","))
-			result = QR_SurfaceReadUntil(text, ')', parts[1], WORD_SIZE);
+			result = QR_SurfaceReadUntil(text, ')', parts[1], PASS_WORD_SIZE);
 		if (result == QR_SURFACE_WORD_TOO_LONG)
 			return PrivRefuse("value too long", aText);
 		if (result != QR_SURFACE_WORD_READ)
@@ -397,8 +397,8 @@ namespace
 			myPass->myConstants.push_back(constant);
 			return true;
 		}
-		char name[WORD_SIZE];
-		QR_SurfaceWordResult result = QR_SurfaceReadWord(text, name, WORD_SIZE);
+		char name[PASS_WORD_SIZE];
+		QR_SurfaceWordResult result = QR_SurfaceReadWord(text, name, PASS_WORD_SIZE);
 		if (result == QR_SURFACE_WORD_TOO_LONG)
 			return PrivRefuse("word too long", aText);
 		if (result == QR_SURFACE_WORD_NONE)
@@ -424,16 +424,16 @@ namespace
 		if (i < count && QR_SurfaceStartsWith(myLines[size_t(i)], "HLSL"))
 		{
 			myPass->myHLSLFlag = 1;
-			char profile[WORD_SIZE] = "";
-			char entry[WORD_SIZE] = "";
+			char profile[PASS_WORD_SIZE] = "";
+			char entry[PASS_WORD_SIZE] = "";
 			const char* text = myLines[size_t(i)].c_str();
-			char kind[WORD_SIZE];
-			QR_SurfaceWordResult result = QR_SurfaceReadUntil(text, '(', kind, WORD_SIZE);
+			char kind[PASS_WORD_SIZE];
+			QR_SurfaceWordResult result = QR_SurfaceReadUntil(text, '(', kind, PASS_WORD_SIZE);
 			if (result == QR_SURFACE_WORD_READ && QR_SurfaceMatch(text, "("))
 			{
-				result = QR_SurfaceReadUntil(text, ',', profile, WORD_SIZE);
+				result = QR_SurfaceReadUntil(text, ',', profile, PASS_WORD_SIZE);
 				if (result == QR_SURFACE_WORD_READ && QR_SurfaceMatch(text, ","))
-					result = QR_SurfaceReadUntil(text, ')', entry, WORD_SIZE);
+					result = QR_SurfaceReadUntil(text, ')', entry, PASS_WORD_SIZE);
 			}
 			if (result == QR_SURFACE_WORD_TOO_LONG)
 				return PrivRefuse("word too long", myLines[size_t(i)]);

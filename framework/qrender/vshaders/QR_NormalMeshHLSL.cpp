@@ -9,7 +9,7 @@
 
 namespace
 {
-	const char* const ourComponents[4] = {"x", "y", "z", "w"};
+	const char* const ourHlslComponents[4] = {"x", "y", "z", "w"};
 	const char* const ourSwizzles[5] = {"", "x", "xy", "xyz", "xyzw"};
 	const char* const ourOutputNames[QR_VSOUT_REGISTER_COUNT] = {
 		"oD0", "oD1", "oT0", "oT1", "oT2", "oT3", "oT4", "oT5", "oT6", "oT7"};
@@ -355,8 +355,8 @@ namespace
 			for (s32 i = 0; i < aPositionBones; ++i)
 			{
 				const bool lastFlag = i == aPositionBones - 1;
-				std::snprintf(weight, sizeof(weight), "vsin.myWeights.%s", ourComponents[i]);
-				myText.Append("\tboneIndex = %s.%s; \n", "vsin.myBoneIndices", ourComponents[i]);
+				std::snprintf(weight, sizeof(weight), "vsin.myWeights.%s", ourHlslComponents[i]);
+				myText.Append("\tboneIndex = %s.%s; \n", "vsin.myBoneIndices", ourHlslComponents[i]);
 				if (i < aNormalBones && NormalTransformed())
 				{
 					if (aNormalBones == 1)
@@ -526,7 +526,7 @@ namespace
 						myText.Append("\tvsout.oT%d.%s = dot(%s, float4(myUV%dTextureProjection._m0%d, "
 									  "myUV%dTextureProjection._m1%d, myUV%dTextureProjection._m2%d, "
 									  "myUV%dTextureProjection._m3%d)); \n",
-							i, column == 2 ? "zw" : ourComponents[column], xyz, i, column, i, column, i, column, i, column);
+							i, column == 2 ? "zw" : ourHlslComponents[column], xyz, i, column, i, column, i, column, i, column);
 					break;
 				case QR_VSSRC_WORLD_REFLECTION:
 					myText.Append("\tr1 = -%s; \n", xyz);

@@ -65,7 +65,7 @@ namespace
 		return true;
 	}
 
-	f32 locDistance(f32 anX0, f32 aY0, f32 anX1, f32 aY1)
+	f32 locMissionDistance(f32 anX0, f32 aY0, f32 anX1, f32 aY1)
 	{
 		return std::sqrt((anX0 - anX1) * (anX0 - anX1) + (aY0 - aY1) * (aY0 - aY1));
 	}
@@ -146,7 +146,7 @@ namespace
 		case 8:
 			return sameId;
 		case 9:
-			return locDistance(anEntry.myTargetPosition[0], anEntry.myTargetPosition[1], aCandidate.myTargetPosition[0], aCandidate.myTargetPosition[1]) <
+			return locMissionDistance(anEntry.myTargetPosition[0], anEntry.myTargetPosition[1], aCandidate.myTargetPosition[0], aCandidate.myTargetPosition[1]) <
 				20.0f;
 		case 10:
 			return (type == 0 && sameId) || (type == 3 && locSamePosition(anEntry, aCandidate));
@@ -155,7 +155,7 @@ namespace
 			return (type == 0 && sameId && !anEntry.myIsRefreshed) || (type == 4 && locSameUnits(anEntry, aCandidate));
 		case 12:
 			return type == 3 && anEntry.myTargetRadius == aCandidate.myTargetRadius &&
-				locDistance(anEntry.myTargetPosition[0], anEntry.myTargetPosition[1], aCandidate.myTargetPosition[0], aCandidate.myTargetPosition[1]) <
+				locMissionDistance(anEntry.myTargetPosition[0], anEntry.myTargetPosition[1], aCandidate.myTargetPosition[0], aCandidate.myTargetPosition[1]) <
 				aCandidate.myTargetRadius;
 		case 13:
 			aKind = REFRESH_A;

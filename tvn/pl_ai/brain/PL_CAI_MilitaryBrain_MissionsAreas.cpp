@@ -19,8 +19,8 @@ namespace
 	constexpr s32 locBreakType = 3;
 	constexpr s32 locDefendType = 4;
 	constexpr s32 locHoldType = 13;
-	constexpr s32 locHoldZoneType = 14;
-	constexpr s32 locHoldLineType = 15;
+	constexpr s32 locAreaHoldZoneType = 14;
+	constexpr s32 locAreaHoldLineType = 15;
 	// Victory-location missions expect the platoon this late until one
 	// estimates it.
 	constexpr f32 locUnknownArrival = 2000.0f;
@@ -302,7 +302,7 @@ void PL_CAI_MilitaryBrain::GenerateScriptedHoldMission(std::vector<MissionPost>&
 	if (!order)
 		return;
 	const bool lineFlag = order->mySpOrderType == PL_CAI_StrategicMap_Order::SP_HOLD_LINE;
-	MissionPost post = PrivNewCandidate(lineFlag ? locHoldLineType : locHoldZoneType, 7);
+	MissionPost post = PrivNewCandidate(lineFlag ? locAreaHoldLineType : locAreaHoldZoneType, 7);
 	PL_CAI_Mission& mission = post.myMission;
 	const s32 killZones = std::min(s32(order->myKillZones.size()), s32(PL_CAI_Mission::MAX_POINTS));
 	if (killZones < s32(order->myKillZones.size()))

@@ -15,12 +15,12 @@ namespace
 	constexpr s32 locAirEscortType = 7;
 	constexpr s32 locHealingType = 8;
 	constexpr s32 locAntiAirType = 10;
-	constexpr s32 locBackupType = 11;
+	constexpr s32 locHelpBackupType = 11;
 	constexpr s32 locAntiAirOrder = 8;
 	constexpr s32 locAirEscortOrder = 10;
 	// A strategic-map order's request is this young.
 	constexpr f32 locOrderRequestAge = 9.0f;
-	constexpr f32 locNearStrengthRadius = 300.0f;
+	constexpr f32 locHelpNearStrengthRadius = 300.0f;
 
 	f32 locResponderFactor(s32 aCount)
 	{
@@ -29,7 +29,7 @@ namespace
 
 	bool locIsBackupOn(const MissionPost& aPost, s32 aLocationId)
 	{
-		return aPost.myMission.myMissionType == locBackupType && aPost.myMission.myTargetType == 0 && aPost.myMission.myTargetId == aLocationId;
+		return aPost.myMission.myMissionType == locHelpBackupType && aPost.myMission.myTargetType == 0 && aPost.myMission.myTargetId == aLocationId;
 	}
 
 	bool locHasBackupOn(const std::vector<MissionPost>& someCandidates, s32 aLocationId)
@@ -62,7 +62,7 @@ void PL_CAI_MilitaryBrain::CollectHelpRequests(std::vector<HelpRequest>& someReq
 			keepFlag = post->myAirSupportWanted;
 		else if (aKind == locHealingType)
 			keepFlag = post->myHealingWanted;
-		else if (aKind == locBackupType)
+		else if (aKind == locHelpBackupType)
 			keepFlag = post->myBackupWanted && post->myTargetType == 0;
 		if (!keepFlag)
 			continue;
@@ -71,7 +71,7 @@ void PL_CAI_MilitaryBrain::CollectHelpRequests(std::vector<HelpRequest>& someReq
 		request.myRequestingPlayer = post->myPlayerId;
 		request.myRequestingPlatoon = post->myPlatoonId;
 		request.myRequestTime = post->myRequestTime;
-		if (aKind == locBackupType)
+		if (aKind == locHelpBackupType)
 			request.myAskerMissionType = post->myMissionType;
 		someRequests.push_back(request);
 	}
@@ -116,7 +116,7 @@ void PL_CAI_MilitaryBrain::GenerateHealingMissions(std::vector<MissionPost>& som
 	std::vector<HelpRequest> requests;
 	std::vector<s32> counts;
 	CollectHelpRequests(requests, locHealingType);
-	CountResponders(counts, requests, locBackupType);
+	CountResponders(counts, requests, locHelpBackupType);
 	for (size_t i = 0; i < requests.size(); ++i)
 	{
 		const PL_CAI_Zone* zone = myCommanderData->FindVictoryLocation(requests[i].myTargetId);
@@ -128,7 +128,7 @@ void PL_CAI_MilitaryBrain::GenerateHealingMissions(std::vector<MissionPost>& som
 		PL_CAI_Mission& mission = post.myMission;
 		mission.myTargetId = zone->myId;
 		PrivSetFactors(mission, x, z, 2);
-		mission.myOrderWeight = mission.myOpponentActivityFactor * mission.myFrontLineFactor * myCommanderData->EnemyGroupStrengthNear(locNearStrengthRadius, x, z) *
+		mission.myOrderWeight = mission.myOpponentActivityFactor * mission.myFrontLineFactor * myCommanderData->EnemyGroupStrengthNear(locHelpNearStrengthRadius, x, z) *
 			locResponderFactor(counts[i]);
 		mission.myOrderPriority = 1.0f;
 		mission.myDesperationFactor = 1.0f;
@@ -148,7 +148,7 @@ void PL_CAI_MilitaryBrain::GenerateBackupMissions(std::vector<MissionPost>& some
 	// A backup on the location with the weight's last factor and the
 	// requester fields.
 	const auto append = [&](const PL_CAI_Zone& aZone, f32 aFactor, s32 aPlayer, s32 aPlatoon, f32 aTime) {
-		MissionPost post = PrivNewCandidate(locBackupType, 0);
+		MissionPost post = PrivNewCandidate(locHelpBackupType, 0);
 		PL_CAI_Mission& mission = post.myMission;
 		mission.myTargetId = aZone.myId;
 		PrivSetFactors(mission, aZone.myPosition.x, aZone.myPosition.z, 2);
@@ -163,8 +163,8 @@ void PL_CAI_MilitaryBrain::GenerateBackupMissions(std::vector<MissionPost>& some
 	const auto answerRequests = [&](bool aStopFlag) {
 		std::vector<HelpRequest> requests;
 		std::vector<s32> counts;
-		CollectHelpRequests(requests, locBackupType);
-		CountResponders(counts, requests, locBackupType);
+		CollectHelpRequests(requests, locHelpBackupType);
+		CountResponders(counts, requests, locHelpBackupType);
 		for (size_t i = 0; i < requests.size(); ++i)
 		{
 			if (aStopFlag && someCandidates.size() >= wanted)
@@ -211,7 +211,7 @@ void PL_CAI_MilitaryBrain::GenerateBackupMissions(std::vector<MissionPost>& some
 	// 5: passes over the list until it holds as many as wanted.
 	const auto isSource = [this](const MissionPost& aPost) {
 		const s32 type = aPost.myMission.myMissionType;
-		return ((type >= 2 && type <= 4) || type == locBackupType) && aPost.myMission.myTargetType == 0;
+		return ((type >= 2 && type <= 4) || type == locHelpBackupType) && aPost.myMission.myTargetType == 0;
 	};
 	if (someCandidates.size() < wanted && std::any_of(someCandidates.begin(), someCandidates.end(), isSource))
 	{
@@ -228,7 +228,7 @@ void PL_CAI_MilitaryBrain::GenerateBackupMissions(std::vector<MissionPost>& some
 				if (!zone)
 					continue;
 				append(*zone, 0.05f, candidate.myRequestingPlayerId, candidate.myRequestingPlatoonId,
-					candidate.myMissionType == locBackupType ? candidate.myRequestTime : candidate.myEstimatedArrivalTime);
+					candidate.myMissionType == locHelpBackupType ? candidate.myRequestTime : candidate.myEstimatedArrivalTime);
 				grewFlag = true;
 			}
 		}

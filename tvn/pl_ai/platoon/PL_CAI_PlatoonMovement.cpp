@@ -12,7 +12,7 @@ namespace
 	constexpr f32 locRideMargin = 10.0f;
 	constexpr f32 locDamagedHealth = 0.6f;
 
-	f32 locDistance2D(const QC_Vector3f& aFirst, const QC_Vector3f& aSecond)
+	f32 locMovementDistance2D(const QC_Vector3f& aFirst, const QC_Vector3f& aSecond)
 	{
 		const f32 dx = aFirst.x - aSecond.x;
 		const f32 dz = aFirst.z - aSecond.z;
@@ -86,7 +86,7 @@ std::vector<s32> PL_CAI_PlatoonMovement::DistributeUnits(const std::vector<QC_Ve
 		f32 best = locMaxDistributionDistance;
 		for (s32 p = 0; p < m; ++p)
 		{
-			const f32 distance = locDistance2D(someUnitPositions[size_t(u)], somePositions[size_t(p)]);
+			const f32 distance = locMovementDistance2D(someUnitPositions[size_t(u)], somePositions[size_t(p)]);
 			if (distance < best)
 			{
 				best = distance;
@@ -142,8 +142,8 @@ std::vector<s32> PL_CAI_PlatoonMovement::DistributeUnits(const std::vector<QC_Ve
 bool PL_CAI_PlatoonMovement::ShouldRide(const QC_Vector3f& aUnit, f32 aUnitSpeed, const QC_Vector3f& aTarget, const QC_Vector3f& aTransporter,
 	f32 aTransporterSpeed)
 {
-	const f32 walk = locDistance2D(aUnit, aTarget) / std::max(aUnitSpeed, locMinSpeed);
-	const f32 ride = (locDistance2D(aTransporter, aUnit) + locDistance2D(aUnit, aTarget)) / std::max(aTransporterSpeed, locMinSpeed);
+	const f32 walk = locMovementDistance2D(aUnit, aTarget) / std::max(aUnitSpeed, locMinSpeed);
+	const f32 ride = (locMovementDistance2D(aTransporter, aUnit) + locMovementDistance2D(aUnit, aTarget)) / std::max(aTransporterSpeed, locMinSpeed);
 	return walk > ride + locRideMargin;
 }
 

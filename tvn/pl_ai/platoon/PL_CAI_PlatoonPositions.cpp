@@ -17,7 +17,7 @@ namespace
 	constexpr s32 locHoldAreaSP = 14;
 	constexpr s32 locHoldAreaSPLine = 15;
 	// The unit category of infantry.
-	constexpr s32 locInfantryCategory = 0;
+	constexpr s32 locPositionsInfantryCategory = 0;
 	const QC_Vector2f locNone(-1.0f, -1.0f);
 
 	f32 locDistance(const QC_Vector2f& aPoint, const QC_Vector3f& aPosition)
@@ -796,7 +796,7 @@ bool PL_CAI_PlatoonPositions::GetPositionsForUnits(const Search& aSearch, const 
 	AssignBandsByDistance(someUnits, aSetup, aCentre, bands, bandUnits);
 
 	Work work{ someUnits, someOut, aCentre };
-	const bool houseSearchFlag = aSearch.myGoIntoHousesFlag && !someUnits.empty() && someUnits[0].myCategory == locInfantryCategory;
+	const bool houseSearchFlag = aSearch.myGoIntoHousesFlag && !someUnits.empty() && someUnits[0].myCategory == locPositionsInfantryCategory;
 	bool succeeded[NUM_BANDS] = {};
 	s32 lowest = -1;
 	for (s32 band = 0; band < NUM_BANDS; ++band)

@@ -17,9 +17,9 @@ namespace Unit = PL_CAI_PlatoonUnit;
 
 namespace
 {
-	constexpr f32 locPi = 3.14159265358979323846f;
+	constexpr f32 locQueriesPi = 3.14159265358979323846f;
 
-	f32 locDistance2D(const QC_Vector3f& a, const QC_Vector3f& b)
+	f32 locQueriesDistance2D(const QC_Vector3f& a, const QC_Vector3f& b)
 	{
 		const f32 dx = a.x - b.x;
 		const f32 dz = a.z - b.z;
@@ -196,7 +196,7 @@ bool PL_CAI_Platoon::IsNearAnyPoint(const std::vector<QC_Vector3f>& somePoints) 
 	{
 		for (const QC_Vector3f& point : somePoints)
 		{
-			if (locDistance2D(Unit::Position(*unit), point) < 150.0f)
+			if (locQueriesDistance2D(Unit::Position(*unit), point) < 150.0f)
 				return true;
 		}
 	}
@@ -209,7 +209,7 @@ s32 PL_CAI_Platoon::FindNearestCommandedUnit(f32 anX, f32 aZ) const
 	f32 bestDistance = 5000.0f;
 	for (size_t i = 0; i < myUnitsToCommand.size(); ++i)
 	{
-		const f32 d = locDistance2D(Unit::Position(*myUnitsToCommand[i]), QC_Vector3f(anX, 0.0f, aZ));
+		const f32 d = locQueriesDistance2D(Unit::Position(*myUnitsToCommand[i]), QC_Vector3f(anX, 0.0f, aZ));
 		if (d < bestDistance)
 		{
 			bestDistance = d;
@@ -225,7 +225,7 @@ s32 PL_CAI_Platoon::FindNearestCommandedUnitTo(const QC_Vector3f& aPoint, QC_Vec
 	f32 bestDistance = 10000.0f;
 	for (const PL_CAI_GameUnit* unit : myUnitsToCommand)
 	{
-		const f32 d = locDistance2D(Unit::Position(*unit), aPoint);
+		const f32 d = locQueriesDistance2D(Unit::Position(*unit), aPoint);
 		if (d < bestDistance)
 		{
 			bestDistance = d;
@@ -433,7 +433,7 @@ void PL_CAI_Platoon::GetPositionsAroundTarget(const PL_CAI_Mission& aMission, st
 		GetTargetPositions(aMission, somePositions, radius);
 		return;
 	}
-	const f32 angle = f32(myFrameCounter) * 0.2f * 2.0f * locPi;
+	const f32 angle = f32(myFrameCounter) * 0.2f * 2.0f * locQueriesPi;
 	const f32 s = 60.0f * std::sin(angle);
 	const f32 c = 60.0f * std::cos(angle);
 	if (aMission.myTargetType == TARGET_ZONE || aMission.myTargetType == TARGET_POSITION)
@@ -444,7 +444,7 @@ void PL_CAI_Platoon::GetPositionsAroundTarget(const PL_CAI_Mission& aMission, st
 			const PL_CAI_Zone* zone = Unit::FindZone(*myCommanderData, aMission.myTargetId);
 			centre = zone ? zone->myPosition : QC_Vector3f(0.0f, 0.0f, 0.0f);
 		}
-		if (locDistance2D(centre, GetMeanPosition()) < 100.0f)
+		if (locQueriesDistance2D(centre, GetMeanPosition()) < 100.0f)
 		{
 			GetTargetPositions(aMission, somePositions, radius);
 			for (QC_Vector3f& position : somePositions)
@@ -493,7 +493,7 @@ f32 PL_CAI_Platoon::GetEnemyGroupTravelTime(const PL_CAI_Mission& aMission, f32&
 			continue;
 		QC_Vector3f position;
 		const QC_Vector3f point = Unit::Position(*target);
-		aDistance = FindNearestCommandedUnitTo(point, position) >= 0 ? locDistance2D(point, position) : 10000.0f;
+		aDistance = FindNearestCommandedUnitTo(point, position) >= 0 ? locQueriesDistance2D(point, position) : 10000.0f;
 		return Unit::Now() + aDistance / std::max(GetSlowestSpeed(), 0.1f);
 	}
 	aDistance = 1500.0f;

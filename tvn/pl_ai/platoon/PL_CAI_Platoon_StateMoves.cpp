@@ -38,7 +38,7 @@ namespace
 		return aPosition.x == -1.0f && aPosition.z == -1.0f;
 	}
 
-	f32 locDistance2D(const QC_Vector3f& aFirst, const QC_Vector3f& aSecond)
+	f32 locMovesDistance2D(const QC_Vector3f& aFirst, const QC_Vector3f& aSecond)
 	{
 		const f32 dx = aFirst.x - aSecond.x;
 		const f32 dz = aFirst.z - aSecond.z;
@@ -51,7 +51,7 @@ namespace
 		return type ? type->myMetaCategory : -1;
 	}
 
-	s32 locMovementClass(const PL_CAI_GameUnit& aUnit)
+	s32 locMovesMovementClass(const PL_CAI_GameUnit& aUnit)
 	{
 		const PL_CAI_Type* type = Unit::Type(aUnit);
 		return type ? type->myMovementClass : PL_CAI_Type::MOVEMENT_OTHER;
@@ -129,7 +129,7 @@ void PL_CAI_Platoon_State::GiveOutPositions(const std::vector<PL_CAI_GameUnit*>&
 		if (!unit || locUnset(somePositions[i]))
 			continue;
 		const QC_Vector3f target(somePositions[i].x, 0.0f, somePositions[i].z);
-		const bool alone = anEngageFlag ? locMovementClass(*unit) == PL_CAI_Type::MOVEMENT_INFANTRY : locMetaCategory(*unit) == 0;
+		const bool alone = anEngageFlag ? locMovesMovementClass(*unit) == PL_CAI_Type::MOVEMENT_INFANTRY : locMetaCategory(*unit) == 0;
 		if (alone)
 		{
 			myPlatoon->MoveUnitTo(unit, target);
@@ -215,7 +215,7 @@ void PL_CAI_Platoon_State::HoldPosition()
 	std::vector<PL_CAI_GameUnit*> near;
 	for (PL_CAI_GameUnit* unit : myPlatoon->myUnits)
 	{
-		if (unit && locDistance2D(Unit::Position(*unit), target) <= locHoldRadius)
+		if (unit && locMovesDistance2D(Unit::Position(*unit), target) <= locHoldRadius)
 			near.push_back(unit);
 	}
 	if (!enemies.empty())
@@ -281,7 +281,7 @@ void PL_CAI_Platoon_State::UpdateEscortState(u8 anAntiAirFlag)
 	std::vector<PL_CAI_GameUnit*> flying;
 	for (PL_CAI_GameUnit* unit : myPlatoon->myUnits)
 	{
-		if (unit && locTargetClass(*unit) == PL_CAI_Type::TARGET_AIR && locMovementClass(*unit) == PL_CAI_Type::MOVEMENT_OTHER)
+		if (unit && locTargetClass(*unit) == PL_CAI_Type::TARGET_AIR && locMovesMovementClass(*unit) == PL_CAI_Type::MOVEMENT_OTHER)
 			flying.push_back(unit);
 	}
 	if (anAntiAirFlag)
@@ -293,7 +293,7 @@ void PL_CAI_Platoon_State::UpdateEscortState(u8 anAntiAirFlag)
 		{
 			const f32 reach = locEscortThreatFactor * locBestShooterValue(*threat, false);
 			const bool near = std::any_of(flying.begin(), flying.end(),
-				[&](const PL_CAI_GameUnit* aUnit) { return locDistance2D(Unit::Position(*aUnit), Unit::Position(*threat)) <= reach; });
+				[&](const PL_CAI_GameUnit* aUnit) { return locMovesDistance2D(Unit::Position(*aUnit), Unit::Position(*threat)) <= reach; });
 			if (near)
 				kept.push_back(threat);
 		}
@@ -317,7 +317,7 @@ void PL_CAI_Platoon_State::UpdateEscortState(u8 anAntiAirFlag)
 			if (cx < myMapRectangle[0] || cz < myMapRectangle[1] || cx > myMapRectangle[2] || cz > myMapRectangle[3])
 				return false;
 		}
-		const s32 movement = locMovementClass(aUnit);
+		const s32 movement = locMovesMovementClass(aUnit);
 		const QC_Vector3f point(anX, 0.0f, aZ);
 		if (terrain && movement != PL_CAI_Type::MOVEMENT_OTHER && terrain->GetCellWidth() > 0.0f && terrain->GetCellHeight() > 0.0f &&
 			terrain->GetPassable(movement, s32(anX / terrain->GetCellWidth()), s32(aZ / terrain->GetCellHeight())) != 1)

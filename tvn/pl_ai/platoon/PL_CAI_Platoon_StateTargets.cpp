@@ -28,7 +28,7 @@ namespace
 		return maximum > 0 ? f32(Unit::Health(aUnit)) / f32(maximum) : 0.0f;
 	}
 
-	s32 locTargetClass(const PL_CAI_GameUnit& aUnit)
+	s32 locTargetsTargetClass(const PL_CAI_GameUnit& aUnit)
 	{
 		const PL_CAI_Type* type = Unit::Type(aUnit);
 		return type ? type->myTargetClass : PL_CAI_Type::TARGET_NONE;
@@ -89,7 +89,7 @@ bool PL_CAI_Platoon_State::LineTest(s32 aMovementClass, const QC_Vector3f& aFrom
 
 PL_CAI_GameUnit* PL_CAI_Platoon_State::ChooseTarget(const std::vector<PL_CAI_GameUnit*>& someEnemies, const PL_CAI_GameUnit& aLead) const
 {
-	const s32 leadClass = locTargetClass(aLead);
+	const s32 leadClass = locTargetsTargetClass(aLead);
 	for (s32 pass = 0; pass < 2; ++pass)
 	{
 		PL_CAI_GameUnit* best = nullptr;
@@ -97,7 +97,7 @@ PL_CAI_GameUnit* PL_CAI_Platoon_State::ChooseTarget(const std::vector<PL_CAI_Gam
 		s32 bestHealth = 1000000000;
 		for (PL_CAI_GameUnit* enemy : someEnemies)
 		{
-			if (!enemy || !locCanHit(aLead, locTargetClass(*enemy)) || !aLead.CanAttack(u16(Unit::Id(*enemy))))
+			if (!enemy || !locCanHit(aLead, locTargetsTargetClass(*enemy)) || !aLead.CanAttack(u16(Unit::Id(*enemy))))
 				continue;
 			if (pass == 0 && !locCanHit(*enemy, leadClass))
 				continue;
@@ -149,7 +149,7 @@ void PL_CAI_Platoon_State::OrderAttacks(std::vector<PL_CAI_GameUnit*>& someUnits
 	// the units.
 	std::vector<PL_CAI_GameUnit*> enemies;
 	for (PL_CAI_GameUnit* enemy : someEnemies)
-		if (enemy && Unit::IsVisible(*enemy) && myPlatoon->AnyUnitCanHit(locTargetClass(*enemy)) &&
+		if (enemy && Unit::IsVisible(*enemy) && myPlatoon->AnyUnitCanHit(locTargetsTargetClass(*enemy)) &&
 			std::any_of(someUnits.begin(), someUnits.end(), [enemy](const PL_CAI_GameUnit* aUnit) { return aUnit && aUnit->CanAttack(u16(Unit::Id(*enemy))); }))
 			enemies.push_back(enemy);
 	if (enemies.empty())

@@ -88,7 +88,7 @@ namespace
 		return inner > locNearMargin ? inner : locNearMargin;
 	}
 
-	s32 locCategory(const PL_CAI_GameUnit& aUnit)
+	s32 locZoneCategory(const PL_CAI_GameUnit& aUnit)
 	{
 		const PL_CAI_Type* type = Unit::Type(aUnit);
 		return type ? type->myMetaCategory : -1;
@@ -151,7 +151,7 @@ namespace
 		CategoryLists lists;
 		for (PL_CAI_GameUnit* unit : someUnits)
 		{
-			const s32 category = unit ? locCategory(*unit) : -1;
+			const s32 category = unit ? locZoneCategory(*unit) : -1;
 			if (category >= 0 && category < locCategoryCount)
 				lists[size_t(category)].push_back(unit);
 		}
@@ -304,7 +304,7 @@ namespace
 			centre = Unit::Position(*aFocus);
 			farRadius = type ? type->GetMaxRange() : 0.0f;
 			nearRadius = locFocusNearRadius;
-			targetKey = PL_CAI_PlatoonStateHelpers::GetPositioningKey(locCategory(*aFocus));
+			targetKey = PL_CAI_PlatoonStateHelpers::GetPositioningKey(locZoneCategory(*aFocus));
 		}
 		for (s32 category = 0; category < locCategoryCount; ++category)
 		{

@@ -16,14 +16,14 @@ namespace Unit = PL_CAI_PlatoonUnit;
 
 namespace
 {
-	f32 locDistance2D(const QC_Vector3f& aFirst, const QC_Vector3f& aSecond)
+	f32 locEscortDistance2D(const QC_Vector3f& aFirst, const QC_Vector3f& aSecond)
 	{
 		const f32 dx = aFirst.x - aSecond.x;
 		const f32 dz = aFirst.z - aSecond.z;
 		return std::sqrt(dx * dx + dz * dz);
 	}
 
-	s32 locTargetClass(const PL_CAI_GameUnit& aUnit)
+	s32 locEscortTargetClass(const PL_CAI_GameUnit& aUnit)
 	{
 		const PL_CAI_Type* type = Unit::Type(aUnit);
 		return type ? type->myTargetClass : PL_CAI_Type::TARGET_GROUND;
@@ -183,7 +183,7 @@ void PL_CAI_Platoon_State_Air_Escort::UpdateEscort()
 		const QC_Vector3f p = Unit::Position(*enemies[i]);
 		const f32 reach = ourHuntFactor * locReach(*enemies[i]);
 		const bool nearFlag = std::any_of(helicopters.begin(), helicopters.end(),
-			[&](const PL_CAI_GameUnit* aHelicopter) { return locDistance2D(Unit::Position(*aHelicopter), p) < reach; });
+			[&](const PL_CAI_GameUnit* aHelicopter) { return locEscortDistance2D(Unit::Position(*aHelicopter), p) < reach; });
 		if (!nearFlag)
 		{
 			enemies[i] = enemies.back();
@@ -198,7 +198,7 @@ void PL_CAI_Platoon_State_Air_Escort::UpdateEscort()
 	}
 
 	PrivCollectAreaEnemies(enemies);
-	locKeepOnly(enemies, [](const PL_CAI_GameUnit& anEnemy) { return locTargetClass(anEnemy) != PL_CAI_Type::TARGET_AIR; });
+	locKeepOnly(enemies, [](const PL_CAI_GameUnit& anEnemy) { return locEscortTargetClass(anEnemy) != PL_CAI_Type::TARGET_AIR; });
 	if (std::any_of(enemies.begin(), enemies.end(), [](const PL_CAI_GameUnit* anEnemy) { return locIsAntiAir(*anEnemy); }))
 		locKeepOnly(enemies, locIsAntiAir);
 	if (enemies.empty())
@@ -213,7 +213,7 @@ void PL_CAI_Platoon_State_Air_Escort::UpdateEscort()
 		f32 best = 0.0f;
 		for (PL_CAI_GameUnit* enemy : enemies)
 		{
-			const s32 targetClass = locTargetClass(*enemy);
+			const s32 targetClass = locEscortTargetClass(*enemy);
 			if (!Unit::IsVisible(*enemy) || !attackerType || targetClass < 0 || targetClass >= PL_CAI_Type::NUM_TARGET_CLASSES ||
 				!attackerType->myCanHitClassFlags[targetClass])
 				continue;

@@ -20,7 +20,7 @@ namespace
 	constexpr f32 locNearCentre = 2.0f;
 	constexpr f32 locOverlapFactor = 0.8f;
 	constexpr s32 locTries = 3;
-	constexpr f32 locTwoPi = 6.2831855f;
+	constexpr f32 locStrikeTwoPi = 6.2831855f;
 
 	const QC_Vector2f locInvalid(PL_CAI_StrikeEvaluation::ourInvalid, PL_CAI_StrikeEvaluation::ourInvalid);
 
@@ -320,7 +320,7 @@ f32 PL_CAI_StrikeEvaluation::PrivLinePoint(const UnitList& someEnemies, const Un
 	}
 	if (aStart.x < 0.0f)
 	{
-		const f32 angle = QC_Random::GetFloat() * locTwoPi;
+		const f32 angle = QC_Random::GetFloat() * locStrikeTwoPi;
 		aDirection = QC_Vector2f(std::sin(angle), std::cos(angle));
 		aStart = aPointA - aDirection * halfLength;
 	}

@@ -21,12 +21,12 @@ namespace
 	// A victory location's perimeter point counts when nearer than this.
 	constexpr f32 locPointSearch = 100000.0f;
 	// Enemies near a perimeter point: its radius and this margin.
-	constexpr f32 locPointMargin = 20.0f;
+	constexpr f32 locWeaponPointMargin = 20.0f;
 	constexpr f32 locLineReachFactor = 0.9f;
 	// The targeting class an infantry request wants a unit able to engage.
 	constexpr s32 locInfantryRole = 1;
 
-	f32 locNow()
+	f32 locWeaponNow()
 	{
 		return QI_Time::ourCurrentTime;
 	}
@@ -128,7 +128,7 @@ void PL_CAI_SupportWeaponManagerBase::ApplySaved(const PL_CAI_SavedSupportWeapon
 
 void PL_CAI_SupportWeaponManagerBase::Update()
 {
-	myCooldown.Update(locNow());
+	myCooldown.Update(locWeaponNow());
 }
 
 bool PL_CAI_SupportWeaponManagerBase::CanAfford(s32 aBudget)
@@ -196,8 +196,8 @@ bool PL_CAI_SupportWeaponManager::Act(s32 /*aBudget*/, s32 /*aPassThrough*/)
 		record->myInUseFlag = false;
 		return takenFlag;
 	}
-	myCooldown.Start(locNow());
-	myData->myLastSupportWeaponUseTime = locNow();
+	myCooldown.Start(locWeaponNow());
+	myData->myLastSupportWeaponUseTime = locWeaponNow();
 	return takenFlag;
 }
 
@@ -214,7 +214,7 @@ f32 PL_CAI_SupportWeaponManager::GetFitness(const void* aRequest, f32 /*aMinimum
 
 f32 PL_CAI_SupportWeaponManager::PrivFitness(const PL_CAI_SupportRequest& aRequest)
 {
-	if (!(locNow() > myData->myLastSupportWeaponUseTime + ourSharedLockout || myCooldown.myCooldownEndedFlag))
+	if (!(locWeaponNow() > myData->myLastSupportWeaponUseTime + ourSharedLockout || myCooldown.myCooldownEndedFlag))
 		return 0.0f;
 	if (myData->myHonors < f32(myCost))
 		return 0.0f;
@@ -264,7 +264,7 @@ f32 PL_CAI_SupportWeaponManager::PrivPositionValue(const PL_CAI_SupportRequest& 
 	if (units.size() < 2)
 	{
 		units.clear();
-		myData->GetEnemiesNear(units, point->myPosition.x, point->myPosition.z, point->myRadius + locPointMargin);
+		myData->GetEnemiesNear(units, point->myPosition.x, point->myPosition.z, point->myRadius + locWeaponPointMargin);
 	}
 	if (units.empty())
 		return 0.0f;

@@ -21,7 +21,7 @@ namespace
 	constexpr f32 locRenewSpread = 16.0f;
 	constexpr s32 locSkillLevelHard = 3;
 
-	f32 locNow()
+	f32 locUnitNow()
 	{
 		return QI_Time::ourCurrentTime;
 	}
@@ -115,7 +115,7 @@ bool PL_CAI_GameUnit::Update()
 {
 	const PL_CAI_MilitaryBrain_Parameters* parameters = myCommanderData ? &myCommanderData->myParameters : nullptr;
 	const bool defensiveFlag = parameters && parameters->myAICanUseDefensiveSpecialAbility;
-	const f32 now = locNow();
+	const f32 now = locUnitNow();
 	if (myHomingThreatFlag && defensiveFlag)
 	{
 		(void)TryAntiProjectileCloud();
@@ -279,7 +279,7 @@ void PL_CAI_GameUnit::AttackOrder(const PL_CAI_GameUnit& aTarget, bool aSquadFla
 				mate->AttackOrder(aTarget, false);
 		}
 	}
-	const f32 now = locNow();
+	const f32 now = locUnitNow();
 	if (mySpecialAbilityOffensiveReady == ABILITY_PENDING && now - mySpecialAbilityPendingFallbackTimestamp < ourAbilityFallbackTime)
 		return;
 	if (!myType || !myType->myHasShooterFlag)

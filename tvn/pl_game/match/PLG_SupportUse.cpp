@@ -27,7 +27,7 @@ namespace
 	constexpr s32 locNewReportKey = 0;
 	constexpr s32 locNoReportKey = -1;
 
-	const PLCO_SupportThing* locFindThing(u32 anId)
+	const PLCO_SupportThing* locFindUsedThing(u32 anId)
 	{
 		const TVNO_SupportManager* catalogue = TVNO_SupportManager::GetInstance();
 		return catalogue ? catalogue->FindSupportThingById(anId) : nullptr;
@@ -94,7 +94,7 @@ bool PLG_Support::Use(u32 anId, const QC_Vector3f& aPosition, const QC_Vector3f&
 		QC_LOG("data->myPlacementCount > PL_MAX_TA_MULTI_DROP");
 		return false;
 	}
-	const PLCO_SupportThing* thing = locFindThing(anId);
+	const PLCO_SupportThing* thing = locFindUsedThing(anId);
 	if (!thing)
 	{
 		QC_ERROR("Cant find support thing for ID");
@@ -145,7 +145,7 @@ bool PLG_Support::Use(u32 anId, const QC_Vector3f& aPosition, const QC_Vector3f&
 
 bool PLG_Support::UseAsSpecialAbility(u32 anId, const QC_Vector3f& aPosition, const QC_Vector3f& aDirection, bool aReportFlag)
 {
-	const PLCO_SupportThing* thing = locFindThing(anId);
+	const PLCO_SupportThing* thing = locFindUsedThing(anId);
 	if (!thing)
 	{
 		QC_ERROR("Cant find support thing for ID");
@@ -166,7 +166,7 @@ bool PLG_Support::UseAsSpecialAbility(u32 anId, const QC_Vector3f& aPosition, co
 
 bool PLG_Support::UseFromScript(u32 anId, const QC_Vector3f& aPosition, const QC_Vector3f& aDirection, const char* aScriptName)
 {
-	const PLCO_SupportThing* thing = locFindThing(anId);
+	const PLCO_SupportThing* thing = locFindUsedThing(anId);
 	if (!thing)
 	{
 		QC_ERROR("Cant find support thing for ID");
@@ -195,7 +195,7 @@ bool PLG_Support::SpawnChildBarrages(const PLCO_SupportThing& aSupport, u32 anId
 	const u32 count = aSupport.GetNumChildSupportWeapons();
 	for (u32 i = 0; i < count; ++i)
 	{
-		if (!locFindThing(aSupport.GetChildSupportWeaponId(i)))
+		if (!locFindUsedThing(aSupport.GetChildSupportWeaponId(i)))
 		{
 			QC_ERROR("Failed To create Support Barrage");
 			return false;
@@ -205,7 +205,7 @@ bool PLG_Support::SpawnChildBarrages(const PLCO_SupportThing& aSupport, u32 anId
 	for (u32 i = 0; i < count; ++i)
 	{
 		const u32 childId = aSupport.GetChildSupportWeaponId(i);
-		const PLCO_SupportThing& child = *locFindThing(childId);
+		const PLCO_SupportThing& child = *locFindUsedThing(childId);
 		PLG_SupportBarrage* barrage = PrivAddBarrage(child, 0, aPosition, anId, aScriptName, 0, aDirection, locNewReportKey);
 		if (!barrage)
 		{

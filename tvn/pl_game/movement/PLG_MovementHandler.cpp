@@ -28,7 +28,7 @@ namespace
 {
 	// A final heading of this or more means none; orders without one use 100.
 	constexpr f32 locNoHeadingLimit = 95.0f;
-	constexpr f32 locNoHeading = 100.0f;
+	constexpr f32 locHandlerNoHeading = 100.0f;
 	// A moving target is re-planned at most this often (seconds), and the
 	// unit mover gets a new order only when the target is further away.
 	constexpr f32 locReplanInterval = 2.0f;
@@ -108,7 +108,7 @@ PLG_MovementHandler::PLG_MovementHandler(u32 anId, PLG_Unit& aUnit, const Ice* a
 	, myOptimizePathOverrideFlag(false)
 	, myIsMovingFlag(false)
 	, myOriginalSpeed(0.0f)
-	, myStaticHeading(locNoHeading)
+	, myStaticHeading(locHandlerNoHeading)
 	, myLastUpdatedTime(0.0f)
 	, myUnitMover(nullptr)
 	, myPathHandler(aPathHandler)
@@ -385,7 +385,7 @@ bool PLG_MovementHandler::Stop(bool aFullFlag)
 	{
 		const QC_Vector3f position = myUnitMover->Stop();
 		// The hold-position target takes the mover's first target id.
-		PrivReplaceTarget(new PLG_PositionUnitMoverTarget(2 * (GetInstanceId() / 3), position, locNoHeading, myUnit.GetType()->GetRadiusSquared()));
+		PrivReplaceTarget(new PLG_PositionUnitMoverTarget(2 * (GetInstanceId() / 3), position, locHandlerNoHeading, myUnit.GetType()->GetRadiusSquared()));
 		myPathHandler->ClearPath();
 		SendUnitStopped();
 	}

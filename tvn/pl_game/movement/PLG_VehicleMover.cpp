@@ -14,7 +14,7 @@
 namespace
 {
 	// Inside this planar distance of the destination a vehicle stops.
-	constexpr f32 locArrivalDistance2 = 4.0f;
+	constexpr f32 locVehicleArrivalDistance2 = 4.0f;
 	// Off the waypoint by more than this a tracked vehicle turns instead of
 	// driving along its hull.
 	constexpr f32 locTurnInPlaceAngle = 0.5f;
@@ -171,7 +171,7 @@ void PLG_VehicleMover::UpdateHeadingState(f32 aDt)
 
 void PLG_VehicleMover::UpdatePositionState(f32 aDt)
 {
-	if (PlanarDistance2To(myDestination) < locArrivalDistance2)
+	if (PlanarDistance2To(myDestination) < locVehicleArrivalDistance2)
 	{
 		Stop();
 		return;
@@ -454,7 +454,7 @@ void PLG_CarMover::ForwardMove(f32 aDt)
 	}
 	myCurrentSpeed = v;
 
-	if (PlanarDistance2To(myDestination) < locArrivalDistance2)
+	if (PlanarDistance2To(myDestination) < locVehicleArrivalDistance2)
 	{
 		Stop();
 		return;
@@ -482,7 +482,7 @@ void PLG_CarMover::ReverseMove(f32 aDt)
 	const f32 max = UnitMaxSpeed();
 	const f32 time = myCurrentSpeed < 0.0f ? -distance / myCurrentSpeed : distance;
 	ReverseSpeedStep(time - std::sqrt(distance / myRates.mySpeedDeceleration) <= 0.0f || desired < -myCurrentSpeed, aDt);
-	if (PlanarDistance2To(myDestination) < locArrivalDistance2)
+	if (PlanarDistance2To(myDestination) < locVehicleArrivalDistance2)
 		Stop();
 	const f32 v = myCurrentSpeed;
 	myTurnSpeed = PLG_TurnRateStep(myTurnSpeed, QC_WrapAngleDifference(myMoveHeading - target), myRates.myTurningSpeedAcceleration,

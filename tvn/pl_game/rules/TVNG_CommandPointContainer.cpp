@@ -26,15 +26,15 @@ namespace
 	// at its owner again (seconds).
 	constexpr f32 locMinRecheckDelay = 3.0f;
 	const char* const locPointMember = "TVNG_CommandPoint";
-	const char* const locNameParameter = "myName";
-	const s32 locListRoom = 8;
-	const s32 locListStep = 8;
+	const char* const locContainerNameParameter = "myName";
+	const s32 locContainerListRoom = 8;
+	const s32 locContainerListStep = 8;
 }
 
 TVNG_CommandPointContainer::TVNG_CommandPointContainer()
 	: myFortificationTypesReadFlag(false)
 {
-	(void)myCommandPoints.Init(locListRoom, locListStep);
+	(void)myCommandPoints.Init(locContainerListRoom, locContainerListStep);
 	LoadMembers();
 }
 
@@ -198,7 +198,7 @@ bool TVNG_CommandPointContainer::PersistDynamicMembers(PLCO_PersistenceDatabaseW
 		PLCO_PersistentDynamicMember* member = aLump.PersistDynamicMember(locPointMember, u32(i + 1));
 		if (!member)
 			return false;
-		member->AddIntParameter(locNameParameter, myCommandPoints[i]->GetId());
+		member->AddIntParameter(locContainerNameParameter, myCommandPoints[i]->GetId());
 	}
 	return true;
 }
@@ -210,7 +210,7 @@ bool TVNG_CommandPointContainer::CreateDynamicMember(const PLCO_PersistentDynami
 		QC_ERROR("TVNG_CommandPointContainer::CreateDynamicMember(): unknown member type %s", aMember.GetTypeName());
 		return false;
 	}
-	const s32 id = aMember.GetIntParameter(locNameParameter);
+	const s32 id = aMember.GetIntParameter(locContainerNameParameter);
 	if (FindCommandPoint(id))
 	{
 		QC_ERROR("TVNG_CommandPointContainer::CreateDynamicMember(): command point %d saved twice", id);

@@ -11,7 +11,7 @@
 
 namespace
 {
-	const char* const locModeName = "Domination";
+	const char* const locDominationName = "Domination";
 	constexpr f32 locCheckInterval = TVNG_ModeDomination::CHECK_INTERVAL_MS / 1000.0f;
 	constexpr f32 locZoneIncreaseInterval = 5.0f;
 	constexpr f32 locFirstZoneIncrease = 60.0f;
@@ -46,13 +46,13 @@ TVNG_ModeDomination::~TVNG_ModeDomination()
 bool TVNG_ModeDomination::Init(const PLCO_MissionInfo& aMission, const Ice* aModeList, const char* /*aModeName*/,
 	bool aMultiplayerFlag)
 {
-	if (!TVNG_GameMode::Init(aMission, aModeList, locModeName, aMultiplayerFlag))
+	if (!TVNG_GameMode::Init(aMission, aModeList, locDominationName, aMultiplayerFlag))
 		return false;
 	myStartDeploymentZoneSize[0] = aMission.GetDeploymentZoneStartingSize(1);
 	myStartDeploymentZoneSize[1] = aMission.GetDeploymentZoneStartingSize(2);
 	delete myTickBalance;
 	myTickBalance = MakeTickBalance(aMission);
-	const Ice* settings = Ice::GetMember(aModeList, locModeName, Ice::FAIL_SILENT);
+	const Ice* settings = Ice::GetMember(aModeList, locDominationName, Ice::FAIL_SILENT);
 	// A loaded match keeps the factor it was saved with (the script may have
 	// changed it).
 	if (!myLoadedFlag)

@@ -8,7 +8,7 @@
 
 namespace
 {
-	const char* const locModeName = "TeamDeathmatch";
+	const char* const locTDMName = "TeamDeathmatch";
 }
 
 TVNG_ModeTDM::TVNG_ModeTDM(const Ice* aSettings)
@@ -23,7 +23,7 @@ TVNG_ModeTDM::TVNG_ModeTDM(const Ice* aSettings)
 bool TVNG_ModeTDM::Init(const PLCO_MissionInfo& aMission, const Ice* aModeList, const char* /*aModeName*/,
 	bool aMultiplayerFlag)
 {
-	if (!TVNG_GameMode::Init(aMission, aModeList, locModeName, aMultiplayerFlag))
+	if (!TVNG_GameMode::Init(aMission, aModeList, locTDMName, aMultiplayerFlag))
 		return false;
 	myNoOvertimeFlag = true;
 	myOvertimeFlag = false;

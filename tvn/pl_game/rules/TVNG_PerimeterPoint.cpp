@@ -31,7 +31,7 @@ namespace
 	const s32 locUnitCaptureValue = 1;
 	const s32 locHumanPlayer = 0;
 
-	PLG_PlayerContainer* locPlayers()
+	PLG_PlayerContainer* locPerimeterPlayers()
 	{
 		PLG_MatchContext* game = PLG_MatchContext::Current();
 		return game ? &game->GetPlayers() : nullptr;
@@ -134,7 +134,7 @@ void TVNG_PerimeterPoint::Evaluate()
 			(void)myUnits.AddUnique(unit);
 	}
 
-	PLG_PlayerContainer* players = locPlayers();
+	PLG_PlayerContainer* players = locPerimeterPlayers();
 	s32 presentTeam = 0;
 	s32 previousTeam = -1;
 	for (s32 i = 0; i < myUnits.Count();)
@@ -207,7 +207,7 @@ void TVNG_PerimeterPoint::PrivRelease()
 {
 	myInternalState = 0;
 	myTeam = 0;
-	if (PLG_PlayerContainer* players = locPlayers())
+	if (PLG_PlayerContainer* players = locPerimeterPlayers())
 		players->SetPerimeterPointOwner(myId, 0);
 }
 
@@ -271,7 +271,7 @@ bool TVNG_PerimeterPoint::AddFortificationPoint(const char* aName, s32 aLevel)
 		return false;
 	}
 	PrivAppend(fortification);
-	if (PLG_PlayerContainer* players = locPlayers())
+	if (PLG_PlayerContainer* players = locPerimeterPlayers())
 		players->AddCNMH_Zone(myId, fortification->GetId(), aLevel);
 	return true;
 }
@@ -286,7 +286,7 @@ void TVNG_PerimeterPoint::SetOwner(s32 aTeam)
 {
 	myTeam = aTeam;
 	myInternalState = aTeam != 0 ? 1 : 0;
-	if (PLG_PlayerContainer* players = locPlayers())
+	if (PLG_PlayerContainer* players = locPerimeterPlayers())
 		players->SetPerimeterPointOwner(myId, aTeam);
 	TVNG_CommandPointContainer::RaiseScriptEvent("OnPerimeterPointCaptured", myId, aTeam);
 }
@@ -401,7 +401,7 @@ void TVNG_PerimeterPoint::ReportBuildProgress(s32 aFortificationId, s32 aPercent
 
 s32 TVNG_PerimeterPoint::GetPlayerSlotValue(const PLCO_IPlayer* aPlayer) const
 {
-	PLG_PlayerContainer* players = locPlayers();
+	PLG_PlayerContainer* players = locPerimeterPlayers();
 	const u32 slot = players && aPlayer ? players->FindSlot(aPlayer) : u32(NUM_PLAYER_SLOTS);
 	return slot < u32(NUM_PLAYER_SLOTS) ? mySlotValues[slot] : 0;
 }

@@ -38,7 +38,7 @@ namespace
 		return QI_Time::ourCurrentTime;
 	}
 
-	PLG_PlayerContainer* locPlayers()
+	PLG_PlayerContainer* locResupplyPlayers()
 	{
 		PLG_MatchContext* game = PLG_MatchContext::Current();
 		return game ? &game->GetPlayers() : nullptr;
@@ -46,7 +46,7 @@ namespace
 
 	s32 locTeamOfSlot(u8 aSlot)
 	{
-		const PLG_PlayerContainer* players = locPlayers();
+		const PLG_PlayerContainer* players = locResupplyPlayers();
 		const PLCO_PlayerInfo* record = players ? players->GetRecord(aSlot) : nullptr;
 		return record ? record->myTeam : 0;
 	}
@@ -211,7 +211,7 @@ s32 TVNG_ResupplySquadsManager::ResupplySquad(s32 aSquadId, u8 aSlot, bool anImm
 	else
 	{
 		myTasks.Add(task);
-		if (PLG_PlayerContainer* players = locPlayers())
+		if (PLG_PlayerContainer* players = locResupplyPlayers())
 			players->ResupplyBegin(locTeamOfSlot(aSlot), aSlot, u16(aSquadId), task->myPosition.x, task->myPosition.y,
 				task->myPosition.z);
 		(void)PrivCollectSquad(aSquadId);
@@ -227,7 +227,7 @@ void TVNG_ResupplySquadsManager::PrivEnd(TVNG_ResupplySquadTask& aTask, bool aRe
 {
 	aTask.myMarkedForDeletionFlag = true;
 	aTask.myDeletionTimeStamp = locNow();
-	PLG_PlayerContainer* players = locPlayers();
+	PLG_PlayerContainer* players = locResupplyPlayers();
 	if (aRefundFlag && players && players->IsPresent(aTask.myPlayerId))
 		locCharge(*players->GetSlot(aTask.myPlayerId)->myPlayer, -aTask.myCost);
 	if (players)
@@ -269,7 +269,7 @@ void TVNG_ResupplySquadsManager::PrivRemoveTask(s32 anIndex)
 void TVNG_ResupplySquadsManager::Update()
 {
 	const f32 now = locNow();
-	PLG_PlayerContainer* players = locPlayers();
+	PLG_PlayerContainer* players = locResupplyPlayers();
 	for (s32 i = myTasks.Count() - 1; i >= 0; --i)
 	{
 		TVNG_ResupplySquadTask& task = *myTasks[i];

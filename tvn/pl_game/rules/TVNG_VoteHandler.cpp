@@ -24,14 +24,14 @@ namespace
 	// The game over reason of a match ended without a winner.
 	constexpr s32 locNoWinnerReason = 1;
 	constexpr f32 locServerGameOverDuration = 20.0f;
-	constexpr u32 locNumSlots = PLG_PlayerContainer::NUM_SLOTS;
+	constexpr u32 locVoteSlots = PLG_PlayerContainer::NUM_SLOTS;
 
 	const PLCO_PlayerInfo* locRecord(PLG_MatchContext& aGame, s32 aSlot)
 	{
 		PLCO_PlayerInfoTable* table = aGame.GetPlayers().GetPlayerTable();
 		if (aSlot == TVNG_Vote::OBSERVER_SLOT)
 			return table ? table->GetPlayer(PLCO_PlayerInfoTable::ourObserverIndex) : nullptr;
-		return aSlot >= 0 && u32(aSlot) < locNumSlots ? aGame.GetPlayers().GetRecord(u32(aSlot)) : nullptr;
+		return aSlot >= 0 && u32(aSlot) < locVoteSlots ? aGame.GetPlayers().GetRecord(u32(aSlot)) : nullptr;
 	}
 
 	// A slot 0..15 holding a player, or the observer record.
@@ -51,7 +51,7 @@ namespace
 		return root && Ice::GetMember(root, "myPlayState.myVoteSettings", Ice::FAIL_SILENT) ? root : nullptr;
 	}
 
-	f32 locNow()
+	f32 locVoteNow()
 	{
 		return QI_Time::ourCurrentTime;
 	}
@@ -59,7 +59,7 @@ namespace
 	const char* const locVoteMember = "TVNG_VoteHandler::myVote";
 	const char* const locCooldownMember = "TVNG_VoteHandler::myCooldowns";
 	constexpr u32 locHandlerId = 1;
-	constexpr u32 locNumCooldowns = locNumSlots + 1;
+	constexpr u32 locNumCooldowns = locVoteSlots + 1;
 	// No saved time or weight of a vote lies beyond a day of game time.
 	constexpr f32 locMaxSavedValue = 86400.0f;
 
@@ -179,7 +179,7 @@ void TVNG_Vote::PrivKick(bool aBanFlag)
 {
 	const s32 slot = s32(myParams.myValueUInt);
 	PLG_PlayerContainer& players = myGame.GetPlayers();
-	PLCO_IPlayer* player = slot >= 0 && u32(slot) < locNumSlots ? players.GetConnectedPlayer(u32(slot)) : nullptr;
+	PLCO_IPlayer* player = slot >= 0 && u32(slot) < locVoteSlots ? players.GetConnectedPlayer(u32(slot)) : nullptr;
 	const PLCO_PlayerInfo* record = player ? locRecord(myGame, slot) : nullptr;
 	if (!record)
 		return;
@@ -240,7 +240,7 @@ bool TVNG_Vote::Execute()
 	case TYPE_INVITE_PLAYER:
 	{
 		const s32 slot = s32(myParams.myValueUInt);
-		if (slot >= 0 && u32(slot) < locNumSlots && myGame.GetPlayers().IsPresent(u32(slot)))
+		if (slot >= 0 && u32(slot) < locVoteSlots && myGame.GetPlayers().IsPresent(u32(slot)))
 			(void)myGame.GetCommands().MovePlayerToTeam(u8(slot), myTeamRestriction);
 		break;
 	}
@@ -269,7 +269,7 @@ TVNG_VoteHandler::TVNG_VoteHandler(PLG_MatchContext& aGame, TVNG_IVoteHost* aHos
 
 bool TVNG_VoteHandler::PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump)
 {
-	const f32 now = locNow();
+	const f32 now = locVoteNow();
 	if (myVote)
 	{
 		PLCO_PersistentDynamicMember* member = aLump.PersistDynamicMember(locVoteMember, 1);
@@ -304,7 +304,7 @@ bool TVNG_VoteHandler::PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& 
 	}
 	for (u32 index = 0; index < locNumCooldowns; ++index)
 	{
-		const s32 slot = index == locNumSlots ? s32(TVNG_Vote::OBSERVER_SLOT) : s32(index);
+		const s32 slot = index == locVoteSlots ? s32(TVNG_Vote::OBSERVER_SLOT) : s32(index);
 		const f32 end = PrivCooldownEnd(slot);
 		if (end <= now)
 			continue;
@@ -341,7 +341,7 @@ bool TVNG_VoteHandler::PrivLoadVote(const PLCO_PersistentDynamicMember& aMember)
 		aMember.FindIntParameter("valueInt", params.myValueInt) && aMember.FindFloatParameter("valueFloat", params.myValueFloat) &&
 		aMember.FindFloatParameter("age", age) && aMember.FindIntParameter("voted", voted) && aMember.FindIntParameter("yes", yes) &&
 		aMember.FindIntParameter("flag", flag);
-	const bool initiatorFlag = (initiator >= 0 && initiator < s32(locNumSlots)) || initiator == TVNG_Vote::OBSERVER_SLOT ||
+	const bool initiatorFlag = (initiator >= 0 && initiator < s32(locVoteSlots)) || initiator == TVNG_Vote::OBSERVER_SLOT ||
 		initiator == TVNG_Vote::SERVER_INITIATOR;
 	wholeFlag = wholeFlag && type >= 0 && type < TVNO_Vote::NUM_VOTE_TYPES && initiatorFlag && age >= 0.0f && locIsSavedTime(age) &&
 		u32(voted) < (1u << TVNO_Vote::NUM_BALLOTS) && (u32(yes) & ~u32(voted)) == 0 && flag >= 0 && flag <= 255;
@@ -352,7 +352,7 @@ bool TVNG_VoteHandler::PrivLoadVote(const PLCO_PersistentDynamicMember& aMember)
 	}
 	params.myValueUInt = u32(valueUInt);
 	params.myText = text;
-	TVNG_Vote* vote = new TVNG_Vote(myGame, myHost, params, type, initiator, locNow() - age);
+	TVNG_Vote* vote = new TVNG_Vote(myGame, myHost, params, type, initiator, locVoteNow() - age);
 	const bool valuesFlag = aMember.FindIntParameter("teamRestriction", vote->myTeamRestriction) &&
 		aMember.FindFloatParameter("duration", vote->myDuration) && aMember.FindFloatParameter("cooldown", vote->myPlayerCooldown) &&
 		aMember.FindFloatParameter("yesWeight", vote->myYesWeight) && aMember.FindFloatParameter("noWeight", vote->myNoWeight) &&
@@ -390,7 +390,7 @@ bool TVNG_VoteHandler::PrivLoadCooldown(const PLCO_PersistentDynamicMember& aMem
 	}
 	Cooldown& cooldown = myCooldowns[key - 1];
 	cooldown.myHolder = nullptr;
-	cooldown.myEnd = locNow() + timeLeft;
+	cooldown.myEnd = locVoteNow() + timeLeft;
 	cooldown.myLoadedFlag = true;
 	return true;
 }
@@ -402,7 +402,7 @@ void TVNG_VoteHandler::PrivAdoptLoadedCooldowns()
 		Cooldown& cooldown = myCooldowns[index];
 		if (!cooldown.myLoadedFlag)
 			continue;
-		const s32 slot = index == locNumSlots ? s32(TVNG_Vote::OBSERVER_SLOT) : s32(index);
+		const s32 slot = index == locVoteSlots ? s32(TVNG_Vote::OBSERVER_SLOT) : s32(index);
 		cooldown.myHolder = PrivSlotHolder(slot);
 		cooldown.myLoadedFlag = false;
 	}
@@ -415,7 +415,7 @@ TVNG_VoteHandler::~TVNG_VoteHandler()
 
 u32 TVNG_VoteHandler::PrivCooldownIndex(s32 aSlot) const
 {
-	return aSlot == TVNG_Vote::OBSERVER_SLOT ? locNumSlots : u32(aSlot);
+	return aSlot == TVNG_Vote::OBSERVER_SLOT ? locVoteSlots : u32(aSlot);
 }
 
 const void* TVNG_VoteHandler::PrivSlotHolder(s32 aSlot) const
@@ -465,7 +465,7 @@ bool TVNG_VoteHandler::MakeVote(s32 aSlot, s32 aType, const TVNO_VoteParams& aPa
 		}
 		if (record->myAdminFlag)
 			AbortVote();
-		else if (PrivCooldownEnd(aSlot) > locNow())
+		else if (PrivCooldownEnd(aSlot) > locVoteNow())
 		{
 			QC_LOG("Player %u cooldown is still running.", u32(aSlot));
 			return false;
@@ -476,10 +476,10 @@ bool TVNG_VoteHandler::MakeVote(s32 aSlot, s32 aType, const TVNO_VoteParams& aPa
 		QC_LOG("Another Vote in progress");
 		return false;
 	}
-	myVote = new TVNG_Vote(myGame, myHost, aParams, aType, aSlot, locNow());
+	myVote = new TVNG_Vote(myGame, myHost, aParams, aType, aSlot, locVoteNow());
 	if (!serverFlag)
 	{
-		PrivSetCooldownEnd(aSlot, locNow() + myVote->myPlayerCooldown);
+		PrivSetCooldownEnd(aSlot, locVoteNow() + myVote->myPlayerCooldown);
 		(void)myVote->CastBallot(aSlot, true);
 	}
 	const TVNO_GameSetup& settings = myGame.GetSettings();
@@ -498,7 +498,7 @@ bool TVNG_VoteHandler::MakeVote(s32 aSlot, s32 aType, const TVNO_VoteParams& aPa
 	if (aType == TVNG_Vote::TYPE_SERVER_GAME_OVER)
 	{
 		if (!serverFlag)
-			PrivSetCooldownEnd(aSlot, locNow());
+			PrivSetCooldownEnd(aSlot, locVoteNow());
 		myVote->myDuration = locServerGameOverDuration;
 	}
 	return true;
@@ -522,7 +522,7 @@ void TVNG_VoteHandler::Update()
 	PrivAdoptLoadedCooldowns();
 	if (!myVote)
 		return;
-	const bool timeUpFlag = myVote->myDuration > 0.0f && locNow() - myVote->myStartTime >= myVote->myDuration;
+	const bool timeUpFlag = myVote->myDuration > 0.0f && locVoteNow() - myVote->myStartTime >= myVote->myDuration;
 	if (myVote->HaveAllVoted() || timeUpFlag)
 	{
 		(void)FinishVote();
@@ -571,7 +571,7 @@ bool TVNG_VoteHandler::ExecuteVoteNow(s32 aType, const TVNO_VoteParams& aParams)
 	AbortVote();
 	if (aType < 0 || aType >= TVNO_Vote::NUM_VOTE_TYPES)
 		return false;
-	TVNG_Vote vote(myGame, myHost, aParams, aType, TVNG_Vote::SERVER_INITIATOR, locNow());
+	TVNG_Vote vote(myGame, myHost, aParams, aType, TVNG_Vote::SERVER_INITIATOR, locVoteNow());
 	myGame.GetPlayers().MakeServerVote(vote);
 	myGame.GetPlayers().VoteEnded(aType, aParams.myValueUInt, aParams.myValueInt, aParams.myValueFloat, aParams.myText.c_str(), true);
 	return vote.Execute();

@@ -38,7 +38,7 @@ namespace
 	constexpr f32 locMeetingAngleStep = 0.3f;
 	constexpr f32 locMeetingRadiusLimit = 2100.0f;
 	// A heading of 95 or more means none to the mover.
-	constexpr f32 locNoHeading = 100.0f;
+	constexpr f32 locContainerNoHeading = 100.0f;
 	// The free-spot rings around an exit point.
 	constexpr s32 locSpotRings = 5;
 	constexpr f32 locSpotFirstRadius = 1.0f;
@@ -547,7 +547,7 @@ bool PLG_Container::Load(s32 aSquadId, bool anInstantFlag)
 		const f32 distance = std::sqrt(locFlatDistanceSquared(meeting, reference));
 		myMeetingDistance = distance == 0.0f ? myFollowDistance : distance + 10.0f;
 		PLG_Mover* own = PLG_Mover::Of(*myUnit);
-		startedFlag = own && own->IsPassable(meeting) && own->MoveToPosition(meeting, locNoHeading, 0.0f, false, PLG_Unit::NO_PATH_TYPE);
+		startedFlag = own && own->IsPassable(meeting) && own->MoveToPosition(meeting, locContainerNoHeading, 0.0f, false, PLG_Unit::NO_PATH_TYPE);
 	}
 	if (!startedFlag)
 	{

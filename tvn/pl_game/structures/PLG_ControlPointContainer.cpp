@@ -32,7 +32,7 @@ namespace
 	}
 
 	// x' = x cos h + z sin h, z' = z cos h - x sin h.
-	QC_Vector3f locRotate(const QC_Vector3f& aVector, f32 aHeading)
+	QC_Vector3f locPointRotate(const QC_Vector3f& aVector, f32 aHeading)
 	{
 		const f32 c = std::cos(aHeading);
 		const f32 s = std::sin(aHeading);
@@ -166,7 +166,7 @@ void PLG_ControlPointContainer::CarryPassengers()
 		PLG_Unit* gunner = myOccupants[i] != NO_OCCUPANT ? PrivUnit(myOccupants[i]) : nullptr;
 		if (!gunner)
 			continue;
-		gunner->SetPosition(*myUnit->GetPosition() + locRotate(mySeats[i].myPosition, heading));
+		gunner->SetPosition(*myUnit->GetPosition() + locPointRotate(mySeats[i].myPosition, heading));
 		gunner->SetBodyHeading(heading);
 		if (PLG_Mover* mover = PLG_Mover::Of(*gunner))
 			mover->SetHeading(heading);

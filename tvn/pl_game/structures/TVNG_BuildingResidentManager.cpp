@@ -32,7 +32,7 @@ namespace
 	constexpr const char* locTasksLump = "TVNG_BuildingResidentManager::myTasks";
 	constexpr const char* locSquadsLump = "TVNG_BuildingResidentManager::mySquadsInside";
 
-	PLG_UnitContainer* locUnits()
+	PLG_UnitContainer* locResidentUnits()
 	{
 		return PLG_UnitContainer::ourInstance;
 	}
@@ -191,7 +191,7 @@ void TVNG_BuildingResidentManager::DebugDraw()
 
 PLG_Unit* TVNG_BuildingResidentManager::GetUnit(u16 aUnitId) const
 {
-	PLG_UnitContainer* units = locUnits();
+	PLG_UnitContainer* units = locResidentUnits();
 	return units ? units->GetUnit(aUnitId) : nullptr;
 }
 
@@ -199,7 +199,7 @@ TVNG_Agent* TVNG_BuildingResidentManager::ResolveAgent(u16 anId)
 {
 	if (anId < PLG_Unit::NO_UNIT)
 	{
-		PLG_UnitContainer* units = locUnits();
+		PLG_UnitContainer* units = locResidentUnits();
 		return units ? units->GetUnit(anId) : nullptr;
 	}
 	const TVNG_AgentContainer* agents = TVNG_AgentContainer::ourInstance;
@@ -511,7 +511,7 @@ bool TVNG_BuildingResidentManager::PrivIsInFront(const Slot& aSlot, const QC_Vec
 
 bool TVNG_BuildingResidentManager::PrivIsLineFree(const Slot& aSlot, const QC_Vector3f& aTarget) const
 {
-	PLG_UnitContainer* units = locUnits();
+	PLG_UnitContainer* units = locResidentUnits();
 	PLG_ObjectGrid* grid = units ? units->GetObjectGrid() : nullptr;
 	if (!grid)
 		return true;
@@ -581,7 +581,7 @@ bool TVNG_BuildingResidentManager::PrivFindTargets()
 		}
 	}
 	const QC_Vector3f lookerHome = looker ? *looker->GetPosition() : myPosition;
-	PLG_UnitContainer* units = locUnits();
+	PLG_UnitContainer* units = locResidentUnits();
 	PLG_BuildingRelation* relations = units ? units->GetBuildingRelations() : nullptr;
 	PLG_MatchContext* game = PLG_MatchContext::Current();
 	TVNG_LOSAreaList* sight = game ? &game->GetPlayers().GetLOSAreas() : nullptr;

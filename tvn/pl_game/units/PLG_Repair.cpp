@@ -18,7 +18,7 @@ namespace
 		return Ice::GetMemberValueInt(Ice::FAIL_SILENT, aName, aBlock) != 0;
 	}
 
-	PLG_UnitRelation* locRelations()
+	PLG_UnitRelation* locUnitRelations()
 	{
 		PLG_MatchContext* game = PLG_MatchContext::Current();
 		return game ? &game->GetUnitRelations() : nullptr;
@@ -58,7 +58,7 @@ PLG_UnitParasite* PLG_Repair::Create(PLG_Unit& aUnit, u32 anInstanceId, const Ic
 
 bool PLG_Repair::Update()
 {
-	PLG_UnitRelation* relations = locRelations();
+	PLG_UnitRelation* relations = locUnitRelations();
 	if (!relations)
 		return true;
 	PLG_Unit* target = relations->GetRelatedUnit(PLG_UnitRelation::RepairOrdered, nullptr, myUnit);
@@ -104,7 +104,7 @@ void PLG_Repair::PrivSquad(QC_GrowingArray<PLG_Unit*>& aSquad) const
 bool PLG_Repair::SetTarget(PLG_Unit* aTarget, bool anOrderedFlag)
 {
 	myOrderedFlag = anOrderedFlag;
-	PLG_UnitRelation* relations = locRelations();
+	PLG_UnitRelation* relations = locUnitRelations();
 	if (!aTarget || aTarget == myUnit || !relations || !myUnit->IsFriendlyTeam(aTarget->GetTeam()))
 		return false;
 	switch (aTarget->GetType()->GetUnitCategory())
@@ -147,7 +147,7 @@ bool PLG_Repair::SetTarget(PLG_Unit* aTarget, bool anOrderedFlag)
 
 void PLG_Repair::PrivRepairStep(PLG_Unit& aTarget)
 {
-	PLG_UnitRelation* relations = locRelations();
+	PLG_UnitRelation* relations = locUnitRelations();
 	if (!relations || aTarget.GetLifeState() != PLG_Unit::ALIVE)
 		return;
 	const QC_Vector3f& from = *myUnit->GetPosition();
@@ -176,7 +176,7 @@ void PLG_Repair::PrivRepairStep(PLG_Unit& aTarget)
 
 void PLG_Repair::EndRepair()
 {
-	if (PLG_UnitRelation* relations = locRelations())
+	if (PLG_UnitRelation* relations = locUnitRelations())
 	{
 		(void)relations->RemoveRelations(PLG_UnitRelation::Repairing, myUnit, nullptr);
 		(void)relations->RemoveRelations(PLG_UnitRelation::RepairOrdered, myUnit, nullptr);

@@ -26,7 +26,7 @@
 
 namespace
 {
-	const QC_Vector3f locZero(0.0f, 0.0f, 0.0f);
+	const QC_Vector3f locOrderZero(0.0f, 0.0f, 0.0f);
 
 	// Two bridge layers keep at least this distance (world units).
 	constexpr f32 locBridgeSpacing = 100.0f;
@@ -174,7 +174,7 @@ bool PLG_Unit::MoveToPosition(const QC_Vector3f& aPosition, f32 aHeading, f32 aS
 bool PLG_Unit::SimplifiedMoveToPosition(const QC_Vector3f& aPosition, f32 aHeading, f32 aSpeed, bool aBackwardsFlag)
 {
 	(void)ClearOrderQueue();
-	return PrivMoveUnlessBridge(aPosition, aHeading, aSpeed, aBackwardsFlag, NO_PATH_TYPE, locZero, false);
+	return PrivMoveUnlessBridge(aPosition, aHeading, aSpeed, aBackwardsFlag, NO_PATH_TYPE, locOrderZero, false);
 }
 
 bool PLG_Unit::PrivMoveUnlessBridge(const QC_Vector3f& aPosition, f32 aHeading, f32 aSpeed, bool aBackwardsFlag, s32 aPathType,

@@ -11,16 +11,16 @@ namespace
 	const char* const locCostsMember = "TVNG_SquadDefinition::myUnitCosts";
 	const char* const locTypeIdParameter = "myUnitTypeId";
 	const char* const locCostParameter = "myCost";
-	const s32 locListRoom = 6;
-	const s32 locListStep = 1;
+	const s32 locDefinitionListRoom = 6;
+	const s32 locDefinitionListStep = 1;
 }
 
 TVNG_SquadDefinition::TVNG_SquadDefinition(s32 aUnitTypeId)
 	: PLCO_Persistent<TVNG_SquadDefinition>(u32(aUnitTypeId) + 1)
 	, myUnitTypeId(aUnitTypeId)
 {
-	(void)myUnitTypeIds.Init(locListRoom, locListStep);
-	(void)myUnitCosts.Init(locListRoom, locListStep);
+	(void)myUnitTypeIds.Init(locDefinitionListRoom, locDefinitionListStep);
+	(void)myUnitCosts.Init(locDefinitionListRoom, locDefinitionListStep);
 	AddMemoryMember("myUnitTypeId", &myUnitTypeId);
 	LoadMembers();
 }

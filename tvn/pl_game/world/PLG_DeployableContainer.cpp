@@ -18,9 +18,9 @@ namespace
 {
 	constexpr u32 locInstanceId = 1;
 	constexpr const char* locDeployableMember = "PLG_Deployable";
-	constexpr const char* locTypeParameter = "type";
+	constexpr const char* locDeployableTypeParameter = "type";
 	constexpr const char* locOwnerParameter = "owner";
-	constexpr const char* locPositionParameters[3] = {"x", "y", "z"};
+	constexpr const char* locDeployablePositionParameters[3] = {"x", "y", "z"};
 }
 
 PLG_DeployableContainer::PLG_DeployableContainer(const QC_GrowingArray<TVNO_DeployableType*>* someTypes, PLG_ObjectGrid* aGrid,
@@ -155,9 +155,9 @@ bool PLG_DeployableContainer::PersistDynamicMembers(PLCO_PersistenceDatabaseWrit
 		PLCO_PersistentDynamicMember* member = aLump.PersistDynamicMember(locDeployableMember, deployable->GetObjectId());
 		if (!member)
 			return false;
-		member->AddIntParameter(locTypeParameter, PrivTypeIndex(*deployable));
+		member->AddIntParameter(locDeployableTypeParameter, PrivTypeIndex(*deployable));
 		member->AddIntParameter(locOwnerParameter, GetOwnerSlot(*deployable));
-		PLG_AddPositionBits(*member, locPositionParameters, *deployable->GetPosition());
+		PLG_AddPositionBits(*member, locDeployablePositionParameters, *deployable->GetPosition());
 	}
 	return true;
 }
@@ -175,11 +175,11 @@ bool PLG_DeployableContainer::CreateDynamicMember(const PLCO_PersistentDynamicMe
 		takenFlag = takenFlag || deployable->GetObjectId() == id;
 	s32 typeIndex = -1;
 	s32 owner = ourNoOwnerSlot;
-	const bool typeFlag = aMember.FindIntParameter(locTypeParameter, typeIndex) && myTypes && typeIndex >= 0 && typeIndex < myTypes->Count();
+	const bool typeFlag = aMember.FindIntParameter(locDeployableTypeParameter, typeIndex) && myTypes && typeIndex >= 0 && typeIndex < myTypes->Count();
 	const bool ownerFlag = aMember.FindIntParameter(locOwnerParameter, owner) &&
 		(owner == ourNoOwnerSlot || (owner >= 0 && owner < s32(PLG_PlayerContainer::NUM_SLOTS)));
 	QC_Vector3f position;
-	const bool positionFlag = PLG_FindPositionBits(aMember, locPositionParameters, position);
+	const bool positionFlag = PLG_FindPositionBits(aMember, locDeployablePositionParameters, position);
 	if (takenFlag || !typeFlag || !ownerFlag || !positionFlag)
 	{
 		QC_ERROR("PLG_DeployableContainer::CreateDynamicMember(): deployable %u refused: %s", id,
