@@ -93,7 +93,10 @@ namespace QN_Test
 	};
 
 	// Network time that moves only by the sleeps of the code under test (and
-	// by Advance); a sleep gives the processor up instead of waiting.
+	// by Advance); a sleep gives the processor up instead of waiting. With
+	// several threads sleeping on it, time runs as fast as they spin and a
+	// thread kept off the processor for a moment sees seconds go by: such a
+	// test clears mySleepAdvancesFlag and moves time itself with Advance.
 	class ScriptedNetClock : public QC_ClockSource
 	{
 	public:
@@ -105,7 +108,8 @@ namespace QN_Test
 		u32 ReadMilliseconds() override { return myMilliseconds.load(); }
 		void Sleep(u32 aMilliseconds) override
 		{
-			myMilliseconds.fetch_add(aMilliseconds);
+			if (mySleepAdvancesFlag.load())
+				myMilliseconds.fetch_add(aMilliseconds);
 			mySleeps.fetch_add(1);
 			std::this_thread::yield();
 		}
@@ -113,6 +117,7 @@ namespace QN_Test
 
 		std::atomic<u32> myMilliseconds{1000};
 		std::atomic<u32> mySleeps{0};
+		std::atomic<bool> mySleepAdvancesFlag{true};
 	};
 
 	// Waits until aCondition holds, re-checking it every millisecond; false

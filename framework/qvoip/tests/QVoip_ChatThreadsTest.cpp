@@ -2,6 +2,12 @@
 // runs them), over loopback with fake audio devices: the listener hears the
 // speaker, and every thread ends when asked. Run under ThreadSanitizer by
 // make tsan.
+//
+// The threads' sleeps do not move the clock: three threads spinning on it
+// would run it so fast that a client held off the processor for a moment
+// misses the server's authentication time-out. Time stands still while the
+// clients join (nothing there waits on it) and then moves 10 ms per wait
+// step of this thread, for the mixing, the device and the talk status.
 #include "QVoip_AudioCodecSpeex.h"
 #include "QVoip_Client.h"
 #include "QVoip_FakeAudioDevice.h"
@@ -19,6 +25,7 @@ namespace
 	{
 		ThreadedLogCapture log;
 		ScriptedNetClock clock;
+		clock.mySleepAdvancesFlag = false;
 		QVoip_AudioCodecSpeex serverCodecs[QVoip_Server::NUM_CLIENTS];
 		QVoip_AudioCodec* codecs[QVoip_Server::NUM_CLIENTS];
 		for (s32 i = 0; i < QVoip_Server::NUM_CLIENTS; ++i)
@@ -47,8 +54,8 @@ namespace
 		EXPECT_TRUE(WaitFor([&] { return speaker->FindPeerSlot(listenerId) >= 0 && listener->FindPeerSlot(speakerId) >= 0; }));
 		speaker->SetPeerTalkBlock(listenerId, false);
 		listener->SetPeerMute(speakerId, false);
-		EXPECT_TRUE(WaitFor([&] { return listenerDevice.myPeakPlayed.load() > 4000; }));
-		EXPECT_TRUE(WaitFor([&] { return listener->IsPeerTalking(speakerId); }));
+		EXPECT_TRUE(WaitFor([&] { clock.Advance(10); return listenerDevice.myPeakPlayed.load() > 4000; }));
+		EXPECT_TRUE(WaitFor([&] { clock.Advance(10); return listener->IsPeerTalking(speakerId); }));
 
 		speaker->StopAndDelete();
 		listener->StopAndDelete();
