@@ -246,19 +246,7 @@ void QG_OptionList::DrawLines(bool /*anIconsFlag*/)
 	f32 openY = 0.0f;
 	// The labels wrap to the room left of the controls, a row per line, as
 	// the text list walks its lines from the scroll position.
-	s32 room = GetVisibleLines();
-	s32 skip = myScrollPos;
-	for (s32 item = 0; item < GetItemCount() && room > 0; ++item)
-	{
-		const s32 lines = GetNumLines(item, true);
-		if (skip >= lines)
-		{
-			skip -= lines;
-			continue;
-		}
-		const s32 first = skip;
-		skip = 0;
-		const s32 drawn = lines - first < room ? lines - first : room;
+	WalkShownLines([&](s32 item, s32 /*aLines*/, s32 first, s32 drawn) {
 		Row* row = size_t(item) < myRows.size() ? &myRows[size_t(item)] : nullptr;
 		const f32 cx = x0 + CONTROL_OFFSET;
 		if (row && row->myCheckBox)
@@ -292,10 +280,8 @@ void QG_OptionList::DrawLines(bool /*anIconsFlag*/)
 		if (!myItems[size_t(item)].IsEmpty())
 			PrivDrawItemLines(item, first, drawn, x0, y + (lineHeight - fontHeight) / 2.0f, lineHeight);
 		y += f32(drawn) * lineHeight;
-		room -= drawn;
-		if (drawn < lines - first)
-			break;
-	}
+		return true;
+	});
 	if (openCombo)
 	{
 		openCombo->SetState(STATE_NORMAL);

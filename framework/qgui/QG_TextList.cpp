@@ -564,20 +564,8 @@ void QG_TextList::DrawLines(bool anIconsFlag)
 	const f32 x0 = myX + 10.0f * pixel;
 	f32 y = myY + 5.0f / 768.0f;
 	const f32 right = myX + GetWidth() - (myScrollableFlag ? ToScreenX(myScrollBarWidth) : 0.0f);
-	s32 room = GetVisibleLines();
-	s32 skip = myScrollPos;
 	const bool focusFlag = HasFocus();
-	for (s32 item = 0; item < GetItemCount() && room > 0; ++item)
-	{
-		const s32 lines = GetNumLines(item, true);
-		if (skip >= lines)
-		{
-			skip -= lines;
-			continue;
-		}
-		const s32 first = skip;
-		skip = 0;
-		const s32 drawn = lines - first < room ? lines - first : room;
+	WalkShownLines([&](s32 item, s32 lines, s32 first, s32 drawn) {
 		if ((item == mySelectedIndex || item == myHoverIndex) && IsItemEnabled(item))
 		{
 			const f32 band[4] = {x0 - 2.0f * pixel, y, right - 2.0f * pixel, y + f32(drawn) * lineHeight};
@@ -598,10 +586,8 @@ void QG_TextList::DrawLines(bool anIconsFlag)
 		if (!myItems[size_t(item)].IsEmpty() || (myIsEditableFlag && item == mySelectedIndex))
 			PrivDrawItemLines(item, first, drawn, x, y, lineHeight);
 		y += f32(drawn) * lineHeight;
-		room -= drawn;
-		if (drawn < lines - first)
-			break;
-	}
+		return true;
+	});
 }
 
 void QG_TextList::DrawScrollBar()

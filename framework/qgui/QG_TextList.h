@@ -99,6 +99,30 @@ public:
 	virtual s32 CompareItems(const char16_t* aFirst, const char16_t* aSecond);
 	// The scroll bar's track and parts.
 	void DrawScrollBar();
+	// Walks the items shown from the scroll position down, as drawing and
+	// hit tests lay them out: aVisit(item, its wrapped lines, the first of
+	// them shown, how many are shown) for each, until the visible lines run
+	// out, an item is cut at the bottom, or aVisit returns false.
+	template <typename Visit> void WalkShownLines(Visit aVisit)
+	{
+		s32 room = GetVisibleLines();
+		s32 skip = myScrollPos;
+		for (s32 item = 0; item < GetItemCount() && room > 0; ++item)
+		{
+			const s32 lines = GetNumLines(item, true);
+			if (skip >= lines)
+			{
+				skip -= lines;
+				continue;
+			}
+			const s32 first = skip;
+			skip = 0;
+			const s32 drawn = lines - first < room ? lines - first : room;
+			if (!aVisit(item, lines, first, drawn) || drawn < lines - first)
+				return;
+			room -= drawn;
+		}
+	}
 
 	std::vector<QC_Str<char16_t>> myItems;
 	std::vector<intptr_t> myItemData; // ids or pointers of the screens; not owned

@@ -42,35 +42,26 @@ bool QG_TextList::HitTest(QG_Device* aDevice, bool aSelectFlag)
 	if (px < myX || px > right)
 		return false;
 	f32 y = myY + 5.0f / 768.0f;
-	s32 room = GetVisibleLines();
-	s32 skip = myScrollPos;
-	for (s32 item = 0; item < GetItemCount() && room > 0; ++item)
-	{
-		const s32 lines = GetNumLines(item, true);
-		if (skip >= lines)
-		{
-			skip -= lines;
-			continue;
-		}
-		const s32 drawn = lines - skip < room ? lines - skip : room;
-		skip = 0;
+	bool hitFlag = false;
+	WalkShownLines([&](s32 item, s32 /*aLines*/, s32 /*aFirst*/, s32 drawn) {
 		const f32 bottom = y + f32(drawn) * lineHeight;
-		if (py >= y && py <= bottom)
+		if (py < y || py > bottom)
 		{
-			if (!aSelectFlag)
-				myHoverIndex = item;
-			else
-			{
-				mySelectedIndex = item;
-				myText = myItems[size_t(item)];
-				myCursorPos = 0;
-			}
+			y = bottom;
 			return true;
 		}
-		y = bottom;
-		room -= drawn;
-	}
-	return false;
+		if (!aSelectFlag)
+			myHoverIndex = item;
+		else
+		{
+			mySelectedIndex = item;
+			myText = myItems[size_t(item)];
+			myCursorPos = 0;
+		}
+		hitFlag = true;
+		return false;
+	});
+	return hitFlag;
 }
 
 void QG_TextList::PrivScrollButton(QG_Button* aButton, bool& aHeldFlag, bool anUpFlag, QG_Event& anEvent,
