@@ -44,6 +44,15 @@ namespace
 		QR_View myView{nullptr};
 		f32 mySavedTime = 0.0f;
 	};
+
+	// How many of someLines begin with aStart.
+	s32 locMainObjectCountStarting(const std::vector<std::string>& someLines, const std::string& aStart)
+	{
+		s32 found = 0;
+		for (const std::string& line : someLines)
+			found += line.rfind(aStart, 0) == 0 ? 1 : 0;
+		return found;
+	}
 }
 
 TEST_F(QR_MainObjectRenderTest, CrateIsQueuedByDistanceFadeAndPass)
@@ -153,12 +162,6 @@ TEST_F(QR_MainObjectRenderTest, SkinGroupsAreQueuedOnceWithThePaletteOfTheirBone
 // keeps them) and queues nothing.
 TEST_F(QR_MainObjectRenderTest, ImmediateObjectsDrawAtOnceInsteadOfQueueing)
 {
-	auto count = [](const std::vector<std::string>& someLines, const std::string& aStart) {
-		s32 found = 0;
-		for (const std::string& line : someLines)
-			found += line.rfind(aStart, 0) == 0 ? 1 : 0;
-		return found;
-	};
 	struct Case
 	{
 		const char* myWhat;
@@ -186,13 +189,13 @@ TEST_F(QR_MainObjectRenderTest, ImmediateObjectsDrawAtOnceInsteadOfQueueing)
 		myLog.myLines.clear();
 		crate->Render(0x9);
 		EXPECT_EQ(myView.myObjectQueue.size() + myView.myDepthSortedQueue.size(), c.myQueued);
-		EXPECT_EQ(count(myRender.Calls(), "SetRenderStates -21 "), c.myStateResets);
-		EXPECT_EQ(count(myLog.myLines, "Activate NORMAL_MESH entry"), c.myDraws);
-		EXPECT_EQ(count(myLog.myLines, "SetConstants NORMAL_MESH"), c.myDraws);
-		EXPECT_EQ(count(myLog.myLines, "DrawMesh NORMAL_MESH"), c.myDraws);
+		EXPECT_EQ(locMainObjectCountStarting(myRender.Calls(), "SetRenderStates -21 "), c.myStateResets);
+		EXPECT_EQ(locMainObjectCountStarting(myLog.myLines, "Activate NORMAL_MESH entry"), c.myDraws);
+		EXPECT_EQ(locMainObjectCountStarting(myLog.myLines, "SetConstants NORMAL_MESH"), c.myDraws);
+		EXPECT_EQ(locMainObjectCountStarting(myLog.myLines, "DrawMesh NORMAL_MESH"), c.myDraws);
 		// The bone's surface (the crate has none) with the object's colour,
 		// opaque.
-		EXPECT_EQ(count(myRender.Calls(), "SetObjectConstants null 0xff00ff00 "), c.myDraws);
+		EXPECT_EQ(locMainObjectCountStarting(myRender.Calls(), "SetObjectConstants null 0xff00ff00 "), c.myDraws);
 		delete crate;
 	}
 }
@@ -222,12 +225,6 @@ TEST_F(QR_MainObjectRenderTest, LitObjectsHandTheirViewsLightsToTheMeshShader)
 	QR_ModelItemDrawer drawer;
 	QR_ViewItemDrawer* savedDrawer = QR_View::ourItemDrawer;
 	QR_View::ourItemDrawer = &drawer;
-	auto count = [](const std::vector<std::string>& someLines, const std::string& aStart) {
-		s32 found = 0;
-		for (const std::string& line : someLines)
-			found += line.rfind(aStart, 0) == 0 ? 1 : 0;
-		return found;
-	};
 	struct Case
 	{
 		const char* myWhat;
@@ -261,7 +258,7 @@ TEST_F(QR_MainObjectRenderTest, LitObjectsHandTheirViewsLightsToTheMeshShader)
 			EXPECT_EQ(myView.myObjectQueue[0].myLightSet != nullptr, c.myLitFlag);
 			myView.RenderObjects();
 		}
-		EXPECT_EQ(count(myLog.myLines, "DrawMesh NORMAL_MESH"), 1);
+		EXPECT_EQ(locMainObjectCountStarting(myLog.myLines, "DrawMesh NORMAL_MESH"), 1);
 		// The view prepares a lit item once for each of its passes.
 		EXPECT_FALSE(myShader.myObjectLights.empty());
 		for (const QR_ModelTestShader::ObjectLights& handed : myShader.myObjectLights)
