@@ -24,6 +24,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <malloc.h>
 
 namespace
 {
@@ -45,6 +46,21 @@ namespace
 			if (std::strcmp(reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, GLuint(i))), aName) == 0)
 				return true;
 		return false;
+	}
+
+	// A software GL driver takes its per-frame command memory from the C
+	// heap in blocks and frees it once the frame is drawn. By default the
+	// heap then gives its free top back to the system and the next frame
+	// faults every page in again: brk calls and page faults on the drawing
+	// thread, most of a frame's submit time. The heap keeps up to 64 MB of
+	// free top instead, once per process; blocks of 16 MB and more still get
+	// mappings of their own (setting one limit ends the heap's own tuning of
+	// the other).
+	void D3D10KeepHeapTop()
+	{
+		static const bool theKeptFlag =
+			mallopt(M_TRIM_THRESHOLD, 64 << 20) != 0 && mallopt(M_MMAP_THRESHOLD, 16 << 20) != 0;
+		(void)theKeptFlag;
 	}
 }
 
@@ -169,6 +185,7 @@ bool QR_RenderD3D10::SetupDevice()
 		return false;
 	}
 	ApplyFullscreenMode();
+	D3D10KeepHeapTop();
 	const s32 width = mySettings.myWidth > 0 ? mySettings.myWidth : 1;
 	const s32 height = mySettings.myHeight > 0 ? mySettings.myHeight : 1;
 	myAntialiasedFlag = mySettings.myFSAA > 1;
