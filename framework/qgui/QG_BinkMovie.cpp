@@ -206,16 +206,15 @@ bool QG_BinkMovie::PrivCopyFrame()
 	myFrameCount = myStream->GetFrameNumber();
 	const s32 width = myTexture->myWidth;
 	const s32 height = myTexture->myHeight;
-	std::vector<u8> rgba(size_t(width) * size_t(height) * 4);
-	if (!myStream->CopyFrame(rgba.data(), width * 4, width, height))
+	// The texture's texels are 0xAARRGGBB: the frame comes as BGRA bytes
+	// straight into them.
+	myTexels.resize(size_t(width) * size_t(height), 0u);
+	std::vector<u32>& texels = myTexels;
+	if (!myStream->CopyFrame(reinterpret_cast<u8*>(texels.data()), width * 4, width, height, true))
 	{
 		QC_LOG("Bink failed to lock texture");
 		return false;
 	}
-	// The texture's texels are 0xAARRGGBB.
-	std::vector<u32> texels(size_t(width) * size_t(height));
-	for (size_t i = 0; i < texels.size(); ++i)
-		texels[i] = u32(rgba[i * 4 + 3]) << 24 | u32(rgba[i * 4]) << 16 | u32(rgba[i * 4 + 1]) << 8 | rgba[i * 4 + 2];
 	if (ourDebugFlag)
 	{
 		// The part of the texture the movie covers.

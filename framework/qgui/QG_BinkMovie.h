@@ -91,6 +91,7 @@ public:
 	std::vector<Subtitle> mySubtitles;
 	QG_MovieStream* myStream = nullptr; // owned
 	QR_Texture* myTexture = nullptr; // one reference
+	std::vector<u32> myTexels; // the texture's texels of the frame shown, kept for the next frame
 	QR_SurfaceInstance* mySurface = nullptr; // owned; "INTERNAL_SOLID" over the texture
 	QC_Str<char> myTextureName;
 	s32 mySubtitleFont = -1;

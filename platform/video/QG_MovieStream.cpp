@@ -142,12 +142,13 @@ bool QG_MovieStream::IsKeyFrame() const
 	return myHasFrameFlag && myFrame->key_frame != 0;
 }
 
-bool QG_MovieStream::CopyFrame(u8* aPixels, s32 aPitch, s32 aWidth, s32 aHeight)
+bool QG_MovieStream::CopyFrame(u8* aPixels, s32 aPitch, s32 aWidth, s32 aHeight, bool aBgraFlag)
 {
 	if (!myHasFrameFlag || !aPixels || aWidth <= 0 || aHeight <= 0)
 		return false;
+	const AVPixelFormat format = aBgraFlag ? AV_PIX_FMT_BGRA : AV_PIX_FMT_RGBA;
 	myScaler = sws_getCachedContext(myScaler, myFrame->width, myFrame->height, AVPixelFormat(myFrame->format),
-		myFrame->width, myFrame->height, AV_PIX_FMT_RGBA, SWS_POINT, nullptr, nullptr, nullptr);
+		myFrame->width, myFrame->height, format, SWS_POINT, nullptr, nullptr, nullptr);
 	if (!myScaler)
 		return false;
 	const s32 width = aWidth < myFrame->width ? aWidth : myFrame->width;
@@ -163,7 +164,7 @@ bool QG_MovieStream::CopyFrame(u8* aPixels, s32 aPitch, s32 aWidth, s32 aHeight)
 	// A narrower or shorter target: the whole frame once, then the part that fits.
 	u8* scratch[4] = {};
 	s32 scratchPitch[4] = {};
-	if (av_image_alloc(scratch, scratchPitch, myFrame->width, myFrame->height, AV_PIX_FMT_RGBA, 16) < 0)
+	if (av_image_alloc(scratch, scratchPitch, myFrame->width, myFrame->height, format, 16) < 0)
 		return false;
 	const bool resultFlag =
 		sws_scale(myScaler, myFrame->data, myFrame->linesize, 0, myFrame->height, scratch, scratchPitch) > 0;

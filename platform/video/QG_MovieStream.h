@@ -37,9 +37,10 @@ public:
 	// The number of the current frame (1 the first); 0 before the first.
 	u32 GetFrameNumber() const { return myFrameNumber; }
 	bool IsKeyFrame() const;
-	// The current frame as RGBA rows (4 bytes a pixel, aPitch bytes a row):
-	// at most aWidth columns and aHeight rows; false without a frame.
-	bool CopyFrame(u8* aPixels, s32 aPitch, s32 aWidth, s32 aHeight);
+	// The current frame as RGBA rows (4 bytes a pixel, aPitch bytes a row),
+	// or BGRA rows with aBgraFlag (a texel 0xAARRGGBB in memory): at most
+	// aWidth columns and aHeight rows; false without a frame.
+	bool CopyFrame(u8* aPixels, s32 aPitch, s32 aWidth, s32 aHeight, bool aBgraFlag = false);
 	// Moves to the key frame at or before aFrame (1 the first) and decodes
 	// it; its number, or 0 when the seek fails.
 	u32 SeekToKeyFrame(u32 aFrame);

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -67,6 +68,12 @@ TEST_F(QG_MovieStreamTest, FramesCopiedOutEqualFfmpegsDecoding)
 					error += std::abs(s32(pixel[c]) - s32(picture[c]));
 			}
 		EXPECT_TRUE(sameFlag);
+		// The same pixels in texel order (B, G, R, A).
+		std::vector<u8> texels(size_t(CLIP_WIDTH * CLIP_HEIGHT * 4));
+		ASSERT_TRUE(movie->CopyFrame(texels.data(), CLIP_WIDTH * 4, CLIP_WIDTH, CLIP_HEIGHT, true));
+		for (size_t p = 0; p < texels.size(); p += 4)
+			std::swap(texels[p], texels[p + 2]);
+		EXPECT_EQ(texels, reference[size_t(i)]);
 		// Lossy, but the picture written: on average within 12 per channel.
 		EXPECT_LT(error / (CLIP_WIDTH * CLIP_HEIGHT * 3), 12);
 		EXPECT_EQ(texture[size_t(CLIP_WIDTH * 4)], 0xEE) << "the pitch's spare bytes stay";
