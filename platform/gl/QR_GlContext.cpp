@@ -16,6 +16,11 @@ QR_GlContext::DebugMessageHook QR_GlContext::ourDebugMessageHook = nullptr;
 
 namespace
 {
+	// The context this class last bound to the calling thread (null after a
+	// release): every binding goes through MakeCurrent and ReleaseCurrent, so
+	// IsCurrent, asked before most device calls, needs no call into EGL.
+	thread_local const void* theBoundContext = nullptr;
+
 	// The surfaceless display is opened once and stays open for the
 	// process: EGL hands out the same display for the same platform anyway,
 	// and terminating it under a context of another object would break that
@@ -258,6 +263,7 @@ bool QR_GlContext::MakeCurrent()
 		QC_ERROR("EGL: the context cannot be made current (error 0x%x)", static_cast<unsigned>(eglGetError()));
 		return false;
 	}
+	theBoundContext = myContext;
 	if (myDebugFlag && !myDebugOutputOnFlag)
 	{
 		glEnable(GL_DEBUG_OUTPUT);
@@ -274,6 +280,7 @@ void QR_GlContext::ReleaseCurrent()
 	EGLDisplay display = eglGetCurrentDisplay();
 	if (display != EGL_NO_DISPLAY)
 		eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+	theBoundContext = nullptr;
 }
 
 bool QR_GlContext::Present(bool aVSyncFlag)
@@ -292,5 +299,5 @@ bool QR_GlContext::Present(bool aVSyncFlag)
 
 bool QR_GlContext::IsCurrent() const
 {
-	return eglGetCurrentContext() == static_cast<EGLContext>(myContext);
+	return myContext && theBoundContext == myContext;
 }

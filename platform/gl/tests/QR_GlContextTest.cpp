@@ -95,8 +95,12 @@ TEST(QR_GlContext, SharedContextOnAnotherThreadFillsABufferTheFirstReadsAfterIts
 	ASSERT_TRUE(shared);
 	GLuint buffer = 0;
 	GLsync fence = nullptr;
+	// Whether a context is current is a question of the calling thread.
 	std::thread loader([&] {
+		EXPECT_FALSE(context.Get().IsCurrent());
 		ASSERT_TRUE(shared->MakeCurrent());
+		EXPECT_TRUE(shared->IsCurrent());
+		EXPECT_FALSE(context.Get().IsCurrent());
 		const char bytes[] = "loaded on a second thread";
 		glCreateBuffers(1, &buffer);
 		glNamedBufferStorage(buffer, sizeof(bytes), bytes, 0);
@@ -105,6 +109,8 @@ TEST(QR_GlContext, SharedContextOnAnotherThreadFillsABufferTheFirstReadsAfterIts
 		QR_GlContext::ReleaseCurrent();
 	});
 	loader.join();
+	EXPECT_TRUE(context.Get().IsCurrent());
+	EXPECT_FALSE(shared->IsCurrent());
 	ASSERT_NE(buffer, 0u);
 	ASSERT_NE(fence, nullptr);
 	glWaitSync(fence, 0, GL_TIMEOUT_IGNORED);
