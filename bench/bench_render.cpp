@@ -16,7 +16,9 @@
 // the bare loop), the part of each before its glFinish (the calling
 // thread's work: the scene's step and both loops' GL calls; llvmpipe's
 // threads draw what is flushed), the draws, triangles, fragments and
-// textures of the scene's frame and the fragments the bare loop covered.
+// textures of the scene's frame and the fragments the bare loop covered,
+// and the draws, triangles and fragments of one more frame after the timed
+// ones (the scene's content changes as it runs; the bare loop's does not).
 // Then the particle simulation of the demo's smoke and fire definitions
 // (data/particles) on 1, 2 and 4 workers (particles per second), and debris
 // boxes on the harbor's height field in the physics world (bodies stepped
@@ -325,6 +327,24 @@ static void BM_DemoSceneAt1280x720AgainstBareGl(benchmark::State& aState)
 			glBindSampler(0, 0);
 			QR_Render::LeaveDeviceLock();
 			++frames;
+		}
+		// The scene's content changes while it runs (the smoke and fire build
+		// up): what one more frame draws after the timed ones, against the
+		// frame the bare loop replays.
+		{
+			const u32 lastDrawsBefore = render->myDrawCallCount;
+			glBeginQuery(GL_PRIMITIVES_GENERATED, queries[0]);
+			glBeginQuery(GL_SAMPLES_PASSED, queries[1]);
+			(void)scene.Step();
+			glEndQuery(GL_SAMPLES_PASSED);
+			glEndQuery(GL_PRIMITIVES_GENERATED);
+			GLuint lastTriangles = 0;
+			GLuint64 lastFragments = 0;
+			glGetQueryObjectuiv(queries[0], GL_QUERY_RESULT, &lastTriangles);
+			glGetQueryObjectui64v(queries[1], GL_QUERY_RESULT, &lastFragments);
+			aState.counters["last_draws"] = double(render->myDrawCallCount - lastDrawsBefore);
+			aState.counters["last_triangles"] = double(lastTriangles);
+			aState.counters["last_fragments"] = double(lastFragments);
 		}
 		aState.counters["scene_ms"] = sceneTotal / double(frames);
 		aState.counters["scene_fps"] = sceneTotal > 0.0 ? 1000.0 * double(frames) / sceneTotal : 0.0;
