@@ -18,7 +18,8 @@
 // threads draw what is flushed), the draws, triangles, fragments and
 // textures of the scene's frame and the fragments the bare loop covered,
 // and the draws, triangles and fragments of one more frame after the timed
-// ones (the scene's content changes as it runs; the bare loop's does not).
+// ones with the bare loop's frame time and ratio over that frame's content
+// (the scene's content grows as it runs; the bare loop's does not).
 // Then the particle simulation of the demo's smoke and fire definitions
 // (data/particles) on 1, 2 and 4 workers (particles per second), and debris
 // boxes on the harbor's height field in the physics world (bodies stepped
@@ -259,21 +260,12 @@ static void BM_DemoSceneAt1280x720AgainstBareGl(benchmark::State& aState)
 		glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
 		glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
 
-		double sceneTotal = 0.0;
-		double bareTotal = 0.0;
-		s64 frames = 0;
-		GLuint64 bareFragments = 0;
-		double sceneSubmitTotal = 0.0;
-		double bareSubmitTotal = 0.0;
-		for (auto _ : aState)
-		{
-			auto start = std::chrono::steady_clock::now();
-			(void)scene.Step();
-			sceneSubmitTotal += BenchRenderMilliseconds(start);
-			glFinish();
-			sceneTotal += BenchRenderMilliseconds(start);
-
-			start = std::chrono::steady_clock::now();
+		// One frame of the bare loop over aVertices' draws (aFragmentsOut: the
+		// fragments it covered, through a query).
+		auto bareFrame = [&](const std::vector<f32>& aVertices, const std::vector<s32>& aFirsts,
+							 const std::vector<s32>& aCounts, s32 aDetailFirst, GLuint64* aFragmentsOut,
+							 double& aSubmitTotal, double& aTotal) {
+			const auto start = std::chrono::steady_clock::now();
 			QR_Render::EnterDeviceLock();
 			glBindFramebuffer(GL_DRAW_FRAMEBUFFER, render->myBackBufferFramebuffer);
 			glViewport(0, 0, options.myWidth, options.myHeight);
@@ -288,11 +280,11 @@ static void BM_DemoSceneAt1280x720AgainstBareGl(benchmark::State& aState)
 			const f32 clearColour[4] = {0.16f, 0.2f, 0.24f, 1.0f};
 			glClearBufferfv(GL_COLOR, 0, clearColour);
 			glClearBufferfi(GL_DEPTH_STENCIL, 0, 1.0f, 0);
-			glNamedBufferSubData(buffer, 0, GLsizeiptr(vertices.size() * sizeof(f32)), vertices.data());
+			glNamedBufferSubData(buffer, 0, GLsizeiptr(aVertices.size() * sizeof(f32)), aVertices.data());
 			glBindProgramPipeline(pipeline);
 			glBindVertexArray(vertexArray);
 			glBindSampler(0, sampler);
-			if (frames == 0)
+			if (aFragmentsOut)
 				glBeginQuery(GL_SAMPLES_PASSED, queries[1]);
 			if (detailFlag)
 			{
@@ -302,35 +294,57 @@ static void BM_DemoSceneAt1280x720AgainstBareGl(benchmark::State& aState)
 				glClearBufferfv(GL_COLOR, 0, black);
 				glBindTextureUnit(0, textures[0]);
 				glProgramUniform4f(fragmentProgram, 0, 1.0f, 1.0f, 1.0f, 1.0f);
-				glDrawArrays(GL_TRIANGLES, detailFirst, 6);
+				glDrawArrays(GL_TRIANGLES, aDetailFirst, 6);
 				glBindFramebuffer(GL_DRAW_FRAMEBUFFER, render->myBackBufferFramebuffer);
 				glViewport(0, 0, options.myWidth, options.myHeight);
 			}
-			for (size_t d = 0; d < firsts.size(); ++d)
+			for (size_t d = 0; d < aFirsts.size(); ++d)
 			{
 				glBindTextureUnit(0, textures[d % textures.size()]);
 				glProgramUniform4f(fragmentProgram, 0, 1.0f, 1.0f - 0.01f * f32(d % 32), 1.0f, 1.0f);
-				glDrawArrays(GL_TRIANGLES, firsts[d], counts[d]);
+				glDrawArrays(GL_TRIANGLES, aFirsts[d], aCounts[d]);
 			}
-			if (frames == 0)
+			if (aFragmentsOut)
 			{
 				glEndQuery(GL_SAMPLES_PASSED);
-				glGetQueryObjectui64v(queries[1], GL_QUERY_RESULT, &bareFragments);
+				glGetQueryObjectui64v(queries[1], GL_QUERY_RESULT, aFragmentsOut);
 			}
-			bareSubmitTotal += BenchRenderMilliseconds(start);
+			aSubmitTotal += BenchRenderMilliseconds(start);
 			glFinish();
-			bareTotal += BenchRenderMilliseconds(start);
+			aTotal += BenchRenderMilliseconds(start);
 			// The back end's own objects again for its next frame (its state
 			// shadow does not know of the bare loop).
 			glBindProgramPipeline(render->myProgramPipeline);
 			glBindVertexArray(render->myVertexArray);
 			glBindSampler(0, 0);
 			QR_Render::LeaveDeviceLock();
+		};
+
+		double sceneTotal = 0.0;
+		double bareTotal = 0.0;
+		s64 frames = 0;
+		GLuint64 bareFragments = 0;
+		double sceneSubmitTotal = 0.0;
+		double bareSubmitTotal = 0.0;
+		for (auto _ : aState)
+		{
+			auto start = std::chrono::steady_clock::now();
+			(void)scene.Step();
+			sceneSubmitTotal += BenchRenderMilliseconds(start);
+			glFinish();
+			sceneTotal += BenchRenderMilliseconds(start);
+
+			bareFrame(vertices, firsts, counts, detailFirst, frames == 0 ? &bareFragments : nullptr, bareSubmitTotal,
+				bareTotal);
 			++frames;
 		}
 		// The scene's content changes while it runs (the smoke and fire build
-		// up): what one more frame draws after the timed ones, against the
-		// frame the bare loop replays.
+		// up): what one more frame draws after the timed ones, and the bare
+		// loop again as many frames over that frame's draws, triangles and
+		// fragments (the textures as before). The first frame has the least
+		// of the run's content, this one the most: a ratio to the bare loop of
+		// the same content lies between the two ratios.
+		BenchRenderFrame lastFrame = frame;
 		{
 			const u32 lastDrawsBefore = render->myDrawCallCount;
 			glBeginQuery(GL_PRIMITIVES_GENERATED, queries[0]);
@@ -342,10 +356,38 @@ static void BM_DemoSceneAt1280x720AgainstBareGl(benchmark::State& aState)
 			GLuint64 lastFragments = 0;
 			glGetQueryObjectuiv(queries[0], GL_QUERY_RESULT, &lastTriangles);
 			glGetQueryObjectui64v(queries[1], GL_QUERY_RESULT, &lastFragments);
-			aState.counters["last_draws"] = double(render->myDrawCallCount - lastDrawsBefore);
-			aState.counters["last_triangles"] = double(lastTriangles);
-			aState.counters["last_fragments"] = double(lastFragments);
+			lastFrame.myDraws = std::max<s32>(1, s32(render->myDrawCallCount - lastDrawsBefore));
+			lastFrame.myTriangles = std::max<s32>(1, s32(lastTriangles));
+			lastFrame.myFragments = s64(lastFragments);
 		}
+		BenchRenderFrame lastBackBufferFrame = lastFrame;
+		if (detailFlag)
+		{
+			lastBackBufferFrame.myDraws = std::max(1, lastBackBufferFrame.myDraws - 1);
+			lastBackBufferFrame.myTriangles = std::max(1, lastBackBufferFrame.myTriangles - 2);
+			lastBackBufferFrame.myFragments -= detailSize * detailSize;
+		}
+		std::vector<s32> lastFirsts;
+		std::vector<s32> lastCounts;
+		std::vector<f32> lastVertices =
+			BenchRenderBareVertices(lastBackBufferFrame, options.myWidth, options.myHeight, lastFirsts, lastCounts);
+		const s32 lastDetailFirst = s32(lastVertices.size() / 4);
+		lastVertices.insert(lastVertices.end(), vertices.begin() + detailFirst * 4, vertices.end());
+		QR_Render::EnterDeviceLock();
+		glNamedBufferData(buffer, GLsizeiptr(lastVertices.size() * sizeof(f32)), nullptr, GL_STREAM_DRAW);
+		QR_Render::LeaveDeviceLock();
+		double bareLastTotal = 0.0;
+		double bareLastSubmitTotal = 0.0;
+		GLuint64 bareLastFragments = 0;
+		for (s64 f = 0; f < frames; ++f)
+			bareFrame(lastVertices, lastFirsts, lastCounts, lastDetailFirst, f == 0 ? &bareLastFragments : nullptr,
+				bareLastSubmitTotal, bareLastTotal);
+		aState.counters["last_draws"] = lastFrame.myDraws;
+		aState.counters["last_triangles"] = lastFrame.myTriangles;
+		aState.counters["last_fragments"] = double(lastFrame.myFragments);
+		aState.counters["bare_last_fragments"] = double(bareLastFragments);
+		aState.counters["bare_last_ms"] = bareLastTotal / double(frames);
+		aState.counters["ratio_last"] = bareLastTotal > 0.0 ? sceneTotal / bareLastTotal : 0.0;
 		aState.counters["scene_ms"] = sceneTotal / double(frames);
 		aState.counters["scene_fps"] = sceneTotal > 0.0 ? 1000.0 * double(frames) / sceneTotal : 0.0;
 		aState.counters["bare_ms"] = bareTotal / double(frames);
