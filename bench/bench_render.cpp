@@ -1,25 +1,27 @@
 // The demo scene (tools/demoscene, DS_Scene.h) at 1280 x 720 on the GL back
 // end, headless on llvmpipe: its steps per second (each a frame: physics,
 // GUI, particles, the movie and the drawing, up to glFinish), and in the
-// same run a bare GL loop that draws what one of the scene's frames drew
-// into the same targets, cleared the same way: the particle detail
-// texture's pass (one quad into its own 256 x 256 target, which the scene
-// draws every frame while the detail is available) and then, into the back
-// buffer, the rest of the frame's draws
-// and triangles (a GL_PRIMITIVES_GENERATED query), covering as many
-// fragments (a GL_SAMPLES_PASSED query; the triangles are laid side by side
-// and wrap around the screen where the scene draws over itself), sampling
-// as many textures as the frame selected (the next one at each draw),
-// blended, with a per-draw constant and the vertices uploaded every frame,
-// through one simple texturing program without state tracking. The
-// counters give both frame times and their ratio (the goal: within 1.25 of
-// the bare loop), the part of each before its glFinish (the calling
-// thread's work: the scene's step and both loops' GL calls; llvmpipe's
-// threads draw what is flushed), the draws, triangles, fragments and
-// textures of the scene's frame and the fragments the bare loop covered,
-// and the draws, triangles and fragments of one more frame after the timed
-// ones with the bare loop's frame time and ratio over that frame's content
-// (the scene's content grows as it runs; the bare loop's does not).
+// same run a bare GL loop that draws, frame by frame, what the scene's
+// frame drew into the same targets, cleared the same way. The scene plays
+// the same every time it opens: a first pass measures each frame (its
+// draws, triangles by a GL_PRIMITIVES_GENERATED query, fragments by a
+// GL_SAMPLES_PASSED query, and on the first frame the textures it selected),
+// and the timed pass opens it again and after each of its frames the bare
+// loop draws that frame's content: the particle detail texture's pass (one
+// quad into its own 256 x 256 target, which the scene draws every frame
+// while the detail is available) and then, into the back buffer, the rest
+// of the frame's draws and triangles, covering as many fragments (the
+// triangles are laid side by side and wrap around the screen where the
+// scene draws over itself), sampling as many textures (the next one at
+// each draw), blended, with a per-draw constant and the vertices uploaded
+// every frame, through one simple texturing program without state
+// tracking. The counters give both frame times and their ratio (the goal:
+// within 1.25 of the bare loop), the part of each before its glFinish (the
+// calling thread's work: the scene's step and both loops' GL calls;
+// llvmpipe's threads draw what is flushed), the first and the last timed
+// frame's draws, triangles and fragments (the smoke and fire build up as
+// the scene runs) with the fragments the bare loop covered for each, and
+// the textures.
 // Then the particle simulation of the demo's smoke and fire definitions
 // (data/particles) on 1, 2 and 4 workers (particles per second), and debris
 // boxes on the harbor's height field in the physics world (bodies stepped
@@ -147,6 +149,34 @@ namespace
 	}
 }
 
+namespace
+{
+	// What aScene's next step draws: its draws, triangles (a
+	// GL_PRIMITIVES_GENERATED query) and fragments (GL_SAMPLES_PASSED).
+	BenchRenderFrame BenchRenderMeasureStep(DS_Scene& aScene, const QR_RenderD3D10& aRender, const GLuint (&someQueries)[2])
+	{
+		BenchRenderFrame frame;
+		const u32 drawsBefore = aRender.myDrawCallCount;
+		glBeginQuery(GL_PRIMITIVES_GENERATED, someQueries[0]);
+		glBeginQuery(GL_SAMPLES_PASSED, someQueries[1]);
+		(void)aScene.Step();
+		glEndQuery(GL_SAMPLES_PASSED);
+		glEndQuery(GL_PRIMITIVES_GENERATED);
+		GLuint triangles = 0;
+		GLuint64 fragments = 0;
+		glGetQueryObjectuiv(someQueries[0], GL_QUERY_RESULT, &triangles);
+		glGetQueryObjectui64v(someQueries[1], GL_QUERY_RESULT, &fragments);
+		frame.myDraws = std::max<s32>(1, s32(aRender.myDrawCallCount - drawsBefore));
+		frame.myTriangles = std::max<s32>(1, s32(triangles));
+		frame.myFragments = s64(fragments);
+		return frame;
+	}
+
+	// The scene's steps before the measured ones (the first frames load and
+	// warm up).
+	constexpr s32 theBenchRenderWarmUpSteps = 10;
+}
+
 static void BM_DemoSceneAt1280x720AgainstBareGl(benchmark::State& aState)
 {
 	BenchRenderDataFolder folder;
@@ -156,6 +186,17 @@ static void BM_DemoSceneAt1280x720AgainstBareGl(benchmark::State& aState)
 	options.myHeight = 720;
 	options.mySoundFlag = false;
 	options.myStepCount = 1 << 30;
+	const s64 frameCount = std::max<s64>(1, s64(aState.max_iterations));
+
+	// The first pass: what each frame of the scene draws. The scene plays the
+	// same every time it opens, so the timed pass below draws these frames
+	// again, in this order, and the bare loop draws each one's content
+	// beside it. The textures a frame selects are those whose last use
+	// moves off a mark (the others get their own last use back); the first
+	// measured frame counts them.
+	std::vector<BenchRenderFrame> frames;
+	bool detailFlag = false;
+	constexpr s32 detailSize = 256;
 	{
 		DS_Scene scene;
 		auto* render = scene.Open(options) ? dynamic_cast<QR_RenderD3D10*>(QR_Render::ourRenderer) : nullptr;
@@ -165,254 +206,224 @@ static void BM_DemoSceneAt1280x720AgainstBareGl(benchmark::State& aState)
 			ZadivToIce::Uninstall();
 			return;
 		}
-		for (s32 i = 0; i < 10; ++i)
+		for (s32 i = 0; i < theBenchRenderWarmUpSteps; ++i)
 			(void)scene.Step();
-
-		// What one frame draws: the textures it selects are those whose last
-		// use moves off a mark (the others get their own last use back).
-		BenchRenderFrame frame;
+		GLuint queries[2] = {};
+		glCreateQueries(GL_PRIMITIVES_GENERATED, 1, &queries[0]);
+		glCreateQueries(GL_SAMPLES_PASSED, 1, &queries[1]);
 		constexpr s32 unusedMark = -7;
 		std::vector<std::pair<QR_Texture*, s32>> lastUses;
 		QR_Render::EnterResourceLock();
 		for (QR_Texture* texture = QR_Texture::GetFirst(); texture; texture = texture->myNext)
 			lastUses.emplace_back(texture, texture->myLastUse.exchange(unusedMark));
 		QR_Render::LeaveResourceLock();
-		GLuint queries[2] = {};
-		glCreateQueries(GL_PRIMITIVES_GENERATED, 1, &queries[0]);
-		glCreateQueries(GL_SAMPLES_PASSED, 1, &queries[1]);
-		const u32 drawsBefore = render->myDrawCallCount;
-		glBeginQuery(GL_PRIMITIVES_GENERATED, queries[0]);
-		glBeginQuery(GL_SAMPLES_PASSED, queries[1]);
-		(void)scene.Step();
-		glEndQuery(GL_SAMPLES_PASSED);
-		glEndQuery(GL_PRIMITIVES_GENERATED);
-		GLuint triangles = 0;
-		GLuint64 fragments = 0;
-		glGetQueryObjectuiv(queries[0], GL_QUERY_RESULT, &triangles);
-		glGetQueryObjectui64v(queries[1], GL_QUERY_RESULT, &fragments);
-		frame.myDraws = std::max<s32>(1, s32(render->myDrawCallCount - drawsBefore));
-		frame.myTriangles = std::max<s32>(1, s32(triangles));
-		frame.myFragments = s64(fragments);
+		for (s64 f = 0; f < frameCount; ++f)
+			frames.push_back(BenchRenderMeasureStep(scene, *render, queries));
 		QR_Render::EnterResourceLock();
 		for (auto& [texture, lastUse] : lastUses)
 		{
 			s32 expected = unusedMark;
 			if (!texture->myLastUse.compare_exchange_strong(expected, lastUse))
-				++frame.myTextures;
+				++frames.front().myTextures;
 		}
 		QR_Render::LeaveResourceLock();
-		frame.myTextures = std::max(1, frame.myTextures);
-
+		glDeleteQueries(2, queries);
 		// The particle detail texture's pass is drawn into its own target:
 		// one draw of two triangles covering it.
-		constexpr s32 detailSize = 256;
-		const bool detailFlag = render->myParticleBatcher && !render->myParticleBatcher->myDetailUnavailableFlag
-			&& frame.myDraws > 1 && frame.myFragments > detailSize * detailSize;
-		BenchRenderFrame backBufferFrame = frame;
+		detailFlag = render->myParticleBatcher && !render->myParticleBatcher->myDetailUnavailableFlag
+			&& frames.front().myDraws > 1 && frames.front().myFragments > detailSize * detailSize;
+		scene.Close();
+	}
+	const s32 textureCount = std::max(1, frames.front().myTextures);
+
+	DS_Scene scene;
+	auto* render = scene.Open(options) ? dynamic_cast<QR_RenderD3D10*>(QR_Render::ourRenderer) : nullptr;
+	if (!render)
+	{
+		aState.SkipWithError("the demo scene does not open again on the GL back end");
+		ZadivToIce::Uninstall();
+		return;
+	}
+	for (s32 i = 0; i < theBenchRenderWarmUpSteps; ++i)
+		(void)scene.Step();
+
+	// The bare loop's vertices, frame by frame: the back buffer's draws and
+	// then the detail pass's quad.
+	struct BareFrame
+	{
+		std::vector<f32> myVertices;
+		std::vector<s32> myFirsts;
+		std::vector<s32> myCounts;
+		s32 myDetailFirst = 0;
+	};
+	std::vector<BareFrame> bareFrames(frames.size());
+	size_t largestVertices = 0;
+	for (size_t f = 0; f < frames.size(); ++f)
+	{
+		BenchRenderFrame backBufferFrame = frames[f];
 		if (detailFlag)
 		{
-			backBufferFrame.myDraws -= 1;
+			backBufferFrame.myDraws = std::max(1, backBufferFrame.myDraws - 1);
 			backBufferFrame.myTriangles = std::max(1, backBufferFrame.myTriangles - 2);
 			backBufferFrame.myFragments -= detailSize * detailSize;
 		}
-
-		// The bare loop's objects.
-		std::vector<s32> firsts;
-		std::vector<s32> counts;
-		std::vector<f32> vertices =
-			BenchRenderBareVertices(backBufferFrame, options.myWidth, options.myHeight, firsts, counts);
-		const s32 detailFirst = s32(vertices.size() / 4);
+		BareFrame& bare = bareFrames[f];
+		bare.myVertices =
+			BenchRenderBareVertices(backBufferFrame, options.myWidth, options.myHeight, bare.myFirsts, bare.myCounts);
+		bare.myDetailFirst = s32(bare.myVertices.size() / 4);
 		for (const f32 corner : {-1.0f, -1.0f, 0.0f, 0.0f, 1.0f, -1.0f, 1.0f, 0.0f, -1.0f, 1.0f, 0.0f, 1.0f, 1.0f,
 				 -1.0f, 1.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f, -1.0f, 1.0f, 0.0f, 1.0f})
-			vertices.push_back(corner);
-		GLuint detailTexture = 0, detailFramebuffer = 0;
-		glCreateTextures(GL_TEXTURE_2D, 1, &detailTexture);
-		glTextureStorage2D(detailTexture, 1, GL_RGBA8, detailSize, detailSize);
-		glCreateFramebuffers(1, &detailFramebuffer);
-		glNamedFramebufferTexture(detailFramebuffer, GL_COLOR_ATTACHMENT0, detailTexture, 0);
-		GLuint buffer = 0, vertexArray = 0, pipeline = 0, sampler = 0;
-		std::vector<GLuint> textures(size_t(frame.myTextures));
-		glCreateBuffers(1, &buffer);
-		glNamedBufferData(buffer, GLsizeiptr(vertices.size() * sizeof(f32)), nullptr, GL_STREAM_DRAW);
-		glCreateVertexArrays(1, &vertexArray);
-		glVertexArrayVertexBuffer(vertexArray, 0, buffer, 0, 16);
-		for (GLuint a = 0; a < 2; ++a)
-		{
-			glEnableVertexArrayAttrib(vertexArray, a);
-			glVertexArrayAttribFormat(vertexArray, a, 2, GL_FLOAT, GL_FALSE, a * 8);
-			glVertexArrayAttribBinding(vertexArray, a, 0);
-		}
-		const GLuint vertexProgram = glCreateShaderProgramv(GL_VERTEX_SHADER, 1, &theBareVertexSource);
-		const GLuint fragmentProgram = glCreateShaderProgramv(GL_FRAGMENT_SHADER, 1, &theBareFragmentSource);
-		glCreateProgramPipelines(1, &pipeline);
-		glUseProgramStages(pipeline, GL_VERTEX_SHADER_BIT, vertexProgram);
-		glUseProgramStages(pipeline, GL_FRAGMENT_SHADER_BIT, fragmentProgram);
-		glCreateTextures(GL_TEXTURE_2D, GLsizei(textures.size()), textures.data());
-		std::vector<u32> texels(256 * 256);
-		for (size_t i = 0; i < textures.size(); ++i)
-		{
-			for (size_t t = 0; t < texels.size(); ++t)
-				texels[t] = 0x80000000u | u32(t * 2654435761u + i * 40503u) >> 8;
-			glTextureStorage2D(textures[i], 1, GL_RGBA8, 256, 256);
-			glTextureSubImage2D(textures[i], 0, 0, 0, 256, 256, GL_BGRA, GL_UNSIGNED_BYTE, texels.data());
-		}
-		glCreateSamplers(1, &sampler);
-		glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-		glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+			bare.myVertices.push_back(corner);
+		largestVertices = std::max(largestVertices, bare.myVertices.size());
+	}
 
-		// One frame of the bare loop over aVertices' draws (aFragmentsOut: the
-		// fragments it covered, through a query).
-		auto bareFrame = [&](const std::vector<f32>& aVertices, const std::vector<s32>& aFirsts,
-							 const std::vector<s32>& aCounts, s32 aDetailFirst, GLuint64* aFragmentsOut,
-							 double& aSubmitTotal, double& aTotal) {
-			const auto start = std::chrono::steady_clock::now();
-			QR_Render::EnterDeviceLock();
-			glBindFramebuffer(GL_DRAW_FRAMEBUFFER, render->myBackBufferFramebuffer);
-			glViewport(0, 0, options.myWidth, options.myHeight);
-			glDisable(GL_DEPTH_TEST);
-			glDisable(GL_CULL_FACE);
-			glEnable(GL_BLEND);
-			glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-			glColorMaski(0, GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-			glDepthMask(GL_TRUE);
-			glStencilMask(0xff);
-			glDisable(GL_SCISSOR_TEST);
-			const f32 clearColour[4] = {0.16f, 0.2f, 0.24f, 1.0f};
-			glClearBufferfv(GL_COLOR, 0, clearColour);
-			glClearBufferfi(GL_DEPTH_STENCIL, 0, 1.0f, 0);
-			glNamedBufferSubData(buffer, 0, GLsizeiptr(aVertices.size() * sizeof(f32)), aVertices.data());
-			glBindProgramPipeline(pipeline);
-			glBindVertexArray(vertexArray);
-			glBindSampler(0, sampler);
-			if (aFragmentsOut)
-				glBeginQuery(GL_SAMPLES_PASSED, queries[1]);
-			if (detailFlag)
-			{
-				glBindFramebuffer(GL_DRAW_FRAMEBUFFER, detailFramebuffer);
-				glViewport(0, 0, detailSize, detailSize);
-				const f32 black[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-				glClearBufferfv(GL_COLOR, 0, black);
-				glBindTextureUnit(0, textures[0]);
-				glProgramUniform4f(fragmentProgram, 0, 1.0f, 1.0f, 1.0f, 1.0f);
-				glDrawArrays(GL_TRIANGLES, aDetailFirst, 6);
-				glBindFramebuffer(GL_DRAW_FRAMEBUFFER, render->myBackBufferFramebuffer);
-				glViewport(0, 0, options.myWidth, options.myHeight);
-			}
-			for (size_t d = 0; d < aFirsts.size(); ++d)
-			{
-				glBindTextureUnit(0, textures[d % textures.size()]);
-				glProgramUniform4f(fragmentProgram, 0, 1.0f, 1.0f - 0.01f * f32(d % 32), 1.0f, 1.0f);
-				glDrawArrays(GL_TRIANGLES, aFirsts[d], aCounts[d]);
-			}
-			if (aFragmentsOut)
-			{
-				glEndQuery(GL_SAMPLES_PASSED);
-				glGetQueryObjectui64v(queries[1], GL_QUERY_RESULT, aFragmentsOut);
-			}
-			aSubmitTotal += BenchRenderMilliseconds(start);
-			glFinish();
-			aTotal += BenchRenderMilliseconds(start);
-			// The back end's own objects again for its next frame (its state
-			// shadow does not know of the bare loop).
-			glBindProgramPipeline(render->myProgramPipeline);
-			glBindVertexArray(render->myVertexArray);
-			glBindSampler(0, 0);
-			QR_Render::LeaveDeviceLock();
-		};
+	// The bare loop's objects.
+	GLuint fragmentQuery = 0;
+	glCreateQueries(GL_SAMPLES_PASSED, 1, &fragmentQuery);
+	GLuint detailTexture = 0, detailFramebuffer = 0;
+	glCreateTextures(GL_TEXTURE_2D, 1, &detailTexture);
+	glTextureStorage2D(detailTexture, 1, GL_RGBA8, detailSize, detailSize);
+	glCreateFramebuffers(1, &detailFramebuffer);
+	glNamedFramebufferTexture(detailFramebuffer, GL_COLOR_ATTACHMENT0, detailTexture, 0);
+	GLuint buffer = 0, vertexArray = 0, pipeline = 0, sampler = 0;
+	std::vector<GLuint> textures(static_cast<size_t>(textureCount));
+	glCreateBuffers(1, &buffer);
+	glNamedBufferData(buffer, GLsizeiptr(largestVertices * sizeof(f32)), nullptr, GL_STREAM_DRAW);
+	glCreateVertexArrays(1, &vertexArray);
+	glVertexArrayVertexBuffer(vertexArray, 0, buffer, 0, 16);
+	for (GLuint a = 0; a < 2; ++a)
+	{
+		glEnableVertexArrayAttrib(vertexArray, a);
+		glVertexArrayAttribFormat(vertexArray, a, 2, GL_FLOAT, GL_FALSE, a * 8);
+		glVertexArrayAttribBinding(vertexArray, a, 0);
+	}
+	const GLuint vertexProgram = glCreateShaderProgramv(GL_VERTEX_SHADER, 1, &theBareVertexSource);
+	const GLuint fragmentProgram = glCreateShaderProgramv(GL_FRAGMENT_SHADER, 1, &theBareFragmentSource);
+	glCreateProgramPipelines(1, &pipeline);
+	glUseProgramStages(pipeline, GL_VERTEX_SHADER_BIT, vertexProgram);
+	glUseProgramStages(pipeline, GL_FRAGMENT_SHADER_BIT, fragmentProgram);
+	glCreateTextures(GL_TEXTURE_2D, GLsizei(textures.size()), textures.data());
+	std::vector<u32> texels(256 * 256);
+	for (size_t i = 0; i < textures.size(); ++i)
+	{
+		for (size_t t = 0; t < texels.size(); ++t)
+			texels[t] = 0x80000000u | u32(t * 2654435761u + i * 40503u) >> 8;
+		glTextureStorage2D(textures[i], 1, GL_RGBA8, 256, 256);
+		glTextureSubImage2D(textures[i], 0, 0, 0, 256, 256, GL_BGRA, GL_UNSIGNED_BYTE, texels.data());
+	}
+	glCreateSamplers(1, &sampler);
+	glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+	glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
 
-		double sceneTotal = 0.0;
-		double bareTotal = 0.0;
-		s64 frames = 0;
-		GLuint64 bareFragments = 0;
-		double sceneSubmitTotal = 0.0;
-		double bareSubmitTotal = 0.0;
-		for (auto _ : aState)
-		{
-			auto start = std::chrono::steady_clock::now();
-			(void)scene.Step();
-			sceneSubmitTotal += BenchRenderMilliseconds(start);
-			glFinish();
-			sceneTotal += BenchRenderMilliseconds(start);
-
-			bareFrame(vertices, firsts, counts, detailFirst, frames == 0 ? &bareFragments : nullptr, bareSubmitTotal,
-				bareTotal);
-			++frames;
-		}
-		// The scene's content changes while it runs (the smoke and fire build
-		// up): what one more frame draws after the timed ones, and the bare
-		// loop again as many frames over that frame's draws, triangles and
-		// fragments (the textures as before). The first frame has the least
-		// of the run's content, this one the most: a ratio to the bare loop of
-		// the same content lies between the two ratios.
-		BenchRenderFrame lastFrame = frame;
-		{
-			const u32 lastDrawsBefore = render->myDrawCallCount;
-			glBeginQuery(GL_PRIMITIVES_GENERATED, queries[0]);
-			glBeginQuery(GL_SAMPLES_PASSED, queries[1]);
-			(void)scene.Step();
-			glEndQuery(GL_SAMPLES_PASSED);
-			glEndQuery(GL_PRIMITIVES_GENERATED);
-			GLuint lastTriangles = 0;
-			GLuint64 lastFragments = 0;
-			glGetQueryObjectuiv(queries[0], GL_QUERY_RESULT, &lastTriangles);
-			glGetQueryObjectui64v(queries[1], GL_QUERY_RESULT, &lastFragments);
-			lastFrame.myDraws = std::max<s32>(1, s32(render->myDrawCallCount - lastDrawsBefore));
-			lastFrame.myTriangles = std::max<s32>(1, s32(lastTriangles));
-			lastFrame.myFragments = s64(lastFragments);
-		}
-		BenchRenderFrame lastBackBufferFrame = lastFrame;
+	// One frame of the bare loop over aFrame's draws (aFragmentsOut: the
+	// fragments it covered, through a query).
+	auto bareFrame = [&](const BareFrame& aFrame, GLuint64* aFragmentsOut, double& aSubmitTotal, double& aTotal) {
+		const auto start = std::chrono::steady_clock::now();
+		QR_Render::EnterDeviceLock();
+		glBindFramebuffer(GL_DRAW_FRAMEBUFFER, render->myBackBufferFramebuffer);
+		glViewport(0, 0, options.myWidth, options.myHeight);
+		glDisable(GL_DEPTH_TEST);
+		glDisable(GL_CULL_FACE);
+		glEnable(GL_BLEND);
+		glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+		glColorMaski(0, GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+		glDepthMask(GL_TRUE);
+		glStencilMask(0xff);
+		glDisable(GL_SCISSOR_TEST);
+		const f32 clearColour[4] = {0.16f, 0.2f, 0.24f, 1.0f};
+		glClearBufferfv(GL_COLOR, 0, clearColour);
+		glClearBufferfi(GL_DEPTH_STENCIL, 0, 1.0f, 0);
+		glNamedBufferSubData(buffer, 0, GLsizeiptr(aFrame.myVertices.size() * sizeof(f32)), aFrame.myVertices.data());
+		glBindProgramPipeline(pipeline);
+		glBindVertexArray(vertexArray);
+		glBindSampler(0, sampler);
+		if (aFragmentsOut)
+			glBeginQuery(GL_SAMPLES_PASSED, fragmentQuery);
 		if (detailFlag)
 		{
-			lastBackBufferFrame.myDraws = std::max(1, lastBackBufferFrame.myDraws - 1);
-			lastBackBufferFrame.myTriangles = std::max(1, lastBackBufferFrame.myTriangles - 2);
-			lastBackBufferFrame.myFragments -= detailSize * detailSize;
+			glBindFramebuffer(GL_DRAW_FRAMEBUFFER, detailFramebuffer);
+			glViewport(0, 0, detailSize, detailSize);
+			const f32 black[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+			glClearBufferfv(GL_COLOR, 0, black);
+			glBindTextureUnit(0, textures[0]);
+			glProgramUniform4f(fragmentProgram, 0, 1.0f, 1.0f, 1.0f, 1.0f);
+			glDrawArrays(GL_TRIANGLES, aFrame.myDetailFirst, 6);
+			glBindFramebuffer(GL_DRAW_FRAMEBUFFER, render->myBackBufferFramebuffer);
+			glViewport(0, 0, options.myWidth, options.myHeight);
 		}
-		std::vector<s32> lastFirsts;
-		std::vector<s32> lastCounts;
-		std::vector<f32> lastVertices =
-			BenchRenderBareVertices(lastBackBufferFrame, options.myWidth, options.myHeight, lastFirsts, lastCounts);
-		const s32 lastDetailFirst = s32(lastVertices.size() / 4);
-		lastVertices.insert(lastVertices.end(), vertices.begin() + detailFirst * 4, vertices.end());
-		QR_Render::EnterDeviceLock();
-		glNamedBufferData(buffer, GLsizeiptr(lastVertices.size() * sizeof(f32)), nullptr, GL_STREAM_DRAW);
+		for (size_t d = 0; d < aFrame.myFirsts.size(); ++d)
+		{
+			glBindTextureUnit(0, textures[d % textures.size()]);
+			glProgramUniform4f(fragmentProgram, 0, 1.0f, 1.0f - 0.01f * f32(d % 32), 1.0f, 1.0f);
+			glDrawArrays(GL_TRIANGLES, aFrame.myFirsts[d], aFrame.myCounts[d]);
+		}
+		if (aFragmentsOut)
+		{
+			glEndQuery(GL_SAMPLES_PASSED);
+			glGetQueryObjectui64v(fragmentQuery, GL_QUERY_RESULT, aFragmentsOut);
+		}
+		aSubmitTotal += BenchRenderMilliseconds(start);
+		glFinish();
+		aTotal += BenchRenderMilliseconds(start);
+		// The back end's own objects again for its next frame (its state
+		// shadow does not know of the bare loop).
+		glBindProgramPipeline(render->myProgramPipeline);
+		glBindVertexArray(render->myVertexArray);
+		glBindSampler(0, 0);
 		QR_Render::LeaveDeviceLock();
-		double bareLastTotal = 0.0;
-		double bareLastSubmitTotal = 0.0;
-		GLuint64 bareLastFragments = 0;
-		for (s64 f = 0; f < frames; ++f)
-			bareFrame(lastVertices, lastFirsts, lastCounts, lastDetailFirst, f == 0 ? &bareLastFragments : nullptr,
-				bareLastSubmitTotal, bareLastTotal);
-		aState.counters["last_draws"] = lastFrame.myDraws;
-		aState.counters["last_triangles"] = lastFrame.myTriangles;
-		aState.counters["last_fragments"] = double(lastFrame.myFragments);
-		aState.counters["bare_last_fragments"] = double(bareLastFragments);
-		aState.counters["bare_last_ms"] = bareLastTotal / double(frames);
-		aState.counters["ratio_last"] = bareLastTotal > 0.0 ? sceneTotal / bareLastTotal : 0.0;
-		aState.counters["scene_ms"] = sceneTotal / double(frames);
-		aState.counters["scene_fps"] = sceneTotal > 0.0 ? 1000.0 * double(frames) / sceneTotal : 0.0;
-		aState.counters["bare_ms"] = bareTotal / double(frames);
-		aState.counters["ratio"] = bareTotal > 0.0 ? sceneTotal / bareTotal : 0.0;
-		aState.counters["scene_submit_ms"] = sceneSubmitTotal / double(frames);
-		aState.counters["bare_submit_ms"] = bareSubmitTotal / double(frames);
-		aState.counters["draws"] = frame.myDraws;
-		aState.counters["triangles"] = frame.myTriangles;
-		aState.counters["fragments"] = double(frame.myFragments);
-		aState.counters["textures"] = frame.myTextures;
-		aState.counters["bare_fragments"] = double(bareFragments);
-		aState.counters["detail_pass"] = detailFlag ? 1 : 0;
+	};
 
-		glDeleteFramebuffers(1, &detailFramebuffer);
-		glDeleteTextures(1, &detailTexture);
-		glDeleteQueries(2, queries);
-		glDeleteSamplers(1, &sampler);
-		glDeleteTextures(GLsizei(textures.size()), textures.data());
-		glDeleteProgramPipelines(1, &pipeline);
-		glDeleteProgram(vertexProgram);
-		glDeleteProgram(fragmentProgram);
-		glDeleteVertexArrays(1, &vertexArray);
-		glDeleteBuffers(1, &buffer);
-		scene.Close();
+	double sceneTotal = 0.0;
+	double bareTotal = 0.0;
+	size_t frame = 0;
+	GLuint64 bareFragments = 0;
+	GLuint64 bareLastFragments = 0;
+	double sceneSubmitTotal = 0.0;
+	double bareSubmitTotal = 0.0;
+	for (auto _ : aState)
+	{
+		auto start = std::chrono::steady_clock::now();
+		(void)scene.Step();
+		sceneSubmitTotal += BenchRenderMilliseconds(start);
+		glFinish();
+		sceneTotal += BenchRenderMilliseconds(start);
+
+		const size_t replayed = std::min(frame, bareFrames.size() - 1);
+		GLuint64* fragmentsOut = replayed == 0 ? &bareFragments
+			: replayed + 1 == bareFrames.size() ? &bareLastFragments
+												: nullptr;
+		bareFrame(bareFrames[replayed], fragmentsOut, bareSubmitTotal, bareTotal);
+		++frame;
 	}
+	const double timed = double(std::max<size_t>(1, frame));
+	aState.counters["scene_ms"] = sceneTotal / timed;
+	aState.counters["scene_fps"] = sceneTotal > 0.0 ? 1000.0 * timed / sceneTotal : 0.0;
+	aState.counters["bare_ms"] = bareTotal / timed;
+	aState.counters["ratio"] = bareTotal > 0.0 ? sceneTotal / bareTotal : 0.0;
+	aState.counters["scene_submit_ms"] = sceneSubmitTotal / timed;
+	aState.counters["bare_submit_ms"] = bareSubmitTotal / timed;
+	aState.counters["draws"] = frames.front().myDraws;
+	aState.counters["triangles"] = frames.front().myTriangles;
+	aState.counters["fragments"] = double(frames.front().myFragments);
+	aState.counters["textures"] = textureCount;
+	aState.counters["bare_fragments"] = double(bareFragments);
+	aState.counters["last_draws"] = frames.back().myDraws;
+	aState.counters["last_triangles"] = frames.back().myTriangles;
+	aState.counters["last_fragments"] = double(frames.back().myFragments);
+	aState.counters["bare_last_fragments"] = double(bareLastFragments);
+	aState.counters["detail_pass"] = detailFlag ? 1 : 0;
+
+	glDeleteFramebuffers(1, &detailFramebuffer);
+	glDeleteTextures(1, &detailTexture);
+	glDeleteQueries(1, &fragmentQuery);
+	glDeleteSamplers(1, &sampler);
+	glDeleteTextures(GLsizei(textures.size()), textures.data());
+	glDeleteProgramPipelines(1, &pipeline);
+	glDeleteProgram(vertexProgram);
+	glDeleteProgram(fragmentProgram);
+	glDeleteVertexArrays(1, &vertexArray);
+	glDeleteBuffers(1, &buffer);
+	scene.Close();
 	ZadivToIce::Uninstall();
 }
 BENCHMARK(BM_DemoSceneAt1280x720AgainstBareGl)->Unit(benchmark::kMillisecond)->Iterations(240);

@@ -186,8 +186,14 @@ bool DS_Scene::Open(const DS_SceneOptions& anOptions)
 	myOptions = anOptions;
 	myParts = std::make_unique<Parts>();
 	myStepIndex = 0;
+	// The scene's clocks start at 0 before anything is made: emitters start
+	// when they are made (the models' ones among them) and keep the latest
+	// spawn time they saw, so a clock left at the end of an earlier scene
+	// would hold their spawning back until it came round again.
 	QI_Time::ourCurrentTime = 0.0f;
 	QI_Time::ourElapsedTime = myOptions.myStep;
+	QR_ParticleClock::ourTime = 0.0f;
+	QR_ParticleClock::ourFrame = 1;
 	if (!myOptions.myOutFolder.empty())
 	{
 		std::error_code error;
@@ -482,8 +488,6 @@ bool DS_Scene::PrivOpenModelsAndEffect()
 	parts.myEffectMatrix.m[3][0] = parts.myPatchX + DS_MODELS[2].myX;
 	parts.myEffectMatrix.m[3][1] = parts.myPatchHeight + 1.2f;
 	parts.myEffectMatrix.m[3][2] = parts.myPatchZ + DS_MODELS[2].myZ;
-	QR_ParticleClock::ourTime = 0.0f;
-	QR_ParticleClock::ourFrame = 1;
 	parts.myEffect->Start();
 	return true;
 }
