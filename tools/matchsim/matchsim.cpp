@@ -37,6 +37,9 @@
 //     --preset-teams the mission's preset team table ("myMissionStats.
 //                    myPresetTeams") is in force: players waiting without a
 //                    team are put on theirs
+//     --workers N    the threads besides the match's own that predict the
+//                    units' movement for the avoidance (default 0: none);
+//                    the run is the same for any number
 //     --seed N       the match settings' random seed (default 0): both of
 //                    the game's generators start the match from it
 //     --chat-flood W N M  chat flood control: more than N lines within W
@@ -215,6 +218,8 @@
 #include "PLG_GameStatics.h"
 #include "PLG_Mover.h"
 #include "PLG_ShooterKinds.h"
+#include "PLG_UnitPredictions.h"
+#include "PLG_WorkerPool.h"
 #include "QC_CommandLine.h"
 #include "QC_Debug.h"
 #include "QC_Hash.h"
@@ -293,6 +298,7 @@ namespace
 		std::vector<s64> mySaveAtSteps;
 		s64 mySaveEvery = 0;
 		s32 myRuns = 1;
+		u32 myWorkers = 0;
 		u32 mySeed = 0;
 		std::string mySaveFile;
 		std::string myStateHashesFile;
@@ -463,6 +469,13 @@ namespace
 			{
 				if (!ReadNumber(someArguments[++i], anOptions.myRuns) || anOptions.myRuns < 1)
 					return false;
+			}
+			else if (argument == "--workers" && valueFlag)
+			{
+				s32 workers = 0;
+				if (!ReadNumber(someArguments[++i], workers) || workers < 0 || workers > s32(PLG_WorkerPool::ourMaxWorkers))
+					return false;
+				anOptions.myWorkers = u32(workers);
 			}
 			else if (argument == "--seed" && valueFlag)
 			{
@@ -1331,6 +1344,8 @@ namespace
 			myMatch->myUnitTypes = myMatch->myBuilder.GetUnitTypes();
 			myMatch->myGame = myMatch->myBuilder.GetGame();
 			myDeaths.myGame = myMatch->myGame;
+			if (myMatch->myGame)
+				myMatch->myGame->GetUnits().GetPredictions().SetWorkerCount(myOptions.myWorkers);
 			if (myMatch->myBuilder.HasScriptHostFailed())
 				std::fprintf(stderr, "matchsim: the mission's server script did not start\n");
 			switch (result)
@@ -2221,7 +2236,7 @@ int main(int anArgumentCount, char** someArguments)
 	Options options;
 	if (!ReadOptions(anArgumentCount, someArguments, options))
 	{
-		std::fprintf(stderr, "usage: matchsim [--seconds S] [--step S] [--single] [--match-mode] [--fpm] [--min-players N] [--idle-kick S] [--save-at N[,N...]] [--save-every N] [--save-file F] [--state-hashes F] [--state-dump N F] [--keep-saves D] [--runs N] [--seed N] [--preset-teams] [--chat-flood W N M] [--mode-script F [--mode-class C]] [--server-script] [--no-server-script] [--server-script-file F] [--fresh-interpreter] [--winlog] [--no-initial-delay] [--bots auto|pvsb N] [--mission-bots] [--unit-frames] [--events F] <data folder> <mission file> <script file>\n");
+		std::fprintf(stderr, "usage: matchsim [--seconds S] [--step S] [--single] [--match-mode] [--fpm] [--min-players N] [--idle-kick S] [--save-at N[,N...]] [--save-every N] [--save-file F] [--state-hashes F] [--state-dump N F] [--keep-saves D] [--runs N] [--workers N] [--seed N] [--preset-teams] [--chat-flood W N M] [--mode-script F [--mode-class C]] [--server-script] [--no-server-script] [--server-script-file F] [--fresh-interpreter] [--winlog] [--no-initial-delay] [--bots auto|pvsb N] [--mission-bots] [--unit-frames] [--events F] <data folder> <mission file> <script file>\n");
 		return 1;
 	}
 	std::vector<Command> commands;
