@@ -1280,6 +1280,9 @@ namespace
 			}
 			const TVNG_GameMode* mode = myMatch->myGame->GetGameMode();
 			const s32 winner = mode ? mode->GetWinner() : 0;
+			if (myOptions.myWorkers > 0)
+				std::fprintf(stderr, "matchsim: %u workers, %llu avoidance passes shared with them\n", myOptions.myWorkers,
+					static_cast<unsigned long long>(mySharedPasses + PrivSharedPasses()));
 			myFrameTally.Print();
 			if (winner > 0)
 				std::printf("winner: team %d\n", winner);
@@ -1431,6 +1434,8 @@ namespace
 		// Saves the match, tears it down, loads the save into a new match
 		// with new players in the saved slots and checks that the loaded
 		// state is the saved one.
+		u64 PrivSharedPasses() const { return myMatch && myMatch->myGame ? myMatch->myGame->GetUnits().GetPredictions().GetSharedPassCount() : 0; }
+
 		bool PrivSaveAndLoad(s64 aStep)
 		{
 			// The state hash of the step has just dumped this state.
@@ -1450,6 +1455,7 @@ namespace
 				}
 			}
 			myDeaths.myGame = nullptr;
+			mySharedPasses += PrivSharedPasses();
 			myMatch.reset();
 			if (myOptions.myFreshInterpreterFlag && (!myOptions.myModeScript.empty() || myOptions.myServerScriptFlag))
 			{
@@ -2191,6 +2197,9 @@ namespace
 		Options myOptions;
 		std::unique_ptr<TVNO_NavMeshTemplate> myNavMesh;
 		std::unique_ptr<Match> myMatch;
+		// The avoidance passes shared with the workers by the matches a load
+		// replaced.
+		u64 mySharedPasses = 0;
 		// The lobby's bot options of --bots, for every match of the run.
 		std::unique_ptr<TVNO_BotOptions> myBotOptions;
 		UnitView myUnitViews[PLG_UnitContainer::MAX_UNITS];

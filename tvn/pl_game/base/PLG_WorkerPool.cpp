@@ -114,6 +114,7 @@ void PLG_WorkerPool::Run(s32 aCount, const Job& aJob)
 		aJob(0, std::max(aCount, 0));
 		return;
 	}
+	++mySharedRuns;
 	const PLG_MatchContext::WorkerView view = PLG_MatchContext::ShareInstalled();
 	const u32 run = locRunOf(myCursor.load()) + 1;
 	myJob = &aJob;

@@ -48,6 +48,8 @@ public:
 	u32 GetWorkerCount() const { return u32(myThreads.size()); }
 	// Runs aJob over 0 .. aCount - 1 as the header describes.
 	void Run(s32 aCount, const Job& aJob);
+	// The runs so far that the workers were woken for.
+	u64 GetSharedRunCount() const { return mySharedRuns; }
 
 	// The worker count a program uses when the user names none: one less
 	// than the cores (the calling thread works too), at most 3.
@@ -83,4 +85,5 @@ private:
 	// The items of the present run that ran.
 	std::atomic<s32> myDoneCount{0};
 	std::atomic<u32> myDrawErrors{0};
+	u64 mySharedRuns = 0;
 };

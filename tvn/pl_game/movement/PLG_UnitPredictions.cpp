@@ -55,6 +55,11 @@ u32 PLG_UnitPredictions::GetWorkerCount() const
 	return myWorkers ? myWorkers->GetWorkerCount() : 0;
 }
 
+u64 PLG_UnitPredictions::GetSharedPassCount() const
+{
+	return myWorkers ? myWorkers->GetSharedRunCount() : 0;
+}
+
 void PLG_UnitPredictions::PrivFile(OrderedGrid& aGrid, Entry& anEntry, bool aListFlag)
 {
 	const QM_GridCell before = anEntry.myCell;

@@ -51,6 +51,9 @@ public:
 	// the calling one (0, the default: none).
 	void SetWorkerCount(u32 aCount);
 	u32 GetWorkerCount() const;
+	// The PredictAll calls that shared their predictions with the workers
+	// (those with few movers to simulate keep them).
+	u64 GetSharedPassCount() const;
 	// The same for one unit; aUseBFlag: from the second predicted handler,
 	// started afresh from the unit's present state. A unit without mover
 	// is taken out of the grids.
