@@ -4,6 +4,7 @@
 #include "QC_Debug.h"
 
 #include <algorithm>
+#include <cfenv>
 #include <chrono>
 
 namespace
@@ -116,6 +117,9 @@ void PLG_WorkerPool::Run(s32 aCount, const Job& aJob)
 	}
 	++mySharedRuns;
 	const PLG_MatchContext::WorkerView view = PLG_MatchContext::ShareInstalled();
+	// The workers compute as the caller does (rounding, flushed denormals
+	// and the rest of the floating-point environment are per thread).
+	(void)std::fegetenv(&myFloatEnvironment);
 	const u32 run = locRunOf(myCursor.load()) + 1;
 	myJob = &aJob;
 	myCount = aCount;
@@ -167,6 +171,9 @@ void PLG_WorkerPool::PrivWork(u64 aSeen)
 		if (!PrivTake(seen, begin, end))
 			continue;
 		const PLG_MatchContext::WorkerScope scope(*static_cast<const PLG_MatchContext::WorkerView*>(myView));
+		std::fenv_t own;
+		(void)std::fegetenv(&own);
+		(void)std::fesetenv(&myFloatEnvironment);
 		const Job& job = *myJob;
 		do
 		{
@@ -175,5 +182,6 @@ void PLG_WorkerPool::PrivWork(u64 aSeen)
 				myDrawErrors.fetch_add(1, std::memory_order_relaxed);
 			PrivFinish(end - begin);
 		} while (PrivTake(seen, begin, end));
+		(void)std::fesetenv(&own);
 	}
 }

@@ -9,19 +9,21 @@
 // waits only for chunks a worker has begun: a worker that is slow to wake
 // (a busy machine) takes no part. While they run, the workers see the
 // match installed on the calling thread (PLG_MatchContext::WorkerScope):
-// its services, read only. An item must not draw from the match's
-// generators; a draw made on a worker is reported as an error (its value
-// came from a copy of the generator, not from the match's sequence).
+// its services, read only, and compute in the caller's floating-point
+// environment. An item must not draw from the match's generators; a draw
+// made on a worker is reported as an error (its value came from a copy of
+// the generator, not from the match's sequence).
 //
 // With no workers (the default), and for more than 65535 items, Run calls
-// the job once on the calling thread for all items. The pool owns its threads; the destructor stops and
-// joins them. Run, SetWorkerCount and the destructor are called from the
-// match's thread only, one Run at a time.
+// the job once on the calling thread for all items. The pool owns its
+// threads; the destructor stops and joins them. Run, SetWorkerCount and the
+// destructor are called from the match's thread only, one Run at a time.
 #pragma once
 
 #include "QC_Types.h"
 
 #include <atomic>
+#include <cfenv>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -82,6 +84,7 @@ private:
 	s32 myCount = 0;
 	s32 myChunk = 1;
 	const void* myView = nullptr;
+	std::fenv_t myFloatEnvironment{};
 	// The items of the present run that ran.
 	std::atomic<s32> myDoneCount{0};
 	std::atomic<u32> myDrawErrors{0};
