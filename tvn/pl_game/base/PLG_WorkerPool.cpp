@@ -75,7 +75,7 @@ void PLG_WorkerPool::PrivStop()
 	myThreads.clear();
 }
 
-bool PLG_WorkerPool::PrivTake(u32 aRun, s32& aBegin, s32& anEnd)
+bool PLG_WorkerPool::PrivTake(u32 aRun, s32& aBegin, s32& anEnd, s32& aCount)
 {
 	u64 cursor = myCursor.load(std::memory_order_acquire);
 	for (;;)
@@ -86,19 +86,22 @@ bool PLG_WorkerPool::PrivTake(u32 aRun, s32& aBegin, s32& anEnd)
 			return false;
 		// The run has items left, so the caller is still in it: its chunk
 		// size stands.
-		const s32 end = std::min(next + myChunk, count);
+		const s32 end = std::min(next + myChunk.load(std::memory_order_relaxed), count);
 		if (myCursor.compare_exchange_weak(cursor, locCursor(aRun, count, end), std::memory_order_acq_rel, std::memory_order_acquire))
 		{
 			aBegin = next;
 			anEnd = end;
+			aCount = count;
 			return true;
 		}
 	}
 }
 
-void PLG_WorkerPool::PrivFinish(s32 aCount)
+void PLG_WorkerPool::PrivFinish(s32 aDone, s32 aRunCount)
 {
-	if (myDoneCount.fetch_add(aCount, std::memory_order_acq_rel) + aCount != myCount)
+	// The run's count as the cursor gave it: once the last item is done the
+	// caller may already have set up the next run.
+	if (myDoneCount.fetch_add(aDone, std::memory_order_acq_rel) + aDone != aRunCount)
 		return;
 	{
 		// Under the lock: the caller sleeps or sees the count.
@@ -122,8 +125,7 @@ void PLG_WorkerPool::Run(s32 aCount, const Job& aJob)
 	(void)std::fegetenv(&myFloatEnvironment);
 	const u32 run = locRunOf(myCursor.load()) + 1;
 	myJob = &aJob;
-	myCount = aCount;
-	myChunk = std::max<s32>(1, aCount / s32(threads * ourChunksPerThread));
+	myChunk.store(std::max<s32>(1, aCount / s32(threads * ourChunksPerThread)), std::memory_order_relaxed);
 	myView = &view;
 	myDoneCount.store(0);
 	{
@@ -135,12 +137,13 @@ void PLG_WorkerPool::Run(s32 aCount, const Job& aJob)
 	myStart.notify_all();
 	s32 begin = 0;
 	s32 end = 0;
-	while (PrivTake(run, begin, end))
+	s32 count = 0;
+	while (PrivTake(run, begin, end, count))
 	{
 		aJob(begin, end);
-		PrivFinish(end - begin);
+		PrivFinish(end - begin, count);
 	}
-	const auto doneFlag = [this] { return myDoneCount.load(std::memory_order_acquire) == myCount; };
+	const auto doneFlag = [this, aCount] { return myDoneCount.load(std::memory_order_acquire) == aCount; };
 	if (!locSpin(doneFlag))
 	{
 		std::unique_lock<std::mutex> lock(myMutex);
@@ -166,9 +169,10 @@ void PLG_WorkerPool::PrivWork(u64 aSeen)
 		seen = locRunOf(myCursor.load(std::memory_order_acquire));
 		s32 begin = 0;
 		s32 end = 0;
+		s32 count = 0;
 		// The job and the view are the run's while it has items to take:
 		// the caller waits for every item taken.
-		if (!PrivTake(seen, begin, end))
+		if (!PrivTake(seen, begin, end, count))
 			continue;
 		const PLG_MatchContext::WorkerScope scope(*static_cast<const PLG_MatchContext::WorkerView*>(myView));
 		std::fenv_t own;
@@ -180,8 +184,8 @@ void PLG_WorkerPool::PrivWork(u64 aSeen)
 			job(begin, end);
 			if (scope.HasDrawn())
 				myDrawErrors.fetch_add(1, std::memory_order_relaxed);
-			PrivFinish(end - begin);
-		} while (PrivTake(seen, begin, end));
+			PrivFinish(end - begin, count);
+		} while (PrivTake(seen, begin, end, count));
 		(void)std::fesetenv(&own);
 	}
 }

@@ -61,11 +61,11 @@ private:
 	void PrivStop();
 	// aSeen: the run when the worker started.
 	void PrivWork(u64 aSeen);
-	// Takes the next chunk of the run aRun: false when that run has no
-	// items left (or is over).
-	bool PrivTake(u32 aRun, s32& aBegin, s32& anEnd);
-	// aCount items of the present run ran.
-	void PrivFinish(s32 aCount);
+	// Takes the next chunk of the run aRun (aCount: the run's item count):
+	// false when that run has no items left (or is over).
+	bool PrivTake(u32 aRun, s32& aBegin, s32& anEnd, s32& aCount);
+	// aDone items of the present run (of aRunCount) ran.
+	void PrivFinish(s32 aDone, s32 aRunCount);
 
 	std::vector<std::thread> myThreads;
 	// A worker and the caller spin a few tens of microseconds for the next
@@ -78,11 +78,11 @@ private:
 	// The run (raised for each Run once its job is set), its item count
 	// and the next item to hand out (see the source).
 	std::atomic<u64> myCursor{0};
-	// The present run's job, item count and chunk size, and the match as
-	// the calling thread has it installed, for the workers.
+	// The present run's job and chunk size, and the match as the calling
+	// thread has it installed, for the workers (a late worker may read the
+	// chunk size of the next run, then finds the cursor moved on).
 	const Job* myJob = nullptr;
-	s32 myCount = 0;
-	s32 myChunk = 1;
+	std::atomic<s32> myChunk{1};
 	const void* myView = nullptr;
 	std::fenv_t myFloatEnvironment{};
 	// The items of the present run that ran.
