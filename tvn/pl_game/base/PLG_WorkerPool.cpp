@@ -44,12 +44,6 @@ PLG_WorkerPool::~PLG_WorkerPool()
 	PrivStop();
 }
 
-u32 PLG_WorkerPool::DefaultWorkerCount()
-{
-	const u32 cores = std::thread::hardware_concurrency();
-	return cores > 1 ? std::min(cores - 1, 3u) : 0u;
-}
-
 void PLG_WorkerPool::SetWorkerCount(u32 aCount)
 {
 	aCount = std::min(aCount, ourMaxWorkers);

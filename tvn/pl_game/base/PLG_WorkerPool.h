@@ -53,10 +53,6 @@ public:
 	// The runs so far that the workers were woken for.
 	u64 GetSharedRunCount() const { return mySharedRuns; }
 
-	// The worker count a program uses when the user names none: one less
-	// than the cores (the calling thread works too), at most 3.
-	static u32 DefaultWorkerCount();
-
 private:
 	void PrivStop();
 	// aSeen: the run when the worker started.
