@@ -319,7 +319,7 @@ void QC_Debug::InternalPosTracer::operator()(const char* aFormat, ...) const
 	}
 	bool errorFlag = myKind == KIND_ERROR;
 	bool lineFlag = myKind == KIND_LOG || (myKind == KIND_VERBOSE && ourVerboseFlag.load(std::memory_order_relaxed));
-	if (!errorFlag && (!lineFlag || ourLogTable.myCount.load(std::memory_order_relaxed) == 0))
+	if (!errorFlag && (!lineFlag || !IsLogging()))
 		return;
 
 	char filePart[FILE_PART_SIZE];
@@ -355,9 +355,14 @@ void QC_Debug::InternalPosTracer::operator()(const char* aFormat, ...) const
 	Divizizar(line);
 }
 
+bool QC_Debug::IsLogging()
+{
+	return ourLogTable.myCount.load(std::memory_order_relaxed) != 0;
+}
+
 void QC_Debug::Log(const char* aFormat, ...)
 {
-	if (!aFormat || ourLogTable.myCount.load(std::memory_order_relaxed) == 0)
+	if (!aFormat || !IsLogging())
 		return;
 	va_list args;
 	va_start(args, aFormat);

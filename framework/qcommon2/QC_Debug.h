@@ -98,6 +98,11 @@ namespace QC_Debug
 	// False when it does not fit aNameSize.
 	[[nodiscard]] bool MakeDebugLogFileName(const char* aUserFolder, const char* aComputerName, char* aNameOut, u32 aNameSize);
 
+	// False while no log listener has been registered since the start or the
+	// last Shutdown: QC_LOG and Log drop their lines then, so work done only
+	// to build log lines may be skipped.
+	bool IsLogging();
+
 	// Registration keeps one entry per listener and reuses freed entries. False
 	// for a null listener and when the table's 32 entries are taken (the
 	// refusal is logged as an error).

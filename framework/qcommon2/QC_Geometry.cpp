@@ -181,27 +181,31 @@ bool QC_ClipSegmentToBox(const QC_Vector3f& aMax, const QC_Vector3f& aMin, QC_Ve
 
 namespace
 {
-	// Moves aMoving onto the bound aBound of aAxis (0 = x, 2 = z) along the
+	// Moves aMoving onto the bound aBound of anAxis (0 = x, 2 = z) along the
 	// segment towards aOther. False when aOther lies beyond the same bound
 	// (or on it); aSign is -1 for a minimum bound and +1 for a maximum bound.
-	bool ClipEndToBound(QC_Vector3f& aMoving, const QC_Vector3f& aOther, s32 aAxis, float aBound, float aSign)
+	// Axis and sign are constants so that the terrain's cell walks, which
+	// clip at every cell, get the four bounds inlined.
+	template <s32 anAxis, s32 aSign>
+	inline bool ClipEndToBound(QC_Vector3f& aMoving, const QC_Vector3f& aOther, float aBound)
 	{
-		const float moving = Component(aMoving, aAxis);
-		if ((moving - aBound) * aSign <= 0.0f)
+		const float sign = float(aSign);
+		const float moving = Component(aMoving, anAxis);
+		if ((moving - aBound) * sign <= 0.0f)
 			return true;
-		const float other = Component(aOther, aAxis);
-		if ((other - aBound) * aSign >= 0.0f)
+		const float other = Component(aOther, anAxis);
+		if ((other - aBound) * sign >= 0.0f)
 			return false;
 		const float t = (aBound - moving) / (other - moving);
 		aMoving = aMoving + (aOther - aMoving) * t;
-		Component(aMoving, aAxis) = aBound;
+		Component(aMoving, anAxis) = aBound;
 		return true;
 	}
 
-	bool ClipEndToRect(QC_Vector3f& aMoving, const QC_Vector3f& aOther, float aMinZ, float aMinX, float aMaxZ, float aMaxX)
+	inline bool ClipEndToRect(QC_Vector3f& aMoving, const QC_Vector3f& aOther, float aMinZ, float aMinX, float aMaxZ, float aMaxX)
 	{
-		return ClipEndToBound(aMoving, aOther, 0, aMinX, -1.0f) && ClipEndToBound(aMoving, aOther, 0, aMaxX, 1.0f)
-			&& ClipEndToBound(aMoving, aOther, 2, aMinZ, -1.0f) && ClipEndToBound(aMoving, aOther, 2, aMaxZ, 1.0f);
+		return ClipEndToBound<0, -1>(aMoving, aOther, aMinX) && ClipEndToBound<0, 1>(aMoving, aOther, aMaxX)
+			&& ClipEndToBound<2, -1>(aMoving, aOther, aMinZ) && ClipEndToBound<2, 1>(aMoving, aOther, aMaxZ);
 	}
 }
 

@@ -251,7 +251,9 @@ TEST_F(QC_DebugTest, RegisteringTheSameListenerTwiceKeepsOneEntry)
 	Lines lines;
 	std::unique_ptr<RecordingListener> leaving(new RecordingListener(&lines, "leaving:"));
 	RecordingListener* staying = new RecordingListener(&lines, "staying:");
+	EXPECT_FALSE(QC_Debug::IsLogging());
 	ASSERT_TRUE(QC_Debug::AddDebugListener(leaving.get()));
+	EXPECT_TRUE(QC_Debug::IsLogging());
 	ASSERT_TRUE(QC_Debug::AddDebugListener(staying));
 	ASSERT_TRUE(QC_Debug::AddDebugListener(staying));
 	QC_Debug::Log("once");

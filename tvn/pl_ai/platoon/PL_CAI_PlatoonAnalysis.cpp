@@ -9,6 +9,7 @@
 #include "PL_CAI_GameWrapper.h"
 #include "PL_CAI_CombatRatings.h"
 #include "PL_CAI_CommanderAI_Data.h"
+#include "PL_CAI_Distance2D.h"
 #include "PL_CAI_EnemyGroup.h"
 #include "PL_CAI_ForbiddenCircles.h"
 #include "PL_CAI_GameObjectContainer.h"
@@ -34,13 +35,6 @@ namespace
 	constexpr f32 locInfantryShare = 0.16666667f;
 	// Allies and enemies within this of a target take part in its fight.
 	constexpr f32 locTargetRadius = 150.0f;
-
-	f32 locDistance2D(const QC_Vector3f& a, const QC_Vector3f& b)
-	{
-		const f32 dx = a.x - b.x;
-		const f32 dz = a.z - b.z;
-		return std::sqrt(dx * dx + dz * dz);
-	}
 
 	f32 locDistance3D(const QC_Vector3f& a, const QC_Vector3f& b)
 	{
@@ -570,14 +564,14 @@ f32 PL_CAI_Platoon::TargetForces(const PL_CAI_Mission& aMission, f32& anEnemyStr
 	{
 		for (PL_CAI_GameUnit* ally : myCommanderData->myTeammateUnits)
 		{
-			if (locDistance2D(Unit::Position(*ally), centre) < locTargetRadius)
+			if (PL_CAI_Distance2D(Unit::Position(*ally), centre) < locTargetRadius)
 				own.push_back(ally);
 		}
 		for (const std::vector<PL_CAI_GameUnit*>* list : { &myCommanderData->myVisibleEnemies, &myCommanderData->myRememberedEnemies })
 		{
 			for (PL_CAI_GameUnit* enemy : *list)
 			{
-				if (locDistance2D(Unit::Position(*enemy), centre) < locTargetRadius)
+				if (PL_CAI_Distance2D(Unit::Position(*enemy), centre) < locTargetRadius)
 					enemies.push_back(enemy);
 			}
 		}
@@ -658,7 +652,7 @@ void PL_CAI_Platoon::AssessEnemyGroups(const std::vector<s32>& someRequestedUnit
 		};
 		for (const NearUnit& near : nearUnits)
 		{
-			const f32 d = locDistance2D(near.myPosition, centre);
+			const f32 d = PL_CAI_Distance2D(near.myPosition, centre);
 			if (d < near.myReach + circle.myRadius || d < 2.0f * margin + view + circle.myRadius + 50.0f)
 				addFriend(near.myUnit);
 		}
@@ -860,7 +854,7 @@ f32 PL_CAI_Platoon::GetAlliedFirePowerNearTarget(const PL_CAI_Mission& aMission)
 	f32 sum = 0.0f;
 	for (const PL_CAI_GameUnit* ally : myCommanderData->myTeammateUnits)
 	{
-		if (locDistance2D(Unit::Position(*ally), target) < locTargetRadius)
+		if (PL_CAI_Distance2D(Unit::Position(*ally), target) < locTargetRadius)
 			sum += Unit::FirePower(*ally);
 	}
 	return sum;

@@ -4,6 +4,7 @@
 #include "PL_CAI_Platoon.h"
 
 #include "PL_CAI_CommanderAI_Data.h"
+#include "PL_CAI_Distance2D.h"
 #include "PL_CAI_PlatoonUnit.h"
 #include "PL_CAI_Type.h"
 #include "PL_CAI_Zone.h"
@@ -17,13 +18,6 @@ namespace
 {
 	// 2000 (seconds or metres) stands for out of reach.
 	constexpr f32 locOutOfReach = 2000.0f;
-
-	f32 locFitnessDistance2D(const QC_Vector3f& a, const QC_Vector3f& b)
-	{
-		const f32 dx = a.x - b.x;
-		const f32 dz = a.z - b.z;
-		return std::sqrt(dx * dx + dz * dz);
-	}
 
 	// The evaluation's ratios from the type's own and enemy strengths.
 	void locSetStrengths(PL_CAI_MissionEvaluation& anEvaluation, f32 anOwn, f32 anEnemy, f32 aFitnessMax)
@@ -94,7 +88,7 @@ PL_CAI_MissionEvaluation PL_CAI_Platoon::EvaluateMission(const PL_CAI_Mission& a
 	f32 arrival = now + locOutOfReach;
 	const auto nearestDistance = [&]() {
 		QC_Vector3f position;
-		return FindNearestCommandedUnitTo(target, position) >= 0 ? locFitnessDistance2D(target, position) : locOutOfReach;
+		return FindNearestCommandedUnitTo(target, position) >= 0 ? PL_CAI_Distance2D(target, position) : locOutOfReach;
 	};
 	if (commanded > 0)
 	{
@@ -165,7 +159,7 @@ PL_CAI_MissionEvaluation PL_CAI_Platoon::EvaluateMission(const PL_CAI_Mission& a
 			{
 				if (const PL_CAI_GameUnit* unit = Unit::FindAnyUnit(*myCommanderData, aMission.myTargetUnitIds[i]))
 				{
-					groupFactor = locFitnessDistance2D(Unit::Position(*unit), GetMeanPosition()) <= 100.0f ? 1.0f : 0.0f;
+					groupFactor = PL_CAI_Distance2D(Unit::Position(*unit), GetMeanPosition()) <= 100.0f ? 1.0f : 0.0f;
 					break;
 				}
 			}
@@ -198,7 +192,7 @@ PL_CAI_MissionEvaluation PL_CAI_Platoon::EvaluateMission(const PL_CAI_Mission& a
 	{
 		const f32 own = GetMissionFirePower(aMission);
 		locSetStrengths(evaluation, own, ownCombat, myFitnessMaxValue);
-		const f32 rallyDistance = std::min(locFitnessDistance2D(rally, target), locOutOfReach);
+		const f32 rallyDistance = std::min(PL_CAI_Distance2D(rally, target), locOutOfReach);
 		distance = rallyDistance;
 		arrival = now + rallyDistance / speed;
 		distanceFactor = std::sqrt(normalised(attackNorm, distance));
@@ -251,7 +245,7 @@ PL_CAI_MissionEvaluation PL_CAI_Platoon::EvaluateMission(const PL_CAI_Mission& a
 			fitness = priority;
 			break;
 		}
-		const f32 d = locFitnessDistance2D(GetMeanPosition(), target);
+		const f32 d = PL_CAI_Distance2D(GetMeanPosition(), target);
 		f32 c = -1.0f;
 		if (GetBallisticFirePower(d) > 0.0f)
 			c = 4.0f;
@@ -290,7 +284,7 @@ PL_CAI_MissionEvaluation PL_CAI_Platoon::EvaluateMission(const PL_CAI_Mission& a
 			for (const PL_CAI_GameUnit* enemy : *list)
 			{
 				const PL_CAI_Type* enemyType = Unit::Type(*enemy);
-				if (enemyType && enemyType->myTargetClass == PL_CAI_Type::TARGET_AIR && locFitnessDistance2D(Unit::Position(*enemy), target) < 150.0f)
+				if (enemyType && enemyType->myTargetClass == PL_CAI_Type::TARGET_AIR && PL_CAI_Distance2D(Unit::Position(*enemy), target) < 150.0f)
 					air += Unit::FirePower(*enemy);
 			}
 		}
@@ -323,7 +317,7 @@ PL_CAI_MissionEvaluation PL_CAI_Platoon::EvaluateMission(const PL_CAI_Mission& a
 	case MISSION_HOLD_AREA_SP_LINE:
 	{
 		const s32 nearest = FindNearestCommandedUnit(target.x, target.z);
-		distance = nearest >= 0 ? std::min(locFitnessDistance2D(Unit::Position(*myUnitsToCommand[size_t(nearest)]), target), locOutOfReach) : locOutOfReach;
+		distance = nearest >= 0 ? std::min(PL_CAI_Distance2D(Unit::Position(*myUnitsToCommand[size_t(nearest)]), target), locOutOfReach) : locOutOfReach;
 		distanceFactor = normalised(attackNorm, distance);
 		arrival = now + distance / speed;
 		fitness = priority * requestFactor * distanceFactor;

@@ -1,5 +1,6 @@
 #include "PL_CAI_PlatoonMovement.h"
 
+#include "PL_CAI_Distance2D.h"
 #include "PL_CAI_TransportRelation.h"
 
 #include <algorithm>
@@ -11,13 +12,6 @@ namespace
 	constexpr f32 locMinSpeed = 0.1f;
 	constexpr f32 locRideMargin = 10.0f;
 	constexpr f32 locDamagedHealth = 0.6f;
-
-	f32 locMovementDistance2D(const QC_Vector3f& aFirst, const QC_Vector3f& aSecond)
-	{
-		const f32 dx = aFirst.x - aSecond.x;
-		const f32 dz = aFirst.z - aSecond.z;
-		return std::sqrt(dx * dx + dz * dz);
-	}
 }
 
 std::vector<PL_CAI_PlatoonMovement::Slot> PL_CAI_PlatoonMovement::PlaceFormationSlots(const QC_Vector3f& aTarget, const QC_Vector3f& aColumnAxis,
@@ -86,7 +80,7 @@ std::vector<s32> PL_CAI_PlatoonMovement::DistributeUnits(const std::vector<QC_Ve
 		f32 best = locMaxDistributionDistance;
 		for (s32 p = 0; p < m; ++p)
 		{
-			const f32 distance = locMovementDistance2D(someUnitPositions[size_t(u)], somePositions[size_t(p)]);
+			const f32 distance = PL_CAI_Distance2D(someUnitPositions[size_t(u)], somePositions[size_t(p)]);
 			if (distance < best)
 			{
 				best = distance;
@@ -142,8 +136,8 @@ std::vector<s32> PL_CAI_PlatoonMovement::DistributeUnits(const std::vector<QC_Ve
 bool PL_CAI_PlatoonMovement::ShouldRide(const QC_Vector3f& aUnit, f32 aUnitSpeed, const QC_Vector3f& aTarget, const QC_Vector3f& aTransporter,
 	f32 aTransporterSpeed)
 {
-	const f32 walk = locMovementDistance2D(aUnit, aTarget) / std::max(aUnitSpeed, locMinSpeed);
-	const f32 ride = (locMovementDistance2D(aTransporter, aUnit) + locMovementDistance2D(aUnit, aTarget)) / std::max(aTransporterSpeed, locMinSpeed);
+	const f32 walk = PL_CAI_Distance2D(aUnit, aTarget) / std::max(aUnitSpeed, locMinSpeed);
+	const f32 ride = (PL_CAI_Distance2D(aTransporter, aUnit) + PL_CAI_Distance2D(aUnit, aTarget)) / std::max(aTransporterSpeed, locMinSpeed);
 	return walk > ride + locRideMargin;
 }
 

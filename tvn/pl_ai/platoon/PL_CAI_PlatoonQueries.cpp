@@ -5,6 +5,7 @@
 
 #include "PLCO_Map.h"
 #include "PL_CAI_CommanderAI_Data.h"
+#include "PL_CAI_Distance2D.h"
 #include "PL_CAI_EnemyGroup.h"
 #include "PL_CAI_PlatoonUnit.h"
 #include "PL_CAI_Type.h"
@@ -18,13 +19,6 @@ namespace Unit = PL_CAI_PlatoonUnit;
 namespace
 {
 	constexpr f32 locQueriesPi = 3.14159265358979323846f;
-
-	f32 locQueriesDistance2D(const QC_Vector3f& a, const QC_Vector3f& b)
-	{
-		const f32 dx = a.x - b.x;
-		const f32 dz = a.z - b.z;
-		return std::sqrt(dx * dx + dz * dz);
-	}
 
 	f32 locBestRange(const PL_CAI_GameUnit& aUnit)
 	{
@@ -196,7 +190,7 @@ bool PL_CAI_Platoon::IsNearAnyPoint(const std::vector<QC_Vector3f>& somePoints) 
 	{
 		for (const QC_Vector3f& point : somePoints)
 		{
-			if (locQueriesDistance2D(Unit::Position(*unit), point) < 150.0f)
+			if (PL_CAI_Distance2D(Unit::Position(*unit), point) < 150.0f)
 				return true;
 		}
 	}
@@ -209,7 +203,7 @@ s32 PL_CAI_Platoon::FindNearestCommandedUnit(f32 anX, f32 aZ) const
 	f32 bestDistance = 5000.0f;
 	for (size_t i = 0; i < myUnitsToCommand.size(); ++i)
 	{
-		const f32 d = locQueriesDistance2D(Unit::Position(*myUnitsToCommand[i]), QC_Vector3f(anX, 0.0f, aZ));
+		const f32 d = PL_CAI_Distance2D(Unit::Position(*myUnitsToCommand[i]), QC_Vector3f(anX, 0.0f, aZ));
 		if (d < bestDistance)
 		{
 			bestDistance = d;
@@ -225,7 +219,7 @@ s32 PL_CAI_Platoon::FindNearestCommandedUnitTo(const QC_Vector3f& aPoint, QC_Vec
 	f32 bestDistance = 10000.0f;
 	for (const PL_CAI_GameUnit* unit : myUnitsToCommand)
 	{
-		const f32 d = locQueriesDistance2D(Unit::Position(*unit), aPoint);
+		const f32 d = PL_CAI_Distance2D(Unit::Position(*unit), aPoint);
 		if (d < bestDistance)
 		{
 			bestDistance = d;
@@ -444,7 +438,7 @@ void PL_CAI_Platoon::GetPositionsAroundTarget(const PL_CAI_Mission& aMission, st
 			const PL_CAI_Zone* zone = Unit::FindZone(*myCommanderData, aMission.myTargetId);
 			centre = zone ? zone->myPosition : QC_Vector3f(0.0f, 0.0f, 0.0f);
 		}
-		if (locQueriesDistance2D(centre, GetMeanPosition()) < 100.0f)
+		if (PL_CAI_Distance2D(centre, GetMeanPosition()) < 100.0f)
 		{
 			GetTargetPositions(aMission, somePositions, radius);
 			for (QC_Vector3f& position : somePositions)
@@ -493,7 +487,7 @@ f32 PL_CAI_Platoon::GetEnemyGroupTravelTime(const PL_CAI_Mission& aMission, f32&
 			continue;
 		QC_Vector3f position;
 		const QC_Vector3f point = Unit::Position(*target);
-		aDistance = FindNearestCommandedUnitTo(point, position) >= 0 ? locQueriesDistance2D(point, position) : 10000.0f;
+		aDistance = FindNearestCommandedUnitTo(point, position) >= 0 ? PL_CAI_Distance2D(point, position) : 10000.0f;
 		return Unit::Now() + aDistance / std::max(GetSlowestSpeed(), 0.1f);
 	}
 	aDistance = 1500.0f;

@@ -5,6 +5,7 @@
 
 #include "PLCO_IGame.h"
 #include "PL_CAI_CommanderAI_Data.h"
+#include "PL_CAI_Distance2D.h"
 #include "PL_CAI_GameUnit.h"
 #include "PL_CAI_GameWrapper.h"
 #include "PL_CAI_PlatoonMovement.h"
@@ -26,13 +27,6 @@ namespace
 	constexpr f32 locWalkingDistance = 50.0f;
 	constexpr f32 locNoTransporterBound = 1000000000.0f;
 	constexpr s32 locTransporterContainerType = 1;
-
-	f32 locDistance2D(const QC_Vector3f& aFirst, const QC_Vector3f& aSecond)
-	{
-		const f32 dx = aFirst.x - aSecond.x;
-		const f32 dz = aFirst.z - aSecond.z;
-		return std::sqrt(dx * dx + dz * dz);
-	}
 
 	s32 locMovementClass(const PL_CAI_GameUnit& aUnit)
 	{
@@ -155,7 +149,7 @@ PL_CAI_GameUnit* PL_CAI_Platoon::FindFreeTransporter(const PL_CAI_GameUnit& aUni
 		if (!type || Unit::SquadId(*unit) == Unit::SquadId(aUnit) || type->myContainerType != locTransporterContainerType ||
 			unit->myLastValidTerrainId < 0 || unit->myIsTransporting || unit->GetFreeCapacity() != type->myCapacity)
 			continue;
-		const f32 distance = locDistance2D(Unit::Position(*unit), from);
+		const f32 distance = PL_CAI_Distance2D(Unit::Position(*unit), from);
 		if (distance < bestDistance)
 		{
 			bestDistance = distance;
@@ -177,7 +171,7 @@ void PL_CAI_Platoon::MoveUnitTo(PL_CAI_GameUnit* aUnit, const QC_Vector3f& aPosi
 		return;
 	const QC_Vector3f from = Unit::Position(*aUnit);
 	const bool transported = IsSquadTransported(*aUnit);
-	if (!transported && locDistance2D(from, aPosition) > locWalkingDistance)
+	if (!transported && PL_CAI_Distance2D(from, aPosition) > locWalkingDistance)
 	{
 		if (PL_CAI_GameUnit* transporter = FindFreeTransporter(*aUnit))
 		{
@@ -265,8 +259,8 @@ s32 PL_CAI_Platoon::UpdateTransports()
 					 outside && Unit::SquadId(*outside) == -1)
 				view.myOutsiderWithoutSquadFlag = true;
 		}
-		view.myDestinationOffset = locDistance2D(transporter->myDestination, relation.myTargetPosition);
-		view.myTransporterDistance = locDistance2D(Unit::Position(*transporter), relation.myTargetPosition);
+		view.myDestinationOffset = PL_CAI_Distance2D(transporter->myDestination, relation.myTargetPosition);
+		view.myTransporterDistance = PL_CAI_Distance2D(Unit::Position(*transporter), relation.myTargetPosition);
 		view.myTransporterMovingFlag = transporter->myCurrentOrder == PL_CAI_BaseUnit::ORDER_MOVING;
 		view.myNow = Unit::Now();
 		const s32 orders = Movement::StepTransport(relation, view);

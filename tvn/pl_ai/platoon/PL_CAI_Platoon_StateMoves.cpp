@@ -5,6 +5,7 @@
 
 #include "PL_AIPlayerContainer.h"
 #include "PL_CAI_CommanderAI_Data.h"
+#include "PL_CAI_Distance2D.h"
 #include "PL_CAI_GameUnit.h"
 #include "PL_CAI_Platoon.h"
 #include "PL_CAI_PlatoonUnit.h"
@@ -36,13 +37,6 @@ namespace
 	bool locUnset(const QC_Vector3f& aPosition)
 	{
 		return aPosition.x == -1.0f && aPosition.z == -1.0f;
-	}
-
-	f32 locMovesDistance2D(const QC_Vector3f& aFirst, const QC_Vector3f& aSecond)
-	{
-		const f32 dx = aFirst.x - aSecond.x;
-		const f32 dz = aFirst.z - aSecond.z;
-		return std::sqrt(dx * dx + dz * dz);
 	}
 
 	s32 locMetaCategory(const PL_CAI_GameUnit& aUnit)
@@ -215,7 +209,7 @@ void PL_CAI_Platoon_State::HoldPosition()
 	std::vector<PL_CAI_GameUnit*> near;
 	for (PL_CAI_GameUnit* unit : myPlatoon->myUnits)
 	{
-		if (unit && locMovesDistance2D(Unit::Position(*unit), target) <= locHoldRadius)
+		if (unit && PL_CAI_Distance2D(Unit::Position(*unit), target) <= locHoldRadius)
 			near.push_back(unit);
 	}
 	if (!enemies.empty())
@@ -293,7 +287,7 @@ void PL_CAI_Platoon_State::UpdateEscortState(u8 anAntiAirFlag)
 		{
 			const f32 reach = locEscortThreatFactor * locBestShooterValue(*threat, false);
 			const bool near = std::any_of(flying.begin(), flying.end(),
-				[&](const PL_CAI_GameUnit* aUnit) { return locMovesDistance2D(Unit::Position(*aUnit), Unit::Position(*threat)) <= reach; });
+				[&](const PL_CAI_GameUnit* aUnit) { return PL_CAI_Distance2D(Unit::Position(*aUnit), Unit::Position(*threat)) <= reach; });
 			if (near)
 				kept.push_back(threat);
 		}

@@ -3,6 +3,7 @@
 // healer serves, the enemies that threaten the air, and the memory that
 // keeps units from flipping between places.
 #include "PL_CAI_CommanderAI_Data.h"
+#include "PL_CAI_Distance2D.h"
 #include "PL_CAI_GameUnit.h"
 #include "PL_CAI_GameWrapper.h"
 #include "PL_CAI_Platoon.h"
@@ -44,13 +45,6 @@ namespace
 	{
 		const PL_CAI_Type* type = Unit::Type(aUnit);
 		return type ? type->myMetaCategory : -1;
-	}
-
-	f32 locDistance(const QC_Vector3f& aFirst, const QC_Vector3f& aSecond)
-	{
-		const f32 dx = aFirst.x - aSecond.x;
-		const f32 dz = aFirst.z - aSecond.z;
-		return std::sqrt(dx * dx + dz * dz);
 	}
 
 	// Where the unit stands for a test: its position when idle, else where
@@ -235,7 +229,7 @@ void PL_CAI_Platoon_State::AttackTargetInRange(PL_CAI_GameUnit& aTarget, std::ve
 		if (!type)
 			continue;
 		const QC_Vector3f at = locStandPoint(*unit);
-		if (!(locDistance(at, Unit::Position(aTarget)) < type->GetMaxRange()) || !LineTest(type->myMovementClass, at, Unit::Position(aTarget)))
+		if (!(PL_CAI_Distance2D(at, Unit::Position(aTarget)) < type->GetMaxRange()) || !LineTest(type->myMovementClass, at, Unit::Position(aTarget)))
 			continue;
 		if (unit->myCurrentOrder == PL_CAI_BaseUnit::ORDER_IDLE && myPlatoon)
 			myPlatoon->AttackWithUnits(&aTarget);
@@ -271,7 +265,7 @@ PL_CAI_GameUnit* PL_CAI_Platoon_State::ChooseUnitToHeal(std::vector<QC_Vector3f>
 				continue;
 			for (const QC_Vector3f& healer : someHealers)
 			{
-				const f32 d = locDistance(healer, Unit::Position(*friendUnit));
+				const f32 d = PL_CAI_Distance2D(healer, Unit::Position(*friendUnit));
 				if (d > 150.0f)
 					continue;
 				const f32 score = locHealthRatio(*friendUnit) * d / 150.0f;

@@ -11,6 +11,7 @@
 #include "PL_CAI_Platoon_State.h"
 
 #include "PL_CAI_CommanderAI_Data.h"
+#include "PL_CAI_Distance2D.h"
 #include "PL_CAI_EnemyGroup.h"
 #include "PL_CAI_GameUnit.h"
 #include "PL_CAI_GameWrapper.h"
@@ -69,13 +70,6 @@ namespace
 		bool myThreatenedFlag = false;
 	};
 
-	f32 locDistance2D(const QC_Vector3f& aFirst, const QC_Vector3f& aSecond)
-	{
-		const f32 dx = aFirst.x - aSecond.x;
-		const f32 dz = aFirst.z - aSecond.z;
-		return std::sqrt(dx * dx + dz * dz);
-	}
-
 	bool locUnset(const QC_Vector3f& aPosition)
 	{
 		return aPosition.x == -1.0f && aPosition.z == -1.0f;
@@ -122,7 +116,7 @@ namespace
 	{
 		for (size_t i = 0; i < someAreas.size(); ++i)
 		{
-			if (locDistance2D(aPoint, someAreas[i].myPosition) <= someAreas[i].myRadius + aMargin)
+			if (PL_CAI_Distance2D(aPoint, someAreas[i].myPosition) <= someAreas[i].myRadius + aMargin)
 				return s32(i);
 		}
 		return -1;
@@ -135,7 +129,7 @@ namespace
 		aDistance = locNoNearest;
 		for (size_t i = 0; i < someAreas.size(); ++i)
 		{
-			const f32 d = locDistance2D(aPoint, someAreas[i].myPosition);
+			const f32 d = PL_CAI_Distance2D(aPoint, someAreas[i].myPosition);
 			if (d < aDistance)
 			{
 				aDistance = d;
@@ -166,7 +160,7 @@ namespace
 		f32 bestDistance = aReach;
 		for (size_t k = 0; k < someUnits.size(); ++k)
 		{
-			const f32 d = locDistance2D(Unit::Position(*someUnits[k]), aPoint);
+			const f32 d = PL_CAI_Distance2D(Unit::Position(*someUnits[k]), aPoint);
 			if (d < bestDistance)
 			{
 				bestDistance = d;
@@ -330,7 +324,7 @@ namespace
 				continue;
 			const PL_CAI_PerimeterPoint& area = someAreas[i];
 			const bool standsIn = std::any_of(commanded.begin(), commanded.end(), [&area](const PL_CAI_GameUnit* aUnit) {
-				return aUnit && locDistance2D(Unit::Position(*aUnit), area.myPosition) <= area.myRadius - locNearMargin;
+				return aUnit && PL_CAI_Distance2D(Unit::Position(*aUnit), area.myPosition) <= area.myRadius - locNearMargin;
 			});
 			if (area.myOwnerTeam == anOwnTeam || standsIn)
 				watched.push_back(i);

@@ -1,6 +1,7 @@
 #include "PL_CAI_Platoon_State_Air_Escort.h"
 
 #include "PL_CAI_CommanderAI_Data.h"
+#include "PL_CAI_Distance2D.h"
 #include "PL_CAI_ForbiddenCircles.h"
 #include "PL_CAI_GameUnit.h"
 #include "PL_CAI_GameWrapper.h"
@@ -16,13 +17,6 @@ namespace Unit = PL_CAI_PlatoonUnit;
 
 namespace
 {
-	f32 locEscortDistance2D(const QC_Vector3f& aFirst, const QC_Vector3f& aSecond)
-	{
-		const f32 dx = aFirst.x - aSecond.x;
-		const f32 dz = aFirst.z - aSecond.z;
-		return std::sqrt(dx * dx + dz * dz);
-	}
-
 	s32 locEscortTargetClass(const PL_CAI_GameUnit& aUnit)
 	{
 		const PL_CAI_Type* type = Unit::Type(aUnit);
@@ -183,7 +177,7 @@ void PL_CAI_Platoon_State_Air_Escort::UpdateEscort()
 		const QC_Vector3f p = Unit::Position(*enemies[i]);
 		const f32 reach = ourHuntFactor * locReach(*enemies[i]);
 		const bool nearFlag = std::any_of(helicopters.begin(), helicopters.end(),
-			[&](const PL_CAI_GameUnit* aHelicopter) { return locEscortDistance2D(Unit::Position(*aHelicopter), p) < reach; });
+			[&](const PL_CAI_GameUnit* aHelicopter) { return PL_CAI_Distance2D(Unit::Position(*aHelicopter), p) < reach; });
 		if (!nearFlag)
 		{
 			enemies[i] = enemies.back();

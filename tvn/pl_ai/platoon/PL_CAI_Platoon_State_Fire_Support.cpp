@@ -1,6 +1,7 @@
 #include "PL_CAI_Platoon_State_Fire_Support.h"
 
 #include "PL_CAI_CommanderAI_Data.h"
+#include "PL_CAI_Distance2D.h"
 #include "PL_CAI_EnemyGroup.h"
 #include "PL_CAI_GameUnit.h"
 #include "PL_CAI_GameWrapper.h"
@@ -18,13 +19,6 @@ namespace Unit = PL_CAI_PlatoonUnit;
 
 namespace
 {
-	f32 locDistance2D(const QC_Vector3f& aFirst, const QC_Vector3f& aSecond)
-	{
-		const f32 dx = aFirst.x - aSecond.x;
-		const f32 dz = aFirst.z - aSecond.z;
-		return std::sqrt(dx * dx + dz * dz);
-	}
-
 	// A unit whose type has a ballistic best shooter: its ranges.
 	struct Gun
 	{
@@ -106,7 +100,7 @@ bool PL_CAI_Platoon_State_Fire_Support::PrivOutsideAllowedZones(const QC_Vector3
 		return false;
 	for (const PL_CAI_Simple_Zone& zone : zones)
 	{
-		if (locDistance2D(aPoint, QC_Vector3f(zone.myX, 0.0f, zone.myY)) <= zone.myRadius)
+		if (PL_CAI_Distance2D(aPoint, QC_Vector3f(zone.myX, 0.0f, zone.myY)) <= zone.myRadius)
 			return false;
 	}
 	return true;
@@ -181,7 +175,7 @@ void PL_CAI_Platoon_State_Fire_Support::UpdateFireSupport()
 			RetreatFromForbiddenAreas({ unit });
 			continue;
 		}
-		const f32 distance = locDistance2D(position, target);
+		const f32 distance = PL_CAI_Distance2D(position, target);
 		const Gun gun = locGun(*unit);
 		const bool idleFlag = unit->myCurrentOrder == PL_CAI_BaseUnit::ORDER_IDLE;
 		if (idleFlag && gun.myShooterFlag && gun.myBallisticFlag)
@@ -213,7 +207,7 @@ void PL_CAI_Platoon_State_Fire_Support::UpdateFireSupport()
 			const PL_CAI_EnemyGroup::Heading heading = group->GroupHeading();
 			QC_Vector3f aim = LeadAimPoint(QC_Vector3f(centre.myX, 0.0f, centre.myZ), group->GroupMeanSpeed(), std::atan2(heading.mySin, heading.myCos),
 				distance, GetShellSpeed(gun.myProjectileSpeed));
-			const f32 aimDistance = locDistance2D(position, aim);
+			const f32 aimDistance = PL_CAI_Distance2D(position, aim);
 			if (PrivOutsideAllowedZones(aim))
 				aim = target;
 			SpreadAim(aim);
@@ -224,7 +218,7 @@ void PL_CAI_Platoon_State_Fire_Support::UpdateFireSupport()
 			continue;
 		// A busy gun (or one without a shooter) is sent closer or farther
 		// only while its last order did not already bring it nearer.
-		const bool notNearerFlag = locDistance2D(unit->myOrderPosition, target) <= distance;
+		const bool notNearerFlag = PL_CAI_Distance2D(unit->myOrderPosition, target) <= distance;
 		if (distance > gun.myMaxRange && notNearerFlag)
 			(void)PrivMoveToFiringPosition(*unit, target, gun.myMaxRange, 0);
 		else if (distance < gun.myMinRange && notNearerFlag)

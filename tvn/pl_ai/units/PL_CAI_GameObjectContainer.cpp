@@ -225,6 +225,9 @@ void PL_CAI_GameObjectContainer::PrivForget(const PL_CAI_GameUnit& aUnit)
 
 void PL_CAI_GameObjectContainer::PrivCheckSlots() const
 {
+	// The check only logs; it walks every slot, at every death.
+	if (!QC_Debug::IsLogging())
+		return;
 	for (u32 id = 0; id < ourNumUnitSlots; ++id)
 	{
 		if (!myUnits[id] || myUnits[id]->myId == id)

@@ -527,19 +527,25 @@ void PLG_MultipleShooter::PrivFindCandidates()
 	agents->QueryRing(*scratch, *myUnit->GetPosition(), myPrimaryMinRange, myPrimaryMaxRange * PrivRangeFactor());
 	const s32 team = myUnit->GetTeam();
 	PLG_MatchContext* game = PLG_MatchContext::Current();
+	// Only a slot the player search can answer (NUM_SLOTS: no slot) ignores
+	// an owner; the usual -1 spares the search for every candidate.
+	const bool ignoreOwnerFlag = myIgnoreUnitsOwnedByPlayerSlot >= 0 && myIgnoreUnitsOwnedByPlayerSlot <= s32(PLG_PlayerContainer::NUM_SLOTS);
 	// The query gives the agents in id order, and the candidates keep it:
 	// of equal scores, the lower id wins.
 	for (s32 i = 0; i < scratch->Count(); ++i)
 	{
 		TVNG_Agent* candidate = (*scratch)[i];
+		// The tests only read; the team goes first, as it turns away about
+		// half of the ring.
+		if (!(candidate->IsEnemyTeam(team) || myDirectFireFlag))
+			continue;
 		const u16 id = candidate->GetAgentId();
 		if (locFind(myIgnoreTargetIdList, id) >= 0)
 			continue;
-		const PLCO_IPlayer* owner = candidate->GetOwnerPlayer();
+		const PLCO_IPlayer* owner = ignoreOwnerFlag ? candidate->GetOwnerPlayer() : nullptr;
 		if (owner && game && s32(game->GetPlayers().FindSlot(owner)) == myIgnoreUnitsOwnedByPlayerSlot)
 			continue;
-		if (candidate->IsPrisoner() || !candidate->IsAvailable(team) || !(candidate->IsEnemyTeam(team) || myDirectFireFlag) ||
-			candidate->IsDisabled() || !candidate->IsVisibleToTeam(team))
+		if (candidate->IsPrisoner() || !candidate->IsAvailable(team) || candidate->IsDisabled() || !candidate->IsVisibleToTeam(team))
 			continue;
 		if (id < PLG_ShooterTarget::FIRST_OTHER_AGENT_ID)
 		{

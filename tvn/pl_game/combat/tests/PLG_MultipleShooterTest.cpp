@@ -378,6 +378,23 @@ TEST_F(PLG_MultipleShooterTest, IgnoredUnitsAreNeverAcquiredAndLeaveTheListWhenT
 	EXPECT_TRUE(weapons.HasTarget());
 }
 
+TEST_F(PLG_MultipleShooterTest, UnitsOfTheIgnoredOwnersSlotAreNeverAcquired)
+{
+	PLG_Unit* pier = Spawn(1, locShootersHere);
+	PLG_Unit* dune = Spawn(2, locNear);
+	ASSERT_TRUE(pier && dune) << myLog.Joined();
+	PLG_MultipleShooter& weapons = Weapons(pier->GetUnitId());
+	weapons.SetIgnoreUnitsOwnedByPlayerSlot(2);
+	std::vector<std::string> stream;
+	Run(stream, 30);
+	EXPECT_FALSE(weapons.HasTarget());
+	// Another slot (here the shooter's own) leaves the enemy a target.
+	weapons.SetIgnoreUnitsOwnedByPlayerSlot(1);
+	Run(stream, 30);
+	ASSERT_TRUE(weapons.HasTarget());
+	EXPECT_EQ(weapons.GetCurrentShooter()->GetCurrentTarget()->GetTargetId(), dune->GetUnitId());
+}
+
 TEST_F(PLG_MultipleShooterTest, AnEngagementSavedInTheMiddleGoesOnWithTheSameStream)
 {
 	PLG_Unit* pier = Spawn(1, locShootersHere);
