@@ -52,7 +52,7 @@ namespace
 		for (auto _ : aState)
 			engine->RenderBlock(QS2_AudioDevice::BLOCK_FRAMES);
 		aState.counters["voices"] = f64(engine->myHandlesInUse);
-		aState.counters["realtime"] = benchmark::Counter(f64(QS2_AudioDevice::BLOCK_FRAMES) / QS2_AudioDevice::RATE, benchmark::Counter::kIsIterationInvariantRate);
+		aState.counters["realtime"] = benchmark::Counter(f64(QS2_AudioDevice::BLOCK_FRAMES) / f64(QS2_AudioDevice::RATE), benchmark::Counter::kIsIterationInvariantRate);
 		for (QS2_SoundInstance* instance : instances)
 			instance->Destroy();
 		QS2_Engine::Shutdown();

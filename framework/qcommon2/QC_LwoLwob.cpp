@@ -13,8 +13,6 @@ using namespace QC_LwoParts;
 
 namespace
 {
-	constexpr u32 ID_FORM = QC_LwoID('F', 'O', 'R', 'M');
-	constexpr u32 ID_LWOB = QC_LwoID('L', 'W', 'O', 'B');
 	constexpr u32 ID_IMAP = QC_LwoID('I', 'M', 'A', 'P');
 
 	char* PrivCopyText(const char* aText, std::size_t aLength)

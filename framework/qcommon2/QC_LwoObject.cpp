@@ -16,9 +16,7 @@ namespace
 {
 	constexpr u32 MAX_CHUNK = 0x7FFFFFF0u;
 
-	constexpr u32 ID_FORM = QC_LwoID('F', 'O', 'R', 'M');
 	constexpr u32 ID_LWO2 = QC_LwoID('L', 'W', 'O', '2');
-	constexpr u32 ID_LWOB = QC_LwoID('L', 'W', 'O', 'B');
 
 	struct ListNode
 	{

@@ -16,6 +16,11 @@ namespace QC_LwoParts
 {
 	typedef QC_LwoReadContext Reader;
 
+	// The outer chunk of an object file and the type of the older format,
+	// which both the object reader and the older format's reader check.
+	constexpr u32 ID_FORM = QC_LwoID('F', 'O', 'R', 'M');
+	constexpr u32 ID_LWOB = QC_LwoID('L', 'W', 'O', 'B');
+
 	// No list or array of one object grows past this many entries.
 	constexpr s64 MAX_COUNT = s64(1) << 28;
 

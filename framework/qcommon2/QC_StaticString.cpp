@@ -2,6 +2,7 @@
 
 #include "QC_Ascii.h"
 #include "QC_Memory.h"
+#include "QC_StrChars.h"
 #include "QC_StringUtil.h"
 #include "QC_WideFormat.h"
 
@@ -9,15 +10,6 @@
 
 namespace
 {
-	template <typename T>
-	u32 TextLength(const T* aText)
-	{
-		u32 length = 0;
-		while (aText && aText[length])
-			++length;
-		return length;
-	}
-
 	// Length of the text in an array of aSize characters; an array that lost
 	// its terminator gets one at aSize - 1.
 	template <typename T>
@@ -36,7 +28,7 @@ namespace
 	{
 		if (aSource == aBuffer)
 			return;
-		u32 length = TextLength(aSource);
+		u32 length = QC_StrCharsLength(aSource);
 		if (length > aSize - 1)
 			length = aSize - 1;
 		if (length)
@@ -48,22 +40,12 @@ namespace
 	void AppendText(T* aBuffer, u32 aSize, const T* aText)
 	{
 		u32 length = BoundedLength(aBuffer, aSize);
-		u32 added = TextLength(aText);
+		u32 added = QC_StrCharsLength(aText);
 		if (added > aSize - 1 - length)
 			added = aSize - 1 - length;
 		if (added)
 			std::memmove(aBuffer + length, aText, added * sizeof(T));
 		aBuffer[length + added] = 0;
-	}
-
-	s32 VFormatChars(char* aBuffer, u32 aSize, const char* aFormat, va_list aArgs)
-	{
-		return QC_VFormat(aBuffer, aSize, aFormat, aArgs);
-	}
-
-	s32 VFormatChars(char16_t* aBuffer, u32 aSize, const char16_t* aFormat, va_list aArgs)
-	{
-		return QC_WideVFormat(aBuffer, aSize, aFormat, aArgs);
 	}
 
 	// Scratch room of aCount characters: on the stack when small, else from
@@ -97,7 +79,7 @@ namespace
 	{
 		va_list measure;
 		va_copy(measure, aArgs);
-		s32 length = VFormatChars(nullptr, 0, aFormat, measure);
+		s32 length = QC_StrCharsVFormat(nullptr, 0, aFormat, measure);
 		va_end(measure);
 		if (length < 0)
 		{
@@ -107,7 +89,7 @@ namespace
 		}
 		u32 kept = u32(length) < aSize ? u32(length) : aSize - 1;
 		Scratch<T> scratch(kept + 1);
-		VFormatChars(scratch.Get(), kept + 1, aFormat, aArgs);
+		QC_StrCharsVFormat(scratch.Get(), kept + 1, aFormat, aArgs);
 		std::memcpy(aBuffer, scratch.Get(), (kept + 1) * sizeof(T));
 	}
 
@@ -118,17 +100,17 @@ namespace
 		while (QC_IsBlank(aBuffer[skipped]))
 			++skipped;
 		if (skipped)
-			std::memmove(aBuffer, aBuffer + skipped, (TextLength(aBuffer + skipped) + 1) * sizeof(T));
+			std::memmove(aBuffer, aBuffer + skipped, (QC_StrCharsLength(aBuffer + skipped) + 1) * sizeof(T));
 	}
 
 	template <typename T>
 	s32 ReplaceText(T* aBuffer, u32 aSize, const T* aSearch, const T* aReplacement)
 	{
-		u32 searchLength = TextLength(aSearch);
+		u32 searchLength = QC_StrCharsLength(aSearch);
 		if (!searchLength)
 			return 0;
 		u32 length = BoundedLength(aBuffer, aSize);
-		u32 replacementLength = TextLength(aReplacement);
+		u32 replacementLength = QC_StrCharsLength(aReplacement);
 		Scratch<T> scratch(aSize);
 		T* to = scratch.Get();
 		u32 written = 0;
@@ -164,7 +146,7 @@ void QC_FixedText::Assign(char16_t* aBuffer, u32 aSize, const char16_t* aSource)
 
 void QC_FixedText::AssignNarrow(char16_t* aBuffer, u32 aSize, const char* aSource)
 {
-	u32 length = TextLength(aSource);
+	u32 length = QC_StrCharsLength(aSource);
 	if (length > aSize - 1)
 		length = aSize - 1;
 	for (u32 i = 0; i < length; ++i)

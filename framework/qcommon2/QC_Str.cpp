@@ -2,6 +2,7 @@
 
 #include "QC_Ascii.h"
 #include "QC_Memory.h"
+#include "QC_StrChars.h"
 #include "QC_StringUtil.h"
 #include "QC_WideFormat.h"
 
@@ -43,30 +44,9 @@ namespace
 	}
 
 	template <typename T>
-	u32 TextLength(const T* aText)
-	{
-		if (!aText)
-			return 0;
-		u32 length = 0;
-		while (aText[length])
-			++length;
-		return length;
-	}
-
-	template <typename T>
 	bool Matches(const T* aText, const T* aSearch, u32 aLength)
 	{
 		return std::memcmp(aText, aSearch, aLength * sizeof(T)) == 0;
-	}
-
-	s32 VFormatChars(char* aBuffer, u32 aSize, const char* aFormat, va_list aArgs)
-	{
-		return QC_VFormat(aBuffer, aSize, aFormat, aArgs);
-	}
-
-	s32 VFormatChars(char16_t* aBuffer, u32 aSize, const char16_t* aFormat, va_list aArgs)
-	{
-		return QC_WideVFormat(aBuffer, aSize, aFormat, aArgs);
 	}
 }
 
@@ -120,27 +100,27 @@ template <typename T>
 QC_Str<T, 0>::QC_Str(const T* aText)
 	: myText(PrivEmptyText())
 {
-	PrivAssign(aText, TextLength(aText));
+	PrivAssign(aText, QC_StrCharsLength(aText));
 }
 
 template <typename T>
 QC_Str<T, 0>::QC_Str(const QC_Str& aOther)
 	: myText(PrivEmptyText())
 {
-	PrivAssign(aOther.myText, TextLength(aOther.myText));
+	PrivAssign(aOther.myText, QC_StrCharsLength(aOther.myText));
 }
 
 template <typename T>
 QC_Str<T, 0>& QC_Str<T, 0>::operator=(const T* aText)
 {
-	PrivAssign(aText, TextLength(aText));
+	PrivAssign(aText, QC_StrCharsLength(aText));
 	return *this;
 }
 
 template <typename T>
 QC_Str<T, 0>& QC_Str<T, 0>::operator=(const QC_Str& aOther)
 {
-	PrivAssign(aOther.myText, TextLength(aOther.myText));
+	PrivAssign(aOther.myText, QC_StrCharsLength(aOther.myText));
 	return *this;
 }
 
@@ -184,7 +164,7 @@ void QC_Str<T, 0>::SetLength(u32 aLength)
 	}
 	T* text = PrivAllocate(aLength + 1);
 	std::memset(text, 0, (std::size_t(aLength) + 1) * sizeof(T));
-	u32 kept = TextLength(myText);
+	u32 kept = QC_StrCharsLength(myText);
 	if (kept > aLength)
 		kept = aLength;
 	if (kept)
@@ -196,7 +176,7 @@ void QC_Str<T, 0>::SetLength(u32 aLength)
 template <typename T>
 u32 QC_Str<T, 0>::GetLength() const
 {
-	return TextLength(myText);
+	return QC_StrCharsLength(myText);
 }
 
 // The source may lie in this string's own block: the old block is freed only
@@ -247,7 +227,7 @@ void QC_Str<T, 0>::PrivAppend(const T* aText, u32 aLength)
 template <typename T>
 QC_Str<T, 0>& QC_Str<T, 0>::operator+=(const T* aText)
 {
-	PrivAppend(aText, TextLength(aText));
+	PrivAppend(aText, QC_StrCharsLength(aText));
 	return *this;
 }
 
@@ -284,7 +264,7 @@ QC_Str<T, 0>& QC_Str<T, 0>::FormatV(const T* aFormat, va_list aArgs)
 {
 	va_list measure;
 	va_copy(measure, aArgs);
-	s32 length = VFormatChars(nullptr, 0, aFormat, measure);
+	s32 length = QC_StrCharsVFormat(nullptr, 0, aFormat, measure);
 	va_end(measure);
 	if (length < 0)
 	{
@@ -296,14 +276,14 @@ QC_Str<T, 0>& QC_Str<T, 0>::FormatV(const T* aFormat, va_list aArgs)
 	T local[256];
 	if (u32(length) < QC_ArraySize(local))
 	{
-		VFormatChars(local, QC_ArraySize(local), aFormat, aArgs);
+		QC_StrCharsVFormat(local, QC_ArraySize(local), aFormat, aArgs);
 		Reserve(u32(length));
 		std::memcpy(myText, local, std::size_t(length) * sizeof(T));
 		return *this;
 	}
 	u32 capacity = CheckLength(u64(length)) + 1;
 	T* text = PrivAllocate(capacity);
-	VFormatChars(text, capacity, aFormat, aArgs);
+	QC_StrCharsVFormat(text, capacity, aFormat, aArgs);
 	PrivFree(myText);
 	myText = text;
 	return *this;
@@ -418,7 +398,7 @@ QC_Str<T, 0>& QC_Str<T, 0>::TrimLeft()
 	while (myText[skipped] && QC_IsBlank(myText[skipped]))
 		++skipped;
 	if (skipped)
-		std::memmove(myText, myText + skipped, (TextLength(myText + skipped) + 1) * sizeof(T));
+		std::memmove(myText, myText + skipped, (QC_StrCharsLength(myText + skipped) + 1) * sizeof(T));
 	return *this;
 }
 
@@ -434,7 +414,7 @@ QC_Str<T, 0>& QC_Str<T, 0>::TrimRight()
 template <typename T>
 s32 QC_Str<T, 0>::Replace(const T* aSearch, const T* aReplacement)
 {
-	u32 searchLength = TextLength(aSearch);
+	u32 searchLength = QC_StrCharsLength(aSearch);
 	u32 length = GetLength();
 	if (!searchLength || length < searchLength)
 		return 0;
@@ -454,7 +434,7 @@ s32 QC_Str<T, 0>::Replace(const T* aSearch, const T* aReplacement)
 
 	// Everything read while rebuilding is set aside first: the rebuild
 	// overwrites (or frees) this block, and the arguments may lie in it.
-	u32 replacementLength = TextLength(aReplacement);
+	u32 replacementLength = QC_StrCharsLength(aReplacement);
 	QC_Str original;
 	original.PrivAssign(myText, length);
 	QC_Str searchCopy;
@@ -518,7 +498,7 @@ QC_Str<T, 0>& QC_Str<T, 0>::Wipe()
 template <typename T>
 QC_Str<T, 0>& QC_Str<T, 0>::AssignWide(const char16_t* aText) requires std::is_same_v<T, char>
 {
-	u32 length = TextLength(aText);
+	u32 length = QC_StrCharsLength(aText);
 	if (!length)
 	{
 		Clear();
@@ -533,7 +513,7 @@ QC_Str<T, 0>& QC_Str<T, 0>::AssignWide(const char16_t* aText) requires std::is_s
 template <typename T>
 QC_Str<T, 0>& QC_Str<T, 0>::AssignNarrow(const char* aText) requires std::is_same_v<T, char16_t>
 {
-	u32 length = TextLength(aText);
+	u32 length = QC_StrCharsLength(aText);
 	if (!length)
 	{
 		Clear();

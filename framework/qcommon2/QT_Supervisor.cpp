@@ -18,34 +18,6 @@ namespace
 	const u32 MAX_AUTOMATIC_WORKERS = 128;
 	const u32 WORKER_NAME_SIZE = 256;
 
-	// Task record, one 64-byte block of QC_SmallBlockPool:
-	//
-	//   offset  size  field
-	//   0       8     task function
-	//   8       52    argument block: copy of the poster's argument
-	//   60      4     unused
-	//
-	// The supervisor is the port's owner and the task group travels in the
-	// port's packet beside the record, so the argument keeps its 52 bytes
-	// with 64-bit pointers.
-	struct TaskRecord
-	{
-		QT_TaskFunction myFunction;
-		u8 myArgument[QT_TASK_ARGUMENT_SIZE];
-		u8 myUnused[4];
-	};
-	static_assert(sizeof(TaskRecord) == 64, "a task record is one small block");
-	static_assert(offsetof(TaskRecord, myArgument) == 8, "the argument block is 8-byte aligned");
-
-	// One completion packet. A byte count of 0 tells the worker that takes it
-	// to end.
-	struct TaskPacket
-	{
-		TaskRecord* myRecord;
-		QT_TaskGroup* myGroup;
-		u32 myByteCount;
-	};
-
 	std::atomic<QT_Supervisor*> ourProcessSupervisor(nullptr);
 
 	QT_Mutex& GetProcessSupervisorMutex()
@@ -55,6 +27,37 @@ namespace
 	}
 }
 
+// The port's records, outside the anonymous namespace: the port is declared in
+// the header, and its fields may not have types that only this file can name.
+
+// Task record, one 64-byte block of QC_SmallBlockPool:
+//
+//   offset  size  field
+//   0       8     task function
+//   8       52    argument block: copy of the poster's argument
+//   60      4     unused
+//
+// The supervisor is the port's owner and the task group travels in the
+// port's packet beside the record, so the argument keeps its 52 bytes
+// with 64-bit pointers.
+struct QT_TaskRecord
+{
+	QT_TaskFunction myFunction;
+	u8 myArgument[QT_TASK_ARGUMENT_SIZE];
+	u8 myUnused[4];
+};
+static_assert(sizeof(QT_TaskRecord) == 64, "a task record is one small block");
+static_assert(offsetof(QT_TaskRecord, myArgument) == 8, "the argument block is 8-byte aligned");
+
+// One completion packet. A byte count of 0 tells the worker that takes it
+// to end.
+struct QT_TaskPacket
+{
+	QT_TaskRecord* myRecord;
+	QT_TaskGroup* myGroup;
+	u32 myByteCount;
+};
+
 // The completion port: a first-in first-out queue of packets with a mutex and
 // a condition variable. Workers block in Wait without time-out.
 struct QT_TaskPort
@@ -62,7 +65,7 @@ struct QT_TaskPort
 	std::mutex myMutex;
 	std::condition_variable myCondition;
 	// Ring of packets, grown (doubled) when full.
-	QC_GrowingArray<TaskPacket> myRing;
+	QC_GrowingArray<QT_TaskPacket> myRing;
 	s32 myHead = 0;
 	s32 myCount = 0;
 	u32 myRunningWorkerCount = 0;
@@ -72,7 +75,7 @@ struct QT_TaskPort
 
 	QT_TaskPort() { myRing.SetSize(64); }
 
-	void PushLocked(const TaskPacket& aPacket)
+	void PushLocked(const QT_TaskPacket& aPacket)
 	{
 		const s32 size = myRing.Count();
 		if (myCount == size)
@@ -88,7 +91,7 @@ struct QT_TaskPort
 	}
 
 	// False when the port takes no more tasks (closed, or no worker to run them).
-	bool Post(const TaskPacket& aPacket)
+	bool Post(const QT_TaskPacket& aPacket)
 	{
 		bool wakeFlag;
 		{
@@ -111,12 +114,12 @@ struct QT_TaskPort
 			std::lock_guard<std::mutex> lock(myMutex);
 			myClosedFlag = true;
 			for (u32 i = 0; i < myRunningWorkerCount; ++i)
-				PushLocked(TaskPacket{nullptr, nullptr, 0});
+				PushLocked(QT_TaskPacket{nullptr, nullptr, 0});
 		}
 		myCondition.notify_all();
 	}
 
-	TaskPacket Wait()
+	QT_TaskPacket Wait()
 	{
 		std::unique_lock<std::mutex> lock(myMutex);
 		while (myCount == 0)
@@ -125,7 +128,7 @@ struct QT_TaskPort
 			myCondition.wait(lock);
 			--myWaitingCount;
 		}
-		TaskPacket packet = myRing[myHead];
+		QT_TaskPacket packet = myRing[myHead];
 		myHead = (myHead + 1) % myRing.Count();
 		--myCount;
 		return packet;
@@ -151,7 +154,7 @@ protected:
 	{
 		for (;;)
 		{
-			TaskPacket packet = myPort->Wait();
+			QT_TaskPacket packet = myPort->Wait();
 			if (packet.myByteCount == 0)
 			{
 				Stop();
@@ -225,11 +228,11 @@ bool QT_Supervisor::PostTask(QT_TaskGroup* aGroup, QT_Supervisor* aSupervisor, Q
 	}
 	if (aGroup)
 		QT_AtomicIncrement(&aGroup->myPendingCount);
-	TaskRecord* record = static_cast<TaskRecord*>(QC_SmallBlockPool::Alloc());
+	QT_TaskRecord* record = static_cast<QT_TaskRecord*>(QC_SmallBlockPool::Alloc());
 	record->myFunction = aFunction;
 	if (aSize > 0)
 		std::memcpy(record->myArgument, aArgument, aSize);
-	if (aSupervisor->myPort->Post(TaskPacket{record, aGroup, 1}))
+	if (aSupervisor->myPort->Post(QT_TaskPacket{record, aGroup, 1}))
 		return true;
 
 	QC_SmallBlockPool::Free(record);

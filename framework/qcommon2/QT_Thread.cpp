@@ -231,8 +231,9 @@ QT_Thread::~QT_Thread()
 void QT_Thread::SetSystemThreadName(const char* aName)
 {
 	std::memset(mySystemName, 0, sizeof(mySystemName));
+	// The system keeps 15 characters of a thread's name: a longer one is cut.
 	if (aName)
-		std::strncpy(mySystemName, aName, sizeof(mySystemName) - 1);
+		std::memcpy(mySystemName, aName, strnlen(aName, sizeof(mySystemName) - 1));
 }
 
 bool QT_Thread::Start()

@@ -127,7 +127,8 @@ namespace
 		for (u32 i = 0; i < count; ++i)
 		{
 			char supply[768];
-			std::snprintf(supply, sizeof(supply), "%s/%s", folder, names[i].GetText());
+			if (std::snprintf(supply, sizeof(supply), "%s/%s", folder, names[i].GetText()) >= s32(sizeof(supply)))
+				continue;
 			char type[64];
 			if (!ReadValue(supply, "type", type, sizeof(type)))
 				continue;

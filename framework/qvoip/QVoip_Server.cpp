@@ -34,78 +34,84 @@ namespace
 		QVOIP_ENCODE_CAPACITY = 128,
 		QVOIP_TICK_MS = 10,
 	};
+}
 
-	struct QVoip_PeerFlags
-	{
-		// This client does not want to hear the peer.
-		bool myMuteFlag = true;
-		// The peer is in this client's private group.
-		bool myGroupFlag = false;
-		// Own record only: neither talks nor listens.
-		bool myVoiceOffFlag = false;
-		// This client's voice must not reach the peer.
-		bool myTalkBlockFlag = true;
-		// Own record only: audio arrived in the last 500 ms.
-		bool myTalkingFlag = false;
-		// The peer has muted this client.
-		bool myMutedByFlag = true;
-	};
+// The records of the server state, outside the anonymous namespace: the state
+// is declared in the header, and its fields may not have types that only this
+// file can name.
+struct QVoip_PeerFlags
+{
+	// This client does not want to hear the peer.
+	bool myMuteFlag = true;
+	// The peer is in this client's private group.
+	bool myGroupFlag = false;
+	// Own record only: neither talks nor listens.
+	bool myVoiceOffFlag = false;
+	// This client's voice must not reach the peer.
+	bool myTalkBlockFlag = true;
+	// Own record only: audio arrived in the last 500 ms.
+	bool myTalkingFlag = false;
+	// The peer has muted this client.
+	bool myMutedByFlag = true;
+};
 
-	struct QVoip_ServerClient
-	{
-		s32 myMagicId = -1;
-		s32 myState = QVoip_Server::STATE_FREE;
-		QN_Connection* myConnection = nullptr;
-		QVoip_PeerFlags myPeers[QVOIP_MAX_CLIENTS_PER_SERVER];
-		s32 myGroupMask = 0;
-		u32 myLastStatusTime = 0;
-		u32 myLastAudioTime = 0;
-		u32 myConnectTime = 0;
-		u8 myAudio[QVOIP_AUDIO_BUFFER];
-		s32 myAudioLength = 0;
-		QVoip_AudioCodec* myCodec = nullptr;
-		s32 myHearMask = 0;
-		s32 myMixGroup = -1;
-	};
+struct QVoip_ServerClient
+{
+	s32 myMagicId = -1;
+	s32 myState = QVoip_Server::STATE_FREE;
+	QN_Connection* myConnection = nullptr;
+	QVoip_PeerFlags myPeers[QVOIP_MAX_CLIENTS_PER_SERVER];
+	s32 myGroupMask = 0;
+	u32 myLastStatusTime = 0;
+	u32 myLastAudioTime = 0;
+	u32 myConnectTime = 0;
+	u8 myAudio[QVOIP_AUDIO_BUFFER];
+	s32 myAudioLength = 0;
+	QVoip_AudioCodec* myCodec = nullptr;
+	s32 myHearMask = 0;
+	s32 myMixGroup = -1;
+};
 
-	struct QVoip_PreRollEntry
-	{
-		u8 myBytes[QVOIP_ENCODE_CAPACITY];
-		s32 myByteCount = 0;
-		s32 myPcmBytes = 0;
-	};
+struct QVoip_PreRollEntry
+{
+	u8 myBytes[QVOIP_ENCODE_CAPACITY];
+	s32 myByteCount = 0;
+	s32 myPcmBytes = 0;
+};
 
-	struct QVoip_MixGroup
-	{
-		s32 myKey = 0;
-		s32 myRefCount = 0;
-		QVoip_AudioCodec* myCodec = nullptr;
-		QVoip_MixBufffer myMix;
-		s16 myPcm[QVOIP_PCM_BYTES / 2];
-		s32 myPcmBytes = 0;
-		u32 mySilentBytes = 0;
-		bool mySilentFlag = false;
-		QVoip_PacketWriter myOutgoing;
-		QVoip_PreRollEntry myPreRoll[QVOIP_NUM_PREROLL];
-		// Entries pushed in all (the newest is (count - 1) mod 16) and how
-		// many of them are kept.
-		s32 myPreRollWritten = 0;
-		s32 myPreRollKept = 0;
-	};
+struct QVoip_MixGroup
+{
+	s32 myKey = 0;
+	s32 myRefCount = 0;
+	QVoip_AudioCodec* myCodec = nullptr;
+	QVoip_MixBufffer myMix;
+	s16 myPcm[QVOIP_PCM_BYTES / 2];
+	s32 myPcmBytes = 0;
+	u32 mySilentBytes = 0;
+	bool mySilentFlag = false;
+	QVoip_PacketWriter myOutgoing;
+	QVoip_PreRollEntry myPreRoll[QVOIP_NUM_PREROLL];
+	// Entries pushed in all (the newest is (count - 1) mod 16) and how
+	// many of them are kept.
+	s32 myPreRollWritten = 0;
+	s32 myPreRollKept = 0;
+};
 
-	struct QVoip_AdmissionId
-	{
-		s32 myId = 0;
-		std::string myAddress;
-		bool myUsedFlag = false;
-	};
+struct QVoip_AdmissionId
+{
+	s32 myId = 0;
+	std::string myAddress;
+	bool myUsedFlag = false;
+};
 
-	struct QVoip_HostData
-	{
-		u8 myBytes[QVoip_PacketTypes::MAX_VARIABLE_BYTES];
-		s32 myLength = 0;
-	};
+struct QVoip_HostData
+{
+	u8 myBytes[QVoip_PacketTypes::MAX_VARIABLE_BYTES];
+	s32 myLength = 0;
+};
 
+namespace
+{
 	bool QVoip_HasBit(s32 aMask, s32 aBit)
 	{
 		return (aMask >> aBit) & 1;

@@ -30,20 +30,6 @@ constexpr int locSolverIterations = 4;
 constexpr float locRayBorder = 64.0f;
 constexpr s32 locMainThreadStack = 262144;
 
-// The broad phase's pair filter once the group filter is applied: by the
-// layers of the two objects' collision filter infos.
-struct QP_KitPairFilter : public btOverlapFilterCallback
-{
-	explicit QP_KitPairFilter(const QP_GroupFilter& aFilter) : myFilter(aFilter) {}
-	bool needBroadphaseCollision(btBroadphaseProxy* aProxy0, btBroadphaseProxy* aProxy1) const override
-	{
-		const btCollisionObject* a = static_cast<const btCollisionObject*>(aProxy0->m_clientObject);
-		const btCollisionObject* b = static_cast<const btCollisionObject*>(aProxy1->m_clientObject);
-		return myFilter.IsCollisionEnabledByInfo(QP_FilterInfoOf(a), QP_FilterInfoOf(b));
-	}
-	const QP_GroupFilter& myFilter;
-};
-
 // The closest hit among the rigid bodies the ray's layer collides with.
 struct QP_KitRay : public btCollisionWorld::ClosestRayResultCallback
 {
@@ -95,6 +81,21 @@ struct QP_KitWorld : public btDiscreteDynamicsWorld
 	using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 	btAlignedObjectArray<btActionInterface*>& GetActions() { return m_actions; }
 	btAlignedObjectArray<btRigidBody*>& GetMovingBodies() { return m_nonStaticRigidBodies; }
+};
+
+// The broad phase's pair filter once the group filter is applied: by the
+// layers of the two objects' collision filter infos. Outside the anonymous
+// namespace: the engine's kit, a class of the header, holds one.
+struct QP_KitPairFilter : public btOverlapFilterCallback
+{
+	explicit QP_KitPairFilter(const QP_GroupFilter& aFilter) : myFilter(aFilter) {}
+	bool needBroadphaseCollision(btBroadphaseProxy* aProxy0, btBroadphaseProxy* aProxy1) const override
+	{
+		const btCollisionObject* a = static_cast<const btCollisionObject*>(aProxy0->m_clientObject);
+		const btCollisionObject* b = static_cast<const btCollisionObject*>(aProxy1->m_clientObject);
+		return myFilter.IsCollisionEnabledByInfo(QP_FilterInfoOf(a), QP_FilterInfoOf(b));
+	}
+	const QP_GroupFilter& myFilter;
 };
 
 struct QP_Engine::Kit

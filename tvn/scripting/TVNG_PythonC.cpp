@@ -47,7 +47,7 @@ namespace
 
 	// --- Containers -------------------------------------------------------------
 
-	struct locContainer
+	struct locGameModuleContainer
 	{
 		PyObject_HEAD
 	};
@@ -247,7 +247,7 @@ namespace
 
 	PyTypeObject* locCreateContainerType(const char* aName, PyType_Slot* someSlots)
 	{
-		PyType_Spec typeShape = {aName, sizeof(locContainer), 0, Py_TPFLAGS_DEFAULT, someSlots};
+		PyType_Spec typeShape = {aName, sizeof(locGameModuleContainer), 0, Py_TPFLAGS_DEFAULT, someSlots};
 		return reinterpret_cast<PyTypeObject*>(PyType_FromSpec(&typeShape));
 	}
 
@@ -516,7 +516,7 @@ namespace
 
 	// --- Life cycle ---------------------------------------------------------------
 
-	void locReleaseTypes()
+	void locGameModuleReleaseTypes()
 	{
 		for (PyTypeObject*& type : ourTypes)
 			Py_CLEAR(type);
@@ -524,16 +524,16 @@ namespace
 			Py_CLEAR(exception);
 	}
 
-	PyObject* locReleaseTypesFunction(PyObject*, PyObject*)
+	PyObject* locGameModuleReleaseTypesFunction(PyObject*, PyObject*)
 	{
-		locReleaseTypes();
+		locGameModuleReleaseTypes();
 		Py_RETURN_NONE;
 	}
 
-	PyMethodDef ourReleaseTypesMethod = {"release_game_types", locReleaseTypesFunction, METH_NOARGS, nullptr};
+	PyMethodDef ourReleaseTypesMethod = {"release_game_types", locGameModuleReleaseTypesFunction, METH_NOARGS, nullptr};
 
 	// Makes every type and exception class of this interpreter once.
-	bool locMakeReady()
+	bool locGameModuleMakeReady()
 	{
 		if (ourTypes[TYPE_PLAYER])
 			return true;
@@ -574,7 +574,7 @@ namespace
 		return true;
 	}
 
-	bool locAddType(PyObject* aModule, const char* aName, TypeIndex anIndex)
+	bool locGameModuleAddType(PyObject* aModule, const char* aName, TypeIndex anIndex)
 	{
 		PyObject* type = reinterpret_cast<PyObject*>(ourTypes[anIndex]);
 		if (!type)
@@ -648,14 +648,14 @@ namespace
 	// Entered again on every start-up call.
 	int locExecGame(PyObject* aModule)
 	{
-		if (!locMakeReady())
+		if (!locGameModuleMakeReady())
 			return -1;
-		const bool typesFlag = locAddType(aModule, "MoverBase", TYPE_MOVER_BASE) && locAddType(aModule, "ShooterBase", TYPE_SHOOTER_BASE) &&
-			locAddType(aModule, "GameModeBase", TYPE_GAME_MODE_BASE) &&
-			locAddType(aModule, "SpecialAbility", TYPE_SPECIAL_ABILITY) && locAddType(aModule, "AbstractAbility", TYPE_ABSTRACT_ABILITY) &&
-			locAddType(aModule, "Agent", TYPE_AGENT) && locAddType(aModule, "Unit", TYPE_UNIT) && locAddType(aModule, "Player", TYPE_PLAYER) &&
-			locAddType(aModule, "CommandPoint", TYPE_COMMAND_POINT) && locAddType(aModule, "PerimeterPoint", TYPE_PERIMETER_POINT) &&
-			locAddType(aModule, "Building", TYPE_BUILDING);
+		const bool typesFlag = locGameModuleAddType(aModule, "MoverBase", TYPE_MOVER_BASE) && locGameModuleAddType(aModule, "ShooterBase", TYPE_SHOOTER_BASE) &&
+			locGameModuleAddType(aModule, "GameModeBase", TYPE_GAME_MODE_BASE) &&
+			locGameModuleAddType(aModule, "SpecialAbility", TYPE_SPECIAL_ABILITY) && locGameModuleAddType(aModule, "AbstractAbility", TYPE_ABSTRACT_ABILITY) &&
+			locGameModuleAddType(aModule, "Agent", TYPE_AGENT) && locGameModuleAddType(aModule, "Unit", TYPE_UNIT) && locGameModuleAddType(aModule, "Player", TYPE_PLAYER) &&
+			locGameModuleAddType(aModule, "CommandPoint", TYPE_COMMAND_POINT) && locGameModuleAddType(aModule, "PerimeterPoint", TYPE_PERIMETER_POINT) &&
+			locGameModuleAddType(aModule, "Building", TYPE_BUILDING);
 		const bool containersFlag = typesFlag && locAddContainer(aModule, "Players", TYPE_PLAYER_CONTAINER) &&
 			locAddContainer(aModule, "Agents", TYPE_AGENT_CONTAINER) && locAddContainer(aModule, "Units", TYPE_UNIT_CONTAINER) &&
 			locAddContainer(aModule, "Buildings", TYPE_BUILDING_CONTAINER) && locAddContainer(aModule, "CommandPoints", TYPE_COMMAND_POINT_CONTAINER);

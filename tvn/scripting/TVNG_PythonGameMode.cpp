@@ -10,7 +10,7 @@
 
 namespace
 {
-	const char* const locMethodNames[TVNG_PythonGameMode::NUM_METHODS] = {
+	const char* const locScriptModeMethodNames[TVNG_PythonGameMode::NUM_METHODS] = {
 		"Init",
 		"StartGameTime",
 		"Update",
@@ -87,11 +87,11 @@ bool TVNG_PythonGameMode::Init(const PLCO_MissionInfo& aMission, const Ice* aMod
 	}
 	for (s32 i = 0; i < NUM_METHODS; ++i)
 	{
-		myMethods[i] = TVNO_PythonC::GetCallable(locMethodNames[i], myScriptInstance);
+		myMethods[i] = TVNO_PythonC::GetCallable(locScriptModeMethodNames[i], myScriptInstance);
 		if (!myMethods[i])
 		{
 			QC_ERROR("Failed to create python game mode. The given class %.255s in module %.255s is missing the mandatory >>%s<< method",
-				className, moduleName, locMethodNames[i]);
+				className, moduleName, locScriptModeMethodNames[i]);
 			TVNO_PythonC::CheckPyError();
 			PrivRelease();
 			return false;

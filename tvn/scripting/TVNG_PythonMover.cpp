@@ -13,7 +13,7 @@
 
 namespace
 {
-	const char* const locMethodNames[] = {"NewMoveOrder", "Stop", "UpdatePositionState", "UpdateHeadingState"};
+	const char* const locScriptMoverMethodNames[] = {"NewMoveOrder", "Stop", "UpdatePositionState", "UpdateHeadingState"};
 }
 
 void TVNG_PythonMover::Register()
@@ -59,11 +59,11 @@ TVNG_PythonMover* TVNG_PythonMover::Create(const Ice* aBlock, const Args& anArgs
 	}
 	for (s32 i = 0; i < NUM_METHODS; ++i)
 	{
-		mover->myMethods[i] = TVNO_PythonC::GetCallable(locMethodNames[i], mover->myInstance);
+		mover->myMethods[i] = TVNO_PythonC::GetCallable(locScriptMoverMethodNames[i], mover->myInstance);
 		if (!mover->myMethods[i])
 		{
 			QC_ERROR("TVNG_PythonMover::Create(): Failed to create python mover. The given class %.255s in module %.255s is missing the mandatory >>%s<< method",
-				aClassName, aModuleName, locMethodNames[i]);
+				aClassName, aModuleName, locScriptMoverMethodNames[i]);
 			TVNO_PythonC::CheckPyError();
 		}
 	}

@@ -17,7 +17,7 @@ namespace
 
 	// Calls aFunction with anArguments (null: none), taking both references;
 	// a failure is logged with aFailure and the script error reported.
-	void locCall(PyObject* aFunction, PyObject* anArguments, const char* aFailure)
+	void locAutogenCall(PyObject* aFunction, PyObject* anArguments, const char* aFailure)
 	{
 		PyObject* result = PyErr_Occurred() ? nullptr : PyObject_CallObject(aFunction, anArguments);
 		Py_XDECREF(anArguments);
@@ -72,7 +72,7 @@ void TVNG_Python_Autogen::PrivLoadState()
 	PyObject* state = PyUnicode_DecodeUTF8(myState.GetText(), static_cast<Py_ssize_t>(myState.GetLength()), "replace");
 	PyObject* arguments = state ? PyTuple_Pack(1, state) : nullptr;
 	Py_XDECREF(state);
-	locCall(onLoad, arguments, "TVNG_Python_Autogen::PickleLoad() failed");
+	locAutogenCall(onLoad, arguments, "TVNG_Python_Autogen::PickleLoad() failed");
 }
 
 void TVNG_Python_Autogen::GameStarted()
@@ -82,7 +82,7 @@ void TVNG_Python_Autogen::GameStarted()
 	if (!myModule)
 		return;
 	if (PyObject* onGameStarted = TVNO_PythonC::GetCallable("OnGameStarted", myModule))
-		locCall(onGameStarted, nullptr, "PyObject_CallObject failed");
+		locAutogenCall(onGameStarted, nullptr, "PyObject_CallObject failed");
 }
 
 bool TVNG_Python_Autogen::PersistDynamicMembers(PLCO_PersistenceDatabaseWriteLump& aLump)

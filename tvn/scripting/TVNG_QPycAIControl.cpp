@@ -29,7 +29,7 @@ namespace
 	// A line of a hold-line list ends at this position.
 	constexpr f32 locLineBreak = -1.0f;
 
-	PL_CAI_BotContainer* locContainer()
+	PL_CAI_BotContainer* locAIControlContainer()
 	{
 		return dynamic_cast<PL_CAI_BotContainer*>(PL_AIPlayerContainer::ourInstance);
 	}
@@ -37,7 +37,7 @@ namespace
 	// The first bot of the slot, or null (also for a slot out of range).
 	PL_AIPlayer* locBot(int aSlot)
 	{
-		PL_CAI_BotContainer* container = locContainer();
+		PL_CAI_BotContainer* container = locAIControlContainer();
 		return container && aSlot >= 0 ? container->GetBot(u32(aSlot)) : nullptr;
 	}
 
@@ -48,7 +48,7 @@ namespace
 	}
 
 	// A position of a script list; false with an error pending.
-	bool locReadPosition(PyObject* anItem, f32 aXyz[3])
+	bool locAIControlReadPosition(PyObject* anItem, f32 aXyz[3])
 	{
 		if (TVNO_PythonC::PyPosition2QC_Vector3f(anItem, aXyz))
 			return true;
@@ -78,7 +78,7 @@ namespace
 			if (!position)
 				return false;
 			f32 xyz[3];
-			const bool positionFlag = locReadPosition(position, xyz);
+			const bool positionFlag = locAIControlReadPosition(position, xyz);
 			Py_DECREF(position);
 			if (!positionFlag)
 				return false;
@@ -106,7 +106,7 @@ namespace
 		int flag;
 		if (!PyArg_ParseTuple(anArgs, "ii", &slot, &flag))
 			return nullptr;
-		if (PL_CAI_BotContainer* container = locContainer())
+		if (PL_CAI_BotContainer* container = locAIControlContainer())
 		{
 			for (const std::unique_ptr<PL_AIPlayer>& bot : container->GetBots())
 			{
@@ -235,7 +235,7 @@ namespace
 		if (centreFlag)
 		{
 			f32 xyz[3];
-			if (!locReadPosition(point, xyz))
+			if (!locAIControlReadPosition(point, xyz))
 				return nullptr;
 			centre = PL_CAI_Simple_Zone{ xyz[0], xyz[2], radius };
 		}
@@ -275,7 +275,7 @@ namespace
 			if (!item)
 				return nullptr;
 			f32 xyz[3];
-			const bool positionFlag = locReadPosition(item, xyz);
+			const bool positionFlag = locAIControlReadPosition(item, xyz);
 			Py_DECREF(item);
 			if (!positionFlag)
 				return nullptr;

@@ -33,7 +33,6 @@ namespace
 {
 	enum : s32
 	{
-		SIDE_NONE = 2,
 		// What AddSupportWeapon does after the weapon is in the menu.
 		MODE_START_COOLDOWN = 0,
 		MODE_COOLDOWN_FINISHED = 1,
@@ -108,12 +107,12 @@ namespace
 		TVNO_GameSetup* settings = locReadTeamAP(anArgs, "TVNG_SetStartingAP", ap, team, side);
 		if (!settings)
 			return nullptr;
-		if (side != SIDE_NONE)
+		if (side != PLG_GameStatics::SIDE_NONE)
 			settings->myInitialAp[side] = ap;
 		Py_RETURN_TRUE;
 	}
 
-	PyObject* locSetMaxAP(PyObject*, PyObject* anArgs)
+	PyObject* locEconomySetMaxAP(PyObject*, PyObject* anArgs)
 	{
 		int ap;
 		int team;
@@ -121,7 +120,7 @@ namespace
 		TVNO_GameSetup* settings = locReadTeamAP(anArgs, "TVNG_SetMaxAP", ap, team, side);
 		if (!settings)
 			return nullptr;
-		if (side == SIDE_NONE)
+		if (side == PLG_GameStatics::SIDE_NONE)
 			Py_RETURN_TRUE;
 		const s32 oldMax = settings->GetTeamMaxAP(side);
 		settings->SetTeamMaxAP(side, ap);
@@ -150,8 +149,8 @@ namespace
 		if (!locPlayerTableOrRaise("tvng.TVNG_SetUnitApOwner: No active mission to set values on."))
 			return nullptr;
 		const PLCO_PlayerInfo* record = owner->myPlayer ? owner->myPlayer->GetPlayerInfo() : nullptr;
-		const s32 side = record ? PLG_GameStatics::SideOfTeam(record->myTeam) : SIDE_NONE;
-		if (side != SIDE_NONE)
+		const s32 side = record ? PLG_GameStatics::SideOfTeam(record->myTeam) : PLG_GameStatics::SIDE_NONE;
+		if (side != PLG_GameStatics::SIDE_NONE)
 		{
 			TVNO_GameSetup& settings = game->GetSettings();
 			settings.SetTeamMaxAP(side, settings.GetTeamMaxAP(side) + unit->myCreditValue);
@@ -174,7 +173,7 @@ namespace
 
 	// --- Tactical aids ------------------------------------------------------------
 
-	PyObject* locAddSupportWeapon(PyObject*, PyObject* anArgs)
+	PyObject* locEconomyAddSupportWeapon(PyObject*, PyObject* anArgs)
 	{
 		int playerId;
 		const char* name;
@@ -197,7 +196,7 @@ namespace
 		Py_RETURN_TRUE;
 	}
 
-	PyObject* locRemoveSupportWeapon(PyObject*, PyObject* anArgs)
+	PyObject* locEconomyRemoveSupportWeapon(PyObject*, PyObject* anArgs)
 	{
 		int playerId;
 		const char* name;
@@ -211,7 +210,7 @@ namespace
 		Py_RETURN_TRUE;
 	}
 
-	PyObject* locClearSupportWeapons(PyObject*, PyObject* anArgs)
+	PyObject* locEconomyClearSupportWeapons(PyObject*, PyObject* anArgs)
 	{
 		int playerId;
 		if (!PyArg_ParseTuple(anArgs, "i", &playerId))
@@ -393,7 +392,7 @@ namespace
 PyMethodDef TVNG_QPycFunctions::ourEconomyFunctions[] = {
 	{"SetApRegrowthRate", locSetApRegrowthRate, METH_VARARGS, "Sets the AP regrowth rate"},
 	{"SetStartingAP", locSetStartingAP, METH_VARARGS, "Sets the starting AP of a team"},
-	{"SetMaxAP", locSetMaxAP, METH_VARARGS, "Sets the maximum AP of a team"},
+	{"SetMaxAP", locEconomySetMaxAP, METH_VARARGS, "Sets the maximum AP of a team"},
 	{"SetUnitScoreToTAMultiplier", locSetUnitScoreToTAMultiplier, METH_VARARGS, "Sets the factor by which unit score turns into tactical aid points"},
 	{"SetUnitCostForSPRole", locSetUnitCostForSPRole, METH_VARARGS,
 		"Sets cost for single player role for specific unit type. Negative: make non-buyable, positive: make buyable (independently of blacklist)"},
@@ -410,9 +409,9 @@ PyMethodDef TVNG_QPycFunctions::ourEconomyFunctions[] = {
 	{"SetUnitCreditValue", locSetUnitCreditValue, METH_VARARGS, "Sets the credit value of a unit"},
 	{"CloneUnitType", locCloneUnitType, METH_VARARGS, "Copies a unit type under a new name"},
 	{"OverrideHealthForUnitType", locOverrideHealthForUnitType, METH_VARARGS, "Sets the health of a cloned unit type"},
-	{"AddSupportWeapon", locAddSupportWeapon, METH_VARARGS, "Adds a tactical aid to a player's menu"},
-	{"RemoveSupportWeapon", locRemoveSupportWeapon, METH_VARARGS, "Removes a tactical aid from a player's menu"},
-	{"ClearSupportWeapons", locClearSupportWeapons, METH_VARARGS, "Removes every tactical aid from a player's menu"},
+	{"AddSupportWeapon", locEconomyAddSupportWeapon, METH_VARARGS, "Adds a tactical aid to a player's menu"},
+	{"RemoveSupportWeapon", locEconomyRemoveSupportWeapon, METH_VARARGS, "Removes a tactical aid from a player's menu"},
+	{"ClearSupportWeapons", locEconomyClearSupportWeapons, METH_VARARGS, "Removes every tactical aid from a player's menu"},
 	{"DeploySupportWeapon", locDeploySupportWeapon, METH_VARARGS, "Fires a tactical aid of the script player"},
 	{"CancelSupportWeapon", locCancelSupportWeapon, METH_VARARGS, "Cancels a tactical aid of the script player"},
 	{nullptr, nullptr, 0, nullptr},

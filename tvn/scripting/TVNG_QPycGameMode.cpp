@@ -105,14 +105,14 @@ namespace
 		Py_RETURN_TRUE;
 	}
 
-	PyGetSetDef locGetSet[] = {
+	PyGetSetDef locGameModeGetSet[] = {
 		{"GameStatus", locGetGameStatus, locSetGameStatus, "The status of the match: 0 running, GAMESTATUS_NO_WIN, GAMESTATUS_TEAM_WIN.", nullptr},
 		{"DisplayTime", locGetDisplayTime, locSetDisplayTime, "The time shown on the match clock.", nullptr},
 		{"MaxGameLength", locGetMaxGameLength, locSetMaxGameLength, "The maximum length of the match.", nullptr},
 		{nullptr, nullptr, nullptr, nullptr, nullptr},
 	};
 
-	PyMethodDef locMethods[] = {
+	PyMethodDef locGameModeMethods[] = {
 		{"GameOver", locGameOver, METH_VARARGS, "Ends the match for a winner index: 0 the first team, 1 the second, 2 none."},
 		{"UpdateDominationBalance", locUpdateDominationBalance, METH_VARARGS, "Tells every player its team's domination balance."},
 		{"UpdateTick", locUpdateTick, METH_VARARGS, "Tells every player its team's tick."},
@@ -122,5 +122,5 @@ namespace
 
 PyTypeObject* TVNG_QPycObjects::CreateGameModeBaseType()
 {
-	return TVNO_QPycbaseObjects::CreateObjectType("tvn.game.GameModeBase", "TVN game data branch", sizeof(TVNG_PyGameMode), locGetSet, locMethods);
+	return TVNO_QPycbaseObjects::CreateObjectType("tvn.game.GameModeBase", "TVN game data branch", sizeof(TVNG_PyGameMode), locGameModeGetSet, locGameModeMethods);
 }

@@ -183,7 +183,7 @@ namespace
 		Py_RETURN_TRUE;
 	}
 
-	PyObject* locDebugMessage(PyObject*, PyObject* anArgs)
+	PyObject* locMatchDebugMessage(PyObject*, PyObject* anArgs)
 	{
 		const char* text;
 		if (!PyArg_ParseTuple(anArgs, "s", &text))
@@ -246,7 +246,7 @@ namespace
 }
 
 PyMethodDef TVNG_QPycFunctions::ourMatchFunctions[] = {
-	{"DebugMessage", locDebugMessage, METH_VARARGS, "Writes a line to the script debug output"},
+	{"DebugMessage", locMatchDebugMessage, METH_VARARGS, "Writes a line to the script debug output"},
 	{"GetGameData", locGetGameData, METH_VARARGS, "Fetches game data"},
 	{"SetSlowMo", locSetSlowMo, METH_VARARGS, "Sets the time scale of the game, 0 to 1"},
 	{"SetWeather", locSetWeather, METH_VARARGS, "Sets the weather of the map"},

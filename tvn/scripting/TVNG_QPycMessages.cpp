@@ -35,7 +35,6 @@ namespace
 	{
 		// Longest chat line, in UTF-16 units.
 		MAX_CHAT_LENGTH = 255,
-		SIDE_NONE = 2,
 		// Any team value of the addressed players.
 		TEAM_ALL = -1,
 	};
@@ -152,8 +151,8 @@ namespace
 		}
 		TVNO_GameSetup& settings = aGame.GetSettings();
 		const s32 side = PLG_GameStatics::SideOfTeam(team);
-		const s32 oldMax = side == SIDE_NONE ? 0 : settings.GetTeamMaxAP(side);
-		if (side != SIDE_NONE)
+		const s32 oldMax = side == PLG_GameStatics::SIDE_NONE ? 0 : settings.GetTeamMaxAP(side);
+		if (side != PLG_GameStatics::SIDE_NONE)
 			settings.SetTeamMaxAP(side, newMax);
 		for (u32 i = 0; i < count; ++i)
 		{
@@ -270,7 +269,7 @@ namespace
 
 	// A message-box target: every valid player of a team (TEAM_ALL: of any
 	// team), or the player of one script player id.
-	struct locTarget
+	struct locMessagesTarget
 	{
 		bool myIdFlag = false;
 		s32 myTeam = TEAM_ALL;
@@ -279,7 +278,7 @@ namespace
 
 	// False with the error pending for a text that is neither a name nor
 	// an integer, and for an object that is no integer.
-	bool locReadTarget(PyObject* aTarget, locTarget& aTargetOut)
+	bool locMessagesReadTarget(PyObject* aTarget, locMessagesTarget& aTargetOut)
 	{
 		PyObject* number = nullptr;
 		if (PyUnicode_Check(aTarget))
@@ -316,8 +315,8 @@ namespace
 	// player.
 	bool locTargetPlayers(PyObject* aTarget, const char* aScriptPlayerText, locPlayerList& somePlayersOut)
 	{
-		locTarget target;
-		if (!locReadTarget(aTarget, target))
+		locMessagesTarget target;
+		if (!locMessagesReadTarget(aTarget, target))
 			return false;
 		if (!target.myIdFlag)
 		{

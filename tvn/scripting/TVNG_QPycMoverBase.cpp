@@ -37,7 +37,7 @@ namespace
 		return mover ? &mover->GetMovementHandler() : nullptr;
 	}
 
-	PyObject* locFloat(f32 aValue) { return PyFloat_FromDouble(aValue); }
+	PyObject* locMoverBaseFloat(f32 aValue) { return PyFloat_FromDouble(aValue); }
 
 	// --- The live views ----------------------------------------------------
 
@@ -82,9 +82,9 @@ namespace
 		return false;
 	}
 
-	PyObject* locGetPosition(PyObject* aSelf, void*) { return locNewView(aSelf, FIELD_POSITION); }
+	PyObject* locMoverBaseGetPosition(PyObject* aSelf, void*) { return locNewView(aSelf, FIELD_POSITION); }
 
-	int locSetPosition(PyObject* aSelf, PyObject* aValue, void*)
+	int locMoverBaseSetPosition(PyObject* aSelf, PyObject* aValue, void*)
 	{
 		QC_Vector3f position;
 		const bool readFlag = aValue && (TVNO_QPycbase::GetVector3(aValue, position) ||
@@ -104,10 +104,10 @@ namespace
 	// The plain float values: read, and written through the mover's own
 	// operation (the heading's set operation, the others stored).
 	template <f32 (PLG_AbstractUnitMover::*Get)() const>
-	PyObject* locGetValue(PyObject* aSelf, void* = nullptr)
+	PyObject* locMoverBaseGetValue(PyObject* aSelf, void* = nullptr)
 	{
 		TVNG_PythonMover* mover = locMover(aSelf);
-		return mover ? locFloat((mover->*Get)()) : nullptr;
+		return mover ? locMoverBaseFloat((mover->*Get)()) : nullptr;
 	}
 
 	template <void (PLG_AbstractUnitMover::*Set)(f32)>
@@ -187,7 +187,7 @@ namespace
 
 	// --- Methods --------------------------------------------------------------
 
-	PyObject* locIsMoving(PyObject* aSelf, PyObject*)
+	PyObject* locMoverBaseIsMoving(PyObject* aSelf, PyObject*)
 	{
 		TVNG_PythonMover* mover = locMover(aSelf);
 		if (!mover)
@@ -211,7 +211,7 @@ namespace
 		if (!mover)
 			return nullptr;
 		const PLG_MovementHandler* handler = locHandler(*mover);
-		return locFloat(handler ? handler->GetTargetHeading() : mover->GetHeading());
+		return locMoverBaseFloat(handler ? handler->GetTargetHeading() : mover->GetHeading());
 	}
 
 	template <bool (PLG_AbstractUnitMover::*Get)() const>
@@ -221,23 +221,23 @@ namespace
 		return mover ? ReturnBool((mover->*Get)()) : nullptr;
 	}
 
-	PyObject* locGetMaxSpeed(PyObject* aSelf, PyObject*)
+	PyObject* locMoverBaseGetMaxSpeed(PyObject* aSelf, PyObject*)
 	{
 		TVNG_PythonMover* mover = locMover(aSelf);
 		if (!mover)
 			return nullptr;
 		PLG_Unit* unit = mover->GetUnit();
-		return locFloat(unit && PLG_Mover::Of(*unit) ? unit->GetMaxSpeed() : 0.0f);
+		return locMoverBaseFloat(unit && PLG_Mover::Of(*unit) ? unit->GetMaxSpeed() : 0.0f);
 	}
 
 	template <f32 (PLG_AbstractUnitMover::*Get)() const>
 	PyObject* locGetMethod(PyObject* aSelf, PyObject*)
 	{
-		return locGetValue<Get>(aSelf);
+		return locMoverBaseGetValue<Get>(aSelf);
 	}
 
 	template <void (PLG_AbstractUnitMover::*Set)(f32)>
-	PyObject* locSetMethod(PyObject* aSelf, PyObject* anArgs)
+	PyObject* locMoverBaseSetMethod(PyObject* aSelf, PyObject* anArgs)
 	{
 		float value;
 		if (!PyArg_ParseTuple(anArgs, "f", &value))
@@ -286,7 +286,7 @@ namespace
 		Py_RETURN_TRUE;
 	}
 
-	PyObject* locSetPositionMethod(PyObject* aSelf, PyObject* anArgs)
+	PyObject* locMoverBaseSetPositionMethod(PyObject* aSelf, PyObject* anArgs)
 	{
 		return locSetVector<&PLG_AbstractUnitMover::SetPosition>(aSelf, anArgs, "The mover position must be a Vector3");
 	}
@@ -301,15 +301,15 @@ namespace
 		return locSetVector<&PLG_AbstractUnitMover::SetDestination>(aSelf, anArgs, "The mover destination must be a Vector3");
 	}
 
-	PyGetSetDef locGetSet[] = {
-		{"Position", locGetPosition, locSetPosition, "The mover's position (a live Vector3).", nullptr},
-		{"CurrentSpeed", locGetValue<&PLG_AbstractUnitMover::GetCurrentSpeed>, locSetValue<&PLG_AbstractUnitMover::SetCurrentSpeed>,
+	PyGetSetDef locMoverBaseGetSet[] = {
+		{"Position", locMoverBaseGetPosition, locMoverBaseSetPosition, "The mover's position (a live Vector3).", nullptr},
+		{"CurrentSpeed", locMoverBaseGetValue<&PLG_AbstractUnitMover::GetCurrentSpeed>, locSetValue<&PLG_AbstractUnitMover::SetCurrentSpeed>,
 			"The current speed.", const_cast<char*>("CurrentSpeed should be a float")},
-		{"Heading", locGetValue<&PLG_AbstractUnitMover::GetHeading>, locSetValue<&PLG_AbstractUnitMover::SetHeading>, "The heading.",
+		{"Heading", locMoverBaseGetValue<&PLG_AbstractUnitMover::GetHeading>, locSetValue<&PLG_AbstractUnitMover::SetHeading>, "The heading.",
 			const_cast<char*>("Mover heading should be a float")},
-		{"LookHeading", locGetValue<&PLG_AbstractUnitMover::GetLookHeading>, locSetValue<&PLG_AbstractUnitMover::SetLookHeading>,
+		{"LookHeading", locMoverBaseGetValue<&PLG_AbstractUnitMover::GetLookHeading>, locSetValue<&PLG_AbstractUnitMover::SetLookHeading>,
 			"The heading the turning steps use.", const_cast<char*>("Mover look heading should be a float")},
-		{"DesiredSpeed", locGetValue<&PLG_AbstractUnitMover::GetDesiredSpeed>, locSetValue<&PLG_AbstractUnitMover::SetDesiredSpeed>,
+		{"DesiredSpeed", locMoverBaseGetValue<&PLG_AbstractUnitMover::GetDesiredSpeed>, locSetValue<&PLG_AbstractUnitMover::SetDesiredSpeed>,
 			"The speed of the current order.", const_cast<char*>("DesiredSpeed should be a float")},
 		{"MoveBackwardsFlag", locGetMoveBackwardsFlag, locSetMoveBackwardsFlag, "Whether the unit drives in reverse.", nullptr},
 		{"Velocity", locGetVelocity, locSetVelocity, "The mover's velocity (a live Vector3).", nullptr},
@@ -318,23 +318,23 @@ namespace
 		{nullptr, nullptr, nullptr, nullptr, nullptr},
 	};
 
-	PyMethodDef locMethods[] = {
-		{"IsMoving", locIsMoving, METH_NOARGS, "Whether the unit moves."},
+	PyMethodDef locMoverBaseMethods[] = {
+		{"IsMoving", locMoverBaseIsMoving, METH_NOARGS, "Whether the unit moves."},
 		{"IsBrake", locFlag<&PLG_AbstractUnitMover::GetBrakeFlag>, METH_NOARGS, "Whether the unit is held."},
 		{"IsForceTurn", locFlag<&PLG_AbstractUnitMover::GetForceTurnFlag>, METH_NOARGS, "Whether the unit turns without advancing."},
 		{"IsTurnToHeading", locIsTurnToHeading, METH_NOARGS, "Whether the unit turns to its final heading."},
-		{"GetMaxSpeed", locGetMaxSpeed, METH_NOARGS, "The unit's current maximum speed."},
+		{"GetMaxSpeed", locMoverBaseGetMaxSpeed, METH_NOARGS, "The unit's current maximum speed."},
 		{"GetDesiredHeading", locGetDesiredHeading, METH_NOARGS, "The heading the unit should take."},
 		{"GetPosition", locGetVector<&PLG_AbstractUnitMover::GetPosition>, METH_NOARGS, "A copy of the position."},
-		{"SetPosition", locSetPositionMethod, METH_VARARGS, "Sets the position."},
+		{"SetPosition", locMoverBaseSetPositionMethod, METH_VARARGS, "Sets the position."},
 		{"GetCurrentSpeed", locGetMethod<&PLG_AbstractUnitMover::GetCurrentSpeed>, METH_NOARGS, "The current speed."},
-		{"SetCurrentSpeed", locSetMethod<&PLG_AbstractUnitMover::SetCurrentSpeed>, METH_VARARGS, "Sets the current speed."},
+		{"SetCurrentSpeed", locMoverBaseSetMethod<&PLG_AbstractUnitMover::SetCurrentSpeed>, METH_VARARGS, "Sets the current speed."},
 		{"GetHeading", locGetMethod<&PLG_AbstractUnitMover::GetHeading>, METH_NOARGS, "The heading."},
-		{"SetHeading", locSetMethod<&PLG_AbstractUnitMover::SetHeading>, METH_VARARGS, "Sets the heading."},
+		{"SetHeading", locMoverBaseSetMethod<&PLG_AbstractUnitMover::SetHeading>, METH_VARARGS, "Sets the heading."},
 		{"GetLookHeading", locGetMethod<&PLG_AbstractUnitMover::GetLookHeading>, METH_NOARGS, "The look heading."},
-		{"SetLookHeading", locSetMethod<&PLG_AbstractUnitMover::SetLookHeading>, METH_VARARGS, "Sets the look heading."},
+		{"SetLookHeading", locMoverBaseSetMethod<&PLG_AbstractUnitMover::SetLookHeading>, METH_VARARGS, "Sets the look heading."},
 		{"GetDesiredSpeed", locGetMethod<&PLG_AbstractUnitMover::GetDesiredSpeed>, METH_NOARGS, "The desired speed."},
-		{"SetDesiredSpeed", locSetMethod<&PLG_AbstractUnitMover::SetDesiredSpeed>, METH_VARARGS, "Sets the desired speed."},
+		{"SetDesiredSpeed", locMoverBaseSetMethod<&PLG_AbstractUnitMover::SetDesiredSpeed>, METH_VARARGS, "Sets the desired speed."},
 		{"GetMoveBackwardsFlag", locGetMoveBackwardsFlagMethod, METH_NOARGS, "Whether the unit drives in reverse."},
 		{"SetMoveBackwardsFlag", locSetMoveBackwardsFlagMethod, METH_VARARGS, "Sets reverse driving (an int)."},
 		{"GetVelocity", locGetVector<&PLG_AbstractUnitMover::GetVelocity>, METH_NOARGS, "A copy of the velocity."},
@@ -349,5 +349,5 @@ namespace
 
 PyTypeObject* TVNG_QPycObjects::CreateMoverBaseType()
 {
-	return TVNO_QPycbaseObjects::CreateObjectType("tvn.game.MoverBase", "TVN game data branch", sizeof(TVNG_PyMover), locGetSet, locMethods);
+	return TVNO_QPycbaseObjects::CreateObjectType("tvn.game.MoverBase", "TVN game data branch", sizeof(TVNG_PyMover), locMoverBaseGetSet, locMoverBaseMethods);
 }

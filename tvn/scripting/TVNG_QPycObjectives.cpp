@@ -27,11 +27,6 @@ using namespace TVNG_QPycFunctions;
 
 namespace
 {
-	enum : s32
-	{
-		SIDE_NONE = 2,
-	};
-
 	struct locStateName
 	{
 		const char* myName;
@@ -71,7 +66,7 @@ namespace
 		return player;
 	}
 
-	PyObject* locSetObjective(PyObject*, PyObject* anArgs)
+	PyObject* locObjectivesSetObjective(PyObject*, PyObject* anArgs)
 	{
 		int id;
 		const char* name;
@@ -98,7 +93,7 @@ namespace
 			position[1], position[2], stateNumber, secondaryFlag ? 1 : 0));
 	}
 
-	PyObject* locUpdateObjective(PyObject*, PyObject* anArgs)
+	PyObject* locObjectivesUpdateObjective(PyObject*, PyObject* anArgs)
 	{
 		int id;
 		const char* name;
@@ -178,7 +173,7 @@ namespace
 		TVNG_GameMode* mode = game ? game->GetGameMode() : nullptr;
 		if (!mode)
 			return false;
-		const bool playingFlag = aTeam >= 1 && PLG_GameStatics::SideOfTeam(aTeam) != SIDE_NONE;
+		const bool playingFlag = aTeam >= 1 && PLG_GameStatics::SideOfTeam(aTeam) != PLG_GameStatics::SIDE_NONE;
 		return mode->SetWinningTeam(playingFlag ? aTeam : static_cast<s32>(TVNG_GameMode::NO_WINNER));
 	}
 
@@ -275,8 +270,8 @@ PyMethodDef TVNG_QPycFunctions::ourObjectiveFunctions[] = {
 	{"SetDomTotalDominationFactor", locSetDomTotalDominationFactor, METH_VARARGS, "Sets the total domination factor"},
 	{"CompleteMedal", locCompleteMedal, METH_VARARGS, "Marks a medal of the campaign as earned"},
 	{"EndGame", locEndGame, METH_VARARGS, "Ends the game with the winning team"},
-	{"SetObjective", locSetObjective, METH_VARARGS, "Sets an objective of a player"},
-	{"UpdateObjective", locUpdateObjective, METH_VARARGS, "Updates an objective of a player"},
+	{"SetObjective", locObjectivesSetObjective, METH_VARARGS, "Sets an objective of a player"},
+	{"UpdateObjective", locObjectivesUpdateObjective, METH_VARARGS, "Updates an objective of a player"},
 	{"AddSubObjectiveMarker", locAddSubObjectiveMarker, METH_VARARGS, "Adds a marker to an objective of a player"},
 	{"RemoveSubObjectiveMarker", locRemoveSubObjectiveMarker, METH_VARARGS, "Removes a marker from an objective of a player"},
 	{"SetGameModePauseState", locSetGameModePauseState, METH_VARARGS,

@@ -51,7 +51,7 @@ namespace
 
 	// --- Attributes -----------------------------------------------------------
 
-	PyObject* locGetId(PyObject* aSelf, void*)
+	PyObject* locPlayerGetId(PyObject* aSelf, void*)
 	{
 		if (!ResolvePlayer(aSelf))
 			return nullptr;
@@ -85,7 +85,7 @@ namespace
 
 	// The value applies to the whole team; refused, with nothing changed,
 	// when a team mate has more AP in use than the value.
-	int locSetMaxAP(PyObject* aSelf, PyObject* aValue, void*)
+	int locPlayerSetMaxAP(PyObject* aSelf, PyObject* aValue, void*)
 	{
 		s32 value;
 		PLCO_PlayerInfo* info = ReadInt(aValue, "The value of MaxAP should be an int.", value) ? locInfo(aSelf) : nullptr;
@@ -124,7 +124,7 @@ namespace
 		return 0;
 	}
 
-	PyObject* locGetName(PyObject* aSelf, void*)
+	PyObject* locPlayerGetName(PyObject* aSelf, void*)
 	{
 		return GetAttribute(aSelf, locInfo, [](PLCO_PlayerInfo& anInfo) { return locWide(anInfo.myName, PLCO_PlayerInfo::ourMaxNameLength); });
 	}
@@ -186,19 +186,19 @@ namespace
 			[](PLCO_IPlayer& aPlayer, f32 aNewValue) { aPlayer.SetMaxHonors(aNewValue); });
 	}
 
-	PyObject* locGetTeam(PyObject* aSelf, void*)
+	PyObject* locPlayerGetTeam(PyObject* aSelf, void*)
 	{
 		return GetAttribute(aSelf, locInfo, [](PLCO_PlayerInfo& anInfo) { return PyLong_FromLong(anInfo.myTeam); });
 	}
 
-	PyGetSetDef locGetSet[] = {
-		{"Id", locGetId, nullptr, "The id of the player.", nullptr},
+	PyGetSetDef locPlayerGetSet[] = {
+		{"Id", locPlayerGetId, nullptr, "The id of the player.", nullptr},
 		{"CurrentAP", locGetCurrentAP, locSetCurrentAP, "The current AP of the player.", nullptr},
-		{"Name", locGetName, locSetName, "The name of the player.", nullptr},
-		{"MaxAP", locGetMaxAP, locSetMaxAP, "Max AP of the player.", nullptr},
+		{"Name", locPlayerGetName, locSetName, "The name of the player.", nullptr},
+		{"MaxAP", locGetMaxAP, locPlayerSetMaxAP, "Max AP of the player.", nullptr},
 		{"CurrentTA", locGetCurrentTA, locSetCurrentTA, "Current TA of the player.", nullptr},
 		{"MaxTA", locGetMaxTA, locSetMaxTA, "Max TA of the player.", nullptr},
-		{"Team", locGetTeam, nullptr, "The team the player belongs to.", nullptr},
+		{"Team", locPlayerGetTeam, nullptr, "The team the player belongs to.", nullptr},
 		{nullptr, nullptr, nullptr, nullptr, nullptr},
 	};
 
@@ -236,7 +236,7 @@ namespace
 		const PLCO_PlayerInfo* sender = player->GetPlayerTable().GetPlayer(0);
 		if (!player->PlayerReceiveChat(sender, wide.c_str(), flag != 0))
 		{
-			PyObject* name = locGetName(aSelf, nullptr);
+			PyObject* name = locPlayerGetName(aSelf, nullptr);
 			const char* nameText = name ? PyUnicode_AsUTF8(name) : nullptr;
 			QC_LOG("Failed to send chat message \"%.1024s\" to player %.255s.", text, nameText ? nameText : "");
 			Py_XDECREF(name);
@@ -246,7 +246,7 @@ namespace
 		Py_RETURN_TRUE;
 	}
 
-	PyObject* locAddSupportWeapon(PyObject* aSelf, PyObject* anArgs)
+	PyObject* locPlayerAddSupportWeapon(PyObject* aSelf, PyObject* anArgs)
 	{
 		const char* name;
 		if (!PyArg_ParseTuple(anArgs, "s", &name))
@@ -255,7 +255,7 @@ namespace
 		return player ? ReturnBool(player->AddSupportWeapons(QC_HashString(name))) : nullptr;
 	}
 
-	PyObject* locRemoveSupportWeapon(PyObject* aSelf, PyObject* anArgs)
+	PyObject* locPlayerRemoveSupportWeapon(PyObject* aSelf, PyObject* anArgs)
 	{
 		const char* name;
 		if (!PyArg_ParseTuple(anArgs, "s", &name))
@@ -264,14 +264,14 @@ namespace
 		return player ? ReturnBool(player->RemoveSupportWeapons(QC_HashString(name))) : nullptr;
 	}
 
-	PyObject* locClearSupportWeapons(PyObject* aSelf, PyObject*)
+	PyObject* locPlayerClearSupportWeapons(PyObject* aSelf, PyObject*)
 	{
 		return GetAttribute(aSelf, locPlayer, [](PLCO_IPlayer& aPlayer) { return ReturnBool(aPlayer.ClearSupportWeapons()); });
 	}
 
 	// An objective's target: a Vector3 position (present when longer than
 	// 0) or an integer unit id; none gives unit -1 and no position.
-	bool locReadTarget(PyObject* aTarget, s32& aUnitIdOut, bool& aPositionFlagOut, QC_Vector3f& aPositionOut)
+	bool locPlayerReadTarget(PyObject* aTarget, s32& aUnitIdOut, bool& aPositionFlagOut, QC_Vector3f& aPositionOut)
 	{
 		aUnitIdOut = -1;
 		aPositionFlagOut = false;
@@ -303,7 +303,7 @@ namespace
 		s32 unitId;
 		bool positionFlag;
 		QC_Vector3f position;
-		if (!locReadTarget(target, unitId, positionFlag, position))
+		if (!locPlayerReadTarget(target, unitId, positionFlag, position))
 			return nullptr;
 		if (type != 0 && type != 1)
 		{
@@ -316,7 +316,7 @@ namespace
 		return ReturnBool(player->SetObjective(QC_HashString(name), static_cast<u32>(extra), positionFlag, unitId, position.x, position.y, position.z, 3, type));
 	}
 
-	PyObject* locSetObjective(PyObject* aSelf, PyObject* anArgs)
+	PyObject* locPlayerSetObjective(PyObject* aSelf, PyObject* anArgs)
 	{
 		const char* name;
 		int state;
@@ -339,7 +339,7 @@ namespace
 		return ReturnBool(player->SetObjective(QC_HashString(name), 0, false, -1, 0.0f, 0.0f, 0.0f, state, type));
 	}
 
-	PyObject* locUpdateObjective(PyObject* aSelf, PyObject* anArgs)
+	PyObject* locPlayerUpdateObjective(PyObject* aSelf, PyObject* anArgs)
 	{
 		const char* name;
 		PyObject* target = nullptr;
@@ -351,7 +351,7 @@ namespace
 		s32 unitId;
 		bool positionFlag;
 		QC_Vector3f position;
-		if (!locReadTarget(target, unitId, positionFlag, position))
+		if (!locPlayerReadTarget(target, unitId, positionFlag, position))
 			return nullptr;
 		PLCO_IPlayer* player = locPlayer(aSelf);
 		if (!player)
@@ -360,19 +360,19 @@ namespace
 			positionFlag, unitId, position.x, position.y, position.z, 0));
 	}
 
-	PyMethodDef locMethods[] = {
+	PyMethodDef locPlayerMethods[] = {
 		{"ChatMessage", locChatMessage, METH_VARARGS, "Sends a chat message to the player."},
-		{"AddSupportWeapon", locAddSupportWeapon, METH_VARARGS, "Gives the player a support weapon."},
-		{"RemoveSupportWeapon", locRemoveSupportWeapon, METH_VARARGS, "Takes a support weapon from the player."},
-		{"ClearSupportWeapons", locClearSupportWeapons, METH_VARARGS, "Takes every support weapon from the player."},
+		{"AddSupportWeapon", locPlayerAddSupportWeapon, METH_VARARGS, "Gives the player a support weapon."},
+		{"RemoveSupportWeapon", locPlayerRemoveSupportWeapon, METH_VARARGS, "Takes a support weapon from the player."},
+		{"ClearSupportWeapons", locPlayerClearSupportWeapons, METH_VARARGS, "Takes every support weapon from the player."},
 		{"AddObjective", locAddObjective, METH_VARARGS, "Adds an objective."},
-		{"SetObjective", locSetObjective, METH_VARARGS, "Sets the state of an objective."},
-		{"UpdateObjective", locUpdateObjective, METH_VARARGS, "Updates an objective."},
+		{"SetObjective", locPlayerSetObjective, METH_VARARGS, "Sets the state of an objective."},
+		{"UpdateObjective", locPlayerUpdateObjective, METH_VARARGS, "Updates an objective."},
 		{nullptr, nullptr, 0, nullptr},
 	};
 }
 
 PyTypeObject* TVNG_QPycObjects::CreatePlayerType()
 {
-	return TVNO_QPycbaseObjects::CreateObjectType("tvn.game.Player", "Base for a python player", sizeof(TVNG_PyRef), locGetSet, locMethods);
+	return TVNO_QPycbaseObjects::CreateObjectType("tvn.game.Player", "Base for a python player", sizeof(TVNG_PyRef), locPlayerGetSet, locPlayerMethods);
 }

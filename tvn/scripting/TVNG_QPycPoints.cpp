@@ -45,7 +45,7 @@ namespace
 		return root ? Ice::GetMemberValueFloat(Ice::FAIL_SILENT, "myZoneInfo.myTicketTime", root) : 0.0f;
 	}
 
-	s32 locHash(const char* aName)
+	s32 locPointsHash(const char* aName)
 	{
 		return static_cast<s32>(QC_HashString(aName));
 	}
@@ -53,13 +53,13 @@ namespace
 	TVNG_CommandPoint* locFindCommandPoint(const char* aName)
 	{
 		const TVNG_CommandPointContainer* points = TVNG_CommandPointContainer::GetCurrent();
-		return points ? points->FindCommandPoint(locHash(aName)) : nullptr;
+		return points ? points->FindCommandPoint(locPointsHash(aName)) : nullptr;
 	}
 
 	TVNG_PerimeterPoint* locFindPerimeterPoint(const char* aName)
 	{
 		const TVNG_CommandPointContainer* points = TVNG_CommandPointContainer::GetCurrent();
-		return points ? points->FindPerimeterPoint(locHash(aName)) : nullptr;
+		return points ? points->FindPerimeterPoint(locPointsHash(aName)) : nullptr;
 	}
 
 	// The perimeter point's fortification point of aLevel, or null.
@@ -136,7 +136,7 @@ namespace
 		const TVNG_CommandPoint* commandPoint = locFindCommandPoint(commandName);
 		if (!commandPoint)
 			return RaiseText("Command point %s not defined", commandName);
-		TVNG_PerimeterPoint* perimeterPoint = commandPoint->FindPerimeterPoint(locHash(perimeterName));
+		TVNG_PerimeterPoint* perimeterPoint = commandPoint->FindPerimeterPoint(locPointsHash(perimeterName));
 		if (!perimeterPoint)
 			return RaiseText("Perimeter point %s not defined", perimeterName);
 		if (!perimeterPoint->AddFortificationPoint(name, level))
@@ -256,7 +256,7 @@ PyObject* TVNG_QPycObjects::CreateCommandPointEx(PyObject*, PyObject* anArgs)
 		return nullptr;
 	}
 	const char* mask = Ice::GetMemberValue(entry, "myDeploymentAreaMask", Ice::FAIL_SILENT);
-	(void)points->AddCommandPoint(locHash(name), name, locGroundPosition(entry), locTicketTime(), team, mask ? mask : "");
+	(void)points->AddCommandPoint(locPointsHash(name), name, locGroundPosition(entry), locTicketTime(), team, mask ? mask : "");
 	Py_RETURN_TRUE;
 }
 
@@ -279,7 +279,7 @@ PyObject* TVNG_QPycObjects::CreatePerimeterPointEx(PyObject*, PyObject* anArgs)
 		PyErr_Format(PyExc_ValueError, "Command point %s not defined", pointName);
 		return nullptr;
 	}
-	const s32 id = locHash(name);
+	const s32 id = locPointsHash(name);
 	if (point->FindPerimeterPoint(id))
 	{
 		PyErr_Format(PyExc_ValueError, "CommandPoint '%.255s' already have a PerimeterPoint '%.255s'", pointName, name);

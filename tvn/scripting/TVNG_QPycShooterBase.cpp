@@ -40,12 +40,12 @@ namespace
 		return nullptr;
 	}
 
-	PyObject* locVector(const QC_Vector3f& aValue) { return TVNO_QPycbase::NewVector3(aValue); }
+	PyObject* locShooterBaseVector(const QC_Vector3f& aValue) { return TVNO_QPycbase::NewVector3(aValue); }
 
-	PyObject* locFloat(f32 aValue) { return PyFloat_FromDouble(aValue); }
+	PyObject* locShooterBaseFloat(f32 aValue) { return PyFloat_FromDouble(aValue); }
 
 	// The current target, or null with a RuntimeError.
-	PLG_ShooterTarget* locTarget(PLG_Shooter& aShooter)
+	PLG_ShooterTarget* locShooterBaseTarget(PLG_Shooter& aShooter)
 	{
 		PLG_ShooterTarget* target = aShooter.GetCurrentTarget();
 		if (!target)
@@ -61,7 +61,7 @@ namespace
 	PyObject* locGetBarrelOffset(PyObject* aSelf, void*)
 	{
 		PLG_Shooter* shooter = locShooter(aSelf);
-		return shooter ? locVector(shooter->GetBarrelOffset()) : nullptr;
+		return shooter ? locShooterBaseVector(shooter->GetBarrelOffset()) : nullptr;
 	}
 
 	// The four aim angles: read, and written one at a time.
@@ -69,7 +69,7 @@ namespace
 	PyObject* locGetAngle(PyObject* aSelf, void*)
 	{
 		PLG_Shooter* shooter = locShooter(aSelf);
-		return shooter ? locFloat((shooter->*Get)()) : nullptr;
+		return shooter ? locShooterBaseFloat((shooter->*Get)()) : nullptr;
 	}
 
 	template <void (PLG_Shooter::*Set)(f32)>
@@ -90,7 +90,7 @@ namespace
 	PyObject* locGetAimHeadingSpeed(PyObject* aSelf, void*)
 	{
 		PLG_Shooter* shooter = locShooter(aSelf);
-		return shooter ? locFloat(shooter->GetHeadingTurnSpeed()) : nullptr;
+		return shooter ? locShooterBaseFloat(shooter->GetHeadingTurnSpeed()) : nullptr;
 	}
 
 	PyObject* locGetHost(PyObject* aSelf, void* = nullptr)
@@ -139,14 +139,14 @@ namespace
 	PyObject* locGetShooterOffset(PyObject* aSelf, PyObject*)
 	{
 		PLG_Shooter* shooter = locShooter(aSelf);
-		return shooter ? locVector(shooter->GetShooterOffset()) : nullptr;
+		return shooter ? locShooterBaseVector(shooter->GetShooterOffset()) : nullptr;
 	}
 
 	PyObject* locGetTargetPosition(PyObject* aSelf, PyObject*)
 	{
 		PLG_Shooter* shooter = locShooter(aSelf);
-		PLG_ShooterTarget* target = shooter ? locTarget(*shooter) : nullptr;
-		return target ? locVector(target->GetPosition()) : nullptr;
+		PLG_ShooterTarget* target = shooter ? locShooterBaseTarget(*shooter) : nullptr;
+		return target ? locShooterBaseVector(target->GetPosition()) : nullptr;
 	}
 
 	PyObject* locGetPredictedTargetPosition(PyObject* aSelf, PyObject* anArgs)
@@ -155,8 +155,8 @@ namespace
 		if (!PyArg_ParseTuple(anArgs, "f", &time))
 			return nullptr;
 		PLG_Shooter* shooter = locShooter(aSelf);
-		PLG_ShooterTarget* target = shooter ? locTarget(*shooter) : nullptr;
-		return target ? locVector(target->GetAimPosition(time)) : nullptr;
+		PLG_ShooterTarget* target = shooter ? locShooterBaseTarget(*shooter) : nullptr;
+		return target ? locShooterBaseVector(target->GetAimPosition(time)) : nullptr;
 	}
 
 	PyObject* locGetHostMethod(PyObject* aSelf, PyObject*) { return locGetHost(aSelf); }
@@ -164,7 +164,7 @@ namespace
 	PyObject* locGetFiringPosition(PyObject* aSelf, PyObject*)
 	{
 		PLG_Shooter* shooter = locShooter(aSelf);
-		return shooter ? locVector(shooter->GetFirePosition()) : nullptr;
+		return shooter ? locShooterBaseVector(shooter->GetFirePosition()) : nullptr;
 	}
 
 	// A value of the current ammunition type (0 without one).
@@ -175,7 +175,7 @@ namespace
 		if (!shooter)
 			return nullptr;
 		const PLG_Shooter::AmmoType* ammo = shooter->GetCurrentAmmoType();
-		return locFloat(ammo ? ammo->*Member : 0.0f);
+		return locShooterBaseFloat(ammo ? ammo->*Member : 0.0f);
 	}
 
 	PyObject* locIsAgentMoving(PyObject* aSelf, PyObject*)
@@ -196,7 +196,7 @@ namespace
 		if (!shooter)
 			return nullptr;
 		PLCO_DamageModel* model = locDamageModel(*shooter);
-		return locFloat(model ? model->GetAccuracyMultiplier(value) : 1.0f);
+		return locShooterBaseFloat(model ? model->GetAccuracyMultiplier(value) : 1.0f);
 	}
 
 	template <f32 (PLG_Shooter::*Adjust)(f32) const>
@@ -206,7 +206,7 @@ namespace
 		if (!PyArg_ParseTuple(anArgs, "f", &value))
 			return nullptr;
 		PLG_Shooter* shooter = locShooter(aSelf);
-		return shooter ? locFloat((shooter->*Adjust)(value)) : nullptr;
+		return shooter ? locShooterBaseFloat((shooter->*Adjust)(value)) : nullptr;
 	}
 
 	// Two Vector3 arguments; false with the type error aMessage otherwise.
@@ -232,7 +232,7 @@ namespace
 		if (!shooter)
 			return nullptr;
 		PLCO_DamageModel* model = locDamageModel(*shooter);
-		return locFloat(model ? model->GetHighGroundMultiplier(first, second) : 1.0f);
+		return locShooterBaseFloat(model ? model->GetHighGroundMultiplier(first, second) : 1.0f);
 	}
 
 	// The projectile methods take the start position and the initial
@@ -297,7 +297,7 @@ namespace
 		return name ? ReturnBool(shooter->ChangeAmmoTypeByKey(QC_HashString(name))) : nullptr;
 	}
 
-	PyGetSetDef locGetSet[] = {
+	PyGetSetDef locShooterBaseGetSet[] = {
 		{"BarrelOffset", locGetBarrelOffset, nullptr, "The barrel's offset from the shooter's pivot.", nullptr},
 		{"AimingForHeading", locGetAngle<&PLG_Shooter::GetAimingForHeading>, locSetAngle<&PLG_Shooter::SetAimingForHeading>,
 			"The heading the shooter aims for.", const_cast<char*>("A unit aimingforheading must be a float.")},
@@ -314,7 +314,7 @@ namespace
 		{nullptr, nullptr, nullptr, nullptr, nullptr},
 	};
 
-	PyMethodDef locMethods[] = {
+	PyMethodDef locShooterBaseMethods[] = {
 		{"GetShooterOffset", locGetShooterOffset, METH_NOARGS, "The mount offset of the shooter's current mount."},
 		{"GetTargetPosition", locGetTargetPosition, METH_NOARGS, "The position of the current target."},
 		{"GetPredictedTargetPosition", locGetPredictedTargetPosition, METH_VARARGS, "Where the target is predicted to be after the time."},
@@ -343,7 +343,7 @@ namespace
 
 PyTypeObject* TVNG_QPycObjects::CreateShooterBaseType()
 {
-	PyObject* type = reinterpret_cast<PyObject*>(TVNO_QPycbaseObjects::CreateObjectType("tvn.game.ShooterBase", "Base for a python shooter", sizeof(TVNG_PyShooter), locGetSet, locMethods));
+	PyObject* type = reinterpret_cast<PyObject*>(TVNO_QPycbaseObjects::CreateObjectType("tvn.game.ShooterBase", "Base for a python shooter", sizeof(TVNG_PyShooter), locShooterBaseGetSet, locShooterBaseMethods));
 	PyObject* speed = type ? PyFloat_FromDouble(PLG_Shooter::AIM_PITCH_SPEED) : nullptr;
 	const bool addedFlag = speed && PyObject_SetAttrString(type, "AIM_PITCH_SPEED", speed) == 0;
 	Py_XDECREF(speed);

@@ -33,13 +33,13 @@ using namespace TVNG_QPycObjects;
 
 namespace
 {
-	PyObject* locFloat(double aValue) { return PyFloat_FromDouble(aValue); }
+	PyObject* locUnitFloat(double aValue) { return PyFloat_FromDouble(aValue); }
 
 	// --- Agent ----------------------------------------------------------------
 
 	PyObject* locGetHeading(PyObject* aSelf, void*)
 	{
-		return GetAttribute(aSelf, ResolveAgent, [](TVNG_Agent& anAgent) { return locFloat(anAgent.GetHeading()); });
+		return GetAttribute(aSelf, ResolveAgent, [](TVNG_Agent& anAgent) { return locUnitFloat(anAgent.GetHeading()); });
 	}
 
 	PyObject* locHeadingMethod(PyObject* aSelf, PyObject*) { return locGetHeading(aSelf, nullptr); }
@@ -73,7 +73,7 @@ namespace
 		return GetAttribute(aSelf, ResolveAgent, [](TVNG_Agent& anAgent) { return PyLong_FromLong(anAgent.GetHealth()); });
 	}
 
-	PyObject* locGetName(PyObject* aSelf, PyObject*)
+	PyObject* locUnitGetName(PyObject* aSelf, PyObject*)
 	{
 		return GetAttribute(aSelf, ResolveAgent, [](TVNG_Agent& anAgent) { return PyLong_FromLong(anAgent.GetId()); });
 	}
@@ -142,7 +142,7 @@ namespace
 		return GetAttribute(aSelf, ResolveAgent, [](TVNG_Agent& anAgent) { return ReturnBool(anAgent.IsNeutral()); });
 	}
 
-	PyObject* locTrack(PyObject* aSelf, PyObject* anArgs)
+	PyObject* locUnitTrack(PyObject* aSelf, PyObject* anArgs)
 	{
 		return CallWith<int>(aSelf, anArgs, "i", ResolveAgent,
 			[](TVNG_Agent& anAgent, int aFlags) { anAgent.SetScriptEventMask(anAgent.GetScriptEventMask() | static_cast<u32>(aFlags)); });
@@ -164,13 +164,13 @@ namespace
 	PyMethodDef locAgentMethods[] = {
 		{"GetAgentID", locGetAgentID, METH_VARARGS, "Returns the agent id."},
 		{"GetHealth", locGetHealth, METH_VARARGS, "Returns the health."},
-		{"GetName", locGetName, METH_VARARGS, "Returns the name hash."},
+		{"GetName", locUnitGetName, METH_VARARGS, "Returns the name hash."},
 		{"GetHeading", locHeadingMethod, METH_VARARGS, "Returns the heading."},
 		{"IsLosDisabled", locIsLosDisabled, METH_VARARGS, "Whether line of sight is disabled."},
 		{"IsAlly", locIsAlly, METH_VARARGS, "Whether an agent, a player or a team is friendly."},
 		{"IsEnemy", locIsEnemy, METH_VARARGS, "Whether a team is hostile."},
 		{"IsNeutral", locIsNeutral, METH_VARARGS, "Whether the agent has no team."},
-		{"Track", locTrack, METH_VARARGS, "Sets tracking flags."},
+		{"Track", locUnitTrack, METH_VARARGS, "Sets tracking flags."},
 		{"UnTrack", locUnTrack, METH_VARARGS, "Clears tracking flags."},
 		{nullptr, nullptr, 0, nullptr},
 	};
@@ -185,24 +185,24 @@ namespace
 		return &unit->myPosition;
 	}
 
-	PyObject* locGetPosition(PyObject* aSelf, void*)
+	PyObject* locUnitGetPosition(PyObject* aSelf, void*)
 	{
 		PLG_Unit* unit = ResolveUnit(aSelf);
 		return unit ? NewVectorView(TYPE_UNIT_POSITION, locUnitPosition, nullptr, unit->GetUnitId(), unit->GetInstanceId(), 0) : nullptr;
 	}
 
 	// A Vector3, or a tuple of three numbers.
-	bool locReadPosition(PyObject* aValue, QC_Vector3f& aPositionOut)
+	bool locUnitReadPosition(PyObject* aValue, QC_Vector3f& aPositionOut)
 	{
 		if (TVNO_QPycbase::GetVector3(aValue, aPositionOut))
 			return true;
 		return PyTuple_Check(aValue) && TVNO_QPycbaseObjects::ReadNumbers(aValue, &aPositionOut.x, 3);
 	}
 
-	int locSetPosition(PyObject* aSelf, PyObject* aValue, void*)
+	int locUnitSetPosition(PyObject* aSelf, PyObject* aValue, void*)
 	{
 		QC_Vector3f position;
-		if (!aValue || !locReadPosition(aValue, position))
+		if (!aValue || !locUnitReadPosition(aValue, position))
 		{
 			PyErr_SetString(PyExc_TypeError, "A unit position must be either a Vector3 or a tuple with 3 floats");
 			return -1;
@@ -218,7 +218,7 @@ namespace
 
 	PyObject* locGetBodyHeading(PyObject* aSelf, void*)
 	{
-		return GetAttribute(aSelf, ResolveUnit, [](PLG_Unit& aUnit) { return locFloat(aUnit.GetBodyHeading()); });
+		return GetAttribute(aSelf, ResolveUnit, [](PLG_Unit& aUnit) { return locUnitFloat(aUnit.GetBodyHeading()); });
 	}
 
 	int locSetBodyHeading(PyObject* aSelf, PyObject* aValue, void*)
@@ -227,9 +227,9 @@ namespace
 			[](PLG_Unit& aUnit, f32 aNewValue) { aUnit.SetBodyHeading(aNewValue); });
 	}
 
-	PyObject* locGetMaxSpeed(PyObject* aSelf, void*)
+	PyObject* locUnitGetMaxSpeed(PyObject* aSelf, void*)
 	{
-		return GetAttribute(aSelf, ResolveUnit, [](PLG_Unit& aUnit) { return locFloat(aUnit.GetMaxSpeed()); });
+		return GetAttribute(aSelf, ResolveUnit, [](PLG_Unit& aUnit) { return locUnitFloat(aUnit.GetMaxSpeed()); });
 	}
 
 	PyObject* locGetHealthAttribute(PyObject* aSelf, void*) { return locGetHealth(aSelf, nullptr); }
@@ -286,27 +286,20 @@ namespace
 		return GetAttribute(aSelf, ResolveUnit, [](PLG_Unit& aUnit) { return PyLong_FromLong(aUnit.GetSquadId()); });
 	}
 
-	PyObject* locGetTeam(PyObject* aSelf, void*)
+	PyObject* locUnitGetTeam(PyObject* aSelf, void*)
 	{
 		return GetAttribute(aSelf, ResolveUnit, [](PLG_Unit& aUnit) { return PyLong_FromLong(aUnit.GetTeam()); });
-	}
-
-	void locSetTeam(PLG_Unit& aUnit, s32 aTeam)
-	{
-		aUnit.SetTeam(aTeam);
-		if (PLG_Game* game = TVNG_PythonC::GetGame())
-			game->GetPlayers().UnitSetTeam(aUnit.GetUnitId(), aTeam);
 	}
 
 	int locSetTeamAttribute(PyObject* aSelf, PyObject* aValue, void*)
 	{
 		return SetAttribute<s32>(aSelf, aValue, "Unit team should be an int", ResolveUnit,
-			[](PLG_Unit& aUnit, s32 aNewValue) { locSetTeam(aUnit, aNewValue); });
+			[](PLG_Unit& aUnit, s32 aNewValue) { TVNG_QPycUnitOrders::SetTeam(aUnit, aNewValue); });
 	}
 
 	// Compiled game data keeps names as hashes only: the type's name hash as
 	// signed decimal text.
-	PyObject* locGetType(PyObject* aSelf, void*)
+	PyObject* locUnitGetType(PyObject* aSelf, void*)
 	{
 		return GetAttribute(aSelf, ResolveUnit,
 			[](PLG_Unit& aUnit) { return PyUnicode_FromFormat("%d", aUnit.GetType() ? static_cast<s32>(aUnit.GetType()->GetNameHash()) : 0); });
@@ -318,23 +311,17 @@ namespace
 			[](PLG_Unit& aUnit) { return PyLong_FromLong(aUnit.GetType() ? aUnit.GetType()->GetKind() : 0); });
 	}
 
-	PyObject* locGetId(PyObject* aSelf, void*) { return locGetAgentID(aSelf, nullptr); }
-
-	enum : s32
-	{
-		FIRE_NORMAL = 0,
-		FIRE_HOLD = 2,
-	};
+	PyObject* locUnitGetId(PyObject* aSelf, void*) { return locGetAgentID(aSelf, nullptr); }
 
 	PyObject* locGetHoldFire(PyObject* aSelf, void*)
 	{
-		return GetAttribute(aSelf, ResolveUnit, [](PLG_Unit& aUnit) { return ReturnBool(aUnit.myFireBehaviour == FIRE_HOLD); });
+		return GetAttribute(aSelf, ResolveUnit, [](PLG_Unit& aUnit) { return ReturnBool(aUnit.myFireBehaviour == TVNG_QPycUnitOrders::FIRE_HOLD); });
 	}
 
 	int locSetHoldFireAttribute(PyObject* aSelf, PyObject* aValue, void*)
 	{
 		return SetAttribute<bool>(aSelf, aValue, "HoldFire should be either True or False", ResolveUnit,
-			[](PLG_Unit& aUnit, bool aNewValue) { (void)aUnit.SetFireBehaviour(aNewValue ? FIRE_HOLD : FIRE_NORMAL); });
+			[](PLG_Unit& aUnit, bool aNewValue) { (void)aUnit.SetFireBehaviour(aNewValue ? TVNG_QPycUnitOrders::FIRE_HOLD : TVNG_QPycUnitOrders::FIRE_NORMAL); });
 	}
 
 	PyObject* locGetIsContainer(PyObject* aSelf, void*)
@@ -362,16 +349,10 @@ namespace
 		return GetAttribute(aSelf, ResolveUnit, [](PLG_Unit& aUnit) { return ReturnBool(aUnit.IsInvulnerable()); });
 	}
 
-	void locSetInvulnerable(PLG_Unit& aUnit, bool aFlag)
-	{
-		aUnit.myInvulnerableFlag = aFlag;
-		aUnit.myInvulnerableTimer = 0.0f;
-	}
-
 	int locSetInvulnerableAttribute(PyObject* aSelf, PyObject* aValue, void*)
 	{
 		return SetAttribute<bool>(aSelf, aValue, "Invulnerable should be either True or False", ResolveUnit,
-			[](PLG_Unit& aUnit, bool aNewValue) { locSetInvulnerable(aUnit, aNewValue); });
+			[](PLG_Unit& aUnit, bool aNewValue) { TVNG_QPycUnitOrders::SetInvulnerable(aUnit, aNewValue); });
 	}
 
 	// The range factor times the current ammunition's range of the current
@@ -384,12 +365,12 @@ namespace
 			return nullptr;
 		const PLG_MultipleShooter* weapons = PLG_MultipleShooter::Of(*unit);
 		const PLG_Shooter* shooter = weapons ? weapons->GetCurrentShooter() : nullptr;
-		return locFloat(!shooter ? 0.0f : (Maximum ? shooter->GetMaxRange() : shooter->GetMinRange()));
+		return locUnitFloat(!shooter ? 0.0f : (Maximum ? shooter->GetMaxRange() : shooter->GetMinRange()));
 	}
 
 	PyObject* locGetExperience(PyObject* aSelf, void*)
 	{
-		return GetAttribute(aSelf, ResolveUnit, [](PLG_Unit& aUnit) { return locFloat(aUnit.myExperience); });
+		return GetAttribute(aSelf, ResolveUnit, [](PLG_Unit& aUnit) { return locUnitFloat(aUnit.myExperience); });
 	}
 
 	int locSetExperienceAttribute(PyObject* aSelf, PyObject* aValue, void*)
@@ -416,17 +397,17 @@ namespace
 	}
 
 	PyGetSetDef locUnitGetSet[] = {
-		{"Position", locGetPosition, locSetPosition, "The world position of the unit expressed as a Vector3.", nullptr},
+		{"Position", locUnitGetPosition, locUnitSetPosition, "The world position of the unit expressed as a Vector3.", nullptr},
 		{"BodyHeading", locGetBodyHeading, locSetBodyHeading, "The heading of the unit i radians. 0.0 indicates south. Rotation is clockwise.", nullptr},
-		{"MaxSpeed", locGetMaxSpeed, nullptr, "The max velocity of the unit.", nullptr},
+		{"MaxSpeed", locUnitGetMaxSpeed, nullptr, "The max velocity of the unit.", nullptr},
 		{"Health", locGetHealthAttribute, locSetHealthAttribute, "Current health of the unit.", nullptr},
 		{"MaxHealth", locGetMaxHealth, nullptr, "Maximum health of the unit.", nullptr},
 		{"Owner", locGetOwner, locSetOwnerAttribute, "The player the unit belongs to.", nullptr},
 		{"SquadId", locGetSquadId, nullptr, "The id of the units squad", nullptr},
-		{"Team", locGetTeam, locSetTeamAttribute, "The team the unit belongs to.", nullptr},
-		{"Type", locGetType, nullptr, "Hashed name of the type of the unit", nullptr},
+		{"Team", locUnitGetTeam, locSetTeamAttribute, "The team the unit belongs to.", nullptr},
+		{"Type", locUnitGetType, nullptr, "Hashed name of the type of the unit", nullptr},
 		{"MetaType", locGetMetaType, nullptr, "The meta type of the unit.", nullptr},
-		{"Id", locGetId, nullptr, "The agent id of the unit.", nullptr},
+		{"Id", locUnitGetId, nullptr, "The agent id of the unit.", nullptr},
 		{"HoldFire", locGetHoldFire, locSetHoldFireAttribute, "Flags whether the unit will acquire and engage targets on it's own.", nullptr},
 		{"IsContainer", locGetIsContainer, nullptr, "Flags whether the unit can contain other units.", nullptr},
 		{"IsContainable", locGetIsContainable, nullptr, "Flags whether the unit can be carried by other units.", nullptr},
@@ -445,7 +426,7 @@ namespace
 
 	// An Agent: the attack-unit order on it (a building without owner as
 	// such); a Vector3: the attack-position order.
-	PyObject* locAttack(PyObject* aSelf, PyObject* anArgs)
+	PyObject* locUnitAttack(PyObject* aSelf, PyObject* anArgs)
 	{
 		PyObject* target;
 		if (!PyArg_ParseTuple(anArgs, "O", &target))
@@ -543,7 +524,7 @@ namespace
 		return ReturnBool(unit->ContainerUnloadAll());
 	}
 
-	PyObject* locIsMoving(PyObject* aSelf, PyObject*)
+	PyObject* locUnitIsMoving(PyObject* aSelf, PyObject*)
 	{
 		PLG_Unit* unit = ResolveUnit(aSelf);
 		if (!unit)
@@ -587,7 +568,7 @@ namespace
 
 	PyObject* locGetCurrentSpeed(PyObject* aSelf, PyObject*)
 	{
-		return GetAttribute(aSelf, ResolveUnit, [](PLG_Unit& aUnit) { return locFloat(aUnit.GetMoverSpeed()); });
+		return GetAttribute(aSelf, ResolveUnit, [](PLG_Unit& aUnit) { return locUnitFloat(aUnit.GetMoverSpeed()); });
 	}
 
 	PyObject* locGetKillerUnitId(PyObject* aSelf, PyObject*)
@@ -643,7 +624,7 @@ namespace
 		return TVNG_PythonC::NewShooter(*unit, *shooter);
 	}
 
-	PyObject* locSetPositionMethod(PyObject* aSelf, PyObject* anArgs)
+	PyObject* locUnitSetPositionMethod(PyObject* aSelf, PyObject* anArgs)
 	{
 		QC_Vector3f position;
 		const Py_ssize_t count = PyTuple_GET_SIZE(anArgs);
@@ -697,19 +678,19 @@ namespace
 
 	PyObject* locSetTeamMethod(PyObject* aSelf, PyObject* anArgs)
 	{
-		return CallWith<int>(aSelf, anArgs, "i", ResolveUnit, [](PLG_Unit& aUnit, int aValue) { locSetTeam(aUnit, aValue); });
+		return CallWith<int>(aSelf, anArgs, "i", ResolveUnit, [](PLG_Unit& aUnit, int aValue) { TVNG_QPycUnitOrders::SetTeam(aUnit, aValue); });
 	}
 
 	PyObject* locSetHoldFireMethod(PyObject* aSelf, PyObject* anArgs)
 	{
 		return CallWith<int>(aSelf, anArgs, "i", ResolveUnit,
-			[](PLG_Unit& aUnit, int aValue) { (void)aUnit.SetFireBehaviour(aValue != 0 ? FIRE_HOLD : FIRE_NORMAL); });
+			[](PLG_Unit& aUnit, int aValue) { (void)aUnit.SetFireBehaviour(aValue != 0 ? TVNG_QPycUnitOrders::FIRE_HOLD : TVNG_QPycUnitOrders::FIRE_NORMAL); });
 	}
 
 	PyObject* locSetInvulnerableMethod(PyObject* aSelf, PyObject* anArgs)
 	{
 		return CallWith<PyObject*>(aSelf, anArgs, "O", ResolveUnit,
-			[](PLG_Unit& aUnit, PyObject* aValue) { locSetInvulnerable(aUnit, aValue != Py_False); });
+			[](PLG_Unit& aUnit, PyObject* aValue) { TVNG_QPycUnitOrders::SetInvulnerable(aUnit, aValue != Py_False); });
 	}
 
 	PyObject* locSetExperienceMethod(PyObject* aSelf, PyObject* anArgs)
@@ -730,13 +711,13 @@ namespace
 	}
 
 	PyMethodDef locUnitMethods[] = {
-		{"Attack", locAttack, METH_VARARGS, "Orders the unit to attack an agent or a position."},
+		{"Attack", locUnitAttack, METH_VARARGS, "Orders the unit to attack an agent or a position."},
 		{"Enter", locEnter, METH_VARARGS, "Orders the unit to enter a container unit or a building."},
 		{"Move", locMove, METH_VARARGS, "Orders the unit to move."},
 		{"Stop", locStop, METH_VARARGS, "Stops the unit."},
 		{"UnloadAll", locUnloadAll, METH_VARARGS, "Unloads every unit the unit carries."},
 		{"SetupArmor", locSetupArmor, METH_VARARGS, "Sets the unit's armor from an Armor data node."},
-		{"IsMoving", locIsMoving, METH_VARARGS, "Whether the unit moves."},
+		{"IsMoving", locUnitIsMoving, METH_VARARGS, "Whether the unit moves."},
 		{"GetCurrentSpeed", locGetCurrentSpeed, METH_VARARGS, "The unit's current speed."},
 		{"GetKillerUnitId", locGetKillerUnitId, METH_VARARGS, "The id of the unit that killed this one."},
 		{"GetKillerUnit", locGetKillerUnit, METH_VARARGS, "The unit that killed this one, or None."},
@@ -745,7 +726,7 @@ namespace
 		{"GetKillerPlayer", locGetKillerPlayer, METH_VARARGS, "The player that killed this unit."},
 		{"GetPrimaryShooter", locGetPrimaryShooter, METH_VARARGS, "The unit's current shooter."},
 		{"HasActiveExplicitAttackOrder", locHasActiveExplicitAttackOrder, METH_VARARGS, "Whether the unit attacks a target it was ordered to."},
-		{"SetPosition", locSetPositionMethod, METH_VARARGS, "Places the unit."},
+		{"SetPosition", locUnitSetPositionMethod, METH_VARARGS, "Places the unit."},
 		{"SetBodyHeading", locSetBodyHeadingMethod, METH_VARARGS, "Sets the body heading."},
 		{"ChangeHealth", locChangeHealth, METH_VARARGS, "Changes the health by a value."},
 		{"SetHealth", locSetHealthMethod, METH_VARARGS, "Sets the health."},

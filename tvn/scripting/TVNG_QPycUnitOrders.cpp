@@ -28,6 +28,19 @@ using namespace TVNG_QPycFunctions;
 
 // --- The orders -------------------------------------------------------------------
 
+void TVNG_QPycUnitOrders::SetTeam(PLG_Unit& aUnit, s32 aTeam)
+{
+	aUnit.SetTeam(aTeam);
+	if (PLG_Game* game = TVNG_PythonC::GetGame())
+		game->GetPlayers().UnitSetTeam(aUnit.GetUnitId(), aTeam);
+}
+
+void TVNG_QPycUnitOrders::SetInvulnerable(PLG_Unit& aUnit, bool aFlag)
+{
+	aUnit.myInvulnerableFlag = aFlag;
+	aUnit.myInvulnerableTimer = 0.0f;
+}
+
 PLG_Unit* TVNG_QPycUnitOrders::FindUnit(s32 anId)
 {
 	PLG_Game* game = TVNG_PythonC::GetGame();
@@ -157,7 +170,7 @@ namespace
 		aPosition[1] = TVNG_PythonC::GetGroundHeight(aPosition[0], aPosition[2], false);
 	}
 
-	QC_Vector3f locVector(const f32 aPosition[3]) { return QC_Vector3f(aPosition[0], aPosition[1], aPosition[2]); }
+	QC_Vector3f locUnitOrdersVector(const f32 aPosition[3]) { return QC_Vector3f(aPosition[0], aPosition[1], aPosition[2]); }
 
 	// Whether anObject is an instance of the game scripts' class aClassName
 	// of aModuleName; -1 with the error pending when the class is missing.
@@ -277,8 +290,8 @@ namespace
 		if (speed <= locSlowestSpeed)
 			speed = unit->GetMaxSpeed();
 		// A queued move waits in the unit's order queue.
-		const bool acceptedFlag = queue != 0 ? unit->QueueMove(locVector(target), heading, speed, false, PLG_Unit::NO_PATH_TYPE)
-											 : unit->SimplifiedMoveToPosition(locVector(target), heading, speed, false);
+		const bool acceptedFlag = queue != 0 ? unit->QueueMove(locUnitOrdersVector(target), heading, speed, false, PLG_Unit::NO_PATH_TYPE)
+											 : unit->SimplifiedMoveToPosition(locUnitOrdersVector(target), heading, speed, false);
 		return TVNG_QPycObjects::ReturnBool(acceptedFlag);
 	}
 
@@ -329,7 +342,7 @@ namespace
 			const PLG_OrderMover* mover = unit->GetOrderMover();
 			pathTypes.Add(mover ? mover->GetPathType() : 0);
 		}
-		const QC_Vector3f centre = locVector(target);
+		const QC_Vector3f centre = locUnitOrdersVector(target);
 		if (mode == 1 && count > 0)
 			PL_AIPlayerContainer::GetGridFormationPositions(count, centre, positions.GetData(), pathTypes.GetData(), spacing, directionX, directionZ);
 		else if (mode == 2 && count > 0)
@@ -354,7 +367,7 @@ namespace
 		{
 			QC_Vector3f position = unit->myPosition;
 			if (game)
-				(void)game->GetCoverGrid().FindCover(*unit, position, locVector(target), radius);
+				(void)game->GetCoverGrid().FindCover(*unit, position, locUnitOrdersVector(target), radius);
 			positions.Add(position);
 		}
 		return locPositionList(positions.GetData(), positions.Count());
@@ -386,7 +399,7 @@ namespace
 		return !PyErr_Occurred();
 	}
 
-	PyObject* locAttack(PyObject*, PyObject* anArgs)
+	PyObject* locUnitOrdersAttack(PyObject*, PyObject* anArgs)
 	{
 		PyObject* attacker;
 		PyObject* target;
@@ -428,7 +441,7 @@ namespace
 					PyErr_SetString(PyExc_TypeError, "A position needs three floats");
 				return nullptr;
 			}
-			return TVNG_QPycObjects::ReturnBool(CommandAttackPosition(*unit, locVector(position)));
+			return TVNG_QPycObjects::ReturnBool(CommandAttackPosition(*unit, locUnitOrdersVector(position)));
 		}
 		if (kind < 0)
 			return nullptr;
@@ -467,7 +480,7 @@ namespace
 			return RaiseScript("player", "UnknownPlayerException", "No owner.");
 		if (!IsOwnedByScript(*unit))
 			return RaiseScript("unit", "IllegalUnitException", "Trying to issue Attack order on a unit not owned by Script player.");
-		return TVNG_QPycObjects::ReturnBool(CommandAttackPosition(*unit, locVector(position)));
+		return TVNG_QPycObjects::ReturnBool(CommandAttackPosition(*unit, locUnitOrdersVector(position)));
 	}
 
 	// --- Stops ------------------------------------------------------------------
@@ -645,7 +658,7 @@ PyMethodDef TVNG_QPycFunctions::ourUnitOrderFunctions[] = {
 	{"UnitEnterBuilding", locUnitEnterBuilding, METH_VARARGS, "Orders a unit into a building"},
 	{"UnitEnter", locUnitEnter, METH_VARARGS, "Orders a unit into a container unit or a building"},
 	{"TeleportPlayerUnit", locTeleportPlayerUnit, METH_VARARGS, "Places a unit of the human player elsewhere"},
-	{"Attack", locAttack, METH_VARARGS, "Orders a unit to attack a unit, a building or a position"},
+	{"Attack", locUnitOrdersAttack, METH_VARARGS, "Orders a unit to attack a unit, a building or a position"},
 	{"UnitAttackUnit", locUnitAttackUnit, METH_VARARGS, "Orders a unit to attack a unit"},
 	{"UnitAttackPosition", locUnitAttackPosition, METH_VARARGS, "Orders a unit to attack a position"},
 	{"UnitStop", locUnitStop, METH_VARARGS, "Stops a unit of the script player"},

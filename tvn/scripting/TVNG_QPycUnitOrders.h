@@ -23,6 +23,13 @@ class TVNO_GameObject;
 
 namespace TVNG_QPycUnitOrders
 {
+	// A unit's fire behaviours that the scripts set.
+	enum : s32
+	{
+		FIRE_NORMAL = 0,
+		FIRE_HOLD = 2,
+	};
+
 	// The unit of an id (0 to 511) of the running game; null, without an
 	// error, for any other id, an empty entry or no game.
 	PLG_Unit* FindUnit(s32 anId);
@@ -36,6 +43,11 @@ namespace TVNG_QPycUnitOrders
 	bool IsOwnedByHuman(const PLG_Unit& aUnit);
 	// The owner is present, active and not being removed.
 	bool HasValidOwner(const PLG_Unit& aUnit);
+
+	// The unit moves to the team, and the players' records of units with it.
+	void SetTeam(PLG_Unit& aUnit, s32 aTeam);
+	// Sets or clears the unit's invulnerability and restarts its timer.
+	void SetInvulnerable(PLG_Unit& aUnit, bool aFlag);
 
 	// The unit's own attack orders: it leaves its order group first.
 	bool AttackObject(PLG_Unit& aUnit, TVNO_GameObject& aTarget, bool aNeutralBuildingFlag);

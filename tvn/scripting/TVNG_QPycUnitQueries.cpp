@@ -87,7 +87,7 @@ namespace
 
 	// One member of the unit as GetUnitMember names it; null for an unknown
 	// name (no error pending).
-	PyObject* locMember(const PLG_Unit& aUnit, const char* aName)
+	PyObject* locUnitQueriesMember(const PLG_Unit& aUnit, const char* aName)
 	{
 		if (std::strcmp(aName, "heading") == 0)
 			return locNewFloat(aUnit.GetBodyHeading());
@@ -132,7 +132,7 @@ namespace
 		const PLG_Unit* unit = FindUnit(id);
 		if (!unit)
 			return RaiseScript("unit", "UnknownUnitException", "Found no unit with id %d", id);
-		PyObject* value = locMember(*unit, name);
+		PyObject* value = locUnitQueriesMember(*unit, name);
 		if (!value && !PyErr_Occurred())
 			PyErr_Format(PyExc_AttributeError, "No such member, %s", name);
 		return value;

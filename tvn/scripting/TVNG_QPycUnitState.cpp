@@ -33,9 +33,6 @@ namespace
 {
 	enum : s32
 	{
-		// Fire behaviours.
-		FIRE_NORMAL = 0,
-		FIRE_HOLD = 2,
 		// The state machine's stance inputs.
 		STANCE_STAND = 9,
 		STANCE_CROUCH = 10,
@@ -53,18 +50,6 @@ namespace
 	{
 		PLG_Player* record = GetRecord(TVNG_PythonC::SCRIPT_PLAYER_SLOT);
 		return record ? record->myPlayer : nullptr;
-	}
-
-	void locSetTeam(PLG_Unit& aUnit, s32 aTeam)
-	{
-		aUnit.SetTeam(aTeam);
-		locGame().GetPlayers().UnitSetTeam(aUnit.GetUnitId(), aTeam);
-	}
-
-	void locSetInvulnerable(PLG_Unit& aUnit, bool aFlag)
-	{
-		aUnit.myInvulnerableFlag = aFlag;
-		aUnit.myInvulnerableTimer = 0.0f;
 	}
 
 	// --- Creation and removal ---------------------------------------------------
@@ -105,7 +90,7 @@ namespace
 		PLG_Unit* unit = game->GetUnits().CreateUnit(args);
 		if (!unit)
 			return PyLong_FromLong(-1);
-		locSetTeam(*unit, team);
+		TVNG_QPycUnitOrders::SetTeam(*unit, team);
 		return PyLong_FromLong(unit->GetUnitId());
 	}
 
@@ -196,12 +181,12 @@ namespace
 		{
 			if (!locIntValue(aValue, aMember, number))
 				return false;
-			locSetTeam(aUnit, number);
+			TVNG_QPycUnitOrders::SetTeam(aUnit, number);
 			return true;
 		}
 		if (std::strcmp(aMember, "invulnerable") == 0)
 		{
-			locSetInvulnerable(aUnit, aValue == Py_True);
+			TVNG_QPycUnitOrders::SetInvulnerable(aUnit, aValue == Py_True);
 			return true;
 		}
 		PyErr_Format(PyExc_AttributeError, "Unit have no '%.254s' attribute", aMember);
@@ -253,7 +238,7 @@ namespace
 			return nullptr;
 		if (IsOwnedByScript(*unit))
 			return RaiseText("Tried to set invulnerable on unit owned by script player.");
-		locSetInvulnerable(*unit, flag == 1);
+		TVNG_QPycUnitOrders::SetInvulnerable(*unit, flag == 1);
 		Py_RETURN_TRUE;
 	}
 
@@ -321,7 +306,7 @@ namespace
 	PyObject* locSetExperienceLevel(PyObject*, PyObject* anArgs) { return locSetLevel(anArgs, false); }
 	PyObject* locSetPlayerExperienceLevel(PyObject*, PyObject* anArgs) { return locSetLevel(anArgs, true); }
 
-	PyObject* locTrack(PyObject* anArgs, bool aSetFlag)
+	PyObject* locUnitStateTrack(PyObject* anArgs, bool aSetFlag)
 	{
 		int id;
 		int mask = 1;
@@ -335,8 +320,8 @@ namespace
 		Py_RETURN_TRUE;
 	}
 
-	PyObject* locTrackUnit(PyObject*, PyObject* anArgs) { return locTrack(anArgs, true); }
-	PyObject* locUnTrackUnit(PyObject*, PyObject* anArgs) { return locTrack(anArgs, false); }
+	PyObject* locTrackUnit(PyObject*, PyObject* anArgs) { return locUnitStateTrack(anArgs, true); }
+	PyObject* locUnTrackUnit(PyObject*, PyObject* anArgs) { return locUnitStateTrack(anArgs, false); }
 
 	// --- Targets to ignore ----------------------------------------------------
 

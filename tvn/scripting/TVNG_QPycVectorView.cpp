@@ -47,27 +47,27 @@ namespace
 		return reinterpret_cast<Slot>(PyType_GetSlot(TVNO_QPycbase::GetVector3Type(), aSlot));
 	}
 
-	PyObject* locGetAttr(PyObject* aSelf, PyObject* aName)
+	PyObject* locVectorViewGetAttr(PyObject* aSelf, PyObject* aName)
 	{
 		return locSync(aSelf) ? PyObject_GenericGetAttr(aSelf, aName) : nullptr;
 	}
 
-	int locSetAttr(PyObject* aSelf, PyObject* aName, PyObject* aValue)
+	int locVectorViewSetAttr(PyObject* aSelf, PyObject* aName, PyObject* aValue)
 	{
 		return locSync(aSelf) ? locWriteBack(aSelf, PyObject_GenericSetAttr(aSelf, aName, aValue)) : -1;
 	}
 
-	PyObject* locText(PyObject* aSelf)
+	PyObject* locVectorViewText(PyObject* aSelf)
 	{
 		return locSync(aSelf) ? locBaseSlot<reprfunc>(Py_tp_str)(aSelf) : nullptr;
 	}
 
-	PyObject* locItem(PyObject* aSelf, Py_ssize_t anIndex)
+	PyObject* locVectorViewItem(PyObject* aSelf, Py_ssize_t anIndex)
 	{
 		return locSync(aSelf) ? locBaseSlot<ssizeargfunc>(Py_sq_item)(aSelf, anIndex) : nullptr;
 	}
 
-	int locSetItem(PyObject* aSelf, Py_ssize_t anIndex, PyObject* aValue)
+	int locVectorViewSetItem(PyObject* aSelf, Py_ssize_t anIndex, PyObject* aValue)
 	{
 		return locSync(aSelf) ? locWriteBack(aSelf, locBaseSlot<ssizeobjargproc>(Py_sq_ass_item)(aSelf, anIndex, aValue)) : -1;
 	}
@@ -96,14 +96,14 @@ namespace
 		return locSync(aSelf) ? locBaseSlot<unaryfunc>(Py_nb_negative)(aSelf) : nullptr;
 	}
 
-	PyType_Slot locSlots[] = {
+	PyType_Slot locVectorViewSlots[] = {
 		{Py_tp_doc, const_cast<char*>("A vector a game object stores, as a Vector3")},
-		{Py_tp_getattro, reinterpret_cast<void*>(locGetAttr)},
-		{Py_tp_setattro, reinterpret_cast<void*>(locSetAttr)},
-		{Py_tp_repr, reinterpret_cast<void*>(locText)},
-		{Py_tp_str, reinterpret_cast<void*>(locText)},
-		{Py_sq_item, reinterpret_cast<void*>(locItem)},
-		{Py_sq_ass_item, reinterpret_cast<void*>(locSetItem)},
+		{Py_tp_getattro, reinterpret_cast<void*>(locVectorViewGetAttr)},
+		{Py_tp_setattro, reinterpret_cast<void*>(locVectorViewSetAttr)},
+		{Py_tp_repr, reinterpret_cast<void*>(locVectorViewText)},
+		{Py_tp_str, reinterpret_cast<void*>(locVectorViewText)},
+		{Py_sq_item, reinterpret_cast<void*>(locVectorViewItem)},
+		{Py_sq_ass_item, reinterpret_cast<void*>(locVectorViewSetItem)},
 		{Py_nb_add, reinterpret_cast<void*>(locBinary<Py_nb_add>)},
 		{Py_nb_subtract, reinterpret_cast<void*>(locBinary<Py_nb_subtract>)},
 		{Py_nb_multiply, reinterpret_cast<void*>(locBinary<Py_nb_multiply>)},
@@ -120,8 +120,8 @@ namespace
 	// show a stored vector make one. The Vector3 deallocation releases the
 	// owner.
 	constexpr unsigned int locFlags = Py_TPFLAGS_DEFAULT | Py_TPFLAGS_DISALLOW_INSTANTIATION;
-	PyType_Spec locUnitPositionSpec = {"tvn.game.UnitPosition", sizeof(TVNG_PyVectorView), 0, locFlags, locSlots};
-	PyType_Spec locMoverVectorSpec = {"tvn.game.MoverVector", sizeof(TVNG_PyVectorView), 0, locFlags, locSlots};
+	PyType_Spec locUnitPositionSpec = {"tvn.game.UnitPosition", sizeof(TVNG_PyVectorView), 0, locFlags, locVectorViewSlots};
+	PyType_Spec locMoverVectorSpec = {"tvn.game.MoverVector", sizeof(TVNG_PyVectorView), 0, locFlags, locVectorViewSlots};
 }
 
 PyTypeObject* TVNG_QPycObjects::CreateVectorViewType(TypeIndex aType, PyTypeObject* aVector3Type)

@@ -94,7 +94,7 @@ namespace
 
 	// Reads a float attribute; false (error pending) when it is missing or
 	// no number.
-	bool ReadFloat(PyObject* anObject, const char* aName, f32& aValue)
+	bool locReadFloatAttribute(PyObject* anObject, const char* aName, f32& aValue)
 	{
 		PyObject* attribute = PyObject_GetAttrString(anObject, aName);
 		double value = attribute ? PyFloat_AsDouble(attribute) : -1.0;
@@ -397,8 +397,8 @@ int TVNO_PythonC::PyPosition2QC_Vector3f(PyObject* anObject, void* aXyz)
 		PyErr_Clear();
 		return 0;
 	}
-	return ReadFloat(anObject, "_Position__x", xyz[0]) && ReadFloat(anObject, "_Position__y", xyz[1]) &&
-		ReadFloat(anObject, "_Position__z", xyz[2]);
+	return locReadFloatAttribute(anObject, "_Position__x", xyz[0]) && locReadFloatAttribute(anObject, "_Position__y", xyz[1]) &&
+		locReadFloatAttribute(anObject, "_Position__z", xyz[2]);
 }
 
 PyObject* TVNO_PythonC::ImportAttribute(const char* aModuleName, const char* anAttributeName)

@@ -24,7 +24,7 @@ namespace
 	PyTypeObject* ourVector3Type = nullptr;
 	PyTypeObject* ourMatrix33Type = nullptr;
 
-	PyObject* locFloat(double aValue) { return PyFloat_FromDouble(aValue); }
+	PyObject* locBaseFloat(double aValue) { return PyFloat_FromDouble(aValue); }
 
 	// --- base and tvn.common ----------------------------------------------------
 
@@ -41,10 +41,10 @@ namespace
 		return PyLong_FromLong(static_cast<s32>(QC_HashString(text)));
 	}
 
-	PyObject* locGetCurrentTime(PyObject*, PyObject*) { return locFloat(QI_Time::ourCurrentTime.load(std::memory_order_relaxed)); }
-	PyObject* locGetElapsedTime(PyObject*, PyObject*) { return locFloat(QI_Time::ourElapsedTime.load(std::memory_order_relaxed)); }
-	PyObject* locGetRealCurrentTime(PyObject*, PyObject*) { return locFloat(QI_Time::ourRealCurrentTime.load(std::memory_order_relaxed)); }
-	PyObject* locGetRealElapsedTime(PyObject*, PyObject*) { return locFloat(QI_Time::ourRealElapsedTime.load(std::memory_order_relaxed)); }
+	PyObject* locGetCurrentTime(PyObject*, PyObject*) { return locBaseFloat(QI_Time::ourCurrentTime.load(std::memory_order_relaxed)); }
+	PyObject* locGetElapsedTime(PyObject*, PyObject*) { return locBaseFloat(QI_Time::ourElapsedTime.load(std::memory_order_relaxed)); }
+	PyObject* locGetRealCurrentTime(PyObject*, PyObject*) { return locBaseFloat(QI_Time::ourRealCurrentTime.load(std::memory_order_relaxed)); }
+	PyObject* locGetRealElapsedTime(PyObject*, PyObject*) { return locBaseFloat(QI_Time::ourRealElapsedTime.load(std::memory_order_relaxed)); }
 
 	// Ground height of the loaded map; 0 while no map is loaded.
 	PyObject* locGetY(PyObject*, PyObject* anArgs)
@@ -56,10 +56,10 @@ namespace
 		if (!PyArg_ParseTuple(anArgs, "ff|ii", &x, &z, &clampToWater, &includeObjects))
 			return nullptr;
 		const PLCO_Map* map = PLCO_Map::GetInstance();
-		return locFloat(map ? map->GetGroundY(x, z, clampToWater != 0, includeObjects != 0) : 0.0f);
+		return locBaseFloat(map ? map->GetGroundY(x, z, clampToWater != 0, includeObjects != 0) : 0.0f);
 	}
 
-	PyObject* locDebugMessage(PyObject*, PyObject* anArgs)
+	PyObject* locBaseDebugMessage(PyObject*, PyObject* anArgs)
 	{
 		const char* text;
 		if (PyArg_ParseTuple(anArgs, "s", &text))
@@ -78,7 +78,7 @@ namespace
 		{
 			PyErr_Clear();
 			QC_LOG("Python error: base.GetHeadingXZ() called with erroneous arguments.");
-			return locFloat(0.0);
+			return locBaseFloat(0.0);
 		}
 		float dx = to.x - from.x;
 		float dz = to.z - from.z;
@@ -88,7 +88,7 @@ namespace
 			dx /= length;
 			dz /= length;
 		}
-		return locFloat(std::atan2(dx, dz));
+		return locBaseFloat(std::atan2(dx, dz));
 	}
 
 	// The interpreter's console: one call per piece of printed text.
@@ -107,7 +107,7 @@ namespace
 
 	PyObject* locReturnTrue(PyObject*, PyObject*) { Py_RETURN_TRUE; }
 
-	PyObject* locRandom(PyObject*, PyObject*) { return locFloat(QC_Random::GetFloat()); }
+	PyObject* locRandom(PyObject*, PyObject*) { return locBaseFloat(QC_Random::GetFloat()); }
 
 	PyMethodDef ourCommonMethods[] = {
 		{"StringToInt", locStringToInt, METH_VARARGS, "Returns int for string."},
@@ -116,7 +116,7 @@ namespace
 		{"GetRealCurrentTime", locGetRealCurrentTime, METH_VARARGS, "Returns QI_Time::ourRealCurrentTime (time elapsed since application start)."},
 		{"GetRealElapsedTime", locGetRealElapsedTime, METH_VARARGS, "Returns QI_Time::ourRealElapsedTime (time elapsed last frame)."},
 		{"GetY", locGetY, METH_VARARGS, "Returns the height on the given map coordinate."},
-		{"DebugMessage", locDebugMessage, METH_VARARGS, "Prints a debug message."},
+		{"DebugMessage", locBaseDebugMessage, METH_VARARGS, "Prints a debug message."},
 		{"GetHeadingXZ", locGetHeadingXZ, METH_VARARGS, "Returns the heading between two positions (defined as from, to )"},
 		{"write", locWrite, METH_VARARGS, "Write an error message."},
 		{"flush", locFlush, METH_VARARGS, "Flushes the console (nothing to do)."},
@@ -134,7 +134,7 @@ namespace
 		float x;
 		if (!PyArg_ParseTuple(anArgs, "ff", &y, &x))
 			return nullptr;
-		return locFloat(std::atan2(y, x));
+		return locBaseFloat(std::atan2(y, x));
 	}
 
 	PyObject* locAsin(PyObject*, PyObject* anArgs)
@@ -142,7 +142,7 @@ namespace
 		float value;
 		if (!PyArg_ParseTuple(anArgs, "f", &value))
 			return nullptr;
-		return locFloat(std::asin(value));
+		return locBaseFloat(std::asin(value));
 	}
 
 	PyObject* locAngleDiff(PyObject*, PyObject* anArgs)
@@ -151,7 +151,7 @@ namespace
 		float b;
 		if (!PyArg_ParseTuple(anArgs, "ff", &a, &b))
 			return nullptr;
-		return locFloat(QC_AngleDifference(a, b));
+		return locBaseFloat(QC_AngleDifference(a, b));
 	}
 
 	// (new current, target, maximum step).
@@ -171,7 +171,7 @@ namespace
 		float angle;
 		if (!PyArg_ParseTuple(anArgs, "f", &angle))
 			return nullptr;
-		return locFloat(QC_WrapAngleOnce(angle));
+		return locBaseFloat(QC_WrapAngleOnce(angle));
 	}
 
 	// Moves the position object itself and returns it.
@@ -258,7 +258,7 @@ namespace
 			float b;
 			if (!PyArg_ParseTuple(anArgs, "ff", &a, &b))
 				return nullptr;
-			return locFloat(std::atan2(a, b));
+			return locBaseFloat(std::atan2(a, b));
 		}
 		PyObject* argument;
 		if (!PyArg_ParseTuple(anArgs, "O", &argument))
@@ -266,9 +266,9 @@ namespace
 		QC_Vector3f vector3;
 		QC_Vector2f vector2;
 		if (TVNO_QPycbase::GetVector3(argument, vector3))
-			return locFloat(std::atan2(vector3.x, vector3.z));
+			return locBaseFloat(std::atan2(vector3.x, vector3.z));
 		if (TVNO_QPycbase::GetVector2(argument, vector2))
-			return locFloat(std::atan2(vector2.x, vector2.y));
+			return locBaseFloat(std::atan2(vector2.x, vector2.y));
 		PyErr_SetString(PyExc_TypeError, "Argument should be a Vector3");
 		return nullptr;
 	}
@@ -291,26 +291,26 @@ namespace
 
 	// --- Type life cycle --------------------------------------------------------
 
-	void locReleaseTypes()
+	void locBaseReleaseTypes()
 	{
 		Py_CLEAR(ourVector2Type);
 		Py_CLEAR(ourVector3Type);
 		Py_CLEAR(ourMatrix33Type);
 	}
 
-	PyObject* locReleaseTypesFunction(PyObject*, PyObject*)
+	PyObject* locBaseReleaseTypesFunction(PyObject*, PyObject*)
 	{
-		locReleaseTypes();
+		locBaseReleaseTypes();
 		Py_RETURN_NONE;
 	}
 
-	PyMethodDef ourReleaseTypesMethod = {"release_number_types", locReleaseTypesFunction, METH_NOARGS, nullptr};
+	PyMethodDef ourReleaseTypesMethod = {"release_number_types", locBaseReleaseTypesFunction, METH_NOARGS, nullptr};
 
 	// Drops the types when this interpreter shuts down, so that the next one
 	// makes its own.
 	bool locRegisterRelease() { return TVNO_QPycbaseObjects::RegisterExitCallback(ourReleaseTypesMethod); }
 
-	bool locMakeReady(PyTypeObject*& aType, PyTypeObject* (*aCreate)())
+	bool locBaseMakeReady(PyTypeObject*& aType, PyTypeObject* (*aCreate)())
 	{
 		if (!aType)
 			aType = aCreate();
@@ -319,7 +319,7 @@ namespace
 
 	// Enters a ready type into the module under its name; a missing type is
 	// left out.
-	bool locAddType(PyObject* aModule, const char* aName, PyTypeObject* aType)
+	bool locBaseAddType(PyObject* aModule, const char* aName, PyTypeObject* aType)
 	{
 		if (!aType)
 			return true;
@@ -344,8 +344,8 @@ namespace
 		okFlag = pi && PyModule_AddObject(aMathModule, "PI", pi) == 0;
 		if (!okFlag)
 			Py_XDECREF(pi);
-		okFlag = okFlag && locAddType(aMathModule, "Vector2", ourVector2Type) && locAddType(aMathModule, "Vector3", ourVector3Type) &&
-			locAddType(aMathModule, "Matrix33", ourMatrix33Type);
+		okFlag = okFlag && locBaseAddType(aMathModule, "Vector2", ourVector2Type) && locBaseAddType(aMathModule, "Vector3", ourVector3Type) &&
+			locBaseAddType(aMathModule, "Matrix33", ourMatrix33Type);
 		return okFlag ? 0 : -1;
 	}
 
@@ -459,12 +459,12 @@ bool TVNO_QPycbase::RegisterModules()
 bool TVNO_QPycbase::MakeTypesReady()
 {
 	const bool newInterpreterFlag = !ourVector2Type && !ourVector3Type && !ourMatrix33Type;
-	bool readyFlag = locMakeReady(ourVector2Type, TVNO_QPycbaseObjects::CreateVector2Type);
-	readyFlag = locMakeReady(ourVector3Type, TVNO_QPycbaseObjects::CreateVector3Type) && readyFlag;
-	readyFlag = locMakeReady(ourMatrix33Type, TVNO_QPycbaseObjects::CreateMatrix33Type) && readyFlag;
+	bool readyFlag = locBaseMakeReady(ourVector2Type, TVNO_QPycbaseObjects::CreateVector2Type);
+	readyFlag = locBaseMakeReady(ourVector3Type, TVNO_QPycbaseObjects::CreateVector3Type) && readyFlag;
+	readyFlag = locBaseMakeReady(ourMatrix33Type, TVNO_QPycbaseObjects::CreateMatrix33Type) && readyFlag;
 	if (newInterpreterFlag && (ourVector2Type || ourVector3Type || ourMatrix33Type) && !locRegisterRelease())
 	{
-		locReleaseTypes();
+		locBaseReleaseTypes();
 		return false;
 	}
 	return readyFlag;

@@ -41,8 +41,8 @@ namespace
 	PyTypeObject* ourSupportWeaponType = nullptr;
 	PyObject* ourUnknownMemberException = nullptr;
 
-	locIce* locCast(PyObject* anObject) { return reinterpret_cast<locIce*>(anObject); }
-	const Ice* locNode(PyObject* aSelf) { return locCast(aSelf)->myNode; }
+	locIce* locIceCast(PyObject* anObject) { return reinterpret_cast<locIce*>(anObject); }
+	const Ice* locNode(PyObject* aSelf) { return locIceCast(aSelf)->myNode; }
 
 	PyObject* locRaise(const char* aFormat, ...) __attribute__((format(printf, 1, 2)));
 	PyObject* locRaise(const char* aFormat, ...)
@@ -57,26 +57,26 @@ namespace
 	}
 
 	// A new Ice for a node of aSelf's data.
-	PyObject* locMember(PyObject* aSelf, const Ice* aNode)
+	PyObject* locIceMember(PyObject* aSelf, const Ice* aNode)
 	{
 		PyObject* object = Allocate(ourIceType, "Ice");
 		if (!object)
 			return nullptr;
-		locIce* member = locCast(object);
+		locIce* member = locIceCast(object);
 		member->myNode = aNode;
-		PyObject* owner = locCast(aSelf)->myOwner ? locCast(aSelf)->myOwner : (locCast(aSelf)->myOwnedRoot ? aSelf : nullptr);
+		PyObject* owner = locIceCast(aSelf)->myOwner ? locIceCast(aSelf)->myOwner : (locIceCast(aSelf)->myOwnedRoot ? aSelf : nullptr);
 		Py_XINCREF(owner);
 		member->myOwner = owner;
 		return object;
 	}
 
 	// Ice(fileName): loads and owns the data; no readable file, no node.
-	int locInit(PyObject* aSelf, PyObject* anArgs, PyObject*)
+	int locIceInit(PyObject* aSelf, PyObject* anArgs, PyObject*)
 	{
 		const char* fileName = nullptr;
 		if (!PyArg_ParseTuple(anArgs, "|s", &fileName))
 			return -1;
-		locIce* self = locCast(aSelf);
+		locIce* self = locIceCast(aSelf);
 		if (self->myOwnedRoot)
 			Ice::DeleteOwned(&self->myOwnedRoot);
 		self->myNode = nullptr;
@@ -88,16 +88,16 @@ namespace
 		return 0;
 	}
 
-	void locDealloc(PyObject* aSelf)
+	void locIceDealloc(PyObject* aSelf)
 	{
-		locIce* self = locCast(aSelf);
+		locIce* self = locIceCast(aSelf);
 		if (self->myOwnedRoot)
 			Ice::DeleteOwned(&self->myOwnedRoot);
 		Py_CLEAR(self->myOwner);
 		Deallocate(aSelf);
 	}
 
-	PyObject* locGetAttr(PyObject* aSelf, PyObject* aName)
+	PyObject* locIceGetAttr(PyObject* aSelf, PyObject* aName)
 	{
 		PyObject* attribute = PyObject_GenericGetAttr(aSelf, aName);
 		if (attribute || !PyErr_ExceptionMatches(PyExc_AttributeError))
@@ -109,21 +109,21 @@ namespace
 		const Ice* member = locNode(aSelf) ? Ice::GetMember(locNode(aSelf), name, Ice::FAIL_SILENT) : nullptr;
 		if (!member)
 			return locRaise("Ice object have no member named %.255s", name);
-		return locMember(aSelf, member);
+		return locIceMember(aSelf, member);
 	}
 
-	int locSetAttr(PyObject*, PyObject*, PyObject*)
+	int locIceSetAttr(PyObject*, PyObject*, PyObject*)
 	{
 		PyErr_SetString(PyExc_RuntimeError, "Ice objects are Read-Only!");
 		return -1;
 	}
 
-	PyObject* locHash(u32 aHash) { return PyLong_FromLong(static_cast<s32>(aHash)); }
+	PyObject* locIceHash(u32 aHash) { return PyLong_FromLong(static_cast<s32>(aHash)); }
 
-	PyObject* locGetName(PyObject* aSelf, void*) { return locHash(locNode(aSelf) ? Ice::GetName(locNode(aSelf)) : 0); }
-	PyObject* locGetType(PyObject* aSelf, void*) { return locHash(locNode(aSelf) ? Ice::GetType(locNode(aSelf)) : 0); }
-	PyObject* locGetNameMethod(PyObject* aSelf, PyObject*) { return locGetName(aSelf, nullptr); }
-	PyObject* locGetTypeMethod(PyObject* aSelf, PyObject*) { return locGetType(aSelf, nullptr); }
+	PyObject* locIceGetName(PyObject* aSelf, void*) { return locIceHash(locNode(aSelf) ? Ice::GetName(locNode(aSelf)) : 0); }
+	PyObject* locIceGetType(PyObject* aSelf, void*) { return locIceHash(locNode(aSelf) ? Ice::GetType(locNode(aSelf)) : 0); }
+	PyObject* locGetNameMethod(PyObject* aSelf, PyObject*) { return locIceGetName(aSelf, nullptr); }
+	PyObject* locGetTypeMethod(PyObject* aSelf, PyObject*) { return locIceGetType(aSelf, nullptr); }
 
 	PyObject* locIsNamed(PyObject* aSelf, PyObject* anArgs)
 	{
@@ -145,7 +145,7 @@ namespace
 		Py_RETURN_FALSE;
 	}
 
-	PyObject* locGetValue(PyObject* aSelf, PyObject*)
+	PyObject* locIceGetValue(PyObject* aSelf, PyObject*)
 	{
 		const char* value = locNode(aSelf) ? Ice::GetValue(locNode(aSelf)) : nullptr;
 		return PyUnicode_FromString(value ? value : "");
@@ -184,7 +184,7 @@ namespace
 			if (!name)
 				return nullptr;
 			const Ice* member = locNode(aSelf) ? Ice::GetMember(locNode(aSelf), name, Ice::FAIL_SILENT) : nullptr;
-			return member ? locMember(aSelf, member) : locRaise("Ice.GetMember found no member named %.255s", name);
+			return member ? locIceMember(aSelf, member) : locRaise("Ice.GetMember found no member named %.255s", name);
 		}
 		if (PyLong_CheckExact(key))
 		{
@@ -192,7 +192,7 @@ namespace
 			if (index == -1 && PyErr_Occurred())
 				return nullptr;
 			const Ice* member = locNode(aSelf) && index >= 0 ? Ice::GetMemberAtIndex(locNode(aSelf), static_cast<u32>(index)) : nullptr;
-			return member ? locMember(aSelf, member) : locRaise("Ice.GetMember found no member at index %ld", index);
+			return member ? locIceMember(aSelf, member) : locRaise("Ice.GetMember found no member at index %ld", index);
 		}
 		PyErr_Format(PyExc_TypeError, "Ice.GetMember needs a member name or index, not a %.255s", Py_TYPE(key)->tp_name);
 		return nullptr;
@@ -204,7 +204,7 @@ namespace
 		if (!PyArg_ParseTuple(anArgs, "i", &hash))
 			return nullptr;
 		const Ice* member = locNode(aSelf) ? Ice::GetMemberHashed(locNode(aSelf), static_cast<u32>(hash)) : nullptr;
-		return member ? locMember(aSelf, member) : locRaise("Ice.GetMemberHashed found no member with the hash %d", hash);
+		return member ? locIceMember(aSelf, member) : locRaise("Ice.GetMemberHashed found no member with the hash %d", hash);
 	}
 
 	PyObject* locGetNumMembers(PyObject* aSelf, PyObject* anArgs)
@@ -258,8 +258,8 @@ namespace
 	}
 
 	PyGetSetDef locIceGetSet[] = {
-		{"Name", locGetName, nullptr, "The name of the ice instance.", nullptr},
-		{"Type", locGetType, nullptr, "The type of the ice instance.", nullptr},
+		{"Name", locIceGetName, nullptr, "The name of the ice instance.", nullptr},
+		{"Type", locIceGetType, nullptr, "The type of the ice instance.", nullptr},
 		{nullptr, nullptr, nullptr, nullptr, nullptr},
 	};
 
@@ -268,7 +268,7 @@ namespace
 		{"IsType", locIsType, METH_VARARGS, "Whether the node is of the type."},
 		{"GetName", locGetNameMethod, METH_VARARGS, "The node's name hash."},
 		{"GetType", locGetTypeMethod, METH_VARARGS, "The node's type hash."},
-		{"GetValue", locGetValue, METH_VARARGS, "The node's value text."},
+		{"GetValue", locIceGetValue, METH_VARARGS, "The node's value text."},
 		{"GetValueInt", locGetValueInt, METH_VARARGS, "The node's value as an integer."},
 		{"GetValueFloat", locGetValueFloat, METH_VARARGS, "The node's value as a float."},
 		{"GetValueBool", locGetValueBool, METH_VARARGS, "Whether the node's value is TRUE."},
@@ -287,10 +287,10 @@ namespace
 	PyType_Slot locIceSlots[] = {
 		{Py_tp_doc, const_cast<char*>("Ice objects")},
 		{Py_tp_new, reinterpret_cast<void*>(PyType_GenericNew)},
-		{Py_tp_init, reinterpret_cast<void*>(locInit)},
-		{Py_tp_dealloc, reinterpret_cast<void*>(locDealloc)},
-		{Py_tp_getattro, reinterpret_cast<void*>(locGetAttr)},
-		{Py_tp_setattro, reinterpret_cast<void*>(locSetAttr)},
+		{Py_tp_init, reinterpret_cast<void*>(locIceInit)},
+		{Py_tp_dealloc, reinterpret_cast<void*>(locIceDealloc)},
+		{Py_tp_getattro, reinterpret_cast<void*>(locIceGetAttr)},
+		{Py_tp_setattro, reinterpret_cast<void*>(locIceSetAttr)},
 		{Py_tp_getset, locIceGetSet},
 		{Py_tp_methods, locIceMethods},
 		{0, nullptr},
@@ -326,7 +326,7 @@ namespace
 
 	PyMethodDef ourReleaseMethod = {"release_data_types", locReleaseFunction, METH_NOARGS, nullptr};
 
-	bool locAdd(PyObject* aModule, const char* aName, PyObject* anObject)
+	bool locIceAdd(PyObject* aModule, const char* aName, PyObject* anObject)
 	{
 		Py_INCREF(anObject);
 		if (PyModule_AddObject(aModule, aName, anObject) < 0)
@@ -350,9 +350,9 @@ int TVNO_QPycbaseObjects::ExecDataTypes(PyObject* aCommonModule)
 	}
 	if (!ourIceType || !ourSupportWeaponType || !ourUnknownMemberException)
 		return -1;
-	const bool addedFlag = locAdd(aCommonModule, "Ice", reinterpret_cast<PyObject*>(ourIceType)) &&
-		locAdd(aCommonModule, "SupportWeapon", reinterpret_cast<PyObject*>(ourSupportWeaponType)) &&
-		locAdd(aCommonModule, "UnknownIceMemberException", ourUnknownMemberException);
+	const bool addedFlag = locIceAdd(aCommonModule, "Ice", reinterpret_cast<PyObject*>(ourIceType)) &&
+		locIceAdd(aCommonModule, "SupportWeapon", reinterpret_cast<PyObject*>(ourSupportWeaponType)) &&
+		locIceAdd(aCommonModule, "UnknownIceMemberException", ourUnknownMemberException);
 	return addedFlag ? 0 : -1;
 }
 
@@ -360,7 +360,7 @@ PyObject* TVNO_QPycbase::NewIce(const Ice* aNode)
 {
 	PyObject* object = Allocate(ourIceType, "Ice");
 	if (object)
-		locCast(object)->myNode = aNode;
+		locIceCast(object)->myNode = aNode;
 	return object;
 }
 

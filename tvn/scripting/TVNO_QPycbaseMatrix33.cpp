@@ -12,22 +12,22 @@ using namespace TVNO_QPycbaseObjects;
 
 namespace
 {
-	TVNO_PyMatrix33* locCast(PyObject* aObject) { return reinterpret_cast<TVNO_PyMatrix33*>(aObject); }
+	TVNO_PyMatrix33* locMatrix33Cast(PyObject* aObject) { return reinterpret_cast<TVNO_PyMatrix33*>(aObject); }
 
-	QC_Matrix33 locGet(PyObject* aObject)
+	QC_Matrix33 locMatrix33Get(PyObject* aObject)
 	{
 		QC_Matrix33 matrix;
 		static_assert(sizeof(matrix.m) == sizeof(TVNO_PyMatrix33::myData));
-		std::memcpy(matrix.m, locCast(aObject)->myData, sizeof(matrix.m));
+		std::memcpy(matrix.m, locMatrix33Cast(aObject)->myData, sizeof(matrix.m));
 		return matrix;
 	}
 
-	void locSet(PyObject* aObject, const QC_Matrix33& aValue)
+	void locMatrix33Set(PyObject* aObject, const QC_Matrix33& aValue)
 	{
-		std::memcpy(locCast(aObject)->myData, aValue.m, sizeof(aValue.m));
+		std::memcpy(locMatrix33Cast(aObject)->myData, aValue.m, sizeof(aValue.m));
 	}
 
-	PyObject* locNew(const QC_Matrix33& aValue) { return TVNO_QPycbase::NewMatrix33(aValue); }
+	PyObject* locMatrix33New(const QC_Matrix33& aValue) { return TVNO_QPycbase::NewMatrix33(aValue); }
 
 	QC_Matrix33 locZero() { return QC_Matrix33(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f); }
 
@@ -87,7 +87,7 @@ namespace
 
 	// (), (Matrix33), (row0, row1, row2) as Vector3s, or nine numbers row by
 	// row; no arguments give the zero matrix.
-	int locInit(PyObject* aSelf, PyObject* anArgs, PyObject* aKeywords)
+	int locMatrix33Init(PyObject* aSelf, PyObject* anArgs, PyObject* aKeywords)
 	{
 		QC_Matrix33 value = locZero();
 		bool goodFlag = !aKeywords || PyDict_GET_SIZE(aKeywords) == 0;
@@ -112,7 +112,7 @@ namespace
 			PyErr_SetString(PyExc_Exception, "Bad argument type(s) when creating a Matrix33");
 			return -1;
 		}
-		locSet(aSelf, value);
+		locMatrix33Set(aSelf, value);
 		return 0;
 	}
 
@@ -128,9 +128,9 @@ namespace
 
 	// Each element e as "i.f": i its integer part, f the first two decimals
 	// truncated and printed without a leading zero (1.0625 shows as 1.6).
-	PyObject* locText(PyObject* aSelf)
+	PyObject* locMatrix33Text(PyObject* aSelf)
 	{
-		const float* data = locCast(aSelf)->myData;
+		const float* data = locMatrix33Cast(aSelf)->myData;
 		int parts[18];
 		for (s32 i = 0; i < 9; ++i)
 		{
@@ -146,7 +146,7 @@ namespace
 	bool locCheckIndex(s32 anIndex) { return anIndex >= 0 && anIndex <= 2; }
 
 	// m(r, c): element (r, c).
-	PyObject* locCall(PyObject* aSelf, PyObject* anArgs, PyObject* aKeywords)
+	PyObject* locMatrix33Call(PyObject* aSelf, PyObject* anArgs, PyObject* aKeywords)
 	{
 		int row;
 		int column;
@@ -159,14 +159,14 @@ namespace
 			PyErr_SetString(PyExc_IndexError, "There is only 3 rows and 3 columns in a Matrix33");
 			return nullptr;
 		}
-		return PyFloat_FromDouble(locCast(aSelf)->myData[row * 3 + column]);
+		return PyFloat_FromDouble(locMatrix33Cast(aSelf)->myData[row * 3 + column]);
 	}
 
 	// --- Sequence of row views ------------------------------------------------
 
-	Py_ssize_t locLength(PyObject*) { return 3; }
+	Py_ssize_t locMatrix33Length(PyObject*) { return 3; }
 
-	PyObject* locItem(PyObject* aSelf, Py_ssize_t anIndex)
+	PyObject* locMatrix33Item(PyObject* aSelf, Py_ssize_t anIndex)
 	{
 		if (anIndex < 0 || anIndex > 2)
 		{
@@ -176,7 +176,7 @@ namespace
 		return NewRowView(aSelf, static_cast<s32>(anIndex));
 	}
 
-	int locSetItem(PyObject* aSelf, Py_ssize_t anIndex, PyObject* aValue)
+	int locMatrix33SetItem(PyObject* aSelf, Py_ssize_t anIndex, PyObject* aValue)
 	{
 		QC_Vector3f row;
 		if (!aValue)
@@ -194,7 +194,7 @@ namespace
 			PyErr_SetString(PyExc_IndexError, "There is only 3 rows in a Matrix33");
 			return -1;
 		}
-		float* data = locCast(aSelf)->myData + anIndex * 3;
+		float* data = locMatrix33Cast(aSelf)->myData + anIndex * 3;
 		data[0] = row.x;
 		data[1] = row.y;
 		data[2] = row.z;
@@ -203,7 +203,7 @@ namespace
 
 	// --- Methods --------------------------------------------------------------
 
-	PyObject* locTransposeMethod(PyObject* aSelf, PyObject*) { return locNew(locGet(aSelf).GetTranspose()); }
+	PyObject* locTransposeMethod(PyObject* aSelf, PyObject*) { return locMatrix33New(locMatrix33Get(aSelf).GetTranspose()); }
 
 	PyObject* locScaleMethod(PyObject* aSelf, PyObject* anArgs)
 	{
@@ -213,12 +213,12 @@ namespace
 			return nullptr;
 		if (!TVNO_QPycbase::GetVector3(argument, scale))
 			return RaiseTypeError("Matrix33::Scale() only works with a Vector3");
-		const QC_Matrix33 matrix = locGet(aSelf);
+		const QC_Matrix33 matrix = locMatrix33Get(aSelf);
 		QC_Matrix33 result;
 		result.SetRow(0, matrix.GetRow(0) * scale.x);
 		result.SetRow(1, matrix.GetRow(1) * scale.y);
 		result.SetRow(2, matrix.GetRow(2) * scale.z);
-		return locNew(result);
+		return locMatrix33New(result);
 	}
 
 	// (row0 . v, row1 . v, row2 . v): v times the transpose.
@@ -230,14 +230,14 @@ namespace
 			return nullptr;
 		if (!TVNO_QPycbase::GetVector3(argument, vector))
 			return RaiseTypeError("Matrix33::InverseRotate() only works with a Vector3");
-		const QC_Matrix33 matrix = locGet(aSelf);
+		const QC_Matrix33 matrix = locMatrix33Get(aSelf);
 		return TVNO_QPycbase::NewVector3(QC_Vector3f(matrix.GetRow(0).Dot(vector), matrix.GetRow(1).Dot(vector), matrix.GetRow(2).Dot(vector)));
 	}
 
 	// row2 = row0 x row1, row0 = row1 x row2, then every row to unit length.
 	PyObject* locMakeOrthoMethod(PyObject* aSelf, PyObject*)
 	{
-		QC_Matrix33 matrix = locGet(aSelf);
+		QC_Matrix33 matrix = locMatrix33Get(aSelf);
 		matrix.SetRow(2, matrix.GetRow(0).Cross(matrix.GetRow(1)));
 		matrix.SetRow(0, matrix.GetRow(1).Cross(matrix.GetRow(2)));
 		for (s32 row = 0; row < 3; ++row)
@@ -246,7 +246,7 @@ namespace
 			const float length = value.Length();
 			matrix.SetRow(row, QC_Vector3f(value.x / length, value.y / length, value.z / length));
 		}
-		locSet(aSelf, matrix);
+		locMatrix33Set(aSelf, matrix);
 		Py_RETURN_TRUE;
 	}
 
@@ -269,7 +269,7 @@ namespace
 		matrix.SetRow(1, direction.Cross(matrix.GetRow(0)));
 		matrix.SetRow(2, direction);
 		locNormalizeRows(matrix, 1);
-		locSet(aSelf, matrix);
+		locMatrix33Set(aSelf, matrix);
 		Py_RETURN_TRUE;
 	}
 
@@ -290,14 +290,14 @@ namespace
 		matrix.SetRow(1, y);
 		matrix.SetRow(2, matrix.GetRow(0).Cross(y));
 		locNormalizeRows(matrix, 2);
-		locSet(aSelf, matrix);
+		locMatrix33Set(aSelf, matrix);
 		Py_RETURN_TRUE;
 	}
 
 	// Det() the determinant, Det(r, c) the cofactor of element (r, c).
 	PyObject* locDetMethod(PyObject* aSelf, PyObject* anArgs)
 	{
-		const QC_Matrix33 matrix = locGet(aSelf);
+		const QC_Matrix33 matrix = locMatrix33Get(aSelf);
 		if (PyTuple_GET_SIZE(anArgs) == 0)
 			return PyFloat_FromDouble(locDeterminant(matrix));
 		int row;
@@ -310,29 +310,29 @@ namespace
 	// The transposed matrix of cofactors.
 	PyObject* locAdjMethod(PyObject* aSelf, PyObject*)
 	{
-		const QC_Matrix33 matrix = locGet(aSelf);
+		const QC_Matrix33 matrix = locMatrix33Get(aSelf);
 		QC_Matrix33 result;
 		for (s32 row = 0; row < 3; ++row)
 			for (s32 column = 0; column < 3; ++column)
 				result.m[row][column] = locCofactor(matrix, column, row);
-		return locNew(result);
+		return locMatrix33New(result);
 	}
 
 	float locHeading(const QC_Matrix33& aMatrix) { return std::atan2(aMatrix.m[2][0], aMatrix.m[2][2]); }
 	float locPitch(const QC_Matrix33& aMatrix) { return -std::asin(std::clamp(aMatrix.m[2][1], -1.0f, 1.0f)); }
 	float locBank(const QC_Matrix33& aMatrix) { return std::atan2(aMatrix.m[0][1], aMatrix.m[1][1]); }
 
-	PyObject* locGetHeadingMethod(PyObject* aSelf, PyObject*) { return PyFloat_FromDouble(locHeading(locGet(aSelf))); }
-	PyObject* locGetPitchMethod(PyObject* aSelf, PyObject*) { return PyFloat_FromDouble(locPitch(locGet(aSelf))); }
-	PyObject* locGetBankMethod(PyObject* aSelf, PyObject*) { return PyFloat_FromDouble(locBank(locGet(aSelf))); }
+	PyObject* locGetHeadingMethod(PyObject* aSelf, PyObject*) { return PyFloat_FromDouble(locHeading(locMatrix33Get(aSelf))); }
+	PyObject* locGetPitchMethod(PyObject* aSelf, PyObject*) { return PyFloat_FromDouble(locPitch(locMatrix33Get(aSelf))); }
+	PyObject* locGetBankMethod(PyObject* aSelf, PyObject*) { return PyFloat_FromDouble(locBank(locMatrix33Get(aSelf))); }
 
 	PyObject* locToHPBMethod(PyObject* aSelf, PyObject*)
 	{
-		const QC_Matrix33 matrix = locGet(aSelf);
+		const QC_Matrix33 matrix = locMatrix33Get(aSelf);
 		return TVNO_QPycbase::NewVector3(QC_Vector3f(locHeading(matrix), locPitch(matrix), locBank(matrix)));
 	}
 
-	PyMethodDef locMethods[] = {
+	PyMethodDef locMatrix33Methods[] = {
 		{"Transpose", locTransposeMethod, METH_NOARGS, nullptr},
 		{"Scale", locScaleMethod, METH_VARARGS, nullptr},
 		{"InverseRotate", locInverseRotateMethod, METH_VARARGS, nullptr},
@@ -350,13 +350,13 @@ namespace
 
 	// --- Operators: the matrix is the left operand ----------------------------
 
-	PyObject* locAddOperator(PyObject* aLeft, PyObject* aRight)
+	PyObject* locMatrix33AddOperator(PyObject* aLeft, PyObject* aRight)
 	{
 		if (!TVNO_QPycbase::IsMatrix33(aLeft))
 			return RaiseTypeError("Matrix33 + first argument must be a Matrix33");
 		if (!TVNO_QPycbase::IsMatrix33(aRight))
 			return RaiseTypeError("Matrix33 + second argument must be a Matrix33");
-		return locNew(locSum(locGet(aLeft), locGet(aRight)));
+		return locMatrix33New(locSum(locMatrix33Get(aLeft), locMatrix33Get(aRight)));
 	}
 
 	// The product A * B (A's rows times B) or A scaled; false when aRight is
@@ -364,83 +364,83 @@ namespace
 	bool locMultiply(PyObject* aLeft, PyObject* aRight, QC_Matrix33& aResultOut)
 	{
 		if (TVNO_QPycbase::IsMatrix33(aRight))
-			aResultOut = locGet(aLeft) * locGet(aRight);
+			aResultOut = locMatrix33Get(aLeft) * locMatrix33Get(aRight);
 		else if (IsFloat(aRight))
-			aResultOut = locScaled(locGet(aLeft), static_cast<float>(PyFloat_AS_DOUBLE(aRight)));
+			aResultOut = locScaled(locMatrix33Get(aLeft), static_cast<float>(PyFloat_AS_DOUBLE(aRight)));
 		else
 			return false;
 		return true;
 	}
 
-	PyObject* locMultiplyOperator(PyObject* aLeft, PyObject* aRight)
+	PyObject* locMatrix33MultiplyOperator(PyObject* aLeft, PyObject* aRight)
 	{
 		if (!TVNO_QPycbase::IsMatrix33(aLeft))
 			return RaiseTypeError("Matrix33 * first argument must be a Matrix33");
 		QC_Matrix33 result;
 		if (!locMultiply(aLeft, aRight, result))
 			return RaiseTypeError("Matrix33 * second argument must be a Matrix33 or a scalar( float )");
-		return locNew(result);
+		return locMatrix33New(result);
 	}
 
-	PyObject* locInPlaceAddOperator(PyObject* aLeft, PyObject* aRight)
+	PyObject* locMatrix33InPlaceAddOperator(PyObject* aLeft, PyObject* aRight)
 	{
 		if (!TVNO_QPycbase::IsMatrix33(aLeft))
 			return RaiseTypeError("Matrix33 += first argument must be a Matrix33");
 		if (!TVNO_QPycbase::IsMatrix33(aRight))
 			return RaiseTypeError("Matrix33 += second argument must be a Matrix33");
-		locSet(aLeft, locSum(locGet(aLeft), locGet(aRight)));
+		locMatrix33Set(aLeft, locSum(locMatrix33Get(aLeft), locMatrix33Get(aRight)));
 		return ReturnSelf(aLeft);
 	}
 
-	PyObject* locInPlaceMultiplyOperator(PyObject* aLeft, PyObject* aRight)
+	PyObject* locMatrix33InPlaceMultiplyOperator(PyObject* aLeft, PyObject* aRight)
 	{
 		if (!TVNO_QPycbase::IsMatrix33(aLeft))
 			return RaiseTypeError("Matrix33 *= first argument must be a Matrix33");
 		QC_Matrix33 result;
 		if (!locMultiply(aLeft, aRight, result))
 			return RaiseTypeError("Matrix33 *= second argument must be a Matrix33 or a scalar( float )");
-		locSet(aLeft, result);
+		locMatrix33Set(aLeft, result);
 		return ReturnSelf(aLeft);
 	}
 
-	PyType_Slot locSlots[] = {
+	PyType_Slot locMatrix33Slots[] = {
 		{Py_tp_doc, const_cast<char*>("A wrapper for QC_Matrix33")},
 		{Py_tp_new, reinterpret_cast<void*>(PyType_GenericNew)},
-		{Py_tp_init, reinterpret_cast<void*>(locInit)},
+		{Py_tp_init, reinterpret_cast<void*>(locMatrix33Init)},
 		{Py_tp_dealloc, reinterpret_cast<void*>(Deallocate)},
-		{Py_tp_repr, reinterpret_cast<void*>(locText)},
-		{Py_tp_str, reinterpret_cast<void*>(locText)},
-		{Py_tp_call, reinterpret_cast<void*>(locCall)},
-		{Py_tp_methods, locMethods},
-		{Py_sq_length, reinterpret_cast<void*>(locLength)},
-		{Py_sq_item, reinterpret_cast<void*>(locItem)},
-		{Py_sq_ass_item, reinterpret_cast<void*>(locSetItem)},
-		{Py_nb_add, reinterpret_cast<void*>(locAddOperator)},
-		{Py_nb_multiply, reinterpret_cast<void*>(locMultiplyOperator)},
-		{Py_nb_inplace_add, reinterpret_cast<void*>(locInPlaceAddOperator)},
-		{Py_nb_inplace_multiply, reinterpret_cast<void*>(locInPlaceMultiplyOperator)},
+		{Py_tp_repr, reinterpret_cast<void*>(locMatrix33Text)},
+		{Py_tp_str, reinterpret_cast<void*>(locMatrix33Text)},
+		{Py_tp_call, reinterpret_cast<void*>(locMatrix33Call)},
+		{Py_tp_methods, locMatrix33Methods},
+		{Py_sq_length, reinterpret_cast<void*>(locMatrix33Length)},
+		{Py_sq_item, reinterpret_cast<void*>(locMatrix33Item)},
+		{Py_sq_ass_item, reinterpret_cast<void*>(locMatrix33SetItem)},
+		{Py_nb_add, reinterpret_cast<void*>(locMatrix33AddOperator)},
+		{Py_nb_multiply, reinterpret_cast<void*>(locMatrix33MultiplyOperator)},
+		{Py_nb_inplace_add, reinterpret_cast<void*>(locMatrix33InPlaceAddOperator)},
+		{Py_nb_inplace_multiply, reinterpret_cast<void*>(locMatrix33InPlaceMultiplyOperator)},
 		{0, nullptr},
 	};
 
-	PyType_Spec locSpec = {
+	PyType_Spec locMatrix33Spec = {
 		"tvn.common.math.Matrix33",
 		sizeof(TVNO_PyMatrix33),
 		0,
 		Py_TPFLAGS_DEFAULT | Py_TPFLAGS_BASETYPE,
-		locSlots,
+		locMatrix33Slots,
 	};
 }
 
 PyTypeObject* TVNO_QPycbaseObjects::CreateMatrix33Type()
 {
-	return reinterpret_cast<PyTypeObject*>(PyType_FromSpec(&locSpec));
+	return reinterpret_cast<PyTypeObject*>(PyType_FromSpec(&locMatrix33Spec));
 }
 
 PyObject* TVNO_QPycbase::NewMatrix33(const QC_Matrix33& aValue)
 {
 	PyObject* matrix = Allocate(GetMatrix33Type(), "Matrix33");
 	if (matrix)
-		locSet(matrix, aValue);
+		locMatrix33Set(matrix, aValue);
 	return matrix;
 }
 
@@ -453,6 +453,6 @@ bool TVNO_QPycbase::GetMatrix33(PyObject* aObject, QC_Matrix33& aValueOut)
 {
 	if (!IsMatrix33(aObject))
 		return false;
-	aValueOut = locGet(aObject);
+	aValueOut = locMatrix33Get(aObject);
 	return true;
 }

@@ -396,7 +396,9 @@ TEST(QC_LwoObject, LightWave5TextureTextsChooseTheirKindAndProjection)
 		EXPECT_FLOAT_EQ(texture->myMapping.mySize.myValue[1], 1.0f);
 		EXPECT_FLOAT_EQ(texture->myOpacity.myValue, 1.0f);
 		if (test.myType == QC_LwoID('P', 'R', 'O', 'C'))
+		{
 			EXPECT_STREQ(texture->myProcedural.myName, test.myText);
+		}
 		std::free(texture->myProcedural.myName);
 		std::free(texture);
 	}

@@ -304,7 +304,9 @@ TEST_F(QG_BinkMovieTest, DamagedMoviesAndSubtitles)
 		QG_BinkMovie movie(-1);
 		EXPECT_EQ(movie.Init(myClip.c_str(), "subtitles.ice"), test.myOpenFlag);
 		if (test.myLogLine)
+		{
 			EXPECT_TRUE(log.Contains(test.myLogLine)) << testing::PrintToString(log.Lines());
+		}
 		std::vector<f32> visible;
 		for (const QG_BinkMovie::Subtitle& subtitle : movie.mySubtitles)
 			visible.push_back(subtitle.myVisibleTime);
@@ -450,7 +452,9 @@ TEST_F(QG_BinkMovieGlTest, TheFifthFrameDrawsOnTheGlBackEnd)
 		{
 			EXPECT_TRUE(myRender->ReadBackBuffer(pixels.data(), false));
 			if (const char* folder = std::getenv("TVN_GOLDEN_FOLDER"); folder && folder[0])
+			{
 				EXPECT_TRUE(myRender->SaveScreenshot((std::string(folder) + "/movie.bmp").c_str(), false, true));
+			}
 		}
 		myRender->EndScene();
 	}

@@ -109,7 +109,9 @@ TEST_F(QG_EditWidgetGlTest, EditWidgetsDrawOnTheGlBackEnd)
 	std::vector<u32> pixels(256 * 192);
 	EXPECT_TRUE(myRender->ReadBackBuffer(pixels.data(), false));
 	if (const char* folder = std::getenv("TVN_GOLDEN_FOLDER"); folder && folder[0])
+	{
 		EXPECT_TRUE(myRender->SaveScreenshot((std::string(folder) + "/editwidgets.bmp").c_str(), false, true));
+	}
 	myRender->EndScene();
 
 	s32 changed = 0;

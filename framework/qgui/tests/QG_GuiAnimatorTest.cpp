@@ -152,7 +152,9 @@ TEST_F(QG_GuiAnimatorTest, ScriptTextCases)
 		animator.SetAnimation("a");
 		EXPECT_EQ(log.Contains("malformed"), test.myLogLine != nullptr) << testing::PrintToString(log.Lines());
 		if (test.myLogLine)
+		{
 			EXPECT_TRUE(log.Contains(test.myLogLine)) << testing::PrintToString(log.Lines());
+		}
 		EXPECT_EQ(animator.myTracks[myLeft]["a"].size(), test.myLeftKeyframes);
 		EXPECT_EQ(animator.myLength, test.myLength);
 	}

@@ -182,7 +182,9 @@ TEST_F(QG_EditWidgetTest, ColumnsCellsAndImageNames)
 		EXPECT_EQ(table.GetColumnCount(), columns.myCount) << Narrow(columns.myText);
 		EXPECT_EQ(capture.Contains("format error in multicolumn!"), columns.myErrorFlag) << Narrow(columns.myText);
 		if (columns.myCount == 2)
+		{
 			EXPECT_FLOAT_EQ(table.GetColumn(1)->myColumnWidth, 200.0f);
+		}
 	}
 
 	// Numbers sort as numbers in a number column, as text in a text column.

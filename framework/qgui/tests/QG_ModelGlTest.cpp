@@ -90,7 +90,9 @@ SkinFile mySkinFile
 			EXPECT_TRUE(myRender->ReadBackBuffer(pixels.data(), false));
 			const char* folder = std::getenv("TVN_GOLDEN_FOLDER");
 			if (aGoldenName && folder && folder[0])
+			{
 				EXPECT_TRUE(myRender->SaveScreenshot((std::string(folder) + "/" + aGoldenName + ".bmp").c_str(), false, true));
+			}
 			myRender->EndScene();
 			return pixels;
 		}

@@ -170,7 +170,9 @@ TEST_F(QG_SliderTest, DragButtonsAndTrackThroughTheGuiInput)
 		EXPECT_EQ(slider->GetValue(), step.myValue);
 		EXPECT_NEAR(QG_KnobLeft(*slider), step.myKnobLeft, 0.01f);
 		if (step.myX == 300)
+		{
 			EXPECT_EQ(manager.myPressedWidget, slider);
+		}
 	}
 }
 

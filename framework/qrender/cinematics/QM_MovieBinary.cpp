@@ -61,8 +61,8 @@ namespace
 		QF_File& myFile;
 		u32 myVersion = 0;
 		bool myFailedFlag = false;
-		std::vector<QR_SplinePath*> myStreamed;
-		std::vector<u32> myFirstLoaded; // keys of each streamed path's first chunk
+		std::vector<QR_SplinePath*> myStreamed{};
+		std::vector<u32> myFirstLoaded{}; // keys of each streamed path's first chunk
 
 		u32 BytesLeft() const { return myFile.GetSize() - myFile.GetPosition(); }
 		u32 U32()

@@ -101,10 +101,10 @@ namespace
 	{
 		QM_Movie& myMovie;
 		const char* myMoviePath;
-		QF_File myFile;
+		QF_File myFile{};
 		char myLine[LINE_CAPACITY] = {};
 		QM_MovieItem* myCurrent = nullptr;
-		std::vector<QM_SceneLink> myLinks; // one per item of myMovie.myItems
+		std::vector<QM_SceneLink> myLinks{}; // one per item of myMovie.myItems
 		std::vector<s32> myBoneCounters = std::vector<s32>(MAX_ITEMS, 0);
 		s32 myTypeCounters[4] = {0, 0, 0, 0};
 		QM_MovieItem* myLightItem = nullptr;

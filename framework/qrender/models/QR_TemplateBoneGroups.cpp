@@ -32,30 +32,6 @@ namespace
 		REST_POSE_NAME_ATTEMPTS = 10,
 	};
 
-	struct QR_SplitBone
-	{
-		u32 myBoneIndex = 0;
-		std::vector<u8> myUsage; // per level
-		bool myTakenFlag = false;
-		s32 myPiecePosition = -1;
-	};
-
-	struct QR_SplitVertex
-	{
-		f32 myPosition[3] = {0.0f, 0.0f, 0.0f};
-		const u8* myBytes = nullptr;
-		u32 myBones[MAX_INFLUENCES] = {}; // split-bone entries
-		u32 myInfluenceCount = 0;
-		s32 myPieceIndex = -2; // -2 not yet written
-	};
-
-	struct QR_SplitTriangle
-	{
-		u32 myVertices[3] = {0, 0, 0};
-		u32 myLevel = 0;
-		bool myTakenFlag = false;
-	};
-
 	// A new mesh named aBase, with "_" appended while the name is taken, at
 	// most aAttempts names (0: no limit).
 	QR_Mesh* PrivCreateFreeMesh(std::string aBase, u32 aAttempts)
@@ -115,6 +91,30 @@ public:
 	[[nodiscard]] bool Split();
 
 private:
+	struct QR_SplitBone
+	{
+		u32 myBoneIndex = 0;
+		std::vector<u8> myUsage; // per level
+		bool myTakenFlag = false;
+		s32 myPiecePosition = -1;
+	};
+
+	struct QR_SplitVertex
+	{
+		f32 myPosition[3] = {0.0f, 0.0f, 0.0f};
+		const u8* myBytes = nullptr;
+		u32 myBones[MAX_INFLUENCES] = {}; // split-bone entries
+		u32 myInfluenceCount = 0;
+		s32 myPieceIndex = -2; // -2 not yet written
+	};
+
+	struct QR_SplitTriangle
+	{
+		u32 myVertices[3] = {0, 0, 0};
+		u32 myLevel = 0;
+		bool myTakenFlag = false;
+	};
+
 	bool PrivCollectBones();
 	bool PrivCollectGeometry();
 	u32 PrivUntakenInfluences(const QR_SplitTriangle& aTriangle) const;

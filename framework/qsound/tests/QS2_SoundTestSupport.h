@@ -117,7 +117,7 @@ protected:
 // frames (Goertzel).
 inline double ToneMagnitude(const std::vector<s16>& aFrames, u32 aFirstFrame, u32 aFrameCount, double aFrequency)
 {
-	const double w = 2.0 * 3.14159265358979 * aFrequency / QS2_AudioDevice::RATE;
+	const double w = 2.0 * 3.14159265358979 * aFrequency / double(QS2_AudioDevice::RATE);
 	double s1 = 0.0, s2 = 0.0;
 	for (u32 i = 0; i < aFrameCount; ++i)
 	{

@@ -102,7 +102,9 @@ namespace
 			EXPECT_EQ(one.myInitFlag, reader.Init(one.myBytes.data(), s32(one.myBytes.size())));
 			EXPECT_EQ(one.mySize, reader.GetPacketSize());
 			if (one.myInitFlag)
+			{
 				EXPECT_EQ(one.myCompleteFlag, reader.IsComplete());
+			}
 		}
 	}
 

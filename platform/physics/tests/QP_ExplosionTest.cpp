@@ -74,22 +74,30 @@ TEST(QP_Explosion, ImpulsesActOnceAfterTheStepThatFollowsTheInsert)
 		EXPECT_EQ(engine.GetPendingExplosionCount(), 0) << c.myName;
 		EXPECT_EQ(body->IsDynamic(), c.myDynamicAfterFlag) << c.myName;
 		if (c.myFixedUntilHitFlag)
+		{
 			EXPECT_EQ(counter.myActivations, 1) << c.myName;
+		}
 		// The engine lets no body sleep: one made dynamic stays awake too.
 		if (c.myDynamicAfterFlag)
+		{
 			EXPECT_EQ(body->GetPhysicsBody()->getActivationState(), DISABLE_DEACTIVATION) << c.myName;
+		}
 		const float mass = body->IsDynamic() ? 1.0f : 0.0f;
 		const QC_Vector3f linear = body->IsDynamic() ? ExplosionVelocity(*body, !c.myFixedUntilHitFlag) * mass : QC_Vector3f();
 		EXPECT_NEAR(linear.Length(), c.myLinear, 1e-3f) << c.myName;
 		const btVector3 inertia = body->GetPhysicsBody()->getLocalInertia();
 		EXPECT_NEAR(body->GetAngularVelocity().Length() * inertia.x(), c.myAngular, 1e-4f) << c.myName;
 		if (c.myLinear > 0.0f)
+		{
 			EXPECT_GT(linear.Dot(c.myOffset), 0.0f) << c.myName;
+		}
 		// Once only: the next step adds gravity alone.
 		const QC_Vector3f before = body->GetLinearVelocity();
 		engine.Step(ourStep);
 		if (body->IsDynamic())
+		{
 			EXPECT_NEAR((body->GetLinearVelocity() - before).Length(), 9.82f * ourStep, 1e-4f) << c.myName;
+		}
 		body->Release();
 	}
 }
@@ -172,7 +180,9 @@ TEST(QP_RigidBody, FixedUntilHitTurnsDynamicOnceOnAContactItsFilterAllows)
 		EXPECT_EQ(crate->IsDynamic(), c.myDynamicFlag) << c.myName;
 		EXPECT_FALSE(crate->IsFixedUntilHit() && c.myDynamicFlag) << c.myName;
 		if (c.myDynamicFlag)
+		{
 			EXPECT_NEAR(crate->GetMass(), 2.0f, 1e-6f) << c.myName;
+		}
 		falling->Release();
 		crate->Release();
 		ground->Release();

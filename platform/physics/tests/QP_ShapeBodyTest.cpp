@@ -39,7 +39,9 @@ TEST(QP_RigidBody, ThinDynamicShapesGetThinInertiaAndContinuousCollision)
 		EXPECT_EQ(body->GetPhysicsBody()->getCcdMotionThreshold() > 0.0f, c.myQuality != QP_RigidBody::QUALITY_FROM_MOTION) << name;
 		EXPECT_EQ(body->IsDynamic(), c.myMotionKind == 1) << name;
 		if (c.myMotionKind == 1)
+		{
 			EXPECT_FLOAT_EQ(body->GetMass(), 3.0f) << name;
+		}
 		body->Release();
 		shape->Release();
 	}
@@ -166,8 +168,10 @@ TEST(QP_Shape, CompoundsKeepATreeFromSixToTwoHundredFiftySixParts)
 		else if (c.myErrorFlag)
 			EXPECT_NEAR(compound->GetSizeMeasure(), part, 1e-4f);
 		else if (c.myParts == 5)
+		{
 			// The row of five: the parts' sum is below the row's box.
 			EXPECT_NEAR(compound->GetSizeMeasure(), 5.0f * part, 1e-4f);
+		}
 		// The compound holds its parts.
 		EXPECT_EQ(parts[0]->GetRefCount(), 2);
 		for (QP_Shape* shape : parts)

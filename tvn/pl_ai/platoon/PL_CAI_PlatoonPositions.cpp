@@ -88,9 +88,9 @@ namespace
 		const std::vector<PL_CAI_PlatoonPositions::Unit>& myUnits;
 		std::vector<QC_Vector2f>& myOut;
 		const QC_Vector3f& myCentre;
-		PL_CAI_PlatoonPositions::Points myCandidates[PL_CAI_PlatoonPositions::NUM_BANDS];
+		PL_CAI_PlatoonPositions::Points myCandidates[PL_CAI_PlatoonPositions::NUM_BANDS] = {};
 		// Per band and mode (0, 1, 2) the unit indices.
-		std::vector<s32> myModeUnits[PL_CAI_PlatoonPositions::NUM_BANDS][3];
+		std::vector<s32> myModeUnits[PL_CAI_PlatoonPositions::NUM_BANDS][3] = {};
 		// The bearing recorded by the outermost placement of mode 0 and 2.
 		f32 myBearing[3] = { PL_CAI_PlatoonPositions::ourNoBearing, PL_CAI_PlatoonPositions::ourNoBearing,
 			PL_CAI_PlatoonPositions::ourNoBearing };

@@ -347,7 +347,9 @@ TEST_F(PL_CAI_PositionSearchTest, CollectionsTakeEqualSharesUpToForty)
 			++perArea[s32(p.x)];
 		EXPECT_EQ(std::vector<s32>(perArea, perArea + 3), std::vector<s32>({13, 13, 13})) << keepOrderFlag;
 		if (keepOrderFlag)
+		{
 			EXPECT_EQ(std::make_pair(out[13].x, out[13].y), std::make_pair(1.0f, 0.0f));
+		}
 		out.SetSize(0);
 		PL_CAI_PositionSearch::CollectAreaPositions(lists, 3, flat, out, false, keepOrderFlag);
 		EXPECT_EQ(out.Count(), 40) << keepOrderFlag;
@@ -497,10 +499,14 @@ TEST(PL_CAI_PositionSearchHarborTest, RingCellsBehindABuildingAreLeftOutButForTh
 			const bool crossesFlag = terrain->LineCrossesBuilding(centre.x, centre.y, north.x, north.z, -1, -1);
 			behind += crossesFlag ? 1 : 0;
 			if (pathType == 2)
+			{
 				EXPECT_FALSE(crossesFlag) << cell;
+			}
 		}
 		if (pathType == locNoMover)
+		{
 			EXPECT_GT(behind, 0);
+		}
 		EXPECT_GT(cells.Count(), 4) << pathType;
 	}
 	TVNO_NavMeshManager::Destroy();

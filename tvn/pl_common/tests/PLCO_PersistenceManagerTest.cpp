@@ -285,12 +285,16 @@ TEST_F(PLCO_PersistenceManagerTest, ObjectsRemovedAnywhereLeaveTheOthersInConstr
 		for (const std::unique_ptr<TrackedA>& object : objects)
 		{
 			if (object)
+			{
 				EXPECT_EQ(PLCO_PersistenceManager::FindObject("TrackedA", object->GetInstanceId()), static_cast<PLCO_PersistentBase*>(object.get()));
+			}
 		}
 		for (u32 id : c.myRemoved)
 		{
 			if (id != c.myNextId)
+			{
 				EXPECT_EQ(PLCO_PersistenceManager::FindObject("TrackedA", id), nullptr) << "removed " << id;
+			}
 		}
 	}
 }

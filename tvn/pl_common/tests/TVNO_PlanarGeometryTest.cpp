@@ -52,7 +52,9 @@ TEST(TVNO_PlanarGeometry, ClipSegmentByLineAnswersSharedEndsExactlyAndBoundsOnly
 		V point(-99, -99);
 		ASSERT_EQ(ClipSegmentByLine(c.myS0, c.myS1, c.myL0, c.myL1, point), c.myHitFlag) << c.myName;
 		if (c.myHitFlag)
+		{
 			EXPECT_TRUE(point == c.myPoint) << c.myName << ": " << point.x << ", " << point.y;
+		}
 	}
 }
 
@@ -86,7 +88,9 @@ TEST(TVNO_PlanarGeometry, IntersectSegmentsSnapsOnlyInToleranceModeOne)
 		V out(-99, -99);
 		ASSERT_EQ(IntersectSegments(c.myA0, c.myA1, c.myB0, c.myB1, 0, out), c.myHitFlag) << c.myName;
 		if (c.myHitFlag)
+		{
 			EXPECT_TRUE(out == c.myPoint) << c.myName << ": " << out.x << ", " << out.y;
+		}
 	}
 }
 

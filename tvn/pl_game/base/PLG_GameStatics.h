@@ -19,7 +19,9 @@ public:
 
 	static PLCO_TeamDefinitions* ourTeamDefinitions;
 	// The side of a team id: 0 for the first playing team, 1 for the
-	// second, 2 for any other (team ids 1 and 2 without team definitions).
+	// second, SIDE_NONE for any other (team ids 1 and 2 without team
+	// definitions).
+	static constexpr int SIDE_NONE = 2;
 	static int SideOfTeam(int aTeam);
 
 private:

@@ -12,7 +12,7 @@
 namespace
 {
 	const char* const locDominationName = "Domination";
-	constexpr f32 locCheckInterval = TVNG_ModeDomination::CHECK_INTERVAL_MS / 1000.0f;
+	constexpr f32 locCheckInterval = f32(TVNG_ModeDomination::CHECK_INTERVAL_MS) / 1000.0f;
 	constexpr f32 locZoneIncreaseInterval = 5.0f;
 	constexpr f32 locFirstZoneIncrease = 60.0f;
 }

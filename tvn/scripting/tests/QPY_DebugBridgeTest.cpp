@@ -202,7 +202,9 @@ namespace
 		{
 			DebuggerSettings settings;
 			if (c.mySettingsToken)
+			{
 				ASSERT_TRUE(settings.WriteToken(c.mySettingsToken)) << c.myName;
+			}
 			QC_CommandLine::Destroy();
 			ASSERT_TRUE(QC_CommandLine::Parse(c.myCommandLine)) << c.myName;
 			LogCapture log;

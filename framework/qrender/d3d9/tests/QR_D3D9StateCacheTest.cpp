@@ -82,7 +82,9 @@ TEST(QR_D3D9StateCache, SecondBlockSendsOnlyWhatDiffers)
 		const u32 before = cache.mySendCount;
 		EXPECT_EQ(cache.ApplyRenderStates(second, c.myMask, true, true), c.myExpectedGroups) << c.myName;
 		if (c.myExpectedGroups == 0)
+		{
 			EXPECT_EQ(cache.mySendCount, before) << c.myName;
+		}
 		for (const CacheExpectedState& state : c.myExpectedStates)
 			EXPECT_EQ(cache.GetRenderState(state.myState), state.myValue) << c.myName << " state " << state.myState;
 	}

@@ -186,7 +186,9 @@ TEST_F(QR_DecalManagerTest, ADecalFadesWithCameraDistanceFrom90To148UnitsForSize
 		myManager->UpdateFades(camera);
 		EXPECT_EQ(decal.myHiddenFlag, c.myHiddenFlag);
 		if (!c.myHiddenFlag)
+		{
 			EXPECT_EQ(decal.myVertices[0].myColor, (c.myAlpha << 24) | 0xFFFFFFu);
+		}
 	}
 	// An expired decal is destroyed by the next update.
 	decal.myLifetime = 1.0f;

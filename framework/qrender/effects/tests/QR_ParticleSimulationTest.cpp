@@ -433,7 +433,9 @@ TEST(QR_ParticleSimulation, ViewDistanceCullsFadesAndQueuesTheEmitter)
 		emitter.Frame(10.0f, 1, 0.0f);
 		EXPECT_EQ(view.myDepthSortedQueue.size(), c.myQueuedFlag ? 1u : 0u) << c.myDistance;
 		if (c.myQueuedFlag)
+		{
 			EXPECT_NEAR(emitter.myEmitter.myDistanceFade, c.myFade, 0.01f) << c.myDistance;
+		}
 		view.EndFrame(false);
 		QR_View::ourCurrentView = nullptr;
 	}

@@ -97,7 +97,9 @@ TEST_F(QR_MainObjectRenderTest, CrateIsQueuedByDistanceFadeAndPass)
 		EXPECT_EQ(myView.myObjectQueue.size(), c.myOpaque);
 		EXPECT_EQ(myView.myDepthSortedQueue.size(), c.mySorted);
 		if (!myView.myDepthSortedQueue.empty())
+		{
 			EXPECT_EQ(myView.myDepthSortedQueue[0].myColor >> 24, c.mySortedAlpha);
+		}
 		if (!myView.myObjectQueue.empty())
 		{
 			const QR_ViewItem& item = myView.myObjectQueue[0];

@@ -180,7 +180,9 @@ TEST(QR_ParticleRender, NoiseLayersBounceBetweenZeroAndOneWithFreshOrigins)
 		// Layer 1 moves twice as fast: from 0 by twice the step, folded back.
 		const f32 second = 2.0f * c.myStep;
 		if (second <= 1.0f)
+		{
 			EXPECT_NEAR(batcher.myLayerPositions[1], second, 1e-5f);
+		}
 	}
 }
 

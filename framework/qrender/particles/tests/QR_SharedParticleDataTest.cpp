@@ -54,9 +54,13 @@ TEST(QR_SharedParticleData, FixturesLoadOrAreRefusedAsTheManifestSays)
 		QR_SharedParticleData* data = QR_SharedParticleData::GetSharedData(("particles/" + name).c_str());
 		EXPECT_EQ(data != nullptr, expectation == "loads");
 		if (code != "-")
+		{
 			EXPECT_EQ(QR_Error::GetLastError(), std::stoi(code));
+		}
 		if (data && data->myKind == QR_PARTICLEDATA_GENERIC)
+		{
 			EXPECT_EQ(s32(static_cast<QR_SharedGenericParticleData*>(data)->mySubDefinitions.size()), subs);
+		}
 		if (data)
 			data->Release();
 		++cases;

@@ -628,7 +628,9 @@ TEST_F(PL_CAI_MilitaryBrainMissionsTest, StatusPostsTakeTheirPlatoonsUnitsAndArr
 		ASSERT_EQ(posts.size(), 3u);
 		EXPECT_EQ(posts[0].myStatus.myUnitCount, c.myPostedCount) << c.myUnits;
 		if (c.myPostedCount > 0)
+		{
 			EXPECT_EQ(posts[0].myStatus.myUnitIds[c.myPostedCount - 1], c.myPostedCount);
+		}
 		EXPECT_FLOAT_EQ(posts[0].myStatus.myRequestTime, c.myPostedTime) << c.myArrival;
 		EXPECT_FLOAT_EQ(platoon.myMission.myEstimatedArrivalTime, c.myKeptArrival) << c.myArrival;
 		for (size_t i : { size_t(1), size_t(2) })

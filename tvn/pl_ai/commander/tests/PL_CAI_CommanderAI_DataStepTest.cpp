@@ -584,7 +584,9 @@ TEST_F(PL_CAI_CommanderAI_DataStepTest, ASupportWeaponsSavedStateGoesToItsManage
 		EXPECT_TRUE(myData->mySavedSupportWeapons.empty()) << c.myName;
 		EXPECT_EQ(myLog.Contains("RestoreSupportWeapons()"), c.myLog != nullptr) << c.myName << "\n" << myLog.Joined();
 		if (c.myLog)
+		{
 			EXPECT_TRUE(myLog.Contains(c.myLog)) << c.myName << "\n" << myLog.Joined();
+		}
 		const bool appliedFlag = c.myLoadedFlag && !c.myLog;
 		EXPECT_EQ(manager->GetSpent(), appliedFlag ? 15.0f : 0.0f) << c.myName;
 		EXPECT_EQ(manager->GetCooldown().myLastUse, appliedFlag ? 90.5f : 0.0f) << c.myName;
@@ -695,7 +697,9 @@ TEST_F(PL_CAI_CommanderAI_DataStepTest, AUnitGoneBeforeTheFirstStepAfterALoadLea
 		{
 			const PLCO_PersistentDynamicMember& record = lump.GetDynamicMember(i);
 			if (std::strncmp(record.GetTypeName(), "PL_CAI_Platoon", 14) == 0)
+			{
 				ASSERT_TRUE(myData->CreateDynamicMember(record)) << myLog.Joined();
+			}
 		}
 		for (const u32 id : c.myGone)
 			ASSERT_TRUE(myBot->myAI->GetObjects().AgentRemove(id));
@@ -739,7 +743,9 @@ TEST_F(PL_CAI_CommanderAI_DataStepTest, APlatoonsEnemyListsComeBackAsTheBotsUnit
 	{
 		const PLCO_PersistentDynamicMember& record = lump.GetDynamicMember(i);
 		if (std::strncmp(record.GetTypeName(), "PL_CAI_Platoon", 14) == 0)
+		{
 			ASSERT_TRUE(myData->CreateDynamicMember(record)) << myLog.Joined();
+		}
 	}
 	myData->RestorePlatoonUnits();
 	EXPECT_EQ(platoon.myUnitsId, (std::vector<s16>{ 1 }));
@@ -888,7 +894,9 @@ TEST_F(PL_CAI_CommanderAI_DataStepTest, APlatoonKeepsAfterALoadTheStateItHadForA
 		{
 			const PLCO_PersistentDynamicMember& record = lump.GetDynamicMember(i);
 			if (std::strcmp(record.GetTypeName(), "PL_CAI_PlatoonState") == 0)
+			{
 				ASSERT_TRUE(myData->CreateDynamicMember(record)) << myLog.Joined();
+			}
 		}
 		myData->RestorePlatoonUnits();
 		takeMission();

@@ -200,7 +200,9 @@ TEST_F(PL_CAI_HoldAreaSPTest, ACircleIsReachedOnceAUnitStandsInsideAndWithoutARa
 		EXPECT_EQ(state->UpdateState(), c.myExpected);
 		// Without an area every place is in it.
 		if (c.myRadius == 0.0f)
+		{
 			EXPECT_TRUE(state->IsPositionInArea(5000.0f, 5000.0f));
+		}
 	}
 	Forbid(PL_CAI_Type::TARGET_GROUND, 500.0f, 500.0f, 1.0f);
 	EXPECT_EQ(InstallCircle(500.0f, 500.0f, 100.0f)->UpdateState(), PL_CAI_Platoon_State::SUBSTATE_BLOCKED);

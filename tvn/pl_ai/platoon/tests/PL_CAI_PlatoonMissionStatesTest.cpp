@@ -515,7 +515,9 @@ TEST_F(PL_CAI_PlatoonMissionStatesTest, AZoneTurningNeutralStaysDefendedWhileThe
 		EXPECT_EQ(dynamic_cast<PL_CAI_Platoon_State_Defend_Area*>(wrapper.GetInnerState()) != nullptr, c.myExpected == W::INNER_DEFEND);
 		EXPECT_EQ(dynamic_cast<PL_CAI_Platoon_State_Capture_Area*>(wrapper.GetInnerState()) != nullptr, c.myExpected == W::INNER_CAPTURE);
 		if (c.myStance == 0)
+		{
 			EXPECT_EQ(myPlatoon->myMission.mySubMissionType, W::GetMissionStateKind(c.myExpected));
+		}
 	}
 }
 

@@ -280,7 +280,9 @@ TEST_F(PL_CAI_SupportRecordsInMatchTest, AnOrderTheGameTakesIsBookedAndOneItRefu
 		// The game charges tactical aid to the player's honors.
 		ASSERT_TRUE(myBot->SetAP(0, 0, c.myHonors));
 		if (c.myUsedBeforeFlag)
+		{
 			ASSERT_TRUE(myBot->SupportThingUsed(QC_HashString(locBarrage), 0.0f, 0.0f, 0.0f, false));
+		}
 		ASSERT_TRUE(myBot->SupportThingReady(QC_HashString(locBarrage)));
 		f32 spent = 0.0f;
 		PL_CAI_SupportWeaponCooldown cooldown;
@@ -337,7 +339,9 @@ TEST_F(PL_CAI_SupportRecordsInMatchTest, TheRadarsScoutSearchSweepsTheLeastSeenG
 	for (size_t cell = 0; cell < cells; ++cell)
 	{
 		if (weights[cell] != 0.0f && distance[cell] > 8)
+		{
 			ASSERT_LE(scout->GetCell(s32(found / 4)), scout->GetCell(s32(cell / 4))) << "cell " << cell << " is seen less lately than " << found;
+		}
 	}
 
 	// The land's region excluded (that of the command points): the moated

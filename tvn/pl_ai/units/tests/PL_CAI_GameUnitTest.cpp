@@ -703,7 +703,9 @@ TEST_F(PL_CAI_GameUnitTest, AttackOrdersUseTheOffensiveAbilityOnlyWhenItBeatsThe
 		EXPECT_EQ(unit.myStateText, c.myText);
 		EXPECT_EQ(myLog.CountContaining("PL_CAI_GameUnit::AttackOrder(). Unable to attack in current mode."), c.myShooterFlag ? 0 : 1);
 		if (std::string(c.myText) == "Special ability attack")
+		{
 			EXPECT_EQ(unit.mySpecialAbilityPendingFallbackTimestamp, QI_Time::ourCurrentTime);
+		}
 	}
 
 	// An infantry unit passes its target to its squad mates, once; a tank

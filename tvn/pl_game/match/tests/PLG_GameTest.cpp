@@ -862,7 +862,9 @@ TEST_F(PLG_GameTest, TheDevelopersStateDumpWritesTheSelectedContainersOnlyUnderT
 		EXPECT_EQ(lines[before], "DumpGameState: units (1)");
 		EXPECT_EQ(lines[before + 1].rfind("DumpGameState: unit " + std::to_string(unit->GetUnitId()) + " type ", 0), 0u) << lines[before + 1];
 		if (points)
+		{
 			EXPECT_EQ(lines[before + 2], "DumpGameState: command points (" + std::to_string(points->GetCount()) + ")");
+		}
 	}
 	QC_CommandLine::Destroy();
 }

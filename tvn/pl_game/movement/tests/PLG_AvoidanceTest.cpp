@@ -202,7 +202,9 @@ TEST_F(PLG_AvoidanceTest, TwoTanksMeetingHeadOnKeepTheirBodiesApartAndBothArrive
 		SCOPED_TRACE(c.myName);
 		QC_CommandLine::Destroy();
 		if (c.myCommandLine)
+		{
 			ASSERT_TRUE(QC_CommandLine::Parse(c.myCommandLine));
+		}
 		ASSERT_TRUE(MakeMatch(false)) << myLog.Joined();
 		ASSERT_NE(myGame->GetAvoidance(), nullptr);
 		EXPECT_EQ(myGame->GetAvoidance()->IsEnabled(), c.myEnabledFlag);
@@ -327,7 +329,9 @@ TEST_F(PLG_AvoidanceTest, InfantryOnlySlowsToSevenTenthsAndRecordsNoBlockerWhile
 		EXPECT_EQ(mover.GetBlockerId(), c.myExpectedBlocker);
 		EXPECT_EQ(mover.IsHeld(), c.myHeldFlag);
 		if (!c.myHeldFlag)
+		{
 			EXPECT_FLOAT_EQ(mover.GetMovementHandler().GetUnitMover()->GetDesiredSpeed(), std::max(1.0f, mover.GetOriginalSpeed() * c.myExpectedFactor));
+		}
 		// The slow-down ends after at most 0.75 s.
 		for (s32 i = 0; i < 30; ++i)
 			ASSERT_EQ(Step(1.0f / 30.0f), 0);

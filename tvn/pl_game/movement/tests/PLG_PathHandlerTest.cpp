@@ -317,7 +317,9 @@ TEST_F(PLG_PathHandlerDetourTest, ADetourBehindTheUnitIsRefusedWhenItMustKeepIts
 		const std::vector<QC_Vector2f> before = Points(myHandler->GetPathId());
 		EXPECT_EQ(myHandler->SetDetourHull(MakeHull({c.myBox}), c.mySameDirectionFlag), c.myBuiltFlag) << c.myName;
 		if (!c.myBuiltFlag)
+		{
 			EXPECT_EQ(Points(myHandler->GetPathId()), before) << c.myName << ": the path stays as it was";
+		}
 		// Back to the plain way north.
 		ASSERT_TRUE(myHandler->RequestPath(*myUnit->GetPosition(), myTo, -1, -1));
 		(void)myHandler->NextWaypoint(*myUnit->GetPosition(), myTo, true);

@@ -595,7 +595,9 @@ TEST_F(TVNG_SpecialAbilityTest, AbilitiesSavedInTheMiddleGoOnAsTheMatchThatNever
 		{
 			PLG_Unit* unit = myGame->GetUnits().GetUnit(anEngineers);
 			if (i == 120)
+			{
 				EXPECT_TRUE(unit && Part(*unit).EndProcessing(locMine));
+			}
 			EXPECT_EQ(Step(0.1f), 0) << myLog.Joined();
 			for (const std::string& line : Events())
 				stream.push_back(std::to_string(i) + ": " + line);

@@ -162,7 +162,9 @@ TEST_F(TVNG_FortificationPointTest, AFrozenPerimeterPointStillChangesOwnerButIts
 	{
 		PLG_Unit* unit = myGame->GetUnits().GetUnit(id);
 		if (unit && unit->GetTeam() == 2)
+		{
 			ASSERT_TRUE(myGame->GetUnits().RemoveUnit(id, false));
+		}
 	}
 	Run(3.0f);
 	EXPECT_EQ(myNorth->GetTeam(), 1);

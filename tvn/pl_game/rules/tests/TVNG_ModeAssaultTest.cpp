@@ -193,7 +193,9 @@ namespace
 			EXPECT_EQ(myMode->GetRoundTimes(2).Count(), row.myRound2Captures + 1);
 			EXPECT_EQ(myMode->WasFlawlessVictory(), row.myFlawlessFlag);
 			if (row.myWinner == 2)
+			{
 				EXPECT_NEAR(myMode->GetRoundTimes(2)[0], myMode->GetFirstRoundDuration(), 0.3f);
+			}
 			EXPECT_EQ(Count(*myFirst, "[slot 0] TeamWins(" + std::to_string(row.myWinner) + ", 2)"), 1);
 			if (late)
 			{

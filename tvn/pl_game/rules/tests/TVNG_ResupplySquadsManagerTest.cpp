@@ -169,7 +169,9 @@ namespace
 			EXPECT_EQ(AliveInSquad(), row.myArrivedFlag ? 4 : AliveInSquad());
 			EXPECT_FALSE(IsBeingResupplied());
 			if (row.myDuring == During::CANCEL_AFTER_DROP)
+			{
 				EXPECT_TRUE(myGame->CancelResupplySquad(myOwner, u16(mySquad)));
+			}
 			EXPECT_EQ(Lines("ResupplyCanceled"), row.myArrivedFlag ? 0 : 1);
 
 			// The order stays for the ready delay, then the squad may be

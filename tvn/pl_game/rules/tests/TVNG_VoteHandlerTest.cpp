@@ -131,9 +131,13 @@ TEST_F(TVNG_VoteHandlerTest, TheBallotsAreWeightedAndTheSumMustBeAboveZero)
 		SCOPED_TRACE(c.myName);
 		ASSERT_TRUE(Start(0, c.myType, c.myTarget));
 		if (c.mySlot1 >= 0)
+		{
 			EXPECT_TRUE(myGame->Vote(myPlayer[1], c.mySlot1 == 1));
+		}
 		if (c.mySlot2 >= 0)
+		{
 			EXPECT_TRUE(myGame->Vote(myPlayer[2], c.mySlot2 == 1));
+		}
 		EXPECT_EQ(Handler().GetVote()->IsPassed(), c.myPassedFlag);
 		// Neither passed nor failed: drop it without carrying it out.
 		Handler().AbortVote();
@@ -312,7 +316,9 @@ TEST_F(TVNG_VoteHandlerTest, TheRemoteAdministrationCarriesVotesOutAtOnce)
 		EXPECT_EQ(Count(0, "VoteEnded(" + std::to_string(c.myType) + ","), 1);
 		EXPECT_EQ(myHost.myCalls.empty(), c.myHostCall == nullptr);
 		if (c.myHostCall && !myHost.myCalls.empty())
+		{
 			EXPECT_EQ(myHost.myCalls[0], c.myHostCall);
+		}
 	}
 	EXPECT_FALSE(mySettings.myAllowSpectatingFlag);
 	EXPECT_TRUE(mySettings.myLockedSpectatorTeams[1]);

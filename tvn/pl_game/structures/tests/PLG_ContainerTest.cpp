@@ -359,7 +359,9 @@ TEST_F(PLG_ContainerTest, PassengersTakeTheSeatsOfTheSlotFileInOrderAndLeaveFrom
 		std::unique_ptr<PLG_Container> seats(PLG_Container::CreateWith(*myTransport, 0, settings));
 		EXPECT_EQ(seats != nullptr, c.myMadeFlag);
 		if (c.myError)
+		{
 			EXPECT_EQ(myLog.CountContaining(c.myError), errors + 1) << myLog.Joined();
+		}
 		if (!seats)
 			continue;
 		EXPECT_EQ(seats->HasSlotFile(), c.mySeatsFlag);

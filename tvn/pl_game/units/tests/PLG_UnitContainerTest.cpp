@@ -69,7 +69,9 @@ namespace
 			myGame.reset();
 			myGame.reset(PLG_Game::Create(setup));
 			if (anExpectedFlag)
+			{
 				EXPECT_NE(myGame, nullptr) << myLog.Joined();
+			}
 			myUnits = myGame ? &myGame->GetUnits() : nullptr;
 			return myGame && myGame->CreateGameMode();
 		}
@@ -714,7 +716,9 @@ TEST_F(PLG_UnitContainerTest, ASavedIdCursorPastTheIdTableIsRefusedAndTheIdsStay
 		EXPECT_EQ(myLog.CountContaining("member myNextIdCursor holds a value out of range"), c.myLoadedFlag ? 0 : 1) << myLog.Joined();
 		// After a refused save a new game hands out ids of the table.
 		if (!madeFlag)
+		{
 			ASSERT_TRUE(MakeGameWithTypes()) << myLog.Joined();
+		}
 		EXPECT_LT(myUnits->GetNextFreeId(), PLG_UnitIds::NUM_IDS);
 		const PLG_Unit* unit = Create("pierRifles", 320.0f, 300.0f);
 		ASSERT_NE(unit, nullptr) << myLog.Joined();
