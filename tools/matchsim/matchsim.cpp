@@ -37,9 +37,6 @@
 //     --preset-teams the mission's preset team table ("myMissionStats.
 //                    myPresetTeams") is in force: players waiting without a
 //                    team are put on theirs
-//     --workers N    the threads besides the match's own that predict the
-//                    units' movement for the avoidance (default 0: none);
-//                    the run is the same for any number
 //     --seed N       the match settings' random seed (default 0): both of
 //                    the game's generators start the match from it
 //     --chat-flood W N M  chat flood control: more than N lines within W
@@ -218,8 +215,6 @@
 #include "PLG_GameStatics.h"
 #include "PLG_Mover.h"
 #include "PLG_ShooterKinds.h"
-#include "PLG_UnitPredictions.h"
-#include "PLG_WorkerPool.h"
 #include "QC_CommandLine.h"
 #include "QC_Debug.h"
 #include "QC_Hash.h"
@@ -298,7 +293,6 @@ namespace
 		std::vector<s64> mySaveAtSteps;
 		s64 mySaveEvery = 0;
 		s32 myRuns = 1;
-		u32 myWorkers = 0;
 		u32 mySeed = 0;
 		std::string mySaveFile;
 		std::string myStateHashesFile;
@@ -469,13 +463,6 @@ namespace
 			{
 				if (!ReadNumber(someArguments[++i], anOptions.myRuns) || anOptions.myRuns < 1)
 					return false;
-			}
-			else if (argument == "--workers" && valueFlag)
-			{
-				s32 workers = 0;
-				if (!ReadNumber(someArguments[++i], workers) || workers < 0 || workers > s32(PLG_WorkerPool::ourMaxWorkers))
-					return false;
-				anOptions.myWorkers = u32(workers);
 			}
 			else if (argument == "--seed" && valueFlag)
 			{
@@ -1280,9 +1267,6 @@ namespace
 			}
 			const TVNG_GameMode* mode = myMatch->myGame->GetGameMode();
 			const s32 winner = mode ? mode->GetWinner() : 0;
-			if (myOptions.myWorkers > 0)
-				std::fprintf(stderr, "matchsim: %u workers, %llu avoidance passes shared with them\n", myOptions.myWorkers,
-					static_cast<unsigned long long>(mySharedPasses + PrivSharedPasses()));
 			myFrameTally.Print();
 			if (winner > 0)
 				std::printf("winner: team %d\n", winner);
@@ -1347,8 +1331,6 @@ namespace
 			myMatch->myUnitTypes = myMatch->myBuilder.GetUnitTypes();
 			myMatch->myGame = myMatch->myBuilder.GetGame();
 			myDeaths.myGame = myMatch->myGame;
-			if (myMatch->myGame)
-				myMatch->myGame->GetUnits().GetPredictions().SetWorkerCount(myOptions.myWorkers);
 			if (myMatch->myBuilder.HasScriptHostFailed())
 				std::fprintf(stderr, "matchsim: the mission's server script did not start\n");
 			switch (result)
@@ -1434,8 +1416,6 @@ namespace
 		// Saves the match, tears it down, loads the save into a new match
 		// with new players in the saved slots and checks that the loaded
 		// state is the saved one.
-		u64 PrivSharedPasses() const { return myMatch && myMatch->myGame ? myMatch->myGame->GetUnits().GetPredictions().GetSharedPassCount() : 0; }
-
 		bool PrivSaveAndLoad(s64 aStep)
 		{
 			// The state hash of the step has just dumped this state.
@@ -1455,7 +1435,6 @@ namespace
 				}
 			}
 			myDeaths.myGame = nullptr;
-			mySharedPasses += PrivSharedPasses();
 			myMatch.reset();
 			if (myOptions.myFreshInterpreterFlag && (!myOptions.myModeScript.empty() || myOptions.myServerScriptFlag))
 			{
@@ -2197,9 +2176,6 @@ namespace
 		Options myOptions;
 		std::unique_ptr<TVNO_NavMeshTemplate> myNavMesh;
 		std::unique_ptr<Match> myMatch;
-		// The avoidance passes shared with the workers by the matches a load
-		// replaced.
-		u64 mySharedPasses = 0;
 		// The lobby's bot options of --bots, for every match of the run.
 		std::unique_ptr<TVNO_BotOptions> myBotOptions;
 		UnitView myUnitViews[PLG_UnitContainer::MAX_UNITS];
@@ -2245,7 +2221,7 @@ int main(int anArgumentCount, char** someArguments)
 	Options options;
 	if (!ReadOptions(anArgumentCount, someArguments, options))
 	{
-		std::fprintf(stderr, "usage: matchsim [--seconds S] [--step S] [--single] [--match-mode] [--fpm] [--min-players N] [--idle-kick S] [--save-at N[,N...]] [--save-every N] [--save-file F] [--state-hashes F] [--state-dump N F] [--keep-saves D] [--runs N] [--workers N] [--seed N] [--preset-teams] [--chat-flood W N M] [--mode-script F [--mode-class C]] [--server-script] [--no-server-script] [--server-script-file F] [--fresh-interpreter] [--winlog] [--no-initial-delay] [--bots auto|pvsb N] [--mission-bots] [--unit-frames] [--events F] <data folder> <mission file> <script file>\n");
+		std::fprintf(stderr, "usage: matchsim [--seconds S] [--step S] [--single] [--match-mode] [--fpm] [--min-players N] [--idle-kick S] [--save-at N[,N...]] [--save-every N] [--save-file F] [--state-hashes F] [--state-dump N F] [--keep-saves D] [--runs N] [--seed N] [--preset-teams] [--chat-flood W N M] [--mode-script F [--mode-class C]] [--server-script] [--no-server-script] [--server-script-file F] [--fresh-interpreter] [--winlog] [--no-initial-delay] [--bots auto|pvsb N] [--mission-bots] [--unit-frames] [--events F] <data folder> <mission file> <script file>\n");
 		return 1;
 	}
 	std::vector<Command> commands;

@@ -80,15 +80,6 @@ public:
 	bool IsPositionFree(const QC_Vector3f& aPosition, s32 aLayer) const;
 	// The segment between the points (x, z) crosses a blocking edge of the layer.
 	bool CrossesBlockingEdge(const QC_Vector3f& aA, const QC_Vector3f& aB, s32 aLayer) const;
-	// Does now what the first question would do to the meshes and the
-	// ground grid when they hold changes not yet worked (see PrivSettle),
-	// so that the questions that follow only read: code about to ask from
-	// several threads at once calls it first.
-	void Settle() const
-	{
-		PrivSettle(true);
-		PrivSettle(false);
-	}
 	bool IsSegmentClear(const QC_Vector3f& aA, const QC_Vector3f& aB, s32 aLayer) const { return !CrossesBlockingEdge(aA, aB, aLayer); }
 	// A new path (owned by the caller) from start to goal, or null: start
 	// outside the playable rectangle, goal or start in no cell, or no

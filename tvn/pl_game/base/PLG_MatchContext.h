@@ -223,39 +223,6 @@ public:
 		PLG_MatchContext* myPrevious;
 	};
 
-	// The match installed on the calling thread as a worker thread reads it
-	// (PLG_WorkerPool): its services as they stand and its Current().
-	struct WorkerView
-	{
-		Services myServices;
-		PLG_MatchContext* myCurrent = nullptr;
-	};
-	// Taken on the match's thread without changing anything there.
-	static WorkerView ShareInstalled();
-
-	// Installs a view on a worker thread for the scope's life. The worker
-	// reads the match through it and writes none of its services: the
-	// process-wide seed (QC_Rand15) is left as it is, and the thread's own
-	// generator gets a copy of the match's state, so that HasDrawn can
-	// tell a draw the worker made. The end gives the worker its own values
-	// back. Not nested, and never on a thread that has a match installed.
-	class WorkerScope
-	{
-	public:
-		explicit WorkerScope(const WorkerView& aView);
-		~WorkerScope();
-		WorkerScope(const WorkerScope&) = delete;
-		WorkerScope& operator=(const WorkerScope&) = delete;
-
-		// The worker drew from the thread's generator since the scope began.
-		bool HasDrawn() const;
-
-	private:
-		Services myOwn;
-		// The match generator's state as installed.
-		u32 mySharedRandom[13];
-	};
-
 	PLG_MatchContext(const PLG_MatchContext&) = delete;
 	PLG_MatchContext& operator=(const PLG_MatchContext&) = delete;
 
@@ -278,8 +245,7 @@ protected:
 
 private:
 	static Services PrivTake();
-	// aProcessWideFlag: also the process-wide seed (a worker leaves it).
-	static void PrivInstall(const Services& someServices, bool aProcessWideFlag = true);
+	static void PrivInstall(const Services& someServices);
 	// Installs aMatch (null: the thread's own values).
 	static void PrivSwitchTo(PLG_MatchContext* aMatch);
 

@@ -76,7 +76,7 @@ PLG_MatchContext::Services PLG_MatchContext::PrivTake()
 	return services;
 }
 
-void PLG_MatchContext::PrivInstall(const Services& someServices, bool aProcessWideFlag)
+void PLG_MatchContext::PrivInstall(const Services& someServices)
 {
 	PLG_UnitContainer::ourInstance = someServices.myUnits;
 	TVNG_AgentContainer::ourInstance = someServices.myAgents;
@@ -107,8 +107,7 @@ void PLG_MatchContext::PrivInstall(const Services& someServices, bool aProcessWi
 	(void)PLCO_PersistenceManager::SetCurrentInstances(someServices.myPersistentInstances);
 	PLCO_PeriodicTimers::ourInstance = someServices.myPeriodicTimers;
 	TVNO_Request::SetLastRequestId(someServices.myLastRequestId);
-	if (aProcessWideFlag)
-		QC_SeedRand(someServices.myRandSeed);
+	QC_SeedRand(someServices.myRandSeed);
 	QC_Random::State random;
 	std::memcpy(&random, someServices.myThreadRandom, sizeof(random));
 	// The words were taken from the generator itself, so they are in range.
@@ -152,41 +151,6 @@ PLG_MatchContext::Scope::~Scope()
 {
 	if (myPrevious)
 		PrivSwitchTo(myPrevious);
-}
-
-// ---------------------------------------------------------------------------
-// Workers
-
-PLG_MatchContext::WorkerView PLG_MatchContext::ShareInstalled()
-{
-	WorkerView view;
-	view.myServices = PrivTake();
-	view.myCurrent = ourCurrent;
-	return view;
-}
-
-PLG_MatchContext::WorkerScope::WorkerScope(const WorkerView& aView)
-	: myOwn(PrivTake())
-{
-	std::memcpy(mySharedRandom, aView.myServices.myThreadRandom, sizeof(mySharedRandom));
-	PrivInstall(aView.myServices, false);
-	ourCurrent = aView.myCurrent;
-}
-
-PLG_MatchContext::WorkerScope::~WorkerScope()
-{
-	ourCurrent = nullptr;
-	PrivInstall(myOwn, false);
-}
-
-bool PLG_MatchContext::WorkerScope::HasDrawn() const
-{
-	// A draw moves the index and rewrites a word (the second index of an
-	// unseeded generator is not kept).
-	const QC_Random::State now = QC_Random::GetState();
-	QC_Random::State shared;
-	std::memcpy(&shared, mySharedRandom, sizeof(shared));
-	return now.myIndex != shared.myIndex || std::memcmp(now.myWords, shared.myWords, sizeof(now.myWords)) != 0;
 }
 
 // ---------------------------------------------------------------------------

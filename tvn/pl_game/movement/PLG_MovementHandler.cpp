@@ -21,7 +21,6 @@
 #include "QI_Time.h"
 #include "TVNO_State.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -612,15 +611,6 @@ void PLG_PredictedMovementHandler::ResetFromParent()
 	PrivStorePresent(present, QI_Time::ourCurrentTime);
 	for (PLG_PredictedState& state : myRing)
 		state = present;
-}
-
-bool PLG_PredictedMovementHandler::HasPrediction(f32 aTime) const
-{
-	if (!myParent.IsMoving())
-		return true;
-	if (myDirtyFlag)
-		return false;
-	return std::any_of(std::begin(myRing), std::end(myRing), [aTime](const PLG_PredictedState& aState) { return aState.myTime == aTime; });
 }
 
 const PLG_PredictedState& PLG_PredictedMovementHandler::Predict(f32 aTime, bool aResetFlag)

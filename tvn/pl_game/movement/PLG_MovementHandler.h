@@ -234,9 +234,6 @@ public:
 	// The state at game time aTime, advancing the copy in 0.16 s sub-steps
 	// (aResetFlag: from the parent's present state).
 	const PLG_PredictedState& Predict(f32 aTime, bool aResetFlag);
-	// Predict(aTime, false) answers without advancing the copy: the parent
-	// stands, or the ring holds aTime and no change of the parent is due.
-	bool HasPrediction(f32 aTime) const;
 
 private:
 	void PrivStorePresent(PLG_PredictedState& aState, f32 aTime);

@@ -4,7 +4,6 @@
 #include "PLCO_PersistenceManager.h"
 #include "PLCO_UnitType.h"
 #include "PLG_AbstractUnitMover.h"
-#include "PLG_CopterMover.h"
 #include "PLG_PathHandler.h"
 #include "PLG_Unit.h"
 #include "PLG_UnitContainer.h"
@@ -84,7 +83,6 @@ PLG_Mover::PLG_Mover(PLG_Unit& aUnit, u32 anInstanceId, const Ice* aBlock)
 	if (!myHandler->IsUsable())
 		return;
 	PLG_AbstractUnitMover& mover = *myHandler->GetUnitMover();
-	myFlyingFlag = dynamic_cast<const PLG_CopterMover*>(&mover) != nullptr;
 	// A loaded mover and its loaded unit keep their own saved headings: the
 	// unit's look is the weapon's aim, set after the mover's last push.
 	if (!PLCO_PersistenceManager::IsLoading())
@@ -338,11 +336,6 @@ const PLG_PredictedState& PLG_Mover::PredictState(f32 aTime, bool aUseBFlag, boo
 	myPredictedState.myUnitId = s32(myUnit->GetUnitId());
 	myPredictedState.myRadius = myUnit->GetType()->GetRadius();
 	return myPredictedState;
-}
-
-bool PLG_Mover::HasPrediction(f32 aTime) const
-{
-	return !myHandler->IsMoving() || (myPredictedA && myPredictedA->HasPrediction(aTime));
 }
 
 bool PLG_Mover::CheckPathAgainstHull(const TVNO_Hull& aHull)

@@ -119,12 +119,6 @@ public:
 	bool ShouldMoveBackwards(const QC_Vector3f& aDestination) const;
 	// The unit's movement at game time aTime (see the handlers).
 	const PLG_PredictedState& PredictState(f32 aTime, bool aUseBFlag, bool aResetFlag);
-	// What PredictState returned last.
-	const PLG_PredictedState& GetPredictedState() const { return myPredictedState; }
-	// PredictState(aTime, false, false) would only look up its answer.
-	bool HasPrediction(f32 aTime) const;
-	// The unit flies (a copter's unit mover).
-	bool IsFlying() const { return myFlyingFlag; }
 	bool CheckPathAgainstHull(const TVNO_Hull& aHull);
 
 	// Queries.
@@ -175,5 +169,4 @@ private:
 	bool myWaitingForTransitionFlag;
 	bool myLastBackwardsFlag;
 	s16 myLastPathTypeOverride;
-	bool myFlyingFlag = false;
 };

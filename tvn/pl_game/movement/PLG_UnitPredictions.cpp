@@ -3,8 +3,6 @@
 #include "PLCO_UnitType.h"
 #include "PLG_Mover.h"
 #include "PLG_Unit.h"
-#include "PLG_WorkerPool.h"
-#include "TVNO_NavMeshManager.h"
 
 s32 PLG_AvoidanceCategory(const PLG_Unit& aUnit)
 {
@@ -16,9 +14,6 @@ namespace
 {
 	// More disordered cells than this and the grid is filed afresh.
 	constexpr s32 locMostDisorderedCells = 256;
-	// Fewer movers to simulate than this and waking the workers costs more
-	// than they save.
-	constexpr s32 locLeastSharedPredictions = 16;
 }
 
 PLG_UnitPredictions::PLG_UnitPredictions(f32 aMin, f32 aMax)
@@ -37,27 +32,6 @@ PLG_UnitPredictions::PLG_UnitPredictions(f32 aMin, f32 aMax)
 	}
 	myMovingGrid.myEntries = myMovingEntries;
 	myVehicleGrid.myEntries = myVehicleEntries;
-}
-
-PLG_UnitPredictions::~PLG_UnitPredictions() = default;
-
-void PLG_UnitPredictions::SetWorkerCount(u32 aCount)
-{
-	if (aCount == 0 && !myWorkers)
-		return;
-	if (!myWorkers)
-		myWorkers = std::make_unique<PLG_WorkerPool>();
-	myWorkers->SetWorkerCount(aCount);
-}
-
-u32 PLG_UnitPredictions::GetWorkerCount() const
-{
-	return myWorkers ? myWorkers->GetWorkerCount() : 0;
-}
-
-u64 PLG_UnitPredictions::GetSharedPassCount() const
-{
-	return myWorkers ? myWorkers->GetSharedRunCount() : 0;
 }
 
 void PLG_UnitPredictions::PrivFile(OrderedGrid& aGrid, Entry& anEntry, bool aListFlag)
@@ -176,47 +150,15 @@ void PLG_UnitPredictions::PredictAll(PLG_Unit* const* someUnits, s32 aCount, f32
 	++myVehicleGrid.myVersion;
 	PrivRestoreOrder(myMovingGrid);
 	PrivRestoreOrder(myVehicleGrid);
-	// A mover's prediction runs a copy of its own movement and reads the
-	// match; it writes its own unit's state only, and reads nothing the
-	// grids hold, so the workers may run them before the filing.
-	// Most horizons were predicted in an earlier step and are looked up:
-	// the workers are woken only for enough movers that simulate.
-	bool predictedFlags[MAX_UNITS] = {};
-	const s32 count = std::min(aCount, s32(MAX_UNITS));
-	if (myWorkers && myWorkers->GetWorkerCount() > 0)
-	{
-		s32 work[MAX_UNITS];
-		s32 workCount = 0;
-		for (s32 id = 0; id < count; ++id)
-		{
-			const PLG_Mover* mover = someUnits[id] ? PLG_Mover::Of(*someUnits[id]) : nullptr;
-			if (mover && !mover->IsFlying() && !mover->HasPrediction(aTime))
-				work[workCount++] = id;
-		}
-		if (workCount >= locLeastSharedPredictions)
-		{
-			// The meshes catch up with their changes on the first query:
-			// here, before the workers query them.
-			if (const TVNO_NavMeshManager* mesh = TVNO_NavMeshManager::GetInstance())
-				mesh->Settle();
-			myWorkers->Run(workCount, [&](s32 aBegin, s32 anEnd) {
-				for (s32 i = aBegin; i < anEnd; ++i)
-				{
-					(void)PLG_Mover::Of(*someUnits[work[i]])->PredictState(aTime, false, false);
-					predictedFlags[work[i]] = true;
-				}
-			});
-		}
-	}
 	for (s32 id = 0; id < MAX_UNITS; ++id)
 	{
-		PLG_Unit* unit = id < count ? someUnits[id] : nullptr;
+		PLG_Unit* unit = id < aCount ? someUnits[id] : nullptr;
 		PLG_Mover* mover = unit ? PLG_Mover::Of(*unit) : nullptr;
 		bool movingFlag = false;
 		bool vehicleFlag = false;
 		if (mover)
 		{
-			const PLG_PredictedState& state = predictedFlags[id] ? mover->GetPredictedState() : mover->PredictState(aTime, false, false);
+			const PLG_PredictedState& state = mover->PredictState(aTime, false, false);
 			PrivStoreState(*unit, state);
 			movingFlag = state.myMovingFlag;
 			vehicleFlag = myCategories[id] != CATEGORY_INFANTRY;

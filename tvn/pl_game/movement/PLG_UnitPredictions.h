@@ -19,10 +19,7 @@
 #include "QC_Vector3.h"
 #include "QM_PointGrid.h"
 
-#include <memory>
-
 class PLG_Unit;
-class PLG_WorkerPool;
 
 class PLG_UnitPredictions
 {
@@ -35,25 +32,13 @@ public:
 
 	// The grids over the unit grid's rectangle (x and z from aMin to aMax).
 	PLG_UnitPredictions(f32 aMin, f32 aMax);
-	~PLG_UnitPredictions();
 	PLG_UnitPredictions(const PLG_UnitPredictions&) = delete;
 	PLG_UnitPredictions& operator=(const PLG_UnitPredictions&) = delete;
 
 	// Every unit of someUnits (aCount slots by id; null is a free id) with a
 	// mover predicts its state at aTime (PLG_Mover::PredictState, from the
-	// ring of its first predicted handler) and is filed in id order. With
-	// workers the movers predict on them, each its own unit (a copter's
-	// mover, which claims altitude slots that all copters share, predicts
-	// on the calling thread, in id order); the states and the grids are
-	// the same for any number of workers.
+	// ring of its first predicted handler) and is filed in id order.
 	void PredictAll(PLG_Unit* const* someUnits, s32 aCount, f32 aTime);
-	// The threads PredictAll shares its movers' predictions with besides
-	// the calling one (0, the default: none).
-	void SetWorkerCount(u32 aCount);
-	u32 GetWorkerCount() const;
-	// The PredictAll calls that shared their predictions with the workers
-	// (those with few movers to simulate keep them).
-	u64 GetSharedPassCount() const;
 	// The same for one unit; aUseBFlag: from the second predicted handler,
 	// started afresh from the unit's present state. A unit without mover
 	// is taken out of the grids.
@@ -152,8 +137,6 @@ private:
 	// The largest radius of a filed state: the grids are searched that much
 	// further out.
 	f32 myLargestRadius;
-	// Null until workers are asked for.
-	std::unique_ptr<PLG_WorkerPool> myWorkers;
 };
 
 // The unit's category for the avoidance: its type's "myUnitCategory", 3

@@ -10,7 +10,7 @@
 namespace
 {
 	const char* const locDefinitionsMember = "TVNG_SquadDefinitionManager::mySquadDefinitions";
-	const char* const locDefinitionTypeIdParameter = "myUnitTypeId";
+	const char* const locTypeIdParameter = "myUnitTypeId";
 	const s32 locListRoom = 10;
 	const s32 locListStep = 10;
 }
@@ -57,7 +57,7 @@ bool TVNG_SquadDefinitionManager::PersistDynamicMembers(PLCO_PersistenceDatabase
 		PLCO_PersistentDynamicMember* member = aLump.PersistDynamicMember(locDefinitionsMember, u32(definition->GetUnitTypeId()) + 1);
 		if (!member)
 			return false;
-		member->AddIntParameter(locDefinitionTypeIdParameter, definition->GetUnitTypeId());
+		member->AddIntParameter(locTypeIdParameter, definition->GetUnitTypeId());
 	}
 	return true;
 }
@@ -66,7 +66,7 @@ bool TVNG_SquadDefinitionManager::CreateDynamicMember(const PLCO_PersistentDynam
 {
 	if (std::strcmp(aMember.GetTypeName(), locDefinitionsMember) != 0)
 		return false;
-	const s32 unitTypeId = aMember.GetIntParameter(locDefinitionTypeIdParameter);
+	const s32 unitTypeId = aMember.GetIntParameter(locTypeIdParameter);
 	if (!CreateDefinition(unitTypeId))
 	{
 		QC_ERROR("TVNG_SquadDefinitionManager::CreateDynamicMember(): a second squad definition of unit type %d", unitTypeId);
