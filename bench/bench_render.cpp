@@ -5,7 +5,7 @@
 // frame drew into the same targets, cleared the same way. The scene plays
 // the same every time it opens: a first pass measures each frame (its
 // draws, triangles by a GL_PRIMITIVES_GENERATED query, fragments by a
-// GL_SAMPLES_PASSED query, and on the first frame the textures it selected),
+// GL_SAMPLES_PASSED query, and the textures the frames selected),
 // and the timed pass opens it again and after each of its frames the bare
 // loop draws that frame's content: the particle detail texture's pass (one
 // quad into its own 256 x 256 target, which the scene draws every frame
@@ -172,9 +172,15 @@ namespace
 		return frame;
 	}
 
-	// The scene's steps before the measured ones (the first frames load and
-	// warm up).
-	constexpr s32 theBenchRenderWarmUpSteps = 10;
+	// Opens aScene on the GL back end and steps it past its first frames,
+	// which load and warm up; null when it does not open there.
+	QR_RenderD3D10* BenchRenderOpenScene(DS_Scene& aScene, const DS_SceneOptions& anOptions)
+	{
+		auto* render = aScene.Open(anOptions) ? dynamic_cast<QR_RenderD3D10*>(QR_Render::ourRenderer) : nullptr;
+		for (s32 i = 0; render && i < 10; ++i)
+			(void)aScene.Step();
+		return render;
+	}
 }
 
 static void BM_DemoSceneAt1280x720AgainstBareGl(benchmark::State& aState)
@@ -191,23 +197,20 @@ static void BM_DemoSceneAt1280x720AgainstBareGl(benchmark::State& aState)
 	// The first pass: what each frame of the scene draws. The scene plays the
 	// same every time it opens, so the timed pass below draws these frames
 	// again, in this order, and the bare loop draws each one's content
-	// beside it. The textures a frame selects are those whose last use
-	// moves off a mark (the others get their own last use back); the first
-	// measured frame counts them.
+	// beside it. The textures the measured frames select are those whose
+	// last use moves off a mark (the others get their own last use back).
 	std::vector<BenchRenderFrame> frames;
 	bool detailFlag = false;
 	constexpr s32 detailSize = 256;
 	{
 		DS_Scene scene;
-		auto* render = scene.Open(options) ? dynamic_cast<QR_RenderD3D10*>(QR_Render::ourRenderer) : nullptr;
+		QR_RenderD3D10* render = BenchRenderOpenScene(scene, options);
 		if (!render)
 		{
 			aState.SkipWithError("the demo scene does not open on the GL back end");
 			ZadivToIce::Uninstall();
 			return;
 		}
-		for (s32 i = 0; i < theBenchRenderWarmUpSteps; ++i)
-			(void)scene.Step();
 		GLuint queries[2] = {};
 		glCreateQueries(GL_PRIMITIVES_GENERATED, 1, &queries[0]);
 		glCreateQueries(GL_SAMPLES_PASSED, 1, &queries[1]);
@@ -237,15 +240,13 @@ static void BM_DemoSceneAt1280x720AgainstBareGl(benchmark::State& aState)
 	const s32 textureCount = std::max(1, frames.front().myTextures);
 
 	DS_Scene scene;
-	auto* render = scene.Open(options) ? dynamic_cast<QR_RenderD3D10*>(QR_Render::ourRenderer) : nullptr;
+	QR_RenderD3D10* render = BenchRenderOpenScene(scene, options);
 	if (!render)
 	{
 		aState.SkipWithError("the demo scene does not open again on the GL back end");
 		ZadivToIce::Uninstall();
 		return;
 	}
-	for (s32 i = 0; i < theBenchRenderWarmUpSteps; ++i)
-		(void)scene.Step();
 
 	// The bare loop's vertices, frame by frame: the back buffer's draws and
 	// then the detail pass's quad.
