@@ -10,13 +10,14 @@
 #include <cstdarg>
 
 // Units before the terminator; 0 for a null text.
-template <typename T>
-u32 QC_StrCharsLength(const T* aText)
+inline u32 QC_StrCharsLength(const char* aText)
 {
-	u32 length = 0;
-	while (aText && aText[length])
-		++length;
-	return length;
+	return QC_StrLen(aText);
+}
+
+inline u32 QC_StrCharsLength(const char16_t* aText)
+{
+	return QC_WideStrLen(aText);
 }
 
 inline s32 QC_StrCharsVFormat(char* aBuffer, u32 aSize, const char* aFormat, va_list aArgs)
