@@ -52,15 +52,10 @@ namespace
 	}
 }
 
-struct QVoip_ClientPeer
+// A slot's peer: its admission id and the flags the server keeps as well.
+struct QVoip_ClientPeer : QVoip_PeerFlags
 {
 	s32 myId = 0;
-	bool myMuteFlag = true;
-	bool myGroupFlag = false;
-	bool myVoiceOffFlag = false;
-	bool myTalkBlockFlag = true;
-	bool myTalkingFlag = false;
-	bool myMutedByFlag = true;
 };
 
 struct QVoip_ClientState

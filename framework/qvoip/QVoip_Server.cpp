@@ -39,22 +39,6 @@ namespace
 // The records of the server state, outside the anonymous namespace: the state
 // is declared in the header, and its fields may not have types that only this
 // file can name.
-struct QVoip_PeerFlags
-{
-	// This client does not want to hear the peer.
-	bool myMuteFlag = true;
-	// The peer is in this client's private group.
-	bool myGroupFlag = false;
-	// Own record only: neither talks nor listens.
-	bool myVoiceOffFlag = false;
-	// This client's voice must not reach the peer.
-	bool myTalkBlockFlag = true;
-	// Own record only: audio arrived in the last 500 ms.
-	bool myTalkingFlag = false;
-	// The peer has muted this client.
-	bool myMutedByFlag = true;
-};
-
 struct QVoip_ServerClient
 {
 	s32 myMagicId = -1;

@@ -53,6 +53,25 @@ enum : s32
 	QVOIP_MAX_CLIENTS_PER_SERVER = 16,
 };
 
+// What each end keeps of a slot's peer: the server for every pair of
+// clients, a client for the others and itself. The masks of the wire carry
+// these flags, bit k for slot k.
+struct QVoip_PeerFlags
+{
+	// This client does not want to hear the peer.
+	bool myMuteFlag = true;
+	// The peer is in this client's private group.
+	bool myGroupFlag = false;
+	// Own record only: neither talks nor listens.
+	bool myVoiceOffFlag = false;
+	// This client's voice must not reach the peer.
+	bool myTalkBlockFlag = true;
+	// Own record only: audio arrived in the last 500 ms.
+	bool myTalkingFlag = false;
+	// The peer has muted this client.
+	bool myMutedByFlag = true;
+};
+
 class QVoip_PacketTypes
 {
 public:
