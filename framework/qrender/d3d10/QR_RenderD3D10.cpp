@@ -206,6 +206,7 @@ bool QR_RenderD3D10::SetupDevice()
 		QR_SET_ERROR(ERROR_INIT);
 		return false;
 	}
+	PrivClearNewDepthStencil(myBackBufferFramebuffer);
 
 	// Direct3D's conventions: depth 0 to 1, and clip-space +y at the top
 	// row, so the matrices stay as they are and row 0 of every read-back is
@@ -352,6 +353,7 @@ void QR_RenderD3D10::PrivReleaseDevice()
 	glDeleteRenderbuffers(1, &myBackBufferDepth);
 	myConstantBuffer = myProgramPipeline = myVertexArray = 0;
 	myBackBufferFramebuffer = myBackBufferColour = myBackBufferDepth = 0;
+	myKnownStencils.clear();
 	myEnabledAttributes = 0;
 }
 

@@ -32,6 +32,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QR_D3D10_Texture;
@@ -568,6 +569,13 @@ public:
 	// texture's) and whether it has depth.
 	u32 myCurrentTargetFramebuffer = 0;
 	bool myCurrentDepthFlag = true;
+	// Framebuffers whose whole stencil buffer holds one known value: set by
+	// the clears of all of it (and a new back buffer's first clear), dropped
+	// by a draw that may write the stencil and by a clear of part of it. A
+	// clear of the depth alone clears the stencil to that same value with
+	// it: it keeps what the stencil holds, and one clear of both is much
+	// cheaper in software GL than a depth clear under a stencil mask.
+	std::vector<std::pair<u32, u8>> myKnownStencils;
 	// Cube maps being filled face by face: face 1 enters its data under the
 	// cube's name, faces 2 to 6 of that name fill it (texture lock held).
 	std::map<std::string, QR_D3D10_Texture*> myCubes;
@@ -611,6 +619,21 @@ private:
 	// The bound target's own size: a texture target smaller or larger than
 	// the screen is measured in its own pixels.
 	void PrivTargetSize(s32& aWidthOut, s32& aHeightOut) const;
+	// The known stencil value of aFramebuffer (-1: not known); setting -1
+	// forgets it.
+	s32 PrivKnownStencil(u32 aFramebuffer) const;
+	void PrivSetKnownStencil(u32 aFramebuffer, s32 aValue);
+	// A new framebuffer's depth to 1 and stencil to 0, whatever the masks.
+	void PrivClearNewDepthStencil(u32 aFramebuffer);
+	// Before a draw: a bound state that may write the stencil makes the
+	// bound target's stencil unknown.
+	void PrivNoteStencilWrites()
+	{
+		const QR_D3D10DepthStencilState* state = myShadow.myBoundDepthStencil;
+		if (!myKnownStencils.empty() && myCurrentDepthFlag
+			&& (!state || (state->myDesc.myStencilEnable && state->myDesc.myStencilWriteMask)))
+			PrivSetKnownStencil(myCurrentTargetFramebuffer, -1);
+	}
 	void PrivReleaseScreenObjects();
 	[[nodiscard]] QR_D3D10_Texture* PrivPrepareCubeFace(QR_Texture* aTexture, u32 aFormat, const void* aData);
 

@@ -552,6 +552,8 @@ void QR_RenderD3D10::DrawVertexBuffer(QR_VertexBuffer* const* aStreams, s32 aTyp
 	PrivSetTopology(aType);
 	if (myShadow.myTopology == 0)
 		return;
+	if (!myInternalDraw)
+		PrivNoteStencilWrites();
 	glDrawArrays(GLenum(myShadow.myTopology - 1), 0, aVertexCount);
 	++myDrawCallCount;
 }
@@ -586,6 +588,7 @@ void QR_RenderD3D10::DrawIndexedVertexBufferRange(QR_VertexBuffer* const* aStrea
 	PrivSetTopology(aType);
 	if (myShadow.myTopology == 0)
 		return;
+	PrivNoteStencilWrites();
 	const s32 ring = indices.myRingPosition == D3D10VertexBuffer::NO_RING_POSITION ? 0 : indices.myRingPosition;
 	glDrawElements(GLenum(myShadow.myTopology - 1), indexCount, GL_UNSIGNED_SHORT,
 		reinterpret_cast<const void*>(uintptr_t(2 * (aFirstIndex + ring))));

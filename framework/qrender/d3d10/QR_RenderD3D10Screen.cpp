@@ -197,15 +197,61 @@ void QR_RenderD3D10::Clear(const s32 aRect[4], u32 aFlags, u32 aColor, f32 aDept
 	}
 	if (!myCurrentDepthFlag)
 		return;
+	const s32 knownStencil = PrivKnownStencil(myCurrentTargetFramebuffer);
 	if ((aFlags & QR_CLEAR_DEPTH) && (aFlags & QR_CLEAR_STENCIL))
+	{
 		glClearBufferfi(GL_DEPTH_STENCIL, 0, aDepth, GLint(aStencil & 0xff));
+		PrivSetKnownStencil(myCurrentTargetFramebuffer, s32(aStencil & 0xff));
+	}
+	else if ((aFlags & QR_CLEAR_DEPTH) && knownStencil >= 0)
+		glClearBufferfi(GL_DEPTH_STENCIL, 0, aDepth, knownStencil);
 	else if (aFlags & QR_CLEAR_DEPTH)
 		glClearBufferfv(GL_DEPTH, 0, &aDepth);
 	else if (aFlags & QR_CLEAR_STENCIL)
 	{
 		const GLint stencil = GLint(aStencil & 0xff);
 		glClearBufferiv(GL_STENCIL, 0, &stencil);
+		PrivSetKnownStencil(myCurrentTargetFramebuffer, stencil);
 	}
+}
+
+s32 QR_RenderD3D10::PrivKnownStencil(u32 aFramebuffer) const
+{
+	for (const auto& [framebuffer, value] : myKnownStencils)
+		if (framebuffer == aFramebuffer)
+			return value;
+	return -1;
+}
+
+void QR_RenderD3D10::PrivSetKnownStencil(u32 aFramebuffer, s32 aValue)
+{
+	for (size_t i = 0; i < myKnownStencils.size(); ++i)
+	{
+		if (myKnownStencils[i].first != aFramebuffer)
+			continue;
+		if (aValue >= 0)
+			myKnownStencils[i].second = u8(aValue);
+		else
+		{
+			myKnownStencils[i] = myKnownStencils.back();
+			myKnownStencils.pop_back();
+		}
+		return;
+	}
+	if (aValue >= 0)
+		myKnownStencils.emplace_back(aFramebuffer, u8(aValue));
+}
+
+void QR_RenderD3D10::PrivClearNewDepthStencil(u32 aFramebuffer)
+{
+	glDepthMask(GL_TRUE);
+	glStencilMask(0xff);
+	glDisable(GL_SCISSOR_TEST);
+	myShadow.myRasterizerChangedFlag = myShadow.myDepthStencilChangedFlag = true;
+	myShadow.myBoundRasterizer = nullptr;
+	myShadow.myBoundDepthStencil = nullptr;
+	glClearNamedFramebufferfi(aFramebuffer, GL_DEPTH_STENCIL, 0, 1.0f, 0);
+	PrivSetKnownStencil(aFramebuffer, 0);
 }
 
 void QR_RenderD3D10::ClearRectPass(const s32 aRect[4], u32 aFlags, u32 aColor, f32 aDepth, u32 aStencil)
@@ -223,6 +269,8 @@ void QR_RenderD3D10::ClearRectPass(const s32 aRect[4], u32 aFlags, u32 aColor, f
 	PrivTargetSize(width, height);
 	const bool depthFlag = myCurrentDepthFlag && (aFlags & QR_CLEAR_DEPTH);
 	const bool stencilFlag = myCurrentDepthFlag && (aFlags & QR_CLEAR_STENCIL);
+	if (stencilFlag && PrivKnownStencil(myCurrentTargetFramebuffer) != s32(aStencil & 0xff))
+		PrivSetKnownStencil(myCurrentTargetFramebuffer, -1);
 	glBindTextures(0, STAGE_COUNT, nullptr);
 	glDisable(GL_SCISSOR_TEST);
 	QR_D3D10ApplyBlend(ScreenPassBlend((aFlags & QR_CLEAR_COLOR) != 0));

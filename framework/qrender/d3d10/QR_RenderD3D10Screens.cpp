@@ -145,6 +145,8 @@ s32 QR_RenderD3D10::CreateExtraScreen(s32 aWidth, s32 aHeight)
 		glNamedFramebufferRenderbuffer(screen->myFramebuffer, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
 			screen->myDepth);
 		builtFlag = glCheckNamedFramebufferStatus(screen->myFramebuffer, GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+		if (builtFlag)
+			PrivClearNewDepthStencil(screen->myFramebuffer);
 		glFlush();
 	}
 	if (builtFlag)

@@ -591,6 +591,7 @@ bool QR_RenderD3D10::SetRenderTarget(QR_Texture* aTexture, bool aUseDepthFlag, b
 	if (data->myDepthTexture && !data->myDepthFramebuffer)
 	{
 		glCreateFramebuffers(1, &data->myDepthFramebuffer);
+		PrivSetKnownStencil(data->myDepthFramebuffer, -1); // a name used again
 		if (data->myTexture)
 			glNamedFramebufferTexture(data->myDepthFramebuffer, GL_COLOR_ATTACHMENT0, data->myTexture, 0);
 		else

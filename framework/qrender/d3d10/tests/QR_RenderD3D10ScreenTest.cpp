@@ -162,6 +162,12 @@ TEST_F(QR_RenderD3D10ScreenTest, ClearsFillTheirRectangleWithColourAndDepth)
 	EXPECT_NEAR(depth[12 * theScreenSize + 12], 1.0f, 1e-5f);
 	EXPECT_EQ(stencil[3 * theScreenSize + 3], 7);
 	EXPECT_EQ(stencil[12 * theScreenSize + 12], 0);
+
+	// A clear of the depth alone keeps both stencil values.
+	myRender->Clear(nullptr, QR_CLEAR_DEPTH, 0, 0.5f, 0);
+	glReadPixels(0, 0, theScreenSize, theScreenSize, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, stencil.data());
+	EXPECT_EQ(stencil[3 * theScreenSize + 3], 7);
+	EXPECT_EQ(stencil[12 * theScreenSize + 12], 0);
 }
 
 // The clear pass measures the rectangle in the bound target's pixels, not

@@ -248,6 +248,66 @@ TEST_F(QR_RenderD3D10Test, OcclusionQueriesCountTheSamplesThatPass)
 	myRender->ReleaseVertexBuffer(ring);
 }
 
+// A clear of the depth alone leaves the stencil as it was, whatever wrote
+// it last: a clear of all of it, a draw that replaces it where it covers,
+// a clear of the stencil alone.
+TEST_F(QR_RenderD3D10Test, AClearOfTheDepthAloneKeepsTheStencil)
+{
+	QR_VertexBuffer* ring = myRender->CreateVertexBuffer(sizeof(D3D10TestVertex), 16, false, nullptr, nullptr);
+	ASSERT_NE(ring, nullptr);
+	auto readBack = [&](std::vector<u8>& aStencilOut, std::vector<f32>& aDepthOut) {
+		aStencilOut.assign(theD3D10Size * theD3D10Size, 0);
+		aDepthOut.assign(theD3D10Size * theD3D10Size, 0.0f);
+		glBindFramebuffer(GL_READ_FRAMEBUFFER, myRender->myBackBufferFramebuffer);
+		glPixelStorei(GL_PACK_ALIGNMENT, 1);
+		glReadPixels(0, 0, theD3D10Size, theD3D10Size, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, aStencilOut.data());
+		glReadPixels(0, 0, theD3D10Size, theD3D10Size, GL_DEPTH_COMPONENT, GL_FLOAT, aDepthOut.data());
+	};
+	std::vector<u8> stencil;
+	std::vector<f32> depth;
+	const s32 left = 2; // a column the draw covers
+	const s32 right = theD3D10Size - 2; // one it does not
+
+	myRender->Clear(nullptr, QR_CLEAR_DEPTH | QR_CLEAR_STENCIL, 0, 1.0f, 5);
+	myRender->Clear(nullptr, QR_CLEAR_DEPTH, 0, 0.5f, 0);
+	readBack(stencil, depth);
+	EXPECT_EQ(stencil[left], 5);
+	EXPECT_EQ(stencil[right], 5);
+	EXPECT_NEAR(depth[right], 0.5f, 1e-5f);
+
+	// The left quarter replaced by 9.
+	QR_RenderStates states;
+	states.myCullMode = QR_CULL_NONE;
+	states.myDepthTestFlag = false;
+	states.myStencilTestFlag = true;
+	states.myStencilFunction = QR_CMP_ALWAYS;
+	states.myStencilPass = QR_STENCIL_REPLACE;
+	states.myStencilFail = states.myStencilDepthFail = QR_STENCIL_KEEP;
+	states.myStencilRef = 9;
+	states.myStencilMask = states.myStencilWriteMask = 0xff;
+	myRender->SetRenderStates(states, QR_RENDERSTATES_ALL);
+	void* pointer = nullptr;
+	ASSERT_TRUE(myRender->LockDynamicVertexBuffer(ring, &pointer, 6, nullptr));
+	Quad(static_cast<D3D10TestVertex*>(pointer), -1.0f, -0.5f, theD3D10Red);
+	QR_VertexBuffer* streams[1] = {ring};
+	myRender->DrawVertexBuffer(streams, 0, 6);
+	states.myStencilTestFlag = false;
+	myRender->SetRenderStates(states, QR_RENDERSTATES_ALL);
+	myRender->Clear(nullptr, QR_CLEAR_DEPTH, 0, 0.25f, 0);
+	readBack(stencil, depth);
+	EXPECT_EQ(stencil[left], 9);
+	EXPECT_EQ(stencil[right], 5);
+	EXPECT_NEAR(depth[left], 0.25f, 1e-5f);
+
+	myRender->Clear(nullptr, QR_CLEAR_STENCIL, 0, 1.0f, 4);
+	myRender->Clear(nullptr, QR_CLEAR_DEPTH, 0, 0.75f, 0);
+	readBack(stencil, depth);
+	EXPECT_EQ(stencil[left], 4);
+	EXPECT_EQ(stencil[right], 4);
+	EXPECT_NEAR(depth[right], 0.75f, 1e-5f);
+	myRender->ReleaseVertexBuffer(ring);
+}
+
 // Vertex register 3 reaches the vertex shader's c3 (c21 of the buffer after
 // the adaptation) and pixel register 2 the pixel shader's c2.
 TEST_F(QR_RenderD3D10Test, ConstantsWrittenToRegistersAreReadByTheShaders)
