@@ -69,7 +69,7 @@ namespace
 	}
 
 	// Rule 4.
-	void RewriteReturn(std::string& aText, size_t aHeaderEnd, const char* aSurfaceName)
+	void RewriteReturn(std::string& aText, size_t aHeaderEnd, const char* aSurfaceName, bool anAlphaTestFlag)
 	{
 		const size_t start = aText.find("return ");
 		const size_t end = start == theNone ? theNone : aText.find(';', start);
@@ -80,7 +80,8 @@ namespace
 		}
 		const bool fogFlag = aText.find("myFog") != theNone;
 		std::string statements = "\tfloat4 finalRet = " + aText.substr(start + 6, end - start - 6) + ";\n";
-		statements += "\t#ifndef NO_AUTO_ALPHATEST\n\tclip(finalRet.a - alphaRefRegister.a);\n\t#endif\n";
+		if (anAlphaTestFlag)
+			statements += "\t#ifndef NO_AUTO_ALPHATEST\n\tclip(finalRet.a - alphaRefRegister.a);\n\t#endif\n";
 		if (fogFlag)
 			statements += "\t#ifndef NO_AUTO_FOG\n"
 						  "\tfinalRet.rgb = lerp(fogColorRegister.rgb, finalRet.rgb, saturate(aVSOut.myFog));\n"
@@ -216,7 +217,8 @@ namespace
 	}
 }
 
-void QR_D3D10MakePsClean(std::string& aText, const char* aSurfaceName, bool aDepthTargetFlag, bool aFogInputFlag)
+void QR_D3D10MakePsClean(std::string& aText, const char* aSurfaceName, bool aDepthTargetFlag, bool aFogInputFlag,
+	bool anAlphaTestFlag)
 {
 	const char* name = aSurfaceName ? aSurfaceName : "";
 	const size_t structure = aText.find("struct VSOut");
@@ -225,7 +227,7 @@ void QR_D3D10MakePsClean(std::string& aText, const char* aSurfaceName, bool aDep
 	RewriteInsertInput(aText, structure, "\n\tfloat4\tmyPosition\t:\tPOSITION;  //inserted by d3d10 MakePsDX10Clean",
 		name);
 	const size_t headerEnd = RewriteConstantBuffer(aText);
-	RewriteReturn(aText, headerEnd, name);
+	RewriteReturn(aText, headerEnd, name, anAlphaTestFlag);
 	RewriteSamplers(aText, name);
 	RewriteSampleCalls(aText, "tex2D(");
 	RewriteProjectedCalls(aText);

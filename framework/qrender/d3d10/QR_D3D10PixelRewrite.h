@@ -12,7 +12,10 @@
 //     (clip against alphaRefRegister, c16) and, when the text reads myFog,
 //     the fog blend towards fogColorRegister (c17), then "return finalRet;";
 //     both registers are declared at the start of the constant buffer.
-//     "#define NO_AUTO_ALPHATEST" / "NO_AUTO_FOG" in the text keep them out;
+//     "#define NO_AUTO_ALPHATEST" / "NO_AUTO_FOG" in the text keep them out,
+//     and without the alpha-test option (a pass without an alpha test)
+//     the clip is not written: such a shader discards nothing, so a
+//     software rasterizer can test depth before it shades;
 //  5. "sampler2D name : register(sN)" (and samplerCUBE) gains a texture
 //     "Texture2D texname : register(tN)" (TextureCube) before a plain
 //     "sampler"; N is the whole register number (0 without a digit);
@@ -31,7 +34,8 @@
 
 #include <string>
 
-void QR_D3D10MakePsClean(std::string& aText, const char* aSurfaceName, bool aDepthTargetFlag, bool aFogInputFlag);
+void QR_D3D10MakePsClean(std::string& aText, const char* aSurfaceName, bool aDepthTargetFlag, bool aFogInputFlag,
+	bool anAlphaTestFlag);
 
 // What the GL compile bridge needs of a rewritten text, run before it is
 // compiled: GL takes the members of a uniform block only in ascending

@@ -78,11 +78,11 @@ const QR_D3D10Shader* QR_RenderD3D10::GetFallbackPixelShader()
 }
 
 const QR_D3D10Shader* QR_RenderD3D10::CompilePixelShader(std::unique_ptr<QR_D3D10Shader>& anOwnedOut,
-	const char* aSource, const char* aSurfaceName, bool aDepthTargetFlag, bool aFogInputFlag)
+	const char* aSource, const char* aSurfaceName, bool aDepthTargetFlag, bool aFogInputFlag, bool anAlphaTestFlag)
 {
 	anOwnedOut.reset();
 	std::string text = aSource ? aSource : "";
-	QR_D3D10MakePsClean(text, aSurfaceName, aDepthTargetFlag, aFogInputFlag);
+	QR_D3D10MakePsClean(text, aSurfaceName, aDepthTargetFlag, aFogInputFlag, anAlphaTestFlag);
 	QR_D3D10AdaptPixelTextForGl(text);
 	for (s32 attempt = 0; attempt < 2; ++attempt)
 	{
@@ -140,9 +140,11 @@ bool QR_RenderD3D10::PrepareSurfacePass(QR_Surface* aSurface, QR_SurfacePass* aP
 	if (textures > size_t(MAX_PASS_TEXTURES))
 		QC_ERROR("Pass %s of %s uses %d textures: only the first %d are bound", aPass->myName.c_str(), name,
 			s32(textures), s32(MAX_PASS_TEXTURES));
-	data->myPixelShader = CompilePixelShader(data->myOwnedPixelShader, aPass->myShaderSource.c_str(), name, false, false);
+	data->myPixelShader = CompilePixelShader(data->myOwnedPixelShader, aPass->myShaderSource.c_str(), name, false,
+		false, aPass->myAlphaTestFlag);
 	if (IsFogSurface(name))
-		data->myFogShader = CompilePixelShader(data->myOwnedFogShader, aPass->myShaderSource.c_str(), name, false, true);
+		data->myFogShader = CompilePixelShader(data->myOwnedFogShader, aPass->myShaderSource.c_str(), name, false, true,
+			aPass->myAlphaTestFlag);
 	aPass->myDeviceData = data;
 	return true;
 }
@@ -218,7 +220,7 @@ void QR_RenderD3D10::ApplySurfacePass(QR_SurfaceInstance* anInstance, QR_Surface
 			{
 				data->myDepthCompiledFlag = true;
 				data->myDepthShader = CompilePixelShader(data->myOwnedDepthShader, aPass->myShaderSource.c_str(),
-					surface ? surface->myName.c_str() : "", true, data->myFogShader != nullptr);
+					surface ? surface->myName.c_str() : "", true, data->myFogShader != nullptr, aPass->myAlphaTestFlag);
 			}
 			shader = data->myDepthShader;
 		}

@@ -346,13 +346,13 @@ public:
 
 	// --- Surface passes (QR_D3D10SurfacePass.cpp) ---
 	// A pass's pixel shader: the source rewritten (QR_D3D10MakePsClean with
-	// the two options), compiled through the shader cache (group "ps") and
+	// the three options), compiled through the shader cache (group "ps") and
 	// created, into anOwnedOut; answers it, or the fallback pixel shader
 	// (magenta) when the text does not compile (logged with the numbered
 	// listing, renderer error 3) or the driver refuses the program twice
 	// (the cache entry is deleted before the second try).
 	const QR_D3D10Shader* CompilePixelShader(std::unique_ptr<QR_D3D10Shader>& anOwnedOut, const char* aSource,
-		const char* aSurfaceName, bool aDepthTargetFlag, bool aFogInputFlag);
+		const char* aSurfaceName, bool aDepthTargetFlag, bool aFogInputFlag, bool anAlphaTestFlag);
 	// The fallback pixel shader, made on first use (group "qrender"); null
 	// when the driver refuses it twice.
 	const QR_D3D10Shader* GetFallbackPixelShader();

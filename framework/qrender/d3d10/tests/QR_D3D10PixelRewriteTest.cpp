@@ -1,6 +1,6 @@
 // The pixel-shader text rewriting of the GL back end against golden texts:
-// the inputs the surface loader makes, with and without the fog and depth
-// options, the calls it turns into texture methods, and the texts that lack
+// the inputs the surface loader makes, with and without the fog, depth and
+// alpha-test options, the calls it turns into texture methods, and the texts that lack
 // a piece a rule looks for.
 #include "QR_D3D10PixelRewrite.h"
 
@@ -51,6 +51,7 @@ namespace
 		bool myFogFlag;
 		std::string myExpected;
 		const char* myLogLine; // logged once, or null for none
+		bool myAlphaTestFlag = true;
 	};
 }
 
@@ -74,6 +75,12 @@ TEST(QR_D3D10PixelRewrite, TextsBecomeTheirDirect3D10Forms)
 				+ thePixelRewriteFog + "\n\tfloat2 myUV : TEXCOORD0;\n};\n" + main + sample + thePixelRewriteAlphaTest
 				+ thePixelRewriteFogBlend + "\treturn finalRet;\n}\n",
 			nullptr},
+		{"a pass without an alpha test: no clip, the fog blend all the same", header + thePixelRewriteInput, false,
+			true,
+			constants + "float4 fogColorRegister : packoffset(c17);\n" + own + "struct VSOut\n{" + position
+				+ thePixelRewriteFog + "\n\tfloat2 myUV : TEXCOORD0;\n};\n" + main + sample + thePixelRewriteFogBlend
+				+ "\treturn finalRet;\n}\n",
+			nullptr, false},
 		{"a text that reads myFog itself gets the fog blend without the option",
 			header + "struct VSOutput\n{\n\tfloat myFog : FOG;\n};\nfloat4 main(VSOutput aVSOut) : COLOR\n{\n"
 				"\treturn setConstant1;\n}\n",
@@ -148,7 +155,7 @@ TEST(QR_D3D10PixelRewrite, TextsBecomeTheirDirect3D10Forms)
 		SCOPED_TRACE(c.myName);
 		LogCapture log;
 		std::string text = c.myInput;
-		QR_D3D10MakePsClean(text, "s.sur", c.myDepthFlag, c.myFogFlag);
+		QR_D3D10MakePsClean(text, "s.sur", c.myDepthFlag, c.myFogFlag, c.myAlphaTestFlag);
 		EXPECT_EQ(text, c.myExpected);
 		if (c.myLogLine)
 			EXPECT_TRUE(log.Contains(c.myLogLine)) << log.Joined();
@@ -164,7 +171,7 @@ TEST(QR_D3D10PixelRewrite, LongTextsAreNotCut)
 	const std::string filler(300000, ' ');
 	std::string text = std::string(thePixelRewriteHeader) + "struct VSOut\n{\n};\n" + filler
 		+ "float4 main(VSOut aVSOut) : COLOR\n{\n\treturn setConstant0;\n}\n" + filler + "// end\n";
-	QR_D3D10MakePsClean(text, "long.sur", false, false);
+	QR_D3D10MakePsClean(text, "long.sur", false, false, true);
 	EXPECT_NE(text.find(filler + "float4 main"), std::string::npos);
 	EXPECT_NE(text.find("\treturn finalRet;\n}\n" + filler + "// end\n"), std::string::npos);
 }
