@@ -161,8 +161,7 @@ void TVNO_StateManager::UpdateStateTimers()
 void TVNO_StateManager::UpdateProximity()
 {
 	PrivFillGrids();
-	for (s32* grid : myProximityGrids)
-		PrivMakeDistanceField(grid);
+	myFieldsMadeFlag = false;
 	PrivFeedProximityInput(STATE_INPUT_ENEMY_NEAR, true);
 	PrivFeedProximityInput(STATE_INPUT_NO_ENEMY_IN_RANGE, false);
 }
@@ -177,6 +176,12 @@ s32 TVNO_StateManager::GetGridDistance(s32 aGrid, s32 aColumn, s32 aRow) const
 {
 	if (u32(aGrid) > 1u || u32(aColumn) >= u32(ourGridSide) || u32(aRow) >= u32(ourGridSide))
 		return ourFarDistance;
+	if (!myFieldsMadeFlag)
+	{
+		for (s32* grid : myProximityGrids)
+			PrivMakeDistanceField(grid);
+		myFieldsMadeFlag = true;
+	}
 	return myProximityGrids[aGrid][aRow * ourGridSide + aColumn];
 }
 
@@ -250,6 +255,71 @@ void TVNO_StateManager::PrivMakeDistanceField(s32* aCells)
 	}
 }
 
+s32 TVNO_StateManager::PrivNearDistance(const s32* aCells, s32 aRow, s32 aColumn)
+{
+	constexpr s32 reach = ourEnemyNearDistance;
+	// The window with a border of far cells around it: no value within reach
+	// comes from beyond it.
+	constexpr s32 stride = 2 * reach + 3;
+	const s32 side = ourGridSide;
+	const s32 top = aRow > reach ? aRow - reach : 0;
+	const s32 bottom = aRow < side - 1 - reach ? aRow + reach : side - 1;
+	const s32 left = aColumn > reach ? aColumn - reach : 0;
+	const s32 right = aColumn < side - 1 - reach ? aColumn + reach : side - 1;
+	s32 window[stride * stride];
+	for (s32& value : window)
+		value = ourFarDistance;
+	auto index = [&](s32 aCellRow, s32 aCellColumn) { return (aCellRow - top + 1) * stride + aCellColumn - left + 1; };
+	bool objectFlag = false;
+	for (s32 row = top; row <= bottom; ++row)
+	{
+		for (s32 column = left; column <= right; ++column)
+		{
+			s32 value = aCells[row * side + column];
+			objectFlag = objectFlag || value == 0;
+			if ((row == 0 || column == 0) && value != 0)
+				value = ourFarDistance;
+			window[index(row, column)] = value;
+		}
+	}
+	if (!objectFlag)
+		return ourFarDistance;
+	for (s32 row = top > 1 ? top : 1; row <= bottom; ++row)
+	{
+		for (s32 column = left > 1 ? left : 1; column <= right; ++column)
+		{
+			s32* cell = window + index(row, column);
+			if (*cell == 0)
+				continue;
+			const s32 nearest = locMin(cell[-1], cell[-stride]);
+			if (nearest < *cell)
+				*cell = nearest + 1;
+		}
+	}
+	for (s32 row = top; row <= bottom; ++row)
+	{
+		for (s32 column = left; column <= right; ++column)
+		{
+			s32& value = window[index(row, column)];
+			if ((row == side - 1 || column == side - 1) && value != 0)
+				value = ourFarDistance;
+		}
+	}
+	for (s32 row = bottom < side - 2 ? bottom : side - 2; row >= top; --row)
+	{
+		for (s32 column = right < side - 2 ? right : side - 2; column >= left; --column)
+		{
+			s32* cell = window + index(row, column);
+			if (*cell == 0)
+				continue;
+			const s32 nearest = locMin(cell[1], cell[stride]);
+			if (nearest < *cell)
+				*cell = nearest + 1;
+		}
+	}
+	return window[index(aRow, aColumn)];
+}
+
 const s32* TVNO_StateManager::PrivGridForTeam(s32 aTeam) const
 {
 	if (aTeam == myTeamIds[0])
@@ -286,7 +356,10 @@ void TVNO_StateManager::PrivFeedProximityInput(s32 anInput, bool aNearFlag)
 		object->SetEnemyNearFlag(false);
 		const s32* grid = PrivGridForTeam(object->GetTeam());
 		const s32 cell = grid ? PrivCellIndex(*object) : -1;
-		if (cell >= 0 && grid[cell] <= ourEnemyNearDistance)
+		const s32 distance = cell < 0 ? ourFarDistance
+			: myFieldsMadeFlag         ? grid[cell]
+									   : PrivNearDistance(grid, cell / ourGridSide, cell % ourGridSide);
+		if (distance <= ourEnemyNearDistance)
 			object->SetEnemyNearFlag(true);
 		if (object->GetEnemyNearFlag() != aNearFlag)
 		{

@@ -84,7 +84,9 @@ public:
 	// The states with a transition on anInput (0 to 11), in file order.
 	const QC_GrowingArray<TVNO_State*>& GetInputBucket(s32 anInput) const { return myInputBuckets[anInput]; }
 	// The distance in cells from the cell at aColumn, aRow (0 to 255) to the
-	// nearest object of grid aGrid (0 or 1) at the last proximity pass.
+	// nearest object of grid aGrid (0 or 1) at the last proximity pass. The
+	// pass itself looks only near its listed objects; the whole distance
+	// fields are made here, at the first call after a pass.
 	s32 GetGridDistance(s32 aGrid, s32 aColumn, s32 aRow) const;
 
 private:
@@ -95,6 +97,12 @@ private:
 	// Steps of UpdateProximity.
 	void PrivFillGrids();
 	static void PrivMakeDistanceField(s32* aCells);
+	// The value PrivMakeDistanceField would leave in the cell at aRow,
+	// aColumn of aCells (holding 0 and the far distance only) when it is
+	// ourEnemyNearDistance or less, else a value above it: such a value comes
+	// along at most that many steps, so the same two passes over the cells
+	// within that many steps give it exactly.
+	static s32 PrivNearDistance(const s32* aCells, s32 aRow, s32 aColumn);
 	// The grid an object of aTeam looks itself up in; null for team 0.
 	const s32* PrivGridForTeam(s32 aTeam) const;
 	// The object's cell index in a grid, or -1 outside it.
@@ -112,6 +120,9 @@ private:
 	// The expired objects of one state, walked by UpdateStateTimers.
 	QC_GrowingArray<TVNO_GameObject*> myTimerScratch;
 	s32* myProximityGrids[2];
+	// The grids hold their distance fields (false: only the objects' cells,
+	// since the last pass).
+	mutable bool myFieldsMadeFlag = true;
 	s32 myTeamIds[2];
 	bool myClientTimersFlag;
 };

@@ -463,6 +463,46 @@ TEST_F(TVNO_StateManagerTest, ObjectsAtTheFarEdgeAreEnteredButNotSeenNear)
 	EXPECT_TRUE(near.GetEnemyNearFlag()) << "the cell left of it learns the distance from the last column";
 }
 
+// The pass looks only around each listed object; the whole distance field,
+// made when it is read afterwards, agrees at every object: crowds in the
+// corners and the middle, where the two passes start over at the edges.
+TEST_F(TVNO_StateManagerTest, EnemyNearAgreesWithTheWholeDistanceFieldAtEveryObject)
+{
+	ASSERT_NE(CreateManager(), nullptr) << myLog.Joined();
+	const s32 regionStarts[3] = { 0, 124, 248 };
+	u32 seed = 12345u;
+	auto nextCell = [&]() {
+		seed = seed * 1664525u + 1013904223u;
+		const u32 bits = seed >> 8;
+		const s32 column = regionStarts[bits % 3] + s32((bits >> 2) % 8);
+		const s32 row = regionStarts[(bits >> 5) % 3] + s32((bits >> 7) % 8);
+		return std::pair<s32, s32>(column, row);
+	};
+	for (s32 i = 0; i < 40; ++i)
+	{
+		const auto [column, row] = nextCell();
+		AddObject(locStateSecondTeam, (f32(column) + 0.5f) * 6.0f, (f32(row) + 0.5f) * 6.0f, nullptr);
+	}
+	std::vector<std::pair<TVNO_TestGameObject*, std::pair<s32, s32>>> own;
+	for (s32 i = 0; i < 300; ++i)
+	{
+		const auto cell = nextCell();
+		own.emplace_back(&AddObject(locStateFirstTeam, (f32(cell.first) + 0.5f) * 6.0f, (f32(cell.second) + 0.5f) * 6.0f, "Calm"),
+			cell);
+	}
+	RunProximity();
+	const TVNO_StateManager* manager = TVNO_StateManager::GetInstance();
+	s32 nearCount = 0;
+	for (const auto& [object, cell] : own)
+	{
+		const bool nearFlag = manager->GetGridDistance(0, cell.first, cell.second) <= TVNO_StateManager::ourEnemyNearDistance;
+		EXPECT_EQ(object->GetEnemyNearFlag(), nearFlag) << cell.first << ", " << cell.second;
+		nearCount += nearFlag ? 1 : 0;
+	}
+	EXPECT_GT(nearCount, 30);
+	EXPECT_LT(nearCount, 270);
+}
+
 TEST(TVNO_StateManagerDemo, TheStatesFileRaisesEnemyNearAtThreeCellsAndNoEnemyInRangeAtFour)
 {
 	struct Cleanup
