@@ -267,24 +267,6 @@ float QC_AngleDifference(float aP, float aQ)
 	return std::fabs(d);
 }
 
-float QC_WrapAngleDifference(float aDifference)
-{
-	if (aDifference >= QC_PI)
-		return aDifference - QC_2PI;
-	if (aDifference < -QC_PI)
-		return aDifference + QC_2PI;
-	return aDifference;
-}
-
-float QC_WrapAngleOnce(float anAngle)
-{
-	if (anAngle >= QC_2PI)
-		return anAngle - QC_2PI;
-	if (anAngle < 0.0f)
-		return anAngle + QC_2PI;
-	return anAngle;
-}
-
 float QC_TurnAngleTowardsByDifference(float& aAngle, float aDifference, float aMaxStep)
 {
 	const float d = QC_WrapAngleDifference(aDifference);

@@ -8,6 +8,7 @@
 // into [-pi, pi) for differences.
 #pragma once
 
+#include "QC_Math.h"
 #include "QC_Vector2f.h"
 #include "QC_Vector3.h"
 
@@ -65,12 +66,27 @@
 [[nodiscard]] float QC_AngleDifference(float aP, float aQ);
 
 // A difference of two angles wrapped once into [-pi, pi): pi or more loses
-// 2 pi, below -pi gains 2 pi (differences further out stay out).
-[[nodiscard]] float QC_WrapAngleDifference(float aDifference);
+// 2 pi, below -pi gains 2 pi (differences further out stay out). Inline: the
+// movers call it several times in every sub-step.
+[[nodiscard]] inline float QC_WrapAngleDifference(float aDifference)
+{
+	if (aDifference >= QC_PI)
+		return aDifference - QC_2PI;
+	if (aDifference < -QC_PI)
+		return aDifference + QC_2PI;
+	return aDifference;
+}
 
 // One step of 2 pi towards [0, 2 pi): an angle of 2 pi or more loses 2 pi, a
 // negative one gains 2 pi (once; angles further out stay out).
-[[nodiscard]] float QC_WrapAngleOnce(float anAngle);
+[[nodiscard]] inline float QC_WrapAngleOnce(float anAngle)
+{
+	if (anAngle >= QC_2PI)
+		return anAngle - QC_2PI;
+	if (anAngle < 0.0f)
+		return anAngle + QC_2PI;
+	return anAngle;
+}
 
 // Turns aAngle towards aTarget along the shorter way by at most aMaxStep, then
 // wraps it into [0, 2 pi). Returns the step applied (its sign gives the

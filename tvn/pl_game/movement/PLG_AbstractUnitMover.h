@@ -101,9 +101,9 @@ public:
 	// While on, a mover may leave the ground height (y) of its position
 	// unsampled in its sub-steps and sample it once, for the position it
 	// has then, when it is turned off or before it reads y itself; x and z
-	// never wait. The predicted handlers turn it on around their sub-steps,
-	// where nothing reads y. Off unless turned on; the movers that sample
-	// every sub-step ignore it.
+	// never wait. The unit's mover (PLG_Mover) and the predicted handlers
+	// turn it on around their sub-steps, where nothing reads y. Off unless
+	// turned on; the movers that sample every sub-step ignore it.
 	virtual void DeferGroundHeight(bool /*aFlag*/) {}
 	virtual void UpdatePositionState(f32 aDt) = 0;
 	virtual void UpdateHeadingState(f32 aDt) = 0;

@@ -312,10 +312,10 @@ bool PLG_MovementHandler::PrivTargetIsLiveAndDynamic()
 	return myTarget && myTarget->IsValid() && myTarget->IsDynamic();
 }
 
-void PLG_MovementHandler::PrivReplanTowardMovingTarget(f32 aDt, bool& aChangedFlag)
+void PLG_MovementHandler::PrivReplanTowardMovingTarget(f32 aDt, bool aLiveAndDynamicFlag, bool& aChangedFlag)
 {
 	const f32 now = QI_Time::ourCurrentTime;
-	if (!PrivTargetIsLiveAndDynamic() || now + aDt - myLastUpdatedTime < locReplanInterval)
+	if (!aLiveAndDynamicFlag || now + aDt - myLastUpdatedTime < locReplanInterval)
 		return;
 	myLastUpdatedTime = now + aDt;
 	QC_Vector3f position = myTarget->GetPosition();
@@ -348,19 +348,25 @@ bool PLG_MovementHandler::Update(f32 aDt, bool anOptimizeFlag)
 		myUnitMover->Update(aDt, this);
 		return false;
 	}
-	PrivReplanTowardMovingTarget(aDt, changedFlag);
+	// One refresh of the target serves the whole sub-step: nothing in it
+	// moves or removes the object a target follows, nor replaces the target
+	// before the arrival test.
+	const bool validFlag = myTarget && myTarget->IsValid();
+	const bool dynamicFlag = myTarget && myTarget->IsDynamic();
+	const bool liveAndDynamicFlag = validFlag && dynamicFlag;
+	PrivReplanTowardMovingTarget(aDt, liveAndDynamicFlag, changedFlag);
 	PrivTakeWaypoint(anOptimizeFlag, true);
-	if (PrivTargetIsLiveAndDynamic() && myTarget->IsReachedBy(myUnit))
+	if (liveAndDynamicFlag && myTarget->IsReachedBy(myUnit))
 		SlowDown(0.0f, 0.0f);
 	myUnitMover->Update(aDt, this);
 	if (myUnitMover->GetWaypoint() != waypoint)
 		changedFlag = true;
-	if (myUnitMover->HasArrived() && (!myTarget || !myTarget->IsDynamic()))
+	if (myUnitMover->HasArrived() && (!myTarget || !dynamicFlag))
 	{
 		Clear();
 		changedFlag = true;
 	}
-	if (myTarget && myTarget->IsDynamic() && !myTarget->IsValid())
+	if (myTarget && dynamicFlag && !validFlag)
 	{
 		Stop(false);
 		changedFlag = true;

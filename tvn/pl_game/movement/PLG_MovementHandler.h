@@ -150,7 +150,9 @@ protected:
 	void PrivTakeWaypoint(bool anOptimizeFlag, bool anAdvanceFlag);
 	// The unit mover's waypoint as a point on the ground plane (y 0).
 	QC_Vector3f PrivCurrentWaypoint() const;
-	void PrivReplanTowardMovingTarget(f32 aDt, bool& aChangedFlag);
+	// Re-plans toward a target that is live and moving (aLiveAndDynamicFlag)
+	// every 2 s.
+	void PrivReplanTowardMovingTarget(f32 aDt, bool aLiveAndDynamicFlag, bool& aChangedFlag);
 
 	PLG_Unit& myUnit;
 	f32 myHaltEndTime;

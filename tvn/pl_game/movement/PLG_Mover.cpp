@@ -406,19 +406,34 @@ void PLG_Mover::ShiftTimes(f32 aDelta)
 	PrivRefreshPredictions();
 }
 
+void PLG_Mover::PrivSettledRefresh(PLG_AbstractUnitMover& aMover)
+{
+	// The predicted copies take the whole position, the height with it.
+	aMover.DeferGroundHeight(false);
+	PrivRefreshPredictions();
+	aMover.DeferGroundHeight(true);
+}
+
 void PLG_Mover::PrivFixedSteps(f32 anElapsed)
 {
+	// The sub-steps read x and z of the mover's position only (the paths
+	// are planar, the targets and the players read the unit's); the
+	// height the last sub-step reached is sampled once at the end, and
+	// before a refresh copies the position into the predictions.
+	PLG_AbstractUnitMover& mover = *myHandler->GetUnitMover();
+	mover.DeferGroundHeight(true);
 	f32 t = QI_Time::ourCurrentTime;
 	while (anElapsed > locSubStep)
 	{
 		const bool optimizeFlag = PLG_IsUnitFrameDue(*myUnit, t, locSubStep);
 		anElapsed -= locSubStep;
 		if (myHandler->Update(locSubStep, optimizeFlag))
-			PrivRefreshPredictions();
+			PrivSettledRefresh(mover);
 		t += locSubStep;
 	}
 	if (anElapsed > 0.0f && myHandler->Update(anElapsed, PLG_IsUnitFrameDue(*myUnit, t, anElapsed)))
-		PrivRefreshPredictions();
+		PrivSettledRefresh(mover);
+	mover.DeferGroundHeight(false);
 }
 
 bool PLG_Mover::Update()

@@ -35,6 +35,7 @@
 #include "QC_Vector3.h"
 
 class Ice;
+class PLG_AbstractUnitMover;
 class PLG_PathHandler;
 class PLG_Unit;
 class PLG_UnitMoverTarget;
@@ -156,6 +157,9 @@ private:
 	void PrivFeedMoveInput();
 	void PrivRefreshPredictions();
 	void PrivFixedSteps(f32 anElapsed);
+	// A refresh in the middle of the sub-steps, with the height of aMover
+	// sampled first.
+	void PrivSettledRefresh(PLG_AbstractUnitMover& aMover);
 	bool PrivIsLeavingOrBeingLeft() const;
 
 	s32 myBlockerId;

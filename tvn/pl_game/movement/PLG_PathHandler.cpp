@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#include <vector>
 
 namespace
 {
@@ -43,7 +45,34 @@ namespace
 
 	// Where the segment a-b touches the edge p-q, as parameters along a-b
 	// (ends included; both ends of an overlap when they run along each other).
-	void locAddContacts(const QC_Vector2f& aA, const QC_Vector2f& aB, const QC_Vector2f& aP, const QC_Vector2f& aQ, QC_GrowingArray<f32>& someContacts)
+	// Contacts of a segment with an outline: a fixed buffer for the common
+	// outlines, the heap for larger ones (two contacts an edge at most, and
+	// the segment's ends).
+	class Contacts
+	{
+	public:
+		explicit Contacts(s32 anEdges)
+		{
+			const size_t capacity = size_t(2 * anEdges + 2);
+			if (capacity > std::size(myInline))
+			{
+				myMore.resize(capacity);
+				myData = myMore.data();
+			}
+		}
+		void Add(f32 aValue) { myData[myCount++] = aValue; }
+		s32 Count() const { return myCount; }
+		f32* GetData() { return myData; }
+		f32 operator[](s32 anIndex) const { return myData[anIndex]; }
+
+	private:
+		f32 myInline[64];
+		std::vector<f32> myMore;
+		f32* myData = myInline;
+		s32 myCount = 0;
+	};
+
+	void locAddContacts(const QC_Vector2f& aA, const QC_Vector2f& aB, const QC_Vector2f& aP, const QC_Vector2f& aQ, Contacts& someContacts)
 	{
 		const QC_Vector2f ab = aB - aA;
 		const QC_Vector2f pq = aQ - aP;
@@ -74,11 +103,10 @@ namespace
 	// not count.
 	bool locCrossesHull(const QC_AABBHull2f& aHull, const QC_Vector2f& aA, const QC_Vector2f& aB)
 	{
-		QC_GrowingArray<f32> contacts;
-		contacts.Init(8, 8);
+		const s32 count = aHull.GetOutlinePointCount();
+		Contacts contacts(count);
 		contacts.Add(0.0f);
 		contacts.Add(1.0f);
-		const s32 count = aHull.GetOutlinePointCount();
 		for (s32 i = 0; i < count; ++i)
 			locAddContacts(aA, aB, aHull.GetOutlinePoint((i + count - 1) % count), aHull.GetOutlinePoint(i), contacts);
 		std::sort(contacts.GetData(), contacts.GetData() + contacts.Count());

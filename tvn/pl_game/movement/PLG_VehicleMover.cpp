@@ -96,6 +96,8 @@ PLG_VehicleMover::PLG_VehicleMover(const Args& anArgs, const PLG_VehicleRates& a
 	, myStoppedFlag(true)
 	, myMoveHeading(0.0f)
 	, myCurrentTurningSpeed(0.0f)
+	, myDeferHeightFlag(false)
+	, myHeightDueFlag(false)
 {
 	RegisterCommonMembers(*this);
 	AddMemoryMember("myStoppedFlag", &myStoppedFlag);
@@ -112,6 +114,7 @@ void PLG_VehicleMover::NewMoveOrder(const QC_Vector3f& aDestination, const QC_Ve
 
 QC_Vector3f PLG_VehicleMover::Stop()
 {
+	PrivSettleHeight();
 	myDestination = myPosition;
 	myCurrentSpeed = 0.0f;
 	myVelocity = QC_Vector3f(0.0f, 0.0f, 0.0f);
@@ -129,6 +132,7 @@ void PLG_VehicleMover::SetHeading(f32 aHeading)
 void PLG_VehicleMover::CopyFrom(const PLG_AbstractUnitMover& anOther)
 {
 	PLG_AbstractUnitMover::CopyFrom(anOther);
+	myHeightDueFlag = false;
 	const PLG_VehicleMover& other = static_cast<const PLG_VehicleMover&>(anOther);
 	myBrakeFlag = other.myBrakeFlag;
 	myMoveHeading = other.myMoveHeading;
@@ -210,9 +214,29 @@ void PLG_VehicleMover::UpdatePositionState(f32 aDt)
 	}
 	myPosition.x += myVelocity.x * aDt;
 	myPosition.z += myVelocity.z * aDt;
-	myPosition.y = VehicleGroundHeight(myPosition.x, myPosition.z);
+	if (myDeferHeightFlag)
+		myHeightDueFlag = true;
+	else
+		myPosition.y = VehicleGroundHeight(myPosition.x, myPosition.z);
 	myHeading = myMoveHeading;
 	myLookHeading = myMoveHeading;
+}
+
+void PLG_VehicleMover::DeferGroundHeight(bool aFlag)
+{
+	if (!aFlag)
+		PrivSettleHeight();
+	myDeferHeightFlag = aFlag;
+}
+
+void PLG_VehicleMover::PrivSettleHeight()
+{
+	// The height is a function of x and z alone while the sub-steps run, so
+	// the last sample is the one every sub-step would have left.
+	if (!myHeightDueFlag)
+		return;
+	myPosition.y = VehicleGroundHeight(myPosition.x, myPosition.z);
+	myHeightDueFlag = false;
 }
 
 void PLG_VehicleMover::PrivForwardSpeed(f32 aDistance, f32 anError, f32 aDt)

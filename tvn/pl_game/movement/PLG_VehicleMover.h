@@ -83,6 +83,7 @@ public:
 	void CopyFrom(const PLG_AbstractUnitMover& anOther) override;
 	void UpdatePositionState(f32 aDt) override;
 	void UpdateHeadingState(f32 aDt) override;
+	void DeferGroundHeight(bool aFlag) override;
 
 	f32 GetMoveHeading() const { return myMoveHeading; }
 	f32 GetCurrentTurningSpeed() const { return myCurrentTurningSpeed; }
@@ -90,10 +91,15 @@ public:
 private:
 	void PrivForwardSpeed(f32 aDistance, f32 anError, f32 aDt);
 	void PrivReverseSpeed(f32 aDistance, f32 anError, f32 aDt);
+	// Samples the ground height a deferred sub-step left out.
+	void PrivSettleHeight();
 
 	bool myStoppedFlag;
 	f32 myMoveHeading;
 	f32 myCurrentTurningSpeed;
+	// Not stored: on only inside the sub-steps of a step or a prediction.
+	bool myDeferHeightFlag;
+	bool myHeightDueFlag;
 };
 
 // The common part of the wheeled movers (PLG_CarMover, PLG_SteeringMover):

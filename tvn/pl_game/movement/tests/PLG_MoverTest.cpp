@@ -211,47 +211,68 @@ TEST_F(PLG_MoverTest, TheTrackIsTheSameAtThirtyAndSixtyStepsPerSecond)
 	EXPECT_EQ(slow.myLines.size(), fast.myLines.size());
 }
 
-TEST_F(PLG_MoverTest, APredictedUnitStandsOnTheGroundAtEveryHorizonUpToTheEndOfItsPredictedWalk)
+TEST_F(PLG_MoverTest, AUnitStandsOnTheGroundAfterEveryStepAndItsPredictionsAtEveryHorizonUpToTheEndOfTheirWalk)
 {
-	// The predicted sub-steps sample the ground only where they end: every
-	// predicted state, one that arrived on the way included, must stand
-	// where the unit would stand at that point.
+	// The sub-steps of a step and of a prediction sample the ground only
+	// where they end: the unit after every step and every predicted state,
+	// one that arrived on the way included, must stand where the mover would
+	// stand at that point (an amphibious vehicle on the water).
+	struct Case
+	{
+		const char* myType;
+		bool myWaterFlag;
+	};
+	const Case cases[] = {
+		{"pierRifles", false},
+		{"tideLayer", false},
+		{"duneSapper", true},
+	};
 	const PLCO_Map& map = *PLCO_Map::GetInstance();
 	const u16* heights = map.GetDeformedHeightMap() ? map.GetDeformedHeightMap() : map.GetHeightMap();
-	f32 lowest = 1e9f;
-	f32 highest = -1e9f;
-	const auto predictAhead = [&](PLG_Mover& aMover, f32 aSeconds) {
-		const f32 now = QI_Time::ourCurrentTime;
-		aMover.ResetPredictions();
-		for (f32 ahead = 0.25f; ahead <= aSeconds; ahead += 0.25f)
-		{
-			const PLG_PredictedState& state = aMover.PredictState(now + ahead, false, false);
-			EXPECT_EQ(state.myPosition.y, map.GetY(heights, state.myPosition.x, state.myPosition.z, false, true))
-				<< ahead << " s ahead at " << state.myPosition.x << ", " << state.myPosition.z;
-			lowest = std::min(lowest, state.myPosition.y);
-			highest = std::max(highest, state.myPosition.y);
-		}
-		return aMover.PredictState(now + aSeconds, false, false).myPosition;
-	};
-	PLG_Unit* unit = Spawn(locStart);
-	ASSERT_NE(unit, nullptr) << myLog.Joined();
-	const u16 id = unit->GetUnitId();
-	PLG_Mover& mover = *PLG_Mover::Of(*unit);
-	ASSERT_TRUE(mover.MoveToPosition(locDestination, 100.0f, 0.0f, false, -1)) << myLog.Joined();
-	for (s32 leg = 0; leg < 12; ++leg)
+	for (const Case& c : cases)
 	{
-		SCOPED_TRACE(leg);
-		(void)predictAhead(mover, 1.0f);
-		Walk walk;
-		Run(walk, id, 30, 10.0f);
-		ASSERT_FALSE(walk.myStoppedFlag);
+		SCOPED_TRACE(c.myType);
+		ASSERT_TRUE(MakeMatch(false));
+		QI_Time::ourCurrentTime = 100.0f;
+		f32 lowest = 1e9f;
+		f32 highest = -1e9f;
+		const auto expectOnGround = [&](const QC_Vector3f& aPosition) {
+			EXPECT_EQ(aPosition.y, map.GetY(heights, aPosition.x, aPosition.z, c.myWaterFlag, true)) << aPosition.x << ", " << aPosition.z;
+			lowest = std::min(lowest, aPosition.y);
+			highest = std::max(highest, aPosition.y);
+		};
+		const auto predictAhead = [&](PLG_Mover& aMover, f32 aSeconds) {
+			const f32 now = QI_Time::ourCurrentTime;
+			aMover.ResetPredictions();
+			for (f32 ahead = 0.25f; ahead <= aSeconds; ahead += 0.25f)
+			{
+				SCOPED_TRACE(ahead);
+				expectOnGround(aMover.PredictState(now + ahead, false, false).myPosition);
+			}
+			return aMover.PredictState(now + aSeconds, false, false).myPosition;
+		};
+		PLG_Unit* unit = Spawn(locStart, c.myType);
+		ASSERT_NE(unit, nullptr) << myLog.Joined();
+		const u16 id = unit->GetUnitId();
+		PLG_Mover& mover = *PLG_Mover::Of(*unit);
+		ASSERT_TRUE(mover.MoveToPosition(locDestination, 100.0f, 0.0f, false, -1)) << myLog.Joined();
+		for (s32 leg = 0; leg < 12; ++leg)
+		{
+			SCOPED_TRACE(leg);
+			(void)predictAhead(mover, 1.0f);
+			Walk walk;
+			Run(walk, id, 30, 10.0f);
+			ASSERT_FALSE(walk.myStoppedFlag);
+			for (const QC_Vector3f& position : walk.myTrack)
+				expectOnGround(position);
+		}
+		// A short order: the prediction arrives long before its last horizon.
+		const QC_Vector3f near = *unit->GetPosition() + QC_Vector3f(6.0f, 0.0f, 4.0f);
+		ASSERT_TRUE(mover.MoveToPosition(near, 100.0f, 0.0f, false, -1)) << myLog.Joined();
+		const QC_Vector3f end = predictAhead(mover, 5.0f);
+		EXPECT_LT(locMoverPlanarDistance(end, near), 2.0f) << end.x << ", " << end.z;
+		EXPECT_GT(highest - lowest, 0.5f) << "the walk should cross uneven ground";
 	}
-	// A short order: the prediction arrives long before its last horizon.
-	const QC_Vector3f near = *unit->GetPosition() + QC_Vector3f(6.0f, 0.0f, 4.0f);
-	ASSERT_TRUE(mover.MoveToPosition(near, 100.0f, 0.0f, false, -1)) << myLog.Joined();
-	const QC_Vector3f end = predictAhead(mover, 5.0f);
-	EXPECT_LT(locMoverPlanarDistance(end, near), 2.0f) << end.x << ", " << end.z;
-	EXPECT_GT(highest - lowest, 0.5f) << "the walk should cross uneven ground";
 }
 
 TEST_F(PLG_MoverTest, AHorizonPredictedInOneStepIsTakenFromTheRingInTheNext)
