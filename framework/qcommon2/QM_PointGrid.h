@@ -188,13 +188,22 @@ public:
 	template <typename Visit>
 	void VisitInSphere(float aRadius, const QC_Vector3f& aCentre, Visit aVisit) const
 	{
+		VisitInSphereUnless(aRadius, aCentre, [](T) { return false; }, aVisit);
+	}
+	// As VisitInSphere, without the objects for which aSkip(object) answers
+	// true: it is asked before the distance is measured, for an owner whose
+	// visit would drop such objects anyway and who tells them apart for less
+	// than a distance costs.
+	template <typename Skip, typename Visit>
+	void VisitInSphereUnless(float aRadius, const QC_Vector3f& aCentre, Skip aSkip, Visit aVisit) const
+	{
 		for (s32 i = 0; i < myGlobalObjects.Count(); ++i)
 		{
 			const T object = myGlobalObjects.GetData()[i];
-			if (!object->IsExcludedFromGrid())
+			if (!object->IsExcludedFromGrid() && !aSkip(object))
 				aVisit(object);
 		}
-		PrivVisit(aRadius, aCentre, true, aVisit);
+		PrivVisit(aRadius, aCentre, true, aSkip, aVisit);
 	}
 
 private:
@@ -308,11 +317,11 @@ private:
 
 	void PrivFind(QC_GrowingArray<T>& aResult, float aRadius, const QC_Vector3f& aCentre, bool aSphereFlag) const
 	{
-		PrivVisit(aRadius, aCentre, aSphereFlag, [&aResult](T anObject) { (void)aResult.Add(anObject); });
+		PrivVisit(aRadius, aCentre, aSphereFlag, [](T) { return false; }, [&aResult](T anObject) { (void)aResult.Add(anObject); });
 	}
 
-	template <typename Visit>
-	void PrivVisit(float aRadius, const QC_Vector3f& aCentre, bool aSphereFlag, Visit&& aVisit) const
+	template <typename Skip, typename Visit>
+	void PrivVisit(float aRadius, const QC_Vector3f& aCentre, bool aSphereFlag, Skip&& aSkip, Visit&& aVisit) const
 	{
 		s32 rows[2];
 		s32 columns[2];
@@ -327,6 +336,8 @@ private:
 				for (s32 i = 0; i < cell.Count(); ++i)
 				{
 					const T object = cell.GetData()[i];
+					if (aSkip(object))
+						continue;
 					const QC_Vector3f& position = *object->GetPosition();
 					const float dx = position.x - aCentre.x;
 					const float dz = position.z - aCentre.z;

@@ -220,16 +220,22 @@ public:
 	const QC_GrowingArray<PLG_Unit*>& GetUnitsInSphere(const QC_Vector3f& aCentre, f32 aRadius) { return PrivFindUnlessPaused(aCentre, aRadius, true); }
 	const QC_GrowingArray<PLG_Unit*>& GetUnitsInRadius(const QC_Vector3f& aCentre, f32 aRadius) { return PrivFindUnlessPaused(aCentre, aRadius, false); }
 	const QC_GrowingArray<PLG_Unit*>& GetQueryResult() const { return myQueryResult; }
-	// Calls aVisit(unit) for each unit GetUnitsInSphere would list, in the
-	// grid's order (which a save does not keep) and without the shared
-	// result: for a caller whose outcome no order changes, such as a seer
-	// marking the units it sees in a set. Nothing while the game is paused.
-	template <typename Visit>
-	void VisitUnitsInSphere(const QC_Vector3f& aCentre, f32 aRadius, Visit aVisit)
+	// Calls aVisit(unit) for each unit GetUnitsInSphere would list but those
+	// whose id aSkipId(id) answers true for, in the grid's order (which a
+	// save does not keep) and without the shared result: for a caller whose
+	// outcome no order changes, such as a seer marking the units it sees in
+	// a set (it skips the units the set holds, which costs less than their
+	// distance: the id is the grid entry's index). Nothing while the game is
+	// paused.
+	template <typename SkipId, typename Visit>
+	void VisitUnitsInSphere(const QC_Vector3f& aCentre, f32 aRadius, SkipId aSkipId, Visit aVisit)
 	{
 		if (PrivIsPaused())
 			return;
-		myUnitGrid.VisitInSphere(aRadius, aCentre, [&aVisit](GridEntry* anEntry) { aVisit(anEntry->myUnit); });
+		const GridEntry* entries = myGridEntries;
+		myUnitGrid.VisitInSphereUnless(
+			aRadius, aCentre, [entries, &aSkipId](const GridEntry* anEntry) { return aSkipId(u16(anEntry - entries)); },
+			[&aVisit](GridEntry* anEntry) { aVisit(anEntry->myUnit); });
 	}
 	// The idle infantry on the ground plane within aRadius of aCentre, into
 	// aResult (emptied first; the shared result is overwritten too): the
