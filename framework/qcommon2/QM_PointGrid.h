@@ -206,7 +206,40 @@ public:
 		PrivVisit(aRadius, aCentre, true, aSkip, aVisit);
 	}
 
+	// For an owner that knows the few listed objects it wants out of many:
+	// the cells a sphere visit (VisitInSphere) walks for the same arguments,
+	// first and last row (someRows) and column (someColumns), false (with
+	// the visit's error lines) when it walks none; and whether that visit
+	// meets aObject, an object added to this grid (global objects are not
+	// looked at): its record names one of these cells and it lies within
+	// aRadius of aCentre, measured as the visit measures.
+	bool GetSphereCells(float aRadius, const QC_Vector3f& aCentre, s32* someRows, s32* someColumns) const
+	{
+		return PrivSearchCells(aRadius, aCentre, true, someRows, someColumns);
+	}
+	bool IsMetBySphereVisit(T aObject, float aRadius, const QC_Vector3f& aCentre, const s32* someRows, const s32* someColumns) const
+	{
+		const QM_GridCell& cell = aObject->GetGridCell();
+		return cell.myRow >= someRows[0] && cell.myRow <= someRows[1] && cell.myColumn >= someColumns[0] && cell.myColumn <= someColumns[1] &&
+			PrivIsWithin(*aObject->GetPosition(), aCentre, aRadius * aRadius, true);
+	}
+
 private:
+	// The distance test of every query: within the radius (aRadius2 its
+	// square), boundary included, on the ground plane or in three dimensions.
+	static bool PrivIsWithin(const QC_Vector3f& aPosition, const QC_Vector3f& aCentre, float aRadius2, bool aSphereFlag)
+	{
+		const float dx = aPosition.x - aCentre.x;
+		const float dz = aPosition.z - aCentre.z;
+		float distance2 = dx * dx + dz * dz;
+		if (aSphereFlag)
+		{
+			const float dy = aPosition.y - aCentre.y;
+			distance2 += dy * dy;
+		}
+		return aRadius2 >= distance2;
+	}
+
 	QM_GridCell PrivCellOf(T aObject) const
 	{
 		const QC_Vector3f& position = *aObject->GetPosition();
@@ -336,18 +369,7 @@ private:
 				for (s32 i = 0; i < cell.Count(); ++i)
 				{
 					const T object = cell.GetData()[i];
-					if (aSkip(object))
-						continue;
-					const QC_Vector3f& position = *object->GetPosition();
-					const float dx = position.x - aCentre.x;
-					const float dz = position.z - aCentre.z;
-					float distance2 = dx * dx + dz * dz;
-					if (aSphereFlag)
-					{
-						const float dy = position.y - aCentre.y;
-						distance2 += dy * dy;
-					}
-					if (radius2 >= distance2)
+					if (!aSkip(object) && PrivIsWithin(*object->GetPosition(), aCentre, radius2, aSphereFlag))
 						aVisit(object);
 				}
 			}

@@ -51,6 +51,16 @@ namespace
 		LIFE_FAILED = 4,
 	};
 
+	// The set bits of a word (without a call: the build does not assume a
+	// population count instruction).
+	s32 locCountBits(u64 aWord)
+	{
+		aWord = aWord - ((aWord >> 1) & 0x5555555555555555ull);
+		aWord = (aWord & 0x3333333333333333ull) + ((aWord >> 2) & 0x3333333333333333ull);
+		aWord = (aWord + (aWord >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+		return s32((aWord * 0x0101010101010101ull) >> 56);
+	}
+
 	// Saved units are re-created with these values before their own saved
 	// members replace them.
 	const s32 locLoadedSquadId = 5;
@@ -252,6 +262,7 @@ PLG_Unit* PLG_UnitContainer::Priv_CreateUnit(u16 aUnitId, u32 aPersistentId, con
 	entry.myUnit = unit;
 	entry.myPosition = unit->GetPosition();
 	myUnitGrid.Add(&entry);
+	myGridListed[aUnitId >> 6] |= u64(1) << (aUnitId & 63);
 	if (myAgents)
 		myAgents->GetGrid().Add(unit);
 
@@ -391,6 +402,7 @@ PLG_Unit* PLG_UnitContainer::PrivDetachUnit(u16 aUnitId, bool aDestroyedFlag)
 	PLG_Unit* unit = myUnitSlots[aUnitId];
 	GridEntry& entry = myGridEntries[aUnitId];
 	myUnitGrid.Remove(&entry);
+	myGridListed[aUnitId >> 6] &= ~(u64(1) << (aUnitId & 63));
 	entry = GridEntry();
 	myPredictions->Forget(aUnitId);
 	if (PLG_FormationKeeperContainer* keepers = PLG_FormationKeeperContainer::ourInstance)
@@ -610,6 +622,57 @@ void PLG_UnitContainer::PrivFind(const QC_Vector3f& aCentre, f32 aRadius, bool a
 		(void)myQueryResult.Add(myGridResult.GetData()[i]->myUnit);
 	std::sort(myQueryResult.GetData(), myQueryResult.GetData() + myQueryResult.Count(),
 		[](const PLG_Unit* aFirst, const PLG_Unit* aSecond) { return aFirst->GetAgentId() < aSecond->GetAgentId(); });
+}
+
+void PLG_UnitContainer::CollectUnitsInSphereNotIn(const QC_Vector3f& aCentre, f32 aRadius, const PLCO_BitArray& aHeld, QC_GrowingArray<PLG_Unit*>& aResult)
+{
+	if (PrivIsPaused())
+		return;
+	if (myUnitGrid.GetGlobalObjects().Count() == 0)
+	{
+		s32 rows[2];
+		s32 columns[2];
+		// No cell to walk (the search gave its error line): nothing found.
+		if (!myUnitGrid.GetSphereCells(aRadius, aCentre, rows, columns))
+			return;
+		// The listed ids the set does not hold (the set's bytes hold bit n
+		// at bit n mod 8 of byte n / 8; a bit beyond its length is clear).
+		u64 open[MAX_UNITS / 64] = {};
+		const std::size_t length = std::min<std::size_t>(sizeof(open), aHeld.GetLength());
+		if constexpr (std::endian::native == std::endian::little)
+			std::memcpy(open, aHeld.GetData(), length);
+		else
+		{
+			for (std::size_t i = 0; i < length; ++i)
+				open[i / 8] |= u64(aHeld.GetData()[i]) << (8 * (i % 8));
+		}
+		s32 openCount = 0;
+		for (u32 w = 0; w < MAX_UNITS / 64; ++w)
+		{
+			open[w] = myGridListed[w] & ~open[w];
+			openCount += locCountBits(open[w]);
+		}
+		// Most units measured one by one lie in cells the search does not
+		// walk, and a look at their cell turns them away: a unit costs about
+		// a quarter of a walked cell with the one or two units it holds.
+		if (openCount <= 4 * (rows[1] - rows[0] + 1) * (columns[1] - columns[0] + 1))
+		{
+			for (u32 w = 0; w < MAX_UNITS / 64; ++w)
+			{
+				for (u64 word = open[w]; word != 0; word &= word - 1)
+				{
+					GridEntry& entry = myGridEntries[w * 64 + u32(std::countr_zero(word))];
+					if (myUnitGrid.IsMetBySphereVisit(&entry, aRadius, aCentre, rows, columns))
+						(void)aResult.Add(entry.myUnit);
+				}
+			}
+			return;
+		}
+	}
+	const GridEntry* entries = myGridEntries;
+	myUnitGrid.VisitInSphereUnless(
+		aRadius, aCentre, [entries, &aHeld](const GridEntry* anEntry) { return aHeld.IsBitSet(u16(anEntry - entries)); },
+		[&aResult](GridEntry* anEntry) { (void)aResult.Add(anEntry->myUnit); });
 }
 
 s32 PLG_UnitContainer::GetIdleInfantryInRadius(const QC_Vector3f& aCentre, f32 aRadius, QC_GrowingArray<PLG_Unit*>& aResult)

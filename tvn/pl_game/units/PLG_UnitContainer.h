@@ -49,6 +49,7 @@
 #include "TVNG_SquadContainer.h"
 #include "TVNG_GameObject.h"
 
+class PLCO_BitArray;
 class PLCO_DamageModel;
 class PLCO_IPlayer;
 class PLCO_Map;
@@ -220,23 +221,15 @@ public:
 	const QC_GrowingArray<PLG_Unit*>& GetUnitsInSphere(const QC_Vector3f& aCentre, f32 aRadius) { return PrivFindUnlessPaused(aCentre, aRadius, true); }
 	const QC_GrowingArray<PLG_Unit*>& GetUnitsInRadius(const QC_Vector3f& aCentre, f32 aRadius) { return PrivFindUnlessPaused(aCentre, aRadius, false); }
 	const QC_GrowingArray<PLG_Unit*>& GetQueryResult() const { return myQueryResult; }
-	// Calls aVisit(unit) for each unit GetUnitsInSphere would list but those
-	// whose id aSkipId(id) answers true for, in the grid's order (which a
-	// save does not keep) and without the shared result: for a caller whose
-	// outcome no order changes, such as a seer marking the units it sees in
-	// a set (it skips the units the set holds, which costs less than their
-	// distance: the id is the grid entry's index). Nothing while the game is
-	// paused.
-	template <typename SkipId, typename Visit>
-	void VisitUnitsInSphere(const QC_Vector3f& aCentre, f32 aRadius, SkipId aSkipId, Visit aVisit)
-	{
-		if (PrivIsPaused())
-			return;
-		const GridEntry* entries = myGridEntries;
-		myUnitGrid.VisitInSphereUnless(
-			aRadius, aCentre, [entries, &aSkipId](const GridEntry* anEntry) { return aSkipId(u16(anEntry - entries)); },
-			[&aVisit](GridEntry* anEntry) { aVisit(anEntry->myUnit); });
-	}
+	// Appends to aResult the units GetUnitsInSphere would list whose ids
+	// aHeld does not hold, in an order of their own (the grid's, or the
+	// ids'), without the shared result: for a caller whose outcome no order
+	// changes, such as a seer marking the units it sees in its team's set.
+	// When the set holds most units, the few it does not are measured one by
+	// one (the grid's own test, the cells its search walks); else the grid
+	// is searched, passing over the ids held before their distance is
+	// measured. Nothing while the game is paused.
+	void CollectUnitsInSphereNotIn(const QC_Vector3f& aCentre, f32 aRadius, const PLCO_BitArray& aHeld, QC_GrowingArray<PLG_Unit*>& aResult);
 	// The idle infantry on the ground plane within aRadius of aCentre, into
 	// aResult (emptied first; the shared result is overwritten too): the
 	// units of GetUnitsInRadius whose type is infantry, whose weapon set is
@@ -342,6 +335,8 @@ private:
 	// Owned.
 	PLG_UnitPredictions* myPredictions;
 	GridEntry myGridEntries[MAX_UNITS];
+	// Bit n set while the entry of unit id n is added to the unit grid.
+	u64 myGridListed[MAX_UNITS / 64] = {};
 	QC_GrowingArray<GridEntry*> myGridResult;
 	TVNG_SquadContainer mySquadIndex;
 	// The result buffer of the squad-wide operations.

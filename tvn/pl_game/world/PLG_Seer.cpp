@@ -129,16 +129,13 @@ void PLG_Seer::See(PLCO_BitArray& aSet)
 	const bool directionalFlag = self.myDirectionalViewFlag;
 	const QC_Vector3f forward(std::sin(self.GetBodyHeading()), 0.0f, std::cos(self.GetBodyHeading()));
 
-	// The units in reach that the set does not hold yet (those it holds are
-	// passed over before their distance is measured); the set comes out the
-	// same whatever order they are tested in, so the grid's order serves.
-	// The line tests below query grids of their own: they run once the visit
-	// is over.
+	// The units in reach that the set does not hold yet; the set comes out
+	// the same whatever order they are tested in, so the container's order
+	// serves. The line tests below query grids of their own: they run once
+	// the search is over.
 	QC_GrowingArray<PLG_Unit*>& found = myFound;
 	(void)found.SetSize(0);
-	units->VisitUnitsInSphere(
-		from, std::max(view, perception), [&aSet](u16 anId) { return aSet.IsBitSet(anId); },
-		[&found](PLG_Unit* aUnit) { (void)found.Add(aUnit); });
+	units->CollectUnitsInSphereNotIn(from, std::max(view, perception), aSet, found);
 
 	for (PLG_Unit* target : found)
 	{
