@@ -262,7 +262,7 @@ PLG_Unit* PLG_UnitContainer::Priv_CreateUnit(u16 aUnitId, u32 aPersistentId, con
 	entry.myUnit = unit;
 	entry.myPosition = unit->GetPosition();
 	myUnitGrid.Add(&entry);
-	myGridListed[aUnitId >> 6] |= u64(1) << (aUnitId & 63);
+	PrivFileRow(aUnitId, -1, entry.myCell.myRow);
 	if (myAgents)
 		myAgents->GetGrid().Add(unit);
 
@@ -401,8 +401,8 @@ PLG_Unit* PLG_UnitContainer::PrivDetachUnit(u16 aUnitId, bool aDestroyedFlag)
 		return nullptr;
 	PLG_Unit* unit = myUnitSlots[aUnitId];
 	GridEntry& entry = myGridEntries[aUnitId];
+	PrivFileRow(aUnitId, entry.myCell.myRow, -1);
 	myUnitGrid.Remove(&entry);
-	myGridListed[aUnitId >> 6] &= ~(u64(1) << (aUnitId & 63));
 	entry = GridEntry();
 	myPredictions->Forget(aUnitId);
 	if (PLG_FormationKeeperContainer* keepers = PLG_FormationKeeperContainer::ourInstance)
@@ -504,7 +504,11 @@ bool PLG_UnitContainer::Update()
 		unit = myUnitSlots[id];
 		if (unit && !unit->IsDisabled())
 		{
-			myUnitGrid.Move(&myGridEntries[id]);
+			GridEntry& entry = myGridEntries[id];
+			const s32 row = entry.myCell.myRow;
+			myUnitGrid.Move(&entry);
+			if (entry.myCell.myRow != row)
+				PrivFileRow(id, row, entry.myCell.myRow);
 			if (myAgents)
 				myAgents->GetGrid().Move(unit);
 			unit->myLastPosition = previous;
@@ -624,6 +628,15 @@ void PLG_UnitContainer::PrivFind(const QC_Vector3f& aCentre, f32 aRadius, bool a
 		[](const PLG_Unit* aFirst, const PLG_Unit* aSecond) { return aFirst->GetAgentId() < aSecond->GetAgentId(); });
 }
 
+void PLG_UnitContainer::PrivFileRow(u16 aUnitId, s32 anOldRow, s32 aNewRow)
+{
+	const u64 bit = u64(1) << (aUnitId & 63);
+	if (anOldRow >= 0 && anOldRow < UNIT_GRID_CELLS)
+		myRowUnits[anOldRow][aUnitId >> 6] &= ~bit;
+	if (aNewRow >= 0 && aNewRow < UNIT_GRID_CELLS)
+		myRowUnits[aNewRow][aUnitId >> 6] |= bit;
+}
+
 void PLG_UnitContainer::CollectUnitsInSphereNotIn(const QC_Vector3f& aCentre, f32 aRadius, const PLCO_BitArray& aHeld, QC_GrowingArray<PLG_Unit*>& aResult)
 {
 	if (PrivIsPaused())
@@ -635,8 +648,9 @@ void PLG_UnitContainer::CollectUnitsInSphereNotIn(const QC_Vector3f& aCentre, f3
 		// No cell to walk (the search gave its error line): nothing found.
 		if (!myUnitGrid.GetSphereCells(aRadius, aCentre, rows, columns))
 			return;
-		// The listed ids the set does not hold (the set's bytes hold bit n
-		// at bit n mod 8 of byte n / 8; a bit beyond its length is clear).
+		// The ids the set does not hold (the set's bytes hold bit n at bit
+		// n mod 8 of byte n / 8; a bit beyond its length is clear).
+		// Of these, those filed in the rows the search walks.
 		u64 open[MAX_UNITS / 64] = {};
 		const std::size_t length = std::min<std::size_t>(sizeof(open), aHeld.GetLength());
 		if constexpr (std::endian::native == std::endian::little)
@@ -646,13 +660,19 @@ void PLG_UnitContainer::CollectUnitsInSphereNotIn(const QC_Vector3f& aCentre, f3
 			for (std::size_t i = 0; i < length; ++i)
 				open[i / 8] |= u64(aHeld.GetData()[i]) << (8 * (i % 8));
 		}
+		u64 band[MAX_UNITS / 64] = {};
+		for (s32 row = rows[0]; row <= rows[1]; ++row)
+		{
+			for (u32 w = 0; w < MAX_UNITS / 64; ++w)
+				band[w] |= myRowUnits[row][w];
+		}
 		s32 openCount = 0;
 		for (u32 w = 0; w < MAX_UNITS / 64; ++w)
 		{
-			open[w] = myGridListed[w] & ~open[w];
+			open[w] = band[w] & ~open[w];
 			openCount += locCountBits(open[w]);
 		}
-		// Most units measured one by one lie in cells the search does not
+		// Most units measured one by one lie in columns the search does not
 		// walk, and a look at their cell turns them away: a unit costs about
 		// a quarter of a walked cell with the one or two units it holds.
 		if (openCount <= 4 * (rows[1] - rows[0] + 1) * (columns[1] - columns[0] + 1))

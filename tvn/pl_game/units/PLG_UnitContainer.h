@@ -309,6 +309,9 @@ private:
 	bool PrivLoadOrderGroup(const PLCO_PersistentDynamicMember& aMember);
 	const QC_GrowingArray<PLG_Unit*>& PrivFindUnlessPaused(const QC_Vector3f& aCentre, f32 aRadius, bool aSphereFlag);
 	bool PrivIsPaused() const;
+	// Moves the unit's bit from the row anOldRow to aNewRow of myRowUnits
+	// (-1: none).
+	void PrivFileRow(u16 aUnitId, s32 anOldRow, s32 aNewRow);
 	void PrivReportDestroy(const PLG_Unit& aUnit) const;
 	// Takes the unit out of the match as RemoveUnit does and hands it to the
 	// caller, who deletes it.
@@ -335,8 +338,9 @@ private:
 	// Owned.
 	PLG_UnitPredictions* myPredictions;
 	GridEntry myGridEntries[MAX_UNITS];
-	// Bit n set while the entry of unit id n is added to the unit grid.
-	u64 myGridListed[MAX_UNITS / 64] = {};
+	// Per row of the unit grid, bit n set while the entry of unit id n is
+	// filed in a cell of that row.
+	u64 myRowUnits[UNIT_GRID_CELLS][MAX_UNITS / 64] = {};
 	QC_GrowingArray<GridEntry*> myGridResult;
 	TVNG_SquadContainer mySquadIndex;
 	// The result buffer of the squad-wide operations.
