@@ -144,6 +144,16 @@ public:
 		PrivAppendGlobals(aResult, skip);
 		PrivFindInCells(aResult, aCentre, aInnerRadius * aInnerRadius, aOuterRadius, false, skip);
 	}
+	// As FindInRing, without thinning the cells' objects: one listed in
+	// several cells within the ring comes once for each of them, and one of
+	// the global objects comes again; for an owner that orders the objects
+	// and thins them itself.
+	void FindInRingWithRepeats(QC_GrowingArray<T>& aResult, const QC_Vector3f& aCentre, float aInnerRadius, float aOuterRadius) const
+	{
+		const auto skip = [](T aObject) { return aObject->IsExcludedFromGrid(); };
+		PrivAppendGlobals(aResult, skip);
+		PrivFindInCells(aResult, aCentre, aInnerRadius * aInnerRadius, aOuterRadius, false, skip, false);
+	}
 
 	// Appends the objects of the cells crossed by the segment from aStart to
 	// aEnd (QM_GridFrame::WalkCells between the cells of its ends, unclamped),
@@ -208,10 +218,10 @@ private:
 	}
 
 	// The cell objects at a squared distance from aInnerRadius2 to aRadius
-	// squared, each once.
+	// squared, each once (once per cell without aThinFlag).
 	template <typename Skip>
 	void PrivFindInCells(QC_GrowingArray<T>& aResult, const QC_Vector3f& aCentre, float aInnerRadius2, float aRadius, bool aHeightFlag,
-		Skip aSkip) const
+		Skip aSkip, bool aThinFlag = true) const
 	{
 		QM_GridCellRange range;
 		if (myFrame.GetCellRange(aCentre.x, aCentre.z, aRadius, aRadius, range))
@@ -240,7 +250,8 @@ private:
 					}
 				}
 			}
-			PrivKeepFirstOccurrences(aResult, start);
+			if (aThinFlag)
+				PrivKeepFirstOccurrences(aResult, start);
 		}
 	}
 

@@ -188,16 +188,58 @@ public:
 	template <typename Visit>
 	void VisitInSphere(float aRadius, const QC_Vector3f& aCentre, Visit aVisit) const
 	{
+		VisitInSphereUnless(aRadius, aCentre, [](T) { return false; }, aVisit);
+	}
+	// As VisitInSphere, without the objects for which aSkip(object) answers
+	// true: it is asked before the distance is measured, for an owner whose
+	// visit would drop such objects anyway and who tells them apart for less
+	// than a distance costs.
+	template <typename Skip, typename Visit>
+	void VisitInSphereUnless(float aRadius, const QC_Vector3f& aCentre, Skip aSkip, Visit aVisit) const
+	{
 		for (s32 i = 0; i < myGlobalObjects.Count(); ++i)
 		{
 			const T object = myGlobalObjects.GetData()[i];
-			if (!object->IsExcludedFromGrid())
+			if (!object->IsExcludedFromGrid() && !aSkip(object))
 				aVisit(object);
 		}
-		PrivVisit(aRadius, aCentre, true, aVisit);
+		PrivVisit(aRadius, aCentre, true, aSkip, aVisit);
+	}
+
+	// For an owner that knows the few listed objects it wants out of many:
+	// the cells a sphere visit (VisitInSphere) walks for the same arguments,
+	// first and last row (someRows) and column (someColumns), false (with
+	// the visit's error lines) when it walks none; and whether that visit
+	// meets aObject, an object added to this grid (global objects are not
+	// looked at): its record names one of these cells and it lies within
+	// aRadius of aCentre, measured as the visit measures.
+	bool GetSphereCells(float aRadius, const QC_Vector3f& aCentre, s32* someRows, s32* someColumns) const
+	{
+		return PrivSearchCells(aRadius, aCentre, true, someRows, someColumns);
+	}
+	bool IsMetBySphereVisit(T aObject, float aRadius, const QC_Vector3f& aCentre, const s32* someRows, const s32* someColumns) const
+	{
+		const QM_GridCell& cell = aObject->GetGridCell();
+		return cell.myRow >= someRows[0] && cell.myRow <= someRows[1] && cell.myColumn >= someColumns[0] && cell.myColumn <= someColumns[1] &&
+			PrivIsWithin(*aObject->GetPosition(), aCentre, aRadius * aRadius, true);
 	}
 
 private:
+	// The distance test of every query: within the radius (aRadius2 its
+	// square), boundary included, on the ground plane or in three dimensions.
+	static bool PrivIsWithin(const QC_Vector3f& aPosition, const QC_Vector3f& aCentre, float aRadius2, bool aSphereFlag)
+	{
+		const float dx = aPosition.x - aCentre.x;
+		const float dz = aPosition.z - aCentre.z;
+		float distance2 = dx * dx + dz * dz;
+		if (aSphereFlag)
+		{
+			const float dy = aPosition.y - aCentre.y;
+			distance2 += dy * dy;
+		}
+		return aRadius2 >= distance2;
+	}
+
 	QM_GridCell PrivCellOf(T aObject) const
 	{
 		const QC_Vector3f& position = *aObject->GetPosition();
@@ -308,11 +350,11 @@ private:
 
 	void PrivFind(QC_GrowingArray<T>& aResult, float aRadius, const QC_Vector3f& aCentre, bool aSphereFlag) const
 	{
-		PrivVisit(aRadius, aCentre, aSphereFlag, [&aResult](T anObject) { (void)aResult.Add(anObject); });
+		PrivVisit(aRadius, aCentre, aSphereFlag, [](T) { return false; }, [&aResult](T anObject) { (void)aResult.Add(anObject); });
 	}
 
-	template <typename Visit>
-	void PrivVisit(float aRadius, const QC_Vector3f& aCentre, bool aSphereFlag, Visit&& aVisit) const
+	template <typename Skip, typename Visit>
+	void PrivVisit(float aRadius, const QC_Vector3f& aCentre, bool aSphereFlag, Skip&& aSkip, Visit&& aVisit) const
 	{
 		s32 rows[2];
 		s32 columns[2];
@@ -327,16 +369,7 @@ private:
 				for (s32 i = 0; i < cell.Count(); ++i)
 				{
 					const T object = cell.GetData()[i];
-					const QC_Vector3f& position = *object->GetPosition();
-					const float dx = position.x - aCentre.x;
-					const float dz = position.z - aCentre.z;
-					float distance2 = dx * dx + dz * dz;
-					if (aSphereFlag)
-					{
-						const float dy = position.y - aCentre.y;
-						distance2 += dy * dy;
-					}
-					if (radius2 >= distance2)
+					if (!aSkip(object) && PrivIsWithin(*object->GetPosition(), aCentre, radius2, aSphereFlag))
 						aVisit(object);
 				}
 			}

@@ -679,6 +679,12 @@ void PL_CAI_BotContainer::UnitChangedOwner(u16 aUnit)
 void PL_CAI_BotContainer::DetachFromMatch()
 {
 	myDetachedFlag = true;
+	// A bot deleted after the game sends no command to it.
+	for (const std::unique_ptr<PL_AIPlayer>& bot : myBots)
+	{
+		if (PL_CAI_AI* ai = bot->GetAI())
+			ai->GetWrapper().DetachFromGame();
+	}
 }
 
 void PL_CAI_BotContainer::ConnectBotIfApplicable(u32 aSlot, s32 aPlayerType)

@@ -28,7 +28,7 @@ PL_CAI_GameWrapper::PL_CAI_GameWrapper(s32 aFirstValue, PLCO_IPlayer* aPlayer, P
 
 bool PL_CAI_GameWrapper::PrivShuttingDown() const
 {
-	return myGame->GetExitFlag();
+	return myDetachedFlag || myGame->GetExitFlag();
 }
 
 bool PL_CAI_GameWrapper::JoinTeam(s32 aTeam)

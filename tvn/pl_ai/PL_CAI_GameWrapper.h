@@ -6,7 +6,9 @@
 // One wrapper is embedded in each AI root. The command interface, the bot's
 // player object and the unit table are borrowed and outlive it. A command
 // the game refuses makes the operation report false; nothing is retried.
-// While the game is shutting down (its exit flag), the join, role, request
+// While the game is shutting down (its exit flag), and once the game has
+// gone (DetachFromGame: the bots may outlive it, and a platoon's state that
+// goes with its bot sends a last fire behaviour), the join, role, request
 // and fire-behaviour commands report success without being sent. Main
 // thread only.
 #pragma once
@@ -65,6 +67,9 @@ public:
 	// aPlayer: the bot's player object, the first argument of every
 	// command.
 	PL_CAI_GameWrapper(s32 aFirstValue, PLCO_IPlayer* aPlayer, PLCO_IGame* aGame, PL_CAI_BotPlayerCallback* aCallback);
+
+	// The game is going or gone: it is not read again.
+	void DetachFromGame() { myDetachedFlag = true; }
 
 	bool JoinTeam(s32 aTeam);
 	bool SetRole(u32 aRole);
@@ -165,6 +170,7 @@ private:
 	bool myPayloadSubmittedFlag = false;
 	u32 myPayloadCost = 0;
 	PLCO_IGame* myGame;
+	bool myDetachedFlag = false;
 	PL_CAI_BotPlayerCallback* myCallback;
 	void** myUnitTable = nullptr;
 	bool myPayloadReadyFlag = false;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <random>
 #include <utility>
@@ -345,6 +346,19 @@ TEST(QM_PointGrid, RandomRadiusQueriesOverTenThousandObjectsAgreeWithBruteForceA
 				std::vector<Object*> visited;
 				grid.VisitInSphere(radius, centre, [&visited](Object* anObject) { visited.push_back(anObject); });
 				ASSERT_EQ(visited, found) << "visit at (" << centre.x << ", " << centre.y << ", " << centre.z << ") radius " << radius;
+				// A skip asked first leaves out what it names, globals too, and
+				// keeps the order of the rest.
+				const auto skip = [&globals](const Object* anObject)
+				{ return anObject == &globals[1] || reinterpret_cast<std::uintptr_t>(anObject) / sizeof(Object) % 3 != 0; };
+				std::vector<Object*> kept;
+				for (Object* object : found)
+				{
+					if (!skip(object))
+						kept.push_back(object);
+				}
+				visited.clear();
+				grid.VisitInSphereUnless(radius, centre, skip, [&visited](Object* anObject) { visited.push_back(anObject); });
+				ASSERT_EQ(visited, kept) << "visit with a skip at (" << centre.x << ", " << centre.y << ", " << centre.z << ") radius " << radius;
 			}
 			std::sort(found.begin(), found.end());
 			std::sort(expected.begin(), expected.end());

@@ -158,3 +158,16 @@ TEST_F(PL_CAI_GameWrapperTest, AShuttingDownGameGetsNoJoinRoleOrFireCommandsYetT
 	EXPECT_EQ(myGame.myCalls, (std::vector<std::string>{ "ResupplySquad" }));
 	EXPECT_EQ(myWrapper.GetUnit(512), nullptr);
 }
+
+TEST_F(PL_CAI_GameWrapperTest, ADetachedWrapperSendsNoJoinRoleRequestOrFireCommandToItsGame)
+{
+	// The game is not shutting down: only the detach keeps the commands back
+	// (a bot deleted after its game must not read it).
+	myWrapper.DetachFromGame();
+	EXPECT_TRUE(myWrapper.JoinTeam(1));
+	EXPECT_TRUE(myWrapper.SetRole(5));
+	EXPECT_TRUE(myWrapper.AcceptRequest(7));
+	EXPECT_TRUE(myWrapper.HoldFire({ 1, 2 }));
+	EXPECT_TRUE(myWrapper.FireAtWill({ 3 }));
+	EXPECT_TRUE(myGame.myCalls.empty());
+}

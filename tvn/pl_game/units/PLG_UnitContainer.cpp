@@ -51,6 +51,16 @@ namespace
 		LIFE_FAILED = 4,
 	};
 
+	// The set bits of a word (without a call: the build does not assume a
+	// population count instruction).
+	s32 locCountBits(u64 aWord)
+	{
+		aWord = aWord - ((aWord >> 1) & 0x5555555555555555ull);
+		aWord = (aWord & 0x3333333333333333ull) + ((aWord >> 2) & 0x3333333333333333ull);
+		aWord = (aWord + (aWord >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+		return s32((aWord * 0x0101010101010101ull) >> 56);
+	}
+
 	// Saved units are re-created with these values before their own saved
 	// members replace them.
 	const s32 locLoadedSquadId = 5;
@@ -252,6 +262,7 @@ PLG_Unit* PLG_UnitContainer::Priv_CreateUnit(u16 aUnitId, u32 aPersistentId, con
 	entry.myUnit = unit;
 	entry.myPosition = unit->GetPosition();
 	myUnitGrid.Add(&entry);
+	PrivFileRow(aUnitId, -1, entry.myCell.myRow);
 	if (myAgents)
 		myAgents->GetGrid().Add(unit);
 
@@ -390,6 +401,7 @@ PLG_Unit* PLG_UnitContainer::PrivDetachUnit(u16 aUnitId, bool aDestroyedFlag)
 		return nullptr;
 	PLG_Unit* unit = myUnitSlots[aUnitId];
 	GridEntry& entry = myGridEntries[aUnitId];
+	PrivFileRow(aUnitId, entry.myCell.myRow, -1);
 	myUnitGrid.Remove(&entry);
 	entry = GridEntry();
 	myPredictions->Forget(aUnitId);
@@ -492,7 +504,11 @@ bool PLG_UnitContainer::Update()
 		unit = myUnitSlots[id];
 		if (unit && !unit->IsDisabled())
 		{
-			myUnitGrid.Move(&myGridEntries[id]);
+			GridEntry& entry = myGridEntries[id];
+			const s32 row = entry.myCell.myRow;
+			myUnitGrid.Move(&entry);
+			if (entry.myCell.myRow != row)
+				PrivFileRow(id, row, entry.myCell.myRow);
 			if (myAgents)
 				myAgents->GetGrid().Move(unit);
 			unit->myLastPosition = previous;
@@ -610,6 +626,73 @@ void PLG_UnitContainer::PrivFind(const QC_Vector3f& aCentre, f32 aRadius, bool a
 		(void)myQueryResult.Add(myGridResult.GetData()[i]->myUnit);
 	std::sort(myQueryResult.GetData(), myQueryResult.GetData() + myQueryResult.Count(),
 		[](const PLG_Unit* aFirst, const PLG_Unit* aSecond) { return aFirst->GetAgentId() < aSecond->GetAgentId(); });
+}
+
+void PLG_UnitContainer::PrivFileRow(u16 aUnitId, s32 anOldRow, s32 aNewRow)
+{
+	const u64 bit = u64(1) << (aUnitId & 63);
+	if (anOldRow >= 0 && anOldRow < UNIT_GRID_CELLS)
+		myRowUnits[anOldRow][aUnitId >> 6] &= ~bit;
+	if (aNewRow >= 0 && aNewRow < UNIT_GRID_CELLS)
+		myRowUnits[aNewRow][aUnitId >> 6] |= bit;
+}
+
+void PLG_UnitContainer::CollectUnitsInSphereNotIn(const QC_Vector3f& aCentre, f32 aRadius, const PLCO_BitArray& aHeld, QC_GrowingArray<PLG_Unit*>& aResult)
+{
+	if (PrivIsPaused())
+		return;
+	if (myUnitGrid.GetGlobalObjects().Count() == 0)
+	{
+		s32 rows[2];
+		s32 columns[2];
+		// No cell to walk (the search gave its error line): nothing found.
+		if (!myUnitGrid.GetSphereCells(aRadius, aCentre, rows, columns))
+			return;
+		// The ids the set does not hold (the set's bytes hold bit n at bit
+		// n mod 8 of byte n / 8; a bit beyond its length is clear).
+		// Of these, those filed in the rows the search walks.
+		u64 open[MAX_UNITS / 64] = {};
+		const std::size_t length = std::min<std::size_t>(sizeof(open), aHeld.GetLength());
+		if constexpr (std::endian::native == std::endian::little)
+			std::memcpy(open, aHeld.GetData(), length);
+		else
+		{
+			for (std::size_t i = 0; i < length; ++i)
+				open[i / 8] |= u64(aHeld.GetData()[i]) << (8 * (i % 8));
+		}
+		u64 band[MAX_UNITS / 64] = {};
+		for (s32 row = rows[0]; row <= rows[1]; ++row)
+		{
+			for (u32 w = 0; w < MAX_UNITS / 64; ++w)
+				band[w] |= myRowUnits[row][w];
+		}
+		s32 openCount = 0;
+		for (u32 w = 0; w < MAX_UNITS / 64; ++w)
+		{
+			open[w] = band[w] & ~open[w];
+			openCount += locCountBits(open[w]);
+		}
+		// Most units measured one by one lie in columns the search does not
+		// walk, and a look at their cell turns them away: a unit costs about
+		// a quarter of a walked cell with the one or two units it holds.
+		if (openCount <= 4 * (rows[1] - rows[0] + 1) * (columns[1] - columns[0] + 1))
+		{
+			for (u32 w = 0; w < MAX_UNITS / 64; ++w)
+			{
+				for (u64 word = open[w]; word != 0; word &= word - 1)
+				{
+					GridEntry& entry = myGridEntries[w * 64 + u32(std::countr_zero(word))];
+					if (myUnitGrid.IsMetBySphereVisit(&entry, aRadius, aCentre, rows, columns))
+						(void)aResult.Add(entry.myUnit);
+				}
+			}
+			return;
+		}
+	}
+	const GridEntry* entries = myGridEntries;
+	myUnitGrid.VisitInSphereUnless(
+		aRadius, aCentre, [entries, &aHeld](const GridEntry* anEntry) { return aHeld.IsBitSet(u16(anEntry - entries)); },
+		[&aResult](GridEntry* anEntry) { (void)aResult.Add(anEntry->myUnit); });
 }
 
 s32 PLG_UnitContainer::GetIdleInfantryInRadius(const QC_Vector3f& aCentre, f32 aRadius, QC_GrowingArray<PLG_Unit*>& aResult)

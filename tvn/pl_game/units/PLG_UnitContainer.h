@@ -49,6 +49,7 @@
 #include "TVNG_SquadContainer.h"
 #include "TVNG_GameObject.h"
 
+class PLCO_BitArray;
 class PLCO_DamageModel;
 class PLCO_IPlayer;
 class PLCO_Map;
@@ -220,17 +221,15 @@ public:
 	const QC_GrowingArray<PLG_Unit*>& GetUnitsInSphere(const QC_Vector3f& aCentre, f32 aRadius) { return PrivFindUnlessPaused(aCentre, aRadius, true); }
 	const QC_GrowingArray<PLG_Unit*>& GetUnitsInRadius(const QC_Vector3f& aCentre, f32 aRadius) { return PrivFindUnlessPaused(aCentre, aRadius, false); }
 	const QC_GrowingArray<PLG_Unit*>& GetQueryResult() const { return myQueryResult; }
-	// Calls aVisit(unit) for each unit GetUnitsInSphere would list, in the
-	// grid's order (which a save does not keep) and without the shared
-	// result: for a caller whose outcome no order changes, such as a seer
-	// marking the units it sees in a set. Nothing while the game is paused.
-	template <typename Visit>
-	void VisitUnitsInSphere(const QC_Vector3f& aCentre, f32 aRadius, Visit aVisit)
-	{
-		if (PrivIsPaused())
-			return;
-		myUnitGrid.VisitInSphere(aRadius, aCentre, [&aVisit](GridEntry* anEntry) { aVisit(anEntry->myUnit); });
-	}
+	// Appends to aResult the units GetUnitsInSphere would list whose ids
+	// aHeld does not hold, in an order of their own (the grid's, or the
+	// ids'), without the shared result: for a caller whose outcome no order
+	// changes, such as a seer marking the units it sees in its team's set.
+	// When the set holds most units, the few it does not are measured one by
+	// one (the grid's own test, the cells its search walks); else the grid
+	// is searched, passing over the ids held before their distance is
+	// measured. Nothing while the game is paused.
+	void CollectUnitsInSphereNotIn(const QC_Vector3f& aCentre, f32 aRadius, const PLCO_BitArray& aHeld, QC_GrowingArray<PLG_Unit*>& aResult);
 	// The idle infantry on the ground plane within aRadius of aCentre, into
 	// aResult (emptied first; the shared result is overwritten too): the
 	// units of GetUnitsInRadius whose type is infantry, whose weapon set is
@@ -310,6 +309,9 @@ private:
 	bool PrivLoadOrderGroup(const PLCO_PersistentDynamicMember& aMember);
 	const QC_GrowingArray<PLG_Unit*>& PrivFindUnlessPaused(const QC_Vector3f& aCentre, f32 aRadius, bool aSphereFlag);
 	bool PrivIsPaused() const;
+	// Moves the unit's bit from the row anOldRow to aNewRow of myRowUnits
+	// (-1: none).
+	void PrivFileRow(u16 aUnitId, s32 anOldRow, s32 aNewRow);
 	void PrivReportDestroy(const PLG_Unit& aUnit) const;
 	// Takes the unit out of the match as RemoveUnit does and hands it to the
 	// caller, who deletes it.
@@ -336,6 +338,9 @@ private:
 	// Owned.
 	PLG_UnitPredictions* myPredictions;
 	GridEntry myGridEntries[MAX_UNITS];
+	// Per row of the unit grid, bit n set while the entry of unit id n is
+	// filed in a cell of that row.
+	u64 myRowUnits[UNIT_GRID_CELLS][MAX_UNITS / 64] = {};
 	QC_GrowingArray<GridEntry*> myGridResult;
 	TVNG_SquadContainer mySquadIndex;
 	// The result buffer of the squad-wide operations.

@@ -5,6 +5,7 @@
 #include "TVNG_GameObjectTable.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace
 {
@@ -19,6 +20,7 @@ TVNG_AgentContainer::TVNG_AgentContainer(TVNG_GameObjectTable& anIds, const Unit
 	, myUnits(aUnits)
 {
 	(void)myAgents.Init(NO_AGENT, 0);
+	(void)myRingOthers.Init(16, 16);
 	if (!myAgents.SetSize(NO_AGENT))
 		QC_ERROR("TVNG_AgentContainer::TVNG_AgentContainer(): no memory for the agent table");
 	if (!myGrid.Init(locGridMin, locGridMin, locGridMax, locGridMax, locGridCells))
@@ -88,16 +90,71 @@ TVNG_Agent* TVNG_AgentContainer::FindByObjectId(s32 aValue) const
 void TVNG_AgentContainer::QueryRing(QC_GrowingArray<TVNG_Agent*>& aResult, const QC_Vector3f& aPoint, f32 aInnerRadius,
 	f32 anOuterRadius) const
 {
-	(void)aResult.SetSize(0);
-	myGrid.FindInRing(aResult, aPoint, aInnerRadius, anOuterRadius);
 	// A cell's list is in the order of the moves and removals that made it,
 	// which a save does not keep (a load lists the agents by id): the callers
 	// choose among the agents in this order, so the ring comes in the order
 	// of the ids, after the global agents.
+	(void)aResult.SetSize(0);
+	if (myGrid.GetGlobalObjects().Count() == 0 && PrivQueryRingById(aResult, aPoint, aInnerRadius, anOuterRadius))
+		return;
+	(void)aResult.SetSize(0);
+	myGrid.FindInRing(aResult, aPoint, aInnerRadius, anOuterRadius);
 	s32 globals = 0;
 	for (const TVNG_Agent* agent : myGrid.GetGlobalObjects())
 		globals += agent->IsExcludedFromGrid() ? 0 : 1;
 	globals = std::min(globals, aResult.Count());
 	std::sort(aResult.GetData() + globals, aResult.GetData() + aResult.Count(),
 		[](const TVNG_Agent* aFirst, const TVNG_Agent* aSecond) { return aFirst->GetAgentId() < aSecond->GetAgentId(); });
+}
+
+bool TVNG_AgentContainer::PrivQueryRingById(QC_GrowingArray<TVNG_Agent*>& aResult, const QC_Vector3f& aPoint, f32 anInnerRadius,
+	f32 anOuterRadius) const
+{
+	// The bit set thins out the agents listed in several cells as well.
+	myGrid.FindInRingWithRepeats(aResult, aPoint, anInnerRadius, anOuterRadius);
+	u64 found[FIRST_AGENT_ID / 64] = {};
+	// Read only where found has the bit.
+	TVNG_Agent* units[FIRST_AGENT_ID];
+	QC_GrowingArray<TVNG_Agent*>& others = myRingOthers;
+	(void)others.SetSize(0);
+	for (TVNG_Agent* agent : aResult)
+	{
+		const u16 id = agent->GetAgentId();
+		if (id >= FIRST_AGENT_ID)
+		{
+			(void)others.Add(agent);
+			continue;
+		}
+		u64& word = found[id >> 6];
+		const u64 bit = u64(1) << (id & 63);
+		if ((word & bit) != 0)
+		{
+			if (units[id] != agent)
+				return false;
+			continue;
+		}
+		word |= bit;
+		units[id] = agent;
+	}
+	std::sort(others.GetData(), others.GetData() + others.Count(),
+		[](const TVNG_Agent* aFirst, const TVNG_Agent* aSecond) { return aFirst->GetAgentId() < aSecond->GetAgentId(); });
+	(void)aResult.SetSize(0);
+	for (s32 w = 0; w < s32(FIRST_AGENT_ID / 64); ++w)
+	{
+		for (u64 word = found[w]; word != 0; word &= word - 1)
+			(void)aResult.Add(units[w * 64 + std::countr_zero(word)]);
+	}
+	const TVNG_Agent* previous = nullptr;
+	for (TVNG_Agent* agent : others)
+	{
+		if (previous && previous->GetAgentId() == agent->GetAgentId())
+		{
+			if (previous != agent)
+				return false;
+			continue;
+		}
+		(void)aResult.Add(agent);
+		previous = agent;
+	}
+	return true;
 }

@@ -81,9 +81,18 @@ public:
 	static inline thread_local TVNG_AgentContainer* ourInstance = nullptr;
 
 private:
+	// QueryRing's ring after the global agents when there are none: the
+	// units (ids below 512) read back from a bit set of their ids, the other
+	// agents sorted, each agent once. False, aResult to be refilled, when two
+	// agents share an id (their order would be the cells').
+	bool PrivQueryRingById(QC_GrowingArray<TVNG_Agent*>& aResult, const QC_Vector3f& aPoint, f32 anInnerRadius, f32 anOuterRadius) const;
+
 	TVNG_GameObjectTable& myIds;
 	const UnitSource* myUnits;
 	// One entry per id 0 to 65534; entries below 512 stay null.
 	QC_GrowingArray<TVNG_Agent*> myAgents;
 	Grid myGrid;
+	// PrivQueryRingById's agents with ids from 512 on, kept so that a query
+	// allocates nothing.
+	mutable QC_GrowingArray<TVNG_Agent*> myRingOthers;
 };

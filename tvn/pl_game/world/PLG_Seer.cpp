@@ -130,15 +130,12 @@ void PLG_Seer::See(PLCO_BitArray& aSet)
 	const QC_Vector3f forward(std::sin(self.GetBodyHeading()), 0.0f, std::cos(self.GetBodyHeading()));
 
 	// The units in reach that the set does not hold yet; the set comes out
-	// the same whatever order they are tested in, so the grid's order
+	// the same whatever order they are tested in, so the container's order
 	// serves. The line tests below query grids of their own: they run once
-	// the visit is over.
+	// the search is over.
 	QC_GrowingArray<PLG_Unit*>& found = myFound;
 	(void)found.SetSize(0);
-	units->VisitUnitsInSphere(from, std::max(view, perception), [&found, &aSet](PLG_Unit* aUnit) {
-		if (!aSet.IsBitSet(aUnit->GetUnitId()))
-			(void)found.Add(aUnit);
-	});
+	units->CollectUnitsInSphereNotIn(from, std::max(view, perception), aSet, found);
 
 	for (PLG_Unit* target : found)
 	{

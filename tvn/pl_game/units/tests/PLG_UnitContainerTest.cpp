@@ -2,6 +2,7 @@
 // the per-frame update and the area queries over the unit grid.
 #include "PLG_UnitContainer.h"
 
+#include "PLCO_BitArray.h"
 #include "PLCO_GlobalUnitValues.h"
 #include "PLCO_PersistenceManager.h"
 #include "PLCO_PersistentDynamicMember.h"
@@ -134,6 +135,35 @@ namespace
 			found.Init(8, 8);
 			myGame->GetAgents().QueryRing(found, aPoint, 0.0f, 1.0f);
 			return std::vector<const TVNG_Agent*>(found.GetData(), found.GetData() + found.Count());
+		}
+		// The units a seer's search collects beside a set: those of aFound
+		// (the sphere query's units at aCentre) that the set does not hold.
+		// A set holding four units of five has few units left to measure one
+		// by one; one holding every fifth unit leaves more than a small
+		// search walks units in its cells: both ways are taken.
+		void ExpectCollectedAsFound(const QC_Vector3f& aCentre, f32 aRadius, const std::vector<PLG_Unit*>& aFound)
+		{
+			for (bool mostHeldFlag : {true, false})
+			{
+				PLCO_BitArray held;
+				for (u16 id = 0; id < PLG_UnitContainer::MAX_UNITS; ++id)
+				{
+					if ((id % 5 != 0) == mostHeldFlag)
+						held.SetBit(id);
+				}
+				QC_GrowingArray<PLG_Unit*> collected;
+				(void)collected.Init(8, 8);
+				myUnits->CollectUnitsInSphereNotIn(aCentre, aRadius, held, collected);
+				std::vector<PLG_Unit*> found(collected.GetData(), collected.GetData() + collected.Count());
+				std::sort(found.begin(), found.end(), [](const PLG_Unit* aFirst, const PLG_Unit* aSecond) { return aFirst->GetUnitId() < aSecond->GetUnitId(); });
+				std::vector<PLG_Unit*> expected;
+				for (PLG_Unit* unit : aFound)
+				{
+					if (!held.IsBitSet(unit->GetUnitId()))
+						expected.push_back(unit);
+				}
+				ASSERT_EQ(found, expected) << (mostHeldFlag ? "most" : "few") << " held, at (" << aCentre.x << ", " << aCentre.z << ") radius " << aRadius;
+			}
 		}
 		std::vector<std::string> LinesStartingWith(const char* aPrefix) const
 		{
@@ -301,7 +331,23 @@ TEST_F(PLG_UnitContainerTest, AreaQueriesAgreeWithABruteForceSearchOverRandomUni
 			// In the order of the ids, as the brute force found them.
 			std::vector<PLG_Unit*> found(result.GetData(), result.GetData() + result.Count());
 			ASSERT_EQ(found, expected) << (sphereFlag ? "sphere" : "circle") << " at (" << centre.x << ", " << centre.z << ") radius " << radius;
+			if (sphereFlag)
+				ExpectCollectedAsFound(centre, radius, found);
 		}
+	}
+	// A unit moved since its last frame is found where the grid files it,
+	// and so are the units a set does not hold.
+	for (u16 id = 1; id < PLG_UnitContainer::MAX_UNITS; id += 7)
+	{
+		if (PLG_Unit* unit = myUnits->GetUnit(id))
+			unit->SetPosition(QC_Vector3f(coordinate(), 0.0f, coordinate()));
+	}
+	for (s32 query = 0; query < 100; ++query)
+	{
+		const QC_Vector3f centre(coordinate(), 0.0f, coordinate());
+		const f32 radius = std::uniform_real_distribution<f32>(0.0f, 150.0f)(generator);
+		const QC_GrowingArray<PLG_Unit*>& result = myUnits->GetUnitsInSphere(centre, radius);
+		ExpectCollectedAsFound(centre, radius, std::vector<PLG_Unit*>(result.GetData(), result.GetData() + result.Count()));
 	}
 
 	// While the game is paused the queries answer nothing. The player of
@@ -310,6 +356,10 @@ TEST_F(PLG_UnitContainerTest, AreaQueriesAgreeWithABruteForceSearchOverRandomUni
 	ASSERT_TRUE(myGame->SetPauseState(myLines, true));
 	EXPECT_EQ(myUnits->GetUnitsInRadius(QC_Vector3f(700.0f, 0.0f, 700.0f), 5000.0f).Count(), 0);
 	EXPECT_EQ(myUnits->GetUnitsInSphere(QC_Vector3f(700.0f, 0.0f, 700.0f), 5000.0f).Count(), 0);
+	QC_GrowingArray<PLG_Unit*> collected;
+	(void)collected.Init(8, 8);
+	myUnits->CollectUnitsInSphereNotIn(QC_Vector3f(700.0f, 0.0f, 700.0f), 5000.0f, PLCO_BitArray(), collected);
+	EXPECT_EQ(collected.Count(), 0);
 }
 
 TEST_F(PLG_UnitContainerTest, TheIdleInfantryAroundAPointIsTheInfantryThatNeitherAttacksNorMovesAndIsFoundWhilePaused)

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -138,4 +139,46 @@ TEST_F(TVNG_AgentContainerTest, RingQueriesGiveGlobalsFirstThenTheRing)
 	std::vector<TVNG_Agent*> ring(found.GetData() + 1, found.GetData() + found.Count());
 	const std::vector<TVNG_Agent*> expected{onInner, between, onOuter};
 	EXPECT_TRUE(std::is_permutation(ring.begin(), ring.end(), expected.begin(), expected.end()));
+}
+
+TEST_F(TVNG_AgentContainerTest, TheRingComesInIdOrderEachAgentOnceWhateverTheCellsOrder)
+{
+	// Units (ids below 512) and buildings scattered over several cells,
+	// filed in an order unlike their ids; one unit is filed twice, as an
+	// agent spanning cells is found once per cell.
+	const QC_Vector3f centre(700.0f, 0.0f, 700.0f);
+	std::vector<TVNG_Agent*> inRing;
+	std::vector<TVNG_TestAgent*> units;
+	for (s32 i = 0; i < 40; ++i)
+	{
+		const f32 angle = 0.7f * f32(i);
+		const f32 distance = f32((i * 37) % 140);
+		TVNG_TestAgent* agent = MakeAgent(centre.x + distance * std::cos(angle), centre.z + distance * std::sin(angle));
+		if (i % 3 == 0)
+			ASSERT_TRUE(myContainer.AddBuilding(agent));
+		else
+		{
+			agent->SetAgentId(u16(500 - 11 * i % 480));
+			myContainer.GetGrid().Add(agent);
+			units.push_back(agent);
+		}
+		if (distance <= 100.0f)
+			inRing.push_back(agent);
+	}
+	myContainer.GetGrid().Add(units[0]);
+	std::sort(inRing.begin(), inRing.end(), [](const TVNG_Agent* aFirst, const TVNG_Agent* aSecond) { return aFirst->GetAgentId() < aSecond->GetAgentId(); });
+
+	QC_GrowingArray<TVNG_Agent*> found;
+	(void)found.Init(8, 8);
+	myContainer.QueryRing(found, centre, 0.0f, 100.0f);
+	EXPECT_EQ(std::vector<TVNG_Agent*>(found.GetData(), found.GetData() + found.Count()), inRing);
+
+	// Two units sharing an id are both listed.
+	TVNG_TestAgent* twin = MakeAgent(centre.x, centre.z);
+	twin->SetAgentId(units[1]->GetAgentId());
+	myContainer.GetGrid().Add(twin);
+	inRing.push_back(twin);
+	myContainer.QueryRing(found, centre, 0.0f, 100.0f);
+	std::vector<TVNG_Agent*> listed(found.GetData(), found.GetData() + found.Count());
+	EXPECT_TRUE(std::is_permutation(listed.begin(), listed.end(), inRing.begin(), inRing.end()));
 }
