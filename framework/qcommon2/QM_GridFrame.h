@@ -13,6 +13,22 @@
 #pragma once
 
 #include "QC_Types.h"
+#include "QC_Vector3.h"
+
+// The squared distance the grids' queries test: on the ground plane, or in
+// three dimensions with aHeightFlag (the height's term added last).
+inline float QM_GridDistance2(const QC_Vector3f& aPosition, const QC_Vector3f& aCentre, bool aHeightFlag)
+{
+	const float dx = aPosition.x - aCentre.x;
+	const float dz = aPosition.z - aCentre.z;
+	float distance2 = dx * dx + dz * dz;
+	if (aHeightFlag)
+	{
+		const float dy = aPosition.y - aCentre.y;
+		distance2 += dy * dy;
+	}
+	return distance2;
+}
 
 // The cells an object with extent is listed in, kept inside the object.
 // The empty rectangle is (0, 0, -1, -1).

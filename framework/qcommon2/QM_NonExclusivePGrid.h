@@ -236,15 +236,7 @@ private:
 					for (s32 i = 0; i < cell.Count(); ++i)
 					{
 						const T object = cell.GetData()[i];
-						const QC_Vector3f& position = *object->GetPosition();
-						const float dx = position.x - aCentre.x;
-						const float dz = position.z - aCentre.z;
-						float distance2 = dx * dx + dz * dz;
-						if (aHeightFlag)
-						{
-							const float dy = position.y - aCentre.y;
-							distance2 += dy * dy;
-						}
+						const float distance2 = QM_GridDistance2(*object->GetPosition(), aCentre, aHeightFlag);
 						if (radius2 >= distance2 && distance2 >= aInnerRadius2 && !aSkip(object))
 							(void)aResult.Add(object);
 					}

@@ -229,15 +229,7 @@ private:
 	// square), boundary included, on the ground plane or in three dimensions.
 	static bool PrivIsWithin(const QC_Vector3f& aPosition, const QC_Vector3f& aCentre, float aRadius2, bool aSphereFlag)
 	{
-		const float dx = aPosition.x - aCentre.x;
-		const float dz = aPosition.z - aCentre.z;
-		float distance2 = dx * dx + dz * dz;
-		if (aSphereFlag)
-		{
-			const float dy = aPosition.y - aCentre.y;
-			distance2 += dy * dy;
-		}
-		return aRadius2 >= distance2;
+		return aRadius2 >= QM_GridDistance2(aPosition, aCentre, aSphereFlag);
 	}
 
 	QM_GridCell PrivCellOf(T aObject) const
