@@ -9,6 +9,7 @@
 #include "QC_Debug.h"
 #include "QC_CommandLine.h"
 #include "QC_Geometry.h"
+#include "QC_HybridArray.h"
 #include "TVNAI_Path.h"
 #include "TVNG_PathManager.h"
 #include "TVNO_DebugRenderer.h"
@@ -17,8 +18,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <iterator>
-#include <vector>
 
 namespace
 {
@@ -43,35 +42,13 @@ namespace
 
 	f32 locCross(const QC_Vector2f& aU, const QC_Vector2f& aV) { return aU.x * aV.y - aU.y * aV.x; }
 
+	// Contacts of a segment with an outline, as parameters along it: two an
+	// edge at most and the segment's ends, inside the array for the common
+	// outlines.
+	using Contacts = QC_HybridArray<f32, 64>;
+
 	// Where the segment a-b touches the edge p-q, as parameters along a-b
 	// (ends included; both ends of an overlap when they run along each other).
-	// Contacts of a segment with an outline: a fixed buffer for the common
-	// outlines, the heap for larger ones (two contacts an edge at most, and
-	// the segment's ends).
-	class Contacts
-	{
-	public:
-		explicit Contacts(s32 anEdges)
-		{
-			const size_t capacity = size_t(2 * anEdges + 2);
-			if (capacity > std::size(myInline))
-			{
-				myMore.resize(capacity);
-				myData = myMore.data();
-			}
-		}
-		void Add(f32 aValue) { myData[myCount++] = aValue; }
-		s32 Count() const { return myCount; }
-		f32* GetData() { return myData; }
-		f32 operator[](s32 anIndex) const { return myData[anIndex]; }
-
-	private:
-		f32 myInline[64];
-		std::vector<f32> myMore;
-		f32* myData = myInline;
-		s32 myCount = 0;
-	};
-
 	void locAddContacts(const QC_Vector2f& aA, const QC_Vector2f& aB, const QC_Vector2f& aP, const QC_Vector2f& aQ, Contacts& someContacts)
 	{
 		const QC_Vector2f ab = aB - aA;
@@ -104,7 +81,7 @@ namespace
 	bool locCrossesHull(const QC_AABBHull2f& aHull, const QC_Vector2f& aA, const QC_Vector2f& aB)
 	{
 		const s32 count = aHull.GetOutlinePointCount();
-		Contacts contacts(count);
+		Contacts contacts;
 		contacts.Add(0.0f);
 		contacts.Add(1.0f);
 		for (s32 i = 0; i < count; ++i)
