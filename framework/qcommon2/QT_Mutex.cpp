@@ -2,6 +2,12 @@
 
 #include <chrono>
 
+namespace
+{
+	// Every live thread has its own address here: the owner tag of QT_Mutex.
+	thread_local char locThreadTag;
+}
+
 QT_Mutex::QT_Mutex(s32 aSpinCount)
 	: myLockCount(0)
 	, mySpinCount(aSpinCount > 0 ? aSpinCount : 0)
@@ -10,21 +16,47 @@ QT_Mutex::QT_Mutex(s32 aSpinCount)
 
 QT_Mutex::~QT_Mutex() = default;
 
+// The lock word follows the usual three-state futex lock: taking a free
+// word is one compare-exchange, and a release wakes a waiter only when one
+// may be sleeping (state 2).
 bool QT_Mutex::Lock()
 {
-	bool withoutWaitFlag = myMutex.try_lock();
-	for (s32 i = 0; !withoutWaitFlag && i < mySpinCount; ++i)
-		withoutWaitFlag = myMutex.try_lock();
+	const void* const self = &locThreadTag;
+	if (myOwner.load(std::memory_order_relaxed) == self)
+	{
+		myLockCount.store(myLockCount.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+		return true;
+	}
+	bool withoutWaitFlag = false;
+	for (s32 i = 0; i <= mySpinCount && !withoutWaitFlag; ++i)
+	{
+		u32 expected = 0;
+		withoutWaitFlag = myState.compare_exchange_strong(expected, 1, std::memory_order_acquire, std::memory_order_relaxed);
+	}
 	if (!withoutWaitFlag)
-		myMutex.lock();
-	myLockCount.fetch_add(1, std::memory_order_relaxed);
+		PrivWait();
+	myOwner.store(self, std::memory_order_relaxed);
+	myLockCount.store(1, std::memory_order_relaxed);
 	return withoutWaitFlag;
+}
+
+void QT_Mutex::PrivWait()
+{
+	// Mark the word contended, sleep while it stays so, and take it as
+	// contended: the holder then wakes the next waiter on release.
+	while (myState.exchange(2, std::memory_order_acquire) != 0)
+		myState.wait(2, std::memory_order_relaxed);
 }
 
 void QT_Mutex::Unlock()
 {
-	myLockCount.fetch_sub(1, std::memory_order_relaxed);
-	myMutex.unlock();
+	const s32 depth = myLockCount.load(std::memory_order_relaxed) - 1;
+	myLockCount.store(depth, std::memory_order_relaxed);
+	if (depth > 0)
+		return;
+	myOwner.store(nullptr, std::memory_order_relaxed);
+	if (myState.exchange(0, std::memory_order_release) == 2)
+		myState.notify_one();
 }
 
 void QT_MutexLock::Unlock()

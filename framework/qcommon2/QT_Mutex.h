@@ -29,7 +29,16 @@ public:
 	s32 GetLockCount() const { return myLockCount.load(std::memory_order_relaxed); }
 
 private:
-	std::recursive_mutex myMutex;
+	// Blocks until the lock word is taken (after the spins of Lock failed).
+	void PrivWait();
+
+	// 0 free, 1 held, 2 held with threads waiting on the word.
+	std::atomic<u32> myState{0};
+	// The holding thread's tag (the address of a thread-local), null when
+	// free. Only the holder writes it, so a thread that reads its own tag
+	// holds the lock.
+	std::atomic<const void*> myOwner{nullptr};
+	// Written only by the holder; read relaxed by anyone.
 	std::atomic<s32> myLockCount;
 	s32 mySpinCount;
 };
