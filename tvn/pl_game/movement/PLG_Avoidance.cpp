@@ -17,7 +17,9 @@
 #include "QI_Time.h"
 #include "TVNO_DebugRenderer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace
 {
@@ -124,20 +126,67 @@ PLG_AvoidanceSolver::PLG_AvoidanceSolver(PLG_UnitContainer& aUnits)
 bool PLG_AvoidanceSolver::CirclesOverlap(const QC_Vector3f& aPositionA, f32 aHeadingA, f32 aRadiusA, const QC_Vector3f& aPositionB, f32 aHeadingB,
 	f32 aRadiusB)
 {
+	BodyPoints a;
+	BodyPoints b;
+	locBodyPoints(aPositionA, aHeadingA, aRadiusA, a.myPoints);
+	locBodyPoints(aPositionB, aHeadingB, aRadiusB, b.myPoints);
+	return PrivPointsOverlap(a, aRadiusA, b, aRadiusB);
+}
+
+bool PLG_AvoidanceSolver::PrivPointsOverlap(const BodyPoints& aA, f32 aRadiusA, const BodyPoints& aB, f32 aRadiusB)
+{
 	const f32 reach = (aRadiusA + aRadiusB) * 0.5f;
-	QC_Vector3f pointsA[2];
-	QC_Vector3f pointsB[2];
-	locBodyPoints(aPositionA, aHeadingA, aRadiusA, pointsA);
-	locBodyPoints(aPositionB, aHeadingB, aRadiusB, pointsB);
-	for (const QC_Vector3f& a : pointsA)
+	for (const QC_Vector3f& a : aA.myPoints)
 	{
-		for (const QC_Vector3f& b : pointsB)
+		for (const QC_Vector3f& b : aB.myPoints)
 		{
 			if (locPlanarDistanceSquared(a, b) < reach * reach)
 				return true;
 		}
 	}
 	return false;
+}
+
+const PLG_AvoidanceSolver::BodyPoints& PLG_AvoidanceSolver::PrivPointsNow(const PLG_Unit& aUnit, f32 aRadius, s32 aScratch)
+{
+	const u16 id = aUnit.GetUnitId();
+	const bool keptFlag = myPass != 0 && id < MAX_UNITS;
+	BodyPoints& points = keptFlag ? myNow[id] : myScratch[aScratch];
+	if (!keptFlag || myNowPasses[id] != myPass)
+	{
+		locBodyPoints(*aUnit.GetPosition(), aUnit.GetBodyHeading(), aRadius, points.myPoints);
+		if (keptFlag)
+			myNowPasses[id] = myPass;
+	}
+	return points;
+}
+
+const PLG_AvoidanceSolver::BodyPoints& PLG_AvoidanceSolver::PrivPointsPredicted(const PLG_Unit& aUnit, f32 aRadius, s32 aScratch)
+{
+	const u16 id = aUnit.GetUnitId();
+	const bool keptFlag = myPass != 0 && id < MAX_UNITS;
+	BodyPoints& points = keptFlag ? myPredicted[id] : myScratch[2 + aScratch];
+	if (!keptFlag || myPredictedPasses[id] != myPass)
+	{
+		const PLG_PredictedState& predicted = locPredicted(myUnits, aUnit);
+		locBodyPoints(predicted.myPosition, predicted.myHeading, aRadius, points.myPoints);
+		if (keptFlag)
+			myPredictedPasses[id] = myPass;
+	}
+	return points;
+}
+
+bool PLG_AvoidanceSolver::PrivIsContained(const PLG_Unit& aUnit)
+{
+	const u16 id = aUnit.GetUnitId();
+	if (myPass == 0 || id >= MAX_UNITS)
+		return locIsInsideContainer(myUnits, aUnit);
+	if (myContainedPasses[id] != myPass)
+	{
+		myContainedFlags[id] = locIsInsideContainer(myUnits, aUnit);
+		myContainedPasses[id] = myPass;
+	}
+	return myContainedFlags[id];
 }
 
 bool PLG_AvoidanceSolver::IsInConflict(s32 anA, s32 aB)
@@ -154,7 +203,7 @@ bool PLG_AvoidanceSolver::IsInConflict(s32 anA, s32 aB)
 	const s32 categoryB = PLG_AvoidanceCategory(*b);
 	if (categoryA == CATEGORY_COPTERS || categoryB == CATEGORY_COPTERS || !moverA.IsMoving())
 		return false;
-	if (locIsInsideContainer(myUnits, *a) || locIsInsideContainer(myUnits, *b))
+	if (PrivIsContained(*a) || PrivIsContained(*b))
 		return false;
 	// Vehicles do not give way to enemy infantry.
 	if (locIsVehicle(categoryA) && categoryB == CATEGORY_INFANTRY && a->GetTeam() != b->GetTeam())
@@ -162,7 +211,7 @@ bool PLG_AvoidanceSolver::IsInConflict(s32 anA, s32 aB)
 	const f32 radiusA = a->GetRadius();
 	const f32 radiusB = b->GetRadius();
 	// Units that already touch are left alone.
-	if (CirclesOverlap(*a->GetPosition(), a->GetBodyHeading(), radiusA, *b->GetPosition(), b->GetBodyHeading(), radiusB))
+	if (PrivPointsOverlap(PrivPointsNow(*a, radiusA, 0), radiusA, PrivPointsNow(*b, radiusB, 1), radiusB))
 		return false;
 	const PLG_PredictedState& predictedA = locPredicted(myUnits, *a);
 	const PLG_PredictedState& predictedB = locPredicted(myUnits, *b);
@@ -171,9 +220,9 @@ bool PLG_AvoidanceSolver::IsInConflict(s32 anA, s32 aB)
 	// from whatever side it comes. Letting a unit on in front of the held one
 	// drove a tank straight into the hull of the tank that had stopped to
 	// let it pass.
-	if (moverB.IsHeld() && CirclesOverlap(predictedA.myPosition, predictedA.myHeading, radiusA, *b->GetPosition(), b->GetBodyHeading(), radiusB))
+	if (moverB.IsHeld() && PrivPointsOverlap(PrivPointsPredicted(*a, radiusA, 0), radiusA, PrivPointsNow(*b, radiusB, 1), radiusB))
 		return true;
-	if (!CirclesOverlap(predictedA.myPosition, predictedA.myHeading, radiusA, predictedB.myPosition, predictedB.myHeading, radiusB) || moverB.IsHeld())
+	if (!PrivPointsOverlap(PrivPointsPredicted(*a, radiusA, 0), radiusA, PrivPointsPredicted(*b, radiusB, 1), radiusB) || moverB.IsHeld())
 		return false;
 	const QC_Vector3f& forwardA = moverA.GetForwardVector();
 	if (!predictedB.myMovingFlag)
@@ -236,6 +285,15 @@ bool PLG_AvoidanceSolver::Solve()
 		mySlowDown[i] = NONE;
 		mySteerAround[i] = NONE;
 	}
+	// A new pass: what the last one kept is made again on first use.
+	if (++myLastPass == 0)
+	{
+		std::fill(std::begin(myNowPasses), std::end(myNowPasses), 0u);
+		std::fill(std::begin(myPredictedPasses), std::end(myPredictedPasses), 0u);
+		std::fill(std::begin(myContainedPasses), std::end(myContainedPasses), 0u);
+		myLastPass = 1;
+	}
+	myPass = myLastPass;
 	bool setFlag = false;
 	// Gives unit anA its entry for aB when it has none and the pair rules
 	// say so.
@@ -267,6 +325,7 @@ bool PLG_AvoidanceSolver::Solve()
 			decide(i, j);
 		}
 	}
+	myPass = 0;
 	return setFlag;
 }
 

@@ -80,12 +80,37 @@ public:
 		f32 aRadiusB);
 
 private:
+	// A unit's two body points (see CirclesOverlap).
+	struct BodyPoints
+	{
+		QC_Vector3f myPoints[2];
+	};
+
 	static s32 PrivEntry(const s32* aTable, s32 aUnitId) { return aUnitId >= 0 && aUnitId < MAX_UNITS ? aTable[aUnitId] : NONE; }
+	static bool PrivPointsOverlap(const BodyPoints& aA, f32 aRadiusA, const BodyPoints& aB, f32 aRadiusB);
+	// The unit's body points where it stands now and at its predicted state,
+	// and whether it sits inside a container. Nothing of a unit changes
+	// while Solve runs, so there each is made once per unit and kept to the
+	// end of the pass; outside Solve each is made afresh, in scratch entry
+	// aScratch (0 or 1: one for each unit of a pair).
+	const BodyPoints& PrivPointsNow(const PLG_Unit& aUnit, f32 aRadius, s32 aScratch);
+	const BodyPoints& PrivPointsPredicted(const PLG_Unit& aUnit, f32 aRadius, s32 aScratch);
+	bool PrivIsContained(const PLG_Unit& aUnit);
 
 	PLG_UnitContainer& myUnits;
 	QC_GrowingArray<const PLG_PredictedState*> myNeighbours;
 	s32 mySlowDown[MAX_UNITS];
 	s32 mySteerAround[MAX_UNITS];
+	// The pass that the kept values below belong to; 0 outside Solve.
+	u32 myPass = 0;
+	u32 myLastPass = 0;
+	u32 myNowPasses[MAX_UNITS] = {};
+	u32 myPredictedPasses[MAX_UNITS] = {};
+	u32 myContainedPasses[MAX_UNITS] = {};
+	BodyPoints myNow[MAX_UNITS];
+	BodyPoints myPredicted[MAX_UNITS];
+	bool myContainedFlags[MAX_UNITS] = {};
+	BodyPoints myScratch[4];
 };
 
 class PLG_Avoidance : public PLCO_Persistent<PLG_Avoidance>
