@@ -51,9 +51,12 @@ s32 PLG_Unit::Update()
 
 bool PLG_Unit::PrivUpdateParts()
 {
-	// A part that kills or disables the unit stops the parts after it.
+	// A part that kills or disables the unit stops the parts after it. The
+	// parts lie apart in memory: the next one is fetched while this one runs.
 	for (s32 i = 0; i < myParasites.Count(); ++i)
 	{
+		if (i + 1 < myParasites.Count())
+			__builtin_prefetch(myParasites[i + 1]);
 		if (IsAlive() && !myParasites[i]->Update())
 			return false;
 	}
