@@ -152,6 +152,7 @@ namespace
 		{
 			std::vector<SumTerm>& terms = someTerms[size_t(c)];
 			terms.clear();
+			terms.reserve(someUnits.size());
 			for (const PairUnit& unit : someUnits)
 			{
 				if (!locCanHit(unit, c))

@@ -141,7 +141,8 @@ public:
 	s32 GetMaxHealth() const;
 	const PL_CAI_ShooterEntry* GetBestShooter() const;
 
-	u16 myId;
+	// Set at construction only: a unit stays in the slot of its id.
+	const u16 myId;
 	bool myIsFiringFlag = false;
 	const PL_CAI_Type* myType;
 	s32 myTypeId;
