@@ -383,18 +383,54 @@ void PL_CAI_Platoon::AssesSituation()
 
 void PL_CAI_Platoon::FindEnemiesInRange()
 {
+	// What the tests read of each member, read once for every enemy: its
+	// position, its reach (1.5 x view range, 1.5 x and 1 x its best
+	// shooter's range) and the classes it can hit (bit c for class c).
+	struct Member
+	{
+		QC_Vector3f myPosition;
+		f32 myNearView;
+		f32 myNearShooter;
+		f32 myShooterRange;
+		u32 myHitClasses;
+	};
+	std::vector<Member> members;
+	members.reserve(myUnits.size());
+	for (const PL_CAI_GameUnit* own : myUnits)
+	{
+		u32 hitClasses = 0;
+		for (s32 c = 0; c < PL_CAI_Type::NUM_TARGET_CLASSES; ++c)
+		{
+			if (locCanHit(*own, c))
+				hitClasses |= 1u << c;
+		}
+		const f32 shooterRange = locShooterRange(*own);
+		members.push_back({ Unit::Position(*own), 1.5f * locViewRange(*own), 1.5f * shooterRange, shooterRange, hitClasses });
+	}
+	const auto canHit = [](const Member& aMember, s32 aClass) {
+		return aClass >= 0 && aClass < PL_CAI_Type::NUM_TARGET_CLASSES && (aMember.myHitClasses & (1u << aClass)) != 0;
+	};
 	myEnemiesNearPreviousCount = s32(myEnemiesNear.size());
 	myEnemiesNear.clear();
-	for (PL_CAI_GameUnit* enemy : myCommanderData->myVisibleEnemies)
+	// A visible enemy inside a carrier or a building is skipped by both
+	// passes over the visible enemies.
+	std::vector<u8> containedVisible(myCommanderData->myVisibleEnemies.size());
+	for (size_t i = 0; i < myCommanderData->myVisibleEnemies.size(); ++i)
 	{
-		if (Unit::IsContained(*enemy))
+		PL_CAI_GameUnit* enemy = myCommanderData->myVisibleEnemies[i];
+		containedVisible[i] = Unit::IsContained(*enemy) ? 1 : 0;
+		if (containedVisible[i])
 			continue;
-		for (const PL_CAI_GameUnit* own : myUnits)
+		const QC_Vector3f e = Unit::Position(*enemy);
+		const f32 enemyView = 1.5f * locViewRange(*enemy);
+		const f32 enemyShooter = 1.1f * locShooterRange(*enemy);
+		const s32 enemyClass = locTargetClass(*enemy);
+		for (const Member& own : members)
 		{
-			const f32 d = locDistance3D(Unit::Position(*enemy), Unit::Position(*own));
-			if (d < 1.5f * locViewRange(*own) || d < 1.5f * locShooterRange(*own) || d < 1.5f * locViewRange(*enemy) || d < 1.1f * locShooterRange(*enemy))
+			const f32 d = locDistance3D(e, own.myPosition);
+			if (d < own.myNearView || d < own.myNearShooter || d < enemyView || d < enemyShooter)
 			{
-				if (locCanHit(*own, locTargetClass(*enemy)))
+				if (canHit(own, enemyClass))
 					myEnemiesNear.push_back(enemy);
 				break;
 			}
@@ -404,12 +440,16 @@ void PL_CAI_Platoon::FindEnemiesInRange()
 	{
 		if (Unit::IsContained(*enemy))
 			continue;
-		for (const PL_CAI_GameUnit* own : myUnits)
+		const QC_Vector3f e = Unit::Position(*enemy);
+		const f32 enemyView = 1.5f * locViewRange(*enemy);
+		const f32 enemyShooter = 1.1f * locShooterRange(*enemy);
+		const s32 enemyClass = locTargetClass(*enemy);
+		for (const Member& own : members)
 		{
-			const f32 d = locDistance3D(Unit::Position(*enemy), Unit::Position(*own));
-			if (d < 1.5f * locViewRange(*own) || d < 1.5f * locViewRange(*enemy) || d < 1.1f * locShooterRange(*enemy))
+			const f32 d = locDistance3D(e, own.myPosition);
+			if (d < own.myNearView || d < enemyView || d < enemyShooter)
 			{
-				if (locCanHit(*own, locTargetClass(*enemy)))
+				if (canHit(own, enemyClass))
 					myEnemiesNear.push_back(enemy);
 				break;
 			}
@@ -420,17 +460,19 @@ void PL_CAI_Platoon::FindEnemiesInRange()
 	// own unit raised by 1; without a game, reach alone decides).
 	myEnemiesInFireRange.clear();
 	PLCO_IGame* game = myGameWrapper ? myGameWrapper->GetGame() : nullptr;
-	for (PL_CAI_GameUnit* enemy : myCommanderData->myVisibleEnemies)
+	for (size_t i = 0; i < myCommanderData->myVisibleEnemies.size(); ++i)
 	{
-		if (Unit::IsContained(*enemy))
+		PL_CAI_GameUnit* enemy = myCommanderData->myVisibleEnemies[i];
+		if (containedVisible[i])
 			continue;
 		const QC_Vector3f e = Unit::Position(*enemy);
 		const PL_CAI_Type* enemyType = Unit::Type(*enemy);
 		const f32 raise = 0.475f * (enemyType && enemyType->myUnitType ? enemyType->myUnitType->GetRadius() : 0.0f);
-		for (const PL_CAI_GameUnit* own : myUnits)
+		const s32 enemyClass = locTargetClass(*enemy);
+		for (const Member& own : members)
 		{
-			const QC_Vector3f u = Unit::Position(*own);
-			if (!locCanHit(*own, locTargetClass(*enemy)) || !(locDistance3D(e, u) < locShooterRange(*own)))
+			const QC_Vector3f& u = own.myPosition;
+			if (!canHit(own, enemyClass) || !(locDistance3D(e, u) < own.myShooterRange))
 				continue;
 			if (game && !game->LosTestForAI(e.x, e.y + raise, e.z, u.x, u.y + 1.0f, u.z, -1, -1))
 				continue;
