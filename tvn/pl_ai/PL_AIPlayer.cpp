@@ -222,11 +222,11 @@ bool PL_AIPlayer::UnitDestroy(u16 aUnit, u16 /*aKiller*/, u32 /*aKillerExperienc
 
 bool PL_AIPlayer::UnitFrame(u16 aUnit, f32 aX, f32 aY, f32 aZ, u8 aPackedHeading, u8 aPackedSpeed, u8 aStateFlags, u16 /*aTargetUnit*/)
 {
-	PL_CAI_GameUnit* unit = PrivUnit(aUnit, "UnitFrame");
+	// Every frame reaches every bot each step: a plain look-up, PrivUnit's
+	// line for a missing unit. Heading in 256ths of a turn; flag 1: firing.
+	PL_CAI_GameUnit* unit = myAI ? myAI->GetObjects().GetUnit(aUnit) : nullptr;
 	if (!unit)
-		return false;
-	// The heading travels in 256ths of a turn; bit 0 of the state flags
-	// says a shooter of the unit is active.
+		return PrivUnit(aUnit, "UnitFrame") != nullptr;
 	unit->SetFrame(QC_Vector3f(aX, aY, aZ), f32(aPackedHeading) * (2.0f * std::numbers::pi_v<f32> / 256.0f), (aStateFlags & 1) != 0);
 	unit->myPackedSpeed = aPackedSpeed;
 	return true;

@@ -252,6 +252,16 @@ void PL_CAI_ExchangeTable::GetExchangeValuesAgainst(s32 anOtherKind, s32 anOther
 		someValues[own] = PrivValue(PrivPair(own, size_t(anOtherKind)), anOtherHealth);
 }
 
+void PL_CAI_ExchangeTable::GetExchangeValuesAgainst(s32 anOtherKind, s32 anOtherHealth, u64 anOwnKinds, std::vector<f32>& someValues)
+{
+	someValues.resize(myKinds.size());
+	for (size_t own = 0; own < myKinds.size() && own < 64; ++own)
+	{
+		if (anOwnKinds & (u64(1) << own))
+			someValues[own] = PrivValue(PrivPair(own, size_t(anOtherKind)), anOtherHealth);
+	}
+}
+
 const PL_CAI_ExchangeTable::Pair& PL_CAI_ExchangeTable::PrivPair(size_t anOwnKind, size_t anOtherKind)
 {
 	Pair& pair = myPairs[anOwnKind * myStride + anOtherKind];

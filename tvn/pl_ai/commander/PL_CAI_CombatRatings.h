@@ -99,6 +99,9 @@ public:
 	// The exchange value of a unit of every kind listed so far (by kind)
 	// against one of anOtherKind with anOtherHealth.
 	void GetExchangeValuesAgainst(s32 anOtherKind, s32 anOtherHealth, std::vector<f32>& someValues);
+	// The same for the own kinds below 64 whose bit is set in anOwnKinds
+	// (bit k for kind k); the entries of other kinds are not written.
+	void GetExchangeValuesAgainst(s32 anOtherKind, s32 anOtherHealth, u64 anOwnKinds, std::vector<f32>& someValues);
 
 private:
 	struct Kind

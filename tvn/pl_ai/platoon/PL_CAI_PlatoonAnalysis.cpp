@@ -125,11 +125,18 @@ namespace
 		return aClass >= 0 && aClass < PL_CAI_Type::NUM_TARGET_CLASSES && (aUnit.myHitClasses & (1u << aClass)) != 0;
 	}
 
-	// The damage aDefender deals to a unit of every kind (by kind) while that
-	// unit kills it.
-	void locExchangesAgainst(PL_CAI_ExchangeTable& someExchanges, const PairUnit& aDefender, std::vector<f32>& someValues)
+	// The kinds a list of terms holds: bit k for kind k, every bit when a
+	// kind is past 63.
+	constexpr u64 locAllKinds = ~u64(0);
+
+	// The damage aDefender deals to a unit of each kind of someKinds (by
+	// kind) while that unit kills it.
+	void locExchangesAgainst(PL_CAI_ExchangeTable& someExchanges, const PairUnit& aDefender, u64 someKinds, std::vector<f32>& someValues)
 	{
-		someExchanges.GetExchangeValuesAgainst(aDefender.myKind, aDefender.myRating.myHealth, someValues);
+		if (someKinds == locAllKinds)
+			someExchanges.GetExchangeValuesAgainst(aDefender.myKind, aDefender.myRating.myHealth, someValues);
+		else
+			someExchanges.GetExchangeValuesAgainst(aDefender.myKind, aDefender.myRating.myHealth, someKinds, someValues);
 	}
 
 	// A unit of the other side as an exchange sum reads it: its kind, its
@@ -142,16 +149,21 @@ namespace
 		u32 myClassBit;
 	};
 	using SumTerms = std::array<std::vector<SumTerm>, PL_CAI_Type::NUM_TARGET_CLASSES>;
+	// The kinds each class's terms hold (see locAllKinds): the only exchange
+	// values a sum over those terms reads.
+	using TermKinds = std::array<u64, PL_CAI_Type::NUM_TARGET_CLASSES>;
 
 	// The units of a side that can hit each class (someTerms[c] for class c),
-	// in the side's order; aComparedFlag: their fire power as the force
-	// comparison weighs it.
-	void locListSumTerms(const std::vector<PairUnit>& someUnits, bool aComparedFlag, SumTerms& someTerms)
+	// in the side's order, and their kinds (someKinds[c]); aComparedFlag:
+	// their fire power as the force comparison weighs it.
+	void locListSumTerms(const std::vector<PairUnit>& someUnits, bool aComparedFlag, SumTerms& someTerms, TermKinds& someKinds)
 	{
 		for (s32 c = 0; c < PL_CAI_Type::NUM_TARGET_CLASSES; ++c)
 		{
 			std::vector<SumTerm>& terms = someTerms[size_t(c)];
+			u64 kinds = 0;
 			terms.clear();
+			terms.reserve(someUnits.size());
 			for (const PairUnit& unit : someUnits)
 			{
 				if (!locCanHit(unit, c))
@@ -159,7 +171,9 @@ namespace
 				const s32 targetClass = unit.myTargetClass;
 				const u32 classBit = targetClass >= 0 && targetClass < PL_CAI_Type::NUM_TARGET_CLASSES ? 1u << targetClass : 0u;
 				terms.push_back({ unit.myKind, aComparedFlag ? unit.myComparedFirePower : unit.myFirePower, classBit });
+				kinds |= unit.myKind < 64 ? u64(1) << unit.myKind : locAllKinds;
 			}
+			someKinds[size_t(c)] = kinds;
 		}
 	}
 
@@ -382,18 +396,54 @@ void PL_CAI_Platoon::AssesSituation()
 
 void PL_CAI_Platoon::FindEnemiesInRange()
 {
+	// What the tests read of each member, read once for every enemy: its
+	// position, its reach (1.5 x view range, 1.5 x and 1 x its best
+	// shooter's range) and the classes it can hit (bit c for class c).
+	struct Member
+	{
+		QC_Vector3f myPosition;
+		f32 myNearView;
+		f32 myNearShooter;
+		f32 myShooterRange;
+		u32 myHitClasses;
+	};
+	std::vector<Member> members;
+	members.reserve(myUnits.size());
+	for (const PL_CAI_GameUnit* own : myUnits)
+	{
+		u32 hitClasses = 0;
+		for (s32 c = 0; c < PL_CAI_Type::NUM_TARGET_CLASSES; ++c)
+		{
+			if (locCanHit(*own, c))
+				hitClasses |= 1u << c;
+		}
+		const f32 shooterRange = locShooterRange(*own);
+		members.push_back({ Unit::Position(*own), 1.5f * locViewRange(*own), 1.5f * shooterRange, shooterRange, hitClasses });
+	}
+	const auto canHit = [](const Member& aMember, s32 aClass) {
+		return aClass >= 0 && aClass < PL_CAI_Type::NUM_TARGET_CLASSES && (aMember.myHitClasses & (1u << aClass)) != 0;
+	};
 	myEnemiesNearPreviousCount = s32(myEnemiesNear.size());
 	myEnemiesNear.clear();
-	for (PL_CAI_GameUnit* enemy : myCommanderData->myVisibleEnemies)
+	// A visible enemy inside a carrier or a building is skipped by both
+	// passes over the visible enemies.
+	std::vector<u8> containedVisible(myCommanderData->myVisibleEnemies.size());
+	for (size_t i = 0; i < myCommanderData->myVisibleEnemies.size(); ++i)
 	{
-		if (Unit::IsContained(*enemy))
+		PL_CAI_GameUnit* enemy = myCommanderData->myVisibleEnemies[i];
+		containedVisible[i] = Unit::IsContained(*enemy) ? 1 : 0;
+		if (containedVisible[i])
 			continue;
-		for (const PL_CAI_GameUnit* own : myUnits)
+		const QC_Vector3f e = Unit::Position(*enemy);
+		const f32 enemyView = 1.5f * locViewRange(*enemy);
+		const f32 enemyShooter = 1.1f * locShooterRange(*enemy);
+		const s32 enemyClass = locTargetClass(*enemy);
+		for (const Member& own : members)
 		{
-			const f32 d = locDistance3D(Unit::Position(*enemy), Unit::Position(*own));
-			if (d < 1.5f * locViewRange(*own) || d < 1.5f * locShooterRange(*own) || d < 1.5f * locViewRange(*enemy) || d < 1.1f * locShooterRange(*enemy))
+			const f32 d = locDistance3D(e, own.myPosition);
+			if (d < own.myNearView || d < own.myNearShooter || d < enemyView || d < enemyShooter)
 			{
-				if (locCanHit(*own, locTargetClass(*enemy)))
+				if (canHit(own, enemyClass))
 					myEnemiesNear.push_back(enemy);
 				break;
 			}
@@ -403,12 +453,16 @@ void PL_CAI_Platoon::FindEnemiesInRange()
 	{
 		if (Unit::IsContained(*enemy))
 			continue;
-		for (const PL_CAI_GameUnit* own : myUnits)
+		const QC_Vector3f e = Unit::Position(*enemy);
+		const f32 enemyView = 1.5f * locViewRange(*enemy);
+		const f32 enemyShooter = 1.1f * locShooterRange(*enemy);
+		const s32 enemyClass = locTargetClass(*enemy);
+		for (const Member& own : members)
 		{
-			const f32 d = locDistance3D(Unit::Position(*enemy), Unit::Position(*own));
-			if (d < 1.5f * locViewRange(*own) || d < 1.5f * locViewRange(*enemy) || d < 1.1f * locShooterRange(*enemy))
+			const f32 d = locDistance3D(e, own.myPosition);
+			if (d < own.myNearView || d < enemyView || d < enemyShooter)
 			{
-				if (locCanHit(*own, locTargetClass(*enemy)))
+				if (canHit(own, enemyClass))
 					myEnemiesNear.push_back(enemy);
 				break;
 			}
@@ -419,17 +473,19 @@ void PL_CAI_Platoon::FindEnemiesInRange()
 	// own unit raised by 1; without a game, reach alone decides).
 	myEnemiesInFireRange.clear();
 	PLCO_IGame* game = myGameWrapper ? myGameWrapper->GetGame() : nullptr;
-	for (PL_CAI_GameUnit* enemy : myCommanderData->myVisibleEnemies)
+	for (size_t i = 0; i < myCommanderData->myVisibleEnemies.size(); ++i)
 	{
-		if (Unit::IsContained(*enemy))
+		PL_CAI_GameUnit* enemy = myCommanderData->myVisibleEnemies[i];
+		if (containedVisible[i])
 			continue;
 		const QC_Vector3f e = Unit::Position(*enemy);
 		const PL_CAI_Type* enemyType = Unit::Type(*enemy);
 		const f32 raise = 0.475f * (enemyType && enemyType->myUnitType ? enemyType->myUnitType->GetRadius() : 0.0f);
-		for (const PL_CAI_GameUnit* own : myUnits)
+		const s32 enemyClass = locTargetClass(*enemy);
+		for (const Member& own : members)
 		{
-			const QC_Vector3f u = Unit::Position(*own);
-			if (!locCanHit(*own, locTargetClass(*enemy)) || !(locDistance3D(e, u) < locShooterRange(*own)))
+			const QC_Vector3f& u = own.myPosition;
+			if (!canHit(own, enemyClass) || !(locDistance3D(e, u) < own.myShooterRange))
 				continue;
 			if (game && !game->LosTestForAI(e.x, e.y + raise, e.z, u.x, u.y + 1.0f, u.z, -1, -1))
 				continue;
@@ -471,11 +527,14 @@ bool PL_CAI_Platoon::CompareForces(const std::vector<PL_CAI_GameUnit*>& someOwn,
 	// each weighed by its share of the side's fire power against the class.
 	SumTerms ownTerms;
 	SumTerms enemyTerms;
-	locListSumTerms(own, true, ownTerms);
-	locListSumTerms(enemies, true, enemyTerms);
-	const auto sideSum = [&](const PairUnit& aUnit, const SumTerms& someOtherTerms, f32 anOtherAgainst) {
-		locExchangesAgainst(exchanges, aUnit, byKind);
-		return locSumExchanges(someOtherTerms[size_t(aUnit.myTargetClass)], byKind, aUnit.myHitClasses, anOtherAgainst);
+	TermKinds ownKinds;
+	TermKinds enemyKinds;
+	locListSumTerms(own, true, ownTerms, ownKinds);
+	locListSumTerms(enemies, true, enemyTerms, enemyKinds);
+	const auto sideSum = [&](const PairUnit& aUnit, const SumTerms& someOtherTerms, const TermKinds& someOtherKinds, f32 anOtherAgainst) {
+		const size_t c = size_t(aUnit.myTargetClass);
+		locExchangesAgainst(exchanges, aUnit, someOtherKinds[c], byKind);
+		return locSumExchanges(someOtherTerms[c], byKind, aUnit.myHitClasses, anOtherAgainst);
 	};
 	s32 ownCount[3] = {};
 	s32 enemyCount[3] = {};
@@ -488,7 +547,7 @@ bool PL_CAI_Platoon::CompareForces(const std::vector<PL_CAI_GameUnit*>& someOwn,
 		f32 d = 0.0f;
 		if (enemyAgainst[c] > 0.0f)
 		{
-			d = sums.Get(u, [&]() { return sideSum(u, enemyTerms, enemyAgainst[c]); });
+			d = sums.Get(u, [&]() { return sideSum(u, enemyTerms, enemyKinds, enemyAgainst[c]); });
 		}
 		else
 			d = firePower(u);
@@ -508,7 +567,7 @@ bool PL_CAI_Platoon::CompareForces(const std::vector<PL_CAI_GameUnit*>& someOwn,
 		f32 d = 0.0f;
 		if (ownAgainst[c] > 0.0f)
 		{
-			d = sums.Get(e, [&]() { return sideSum(e, ownTerms, ownAgainst[c]); });
+			d = sums.Get(e, [&]() { return sideSum(e, ownTerms, ownKinds, ownAgainst[c]); });
 		}
 		else
 			d = firePower(e);
@@ -603,6 +662,8 @@ void PL_CAI_Platoon::AssessEnemyGroups(const std::vector<s32>& someRequestedUnit
 	std::vector<PairUnit> friendUnits;
 	SumTerms memberTerms;
 	SumTerms friendTerms;
+	TermKinds memberKinds;
+	TermKinds friendKinds;
 	KindSums friendSums;
 	KindSums memberSums;
 	std::vector<f32> byKind;
@@ -669,8 +730,8 @@ void PL_CAI_Platoon::AssessEnemyGroups(const std::vector<s32>& someRequestedUnit
 		const f32 awareness = locAwareness(*myCommanderData, centre);
 		locDescribePairUnits(members, exchanges, memberUnits);
 		locDescribePairUnits(friends, exchanges, friendUnits);
-		locListSumTerms(memberUnits, false, memberTerms);
-		locListSumTerms(friendUnits, false, friendTerms);
+		locListSumTerms(memberUnits, false, memberTerms, memberKinds);
+		locListSumTerms(friendUnits, false, friendTerms, friendKinds);
 		for (s32 c = 0; c < NUM_TARGET_CLASSES; ++c)
 		{
 			f32 memberPower = 0.0f;
@@ -698,7 +759,7 @@ void PL_CAI_Platoon::AssessEnemyGroups(const std::vector<s32>& someRequestedUnit
 				if (memberPower > 0.0f)
 				{
 					d = friendSums.Get(u, [&]() {
-						locExchangesAgainst(exchanges, u, byKind);
+						locExchangesAgainst(exchanges, u, memberKinds[size_t(c)], byKind);
 						return locSumExchanges(memberTerms[size_t(c)], byKind, u.myHitClasses, memberPower);
 					});
 				}
@@ -721,7 +782,7 @@ void PL_CAI_Platoon::AssessEnemyGroups(const std::vector<s32>& someRequestedUnit
 				if (friendPower > 0.0f)
 				{
 					d = memberSums.Get(e, [&]() {
-						locExchangesAgainst(exchanges, e, byKind);
+						locExchangesAgainst(exchanges, e, friendKinds[size_t(c)], byKind);
 						return locSumExchanges(friendTerms[size_t(c)], byKind, e.myHitClasses, friendPower);
 					});
 				}

@@ -123,30 +123,6 @@ bool PL_CAI_BaseUnit::Attack(const QC_Vector3f& aPosition)
 	return PrivSent(myGameWrapper->GetGame()->AttackPosition(myGameWrapper->GetPlayer(), myId, false, aPosition.x, height, aPosition.z));
 }
 
-void PL_CAI_BaseUnit::SetFrame(const QC_Vector3f& aPosition, f32 aHeading, bool aFiringFlag)
-{
-	const f32 now = locNow();
-	if (aPosition.x != myPosition.x || aPosition.y != myPosition.y || aPosition.z != myPosition.z)
-	{
-		const f32 elapsed = now - myLastFrameTime;
-		if (elapsed > 0.0f)
-		{
-			const f32 dx = aPosition.x - myPosition.x;
-			const f32 dy = aPosition.y - myPosition.y;
-			const f32 dz = aPosition.z - myPosition.z;
-			myMeasuredSpeed = std::sqrt(dx * dx + dy * dy + dz * dz) / elapsed;
-		}
-	}
-	else
-	{
-		myMeasuredSpeed = 0.0f;
-	}
-	myLastFrameTime = now;
-	myPosition = aPosition;
-	myHeading = aHeading;
-	myIsFiringFlag = aFiringFlag;
-}
-
 const PL_CAI_ShooterEntry* PL_CAI_BaseUnit::GetBestShooter() const
 {
 	return myType ? myType->GetBestShooter() : nullptr;

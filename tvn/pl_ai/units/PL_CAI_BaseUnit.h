@@ -18,7 +18,9 @@
 #include "PL_CAI_BaseUnit_AnalyzerComponent.h"
 #include "QC_Types.h"
 #include "QC_Vector3.h"
+#include "QI_Time.h"
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -118,8 +120,31 @@ public:
 	bool CanAttack(u16 aTargetId) const;
 
 	// The frame event: position, heading (radians) and whether a shooter of
-	// the unit was active.
-	void SetFrame(const QC_Vector3f& aPosition, f32 aHeading, bool aFiringFlag);
+	// the unit was active. Inline: every bot takes every unit's frame at
+	// every step.
+	void SetFrame(const QC_Vector3f& aPosition, f32 aHeading, bool aFiringFlag)
+	{
+		const f32 now = QI_Time::ourCurrentTime;
+		if (aPosition.x != myPosition.x || aPosition.y != myPosition.y || aPosition.z != myPosition.z)
+		{
+			const f32 elapsed = now - myLastFrameTime;
+			if (elapsed > 0.0f)
+			{
+				const f32 dx = aPosition.x - myPosition.x;
+				const f32 dy = aPosition.y - myPosition.y;
+				const f32 dz = aPosition.z - myPosition.z;
+				myMeasuredSpeed = std::sqrt(dx * dx + dy * dy + dz * dz) / elapsed;
+			}
+		}
+		else
+		{
+			myMeasuredSpeed = 0.0f;
+		}
+		myLastFrameTime = now;
+		myPosition = aPosition;
+		myHeading = aHeading;
+		myIsFiringFlag = aFiringFlag;
+	}
 	// The last shot lies within the best shooter's cycle (reload time +
 	// fire rate x magazine) before now; false without shooters and for a
 	// unit that never fired.
@@ -141,7 +166,8 @@ public:
 	s32 GetMaxHealth() const;
 	const PL_CAI_ShooterEntry* GetBestShooter() const;
 
-	u16 myId;
+	// Set at construction only: a unit stays in the slot of its id.
+	const u16 myId;
 	bool myIsFiringFlag = false;
 	const PL_CAI_Type* myType;
 	s32 myTypeId;

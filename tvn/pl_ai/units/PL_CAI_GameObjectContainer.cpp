@@ -33,16 +33,6 @@ void PL_CAI_GameObjectContainer::SetUp(const Setup& aSetup)
 		mySetup.myGameWrapper->SetUnitTable(myUnitTable.data());
 }
 
-PL_CAI_GameUnit* PL_CAI_GameObjectContainer::GetUnit(u32 anId)
-{
-	return anId < ourNumUnitSlots ? myUnits[anId].get() : nullptr;
-}
-
-const PL_CAI_GameUnit* PL_CAI_GameObjectContainer::GetUnit(u32 anId) const
-{
-	return anId < ourNumUnitSlots ? myUnits[anId].get() : nullptr;
-}
-
 PL_CAI_GameUnit* PL_CAI_GameObjectContainer::AgentCreated(const CreateArgs& someArgs)
 {
 	if (someArgs.myId >= ourNumUnitSlots)
@@ -75,6 +65,8 @@ PL_CAI_GameUnit* PL_CAI_GameObjectContainer::AgentCreated(const CreateArgs& some
 	if (!unit->Init(mySetup.myAIFile, mySetup.myTypes, data))
 		return nullptr;
 	unit->myGameType = someArgs.myGameType;
+	if (unit->myId != someArgs.myId)
+		++myMisplacedSlots;
 	myUnits[someArgs.myId] = std::move(unit);
 	myUnitTable[someArgs.myId] = myUnits[someArgs.myId].get();
 	if (replacementFlag)
@@ -182,6 +174,8 @@ void PL_CAI_GameObjectContainer::PrivDrop(u32 anId)
 		(void)mySetup.myRelations->RemoveUnitBuildingRelations(anId);
 	}
 	PrivForget(*myUnits[anId]);
+	if (myUnits[anId]->myId != anId)
+		--myMisplacedSlots;
 	myUnitTable[anId] = nullptr;
 	myUnits[anId].reset();
 }
@@ -225,8 +219,9 @@ void PL_CAI_GameObjectContainer::PrivForget(const PL_CAI_GameUnit& aUnit)
 
 void PL_CAI_GameObjectContainer::PrivCheckSlots() const
 {
-	// The check only logs; it walks every slot, at every death.
-	if (!QC_Debug::IsLogging())
+	// The check only logs; it walks every slot when a slot holds a unit of
+	// another id.
+	if (myMisplacedSlots == 0 || !QC_Debug::IsLogging())
 		return;
 	for (u32 id = 0; id < ourNumUnitSlots; ++id)
 	{

@@ -93,8 +93,8 @@ public:
 	void SetUp(const Setup& aSetup);
 
 	// The unit of anId; null for an empty slot or an id out of range.
-	PL_CAI_GameUnit* GetUnit(u32 anId);
-	const PL_CAI_GameUnit* GetUnit(u32 anId) const;
+	PL_CAI_GameUnit* GetUnit(u32 anId) { return anId < ourNumUnitSlots ? myUnits[anId].get() : nullptr; }
+	const PL_CAI_GameUnit* GetUnit(u32 anId) const { return anId < ourNumUnitSlots ? myUnits[anId].get() : nullptr; }
 
 	// Makes the AI unit of a new game unit (a unit already in the slot is
 	// dropped first); null, nothing changed, for an id out of range or a
@@ -130,5 +130,8 @@ private:
 	// The same units as the game wrapper's unit table reads them.
 	std::array<void*, ourNumUnitSlots> myUnitTable = {};
 	std::vector<DestroyedUnit> myDestroyedUnits;
+	// Slots whose unit has another id, counted as units come and go: the
+	// slot check walks the slots only when there is one.
+	u32 myMisplacedSlots = 0;
 	Setup mySetup;
 };

@@ -243,6 +243,12 @@ TEST(PL_CAI_CombatRatings, TheExchangeTableGivesThePlainFunctionsFiguresForEvery
 						PL_CAI_RatedUnit otherUnit = units[other];
 						otherUnit.myHealth = health;
 						const f32 expected = PL_CAI_CombatRatings::GetExchangeValue(units[own], otherUnit, someStatistics);
+						// One kind's bit, before anything else reads the pair in
+						// the first round.
+						std::vector<f32> oneKindAgainst;
+						table.GetExchangeValuesAgainst(kinds[other], health, u64(1) << kinds[own], oneKindAgainst);
+						ASSERT_LT(size_t(kinds[own]), oneKindAgainst.size());
+						EXPECT_EQ(oneKindAgainst[size_t(kinds[own])], expected) << own << " against " << other << " of health " << health << ", one kind";
 						EXPECT_EQ(table.GetExchangeValue(kinds[own], kinds[other], health), expected)
 							<< own << " against " << other << " of health " << health;
 						// Every kind's figure against the other at once.

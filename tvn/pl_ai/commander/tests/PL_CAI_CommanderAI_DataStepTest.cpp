@@ -935,13 +935,16 @@ TEST_F(PL_CAI_CommanderAI_DataStepTest, GroupGeometryKeepsItsCacheWithinTheStepA
 	c->myMeasuredSpeed = 2.0f;
 	EXPECT_FLOAT_EQ(group.GroupMeanSpeed(), 3.0f);
 
-	// FindUnit: an own unit before a visible enemy of the same id; the
-	// closest of two equally near locations is the first.
+	// FindUnit: an own unit before a visible enemy of the same id (the own
+	// one outside the slots); the closest of two equally near locations is
+	// the first.
+	PL_CAI_BaseUnit::Identity twinIdentity;
+	twinIdentity.myId = 10;
+	PL_CAI_GameUnit twin(0, twinIdentity);
 	myData->ClearPerStepLists();
 	myData->myVisibleEnemies = { a };
-	myData->myOwnUnits = { c };
-	c->myId = 10;
-	EXPECT_EQ(myData->FindUnit(10), c);
+	myData->myOwnUnits = { &twin };
+	EXPECT_EQ(myData->FindUnit(10), &twin);
 	EXPECT_EQ(myData->FindEnemyUnit(10), a);
 	// The platoon of an id (16-bit) and of a unit (its unit-id list); a unit
 	// in none is free at the next step.
@@ -950,10 +953,10 @@ TEST_F(PL_CAI_CommanderAI_DataStepTest, GroupGeometryKeepsItsCacheWithinTheStepA
 	second.myUnitsId = { 4, 10 };
 	EXPECT_EQ(myData->FindPlatoon(u16(second.GetId())), &second);
 	EXPECT_EQ(myData->FindPlatoon(u16(60000)), nullptr);
-	EXPECT_EQ(myData->FindPlatoonOfUnit(*c), &second);
-	c->myId = 12;
+	EXPECT_EQ(myData->FindPlatoonOfUnit(twin), &second);
 	EXPECT_EQ(myData->FindPlatoonOfUnit(*c), nullptr);
 	second.myUnitsId.clear();
+	myData->myOwnUnits.clear();
 	PL_CAI_Zone first(0), other(0);
 	first.myPosition = QC_Vector3f(100.0f, 0.0f, 0.0f);
 	other.myPosition = QC_Vector3f(-100.0f, 0.0f, 0.0f);

@@ -205,8 +205,7 @@ TEST_F(PL_CAI_PlatoonMissionsTest, AddingAKnownIdReplacesTheOldEntryAndIdsAt512A
 	myPlatoon->AddUnit(a, true);
 	EXPECT_EQ(myLog.CountContaining("AI: Adding already existing unit to platoon"), 1);
 
-	PL_CAI_GameUnit* outside = MakeUnit(0, 2, 1.0f);
-	outside->myId = 512;
+	PL_CAI_GameUnit* outside = MakeUnit(512, 2, 1.0f);
 	myPlatoon->AddUnit(outside, false);
 	EXPECT_EQ(myPlatoon->myUnits.size(), 1u);
 	EXPECT_FALSE(myPlatoon->HasUnitId(512));

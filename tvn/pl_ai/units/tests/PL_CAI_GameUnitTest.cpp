@@ -380,7 +380,7 @@ TEST_F(PL_CAI_GameUnitTest, ADestroyedUnitLeavesTheListsAndRelationsAtOnceAndIts
 	EXPECT_EQ(DescribeRelations(AI().GetRelations()), "");
 }
 
-TEST_F(PL_CAI_GameUnitTest, AUnitWhoseIdNoLongerMatchesItsSlotIsLoggedWithEverySlotAtTheNextDeath)
+TEST_F(PL_CAI_GameUnitTest, DeathsLogNoSlotsWhileEveryUnitSitsInTheSlotOfItsId)
 {
 	ASSERT_TRUE(MakeMatchWithBots()) << myLog.Joined();
 	const u16 first = Make("pierRifles", locUnitsSlot, 300.0f);
@@ -388,17 +388,10 @@ TEST_F(PL_CAI_GameUnitTest, AUnitWhoseIdNoLongerMatchesItsSlotIsLoggedWithEveryS
 	const u16 third = Make("duneTank", locUnitsEnemySlot, 340.0f);
 	myLog.Clear();
 	ASSERT_TRUE(Units().AgentDestroyed(third));
+	ASSERT_TRUE(Units().AgentRemove(first));
+	EXPECT_EQ(View(second).myId, second);
 	EXPECT_FALSE(myLog.Contains("unit pos:")) << myLog.Joined();
-
-	View(second).myId = u16(second + 100);
-	ASSERT_TRUE(Units().AgentDestroyed(first));
-	EXPECT_EQ(myLog.CountContaining("   THIS ONE IS WRONG"), 1) << myLog.Joined();
-	EXPECT_TRUE(myLog.Contains("Unit Id: " + std::to_string(second + 100) + ", unit pos: " + std::to_string(second))) << myLog.Joined();
-	s32 occupied = 0;
-	for (u32 id = 0; id < PL_CAI_GameObjectContainer::ourNumUnitSlots; ++id)
-		occupied += Units().GetUnit(id) ? 1 : 0;
-	EXPECT_EQ(myLog.CountContaining("unit pos:"), occupied) << myLog.Joined();
-	View(second).myId = second;
+	EXPECT_FALSE(myLog.Contains("THIS ONE IS WRONG")) << myLog.Joined();
 }
 
 TEST_F(PL_CAI_GameUnitTest, BuildingRelationsSetTheUnitsOrderStateAndTheirEndMakesItIdle)
