@@ -26,6 +26,9 @@ namespace
 	const QC_Vector3f locUp(0.0f, 1.0f, 0.0f);
 
 	s32 Truncate(float aValue) { return s32(aValue); }
+	// std::floor(aValue), given aTruncated = Truncate(aValue): the same whole
+	// number for a value that is not negative, without the rounding call.
+	float Floor(float aValue, s32 aTruncated) { return aValue >= 0.0f ? float(aTruncated) : std::floor(aValue); }
 
 	// Moller-Trumbore with the third vertex as base. The normal is (second -
 	// third) x (first - third), which points up for the terrain's triangles.
@@ -82,7 +85,7 @@ namespace
 		};
 
 		static Axis PrivAxis(float aFrom, float aTo);
-		bool PrivVisit(s32 aLevel, s32 aCellX, s32 aCellZ, const QC_Vector3f& aStart, const QC_Vector3f& anEnd, s32 aStepX) const;
+		bool PrivVisit(s32 aLevel, float aHighest, s32 aCellX, s32 aCellZ, const QC_Vector3f& aStart, const QC_Vector3f& anEnd, s32 aStepX) const;
 		bool PrivTestTriangles(s32 aCellX, s32 aCellZ, const QC_Vector3f& aStart, const QC_Vector3f& anEnd, s32 aStepX) const;
 
 		const TVNO_CollisionHeightPyramid& myPyramid;
@@ -90,7 +93,7 @@ namespace
 		QC_Vector3f* myNormal;
 	};
 
-	LevelWalk::Axis LevelWalk::PrivAxis(float aFrom, float aTo)
+	inline LevelWalk::Axis LevelWalk::PrivAxis(float aFrom, float aTo)
 	{
 		Axis axis;
 		axis.myFrom = aFrom;
@@ -98,10 +101,10 @@ namespace
 		axis.myStep = aTo > aFrom ? 1 : (aTo < aFrom ? -1 : 0);
 		// An end on a cell boundary belongs to the cell on the segment's side.
 		axis.myFirst = Truncate(aFrom);
-		if (axis.myStep < 0 && aFrom - std::floor(aFrom) < locOnBoundary)
+		if (axis.myStep < 0 && aFrom - Floor(aFrom, axis.myFirst) < locOnBoundary)
 			axis.myFirst = Truncate(aFrom - locBoundaryStep);
 		axis.myLast = Truncate(aTo);
-		if (axis.myStep > 0 && aTo - std::floor(aTo) < locOnBoundary)
+		if (axis.myStep > 0 && aTo - Floor(aTo, axis.myLast) < locOnBoundary)
 			axis.myLast = Truncate(aTo - locBoundaryStep);
 		if ((axis.myLast - axis.myFirst) * axis.myStep < 0)
 			axis.myLast = axis.myFirst;
@@ -111,6 +114,10 @@ namespace
 	bool LevelWalk::Walk(s32 aLevel, const QC_Vector3f& aStart, const QC_Vector3f& anEnd) const
 	{
 		const TVNO_CollisionHeightPyramid::Level& level = myPyramid.GetLevel(aLevel);
+		const u16* const cells = level.myCells;
+		const s32 width = level.myWidth;
+		const s32 height = level.myHeight;
+		const float lowest = aStart.y < anEnd.y ? aStart.y : anEnd.y;
 		const Axis x = PrivAxis(aStart.x * level.myCellsPerUnitX, anEnd.x * level.myCellsPerUnitX);
 		const Axis z = PrivAxis(aStart.z * level.myCellsPerUnitZ, anEnd.z * level.myCellsPerUnitZ);
 		// Strips across the axis with fewer cells to cross, and within each
@@ -118,23 +125,24 @@ namespace
 		const bool stripsAlongXFlag = (x.myLast - x.myFirst) * x.myStep <= (z.myLast - z.myFirst) * z.myStep;
 		const Axis& outer = stripsAlongXFlag ? x : z;
 		const Axis& inner = stripsAlongXFlag ? z : x;
+		const float span = outer.myTo - outer.myFrom;
+		const float innerSpan = inner.myTo - inner.myFrom;
+		// A strip is entered where the one before it was left: the same
+		// boundary and the same terms, so the same cell.
+		s32 entered = 0;
 		for (s32 strip = outer.myFirst;; strip += outer.myStep)
 		{
 			s32 first = inner.myFirst;
 			s32 last = inner.myLast;
 			if (outer.myStep != 0)
 			{
-				const float span = outer.myTo - outer.myFrom;
-				const float innerSpan = inner.myTo - inner.myFrom;
 				if (strip != outer.myFirst)
-				{
-					const float entry = float(outer.myStep > 0 ? strip : strip + 1);
-					first = Truncate(inner.myFrom + innerSpan * ((entry - outer.myFrom) / span));
-				}
+					first = entered;
 				if (strip != outer.myLast)
 				{
 					const float exit = float(outer.myStep > 0 ? strip + 1 : strip);
 					last = Truncate(inner.myFrom + innerSpan * ((exit - outer.myFrom) / span));
+					entered = last;
 				}
 				// Keep the inner range within the ends' cells and going forward.
 				if (inner.myStep != 0)
@@ -152,13 +160,17 @@ namespace
 					last = inner.myFirst;
 				}
 			}
+			if (strip < 0 || strip >= (stripsAlongXFlag ? width : height))
+				return false;
+			const s32 cellsAcross = stripsAlongXFlag ? height : width;
 			for (s32 cell = first;; cell += inner.myStep)
 			{
+				if (cell < 0 || cell >= cellsAcross)
+					return false;
 				const s32 cellX = stripsAlongXFlag ? strip : cell;
 				const s32 cellZ = stripsAlongXFlag ? cell : strip;
-				if (cellX < 0 || cellZ < 0 || cellX >= level.myWidth || cellZ >= level.myHeight)
-					return false;
-				if (PrivVisit(aLevel, cellX, cellZ, aStart, anEnd, x.myStep))
+				const float highest = float(cells[size_t(cellZ) * size_t(width) + size_t(cellX)]) / 512.0f;
+				if (!(lowest > highest) && PrivVisit(aLevel, highest, cellX, cellZ, aStart, anEnd, x.myStep))
 					return true;
 				if (cell == last || inner.myStep == 0)
 					break;
@@ -169,20 +181,17 @@ namespace
 		return false;
 	}
 
-	bool LevelWalk::PrivVisit(s32 aLevel, s32 aCellX, s32 aCellZ, const QC_Vector3f& aStart, const QC_Vector3f& anEnd, s32 aStepX) const
+	// A cell whose highest sample reaches the segment's lowest end.
+	bool LevelWalk::PrivVisit(s32 aLevel, float aHighest, s32 aCellX, s32 aCellZ, const QC_Vector3f& aStart, const QC_Vector3f& anEnd, s32 aStepX) const
 	{
 		const TVNO_CollisionHeightPyramid::Level& level = myPyramid.GetLevel(aLevel);
-		const float highest = float(level.myCells[size_t(aCellZ) * size_t(level.myWidth) + size_t(aCellX)]) / 512.0f;
-		const float lowest = aStart.y < anEnd.y ? aStart.y : anEnd.y;
-		if (lowest > highest)
-			return false;
 		QC_Vector3f start = aStart;
 		QC_Vector3f end = anEnd;
 		const float minX = float(aCellX) * level.myUnitsPerCellX;
 		const float minZ = float(aCellZ) * level.myUnitsPerCellZ;
 		if (!QC_ClipSegmentToRectXZ(start, end, minZ, minX, minZ + level.myUnitsPerCellZ, minX + level.myUnitsPerCellX))
 			return false;
-		if (highest < start.y && highest < end.y)
+		if (aHighest < start.y && aHighest < end.y)
 			return false;
 		if (aLevel == 0)
 			return PrivTestTriangles(aCellX, aCellZ, start, end, aStepX);
